@@ -1,0 +1,57 @@
+// The one application object: the list of Screens (one per top-level window), the message
+// pump that every wait, file read, sort step and modal loop goes through, frame waits, the
+// mouse-wheel setting, the close handler of the main window and the single process exit.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Platform.h"
+
+namespace qv {
+
+class Screen;
+struct EventRecord;
+struct Point;
+struct Rect;
+class Window;
+
+using ConfirmCallback = int (*)(const char* text);
+using CloseHandler = void (*)();
+
+void constructApplication();
+int initApplication(plat::WindowHandle mainWindow, int width, int height,
+                    ConfirmCallback confirm);
+void setCloseHandler(CloseHandler handler);
+CloseHandler closeHandler();
+[[noreturn]] void exitApplication(int exitCode);
+bool isApplicationExiting();
+
+// Removes and dispatches at most one message; 0 when the queue was empty (and when no
+// back end is installed, as in the data kit, where nothing is ever pumped).
+std::intptr_t pumpOneMessage();
+// Removes and dispatches every message waiting now.
+void pumpAllMessages();
+// Waits n frames of 1/60 second while pumping (n * 50 / 3 ms).
+void waitFrames(int n);
+// One pass of input polling over all screens; at most one event is dispatched.
+void dispatchEvents();
+std::uint32_t currentTickCount();
+unsigned wheelScrollLines();
+void setupWheel();
+
+plat::WindowHandle mainWindowHandle();
+void createScreen(plat::WindowHandle window, int width, int height, int centre);
+int closeScreen(plat::WindowHandle window);
+Screen* screenOfWindow(plat::WindowHandle window);
+Screen* firstScreen();
+int screenCount();
+
+std::intptr_t handleMainWindowMessage(plat::WindowHandle window, std::uint32_t message,
+                                      std::uintptr_t wParam, std::intptr_t lParam);
+std::intptr_t handleScreenWindowMessage(plat::WindowHandle window, std::uint32_t message,
+                                        std::uintptr_t wParam, std::intptr_t lParam);
+void handleInputMessage(plat::WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                        std::intptr_t lParam);
+std::uint16_t keyWithModifiers(std::uint16_t virtualKey);
+
+}  // namespace qv

@@ -1,0 +1,52 @@
+// Files of the game: data in the program folder, saves in the user's data folder.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace plat {
+
+// The folder of the executable unless set otherwise (tests and the headless driver point it
+// at a fixture folder).
+const std::string& programFolder();
+void setProgramFolder(const std::string& folder);
+
+// $XDG_DATA_HOME/quorvel, else ~/.local/share/quorvel, unless set otherwise.
+const std::string& userDataFolder();
+void setUserDataFolder(const std::string& folder);
+
+// Maps a file name as the game spells it ("HORSE.QVL", "WAV\\MAIN\\SE01.WAV",
+// "SAVEDATA\\SVDATA1A.QVL") to a path on this system: names under SAVEDATA go to the user's
+// data folder, all others to the program folder; backslashes become slashes and every
+// component is matched ignoring case. With forCreate, missing folders are made and a
+// missing last component keeps the game's spelling.
+std::string resolveGamePath(const std::string& name, bool forCreate);
+
+enum class FileAccess { Write = 0, Read = 1, ReadWrite = 2, None = 3 };
+
+// A thin owner of one open file.
+class File {
+public:
+    File() = default;
+    ~File();
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    // Opens an existing file; false when it does not exist or cannot be opened.
+    bool open(const std::string& path, FileAccess access);
+    // Creates the file for reading and writing, or truncates it when it exists.
+    bool create(const std::string& path);
+    // Whole reads and writes: returns the bytes moved (short only at the end or on error).
+    std::uint32_t read(void* buffer, std::uint32_t n);
+    std::uint32_t write(const void* buffer, std::uint32_t n);
+    // origin 0 start, 1 current, 2 end; returns the new position or -1.
+    std::int64_t seek(std::int64_t distance, int origin);
+    std::int64_t size();
+    void close();
+
+private:
+    int fd_ = -1;
+};
+
+}  // namespace plat

@@ -1,0 +1,134 @@
+// The interface the game sees of the operating system.
+//
+// The game is written against a small Windows-like model: top-level windows with a
+// window procedure, one message queue pumped one message at a time, a 16-bit back
+// buffer blitted to the window, a millisecond tick count, task-modal boxes. A Backend
+// (SDL2 for play, headless for tests) supplies it; game code never includes anything
+// of the system directly.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Messages.h"
+
+namespace plat {
+
+using WindowHandle = std::uint32_t;  // 0 is "no window"
+using WindowProc = std::intptr_t (*)(WindowHandle, std::uint32_t message, std::uintptr_t wParam,
+                                     std::intptr_t lParam);
+
+struct Message {
+    WindowHandle window = 0;
+    std::uint32_t message = 0;
+    std::uintptr_t wParam = 0;
+    std::intptr_t lParam = 0;
+};
+
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+struct WindowSpec {
+    std::string className;  // CP932, as the game names it
+    std::string title;      // CP932
+    WindowProc proc = nullptr;
+    bool hasMenu = false;   // the main window's menu bar (commands 40006-40011)
+    bool visible = true;
+};
+
+enum class ShowCommand { Show, Hide, Minimise, Restore };
+
+enum class BoxButtons { Ok, OkCancel, RetryCancel };
+enum class BoxIcon { Warning, Information };
+// Results as the game knows them.
+constexpr int kIdOk = 1;
+constexpr int kIdCancel = 2;
+constexpr int kIdRetry = 4;
+
+enum class HelpCommand { Contents, KeywordSearch, Context };
+
+// One back end. Exactly one is installed at a time (setBackend).
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual const char* name() const = 0;
+
+    // Display: colour depth and the size of the screen the window lives on.
+    virtual int displayBitsPerPixel() = 0;
+    virtual void screenSize(int& width, int& height) = 0;
+
+    // Top-level windows. The window procedure is called through dispatch; WM_CREATE is
+    // sent from inside createWindow. A hidden window keeps its handle.
+    virtual WindowHandle createWindow(const WindowSpec& spec) = 0;
+    virtual void destroyWindow(WindowHandle window) = 0;
+    virtual void setClientSize(WindowHandle window, int width, int height, bool centre) = 0;
+    virtual void showWindow(WindowHandle window, ShowCommand command) = 0;
+    virtual bool isWindowVisible(WindowHandle window) = 0;
+    virtual bool isWindowMinimised(WindowHandle window) = 0;
+    virtual void raiseWindow(WindowHandle window) = 0;
+
+    // The queue: removes the next message of any window. When none is waiting the call is
+    // an idle step (the SDL back end sleeps up to a millisecond, the headless clock moves
+    // one millisecond on) and the result is false.
+    virtual bool peekMessage(Message& out) = 0;
+    virtual void postMessage(const Message& message) = 0;
+
+    // Blits part of a 16-bit RGB555, bottom-up back buffer of width by height pixels to the
+    // client area of the window; rect is in top-down client coordinates.
+    virtual void presentPixels(WindowHandle window, const std::uint16_t* pixels, int width,
+                               int height, const PixelRect& rect) = 0;
+
+    // Milliseconds since some fixed start, wrapping like the system tick count.
+    virtual std::uint32_t ticks() = 0;
+
+    // Whether a virtual key (VK_SHIFT, VK_CONTROL, VK_MENU...) is held right now.
+    virtual bool isKeyDown(int virtualKey) = 0;
+
+    // Task-modal boxes; texts are CP932. Returns kIdOk, kIdCancel or kIdRetry.
+    virtual int messageBox(WindowHandle owner, const std::string& text, const std::string& caption,
+                           BoxButtons buttons, BoxIcon icon) = 0;
+    // The about box of the main window's menu.
+    virtual void aboutBox(WindowHandle owner) = 0;
+
+    // Opens a help page of the kit's help (never through a shell).
+    virtual void openHelp(HelpCommand command, int context) = 0;
+
+    // The system's mouse-wheel "lines per notch" setting, or -1 when the system has none.
+    virtual int systemWheelScrollLines() = 0;
+
+    // A second instance asked this one to come to the front.
+    virtual void onRaiseRequest() = 0;
+
+    // Ends the process with the exit code; never returns.
+    [[noreturn]] virtual void exitProcess(int code) = 0;
+
+    // A line for the back end's log (the headless back end writes it; SDL ignores it).
+    virtual void log(const std::string& line) = 0;
+};
+
+// The installed back end; the game calls the free functions below, which forward to it.
+void setBackend(std::unique_ptr<Backend> backend);
+Backend& backend();
+bool hasBackend();
+
+// Window procedures live beside the back end, so that dispatch and send work the same way
+// on every back end.
+std::intptr_t dispatchMessage(const Message& message);
+std::intptr_t sendMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                          std::intptr_t lParam);
+void postMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                 std::intptr_t lParam);
+// Default handling of a message nobody took: always 0 here (no window is ever destroyed
+// behind the game's back).
+std::intptr_t defWindowProc(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                            std::intptr_t lParam);
+
+// Used by back ends: the procedure registry.
+void registerWindowProc(WindowHandle window, WindowProc proc);
+void unregisterWindowProc(WindowHandle window);
+WindowProc windowProcOf(WindowHandle window);
+
+}  // namespace plat
