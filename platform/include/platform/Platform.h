@@ -61,7 +61,8 @@ public:
     virtual void screenSize(int& width, int& height) = 0;
 
     // Top-level windows. The window procedure is called through dispatch; WM_CREATE is
-    // sent from inside createWindow. A hidden window keeps its handle.
+    // sent from inside createWindow and WM_DESTROY from inside destroyWindow, as the system
+    // always did. A hidden window keeps its handle.
     virtual WindowHandle createWindow(const WindowSpec& spec) = 0;
     virtual void destroyWindow(WindowHandle window) = 0;
     virtual void setClientSize(WindowHandle window, int width, int height, bool centre) = 0;
