@@ -1,1 +1,282 @@
 #include "engine/Application.h"
+
+#include <cstdlib>
+
+#include "engine/EventRecord.h"
+#include "engine/Screen.h"
+#include "platform/Messages.h"
+
+namespace qv {
+namespace {
+
+struct Application {
+    int exiting = 0;
+    ConfirmCallback confirm = nullptr;
+    int screenCount = 0;
+    Screen* firstScreen = nullptr;
+    unsigned wheelScrollLines = 3;
+    CloseHandler closeHandler = nullptr;
+    plat::WindowHandle mainWindow = 0;
+};
+
+Application gApp;
+
+void deleteScreen(Screen* screen) {
+    screen->screenClose();
+    delete screen;
+}
+
+void updateMouseButtons(plat::WindowHandle window, std::uint32_t message) {
+    for (Screen* s = gApp.firstScreen; s != nullptr; s = s->next) {
+        if (s->window() == window) {
+            s->screenMouseMessage(message);
+        } else {
+            s->clearMouseButtons();
+        }
+    }
+}
+
+std::intptr_t handleCommonMessage(plat::WindowHandle window, std::uint32_t message,
+                                  std::uintptr_t wParam, std::intptr_t lParam, bool& handled) {
+    handled = true;
+    switch (message) {
+        case plat::WM_SETFOCUS:
+            if (Screen* s = screenOfWindow(window)) s->invalidateScreenWindow();
+            return 0;
+        case plat::WM_PAINT:
+            if (Screen* s = screenOfWindow(window)) s->screenPaint();
+            return 0;
+        case plat::WM_ERASEBKGND:
+        case plat::WM_QUERYNEWPALETTE:
+        case plat::WM_PALETTECHANGED:
+            return 0;
+        default:
+            break;
+    }
+    handled = false;
+    handleInputMessage(window, message, wParam, lParam);
+    return plat::defWindowProc(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+void constructApplication() {
+    gApp = Application{};
+}
+
+int initApplication(plat::WindowHandle mainWindow, int width, int height, ConfirmCallback confirm) {
+    gApp.exiting = 0;
+    gApp.confirm = confirm;
+    if (mainWindow == 0) return 0;
+    gApp.mainWindow = mainWindow;
+    createScreen(mainWindow, width, height, 1);
+    setupWheel();
+    return 1;
+}
+
+void setCloseHandler(CloseHandler handler) { gApp.closeHandler = handler; }
+CloseHandler closeHandler() { return gApp.closeHandler; }
+bool isApplicationExiting() { return gApp.exiting != 0; }
+plat::WindowHandle mainWindowHandle() { return gApp.mainWindow; }
+
+void exitApplication(int exitCode) {
+    if (gApp.exiting) {
+        // The main window's WM_DESTROY arrives here from inside the first call: the process
+        // ends there, with the first code.
+        return;
+    }
+    gApp.exiting = 1;
+    if (gApp.mainWindow != 0) closeScreen(gApp.mainWindow);
+    gApp.closeHandler = nullptr;
+    if (gApp.mainWindow != 0 && plat::hasBackend()) {
+        const plat::WindowHandle window = gApp.mainWindow;
+        plat::backend().destroyWindow(window);  // its WM_DESTROY comes back here and returns
+    }
+    if (plat::hasBackend()) plat::backend().exitProcess(exitCode);
+    std::exit(exitCode);
+}
+
+std::intptr_t pumpOneMessage() {
+    if (!plat::hasBackend()) return 0;
+    plat::Message message;
+    if (!plat::backend().peekMessage(message)) return 0;
+    return plat::dispatchMessage(message);
+}
+
+void pumpAllMessages() {
+    if (!plat::hasBackend()) return;
+    plat::Message message;
+    while (plat::backend().peekMessage(message)) plat::dispatchMessage(message);
+}
+
+void waitFrames(int n) {
+    if (n <= 0) return;
+    const std::uint32_t start = currentTickCount();
+    const std::uint32_t end = start + static_cast<std::uint32_t>(n * 50 / 3);
+    // Compared as unsigned like the original, but through the elapsed time so that a tick
+    // count wrapping past zero during the wait cannot end it early or make it endless.
+    const std::uint32_t length = end - start;
+    while (currentTickCount() - start < length) {
+        if (!plat::hasBackend()) break;
+        pumpOneMessage();
+    }
+}
+
+void dispatchEvents() {
+    EventRecord event;
+    for (Screen* s = gApp.firstScreen; s != nullptr; s = s->next) {
+        pumpOneMessage();
+        if (s->pollScreenWithState(event)) break;
+    }
+}
+
+std::uint32_t currentTickCount() { return plat::hasBackend() ? plat::backend().ticks() : 0; }
+
+unsigned wheelScrollLines() { return gApp.wheelScrollLines; }
+
+void setupWheel() {
+    // The lists scroll this many rows per notch: the system's own setting where it has one,
+    // else the usual 3 (there is no separate wheel driver to ask).
+    const int lines = plat::hasBackend() ? plat::backend().systemWheelScrollLines() : -1;
+    gApp.wheelScrollLines = lines >= 0 ? static_cast<unsigned>(lines) : 3u;
+}
+
+void createScreen(plat::WindowHandle window, int width, int height, int centre) {
+    auto* screen = new Screen(window, width, height, centre);
+    if (gApp.firstScreen == nullptr) {
+        gApp.firstScreen = screen;
+    } else {
+        Screen* last = gApp.firstScreen;
+        while (last->next != nullptr) last = last->next;
+        last->next = screen;
+    }
+    ++gApp.screenCount;
+}
+
+int closeScreen(plat::WindowHandle window) {
+    if (gApp.firstScreen == nullptr) return 0;
+    if (window == gApp.mainWindow) {
+        Screen* rest = gApp.firstScreen->next;
+        while (rest != nullptr) {
+            Screen* next = rest->next;
+            deleteScreen(rest);
+            rest = next;
+        }
+        deleteScreen(gApp.firstScreen);
+        gApp.firstScreen = nullptr;
+        gApp.screenCount = 0;
+        return 1;
+    }
+    // The first Screen is never removed on behalf of another window.
+    for (Screen* prev = gApp.firstScreen; prev->next != nullptr; prev = prev->next) {
+        Screen* s = prev->next;
+        if (s->window() == window) {
+            prev->next = s->next;
+            deleteScreen(s);
+            --gApp.screenCount;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+Screen* screenOfWindow(plat::WindowHandle window) {
+    for (Screen* s = gApp.firstScreen; s != nullptr; s = s->next) {
+        if (s->window() == window) return s;
+    }
+    return nullptr;
+}
+
+Screen* firstScreen() { return gApp.firstScreen; }
+int screenCount() { return gApp.screenCount; }
+
+std::intptr_t handleMainWindowMessage(plat::WindowHandle window, std::uint32_t message,
+                                      std::uintptr_t wParam, std::intptr_t lParam) {
+    if (message == plat::WM_CLOSE) {
+        // Cleared while it runs: a second close during its box finds no handler.
+        if (CloseHandler handler = gApp.closeHandler) {
+            gApp.closeHandler = nullptr;
+            handler();
+            gApp.closeHandler = handler;
+        }
+        return 0;
+    }
+    if (message == plat::WM_DESTROY) {
+        exitApplication(1);
+        return 0;
+    }
+    bool handled = false;
+    return handleCommonMessage(window, message, wParam, lParam, handled);
+}
+
+std::intptr_t handleScreenWindowMessage(plat::WindowHandle window, std::uint32_t message,
+                                        std::uintptr_t wParam, std::intptr_t lParam) {
+    if (message == plat::WM_CLOSE) {
+        if (plat::hasBackend()) plat::backend().destroyWindow(window);
+        return 0;
+    }
+    if (message == plat::WM_DESTROY) {
+        if (window == gApp.mainWindow) {
+            exitApplication(1);
+        } else {
+            closeScreen(window);
+        }
+        return 0;
+    }
+    bool handled = false;
+    return handleCommonMessage(window, message, wParam, lParam, handled);
+}
+
+void handleInputMessage(plat::WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                        std::intptr_t /*lParam*/) {
+    Screen* screen = screenOfWindow(window);
+    switch (message) {
+        case plat::WM_SIZE:
+            if (screen != nullptr) screen->screenOnSize(wParam);
+            break;
+        case plat::WM_ACTIVATE:
+            if (screen != nullptr) screen->setScreenInputEnabled(static_cast<int>(wParam & 0xFFFF));
+            break;
+        case plat::WM_WININICHANGE:
+            if (wParam == plat::SPI_SETWHEELSCROLLLINES) setupWheel();
+            break;
+        case plat::WM_KEYDOWN:
+        case plat::WM_SYSKEYDOWN:
+            if (wParam != static_cast<std::uintptr_t>(plat::VK_SHIFT) &&
+                wParam != static_cast<std::uintptr_t>(plat::VK_CONTROL) &&
+                wParam != static_cast<std::uintptr_t>(plat::VK_MENU) && screen != nullptr) {
+                screen->pushKey(keyWithModifiers(static_cast<std::uint16_t>(wParam)));
+            }
+            break;
+        case plat::WM_CHAR:
+            if (screen != nullptr) screen->pushChar(static_cast<std::uint8_t>(wParam & 0xFF));
+            break;
+        case plat::WM_LBUTTONDOWN:
+        case plat::WM_LBUTTONUP:
+        case plat::WM_RBUTTONDOWN:
+        case plat::WM_RBUTTONUP:
+            updateMouseButtons(window, message);
+            break;
+        case plat::WM_MOUSEWHEEL: {
+            const auto delta = static_cast<std::int16_t>((wParam >> 16) & 0xFFFF);
+            for (Screen* s = gApp.firstScreen; s != nullptr; s = s->next) {
+                if (s->window() == window) s->setWheelDelta(delta);
+            }
+            updateMouseButtons(window, message);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+std::uint16_t keyWithModifiers(std::uint16_t virtualKey) {
+    std::uint16_t code = virtualKey;
+    if (!plat::hasBackend()) return code;
+    if (plat::backend().isKeyDown(plat::VK_SHIFT)) code = static_cast<std::uint16_t>(code + 0x100);
+    if (plat::backend().isKeyDown(plat::VK_CONTROL)) code = static_cast<std::uint16_t>(code + 0x200);
+    if (plat::backend().isKeyDown(plat::VK_MENU)) code = static_cast<std::uint16_t>(code + 0x400);
+    return code;
+}
+
+}  // namespace qv

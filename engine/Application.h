@@ -23,7 +23,8 @@ int initApplication(plat::WindowHandle mainWindow, int width, int height,
                     ConfirmCallback confirm);
 void setCloseHandler(CloseHandler handler);
 CloseHandler closeHandler();
-[[noreturn]] void exitApplication(int exitCode);
+// Ends the process with the code; a call made while the exit is under way returns at once.
+void exitApplication(int exitCode);
 bool isApplicationExiting();
 
 // Removes and dispatches at most one message; 0 when the queue was empty (and when no
