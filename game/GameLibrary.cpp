@@ -1,0 +1,1 @@
+// Anchors the game library, so that it builds while its folders are still filling up.
