@@ -1,0 +1,204 @@
+// The one shape every table of the racing world follows.
+//
+// A table of N records lives in a MemoryBlock of (N + 1) * record size bytes; record N is the
+// spare record. Lookups of an invalid index land on the spare, so a stray read gives its
+// content and a stray write harms no real record. Callers never get an error: getters of an
+// invalid index answer with a fixed value, setters refuse silently.
+//
+// A table is declared once, then every field accessor is one line over a Column:
+//
+//     using SireTable = RecordTable<SireMem, 360, 128>;
+//     using SireFee   = Column<SireTable, Field8<0x14, 0x3F>, /*fixed*/ 0>;          // 0..63
+//     using SireFame  = Column<SireTable, Field8<0x15>, 0, /*lo*/ 0, /*hi*/ 100>;   // 0..100
+//
+//     inline bool isValidSireId(std::uint32_t id) { return SireTable::isValid(id); }
+//     inline std::uint32_t sireFee(std::uint32_t id) { return SireFee::get(id); }
+//     inline void setSireFee(std::uint32_t id, std::uint32_t v) { SireFee::set(id, v); }
+//     inline std::uint32_t addSireFame(std::uint32_t id, std::uint32_t n) { return SireFame::add(id, n); }
+//
+// Column operations (all take the index as a 32-bit value; only its low 16 bits count):
+//   get(i)          field for a valid index, else Fixed
+//   read(i)         field through the record lookup (spare content for an invalid index)
+//   set(i, v)       stores when i is valid and Lo <= v <= Hi, else does nothing
+//   setFlag(i, v)   stores 1 for any non-zero v, 0 for 0 (one-bit flags that accept anything)
+//   store(i, v)     stores when i is valid and v fits the field's bits (setters without a range)
+//   add(i, n)       addCapped(get, n, Hi) stored through set and returned; invalid i: Fixed
+//   subtract(i, n)  subtractFloored(get, n, Lo) stored through set and returned; invalid i: Fixed
+//
+// Hi defaults to the largest value the field's bits hold, so no setter can spill into the
+// neighbouring fields of the word.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "engine/BitFields.h"
+#include "engine/DataFile.h"
+#include "engine/IntMath.h"
+#include "engine/MemoryBlock.h"
+
+namespace qv {
+
+// Ids and indices are unsigned 16-bit values; every test looks at the low 16 bits only.
+constexpr std::uint32_t idBits(std::uint32_t value) { return value & 0xFFFFu; }
+
+// The text every name getter gives for an invalid id.
+inline const char* emptyText() { return ""; }
+
+namespace record_detail {
+// Stands in for a block that is not allocated (only before start-up or in a test that did not
+// set the table up): reads give zeros, writes land here, nothing outside memory is touched.
+template <std::uint32_t RecordSize>
+inline std::uint8_t* unallocatedRecord() {
+    static std::array<std::uint8_t, RecordSize> scratch{};
+    return scratch.data();
+}
+}  // namespace record_detail
+
+template <MemoryBlock& Block, std::uint32_t Count, std::uint32_t RecordSize>
+struct RecordTable {
+    static_assert(Count > 0 && Count < 0x10000u, "indices are 16-bit");
+
+    static constexpr std::uint32_t count = Count;        // also the none value, as a rule
+    static constexpr std::uint32_t recordSize = RecordSize;
+    static constexpr std::uint32_t spareIndex = Count;
+    static constexpr std::uint32_t blockSize = (Count + 1) * RecordSize;
+
+    static MemoryBlock& block() { return Block; }
+
+    static constexpr bool isValid(std::uint32_t index) { return idBits(index) < Count; }
+
+    // The record of a valid index, the spare record otherwise.
+    static std::uint8_t* record(std::uint32_t index) {
+        std::uint8_t* base = Block.data();
+        if (base == nullptr || Block.size() < blockSize) {
+            return record_detail::unallocatedRecord<RecordSize>();
+        }
+        return base + static_cast<std::size_t>(isValid(index) ? idBits(index) : Count) * RecordSize;
+    }
+
+    // The block with the right size, zeroed; for start-up and tests.
+    static bool allocate() {
+        if (Block.isAllocated()) {
+            if (Block.size() != blockSize) return false;
+            std::memset(Block.data(), 0, blockSize);
+            return true;
+        }
+        return Block.allocate(blockSize) == 1;
+    }
+};
+
+// Largest value a field's bits hold (the mask shifted down).
+template <class F>
+inline constexpr std::uint32_t fieldMax = bits_detail::extract<typename F::WordType>(
+    F::mask, F::mask);
+
+template <class Table, class F, std::uint32_t Fixed = 0, std::uint32_t Lo = 0,
+          std::uint32_t Hi = fieldMax<F>>
+struct Column {
+    static_assert(Hi <= fieldMax<F>, "the range must fit the field's bits");
+    static_assert(Lo <= Hi);
+
+    using Word = typename F::WordType;
+    static constexpr std::uint32_t fixed = Fixed;
+    static constexpr std::uint32_t low = Lo;
+    static constexpr std::uint32_t high = Hi;
+
+    static std::uint32_t get(std::uint32_t index) {
+        return Table::isValid(index) ? F::get(Table::record(index)) : Fixed;
+    }
+    static std::uint32_t read(std::uint32_t index) { return F::get(Table::record(index)); }
+
+    static void set(std::uint32_t index, std::uint32_t value) {
+        if (Table::isValid(index) && value >= Lo && value <= Hi) {
+            F::set(Table::record(index), static_cast<Word>(value));
+        }
+    }
+    static void setFlag(std::uint32_t index, std::uint32_t value) {
+        if (Table::isValid(index)) F::set(Table::record(index), static_cast<Word>(value != 0));
+    }
+    static void store(std::uint32_t index, std::uint32_t value) {
+        if (Table::isValid(index) && value <= fieldMax<F>) {
+            F::set(Table::record(index), static_cast<Word>(value));
+        }
+    }
+
+    static std::uint32_t add(std::uint32_t index, std::uint32_t n) {
+        if (!Table::isValid(index)) return Fixed;
+        std::uint32_t value = addCapped(get(index), n, Hi);
+        if (value < Lo) value = Lo;
+        set(index, value);
+        return value;
+    }
+    static std::uint32_t subtract(std::uint32_t index, std::uint32_t n) {
+        if (!Table::isValid(index)) return Fixed;
+        std::uint32_t value = subtractFloored(get(index), n, Lo);
+        if (value > Hi) value = Hi;
+        set(index, value);
+        return value;
+    }
+};
+
+// A ring of static text buffers owned by one name getter: the texts of the last Count calls
+// stay valid together. Each getter has its own ring (a static member of its own instance).
+template <std::size_t Count, std::size_t Size>
+class TextRing {
+public:
+    // The next buffer, cleared to an empty text.
+    char* next() {
+        char* buffer = buffers_[index_].data();
+        index_ = (index_ + 1) % Count;
+        buffer[0] = '\0';
+        return buffer;
+    }
+    static constexpr std::size_t capacity = Size;
+
+private:
+    std::array<std::array<char, Size>, Count> buffers_{};
+    std::size_t index_ = 0;
+};
+
+// Master files are the table's block byte for byte, spare record included. A file of any other
+// size is refused whole (false, block untouched) so the caller can end with the fatal file
+// message instead of running on stale data.
+template <class Table>
+inline bool fillTableFromImage(const std::uint8_t* bytes, std::size_t size) {
+    MemoryBlock& block = Table::block();
+    if (size != Table::blockSize || !block.isAllocated() || block.size() != Table::blockSize) {
+        return false;
+    }
+    std::memcpy(block.data(), bytes, size);
+    return true;
+}
+
+template <class Table>
+inline bool loadTableFrom(DataFile& file) {
+    std::int64_t size = file.dataFileSize();
+    if (size != static_cast<std::int64_t>(Table::blockSize)) return false;
+    std::vector<std::uint8_t> bytes(Table::blockSize);
+    if (file.readDataFile(bytes.data(), Table::blockSize) != Table::blockSize) return false;
+    return fillTableFromImage<Table>(bytes.data(), bytes.size());
+}
+
+// Reads the named master file (found in the program folder) into the table's block.
+template <class Table>
+inline bool loadTableFile(const char* name) {
+    DataFile file;
+    if (!file.openFileForRead(name)) return false;
+    bool ok = loadTableFrom<Table>(file);
+    file.closeDataFile();
+    return ok;
+}
+
+// The table's block as it stands, for saving and for comparing with a master file.
+template <class Table>
+inline std::vector<std::uint8_t> tableImage() {
+    MemoryBlock& block = Table::block();
+    if (!block.isAllocated()) return {};
+    return std::vector<std::uint8_t>(block.data(), block.data() + block.size());
+}
+
+}  // namespace qv
