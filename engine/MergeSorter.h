@@ -1,0 +1,157 @@
+// The one stable merge sort behind every ordering of the game (rankings, sortable list
+// columns, candidate lists, race keys), carrying up to two parallel arrays along with the
+// keys. A window message is pumped after every merge step so that long sorts keep the
+// window alive; window procedures then run mid-sort and must leave the arrays alone.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+
+#include "engine/Application.h"
+
+namespace qv {
+
+// (user data, left key, right key): non-zero puts the right element before the left one;
+// 0 keeps the left one first, which makes the sort stable. Keys arrive zero-extended.
+using SortComparison = int (*)(std::uint32_t userData, std::uint32_t left, std::uint32_t right);
+
+// The comparison of nearly every sort, with the direction as user data: flag 0 puts the
+// largest key first, any other flag the smallest; equal keys keep their order.
+inline int compareUnsigned(std::uint32_t flag, std::uint32_t a, std::uint32_t b) {
+    return flag != 0 ? (b < a ? 1 : 0) : (a < b ? 1 : 0);
+}
+
+// While set, every sort fails to get its scratch memory, so that tests can see the arrays
+// come through such a failure untouched.
+inline bool failSortScratchForTests = false;
+
+// Top-down merge sort over keys of type Key with parallel arrays of P1 and P2 elements.
+// Only the left half of each range is copied out (ceil(n / 2) + 1 elements per array); the
+// right half is merged in place.
+template <class Key, class P1, class P2>
+class MergeSorter {
+public:
+    // Sorts the first n keys, moving the elements of the parallel arrays that are given
+    // (either may be null) with them. Returns 1 when any element moved ahead of one that
+    // stood before it, 0 when the input was already in order, when n is below 2 (nothing
+    // compared) or when the scratch memory could not be had (the arrays untouched).
+    static int sort(std::uint32_t userData, std::uint32_t n, SortComparison comparison,
+                    Key* keys, P1* parallel1, P2* parallel2) {
+        if (n < 2) return 0;
+        const std::size_t scratchSize = (static_cast<std::size_t>(n) + 1) / 2 + 1;
+        MergeSorter sorter;
+        if (failSortScratchForTests) return 0;
+        sorter.scratchKeys_.reset(new (std::nothrow) Key[scratchSize]);
+        if (parallel1 != nullptr) sorter.scratch1_.reset(new (std::nothrow) P1[scratchSize]);
+        if (parallel2 != nullptr) sorter.scratch2_.reset(new (std::nothrow) P2[scratchSize]);
+        if (sorter.scratchKeys_ == nullptr ||
+            (parallel1 != nullptr && sorter.scratch1_ == nullptr) ||
+            (parallel2 != nullptr && sorter.scratch2_ == nullptr)) {
+            return 0;
+        }
+        sorter.keys_ = keys;
+        sorter.parallel1_ = parallel1;
+        sorter.parallel2_ = parallel2;
+        sorter.userData_ = userData;
+        sorter.comparison_ = comparison;
+        return sorter.merge(0, n - 1);
+    }
+
+private:
+    int merge(std::size_t lo, std::size_t hi) {
+        if (lo >= hi) return 0;
+        const std::size_t mid = lo + (hi - lo) / 2;
+        int changed = merge(lo, mid);
+        if (merge(mid + 1, hi) != 0) changed = 1;
+
+        const std::size_t leftCount = mid - lo + 1;
+        for (std::size_t s = 0; s < leftCount; ++s) {
+            scratchKeys_[s] = keys_[lo + s];
+            if (parallel1_ != nullptr) scratch1_[s] = parallel1_[lo + s];
+            if (parallel2_ != nullptr) scratch2_[s] = parallel2_[lo + s];
+        }
+        std::size_t k = 0;
+        std::size_t i = mid + 1;
+        std::size_t d = lo;
+        while (i <= hi && k < leftCount) {
+            if (comparison_(userData_, scratchKeys_[k], keys_[i]) != 0) {
+                moveRight(i++, d);
+                changed = 1;
+            } else {
+                moveScratch(k++, d);
+            }
+            ++d;
+        }
+        while (k < leftCount) moveScratch(k++, d++);
+
+        pumpOneMessage();
+        return changed;
+    }
+
+    void moveRight(std::size_t from, std::size_t to) {
+        keys_[to] = keys_[from];
+        if (parallel1_ != nullptr) parallel1_[to] = parallel1_[from];
+        if (parallel2_ != nullptr) parallel2_[to] = parallel2_[from];
+    }
+
+    void moveScratch(std::size_t from, std::size_t to) {
+        keys_[to] = scratchKeys_[from];
+        if (parallel1_ != nullptr) parallel1_[to] = scratch1_[from];
+        if (parallel2_ != nullptr) parallel2_[to] = scratch2_[from];
+    }
+
+    std::unique_ptr<Key[]> scratchKeys_;
+    std::unique_ptr<P1[]> scratch1_;
+    std::unique_ptr<P2[]> scratch2_;
+    Key* keys_ = nullptr;
+    P1* parallel1_ = nullptr;
+    P2* parallel2_ = nullptr;
+    std::uint32_t userData_ = 0;
+    SortComparison comparison_ = nullptr;
+};
+
+// The instances the game calls, by key and parallel widths. The lettered variants are the
+// same instance under the names their callers use.
+inline constexpr auto mergeSortK32P16P32 =
+    &MergeSorter<std::uint32_t, std::uint16_t, std::uint32_t>::sort;
+inline constexpr auto mergeSortK32P16P32b = mergeSortK32P16P32;
+inline constexpr auto mergeSortK32P16P32c = mergeSortK32P16P32;
+inline constexpr auto mergeSortK32P16P16 =
+    &MergeSorter<std::uint32_t, std::uint16_t, std::uint16_t>::sort;
+inline constexpr auto mergeSortK32P16P16b = mergeSortK32P16P16;
+inline constexpr auto mergeSortK32P16P16c = mergeSortK32P16P16;
+inline constexpr auto mergeSortK32P16P8 =
+    &MergeSorter<std::uint32_t, std::uint16_t, std::uint8_t>::sort;
+inline constexpr auto mergeSortK32P16P8b = mergeSortK32P16P8;
+inline constexpr auto mergeSortK32P16P8c = mergeSortK32P16P8;
+inline constexpr auto mergeSortK32P32P32 =
+    &MergeSorter<std::uint32_t, std::uint32_t, std::uint32_t>::sort;
+inline constexpr auto mergeSortK32P32P32b = mergeSortK32P32P32;
+inline constexpr auto mergeSortK32P32P16 =
+    &MergeSorter<std::uint32_t, std::uint32_t, std::uint16_t>::sort;
+inline constexpr auto mergeSortK32P32P8 =
+    &MergeSorter<std::uint32_t, std::uint32_t, std::uint8_t>::sort;
+inline constexpr auto mergeSortK32P8P8 =
+    &MergeSorter<std::uint32_t, std::uint8_t, std::uint8_t>::sort;
+inline constexpr auto mergeSortK16P32P32 =
+    &MergeSorter<std::uint16_t, std::uint32_t, std::uint32_t>::sort;
+inline constexpr auto mergeSortK16P32P32b = mergeSortK16P32P32;
+inline constexpr auto mergeSortK16P32P32c = mergeSortK16P32P32;
+inline constexpr auto mergeSortK16P32P8 =
+    &MergeSorter<std::uint16_t, std::uint32_t, std::uint8_t>::sort;
+inline constexpr auto mergeSortK16P16P32 =
+    &MergeSorter<std::uint16_t, std::uint16_t, std::uint32_t>::sort;
+inline constexpr auto mergeSortK16P16P32b = mergeSortK16P16P32;
+inline constexpr auto mergeSortK16P16P16 =
+    &MergeSorter<std::uint16_t, std::uint16_t, std::uint16_t>::sort;
+inline constexpr auto mergeSortK16P16P8 =
+    &MergeSorter<std::uint16_t, std::uint16_t, std::uint8_t>::sort;
+// Keys are race keys, compared by their raw 16-bit value.
+inline constexpr auto mergeSortK16P8P8 =
+    &MergeSorter<std::uint16_t, std::uint8_t, std::uint8_t>::sort;
+inline constexpr auto mergeSortK8P16P16 =
+    &MergeSorter<std::uint8_t, std::uint16_t, std::uint16_t>::sort;
+
+}  // namespace qv
