@@ -1,10 +1,14 @@
 // The fuzz targets by name, so that the test run can replay their seed corpora.
 #include "fuzz/registry.h"
 
+extern "C" int fuzz_format_entry(const std::uint8_t* data, std::size_t size);
+
 namespace qvfuzz {
 
 const std::vector<Target>& targets() {
-    static const std::vector<Target> all = {};
+    static const std::vector<Target> all = {
+        {"fuzz_format", fuzz_format_entry},
+    };
     return all;
 }
 
