@@ -112,9 +112,9 @@ char* formatString(char (&buffer)[Capacity], const char* format, const Args&... 
     return formatString(static_cast<char*>(buffer), Capacity, format, args...);
 }
 
-// Half width for the text canvas: while set (not 0), full-width katakana, "ー" and digits
-// print in half-width cells and %s counts two bytes as one column. %h sets it for its text;
-// every %s and %h leaves it 0. The canvas's ESC H escape sets it to its digit.
+// The text canvas's half-width switch; its ESC H escape sets it to its digit. While it is
+// not 0, %s counts two bytes as one column. %h sets it to 1 for its own text, and every %s
+// and %h leaves it 0.
 int halfWidthFlag();
 void setHalfWidthFlag(int value);
 
