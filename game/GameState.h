@@ -214,7 +214,8 @@ std::uint32_t grandPrixRunnerSex(std::uint32_t i);
 void setGrandPrixRunnerSex(std::uint32_t i, std::uint32_t sex);
 int isGrandPrixRunnerForeign(std::uint32_t i);
 void setGrandPrixRunnerForeign(std::uint32_t i, std::uint32_t on);
-std::int32_t grandPrixCardValue(std::uint32_t i);
+// 0xFFFFFFFF (-1) for i outside 0-5.
+std::uint32_t grandPrixCardValue(std::uint32_t i);
 void setGrandPrixCardValue(std::uint32_t i, std::uint32_t value);
 std::uint32_t grandPrixWinnerOwner();
 void setGrandPrixWinnerOwner(std::uint32_t owner);

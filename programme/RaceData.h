@@ -8,4 +8,7 @@ namespace qv {
 // The RaceNameId of a race.
 std::uint32_t raceNameId(std::uint32_t raceId);
 
+// RaceClass 0-8 from the race's grade: 0 新馬 ... 5 ＯＰ, 6 ＧⅢ, 7 ＧⅡ, 8 ＧⅠ.
+std::uint32_t raceClass(std::uint32_t raceId);
+
 }  // namespace qv
