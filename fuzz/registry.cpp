@@ -1,12 +1,14 @@
 // The fuzz targets by name, so that the test run can replay their seed corpora.
 #include "fuzz/registry.h"
 
+extern "C" int fuzz_pack_entry(const std::uint8_t* data, std::size_t size);
 extern "C" int fuzz_format_entry(const std::uint8_t* data, std::size_t size);
 
 namespace qvfuzz {
 
 const std::vector<Target>& targets() {
     static const std::vector<Target> all = {
+        {"fuzz_pack", fuzz_pack_entry},
         {"fuzz_format", fuzz_format_entry},
     };
     return all;

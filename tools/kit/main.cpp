@@ -1,2 +1,86 @@
-// qv-kit --data DIR --out DIR: builds every data file the game reads.
-int main() { return 0; }
+// qv-kit --data DIR --out DIR: builds every data file the game reads into the program folder
+// DIR given by --out, from the kit's sources in the folder given by --data.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+struct KitPaths {
+    std::string data;  // the kit's sources
+    std::string out;   // the program folder being filled
+};
+
+// One file of the program folder and the writer that makes it at outPath.
+struct KitFile {
+    const char* name;
+    bool (*write)(const KitPaths& paths, const std::string& outPath);
+};
+
+// Every writer of the kit adds its line here.
+const std::vector<KitFile>& kitFiles() {
+    static const std::vector<KitFile> files = {};
+    return files;
+}
+
+int usage(const char* problem) {
+    std::fprintf(stderr, "qv-kit: %s\nusage: qv-kit --data DIR --out DIR\n", problem);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    KitPaths paths;
+    bool haveData = false;
+    bool haveOut = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+            std::printf("usage: qv-kit --data DIR --out DIR\n");
+            return 0;
+        }
+        const bool isData = std::strcmp(arg, "--data") == 0;
+        const bool isOut = std::strcmp(arg, "--out") == 0;
+        if (!isData && !isOut) {
+            std::string problem = std::string("unknown argument '") + arg + "'";
+            return usage(problem.c_str());
+        }
+        if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+            std::string problem = std::string(arg) + " needs a folder";
+            return usage(problem.c_str());
+        }
+        if ((isData && haveData) || (isOut && haveOut)) {
+            std::string problem = std::string(arg) + " given twice";
+            return usage(problem.c_str());
+        }
+        (isData ? paths.data : paths.out) = argv[++i];
+        (isData ? haveData : haveOut) = true;
+    }
+    if (!haveData) return usage("--data is missing");
+    if (!haveOut) return usage("--out is missing");
+
+    std::error_code error;
+    if (!std::filesystem::is_directory(paths.data, error)) {
+        std::fprintf(stderr, "qv-kit: the data folder '%s' does not exist\n", paths.data.c_str());
+        return 1;
+    }
+    std::filesystem::create_directories(paths.out, error);
+    if (error || !std::filesystem::is_directory(paths.out, error)) {
+        std::fprintf(stderr, "qv-kit: cannot make the output folder '%s'\n", paths.out.c_str());
+        return 1;
+    }
+
+    int status = 0;
+    for (const KitFile& file : kitFiles()) {
+        std::string outPath = paths.out + "/" + file.name;
+        if (!file.write(paths, outPath)) {
+            std::fprintf(stderr, "qv-kit: could not write %s\n", file.name);
+            status = 1;
+        }
+    }
+    return status;
+}

@@ -1,0 +1,93 @@
+#include "engine/DataFile.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/Application.h"
+
+namespace qv {
+
+bool DataFile::openDataFile(const std::string& name, int mode) {
+    if (isDataFileOpen()) return false;
+    std::string path = plat::resolveGamePath(name, false);
+    if (path.empty()) return false;
+    plat::FileAccess access = plat::FileAccess::None;
+    switch (mode) {
+    case 0: access = plat::FileAccess::Write; break;
+    case 1: access = plat::FileAccess::Read; break;
+    case 2: access = plat::FileAccess::ReadWrite; break;
+    default: break;
+    }
+    return file_.open(path, access);
+}
+
+bool DataFile::createDataFile(const std::string& name) {
+    if (isDataFileOpen()) return false;
+    std::string path = plat::resolveGamePath(name, true);
+    if (path.empty()) return false;
+    return file_.create(path);
+}
+
+bool DataFile::openMemory(std::span<const std::uint8_t> bytes) {
+    if (isDataFileOpen()) return false;
+    memory_ = bytes;
+    memoryPosition_ = 0;
+    memoryOpen_ = true;
+    return true;
+}
+
+std::uint32_t DataFile::readDataFile(void* buffer, std::uint32_t n) {
+    if (!isDataFileOpen()) return 0;
+    pumpAllMessages();
+    std::uint32_t got = 0;
+    if (memoryOpen_) {
+        if (buffer != nullptr && memoryPosition_ < memory_.size()) {
+            std::size_t count = std::min<std::size_t>(n, memory_.size() - memoryPosition_);
+            std::memcpy(buffer, memory_.data() + memoryPosition_, count);
+            memoryPosition_ += count;
+            got = static_cast<std::uint32_t>(count);
+        }
+    } else {
+        got = file_.read(buffer, n);
+    }
+    pumpAllMessages();
+    return got;
+}
+
+std::uint32_t DataFile::writeDataFile(const void* buffer, std::uint32_t n) {
+    if (memoryOpen_) return 0;
+    return file_.write(buffer, n);
+}
+
+std::uint32_t DataFile::readDataFileAt(std::int64_t offset, void* buffer, std::uint32_t n) {
+    if (!isDataFileOpen()) return 0;
+    if (seekDataFile(offset, 0) < 0) return 0;
+    return readDataFile(buffer, n);
+}
+
+std::int64_t DataFile::seekDataFile(std::int64_t distance, int origin) {
+    if (!memoryOpen_) return file_.seek(distance, origin);
+    std::int64_t base = 0;
+    if (origin == 1) base = static_cast<std::int64_t>(memoryPosition_);
+    if (origin == 2) base = static_cast<std::int64_t>(memory_.size());
+    // Like lseek: a position past the end is allowed, one before the start is not.
+    if (distance < 0 ? distance < -base : distance > INT64_MAX - base) return -1;
+    memoryPosition_ = static_cast<std::size_t>(base + distance);
+    return base + distance;
+}
+
+std::int64_t DataFile::dataFileSize() {
+    if (memoryOpen_) return static_cast<std::int64_t>(memory_.size());
+    if (!file_.isOpen()) return 0;
+    std::int64_t size = file_.size();
+    return size < 0 ? 0 : size;
+}
+
+void DataFile::closeDataFile() {
+    file_.close();
+    memoryOpen_ = false;
+    memory_ = {};
+    memoryPosition_ = 0;
+}
+
+}  // namespace qv

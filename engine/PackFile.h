@@ -1,0 +1,74 @@
+// Packed archives: a 272-byte header whose last 256 bytes are the literal table, a
+// directory of 12-byte big-endian records {stored size, unpacked size, data offset} at 272,
+// then the entries, each stored plain (stored size == unpacked size) or as an LZ bit stream
+// of variable-length codes.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "engine/DataFile.h"
+
+namespace qv {
+
+constexpr std::uint32_t kPackHeaderSize = 272;
+constexpr std::uint32_t kPackLiteralTableOffset = 16;
+constexpr std::uint32_t kPackDirectoryEntrySize = 12;
+// The byte of the header that fills the rest of a damaged packed entry.
+constexpr std::uint32_t kPackFillByteOffset = 15;
+constexpr std::size_t kPackInputBufferSize = 2048;
+
+// The one input buffer of every packed decode; only one entry is decoded at a time.
+extern std::uint8_t packInputBuffer[kPackInputBufferSize];
+
+std::uint32_t bigEndian32(const std::uint8_t* bytes);
+
+struct PackDirectoryEntry {
+    std::uint32_t storedSize = 0;
+    std::uint32_t unpackedSize = 0;
+    std::uint32_t dataOffset = 0;
+};
+
+class PackFile : public DataFile {
+public:
+    PackFile() = default;
+    ~PackFile() { closePackFile(); }
+
+    // Opens the archive for reading and reads its header and entry count. False when the
+    // file cannot be opened or is shorter than the header (the file then stays open until
+    // closed, as with any open file).
+    bool openPackFile(const std::string& name);
+    // The same over bytes held by the caller (tests and fuzzing).
+    bool openPackMemory(std::span<const std::uint8_t> bytes);
+    void closePackFile();
+
+    bool isPackEntry(int i) const { return i >= 0 && i < entryCount_; }
+    int packEntryCount() const { return entryCount_; }
+    // The unpacked size of entry i, 0 when i is not an entry.
+    std::uint32_t packEntrySize(int i);
+    // Unpacks entry i into buffer and returns its unpacked size; 0, with the buffer
+    // untouched, when i is not an entry, when the entry is larger than capacity or when its
+    // data lie outside the file.
+    std::uint32_t readPackEntry(int i, void* buffer, std::size_t capacity);
+
+private:
+    bool readHeader();
+    bool readDirectoryEntry(int i, PackDirectoryEntry& entry);
+    void unpackEntry(std::uint8_t* out, std::uint32_t n);
+    std::int64_t readPackCode();
+    std::int64_t readPackBits(int count);
+    int nextPackByte();
+
+    std::array<std::uint8_t, kPackHeaderSize> header_{};
+    std::uint8_t bitByte_ = 0;
+    int bitsLeft_ = 0;
+    std::int32_t entryCount_ = 0;
+    std::int64_t fileSize_ = 0;
+    const std::uint8_t* inputPosition_ = nullptr;
+    std::uint32_t inputLeft_ = 0;
+};
+
+}  // namespace qv

@@ -1,0 +1,254 @@
+// Files on a POSIX system: the program folder, the user's data folder, the mapping of the
+// game's DOS-style names onto real paths, and a plain file descriptor owner.
+#include "platform/Files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+namespace {
+
+std::string folderOfExecutable() {
+    std::vector<char> buffer(PATH_MAX + 1);
+    for (;;) {
+        ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (n < 0) return ".";
+        if (static_cast<std::size_t>(n) < buffer.size()) {
+            std::string path(buffer.data(), static_cast<std::size_t>(n));
+            std::size_t slash = path.rfind('/');
+            if (slash == std::string::npos) return ".";
+            if (slash == 0) return "/";
+            return path.substr(0, slash);
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::string defaultUserDataFolder() {
+    // Relative values of XDG_DATA_HOME are invalid and are to be ignored.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/quorvel";
+    const char* home = std::getenv("HOME");
+    std::string homeFolder;
+    if (home != nullptr && home[0] != '\0') {
+        homeFolder = home;
+    } else {
+        struct passwd entry;
+        struct passwd* found = nullptr;
+        std::vector<char> scratch(16384);
+        if (::getpwuid_r(::getuid(), &entry, scratch.data(), scratch.size(), &found) == 0 &&
+            found != nullptr && found->pw_dir != nullptr) {
+            homeFolder = found->pw_dir;
+        } else {
+            homeFolder = ".";
+        }
+    }
+    return homeFolder + "/.local/share/quorvel";
+}
+
+std::string& programFolderStorage() {
+    static std::string folder = folderOfExecutable();
+    return folder;
+}
+
+std::string& userDataFolderStorage() {
+    static std::string folder = defaultUserDataFolder();
+    return folder;
+}
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+    }
+    return true;
+}
+
+// Splits a game name into its components; false when the name could leave its folder or is
+// malformed: absolute, empty components, "." or "..", or a NUL byte inside.
+bool splitGameName(const std::string& name, std::vector<std::string>& parts) {
+    if (name.empty() || name.find('\0') != std::string::npos) return false;
+    std::string current;
+    for (char c : name) {
+        if (c == '\\' || c == '/') {
+            parts.push_back(current);
+            current.clear();
+        } else {
+            current.push_back(c);
+        }
+    }
+    parts.push_back(current);
+    for (const std::string& part : parts) {
+        if (part.empty() || part == "." || part == "..") return false;
+    }
+    return true;
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Makes every missing folder of an absolute or relative path.
+bool makeFolders(const std::string& path) {
+    if (path.empty()) return false;
+    std::size_t pos = 0;
+    while (pos != std::string::npos) {
+        pos = path.find('/', pos + 1);
+        std::string prefix = path.substr(0, pos);
+        if (prefix.empty()) continue;
+        if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    return isDirectory(path);
+}
+
+// The entry of folder spelled like component, ignoring ASCII case; an exact spelling wins,
+// otherwise the smallest matching name so that the choice does not depend on listing order.
+bool findEntry(const std::string& folder, const std::string& component, std::string& found) {
+    struct stat info;
+    std::string exact = folder + "/" + component;
+    if (::lstat(exact.c_str(), &info) == 0) {
+        found = component;
+        return true;
+    }
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return false;
+    bool any = false;
+    while (struct dirent* entry = ::readdir(dir)) {
+        std::string_view entryName(entry->d_name);
+        if (!equalsIgnoringAsciiCase(entryName, component)) continue;
+        if (!any || entryName < std::string_view(found)) found = std::string(entryName);
+        any = true;
+    }
+    ::closedir(dir);
+    return any;
+}
+
+}  // namespace
+
+const std::string& programFolder() { return programFolderStorage(); }
+void setProgramFolder(const std::string& folder) { programFolderStorage() = folder; }
+
+const std::string& userDataFolder() { return userDataFolderStorage(); }
+void setUserDataFolder(const std::string& folder) { userDataFolderStorage() = folder; }
+
+std::string resolveGamePath(const std::string& name, bool forCreate) {
+    std::vector<std::string> parts;
+    if (!splitGameName(name, parts)) return {};
+
+    const bool save = equalsIgnoringAsciiCase(parts.front(), "SAVEDATA");
+    std::string path = save ? userDataFolder() : programFolder();
+    if (path.empty()) return {};
+    if (save && forCreate && !makeFolders(path)) return {};
+
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const bool last = i + 1 == parts.size();
+        std::string entry;
+        if (!findEntry(path, parts[i], entry)) entry = parts[i];
+        path += "/";
+        path += entry;
+        if (!last && forCreate && !isDirectory(path)) {
+            if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return {};
+        }
+    }
+    return path;
+}
+
+File::~File() { close(); }
+
+bool File::open(const std::string& path, FileAccess access) {
+    if (fd_ >= 0 || path.empty()) return false;
+    int flags = O_CLOEXEC;
+    switch (access) {
+    case FileAccess::Write: flags |= O_WRONLY; break;
+    case FileAccess::Read: flags |= O_RDONLY; break;
+    case FileAccess::ReadWrite: flags |= O_RDWR; break;
+    default: flags |= O_PATH; break;  // open, but neither readable nor writable
+    }
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return false;
+    // Folders open on POSIX but are not files of the game.
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    return true;
+}
+
+bool File::create(const std::string& path) {
+    if (fd_ >= 0 || path.empty()) return false;
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return false;
+    fd_ = fd;
+    return true;
+}
+
+std::uint32_t File::read(void* buffer, std::uint32_t n) {
+    if (fd_ < 0 || buffer == nullptr) return 0;
+    auto* out = static_cast<unsigned char*>(buffer);
+    std::uint32_t done = 0;
+    while (done < n) {
+        ssize_t got = ::read(fd_, out + done, n - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<std::uint32_t>(got);
+    }
+    return done;
+}
+
+std::uint32_t File::write(const void* buffer, std::uint32_t n) {
+    if (fd_ < 0 || buffer == nullptr) return 0;
+    const auto* in = static_cast<const unsigned char*>(buffer);
+    std::uint32_t done = 0;
+    while (done < n) {
+        ssize_t put = ::write(fd_, in + done, n - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) break;
+        done += static_cast<std::uint32_t>(put);
+    }
+    return done;
+}
+
+std::int64_t File::seek(std::int64_t distance, int origin) {
+    if (fd_ < 0) return -1;
+    int whence = origin == 1 ? SEEK_CUR : origin == 2 ? SEEK_END : SEEK_SET;
+    off_t result = ::lseek(fd_, static_cast<off_t>(distance), whence);
+    return result < 0 ? -1 : static_cast<std::int64_t>(result);
+}
+
+std::int64_t File::size() {
+    if (fd_ < 0) return -1;
+    struct stat info;
+    if (::fstat(fd_, &info) != 0) return -1;
+    return static_cast<std::int64_t>(info.st_size);
+}
+
+void File::close() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+}  // namespace plat

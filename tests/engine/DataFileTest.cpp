@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/DataFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Files are opened by the game's names, relative to a temporary program folder.
+class DataFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/qv-datafile-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        savedProgram_ = plat::programFolder();
+        savedUser_ = plat::userDataFolder();
+        plat::setProgramFolder(root_.string());
+        plat::setUserDataFolder((root_ / "user").string());
+    }
+    void TearDown() override {
+        plat::setProgramFolder(savedProgram_);
+        plat::setUserDataFolder(savedUser_);
+        fs::remove_all(root_);
+    }
+    void put(const std::string& name, const std::string& bytes) {
+        std::ofstream(root_ / name, std::ios::binary) << bytes;
+    }
+
+    fs::path root_;
+    std::string savedProgram_;
+    std::string savedUser_;
+};
+
+TEST_F(DataFileTest, CreateTruncatesAnExistingFileAndOpensItForReadAndWrite) {
+    put("save.qvl", std::string(100, 'x'));
+    qv::DataFile file;
+    ASSERT_TRUE(file.createDataFile("SAVE.QVL"));
+    EXPECT_EQ(file.dataFileSize(), 0);
+    EXPECT_EQ(file.writeDataFile("hello", 5), 5u);
+    char back[5] = {};
+    EXPECT_EQ(file.readDataFileAt(1, back, 4), 4u);
+    EXPECT_EQ(std::string(back, 4), "ello");
+    file.closeDataFile();
+    EXPECT_EQ(fs::file_size(root_ / "save.qvl"), 5u);
+}
+
+TEST_F(DataFileTest, CreateMakesSaveFilesInTheUserFolder) {
+    qv::DataFile file;
+    ASSERT_TRUE(file.createDataFile("SAVEDATA\\SVDATA1A.QVL"));
+    EXPECT_EQ(file.writeDataFile("abc", 3), 3u);
+    file.closeDataFile();
+    EXPECT_EQ(fs::file_size(root_ / "user" / "SAVEDATA" / "SVDATA1A.QVL"), 3u);
+    ASSERT_TRUE(file.openFileForRead("savedata\\svdata1a.qvl"));
+    EXPECT_EQ(file.dataFileSize(), 3);
+}
+
+TEST_F(DataFileTest, OpenNeedsAnExistingFileAndAClosedHandle) {
+    qv::DataFile file;
+    EXPECT_FALSE(file.openFileForRead("MISSING.QVL"));
+    EXPECT_FALSE(file.isDataFileOpen());
+    EXPECT_FALSE(file.openFileForRead("..\\escape.qvl"));
+
+    put("a.qvl", "A");
+    put("b.qvl", "B");
+    ASSERT_TRUE(file.openFileForRead("A.QVL"));
+    EXPECT_FALSE(file.openFileForRead("B.QVL"));
+    EXPECT_FALSE(file.createDataFile("B.QVL"));
+    char c = 0;
+    EXPECT_EQ(file.readDataFile(&c, 1), 1u);
+    EXPECT_EQ(c, 'A');
+    file.closeDataFile();
+    file.closeDataFile();  // closing twice is harmless
+    ASSERT_TRUE(file.openFileForRead("B.QVL"));
+    EXPECT_EQ(file.readDataFile(&c, 1), 1u);
+    EXPECT_EQ(c, 'B');
+}
+
+TEST_F(DataFileTest, ModesGiveTheirAccess) {
+    put("m.qvl", "0123456789");
+    char c = 0;
+    {
+        qv::DataFile write;
+        ASSERT_TRUE(write.openDataFile("M.QVL", 0));
+        EXPECT_EQ(write.readDataFile(&c, 1), 0u);
+        EXPECT_EQ(write.writeDataFile("W", 1), 1u);
+    }
+    {
+        qv::DataFile read;
+        ASSERT_TRUE(read.openDataFile("M.QVL", 1));
+        EXPECT_EQ(read.writeDataFile("R", 1), 0u);
+        EXPECT_EQ(read.readDataFile(&c, 1), 1u);
+        EXPECT_EQ(c, 'W');
+    }
+    {
+        qv::DataFile both;
+        ASSERT_TRUE(both.openDataFile("M.QVL", 2));
+        EXPECT_EQ(both.seekDataFile(0, 2), 10);
+        EXPECT_EQ(both.writeDataFile("!", 1), 1u);
+        EXPECT_EQ(both.dataFileSize(), 11);
+    }
+    {
+        // Any other mode opens the file without access.
+        qv::DataFile none;
+        ASSERT_TRUE(none.openDataFile("M.QVL", 5));
+        EXPECT_EQ(none.readDataFile(&c, 1), 0u);
+        EXPECT_EQ(none.writeDataFile("N", 1), 0u);
+    }
+}
+
+TEST_F(DataFileTest, SeekOriginsAndSize) {
+    put("s.qvl", "0123456789");
+    qv::DataFile file;
+    ASSERT_TRUE(file.openFileForRead("S.QVL"));
+    EXPECT_EQ(file.seekDataFile(3, 0), 3);
+    EXPECT_EQ(file.seekDataFile(2, 1), 5);
+    EXPECT_EQ(file.seekDataFile(-4, 2), 6);
+    // Any origin other than 1 and 2 seeks from the start.
+    EXPECT_EQ(file.seekDataFile(7, 7), 7);
+    // The size leaves the position where it was.
+    EXPECT_EQ(file.dataFileSize(), 10);
+    char c = 0;
+    EXPECT_EQ(file.readDataFile(&c, 1), 1u);
+    EXPECT_EQ(c, '7');
+    // Reads stop at the end.
+    char rest[8] = {};
+    EXPECT_EQ(file.readDataFile(rest, 8), 2u);
+}
+
+TEST(DataFileClosed, EverythingFailsQuietly) {
+    qv::DataFile file;
+    char c = 0;
+    EXPECT_EQ(file.readDataFile(&c, 1), 0u);
+    EXPECT_EQ(file.writeDataFile(&c, 1), 0u);
+    EXPECT_EQ(file.readDataFileAt(0, &c, 1), 0u);
+    EXPECT_EQ(file.seekDataFile(0, 0), -1);
+    EXPECT_EQ(file.dataFileSize(), 0);
+}
+
+TEST(DataFileMemory, BehavesLikeAReadOnlyFile) {
+    const std::vector<std::uint8_t> bytes = {10, 11, 12, 13, 14, 15};
+    qv::DataFile file;
+    ASSERT_TRUE(file.openMemory(bytes));
+    EXPECT_FALSE(file.openMemory(bytes));
+    EXPECT_EQ(file.dataFileSize(), 6);
+    std::uint8_t out[4] = {};
+    EXPECT_EQ(file.readDataFileAt(4, out, 4), 2u);
+    EXPECT_EQ(out[0], 14);
+    EXPECT_EQ(out[1], 15);
+    EXPECT_EQ(file.seekDataFile(-1, 2), 5);
+    EXPECT_EQ(file.seekDataFile(7, 7), 7);
+    EXPECT_EQ(file.readDataFile(out, 1), 0u);
+    EXPECT_EQ(file.seekDataFile(-8, 1), -1);
+    EXPECT_EQ(file.writeDataFile(out, 1), 0u);
+    file.closeDataFile();
+    EXPECT_FALSE(file.isDataFileOpen());
+}
+
+}  // namespace

@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/PackFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::uint8_t kFill = 0x5A;
+
+// The literal table of the hand-made archives: code c is byte c + 100 (mod 256), so that a
+// decoded byte shows which code was read.
+std::uint8_t literal(int code) { return static_cast<std::uint8_t>(code + 100); }
+
+// Bits written as text, "0 1 1 0", most significant first; the last byte is padded with 0.
+Bytes bits(const std::string& text) {
+    Bytes out;
+    int used = 0;
+    for (char c : text) {
+        if (c != '0' && c != '1') continue;
+        if (used % 8 == 0) out.push_back(0);
+        if (c == '1') out.back() = static_cast<std::uint8_t>(out.back() | (0x80 >> (used % 8)));
+        ++used;
+    }
+    return out;
+}
+
+// The code of v as text: k ones, a zero, then v - (2^(k+1) - 2) in k + 1 bits.
+std::string code(std::uint64_t v) {
+    int k = 0;
+    while (v + 2 >= (std::uint64_t{4} << k)) ++k;
+    std::string text(static_cast<std::size_t>(k), '1');
+    text += '0';
+    std::uint64_t rest = v - ((std::uint64_t{2} << k) - 2);
+    for (int b = k; b >= 0; --b) text += ((rest >> b) & 1) ? '1' : '0';
+    return text + " ";
+}
+
+std::string copy(std::uint64_t distance, std::uint64_t length) {
+    return code(distance + 256) + code(length - 3);
+}
+
+struct RawEntry {
+    std::uint32_t stored;
+    std::uint32_t unpacked;
+    Bytes data;
+};
+
+RawEntry packed(const std::string& bitText, std::uint32_t unpacked) {
+    Bytes data = bits(bitText);
+    // Stored size only tells plain from packed; keep it different from the unpacked size.
+    return {static_cast<std::uint32_t>(data.size()) + 1000, unpacked, data};
+}
+
+RawEntry plain(const Bytes& data) {
+    return {static_cast<std::uint32_t>(data.size()), static_cast<std::uint32_t>(data.size()),
+            data};
+}
+
+void putBigEndian(Bytes& out, std::size_t at, std::uint32_t v) {
+    for (int k = 0; k < 4; ++k) out[at + k] = static_cast<std::uint8_t>(v >> (24 - 8 * k));
+}
+
+// An archive: header with byte 15 = kFill and the literal table above, the directory, then
+// the entries' data in order.
+Bytes archive(const std::vector<RawEntry>& entries) {
+    Bytes out(272 + 12 * std::max<std::size_t>(entries.size(), 1), 0);
+    out[15] = kFill;
+    for (int c = 0; c < 256; ++c) out[16 + c] = literal(c);
+    if (entries.empty()) putBigEndian(out, 272 + 8, 272);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        putBigEndian(out, 272 + 12 * i, entries[i].stored);
+        putBigEndian(out, 272 + 12 * i + 4, entries[i].unpacked);
+        putBigEndian(out, 272 + 12 * i + 8, static_cast<std::uint32_t>(out.size()));
+        out.insert(out.end(), entries[i].data.begin(), entries[i].data.end());
+    }
+    return out;
+}
+
+// Decodes entry i of bytes held in memory; the output buffer has a sentinel tail so that a
+// write past the entry shows.
+Bytes decode(const Bytes& file, int i, std::size_t sentinel = 8) {
+    qv::PackFile pack;
+    EXPECT_TRUE(pack.openPackMemory(file));
+    std::uint32_t size = pack.packEntrySize(i);
+    Bytes out(size + sentinel, 0xEE);
+    EXPECT_EQ(pack.readPackEntry(i, out.data(), size), size);
+    for (std::size_t k = size; k < out.size(); ++k) EXPECT_EQ(out[k], 0xEE) << "past the end";
+    out.resize(size);
+    return out;
+}
+
+struct CodeCase {
+    const char* bitText;
+    int value;
+};
+
+TEST(PackCodes, VariableLengthCodesDecodeToTheirValues) {
+    const CodeCase cases[] = {
+        {"0 0", 0},           {"0 1", 1},          {"1 0 0 0", 2},     {"1 0 1 1", 5},
+        {"1 1 0 0 0 0", 6},   {"1 1 0 1 1 1", 13}, {"1110 0000", 14},  {"1111110 1111111", 253},
+    };
+    for (const CodeCase& c : cases) {
+        Bytes out = decode(archive({packed(c.bitText, 1)}), 0);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0], literal(c.value)) << c.bitText;
+    }
+}
+
+TEST(PackCopies, DistanceOneRepeatsTheLastByte) {
+    // A literal, then distance 1 length 5: the byte six times in all.
+    Bytes out = decode(archive({packed(code(7) + copy(1, 5), 6)}), 0);
+    EXPECT_EQ(out, Bytes(6, literal(7)));
+}
+
+TEST(PackCopies, OverlappingAndDistantCopies) {
+    // "abc" then distance 3 length 7 repeats the pattern; then distance 10 length 3.
+    std::string stream = code(0) + code(1) + code(2) + copy(3, 7) + copy(10, 3);
+    Bytes out = decode(archive({packed(stream, 13)}), 0);
+    const std::uint8_t a = literal(0), b = literal(1), c = literal(2);
+    EXPECT_EQ(out, (Bytes{a, b, c, a, b, c, a, b, c, a, a, b, c}));
+}
+
+TEST(PackEntries, PlainEntryIsReturnedByteForByte) {
+    Bytes data;
+    for (int i = 0; i < 300; ++i) data.push_back(static_cast<std::uint8_t>(i * 7));
+    EXPECT_EQ(decode(archive({plain(data)}), 0), data);
+}
+
+TEST(PackEntries, PackedInputCrossesTheBufferRefills) {
+    // Far more than 2048 bytes of codes of every length from 2 to 16 bits.
+    std::string stream;
+    Bytes expected;
+    for (int i = 0; i < 6000; ++i) {
+        int c = (i * 37) % 256;
+        stream += code(static_cast<std::uint64_t>(c));
+        expected.push_back(literal(c));
+    }
+    RawEntry entry = packed(stream, static_cast<std::uint32_t>(expected.size()));
+    ASSERT_GT(entry.data.size(), 2 * qv::kPackInputBufferSize);
+    EXPECT_EQ(decode(archive({entry}), 0), expected);
+}
+
+TEST(PackEntries, EntriesReadInAnyOrder) {
+    Bytes first = {1, 2, 3, 4};
+    std::vector<RawEntry> entries = {plain(first), packed(code(3) + copy(1, 3), 4),
+                                     packed(code(9) + code(8), 2)};
+    Bytes file = archive(entries);
+    qv::PackFile pack;
+    ASSERT_TRUE(pack.openPackMemory(file));
+    ASSERT_EQ(pack.packEntryCount(), 3);
+    Bytes out(4);
+    EXPECT_EQ(pack.readPackEntry(2, out.data(), out.size()), 2u);
+    EXPECT_EQ(out[0], literal(9));
+    EXPECT_EQ(out[1], literal(8));
+    EXPECT_EQ(pack.readPackEntry(0, out.data(), out.size()), 4u);
+    EXPECT_EQ(out, first);
+    EXPECT_EQ(pack.readPackEntry(1, out.data(), out.size()), 4u);
+    EXPECT_EQ(out, Bytes(4, literal(3)));
+    EXPECT_EQ(pack.readPackEntry(2, out.data(), out.size()), 2u);
+    EXPECT_EQ(out[0], literal(9));
+}
+
+TEST(PackDirectory, EntryCountComesFromTheFirstDataOffset) {
+    // No entries: the first record's offset is 272.
+    Bytes empty = archive({});
+    qv::PackFile none;
+    ASSERT_TRUE(none.openPackMemory(empty));
+    EXPECT_EQ(none.packEntryCount(), 0);
+    EXPECT_FALSE(none.isPackEntry(0));
+    std::uint8_t out[4] = {9, 9, 9, 9};
+    EXPECT_EQ(none.readPackEntry(0, out, sizeof out), 0u);
+    EXPECT_EQ(out[0], 9);
+
+    // 272 + 12 * 3 + 5: the remainder is dropped, three entries.
+    Bytes three = archive({plain({1}), plain({2}), plain({3})});
+    Bytes padded(three.begin(), three.begin() + 272 + 36);
+    padded.insert(padded.end(), 5, 0);
+    padded.insert(padded.end(), three.begin() + 272 + 36, three.end());
+    for (int i = 0; i < 3; ++i) putBigEndian(padded, 272 + 12 * i + 8, 272 + 36 + 5 + i);
+    qv::PackFile pack;
+    ASSERT_TRUE(pack.openPackMemory(padded));
+    EXPECT_EQ(pack.packEntryCount(), 3);
+    EXPECT_TRUE(pack.isPackEntry(2));
+    EXPECT_FALSE(pack.isPackEntry(3));
+    EXPECT_FALSE(pack.isPackEntry(-1));
+    EXPECT_EQ(pack.packEntrySize(-1), 0u);
+    EXPECT_EQ(pack.packEntrySize(3), 0u);
+    EXPECT_EQ(pack.readPackEntry(2, out, sizeof out), 1u);
+    EXPECT_EQ(out[0], 3);
+}
+
+TEST(PackDamage, TruncatedPackedEntryIsFilledWithHeaderByte15) {
+    // Every cut ends on a byte boundary, so no padding bits are read as codes.
+    const std::string lead = code(4) + code(4);
+    const std::string cuts[] = {
+        lead,                                 // between codes
+        lead + "1 1 1 1 1 1 1 1",             // inside a code's leading ones
+        lead + "1 1 1 1 1 1 1 0",             // before a code's tail bits
+        lead + code(257),                     // a copy without its length
+    };
+    for (const std::string& cut : cuts) {
+        Bytes data = bits(cut);
+        // The entry is the last thing in the file, so the input really ends here.
+        RawEntry entry{static_cast<std::uint32_t>(data.size() + 1), 10, data};
+        Bytes out = decode(archive({entry}), 0);
+        ASSERT_EQ(out.size(), 10u);
+        EXPECT_EQ(out[0], literal(4)) << cut;
+        EXPECT_EQ(out[1], literal(4)) << cut;
+        for (std::size_t k = 2; k < out.size(); ++k) EXPECT_EQ(out[k], kFill) << cut;
+    }
+    // Nothing at all after the data offset.
+    RawEntry nothing{1, 5, {}};
+    EXPECT_EQ(decode(archive({nothing}), 0), Bytes(5, kFill));
+}
+
+TEST(PackDamage, CopiesStayInsideTheOutput) {
+    // Reaching back before the start is cut to the start.
+    EXPECT_EQ(decode(archive({packed(code(1) + code(2) + copy(50, 3), 5)}), 0),
+              (Bytes{literal(1), literal(2), literal(1), literal(2), literal(1)}));
+    // Distance 0 would read the byte being written: it repeats the last byte instead.
+    EXPECT_EQ(decode(archive({packed(code(1) + copy(0, 3), 4)}), 0), Bytes(4, literal(1)));
+    // A copy running past the end stops at the end (the sentinel in decode checks it).
+    EXPECT_EQ(decode(archive({packed(code(1) + copy(1, 1000), 4)}), 0), Bytes(4, literal(1)));
+    // A copy before anything was written has nothing to copy: the rest is filled.
+    EXPECT_EQ(decode(archive({packed(copy(1, 3) + code(1), 4)}), 0), Bytes(4, kFill));
+    // Huge distances and lengths from long codes are clamped the same way.
+    std::string huge = code(1) + code(0xFFFFFFFFull) + code(0xFFFFFFFFull);
+    EXPECT_EQ(decode(archive({packed(huge, 3)}), 0), Bytes(3, literal(1)));
+}
+
+TEST(PackDamage, EndlessOnesEndTheEntry) {
+    // A run of 1 bits longer than any code: damaged, the rest is filled.
+    Bytes ones(64, 0xFF);
+    EXPECT_EQ(decode(archive({{1, 6, ones}}), 0), Bytes(6, kFill));
+}
+
+TEST(PackDamage, OversizedEntryIsRefusedAndTheBufferUntouched) {
+    Bytes file = archive({plain(Bytes(64, 1)), packed(code(1) + copy(1, 63), 64)});
+    qv::PackFile pack;
+    ASSERT_TRUE(pack.openPackMemory(file));
+    for (int i = 0; i < 2; ++i) {
+        Bytes out(64, 0xEE);
+        EXPECT_EQ(pack.readPackEntry(i, out.data(), 63), 0u);
+        EXPECT_EQ(out, Bytes(64, 0xEE));
+        EXPECT_EQ(pack.readPackEntry(i, out.data(), 64), 64u);
+        EXPECT_EQ(out[63], i == 0 ? 1 : literal(1));
+    }
+    // A record claiming 4 GiB is refused without touching anything.
+    Bytes liar = archive({{0xFFFFFFFEu, 0xFFFFFFFFu, bits(code(1))}});
+    pack.closePackFile();
+    ASSERT_TRUE(pack.openPackMemory(liar));
+    std::uint8_t small[16];
+    EXPECT_EQ(pack.readPackEntry(0, small, sizeof small), 0u);
+}
+
+TEST(PackDamage, DirectoryOutsideTheFile) {
+    // First offset inside the header: no entries, not a wrapped-around count.
+    Bytes inside = archive({plain({1, 2})});
+    putBigEndian(inside, 272 + 8, 16);
+    qv::PackFile a;
+    ASSERT_TRUE(a.openPackMemory(inside));
+    EXPECT_EQ(a.packEntryCount(), 0);
+
+    // A first offset that claims millions of records: only those inside the file count.
+    Bytes claims = archive({plain({1, 2}), plain({3})});
+    putBigEndian(claims, 272 + 8, 0x7FFFFFF0u);
+    qv::PackFile b;
+    ASSERT_TRUE(b.openPackMemory(claims));
+    EXPECT_EQ(b.packEntryCount(), static_cast<int>((claims.size() - 272) / 12));
+    std::uint8_t out[8];
+    EXPECT_EQ(b.readPackEntry(0, out, sizeof out), 0u);  // its data lie past the end
+    // The second record is intact.
+    EXPECT_EQ(b.readPackEntry(1, out, sizeof out), 1u);
+    EXPECT_EQ(out[0], 3);
+
+    // A plain entry cut short keeps the rest of the buffer as it was.
+    Bytes cut = archive({plain({1, 2, 3, 4})});
+    cut.resize(cut.size() - 2);
+    qv::PackFile c;
+    ASSERT_TRUE(c.openPackMemory(cut));
+    std::uint8_t four[4] = {9, 9, 9, 9};
+    EXPECT_EQ(c.readPackEntry(0, four, sizeof four), 4u);
+    EXPECT_EQ(four[1], 2);
+    EXPECT_EQ(four[2], 9);
+}
+
+TEST(PackDamage, ShortHeaderFailsToOpen) {
+    Bytes file = archive({plain({1})});
+    Bytes shortHeader(file.begin(), file.begin() + 271);
+    qv::PackFile pack;
+    EXPECT_FALSE(pack.openPackMemory(shortHeader));
+    EXPECT_EQ(pack.packEntryCount(), 0);
+    // The header alone, without a first record: open, with no entries.
+    Bytes headerOnly(file.begin(), file.begin() + 272);
+    qv::PackFile bare;
+    EXPECT_TRUE(bare.openPackMemory(headerOnly));
+    EXPECT_EQ(bare.packEntryCount(), 0);
+}
+
+TEST(PackFileOnDisk, OpensByTheGamesNameFromTheProgramFolder) {
+    char pattern[] = "/tmp/qv-pack-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path root = pattern;
+    const std::string saved = plat::programFolder();
+    plat::setProgramFolder(root.string());
+
+    Bytes data(5000);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i % 251);
+    Bytes file = archive({plain(data), packed(code(5) + copy(1, 3000), 3001)});
+    fs::create_directories(root / "Grp");
+    std::ofstream(root / "Grp" / "mainwin.qvl", std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+
+    qv::PackFile pack;
+    EXPECT_FALSE(pack.openPackFile("GRP\\MISSING.QVL"));
+    ASSERT_TRUE(pack.openPackFile("GRP\\MAINWIN.QVL"));
+    EXPECT_FALSE(pack.openPackFile("GRP\\MAINWIN.QVL"));  // already open
+    Bytes out(5000);
+    EXPECT_EQ(pack.readPackEntry(0, out.data(), out.size()), 5000u);
+    EXPECT_EQ(out, data);
+    EXPECT_EQ(pack.readPackEntry(1, out.data(), out.size()), 3001u);
+    EXPECT_EQ(Bytes(out.begin(), out.begin() + 3001), Bytes(3001, literal(5)));
+    pack.closePackFile();
+    EXPECT_FALSE(pack.isPackEntry(0));
+
+    plat::setProgramFolder(saved);
+    fs::remove_all(root);
+}
+
+TEST(PackBytes, BigEndian32) {
+    const std::uint8_t bytes[] = {0x12, 0x34, 0x56, 0x78};
+    EXPECT_EQ(qv::bigEndian32(bytes), 0x12345678u);
+    const std::uint8_t top[] = {0xFF, 0, 0, 1};
+    EXPECT_EQ(qv::bigEndian32(top), 0xFF000001u);
+}
+
+}  // namespace

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/Files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void writeFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+// A program folder and a user data folder in a fresh temporary folder; the real settings
+// are put back afterwards.
+class FilesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/qv-files-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        savedProgram_ = plat::programFolder();
+        savedUser_ = plat::userDataFolder();
+        fs::create_directories(root_ / "program");
+        plat::setProgramFolder((root_ / "program").string());
+        plat::setUserDataFolder((root_ / "user" / "quorvel").string());
+    }
+    void TearDown() override {
+        plat::setProgramFolder(savedProgram_);
+        plat::setUserDataFolder(savedUser_);
+        fs::remove_all(root_);
+    }
+    fs::path program() const { return root_ / "program"; }
+    fs::path user() const { return root_ / "user" / "quorvel"; }
+
+    fs::path root_;
+    std::string savedProgram_;
+    std::string savedUser_;
+};
+
+TEST(FilesDefaults, ProgramFolderIsTheExecutablesFolder) {
+    // The test programs are built into the program folder.
+    EXPECT_EQ(fs::canonical(plat::programFolder()), fs::canonical(QV_PROGRAM_DIR));
+}
+
+TEST_F(FilesTest, NamesAreMatchedIgnoringCaseComponentByComponent) {
+    fs::create_directories(program() / "Wav" / "main");
+    writeFile(program() / "Wav" / "main" / "se01.wav", "x");
+    writeFile(program() / "horse.qvl", "x");
+
+    EXPECT_EQ(plat::resolveGamePath("HORSE.QVL", false), (program() / "horse.qvl").string());
+    EXPECT_EQ(plat::resolveGamePath("WAV\\MAIN\\SE01.WAV", false),
+              (program() / "Wav" / "main" / "se01.wav").string());
+    EXPECT_EQ(plat::resolveGamePath("wav/Main/SE01.wav", false),
+              (program() / "Wav" / "main" / "se01.wav").string());
+    // A missing file keeps the game's spelling; opening it then fails.
+    EXPECT_EQ(plat::resolveGamePath("WAV\\MAIN\\SE99.WAV", false),
+              (program() / "Wav" / "main" / "SE99.WAV").string());
+    plat::File file;
+    EXPECT_FALSE(file.open(plat::resolveGamePath("WAV\\MAIN\\SE99.WAV", false),
+                           plat::FileAccess::Read));
+}
+
+TEST_F(FilesTest, ExactSpellingWinsOverOtherCases) {
+    writeFile(program() / "Data.QVL", "upper");
+    writeFile(program() / "data.qvl", "lower");
+    EXPECT_EQ(plat::resolveGamePath("data.qvl", false), (program() / "data.qvl").string());
+    EXPECT_EQ(plat::resolveGamePath("Data.QVL", false), (program() / "Data.QVL").string());
+    // Without an exact match the choice is fixed, not left to the folder listing order.
+    EXPECT_EQ(plat::resolveGamePath("DATA.QVL", false), (program() / "Data.QVL").string());
+}
+
+TEST_F(FilesTest, SaveNamesGoToTheUserDataFolderMadeOnCreate) {
+    EXPECT_FALSE(fs::exists(user()));
+    std::string path = plat::resolveGamePath("SAVEDATA\\SVDATA1A.QVL", true);
+    EXPECT_EQ(path, (user() / "SAVEDATA" / "SVDATA1A.QVL").string());
+    EXPECT_TRUE(fs::is_directory(user() / "SAVEDATA"));
+
+    plat::File file;
+    ASSERT_TRUE(file.create(path));
+    file.close();
+    // Reading back finds the same file under any spelling; nothing under the program folder.
+    EXPECT_EQ(plat::resolveGamePath("savedata\\svdata1a.qvl", false), path);
+    EXPECT_FALSE(fs::exists(program() / "SAVEDATA"));
+}
+
+TEST_F(FilesTest, MissingFoldersAreMadeOnlyForCreate) {
+    std::string read = plat::resolveGamePath("VERSUS\\A.QVL", false);
+    EXPECT_FALSE(fs::exists(program() / "VERSUS"));
+    std::string made = plat::resolveGamePath("VERSUS\\A.QVL", true);
+    EXPECT_EQ(read, made);
+    EXPECT_TRUE(fs::is_directory(program() / "VERSUS"));
+}
+
+TEST_F(FilesTest, NamesThatCouldLeaveTheirFolderAreRefused) {
+    fs::create_directories(program() / "WAV");
+    writeFile(root_ / "secret", "x");
+    const char* refused[] = {
+        "",
+        "/etc/passwd",
+        "\\etc\\passwd",
+        "..\\secret",
+        "../secret",
+        "WAV\\..\\..\\secret",
+        "SAVEDATA\\..\\..\\secret",
+        "SAVEDATA\\..",
+        "WAV\\\\A.WAV",
+        "WAV\\",
+        "WAV/./A.WAV",
+        ".",
+    };
+    for (const char* name : refused) {
+        EXPECT_EQ(plat::resolveGamePath(name, false), "") << name;
+        EXPECT_EQ(plat::resolveGamePath(name, true), "") << name;
+    }
+    EXPECT_EQ(plat::resolveGamePath(std::string("A.QVL\0/x", 8), false), "");
+    // Nothing was made by the refused creates.
+    EXPECT_FALSE(fs::exists(user()));
+}
+
+TEST_F(FilesTest, CreateTruncatesAnExistingFile) {
+    fs::path path = program() / "save.bin";
+    writeFile(path, std::string(100, 'x'));
+    plat::File file;
+    ASSERT_TRUE(file.create(path.string()));
+    EXPECT_EQ(file.size(), 0);
+    EXPECT_EQ(file.write("abc", 3), 3u);
+    EXPECT_EQ(file.seek(0, 0), 0);
+    char back[8] = {};
+    EXPECT_EQ(file.read(back, sizeof back), 3u);
+    EXPECT_STREQ(back, "abc");
+    // Create and open both refuse an owner that is already open.
+    EXPECT_FALSE(file.create(path.string()));
+    EXPECT_FALSE(file.open(path.string(), plat::FileAccess::Read));
+    file.close();
+    EXPECT_EQ(fs::file_size(path), 3u);
+}
+
+TEST_F(FilesTest, AccessModesAndSeekOrigins) {
+    fs::path path = program() / "ten.bin";
+    writeFile(path, "0123456789");
+
+    plat::File reader;
+    ASSERT_TRUE(reader.open(path.string(), plat::FileAccess::Read));
+    EXPECT_EQ(reader.write("x", 1), 0u);
+    EXPECT_EQ(reader.seek(4, 0), 4);
+    EXPECT_EQ(reader.seek(2, 1), 6);
+    EXPECT_EQ(reader.seek(-3, 2), 7);
+    EXPECT_EQ(reader.seek(-1, 0), -1);
+    // Any other origin counts from the start.
+    EXPECT_EQ(reader.seek(5, 7), 5);
+    char c = 0;
+    EXPECT_EQ(reader.read(&c, 1), 1u);
+    EXPECT_EQ(c, '5');
+    EXPECT_EQ(reader.size(), 10);
+    // A read at the end gives what is left.
+    reader.seek(8, 0);
+    char rest[4] = {};
+    EXPECT_EQ(reader.read(rest, 4), 2u);
+
+    plat::File writer;
+    ASSERT_TRUE(writer.open(path.string(), plat::FileAccess::Write));
+    EXPECT_EQ(writer.read(&c, 1), 0u);
+    EXPECT_EQ(writer.write("AB", 2), 2u);
+
+    plat::File none;
+    ASSERT_TRUE(none.open(path.string(), plat::FileAccess::None));
+    EXPECT_EQ(none.read(&c, 1), 0u);
+    EXPECT_EQ(none.write("x", 1), 0u);
+
+    plat::File folder;
+    EXPECT_FALSE(folder.open(program().string(), plat::FileAccess::Read));
+
+    plat::File closed;
+    EXPECT_EQ(closed.read(&c, 1), 0u);
+    EXPECT_EQ(closed.seek(0, 0), -1);
+}
+
+TEST_F(FilesTest, WholeReadsCrossPipeChunks) {
+    // A pipe hands data over in pieces; read must keep going until n bytes or the end.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    std::string pipePath = "/proc/self/fd/" + std::to_string(fds[0]);
+    plat::File file;
+    ASSERT_TRUE(file.open(pipePath, plat::FileAccess::Read));
+    close(fds[0]);
+    const std::string payload(3000, 'q');
+    ASSERT_EQ(write(fds[1], payload.data(), 1000), 1000);
+    pid_t child = fork();
+    if (child == 0) {
+        usleep(20000);
+        ssize_t put = write(fds[1], payload.data(), 2000);
+        _exit(put == 2000 ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string back(3000, '\0');
+    EXPECT_EQ(file.read(back.data(), 3000), 3000u);
+    EXPECT_EQ(back, payload);
+    int status = 0;
+    waitpid(child, &status, 0);
+}
+
+}  // namespace
