@@ -69,6 +69,13 @@ struct FixedAnswer {
     static std::uint32_t subtract(std::uint32_t, std::uint32_t) { return 0; }
 };
 
+// The answer of a table that derives a field instead of storing it (drawn at random, computed
+// from other fields): the getter calls Get, setters do nothing.
+template <std::uint32_t (*Get)(std::uint32_t)>
+struct DerivedAnswer : FixedAnswer<0> {
+    static std::uint32_t get(std::uint32_t index) { return Get(index); }
+};
+
 // Routes a horse id to the column of the table that holds it, with that table's index.
 // Getters of an id no table holds answer None; setters do nothing, add and subtract give 0.
 template <class Main, class Abroad, class Oceania, class Public, std::uint32_t None>

@@ -23,7 +23,9 @@
 //   setFlag(i, v)   stores 1 for any non-zero v, 0 for 0 (one-bit flags that accept anything)
 //   store(i, v)     stores when i is valid and v fits the field's bits (setters without a range)
 //   add(i, n)       addCapped(get, n, Hi) stored through set and returned; invalid i: Fixed
-//   subtract(i, n)  subtractFloored(get, n, Lo) stored through set and returned; invalid i: Fixed
+//   subtract(i, n)  subtractFloored(get, n, Floor) stored through set and returned; invalid i:
+//                   Fixed. Floor defaults to Lo (a counter that may be set to 0 but never
+//                   subtracted below 1 gives Floor 1).
 //
 // Hi defaults to the largest value the field's bits hold, so no setter can spill into the
 // neighbouring fields of the word.
@@ -39,6 +41,7 @@
 #include "engine/DataFile.h"
 #include "engine/IntMath.h"
 #include "engine/MemoryBlock.h"
+#include "game/FatalError.h"
 
 namespace qv {
 
@@ -97,10 +100,10 @@ inline constexpr std::uint32_t fieldMax = bits_detail::extract<typename F::WordT
     F::mask, F::mask);
 
 template <class Table, class F, std::uint32_t Fixed = 0, std::uint32_t Lo = 0,
-          std::uint32_t Hi = fieldMax<F>>
+          std::uint32_t Hi = fieldMax<F>, std::uint32_t Floor = Lo>
 struct Column {
     static_assert(Hi <= fieldMax<F>, "the range must fit the field's bits");
-    static_assert(Lo <= Hi);
+    static_assert(Lo <= Hi && Lo <= Floor && Floor <= Hi);
 
     using Word = typename F::WordType;
     static constexpr std::uint32_t fixed = Fixed;
@@ -135,7 +138,7 @@ struct Column {
     }
     static std::uint32_t subtract(std::uint32_t index, std::uint32_t n) {
         if (!Table::isValid(index)) return Fixed;
-        std::uint32_t value = subtractFloored(get(index), n, Lo);
+        std::uint32_t value = subtractFloored(get(index), n, Floor);
         if (value > Hi) value = Hi;
         set(index, value);
         return value;
@@ -183,7 +186,8 @@ inline bool loadTableFrom(DataFile& file) {
     return fillTableFromImage<Table>(bytes.data(), bytes.size());
 }
 
-// Reads the named master file (found in the program folder) into the table's block.
+// Reads the named master file (found in the program folder) into the table's block; false when
+// it cannot be opened or has the wrong size (the block is then untouched).
 template <class Table>
 inline bool loadTableFile(const char* name) {
     DataFile file;
@@ -191,6 +195,26 @@ inline bool loadTableFile(const char* name) {
     bool ok = loadTableFrom<Table>(file);
     file.closeDataFile();
     return ok;
+}
+
+enum class MasterFileResult { Loaded, Missing, Refused };
+
+template <class Table>
+inline MasterFileResult readMasterFile(const char* name) {
+    DataFile file;
+    if (!file.openFileForRead(name)) return MasterFileResult::Missing;
+    bool ok = loadTableFrom<Table>(file);
+    file.closeDataFile();
+    return ok ? MasterFileResult::Loaded : MasterFileResult::Refused;
+}
+
+// A new game's read of a master file: a missing file leaves the block as it is; a file of any
+// other size than the block is damaged and ends the game with the fatal file message.
+template <class Table>
+inline bool loadMasterFile(const char* name) {
+    MasterFileResult result = readMasterFile<Table>(name);
+    if (result == MasterFileResult::Refused) fatalFileError();
+    return result == MasterFileResult::Loaded;
 }
 
 // The table's block as it stands, for saving and for comparing with a master file.
