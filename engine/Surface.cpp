@@ -7,21 +7,33 @@
 namespace qv {
 namespace {
 int gTileRowCount = 1;
-}
+DefaultGlyphFontHooks gGlyphFontHooks;
+plat::WindowHandle gGlyphFontOwner = 0;
+}  // namespace
 
 int tileRowCount() { return gTileRowCount; }
+
+void setDefaultGlyphFontHooks(const DefaultGlyphFontHooks& hooks) { gGlyphFontHooks = hooks; }
+
+plat::WindowHandle defaultGlyphFontOwner() { return gGlyphFontOwner; }
 
 Surface::Surface() = default;
 
 Surface::~Surface() { destroySurfaceBitmap(); }
 
 void Surface::bindSurfaceToWindow(plat::WindowHandle window, int width, int height, int centre) {
+    // A buffer of the old size must not outlive the new one.
+    pixels_.reset();
     window_ = window;
     lockCounter_ = 0;
     width_ = -1;
     setSurfaceSize(width, height);
     fitWindowToClient(width, height, centre);
     blitsSuspended_ = 0;
+    if (gGlyphFontOwner == 0 && window != 0) {
+        gGlyphFontOwner = window;
+        if (gGlyphFontHooks.create != nullptr) gGlyphFontHooks.create(window);
+    }
 }
 
 int Surface::setSurfaceSize(int width, int height) {
@@ -29,7 +41,8 @@ int Surface::setSurfaceSize(int width, int height) {
     width_ = width;
     height_ = height;
     if (hadSize) {
-        destroySurfaceBitmap();
+        // A new size is a new buffer; the default glyph font stays with its window.
+        pixels_.reset();
         return createSurfaceBitmap();
     }
     return 0;
@@ -38,13 +51,8 @@ int Surface::setSurfaceSize(int width, int height) {
 int Surface::createSurfaceBitmap() {
     if (hasBitmap() || width_ <= 0 || height_ <= 0) return 0;
     const auto count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-    std::vector<Colour> buffer;
-    try {
-        buffer.resize(count);
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
-    pixels_ = std::move(buffer);
+    pixels_.reset(new (std::nothrow) Colour[count]);
+    if (!pixels_) return 0;
     full_ = {0, 0, width_ - 1, height_ - 1};
     clip_ = full_;
     dirty_ = {width_, height_, 0, 0};
@@ -61,8 +69,11 @@ int Surface::createSurfaceBitmap() {
 }
 
 void Surface::destroySurfaceBitmap() {
-    pixels_.clear();
-    pixels_.shrink_to_fit();
+    pixels_.reset();
+    if (window_ != 0 && window_ == gGlyphFontOwner) {
+        gGlyphFontOwner = 0;
+        if (gGlyphFontHooks.destroy != nullptr) gGlyphFontHooks.destroy();
+    }
 }
 
 void Surface::fitWindowToClient(int width, int height, int centre) {
@@ -84,7 +95,7 @@ void Surface::blitToWindow(int x, int y, int w, int h) {
     const int x2 = std::min(x + std::min(w, width_), width_);
     const int y2 = std::min(y + std::min(h, height_), height_);
     if (x2 <= x1 || y2 <= y1) return;
-    plat::backend().presentPixels(window_, pixels_.data(), width_, height_,
+    plat::backend().presentPixels(window_, pixels_.get(), width_, height_,
                                   plat::PixelRect{x1, y1, x2 - x1, y2 - y1});
 }
 
@@ -146,23 +157,31 @@ void Surface::setGlyphColours(int mode, Colour colour, Colour background) {
 }
 
 void Surface::setTilePattern(int rows, const Colour* data) {
+    if (data == nullptr) return;
     rows = std::clamp(rows, 1, 16);
     gTileRowCount = rows;
     std::memcpy(tile_, data, static_cast<std::size_t>(rows) * sizeof(tile_[0]));
 }
 
 void Surface::setColourTableEntries(int first, int count, const Colour* colours) {
-    if (first < 0 || count < 0 || first >= 256 || first + count > 256) return;
+    if (colours == nullptr || first < 0 || count < 0 || first >= 256 || count > 256 - first) return;
     std::copy(colours, colours + count, colourTable_ + first);
 }
 
 Colour* Surface::surfacePixelAddress(int x, int y) {
     if (!hasBitmap()) return nullptr;
-    return pixels_.data() + x + static_cast<std::ptrdiff_t>(height_ - 1 - y) * width_;
+    return pixels_.get() + x + static_cast<std::ptrdiff_t>(height_ - 1 - y) * width_;
+}
+
+const Colour* Surface::surfacePixelAddress(int x, int y) const {
+    if (!hasBitmap()) return nullptr;
+    return pixels_.get() + x + static_cast<std::ptrdiff_t>(height_ - 1 - y) * width_;
 }
 
 void Surface::clearSurface() {
-    std::fill(pixels_.begin(), pixels_.end(), Colour{0});
+    if (!hasBitmap()) return;
+    std::fill_n(pixels_.get(), static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
+                Colour{0});
     addDirtyRect(0, 0, width_, height_);
 }
 

@@ -3,8 +3,9 @@
 // into one copy of its bounding box to the window.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "platform/Platform.h"
 
@@ -14,6 +15,27 @@ using Colour = std::uint16_t;
 
 constexpr Colour kWhite = 0x7FFF;
 constexpr Colour kNearBlack = 0x0421;  // opaque black: 0 is the transparent key
+
+// How a primitive combines the colour it brings with the pixel already there.
+enum RasterMode : std::int32_t {
+    kRasterCopy = 0,
+    kRasterXor = 1,
+    kRasterAnd = 2,
+    kRasterOr = 3,
+    kRasterTransparent = 4,  // pictures and line pixels leave the value 0 undrawn
+    kRasterInverse = 5,      // fills and pixels in the second colour; glyph colours swapped
+};
+
+// The default glyph font lives from the first Surface bound to a window until that window's
+// Surface drops its bitmap. The glyph source makes and deletes it; it installs these two
+// calls (either may be null) before the first Surface is bound.
+struct DefaultGlyphFontHooks {
+    void (*create)(plat::WindowHandle owner) = nullptr;
+    void (*destroy)() = nullptr;
+};
+void setDefaultGlyphFontHooks(const DefaultGlyphFontHooks& hooks);
+// The window whose Surface made the default glyph font, 0 while none exists.
+plat::WindowHandle defaultGlyphFontOwner();
 
 struct SurfaceCorners {
     std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -34,7 +56,7 @@ public:
     int setSurfaceSize(int width, int height);
     int createSurfaceBitmap();
     void destroySurfaceBitmap();
-    bool hasBitmap() const { return !pixels_.empty(); }
+    bool hasBitmap() const { return pixels_ != nullptr; }
 
     void fitWindowToClient(int width, int height, int centre);
     void refitWindow(int centre);
@@ -71,19 +93,29 @@ public:
     Colour glyphBackground() const { return glyphBackground_; }
     const Colour* colourTable() const { return colourTable_; }
     const Colour* tile() const { return &tile_[0][0]; }
+    // The current line pattern expanded to colours, first pixel first.
+    Colour* lineColours() { return lineColours_; }
+    const Colour* lineColours() const { return lineColours_; }
+    SurfaceCorners fullRect() const { return full_; }
 
+    // The pixel (x, y) of the bottom-up buffer; the caller keeps x and y inside the surface.
     Colour* surfacePixelAddress(int x, int y);
+    const Colour* surfacePixelAddress(int x, int y) const;
     int surfaceRowDirection() const { return 1; }  // bottom-up
+    // Elements from one row to the row below it.
+    std::ptrdiff_t rowStep() const { return -static_cast<std::ptrdiff_t>(width_); }
     int width() const { return width_; }
     int height() const { return height_; }
-    const Colour* pixels() const { return pixels_.data(); }
+    // The whole buffer in memory order (bottom row first), null without a bitmap.
+    const Colour* pixels() const { return pixels_.get(); }
+    Colour* pixels() { return pixels_.get(); }
     plat::WindowHandle window() const { return window_; }
 
     void clearSurface();
 
 private:
     plat::WindowHandle window_ = 0;
-    std::vector<Colour> pixels_;
+    std::unique_ptr<Colour[]> pixels_;
     int rasterMode_ = 0;
     Colour fillColour_ = 0;
     Colour secondColour_ = 0;
@@ -93,6 +125,7 @@ private:
     SurfaceCorners clip_{};
     int lockCounter_ = 0;
     SurfaceArea dirty_{};
+    Colour lineColours_[16] = {};
     int width_ = 0;
     int height_ = 0;
     SurfaceCorners full_{};
