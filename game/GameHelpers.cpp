@@ -22,7 +22,8 @@ std::uint32_t aptitudeClass(std::uint32_t speed, std::uint32_t stamina) {
     for (std::uint32_t i = 0; i < 5; ++i) {
         if (1000 + 400 * i <= score && score < 1400 + 400 * i) return i;
     }
-    return 0;
+    // The top band includes its end: all stamina and no speed (3000) is a stayer.
+    return score == 3000 ? 4 : 0;
 }
 
 std::uint16_t raceGradeColour(std::uint32_t raceId) {
