@@ -59,8 +59,9 @@ void postMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wPar
     backend().postMessage(Message{window, message, wParam, lParam});
 }
 
-std::intptr_t defWindowProc(WindowHandle, std::uint32_t, std::uintptr_t, std::intptr_t) {
-    return 0;
+std::intptr_t defWindowProc(WindowHandle, std::uint32_t message, std::uintptr_t, std::intptr_t) {
+    // A window that does not object may be restored from its icon.
+    return message == WM_QUERYOPEN ? 1 : 0;
 }
 
 }  // namespace plat

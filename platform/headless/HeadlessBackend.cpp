@@ -1,1 +1,405 @@
-// headless back end
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <utility>
+
+#include "platform/Cp932.h"
+#include "platform/Files.h"
+#include "platform/Headless.h"
+#include "platform/Instance.h"
+
+namespace plat {
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+bool makeFolders(const std::string& path) {
+    if (path.empty()) return false;
+    for (std::size_t i = 1; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/') {
+            const std::string part = path.substr(0, i);
+            if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        }
+    }
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A text of the game for a log line: UTF-8, with line breaks and quotes escaped.
+std::string quoteText(const std::string& utf8) {
+    std::string out = "\"";
+    for (char c : utf8) {
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '"' || c == '\\') {
+            out.push_back('\\');
+            out.push_back(c);
+        } else if (c != '\r') {
+            out.push_back(c);
+        }
+    }
+    return out + "\"";
+}
+
+const char* answerName(int answer) {
+    return answer == kIdOk ? "ok" : answer == kIdRetry ? "retry" : "cancel";
+}
+
+bool answerFits(int answer, BoxButtons buttons) {
+    switch (buttons) {
+        case BoxButtons::Ok: return answer == kIdOk;
+        case BoxButtons::OkCancel: return answer == kIdOk || answer == kIdCancel;
+        case BoxButtons::RetryCancel: return answer == kIdRetry || answer == kIdCancel;
+    }
+    return false;
+}
+
+}  // namespace
+
+HeadlessBackend::HeadlessBackend(const HeadlessOptions& options, std::vector<ScriptCommand> commands,
+                                 std::uint64_t scriptEnd)
+    : options_(options),
+      commands_(std::move(commands)),
+      scriptEnd_(scriptEnd),
+      width_(options.displayWidth),
+      height_(options.displayHeight),
+      bits_(options.displayBits) {
+    if (!options_.outDir.empty()) {
+        logFile_ = std::fopen((options_.outDir + "/log.txt").c_str(), "w");
+    }
+}
+
+HeadlessBackend::~HeadlessBackend() {
+    if (logFile_ != nullptr) std::fclose(logFile_);
+}
+
+std::unique_ptr<HeadlessBackend> makeHeadlessBackend(const HeadlessOptions& options, std::string& error) {
+    std::vector<ScriptCommand> commands;
+    std::uint64_t end = 0;
+    if (!parseHeadlessScript(options.script, commands, end, error)) return nullptr;
+    if (options.displayWidth <= 0 || options.displayHeight <= 0 || options.displayBits <= 0) {
+        error = "the display needs a positive width, height and depth";
+        return nullptr;
+    }
+    if (!options.outDir.empty() && !makeFolders(options.outDir)) {
+        error = "cannot make the output folder " + options.outDir;
+        return nullptr;
+    }
+    return std::make_unique<HeadlessBackend>(options, std::move(commands), end);
+}
+
+HeadlessBackend* installedHeadless() {
+    return hasBackend() ? dynamic_cast<HeadlessBackend*>(&backend()) : nullptr;
+}
+
+void HeadlessBackend::log(const std::string& line) {
+    std::string entry = "[" + std::to_string(now_) + "] " + line;
+    if (logFile_ != nullptr) {
+        std::fputs(entry.c_str(), logFile_);
+        std::fputc('\n', logFile_);
+        std::fflush(logFile_);
+    }
+    lines_.push_back(std::move(entry));
+}
+
+void HeadlessBackend::screenSize(int& width, int& height) {
+    width = width_;
+    height = height_;
+}
+
+bool HeadlessBackend::isKeyDown(int virtualKey) { return held_.count(virtualKey) != 0; }
+
+KeyModifiers HeadlessBackend::modifiersNow() {
+    KeyModifiers m;
+    m.shift = isKeyDown(VK_SHIFT);
+    m.ctrl = isKeyDown(VK_CONTROL);
+    m.alt = isKeyDown(VK_MENU);
+    return m;
+}
+
+// Keys and buttons count as held from the moment the game takes their "down" message until
+// it takes the "up", so the game sees the modifiers of a key while it handles that key.
+void HeadlessBackend::noteDequeued(const Message& m) {
+    const auto code = static_cast<int>(m.wParam);
+    switch (m.message) {
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN: held_.insert(code); break;
+        case WM_KEYUP:
+        case WM_SYSKEYUP: held_.erase(code); break;
+        case WM_LBUTTONDOWN: held_.insert(0x01); break;
+        case WM_LBUTTONUP: held_.erase(0x01); break;
+        case WM_RBUTTONDOWN: held_.insert(0x02); break;
+        case WM_RBUTTONUP: held_.erase(0x02); break;
+        default: break;
+    }
+}
+
+bool HeadlessBackend::peekMessage(Message& out) {
+    runDueCommands();
+    if (takeMessage(out)) {
+        noteDequeued(out);
+        return true;
+    }
+    ++now_;
+    if (takeRaiseRequest()) onRaiseRequest();
+    if (scriptDone() && now_ >= scriptEnd_ + kHeadlessIdleLimit) {
+        log("script ended");
+        exitProcess(kHeadlessScriptEndedCode);
+    }
+    return false;
+}
+
+void HeadlessBackend::runDueCommands() {
+    while (next_ < commands_.size() && commands_[next_].time <= now_) {
+        const ScriptCommand& c = commands_[next_++];
+        execute(c);
+    }
+}
+
+HeadlessBackend::Window* HeadlessBackend::inputTarget() {
+    Window* w = findWindow(activeWindow());
+    if (w == nullptr || !w->visible || w->minimised) w = findWindow(mainWindow());
+    return w;
+}
+
+void HeadlessBackend::execute(const ScriptCommand& c) {
+    log("> " + c.source);
+    Window* w = inputTarget();
+    switch (c.kind) {
+        case Kind::Answer: answers_.push_back(c.answer); return;
+        case Kind::Quit: exitProcess(0);
+        case Kind::Frame:
+            if (options_.outDir.empty()) {
+                log("frame " + c.text + " not written: no output folder");
+            } else if (!writeFrame(options_.outDir + "/" + c.text)) {
+                log("frame " + c.text + " not written");
+            } else {
+                log("frame " + c.text);
+            }
+            return;
+        case Kind::Display: {
+            width_ = c.x;
+            height_ = c.y;
+            bits_ = c.bits;
+            const auto size = static_cast<std::intptr_t>((static_cast<std::uint32_t>(c.y) << 16) |
+                                                         static_cast<std::uint32_t>(c.x));
+            for (const auto& [handle, window] : windows()) {
+                queue(handle, WM_DISPLAYCHANGE, static_cast<std::uintptr_t>(c.bits), size);
+            }
+            return;
+        }
+        case Kind::Menu:
+            if (Window* main = findWindow(mainWindow())) {
+                log("menu " + std::to_string(c.x));
+                queue(main->handle, WM_COMMAND, static_cast<std::uintptr_t>(c.x), 0);
+            }
+            return;
+        case Kind::Activate: {
+            for (const auto& [handle, window] : windows()) {
+                if ((c.text == "main" && handle == mainWindow()) || cp932ToUtf8(window->title) == c.text) {
+                    if (window->minimised) restoreWindow(*window);
+                    if (!window->minimised) activate(handle);
+                    return;
+                }
+            }
+            log("no window \"" + c.text + "\" to activate");
+            return;
+        }
+        default: break;
+    }
+    if (w == nullptr) {
+        log("no window for the input");
+        return;
+    }
+    const int bar = w->barHeight();
+    switch (c.kind) {
+        case Kind::Click:
+        case Kind::RightClick: {
+            const int button = c.kind == Kind::Click ? 0 : 1;
+            inputMouseMove(*w, c.x, c.y + bar);
+            inputMouseButton(*w, button, true, c.x, c.y + bar);
+            inputMouseButton(*w, button, false, c.x, c.y + bar);
+            break;
+        }
+        case Kind::Press:
+            inputMouseMove(*w, c.x, c.y + bar);
+            inputMouseButton(*w, 0, true, c.x, c.y + bar);
+            break;
+        case Kind::Release:
+            inputMouseMove(*w, c.x, c.y + bar);
+            inputMouseButton(*w, 0, false, c.x, c.y + bar);
+            break;
+        case Kind::Move: inputMouseMove(*w, c.x, c.y + bar); break;
+        case Kind::Wheel: inputWheel(*w, c.x); break;
+        case Kind::Key: {
+            KeyModifiers m;
+            const std::pair<int, bool KeyModifiers::*> order[] = {
+                {VK_SHIFT, &KeyModifiers::shift}, {VK_CONTROL, &KeyModifiers::ctrl}, {VK_MENU, &KeyModifiers::alt}};
+            for (const auto& [vk, flag] : order) {
+                if (c.modifiers.*flag && vk != c.key) {
+                    m.*flag = true;
+                    inputKey(*w, vk, true, false, m);
+                }
+            }
+            KeyModifiers withKey = m;
+            if (c.key == VK_SHIFT) withKey.shift = true;
+            if (c.key == VK_CONTROL) withKey.ctrl = true;
+            if (c.key == VK_MENU) withKey.alt = true;
+            inputKey(*w, c.key, true, false, withKey);
+            inputKey(*w, c.key, false, false, m);
+            for (int i = 2; i >= 0; --i) {
+                const auto& [vk, flag] = order[i];
+                if (m.*flag) {
+                    m.*flag = false;
+                    inputKey(*w, vk, false, false, m);
+                }
+            }
+            break;
+        }
+        case Kind::Text:
+            for (char ch : c.text) inputChar(*w, static_cast<unsigned char>(ch));
+            break;
+        case Kind::Close: queue(w->handle, WM_CLOSE, 0, 0); break;
+        case Kind::Minimise:
+            if (!w->minimised) showWindow(w->handle, ShowCommand::Minimise);
+            break;
+        case Kind::Restore:
+            // The player restores the main window from its icon.
+            if (Window* main = findWindow(mainWindow()); main != nullptr && main->minimised) restoreWindow(*main);
+            break;
+        default: break;
+    }
+}
+
+void HeadlessBackend::minimiseWindow(Window& w) {
+    if (w.minimised) return;
+    w.minimised = true;
+    queue(w.handle, WM_SIZE, SIZE_MINIMIZED, 0);
+    if (activeWindow() == w.handle) activateNext(w.handle);
+}
+
+void HeadlessBackend::restoreWindow(Window& w) {
+    if (w.minimised) {
+        if (!queryOpen(w)) {
+            log("window " + std::to_string(w.handle) + " stays minimised");
+            return;
+        }
+        w.minimised = false;
+        const auto size = static_cast<std::intptr_t>((static_cast<std::uint32_t>(w.clientHeight) << 16) |
+                                                     static_cast<std::uint32_t>(w.clientWidth));
+        queue(w.handle, WM_SIZE, SIZE_RESTORED, size);
+        requestPaint(w);
+        log("window " + std::to_string(w.handle) + " restored from its icon");
+    }
+    w.visible = true;
+    activate(w.handle);
+}
+
+void HeadlessBackend::activateNext(WindowHandle leaving) {
+    const WindowHandle main = mainWindow();
+    const Window* m = findWindow(main);
+    if (main != leaving && m != nullptr && m->visible && !m->minimised) {
+        activate(main);
+        return;
+    }
+    for (const auto& [handle, window] : windows()) {
+        if (handle != leaving && window->visible && !window->minimised && !window->destroying) {
+            activate(handle);
+            return;
+        }
+    }
+    activate(0);
+}
+
+void HeadlessBackend::nativeShow(Window& w, ShowCommand command) {
+    switch (command) {
+        case ShowCommand::Show:
+            if (!w.minimised) activate(w.handle);
+            break;
+        case ShowCommand::Restore: restoreWindow(w); break;
+        case ShowCommand::Hide:
+            if (activeWindow() == w.handle) activateNext(w.handle);
+            break;
+        case ShowCommand::Minimise: minimiseWindow(w); break;
+    }
+}
+
+void HeadlessBackend::nativeRaise(Window& w) {
+    if (w.minimised) {
+        restoreWindow(w);
+    } else if (w.visible) {
+        activate(w.handle);
+    }
+}
+
+void HeadlessBackend::onRaiseRequest() {
+    log("raise request");
+    if (Window* main = findWindow(mainWindow())) nativeRaise(*main);
+}
+
+int HeadlessBackend::messageBox(WindowHandle, const std::string& text, const std::string& caption,
+                                BoxButtons buttons, BoxIcon icon) {
+    runDueCommands();
+    // A box waits for the player: an answer that comes next in the script is taken now, and
+    // the clock moves on to its time.
+    if (answers_.empty() && next_ < commands_.size() && commands_[next_].kind == Kind::Answer) {
+        now_ = std::max(now_, commands_[next_].time);
+        execute(commands_[next_++]);
+    }
+    static constexpr const char* kButtons[] = {"ok", "ok,cancel", "retry,cancel"};
+    std::string line = "box caption=" + quoteText(cp932ToUtf8(caption)) + " text=" + quoteText(cp932ToUtf8(text)) +
+                       " buttons=" + kButtons[static_cast<int>(buttons)] +
+                       " icon=" + (icon == BoxIcon::Warning ? "warning" : "information");
+    const int fallback = buttons == BoxButtons::Ok ? kIdOk : kIdCancel;
+    int result = fallback;
+    if (answers_.empty()) {
+        line += std::string(" answer=") + answerName(result) + " (unanswered)";
+    } else {
+        const int given = answers_.front();
+        answers_.erase(answers_.begin());
+        if (answerFits(given, buttons)) {
+            result = given;
+            line += std::string(" answer=") + answerName(result);
+        } else {
+            line += std::string(" answer=") + answerName(result) + " (the script's " + answerName(given) +
+                    " does not fit)";
+        }
+    }
+    log(line);
+    return result;
+}
+
+void HeadlessBackend::aboutBox(WindowHandle) {
+    std::string text;
+    for (const std::string& l : aboutLines()) text += (text.empty() ? "" : "\n") + l;
+    log("about caption=" + quoteText(aboutCaption()) + " text=" + quoteText(text) + " buttons=ok answer=ok");
+}
+
+void HeadlessBackend::openHelp(HelpCommand command, int context) {
+    static constexpr const char* kNames[] = {"contents", "search", "context"};
+    const std::string page = helpPageName(command, context);
+    std::string line = std::string("help ") + kNames[static_cast<int>(command)];
+    if (command == HelpCommand::Context) line += " " + std::to_string(context);
+    line += " page=" + page;
+    struct stat st{};
+    if (::stat(resolveGamePath(page, false).c_str(), &st) != 0) line += " (missing)";
+    log(line);
+}
+
+void HeadlessBackend::exitProcess(int code) {
+    log("exit " + std::to_string(code));
+    releaseInstanceLock();
+    if (options_.throwOnExit) throw HeadlessExit{code};
+    if (logFile_ != nullptr) std::fflush(logFile_);
+    std::exit(code);
+}
+
+bool HeadlessBackend::writeFrame(const std::string& path) const {
+    std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0;
+    if (!windowPicture(mainWindow(), pixels, width, height)) return false;
+    return writePng(path, pixels, width, height);
+}
+
+}  // namespace plat

@@ -1,1 +1,436 @@
-// SDL back end
+// The SDL2 back end: one SDL window per top-level window, its picture (menu bar and client
+// area) kept in a streaming texture, SDL events turned into the game's window messages.
+#include "platform/SdlBackend.h"
+
+#include <SDL.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+#include "SdlKeys.h"
+#include "platform/Cp932.h"
+#include "platform/Files.h"
+#include "platform/Instance.h"
+#include "platform/WindowSystem.h"
+
+extern char** environ;
+
+namespace plat {
+namespace {
+
+struct Native {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int textureWidth = 0;
+    int textureHeight = 0;
+    bool presentPending = false;
+};
+
+class SdlBackend final : public WindowSystem {
+public:
+    SdlBackend() = default;
+    ~SdlBackend() override { shutDown(); }
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    const char* name() const override { return "sdl"; }
+
+    int displayBitsPerPixel() override {
+        SDL_DisplayMode mode;
+        if (SDL_GetCurrentDisplayMode(0, &mode) != 0) return 0;
+        return static_cast<int>(SDL_BITSPERPIXEL(mode.format));
+    }
+
+    void screenSize(int& width, int& height) override {
+        SDL_DisplayMode mode;
+        if (SDL_GetCurrentDisplayMode(0, &mode) != 0) {
+            width = height = 0;
+            return;
+        }
+        width = mode.w;
+        height = mode.h;
+    }
+
+    bool peekMessage(Message& out) override {
+        reapHelpers();
+        if (takeRaiseRequest()) onRaiseRequest();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) translate(event);
+        presentPending();
+        if (takeMessage(out)) return true;
+        // Nothing waits: give the processor away for a moment instead of spinning.
+        if (SDL_WaitEventTimeout(&event, 1)) {
+            translate(event);
+            while (SDL_PollEvent(&event)) translate(event);
+            presentPending();
+        }
+        return takeMessage(out);
+    }
+
+    std::uint32_t ticks() override { return SDL_GetTicks(); }
+
+    bool isKeyDown(int vk) override {
+        const SDL_Keymod mod = SDL_GetModState();
+        switch (vk) {
+            case VK_SHIFT: return (mod & KMOD_SHIFT) != 0;
+            case VK_CONTROL: return (mod & KMOD_CTRL) != 0;
+            case VK_MENU: return (mod & KMOD_ALT) != 0;
+            case 0x01: return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+            case 0x02: return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_RMASK) != 0;
+            default: break;
+        }
+        const SDL_Scancode code = scancodeOfVirtualKey(vk);
+        if (code == SDL_SCANCODE_UNKNOWN) return false;
+        int count = 0;
+        const Uint8* state = SDL_GetKeyboardState(&count);
+        return code < count && state[code] != 0;
+    }
+
+    int messageBox(WindowHandle owner, const std::string& text, const std::string& caption,
+                   BoxButtons buttons, BoxIcon icon) override {
+        const std::string utf8Text = cp932ToUtf8(text);
+        const std::string utf8Caption = cp932ToUtf8(caption);
+        std::vector<SDL_MessageBoxButtonData> list;
+        switch (buttons) {
+            case BoxButtons::Ok:
+                list.push_back({SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
+                                kIdOk, "OK"});
+                break;
+            case BoxButtons::OkCancel:
+                list.push_back({SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kIdOk, "OK"});
+                list.push_back({SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kIdCancel, "キャンセル"});
+                break;
+            case BoxButtons::RetryCancel:
+                list.push_back({SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kIdRetry, "再試行"});
+                list.push_back({SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kIdCancel, "キャンセル"});
+                break;
+        }
+        const Uint32 flags = (icon == BoxIcon::Warning ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION) |
+                             SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+        const int fallback = buttons == BoxButtons::Ok ? kIdOk : kIdCancel;
+        return runBox(owner, flags, utf8Caption, utf8Text, list, fallback);
+    }
+
+    void aboutBox(WindowHandle owner) override {
+        std::string text;
+        for (const std::string& line : aboutLines()) text += (text.empty() ? "" : "\n") + line;
+        std::vector<SDL_MessageBoxButtonData> list = {
+            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kIdOk, "OK"}};
+        runBox(owner, SDL_MESSAGEBOX_INFORMATION, aboutCaption(), text, list, kIdOk);
+    }
+
+    void openHelp(HelpCommand command, int context) override {
+        const std::string path = resolveGamePath(helpPageName(command, context), false);
+        struct stat st{};
+        if (path.empty() || ::stat(path.c_str(), &st) != 0) return;
+        // Straight to the program with an argument vector: nothing is ever read by a shell.
+        std::string program = "xdg-open";
+        std::vector<char*> argv = {program.data(), const_cast<char*>(path.c_str()), nullptr};
+        pid_t pid = 0;
+        if (::posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ) == 0) {
+            helpers_.push_back(pid);
+        }
+    }
+
+    int systemWheelScrollLines() override { return -1; }
+
+    void onRaiseRequest() override {
+        Window* main = findWindow(mainWindow());
+        if (main == nullptr) return;
+        nativeRaise(*main);
+    }
+
+    [[noreturn]] void exitProcess(int code) override {
+        releaseInstanceLock();
+        shutDown();
+        std::exit(code);
+    }
+
+    void log(const std::string&) override {}
+
+protected:
+    KeyModifiers modifiersNow() override { return modifiersOf(static_cast<Uint16>(SDL_GetModState())); }
+
+    void nativeCreated(Window& w) override {
+        auto* n = new Native;
+        w.native = n;
+        Uint32 flags = SDL_WINDOW_HIDDEN;
+        n->window = SDL_CreateWindow(cp932ToUtf8(w.title).c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                     w.frameWidth(), w.frameHeight(), flags);
+        if (n->window == nullptr) {
+            std::fprintf(stderr, "quorvel: cannot make a window: %s\n", SDL_GetError());
+            return;
+        }
+        n->renderer = SDL_CreateRenderer(n->window, -1, 0);
+        if (n->renderer == nullptr) n->renderer = SDL_CreateRenderer(n->window, -1, SDL_RENDERER_SOFTWARE);
+        if (n->renderer == nullptr) {
+            std::fprintf(stderr, "quorvel: cannot draw into a window: %s\n", SDL_GetError());
+            return;
+        }
+        byId_[SDL_GetWindowID(n->window)] = w.handle;
+        makeTexture(w);
+    }
+
+    void nativeDestroying(Window& w) override {
+        auto* n = static_cast<Native*>(w.native);
+        if (n == nullptr) return;
+        if (n->window != nullptr) byId_.erase(SDL_GetWindowID(n->window));
+        destroyNative(n);
+        w.native = nullptr;
+    }
+
+    void nativeResized(Window& w, bool centre) override {
+        auto* n = static_cast<Native*>(w.native);
+        if (n == nullptr || n->window == nullptr) return;
+        SDL_SetWindowSize(n->window, w.frameWidth(), w.frameHeight());
+        if (centre) SDL_SetWindowPosition(n->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        makeTexture(w);
+    }
+
+    void nativeShow(Window& w, ShowCommand command) override {
+        auto* n = static_cast<Native*>(w.native);
+        if (n == nullptr || n->window == nullptr) return;
+        switch (command) {
+            case ShowCommand::Show:
+                SDL_ShowWindow(n->window);
+                SDL_RaiseWindow(n->window);
+                n->presentPending = true;
+                break;
+            case ShowCommand::Hide: SDL_HideWindow(n->window); break;
+            case ShowCommand::Minimise:
+                if (!w.minimised) {
+                    w.minimised = true;
+                    queue(w.handle, WM_SIZE, SIZE_MINIMIZED, 0);
+                }
+                SDL_MinimizeWindow(n->window);
+                break;
+            case ShowCommand::Restore:
+                SDL_ShowWindow(n->window);
+                if (w.minimised) SDL_RestoreWindow(n->window);
+                n->presentPending = true;
+                break;
+        }
+    }
+
+    void nativeRaise(Window& w) override {
+        auto* n = static_cast<Native*>(w.native);
+        if (n == nullptr || n->window == nullptr) return;
+        if (w.minimised) SDL_RestoreWindow(n->window);
+        if (w.visible) SDL_RaiseWindow(n->window);
+    }
+
+    void nativeFrameChanged(Window& w, const PixelRect& r) override {
+        auto* n = static_cast<Native*>(w.native);
+        if (n == nullptr || n->texture == nullptr) return;
+        const SDL_Rect area{r.x, r.y, r.w, r.h};
+        SDL_UpdateTexture(n->texture, &area, w.frame.data() + static_cast<std::ptrdiff_t>(r.y) * w.frameWidth() + r.x,
+                          w.frameWidth() * 4);
+        n->presentPending = true;
+    }
+
+private:
+    Window* windowOfId(Uint32 id) {
+        auto it = byId_.find(id);
+        return it == byId_.end() ? nullptr : findWindow(it->second);
+    }
+
+    void makeTexture(Window& w) {
+        auto* n = static_cast<Native*>(w.native);
+        if (n == nullptr || n->renderer == nullptr) return;
+        if (n->texture != nullptr && n->textureWidth == w.frameWidth() && n->textureHeight == w.frameHeight()) return;
+        if (n->texture != nullptr) SDL_DestroyTexture(n->texture);
+        n->texture = SDL_CreateTexture(n->renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                       w.frameWidth(), w.frameHeight());
+        n->textureWidth = w.frameWidth();
+        n->textureHeight = w.frameHeight();
+        // The picture keeps its pixels when the window is stretched; mouse positions are
+        // scaled back by SDL to picture coordinates.
+        SDL_RenderSetLogicalSize(n->renderer, w.frameWidth(), w.frameHeight());
+        if (n->texture != nullptr) {
+            SDL_UpdateTexture(n->texture, nullptr, w.frame.data(), w.frameWidth() * 4);
+            n->presentPending = true;
+        }
+    }
+
+    // Blits are gathered and shown once per pump, so a screen drawn piece by piece costs
+    // one present.
+    void presentPending() {
+        for (const auto& [handle, w] : windows()) {
+            auto* n = static_cast<Native*>(w->native);
+            if (n == nullptr || !n->presentPending || n->renderer == nullptr || n->texture == nullptr) continue;
+            n->presentPending = false;
+            SDL_SetRenderDrawColor(n->renderer, 0, 0, 0, 255);
+            SDL_RenderClear(n->renderer);
+            SDL_RenderCopy(n->renderer, n->texture, nullptr, nullptr);
+            SDL_RenderPresent(n->renderer);
+        }
+    }
+
+    int runBox(WindowHandle owner, Uint32 flags, const std::string& caption, const std::string& text,
+               const std::vector<SDL_MessageBoxButtonData>& list, int fallback) {
+        presentPending();
+        SDL_MessageBoxData data{};
+        data.flags = flags;
+        const Window* w = findWindow(owner != 0 ? owner : mainWindow());
+        const auto* n = w != nullptr ? static_cast<const Native*>(w->native) : nullptr;
+        data.window = n != nullptr ? n->window : nullptr;
+        data.title = caption.c_str();
+        data.message = text.c_str();
+        data.numbuttons = static_cast<int>(list.size());
+        data.buttons = list.data();
+        int chosen = -1;
+        if (SDL_ShowMessageBox(&data, &chosen) != 0) {
+            std::fprintf(stderr, "quorvel: %s: %s\n", caption.c_str(), text.c_str());
+            chosen = -1;
+        }
+        // The box was modal: what the player did to the game meanwhile is dropped.
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+        return chosen == kIdOk || chosen == kIdCancel || chosen == kIdRetry ? chosen : fallback;
+    }
+
+    void translate(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_WINDOWEVENT: windowEvent(e.window); break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                Window* w = windowOfId(e.key.windowID);
+                const int vk = virtualKeyOf(e.key.keysym);
+                if (w == nullptr || vk == 0) break;
+                inputKey(*w, vk, e.type == SDL_KEYDOWN, e.key.repeat != 0, modifiersOf(e.key.keysym.mod),
+                         SDL_IsTextInputActive() == SDL_FALSE);
+                break;
+            }
+            case SDL_MOUSEMOTION:
+                if (Window* w = windowOfId(e.motion.windowID)) inputMouseMove(*w, e.motion.x, e.motion.y);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                Window* w = windowOfId(e.button.windowID);
+                if (w == nullptr || (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT)) break;
+                inputMouseButton(*w, e.button.button == SDL_BUTTON_LEFT ? 0 : 1, e.type == SDL_MOUSEBUTTONDOWN,
+                                 e.button.x, e.button.y);
+                break;
+            }
+            case SDL_MOUSEWHEEL:
+                if (Window* w = windowOfId(e.wheel.windowID)) {
+                    const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+                    inputWheel(*w, notches);
+                }
+                break;
+            case SDL_DISPLAYEVENT: {
+                int width = 0, height = 0;
+                screenSize(width, height);
+                const auto size = static_cast<std::intptr_t>((static_cast<std::uint32_t>(height & 0xFFFF) << 16) |
+                                                             static_cast<std::uint32_t>(width & 0xFFFF));
+                for (const auto& [handle, w] : windows()) {
+                    queue(handle, WM_DISPLAYCHANGE, static_cast<std::uintptr_t>(displayBitsPerPixel()), size);
+                }
+                break;
+            }
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                for (const auto& [handle, w] : windows()) {
+                    auto* n = static_cast<Native*>(w->native);
+                    if (n == nullptr || n->texture == nullptr) continue;
+                    SDL_UpdateTexture(n->texture, nullptr, w->frame.data(), w->frameWidth() * 4);
+                    n->presentPending = true;
+                }
+                break;
+            default: break;
+        }
+    }
+
+    void windowEvent(const SDL_WindowEvent& e) {
+        Window* w = windowOfId(e.windowID);
+        if (w == nullptr) return;
+        auto* n = static_cast<Native*>(w->native);
+        switch (e.event) {
+            case SDL_WINDOWEVENT_CLOSE: queue(w->handle, WM_CLOSE, 0, 0); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: activate(w->handle); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                if (activeWindow() == w->handle) activate(0);
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                if (!w->minimised) {
+                    w->minimised = true;
+                    queue(w->handle, WM_SIZE, SIZE_MINIMIZED, 0);
+                }
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                if (!w->minimised) break;
+                // The game may refuse to come back (it does while the display has another
+                // colour depth than at its start): the window goes back to its icon.
+                if (!queryOpen(*w)) {
+                    if (n != nullptr && n->window != nullptr) SDL_MinimizeWindow(n->window);
+                    break;
+                }
+                w->minimised = false;
+                queue(w->handle, WM_SIZE, SIZE_RESTORED,
+                      static_cast<std::intptr_t>((static_cast<std::uint32_t>(w->clientHeight) << 16) |
+                                                 static_cast<std::uint32_t>(w->clientWidth)));
+                requestPaint(*w);
+                if (n != nullptr) n->presentPending = true;
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+                requestPaint(*w);
+                if (n != nullptr) n->presentPending = true;
+                break;
+            case SDL_WINDOWEVENT_LEAVE: inputMouseLeave(*w); break;
+            default: break;
+        }
+    }
+
+    void reapHelpers() {
+        std::erase_if(helpers_, [](pid_t pid) {
+            int status = 0;
+            return ::waitpid(pid, &status, WNOHANG) != 0;
+        });
+    }
+
+    static void destroyNative(Native* n) {
+        if (n->texture != nullptr) SDL_DestroyTexture(n->texture);
+        if (n->renderer != nullptr) SDL_DestroyRenderer(n->renderer);
+        if (n->window != nullptr) SDL_DestroyWindow(n->window);
+        delete n;
+    }
+
+    void shutDown() {
+        if (down_) return;
+        down_ = true;
+        for (const auto& [handle, w] : windows()) {
+            if (w->native != nullptr) destroyNative(static_cast<Native*>(w->native));
+            w->native = nullptr;
+        }
+        byId_.clear();
+        SDL_Quit();
+    }
+
+    std::map<Uint32, WindowHandle> byId_;
+    std::vector<pid_t> helpers_;
+    bool down_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> makeSdlBackend() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "quorvel: cannot start SDL: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    // Typed text comes from key presses until a name field switches text input on.
+    SDL_StopTextInput();
+    return std::make_unique<SdlBackend>();
+}
+
+}  // namespace plat

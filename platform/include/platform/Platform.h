@@ -122,8 +122,8 @@ std::intptr_t sendMessage(WindowHandle window, std::uint32_t message, std::uintp
                           std::intptr_t lParam);
 void postMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                  std::intptr_t lParam);
-// Default handling of a message nobody took: always 0 here (no window is ever destroyed
-// behind the game's back).
+// Default handling of a message nobody took: 0 here (no window is ever destroyed behind the
+// game's back), except 1 for WM_QUERYOPEN (the window may be restored).
 std::intptr_t defWindowProc(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                             std::intptr_t lParam);
 

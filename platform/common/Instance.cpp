@@ -1,0 +1,172 @@
+// One running game per user. The holder keeps an flock on <runtime>/<name>.lock for its
+// whole life and listens on <runtime>/<name>.sock; a second start finds the lock taken,
+// connects to the socket (which asks the holder to come to the front) and gives up. The
+// socket is polled from the message pump, so no thread is needed.
+#include "platform/Instance.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace plat {
+namespace {
+
+struct InstanceState {
+    int lockFd = -1;
+    int listenFd = -1;
+    std::string socketPath;
+    int pendingRaises = 0;
+};
+
+InstanceState& state() {
+    static InstanceState s;
+    return s;
+}
+
+std::string defaultRuntimeFolder() {
+    const char* xdg = std::getenv("XDG_RUNTIME_DIR");
+    if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/quorvel";
+    return "/tmp/quorvel-" + std::to_string(::getuid());
+}
+
+std::string& runtimeFolderStorage() {
+    static std::string folder = defaultRuntimeFolder();
+    return folder;
+}
+
+// Makes the folder (and missing parents); the last one is private to the user. A folder
+// that someone else owns is refused, so nobody can plant a socket or a lock for us.
+bool makePrivateFolder(const std::string& path) {
+    if (path.empty()) return false;
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        if (path[i] == '/') {
+            const std::string parent = path.substr(0, i);
+            if (::mkdir(parent.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        }
+    }
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return false;
+    return true;
+}
+
+bool fillAddress(const std::string& path, sockaddr_un& address) {
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+void askHolderToRaise(const std::string& socketPath) {
+    sockaddr_un address{};
+    if (!fillAddress(socketPath, address)) return;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+        static const char kRequest[] = "raise\n";
+        [[maybe_unused]] const ssize_t n = ::send(fd, kRequest, sizeof kRequest - 1, MSG_NOSIGNAL);
+    }
+    ::close(fd);
+}
+
+void listenForRaises(InstanceState& s, const std::string& socketPath) {
+    sockaddr_un address{};
+    if (!fillAddress(socketPath, address)) {
+        std::fprintf(stderr, "quorvel: the runtime folder's path is too long for %s\n", socketPath.c_str());
+        return;
+    }
+    // Holding the lock makes any socket file there a leftover of a run that died.
+    ::unlink(socketPath.c_str());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return;
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 8) != 0) {
+        ::close(fd);
+        return;
+    }
+    s.listenFd = fd;
+    s.socketPath = socketPath;
+}
+
+}  // namespace
+
+const std::string& runtimeFolder() { return runtimeFolderStorage(); }
+void setRuntimeFolder(const std::string& folder) { runtimeFolderStorage() = folder; }
+
+bool anotherInstanceRuns(const std::string& name) {
+    const std::string folder = runtimeFolder();
+    if (!makePrivateFolder(folder)) {
+        // Without a lock the game still runs; only the second-start check is lost.
+        std::fprintf(stderr, "quorvel: cannot use the runtime folder %s\n", folder.c_str());
+        return false;
+    }
+    const std::string lockPath = folder + "/" + name + ".lock";
+    const std::string socketPath = folder + "/" + name + ".sock";
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        std::fprintf(stderr, "quorvel: cannot open the lock %s\n", lockPath.c_str());
+        return false;
+    }
+    int rc;
+    do {
+        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        ::close(fd);
+        if (!held) return false;
+        askHolderToRaise(socketPath);
+        return true;
+    }
+    InstanceState& s = state();
+    if (s.lockFd >= 0) {
+        // A lock of another name was held before: this one replaces it.
+        releaseInstanceLock();
+    }
+    s.lockFd = fd;
+    listenForRaises(s, socketPath);
+    return false;
+}
+
+bool takeRaiseRequest() {
+    InstanceState& s = state();
+    if (s.listenFd >= 0) {
+        for (;;) {
+            const int client = ::accept4(s.listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (client < 0) break;
+            // Any connection is a request; what it says does not matter.
+            char scratch[16];
+            [[maybe_unused]] const ssize_t n = ::recv(client, scratch, sizeof scratch, MSG_DONTWAIT);
+            ::close(client);
+            ++s.pendingRaises;
+        }
+    }
+    if (s.pendingRaises == 0) return false;
+    --s.pendingRaises;
+    return true;
+}
+
+void releaseInstanceLock() {
+    InstanceState& s = state();
+    if (s.listenFd >= 0) {
+        ::close(s.listenFd);
+        ::unlink(s.socketPath.c_str());
+        s.listenFd = -1;
+        s.socketPath.clear();
+    }
+    if (s.lockFd >= 0) {
+        ::close(s.lockFd);
+        s.lockFd = -1;
+    }
+    s.pendingRaises = 0;
+}
+
+}  // namespace plat

@@ -1,0 +1,128 @@
+// The headless back end: the whole game runs on it without a display. Its clock is virtual
+// (an idle step moves it one millisecond), its input comes from a script, boxes are answered
+// by the script, frames are written as PNG on request, and everything the player would have
+// seen or heard of is written to a log. tools/headless/README.md describes the script.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/WindowSystem.h"
+
+namespace plat {
+
+struct HeadlessOptions {
+    std::string script;  // the script's text
+    std::string outDir;  // frames and log.txt go here; empty: nothing is written to disk
+    int displayWidth = 1024;
+    int displayHeight = 768;
+    int displayBits = 16;
+    // Tests: exitProcess throws HeadlessExit instead of ending the process.
+    bool throwOnExit = false;
+};
+
+// Thrown by exitProcess when HeadlessOptions::throwOnExit is set.
+struct HeadlessExit {
+    int code = 0;
+};
+
+// Exit code of a run whose script ran out while the game kept idling.
+constexpr int kHeadlessScriptEndedCode = 3;
+// Virtual time the game may idle after the script's end before the run is ended.
+constexpr std::uint64_t kHeadlessIdleLimit = 10000;
+
+struct ScriptCommand {
+    enum class Kind {
+        Click, RightClick, Press, Release, Move, Wheel, Key, Text, Answer, Menu, Close, Frame,
+        Quit, Minimise, Restore, Display, Activate,
+    };
+    Kind kind = Kind::Quit;
+    std::uint64_t time = 0;  // virtual milliseconds at which it happens
+    int line = 0;
+    std::string source;      // the line as written
+    int x = 0, y = 0;        // a point; wheel notches, menu command or display width in x
+    int bits = 0;            // display depth
+    int key = 0;             // virtual key
+    KeyModifiers modifiers;
+    int answer = 0;          // kIdOk, kIdCancel or kIdRetry
+    std::string text;        // CP932 text, frame name, or window title (UTF-8, "main")
+};
+
+// Reads a script. On an error returns false with "line N: ..." in error.
+bool parseHeadlessScript(std::string_view script, std::vector<ScriptCommand>& commands,
+                         std::uint64_t& endTime, std::string& error);
+
+// The virtual-key code of a key name of the script ("a", "f4", "enter", "num5", ...), 0 when
+// there is no such key.
+int headlessKeyCode(std::string_view name);
+
+class HeadlessBackend final : public WindowSystem {
+public:
+    HeadlessBackend(const HeadlessOptions& options, std::vector<ScriptCommand> commands,
+                    std::uint64_t scriptEnd);
+    ~HeadlessBackend() override;
+
+    const char* name() const override { return "headless"; }
+    int displayBitsPerPixel() override { return bits_; }
+    void screenSize(int& width, int& height) override;
+    bool peekMessage(Message& out) override;
+    std::uint32_t ticks() override { return static_cast<std::uint32_t>(now_); }
+    bool isKeyDown(int virtualKey) override;
+    int messageBox(WindowHandle owner, const std::string& text, const std::string& caption,
+                   BoxButtons buttons, BoxIcon icon) override;
+    void aboutBox(WindowHandle owner) override;
+    void openHelp(HelpCommand command, int context) override;
+    int systemWheelScrollLines() override { return -1; }
+    void onRaiseRequest() override;
+    [[noreturn]] void exitProcess(int code) override;
+    void log(const std::string& line) override;
+
+    // For tests and the driver.
+    const std::vector<std::string>& logLines() const { return lines_; }
+    std::uint64_t now() const { return now_; }
+    bool scriptDone() const { return next_ >= commands_.size(); }
+    // Writes the main window as a player sees it; false when there is none or on error.
+    bool writeFrame(const std::string& path) const;
+
+protected:
+    void nativeShow(Window& window, ShowCommand command) override;
+    void nativeRaise(Window& window) override;
+    KeyModifiers modifiersNow() override;
+
+private:
+    void runDueCommands();
+    void execute(const ScriptCommand& command);
+    Window* inputTarget();
+    void minimiseWindow(Window& window);
+    void restoreWindow(Window& window);
+    void activateNext(WindowHandle leaving);
+    void noteDequeued(const Message& message);
+
+    HeadlessOptions options_;
+    std::vector<ScriptCommand> commands_;
+    std::size_t next_ = 0;
+    std::uint64_t scriptEnd_ = 0;
+    std::uint64_t now_ = 0;
+    int width_, height_, bits_;
+    std::vector<int> answers_;
+    std::set<int> held_;
+    std::vector<std::string> lines_;
+    std::FILE* logFile_ = nullptr;
+};
+
+// Checks the script and makes the back end; null with the reason in error when the script
+// is wrong or the output folder cannot be made.
+std::unique_ptr<HeadlessBackend> makeHeadlessBackend(const HeadlessOptions& options, std::string& error);
+
+// The installed back end when it is the headless one, else null.
+HeadlessBackend* installedHeadless();
+
+// Writes 0x00RRGGBB pixels, rows top down, as an RGB PNG.
+bool writePng(const std::string& path, const std::vector<std::uint32_t>& pixels, int width, int height);
+
+}  // namespace plat

@@ -1,0 +1,356 @@
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <filesystem>
+
+#include "platform/Instance.h"
+#include "tests/platform/WindowRecorder.h"
+#include "tests/support/HeadlessFixture.h"
+
+namespace {
+
+using namespace plat;
+using qvtest::seenInput;
+using qvtest::seenMessages;
+using qvtest::seenOf;
+
+class HeadlessBackendTest : public qvtest::HeadlessFixture {};
+
+TEST_F(HeadlessBackendTest, HeldButtonAcrossWaitsComesAtTheScriptedTimes) {
+    installHeadless("press 10 20\nwait 100\nmove 30 40\nwait 50\nrelease 30 40\n");
+    const WindowHandle window = qvtest::makeMainWindow();
+    pumpUntil(300);
+    const auto input = seenInput();
+    ASSERT_EQ(input.size(), 4u) << "no move where the mouse already is";
+    struct Expected {
+        std::uint32_t message;
+        std::uint64_t time;
+        int x, y;
+        std::uintptr_t flags;
+        bool held;
+    };
+    const Expected expected[] = {
+        {WM_MOUSEMOVE, 0, 10, 20, 0, false},
+        {WM_LBUTTONDOWN, 0, 10, 20, MK_LBUTTON, true},
+        {WM_MOUSEMOVE, 100, 30, 40, MK_LBUTTON, true},
+        {WM_LBUTTONUP, 150, 30, 40, 0, false},
+    };
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(input[i].window, window);
+        EXPECT_EQ(input[i].message, expected[i].message);
+        EXPECT_EQ(input[i].time, expected[i].time);
+        EXPECT_EQ(pointParamX(input[i].lParam), expected[i].x);
+        EXPECT_EQ(pointParamY(input[i].lParam), expected[i].y) << "client coordinates, below the bar";
+        EXPECT_EQ(input[i].wParam, expected[i].flags);
+        EXPECT_EQ(input[i].leftButton, expected[i].held);
+    }
+}
+
+TEST_F(HeadlessBackendTest, ModifiersAreHeldWhileTheirKeyIsHandled) {
+    installHeadless("key shift+ctrl+A\nwait 10\nkey f4 alt\nwait 10\nkey b\n");
+    qvtest::makeMainWindow();
+    pumpUntil(100);
+    struct Expected {
+        std::uint32_t message;
+        std::uintptr_t code;
+        bool shift, ctrl, alt;
+    };
+    const Expected expected[] = {
+        {WM_KEYDOWN, VK_SHIFT, true, false, false},
+        {WM_KEYDOWN, VK_CONTROL, true, true, false},
+        {WM_KEYDOWN, 'A', true, true, false},
+        {WM_CHAR, 1, true, true, false},  // Ctrl+A types the control code
+        {WM_KEYUP, 'A', true, true, false},
+        {WM_KEYUP, VK_CONTROL, true, false, false},
+        {WM_KEYUP, VK_SHIFT, false, false, false},
+        {WM_SYSKEYDOWN, VK_MENU, false, false, true},
+        {WM_SYSKEYDOWN, VK_F4, false, false, true},
+        {WM_CLOSE, 0, false, false, true},  // Alt+F4 closes the window
+        {WM_SYSKEYUP, VK_F4, false, false, true},
+        {WM_SYSKEYUP, VK_MENU, false, false, false},
+        {WM_KEYDOWN, 'B', false, false, false},
+        {WM_CHAR, 'b', false, false, false},
+        {WM_KEYUP, 'B', false, false, false},
+    };
+    const auto input = seenInput();
+    ASSERT_EQ(input.size(), std::size(expected));
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(input[i].message, expected[i].message);
+        EXPECT_EQ(input[i].wParam, expected[i].code);
+        EXPECT_EQ(input[i].shift, expected[i].shift);
+        EXPECT_EQ(input[i].ctrl, expected[i].ctrl);
+        EXPECT_EQ(input[i].alt, expected[i].alt);
+    }
+    EXPECT_FALSE(backend().isKeyDown(VK_SHIFT));
+    EXPECT_FALSE(backend().isKeyDown(VK_MENU));
+}
+
+TEST_F(HeadlessBackendTest, TextBecomesCp932Characters) {
+    installHeadless("text \"aｱ漢\"\nwheel -2\n");
+    qvtest::makeMainWindow();
+    pumpUntil(10);
+    const auto chars = seenOf(WM_CHAR);
+    ASSERT_EQ(chars.size(), 4u);
+    EXPECT_EQ(chars[0].wParam, 'a');
+    EXPECT_EQ(chars[1].wParam, 0xB1u);
+    EXPECT_EQ(chars[2].wParam, 0x8Au) << "a double-byte character comes lead byte first";
+    EXPECT_EQ(chars[3].wParam, 0xBFu);
+    const auto wheel = seenOf(WM_MOUSEWHEEL);
+    ASSERT_EQ(wheel.size(), 1u);
+    EXPECT_EQ(static_cast<std::int16_t>(wheel[0].wParam >> 16), -240);
+}
+
+TEST_F(HeadlessBackendTest, BoxesTakeTheScriptsAnswers) {
+    struct Case {
+        const char* script;
+        BoxButtons buttons;
+        int result;
+        const char* logged;
+        std::uint64_t timeAfter;
+    };
+    const Case cases[] = {
+        {"answer ok", BoxButtons::OkCancel, kIdOk, "buttons=ok,cancel icon=warning answer=ok", 0},
+        {"answer cancel", BoxButtons::OkCancel, kIdCancel, "answer=cancel", 0},
+        {"answer retry", BoxButtons::RetryCancel, kIdRetry, "buttons=retry,cancel icon=warning answer=retry", 0},
+        {"", BoxButtons::OkCancel, kIdCancel, "answer=cancel (unanswered)", 0},
+        {"", BoxButtons::RetryCancel, kIdCancel, "answer=cancel (unanswered)", 0},
+        {"", BoxButtons::Ok, kIdOk, "answer=ok (unanswered)", 0},
+        {"answer retry", BoxButtons::OkCancel, kIdCancel, "answer=cancel (the script's retry does not fit)", 0},
+        // The player reads the box for a while before answering.
+        {"wait 500\nanswer ok", BoxButtons::OkCancel, kIdOk, "answer=ok", 500},
+        // Other input before the answer means the box was not answered.
+        {"wait 500\nclick 1 1\nanswer ok", BoxButtons::OkCancel, kIdCancel, "(unanswered)", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        installHeadless(c.script);
+        const int result = backend().messageBox(0, "A\n\"B\"", "\x8E\xC0\x8D\x73", c.buttons, BoxIcon::Warning);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(headless().now(), c.timeAfter);
+        ASSERT_FALSE(log().empty());
+        const std::string& line = log().back();
+        EXPECT_NE(line.find("box caption=\"実行\" text=\"A\\n\\\"B\\\"\""), std::string::npos) << line;
+        EXPECT_NE(line.find(c.logged), std::string::npos) << line;
+    }
+}
+
+TEST_F(HeadlessBackendTest, AnswersWaitForTheirBoxAndServeThemInOrder) {
+    installHeadless("answer ok\nanswer retry\n");
+    EXPECT_EQ(backend().messageBox(0, "1", "c", BoxButtons::OkCancel, BoxIcon::Information), kIdOk);
+    EXPECT_EQ(backend().messageBox(0, "2", "c", BoxButtons::RetryCancel, BoxIcon::Information), kIdRetry);
+    EXPECT_EQ(backend().messageBox(0, "3", "c", BoxButtons::OkCancel, BoxIcon::Information), kIdCancel);
+    EXPECT_TRUE(logHas("icon=information answer=cancel (unanswered)"));
+}
+
+TEST_F(HeadlessBackendTest, AboutBoxAndHelpAreLogged) {
+    installHeadless();
+    backend().aboutBox(0);
+    backend().openHelp(HelpCommand::Context, 1001);
+    backend().openHelp(HelpCommand::Contents, 0);
+    EXPECT_TRUE(logHas("about caption=\"Quorvel のバージョン情報\" text=\"Quorvel\\nVersion 1.0\\n"));
+    EXPECT_TRUE(logHas("help context 1001 page=help/1001.html"));
+    EXPECT_TRUE(logHas("help contents page=help/index.html"));
+}
+
+// Reads a PNG back as RGB rows.
+bool readPng(const std::string& path, std::vector<std::uint8_t>& rgb, int& width, int& height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return false;
+    image.format = PNG_FORMAT_RGB;
+    rgb.resize(PNG_IMAGE_SIZE(image));
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    return png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
+}
+
+TEST_F(HeadlessBackendTest, FramesShowTheBarAndTheClientAreaAsPresented) {
+    installHeadless("wait 5\nframe shot\n", {}, true);
+    const WindowHandle window = qvtest::makeMainWindow();
+    // A bottom-up RGB555 buffer: its first row is the bottom of the picture.
+    std::vector<std::uint16_t> pixels(800 * 512, 0x001F);         // blue
+    std::fill(pixels.end() - 800, pixels.end(), std::uint16_t{0x7C00});  // top row red
+    pixels[0] = 0x03E0;                                            // bottom-left green
+    backend().presentPixels(window, pixels.data(), 800, 512, PixelRect{0, 0, 800, 512});
+    pumpUntil(10);
+    EXPECT_TRUE(logHas("] frame shot.png"));
+
+    std::vector<std::uint8_t> rgb;
+    int width = 0, height = 0;
+    ASSERT_TRUE(readPng(outDir() + "/shot.png", rgb, width, height));
+    ASSERT_EQ(width, 800);
+    ASSERT_EQ(height, 512 + MenuBar::kHeight);
+    auto at = [&](int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+        return (rgb[i] << 16) | (rgb[i + 1] << 8) | rgb[i + 2];
+    };
+    EXPECT_EQ(at(799, 2), 0xC0C0C0) << "the bar's face";
+    EXPECT_EQ(at(400, MenuBar::kHeight), 0xFF0000) << "the buffer's top row under the bar";
+    EXPECT_EQ(at(400, MenuBar::kHeight + 1), 0x0000FF);
+    EXPECT_EQ(at(0, height - 1), 0x00FF00) << "the buffer's first row at the bottom";
+    bool darkText = false;
+    for (int x = 0; x < 40; ++x) {
+        for (int y = 2; y < 18; ++y) darkText = darkText || at(x, y) < 0x404040;
+    }
+    EXPECT_TRUE(darkText) << "the first title is written on the bar";
+    EXPECT_TRUE(std::filesystem::exists(outDir() + "/log.txt"));
+}
+
+TEST_F(HeadlessBackendTest, MenuCommandsReachTheWindow) {
+    installHeadless("menu 40006\n");
+    const WindowHandle window = qvtest::makeMainWindow();
+    pumpUntil(5);
+    const auto commands = seenOf(WM_COMMAND);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].window, window);
+    EXPECT_EQ(commands[0].wParam, static_cast<std::uintptr_t>(kCommandAbout));
+}
+
+TEST_F(HeadlessBackendTest, ClicksOnTheBarChooseCommandsAndNeverReachTheClient) {
+    const MenuBar bar;
+    const PixelRect help = bar.titleRect(1);
+    // The popup opens on the title's press; its items are then where the bar lays them out.
+    MenuBar open;
+    open.mouseDown(help.x + 2, help.y + 2);
+    const PixelRect about = open.itemRect(1, 6);
+    const std::string script = "click " + std::to_string(help.x + 5) + " " + std::to_string(help.y + 5 - MenuBar::kHeight) +
+                               "\nwait 10\nclick " + std::to_string(about.x + 5) + " " +
+                               std::to_string(about.y + 5 - MenuBar::kHeight) + "\n";
+    installHeadless(script);
+    qvtest::makeMainWindow();
+    pumpUntil(50);
+    const auto input = seenInput();
+    ASSERT_EQ(input.size(), 1u) << "the popup takes the clicks, even over the client area";
+    EXPECT_EQ(input[0].message, WM_COMMAND);
+    EXPECT_EQ(input[0].wParam, static_cast<std::uintptr_t>(kCommandAbout));
+    EXPECT_EQ(input[0].time, 10u);
+    EXPECT_TRUE(logHas("] menu 40006"));
+}
+
+TEST_F(HeadlessBackendTest, AButtonPressedInTheClientIsReleasedThereEvenOverTheBar) {
+    installHeadless("press 10 10\nwait 5\nmove 15 -8\nwait 5\nrelease 15 -8\nwait 5\nclick 15 -8\n");
+    qvtest::makeMainWindow();
+    pumpUntil(50);
+    const auto ups = seenOf(WM_LBUTTONUP);
+    ASSERT_EQ(ups.size(), 1u) << "the later click on the bar stays with the bar";
+    EXPECT_EQ(pointParamY(ups[0].lParam), -8);
+    EXPECT_EQ(seenOf(WM_LBUTTONDOWN).size(), 1u);
+}
+
+TEST_F(HeadlessBackendTest, ExitCodes) {
+    struct Case {
+        const char* script;
+        int code;
+        std::uint64_t time;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"wait 20\nquit\n", 0, 20, "] exit 0"},
+        {"", kHeadlessScriptEndedCode, kHeadlessIdleLimit, "] script ended"},
+        {"wait 300\n", kHeadlessScriptEndedCode, 300 + kHeadlessIdleLimit, "] script ended"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        installHeadless(c.script);
+        const std::optional<int> code = runUntilExit([&] { pumpUntil(1000000); });
+        ASSERT_TRUE(code.has_value());
+        EXPECT_EQ(*code, c.code);
+        EXPECT_EQ(headless().now(), c.time);
+        EXPECT_TRUE(logHas(c.logged));
+    }
+}
+
+TEST_F(HeadlessBackendTest, RestoringAsksTheWindowFirst) {
+    installHeadless("minimise\nwait 10\nrestore\nwait 10\nrestore\n");
+    const WindowHandle window = qvtest::makeMainWindow();
+    qvtest::queryOpenAnswer() = 0;
+    pumpUntil(5);
+    EXPECT_TRUE(backend().isWindowMinimised(window));
+    ASSERT_EQ(seenOf(WM_SIZE).size(), 1u);
+    EXPECT_EQ(seenOf(WM_SIZE)[0].wParam, SIZE_MINIMIZED);
+    pumpUntil(15);
+    EXPECT_EQ(seenOf(WM_QUERYOPEN).size(), 1u);
+    EXPECT_TRUE(backend().isWindowMinimised(window)) << "the window refused";
+    EXPECT_TRUE(logHas("stays minimised"));
+    qvtest::queryOpenAnswer() = 1;
+    pumpUntil(25);
+    EXPECT_FALSE(backend().isWindowMinimised(window));
+    ASSERT_EQ(seenOf(WM_SIZE).size(), 2u);
+    EXPECT_EQ(seenOf(WM_SIZE)[1].wParam, SIZE_RESTORED);
+    EXPECT_EQ(seenOf(WM_PAINT).empty(), false);
+}
+
+TEST_F(HeadlessBackendTest, DisplayChangesReachEveryWindow) {
+    HeadlessOptions options;
+    options.displayWidth = 800;
+    options.displayHeight = 599;
+    options.displayBits = 8;
+    installHeadless("wait 5\ndisplay 1280x1024x32\n", options);
+    int w = 0, h = 0;
+    backend().screenSize(w, h);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 599);
+    EXPECT_EQ(backend().displayBitsPerPixel(), 8);
+    qvtest::makeMainWindow();
+    pumpUntil(10);
+    const auto changes = seenOf(WM_DISPLAYCHANGE);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].wParam, 32u);
+    EXPECT_EQ(pointParamX(changes[0].lParam), 1280);
+    EXPECT_EQ(pointParamY(changes[0].lParam), 1024);
+    EXPECT_EQ(backend().displayBitsPerPixel(), 32);
+}
+
+TEST_F(HeadlessBackendTest, WindowsAreActivatedAndInputGoesToTheActiveOne) {
+    installHeadless("wait 10\nkey a\nwait 10\nactivate main\nkey b\n");
+    const WindowHandle main = qvtest::makeMainWindow();
+    WindowSpec spec;
+    spec.className = "TicketWindow";
+    spec.title = "\x94\x6E\x8C\x94";  // 馬券
+    spec.proc = qvtest::recordingWindowProc;
+    spec.visible = false;
+    const WindowHandle ticket = backend().createWindow(spec);
+    pumpUntil(5);
+    auto activations = seenOf(WM_ACTIVATE);
+    ASSERT_EQ(activations.size(), 1u);
+    EXPECT_EQ(activations[0].window, main);
+    EXPECT_EQ(activations[0].wParam, WA_ACTIVE);
+
+    backend().showWindow(ticket, ShowCommand::Show);
+    pumpUntil(30);
+    activations = seenOf(WM_ACTIVATE);
+    ASSERT_EQ(activations.size(), 5u);
+    EXPECT_EQ(activations[1].window, main);
+    EXPECT_EQ(activations[1].wParam, WA_INACTIVE);
+    EXPECT_EQ(activations[2].window, ticket);
+    EXPECT_EQ(activations[2].wParam, WA_ACTIVE);
+    EXPECT_EQ(activations[3].window, ticket) << "activate main";
+    EXPECT_EQ(activations[3].wParam, WA_INACTIVE);
+    EXPECT_EQ(activations[4].window, main);
+    EXPECT_EQ(activations[4].wParam, WA_ACTIVE);
+    const auto keys = seenOf(WM_KEYDOWN);
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].window, ticket);
+    EXPECT_EQ(keys[1].window, main);
+
+    backend().destroyWindow(ticket);
+    EXPECT_EQ(seenOf(WM_DESTROY).size(), 1u);
+    EXPECT_FALSE(backend().isWindowVisible(ticket));
+    EXPECT_TRUE(logHas("window 2 destroyed"));
+}
+
+TEST_F(HeadlessBackendTest, ASecondStartRaisesTheFirstWindow) {
+    installHeadless("minimise\n");
+    const WindowHandle window = qvtest::makeMainWindow();
+    ASSERT_FALSE(anotherInstanceRuns("QuorvelTest"));
+    pumpUntil(5);
+    ASSERT_TRUE(backend().isWindowMinimised(window));
+    EXPECT_TRUE(anotherInstanceRuns("QuorvelTest")) << "the lock is held, even within one process";
+    pumpUntil(10);
+    EXPECT_TRUE(logHas("] raise request"));
+    EXPECT_FALSE(backend().isWindowMinimised(window));
+}
+
+}  // namespace

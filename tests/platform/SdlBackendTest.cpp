@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/Headless.h"
+#include "platform/SdlBackend.h"
+#include "tests/platform/WindowRecorder.h"
+
+namespace {
+
+using namespace plat;
+using qvtest::seenInput;
+using qvtest::seenOf;
+
+// Runs on SDL's dummy video unless the environment names a driver; skipped when SDL
+// cannot start at all.
+class SdlBackendTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("SDL_VIDEODRIVER") == nullptr) ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        std::unique_ptr<Backend> made = makeSdlBackend();
+        if (!made) GTEST_SKIP() << "SDL cannot start here";
+        setBackend(std::move(made));
+    }
+    void TearDown() override { setBackend(nullptr); }
+
+    // Pumps a few times, dispatching whatever came.
+    static void pump(int rounds = 5) {
+        Message m;
+        for (int i = 0; i < rounds; ++i) {
+            while (backend().peekMessage(m)) dispatchMessage(m);
+        }
+    }
+
+    static Uint32 sdlWindowId() {
+        for (Uint32 id = 1; id < 64; ++id) {
+            SDL_Window* w = SDL_GetWindowFromID(id);
+            if (w != nullptr && std::strcmp(SDL_GetWindowTitle(w), "Quorvel") == 0) return id;
+        }
+        return 0;
+    }
+
+    static void pushWindowEvent(Uint32 id, Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = id;
+        e.window.event = what;
+        SDL_PushEvent(&e);
+    }
+};
+
+TEST_F(SdlBackendTest, WindowComesUpTakesAPictureAndGoes) {
+    EXPECT_STREQ(backend().name(), "sdl");
+    EXPECT_GE(backend().displayBitsPerPixel(), 0);
+    const WindowHandle window = qvtest::makeMainWindow();
+    ASSERT_NE(window, 0u);
+    EXPECT_EQ(seenOf(WM_CREATE).size(), 1u) << "sent from inside createWindow";
+    EXPECT_TRUE(backend().isWindowVisible(window));
+    const Uint32 id = sdlWindowId();
+    ASSERT_NE(id, 0u);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(SDL_GetWindowFromID(id), &w, &h);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 512 + MenuBar::kHeight) << "the client area and the bar above it";
+
+    std::vector<std::uint16_t> pixels(800 * 512, 0x7C00);
+    backend().presentPixels(window, pixels.data(), 800, 512, PixelRect{0, 0, 800, 512});
+    backend().presentPixels(window, pixels.data(), 800, 512, PixelRect{790, 500, 100, 100});
+    pump();
+    const std::uint32_t before = backend().ticks();
+    pump(20);
+    EXPECT_GE(backend().ticks() - before, 10u) << "idle pumps wait instead of spinning";
+
+    backend().destroyWindow(window);
+    EXPECT_EQ(seenOf(WM_DESTROY).size(), 1u);
+    EXPECT_EQ(sdlWindowId(), 0u);
+}
+
+TEST_F(SdlBackendTest, SdlEventsBecomeWindowMessages) {
+    const WindowHandle window = qvtest::makeMainWindow();
+    const Uint32 id = sdlWindowId();
+    ASSERT_NE(id, 0u);
+    pump();
+    qvtest::seenMessages().clear();
+
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = id;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.x = 100;
+    e.button.y = 100;
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.windowID = id;
+    wheel.wheel.y = 1;
+    SDL_PushEvent(&wheel);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.windowID = id;
+    key.key.state = SDL_PRESSED;
+    key.key.keysym.sym = SDLK_q;
+    key.key.keysym.scancode = SDL_SCANCODE_Q;
+    key.key.keysym.mod = KMOD_LSHIFT;
+    SDL_PushEvent(&key);
+    key.key.keysym.sym = SDLK_KP_8;
+    key.key.keysym.scancode = SDL_SCANCODE_KP_8;
+    key.key.keysym.mod = KMOD_NUM;
+    SDL_PushEvent(&key);
+    key.key.keysym.mod = KMOD_NONE;
+    SDL_PushEvent(&key);
+    pushWindowEvent(id, SDL_WINDOWEVENT_CLOSE);
+    pump();
+
+    const auto input = seenInput();
+    struct Expected {
+        std::uint32_t message;
+        std::uintptr_t wParam;
+    };
+    const Expected expected[] = {
+        {WM_LBUTTONDOWN, MK_LBUTTON},
+        {WM_LBUTTONUP, 0},
+        {WM_MOUSEWHEEL, static_cast<std::uintptr_t>(120) << 16},
+        {WM_KEYDOWN, 'Q'},
+        {WM_CHAR, 'Q'},
+        {WM_KEYDOWN, VK_NUMPAD0 + 8},
+        {WM_CHAR, '8'},
+        {WM_KEYDOWN, VK_UP},  // the keypad without Num Lock moves
+        {WM_CLOSE, 0},
+    };
+    ASSERT_EQ(input.size(), std::size(expected));
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(input[i].window, window);
+        EXPECT_EQ(input[i].message, expected[i].message);
+        EXPECT_EQ(input[i].wParam, expected[i].wParam);
+    }
+    EXPECT_EQ(pointParamX(input[0].lParam), 100);
+    EXPECT_EQ(pointParamY(input[0].lParam), 100 - MenuBar::kHeight) << "client coordinates, below the bar";
+}
+
+TEST_F(SdlBackendTest, ARefusedRestoreGoesBackToTheIcon) {
+    const WindowHandle window = qvtest::makeMainWindow();
+    const Uint32 id = sdlWindowId();
+    ASSERT_NE(id, 0u);
+    pump();
+    qvtest::queryOpenAnswer() = 0;
+    pushWindowEvent(id, SDL_WINDOWEVENT_MINIMIZED);
+    pushWindowEvent(id, SDL_WINDOWEVENT_RESTORED);
+    pump();
+    ASSERT_EQ(seenOf(WM_SIZE).size(), 1u);
+    EXPECT_EQ(seenOf(WM_SIZE)[0].wParam, SIZE_MINIMIZED);
+    EXPECT_EQ(seenOf(WM_QUERYOPEN).size(), 1u) << "asked synchronously";
+    EXPECT_TRUE(backend().isWindowMinimised(window));
+
+    qvtest::queryOpenAnswer() = 1;
+    pushWindowEvent(id, SDL_WINDOWEVENT_RESTORED);
+    pump();
+    EXPECT_FALSE(backend().isWindowMinimised(window));
+    ASSERT_EQ(seenOf(WM_SIZE).size(), 2u);
+    EXPECT_EQ(seenOf(WM_SIZE)[1].wParam, SIZE_RESTORED);
+}
+
+}  // namespace

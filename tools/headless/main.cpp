@@ -1,0 +1,82 @@
+// quorvel-headless --script FILE --out DIR [--data DIR] [--display WxHxBPP] [--runtime DIR]
+// Runs the game on the headless back end: input from the script, frames and log.txt in DIR.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "engine/ProcessStart.h"
+#include "platform/Files.h"
+#include "platform/Headless.h"
+#include "platform/Instance.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+int usage(const char* why) {
+    std::fprintf(stderr,
+                 "quorvel-headless: %s\n"
+                 "usage: quorvel-headless --script FILE --out DIR [--data DIR] [--display WxHxBPP] "
+                 "[--runtime DIR]\n",
+                 why);
+    return kUsageError;
+}
+
+bool parseDisplay(const std::string& text, plat::HeadlessOptions& options) {
+    int w = 0, h = 0, bits = 0;
+    char x1 = 0, x2 = 0;
+    std::istringstream in(text);
+    if (!(in >> w >> x1 >> h >> x2 >> bits) || x1 != 'x' || x2 != 'x' || in.peek() != EOF) return false;
+    if (w <= 0 || h <= 0 || bits <= 0 || w > 65535 || h > 65535 || bits > 64) return false;
+    options.displayWidth = w;
+    options.displayHeight = h;
+    options.displayBits = bits;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string scriptPath, out, data, runtime, display;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        std::string* target = arg == "--script"    ? &scriptPath
+                              : arg == "--out"     ? &out
+                              : arg == "--data"    ? &data
+                              : arg == "--display" ? &display
+                              : arg == "--runtime" ? &runtime
+                                                   : nullptr;
+        if (target == nullptr) return usage(("unknown argument " + std::string(arg)).c_str());
+        if (i + 1 >= argc) return usage((std::string(arg) + " needs a value").c_str());
+        *target = argv[++i];
+    }
+    if (scriptPath.empty() || out.empty()) return usage("--script and --out are needed");
+
+    plat::HeadlessOptions options;
+    if (!display.empty() && !parseDisplay(display, options)) return usage("--display needs WxHxBPP");
+    std::ifstream file(scriptPath, std::ios::binary);
+    if (!file) return usage(("cannot read " + scriptPath).c_str());
+    std::ostringstream text;
+    text << file.rdbuf();
+    options.script = text.str();
+    options.outDir = out;
+
+    std::string error;
+    std::unique_ptr<plat::HeadlessBackend> backend = plat::makeHeadlessBackend(options, error);
+    if (!backend) {
+        std::fprintf(stderr, "quorvel-headless: %s: %s\n", scriptPath.c_str(), error.c_str());
+        return kUsageError;
+    }
+    // Each run has its own lock and saves, so runs side by side never meet.
+    if (!data.empty()) plat::setProgramFolder(data);
+    plat::setRuntimeFolder(runtime.empty() ? out + "/runtime" : runtime);
+    plat::setUserDataFolder(out + "/userdata");
+
+    backend->log("run " + scriptPath + " display " + std::to_string(options.displayWidth) + "x" +
+                 std::to_string(options.displayHeight) + "x" + std::to_string(options.displayBits));
+    plat::setBackend(std::move(backend));
+    const int code = qv::winMain();
+    plat::backend().exitProcess(code);
+}

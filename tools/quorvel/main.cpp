@@ -1,0 +1,12 @@
+// The game's executable: the SDL back end, then the game.
+#include "engine/ProcessStart.h"
+#include "platform/Platform.h"
+#include "platform/SdlBackend.h"
+
+int main() {
+    std::unique_ptr<plat::Backend> backend = plat::makeSdlBackend();
+    if (!backend) return 1;
+    plat::setBackend(std::move(backend));
+    // A refused start returns here; the orderly ends leave through the back end's exit.
+    return qv::winMain();
+}
