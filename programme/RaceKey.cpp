@@ -3,6 +3,7 @@
 #include "game/GameState.h"
 #include "programme/RaceOpenTable.h"
 #include "world/EnumerationNames.h"
+#include "world/HorseRecords.h"
 
 namespace qv {
 
@@ -115,6 +116,12 @@ std::int32_t weeksFromDate(std::uint32_t month, std::uint32_t week, std::uint32_
 
 std::int32_t weeksBetweenRaceKeys(RaceKey a, RaceKey b) {
     return weeksFromDate(raceKeyMonth(a), raceKeyWeek(a), raceKeyYear(a), b);
+}
+
+bool needsNoNewRace(std::uint32_t horse, RaceKey key) {
+    if (key != kNoRaceKey) return true;
+    const std::uint32_t age = horseAge(horse);
+    return age == 7 || (age == 3 && currentMonth() < 6);
 }
 
 }  // namespace qv

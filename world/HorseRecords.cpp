@@ -1,0 +1,437 @@
+#include "world/HorseRecords.h"
+
+#include "game/GameHelpers.h"
+#include "game/GameState.h"
+#include "programme/RaceKey.h"
+#include "programme/WeeklyRaceSlots.h"
+#include "world/Ancestors.h"
+#include "world/BloodLines.h"
+#include "world/EnumerationNames.h"
+#include "world/HorseNames.h"
+#include "world/HorseNextRace.h"
+#include "world/Mares.h"
+#include "world/Sires.h"
+#include "world/StableSlots.h"
+#include "world/Trainers.h"
+
+namespace qv {
+
+namespace {
+
+using namespace horse_detail;
+namespace hc = horse_columns;
+
+constexpr std::uint8_t kGrowthCurves[8][61] = {
+    {
+        180, 181, 182, 183, 184, 185, 186, 187, 188, 189, 190, 190, 188, 186, 184, 182,
+        180, 178, 176, 175, 174, 173, 172, 171, 170, 169, 168, 167, 166, 165, 164, 163,
+        162, 161, 160, 159, 158, 157, 156, 155, 154, 153, 152, 151, 150, 149, 148, 147,
+        146, 145, 144, 143, 142, 141, 140, 139, 138, 137, 136, 135, 134
+    },
+    {
+        175, 176, 177, 178, 179, 180, 181, 182, 183, 184, 185, 186, 187, 188, 189, 190,
+        190, 188, 186, 184, 182, 180, 178, 176, 175, 174, 173, 172, 171, 170, 169, 168,
+        167, 166, 165, 164, 163, 162, 161, 160, 159, 158, 157, 156, 155, 154, 153, 152,
+        151, 150, 149, 148, 147, 146, 145, 144, 143, 142, 141, 140, 139
+    },
+    {
+        170, 171, 172, 173, 174, 175, 176, 177, 178, 179, 180, 181, 182, 183, 184, 185,
+        186, 187, 188, 189, 190, 190, 190, 188, 187, 185, 184, 182, 181, 179, 178, 176,
+        175, 173, 172, 170, 169, 167, 166, 165, 164, 163, 162, 161, 160, 159, 158, 157,
+        156, 155, 154, 153, 152, 151, 150, 149, 148, 147, 146, 145, 144
+    },
+    {
+        165, 166, 167, 168, 169, 170, 171, 172, 173, 174, 175, 176, 177, 178, 179, 180,
+        181, 182, 183, 184, 185, 186, 187, 188, 189, 190, 190, 190, 190, 188, 187, 185,
+        184, 182, 181, 179, 178, 176, 175, 173, 172, 170, 169, 167, 166, 164, 163, 162,
+        161, 160, 159, 158, 157, 156, 155, 154, 153, 152, 151, 150, 149
+    },
+    {
+        155, 156, 157, 158, 159, 160, 161, 162, 163, 164, 165, 166, 167, 168, 169, 170,
+        171, 172, 173, 174, 175, 176, 177, 178, 179, 180, 182, 184, 186, 188, 190, 190,
+        190, 189, 188, 187, 186, 185, 184, 183, 182, 181, 180, 179, 178, 177, 176, 175,
+        174, 173, 172, 171, 170, 169, 167, 166, 164, 163, 161, 160, 159
+    },
+    {
+        150, 151, 152, 153, 154, 155, 156, 157, 158, 159, 160, 161, 162, 163, 164, 165,
+        166, 167, 168, 169, 170, 171, 172, 173, 174, 175, 176, 177, 178, 179, 180, 182,
+        184, 186, 188, 190, 190, 190, 190, 188, 187, 186, 185, 184, 183, 182, 181, 180,
+        179, 178, 177, 176, 175, 174, 172, 171, 169, 168, 166, 165, 164
+    },
+    {
+        145, 146, 147, 148, 149, 150, 151, 152, 153, 154, 155, 156, 157, 158, 159, 160,
+        161, 162, 163, 164, 165, 166, 167, 168, 169, 170, 171, 172, 173, 174, 175, 176,
+        177, 178, 179, 180, 182, 184, 186, 188, 190, 190, 189, 188, 187, 186, 185, 184,
+        183, 182, 181, 180, 179, 178, 177, 176, 174, 173, 171, 170, 169
+    },
+    {
+        140, 141, 142, 143, 144, 145, 146, 147, 148, 149, 150, 151, 152, 153, 154, 155,
+        156, 157, 158, 159, 160, 161, 162, 163, 164, 165, 166, 167, 168, 169, 170, 171,
+        172, 173, 174, 175, 176, 177, 178, 179, 180, 182, 184, 186, 188, 190, 190, 189,
+        188, 187, 186, 185, 184, 183, 182, 181, 179, 178, 176, 175, 174
+    }
+};
+
+constexpr std::uint32_t kMaxCurveIndex = 60;
+
+// The longest name of any horse table (24 bytes), after a two-byte mark.
+constexpr std::size_t kMarkedNameSize = 2 + 24 + 1;
+
+// The mark index before a horse's name, or -1 for none.
+int originMarkIndex(std::uint32_t id) {
+    if (isForeignBredHorse(id)) return 2;
+    if (isAbroadHorseId(id) || isOceaniaHorseId(id)) return 4;
+    if (isPublicHorseId(id)) return 5;
+    return -1;
+}
+
+}  // namespace
+
+// --- Names ----------------------------------------------------------------------------
+
+std::uint32_t horseNameId(std::uint32_t id, std::uint32_t part) {
+    if (part == 0) return hc::NamePart0::get(id);
+    return part == 1 ? hc::NamePart1::get(id) : 0;
+}
+
+void setHorseNameId(std::uint32_t id, std::uint32_t part, std::uint32_t nameId) {
+    if (!isNameIdOrNone(nameId)) return;
+    if (part == 0) hc::NamePart0::set(id, nameId);
+    if (part == 1) hc::NamePart1::set(id, nameId);
+}
+
+const char* horseName(std::uint32_t id) {
+    static TextRing<5, 19> ring;
+    if (!isValidHorseId(id)) return emptyText();
+    char* text = ring.next();
+    return decodeNameToText(horseNameId(id, 0), horseNameId(id, 1), text, ring.capacity);
+}
+
+const char* horseNameWithMark(std::uint32_t id, std::uint32_t noSpaces) {
+    static TextRing<5, kMarkedNameSize> ring;
+    char* text = ring.next();
+    const int mark = originMarkIndex(id);
+    std::size_t used = 0;
+    if (mark >= 0) {
+        const char* glyph = originMark(mark);
+        text[0] = glyph[0];
+        text[1] = glyph[1];
+        used = 2;
+    } else if (noSpaces == 0) {
+        text[0] = ' ';
+        text[1] = ' ';
+        used = 2;
+    }
+    text[used] = '\0';
+    if (isValidHorseId(id)) {
+        decodeNameToText(horseNameId(id, 0), horseNameId(id, 1), text + used,
+                         ring.capacity - used);
+    }
+    return text;
+}
+
+const char* horseOriginMark(std::uint32_t id) {
+    const int mark = originMarkIndex(id);
+    return mark >= 0 ? originMark(mark) : emptyText();
+}
+
+// --- Money and class ------------------------------------------------------------------
+
+std::uint32_t horseEffectiveClassEarnings(std::uint32_t id) {
+    const std::uint32_t earnings = horseClassEarnings(id);
+    const std::uint32_t age = horseAge(id);
+    const bool halved = age >= 6 || (age == 5 && currentMonth() >= 7);
+    return halved ? earnings / 2 : earnings;
+}
+
+void setHorseClassAtAge3(std::uint32_t id) {
+    const std::uint32_t earnings = horseClassEarnings(id);
+    if (earnings == 0) return;
+    if (currentMonth() <= 8) {
+        setHorseClass(id, 6);
+        return;
+    }
+    setHorseClass(id, earnings <= 500 ? 3 : 6);
+}
+
+void setHorseClassAtAge4(std::uint32_t id) {
+    static constexpr std::uint32_t kLimits[3] = {500, 900, 1600};
+    const std::uint32_t earnings = horseClassEarnings(id);
+    const std::uint32_t month = currentMonth();
+    const bool wide = month == 11 || horseAge(id) == 5;
+    if (earnings == 0 && !wide) return;
+    std::uint32_t limits = 2;
+    if (wide || month >= 7) limits = 3;
+    else if (month <= 4) limits = 1;
+    for (std::uint32_t i = 0; i < limits; ++i) {
+        if (earnings <= kLimits[i]) {
+            setHorseClass(id, 3 + i);
+            return;
+        }
+    }
+    setHorseClass(id, 6);
+}
+
+void setHorseClassOlder(std::uint32_t id) {
+    const std::uint32_t earnings = horseClassEarnings(id);
+    if (earnings <= 1000) setHorseClass(id, 3);
+    else if (earnings <= 1800) setHorseClass(id, 4);
+    else if (earnings <= 3200) setHorseClass(id, 5);
+    else setHorseClass(id, 6);
+}
+
+void setHorseClassByEarnings(std::uint32_t id) {
+    using Rule = void (*)(std::uint32_t);
+    static constexpr Rule kRules[3] = {setHorseClassAtAge3, setHorseClassAtAge4, setHorseClassOlder};
+    const std::uint32_t age = horseAge(id);
+    std::uint32_t rule = 2;
+    if (age == 3) rule = 0;
+    else if (age == 4 || (age == 5 && currentMonth() <= 6)) rule = 1;
+    kRules[rule](id);
+}
+
+// --- Pedigree and people --------------------------------------------------------------
+
+const char* horseDamName(std::uint32_t id) { return mareName(horseDam(id)); }
+const char* horseSireName(std::uint32_t id) { return sireName(horseSire(id)); }
+std::uint32_t horseDamSire(std::uint32_t id) { return ancestorSireLink(mareAncestor(horseDam(id))); }
+const char* horseDamSireName(std::uint32_t id) { return ancestorName(horseDamSire(id)); }
+
+bool isPlayersHorse(std::uint32_t id) {
+    return isMainHorseId(id) && horseOwner(id) == kPlayerOwner;
+}
+bool isClubOwnedHorse(std::uint32_t id) {
+    return isMainHorseId(id) && horseOwner(id) == kClubOwner;
+}
+// Foreign farms are breeders 40-49.
+bool isForeignBredHorse(std::uint32_t id) {
+    return isMainHorseId(id) && horseBreeder(id) >= 40 && horseBreeder(id) <= 49;
+}
+// Breeder 39 is the player's farm.
+bool isHomeBredPlayersHorse(std::uint32_t id) {
+    return isPlayersHorse(id) && horseBreeder(id) == 39;
+}
+bool isUsaHorse(std::uint32_t id) { return isAbroadHorseId(id) && horseRegion(id) == 2; }
+bool isEuropeHorse(std::uint32_t id) {
+    return isAbroadHorseId(id) && horseRegion(id) >= 3 && horseRegion(id) <= 5;
+}
+
+// --- Weight and condition -------------------------------------------------------------
+
+std::uint32_t weightState(std::uint32_t weight, std::uint32_t ideal) {
+    if (weight + 10 < ideal) return 0;
+    return ideal + 10 < weight ? 2 : 1;
+}
+
+std::uint32_t horseWeightState(std::uint32_t id) {
+    if (!isValidHorseId(id) || isOceaniaHorseId(id)) return 1;
+    return weightState(horseBodyWeight(id), horseIdealBodyWeight(id));
+}
+
+std::uint32_t conditionLevel(std::uint32_t condition) {
+    if (condition <= 11) return 0;
+    if (condition <= 23) return 1;
+    return condition <= 27 ? 2 : 3;
+}
+
+const char* horseConditionMark(std::uint32_t id) { return markWorstFirst(horseConditionLevel(id)); }
+
+// --- Stable state ---------------------------------------------------------------------
+
+void setHorseWeeksAtPasture(std::uint32_t id, std::uint32_t weeks) {
+    hc::WeeksAtPasture::set(id, weeks);
+    if (weeks != 0 && isPlayersHorse(id)) setOwnHorseConditionPlan(findOwnHorse(id), 0);
+}
+
+std::uint32_t hasHorseRaceRight(std::uint32_t id, std::uint32_t kind) {
+    using Getter = std::uint32_t (*)(std::uint32_t);
+    static constexpr Getter kGetters[4] = {hasHorseRaceRight0, hasHorseRaceRight1,
+                                           hasHorseRaceRight2, hasHorseRaceRight3};
+    return kind < 4 ? kGetters[kind](id) : 0;
+}
+
+void setHorseRaceRight(std::uint32_t id, std::uint32_t kind, std::uint32_t flag) {
+    using Setter = void (*)(std::uint32_t, std::uint32_t);
+    static constexpr Setter kSetters[4] = {setHorseRaceRight0, setHorseRaceRight1,
+                                           setHorseRaceRight2, setHorseRaceRight3};
+    if (kind < 4) kSetters[kind](id, flag);
+}
+
+// --- Races ----------------------------------------------------------------------------
+
+namespace {
+
+// What a domestic horse stores for a new next race (its old race already left).
+RaceKey mainNextRaceToStore(std::uint32_t id, RaceKey key, std::uint32_t allowThisWeek) {
+    if (isCareerRaceKey(key)) {
+        const std::int32_t weeks = weeksFromDate(currentMonth(), currentWeek(), horseAge(id), key);
+        const std::int32_t latestRefused = allowThisWeek != 0 ? -1 : 0;
+        if (weeks <= latestRefused || isHorseResting(id)) return kNoRaceKey;
+        return key;
+    }
+    return key == kNoRaceKey || key == kPastureRestKey ? key : kNoRaceKey;
+}
+
+}  // namespace
+
+std::uint32_t setHorseNextRace(std::uint32_t id, std::uint32_t key16, std::uint32_t allowThisWeek) {
+    if (!isValidHorseId(id)) return 0;
+    RaceKey key = static_cast<RaceKey>(key16);
+    if (isRealRaceKey(key)) {
+        // The horse's age at the race: one more for a race in a week before this one, which runs
+        // next calendar year. An age the year field cannot hold makes the key none.
+        const bool nextYear =
+            isDateBefore(raceKeyMonth(key), raceKeyWeek(key), currentMonth(), currentWeek()) != 0;
+        setRaceKeyYear(key, horseAge(id) + (nextYear ? 1 : 0));
+    }
+    if (isMainHorseId(id)) {
+        leaveNextRace(static_cast<RaceKey>(horseNextRace(id)), id);
+        const RaceKey stored = mainNextRaceToStore(id, key, allowThisWeek);
+        if (isPlayersHorse(id)) setOwnHorseConditionPlan(findOwnHorse(id), 0);
+        HorseRecord::NextRace::set(id, stored);
+    } else if (isAbroadHorseId(id)) {
+        setAbroadHorseNextRace(abroadHorseIndex(id), key);
+    } else if (isOceaniaHorseId(id)) {
+        setOceaniaHorseNextRace(oceaniaHorseIndex(id), key);
+    } else {
+        setPublicHorseNextRace(publicHorseIndex(id), key);
+    }
+    // Only the race the horse now plans to run gains an entrant.
+    const RaceKey stored = static_cast<RaceKey>(horseNextRace(id));
+    return isCareerRaceKey(stored) ? addPlannedEntrant(stored) : 0;
+}
+
+std::uint32_t horseNextRaceWithoutYear(std::uint32_t id) {
+    const RaceKey key = static_cast<RaceKey>(horseNextRace(id));
+    return isValidRaceKey(key) ? raceKeyWithoutYear(key) : key;
+}
+
+void sendHorseToFarm(std::uint32_t id, std::uint32_t weeks, std::uint32_t reason) {
+    setHorseLayoffReason(id, reason);
+    setHorseWeeksAtPasture(id, weeks);
+    setHorseStatus(id, 1);
+    if (isPlayersHorse(id)) {
+        planRestAtFarm(findOwnHorse(id), static_cast<std::int32_t>(weeks));
+    } else {
+        setHorseNextRace(id, kPastureRestKey, 0);
+    }
+}
+
+// --- Growth ---------------------------------------------------------------------------
+
+std::uint32_t growthCurveValue(std::uint32_t type, std::uint32_t index) {
+    return kGrowthCurves[type < 8 ? type : 7][index < kMaxCurveIndex ? index : kMaxCurveIndex];
+}
+
+std::uint32_t horseGrowthFactor(std::uint32_t id) {
+    if (!isValidHorseId(id)) return 0;
+    // Ages outside 3 to January of 8 (the oldest foreign horses) take the curve's ends.
+    const std::int32_t index =
+        (static_cast<std::int32_t>(horseAge(id)) - 3) * 12 + static_cast<std::int32_t>(currentMonth());
+    const std::uint32_t clamped = index < 0 ? 0 : static_cast<std::uint32_t>(index);
+    const std::int32_t value = static_cast<std::int32_t>(growthCurveValue(horseGrowthType(id), clamped));
+    if (!isMainOrAbroadHorseId(id)) return static_cast<std::uint32_t>(value);
+    const std::int32_t adjusted = value + horseGrowthAdjustment(id);
+    return static_cast<std::uint32_t>(adjusted < 0 ? 0 : (adjusted > 200 ? 200 : adjusted));
+}
+
+std::int32_t horseGrowthAdjustment(std::uint32_t id) {
+    if (isMainHorseId(id)) {
+        return static_cast<std::int8_t>(HorseRecord::GrowthAdjustment::get(horseRecord(id)));
+    }
+    return isAbroadHorseId(id) ? abroadHorseGrowthAdjustment(abroadHorseIndex(id)) : 0;
+}
+
+void setHorseGrowthAdjustment(std::uint32_t id, std::int32_t value) {
+    const std::int32_t clamped = value < -100 ? -100 : (value > 100 ? 100 : value);
+    if (isMainHorseId(id)) {
+        HorseRecord::GrowthAdjustment::set(horseRecord(id), static_cast<std::uint8_t>(clamped));
+    } else if (isAbroadHorseId(id)) {
+        setAbroadHorseGrowthAdjustment(abroadHorseIndex(id), clamped);
+    }
+}
+
+std::int32_t addHorseGrowthAdjustment(std::uint32_t id, std::int32_t n) {
+    if (!isMainOrAbroadHorseId(id)) return 0;
+    setHorseGrowthAdjustment(id, horseGrowthAdjustment(id) + n);
+    return horseGrowthAdjustment(id);
+}
+
+void resetHorseGrowthAdjustment(std::uint32_t id) { setHorseGrowthAdjustment(id, 0); }
+
+// --- Region and texts -----------------------------------------------------------------
+
+std::uint32_t horseRegion(std::uint32_t id) {
+    if (isMainOrAbroadHorseId(id)) return trainerRegion(horseTrainer(id));
+    if (isOceaniaHorseId(id)) return oceaniaHorseRegion(oceaniaHorseIndex(id));
+    if (isPublicHorseId(id)) return publicHorseRegion(publicHorseIndex(id));
+    return 0;
+}
+
+std::uint32_t horseRegionGroup(std::uint32_t id) { return regionGroup(horseRegion(id)); }
+const char* horseClassText(std::uint32_t id) { return horseClassName(horseClass(id)); }
+const char* horseSexName(std::uint32_t id) { return sexName(horseSex(id)); }
+const char* horseLayoffReasonName(std::uint32_t id) { return layoffReasonName(horseLayoffReason(id)); }
+const char* horseRegionName(std::uint32_t id) { return regionName(horseRegion(id)); }
+const char* horseDistanceAptitudeName(std::uint32_t id) {
+    return distanceAptitudeName(horseDistanceAptitude(id));
+}
+const char* horseCoatColourName(std::uint32_t id) { return coatColourName(horseCoatColour(id)); }
+const char* horseBloodLineName(std::uint32_t id) { return bloodLineName(horseBloodLine(id)); }
+
+std::uint32_t horseAge(std::uint32_t id) { return InnateColumn<BaseHorseRecord::Age>::get(id); }
+
+// --- Records --------------------------------------------------------------------------
+
+void initHorseRecord(std::uint32_t id) {
+    if (isAbroadHorseId(id)) {
+        initAbroadHorse(abroadHorseIndex(id));
+        return;
+    }
+    if (isOceaniaHorseId(id)) {
+        resetOceaniaHorse(oceaniaHorseIndex(id));
+        return;
+    }
+    if (isPublicHorseId(id)) {
+        initPublicHorse(publicHorseIndex(id));
+        return;
+    }
+    if (!isMainHorseId(id)) return;
+    setHorseBaseIndex(id, kNoBaseHorse);
+    setHorseNameId(id, 0, 0xFFFF);
+    setHorseNameId(id, 1, 0xFFFF);
+    setHorseClassEarningsStored(id, 0);
+    setHorsePrizeMoneyStored(id, 0);
+    setHorseDam(id, kNoMare);
+    setHorseSire(id, kNoSire);
+    setHorseWeeksAtPasture(id, 0);
+    setHorseFatigue(id, 0);
+    setHorseBodyWeightCode(id, 0);
+    setHorseIdealWeightCode(id, 15);
+    setHorseBreeder(id, kNoBreeder);
+    setHorseClass(id, 0);
+    setHorseBestGradeOlder(id, 0);
+    setHorseBestGradeAt3(id, 0);
+    setHorseLayoffReason(id, 0);
+    setHorseOriginClass(id, 0);
+    setHorseRestFarm(id, kNoBreeder);
+    setHorseOwner(id, kNoOwner);
+    setHorseTrainer(id, kNoTrainer);
+    setHorseCondition(id, 0);
+    setHorseStatus(id, 0);
+    setHorseBuild(id, 1);
+    HorseRecord::Reserved::set(id, 0);
+    setHorseRetired(id, 0);
+    setHorseNextRace(id, kNoRaceKey, 0);
+    setHorseLatestResult(id, 0xFFFF);
+    setHorseAtStud(id, 0);
+    setHorseConditionFalling(id, 0);
+    setHorseSex(id, 0);
+    setHorseGrowthAdjustment(id, 0);
+    setHorseJockey(id, kNoJockey);
+    setHorseVitality(id, 0);
+}
+
+bool loadHorseFile(const char* name) { return loadMasterFile<HorseTable>(name); }
+
+}  // namespace qv
