@@ -1,0 +1,152 @@
+// Race keys: layout, tests, construction, lookup and week distances.
+#include <gtest/gtest.h>
+
+#include "engine/BitFields.h"
+#include "engine/GlobalBlocks.h"
+#include "game/GameState.h"
+#include "platform/SjisLiteral.h"
+#include "programme/RaceKey.h"
+
+namespace qv::test {
+namespace {
+
+using namespace plat::literals;
+
+TEST(RaceKeyLayout, MakeRaceKeyPacksTheFields) {
+    EXPECT_EQ(makeRaceKey(3, 2, 0, 3, 9, 1), 0x3A99u);
+    EXPECT_EQ(makeRaceKey(3, 2, 1, 3, 9, 1), 0x3A99u);  // overseas races have no day
+    EXPECT_EQ(makeRaceKey(3, 2, 1, 5, 4, 0), 0x3828u);
+    const RaceKey europe = makeRaceKey(0, 0, 0, 4, 13, 0);
+    EXPECT_EQ(RaceKeyNumberBits::get(europe), 6u);
+    EXPECT_EQ(RaceKeyDayBit::get(europe), 1u);
+    EXPECT_EQ(raceKeyNumber(europe), 13u);
+    const RaceKey home = makeRaceKey(11, 3, 1, 1, 6, 7);
+    EXPECT_EQ(raceKeyMonth(home), 11u);
+    EXPECT_EQ(raceKeyWeek(home), 3u);
+    EXPECT_EQ(raceKeyDay(home), 1u);
+    EXPECT_EQ(raceKeyArea(home), 1u);
+    EXPECT_EQ(raceKeyNumber(home), 6u);
+    EXPECT_EQ(raceKeyYear(home), 7u);
+}
+
+TEST(RaceKeyLayout, AYearTheFieldCannotHoldGivesNone) {
+    EXPECT_EQ(makeRaceKey(3, 2, 0, 0, 1, 8), kNoRaceKey);
+    RaceKey key = makeRaceKey(3, 2, 0, 0, 1, 7);
+    setRaceKeyYear(key, 8);
+    EXPECT_EQ(key, kNoRaceKey);
+    key = makeRaceKey(3, 2, 0, 0, 1, 7);
+    setRaceKeyYear(key, 3);
+    EXPECT_EQ(raceKeyArea(key), 0u);
+    EXPECT_EQ(raceKeyYear(key), 3u);
+}
+
+TEST(RaceKeyLayout, DaylessAreasReadDayZero) {
+    RaceKey key = makeRaceKey(0, 0, 0, 3, 9, 0);
+    EXPECT_EQ(raceKeyDay(key), 0u);
+    EXPECT_STREQ(dayNameOfRaceKey(key), "土"_sj);
+    key = makeRaceKey(0, 0, 1, 0, 2, 0);
+    EXPECT_STREQ(dayNameOfRaceKey(key), "日"_sj);
+    const RaceKey local = makeRaceKey(5, 1, 1, 5, 6, 0);
+    EXPECT_EQ(raceKeyDay(local), 0u);
+    EXPECT_EQ(raceKeyNumber(local), 0u);
+    // Bits 6-8 = 7 with bit 9 clear reads as number 7 in an overseas area.
+    RaceKey raw = 0;
+    RaceKeyAreaBits::set(raw, 3);
+    RaceKeyNumberBits::set(raw, 7);
+    EXPECT_EQ(raceKeyNumber(raw), 7u);
+    EXPECT_TRUE(isValidRaceKey(raw));
+}
+
+TEST(RaceKeyTests, Validity) {
+    EXPECT_FALSE(isValidRaceKey(kNoRaceKey));
+    EXPECT_FALSE(isValidRaceKey(kPastureRestKey));
+    RaceKey month12 = makeRaceKey(0, 0, 0, 0, 0, 0);
+    setRaceKeyMonth(month12, 12);
+    EXPECT_FALSE(isValidRaceKey(month12));
+    RaceKey number7 = makeRaceKey(0, 0, 0, 0, 0, 0);
+    setRaceKeyNumber(number7, 7);
+    EXPECT_FALSE(isValidRaceKey(number7));
+    RaceKey local1 = makeRaceKey(0, 0, 0, 5, 0, 0);
+    RaceKeyNumberBits::set(local1, 1);
+    EXPECT_FALSE(isValidRaceKey(local1));
+    RaceKey area6 = makeRaceKey(0, 0, 0, 0, 0, 0);
+    setRaceKeyArea(area6, 6);
+    EXPECT_FALSE(isValidRaceKey(area6));
+    EXPECT_TRUE(isValidRaceKey(makeRaceKey(0, 0, 0, 3, 13, 0)));
+    for (std::uint32_t year : {0u, 1u, 2u}) {
+        EXPECT_FALSE(isCareerRaceKey(makeRaceKey(1, 1, 0, 0, 0, year)));
+    }
+    EXPECT_TRUE(isCareerRaceKey(makeRaceKey(1, 1, 0, 0, 0, 3)));
+    EXPECT_FALSE(isSameRaceKey(kNoRaceKey, kNoRaceKey));
+    EXPECT_TRUE(isSameRaceKey(makeRaceKey(1, 1, 0, 0, 0, 3), makeRaceKey(1, 1, 0, 0, 0, 5)));
+    EXPECT_TRUE(isOverseasRaceKey(makeRaceKey(1, 1, 0, 4, 0, 0)));
+    EXPECT_TRUE(isDaylessRaceKey(makeRaceKey(1, 1, 0, 5, 0, 0)));
+    EXPECT_FALSE(isDaylessRaceKey(makeRaceKey(1, 1, 0, 2, 0, 0)));
+}
+
+TEST(RaceKeyTests, PastAndThisWeek) {
+    setCurrentDate(4, 2, 0);
+    EXPECT_TRUE(isRaceKeyPast(makeRaceKey(4, 1, 0, 0, 0, 6)));
+    EXPECT_FALSE(isRaceKeyPast(makeRaceKey(4, 2, 0, 0, 0, 0)));
+    EXPECT_TRUE(isRaceKeyThisWeek(makeRaceKey(4, 2, 1, 3, 12, 5)));
+    EXPECT_FALSE(isRaceKeyThisWeek(makeRaceKey(4, 3, 0, 0, 0, 0)));
+}
+
+TEST(RaceKeyDistances, Weeks) {
+    setCurrentDate(4, 2, 0);
+    EXPECT_EQ(weeksUntilRaceKey(makeRaceKey(4, 2, 0, 0, 0, 0)), 0);
+    EXPECT_EQ(weeksUntilRaceKey(makeRaceKey(4, 1, 0, 0, 0, 0)), 47);
+    EXPECT_EQ(weeksToRaceKeyFrom(11, 3, makeRaceKey(0, 0, 0, 0, 0, 0)), 1);
+    EXPECT_EQ(weeksFromDate(0, 0, 0, makeRaceKey(1, 2, 0, 0, 0, 1)), 54);
+    EXPECT_EQ(weeksFromDate(5, 0, 4, makeRaceKey(4, 0, 0, 0, 0, 4)), -4);
+    const RaceKey a = makeRaceKey(6, 0, 0, 0, 0, 4);
+    const RaceKey b = makeRaceKey(2, 0, 0, 0, 0, 4);
+    EXPECT_LT(weeksBetweenRaceKeys(a, b), 0);
+    EXPECT_EQ(weeksBetweenRaceKeys(b, a), 16);
+}
+
+class RaceOfKey : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!RaceOpen.isAllocated()) {
+            ASSERT_EQ(RaceOpen.allocate(kRaceOpenSize), 1);
+        }
+        for (std::uint32_t at = 0; at + 1 < kRaceOpenSize; at += 2) {
+            storeLittle<std::uint16_t>(RaceOpen.data() + at, 1562);
+        }
+    }
+    // A race at (area, month, week, position within the week record).
+    static void openRace(std::uint32_t month, std::uint32_t week, std::uint32_t slot,
+                         std::uint16_t race) {
+        storeLittle<std::uint16_t>(RaceOpen.data() + (month * 4 + week) * 142 + slot * 2, race);
+    }
+};
+
+TEST_F(RaceOfKey, FindsTheRaceAtTheKeysPosition) {
+    openRace(3, 2, 42 + 9, 700);     // area 3, race 9
+    openRace(3, 2, 14 + 7 + 4, 55);  // area 1, Sunday, race 4
+    openRace(3, 2, 70, 1500);        // the local race
+    EXPECT_EQ(raceOfKey(makeRaceKey(3, 2, 0, 3, 9, 1)), 700u);
+    EXPECT_EQ(raceOfKey(makeRaceKey(3, 2, 1, 1, 4, 5)), 55u);
+    EXPECT_EQ(raceOfKey(makeRaceKey(3, 2, 1, 5, 4, 0)), 1500u);
+    EXPECT_EQ(raceOfKey(makeRaceKey(3, 2, 0, 1, 4, 5)), 1562u);
+}
+
+TEST_F(RaceOfKey, SpecialAndInvalidKeysGiveNoRace) {
+    EXPECT_EQ(raceOfKey(kNoRaceKey), 1562u);
+    EXPECT_EQ(raceOfKey(kPastureRestKey), 1562u);
+    RaceKey month12 = makeRaceKey(0, 0, 0, 0, 0, 0);
+    setRaceKeyMonth(month12, 12);
+    EXPECT_EQ(raceOfKey(month12), 1562u);
+}
+
+TEST(RaceIdSpaces, Limits) {
+    EXPECT_TRUE(isValidRaceId(1561));
+    EXPECT_FALSE(isValidRaceId(1562));
+    EXPECT_FALSE(isValidRaceNameId(1462));
+    EXPECT_TRUE(isValidPriorityRank(743));
+    EXPECT_FALSE(isValidPriorityRank(744));
+}
+
+}  // namespace
+}  // namespace qv::test
