@@ -1,0 +1,18 @@
+// The chronicle of the game's notable events.
+//
+// Stand-in until the awards, honours and memorial subsystem lands: the player's win
+// milestones are only counted, so that their callers can be checked.
+#pragma once
+
+#include <cstdint>
+
+namespace qv {
+
+// Writes the chronicle entry of the player's win count (a multiple of 1000).
+void recordPlayerWinMilestone(std::uint32_t winCount);
+
+// What the stand-in has been asked to record: the number of entries and the last count.
+std::uint32_t recordedWinMilestoneCount();
+std::uint32_t lastRecordedWinMilestone();
+
+}  // namespace qv

@@ -1,0 +1,7 @@
+#include "honours/Memorial.h"
+
+namespace qv {
+
+bool isMemorialSlotUsed(std::uint32_t) { return false; }
+
+}  // namespace qv

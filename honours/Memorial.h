@@ -1,0 +1,12 @@
+// The memorial of the player's great horses: 31 slots.
+//
+// Stand-in until the awards, honours and memorial subsystem lands: no slot holds a horse.
+#pragma once
+
+#include <cstdint>
+
+namespace qv {
+
+bool isMemorialSlotUsed(std::uint32_t slot);
+
+}  // namespace qv

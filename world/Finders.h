@@ -1,0 +1,143 @@
+// Finders: list the ids of one kind of record (horses, the player's horses, a horse's past
+// races, stallions, broodmares, foals, memorial horses, jockeys, trainers, farms, owners,
+// friends, calendar races, the graded races of the plan lists) that match a flag word and,
+// optionally, a filter that scores each candidate.
+//
+// Flags: bit 0 keeps the best pick in the kind's global; the other bits form groups, each bit
+// standing for one class of records. A group with no bit set admits every record, one with
+// bits set admits a record of any of their classes; a record must pass every group.
+//
+// A filter gets the candidate id and answers a score: 0 rejects it, any other value admits it
+// and competes for the best pick (a tie replaces the best with a 50 % chance). Without a
+// filter every candidate scores 0. The filter runs once per candidate that passed every other
+// test, in walking order, so it may count or collect as it goes.
+//
+// Output: the matches in walking order, then the kind's none value (the array holds count + 1
+// ids). Every call returns the count and writes its kind's best-pick global: the best pick, or
+// the none value when bit 0 is clear or nothing matched.
+#pragma once
+
+#include <cstdint>
+
+#include "programme/RaceKey.h"
+
+namespace qv {
+
+using FindFlags = std::uint32_t;
+using FinderFilter = std::uint32_t (*)(std::uint32_t id);
+// The result finder's filter: (horse, race key, place, years ago).
+using ResultFilter = std::uint32_t (*)(std::uint32_t horse, std::uint32_t key,
+                                       std::uint32_t place, std::uint32_t yearsAgo);
+
+inline constexpr FindFlags kKeepBestPick = 0x00000001u;
+
+// Best picks of the last call of each kind (races and plan races share one).
+extern std::uint16_t lastFoundHorse;
+extern std::uint16_t lastFoundResult;
+extern std::uint16_t lastFoundSire;
+extern std::uint16_t lastFoundMare;
+extern std::uint16_t lastFoundPony;
+extern std::uint16_t lastFoundMemorial;
+extern std::uint16_t lastFoundJockey;
+extern std::uint16_t lastFoundTrainer;
+extern std::uint16_t lastFoundBreeder;
+extern std::uint16_t lastFoundOwner;
+extern std::uint16_t lastFoundFriend;
+extern std::uint16_t lastFoundRace;
+
+// People arguments that admit everyone.
+inline constexpr std::uint32_t kAnyFarm = 50;
+inline constexpr std::uint32_t kAnyOwner = 50;
+inline constexpr std::uint32_t kAnyTrainer = 90;
+
+// Horses of all four tables. Bits 31-26 region (関東, 関西, USA, Europe, Oceania, local
+// tracks; none set means all), 25-24 sex, 23-21 age (3, 4, 5 and older), 20-18 best graded
+// win (G1, G2 or better, any; main horses only), 17-11 class (6 down to 0; main horses only),
+// 10 include retired horses. Horses at stud never.
+std::uint32_t findHorsesBy(FindFlags flags, std::uint32_t farm, std::uint32_t owner,
+                           std::uint32_t trainer, FinderFilter filter, std::uint16_t* out);
+std::uint32_t findHorses(FindFlags flags, FinderFilter filter, std::uint16_t* out);
+std::uint32_t findHorsesByFlags(FindFlags flags, std::uint16_t* out);
+std::uint32_t findFarmHorses(FindFlags flags, std::uint32_t farm, FinderFilter filter, std::uint16_t* out);
+std::uint32_t findFarmHorsesByFlags(FindFlags flags, std::uint32_t farm, std::uint16_t* out);
+std::uint32_t findOwnerHorses(FindFlags flags, std::uint32_t owner, FinderFilter filter, std::uint16_t* out);
+std::uint32_t findOwnerHorsesByFlags(FindFlags flags, std::uint32_t owner, std::uint16_t* out);
+std::uint32_t findTrainerHorses(FindFlags flags, std::uint32_t trainer, FinderFilter filter, std::uint16_t* out);
+
+// The horses of the player's stable slots, with the horse groups (region always home).
+std::uint32_t findStableHorsesBy(FindFlags flags, std::uint32_t farm, std::uint32_t trainer,
+                                 FinderFilter filter, std::uint16_t* out);
+std::uint32_t findStableHorses(FindFlags flags, FinderFilter filter, std::uint16_t* out);
+std::uint32_t findStableHorsesByFlags(FindFlags flags, std::uint16_t* out);
+std::uint32_t findFarmStableHorses(FindFlags flags, std::uint32_t farm, std::uint16_t* out);
+std::uint32_t findTrainerStableHorses(FindFlags flags, std::uint32_t trainer, FinderFilter filter, std::uint16_t* out);
+std::uint32_t findStableHorsesOfTrainer(FindFlags flags, std::uint32_t trainer, std::uint16_t* out);
+
+// A horse's past races, newest first, as race keys. Bit 31 this season, bit 30 last season.
+std::uint32_t findHorseResults(FindFlags flags, std::uint32_t horse, ResultFilter filter, std::uint16_t* out);
+
+// Stallions at stud. Bits 31-29 farm region (Hokkaido, USA, Europe), 28 book full only,
+// 27 book open only, 26-23 country of origin (日本, 米国, 2-6, 豪州).
+std::uint32_t findSiresBy(FindFlags flags, std::uint32_t farm, FinderFilter filter, std::uint16_t* out);
+std::uint32_t findSires(FindFlags flags, FinderFilter filter, std::uint16_t* out);
+std::uint32_t findSiresByFlags(FindFlags flags, std::uint16_t* out);
+std::uint32_t findFarmSires(FindFlags flags, std::uint32_t farm, FinderFilter filter, std::uint16_t* out);
+std::uint32_t findFarmSiresByFlags(FindFlags flags, std::uint32_t farm, std::uint16_t* out);
+
+// Broodmares in service. Bits 31-29 farm region, 28-26 pregnancy (空胎, 受胎, 不受胎),
+// 25-22 country of origin.
+std::uint32_t findMaresBy(FindFlags flags, std::uint32_t farm, FinderFilter filter, std::uint16_t* out);
+std::uint32_t findMares(FindFlags flags, FinderFilter filter, std::uint16_t* out);
+std::uint32_t findMaresByFlags(FindFlags flags, std::uint16_t* out);
+std::uint32_t findFarmMares(FindFlags flags, std::uint32_t farm, FinderFilter filter, std::uint16_t* out);
+std::uint32_t findFarmMaresByFlags(FindFlags flags, std::uint32_t farm, std::uint16_t* out);
+
+// Foals. Bits 31-29 region of the farm keeping them, 28-27 age (1, 2), 26-25 sex,
+// 24-22 country of origin (0, 1, 2-6).
+std::uint32_t findPoniesBy(FindFlags flags, std::uint32_t farm, std::uint32_t owner,
+                           FinderFilter filter, std::uint16_t* out);
+std::uint32_t findPonies(FindFlags flags, FinderFilter filter, std::uint16_t* out);
+std::uint32_t findPoniesByFlags(FindFlags flags, std::uint16_t* out);
+std::uint32_t findFarmPonies(FindFlags flags, std::uint32_t farm, FinderFilter filter, std::uint16_t* out);
+std::uint32_t findFarmPoniesByFlags(FindFlags flags, std::uint32_t farm, std::uint16_t* out);
+std::uint32_t findOwnerPonies(FindFlags flags, std::uint32_t owner, FinderFilter filter, std::uint16_t* out);
+std::uint32_t findOwnerPoniesByFlags(FindFlags flags, std::uint32_t owner, std::uint16_t* out);
+
+// Memorial slots 0-30: bit 31 used slots, bit 30 free ones.
+std::uint32_t findMemorialHorses(FindFlags flags, FinderFilter filter, std::uint16_t* out);
+std::uint32_t findMemorialHorsesByFlags(FindFlags flags, std::uint16_t* out);
+
+// Jockeys not retired. Bits 31-26 region, 25-24 sex, 23 riding in Japan (also sets 29, 28).
+std::uint32_t findJockeys(FindFlags flags, FinderFilter filter, std::uint16_t* out);
+std::uint32_t findJockeysByFlags(FindFlags flags, std::uint16_t* out);
+
+// Trainers. Bits 31-28 region (0, 1, 2, 3-5), 27-26 sex.
+std::uint32_t findTrainers(FindFlags flags, FinderFilter filter, std::uint16_t* out);
+std::uint32_t findTrainersByFlags(FindFlags flags, std::uint16_t* out);
+
+// Farms. Bits 31-29 region, 28-25 size class, 24-21 kind, 20-19 manager's sex, 18 not the
+// player's farm.
+std::uint32_t findBreeders(FindFlags flags, FinderFilter filter, std::uint16_t* out);
+std::uint32_t findBreedersByFlags(FindFlags flags, std::uint16_t* out);
+
+// Owners. Bits 31-28 region, 27-26 sex, 25 shown as a person, 24 as a company, 23 not the
+// player, 22 not the club owner; the club owner only while the club is in play.
+std::uint32_t findOwners(FindFlags flags, FinderFilter filter, std::uint16_t* out);
+std::uint32_t findOwnersByFlags(FindFlags flags, std::uint16_t* out);
+
+// Friends. Bits 31-30 sex, 29 met, 28 not yet met.
+std::uint32_t findFriends(FindFlags flags, FinderFilter filter, std::uint16_t* out);
+std::uint32_t findFriendsByFlags(FindFlags flags, std::uint16_t* out);
+
+// The calendar's races by week, as keys. Bits 30-25 areas 0-5 (none set means all), bit 31
+// only race number 5 of the home areas.
+std::uint32_t findRaces(FindFlags flags, FinderFilter filter, std::uint16_t* out);
+std::uint32_t findRacesByFlags(FindFlags flags, std::uint16_t* out);
+
+// The graded races of the twelve plan lists, as keys. Bits 31-28 areas (home, USA, Europe,
+// local), 27-25 grades (G1, G2, G3); a list is walked when its area bit or its grade bit is
+// set (none set means all).
+std::uint32_t findPlanRaces(FindFlags flags, FinderFilter filter, std::uint16_t* out);
+std::uint32_t findPlanRacesByFlags(FindFlags flags, std::uint16_t* out);
+
+}  // namespace qv
