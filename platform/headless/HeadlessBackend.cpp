@@ -351,22 +351,23 @@ int HeadlessBackend::messageBox(WindowHandle, const std::string& text, const std
     std::string line = "box caption=" + quoteText(cp932ToUtf8(caption)) + " text=" + quoteText(cp932ToUtf8(text)) +
                        " buttons=" + kButtons[static_cast<int>(buttons)] +
                        " icon=" + (icon == BoxIcon::Warning ? "warning" : "information");
+    log(line);
     const int fallback = buttons == BoxButtons::Ok ? kIdOk : kIdCancel;
     int result = fallback;
+    std::string answer = "box answer=";
     if (answers_.empty()) {
-        line += std::string(" answer=") + answerName(result) + " (unanswered)";
+        answer += std::string(answerName(result)) + " (unanswered)";
     } else {
         const int given = answers_.front();
         answers_.erase(answers_.begin());
         if (answerFits(given, buttons)) {
             result = given;
-            line += std::string(" answer=") + answerName(result);
+            answer += answerName(result);
         } else {
-            line += std::string(" answer=") + answerName(result) + " (the script's " + answerName(given) +
-                    " does not fit)";
+            answer += std::string(answerName(result)) + " (the script's " + answerName(given) + " does not fit)";
         }
     }
-    log(line);
+    log(answer);
     return result;
 }
 

@@ -107,21 +107,24 @@ TEST_F(HeadlessBackendTest, BoxesTakeTheScriptsAnswers) {
         const char* script;
         BoxButtons buttons;
         int result;
-        const char* logged;
+        const char* box;     // the line of the box
+        const char* answer;  // the line after it
         std::uint64_t timeAfter;
     };
     const Case cases[] = {
-        {"answer ok", BoxButtons::OkCancel, kIdOk, "buttons=ok,cancel icon=warning answer=ok", 0},
-        {"answer cancel", BoxButtons::OkCancel, kIdCancel, "answer=cancel", 0},
-        {"answer retry", BoxButtons::RetryCancel, kIdRetry, "buttons=retry,cancel icon=warning answer=retry", 0},
-        {"", BoxButtons::OkCancel, kIdCancel, "answer=cancel (unanswered)", 0},
-        {"", BoxButtons::RetryCancel, kIdCancel, "answer=cancel (unanswered)", 0},
-        {"", BoxButtons::Ok, kIdOk, "answer=ok (unanswered)", 0},
-        {"answer retry", BoxButtons::OkCancel, kIdCancel, "answer=cancel (the script's retry does not fit)", 0},
+        {"answer ok", BoxButtons::OkCancel, kIdOk, "buttons=ok,cancel icon=warning", "answer=ok", 0},
+        {"answer cancel", BoxButtons::OkCancel, kIdCancel, "buttons=ok,cancel", "answer=cancel", 0},
+        {"answer retry", BoxButtons::RetryCancel, kIdRetry, "buttons=retry,cancel icon=warning", "answer=retry", 0},
+        {"", BoxButtons::OkCancel, kIdCancel, "buttons=ok,cancel", "answer=cancel (unanswered)", 0},
+        {"", BoxButtons::RetryCancel, kIdCancel, "buttons=retry,cancel", "answer=cancel (unanswered)", 0},
+        {"", BoxButtons::Ok, kIdOk, "buttons=ok icon", "answer=ok (unanswered)", 0},
+        {"answer retry", BoxButtons::OkCancel, kIdCancel, "buttons=ok,cancel",
+         "answer=cancel (the script's retry does not fit)", 0},
         // The player reads the box for a while before answering.
-        {"wait 500\nanswer ok", BoxButtons::OkCancel, kIdOk, "answer=ok", 500},
+        {"wait 500\nanswer ok", BoxButtons::OkCancel, kIdOk, "buttons=ok,cancel", "answer=ok", 500},
         // Other input before the answer means the box was not answered.
-        {"wait 500\nclick 1 1\nanswer ok", BoxButtons::OkCancel, kIdCancel, "(unanswered)", 0},
+        {"wait 500\nclick 1 1\nanswer ok", BoxButtons::OkCancel, kIdCancel, "buttons=ok,cancel",
+         "answer=cancel (unanswered)", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -129,10 +132,11 @@ TEST_F(HeadlessBackendTest, BoxesTakeTheScriptsAnswers) {
         const int result = backend().messageBox(0, "A\n\"B\"", "\x8E\xC0\x8D\x73", c.buttons, BoxIcon::Warning);
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(headless().now(), c.timeAfter);
-        ASSERT_FALSE(log().empty());
-        const std::string& line = log().back();
+        ASSERT_GE(log().size(), 2u);
+        const std::string& line = log()[log().size() - 2];
         EXPECT_NE(line.find("box caption=\"実行\" text=\"A\\n\\\"B\\\"\""), std::string::npos) << line;
-        EXPECT_NE(line.find(c.logged), std::string::npos) << line;
+        EXPECT_NE(line.find(c.box), std::string::npos) << line;
+        EXPECT_NE(log().back().find(std::string("] box ") + c.answer), std::string::npos) << log().back();
     }
 }
 
@@ -141,7 +145,7 @@ TEST_F(HeadlessBackendTest, AnswersWaitForTheirBoxAndServeThemInOrder) {
     EXPECT_EQ(backend().messageBox(0, "1", "c", BoxButtons::OkCancel, BoxIcon::Information), kIdOk);
     EXPECT_EQ(backend().messageBox(0, "2", "c", BoxButtons::RetryCancel, BoxIcon::Information), kIdRetry);
     EXPECT_EQ(backend().messageBox(0, "3", "c", BoxButtons::OkCancel, BoxIcon::Information), kIdCancel);
-    EXPECT_TRUE(logHas("icon=information answer=cancel (unanswered)"));
+    EXPECT_TRUE(logHas("] box answer=cancel (unanswered)"));
 }
 
 TEST_F(HeadlessBackendTest, AboutBoxAndHelpAreLogged) {

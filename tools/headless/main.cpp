@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/ProcessStart.h"
+#include "game/GameMain.h"
 #include "platform/Files.h"
 #include "platform/Headless.h"
 #include "platform/Instance.h"
@@ -74,9 +75,10 @@ int main(int argc, char** argv) {
     plat::setRuntimeFolder(runtime.empty() ? out + "/runtime" : runtime);
     plat::setUserDataFolder(out + "/userdata");
 
-    backend->log("run " + scriptPath + " display " + std::to_string(options.displayWidth) + "x" +
+    backend->log("run on a display of " + std::to_string(options.displayWidth) + "x" +
                  std::to_string(options.displayHeight) + "x" + std::to_string(options.displayBits));
     plat::setBackend(std::move(backend));
+    qv::registerGame();
     const int code = qv::winMain();
     plat::backend().exitProcess(code);
 }
