@@ -106,6 +106,7 @@ struct Column {
     static_assert(Lo <= Hi && Lo <= Floor && Floor <= Hi);
 
     using Word = typename F::WordType;
+    using Field = F;
     static constexpr std::uint32_t fixed = Fixed;
     static constexpr std::uint32_t low = Lo;
     static constexpr std::uint32_t high = Hi;

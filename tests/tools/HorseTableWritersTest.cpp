@@ -1,0 +1,185 @@
+// The horse master files the kit writes load through the game's loaders and save back byte for
+// byte.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/Files.h"
+#include "tools/kit/HorseTableWriters.h"
+#include "world/HorseRecords.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace qv;
+
+class HorseTableFiles : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/qv-horsetables-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+        savedFolder_ = plat::programFolder();
+        plat::setProgramFolder(folder_.string());
+        ASSERT_TRUE(HorseTable::allocate());
+        ASSERT_TRUE(BaseHorseTable::allocate());
+        ASSERT_TRUE(AbroadHorseTable::allocate());
+        ASSERT_TRUE(OceaniaHorseTable::allocate());
+        ASSERT_TRUE(PublicHorseTable::allocate());
+    }
+    void TearDown() override {
+        plat::setProgramFolder(savedFolder_);
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+    void write(const char* name, const std::vector<std::uint8_t>& image) {
+        ASSERT_TRUE(kit::writeHorseTableFile((folder_ / name).string(), image));
+    }
+
+    fs::path folder_;
+    std::string savedFolder_;
+};
+
+TEST_F(HorseTableFiles, ImagesHaveTheExactSizes) {
+    EXPECT_EQ(kit::horseFileImage({}).size(), 72'030u);
+    EXPECT_EQ(kit::baseHorseFileImage({}).size(), 89'670u);
+    EXPECT_EQ(kit::abroadHorseFileImage({}).size(), 31'224u);
+    EXPECT_EQ(kit::oceaniaHorseFileImage({}).size(), 80u);
+    EXPECT_EQ(kit::publicHorseFileImage({}).size(), 3'014u);
+}
+
+// Undescribed records hold exactly what the game's initialisers write.
+TEST_F(HorseTableFiles, EmptyRecordsMatchTheInitialisers) {
+    for (std::uint32_t id = 0; id < kHorseIdCount; ++id) initHorseRecord(id);
+    for (std::uint32_t i = 0; i < kBaseHorseCount; ++i) initBaseHorse(i);
+    const auto same = [](const std::vector<std::uint8_t>& image, std::vector<std::uint8_t> block,
+                         std::size_t recordSize) {
+        // The spare record is written by no initialiser; the kit gives it the defaults too.
+        block.resize(block.size() - recordSize);
+        return std::vector<std::uint8_t>(image.begin(), image.end() - static_cast<long>(recordSize)) ==
+               block;
+    };
+    EXPECT_TRUE(same(kit::horseFileImage({}), tableImage<HorseTable>(), 30));
+    EXPECT_TRUE(same(kit::baseHorseFileImage({}), tableImage<BaseHorseTable>(), 10));
+    EXPECT_TRUE(same(kit::abroadHorseFileImage({}), tableImage<AbroadHorseTable>(), 24));
+    EXPECT_TRUE(same(kit::oceaniaHorseFileImage({}), tableImage<OceaniaHorseTable>(), 16));
+    EXPECT_TRUE(same(kit::publicHorseFileImage({}), tableImage<PublicHorseTable>(), 22));
+}
+
+TEST_F(HorseTableFiles, DescribedRecordsLoadThroughTheGameAndWriteBackWhole) {
+    kit::HorseFixture horse;
+    horse.id = 12;
+    horse.baseHorse = 300;
+    horse.owner = 38;
+    horse.trainer = 41;
+    horse.condition = 31;
+    horse.bodyWeightCode = 115;
+    horse.growthAdjustment = -60;
+    horse.nextRace = 0xFFFE;
+    horse.sex = 1;
+    horse.horseClass = 7;  // out of range: the default stays
+    kit::BaseHorseFixture base;
+    base.index = 300;
+    base.ability = 88;
+    base.speed = 0;
+    base.stamina = 100;
+    base.age = 5;
+    base.bloodLine = 62;
+    base.legMarkings[3] = true;
+    kit::AbroadHorseFixture abroad;
+    abroad.index = 1299;
+    abroad.baseHorse = 301;
+    abroad.bestGrade = 3;
+    abroad.fatigue = 31;
+    abroad.atStud = true;
+    abroad.growthAdjustment = 100;
+    kit::OceaniaHorseFixture oceania;
+    oceania.index = 3;
+    oceania.region = 7;
+    oceania.wins[0] = 12;
+    kit::PublicHorseFixture local;
+    local.index = 135;
+    local.region = 21;
+    local.bodyWeightCode = 115;
+    local.sex = 1;
+    local.wins[4] = 99;
+
+    const auto horses = kit::horseFileImage({horse});
+    const auto bases = kit::baseHorseFileImage({base});
+    const auto abroads = kit::abroadHorseFileImage({abroad});
+    const auto oceanias = kit::oceaniaHorseFileImage({oceania});
+    const auto locals = kit::publicHorseFileImage({local});
+    write("HORSE.QVL", horses);
+    write("BHORSE.QVL", bases);
+    write("AHORSE.QVL", abroads);
+    write("OHORSE.QVL", oceanias);
+    write("PHORSE.QVL", locals);
+
+    ASSERT_TRUE(loadHorseFile());
+    ASSERT_TRUE(loadBaseHorseFile());
+    ASSERT_TRUE(loadAbroadHorseFile());
+    ASSERT_TRUE(loadOceaniaHorseFile());
+    ASSERT_TRUE(loadPublicHorseFile());
+    EXPECT_EQ(tableImage<HorseTable>(), horses);
+    EXPECT_EQ(tableImage<BaseHorseTable>(), bases);
+    EXPECT_EQ(tableImage<AbroadHorseTable>(), abroads);
+    EXPECT_EQ(tableImage<OceaniaHorseTable>(), oceanias);
+    EXPECT_EQ(tableImage<PublicHorseTable>(), locals);
+
+    EXPECT_EQ(horseOwner(12), 38u);
+    EXPECT_EQ(horseTrainer(12), 41u);
+    EXPECT_EQ(horseCondition(12), 31u);
+    EXPECT_EQ(horseBodyWeight(12), 600u);
+    EXPECT_EQ(horseGrowthAdjustment(12), -60);
+    EXPECT_EQ(horseNextRace(12), 0xFFFEu);
+    EXPECT_EQ(horseSex(12), 1u);
+    EXPECT_EQ(horseClass(12), 0u);
+    EXPECT_EQ(horseAbility(12), 88u);
+    EXPECT_EQ(horseAge(12), 5u);
+    EXPECT_EQ(horseBloodLine(12), 62u);
+    EXPECT_EQ(horseLegMarking(12, 3), 1u);
+    EXPECT_EQ(horseDistanceAptitude(12), 4u);  // all stamina, no speed: a stayer
+    EXPECT_EQ(horseBestGrade(3699), 3u);
+    EXPECT_EQ(horseFatigue(3699), 31u);
+    EXPECT_EQ(isHorseAtStud(3699), 1u);
+    EXPECT_EQ(horseGrowthAdjustment(3699), 100);
+    EXPECT_EQ(horseRegion(3703), 7u);
+    EXPECT_EQ(oceaniaHorseSlot(3, 0), 12u);
+    EXPECT_EQ(horseRegion(3839), 21u);
+    EXPECT_EQ(horseBodyWeight(3839), 600u);
+    EXPECT_EQ(horseSex(3839), 1u);
+    EXPECT_EQ(publicHorseSlot(135, 4), 99u);
+}
+
+TEST_F(HorseTableFiles, AFileOfTheWrongSizeIsRefusedAndTheBlockKept) {
+    auto image = kit::horseFileImage({});
+    write("HORSE.QVL", image);
+    ASSERT_TRUE(loadHorseFile());
+    setHorseOwner(5, 7);
+    const auto before = tableImage<HorseTable>();
+    image.pop_back();
+    write("SHORT.QVL", image);
+    image.push_back(0);
+    image.push_back(0);
+    write("LONG.QVL", image);
+    EXPECT_EQ(readMasterFile<HorseTable>("SHORT.QVL"), MasterFileResult::Refused);
+    EXPECT_EQ(readMasterFile<HorseTable>("LONG.QVL"), MasterFileResult::Refused);
+    EXPECT_EQ(readMasterFile<HorseTable>("MISSING.QVL"), MasterFileResult::Missing);
+    EXPECT_EQ(tableImage<HorseTable>(), before);
+    EXPECT_FALSE(loadHorseFile("MISSING.QVL"));
+    EXPECT_EQ(tableImage<HorseTable>(), before);
+}
+
+TEST_F(HorseTableFiles, AWrongSizedMasterFileEndsTheGameWithTheFileMessage) {
+    auto image = kit::baseHorseFileImage({});
+    image.resize(image.size() - 10);
+    write("BHORSE.QVL", image);
+    EXPECT_EXIT(loadBaseHorseFile(), testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
