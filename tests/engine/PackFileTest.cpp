@@ -319,7 +319,8 @@ TEST(PackFileOnDisk, OpensByTheGamesNameFromTheProgramFolder) {
     Bytes file = archive({plain(data), packed(code(5) + copy(1, 3000), 3001)});
     fs::create_directories(root / "Grp");
     std::ofstream(root / "Grp" / "mainwin.qvl", std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        .write(reinterpret_cast<const char*>(file.data()),
+               static_cast<std::streamsize>(file.size()));
 
     qv::PackFile pack;
     EXPECT_FALSE(pack.openPackFile("GRP\\MISSING.QVL"));

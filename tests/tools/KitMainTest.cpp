@@ -66,7 +66,8 @@ TEST_F(KitMainTest, BadArgumentsFailWithAMessage) {
     for (const Case& c : cases) {
         KitRun run = runKit(root_, c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments;
-        EXPECT_NE(run.errors.find(c.message), std::string::npos) << c.arguments << ": " << run.errors;
+        EXPECT_NE(run.errors.find(c.message), std::string::npos)
+            << c.arguments << ": " << run.errors;
         if (c.exitCode == 2) {
             EXPECT_NE(run.errors.find("usage: qv-kit"), std::string::npos) << c.arguments;
         }

@@ -26,7 +26,8 @@ Bytes randomBytes(std::size_t n, std::uint32_t seed) {
 Bytes repeatedText(std::size_t n) {
     const std::string phrase = "The favourite pulls clear at the final furlong. ";
     Bytes out(n);
-    for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>(phrase[i % phrase.size()]);
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = static_cast<std::uint8_t>(phrase[i % phrase.size()]);
     return out;
 }
 
@@ -50,8 +51,9 @@ Bytes pictureStrip(int width, int height) {
     Bytes out;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            std::uint16_t pixel = (x / 40 + y / 8) % 3 == 0 ? 0x0421
-                                                            : static_cast<std::uint16_t>((x / 8) << 5 | (y / 4));
+            std::uint16_t pixel = (x / 40 + y / 8) % 3 == 0
+                                      ? 0x0421
+                                      : static_cast<std::uint16_t>((x / 8) << 5 | (y / 4));
             out.push_back(static_cast<std::uint8_t>(pixel));
             out.push_back(static_cast<std::uint8_t>(pixel >> 8));
         }
@@ -148,10 +150,12 @@ TEST(PackWriterRoundTrip, EveryKindOfEntryReadsBack) {
         std::vector<Bytes> entries;
     };
     Bytes runs;
-    for (int r = 0; r < 40; ++r) runs.insert(runs.end(), 100 + 37 * r, static_cast<std::uint8_t>(r * 13));
+    for (int r = 0; r < 40; ++r)
+        runs.insert(runs.end(), 100 + 37 * r, static_cast<std::uint8_t>(r * 13));
     std::vector<Bytes> many;
     for (int i = 0; i < 700; ++i) {
-        many.push_back(i % 3 == 0 ? randomBytes(i % 17, i) : wordSoup(static_cast<std::size_t>(i % 90), i));
+        many.push_back(i % 3 == 0 ? randomBytes(i % 17, i)
+                                  : wordSoup(static_cast<std::size_t>(i % 90), i));
     }
     const Case cases[] = {
         {"no entries", {}},
@@ -162,7 +166,8 @@ TEST(PackWriterRoundTrip, EveryKindOfEntryReadsBack) {
         {"word soup", {wordSoup(50000, 3), wordSoup(2049, 4)}},
         {"long run of one byte", {Bytes(300000, 0)}},
         {"runs of many bytes", {runs}},
-        {"short entries", {Bytes{1}, Bytes{1, 1}, Bytes{1, 1, 1}, Bytes{2, 1, 2, 1}, Bytes{0, 0, 0, 0}}},
+        {"short entries",
+         {Bytes{1}, Bytes{1, 1}, Bytes{1, 1, 1}, Bytes{2, 1, 2, 1}, Bytes{0, 0, 0, 0}}},
         {"pictures", {pictureStrip(800, 40), pictureStrip(240, 136)}},
         {"mixed", {randomBytes(4000, 5), repeatedText(4000), Bytes(4000, 0xFF), wordSoup(4000, 6)}},
         {"many entries", many},

@@ -17,7 +17,8 @@ public:
     void addEntry(std::span<const std::uint8_t> bytes);
     std::size_t entryCount() const { return entries_.size(); }
 
-    // The whole archive; false when it would not fit the format's 32-bit offsets.
+    // The whole archive; false when an entry reaches 2 GiB or the archive would not fit the
+    // format's 32-bit offsets.
     bool build(std::vector<std::uint8_t>& archive) const;
     // Builds and writes to a real path; false on any failure (a partly written file is
     // removed).
@@ -50,8 +51,9 @@ private:
 // Literal table (code -> byte) ordered by falling frequency, ties by byte value.
 std::array<std::uint8_t, 256> literalTableFor(const std::array<std::uint64_t, 256>& frequency);
 
-// One entry packed with the given literal table; the stream decodes to exactly data.
-// literalsUsed, when given, counts the bytes that were sent as literals.
+// One entry (below 2 GiB) packed with the given literal table; the stream decodes to exactly
+// data. Empty when the table lacks a byte that has to be sent as a literal. literalsUsed,
+// when given, counts the bytes that were sent as literals.
 std::vector<std::uint8_t> packEntry(std::span<const std::uint8_t> data,
                                     const std::array<std::uint8_t, 256>& literalTable,
                                     std::array<std::uint64_t, 256>* literalsUsed = nullptr);
