@@ -136,6 +136,9 @@ void WindowSystem::destroyWindow(WindowHandle window) {
     Window* w = findWindow(window);
     if (w == nullptr || w->destroying) return;
     w->destroying = true;
+    // The window disappears first; the activation passes on as when it is hidden.
+    w->visible = false;
+    nativeShow(*w, ShowCommand::Hide);
     if (active_ == window) activate(0);
     sendMessage(window, WM_DESTROY, 0, 0);
     unregisterWindowProc(window);
@@ -388,6 +391,12 @@ void WindowSystem::inputKey(Window& w, int vk, bool down, bool repeat, const Key
     if (code != 0 && (printable || code < 0x20)) queue(w.handle, WM_CHAR, static_cast<std::uintptr_t>(code), keyParam(true, repeat, false));
     // Alt+F4 closes the window, as the system menu always did.
     if (vk == VK_F4 && mods.alt && !repeat) queue(w.handle, WM_CLOSE, 0, 0);
+}
+
+void WindowSystem::forgetMouseButtons() {
+    buttons_ = 0;
+    mouseOwner_ = MouseOwner::None;
+    mouseWindow_ = 0;
 }
 
 void WindowSystem::inputChar(Window& w, unsigned char code) {

@@ -292,6 +292,7 @@ private:
         // The box was modal: what the player did to the game meanwhile is dropped.
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+        if ((SDL_GetMouseState(nullptr, nullptr) & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK)) == 0) forgetMouseButtons();
         return chosen == kIdOk || chosen == kIdCancel || chosen == kIdRetry ? chosen : fallback;
     }
 

@@ -339,8 +339,10 @@ TEST_F(HeadlessBackendTest, WindowsAreActivatedAndInputGoesToTheActiveOne) {
     EXPECT_EQ(keys[0].window, ticket);
     EXPECT_EQ(keys[1].window, main);
 
+    backend().showWindow(ticket, ShowCommand::Show);
     backend().destroyWindow(ticket);
     EXPECT_EQ(seenOf(WM_DESTROY).size(), 1u);
+    EXPECT_EQ(headless().activeWindow(), main) << "the main window takes the activation back";
     EXPECT_FALSE(backend().isWindowVisible(ticket));
     EXPECT_TRUE(logHas("window 2 destroyed"));
 }

@@ -105,6 +105,9 @@ protected:
     void inputKey(Window& window, int virtualKey, bool down, bool repeat, const KeyModifiers& mods,
                   bool printable = true);
     void inputChar(Window& window, unsigned char code);
+    // The buttons were let go where the windows could not see it (inside a modal box): the
+    // next press starts afresh. The game hears nothing of it, as it never did.
+    void forgetMouseButtons();
 
     // Focus moves to window (0: to none of ours); the windows hear of it through WM_ACTIVATE
     // and WM_SETFOCUS / WM_KILLFOCUS.
