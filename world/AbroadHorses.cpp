@@ -1,6 +1,7 @@
 #include "world/AbroadHorses.h"
 
 #include "world/BaseHorses.h"
+#include "world/CareerFigures.h"
 #include "world/HorseId.h"
 #include "world/HorseNames.h"
 #include "world/HorseNextRace.h"
@@ -51,6 +52,10 @@ const char* abroadHorseName(std::uint32_t i) {
 
 std::uint32_t abroadHorseWeightState(std::uint32_t i) {
     return weightState(abroadHorseBodyWeight(i), abroadHorseIdealBodyWeight(i));
+}
+
+std::uint32_t abroadHorseEarningsThisYear(std::uint32_t i) {
+    return AbroadHorseTable::isValid(i) ? horseEarningsThisYear(abroadHorseId(i)) : 0;
 }
 
 void initAbroadHorse(std::uint32_t i) {

@@ -123,6 +123,8 @@ const char* abroadHorseName(std::uint32_t i);
 inline std::uint32_t abroadHorseClass(std::uint32_t i) { return AbroadHorseTable::isValid(i) ? 6 : 0; }
 inline std::uint32_t abroadHorseWeeksAtPasture(std::uint32_t) { return 0; }
 std::uint32_t abroadHorseWeightState(std::uint32_t i);
+// The prize money of its results at its current age; 0 for an invalid index.
+std::uint32_t abroadHorseEarningsThisYear(std::uint32_t i);
 
 void initAbroadHorse(std::uint32_t i);
 
