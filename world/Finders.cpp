@@ -1,0 +1,321 @@
+#include "world/Finders.h"
+
+#include "engine/GlobalBlocks.h"
+#include "engine/MemoryBlock.h"
+#include "honours/Memorial.h"
+#include "world/Breeders.h"
+#include "world/FinderRun.h"
+#include "world/HorseId.h"
+#include "world/HorseRecords.h"
+#include "world/Mares.h"
+#include "world/Ponies.h"
+#include "world/Sires.h"
+#include "world/StableSlots.h"
+
+namespace qv {
+
+std::uint16_t lastFoundHorse = kNoHorse;
+std::uint16_t lastFoundResult = kNoRaceKey;
+std::uint16_t lastFoundSire = kNoSire;
+std::uint16_t lastFoundMare = kNoMare;
+std::uint16_t lastFoundPony = kNoPony;
+std::uint16_t lastFoundMemorial = 31;
+std::uint16_t lastFoundJockey = kNoJockey;
+std::uint16_t lastFoundTrainer = kNoTrainer;
+std::uint16_t lastFoundBreeder = kNoBreeder;
+std::uint16_t lastFoundOwner = kNoOwner;
+std::uint16_t lastFoundFriend = 4;
+std::uint16_t lastFoundRace = kNoRaceKey;
+
+namespace {
+
+using namespace finder_detail;
+
+constexpr FindFlags kHorseRegions = 0xFC000000u;
+
+// The horse groups, for a horse that is neither at stud nor skipped otherwise.
+bool horsePassesGroups(FindFlags flags, std::uint32_t horse) {
+    if (isHorseRetired(horse) && (flags & bit(10)) == 0) return false;
+    if (!passes(flags, kHorseRegions, personRegionBit(horseRegion(horse)))) return false;
+    if (!passes(flags, bit(25) | bit(24), horseSex(horse) == 0 ? bit(25) : bit(24))) return false;
+    const std::uint32_t age = horseAge(horse);
+    const FindFlags ageBit = age == 3 ? bit(23) : age == 4 ? bit(22) : age >= 5 ? bit(21) : 0;
+    if (!passes(flags, bit(23) | bit(22) | bit(21), ageBit)) return false;
+    if (isMainHorseId(horse)) {
+        const std::uint32_t grade = horseBestGrade(horse);
+        FindFlags gradeBits = 0;
+        if (grade >= 3) gradeBits |= bit(20);
+        if (grade >= 2) gradeBits |= bit(19);
+        if (grade >= 1) gradeBits |= bit(18);
+        if (!passes(flags, bit(20) | bit(19) | bit(18), gradeBits)) return false;
+        const std::uint32_t horseClassValue = horseClass(horse);
+        const FindFlags classBit = horseClassValue <= 6 ? bit(11 + horseClassValue) : 0;
+        if (!passes(flags, 0x0003F800u, classBit)) return false;
+    }
+    return true;
+}
+
+void walkHorseRange(FinderRun& run, FindFlags flags, std::uint32_t first, std::uint32_t end,
+                    std::uint32_t farm, std::uint32_t owner, std::uint32_t trainer,
+                    FinderFilter filter) {
+    for (std::uint32_t horse = first; horse < end; ++horse) {
+        if (isHorseAtStud(horse)) continue;
+        if (!matchesPerson(farm, horseRestFarm(horse), kNoBreeder)) continue;
+        if (!matchesPerson(owner, horseOwner(horse), kNoOwner)) continue;
+        if (!matchesPerson(trainer, horseTrainer(horse), kNoTrainer)) continue;
+        if (!horsePassesGroups(flags, horse)) continue;
+        run.offer(horse, filter);
+    }
+}
+
+}  // namespace
+
+std::uint32_t findHorsesBy(FindFlags flags, std::uint32_t farm, std::uint32_t owner,
+                           std::uint32_t trainer, FinderFilter filter, std::uint16_t* out) {
+    if ((flags & kHorseRegions) == 0) flags |= kHorseRegions;
+    FinderRun run(flags, out, kNoHorse);
+    if ((flags & (bit(31) | bit(30))) != 0) {
+        walkHorseRange(run, flags, 0, kFirstAbroadHorseId, farm, owner, trainer, filter);
+    }
+    if ((flags & (bit(29) | bit(28))) != 0) {
+        walkHorseRange(run, flags, kFirstAbroadHorseId, kFirstOceaniaHorseId, farm, owner, trainer, filter);
+    }
+    if ((flags & bit(27)) != 0) {
+        walkHorseRange(run, flags, kFirstOceaniaHorseId, kFirstPublicHorseId, farm, owner, trainer, filter);
+    }
+    if ((flags & bit(26)) != 0) {
+        walkHorseRange(run, flags, kFirstPublicHorseId, kHorseIdCount, farm, owner, trainer, filter);
+    }
+    return run.finish(lastFoundHorse);
+}
+
+std::uint32_t findHorses(FindFlags flags, FinderFilter filter, std::uint16_t* out) {
+    return findHorsesBy(flags, kAnyFarm, kAnyOwner, kAnyTrainer, filter, out);
+}
+std::uint32_t findHorsesByFlags(FindFlags flags, std::uint16_t* out) {
+    return findHorsesBy(flags, kAnyFarm, kAnyOwner, kAnyTrainer, nullptr, out);
+}
+std::uint32_t findFarmHorses(FindFlags flags, std::uint32_t farm, FinderFilter filter, std::uint16_t* out) {
+    return findHorsesBy(flags, farm, kAnyOwner, kAnyTrainer, filter, out);
+}
+std::uint32_t findFarmHorsesByFlags(FindFlags flags, std::uint32_t farm, std::uint16_t* out) {
+    return findHorsesBy(flags, farm, kAnyOwner, kAnyTrainer, nullptr, out);
+}
+std::uint32_t findOwnerHorses(FindFlags flags, std::uint32_t owner, FinderFilter filter, std::uint16_t* out) {
+    return findHorsesBy(flags, kAnyFarm, owner, kAnyTrainer, filter, out);
+}
+std::uint32_t findOwnerHorsesByFlags(FindFlags flags, std::uint32_t owner, std::uint16_t* out) {
+    return findHorsesBy(flags, kAnyFarm, owner, kAnyTrainer, nullptr, out);
+}
+std::uint32_t findTrainerHorses(FindFlags flags, std::uint32_t trainer, FinderFilter filter, std::uint16_t* out) {
+    return findHorsesBy(flags, kAnyFarm, kAnyOwner, trainer, filter, out);
+}
+
+std::uint32_t findStableHorsesBy(FindFlags flags, std::uint32_t farm, std::uint32_t trainer,
+                                 FinderFilter filter, std::uint16_t* out) {
+    flags |= bit(31) | bit(30);
+    FinderRun run(flags, out, kNoHorse);
+    for (std::uint32_t slot = 0; slot < kStableSlotCount; ++slot) {
+        const std::uint32_t horse = ownHorseId(slot);
+        if (!isValidHorseId(horse) || isHorseAtStud(horse)) continue;
+        if (!matchesPerson(farm, horseRestFarm(horse), kNoBreeder)) continue;
+        if (!matchesPerson(trainer, horseTrainer(horse), kNoTrainer)) continue;
+        if (!horsePassesGroups(flags, horse)) continue;
+        run.offer(horse, filter);
+    }
+    return run.finish(lastFoundHorse);
+}
+
+std::uint32_t findStableHorses(FindFlags flags, FinderFilter filter, std::uint16_t* out) {
+    return findStableHorsesBy(flags, kAnyFarm, kAnyTrainer, filter, out);
+}
+std::uint32_t findStableHorsesByFlags(FindFlags flags, std::uint16_t* out) {
+    return findStableHorsesBy(flags, kAnyFarm, kAnyTrainer, nullptr, out);
+}
+std::uint32_t findFarmStableHorses(FindFlags flags, std::uint32_t farm, std::uint16_t* out) {
+    return findStableHorsesBy(flags, farm, kAnyTrainer, nullptr, out);
+}
+std::uint32_t findTrainerStableHorses(FindFlags flags, std::uint32_t trainer, FinderFilter filter, std::uint16_t* out) {
+    return findStableHorsesBy(flags, kAnyFarm, trainer, filter, out);
+}
+std::uint32_t findStableHorsesOfTrainer(FindFlags flags, std::uint32_t trainer, std::uint16_t* out) {
+    return findStableHorsesBy(flags, kAnyFarm, trainer, nullptr, out);
+}
+
+std::uint32_t findSiresBy(FindFlags flags, std::uint32_t farm, FinderFilter filter, std::uint16_t* out) {
+    FinderRun run(flags, out, kNoSire);
+    for (std::uint32_t sire = 0; sire < kSireCount; ++sire) {
+        if (!matchesPerson(farm, sireFarm(sire), kNoBreeder)) continue;
+        if (isSireSlotEmpty(sire) || isSireRetired(sire)) continue;
+        if (!passes(flags, 0xE0000000u, farmRegionBit(breederRegion(sireFarm(sire))))) continue;
+        const bool full = isSireBookFull(sire);
+        if ((flags & bit(28)) != 0 && !full) continue;
+        if ((flags & bit(27)) != 0 && full) continue;
+        const std::uint32_t country = sireOriginCountry(sire);
+        const FindFlags countryBit = country == 0 ? bit(26) : country == 1 ? bit(25)
+                                   : country <= 6 ? bit(24) : country == 7 ? bit(23) : 0;
+        if (!passes(flags, 0x07800000u, countryBit)) continue;
+        run.offer(sire, filter);
+    }
+    return run.finish(lastFoundSire);
+}
+
+std::uint32_t findSires(FindFlags flags, FinderFilter filter, std::uint16_t* out) {
+    return findSiresBy(flags, kAnyFarm, filter, out);
+}
+std::uint32_t findSiresByFlags(FindFlags flags, std::uint16_t* out) {
+    return findSiresBy(flags, kAnyFarm, nullptr, out);
+}
+std::uint32_t findFarmSires(FindFlags flags, std::uint32_t farm, FinderFilter filter, std::uint16_t* out) {
+    return findSiresBy(flags, farm, filter, out);
+}
+std::uint32_t findFarmSiresByFlags(FindFlags flags, std::uint32_t farm, std::uint16_t* out) {
+    return findSiresBy(flags, farm, nullptr, out);
+}
+
+std::uint32_t findMaresBy(FindFlags flags, std::uint32_t farm, FinderFilter filter, std::uint16_t* out) {
+    FinderRun run(flags, out, kNoMare);
+    for (std::uint32_t mare = 0; mare < kMareCount; ++mare) {
+        if (!matchesPerson(farm, mareFarm(mare), kNoBreeder)) continue;
+        if (isMareSlotEmpty(mare) || isMareRetired(mare)) continue;
+        if (!passes(flags, 0xE0000000u, farmRegionBit(breederRegion(mareFarm(mare))))) continue;
+        const std::uint32_t pregnancy = marePregnancy(mare);
+        const FindFlags pregnancyBit = pregnancy <= 2 ? bit(28 - pregnancy) : 0;
+        if (!passes(flags, 0x1C000000u, pregnancyBit)) continue;
+        const std::uint32_t country = mareCountry(mare);
+        const FindFlags countryBit = country == 0 ? bit(25) : country == 1 ? bit(24)
+                                   : country <= 6 ? bit(23) : country == 7 ? bit(22) : 0;
+        if (!passes(flags, 0x03C00000u, countryBit)) continue;
+        run.offer(mare, filter);
+    }
+    return run.finish(lastFoundMare);
+}
+
+std::uint32_t findMares(FindFlags flags, FinderFilter filter, std::uint16_t* out) {
+    return findMaresBy(flags, kAnyFarm, filter, out);
+}
+std::uint32_t findMaresByFlags(FindFlags flags, std::uint16_t* out) {
+    return findMaresBy(flags, kAnyFarm, nullptr, out);
+}
+std::uint32_t findFarmMares(FindFlags flags, std::uint32_t farm, FinderFilter filter, std::uint16_t* out) {
+    return findMaresBy(flags, farm, filter, out);
+}
+std::uint32_t findFarmMaresByFlags(FindFlags flags, std::uint32_t farm, std::uint16_t* out) {
+    return findMaresBy(flags, farm, nullptr, out);
+}
+
+std::uint32_t findPoniesBy(FindFlags flags, std::uint32_t farm, std::uint32_t owner,
+                           FinderFilter filter, std::uint16_t* out) {
+    FinderRun run(flags, out, kNoPony);
+    for (std::uint32_t pony = 0; pony < kPonyCount; ++pony) {
+        if (isPonySlotEmpty(pony)) continue;
+        if (!matchesPerson(farm, ponyFarm(pony), kNoBreeder)) continue;
+        if (!matchesPerson(owner, ponyOwner(pony), kNoOwner)) continue;
+        if (!passes(flags, 0xE0000000u, farmRegionBit(breederRegion(ponyFarm(pony))))) continue;
+        const std::uint32_t age = ponyAge(pony);
+        const FindFlags ageBit = age == 1 ? bit(28) : age == 2 ? bit(27) : 0;
+        if (!passes(flags, bit(28) | bit(27), ageBit)) continue;
+        if (!passes(flags, bit(26) | bit(25), ponySex(pony) == 0 ? bit(26) : bit(25))) continue;
+        const std::uint32_t country = ponyCountry(pony);
+        const FindFlags countryBit = country == 0 ? bit(24) : country == 1 ? bit(23)
+                                   : country <= 6 ? bit(22) : 0;
+        if (!passes(flags, 0x01C00000u, countryBit)) continue;
+        run.offer(pony, filter);
+    }
+    return run.finish(lastFoundPony);
+}
+
+std::uint32_t findPonies(FindFlags flags, FinderFilter filter, std::uint16_t* out) {
+    return findPoniesBy(flags, kAnyFarm, kAnyOwner, filter, out);
+}
+std::uint32_t findPoniesByFlags(FindFlags flags, std::uint16_t* out) {
+    return findPoniesBy(flags, kAnyFarm, kAnyOwner, nullptr, out);
+}
+std::uint32_t findFarmPonies(FindFlags flags, std::uint32_t farm, FinderFilter filter, std::uint16_t* out) {
+    return findPoniesBy(flags, farm, kAnyOwner, filter, out);
+}
+std::uint32_t findFarmPoniesByFlags(FindFlags flags, std::uint32_t farm, std::uint16_t* out) {
+    return findPoniesBy(flags, farm, kAnyOwner, nullptr, out);
+}
+std::uint32_t findOwnerPonies(FindFlags flags, std::uint32_t owner, FinderFilter filter, std::uint16_t* out) {
+    return findPoniesBy(flags, kAnyFarm, owner, filter, out);
+}
+std::uint32_t findOwnerPoniesByFlags(FindFlags flags, std::uint32_t owner, std::uint16_t* out) {
+    return findPoniesBy(flags, kAnyFarm, owner, nullptr, out);
+}
+
+std::uint32_t findMemorialHorses(FindFlags flags, FinderFilter filter, std::uint16_t* out) {
+    constexpr std::uint32_t kMemorialSlots = 31;
+    FinderRun run(flags, out, kMemorialSlots);
+    for (std::uint32_t slot = 0; slot < kMemorialSlots; ++slot) {
+        if (!passes(flags, bit(31) | bit(30), isMemorialSlotUsed(slot) ? bit(31) : bit(30))) continue;
+        run.offer(slot, filter);
+    }
+    return run.finish(lastFoundMemorial);
+}
+std::uint32_t findMemorialHorsesByFlags(FindFlags flags, std::uint16_t* out) {
+    return findMemorialHorses(flags, nullptr, out);
+}
+
+std::uint32_t findRaces(FindFlags flags, FinderFilter filter, std::uint16_t* out) {
+    constexpr FindFlags kAreas = 0x7E000000u;
+    if ((flags & kAreas) == 0) flags |= kAreas;
+    const bool onlyMainRace = (flags & bit(31)) != 0;
+    FinderRun run(flags, out, kNoRaceKey);
+    auto consider = [&](RaceKey key) {
+        if (isValidRaceId(raceOfKey(key))) run.offer(key, filter);
+    };
+    for (std::uint32_t month = 0; month < 12; ++month) {
+        for (std::uint32_t week = 0; week < 4; ++week) {
+            for (std::uint32_t area = 0; area < 6; ++area) {
+                if ((flags & bit(30 - area)) == 0) continue;
+                if (area <= 2) {
+                    for (std::uint32_t day = 0; day < 2; ++day) {
+                        for (std::uint32_t number = 0; number < 7; ++number) {
+                            if (onlyMainRace && number != 5) continue;
+                            consider(makeRaceKey(month, week, day, area, number, 0));
+                        }
+                    }
+                } else if (onlyMainRace) {
+                    continue;
+                } else if (area <= 4) {
+                    for (std::uint32_t number = 0; number < 14; ++number) {
+                        consider(makeRaceKey(month, week, 0, area, number, 0));
+                    }
+                } else {
+                    consider(makeRaceKey(month, week, 0, area, 0, 0));
+                }
+            }
+        }
+    }
+    return run.finish(lastFoundRace);
+}
+std::uint32_t findRacesByFlags(FindFlags flags, std::uint16_t* out) {
+    return findRaces(flags, nullptr, out);
+}
+
+std::uint32_t findPlanRaces(FindFlags flags, FinderFilter filter, std::uint16_t* out) {
+    static constexpr std::uint32_t kListEnds[12] = {20, 93, 140, 145, 178, 298,
+                                                    344, 353, 417, 523, 602, 622};
+    constexpr FindFlags kLists = 0xFE000000u;
+    if ((flags & kLists) == 0) flags |= kLists;
+    FinderRun run(flags, out, kNoRaceKey);
+    const std::uint8_t* keys = memoryBlockPointer(RacePlanMem, 0);
+    const std::uint32_t available = keys == nullptr ? 0 : RacePlanMem.size() / 2;
+    std::uint32_t begin = 0;
+    for (std::uint32_t list = 0; list < 12; ++list) {
+        const std::uint32_t end = kListEnds[list];
+        const bool wanted = (flags & bit(31 - list % 4)) != 0 || (flags & bit(27 - list / 4)) != 0;
+        for (std::uint32_t n = begin; wanted && n < end && n < available; ++n) {
+            const auto key = static_cast<RaceKey>(loadLittle<std::uint16_t>(keys + 2 * n));
+            if (isValidRaceId(raceOfKey(key))) run.offer(key, filter);
+        }
+        begin = end;
+    }
+    return run.finish(lastFoundRace);
+}
+std::uint32_t findPlanRacesByFlags(FindFlags flags, std::uint16_t* out) {
+    return findPlanRaces(flags, nullptr, out);
+}
+
+}  // namespace qv

@@ -1,0 +1,100 @@
+#include "world/Mares.h"
+
+#include "game/GameHelpers.h"
+#include "platform/SjisLiteral.h"
+#include "programme/RaceNames.h"
+#include "world/Ancestors.h"
+#include "world/BaseHorses.h"
+#include "world/BloodLines.h"
+#include "world/Breeders.h"
+#include "world/EnumerationNames.h"
+#include "programme/RaceKey.h"
+#include "world/Sires.h"
+
+namespace qv {
+
+using namespace plat::literals;
+
+namespace {
+std::uint32_t base(std::uint32_t id) { return mareBaseIndex(id); }
+}  // namespace
+
+void initMareRecord(std::uint32_t id) {
+    if (!isValidMareId(id)) return;
+    setMareBaseIndex(id, kNoBaseHorse);
+    setMareMainWinNameId(id, 0xFFFF);
+    setMareAncestor(id, kUnknownAncestor);
+    setMareMatingSire(id, kNoSire);
+    setMareFarm(id, kNoBreeder);
+    setMareValue(id, 0);
+    setMarePregnancy(id, 0);
+    setMareBuild(id, 1);
+    setMareBodySize(id, 1);
+    setMareCountry(id, 0);
+    setMareStarts(id, 0);
+    setMareWins(id, 0);
+}
+
+bool isMareSlotEmpty(std::uint32_t id) { return !isValidBaseHorse(mareBaseIndex(id)); }
+
+const char* mareMainWinName(std::uint32_t id) {
+    const std::uint32_t name = mareMainWinNameId(id);
+    return isValidRaceNameId(name) ? raceLongName(name) : "なし"_sj.c_str();
+}
+
+const char* marePregnancyName(std::uint32_t id) { return pregnancyName(marePregnancy(id)); }
+std::uint32_t mareBodySizeClass(std::uint32_t id) { return bodySizeClass(mareBodySize(id)); }
+const char* mareCountryName(std::uint32_t id) { return originCountryName(mareCountry(id)); }
+
+bool isMareAtDomesticFarm(std::uint32_t id) { return isDomesticBreeder(mareFarm(id)); }
+bool isPlayerFarmMare(std::uint32_t id) { return mareFarm(id) == kPlayerFarm; }
+bool isMareAtUsaFarm(std::uint32_t id) { return isUsaFarm(mareFarm(id)); }
+bool isMareAtEuropeFarm(std::uint32_t id) { return isEuropeFarm(mareFarm(id)); }
+
+// An invalid mare has base index 8966, whose values are the invalid-id values.
+std::uint32_t mareAbility(std::uint32_t id) { return baseHorseAbility(base(id)); }
+std::uint32_t mareSpeed(std::uint32_t id) { return baseHorseSpeed(base(id)); }
+std::uint32_t mareStamina(std::uint32_t id) { return baseHorseStamina(base(id)); }
+std::uint32_t mareVitalityCapCode(std::uint32_t id) { return baseHorseVitalityCapCode(base(id)); }
+std::uint32_t mareVitalityCap(std::uint32_t id) { return baseHorseVitalityCap(base(id)); }
+std::uint32_t mareAge(std::uint32_t id) { return baseHorseAge(base(id)); }
+std::uint32_t mareBloodLine(std::uint32_t id) { return baseHorseBloodLine(base(id)); }
+void setMareBloodLine(std::uint32_t id, std::uint32_t line) {
+    if (isValidMareId(id)) setBaseHorseBloodLine(base(id), line);
+}
+const char* mareBloodLineName(std::uint32_t id) { return bloodLineName(mareBloodLine(id)); }
+std::uint32_t mareCoatColour(std::uint32_t id) { return baseHorseCoatColour(base(id)); }
+const char* mareCoatColourName(std::uint32_t id) { return coatColourName(mareCoatColour(id)); }
+std::uint32_t mareCoatGroup(std::uint32_t id) { return coatGroup(mareCoatColour(id)); }
+std::uint32_t mareEarlySpeed(std::uint32_t id) { return baseHorseEarlySpeed(base(id)); }
+std::uint32_t mareGrowthType(std::uint32_t id) { return baseHorseGrowthType(base(id)); }
+std::uint32_t mareGrowthClass(std::uint32_t id) { return growthClassOfType(mareGrowthType(id)); }
+const char* mareGrowthClassName(std::uint32_t id) { return growthClassName(mareGrowthClass(id)); }
+std::uint32_t mareTraitA(std::uint32_t id) { return baseHorseTraitA(base(id)); }
+std::uint32_t mareTravelTolerance(std::uint32_t id) { return baseHorseTravelTolerance(base(id)); }
+std::uint32_t mareFinishKick(std::uint32_t id) { return baseHorseFinishKick(base(id)); }
+bool hasMareHighFinishKick(std::uint32_t id) { return isStrongFinishKick(mareFinishKick(id)); }
+std::uint32_t mareTemperament(std::uint32_t id) { return baseHorseTemperament(base(id)); }
+const char* mareTemperamentMark(std::uint32_t id) { return markBestFirst(mareTemperament(id)); }
+std::uint32_t mareHeavyTrackAptitude(std::uint32_t id) { return baseHorseHeavyTrackAptitude(base(id)); }
+const char* mareHeavyTrackMark(std::uint32_t id) { return markWorstFirst(mareHeavyTrackAptitude(id)); }
+std::uint32_t mareDirtAptitude(std::uint32_t id) { return baseHorseDirtAptitude(base(id)); }
+const char* mareDirtMark(std::uint32_t id) { return markWorstFirst(mareDirtAptitude(id)); }
+std::uint32_t mareFaceMarking(std::uint32_t id) { return baseHorseFaceMarking(base(id)); }
+std::uint32_t mareLegMarking(std::uint32_t id, std::uint32_t leg) { return baseHorseLegMarking(base(id), leg); }
+std::uint32_t mareDistanceAptitude(std::uint32_t id) { return aptitudeClass(mareSpeed(id), mareStamina(id)); }
+const char* mareDistanceAptitudeName(std::uint32_t id) { return distanceAptitudeName(mareDistanceAptitude(id)); }
+
+const char* mareName(std::uint32_t id) { return ancestorName(mareAncestor(id)); }
+std::uint32_t mareNameId(std::uint32_t id, std::uint32_t part) { return ancestorNameId(mareAncestor(id), part); }
+std::uint32_t mareSireAncestor(std::uint32_t id) { return ancestorSireLink(mareAncestor(id)); }
+std::uint32_t mareDamAncestor(std::uint32_t id) { return ancestorDamLink(mareAncestor(id)); }
+std::uint32_t mareDamSireAncestor(std::uint32_t id) {
+    if (!isValidMareId(id)) return kUnknownAncestor;
+    return ancestorSireLink(mareDamAncestor(id));
+}
+std::uint32_t mareAncestorNumber(std::uint32_t id) { return ancestorNumber(mareAncestor(id)); }
+
+bool loadMareFile(const char* name) { return loadMasterFile<MareTable>(name); }
+
+}  // namespace qv

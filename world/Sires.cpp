@@ -1,0 +1,192 @@
+#include "world/Sires.h"
+
+#include <array>
+
+#include "game/GameHelpers.h"
+#include "platform/SjisLiteral.h"
+#include "programme/RaceNames.h"
+#include "world/Ancestors.h"
+#include "world/BaseHorses.h"
+#include "world/BloodLines.h"
+#include "world/Breeders.h"
+#include "world/Finders.h"
+#include "world/HorseNames.h"
+#include "world/EnumerationNames.h"
+#include "programme/RaceKey.h"
+
+namespace qv {
+
+using namespace plat::literals;
+
+namespace {
+namespace c = sire_columns;
+
+std::uint32_t base(std::uint32_t id) { return sireBaseHorse(id); }
+}  // namespace
+
+void resetSireRecord(std::uint32_t id) {
+    if (!isValidSireId(id)) return;
+    setSireBaseHorse(id, kNoBaseHorse);
+    setSireProgenyEarnings(id, 0);
+    for (std::uint32_t i = 0; i < 4; ++i) setSireMainWin(id, i, 0xFFFF);
+    setSireNotableOffspringNameId(id, 0, 0xFFFF);
+    setSireNotableOffspringNameId(id, 1, 0xFFFF);
+    setSireNotableOffspringRace(id, 0xFFFF);
+    setSireAncestor(id, kUnknownAncestor);
+    setSireFarm(id, kNoBreeder);
+    setSireFeeUnits(id, 0);
+    setSireBuild(id, 1);
+    setSireBodySize(id, 1);
+    setSireOriginCountry(id, 0);
+    setSireBookFull(id, 0);
+    clearSireRetiredYears(id);
+    setSireStarts(id, 0);
+    setSireWins(id, 0);
+}
+
+bool isSireSlotEmpty(std::uint32_t id) { return !isValidBaseHorse(sireBaseHorse(id)); }
+
+std::uint32_t sireMainWin(std::uint32_t id, std::uint32_t i) {
+    switch (i) {
+        case 0: return c::MainWin0::get(id);
+        case 1: return c::MainWin1::get(id);
+        case 2: return c::MainWin2::get(id);
+        case 3: return c::MainWin3::get(id);
+        default: return 1462;
+    }
+}
+
+void setSireMainWin(std::uint32_t id, std::uint32_t i, std::uint32_t raceNameId) {
+    switch (i) {
+        case 0: c::MainWin0::set(id, raceNameId); break;
+        case 1: c::MainWin1::set(id, raceNameId); break;
+        case 2: c::MainWin2::set(id, raceNameId); break;
+        case 3: c::MainWin3::set(id, raceNameId); break;
+        default: break;
+    }
+}
+
+const char* sireMainWinName(std::uint32_t id, std::uint32_t i) {
+    const std::uint32_t name = sireMainWin(id, i);
+    return isValidRaceNameId(name) ? raceLongName(name) : "なし"_sj.c_str();
+}
+
+std::uint32_t sireNotableOffspringNameId(std::uint32_t id, std::uint32_t i) {
+    switch (i) {
+        case 0: return c::OffspringName0::get(id);
+        case 1: return c::OffspringName1::get(id);
+        default: return 0;
+    }
+}
+
+void setSireNotableOffspringNameId(std::uint32_t id, std::uint32_t i, std::uint32_t nameId) {
+    if (!isNameIdOrNone(nameId)) return;
+    switch (i) {
+        case 0: c::OffspringName0::set(id, nameId); break;
+        case 1: c::OffspringName1::set(id, nameId); break;
+        default: break;
+    }
+}
+
+const char* sireNotableOffspringName(std::uint32_t id) {
+    static TextRing<5, 25> ring;
+    char* text = ring.next();
+    if (!isValidSireId(id)) return text;
+    return decodeNameToText(sireNotableOffspringNameId(id, 0), sireNotableOffspringNameId(id, 1),
+                            text, ring.capacity);
+}
+
+const char* sireNotableOffspringRaceName(std::uint32_t id) {
+    return raceLongName(sireNotableOffspringRace(id));
+}
+
+const char* sireOriginCountryName(std::uint32_t id) { return originCountryName(sireOriginCountry(id)); }
+
+bool isSireInJapan(std::uint32_t id) { return isDomesticBreeder(sireFarm(id)); }
+bool isSireAbroad(std::uint32_t id) { return isForeignBreeder(sireFarm(id)); }
+bool isPlayerFarmSire(std::uint32_t id) { return sireFarm(id) == kPlayerFarm; }
+bool isSireInUsa(std::uint32_t id) { return isUsaFarm(sireFarm(id)); }
+bool isSireInEurope(std::uint32_t id) { return isEuropeFarm(sireFarm(id)); }
+
+// An invalid stallion has base index 8966, whose values are the invalid-id values.
+std::uint32_t sireAbility(std::uint32_t id) { return baseHorseAbility(base(id)); }
+std::uint32_t sireSpeed(std::uint32_t id) { return baseHorseSpeed(base(id)); }
+std::uint32_t sireStamina(std::uint32_t id) { return baseHorseStamina(base(id)); }
+std::uint32_t sireVitalityCapCode(std::uint32_t id) { return baseHorseVitalityCapCode(base(id)); }
+std::uint32_t sireVitalityCap(std::uint32_t id) { return baseHorseVitalityCap(base(id)); }
+std::uint32_t sireAge(std::uint32_t id) { return baseHorseAge(base(id)); }
+std::uint32_t sireBloodLine(std::uint32_t id) { return baseHorseBloodLine(base(id)); }
+void setSireBloodLine(std::uint32_t id, std::uint32_t line) {
+    if (isValidSireId(id)) setBaseHorseBloodLine(base(id), line);
+}
+const char* sireBloodLineName(std::uint32_t id) { return bloodLineName(sireBloodLine(id)); }
+std::uint32_t sireCoatColour(std::uint32_t id) { return baseHorseCoatColour(base(id)); }
+const char* sireCoatColourName(std::uint32_t id) { return coatColourName(sireCoatColour(id)); }
+std::uint32_t sireEarlySpeed(std::uint32_t id) { return baseHorseEarlySpeed(base(id)); }
+std::uint32_t sireGrowthType(std::uint32_t id) { return baseHorseGrowthType(base(id)); }
+std::uint32_t sireGrowthClass(std::uint32_t id) { return growthClassOfType(sireGrowthType(id)); }
+const char* sireGrowthClassName(std::uint32_t id) { return growthClassName(sireGrowthClass(id)); }
+std::uint32_t sireTraitA(std::uint32_t id) { return baseHorseTraitA(base(id)); }
+std::uint32_t sireTravelTolerance(std::uint32_t id) { return baseHorseTravelTolerance(base(id)); }
+std::uint32_t sireFinishKick(std::uint32_t id) { return baseHorseFinishKick(base(id)); }
+bool hasSireHighFinishKick(std::uint32_t id) { return isStrongFinishKick(sireFinishKick(id)); }
+std::uint32_t sireTemperament(std::uint32_t id) { return baseHorseTemperament(base(id)); }
+const char* sireTemperamentMark(std::uint32_t id) { return markBestFirst(sireTemperament(id)); }
+std::uint32_t sireHeavyTrackAptitude(std::uint32_t id) { return baseHorseHeavyTrackAptitude(base(id)); }
+const char* sireHeavyTrackMark(std::uint32_t id) { return markWorstFirst(sireHeavyTrackAptitude(id)); }
+std::uint32_t sireDirtAptitude(std::uint32_t id) { return baseHorseDirtAptitude(base(id)); }
+const char* sireDirtMark(std::uint32_t id) { return markWorstFirst(sireDirtAptitude(id)); }
+std::uint32_t sireTurfAptitude(std::uint32_t id) { return baseHorseTurfAptitude(base(id)); }
+std::uint32_t sireFaceMarking(std::uint32_t id) { return baseHorseFaceMarking(base(id)); }
+std::uint32_t sireLegMarking(std::uint32_t id, std::uint32_t leg) { return baseHorseLegMarking(base(id), leg); }
+std::uint32_t sireDistanceAptitude(std::uint32_t id) { return aptitudeClass(sireSpeed(id), sireStamina(id)); }
+const char* sireDistanceAptitudeName(std::uint32_t id) { return distanceAptitudeName(sireDistanceAptitude(id)); }
+
+const char* sireName(std::uint32_t id) { return ancestorName(sireAncestor(id)); }
+std::uint32_t sireNameId(std::uint32_t id, std::uint32_t part) { return ancestorNameId(sireAncestor(id), part); }
+std::uint32_t sireSireAncestor(std::uint32_t id) { return ancestorSireLink(sireAncestor(id)); }
+std::uint32_t sireDamAncestor(std::uint32_t id) { return ancestorDamLink(sireAncestor(id)); }
+std::uint32_t sireDamSireAncestor(std::uint32_t id) {
+    if (!isValidSireId(id)) return kUnknownAncestor;
+    return ancestorSireLink(sireDamAncestor(id));
+}
+const char* sireDamSireName(std::uint32_t id) { return ancestorName(sireDamSireAncestor(id)); }
+std::uint32_t sireNumber(std::uint32_t id) { return ancestorNumber(sireAncestor(id)); }
+void setSireNumber(std::uint32_t id, std::uint32_t number) {
+    if (isValidSireId(id)) setAncestorNumber(sireAncestor(id), number);
+}
+
+std::uint32_t bodySizeClass(std::uint32_t size) {
+    switch (size) {
+        case 0: return 0;
+        case 1: return 1;
+        case 2:
+        case 3: return 2;
+        default: return 1;
+    }
+}
+
+std::uint32_t sireEarningsRank(std::uint32_t id, std::uint32_t group) {
+    if (!isValidSireId(id)) return 0;
+    static constexpr std::array<std::uint32_t, 5> kGroupFlags = {
+        0x80000000u, 0x40000000u, 0x20000000u, 0x60000000u, 0xE0000000u};
+    const std::uint32_t flags = group < kGroupFlags.size() ? kGroupFlags[group] : 0;
+    std::array<std::uint16_t, kSireCount + 1> sires{};
+    const std::uint32_t count = findSires(flags, nullptr, sires.data());
+    const std::uint32_t own = sireProgenyEarnings(id);
+    std::uint32_t rank = 0;
+    for (std::uint32_t n = 0; n < count; ++n) {
+        if (sireProgenyEarnings(sires[n]) > own) ++rank;
+    }
+    return rank;
+}
+
+std::uint32_t sireSalePrice(std::uint32_t id) {
+    const std::uint32_t age = sireAge(id);
+    const std::uint32_t youth = age < 30 ? 30 - age : 0;
+    return sireFee(id) * 100 + youth * 1000;
+}
+
+bool loadSireFile(const char* name) { return loadMasterFile<SireTable>(name); }
+
+}  // namespace qv
