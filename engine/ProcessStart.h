@@ -5,23 +5,43 @@
 
 #include <cstdint>
 
+#include "engine/Format.h"
 #include "platform/Platform.h"
 
 namespace qv {
 
-// Runs the whole game on the installed back end; returns the exit code when the start is
-// refused (the orderly ends leave through exitApplication).
+// Runs the whole game on the installed back end with the entry points the game registered
+// (setGameEntryPoints); returns the exit code when the start is refused (the orderly ends
+// leave through exitApplication).
 int winMain();
+
+// The betting-ticket window of the race days, 0 until it is created; help asks for its page
+// while it is visible.
+extern plat::WindowHandle ticketWindowHandle;
 
 int initInstance();
 int openInstanceMutex(const char* name);
 int checkColourDepth(int minimumBits, int& outBits);
 int checkScreenSize(int width, int height);
 
-// Boxes under the caption "Quorvel 実行エラー"; format and arguments as printf's %s %d %u.
-void showErrorBox(const char* format, ...);
+// Boxes under the caption "Quorvel 実行エラー". The texts are formatted into 128 bytes.
+void showErrorText(const char* text);
+int askRetryCancelText(const char* text);
 int confirmBox(const char* text);
-int askRetryCancel(const char* format, ...);
+
+template <class... Args>
+void showErrorBox(const char* format, const Args&... args) {
+    char text[128];
+    formatString(text, sizeof text, format, args...);
+    showErrorText(text);
+}
+
+template <class... Args>
+int askRetryCancel(const char* format, const Args&... args) {
+    char text[128];
+    formatString(text, sizeof text, format, args...);
+    return askRetryCancelText(text);
+}
 
 void resetHelpContexts();
 void pushHelpContext(int context);
