@@ -1,0 +1,136 @@
+#include "world/FriendsAndSecretaries.h"
+
+#include <cstring>
+#include <vector>
+
+#include "engine/DataFile.h"
+#include "engine/GlobalBlocks.h"
+#include "game/GameHelpers.h"
+#include "game/GameState.h"
+#include "world/HumanNames.h"
+#include "world/RecordTable.h"
+
+namespace qv {
+
+namespace {
+
+namespace ff = friend_fields;
+namespace sf = secretary_fields;
+
+constexpr std::uint32_t kFriendBytes = kFriendCount * kFriendRecordBytes;
+constexpr std::uint32_t kSecretaryBytes = kSecretaryCount * kSecretaryRecordBytes;
+static_assert(kFriendBytes == kFriendMemSize && kSecretaryBytes == kSecretaryMemSize);
+
+// Portrait offsets by season (spring, summer, autumn, winter) of secretary 0 and 1.
+constexpr std::uint32_t kPortraitOffset[kSecretaryCount][4] = {{2, 1, 2, 3}, {0, 1, 0, 3}};
+constexpr std::uint32_t kFaceOffset[kSecretaryCount] = {0, 2};
+
+// Only ever called behind the index test: no record outside the block is reached.
+const std::uint8_t* friendRecord(std::uint32_t index) {
+    if (!FriendMem.isAllocated() || FriendMem.size() < kFriendBytes) return nullptr;
+    return FriendMem.data() + idBits(index) * kFriendRecordBytes;
+}
+const std::uint8_t* secretaryRecord(std::uint32_t index) {
+    if (!SecretaryMem.isAllocated() || SecretaryMem.size() < kSecretaryBytes) return nullptr;
+    return SecretaryMem.data() + idBits(index) * kSecretaryRecordBytes;
+}
+
+template <class F>
+std::uint32_t friendField(std::uint32_t index, std::uint32_t otherwise) {
+    if (!isFriendIndex(index)) return otherwise;
+    const std::uint8_t* record = friendRecord(index);
+    return record != nullptr ? F::get(record) : otherwise;
+}
+
+template <class F>
+std::uint32_t secretaryField(std::uint32_t index, std::uint32_t otherwise) {
+    if (!isValidSecretaryIndex(index)) return otherwise;
+    const std::uint8_t* record = secretaryRecord(index);
+    return record != nullptr ? F::get(record) : otherwise;
+}
+
+bool loadWhole(MemoryBlock& block, std::uint32_t bytes, const char* name) {
+    DataFile file;
+    if (!file.openFileForRead(name)) return false;
+    if (file.dataFileSize() != static_cast<std::int64_t>(bytes) || !block.isAllocated() ||
+        block.size() != bytes) {
+        return false;
+    }
+    std::vector<std::uint8_t> image(bytes);
+    if (file.readDataFileAt(0, image.data(), bytes) != bytes) return false;
+    std::memcpy(block.data(), image.data(), bytes);
+    return true;
+}
+
+}  // namespace
+
+bool loadFriendFile(const char* name) { return loadWhole(FriendMem, kFriendBytes, name); }
+bool loadSecretaryFile(const char* name) { return loadWhole(SecretaryMem, kSecretaryBytes, name); }
+
+std::uint32_t friendFamilyNameId(std::uint32_t index) {
+    return friendField<ff::FamilyName>(index, humanNameCount());
+}
+std::uint32_t friendGivenNameId(std::uint32_t index) {
+    return friendField<ff::GivenName>(index, humanNameCount());
+}
+std::uint32_t friendFaceId(std::uint32_t index) { return friendField<ff::Face>(index, 0); }
+std::uint32_t friendSex(std::uint32_t index) { return friendField<ff::Sex>(index, 0); }
+bool isFemaleFriend(std::uint32_t index) { return friendSex(index) == 1; }
+std::uint32_t friendStage(std::uint32_t index) { return friendField<ff::Stage>(index, 0); }
+bool hasMetFriend(std::uint32_t index) { return friendStage(index) != 0; }
+
+void setFriendStage(std::uint32_t index, std::uint32_t stage) {
+    if (!isFriendIndex(index) || stage > 3 || friendRecord(index) == nullptr) return;
+    ff::Stage::set(FriendMem.data() + idBits(index) * kFriendRecordBytes,
+                   static_cast<std::uint16_t>(stage));
+}
+
+const char* friendFamilyName(std::uint32_t index) {
+    static TextRing<3, kNameWordBuffer> ring;
+    return humanName(friendFamilyNameId(index), ring.next(), ring.capacity);
+}
+const char* friendGivenName(std::uint32_t index) {
+    static TextRing<3, kNameWordBuffer> ring;
+    return humanName(friendGivenNameId(index), ring.next(), ring.capacity);
+}
+const char* friendName(std::uint32_t index) {
+    static TextRing<3, kFullNameBuffer> ring;
+    return humanFullName(friendFamilyNameId(index), friendGivenNameId(index), ring.next(),
+                         ring.capacity);
+}
+
+std::uint32_t secretaryFamilyNameId(std::uint32_t index) {
+    return secretaryField<sf::FamilyName>(index, humanNameCount());
+}
+std::uint32_t secretaryGivenNameId(std::uint32_t index) {
+    return secretaryField<sf::GivenName>(index, humanNameCount());
+}
+const char* secretaryFamilyName(std::uint32_t index) {
+    static TextRing<3, kNameWordBuffer> ring;
+    return humanName(secretaryFamilyNameId(index), ring.next(), ring.capacity);
+}
+const char* secretaryGivenName(std::uint32_t index) {
+    static TextRing<3, kNameWordBuffer> ring;
+    return humanName(secretaryGivenNameId(index), ring.next(), ring.capacity);
+}
+const char* secretaryName(std::uint32_t index) {
+    static TextRing<3, kFullNameBuffer> ring;
+    return humanFullName(secretaryFamilyNameId(index), secretaryGivenNameId(index), ring.next(),
+                         ring.capacity);
+}
+
+std::uint32_t secretaryPortrait(std::uint32_t index) {
+    if (!isValidSecretaryIndex(index)) return 0;
+    const std::uint32_t season =
+        (isFarmSceneActive() != 0 ? currentSeasonShifted() : currentSeason()) & 3;
+    return secretaryField<sf::PictureBase>(index, 0) + kPortraitOffset[idBits(index)][season];
+}
+
+std::uint32_t secretaryFace(std::uint32_t index) {
+    if (!isValidSecretaryIndex(index)) return 0;
+    return secretaryField<sf::PictureBase>(index, 0) + kFaceOffset[idBits(index)];
+}
+
+std::uint32_t secretaryFlag(std::uint32_t index) { return secretaryField<sf::Flag>(index, 0); }
+
+}  // namespace qv

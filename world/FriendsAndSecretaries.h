@@ -1,0 +1,70 @@
+// The four friends of the player (FriendMem, FRDATA.QVL) and the two secretaries
+// (SecretaryMem, SCDATA.QVL). Neither table has a spare record: every accessor tests the index
+// first and answers its default for an invalid one, so nothing outside the blocks is touched.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/BitFields.h"
+#include "world/IdTests.h"
+
+namespace qv {
+
+inline constexpr std::uint32_t kFriendRecordBytes = 6;
+inline constexpr std::uint32_t kSecretaryCount = 2;
+inline constexpr std::uint32_t kSecretaryRecordBytes = 6;
+inline constexpr std::uint32_t kFriendSceneFace = 407;
+
+// FriendRecord, 6 bytes (also the layout of FRDATA.QVL).
+namespace friend_fields {
+using FamilyName = Field16<0>;
+using GivenName = Field16<2>;
+using Face = Field16<4, 0x03FF>;
+using Sex = Field16<4, 0x0400>;
+using Stage = Field16<4, 0x1800>;  // 0 not yet met, 1-3 the stages of the friend's story
+}  // namespace friend_fields
+
+// SecretaryRecord, 6 bytes (also the layout of SCDATA.QVL).
+namespace secretary_fields {
+using FamilyName = Field16<0>;
+using GivenName = Field16<2>;
+using PictureBase = Field16<4, 0x03FF>;  // the first of four consecutive pictures
+using Flag = Field16<4, 0x0400>;
+}  // namespace secretary_fields
+
+// Read FRDATA.QVL and SCDATA.QVL whole; false (block unchanged) for a missing file or one of
+// another size.
+bool loadFriendFile(const char* name = "FRDATA.QVL");
+bool loadSecretaryFile(const char* name = "SCDATA.QVL");
+
+// --- Friends ---------------------------------------------------------------------------
+
+std::uint32_t friendFamilyNameId(std::uint32_t index);
+std::uint32_t friendGivenNameId(std::uint32_t index);
+std::uint32_t friendFaceId(std::uint32_t index);
+std::uint32_t friendSex(std::uint32_t index);
+bool isFemaleFriend(std::uint32_t index);
+std::uint32_t friendStage(std::uint32_t index);
+bool hasMetFriend(std::uint32_t index);
+void setFriendStage(std::uint32_t index, std::uint32_t stage);
+const char* friendFamilyName(std::uint32_t index);
+const char* friendGivenName(std::uint32_t index);
+const char* friendName(std::uint32_t index);
+// The face several friend scenes open the message window with.
+inline std::uint32_t friendSceneFaceId() { return kFriendSceneFace; }
+
+// --- Secretaries -----------------------------------------------------------------------
+
+inline bool isValidSecretaryIndex(std::uint32_t index) { return idBits(index) < kSecretaryCount; }
+std::uint32_t secretaryFamilyNameId(std::uint32_t index);
+std::uint32_t secretaryGivenNameId(std::uint32_t index);
+const char* secretaryFamilyName(std::uint32_t index);
+const char* secretaryGivenName(std::uint32_t index);
+const char* secretaryName(std::uint32_t index);
+// The portrait of the season (the shifted season while the player is at his farm).
+std::uint32_t secretaryPortrait(std::uint32_t index);
+std::uint32_t secretaryFace(std::uint32_t index);
+std::uint32_t secretaryFlag(std::uint32_t index);
+inline bool isSecretaryFlagSet(std::uint32_t index) { return secretaryFlag(index) == 1; }
+
+}  // namespace qv
