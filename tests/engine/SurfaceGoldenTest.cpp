@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -221,6 +223,48 @@ TEST_F(SurfaceGoldenTest, ClippingAtEveryEdge) {
     qv::drawSurfaceLine(surface, 0, 63, 95, 0, qv::kWhite, 0xFFFF);            // across it all
     qv::drawSurfaceLine(surface, 48, 0, 48, 63, kYellow, 0xF0F0);
     EXPECT_TRUE(qvtest::matchesGolden("surface", "clipping", surface));
+}
+
+// The golden files keep every RGB555 colour exactly.
+TEST(GoldenPngTest, EveryColourSurvivesAWriteAndARead) {
+    qvtest::Rgb555Image image(256, 128);
+    for (std::size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = static_cast<Colour>(i);
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "qv-golden-roundtrip.png").string();
+    ASSERT_TRUE(qvtest::writeRgb555Png(path, image));
+    qvtest::Rgb555Image back;
+    ASSERT_TRUE(qvtest::readRgb555Png(path, back));
+    std::filesystem::remove(path);
+    EXPECT_EQ(back.width, 256);
+    EXPECT_EQ(back.height, 128);
+    EXPECT_EQ(back.pixels, image.pixels);
+}
+
+TEST(GoldenPngTest, AMismatchCountsTheDifferingPixelsAndKeepsTheActualPicture) {
+    qvtest::Rgb555Image image(8, 4);
+    for (std::size_t i = 0; i < image.pixels.size(); ++i)
+        image.pixels[i] = static_cast<Colour>((i * 0x0C63 + 0x0421) & 0x7FFF);
+    EXPECT_TRUE(qvtest::matchesGolden("support", "check", image));
+    const char* update = std::getenv("QV_UPDATE_GOLDEN");
+    if (update != nullptr && std::string(update) == "1") return;  // only the golden was wanted
+
+    qvtest::Rgb555Image changed = image;
+    changed.pixels[5] ^= 0x0421;
+    changed.pixels[30] ^= 0x7C00;
+    const testing::AssertionResult result = qvtest::matchesGolden("support", "check", changed);
+    EXPECT_FALSE(result);
+    EXPECT_NE(std::string(result.message()).find("2 pixels differ; first at (5, 0)"),
+              std::string::npos)
+        << result.message();
+    const std::filesystem::path actual =
+        std::filesystem::path(QV_PROGRAM_DIR).parent_path() / "golden-actual" / "support";
+    qvtest::Rgb555Image written;
+    ASSERT_TRUE(qvtest::readRgb555Png((actual / "check.png").string(), written));
+    EXPECT_EQ(written.pixels, changed.pixels);
+
+    EXPECT_FALSE(qvtest::matchesGolden("support", "check", qvtest::Rgb555Image(3, 3)));
+    EXPECT_FALSE(qvtest::matchesGolden("support", "no-such-golden", image));
+    std::filesystem::remove_all(actual);
 }
 
 }  // namespace
