@@ -111,6 +111,9 @@ std::uint32_t findMemorialHorsesByFlags(FindFlags flags, std::uint16_t* out);
 std::uint32_t findJockeys(FindFlags flags, FinderFilter filter, std::uint16_t* out);
 std::uint32_t findJockeysByFlags(FindFlags flags, std::uint16_t* out);
 
+// Main and local-track jockeys always; foreign jockeys while they are in Japan.
+bool isJockeyAvailableInJapan(std::uint32_t jockey);
+
 // Trainers. Bits 31-28 region (0, 1, 2, 3-5), 27-26 sex.
 std::uint32_t findTrainers(FindFlags flags, FinderFilter filter, std::uint16_t* out);
 std::uint32_t findTrainersByFlags(FindFlags flags, std::uint16_t* out);
