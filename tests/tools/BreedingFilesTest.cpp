@@ -1,0 +1,201 @@
+// The breeding master files the kit writes load through the game's loaders and save back byte
+// for byte; files of another size are refused.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/Files.h"
+#include "tools/kit/BreedingFiles.h"
+#include "world/Ancestors.h"
+#include "world/BloodLines.h"
+#include "world/Mares.h"
+#include "world/Ponies.h"
+#include "world/Sires.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace qv;
+
+class BreedingFiles : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/qv-breeding-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+        savedFolder_ = plat::programFolder();
+        plat::setProgramFolder(folder_.string());
+        ASSERT_TRUE(SireTable::allocate());
+        ASSERT_TRUE(MareTable::allocate());
+        ASSERT_TRUE(PonyTable::allocate());
+        ASSERT_TRUE(AncestorTable::allocate());
+        ASSERT_TRUE(BloodLineTable::allocate());
+    }
+    void TearDown() override {
+        plat::setProgramFolder(savedFolder_);
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+    void write(const char* name, const std::vector<std::uint8_t>& image) {
+        ASSERT_TRUE(kit::writeBreedingFile((folder_ / name).string(), image));
+    }
+
+    fs::path folder_;
+    std::string savedFolder_;
+};
+
+TEST_F(BreedingFiles, ImagesHaveTheExactSizes) {
+    EXPECT_EQ(kit::sireFileImage({}).size(), 10'108u);
+    EXPECT_EQ(kit::mareFileImage({}).size(), 29'604u);
+    EXPECT_EQ(kit::ponyFileImage({}).size(), 23'010u);
+    EXPECT_EQ(kit::ancestorFileImage({}).size(), 256'010u);
+    EXPECT_EQ(kit::bloodLineFileImage({}).size(), 1'792u);
+}
+
+// Undescribed records hold exactly what the game's initialisers write.
+TEST_F(BreedingFiles, EmptyRecordsMatchTheInitialisers) {
+    for (std::uint32_t id = 0; id < kSireCount; ++id) resetSireRecord(id);
+    for (std::uint32_t id = 0; id < kMareCount; ++id) initMareRecord(id);
+    for (std::uint32_t id = 0; id < kPonyCount; ++id) initPonyRecord(id);
+    for (std::uint32_t i = 0; i < kAncestorCount; ++i) initAncestor(i);
+    const auto same = [](const std::vector<std::uint8_t>& image, std::vector<std::uint8_t> block,
+                         std::size_t recordSize) {
+        block.resize(block.size() - recordSize);  // no initialiser writes the spare record
+        return std::vector<std::uint8_t>(image.begin(), image.end() - static_cast<long>(recordSize)) == block;
+    };
+    EXPECT_TRUE(same(kit::sireFileImage({}), tableImage<SireTable>(), 28));
+    EXPECT_TRUE(same(kit::mareFileImage({}), tableImage<MareTable>(), 12));
+    EXPECT_TRUE(same(kit::ponyFileImage({}), tableImage<PonyTable>(), 10));
+    EXPECT_TRUE(same(kit::ancestorFileImage({}), tableImage<AncestorTable>(), 10));
+}
+
+TEST_F(BreedingFiles, DescribedRecordsLoadThroughTheGameAndWriteBackWhole) {
+    kit::SireFixture sire;
+    sire.id = 7;
+    sire.baseHorse = 1200;
+    sire.ancestor = 900;
+    sire.farm = 39;
+    sire.feeUnits = 127;
+    sire.originCountry = 7;
+    sire.bookFull = true;
+    sire.mainWins[0] = 55;
+    sire.starts = 20;
+    sire.wins = 9;
+    kit::MareFixture mare;
+    mare.id = 2465;
+    mare.baseHorse = 1300;
+    mare.matingSire = 7;
+    mare.value = 127;
+    mare.pregnancy = 3;
+    mare.country = 2;
+    kit::PonyFixture pony;
+    pony.id = 2299;
+    pony.baseHorse = 1400;
+    pony.dam = 2465;
+    pony.sire = 7;
+    pony.owner = 38;
+    pony.value = 63;
+    pony.sex = 1;
+    kit::AncestorFixture ancestor;
+    ancestor.index = 25599;
+    ancestor.name[0] = 15000;
+    ancestor.sire = 900;
+    ancestor.dam = 901;
+    ancestor.bloodLine = 62;
+    kit::BloodLineFixture line;
+    line.line = 3;
+    line.codedName = std::string(16, '\x01');  // a full name without terminator
+    line.root = 3;
+    line.surfaceBias = 2;
+    line.earlySpeedFlag = true;
+    line.nicks = {40};
+
+    const auto sires = kit::sireFileImage({sire});
+    const auto mares = kit::mareFileImage({mare});
+    const auto ponies = kit::ponyFileImage({pony});
+    const auto ancestors = kit::ancestorFileImage({ancestor});
+    const auto lines = kit::bloodLineFileImage({line});
+    write("SIRE.QVL", sires);
+    write("MARE.QVL", mares);
+    write("PONY.QVL", ponies);
+    write("ANCESTOR.QVL", ancestors);
+    write("BLDATA.QVL", lines);
+    ASSERT_TRUE(loadSireFile());
+    ASSERT_TRUE(loadMareFile());
+    ASSERT_TRUE(loadPonyFile());
+    ASSERT_TRUE(loadAncestorFile());
+    ASSERT_TRUE(loadBloodLineFile());
+
+    EXPECT_EQ(sireFee(7), 6350u);
+    EXPECT_TRUE(isPlayerFarmSire(7));
+    EXPECT_TRUE(isSireBookFull(7));
+    EXPECT_EQ(sireOriginCountry(7), 7u);
+    EXPECT_EQ(sireMainWin(7, 0), 55u);
+    EXPECT_EQ(sireWins(7), 9u);
+    EXPECT_EQ(marePrice(2465), 63500u);
+    EXPECT_EQ(mareMatingSire(2465), 7u);
+    EXPECT_EQ(marePregnancy(2465), 3u);
+    EXPECT_EQ(ponyDam(2299), 2465u);
+    EXPECT_EQ(ponyPrice(2299), 31500u);
+    EXPECT_EQ(ponySex(2299), 1u);
+    EXPECT_EQ(ancestorSireLink(25599), 900u);
+    EXPECT_EQ(ancestorBloodLine(25599), 62u);
+    EXPECT_EQ(ancestorNameId(25599, 0), 15000u);
+    EXPECT_EQ(bloodLineSurfaceBias(3), 2u);
+    EXPECT_EQ(bloodLineEarlySpeedFlag(3), 1u);
+    EXPECT_TRUE(hasBloodLineNick(40, 3));
+    EXPECT_EQ(sireFarm(0), 50u);  // undescribed records are empty
+    EXPECT_TRUE(isMareSlotEmpty(0));
+
+    EXPECT_EQ(tableImage<SireTable>(), sires);
+    EXPECT_EQ(tableImage<MareTable>(), mares);
+    EXPECT_EQ(tableImage<PonyTable>(), ponies);
+    EXPECT_EQ(tableImage<AncestorTable>(), ancestors);
+    EXPECT_EQ(tableImage<BloodLineTable>(), lines);
+}
+
+TEST_F(BreedingFiles, ValuesTheGameWouldRefuseStayEmpty) {
+    kit::SireFixture sire;
+    sire.id = 1;
+    sire.feeUnits = 128;
+    sire.farm = 51;
+    kit::MareFixture mare;
+    mare.id = 1;
+    mare.matingSire = 361;
+    kit::AncestorFixture ancestor;
+    ancestor.index = 1;
+    ancestor.bloodLine = 63;
+    write("SIRE.QVL", kit::sireFileImage({sire}));
+    write("MARE.QVL", kit::mareFileImage({mare}));
+    write("ANCESTOR.QVL", kit::ancestorFileImage({ancestor}));
+    ASSERT_TRUE(loadSireFile());
+    ASSERT_TRUE(loadMareFile());
+    ASSERT_TRUE(loadAncestorFile());
+    EXPECT_EQ(sireFeeUnits(1), 0u);
+    EXPECT_EQ(sireFarm(1), 50u);
+    EXPECT_EQ(mareMatingSire(1), 360u);
+    EXPECT_EQ(ancestorBloodLine(1), 0u);
+}
+
+TEST_F(BreedingFiles, AFileOfAnotherSizeIsRefusedAndAMissingOneLeavesTheBlock) {
+    write("SIRE.QVL", kit::sireFileImage({}));
+    ASSERT_TRUE(loadSireFile());
+    const auto before = tableImage<SireTable>();
+    auto shortImage = kit::sireFileImage({});
+    shortImage.pop_back();
+    write("SIRE.QVL", shortImage);
+    EXPECT_EQ(readMasterFile<SireTable>("SIRE.QVL"), MasterFileResult::Refused);
+    auto longImage = kit::bloodLineFileImage({});
+    longImage.push_back(0);
+    write("BLDATA.QVL", longImage);
+    EXPECT_EQ(readMasterFile<BloodLineTable>("BLDATA.QVL"), MasterFileResult::Refused);
+    EXPECT_EQ(tableImage<SireTable>(), before);
+    EXPECT_FALSE(loadPonyFile());  // none was written
+    EXPECT_FALSE(loadMareFile("NO_SUCH.QVL"));
+}
+
+}  // namespace

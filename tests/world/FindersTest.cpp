@@ -1,0 +1,188 @@
+// The finders: counts, filters and best picks, and the flag groups of each kind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "BreedingFixture.h"
+#include "engine/Random.h"
+#include "world/Breeders.h"
+#include "world/ExtraJockeys.h"
+#include "world/Finders.h"
+#include "world/HorseRecords.h"
+#include "world/Jockeys.h"
+#include "world/Owners.h"
+#include "world/Trainers.h"
+
+namespace qv::test {
+namespace {
+
+class Finders : public BreedingTest {
+protected:
+    void SetUp() override {
+        BreedingTest::SetUp();
+        ASSERT_TRUE(TrainerTable::allocate());
+        ASSERT_TRUE(BreederTable::allocate());
+        ASSERT_TRUE(OwnerTable::allocate());
+        ASSERT_TRUE(JockeyTable::allocate());
+        ASSERT_TRUE(ExtraJockeyTable::allocate());
+    }
+
+    static std::vector<std::uint16_t> listed(const std::vector<std::uint16_t>& out, std::uint32_t count) {
+        return std::vector<std::uint16_t>(out.begin(), out.begin() + count);
+    }
+};
+
+TEST_F(Finders, NoFlagsCountsEveryHorseNeitherAtStudNorRetired) {
+    setHorseAtStud(5, 1);
+    setHorseRetired(6, 1);
+    setHorseAtStud(2500, 1);
+    lastFoundHorse = 7;
+    EXPECT_EQ(findHorses(0, nullptr, nullptr), kHorseIdCount - 3);
+    EXPECT_EQ(lastFoundHorse, kNoHorse);
+}
+
+std::uint32_t favourSeven(std::uint32_t id) { return (id & 0xFFFF) == 7 ? 5 : 3; }
+std::uint32_t favourSevenAndNine(std::uint32_t id) {
+    return (id & 0xFFFF) == 7 || (id & 0xFFFF) == 9 ? 5 : 3;
+}
+std::uint32_t rejectAll(std::uint32_t) { return 0; }
+
+TEST_F(Finders, TheBestScoreIsPickedAndATieReplacesItByChance) {
+    std::set<std::uint16_t> picks;
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        setRandomSeed(seed);
+        findHorses(0xC0000001u, favourSeven, nullptr);
+        EXPECT_EQ(lastFoundHorse, 7);
+        findHorses(0xC0000001u, favourSevenAndNine, nullptr);
+        picks.insert(lastFoundHorse);
+    }
+    EXPECT_EQ(picks, (std::set<std::uint16_t>{7, 9}));
+}
+
+TEST_F(Finders, AFilterThatRejectsEverythingLeavesOnlyTheEndMark) {
+    std::vector<std::uint16_t> out(kHorseIdCount + 1, 0xAAAA);
+    EXPECT_EQ(findHorses(0x00000001u, rejectAll, out.data()), 0u);
+    EXPECT_EQ(out[0], kNoHorse);
+    EXPECT_EQ(out[1], 0xAAAA);
+    EXPECT_EQ(lastFoundHorse, kNoHorse);
+}
+
+TEST_F(Finders, RetiredHorsesNeedBitTen) {
+    setHorseRetired(11, 1);
+    std::vector<std::uint16_t> out(kHorseIdCount + 1);
+    const std::uint32_t without = findHorsesByFlags(0x80000000u, out.data());
+    EXPECT_EQ(std::count(out.begin(), out.begin() + without, 11), 0);
+    const std::uint32_t with = findHorsesByFlags(0x80000400u, out.data());
+    EXPECT_EQ(with, without + 1);
+    EXPECT_EQ(out[11], 11);
+}
+
+TEST_F(Finders, BitTwentySevenAloneWalksTheOceaniaHorses) {
+    std::vector<std::uint16_t> out(kHorseIdCount + 1);
+    const std::uint32_t count = findHorsesByFlags(0x08000000u, out.data());
+    EXPECT_EQ(listed(out, count), (std::vector<std::uint16_t>{3700, 3701, 3702, 3703}));
+    EXPECT_EQ(out[count], kNoHorse);
+}
+
+TEST_F(Finders, HorseGroupsCombineBitsOfOneGroupByOrAndGroupsByAnd) {
+    trainer_fields::Region::set(trainerRecord(3), 1);  // 関西
+    for (std::uint32_t id : {20u, 21u, 22u}) setHorseTrainer(id, 3);
+    setHorseSex(21, 1);
+    giveBase(20, 600, 3);
+    giveBase(21, 601, 4);
+    giveBase(22, 602, 6);
+    std::vector<std::uint16_t> out(kHorseIdCount + 1);
+    // 関西, fillies or colts, aged 3 or 5 and older.
+    const std::uint32_t count = findHorsesByFlags(0x43A00000u, out.data());
+    EXPECT_EQ(listed(out, count), (std::vector<std::uint16_t>{20, 22}));
+    setHorseClass(22, 6);
+    setHorseBestGradeOlder(22, 2);
+    EXPECT_EQ(findHorsesByFlags(0x40020000u, out.data()), 1u);  // 関西, open class
+    EXPECT_EQ(findHorsesByFlags(0x40100000u, out.data()), 0u);  // 関西, G1 winners
+    EXPECT_EQ(findHorsesByFlags(0x40080000u, out.data()), 1u);  // 関西, G2 or better
+    EXPECT_EQ(findTrainerHorses(0x40000000u, 3, nullptr, out.data()), 3u);
+    EXPECT_EQ(findOwnerHorsesByFlags(0, 38, out.data()), 0u);
+}
+
+TEST_F(Finders, TheStableListsNoHorseAtStud) {
+    setHorseOwner(30, 38);
+    setHorseOwner(31, 38);
+    addOwnHorse(30);
+    addOwnHorse(31);
+    setHorseAtStud(31, 1);
+    std::vector<std::uint16_t> out(kStableSlotCount + 1);
+    const std::uint32_t count = findStableHorsesByFlags(0, out.data());
+    EXPECT_EQ(listed(out, count), (std::vector<std::uint16_t>{30}));
+}
+
+TEST_F(Finders, StallionsWithABookBothFullAndOpenAreNone) {
+    for (std::uint32_t id = 0; id < 3; ++id) setSireBaseHorse(id, 700 + id);
+    setSireBookFull(1, 1);
+    advanceSireRetiredYears(2);
+    EXPECT_EQ(findSiresByFlags(0, nullptr), 2u);
+    EXPECT_EQ(findSiresByFlags(0x10000000u, nullptr), 1u);
+    EXPECT_EQ(findSiresByFlags(0x08000000u, nullptr), 1u);
+    EXPECT_EQ(findSiresByFlags(0x18000001u, nullptr), 0u);
+    EXPECT_EQ(lastFoundSire, kNoSire);
+    setSireFarm(0, 7);
+    setBreederRegion(7, 8);
+    EXPECT_EQ(findFarmSiresByFlags(0, 7, nullptr), 1u);
+    EXPECT_EQ(findSiresByFlags(0x40000000u, nullptr), 1u);  // USA
+}
+
+TEST_F(Finders, MaresByPregnancyAndFoalsByAge) {
+    for (std::uint32_t id = 0; id < 4; ++id) {
+        setMareBaseIndex(id, 800 + id);
+        setMareValue(id, 3);
+        setMarePregnancy(id, id);
+    }
+    retireMare(0);
+    std::vector<std::uint16_t> out(kMareCount + 1);
+    EXPECT_EQ(findMaresByFlags(0, out.data()), 3u);
+    // Not in foal or in foal; state 3 (unconfirmed) has no bit.
+    const std::uint32_t count = findMaresByFlags(0x18000000u, out.data());
+    EXPECT_EQ(listed(out, count), (std::vector<std::uint16_t>{1}));
+
+    setPonyBaseIndex(0, 900);
+    setPonyBaseIndex(1, 901);
+    setBaseHorseAge(900, 1);
+    setBaseHorseAge(901, 2);
+    setPonyOwner(1, 38);
+    EXPECT_EQ(findPoniesByFlags(0x10000000u, out.data()), 1u);
+    EXPECT_EQ(out[0], 0);
+    EXPECT_EQ(findOwnerPoniesByFlags(0, 38, out.data()), 1u);
+    EXPECT_EQ(out[0], 1);
+}
+
+TEST_F(Finders, OwnersWithoutThePlayerAndTheClub) {
+    std::vector<std::uint16_t> out(kOwnerCount + 1);
+    const std::uint32_t computers = findOwnersByFlags(0x00C00000u, out.data());
+    EXPECT_EQ(computers, 48u);
+    EXPECT_EQ(std::count(out.begin(), out.begin() + computers, 38), 0);
+    EXPECT_EQ(std::count(out.begin(), out.begin() + computers, 39), 0);
+    // Without bit 22 the club owner is listed only while the club is in play.
+    EXPECT_EQ(findOwnersByFlags(0x00800000u, nullptr), 48u);
+    setOwnerState(39, 3);
+    EXPECT_EQ(findOwnersByFlags(0x00800000u, nullptr), 49u);
+}
+
+TEST_F(Finders, RidingInJapanAddsTheForeignRegions) {
+    // Main jockeys of 関東 and 関西; one foreign jockey of the USA present, one away.
+    setJockeyRegion(0, 0);
+    setJockeyRegion(1, 1);
+    for (std::uint32_t id = 2; id < 116; ++id) setJockeyRetired(id, 1);
+    for (std::uint32_t index = 0; index < 84; ++index) setExtraJockeyRegion(index, 3);  // away
+    for (std::uint32_t index = 84; index < 124; ++index) setExtraJockeyRegion(index, 8);
+    setExtraJockeyRegion(0, 2);
+    setExtraJockeyPresent(0, 1);
+    std::vector<std::uint16_t> out(kJockeyCount + 1);
+    std::uint32_t count = findJockeysByFlags(0x00800000u, out.data());
+    EXPECT_EQ(listed(out, count), (std::vector<std::uint16_t>{116}));
+    count = findJockeysByFlags(0xC0800000u, out.data());
+    EXPECT_EQ(listed(out, count), (std::vector<std::uint16_t>{0, 1, 116}));
+}
+
+}  // namespace
+}  // namespace qv::test
