@@ -29,7 +29,7 @@ TEST(AptitudeTest, ClassBands) {
         {60, 79, 2},   // sum 139: by the score 2190
         {59, 100, 3},  // speed just short of 60: by the score 2410
         {100, 0, 0},   // score 1000, the bottom of band 0
-        {0, 100, 0},   // score 3000 lies in no band
+        {0, 100, 4},   // score 3000: the top band includes its end
         {0, 99, 4},    // score 2990, the top of band 4
         {61, 20, 1},   // t - s = -41: score 1590
         {80, 0, 0},    // -80: 1200, band 0
