@@ -206,6 +206,7 @@ void setStateShort(std::uint32_t i, std::int32_t value);
 
 // --- Grand prix -----------------------------------------------------------------------
 
+// A copy of runner i's name (0-15) in the next of four buffers; "" for another i.
 const char* grandPrixRunnerName(std::uint32_t i);
 void setGrandPrixRunnerName(std::uint32_t i, const char* name);
 std::uint32_t grandPrixRunnerAge(std::uint32_t i);
