@@ -9,10 +9,13 @@
 
 #include "BreedingFixture.h"
 #include "game/GameState.h"
+#include "platform/SjisLiteral.h"
 #include "world/Ancestors.h"
 
 namespace qv::test {
 namespace {
+
+using namespace plat::literals;
 
 constexpr std::uint16_t U = kUnknownAncestor;
 
@@ -53,6 +56,17 @@ TEST_F(AncestorRecords, SettersRefuseValuesOutsideTheirFields) {
     EXPECT_EQ(ancestor_fields::Flag::get(ancestorRecord(5)), 1u);
     EXPECT_EQ(ancestorBloodLine(5), 62u);
     EXPECT_EQ(ancestorNumber(5), 511u);
+}
+
+TEST_F(AncestorRecords, NamesAreTheDecodedPairAndOnlyValidPartsAreStored) {
+    const std::uint32_t first = registerUserHorseName("ダーク"_sj);
+    const std::uint32_t second = registerUserHorseName("レジェンド"_sj);
+    setAncestorNameId(3, 0, first);
+    setAncestorNameId(3, 1, second);
+    EXPECT_STREQ(ancestorName(3), "ダークレジェンド"_sj);
+    EXPECT_FALSE(isUnnamedAncestor(3));
+    setAncestorNameId(3, 1, 15924);  // no such name
+    EXPECT_EQ(ancestorNameId(3, 1), second);
 }
 
 TEST_F(AncestorRecords, NumbersAreMarkedUsedButZeroOnlyClearsTheField) {

@@ -12,6 +12,7 @@
 #include "world/Ancestors.h"
 #include "world/BloodLines.h"
 #include "world/FoalSlots.h"
+#include "world/HorseNames.h"
 #include "world/Mares.h"
 #include "world/Ponies.h"
 #include "world/Sires.h"
@@ -32,6 +33,10 @@ protected:
         ASSERT_TRUE(PonyTable::allocate());
         ASSERT_TRUE(StableSlotTable::allocate());
         ASSERT_TRUE(FoalSlotTable::allocate());
+        if (!UserHorseNameMem.isAllocated()) {
+            ASSERT_EQ(UserHorseNameMem.allocate(kUserHorseNameMemSize), 1);
+        }
+        clearUserHorseNames();
         std::memset(gameState().bytes, 0, GameStateRecord::kSize);
         setCurrentDate(0, 0, 0);
         for (std::uint32_t i = 0; i <= kAncestorCount; ++i) initAncestorRecord(i);

@@ -115,6 +115,25 @@ TEST_F(Stallions, TheResetWritesTheEmptyValues) {
     EXPECT_STREQ(sireMainWinName(6, 0), "なし"_sj);
 }
 
+TEST_F(Stallions, NameAndPedigreeComeFromTheAncestorRecord) {
+    const std::uint32_t name = registerUserHorseName("アオ"_sj);
+    initAncestor(30);
+    initAncestor(31);
+    setAncestorNameId(30, 0, name);
+    setAncestorDamLink(30, 31);
+    setAncestorSireLink(31, 44);
+    setAncestorNumber(30, 12);
+    setSireAncestor(1, 30);
+    EXPECT_STREQ(sireName(1), "アオ"_sj);
+    EXPECT_EQ(sireNameId(1, 0), name);
+    EXPECT_EQ(sireDamAncestor(1), 31u);
+    EXPECT_EQ(sireDamSireAncestor(1), 44u);
+    EXPECT_EQ(sireNumber(1), 12u);
+    setSireNotableOffspringNameId(1, 0, name);
+    setSireNotableOffspringNameId(1, 1, 15924);  // refused: no such name
+    EXPECT_STREQ(sireNotableOffspringName(1), "アオ"_sj);
+}
+
 TEST_F(Stallions, BodySizeClassesPickThePortrait) {
     EXPECT_EQ(bodySizeClass(0), 0u);
     EXPECT_EQ(bodySizeClass(1), 1u);
@@ -335,8 +354,12 @@ struct BirthYearCase {
 
 TEST_F(Foals, ProvisionalNamesEndWithTheYearOfBirth) {
     setPonyBaseIndex(1, 400);
+    setPonyDam(1, 5);
+    setMareAncestor(5, 20);
+    initAncestor(20);
+    setAncestorNameId(20, 0, registerUserHorseName("ハナ"_sj));
     const BirthYearCase cases[] = {
-        {7, 1, "０７"_sj}, {1, 2, "００"_sj}, {1, 3, "９９"_sj}, {10'123, 1, "２３"_sj}};
+        {7, 1, "ハナ０７"_sj}, {1, 2, "ハナ００"_sj}, {1, 3, "ハナ９９"_sj}, {10'123, 1, "ハナ２３"_sj}};
     for (const BirthYearCase& c : cases) {
         GameStateLayout::YearCounter::set(gameState().bytes, c.gameYear);
         setBaseHorseAge(400, c.age);
