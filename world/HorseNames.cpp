@@ -31,6 +31,14 @@ namespace {
 
 namespace na = name_attributes;
 
+// One attribute of a NameAttributes word, read through the word's field definition.
+template <class F>
+std::uint32_t attribute(std::uint32_t attributes) {
+    std::uint8_t word[2];
+    storeLittle<std::uint16_t>(word, static_cast<std::uint16_t>(attributes));
+    return F::get(word);
+}
+
 // --- Kana code ---------------------------------------------------------------------------
 
 constexpr std::uint8_t kUnknownCode = 255;
@@ -207,7 +215,7 @@ OwnerConditions ownerConditions(std::uint32_t horse) {
 }
 
 bool fitsOwner(const OwnerConditions& c, std::uint32_t attributes) {
-    switch (na::Origin::get(&attributes)) {
+    switch (attribute<na::Origin>(attributes)) {
         case 0:
             if (!c.japanese) return false;
             break;
@@ -217,7 +225,7 @@ bool fitsOwner(const OwnerConditions& c, std::uint32_t attributes) {
         default:
             break;
     }
-    switch (na::OwnerClass::get(&attributes)) {
+    switch (attribute<na::OwnerClass>(attributes)) {
         case 0:
             return c.anyStyle || c.style != 1;
         case 1:
@@ -243,7 +251,7 @@ bool partQualifies(std::uint32_t horse, const OwnerConditions& c, std::uint32_t 
         case Strictness::HorseOnly:
             return namePartFitsHorse(horse, id);
         case Strictness::Generated:
-            return na::Generated::get(&attributes) != 0;
+            return attribute<na::Generated>(attributes) != 0;
         case Strictness::Any:
             return true;
     }
@@ -782,22 +790,22 @@ void addNewName(const char* text) {
 bool namePartFitsHorse(std::uint32_t horse, std::uint32_t id) {
     if (!isDictionaryNameId(id)) return false;
     const std::uint32_t attributes = nameAttributes(id);
-    if (na::Generated::get(&attributes) == 0) return false;
-    if ((horseSex(horse) == 1 ? na::Filly::get(&attributes) : na::Colt::get(&attributes)) == 0) {
+    if (attribute<na::Generated>(attributes) == 0) return false;
+    if ((horseSex(horse) == 1 ? attribute<na::Filly>(attributes) : attribute<na::Colt>(attributes)) == 0) {
         return false;
     }
     switch (horseCoatColour(horse)) {
         case 0:
         case 1:
-            return na::GreyCoat::get(&attributes) != 0;
+            return attribute<na::GreyCoat>(attributes) != 0;
         case 2:
         case 6:
         case 7:
-            return na::BayCoat::get(&attributes) != 0;
+            return attribute<na::BayCoat>(attributes) != 0;
         case 3:
         case 4:
         case 5:
-            return na::DarkCoat::get(&attributes) != 0;
+            return attribute<na::DarkCoat>(attributes) != 0;
         default:
             return false;
     }
@@ -810,7 +818,7 @@ bool namePartFitsOwner(std::uint32_t horse, std::uint32_t id) {
 bool mayStandAt(std::uint32_t id, std::uint32_t position) {
     if (!isDictionaryNameId(id)) return false;
     const std::uint32_t attributes = nameAttributes(id);
-    return position == 0 ? na::First::get(&attributes) != 0 : na::Second::get(&attributes) != 0;
+    return position == 0 ? attribute<na::First>(attributes) != 0 : attribute<na::Second>(attributes) != 0;
 }
 
 std::uint32_t nameLengthLimit(std::uint32_t horse) {

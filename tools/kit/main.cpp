@@ -7,6 +7,8 @@
 #include <system_error>
 #include <vector>
 
+#include "tools/kit/NameDictionary.h"
+
 namespace {
 
 struct KitPaths {
@@ -22,7 +24,14 @@ struct KitFile {
 
 // Every writer of the kit adds its line here.
 const std::vector<KitFile>& kitFiles() {
-    static const std::vector<KitFile> files = {};
+    static const std::vector<KitFile> files = {
+        {"HRNAME.QVL",
+         [](const KitPaths& p, const std::string& out) { return kit::writeHorseNameFile(p.data, out); }},
+        {"HNATTR.QVL",
+         [](const KitPaths& p, const std::string& out) { return kit::writeNameAttributeFile(p.data, out); }},
+        {"HUNAME.QVL",
+         [](const KitPaths& p, const std::string& out) { return kit::writeHumanNameFile(p.data, out); }},
+    };
     return files;
 }
 

@@ -1,0 +1,109 @@
+// Friends and secretaries: tables without a spare record, story stages and seasonal portraits.
+#include <gtest/gtest.h>
+
+#include "NamesFixture.h"
+#include "platform/SjisLiteral.h"
+
+namespace qv::test {
+namespace {
+
+using namespace plat::literals;
+
+class FriendsAndSecretaries : public NamesTest {
+protected:
+    void SetUp() override {
+        NamesTest::SetUp();
+        const std::vector<std::string> words = {sjis("相沢"), sjis("美咲"), sjis("桜井"), sjis("恵")};
+        ASSERT_TRUE(folder_.write("HUNAME.QVL", kit::humanNameFileImage(words, sjis("－－－"))));
+        ASSERT_TRUE(setUpHumanNames());
+        kit::FriendFixture f;
+        f.index = 3;
+        f.familyName = 0;
+        f.givenName = 1;
+        f.face = 363;
+        f.sex = 1;
+        kit::SecretaryFixture s0;
+        s0.index = 0;
+        s0.familyName = 2;
+        s0.givenName = 3;
+        s0.pictureBase = 364;
+        s0.flag = true;
+        kit::SecretaryFixture s1;
+        s1.index = 1;
+        s1.pictureBase = 368;
+        ASSERT_TRUE(folder_.write("FRDATA.QVL", kit::friendFileImage({f})));
+        ASSERT_TRUE(folder_.write("SCDATA.QVL", kit::secretaryFileImage({s0, s1})));
+        ASSERT_TRUE(loadFriendFile());
+        ASSERT_TRUE(loadSecretaryFile());
+    }
+};
+
+TEST_F(FriendsAndSecretaries, InvalidIndexesReadDefaultsAndTouchNothing) {
+    const std::vector<std::uint8_t> before(FriendMem.data(), FriendMem.data() + kFriendMemSize);
+    EXPECT_EQ(friendFaceId(4), 0u);
+    EXPECT_EQ(friendStage(4), 0u);
+    setFriendStage(4, 1);
+    setFriendStage(0xFFFF, 1);
+    EXPECT_EQ(std::vector<std::uint8_t>(FriendMem.data(), FriendMem.data() + kFriendMemSize), before);
+    EXPECT_EQ(friendFamilyNameId(4), humanNameCount());
+    EXPECT_STREQ(friendFamilyName(4), "－－－"_sj);
+    EXPECT_STREQ(friendName(4), "");
+    EXPECT_EQ(secretaryFace(2), 0u);
+    EXPECT_EQ(secretaryPortrait(2), 0u);
+    EXPECT_STREQ(secretaryName(2), "");
+    EXPECT_FALSE(isSecretaryFlagSet(2));
+}
+
+TEST_F(FriendsAndSecretaries, StoryStages) {
+    EXPECT_FALSE(hasMetFriend(3));
+    setFriendStage(3, 4);
+    EXPECT_EQ(friendStage(3), 0u);
+    setFriendStage(3, 1);
+    EXPECT_TRUE(hasMetFriend(3));
+    setFriendStage(3, 3);
+    EXPECT_EQ(friendStage(3), 3u);
+    EXPECT_EQ(friendFaceId(3), 363u);  // the stage leaves the face and sex alone
+    EXPECT_TRUE(isFemaleFriend(3));
+    EXPECT_STREQ(friendName(3), "相沢美咲"_sj);
+    EXPECT_EQ(friendSceneFaceId(), 407u);
+}
+
+TEST_F(FriendsAndSecretaries, PortraitsChangeWithTheSeason) {
+    struct Case {
+        std::uint32_t month;
+        bool atFarm;
+        std::uint32_t secretary;
+        std::uint32_t portrait;
+    };
+    const Case cases[] = {
+        {4, false, 0, 366},   // May: spring, base + 2
+        {6, false, 0, 365},   // July: summer, base + 1
+        {11, false, 0, 367},  // December: winter, base + 3
+        {4, false, 1, 368},   // secretary 1 in spring: base + 0
+        {2, true, 0, 367},    // March at the farm: the shifted season is still winter
+        {2, false, 0, 366},   // March elsewhere: spring
+    };
+    for (const Case& c : cases) {
+        setCurrentDate(c.month, 0, 0);
+        setShiftedSeasonPortraits(c.atFarm ? 1 : 0);
+        EXPECT_EQ(secretaryPortrait(c.secretary), c.portrait) << c.month << " " << c.atFarm;
+    }
+    setShiftedSeasonPortraits(0);
+    EXPECT_EQ(secretaryFace(0), 364u);
+    EXPECT_EQ(secretaryFace(1), 370u);
+    EXPECT_TRUE(isSecretaryFlagSet(0));
+    EXPECT_FALSE(isSecretaryFlagSet(1));
+    EXPECT_STREQ(secretaryName(0), "桜井恵"_sj);
+}
+
+TEST_F(FriendsAndSecretaries, FilesOfAnotherSizeAreRefused) {
+    ASSERT_TRUE(folder_.write("FRDATA.QVL", std::vector<std::uint8_t>(30, 0xFF)));
+    EXPECT_FALSE(loadFriendFile());
+    EXPECT_EQ(friendFaceId(3), 363u);
+    folder_.remove("SCDATA.QVL");
+    EXPECT_FALSE(loadSecretaryFile());
+    EXPECT_EQ(secretaryFace(0), 364u);
+}
+
+}  // namespace
+}  // namespace qv::test
