@@ -1,0 +1,412 @@
+#include "engine/TextCanvas.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/Application.h"
+#include "engine/Glyphs.h"
+#include "engine/Screen.h"
+#include "engine/ShiftJis.h"
+#include "engine/SurfacePrimitives.h"
+
+namespace qv {
+namespace {
+
+Colour gTextPalette[16] = {};
+TextCanvas* gCurrentCanvas = nullptr;
+
+// Stand-ins until the window toolkit's input waits exist: the pause waits its whole half
+// second, the click wait returns at once (nothing could deliver the click yet).
+void pauseStandIn() { waitFrames(30); }
+void clickWaitStandIn() {}
+
+PrintWaits gWaits{&pauseStandIn, &clickWaitStandIn};
+
+// An owner chain longer than this is taken as a loop and cut.
+constexpr int kMaxOwnerDepth = 64;
+
+int hexDigit(std::uint8_t b) {
+    if (b >= '0' && b <= '9') return b - '0';
+    if (b >= 'A' && b <= 'F') return b - 'A' + 10;
+    if (b >= 'a' && b <= 'f') return b - 'a' + 10;
+    return -1;
+}
+
+Surface* mainScreenSurface() {
+    Screen* screen = screenOfWindow(mainWindowHandle());
+    return screen != nullptr ? &screen->surface() : nullptr;
+}
+
+}  // namespace
+
+TextCanvas MainCanvas;
+
+TextCanvas::TextCanvas() : surface_(mainScreenSurface()) {}
+
+TextCanvas::~TextCanvas() {
+    if (gCurrentCanvas == this) gCurrentCanvas = nullptr;
+}
+
+void TextCanvas::attachCanvas(plat::WindowHandle window, TextCanvas* owner) {
+    Screen* screen = screenOfWindow(window);
+    surface_ = screen != nullptr ? &screen->surface() : nullptr;
+    setCanvasFillState(0, 0, 0);
+    setTextColour(kRasterTransparent, 0, 0);
+    text_.lineHeight = 20;
+    owner_ = owner;
+    if (owner != nullptr) {
+        if (area.w == 0 && area.h == 0) {
+            area.w = owner->area.w;
+            area.h = owner->area.h;
+        }
+    } else if (screen != nullptr) {
+        area.w = screen->clientWidth();
+        area.h = screen->clientHeight();
+    }
+    localClip_ = {0, 0, area.w, area.h};
+    text_.leftMargin = 0;
+}
+
+void TextCanvas::attachCanvasToSurface(Surface& surface) {
+    surface_ = &surface;
+    owner_ = nullptr;
+    setCanvasFillState(0, 0, 0);
+    setTextColour(kRasterTransparent, 0, 0);
+    text_.lineHeight = 20;
+    area = {0, 0, surface.width(), surface.height()};
+    localClip_ = {0, 0, area.w, area.h};
+    text_.leftMargin = 0;
+}
+
+void TextCanvas::setCanvasOwner(TextCanvas* owner) {
+    owner_ = owner;
+    if (owner != nullptr) surface_ = owner->surface_;
+}
+
+void TextCanvas::setCanvasArea(const Rect& rect) {
+    area = rect;
+    localClip_ = {0, 0, rect.w, rect.h};
+}
+
+void TextCanvas::setCanvasClip(const Rect& rect) { localClip_ = rect; }
+
+Point TextCanvas::canvasOrigin() const {
+    Point origin{area.x, area.y};
+    const TextCanvas* window = owner_;
+    for (int depth = 0; window != nullptr && depth < kMaxOwnerDepth; ++depth) {
+        const Point place = window->placeInParent();
+        origin.x += place.x;
+        origin.y += place.y;
+        window = window->parentCanvas();
+    }
+    return origin;
+}
+
+void TextCanvas::clipSurfaceToCanvas() { clipSurfaceToCanvasAt(canvasOrigin()); }
+
+void TextCanvas::clipSurfaceToCanvasAt(Point origin) {
+    if (surface_ == nullptr) return;
+    Rect clip{origin.x, origin.y, area.w, area.h};
+    intersectRect(clip, offsetRect(localClip_, origin));
+    surface_->setSurfaceClip(clip.x, clip.y, clip.x + clip.w - 1, clip.y + clip.h - 1);
+}
+
+void TextCanvas::setCanvasFillState(int mode, Colour colour, Colour second) {
+    if (surface_ != nullptr) surface_->setFillState(mode, colour, second);
+}
+
+void TextCanvas::setTextColour(int mode, Colour colour, Colour background) {
+    text_.colour = colour;
+    text_.background = background;
+    text_.drawMode = mode;
+    if (surface_ != nullptr) surface_->setGlyphColours(mode, colour, background);
+}
+
+void TextCanvas::setTextCursor(int x, int y) {
+    text_.cursorX = x;
+    text_.leftMargin = x;
+    text_.cursorY = y;
+}
+
+void TextCanvas::setFillPattern(int rows, const Colour* data) {
+    if (surface_ != nullptr) surface_->setTilePattern(rows, data);
+}
+
+void TextCanvas::putPixel(int x, int y, Colour colour) {
+    if (surface_ == nullptr) return;
+    const Point o = canvasOrigin();
+    clipSurfaceToCanvasAt(o);
+    surface_->setSurfaceFillColour(colour);
+    plotPixel(*surface_, x + o.x, y + o.y);
+}
+
+void TextCanvas::drawLine(int x1, int y1, int x2, int y2, std::uint16_t pattern, int mode,
+                          Colour colour) {
+    if (surface_ == nullptr) return;
+    const Point o = canvasOrigin();
+    clipSurfaceToCanvasAt(o);
+    surface_->setRasterMode(mode);
+    surface_->setSurfaceFillColour(colour);
+    drawSurfaceLine(*surface_, x1 + o.x, y1 + o.y, x2 + o.x, y2 + o.y, colour, pattern);
+}
+
+void TextCanvas::fillRect(int x, int y, int w, int h, int kind, int mode, Colour colour) {
+    if (surface_ == nullptr || w == 0 || h == 0) return;
+    const Point o = canvasOrigin();
+    clipSurfaceToCanvasAt(o);
+    surface_->setRasterMode(mode);
+    surface_->setSurfaceFillColour(colour);
+    fillSurfaceRect(*surface_, x + o.x, y + o.y, x + w - 1 + o.x, y + h - 1 + o.y, colour, kind);
+}
+
+void TextCanvas::drawMonoBitmap(int x, int y, int w, int h, int mode, const std::uint8_t* bits) {
+    if (surface_ == nullptr) return;
+    const Point o = canvasOrigin();
+    clipSurfaceToCanvasAt(o);
+    text_.drawMode = mode;
+    surface_->setGlyphMode(mode);
+    drawSurfaceMonoBitmap(*surface_, x + o.x, y + o.y, w, h, bits);
+}
+
+void TextCanvas::drawPixels(int x, int y, int w, int h, int mode, const Colour* pixels) {
+    if (surface_ == nullptr) return;
+    const Point o = canvasOrigin();
+    clipSurfaceToCanvasAt(o);
+    surface_->setRasterMode(mode);
+    drawSurfacePixels(*surface_, x + o.x, y + o.y, w, h, pixels);
+}
+
+void TextCanvas::drawIndexedPixels(int x, int y, int w, int h, int mode, const std::uint8_t* bytes) {
+    if (surface_ == nullptr) return;
+    const Point o = canvasOrigin();
+    clipSurfaceToCanvasAt(o);
+    surface_->setRasterMode(mode);
+    drawSurfaceIndexedPixels(*surface_, x + o.x, y + o.y, w, h, bytes);
+}
+
+void TextCanvas::copyCanvasArea(int srcX, int srcY, int w, int h, int dstX, int dstY) {
+    if (surface_ == nullptr) return;
+    const Point o = canvasOrigin();
+    clipSurfaceToCanvasAt(o);
+    copySurfaceArea(*surface_, srcX + o.x, srcY + o.y, w, h, dstX + o.x, dstY + o.y);
+}
+
+void TextCanvas::exchangePixels(int x, int y, int w, int h, Colour* buffer) {
+    if (surface_ == nullptr) return;
+    const Point o = canvasOrigin();
+    clipSurfaceToCanvasAt(o);
+    exchangeSurfacePixels(*surface_, x + o.x, y + o.y, w, h, buffer);
+}
+
+int TextCanvas::readPixels(int x, int y, int w, int h, Colour* buffer) {
+    if (surface_ == nullptr) return 0;
+    const Point o = canvasOrigin();
+    return readSurfacePixels(*surface_, x + o.x, y + o.y, w, h, buffer);
+}
+
+void TextCanvas::fillRectIn(const Rect& rect, int kind, int mode, Colour colour) {
+    fillRect(rect.x, rect.y, rect.w, rect.h, kind, mode, colour);
+}
+
+void TextCanvas::drawPixelsIn(const Rect& rect, int mode, const Colour* pixels) {
+    drawPixels(rect.x, rect.y, rect.w, rect.h, mode, pixels);
+}
+
+int TextCanvas::readPixelsIn(const Rect& rect, Colour* buffer) {
+    return readPixels(rect.x, rect.y, rect.w, rect.h, buffer);
+}
+
+void TextCanvas::drawGlyph(int x, int y, std::uint16_t code) {
+    std::array<std::uint8_t, kGlyphBufferBytes> glyph{};
+    const GlyphCell cell = fetchGlyph(code, glyph);
+    const GlyphCell source = glyphSize();
+    const bool vertical = isGlyphSourceVertical();
+    const bool singleByte = isShiftJisLeadByte(code >> 8) == 0 && halfWidthApplies(code) == 0;
+
+    // The bitmap as fetched: a vertical font's single bytes fill whole rows of its cell.
+    const int layoutWidth = vertical && singleByte ? source.width : cell.width;
+    const int layoutHeight = vertical && singleByte ? source.height : cell.height;
+    const int pitch = (layoutWidth + 7) / 8;
+
+    if (text_.shading != 0) {
+        // A checkerboard of half the pixels, row by row of the glyph's own layout.
+        for (int row = 0; row < layoutHeight; ++row) {
+            const std::uint8_t mask = (row & 1) == 0 ? 0xAA : 0x55;
+            for (int b = 0; b < pitch; ++b) {
+                const std::size_t at = static_cast<std::size_t>(row * pitch + b);
+                if (at < glyph.size()) glyph[at] &= mask;
+            }
+        }
+    }
+
+    // The numeral and program glyphs are the program's own upright pictures; only the
+    // font's glyphs arrive lying on their side in a vertical font.
+    const bool ownGlyph = isRomanNumeralCode(code) != 0 ||
+                          (!singleByte && isShiftJisLeadByte(code >> 8) != 0 &&
+                           isProgramGlyphCode(shiftJisToJis(code)) != 0);
+    if (!vertical || ownGlyph) {
+        drawMonoBitmap(x, y, cell.width, cell.height, text_.drawMode, glyph.data());
+        return;
+    }
+
+    // A quarter turn clockwise: output row i is source column i read from the bottom up.
+    std::array<std::uint8_t, kGlyphBufferBytes> turned{};
+    const int turnedPitch = (layoutHeight + 7) / 8;
+    for (int i = 0; i < layoutWidth; ++i) {
+        for (int j = 0; j < layoutHeight; ++j) {
+            const int sy = layoutHeight - 1 - j;
+            const std::size_t from = static_cast<std::size_t>(sy * pitch + i / 8);
+            if (from >= glyph.size() || (glyph[from] & (0x80u >> (i % 8))) == 0) continue;
+            const std::size_t to = static_cast<std::size_t>(i * turnedPitch + j / 8);
+            if (to < turned.size()) turned[to] |= static_cast<std::uint8_t>(0x80u >> (j % 8));
+        }
+    }
+    const int drawnRows = singleByte ? cell.height : layoutWidth;
+    drawMonoBitmap(x, y, layoutHeight, drawnRows, text_.drawMode, turned.data());
+}
+
+void TextCanvas::putChar(std::uint8_t b) {
+    const GlyphCell cell = glyphSize();
+    const int w = cell.width;
+    const int h = cell.height;
+    const bool vertical = isGlyphSourceVertical();
+    const int state = text_.putState;
+
+    if (state == kPutIdle) {
+        if (isShiftJisLeadByte(b) != 0) {
+            text_.putState = b;
+        } else if (b == 9) {
+            text_.cursorX = (text_.cursorX + 8 * w) & -(8 * w);
+        } else if (b == 10) {
+            text_.cursorY += text_.lineHeight;
+            text_.cursorX = text_.leftMargin;
+        } else if (b == 13) {
+            text_.cursorX = text_.leftMargin;
+        } else if (b == 27) {
+            text_.putState = kPutEscape;
+        } else {
+            drawGlyph(text_.cursorX, text_.cursorY, b);
+            if (vertical) {
+                text_.cursorY += h / 2;
+            } else {
+                text_.cursorX += w / 2;
+            }
+        }
+        return;
+    }
+
+    if (state == kPutEscape) {
+        switch (b) {
+            case 'C': text_.putState = kPutColour; break;
+            case 'B': text_.putState = kPutBackground; break;
+            case 'M': text_.putState = kPutMode; break;
+            case 'S': text_.putState = kPutSpare; break;
+            case 'N': text_.putState = kPutShading; break;
+            case 'H': text_.putState = kPutHalfWidth; break;
+            case 'V':
+                text_.putState = kPutIdle;
+                if (gWaits.shortPause != nullptr) gWaits.shortPause();
+                break;
+            case 'W':
+                text_.putState = kPutIdle;
+                if (gWaits.waitForClick != nullptr) gWaits.waitForClick();
+                break;
+            default: break;  // swallowed; still waiting for a letter
+        }
+        return;
+    }
+
+    if (state >= kPutColour && state <= kPutHalfWidth) {
+        const int d = hexDigit(b);
+        text_.putState = kPutIdle;
+        switch (state) {
+            case kPutColour:
+                if (d >= 0) setTextColour(kRasterTransparent, gTextPalette[d], static_cast<Colour>(text_.background));
+                break;
+            case kPutBackground: text_.background = d; break;
+            case kPutMode: text_.drawMode = d; break;
+            case kPutShading: text_.shading = d; break;
+            case kPutHalfWidth: setHalfWidthFlag(d); break;
+            default: break;
+        }
+        return;
+    }
+
+    // A pending lead byte and this trail byte make one character.
+    const auto code = static_cast<std::uint16_t>(((state & 0xFF) << 8) | b);
+    text_.putState = kPutIdle;
+    drawGlyph(text_.cursorX, text_.cursorY, code);
+    if (vertical) {
+        text_.cursorY += h;
+    } else {
+        text_.cursorX += halfWidthApplies(code) != 0 ? w / 2 : w;
+    }
+}
+
+void TextCanvas::drawingBracket(bool open) {
+    if (surface_ == nullptr) return;
+    surface_->lockDrawing(open ? 0 : 1);
+}
+
+void TextCanvas::putText(const char* text, int limit) {
+    drawingBracket(true);
+    setCurrentCanvas(this);
+    if (text != nullptr) {
+        int count = 0;
+        for (const char* p = text; *p != 0 && count < limit; ++p) {
+            const auto b = static_cast<std::uint8_t>(*p);
+            count = b == 9 ? (count | 7) + 1 : count + 1;
+            putChar(b);
+        }
+    }
+    drawingBracket(false);
+}
+
+void TextCanvas::printText(int x, int y, const char* text, int limit) {
+    setTextCursor(x, y);
+    putText(text, limit);
+}
+
+void TextCanvas::putTextFitted(const char* text, int n) {
+    setHalfWidthFlag(static_cast<int>(stringLength(text)) > n ? 1 : 0);
+    putText(text, 0xFFFF);
+    setHalfWidthFlag(0);
+}
+
+void TextCanvas::printTextFitted(int x, int y, const char* text, int n) {
+    setTextCursor(x, y);
+    putTextFitted(text, n);
+}
+
+void beginDraw(TextCanvas& canvas) {
+    if (canvas.surface() != nullptr) canvas.surface()->lockDrawing(0);
+}
+
+void endDraw(TextCanvas& canvas) {
+    if (canvas.surface() != nullptr) canvas.surface()->lockDrawing(1);
+}
+
+void clearCanvas(TextCanvas& canvas) {
+    if (canvas.surface() != nullptr) canvas.surface()->clearSurface();
+}
+
+Colour textPaletteColour(int index) { return index >= 0 && index < 16 ? gTextPalette[index] : 0; }
+
+void setPaletteColour(int index, Colour colour) {
+    if (index >= 0 && index < 16) gTextPalette[index] = colour;
+}
+
+TextCanvas* currentCanvas() { return gCurrentCanvas; }
+
+void setCurrentCanvas(TextCanvas* canvas) { gCurrentCanvas = canvas; }
+
+void putCharOnCurrentCanvas(void*, std::uint8_t byte) {
+    if (gCurrentCanvas != nullptr) gCurrentCanvas->putChar(byte);
+}
+
+void setPrintWaits(const PrintWaits& waits) {
+    gWaits.shortPause = waits.shortPause != nullptr ? waits.shortPause : &pauseStandIn;
+    gWaits.waitForClick = waits.waitForClick != nullptr ? waits.waitForClick : &clickWaitStandIn;
+}
+
+}  // namespace qv

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Fonts.h"
+#include "engine/Format.h"
+#include "engine/Glyphs.h"
+#include "engine/TextCanvas.h"
+#include "platform/GlyphSource.h"
+#include "platform/SjisLiteral.h"
+
+namespace {
+
+using namespace qv;
+using namespace plat::literals;
+
+// A canvas over its own small Surface, with text state reset around each test.
+class TextCanvasTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!plat::typefaceAvailable(plat::Typeface::gothic)) GTEST_SKIP() << "IPA fonts are not installed";
+        restoreFont();
+        setHalfWidthFlag(0);
+        surface_.bindSurfaceToWindow(0, 160, 64, 0);
+        ASSERT_EQ(surface_.createSurfaceBitmap(), 1);
+        canvas_.attachCanvasToSurface(surface_);
+        for (int i = 0; i < 16; ++i) setPaletteColour(i, static_cast<Colour>(0x0400 * (i % 31) + i + 1));
+    }
+    void TearDown() override {
+        restoreFont();
+        setHalfWidthFlag(0);
+        setPrintWaits({});
+        for (int i = 0; i < 16; ++i) setPaletteColour(i, 0);
+    }
+
+    void print(const std::string& bytes) { canvas_.putText(bytes.c_str(), 0xFFFF); }
+    const TextState& state() const { return canvas_.textState(); }
+
+    Surface surface_;
+    TextCanvas canvas_;
+};
+
+TEST_F(TextCanvasTest, PutTextStopsAtTheColumnLimitWithTabsRaisingTheCount) {
+    canvas_.printText(0, 0, "ABCDE", 3);
+    EXPECT_EQ(state().cursorX, 3 * 8);
+
+    // Count 1, the TAB raises it to 8, then exactly one more byte.
+    canvas_.printText(0, 0, "A\tBCD", 9);
+    EXPECT_EQ(state().cursorX, 128 + 8);
+}
+
+TEST_F(TextCanvasTest, TabsMoveToTheNextMultipleOfEightCells) {
+    const struct {
+        int from, to;
+    } cases[] = {{0, 128}, {8, 128}, {127, 128}, {128, 256}, {200, 256}};
+    for (const auto& c : cases) {
+        canvas_.setTextCursor(c.from, 0);
+        canvas_.putChar(9);
+        EXPECT_EQ(state().cursorX, c.to) << c.from;
+    }
+}
+
+TEST_F(TextCanvasTest, LineBreaksReturnToTheLastCursorsX) {
+    canvas_.setLineHeight(18);
+    canvas_.printText(24, 4, "AB\nC\rD", 0xFFFF);
+    EXPECT_EQ(state().cursorX, 24 + 8);
+    EXPECT_EQ(state().cursorY, 4 + 18);
+    EXPECT_EQ(state().leftMargin, 24);
+}
+
+TEST_F(TextCanvasTest, ColourEscapeTakesAPaletteEntryAndTheTransparentMode) {
+    canvas_.setTextColour(kRasterCopy, 0x1234, 0x0042);
+    print("\x1b" "C2");
+    EXPECT_EQ(state().colour, textPaletteColour(2));
+    EXPECT_EQ(state().drawMode, kRasterTransparent);
+    EXPECT_EQ(state().background, 0x0042);
+    EXPECT_EQ(surface_.glyphColour(), textPaletteColour(2));
+    EXPECT_EQ(surface_.glyphMode(), kRasterTransparent);
+
+    // A letter that is no hexadecimal digit changes nothing and ends the escape.
+    print("\x1b" "CG");
+    EXPECT_EQ(state().colour, textPaletteColour(2));
+    EXPECT_EQ(state().putState, kPutIdle);
+
+    // Unknown bytes after ESC are swallowed until one of the letters comes.
+    print("\x1b" "XyC" "f");
+    EXPECT_EQ(state().colour, textPaletteColour(15));
+    print("\x1b" "Ca");
+    EXPECT_EQ(state().colour, textPaletteColour(10));
+}
+
+TEST_F(TextCanvasTest, TheOtherEscapesSetTheirPartOfTheState) {
+    const TextState before = state();
+    print("\x1b" "B7");
+    EXPECT_EQ(state().background, 7);  // the value itself, not a palette colour
+    EXPECT_EQ(surface_.glyphBackground(), before.background);  // reaches the Surface with ESC C
+
+    print("\x1b" "M0");
+    EXPECT_EQ(state().drawMode, 0);
+    print("\x1b" "N1");
+    EXPECT_EQ(state().shading, 1);
+    print("\x1b" "N0");
+    EXPECT_EQ(state().shading, 0);
+    print("\x1b" "H1");
+    EXPECT_EQ(halfWidthFlag(), 1);
+    print("\x1b" "H0");
+    EXPECT_EQ(halfWidthFlag(), 0);
+
+    // ESC S takes its digit and nothing else happens; a bad digit gives -1.
+    const TextState mid = state();
+    print("\x1b" "S5A");
+    EXPECT_EQ(state().cursorX, mid.cursorX + 8);  // only the A moved the cursor
+    print("\x1b" "Bz");
+    EXPECT_EQ(state().background, -1);
+}
+
+TEST_F(TextCanvasTest, PauseAndClickEscapesUseTheInstalledWaitsInsideOneBracket) {
+    static std::vector<std::string> calls;
+    static Surface* watched = nullptr;
+    calls.clear();
+    watched = &surface_;
+    setPrintWaits({[] { calls.push_back("pause " + std::to_string(watched->lockCount())); },
+                   [] { calls.push_back("click " + std::to_string(watched->lockCount())); }});
+    canvas_.printFormatted("A\x1bV%d\x1bWB", 5);
+    EXPECT_EQ(calls, (std::vector<std::string>{"pause 1", "click 1"}));
+    EXPECT_EQ(surface_.lockCount(), 0);
+    EXPECT_EQ(state().cursorX, 3 * 8);
+    EXPECT_EQ(currentCanvas(), &canvas_);
+}
+
+TEST_F(TextCanvasTest, DoubleByteCharactersAdvanceAFullCellOrHalfInHalfWidth) {
+    const std::string name = "ダービーホース"_sj.c_str();  // 14 bytes of katakana
+    canvas_.printTextFitted(0, 0, name.c_str(), 14);
+    EXPECT_EQ(state().cursorX, 7 * 16);
+    canvas_.printTextFitted(0, 0, name.c_str(), 13);
+    EXPECT_EQ(state().cursorX, 7 * 8);
+    EXPECT_EQ(halfWidthFlag(), 0);
+
+    // Only katakana, the long mark and digits turn narrow; kanji keep their cell.
+    setHalfWidthFlag(1);
+    canvas_.printText(0, 0, "馬ア０ー"_sj, 0xFFFF);
+    EXPECT_EQ(state().cursorX, 16 + 3 * 8);
+}
+
+TEST_F(TextCanvasTest, ALeadByteAtTheEndWaitsForTheNextByteOnThatCanvas) {
+    const char* kyo = "京"_sj;
+    const char lead[] = {kyo[0], 0};
+    const char trail[] = {kyo[1], 0};
+    print(lead);
+    EXPECT_EQ(state().putState, static_cast<std::uint8_t>(kyo[0]));
+    EXPECT_EQ(state().cursorX, 0);
+    print(trail);
+    EXPECT_EQ(state().putState, kPutIdle);
+    EXPECT_EQ(state().cursorX, 16);
+}
+
+TEST_F(TextCanvasTest, AnEmptyFillChangesNeitherPixelsNorTheSurfacesState) {
+    surface_.setFillState(kRasterXor, 0x1111, 0x2222);
+    canvas_.fillRect(4, 4, 0, 10, 0, kRasterCopy, 0x7FFF);
+    canvas_.fillRect(4, 4, 10, 0, 0, kRasterCopy, 0x7FFF);
+    EXPECT_EQ(surface_.rasterMode(), kRasterXor);
+    EXPECT_EQ(surface_.fillColour(), 0x1111);
+    EXPECT_EQ(*surface_.surfacePixelAddress(4, 4), 0);
+}
+
+// A canvas inside a window inside a window: the origin adds every place up the chain.
+class PlacedCanvas : public TextCanvas {
+public:
+    PlacedCanvas(Point place, TextCanvas* parent) : place_(place), parent_(parent) {}
+    Point placeInParent() const override { return place_; }
+    TextCanvas* parentCanvas() const override { return parent_; }
+
+private:
+    Point place_;
+    TextCanvas* parent_;
+};
+
+TEST_F(TextCanvasTest, TheOriginAddsThePlacesOfTheOwnerChainAndTheClipFollows) {
+    PlacedCanvas outer({30, 10}, nullptr);
+    PlacedCanvas inner({5, 6}, &outer);
+    outer.setCanvasOwner(&canvas_);  // takes the Surface of its owner
+    inner.setCanvasOwner(&outer);
+    TextCanvas part;
+    part.setCanvasOwner(&inner);
+    EXPECT_EQ(part.surface(), &surface_);
+    part.setCanvasArea({2, 3, 20, 10});
+    EXPECT_EQ(part.canvasOrigin(), (Point{37, 19}));
+
+    // Clipped to the canvas, and to the local clip within it.
+    part.setCanvasClip({4, 0, 100, 100});
+    part.fillRect(-10, -10, 100, 100, 0, kRasterCopy, 0x7FFF);
+    const SurfaceCorners clip = surface_.clip();
+    EXPECT_EQ((std::vector<int>{clip.x1, clip.y1, clip.x2, clip.y2}), (std::vector<int>{41, 19, 56, 28}));
+    EXPECT_EQ(*surface_.surfacePixelAddress(41, 19), 0x7FFF);
+    EXPECT_EQ(*surface_.surfacePixelAddress(40, 19), 0);
+    EXPECT_EQ(*surface_.surfacePixelAddress(56, 29), 0);
+}
+
+TEST_F(TextCanvasTest, GlyphsFarOutsideTheSurfaceWriteNothing) {
+    const std::vector<Colour> before(surface_.pixels(), surface_.pixels() + 160 * 64);
+    canvas_.setTextColour(kRasterCopy, 0x7FFF, 0x7C00);
+    for (int font : {-1, static_cast<int>(kFontGothic80), static_cast<int>(kFontVerticalGothic32)}) {
+        if (font >= 0) selectFont(font);
+        for (const Point at : {Point{-100000, 10}, Point{10, 100000}, Point{1 << 30, -(1 << 30)},
+                               Point{-80, -80}, Point{160, 64}}) {
+            canvas_.printText(at.x, at.y, "京A"_sj, 0xFFFF);
+        }
+        restoreFont();
+    }
+    EXPECT_EQ(std::vector<Colour>(surface_.pixels(), surface_.pixels() + 160 * 64), before);
+}
+
+TEST_F(TextCanvasTest, ACanvasWithoutASurfaceDrawsNothing) {
+    TextCanvas loose;
+    loose.attachCanvas(0, nullptr);  // no Screen has window 0
+    loose.setCanvasArea({0, 0, 50, 50});
+    loose.printText(0, 0, "ABC", 10);
+    loose.fillRect(0, 0, 10, 10, 0, 0, 1);
+    EXPECT_EQ(loose.readPixels(0, 0, 1, 1, nullptr), 0);
+    EXPECT_EQ(loose.textState().cursorX, 24);  // the cursor still moves
+}
+
+TEST(TextPalette, IgnoresIndicesOutsideItsSixteenEntries) {
+    setPaletteColour(16, 0x7FFF);
+    setPaletteColour(-1, 0x7FFF);
+    EXPECT_EQ(textPaletteColour(16), 0);
+    setPaletteColour(15, 0x1234);
+    EXPECT_EQ(textPaletteColour(15), 0x1234);
+    setPaletteColour(15, 0);
+}
+
+}  // namespace
