@@ -404,6 +404,7 @@ TEST_F(KitDictionary, AttributesCoverEveryClass) {
     std::uint32_t colts = 0, fillies = 0, grey = 0, bay = 0, dark = 0, first = 0, second = 0;
     std::uint32_t onlyColt = 0, onlyFilly = 0, onlyGrey = 0, onlyBay = 0, onlyDark = 0;
     std::uint32_t onlyFirst = 0, onlySecond = 0;
+    std::uint32_t commonFirst = 0, commonSecond = 0;  // parts any horse of any owner may take
     for (std::uint32_t id = 0; id < horseNameCount(); ++id) {
         std::uint8_t a[2];
         storeLittle<std::uint16_t>(a, static_cast<std::uint16_t>(nameAttributes(id)));
@@ -424,7 +425,15 @@ TEST_F(KitDictionary, AttributesCoverEveryClass) {
         onlyDark += na::DarkCoat::get(a) != 0 && na::GreyCoat::get(a) == 0;
         onlyFirst += na::First::get(a) != 0 && na::Second::get(a) == 0;
         onlySecond += na::Second::get(a) != 0 && na::First::get(a) == 0;
+        const bool common = na::Origin::get(a) % 2 == 1 && na::OwnerClass::get(a) == 2 &&
+                            na::Colt::get(a) != 0 && na::Filly::get(a) != 0 &&
+                            na::GreyCoat::get(a) != 0 && na::BayCoat::get(a) != 0 &&
+                            na::DarkCoat::get(a) != 0;
+        commonFirst += common && na::First::get(a) != 0;
+        commonSecond += common && na::Second::get(a) != 0;
     }
+    // The common pool alone gives a new year's crop hundreds of thousands of names.
+    EXPECT_GE(commonFirst * commonSecond, 300'000u);
     EXPECT_EQ(origins, (std::set<std::uint32_t>{0, 1, 2, 3}));
     EXPECT_EQ(owners, (std::set<std::uint32_t>{0, 1, 2, 3}));
     for (std::uint32_t n : {colts, fillies, grey, bay, dark, first, second}) EXPECT_GE(n, 600u);
