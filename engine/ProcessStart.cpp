@@ -130,7 +130,7 @@ int initInstance() {
 
 int winMain() {
     if (initInstance() == 0) return 0;
-    loadCursors();
+    initCursorManager();
     setCloseHandler(confirmQuit);
     if (gEntries.gameMain != nullptr) gEntries.gameMain();
     return 1;
@@ -218,7 +218,7 @@ std::intptr_t mainWindowProc(plat::WindowHandle window, std::uint32_t message,
         case plat::WM_COMMAND:
             return onMenuCommand(window, message, wParam, lParam);
         case plat::WM_MOUSEMOVE:
-            chooseCursor(plat::pointParamX(lParam), plat::pointParamY(lParam));
+            cursorAt(plat::pointParamX(lParam), plat::pointParamY(lParam));
             break;
         case plat::MM_MCINOTIFY:
             onMovieNotify(wParam, lParam);

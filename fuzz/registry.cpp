@@ -3,6 +3,9 @@
 
 extern "C" int fuzz_pack_entry(const std::uint8_t* data, std::size_t size);
 extern "C" int fuzz_format_entry(const std::uint8_t* data, std::size_t size);
+extern "C" int fuzz_picture_pack_entry(const std::uint8_t* data, std::size_t size);
+extern "C" int fuzz_group_file_entry(const std::uint8_t* data, std::size_t size);
+extern "C" int fuzz_cursor_entry(const std::uint8_t* data, std::size_t size);
 
 namespace qvfuzz {
 
@@ -10,6 +13,9 @@ const std::vector<Target>& targets() {
     static const std::vector<Target> all = {
         {"fuzz_pack", fuzz_pack_entry},
         {"fuzz_format", fuzz_format_entry},
+        {"fuzz_picture_pack", fuzz_picture_pack_entry},
+        {"fuzz_group_file", fuzz_group_file_entry},
+        {"fuzz_cursor", fuzz_cursor_entry},
     };
     return all;
 }

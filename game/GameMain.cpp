@@ -25,7 +25,7 @@ void gameMain() {
 // subsystems exist run.
 void shutdownGame() {
     shutdownStarted = 1;
-    restoreCursor();
+    resetCursor();
     exitApplication(1);
 }
 

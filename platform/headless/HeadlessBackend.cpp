@@ -388,6 +388,34 @@ void HeadlessBackend::openHelp(HelpCommand command, int context) {
     log(line);
 }
 
+int HeadlessBackend::loadCursor(const std::string& name) {
+    CursorImage image;
+    std::string error;
+    if (!loadCursorFile(name, image, error)) {
+        log("cursor load " + name + " failed: " + error);
+        return 0;
+    }
+    const CursorFrame& first = image.frames.front();
+    std::string line = "cursor load " + name + " -> " + std::to_string(cursors_.size() + 1) + " " +
+                       std::to_string(first.width) + "x" + std::to_string(first.height) + " hotspot " +
+                       std::to_string(first.hotspotX) + "," + std::to_string(first.hotspotY);
+    if (image.animated()) {
+        line += " frames " + std::to_string(image.frames.size()) + " steps " + std::to_string(image.steps.size());
+    }
+    log(line);
+    cursors_.push_back(std::move(image));
+    return static_cast<int>(cursors_.size());
+}
+
+void HeadlessBackend::setCursor(int cursor) {
+    if (cursor != kArrowCursor && cursor != 0 && cursorImage(cursor) == nullptr) cursor = 0;
+    if (cursor == cursor_) return;
+    cursor_ = cursor;
+    log(cursor == kArrowCursor ? std::string("cursor arrow")
+        : cursor == 0          ? std::string("cursor hidden")
+                               : "cursor " + std::to_string(cursor));
+}
+
 void HeadlessBackend::exitProcess(int code) {
     log("exit " + std::to_string(code));
     releaseInstanceLock();

@@ -14,6 +14,7 @@
 
 #include "SdlKeys.h"
 #include "platform/Cp932.h"
+#include "platform/CursorFiles.h"
 #include "platform/Files.h"
 #include "platform/Instance.h"
 #include "platform/WindowSystem.h"
@@ -59,6 +60,7 @@ public:
 
     bool peekMessage(Message& out) override {
         reapHelpers();
+        animateCursor();
         if (takeRaiseRequest()) onRaiseRequest();
         SDL_Event event;
         while (SDL_PollEvent(&event)) translate(event);
@@ -139,6 +141,49 @@ public:
     }
 
     int systemWheelScrollLines() override { return -1; }
+
+    int loadCursor(const std::string& name) override {
+        CursorImage image;
+        std::string error;
+        if (!loadCursorFile(name, image, error)) {
+            std::fprintf(stderr, "quorvel: cursor %s: %s\n", name.c_str(), error.c_str());
+            return 0;
+        }
+        LoadedCursor loaded;
+        loaded.steps = image.steps;
+        for (CursorFrame& frame : image.frames) {
+            SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
+                frame.pixels.data(), frame.width, frame.height, 32, frame.width * 4, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Cursor* cursor = picture != nullptr ? SDL_CreateColorCursor(picture, frame.hotspotX, frame.hotspotY)
+                                                    : nullptr;
+            if (picture != nullptr) SDL_FreeSurface(picture);
+            if (cursor == nullptr) {
+                std::fprintf(stderr, "quorvel: cursor %s: %s\n", name.c_str(), SDL_GetError());
+                freeCursor(loaded);
+                return 0;
+            }
+            loaded.frames.push_back(cursor);
+        }
+        cursors_.push_back(std::move(loaded));
+        return static_cast<int>(cursors_.size());
+    }
+
+    void setCursor(int cursor) override {
+        // The same cursor again keeps its animation running.
+        if (cursor == shownCursor_) return;
+        shownCursor_ = cursor;
+        cursorStep_ = 0;
+        cursorStepStart_ = SDL_GetTicks();
+        if (cursor == kArrowCursor) {
+            SDL_SetCursor(SDL_GetDefaultCursor());
+            SDL_ShowCursor(SDL_ENABLE);
+        } else if (const LoadedCursor* loaded = loadedCursor(cursor)) {
+            SDL_SetCursor(loaded->frames[static_cast<std::size_t>(loaded->steps[0].frame)]);
+            SDL_ShowCursor(SDL_ENABLE);
+        } else {
+            SDL_ShowCursor(SDL_DISABLE);
+        }
+    }
 
     void onRaiseRequest() override {
         Window* main = findWindow(mainWindow());
@@ -235,6 +280,41 @@ protected:
     }
 
 private:
+    struct LoadedCursor {
+        std::vector<SDL_Cursor*> frames;
+        std::vector<CursorStep> steps;
+    };
+
+    const LoadedCursor* loadedCursor(int cursor) const {
+        return cursor > 0 && static_cast<std::size_t>(cursor) <= cursors_.size() ? &cursors_[cursor - 1] : nullptr;
+    }
+
+    static void freeCursor(LoadedCursor& loaded) {
+        for (SDL_Cursor* frame : loaded.frames) SDL_FreeCursor(frame);
+        loaded.frames.clear();
+    }
+
+    // An animated cursor moves on by the time that has passed since its step began.
+    void animateCursor() {
+        const LoadedCursor* loaded = loadedCursor(shownCursor_);
+        if (loaded == nullptr || loaded->steps.size() < 2) return;
+        const Uint32 now = SDL_GetTicks();
+        std::size_t step = cursorStep_;
+        for (std::size_t k = 0; k < loaded->steps.size(); ++k) {
+            const auto length = static_cast<Uint32>(cursorStepMilliseconds(loaded->steps[step]));
+            if (now - cursorStepStart_ < length) break;
+            cursorStepStart_ += length;
+            step = (step + 1) % loaded->steps.size();
+        }
+        // Far behind (a long wait without pumping): the step starts afresh now.
+        if (now - cursorStepStart_ >= static_cast<Uint32>(cursorStepMilliseconds(loaded->steps[step]))) {
+            cursorStepStart_ = now;
+        }
+        if (step == cursorStep_) return;
+        cursorStep_ = step;
+        SDL_SetCursor(loaded->frames[static_cast<std::size_t>(loaded->steps[step].frame)]);
+    }
+
     Window* windowOfId(Uint32 id) {
         auto it = byId_.find(id);
         return it == byId_.end() ? nullptr : findWindow(it->second);
@@ -410,11 +490,17 @@ private:
             w->native = nullptr;
         }
         byId_.clear();
+        SDL_SetCursor(SDL_GetDefaultCursor());
+        for (LoadedCursor& loaded : cursors_) freeCursor(loaded);
         SDL_Quit();
     }
 
     std::map<Uint32, WindowHandle> byId_;
     std::vector<pid_t> helpers_;
+    std::vector<LoadedCursor> cursors_;
+    int shownCursor_ = kArrowCursor;
+    std::size_t cursorStep_ = 0;
+    Uint32 cursorStepStart_ = 0;
     bool down_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "tools/kit/FontWriter.h"
 #include "tools/kit/NameDictionary.h"
 
 namespace {
@@ -25,6 +26,7 @@ struct KitFile {
 // Every writer of the kit adds its line here.
 const std::vector<KitFile>& kitFiles() {
     static const std::vector<KitFile> files = {
+        {"FONT.QVL", [](const KitPaths& p, const std::string& out) { return kit::writeFontFile(p.data, out); }},
         {"HRNAME.QVL",
          [](const KitPaths& p, const std::string& out) { return kit::writeHorseNameFile(p.data, out); }},
         {"HNATTR.QVL",

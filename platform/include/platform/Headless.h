@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/CursorFiles.h"
 #include "platform/WindowSystem.h"
 
 namespace plat {
@@ -77,6 +78,9 @@ public:
                    BoxButtons buttons, BoxIcon icon) override;
     void aboutBox(WindowHandle owner) override;
     void openHelp(HelpCommand command, int context) override;
+    // Cursors are read and checked as on the screen; loads and changes go to the log.
+    int loadCursor(const std::string& name) override;
+    void setCursor(int cursor) override;
     int systemWheelScrollLines() override { return -1; }
     void onRaiseRequest() override;
     [[noreturn]] void exitProcess(int code) override;
@@ -88,6 +92,11 @@ public:
     bool scriptDone() const { return next_ >= commands_.size(); }
     // Writes the main window as a player sees it; false when there is none or on error.
     bool writeFrame(const std::string& path) const;
+    // The cursor last shown (kArrowCursor at the start) and a loaded cursor's pictures.
+    int shownCursor() const { return cursor_; }
+    const CursorImage* cursorImage(int cursor) const {
+        return cursor > 0 && static_cast<std::size_t>(cursor) <= cursors_.size() ? &cursors_[cursor - 1] : nullptr;
+    }
 
 protected:
     void nativeShow(Window& window, ShowCommand command) override;
@@ -113,6 +122,8 @@ private:
     std::set<int> held_;
     std::vector<std::string> lines_;
     std::FILE* logFile_ = nullptr;
+    std::vector<CursorImage> cursors_;
+    int cursor_ = kArrowCursor;
 };
 
 // Checks the script and makes the back end; null with the reason in error when the script

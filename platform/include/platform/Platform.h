@@ -47,6 +47,9 @@ constexpr int kIdOk = 1;
 constexpr int kIdCancel = 2;
 constexpr int kIdRetry = 4;
 
+// The system's arrow, for setCursor.
+constexpr int kArrowCursor = -1;
+
 enum class HelpCommand { Contents, KeywordSearch, Context };
 
 // One back end. Exactly one is installed at a time (setBackend).
@@ -87,6 +90,14 @@ public:
 
     // Whether a virtual key (VK_SHIFT, VK_CONTROL, VK_MENU...) is held right now.
     virtual bool isKeyDown(int virtualKey) = 0;
+
+    // Mouse cursors from the kit's cursor files, named as the game names them
+    // ("CURSOR2.ANI"). A loaded cursor is a handle above 0; 0 means the file gave none.
+    // setCursor shows a handle over the game's windows (kArrowCursor the system arrow, 0 no
+    // pointer at all); the back end runs an animated cursor on its own clock. A back end
+    // without a pointer keeps these defaults.
+    virtual int loadCursor(const std::string& /*name*/) { return 0; }
+    virtual void setCursor(int /*cursor*/) {}
 
     // Task-modal boxes; texts are CP932. Returns kIdOk, kIdCancel or kIdRetry.
     virtual int messageBox(WindowHandle owner, const std::string& text, const std::string& caption,

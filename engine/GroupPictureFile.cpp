@@ -1,0 +1,122 @@
+#include "engine/GroupPictureFile.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/TextCanvas.h"
+
+namespace qv {
+
+GroupPictureFile mainWindowGroup;
+GroupPictureFile horseGroup;
+GroupPictureFile raceWindowGroup;
+
+namespace {
+
+std::uint32_t littleEndian32(const std::uint8_t* bytes) {
+    return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
+           (static_cast<std::uint32_t>(bytes[2]) << 16) |
+           (static_cast<std::uint32_t>(bytes[3]) << 24);
+}
+
+}  // namespace
+
+bool readGroupIndex(PackFile& file, std::vector<GroupIndexRecord>& index) {
+    index.clear();
+    if (!file.isPackEntry(0)) return false;
+    const std::uint32_t size = file.packEntrySize(0);
+    const std::uint64_t count = size / kGroupIndexRecordSize;
+    // Each record names one later entry; more records than entries only come from damage,
+    // and refusing them keeps the index's memory bounded by the file.
+    if (count > static_cast<std::uint64_t>(file.packEntryCount() - 1)) return false;
+    std::vector<std::uint8_t> raw(size);
+    if (size > 0 && file.readPackEntry(0, raw.data(), raw.size()) != size) return false;
+    index.resize(static_cast<std::size_t>(count));
+    for (std::size_t r = 0; r < index.size(); ++r) {
+        const std::uint8_t* bytes = raw.data() + r * kGroupIndexRecordSize;
+        index[r] = {littleEndian32(bytes), littleEndian32(bytes + 4), littleEndian32(bytes + 8)};
+    }
+    return true;
+}
+
+int findGroupKey(const std::vector<GroupIndexRecord>& index, GroupPictureKey key) {
+    for (std::size_t r = 0; r < index.size(); ++r) {
+        if (index[r].key == key) return static_cast<int>(r);
+    }
+    return -1;
+}
+
+int groupRunLength(const std::vector<GroupIndexRecord>& index, int first) {
+    if (first < 0) return 0;
+    const auto start = static_cast<std::size_t>(first);
+    std::size_t end = start;
+    while (end < index.size() && index[end].key == index[start].key) ++end;
+    return static_cast<int>(end - start);
+}
+
+void GroupPictureFile::openGroupFile(const std::string& name, std::uint8_t* work,
+                                     std::size_t capacity) {
+    closeGroupFile();
+    work_ = work;
+    workCapacity_ = work != nullptr ? capacity : 0;
+    readIndexAfterOpen(openPackFile(name));
+}
+
+void GroupPictureFile::openGroupMemory(std::span<const std::uint8_t> bytes, std::uint8_t* work,
+                                       std::size_t capacity) {
+    closeGroupFile();
+    work_ = work;
+    workCapacity_ = work != nullptr ? capacity : 0;
+    readIndexAfterOpen(openPackMemory(bytes));
+}
+
+void GroupPictureFile::readIndexAfterOpen(bool opened) {
+    if (!opened || !readGroupIndex(*this, index_)) {
+        index_.clear();
+        closePackFile();
+    }
+}
+
+void GroupPictureFile::closeGroupFile() {
+    index_.clear();
+    index_.shrink_to_fit();
+    closePackFile();
+}
+
+void GroupPictureFile::drawGroupPicture(GroupPictureKey key, int x, int y, int mode,
+                                        TextCanvas& canvas) {
+    const int first = findGroupKey(index_, key);
+    if (first < 0) return;
+    const int count = groupRunLength(index_, first);
+    beginDraw(canvas);
+    std::int64_t top = y;
+    for (int r = first; r < first + count; ++r) {
+        const GroupIndexRecord& strip = index_[static_cast<std::size_t>(r)];
+        const std::uint64_t bytes = std::uint64_t{strip.width} * strip.height * 2;
+        // Only a strip that unpacks to exactly its own size into the buffer is drawn.
+        if (bytes > 0 && bytes <= workCapacity_ &&
+            readPackEntry(r + 1, work_, workCapacity_) == bytes &&
+            top <= std::numeric_limits<int>::max()) {
+            canvas.drawPixels(x, static_cast<int>(top), static_cast<int>(strip.width),
+                              static_cast<int>(strip.height), mode,
+                              reinterpret_cast<const Colour*>(work_));
+        }
+        top += strip.height;
+    }
+    endDraw(canvas);
+}
+
+void GroupPictureFile::groupPictureSize(GroupPictureKey key, std::int32_t& width,
+                                        std::int32_t& height) const {
+    const int first = findGroupKey(index_, key);
+    if (first < 0) return;
+    const int count = groupRunLength(index_, first);
+    std::int64_t sum = 0;
+    for (int r = first; r < first + count; ++r) sum += index_[static_cast<std::size_t>(r)].height;
+    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+    width = static_cast<std::int32_t>(
+        std::min<std::int64_t>(index_[static_cast<std::size_t>(first)].width, kMax));
+    height = static_cast<std::int32_t>(std::min(sum, kMax));
+}
+
+}  // namespace qv

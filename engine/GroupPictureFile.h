@@ -1,0 +1,72 @@
+// Window-group files: packed archives of pictures cut into strips. Entry 0 is the index, an
+// array of 12-byte little-endian records {key, width, height}; record r describes entry r + 1,
+// a strip of width * height RGB555 pixels. A picture is the run of consecutive records with
+// the same key, its strips drawn one below the other.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/PackFile.h"
+#include "engine/PicturePack.h"
+
+namespace qv {
+
+class TextCanvas;
+
+constexpr std::uint32_t kGroupIndexRecordSize = 12;
+
+struct GroupIndexRecord {
+    GroupPictureKey key = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+// Reads the index of an open archive from entry 0. An index that promises more strips than
+// the archive holds entries is damage and gives no index (false).
+bool readGroupIndex(PackFile& file, std::vector<GroupIndexRecord>& index);
+// The first record of the key, -1 when the key is not in the index.
+int findGroupKey(const std::vector<GroupIndexRecord>& index, GroupPictureKey key);
+// Records in the run that starts at first.
+int groupRunLength(const std::vector<GroupIndexRecord>& index, int first);
+
+class GroupPictureFile : public PackFile {
+public:
+    GroupPictureFile() = default;
+    ~GroupPictureFile() { closeGroupFile(); }
+
+    // Opens the archive and reads its index; each strip is unpacked into the work buffer
+    // before it is drawn, so a strip larger than capacity is never drawn. A missing or
+    // damaged file draws nothing.
+    void openGroupFile(const std::string& name, std::uint8_t* work, std::size_t capacity);
+    // The same over bytes held by the caller (tests and fuzzing).
+    void openGroupMemory(std::span<const std::uint8_t> bytes, std::uint8_t* work,
+                         std::size_t capacity);
+    void closeGroupFile();
+
+    // Draws the picture with its top-left at (x, y) inside one drawing bracket; a strip that
+    // cannot be unpacked whole (damaged, or larger than the work buffer) is left out.
+    void drawGroupPicture(GroupPictureKey key, int x, int y, int mode, TextCanvas& canvas);
+    // The first strip's width and the run's summed height; nothing is written when the key
+    // is not in the index.
+    void groupPictureSize(GroupPictureKey key, std::int32_t& width, std::int32_t& height) const;
+
+    int indexRecordCount() const { return static_cast<int>(index_.size()); }
+    const std::vector<GroupIndexRecord>& groupIndex() const { return index_; }
+
+private:
+    void readIndexAfterOpen(bool opened);
+
+    std::vector<GroupIndexRecord> index_;
+    std::uint8_t* work_ = nullptr;
+    std::size_t workCapacity_ = 0;
+};
+
+// The three group files the screens draw from, all with PackMem as work buffer.
+extern GroupPictureFile mainWindowGroup;  // MAINWIN.QVL
+extern GroupPictureFile horseGroup;       // HORSEGRP.QVL
+extern GroupPictureFile raceWindowGroup;  // RCWINGRP.QVL
+
+}  // namespace qv

@@ -1,0 +1,173 @@
+// Picture caches: the most recently used pictures kept in a fixed pool. Pictures sit one after
+// another from the pool's start; making room evicts the least recently used picture and
+// closes the gap, so the pool never has holes.
+//
+// The main cache serves the PictureIds 0-1618 of the four picture packs from GraphMem; the
+// face cache serves the faces of FACEGRP.QVL from a pool of its own.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/GroupPictureFile.h"
+#include "engine/MemoryBlock.h"
+#include "engine/PackFile.h"
+#include "engine/PicturePack.h"
+
+namespace qv {
+
+class TextCanvas;
+
+struct PictureCacheNode {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::uint8_t* pixels = nullptr;  // inside the pool
+    std::int32_t id = -1;            // the PictureId or face key; -1 for none
+    // The bytes reserved for the picture, which is also what its eviction gives back.
+    std::uint32_t bytes = 0;
+    PictureCacheNode* previous = nullptr;  // more recently used
+    PictureCacheNode* next = nullptr;      // less recently used
+};
+
+class PictureCacheBase {
+public:
+    PictureCacheBase() = default;
+    virtual ~PictureCacheBase();
+    PictureCacheBase(const PictureCacheBase&) = delete;
+    PictureCacheBase& operator=(const PictureCacheBase&) = delete;
+
+    virtual int isValidId(std::int32_t id) = 0;
+    // Fills the node's pixels; the node holds node.bytes bytes of pool.
+    virtual void loadPixels(std::int32_t id, PictureCacheNode& node) = 0;
+    // initPictureCache: the pool, no nodes, not suspended; then openFiles' result.
+    virtual int init(std::uint8_t* pool, std::uint32_t bytes);
+    virtual int openFiles() = 0;
+    virtual void closeFiles() = 0;
+    virtual std::uint32_t pictureSize(std::int32_t id, std::int32_t& width,
+                                      std::int32_t& height) = 0;
+    // releasePictureCache: every node deleted (the pool is left as it is), then closeFiles.
+    virtual void releaseAll();
+
+    // 1 when the picture is in the pool (now at the front of the recency list), else 0.
+    int ensurePictureCached(std::int32_t id);
+    int loadIntoCache(std::int32_t id);
+    // Pool memory for a new picture, evicting from the least recent end while too little is
+    // free; null (nothing reserved) when even the empty pool is too small.
+    std::uint8_t* reserveCacheBytes(std::uint32_t bytes);
+    void removeCacheNode(PictureCacheNode* node);
+    // Evicts everything, least recent first.
+    void flush();
+
+    // While suspended the cache answers nothing and keeps what it holds (the race scene
+    // borrows the pool meanwhile).
+    void setSuspended(bool suspended) { suspended_ = suspended ? 1 : 0; }
+    bool isSuspended() const { return suspended_ != 0; }
+
+    const PictureCacheNode* firstNode() const { return first_; }
+    const PictureCacheNode* lastNode() const { return last_; }
+    std::int32_t nodeCount() const { return count_; }
+    std::uint8_t* poolStart() const { return poolStart_; }
+    std::uint32_t poolSize() const { return poolSize_; }
+    std::uint32_t freeBytes() const { return freeBytes_; }
+
+protected:
+    // No nodes, not suspended, all of the pool free.
+    void setPool(std::uint8_t* pool, std::uint32_t bytes);
+
+private:
+    void deleteAllNodes();
+
+    PictureCacheNode* first_ = nullptr;
+    PictureCacheNode* last_ = nullptr;
+    std::int32_t count_ = 0;
+    std::int32_t suspended_ = 0;
+    std::uint8_t* poolStart_ = nullptr;
+    std::uint32_t poolSize_ = 0;
+    std::uint32_t freeBytes_ = 0;
+};
+
+// PictureId ranges of the four packs.
+constexpr PictureId kMainGraphicsFirst = 0;      // MAINGRP.QVL
+constexpr PictureId kTrackGraphicsFirst = 692;   // TRACKGRP.QVL
+constexpr PictureId kButtonGraphicsFirst = 850;  // BUTTON.QVL
+constexpr PictureId kAnimeGraphicsFirst = 1331;  // ANIME.QVL
+constexpr PictureId kPictureIdCount = 1619;
+
+bool isMainPictureId(PictureId id);
+
+class MainPictureCache : public PictureCacheBase {
+public:
+    ~MainPictureCache() override { closeFiles(); }
+
+    int isValidId(std::int32_t id) override { return isMainPictureId(id) ? 1 : 0; }
+    void loadPixels(std::int32_t id, PictureCacheNode& node) override;
+    // openMainPacks: stops at the first pack that cannot be opened.
+    int openFiles() override;
+    void closeFiles() override;
+    // mainPictureSize: from the pack of the id's range; 0 for ids above 1618, the out values
+    // then left as they were.
+    std::uint32_t pictureSize(std::int32_t id, std::int32_t& width, std::int32_t& height) override;
+
+    // The pack of an id's range and the picture's index in it; null for an invalid id.
+    PicturePackFile* packOf(PictureId id, std::uint32_t& index);
+    PicturePackFile& pack(int n) { return packs_[n]; }
+
+private:
+    PicturePackFile packs_[4];
+};
+
+// The face pool: three 240 x 240 faces.
+constexpr std::uint32_t kFacePoolSize = 345'600;
+
+class FacePictureCache : public PictureCacheBase {
+public:
+    ~FacePictureCache() override;
+
+    int isValidId(std::int32_t key) override;  // isFaceKey
+    void loadPixels(std::int32_t key, PictureCacheNode& node) override;
+    int openFiles() override;   // openFaceFile
+    void closeFiles() override;
+    // The sum of the strips' unpacked sizes; the width of the first strip and the summed
+    // height. Nothing is written for a key that is not in the index.
+    std::uint32_t pictureSize(std::int32_t key, std::int32_t& width, std::int32_t& height) override;
+    // releaseFaceCache: the pool block is freed first, the index after.
+    void releaseAll() override;
+
+    // initFaceCache: allocates the pool (without it the cache draws nothing), opens
+    // FACEGRP.QVL and reads its index.
+    void initFaceCache();
+    // The same over archive bytes held by the caller (tests).
+    void initFaceCacheMemory(std::span<const std::uint8_t> bytes);
+    int indexRecordCount() const { return static_cast<int>(index_.size()); }
+
+private:
+    void readIndex(bool opened);
+
+    std::vector<GroupIndexRecord> index_;
+    MemoryBlock pool_;
+    PackFile file_;
+    std::span<const std::uint8_t> memory_;
+};
+
+extern MainPictureCache mainPictureCache;
+extern FacePictureCache facePictureCache;
+
+// The names the game calls.
+int initPictureCache(PictureCacheBase& cache, std::uint8_t* pool, std::uint32_t bytes);
+void flushPictureCache(PictureCacheBase& cache);
+void releasePictureCache(PictureCacheBase& cache);
+void initFaceCache();
+void releaseFaceCache();
+std::uint32_t mainPictureSize(PictureId id, std::int32_t& width, std::int32_t& height);
+
+// Draws the picture at (x, y) of the canvas in the raster mode (not bracketed by
+// beginDraw/endDraw); 0 when it cannot be had.
+int drawCachedPicture(PictureCacheBase& cache, std::int32_t id, int x, int y, int mode,
+                      TextCanvas& canvas);
+// Copies the picture's width * height * 2 bytes into buffer; 0 when it cannot be had or does
+// not fit capacity.
+int copyCachedPicture(PictureCacheBase& cache, std::int32_t id, void* buffer,
+                      std::size_t capacity);
+
+}  // namespace qv

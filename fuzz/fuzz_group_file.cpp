@@ -1,0 +1,40 @@
+// Window-group files and FACEGRP.QVL come from files on disk: any bytes must open, size and
+// draw every picture without a crash, a hang or a write outside the work buffer or the pool.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/GroupPictureFile.h"
+#include "engine/PictureCache.h"
+#include "engine/Surface.h"
+#include "engine/TextCanvas.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static qv::Surface surface;
+    static qv::TextCanvas canvas;
+    if (!surface.hasBitmap()) {
+        surface.setSurfaceSize(64, 64);
+        surface.createSurfaceBitmap();
+        canvas.attachCanvasToSurface(surface);
+    }
+    // A work buffer smaller than PackMem keeps the inputs small; the rule is the same.
+    static std::vector<std::uint8_t> work(4096);
+    const std::span<const std::uint8_t> bytes(data, size);
+
+    qv::GroupPictureFile file;
+    file.openGroupMemory(bytes, work.data(), work.size());
+    const auto& index = file.groupIndex();
+    for (std::size_t r = 0; r < index.size() && r < 64; ++r) {
+        std::int32_t w = -1, h = -1;
+        file.groupPictureSize(index[r].key, w, h);
+        if (w < 0 || h < 0) __builtin_trap();
+        file.drawGroupPicture(index[r].key, -2, -2, 4, canvas);
+    }
+    file.closeGroupFile();
+
+    qv::facePictureCache.initFaceCacheMemory(bytes);
+    for (int key = 0; key < 8; ++key) qv::drawCachedPicture(qv::facePictureCache, key, 0, 0, 0, canvas);
+    qv::releaseFaceCache();
+    return 0;
+}

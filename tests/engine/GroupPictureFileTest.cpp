@@ -1,0 +1,186 @@
+// Window-group files and the face cache: pictures stacked from strips, strips that do not fit
+// the work buffer or disagree with their index, and damaged indexes.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/GroupPictureFile.h"
+#include "engine/PictureCache.h"
+#include "tests/engine/PictureFixtures.h"
+
+namespace {
+
+using namespace picturetest;
+
+constexpr std::size_t kPackMem = 65536;
+
+class GroupFileTest : public testing::Test {
+protected:
+    void open(const Bytes& bytes) {
+        archive = bytes;
+        file.openGroupMemory(archive, work.data(), kPackMem);
+    }
+
+    Bytes archive;
+    std::vector<std::uint8_t> work = std::vector<std::uint8_t>(kPackMem);
+    qv::GroupPictureFile file;
+};
+
+TEST_F(GroupFileTest, StripsStackIntoOnePicture) {
+    open(groupArchive({{7, {12, 100, 10}}, {7, {12, 100, 20}}, {7, {12, 40, 30}}, {9, {3, 3, 40}}}));
+    EXPECT_EQ(file.indexRecordCount(), 4);
+    std::int32_t w = 0, h = 0;
+    file.groupPictureSize(7, w, h);
+    EXPECT_EQ(w, 12);
+    EXPECT_EQ(h, 240);
+
+    Board board(40, 260);
+    file.drawGroupPicture(7, 5, 10, 0, board.canvas);
+    EXPECT_EQ(board.at(5, 10), (Picture{12, 100, 10}.at(0, 0)));
+    EXPECT_EQ(board.at(16, 109), (Picture{12, 100, 10}.at(11, 99)));
+    EXPECT_EQ(board.at(5, 110), (Picture{12, 100, 20}.at(0, 0)));
+    EXPECT_EQ(board.at(5, 210), (Picture{12, 40, 30}.at(0, 0))) << "the third strip at y + 200";
+    EXPECT_EQ(board.at(16, 249), (Picture{12, 40, 30}.at(11, 39)));
+    EXPECT_EQ(board.at(5, 250), Board::kMarker) << "the next key's strip is not part of it";
+    EXPECT_EQ(board.at(17, 10), Board::kMarker);
+}
+
+TEST_F(GroupFileTest, AKeyNotInTheIndexDrawsNothingAndLeavesTheSize) {
+    open(groupArchive({{1, {4, 4, 10}}}));
+    std::int32_t w = 33, h = 44;
+    file.groupPictureSize(2, w, h);
+    EXPECT_EQ(w, 33);
+    EXPECT_EQ(h, 44);
+    Board board(8, 8);
+    file.drawGroupPicture(2, 0, 0, 0, board.canvas);
+    EXPECT_EQ(board.at(0, 0), Board::kMarker);
+}
+
+TEST_F(GroupFileTest, AStripLargerThanTheWorkBufferIsLeftOutWithoutOverrunningIt) {
+    // 200 x 200 pixels are 80,000 bytes: more than the 65,536 of the work buffer.
+    open(groupArchive({{3, {8, 4, 10}}, {3, {200, 200, 20}}, {3, {8, 4, 30}}}));
+    Board board(210, 220);
+    file.drawGroupPicture(3, 0, 0, 0, board.canvas);
+    EXPECT_EQ(board.at(0, 0), (Picture{8, 4, 10}.at(0, 0)));
+    EXPECT_EQ(board.at(0, 4), Board::kMarker) << "the big strip is not drawn";
+    EXPECT_EQ(board.at(0, 204), (Picture{8, 4, 30}.at(0, 0))) << "later strips keep their place";
+}
+
+TEST_F(GroupFileTest, AStripWhoseEntryDisagreesWithTheIndexIsLeftOut) {
+    Bytes bytes = groupArchive({{3, {8, 4, 10}}, {3, {8, 4, 20}}});
+    // The index says 8 x 40 for the second strip, whose entry holds only 8 x 4.
+    set32le(bytes, 272 + 36 + 12 + 8, 40);
+    open(bytes);
+    Board board(16, 60);
+    file.drawGroupPicture(3, 0, 0, 0, board.canvas);
+    EXPECT_EQ(board.at(0, 0), (Picture{8, 4, 10}.at(0, 0)));
+    EXPECT_EQ(board.at(0, 4), Board::kMarker);
+    std::int32_t w = 0, h = 0;
+    file.groupPictureSize(3, w, h);
+    EXPECT_EQ(h, 44);
+}
+
+TEST_F(GroupFileTest, AnIndexPromisingMoreStripsThanEntriesIsRefused) {
+    // Three index records but only one strip entry.
+    std::vector<Bytes> entries(2);
+    for (int r = 0; r < 3; ++r) {
+        put32le(entries[0], 1);
+        put32le(entries[0], 2);
+        put32le(entries[0], 2);
+    }
+    entries[1] = Picture{2, 2, 5}.bytes();
+    open(plainArchive(entries));
+    EXPECT_EQ(file.indexRecordCount(), 0);
+    Board board(4, 4);
+    file.drawGroupPicture(1, 0, 0, 0, board.canvas);
+    EXPECT_EQ(board.at(0, 0), Board::kMarker);
+}
+
+TEST_F(GroupFileTest, AMissingOrDamagedFileDrawsNothing) {
+    ProgramFolder folder;
+    file.openGroupFile("MAINWIN.QVL", work.data(), kPackMem);
+    EXPECT_EQ(file.indexRecordCount(), 0);
+    open(Bytes(100, 0xFF));
+    EXPECT_EQ(file.indexRecordCount(), 0);
+    Board board(4, 4);
+    file.drawGroupPicture(0xFFFFFFFF, 0, 0, 0, board.canvas);
+    EXPECT_EQ(board.at(0, 0), Board::kMarker);
+}
+
+// ---- faces ----
+
+class FaceCacheTest : public testing::Test {
+protected:
+    void TearDown() override { qv::releaseFaceCache(); }
+    void init(const std::vector<Strip>& strips) {
+        archive = groupArchive(strips);
+        qv::facePictureCache.initFaceCacheMemory(archive);
+    }
+    Bytes archive;
+};
+
+// A 240 x 240 face in two strips, as the kit writes them.
+std::vector<Strip> face(std::uint32_t key, Colour seed) {
+    return {{key, {240, 136, seed}}, {key, {240, 104, static_cast<Colour>(seed + 1000)}}};
+}
+
+TEST_F(FaceCacheTest, AFaceIsStoredAsOnePictureOfItsStrips) {
+    init(face(12, 100));
+    std::int32_t w = 0, h = 0;
+    EXPECT_EQ(qv::facePictureCache.pictureSize(12, w, h), 240u * 240 * 2);
+    EXPECT_EQ(w, 240);
+    EXPECT_EQ(h, 240);
+    Board board(240, 240);
+    ASSERT_EQ(qv::drawCachedPicture(qv::facePictureCache, 12, 0, 0, 0, board.canvas), 1);
+    EXPECT_EQ(board.at(0, 0), (Picture{240, 136, 100}.at(0, 0)));
+    EXPECT_EQ(board.at(239, 135), (Picture{240, 136, 100}.at(239, 135)));
+    EXPECT_EQ(board.at(0, 136), (Picture{240, 104, 1100}.at(0, 0)));
+    EXPECT_EQ(qv::drawCachedPicture(qv::facePictureCache, 13, 0, 0, 0, board.canvas), 0);
+}
+
+TEST_F(FaceCacheTest, ThePoolHoldsThreeFacesAndTheFourthEvictsTheOldest) {
+    std::vector<Strip> strips;
+    for (std::uint32_t key = 0; key < 4; ++key) {
+        const auto one = face(key, static_cast<Colour>(key * 50));
+        strips.insert(strips.end(), one.begin(), one.end());
+    }
+    init(strips);
+    Board board(240, 240);
+    for (std::int32_t key = 0; key < 3; ++key) qv::drawCachedPicture(qv::facePictureCache, key, 0, 0, 0, board.canvas);
+    EXPECT_EQ(qv::facePictureCache.nodeCount(), 3);
+    EXPECT_EQ(qv::facePictureCache.freeBytes(), 0u);
+    qv::drawCachedPicture(qv::facePictureCache, 3, 0, 0, 0, board.canvas);
+    EXPECT_EQ(qv::facePictureCache.nodeCount(), 3);
+    EXPECT_EQ(qv::facePictureCache.lastNode()->id, 1) << "face 0 was the least recent";
+    EXPECT_EQ(board.at(0, 0), (Picture{240, 136, 150}.at(0, 0)));
+}
+
+TEST_F(FaceCacheTest, StripsOfAnotherWidthAreRefused) {
+    // 240 x 100 over 200 x 120 gives 48,000 + 48,000 bytes, but a 240 x 220 picture would be
+    // 105,600: the sizes disagree and nothing is reserved.
+    init({{5, {240, 100, 1}}, {5, {200, 120, 2}}});
+    Board board(240, 240);
+    EXPECT_EQ(qv::drawCachedPicture(qv::facePictureCache, 5, 0, 0, 0, board.canvas), 0);
+    EXPECT_EQ(qv::facePictureCache.nodeCount(), 0);
+    EXPECT_EQ(board.at(0, 0), Board::kMarker);
+}
+
+TEST_F(FaceCacheTest, StripsOfAnotherWidthWithMatchingSizesStayInsideTheirPicture) {
+    // 240 x 100, 480 x 50 and 0 x 50: 48,000 + 48,000 + 0 bytes is exactly 240 x 200 x 2, so
+    // the face is had, but only the strips of its own width fill it.
+    init({{5, {240, 100, 1}}, {5, {480, 50, 2}}, {5, {0, 50, 3}}});
+    Board board(240, 240);
+    ASSERT_EQ(qv::drawCachedPicture(qv::facePictureCache, 5, 0, 0, 0, board.canvas), 1);
+    EXPECT_EQ(board.at(0, 0), (Picture{240, 100, 1}.at(0, 0)));
+    EXPECT_EQ(board.at(0, 100), 0) << "left blank";
+}
+
+TEST_F(FaceCacheTest, WithoutFACEGRPNothingIsDrawn) {
+    ProgramFolder folder;
+    qv::initFaceCache();
+    EXPECT_EQ(qv::facePictureCache.indexRecordCount(), 0);
+    Board board(4, 4);
+    EXPECT_EQ(qv::drawCachedPicture(qv::facePictureCache, 0, 0, 0, 0, board.canvas), 0);
+}
+
+}  // namespace

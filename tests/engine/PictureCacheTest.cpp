@@ -1,0 +1,296 @@
+// The picture caches: recency order, eviction that closes the gap, the one size a picture
+// has (reserved and given back alike), suspension, and the main cache over the four packs.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "engine/PictureCache.h"
+#include "tests/engine/PictureFixtures.h"
+
+namespace {
+
+using namespace picturetest;
+
+// A cache over pictures held in memory, counting what it loads.
+class MemoryCache : public qv::PictureCacheBase {
+public:
+    struct Entry {
+        std::int32_t width;
+        std::int32_t height;
+        std::uint32_t bytes;  // what pictureSize claims
+    };
+    std::map<std::int32_t, Entry> entries;
+    std::map<std::int32_t, int> loads;
+    int opens = 0;
+    int closes = 0;
+
+    int isValidId(std::int32_t id) override { return entries.count(id) != 0 ? 1 : 0; }
+    void loadPixels(std::int32_t id, qv::PictureCacheNode& node) override {
+        ++loads[id];
+        // Every byte tells its picture and place.
+        for (std::uint32_t i = 0; i < node.bytes; ++i) node.pixels[i] = pattern(id, i);
+    }
+    int openFiles() override {
+        ++opens;
+        return 1;
+    }
+    void closeFiles() override { ++closes; }
+    std::uint32_t pictureSize(std::int32_t id, std::int32_t& w, std::int32_t& h) override {
+        const Entry& e = entries.at(id);
+        w = e.width;
+        h = e.height;
+        return e.bytes;
+    }
+
+    static std::uint8_t pattern(std::int32_t id, std::uint32_t i) {
+        return static_cast<std::uint8_t>(id * 31 + i * 7 + (i >> 8));
+    }
+
+    std::vector<std::int32_t> order() const {
+        std::vector<std::int32_t> ids;
+        for (const qv::PictureCacheNode* n = firstNode(); n != nullptr; n = n->next) ids.push_back(n->id);
+        return ids;
+    }
+
+    // The pool holds the cached pictures back to back, each with its own bytes intact, and
+    // the free count is exactly what they leave.
+    void expectConsistent() const {
+        std::vector<const qv::PictureCacheNode*> nodes;
+        std::uint64_t used = 0;
+        for (const qv::PictureCacheNode* n = firstNode(); n != nullptr; n = n->next) {
+            nodes.push_back(n);
+            used += n->bytes;
+            for (std::uint32_t i = 0; i < n->bytes; ++i) {
+                if (n->pixels[i] != pattern(n->id, i)) {
+                    ADD_FAILURE() << "picture " << n->id << " damaged at byte " << i;
+                    return;
+                }
+            }
+        }
+        EXPECT_EQ(used + freeBytes(), poolSize());
+        EXPECT_EQ(static_cast<std::size_t>(nodeCount()), nodes.size());
+        // A picture of no bytes may share its address with the one reserved after it.
+        std::sort(nodes.begin(), nodes.end(), [](auto* a, auto* b) {
+            return a->pixels != b->pixels ? a->pixels < b->pixels : a->bytes < b->bytes;
+        });
+        std::uint8_t* expected = poolStart();
+        for (const qv::PictureCacheNode* n : nodes) {
+            EXPECT_EQ(n->pixels, expected) << "picture " << n->id << " leaves a hole";
+            expected += n->bytes;
+        }
+    }
+};
+
+class PictureCacheTest : public testing::Test {
+protected:
+    void setPool(std::uint32_t bytes) {
+        pool.assign(bytes, 0);
+        ASSERT_EQ(qv::initPictureCache(cache, pool.data(), bytes), 1);
+    }
+    void add(std::int32_t id, std::int32_t w, std::int32_t h) {
+        cache.entries[id] = {w, h, static_cast<std::uint32_t>(w * h * 2)};
+    }
+    int draw(std::int32_t id) { return qv::drawCachedPicture(cache, id, 0, 0, 0, board.canvas); }
+
+    MemoryCache cache;
+    std::vector<std::uint8_t> pool;
+    Board board{64, 64};
+};
+
+TEST_F(PictureCacheTest, DrawingTwiceLoadsOnceAndKeepsTheMostRecentInFront) {
+    setPool(1000);
+    add(1, 4, 4);
+    add(2, 5, 5);
+    EXPECT_EQ(draw(1), 1);
+    EXPECT_EQ(draw(1), 1);
+    EXPECT_EQ(cache.loads[1], 1);
+    EXPECT_EQ(draw(2), 1);
+    EXPECT_EQ(draw(1), 1);
+    EXPECT_EQ(cache.order(), (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(cache.loads[1], 1);
+    EXPECT_EQ(cache.loads[2], 1);
+    cache.expectConsistent();
+}
+
+TEST_F(PictureCacheTest, APoolOfTwoPicturesEvictsTheLeastRecentAndClosesTheGap) {
+    setPool(2 * 10 * 10 * 2);
+    add(1, 10, 10);
+    add(2, 10, 10);
+    add(3, 10, 10);
+    draw(1);
+    draw(2);
+    draw(3);
+    EXPECT_EQ(cache.order(), (std::vector<std::int32_t>{3, 2}));
+    EXPECT_EQ(cache.lastNode()->id, 2);
+    EXPECT_EQ(cache.lastNode()->pixels, pool.data()) << "B moved to the pool's start";
+    EXPECT_EQ(cache.firstNode()->pixels, pool.data() + 200) << "C follows it";
+    cache.expectConsistent();
+}
+
+TEST_F(PictureCacheTest, EvictionGivesBackWhatWasReservedThroughAnyMixOfSizes) {
+    setPool(3000);
+    const std::int32_t sides[][2] = {{10, 10}, {3, 7}, {20, 30}, {1, 1}, {0, 5}, {11, 13}, {25, 25}};
+    for (std::int32_t id = 0; id < 7; ++id) add(id, sides[id][0], sides[id][1]);
+    // A long walk over the ids in an uneven order keeps evicting from the middle of the pool.
+    for (int step = 0; step < 200; ++step) {
+        const std::int32_t id = (step * 5 + step / 3) % 7;
+        EXPECT_EQ(draw(id), 1) << "step " << step;
+        EXPECT_EQ(cache.firstNode()->id, id);
+        cache.expectConsistent();
+        if (HasFailure()) return;
+    }
+}
+
+TEST_F(PictureCacheTest, APictureWhoseSizesDisagreeIsRefusedAndEvictsNothing) {
+    setPool(400);
+    add(1, 10, 10);
+    draw(1);
+    // Claims 40 bytes for a 10 x 10 picture: reserving 40 and evicting 200 would corrupt
+    // the pool, so the picture is not had at all.
+    cache.entries[2] = {10, 10, 40};
+    cache.entries[3] = {10, 10, 400};
+    cache.entries[4] = {-2, -5, 20};
+    for (std::int32_t id : {2, 3, 4}) {
+        EXPECT_EQ(draw(id), 0) << id;
+        EXPECT_EQ(cache.loads[id], 0);
+    }
+    EXPECT_EQ(cache.order(), (std::vector<std::int32_t>{1}));
+    cache.expectConsistent();
+}
+
+TEST_F(PictureCacheTest, APictureLargerThanThePoolEmptiesItAndIsNotLoaded) {
+    setPool(300);
+    add(1, 5, 5);
+    add(2, 6, 6);
+    add(3, 20, 20);
+    draw(1);
+    draw(2);
+    EXPECT_EQ(draw(3), 0);
+    EXPECT_EQ(cache.nodeCount(), 0);
+    EXPECT_EQ(cache.freeBytes(), 300u);
+    EXPECT_EQ(cache.loads[3], 0);
+}
+
+TEST_F(PictureCacheTest, ASuspendedCacheAnswersNothingAndKeepsItsPictures) {
+    setPool(1000);
+    add(1, 4, 4);
+    add(2, 4, 4);
+    draw(1);
+    board.canvas.fillRect(0, 0, 64, 64, 0, 0, Board::kMarker);
+    cache.setSuspended(true);
+    EXPECT_EQ(draw(1), 0);
+    EXPECT_EQ(draw(2), 0);
+    EXPECT_EQ(cache.order(), (std::vector<std::int32_t>{1}));
+    EXPECT_EQ(board.at(0, 0), Board::kMarker);
+    cache.setSuspended(false);
+    EXPECT_EQ(draw(2), 1);
+}
+
+TEST_F(PictureCacheTest, AnInvalidIdDrawsNothing) {
+    setPool(1000);
+    EXPECT_EQ(draw(77), 0);
+    EXPECT_EQ(cache.nodeCount(), 0);
+}
+
+TEST_F(PictureCacheTest, DrawsThePicturesPixelsInTheRasterMode) {
+    setPool(1000);
+    add(5, 2, 2);
+    ASSERT_EQ(qv::drawCachedPicture(cache, 5, 10, 20, 0, board.canvas), 1);
+    const qv::PictureCacheNode* node = cache.firstNode();
+    Colour first;
+    std::memcpy(&first, node->pixels, 2);
+    EXPECT_EQ(board.at(10, 20), first);
+    EXPECT_EQ(board.at(12, 20), Board::kMarker);
+}
+
+TEST_F(PictureCacheTest, CopyNeedsRoomForTheWholePicture) {
+    setPool(1000);
+    add(1, 3, 3);
+    std::vector<std::uint8_t> buffer(18, 0);
+    EXPECT_EQ(qv::copyCachedPicture(cache, 1, buffer.data(), 17), 0);
+    EXPECT_EQ(qv::copyCachedPicture(cache, 1, buffer.data(), buffer.size()), 1);
+    for (std::uint32_t i = 0; i < 18; ++i) EXPECT_EQ(buffer[i], MemoryCache::pattern(1, i));
+}
+
+TEST_F(PictureCacheTest, FlushEmptiesThePoolAndReleaseClosesTheFiles) {
+    setPool(1000);
+    add(1, 4, 4);
+    add(2, 4, 4);
+    draw(1);
+    draw(2);
+    qv::flushPictureCache(cache);
+    EXPECT_EQ(cache.nodeCount(), 0);
+    EXPECT_EQ(cache.freeBytes(), 1000u);
+    draw(1);
+    qv::releasePictureCache(cache);
+    EXPECT_EQ(cache.nodeCount(), 0);
+    EXPECT_EQ(cache.closes, 1);
+    EXPECT_EQ(cache.firstNode(), nullptr);
+}
+
+// ---- the main cache over real pack files ----
+
+class MainCacheTest : public testing::Test {
+protected:
+    void writePacks(bool withAll) {
+        std::vector<Picture> maingrp(692, Picture{1, 1, 1});
+        maingrp[5] = {6, 4, 500};
+        std::vector<Picture> trackgrp(158, Picture{1, 1, 2});
+        trackgrp[0] = {3, 3, 692};
+        std::vector<Picture> anime(288, Picture{1, 1, 3});
+        anime[287] = {5, 2, 1618};
+        folder.write("MAINGRP.QVL", picturePack(maingrp));
+        if (!withAll) return;
+        folder.write("TRACKGRP.QVL", picturePack(trackgrp));
+        folder.write("BUTTON.QVL", picturePack(std::vector<Picture>(481, Picture{2, 2, 4})));
+        folder.write("ANIME.QVL", picturePack(anime));
+    }
+    void TearDown() override { qv::releasePictureCache(cache); }
+
+    ProgramFolder folder;
+    qv::MainPictureCache cache;
+    std::vector<std::uint8_t> pool = std::vector<std::uint8_t>(100000);
+    Board board{64, 64};
+};
+
+TEST_F(MainCacheTest, IdsReachTheirPacks) {
+    writePacks(true);
+    ASSERT_EQ(qv::initPictureCache(cache, pool.data(), 100000), 1);
+    const struct {
+        qv::PictureId id;
+        std::int32_t w, h;
+        Colour seed;
+    } cases[] = {{5, 6, 4, 500}, {692, 3, 3, 692}, {1618, 5, 2, 1618}};
+    for (const auto& c : cases) {
+        std::int32_t w = 0, h = 0;
+        EXPECT_EQ(cache.pictureSize(c.id, w, h), static_cast<std::uint32_t>(c.w * c.h * 2)) << c.id;
+        EXPECT_EQ(w, c.w);
+        EXPECT_EQ(h, c.h);
+        ASSERT_EQ(qv::drawCachedPicture(cache, c.id, 1, 1, 0, board.canvas), 1);
+        const Picture picture{static_cast<std::uint32_t>(c.w), static_cast<std::uint32_t>(c.h), c.seed};
+        EXPECT_EQ(board.at(1, 1), picture.at(0, 0)) << c.id;
+        EXPECT_EQ(board.at(c.w, c.h), picture.at(static_cast<std::uint32_t>(c.w - 1), static_cast<std::uint32_t>(c.h - 1)));
+    }
+    // 1619 is beyond the last pack: nothing, and the out values stay as they were.
+    std::int32_t w = 42, h = 43;
+    EXPECT_EQ(cache.pictureSize(1619, w, h), 0u);
+    EXPECT_EQ(w, 42);
+    EXPECT_EQ(h, 43);
+    EXPECT_EQ(qv::drawCachedPicture(cache, 1619, 0, 0, 0, board.canvas), 0);
+    EXPECT_EQ(qv::drawCachedPicture(cache, -1, 0, 0, 0, board.canvas), 0);
+}
+
+TEST_F(MainCacheTest, AMissingPackStopsTheOpeningAndItsPicturesDrawNothing) {
+    writePacks(false);
+    EXPECT_EQ(qv::initPictureCache(cache, pool.data(), 100000), 0);
+    EXPECT_EQ(qv::drawCachedPicture(cache, 5, 0, 0, 0, board.canvas), 1);
+    // TRACKGRP is missing: its pictures have size 0 and leave the board as it was.
+    Board empty(16, 16);
+    qv::drawCachedPicture(cache, 692, 0, 0, 0, empty.canvas);
+    qv::drawCachedPicture(cache, 1618, 0, 0, 0, empty.canvas);
+    EXPECT_EQ(empty.at(0, 0), Board::kMarker);
+}
+
+}  // namespace
