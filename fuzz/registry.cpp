@@ -6,6 +6,7 @@ extern "C" int fuzz_format_entry(const std::uint8_t* data, std::size_t size);
 extern "C" int fuzz_picture_pack_entry(const std::uint8_t* data, std::size_t size);
 extern "C" int fuzz_group_file_entry(const std::uint8_t* data, std::size_t size);
 extern "C" int fuzz_cursor_entry(const std::uint8_t* data, std::size_t size);
+extern "C" int fuzz_names_entry(const std::uint8_t* data, std::size_t size);
 
 namespace qvfuzz {
 
@@ -16,6 +17,7 @@ const std::vector<Target>& targets() {
         {"fuzz_picture_pack", fuzz_picture_pack_entry},
         {"fuzz_group_file", fuzz_group_file_entry},
         {"fuzz_cursor", fuzz_cursor_entry},
+        {"fuzz_names", fuzz_names_entry},
     };
     return all;
 }

@@ -89,9 +89,7 @@ struct DictionaryImage {
     std::vector<std::uint8_t> pool;
 };
 
-bool readDictionaryImage(const char* name, DictionaryImage& image) {
-    DataFile file;
-    if (!file.openFileForRead(name)) return false;
+bool readDictionaryImage(DataFile& file, DictionaryImage& image) {
     std::uint8_t head[kHeaderBytes];
     if (file.readDataFileAt(0, head, kHeaderBytes) != kHeaderBytes) return false;
     image.count = loadLittle<std::uint16_t>(head);
@@ -492,6 +490,31 @@ void setHorseNameCount(std::uint32_t count) { dictionaryCount = count & 0xFFFFu;
 void setHorseNameOffsets(MemoryBlock* block) { offsetBlock = block; }
 void setHorseNamePool(MemoryBlock* block) { poolBlock = block; }
 
+namespace {
+
+bool readDictionaryImage(const char* name, DictionaryImage& image) {
+    DataFile file;
+    return file.openFileForRead(name) && readDictionaryImage(file, image);
+}
+
+// Sizes the two blocks for the image, hands them over and fills them.
+bool installDictionary(const DictionaryImage& image) {
+    HorseNameOffsetMem.free();
+    HorseNameMem.free();
+    if (HorseNameOffsetMem.allocate(static_cast<std::uint32_t>(image.offsets.size())) != 1 ||
+        HorseNameMem.allocate(image.poolSize) != 1) {
+        return false;
+    }
+    setHorseNameCount(image.count);
+    setHorseNameOffsets(&HorseNameOffsetMem);
+    setHorseNamePool(&HorseNameMem);
+    std::memcpy(HorseNameOffsetMem.data(), image.offsets.data(), image.offsets.size());
+    if (image.poolSize > 0) std::memcpy(HorseNameMem.data(), image.pool.data(), image.poolSize);
+    return true;
+}
+
+}  // namespace
+
 bool readHorseNameDictionary(const char* name) {
     DictionaryImage image;
     if (!readDictionaryImage(name, image) || image.count != dictionaryCount) return false;
@@ -514,17 +537,12 @@ void loadHorseNameDictionary() {
 
 bool setUpHorseNameDictionary(const char* name) {
     DictionaryImage image;
-    if (!readDictionaryImage(name, image)) return false;
-    HorseNameOffsetMem.free();
-    HorseNameMem.free();
-    if (HorseNameOffsetMem.allocate(static_cast<std::uint32_t>(image.offsets.size())) != 1 ||
-        HorseNameMem.allocate(image.poolSize) != 1) {
-        return false;
-    }
-    setHorseNameCount(image.count);
-    setHorseNameOffsets(&HorseNameOffsetMem);
-    setHorseNamePool(&HorseNameMem);
-    return readHorseNameDictionary(name);
+    return readDictionaryImage(name, image) && installDictionary(image);
+}
+
+bool setUpHorseNameDictionaryFrom(DataFile& file) {
+    DictionaryImage image;
+    return readDictionaryImage(file, image) && installDictionary(image);
 }
 
 bool isDictionaryNameId(std::uint32_t id) { return idBits(id) < dictionaryCount; }

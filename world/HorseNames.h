@@ -18,6 +18,8 @@
 
 namespace qv {
 
+class DataFile;
+
 inline constexpr std::uint32_t kNoNamePart = 0xFFFF;
 inline constexpr std::uint32_t kDictionaryNameLimit = 14996;  // N stays below it
 inline constexpr std::uint32_t kPlayerCrownNameId = 14996;    // and 14997
@@ -93,6 +95,7 @@ void loadHorseNameDictionary();
 // Sizes HorseNameOffsetMem and HorseNameMem from the file, hands them over and reads it
 // (start-up and tests); false for a missing or damaged file.
 bool setUpHorseNameDictionary(const char* name = "HRNAME.QVL");
+bool setUpHorseNameDictionaryFrom(DataFile& file);
 
 bool isDictionaryNameId(std::uint32_t id);
 bool isPlayerMadeNameId(std::uint32_t id);  // crown and user names

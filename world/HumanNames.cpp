@@ -74,7 +74,10 @@ void loadHumanNames() {
 
 bool setUpHumanNames(const char* name) {
     DataFile file;
-    if (!file.openFileForRead(name)) return false;
+    return file.openFileForRead(name) && setUpHumanNamesFrom(file);
+}
+
+bool setUpHumanNamesFrom(DataFile& file) {
     std::vector<std::uint8_t> entries;
     std::uint32_t count = 0;
     if (!readInto(file, entries, count)) return false;

@@ -15,6 +15,8 @@
 
 namespace qv {
 
+class DataFile;
+
 inline constexpr std::uint32_t kClubNameWord = 0xFFFD;
 inline constexpr std::uint32_t kEmptyNameWord = 0xFFFE;
 inline constexpr std::uint32_t kHumanNameEntryBytes = 6;
@@ -39,6 +41,7 @@ void loadHumanNames();
 // Sizes HumanNameMem from the file's count, hands it over and reads it (start-up and tests).
 // False when the file is missing or damaged, or the block cannot be had.
 bool setUpHumanNames(const char* name = "HUNAME.QVL");
+bool setUpHumanNamesFrom(DataFile& file);
 
 bool isValidHumanNameId(std::uint32_t id);
 
