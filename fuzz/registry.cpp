@@ -7,6 +7,7 @@ extern "C" int fuzz_picture_pack_entry(const std::uint8_t* data, std::size_t siz
 extern "C" int fuzz_group_file_entry(const std::uint8_t* data, std::size_t size);
 extern "C" int fuzz_cursor_entry(const std::uint8_t* data, std::size_t size);
 extern "C" int fuzz_names_entry(const std::uint8_t* data, std::size_t size);
+extern "C" int fuzz_vertical_forms_entry(const std::uint8_t* data, std::size_t size);
 
 namespace qvfuzz {
 
@@ -18,6 +19,7 @@ const std::vector<Target>& targets() {
         {"fuzz_group_file", fuzz_group_file_entry},
         {"fuzz_cursor", fuzz_cursor_entry},
         {"fuzz_names", fuzz_names_entry},
+        {"fuzz_vertical_forms", fuzz_vertical_forms_entry},
     };
     return all;
 }

@@ -238,6 +238,23 @@ TEST(VerticalForms, ReadsBothSubstitutionFormatsAndKeepsTheFirstLookupsChoice) {
     EXPECT_EQ(plat::glyphs::verticalGlyph(forms, 11), 11);
 }
 
+TEST(VerticalForms, FollowsExtensionLookupsToTheirSubtables) {
+    std::vector<std::uint8_t> lookup;
+    auto& p = GsubBuilder::put16;
+    p(lookup, 7);  // an extension lookup ...
+    p(lookup, 0);
+    p(lookup, 1);
+    p(lookup, 8);
+    p(lookup, 1);  // ... whose one subtable says: type 1, eight bytes further on
+    p(lookup, 1);
+    p(lookup, 0);
+    p(lookup, 8);
+    for (std::uint16_t v : {1, 6, 3, 1, 2, 40, 41}) p(lookup, v);  // delta 3 over glyphs 40, 41
+    const auto forms = plat::glyphs::readVerticalSubstitutions(GsubBuilder{}.build({lookup}));
+    EXPECT_EQ(plat::glyphs::verticalGlyph(forms, 40), 43);
+    EXPECT_EQ(plat::glyphs::verticalGlyph(forms, 41), 44);
+}
+
 TEST(VerticalForms, OtherFeaturesAreNotVertical) {
     const auto table = GsubBuilder{}.build({listLookup({{10, 100}})}, "ccmp");
     EXPECT_TRUE(plat::glyphs::readVerticalSubstitutions(table).empty());
