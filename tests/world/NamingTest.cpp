@@ -223,6 +223,82 @@ TEST_F(SmallDictionary, SuggestionsPutTheCrownWhereAsked) {
     EXPECT_TRUE(isAcceptableName(empty, kHomeNameLimit));
 }
 
+// Which owners and horses each origin class and owner class admits.
+TEST_F(Naming, OriginAndOwnerClassesFollowTheOwner) {
+    std::vector<std::pair<const char*, std::uint16_t>> parts;
+    const char* texts[4][4] = {{"アア", "アイ", "アウ", "アエ"}, {"イア", "イイ", "イウ", "イエ"},
+                               {"ウア", "ウイ", "ウウ", "ウエ"}, {"エア", "エイ", "エウ", "エエ"}};
+    for (std::uint16_t origin = 0; origin < 4; ++origin) {
+        for (std::uint16_t owner = 0; owner < 4; ++owner) {
+            Attr a;
+            a.origin = origin;
+            a.owner = owner;
+            parts.push_back({texts[origin][owner], a.word()});  // id 4 * origin + owner
+        }
+    }
+    installDictionary(parts);
+    struct Horse {
+        std::uint32_t id;
+        std::uint32_t region;  // of the owner (main and abroad horses)
+        std::uint32_t style;
+        std::uint32_t ability;
+        bool japanese, french, strong, anyStyle;
+    };
+    const Horse horses[] = {
+        {5, 0, 0, 40, true, false, false, false},     // 関東, style 0, weak
+        {5, 1, 1, 60, true, false, true, false},      // 関西, style 1, strong
+        {2405, 5, 2, 51, false, true, true, false},   // 仏国
+        {2405, 2, 3, 50, false, false, false, false}, // 米国
+        {3800, 0, 0, 10, true, false, true, true},    // a local-track horse
+        {3701, 0, 0, 10, false, false, true, true},   // an Oceania horse
+    };
+    for (const Horse& h : horses) {
+        makeHorse(h.id, 0, 2, h.ability, 7);
+        setOwnerRegion(7, h.region);
+        setOwnerNamingStyle(7, h.style);
+        for (std::uint32_t origin = 0; origin < 4; ++origin) {
+            for (std::uint32_t owner = 0; owner < 4; ++owner) {
+                bool fits = origin == 0 ? h.japanese : origin == 2 ? h.french : true;
+                if (owner == 0) fits = fits && (h.anyStyle || h.style != 1);
+                if (owner == 1) fits = fits && h.strong;
+                if (owner == 3) fits = fits && (h.anyStyle || h.style != 0);
+                EXPECT_EQ(namePartFitsOwner(h.id, 4 * origin + owner), fits)
+                    << h.id << " region " << h.region << " origin " << origin << " owner " << owner;
+            }
+        }
+    }
+}
+
+// Which horses each sex and coat bit admits.
+TEST_F(Naming, SexAndCoatBitsFollowTheHorse) {
+    Attr colt;
+    colt.filly = false;
+    Attr grey;
+    grey.bay = grey.dark = false;
+    Attr bay;
+    bay.grey = bay.dark = false;
+    Attr dark;
+    dark.grey = dark.bay = false;
+    Attr drawnByNobody;
+    drawnByNobody.generated = false;
+    installDictionary({{"アア", colt.word()}, {"アイ", grey.word()}, {"アウ", bay.word()},
+                       {"アエ", dark.word()}, {"アオ", drawnByNobody.word()}});
+    const std::pair<std::uint32_t, std::uint32_t> coats[] = {{0, 1}, {1, 1}, {2, 2}, {6, 2},
+                                                             {7, 2}, {3, 3}, {4, 3}, {5, 3}};
+    for (auto [coat, fittingPart] : coats) {
+        makeHorse(5, 1, coat, 40, 7);
+        EXPECT_FALSE(namePartFitsHorse(5, 0));  // a filly
+        for (std::uint32_t part = 1; part <= 3; ++part) {
+            EXPECT_EQ(namePartFitsHorse(5, part), part == fittingPart) << coat << " " << part;
+        }
+        EXPECT_FALSE(namePartFitsHorse(5, 4));
+    }
+    makeHorse(5, 0, 2, 40, 7);
+    EXPECT_TRUE(namePartFitsHorse(5, 0));
+    EXPECT_FALSE(namePartFitsHorse(5, 5));       // no such entry
+    EXPECT_FALSE(namePartFitsHorse(5, 14996));   // a crown is no dictionary entry
+}
+
 // --- Ready-made names -----------------------------------------------------------------------
 
 class ReadyMade : public Naming {
