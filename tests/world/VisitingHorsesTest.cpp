@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "WorldTablesFixture.h"
+#include "engine/BitFields.h"
+#include "engine/GlobalBlocks.h"
 #include "programme/RacePriorities.h"
 
 namespace qv::test {
@@ -63,7 +65,17 @@ TEST_F(VisitingHorses, RegionsOfTheSmallTables) {
 
 class WinLists : public WorldTablesTest {
 protected:
-    // The stand-in ranks race names by their own id, so a rank is written as a name id.
+    // A priority table that ranks every name below 744 at its own id, so a rank is written as
+    // a name id.
+    void SetUp() override {
+        WorldTablesTest::SetUp();
+        if (!RacePriority.isAllocated()) ASSERT_EQ(RacePriority.allocate(kRacePrioritySize), 1);
+        for (std::uint32_t position = 0; position < kPriorityRankCount; ++position) {
+            storeLittle<std::uint16_t>(RacePriority.data() + 2 * position, static_cast<std::uint16_t>(position));
+        }
+    }
+    void TearDown() override { RacePriority.free(); }
+
     static std::vector<std::uint32_t> publicWins(std::uint32_t i) {
         std::vector<std::uint32_t> wins;
         for (std::uint32_t p = 0; p < kPublicWinPositions; ++p) wins.push_back(publicHorseSlot(i, p));

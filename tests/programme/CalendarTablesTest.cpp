@@ -1,0 +1,254 @@
+// The opening table, the priority table and the plan lists built from the calendar.
+#include <gtest/gtest.h>
+
+#include "platform/SjisLiteral.h"
+#include "programme/RaceData.h"
+#include "programme/RaceNames.h"
+#include "programme/RaceOpenTable.h"
+#include "programme/RacePriorities.h"
+#include "programme/RaceTracks.h"
+#include "tests/programme/ProgrammeFixture.h"
+#include "world/Finders.h"
+
+namespace qv::test {
+namespace {
+
+using namespace plat::literals;
+
+class OpenTable : public ProgrammeTest {
+protected:
+    void load(const kit::OpenTable& table, const std::vector<kit::RaceDataFixture>& races = {}) {
+        write("RCOPEN.QVL", kit::raceOpenFileImage(table));
+        ASSERT_EQ(loadRaceOpenTable(), TableLoad::Loaded);
+        write("RCDATA.QVL", kit::raceDataFileImage(races));
+        ASSERT_EQ(loadRaceData(), TableLoad::Loaded);
+    }
+};
+
+TEST_F(OpenTable, PositionsAndTheirRaces) {
+    kit::OpenTable table;
+    table.place(3, 4, 2, 0, 5, 300);
+    table.place(5, 4, 2, 0, 0, 1500);
+    table.place(0, 4, 2, 1, 6, 800);
+    table.place(4, 4, 2, 0, 13, 100);
+    load(table);
+    EXPECT_EQ(raceOpenAt(3, 4, 2, 1, 5), 300u);
+    EXPECT_EQ(raceOpenAt(3, 4, 2, 0, 5), 300u);  // overseas races have no day
+    EXPECT_EQ(raceOpenAt(5, 4, 2, 1, 13), 1500u);  // the week's one local race
+    EXPECT_EQ(raceOpenAt(0, 4, 2, 1, 6), 800u);
+    EXPECT_EQ(raceOpenAt(4, 4, 2, 0, 13), 100u);
+    EXPECT_EQ(raceOpenAt(0, 4, 2, 0, 7), 1562u);
+    EXPECT_EQ(raceOpenAt(3, 4, 2, 0, 14), 1562u);
+    EXPECT_EQ(raceOpenAt(6, 4, 2, 0, 0), 1562u);
+    EXPECT_EQ(raceOpenAt(0, 12, 0, 0, 0), 1562u);
+    EXPECT_EQ(raceOpenAt(0, 4, 2, 0, 6), 1562u);
+    EXPECT_EQ(raceKeyAt(3, 4, 2, 0, 5), makeRaceKey(4, 2, 0, 3, 5, 0));
+    EXPECT_EQ(raceKeyAt(0, 4, 2, 0, 6), kNoRaceKey);
+    EXPECT_EQ(raceOfKey(makeRaceKey(4, 2, 1, 0, 6, 5)), 800u);  // the year field plays no part
+    EXPECT_EQ(raceOfKey(kNoRaceKey), 1562u);
+}
+
+TEST_F(OpenTable, TracksOfPositions) {
+    kit::OpenTable table;
+    table.venues[venueIndex(1, 4)] = 8;
+    table.venues[venueIndex(2, 11)] = 3;
+    table.place(4, 9, 0, 0, 5, 61);
+    table.place(5, 0, 3, 0, 0, 1479);
+    kit::RaceDataFixture arc;
+    arc.id = 61;
+    arc.track = 45;
+    kit::RaceDataFixture kawasaki;
+    kawasaki.id = 1479;
+    kawasaki.track = 52;
+    kit::RaceDataFixture zero;
+    zero.track = 12;
+    load(table, {zero, arc, kawasaki});
+    for (std::uint32_t week = 0; week < 4; ++week) {
+        for (std::uint32_t day = 0; day < 2; ++day) {
+            EXPECT_EQ(raceTrackAt(1, 4, week, day, 6), 8u);
+        }
+    }
+    EXPECT_EQ(raceTrackAt(6, 4, 0, 0, 0), 61u);
+    EXPECT_EQ(raceTrackAt(0, 4, 0, 2, 0), 61u);
+    EXPECT_EQ(raceTrackAt(4, 9, 0, 0, 5), 45u);
+    EXPECT_EQ(raceKeyTrack(makeRaceKey(9, 0, 0, 4, 5, 0)), 45u);
+    EXPECT_EQ(raceKeyTrack(makeRaceKey(0, 3, 0, 5, 0, 0)), 52u);
+    EXPECT_EQ(raceTrackAt(4, 9, 0, 0, 6), 12u);  // no race there: race 1562 reads record 0
+    EXPECT_EQ(raceTrackAt(2, 0, 0, 0, 0), 61u);
+}
+
+TEST_F(OpenTable, WeeksWithRacesAndMeetingOrdinals) {
+    kit::OpenTable table;
+    table.venues[venueIndex(0, 0)] = 5;
+    table.venues[venueIndex(1, 2)] = 5;
+    table.venues[venueIndex(2, 2)] = 5;
+    table.venues[venueIndex(2, 11)] = 3;
+    table.venues[venueIndex(0, 1)] = 4;
+    table.place(3, 6, 1, 0, 12, 400);
+    table.place(5, 6, 2, 0, 0, 1490);
+    load(table);
+    EXPECT_TRUE(weekHasRaces(2, 11, 2));
+    EXPECT_FALSE(weekHasRaces(2, 11, 3));  // the last week of December, whatever the venue
+    EXPECT_FALSE(weekHasRaces(2, 10, 0));  // no venue
+    EXPECT_TRUE(weekHasRaces(0, 1, 0));
+    EXPECT_TRUE(weekHasRaces(3, 6, 1));
+    EXPECT_FALSE(weekHasRaces(3, 6, 2));
+    EXPECT_FALSE(weekHasRaces(4, 6, 1));
+    EXPECT_TRUE(weekHasRaces(5, 6, 2));
+    EXPECT_FALSE(weekHasRaces(5, 6, 1));
+    EXPECT_FALSE(weekHasRaces(6, 6, 1));
+    EXPECT_EQ(raceOrdinal(0, 0), 1u);
+    EXPECT_EQ(raceOrdinal(1, 2), 2u);
+    EXPECT_EQ(raceOrdinal(2, 2), 3u);  // two areas at one track in a month: the lower first
+    EXPECT_EQ(raceOrdinal(0, 1), 1u);
+    EXPECT_EQ(raceOrdinal(3, 1), 0u);
+    EXPECT_EQ(raceOrdinal(0, 12), 0u);
+}
+
+TEST_F(OpenTable, NoCalendarHoldsNoRace) {
+    EXPECT_EQ(raceOpenAt(0, 0, 0, 0, 0), 1562u);
+    EXPECT_EQ(raceTrackAt(0, 0, 0, 0, 0), 61u);
+    EXPECT_FALSE(weekHasRaces(0, 0, 0));
+    EXPECT_EQ(kit::raceOpenFileImage(kit::OpenTable{}).size(), 6'888u);
+    ASSERT_EQ(RaceOpen.allocate(kRaceOpenSize), 1);
+    EXPECT_EQ(loadRaceOpenTable(), TableLoad::Missing);
+    EXPECT_EQ(raceOpenAt(0, 0, 0, 0, 0), 0u);  // the zeroed block is unchanged
+    write("RCOPEN.QVL", std::vector<std::uint8_t>(6'887, 0xFF));
+    EXPECT_EQ(loadRaceOpenTable(), TableLoad::Refused);
+    EXPECT_EQ(raceOpenAt(0, 0, 0, 0, 0), 0u);
+}
+
+class Priorities : public ProgrammeTest {
+protected:
+    void SetUp() override {
+        ProgrammeTest::SetUp();
+        names_.fill(0xFFFF);
+        races_.fill(1562);
+    }
+    void load() {
+        write("RCPRIO.QVL", kit::racePriorityFileImage(names_, races_));
+        ASSERT_EQ(loadRacePriorityTable(), TableLoad::Loaded);
+    }
+    std::array<std::uint16_t, 744> names_{};
+    std::array<std::uint16_t, 622> races_{};
+};
+
+TEST_F(Priorities, RanksOfNamesAndTheirTexts) {
+    names_[0] = 496;
+    names_[3] = 887;
+    names_[700] = 887;  // twice: the earlier position counts
+    names_[743] = 12;
+    load();
+    std::vector<kit::RaceNameText> names(888);
+    names[887] = {"皐月"_sj.c_str(), "皐月賞"_sj.c_str()};
+    write("RCNAME.QVL", kit::raceNameFileImage(names));
+    ASSERT_EQ(loadRaceNames(), TableLoad::Loaded);
+    EXPECT_EQ(racePriorityRank(496), 0u);
+    EXPECT_EQ(racePriorityRank(887), 3u);
+    EXPECT_EQ(racePriorityRank(12), 743u);
+    EXPECT_EQ(racePriorityRank(13), 744u);
+    EXPECT_EQ(racePriorityRank(1462), 744u);
+    EXPECT_EQ(racePriorityRank(0xFFFF), 744u);
+    EXPECT_STREQ(racePriorityName(3), "皐月賞"_sj);
+    EXPECT_STREQ(racePriorityName(744), "なし"_sj);
+    EXPECT_EQ(priorityNameIdAt(744), 496u);  // position 0
+    EXPECT_EQ(kit::racePriorityFileImage(names_, races_).size(), 2'732u);
+}
+
+TEST_F(Priorities, GradedRacesAreFoundOnlyInTheirBand) {
+    races_[0] = 905;
+    races_[150] = 1000;  // a ＧⅠ listed in the ＧⅡ band
+    races_[145] = 20;
+    races_[621] = 30;
+    load();
+    std::vector<kit::RaceDataFixture> races(5);
+    races[0].id = 905;
+    races[0].grade = kGradeG1;
+    races[1].id = 1000;
+    races[1].grade = kGradeG1;
+    races[2].id = 20;
+    races[2].grade = kGradeG2;
+    races[3].id = 30;
+    races[3].grade = kGradeG3;
+    races[4].id = 40;
+    races[4].grade = kGradeOpen;
+    write("RCDATA.QVL", kit::raceDataFileImage(races));
+    ASSERT_EQ(loadRaceData(), TableLoad::Loaded);
+    EXPECT_EQ(findPriorityRank(905), 0u);
+    EXPECT_EQ(findPriorityRank(1000), 622u);
+    EXPECT_EQ(findPriorityRank(20), 145u);
+    EXPECT_EQ(findPriorityRank(30), 621u);
+    EXPECT_EQ(findPriorityRank(40), 622u);
+    EXPECT_EQ(findPriorityRank(1562), 622u);
+    EXPECT_EQ(racePriorityEntry(150), 1000u);
+    EXPECT_EQ(racePriorityEntry(744), 905u);   // position 0
+    EXPECT_EQ(racePriorityEntry(700), 1562u);  // names beyond the graded races have no race
+}
+
+// Graded races of one calendar, counted into the lists by grade and area group.
+class PlanLists : public ProgrammeTest {
+protected:
+    std::vector<kit::RaceDataFixture> races_;
+    kit::OpenTable table_;
+
+    std::uint32_t addRace(std::uint32_t grade) {
+        kit::RaceDataFixture race;
+        race.id = static_cast<std::uint32_t>(races_.size());
+        race.grade = grade;
+        races_.push_back(race);
+        return race.id;
+    }
+    void load() {
+        write("RCDATA.QVL", kit::raceDataFileImage(races_));
+        ASSERT_EQ(loadRaceData(), TableLoad::Loaded);
+        write("RCOPEN.QVL", kit::raceOpenFileImage(table_));
+        ASSERT_EQ(loadRaceOpenTable(), TableLoad::Loaded);
+    }
+};
+
+TEST_F(PlanLists, KeysGoToTheirListsInCalendarOrder) {
+    table_.place(0, 2, 1, 1, 5, addRace(kGradeG1));  // area 0 Sunday
+    table_.place(0, 2, 1, 0, 5, addRace(kGradeG1));  // area 0 Saturday
+    table_.place(1, 2, 1, 0, 5, addRace(kGradeG1));  // area 1 Saturday
+    table_.place(3, 0, 0, 0, 9, addRace(kGradeG2));
+    table_.place(4, 5, 0, 0, 0, addRace(kGradeG3));
+    table_.place(5, 6, 2, 0, 0, addRace(kGradeG1));
+    table_.place(0, 0, 0, 0, 0, addRace(kGradeOpen));
+    load();
+    EXPECT_EQ(buildRacePlanLists(), 0u);
+    // Within a week: area before day.
+    EXPECT_EQ(racePlanKeyAt(0), makeRaceKey(2, 1, 0, 0, 5, 0));
+    EXPECT_EQ(racePlanKeyAt(1), makeRaceKey(2, 1, 1, 0, 5, 0));
+    EXPECT_EQ(racePlanKeyAt(2), makeRaceKey(2, 1, 0, 1, 5, 0));
+    EXPECT_EQ(racePlanKeyAt(3), kNoRaceKey);  // places no key reaches hold none
+    EXPECT_EQ(racePlanKeyAt(178), makeRaceKey(0, 0, 0, 3, 9, 0));
+    EXPECT_EQ(racePlanKeyAt(523), makeRaceKey(5, 0, 0, 4, 0, 0));
+    EXPECT_EQ(racePlanKeyAt(140), makeRaceKey(6, 2, 0, 5, 0, 0));
+    EXPECT_EQ(racePlanListFill(0), 3u);
+    EXPECT_EQ(racePlanListFill(3), 1u);
+    EXPECT_EQ(racePlanListFill(5), 1u);
+    EXPECT_EQ(racePlanListFill(10), 1u);
+    EXPECT_EQ(racePlanListFill(4), 0u);
+    std::uint16_t found[700];
+    EXPECT_EQ(findPlanRaces(0x08000000u, nullptr, found), 4u);  // the ＧⅠ lists
+    EXPECT_EQ(gradedRaceFilter(makeRaceKey(0, 0, 0, 0, 0, 0)), 0u);
+    EXPECT_EQ(gradedRaceFilter(makeRaceKey(2, 1, 0, 0, 5, 0)), 1u);
+}
+
+// Each list stops at its end: a calendar with more ＧⅠ races at home than the list has places
+// writes nothing into the next list.
+TEST_F(PlanLists, AListThatIsFullTakesNoMoreKeys) {
+    for (std::uint32_t month = 0; month < 12; ++month) {
+        for (std::uint32_t week = 0; week < 2; ++week) table_.place(0, month, week, 1, 5, addRace(kGradeG1));
+    }
+    table_.place(3, 11, 3, 0, 0, addRace(kGradeG1));
+    load();
+    EXPECT_EQ(buildRacePlanLists(), 4u);
+    EXPECT_EQ(racePlanListFill(0), 20u);
+    EXPECT_EQ(racePlanKeyAt(19), makeRaceKey(9, 1, 1, 0, 5, 0));
+    EXPECT_EQ(racePlanKeyAt(20), makeRaceKey(11, 3, 0, 3, 0, 0));
+    EXPECT_EQ(racePlanListFill(1), 1u);
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -1,0 +1,107 @@
+// The classic races and their winners over five seasons.
+#include <gtest/gtest.h>
+
+#include "programme/ClassicRaces.h"
+#include "programme/RaceData.h"
+#include "programme/RaceTables.h"
+#include "tests/programme/ProgrammeFixture.h"
+
+namespace qv::test {
+namespace {
+
+class ClassicRaces : public ProgrammeTest {
+protected:
+    void loadWinners(const std::vector<std::array<std::uint16_t, 5>>& rows) {
+        write("RC3AGEHR.QVL", kit::classicWinnerFileImage(rows));
+        ASSERT_EQ(loadClassicWinners(), TableLoad::Loaded);
+    }
+};
+
+TEST_F(ClassicRaces, RecordsOfTheTable) {
+    kit::ClassicRaceFixture derby{959, 4, 0, 18, 0, 52};
+    kit::ClassicRaceFixture oaks{1001, 5, 3, 29, 1, 63};
+    std::vector<kit::ClassicRaceFixture> classics(25);
+    classics[0] = derby;
+    classics[24] = oaks;
+    write("RC3AGE.QVL", kit::classicRaceFileImage(classics));
+    ASSERT_EQ(loadClassicRaces(), TableLoad::Loaded);
+    EXPECT_EQ(classicRaceNameId(0), 959u);
+    EXPECT_EQ(classicRaceMonth(0), 4u);
+    EXPECT_EQ(classicRaceWeek(0), 0u);
+    EXPECT_EQ(classicRaceTrack(0), 18u);
+    EXPECT_EQ(classicRaceSexCondition(24), 1u);
+    EXPECT_EQ(classicRaceWeek(24), 3u);
+    EXPECT_EQ(classicRacePrize(0), 9000u);
+    EXPECT_EQ(classicRacePrize(24), 0u);
+    EXPECT_EQ(classicRaceNameId(25), 0xFFFFu);
+    EXPECT_EQ(classicRaceMonth(25), 0u);
+    EXPECT_EQ(classicRacePrize(25), 0u);
+    EXPECT_EQ(classicRaceRecord(25), classicRaceRecord(0));
+    EXPECT_EQ(kit::classicRaceFileImage({}).size(), 150u);
+    EXPECT_EQ(kit::classicWinnerFileImage({}).size(), 250u);
+}
+
+TEST_F(ClassicRaces, WinnersTurnWithTheYearCounter) {
+    loadWinners({});
+    setYear(3);
+    EXPECT_EQ(classicYearSlot(0), 2u);
+    EXPECT_EQ(classicYearSlot(1), 3u);
+    EXPECT_EQ(classicYearSlot(3), 0u);
+    EXPECT_EQ(classicYearSlot(4), 1u);
+    EXPECT_EQ(classicYearSlot(7), 1u);
+    setClassicWinner(6, 2500);
+    EXPECT_EQ(classicWinner(6, 0), 2500u);
+    setYear(4);
+    EXPECT_EQ(classicWinner(6, 1), 2500u);
+    EXPECT_EQ(classicWinner(6, 0), 0x0F00u);
+    EXPECT_EQ(classicWinner(25, 0), 0x0F00u);
+    setClassicWinner(25, 2600);  // nothing
+    EXPECT_EQ(classicWinner(0, 0), 0x0F00u);
+}
+
+TEST_F(ClassicRaces, ForgettingAHorseClearsEveryPlace) {
+    loadWinners({});
+    setClassicWinner(2, 2410);
+    setYear(1);
+    setClassicWinner(9, 2410);
+    setClassicWinner(10, 2411);
+    forgetClassicWinner(2410);
+    EXPECT_EQ(classicWinner(2, 1), 0x0F00u);
+    EXPECT_EQ(classicWinner(9, 0), 0x0F00u);
+    EXPECT_EQ(classicWinner(10, 0), 2411u);
+}
+
+// The winners of the file are read again at every new game: a second game of the same run
+// starts from the file's winners, not from the first game's.
+TEST_F(ClassicRaces, ANewGameStartsFromTheFilesWinners) {
+    std::array<std::uint16_t, 5> row{};
+    row.fill(0x0F00);
+    row[1] = 2450;
+    loadWinners({row});
+    setClassicWinner(0, 3000);
+    setClassicWinner(5, 3001);
+    ASSERT_TRUE(loadNewGameRaceTables());  // Result.QVL is missing: passed over
+    EXPECT_EQ(classicWinner(0, 0), 0x0F00u);
+    EXPECT_EQ(classicWinner(0, 1), 2450u);
+    EXPECT_EQ(classicWinner(5, 0), 0x0F00u);
+    // Without a file a new game has no winners at all.
+    std::filesystem::remove(folder_ / "RC3AGEHR.QVL");
+    setClassicWinner(5, 3001);
+    EXPECT_EQ(resetClassicWinners(), TableLoad::Missing);
+    EXPECT_EQ(classicWinner(5, 0), 0x0F00u);
+    EXPECT_EQ(classicWinner(0, 1), 0x0F00u);
+}
+
+TEST_F(ClassicRaces, LoadersReadExactSizes) {
+    ASSERT_EQ(ThreeAgeGradeMem.allocate(kThreeAgeGradeMemSize), 1);
+    ThreeAgeGradeMem.data()[0] = 7;
+    EXPECT_EQ(loadClassicRaces(), TableLoad::Missing);
+    write("RC3AGE.QVL", std::vector<std::uint8_t>(151, 0));
+    EXPECT_EQ(loadClassicRaces(), TableLoad::Refused);
+    write("RC3AGEHR.QVL", std::vector<std::uint8_t>(249, 0));
+    EXPECT_EQ(loadClassicWinners(), TableLoad::Refused);
+    EXPECT_EQ(classicRaceNameId(0), 7u);
+}
+
+}  // namespace
+}  // namespace qv::test

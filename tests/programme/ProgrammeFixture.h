@@ -1,0 +1,57 @@
+// A test folder standing in for the program folder, and fresh race-programme blocks for each
+// test: every block freed first, so a test sees exactly what it loads.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/GlobalBlocks.h"
+#include "game/GameState.h"
+#include "platform/Files.h"
+#include "tools/kit/RaceTableWriters.h"
+
+namespace qv::test {
+
+class ProgrammeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/qv-programme-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+        savedFolder_ = plat::programFolder();
+        plat::setProgramFolder(folder_.string());
+        freeBlocks();
+        setCurrentDate(0, 0, 0);
+        setYear(0);
+    }
+    void TearDown() override {
+        freeBlocks();
+        plat::setProgramFolder(savedFolder_);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    static void freeBlocks() {
+        for (MemoryBlock* block : {&RaceDataMem, &RaceNameOffs, &raceNameTextBlock, &RaceOpen,
+                                   &RacePriority, &ResultMem, &ThreeAgeGradeMem, &ThreeAgeWinHorseMem,
+                                   &RacePlanMem, &RaceEntryMem, &RaceTrackMem, &trackNameTextBlock,
+                                   &RaceTrackNameOffsMem, &JapanRecordDataMem}) {
+            block->free();
+        }
+    }
+
+    static void setYear(std::uint32_t year) { GameStateLayout::YearCounter::set(gameState().bytes, year); }
+
+    void write(const char* name, const std::vector<std::uint8_t>& image) {
+        ASSERT_TRUE(kit::writeRaceTableFile((folder_ / name).string(), image));
+    }
+
+    std::filesystem::path folder_;
+    std::string savedFolder_;
+};
+
+}  // namespace qv::test
