@@ -10,10 +10,11 @@
 namespace qv {
 
 class Screen;
+class ScreenWindow;
+struct DrawingState;
 struct EventRecord;
 struct Point;
 struct Rect;
-class Window;
 
 using ConfirmCallback = int (*)(const char* text);
 using CloseHandler = void (*)();
@@ -54,5 +55,21 @@ std::intptr_t handleScreenWindowMessage(plat::WindowHandle window, std::uint32_t
 void handleInputMessage(plat::WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                         std::intptr_t lParam);
 std::uint16_t keyWithModifiers(std::uint16_t virtualKey);
+
+// What the toolkit's windows ask of the Screen of their system window. Each does nothing
+// (0 or null) when the window has no Screen.
+void addWindowToScreen(plat::WindowHandle screenWindow, ScreenWindow* window);
+void raiseWindowOnScreen(plat::WindowHandle screenWindow, ScreenWindow* window);
+void removeWindowFromScreen(plat::WindowHandle screenWindow, ScreenWindow* window);
+// A new record of the Surface origin and clip and the mouse origin; null without a Screen.
+DrawingState* saveDrawingState(plat::WindowHandle screenWindow);
+// Puts the record back and deletes it; a null record does nothing.
+void restoreDrawingState(DrawingState* state, plat::WindowHandle screenWindow);
+void lockScreen(plat::WindowHandle screenWindow);
+void unlockScreen(plat::WindowHandle screenWindow);
+void setScreenClip(plat::WindowHandle screenWindow, const Rect& rect);
+// rect in the window's own coordinates.
+void repaintWindowPart(plat::WindowHandle screenWindow, ScreenWindow* window, const Rect& rect);
+void setMouseOrigin(plat::WindowHandle screenWindow, const Point& origin);
 
 }  // namespace qv

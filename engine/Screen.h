@@ -1,15 +1,18 @@
 // The Screen of one system window: its back buffer, the recorded input (key and character
-// queues, mouse state) and, with the toolkit, the z-ordered list of the game's own windows.
+// queues, mouse state) and the z-ordered list of the game's own windows drawn into it. The
+// window procedure only records input here; the game polls it, and one poll turns what was
+// recorded into at most one event that travels down the windows until one takes it.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/Geometry.h"
+#include "engine/ScreenWindow.h"
 #include "engine/Surface.h"
 #include "platform/Platform.h"
 
 namespace qv {
 
-class Window;
 struct EventRecord;
 
 // A small ring of 16 codes; a push onto a full queue is dropped.
@@ -24,12 +27,24 @@ struct KeyQueue {
     void clear() { *this = KeyQueue{}; }
 };
 
+// Level states, not counts: a button reads down from its down message to its up message.
 struct MouseState {
-    std::int32_t originX = 0, originY = 0;
+    std::int32_t originX = 0, originY = 0;  // corner of the window being handled
     std::int32_t leftDown = 0;
     std::int32_t rightDown = 0;
     std::int32_t wheelPending = 0;
-    std::int16_t wheelDelta = 0;
+    std::int16_t wheelDelta = 0;  // 120 a notch, signed
+};
+
+struct MouseButtons {
+    int left = 0;
+    int right = 0;
+};
+
+struct MouseReading {
+    Point position{-1, -1};
+    int left = 0;
+    int right = 0;
 };
 
 // What window handling changes on a Screen, saved and put back around it.
@@ -41,6 +56,8 @@ struct DrawingState {
 
 class Screen {
 public:
+    // constructScreen: queues and mouse state cleared, no windows, next tick 0; the Surface
+    // sizes (and with centre 1 centres) the window and makes its bitmap.
     Screen(plat::WindowHandle window, int width, int height, int centre);
     ~Screen();
     Screen(const Screen&) = delete;
@@ -58,31 +75,83 @@ public:
     void pushChar(std::uint8_t character) { chars_.push(character); }
     void setWheelDelta(std::int16_t delta) { mouse_.wheelDelta = delta; }
     void screenMouseMessage(std::uint32_t message);
-    void clearMouseButtons();
     void setScreenInputEnabled(int flag) { inputEnabled_ = flag; }
     int inputEnabled() const { return inputEnabled_; }
+
+    // Queue access. nextKey and screenTakeKey pump one message first.
+    int popKey(std::int16_t& out) { return keys_.pop(out); }
+    int popChar(std::int16_t& out) { return chars_.pop(out); }
+    int nextKey();
+    int screenTakeKey();
     void flushInputQueues();
+
+    // Pointer and button queries. Each pumps one message first; while input is disabled
+    // there is no pointer (-1, -1) and no button. A pointer outside the client area reads
+    // as (-1, -1) and lets go of the buttons and the wheel.
+    Point cursorPosition();
+    int isLeftButtonDown();
+    int isRightButtonDown();
+    int isWheelPending();
+    int screenIsButtonDown();
+    Point rawMousePosition();
+    Point screenMousePosition() { return rawMousePosition(); }
+    MouseReading mouseStateRaw();
+    // Relative to the mouse origin: window-local while a window is being handled.
+    Point localMousePosition();
+    MouseReading localMouseState();
+    MouseButtons mouseButtons();
+    void clearMouseButtons();
+    void clearWheel();
+
+    // The z-order list.
+    ScreenWindow* topWindow = nullptr;
+    void screenAddWindow(ScreenWindow* window);
+    void screenRemoveWindow(ScreenWindow* window);
+    void screenRaiseWindow(ScreenWindow* window);
+    ScreenWindow* bottomWindow() const;
+
+    // Visibility. rect is trimmed in place to what the considered windows leave showing
+    // (a superset); 1 when it is wholly covered.
+    int isRectCovered(ScreenWindow* window, CornerRect& rect) const;
+    int isOverlappedAbove(const Rect& rect, ScreenWindow* window) const;
+    int isWindowOverlapped(ScreenWindow* window) const;
+
+    // Repainting.
+    void repaintScreenRect(const Rect& rect);
+    void repaintWindowsAbove(const Rect& rect, ScreenWindow* window);
+    // rect in the window's own coordinates.
+    void screenRepaintWindowPart(ScreenWindow* window, const Rect& rect);
 
     // Window-message services.
     void screenPaint();
     void invalidateScreenWindow();
     void screenOnSize(std::uintptr_t code);
     void screenClose();
+    void setPalette(const Colour* colours);
 
     DrawingState* screenSaveDrawingState();
     void screenRestoreDrawingState(DrawingState* state);
     void setMouseOrigin(int x, int y);
 
-    // One poll of the recorded input: at most one event dispatched (1), else 0.
+    // One poll of the recorded input: at most one event made and routed (1), else 0.
     int pollScreen(EventRecord& event);
     int pollScreenWithState(EventRecord& event);
 
+    Point screenClientSize() const { return {clientWidth_, clientHeight_}; }
+    void setScreenSize(int width, int height);
     int clientWidth() const { return clientWidth_; }
     int clientHeight() const { return clientHeight_; }
-    Window* topWindow = nullptr;
     std::uint32_t nextTickTime = 0;
 
 private:
+    int pollMouse(EventRecord& event);
+    int pollKey(EventRecord& event);
+    int pollTimer(EventRecord& event);
+    // Pumps one message; false (with no pointer and no button to report) while input is off.
+    bool pumpForQuery();
+    // The pointer in client coordinates, (-1, -1) outside (buttons and wheel let go).
+    Point checkedPointer();
+
     KeyQueue keys_;
     KeyQueue chars_;
     MouseState mouse_;
@@ -90,7 +159,16 @@ private:
     plat::WindowHandle window_ = 0;
     int clientWidth_ = 0;
     int clientHeight_ = 0;
+    // Input counts as enabled until the window is first deactivated: the system activates
+    // the main window as it is shown, and nothing before that polls.
     int inputEnabled_ = 1;
 };
+
+// Shows the Screen's system window.
+void showScreenWindow(plat::WindowHandle window);
+// Copies 256 RGB555 colours into the colour table of the window's Screen.
+void setPalette(const Colour* colours, plat::WindowHandle window);
+// Does nothing; the game calls it at the end of many sequences.
+void emptyScreenHook(plat::WindowHandle window);
 
 }  // namespace qv
