@@ -44,6 +44,14 @@ void resetSireRecord(std::uint32_t id) {
     setSireWins(id, 0);
 }
 
+std::uint32_t addSireProgenyEarnings(std::uint32_t id, std::uint32_t v) {
+    if (!isValidSireId(id)) return 0;
+    const std::uint64_t sum = static_cast<std::uint64_t>(sireProgenyEarnings(id)) + v;
+    const std::uint32_t earnings = sum > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(sum);
+    setSireProgenyEarnings(id, earnings);
+    return earnings;
+}
+
 bool isSireSlotEmpty(std::uint32_t id) { return !isValidBaseHorse(sireBaseHorse(id)); }
 
 std::uint32_t sireMainWin(std::uint32_t id, std::uint32_t i) {

@@ -78,7 +78,8 @@ inline void setSireBaseHorse(std::uint32_t id, std::uint32_t base) { sire_column
 
 inline std::uint32_t sireProgenyEarnings(std::uint32_t id) { return sire_columns::ProgenyEarnings::get(id); }
 inline void setSireProgenyEarnings(std::uint32_t id, std::uint32_t v) { sire_columns::ProgenyEarnings::set(id, v); }
-inline std::uint32_t addSireProgenyEarnings(std::uint32_t id, std::uint32_t v) { return sire_columns::ProgenyEarnings::add(id, v); }
+// Saturates at the largest 32-bit value instead of wrapping round.
+std::uint32_t addSireProgenyEarnings(std::uint32_t id, std::uint32_t v);
 
 // Main wins 0-3 of his own career (race name ids).
 std::uint32_t sireMainWin(std::uint32_t id, std::uint32_t i);

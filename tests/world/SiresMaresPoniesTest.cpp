@@ -70,6 +70,14 @@ TEST_F(Stallions, FeesAreFiftyPerUnitAndTheRevaluationStaysWithinOneTo127) {
     EXPECT_EQ(sireFeeUnits(3), 101u);
 }
 
+TEST_F(Stallions, ProgenyEarningsSaturateInsteadOfWrapping) {
+    setSireProgenyEarnings(3, 0xFFFFFF00u);
+    EXPECT_EQ(addSireProgenyEarnings(3, 0x1000), 0xFFFFFFFFu);
+    EXPECT_EQ(sireProgenyEarnings(3), 0xFFFFFFFFu);
+    setSireProgenyEarnings(3, 10);
+    EXPECT_EQ(addSireProgenyEarnings(3, 5), 15u);
+}
+
 TEST_F(Stallions, RetiredYearsStopAtSeven) {
     for (std::uint32_t year = 1; year <= 7; ++year) EXPECT_EQ(advanceSireRetiredYears(4), year);
     EXPECT_EQ(advanceSireRetiredYears(4), 7u);
