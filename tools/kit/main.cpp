@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/kit/FontWriter.h"
+#include "tools/kit/MessageCompiler.h"
 #include "tools/kit/NameDictionary.h"
 
 namespace {
@@ -33,6 +34,8 @@ const std::vector<KitFile>& kitFiles() {
          [](const KitPaths& p, const std::string& out) { return kit::writeNameAttributeFile(p.data, out); }},
         {"HUNAME.QVL",
          [](const KitPaths& p, const std::string& out) { return kit::writeHumanNameFile(p.data, out); }},
+        {"MESSAGE.QVL",
+         [](const KitPaths& p, const std::string& out) { return kit::writeMessageFile(p.data, out); }},
     };
     return files;
 }
