@@ -9,7 +9,9 @@
 
 #include "tools/kit/FontWriter.h"
 #include "tools/kit/MessageCompiler.h"
+#include "tools/kit/CursorWriter.h"
 #include "tools/kit/NameDictionary.h"
+#include "tools/kit/PictureWriters.h"
 
 namespace {
 
@@ -27,6 +29,18 @@ struct KitFile {
 // Every writer of the kit adds its line here.
 const std::vector<KitFile>& kitFiles() {
     static const std::vector<KitFile> files = {
+        {"MAINGRP.QVL", [](const KitPaths& p, const std::string& out) { return kit::writeMainGraphicsFile(p.data, out); }},
+        {"TRACKGRP.QVL", [](const KitPaths& p, const std::string& out) { return kit::writeTrackGraphicsFile(p.data, out); }},
+        {"BUTTON.QVL", [](const KitPaths& p, const std::string& out) { return kit::writeButtonGraphicsFile(p.data, out); }},
+        {"ANIME.QVL", [](const KitPaths& p, const std::string& out) { return kit::writeAnimeGraphicsFile(p.data, out); }},
+        {"MAINWIN.QVL", [](const KitPaths& p, const std::string& out) { return kit::writeMainWindowFile(p.data, out); }},
+        {"HORSEGRP.QVL", [](const KitPaths& p, const std::string& out) { return kit::writeHorseGroupFile(p.data, out); }},
+        {"RCWINGRP.QVL", [](const KitPaths& p, const std::string& out) { return kit::writeRaceWindowFile(p.data, out); }},
+        {"FACEGRP.QVL", [](const KitPaths& p, const std::string& out) { return kit::writeFaceGroupFile(p.data, out); }},
+        {"CURSOR1.CUR", [](const KitPaths& p, const std::string& out) { return kit::writeCursor1(p.data, out); }},
+        {"CURSOR2.ANI", [](const KitPaths& p, const std::string& out) { return kit::writeCursor2(p.data, out); }},
+        {"CURSOR3.CUR", [](const KitPaths& p, const std::string& out) { return kit::writeCursor3(p.data, out); }},
+        {"CURSOR4.CUR", [](const KitPaths& p, const std::string& out) { return kit::writeCursor4(p.data, out); }},
         {"FONT.QVL", [](const KitPaths& p, const std::string& out) { return kit::writeFontFile(p.data, out); }},
         {"HRNAME.QVL",
          [](const KitPaths& p, const std::string& out) { return kit::writeHorseNameFile(p.data, out); }},

@@ -1,0 +1,378 @@
+// The picture files the kit writes, read back through the game's own readers: every pack
+// with its full count and each picture's size and pixels, every window-group picture with its
+// size and strips that fit PackMem, the faces through the face cache and the four cursors.
+// Golden pictures show the toolkit's frames, panels and buttons as the toolkit lays them out.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/GlobalBlocks.h"
+#include "engine/GroupPictureFile.h"
+#include "engine/PictureCache.h"
+#include "engine/PicturePack.h"
+#include "engine/Surface.h"
+#include "engine/SurfacePrimitives.h"
+#include "engine/TextCanvas.h"
+#include "platform/CursorFiles.h"
+#include "platform/Files.h"
+#include "tests/support/GoldenPng.h"
+#include "tools/kit/CursorWriter.h"
+#include "tools/kit/PictureArt.h"
+#include "tools/kit/PictureWriters.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kData = std::string(QV_SOURCE_DIR) + "/data";
+
+// The kit's picture files, written once for the whole suite into a program folder of its own.
+class PictureKit : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder = fs::temp_directory_path() / ("qv-picture-kit-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        const std::string out = folder.string() + "/";
+        written = kit::writeMainGraphicsFile(kData, out + "MAINGRP.QVL") &&
+                  kit::writeTrackGraphicsFile(kData, out + "TRACKGRP.QVL") &&
+                  kit::writeButtonGraphicsFile(kData, out + "BUTTON.QVL") &&
+                  kit::writeAnimeGraphicsFile(kData, out + "ANIME.QVL") &&
+                  kit::writeMainWindowFile(kData, out + "MAINWIN.QVL") &&
+                  kit::writeHorseGroupFile(kData, out + "HORSEGRP.QVL") &&
+                  kit::writeRaceWindowFile(kData, out + "RCWINGRP.QVL") &&
+                  kit::writeFaceGroupFile(kData, out + "FACEGRP.QVL") && kit::writeCursor1(kData, out + "CURSOR1.CUR") &&
+                  kit::writeCursor2(kData, out + "CURSOR2.ANI") && kit::writeCursor3(kData, out + "CURSOR3.CUR") &&
+                  kit::writeCursor4(kData, out + "CURSOR4.CUR");
+    }
+    static void TearDownTestSuite() {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+    void SetUp() override {
+        ASSERT_TRUE(written);
+        saved_ = plat::programFolder();
+        plat::setProgramFolder(folder.string());
+    }
+    void TearDown() override { plat::setProgramFolder(saved_); }
+
+    static inline fs::path folder;
+    static inline bool written = false;
+
+private:
+    std::string saved_;
+};
+
+struct PackCase {
+    const char* file;
+    std::uint32_t count;
+    bool (*build)(const std::string&, std::vector<kit::KitPicture>&, std::string&);
+};
+
+TEST_F(PictureKit, EveryPackReadsBackWithItsCountSizesAndPixels) {
+    const PackCase packs[] = {{"MAINGRP.QVL", 692, kit::buildMainGraphics},
+                              {"TRACKGRP.QVL", 158, kit::buildTrackGraphics},
+                              {"BUTTON.QVL", 481, kit::buildButtonGraphics},
+                              {"ANIME.QVL", 288, kit::buildAnimeGraphics}};
+    for (const PackCase& c : packs) {
+        SCOPED_TRACE(c.file);
+        std::vector<kit::KitPicture> pictures;
+        std::string error;
+        ASSERT_TRUE(c.build(kData, pictures, error)) << error;
+        qv::PicturePackFile pack;
+        ASSERT_TRUE(pack.openPicturePack(c.file));
+        ASSERT_EQ(pack.pictureCount(), c.count);
+        std::vector<std::uint8_t> buffer;
+        for (std::uint32_t i = 0; i < c.count; ++i) {
+            std::int32_t w = 0, h = 0;
+            const std::uint32_t bytes = pack.picturePackSize(i, w, h);
+            ASSERT_EQ(w, pictures[i].width) << i;
+            ASSERT_EQ(h, pictures[i].height) << i;
+            ASSERT_GT(bytes, 0u) << i;
+            buffer.assign(bytes, 0);
+            ASSERT_EQ(pack.readPicturePixels(i, buffer.data(), buffer.size()), bytes);
+            ASSERT_EQ(std::memcmp(buffer.data(), pictures[i].pixels.data(), bytes), 0) << i;
+        }
+    }
+}
+
+TEST_F(PictureKit, PicturesHaveTheSizesTheScreensNeed) {
+    qv::MainPictureCache& cache = qv::mainPictureCache;
+    std::vector<std::uint8_t> pool(qv::kGraphMemSize);
+    ASSERT_EQ(qv::initPictureCache(cache, pool.data(), qv::kGraphMemSize), 1);
+    const struct {
+        qv::PictureId id;
+        int w, h;
+    } sizes[] = {
+        {113, 4, 4},   {128, 4, 4},    {687, 32, 32},  {132, 16, 16}, {133, 16, 16}, {134, 2, 2},  {149, 2, 2},
+        {150, 32, 32}, {151, 4, 4},    {158, 4, 4},    {366, 32, 32}, {536, 4, 4},   {599, 24, 24}, {600, 248, 104},
+        {593, 560, 112}, {872, 24, 24}, {891, 24, 24}, {892, 56, 24}, {966, 56, 24}, {1195, 48, 24}, {1153, 48, 24},
+        {1104, 56, 24}, {932, 16, 16}, {1039, 208, 48}, {847, 800, 176}, {1349, 200, 152}, {1618, 200, 152},
+    };
+    for (const auto& s : sizes) {
+        std::int32_t w = 0, h = 0;
+        EXPECT_EQ(qv::mainPictureSize(s.id, w, h), static_cast<std::uint32_t>(s.w * s.h * 2)) << s.id;
+        EXPECT_EQ(w, s.w) << s.id;
+        EXPECT_EQ(h, s.h) << s.id;
+    }
+    qv::releasePictureCache(cache);
+}
+
+struct GroupCase {
+    const char* file;
+    bool (*build)(const std::string&, std::vector<kit::GroupPicture>&, std::string&);
+    std::size_t pictures;
+};
+
+TEST_F(PictureKit, EveryWindowGroupPictureReadsBackInStripsThatFitPackMem) {
+    const GroupCase groups[] = {{"MAINWIN.QVL", kit::buildMainWindowGroup, 169},
+                                {"HORSEGRP.QVL", kit::buildHorseGroup, 332},
+                                {"RCWINGRP.QVL", kit::buildRaceWindowGroup, 488},
+                                {"FACEGRP.QVL", kit::buildFaceGroup, 408}};
+    std::vector<std::uint8_t> work(qv::kPackMemSize);
+    for (const GroupCase& c : groups) {
+        SCOPED_TRACE(c.file);
+        std::vector<kit::GroupPicture> pictures;
+        std::string error;
+        ASSERT_TRUE(c.build(kData, pictures, error)) << error;
+        EXPECT_EQ(pictures.size(), c.pictures);
+        qv::GroupPictureFile file;
+        file.openGroupFile(c.file, work.data(), work.size());
+        ASSERT_GT(file.indexRecordCount(), 0);
+        EXPECT_EQ(file.indexRecordCount(), file.packEntryCount() - 1);
+        for (const qv::GroupIndexRecord& strip : file.groupIndex()) {
+            ASSERT_LE(strip.width * strip.height * 2, qv::kPackMemSize) << "key " << strip.key;
+        }
+        for (std::size_t n = 0; n < pictures.size(); ++n) {
+            const kit::GroupPicture& g = pictures[n];
+            std::int32_t w = -1, h = -1;
+            file.groupPictureSize(g.key, w, h);
+            ASSERT_EQ(w, g.picture.width) << "key " << g.key;
+            ASSERT_EQ(h, g.picture.height) << "key " << g.key;
+            // Every twentieth picture is drawn through the reader and compared pixel by pixel.
+            if (n % 20 != 0) continue;
+            qv::Surface surface;
+            surface.setSurfaceSize(w, h);
+            surface.createSurfaceBitmap();
+            qv::TextCanvas canvas;
+            canvas.attachCanvasToSurface(surface);
+            file.drawGroupPicture(g.key, 0, 0, qv::kRasterCopy, canvas);
+            for (int y = 0; y < h; y += 7)
+                for (int x = 0; x < w; x += 5)
+                    ASSERT_EQ(*surface.surfacePixelAddress(x, y), g.picture.pixels[static_cast<std::size_t>(y * w + x)])
+                        << "key " << g.key << " at " << x << "," << y;
+        }
+    }
+}
+
+TEST_F(PictureKit, FacesAre240SquareAndThePoolHoldsThree) {
+    qv::initFaceCache();
+    ASSERT_GT(qv::facePictureCache.indexRecordCount(), 0);
+    qv::Surface surface;
+    surface.setSurfaceSize(240, 240);
+    surface.createSurfaceBitmap();
+    qv::TextCanvas canvas;
+    canvas.attachCanvasToSurface(surface);
+    for (std::int32_t key : {0, 82, 403, 407}) {
+        std::int32_t w = 0, h = 0;
+        EXPECT_EQ(qv::facePictureCache.pictureSize(key, w, h), 240u * 240 * 2) << key;
+        EXPECT_EQ(qv::drawCachedPicture(qv::facePictureCache, key, 0, 0, qv::kRasterTransparent, canvas), 1) << key;
+    }
+    EXPECT_EQ(qv::facePictureCache.nodeCount(), 3);
+    EXPECT_EQ(qv::facePictureCache.ensurePictureCached(408), 0) << "faces end at 407";
+    qv::releaseFaceCache();
+}
+
+TEST_F(PictureKit, TheFourCursorsLoad) {
+    const struct {
+        const char* file;
+        std::size_t frames;
+        int hotX, hotY;
+    } cursors[] = {{"CURSOR1.CUR", 1, 6, 1}, {"CURSOR2.ANI", 8, 1, 1}, {"CURSOR3.CUR", 1, 2, 28}, {"CURSOR4.CUR", 1, 12, 12}};
+    for (const auto& c : cursors) {
+        plat::CursorImage image;
+        std::string error;
+        ASSERT_TRUE(plat::loadCursorFile(c.file, image, error)) << c.file << ": " << error;
+        EXPECT_EQ(image.frames.size(), c.frames) << c.file;
+        EXPECT_EQ(image.frames[0].width, 32);
+        EXPECT_EQ(image.frames[0].hotspotX, c.hotX) << c.file;
+        EXPECT_EQ(image.frames[0].hotspotY, c.hotY) << c.file;
+        // The hotspot lies on the drawn shape (or its outline), where the player aims.
+        const std::uint32_t hot = image.frames[0].pixels[static_cast<std::size_t>(c.hotY * 32 + c.hotX)];
+        EXPECT_NE(hot >> 24, 0u) << c.file;
+    }
+    plat::CursorImage waiting;
+    std::string error;
+    ASSERT_TRUE(plat::loadCursorFile("CURSOR2.ANI", waiting, error));
+    EXPECT_TRUE(waiting.animated());
+    EXPECT_NE(waiting.frames[0].pixels, waiting.frames[1].pixels) << "the ring turns";
+}
+
+// ---- golden pictures of the toolkit's frames, panels and buttons ----
+
+// Lays pieces out the way the toolkit's frame, panel and tile drawing does.
+class Layout {
+public:
+    explicit Layout(qv::TextCanvas& canvas) : canvas_(canvas) {}
+
+    void picture(qv::PictureId id, int x, int y, int mode = qv::kRasterCopy) {
+        qv::drawCachedPicture(qv::mainPictureCache, id, x, y, mode, canvas_);
+    }
+    void tile(int x, int y, int w, int h, qv::PictureId id) {
+        std::int32_t pw = 0, ph = 0;
+        qv::mainPictureSize(id, pw, ph);
+        const qv::Rect saved = canvas_.localClip();
+        canvas_.setCanvasClip({x, y, w, h});
+        for (int X = (x / pw) * pw; X < x + w; X += pw)
+            for (int Y = (y / ph) * ph; Y < y + h; Y += ph) picture(id, X, Y);
+        canvas_.setCanvasClip(saved);
+    }
+    void framedBox(int x, int y, int w, int h, int t, bool raised) {
+        const int k = raised ? 0 : 1;
+        const int s = t == 0 ? 4 : 2;
+        auto id = [&](int base, int plainRaised, int plainSunk) {
+            return t == 0 ? (raised ? plainRaised : plainSunk) : 27 * t + base + k;
+        };
+        tile(x + s, y + s, w - 2 * s, h - 2 * s, t == 0 ? 687 : 27 * t + 105 + k);
+        for (int o = s; o < w - s; o += s) {
+            picture(id(107, 113, 121), x + o, y);
+            picture(id(109, 114, 122), x + o, y + h - s);
+        }
+        for (int o = s; o < h - s; o += s) {
+            picture(id(113, 116, 124), x, y + o);
+            picture(id(111, 115, 123), x + w - s, y + o);
+        }
+        picture(id(117, 118, 126), x, y);
+        picture(id(115, 117, 125), x + w - s, y);
+        picture(id(121, 120, 128), x, y + h - s);
+        picture(id(119, 119, 127), x + w - s, y + h - s);
+    }
+    void panel(int x, int y, int w, int h, int t) {
+        tile(x + 4, y + 4, w - 8, h - 8, t == 0 ? 687 : 27 * t + 123);
+        const int p = 27 * (t - 1) + 132;
+        const int top = t == 0 ? 113 : p + 19, bottom = t == 0 ? 114 : p + 20, right = t == 0 ? 115 : p + 21,
+                  left = t == 0 ? 116 : p + 22;
+        for (int o = 4; o < w - 4; o += 4) {
+            picture(top, x + o, y);
+            picture(bottom, x + o, y + h - 4);
+        }
+        for (int o = 4; o < h - 4; o += 4) {
+            picture(left, x, y + o);
+            picture(right, x + w - 4, y + o);
+        }
+        picture(t == 0 ? 118 : p + 24, x, y);
+        picture(t == 0 ? 117 : p + 23, x + w - 4, y);
+        picture(t == 0 ? 120 : p + 26, x, y + h - 4);
+        picture(t == 0 ? 119 : p + 25, x + w - 4, y + h - 4);
+    }
+    void caption(int x, int y, int w, int h, const std::string& utf8, qv::Colour colour, bool pressed) {
+        const std::string text = kit::sjis(utf8);
+        const int n = static_cast<int>(text.size());
+        canvas_.setTextColour(qv::kRasterTransparent, colour, 0);
+        canvas_.printText(x + (w - 8 * n) / 2 + (pressed ? 1 : 0), y + (h - 16) / 2 + (pressed ? 1 : 0), text.c_str(),
+                          0xFFFF);
+    }
+    void captionBox(int x, int y, int w, int h, const std::string& utf8, int t, bool pressed, qv::Colour colour) {
+        framedBox(x, y, w, h, t, !pressed);
+        caption(x, y, w, h, utf8, colour, pressed);
+    }
+    void text(int x, int y, const std::string& utf8, qv::Colour colour) {
+        canvas_.setTextColour(qv::kRasterTransparent, colour, 0);
+        canvas_.printText(x, y, kit::sjis(utf8).c_str(), 0xFFFF);
+    }
+
+private:
+    qv::TextCanvas& canvas_;
+};
+
+class ToolkitGolden : public PictureKit {
+protected:
+    void SetUp() override {
+        PictureKit::SetUp();
+        pool.assign(qv::kGraphMemSize, 0);
+        ASSERT_EQ(qv::initPictureCache(qv::mainPictureCache, pool.data(), qv::kGraphMemSize), 1);
+    }
+    void TearDown() override {
+        qv::releasePictureCache(qv::mainPictureCache);
+        PictureKit::TearDown();
+    }
+    void board(int w, int h, qv::Colour background) {
+        surface.setSurfaceSize(w, h);
+        surface.createSurfaceBitmap();
+        canvas.attachCanvasToSurface(surface);
+        canvas.fillRect(0, 0, w, h, qv::kFillSolid, qv::kRasterCopy, background);
+    }
+
+    std::vector<std::uint8_t> pool;
+    qv::Surface surface;
+    qv::TextCanvas canvas;
+};
+
+constexpr qv::Colour kWhiteText = 0x7FFF;
+constexpr qv::Colour kBlackText = 0x0000;
+
+TEST_F(ToolkitGolden, FrameThemes) {
+    // Each theme: its panel, and on it a raised and a sunk framed box with the captions the
+    // screens print on them.
+    board(640, 400, 0x0C63);
+    Layout layout(canvas);
+    for (int t = 0; t < 16; ++t) {
+        const int x = 8 + (t % 4) * 158, y = 8 + (t / 4) * 98;
+        layout.panel(x, y, 150, 90, t == 0 ? 0 : t);
+        const bool light = t == 0 || t == 4 || t == 8 || t == 14 || t == 15;
+        const qv::Colour normal = t == 14 ? 0x5960 : t == 8 || t == 4 ? 0x1979 : light ? kBlackText : kWhiteText;
+        const qv::Colour pressed = t == 10 ? 0x6800 : light ? normal : kBlackText;
+        layout.text(x + 12, y + 8, "テーマ " + std::to_string(t), light ? kBlackText : kWhiteText);
+        layout.captionBox(x + 12, y + 30, 56, 24, "決定", t, false, normal);
+        layout.captionBox(x + 80, y + 30, 56, 24, "決定", t, true, pressed);
+        layout.captionBox(x + 12, y + 58, 124, 24, "ｷｬﾝｾﾙ", t, false, normal);
+    }
+    EXPECT_TRUE(qvtest::matchesGolden("kit", "frame-themes", surface));
+}
+
+TEST_F(ToolkitGolden, StandardBoxes) {
+    board(640, 300, 0x1CE7);
+    Layout layout(canvas);
+    // The quit question: an OK box of theme 9 with the text in white and the OK button.
+    layout.panel(16, 16, 200, 72, 9);
+    layout.text(24, 24, "Quorvel を終了します。", kWhiteText);
+    layout.picture(966, 16 + 72, 16 + 32);
+    // A Yes/No question: the two buttons one above the other.
+    layout.panel(240, 16, 168, 112, 9);
+    layout.text(248, 24, "セーブしますか？", kWhiteText);
+    layout.picture(1195, 240 + 60, 16 + 32);
+    layout.picture(1153, 240 + 60, 16 + 56);
+    // A choice list: cancel button of frame style 14, rows of style 1, the second one chosen.
+    layout.panel(432, 16, 192, 176, 9);
+    layout.captionBox(440, 24, 176, 32, "ｷｬﾝｾﾙ", 14, false, 0x5960);
+    const char* rows[] = {"環境設定", "セーブ", "ｽﾀｯﾌﾛｰﾙ", "中断"};
+    for (int i = 0; i < 4; ++i) layout.captionBox(440, 56 + 32 * i, 176, 32, rows[i], 1, i == 1, kWhiteText);
+    // The number pad with its keys, one of them held down.
+    const int px = 16, py = 140;
+    layout.picture(600, px, py, qv::kRasterTransparent);
+    canvas.fillRect(px + 40, py + 12, 192, 24, qv::kFillSolid, qv::kRasterCopy, 8);
+    layout.text(px + 40, py + 16, "００００１２３４", kWhiteText);
+    for (int d = 0; d < 10; ++d) {
+        layout.picture(d == 7 ? 882 + d : 872 + d, px + 8 + 24 * (d % 5), py + 48 + 24 * (d / 5), qv::kRasterTransparent);
+    }
+    layout.picture(1104, px + 128, py + 48, qv::kRasterTransparent);
+    layout.picture(930, px + 128, py + 72, qv::kRasterTransparent);
+    layout.picture(936, px + 184, py + 72, qv::kRasterTransparent);
+    layout.picture(892, px + 184, py + 48, qv::kRasterTransparent);
+    // The standard answers, normal and pressed, and the resize grip.
+    const qv::PictureId answers[][2] = {{970, 971}, {928, 929}, {1222, 1223}, {966, 967}};
+    for (int i = 0; i < 4; ++i) {
+        layout.picture(answers[i][0], 280 + 64 * i, 208);
+        layout.picture(answers[i][1], 280 + 64 * i, 240);
+    }
+    layout.panel(544, 208, 80, 80, 9);
+    layout.picture(599, 544 + 80 - 24, 208 + 80 - 24);
+    EXPECT_TRUE(qvtest::matchesGolden("kit", "standard-boxes", surface));
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+#include "tools/kit/PictureWriters.h"
+
+#include <cstdio>
+#include <functional>
+#include <map>
+
+#include "tools/kit/ToolkitPictures.h"
+
+namespace kit {
+
+namespace {
+
+std::string tablePath(const std::string& dataFolder, const std::string& name) {
+    return dataFolder + "/pictures/" + name;
+}
+
+// Placeholders for every id of the table from first to last, then the drawn pictures put in
+// their places; a drawn picture must have the size its table row gives.
+bool buildPack(const std::string& dataFolder, const std::string& table, const std::string& tag, int first,
+               int last, const std::map<int, KitPicture>& drawn, std::vector<KitPicture>& pictures,
+               std::string& error) {
+    std::vector<SizeRow> rows;
+    if (!readSizeTable(tablePath(dataFolder, table), rows, error)) return false;
+    if (!checkCovers(rows, first, last, error)) {
+        error = table + ": " + error;
+        return false;
+    }
+    pictures.clear();
+    for (int id = first; id <= last; ++id) {
+        const SizeRow* row = sizeRowOf(rows, id);
+        const auto found = drawn.find(id);
+        const bool ownSize = row->width == 0;
+        if (found == drawn.end() && ownSize) {
+            error = table + ": picture " + std::to_string(id) + " has no size and is not drawn";
+            return false;
+        }
+        if (found != drawn.end()) {
+            if (!ownSize && (found->second.width != row->width || found->second.height != row->height)) {
+                error = table + ": picture " + std::to_string(id) + " is drawn " + std::to_string(found->second.width) +
+                        "x" + std::to_string(found->second.height) + ", not the size of its row";
+                return false;
+            }
+            pictures.push_back(found->second);
+        } else {
+            pictures.push_back(placeholderPicture(row->width, row->height, tag, id, row->label));
+        }
+    }
+    return true;
+}
+
+bool buildGroup(const std::string& dataFolder, const std::string& table, const std::string& tag,
+                const std::function<PlaceholderShape(int key)>& shapeOf, std::vector<GroupPicture>& pictures,
+                std::string& error) {
+    std::vector<SizeRow> rows;
+    if (!readSizeTable(tablePath(dataFolder, table), rows, error)) return false;
+    pictures.clear();
+    std::map<int, const SizeRow*> byKey;
+    for (const SizeRow& row : rows)
+        for (int key = row.first; key <= row.last; ++key) byKey[key] = &row;
+    for (const auto& [key, row] : byKey) {
+        pictures.push_back({static_cast<std::uint32_t>(key),
+                            placeholderPicture(row->width, row->height, tag, key, row->label, shapeOf(key))});
+    }
+    return true;
+}
+
+bool report(bool ok, const std::string& error) {
+    if (!ok) std::fprintf(stderr, "qv-kit: %s\n", error.c_str());
+    return ok;
+}
+
+template <class Build>
+bool writePack(const std::string& dataFolder, const std::string& outPath, Build build) {
+    std::vector<KitPicture> pictures;
+    std::string error;
+    if (!report(build(dataFolder, pictures, error), error)) return false;
+    return writePicturePack(outPath, pictures);
+}
+
+template <class Build>
+bool writeGroup(const std::string& dataFolder, const std::string& outPath, Build build) {
+    std::vector<GroupPicture> pictures;
+    std::string error;
+    if (!report(build(dataFolder, pictures, error), error)) return false;
+    return writeGroupFile(outPath, pictures);
+}
+
+}  // namespace
+
+bool buildMainGraphics(const std::string& dataFolder, std::vector<KitPicture>& pictures, std::string& error) {
+    std::vector<FrameTheme> themes;
+    if (!readThemes(tablePath(dataFolder, "themes.tsv"), themes, error)) return false;
+    std::map<int, KitPicture> drawn;
+    const auto plain = plainThemePieces(themes[0]);
+    for (int i = 0; i < 16; ++i) drawn[113 + i] = plain[static_cast<std::size_t>(i)];
+    drawn[687] = plainThemeFill(themes[0]);
+    for (int t = 1; t < 16; ++t) {
+        const auto set = themePictures(themes[static_cast<std::size_t>(t)]);
+        for (int i = 0; i < 27; ++i) drawn[27 * (t - 1) + 132 + i] = set[static_cast<std::size_t>(i)];
+    }
+    drawn[599] = resizeGripPicture();
+    drawn[600] = numberPadPicture();
+    return buildPack(dataFolder, "maingrp.tsv", "MAINGRP", 0, 691, drawn, pictures, error);
+}
+
+bool buildTrackGraphics(const std::string& dataFolder, std::vector<KitPicture>& pictures, std::string& error) {
+    return buildPack(dataFolder, "trackgrp.tsv", "TRACKGRP", 692, 849, {}, pictures, error);
+}
+
+bool buildButtonGraphics(const std::string& dataFolder, std::vector<KitPicture>& pictures, std::string& error) {
+    std::vector<ButtonSpec> buttons;
+    if (!readButtons(tablePath(dataFolder, "buttons.tsv"), buttons, error)) return false;
+    std::map<int, KitPicture> drawn;
+    for (const ButtonSpec& b : buttons) {
+        if (drawn.count(b.normal) != 0 || drawn.count(b.pressed) != 0) {
+            error = "buttons.tsv: picture " + std::to_string(b.normal) + " or " + std::to_string(b.pressed) +
+                    " is drawn twice";
+            return false;
+        }
+        drawn[b.normal] = buttonPicture(b, false);
+        drawn[b.pressed] = buttonPicture(b, true);
+    }
+    return buildPack(dataFolder, "button.tsv", "BUTTON", 850, 1330, drawn, pictures, error);
+}
+
+bool buildAnimeGraphics(const std::string& dataFolder, std::vector<KitPicture>& pictures, std::string& error) {
+    return buildPack(dataFolder, "anime.tsv", "ANIME", 1331, 1618, {}, pictures, error);
+}
+
+bool buildMainWindowGroup(const std::string& dataFolder, std::vector<GroupPicture>& pictures, std::string& error) {
+    return buildGroup(dataFolder, "mainwin.tsv", "MAINWIN", [](int) { return PlaceholderShape::box; }, pictures,
+                      error);
+}
+
+bool buildHorseGroup(const std::string& dataFolder, std::vector<GroupPicture>& pictures, std::string& error) {
+    // The portrait backgrounds are drawn opaque; every other layer keeps 0 round its shape.
+    return buildGroup(dataFolder, "horsegrp.tsv", "HORSEGRP", [](int key) {
+        const bool background = key == 14 || key == 15 || key == 166 || key == 167 || (key >= 320 && key <= 324);
+        return background ? PlaceholderShape::box : PlaceholderShape::figure;
+    }, pictures, error);
+}
+
+bool buildRaceWindowGroup(const std::string& dataFolder, std::vector<GroupPicture>& pictures, std::string& error) {
+    return buildGroup(dataFolder, "rcwingrp.tsv", "RCWINGRP", [](int) { return PlaceholderShape::figure; },
+                      pictures, error);
+}
+
+bool buildFaceGroup(const std::string& dataFolder, std::vector<GroupPicture>& pictures, std::string& error) {
+    return buildGroup(dataFolder, "facegrp.tsv", "FACEGRP", [](int) { return PlaceholderShape::figure; }, pictures,
+                      error);
+}
+
+bool writeMainGraphicsFile(const std::string& d, const std::string& out) { return writePack(d, out, buildMainGraphics); }
+bool writeTrackGraphicsFile(const std::string& d, const std::string& out) { return writePack(d, out, buildTrackGraphics); }
+bool writeButtonGraphicsFile(const std::string& d, const std::string& out) { return writePack(d, out, buildButtonGraphics); }
+bool writeAnimeGraphicsFile(const std::string& d, const std::string& out) { return writePack(d, out, buildAnimeGraphics); }
+bool writeMainWindowFile(const std::string& d, const std::string& out) { return writeGroup(d, out, buildMainWindowGroup); }
+bool writeHorseGroupFile(const std::string& d, const std::string& out) { return writeGroup(d, out, buildHorseGroup); }
+bool writeRaceWindowFile(const std::string& d, const std::string& out) { return writeGroup(d, out, buildRaceWindowGroup); }
+bool writeFaceGroupFile(const std::string& d, const std::string& out) { return writeGroup(d, out, buildFaceGroup); }
+
+}  // namespace kit
