@@ -1,11 +1,284 @@
 #include "engine/Movie.h"
 
-// Stand-in until the movie player lands (listed in docs/stand-ins.md): no movie window ever
-// exists, so there is nothing to centre, notify or close.
+#include <string>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/MainWindowInput.h"
+#include "engine/Screen.h"
+#include "engine/SoundManager.h"
+#include "platform/Audio.h"
+#include "platform/Files.h"
+#include "platform/Messages.h"
+#include "platform/SjisLiteral.h"
+
 namespace qv {
 
-void centreMovieWindow() {}
-void onMovieNotify(std::uintptr_t, std::intptr_t) {}
-void closeMovie(plat::WindowHandle) {}
+using namespace plat::literals;
+
+namespace {
+
+constexpr int kOpenAttempts = 5;
+
+struct Player {
+    AviMovie movie;
+    std::string name;                 // for the log
+    std::vector<std::uint16_t> canvas;  // the owner's client area, bottom-up, as presented
+    int canvasWidth = 0;
+    int canvasHeight = 0;
+    std::vector<std::uint16_t> frame;  // one frame, rows top first
+    std::uint32_t startTick = 0;
+    int shownFrame = -1;
+    bool endPosted = false;
+};
+
+MovieState gState;
+Player gPlayer;
+std::uint16_t gNextDevice = 1;
+
+void logLine(const std::string& line) {
+    if (plat::hasBackend()) plat::backend().log(line);
+}
+
+// The whole file of a movie: a name of the game in the program folder, or a full path.
+bool readMovieFile(const char* path, std::vector<std::uint8_t>& bytes) {
+    if (path == nullptr || path[0] == '\0') return false;
+    const std::string file = path[0] == '/' ? std::string(path) : plat::resolveGamePath(path, false);
+    plat::File in;
+    if (file.empty() || !in.open(file, plat::FileAccess::Read)) return false;
+    const std::int64_t size = in.size();
+    if (size <= 0 || static_cast<std::uint64_t>(size) > kAviMaxFileSize) return false;
+    bytes.resize(static_cast<std::size_t>(size));
+    return in.read(bytes.data(), static_cast<std::uint32_t>(size)) == static_cast<std::uint32_t>(size);
+}
+
+void repaintOwner(plat::WindowHandle window) {
+    if (Screen* screen = plat::hasBackend() ? screenOfWindow(window) : nullptr) screen->screenPaint();
+}
+
+// Puts the frame due now into the movie's area of the owner's client area.
+void presentFrame(int index) {
+    Player& p = gPlayer;
+    if (!gState.open || !gState.visible || !plat::hasBackend() || p.canvas.empty()) return;
+    if (!p.movie.copyFrame(index, p.frame.data())) return;
+    const int w = p.movie.width;
+    const int h = p.movie.height;
+    for (int y = 0; y < h; ++y) {
+        const int cy = gState.top + y;
+        if (cy < 0 || cy >= p.canvasHeight) continue;
+        std::uint16_t* row = p.canvas.data() + static_cast<std::size_t>(p.canvasHeight - 1 - cy) * static_cast<std::size_t>(p.canvasWidth);
+        for (int x = 0; x < w; ++x) {
+            const int cx = gState.left + x;
+            if (cx >= 0 && cx < p.canvasWidth) row[cx] = p.frame[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+        }
+    }
+    plat::backend().presentPixels(gState.owner, p.canvas.data(), p.canvasWidth, p.canvasHeight,
+                                  plat::PixelRect{gState.left, gState.top, w, h});
+    p.shownFrame = index;
+}
+
+// One message of the movie's wait, seen by the click hook while a movie is open.
+void pumpMovieMessage() {
+    if (!plat::hasBackend()) return;
+    plat::Message message;
+    if (!plat::backend().peekMessage(message)) return;
+    if (gState.hookInstalled) movieClickHook(message);
+    plat::dispatchMessage(message);
+}
+
+bool movieKeyTaken() {
+    pumpMovieMessage();
+    Screen* screen = plat::hasBackend() ? screenOfWindow(mainWindowHandle()) : nullptr;
+    std::int16_t code = 0;
+    return screen != nullptr && screen->keyQueue().pop(code) != 0;
+}
+
+bool movieButtonDown() {
+    pumpMovieMessage();
+    Screen* screen = plat::hasBackend() ? screenOfWindow(mainWindowHandle()) : nullptr;
+    return screen != nullptr && (screen->mouse().leftDown != 0 || screen->mouse().rightDown != 0);
+}
+
+}  // namespace
+
+MovieState& movieState() { return gState; }
+const AviMovie& openedMovie() { return gPlayer.movie; }
+
+int canPlayMovies() { return plat::hasBackend() ? 1 : 0; }
+
+int playMovieIfEnabled(int movie, int loop, int skippable) {
+    const SoundManager& m = soundManager();
+    if (m.movieOn == 0 || m.noMovie != 0) return 0;
+    return playMovie(movie, loop, skippable);
+}
+
+int playMovie(int movie, int loop, int skippable) {
+    terminateEffectPlayer();
+    canPlayMovies();
+    const char* name = movieFileName(movie);
+    int result = 0;
+    if (name != nullptr) {
+        result = playMovieLoop(name, loop, skippable, 0);
+        if (result == 0) {
+            // Then from the game disc; without an open disc there is no place to look.
+            const int disc = soundManager().disc;
+            const std::string folder = plat::hasBackend() && disc >= 0 ? plat::backend().cdAudioFolder(disc) : std::string();
+            const std::string onDisc = plat::discFilePath(folder, name);
+            result = playMovieLoop(onDisc.c_str(), loop, skippable, 0);
+        }
+    }
+    if (result == 0 && plat::hasBackend()) {
+        plat::backend().messageBox(mainWindowHandle(), "動画ファイルが開けません"_sj.c_str(), "", plat::BoxButtons::Ok,
+                                   plat::BoxIcon::Warning);
+    }
+    initEffectPlayer();
+    return result;
+}
+
+int playMovieLoop(const char* path, int loop, int skippable, int pauseTenths) {
+    const plat::WindowHandle main = mainWindowHandle();
+    if (openMovie(main, path) == 0) return 0;
+    gState.skip = 0;
+    gState.skippable = skippable;
+    bool ended = false;
+    do {
+        startMoviePlay(main);
+        while (gState.playing != 0) {
+            advanceMovie();
+            const bool key = movieKeyTaken();
+            const bool button = movieButtonDown();
+            if ((key || button || gState.skip != 0) && skippable != 0) {
+                ended = true;
+                logLine("movie skipped");
+                break;
+            }
+        }
+        if (!ended && loop != 0 && waitMainInputOrTenths(pauseTenths) != 0 && skippable != 0) ended = true;
+    } while (!ended && loop != 0);
+    closeMovie(main);
+    return 1;
+}
+
+int openMovie(plat::WindowHandle window, const char* path) {
+    if (gState.open != 0) closeMovie(window);
+    bool read = false;
+    std::vector<std::uint8_t> bytes;
+    std::string problem;
+    for (int attempt = 0; attempt < kOpenAttempts && !read; ++attempt) {
+        bytes.clear();
+        read = readMovieFile(path, bytes) && readAvi(std::move(bytes), gPlayer.movie, &problem);
+    }
+    if (!read) {
+        gState.open = 0;
+        if (!problem.empty()) logLine(std::string("movie ") + path + " refused: " + problem);
+        return 0;
+    }
+    Player& p = gPlayer;
+    const std::string full = path;
+    p.name = full.substr(full.find_last_of('/') + 1);
+    p.frame.assign(static_cast<std::size_t>(p.movie.width) * static_cast<std::size_t>(p.movie.height), 0);
+    const Screen* screen = plat::hasBackend() ? screenOfWindow(window) : nullptr;
+    p.canvasWidth = screen != nullptr ? screen->clientWidth() : 0;
+    p.canvasHeight = screen != nullptr ? screen->clientHeight() : 0;
+    p.canvas.assign(static_cast<std::size_t>(p.canvasWidth) * static_cast<std::size_t>(p.canvasHeight), 0);
+    p.shownFrame = -1;
+    p.endPosted = false;
+    gState.deviceId = gNextDevice++;
+    if (gNextDevice == 0) gNextDevice = 1;
+    gState.owner = window;
+    gState.open = 1;
+    gState.visible = 0;  // shown when play starts
+    logLine("movie open " + p.name + " " + std::to_string(p.movie.width) + "x" + std::to_string(p.movie.height) + " " +
+            std::to_string(p.movie.frameCount()) + " frames " + std::to_string(p.movie.lengthMs()) + " ms");
+    repaintOwner(window);
+    gState.hookInstalled = 1;
+    return 1;
+}
+
+void startMoviePlay(plat::WindowHandle) {
+    if (gState.open == 0) return;
+    gState.playing = 1;
+    gState.visible = 1;
+    centreMovieWindow(mainWindowHandle());
+    Player& p = gPlayer;
+    p.startTick = currentTickCount();
+    p.shownFrame = -1;
+    p.endPosted = false;
+    if (plat::hasBackend()) {
+        const std::vector<std::uint8_t> sound = p.movie.soundWaveImage();
+        if (!sound.empty()) plat::backend().movieSoundPlay(sound);
+    }
+    logLine("movie play " + p.name);
+    advanceMovie();
+}
+
+void advanceMovie() {
+    Player& p = gPlayer;
+    if (gState.open == 0 || gState.playing == 0 || p.endPosted) return;
+    const std::uint64_t elapsed = currentTickCount() - p.startTick;
+    const std::uint64_t index = elapsed * 1000 / p.movie.microsecondsPerFrame;
+    if (index >= static_cast<std::uint64_t>(p.movie.frameCount())) {
+        p.endPosted = true;
+        if (plat::hasBackend()) {
+            plat::postMessage(mainWindowHandle(), plat::MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL,
+                              static_cast<std::intptr_t>(gState.deviceId));
+        }
+        return;
+    }
+    if (static_cast<int>(index) != p.shownFrame) presentFrame(static_cast<int>(index));
+}
+
+int onMovieNotify(std::uintptr_t wParam, std::intptr_t lParam) {
+    if (gState.open == 0 || lParam != static_cast<std::intptr_t>(gState.deviceId) || wParam != MCI_NOTIFY_SUCCESSFUL) {
+        return 0;
+    }
+    gState.playing = 0;
+    logLine("movie end " + gPlayer.name);
+    return 1;
+}
+
+void movieClickHook(const plat::Message& message) {
+    if (message.message != plat::WM_LBUTTONDOWN || gState.open == 0 || message.window != gState.owner) return;
+    const int x = plat::pointParamX(message.lParam);
+    const int y = plat::pointParamY(message.lParam);
+    if (gState.visible == 0 || x < gState.left || x >= gState.right || y < gState.top || y >= gState.bottom) return;
+    // A movie that may not be skipped plays on to its end notice.
+    if (gState.skippable != 0) gState.skip = 1;
+}
+
+void centreMovieWindow(plat::WindowHandle window) {
+    if (gState.open == 0 || !plat::hasBackend()) return;
+    const Screen* screen = screenOfWindow(window);
+    const int clientWidth = screen != nullptr ? screen->clientWidth() : 0;
+    const int clientHeight = screen != nullptr ? screen->clientHeight() : 0;
+    const int width = gPlayer.movie.width;
+    const int height = gPlayer.movie.height;
+    gState.left = clientWidth / 2 - width / 2;
+    gState.top = clientHeight / 2 - height / 2;
+    gState.right = gState.left + width;
+    gState.bottom = gState.top + height;
+    if (plat::backend().isWindowMinimised(window)) {
+        gState.visible = 0;
+        return;
+    }
+    if (gState.playing != 0 && gState.visible == 0) {
+        gState.visible = 1;
+        if (gPlayer.shownFrame >= 0) presentFrame(gPlayer.shownFrame);
+    }
+}
+
+int closeMovie(plat::WindowHandle window) {
+    if (gState.open != 0) {
+        gState.hookInstalled = 0;
+        if (plat::hasBackend()) plat::backend().movieSoundStop();
+        gState.playing = 0;
+        gState.open = 0;
+        gState.visible = 0;
+        logLine("movie closed " + gPlayer.name);
+        gPlayer = Player{};
+        repaintOwner(window);
+    }
+    return 1;
+}
 
 }  // namespace qv

@@ -200,7 +200,7 @@ std::intptr_t mainWindowProc(plat::WindowHandle window, std::uint32_t message,
             }
             break;
         case plat::WM_WINDOWPOSCHANGED:
-            centreMovieWindow();
+            centreMovieWindow(window);
             break;
         case plat::WM_DISPLAYCHANGE:
             plat::backend().showWindow(window, plat::ShowCommand::Minimise);

@@ -2,7 +2,7 @@
 # Installs the Debian packages the game and its tests need, when any is missing.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
-  libsdl2-dev libsdl2-mixer-dev libfreetype-dev libpng-dev zlib1g-dev
+  libsdl2-dev libsdl2-mixer-dev libvorbis-dev libfreetype-dev libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth)
 missing=()

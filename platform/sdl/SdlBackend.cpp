@@ -12,6 +12,7 @@
 #include <map>
 #include <vector>
 
+#include "SdlAudio.h"
 #include "SdlKeys.h"
 #include "platform/Cp932.h"
 #include "platform/CursorFiles.h"
@@ -60,6 +61,7 @@ public:
 
     bool peekMessage(Message& out) override {
         reapHelpers();
+        audio_.pump();
         animateCursor();
         if (takeRaiseRequest()) onRaiseRequest();
         SDL_Event event;
@@ -198,6 +200,32 @@ public:
     }
 
     void log(const std::string&) override {}
+
+    bool cdAudioInitialize() override { return audio_.cdInitialize(); }
+    void cdAudioTerminate() override { audio_.cdTerminate(); }
+    int cdAudioOpen(const std::string& label) override { return audio_.cdOpen(label); }
+    void cdAudioClose(int disc) override { audio_.cdClose(disc); }
+    bool cdAudioPlayTrack(int disc, int track, int mode) override { return audio_.cdPlay(disc, track, mode); }
+    bool cdAudioNextPlayTrack(int disc, int track, int mode) override { return audio_.cdQueue(disc, track, mode); }
+    void cdAudioStop(int disc, int) override { audio_.cdStop(disc); }
+    bool cdAudioIsPlaying(int disc) override { return audio_.cdIsPlaying(disc); }
+    int cdAudioPlayingTrack(int disc) override { return audio_.cdPlayingTrack(disc); }
+    std::string cdAudioFolder(int disc) override { return audio_.cdFolder(disc); }
+    std::uint32_t dsoundInitialize(WindowHandle) override { return audio_.waveInitialize(); }
+    void dsoundTerminate(std::uint32_t context) override { audio_.waveTerminate(context); }
+    std::uint32_t dsoundOpen(std::uint32_t context, const std::string& name) override {
+        return audio_.waveOpen(context, name);
+    }
+    void dsoundClose(std::uint32_t wave) override { audio_.waveClose(wave); }
+    bool dsoundPlay(std::uint32_t wave, bool loop) override { return audio_.wavePlay(wave, loop); }
+    void dsoundStop(std::uint32_t wave, int fadeMs) override { audio_.waveStop(wave, fadeMs); }
+    bool dsoundIsPlaying(std::uint32_t wave) override { return audio_.waveIsPlaying(wave); }
+    bool dsoundSetVolume(std::uint32_t wave, int volume) override { return audio_.waveSetVolume(wave, volume); }
+    int dsoundGetVolume(std::uint32_t wave) override { return audio_.waveGetVolume(wave); }
+    bool movieSoundPlay(const std::vector<std::uint8_t>& waveImage) override {
+        return audio_.movieSoundPlay(waveImage);
+    }
+    void movieSoundStop() override { audio_.movieSoundStop(); }
 
 protected:
     KeyModifiers modifiersNow() override { return modifiersOf(static_cast<Uint16>(SDL_GetModState())); }
@@ -492,11 +520,13 @@ private:
         byId_.clear();
         SDL_SetCursor(SDL_GetDefaultCursor());
         for (LoadedCursor& loaded : cursors_) freeCursor(loaded);
+        audio_.shutDown();
         SDL_Quit();
     }
 
     std::map<Uint32, WindowHandle> byId_;
     std::vector<pid_t> helpers_;
+    SdlAudio audio_;
     std::vector<LoadedCursor> cursors_;
     int shownCursor_ = kArrowCursor;
     std::size_t cursorStep_ = 0;

@@ -10,7 +10,10 @@
 #include "tools/kit/FontWriter.h"
 #include "tools/kit/MessageCompiler.h"
 #include "tools/kit/CursorWriter.h"
+#include "tools/kit/Music.h"
 #include "tools/kit/NameDictionary.h"
+#include "tools/kit/OpeningMovie.h"
+#include "tools/kit/SoundEffects.h"
 #include "tools/kit/PictureWriters.h"
 
 namespace {
@@ -48,6 +51,9 @@ const std::vector<KitFile>& kitFiles() {
          [](const KitPaths& p, const std::string& out) { return kit::writeNameAttributeFile(p.data, out); }},
         {"HUNAME.QVL",
          [](const KitPaths& p, const std::string& out) { return kit::writeHumanNameFile(p.data, out); }},
+        {"CDROM", [](const KitPaths& p, const std::string& out) { return kit::writeMusicDisc(p.data, out); }},
+        {"WAV", [](const KitPaths& p, const std::string& out) { return kit::writeWaveFolder(p.data, out); }},
+        {"OP.AVI", [](const KitPaths& p, const std::string& out) { return kit::writeOpeningMovie(p.data, out); }},
         {"MESSAGE.QVL",
          [](const KitPaths& p, const std::string& out) { return kit::writeMessageFile(p.data, out); }},
     };

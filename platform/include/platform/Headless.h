@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -86,6 +87,29 @@ public:
     [[noreturn]] void exitProcess(int code) override;
     void log(const std::string& line) override;
 
+    // Sound is logged, and "playing" follows the virtual clock by each file's length.
+    bool cdAudioInitialize() override;
+    void cdAudioTerminate() override;
+    int cdAudioOpen(const std::string& label) override;
+    void cdAudioClose(int disc) override;
+    bool cdAudioPlayTrack(int disc, int track, int mode) override;
+    bool cdAudioNextPlayTrack(int disc, int track, int mode) override;
+    void cdAudioStop(int disc, int arg) override;
+    bool cdAudioIsPlaying(int disc) override;
+    int cdAudioPlayingTrack(int disc) override;
+    std::string cdAudioFolder(int disc) override;
+    std::uint32_t dsoundInitialize(WindowHandle window) override;
+    void dsoundTerminate(std::uint32_t context) override;
+    std::uint32_t dsoundOpen(std::uint32_t context, const std::string& name) override;
+    void dsoundClose(std::uint32_t wave) override;
+    bool dsoundPlay(std::uint32_t wave, bool loop) override;
+    void dsoundStop(std::uint32_t wave, int fadeMs) override;
+    bool dsoundIsPlaying(std::uint32_t wave) override;
+    bool dsoundSetVolume(std::uint32_t wave, int volume) override;
+    int dsoundGetVolume(std::uint32_t wave) override;
+    bool movieSoundPlay(const std::vector<std::uint8_t>& waveImage) override;
+    void movieSoundStop() override;
+
     // For tests and the driver.
     const std::vector<std::string>& logLines() const { return lines_; }
     std::uint64_t now() const { return now_; }
@@ -124,6 +148,33 @@ private:
     std::FILE* logFile_ = nullptr;
     std::vector<CursorImage> cursors_;
     int cursor_ = kArrowCursor;
+
+    // The sound side (HeadlessAudio.cpp).
+    struct Track {
+        int number = -1;
+        int mode = 0;
+        std::uint64_t start = 0;
+        std::int64_t length = 0;  // ms of one pass
+    };
+    struct Wave {
+        std::string name;
+        std::int64_t length = 0;
+        int volume = 0;
+        bool playing = false;
+        bool loop = false;
+        std::uint64_t start = 0;
+    };
+    void advanceMusic();
+    bool startTrack(int track, int mode, std::uint64_t at);
+    bool cdReady_ = false;
+    int discHandle_ = -1;
+    std::string discFolder_;
+    Track track_;
+    Track queued_;
+    std::uint32_t context_ = 0;
+    std::uint32_t nextWave_ = 1;
+    std::map<std::uint32_t, Wave> waves_;
+    bool movieSoundPlaying_ = false;
 };
 
 // Checks the script and makes the back end; null with the reason in error when the script

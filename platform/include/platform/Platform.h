@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Messages.h"
 
@@ -119,6 +120,42 @@ public:
 
     // A line for the back end's log (the headless back end writes it; SDL ignores it).
     virtual void log(const std::string& line) = 0;
+
+    // Music from the folder that stands for the game disc (platform/Audio.h finds it by its
+    // label; track n is a file there). A disc is a handle >= 0, -1 for none. Mode 1 repeats
+    // the track, mode 0 plays it once. A back end without sound keeps these defaults: no
+    // device, nothing plays, and the game goes on silently.
+    virtual bool cdAudioInitialize() { return false; }
+    virtual void cdAudioTerminate() {}
+    virtual int cdAudioOpen(const std::string& /*label*/) { return -1; }
+    virtual void cdAudioClose(int /*disc*/) {}
+    virtual bool cdAudioPlayTrack(int /*disc*/, int /*track*/, int /*mode*/) { return false; }
+    // The track starts when the one playing ends its pass (at once when none plays).
+    virtual bool cdAudioNextPlayTrack(int /*disc*/, int /*track*/, int /*mode*/) { return false; }
+    virtual void cdAudioStop(int /*disc*/, int /*arg*/) {}
+    virtual bool cdAudioIsPlaying(int /*disc*/) { return false; }
+    // The track playing (or last started) on the disc, -1 when none or on failure.
+    virtual int cdAudioPlayingTrack(int /*disc*/) { return -1; }
+    // The disc's folder, in place of a drive letter; empty when no such disc is open.
+    virtual std::string cdAudioFolder(int /*disc*/) { return {}; }
+
+    // Wave sound: a context, then waves opened from files of the program folder by the
+    // game's relative names ("WAV\\MAIN\\201.WAV"). 0 is "none" for both. Volumes are
+    // attenuations in hundredths of a decibel, 0 (full) down to -10000 (silent).
+    virtual std::uint32_t dsoundInitialize(WindowHandle /*window*/) { return 0; }
+    virtual void dsoundTerminate(std::uint32_t /*context*/) {}
+    virtual std::uint32_t dsoundOpen(std::uint32_t /*context*/, const std::string& /*name*/) { return 0; }
+    virtual void dsoundClose(std::uint32_t /*wave*/) {}
+    virtual bool dsoundPlay(std::uint32_t /*wave*/, bool /*loop*/) { return false; }
+    // Stops the wave, fading it out over fadeMs milliseconds when that is above 0.
+    virtual void dsoundStop(std::uint32_t /*wave*/, int /*fadeMs*/) {}
+    virtual bool dsoundIsPlaying(std::uint32_t /*wave*/) { return false; }
+    virtual bool dsoundSetVolume(std::uint32_t /*wave*/, int /*volume*/) { return false; }
+    virtual int dsoundGetVolume(std::uint32_t /*wave*/) { return 0; }
+
+    // The sound track of a movie: a whole RIFF WAVE image, played once from its start.
+    virtual bool movieSoundPlay(const std::vector<std::uint8_t>& /*waveImage*/) { return false; }
+    virtual void movieSoundStop() {}
 };
 
 // The installed back end; the game calls the free functions below, which forward to it.
