@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/EventRecord.h"
+#include "engine/Geometry.h"
 #include "engine/Screen.h"
 #include "platform/Messages.h"
 
@@ -268,6 +269,54 @@ void handleInputMessage(plat::WindowHandle window, std::uint32_t message, std::u
         default:
             break;
     }
+}
+
+void addWindowToScreen(plat::WindowHandle screenWindow, ScreenWindow* window) {
+    if (Screen* s = screenOfWindow(screenWindow)) s->screenAddWindow(window);
+}
+
+void raiseWindowOnScreen(plat::WindowHandle screenWindow, ScreenWindow* window) {
+    if (Screen* s = screenOfWindow(screenWindow)) s->screenRaiseWindow(window);
+}
+
+void removeWindowFromScreen(plat::WindowHandle screenWindow, ScreenWindow* window) {
+    if (Screen* s = screenOfWindow(screenWindow)) s->screenRemoveWindow(window);
+}
+
+DrawingState* saveDrawingState(plat::WindowHandle screenWindow) {
+    Screen* s = screenOfWindow(screenWindow);
+    return s != nullptr ? s->screenSaveDrawingState() : nullptr;
+}
+
+void restoreDrawingState(DrawingState* state, plat::WindowHandle screenWindow) {
+    if (state == nullptr) return;
+    if (Screen* s = screenOfWindow(screenWindow)) {
+        s->screenRestoreDrawingState(state);
+    } else {
+        delete state;  // its Screen went away meanwhile: nothing to put back
+    }
+}
+
+void lockScreen(plat::WindowHandle screenWindow) {
+    if (Screen* s = screenOfWindow(screenWindow)) s->surface().lockDrawing(0);
+}
+
+void unlockScreen(plat::WindowHandle screenWindow) {
+    if (Screen* s = screenOfWindow(screenWindow)) s->surface().lockDrawing(1);
+}
+
+void setScreenClip(plat::WindowHandle screenWindow, const Rect& rect) {
+    if (Screen* s = screenOfWindow(screenWindow)) {
+        s->surface().setSurfaceClip(rect.x, rect.y, rect.x + rect.w - 1, rect.y + rect.h - 1);
+    }
+}
+
+void repaintWindowPart(plat::WindowHandle screenWindow, ScreenWindow* window, const Rect& rect) {
+    if (Screen* s = screenOfWindow(screenWindow)) s->screenRepaintWindowPart(window, rect);
+}
+
+void setMouseOrigin(plat::WindowHandle screenWindow, const Point& origin) {
+    if (Screen* s = screenOfWindow(screenWindow)) s->setMouseOrigin(origin.x, origin.y);
 }
 
 std::uint16_t keyWithModifiers(std::uint16_t virtualKey) {

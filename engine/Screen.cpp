@@ -2,6 +2,8 @@
 
 #include "engine/Application.h"
 #include "engine/EventRecord.h"
+#include "engine/Random.h"
+#include "engine/SurfacePrimitives.h"
 #include "platform/Messages.h"
 
 namespace qv {
@@ -32,6 +34,8 @@ Screen::Screen(plat::WindowHandle window, int width, int height, int centre)
 
 Screen::~Screen() = default;
 
+// ---- Recording and queues ----
+
 void Screen::screenMouseMessage(std::uint32_t message) {
     switch (message) {
         case plat::WM_LBUTTONDOWN: mouse_.leftDown = 1; break;
@@ -43,15 +47,311 @@ void Screen::screenMouseMessage(std::uint32_t message) {
     }
 }
 
+int Screen::nextKey() {
+    pumpOneMessage();
+    std::int16_t code = 0;
+    keys_.pop(code);
+    return static_cast<std::uint16_t>(code);
+}
+
+int Screen::screenTakeKey() {
+    pumpOneMessage();
+    std::int16_t code = 0;
+    return keys_.pop(code);
+}
+
+void Screen::flushInputQueues() {
+    std::int16_t ignored = 0;
+    while (keys_.pop(ignored) != 0 || chars_.pop(ignored) != 0) {
+    }
+}
+
+// ---- Pointer and buttons ----
+
+bool Screen::pumpForQuery() {
+    pumpOneMessage();
+    return inputEnabled_ != 0;
+}
+
+Point Screen::cursorPosition() {
+    int x = -1, y = -1;
+    if (!plat::hasBackend() || !plat::backend().cursorClientPosition(window_, x, y)) x = y = -1;
+    if (x < 0 || y < 0 || x >= clientWidth_ || y >= clientHeight_) {
+        // A button held while the pointer leaves reads as let go until its next press.
+        mouse_.leftDown = 0;
+        mouse_.rightDown = 0;
+        mouse_.wheelPending = 0;
+        mouse_.wheelDelta = 0;
+        return {-1, -1};
+    }
+    return {x, y};
+}
+
+int Screen::isLeftButtonDown() {
+    if (!pumpForQuery()) return 0;
+    cursorPosition();
+    return mouse_.leftDown;
+}
+
+int Screen::isRightButtonDown() {
+    if (!pumpForQuery()) return 0;
+    cursorPosition();
+    return mouse_.rightDown;
+}
+
+int Screen::isWheelPending() {
+    if (!pumpForQuery()) return 0;
+    cursorPosition();
+    return mouse_.wheelPending;
+}
+
+int Screen::screenIsButtonDown() {
+    if (!pumpForQuery()) return 0;
+    cursorPosition();
+    return mouse_.leftDown != 0 || mouse_.rightDown != 0 ? 1 : 0;
+}
+
+Point Screen::rawMousePosition() {
+    if (!pumpForQuery()) return {-1, -1};
+    return cursorPosition();
+}
+
+MouseReading Screen::mouseStateRaw() {
+    if (!pumpForQuery()) return {};
+    const Point p = cursorPosition();
+    return {p, mouse_.leftDown, mouse_.rightDown};
+}
+
+Point Screen::localMousePosition() {
+    if (!pumpForQuery()) return {-1, -1};
+    const Point p = cursorPosition();
+    return {p.x - mouse_.originX, p.y - mouse_.originY};
+}
+
+MouseReading Screen::localMouseState() {
+    if (!pumpForQuery()) return {};
+    const Point p = cursorPosition();
+    return {{p.x - mouse_.originX, p.y - mouse_.originY}, mouse_.leftDown, mouse_.rightDown};
+}
+
+MouseButtons Screen::mouseButtons() {
+    if (!pumpForQuery()) return {};
+    cursorPosition();
+    return {mouse_.leftDown, mouse_.rightDown};
+}
+
 void Screen::clearMouseButtons() {
     mouse_.leftDown = 0;
     mouse_.rightDown = 0;
 }
 
-void Screen::flushInputQueues() {
-    keys_.clear();
-    chars_.clear();
+void Screen::clearWheel() { mouse_.wheelPending = 0; }
+
+// ---- The z-order list ----
+
+void Screen::sendActivation(ScreenWindow* window, int type) {
+    EventRecord event;
+    event.type = type;
+    event.tick = currentTickCount();
+    window->deliverEvent(event);
 }
+
+ScreenWindow* Screen::bottomWindow() const {
+    ScreenWindow* w = topWindow;
+    while (w != nullptr && w->windowBelow() != nullptr) w = w->windowBelow();
+    return w;
+}
+
+void Screen::insertBelowTopmost(ScreenWindow* window) {
+    ScreenWindow* last = topWindow;
+    while (last->windowBelow() != nullptr && (last->windowBelow()->windowFlags() & kWindowTopmost) != 0) {
+        last = last->windowBelow();
+    }
+    ScreenWindow* below = last->windowBelow();
+    window->setWindowAbove(last);
+    window->setWindowBelow(below);
+    last->setWindowBelow(window);
+    if (below != nullptr) below->setWindowAbove(window);
+}
+
+namespace {
+bool isTopmost(const ScreenWindow* w) { return (w->windowFlags() & kWindowTopmost) != 0; }
+void addFlags(ScreenWindow* w, std::uint16_t bits) {
+    w->setWindowFlags(static_cast<std::uint16_t>(w->windowFlags() | bits));
+}
+void removeFlags(ScreenWindow* w, std::uint16_t bits) {
+    w->setWindowFlags(static_cast<std::uint16_t>(w->windowFlags() & ~bits));
+}
+bool isAllZero(const CornerRect& r) { return r.x1 == 0 && r.y1 == 0 && r.x2 == 0 && r.y2 == 0; }
+}  // namespace
+
+void Screen::screenAddWindow(ScreenWindow* window) {
+    if (window == nullptr) return;
+    DrawingState* state = screenSaveDrawingState();
+    window->setWindowBelow(topWindow);
+    window->setWindowAbove(nullptr);
+    if (topWindow != nullptr && isTopmost(topWindow) && !isTopmost(window)) {
+        // Under the topmost windows it is not the top: no activation.
+        insertBelowTopmost(window);
+        repaintScreenRect(window->windowScreenRect());
+        screenRestoreDrawingState(state);
+        return;
+    }
+    if (topWindow != nullptr) {
+        topWindow->setWindowAbove(window);
+        removeFlags(topWindow, kWindowActive);
+        sendActivation(topWindow, kEventDeactivated);
+    }
+    topWindow = window;
+    addFlags(window, kWindowActive);
+    sendActivation(window, kEventActivated);
+    window->redraw();
+    screenRestoreDrawingState(state);
+}
+
+void Screen::screenRemoveWindow(ScreenWindow* window) {
+    if (window == nullptr) return;
+    const bool repaint = (window->windowFlags() & kWindowNoRepaintUnder) == 0;
+    if (window == topWindow) {
+        removeFlags(window, kWindowActive);
+        sendActivation(window, kEventDeactivated);
+        topWindow = window->windowBelow();
+        if (topWindow != nullptr) topWindow->setWindowAbove(nullptr);
+        window->setWindowBelow(nullptr);
+        if (repaint) repaintScreenRect(window->windowScreenRect());
+        if (topWindow != nullptr) {
+            addFlags(topWindow, kWindowActive);
+            sendActivation(topWindow, kEventActivated);
+        }
+        return;
+    }
+    for (ScreenWindow* w = topWindow != nullptr ? topWindow->windowBelow() : nullptr; w != nullptr;
+         w = w->windowBelow()) {
+        if (w != window) continue;
+        ScreenWindow* above = window->windowAbove();
+        ScreenWindow* below = window->windowBelow();
+        if (above != nullptr) above->setWindowBelow(below);
+        if (below != nullptr) below->setWindowAbove(above);
+        break;
+    }
+    if (repaint) repaintScreenRect(window->windowScreenRect());
+}
+
+void Screen::screenRaiseWindow(ScreenWindow* window) {
+    if (topWindow == nullptr || window == nullptr || window == topWindow) return;
+    auto unlink = [window] {
+        ScreenWindow* above = window->windowAbove();
+        ScreenWindow* below = window->windowBelow();
+        if (below != nullptr) below->setWindowAbove(above);
+        if (above != nullptr) above->setWindowBelow(below);
+    };
+    if (isTopmost(topWindow) && !isTopmost(window)) {
+        unlink();
+        insertBelowTopmost(window);
+        repaintScreenRect(window->windowScreenRect());
+        return;
+    }
+    DrawingState* state = screenSaveDrawingState();
+    const bool overlapped = isWindowOverlapped(window) != 0;
+    ScreenWindow* old = topWindow;
+    removeFlags(old, kWindowActive);
+    sendActivation(old, kEventDeactivated);
+    unlink();
+    window->setWindowAbove(nullptr);
+    window->setWindowBelow(old);
+    old->setWindowAbove(window);
+    topWindow = window;
+    addFlags(window, kWindowActive);
+    sendActivation(window, kEventActivated);
+    if (overlapped) window->redraw();
+    screenRestoreDrawingState(state);
+}
+
+// ---- Visibility and repainting ----
+
+int Screen::isRectCovered(ScreenWindow* window, CornerRect& r) const {
+    if (isAllZero(r)) return 1;
+    ScreenWindow* w = window != nullptr ? window->windowAbove() : bottomWindow();
+    for (; w != nullptr; w = w->windowAbove()) {
+        const CornerRect c = rectToCorners(w->windowScreenRect());
+        if (areCornersInRect(r, c)) return 1;
+        const CornerRect i = intersectCorners(r, c);
+        if (isAllZero(i)) continue;
+        // Only an overlap that spans a whole edge of r can shrink it to one rectangle.
+        if (i.x1 == r.x1 && i.y1 == r.y1) {
+            if (i.x2 == r.x2) {
+                r.y1 = i.y2 + 1;
+            } else if (i.y2 == r.y2) {
+                r.x1 = i.x2 + 1;
+            }
+        } else if (i.x2 == r.x2 && i.y2 == r.y2) {
+            if (i.x1 == r.x1) {
+                r.y2 = i.y1 - 1;
+            } else if (i.y1 == r.y1) {
+                r.x2 = i.x1 - 1;
+            }
+        }
+    }
+    return isAllZero(r) ? 1 : 0;
+}
+
+int Screen::isOverlappedAbove(const Rect& rect, ScreenWindow* window) const {
+    if (window == nullptr) return 0;
+    for (ScreenWindow* w = window->windowAbove(); w != nullptr; w = w->windowAbove()) {
+        const Rect i = intersectionOfRects(rect, w->windowScreenRect());
+        if (i.w > 0 && i.h > 0) return 1;
+    }
+    return 0;
+}
+
+int Screen::isWindowOverlapped(ScreenWindow* window) const {
+    if (window == nullptr) return 0;
+    return isOverlappedAbove(window->windowScreenRect(), window);
+}
+
+void Screen::repaintScreenRect(const Rect& rect) {
+    if (rect.w <= 0 || rect.h <= 0) return;  // a rectangle without pixels uncovers nothing
+    CornerRect r = rectToCorners(rect);
+    if (isRectCovered(nullptr, r) == 0) {
+        // What no window covers is the black background.
+        const SurfaceCorners full = surface_.fullRect();
+        surface_.setSurfaceOrigin(0, 0);
+        surface_.setSurfaceClip(full.x1, full.y1, full.x2, full.y2);
+        surface_.setFillState(kRasterCopy, 0, 0);
+        fillSurfaceRect(surface_, r.x1, r.y1, r.x2, r.y2, 0, kFillSolid);
+    }
+    repaintWindowsAbove(rect, nullptr);
+}
+
+void Screen::repaintWindowsAbove(const Rect& rect, ScreenWindow* window) {
+    DrawingState* state = screenSaveDrawingState();
+    ScreenWindow* w = window != nullptr ? window->windowAbove() : bottomWindow();
+    while (w != nullptr) {
+        ScreenWindow* above = w->windowAbove();
+        CornerRect r = rectToCorners(intersectionOfRects(rect, w->windowScreenRect()));
+        if (isRectCovered(w, r) == 0) {
+            w->setRedrawClip(Rect{r.x1, r.y1, r.x2 - r.x1 + 1, r.y2 - r.y1 + 1});
+            w->redraw();
+        }
+        w = above;
+    }
+    screenRestoreDrawingState(state);
+}
+
+void Screen::screenRepaintWindowPart(ScreenWindow* window, const Rect& rect) {
+    if (window == nullptr) return;
+    const Rect screenRect = window->windowScreenRect();
+    CornerRect r = rectToCorners(Rect{rect.x + screenRect.x, rect.y + screenRect.y, rect.w, rect.h});
+    if (isRectCovered(window, r) == 0) {
+        window->setRedrawClip(Rect{r.x1, r.y1, r.x2 - r.x1 + 1, r.y2 - r.y1 + 1});
+        window->redraw();
+    }
+    if (window != topWindow) {
+        repaintWindowsAbove(Rect{r.x1, r.y1, r.x2 - r.x1 + 1, r.y2 - r.y1 + 1}, window);
+    }
+}
+
+// ---- Window-message services ----
 
 void Screen::screenPaint() {
     surface_.blitToWindow(0, 0, surface_.width(), surface_.height());
@@ -70,6 +370,13 @@ void Screen::screenOnSize(std::uintptr_t code) {
 }
 
 void Screen::screenClose() { surface_.destroySurfaceBitmap(); }
+
+void Screen::setPalette(const Colour* colours) { surface_.setColourTableEntries(0, 256, colours); }
+
+void Screen::setScreenSize(int width, int height) {
+    clientWidth_ = width;
+    clientHeight_ = height;
+}
 
 DrawingState* Screen::screenSaveDrawingState() {
     auto* state = new DrawingState;
@@ -97,6 +404,8 @@ void Screen::setMouseOrigin(int x, int y) {
     mouse_.originY = y;
 }
 
+// ---- Polling and routing ----
+
 int Screen::pollScreenWithState(EventRecord& event) {
     DrawingState* state = screenSaveDrawingState();
     const int result = pollScreen(event);
@@ -104,13 +413,108 @@ int Screen::pollScreenWithState(EventRecord& event) {
     return result;
 }
 
-}  // namespace qv
-
-// Until the toolkit's windows exist there is nothing on a Screen to route input to: the
-// poll takes nothing and the recorded state stays for the waits that read it directly.
-namespace qv {
 int Screen::pollScreen(EventRecord& event) {
     event.type = kEventNone;
-    return 0;
+    // The player's timing feeds the random generator.
+    if (isRandomStir() != 0) nextRandom();
+    if (pollMouse(event) != 0) return 1;
+    if (pollKey(event) != 0) return 1;
+    return pollTimer(event);
 }
+
+int Screen::pollMouse(EventRecord& event) {
+    event.code = 0xFFFF;
+    const MouseButtons buttons = mouseButtons();
+    const int wheel = isWheelPending();
+    if (buttons.left == 0 && buttons.right == 0 && wheel == 0) return 0;
+    const Point p = rawMousePosition();
+    event.tick = currentTickCount();
+    ScreenWindow* taker = nullptr;
+    for (ScreenWindow* w = topWindow; w != nullptr; w = w->windowBelow()) {
+        w->computeWindowClip();
+        event.x = p.x;
+        event.y = p.y;
+        if (buttons.left != 0) {
+            event.type = kEventLeftButton;
+            if (w->onLeftButton(event) != 0) {
+                taker = w;
+                break;
+            }
+        }
+        if (buttons.right != 0) {
+            event.type = kEventRightButton;
+            if (w->onRightButton(event) != 0) {
+                taker = w;
+                break;
+            }
+        }
+        if (wheel != 0) {
+            event.type = kEventWheel;
+            event.wheelSteps = static_cast<std::int16_t>(mouse_.wheelDelta / 120);
+            if (w->onWheel(event) != 0) {
+                taker = w;
+                break;
+            }
+        }
+        if ((w->windowFlags() & kWindowModal) != 0) break;
+    }
+    if (taker == nullptr) {
+        // A notch nobody took is dropped; a held button is offered again next time.
+        mouse_.wheelPending = 0;
+        return 0;
+    }
+    taker->deliverEvent(event);
+    mouse_.wheelPending = 0;
+    return 1;
+}
+
+int Screen::pollKey(EventRecord& event) {
+    const int code = nextKey();
+    event.code = code;
+    if (code == 0) return 0;
+    event.type = kEventKey;
+    event.tick = currentTickCount();
+    for (ScreenWindow* w = topWindow; w != nullptr; w = w->windowBelow()) {
+        w->computeWindowClip();
+        if (w->onKey(event) != 0) {
+            w->deliverEvent(event);
+            return 1;
+        }
+        if ((w->windowFlags() & kWindowModal) != 0) break;
+    }
+    return 0;  // the key is consumed and lost
+}
+
+int Screen::pollTimer(EventRecord& event) {
+    const std::uint32_t now = currentTickCount();
+    if (now < nextTickTime) return 0;
+    nextTickTime = now + 50;
+    event.type = kEventTick;
+    event.tick = now;
+    ScreenWindow* w = topWindow;
+    while (w != nullptr) {
+        // Taken first: a tick handler may hide its own window.
+        ScreenWindow* below = w->windowBelow();
+        w->computeWindowClip();
+        const Point local = localMousePosition();
+        event.x = local.x;
+        event.y = local.y;
+        w->onTick(event);
+        w = below;
+    }
+    return 1;
+}
+
+// ---- Services on a system window ----
+
+void showScreenWindow(plat::WindowHandle window) {
+    if (plat::hasBackend()) plat::backend().showWindow(window, plat::ShowCommand::Show);
+}
+
+void setPalette(const Colour* colours, plat::WindowHandle window) {
+    if (Screen* screen = screenOfWindow(window)) screen->setPalette(colours);
+}
+
+void emptyScreenHook(plat::WindowHandle) {}
+
 }  // namespace qv

@@ -149,8 +149,9 @@ private:
     int pollTimer(EventRecord& event);
     // Pumps one message; false (with no pointer and no button to report) while input is off.
     bool pumpForQuery();
-    // The pointer in client coordinates, (-1, -1) outside (buttons and wheel let go).
-    Point checkedPointer();
+    void sendActivation(ScreenWindow* window, int type);
+    // Links window in right below the last topmost window.
+    void insertBelowTopmost(ScreenWindow* window);
 
     KeyQueue keys_;
     KeyQueue chars_;

@@ -15,8 +15,8 @@ namespace {
 Colour gTextPalette[16] = {};
 TextCanvas* gCurrentCanvas = nullptr;
 
-// Stand-ins until the window toolkit's input waits exist: the pause waits its whole half
-// second, the click wait returns at once (nothing could deliver the click yet).
+// Until the window toolkit installs its input waits (and where it never does, as in the data
+// kit): the pause waits its whole half second, the click wait returns at once.
 void pauseStandIn() { waitFrames(30); }
 void clickWaitStandIn() {}
 

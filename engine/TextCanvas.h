@@ -151,7 +151,8 @@ extern TextCanvas MainCanvas;
 
 // The two waits of the escapes: ESC V pauses up to half a second (ending early on a click or
 // key), ESC W waits for a click or key with the waiting cursor. The window toolkit's input
-// waits install them; null restores the stand-ins (see docs/stand-ins.md).
+// waits install them (installPrintWaits); without them, as in the data kit, which has no
+// player, ESC V waits its half second and ESC W goes on at once. Null restores those.
 struct PrintWaits {
     void (*shortPause)() = nullptr;
     void (*waitForClick)() = nullptr;

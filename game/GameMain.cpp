@@ -4,10 +4,12 @@
 #include "engine/CursorManager.h"
 #include "engine/MainWindowHooks.h"
 #include "engine/ProcessStart.h"
+#include "ui/InputWaits.h"
 
 namespace qv {
 
 void registerGame() {
+    installPrintWaits();
     GameEntryPoints entries;
     entries.gameMain = gameMain;
     entries.shutdownGame = shutdownGame;

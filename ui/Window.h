@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/EventRecord.h"
 #include "engine/Geometry.h"
@@ -70,6 +71,8 @@ public:
            int x, int y, int w, int h);
     // Frees the redraw clip only: the owner hides the window and deletes its children first.
     ~Window() override;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
 
     // Primary operations.
     virtual void show();  // showWindow
@@ -102,6 +105,8 @@ public:
     void addChild(Control* control);
     void removeChild(Control* control);
 
+    // The outermost window of the chain: the window itself when it has no parent.
+    Window* topLevelWindow();
     Point windowPosition() const { return position; }
     plat::WindowHandle screenHandleOf() const { return screenWindow; }
     Rect windowScreenRect() const override;
@@ -134,7 +139,7 @@ public:
     plat::WindowHandle screenWindow = 0;
     std::uint16_t flags = 0;
     Point position{};
-    Rect* redrawClip = nullptr;
+    std::unique_ptr<Rect> redrawClip;  // client coordinates; used and dropped by the next redraw
     Control* firstChild = nullptr;
     Control* lastChild = nullptr;
 

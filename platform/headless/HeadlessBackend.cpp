@@ -152,9 +152,28 @@ bool HeadlessBackend::peekMessage(Message& out) {
 
 void HeadlessBackend::runDueCommands() {
     while (next_ < commands_.size() && commands_[next_].time <= now_) {
+        finishClick();  // the next command never overtakes a click's release
         const ScriptCommand& c = commands_[next_++];
         execute(c);
     }
+    if (click_.pending && now_ >= click_.releaseAt) finishClick();
+}
+
+void HeadlessBackend::finishClick() {
+    if (!click_.pending) return;
+    click_.pending = false;
+    if (Window* w = findWindow(click_.window)) inputMouseButton(*w, click_.button, false, click_.x, click_.y);
+}
+
+bool HeadlessBackend::cursorClientPosition(WindowHandle window, int& x, int& y) {
+    if (pointerWindow_ == 0) return false;
+    if (window != pointerWindow_) {
+        x = y = -1;
+    } else {
+        x = pointerX_;
+        y = pointerY_;
+    }
+    return true;
 }
 
 HeadlessBackend::Window* HeadlessBackend::inputTarget() {
@@ -213,13 +232,19 @@ void HeadlessBackend::execute(const ScriptCommand& c) {
         return;
     }
     const int bar = w->barHeight();
+    if (c.kind == Kind::Click || c.kind == Kind::RightClick || c.kind == Kind::Press ||
+        c.kind == Kind::Release || c.kind == Kind::Move) {
+        pointerWindow_ = w->handle;
+        pointerX_ = c.x;
+        pointerY_ = c.y;
+    }
     switch (c.kind) {
         case Kind::Click:
         case Kind::RightClick: {
             const int button = c.kind == Kind::Click ? 0 : 1;
             inputMouseMove(*w, c.x, c.y + bar);
             inputMouseButton(*w, button, true, c.x, c.y + bar);
-            inputMouseButton(*w, button, false, c.x, c.y + bar);
+            click_ = {true, w->handle, button, c.x, c.y + bar, now_ + kHeadlessClickHold};
             break;
         }
         case Kind::Press:

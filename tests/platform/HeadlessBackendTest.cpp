@@ -229,7 +229,7 @@ TEST_F(HeadlessBackendTest, ClicksOnTheBarChooseCommandsAndNeverReachTheClient) 
     ASSERT_EQ(input.size(), 1u) << "the popup takes the clicks, even over the client area";
     EXPECT_EQ(input[0].message, WM_COMMAND);
     EXPECT_EQ(input[0].wParam, static_cast<std::uintptr_t>(kCommandAbout));
-    EXPECT_EQ(input[0].time, 10u);
+    EXPECT_EQ(input[0].time, 10u + kHeadlessClickHold) << "the item is chosen as the click lets go";
     EXPECT_TRUE(logHas("] menu 40006"));
 }
 

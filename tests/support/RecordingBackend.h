@@ -32,6 +32,9 @@ public:
     std::vector<Box> boxes;
     std::vector<std::string> events;  // "about", "help ...", "minimise 1", "destroy 1", ...
     int wheelLines = -1;
+    // The pointer, in client coordinates of every window.
+    bool pointerKnown = true;
+    int pointerX = 0, pointerY = 0;
     std::map<plat::WindowHandle, bool> visible;
     int presents = 0;
     plat::PixelRect lastPresent{};
@@ -91,6 +94,11 @@ public:
     }
     std::uint32_t ticks() override { return clock; }
     bool isKeyDown(int key) override { return keysDown[key]; }
+    bool cursorClientPosition(plat::WindowHandle, int& x, int& y) override {
+        x = pointerX;
+        y = pointerY;
+        return pointerKnown;
+    }
     int messageBox(plat::WindowHandle, const std::string& text, const std::string& caption,
                    plat::BoxButtons buttons, plat::BoxIcon icon) override {
         boxes.push_back({text, caption, buttons, icon});

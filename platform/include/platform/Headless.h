@@ -37,6 +37,9 @@ struct HeadlessExit {
 constexpr int kHeadlessScriptEndedCode = 3;
 // Virtual time the game may idle after the script's end before the run is ended.
 constexpr std::uint64_t kHeadlessIdleLimit = 10000;
+// How long a scripted click holds its button (less when the next command comes sooner), so
+// that the game's polls and frame waits see it down, as they see a player's click.
+constexpr std::uint64_t kHeadlessClickHold = 30;
 
 struct ScriptCommand {
     enum class Kind {
@@ -75,6 +78,8 @@ public:
     bool peekMessage(Message& out) override;
     std::uint32_t ticks() override { return static_cast<std::uint32_t>(now_); }
     bool isKeyDown(int virtualKey) override;
+    // The virtual pointer is over the window the last mouse command went to.
+    bool cursorClientPosition(WindowHandle window, int& x, int& y) override;
     int messageBox(WindowHandle owner, const std::string& text, const std::string& caption,
                    BoxButtons buttons, BoxIcon icon) override;
     void aboutBox(WindowHandle owner) override;
@@ -129,6 +134,8 @@ protected:
 
 private:
     void runDueCommands();
+    // Lets go of the button of a click still held.
+    void finishClick();
     void execute(const ScriptCommand& command);
     Window* inputTarget();
     void minimiseWindow(Window& window);
@@ -144,6 +151,16 @@ private:
     int width_, height_, bits_;
     std::vector<int> answers_;
     std::set<int> held_;
+    WindowHandle pointerWindow_ = 0;
+    int pointerX_ = 0, pointerY_ = 0;  // client coordinates
+    struct HeldClick {
+        bool pending = false;
+        WindowHandle window = 0;
+        int button = 0;
+        int x = 0, y = 0;  // window coordinates (the bar included)
+        std::uint64_t releaseAt = 0;
+    };
+    HeldClick click_;
     std::vector<std::string> lines_;
     std::FILE* logFile_ = nullptr;
     std::vector<CursorImage> cursors_;

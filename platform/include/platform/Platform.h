@@ -92,6 +92,10 @@ public:
     // Whether a virtual key (VK_SHIFT, VK_CONTROL, VK_MENU...) is held right now.
     virtual bool isKeyDown(int virtualKey) = 0;
 
+    // Where the pointer is now, in the client coordinates of the window (outside its client
+    // area the values fall outside 0 .. size - 1). False when the back end cannot tell.
+    virtual bool cursorClientPosition(WindowHandle /*window*/, int& /*x*/, int& /*y*/) { return false; }
+
     // Mouse cursors from the kit's cursor files, named as the game names them
     // ("CURSOR2.ANI"). A loaded cursor is a handle above 0; 0 means the file gave none.
     // setCursor shows a handle over the game's windows (kArrowCursor the system arrow, 0 no
