@@ -6,6 +6,7 @@
 #include "CalendarFixture.h"
 #include "programme/RacePriorities.h"
 #include "world/Finders.h"
+#include "world/Owners.h"
 #include "world/PlayerRecord.h"
 
 namespace qv::test {
@@ -84,6 +85,7 @@ TEST_F(CalendarFinders, PlanListsAreTakenByAreaOrByGrade) {
 using PlayerGradedWins = CalendarTest;
 
 TEST_F(PlayerGradedWins, WinsAreCountedByTheRaceListPositionOfTheirBand) {
+    ASSERT_TRUE(OwnerTable::allocate());
     newGameInitPlayer();
     makeRace(80, 10, 60, 80);  // ＧⅠ at position 3
     makeRace(81, 9, 40, 81);   // ＧⅡ listed only in the ＧⅠ band
