@@ -17,10 +17,10 @@ TextCanvas* gCurrentCanvas = nullptr;
 
 // Until the window toolkit installs its input waits (and where it never does, as in the data
 // kit): the pause waits its whole half second, the click wait returns at once.
-void pauseStandIn() { waitFrames(30); }
-void clickWaitStandIn() {}
+void plainPause() { waitFrames(30); }
+void noClickWait() {}
 
-PrintWaits gWaits{&pauseStandIn, &clickWaitStandIn};
+PrintWaits gWaits{&plainPause, &noClickWait};
 
 // An owner chain longer than this is taken as a loop and cut.
 constexpr int kMaxOwnerDepth = 64;
@@ -405,8 +405,8 @@ void putCharOnCurrentCanvas(void*, std::uint8_t byte) {
 }
 
 void setPrintWaits(const PrintWaits& waits) {
-    gWaits.shortPause = waits.shortPause != nullptr ? waits.shortPause : &pauseStandIn;
-    gWaits.waitForClick = waits.waitForClick != nullptr ? waits.waitForClick : &clickWaitStandIn;
+    gWaits.shortPause = waits.shortPause != nullptr ? waits.shortPause : &plainPause;
+    gWaits.waitForClick = waits.waitForClick != nullptr ? waits.waitForClick : &noClickWait;
 }
 
 }  // namespace qv
