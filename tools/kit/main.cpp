@@ -1,5 +1,6 @@
 // qv-kit --data DIR --out DIR: builds every data file the game reads into the program folder
 // DIR given by --out, from the kit's sources in the folder given by --data.
+// qv-kit --data DIR --print-calendar: prints the racing calendar of the sources.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "tools/kit/OpeningMovie.h"
 #include "tools/kit/SoundEffects.h"
 #include "tools/kit/PictureWriters.h"
+#include "tools/kit/RaceCalendar.h"
 
 namespace {
 
@@ -56,12 +58,19 @@ const std::vector<KitFile>& kitFiles() {
         {"OP.AVI", [](const KitPaths& p, const std::string& out) { return kit::writeOpeningMovie(p.data, out); }},
         {"MESSAGE.QVL",
          [](const KitPaths& p, const std::string& out) { return kit::writeMessageFile(p.data, out); }},
+#define QV_RACE_FILE(NAME) \
+    {NAME, [](const KitPaths& p, const std::string& out) { return kit::writeRaceProgrammeFile(p.data, NAME, out); }}
+        QV_RACE_FILE("RCDATA.QVL"), QV_RACE_FILE("RCNAME.QVL"), QV_RACE_FILE("RCOPEN.QVL"),
+        QV_RACE_FILE("RCPRIO.QVL"), QV_RACE_FILE("RC3AGE.QVL"), QV_RACE_FILE("RC3AGEHR.QVL"),
+        QV_RACE_FILE("RcTkData.qvl"), QV_RACE_FILE("RcTkName.qvl"), QV_RACE_FILE("JPRECORD.QVL"),
+        QV_RACE_FILE("Result.QVL"),
+#undef QV_RACE_FILE
     };
     return files;
 }
 
 int usage(const char* problem) {
-    std::fprintf(stderr, "qv-kit: %s\nusage: qv-kit --data DIR --out DIR\n", problem);
+    std::fprintf(stderr, "qv-kit: %s\nusage: qv-kit --data DIR --out DIR | --print-calendar\n", problem);
     return 2;
 }
 
@@ -71,11 +80,16 @@ int main(int argc, char** argv) {
     KitPaths paths;
     bool haveData = false;
     bool haveOut = false;
+    bool printCalendar = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
-            std::printf("usage: qv-kit --data DIR --out DIR\n");
+            std::printf("usage: qv-kit --data DIR --out DIR | --print-calendar\n");
             return 0;
+        }
+        if (std::strcmp(arg, "--print-calendar") == 0) {
+            printCalendar = true;
+            continue;
         }
         const bool isData = std::strcmp(arg, "--data") == 0;
         const bool isOut = std::strcmp(arg, "--out") == 0;
@@ -95,6 +109,18 @@ int main(int argc, char** argv) {
         (isData ? haveData : haveOut) = true;
     }
     if (!haveData) return usage("--data is missing");
+    if (printCalendar) {
+        kit::RaceCalendar calendar;
+        std::string problem;
+        if (!kit::readRaceCalendar(paths.data, calendar, problem)) {
+            std::fprintf(stderr, "qv-kit: %s\n", problem.c_str());
+            return 1;
+        }
+        kit::printRaceCalendar(calendar, stdout);
+        const std::vector<std::string> problems = kit::checkRaceCalendar(calendar);
+        for (const std::string& broken : problems) std::fprintf(stderr, "qv-kit: calendar: %s\n", broken.c_str());
+        return problems.empty() ? 0 : 1;
+    }
     if (!haveOut) return usage("--out is missing");
 
     std::error_code error;
