@@ -963,11 +963,6 @@ bool MessageCompiler::finish() {
     return true;
 }
 
-std::vector<std::uint8_t> MessageCompiler::messageCode(std::uint32_t number) const {
-    const auto found = messages_.find(number);
-    return found == messages_.end() ? Bytes{} : found->second;
-}
-
 std::vector<std::uint8_t> messageFileImage(const std::vector<std::vector<std::uint8_t>>& sections) {
     PackWriter writer;
     for (const Bytes& section : sections) writer.addEntry(section);

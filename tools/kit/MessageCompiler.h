@@ -30,8 +30,6 @@ public:
 
     // The 52 section images after finish (a section without a source holds no message).
     const std::vector<std::vector<std::uint8_t>>& sectionImages() const { return images_; }
-    // The byte code of one message as compiled (for tests); empty when it does not exist.
-    std::vector<std::uint8_t> messageCode(std::uint32_t number) const;
     const std::string& error() const { return error_; }
 
 private:

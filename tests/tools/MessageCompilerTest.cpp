@@ -1,0 +1,265 @@
+// The kit's message compiler: sources compiled, packed and read back through the game's own
+// reader; the faults a source can have, each reported with its file and line; the kit's
+// own message sources.
+#include "tools/kit/MessageCompiler.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "game/GameState.h"
+#include "platform/Cp932.h"
+#include "ui/GameMessageReader.h"
+#include "ui/MessageWindowHooks.h"
+
+namespace kit {
+namespace {
+
+std::string sj(const char* utf8) {
+    std::string out;
+    plat::utf8ToCp932(utf8, out);
+    return out;
+}
+
+class MessageCompilerTest : public testing::Test {
+protected:
+    void TearDown() override { qv::setMessageWindowHooks({}); }
+
+    // Compiles section 1 (and optionally section 2) and opens the result; false with the
+    // compiler's error in error_.
+    bool compile(const std::string& section1, const std::string& section2 = "") {
+        MessageCompiler compiler;
+        bool ok = compiler.addSection(1, section1, "section01.msg");
+        if (ok && !section2.empty()) ok = compiler.addSection(2, section2, "section02.msg");
+        if (ok) ok = compiler.finish();
+        error_ = compiler.error();
+        if (!ok) return false;
+        reader_.closeMessageFile();
+        archive_ = messageFileImage(compiler.sectionImages());
+        return reader_.openMessageMemory(archive_, 0x8000) == 1;
+    }
+    std::string text(qv::MessageNumber n) { return reader_.messageText(n); }
+
+    std::string error_;
+    std::vector<std::uint8_t> archive_;
+    qv::GameMessageReader reader_;
+};
+
+TEST_F(MessageCompilerTest, SourcesRunAsWritten) {
+    struct Case {
+        const char* source;  // the text of message 1000; 1001 is "呼"
+        std::uint32_t n0;
+        const char* expected;  // UTF-8
+    };
+    const Case cases[] = {
+        {"こんにちは、%sさん。", 0, "こんにちは、%sさん。"},
+        {"一行目{n}二行目{tab}!", 0, "一行目\n二行目\t!"},
+        {"  左右の空白は消え、{sp}は残る{sp}  ", 0, "左右の空白は消え、 は残る "},
+        {"{{括弧}}", 0, "{括弧}"},
+        {"{print 2 + 3 * 4}", 0, "20"},
+        {"{print 7}", 0, "７"},
+        {"{N0}頭", 3, "３頭"},
+        {"{print N0 + 1}0円", 4, "５0円"},
+        {"{print 100 / 0 - 1}", 0, "99"},
+        {"{if N0 > 3}大{elseif N0 > 1}中{else}小{end}!", 5, "大!"},
+        {"{if N0 > 3}大{elseif N0 > 1}中{else}小{end}!", 2, "中!"},
+        {"{if N0 > 3}大{elseif N0 > 1}中{else}小{end}!", 0, "小!"},
+        {"{if N0 = 1}一{elseif N0 = 2}二{elseif N0 = 3}三{end}.", 3, "三."},
+        {"{if N0 = 1}一{elseif N0 = 2}二{elseif N0 = 3}三{end}.", 4, "."},
+        {"{if N0 >= 1 & N0 <= 2}{if N0 != 2}a{else}b{end}{else}c{end}", 1, "a"},
+        {"{if N0 >= 1 & N0 <= 2}{if N0 != 2}a{else}b{end}{else}c{end}", 2, "b"},
+        {"{if N0 >= 1 & N0 <= 2}{if N0 != 2}a{else}b{end}{else}c{end}", 7, "c"},
+        {"{if N0 < 1 | N0 == 9}x{end}y", 9, "xy"},
+        {"前{select N0}零{or}一{or}二{end}", 1, "前一"},
+        {"前{select N0}零{or}一{or}二{end}", 2, "前二"},
+        {"前{select N0}零{or}一{or}二{end}", 3, "前"},
+        {"{if N0}{select N0 - 1}a{or}b{end}{else}c{end}", 2, "b"},
+        {"{if N0}{select N0 - 1}a{or}b{end}{else}c{end}", 0, "c"},
+        {"{call 1001}と{call 1001}", 0, "呼と呼"},
+        {"{jump 1001}ここは出ない", 0, "呼"},
+        {"{set N1 = N0 * 2}{N1}", 4, "８"},
+        {"{set horse1 = 3}{print horse1}", 0, "３"},
+        {"{katakana}ｶﾞｯﾂ{hiragana}ｶﾞｯﾂ", 0, "ガッツがっつ"},
+        {"{halfkana}ｶﾞ{hiragana}ｶﾞ", 0, "ｶﾞが"},
+        {"{color 4}赤{click}{pause}", 0, "\x1B" "C4赤\x1BW\x1BV"},
+        {"{print chance(100)}{print chance(0)}", 0, "１０"},
+        {"{if chance(0)}a{else}b{end}", 0, "b"},
+        {"{stallion 2 win1}", 0, "なし"},
+        {"{print month + 1}月", 0, "６月"},
+        {"{if stallion1}A{else}B{end}", 0, "B"},
+        {"{return N0 + 40}捨てられる", 2, ""},
+    };
+    qv::setCurrentDate(5, 0, 0);
+    reader_.setMessageStallion(360, 2);
+    for (const Case& c : cases) {
+        ASSERT_TRUE(compile(std::string("@1000\n") + c.source + "\n@1001\n呼\n")) << c.source << ": " << error_;
+        reader_.setMessageNumber(c.n0, 0);
+        reader_.setMessageStallion(0, 1);
+        EXPECT_EQ(text(1000), sj(c.expected)) << c.source;
+    }
+    EXPECT_EQ(reader_.messageNumber(0), 42u);
+    qv::setCurrentDate(0, 0, 0);
+}
+
+TEST_F(MessageCompilerTest, LinesJoinAndNumbersMayLeaveGaps) {
+    ASSERT_TRUE(compile("# comment\n@1002\n  一つ目の行と\n\n  二つ目の行。\n@1005\n{n}\n", "@2000\n二\n"))
+        << error_;
+    EXPECT_EQ(text(1002), sj("一つ目の行と二つ目の行。"));
+    EXPECT_EQ(text(1005), "\n");
+    EXPECT_EQ(text(1003), "");
+    EXPECT_EQ(text(1000), "");
+    EXPECT_EQ(text(1006), "");
+    EXPECT_EQ(text(2000), sj("二"));
+    EXPECT_EQ(text(52000), "");
+}
+
+TEST_F(MessageCompilerTest, WindowCommandsAndQuestions) {
+    static std::vector<std::string> log;
+    log.clear();
+    qv::MessageWindowHooks hooks;
+    hooks.openMessageWindow = [](std::uint32_t face) { log.push_back("open " + std::to_string(face)); };
+    hooks.closeMessageWindow = []() { log.push_back("close"); };
+    hooks.printMessage = [](const char* t) { log.push_back(std::string("print ") + t); };
+    hooks.clearMessageText = []() { log.push_back("clear"); };
+    hooks.showMessageOnce = [](std::uint32_t face, const char* t) {
+        log.push_back("once " + std::to_string(face) + " " + t);
+    };
+    hooks.waitSecondsOrInput = [](std::uint32_t s) { log.push_back("wait " + std::to_string(s)); };
+    hooks.askInMessageWindow = [](const char* t) {
+        log.push_back(std::string("ask ") + t);
+        return 1;
+    };
+    hooks.askYesNoOnce = [](std::uint32_t face, const char* t) {
+        log.push_back("askOnce " + std::to_string(face) + " " + t);
+        return 0;
+    };
+    qv::setMessageWindowHooks(hooks);
+    ASSERT_TRUE(compile("@1000\n{window 407}{say 1001}{clear}{once 12, 1002}{wait 3}"
+                        "{if ask(1001)}{say 1002}{end}{if askOnce(9, 1001)}{say 1001}{end}"
+                        "{window horse0 + 1}{close}\n@1001\nA\n@1002\nB\n"))
+        << error_;
+    reader_.setMessageHorse(30, 0);
+    text(1000);
+    const std::vector<std::string> expected = {"open 407", "print A", "clear", "once 12 B",
+                                               "wait 3",   "ask A",   "print B", "askOnce 9 A",
+                                               "open 31",  "close"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(MessageCompilerTest, FaultsNameTheFileAndLine) {
+    struct Case {
+        const char* source;  // section 1
+        const char* where;
+        const char* message;
+    };
+    const std::string tooBig = "@1000\n" + std::string(30300, 'a') + "\n";
+    const Case cases[] = {
+        {"@2000\nx\n", "section01.msg:1:", "belongs to section 2"},
+        {"@1000\nx\n@1000\ny\n", "section01.msg:3:", "defined twice"},
+        {"\nx\n", "section01.msg:2:", "text before the first @ line"},
+        {"@abc\n", "section01.msg:1:", "an @ line gives one message number"},
+        {"@1000\n{foo}\n", "section01.msg:2:", "unknown command {foo}"},
+        {"@1000\n{horse 3}\n", "section01.msg:2:", "horse slots are horse0-horse2"},
+        {"@1000\n{print owner5}\n", "section01.msg:2:", "owner slots are owner0-owner4"},
+        {"@1000\n{print horse0.nose}\n", "section01.msg:2:", "no attribute 'nose'"},
+        {"@1000\n{print horse0.12}\n", "section01.msg:2:", "no attribute '12'"},
+        {"@1000\n{print N6}\n", "section01.msg:2:", "N0-N5"},
+        {"@1000\n\n{if N0}\nx\n", "section01.msg:3:", "has no {end}"},
+        {"@1000\n{else}\n", "section01.msg:2:", "{else} outside an {if} block"},
+        {"@1000\n{if 1}a{else}b{else}c{end}\n", "section01.msg:2:", "a second {else}"},
+        {"@1000\n{end}\n", "section01.msg:2:", "without an open"},
+        {"@1000\n{or}\n", "section01.msg:2:", "{or} outside a {select}"},
+        {"@1000\n\n{call 1999}\n", "section01.msg:3:", "message 1999 is not defined"},
+        {"@1000\n{say 60000}\n", "section01.msg:2:", "0-51999"},
+        {"@1000\n顔😀\n", "section01.msg:2:", "CP932 cannot hold"},
+        {"@1000\na}b\n", "section01.msg:2:", "a lone }"},
+        {"@1000\na{b\n", "section01.msg:2:", "without its }"},
+        {"@1000\na\tb\n", "section01.msg:2:", "control character"},
+        {"@1000\n{once 5, 1027}\n@1027\nx\n", "section01.msg:2:", "low byte (3)"},
+        {"@1000\n{print chance(50) + 1}\n", "section01.msg:2:", "put the call last"},
+        {"@1000\n{select N0}a{or}b{end}c\n", "section01.msg:2:", "nothing can follow a {select}"},
+        {"@1000\n{color G}\n", "section01.msg:2:", "hexadecimal"},
+        {"@1000\n{print 1 +}\n", "section01.msg:2:", "a value is missing"},
+        {"@1000\n{print (1)}\n", "section01.msg:2:", "cannot start a value"},
+        {"@1000\n{set player = 1}\n", "section01.msg:2:", "not a slot a script can set"},
+        {"@1000\n{n 1}\n", "section01.msg:2:", "takes nothing more"},
+        {tooBig.c_str(), "section01.msg:", "at most 30204"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(compile(c.source)) << c.source;
+        EXPECT_NE(error_.find(c.where), std::string::npos) << c.source << " -> " << error_;
+        EXPECT_NE(error_.find(c.message), std::string::npos) << c.source << " -> " << error_;
+    }
+    // Section 0 has the smaller room.
+    MessageCompiler compiler;
+    ASSERT_TRUE(compiler.addSection(0, "@0\n" + std::string(2600, 'a') + "\n", "section00.msg"));
+    EXPECT_FALSE(compiler.finish());
+    EXPECT_NE(compiler.error().find("section00.msg: the section's byte code takes"), std::string::npos)
+        << compiler.error();
+}
+
+TEST_F(MessageCompilerTest, OperandBytesNeverPassForTokens) {
+    // A slot of selector 5 (stallion 1) right before the block's OPEN, and message numbers
+    // with a byte 5 before a token, are written so that the block skips still find the
+    // real tokens.
+    ASSERT_TRUE(compile("@1000\n{if stallion1}{call 1285}{else}{jump 1285}{end}!\n@1285\ny\n"))
+        << error_;
+    reader_.setMessageStallion(0, 1);
+    EXPECT_EQ(text(1000), "y");
+    reader_.setMessageStallion(4, 1);
+    EXPECT_EQ(text(1000), "y!");
+    // A question whose message number is 5 5 in its bytes, right before a comparison.
+    ASSERT_TRUE(compile("@1000\n{if ask(1285) = 0}a{else}b{end}c\n@1285\n?\n")) << error_;
+    EXPECT_EQ(text(1000), "?ac");
+}
+
+TEST_F(MessageCompilerTest, TheKitsOwnMessagesCompile) {
+    std::vector<std::vector<std::uint8_t>> sections;
+    std::string error;
+    ASSERT_TRUE(compileMessageFolder(std::string(QV_SOURCE_DIR) + "/data", sections, error)) << error;
+    ASSERT_EQ(sections.size(), kMessageSections);
+    archive_ = messageFileImage(sections);
+    ASSERT_EQ(reader_.openMessageMemory(archive_, 0x8000), 1);
+    for (qv::MessageNumber n : {6u, 7u, 31u, 33u, 34u}) {
+        const std::string message = text(n);
+        EXPECT_FALSE(message.empty()) << n;
+        EXPECT_EQ(message.find("\xE3"), std::string::npos) << n;  // no UTF-8 left over
+    }
+    EXPECT_NE(text(6).find("%s"), std::string::npos);
+    EXPECT_EQ(text(52000), "");
+}
+
+TEST_F(MessageCompilerTest, TheFolderHoldsOnlySectionFiles) {
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/qv-messages-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path root = pattern;
+    std::vector<std::vector<std::uint8_t>> sections;
+    std::string error;
+    EXPECT_FALSE(compileMessageFolder(root.string(), sections, error));
+    EXPECT_NE(error.find("does not exist"), std::string::npos) << error;
+
+    fs::create_directories(root / "messages");
+    std::ofstream(root / "messages" / "README.md") << "not a source\n";
+    std::ofstream(root / "messages" / "section03.msg") << "@3001\nok\n";
+    ASSERT_TRUE(compileMessageFolder(root.string(), sections, error)) << error;
+    EXPECT_EQ(sections[3].size(), 2u + 2 * 2 + 3 + 2 + 3);  // table, shared END, "ok" END
+
+    std::ofstream(root / "messages" / "section3.msg") << "@3002\nok\n";
+    EXPECT_FALSE(compileMessageFolder(root.string(), sections, error));
+    EXPECT_NE(error.find("section00.msg to section51.msg"), std::string::npos) << error;
+    fs::remove(root / "messages" / "section3.msg");
+
+    std::ofstream(root / "messages" / "section04.msg") << "@4000\n{call 3005}\n";
+    EXPECT_FALSE(compileMessageFolder(root.string(), sections, error));
+    EXPECT_NE(error.find("section04.msg:2: message 3005 is not defined"), std::string::npos) << error;
+    fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace kit
