@@ -9,6 +9,7 @@ extern "C" int fuzz_group_file_entry(const std::uint8_t* data, std::size_t size)
 extern "C" int fuzz_cursor_entry(const std::uint8_t* data, std::size_t size);
 extern "C" int fuzz_names_entry(const std::uint8_t* data, std::size_t size);
 extern "C" int fuzz_vertical_forms_entry(const std::uint8_t* data, std::size_t size);
+extern "C" int fuzz_race_tables_entry(const std::uint8_t* data, std::size_t size);
 
 namespace qvfuzz {
 
@@ -22,6 +23,7 @@ const std::vector<Target>& targets() {
         {"fuzz_cursor", fuzz_cursor_entry},
         {"fuzz_names", fuzz_names_entry},
         {"fuzz_vertical_forms", fuzz_vertical_forms_entry},
+        {"fuzz_race_tables", fuzz_race_tables_entry},
     };
     return all;
 }

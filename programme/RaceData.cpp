@@ -1,6 +1,7 @@
 #include "programme/RaceData.h"
 
 #include <array>
+#include <vector>
 
 #include "world/EnumerationNames.h"
 #include "world/HorseRecords.h"
@@ -45,6 +46,13 @@ bool isRaceDataImageSound(const std::uint8_t* image) {
 TableLoad loadRaceData() {
     return loadRaceTableFile(kRaceDataFileName, RaceDataMem, kRaceDataMemSize,
                              isRaceDataImageSound);
+}
+
+TableLoad loadRaceDataFrom(DataFile& file) {
+    std::vector<std::uint8_t> bytes;
+    const TableLoad read = readWholeRaceFile(file, bytes);
+    if (read != TableLoad::Loaded) return read;
+    return loadRaceTableBytes(bytes, RaceDataMem, kRaceDataMemSize, isRaceDataImageSound);
 }
 
 std::uint32_t raceNameId(std::uint32_t race) { return race_fields::NameId::get(raceRecord(race)); }

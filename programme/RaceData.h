@@ -55,6 +55,7 @@ enum RaceGradeValue : std::uint32_t {
 // Reads RCDATA.QVL (12,504 bytes). A file whose race records hold a distance index beyond
 // the distance table or a track beyond the track ids is refused.
 TableLoad loadRaceData();
+TableLoad loadRaceDataFrom(DataFile& file);
 // The check loadRaceData makes of a file image (exactly 12,504 bytes).
 bool isRaceDataImageSound(const std::uint8_t* image);
 

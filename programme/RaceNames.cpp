@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/BitFields.h"
+#include "engine/DataFile.h"
 #include "engine/GlobalBlocks.h"
 #include "programme/RaceData.h"
 #include "programme/RaceKey.h"
@@ -30,8 +31,14 @@ const char* nameOf(std::uint32_t raceNameId, std::uint32_t which) {
 }  // namespace
 
 TableLoad loadRaceNames() {
+    DataFile file;
+    if (!file.openFileForRead(kRaceNameFileName)) return TableLoad::Missing;
+    return loadRaceNamesFrom(file);
+}
+
+TableLoad loadRaceNamesFrom(DataFile& file) {
     std::vector<std::uint8_t> bytes;
-    const TableLoad read = readWholeRaceFile(kRaceNameFileName, bytes);
+    const TableLoad read = readWholeRaceFile(file, bytes);
     if (read != TableLoad::Loaded) return read;
     if (bytes.size() < kRaceNameHeaderSize) return TableLoad::Refused;
     const std::uint32_t total = loadLittle<std::uint32_t>(bytes.data());

@@ -14,6 +14,7 @@ inline constexpr std::uint32_t kRaceNameHeaderSize = 5852;  // the size word and
 // The text area is kept with a terminating zero of its own, so that every offset, even one
 // past the texts, reads a terminated text.
 TableLoad loadRaceNames();
+TableLoad loadRaceNamesFrom(DataFile& file);
 
 const char* raceShortName(std::uint32_t raceNameId);
 const char* raceLongName(std::uint32_t raceNameId);

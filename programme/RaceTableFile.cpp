@@ -10,6 +10,10 @@ namespace qv {
 TableLoad readWholeRaceFile(const char* name, std::vector<std::uint8_t>& bytes) {
     DataFile file;
     if (!file.openFileForRead(name)) return TableLoad::Missing;
+    return readWholeRaceFile(file, bytes);
+}
+
+TableLoad readWholeRaceFile(DataFile& file, std::vector<std::uint8_t>& bytes) {
     const std::int64_t size = file.dataFileSize();
     // No race file comes near 16 MB; a larger size is a damaged file, not something to buffer.
     if (size < 0 || size > 16 * 1024 * 1024) return TableLoad::Refused;
@@ -25,6 +29,11 @@ TableLoad loadRaceTableFile(const char* name, MemoryBlock& block, std::uint32_t 
     std::vector<std::uint8_t> bytes;
     const TableLoad read = readWholeRaceFile(name, bytes);
     if (read != TableLoad::Loaded) return read;
+    return loadRaceTableBytes(bytes, block, size, check);
+}
+
+TableLoad loadRaceTableBytes(const std::vector<std::uint8_t>& bytes, MemoryBlock& block, std::uint32_t size,
+                             bool (*check)(const std::uint8_t* bytes)) {
     if (bytes.size() != size) return TableLoad::Refused;
     if (check != nullptr && !check(bytes.data())) return TableLoad::Refused;
     if (!block.isAllocated() && block.allocate(size) != 1) return TableLoad::Refused;

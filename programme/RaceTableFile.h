@@ -15,13 +15,19 @@ namespace qv {
 
 enum class TableLoad { Loaded, Missing, Refused };
 
+class DataFile;
+
 // The whole file, read into bytes; Missing when it does not open.
 TableLoad readWholeRaceFile(const char* name, std::vector<std::uint8_t>& bytes);
+// The rest of an open file (a file on disk or bytes in memory).
+TableLoad readWholeRaceFile(DataFile& file, std::vector<std::uint8_t>& bytes);
 
 // Reads the file into the block when it is exactly size bytes and check (when given) accepts
 // it. The block is allocated with that size when it is not yet.
 TableLoad loadRaceTableFile(const char* name, MemoryBlock& block, std::uint32_t size,
                             bool (*check)(const std::uint8_t* bytes) = nullptr);
+TableLoad loadRaceTableBytes(const std::vector<std::uint8_t>& bytes, MemoryBlock& block, std::uint32_t size,
+                             bool (*check)(const std::uint8_t* bytes) = nullptr);
 
 // A record of a block that maps an invalid index to record 0; the record of a zero-filled
 // scratch area while the block is not allocated, so that a stray read never leaves memory.

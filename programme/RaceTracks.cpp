@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/DataFile.h"
 #include "game/GameHelpers.h"
 #include "game/GameState.h"
 
@@ -13,8 +14,14 @@ TableLoad loadTrackData() {
 }
 
 TableLoad loadTrackNames() {
+    DataFile file;
+    if (!file.openFileForRead(kTrackNameFileName)) return TableLoad::Missing;
+    return loadTrackNamesFrom(file);
+}
+
+TableLoad loadTrackNamesFrom(DataFile& file) {
     std::vector<std::uint8_t> bytes;
-    const TableLoad read = readWholeRaceFile(kTrackNameFileName, bytes);
+    const TableLoad read = readWholeRaceFile(file, bytes);
     if (read != TableLoad::Loaded) return read;
     if (bytes.size() < kTrackNameHeaderSize) return TableLoad::Refused;
     const std::uint32_t total = loadLittle<std::uint32_t>(bytes.data());

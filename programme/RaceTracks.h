@@ -29,6 +29,7 @@ TableLoad loadTrackData();
 // Reads RcTkName.qvl: its size word must equal the file's size and leave room for the offsets.
 // The names are kept with a terminating zero of their own.
 TableLoad loadTrackNames();
+TableLoad loadTrackNamesFrom(DataFile& file);
 
 constexpr bool isValidTrackId(std::uint32_t track) { return (track & 0xFFFFu) <= 60; }
 

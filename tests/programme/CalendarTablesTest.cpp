@@ -6,6 +6,7 @@
 #include "programme/RaceNames.h"
 #include "programme/RaceOpenTable.h"
 #include "programme/RacePriorities.h"
+#include "programme/RaceTables.h"
 #include "programme/RaceTracks.h"
 #include "tests/programme/ProgrammeFixture.h"
 #include "world/Finders.h"
@@ -185,6 +186,18 @@ TEST_F(Priorities, GradedRacesAreFoundOnlyInTheirBand) {
     EXPECT_EQ(racePriorityEntry(700), 1562u);  // names beyond the graded races have no race
 }
 
+TEST_F(Priorities, TheLoaderReadsExactlyTheTable) {
+    ASSERT_EQ(RacePriority.allocate(kRacePrioritySize), 1);
+    storeLittle<std::uint16_t>(RacePriority.data(), 77);
+    EXPECT_EQ(loadRacePriorityTable(), TableLoad::Missing);
+    EXPECT_EQ(priorityNameIdAt(0), 77u);
+    std::vector<std::uint8_t> image = kit::racePriorityFileImage(names_, races_);
+    image.push_back(0);
+    write("RCPRIO.QVL", image);
+    EXPECT_EQ(loadRacePriorityTable(), TableLoad::Refused);
+    EXPECT_EQ(priorityNameIdAt(0), 77u);
+}
+
 // Graded races of one calendar, counted into the lists by grade and area group.
 class PlanLists : public ProgrammeTest {
 protected:
@@ -248,6 +261,46 @@ TEST_F(PlanLists, AListThatIsFullTakesNoMoreKeys) {
     EXPECT_EQ(racePlanKeyAt(19), makeRaceKey(9, 1, 1, 0, 5, 0));
     EXPECT_EQ(racePlanKeyAt(20), makeRaceKey(11, 3, 0, 3, 0, 0));
     EXPECT_EQ(racePlanListFill(1), 1u);
+}
+
+}  // namespace
+}  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+// A race on a course whose country has no reference time would give result times of
+// thousands of seconds: the start-up refuses such a calendar.
+TEST_F(OpenTable, ACourseWithoutAReferenceTimeIsRefusedAtStartUp) {
+    kit::OpenTable table;
+    table.venues[venueIndex(0, 5)] = 4;
+    table.place(0, 5, 2, 1, 5, 905);
+    table.place(4, 3, 0, 0, 2, 175);
+    kit::RaceDataFixture derby;
+    derby.id = 905;
+    derby.track = 4;
+    derby.surface = 0;
+    derby.distanceIndex = distanceIndexOfMetres(2400);
+    kit::RaceDataFixture dubai;
+    dubai.id = 175;
+    dubai.track = 46;
+    dubai.surface = 1;
+    dubai.distanceIndex = distanceIndexOfMetres(2000);
+    kit::TrackFixture tokyo;
+    tokyo.id = 4;
+    kit::TrackFixture nadAlSheba;
+    nadAlSheba.id = 46;
+    nadAlSheba.conditionGroup = 14;
+    write("RcTkData.qvl", kit::trackDataFileImage({tokyo, nadAlSheba}));
+    load(table, {derby, dubai});
+    EXPECT_TRUE(loadRaceTables());
+    EXPECT_EQ(firstRaceWithoutReferenceTime(), kNoRaceKey);
+
+    derby.surface = 1;  // dirt 2400 has a time in Japan
+    dubai.distanceIndex = distanceIndexOfMetres(1600);  // Dubai has dirt 2000 only
+    write("RCDATA.QVL", kit::raceDataFileImage({derby, dubai}));
+    EXPECT_FALSE(loadRaceTables());
+    EXPECT_EQ(firstRaceWithoutReferenceTime(), makeRaceKey(3, 0, 0, 4, 2, 0));
 }
 
 }  // namespace
