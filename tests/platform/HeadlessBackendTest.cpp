@@ -243,6 +243,35 @@ TEST_F(HeadlessBackendTest, AButtonPressedInTheClientIsReleasedThereEvenOverTheB
     EXPECT_EQ(seenOf(WM_LBUTTONDOWN).size(), 1u);
 }
 
+TEST_F(HeadlessBackendTest, AClickHoldsItsButtonAMomentOrUntilTheNextCommand) {
+    installHeadless("click 10 10\nwait 100\nclick 20 20\nwait 10\nkey a\n");
+    qvtest::makeMainWindow();
+    pumpUntil(200);
+    const auto downs = seenOf(WM_LBUTTONDOWN);
+    const auto ups = seenOf(WM_LBUTTONUP);
+    ASSERT_EQ(downs.size(), 2u);
+    ASSERT_EQ(ups.size(), 2u);
+    EXPECT_EQ(ups[0].time - downs[0].time, kHeadlessClickHold);
+    EXPECT_EQ(ups[1].time - downs[1].time, 10u) << "the next command lets go first";
+    EXPECT_LT(ups[1].time, seenOf(WM_KEYDOWN)[0].time + 1);
+}
+
+TEST_F(HeadlessBackendTest, ThePointerIsWhereTheLastMouseCommandLeftIt) {
+    installHeadless("wait 10\nmove 30 40\nwait 10\npress 300 -5\nwait 10\nrelease 300 -5\n");
+    const WindowHandle window = qvtest::makeMainWindow();
+    int x = 0, y = 0;
+    EXPECT_FALSE(backend().cursorClientPosition(window, x, y)) << "no mouse command yet";
+    pumpUntil(15);
+    ASSERT_TRUE(backend().cursorClientPosition(window, x, y));
+    EXPECT_EQ(x, 30);
+    EXPECT_EQ(y, 40);
+    pumpUntil(25);
+    ASSERT_TRUE(backend().cursorClientPosition(window, x, y));
+    EXPECT_EQ(y, -5) << "over the bar: above the client area";
+    ASSERT_TRUE(backend().cursorClientPosition(window + 100, x, y));
+    EXPECT_EQ(x, -1) << "another window: outside it";
+}
+
 TEST_F(HeadlessBackendTest, ExitCodes) {
     struct Case {
         const char* script;

@@ -30,8 +30,11 @@ inline std::intptr_t toolkitMainProc(plat::WindowHandle w, std::uint32_t m, std:
 
 class ToolkitFixture : public HeadlessFixture {
 protected:
-    // Installs the back end with the script and opens the main window with its Screen.
+    // Installs the back end with the script and opens the main window with its Screen (a
+    // second call starts afresh).
     void startScreen(std::string_view script = "") {
+        if (mainWindow_ != 0) qv::closeScreen(mainWindow_);
+        mainWindow_ = 0;
         installHeadless(script);
         qv::constructApplication();
         plat::WindowSpec spec;
