@@ -32,37 +32,16 @@ namespace fs = std::filesystem;
 
 const std::string kData = std::string(QV_SOURCE_DIR) + "/data";
 
-// The kit's picture files, written once for the whole suite into a program folder of its own.
+// The picture files as the build's kit wrote them into the program folder.
 class PictureKit : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        folder = fs::temp_directory_path() / ("qv-picture-kit-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
-        const std::string out = folder.string() + "/";
-        written = kit::writeMainGraphicsFile(kData, out + "MAINGRP.QVL") &&
-                  kit::writeTrackGraphicsFile(kData, out + "TRACKGRP.QVL") &&
-                  kit::writeButtonGraphicsFile(kData, out + "BUTTON.QVL") &&
-                  kit::writeAnimeGraphicsFile(kData, out + "ANIME.QVL") &&
-                  kit::writeMainWindowFile(kData, out + "MAINWIN.QVL") &&
-                  kit::writeHorseGroupFile(kData, out + "HORSEGRP.QVL") &&
-                  kit::writeRaceWindowFile(kData, out + "RCWINGRP.QVL") &&
-                  kit::writeFaceGroupFile(kData, out + "FACEGRP.QVL") && kit::writeCursor1(kData, out + "CURSOR1.CUR") &&
-                  kit::writeCursor2(kData, out + "CURSOR2.ANI") && kit::writeCursor3(kData, out + "CURSOR3.CUR") &&
-                  kit::writeCursor4(kData, out + "CURSOR4.CUR");
-    }
-    static void TearDownTestSuite() {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
     void SetUp() override {
-        ASSERT_TRUE(written);
         saved_ = plat::programFolder();
-        plat::setProgramFolder(folder.string());
+        plat::setProgramFolder(QV_PROGRAM_DIR);
+        ASSERT_TRUE(fs::exists(fs::path(QV_PROGRAM_DIR) / "MAINGRP.QVL"))
+            << "the kit has not filled the program folder " << QV_PROGRAM_DIR;
     }
     void TearDown() override { plat::setProgramFolder(saved_); }
-
-    static inline fs::path folder;
-    static inline bool written = false;
 
 private:
     std::string saved_;

@@ -68,8 +68,7 @@ Art::Art(int w, int h)
     surface_->setSurfaceSize(w, h);
     surface_->createSurfaceBitmap();
     canvas_->attachCanvasToSurface(*surface_);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) set(x, y, qv::Colour{0});
+    surface_->clearSurface();
 }
 
 void Art::set(int x, int y, qv::Colour c) {
@@ -82,10 +81,14 @@ qv::Colour Art::at(int x, int y) const {
     return *surface_->surfacePixelAddress(x, y);
 }
 
-void Art::fill(int x, int y, int w, int h, Rgb c) {
-    const qv::Colour v = colourOf(c);
-    for (int j = y; j < y + h; ++j)
-        for (int i = x; i < x + w; ++i) set(i, j, v);
+void Art::fill(int x, int y, int w, int h, Rgb c) { fill(x, y, w, h, colourOf(c)); }
+
+void Art::fill(int x, int y, int w, int h, qv::Colour v) {
+    const int x1 = std::max(x, 0), x2 = std::min(x + w, width_);
+    if (x1 >= x2 || !surface_->hasBitmap()) return;
+    for (int j = std::max(y, 0); j < std::min(y + h, height_); ++j) {
+        std::fill_n(surface_->surfacePixelAddress(x1, j), x2 - x1, v);
+    }
 }
 
 void Art::verticalGradient(int x, int y, int w, int h, Rgb top, Rgb bottom) {
@@ -171,8 +174,11 @@ KitPicture Art::picture() const {
     out.width = width_;
     out.height = height_;
     out.pixels.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) out.pixels[static_cast<std::size_t>(y) * width_ + x] = at(x, y);
+    if (!surface_->hasBitmap()) return out;
+    for (int y = 0; y < height_; ++y) {
+        const qv::Colour* row = surface_->surfacePixelAddress(0, y);
+        std::copy(row, row + width_, out.pixels.begin() + static_cast<std::ptrdiff_t>(y) * width_);
+    }
     return out;
 }
 

@@ -48,6 +48,8 @@ public:
     void set(int x, int y, Rgb c) { set(x, y, colourOf(c)); }
     qv::Colour at(int x, int y) const;
     void fill(int x, int y, int w, int h, Rgb c);
+    // The raw value, 0 (transparent) included.
+    void fill(int x, int y, int w, int h, qv::Colour c);
     // Top colour to bottom colour, row by row.
     void verticalGradient(int x, int y, int w, int h, Rgb top, Rgb bottom);
     // A one-pixel rectangle outline.

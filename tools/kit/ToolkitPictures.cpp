@@ -1,6 +1,7 @@
 #include "tools/kit/ToolkitPictures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -263,21 +264,30 @@ KitPicture placeholderPicture(int width, int height, const std::string& file, in
                               PlaceholderShape shape) {
     Art art(width, height);
     const Rgb base{86, 78, 100}, stripe{100, 92, 116}, edge{168, 158, 188};
+    // Diagonal stripes eight pixels wide, laid as runs along each row.
+    art.fill(0, 0, width, height, base);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) art.set(x, y, ((x + y) / 8) % 2 == 0 ? base : stripe);
+        for (int start = 8 - y % 16; start < width; start += 16) art.fill(start, y, 8, 1, stripe);
     if (shape == PlaceholderShape::figure) {
         // Only an oval is drawn; the rest stays 0, as a layer needs.
         const double cx = (width - 1) / 2.0, cy = (height - 1) / 2.0;
         for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const double dx = (x - cx) / (width / 2.0), dy = (y - cy) / (height / 2.0);
-                const double d = dx * dx + dy * dy;
-                if (d > 1.0) {
-                    art.set(x, y, qv::Colour{0});
-                } else if (d > 0.86) {
-                    art.set(x, y, edge);
-                }
+            // Where the row meets the oval and its rim, as spans.
+            const double dy = (y - cy) / (height / 2.0);
+            const double outer = 1.0 - dy * dy, rim = 0.86 - dy * dy;
+            const int half = outer > 0 ? static_cast<int>(std::sqrt(outer) * width / 2.0) : -1;
+            const int inner = rim > 0 ? static_cast<int>(std::sqrt(rim) * width / 2.0) : -1;
+            const int left = static_cast<int>(std::ceil(cx - half)), right = static_cast<int>(std::floor(cx + half));
+            if (half < 0) {
+                art.fill(0, y, width, 1, qv::Colour{0});
+                continue;
             }
+            art.fill(0, y, left, 1, qv::Colour{0});
+            art.fill(right + 1, y, width - right - 1, 1, qv::Colour{0});
+            const int innerLeft = inner < 0 ? right + 1 : static_cast<int>(std::ceil(cx - inner));
+            const int innerRight = inner < 0 ? right : static_cast<int>(std::floor(cx + inner));
+            art.fill(left, y, innerLeft - left, 1, edge);
+            art.fill(innerRight + 1, y, right - innerRight, 1, edge);
         }
     } else if (width > 2 && height > 2) {
         art.outline(0, 0, width, height, edge);
