@@ -225,7 +225,10 @@ void advanceMovie() {
         }
         return;
     }
-    if (static_cast<int>(index) != p.shownFrame) presentFrame(static_cast<int>(index));
+    if (static_cast<int>(index) == p.shownFrame) return;
+    // The movie follows its window: hidden while it is minimised, shown again after.
+    centreMovieWindow(gState.owner);
+    presentFrame(static_cast<int>(index));
 }
 
 int onMovieNotify(std::uintptr_t wParam, std::intptr_t lParam) {

@@ -3,6 +3,7 @@
 
 extern "C" int fuzz_pack_entry(const std::uint8_t* data, std::size_t size);
 extern "C" int fuzz_format_entry(const std::uint8_t* data, std::size_t size);
+extern "C" int fuzz_avi_entry(const std::uint8_t* data, std::size_t size);
 extern "C" int fuzz_message_entry(const std::uint8_t* data, std::size_t size);
 extern "C" int fuzz_picture_pack_entry(const std::uint8_t* data, std::size_t size);
 extern "C" int fuzz_group_file_entry(const std::uint8_t* data, std::size_t size);
@@ -17,6 +18,7 @@ const std::vector<Target>& targets() {
     static const std::vector<Target> all = {
         {"fuzz_pack", fuzz_pack_entry},
         {"fuzz_format", fuzz_format_entry},
+        {"fuzz_avi", fuzz_avi_entry},
         {"fuzz_message", fuzz_message_entry},
         {"fuzz_picture_pack", fuzz_picture_pack_entry},
         {"fuzz_group_file", fuzz_group_file_entry},

@@ -1,0 +1,233 @@
+// The opening movie on the headless back end: it plays in the middle of the main window with
+// its sound while the music waits, a key or a click ends it when it may be skipped, it is
+// looked for on the disc when the program folder lacks it, and the music and the options come
+// back afterwards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Movie.h"
+#include "engine/ProcessStart.h"
+#include "engine/SoundManager.h"
+#include "game/GameState.h"
+#include "game/MovieSavingState.h"
+#include "platform/Audio.h"
+#include "platform/MenuBar.h"
+#include "platform/SjisLiteral.h"
+#include "tests/support/GoldenPng.h"
+#include "tests/support/HeadlessFixture.h"
+#include "tools/kit/AviWriter.h"
+#include "tools/kit/WaveFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace plat::literals;
+
+constexpr int kMovieWidth = 40;
+constexpr int kMovieHeight = 30;
+constexpr int kFrames = 10;  // 100 ms each: one second
+constexpr std::uint16_t kFrameColour = 0x03E0;  // green, then the frame number in blue
+
+std::vector<std::uint8_t> movieBytes() {
+    kit::AviContent c;
+    c.width = kMovieWidth;
+    c.height = kMovieHeight;
+    c.microsecondsPerFrame = 100000;
+    for (int f = 0; f < kFrames; ++f) {
+        c.frames.emplace_back(static_cast<std::size_t>(kMovieWidth * kMovieHeight), static_cast<std::uint16_t>(kFrameColour | f));
+    }
+    c.soundRate = 8000;
+    c.sound.assign(8000, 1000);
+    return kit::aviImage(c);
+}
+
+void writeBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+class MovieTest : public qvtest::HeadlessFixture {
+protected:
+    void SetUp() override {
+        HeadlessFixture::SetUp();
+        savedProgram_ = plat::programFolder();
+        plat::setProgramFolder(program().string());
+        plat::setDiscFolder("");
+        std::ofstream((fs::create_directories(program() / "CDROM"), program() / "CDROM" / "LABEL.TXT")) << "QVL\n";
+        writeBytes(program() / "CDROM" / "TRACK08.WAV", kit::waveImage(std::vector<std::int16_t>(22050, 0), 22050));
+        qv::soundManager() = qv::SoundManager{};
+        qv::movieState() = qv::MovieState{};
+    }
+    void TearDown() override {
+        qv::closeMovie(qv::mainWindowHandle());
+        if (qv::mainWindowHandle() != 0) qv::closeScreen(qv::mainWindowHandle());
+        qv::soundManager() = qv::SoundManager{};
+        plat::setProgramFolder(savedProgram_);
+        plat::setDiscFolder("");
+        HeadlessFixture::TearDown();
+    }
+    fs::path program() const { return folder() / "program"; }
+
+    // The game as start-up leaves it just before the movie: a window, sound, the disc, music 6.
+    void startGame(const std::string& script, bool writeFiles = false) {
+        installHeadless(script, {}, writeFiles);
+        qv::constructApplication();
+        ASSERT_EQ(qv::initInstance(), 1);
+        qv::initSoundManager(0, 0, 0);
+        ASSERT_EQ(qv::waitForGameDisc(), 1);
+        std::memset(qv::gameState().bytes, 0, sizeof qv::gameState().bytes);
+        qv::setMusicOn(1);
+        qv::setSoundOn(0);
+        qv::playMusic(6);
+    }
+    // The index of the first log line containing text at or after from, or npos.
+    std::size_t lineOf(const std::string& text, std::size_t from = 0) const {
+        for (std::size_t i = from; i < log().size(); ++i) {
+            if (log()[i].find(text) != std::string::npos) return i;
+        }
+        return std::string::npos;
+    }
+
+private:
+    std::string savedProgram_;
+};
+
+TEST_F(MovieTest, PlaysWithItsSoundAndGivesTheMusicBack) {
+    writeBytes(program() / "OP.AVI", movieBytes());
+    startGame("wait 450\nframe middle\n", true);
+    const std::size_t before = log().size();
+    EXPECT_EQ(qv::playMovieSavingState(0, 0, 1), -1) << "no music played while the movie ran";
+    std::size_t at = before;
+    for (const char* step : {"music stop", "movie open OP.AVI 40x30 10 frames 1000 ms", "movie sound 1000 ms",
+                             "movie play OP.AVI", "frame middle", "movie end OP.AVI", "movie sound stop",
+                             "movie closed OP.AVI", "music play track 8 repeat"}) {
+        const std::size_t found = lineOf(step, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << step;
+        at = found + 1;
+    }
+    EXPECT_EQ(lineOf("movie skipped"), std::string::npos);
+    EXPECT_EQ(qv::currentMusic(), 6);
+    EXPECT_EQ(qv::soundManager().effectsOn, 0) << "the sound option decides again after the movie";
+    EXPECT_NE(qv::soundManager().context, 0u) << "the wave player was started again";
+    EXPECT_EQ(qv::movieState().open, 0);
+
+    // The frame taken halfway shows the movie in the middle of the client area.
+    qvtest::Rgb555Image frame;
+    ASSERT_TRUE(qvtest::readRgb555Png(outDir() + "/middle.png", frame));
+    const int bar = plat::MenuBar::kHeight;
+    const int left = 400 - kMovieWidth / 2, top = 256 - kMovieHeight / 2 + bar;
+    EXPECT_EQ(frame.at(left, top) & 0x7FF0, kFrameColour);
+    EXPECT_EQ(frame.at(left + kMovieWidth - 1, top + kMovieHeight - 1) & 0x7FF0, kFrameColour);
+    EXPECT_EQ(frame.at(400, 256 + bar) & 0x000F, 4) << "frame 4 is due at 450 ms";
+    EXPECT_NE(frame.at(left - 1, top) & 0x7FF0, kFrameColour) << "nothing outside the movie's area";
+    EXPECT_NE(frame.at(left, top + kMovieHeight) & 0x7FF0, kFrameColour);
+}
+
+TEST_F(MovieTest, AKeyEndsASkippableMovieAtOnce) {
+    writeBytes(program() / "OP.AVI", movieBytes());
+    startGame("wait 300\nkey space\n");
+    qv::playMovieSavingState(0, 0, 1);
+    const std::size_t skipped = lineOf("movie skipped");
+    ASSERT_NE(skipped, std::string::npos);
+    EXPECT_EQ(lineOf("movie end"), std::string::npos);
+    EXPECT_LT(headless().now(), 500u);
+    EXPECT_NE(lineOf("music play track 8 repeat", skipped), std::string::npos) << "the music comes back";
+}
+
+TEST_F(MovieTest, AClickOnAMovieThatMayNotBeSkippedLetsItPlayOn) {
+    writeBytes(program() / "OP.AVI", movieBytes());
+    startGame("wait 300\nclick 400 256\nwait 100\nkey space\n");
+    qv::playMovieSavingState(0, 0, 0);
+    EXPECT_EQ(lineOf("movie skipped"), std::string::npos);
+    EXPECT_NE(lineOf("movie end OP.AVI"), std::string::npos);
+    EXPECT_GE(headless().now(), 1000u);
+}
+
+TEST_F(MovieTest, AClickOnTheMovieSkipsIt) {
+    writeBytes(program() / "OP.AVI", movieBytes());
+    startGame("wait 200\nclick 405 260\n");
+    qv::playMovieSavingState(0, 0, 1);
+    EXPECT_NE(lineOf("movie skipped"), std::string::npos);
+    EXPECT_LT(headless().now(), 400u);
+}
+
+TEST_F(MovieTest, TheDiscStandsInForAMissingMovie) {
+    writeBytes(program() / "CDROM" / "op.avi", movieBytes());
+    startGame("");
+    EXPECT_EQ(qv::playMovie(0, 0, 1), 1);
+    EXPECT_NE(lineOf("movie open op.avi"), std::string::npos);
+    EXPECT_EQ(lineOf("box "), std::string::npos) << "no message";
+}
+
+TEST_F(MovieTest, AMovieFoundNowhereIsReportedAndTheGameGoesOn) {
+    writeBytes(program() / "OP.AVI", {'R', 'I', 'F', 'F', 0, 0, 0, 0});
+    startGame("");
+    EXPECT_EQ(qv::playMovie(0, 0, 1), 0);
+    EXPECT_NE(lineOf("movie OP.AVI refused"), std::string::npos);
+    EXPECT_NE(lineOf("box caption=\"\" text=\"動画ファイルが開けません\""), std::string::npos);
+    EXPECT_EQ(qv::soundManager().effectsOn, 1) << "the wave player is back";
+    EXPECT_EQ(qv::playMovie(5, 0, 1), 0) << "no movie 5";
+
+    qv::soundManager().noMovie = 1;
+    const std::size_t boxes = std::count_if(log().begin(), log().end(), [](const std::string& l) { return l.find("box caption") != std::string::npos; });
+    EXPECT_EQ(qv::playMovieIfEnabled(0, 0, 1), 0);
+    EXPECT_EQ(std::count_if(log().begin(), log().end(), [](const std::string& l) { return l.find("box caption") != std::string::npos; }),
+              static_cast<long>(boxes))
+        << "movies disabled: nothing is tried";
+}
+
+TEST_F(MovieTest, TheMovieStaysCentredAndHidesWhileMinimised) {
+    writeBytes(program() / "OP.AVI", movieBytes());
+    startGame("");
+    const plat::WindowHandle main = qv::mainWindowHandle();
+    ASSERT_EQ(qv::openMovie(main, "OP.AVI"), 1);
+    EXPECT_EQ(qv::movieState().visible, 0) << "hidden until play starts";
+    qv::startMoviePlay(main);
+    EXPECT_EQ(qv::movieState().visible, 1);
+    EXPECT_EQ(qv::movieState().left, 400 - kMovieWidth / 2);
+    EXPECT_EQ(qv::movieState().top, 256 - kMovieHeight / 2);
+    EXPECT_EQ(qv::movieState().right - qv::movieState().left, kMovieWidth);
+
+    plat::backend().showWindow(main, plat::ShowCommand::Minimise);
+    for (int i = 0; i < 200; ++i) {
+        qv::pumpOneMessage();
+        qv::advanceMovie();
+    }
+    EXPECT_EQ(qv::movieState().visible, 0);
+    plat::backend().showWindow(main, plat::ShowCommand::Restore);
+    for (int i = 0; i < 200; ++i) {
+        qv::pumpOneMessage();
+        qv::advanceMovie();
+    }
+    EXPECT_EQ(qv::movieState().visible, 1);
+
+    // The end notice counts only for this movie and a play that ran to its end.
+    const auto id = static_cast<std::intptr_t>(qv::movieState().deviceId);
+    EXPECT_EQ(qv::onMovieNotify(qv::MCI_NOTIFY_SUCCESSFUL, id + 1), 0);
+    EXPECT_EQ(qv::onMovieNotify(4, id), 0);
+    EXPECT_EQ(qv::movieState().playing, 1);
+    EXPECT_EQ(qv::onMovieNotify(qv::MCI_NOTIFY_SUCCESSFUL, id), 1);
+    EXPECT_EQ(qv::movieState().playing, 0);
+    EXPECT_EQ(qv::closeMovie(main), 1);
+    EXPECT_EQ(qv::closeMovie(main), 1) << "closing twice is harmless";
+    EXPECT_EQ(qv::onMovieNotify(qv::MCI_NOTIFY_SUCCESSFUL, id), 0) << "no movie open";
+}
+
+TEST_F(MovieTest, ALoopedMovieRepeatsUntilAKey) {
+    writeBytes(program() / "OP.AVI", movieBytes());
+    startGame("wait 2500\nkey space\n");
+    EXPECT_EQ(qv::playMovieLoop("OP.AVI", 1, 1, 2), 1);
+    EXPECT_EQ(std::count_if(log().begin(), log().end(), [](const std::string& l) { return l.find("movie play OP.AVI") != std::string::npos; }), 3)
+        << "1 s of movie and 0.2 s of pause a pass";
+    EXPECT_EQ(qv::movieState().open, 0);
+}
+
+}  // namespace
