@@ -164,14 +164,27 @@ void Window::computeWindowClip() {
 void Window::redrawWindow() {
     DrawingState* state = saveDrawingState(screenWindow);
     computeWindowClip();
+    // The canvas clips every drawing operation to itself, not to the Surface clip: while a
+    // part is redrawn, its own clip narrows to that part too, so that a window repainted
+    // under others never draws over them outside the part.
+    const Rect ownClip = localClip();
+    if (redrawClip != nullptr) {
+        const Rect place = windowScreenRect();
+        setCanvasClip(intersectionOfRects(
+            ownClip, Rect{redrawClip->x - place.x, redrawClip->y - place.y, redrawClip->w, redrawClip->h}));
+    }
     paint();
     // The children's drawing reaches the system window in one copy.
     lockScreen(screenWindow);
-    for (Control* c = firstChild; c != nullptr; c = c->next) c->redraw();
+    for (Control* c = firstChild; c != nullptr; c = c->next) {
+        if (redrawClip != nullptr && isWindowId(c->id)) static_cast<Window*>(c)->setRedrawClip(*redrawClip);
+        c->redraw();
+    }
     unlockScreen(screenWindow);
     EventRecord event;
     event.type = kEventRedrawn;
     deliverEvent(event);
+    if (redrawClip != nullptr) setCanvasClip(ownClip);
     redrawClip.reset();
     restoreDrawingState(state, screenWindow);
 }

@@ -213,6 +213,7 @@ TEST_F(ScreenWindowsTest, RepaintingFillsUncoveredBackgroundBlackAndRedrawsTheWi
     EXPECT_EQ(pixel(60, 60), 0x001F) << "the window's part repainted";
     EXPECT_EQ(pixel(120, 120), 0) << "no window there: black";
     EXPECT_EQ(pixel(160, 160), 0x1234) << "outside the rectangle nothing changes";
+    EXPECT_EQ(pixel(10, 10), 0x1234) << "the window redraws only the part";
 
     screen().repaintScreenRect(Rect{10, 10, 20, 20});
     EXPECT_EQ(a.paints, 2) << "wholly inside the window: only the window redraws";
@@ -220,6 +221,23 @@ TEST_F(ScreenWindowsTest, RepaintingFillsUncoveredBackgroundBlackAndRedrawsTheWi
     EXPECT_EQ(a.paints, 2) << "an empty rectangle repaints nothing";
     screen().topWindow = nullptr;
     a.flags = 0;
+}
+
+TEST_F(ScreenWindowsTest, AWindowRepaintedUnderAPopupNeverDrawsOverItOutsideThePart) {
+    RecordingWindow big(0x001F), closing(0x03E0);
+    qvtest::RecordingPopup popup(0x7C00);
+    big.placeWindow(mainWindow(), 1, 0, 0, 0, 400, 400);
+    popup.placePopup(mainWindow(), 2, 300, 300, 50, 50);
+    closing.placeWindow(mainWindow(), 3, 0, 0, 0, 100, 100);
+    big.show();
+    popup.show();
+    closing.show();
+    EXPECT_EQ(pixel(50, 50), 0x03E0);
+    closing.hide();
+    EXPECT_EQ(pixel(50, 50), 0x001F);
+    EXPECT_EQ(pixel(310, 310), 0x7C00);
+    popup.hide();
+    big.hide();
 }
 
 TEST_F(ScreenWindowsTest, RepaintingAWindowPartRedrawsTheWindowsAboveOverIt) {
