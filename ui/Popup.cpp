@@ -46,6 +46,10 @@ int fitSpan(int offset, int size, int limit) {
     return offset;
 }
 
+PopupWindow::~PopupWindow() {
+    if (isWindowOpen()) hidePopup();
+}
+
 void PopupWindow::placePopup(plat::WindowHandle screen, std::uint16_t windowId, int x, int y, int w,
                              int h) {
     placeWindow(screen, windowId, kPopupWindowFlags, x, y, w, h);

@@ -17,6 +17,10 @@ namespace qv {
 class PopupWindow : public Window {
 public:
     PopupWindow() = default;
+    // Hidden first when still open, so its saved pixels come back off the stack.
+    ~PopupWindow() override;
+    PopupWindow(const PopupWindow&) = delete;
+    PopupWindow& operator=(const PopupWindow&) = delete;
 
     // placeWindow with the popup flags (not raised, modal, no repaint under it).
     void placePopup(plat::WindowHandle screenWindow, std::uint16_t windowId, int x, int y, int w,

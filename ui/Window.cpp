@@ -47,7 +47,9 @@ Window::Window(plat::WindowHandle screen, std::uint16_t windowId, std::uint16_t 
     placeWindow(screen, windowId, windowFlags, x, y, w, h);
 }
 
-Window::~Window() = default;
+Window::~Window() {
+    if (isWindowOpen()) hideWindow();
+}
 
 void Window::show() { showWindow(); }
 void Window::hide() { hideWindow(); }

@@ -69,7 +69,8 @@ public:
     // constructWindowAt: constructs, then places.
     Window(plat::WindowHandle screenWindow, std::uint16_t windowId, std::uint16_t windowFlags,
            int x, int y, int w, int h);
-    // Frees the redraw clip only: the owner hides the window and deletes its children first.
+    // The owner hides the window and deletes its children first; a window destroyed while
+    // still open leaves its Screen's list all the same, so that the list never holds it.
     ~Window() override;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -100,6 +100,18 @@ TEST_F(PopupTest, ShowingAnOpenPopupRaisesItAndHidingAClosedOneDoesNothing) {
     a.hide();
 }
 
+TEST_F(PopupTest, APopupDestroyedWhileOpenLeavesTheScreenAndTheStack) {
+    {
+        RecordingPopup forgotten(0x001F);
+        forgotten.placePopup(mainWindow(), 1, 100, 100, 50, 50);
+        forgotten.show();
+        EXPECT_EQ(screen().topWindow, &forgotten);
+    }
+    EXPECT_EQ(screen().topWindow, nullptr);
+    EXPECT_EQ(popupSaveTop(), 0u);
+    EXPECT_EQ(snapshot(), background_);
+}
+
 TEST_F(PopupTest, AZeroSizedPopupPushesAndPopsNothing) {
     const Rect sizes[] = {{10, 10, 0, 50}, {10, 10, 50, 0}};
     for (const Rect& r : sizes) {
