@@ -40,10 +40,12 @@ void logLine(const std::string& line) {
     if (plat::hasBackend()) plat::backend().log(line);
 }
 
-// The whole file of a movie: a name of the game in the program folder, or a full path.
+// The whole file of a movie: a name of the game ("OP.AVI", in the program folder), or a path
+// of this system (a file on the game disc), which the game's names never look like.
 bool readMovieFile(const char* path, std::vector<std::uint8_t>& bytes) {
     if (path == nullptr || path[0] == '\0') return false;
-    const std::string file = path[0] == '/' ? std::string(path) : plat::resolveGamePath(path, false);
+    const std::string name = path;
+    const std::string file = name.find('/') != std::string::npos ? name : plat::resolveGamePath(name, false);
     plat::File in;
     if (file.empty() || !in.open(file, plat::FileAccess::Read)) return false;
     const std::int64_t size = in.size();
