@@ -98,9 +98,14 @@ TEST_F(ClassicRaces, LoadersReadExactSizes) {
     EXPECT_EQ(loadClassicRaces(), TableLoad::Missing);
     write("RC3AGE.QVL", std::vector<std::uint8_t>(151, 0));
     EXPECT_EQ(loadClassicRaces(), TableLoad::Refused);
+    EXPECT_EQ(classicRaceNameId(0), 7u);
+    ASSERT_EQ(ThreeAgeWinHorseMem.allocate(kThreeAgeWinHorseMemSize), 1);
+    setClassicWinner(3, 2999);
+    EXPECT_EQ(loadClassicWinners(), TableLoad::Missing);
+    EXPECT_EQ(classicWinner(3, 0), 2999u);
     write("RC3AGEHR.QVL", std::vector<std::uint8_t>(249, 0));
     EXPECT_EQ(loadClassicWinners(), TableLoad::Refused);
-    EXPECT_EQ(classicRaceNameId(0), 7u);
+    EXPECT_EQ(classicWinner(3, 0), 2999u);
 }
 
 }  // namespace

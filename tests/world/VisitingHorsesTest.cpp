@@ -69,7 +69,9 @@ protected:
     // a name id.
     void SetUp() override {
         WorldTablesTest::SetUp();
-        if (!RacePriority.isAllocated()) ASSERT_EQ(RacePriority.allocate(kRacePrioritySize), 1);
+        if (!RacePriority.isAllocated()) {
+            ASSERT_EQ(RacePriority.allocate(kRacePrioritySize), 1);
+        }
         for (std::uint32_t position = 0; position < kPriorityRankCount; ++position) {
             storeLittle<std::uint16_t>(RacePriority.data() + 2 * position, static_cast<std::uint16_t>(position));
         }
