@@ -1,34 +1,110 @@
 #include "game/GameMain.h"
 
 #include "engine/Application.h"
-#include "engine/CursorManager.h"
+#include "engine/GroupPictureFile.h"
 #include "engine/MainWindowHooks.h"
 #include "engine/ProcessStart.h"
+#include "engine/TextCanvas.h"
+#include "game/GameHelpers.h"
+#include "game/GameState.h"
+#include "game/NewGame.h"
+#include "game/SaveLoad.h"
+#include "game/Season.h"
+#include "game/StartUp.h"
+#include "platform/SjisLiteral.h"
+#include "programme/WeeklyRaceSlots.h"
+#include "ui/ChoiceList.h"
 #include "ui/InputWaits.h"
+#include "ui/MessageWindow.h"
+#include "versus/VersusMode.h"
 
 namespace qv {
 
+using namespace plat::literals;
+
+namespace {
+
+constexpr GroupPictureKey kTitlePicture = 161;
+constexpr int kTitleHelpContext = 501;
+constexpr std::uint32_t kTitleMenuRows = 10;
+
+void drawTitlePicture() {
+    beginDraw(MainCanvas);
+    mainWindowGroup.drawGroupPicture(kTitlePicture, 0, 0, kRasterCopy, MainCanvas);
+    endDraw(MainCanvas);
+}
+
+}  // namespace
+
+const std::array<const char*, 4>& titleMenuTexts() {
+    static const std::array<const char*, 4> texts = {
+        "最初から"_sj.c_str(),
+        "続きから"_sj.c_str(),
+        "対戦レース"_sj.c_str(),
+        "終了"_sj.c_str(),
+    };
+    return texts;
+}
+
 void registerGame() {
     installPrintWaits();
+    installMessageWindowHooks();
     GameEntryPoints entries;
     entries.gameMain = gameMain;
     entries.shutdownGame = shutdownGame;
     setGameEntryPoints(entries);
 }
 
-// Stand-in until the start-up, the title menu and the season loop land (listed in
-// docs/stand-ins.md): the main window stays up, empty, and keeps pumping until the player
-// quits through the menu or the close button.
 void gameMain() {
-    for (;;) waitFrames(1);
+    startUp();
+    pushHelpContext(kTitleHelpContext);
+    titleMenuLoop();
+    popHelpContext();
+    shutdownGame();
 }
 
-// Stand-in until the full shutdown lands (listed in docs/stand-ins.md): only the steps whose
-// subsystems exist run.
-void shutdownGame() {
-    shutdownStarted = 1;
-    resetCursor();
-    exitApplication(1);
+int continueGame() { return loadCommand() != 0 ? 1 : 0; }
+
+void titleMenuLoop() {
+    bool titleShown = false;
+    for (;;) {
+        if (!titleShown) {
+            drawTitlePicture();
+            titleShown = true;
+        }
+        // Music and effects are on at the title whatever the last game's options were.
+        setMusicOn(1);
+        setSoundOn(1);
+        const int choice = askChoice(static_cast<std::uint32_t>(titleMenuTexts().size()),
+                                     titleMenuTexts().data(), 0, mainWindowHandle(), 0, kTitleMenuRows, 0);
+        switch (choice) {
+            case kTitleQuit:
+                return;
+            case kTitleNewGame:
+                if (startNewGame() != 0) {
+                    countPlannedRaces();
+                    runSeason();
+                    titleShown = false;
+                }
+                break;
+            case kTitleContinue:
+                if (continueGame() != 0) {
+                    setResumedThisWeek(1);
+                    countPlannedRaces();
+                    runSeason();
+                    titleShown = false;
+                }
+                break;
+            case kTitleVersus:
+                setVersusModeActive(1);
+                versusMode();
+                setVersusModeActive(0);
+                titleShown = false;
+                break;
+            default:
+                break;
+        }
+    }
 }
 
 }  // namespace qv

@@ -4,11 +4,24 @@
 #   exit N          the driver's exit code
 #   log TEXT        a log line containing TEXT, after the previous one matched
 #   frame NAME      OUTDIR/NAME.png exists and is a PNG of the whole window
+#   without NAME    (read before the run) the game runs on a program folder that lacks NAME
 set -u
 driver=$1 script=$2 out=$3
 expect="${script%.script}.expect"
 rm -rf "$out" && mkdir -p "$out"
-"$driver" --script "$script" --out "$out" >"$out/stdout.txt" 2>"$out/stderr.txt"
+data=()
+left_out=$(sed -n 's/^without //p' "$expect")
+if [ -n "$left_out" ]; then
+  # The driver's folder with every entry linked in but the ones left out.
+  program=$(cd "$(dirname "$driver")" && pwd)
+  mkdir -p "$out/data"
+  for entry in "$program"/*; do
+    name=$(basename "$entry")
+    grep -qxF -- "$name" <<<"$left_out" || ln -s "$entry" "$out/data/$name"
+  done
+  data=(--data "$out/data")
+fi
+"$driver" --script "$script" --out "$out" "${data[@]}" >"$out/stdout.txt" 2>"$out/stderr.txt"
 code=$?
 fail() { echo "FAIL: $*"; echo "--- log"; cat "$out/log.txt" 2>/dev/null; echo "--- stderr"; cat "$out/stderr.txt"; exit 1; }
 line=0
@@ -21,6 +34,7 @@ while IFS= read -r rule || [ -n "$rule" ]; do
       found=$(tail -n +$((line + 1)) "$out/log.txt" | grep -n -F -m1 -- "$text" | cut -d: -f1)
       [ -n "$found" ] || fail "no log line with '$text' after line $line"
       line=$((line + found)) ;;
+    "without "*) ;;
     "frame "*)
       png="$out/${rule#frame }.png"
       [ -s "$png" ] || fail "missing frame $png"

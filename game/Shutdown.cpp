@@ -1,0 +1,56 @@
+#include "game/Shutdown.h"
+
+#include "engine/Application.h"
+#include "engine/CursorManager.h"
+#include "engine/Fonts.h"
+#include "engine/GlobalBlocks.h"
+#include "engine/GroupPictureFile.h"
+#include "engine/PictureCache.h"
+#include "engine/ProcessStart.h"
+#include "engine/SoundManager.h"
+#include "engine/TextCanvas.h"
+#include "game/GameMain.h"
+#include "race/RaceGraphicsThread.h"
+#include "raceday/TicketWindow.h"
+#include "ui/GameMessageReader.h"
+#include "ui/InputWaits.h"
+
+namespace qv {
+
+namespace {
+
+constexpr GroupPictureKey kFarewellPicture = 25;
+
+}  // namespace
+
+void showFarewellPicture() {
+    if (!PackMem.isAllocated()) return;
+    beginDraw(MainCanvas);
+    mainWindowGroup.drawGroupPicture(kFarewellPicture, 0, 0, kRasterCopy, MainCanvas);
+    endDraw(MainCanvas);
+    waitSecondsOrInput(1, mainWindowHandle());
+}
+
+void shutdownGame() {
+    shutdownStarted = 1;
+    stopMusic(0);
+    // The loader is asked to stop and joined before anything it may still touch goes away.
+    stopGraphicsThread();
+    resetCursor();
+    hideTicketWindow();
+    closeTicketScreen();
+    showFarewellPicture();
+    gameMessageReader.closeMessageFile();
+    releasePictureCache(mainPictureCache);
+    releaseFaceCache();
+    raceWindowGroup.closeGroupFile();
+    horseGroup.closeGroupFile();
+    mainWindowGroup.closeGroupFile();
+    restoreCustomGlyphs();
+    deleteFonts();
+    terminateSoundManager();
+    freeAllMemoryBlocks();
+    exitApplication(1);
+}
+
+}  // namespace qv

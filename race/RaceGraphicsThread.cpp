@@ -1,0 +1,71 @@
+#include "race/RaceGraphicsThread.h"
+
+#include <atomic>
+#include <thread>
+
+#include "game/FatalError.h"
+
+namespace qv {
+namespace {
+
+struct Worker {
+    std::thread thread;
+    std::atomic<int> stop{0};
+    std::atomic<int> done{0};
+    std::atomic<int> failed{0};
+};
+
+Worker& worker() {
+    static Worker w;
+    return w;
+}
+
+void joinWorker() {
+    Worker& w = worker();
+    if (!w.thread.joinable()) return;
+    while (w.done.load() == 0) std::this_thread::yield();
+    w.thread.join();
+}
+
+}  // namespace
+
+bool startGraphicsThread(GraphicsWork work) {
+    Worker& w = worker();
+    if (work == nullptr || w.thread.joinable()) return false;
+    w.stop = 0;
+    w.done = 0;
+    w.failed = 0;
+    w.thread = std::thread([work] {
+        work();
+        worker().done = 1;
+    });
+    return true;
+}
+
+const void* raceGraphicsThreadHandle() {
+    Worker& w = worker();
+    return w.thread.joinable() ? &w.thread : nullptr;
+}
+
+void requestGraphicsThreadStop(int flag) { worker().stop = flag; }
+int isGraphicsThreadStopRequested() { return worker().stop.load(); }
+int graphicsThreadDone() { return worker().done.load(); }
+void reportGraphicsThreadFailure() { worker().failed = 1; }
+int graphicsThreadFailed() { return worker().failed.load(); }
+
+void stopGraphicsThread() {
+    if (raceGraphicsThreadHandle() == nullptr) return;
+    requestGraphicsThreadStop(1);
+    joinWorker();
+}
+
+void checkGraphicsThreadFailure() {
+    if (graphicsThreadFailed() == 0) return;
+    // The worker has given up and is finishing: once it is gone no one else uses the blocks
+    // the fatal path frees.
+    joinWorker();
+    worker().failed = 0;
+    fatalFileError();
+}
+
+}  // namespace qv

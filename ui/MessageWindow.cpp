@@ -1,0 +1,148 @@
+#include "ui/MessageWindow.h"
+
+#include "engine/Application.h"
+#include "engine/PictureCache.h"
+#include "ui/InputWaits.h"
+#include "ui/MessageBox.h"
+#include "ui/MessageWindowHooks.h"
+#include "ui/Portraits.h"
+
+namespace qv {
+namespace {
+
+constexpr Rect kTextAreaRect{16, 16, 528, 80};
+constexpr int kLineHeight = 20;
+constexpr std::uint32_t kLongestWait = 86'400;
+
+}  // namespace
+
+MessageWindow::~MessageWindow() { closeMessageWindow(); }
+
+void MessageWindow::paintMessageWindow() {
+    beginDraw(*this);
+    drawCachedPicture(mainPictureCache, kMessageWindowPicture, 0, 0, kRasterTransparent, *this);
+    endDraw(*this);
+}
+
+void MessageWindow::drawFaceInPanel(std::uint32_t face) {
+    facePanel_.hidePopup();
+    facePanel_.openPanel(0, 272, 240, 240, 0, 0, mainWindowHandle());
+    drawFace(facePanel_, 0, 0, static_cast<std::int32_t>(face));
+}
+
+void MessageWindow::openMessageWindow(std::uint32_t face, const char* text, plat::WindowHandle hwnd) {
+    if (isWindowOpen()) return;
+    owner_ = hwnd;
+    placePopup(hwnd, kMessageWindowId, 240, 400, 560, 112);
+    textArea_ = new MessageTextArea;
+    textArea_->attachTextArea(hwnd, this, kTextAreaRect);
+    textArea_->clearContinuation();
+    addChild(textArea_);
+
+    beginDraw(*this);
+    show();
+    drawFaceInPanel(face);
+    endDraw(*this);
+
+    textArea_->setTextCursor(0, 0);
+    if (text != nullptr) writeMessageText(text, 0, 1);
+}
+
+void MessageWindow::closeMessageWindow() {
+    if (!isWindowOpen()) return;
+    // The panel opened last, so it gives its pixels back first.
+    facePanel_.hidePopup();
+    hidePopup();
+    if (textArea_ != nullptr) {
+        removeChild(textArea_);
+        delete textArea_;
+        textArea_ = nullptr;
+    }
+    owner_ = 0;
+}
+
+void MessageWindow::setMessageFace(std::uint32_t face) {
+    if (!facePanel_.isWindowOpen()) return;
+    if (textArea_ != nullptr) textArea_->clearContinuation();
+    drawFaceInPanel(face);
+}
+
+void MessageWindow::clearMessageText() {
+    if (isWindowOpen() && textArea_ != nullptr) textArea_->clear();
+}
+
+void MessageWindow::writeMessageText(const char* text, int clear, int charDelay) {
+    if (textArea_ == nullptr) return;
+    if (clear != 0) textArea_->clear();
+    textArea_->setTextAreaColours(kMessageInkColour, kMessagePaperColour);
+    textArea_->printTextArea(text, charDelay, kLineHeight);
+}
+
+void MessageWindow::printMessage(const char* text, int clear, int waitClick) {
+    if (!isWindowOpen()) return;
+    writeMessageText(text, clear, 1);
+    if (waitClick != 0) waitForClick(owner_);
+}
+
+int MessageWindow::askInMessageWindow(const char* text, int clear) {
+    if (isWindowOpen()) writeMessageText(text, clear, 1);
+    const plat::WindowHandle window = owner_ != 0 ? owner_ : mainWindowHandle();
+    return askYesNo(nullptr, 0, window) != 0 ? 1 : 0;
+}
+
+void MessageWindow::sayWithFace(std::uint32_t face, const char* text, int clear, int waitClick) {
+    if (!isWindowOpen() && !facePanel_.isWindowOpen()) return;
+    if (facePanel_.isWindowOpen()) drawFaceInPanel(face);
+    writeMessageText(text, clear, 1);
+    if (waitClick != 0) waitForClick(owner_ != 0 ? owner_ : mainWindowHandle());
+}
+
+int MessageWindow::askWithFace(std::uint32_t face, const char* text, int clear) {
+    if (!isWindowOpen() && !facePanel_.isWindowOpen()) return 0;
+    sayWithFace(face, text, clear, 0);
+    const plat::WindowHandle window = owner_ != 0 ? owner_ : mainWindowHandle();
+    return askYesNo(nullptr, 0, window) != 0 ? 1 : 0;
+}
+
+MessageWindow& gameMessageWindow() {
+    static MessageWindow window;
+    return window;
+}
+
+void showMessageOnce(std::uint32_t face, const char* text, plat::WindowHandle hwnd) {
+    MessageWindow window;
+    window.openMessageWindow(face, text, hwnd);
+    waitForClick(hwnd);
+    window.closeMessageWindow();
+}
+
+int askYesNoOnce(std::uint32_t face, const char* text, plat::WindowHandle hwnd) {
+    MessageWindow window;
+    waitRelease(mainWindowHandle());
+    window.openMessageWindow(face, text, hwnd);
+    const int yes = askYesNo(nullptr, 0, hwnd) != 0 ? 1 : 0;
+    window.closeMessageWindow();
+    return yes;
+}
+
+void installMessageWindowHooks() {
+    MessageWindowHooks hooks;
+    hooks.openMessageWindow = [](std::uint32_t face) { openMessageWindow(face, nullptr, mainWindowHandle()); };
+    hooks.closeMessageWindow = [] { closeMessageWindow(); };
+    hooks.printMessage = [](const char* text) { printMessage(text, 1, 1); };
+    hooks.clearMessageText = [] { clearMessageText(); };
+    hooks.showMessageOnce = [](std::uint32_t face, const char* text) {
+        showMessageOnce(face, text, mainWindowHandle());
+    };
+    hooks.waitSecondsOrInput = [](std::uint32_t seconds) {
+        // A script's number is outside input: a day is more than any scene waits.
+        waitSecondsOrInput(static_cast<int>(seconds < kLongestWait ? seconds : kLongestWait), mainWindowHandle());
+    };
+    hooks.askInMessageWindow = [](const char* text) { return askInMessageWindow(text, 1); };
+    hooks.askYesNoOnce = [](std::uint32_t face, const char* text) {
+        return askYesNoOnce(face, text, mainWindowHandle());
+    };
+    setMessageWindowHooks(hooks);
+}
+
+}  // namespace qv
