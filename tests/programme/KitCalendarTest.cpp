@@ -230,6 +230,7 @@ TEST(KitCalendarChecks, EachBrokenRuleIsNamed) {
         {"classics", [](kit::RaceCalendar& c) { c.classics[3].week = (c.classics[3].week + 1) % 4; }},
         {"records", [](kit::RaceCalendar& c) { c.records[0].holder = "漢字の名"; }},
         {"tracks", [](kit::RaceCalendar& c) { c.tracks[4].name = "府中"; }},
+        {"graded-unique", [](kit::RaceCalendar& c) { rowOf(c, 433).race.nameId = rowOf(c, 434).race.nameId; }},
         {"local", [](kit::RaceCalendar& c) { rowOf(c, 1508).race.surface = 0; }},
         {"bc-day", [](kit::RaceCalendar& c) { std::swap(rowOf(c, 433).number, rowOf(c, 434).number); }},
         {"rights", [](kit::RaceCalendar& c) { rowOf(c, 1224).race.right = 7; }},

@@ -495,8 +495,12 @@ private:
         static const char* const kBands[3] = {"GI", "GII", "GIII"};
         static const char* const kGroups[4] = {"home", "USA", "Europe", "local"};
         std::uint32_t counts[3][4] = {};
+        std::map<std::uint32_t, const CalendarRow*> gradedNames;
         for (const CalendarRow& row : c_.rows) {
             if (row.race.grade < kG3) continue;
+            // The priority table finds a graded race by its name.
+            auto named = gradedNames.emplace(row.race.nameId, &row);
+            if (!named.second) fail("graded-unique", describe(row) + ": shares its name with " + describe(*named.first->second));
             const std::uint32_t band = kG1 - row.race.grade;
             const std::uint32_t group = row.area <= 2 ? 0 : row.area - 2;
             ++counts[band][group];
