@@ -161,6 +161,10 @@ int scaleStep(int midi, int steps, const std::vector<int>& pcs) {
     return m;
 }
 
+// The first chord tone from start going up (direction 1) or down (-1), not past limit; the
+// nearest one either way when there is none.
+int chordToneFrom(const ChordSymbol& chord, int start, int direction, int limit);
+
 int nearestChordTone(const ChordSymbol& chord, int target, int low, int high) {
     int best = target;
     int bestDistance = 1000;
@@ -173,6 +177,13 @@ int nearestChordTone(const ChordSymbol& chord, int target, int low, int high) {
         }
     }
     return best;
+}
+
+int chordToneFrom(const ChordSymbol& chord, int start, int direction, int limit) {
+    for (int m = start; direction > 0 ? m <= limit : m >= limit; m += direction) {
+        if (inChord(chord, m)) return m;
+    }
+    return nearestChordTone(chord, start, std::min(start, limit) - 12, std::max(start, limit) + 12);
 }
 
 class Composer {
@@ -301,15 +312,31 @@ private:
                 } else {
                     static constexpr int steps[] = {-2, -1, -1, 0, 1, 1, 2, -3, 3, 1, -1};
                     int step = steps[rng_.below(11)];
+                    // A note sounds at most twice in a row.
+                    if (step == 0 && repeated_ >= 1) step = rng_.chance(0.5) ? 1 : -1;
                     if (current > high - 3 && step > 0) step = -step;
                     if (current < low + 3 && step < 0) step = -step;
                     next = step == 0 ? current : scaleStep(current, step, pcs);
-                    if (strong && !inChord(chord, next)) next = nearestChordTone(chord, next, low, high);
+                    if (strong && !inChord(chord, next)) {
+                        // On the beat the line lands on a chord tone, still moving the way it went.
+                        next = step > 0   ? chordToneFrom(chord, next, 1, high)
+                               : step < 0 ? chordToneFrom(chord, next, -1, low)
+                                          : nearestChordTone(chord, next, low, high);
+                    }
                     if (!strong && std::find(pcs.begin(), pcs.end(), (next % 12 + 12) % 12) == pcs.end()) {
                         next = scaleStep(next, 1, pcs);
                     }
                 }
-                next = std::clamp(next, low, high);
+                if (next == current && repeated_ >= 1 && !lastNote) {
+                    // A third time on the same note: step down instead.
+                    next = strong ? chordToneFrom(chord, current - 1, -1, low) : scaleStep(current, -1, pcs);
+                }
+                if (next > high || next < low) {
+                    // Back into the range by scale steps, so the melody never leaves the key.
+                    while (next > high) next = scaleStep(next, -1, pcs);
+                    while (next < low) next = scaleStep(next, 1, pcs);
+                }
+                repeated_ = next == current ? repeated_ + 1 : 0;
                 if (bar < 2 && !lastNote) {
                     // Remember the motif as scale steps from note to note.
                     int steps = 0;
@@ -550,6 +577,7 @@ private:
     double sixteenth_ = 0.125;
     double lengthSeconds_ = 0;
     int centre_ = 72;
+    int repeated_ = 0;  // how often the last composed note came again in a row
     std::vector<Note> lead_, second_, harmony_, bass_;
     std::vector<std::tuple<double, synth::Drum, double, double>> drums_;
 };
