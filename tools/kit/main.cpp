@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/kit/FontWriter.h"
+#include "tools/kit/HelpPages.h"
 #include "tools/kit/MessageCompiler.h"
 #include "tools/kit/CursorWriter.h"
 #include "tools/kit/Music.h"
@@ -56,6 +57,7 @@ const std::vector<KitFile>& kitFiles() {
         {"CDROM", [](const KitPaths& p, const std::string& out) { return kit::writeMusicDisc(p.data, out); }},
         {"WAV", [](const KitPaths& p, const std::string& out) { return kit::writeWaveFolder(p.data, out); }},
         {"OP.AVI", [](const KitPaths& p, const std::string& out) { return kit::writeOpeningMovie(p.data, out); }},
+        {"help", [](const KitPaths& p, const std::string& out) { return kit::writeHelpPages(p.data, out); }},
         {"MESSAGE.QVL",
          [](const KitPaths& p, const std::string& out) { return kit::writeMessageFile(p.data, out); }},
 #define QV_RACE_FILE(NAME) \
