@@ -52,6 +52,15 @@ TEST(FuzzRegistry, EveryTargetFileIsRegistered) {
     }
 }
 
+}  // namespace
+
+// Shown in the test's listing instead of the target's raw bytes.
+namespace qvfuzz {
+void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
+}  // namespace qvfuzz
+
+namespace {
+
 INSTANTIATE_TEST_SUITE_P(Targets, CorpusReplay, testing::ValuesIn(qvfuzz::targets()),
                          [](const testing::TestParamInfo<qvfuzz::Target>& param) {
                              return std::string(param.param.name);
