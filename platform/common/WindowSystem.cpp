@@ -1,6 +1,7 @@
 #include "platform/WindowSystem.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/Cp932.h"
 
@@ -30,7 +31,60 @@ std::intptr_t keyParam(bool down, bool repeat, bool alt) {
     return static_cast<std::intptr_t>(static_cast<std::int32_t>(p));
 }
 
+// The composition box: a one-pixel frame round paper, the text in ink over a dotted
+// underline (the mark of text not yet finished). Colours of whole 5-bit steps, so that frames
+// read back as the game's RGB555 exactly.
+constexpr int kCompositionCell = 16;
+constexpr int kCompositionBoxHeight = kCompositionCell + 4;
+constexpr std::uint32_t kCompositionFrame = 0x424242;
+constexpr std::uint32_t kCompositionPaper = 0xFFFFFF;
+constexpr std::uint32_t kCompositionInk = 0x000000;
+
+PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+    const int x1 = std::max(a.x, b.x), y1 = std::max(a.y, b.y);
+    const int x2 = std::min(a.x + a.w, b.x + b.w), y2 = std::min(a.y + a.h, b.y + b.h);
+    if (x2 <= x1 || y2 <= y1) return PixelRect{};
+    return PixelRect{x1, y1, x2 - x1, y2 - y1};
+}
+
+// One code point of UTF-8 from text at i (i moves past it); U+FFFD for a broken sequence.
+char32_t nextCodePoint(std::string_view text, std::size_t& i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char b0 = byte(i++);
+    if (b0 < 0x80) return b0;
+    int extra = b0 >= 0xF0 && b0 < 0xF8 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC2 && b0 < 0xE0 ? 1 : -1;
+    if (extra < 0) return 0xFFFD;
+    char32_t cp = b0 & (0x3F >> extra);
+    for (; extra > 0; --extra) {
+        if (i >= text.size() || (byte(i) & 0xC0) != 0x80) return 0xFFFD;
+        cp = (cp << 6) | (byte(i++) & 0x3F);
+    }
+    return cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ? 0xFFFD : cp;
+}
+
 }  // namespace
+
+std::string typedTextToCp932(std::string_view utf8, bool katakana, int* refused) {
+    std::string out;
+    int dropped = 0;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        char32_t cp = nextCodePoint(utf8, i);
+        // Hiragana (and its two iteration marks) sit 0x60 below their katakana.
+        if (katakana && ((cp >= 0x3041 && cp <= 0x3096) || cp == 0x309D || cp == 0x309E)) cp += 0x60;
+        const std::uint16_t code = cp < 0x20 || cp == 0x7F || cp == 0xFFFD ? 0 : unicodeToCp932(cp);
+        if (code == 0) {
+            ++dropped;
+        } else if (code < 0x100) {
+            out.push_back(static_cast<char>(code));
+        } else {
+            out.push_back(static_cast<char>(code >> 8));
+            out.push_back(static_cast<char>(code & 0xFF));
+        }
+    }
+    if (refused != nullptr) *refused = dropped;
+    return out;
+}
 
 int characterOfKey(int vk, const KeyModifiers& m) {
     if (m.alt) return 0;
@@ -268,6 +322,8 @@ void WindowSystem::refreshFrame(Window& w, const PixelRect& rect) {
         std::copy_n(w.client.begin() + static_cast<std::ptrdiff_t>(y - bar) * w.clientWidth + r.x, r.w,
                     w.frame.begin() + static_cast<std::ptrdiff_t>(y) * w.frameWidth() + r.x);
     }
+    // The caret and the composition lie over the game's picture, under an open menu.
+    drawTextOverlays(w, r);
     if (w.menu) {
         w.menu->draw(PixelCanvas{w.frame.data(), w.frameWidth(), w.frameHeight(), w.frameWidth(), r});
     }
@@ -425,6 +481,166 @@ void WindowSystem::activate(WindowHandle window) {
 bool WindowSystem::queryOpen(Window& window) {
     if (windowProcOf(window.handle) == nullptr) return true;
     return sendMessage(window.handle, WM_QUERYOPEN, 0, 0) != 0;
+}
+
+// ---- Text input, caret and composition ----
+
+void WindowSystem::startTextInput(WindowHandle window, bool katakana) {
+    if (!textInput_.on || textInput_.katakana != katakana) {
+        log(std::string("text input on") + (katakana ? " katakana" : ""));
+    }
+    textInput_.on = true;
+    textInput_.katakana = katakana;
+    textInput_.window = window;
+}
+
+void WindowSystem::stopTextInput() {
+    if (!textInput_.on) return;
+    log("text input off");
+    const PixelRect old = compositionBox();
+    textInput_.composition.clear();
+    refreshClientPart(textInput_.window, old);
+    textInput_.on = false;
+    textInput_.katakana = false;
+}
+
+void WindowSystem::setCompositionPoint(WindowHandle window, int x, int y) {
+    const PixelRect old = compositionBox();
+    const WindowHandle oldWindow = textInput_.window;
+    textInput_.window = window;
+    textInput_.pointX = x < 0 ? -1 : x;
+    textInput_.pointY = x < 0 ? -1 : y;
+    if (textInput_.composition.empty()) return;
+    refreshClientPart(oldWindow, old);
+    refreshClientPart(window, compositionBox());
+}
+
+void WindowSystem::setCaret(WindowHandle window, const PixelRect& cell) {
+    const WindowHandle oldWindow = textInput_.caretWindow;
+    const PixelRect old = textInput_.caret;
+    const bool present = cell.w > 0 && cell.h > 0 && findWindow(window) != nullptr;
+    textInput_.caretWindow = present ? window : 0;
+    textInput_.caret = present ? cell : PixelRect{};
+    textInput_.caretShown = true;
+    textInput_.caretSince = ticks();
+    refreshClientPart(oldWindow, old);
+    refreshClientPart(textInput_.caretWindow, textInput_.caret);
+}
+
+void WindowSystem::blinkCaret(std::uint32_t periodMs) {
+    if (textInput_.caretWindow == 0 || periodMs == 0) return;
+    const bool shown = ((ticks() - textInput_.caretSince) / periodMs) % 2 == 0;
+    if (shown == textInput_.caretShown) return;
+    textInput_.caretShown = shown;
+    refreshClientPart(textInput_.caretWindow, textInput_.caret);
+}
+
+bool WindowSystem::peekMessageOf(WindowHandle window, std::uint32_t message, Message& out) {
+    const auto it = std::find_if(queue_.begin(), queue_.end(),
+                                 [&](const Message& m) { return m.window == window && m.message == message; });
+    if (it == queue_.end()) return false;
+    out = *it;
+    queue_.erase(it);
+    return true;
+}
+
+void WindowSystem::inputText(Window& w, std::string_view utf8) {
+    if (!textInput_.on) return;
+    int refused = 0;
+    const std::string text = typedTextToCp932(utf8, textInput_.katakana, &refused);
+    if (refused > 0) log("typed text refused: " + std::to_string(refused) + " character(s) outside CP932");
+    // The finished text takes the composition's place.
+    inputComposition(w, {});
+    for (char c : text) inputChar(w, static_cast<unsigned char>(c));
+}
+
+void WindowSystem::inputComposition(Window& w, std::string_view utf8) {
+    if (!textInput_.on) return;
+    const PixelRect old = compositionBox();
+    const WindowHandle oldWindow = textInput_.window;
+    if (textInput_.window == 0) textInput_.window = w.handle;
+    textInput_.composition = typedTextToCp932(utf8, textInput_.katakana);
+    refreshClientPart(oldWindow, old);
+    refreshClientPart(textInput_.window, compositionBox());
+}
+
+PixelRect WindowSystem::compositionBox() const {
+    return textInput_.composition.empty() ? PixelRect{} : compositionPlace();
+}
+
+PixelRect WindowSystem::compositionPlace() const {
+    const Window* w = findWindow(textInput_.window);
+    if (w == nullptr) return PixelRect{};
+    const int width = 8 * static_cast<int>(std::max<std::size_t>(textInput_.composition.size(), 2)) + 2;
+    int x = textInput_.pointX - 1;
+    int y = textInput_.pointY - 1;
+    if (textInput_.pointX < 0) {
+        x = 0;
+        y = w->clientHeight - kCompositionBoxHeight;
+    }
+    // Kept inside the client area, as the system keeps its composition window on the screen.
+    x = std::max(0, std::min(x, w->clientWidth - width));
+    y = std::max(0, std::min(y, w->clientHeight - kCompositionBoxHeight));
+    return PixelRect{x, y, width, kCompositionBoxHeight};
+}
+
+void WindowSystem::refreshClientPart(WindowHandle window, const PixelRect& r) {
+    Window* w = findWindow(window);
+    if (w == nullptr || r.w <= 0 || r.h <= 0) return;
+    refreshFrame(*w, PixelRect{r.x, r.y + w->barHeight(), r.w, r.h});
+}
+
+void WindowSystem::drawTextOverlays(Window& w, const PixelRect& r) {
+    const int bar = w.barHeight();
+    const PixelRect client{0, bar, w.clientWidth, w.clientHeight};
+    const auto at = [&](int x, int y) -> std::uint32_t& {
+        return w.frame[static_cast<std::size_t>(y) * static_cast<std::size_t>(w.frameWidth()) + static_cast<std::size_t>(x)];
+    };
+    if (textInput_.caretWindow == w.handle && textInput_.caretShown) {
+        const PixelRect c = textInput_.caret;
+        const PixelRect part = intersect(intersect(PixelRect{c.x, c.y + bar, c.w, c.h}, r), client);
+        for (int y = part.y; y < part.y + part.h; ++y) {
+            for (int x = part.x; x < part.x + part.w; ++x) at(x, y) ^= 0xFFFFFF;
+        }
+    }
+    if (textInput_.window != w.handle || textInput_.composition.empty()) return;
+    const PixelRect box = compositionBox();
+    const PixelRect frameBox{box.x, box.y + bar, box.w, box.h};
+    const PixelRect part = intersect(intersect(frameBox, r), client);
+    if (part.w == 0) return;
+    const int textX = frameBox.x + 1;
+    const int textY = frameBox.y + 1;
+    const int underline = textY + kCompositionCell;
+    for (int y = part.y; y < part.y + part.h; ++y) {
+        for (int x = part.x; x < part.x + part.w; ++x) {
+            const bool edge = x == frameBox.x || y == frameBox.y || x == frameBox.x + frameBox.w - 1 ||
+                              y == frameBox.y + frameBox.h - 1;
+            const bool dot = y == underline && x >= textX && x < frameBox.x + frameBox.w - 1 && (x - textX) % 2 == 0;
+            at(x, y) = edge ? kCompositionFrame : dot ? kCompositionInk : kCompositionPaper;
+        }
+    }
+    if (!compositionFont_.isOpen()) compositionFont_.open(Typeface::gothic, kCompositionCell, false);
+    const std::string& text = textInput_.composition;
+    std::array<std::uint8_t, monoBitmapBytes(kCompositionCell, kCompositionCell)> bits{};
+    int x0 = textX;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const bool wide = ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) && i + 1 < text.size();
+        const std::uint16_t code =
+            wide ? static_cast<std::uint16_t>(lead << 8 | static_cast<unsigned char>(text[i + 1])) : lead;
+        const int cellWidth = wide ? kCompositionCell : kCompositionCell / 2;
+        compositionFont_.render(code, cellWidth, kCompositionCell, bits);
+        const int stride = (cellWidth + 7) / 8;
+        for (int gy = 0; gy < kCompositionCell; ++gy) {
+            for (int gx = 0; gx < cellWidth; ++gx) {
+                const int x = x0 + gx, y = textY + gy;
+                if (x < part.x || x >= part.x + part.w || y < part.y || y >= part.y + part.h) continue;
+                if ((bits[static_cast<std::size_t>(gy * stride + gx / 8)] & (0x80 >> (gx % 8))) != 0) at(x, y) = kCompositionInk;
+            }
+        }
+        x0 += cellWidth;
+        i += wide ? 2 : 1;
+    }
 }
 
 }  // namespace plat

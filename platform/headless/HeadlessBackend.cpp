@@ -283,7 +283,19 @@ void HeadlessBackend::execute(const ScriptCommand& c) {
             break;
         }
         case Kind::Text:
-            for (char ch : c.text) inputChar(*w, static_cast<unsigned char>(ch));
+            // With a name field's text input on, the text goes the way the input method's does.
+            if (isTextInputOn()) {
+                inputText(*w, cp932ToUtf8(c.text));
+            } else {
+                for (char ch : c.text) inputChar(*w, static_cast<unsigned char>(ch));
+            }
+            break;
+        case Kind::Compose:
+            if (isTextInputOn()) {
+                inputComposition(*w, c.text);
+            } else {
+                log("compose ignored: text input is off");
+            }
             break;
         case Kind::Close: queue(w->handle, WM_CLOSE, 0, 0); break;
         case Kind::Minimise:

@@ -251,6 +251,10 @@ bool parseHeadlessScript(std::string_view script, std::vector<ScriptCommand>& co
             if (args != 1 || !quoted[1]) return fail("text needs one quoted text");
             if (!utf8ToCp932(words[1], c.text)) return fail("text holds a character CP932 cannot hold");
             c.kind = Kind::Text;
+        } else if (verb == "compose") {
+            if (args != 1 || !quoted[1]) return fail("compose needs one quoted text (\"\" drops the composition)");
+            c.kind = Kind::Compose;
+            c.text = words[1];
         } else if (verb == "answer") {
             const std::string a = args == 1 ? lower(words[1]) : std::string();
             if (a == "ok") {

@@ -26,6 +26,9 @@ extern char** environ;
 namespace plat {
 namespace {
 
+// The system's caret blinks at about this pace.
+constexpr std::uint32_t kCaretBlinkMs = 530;
+
 struct Native {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -64,6 +67,7 @@ public:
         reapHelpers();
         audio_.pump();
         animateCursor();
+        blinkCaret(kCaretBlinkMs);
         if (takeRaiseRequest()) onRaiseRequest();
         SDL_Event event;
         while (SDL_PollEvent(&event)) translate(event);
@@ -79,6 +83,28 @@ public:
     }
 
     std::uint32_t ticks() override { return SDL_GetTicks(); }
+
+    bool peekMessageOf(WindowHandle window, std::uint32_t message, Message& out) override {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) translate(event);
+        return WindowSystem::peekMessageOf(window, message, out);
+    }
+
+    void startTextInput(WindowHandle window, bool katakana) override {
+        WindowSystem::startTextInput(window, katakana);
+        if (SDL_IsTextInputActive() == SDL_FALSE) SDL_StartTextInput();
+        placeSystemComposition();
+    }
+
+    void stopTextInput() override {
+        WindowSystem::stopTextInput();
+        if (SDL_IsTextInputActive() == SDL_TRUE) SDL_StopTextInput();
+    }
+
+    void setCompositionPoint(WindowHandle window, int x, int y) override {
+        WindowSystem::setCompositionPoint(window, x, y);
+        placeSystemComposition();
+    }
 
     bool isKeyDown(int vk) override {
         const SDL_Keymod mod = SDL_GetModState();
@@ -368,6 +394,37 @@ private:
         return it == byId_.end() ? nullptr : findWindow(it->second);
     }
 
+    // Some input methods send their text without a window: it belongs to the field's.
+    Window* textWindow(Uint32 id) {
+        Window* w = windowOfId(id);
+        return w != nullptr ? w : findWindow(mainWindow());
+    }
+
+    static bool isCompositionKey(int vk) {
+        switch (vk) {
+            case VK_RETURN: case VK_ESCAPE: case VK_BACK: case VK_DELETE: case VK_SPACE: case VK_TAB:
+            case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_HOME: case VK_END:
+                return true;
+            default: return false;
+        }
+    }
+
+    // The system's candidate list opens by the caret: the composition point in the SDL
+    // window's own pixels (the picture may be stretched).
+    void placeSystemComposition() {
+        const PixelRect box = compositionPlace();
+        Window* w = findWindow(box.w > 0 ? textInputWindow() : 0);
+        const auto* n = w != nullptr ? static_cast<const Native*>(w->native) : nullptr;
+        if (n == nullptr || n->window == nullptr) return;
+        int windowW = 0, windowH = 0;
+        SDL_GetWindowSize(n->window, &windowW, &windowH);
+        const double sx = w->frameWidth() > 0 ? static_cast<double>(windowW) / w->frameWidth() : 1.0;
+        const double sy = w->frameHeight() > 0 ? static_cast<double>(windowH) / w->frameHeight() : 1.0;
+        SDL_Rect rect{static_cast<int>(box.x * sx), static_cast<int>((box.y + w->barHeight()) * sy),
+                      static_cast<int>(box.w * sx), static_cast<int>(box.h * sy)};
+        SDL_SetTextInputRect(&rect);
+    }
+
     void makeTexture(Window& w) {
         auto* n = static_cast<Native*>(w.native);
         if (n == nullptr || n->renderer == nullptr) return;
@@ -432,10 +489,24 @@ private:
                 Window* w = windowOfId(e.key.windowID);
                 const int vk = virtualKeyOf(e.key.keysym);
                 if (w == nullptr || vk == 0) break;
+                // While text is being composed the editing keys belong to the input method.
+                if (!compositionText().empty() && isCompositionKey(vk)) break;
                 inputKey(*w, vk, e.type == SDL_KEYDOWN, e.key.repeat != 0, modifiersOf(e.key.keysym.mod),
                          SDL_IsTextInputActive() == SDL_FALSE);
                 break;
             }
+            case SDL_TEXTINPUT:
+                if (Window* w = textWindow(e.text.windowID)) inputText(*w, e.text.text);
+                break;
+            case SDL_TEXTEDITING:
+                if (Window* w = textWindow(e.edit.windowID)) inputComposition(*w, e.edit.text);
+                break;
+#if SDL_VERSION_ATLEAST(2, 0, 22)
+            case SDL_TEXTEDITING_EXT:
+                if (Window* w = textWindow(e.editExt.windowID)) inputComposition(*w, e.editExt.text);
+                SDL_free(e.editExt.text);
+                break;
+#endif
             case SDL_MOUSEMOTION:
                 if (Window* w = windowOfId(e.motion.windowID)) inputMouseMove(*w, e.motion.x, e.motion.y);
                 break;
@@ -561,6 +632,11 @@ std::unique_ptr<Backend> makeSdlBackend() {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // The game draws the composition itself, at the caret.
+    SDL_SetHint(SDL_HINT_IME_INTERNAL_EDITING, "1");
+#if SDL_VERSION_ATLEAST(2, 0, 22)
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+#endif
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "quorvel: cannot start SDL: %s\n", SDL_GetError());
         return nullptr;

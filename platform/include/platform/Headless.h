@@ -43,7 +43,7 @@ constexpr std::uint64_t kHeadlessClickHold = 30;
 
 struct ScriptCommand {
     enum class Kind {
-        Click, RightClick, Press, Release, Move, Wheel, Key, Text, Answer, Menu, Close, Frame,
+        Click, RightClick, Press, Release, Move, Wheel, Key, Text, Compose, Answer, Menu, Close, Frame,
         Quit, Minimise, Restore, Display, Activate,
     };
     Kind kind = Kind::Quit;
@@ -55,7 +55,7 @@ struct ScriptCommand {
     int key = 0;             // virtual key
     KeyModifiers modifiers;
     int answer = 0;          // kIdOk, kIdCancel or kIdRetry
-    std::string text;        // CP932 text, frame name, or window title (UTF-8, "main")
+    std::string text;        // CP932 text, composition (UTF-8), frame name, or window title (UTF-8, "main")
 };
 
 // Reads a script. On an error returns false with "line N: ..." in error.

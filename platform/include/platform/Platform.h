@@ -104,6 +104,30 @@ public:
     virtual int loadCursor(const std::string& /*name*/) { return 0; }
     virtual void setCursor(int /*cursor*/) {}
 
+    // Typed text of the name fields. A name field switches text input on while it is active;
+    // typed text then reaches the window as WM_CHAR messages of CP932 bytes, whole characters
+    // only (a double-byte character as its lead byte, then its trail byte): hiragana become
+    // katakana when the field asked for katakana, and a character CP932 cannot hold is refused.
+    // Text still being composed is shown by the layer in the 16-pixel Gothic at the composition
+    // point (client coordinates of the caret cell; x -1 is the default place at the window's
+    // bottom left) until it is finished or dropped. A back end without text input keeps these
+    // defaults.
+    virtual void startTextInput(WindowHandle /*window*/, bool /*katakana*/) {}
+    virtual void stopTextInput() {}
+    virtual bool isTextInputOn() { return false; }
+    virtual void setCompositionPoint(WindowHandle /*window*/, int /*x*/, int /*y*/) {}
+    // The text being composed, CP932; empty when none.
+    virtual std::string compositionText() { return {}; }
+    // The caret of a text field: a block of the cell's size at its place in the client area,
+    // drawn by the layer over the window's picture (inverting it), blinking where the back end
+    // blinks it; an empty cell removes it.
+    virtual void setCaret(WindowHandle /*window*/, const PixelRect& /*cell*/) {}
+    // Removes the first waiting message of the window with that number, without waiting; false
+    // when none waits (a field takes the trail byte of a double-byte character so).
+    virtual bool peekMessageOf(WindowHandle /*window*/, std::uint32_t /*message*/, Message& /*out*/) {
+        return false;
+    }
+
     // Task-modal boxes; texts are CP932. Returns kIdOk, kIdCancel or kIdRetry.
     virtual int messageBox(WindowHandle owner, const std::string& text, const std::string& caption,
                            BoxButtons buttons, BoxIcon icon) = 0;

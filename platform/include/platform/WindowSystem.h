@@ -9,8 +9,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/GlyphSource.h"
 #include "platform/MenuBar.h"
 #include "platform/Platform.h"
 
@@ -33,6 +35,10 @@ struct KeyModifiers {
 // US layout, Enter, Esc, Backspace, Tab, and Ctrl with a letter as control codes.
 int characterOfKey(int virtualKey, const KeyModifiers& modifiers);
 
+// What text input turns typed text into: CP932 bytes of whole characters, hiragana made
+// katakana when asked, every character CP932 cannot hold left out (refused counts them).
+std::string typedTextToCp932(std::string_view utf8, bool katakana, int* refused = nullptr);
+
 // The page of the kit's help that a help request opens, relative to the program folder:
 // help/index.html (contents), help/search.html (keyword search), help/<context>.html.
 std::string helpPageName(HelpCommand command, int context);
@@ -49,6 +55,17 @@ public:
     void postMessage(const Message& message) override;
     void presentPixels(WindowHandle window, const std::uint16_t* pixels, int width, int height,
                        const PixelRect& rect) override;
+
+    // Text input, the caret and the composition box, shared by the back ends; a back end adds
+    // its system's side (SDL's text input) around them.
+    void startTextInput(WindowHandle window, bool katakana) override;
+    void stopTextInput() override;
+    bool isTextInputOn() override { return textInput_.on; }
+    void setCompositionPoint(WindowHandle window, int x, int y) override;
+    std::string compositionText() override { return textInput_.composition; }
+    void setCaret(WindowHandle window, const PixelRect& cell) override;
+    bool peekMessageOf(WindowHandle window, std::uint32_t message, Message& out) override;
+    bool isTextInputKatakana() const { return textInput_.katakana; }
 
     // The whole window as a player sees it: menu bar and client area, 0x00RRGGBB rows top
     // down. False when there is no such window.
@@ -105,6 +122,19 @@ protected:
     void inputKey(Window& window, int virtualKey, bool down, bool repeat, const KeyModifiers& mods,
                   bool printable = true);
     void inputChar(Window& window, unsigned char code);
+    // Text finished by the system's input method (UTF-8): queued as WM_CHARs while text input
+    // is on, refused characters logged and left out; the composition ends with it.
+    void inputText(Window& window, std::string_view utf8);
+    // The composition now (UTF-8); empty when it ended or was dropped.
+    void inputComposition(Window& window, std::string_view utf8);
+    // A back end whose caret blinks calls this with its clock: the caret shows for a period,
+    // then hides for one, starting shown whenever it is placed.
+    void blinkCaret(std::uint32_t periodMs);
+    // The composition box's place in the client area (empty without a composition); the place
+    // a first character would take when nothing is composed yet.
+    PixelRect compositionBox() const;
+    PixelRect compositionPlace() const;
+    WindowHandle textInputWindow() const { return textInput_.window; }
     // The buttons were let go where the windows could not see it (inside a modal box): the
     // next press starts afresh. The game hears nothing of it, as it never did.
     void forgetMouseButtons();
@@ -125,6 +155,23 @@ private:
     void refreshFrame(Window& window, const PixelRect& rect);
     void applyMenuOutcome(Window& window, const MenuBar::Outcome& outcome);
     void queueMouse(Window& window, std::uint32_t message, int x, int y);
+
+    struct TextInput {
+        bool on = false;
+        bool katakana = false;
+        WindowHandle window = 0;
+        int pointX = -1, pointY = -1;
+        std::string composition;  // CP932
+        WindowHandle caretWindow = 0;
+        PixelRect caret;
+        bool caretShown = true;
+        std::uint32_t caretSince = 0;
+    };
+    // The caret and the composition box over a part of the window's frame.
+    void drawTextOverlays(Window& window, const PixelRect& rect);
+    void refreshClientPart(WindowHandle window, const PixelRect& clientRect);
+    TextInput textInput_;
+    GlyphFont compositionFont_;  // opened at the first composition
 
     std::map<WindowHandle, std::unique_ptr<Window>> windows_;
     std::deque<Message> queue_;

@@ -1,0 +1,112 @@
+// The SDL back end's text input: SDL's typed and edited text become the game's characters and
+// composition, and the editing keys belong to the input method while it composes.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/Cp932.h"
+#include "platform/SdlBackend.h"
+#include "tests/platform/WindowRecorder.h"
+
+namespace {
+
+using namespace plat;
+using qvtest::seenOf;
+
+class SdlTextInputTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("SDL_VIDEODRIVER") == nullptr) ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        std::unique_ptr<Backend> made = makeSdlBackend();
+        if (!made) GTEST_SKIP() << "SDL cannot start here";
+        setBackend(std::move(made));
+        window_ = qvtest::makeMainWindow();
+        pump();
+        qvtest::seenMessages().clear();
+    }
+    void TearDown() override { setBackend(nullptr); }
+
+    static void pump(int rounds = 5) {
+        Message m;
+        for (int i = 0; i < rounds; ++i) {
+            while (backend().peekMessage(m)) dispatchMessage(m);
+        }
+    }
+    static Uint32 sdlWindowId() {
+        for (Uint32 id = 1; id < 64; ++id) {
+            SDL_Window* w = SDL_GetWindowFromID(id);
+            if (w != nullptr && std::strcmp(SDL_GetWindowTitle(w), "Quorvel") == 0) return id;
+        }
+        return 0;
+    }
+    static void pushText(Uint32 type, const char* utf8) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_TEXTINPUT) {
+            e.text.windowID = sdlWindowId();
+            std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+        } else {
+            e.edit.windowID = sdlWindowId();
+            std::strncpy(e.edit.text, utf8, sizeof e.edit.text - 1);
+        }
+        SDL_PushEvent(&e);
+    }
+    static void pushKey(SDL_Keycode key, SDL_Scancode code) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = sdlWindowId();
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = key;
+        e.key.keysym.scancode = code;
+        SDL_PushEvent(&e);
+    }
+    static std::string typed() {
+        std::string out;
+        for (const auto& m : seenOf(WM_CHAR)) out.push_back(static_cast<char>(m.wParam));
+        return out;
+    }
+    static std::string sj(const char* utf8) {
+        std::string out;
+        EXPECT_TRUE(utf8ToCp932(utf8, out));
+        return out;
+    }
+
+    WindowHandle window_ = 0;
+};
+
+TEST_F(SdlTextInputTest, TextInputFollowsTheFieldAndItsTextBecomesCharacters) {
+    EXPECT_EQ(SDL_IsTextInputActive(), SDL_FALSE) << "off until a field opens";
+    backend().startTextInput(window_, true);
+    EXPECT_EQ(SDL_IsTextInputActive(), SDL_TRUE);
+    EXPECT_TRUE(backend().isTextInputOn());
+    pushText(SDL_TEXTINPUT, "はやて😀");
+    pump();
+    EXPECT_EQ(typed(), sj("ハヤテ")) << "katakana for a katakana field, the emoji refused";
+    backend().stopTextInput();
+    EXPECT_EQ(SDL_IsTextInputActive(), SDL_FALSE);
+}
+
+TEST_F(SdlTextInputTest, CompositionKeepsTheEditingKeysUntilItEnds) {
+    backend().startTextInput(window_, false);
+    pushText(SDL_TEXTEDITING, "やま");
+    pump();
+    EXPECT_EQ(backend().compositionText(), sj("やま"));
+    pushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+    pump();
+    EXPECT_TRUE(seenOf(WM_KEYDOWN).empty()) << "Enter finishes the composition, it presses nothing";
+    pushText(SDL_TEXTINPUT, "山");
+    pump();
+    EXPECT_EQ(backend().compositionText(), "");
+    EXPECT_EQ(typed(), sj("山"));
+    pushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+    pump();
+    ASSERT_EQ(seenOf(WM_KEYDOWN).size(), 1u) << "with nothing composed Enter is a key again";
+    EXPECT_EQ(seenOf(WM_KEYDOWN)[0].wParam, static_cast<std::uintptr_t>(VK_RETURN));
+    backend().stopTextInput();
+}
+
+}  // namespace
