@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 
+#include "tools/kit/PortraitArt.h"
+#include "tools/kit/TitleArt.h"
 #include "tools/kit/ToolkitPictures.h"
 
 namespace kit {
@@ -48,9 +50,10 @@ bool buildPack(const std::string& dataFolder, const std::string& table, const st
     return true;
 }
 
+// A drawn picture takes the place of its key's placeholder and must have its row's size.
 bool buildGroup(const std::string& dataFolder, const std::string& table, const std::string& tag,
                 const std::function<PlaceholderShape(int key)>& shapeOf, std::vector<GroupPicture>& pictures,
-                std::string& error) {
+                std::string& error, const std::map<int, KitPicture>& drawn = {}) {
     std::vector<SizeRow> rows;
     if (!readSizeTable(tablePath(dataFolder, table), rows, error)) return false;
     pictures.clear();
@@ -58,6 +61,16 @@ bool buildGroup(const std::string& dataFolder, const std::string& table, const s
     for (const SizeRow& row : rows)
         for (int key = row.first; key <= row.last; ++key) byKey[key] = &row;
     for (const auto& [key, row] : byKey) {
+        const auto found = drawn.find(key);
+        if (found != drawn.end()) {
+            if (found->second.width != row->width || found->second.height != row->height) {
+                error = table + ": key " + std::to_string(key) + " is drawn " + std::to_string(found->second.width) + "x" +
+                        std::to_string(found->second.height) + ", not the size of its row";
+                return false;
+            }
+            pictures.push_back({static_cast<std::uint32_t>(key), found->second});
+            continue;
+        }
         pictures.push_back({static_cast<std::uint32_t>(key),
                             placeholderPicture(row->width, row->height, tag, key, row->label, shapeOf(key))});
     }
@@ -100,6 +113,7 @@ bool buildMainGraphics(const std::string& dataFolder, std::vector<KitPicture>& p
     }
     drawn[599] = resizeGripPicture();
     drawn[600] = numberPadPicture();
+    drawn[593] = dialogueWindowPicture();
     return buildPack(dataFolder, "maingrp.tsv", "MAINGRP", 0, 691, drawn, pictures, error);
 }
 
@@ -128,8 +142,9 @@ bool buildAnimeGraphics(const std::string& dataFolder, std::vector<KitPicture>& 
 }
 
 bool buildMainWindowGroup(const std::string& dataFolder, std::vector<GroupPicture>& pictures, std::string& error) {
+    const std::map<int, KitPicture> drawn = {{25, farewellPicture()}, {161, titlePicture()}};
     return buildGroup(dataFolder, "mainwin.tsv", "MAINWIN", [](int) { return PlaceholderShape::box; }, pictures,
-                      error);
+                      error, drawn);
 }
 
 bool buildHorseGroup(const std::string& dataFolder, std::vector<GroupPicture>& pictures, std::string& error) {
@@ -146,8 +161,11 @@ bool buildRaceWindowGroup(const std::string& dataFolder, std::vector<GroupPictur
 }
 
 bool buildFaceGroup(const std::string& dataFolder, std::vector<GroupPicture>& pictures, std::string& error) {
+    const FaceCast cast = readFaceCast(dataFolder);
+    std::map<int, KitPicture> drawn;
+    for (int key = 0; key < kFaceCount; ++key) drawn[key] = facePicture(key, cast);
     return buildGroup(dataFolder, "facegrp.tsv", "FACEGRP", [](int) { return PlaceholderShape::figure; }, pictures,
-                      error);
+                      error, drawn);
 }
 
 bool writeMainGraphicsFile(const std::string& d, const std::string& out) { return writePack(d, out, buildMainGraphics); }

@@ -1,0 +1,107 @@
+// The kit's painted pictures: the title and the farewell fill the screen, the dialogue frame
+// keeps the paper the text is printed on and its corners clear, and every face is a figure
+// with nothing round it; a secretary's four portraits show the same woman, and the people
+// lists decide who wears a face.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "tools/kit/PortraitArt.h"
+#include "tools/kit/TitleArt.h"
+#include "tools/kit/VectorArt.h"
+
+namespace {
+
+std::uint16_t at(const kit::KitPicture& p, int x, int y) { return p.pixels[static_cast<std::size_t>(y * p.width + x)]; }
+
+std::size_t distinctColours(const kit::KitPicture& p) {
+    return std::set<std::uint16_t>(p.pixels.begin(), p.pixels.end()).size();
+}
+
+TEST(PaintedPictures, TheTitleAndTheFarewellArePaintedOverTheWholeScreen) {
+    for (const kit::KitPicture& p : {kit::titlePicture(), kit::farewellPicture()}) {
+        ASSERT_EQ(p.width, 800);
+        ASSERT_EQ(p.height, 512);
+        // Drawn in copy mode: a 0 would show as black, never as what lies below.
+        for (std::uint16_t v : p.pixels) ASSERT_NE(v, 0);
+        EXPECT_GT(distinctColours(p), 300u) << "a painting, not a flat placeholder";
+    }
+}
+
+TEST(PaintedPictures, TheDialogueFrameKeepsThePaperAndItsCornersClear) {
+    const kit::KitPicture p = kit::dialogueWindowPicture();
+    ASSERT_EQ(p.width, 560);
+    ASSERT_EQ(p.height, 112);
+    for (int y = 16; y < 96; ++y)
+        for (int x = 16; x < 544; ++x) ASSERT_EQ(at(p, x, y), 0x73BE) << x << "," << y;
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{559, 0}, std::pair{0, 111}, std::pair{559, 111}}) EXPECT_EQ(at(p, x, y), 0);
+    EXPECT_NE(at(p, 280, 4), 0) << "the frame itself is opaque";
+    EXPECT_NE(at(p, 4, 56), 0);
+}
+
+TEST(PaintedPictures, EveryFaceIsAFigureWithNothingRoundIt) {
+    const kit::FaceCast none;
+    for (int key = 0; key < kit::kFaceCount; ++key) {
+        const kit::KitPicture p = kit::facePicture(key, none);
+        ASSERT_EQ(p.width, 240);
+        ASSERT_EQ(p.height, 240);
+        EXPECT_EQ(at(p, 0, 0), 0) << key;
+        EXPECT_EQ(at(p, 239, 0), 0) << key;
+        EXPECT_EQ(at(p, 120, 2), 0) << key << ": room above the head";
+        EXPECT_NE(at(p, 120, 104), 0) << key << ": the face";
+        EXPECT_NE(at(p, 120, 238), 0) << key << ": the shoulders reach the panel's foot";
+    }
+    EXPECT_EQ(kit::facePicture(82, none).pixels, kit::facePicture(82, none).pixels) << "the same face on every build";
+    EXPECT_NE(kit::facePicture(82, none).pixels, kit::facePicture(83, none).pixels);
+}
+
+class FaceCastTest : public testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() / ("qv-facecast-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        std::filesystem::create_directories(folder_ / "world");
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+    void write(const char* name, const char* text) { std::ofstream(folder_ / "world" / name) << text; }
+    std::filesystem::path folder_;
+};
+
+TEST_F(FaceCastTest, ThePeopleListsSayWhoWearsAFace) {
+    write("secretaries.tsv", "# two\nsecretary\tfamily\tgiven\tportraits\tflag\n0\ta\tb\t364\t0\n");
+    write("friends.tsv", "friend\tfamily\tgiven\tsex\tface\n1\ta\tb\t1\t361\n");
+    write("trainers.tsv", "trainer\tfamily\tgiven\tsex\tregion\tskill\tspecialty\tpolicy\tface\n80\ta\tb\t0\t2\t1\t1\t0\t250\n");
+    write("jockeys.tsv", "slot\tfamily\tgiven\tsex\tface\n3\ta\tb\t0\t82\n4\ta\tb\t0\t1023\n5\ta\tb\t1\t361\n");
+    const kit::FaceCast cast = kit::readFaceCast(folder_.string());
+    for (int key = 364; key < 368; ++key) {
+        const kit::FaceTraits t = kit::faceTraits(key, cast);
+        EXPECT_EQ(t.role, kit::FaceRole::Secretary);
+        EXPECT_EQ(t.sex, 1);
+        EXPECT_EQ(t.person, 364);
+        EXPECT_EQ(t.season, key - 364);
+    }
+    EXPECT_EQ(kit::faceTraits(361, cast).role, kit::FaceRole::Friend) << "the first list to name a face keeps it";
+    EXPECT_TRUE(kit::faceTraits(250, cast).abroad);
+    EXPECT_EQ(kit::faceTraits(82, cast).role, kit::FaceRole::Jockey);
+    EXPECT_EQ(cast.count(1023), 0u) << "no face";
+
+    // The same woman in the clothes of each season: everything above the collar agrees.
+    const kit::KitPicture spring = kit::facePicture(364, cast);
+    for (int key = 365; key < 368; ++key) {
+        const kit::KitPicture other = kit::facePicture(key, cast);
+        for (int y = 30; y < 150; ++y)
+            for (int x = 60; x < 180; ++x) ASSERT_EQ(at(other, x, y), at(spring, x, y)) << key << " at " << x << "," << y;
+        EXPECT_NE(other.pixels, spring.pixels) << key << ": another outfit";
+    }
+}
+
+TEST_F(FaceCastTest, MissingOrDamagedListsArePassedOver) {
+    write("owners.tsv", "owner\tface\tsex\nx\tnot-a-number\n7\t300\n");
+    const kit::FaceCast cast = kit::readFaceCast(folder_.string());
+    EXPECT_EQ(cast.size(), 1u);
+    EXPECT_EQ(kit::faceTraits(300, cast).role, kit::FaceRole::Owner);
+    EXPECT_TRUE(kit::readFaceCast((folder_ / "nowhere").string()).empty());
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+// The faces of FACEGRP.QVL: friendly illustrated head-and-shoulders portraits, 240 x 240,
+// transparent round the figure. Who wears a face (a jockey in his helmet and silks, a trainer,
+// an owner in a suit, a farm manager, a friend, a secretary in the clothes of the season) is
+// read from the world's people lists under data/world; a face nobody wears gets a person of
+// its own. Every face is made from its key, so the same build always draws the same people.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "tools/kit/PictureArt.h"
+
+namespace kit {
+
+inline constexpr int kFaceCount = 408;
+inline constexpr int kFaceSize = 240;
+
+enum class FaceRole { Jockey, Trainer, Owner, FarmManager, Friend, Secretary, Anyone };
+
+struct FaceTraits {
+    FaceRole role = FaceRole::Anyone;
+    int sex = 0;           // 0 a man, 1 a woman
+    bool abroad = false;   // from a racing country abroad
+    int person = -1;       // the key that seeds the person (the first of a secretary's four)
+    int season = 0;        // a secretary's outfit: 0 and 2 spring and autumn, 1 summer, 3 winter
+};
+
+using FaceCast = std::map<int, FaceTraits>;
+
+// The faces the people lists give out; a missing or unreadable list is passed over.
+FaceCast readFaceCast(const std::string& dataFolder);
+// The traits of a key: from the cast, else a person made from the key.
+FaceTraits faceTraits(int key, const FaceCast& cast);
+KitPicture facePicture(int key, const FaceCast& cast);
+
+}  // namespace kit

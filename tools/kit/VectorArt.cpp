@@ -1,0 +1,437 @@
+#include "tools/kit/VectorArt.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Fonts.h"
+
+namespace kit {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
+double length(double x, double y) { return std::sqrt(x * x + y * y); }
+
+double segmentDistance(Point2 p, Point2 a, Point2 b) {
+    const double px = p.x - a.x, py = p.y - a.y, bx = b.x - a.x, by = b.y - a.y;
+    const double l2 = bx * bx + by * by;
+    const double t = l2 > 0 ? std::clamp((px * bx + py * by) / l2, 0.0, 1.0) : 0.0;
+    return length(px - bx * t, py - by * t);
+}
+
+Shape boxed(double left, double top, double right, double bottom, std::function<double(double, double)> d) {
+    return Shape{left, top, right, bottom, std::move(d)};
+}
+
+}  // namespace
+
+Colourf rgb(int r, int g, int b) { return {r / 255.0, g / 255.0, b / 255.0}; }
+
+Colourf blend(Colourf a, Colourf b, double t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+
+Colourf shade(Colourf c, double t) { return t < 0 ? blend(c, {0, 0, 0}, -t) : blend(c, {1, 1, 1}, t); }
+
+Shape ellipse(double cx, double cy, double rx, double ry, double degrees) {
+    const double a = degrees * kPi / 180.0;
+    const double cs = std::cos(a), sn = std::sin(a);
+    const double reach = std::max(rx, ry) + 1;
+    return boxed(cx - reach, cy - reach, cx + reach, cy + reach, [=](double x, double y) {
+        const double dx = x - cx, dy = y - cy;
+        const double u = dx * cs + dy * sn, v = -dx * sn + dy * cs;
+        // An estimate that is exact on the outline and close near it, which is all the edge
+        // needs.
+        const double k0 = length(u / rx, v / ry);
+        const double k1 = length(u / (rx * rx), v / (ry * ry));
+        if (k1 == 0) return -std::min(rx, ry);
+        return k0 * (k0 - 1.0) / k1;
+    });
+}
+
+Shape circle(double cx, double cy, double r) { return ellipse(cx, cy, r, r); }
+
+Shape polygon(const std::vector<Point2>& points) {
+    double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+    for (const Point2& p : points) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    return boxed(left - 1, top - 1, right + 1, bottom + 1, [points](double x, double y) {
+        const std::size_t n = points.size();
+        if (n < 3) return 1e9;
+        double best = 1e18;
+        bool inside = false;
+        for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+            const Point2 a = points[i], b = points[j];
+            best = std::min(best, segmentDistance({x, y}, a, b));
+            if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+        }
+        return inside ? -best : best;
+    });
+}
+
+Shape stroke(const std::vector<Point2>& points, double width) {
+    double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+    for (const Point2& p : points) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    const double h = width / 2;
+    return boxed(left - h - 1, top - h - 1, right + h + 1, bottom + h + 1, [points, h](double x, double y) {
+        double best = 1e18;
+        if (points.size() == 1) best = length(x - points[0].x, y - points[0].y);
+        for (std::size_t i = 1; i < points.size(); ++i) best = std::min(best, segmentDistance({x, y}, points[i - 1], points[i]));
+        return best - h;
+    });
+}
+
+std::vector<Point2> curve(Point2 a, Point2 c, Point2 b, int steps) {
+    std::vector<Point2> out;
+    for (int i = 0; i <= steps; ++i) {
+        const double t = static_cast<double>(i) / steps, u = 1 - t;
+        out.push_back({u * u * a.x + 2 * u * t * c.x + t * t * b.x, u * u * a.y + 2 * u * t * c.y + t * t * b.y});
+    }
+    return out;
+}
+
+Shape roundedRect(double x, double y, double w, double h, double radius) {
+    const double cx = x + w / 2, cy = y + h / 2, hx = w / 2 - radius, hy = h / 2 - radius;
+    return boxed(x - 1, y - 1, x + w + 1, y + h + 1, [=](double px, double py) {
+        const double qx = std::abs(px - cx) - hx, qy = std::abs(py - cy) - hy;
+        return length(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - radius;
+    });
+}
+
+Shape grown(const Shape& s, double by) {
+    auto d = s.distance;
+    return boxed(s.left - by, s.top - by, s.right + by, s.bottom + by, [d, by](double x, double y) { return d(x, y) - by; });
+}
+
+Shape intersection(const Shape& a, const Shape& b) {
+    auto da = a.distance, db = b.distance;
+    return boxed(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom),
+                 [da, db](double x, double y) { return std::max(da(x, y), db(x, y)); });
+}
+
+Shape combined(const Shape& a, const Shape& b) {
+    auto da = a.distance, db = b.distance;
+    return boxed(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom),
+                 [da, db](double x, double y) { return std::min(da(x, y), db(x, y)); });
+}
+
+Paint solid(Colourf c) {
+    return [c](double, double) { return c; };
+}
+
+Paint verticalPaint(double y0, Colourf c0, double y1, Colourf c1) {
+    return [=](double, double y) { return blend(c0, c1, y1 == y0 ? 0.0 : clamp01((y - y0) / (y1 - y0))); };
+}
+
+Paint radialPaint(double cx, double cy, double r, Colourf centre, Colourf edge) {
+    return [=](double x, double y) { return blend(centre, edge, clamp01(length(x - cx, y - cy) / r)); };
+}
+
+Raster::Raster(int w, int h)
+    : width_(w), height_(h), r_(static_cast<std::size_t>(w * h)), g_(r_.size()), b_(r_.size()), a_(r_.size()) {}
+
+void Raster::blendPixel(int x, int y, Colourf c, double coverage) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || coverage <= 0) return;
+    const std::size_t i = static_cast<std::size_t>(y * width_ + x);
+    coverage = std::min(coverage, 1.0);
+    const double a = a_[i];
+    const double out = coverage + a * (1 - coverage);
+    if (out <= 0) return;
+    r_[i] = (c.r * coverage + r_[i] * a * (1 - coverage)) / out;
+    g_[i] = (c.g * coverage + g_[i] * a * (1 - coverage)) / out;
+    b_[i] = (c.b * coverage + b_[i] * a * (1 - coverage)) / out;
+    a_[i] = out;
+}
+
+void Raster::fill(const Shape& shape, const Paint& paint, double opacity, bool insideOnly) {
+    const int x0 = std::max(0, static_cast<int>(std::floor(shape.left)) - 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor(shape.top)) - 1);
+    const int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(shape.right)) + 1);
+    const int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(shape.bottom)) + 1);
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            const double px = x + 0.5, py = y + 0.5;
+            double coverage = clamp01(0.5 - shape.distance(px, py)) * opacity;
+            if (coverage <= 0) continue;
+            if (insideOnly) coverage *= a_[static_cast<std::size_t>(y * width_ + x)];
+            blendPixel(x, y, paint(px, py), coverage);
+        }
+    }
+}
+
+void Raster::wash(const Paint& paint, double opacity) {
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) blendPixel(x, y, paint(x + 0.5, y + 0.5), opacity);
+    }
+}
+
+void Raster::glow(double cx, double cy, double rx, double ry, Colourf colour, double strength) {
+    const int x0 = std::max(0, static_cast<int>(cx - rx)), x1 = std::min(width_ - 1, static_cast<int>(cx + rx) + 1);
+    const int y0 = std::max(0, static_cast<int>(cy - ry)), y1 = std::min(height_ - 1, static_cast<int>(cy + ry) + 1);
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            const double d = length((x + 0.5 - cx) / rx, (y + 0.5 - cy) / ry);
+            if (d >= 1) continue;
+            blendPixel(x, y, colour, strength * (1 - d) * (1 - d));
+        }
+    }
+}
+
+void Raster::fillMask(const std::vector<double>& mask, int w, int h, int x, int y, const Paint& paint, double opacity) {
+    for (int j = 0; j < h; ++j) {
+        for (int i = 0; i < w; ++i) {
+            const double m = mask[static_cast<std::size_t>(j * w + i)] * opacity;
+            if (m > 0) blendPixel(x + i, y + j, paint(x + i + 0.5, y + j + 0.5), m);
+        }
+    }
+}
+
+Colourf Raster::colourAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
+    const std::size_t i = static_cast<std::size_t>(y * width_ + x);
+    return {r_[i], g_[i], b_[i]};
+}
+
+double Raster::alphaAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    return a_[static_cast<std::size_t>(y * width_ + x)];
+}
+
+namespace {
+
+// threshold 0.5 rounds; an ordered-dither threshold breaks the 32 levels' bands in gradients.
+qv::Colour toRgb555(Colourf c, double threshold = 0.5) {
+    auto level = [threshold](double v) { return std::min(31, static_cast<int>(std::floor(clamp01(v) * 31 + threshold))); };
+    const auto v = static_cast<qv::Colour>(level(c.r) << 10 | level(c.g) << 5 | level(c.b));
+    return v == 0 ? qv::kNearBlack : v;
+}
+
+double bayer(int x, int y) {
+    static const int m[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    return (m[y & 3][x & 3] + 0.5) / 16.0;
+}
+
+}  // namespace
+
+KitPicture Raster::opaquePicture(Colourf background) const {
+    KitPicture out{width_, height_, std::vector<std::uint16_t>(static_cast<std::size_t>(width_ * height_))};
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y * width_ + x);
+            out.pixels[i] = toRgb555(blend(background, {r_[i], g_[i], b_[i]}, a_[i]), bayer(x, y));
+        }
+    }
+    return out;
+}
+
+KitPicture Raster::cutOutPicture() const {
+    KitPicture out{width_, height_, std::vector<std::uint16_t>(static_cast<std::size_t>(width_ * height_))};
+    for (std::size_t i = 0; i < out.pixels.size(); ++i) {
+        out.pixels[i] = a_[i] >= 0.5 ? toRgb555({r_[i], g_[i], b_[i]}) : 0;
+    }
+    return out;
+}
+
+namespace {
+
+// The ink of a text printed in a font, as 0/1 values: a box of iw x ih from the printed cells.
+struct Ink {
+    int w = 0, h = 0;
+    std::vector<double> v;
+    double at(int x, int y) const {
+        if (x < 0 || y < 0 || x >= w || y >= h) return 0.0;
+        return v[static_cast<std::size_t>(y * w + x)];
+    }
+};
+
+// Prints the text and keeps the whole cell height; the columns are cut to the ink when trim.
+Ink printInk(const std::string& sjisText, int font, bool trimColumns) {
+    const int cell = qv::fontTableEntry(font).height;
+    const int sw = static_cast<int>(sjisText.size()) * cell / 2 + 8, sh = cell + 8;
+    Art scratch(sw, sh);
+    qv::selectFont(font);
+    scratch.canvas().setTextColour(qv::kRasterTransparent, qv::kWhite, 0);
+    scratch.canvas().printText(4, 4, sjisText.c_str(), 0xFFFF);
+    qv::restoreFont();
+    int left = 0, right = sw - 1;
+    if (trimColumns) {
+        left = sw;
+        right = -1;
+        for (int y = 0; y < sh; ++y) {
+            for (int x = 0; x < sw; ++x) {
+                if (scratch.at(x, y) == 0) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    Ink ink;
+    if (right < left) return ink;
+    ink.w = right - left + 1;
+    ink.h = sh;
+    ink.v.resize(static_cast<std::size_t>(ink.w * ink.h));
+    for (int y = 0; y < sh; ++y) {
+        for (int x = 0; x < ink.w; ++x) ink.v[static_cast<std::size_t>(y * ink.w + x)] = scratch.at(left + x, y) != 0 ? 1.0 : 0.0;
+    }
+    return ink;
+}
+
+}  // namespace
+
+std::vector<double> textMask(const std::string& sjisText, int font, double scale, int& w, int& h, int letterGap) {
+    Ink whole;
+    if (letterGap < 0) {
+        whole = printInk(sjisText, font, true);
+    } else {
+        // Letter by letter (one byte each), side by side at their own widths.
+        std::vector<Ink> letters;
+        const int space = qv::fontTableEntry(font).height / 4;
+        for (char c : sjisText) {
+            Ink l = printInk(std::string(1, c), font, true);
+            if (l.w == 0) l = Ink{space, qv::fontTableEntry(font).height + 8, std::vector<double>(static_cast<std::size_t>(space * (qv::fontTableEntry(font).height + 8)))};
+            letters.push_back(l);
+        }
+        whole.h = qv::fontTableEntry(font).height + 8;
+        for (const Ink& l : letters) whole.w += l.w + letterGap;
+        whole.w = std::max(1, whole.w - letterGap);
+        whole.v.assign(static_cast<std::size_t>(whole.w * whole.h), 0.0);
+        int x0 = 0;
+        for (const Ink& l : letters) {
+            for (int y = 0; y < l.h && y < whole.h; ++y) {
+                for (int x = 0; x < l.w; ++x) whole.v[static_cast<std::size_t>(y * whole.w + x0 + x)] = l.at(x, y);
+            }
+            x0 += l.w + letterGap;
+        }
+    }
+    // The rows with ink.
+    int top = whole.h, bottom = -1;
+    for (int y = 0; y < whole.h; ++y) {
+        for (int x = 0; x < whole.w; ++x) {
+            if (whole.at(x, y) == 0) continue;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (bottom < 0) {
+        w = h = 0;
+        return {};
+    }
+    const int iw = whole.w, ih = bottom - top + 1;
+    auto ink = [&](int x, int y) { return y < 0 || y >= ih ? 0.0 : whole.at(x, top + y); };
+    w = std::max(1, static_cast<int>(std::lround(iw * scale)));
+    h = std::max(1, static_cast<int>(std::lround(ih * scale)));
+    std::vector<double> out(static_cast<std::size_t>(w * h));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            double v = 0;
+            if (scale < 1) {
+                // The average of the ink under the output pixel.
+                const int sx0 = static_cast<int>(x / scale), sx1 = std::max(sx0 + 1, static_cast<int>((x + 1) / scale));
+                const int sy0 = static_cast<int>(y / scale), sy1 = std::max(sy0 + 1, static_cast<int>((y + 1) / scale));
+                int n = 0;
+                for (int sy = sy0; sy < sy1; ++sy) {
+                    for (int sx = sx0; sx < sx1; ++sx, ++n) v += ink(sx, sy);
+                }
+                v /= std::max(n, 1);
+            } else {
+                // Bilinear over the ink, sharpened, so that enlarged letters keep smooth edges.
+                const double fx = (x + 0.5) / scale - 0.5, fy = (y + 0.5) / scale - 0.5;
+                const int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
+                const double tx = fx - ix, ty = fy - iy;
+                v = (ink(ix, iy) * (1 - tx) + ink(ix + 1, iy) * tx) * (1 - ty) +
+                    (ink(ix, iy + 1) * (1 - tx) + ink(ix + 1, iy + 1) * tx) * ty;
+                v = clamp01((v - 0.5) * 2.2 + 0.5);
+            }
+            out[static_cast<std::size_t>(y * w + x)] = v;
+        }
+    }
+    return out;
+}
+
+std::vector<double> padMask(const std::vector<double>& mask, int w, int h, int m) {
+    const int pw = w + 2 * m, ph = h + 2 * m;
+    std::vector<double> out(static_cast<std::size_t>(pw * ph));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) out[static_cast<std::size_t>((y + m) * pw + x + m)] = mask[static_cast<std::size_t>(y * w + x)];
+    }
+    return out;
+}
+
+std::vector<double> dilateMask(const std::vector<double>& mask, int w, int h, int radius) {
+    std::vector<double> out(mask.size());
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            double best = 0;
+            for (int dy = -radius; dy <= radius && best < 1; ++dy) {
+                for (int dx = -radius; dx <= radius; ++dx) {
+                    const int sx = x + dx, sy = y + dy;
+                    if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
+                    const double reach = radius + 0.5 - length(dx, dy);
+                    if (reach <= 0) continue;
+                    best = std::max(best, mask[static_cast<std::size_t>(sy * w + sx)] * clamp01(reach));
+                }
+            }
+            out[static_cast<std::size_t>(y * w + x)] = best;
+        }
+    }
+    return out;
+}
+
+std::vector<double> blurMask(const std::vector<double>& mask, int w, int h, int radius) {
+    std::vector<double> across(mask.size()), out(mask.size());
+    const double n = 2.0 * radius + 1;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            double s = 0;
+            for (int d = -radius; d <= radius; ++d) {
+                const int sx = x + d;
+                if (sx >= 0 && sx < w) s += mask[static_cast<std::size_t>(y * w + sx)];
+            }
+            across[static_cast<std::size_t>(y * w + x)] = s / n;
+        }
+    }
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            double s = 0;
+            for (int d = -radius; d <= radius; ++d) {
+                const int sy = y + d;
+                if (sy >= 0 && sy < h) s += across[static_cast<std::size_t>(sy * w + x)];
+            }
+            out[static_cast<std::size_t>(y * w + x)] = s / n;
+        }
+    }
+    return out;
+}
+
+std::uint32_t artHash(std::uint32_t a, std::uint32_t b, std::uint32_t seed) {
+    std::uint32_t h = a * 0x8DA6B343u ^ b * 0xD8163841u ^ seed * 0xCB1AB31Fu;
+    h ^= h >> 13;
+    h *= 0x5BD1E995u;
+    h ^= h >> 15;
+    return h;
+}
+
+double valueNoise(double x, double y, std::uint32_t seed) {
+    const double fx = std::floor(x), fy = std::floor(y);
+    const auto ix = static_cast<std::uint32_t>(static_cast<std::int64_t>(fx));
+    const auto iy = static_cast<std::uint32_t>(static_cast<std::int64_t>(fy));
+    auto corner = [&](std::uint32_t i, std::uint32_t j) { return (artHash(ix + i, iy + j, seed) & 0xFFFF) / 65535.0; };
+    const double tx = x - fx, ty = y - fy;
+    const double sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
+    const double top = corner(0, 0) + (corner(1, 0) - corner(0, 0)) * sx;
+    const double bottom = corner(0, 1) + (corner(1, 1) - corner(0, 1)) * sx;
+    return top + (bottom - top) * sy;
+}
+
+}  // namespace kit
