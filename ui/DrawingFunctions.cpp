@@ -1,0 +1,143 @@
+#include "ui/DrawingFunctions.h"
+
+#include "engine/PictureCache.h"
+#include "engine/SurfacePrimitives.h"
+#include "game/GameHelpers.h"
+#include "programme/RaceData.h"
+
+namespace qv {
+namespace {
+
+constexpr int kBorderTile = 4;
+
+// The grid line at or before v (floor, so that a tile grid anchored at 0 also covers
+// negative coordinates).
+int gridStart(int v, int step) {
+    const int q = v / step;
+    return (v % step != 0 && v < 0 ? q - 1 : q) * step;
+}
+
+// The panel border pieces of a theme: top, bottom, right, left edges; top-right, top-left,
+// bottom-right, bottom-left corners.
+struct BorderPieces {
+    PictureId top, bottom, right, left, topRight, topLeft, bottomRight, bottomLeft;
+};
+
+BorderPieces borderPieces(int theme) {
+    if (theme == 0) return {113, 114, 115, 116, 117, 118, 119, 120};
+    const PictureId p = themeFirstPicture(theme);
+    return {p + 19, p + 20, p + 21, p + 22, p + 23, p + 24, p + 25, p + 26};
+}
+
+void piece(TextCanvas& canvas, PictureId id, int x, int y) {
+    drawCachedPicture(mainPictureCache, id, x, y, kRasterCopy, canvas);
+}
+
+}  // namespace
+
+PictureId themeBackgroundTile(int theme) { return theme == 0 ? 687 : 27 * theme + 123; }
+
+void tilePicture(TextCanvas& canvas, int x, int y, int w, int h, PictureId picture, int mode) {
+    if (w <= 0 || h <= 0) return;
+    std::int32_t pw = 0, ph = 0;
+    if (mainPictureSize(picture, pw, ph) == 0 || pw <= 0 || ph <= 0) return;
+    beginDraw(canvas);
+    const Rect saved = canvas.localClip();
+    canvas.setCanvasClip(intersectionOfRects(saved, Rect{x, y, w, h}));
+    for (int tx = gridStart(x, pw); tx < x + w; tx += pw) {
+        for (int ty = gridStart(y, ph); ty < y + h; ty += ph) {
+            drawCachedPicture(mainPictureCache, picture, tx, ty, mode, canvas);
+        }
+    }
+    canvas.setCanvasClip(saved);
+    endDraw(canvas);
+}
+
+void fillBackground(TextCanvas& canvas, int x, int y, int w, int h, int theme) {
+    tilePicture(canvas, x, y, w, h, themeBackgroundTile(theme), kRasterCopy);
+}
+
+void fillBackgroundRect(TextCanvas& canvas, const Rect& rect, int theme) {
+    fillBackground(canvas, rect.x, rect.y, rect.w, rect.h, theme);
+}
+
+void drawPanelBorder(TextCanvas& canvas, int x, int y, int w, int h, int theme) {
+    const BorderPieces p = borderPieces(theme);
+    constexpr int s = kBorderTile;
+    beginDraw(canvas);
+    for (int o = s; o < w - s; o += s) {
+        piece(canvas, p.top, x + o, y);
+        piece(canvas, p.bottom, x + o, y + h - s);
+    }
+    for (int o = s; o < h - s; o += s) {
+        piece(canvas, p.left, x, y + o);
+        piece(canvas, p.right, x + w - s, y + o);
+    }
+    piece(canvas, p.topLeft, x, y);
+    piece(canvas, p.topRight, x + w - s, y);
+    piece(canvas, p.bottomLeft, x, y + h - s);
+    piece(canvas, p.bottomRight, x + w - s, y + h - s);
+    endDraw(canvas);
+}
+
+void drawPanelBorderRect(TextCanvas& canvas, const Rect& rect, int theme) {
+    drawPanelBorder(canvas, rect.x, rect.y, rect.w, rect.h, theme);
+}
+
+void drawPanel(TextCanvas& canvas, int x, int y, int w, int h, int theme) {
+    beginDraw(canvas);
+    fillBackground(canvas, x + kBorderTile, y + kBorderTile, w - 2 * kBorderTile, h - 2 * kBorderTile, theme);
+    drawPanelBorder(canvas, x, y, w, h, theme);
+    endDraw(canvas);
+}
+
+void drawPanelRect(TextCanvas& canvas, const Rect& rect, int theme) {
+    drawPanel(canvas, rect.x, rect.y, rect.w, rect.h, theme);
+}
+
+void drawTextAt(TextCanvas& canvas, int x, int y, const char* text, int n) {
+    canvas.printTextFitted(x, y, text, n);
+}
+
+void drawTextAtAlt(TextCanvas& canvas, int x, int y, const char* text, int n) {
+    canvas.printTextFitted(x, y, text, n);
+}
+
+void putTextFittedOn(TextCanvas& canvas, const char* text, int n) { canvas.putTextFitted(text, n); }
+
+void drawShadowText(TextCanvas& canvas, int x, int y, Colour textColour, Colour shadowColour,
+                    const char* text) {
+    canvas.setTextColour(kRasterTransparent, shadowColour, 0);
+    canvas.printText(x + 1, y + 1, text, 0xFFFF);
+    canvas.setTextColour(kRasterTransparent, textColour, 0);
+    canvas.printText(x, y, text, 0xFFFF);
+}
+
+namespace {
+
+void shadowTextFitted(TextCanvas& canvas, int x, int y, Colour textColour, Colour shadowColour,
+                      const char* text, int n) {
+    canvas.setTextColour(kRasterTransparent, shadowColour, 0);
+    drawTextAt(canvas, x + 1, y + 1, text, n);
+    canvas.setTextColour(kRasterTransparent, textColour, 0);
+    drawTextAt(canvas, x, y, text, n);
+}
+
+}  // namespace
+
+void drawShadowText18(TextCanvas& canvas, int x, int y, Colour textColour, Colour shadowColour,
+                      const char* text) {
+    shadowTextFitted(canvas, x, y, textColour, shadowColour, text, 18);
+}
+
+void drawShadowText24(TextCanvas& canvas, int x, int y, Colour textColour, Colour shadowColour,
+                      const char* text) {
+    shadowTextFitted(canvas, x, y, textColour, shadowColour, text, 24);
+}
+
+void drawGradeUnderline(TextCanvas& canvas, std::uint32_t race, int x, int y) {
+    if (!raceGradeAtLeast(race, 8)) return;
+    canvas.fillRect(x, y + 15, 112, 2, kFillSolid, kRasterCopy, raceGradeColour(race));
+}
+
+}  // namespace qv

@@ -1,0 +1,55 @@
+// Plain drawing functions that the game's windows share: backgrounds and panels in the frame
+// themes, fitted and shadowed text and the underline of graded races. Each draws on the canvas
+// it is given (usually the window being painted) in that canvas's coordinates and keeps no
+// state. Faces and horse portraits are in ui/Portraits.h, the pedigree chart in ui/Pedigree.h.
+//
+// A frame theme t >= 1 owns 27 pictures of the main cache from 27 * (t - 1) + 132: the framed
+// box's fills, edges and corners (ui/ButtonFace.h), the background tile, then the panel
+// border's four edges and four corners. Theme 0 is the plain frame (687 and 113-120).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Geometry.h"
+#include "engine/PicturePack.h"
+#include "engine/Surface.h"
+#include "engine/TextCanvas.h"
+
+namespace qv {
+
+// The standard panel of the boxes.
+constexpr int kStandardPanelTheme = 9;
+
+// The first of the 27 pictures of theme t >= 1.
+constexpr PictureId themeFirstPicture(int theme) { return 27 * (theme - 1) + 132; }
+// The background tile of a theme: 27 * theme + 123, or 687 for theme 0.
+PictureId themeBackgroundTile(int theme);
+
+// Covers the rectangle with copies of a main picture laid on a grid anchored at the canvas
+// origin, so that neighbouring areas tile seamlessly; nothing when the picture cannot be had.
+void tilePicture(TextCanvas& canvas, int x, int y, int w, int h, PictureId picture, int mode);
+void fillBackground(TextCanvas& canvas, int x, int y, int w, int h, int theme);
+void fillBackgroundRect(TextCanvas& canvas, const Rect& rect, int theme);
+// The 4 x 4 border tiles of a theme around the rectangle.
+void drawPanelBorder(TextCanvas& canvas, int x, int y, int w, int h, int theme);
+void drawPanelBorderRect(TextCanvas& canvas, const Rect& rect, int theme);
+// The background inside a 4-pixel border, then the border.
+void drawPanel(TextCanvas& canvas, int x, int y, int w, int h, int theme);
+void drawPanelRect(TextCanvas& canvas, const Rect& rect, int theme);
+
+// The text at (x, y), in half width when it is longer than n bytes.
+void drawTextAt(TextCanvas& canvas, int x, int y, const char* text, int n);
+void drawTextAtAlt(TextCanvas& canvas, int x, int y, const char* text, int n);
+// The same at the text cursor.
+void putTextFittedOn(TextCanvas& canvas, const char* text, int n);
+// The text over its shadow one pixel right and down, transparent background.
+void drawShadowText(TextCanvas& canvas, int x, int y, Colour textColour, Colour shadowColour,
+                    const char* text);
+void drawShadowText18(TextCanvas& canvas, int x, int y, Colour textColour, Colour shadowColour,
+                      const char* text);
+void drawShadowText24(TextCanvas& canvas, int x, int y, Colour textColour, Colour shadowColour,
+                      const char* text);
+// A 112 x 2 bar 15 pixels below (x, y) in the race's grade colour, for grade 8 and up only.
+void drawGradeUnderline(TextCanvas& canvas, std::uint32_t race, int x, int y);
+
+}  // namespace qv
