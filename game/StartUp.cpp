@@ -179,8 +179,11 @@ void startUp() {
     if (waitForGameDisc() == 0) shutdownGame();
     playMovieSavingState(0, 0, 1);
     pumpAllMessages();
-    if (Screen* screen = screenOfWindow(main)) screen->clearMouseButtons();
+    // The Screen's buttons follow the messages, which the movie passes on: forgetting them
+    // first would let a button held at the end of the movie go unnoticed. So the wait comes
+    // first and the clearing drops whatever is left of the movie's input after it.
     waitNoInput(main);
+    if (Screen* screen = screenOfWindow(main)) screen->clearMouseButtons();
 }
 
 }  // namespace qv

@@ -1,0 +1,316 @@
+// The start-up and the shutdown on the headless back end: the name blocks sized from the name
+// files, the fatal ends with code 0 when a name file is missing or damaged, tables that are
+// missing leave their blocks cleared, the whole start with the kit's data up to the title,
+// the held button at the end of the movie, and the shutdown's farewell, its quit guard and its
+// wait for the race-graphics worker.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Fonts.h"
+#include "engine/GlobalBlocks.h"
+#include "engine/GroupPictureFile.h"
+#include "engine/MainWindowHooks.h"
+#include "engine/ProcessStart.h"
+#include "engine/Screen.h"
+#include "engine/SoundManager.h"
+#include "game/GameMain.h"
+#include "game/StartUp.h"
+#include "platform/Audio.h"
+#include "platform/Files.h"
+#include "platform/Instance.h"
+#include "platform/SjisLiteral.h"
+#include "race/RaceGraphicsThread.h"
+#include "tests/support/HeadlessFixture.h"
+#include "ui/GameMessageReader.h"
+#include "world/HorseNames.h"
+#include "world/HumanNames.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace plat::literals;
+
+constexpr const char* kFatalFileText = "ファイルをオープンできません。ゲームを終了します。";
+
+// What the game runs in place of its main routine in a test.
+std::function<void()> gBody;
+void runBody() {
+    if (gBody) gBody();
+}
+
+class StartUpTest : public qvtest::HeadlessFixture {
+protected:
+    void SetUp() override {
+        HeadlessFixture::SetUp();
+        savedProgram_ = plat::programFolder();
+        plat::setDiscFolder("");
+        qv::shutdownStarted = 0;
+        qv::soundManager() = qv::SoundManager{};
+    }
+    void TearDown() override {
+        gBody = nullptr;
+        qv::freeAllMemoryBlocks();
+        qv::soundManager() = qv::SoundManager{};
+        qv::shutdownStarted = 0;
+        plat::setProgramFolder(savedProgram_);
+        HeadlessFixture::TearDown();
+    }
+
+    // A program folder of its own with the given files.
+    fs::path program() const { return folder() / "program"; }
+    void useOwnProgramFolder() {
+        fs::create_directories(program());
+        plat::setProgramFolder(program().string());
+    }
+    void writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream out(program() / name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    // A name file that starts with its count and is size bytes long.
+    void writeNameFile(const std::string& name, std::uint16_t count, std::size_t size) {
+        std::vector<std::uint8_t> bytes(size, 0);
+        bytes[0] = static_cast<std::uint8_t>(count);
+        bytes[1] = static_cast<std::uint8_t>(count >> 8);
+        writeFile(name, bytes);
+    }
+
+    // The game with body as its main routine and the real shutdown; the exit code, or nothing
+    // when body returned.
+    std::optional<int> runGame(std::function<void()> body, const std::string& script = "") {
+        // Each run is a new process of the game: its own lock, nothing shut down yet.
+        plat::setBackend(nullptr);
+        plat::releaseInstanceLock();
+        qv::shutdownStarted = 0;
+        installHeadless(script);
+        qv::constructApplication();
+        gBody = std::move(body);
+        qv::registerGame();
+        qv::GameEntryPoints entries = qv::gameEntryPoints();
+        entries.gameMain = runBody;
+        qv::setGameEntryPoints(entries);
+        return runUntilExit([] { qv::winMain(); });
+    }
+
+    // The time of the first log line holding text; -1 when there is none.
+    long timeOf(const std::string& text) const {
+        for (const std::string& line : log()) {
+            if (line.find(text) == std::string::npos || line[0] != '[') continue;
+            return std::stol(line.substr(1));
+        }
+        return -1;
+    }
+
+    // The place of the first log line holding text; the log's size when there is none.
+    std::size_t lineOf(const std::string& text) const {
+        const auto& lines = log();
+        return static_cast<std::size_t>(
+            std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }) -
+            lines.begin());
+    }
+
+    std::string savedProgram_;
+};
+
+TEST_F(StartUpTest, TheNameBlocksAreSizedFromTheCountsAtTheStartOfTheNameFiles) {
+    useOwnProgramFolder();
+    writeNameFile("HRNAME.QVL", 1000, 50000);
+    writeNameFile("HUNAME.QVL", 0, 2);
+    installHeadless();
+    qv::constructApplication();
+    ASSERT_FALSE(runUntilExit([] { qv::allocateMemoryBlocks(); }).has_value());
+    EXPECT_EQ(qv::HorseNameOffsetMem.size(), 4004u);
+    EXPECT_EQ(qv::HorseNameMem.size(), 45998u);
+    EXPECT_EQ(qv::HumanNameMem.size(), 6u);
+    EXPECT_EQ(qv::horseNameCount(), 1000u);
+    EXPECT_EQ(qv::humanNameCount(), 0u);
+    for (const qv::GlobalBlockInfo& info : qv::fixedSizeBlocks) EXPECT_EQ(info.block->size(), info.size) << info.tag;
+}
+
+TEST_F(StartUpTest, AMissingOrDamagedNameFileEndsTheGameWithCodeZeroAndEveryBlockFreed) {
+    const struct {
+        const char* what;
+        bool horses, people;
+        std::size_t horseFileSize;
+    } cases[] = {
+        {"no HUNAME.QVL", true, false, 50000},
+        {"no HRNAME.QVL", false, true, 50000},
+        {"HRNAME.QVL shorter than its own offsets", true, true, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(program());
+        useOwnProgramFolder();
+        if (c.horses) writeNameFile("HRNAME.QVL", 1000, c.horseFileSize);
+        if (c.people) writeNameFile("HUNAME.QVL", 10, 68);
+        installHeadless("wait 100\nanswer ok\n");
+        qv::constructApplication();
+        EXPECT_EQ(runUntilExit([] { qv::allocateMemoryBlocks(); }), 0);
+        EXPECT_TRUE(logHas(std::string("box caption=\"Quorvel\" text=\"") + kFatalFileText + "\""));
+        for (const qv::GlobalBlockInfo& info : qv::globalBlocks) EXPECT_FALSE(info.block->isAllocated()) << info.tag;
+        plat::setBackend(nullptr);
+    }
+}
+
+TEST_F(StartUpTest, MissingTablesLeaveTheirBlocksClearedAndOnlyTwelveSecretaryBytesAreRead) {
+    useOwnProgramFolder();
+    writeNameFile("HRNAME.QVL", 0, 2);
+    writeNameFile("HUNAME.QVL", 0, 8);
+    std::vector<std::uint8_t> secretaries(20);
+    for (std::size_t i = 0; i < secretaries.size(); ++i) secretaries[i] = static_cast<std::uint8_t>(i + 1);
+    writeFile("SCDATA.QVL", secretaries);
+    installHeadless();
+    qv::constructApplication();
+    ASSERT_FALSE(runUntilExit([] {
+                     qv::allocateMemoryBlocks();
+                     qv::loadStartupTables();
+                 }).has_value());
+    EXPECT_TRUE(std::equal(qv::SecretaryMem.data(), qv::SecretaryMem.data() + 12, secretaries.begin()));
+    for (qv::MemoryBlock* block : {&qv::RaceDataMem, &qv::RaceOpen, &qv::RacePriority, &qv::ThreeAgeGradeMem,
+                                   &qv::ThreeAgeWinHorseMem, &qv::RaceTrackMem, &qv::JockeyMem, &qv::OwnerMem}) {
+        EXPECT_TRUE(std::all_of(block->data(), block->data() + block->size(), [](std::uint8_t b) { return b == 0; }));
+    }
+}
+
+// --- The whole start with the kit's data ----------------------------------------------------
+
+TEST_F(StartUpTest, TheStartUpPlaysTheMovieAndGivesBackEverythingAtTheShutdown) {
+    plat::setProgramFolder(QV_PROGRAM_DIR);
+    std::uint64_t returned = 0;
+    const std::optional<int> code = runGame(
+        [&] {
+            qv::startUp();
+            returned = plat::backend().ticks();
+            EXPECT_TRUE(qv::gameMessageReader.isMessageFileOpen());
+            EXPECT_TRUE(qv::fontsCreated());
+            EXPECT_TRUE(qv::customGlyphsInstalled());
+            EXPECT_GT(qv::mainWindowGroup.indexRecordCount(), 0);
+            EXPECT_TRUE(plat::backend().isWindowVisible(qv::mainWindowHandle()));
+            qv::shutdownGame();
+        },
+        "wait 20000\nmove 0 0\n");
+    EXPECT_EQ(code, 1);
+    EXPECT_GE(returned, 10000u) << "the whole movie played";
+    EXPECT_LT(lineOf("music disc QVL in"), lineOf("movie open OP.AVI"));
+    EXPECT_LT(lineOf("movie open OP.AVI"), lineOf("movie sound"));
+    // Everything the start-up acquired has been given back.
+    for (const qv::GlobalBlockInfo& info : qv::globalBlocks) EXPECT_FALSE(info.block->isAllocated()) << info.tag;
+    EXPECT_FALSE(qv::fontsCreated());
+    EXPECT_FALSE(qv::gameMessageReader.isMessageFileOpen());
+    EXPECT_EQ(qv::mainWindowGroup.indexRecordCount(), 0);
+}
+
+TEST_F(StartUpTest, AKeyEndsTheMovieAndIsDroppedAndAHeldButtonIsWaitedOut) {
+    plat::setProgramFolder(QV_PROGRAM_DIR);
+    std::uint64_t returned = 0;
+    int keyLeft = -1;
+    const auto run = [&](const std::string& script) {
+        const std::optional<int> code = runGame(
+            [&] {
+                qv::startUp();
+                returned = plat::backend().ticks();
+                qv::Screen* screen = qv::screenOfWindow(qv::mainWindowHandle());
+                keyLeft = screen != nullptr ? screen->screenTakeKey() : -1;
+                qv::shutdownGame();
+            },
+            script + "wait 20000\nmove 0 0\n");
+        EXPECT_EQ(code, 1);
+    };
+    run("wait 2000\nkey a\n");
+    EXPECT_LT(returned, 2100u);
+    EXPECT_LT(timeOf("movie closed OP.AVI"), 2100);
+    EXPECT_EQ(keyLeft, 0) << "the key reaches nothing after the start-up";
+
+    run("wait 3000\npress 400 256\nwait 13000\nrelease 400 256\n");
+    EXPECT_LT(timeOf("movie closed OP.AVI"), 3100) << "the click on the movie ended it";
+    EXPECT_GE(returned, 16000u) << "the start-up waits until the button is let go";
+}
+
+TEST_F(StartUpTest, QuittingShowsTheFarewellForUpToASecondAndAClickEndsItAtOnce) {
+    plat::setProgramFolder(QV_PROGRAM_DIR);
+    const auto quitAt = [&](const std::string& script) {
+        std::uint64_t started = 0;
+        const std::optional<int> code = runGame(
+            [&] {
+                qv::startUp();
+                started = plat::backend().ticks();
+                qv::shutdownGame();
+            },
+            script);
+        EXPECT_EQ(code, 1);
+        return static_cast<long>(timeOf("exit 1") - static_cast<long>(started));
+    };
+    const long waited = quitAt("wait 20000\nmove 0 0\n");
+    // Sixty frames of 16.7 ms; the headless clock also counts a millisecond for each look at
+    // an empty queue.
+    EXPECT_GE(waited, 1000);
+    EXPECT_LE(waited, 1300);
+    EXPECT_LT(quitAt("wait 10500\nclick 400 256\n"), 600) << "the click ends the farewell";
+}
+
+TEST_F(StartUpTest, ClosingTheWindowDuringTheShutdownAsksNothing) {
+    plat::setProgramFolder(QV_PROGRAM_DIR);
+    const std::optional<int> code = runGame(
+        [] {
+            qv::startUp();
+            qv::shutdownGame();
+        },
+        "wait 10400\nclose\n");
+    EXPECT_EQ(code, 1);
+    EXPECT_FALSE(logHas("Quorvel を終了します。")) << "no quit question while shutting down";
+}
+
+// --- The race-graphics worker ---------------------------------------------------------------
+
+std::atomic<int> gWorkerStopped{0};
+
+void loaderUntilStopped() {
+    while (qv::isGraphicsThreadStopRequested() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    gWorkerStopped = 1;
+}
+
+void loaderThatCannotOpenItsFile() {
+    qv::reportGraphicsThreadFailure();
+}
+
+TEST_F(StartUpTest, TheShutdownStopsTheGraphicsWorkerAndJoinsIt) {
+    useOwnProgramFolder();
+    gWorkerStopped = 0;
+    installHeadless();
+    qv::constructApplication();
+    ASSERT_TRUE(qv::startGraphicsThread(loaderUntilStopped));
+    EXPECT_NE(qv::raceGraphicsThreadHandle(), nullptr);
+    EXPECT_FALSE(qv::startGraphicsThread(loaderUntilStopped)) << "one worker at a time";
+    EXPECT_EQ(runUntilExit([] { qv::shutdownGame(); }), 1);
+    EXPECT_EQ(gWorkerStopped.load(), 1);
+    EXPECT_EQ(qv::raceGraphicsThreadHandle(), nullptr) << "joined";
+}
+
+TEST_F(StartUpTest, AWorkerThatCannotOpenItsFileOnlyReportsAndTheMainThreadEndsTheGame) {
+    useOwnProgramFolder();
+    installHeadless("wait 100\nanswer ok\n");
+    qv::constructApplication();
+    ASSERT_EQ(qv::GraphMem.allocate(qv::kGraphMemSize), 1);
+    ASSERT_TRUE(qv::startGraphicsThread(loaderThatCannotOpenItsFile));
+    while (qv::graphicsThreadFailed() == 0) std::this_thread::yield();
+    EXPECT_FALSE(logHas("box")) << "the worker shows nothing itself";
+    EXPECT_TRUE(qv::GraphMem.isAllocated());
+    EXPECT_EQ(runUntilExit([] { qv::checkGraphicsThreadFailure(); }), 0);
+    EXPECT_TRUE(logHas(std::string("text=\"") + kFatalFileText + "\""));
+    EXPECT_FALSE(qv::GraphMem.isAllocated());
+    EXPECT_EQ(qv::raceGraphicsThreadHandle(), nullptr);
+    // Without a failure the check does nothing.
+    EXPECT_FALSE(runUntilExit([] { qv::checkGraphicsThreadFailure(); }).has_value());
+}
+
+}  // namespace
