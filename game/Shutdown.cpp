@@ -20,6 +20,7 @@ namespace qv {
 namespace {
 
 constexpr GroupPictureKey kFarewellPicture = 25;
+constexpr std::uint32_t kFarewellMilliseconds = 1000;
 
 }  // namespace
 
@@ -28,7 +29,11 @@ void showFarewellPicture() {
     beginDraw(MainCanvas);
     mainWindowGroup.drawGroupPicture(kFarewellPicture, 0, 0, kRasterCopy, MainCanvas);
     endDraw(MainCanvas);
-    waitSecondsOrInput(1, mainWindowHandle());
+    // Up to one second by the clock, not by counting frames: the input checks between the
+    // frames would stretch a count of sixty past the second.
+    const plat::WindowHandle main = mainWindowHandle();
+    const std::uint32_t start = currentTickCount();
+    while (takeInput(main) == 0 && currentTickCount() - start < kFarewellMilliseconds) pumpOneMessage();
 }
 
 void shutdownGame() {
