@@ -12,6 +12,7 @@
 #include "ui/ChoiceList.h"
 #include "ui/MessageBox.h"
 #include "ui/NumberEntry.h"
+#include "ui/Panel.h"
 
 namespace {
 
@@ -118,6 +119,25 @@ TEST_F(BoxesGolden, CaptionButtons) {
         host.removeChild(b);
         delete b;
     }
+}
+
+TEST_F(BoxesGolden, ToggleButtons) {
+    // Two switches on a panel, the first one on.
+    PanelWindow panel;
+    panel.openPanel(40, 40, 176, 64, 1, 4, mainWindow());
+    PictureToggleButton on(2, 12, 12, 16, 16, 933, 932, -1, 0);
+    PictureToggleButton off(3, 12, 36, 16, 16, 933, 932, -1, 0);
+    on.setPressed(1);
+    panel.addChild(&on);
+    panel.addChild(&off);
+    panel.redraw();
+    panel.setTextColour(kRasterTransparent, 0x7FFF, 0);
+    panel.printText(36, 12, "疲労具合を表示"_sj, 0xFFFF);
+    panel.printText(36, 36, "調子具合を表示"_sj, 0xFFFF);
+    EXPECT_TRUE(qvtest::matchesGolden("boxes", "toggle-buttons", around(panel)));
+    panel.removeChild(&on);
+    panel.removeChild(&off);
+    panel.hide();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "tools/kit/PortraitArt.h"
 #include "tools/kit/TitleArt.h"
+#include "tools/kit/ToggleBoxArt.h"
 #include "tools/kit/ToolkitPictures.h"
 
 namespace kit {
@@ -134,6 +135,8 @@ bool buildButtonGraphics(const std::string& dataFolder, std::vector<KitPicture>&
         drawn[b.normal] = buttonPicture(b, false);
         drawn[b.pressed] = buttonPicture(b, true);
     }
+    drawn[kToggleBoxTicked] = toggleBoxPicture(true);
+    drawn[kToggleBoxEmpty] = toggleBoxPicture(false);
     return buildPack(dataFolder, "button.tsv", "BUTTON", 850, 1330, drawn, pictures, error);
 }
 
