@@ -1,0 +1,469 @@
+#include "game/HorseWeekly.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include "engine/Application.h"
+#include "engine/Format.h"
+#include "engine/MergeSorter.h"
+#include "engine/Random.h"
+#include "engine/SoundManager.h"
+#include "events/EventTable.h"
+#include "game/GameState.h"
+#include "programme/NextRaceChoice.h"
+#include "programme/RaceData.h"
+#include "programme/RaceKey.h"
+#include "programme/ResultHistory.h"
+#include "screens/ActiveHorseCard.h"
+#include "stable/Pasture.h"
+#include "ui/GameMessageReader.h"
+#include "ui/InputWaits.h"
+#include "ui/MessageWindow.h"
+#include "world/Finders.h"
+#include "world/HorseRecords.h"
+#include "world/PlayerRecord.h"
+#include "world/StableSlots.h"
+#include "world/Trainers.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::int32_t kLightestKg = 370;
+constexpr std::int32_t kHeaviestKg = 600;
+constexpr std::uint32_t kHomeRegions = 0xC0000000u;
+constexpr std::uint32_t kReturnCardFlags = 0x13F3B;
+constexpr std::uint32_t kReportCardButtons = 59;
+constexpr std::uint32_t kReportCardMode = 2;
+
+std::int32_t draw(std::uint32_t n) { return static_cast<std::int32_t>(randomBelow(n)); }
+
+// r(a) - r(b), the first drawn first.
+std::int32_t drawDifference(std::uint32_t a, std::uint32_t b) {
+    const std::int32_t first = draw(a);
+    return first - draw(b);
+}
+
+std::int32_t weeksToKey(std::uint32_t horse, std::uint32_t key) {
+    return weeksFromDate(currentMonth(), currentWeek(), horseAge(horse), static_cast<RaceKey>(key));
+}
+
+bool hasRealNextRace(std::uint32_t horse) { return isRealRaceKey(static_cast<RaceKey>(horseNextRace(horse))); }
+
+bool hasLatestResult(std::uint32_t horse) { return isValidRaceKey(static_cast<RaceKey>(horseLatestResult(horse))); }
+
+// The latest result was run two weeks ago.
+bool ranTwoWeeksAgo(std::uint32_t horse) {
+    return hasLatestResult(horse) && weeksToKey(horse, horseLatestResult(horse)) == -2;
+}
+
+bool trainerKeepsCondition(std::uint32_t horse) { return trainerSpecialty(horseTrainer(horse)) == 0; }
+
+std::int32_t weightOf(std::uint32_t horse) { return static_cast<std::int32_t>(horseBodyWeight(horse)); }
+std::int32_t idealOf(std::uint32_t horse) { return static_cast<std::int32_t>(horseIdealBodyWeight(horse)); }
+
+void storeWeight(std::uint32_t horse, std::int32_t kg) {
+    setHorseBodyWeight(horse, static_cast<std::uint32_t>(std::clamp(kg, kLightestKg, kHeaviestKg)));
+}
+
+// --- The week's ailment reports -------------------------------------------------------------
+
+struct AilmentReports {
+    std::uint32_t count = 0;
+    std::array<std::uint32_t, kStableSlotCount> trainers{};
+    std::array<std::uint16_t, kStableSlotCount> horses{};
+    std::array<std::uint16_t, kStableSlotCount> kinds{};
+};
+
+AilmentReports reports;
+std::uint32_t notableInjuryKey = 0;
+std::uint32_t notableInjuredHorse = kNoHorse;
+bool septemberWeek0 = false;
+
+constexpr std::array<std::uint32_t, 7> kAilmentReason = {2, 3, 1, 0, 0, 0, 0};
+
+std::uint32_t countG1Win(std::uint32_t, std::uint32_t key, std::uint32_t place, std::uint32_t) {
+    return place == 0 && isG1Race(raceOfKey(static_cast<RaceKey>(key))) ? 1 : 0;
+}
+
+void printFormattedMonths(std::uint32_t message, std::uint32_t months) {
+    char text[512];
+    formatString(text, messageText(message), months);
+    printMessage(text, 1, 1);
+}
+
+// The horse stays in training after its trouble: its plan gives up the coming weeks.
+void keepTraining(std::uint32_t horse, std::uint32_t weeks) {
+    setHorseCondition(horse, std::min<std::uint32_t>(randomBelow(10), horseCondition(horse)));
+    setHorseVitality(horse, std::min<std::uint32_t>(80, horseVitalityCap(horse)));
+    dropPlannedRacesBefore(findOwnHorse(horse), static_cast<std::int32_t>(weeks));
+    setHorseWeeksAtPasture(horse, 0);
+    const RaceKey next = static_cast<RaceKey>(horseNextRace(horse));
+    if (!isRealRaceKey(next)) {
+        printMessage(messageText(2002), 1, 1);
+    } else {
+        setMessageRace(raceOfKey(next), 0);
+        printMessage(messageText(3011), 1, 1);
+    }
+}
+
+void reportAilment(std::uint32_t horse, std::uint32_t kind, std::uint32_t trainer) {
+    const std::uint32_t weeks = std::max<std::uint32_t>(horseWeeksAtPasture(horse), 4);
+    const std::uint32_t months = (weeks + 2) / 4;
+    setMessageHorse(horse, 0);
+    setMessageBreeder(horseRestFarm(horse), 0);
+    setMessageTrainer(trainer, 0);
+    playTalkStartSound1();
+    playTalkStartSound2();
+    ActiveHorseCardWindow card;
+    card.openActiveHorseCard(horse, kReportCardButtons, kReportCardMode);
+    openMessageWindow(trainerFaceId(trainer), nullptr, mainWindowHandle());
+    printMessage(messageText(3000), 1, 1);
+    switch (kind) {
+        case 0:
+        case 1:
+        case 2:
+            printFormattedMonths(3002 + kind, months);
+            setHorseCondition(horse, 0);
+            sendHorseToFarm(horse, weeks, kAilmentReason[kind]);
+            break;
+        case 3:
+        case 4:
+        case 6: {
+            char text[512];
+            if (kind == 3) {
+                formatString(text, messageText(3005), months);
+            } else {
+                formatString(text, "%s", messageText(kind == 4 ? 3006 : 3007));
+            }
+            if (askInMessageWindow(text, 1) != 0) {
+                printMessage(messageText(3008), 1, 1);
+                if (kind == 4) {
+                    setHorseCondition(horse, std::min<std::uint32_t>(randomBelow(10), horseCondition(horse)));
+                } else {
+                    setHorseCondition(horse, 0);
+                }
+                sendHorseToFarm(horse, weeks, 0);
+            } else {
+                printMessage(messageText(3009), 1, 1);
+                keepTraining(horse, weeks);
+            }
+            break;
+        }
+        default:
+            printFormattedMonths(3010, months);
+            keepTraining(horse, weeks);
+            break;
+    }
+    if (gameMessageWindow().isMessageWindowOpen()) closeMessageWindow();
+    card.closeActiveHorseCard();
+    playTalkEndSound();
+}
+
+}  // namespace
+
+// --- Weekly changes -------------------------------------------------------------------------
+
+void weeklyHorseChanges() {
+    for (std::uint32_t horse = 0; horse < kFirstOceaniaHorseId; ++horse) {
+        if (isHorseRetired(horse) != 0 || isHorseAtStud(horse) != 0) continue;
+        if (isMainHorseId(horse) && isHorseResting(horse)) continue;
+        weeklyBodyWeightStep(horse);
+        if (isMainHorseId(horse)) weeklyVitalityStep(horse);
+        weeklyConditionStep(horse);
+    }
+}
+
+void weeklyBodyWeightStep(std::uint32_t horse) {
+    const bool s0 = trainerKeepsCondition(horse);
+    const std::int32_t ideal = idealOf(horse);
+    const std::int32_t c = static_cast<std::int32_t>(horseCondition(horse));
+    const std::int32_t f = static_cast<std::int32_t>(horseFatigue(horse));
+    const std::uint32_t spread = static_cast<std::uint32_t>(std::abs(c - f) / 10);
+    std::int32_t w = weightOf(horse);
+    bool changed = false;
+    if (ranTwoWeeksAgo(horse)) {
+        w = std::min(w + 2 + 2 * draw(static_cast<std::uint32_t>(c / 5)), kHeaviestKg);
+        changed = true;
+    }
+    if (hasRealNextRace(horse) && weeksToKey(horse, horseNextRace(horse)) == 0) {
+        if (w < ideal - 10) {
+            w = std::min(w + 2 * draw(s0 ? 7 : 5), kHeaviestKg);
+        } else if (w > ideal + 10) {
+            w = std::max(w - 2 * draw(s0 ? 5 : 7), kLightestKg);
+        } else if (chancePercent(s0 ? 70 : 50) != 0) {
+            w = ideal;
+        } else if (w < ideal) {
+            w = std::min(ideal, w + 2 * draw(spread + (s0 ? 10 : 5)));
+        } else {
+            w = std::max(ideal, w - 2 * draw(spread + (s0 ? 5 : 10)));
+        }
+        changed = true;
+    }
+    if (!changed) {
+        const std::uint32_t off = static_cast<std::uint32_t>(std::abs(ideal - w) / 10 + 5);
+        if (w < ideal - 14) {
+            w = std::min(w + 2 * draw(off), kHeaviestKg);
+        } else if (w > ideal + 14) {
+            w = std::max(w - 2 * draw(off), kLightestKg);
+        } else {
+            const std::int32_t divisor = s0 ? 10 : 7;
+            w = std::min(w + 2 * draw(static_cast<std::uint32_t>(c / divisor)), kHeaviestKg);
+            w = std::max(w - 2 * draw(static_cast<std::uint32_t>(f / divisor)), kLightestKg);
+        }
+    }
+    storeWeight(horse, w);
+}
+
+void weeklyVitalityStep(std::uint32_t horse) {
+    const std::uint32_t cap = horseVitalityCap(horse);
+    std::uint32_t v = horseVitality(horse);
+    if (ranTwoWeeksAgo(horse)) {
+        v += 5 + randomBelow(8);
+    } else {
+        v += 1 + randomBelow(trainerKeepsCondition(horse) ? 6 : 4);
+    }
+    setHorseVitality(horse, std::min(v, cap));
+}
+
+void weeklyConditionStep(std::uint32_t horse) {
+    const std::uint32_t trainer = horseTrainer(horse);
+    const bool s0 = trainerSpecialty(trainer) == 0;
+    const bool players = isPlayersHorse(horse);
+    const RaceKey next = static_cast<RaceKey>(horseNextRace(horse));
+    const std::int32_t wk = isRealRaceKey(next) ? weeksToKey(horse, next) : 0;
+    const bool raceNow = isRealRaceKey(next) && wk == 0;
+    const std::int32_t plan = players ? static_cast<std::int32_t>(ownHorseConditionPlan(findOwnHorse(horse))) : 0;
+    const std::int32_t c0 = static_cast<std::int32_t>(horseCondition(horse));
+    const std::int32_t f = static_cast<std::int32_t>(horseFatigue(horse));
+    std::int32_t c = c0;
+
+    if (!raceNow && (c == 31 || f == 31 || (f >= 26 && chancePercent(static_cast<std::uint32_t>((f - 25) * 10)) != 0))) {
+        c = f == 31 ? 15 + drawDifference(3, 3) : std::max(c - 1 - draw(2), 0);
+    } else if ((players && plan != 0 && c == 3 * plan + 10) ||
+               (!raceNow && (f >= 20 || (c >= 21 && (s0 || chancePercent(50) != 0))))) {
+        c = std::clamp(c + drawDifference(3, 3), 0, 30);
+    } else if (raceNow && !players && c >= 25 && chancePercent(10) != 0 && !isG1Winner(horse) &&
+               isG1Race(raceOfKey(next))) {
+        c = std::min(c + 2 + draw(5), 31);
+    } else {
+        // A next race already past counts as this week's, so that the steps never divide by 0.
+        const std::int32_t weeks = std::max(wk, 0) + 1;
+        std::int32_t target = plan != 0 ? 3 * plan + 10
+                                        : c + ((trainerSpecialty(trainer) == 1 ? 36 : 31) - f) / 10 * weeks;
+        target = std::max(target, 10);
+        std::int32_t d = std::min(std::max(target - c, 0) / weeks, 5);
+        std::int32_t p = std::max(40 - 5 * static_cast<std::int32_t>(trainerSkill(trainer)), 0);
+        if (c >= 20) p = 3 * p / 2;
+        if (chancePercent(static_cast<std::uint32_t>(p)) != 0) {
+            d -= d == 5 && chancePercent(50) != 0 ? 2 : 1;
+        }
+        c = d >= 0 ? std::min(c + d, 31) : std::max(c + d, 0);
+    }
+    setHorseConditionFalling(horse, c <= c0 ? 1 : 0);
+    setHorseCondition(horse, static_cast<std::uint32_t>(c));
+
+    const std::int32_t delta = c - c0;
+    const bool raceSoon = wk >= 0 && wk <= 3;
+    std::int32_t fatigue = f;
+    if (delta > 2) fatigue += 2 * delta / 3;
+    if (c > 24) fatigue += draw(3);
+    if (raceSoon) fatigue += 1;
+    if (c < 15) fatigue -= (25 - c) / 5;
+    if (delta <= 0) fatigue -= draw(2);
+    if (raceSoon || !hasLatestResult(horse) || weeksToKey(horse, horseLatestResult(horse)) <= -2) {
+        fatigue -= draw(3);
+    }
+    setHorseFatigue(horse, static_cast<std::uint32_t>(std::clamp(fatigue, 0, 30)));
+}
+
+// --- Rest at the farms ----------------------------------------------------------------------
+
+void returnHorsesFromRest() {
+    septemberWeek0 = currentMonth() == 8 && currentWeek() == 0;
+    std::array<std::uint16_t, kHorseIdCount + 1> back{};
+    const std::uint32_t count = findHorses(kHomeRegions, restAtFarmStep, back.data());
+    if (count == 0) return;
+    showMessageOnce(currentSecretaryPortrait(), messageText(3012), mainWindowHandle());
+    if (count == 1) {
+        showHorseCard(back[0], kReturnCardFlags, 0);
+    } else {
+        pickAndBrowseHorses(count, back.data(), kReturnCardFlags);
+    }
+}
+
+std::uint32_t restAtFarmStep(std::uint32_t horse) {
+    if (horseStatus(horse) != 1) return 0;
+    reduceHorseFatigue(horse, 5);
+    setHorseVitality(horse, std::min(horseVitality(horse) + 10 + randomBelow(6), horseVitalityCap(horse)));
+    setHorseCondition(horse, std::min<std::uint32_t>(horseCondition(horse) + 1 + randomBelow(2), 10));
+
+    const std::int32_t w = weightOf(horse);
+    std::int32_t change = 0;
+    if (w >= idealOf(horse) + 30) {
+        change = 2 * drawDifference(2, 3);
+    } else {
+        change = 2 + 2 * draw(5);
+    }
+    storeWeight(horse, w + change);
+
+    if (countDownHorseWeeksAtPasture(horse) != 0) return 0;
+    setHorseStatus(horse, 0);
+    setHorseLayoffReason(horse, 0);
+    if (isPlayersHorse(horse)) {
+        const std::uint32_t slot = findOwnHorse(horse);
+        if (isValidRaceKey(ownHorsePlannedRace(slot, 1))) {
+            advanceRacePlan(slot);
+        } else {
+            chooseNextRace(horse, 4);
+            if (raceOfKey(static_cast<RaceKey>(horseNextRace(horse))) == 822 && currentMonth() == 1 &&
+                currentWeek() == 0) {
+                chooseNextRace(horse, 2);
+            }
+        }
+        return 1;
+    }
+    const bool autumnTrial =
+        septemberWeek0 && raceKeyWithoutYear(static_cast<RaceKey>(horseLatestResult(horse))) == 0x6F48;
+    chooseNextRace(horse, autumnTrial ? 2 : 4);
+    return 0;
+}
+
+// --- Ailments -------------------------------------------------------------------------------
+
+std::uint32_t hasLayoffReasonFilter(std::uint32_t horse) { return horseLayoffReason(horse) != 0 ? 1 : 0; }
+
+void weeklyAilments() {
+    if (findHorses(kHomeRegions, hasLayoffReasonFilter, nullptr) > kLayoffLimit) return;
+    notableInjuryKey = 0;
+    notableInjuredHorse = kNoHorse;
+    reports = AilmentReports{};
+    findHorses(kHomeRegions, ailmentFilter, nullptr);
+    setHorseOfTheWeek(notableInjuredHorse);
+    MergeSorter<std::uint32_t, std::uint16_t, std::uint16_t>::sort(1, reports.count, compareUnsigned,
+                                                                  reports.trainers.data(), reports.horses.data(),
+                                                                  reports.kinds.data());
+    const AilmentReports sorted = reports;
+    for (std::uint32_t i = 0; i < sorted.count; ++i) reportAilment(sorted.horses[i], sorted.kinds[i], sorted.trainers[i]);
+}
+
+std::uint32_t ailmentFilter(std::uint32_t horse) {
+    if (horseStatus(horse) != 0) return 0;
+    if (!isPlayersHorse(horse) && horseClass(horse) != 6) return 0;
+    const std::uint32_t f = horseFatigue(horse);
+    if (f < 30) return 0;
+    const std::uint32_t v = horseVitality(horse);
+    const std::uint32_t tired = f - 29;
+    std::uint32_t kind = 0;
+    std::uint32_t range = 0;
+    std::uint32_t threshold = 5;
+    std::uint32_t weeks = 0;
+    if (v < 45) {
+        kind = 0;
+        range = horseAbility(horse) < 70 ? 13 : horseAbility(horse) / 4;
+        threshold = 10;
+        weeks = 24 + 4 * randomBelow(7);
+    } else if (v < 50) {
+        kind = 1;
+        range = (60 - v) * tired;
+        weeks = 12 + 4 * randomBelow(10);
+    } else if (v < 60 && horseAge(horse) <= 4) {
+        kind = 2;
+        range = (66 - v) * tired;
+        weeks = 4 + 4 * randomBelow(3);
+    } else if (v < 65) {
+        kind = 3;
+        range = (71 - v) * tired;
+        weeks = 4 + 4 * randomBelow(2);
+    } else if (v < 70) {
+        kind = 4;
+        range = (76 - v) * tired;
+        weeks = 1 + randomBelow(2);
+    } else if (v < 75) {
+        kind = 5;
+        range = (81 - v) * tired;
+        weeks = 1 + randomBelow(2);
+    } else if (v < 80) {
+        kind = 6;
+        range = (86 - v) * tired;
+        threshold = isG1Winner(horse) ? 5 : isGradedWinner(horse) ? 6 : 10;
+        weeks = 4;
+    } else {
+        return 0;
+    }
+    return rollAilment(horse, kind, range, threshold, weeks) != 0 ? 1 : 0;
+}
+
+std::uint32_t rollAilment(std::uint32_t horse, std::uint32_t kind, std::uint32_t oddsRange,
+                          std::uint32_t threshold, std::uint32_t weeks) {
+    if (randomBelow(oddsRange) <= threshold) return 0;
+    const bool players = isPlayersHorse(horse);
+    if (kind <= 1) {
+        const std::uint32_t g1Wins = countHorseResults(horse, countG1Win);
+        if (g1Wins > 0) {
+            const std::uint32_t key = g1Wins * 256 + (255 - std::min<std::uint32_t>(horseAge(horse), 255));
+            if (key > notableInjuryKey || (key == notableInjuryKey && players)) {
+                notableInjuryKey = key;
+                notableInjuredHorse = horse;
+            }
+        }
+    }
+    if (players) {
+        if (reports.count < reports.horses.size()) {
+            reports.horses[reports.count] = static_cast<std::uint16_t>(horse);
+            reports.kinds[reports.count] = static_cast<std::uint16_t>(kind);
+            reports.trainers[reports.count] = horseTrainer(horse);
+            ++reports.count;
+        }
+        setHorseWeeksAtPasture(horse, weeks);
+        return 1;
+    }
+    bool toFarm = kind <= 2;
+    if (kind == 3) toFarm = trainerSpecialty(horseTrainer(horse)) == 0;
+    if (kind == 6) {
+        if (isG1Winner(horse)) {
+            toFarm = chancePercent(50) != 0;
+        } else if (isGradedWinner(horse)) {
+            toFarm = chancePercent(30) != 0;
+        }
+    }
+    if (toFarm) {
+        sendHorseToFarm(horse, weeks, kAilmentReason[kind % kAilmentReason.size()]);
+    } else {
+        chooseNextRace(horse, weeks);
+    }
+    return 0;
+}
+
+// --- The secretary's words --------------------------------------------------------------------
+
+void showSeasonGreeting(std::uint32_t flag) {
+    if (optionFlag10() == 0) return;
+    char text[512];
+    formatString(text, messageText(8001), currentYear() % 10000 + 1);
+    openMessageWindow(currentSecretaryPortrait(), text, mainWindowHandle());
+    waitForClick(mainWindowHandle());
+    static constexpr std::array<std::uint32_t, 4> kQuarterGreeting = {8014, 8032, 9000, 9014};
+    printMessage(messageText(kQuarterGreeting[(currentMonth() % 12) / 3]), 1, 1);
+    if (flag == 0) printMessage(messageText(8031), 1, 1);
+    closeMessageWindow();
+}
+
+void remarkOnStoryHorse() {
+    if (chanceOutOf(1, 5) == 0 || isEventDone(11, 18) != 0) return;
+    static constexpr std::array<std::uint32_t, 4> kColumns = {6, 5, 4, 7};
+    static constexpr std::array<std::uint32_t, 4> kRemarks = {37034, 37032, 37031, 37033};
+    for (std::uint32_t k = 0; k < kColumns.size(); ++k) {
+        if (isEventDone(11, kColumns[k]) == 0) continue;
+        const std::int32_t horse = stateShort(k);
+        if (horse >= 0 && isValidHorseId(static_cast<std::uint32_t>(horse))) {
+            setMessageHorse(static_cast<std::uint32_t>(horse), 0);
+        }
+        showMessageOnce(currentSecretaryPortrait(), messageText(kRemarks[k]), mainWindowHandle());
+        break;
+    }
+    setEventDone(11, 18, 1);
+}
+
+}  // namespace qv

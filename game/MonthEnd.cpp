@@ -1,0 +1,331 @@
+#include "game/MonthEnd.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/Application.h"
+#include "engine/Format.h"
+#include "engine/IntMath.h"
+#include "engine/MergeSorter.h"
+#include "engine/Random.h"
+#include "engine/SoundManager.h"
+#include "events/EventTable.h"
+#include "game/GameState.h"
+#include "platform/SjisLiteral.h"
+#include "programme/RaceData.h"
+#include "programme/RaceKey.h"
+#include "programme/ResultHistory.h"
+#include "screens/ActiveHorseCard.h"
+#include "screens/MonthResults.h"
+#include "stable/HomeScreen.h"
+#include "ui/GameMessageReader.h"
+#include "ui/MessageWindow.h"
+#include "world/Breeders.h"
+#include "world/Finders.h"
+#include "world/HorseRecords.h"
+#include "world/Owners.h"
+#include "world/PlayerRecord.h"
+#include "world/Ponies.h"
+#include "world/StableSlots.h"
+#include "world/Trainers.h"
+
+namespace qv {
+
+using namespace plat::literals;
+
+std::uint32_t MonthEndMonth = 0;
+
+namespace {
+
+constexpr std::uint32_t kNoResult = 0xFFFF;
+constexpr std::uint32_t kSalesAtMost = 3;
+constexpr std::uint32_t kCardButtons = 59;
+constexpr std::uint32_t kCardMode = 2;
+
+plat::WindowHandle screenWindow() { return mainWindowHandle(); }
+
+// The one-shot box over a list, and the list run modally while it is shown.
+void showListWithMessage(MonthResultList& list, std::uint32_t face, std::uint32_t message) {
+    MergeSorter<std::uint32_t, std::uint16_t, std::uint16_t>::sort(0, list.count, compareUnsigned, list.values,
+                                                                  list.horses, list.keys);
+    MonthResultsWindow window;
+    window.showMonthRaceResults(list.count, list.horses, list.keys, list.values);
+    showMessageOnce(face, messageText(message), screenWindow());
+    if (window.isWindowOpen()) runModal(screenWindow());
+    window.closeMonthRaceResults();
+}
+
+void openSecretaryWindow() {
+    if (!gameMessageWindow().isMessageWindowOpen()) {
+        openMessageWindow(currentSecretaryPortrait(), nullptr, screenWindow());
+    }
+}
+
+void printFee(const char* item, std::uint32_t amount) {
+    char text[512];
+    formatString(text, messageText(4006), item, amount);
+    openSecretaryWindow();
+    printMessage(text, 1, 1);
+}
+
+void closeMessageWindowIfOpen() {
+    if (gameMessageWindow().isMessageWindowOpen()) closeMessageWindow();
+}
+
+// The horses the player must sell, each to another owner, before the game ends.
+void forcedSale() {
+    std::array<std::uint16_t, kStableSlotCount + 1> horses{};
+    const std::uint32_t n = findStableHorses(0, nullptr, horses.data());
+    if (n == 0) return;
+    closeMessageWindowIfOpen();
+    std::array<bool, kOwnerCount> buyerUsed{};
+    buyerUsed[kPlayerOwner] = true;
+    std::array<bool, kStableSlotCount> sold{};
+    ActiveHorseCardWindow card;
+    const std::uint32_t sales = std::min(kSalesAtMost, n / 10 + 1);
+    for (std::uint32_t s = 0; s < sales; ++s) {
+        std::uint32_t pick = randomBelow(n);
+        while (sold[pick]) pick = randomBelow(n);
+        sold[pick] = true;
+        std::uint32_t buyer = randomBelow(kOwnerCount);
+        while (buyer >= 40 || buyerUsed[buyer]) buyer = randomBelow(kOwnerCount);
+        buyerUsed[buyer] = true;
+        const std::uint32_t horse = horses[pick];
+        card.openActiveHorseCard(horse, kCardButtons, kCardMode);
+        setMessageHorse(horse, 0);
+        setMessageOwner(buyer, 0);
+        showMessageOnce(ownerFaceId(buyer), messageText(buyer == kClubOwner ? 4008 : 4009), screenWindow());
+        if (card.isWindowOpen()) runModal(screenWindow());
+        card.closeActiveHorseCard();
+    }
+    openSecretaryWindow();
+}
+
+}  // namespace
+
+void runMonthEnd() {
+    playMusic(0, 1, 0);
+    MonthEndMonth = currentMonth();
+    openHomeScreen(homeBase());
+    if (optionFlag24() != 0) showMonthResults();
+    settleMonthlyFees();
+    if (isGameOver() != 0) {
+        closeHomeScreen(1);
+        return;
+    }
+    regradeHorseClasses();
+    updateGrowthAdjustments();
+    runEventRow(0, 0);
+    advanceStableCounters();
+    crowdedFarmPenalty();
+    closeHomeScreen(1);
+}
+
+// --- Results of the month ---------------------------------------------------------------
+
+std::uint32_t monthResultSortValue(std::uint16_t key, std::uint32_t place) {
+    const std::uint32_t race = raceOfKey(key);
+    const std::uint32_t prize = racePrize(race, place) * 80 / 100;
+    return (((15 - place) << 28) + (raceGrade(race) << 24) + (prize << 8)) | (key & 0xFFu);
+}
+
+void collectHorseMonthResults(std::uint32_t horse, MonthResultList& list, bool stableRules) {
+    const std::uint32_t age = horseAge(horse);
+    RaceKey key = static_cast<RaceKey>(horseLatestResult(horse));
+    // A saved chain is outside input: the walk ends at the first key that does not hold, and
+    // never runs longer than the history can.
+    for (std::uint32_t step = 0; step < kMaxChainResults; ++step) {
+        if (!isValidRaceKey(key) || list.count >= kMonthResultCapacity) return;
+        if (weeksFromDate(MonthEndMonth, 0, age, key) < 0) return;
+        const std::uint32_t keyYear = raceKeyYear(key);
+        if (keyYear > age) return;
+        const std::uint32_t yearsAgo = age - keyYear;
+        const std::uint32_t place = resultPlaceOf(key, horse, yearsAgo);
+        if (place >= kResultPlaces) return;
+        const bool listed = !stableRules || currentYear() != 0 || MonthEndMonth != 0 || raceKeyWeek(key) == 3;
+        if (listed) {
+            list.horses[list.count] = static_cast<std::uint16_t>(horse);
+            list.keys[list.count] = key;
+            list.values[list.count] = monthResultSortValue(key, place);
+            ++list.count;
+        }
+        key = static_cast<RaceKey>(resultPreviousRaceAt(key, place, yearsAgo));
+    }
+}
+
+void collectClubAndPlayerResults(MonthResultList& players, MonthResultList& club) {
+    for (std::uint32_t horse = 0; isValidHorseId(horse); ++horse) {
+        if (isPlayersHorse(horse)) {
+            collectHorseMonthResults(horse, players, false);
+        } else if (isClubOwnedHorse(horse)) {
+            collectHorseMonthResults(horse, club, false);
+        }
+    }
+}
+
+void collectStableResults(MonthResultList& players) {
+    for (std::uint32_t slot = 0; slot < kStableSlotCount; ++slot) {
+        const std::uint32_t horse = ownHorseId(slot);
+        if (!isValidHorseId(horse) || isHorseRetired(horse) != 0 || isHorseAtStud(horse) != 0) continue;
+        collectHorseMonthResults(horse, players, true);
+    }
+}
+
+void showMonthResults() {
+    MonthResultList players;
+    MonthResultList club;
+    const bool clubActive = isClubActive();
+    if (clubActive) {
+        collectClubAndPlayerResults(players, club);
+    } else {
+        collectStableResults(players);
+    }
+    if (players.count != 0) {
+        showListWithMessage(players, currentSecretaryPortrait(), 4002);
+    } else {
+        showMessageOnce(currentSecretaryPortrait(), messageText(4000), screenWindow());
+    }
+    if (!clubActive) return;
+    if (club.count != 0) {
+        showListWithMessage(club, ownerFaceId(kClubOwner), 4005);
+    } else {
+        showMessageOnce(ownerFaceId(kClubOwner), messageText(4003), screenWindow());
+    }
+}
+
+// --- Fees -------------------------------------------------------------------------------
+
+MonthlyFees monthlyFees() {
+    MonthlyFees fees;
+    fees.boarding = kBoardingFeePerHorse * findStableHorsesByFlags(0, nullptr);
+    const std::uint32_t animals = findOwnerPoniesByFlags(0, kPlayerOwner, nullptr) +
+                                  findFarmMaresByFlags(0, kPlayerFarm, nullptr) +
+                                  findFarmSiresByFlags(0, kPlayerFarm, nullptr);
+    fees.farm = kFarmExpensePerSizeClass * breederSizeClass(kPlayerFarm) + kFarmExpensePerAnimal * animals;
+    return fees;
+}
+
+void settleMonthlyFees() {
+    const std::uint32_t money = playerMoney();
+    const MonthlyFees fees = monthlyFees();
+    if (fees.boarding != 0) printFee("預託料"_sj.c_str(), fees.boarding);
+    if (fees.farm != 0) printFee("牧場経費"_sj.c_str(), fees.farm);
+    closeMessageWindowIfOpen();
+
+    const std::uint32_t total = fees.total();
+    setPlayerMoney(subtractToZero(money, total));
+    drawStatusHeader();
+
+    // Nothing to pay never bankrupts a player, even one without money.
+    if (total == 0 || money > total) {
+        if (money - std::min(money, total) < kLowMoneyWarning) {
+            openSecretaryWindow();
+            printMessage(messageText(4011), 1, 1);
+        }
+    } else {
+        openSecretaryWindow();
+        printMessage(messageText(4007), 1, 1);
+        forcedSale();
+        printMessage(messageText(4010), 1, 1);
+        setGameOver(1);
+    }
+    closeMessageWindowIfOpen();
+}
+
+// --- Classes and growth -----------------------------------------------------------------
+
+void regradeHorseClasses() { findHorses(0xC0000000u, regradeHorseClass, nullptr); }
+
+std::uint32_t regradeHorseClass(std::uint32_t horse) {
+    const std::uint32_t c = horseClass(horse);
+    const std::uint32_t a = horseAge(horse);
+    const std::uint32_t e = horseClassEarnings(horse);
+    const std::uint32_t m = MonthEndMonth;
+    if (c == 1) setHorseClass(horse, 2);
+    if (m == 4 && a == 4 && c == 6 && e <= 900) setHorseClass(horse, 4);
+    if (m == 6 && a == 4 && c == 6 && e <= 1600) setHorseClass(horse, 5);
+    if (m == 6 && a == 5 && c >= 4) {
+        const std::uint32_t half = e / 2;
+        setHorseClass(horse, half <= 500 ? 3 : half <= 900 ? 4 : half <= 1600 ? 5 : 6);
+    }
+    if (m == 8 && a == 3 && c == 6 && e <= 500) setHorseClass(horse, 3);
+    if (m == 11 && a == 4 && c <= 2) setHorseClass(horse, 3);
+    if (m == 2 && a == 4 && c <= 1) setHorseClass(horse, 2);
+    return 0;
+}
+
+std::int32_t trainerGrowthEffect(std::uint32_t horse) {
+    const std::uint32_t trainer = horseTrainer(horse);
+    const std::uint32_t skill = trainerSkill(trainer);
+    const std::uint32_t up = skill + 8;
+    const std::uint32_t down = subtractToZero(15, skill);
+    const auto rise = [up](std::uint32_t n) { return randomBelow(n) < up; };
+    const auto fall = [down](std::uint32_t n) { return randomBelow(n) < down; };
+    const std::uint32_t growth = horseGrowthType(horse);
+    switch (trainerSpecialty(trainer)) {
+        case 0:
+            return rise(40) ? 1 : 0;
+        case 1:
+            return rise(24) || rise(32) ? 1 : 0;
+        case 2:
+            if (horseAge(horse) == 3) {
+                if (growth <= 1) return rise(24) || rise(32) ? 1 : 0;
+                return rise(32) ? 1 : 0;
+            }
+            if (growth <= 1) return fall(32) || fall(24) ? -1 : 0;
+            return fall(24) ? -1 : 0;
+        case 3:
+            return rise(48) ? 1 : 0;
+        case 4:
+        case 5: {
+            const std::uint32_t v = trainerSpecialty(trainer) == 4 ? horseSpeed(horse) : horseStamina(horse);
+            if (v >= 90 && rise(24)) return 1;
+            if (v >= 80 && rise(32)) return 1;
+            if (v < 10 && fall(24)) return -1;
+            if (v < 20 && fall(32)) return -1;
+            return 0;
+        }
+        default:
+            return 0;
+    }
+}
+
+void updateGrowthAdjustments() {
+    for (std::uint32_t horse = 0; isValidHorseId(horse); ++horse) {
+        if (!isMainOrAbroadHorseId(horse) || isHorseRetired(horse) != 0 || isHorseAtStud(horse) != 0) continue;
+        const std::int32_t index = (static_cast<std::int32_t>(horseAge(horse)) - 3) * 12 +
+                                   static_cast<std::int32_t>(MonthEndMonth) + 1;
+        const std::int32_t curve =
+            static_cast<std::int32_t>(growthCurveValue(horseGrowthType(horse), static_cast<std::uint32_t>(std::clamp(index, 0, 60))));
+        std::int32_t adjustment = horseGrowthAdjustment(horse);
+        if (MonthEndMonth % 2 == 0) adjustment += trainerGrowthEffect(horse);
+        if (curve + adjustment < 0) adjustment = -curve;
+        if (curve + adjustment > 200) adjustment = 200 - curve;
+        setHorseGrowthAdjustment(horse, std::clamp(adjustment, -100, 100));
+    }
+}
+
+// --- Stable and farm ----------------------------------------------------------------------
+
+void advanceStableCounters() {
+    for (std::uint32_t slot = 0; slot < kStableSlotCount; ++slot) {
+        const std::uint32_t horse = ownHorseId(slot);
+        if (!isValidHorseId(horse) || isHorseRetired(horse) != 0 || isHorseAtStud(horse) != 0) continue;
+        if (ownHorseMonthCounterB(slot) != 0) {
+            setOwnHorseMonthCounterB(slot, std::min(3u, ownHorseMonthCounterB(slot) + 1));
+        } else if (ownHorseMonthCounterA(slot) != 0) {
+            setOwnHorseMonthCounterA(slot, std::min(3u, ownHorseMonthCounterA(slot) + 1));
+        }
+    }
+}
+
+void crowdedFarmPenalty() {
+    if (currentMonth() != 2 || breederSizeClass(kPlayerFarm) != 0) return;
+    std::array<std::uint16_t, kPonyCount + 1> ponies{};
+    const std::uint32_t n = findFarmPoniesByFlags(0x88000000u, kPlayerFarm, ponies.data());
+    if (n < 10) return;
+    const std::uint32_t k = (n - 7) / 3;
+    for (std::uint32_t i = 0; i < n; ++i) lowerPonyVitalityCap(ponies[i], k);
+}
+
+}  // namespace qv

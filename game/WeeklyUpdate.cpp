@@ -1,0 +1,49 @@
+#include "game/WeeklyUpdate.h"
+
+#include "events/EventTable.h"
+#include "game/HorseWeekly.h"
+#include "game/RaceCampaigns.h"
+#include "programme/JockeyAllocation.h"
+#include "programme/RaceKey.h"
+#include "stable/Pasture.h"
+#include "world/HorseRecords.h"
+#include "world/PlayerRecord.h"
+#include "world/StableSlots.h"
+
+namespace qv {
+
+namespace {
+
+// The player's horses whose plan says rest at a farm now go there.
+void sendPlannedRestsToPasture() {
+    for (std::uint32_t slot = 0; isValidStableSlot(slot); ++slot) {
+        const std::uint32_t horse = ownHorseId(slot);
+        if (!isValidHorseId(horse) || isHorseRetired(horse) != 0 || isHorseAtStud(horse) != 0 ||
+            isHorseResting(horse)) {
+            continue;
+        }
+        if (isPastureRestKey(static_cast<RaceKey>(horseNextRace(horse)))) sendToPasture(horse);
+    }
+}
+
+}  // namespace
+
+void runWeeklyUpdate() {
+    setPlayerWeeklyFlag(0);
+    updateTrackConditions();
+    weeklyHorseChanges();
+    tryEvent(12, 13);
+    returnHorsesFromRest();
+    weeklyAilments();
+    planOverseasExpeditions();
+    planForeignFields();
+    planLocalGradedRace();
+    planHomeInvitations();
+    sendInvitedRunners();
+    sendPlannedRestsToPasture();
+    runEventRow(1, 0);
+    allocateJockeyRides();
+    runEventRow(2, 0);
+}
+
+}  // namespace qv

@@ -1,0 +1,9 @@
+// Stand-in until the awards, honours and memorial subsystem lands (listed in
+// docs/stand-ins.md): no award is given and no ceremony is shown.
+#include "honours/AwardCeremony.h"
+
+namespace qv {
+
+void runAwardCeremony() {}
+
+}  // namespace qv

@@ -1,0 +1,18 @@
+// Stand-in until the weekly stable step lands (listed in docs/stand-ins.md): the stable's
+// histories, plans, race rights and jockeys are left as they are; only the step's closing
+// resets are made, so that the week's flags behave.
+#include "programme/WeeklyStableStep.h"
+
+#include <initializer_list>
+
+#include "events/EventTable.h"
+#include "game/GameState.h"
+
+namespace qv {
+
+void weeklyStableStep() {
+    setHorseOfTheWeek(3840);
+    for (const std::uint32_t column : {4u, 5u, 6u, 7u, 18u}) setEventDone(11, column, 0);
+}
+
+}  // namespace qv
