@@ -303,10 +303,12 @@ TEST_F(ToolkitGolden, FrameThemes) {
     for (int t = 0; t < 16; ++t) {
         const int x = 8 + (t % 4) * 158, y = 8 + (t / 4) * 98;
         layout.panel(x, y, 150, 90, t == 0 ? 0 : t);
-        const bool light = t == 0 || t == 4 || t == 8 || t == 14 || t == 15;
+        const bool light = t == 0 || t == 3 || t == 4 || t == 8 || t == 14 || t == 15;
+        // Themes 1 and 3 carry the list rows and the sort box: light backgrounds for dark text.
+        const bool lightPanel = light || t == 1;
         const qv::Colour normal = t == 14 ? 0x5960 : t == 8 || t == 4 ? 0x1979 : light ? kBlackText : kWhiteText;
         const qv::Colour pressed = t == 10 ? 0x6800 : light ? normal : kBlackText;
-        layout.text(x + 12, y + 8, "テーマ " + std::to_string(t), light ? kBlackText : kWhiteText);
+        layout.text(x + 12, y + 8, "テーマ " + std::to_string(t), lightPanel ? kBlackText : kWhiteText);
         layout.captionBox(x + 12, y + 30, 56, 24, "決定", t, false, normal);
         layout.captionBox(x + 80, y + 30, 56, 24, "決定", t, true, pressed);
         layout.captionBox(x + 12, y + 58, 124, 24, "ｷｬﾝｾﾙ", t, false, normal);
