@@ -132,7 +132,10 @@ TEST_F(DrawingFunctionsTest, TextLongerThanItsRoomIsPrintedInHalfWidth) {
 }
 
 TEST_F(DrawingFunctionsTest, GradedRacesAreUnderlinedInTheirGradesColour) {
-    ASSERT_EQ(RaceDataMem.allocate(kRaceDataMemSize), 1);
+    const bool allocatedHere = !RaceDataMem.isAllocated();
+    if (allocatedHere) {
+        ASSERT_EQ(RaceDataMem.allocate(kRaceDataMemSize), 1);
+    }
     std::memset(RaceDataMem.data(), 0, kRaceDataMemSize);
     const auto setGrade = [](std::uint32_t race, std::uint32_t grade) {
         Field32<2, 0x00007800u>::set(RaceDataMem.data() + 8 * race, grade);
@@ -152,7 +155,7 @@ TEST_F(DrawingFunctionsTest, GradedRacesAreUnderlinedInTheirGradesColour) {
     EXPECT_EQ(pixel(10, 65), qvtest::kBackdrop) << "an open race is not graded";
     EXPECT_EQ(pixel(50, 115), raceGradeColour(3));
     EXPECT_EQ(pixel(10, 165), qvtest::kBackdrop);
-    RaceDataMem.free();
+    if (allocatedHere) RaceDataMem.free();
 }
 
 TEST_F(DrawingFunctionsTest, APanelWindowIsFramedOrLeftForItsOpenerToPaint) {
@@ -194,9 +197,16 @@ public:
 class PedigreeTest : public testing::Test {
 protected:
     void SetUp() override {
+        // The tables this test allocates are freed again, so that no later test finds them.
+        for (MemoryBlock* block : {&AncestorMem, &BloodMem}) {
+            if (!block->isAllocated()) allocatedHere_.push_back(block);
+        }
         ASSERT_TRUE(AncestorTable::allocate());
         ASSERT_TRUE(BloodLineTable::allocate());
         ASSERT_EQ(std::strcmp("系"_sj, "\x8C\x6E"), 0);
+    }
+    void TearDown() override {
+        for (MemoryBlock* block : allocatedHere_) block->free();
     }
     // Ancestors 1000 + i at every entry.
     static PedigreeTable distinct() {
@@ -217,6 +227,9 @@ protected:
         return out;
     }
     GlyphRecorder canvas;
+
+private:
+    std::vector<MemoryBlock*> allocatedHere_;
 };
 
 TEST_F(PedigreeTest, FourGenerationsStandInColumnsCentredOnTheirChildren) {

@@ -9,6 +9,7 @@
 
 #include "engine/GlobalBlocks.h"
 #include "engine/GroupPictureFile.h"
+#include "engine/MemoryBlock.h"
 #include "engine/Surface.h"
 #include "engine/TextCanvas.h"
 #include "tools/kit/PackWriter.h"
@@ -63,6 +64,10 @@ protected:
         canvas_.attachCanvasToSurface(surface_);
         clear();
 
+        // The tables this test allocates are freed again, so that no later test finds them.
+        for (MemoryBlock* block : {&HorseMem, &AbroadHorseMem, &BaseHorseMem, &SireMem, &MareMem, &PonyMem}) {
+            if (!block->isAllocated()) allocatedHere_.push_back(block);
+        }
         ASSERT_TRUE(HorseTable::allocate());
         ASSERT_TRUE(AbroadHorseTable::allocate());
         ASSERT_TRUE(BaseHorseTable::allocate());
@@ -70,7 +75,10 @@ protected:
         ASSERT_TRUE(MareTable::allocate());
         ASSERT_TRUE(PonyTable::allocate());
     }
-    void TearDown() override { horseGroup.closeGroupFile(); }
+    void TearDown() override {
+        horseGroup.closeGroupFile();
+        for (MemoryBlock* block : allocatedHere_) block->free();
+    }
 
     void clear() { canvas_.fillRect(0, 0, 240, 180, 0, kRasterCopy, kPaper); }
     // The key drawn at a portrait offset, -1 for none.
@@ -98,6 +106,7 @@ protected:
 private:
     std::vector<std::uint8_t> archive_;
     std::vector<std::uint8_t> work_;
+    std::vector<MemoryBlock*> allocatedHere_;
 };
 
 TEST_F(PortraitsTest, TheRacehorsePortraitComposesBackgroundBodyAndMarkings) {
