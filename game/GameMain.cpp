@@ -16,6 +16,7 @@
 #include "ui/ChoiceList.h"
 #include "ui/InputWaits.h"
 #include "ui/MessageWindow.h"
+#include "ui/TextEntryField.h"
 #include "versus/VersusMode.h"
 
 namespace qv {
@@ -49,6 +50,7 @@ const std::array<const char*, 4>& titleMenuTexts() {
 void registerGame() {
     installPrintWaits();
     installMessageWindowHooks();
+    installTextEntryHooks();
     GameEntryPoints entries;
     entries.gameMain = gameMain;
     entries.shutdownGame = shutdownGame;
