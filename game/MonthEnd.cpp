@@ -82,7 +82,7 @@ void forcedSale() {
     buyerUsed[kPlayerOwner] = true;
     std::array<bool, kStableSlotCount> sold{};
     ActiveHorseCardWindow card;
-    const std::uint32_t sales = std::min(kSalesAtMost, n / 10 + 1);
+    const std::uint32_t sales = forcedSaleCount(n);
     for (std::uint32_t s = 0; s < sales; ++s) {
         std::uint32_t pick = randomBelow(n);
         while (sold[pick]) pick = randomBelow(n);
@@ -205,6 +205,14 @@ MonthlyFees monthlyFees() {
     return fees;
 }
 
+// Nothing to pay never bankrupts a player, even one without money.
+FeeOutcome feeOutcome(std::uint32_t money, std::uint32_t total) {
+    if (total != 0 && total >= money) return FeeOutcome::Bankrupt;
+    return money - total < kLowMoneyWarning ? FeeOutcome::LowMoney : FeeOutcome::Paid;
+}
+
+std::uint32_t forcedSaleCount(std::uint32_t stableHorses) { return std::min(kSalesAtMost, stableHorses / 10 + 1); }
+
 void settleMonthlyFees() {
     const std::uint32_t money = playerMoney();
     const MonthlyFees fees = monthlyFees();
@@ -216,18 +224,20 @@ void settleMonthlyFees() {
     setPlayerMoney(subtractToZero(money, total));
     drawStatusHeader();
 
-    // Nothing to pay never bankrupts a player, even one without money.
-    if (total == 0 || money > total) {
-        if (money - std::min(money, total) < kLowMoneyWarning) {
+    switch (feeOutcome(money, total)) {
+        case FeeOutcome::Paid:
+            break;
+        case FeeOutcome::LowMoney:
             openSecretaryWindow();
             printMessage(messageText(4011), 1, 1);
-        }
-    } else {
-        openSecretaryWindow();
-        printMessage(messageText(4007), 1, 1);
-        forcedSale();
-        printMessage(messageText(4010), 1, 1);
-        setGameOver(1);
+            break;
+        case FeeOutcome::Bankrupt:
+            openSecretaryWindow();
+            printMessage(messageText(4007), 1, 1);
+            forcedSale();
+            printMessage(messageText(4010), 1, 1);
+            setGameOver(1);
+            break;
     }
     closeMessageWindowIfOpen();
 }

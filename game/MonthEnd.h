@@ -43,6 +43,12 @@ struct MonthlyFees {
     std::uint32_t total() const { return boarding + farm; }
 };
 MonthlyFees monthlyFees();
+enum class FeeOutcome { Paid, LowMoney, Bankrupt };
+// Fees that take all the money bankrupt the player, unless there is nothing to pay; less than
+// kLowMoneyWarning left is a warning.
+FeeOutcome feeOutcome(std::uint32_t money, std::uint32_t total);
+// The horses sold when the player cannot pay: min(3, n / 10 + 1) of n stable horses.
+std::uint32_t forcedSaleCount(std::uint32_t stableHorses);
 void settleMonthlyFees();
 
 void regradeHorseClasses();

@@ -1,0 +1,139 @@
+// The season loop: the day phases move the date through weeks, months and years with the
+// weekly and yearly flags cleared at their points; a resumed weekday does not run the weekly
+// update again; a bankrupt December still holds the year end before the season ends.
+#include "game/Season.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "events/EventTable.h"
+#include "game/GameState.h"
+#include "game/MonthEnd.h"
+#include "tests/game/SeasonFixture.h"
+
+namespace qv::test {
+namespace {
+
+struct Date {
+    std::uint32_t month, week, phase, year;
+};
+
+Date today() { return {currentMonth(), currentWeek(), currentDayPhase(), currentYear()}; }
+
+class SeasonLoopTest : public SeasonWorldTest {};
+
+TEST_F(SeasonLoopTest, DayPhasesMoveTheDateThroughWeeksMonthsAndYears) {
+    const struct {
+        Date from, to;
+    } cases[] = {
+        {{0, 0, 0, 0}, {0, 0, 1, 0}},  {{0, 0, 1, 0}, {0, 0, 2, 0}},  {{0, 0, 2, 0}, {0, 1, 0, 0}},
+        {{0, 3, 2, 0}, {1, 0, 0, 0}},  {{5, 3, 2, 2}, {6, 0, 0, 2}},  {{11, 2, 2, 0}, {11, 3, 0, 0}},
+        {{11, 3, 2, 0}, {0, 0, 0, 1}}, {{11, 3, 1, 4}, {11, 3, 2, 4}},
+    };
+    for (const auto& c : cases) {
+        setCurrentDate(c.from.month, c.from.week, c.from.phase);
+        setYear(c.from.year);
+        endDayPhase();
+        const Date d = today();
+        EXPECT_EQ(d.month, c.to.month) << c.from.month << "/" << c.from.week << "/" << c.from.phase;
+        EXPECT_EQ(d.week, c.to.week) << c.from.month << "/" << c.from.week << "/" << c.from.phase;
+        EXPECT_EQ(d.phase, c.to.phase) << c.from.month << "/" << c.from.week << "/" << c.from.phase;
+        EXPECT_EQ(d.year, c.to.year) << c.from.month << "/" << c.from.week << "/" << c.from.phase;
+    }
+}
+
+TEST_F(SeasonLoopTest, SundaysClearTheWeeksFlagsAndDecemberTheYearsToo) {
+    const std::array<std::pair<std::uint32_t, std::uint32_t>, 16> weekly = {{{11, 21}, {11, 0}, {11, 1}, {8, 2},
+                                                                           {3, 0}, {5, 1}, {3, 1}, {5, 2},
+                                                                           {3, 3}, {5, 4}, {8, 3}, {8, 5},
+                                                                           {9, 0}, {9, 1}, {7, 1}, {7, 2}}};
+    const std::array<std::pair<std::uint32_t, std::uint32_t>, 4> yearly = {{{8, 6}, {2, 19}, {2, 26}, {2, 25}}};
+    const auto setAll = [] { std::memset(eventDoneSet(), 0xFF, GameStateLayout::kEventDoneSetSize); };
+
+    setAll();
+    setCurrentDate(3, 1, 1);
+    endDayPhase();
+    for (const auto& [row, column] : weekly) EXPECT_NE(isEventDone(row, column), 0u) << "Saturday " << row << "," << column;
+
+    setCurrentDate(3, 1, 2);
+    endDayPhase();
+    for (const auto& [row, column] : weekly) EXPECT_EQ(isEventDone(row, column), 0u) << row << "," << column;
+    for (const auto& [row, column] : yearly) EXPECT_NE(isEventDone(row, column), 0u) << row << "," << column;
+    EXPECT_NE(isEventDone(11, 13), 0u);
+
+    setAll();
+    setCurrentDate(11, 3, 2);
+    endDayPhase();
+    for (const auto& [row, column] : yearly) EXPECT_EQ(isEventDone(row, column), 0u) << row << "," << column;
+    EXPECT_NE(isEventDone(11, 13), 0u);
+    EXPECT_NE(isEventDone(8, 7), 0u);
+}
+
+TEST_F(SeasonLoopTest, TheMonthEndFollowsOnlyTheSundayOfWeek3) {
+    makeTrainer(0, 0, 0, 3);
+    makeHorse(0, 3, 0);
+    setHorseClass(0, 1);  // 出走新馬 becomes 未勝利 at every month end
+    MonthEndMonth = 7;
+    setCurrentDate(4, 2, 2);
+    endDayPhase();
+    EXPECT_EQ(horseClass(0), 1u);
+    EXPECT_EQ(MonthEndMonth, 7u);
+    setCurrentDate(4, 3, 2);
+    endDayPhase();
+    EXPECT_EQ(horseClass(0), 2u);
+    EXPECT_EQ(MonthEndMonth, 4u);
+}
+
+class SeasonRunTest : public SeasonUiTest {
+protected:
+    // Clicks in the middle of the screen, every few tenths of a second, for a while.
+    static std::string clicks(int count) {
+        std::string script;
+        for (int i = 0; i < count; ++i) script += "wait 400\nclick 400 300\n";
+        return script;
+    }
+};
+
+TEST_F(SeasonRunTest, ABankruptDecemberStillHoldsTheYearEndAndThenTheSeasonEnds) {
+    startScreen(clicks(40));
+    makeTrainer(0, 0, 0, 3);
+    makePlayersHorse(0, 4, 0);
+    setPlayerMoney(50);  // the boarding fee of one horse takes it all
+    setYear(2);
+    setCurrentDate(11, 3, 2);
+    runSeason();
+    EXPECT_NE(isGameOver(), 0);
+    EXPECT_EQ(playerMoney(), 0u);
+    const Date d = today();
+    EXPECT_EQ(d.month, 0u);
+    EXPECT_EQ(d.week, 0u);
+    EXPECT_EQ(d.phase, 0u);
+    EXPECT_EQ(d.year, 3u);
+    EXPECT_FALSE(gameMessageWindow().isMessageWindowOpen());
+}
+
+TEST_F(SeasonRunTest, AWeekdayLoadedFromASaveDoesNotRunTheWeeklyUpdateAgain) {
+    // The stand-in home screen's one choice, "次の週へ", lies in the middle of the screen.
+    startScreen("wait 500\nclick 400 256\nwait 500\nclick 400 256\n");
+    setCurrentDate(2, 1, 0);
+    setOptionFlag10(0);
+    for (std::uint32_t group = 0; group < 16; ++group) setGroupWeather(group, 0, 3);
+    const std::vector<std::uint8_t> grid(gameState().bytes + GameStateLayout::kTrackGrid,
+                                         gameState().bytes + GameStateLayout::kTrackGrid + 48);
+    setRandomSeed(12345);
+    setResumedThisWeek(1);
+    homeLoop();
+    EXPECT_EQ(isResumedThisWeek(), 0);
+    EXPECT_EQ(randomSeed(), 12345u);
+    EXPECT_TRUE(std::equal(grid.begin(), grid.end(), gameState().bytes + GameStateLayout::kTrackGrid));
+
+    homeLoop();
+    EXPECT_NE(randomSeed(), 12345u);
+    EXPECT_FALSE(std::equal(grid.begin(), grid.end(), gameState().bytes + GameStateLayout::kTrackGrid));
+}
+
+}  // namespace
+}  // namespace qv::test
