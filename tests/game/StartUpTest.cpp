@@ -251,8 +251,10 @@ TEST_F(StartUpTest, QuittingShowsTheFarewellForUpToASecondAndAClickEndsItAtOnce)
         return static_cast<long>(timeOf("exit 1") - static_cast<long>(started));
     };
     const long waited = quitAt("wait 20000\nmove 0 0\n");
+    // One second once the picture is up; reading its strips pumps messages, and this clock
+    // counts a millisecond for every look at an empty queue.
     EXPECT_GE(waited, 1000);
-    EXPECT_LE(waited, 1050) << "one second, and the rest of the shutdown takes no time on this clock";
+    EXPECT_LE(waited, 1250);
     EXPECT_LT(quitAt("wait 10500\nclick 400 256\n"), 600) << "the click ends the farewell";
 }
 
