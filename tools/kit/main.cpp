@@ -1,6 +1,8 @@
 // qv-kit --data DIR --out DIR: builds every data file the game reads into the program folder
 // DIR given by --out, from the kit's sources in the folder given by --data.
 // qv-kit --data DIR --print-calendar: prints the racing calendar of the sources.
+// qv-kit --census DIR: prints a census of the world whose files are in the program folder DIR.
+// --only NAME,NAME... writes only the named files (in the table's order).
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +20,8 @@
 #include "tools/kit/SoundEffects.h"
 #include "tools/kit/PictureWriters.h"
 #include "tools/kit/RaceCalendar.h"
+#include "tools/kit/WorldCensus.h"
+#include "tools/kit/WorldGenerator.h"
 
 namespace {
 
@@ -67,12 +71,23 @@ const std::vector<KitFile>& kitFiles() {
         QV_RACE_FILE("RcTkData.qvl"), QV_RACE_FILE("RcTkName.qvl"), QV_RACE_FILE("JPRECORD.QVL"),
         QV_RACE_FILE("Result.QVL"),
 #undef QV_RACE_FILE
+        // The world, after the race files it takes its race names from.
+#define QV_WORLD_FILE(NAME) \
+    {NAME, [](const KitPaths& p, const std::string& out) { return kit::writeWorldFile(p.data, out, NAME); }}
+        QV_WORLD_FILE("BHORSE.QVL"), QV_WORLD_FILE("HORSE.QVL"), QV_WORLD_FILE("AHORSE.QVL"),
+        QV_WORLD_FILE("OHORSE.QVL"), QV_WORLD_FILE("PHORSE.QVL"), QV_WORLD_FILE("SIRE.QVL"),
+        QV_WORLD_FILE("MARE.QVL"), QV_WORLD_FILE("PONY.QVL"), QV_WORLD_FILE("ANCESTOR.QVL"),
+        QV_WORLD_FILE("BLDATA.QVL"), QV_WORLD_FILE("JCDATA.QVL"), QV_WORLD_FILE("EJCDATA.QVL"),
+        QV_WORLD_FILE("NJDATA.QVL"), QV_WORLD_FILE("TRDATA.QVL"), QV_WORLD_FILE("OWDATA.QVL"),
+        QV_WORLD_FILE("BRDATA.QVL"), QV_WORLD_FILE("FRDATA.QVL"), QV_WORLD_FILE("SCDATA.QVL"),
+        QV_WORLD_FILE("VSDATA.QVL"),
+#undef QV_WORLD_FILE
     };
     return files;
 }
 
 int usage(const char* problem) {
-    std::fprintf(stderr, "qv-kit: %s\nusage: qv-kit --data DIR --out DIR | --print-calendar\n", problem);
+    std::fprintf(stderr, "qv-kit: %s\nusage: qv-kit --data DIR --out DIR | --print-calendar | --census DIR\n", problem);
     return 2;
 }
 
@@ -83,14 +98,24 @@ int main(int argc, char** argv) {
     bool haveData = false;
     bool haveOut = false;
     bool printCalendar = false;
+    std::string only;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
-            std::printf("usage: qv-kit --data DIR --out DIR | --print-calendar\n");
+            std::printf("usage: qv-kit --data DIR --out DIR | --print-calendar | --census DIR\n");
             return 0;
+        }
+        if (std::strcmp(arg, "--census") == 0) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') return usage("--census needs a folder");
+            return kit::printWorldCensus(argv[i + 1]) ? 0 : 1;
         }
         if (std::strcmp(arg, "--print-calendar") == 0) {
             printCalendar = true;
+            continue;
+        }
+        if (std::strcmp(arg, "--only") == 0) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') return usage("--only needs file names");
+            only = std::string(",") + argv[++i] + ",";
             continue;
         }
         const bool isData = std::strcmp(arg, "--data") == 0;
@@ -138,6 +163,7 @@ int main(int argc, char** argv) {
 
     int status = 0;
     for (const KitFile& file : kitFiles()) {
+        if (!only.empty() && only.find(std::string(",") + file.name + ",") == std::string::npos) continue;
         std::string outPath = paths.out + "/" + file.name;
         if (!file.write(paths, outPath)) {
             std::fprintf(stderr, "qv-kit: could not write %s\n", file.name);

@@ -1,0 +1,522 @@
+// The generated world: its files load through the game's own loaders and write back whole, a
+// new game built from them passes every check of the world, the seed fixes every byte, the
+// checks catch broken worlds, the first new years keep the tables full, and the census reads.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+
+#include "engine/DataFile.h"
+#include "engine/GlobalBlocks.h"
+#include "engine/PackFile.h"
+#include "game/GameState.h"
+#include "platform/Files.h"
+#include "tools/kit/BreedingFiles.h"
+#include "tools/kit/WorldCensus.h"
+#include "tools/kit/WorldChecks.h"
+#include "tools/kit/WorldGenerator.h"
+#include "tools/kit/WorldHistory.h"
+#include "world/Ancestors.h"
+#include "world/BloodLines.h"
+#include "world/Breeders.h"
+#include "world/ExtraJockeys.h"
+#include "world/FriendsAndSecretaries.h"
+#include "world/HorseNames.h"
+#include "world/HorseRecords.h"
+#include "world/HumanNames.h"
+#include "world/Jockeys.h"
+#include "world/Mares.h"
+#include "world/Owners.h"
+#include "world/Ponies.h"
+#include "world/Sires.h"
+#include "world/Trainers.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace qv;
+using kit::WorldFiles;
+
+struct GeneratedWorld {
+    kit::WorldInputs inputs;
+    kit::RaceCatalogue races;
+    WorldFiles files;
+    std::string error;
+    bool ok = false;
+};
+
+// The world of the repository's data, made once for the whole program with the race
+// calendar the build wrote into the program folder (the kit's own inputs).
+const GeneratedWorld& world() {
+    static const GeneratedWorld made = [] {
+        GeneratedWorld w;
+        if (!kit::readWorldInputs(std::string(QV_SOURCE_DIR) + "/data", w.inputs, w.error)) return w;
+        const std::string previous = plat::programFolder();
+        plat::setProgramFolder(QV_PROGRAM_DIR);
+        w.races = kit::raceCatalogueOfProgramFolder();
+        plat::setProgramFolder(previous);
+        w.ok = kit::generateWorld(w.inputs, w.races, w.files, w.error);
+        return w;
+    }();
+    return made;
+}
+
+kit::WorldCheckContext contextOf(const GeneratedWorld& w) { return {&w.inputs, &w.races}; }
+
+// The world installed in the game's tables (as the checks read it).
+void install(const WorldFiles& files) {
+    std::string error;
+    ASSERT_TRUE(kit::installWorldFiles(files, contextOf(world()), error)) << error;
+}
+
+template <class Table>
+void expectLoadsWhole(const WorldFiles& files, const char* name) {
+    if (!Table::block().isAllocated()) {
+        ASSERT_TRUE(Table::allocate());
+    }
+    std::memset(Table::block().data(), 0xA5, Table::blockSize);
+    ASSERT_EQ(readMasterFile<Table>(name), MasterFileResult::Loaded) << name;
+    EXPECT_EQ(tableImage<Table>(), files.at(name)) << name << " does not write back byte for byte";
+}
+
+// Loads every master file from a program folder through the game's loaders.
+void loadThroughTheGame(const WorldFiles& files) {
+    expectLoadsWhole<BaseHorseTable>(files, "BHORSE.QVL");
+    expectLoadsWhole<HorseTable>(files, "HORSE.QVL");
+    expectLoadsWhole<AbroadHorseTable>(files, "AHORSE.QVL");
+    expectLoadsWhole<OceaniaHorseTable>(files, "OHORSE.QVL");
+    expectLoadsWhole<PublicHorseTable>(files, "PHORSE.QVL");
+    expectLoadsWhole<SireTable>(files, "SIRE.QVL");
+    expectLoadsWhole<MareTable>(files, "MARE.QVL");
+    expectLoadsWhole<PonyTable>(files, "PONY.QVL");
+    expectLoadsWhole<AncestorTable>(files, "ANCESTOR.QVL");
+    expectLoadsWhole<BloodLineTable>(files, "BLDATA.QVL");
+    expectLoadsWhole<JockeyTable>(files, "JCDATA.QVL");
+    expectLoadsWhole<ExtraJockeyTable>(files, "EJCDATA.QVL");
+    expectLoadsWhole<OwnerTable>(files, "OWDATA.QVL");
+    expectLoadsWhole<TrainerTable>(files, "TRDATA.QVL");
+    expectLoadsWhole<BreederTable>(files, "BRDATA.QVL");
+    if (!FriendMem.isAllocated()) FriendMem.allocate(kFriendMemSize);
+    if (!SecretaryMem.isAllocated()) SecretaryMem.allocate(kSecretaryMemSize);
+    ASSERT_TRUE(loadFriendFile());
+    ASSERT_TRUE(loadSecretaryFile());
+    EXPECT_EQ(std::vector<std::uint8_t>(FriendMem.data(), FriendMem.data() + kFriendMemSize), files.at("FRDATA.QVL"));
+    EXPECT_EQ(std::vector<std::uint8_t>(SecretaryMem.data(), SecretaryMem.data() + kSecretaryMemSize), files.at("SCDATA.QVL"));
+}
+
+class WorldGeneratorTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(world().ok) << world().error; }
+};
+
+TEST_F(WorldGeneratorTest, WritesEveryFileAtItsExactSize) {
+    const std::map<std::string, std::size_t> sizes = {
+        {"BHORSE.QVL", 89670}, {"HORSE.QVL", 72030}, {"AHORSE.QVL", 31224}, {"OHORSE.QVL", 80},
+        {"PHORSE.QVL", 3014},  {"SIRE.QVL", 10108},  {"MARE.QVL", 29604},   {"PONY.QVL", 23010},
+        {"ANCESTOR.QVL", 256010}, {"BLDATA.QVL", 1792}, {"JCDATA.QVL", 3744}, {"EJCDATA.QVL", 2750},
+        {"NJDATA.QVL", 2200},  {"TRDATA.QVL", 2184},  {"OWDATA.QVL", 1530},  {"BRDATA.QVL", 816},
+        {"FRDATA.QVL", 24},    {"SCDATA.QVL", 12},    {"VSDATA.QVL", 1042}};
+    EXPECT_EQ(world().files.size(), sizes.size());
+    for (const auto& [name, size] : sizes) {
+        ASSERT_EQ(world().files.count(name), 1u) << name;
+        EXPECT_EQ(world().files.at(name).size(), size) << name;
+    }
+    EXPECT_EQ(kit::worldFileNames().size(), sizes.size());
+}
+
+TEST_F(WorldGeneratorTest, EveryFileLoadsThroughTheGamesLoadersAndWritesBackWhole) {
+    kit::ScratchProgramFolder folder(world().files);
+    ASSERT_TRUE(folder.ok());
+    loadThroughTheGame(world().files);
+
+    // The rookies are read one record at a time at each year end.
+    DataFile rookies;
+    ASSERT_TRUE(rookies.openFileForRead("NJDATA.QVL"));
+    std::uint8_t record[new_jockey_fields::kRecordBytes];
+    for (std::uint32_t r = 0; r < new_jockey_fields::kRecordCount; ++r) {
+        ASSERT_EQ(rookies.readDataFileAt(r * 10, record, sizeof record), sizeof record);
+        EXPECT_EQ(new_jockey_fields::FamilyName::get(record), world().inputs.rookies[r].family);
+        EXPECT_NE(new_jockey_fields::Face::get(record), 82u) << "rookie " << r;
+    }
+    rookies.closeDataFile();
+
+    // The versus tables: 85 and 66 distinct characters, 16 permutations keeping position 9.
+    PackFile pack;
+    ASSERT_TRUE(pack.openPackFile("VSDATA.QVL"));
+    ASSERT_EQ(pack.packEntryCount(), 3);
+    std::uint8_t names[170];
+    std::uint8_t text[132];
+    std::uint8_t permutations[432];
+    ASSERT_EQ(pack.readPackEntry(0, names, sizeof names), 170u);
+    ASSERT_EQ(pack.readPackEntry(1, text, sizeof text), 132u);
+    ASSERT_EQ(pack.readPackEntry(2, permutations, sizeof permutations), 432u);
+    for (const auto& [table, count] : {std::pair{names, 85}, std::pair{text, 66}}) {
+        std::set<std::uint16_t> distinct;
+        for (int i = 0; i < count; ++i) distinct.insert(static_cast<std::uint16_t>(table[2 * i] << 8 | table[2 * i + 1]));
+        EXPECT_EQ(static_cast<int>(distinct.size()), count);
+    }
+    for (int k = 0; k < 16; ++k) {
+        std::set<int> seen(permutations + 27 * k, permutations + 27 * k + 27);
+        EXPECT_EQ(seen.size(), 27u);
+        EXPECT_EQ(*seen.rbegin(), 26);
+        EXPECT_EQ(permutations[27 * k + 9], 9);
+    }
+}
+
+TEST_F(WorldGeneratorTest, ANewGameBuiltFromTheFilesPassesEveryCheck) {
+    kit::ScratchProgramFolder folder(world().files);
+    loadThroughTheGame(world().files);
+    // The new game's own changes to the loaded world.
+    for (std::uint32_t h = 0; h < kFirstOceaniaHorseId; ++h) resetHorseGrowthAdjustment(h);
+    clearBloodRuleRates();
+    newGameState();
+    std::string error;
+    DataFile names;
+    names.openMemory(world().inputs.horseNameImage);
+    ASSERT_TRUE(setUpHorseNameDictionaryFrom(names));
+    DataFile people;
+    people.openMemory(world().inputs.humanNameImage);
+    ASSERT_TRUE(setUpHumanNamesFrom(people));
+    for (const kit::WorldCheck& check : kit::worldChecks()) {
+        // The branch numbering of the new game fills the numbers the files leave at zero.
+        if (std::string(check.name) == "pedigrees" || std::string(check.name) == "record layout") continue;
+        EXPECT_TRUE(kit::runWorldCheck(check.name, contextOf(world()), error)) << error;
+    }
+    // Every record through the accessors' validity tests.
+    for (std::uint32_t h = 0; h < kFirstOceaniaHorseId; ++h) {
+        ASSERT_TRUE(isValidOwnerId(horseOwner(h))) << h;
+        ASSERT_TRUE(isValidTrainerId(horseTrainer(h))) << h;
+        ASSERT_TRUE(isValidBreederId(horseBreeder(h))) << h;
+        ASSERT_TRUE(isValidSireId(horseSire(h)) && !isSireSlotEmpty(horseSire(h))) << h;
+        ASSERT_TRUE(isValidMareId(horseDam(h)) && !isMareSlotEmpty(horseDam(h))) << h;
+        ASSERT_TRUE(isJockeyIdOrNone(horseJockey(h))) << h;
+        ASSERT_TRUE(isHorseNameId(horseNameId(h, 0))) << h;
+    }
+    for (std::uint32_t s = 0; s < kSireCount && !isSireSlotEmpty(s); ++s) {
+        ASSERT_TRUE(isValidBaseHorse(sireBaseHorse(s))) << s;
+        ASSERT_TRUE(isValidAncestor(sireAncestor(s))) << s;
+        ASSERT_TRUE(isValidBreederId(sireFarm(s))) << s;
+        ASSERT_NE(sireName(s)[0], '\0') << s;
+    }
+    for (std::uint32_t m = 0; m < kMareCount; ++m) {
+        ASSERT_TRUE(isValidAncestor(mareAncestor(m))) << m;
+        ASSERT_NE(mareName(m)[0], '\0') << m;
+    }
+    // The branch numbering of a new game numbers the stallions' branches.
+    std::uint32_t numbered = 0;
+    for (std::uint32_t s = 0; s < kSireCount; ++s) numbered += sireNumber(s) != 0 ? 1 : 0;
+    EXPECT_GT(numbered, 0u);
+}
+
+TEST_F(WorldGeneratorTest, TheTablesStartFullAsTheYearlyRulesKeepThem) {
+    install(world().files);
+    std::uint32_t main = 0, abroad = 0, mares21 = 0, foals = 0, stallions = 0, japanAtStud = 0;
+    std::uint32_t inFoal[3] = {};
+    for (std::uint32_t h = 0; h < kMainHorseCount; ++h) main += isHorseAtStud(h) == 0 ? 1 : 0;
+    for (std::uint32_t h = kFirstAbroadHorseId; h < kFirstOceaniaHorseId; ++h) abroad += isHorseAtStud(h) == 0 ? 1 : 0;
+    for (std::uint32_t m = 0; m < kMareCount; ++m) {
+        mares21 += mareAge(m) == 21 ? 1 : 0;
+        if (marePregnancy(m) == 1) ++inFoal[breederRegionGroup(mareFarm(m))];
+    }
+    for (std::uint32_t p = 0; p < kPonyCount; ++p) foals += isPonySlotEmpty(p) ? 0 : 1;
+    for (std::uint32_t s = 0; s < kSireCount; ++s) {
+        if (isSireSlotEmpty(s)) continue;
+        ++stallions;
+        if (!isSireRetired(s) && isSireInJapan(s)) ++japanAtStud;
+    }
+    EXPECT_EQ(main, 2400u);
+    EXPECT_EQ(abroad, 1300u);
+    EXPECT_EQ(mares21, 155u);
+    EXPECT_EQ(inFoal[0], 698u);
+    EXPECT_EQ(inFoal[1], 226u);
+    EXPECT_EQ(inFoal[2], 226u);
+    EXPECT_EQ(foals, 1150u);
+    EXPECT_GE(stallions, 200u);
+    EXPECT_LE(stallions, 300u);
+    EXPECT_GE(japanAtStud, 51u);
+    // Horse 288 is the legend, 2399 the player's first horse.
+    EXPECT_EQ(horseAge(288), 7u);
+    EXPECT_EQ(horseSex(288), 0u);
+    EXPECT_EQ(horseCoatColour(288), 1u);
+    EXPECT_EQ(horseOwner(288), 15u);
+    EXPECT_EQ(jockeyFaceId(horseJockey(288)), 82u);
+    EXPECT_EQ(horseAge(2399), 3u);
+    EXPECT_EQ(horseSex(2399), 1u);
+    EXPECT_FALSE(isForeignBreeder(horseBreeder(2399)));
+}
+
+TEST_F(WorldGeneratorTest, TheSameSeedGivesTheSameFilesAgain) {
+    WorldFiles again;
+    std::string error;
+    ASSERT_TRUE(kit::generateWorld(world().inputs, world().races, again, error)) << error;
+    for (const auto& [name, bytes] : world().files) EXPECT_EQ(again.at(name), bytes) << name;
+}
+
+TEST_F(WorldGeneratorTest, TheKitProgramMakesTheSameWorldInItsOwnProcess) {
+    const fs::path kitProgram = fs::path(QV_PROGRAM_DIR) / "qv-kit";
+    if (!fs::exists(kitProgram)) GTEST_SKIP() << "qv-kit not built";
+    char pattern[] = "/tmp/qv-worldkit-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path out = pattern;
+    std::string names = "RCDATA.QVL,RCNAME.QVL,RCOPEN.QVL,RCPRIO.QVL";
+    for (const std::string& name : kit::worldFileNames()) names += "," + name;
+    const std::string command = "'" + kitProgram.string() + "' --data '" + QV_SOURCE_DIR + "/data' --out '" + out.string() +
+                                "' --only " + names + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    // The same inputs in this process, with the calendar that run wrote.
+    const std::string previous = plat::programFolder();
+    plat::setProgramFolder(out.string());
+    const kit::RaceCatalogue races = kit::raceCatalogueOfProgramFolder();
+    plat::setProgramFolder(previous);
+    WorldFiles here;
+    std::string error;
+    ASSERT_TRUE(kit::generateWorld(world().inputs, races, here, error)) << error;
+    for (const auto& [name, bytes] : here) {
+        std::ifstream in(out / name, std::ios::binary);
+        const std::vector<std::uint8_t> disk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(disk, bytes) << name << " differs from the kit's run of the same seed";
+    }
+    std::error_code ignored;
+    fs::remove_all(out, ignored);
+}
+
+TEST_F(WorldGeneratorTest, TheSeedFixesTheVersusTables) {
+    EXPECT_EQ(kit::versusTableImage(7), kit::versusTableImage(7));
+    EXPECT_NE(kit::versusTableImage(7), kit::versusTableImage(8));
+    EXPECT_EQ(kit::versusTableImage(world().inputs.settings.seed), world().files.at("VSDATA.QVL"));
+}
+
+// --- The checks catch broken worlds ------------------------------------------------------
+
+struct Corruption {
+    const char* what;
+    const char* check;  // the check that must report it
+    std::function<void(WorldFiles&)> apply;
+};
+
+void poke16(WorldFiles& files, const char* name, std::size_t at, std::uint16_t value) {
+    storeLittle<std::uint16_t>(files.at(name).data() + at, value);
+}
+void poke32(WorldFiles& files, const char* name, std::size_t at, std::uint32_t value) {
+    storeLittle<std::uint32_t>(files.at(name).data() + at, value);
+}
+std::uint32_t peek32(const WorldFiles& files, const char* name, std::size_t at) {
+    return loadLittle<std::uint32_t>(files.at(name).data() + at);
+}
+
+TEST_F(WorldGeneratorTest, TheChecksNameTheInvariantABrokenWorldBreaks) {
+    const std::vector<Corruption> corruptions = {
+        {"a file of the wrong size", "file sizes", [](WorldFiles& f) { f.at("MARE.QVL").pop_back(); }},
+        {"a reserved bit set", "record layout", [](WorldFiles& f) { f.at("HORSE.QVL")[26] |= 0x08; }},
+        {"two horses on one base record", "base records", [](WorldFiles& f) { poke16(f, "HORSE.QVL", 30, 0); }},
+        {"a racehorse too old", "home racehorses",
+         [](WorldFiles& f) {
+             const std::uint32_t word = peek32(f, "BHORSE.QVL", 0);
+             poke32(f, "BHORSE.QVL", 0, (word & 0x07FFFFFFu) | (8u << 27));
+         }},
+        {"a pregnant mare without a mate", "broodmares",
+         [](WorldFiles& f) {
+             for (std::size_t m = 0; m < 2466; ++m) {
+                 const std::uint32_t word = peek32(f, "MARE.QVL", 12 * m + 6);
+                 if (((word >> 23) & 3) == 1) {
+                     poke32(f, "MARE.QVL", 12 * m + 6, (word & ~0x1FFu) | 360);
+                     return;
+                 }
+             }
+         }},
+        {"a pedigree record that is its own sire", "pedigrees",
+         [](WorldFiles& f) {
+             // The great-grandsire of stallion 0 points at stallion 0's own record.
+             const std::uint16_t own = loadLittle<std::uint16_t>(f.at("SIRE.QVL").data() + 20);
+             const std::uint16_t sire = loadLittle<std::uint16_t>(f.at("ANCESTOR.QVL").data() + 10 * own + 4);
+             poke16(f, "ANCESTOR.QVL", 10 * sire + 4, own);
+         }},
+        {"a nick one way only", "blood lines",
+         [](WorldFiles& f) {
+             std::vector<std::uint8_t>& lines = f.at("BLDATA.QVL");
+             lines[28 * 0 + 20] ^= 0x02;  // line 0 and line 1
+         }},
+        {"the legend renamed", "horse names", [](WorldFiles& f) { poke16(f, "HORSE.QVL", 30 * 288 + 2, 0); }},
+        {"a jockey in a vacant slot", "jockeys",
+         [](WorldFiles& f) { f.at("JCDATA.QVL")[32 * 5 + 24] &= static_cast<std::uint8_t>(~0x02); }},
+        {"a greeting trainer without a face", "trainers",
+         [](WorldFiles& f) { poke32(f, "TRDATA.QVL", 24 * 65 + 16, peek32(f, "TRDATA.QVL", 24 * 65 + 16) | 0x3FFu); }},
+        {"the club active from the start", "owners",
+         [](WorldFiles& f) { poke32(f, "OWDATA.QVL", 30 * 39 + 20, peek32(f, "OWDATA.QVL", 30 * 39 + 20) | 0x40000000u); }},
+        {"a stallion station that keeps mares", "farms",
+         [](WorldFiles& f) { poke32(f, "BRDATA.QVL", 16 * 5 + 12, peek32(f, "BRDATA.QVL", 16 * 5 + 12) & ~0x01800000u); }},
+        {"friend 2 a man", "friends and secretaries",
+         [](WorldFiles& f) { poke16(f, "FRDATA.QVL", 6 * 2 + 4, static_cast<std::uint16_t>(loadLittle<std::uint16_t>(f.at("FRDATA.QVL").data() + 16) & ~0x0400)); }},
+    };
+    for (const Corruption& c : corruptions) {
+        WorldFiles files = world().files;
+        c.apply(files);
+        std::string error;
+        EXPECT_FALSE(kit::checkWorld(files, contextOf(world()), error)) << c.what;
+        EXPECT_EQ(error.rfind(c.check, 0), 0u) << c.what << ": " << error;
+    }
+    std::string error;
+    EXPECT_TRUE(kit::checkWorld(world().files, contextOf(world()), error)) << error;
+}
+
+TEST_F(WorldGeneratorTest, ThePedigreeCheckFindsALoopInASmallFixture) {
+    install(world().files);
+    // Two records, each the other's sire, and no stallion or broodmare.
+    kit::AncestorFixture a;
+    a.index = 0;
+    a.name[0] = 1;
+    a.sire = 1;
+    kit::AncestorFixture b;
+    b.index = 1;
+    b.name[0] = 2;
+    b.sire = 0;
+    const std::vector<std::uint8_t> ancestors = kit::ancestorFileImage({a, b});
+    ASSERT_TRUE(fillTableFromImage<AncestorTable>(ancestors.data(), ancestors.size()));
+    const std::vector<std::uint8_t> sires = kit::sireFileImage({});
+    ASSERT_TRUE(fillTableFromImage<SireTable>(sires.data(), sires.size()));
+    const std::vector<std::uint8_t> mares = kit::mareFileImage({});
+    ASSERT_TRUE(fillTableFromImage<MareTable>(mares.data(), mares.size()));
+    std::string error;
+    EXPECT_FALSE(kit::runWorldCheck("pedigrees", contextOf(world()), error));
+    EXPECT_NE(error.find("its own ancestor"), std::string::npos) << error;
+    EXPECT_FALSE(kit::runWorldCheck("no such check", contextOf(world()), error));
+}
+
+// --- The years after the freeze ----------------------------------------------------------
+
+TEST_F(WorldGeneratorTest, TheFirstNewYearsKeepEveryTableFull) {
+    install(world().files);
+    kit::ScratchProgramFolder folder({{"HNATTR.QVL", world().inputs.nameAttributeImage}});
+    kit::WorldHistory history(world().inputs, world().races);
+    for (std::uint32_t year = 0; year < 3; ++year) {
+        history.runYear();
+        for (const char* name : {"base records", "home racehorses", "racehorses abroad", "foals", "broodmares", "parents"}) {
+            std::string error;
+            EXPECT_TRUE(kit::runWorldCheck(name, contextOf(world()), error)) << "after year " << year << ": " << error;
+        }
+    }
+}
+
+// --- The census ----------------------------------------------------------------------------
+
+TEST_F(WorldGeneratorTest, TheCensusCountsTheWorld) {
+    install(world().files);
+    const std::string census = kit::worldCensus(world().races);
+    for (const char* line : {"2400 horses", "1150 foals", "Japan: 1510 mares, in foal 698", "USA: 478 mares, in foal 226",
+                             "100 active main jockeys", "ダークレジェンド"}) {
+        EXPECT_NE(census.find(line), std::string::npos) << line;
+    }
+}
+
+TEST_F(WorldGeneratorTest, TheKitCensusCommandReadsTheProgramFolder) {
+    kit::ScratchProgramFolder folder(world().files);
+    const std::string path = folder.path();
+    // The dictionaries the census prints names with.
+    std::ofstream(path + "/HRNAME.QVL", std::ios::binary)
+        .write(reinterpret_cast<const char*>(world().inputs.horseNameImage.data()), static_cast<std::streamsize>(world().inputs.horseNameImage.size()));
+    std::ofstream(path + "/HUNAME.QVL", std::ios::binary)
+        .write(reinterpret_cast<const char*>(world().inputs.humanNameImage.data()), static_cast<std::streamsize>(world().inputs.humanNameImage.size()));
+    testing::internal::CaptureStdout();
+    const bool printed = kit::printWorldCensus(path);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(printed);
+    EXPECT_NE(out.find("2400 horses"), std::string::npos);
+    std::filesystem::remove(path + "/MARE.QVL");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(kit::printWorldCensus(path));
+    testing::internal::GetCapturedStderr();
+}
+
+// --- The input tables ------------------------------------------------------------------
+
+class WorldInputsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/qv-worldinputs-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        fs::copy(fs::path(QV_SOURCE_DIR) / "data" / "names", root_ / "names", fs::copy_options::recursive);
+        fs::copy(fs::path(QV_SOURCE_DIR) / "data" / "world", root_ / "world", fs::copy_options::recursive);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+    // Replaces the first occurrence of text in a table.
+    void edit(const char* table, const std::string& from, const std::string& to) {
+        const fs::path path = root_ / "world" / table;
+        std::ifstream in(path);
+        std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t at = content.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        content.replace(at, from.size(), to);
+        std::ofstream(path) << content;
+    }
+    std::string readError() {
+        kit::WorldInputs inputs;
+        std::string error;
+        EXPECT_FALSE(kit::readWorldInputs(root_.string(), inputs, error));
+        return error;
+    }
+    fs::path root_;
+};
+
+TEST_F(WorldInputsTest, TheRepositorysTablesRead) {
+    kit::WorldInputs inputs;
+    std::string error;
+    ASSERT_TRUE(kit::readWorldInputs(root_.string(), inputs, error)) << error;
+    EXPECT_EQ(inputs.farms.size(), 50u);
+    EXPECT_EQ(inputs.owners.size(), 50u);
+    EXPECT_EQ(inputs.trainers.size(), 90u);
+    EXPECT_EQ(inputs.jockeys.size(), 116u);
+    EXPECT_EQ(inputs.extras.size(), 124u);
+    EXPECT_EQ(inputs.rookies.size(), 220u);
+    EXPECT_GE(inputs.lines.size(), 30u);
+    EXPECT_GE(inputs.settings.historyYears, 40u);
+}
+
+TEST_F(WorldInputsTest, AFaultNamesItsTableAndLine) {
+    struct Case {
+        const char* table;
+        std::string from;
+        std::string to;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"trainers.tsv", "\n0\t", "\n7\t", "trainers.tsv:"},
+        {"owners.tsv", "\t3500\t", "\t35000\t", "owners.tsv:"},
+        {"farms.tsv", "\t356\n", "\t35x\n", "farms.tsv:"},
+        {"blood-lines.tsv", "ヴァルモンドール", "ヴァルモンドール１２", "blood-lines.tsv:"},
+        {"jockeys.tsv", "\n0\t", "\n1\t", "jockeys.tsv:"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        edit(c.table, c.from, c.to);
+        const std::string error = readError();
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.table << ": " << error;
+        TearDown();
+    }
+}
+
+TEST_F(WorldInputsTest, AnUnknownNameIsRefused) {
+    // A family name the name lists do not hold.
+    std::ifstream in(root_ / "world" / "trainers.tsv");
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t row = content.find("\n1\t");
+    ASSERT_NE(row, std::string::npos);
+    const std::size_t nameStart = row + 3;
+    const std::size_t nameEnd = content.find('\t', nameStart);
+    content.replace(nameStart, nameEnd - nameStart, "無名氏");
+    std::ofstream(root_ / "world" / "trainers.tsv") << content;
+    const std::string error = readError();
+    EXPECT_NE(error.find("無名氏"), std::string::npos) << error;
+    EXPECT_NE(error.find("trainers.tsv:"), std::string::npos) << error;
+}
+
+}  // namespace

@@ -1,0 +1,269 @@
+// The racing season of one history year. The races themselves are not run (the race
+// simulation belongs to the game); this stand-in keeps careers in the game's proportions:
+// every graded race of the catalogue gets a winner and a runner-up among the horses its
+// conditions admit, chosen by their ability at that month of their growth curve, their
+// aptitude for the surface and the distance, and a little luck; every other start is a race
+// of the horse's own class, won more often the stronger the horse is among its age group.
+// Money, class earnings, classes, best grades, G1 counts and main wins follow from those
+// results by the game's own booking rules.
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "engine/Random.h"
+#include "game/GameHelpers.h"
+#include "game/GameState.h"
+#include "tools/kit/WorldHistory.h"
+#include "world/HorseRecords.h"
+#include "world/Owners.h"
+#include "world/Sires.h"
+#include "world/Trainers.h"
+
+namespace kit {
+
+namespace {
+
+using namespace qv;
+
+struct Runner {
+    std::uint32_t horse = 0;
+    std::uint32_t age = 0;
+    std::uint32_t sex = 0;
+    std::uint32_t group = 0;  // 0 home, 1 USA, 2 Europe
+    std::uint32_t horseClass = 0;
+    double strength = 0;      // ability at this month of its growth
+    double percentile = 0;    // within its table and age
+    std::uint32_t turf = 0;
+    std::uint32_t dirt = 0;
+    std::uint32_t bestDistance = 2000;
+};
+
+double surfaceFactor(std::uint32_t aptitude) {
+    static constexpr double kFactor[4] = {0.72, 0.86, 1.0, 1.07};
+    return kFactor[std::min<std::uint32_t>(aptitude, 3)];
+}
+
+double distanceFactor(std::uint32_t best, std::uint32_t distance) {
+    const double gap = std::fabs(static_cast<double>(best) - static_cast<double>(distance));
+    return std::max(0.65, 1.0 - gap / 3500.0);
+}
+
+std::uint32_t share(std::uint32_t prize, std::uint32_t place) {
+    static constexpr std::uint32_t kShares[5] = {100, 40, 25, 15, 10};
+    return place < 5 ? ((prize * kShares[place]) / 100 + 5) / 10 * 10 : 0;
+}
+
+}  // namespace
+
+void WorldHistory::runSeason() {
+    const std::uint32_t horseCount = kMainHorseCount + kAbroadHorseCount;
+    std::vector<std::uint32_t> active;
+    for (std::uint32_t h = 0; h < horseCount; ++h) {
+        if (isHorseAtStud(h) != 0 || isHorseRetired(h) != 0 || !isValidBaseHorse(horseBaseIndex(h))) continue;
+        const std::uint32_t age = horseAge(h);
+        if (age < 3 || age > 7) continue;
+        active.push_back(h);
+        // The months the horse races in: home juveniles from July (many only next spring),
+        // nothing abroad at three, four to nine starts later on.
+        CareerRecord& c = careers_[h];
+        c.raceMonths = 0;
+        if (age == 3) {
+            if (isMainHorseId(h) && chancePercent(75)) {
+                const std::uint32_t debut = 6 + randomBelow(6);
+                const std::uint32_t starts = 1 + randomBelow(4);
+                for (std::uint32_t m = debut; m < 12 && m < debut + starts + 1; m += 1 + randomBelow(2)) c.raceMonths |= 1u << m;
+            }
+        } else {
+            const std::uint32_t starts = 4 + randomBelow(6);
+            for (std::uint32_t k = 0; k < starts; ++k) c.raceMonths |= 1u << randomBelow(12);
+        }
+    }
+    bigRaceWinners_.clear();
+    std::vector<std::uint32_t> rankOfName(0x10000, 744);
+    for (const CatalogueRace& r : races_.graded) {
+        if (r.nameId < rankOfName.size()) rankOfName[r.nameId] = std::min(rankOfName[r.nameId], r.rank);
+    }
+
+    auto bookPrize = [&](std::uint32_t horse, std::uint32_t prize, std::uint32_t place, std::uint32_t grade,
+                         std::uint32_t raceGroup, const CatalogueRace* race) {
+        CareerRecord& c = careers_[horse];
+        ++c.starts;
+        if (place == 0) ++c.wins;
+        if (prize == 0) return;
+        std::uint32_t add = 0;
+        if (place == 0) add = prize >= 1200 ? prize / 20 : 40;
+        if (place == 1 && grade >= 8) add = prize >= 480 ? prize / 20 : prize >= 160 ? 16 : prize / 10;
+        if (isMainHorseId(horse) && add > 0) {
+            addHorseClassEarnings(horse, add * 10);
+            setHorseClassByEarnings(horse);
+        }
+        addHorsePrizeMoney(horse, prize);
+        addSireProgenyEarnings(horseSire(horse), prize);
+        if (place != 0 || race == nullptr) return;
+        const std::uint32_t level = grade - 7;  // 1 GIII, 2 GII, 3 GI
+        if (isMainHorseId(horse) && horseAge(horse) == 3) {
+            if (horseBestGradeAt3(horse) < level) setHorseBestGradeAt3(horse, level);
+        } else if (isMainHorseId(horse)) {
+            if (horseBestGradeOlder(horse) < level) setHorseBestGradeOlder(horse, level);
+        } else if (AbroadHorseRecord::BestGrade::get(horse - kMainHorseCount) < level) {
+            AbroadHorseRecord::BestGrade::set(horse - kMainHorseCount, level);
+        }
+        if (level == 3) {
+            ++c.g1Wins[raceGroup == 0 ? 0 : raceGroup == 3 ? 2 : 1];
+            addOwnerG1Win(horseOwner(horse));
+            if (raceGroup == 1 || raceGroup == 2) c.bigForeignWin = c.bigForeignWin || race->big;
+        }
+        if (race->big) bigRaceWinners_.push_back(horse);
+        // Main wins, best rank first.
+        if (race->nameId != 0xFFFF) {
+            for (std::uint32_t i = 0; i < 4; ++i) {
+                if (race->rank < c.mainRanks[i] || c.mainWins[i] == 0xFFFF) {
+                    for (std::uint32_t j = 3; j > i; --j) {
+                        c.mainWins[j] = c.mainWins[j - 1];
+                        c.mainRanks[j] = c.mainRanks[j - 1];
+                    }
+                    c.mainWins[i] = static_cast<std::uint16_t>(race->nameId);
+                    c.mainRanks[i] = static_cast<std::uint16_t>(race->rank);
+                    break;
+                }
+            }
+        }
+        // The sire's notable offspring: the winner of his best-ranked race.
+        const std::uint32_t sire = horseSire(horse);
+        const std::uint32_t current = sireNotableOffspringRace(sire);
+        if (race->nameId != 0xFFFF &&
+            (!races_.isKnownName(current) || rankOfName[current] >= race->rank)) {
+            setSireNotableOffspringRace(sire, race->nameId);
+            setSireNotableOffspringNameId(sire, 0, horseNameId(horse, 0));
+            setSireNotableOffspringNameId(sire, 1, horseNameId(horse, 1));
+        }
+    };
+
+    std::vector<Runner> runners;
+    for (std::uint32_t month = 0; month < 12; ++month) {
+        setCurrentDate(month, 0, 0);
+        // Every active horse's form this month.
+        runners.clear();
+        for (std::uint32_t h : active) {
+            if (isHorseRetired(h) != 0) continue;
+            Runner r;
+            r.horse = h;
+            r.age = horseAge(h);
+            r.sex = horseSex(h);
+            r.group = isMainHorseId(h) ? 0 : regionGroup(horseRegion(h)) == 1 ? 1 : 2;
+            r.horseClass = isMainHorseId(h) ? horseClass(h) : 6;
+            const std::uint32_t index = (r.age - 3) * 12 + month;
+            r.strength = horseAbility(h) * static_cast<double>(growthCurveValue(horseGrowthType(h), index)) / 190.0;
+            r.turf = horseTurfAptitude(h);
+            r.dirt = horseDirtAptitude(h);
+            r.bestDistance = aptitudeScore(horseSpeed(h), horseStamina(h));
+            runners.push_back(r);
+        }
+        // Percentiles by table and age.
+        for (std::uint32_t group = 0; group < 3; ++group) {
+            for (std::uint32_t age = 3; age <= 7; ++age) {
+                std::vector<Runner*> cohort;
+                for (Runner& r : runners) {
+                    if (r.group == group && r.age == age) cohort.push_back(&r);
+                }
+                std::stable_sort(cohort.begin(), cohort.end(),
+                                 [](const Runner* a, const Runner* b) { return a->strength < b->strength; });
+                for (std::size_t i = 0; i < cohort.size(); ++i) {
+                    cohort[i]->percentile = cohort.size() > 1 ? static_cast<double>(i) / static_cast<double>(cohort.size() - 1) : 0.5;
+                }
+            }
+        }
+
+        // The graded races of the month: each horse that races this month starts once.
+        std::vector<bool> started(kMainHorseCount + kAbroadHorseCount, false);
+        for (const CatalogueRace& race : races_.graded) {
+            if (race.month != month) continue;
+            const std::uint32_t pool = race.group == 3 ? 0 : race.group;
+            struct Entry {
+                double score;
+                std::uint32_t horse;
+            };
+            std::vector<Entry> field;
+            for (const Runner& r : runners) {
+                if (r.group != pool || started[r.horse] || (careers_[r.horse].raceMonths & (1u << month)) == 0) continue;
+                const bool ageFits = race.age == 0 ? r.age == 3 : race.age == 1 ? r.age == 4 : race.age == 2 ? r.age >= 4 : r.age >= 5;
+                if (!ageFits) continue;
+                if ((race.sex == 1 && r.sex != 0) || (race.sex == 2 && r.sex != 1)) continue;
+                if (pool == 0) {
+                    const bool juvenileOrClassic = race.age <= 1;
+                    if (juvenileOrClassic ? r.horseClass < 3 : r.horseClass < 5) continue;
+                    if (race.group == 3 && (r.dirt < 2 || r.horseClass < 6)) continue;
+                }
+                const double score = r.strength * surfaceFactor(race.surface == 0 ? r.turf : r.dirt) *
+                                     distanceFactor(r.bestDistance, race.distance);
+                field.push_back({score, r.horse});
+            }
+            // Local races: the home horses sent there win about half of them.
+            if (race.group == 3 && chancePercent(50)) continue;
+            if (field.empty()) continue;
+            std::stable_sort(field.begin(), field.end(), [](const Entry& a, const Entry& b) { return a.score > b.score; });
+            if (field.size() > 12) field.resize(12);
+            for (Entry& e : field) e.score *= 0.88 + randomBelow(25) / 100.0;
+            std::stable_sort(field.begin(), field.end(), [](const Entry& a, const Entry& b) { return a.score > b.score; });
+            for (std::uint32_t place = 0; place < field.size() && place < 5; ++place) {
+                bookPrize(field[place].horse, share(race.prize, place), place, race.grade, race.group, &race);
+            }
+            for (std::size_t place = 5; place < field.size(); ++place) ++careers_[field[place].horse].starts;
+            for (const Entry& e : field) started[e.horse] = true;
+        }
+
+        // Every other start: a race of the horse's own class.
+        for (const Runner& r : runners) {
+            if ((careers_[r.horse].raceMonths & (1u << month)) == 0 || started[r.horse]) continue;
+            std::uint32_t grade = 7;
+            double target = 0.93;
+            if (r.group != 0) {
+                target = 0.5;
+            } else if (r.horseClass == 0) {
+                grade = r.age == 3 || month < 3 ? 0 : 1;
+                target = 0.4;
+            } else if (r.horseClass <= 2) {
+                grade = 1;
+                target = r.age == 3 ? 0.4 : 0.3;
+            } else if (r.horseClass == 3) {
+                grade = 2;
+                target = r.age == 3 ? 0.7 : 0.55;
+            } else if (r.horseClass == 4) {
+                grade = 4;
+                target = 0.72;
+            } else if (r.horseClass == 5) {
+                grade = 6;
+                target = 0.85;
+            } else if (r.age == 3) {
+                target = 0.85;
+            }
+            if (isMainHorseId(r.horse) && r.horseClass == 0) setHorseClass(r.horse, grade == 0 ? 1 : 2);
+            const double edge = r.percentile - target;
+            const double win = std::clamp(0.09 * std::exp(5.0 * edge), 0.01, 0.55);
+            const double placed = std::clamp(0.09 * std::exp(3.0 * edge), 0.02, 0.2);
+            const double u = randomBelow(10000) / 10000.0;
+            std::uint32_t place = 5;
+            if (u < win) {
+                place = 0;
+            } else {
+                const double v = (u - win) / (1.0 - win);
+                for (std::uint32_t k = 1; k < 5; ++k) {
+                    if (v < placed * k) {
+                        place = k;
+                        break;
+                    }
+                }
+            }
+            const std::uint32_t prize = r.group == 0 ? races_.conditionPrize[grade] : r.group == 1 ? 900 : 800;
+            bookPrize(r.horse, share(prize, place), place, grade, r.group, nullptr);
+        }
+    }
+    // The class of every home horse as the rules read it at the year end, also for horses
+    // whose last race came before a rule changed.
+    setCurrentDate(11, 3, 0);
+    for (std::uint32_t h : active) {
+        if (isMainHorseId(h) && isHorseRetired(h) == 0 && horseClassEarningsStored(h) > 0) setHorseClassByEarnings(h);
+    }
+}
+
+}  // namespace kit

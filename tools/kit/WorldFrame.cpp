@@ -1,0 +1,626 @@
+// The static frame of the world (farms, owners, trainers, jockeys, blood lines) and the
+// founders its history starts from: the stallions standing and the broodmares in service when
+// the first simulated season begins, each with a named sire and dam of an older generation.
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "engine/DataFile.h"
+#include "engine/GlobalBlocks.h"
+#include "engine/Random.h"
+#include "game/GameState.h"
+#include "tools/kit/BreedingFiles.h"
+#include "tools/kit/PeopleWriters.h"
+#include "tools/kit/WorldHistory.h"
+#include "world/Ancestors.h"
+#include "world/BloodLines.h"
+#include "world/Breeders.h"
+#include "world/ExtraJockeys.h"
+#include "world/HorseNames.h"
+#include "world/HorseRecords.h"
+#include "world/Jockeys.h"
+#include "world/Mares.h"
+#include "world/Owners.h"
+#include "world/Ponies.h"
+#include "world/Sires.h"
+#include "world/Trainers.h"
+#include "world/HorseId.h"
+
+namespace kit {
+
+namespace {
+
+using namespace qv;
+
+std::uint32_t rangeOf(std::uint32_t low, std::uint32_t high) { return low + randomBelow(high - low + 1); }
+
+// The founders' broodmares by region group and January age (5-21): the yearly intake of
+// 95 + 30 + 30 mares kept for 17 seasons.
+std::uint32_t founderMareCount(std::uint32_t group, std::uint32_t age) {
+    static constexpr std::uint32_t kYoung[2][3] = {{30, 65, 85}, {10, 21, 27}};
+    const std::uint32_t g = group == 0 ? 0 : 1;
+    if (age < 5 || age > 21) return 0;
+    if (age <= 7) return kYoung[g][age - 5];
+    return g == 0 ? 95 : 30;
+}
+
+}  // namespace
+
+WorldHistory::WorldHistory(const WorldInputs& inputs, const RaceCatalogue& races)
+    : in_(inputs), races_(races), careers_(kMainHorseCount + kAbroadHorseCount) {}
+
+void WorldHistory::installFrame() {
+    HorseTable::allocate();
+    BaseHorseTable::allocate();
+    AbroadHorseTable::allocate();
+    OceaniaHorseTable::allocate();
+    PublicHorseTable::allocate();
+    SireTable::allocate();
+    MareTable::allocate();
+    PonyTable::allocate();
+    AncestorTable::allocate();
+    BloodLineTable::allocate();
+    BloodRuleRateTable::allocate();
+    OwnerTable::allocate();
+    TrainerTable::allocate();
+    JockeyTable::allocate();
+    ExtraJockeyTable::allocate();
+    BreederTable::allocate();
+    if (!TempMem.isAllocated()) TempMem.allocate(kTempMemSize);
+
+    DataFile dictionary;
+    dictionary.openMemory(in_.horseNameImage);
+    setUpHorseNameDictionaryFrom(dictionary);
+    dictionary.closeDataFile();
+
+    newGameState();
+    setCurrentDate(0, 0, 0);
+    setRandomSeed(in_.settings.seed);
+    // The ready-made names are kept for the horses of the player's years.
+    for (std::uint32_t i = 0; i < kReadyMadeNames; ++i) setReadyMadeNameUsed(i, 1);
+
+    for (std::uint32_t b = 0; b <= kBaseHorseCount; ++b) initBaseHorse(b);
+    for (std::uint32_t h = 0; h < kHorseIdCount; ++h) initHorseRecord(h);
+    for (std::uint32_t h = 0; h < kMainHorseCount + kAbroadHorseCount; ++h) setHorseAtStud(h, 1);
+    for (std::uint32_t s = 0; s <= kSireCount; ++s) resetSireRecord(s);
+    for (std::uint32_t m = 0; m <= kMareCount; ++m) initMareRecord(m);
+    for (std::uint32_t p = 0; p <= kPonyCount; ++p) initPonyRecord(p);
+    for (std::uint32_t a = 0; a <= kAncestorCount; ++a) initAncestor(a);
+    installPeople();
+    installBloodLines();
+}
+
+void WorldHistory::installPeople() {
+    std::vector<OwnerFixture> owners;
+    for (const OwnerEntry& o : in_.owners) {
+        OwnerFixture f;
+        f.id = o.id;
+        f.familyName = o.family;
+        f.givenName = o.given;
+        assignArray(f.crownNames, {o.crowns[0], o.crowns[1]});
+        assignArray(f.companyNames, {o.company[0], o.company[1]});
+        f.face = o.face;
+        f.sex = o.sex;
+        f.region = o.region;
+        f.namingStyle = o.style;
+        f.anyRegionTrainers = o.anyRegion != 0;
+        assignArray(f.trainers, {o.trainers[0], o.trainers[1]});
+        f.farm = o.farm;
+        f.state = o.state;
+        assignArray(f.colours, {o.colours[0], o.colours[1], o.colours[2], o.colours[3]});
+        assignArray(f.patterns, {o.patterns[0], o.patterns[1]});
+        assignArray(f.crownPositions, {o.crownPositions[0], o.crownPositions[1]});
+        f.crownRule = o.crownRule;
+        f.fame = o.fame;
+        owners.push_back(f);
+    }
+    const std::vector<std::uint8_t> ownerImage = ownerFileImage(owners);
+    fillTableFromImage<OwnerTable>(ownerImage.data(), ownerImage.size());
+
+    // A trainer who shares his family name with another trainer or an active jockey prints
+    // with the first character of his given name.
+    std::map<std::uint32_t, std::uint32_t> familyUse;
+    for (const JockeyEntry& j : in_.jockeys) {
+        if (j.retired == 0) ++familyUse[j.family];
+    }
+    for (const TrainerEntry& t : in_.trainers) ++familyUse[t.family];
+    std::vector<TrainerFixture> trainers;
+    for (const TrainerEntry& t : in_.trainers) {
+        TrainerFixture f;
+        f.id = t.id;
+        f.familyName = t.family;
+        f.givenName = t.given;
+        f.face = t.face;
+        f.skill = t.skill;
+        f.specialty = t.specialty;
+        f.region = t.region;
+        f.racePolicy = t.policy;
+        f.sex = t.sex;
+        f.initial = familyUse[t.family] > 1;
+        trainers.push_back(f);
+    }
+    const std::vector<std::uint8_t> trainerImage = trainerFileImage(trainers);
+    fillTableFromImage<TrainerTable>(trainerImage.data(), trainerImage.size());
+
+    std::vector<BreederFixture> farms;
+    for (const FarmEntry& e : in_.farms) {
+        BreederFixture f;
+        f.id = e.id;
+        f.managerFamilyName = e.managerFamily;
+        f.managerGivenName = e.managerGiven;
+        assignArray(f.nameWords, {e.words[0], e.words[1]});
+        f.face = e.face;
+        f.region = e.region;
+        f.sizeClass = e.size;
+        f.kind = e.kind;
+        f.managerSex = e.managerSex;
+        farms.push_back(f);
+    }
+    const std::vector<std::uint8_t> farmImage = breederFileImage(farms);
+    fillTableFromImage<BreederTable>(farmImage.data(), farmImage.size());
+
+    // The jockeys ride from the start: the foreign ones are handed to the yearlings that
+    // go abroad.
+    installJockeys();
+}
+
+void WorldHistory::installBloodLines() {
+    std::vector<BloodLineFixture> lines;
+    for (const LineEntry& l : in_.lines) {
+        BloodLineFixture f;
+        f.line = l.line;
+        f.codedName = l.codedName;
+        f.root = l.root;
+        f.flagA = l.flagA != 0;
+        f.speedStaminaBias = l.bias;
+        f.flagB = l.flagB != 0;
+        f.surfaceBias = l.surface;
+        f.growthBias = l.growth;
+        f.temperFlag = l.temper != 0;
+        f.finishKickFlag = l.kick != 0;
+        f.travelFlag = l.travel != 0;
+        f.earlySpeedFlag = l.early != 0;
+        f.nicks = l.nicks;
+        lines.push_back(f);
+    }
+    const std::vector<std::uint8_t> image = bloodLineFileImage(lines);
+    fillTableFromImage<BloodLineTable>(image.data(), image.size());
+    clearBloodRuleRates();
+}
+
+std::uint32_t WorldHistory::newAncestor(std::uint32_t sire, std::uint32_t dam, std::uint32_t line,
+                                        const std::array<std::uint32_t, 2>& name) {
+    for (std::uint32_t a = 0; a < kAncestorCount; ++a) {
+        if (!isUnnamedAncestor(a)) continue;
+        initAncestor(a);
+        setAncestorNameId(a, 0, name[0]);
+        setAncestorNameId(a, 1, name[1]);
+        setAncestorSireLink(a, sire);
+        setAncestorDamLink(a, dam);
+        setAncestorBloodLine(a, line);
+        return a;
+    }
+    return kUnknownAncestor;
+}
+
+// A name drawn the way the game names a new horse of that owner, sex and coat: the horse is
+// set up for a moment in a free record of its table.
+// The index of names in use takes a few thousand new names a pass; past that the world's
+// names are indexed afresh (every name given so far is stored in the tables by then).
+void WorldHistory::ensureNameRoom() {
+    if (newNameCount() >= 4000) indexNames();
+}
+
+// The names the world holds, and the ready-made names, which stay free for the horses of
+// the game's own years.
+void WorldHistory::indexNames() {
+    buildUsedNameIndex();
+    char text[64];
+    for (std::uint32_t i = 0; i < kReadyMadeNames; ++i) {
+        HorseNamePair pair;
+        readyMadeNamePair(i, &pair);
+        decodeNameToText(pair, text, sizeof text);
+        addNewName(text);
+    }
+}
+
+std::array<std::uint32_t, 2> WorldHistory::composeName(std::uint32_t base, std::uint32_t sex,
+                                                       std::uint32_t owner, bool abroad) {
+    ensureNameRoom();
+    const std::uint32_t horse = abroad ? kMainHorseCount + kAbroadHorseCount - 1 : kMainHorseCount - 1;
+    const bool wasFree = isHorseAtStud(horse) != 0;
+    std::uint8_t keep[32];
+    std::uint8_t* record = abroad ? AbroadHorseTable::record(horse - kMainHorseCount) : HorseTable::record(horse);
+    const std::uint32_t size = abroad ? AbroadHorseTable::recordSize : HorseTable::recordSize;
+    std::memcpy(keep, record, size);
+    clearHorseAtStud(horse);
+    setHorseBaseIndex(horse, base);
+    setHorseOwner(horse, owner);
+    setHorseSex(horse, sex);
+    HorseNamePair pair;
+    composeRandomName(horse, &pair);
+    char text[64];
+    decodeNameToText(pair, text, sizeof text);
+    addNewName(text);
+    std::memcpy(record, keep, size);
+    if (wasFree) setHorseAtStud(horse, 1);
+    return {pair.first, pair.second};
+}
+
+// Innate values of a founder, on the breeding scale of a stallion or a broodmare.
+void WorldHistory::drawFounderValues(std::uint32_t base, std::uint32_t line, std::uint32_t age,
+                                     bool stallion) {
+    const LineEntry& l = in_.lines[line];
+    const std::uint32_t ability = stallion ? rangeOf(45, 78) : rangeOf(28, 66);
+    std::uint32_t speed = rangeOf(45, 80);
+    std::uint32_t stamina = 120 + randomBelow(35) - std::min<std::uint32_t>(speed, 120);
+    if (l.bias == 1) speed = std::min<std::uint32_t>(speed + 8, 100);
+    if (l.bias == 2) stamina = std::min<std::uint32_t>(stamina + 8, 100);
+    stamina = std::min<std::uint32_t>(stamina, 100);
+    if (stamina > speed + 79) stamina = speed + 79;
+    setBaseHorseAbility(base, ability);
+    setBaseHorseSpeed(base, speed);
+    setBaseHorseStamina(base, stamina);
+    setBaseHorseVitalityCapCode(base, rangeOf(18, 45));
+    setBaseHorseAge(base, age);
+    setBaseHorseBloodLine(base, line);
+    const std::uint32_t c = randomBelow(100);
+    std::uint32_t coat = c < 8 ? 1 : c < 54 ? 2 : c < 70 ? 3 : c < 73 ? 4 : c < 75 ? 5 : c < 97 ? 6 : 7;
+    setBaseHorseCoatColour(base, coat);
+    setBaseHorseEarlySpeed(base, rangeOf(1, 6));
+    std::uint32_t growth = randomBelow(8);
+    if (l.growth == 1 && growth > 0) --growth;
+    if (l.growth == 2 && growth < 7) ++growth;
+    setBaseHorseGrowthType(base, growth);
+    setBaseHorseTraitA(base, rangeOf(1, 6));
+    setBaseHorseTravelTolerance(base, rangeOf(1, 6));
+    setBaseHorseFinishKick(base, rangeOf(1, 6));
+    setBaseHorseTemperament(base, randomBelow(10) < 7 ? randomBelow(2) : 2 + randomBelow(2));
+    setBaseHorseHeavyTrackAptitude(base, randomBelow(4));
+    std::uint32_t turf = randomBelow(4);
+    std::uint32_t dirt = randomBelow(4);
+    if (l.surface == 1) turf = std::max<std::uint32_t>(turf, 2);
+    if (l.surface == 2) dirt = std::max<std::uint32_t>(dirt, 2);
+    if (turf < 2 && dirt < 2) (randomBelow(2) == 0 ? turf : dirt) = 2;
+    setBaseHorseTurfAptitude(base, turf);
+    setBaseHorseDirtAptitude(base, dirt);
+    setBaseHorseFaceMarking(base, randomBelow(3));
+    for (std::uint32_t leg = 0; leg < 4; ++leg) setBaseHorseLegMarking(base, leg, randomBelow(4) == 0 ? 1 : 0);
+    setBaseHorseCarriesWeightWell(base, randomBelow(2));
+}
+
+void WorldHistory::foundHistory() {
+    indexNames();
+    const std::uint32_t lineCount = static_cast<std::uint32_t>(in_.lines.size());
+    const std::uint32_t scratchBase = kBaseHorseCount - 1;
+    std::uint32_t nextBase = 0;
+
+    // Three older generations, known by name only, so that every founder has a complete
+    // pedigree: the game's matings read an unknown ancestor as one shared by everybody.
+    // Each line has its own sires in each generation; the dams are a crowd of every line.
+    auto olderHorse = [&](std::uint32_t line, std::uint32_t sex, std::uint32_t sire, std::uint32_t dam) {
+        drawFounderValues(scratchBase, line, 10, sex == 0);
+        const bool abroad = in_.lines[line].founders[0] == 0 || randomBelow(3) == 0;
+        const auto name = composeName(scratchBase, sex, abroad ? 40 + randomBelow(10) : randomBelow(38), abroad);
+        return newAncestor(sire, dam, line, name);
+    };
+    static constexpr std::uint32_t kSiresPerLine[3] = {2, 3, 5};     // great-grand-, grand-, parents
+    static constexpr std::uint32_t kDamsOfGeneration[3] = {200, 400, 800};
+    std::vector<std::vector<std::uint32_t>> sires(lineCount);
+    std::vector<std::uint32_t> dams;
+    for (std::uint32_t generation = 0; generation < 3; ++generation) {
+        std::vector<std::vector<std::uint32_t>> nextSires(lineCount);
+        std::vector<std::uint32_t> nextDams;
+        auto pickDam = [&]() { return dams.empty() ? kUnknownAncestor : dams[randomBelow(static_cast<std::uint32_t>(dams.size()))]; };
+        auto pickSire = [&](std::uint32_t l) {
+            return sires[l].empty() ? kUnknownAncestor : sires[l][randomBelow(static_cast<std::uint32_t>(sires[l].size()))];
+        };
+        for (std::uint32_t l = 0; l < lineCount; ++l) {
+            for (std::uint32_t k = 0; k < kSiresPerLine[generation]; ++k) nextSires[l].push_back(olderHorse(l, 0, pickSire(l), pickDam()));
+        }
+        for (std::uint32_t k = 0; k < kDamsOfGeneration[generation]; ++k) {
+            const std::uint32_t l = randomBelow(lineCount);
+            nextDams.push_back(olderHorse(l, 1, pickSire(l), pickDam()));
+        }
+        sires.swap(nextSires);
+        dams.swap(nextDams);
+    }
+    std::vector<std::vector<std::uint32_t>>& oldSires = sires;
+    std::vector<std::uint32_t>& oldDams = dams;
+    initBaseHorse(scratchBase);
+
+    // Lines by their share of each region's founders.
+    auto pickLine = [&](std::uint32_t group) -> std::uint32_t {
+        std::uint32_t total = 0;
+        for (const LineEntry& l : in_.lines) total += l.founders[group];
+        if (total == 0) return randomBelow(lineCount);
+        std::uint32_t r = randomBelow(total);
+        for (std::uint32_t l = 0; l < lineCount; ++l) {
+            if (r < in_.lines[l].founders[group]) return l;
+            r -= in_.lines[l].founders[group];
+        }
+        return lineCount - 1;
+    };
+
+    // Stallions: about 95 at stud in Japan and 40 in each area abroad, every line present
+    // where its founders stand.
+    static constexpr std::uint32_t kJapanStations[] = {15, 28, 29, 19, 2, 5, 15, 28, 19, 29};
+    static constexpr std::uint32_t kStallionsAt[3] = {95, 40, 40};
+    std::uint32_t slot = 0;
+    for (std::uint32_t group = 0; group < 3; ++group) {
+        std::vector<std::uint32_t> lines;
+        for (std::uint32_t l = 0; l < lineCount; ++l) {
+            for (std::uint32_t k = 0; k < in_.lines[l].founders[group]; ++k) lines.push_back(l);
+        }
+        while (lines.size() < kStallionsAt[group]) lines.push_back(pickLine(group));
+        for (std::uint32_t l : lines) {
+            const std::uint32_t base = nextBase++;
+            const std::uint32_t age = rangeOf(5, group == 0 ? 20 : 16);
+            drawFounderValues(base, l, age, true);
+            std::uint32_t farm = 0;
+            std::uint32_t owner = randomBelow(38);
+            if (group == 0) {
+                farm = kJapanStations[randomBelow(10)];
+            } else if (group == 1) {
+                farm = 40 + randomBelow(5);
+                owner = 40 + randomBelow(4);
+            } else {
+                farm = 45 + randomBelow(5);
+                owner = 44 + randomBelow(6);
+            }
+            const auto name = composeName(base, 0, owner, group != 0);
+            const std::uint32_t a = newAncestor(oldSires[l][randomBelow(static_cast<std::uint32_t>(oldSires[l].size()))],
+                                                oldDams[randomBelow(static_cast<std::uint32_t>(oldDams.size()))], l, name);
+            resetSireRecord(slot);
+            setSireBaseHorse(slot, base);
+            setSireAncestor(slot, a);
+            setSireFarm(slot, farm);
+            setSireFeeUnits(slot, 6 + (baseHorseAbility(base) - 40) / 2 + randomBelow(8));
+            setSireBuild(slot, (baseHorseSpeed(base) < 50 ? 1 : 0) + (baseHorseStamina(base) > 50 ? 1 : 0));
+            setSireBodySize(slot, randomBelow(4));
+            setSireOriginCountry(slot, breederCountryCode(farm));
+            setSireStarts(slot, rangeOf(8, 24));
+            setSireWins(slot, rangeOf(3, 8));
+            ++slot;
+        }
+    }
+
+    // Broodmares: every slot in use, with the ages the yearly intake keeps.
+    std::vector<std::uint32_t> japanFarms;
+    for (const FarmEntry& f : in_.farms) {
+        if (f.id >= kPlayerFarm || f.kind > 1) continue;
+        // Large farms keep more mares.
+        const std::uint32_t weight = 2 + 2 * f.size + (f.id == 2 || f.id == 3 || f.id == 4 || f.id == 16 ? 4 : 0);
+        for (std::uint32_t k = 0; k < weight; ++k) japanFarms.push_back(f.id);
+    }
+    std::uint32_t mare = 0;
+    for (std::uint32_t group = 0; group < 3; ++group) {
+        for (std::uint32_t age = 5; age <= 21; ++age) {
+            for (std::uint32_t k = 0; k < founderMareCount(group, age); ++k) {
+                const std::uint32_t base = nextBase++;
+                const std::uint32_t sireLine = pickLine(group);
+                drawFounderValues(base, sireLine, age, false);
+                std::uint32_t farm = 0;
+                if (group == 0) {
+                    farm = japanFarms[randomBelow(static_cast<std::uint32_t>(japanFarms.size()))];
+                } else {
+                    farm = group == 1 ? 40 + randomBelow(5) : 45 + randomBelow(5);
+                }
+                const std::uint32_t owner = group == 0 ? randomBelow(38) : group == 1 ? 40 : 44 + randomBelow(6);
+                const auto name = composeName(base, 1, owner, group != 0);
+                const std::uint32_t a = newAncestor(oldSires[sireLine][randomBelow(static_cast<std::uint32_t>(oldSires[sireLine].size()))],
+                                                    oldDams[randomBelow(static_cast<std::uint32_t>(oldDams.size()))],
+                                                    sireLine, name);
+                initMareRecord(mare);
+                setMareBaseIndex(mare, base);
+                setMareAncestor(mare, a);
+                setMareFarm(mare, farm);
+                setMareValue(mare, age >= 16 ? 0 : 1 + baseHorseAbility(base) / 9 + randomBelow(4));
+                setMareBuild(mare, (baseHorseSpeed(base) < 50 ? 1 : 0) + (baseHorseStamina(base) > 50 ? 1 : 0));
+                setMareBodySize(mare, randomBelow(4));
+                setMareCountry(mare, breederCountryCode(farm));
+                setMareStarts(mare, rangeOf(4, 20));
+                setMareWins(mare, rangeOf(0, 4));
+                ++mare;
+            }
+        }
+    }
+    foundRacehorsesAndFoals();
+}
+
+// The racing world at the start of the history, already in its steady shape: every
+// racehorse table full by the ages and sexes the yearly rules keep, one crop of foals of
+// age 2, and this season's mares in foal. Their parents are the founders.
+void WorldHistory::foundRacehorsesAndFoals() {
+    struct Stock {
+        std::vector<std::uint32_t> sires;  // at stud
+        std::vector<std::uint32_t> mares;  // in service
+    };
+    std::array<Stock, 3> stock;
+    for (std::uint32_t s = 0; s < kSireCount; ++s) {
+        if (!isSireSlotEmpty(s)) stock[breederRegionGroup(sireFarm(s))].sires.push_back(s);
+    }
+    for (std::uint32_t m = 0; m < kMareCount; ++m) {
+        if (!isMareSlotEmpty(m)) stock[breederRegionGroup(mareFarm(m))].mares.push_back(m);
+    }
+    // A dam old enough to have foaled this horse and still in the table, and a sire who
+    // stood then.
+    auto pickDam = [&](std::uint32_t group, std::uint32_t age) {
+        const auto& mares = stock[group].mares;
+        for (std::uint32_t tries = 0; tries < 4000; ++tries) {
+            const std::uint32_t m = mares[randomBelow(static_cast<std::uint32_t>(mares.size()))];
+            const std::uint32_t at = mareAge(m);
+            if (at >= age + 5 && at <= age + 14) return m;
+        }
+        return mares[0];
+    };
+    auto pickSire = [&](std::uint32_t group, std::uint32_t age) {
+        const auto& sires = stock[group].sires;
+        for (std::uint32_t tries = 0; tries < 4000; ++tries) {
+            const std::uint32_t s = sires[randomBelow(static_cast<std::uint32_t>(sires.size()))];
+            if (sireAge(s) >= age + 4) return s;
+        }
+        return sires[0];
+    };
+    auto nextFreeBase = [] {
+        for (std::uint32_t b = 0; b < kBaseHorseCount; ++b) {
+            if (isBaseHorseFree(b)) return b;
+        }
+        return kNoBaseHorse;
+    };
+    // Innate values of a young horse of its sire's line, around the crop's mean.
+    auto drawYoungValues = [&](std::uint32_t base, std::uint32_t line, std::uint32_t age, std::uint32_t mean) {
+        drawFounderValues(base, line, age, false);
+        const std::int32_t a = static_cast<std::int32_t>(mean) + static_cast<std::int32_t>(randomBelow(25)) - 12 +
+                               static_cast<std::int32_t>(randomBelow(13)) - 6;
+        setBaseHorseAbility(base, static_cast<std::uint32_t>(std::clamp(a, 5, 95)));
+    };
+    auto setUpHorse = [&](std::uint32_t h, std::uint32_t group, std::uint32_t age, std::uint32_t sex, bool foreignBred) {
+        const std::uint32_t damGroup = foreignBred ? 1 + randomBelow(2) : group;
+        const std::uint32_t dam = pickDam(damGroup, age);
+        const std::uint32_t sire = pickSire(damGroup, age);
+        const std::uint32_t base = nextFreeBase();
+        drawYoungValues(base, sireBloodLine(sire), age, group == 0 ? 47 : 54);
+        initHorseRecord(h);
+        setHorseBaseIndex(h, base);
+        setHorseSire(h, sire);
+        setHorseDam(h, dam);
+        setHorseBreeder(h, mareFarm(dam));
+        setHorseSex(h, sex);
+        const std::uint32_t x = (mareBodySize(dam) * 25 + sireBodySize(sire) * 25 + 40) / 2 + randomBelow(20);
+        const std::uint32_t ideal = std::min<std::uint32_t>(std::max<std::uint32_t>(x - std::min<std::uint32_t>(x, randomBelow(20)), 15), 100);
+        setHorseIdealWeightCode(h, ideal);
+        setHorseBodyWeightCode(h, ideal + 5 + randomBelow(10));
+        const std::uint32_t v = (100 - std::min<std::uint32_t>(horseSpeed(h), 100) + horseStamina(h)) * 10 + 1000;
+        setHorseBuild(h, v <= 1600 ? 0 : v >= 2400 ? 2 : 1);
+        return dam;
+    };
+    static constexpr std::uint32_t kHome[5][2] = {{375, 375}, {375, 375}, {296, 254}, {139, 111}, {59, 41}};
+    static constexpr std::uint32_t kAbroad[5][2] = {{100, 100}, {100, 100}, {68, 82}, {30, 40}, {10, 20}};
+    std::uint32_t h = 0;
+    for (std::uint32_t age = 3; age <= 7; ++age) {
+        for (std::uint32_t sex = 0; sex < 2; ++sex) {
+            for (std::uint32_t k = 0; k < kHome[age - 3][sex]; ++k, ++h) {
+                const bool foreignBred = k < 26;
+                const std::uint32_t dam = setUpHorse(h, 0, age, sex, foreignBred);
+                std::uint32_t owner = randomBelow(38);
+                for (std::uint32_t o = 0; o < 38; ++o) {
+                    if (ownerFarm(o) == mareFarm(dam) && chancePercent(60)) owner = o;
+                }
+                if (foreignBred) {
+                    while (owner == 19) owner = randomBelow(38);
+                }
+                setHorseOwner(h, owner);
+                static constexpr std::uint32_t kFallback[4] = {2, 3, 4, 16};
+                setHorseRestFarm(h, foreignBred ? kFallback[randomBelow(4)] : mareFarm(dam));
+                setHorseOriginClass(h, foreignBred ? 2 : 0);
+                std::uint32_t trainer = ownerTrainer(owner, randomBelow(2));
+                if (horseAbility(h) < 45 || chancePercent(40)) trainer = (ownerRegion(owner) == 0 ? 0 : 40) + randomBelow(40);
+                setHorseTrainer(h, trainer);
+                setHorseVitality(h, horseVitalityCap(h));
+                clearHorseAtStud(h);
+                nameHorse(h);
+                // What it has won so far, by its ability among its age.
+                if (age >= 4) {
+                    const std::uint32_t a = horseAbility(h);
+                    const std::uint32_t years = age - 3;
+                    const std::uint32_t earnings = a < 35 ? randomBelow(2) * 40 : (a - 30) * (a - 30) * years / 4 + randomBelow(200);
+                    setHorseClassEarningsStored(h, earnings / 10);
+                    setHorsePrizeMoneyStored(h, std::min<std::uint32_t>(earnings * 2 + a * years * 20, 655350) / 10);
+                    setCurrentDate(11, 3, 0);
+                    setBaseHorseAge(horseBaseIndex(h), age - 1);
+                    if (earnings == 0) {
+                        setHorseClass(h, randomBelow(3) == 0 ? 0 : 2);
+                    } else {
+                        setHorseClass(h, 3);
+                        setHorseClassByEarnings(h);
+                    }
+                    setBaseHorseAge(horseBaseIndex(h), age);
+                    careers_[h].starts = 4 * years + randomBelow(6);
+                    careers_[h].wins = earnings / 400;
+                }
+            }
+        }
+    }
+    setCurrentDate(0, 0, 0);
+    // Abroad: owners and trainers of the area, jockeys of its lists.
+    std::uint32_t a = kMainHorseCount;
+    for (std::uint32_t group = 1; group <= 2; ++group) {
+        std::vector<std::uint32_t> owners;
+        for (std::uint32_t o = 40; o < 50; ++o) {
+            if ((ownerRegion(o) == 2) == (group == 1)) owners.push_back(o);
+        }
+        for (std::uint32_t age = 3; age <= 7; ++age) {
+            for (std::uint32_t sex = 0; sex < 2; ++sex) {
+                for (std::uint32_t k = 0; k < kAbroad[age - 3][sex]; ++k, ++a) {
+                    setUpHorse(a, group, age, sex, false);
+                    const std::uint32_t owner = owners[randomBelow(static_cast<std::uint32_t>(owners.size()))];
+                    setHorseOwner(a, owner);
+                    setHorseTrainer(a, ownerTrainer(owner, randomBelow(2)));
+                    clearHorseAtStud(a);
+                    nameHorse(a);
+                    if (age >= 4) {
+                        const std::uint32_t ability = horseAbility(a);
+                        setHorsePrizeMoneyStored(a, (ability * ability * (age - 3) / 6 + randomBelow(300)) / 10);
+                        careers_[a].starts = 5 * (age - 3);
+                        careers_[a].wins = ability / 20 * (age - 3);
+                    }
+                }
+            }
+        }
+    }
+    // One crop of foals, two years old; its owners found as the sales would have.
+    std::uint32_t pony = 0;
+    static constexpr std::uint32_t kFallbackFarms[4] = {2, 3, 4, 16};
+    for (std::uint32_t group = 0; group < 3; ++group) {
+        const std::uint32_t born = group == 0 ? 698 : 226;
+        for (std::uint32_t k = 0; k < born; ++k, ++pony) {
+            const std::uint32_t sex = k % 2;
+            const std::uint32_t dam = pickDam(group, 2);
+            const std::uint32_t sire = pickSire(group, 2);
+            const std::uint32_t base = nextFreeBase();
+            drawYoungValues(base, sireBloodLine(sire), 2, group == 0 ? 47 : 54);
+            initPonyRecord(pony);
+            setPonyBaseIndex(pony, base);
+            setPonyDam(pony, dam);
+            setPonySire(pony, sire);
+            setPonyBreeder(pony, mareFarm(dam));
+            setPonyFarm(pony, mareFarm(dam));
+            setPonyCountry(pony, breederCountryCode(mareFarm(dam)));
+            setPonySex(pony, sex);
+            setPonyValue(pony, std::min<std::uint32_t>(std::max<std::uint32_t>((mareValue(dam) + sireFeeUnits(sire)) / 2 * 4 / 5, 1), 63));
+            if (group == 0) {
+                setPonyOwner(pony, randomBelow(38));
+            } else if (k < 26) {
+                // The December offer's leftovers: Japanese owners and farms.
+                std::uint32_t owner = randomBelow(38);
+                while (owner == 19) owner = randomBelow(38);
+                setPonyOwner(pony, owner);
+                const std::uint32_t farm = ownerFarm(owner);
+                setPonyFarm(pony, isValidBreederId(farm) ? farm : kFallbackFarms[randomBelow(4)]);
+            } else {
+                std::uint32_t owner = 40;
+                do {
+                    owner = 40 + randomBelow(10);
+                } while ((ownerRegion(owner) == 2) != (group == 1));
+                setPonyOwner(pony, owner);
+            }
+        }
+    }
+    // This season's mares in foal: 698 in Japan, 226 in each area abroad.
+    for (std::uint32_t group = 0; group < 3; ++group) {
+        std::vector<std::uint32_t> candidates;
+        for (std::uint32_t m : stock[group].mares) {
+            if (!isMareRetired(m) && mareAge(m) >= 6 && mareAge(m) <= 15) candidates.push_back(m);
+        }
+        shuffleIds32(candidates.data(), static_cast<std::uint32_t>(candidates.size()), static_cast<std::uint32_t>(candidates.size()));
+        const std::uint32_t wanted = group == 0 ? 698 : 226;
+        for (std::uint32_t i = 0; i < wanted && i < candidates.size(); ++i) {
+            setMarePregnancy(candidates[i], 1);
+            setMareMatingSire(candidates[i], stock[group].sires[randomBelow(static_cast<std::uint32_t>(stock[group].sires.size()))]);
+        }
+    }
+}
+
+}  // namespace kit

@@ -1,0 +1,249 @@
+#include "tools/kit/WorldGenerator.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Random.h"
+#include "platform/Cp932.h"
+#include "platform/Files.h"
+#include "tools/kit/PeopleWriters.h"
+#include "tools/kit/WorldChecks.h"
+#include "tools/kit/WorldHistory.h"
+#include "world/Ancestors.h"
+#include "world/BloodLines.h"
+#include "world/Breeders.h"
+#include "world/ExtraJockeys.h"
+#include "world/HorseRecords.h"
+#include "world/Jockeys.h"
+#include "world/Mares.h"
+#include "world/Owners.h"
+#include "world/Ponies.h"
+#include "world/Sires.h"
+#include "world/Trainers.h"
+
+namespace kit {
+
+namespace {
+
+using namespace qv;
+
+bool writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (out.fail()) {
+        std::remove(path.c_str());
+        return false;
+    }
+    return true;
+}
+
+void putBig32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
+    out[at] = static_cast<std::uint8_t>(v >> 24);
+    out[at + 1] = static_cast<std::uint8_t>(v >> 16);
+    out[at + 2] = static_cast<std::uint8_t>(v >> 8);
+    out[at + 3] = static_cast<std::uint8_t>(v);
+}
+
+std::vector<std::uint8_t> twoByteTable(const char* utf8) {
+    std::string text;
+    plat::utf8ToCp932(utf8, text);
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+}  // namespace
+
+ScratchProgramFolder::ScratchProgramFolder(const WorldFiles& files) : previous_(plat::programFolder()) {
+    char pattern[] = "/tmp/qv-world-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) return;
+    path_ = pattern;
+    ok_ = true;
+    for (const auto& [name, bytes] : files) ok_ = writeBytes(path_ + "/" + name, bytes) && ok_;
+    plat::setProgramFolder(path_);
+}
+
+ScratchProgramFolder::~ScratchProgramFolder() {
+    plat::setProgramFolder(previous_);
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+}
+
+const std::vector<std::string>& worldFileNames() {
+    static const std::vector<std::string> names = {
+        "BHORSE.QVL", "HORSE.QVL",  "AHORSE.QVL", "OHORSE.QVL",  "PHORSE.QVL", "SIRE.QVL",
+        "MARE.QVL",   "PONY.QVL",   "ANCESTOR.QVL", "BLDATA.QVL", "JCDATA.QVL", "EJCDATA.QVL",
+        "OWDATA.QVL", "TRDATA.QVL", "BRDATA.QVL", "FRDATA.QVL",  "SCDATA.QVL", "NJDATA.QVL",
+        "VSDATA.QVL"};
+    return names;
+}
+
+std::vector<std::uint8_t> versusTableImage(std::uint32_t seed) {
+    // The name characters: every katakana a horse name may hold and the long vowel mark.
+    std::vector<std::uint8_t> names;
+    for (std::uint32_t code = 0x8340; code <= 0x8394; ++code) {
+        if (code == 0x837F) continue;
+        names.push_back(static_cast<std::uint8_t>(code >> 8));
+        names.push_back(static_cast<std::uint8_t>(code & 0xFF));
+    }
+    names.push_back(0x81);
+    names.push_back(0x5B);
+    // The password alphabet: the 46 plain hiragana and 20 voiced katakana.
+    const std::vector<std::uint8_t> text = twoByteTable(
+        "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん"
+        "ガギグゲゴザジズゼゾダヂヅデドバビブベボ");
+    // Sixteen scramblings of the 27 bytes of a password's record, each keeping byte 9.
+    std::vector<std::uint8_t> permutations;
+    const std::uint32_t saved = randomSeed();
+    setRandomSeed(seed ^ 0x5A5A5A5Au);
+    for (std::uint32_t k = 0; k < 16; ++k) {
+        std::vector<std::uint8_t> others;
+        for (std::uint8_t p = 0; p < 27; ++p) {
+            if (p != 9) others.push_back(p);
+        }
+        for (std::uint32_t i = static_cast<std::uint32_t>(others.size()); i > 1; --i) {
+            std::swap(others[i - 1], others[randomBelow(i)]);
+        }
+        for (std::uint8_t p = 0, j = 0; p < 27; ++p) permutations.push_back(p == 9 ? 9 : others[j++]);
+    }
+    setRandomSeed(saved);
+
+    // A packed archive whose three entries are stored plain.
+    const std::vector<const std::vector<std::uint8_t>*> entries = {&names, &text, &permutations};
+    std::vector<std::uint8_t> out(272 + 12 * entries.size(), 0);
+    for (std::uint32_t i = 0; i < 256; ++i) out[16 + i] = static_cast<std::uint8_t>(i);
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        const std::uint32_t size = static_cast<std::uint32_t>(entries[e]->size());
+        putBig32(out, 272 + 12 * e, size);
+        putBig32(out, 272 + 12 * e + 4, size);
+        putBig32(out, 272 + 12 * e + 8, static_cast<std::uint32_t>(out.size()));
+        out.insert(out.end(), entries[e]->begin(), entries[e]->end());
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> rookieFileImage(const WorldInputs& inputs) {
+    std::vector<NewJockeyFixture> rookies;
+    for (const RookieEntry& r : inputs.rookies) {
+        NewJockeyFixture f;
+        f.record = r.record;
+        f.familyName = r.family;
+        f.givenName = r.given;
+        assignArray(f.ridingSkills, {r.riding[0], r.riding[1], r.riding[2]});
+        f.region = r.centre;
+        for (std::uint32_t t = 0; t < 5; ++t) f.talents[t] = r.talents[t];
+        f.face = r.face;
+        f.sortKey = r.family < inputs.familySortKeys.size() ? inputs.familySortKeys[r.family] : 511;
+        assignArray(f.grades, {r.grades[0], r.grades[1], r.grades[2]});
+        f.pose = r.pose != 0;
+        f.sex = r.sex;
+        rookies.push_back(f);
+    }
+    // A rookie who shares a family name with another rookie prints with an initial.
+    for (NewJockeyFixture& f : rookies) {
+        for (const NewJockeyFixture& g : rookies) {
+            if (&f != &g && f.familyName == g.familyName) f.showInitial = true;
+        }
+    }
+    return newJockeyFileImage(rookies);
+}
+
+std::vector<std::uint8_t> friendsFileImage(const WorldInputs& inputs) {
+    std::vector<FriendFixture> friends;
+    for (const FriendEntry& e : inputs.friends) {
+        FriendFixture f;
+        f.index = e.index;
+        f.familyName = e.family;
+        f.givenName = e.given;
+        f.face = e.face;
+        f.sex = e.sex;
+        friends.push_back(f);
+    }
+    return friendFileImage(friends);
+}
+
+std::vector<std::uint8_t> secretariesFileImage(const WorldInputs& inputs) {
+    std::vector<SecretaryFixture> secretaries;
+    for (const SecretaryEntry& e : inputs.secretaries) {
+        SecretaryFixture f;
+        f.index = e.index;
+        f.familyName = e.family;
+        f.givenName = e.given;
+        f.pictureBase = e.portraits;
+        f.flag = e.flag != 0;
+        secretaries.push_back(f);
+    }
+    return secretaryFileImage(secretaries);
+}
+
+bool generateWorld(const WorldInputs& inputs, const RaceCatalogue& races, WorldFiles& files, std::string& error) {
+    files.clear();
+    {
+        ScratchProgramFolder folder({{"HNATTR.QVL", inputs.nameAttributeImage}});
+        if (!folder.ok()) {
+            error = "no scratch folder for the world's names";
+            return false;
+        }
+        WorldHistory history(inputs, races);
+        history.installFrame();
+        history.foundHistory();
+        for (std::uint32_t y = 0; y < inputs.settings.historyYears; ++y) history.runYear();
+        history.freeze();
+    }
+    files["BHORSE.QVL"] = tableImage<BaseHorseTable>();
+    files["HORSE.QVL"] = tableImage<HorseTable>();
+    files["AHORSE.QVL"] = tableImage<AbroadHorseTable>();
+    files["OHORSE.QVL"] = tableImage<OceaniaHorseTable>();
+    files["PHORSE.QVL"] = tableImage<PublicHorseTable>();
+    files["SIRE.QVL"] = tableImage<SireTable>();
+    files["MARE.QVL"] = tableImage<MareTable>();
+    files["PONY.QVL"] = tableImage<PonyTable>();
+    files["ANCESTOR.QVL"] = tableImage<AncestorTable>();
+    files["BLDATA.QVL"] = tableImage<BloodLineTable>();
+    files["JCDATA.QVL"] = tableImage<JockeyTable>();
+    files["EJCDATA.QVL"] = tableImage<ExtraJockeyTable>();
+    files["OWDATA.QVL"] = tableImage<OwnerTable>();
+    files["TRDATA.QVL"] = tableImage<TrainerTable>();
+    files["BRDATA.QVL"] = tableImage<BreederTable>();
+    files["FRDATA.QVL"] = friendsFileImage(inputs);
+    files["SCDATA.QVL"] = secretariesFileImage(inputs);
+    files["NJDATA.QVL"] = rookieFileImage(inputs);
+    files["VSDATA.QVL"] = versusTableImage(inputs.settings.seed);
+    const WorldCheckContext context{&inputs, &races};
+    return checkWorld(files, context, error);
+}
+
+bool writeWorldFile(const std::string& dataDir, const std::string& outPath, const std::string& name) {
+    struct Cache {
+        std::string dataDir;
+        bool made = false;
+        bool ok = false;
+        WorldFiles files;
+    };
+    static Cache cache;
+    if (!cache.made || cache.dataDir != dataDir) {
+        cache = Cache{};
+        cache.dataDir = dataDir;
+        cache.made = true;
+        WorldInputs inputs;
+        std::string error;
+        if (!readWorldInputs(dataDir, inputs, error)) {
+            std::fprintf(stderr, "qv-kit: %s\n", error.c_str());
+            return false;
+        }
+        // The race calendar the kit wrote into the same program folder, when there is one.
+        const std::string previous = plat::programFolder();
+        plat::setProgramFolder(std::filesystem::path(outPath).parent_path().string());
+        const RaceCatalogue races = raceCatalogueOfProgramFolder();
+        plat::setProgramFolder(previous);
+        cache.ok = generateWorld(inputs, races, cache.files, error);
+        if (!cache.ok) std::fprintf(stderr, "qv-kit: the world is not sound: %s\n", error.c_str());
+    }
+    if (!cache.ok) return false;
+    auto it = cache.files.find(name);
+    return it != cache.files.end() && writeBytes(outPath, it->second);
+}
+
+}  // namespace kit

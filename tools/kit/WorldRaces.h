@@ -1,0 +1,50 @@
+// The races the world's history is run over: every graded race of a season with its name,
+// grade, area, conditions, month and first prize, and the usual first prize of the lower
+// classes. Read from the kit's own race programme files through the game's loaders; when the
+// program folder holds no calendar yet, a stand-in programme of the same shape (the graded
+// race counts of each area, the fixed home GI of the calendar) is used and every race name
+// that the calendar does not fix is stored as none.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+struct CatalogueRace {
+    std::uint32_t raceId = 1562;
+    std::uint32_t nameId = 0xFFFF;
+    std::uint32_t grade = 8;    // 8 GIII, 9 GII, 10 GI
+    std::uint32_t group = 0;    // 0 home, 1 USA, 2 Europe, 3 local tracks
+    std::uint32_t age = 2;      // 0 ３歳, 1 ４歳, 2 ４歳以上, 3 ５歳以上
+    std::uint32_t sex = 0;      // 0 open, 1 colts, 2 fillies
+    std::uint32_t surface = 0;  // 0 turf, 1 dirt
+    std::uint32_t distance = 2000;
+    std::uint32_t month = 0;    // 0-11
+    std::uint32_t prize = 0;    // first prize, 10,000 yen
+    std::uint32_t rank = 744;   // priority rank, lower is more prestigious
+    bool big = false;           // one of the big races whose winners' parents gain value
+};
+
+struct RaceCatalogue {
+    bool fromCalendar = false;
+    std::vector<CatalogueRace> graded;
+    // The usual first prize of a home race of each grade 0-7 (新馬 ... オープン).
+    std::array<std::uint32_t, 8> conditionPrize{};
+    // Race name ids that exist (the calendar's names, or the ones the stand-in knows).
+    std::vector<bool> knownNames;
+
+    bool isKnownName(std::uint32_t id) const { return id < knownNames.size() && knownNames[id]; }
+};
+
+// The catalogue of the race files in the current program folder (RCDATA, RCNAME, RCOPEN,
+// RCPRIO), read through the game's loaders; false when they are missing or refused.
+bool readRaceCatalogue(RaceCatalogue& out);
+// The stand-in programme.
+RaceCatalogue standInRaceCatalogue();
+// The calendar's catalogue when the program folder holds one, else the stand-in.
+RaceCatalogue raceCatalogueOfProgramFolder();
+
+}  // namespace kit
