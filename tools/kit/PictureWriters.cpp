@@ -7,6 +7,7 @@
 #include "tools/kit/PortraitArt.h"
 #include "tools/kit/TitleArt.h"
 #include "tools/kit/ToggleBoxArt.h"
+#include "tools/kit/ProfilePictures.h"
 #include "tools/kit/ToolkitPictures.h"
 
 namespace kit {
@@ -114,6 +115,7 @@ bool buildMainGraphics(const std::string& dataFolder, std::vector<KitPicture>& p
     }
     drawn[599] = resizeGripPicture();
     drawn[600] = numberPadPicture();
+    addProfilePictures(dataFolder, drawn);
     drawn[593] = dialogueWindowPicture();
     return buildPack(dataFolder, "maingrp.tsv", "MAINGRP", 0, 691, drawn, pictures, error);
 }
