@@ -104,7 +104,7 @@ void WorldHistory::installJockeys() {
         f.careerWins = rangeOf(kPerYear[tier][0], kPerYear[tier][1]) * years;
         if (j.face == 82 && f.careerWins < 820) f.careerWins = 820 + randomBelow(120);
         f.careerG1Wins = f.careerWins * (tier >= 4 ? rangeOf(15, 35) : rangeOf(0, 8)) / 1000;
-        f.prestige = std::min<std::uint32_t>(f.careerWins / 60 + tier, 15);
+        f.prestige = std::min<std::uint32_t>(f.careerWins / 100 + tier, 15);
         if (j.face == 82) f.prestige = 15;
         f.retired = j.retired != 0;
         f.region = j.centre;
