@@ -644,6 +644,13 @@ bool checkHorseNames(const WorldCheckContext& context, std::string& detail) {
         if (!notable.insert(text).second) return fail(detail, "two stallions name the same notable offspring %s", plat::cp932ToUtf8(text).c_str());
     }
     if (horseName(288) != std::string("ダークレジェンド"_sj.c_str())) return fail(detail, "horse 288 is not named ダークレジェンド");
+    if (context.races != nullptr) {
+        for (const std::string& holder : context.races->recordHolders) {
+            if (holders.count(holder) != 0) {
+                return fail(detail, "%s bears the name of a national record holder, %s", holders[holder].c_str(), plat::cp932ToUtf8(holder).c_str());
+            }
+        }
+    }
     // The ready-made names stay free for the horses of the game's years.
     for (std::uint32_t i = 0; i < kReadyMadeNames; ++i) {
         HorseNamePair pair;

@@ -223,6 +223,7 @@ void WorldHistory::indexNames() {
         decodeNameToText(pair, text, sizeof text);
         addNewName(text);
     }
+    for (const std::string& holder : races_.recordHolders) addNewName(holder.c_str());
 }
 
 std::array<std::uint32_t, 2> WorldHistory::composeName(std::uint32_t base, std::uint32_t sex,

@@ -1,6 +1,10 @@
 #include "tools/kit/WorldRaces.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "engine/DataFile.h"
+#include "world/HorseNames.h"
 
 #include "programme/RaceData.h"
 #include "programme/RaceNames.h"
@@ -162,15 +166,37 @@ RaceCatalogue standInRaceCatalogue() {
     return out;
 }
 
+namespace {
+
+// The holders' names of JPRECORD.QVL: 276 records of 16 bytes, each starting with a name of
+// at most 13 kana codes and its terminator.
+std::vector<std::string> readRecordHolders() {
+    std::vector<std::string> holders;
+    DataFile file;
+    if (!file.openFileForRead("JPRECORD.QVL")) return holders;
+    std::vector<std::uint8_t> bytes(276 * 16);
+    const bool whole = file.dataFileSize() == static_cast<std::int64_t>(bytes.size()) &&
+                       file.readDataFile(bytes.data(), static_cast<std::uint32_t>(bytes.size())) == bytes.size();
+    file.closeDataFile();
+    if (!whole) return holders;
+    for (std::size_t r = 0; r < 276; ++r) {
+        std::uint8_t code[15] = {};
+        std::memcpy(code, bytes.data() + 16 * r, 14);
+        if (code[0] == 0) continue;
+        char text[40];
+        decodeKatakanaName(code, text, sizeof text);
+        if (std::find(holders.begin(), holders.end(), text) == holders.end()) holders.push_back(text);
+    }
+    return holders;
+}
+
+}  // namespace
+
 RaceCatalogue raceCatalogueOfProgramFolder() {
     RaceCatalogue catalogue;
-    if (readRaceCatalogue(catalogue)) {
-        for (std::uint32_t id = 1443; id <= 1455; ++id) {
-            if (id < catalogue.knownNames.size()) catalogue.knownNames[id] = true;
-        }
-        return catalogue;
-    }
-    return standInRaceCatalogue();
+    if (!readRaceCatalogue(catalogue)) catalogue = standInRaceCatalogue();
+    catalogue.recordHolders = readRecordHolders();
+    return catalogue;
 }
 
 }  // namespace kit

@@ -35,6 +35,9 @@ struct RaceCatalogue {
     std::array<std::uint32_t, 8> conditionPrize{};
     // Race name ids that exist (the calendar's names, or the ones the stand-in knows).
     std::vector<bool> knownNames;
+    // The names of the national record holders (JPRECORD.QVL), as CP932 texts: the game
+    // counts them among the names in use, so no horse of the world may take one.
+    std::vector<std::string> recordHolders;
 
     bool isKnownName(std::uint32_t id) const { return id < knownNames.size() && knownNames[id]; }
 };
