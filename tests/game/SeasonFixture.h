@@ -153,14 +153,14 @@ struct SeasonWorld {
         return addOwnHorse(id);
     }
 
-    // A race: grade, distance index (1000 m + 100 m steps), surface, age condition, entry kind.
-    static void makeRace(std::uint32_t race, std::uint32_t grade, std::uint32_t distanceIndex = 14,
+    // A race: grade, distance in metres, surface, age condition, entry kind.
+    static void makeRace(std::uint32_t race, std::uint32_t grade, std::uint32_t metres = 2400,
                          std::uint32_t surface = 0, std::uint32_t ageCondition = 2, std::uint32_t entryKind = 0) {
         std::uint8_t* record = RaceDataMem.data() + race * kRaceRecordSize;
         race_fields::NameId::set(record, static_cast<std::uint16_t>(race % kRaceNameIdCount));
         race_fields::Grade::set(record, grade);
         race_fields::PrizeClass::set(record, 19);
-        race_fields::DistanceIndex::set(record, distanceIndex);
+        race_fields::DistanceIndex::set(record, distanceIndexOfMetres(metres));
         race_fields::Surface::set(record, static_cast<std::uint16_t>(surface));
         race_fields::AgeCondition::set(record, ageCondition);
         race_fields::EntryKind::set(record, entryKind);
