@@ -109,6 +109,8 @@ protected:
         deleteFonts();
         if (main_ != 0) closeScreen(main_);
         main_ = 0;
+        // The main canvas would keep the closed screen's surface.
+        MainCanvas.attachCanvas(0, nullptr);
         freeAllMemoryBlocks();
         plat::setProgramFolder(savedProgram_);
         HeadlessFixture::TearDown();

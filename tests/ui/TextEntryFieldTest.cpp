@@ -155,6 +155,44 @@ TEST(TextEntryField, DoubleByteInsideTestCountsLeadBytesBackwards) {
     for (const auto& c : cases) EXPECT_EQ(isInsideDoubleByte(text.c_str(), c.position), c.inside) << c.position;
 }
 
+// Random edits of every kind on buffers of every small capacity: the text always ends with a
+// whole character before the last byte of the buffer, nothing past the buffer is touched, and
+// the caret stays on a character boundary inside the text.
+TEST(TextEntryField, RandomEditsKeepTheTextWholeAndInsideItsBuffer) {
+    const int keys[] = {0x08, 0x2E, 0x24, 0x23, 0x25, 0x27};
+    const std::uint16_t wide[] = {0x8341, 0x815B, 0x889F, 0x8381, 0x9FFC, 0xE040};
+    const std::uint8_t narrow[] = {'a', 'Z', '0', 0xB1, 0xDD, ' '};
+    std::uint32_t state = 12345;
+    const auto next = [&state](std::uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % n;
+    };
+    for (int capacity = 2; capacity <= 12; ++capacity) {
+        for (int round = 0; round < 40; ++round) {
+            Field field(capacity, "", 0);
+            for (int step = 0; step < 60; ++step) {
+                const std::uint32_t what = next(3);
+                if (what == 0) {
+                    insertSingleByte(narrow[next(6)]);
+                } else if (what == 1) {
+                    const std::uint16_t code = wide[next(6)];
+                    insertDoubleByte(static_cast<std::uint8_t>(code >> 8), static_cast<std::uint8_t>(code & 0xFF));
+                } else {
+                    entryKeyDown(0, keys[next(6)]);
+                }
+                const std::string text = field.text();
+                ASSERT_TRUE(field.tidy()) << capacity << " " << round << " " << step;
+                ASSERT_LE(static_cast<int>(text.size()), capacity - 1);
+                ASSERT_FALSE(isInsideDoubleByte(text.c_str(), static_cast<int>(text.size())))
+                    << "the text ends in half a character";
+                ASSERT_GE(field.caret(), 0);
+                ASSERT_LE(field.caret(), static_cast<int>(text.size()));
+                ASSERT_FALSE(isInsideDoubleByte(text.c_str(), field.caret())) << "the caret splits a character";
+            }
+        }
+    }
+}
+
 class TextEntryFieldQueueTest : public qvtest::ToolkitFixture {};
 
 TEST_F(TextEntryFieldQueueTest, CharactersComeWholeFromTheQueueAndControlsAreIgnored) {
