@@ -76,13 +76,18 @@ TEST_F(KitMainTest, BadArgumentsFailWithAMessage) {
 }
 
 TEST_F(KitMainTest, FillsANewOutputFolderFromTheKitsSources) {
+    // The build runs the whole kit; here a few quick writers show the program's plumbing.
     const fs::path data = fs::path(QV_SOURCE_DIR) / "data";
     const fs::path out = root_ / "build" / "bin";
-    KitRun run = runKit(root_, "--data " + quoted(data) + " --out " + quoted(out));
+    const std::string only = " --only FONT.QVL,HUNAME.QVL,help";
+    KitRun run = runKit(root_, "--data " + quoted(data) + " --out " + quoted(out) + only);
     EXPECT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_TRUE(fs::is_directory(out));
+    for (const char* name : {"FONT.QVL", "HUNAME.QVL", "help/index.html"}) {
+        EXPECT_TRUE(fs::is_regular_file(out / name)) << name;
+    }
+    EXPECT_FALSE(fs::exists(out / "MAINGRP.QVL")) << "only the files asked for";
     // Running again over an existing folder is fine.
-    EXPECT_EQ(runKit(root_, "--out " + quoted(out) + " --data " + quoted(data)).exitCode, 0);
+    EXPECT_EQ(runKit(root_, "--out " + quoted(out) + " --data " + quoted(data) + only).exitCode, 0);
 }
 
 }  // namespace
