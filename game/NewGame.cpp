@@ -1,14 +1,104 @@
-// Stand-in until the new game and the player's profile land (listed in docs/stand-ins.md): the
-// world is left as the start-up made it, no profile is asked, and the back end's log notes the
-// call.
 #include "game/NewGame.h"
 
-#include "platform/Platform.h"
+#include <cstdint>
+
+#include "engine/DataFile.h"
+#include "engine/GlobalBlocks.h"
+#include "game/GameState.h"
+#include "game/PlayerProfile.h"
+#include "honours/Chronicle.h"
+#include "honours/HallOfFame.h"
+#include "honours/Memorial.h"
+#include "programme/NationalRecords.h"
+#include "programme/RaceRights.h"
+#include "programme/RaceTables.h"
+#include "world/BloodLines.h"
+#include "world/FoalSlots.h"
+#include "world/HorseNames.h"
+#include "world/HorseRecords.h"
+#include "world/Owners.h"
+#include "world/PlayerRecord.h"
+#include "world/StableSlots.h"
 
 namespace qv {
 
+namespace {
+
+struct MasterFile {
+    const char* name;
+    MemoryBlock* block;
+};
+
+const MasterFile kHorseFiles[] = {
+    {"BHORSE.QVL", &BaseHorseMem}, {"HORSE.QVL", &HorseMem},       {"AHORSE.QVL", &AbroadHorseMem},
+    {"OHORSE.QVL", &OceaniaHorseMem}, {"PHORSE.QVL", &PublicHorseMem}, {"SIRE.QVL", &SireMem},
+    {"MARE.QVL", &MareMem},        {"PONY.QVL", &PonyMem},         {"ANCESTOR.QVL", &AncestorMem},
+    {"BLDATA.QVL", &BloodMem},
+};
+
+const MasterFile kPeopleFiles[] = {
+    {"JCDATA.QVL", &JockeyMem}, {"EJCDATA.QVL", &ExtraJockeyMem}, {"OWDATA.QVL", &OwnerMem},
+    {"TRDATA.QVL", &TrainerMem}, {"BRDATA.QVL", &BreederMem},    {"FRDATA.QVL", &FriendMem},
+};
+
+// The block's full size asked from the file, into the block's first byte; false when the file
+// does not open.
+bool readMasterFile(const MasterFile& master) {
+    DataFile file;
+    if (!file.openFileForRead(master.name)) return false;
+    if (master.block->isAllocated()) file.readDataFile(master.block->data(), master.block->size());
+    file.closeDataFile();
+    return true;
+}
+
+}  // namespace
+
+void loadMasterHorseFiles() {
+    for (const MasterFile& master : kHorseFiles) {
+        if (!readMasterFile(master)) return;
+    }
+    // Reached only when BLDATA.QVL, the last of the group, was read.
+    clearBloodRuleRates();
+}
+
+void loadMasterPeopleFiles() {
+    for (const MasterFile& master : kPeopleFiles) {
+        if (!readMasterFile(master)) return;
+    }
+}
+
+void resetWorld() {
+    loadMasterHorseFiles();
+    for (std::uint32_t id = 0; id < kHorseIdCount; ++id) {
+        if (isHorseAtStud(id) == 0 && isMainOrAbroadHorseId(id)) resetHorseGrowthAdjustment(id);
+    }
+    loadMasterPeopleFiles();
+    clearPlayerCrownNames();
+    clearClubCrownNames();
+    hideClubName();
+    loadNationalRecords();
+    clearMemorialHall();
+    // The result history, and the classic winners of the tables afresh: both are saved with a
+    // game, so a game played before must not leave its own behind.
+    loadNewGameRaceTables();
+    newGameState();
+    newGameInitPlayer();
+    clearUserHorseNames();
+    resetAllOwnHorseSlots();
+    resetAllOwnFoalSlots();
+    clearAllRaceRights();
+    clearEventDoneSet();
+    clearEntryTopicSet();
+    clearChronicle();
+    clearNewYearHonour();
+    // The hall of fame is saved with a game as well; a new game starts it empty instead of
+    // keeping the horses of the game played before (whose ids now name other horses).
+    clearHallOfFame();
+}
+
 int startNewGame() {
-    if (plat::hasBackend()) plat::backend().log("stand-in startNewGame");
+    resetWorld();
+    askPlayerProfile();
     return 1;
 }
 

@@ -1,14 +1,119 @@
-// Stand-in until saving and loading land (listed in docs/stand-ins.md): no slot list is shown
-// and nothing is loaded, as when the player backs out of the list; the back end's log notes
-// the call.
 #include "game/SaveLoad.h"
 
-#include "platform/Platform.h"
+#include <cstring>
+
+#include "engine/Application.h"
+#include "engine/DataFile.h"
+#include "engine/Format.h"
+#include "game/GameState.h"
+#include "platform/SjisLiteral.h"
+#include "ui/ChoiceList.h"
+#include "ui/GameMessageReader.h"
+#include "ui/MessageWindow.h"
+#include "world/FriendsAndSecretaries.h"
+#include "world/PlayerRecord.h"
 
 namespace qv {
 
+using namespace plat::literals;
+
+namespace {
+
+constexpr MessageNumber kAskOverwrite = 29050;
+constexpr MessageNumber kAskSaveEmpty = 29051;
+constexpr MessageNumber kSaved = 29052;
+constexpr MessageNumber kSaveFailedMessage = 29055;
+constexpr std::uint32_t kLoadFace = 403;
+constexpr std::uint32_t kSlotListRows = 10;
+
+// Copies a name text of at most capacity - 1 bytes, stopping at its terminator, so that a
+// damaged record never makes the row read on.
+void appendBounded(char* out, std::size_t& used, std::size_t room, const std::uint8_t* text,
+                   std::size_t capacity) {
+    for (std::size_t i = 0; i + 1 < capacity && text[i] != 0 && used + 1 < room; ++i) {
+        out[used++] = static_cast<char>(text[i]);
+    }
+    out[used] = '\0';
+}
+
+}  // namespace
+
+const char* drawSaveSlotRow(std::uint32_t slot) {
+    static char row[128];
+    if (slotExists(slot) == 0) {
+        return formatString(row, "%y セーブされていません"_sj.c_str(), slot + 1);
+    }
+    // The row needs only the game state and the player's record at the start of part A.
+    std::uint8_t head[GameStateRecord::kSize + PlayerRecord::kSize] = {};
+    DataFile file;
+    if (file.openFileForRead(saveFileName(slot, 0))) {
+        file.readDataFileAt(kSaveHeaderSize, head, sizeof head);
+        file.closeDataFile();
+    }
+    const std::uint8_t* state = head;
+    const std::uint8_t* player = head + GameStateRecord::kSize;
+
+    char name[20];
+    std::size_t used = 0;
+    name[0] = '\0';
+    appendBounded(name, used, sizeof name, player + PlayerRecordLayout::kFamilyName, 9);
+    appendBounded(name, used, sizeof name, player + PlayerRecordLayout::kGivenName, 9);
+    const std::uint32_t secretary = PlayerRecordLayout::Secretary::get(player);
+    return formatString(row, "%y %-12s %-12s %4u年%y月%w週"_sj.c_str(), slot + 1, name, secretaryName(secretary),
+                        GameStateLayout::YearCounter::get(state) % 10000 + 1, DateWord::Month::get(state) + 1,
+                        DateWord::Week::get(state) + 1);
+}
+
+std::uint32_t chooseSaveSlot() {
+    const int chosen = runChoiceList(
+        kSaveSlotCount, [](std::uint32_t i) { return drawSaveSlotRow(i); }, 1, mainWindowHandle(), 0, kSlotListRows,
+        0);
+    return static_cast<std::uint32_t>(chosen);
+}
+
+int saveCommand() {
+    for (;;) {
+        const std::uint32_t slot = chooseSaveSlot();
+        if (slot >= kSaveSlotCount) return kSaveCancelled;
+        openMessageWindow(currentSecretaryPortrait(), nullptr, mainWindowHandle());
+        const MessageNumber question = slotExists(slot) != 0 ? kAskOverwrite : kAskSaveEmpty;
+        if (askInMessageWindow(messageText(question), 1) == 0) {
+            closeMessageWindow();
+            continue;
+        }
+        printMessage("セーブ中です。"_sj.c_str(), 1, 0);
+        const bool saved = saveSlot(slot) != 0;
+        // A failed save says so: the player must not leave believing the game is kept.
+        printMessage(messageText(saved ? kSaved : kSaveFailedMessage), 1, 1);
+        closeMessageWindow();
+        return saved ? kSaveDone : kSaveFailed;
+    }
+}
+
+std::uint32_t chooseLoadSlot() {
+    char text[128];
+    for (;;) {
+        const std::uint32_t slot = chooseSaveSlot();
+        if (slotExists(slot) != 0) {
+            formatString(text, "%w番セーブファイルをロードします。\nよろしいですか？"_sj.c_str(), slot + 1);
+            if (askYesNoOnce(kLoadFace, text, mainWindowHandle()) != 0) return slot;
+            continue;
+        }
+        if (slot >= kSaveSlotCount) return kSaveSlotCount;
+        formatString(text, "%w番セーブファイルにはセーブされていません。"_sj.c_str(), slot + 1);
+        showMessageOnce(kLoadFace, text, mainWindowHandle());
+    }
+}
+
 int loadCommand() {
-    if (plat::hasBackend()) plat::backend().log("stand-in loadCommand");
+    const std::uint32_t slot = chooseLoadSlot();
+    if (slot >= kSaveSlotCount) return 0;
+    if (loadSlot(slot) != 0) return 1;
+    // The files are there but hold no game that can be played: the running state is kept
+    // and the title shows its menu again.
+    char text[128];
+    formatString(text, "%w番セーブファイルは壊れているため、ロードできませんでした。"_sj.c_str(), slot + 1);
+    showMessageOnce(kLoadFace, text, mainWindowHandle());
     return 0;
 }
 

@@ -1,9 +1,35 @@
-// Saving and loading the game in the five save slots.
+// Saving and loading the game in the five save slots: the slot list with its rows, the save
+// command of the system menu and the load command of the title menu. The files themselves are
+// in game/SaveFile.h.
 #pragma once
+
+#include <cstdint>
+
+#include "game/SaveFile.h"
 
 namespace qv {
 
-// The slot list of loading: 1 when a slot was chosen, confirmed and loaded, else 0.
+// What saveCommand did.
+enum SaveResult : int {
+    kSaveCancelled = 0,  // the slot list was left without a slot
+    kSaveDone = 1,
+    kSaveFailed = 2,     // the player was told; the slot holds what it held before
+};
+
+// The row of the slot list: "n name secretary year month week" of the game in the slot, or
+// "n セーブされていません" when the slot holds no sound save. One static buffer.
+const char* drawSaveSlotRow(std::uint32_t slot);
+// The slot list: the chosen slot 0-4, or a value above 4 when it was cancelled.
+std::uint32_t chooseSaveSlot();
+
+// The slot list, the question whether to save there, the save and its report.
+int saveCommand();
+
+// The slot list of loading until a slot holding a save is confirmed: the slot 0-4, or 5
+// when the list was cancelled.
+std::uint32_t chooseLoadSlot();
+// The slot list of loading: 1 when a slot was chosen, confirmed and loaded, else 0. A slot
+// that cannot be loaded is reported and leaves the running game as it was.
 int loadCommand();
 
 }  // namespace qv

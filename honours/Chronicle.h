@@ -8,6 +8,9 @@
 
 namespace qv {
 
+// A new game: the whole chronicle (ChronologicalDataMem) zero.
+void clearChronicle();
+
 // Writes the chronicle entry of the player's win count (a multiple of 1000).
 void recordPlayerWinMilestone(std::uint32_t winCount);
 

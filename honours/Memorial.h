@@ -9,4 +9,7 @@ namespace qv {
 
 bool isMemorialSlotUsed(std::uint32_t slot);
 
+// A new game: every slot 0-30 free, and the used bit of each of its 216 race rows clear.
+void clearMemorialHall();
+
 }  // namespace qv

@@ -9,4 +9,8 @@ namespace qv {
 // periods or for another kind.
 std::uint32_t currentRightRace(std::uint32_t kind);
 
+// Empties the four lists of RaceRightMem (0x0F00 in every place) and clears each kind's flag
+// of the main table's racing horses; a new game runs it.
+void clearAllRaceRights();
+
 }  // namespace qv

@@ -1,7 +1,8 @@
 // Stand-in until the stable and farm management subsystem lands (listed in
-// docs/stand-ins.md): the home screen is a plain backdrop with the status header and one
-// choice, "次の週へ", that ends the weekday. The weekly update and the remembered
-// selections work as the real screen's do; no base events, visits or buttons.
+// docs/stand-ins.md): the home screen is a plain backdrop with the status header and two
+// choices: "次の週へ", that ends the weekday, and "システム", the system menu (which may end
+// the game). The weekly update and the remembered selections work as the real screen's do; no
+// base events, visits or buttons.
 #include "stable/HomeScreen.h"
 
 #include "engine/Application.h"
@@ -9,6 +10,7 @@
 #include "engine/TextCanvas.h"
 #include "game/GameHelpers.h"
 #include "game/GameState.h"
+#include "game/SystemMenu.h"
 #include "game/WeeklyUpdate.h"
 #include "platform/Platform.h"
 #include "platform/SjisLiteral.h"
@@ -87,9 +89,10 @@ void homeLoop() {
                  currentWeek() + 1, playerMoney());
     logLine(line);
 
-    static const char* const rows[] = {"次の週へ"_sj.c_str()};
+    static const char* const rows[] = {"次の週へ"_sj.c_str(), "システム"_sj.c_str()};
     for (;;) {
-        const int choice = askChoice(1, rows, 0, mainWindowHandle(), 0, 10, 0);
+        const int choice = askChoice(2, rows, 0, mainWindowHandle(), 0, 10, 0);
+        if (choice == 1) systemMenu();
         if (choice == 0 || isGameOver() != 0) break;
     }
     closeHomeScreen(1);

@@ -626,9 +626,11 @@ void releaseUserHorseName(std::uint32_t id) {
 }
 
 void clearUserHorseNames() {
+    // Every byte, not just each name's first: the block is saved whole, and a new game must not
+    // carry the names of the game played before in its save.
     for (std::uint32_t slot = 0; slot < kUserNameSlots; ++slot) {
         std::uint8_t* at = userSlot(slot);
-        if (at != nullptr) at[0] = 0;
+        if (at != nullptr) std::memset(at, 0, kUserNameBytes);
     }
 }
 

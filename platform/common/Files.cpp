@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -167,6 +168,30 @@ std::string resolveGamePath(const std::string& name, bool forCreate) {
     return path;
 }
 
+bool replaceFile(const std::string& from, const std::string& to) {
+    if (from.empty() || to.empty()) return false;
+    if (::rename(from.c_str(), to.c_str()) != 0) return false;
+    // The rename itself lives in the folder: sync it so that the new name survives a crash.
+    std::size_t slash = to.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : to.substr(0, slash));
+    int fd;
+    do {
+        fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    return true;
+}
+
+bool removeFile(const std::string& path) {
+    if (path.empty()) return false;
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
+    return ::unlink(path.c_str()) == 0;
+}
+
 File::~File() { close(); }
 
 bool File::open(const std::string& path, FileAccess access) {
@@ -242,6 +267,24 @@ std::int64_t File::size() {
     struct stat info;
     if (::fstat(fd_, &info) != 0) return -1;
     return static_cast<std::int64_t>(info.st_size);
+}
+
+bool File::flush() {
+    if (fd_ < 0) return false;
+    int result;
+    do {
+        result = ::fsync(fd_);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+bool File::closeChecked() {
+    if (fd_ < 0) return false;
+    // A failed close may be the only report of a lost write (network file systems); the
+    // descriptor is gone either way, so it is not retried.
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result == 0;
 }
 
 void File::close() {

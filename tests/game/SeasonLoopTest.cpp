@@ -116,8 +116,9 @@ TEST_F(SeasonRunTest, ABankruptDecemberStillHoldsTheYearEndAndThenTheSeasonEnds)
 }
 
 TEST_F(SeasonRunTest, AWeekdayLoadedFromASaveDoesNotRunTheWeeklyUpdateAgain) {
-    // The stand-in home screen's one choice, "次の週へ", lies in the middle of the screen.
-    startScreen("wait 500\nclick 400 256\nwait 500\nclick 400 256\n");
+    // The stand-in home screen's first choice, "次の週へ", lies just above the middle of the
+    // screen (システム below it).
+    startScreen("wait 500\nclick 400 240\nwait 500\nclick 400 240\n");
     setCurrentDate(2, 1, 0);
     setOptionFlag10(0);
     for (std::uint32_t group = 0; group < 16; ++group) setGroupWeather(group, 0, 3);

@@ -22,6 +22,13 @@ void setUserDataFolder(const std::string& folder);
 // missing last component keeps the game's spelling.
 std::string resolveGamePath(const std::string& name, bool forCreate);
 
+// Puts the file at `from` in place of `to` in one step (rename within a folder, so a reader
+// finds either the old file or the new one, never a mix) and makes the folder's entry
+// durable; false when the rename fails.
+bool replaceFile(const std::string& from, const std::string& to);
+// Removes a file (not a folder); false when it is not there or cannot be removed.
+bool removeFile(const std::string& path);
+
 enum class FileAccess { Write = 0, Read = 1, ReadWrite = 2, None = 3 };
 
 // A thin owner of one open file.
@@ -43,6 +50,10 @@ public:
     // origin 0 start, 1 current, 2 end; returns the new position or -1.
     std::int64_t seek(std::int64_t distance, int origin);
     std::int64_t size();
+    // Makes what was written durable on the disk (fsync); false when that fails.
+    bool flush();
+    // Closes; false when the system reports that written data could not be kept.
+    bool closeChecked();
     void close();
 
 private:

@@ -1,0 +1,351 @@
+#include "game/SaveFile.h"
+
+#include <cstring>
+#include <string>
+
+#include "engine/DataFile.h"
+#include "engine/GlobalBlocks.h"
+#include "engine/Random.h"
+#include "game/GameState.h"
+#include "platform/Files.h"
+#include "programme/RaceKey.h"
+#include "programme/ResultHistory.h"
+#include "programme/WeeklyRaceSlots.h"
+#include "world/FoalSlots.h"
+#include "world/HorseRecords.h"
+#include "world/PlayerRecord.h"
+#include "world/StableSlots.h"
+
+namespace qv {
+
+namespace {
+
+// One stretch of a part: the game-state record, the player's record, or bytes of a block.
+enum class ItemKind { GameState, Player, Block };
+
+struct SaveItem {
+    ItemKind kind;
+    MemoryBlock* block;
+    std::uint32_t offset;
+    std::uint32_t size;
+};
+
+// One yearly plane of the result history.
+constexpr std::uint32_t kResultPlaneBytes = kRaceSlotCount * kResultRecordSize;
+static_assert(kResultPlaneBytes == 497'568);
+
+constexpr SaveItem block(MemoryBlock& b, std::uint32_t size) { return {ItemKind::Block, &b, 0, size}; }
+constexpr SaveItem plane(std::uint32_t index) {
+    return {ItemKind::Block, &ResultMem, index * kResultPlaneBytes, kResultPlaneBytes};
+}
+
+constexpr SaveItem kPartAItems[] = {
+    {ItemKind::GameState, nullptr, 0, GameStateRecord::kSize},
+    {ItemKind::Player, nullptr, 0, PlayerRecord::kSize},
+    block(BaseHorseMem, kBaseHorseMemSize),
+    block(HorseMem, kHorseMemSize),
+    block(AbroadHorseMem, kAbroadHorseMemSize),
+    block(PublicHorseMem, kPublicHorseMemSize),
+    block(OceaniaHorseMem, kOceaniaHorseMemSize),
+    block(SireMem, kSireMemSize),
+    block(MareMem, kMareMemSize),
+    block(PonyMem, kPonyMemSize),
+    block(AncestorMem, kAncestorMemSize),
+    block(BloodMem, kBloodMemSize),
+    block(BloodRuleRateMem, kBloodRuleRateMemSize),
+    block(UserHorseNameMem, kUserHorseNameMemSize),
+    block(UserHorseMem, kUserHorseMemSize),
+    block(UserPonyMem, kUserPonyMemSize),
+    block(RaceRightMem, kRaceRightMemSize),
+    block(CommendationMem, kCommendationMemSize),
+    block(MemoraiHorseMem, kMemoraiHorseMemSize),
+    block(JockeyMem, kJockeyMemSize),
+    block(ExtraJockeyMem, kExtraJockeyMemSize),
+    block(TrainerMem, kTrainerMemSize),
+    block(BreederMem, kBreederMemSize),
+    block(OwnerMem, kOwnerMemSize),
+    block(FriendMem, kFriendMemSize),
+    block(RaceEntryMem, kRaceEntryMemSize),
+    block(ThreeAgeWinHorseMem, kThreeAgeWinHorseMemSize),
+    block(JapanRecordDataMem, kJapanRecordDataMemSize),
+    block(ChronologicalDataMem, kChronologicalDataMemSize),
+    plane(0),
+};
+constexpr SaveItem kPartBItems[] = {plane(1), plane(2)};
+constexpr SaveItem kPartCItems[] = {plane(3), plane(4)};
+
+struct PartItems {
+    const SaveItem* items;
+    std::size_t count;
+};
+
+constexpr PartItems partItems(std::uint32_t part) {
+    switch (part) {
+        case 0: return {kPartAItems, std::size(kPartAItems)};
+        case 1: return {kPartBItems, std::size(kPartBItems)};
+        default: return {kPartCItems, std::size(kPartCItems)};
+    }
+}
+
+constexpr std::uint32_t itemsSize(std::uint32_t part) {
+    std::uint32_t total = kSaveHeaderSize;
+    const PartItems p = partItems(part);
+    for (std::size_t i = 0; i < p.count; ++i) total += p.items[i].size;
+    return total;
+}
+
+// The format is fixed: the block sizes must add up to the sizes of the files.
+static_assert(std::size(kPartAItems) == 30);
+static_assert(kResultMemSize == 5 * kResultPlaneBytes);
+
+// The bytes of an item in the running game; null when its block is not there whole.
+std::uint8_t* itemBytes(const SaveItem& item) {
+    switch (item.kind) {
+        case ItemKind::GameState: return gameState().bytes;
+        case ItemKind::Player: return playerRecord().bytes;
+        case ItemKind::Block:
+            if (!item.block->isAllocated() || item.block->size() < item.offset + item.size) return nullptr;
+            return item.block->data() + item.offset;
+    }
+    return nullptr;
+}
+
+// --- Validity tests ------------------------------------------------------------------
+
+bool isKeyNoneOrRest(RaceKey key) { return isValidRaceKey(key) || isRaceKeyNone(key) || isPastureRestKey(key); }
+bool isHorseOrNone(std::uint32_t id) { return isValidHorseId(id) || id == kNoHorse; }
+
+// A text field holds its terminator inside its capacity.
+bool isTerminated(const std::uint8_t* bytes, std::size_t offset, std::size_t capacity) {
+    return std::memchr(bytes + offset, 0, capacity) != nullptr;
+}
+
+bool arePlayerTextsTerminated() {
+    using L = PlayerRecordLayout;
+    const std::uint8_t* p = playerRecord().bytes;
+    struct Text {
+        std::size_t offset;
+        std::size_t capacity;
+    };
+    static constexpr Text kTexts[] = {
+        {L::kFamilyName, 9},      {L::kGivenName, 9},       {L::kAddressForm, 17},
+        {L::kFarmName, 13},       {L::kCrownNames, 11},     {L::kCrownNames + 11, 11},
+        {L::kClubName, 17},       {L::kClubCrownNames, 11}, {L::kClubCrownNames + 11, 11},
+    };
+    for (const Text& t : kTexts) {
+        if (!isTerminated(p, t.offset, t.capacity)) return false;
+    }
+    return true;
+}
+
+bool areHorseKeysValid() {
+    for (std::uint32_t id = 0; id < kFirstOceaniaHorseId; ++id) {
+        if (!isKeyNoneOrRest(static_cast<RaceKey>(horseNextRace(id)))) return false;
+        if (!isKeyNoneOrRest(static_cast<RaceKey>(horseLatestResult(id)))) return false;
+    }
+    return true;
+}
+
+SaveFault checkResultHistory() {
+    if (!ResultMem.isAllocated() || ResultMem.size() < kResultMemSize) return SaveFault::None;
+    for (std::uint32_t record = 0; record < kResultPlaneCount * kRaceSlotCount; ++record) {
+        const std::uint8_t* r = ResultMem.data() + record * kResultRecordSize;
+        for (std::uint32_t place = 0; place < kResultPlaces; ++place) {
+            if (!isHorseOrNone(result_fields::Horse::get(r + 2 * place))) return SaveFault::ResultRunner;
+            const RaceKey link = static_cast<RaceKey>(result_fields::PreviousRace::get(r + 2 * place));
+            if (!isKeyNoneOrRest(link)) return SaveFault::ResultLink;
+        }
+    }
+    return SaveFault::None;
+}
+
+// --- Files ---------------------------------------------------------------------------
+
+// Removes what a failed save left behind.
+void removeTemporaryFiles(const std::array<std::string, kSavePartCount>& temporary) {
+    for (const std::string& path : temporary) {
+        if (!path.empty()) plat::removeFile(path);
+    }
+}
+
+bool writeWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    plat::File file;
+    if (!file.create(path)) return false;
+    const auto size = static_cast<std::uint32_t>(bytes.size());
+    const bool written = file.write(bytes.data(), size) == size && file.flush();
+    const bool closed = file.closeChecked();
+    return written && closed;
+}
+
+}  // namespace
+
+std::uint32_t savePartSize(std::uint32_t part) {
+    switch (part) {
+        case 0: return kSavePartASize;
+        case 1: return kSavePartBSize;
+        case 2: return kSavePartCSize;
+        default: return 0;
+    }
+}
+
+static_assert(itemsSize(0) == kSavePartASize);
+static_assert(itemsSize(1) == kSavePartBSize);
+static_assert(itemsSize(2) == kSavePartCSize);
+
+const char* saveFileName(std::uint32_t slot, std::uint32_t part) {
+    static char name[] = "SAVEDATA\\SVDATA1A.QVL";
+    name[15] = static_cast<char>('1' + (slot < kSaveSlotCount ? slot : 0));
+    name[16] = static_cast<char>('A' + (part < kSavePartCount ? part : 0));
+    return name;
+}
+
+const char* saveHeaderText(std::uint32_t part) {
+    static char header[kSaveHeaderSize] = "QVL SAVEDATAA";
+    header[12] = static_cast<char>('A' + (part < kSavePartCount ? part : 0));
+    return header;
+}
+
+void captureSaveImage(SaveImage& image) {
+    for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
+        std::vector<std::uint8_t>& bytes = image.parts[part];
+        bytes.assign(savePartSize(part), 0);
+        std::memcpy(bytes.data(), saveHeaderText(part), kSaveHeaderSize);
+        std::uint32_t at = kSaveHeaderSize;
+        const PartItems p = partItems(part);
+        for (std::size_t i = 0; i < p.count; ++i) {
+            // A block that is not there (never in the game) is saved as zeros.
+            if (const std::uint8_t* from = itemBytes(p.items[i])) std::memcpy(bytes.data() + at, from, p.items[i].size);
+            at += p.items[i].size;
+        }
+    }
+}
+
+void applySaveImage(const SaveImage& image) {
+    if (!isSaveImageSound(image)) return;
+    for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
+        const std::vector<std::uint8_t>& bytes = image.parts[part];
+        std::uint32_t at = kSaveHeaderSize;
+        const PartItems p = partItems(part);
+        for (std::size_t i = 0; i < p.count; ++i) {
+            if (std::uint8_t* to = itemBytes(p.items[i])) std::memcpy(to, bytes.data() + at, p.items[i].size);
+            at += p.items[i].size;
+        }
+    }
+}
+
+bool isSavePartSound(std::uint32_t part, const std::uint8_t* bytes, std::size_t size) {
+    return part < kSavePartCount && bytes != nullptr && size == savePartSize(part) &&
+           std::memcmp(bytes, saveHeaderText(part), kSaveHeaderSize) == 0;
+}
+
+bool isSaveImageSound(const SaveImage& image) {
+    for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
+        if (!isSavePartSound(part, image.parts[part].data(), image.parts[part].size())) return false;
+    }
+    return true;
+}
+
+SaveFault checkLoadedGame() {
+    if (currentMonth() > 11 || currentDayPhase() > kSundayRaceDay) return SaveFault::Date;
+    if (!arePlayerTextsTerminated()) return SaveFault::PlayerText;
+    if (!isHorseOrNone(homeHorse())) return SaveFault::HomeHorse;
+    for (std::uint32_t slot = 0; slot < kStableSlotCount; ++slot) {
+        if (!isHorseOrNone(ownHorseId(slot))) return SaveFault::StableSlot;
+        // Position 0 of a plan is the horse's next race, tested with the horses below.
+        for (std::uint32_t i = 1; i < kRacePlanPositions; ++i) {
+            if (!isKeyNoneOrRest(ownHorsePlannedRace(slot, i))) return SaveFault::StablePlan;
+        }
+    }
+    for (std::uint32_t slot = 0; slot < kFoalSlotCount; ++slot) {
+        if (!isValidPonyId(ownFoalId(slot)) && ownFoalId(slot) != kNoPony) return SaveFault::FoalSlot;
+    }
+    if (!areHorseKeysValid()) return SaveFault::HorseRaceKey;
+    return checkResultHistory();
+}
+
+int slotExists(std::uint32_t slot) {
+    if (slot >= kSaveSlotCount) return 0;
+    for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
+        DataFile file;
+        if (!file.openFileForRead(saveFileName(slot, part))) return 0;
+        std::uint8_t header[kSaveHeaderSize];
+        if (file.dataFileSize() != savePartSize(part) || file.readDataFile(header, kSaveHeaderSize) != kSaveHeaderSize ||
+            std::memcmp(header, saveHeaderText(part), kSaveHeaderSize) != 0) {
+            return 0;
+        }
+    }
+    return 1;
+}
+
+bool readSaveImage(std::uint32_t slot, SaveImage& image) {
+    if (slot >= kSaveSlotCount) return false;
+    for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
+        std::vector<std::uint8_t>& bytes = image.parts[part];
+        bytes.clear();
+        DataFile file;
+        if (!file.openFileForRead(saveFileName(slot, part))) return false;
+        const std::uint32_t size = savePartSize(part);
+        if (file.dataFileSize() != size) return false;
+        bytes.resize(size);
+        if (file.readDataFile(bytes.data(), size) != size) return false;
+        if (!isSavePartSound(part, bytes.data(), bytes.size())) return false;
+    }
+    return true;
+}
+
+bool writeSaveImage(std::uint32_t slot, const SaveImage& image) {
+    if (slot >= kSaveSlotCount || !isSaveImageSound(image)) return false;
+    std::array<std::string, kSavePartCount> finalPath;
+    std::array<std::string, kSavePartCount> temporary;
+    for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
+        finalPath[part] = plat::resolveGamePath(saveFileName(slot, part), true);
+        if (finalPath[part].empty()) {
+            removeTemporaryFiles(temporary);
+            return false;
+        }
+        temporary[part] = finalPath[part] + ".tmp";
+        if (!writeWholeFile(temporary[part], image.parts[part])) {
+            removeTemporaryFiles(temporary);
+            return false;
+        }
+    }
+    // Every part is on the disk: only now do they take the old parts' places. A rename within
+    // one folder does not fail for want of space, so the slot is not left half replaced in
+    // practice; should one fail all the same, the save is reported as failed.
+    for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
+        if (!plat::replaceFile(temporary[part], finalPath[part])) {
+            removeTemporaryFiles(temporary);
+            return false;
+        }
+        temporary[part].clear();
+    }
+    return true;
+}
+
+int saveSlot(std::uint32_t slot) {
+    if (slot >= kSaveSlotCount) return 0;
+    setSavedSeed(randomSeed());
+    SaveImage image;
+    captureSaveImage(image);
+    return writeSaveImage(slot, image) ? 1 : 0;
+}
+
+int loadSlot(std::uint32_t slot) {
+    SaveImage staged;
+    if (!readSaveImage(slot, staged)) return 0;
+    // The tests read the game through the world's own accessors, so the staged game is put in
+    // place for them and the former one comes back when they fail.
+    SaveImage former;
+    captureSaveImage(former);
+    applySaveImage(staged);
+    if (checkLoadedGame() != SaveFault::None) {
+        applySaveImage(former);
+        return 0;
+    }
+    setRandomSeed(savedSeed());
+    setSoundOn(static_cast<std::uint32_t>(isSoundOn()));
+    setMusicOn(static_cast<std::uint32_t>(isMusicOn()));
+    return 1;
+}
+
+}  // namespace qv

@@ -1,0 +1,92 @@
+// The save files: five slots of three parts each (SVDATA1A.QVL ... SVDATA5C.QVL under
+// SAVEDATA, which is the user's data folder). A part is a 14-byte header followed by the
+// game-state record, the player's record and the world tables that change during play, byte
+// for byte as they lie in memory, so the layout below is the file format.
+//
+// A save never overwrites a part in place: the three parts are written whole to temporary
+// files, each checked byte for byte and flushed, and only when all three are on the disk do
+// they replace the old parts. A load reads the three parts whole into a staging image, checks
+// their headers and exact sizes, and replaces the running game only when they are sound and
+// the game they hold passes the validity tests of its ids, texts and race-key chains.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace qv {
+
+inline constexpr std::uint32_t kSaveSlotCount = 5;
+inline constexpr std::uint32_t kSavePartCount = 3;
+inline constexpr std::uint32_t kSaveHeaderSize = 14;
+inline constexpr std::uint32_t kSavePartASize = 1'201'444;
+inline constexpr std::uint32_t kSavePartBSize = 995'150;
+inline constexpr std::uint32_t kSavePartCSize = 995'150;
+
+// The exact size of part 0-2; 0 for another part.
+std::uint32_t savePartSize(std::uint32_t part);
+
+// "SAVEDATA\SVDATAnX.QVL" of slot 0-4 and part 0-2, in a static buffer that the next call
+// overwrites; slot and part are kept to their ranges.
+const char* saveFileName(std::uint32_t slot, std::uint32_t part);
+// "QVL SAVEDATAA" with the part's letter, in a static buffer (its NUL is the 14th byte of
+// the header).
+const char* saveHeaderText(std::uint32_t part);
+
+// The three parts of one save, each exactly its size once filled.
+struct SaveImage {
+    std::array<std::vector<std::uint8_t>, kSavePartCount> parts;
+};
+
+// Fills the image from the running game. Part A carries the random generator's seed: the
+// caller stores it first (setSavedSeed).
+void captureSaveImage(SaveImage& image);
+// Copies the image into the running game's record and blocks; the image must be sound.
+void applySaveImage(const SaveImage& image);
+
+// Whether bytes are a sound part: its exact size and its own header.
+bool isSavePartSound(std::uint32_t part, const std::uint8_t* bytes, std::size_t size);
+bool isSaveImageSound(const SaveImage& image);
+
+// What the validity tests of a loaded game found first.
+enum class SaveFault {
+    None,
+    Date,          // a month above 11 or a day phase above 2
+    PlayerText,    // a text of the player's record without its terminator
+    HomeHorse,     // the horse shown at home is neither a horse nor none
+    StableSlot,    // a stable slot holds neither a horse nor none
+    StablePlan,    // a planned race is neither a race key, none nor rest
+    FoalSlot,      // a foal slot holds neither a foal nor none
+    HorseRaceKey,  // a horse's next race or latest result is not a key, none or rest
+    ResultRunner,  // a runner of the result history is neither a horse nor none
+    ResultLink,    // a link of a horse's chain of results is neither a key nor none
+};
+
+// The validity tests, run on the running game (a load applies the staged image, tests it
+// and puts the former game back when it fails).
+SaveFault checkLoadedGame();
+
+// --- Files --------------------------------------------------------------------------
+
+// 1 when slot < 5 and each of the three parts opens, has its exact size and begins with its
+// own header.
+int slotExists(std::uint32_t slot);
+
+// Reads the three parts of the slot whole; false when one is missing, short or long, or has
+// a wrong header (the image is then incomplete and must not be applied).
+bool readSaveImage(std::uint32_t slot, SaveImage& image);
+// Writes the image as the slot's three parts: each to a temporary file beside it, every
+// count checked and flushed; then the three replace the old parts. False when anything
+// failed before the replacement, in which case the old parts are untouched and the
+// temporary files are removed.
+bool writeSaveImage(std::uint32_t slot, const SaveImage& image);
+
+// The running game into the slot: 1 when all three parts were written, else 0 (the slot then
+// holds what it held before).
+int saveSlot(std::uint32_t slot);
+// The slot into the running game: 1 when it was read, sound and valid; the seed and the sound
+// options then follow the loaded game. 0 leaves the running game as it was.
+int loadSlot(std::uint32_t slot);
+
+}  // namespace qv

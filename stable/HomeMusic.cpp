@@ -1,0 +1,25 @@
+#include "stable/HomeMusic.h"
+
+#include "game/GameState.h"
+#include "programme/RaceData.h"
+#include "programme/RaceKey.h"
+#include "world/Finders.h"
+#include "world/HorseRecords.h"
+
+namespace qv {
+
+namespace {
+
+std::uint32_t runsG1ThisWeek(std::uint32_t horse) {
+    const RaceKey key = static_cast<RaceKey>(horseNextRace(horse));
+    return isValidRaceKey(key) && raceKeyMonth(key) == currentMonth() && raceKeyWeek(key) == currentWeek() &&
+                   isG1Race(raceOfKey(key))
+               ? 1u
+               : 0u;
+}
+
+}  // namespace
+
+std::uint32_t ownHorseRunsG1ThisWeek() { return findStableHorses(0, runsG1ThisWeek, nullptr) > 0 ? 1u : 0u; }
+
+}  // namespace qv

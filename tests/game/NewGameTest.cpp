@@ -1,0 +1,195 @@
+// The world reset of a new game: the master blocks read whole from the kit's files, the saved
+// tables back to their new-game values, a missing master file ending its group, and a second
+// new game after one was played.
+#include "game/NewGame.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "engine/GlobalBlocks.h"
+#include "events/EventTable.h"
+#include "game/GameState.h"
+#include "game/SaveFile.h"
+#include "tests/game/WorldFixture.h"
+#include "world/Ancestors.h"
+#include "world/HorseNames.h"
+#include "world/Owners.h"
+#include "world/HorseRecords.h"
+#include "world/PlayerRecord.h"
+#include "world/StableSlots.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Master {
+    const char* file;
+    MemoryBlock* block;
+};
+
+const Master kMasters[] = {
+    {"BHORSE.QVL", &BaseHorseMem}, {"HORSE.QVL", &HorseMem},         {"AHORSE.QVL", &AbroadHorseMem},
+    {"OHORSE.QVL", &OceaniaHorseMem}, {"PHORSE.QVL", &PublicHorseMem}, {"SIRE.QVL", &SireMem},
+    {"MARE.QVL", &MareMem},        {"PONY.QVL", &PonyMem},           {"ANCESTOR.QVL", &AncestorMem},
+    {"BLDATA.QVL", &BloodMem},     {"JCDATA.QVL", &JockeyMem},       {"EJCDATA.QVL", &ExtraJockeyMem},
+    {"OWDATA.QVL", &OwnerMem},     {"TRDATA.QVL", &TrainerMem},      {"BRDATA.QVL", &BreederMem},
+    {"FRDATA.QVL", &FriendMem},    {"JPRECORD.QVL", &JapanRecordDataMem}, {"Result.QVL", &ResultMem},
+};
+
+constexpr std::uint32_t kHorseRecordSize = 30;
+constexpr std::uint32_t kAbroadRecordSize = 24;
+
+class NewGameTest : public qvtest::WorldFixture {
+protected:
+    // What a block must hold after the reset: its file, with the growth adjustment of every
+    // main and abroad racehorse not at stud zeroed, the player's and the club's crown names
+    // and the club's company name none, and the player's first two colours 0. The sire-line
+    // numbers of the ancestors are the new game's own (numbered from the stallions, as the
+    // game-state tests check), so they are not compared.
+    static std::vector<std::uint8_t> expectedBlock(const Master& m, const fs::path& folder) {
+        std::vector<std::uint8_t> bytes = readFile(folder / m.file);
+        if (m.block == &AncestorMem && bytes.size() == m.block->size()) {
+            for (std::uint32_t a = 0; a < kAncestorCount; ++a) {
+                ancestor_fields::Number::set(bytes.data() + 10 * a,
+                                             ancestor_fields::Number::get(AncestorMem.data() + 10 * a));
+            }
+        }
+        if (m.block == &OwnerMem && bytes.size() == m.block->size()) {
+            std::uint8_t* player = bytes.data() + 30 * kPlayerOwnerId;
+            std::uint8_t* club = bytes.data() + 30 * kClubOwnerId;
+            for (std::uint8_t* owner : {player, club}) {
+                owner_fields::CrownName0::set(owner, 0xFFFF);
+                owner_fields::CrownName1::set(owner, 0xFFFF);
+            }
+            owner_fields::CompanyName0::set(club, 0xFFFF);
+            owner_fields::CompanyName1::set(club, 0xFFFF);
+            owner_fields::Colour1::set(player, 0);
+            owner_fields::Colour2::set(player, 0);
+        }
+        if (m.block == &HorseMem) {
+            for (std::uint32_t id = 0; id < kMainHorseCount; ++id) {
+                std::uint8_t* r = bytes.data() + id * kHorseRecordSize;
+                if ((r[26] & 0x01) == 0) r[27] = 0;
+            }
+        }
+        if (m.block == &AbroadHorseMem) {
+            for (std::uint32_t i = 0; i < kAbroadHorseCount; ++i) {
+                std::uint8_t* r = bytes.data() + i * kAbroadRecordSize;
+                if ((r[11] & 0x80) == 0) r[22] = 0;
+            }
+        }
+        return bytes;
+    }
+
+    // A program folder of links to the kit's files, without those left out and with the
+    // replacements written as files of their own.
+    fs::path programFolderWith(const std::vector<std::string>& leftOut,
+                               const std::map<std::string, std::vector<std::uint8_t>>& replaced) {
+        const fs::path made = folder() / "program";
+        fs::create_directories(made);
+        for (const auto& entry : fs::directory_iterator(QV_PROGRAM_DIR)) {
+            const std::string name = entry.path().filename().string();
+            if (std::find(leftOut.begin(), leftOut.end(), name) != leftOut.end()) continue;
+            if (replaced.count(name) != 0) {
+                writeFile(made / name, replaced.at(name));
+            } else {
+                fs::create_symlink(entry.path(), made / name);
+            }
+        }
+        return made;
+    }
+};
+
+TEST_F(NewGameTest, TheMasterBlocksEqualTheKitsFilesAndThePlayerStartsWith200000) {
+    resetWorld();
+    for (const Master& m : kMasters) {
+        const std::vector<std::uint8_t> expected = expectedBlock(m, QV_PROGRAM_DIR);
+        ASSERT_EQ(expected.size(), m.block->size()) << m.file << " is the image of its block";
+        EXPECT_TRUE(blockBytes(*m.block) == expected) << m.file;
+    }
+    EXPECT_EQ(blockBytes(BloodRuleRateMem), std::vector<std::uint8_t>(kBloodRuleRateMemSize, 0));
+    EXPECT_EQ(playerMoney(), 200'000u);
+    EXPECT_EQ(homeHorse(), kNoHorse);
+    EXPECT_EQ(blockBytes(ChronologicalDataMem), std::vector<std::uint8_t>(kChronologicalDataMemSize, 0));
+    EXPECT_EQ(blockBytes(UserHorseNameMem), std::vector<std::uint8_t>(kUserHorseNameMemSize, 0));
+    for (std::uint32_t slot = 0; slot < kStableSlotCount; ++slot) EXPECT_EQ(ownHorseId(slot), kNoHorse);
+    EXPECT_EQ(newYearHonourHorse(), 31u);
+    EXPECT_EQ(newYearHonourJockey(), 240u);
+    EXPECT_EQ(newYearHonourRace(), 1562u);
+}
+
+TEST_F(NewGameTest, OnlyRacehorsesNotAtStudLoseTheirGrowthAdjustment) {
+    std::vector<std::uint8_t> horses = readFile(fs::path(QV_PROGRAM_DIR) / "HORSE.QVL");
+    std::uint8_t* atStud = horses.data() + 5 * kHorseRecordSize;
+    std::uint8_t* racing = horses.data() + 6 * kHorseRecordSize;
+    atStud[26] |= 0x01;
+    atStud[27] = 7;
+    racing[26] &= static_cast<std::uint8_t>(~0x01);
+    racing[27] = 0xF7;  // -9
+    plat::setProgramFolder(programFolderWith({}, {{"HORSE.QVL", horses}}).string());
+    resetWorld();
+    EXPECT_EQ(HorseMem.data()[5 * kHorseRecordSize + 27], 7) << "a horse at stud keeps its file's value";
+    EXPECT_EQ(HorseMem.data()[6 * kHorseRecordSize + 27], 0);
+}
+
+TEST_F(NewGameTest, AMissingMasterFileEndsItsGroupOnly) {
+    for (MemoryBlock* b : {&PonyMem, &AncestorMem, &BloodMem, &BloodRuleRateMem}) std::memset(b->data(), 0x5A, b->size());
+    const fs::path program = programFolderWith({"PONY.QVL"}, {});
+    plat::setProgramFolder(program.string());
+    resetWorld();
+    for (MemoryBlock* b : {&PonyMem, &AncestorMem, &BloodMem, &BloodRuleRateMem}) {
+        EXPECT_EQ(blockBytes(*b), std::vector<std::uint8_t>(b->size(), 0x5A)) << "kept its former contents";
+    }
+    for (const Master& m : kMasters) {
+        if (m.block == &PonyMem || m.block == &AncestorMem || m.block == &BloodMem) continue;
+        EXPECT_TRUE(blockBytes(*m.block) == expectedBlock(m, program)) << m.file << " was read all the same";
+    }
+}
+
+// A second new game after a game was played: everything a save holds is back to what the
+// first new game had.
+TEST_F(NewGameTest, ASecondNewGamePutsEverySavedTableBack) {
+    resetWorld();
+    SaveImage fresh;
+    captureSaveImage(fresh);
+
+    setPlayerMoney(1);
+    setPlayerFamilyName("A");
+    setCurrentDate(7, 3, kSundayRaceDay);
+    setEventDone(11, 13, 1);
+    setHorseGrowthAdjustment(0, 50);
+    stable_slot_columns::Horse::set(0, 12);
+    std::memset(UserHorseNameMem.data(), 0x33, 64);
+    std::memset(ChronologicalDataMem.data(), 0x44, 64);
+    MemoraiHorseMem.data()[4 + 2] |= 0x80;  // memorial slot 0 used
+    RaceRightMem.data()[0] = 3;
+    RaceRightMem.data()[1] = 0;
+    for (MemoryBlock* b : {&JockeyMem, &HorseMem, &PonyMem, &ResultMem, &JapanRecordDataMem, &BloodRuleRateMem,
+                           &ThreeAgeWinHorseMem}) {
+        b->data()[10] ^= 0xFF;
+    }
+    setNewYearHonour(3, 4, 5);
+
+    resetWorld();
+    SaveImage again;
+    captureSaveImage(again);
+    for (std::uint32_t p = 0; p < kSavePartCount; ++p) {
+        ASSERT_EQ(again.parts[p].size(), fresh.parts[p].size());
+        // The seed word of the game state is written by the save alone.
+        std::size_t firstDifference = 0;
+        while (firstDifference < again.parts[p].size() &&
+               again.parts[p][firstDifference] == fresh.parts[p][firstDifference]) {
+            ++firstDifference;
+        }
+        EXPECT_EQ(firstDifference, again.parts[p].size()) << "part " << p << " differs at byte " << firstDifference;
+    }
+    EXPECT_EQ(playerMoney(), 200'000u);
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,335 @@
+// The save files: where every table lies in the three parts and their exact sizes, the round
+// trip of a game through a slot, the rows of the slot list, saves that cannot be written
+// (the older save stays whole) and loads of damaged slots (the running game stays whole).
+#include "game/SaveFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "engine/GlobalBlocks.h"
+#include "engine/Random.h"
+#include "engine/SoundManager.h"
+#include "game/GameState.h"
+#include "game/NewGame.h"
+#include "game/SaveLoad.h"
+#include "platform/SjisLiteral.h"
+#include "tests/game/WorldFixture.h"
+#include "world/FriendsAndSecretaries.h"
+#include "world/PlayerRecord.h"
+
+namespace qv {
+namespace {
+
+using namespace plat::literals;
+namespace fs = std::filesystem;
+
+constexpr std::uint32_t kPlane = 497'568;
+
+class SaveFileTest : public qvtest::WorldFixture {
+protected:
+    fs::path part(std::uint32_t slot, std::uint32_t p) const {
+        const std::string name = saveFileName(slot, p);
+        return saveFolder() / name.substr(name.find('\\') + 1);
+    }
+    std::vector<std::vector<std::uint8_t>> slotFiles(std::uint32_t slot) const {
+        return {readFile(part(slot, 0)), readFile(part(slot, 1)), readFile(part(slot, 2))};
+    }
+    static SaveImage running() {
+        SaveImage image;
+        captureSaveImage(image);
+        return image;
+    }
+    // Changes bytes of part A of the slot on the disk.
+    void patchPartA(std::uint32_t slot, std::uint32_t offset, std::initializer_list<std::uint8_t> bytes) {
+        std::vector<std::uint8_t> a = readFile(part(slot, 0));
+        ASSERT_LE(offset + bytes.size(), a.size());
+        std::copy(bytes.begin(), bytes.end(), a.begin() + offset);
+        writeFile(part(slot, 0), a);
+    }
+};
+
+TEST_F(SaveFileTest, NamesAndHeadersCarryTheSlotAndThePart) {
+    EXPECT_STREQ(saveFileName(0, 0), "SAVEDATA\\SVDATA1A.QVL");
+    EXPECT_STREQ(saveFileName(4, 2), "SAVEDATA\\SVDATA5C.QVL");
+    EXPECT_STREQ(saveFileName(2, 1), "SAVEDATA\\SVDATA3B.QVL");
+    EXPECT_STREQ(saveHeaderText(0), "QVL SAVEDATAA");
+    EXPECT_STREQ(saveHeaderText(2), "QVL SAVEDATAC");
+}
+
+// Each table filled with its own byte must show up at the place the format gives it, from its
+// first to its last byte.
+TEST_F(SaveFileTest, EveryTableLiesWhereTheFormatPutsItAndThePartsHaveTheirExactSizes) {
+    struct Place {
+        const char* what;
+        std::uint8_t* bytes;
+        std::uint32_t size;
+        std::uint32_t offset;
+    };
+    auto b = [](MemoryBlock& block) { return block.data(); };
+    const Place places[] = {
+        {"game state", gameState().bytes, 816, 14},
+        {"player", playerRecord().bytes, 1046, 830},
+        {"BaseHorseMem", b(BaseHorseMem), 89'670, 1'876},
+        {"HorseMem", b(HorseMem), 72'030, 91'546},
+        {"AbroadHorseMem", b(AbroadHorseMem), 31'224, 163'576},
+        {"PublicHorseMem", b(PublicHorseMem), 3'014, 194'800},
+        {"OceaniaHorseMem", b(OceaniaHorseMem), 80, 197'814},
+        {"SireMem", b(SireMem), 10'108, 197'894},
+        {"MareMem", b(MareMem), 29'604, 208'002},
+        {"PonyMem", b(PonyMem), 23'010, 237'606},
+        {"AncestorMem", b(AncestorMem), 256'010, 260'616},
+        {"BloodMem", b(BloodMem), 1'792, 516'626},
+        {"BloodRuleRateMem", b(BloodRuleRateMem), 768, 518'418},
+        {"UserHorseNameMem", b(UserHorseNameMem), 8'316, 519'186},
+        {"UserHorseMem", b(UserHorseMem), 4'402, 527'502},
+        {"UserPonyMem", b(UserPonyMem), 3'526, 531'904},
+        {"RaceRightMem", b(RaceRightMem), 74, 535'430},
+        {"CommendationMem", b(CommendationMem), 78, 535'504},
+        {"MemoraiHorseMem", b(MemoraiHorseMem), 85'120, 535'582},
+        {"JockeyMem", b(JockeyMem), 3'744, 620'702},
+        {"ExtraJockeyMem", b(ExtraJockeyMem), 2'750, 624'446},
+        {"TrainerMem", b(TrainerMem), 2'184, 627'196},
+        {"BreederMem", b(BreederMem), 816, 629'380},
+        {"OwnerMem", b(OwnerMem), 1'530, 630'196},
+        {"FriendMem", b(FriendMem), 24, 631'726},
+        {"RaceEntryMem", b(RaceEntryMem), 3'456, 631'750},
+        {"3AgeWinHorseMem", b(ThreeAgeWinHorseMem), 250, 635'206},
+        {"JapanRecordDataMem", b(JapanRecordDataMem), 4'416, 635'456},
+        {"ChronologicalDataMem", b(ChronologicalDataMem), 64'004, 639'872},
+    };
+    std::uint8_t tag = 1;
+    for (const Place& p : places) std::memset(p.bytes, tag++, p.size);
+    for (std::uint32_t plane = 0; plane < 5; ++plane) std::memset(ResultMem.data() + plane * kPlane, 100 + plane, kPlane);
+
+    ASSERT_EQ(saveSlot(0), 1);
+    const auto files = slotFiles(0);
+    ASSERT_EQ(files[0].size(), 1'201'444u);
+    ASSERT_EQ(files[1].size(), 995'150u);
+    ASSERT_EQ(files[2].size(), 995'150u);
+
+    tag = 1;
+    for (const Place& p : places) {
+        EXPECT_EQ(files[0][p.offset], tag) << p.what << " first byte";
+        EXPECT_EQ(files[0][p.offset + p.size - 1], tag) << p.what << " last byte";
+        ++tag;
+    }
+    const struct {
+        std::uint32_t file;
+        std::uint32_t offset;
+        std::uint8_t plane;
+    } planes[] = {{0, 703'876, 0}, {1, 14, 1}, {1, 14 + kPlane, 2}, {2, 14, 3}, {2, 14 + kPlane, 4}};
+    for (const auto& p : planes) {
+        EXPECT_EQ(files[p.file][p.offset], 100 + p.plane) << "plane " << int(p.plane);
+        EXPECT_EQ(files[p.file][p.offset + kPlane - 1], 100 + p.plane) << "plane " << int(p.plane);
+    }
+    for (std::uint32_t p = 0; p < 3; ++p) {
+        EXPECT_EQ(std::memcmp(files[p].data(), saveHeaderText(p), 14), 0) << "header of part " << p;
+    }
+}
+
+TEST_F(SaveFileTest, SaveLoadSaveGivesIdenticalFilesAndTheGameComesBackWhole) {
+    resetWorld();
+    setPlayerMoney(123'456);
+    setCurrentDate(5, 2, kWeekday);
+    setRandomSeed(0x1234'5678);
+    setSoundOn(0);
+    setMusicOn(1);
+    ASSERT_EQ(saveSlot(2), 1);
+    const SaveImage saved = running();
+
+    // Another game in memory: the load must replace all of it.
+    resetWorld();
+    setPlayerMoney(5);
+    setCurrentDate(0, 0, kWeekday);
+    setRandomSeed(99);
+    setSoundOn(1);
+    ASSERT_EQ(loadSlot(2), 1);
+    EXPECT_EQ(playerMoney(), 123'456u);
+    EXPECT_EQ(currentMonth(), 5u);
+    EXPECT_EQ(currentWeek(), 2u);
+    EXPECT_EQ(randomSeed(), 0x1234'5678u) << "the random sequence goes on from the saved seed";
+    EXPECT_EQ(soundManager().effectsOn, 0) << "effects follow the loaded option";
+    EXPECT_EQ(running().parts, saved.parts);
+
+    ASSERT_EQ(saveSlot(3), 1);
+    EXPECT_EQ(slotFiles(3), slotFiles(2));
+}
+
+TEST_F(SaveFileTest, ANewGamePassesTheValidityTests) {
+    resetWorld();
+    EXPECT_EQ(checkLoadedGame(), SaveFault::None);
+}
+
+TEST_F(SaveFileTest, SlotRowsShowTheSavedGameOrThatNothingIsSaved) {
+    for (std::uint32_t slot = 0; slot < 5; ++slot) {
+        EXPECT_EQ(slotExists(slot), 0);
+    }
+    EXPECT_STREQ(drawSaveSlotRow(0), "１ セーブされていません"_sj.c_str());
+    EXPECT_STREQ(drawSaveSlotRow(4), "５ セーブされていません"_sj.c_str());
+
+    resetWorld();
+    setPlayerFamilyName("ヤマダ"_sj.c_str());
+    setPlayerGivenName("タロウ"_sj.c_str());
+    setCurrentSecretary(1);
+    GameStateLayout::YearCounter::set(gameState().bytes, 10'000);
+    setCurrentDate(3, 2, kWeekday);
+    ASSERT_EQ(saveSlot(1), 1);
+    // The row reads the file, not the running game.
+    setPlayerFamilyName("スズキ"_sj.c_str());
+    setCurrentDate(0, 0, kWeekday);
+
+    EXPECT_EQ(slotExists(1), 1);
+    const std::string row = drawSaveSlotRow(1);
+    EXPECT_EQ(row.rfind("２ ヤマダタロウ"_sj.c_str(), 0), 0u) << row;
+    EXPECT_NE(row.find(secretaryName(1)), std::string::npos) << row;
+    EXPECT_NE(row.find("   1年４月３週"_sj.c_str()), std::string::npos) << "the year wraps at 10000: " << row;
+}
+
+TEST_F(SaveFileTest, APartWithAWrongHeaderOrSizeMakesTheSlotEmptyAndItsLoadChangesNothing) {
+    resetWorld();
+    ASSERT_EQ(saveSlot(0), 1);
+    const auto good = slotFiles(0);
+    setPlayerMoney(777);
+    const SaveImage before = running();
+
+    const struct {
+        const char* what;
+        std::uint32_t part;
+        std::function<void(std::vector<std::uint8_t>&)> damage;
+    } cases[] = {
+        {"part B's header names part A", 1, [](auto& f) { f[12] = 'A'; }},
+        {"part B's header lacks its NUL", 1, [](auto& f) { f[13] = 'X'; }},
+        {"part C is a byte short", 2, [](auto& f) { f.pop_back(); }},
+        {"part A is a byte long", 0, [](auto& f) { f.push_back(0); }},
+        {"part C is empty", 2, [](auto& f) { f.clear(); }},
+    };
+    for (const auto& c : cases) {
+        auto damaged = good[c.part];
+        c.damage(damaged);
+        writeFile(part(0, c.part), damaged);
+        EXPECT_EQ(slotExists(0), 0) << c.what;
+        EXPECT_STREQ(drawSaveSlotRow(0), "１ セーブされていません"_sj.c_str()) << c.what;
+        EXPECT_EQ(loadSlot(0), 0) << c.what;
+        EXPECT_EQ(running().parts, before.parts) << c.what << ": nothing of the slot was loaded";
+        writeFile(part(0, c.part), good[c.part]);
+    }
+    fs::remove(part(0, 1));
+    EXPECT_EQ(slotExists(0), 0) << "a missing part";
+    EXPECT_EQ(loadSlot(0), 0);
+    EXPECT_EQ(running().parts, before.parts);
+}
+
+// Saved ids, texts and race keys are outside input: a slot whose game fails a validity test is
+// refused whole and the running game stays as it was.
+TEST_F(SaveFileTest, AGameFailingAValidityTestIsRefusedWhole) {
+    resetWorld();
+    ASSERT_EQ(saveSlot(0), 1);
+    const auto good = slotFiles(0);
+    setPlayerMoney(4321);
+    const SaveImage before = running();
+
+    constexpr std::uint32_t kDateWord = 14 + 4;
+    constexpr std::uint32_t kPlayer = 830;
+    constexpr std::uint32_t kStable = 527'502;
+    constexpr std::uint32_t kFoals = 531'904;
+    constexpr std::uint32_t kHorses = 91'546;
+    constexpr std::uint32_t kResults = 703'876;
+    const std::uint8_t month = good[0][kDateWord];
+    const struct {
+        const char* what;
+        SaveFault fault;
+        std::uint32_t offset;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"month 12", SaveFault::Date, kDateWord, {static_cast<std::uint8_t>((month & 0xF0) | 12)}},
+        {"day phase 3", SaveFault::Date, kDateWord, {static_cast<std::uint8_t>(month | 0xC0)}},
+        {"family name without its NUL", SaveFault::PlayerText, kPlayer, std::vector<std::uint8_t>(9, 'A')},
+        {"club name without its NUL", SaveFault::PlayerText, kPlayer + 748, std::vector<std::uint8_t>(17, 'B')},
+        {"home horse 4096", SaveFault::HomeHorse, kPlayer + 78, {0x00, 0x10}},
+        {"stable slot horse 3841", SaveFault::StableSlot, kStable, {0x01, 0x0F}},
+        {"planned race 0xFFFD", SaveFault::StablePlan, kStable + 54, {0xFD, 0xFF}},
+        {"foal slot 2301", SaveFault::FoalSlot, kFoals, {0xFD, 0x08}},
+        {"next race 0xFFFD", SaveFault::HorseRaceKey, kHorses + 22, {0xFD, 0xFF}},
+        {"latest result in month 13", SaveFault::HorseRaceKey, kHorses + 30 * 7 + 24, {0x00, 0xD0}},
+        {"result runner 3841", SaveFault::ResultRunner, kResults + 2 * 5, {0x01, 0x0F}},
+        {"result link 0xFFFD", SaveFault::ResultLink, kResults + 146 * 9 + 32, {0xFD, 0xFF}},
+    };
+    for (const auto& c : cases) {
+        auto a = good[0];
+        std::copy(c.bytes.begin(), c.bytes.end(), a.begin() + c.offset);
+        writeFile(part(0, 0), a);
+        SaveImage staged;
+        ASSERT_TRUE(readSaveImage(0, staged)) << c.what;
+        applySaveImage(staged);
+        EXPECT_EQ(checkLoadedGame(), c.fault) << c.what;
+        applySaveImage(before);
+
+        EXPECT_EQ(loadSlot(0), 0) << c.what;
+        EXPECT_EQ(running().parts, before.parts) << c.what << ": the running game changed";
+    }
+    writeFile(part(0, 0), good[0]);
+    EXPECT_EQ(loadSlot(0), 1);
+}
+
+class FailedSaveTest : public SaveFileTest {
+protected:
+    void SetUp() override {
+        SaveFileTest::SetUp();
+        resetWorld();
+        setPlayerMoney(1000);
+        ASSERT_EQ(saveSlot(0), 1);
+        older_ = slotFiles(0);
+        setPlayerMoney(2000);
+    }
+    void expectOlderSaveIntact() {
+        for (std::uint32_t p = 0; p < 3; ++p) {
+            ASSERT_FALSE(fs::is_symlink(part(0, p))) << "a temporary file took the place of part " << p;
+        }
+        EXPECT_EQ(slotFiles(0), older_);
+        for (std::uint32_t p = 0; p < 3; ++p) {
+            fs::path tmp = part(0, p);
+            tmp += ".tmp";
+            EXPECT_FALSE(fs::is_symlink(tmp) || fs::is_regular_file(tmp)) << tmp << " was left behind";
+        }
+        EXPECT_EQ(loadSlot(0), 1);
+        EXPECT_EQ(playerMoney(), 1000u);
+    }
+    std::vector<std::vector<std::uint8_t>> older_;
+};
+
+TEST_F(FailedSaveTest, APartThatCannotBeCreatedLeavesTheOlderSaveWhole) {
+    fs::path blocked = part(0, 1);
+    blocked += ".tmp";
+    fs::create_directory(blocked);  // part B cannot be written, after part A was
+    EXPECT_EQ(saveSlot(0), 0);
+    fs::remove(blocked);
+    expectOlderSaveIntact();
+}
+
+TEST_F(FailedSaveTest, AShortWriteLeavesTheOlderSaveWhole) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    fs::path full = part(0, 2);
+    full += ".tmp";
+    fs::create_symlink("/dev/full", full);  // the disk fills while part C is written
+    EXPECT_EQ(saveSlot(0), 0);
+    expectOlderSaveIntact();
+}
+
+TEST_F(FailedSaveTest, AFolderThatCannotBeMadeFailsTheSave) {
+    const fs::path file = folder() / "not-a-folder";
+    writeFile(file, {1});
+    const std::string saved = plat::userDataFolder();
+    plat::setUserDataFolder((file / "quorvel").string());
+    EXPECT_EQ(saveSlot(0), 0);
+    EXPECT_EQ(slotExists(0), 0);
+    plat::setUserDataFolder(saved);
+    expectOlderSaveIntact();
+}
+
+}  // namespace
+}  // namespace qv

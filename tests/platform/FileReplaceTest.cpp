@@ -1,0 +1,85 @@
+// Replacing a file in one step and removing one: what a save relies on to put its parts in
+// place only once they are whole on the disk.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/Files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class FileReplaceTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/qv-replace-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    fs::path write(const char* name, const std::string& text) {
+        plat::File file;
+        EXPECT_TRUE(file.create((root_ / name).string()));
+        EXPECT_EQ(file.write(text.data(), static_cast<std::uint32_t>(text.size())), text.size());
+        EXPECT_TRUE(file.flush());
+        EXPECT_TRUE(file.closeChecked());
+        EXPECT_FALSE(file.isOpen());
+        return root_ / name;
+    }
+
+    fs::path root_;
+};
+
+TEST_F(FileReplaceTest, TheNewFileTakesTheOldOnesPlaceWhole) {
+    const fs::path old = write("PART.QVL", "old contents");
+    const fs::path fresh = write("PART.QVL.tmp", "new");
+    EXPECT_TRUE(plat::replaceFile(fresh.string(), old.string()));
+    EXPECT_EQ(readText(old), "new");
+    EXPECT_FALSE(fs::exists(fresh));
+
+    const fs::path another = write("OTHER.tmp", "made anew");
+    EXPECT_TRUE(plat::replaceFile(another.string(), (root_ / "NEW.QVL").string())) << "no file to replace";
+    EXPECT_EQ(readText(root_ / "NEW.QVL"), "made anew");
+}
+
+TEST_F(FileReplaceTest, AMissingSourceReplacesNothing) {
+    const fs::path old = write("PART.QVL", "kept");
+    EXPECT_FALSE(plat::replaceFile((root_ / "absent.tmp").string(), old.string()));
+    EXPECT_FALSE(plat::replaceFile("", old.string()));
+    EXPECT_EQ(readText(old), "kept");
+}
+
+TEST_F(FileReplaceTest, RemovingTakesFilesAndLinksButNeverFolders) {
+    const fs::path file = write("a.tmp", "x");
+    EXPECT_TRUE(plat::removeFile(file.string()));
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_FALSE(plat::removeFile(file.string())) << "nothing left to remove";
+
+    const fs::path target = write("target", "y");
+    fs::create_symlink(target, root_ / "link.tmp");
+    EXPECT_TRUE(plat::removeFile((root_ / "link.tmp").string()));
+    EXPECT_TRUE(fs::exists(target)) << "the link went, not what it pointed at";
+
+    fs::create_directory(root_ / "folder.tmp");
+    EXPECT_FALSE(plat::removeFile((root_ / "folder.tmp").string()));
+    EXPECT_TRUE(fs::is_directory(root_ / "folder.tmp"));
+}
+
+TEST_F(FileReplaceTest, FlushingAndClosingAClosedFileFail) {
+    plat::File file;
+    EXPECT_FALSE(file.flush());
+    EXPECT_FALSE(file.closeChecked());
+}
+
+}  // namespace
