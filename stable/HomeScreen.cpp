@@ -14,6 +14,7 @@
 #include "game/WeeklyUpdate.h"
 #include "platform/Platform.h"
 #include "platform/SjisLiteral.h"
+#include "stable/HomeMusic.h"
 #include "ui/ChoiceList.h"
 #include "world/PlayerRecord.h"
 
@@ -78,7 +79,7 @@ void drawStatusHeader() {
 }
 
 void homeLoop() {
-    playMusic(0, 1, 0);
+    playMusic(ownHorseRunsG1ThisWeek() != 0 ? 1 : 0, 1, 0);
     openHomeScreen(homeBase());
     if (isResumedThisWeek() == 0) runWeeklyUpdate();
     setResumedThisWeek(0);

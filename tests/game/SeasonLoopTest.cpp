@@ -11,6 +11,7 @@
 
 #include "events/EventTable.h"
 #include "game/GameState.h"
+#include "engine/SoundManager.h"
 #include "game/MonthEnd.h"
 #include "tests/game/SeasonFixture.h"
 
@@ -134,6 +135,25 @@ TEST_F(SeasonRunTest, AWeekdayLoadedFromASaveDoesNotRunTheWeeklyUpdateAgain) {
     homeLoop();
     EXPECT_NE(randomSeed(), 12345u);
     EXPECT_FALSE(std::equal(grid.begin(), grid.end(), gameState().bytes + GameStateLayout::kTrackGrid));
+}
+
+TEST_F(SeasonRunTest, LeavingFromTheSystemMenuEndsTheSeasonOnTheSameWeekday) {
+    // システム, then 中断 (its third row), Yes to stopping and No to saving first.
+    startScreen("wait 500\nclick 400 272\nwait 1500\nclick 607 448\nwait 2500\nkey enter\nwait 2500\n"
+                "key esc\n");
+    setOptionFlag10(0);
+    setYear(1);
+    setCurrentDate(7, 2, 0);
+    setEventDone(11, 4, 1);  // the weekday's stable step would clear it
+    runSeason();
+    EXPECT_NE(isGameOver(), 0);
+    const Date d = today();
+    EXPECT_EQ(d.month, 7u);
+    EXPECT_EQ(d.week, 2u);
+    EXPECT_EQ(d.phase, 0u);
+    EXPECT_EQ(d.year, 1u);
+    EXPECT_NE(isEventDone(11, 4), 0u);
+    EXPECT_EQ(currentMusic(), -1);
 }
 
 }  // namespace
