@@ -238,8 +238,8 @@ TEST_F(StartUpTest, AKeyEndsTheMovieAndIsDroppedAndAHeldButtonIsWaitedOut) {
 
 TEST_F(StartUpTest, QuittingShowsTheFarewellForUpToASecondAndAClickEndsItAtOnce) {
     plat::setProgramFolder(QV_PROGRAM_DIR);
+    std::uint64_t started = 0;
     const auto quitAt = [&](const std::string& script) {
-        std::uint64_t started = 0;
         const std::optional<int> code = runGame(
             [&] {
                 qv::startUp();
@@ -255,7 +255,10 @@ TEST_F(StartUpTest, QuittingShowsTheFarewellForUpToASecondAndAClickEndsItAtOnce)
     // counts a millisecond for every look at an empty queue.
     EXPECT_GE(waited, 1000);
     EXPECT_LE(waited, 1250);
-    EXPECT_LT(quitAt("wait 10500\nclick 400 256\n"), 600) << "the click ends the farewell";
+    // The virtual clock repeats the run exactly, so a click 300 ms into the farewell of the
+    // first run lands there again.
+    const std::string click = "wait " + std::to_string(started + 300) + "\nclick 400 256\n";
+    EXPECT_LT(quitAt(click), 600) << "the click ends the farewell";
 }
 
 TEST_F(StartUpTest, ClosingTheWindowDuringTheShutdownAsksNothing) {
