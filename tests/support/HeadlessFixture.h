@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,8 +29,10 @@ protected:
         const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(info->test_suite_name()) + "-" + info->name();
         std::replace(name.begin(), name.end(), '/', '_');
+        // Short enough that the instance socket's path fits a socket address.
         folder_ = std::filesystem::temp_directory_path() /
-                  ("qv-headless-" + std::to_string(::getpid()) + "-" + name);
+                  ("qv-h" + std::to_string(::getpid()) + "-" +
+                   std::to_string(std::hash<std::string>{}(name) % 1000000007u));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         savedRuntime_ = plat::runtimeFolder();
