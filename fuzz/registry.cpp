@@ -11,6 +11,7 @@ extern "C" int fuzz_cursor_entry(const std::uint8_t* data, std::size_t size);
 extern "C" int fuzz_names_entry(const std::uint8_t* data, std::size_t size);
 extern "C" int fuzz_vertical_forms_entry(const std::uint8_t* data, std::size_t size);
 extern "C" int fuzz_race_tables_entry(const std::uint8_t* data, std::size_t size);
+extern "C" int fuzz_save_entry(const std::uint8_t* data, std::size_t size);
 
 namespace qvfuzz {
 
@@ -26,6 +27,7 @@ const std::vector<Target>& targets() {
         {"fuzz_names", fuzz_names_entry},
         {"fuzz_vertical_forms", fuzz_vertical_forms_entry},
         {"fuzz_race_tables", fuzz_race_tables_entry},
+        {"fuzz_save", fuzz_save_entry},
     };
     return all;
 }

@@ -36,32 +36,36 @@ void appendBounded(char* out, std::size_t& used, std::size_t room, const std::ui
     out[used] = '\0';
 }
 
+char slotRow[128];
+
 }  // namespace
 
-const char* drawSaveSlotRow(std::uint32_t slot) {
-    static char row[128];
-    if (slotExists(slot) == 0) {
-        return formatString(row, "%y セーブされていません"_sj.c_str(), slot + 1);
-    }
-    // The row needs only the game state and the player's record at the start of part A.
-    std::uint8_t head[GameStateRecord::kSize + PlayerRecord::kSize] = {};
-    DataFile file;
-    if (file.openFileForRead(saveFileName(slot, 0))) {
-        file.readDataFileAt(kSaveHeaderSize, head, sizeof head);
-        file.closeDataFile();
-    }
+const char* saveSlotRowText(std::uint32_t slot, const std::uint8_t* head) {
+    static_assert(kSaveRowHeadBytes == GameStateRecord::kSize + PlayerRecord::kSize);
     const std::uint8_t* state = head;
     const std::uint8_t* player = head + GameStateRecord::kSize;
-
     char name[20];
     std::size_t used = 0;
     name[0] = '\0';
     appendBounded(name, used, sizeof name, player + PlayerRecordLayout::kFamilyName, 9);
     appendBounded(name, used, sizeof name, player + PlayerRecordLayout::kGivenName, 9);
     const std::uint32_t secretary = PlayerRecordLayout::Secretary::get(player);
-    return formatString(row, "%y %-12s %-12s %4u年%y月%w週"_sj.c_str(), slot + 1, name, secretaryName(secretary),
+    return formatString(slotRow, "%y %-12s %-12s %4u年%y月%w週"_sj.c_str(), slot + 1, name, secretaryName(secretary),
                         GameStateLayout::YearCounter::get(state) % 10000 + 1, DateWord::Month::get(state) + 1,
                         DateWord::Week::get(state) + 1);
+}
+
+const char* drawSaveSlotRow(std::uint32_t slot) {
+    if (slotExists(slot) == 0) {
+        return formatString(slotRow, "%y セーブされていません"_sj.c_str(), slot + 1);
+    }
+    std::uint8_t head[kSaveRowHeadBytes] = {};
+    DataFile file;
+    if (file.openFileForRead(saveFileName(slot, 0))) {
+        file.readDataFileAt(kSaveHeaderSize, head, sizeof head);
+        file.closeDataFile();
+    }
+    return saveSlotRowText(slot, head);
 }
 
 std::uint32_t chooseSaveSlot() {

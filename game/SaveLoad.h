@@ -3,6 +3,7 @@
 // in game/SaveFile.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "game/SaveFile.h"
@@ -19,6 +20,11 @@ enum SaveResult : int {
 // The row of the slot list: "n name secretary year month week" of the game in the slot, or
 // "n セーブされていません" when the slot holds no sound save. One static buffer.
 const char* drawSaveSlotRow(std::uint32_t slot);
+// The bytes of part A that a row reads: the game state and the player's record after it.
+inline constexpr std::size_t kSaveRowHeadBytes = 816 + 1046;
+// The row of a slot holding a save whose part A begins with head (after its header); any
+// bytes give a row of bounded length. The buffer of drawSaveSlotRow.
+const char* saveSlotRowText(std::uint32_t slot, const std::uint8_t* head);
 // The slot list: the chosen slot 0-4, or a value above 4 when it was cancelled.
 std::uint32_t chooseSaveSlot();
 

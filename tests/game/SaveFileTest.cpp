@@ -18,6 +18,8 @@
 #include "game/NewGame.h"
 #include "game/SaveLoad.h"
 #include "platform/SjisLiteral.h"
+#include "programme/ResultHistory.h"
+#include "world/HorseRecords.h"
 #include "tests/game/WorldFixture.h"
 #include "world/FriendsAndSecretaries.h"
 #include "world/PlayerRecord.h"
@@ -274,6 +276,28 @@ TEST_F(SaveFileTest, AGameFailingAValidityTestIsRefusedWhole) {
     }
     writeFile(part(0, 0), good[0]);
     EXPECT_EQ(loadSlot(0), 1);
+}
+
+// A chain of results that leads back to itself is made of valid keys, so it loads; every walk
+// over it still ends.
+TEST_F(SaveFileTest, AChainOfResultsThatLoopsLoadsAndItsWalksEnd) {
+    resetWorld();
+    std::uint32_t horse = 0;
+    while (horse < kMainHorseCount && (horseAge(horse) < 3 || horseAge(horse) > 7)) ++horse;
+    ASSERT_LT(horse, kMainHorseCount) << "the world has a racehorse";
+    // A race of this season: the key's year field is the horse's age at the race.
+    const RaceKey key = makeRaceKey(3, 1, 0, 0, 2, horseAge(horse));
+    ASSERT_TRUE(isCareerRaceKey(key));
+    setHorseLatestResult(horse, key);
+    setResultHorseAt(key, 0, horse, 0);
+    setResultPreviousRaceAt(key, 0, key, 0);
+    ASSERT_EQ(saveSlot(0), 1);
+    resetWorld();
+    ASSERT_EQ(loadSlot(0), 1);
+    EXPECT_EQ(horseLatestResult(horse), key);
+    EXPECT_EQ(careerStarts(horse), kMaxChainResults);
+    std::uint16_t keys[kMaxChainResults];
+    EXPECT_EQ(collectHorseRaces(horse, keys, nullptr), kMaxChainResults);
 }
 
 class FailedSaveTest : public SaveFileTest {

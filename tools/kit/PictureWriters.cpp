@@ -7,6 +7,7 @@
 #include "tools/kit/PortraitArt.h"
 #include "tools/kit/TitleArt.h"
 #include "tools/kit/ToggleBoxArt.h"
+#include "tools/kit/OptionsPictures.h"
 #include "tools/kit/ProfilePictures.h"
 #include "tools/kit/ToolkitPictures.h"
 
@@ -147,7 +148,8 @@ bool buildAnimeGraphics(const std::string& dataFolder, std::vector<KitPicture>& 
 }
 
 bool buildMainWindowGroup(const std::string& dataFolder, std::vector<GroupPicture>& pictures, std::string& error) {
-    const std::map<int, KitPicture> drawn = {{25, farewellPicture()}, {161, titlePicture()}};
+    const std::map<int, KitPicture> drawn = {
+        {25, farewellPicture()}, {146, optionsDialogPicture()}, {161, titlePicture()}};
     return buildGroup(dataFolder, "mainwin.tsv", "MAINWIN", [](int) { return PlaceholderShape::box; }, pictures,
                       error, drawn);
 }

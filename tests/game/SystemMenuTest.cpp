@@ -1,0 +1,187 @@
+// The save command, the system menu and the options dialog played by a headless script on a
+// new game's world: the slot list and its questions, a save that fails and says so, 中断 with
+// and without its save (a failed save keeps the game), the menu's rows before and after the
+// ending, and the options undone by Cancel or a right click.
+#include "game/SystemMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "events/EventTable.h"
+#include "game/GameState.h"
+#include "game/OptionsDialog.h"
+#include "game/SaveLoad.h"
+#include "platform/SjisLiteral.h"
+#include "tests/game/GameUiFixture.h"
+#include "tests/support/GoldenPng.h"
+
+namespace qv {
+namespace {
+
+using namespace plat::literals;
+namespace fs = std::filesystem;
+
+// Client coordinates of what the scripts click.
+constexpr const char* kSlot1 = "click 400 207";
+constexpr const char* kSlot2 = "click 400 239";
+constexpr const char* kSlotListCancel = "click 400 175";
+constexpr const char* kPage = "click 100 100";  // any click pages the dialogue window
+
+class SystemMenuTest : public qvtest::GameUiFixture {
+protected:
+    // A script of steps, each after a pause long enough for the text before it to be typed.
+    static std::string steps(std::initializer_list<std::string> commands) {
+        std::string s;
+        for (const std::string& c : commands) s += "wait 2500\n" + c + "\n";
+        return s;
+    }
+    // Part 1 of slot 0 cannot be written: a folder stands where its temporary file goes.
+    void blockSlotOne() {
+        fs::create_directories(saveFolder() / "SVDATA1B.QVL.tmp");
+    }
+    // The dialogue window's text area in a frame (the frame has the menu bar above the client).
+    qvtest::Rgb555Image textArea(const std::string& frame) {
+        qvtest::Rgb555Image whole;
+        EXPECT_TRUE(qvtest::readRgb555Png(outDir() + "/" + frame + ".png", whole)) << frame;
+        qvtest::Rgb555Image area(528, 80);
+        for (int y = 0; y < 80 && whole.height > 0; ++y) {
+            for (int x = 0; x < 528; ++x) area.pixels[y * 528 + x] = whole.at(256 + x, 20 + 416 + y);
+        }
+        return area;
+    }
+};
+
+TEST_F(SystemMenuTest, SavingIntoAnEmptySlotAsksSavesAndReports) {
+    start(steps({kSlot1, "key enter", "frame saved\n" + std::string(kPage)}));
+    int result = -1;
+    ASSERT_TRUE(play([&] { result = saveCommand(); }));
+    EXPECT_EQ(result, kSaveDone);
+    EXPECT_EQ(slotExists(0), 1);
+    EXPECT_FALSE(gameMessageWindow().isMessageWindowOpen());
+    EXPECT_EQ(popupSaveTop(), 0u);
+}
+
+TEST_F(SystemMenuTest, NoToOverwritingGoesBackToTheListWhichCanBeCancelled) {
+    start(steps({kSlot1, "key esc", kSlotListCancel}));
+    ASSERT_EQ(saveSlot(0), 1);
+    const auto written = fs::last_write_time(saveFolder() / "SVDATA1A.QVL");
+    int result = -1;
+    ASSERT_TRUE(play([&] { result = saveCommand(); }));
+    EXPECT_EQ(result, kSaveCancelled);
+    EXPECT_EQ(fs::last_write_time(saveFolder() / "SVDATA1A.QVL"), written);
+}
+
+// The report of a failed save is not the report of a good one.
+TEST_F(SystemMenuTest, ASaveThatFailsTellsThePlayer) {
+    start(steps({kSlot2, "key enter", "frame saved\n" + std::string(kPage), kSlot1, "key enter",
+                 "frame failed\n" + std::string(kPage)}));
+    blockSlotOne();
+    int first = -1;
+    int second = -1;
+    ASSERT_TRUE(play([&] {
+        first = saveCommand();
+        second = saveCommand();
+    }));
+    EXPECT_EQ(first, kSaveDone);
+    EXPECT_EQ(second, kSaveFailed);
+    EXPECT_EQ(slotExists(0), 0);
+    EXPECT_FALSE(fs::exists(saveFolder() / "SVDATA1A.QVL")) << "nothing of the failed save is left";
+    const qvtest::Rgb555Image saved = textArea("saved");
+    const qvtest::Rgb555Image failed = textArea("failed");
+    EXPECT_NE(saved.pixels, failed.pixels) << "the player is told the save failed";
+}
+
+TEST_F(SystemMenuTest, StoppingTheGameAsksTwiceAndKeepsTheGameWhenItsSaveFailed) {
+    const struct {
+        const char* what;
+        std::string script;
+        bool blocked;
+        int result;
+        bool saved;
+    } cases[] = {
+        {"no to stopping", steps({"key esc"}), false, 0, false},
+        {"stop without saving", steps({"key enter", "key esc"}), false, 1, false},
+        {"stop after saving", steps({"key enter", "key enter", kSlot1, "key enter", kPage}), false, 1, true},
+        {"the save fails: the game goes on", steps({"key enter", "key enter", kSlot1, "key enter", kPage}), true, 0,
+         false},
+        {"the slot list left: stopped all the same", steps({"key enter", "key enter", kSlotListCancel}), false, 1,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(c.script);
+        fs::remove_all(saveFolder());
+        if (c.blocked) blockSlotOne();
+        setGameOver(0);
+        int result = -1;
+        ASSERT_TRUE(play([&] { result = systemMenuQuit(); }));
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(isGameOver(), c.result);
+        EXPECT_EQ(slotExists(0), c.saved ? 1 : 0);
+        EXPECT_FALSE(gameMessageWindow().isMessageWindowOpen());
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(SystemMenuTest, TheStaffRollIsOfferedOnceTheEndingHasBeenSeen) {
+    // Before the ending: 中断 is the third row; it stops the game.
+    start(steps({"click 607 448", "key enter", "key esc"}));
+    ASSERT_EQ(systemMenuRowCount(), 3u);
+    EXPECT_STREQ(systemMenuRowText(2), "中断"_sj.c_str());
+    int result = 0;
+    ASSERT_TRUE(play([&] { result = systemMenu(); }));
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(isGameOver(), 1);
+    TearDown();
+    SetUp();
+
+    // After it: the staff roll is the third row and the menu comes back after it.
+    start(steps({"click 607 416", "rclick 607 416"}));
+    setEventDone(11, 13, 1);
+    ASSERT_EQ(systemMenuRowCount(), 4u);
+    EXPECT_STREQ(systemMenuRowText(2), "ｽﾀｯﾌﾛｰﾙ"_sj.c_str());
+    EXPECT_STREQ(systemMenuRowText(3), "中断"_sj.c_str());
+    ASSERT_TRUE(play([&] { result = systemMenu(); }));
+    EXPECT_EQ(result, -1) << "cancelled after the roll";
+    EXPECT_TRUE(logHas("stand-in playStaffRoll"));
+}
+
+// Options dialog buttons, in client coordinates (the dialog stands at 176, 56).
+constexpr const char* kMusicOff = "click 456 96";
+constexpr const char* kResultsListOff = "click 456 224";
+constexpr const char* kProgramModeTwo = "click 536 320";
+constexpr const char* kOptionsOk = "click 580 84";
+constexpr const char* kOptionsCancel = "click 580 108";
+
+TEST_F(SystemMenuTest, OptionsTakeEffectAtOnceOkKeepsThemCancelAndARightClickUndoThem) {
+    const struct {
+        const char* what;
+        const char* close;
+        bool kept;
+    } cases[] = {
+        {"OK", kOptionsOk, true},
+        {"Cancel", kOptionsCancel, false},
+        {"a right click", "rclick 300 300", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        start("wait 500\n" + std::string(kMusicOff) + "\nwait 300\n" + kResultsListOff + "\nwait 300\n" +
+              kProgramModeTwo + "\nwait 300\n" + c.close + "\n");
+        ASSERT_EQ(isMusicOn(), 1);
+        ASSERT_EQ(optionFlag24(), 1);
+        ASSERT_EQ(raceProgramMode(), 0u);
+        ASSERT_TRUE(play([] { runOptionsDialog(); }));
+        EXPECT_EQ(isMusicOn(), c.kept ? 0 : 1);
+        EXPECT_EQ(optionFlag24(), c.kept ? 0 : 1);
+        EXPECT_EQ(raceProgramMode(), c.kept ? 2u : 0u);
+        EXPECT_EQ(popupSaveTop(), 0u);
+        TearDown();
+        SetUp();
+    }
+}
+
+}  // namespace
+}  // namespace qv
