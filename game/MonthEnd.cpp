@@ -37,7 +37,6 @@ std::uint32_t MonthEndMonth = 0;
 
 namespace {
 
-constexpr std::uint32_t kNoResult = 0xFFFF;
 constexpr std::uint32_t kSalesAtMost = 3;
 constexpr std::uint32_t kCardButtons = 59;
 constexpr std::uint32_t kCardMode = 2;

@@ -30,14 +30,14 @@ protected:
 
         // The calendar of the coming weeks.
         races_ = {
-            {openRace(400, 0, 4, 3, 0, 0)},                        // this week, at home
-            {openRace(401, 1, 5, 1, 1, 3)},                        // two weeks ahead, at home
-            {openRace(61, 3, 5, 2, 0, 0)},   {openRace(62, 3, 5, 2, 0, 1)}, {openRace(84, 4, 5, 2, 0, 0)},
-            {openRace(1502, 5, 5, 2, 0, 0)},                       // the local race three weeks ahead
-            {openRace(200, 3, 5, 0, 0, 1)},  {openRace(201, 4, 5, 0, 0, 0)}, {openRace(202, 4, 5, 0, 0, 3)},
-            {openRace(203, 3, 4, 0, 0, 2)},  {openRace(204, 3, 4, 2, 0, 2)},
-            {openRace(846, 0, 5, 1, 0, 0)},  {openRace(1098, 0, 5, 1, 0, 1)}, {openRace(919, 0, 5, 1, 0, 2)},
-            {openRace(300, 1, 5, 1, 1, 0)},  {openRace(301, 1, 5, 1, 1, 1)},
+            openRace(400, 0, 4, 3, 0, 0),                        // this week, at home
+            openRace(401, 1, 5, 1, 1, 3),                        // two weeks ahead, at home
+            openRace(61, 3, 5, 2, 0, 0),   openRace(62, 3, 5, 2, 0, 1), openRace(84, 4, 5, 2, 0, 0),
+            openRace(1502, 5, 5, 2, 0, 0),                       // the local race three weeks ahead
+            openRace(200, 3, 5, 0, 0, 1),  openRace(201, 4, 5, 0, 0, 0), openRace(202, 4, 5, 0, 0, 3),
+            openRace(203, 3, 4, 0, 0, 2),  openRace(204, 3, 4, 2, 0, 2),
+            openRace(846, 0, 5, 1, 0, 0),  openRace(1098, 0, 5, 1, 0, 1), openRace(919, 0, 5, 1, 0, 2),
+            openRace(300, 1, 5, 1, 1, 0),  openRace(301, 1, 5, 1, 1, 1),
         };
         makeRace(400, kGradeOpen, 1800);
         makeRace(401, kGrade900, 2000);
