@@ -54,7 +54,7 @@ MemoryBlock RaceTrackNameOffsMem;
 MemoryBlock JapanRecordDataMem;
 MemoryBlock ChronologicalDataMem;
 
-const std::array<GlobalBlockInfo, kGlobalBlockCount> globalBlocks = {{
+constexpr std::array<GlobalBlockInfo, kGlobalBlockCount> globalBlocks = {{
     {"FontMem", &FontMem, kFontMemSize},
     {"TempMem", &TempMem, kTempMemSize},
     {"WindowMem", &WindowMem, kWindowMemSize},
@@ -107,52 +107,22 @@ const std::array<GlobalBlockInfo, kGlobalBlockCount> globalBlocks = {{
     {"ChronologicalDataMem", &ChronologicalDataMem, kChronologicalDataMemSize},
 }};
 
-const std::array<GlobalBlockInfo, kFixedSizeBlockCount> fixedSizeBlocks = {{
-    {"FontMem", &FontMem, kFontMemSize},
-    {"TempMem", &TempMem, kTempMemSize},
-    {"WindowMem", &WindowMem, kWindowMemSize},
-    {"GraphMem", &GraphMem, kGraphMemSize},
-    {"AnimeMem", &AnimeMem, kAnimeMemSize},
-    {"PackMem", &PackMem, kPackMemSize},
-    {"SortMem", &SortMem, kSortMemSize},
-    {"UserHorseNameMem", &UserHorseNameMem, kUserHorseNameMemSize},
-    {"BaseHorseMem", &BaseHorseMem, kBaseHorseMemSize},
-    {"HorseMem", &HorseMem, kHorseMemSize},
-    {"AbroadHorseMem", &AbroadHorseMem, kAbroadHorseMemSize},
-    {"PublicHorseMem", &PublicHorseMem, kPublicHorseMemSize},
-    {"OceaniaHorseMem", &OceaniaHorseMem, kOceaniaHorseMemSize},
-    {"SireMem", &SireMem, kSireMemSize},
-    {"MareMem", &MareMem, kMareMemSize},
-    {"PonyMem", &PonyMem, kPonyMemSize},
-    {"AncestorMem", &AncestorMem, kAncestorMemSize},
-    {"BloodMem", &BloodMem, kBloodMemSize},
-    {"BloodRuleRateMem", &BloodRuleRateMem, kBloodRuleRateMemSize},
-    {"UserHorseMem", &UserHorseMem, kUserHorseMemSize},
-    {"UserPonyMem", &UserPonyMem, kUserPonyMemSize},
-    {"RaceRightMem", &RaceRightMem, kRaceRightMemSize},
-    {"CommendationMem", &CommendationMem, kCommendationMemSize},
-    {"MemoraiHorseMem", &MemoraiHorseMem, kMemoraiHorseMemSize},
-    {"JockeyMem", &JockeyMem, kJockeyMemSize},
-    {"ExtraJockeyMem", &ExtraJockeyMem, kExtraJockeyMemSize},
-    {"TrainerMem", &TrainerMem, kTrainerMemSize},
-    {"BreederMem", &BreederMem, kBreederMemSize},
-    {"OwnerMem", &OwnerMem, kOwnerMemSize},
-    {"SecretaryMem", &SecretaryMem, kSecretaryMemSize},
-    {"FriendMem", &FriendMem, kFriendMemSize},
-    {"RaceDataMem", &RaceDataMem, kRaceDataMemSize},
-    {"RaceNameOffs", &RaceNameOffs, kRaceNameOffsSize},
-    {"RaceOpen", &RaceOpen, kRaceOpenSize},
-    {"RacePriority", &RacePriority, kRacePrioritySize},
-    {"ResultMem", &ResultMem, kResultMemSize},
-    {"3AgeGradeMem", &ThreeAgeGradeMem, kThreeAgeGradeMemSize},
-    {"3AgeWinHorseMem", &ThreeAgeWinHorseMem, kThreeAgeWinHorseMemSize},
-    {"RacePlanMem", &RacePlanMem, kRacePlanMemSize},
-    {"RaceEntryMem", &RaceEntryMem, kRaceEntryMemSize},
-    {"RaceTrackMem", &RaceTrackMem, kRaceTrackMemSize},
-    {"RaceTrackNameOffsMem", &RaceTrackNameOffsMem, kRaceTrackNameOffsMemSize},
-    {"JapanRecordDataMem", &JapanRecordDataMem, kJapanRecordDataMemSize},
-    {"ChronologicalDataMem", &ChronologicalDataMem, kChronologicalDataMemSize},
-}};
+namespace {
+
+// The blocks the start-up allocates with their fixed size: every one whose size is known here.
+constexpr std::array<GlobalBlockInfo, kFixedSizeBlockCount> fixedSizeBlocksOf(
+    const std::array<GlobalBlockInfo, kGlobalBlockCount>& all) {
+    std::array<GlobalBlockInfo, kFixedSizeBlockCount> fixed{};
+    std::size_t count = 0;
+    for (const GlobalBlockInfo& info : all) {
+        if (info.size != 0) fixed[count++] = info;
+    }
+    return fixed;
+}
+
+}  // namespace
+
+constexpr std::array<GlobalBlockInfo, kFixedSizeBlockCount> fixedSizeBlocks = fixedSizeBlocksOf(globalBlocks);
 
 void freeAllMemoryBlocks() {
     for (const GlobalBlockInfo& info : globalBlocks) info.block->free();
