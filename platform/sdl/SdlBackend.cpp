@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,35 @@ extern char** environ;
 
 namespace plat {
 namespace {
+
+// The program's icon: a gold horseshoe opening upwards on racing green, drawn here so the
+// window has it without a file.
+void setProgramIcon(SDL_Window* window) {
+    constexpr int kSize = 32;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (icon == nullptr) return;
+    auto* pixels = static_cast<Uint32*>(icon->pixels);
+    const int pitch = icon->pitch / 4;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const double dx = x - 15.5;
+            const double dy = y - 17.0;
+            const double r = dx * dx + dy * dy;
+            // A rounded green tile with a thin gold rim.
+            const int edge = std::min(std::min(x, kSize - 1 - x), std::min(y, kSize - 1 - y));
+            Uint32 colour = edge == 0 ? 0xFFB08D3Cu : 0xFF1D4D2Bu;
+            if ((x == 0 || x == kSize - 1) && (y == 0 || y == kSize - 1)) colour = 0;
+            // The shoe: a ring between radii 7 and 11, open at the top.
+            if (r >= 7.0 * 7.0 && r <= 11.0 * 11.0 && !(dy < -4.0 && dx > -5.0 && dx < 5.0)) {
+                colour = 0xFFE8C468u;
+            }
+            pixels[y * pitch + x] = colour;
+        }
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 
 // The system's caret blinks at about this pace.
 constexpr std::uint32_t kCaretBlinkMs = 530;
@@ -286,6 +316,7 @@ protected:
             std::fprintf(stderr, "quorvel: cannot make a window: %s\n", SDL_GetError());
             return;
         }
+        setProgramIcon(n->window);
         n->renderer = SDL_CreateRenderer(n->window, -1, 0);
         if (n->renderer == nullptr) n->renderer = SDL_CreateRenderer(n->window, -1, SDL_RENDERER_SOFTWARE);
         if (n->renderer == nullptr) {
