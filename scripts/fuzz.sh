@@ -7,7 +7,7 @@
 # Crashes are written to build-fuzz/artifacts/; the script exits 1 when any target failed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${QV_JOBS:-$(nproc 2>/dev/null || echo 2)}
 seconds=60
 
 case "${1:-}" in

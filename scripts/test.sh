@@ -3,7 +3,7 @@
 # once as a normal build and once under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${QV_JOBS:-$(nproc 2>/dev/null || echo 2)}
 "$root/scripts/setup.sh"
 status=0
 for kind in release asan; do
