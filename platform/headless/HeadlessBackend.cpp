@@ -57,11 +57,11 @@ bool answerFits(int answer, BoxButtons buttons) {
 
 }  // namespace
 
-HeadlessBackend::HeadlessBackend(const HeadlessOptions& options, std::vector<ScriptCommand> commands,
-                                 std::uint64_t scriptEnd)
+HeadlessBackend::HeadlessBackend(const HeadlessOptions& options, HeadlessScript script)
     : options_(options),
-      commands_(std::move(commands)),
-      scriptEnd_(scriptEnd),
+      steps_(std::move(script.steps)),
+      watched_(std::move(script.watched)),
+      lastSeen_(watched_.size(), 0),
       width_(options.displayWidth),
       height_(options.displayHeight),
       bits_(options.displayBits) {
@@ -75,9 +75,8 @@ HeadlessBackend::~HeadlessBackend() {
 }
 
 std::unique_ptr<HeadlessBackend> makeHeadlessBackend(const HeadlessOptions& options, std::string& error) {
-    std::vector<ScriptCommand> commands;
-    std::uint64_t end = 0;
-    if (!parseHeadlessScript(options.script, commands, end, error)) return nullptr;
+    HeadlessScript script;
+    if (!parseHeadlessScript(options.script, script, error)) return nullptr;
     if (options.displayWidth <= 0 || options.displayHeight <= 0 || options.displayBits <= 0) {
         error = "the display needs a positive width, height and depth";
         return nullptr;
@@ -86,7 +85,7 @@ std::unique_ptr<HeadlessBackend> makeHeadlessBackend(const HeadlessOptions& opti
         error = "cannot make the output folder " + options.outDir;
         return nullptr;
     }
-    return std::make_unique<HeadlessBackend>(options, std::move(commands), end);
+    return std::make_unique<HeadlessBackend>(options, std::move(script));
 }
 
 HeadlessBackend* installedHeadless() {
@@ -94,13 +93,20 @@ HeadlessBackend* installedHeadless() {
 }
 
 void HeadlessBackend::log(const std::string& line) {
+    ++logCount_;
+    // The script's own commands never satisfy an until: "> until \"x\"" holds x.
+    if (line.rfind("> ", 0) != 0) {
+        for (std::size_t i = 0; i < watched_.size(); ++i) {
+            if (line.find(watched_[i]) != std::string::npos) lastSeen_[i] = logCount_;
+        }
+    }
     std::string entry = "[" + std::to_string(now_) + "] " + line;
     if (logFile_ != nullptr) {
         std::fputs(entry.c_str(), logFile_);
         std::fputc('\n', logFile_);
         std::fflush(logFile_);
     }
-    lines_.push_back(std::move(entry));
+    if (options_.keepLog) lines_.push_back(std::move(entry));
 }
 
 void HeadlessBackend::screenSize(int& width, int& height) {
@@ -143,7 +149,7 @@ bool HeadlessBackend::peekMessage(Message& out) {
     }
     ++now_;
     if (takeRaiseRequest()) onRaiseRequest();
-    if (scriptDone() && now_ >= scriptEnd_ + kHeadlessIdleLimit) {
+    if (scriptDone() && now_ >= due_ + kHeadlessIdleLimit) {
         log("script ended");
         exitProcess(kHeadlessScriptEndedCode);
     }
@@ -151,12 +157,79 @@ bool HeadlessBackend::peekMessage(Message& out) {
 }
 
 void HeadlessBackend::runDueCommands() {
-    while (next_ < commands_.size() && commands_[next_].time <= now_) {
+    while (next_ < steps_.size()) {
+        const ScriptCommand& c = steps_[next_];
+        // A wait only moves the time of what follows; it is taken at once.
+        if (c.kind == Kind::Wait) {
+            due_ += c.ms;
+            ++next_;
+            continue;
+        }
+        if (now_ < due_) break;
+        if (c.kind == Kind::Repeat) {
+            if (rounds_.empty() || rounds_.back().repeat != next_) {
+                log("> " + c.source);
+                rounds_.push_back({next_, 0, commandMark_});
+            }
+            // A repeat with until ends before any round once its text has shown.
+            if (c.watch >= 0 && seenSince(c.watch, rounds_.back().since)) {
+                rounds_.pop_back();
+                next_ = c.jump + 1;
+            } else {
+                ++next_;
+            }
+            continue;
+        }
+        if (c.kind == Kind::End) {
+            Round& round = rounds_.back();
+            const ScriptCommand& repeat = steps_[round.repeat];
+            if (++round.done < repeat.rounds) {
+                next_ = round.repeat;
+                continue;
+            }
+            if (repeat.watch >= 0 && !seenSince(repeat.watch, round.since)) {
+                failScript("line " + std::to_string(repeat.line) + ": \"" + watched_[repeat.watch] +
+                           "\" not in the log after " + std::to_string(repeat.rounds) + " rounds");
+            }
+            rounds_.pop_back();
+            ++next_;
+            continue;
+        }
+        if (c.kind == Kind::Until) {
+            if (!seenSince(c.watch, commandMark_)) {
+                if (now_ >= due_ + c.ms) {
+                    failScript("line " + std::to_string(c.line) + ": \"" + watched_[c.watch] +
+                               "\" not in the log within " + std::to_string(c.ms) + " ms");
+                }
+                break;
+            }
+            // What follows is timed from the moment the text showed.
+            log("> " + c.source);
+            commandMark_ = logCount_;
+            due_ = now_;
+            ++next_;
+            continue;
+        }
         finishClick();  // the next command never overtakes a click's release
-        const ScriptCommand& c = commands_[next_++];
-        execute(c);
+        ++next_;
+        runCommand(c);
     }
     if (click_.pending && now_ >= click_.releaseAt) finishClick();
+}
+
+void HeadlessBackend::runCommand(const ScriptCommand& c) {
+    execute(c);
+    // Lines the command itself logged count for an until after it; its own line never does.
+    commandMark_ = logCount_;
+}
+
+bool HeadlessBackend::seenSince(int watch, std::uint64_t since) const {
+    return watch >= 0 && static_cast<std::size_t>(watch) < lastSeen_.size() && lastSeen_[watch] > since;
+}
+
+void HeadlessBackend::failScript(const std::string& why) {
+    log("script failed: " + why);
+    exitProcess(kHeadlessUntilFailedCode);
 }
 
 void HeadlessBackend::finishClick() {
@@ -380,9 +453,16 @@ int HeadlessBackend::messageBox(WindowHandle, const std::string& text, const std
     runDueCommands();
     // A box waits for the player: an answer that comes next in the script is taken now, and
     // the clock moves on to its time.
-    if (answers_.empty() && next_ < commands_.size() && commands_[next_].kind == Kind::Answer) {
-        now_ = std::max(now_, commands_[next_].time);
-        execute(commands_[next_++]);
+    if (answers_.empty()) {
+        std::size_t at = next_;
+        std::uint64_t time = due_;
+        while (at < steps_.size() && steps_[at].kind == Kind::Wait) time += steps_[at++].ms;
+        if (at < steps_.size() && steps_[at].kind == Kind::Answer) {
+            next_ = at + 1;
+            due_ = time;
+            now_ = std::max(now_, time);
+            runCommand(steps_[at]);
+        }
     }
     static constexpr const char* kButtons[] = {"ok", "ok,cancel", "retry,cancel"};
     std::string line = "box caption=" + quoteText(cp932ToUtf8(caption)) + " text=" + quoteText(cp932ToUtf8(text)) +

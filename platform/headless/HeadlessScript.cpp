@@ -183,15 +183,22 @@ int headlessKeyCode(std::string_view name) {
     return 0;
 }
 
-bool parseHeadlessScript(std::string_view script, std::vector<ScriptCommand>& commands,
-                         std::uint64_t& endTime, std::string& error) {
-    commands.clear();
-    std::uint64_t time = 0;
+bool parseHeadlessScript(std::string_view text, HeadlessScript& script, std::string& error) {
+    script.steps.clear();
+    script.watched.clear();
+    std::vector<std::size_t> open;  // the repeats waiting for their end
     int lineNo = 0;
-    while (!script.empty()) {
-        const std::size_t eol = script.find('\n');
-        std::string_view line = script.substr(0, eol);
-        script = eol == std::string_view::npos ? std::string_view{} : script.substr(eol + 1);
+    // The index of a text among the watched ones, added when new.
+    const auto watchOf = [&](const std::string& wanted) {
+        const auto found = std::find(script.watched.begin(), script.watched.end(), wanted);
+        if (found != script.watched.end()) return static_cast<int>(found - script.watched.begin());
+        script.watched.push_back(wanted);
+        return static_cast<int>(script.watched.size() - 1);
+    };
+    while (!text.empty()) {
+        const std::size_t eol = text.find('\n');
+        std::string_view line = text.substr(0, eol);
+        text = eol == std::string_view::npos ? std::string_view{} : text.substr(eol + 1);
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
@@ -208,7 +215,6 @@ bool parseHeadlessScript(std::string_view script, std::vector<ScriptCommand>& co
         const std::string verb = lower(words[0]);
         const std::size_t args = words.size() - 1;
         ScriptCommand c;
-        c.time = time;
         c.line = lineNo;
         c.source = std::string(line);
         while (!c.source.empty() && std::isspace(static_cast<unsigned char>(c.source.front()))) c.source.erase(0, 1);
@@ -223,15 +229,49 @@ bool parseHeadlessScript(std::string_view script, std::vector<ScriptCommand>& co
             c.y = static_cast<int>(y);
             return true;
         };
+        auto quotedText = [&](std::size_t i) { return i < words.size() && quoted[i] && !words[i].empty(); };
 
         if (verb == "wait") {
             long long ms = 0;
             if (args != 1 || !number(1, 0, static_cast<long long>(kLongestWait), ms))
                 return fail("wait needs a number of milliseconds");
-            time += static_cast<std::uint64_t>(ms);
-            continue;
-        }
-        if (verb == "click" || verb == "rclick" || verb == "press" || verb == "release" || verb == "move") {
+            c.kind = Kind::Wait;
+            c.ms = static_cast<std::uint64_t>(ms);
+        } else if (verb == "repeat") {
+            long long rounds = 0;
+            const bool withUntil = args == 3 && !quoted[2] && lower(words[2]) == "until";
+            if ((args != 1 && !withUntil) || !number(1, 1, kHeadlessMostRounds, rounds))
+                return fail("repeat needs a number of rounds (1-" + std::to_string(kHeadlessMostRounds) +
+                            "), then optionally until \"TEXT\"");
+            if (withUntil && !quotedText(3)) return fail("repeat ... until needs a quoted text of the log");
+            // Nested repeats multiply: bounded as a whole, a script cannot keep the run busy.
+            std::uint64_t nested = static_cast<std::uint64_t>(rounds);
+            for (const std::size_t outer : open) nested *= script.steps[outer].rounds;
+            if (nested > kHeadlessMostRounds)
+                return fail("the repeats around this one and it run more than " +
+                            std::to_string(kHeadlessMostRounds) + " rounds together");
+            c.kind = Kind::Repeat;
+            c.rounds = static_cast<std::uint32_t>(rounds);
+            if (withUntil) c.watch = watchOf(words[3]);
+            open.push_back(script.steps.size());
+        } else if (verb == "end") {
+            if (args != 0) return fail("end takes nothing");
+            if (open.empty()) return fail("end without a repeat");
+            c.kind = Kind::End;
+            c.jump = open.back();
+            script.steps[open.back()].jump = script.steps.size();
+            open.pop_back();
+        } else if (verb == "until") {
+            long long ms = static_cast<long long>(kHeadlessUntilLimit);
+            const bool within = args == 3 && !quoted[2] && lower(words[2]) == "within";
+            if ((args != 1 && !within) || !quotedText(1))
+                return fail("until needs a quoted text of the log, then optionally within MS");
+            if (within && !number(3, 1, static_cast<long long>(kLongestWait), ms))
+                return fail("until ... within needs a number of milliseconds");
+            c.kind = Kind::Until;
+            c.watch = watchOf(words[1]);
+            c.ms = static_cast<std::uint64_t>(ms);
+        } else if (verb == "click" || verb == "rclick" || verb == "press" || verb == "release" || verb == "move") {
             if (!point()) return fail(verb + " needs X Y");
             c.kind = verb == "click"     ? Kind::Click
                      : verb == "rclick"  ? Kind::RightClick
@@ -296,9 +336,12 @@ bool parseHeadlessScript(std::string_view script, std::vector<ScriptCommand>& co
         } else {
             return fail("unknown command '" + words[0] + "'");
         }
-        commands.push_back(std::move(c));
+        script.steps.push_back(std::move(c));
     }
-    endTime = time;
+    if (!open.empty()) {
+        error = "line " + std::to_string(script.steps[open.back()].line) + ": repeat without an end";
+        return false;
+    }
     return true;
 }
 

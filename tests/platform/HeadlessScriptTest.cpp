@@ -7,18 +7,18 @@ namespace {
 using plat::ScriptCommand;
 using Kind = ScriptCommand::Kind;
 
-std::vector<ScriptCommand> parse(std::string_view script, std::uint64_t* end = nullptr) {
-    std::vector<ScriptCommand> commands;
-    std::uint64_t endTime = 0;
+plat::HeadlessScript parseScript(std::string_view text) {
+    plat::HeadlessScript script;
     std::string error;
-    EXPECT_TRUE(plat::parseHeadlessScript(script, commands, endTime, error)) << error;
-    if (end != nullptr) *end = endTime;
-    return commands;
+    EXPECT_TRUE(plat::parseHeadlessScript(text, script, error)) << error;
+    return script;
 }
 
-TEST(HeadlessScript, WaitsSetTheTimeOfTheCommandsAfterThem) {
-    std::uint64_t end = 0;
-    const auto commands = parse(
+std::vector<ScriptCommand> parse(std::string_view text) { return parseScript(text).steps; }
+
+// The times that waits give are the back end's (HeadlessScriptFlowTest); here, what is read.
+TEST(HeadlessScript, CommentsBlankLinesAndWaitsAreReadInOrder) {
+    const auto steps = parse(
         "# a comment line\n"
         "click 10 20\n"
         "\n"
@@ -27,18 +27,46 @@ TEST(HeadlessScript, WaitsSetTheTimeOfTheCommandsAfterThem) {
         "wait 50\n"
         "wait 25\n"
         "release 3 4\n"
-        "wait 1000\n",
-        &end);
-    ASSERT_EQ(commands.size(), 3u);
-    EXPECT_EQ(commands[0].kind, Kind::Click);
-    EXPECT_EQ(commands[0].time, 0u);
-    EXPECT_EQ(commands[0].line, 2);
-    EXPECT_EQ(commands[1].kind, Kind::Press);
-    EXPECT_EQ(commands[1].time, 100u);
-    EXPECT_EQ(commands[1].y, -5) << "points above the client area reach the menu bar";
-    EXPECT_EQ(commands[2].kind, Kind::Release);
-    EXPECT_EQ(commands[2].time, 175u);
-    EXPECT_EQ(end, 1175u) << "a trailing wait still belongs to the script";
+        "wait 1000\n");
+    const Kind kinds[] = {Kind::Click, Kind::Wait, Kind::Press, Kind::Wait, Kind::Wait, Kind::Release, Kind::Wait};
+    const int lines[] = {2, 4, 5, 6, 7, 8, 9};
+    ASSERT_EQ(steps.size(), std::size(kinds));
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(steps[i].kind, kinds[i]) << i;
+        EXPECT_EQ(steps[i].line, lines[i]) << i;
+    }
+    EXPECT_EQ(steps[1].ms, 100u);
+    EXPECT_EQ(steps[6].ms, 1000u) << "a trailing wait still belongs to the script";
+    EXPECT_EQ(steps[2].y, -5) << "points above the client area reach the menu bar";
+    EXPECT_EQ(steps[2].source, "press 1 -5   # a trailing comment") << "logged as written";
+}
+
+TEST(HeadlessScript, RepeatsPairWithTheirEndsAndUntilsShareTheirTexts) {
+    const auto script = parseScript(
+        "repeat 3\n"
+        "  repeat 40 until \"homeLoop 1/3/1\"\n"
+        "    click 400 240\n"
+        "  end\n"
+        "  until \"frame a.png\" within 500\n"
+        "end\n"
+        "until \"homeLoop 1/3/1\"\n");
+    const auto& s = script.steps;
+    ASSERT_EQ(s.size(), 7u);
+    EXPECT_EQ(s[0].kind, Kind::Repeat);
+    EXPECT_EQ(s[0].rounds, 3u);
+    EXPECT_EQ(s[0].watch, -1) << "a plain repeat watches nothing";
+    EXPECT_EQ(s[0].jump, 5u);
+    EXPECT_EQ(s[5].jump, 0u);
+    EXPECT_EQ(s[1].rounds, 40u);
+    EXPECT_EQ(s[1].jump, 3u);
+    EXPECT_EQ(s[3].jump, 1u);
+    EXPECT_EQ(s[4].kind, Kind::Until);
+    EXPECT_EQ(s[4].ms, 500u);
+    EXPECT_EQ(s[6].ms, plat::kHeadlessUntilLimit) << "an until without a time still ends";
+    ASSERT_EQ(script.watched.size(), 2u);
+    EXPECT_EQ(script.watched[static_cast<std::size_t>(s[1].watch)], "homeLoop 1/3/1");
+    EXPECT_EQ(s[6].watch, s[1].watch);
+    EXPECT_EQ(script.watched[static_cast<std::size_t>(s[4].watch)], "frame a.png");
 }
 
 TEST(HeadlessScript, EveryCommandReadsItsArguments) {
@@ -122,12 +150,26 @@ TEST(HeadlessScript, ErrorsNameTheirLine) {
         {"display 800x600", "line 1: display needs WxHxBPP"},
         {"wheel 0", "line 1: wheel needs a non-zero number of notches"},
         {"quit now", "line 1: quit takes nothing"},
+        {"repeat 0\nend", "line 1: repeat needs a number of rounds (1-100000), then optionally until \"TEXT\""},
+        {"repeat 100001\nend", "line 1: repeat needs a number of rounds (1-100000), then optionally until \"TEXT\""},
+        {"repeat\nend", "line 1: repeat needs a number of rounds (1-100000), then optionally until \"TEXT\""},
+        {"repeat 3 while \"x\"\nend", "line 1: repeat needs a number of rounds (1-100000), then optionally until \"TEXT\""},
+        {"repeat 3 until x\nend", "line 1: repeat ... until needs a quoted text of the log"},
+        {"repeat 3 until \"\"\nend", "line 1: repeat ... until needs a quoted text of the log"},
+        {"repeat 2\nrepeat 2\nend\nclick 1 2", "line 1: repeat without an end"},
+        {"repeat 1000\nrepeat 100\nrepeat 2\nend\nend\nend", "line 3: the repeats around this one and it run more than 100000 rounds together"},
+        {"repeat 2\nend\nend", "line 3: end without a repeat"},
+        {"repeat 2\nend now", "line 2: end takes nothing"},
+        {"until", "line 1: until needs a quoted text of the log, then optionally within MS"},
+        {"until homeLoop", "line 1: until needs a quoted text of the log, then optionally within MS"},
+        {"until \"\"", "line 1: until needs a quoted text of the log, then optionally within MS"},
+        {"until \"x\" within", "line 1: until needs a quoted text of the log, then optionally within MS"},
+        {"until \"x\" within 0", "line 1: until ... within needs a number of milliseconds"},
     };
     for (const Case& c : cases) {
-        std::vector<ScriptCommand> commands;
-        std::uint64_t end = 0;
+        plat::HeadlessScript script;
         std::string error;
-        EXPECT_FALSE(plat::parseHeadlessScript(c.script, commands, end, error)) << c.script;
+        EXPECT_FALSE(plat::parseHeadlessScript(c.script, script, error)) << c.script;
         EXPECT_EQ(error, c.error) << c.script;
     }
 }

@@ -223,17 +223,17 @@ TEST_F(TextInputTest, ATrailByteIsTakenFromTheQueueAheadOfOtherMessages) {
 }
 
 TEST(HeadlessScriptCompose, NeedsOneQuotedText) {
-    std::vector<ScriptCommand> commands;
-    std::uint64_t end = 0;
+    HeadlessScript script;
     std::string error;
-    ASSERT_TRUE(parseHeadlessScript("compose \"やま\"\ncompose \"\"\n", commands, end, error)) << error;
+    ASSERT_TRUE(parseHeadlessScript("compose \"やま\"\ncompose \"\"\n", script, error)) << error;
+    const std::vector<ScriptCommand>& commands = script.steps;
     ASSERT_EQ(commands.size(), 2u);
     EXPECT_EQ(commands[0].kind, ScriptCommand::Kind::Compose);
     EXPECT_EQ(commands[0].text, "やま") << "kept as written";
     EXPECT_EQ(commands[1].text, "");
-    EXPECT_FALSE(parseHeadlessScript("compose yama\n", commands, end, error));
+    EXPECT_FALSE(parseHeadlessScript("compose yama\n", script, error));
     EXPECT_NE(error.find("line 1"), std::string::npos);
-    EXPECT_FALSE(parseHeadlessScript("compose\n", commands, end, error));
+    EXPECT_FALSE(parseHeadlessScript("compose\n", script, error));
 }
 
 }  // namespace

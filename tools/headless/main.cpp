@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
     text << file.rdbuf();
     options.script = text.str();
     options.outDir = out;
+    options.keepLog = false;
 
     std::string error;
     std::unique_ptr<plat::HeadlessBackend> backend = plat::makeHeadlessBackend(options, error);

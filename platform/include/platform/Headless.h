@@ -21,6 +21,9 @@ namespace plat {
 struct HeadlessOptions {
     std::string script;  // the script's text
     std::string outDir;  // frames and log.txt go here; empty: nothing is written to disk
+    // Whether the log's lines are also kept in memory (logLines); the driver only streams
+    // them to log.txt, so a long run does not grow with its log.
+    bool keepLog = true;
     int displayWidth = 1024;
     int displayHeight = 768;
     int displayBits = 16;
@@ -35,6 +38,13 @@ struct HeadlessExit {
 
 // Exit code of a run whose script ran out while the game kept idling.
 constexpr int kHeadlessScriptEndedCode = 3;
+// Exit code of a run whose `until` never saw its text in time (or whose `repeat ... until`
+// ran all its rounds without it).
+constexpr int kHeadlessUntilFailedCode = 4;
+// How long an `until` waits for its text when the script names no time.
+constexpr std::uint64_t kHeadlessUntilLimit = 60000;
+// The most rounds a `repeat` may ask for.
+constexpr std::uint32_t kHeadlessMostRounds = 100000;
 // Virtual time the game may idle after the script's end before the run is ended.
 constexpr std::uint64_t kHeadlessIdleLimit = 10000;
 // How long a scripted click holds its button (less when the next command comes sooner), so
@@ -45,9 +55,15 @@ struct ScriptCommand {
     enum class Kind {
         Click, RightClick, Press, Release, Move, Wheel, Key, Text, Compose, Answer, Menu, Close, Frame,
         Quit, Minimise, Restore, Display, Activate,
+        // The steps that order the others: a wait, a block run again, the end of a block, and
+        // a wait for a log line.
+        Wait, Repeat, End, Until,
     };
     Kind kind = Kind::Quit;
-    std::uint64_t time = 0;  // virtual milliseconds at which it happens
+    std::uint64_t ms = 0;    // a wait's milliseconds; how long an until waits at most
+    std::uint32_t rounds = 0;  // repeat: how many times at most
+    int watch = -1;          // repeat and until: the index of their text in the script's watched texts
+    std::size_t jump = 0;    // repeat: the index of its end; end: the index of its repeat
     int line = 0;
     std::string source;      // the line as written
     int x = 0, y = 0;        // a point; wheel notches, menu command or display width in x
@@ -58,9 +74,14 @@ struct ScriptCommand {
     std::string text;        // CP932 text, composition (UTF-8), frame name, or window title (UTF-8, "main")
 };
 
+// A script read: its steps in order, and the texts its `until`s look for in the log.
+struct HeadlessScript {
+    std::vector<ScriptCommand> steps;
+    std::vector<std::string> watched;
+};
+
 // Reads a script. On an error returns false with "line N: ..." in error.
-bool parseHeadlessScript(std::string_view script, std::vector<ScriptCommand>& commands,
-                         std::uint64_t& endTime, std::string& error);
+bool parseHeadlessScript(std::string_view text, HeadlessScript& script, std::string& error);
 
 // The virtual-key code of a key name of the script ("a", "f4", "enter", "num5", ...), 0 when
 // there is no such key.
@@ -68,8 +89,7 @@ int headlessKeyCode(std::string_view name);
 
 class HeadlessBackend final : public WindowSystem {
 public:
-    HeadlessBackend(const HeadlessOptions& options, std::vector<ScriptCommand> commands,
-                    std::uint64_t scriptEnd);
+    HeadlessBackend(const HeadlessOptions& options, HeadlessScript script);
     ~HeadlessBackend() override;
 
     const char* name() const override { return "headless"; }
@@ -115,10 +135,10 @@ public:
     bool movieSoundPlay(const std::vector<std::uint8_t>& waveImage) override;
     void movieSoundStop() override;
 
-    // For tests and the driver.
+    // For tests and the driver. The log's lines are kept only with HeadlessOptions::keepLog.
     const std::vector<std::string>& logLines() const { return lines_; }
     std::uint64_t now() const { return now_; }
-    bool scriptDone() const { return next_ >= commands_.size(); }
+    bool scriptDone() const { return next_ >= steps_.size(); }
     // Writes the main window as a player sees it; false when there is none or on error.
     bool writeFrame(const std::string& path) const;
     // The cursor last shown (kArrowCursor at the start) and a loaded cursor's pictures.
@@ -133,7 +153,13 @@ protected:
     KeyModifiers modifiersNow() override;
 
 private:
+    // Runs the script's steps that are due: the commands whose time has come, and the
+    // repeats and untils that can be decided now.
     void runDueCommands();
+    void runCommand(const ScriptCommand& command);
+    // Whether a line holding the watched text was logged after line number since.
+    bool seenSince(int watch, std::uint64_t since) const;
+    [[noreturn]] void failScript(const std::string& why);
     // Lets go of the button of a click still held.
     void finishClick();
     void execute(const ScriptCommand& command);
@@ -144,10 +170,22 @@ private:
     void noteDequeued(const Message& message);
 
     HeadlessOptions options_;
-    std::vector<ScriptCommand> commands_;
+    std::vector<ScriptCommand> steps_;
+    std::vector<std::string> watched_;
     std::size_t next_ = 0;
-    std::uint64_t scriptEnd_ = 0;
+    std::uint64_t due_ = 0;  // when the next command happens: the waits so far from the last one
     std::uint64_t now_ = 0;
+    // Lines are numbered from 1 as they are logged; for each watched text, the number of the
+    // last line that held it (0: none yet); and the number of lines when the last command ran.
+    std::uint64_t logCount_ = 0;
+    std::vector<std::uint64_t> lastSeen_;
+    std::uint64_t commandMark_ = 0;
+    struct Round {
+        std::size_t repeat = 0;   // the index of the repeat
+        std::uint32_t done = 0;   // rounds finished
+        std::uint64_t since = 0;  // the line number its until looks after
+    };
+    std::vector<Round> rounds_;
     int width_, height_, bits_;
     std::vector<int> answers_;
     std::set<int> held_;
