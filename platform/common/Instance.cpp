@@ -1,7 +1,7 @@
 // One running game per user. The holder keeps an flock on <runtime>/<name>.lock for its
 // whole life and listens on <runtime>/<name>.sock; a second start finds the lock taken,
 // connects to the socket (which asks the holder to come to the front) and gives up. The
-// socket is polled from the message pump, so no thread is needed.
+// socket is polled from the message pump, a few times a second, so no thread is needed.
 #include "platform/Instance.h"
 
 #include <fcntl.h>
@@ -24,6 +24,8 @@ struct InstanceState {
     int listenFd = -1;
     std::string socketPath;
     int pendingRaises = 0;
+    bool looked = false;          // whether pollRaiseRequest has looked at the socket yet
+    std::uint32_t lookedAt = 0;   // and when, on the caller's clock
 };
 
 InstanceState& state() {
@@ -136,22 +138,44 @@ bool anotherInstanceRuns(const std::string& name) {
     return false;
 }
 
-bool takeRaiseRequest() {
-    InstanceState& s = state();
-    if (s.listenFd >= 0) {
-        for (;;) {
-            const int client = ::accept4(s.listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-            if (client < 0) break;
-            // Any connection is a request; what it says does not matter.
-            char scratch[16];
-            [[maybe_unused]] const ssize_t n = ::recv(client, scratch, sizeof scratch, MSG_DONTWAIT);
-            ::close(client);
-            ++s.pendingRaises;
-        }
+namespace {
+
+void acceptRaises(InstanceState& s) {
+    if (s.listenFd < 0) return;
+    for (;;) {
+        const int client = ::accept4(s.listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (client < 0) break;
+        // Any connection is a request; what it says does not matter.
+        char scratch[16];
+        [[maybe_unused]] const ssize_t n = ::recv(client, scratch, sizeof scratch, MSG_DONTWAIT);
+        ::close(client);
+        ++s.pendingRaises;
     }
+}
+
+bool takePendingRaise(InstanceState& s) {
     if (s.pendingRaises == 0) return false;
     --s.pendingRaises;
     return true;
+}
+
+}  // namespace
+
+bool takeRaiseRequest() {
+    InstanceState& s = state();
+    acceptRaises(s);
+    return takePendingRaise(s);
+}
+
+bool pollRaiseRequest(std::uint32_t now) {
+    InstanceState& s = state();
+    // Unsigned difference: the clock may wrap.
+    if (s.pendingRaises == 0 && (!s.looked || now - s.lookedAt >= kRaiseCheckInterval)) {
+        s.looked = true;
+        s.lookedAt = now;
+        acceptRaises(s);
+    }
+    return takePendingRaise(s);
 }
 
 void releaseInstanceLock() {
@@ -167,6 +191,7 @@ void releaseInstanceLock() {
         s.lockFd = -1;
     }
     s.pendingRaises = 0;
+    s.looked = false;
 }
 
 }  // namespace plat

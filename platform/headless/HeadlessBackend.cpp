@@ -148,7 +148,7 @@ bool HeadlessBackend::peekMessage(Message& out) {
         return true;
     }
     ++now_;
-    if (takeRaiseRequest()) onRaiseRequest();
+    if (pollRaiseRequest(static_cast<std::uint32_t>(now_))) onRaiseRequest();
     if (scriptDone() && now_ >= due_ + kHeadlessIdleLimit) {
         log("script ended");
         exitProcess(kHeadlessScriptEndedCode);

@@ -98,7 +98,7 @@ public:
         audio_.pump();
         animateCursor();
         blinkCaret(kCaretBlinkMs);
-        if (takeRaiseRequest()) onRaiseRequest();
+        if (pollRaiseRequest(SDL_GetTicks())) onRaiseRequest();
         SDL_Event event;
         while (SDL_PollEvent(&event)) translate(event);
         presentPending();

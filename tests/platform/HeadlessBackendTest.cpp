@@ -383,8 +383,11 @@ TEST_F(HeadlessBackendTest, ASecondStartRaisesTheFirstWindow) {
     pumpUntil(5);
     ASSERT_TRUE(backend().isWindowMinimised(window));
     EXPECT_TRUE(anotherInstanceRuns("QuorvelTest")) << "the lock is held, even within one process";
-    pumpUntil(10);
-    EXPECT_TRUE(logHas("] raise request"));
+    // The socket was looked at by the first idle poll (at 1); the next look finds the request.
+    pumpUntil(kRaiseCheckInterval);
+    EXPECT_FALSE(logHas("] raise request"));
+    pumpUntil(1 + kRaiseCheckInterval);
+    EXPECT_TRUE(logHas("[" + std::to_string(1 + kRaiseCheckInterval) + "] raise request"));
     EXPECT_FALSE(backend().isWindowMinimised(window));
 }
 

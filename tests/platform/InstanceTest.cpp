@@ -65,6 +65,32 @@ TEST_F(InstanceTest, ASecondStartFindsTheFirstAndAsksItToRaise) {
     EXPECT_EQ(secondStartInChild("Other"), 0) << "another name is another lock";
 }
 
+TEST_F(InstanceTest, PumpingLooksAtTheSocketOncePerIntervalOfItsClock) {
+    constexpr std::uint32_t kEvery = plat::kRaiseCheckInterval;
+    struct Case {
+        const char* what;
+        std::uint32_t start;
+    };
+    const Case cases[] = {{"a clock in the middle of its range", 5000}, {"a clock about to wrap", 0xFFFFFFFFu - 50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(plat::anotherInstanceRuns("Quorvel"));
+        EXPECT_FALSE(plat::pollRaiseRequest(c.start)) << "the first poll looks at once";
+        EXPECT_EQ(secondStartInChild("Quorvel"), 1);
+        EXPECT_FALSE(plat::pollRaiseRequest(c.start + 1));
+        EXPECT_FALSE(plat::pollRaiseRequest(c.start + kEvery - 1)) << "not looked at again so soon";
+        EXPECT_TRUE(plat::pollRaiseRequest(c.start + kEvery));
+        EXPECT_EQ(secondStartInChild("Quorvel"), 1);
+        EXPECT_EQ(secondStartInChild("Quorvel"), 1);
+        EXPECT_FALSE(plat::pollRaiseRequest(c.start + kEvery + 1));
+        EXPECT_TRUE(plat::pollRaiseRequest(c.start + 2 * kEvery + 3));
+        EXPECT_TRUE(plat::pollRaiseRequest(c.start + 2 * kEvery + 4)) << "requests found together wait no longer";
+        EXPECT_FALSE(plat::pollRaiseRequest(c.start + 2 * kEvery + 5));
+        EXPECT_FALSE(plat::takeRaiseRequest());
+        plat::releaseInstanceLock();
+    }
+}
+
 TEST_F(InstanceTest, TheLockGoesWithItsHolder) {
     ASSERT_FALSE(plat::anotherInstanceRuns("Quorvel"));
     plat::releaseInstanceLock();

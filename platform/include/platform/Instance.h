@@ -2,6 +2,7 @@
 // beside it through which a second start asks the first to come to the front.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace plat {
@@ -14,8 +15,17 @@ void setRuntimeFolder(const std::string& folder);
 // has then been asked to raise its window. Returns false when this process now holds it.
 bool anotherInstanceRuns(const std::string& name);
 
-// Called by the back ends while pumping: true once for each raise request that arrived.
+// True once for each raise request that arrived; looks at the socket now.
 bool takeRaiseRequest();
+
+// How often, in milliseconds of a back end's clock, pumping looks at the socket. A player
+// waits that long at most for the window to come forward; looking at every idle poll cost
+// most of a headless run's time.
+constexpr std::uint32_t kRaiseCheckInterval = 200;
+
+// Called by the back ends while pumping, with their clock: as takeRaiseRequest, but the
+// socket is looked at once every kRaiseCheckInterval (at the first call at once).
+bool pollRaiseRequest(std::uint32_t now);
 
 // Lets the lock go (tests; the process end does it otherwise).
 void releaseInstanceLock();
