@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "GlyphSourceVertical.h"
@@ -174,6 +175,9 @@ struct GlyphFont::Impl {
     LoadedFace* face = nullptr;
     FT_Size size = nullptr;
     GlyphFontMetrics metrics;
+    // Every glyph drawn so far, by code and cell, as render made it: text is drawn again and
+    // again from a few hundred characters, and FreeType's rasteriser is the slow part.
+    std::unordered_map<std::uint64_t, std::vector<std::uint8_t>> drawn;
 
     ~Impl() {
         if (size != nullptr) FT_Done_Size(size);
@@ -217,6 +221,19 @@ GlyphFontMetrics GlyphFont::metrics() const {
 void GlyphFont::render(std::uint16_t code, int width, int height, std::span<std::uint8_t> out) const {
     std::fill(out.begin(), out.end(), std::uint8_t{0});
     if (impl_ == nullptr || width <= 0 || height <= 0 || width > 1024 || height > 1024) return;
+    const std::uint64_t key = (std::uint64_t{code} << 32) | (static_cast<std::uint64_t>(width) << 16) |
+                              static_cast<std::uint64_t>(height);
+    auto found = impl_->drawn.find(key);
+    if (found == impl_->drawn.end()) {
+        std::vector<std::uint8_t> whole(monoBitmapBytes(width, height));
+        rasterise(code, width, height, whole);
+        found = impl_->drawn.emplace(key, std::move(whole)).first;
+    }
+    const std::vector<std::uint8_t>& glyph = found->second;
+    std::copy_n(glyph.begin(), std::min(glyph.size(), out.size()), out.begin());
+}
+
+void GlyphFont::rasterise(std::uint16_t code, int width, int height, std::span<std::uint8_t> out) const {
     const char32_t codePoint = cp932ToUnicode(code);
     if (codePoint < 0x21 || codePoint == 0xFFFD || codePoint == 0x7F) return;
     FT_Face face = impl_->face->face;

@@ -141,6 +141,44 @@ TEST_F(GlyphSourceTest, MinchoIsAnotherFaceAndSizesScale) {
     EXPECT_EQ(big.pixelHeight(), 48);
 }
 
+// Glyphs are kept once drawn; what is kept must be what drawing gives, whatever came before.
+TEST_F(GlyphSourceTest, AGlyphDrawnAgainIsTheGlyphAFreshFontDraws) {
+    struct Case {
+        Typeface face;
+        int size;
+        bool vertical;
+        std::uint16_t code;
+        int width, height;
+    };
+    const Case cases[] = {
+        {Typeface::gothic, 16, false, 0x8B9E, 16, 16},  // 京
+        {Typeface::gothic, 16, false, 'A', 16, 16},
+        {Typeface::gothic, 16, false, 0x8B9E, 5, 16},   // the same code in a narrower cell
+        {Typeface::gothic, 16, true, 0x8141, 16, 16},   // vertical punctuation
+        {Typeface::mincho, 24, false, 0x8341, 24, 24},  // ア
+        {Typeface::gothic, 16, false, 0x8140, 16, 16},  // blank
+    };
+    GlyphFont shared;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        GlyphFont fresh;
+        ASSERT_TRUE(fresh.open(c.face, c.size, c.vertical));
+        const Cell first = render(fresh, c.code, c.width, c.height);
+        EXPECT_EQ(render(fresh, c.code, c.width, c.height).bits, first.bits);
+        // A font that drew other codes and cells first, and was opened at other sizes before.
+        ASSERT_TRUE(shared.open(c.face, c.size + 8, c.vertical));
+        render(shared, c.code, c.width, c.height);
+        ASSERT_TRUE(shared.open(c.face, c.size, c.vertical));
+        for (const Case& other : cases) render(shared, other.code, other.width, other.height);
+        EXPECT_EQ(render(shared, c.code, c.width, c.height).bits, first.bits);
+        // A short buffer from a kept glyph gets the rows that fit and nothing past them.
+        std::vector<std::uint8_t> shortBuffer(first.bits.size() + 4, 0x5A);
+        shared.render(c.code, c.width, c.height, std::span<std::uint8_t>(shortBuffer.data(), 3));
+        EXPECT_TRUE(std::equal(first.bits.begin(), first.bits.begin() + 3, shortBuffer.begin()));
+        EXPECT_TRUE(std::all_of(shortBuffer.begin() + 3, shortBuffer.end(), [](std::uint8_t b) { return b == 0x5A; }));
+    }
+}
+
 TEST(GlyphFontClosed, RendersBlankWithEstimatedMetrics) {
     GlyphFont font;
     EXPECT_FALSE(font.isOpen());

@@ -54,6 +54,9 @@ public:
     void render(std::uint16_t code, int width, int height, std::span<std::uint8_t> out) const;
 
 private:
+    // Draws with FreeType into a cleared bitmap of the whole cell.
+    void rasterise(std::uint16_t code, int width, int height, std::span<std::uint8_t> out) const;
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
     bool vertical_ = false;
