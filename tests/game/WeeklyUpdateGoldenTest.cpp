@@ -1,6 +1,7 @@
 // A whole weekly update of a small world from a fixed seed, compared with its checked-in
 // result: the seed fixes the week, so any change in the order of the steps or of the draws
-// within them shows here. The world has home horses of every age, class, condition and plan,
+// within them shows here, as the records and fields that changed differently
+// (tests/golden/weekly/may-week-3.txt; QV_UPDATE_GOLDEN=1 writes it anew). The world has home horses of every age, class, condition and plan,
 // foreign and local horses, the overseas and local races of the coming weeks, the placings and
 // classic winners the foreign fields are filled from, and invitational home races.
 #include <gtest/gtest.h>
@@ -12,12 +13,13 @@
 #include "game/WeeklyUpdate.h"
 #include "programme/RaceRightHolders.h"
 #include "tests/game/SeasonFixture.h"
+#include "tests/game/WorldChanges.h"
+#include "tests/support/GoldenText.h"
 
 namespace qv::test {
 namespace {
 
-// When a change of the steps is meant, the failing test prints the new value to put here.
-constexpr std::uint64_t kGoldenWeek = 0xB91F47E66CD83FA7ull;
+constexpr std::uint32_t kSeed = 0x5EA50Bu;
 
 class WeeklyUpdateGoldenTest : public SeasonWorldTest {
 protected:
@@ -121,38 +123,25 @@ protected:
         addRaceRight3(2405);
     }
 
-    static std::uint64_t fnv(std::uint64_t h, const std::uint8_t* bytes, std::size_t n) {
-        for (std::size_t i = 0; i < n; ++i) {
-            h ^= bytes[i];
-            h *= 0x100000001B3ull;
-        }
-        return h;
-    }
-
-    std::uint64_t checksum() const {
-        std::uint64_t h = 0xCBF29CE484222325ull;
-        for (const MemoryBlock* block : {&HorseMem, &AbroadHorseMem, &PublicHorseMem, &OceaniaHorseMem,
-                                         &BaseHorseMem, &UserHorseMem, &RaceRightMem, &RaceEntryMem}) {
-            h = fnv(h, block->data(), block->size());
-        }
-        h = fnv(h, gameState().bytes, GameStateRecord::kSize);
-        const std::uint32_t seed = randomSeed();
-        h = fnv(h, reinterpret_cast<const std::uint8_t*>(&seed), sizeof seed);
-        for (const RaceKey key : races_) {
-            const std::uint32_t count = plannedEntrantCount(key);
-            h = fnv(h, reinterpret_cast<const std::uint8_t*>(&count), sizeof count);
-        }
-        return h;
+    // The week from the seed: what it changed, readable.
+    std::string playTheWeek() {
+        buildWorld();
+        setRandomSeed(kSeed);
+        const WorldImage before = takeWorldImage(races_);
+        runWeeklyUpdate();
+        return describeWorldChanges(before, takeWorldImage(races_), races_);
     }
 
     std::vector<RaceKey> races_;
 };
 
 TEST_F(WeeklyUpdateGoldenTest, AWholeWeekFromAFixedSeedGivesTheCheckedInWorld) {
-    buildWorld();
-    setRandomSeed(0x5EA50Bu);
-    runWeeklyUpdate();
-    EXPECT_EQ(checksum(), kGoldenWeek) << "this week's checksum: 0x" << std::hex << checksum();
+    const std::string changes = playTheWeek();
+    EXPECT_TRUE(qvtest::matchesGoldenText("weekly", "may-week-3",
+                                          "# The weekly update of year 2, May week 3, from seed 0x5EA50B: each record\n"
+                                          "# the week changed, with its fields before -> after. Race keys are shown\n"
+                                          "# by their fields as stored: month, week, day, area, number, year.\n" +
+                                              changes));
 
     // The week did each kind of thing at least once.
     std::uint32_t foreignFields = 0;
@@ -165,15 +154,10 @@ TEST_F(WeeklyUpdateGoldenTest, AWholeWeekFromAFixedSeedGivesTheCheckedInWorld) {
 }
 
 TEST_F(WeeklyUpdateGoldenTest, TheSameSeedGivesTheSameWeekTwice) {
-    buildWorld();
-    setRandomSeed(0x5EA50Bu);
-    runWeeklyUpdate();
-    const std::uint64_t first = checksum();
+    const std::string first = playTheWeek();
     reset();
-    buildWorld();
-    setRandomSeed(0x5EA50Bu);
-    runWeeklyUpdate();
-    EXPECT_EQ(checksum(), first);
+    EXPECT_EQ(playTheWeek(), first);
+    EXPECT_NE(first.find("random seed:"), std::string::npos) << "the week draws from the generator";
 }
 
 }  // namespace

@@ -3,25 +3,14 @@
 #include <png.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
 #include "engine/Surface.h"
+#include "tests/support/Golden.h"
 
 namespace qvtest {
 namespace {
-
-bool updateRequested() {
-    const char* value = std::getenv("QV_UPDATE_GOLDEN");
-    return value != nullptr && std::string(value) == "1";
-}
-
-std::string actualPath(const std::string& suite, const std::string& name) {
-    // The program folder is <build>/bin; failed pictures go beside it.
-    const std::filesystem::path build = std::filesystem::path(QV_PROGRAM_DIR).parent_path();
-    return (build / "golden-actual" / suite / (name + ".png")).string();
-}
 
 std::uint8_t widen(unsigned five) { return static_cast<std::uint8_t>((five << 3) | (five >> 2)); }
 
@@ -95,14 +84,13 @@ bool readRgb555Png(const std::string& path, Rgb555Image& image) {
 }
 
 std::string goldenPath(const std::string& suite, const std::string& name) {
-    return (std::filesystem::path(QV_SOURCE_DIR) / "tests" / "golden" / suite / (name + ".png"))
-        .string();
+    return goldenFilePath(suite, name + ".png");
 }
 
 testing::AssertionResult matchesGolden(const std::string& suite, const std::string& name,
                                        const Rgb555Image& image) {
     const std::string golden = goldenPath(suite, name);
-    if (updateRequested()) {
+    if (goldenUpdateRequested()) {
         if (!writeRgb555Png(golden, image)) {
             return testing::AssertionFailure() << "could not write golden " << golden;
         }
@@ -110,7 +98,7 @@ testing::AssertionResult matchesGolden(const std::string& suite, const std::stri
     }
     Rgb555Image expected;
     if (!readRgb555Png(golden, expected)) {
-        const std::string actual = actualPath(suite, name);
+        const std::string actual = goldenActualPath(suite, name + ".png");
         writeRgb555Png(actual, image);
         return testing::AssertionFailure()
                << "no golden " << golden << " (actual picture written to " << actual
@@ -141,7 +129,7 @@ testing::AssertionResult matchesGolden(const std::string& suite, const std::stri
         }
     }
     if (same) return testing::AssertionSuccess();
-    const std::string actual = actualPath(suite, name);
+    const std::string actual = goldenActualPath(suite, name + ".png");
     writeRgb555Png(actual, image);
     return testing::AssertionFailure() << suite << "/" << name << ": " << report.str()
                                        << " (actual picture: " << actual << ")";
