@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# run_script.sh DRIVER SCRIPT OUTDIR: runs the game on the headless back end with SCRIPT and
-# checks the run against SCRIPT's .expect file:
+# run_script.sh DRIVER SCRIPT OUTDIR GOLDENDIR COMPARE: runs the game on the headless back end
+# with SCRIPT and checks the run against SCRIPT's .expect file and the goldens in GOLDENDIR:
 #   exit N          the driver's exit code
 #   log TEXT        a log line containing TEXT, after the previous one matched
-#   frame NAME      OUTDIR/NAME.png exists and is a PNG of the whole window
+#   frame NAME      OUTDIR/NAME.png, a PNG of the whole window, is the picture GOLDENDIR/NAME.png
+#                   (COMPARE is qv-frame-compare)
 #   without NAME    (read before the run) the game runs on a program folder that lacks NAME
+# and the whole log, without the virtual times, is GOLDENDIR/log.txt. With QV_UPDATE_GOLDEN=1
+# the log and the named frames are copied into GOLDENDIR instead of being compared.
 set -u
-driver=$1 script=$2 out=$3
+driver=$1 script=$2 out=$3 golden=$4 compare=$5
 expect="${script%.script}.expect"
+update=${QV_UPDATE_GOLDEN:-0}
 rm -rf "$out" && mkdir -p "$out"
 data=()
 left_out=$(sed -n 's/^without //p' "$expect")
@@ -24,6 +28,24 @@ fi
 "$driver" --script "$script" --out "$out" "${data[@]}" >"$out/stdout.txt" 2>"$out/stderr.txt"
 code=$?
 fail() { echo "FAIL: $*"; echo "--- log"; cat "$out/log.txt" 2>/dev/null; echo "--- stderr"; cat "$out/stderr.txt"; exit 1; }
+failed=()
+
+# The log as a person compares it: the same lines without their times, which move whenever
+# a step before them takes a millisecond more.
+sed 's/^\[[0-9]*\] //' "$out/log.txt" >"$out/log-without-times.txt" 2>/dev/null || fail "no log.txt"
+if [ "$update" = 1 ]; then
+  # Anew, so that a frame the .expect no longer names leaves no picture behind.
+  rm -rf "$golden" && mkdir -p "$golden"
+  cp "$out/log-without-times.txt" "$golden/log.txt"
+  echo "golden written: $golden/log.txt"
+elif [ ! -f "$golden/log.txt" ]; then
+  failed+=("no golden log $golden/log.txt (QV_UPDATE_GOLDEN=1 makes it)")
+elif ! cmp -s "$golden/log.txt" "$out/log-without-times.txt"; then
+  echo "--- the log differs from its golden (- golden, + this run):"
+  diff -u "$golden/log.txt" "$out/log-without-times.txt" | tail -n +3 | head -n 60
+  failed+=("the log differs from $golden/log.txt (this run's: $out/log-without-times.txt)")
+fi
+
 line=0
 while IFS= read -r rule || [ -n "$rule" ]; do
   case "$rule" in
@@ -36,10 +58,24 @@ while IFS= read -r rule || [ -n "$rule" ]; do
       line=$((line + found)) ;;
     "without "*) ;;
     "frame "*)
-      png="$out/${rule#frame }.png"
+      frame=${rule#frame }
+      png="$out/$frame.png"
       [ -s "$png" ] || fail "missing frame $png"
-      head -c 8 "$png" | od -An -tx1 | grep -q "89 50 4e 47 0d 0a 1a 0a" || fail "$png is not a PNG" ;;
+      head -c 8 "$png" | od -An -tx1 | grep -q "89 50 4e 47 0d 0a 1a 0a" || fail "$png is not a PNG"
+      if [ "$update" = 1 ]; then
+        cp "$png" "$golden/$frame.png"
+        echo "golden written: $golden/$frame.png"
+      elif [ ! -f "$golden/$frame.png" ]; then
+        failed+=("no golden frame $golden/$frame.png (QV_UPDATE_GOLDEN=1 makes it)")
+      elif ! why=$("$compare" "$golden/$frame.png" "$png"); then
+        failed+=("frame $frame: $why (this run's: $png)")
+      fi ;;
     *) fail "unknown rule: $rule" ;;
   esac
 done < "$expect"
+if [ ${#failed[@]} -gt 0 ]; then
+  printf 'FAIL: %s\n' "${failed[@]}"
+  echo "(scripts/update-goldens.sh takes this run's log and frames as the goldens when the change is meant)"
+  exit 1
+fi
 echo "ok: $(basename "$script")"
