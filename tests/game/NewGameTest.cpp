@@ -11,14 +11,14 @@
 #include <string>
 
 #include "engine/GlobalBlocks.h"
-#include "events/EventTable.h"
-#include "game/GameState.h"
+#include "events/world/EventFlags.h"
 #include "game/SaveFile.h"
+#include "game/world/GameState.h"
 #include "tests/game/WorldFixture.h"
 #include "world/Ancestors.h"
 #include "world/HorseNames.h"
-#include "world/Owners.h"
 #include "world/HorseRecords.h"
+#include "world/Owners.h"
 #include "world/PlayerRecord.h"
 #include "world/StableSlots.h"
 

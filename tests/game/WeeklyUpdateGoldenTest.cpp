@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/Random.h"
-#include "game/WeeklyUpdate.h"
+#include "game/Services.h"
 #include "programme/RaceRightHolders.h"
 #include "tests/game/SeasonFixture.h"
 
