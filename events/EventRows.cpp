@@ -1,7 +1,8 @@
 // Stand-in until the events and story subsystem lands (listed in docs/stand-ins.md): no row
 // holds an event yet, so nothing ever fires. The row runs keep their one rule that is not an
 // event's: row 9 runs at most once a week.
-#include "events/EventTable.h"
+#include "events/Services.h"
+#include "events/world/EventFlags.h"
 
 namespace qv {
 

@@ -1,6 +1,6 @@
 // Stand-in until the events and story subsystem lands (listed in docs/stand-ins.md): there is
 // no event table to bind yet.
-#include "events/EventTable.h"
+#include "events/Services.h"
 
 namespace qv {
 

@@ -1,6 +1,6 @@
 // Stand-in until the ending and its staff roll land (listed in docs/stand-ins.md): nothing is
 // shown; the back end's log notes the call.
-#include "events/StaffRoll.h"
+#include "events/Services.h"
 
 #include "platform/Platform.h"
 

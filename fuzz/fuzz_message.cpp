@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-#include "ui/GameMessageReader.h"
+#include "ui/views/GameMessageReader.h"
 
 namespace {
 

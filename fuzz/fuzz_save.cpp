@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/GlobalBlocks.h"
-#include "game/GameState.h"
 #include "game/SaveFile.h"
 #include "game/SaveLoad.h"
+#include "game/world/GameState.h"
 #include "programme/ResultHistory.h"
 #include "world/Finders.h"
 #include "world/FoalSlots.h"

@@ -5,19 +5,20 @@
 #include "engine/MainWindowHooks.h"
 #include "engine/ProcessStart.h"
 #include "engine/TextCanvas.h"
-#include "game/GameHelpers.h"
-#include "game/GameState.h"
 #include "game/NewGame.h"
 #include "game/SaveLoad.h"
 #include "game/Season.h"
+#include "game/Services.h"
 #include "game/StartUp.h"
+#include "game/world/GameHelpers.h"
+#include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
 #include "programme/WeeklyRaceSlots.h"
 #include "ui/ChoiceList.h"
 #include "ui/InputWaits.h"
 #include "ui/MessageWindow.h"
 #include "ui/TextEntryField.h"
-#include "versus/VersusMode.h"
+#include "versus/Services.h"
 
 namespace qv {
 

@@ -1,6 +1,6 @@
 // The game's main routine: the start-up, the title menu that leads to a new game, a saved
-// game or versus mode and back, and the shutdown when the player quits. Also the registration
-// of the game's entry points and hooks with the engine.
+// game or versus mode and back, and the shutdown when the player quits. The registration of
+// the game's entry points and hooks with the engine, registerGame, is in game/Services.h.
 #pragma once
 
 #include <array>
@@ -27,9 +27,5 @@ void titleMenuLoop();
 int continueGame();
 // Ends the program in order with exit code 1; never returns.
 void shutdownGame();
-
-// Hands gameMain and shutdownGame to the process entry and installs the game's hooks (the
-// printer's waits, the message window's commands); the executables call it first.
-void registerGame();
 
 }  // namespace qv

@@ -31,9 +31,8 @@ std::uint32_t rollAilment(std::uint32_t horse, std::uint32_t kind, std::uint32_t
 // More than this many home horses laid off, and nobody falls ill that week.
 inline constexpr std::uint32_t kLayoffLimit = 30;
 
-// The secretary's greeting at the start of a race week (option bit 10); flag 0 adds the line
-// for a week without runners of the player.
-void showSeasonGreeting(std::uint32_t flag);
+// The secretary's greeting at the start of a race week, showSeasonGreeting, is in
+// game/Services.h.
 // One time in five, a word about a horse that a story event remembered this week.
 void remarkOnStoryHorse();
 

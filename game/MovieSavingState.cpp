@@ -2,7 +2,7 @@
 
 #include "engine/Movie.h"
 #include "engine/SoundManager.h"
-#include "game/GameState.h"
+#include "game/world/GameState.h"
 
 namespace qv {
 

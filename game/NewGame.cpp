@@ -3,69 +3,87 @@
 #include <cstdint>
 
 #include "engine/DataFile.h"
-#include "engine/GlobalBlocks.h"
-#include "game/GameState.h"
+#include "engine/FatalError.h"
 #include "game/PlayerProfile.h"
-#include "honours/Chronicle.h"
-#include "honours/HallOfFame.h"
-#include "honours/Memorial.h"
+#include "game/world/GameState.h"
+#include "honours/world/Chronicle.h"
+#include "honours/world/HallOfFame.h"
+#include "honours/world/Memorial.h"
 #include "programme/NationalRecords.h"
 #include "programme/RaceRights.h"
 #include "programme/RaceTables.h"
+#include "world/AbroadHorses.h"
+#include "world/Ancestors.h"
+#include "world/BaseHorses.h"
 #include "world/BloodLines.h"
+#include "world/Breeders.h"
+#include "world/ExtraJockeys.h"
 #include "world/FoalSlots.h"
+#include "world/FriendsAndSecretaries.h"
 #include "world/HorseNames.h"
 #include "world/HorseRecords.h"
+#include "world/Jockeys.h"
+#include "world/Mares.h"
+#include "world/OceaniaHorses.h"
 #include "world/Owners.h"
 #include "world/PlayerRecord.h"
+#include "world/Ponies.h"
+#include "world/PublicHorses.h"
+#include "world/Sires.h"
 #include "world/StableSlots.h"
+#include "world/Trainers.h"
 
 namespace qv {
 
 namespace {
 
+// Each master file is read through its table's checked loader, the one the tests use.
 struct MasterFile {
     const char* name;
-    MemoryBlock* block;
+    bool (*load)(const char* name);
 };
 
 const MasterFile kHorseFiles[] = {
-    {"BHORSE.QVL", &BaseHorseMem}, {"HORSE.QVL", &HorseMem},       {"AHORSE.QVL", &AbroadHorseMem},
-    {"OHORSE.QVL", &OceaniaHorseMem}, {"PHORSE.QVL", &PublicHorseMem}, {"SIRE.QVL", &SireMem},
-    {"MARE.QVL", &MareMem},        {"PONY.QVL", &PonyMem},         {"ANCESTOR.QVL", &AncestorMem},
-    {"BLDATA.QVL", &BloodMem},
+    {"BHORSE.QVL", loadBaseHorseFile}, {"HORSE.QVL", loadHorseFile},   {"AHORSE.QVL", loadAbroadHorseFile},
+    {"OHORSE.QVL", loadOceaniaHorseFile}, {"PHORSE.QVL", loadPublicHorseFile}, {"SIRE.QVL", loadSireFile},
+    {"MARE.QVL", loadMareFile},        {"PONY.QVL", loadPonyFile},     {"ANCESTOR.QVL", loadAncestorFile},
+    {"BLDATA.QVL", loadBloodLineFile},
 };
 
 const MasterFile kPeopleFiles[] = {
-    {"JCDATA.QVL", &JockeyMem}, {"EJCDATA.QVL", &ExtraJockeyMem}, {"OWDATA.QVL", &OwnerMem},
-    {"TRDATA.QVL", &TrainerMem}, {"BRDATA.QVL", &BreederMem},    {"FRDATA.QVL", &FriendMem},
+    {"JCDATA.QVL", loadJockeyFile}, {"EJCDATA.QVL", loadExtraJockeyFile}, {"OWDATA.QVL", loadOwnerFile},
+    {"TRDATA.QVL", loadTrainerFile}, {"BRDATA.QVL", loadBreederFile},    {"FRDATA.QVL", loadFriendFile},
 };
 
-// The block's full size asked from the file, into the block's first byte; false when the file
-// does not open.
-bool readMasterFile(const MasterFile& master) {
+bool dataFileOpens(const char* name) {
     DataFile file;
-    if (!file.openFileForRead(master.name)) return false;
-    if (master.block->isAllocated()) file.readDataFile(master.block->data(), master.block->size());
+    if (!file.openFileForRead(name)) return false;
     file.closeDataFile();
+    return true;
+}
+
+// The group's files in order; false when one cannot be opened (it and the later files of the
+// group are not read). The loaders refuse a file of any other size than its block whole, and
+// such a file is damaged: the game ends with the fatal file message rather than run a world
+// made of it.
+template <std::size_t N>
+bool loadMasterGroup(const MasterFile (&group)[N]) {
+    for (const MasterFile& master : group) {
+        if (master.load(master.name)) continue;
+        if (dataFileOpens(master.name)) fatalFileError();
+        return false;
+    }
     return true;
 }
 
 }  // namespace
 
 void loadMasterHorseFiles() {
-    for (const MasterFile& master : kHorseFiles) {
-        if (!readMasterFile(master)) return;
-    }
-    // Reached only when BLDATA.QVL, the last of the group, was read.
-    clearBloodRuleRates();
+    // BLDATA.QVL, the last of the group, was read.
+    if (loadMasterGroup(kHorseFiles)) clearBloodRuleRates();
 }
 
-void loadMasterPeopleFiles() {
-    for (const MasterFile& master : kPeopleFiles) {
-        if (!readMasterFile(master)) return;
-    }
-}
+void loadMasterPeopleFiles() { loadMasterGroup(kPeopleFiles); }
 
 void resetWorld() {
     loadMasterHorseFiles();

@@ -5,8 +5,8 @@
 #include "engine/ProcessStart.h"
 #include "engine/Screen.h"
 #include "engine/SoundManager.h"
-#include "game/GameState.h"
-#include "stable/HomeMusic.h"
+#include "game/world/GameState.h"
+#include "stable/Services.h"
 
 namespace qv {
 

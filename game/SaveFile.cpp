@@ -6,7 +6,7 @@
 #include "engine/DataFile.h"
 #include "engine/GlobalBlocks.h"
 #include "engine/Random.h"
-#include "game/GameState.h"
+#include "game/world/GameState.h"
 #include "platform/Files.h"
 #include "programme/RaceKey.h"
 #include "programme/ResultHistory.h"

@@ -5,11 +5,11 @@
 #include "engine/Application.h"
 #include "engine/DataFile.h"
 #include "engine/Format.h"
-#include "game/GameState.h"
+#include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
 #include "ui/ChoiceList.h"
-#include "ui/GameMessageReader.h"
 #include "ui/MessageWindow.h"
+#include "ui/views/GameMessageReader.h"
 #include "world/FriendsAndSecretaries.h"
 #include "world/PlayerRecord.h"
 

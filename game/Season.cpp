@@ -5,16 +5,16 @@
 
 #include "engine/ProcessStart.h"
 #include "engine/SoundManager.h"
-#include "events/EventTable.h"
-#include "game/GameState.h"
+#include "events/world/EventFlags.h"
 #include "game/MonthEnd.h"
 #include "game/NewYear.h"
-#include "honours/AwardCeremony.h"
-#include "news/GrandPrixResult.h"
+#include "game/world/GameState.h"
+#include "honours/Services.h"
+#include "news/Services.h"
 #include "programme/DebutSchedules.h"
 #include "programme/WeeklyStableStep.h"
-#include "raceday/RaceDay.h"
-#include "stable/HomeScreen.h"
+#include "raceday/Services.h"
+#include "stable/Services.h"
 #include "world/PlayerRecord.h"
 
 namespace qv {

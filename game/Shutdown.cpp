@@ -10,10 +10,10 @@
 #include "engine/SoundManager.h"
 #include "engine/TextCanvas.h"
 #include "game/GameMain.h"
-#include "race/RaceGraphicsThread.h"
-#include "raceday/TicketWindow.h"
-#include "ui/GameMessageReader.h"
+#include "race/Services.h"
+#include "raceday/Services.h"
 #include "ui/InputWaits.h"
+#include "ui/views/GameMessageReader.h"
 
 namespace qv {
 

@@ -4,15 +4,16 @@
 
 #include "engine/Application.h"
 #include "engine/SoundManager.h"
-#include "events/EventTable.h"
-#include "events/StaffRoll.h"
-#include "game/GameState.h"
+#include "events/Services.h"
+#include "events/world/EventFlags.h"
 #include "game/OptionsDialog.h"
 #include "game/SaveLoad.h"
+#include "game/Services.h"
+#include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
 #include "ui/ChoiceList.h"
-#include "ui/GameMessageReader.h"
 #include "ui/MessageWindow.h"
+#include "ui/views/GameMessageReader.h"
 #include "world/PlayerRecord.h"
 
 namespace qv {

@@ -1,14 +1,11 @@
 // The system menu of the weekday's home screen: options, save, the staff roll (once the
 // ending has been seen) and stopping the game.
+// The menu itself, systemMenu, is in game/Services.h.
 #pragma once
 
 #include <cstdint>
 
 namespace qv {
-
-// -1 when the player cancels the menu; otherwise the result of the action that ended it (1
-// after 中断 stopped the game, which is then over).
-int systemMenu();
 
 int systemMenuSave();
 int systemMenuStaffRoll();

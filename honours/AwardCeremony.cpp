@@ -1,6 +1,6 @@
 // Stand-in until the awards, honours and memorial subsystem lands (listed in
 // docs/stand-ins.md): no award is given and no ceremony is shown.
-#include "honours/AwardCeremony.h"
+#include "honours/Services.h"
 
 namespace qv {
 

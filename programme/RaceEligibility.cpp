@@ -1,6 +1,6 @@
 #include "programme/RaceEligibility.h"
 
-#include "game/GameState.h"
+#include "game/world/GameState.h"
 #include "programme/RaceData.h"
 #include "programme/RaceRightHolders.h"
 #include "world/HorseRecords.h"

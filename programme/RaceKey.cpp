@@ -1,6 +1,6 @@
 #include "programme/RaceKey.h"
 
-#include "game/GameState.h"
+#include "game/world/GameState.h"
 #include "programme/RaceOpenTable.h"
 #include "world/EnumerationNames.h"
 #include "world/HorseRecords.h"

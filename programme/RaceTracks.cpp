@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/DataFile.h"
-#include "game/GameHelpers.h"
-#include "game/GameState.h"
+#include "game/world/GameHelpers.h"
+#include "game/world/GameState.h"
 
 namespace qv {
 

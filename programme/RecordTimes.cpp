@@ -1,6 +1,6 @@
 #include "programme/RecordTimes.h"
 
-#include "game/GameHelpers.h"
+#include "game/world/GameHelpers.h"
 #include "programme/RaceTracks.h"
 
 namespace qv {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/GameState.h"
+#include "game/world/GameState.h"
 
 namespace qv {
 

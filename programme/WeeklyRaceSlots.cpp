@@ -4,7 +4,7 @@
 
 #include "engine/BitFields.h"
 #include "engine/GlobalBlocks.h"
-#include "game/GameState.h"
+#include "game/world/GameState.h"
 #include "programme/RaceTableFile.h"
 #include "world/HorseRecords.h"
 #include "world/IdTests.h"

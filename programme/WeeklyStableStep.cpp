@@ -5,8 +5,8 @@
 
 #include <initializer_list>
 
-#include "events/EventTable.h"
-#include "game/GameState.h"
+#include "events/world/EventFlags.h"
+#include "game/world/GameState.h"
 
 namespace qv {
 

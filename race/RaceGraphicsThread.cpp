@@ -3,7 +3,7 @@
 #include <atomic>
 #include <thread>
 
-#include "game/FatalError.h"
+#include "engine/FatalError.h"
 
 namespace qv {
 namespace {

@@ -1,11 +1,13 @@
-// The race-graphics loader's worker thread, as the rest of the game sees it: the race scene
-// starts it to fill GraphMem while the main thread pumps messages and polls for its end.
+// The race-graphics loader's worker thread: the race scene starts it to fill GraphMem while the
+// main thread pumps messages and polls for its end.
 //
 // The worker never ends the process and never touches a window or a memory block's life:
 // when its file cannot be opened it reports the failure and finishes. The main thread, which
 // polls it, joins it, shows the fatal file message and ends the game. The shutdown asks a
 // running worker to stop, waits for its done flag and joins it; a thread is never killed.
 #pragma once
+
+#include "race/Services.h"
 
 namespace qv {
 
@@ -23,9 +25,7 @@ int graphicsThreadDone();
 // Called by the worker when a file cannot be opened; it then returns from its work.
 void reportGraphicsThreadFailure();
 int graphicsThreadFailed();
-// Main thread: asks the worker to stop, waits for its done flag without pumping, joins it.
-// Nothing when there is no worker.
-void stopGraphicsThread();
+// The shutdown's stop is stopGraphicsThread (race/Services.h).
 // Main thread, while it waits for the loader: after a reported failure the worker is joined
 // and the game ends with the fatal file message (exit code 0).
 void checkGraphicsThreadFailure();

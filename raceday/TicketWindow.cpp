@@ -1,7 +1,7 @@
 // Stand-in until the race-day subsystem lands (listed in docs/stand-ins.md): no ticket window
 // is created, so ticketWindowHandle stays 0; hiding and closing act on a window only when one
 // exists.
-#include "raceday/TicketWindow.h"
+#include "raceday/Services.h"
 
 #include "engine/Application.h"
 #include "engine/ProcessStart.h"

@@ -1,6 +1,6 @@
 // Stand-in until the information screens land (listed in docs/stand-ins.md): no card is
 // shown, so the card window never opens and its callers run no modal loop over it.
-#include "screens/ActiveHorseCard.h"
+#include "screens/Services.h"
 
 namespace qv {
 

@@ -1,6 +1,6 @@
 // Stand-in until the information screens land (listed in docs/stand-ins.md): no designer is
 // shown, the owner keeps the colours he has, and the back end's log notes the call.
-#include "screens/ColoursDesigner.h"
+#include "screens/Services.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // Stand-in until the information screens land (listed in docs/stand-ins.md): the list is not
 // drawn; the month end's messages about it are still given.
-#include "screens/MonthResults.h"
+#include "screens/Services.h"
 
 namespace qv {
 

@@ -1,6 +1,6 @@
-#include "stable/HomeMusic.h"
+#include "stable/Services.h"
 
-#include "game/GameState.h"
+#include "game/world/GameState.h"
 #include "programme/RaceData.h"
 #include "programme/RaceKey.h"
 #include "world/Finders.h"

@@ -1,7 +1,7 @@
 // Stand-in until the stable and farm management subsystem lands (listed in
 // docs/stand-ins.md): a horse goes to pasture as every rest does, for four weeks of 休養, and
 // the picker shows nothing.
-#include "stable/Pasture.h"
+#include "stable/Services.h"
 
 #include "world/HorseRecords.h"
 

@@ -2,8 +2,6 @@
 
 #include "engine/PictureCache.h"
 #include "engine/SurfacePrimitives.h"
-#include "game/GameHelpers.h"
-#include "programme/RaceData.h"
 
 namespace qv {
 namespace {
@@ -133,11 +131,6 @@ void drawShadowText18(TextCanvas& canvas, int x, int y, Colour textColour, Colou
 void drawShadowText24(TextCanvas& canvas, int x, int y, Colour textColour, Colour shadowColour,
                       const char* text) {
     shadowTextFitted(canvas, x, y, textColour, shadowColour, text, 24);
-}
-
-void drawGradeUnderline(TextCanvas& canvas, std::uint32_t race, int x, int y) {
-    if (!raceGradeAtLeast(race, 8)) return;
-    canvas.fillRect(x, y + 15, 112, 2, kFillSolid, kRasterCopy, raceGradeColour(race));
 }
 
 }  // namespace qv

@@ -1,7 +1,8 @@
 // Plain drawing functions that the game's windows share: backgrounds and panels in the frame
-// themes, fitted and shadowed text and the underline of graded races. Each draws on the canvas
-// it is given (usually the window being painted) in that canvas's coordinates and keeps no
-// state. Faces and horse portraits are in ui/Portraits.h, the pedigree chart in ui/Pedigree.h.
+// themes, fitted and shadowed text. Each draws on the canvas it is given (usually the window
+// being painted) in that canvas's coordinates and keeps no state. Faces and portrait layers are
+// in ui/Portraits.h; what is drawn from the world's records (horse portraits, the pedigree
+// chart, the underline of graded races) is in ui/views/.
 //
 // A frame theme t >= 1 owns 27 pictures of the main cache from 27 * (t - 1) + 132: the framed
 // box's fills, edges and corners (ui/ButtonFace.h), the background tile, then the panel
@@ -49,7 +50,5 @@ void drawShadowText18(TextCanvas& canvas, int x, int y, Colour textColour, Colou
                       const char* text);
 void drawShadowText24(TextCanvas& canvas, int x, int y, Colour textColour, Colour shadowColour,
                       const char* text);
-// A 112 x 2 bar 15 pixels below (x, y) in the race's grade colour, for grade 8 and up only.
-void drawGradeUnderline(TextCanvas& canvas, std::uint32_t race, int x, int y);
 
 }  // namespace qv

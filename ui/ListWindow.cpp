@@ -19,11 +19,6 @@
 #include "ui/DrawingFunctions.h"
 #include "ui/ResizeGrip.h"
 #include "ui/ScrollBar.h"
-#include "world/HorseNames.h"
-#include "world/IdTests.h"
-#include "world/HorseRecords.h"
-#include "world/Mares.h"
-#include "world/Sires.h"
 
 namespace qv {
 
@@ -84,7 +79,7 @@ int orderedByDirection(std::uint32_t ascending, int sign) {
 
 }  // namespace
 
-// ---- Comparisons and name texts ----
+// ---- Comparisons ----
 
 int compareTextKeys(std::uint32_t ascending, std::uint32_t a, std::uint32_t b) {
     constexpr std::uint32_t kKey = 16;
@@ -100,30 +95,6 @@ int compareLengthPrefixedKeys(std::uint32_t ascending, std::uint32_t a, std::uin
     int sign = compareKeyBytes(x + 1, y + 1, kKey - 1);
     if (sign == 0 && x[0] != y[0]) sign = x[0] < y[0] ? -1 : 1;
     return orderedByDirection(ascending, sign);
-}
-
-namespace {
-
-char gListName[32];
-
-const char* listName(bool valid, std::uint32_t first, std::uint32_t second) {
-    gListName[0] = '\0';
-    if (valid) decodeNameToText(first, second, gListName, sizeof gListName);
-    return gListName;
-}
-
-}  // namespace
-
-const char* listHorseName(std::uint32_t horseId) {
-    return listName(isValidHorseId(horseId), horseNameId(horseId, 0), horseNameId(horseId, 1));
-}
-
-const char* listSireName(std::uint32_t sireId) {
-    return listName(isValidSireId(sireId), sireNameId(sireId, 0), sireNameId(sireId, 1));
-}
-
-const char* listMareName(std::uint32_t mareId) {
-    return listName(isValidMareId(mareId), mareNameId(mareId, 0), mareNameId(mareId, 1));
 }
 
 std::uint32_t wheelScrollAmount(int steps, std::int64_t lines, std::uint32_t pageRows) {

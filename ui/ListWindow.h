@@ -232,10 +232,7 @@ int compareTextKeys(std::uint32_t ascending, std::uint32_t a, std::uint32_t b);
 // 17 bytes per row: a byte, then the text from byte 1; equal texts are ordered by the byte.
 int compareLengthPrefixedKeys(std::uint32_t ascending, std::uint32_t a, std::uint32_t b);
 
-// Names for cells, in one buffer the three share; empty for an invalid id.
-const char* listHorseName(std::uint32_t horseId);
-const char* listSireName(std::uint32_t sireId);
-const char* listMareName(std::uint32_t mareId);
+// The name columns of the world's lists are in ui/views/ListNames.h.
 
 // How many rows a wheel turn moves: steps notches of lines rows each; -1 lines (page
 // scrolling) or lines of at least a page move a page per notch; 0 lines moves nothing.

@@ -2,7 +2,8 @@
 // HORSEGRP.QVL at one (x, y): a background, the body chosen by coat and build, then the white
 // face and leg markings at offsets that fit the body. Four kinds of portrait: a racehorse
 // (also stallions, mares and memorial horses), a pregnant mare, a foal of this year and a
-// young horse.
+// young horse. The portraits of the world's horses from their records are in
+// ui/views/HorsePortraits.h.
 #pragma once
 
 #include <cstdint>
@@ -31,15 +32,5 @@ void composeFoalPortrait(TextCanvas& canvas, int x, int y, std::uint32_t coat, s
 void composeYoungHorsePortrait(TextCanvas& canvas, int x, int y, std::uint32_t coat, std::uint32_t tendency,
                                std::uint32_t sizeClass, std::uint32_t kick, std::uint32_t faceMarking,
                                std::uint32_t legFlags);
-
-// A horse's portrait; 0 (nothing drawn) for an invalid horse id. A horse outside the main
-// table always gets the second background; a flag of 5 means the first background while the
-// horse rests at a farm.
-int drawHorsePortrait(TextCanvas& canvas, int x, int y, std::uint32_t horse, int backgroundFlag);
-// Nothing for an invalid id.
-void drawStallionPortrait(TextCanvas& canvas, int x, int y, std::uint32_t stallion);
-void drawMarePortrait(TextCanvas& canvas, int x, int y, std::uint32_t mare);
-void drawPonyPortrait(TextCanvas& canvas, int x, int y, std::uint32_t pony);
-void drawMemorialPortrait(TextCanvas& canvas, int x, int y, std::uint32_t memorial);
 
 }  // namespace qv

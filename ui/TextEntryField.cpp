@@ -6,7 +6,6 @@
 #include "engine/MainWindowHooks.h"
 #include "engine/ShiftJis.h"
 #include "platform/GlyphSource.h"
-#include "ui/NameEntryWindow.h"
 
 namespace qv {
 namespace {
@@ -144,7 +143,15 @@ void clearTextEntry(plat::WindowHandle window) {
     placeCaret(window);
 }
 
-void redrawEntryText() { drawOpenNameEntryText(); }
+namespace {
+EntryTextPainter gEntryTextPainter = nullptr;
+}  // namespace
+
+void setEntryTextPainter(EntryTextPainter painter) { gEntryTextPainter = painter; }
+
+void redrawEntryText() {
+    if (gEntryTextPainter != nullptr) gEntryTextPainter();
+}
 
 bool isInsideDoubleByte(const char* text, int position) {
     int leads = 0;

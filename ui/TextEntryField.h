@@ -1,7 +1,8 @@
 // The one line editor of the game: every typed text (the player's and the farm's names, horse
 // names and passwords, race names, memos) is edited in it. It edits a caller's Shift-JIS
-// buffer in place, draws through the open name entry window, keeps the caret over the main
-// window and switches the back end's text input (the input method) on while a field is open.
+// buffer in place, draws through the painter of the open name entry window, keeps the caret
+// over the main window and switches the back end's text input (the input method) on while a
+// field is open.
 // It is no control of the toolkit: the main window's procedure hands it keys and characters
 // (engine/MainWindowHooks.h), and only while it is active.
 //
@@ -57,8 +58,11 @@ void setImeMode(plat::WindowHandle window, int open, int katakana);
 int isImeOpen(plat::WindowHandle window);
 // The whole capacity cleared, caret at 0, text redrawn, caret placed.
 void clearTextEntry(plat::WindowHandle window);
-// Redraws the text where the open name entry window shows it.
+// Redraws the text where the window that shows it draws it: the name entry window installs its
+// painter when it opens (the field itself draws nothing).
 void redrawEntryText();
+using EntryTextPainter = void (*)();
+void setEntryTextPainter(EntryTextPainter painter);
 
 // Editing keys: Backspace, Delete, Home, End, Left and Right; others are ignored.
 void entryKeyDown(plat::WindowHandle window, int virtualKey);

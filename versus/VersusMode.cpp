@@ -1,6 +1,6 @@
 // Stand-in until versus mode lands (listed in docs/stand-ins.md): the player is back at the
 // title at once; the back end's log notes the call.
-#include "versus/VersusMode.h"
+#include "versus/Services.h"
 
 #include "platform/Platform.h"
 

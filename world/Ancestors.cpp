@@ -1,6 +1,6 @@
 #include "world/Ancestors.h"
 
-#include "game/GameState.h"
+#include "game/world/GameState.h"
 #include "world/BloodLines.h"
 #include "world/HorseNames.h"
 

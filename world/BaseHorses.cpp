@@ -1,7 +1,7 @@
 #include "world/BaseHorses.h"
 
 #include "engine/IntMath.h"
-#include "game/GameHelpers.h"
+#include "game/world/GameHelpers.h"
 
 namespace qv {
 

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "engine/IntMath.h"
-#include "game/GameHelpers.h"
+#include "game/world/GameHelpers.h"
 #include "programme/RaceData.h"
 #include "programme/RaceKey.h"
 #include "world/Breeders.h"

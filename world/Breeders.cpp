@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "engine/ShiftJis.h"
-#include "game/GameHelpers.h"
-#include "game/GameState.h"
+#include "game/world/GameHelpers.h"
+#include "game/world/GameState.h"
 #include "world/EnumerationNames.h"
 #include "world/Finders.h"
 #include "world/HorseRecords.h"

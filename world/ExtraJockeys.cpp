@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/ShiftJis.h"
-#include "game/GameHelpers.h"
+#include "game/world/GameHelpers.h"
 #include "platform/SjisLiteral.h"
 
 namespace qv {

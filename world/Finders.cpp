@@ -2,7 +2,7 @@
 
 #include "engine/GlobalBlocks.h"
 #include "engine/MemoryBlock.h"
-#include "honours/Memorial.h"
+#include "honours/world/Memorial.h"
 #include "world/Breeders.h"
 #include "world/FinderRun.h"
 #include "world/HorseId.h"

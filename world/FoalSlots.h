@@ -6,7 +6,7 @@
 
 #include "engine/BitFields.h"
 #include "engine/GlobalBlocks.h"
-#include "stable/HorseMemo.h"
+#include "stable/world/HorseMemo.h"
 #include "world/IdTests.h"
 #include "world/RecordTable.h"
 

@@ -5,8 +5,8 @@
 
 #include "engine/DataFile.h"
 #include "engine/GlobalBlocks.h"
-#include "game/GameHelpers.h"
-#include "game/GameState.h"
+#include "game/world/GameHelpers.h"
+#include "game/world/GameState.h"
 #include "world/HumanNames.h"
 #include "world/RecordTable.h"
 

@@ -1,6 +1,6 @@
 #include "world/HorseNextRace.h"
 
-#include "game/GameState.h"
+#include "game/world/GameState.h"
 #include "programme/WeeklyRaceSlots.h"
 
 namespace qv {

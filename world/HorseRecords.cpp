@@ -1,7 +1,7 @@
 #include "world/HorseRecords.h"
 
-#include "game/GameHelpers.h"
-#include "game/GameState.h"
+#include "game/world/GameHelpers.h"
+#include "game/world/GameState.h"
 #include "programme/RaceKey.h"
 #include "programme/WeeklyRaceSlots.h"
 #include "world/Ancestors.h"

@@ -5,9 +5,9 @@
 
 #include "engine/BitFields.h"
 #include "engine/DataFile.h"
+#include "engine/FatalError.h"
 #include "engine/GlobalBlocks.h"
 #include "engine/ShiftJis.h"
-#include "game/FatalError.h"
 #include "world/PlayerRecord.h"
 
 namespace qv {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/GameState.h"
+#include "game/world/GameState.h"
 #include "world/EnumerationNames.h"
 #include "world/Trainers.h"
 

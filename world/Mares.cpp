@@ -1,14 +1,14 @@
 #include "world/Mares.h"
 
-#include "game/GameHelpers.h"
+#include "game/world/GameHelpers.h"
 #include "platform/SjisLiteral.h"
+#include "programme/RaceKey.h"
 #include "programme/RaceNames.h"
 #include "world/Ancestors.h"
 #include "world/BaseHorses.h"
 #include "world/BloodLines.h"
 #include "world/Breeders.h"
 #include "world/EnumerationNames.h"
-#include "programme/RaceKey.h"
 #include "world/Sires.h"
 
 namespace qv {

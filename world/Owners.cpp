@@ -5,7 +5,7 @@
 
 #include "engine/MergeSorter.h"
 #include "engine/ShiftJis.h"
-#include "game/GameState.h"
+#include "game/world/GameState.h"
 #include "world/EnumerationNames.h"
 #include "world/FriendsAndSecretaries.h"
 #include "world/HorseNames.h"

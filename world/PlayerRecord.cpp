@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/ShiftJis.h"
-#include "honours/Chronicle.h"
+#include "honours/world/Chronicle.h"
 #include "programme/RaceKey.h"
 #include "world/Breeders.h"
 #include "world/FriendsAndSecretaries.h"

@@ -3,14 +3,14 @@
 #include <array>
 
 #include "engine/Format.h"
-#include "game/GameHelpers.h"
-#include "screens/CardRaceLists.h"
+#include "game/world/GameHelpers.h"
+#include "game/world/GameState.h"
 #include "world/BaseHorses.h"
 #include "world/BloodLines.h"
 #include "world/Breeders.h"
+#include "world/EnumerationNames.h"
 #include "world/FoalSlots.h"
 #include "world/Mares.h"
-#include "world/EnumerationNames.h"
 #include "world/Owners.h"
 #include "world/Sires.h"
 

@@ -39,9 +39,9 @@
 
 #include "engine/BitFields.h"
 #include "engine/DataFile.h"
+#include "engine/FatalError.h"
 #include "engine/IntMath.h"
 #include "engine/MemoryBlock.h"
-#include "game/FatalError.h"
 
 namespace qv {
 

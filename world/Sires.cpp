@@ -2,17 +2,17 @@
 
 #include <array>
 
-#include "game/GameHelpers.h"
+#include "game/world/GameHelpers.h"
 #include "platform/SjisLiteral.h"
+#include "programme/RaceKey.h"
 #include "programme/RaceNames.h"
 #include "world/Ancestors.h"
 #include "world/BaseHorses.h"
 #include "world/BloodLines.h"
 #include "world/Breeders.h"
+#include "world/EnumerationNames.h"
 #include "world/Finders.h"
 #include "world/HorseNames.h"
-#include "world/EnumerationNames.h"
-#include "programme/RaceKey.h"
 
 namespace qv {
 

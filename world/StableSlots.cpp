@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "game/GameState.h"
+#include "game/world/GameState.h"
 #include "programme/NextRaceChoice.h"
 #include "world/HorseRecords.h"
 

@@ -12,7 +12,7 @@
 #include "engine/BitFields.h"
 #include "engine/GlobalBlocks.h"
 #include "programme/RaceKey.h"
-#include "stable/HorseMemo.h"
+#include "stable/world/HorseMemo.h"
 #include "world/IdTests.h"
 #include "world/RecordTable.h"
 

@@ -3,8 +3,9 @@
 #include <cstring>
 
 #include "engine/BitFields.h"
-#include "events/EventTable.h"
-#include "game/GameState.h"
+#include "events/Services.h"
+#include "events/world/EventFlags.h"
+#include "game/world/GameState.h"
 
 namespace qv {
 namespace {

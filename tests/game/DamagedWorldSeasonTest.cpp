@@ -9,7 +9,7 @@
 #include "engine/Random.h"
 #include "game/MonthEnd.h"
 #include "game/Season.h"
-#include "game/WeeklyUpdate.h"
+#include "game/Services.h"
 #include "tests/game/SeasonFixture.h"
 
 namespace qv::test {

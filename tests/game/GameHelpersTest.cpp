@@ -1,4 +1,4 @@
-#include "game/GameHelpers.h"
+#include "game/world/GameHelpers.h"
 
 #include <gtest/gtest.h>
 

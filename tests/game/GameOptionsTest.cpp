@@ -4,7 +4,7 @@
 
 #include "engine/BitFields.h"
 #include "engine/SoundManager.h"
-#include "game/GameState.h"
+#include "game/world/GameState.h"
 
 namespace qv {
 namespace {

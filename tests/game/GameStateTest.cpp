@@ -1,4 +1,4 @@
-#include "game/GameState.h"
+#include "game/world/GameState.h"
 
 #include <gtest/gtest.h>
 

@@ -22,11 +22,11 @@
 #include "game/StartUp.h"
 #include "platform/Files.h"
 #include "tests/support/HeadlessFixture.h"
-#include "ui/GameMessageReader.h"
 #include "ui/InputWaits.h"
 #include "ui/MessageWindow.h"
 #include "ui/MessageWindowHooks.h"
 #include "ui/Popup.h"
+#include "ui/views/GameMessageReader.h"
 
 namespace qvtest {
 

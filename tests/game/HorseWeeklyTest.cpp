@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/Random.h"
-#include "events/EventTable.h"
-#include "game/GameState.h"
+#include "events/world/EventFlags.h"
+#include "game/world/GameState.h"
 #include "tests/game/SeasonFixture.h"
 
 namespace qv::test {

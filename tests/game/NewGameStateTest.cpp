@@ -6,7 +6,7 @@
 #include "engine/BitFields.h"
 #include "engine/GlobalBlocks.h"
 #include "engine/SoundManager.h"
-#include "game/GameState.h"
+#include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
 #include "world/Ancestors.h"
 #include "world/BaseHorses.h"

@@ -10,15 +10,16 @@
 #include <map>
 #include <string>
 
+#include "engine/Application.h"
 #include "engine/GlobalBlocks.h"
-#include "events/EventTable.h"
-#include "game/GameState.h"
+#include "events/world/EventFlags.h"
 #include "game/SaveFile.h"
+#include "game/world/GameState.h"
 #include "tests/game/WorldFixture.h"
 #include "world/Ancestors.h"
 #include "world/HorseNames.h"
-#include "world/Owners.h"
 #include "world/HorseRecords.h"
+#include "world/Owners.h"
 #include "world/PlayerRecord.h"
 #include "world/StableSlots.h"
 
@@ -148,6 +149,38 @@ TEST_F(NewGameTest, AMissingMasterFileEndsItsGroupOnly) {
     for (const Master& m : kMasters) {
         if (m.block == &PonyMem || m.block == &AncestorMem || m.block == &BloodMem) continue;
         EXPECT_TRUE(blockBytes(*m.block) == expectedBlock(m, program)) << m.file << " was read all the same";
+    }
+}
+
+// A master file of any other size than its block is damaged: the new game ends with the fatal
+// file message and exit code 0 rather than run a world made of it. Each group is checked at
+// its first, a middle and its last file.
+TEST_F(NewGameTest, AMasterFileOfAnotherSizeEndsTheGameWithTheFatalFileMessage) {
+    const struct {
+        const char* file;
+        std::ptrdiff_t change;
+    } cases[] = {
+        {"OWDATA.QVL", -1}, {"BHORSE.QVL", -1}, {"SIRE.QVL", +1},
+        {"BLDATA.QVL", -1}, {"JCDATA.QVL", +1}, {"FRDATA.QVL", -24},
+    };
+    const std::string box = std::string("box caption=\"Quorvel\" text=\"") +
+                            "ファイルをオープンできません。ゲームを終了します。" + "\"";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " changed by " + std::to_string(c.change));
+        std::vector<std::uint8_t> bytes = readFile(fs::path(QV_PROGRAM_DIR) / c.file);
+        bytes.resize(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(bytes.size()) + c.change));
+        fs::remove_all(folder() / "program");
+        plat::setProgramFolder(programFolderWith({}, {{c.file, bytes}}).string());
+        installHeadless("answer ok\n");
+        constructApplication();  // the fatal end of the case before marked it exiting
+        freeAllMemoryBlocks();
+        ASSERT_FALSE(runUntilExit([] {
+                         allocateMemoryBlocks();
+                         loadStartupTables();
+                     }).has_value());
+        EXPECT_EQ(runUntilExit([] { resetWorld(); }), 0);
+        EXPECT_TRUE(logHas(box));
+        EXPECT_FALSE(OwnerMem.isAllocated()) << "every block freed";
     }
 }
 

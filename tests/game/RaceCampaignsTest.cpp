@@ -2,7 +2,7 @@
 // runners sent by quota, fields that stop at their drawn size, expeditions that leave the
 // player's races alone, no draws without a local race, invitations with their own ability
 // ceiling, and the invited runners of November.
-#include "game/RaceCampaigns.h"
+#include "game/rules/RaceCampaigns.h"
 
 #include <gtest/gtest.h>
 

@@ -14,14 +14,14 @@
 #include "engine/GlobalBlocks.h"
 #include "engine/Random.h"
 #include "engine/SoundManager.h"
-#include "game/GameState.h"
 #include "game/NewGame.h"
 #include "game/SaveLoad.h"
+#include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
 #include "programme/ResultHistory.h"
-#include "world/HorseRecords.h"
 #include "tests/game/WorldFixture.h"
 #include "world/FriendsAndSecretaries.h"
+#include "world/HorseRecords.h"
 #include "world/PlayerRecord.h"
 
 namespace qv {

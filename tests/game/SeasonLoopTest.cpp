@@ -9,10 +9,10 @@
 #include <cstring>
 #include <string>
 
-#include "events/EventTable.h"
-#include "game/GameState.h"
 #include "engine/SoundManager.h"
+#include "events/world/EventFlags.h"
 #include "game/MonthEnd.h"
+#include "game/world/GameState.h"
 #include "tests/game/SeasonFixture.h"
 
 namespace qv::test {

@@ -11,7 +11,7 @@
 #include "engine/Application.h"
 #include "engine/ProcessStart.h"
 #include "engine/SoundManager.h"
-#include "game/GameState.h"
+#include "game/world/GameState.h"
 #include "platform/Audio.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tools/kit/WaveFile.h"

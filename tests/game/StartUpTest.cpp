@@ -25,6 +25,7 @@
 #include "engine/Screen.h"
 #include "engine/SoundManager.h"
 #include "game/GameMain.h"
+#include "game/Services.h"
 #include "game/StartUp.h"
 #include "platform/Audio.h"
 #include "platform/Files.h"
@@ -32,7 +33,7 @@
 #include "platform/SjisLiteral.h"
 #include "race/RaceGraphicsThread.h"
 #include "tests/support/HeadlessFixture.h"
-#include "ui/GameMessageReader.h"
+#include "ui/views/GameMessageReader.h"
 #include "world/HorseNames.h"
 #include "world/HumanNames.h"
 

@@ -9,10 +9,11 @@
 #include <filesystem>
 #include <string>
 
-#include "events/EventTable.h"
-#include "game/GameState.h"
+#include "events/world/EventFlags.h"
 #include "game/OptionsDialog.h"
 #include "game/SaveLoad.h"
+#include "game/Services.h"
+#include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
 #include "tests/game/GameUiFixture.h"
 #include "tests/support/GoldenPng.h"

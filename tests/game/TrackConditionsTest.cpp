@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/Random.h"
-#include "game/GameState.h"
-#include "game/WeeklyUpdate.h"
+#include "game/rules/TrackConditions.h"
+#include "game/world/GameState.h"
 #include "tests/game/SeasonFixture.h"
 
 namespace qv::test {

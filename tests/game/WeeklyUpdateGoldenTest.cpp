@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/Random.h"
-#include "game/WeeklyUpdate.h"
+#include "game/Services.h"
 #include "programme/RaceRightHolders.h"
 #include "tests/game/SeasonFixture.h"
 #include "tests/game/WorldChanges.h"

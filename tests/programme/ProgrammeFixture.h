@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/GlobalBlocks.h"
-#include "game/GameState.h"
+#include "game/world/GameState.h"
 #include "platform/Files.h"
 #include "tools/kit/RaceTableWriters.h"
 

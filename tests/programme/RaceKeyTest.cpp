@@ -3,7 +3,7 @@
 
 #include "engine/BitFields.h"
 #include "engine/GlobalBlocks.h"
-#include "game/GameState.h"
+#include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
 #include "programme/RaceKey.h"
 

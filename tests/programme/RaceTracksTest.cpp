@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/BitFields.h"
-#include "game/GameState.h"
+#include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
 #include "programme/RaceData.h"
 #include "programme/RaceNames.h"

@@ -1,7 +1,7 @@
 // Weekly race slots, this week's entries and the planned-entrant counters.
 #include <gtest/gtest.h>
 
-#include "game/GameState.h"
+#include "game/world/GameState.h"
 #include "programme/WeeklyRaceSlots.h"
 #include "tests/programme/ProgrammeFixture.h"
 #include "world/HorseRecords.h"

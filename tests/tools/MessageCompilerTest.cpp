@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "game/GameState.h"
+#include "game/world/GameState.h"
 #include "platform/Cp932.h"
-#include "ui/GameMessageReader.h"
 #include "ui/MessageWindowHooks.h"
+#include "ui/views/GameMessageReader.h"
 
 namespace kit {
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/DataFile.h"
 #include "engine/GlobalBlocks.h"
 #include "engine/PackFile.h"
-#include "game/GameState.h"
+#include "game/world/GameState.h"
 #include "platform/Files.h"
 #include "tools/kit/BreedingFiles.h"
 #include "tools/kit/WorldCensus.h"

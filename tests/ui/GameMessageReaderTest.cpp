@@ -1,6 +1,6 @@
 // The game's message reader: slots and presets, operands with their attributes, the slot
 // command, the script functions and the window commands.
-#include "ui/GameMessageReader.h"
+#include "ui/views/GameMessageReader.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ScriptBytes.h"
-#include "game/GameState.h"
+#include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
 #include "ui/MessageWindowHooks.h"
 #include "world/BaseHorses.h"

@@ -4,7 +4,7 @@
 
 #include "platform/SjisLiteral.h"
 #include "tests/world/NamesFixture.h"
-#include "ui/ListWindow.h"
+#include "ui/views/ListNames.h"
 #include "world/Ancestors.h"
 #include "world/HorseRecords.h"
 #include "world/Mares.h"

@@ -14,8 +14,8 @@
 #include "tests/ui/ToolkitFixture.h"
 #include "tools/kit/PackWriter.h"
 #include "tools/kit/PictureFiles.h"
-#include "ui/GameMessageReader.h"
 #include "ui/MessageWindowHooks.h"
+#include "ui/views/GameMessageReader.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // player does: what each layout accepts and refuses, Esc, the right button and cancel, the
 // crown-name suggestion, the memo that opens with its text, and the window's look with its
 // caret and a composition (golden pictures of the frames the script takes).
-#include "ui/NameEntryWindow.h"
+#include "ui/views/NameEntryWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,8 @@
 #include "game/StartUp.h"
 #include "platform/Cp932.h"
 #include "tests/ui/BoxesFixture.h"
-#include "ui/GameMessageReader.h"
 #include "ui/TextEntryField.h"
+#include "ui/views/GameMessageReader.h"
 #include "world/HorseNames.h"
 #include "world/HorseRecords.h"
 #include "world/Owners.h"

@@ -1,7 +1,7 @@
 // The rules of typed names: full-width texts, katakana names with their length and the names
 // horses already bear, and young horses' names; which texts each accepts and what each says
 // when it refuses.
-#include "ui/NameRules.h"
+#include "ui/views/NameRules.h"
 
 #include <gtest/gtest.h>
 

@@ -15,6 +15,7 @@
 #include "tools/kit/PackWriter.h"
 #include "tools/kit/PictureFiles.h"
 #include "ui/Portraits.h"
+#include "ui/views/HorsePortraits.h"
 #include "world/BaseHorses.h"
 #include "world/HorseRecords.h"
 #include "world/Mares.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "BreedingFixture.h"
-#include "game/GameState.h"
+#include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
 #include "world/Ancestors.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "WorldTablesFixture.h"
-#include "game/GameHelpers.h"
+#include "game/world/GameHelpers.h"
 #include "world/BaseHorses.h"
 
 namespace qv::test {

@@ -7,8 +7,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "WorldTablesFixture.h"
 #include "engine/GlobalBlocks.h"
-#include "game/GameState.h"
+#include "game/world/GameState.h"
 #include "world/Ancestors.h"
 #include "world/BloodLines.h"
 #include "world/FoalSlots.h"
@@ -17,7 +18,6 @@
 #include "world/Ponies.h"
 #include "world/Sires.h"
 #include "world/StableSlots.h"
-#include "WorldTablesFixture.h"
 
 namespace qv::test {
 

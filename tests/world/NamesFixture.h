@@ -13,10 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "WorldTablesFixture.h"
 #include "engine/BitFields.h"
 #include "engine/GlobalBlocks.h"
-#include "game/GameHelpers.h"
-#include "game/GameState.h"
+#include "game/world/GameHelpers.h"
+#include "game/world/GameState.h"
 #include "platform/Cp932.h"
 #include "platform/Files.h"
 #include "tools/kit/NameDictionary.h"
@@ -35,7 +36,6 @@
 #include "world/PlayerRecord.h"
 #include "world/Sires.h"
 #include "world/Trainers.h"
-#include "WorldTablesFixture.h"
 
 namespace qv::test {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/Format.h"
-#include "honours/Chronicle.h"
+#include "honours/world/Chronicle.h"
 #include "platform/SjisLiteral.h"
 #include "programme/RacePriorities.h"
 #include "world/Owners.h"

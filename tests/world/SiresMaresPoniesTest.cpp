@@ -5,7 +5,7 @@
 #include <string>
 
 #include "BreedingFixture.h"
-#include "game/GameState.h"
+#include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
 #include "world/BaseHorses.h"
 #include "world/Breeders.h"

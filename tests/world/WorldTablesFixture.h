@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "game/GameState.h"
+#include "game/world/GameState.h"
 #include "programme/RaceKey.h"
 #include "programme/WeeklyRaceSlots.h"
 #include "world/HorseRecords.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/ProcessStart.h"
-#include "game/GameMain.h"
+#include "game/Services.h"
 #include "platform/Files.h"
 #include "platform/Headless.h"
 #include "platform/Instance.h"

@@ -12,7 +12,7 @@
 
 #include "platform/Cp932.h"
 #include "tools/kit/PackWriter.h"
-#include "ui/GameMessageReader.h"
+#include "ui/MessageSlots.h"
 
 namespace kit {
 namespace {

@@ -5,7 +5,7 @@
 #include <set>
 #include <sstream>
 
-#include "game/GameHelpers.h"
+#include "game/world/GameHelpers.h"
 #include "platform/Cp932.h"
 #include "programme/NationalRecordEntry.h"
 #include "programme/RaceData.h"

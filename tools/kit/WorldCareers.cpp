@@ -11,8 +11,8 @@
 #include <numeric>
 
 #include "engine/Random.h"
-#include "game/GameHelpers.h"
-#include "game/GameState.h"
+#include "game/world/GameHelpers.h"
+#include "game/world/GameState.h"
 #include "tools/kit/WorldHistory.h"
 #include "world/HorseRecords.h"
 #include "world/Owners.h"

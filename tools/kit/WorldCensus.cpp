@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "engine/GlobalBlocks.h"
-#include "game/GameHelpers.h"
+#include "game/world/GameHelpers.h"
 #include "platform/Cp932.h"
 #include "platform/Files.h"
 #include "programme/RaceNames.h"
-#include "world/EnumerationNames.h"
 #include "world/Ancestors.h"
 #include "world/BloodLines.h"
 #include "world/Breeders.h"
+#include "world/EnumerationNames.h"
 #include "world/ExtraJockeys.h"
 #include "world/FriendsAndSecretaries.h"
 #include "world/HorseNames.h"

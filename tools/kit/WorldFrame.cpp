@@ -9,7 +9,7 @@
 #include "engine/DataFile.h"
 #include "engine/GlobalBlocks.h"
 #include "engine/Random.h"
-#include "game/GameState.h"
+#include "game/world/GameState.h"
 #include "tools/kit/BreedingFiles.h"
 #include "tools/kit/PeopleWriters.h"
 #include "tools/kit/WorldHistory.h"
@@ -17,6 +17,7 @@
 #include "world/BloodLines.h"
 #include "world/Breeders.h"
 #include "world/ExtraJockeys.h"
+#include "world/HorseId.h"
 #include "world/HorseNames.h"
 #include "world/HorseRecords.h"
 #include "world/Jockeys.h"
@@ -25,7 +26,6 @@
 #include "world/Ponies.h"
 #include "world/Sires.h"
 #include "world/Trainers.h"
-#include "world/HorseId.h"
 
 namespace kit {
 

@@ -7,8 +7,8 @@
 #include <numeric>
 
 #include "engine/Random.h"
-#include "game/GameHelpers.h"
-#include "game/GameState.h"
+#include "game/world/GameHelpers.h"
+#include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
 #include "programme/RaceKey.h"
 #include "tools/kit/BreedingFiles.h"

@@ -1,6 +1,6 @@
 // The game's executable: the SDL back end, then the game.
 #include "engine/ProcessStart.h"
-#include "game/GameMain.h"
+#include "game/Services.h"
 #include "platform/Platform.h"
 #include "platform/SdlBackend.h"
 

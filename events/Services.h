@@ -1,0 +1,25 @@
+// What the rest of the game calls of the events and story: the event table at start-up, the
+// events fired at the fixed points of the week, and the staff roll. The done bits the events
+// leave behind are in events/world/EventFlags.h.
+#pragma once
+
+#include <cstdint>
+
+namespace qv {
+
+// Binds the table to the done bits of the game-state record, with no farm and no trainer as
+// its subjects; run once at start-up.
+void initEventTable();
+
+// One event when it is pending and its condition holds; 1 when its action ran.
+std::uint32_t tryEvent(std::uint32_t row, std::uint32_t column);
+// Every event of the row from that column on. Row 9 runs at most once between two weekly
+// clearings of flag (11, 1).
+void runEventRow(std::uint32_t row, std::uint32_t first);
+
+// The staff roll: the slideshow of the people who made the game, after the ending and from
+// the system menu once the ending has been seen. noSkip 1: the player cannot cut it short;
+// finalPause 1: a pause after the last scene.
+void playStaffRoll(std::uint32_t noSkip, std::uint32_t finalPause);
+
+}  // namespace qv

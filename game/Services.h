@@ -1,0 +1,27 @@
+// What the other subsystems and the executables call of the game flow.
+#pragma once
+
+#include <cstdint>
+
+namespace qv {
+
+// Hands gameMain and shutdownGame to the process entry and installs the game's hooks (the
+// printer's waits, the message window's commands); the executables call it first.
+void registerGame();
+
+// The system menu of the weekday's home screen: options, save, the staff roll (once the
+// ending has been seen) and stopping the game. -1 when the player cancels the menu; otherwise
+// the result of the action that ended it (1 after 中断 stopped the game, which is then over).
+int systemMenu();
+
+// The weekly world update, in this order: the player's weekly flag cleared, the track
+// conditions, the horses' weekly changes, event (12, 13), the returns from rest, the ailments,
+// the computer horses' campaigns and invitations, the player's horses sent to pasture, then
+// event row 1, the jockey allocation and event row 2.
+void runWeeklyUpdate();
+
+// The secretary's greeting at the start of a race week (the option of the weekly greetings
+// decides whether it shows); flag 0 adds the line for a week without runners.
+void showSeasonGreeting(std::uint32_t flag);
+
+}  // namespace qv

@@ -1,0 +1,526 @@
+#include "game/rules/RaceCampaigns.h"
+
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <vector>
+
+#include "engine/MergeSorter.h"
+#include "engine/Random.h"
+#include "game/world/GameHelpers.h"
+#include "game/world/GameState.h"
+#include "programme/ClassicRaces.h"
+#include "programme/RaceData.h"
+#include "programme/RaceEligibility.h"
+#include "programme/RaceOpenTable.h"
+#include "programme/RaceRightHolders.h"
+#include "programme/ResultHistory.h"
+#include "programme/WeeklyRaceSlots.h"
+#include "world/Finders.h"
+#include "world/HorseRecords.h"
+#include "world/StableSlots.h"
+#include "world/Trainers.h"
+
+namespace qv {
+
+namespace {
+
+using HorseList = std::vector<std::uint16_t>;
+
+constexpr FindFlags kHomeHorses = 0xC0000000u;
+constexpr FindFlags kUsaAndEuropeHorses = 0x30000000u;
+constexpr FindFlags kPublicHorses = 0x04000000u;
+constexpr std::uint32_t kAreaUsa = 3;
+constexpr std::uint32_t kAreaEurope = 4;
+constexpr std::uint32_t kAreaLocal = 5;
+constexpr std::uint32_t kFullField = 16;
+
+// Shortest and longest suitable distance in hundreds of metres, by distance row.
+struct DistanceRow {
+    std::uint32_t shortest, longest;
+};
+constexpr std::array<DistanceRow, 9> kBigRaceDistances = {
+    {{10, 16}, {10, 17}, {10, 19}, {14, 21}, {16, 23}, {18, 25}, {20, 30}, {20, 255}, {20, 255}}};
+constexpr std::array<DistanceRow, 9> kOtherRaceDistances = {
+    {{10, 16}, {10, 16}, {10, 16}, {10, 18}, {12, 20}, {16, 255}, {18, 255}, {18, 255}, {18, 255}}};
+
+// What a step and the finder filter it runs share; set before the filter runs.
+struct StepState {
+    RaceKey key = kNoRaceKey;
+    std::uint32_t race = kNoRace;
+    bool bigRace = false;
+    std::uint32_t turfPass = 0;
+    std::uint32_t abilityCeiling = 0;
+};
+StepState step;
+
+void setStepRace(RaceKey key) {
+    step.key = key;
+    step.race = raceOfKey(key);
+    step.bigRace = isBigRace(step.race);
+}
+
+HorseList newHorseList() { return HorseList(kHorseIdCount + 1, static_cast<std::uint16_t>(kNoHorse)); }
+
+std::uint32_t surfaceAptitude(std::uint32_t horse, std::uint32_t race) {
+    return raceSurface(race) == 0 ? horseTurfAptitude(horse) : horseDirtAptitude(horse);
+}
+
+bool plansSameRace(std::uint32_t horse, RaceKey key) {
+    const RaceKey next = static_cast<RaceKey>(horseNextRace(horse));
+    return isRealRaceKey(next) && raceKeyWithoutYear(next) == raceKeyWithoutYear(key);
+}
+
+bool holdsAnyRaceRight(std::uint32_t horse) {
+    for (std::uint32_t kind = 0; kind < 4; ++kind) {
+        if (inRaceRightList(kind, horse) != 0) return true;
+    }
+    return false;
+}
+
+bool isPlannedByPlayersStable(RaceKey key) {
+    for (std::uint32_t slot = 0; slot < kStableSlotCount; ++slot) {
+        if (!isValidHorseId(ownHorseId(slot))) continue;
+        for (std::uint32_t i = 0; i < kRacePlanPositions; ++i) {
+            const RaceKey planned = ownHorsePlannedRace(slot, i);
+            if (!isPastureRestKey(planned) && raceKeyWithoutYear(planned) == raceKeyWithoutYear(key)) return true;
+        }
+    }
+    return false;
+}
+
+// --- Overseas fields ------------------------------------------------------------------------
+
+// The horse placed in the source race goes to the target when it is a free abroad horse; false
+// when the place holds no horse.
+bool sendPlacedForeignHorse(RaceKey source, std::uint32_t place, std::uint32_t yearsAgo, RaceKey target) {
+    const std::uint32_t horse = resultHorseAt(source, place, yearsAgo);
+    if (!isValidHorseId(horse)) return false;
+    if (isAbroadHorseId(horse) && !isBusyWithRace(horse) && canEnterRace(target, horse) != 0) {
+        setHorseNextRace(horse, target, 0);
+    }
+    return true;
+}
+
+void sendPlacesOf(RaceKey source, std::uint32_t places, RaceKey target) {
+    for (std::uint32_t place = 0; place < places; ++place) {
+        if (!sendPlacedForeignHorse(source, place, 0, target)) return;
+    }
+}
+
+std::uint32_t youngFieldFilter(std::uint32_t horse) {
+    if (isBusyWithRace(horse) || plansSameRace(horse, step.key)) return 0;
+    const bool fits = raceKeyArea(step.key) == kAreaUsa ? isUsaHorse(horse) : isEuropeHorse(horse);
+    return fits && canEnterRace(step.key, horse) != 0 ? 1 : 0;
+}
+
+std::uint32_t olderFieldFilter(std::uint32_t horse) {
+    if (isBusyWithRace(horse) || plansSameRace(horse, step.key) || !isGradedWinner(horse)) return 0;
+    if (surfaceAptitude(horse, step.race) != 3) return 0;
+    if (suitsCurrentRaceDistance(step.race, horse) == 0) return 0;
+    return canEnterRace(step.key, horse) != 0 ? 1 : 0;
+}
+
+// Last year's winners of the classics that the test admits.
+HorseList classicWinners(bool (*admits)(std::uint32_t)) {
+    HorseList list;
+    for (std::uint32_t i = 0; i < kClassicRaceCount; ++i) {
+        const std::uint32_t horse = classicWinner(i, 1);
+        if (isValidHorseId(horse) && admits(horse)) list.push_back(static_cast<std::uint16_t>(horse));
+    }
+    list.push_back(static_cast<std::uint16_t>(kNoHorse));
+    return list;
+}
+
+void fillFromList(RaceKey key, HorseList& list) {
+    fillRaceField(key, list.data(), static_cast<std::uint32_t>(list.size() - 1));
+}
+
+void fillWithForeignRunners(std::initializer_list<RaceKey> targets) {
+    HorseList runners = newHorseList();
+    const std::uint32_t count = listForeignRunners(runners.data());
+    for (const RaceKey key : targets) fillRaceField(key, runners.data(), count);
+}
+
+// --- Local and home races -----------------------------------------------------------------
+
+std::uint32_t localCandidateFilter(std::uint32_t horse) {
+    if (isPlayersHorse(horse) || horseClass(horse) != 6 || holdsAnyRaceRight(horse)) return 0;
+    if (horseStatus(horse) != 0 || horseTurfAptitude(horse) != step.turfPass) return 0;
+    const RaceKey next = static_cast<RaceKey>(horseNextRace(horse));
+    if (isRealRaceKey(next) &&
+        (isLocalRaceKey(next) || isG1Race(raceOfKey(next)) || plannedEntrantCount(next) <= 5)) {
+        return 0;
+    }
+    if (suitsCurrentRaceDistance(step.race, horse) == 0) return 0;
+    return canEnterRace(step.key, horse) != 0 ? 1 : 0;
+}
+
+std::uint32_t freePublicRunnerFilter(std::uint32_t horse) {
+    if (isValidRaceKey(static_cast<RaceKey>(horseNextRace(horse)))) return 0;
+    return canEnterRace(step.key, horse) != 0 ? 1 : 0;
+}
+
+std::uint32_t publicInviteeFilter(std::uint32_t horse) {
+    if (isValidRaceKey(static_cast<RaceKey>(horseNextRace(horse)))) return 0;
+    if (suitsCurrentRaceDistance(step.race, horse) == 0) return 0;
+    return canEnterRace(step.key, horse) != 0 ? 1 : 0;
+}
+
+std::uint32_t inviteeFilter(std::uint32_t horse) {
+    if (!isGradedWinner(horse)) return 0;
+    if (isG1Winner(horse) && chancePercent(60) != 0) return 0;
+    if (isUsaHorse(horse) && chancePercent(70) != 0) return 0;
+    if (horseTurfAptitude(horse) < 2) return 0;
+    const std::uint32_t ability = horseAbility(horse);
+    if (ability < 50 || ability > step.abilityCeiling) return 0;
+    if (isBusyWithRace(horse) || suitsCurrentRaceDistance(step.race, horse) == 0) return 0;
+    return canEnterRace(step.key, horse) != 0 ? 1 : 0;
+}
+
+std::uint32_t foreignInvitationCount(std::uint32_t race) {
+    switch (race) {
+        case 1098:
+        case 1143:
+            return chanceOutOf(1, 8) != 0 ? 1 : 0;
+        case 846:
+            return 1 + randomBelow(4);
+        default:
+            return chanceOutOf(1, 3) != 0 ? 0 : randomBelow(3);
+    }
+}
+
+bool isSpecialInvitationRace(std::uint32_t race) {
+    return race == 919 || race == 1000 || race == 1263 || race == 1341;
+}
+
+void drawAbilityCeiling() { step.abilityCeiling = 55 + randomBelow(20); }
+
+void inviteForeignHorses(RaceKey key, std::uint32_t race) {
+    HorseList list = newHorseList();
+    if (!isSpecialInvitationRace(race)) {
+        const std::uint32_t quota = foreignInvitationCount(race);
+        setStepRace(key);
+        drawAbilityCeiling();
+        const std::uint32_t count = findHorses(kUsaAndEuropeHorses, inviteeFilter, list.data());
+        assignRunners(key, list.data(), count, quota);
+        return;
+    }
+    std::uint32_t wanted = 0;
+    if (race == 1000) {
+        const std::uint32_t free = freeRaceRight3Places();
+        wanted = free == 0 ? 0 : randomBelow(free + 1);
+    } else {
+        wanted = chancePercent(10) != 0 ? 1 : 0;
+    }
+    // The special invitation draws a ceiling of its own rather than the last ordinary one's.
+    setStepRace(key);
+    drawAbilityCeiling();
+    const std::uint32_t count = findHorses(kUsaAndEuropeHorses, inviteeFilter, list.data());
+    std::vector<bool> taken(count, false);
+    for (std::uint32_t sent = 0; sent < wanted && sent < count; ++sent) {
+        std::uint32_t pick = randomBelow(count);
+        while (taken[pick]) pick = randomBelow(count);
+        taken[pick] = true;
+        setHorseNextRace(list[pick], key, 0);
+        if (race == 1000) addRaceRight3(list[pick]);
+    }
+}
+
+void invitePublicHorses(RaceKey key, std::uint32_t race) {
+    std::uint32_t quota = 0;
+    if (race == 1098) {
+        quota = randomBelow(2);
+    } else if (isDirtRace(race) && raceGradeAtLeast(race, kGradeG3)) {
+        quota = randomBelow(4);
+    }
+    setStepRace(key);
+    HorseList list = newHorseList();
+    const std::uint32_t count = findHorses(kPublicHorses, publicInviteeFilter, list.data());
+    assignRunners(key, list.data(), count, quota);
+}
+
+}  // namespace
+
+// --- Distances ----------------------------------------------------------------------------------
+
+bool isBigRace(std::uint32_t race) {
+    const std::uint32_t grade = raceGrade(race);
+    return grade >= kGrade900 || (grade == kGrade500 && raceAgeCondition(race) == 1);
+}
+
+std::uint32_t distanceRowOf(std::uint32_t speed, std::uint32_t stamina) {
+    const std::int32_t score = 2000 + 10 * (static_cast<std::int32_t>(stamina) - static_cast<std::int32_t>(speed));
+    // Stamina far above speed reaches rows 9 and 10, which the tables lack: they take the last.
+    return static_cast<std::uint32_t>(std::clamp((score - 1000) / 200, 0, 8));
+}
+
+namespace {
+
+std::uint32_t suitability(std::uint32_t race, std::uint32_t horse, bool bigRace) {
+    const DistanceRow& row =
+        (bigRace ? kBigRaceDistances : kOtherRaceDistances)[distanceRowOf(horseSpeed(horse), horseStamina(horse))];
+    const std::uint32_t hundreds = raceDistance(race) / 100;
+    if (hundreds > row.longest) return 0;
+    if (hundreds < row.shortest) return 2;
+    return 1;
+}
+
+}  // namespace
+
+std::uint32_t distanceSuitability(std::uint32_t race, std::uint32_t horse) {
+    return suitability(race, horse, isBigRace(race));
+}
+
+std::uint32_t suitsCurrentRaceDistance(std::uint32_t race, std::uint32_t horse) {
+    return suitability(race, horse, step.bigRace) == 1 ? 1 : 0;
+}
+
+// --- Shared steps -------------------------------------------------------------------------------
+
+bool isBusyWithRace(std::uint32_t horse) {
+    const RaceKey next = static_cast<RaceKey>(horseNextRace(horse));
+    return isRealRaceKey(next) && plannedEntrantCount(next) <= 5;
+}
+
+std::uint32_t assignRunners(RaceKey key, std::uint16_t* list, std::uint32_t count, std::uint32_t quota) {
+    if (count == 0) return 0;
+    std::uint32_t sent = count;
+    if (count > quota) {
+        shuffleIds16(list, count, count);
+        sent = quota;
+    }
+    for (std::uint32_t i = 0; i < sent; ++i) setHorseNextRace(list[i], key, 0);
+    return sent;
+}
+
+void fillRaceField(RaceKey key, std::uint16_t* list, std::uint32_t count) {
+    const std::uint32_t size = randomBelow(2) != 0 ? kFullField : 12 + randomBelow(5);
+    const std::uint32_t planned = plannedEntrantCount(key);
+    std::uint32_t places = size > planned ? size - planned : 0;
+    setStepRace(key);
+    const FinderFilter filter = raceAgeCondition(step.race) <= 1 ? youngFieldFilter : olderFieldFilter;
+    for (std::uint32_t i = 0; i < count && places > 0; ++i) {
+        const std::uint32_t horse = list[i];
+        if (!isValidHorseId(horse) || filter(horse) == 0) continue;
+        setHorseNextRace(horse, key, 0);
+        list[i] = static_cast<std::uint16_t>(kNoHorse);
+        --places;
+    }
+}
+
+std::uint32_t listForeignRunners(std::uint16_t* out) {
+    std::vector<std::uint32_t> keys;
+    std::uint32_t count = 0;
+    for (std::uint32_t horse = kFirstAbroadHorseId; horse < kFirstOceaniaHorseId; ++horse) {
+        if (isHorseRetired(horse) != 0 || isHorseAtStud(horse) != 0 || horseAge(horse) == 3) continue;
+        const std::uint32_t yearsRaced = horseAge(horse) - 3;  // unsigned: a 2-year-old earns 0
+        const std::uint32_t earnings = yearsRaced == 0 ? 0 : horsePrizeMoneyStored(horse) / yearsRaced;
+        keys.push_back(earnings * 65536 + horseAbility(horse));
+        out[count++] = static_cast<std::uint16_t>(horse);
+    }
+    MergeSorter<std::uint32_t, std::uint16_t, std::uint8_t>::sort(0, count, compareUnsigned, keys.data(), out,
+                                                                 nullptr);
+    out[count] = static_cast<std::uint16_t>(kNoHorse);
+    return count;
+}
+
+// --- Expeditions ------------------------------------------------------------------------------
+
+bool isExpeditionRace(std::uint32_t race) {
+    if (!isG1Race(race)) return false;
+    switch (race) {
+        case 175:
+        case 296:
+        case 314:
+            return false;
+        case 61: case 84: case 86: case 101: case 105: case 131: case 278: case 280:
+        case 404: case 433: case 434: case 435: case 436: case 437: case 1539:
+            return chancePercent(80) != 0;
+        case 43: case 44: case 51: case 135: case 153:
+            return chancePercent(50) != 0;
+        default:
+            return chancePercent(2) != 0;
+    }
+}
+
+void planOverseasExpeditions() {
+    std::uint32_t month = 0;
+    std::uint32_t week = 0;
+    weekFromNow(3, &month, &week);
+    std::vector<RaceKey> targets;
+    for (const std::uint32_t area : {kAreaUsa, kAreaEurope}) {
+        for (std::uint32_t number = 0; number < 14; ++number) {
+            const std::uint32_t race = raceOpenAt(area, month, week, 0, number);
+            if (!isValidRaceId(race)) break;
+            const RaceKey key = makeRaceKey(month, week, 0, area, number, 0);
+            if (isExpeditionRace(race) && !isPlannedByPlayersStable(key)) targets.push_back(key);
+        }
+    }
+    if (targets.empty() || !isValidRaceKey(targets.front())) return;
+
+    HorseList candidates;
+    std::vector<std::uint32_t> keys;
+    for (std::uint32_t horse = 0; horse < kMainHorseCount; ++horse) {
+        if (isHorseRetired(horse) != 0 || isHorseAtStud(horse) != 0 || isPlayersHorse(horse)) continue;
+        if (!isG1Winner(horse) || horseGrowthFactor(horse) < 180 || holdsAnyRaceRight(horse)) continue;
+        if (horseStatus(horse) != 0) continue;
+        const RaceKey next = static_cast<RaceKey>(horseNextRace(horse));
+        if (isRealRaceKey(next) && isOverseasRaceKey(next)) continue;
+        const bool travels = trainerSpecialty(horseTrainer(horse)) == 3;
+        std::uint32_t need = isForeignBredHorse(horse) ? 70 : 75;
+        if (travels) need -= 5;
+        if (horseAbility(horse) < need) continue;
+        keys.push_back(randomBelow(100) | (travels ? 0x80000000u : 0u));
+        candidates.push_back(static_cast<std::uint16_t>(horse));
+    }
+    MergeSorter<std::uint32_t, std::uint16_t, std::uint8_t>::sort(
+        0, static_cast<std::uint32_t>(candidates.size()), compareUnsigned, keys.data(), candidates.data(), nullptr);
+
+    for (const RaceKey key : targets) {
+        if (randomBelow(2) != 0) continue;
+        setStepRace(key);
+        for (std::uint16_t& horse : candidates) {
+            if (!isValidHorseId(horse)) continue;
+            if (surfaceAptitude(horse, step.race) < 2 || suitsCurrentRaceDistance(step.race, horse) == 0) continue;
+            if (!isG1Winner(horse) || canEnterRace(key, horse) == 0) continue;
+            setHorseNextRace(horse, key, 0);
+            setHorseStatus(horse, 2);
+            horse = static_cast<std::uint16_t>(kNoHorse);
+            break;
+        }
+    }
+}
+
+// --- Overseas fields --------------------------------------------------------------------------
+
+void planForeignFields() {
+    std::uint32_t month = 0;
+    std::uint32_t week = 0;
+    weekFromNow(1, &month, &week);
+    if (month == 3 && week == 0) fillOverseasCupField();
+    if (month == 4 && week == 0) fillMayClassicFields();
+    if (month == 4 && week == 2) fillMayWeek2Field();
+    if (month == 5 && week == 0) fillJuneFields();
+    if (month == 6 && week == 3) fillJulyField();
+    if (month == 10 && week == 1) fillNovemberFields();
+}
+
+void fillOverseasCupField() {
+    constexpr RaceKey kTarget = 0x30A0;
+    for (const RaceKey source : {0xA558, 0x9160, 0xAF40, 0x4098, 0x4898, 0x5058, 0x8C98}) {
+        const std::uint32_t yearsAgo = isDateBeforeNow(raceKeyMonth(source), raceKeyWeek(source)) != 0 ? 0 : 1;
+        sendPlacedForeignHorse(source, 0, yearsAgo, kTarget);
+    }
+    fillWithForeignRunners({kTarget});
+}
+
+void fillMayClassicFields() {
+    HorseList others = classicWinners([](std::uint32_t horse) { return !isUsaHorse(horse); });
+    HorseList usa = classicWinners(isUsaHorse);
+    fillFromList(0x4120, others);
+    fillFromList(0x40A0, others);
+    fillFromList(0x4018, usa);
+    fillFromList(0x4098, usa);
+    fillWithForeignRunners({0x4120, 0x40A0, 0x4018, 0x4098});
+}
+
+void fillMayWeek2Field() {
+    sendPlacesOf(0x4098, 5, 0x4898);
+    fillWithForeignRunners({0x4898});
+}
+
+void fillJuneFields() {
+    for (std::uint32_t place = 0; place < 5; ++place) {
+        for (const RaceKey source : {0x4098, 0x4898}) {
+            if (!sendPlacedForeignHorse(source, place, 0, 0x5058)) break;
+        }
+    }
+    HorseList europeans = classicWinners(isEuropeHorse);
+    fillFromList(0x5020, europeans);
+    fillFromList(0x50E0, europeans);
+    fillWithForeignRunners({0x5020, 0x50E0, 0x5058});
+}
+
+void fillJulyField() {
+    sendPlacesOf(0x50E0, 2, 0x6C20);
+    fillWithForeignRunners({0x6C20});
+}
+
+void fillNovemberFields() { fillWithForeignRunners({0xA498, 0xA418, 0xA558, 0xA518, 0xA4D8, 0xA458}); }
+
+// --- Local graded race ------------------------------------------------------------------------
+
+std::uint32_t localRaceQuota(std::uint32_t race) {
+    switch (raceGrade(race)) {
+        case kGradeG1:
+            return race == 1502 ? 1 + randomBelow(3) : 2 + randomBelow(4);
+        case kGradeG2:
+            return race == 1504 ? randomBelow(2) : randomBelow(4);
+        case kGradeG3:
+            return randomBelow(3);
+        default:
+            return 0;
+    }
+}
+
+void planLocalGradedRace() {
+    std::uint32_t month = 0;
+    std::uint32_t week = 0;
+    weekFromNow(3, &month, &week);
+    const std::uint32_t race = raceOpenAt(kAreaLocal, month, week, 0, 0);
+    if (!isValidRaceId(race)) return;
+    const RaceKey key = makeRaceKey(month, week, 0, kAreaLocal, 0, 0);
+    setStepRace(key);
+    const std::uint32_t quota = localRaceQuota(race);
+
+    HorseList list = newHorseList();
+    step.turfPass = 0;
+    std::uint32_t count = findHorses(kHomeHorses, localCandidateFilter, list.data());
+    std::uint32_t sent = assignRunners(key, list.data(), count, quota);
+    if (sent < quota) {
+        step.turfPass = 1;
+        count = findHorses(kHomeHorses, localCandidateFilter, list.data());
+        sent += assignRunners(key, list.data(), count, quota - sent);
+    }
+
+    if (!isValidRaceKey(key)) return;
+    std::uint32_t locals = 0;
+    if (sent < 12) {
+        do {
+            locals = 5 + randomBelow(12);
+        } while (locals + sent > kFullField);
+    }
+    count = findHorses(kPublicHorses, freePublicRunnerFilter, list.data());
+    assignRunners(key, list.data(), count, locals);
+}
+
+// --- Invitations --------------------------------------------------------------------------------
+
+void planHomeInvitations() {
+    std::uint32_t month = 0;
+    std::uint32_t week = 0;
+    weekFromNow(2, &month, &week);
+    for (std::uint32_t day = 0; day < 2; ++day) {
+        for (std::uint32_t area = 0; area < 2; ++area) {
+            for (std::uint32_t number = 0; number < 7; ++number) {
+                const std::uint32_t race = raceOpenAt(area, month, week, day, number);
+                if (!isValidRaceId(race) || race == 1280) continue;
+                const RaceKey key = makeRaceKey(month, week, day, area, number, 0);
+                const std::uint32_t kind = raceEntryKind(race);
+                if (kind == 1 || kind == 3 || kind == 5) inviteForeignHorses(key, race);
+                if (kind == 2 || kind == 3 || kind == 4 || race == 1098) invitePublicHorses(key, race);
+            }
+        }
+    }
+}
+
+void sendInvitedRunners() {
+    if (currentMonth() != 10 || currentWeek() != 2) return;
+    for (std::uint32_t horse = kMainHorseCount; horse < kHorseIdCount; ++horse) {
+        if (isHorseAtStud(horse) != 0 || isHorseRetired(horse) != 0) continue;
+        if (inRaceRightList3(horse) != 0) setHorseNextRace(horse, 0xAF40, 0);
+    }
+}
+
+}  // namespace qv

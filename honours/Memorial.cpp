@@ -1,7 +1,0 @@
-#include "honours/Memorial.h"
-
-namespace qv {
-
-bool isMemorialSlotUsed(std::uint32_t) { return false; }
-
-}  // namespace qv

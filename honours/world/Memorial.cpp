@@ -1,0 +1,7 @@
+#include "honours/world/Memorial.h"
+
+namespace qv {
+
+bool isMemorialSlotUsed(std::uint32_t) { return false; }
+
+}  // namespace qv

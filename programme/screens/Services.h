@@ -1,0 +1,11 @@
+// What the rest of the game calls of the race programme's screens and flows (the part of the
+// programme that talks to the player; its tables and rules are in programme/ itself).
+#pragma once
+
+namespace qv {
+
+// The week's rides: which horses run in each race of the week and who rides them. Once a week
+// inside the weekly update, never in a resumed week.
+void allocateJockeyRides();
+
+}  // namespace qv

@@ -1,0 +1,45 @@
+// The layers of the source tree as a table, and the check of every #include against it.
+//
+// Each source folder belongs to exactly one library; a library may include only the libraries
+// listed below it. Inside the top library (the game's flows and screens) a folder reaches
+// another folder only through that folder's Services.h, and so does every folder outside it.
+// A new folder, or an edge the table does not allow, is a deliberate change of this table (and
+// of the libraries in CMakeLists.txt, which follow it).
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace qvtest {
+
+struct Layer {
+    std::string library;
+    std::vector<std::string> folders;  // paths from the root, exactly (subfolders are their own)
+    std::vector<std::string> below;    // libraries it may include
+    bool servicesOnly = false;         // reached only through Services.h, across folders
+};
+
+// The layers of the game as they stand.
+const std::vector<Layer>& gameLayers();
+
+// The top-level folders the check walks: the first part of every folder of the table.
+std::vector<std::string> scannedRoots(const std::vector<Layer>& layers);
+
+struct IncludeViolation {
+    std::string file;     // path from the root
+    int line = 0;         // 0 for a folder in no library
+    std::string include;  // as written between the quotes
+    std::string reason;
+};
+
+// Every quoted #include of every .h, .cpp and .inc file under the scanned roots, resolved
+// against the including file's folder, the root and platform/include. Each include that the
+// table does not allow, each that resolves to no file, and each source folder in no library
+// is one violation.
+std::vector<IncludeViolation> checkIncludes(const std::filesystem::path& root, const std::vector<Layer>& layers);
+
+// "file:line: #include "x": reason"
+std::string describe(const IncludeViolation& v);
+
+}  // namespace qvtest

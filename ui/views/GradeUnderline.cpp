@@ -1,0 +1,14 @@
+#include "ui/views/GradeUnderline.h"
+
+#include "engine/SurfacePrimitives.h"
+#include "game/world/GameHelpers.h"
+#include "programme/RaceData.h"
+
+namespace qv {
+
+void drawGradeUnderline(TextCanvas& canvas, std::uint32_t race, int x, int y) {
+    if (!raceGradeAtLeast(race, 8)) return;
+    canvas.fillRect(x, y + 15, 112, 2, kFillSolid, kRasterCopy, raceGradeColour(race));
+}
+
+}  // namespace qv

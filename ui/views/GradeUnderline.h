@@ -1,0 +1,13 @@
+// The bar under a graded race's name in the lists and cards.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/TextCanvas.h"
+
+namespace qv {
+
+// A 112 x 2 bar 15 pixels below (x, y) in the race's grade colour, for grade 8 and up only.
+void drawGradeUnderline(TextCanvas& canvas, std::uint32_t race, int x, int y);
+
+}  // namespace qv

@@ -1,0 +1,35 @@
+#include "ui/views/ListNames.h"
+
+#include "world/HorseNames.h"
+#include "world/HorseRecords.h"
+#include "world/IdTests.h"
+#include "world/Mares.h"
+#include "world/Sires.h"
+
+namespace qv {
+
+namespace {
+
+char gListName[32];
+
+const char* listName(bool valid, std::uint32_t first, std::uint32_t second) {
+    gListName[0] = '\0';
+    if (valid) decodeNameToText(first, second, gListName, sizeof gListName);
+    return gListName;
+}
+
+}  // namespace
+
+const char* listHorseName(std::uint32_t horseId) {
+    return listName(isValidHorseId(horseId), horseNameId(horseId, 0), horseNameId(horseId, 1));
+}
+
+const char* listSireName(std::uint32_t sireId) {
+    return listName(isValidSireId(sireId), sireNameId(sireId, 0), sireNameId(sireId, 1));
+}
+
+const char* listMareName(std::uint32_t mareId) {
+    return listName(isValidMareId(mareId), mareNameId(mareId, 0), mareNameId(mareId, 1));
+}
+
+}  // namespace qv
