@@ -5,7 +5,7 @@
 
 #include "engine/GlobalBlocks.h"
 #include "engine/Random.h"
-#include "game/GameState.h"
+#include "game/world/GameState.h"
 #include "programme/WeeklyRaceSlots.h"
 #include "tests/support/RecordChanges.h"
 #include "world/AbroadHorses.h"
