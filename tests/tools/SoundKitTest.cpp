@@ -17,6 +17,7 @@
 #include "tools/kit/Music.h"
 #include "tools/kit/OpeningMovie.h"
 #include "tools/kit/SoundEffects.h"
+#include "tools/kit/TitleArt.h"
 #include "tools/kit/WaveFile.h"
 
 namespace {
@@ -322,9 +323,13 @@ TEST(AviKit, TheOpeningMovieShowsItsTitleWithItsMusic) {
     std::string error;
     ASSERT_TRUE(kit::makeOpeningMovie(kData, content, error)) << error;
     qv::AviMovie movie;
-    ASSERT_TRUE(qv::readAvi(kit::aviImage(content), movie, &error)) << error;
-    EXPECT_LE(movie.width, 800);
-    EXPECT_LE(movie.height, 512);
+    const std::vector<std::uint8_t> image = kit::aviImage(content);
+    ASSERT_TRUE(qv::readAvi(image, movie, &error)) << error;
+    // It fills the client area, run-length coded in a fraction of the room of its pictures.
+    EXPECT_EQ(movie.width, 800);
+    EXPECT_EQ(movie.height, 512);
+    EXPECT_TRUE(movie.runLengthCoded());
+    EXPECT_LT(image.size(), content.frames.size() * 800 * 512 * 2 / 8);
     EXPECT_GE(movie.lengthMs(), 5000u);
     EXPECT_LE(movie.lengthMs(), 20000u);
     EXPECT_EQ(movie.soundRate, kit::synth::kRate);
@@ -340,6 +345,7 @@ TEST(AviKit, TheOpeningMovieShowsItsTitleWithItsMusic) {
         EXPECT_NE(a, b) << "frame " << f;
     }
     movie.copyFrame(movie.frameCount() - 1, a.data());
+    EXPECT_EQ(a, kit::titlePicture().pixels) << "it ends on the title screen as the game shows it next";
     const auto gold = std::count_if(a.begin(), a.end(), [](std::uint16_t p) {
         return ((p >> 10) & 31) >= 28 && ((p >> 5) & 31) >= 20 && (p & 31) <= 12;
     });

@@ -224,12 +224,14 @@ double bayer(int x, int y) {
 
 }  // namespace
 
-KitPicture Raster::opaquePicture(Colourf background) const {
+KitPicture Raster::opaquePicture(Colourf background) const { return opaquePicture(background, height_); }
+
+KitPicture Raster::opaquePicture(Colourf background, int rowDitherFrom) const {
     KitPicture out{width_, height_, std::vector<std::uint16_t>(static_cast<std::size_t>(width_ * height_))};
     for (int y = 0; y < height_; ++y) {
         for (int x = 0; x < width_; ++x) {
             const std::size_t i = static_cast<std::size_t>(y * width_ + x);
-            out.pixels[i] = toRgb555(blend(background, {r_[i], g_[i], b_[i]}, a_[i]), bayer(x, y));
+            out.pixels[i] = toRgb555(blend(background, {r_[i], g_[i], b_[i]}, a_[i]), bayer(y >= rowDitherFrom ? 0 : x, y));
         }
     }
     return out;

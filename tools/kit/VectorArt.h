@@ -76,6 +76,9 @@ public:
     // Every pixel opaque (transparent ones become the background colour first), dithered so
     // that gradients show no bands of the 32 levels.
     KitPicture opaquePicture(Colourf background = {}) const;
+    // The same, but the rows from rowDitherFrom down take one dither threshold a row, so that a
+    // row of one colour stays one colour (as a run-length coded movie frame wants it).
+    KitPicture opaquePicture(Colourf background, int rowDitherFrom) const;
     // Pixels at least half covered keep their colour; the rest become 0, the transparent key.
     KitPicture cutOutPicture() const;
 
