@@ -329,7 +329,7 @@ bool makeOpeningMovie(const std::string& dataDir, AviContent& out, std::string& 
     out = AviContent{};
     out.width = kWidth;
     out.height = kHeight;
-    out.microsecondsPerFrame = static_cast<std::uint32_t>(1000000 / rc.fps);
+    out.microsecondsPerFrame = static_cast<std::uint32_t>(std::lround(1000000.0 / rc.fps));
     out.runLengthCoded = true;
     const int frames = static_cast<int>(std::lround(rc.seconds * rc.fps));
     Raster dawn(kWidth, kHeight);
