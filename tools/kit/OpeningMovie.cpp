@@ -18,27 +18,10 @@ namespace {
 constexpr int kWidth = 800;
 constexpr int kHeight = 512;
 
-double smooth(double e0, double e1, double x) {
-    const double t = std::clamp((x - e0) / (e1 - e0), 0.0, 1.0);
-    return t * t * (3 - 2 * t);
-}
-
 std::uint32_t hashOf(int a, int b, std::uint32_t seed) {
     return artHash(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b), seed);
 }
 double unitOf(int a, int b, std::uint32_t seed) { return (hashOf(a, b, seed) % 10000) / 10000.0; }
-
-struct Stop {
-    double at;
-    Colourf colour;
-};
-Colourf ramp(const std::vector<Stop>& stops, double v) {
-    if (v <= stops.front().at) return stops.front().colour;
-    for (std::size_t i = 1; i < stops.size(); ++i) {
-        if (v <= stops[i].at) return blend(stops[i - 1].colour, stops[i].colour, (v - stops[i - 1].at) / (stops[i].at - stops[i - 1].at));
-    }
-    return stops.back().colour;
-}
 
 struct Recipe {
     int fps = 15;
@@ -116,7 +99,7 @@ bool parseRecipe(const std::string& path, Recipe& r, std::string& error) {
 constexpr double kDawnRail = 268;
 
 void drawDawnBackdrop(Raster& r) {
-    const std::vector<Stop> sky = {{0, rgb(54, 86, 150)}, {110, rgb(118, 150, 200)}, {190, rgb(226, 196, 178)},
+    const std::vector<ColourStop> sky = {{0, rgb(54, 86, 150)}, {110, rgb(118, 150, 200)}, {190, rgb(226, 196, 178)},
                                    {250, rgb(255, 214, 160)}};
     r.wash([&](double, double y) { return ramp(sky, y); });
     // The low morning sun on the left, and long thin clouds lit from below.
@@ -316,7 +299,7 @@ double runLeft(double t, double freezeAt) {
 void drawTitleScene(Raster& r, const Recipe& rc, double t) {
     drawTitleRunners(r, runLeft(t, rc.freezeAt), rc.strideRate);
     shadeTitleEdges(r);
-    drawTitleLettering(r, smooth(rc.nameFrom, rc.nameTo, t), smooth(rc.wordsFrom, rc.wordsTo, t));
+    drawTitleLettering(r, smoothStep(rc.nameFrom, rc.nameTo, t), smoothStep(rc.wordsFrom, rc.wordsTo, t));
 }
 
 }  // namespace

@@ -18,27 +18,6 @@ constexpr int kHeight = 512;
 constexpr double kHorizon = 300;
 constexpr double kTitleSunX = 588;
 
-double smooth(double e0, double e1, double x) {
-    const double t = std::clamp((x - e0) / (e1 - e0), 0.0, 1.0);
-    return t * t * (3 - 2 * t);
-}
-
-// A colour ramp: stops of (position, colour) in ascending order.
-struct Stop {
-    double at;
-    Colourf colour;
-};
-Colourf ramp(const std::vector<Stop>& stops, double v) {
-    if (v <= stops.front().at) return stops.front().colour;
-    for (std::size_t i = 1; i < stops.size(); ++i) {
-        if (v <= stops[i].at) {
-            const double t = (v - stops[i - 1].at) / (stops[i].at - stops[i - 1].at);
-            return blend(stops[i - 1].colour, stops[i].colour, t);
-        }
-    }
-    return stops.back().colour;
-}
-
 // A ridge line: heights along x from layered noise.
 Shape ridge(double base, double amplitude, double wavelength, std::uint32_t seed) {
     std::vector<Point2> points;
@@ -69,12 +48,12 @@ void clouds(Raster& r, double top, double bottom, double sunX, Colourf lit, Colo
         for (int x = 0; x < kWidth; ++x) {
             const double n = valueNoise(x / 150.0, (top + y) / 11.0, seed) * 0.65 + valueNoise(x / 45.0, (top + y) / 5.0, seed + 7) * 0.35;
             const double band = std::sin((y + 0.5) / h * 3.14159);
-            mask[static_cast<std::size_t>(y * kWidth + x)] = smooth(0.55, 0.8, n) * band * 0.85;
+            mask[static_cast<std::size_t>(y * kWidth + x)] = smoothStep(0.55, 0.8, n) * band * 0.85;
         }
     }
     r.fillMask(mask, kWidth, h, 0, static_cast<int>(top), [&](double x, double y) {
         const double near = 1.0 - std::min(1.0, std::abs(x - sunX) / 420.0);
-        const double under = smooth(top, bottom, y);
+        const double under = smoothStep(top, bottom, y);
         return blend(dark, lit, std::clamp(0.25 + 0.6 * near * under + 0.25 * under, 0.0, 1.0));
     });
 }
@@ -126,7 +105,7 @@ void drawCourse(Raster& r, const Course& c, Colourf turf, Colourf infield, Colou
     // The racing turf between the rails, mown in light and dark bands.
     r.fill(outer, [&](double x, double y) {
         const double band = std::fmod((x - c.cx) / (26 + (y - kHorizon) * 0.5) + 1000.0, 2.0) < 1.0 ? stripe : -stripe;
-        return shade(blend(shade(track, -0.3), track, smooth(kHorizon, kHeight, y)), band);
+        return shade(blend(shade(track, -0.3), track, smoothStep(kHorizon, kHeight, y)), band);
     });
     r.fill(inner, verticalPaint(c.innerCy - c.innerY, shade(infield, -0.25), c.innerCy + c.innerY, infield));
     // Trees behind a pond in the infield, which holds the sky.
@@ -148,12 +127,12 @@ void drawCourse(Raster& r, const Course& c, Colourf turf, Colourf infield, Colou
         auto d2 = ellipse(c.cx, cy - lift, rx - 1.1, ry - 0.9).distance;
         r.fill(Shape{outerEdge.left, outerEdge.top, outerEdge.right, outerEdge.bottom,
                      [d1, d2](double x, double y) { return std::max(d1(x, y), -d2(x, y)); }},
-               [&](double x, double y) { return blend(railShade, rail, smooth(kHorizon, kHeight, y) * 0.6 + 0.4 * (x / kWidth)); });
+               [&](double x, double y) { return blend(railShade, rail, smoothStep(kHorizon, kHeight, y) * 0.6 + 0.4 * (x / kWidth)); });
         for (int a = 0; a < 180; ++a) {
             const double t = a * 3.14159265 / 90.0;
             const double px = c.cx + rx * std::cos(t), py = cy + ry * std::sin(t);
             if (py < kHorizon || px < -5 || px > kWidth + 5) continue;
-            const double depth = smooth(kHorizon, kHeight, py);
+            const double depth = smoothStep(kHorizon, kHeight, py);
             r.fill(stroke({{px, py}, {px, py - lift}}, 0.8 + 1.6 * depth), solid(blend(railShade, rail, 0.5)));
         }
     };
@@ -189,7 +168,7 @@ void drawGrandstand(Raster& r, double left, double right, double base, Colourf w
 void drawTitleBackdrop(Raster& r) {
     const double sunX = kTitleSunX, sunY = 268;
     // The sky from night blue at the top to gold at the horizon.
-    const std::vector<Stop> sky = {{0, rgb(22, 22, 58)},    {90, rgb(52, 40, 98)},   {170, rgb(128, 66, 118)},
+    const std::vector<ColourStop> sky = {{0, rgb(22, 22, 58)},    {90, rgb(52, 40, 98)},   {170, rgb(128, 66, 118)},
                                    {230, rgb(214, 110, 104)}, {275, rgb(246, 160, 96)}, {300, rgb(255, 206, 128)}};
     r.wash([&](double, double y) { return ramp(sky, y); });
     stars(r, 120, 90, 5, 0.7);
@@ -223,7 +202,7 @@ void shadeTitleEdges(Raster& r) {
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
                 const double dx = (x - 400.0) / 430.0, dy = (y - 250.0) / 330.0;
-                m[static_cast<std::size_t>(y * kWidth + x)] = 0.55 * smooth(0.6, 1.25, std::sqrt(dx * dx + dy * dy));
+                m[static_cast<std::size_t>(y * kWidth + x)] = 0.55 * smoothStep(0.6, 1.25, std::sqrt(dx * dx + dy * dy));
             }
         }
         return m;
@@ -321,7 +300,7 @@ KitPicture titlePicture() {
 
 KitPicture farewellPicture() {
     Raster r(kWidth, kHeight);
-    const std::vector<Stop> sky = {{0, rgb(6, 10, 30)}, {160, rgb(18, 28, 66)}, {260, rgb(36, 52, 98)}, {300, rgb(60, 76, 120)}};
+    const std::vector<ColourStop> sky = {{0, rgb(6, 10, 30)}, {160, rgb(18, 28, 66)}, {260, rgb(36, 52, 98)}, {300, rgb(60, 76, 120)}};
     r.wash([&](double, double y) { return ramp(sky, y); });
     stars(r, 280, 260, 17, 1.0);
     // A crescent moon with its halo.

@@ -35,6 +35,22 @@ Colourf blend(Colourf a, Colourf b, double t) {
 
 Colourf shade(Colourf c, double t) { return t < 0 ? blend(c, {0, 0, 0}, -t) : blend(c, {1, 1, 1}, t); }
 
+double smoothStep(double e0, double e1, double x) {
+    const double t = std::clamp((x - e0) / (e1 - e0), 0.0, 1.0);
+    return t * t * (3 - 2 * t);
+}
+
+Colourf ramp(const std::vector<ColourStop>& stops, double v) {
+    if (v <= stops.front().at) return stops.front().colour;
+    for (std::size_t i = 1; i < stops.size(); ++i) {
+        if (v <= stops[i].at) {
+            const double t = (v - stops[i - 1].at) / (stops[i].at - stops[i - 1].at);
+            return blend(stops[i - 1].colour, stops[i].colour, t);
+        }
+    }
+    return stops.back().colour;
+}
+
 Shape ellipse(double cx, double cy, double rx, double ry, double degrees) {
     const double a = degrees * kPi / 180.0;
     const double cs = std::cos(a), sn = std::sin(a);

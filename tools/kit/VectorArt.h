@@ -46,6 +46,15 @@ Shape grown(const Shape& s, double by);
 Shape intersection(const Shape& a, const Shape& b);
 Shape combined(const Shape& a, const Shape& b);
 
+// 0 at e0 rising smoothly to 1 at e1 (held beyond).
+double smoothStep(double e0, double e1, double x);
+// A colour ramp: stops of (position, colour) in ascending order, held beyond the ends.
+struct ColourStop {
+    double at;
+    Colourf colour;
+};
+Colourf ramp(const std::vector<ColourStop>& stops, double v);
+
 using Paint = std::function<Colourf(double x, double y)>;
 Paint solid(Colourf c);
 // From c0 at y0 to c1 at y1 (held beyond).
