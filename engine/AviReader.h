@@ -91,8 +91,8 @@ private:
     bool bottomUp_ = true;
     std::size_t rowStride_ = 0;
     // Coded frames: the picture of frame decoded_ in stored row order, the chunk read last,
-    // and the first frame found broken (frames after it up to the next key frame cannot be
-    // decoded).
+    // and the frame last found broken (the frames after it up to the next key frame cannot be
+    // decoded either).
     std::vector<std::uint16_t> picture_;
     std::vector<std::uint8_t> chunk_;
     int decoded_ = -1;
