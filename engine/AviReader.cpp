@@ -1,14 +1,16 @@
 #include "engine/AviReader.h"
 
+#include <algorithm>
 #include <cstring>
-#include <limits>
+#include <utility>
 
 namespace qv {
 namespace {
 
-constexpr std::size_t kNoFrame = std::numeric_limits<std::size_t>::max();
 constexpr int kMaxFrames = 100000;
 constexpr std::size_t kMaxSoundBytes = 64u * 1024u * 1024u;
+constexpr std::uint64_t kMaxHeaderBytes = 64u * 1024u;
+constexpr int kMaxListDepth = 4;
 
 std::uint32_t le32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
@@ -18,79 +20,103 @@ std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[
 
 bool tagIs(const std::uint8_t* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
 
-// One chunk inside [begin, end): its tag, body and the offset after its padding.
-struct Chunk {
-    const std::uint8_t* tag = nullptr;
-    std::size_t body = 0;
-    std::size_t size = 0;
-    std::size_t next = 0;
+class MemorySource final : public AviSource {
+public:
+    explicit MemorySource(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+    std::uint64_t size() override { return bytes_.size(); }
+    bool readAt(std::uint64_t offset, std::uint8_t* out, std::size_t n) override {
+        if (offset > bytes_.size() || n > bytes_.size() - offset) return false;
+        if (n > 0) std::memcpy(out, bytes_.data() + offset, n);
+        return true;
+    }
+
+private:
+    std::vector<std::uint8_t> bytes_;
 };
 
-bool nextChunk(const std::vector<std::uint8_t>& b, std::size_t at, std::size_t end, Chunk& c) {
+// One chunk inside [begin, end) of the source: its tag, the first bytes of its body (a
+// list's kind, a coded frame's flags), its body and the offset after its padding.
+struct Chunk {
+    std::uint8_t tag[4] = {};
+    std::uint8_t head[4] = {};  // the body's first bytes, as far as the body has them
+    std::uint64_t body = 0;
+    std::uint64_t size = 0;
+    std::uint64_t next = 0;
+};
+
+bool nextChunk(AviSource& source, std::uint64_t at, std::uint64_t end, Chunk& c) {
     if (at > end || end - at < 8) return false;
-    c.tag = &b[at];
-    c.size = le32(&b[at + 4]);
+    std::uint8_t bytes[12] = {};
+    const auto take = static_cast<std::size_t>(std::min<std::uint64_t>(12, end - at));
+    if (!source.readAt(at, bytes, take)) return false;
+    std::memcpy(c.tag, bytes, 4);
+    c.size = le32(bytes + 4);
     c.body = at + 8;
     if (c.size > end - c.body) return false;
+    std::memset(c.head, 0, 4);
+    std::memcpy(c.head, bytes + 8, static_cast<std::size_t>(std::min<std::uint64_t>(c.size, take - 8)));
     c.next = c.body + c.size + (c.size & 1u);
     if (c.next > end) c.next = end;  // the pad byte of the last chunk may be missing
     return true;
 }
 
-bool isList(const Chunk& c, const std::uint8_t* bytes, const char* kind) {
-    return tagIs(c.tag, "LIST") && c.size >= 4 && tagIs(bytes + c.body, kind);
-}
+bool isList(const Chunk& c, const char* kind) { return tagIs(c.tag, "LIST") && c.size >= 4 && tagIs(c.head, kind); }
 
-struct Stream {
-    bool video = false;
-    bool sound = false;
-};
+}  // namespace
 
-class Parser {
+class AviParser {
 public:
-    Parser(const std::vector<std::uint8_t>& bytes, AviMovie& movie, std::vector<std::size_t>& frames,
-           std::size_t& stride, bool& bottomUp)
-        : b_(bytes), m_(movie), frames_(frames), stride_(stride), bottomUp_(bottomUp) {}
+    AviParser(AviSource& source, AviMovie& movie) : s_(source), m_(movie) {}
 
     const char* run() {
-        if (b_.size() < 12 || !tagIs(&b_[0], "RIFF") || !tagIs(&b_[8], "AVI ")) return "not a RIFF AVI file";
-        if (b_.size() > kAviMaxFileSize) return "the file is too large";
-        const std::size_t riffEnd = static_cast<std::size_t>(le32(&b_[4])) + 8;
-        if (riffEnd > b_.size() || riffEnd < 12) return "the RIFF size does not match the file";
+        const std::uint64_t fileSize = s_.size();
+        std::uint8_t riff[12];
+        if (fileSize < 12 || !s_.readAt(0, riff, 12) || !tagIs(riff, "RIFF") || !tagIs(riff + 8, "AVI ")) {
+            return "not a RIFF AVI file";
+        }
+        if (fileSize > kAviMaxFileSize) return "the file is too large";
+        const std::uint64_t riffEnd = static_cast<std::uint64_t>(le32(riff + 4)) + 8;
+        if (riffEnd > fileSize || riffEnd < 12) return "the RIFF size does not match the file";
         bool haveHeader = false;
         bool haveMovie = false;
         Chunk c;
-        for (std::size_t at = 12; at < riffEnd; at = c.next) {
-            if (!nextChunk(b_, at, riffEnd, c)) return "a chunk runs past the end of the file";
-            if (isList(c, b_.data(), "hdrl")) {
+        for (std::uint64_t at = 12; at < riffEnd; at = c.next) {
+            if (!nextChunk(s_, at, riffEnd, c)) return "a chunk runs past the end of the file";
+            if (isList(c, "hdrl")) {
                 if (haveHeader) return "two header lists";
                 if (const char* e = header(c)) return e;
                 haveHeader = true;
-            } else if (isList(c, b_.data(), "movi")) {
+            } else if (isList(c, "movi")) {
                 if (!haveHeader) return "the frames come before the header";
                 if (haveMovie) return "two frame lists";
-                if (const char* e = frames(c.body + 4, c.body + c.size)) return e;
+                if (const char* e = frames(c.body + 4, c.body + c.size, 0)) return e;
                 haveMovie = true;
             }
         }
         if (!haveHeader) return "no header list";
-        if (!haveMovie || frames_.empty()) return "no frames";
+        if (!haveMovie || m_.frames_.empty()) return "no frames";
         return nullptr;
     }
 
 private:
+    // The header list is small: it is read whole and its fields taken from memory.
     const char* header(const Chunk& list) {
+        if (list.size > kMaxHeaderBytes) return "the header list is too large";
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(list.size));
+        if (!s_.readAt(list.body, bytes.data(), bytes.size())) return "a chunk runs past the end of the file";
+        MemorySource memory(std::move(bytes));
         Chunk c;
         bool haveMain = false;
-        for (std::size_t at = list.body + 4; at < list.body + list.size; at = c.next) {
-            if (!nextChunk(b_, at, list.body + list.size, c)) return "a header chunk runs past its list";
+        for (std::uint64_t at = 4; at < list.size; at = c.next) {
+            if (!nextChunk(memory, at, list.size, c)) return "a header chunk runs past its list";
             if (tagIs(c.tag, "avih")) {
                 if (c.size < 56) return "the main header is too short";
-                m_.microsecondsPerFrame = le32(&b_[c.body]);
+                m_.microsecondsPerFrame = le32(c.head);
                 haveMain = true;
-            } else if (isList(c, b_.data(), "strl")) {
-                if (streams_.size() >= 16) return "too many streams";
-                if (const char* e = streamList(c)) return e;
+            } else if (isList(c, "strl")) {
+                if (streams_ >= 16) return "too many streams";
+                if (const char* e = streamList(memory, c)) return e;
+                ++streams_;
             }
         }
         if (!haveMain) return "no main header";
@@ -99,51 +125,55 @@ private:
         return nullptr;
     }
 
-    const char* streamList(const Chunk& list) {
+    const char* streamList(MemorySource& memory, const Chunk& list) {
         Chunk c;
-        Stream s;
-        const std::uint8_t* kind = nullptr;
-        for (std::size_t at = list.body + 4; at < list.body + list.size; at = c.next) {
-            if (!nextChunk(b_, at, list.body + list.size, c)) return "a stream chunk runs past its list";
+        bool haveKind = false;
+        std::uint8_t kind[4] = {};
+        const std::uint64_t end = list.body + list.size;
+        for (std::uint64_t at = list.body + 4; at < end; at = c.next) {
+            if (!nextChunk(memory, at, end, c)) return "a stream chunk runs past its list";
             if (tagIs(c.tag, "strh")) {
                 if (c.size < 8) return "a stream header is too short";
-                kind = &b_[c.body];
+                std::memcpy(kind, c.head, 4);
+                haveKind = true;
             } else if (tagIs(c.tag, "strf")) {
-                if (kind == nullptr) return "a stream format before its header";
+                if (!haveKind) return "a stream format before its header";
+                std::uint8_t format[40];
+                const auto take = static_cast<std::size_t>(std::min<std::uint64_t>(c.size, sizeof format));
+                if (!memory.readAt(c.body, format, take)) return "a stream chunk runs past its list";
                 if (tagIs(kind, "vids") && videoStream_ < 0) {
-                    if (const char* e = videoFormat(c)) return e;
-                    s.video = true;
-                    videoStream_ = static_cast<int>(streams_.size());
+                    if (const char* e = videoFormat(format, take)) return e;
+                    videoStream_ = streams_;
                 } else if (tagIs(kind, "auds") && soundStream_ < 0) {
-                    if (const char* e = soundFormat(c)) return e;
-                    s.sound = true;
-                    soundStream_ = static_cast<int>(streams_.size());
+                    if (const char* e = soundFormat(format, take)) return e;
+                    soundStream_ = streams_;
                 }
             }
         }
-        streams_.push_back(s);
         return nullptr;
     }
 
-    const char* videoFormat(const Chunk& c) {
-        if (c.size < 40) return "the video format is too short";
-        const std::uint8_t* f = &b_[c.body];
+    const char* videoFormat(const std::uint8_t* f, std::size_t size) {
+        if (size < 40) return "the video format is too short";
         const auto width = static_cast<std::int32_t>(le32(f + 4));
         const auto height = static_cast<std::int32_t>(le32(f + 8));
-        if (le16(f + 14) != 16 || le32(f + 16) != 0) return "the frames are not uncompressed 16-bit pictures";
+        const std::uint32_t compression = le32(f + 16);
+        if (le16(f + 14) != 16 || (compression != 0 && compression != kAviRunLengthCoding)) {
+            return "the frames are neither uncompressed 16-bit pictures nor run-length coded";
+        }
         if (width < 1 || width > kAviMaxWidth || height == 0 || height < -kAviMaxHeight || height > kAviMaxHeight) {
             return "the frame size is out of range";
         }
         m_.width = width;
         m_.height = height < 0 ? -height : height;
-        bottomUp_ = height > 0;
-        stride_ = (static_cast<std::size_t>(width) * 2 + 3) & ~std::size_t{3};
+        m_.bottomUp_ = height > 0;
+        m_.coded_ = compression == kAviRunLengthCoding;
+        m_.rowStride_ = (static_cast<std::size_t>(width) * 2 + 3) & ~std::size_t{3};
         return nullptr;
     }
 
-    const char* soundFormat(const Chunk& c) {
-        if (c.size < 16) return "the sound format is too short";
-        const std::uint8_t* f = &b_[c.body];
+    const char* soundFormat(const std::uint8_t* f, std::size_t size) {
+        if (size < 16) return "the sound format is too short";
         const int channels = le16(f + 2);
         const auto rate = static_cast<int>(le32(f + 4));
         const int bits = le16(f + 14);
@@ -157,71 +187,162 @@ private:
     }
 
     // Stream n's chunks are "nnxx" with two decimal digits.
-    int streamOf(const std::uint8_t* tag) const {
+    static int streamOf(const std::uint8_t* tag) {
         if (tag[0] < '0' || tag[0] > '9' || tag[1] < '0' || tag[1] > '9') return -1;
         return (tag[0] - '0') * 10 + (tag[1] - '0');
     }
 
-    const char* frames(std::size_t begin, std::size_t end) {
+    // Notes where each frame is (and reads the sound), without reading the frames.
+    const char* frames(std::uint64_t begin, std::uint64_t end, int depth) {
         Chunk c;
-        const std::size_t frameBytes = stride_ * static_cast<std::size_t>(m_.height);
-        for (std::size_t at = begin; at < end; at = c.next) {
-            if (!nextChunk(b_, at, end, c)) return "a frame chunk runs past its list";
-            if (isList(c, b_.data(), "rec ")) {
-                if (const char* e = frames(c.body + 4, c.body + c.size)) return e;
+        const std::size_t pixels = static_cast<std::size_t>(m_.width) * static_cast<std::size_t>(m_.height);
+        const std::uint64_t storedBytes = m_.rowStride_ * static_cast<std::size_t>(m_.height);
+        // Even a picture of all single literal colours needs less than this.
+        const std::uint64_t codedLimit = 4 * static_cast<std::uint64_t>(pixels) + 16;
+        for (std::uint64_t at = begin; at < end; at = c.next) {
+            if (!nextChunk(s_, at, end, c)) return "a frame chunk runs past its list";
+            if (isList(c, "rec ")) {
+                if (depth >= kMaxListDepth) return "the frame lists are nested too deep";
+                if (const char* e = frames(c.body + 4, c.body + c.size, depth + 1)) return e;
                 continue;
             }
             const int stream = streamOf(c.tag);
             if (stream < 0) continue;
-            if (stream == videoStream_ && (c.tag[2] == 'd')) {
-                if (frames_.size() >= static_cast<std::size_t>(kMaxFrames)) return "too many frames";
+            if (stream == videoStream_ && c.tag[2] == 'd') {
+                if (m_.frames_.size() >= static_cast<std::size_t>(kMaxFrames)) return "too many frames";
+                AviMovie::Frame frame;
+                frame.offset = c.body;
+                frame.size = static_cast<std::uint32_t>(c.size);
                 if (c.size == 0) {
-                    frames_.push_back(frames_.empty() ? kNoFrame : frames_.back());
-                } else if (c.size < frameBytes) {
-                    return "a frame is smaller than its picture";
+                    // The frame before again: a stored frame names its chunk, a coded one changes nothing.
+                    if (!m_.coded_ && !m_.frames_.empty()) frame = m_.frames_.back();
+                } else if (!m_.coded_) {
+                    if (c.size < storedBytes) return "a frame is smaller than its picture";
+                    frame.key = true;
                 } else {
-                    frames_.push_back(c.body);
+                    if (c.size < 2 || c.size % 2 != 0) return "a coded frame has an odd size";
+                    if (c.size > codedLimit) return "a coded frame is larger than its picture could need";
+                    const std::uint16_t flags = le16(c.head);
+                    if ((flags & ~kAviKeyFrame) != 0) return "a coded frame has unknown flags";
+                    frame.key = (flags & kAviKeyFrame) != 0;
                 }
+                const int index = static_cast<int>(m_.frames_.size());
+                frame.lastKey = frame.key ? index : (m_.frames_.empty() ? -1 : m_.frames_.back().lastKey);
+                m_.frames_.push_back(frame);
             } else if (stream == soundStream_ && c.tag[2] == 'w' && c.tag[3] == 'b') {
                 if (m_.sound.size() + c.size > kMaxSoundBytes) return "the sound track is too long";
-                m_.sound.insert(m_.sound.end(), b_.begin() + static_cast<std::ptrdiff_t>(c.body),
-                                b_.begin() + static_cast<std::ptrdiff_t>(c.body + c.size));
+                const std::size_t from = m_.sound.size();
+                m_.sound.resize(from + static_cast<std::size_t>(c.size));
+                if (!s_.readAt(c.body, m_.sound.data() + from, static_cast<std::size_t>(c.size))) return "a sound chunk cannot be read";
             }
         }
         return nullptr;
     }
 
-    const std::vector<std::uint8_t>& b_;
+    AviSource& s_;
     AviMovie& m_;
-    std::vector<std::size_t>& frames_;
-    std::size_t& stride_;
-    bool& bottomUp_;
-    std::vector<Stream> streams_;
+    int streams_ = 0;
     int videoStream_ = -1;
     int soundStream_ = -1;
 };
 
-}  // namespace
-
-std::uint32_t AviMovie::lengthMs() const {
-    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(frameOffsets_.size()) * microsecondsPerFrame / 1000);
+std::unique_ptr<AviSource> memoryAviSource(std::vector<std::uint8_t> bytes) {
+    return std::make_unique<MemorySource>(std::move(bytes));
 }
 
-bool AviMovie::copyFrame(int index, std::uint16_t* out) const {
-    if (index < 0 || index >= frameCount() || out == nullptr) return false;
-    const std::size_t offset = frameOffsets_[static_cast<std::size_t>(index)];
+std::uint32_t AviMovie::lengthMs() const {
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(frames_.size()) * microsecondsPerFrame / 1000);
+}
+
+bool AviMovie::copyFrame(int index, std::uint16_t* out) {
+    if (index < 0 || index >= frameCount() || out == nullptr || source_ == nullptr) return false;
+    const Frame& frame = frames_[static_cast<std::size_t>(index)];
+    if (!coded_) return copyStoredFrame(frame, out);
+    // Go on from the frame decoded last when no key frame lies between, else start again
+    // from the key frame before (which starts from black itself) or from black.
+    const int key = frame.lastKey;
+    const bool goOn = decoded_ >= 0 && decoded_ <= index && key <= decoded_;
+    const int from = goOn ? decoded_ + 1 : std::max(key, 0);
+    // A frame that did not decode stops every frame after it until the next key frame.
+    if (broken_ >= from && broken_ <= index) return false;
+    if (!goOn) {
+        decoded_ = -1;
+        if (key < 0) std::fill(picture_.begin(), picture_.end(), std::uint16_t{0});
+    }
+    for (int i = from; i <= index; ++i) {
+        if (!decodeFrame(frames_[static_cast<std::size_t>(i)])) {
+            broken_ = i;
+            decoded_ = -1;
+            return false;
+        }
+        decoded_ = i;
+    }
+    writeOut(out);
+    return true;
+}
+
+bool AviMovie::copyStoredFrame(const Frame& frame, std::uint16_t* out) {
     const auto w = static_cast<std::size_t>(width);
-    if (offset == kNoFrame) {
+    if (frame.size == 0) {
         std::memset(out, 0, w * static_cast<std::size_t>(height) * 2);
         return true;
     }
+    chunk_.resize(rowStride_ * static_cast<std::size_t>(height));
+    if (!source_->readAt(frame.offset, chunk_.data(), chunk_.size())) return false;
     for (int y = 0; y < height; ++y) {
         const int row = bottomUp_ ? height - 1 - y : y;
-        const std::uint8_t* src = bytes_.data() + offset + static_cast<std::size_t>(row) * rowStride_;
+        const std::uint8_t* src = chunk_.data() + static_cast<std::size_t>(row) * rowStride_;
         std::uint16_t* dst = out + static_cast<std::size_t>(y) * w;
         for (std::size_t x = 0; x < w; ++x) dst[x] = static_cast<std::uint16_t>(le16(src + 2 * x) & 0x7FFF);
     }
     return true;
+}
+
+bool AviMovie::decodeFrame(const Frame& frame) {
+    if (frame.size == 0) return true;
+    chunk_.resize(frame.size);
+    if (!source_->readAt(frame.offset, chunk_.data(), chunk_.size())) return false;
+    const std::size_t total = picture_.size();
+    const std::uint8_t* p = chunk_.data();
+    const std::uint8_t* const end = p + chunk_.size();
+    if (end - p < 2) return false;
+    if ((le16(p) & kAviKeyFrame) != 0) std::fill(picture_.begin(), picture_.end(), std::uint16_t{0});
+    p += 2;
+    std::size_t at = 0;
+    while (end - p >= 2) {
+        const std::uint16_t op = le16(p);
+        p += 2;
+        const std::size_t count = static_cast<std::size_t>(op & (kAviMaxCount - 1)) + 1;
+        if (count > total - at) return false;  // every operation stays inside the picture
+        switch (op & 0xC000) {
+            case kAviSkip:
+                break;
+            case kAviRun: {
+                if (end - p < 2) return false;
+                const auto colour = static_cast<std::uint16_t>(le16(p) & 0x7FFF);
+                p += 2;
+                std::fill_n(picture_.begin() + static_cast<std::ptrdiff_t>(at), count, colour);
+                break;
+            }
+            case kAviLiteral:
+                if (static_cast<std::size_t>(end - p) < 2 * count) return false;
+                for (std::size_t i = 0; i < count; ++i, p += 2) picture_[at + i] = static_cast<std::uint16_t>(le16(p) & 0x7FFF);
+                break;
+            default:
+                return false;
+        }
+        at += count;
+    }
+    return p == end;
+}
+
+void AviMovie::writeOut(std::uint16_t* out) const {
+    const auto w = static_cast<std::size_t>(width);
+    for (int y = 0; y < height; ++y) {
+        const int row = bottomUp_ ? height - 1 - y : y;
+        std::copy_n(picture_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * w), w,
+                    out + static_cast<std::size_t>(y) * w);
+    }
 }
 
 std::vector<std::uint8_t> AviMovie::soundWaveImage() const {
@@ -257,17 +378,26 @@ std::vector<std::uint8_t> AviMovie::soundWaveImage() const {
     return image;
 }
 
-bool readAvi(std::vector<std::uint8_t> bytes, AviMovie& out, std::string* error) {
+bool openAvi(std::unique_ptr<AviSource> source, AviMovie& out, std::string* error) {
     out = AviMovie{};
-    out.bytes_ = std::move(bytes);
-    Parser parser(out.bytes_, out, out.frameOffsets_, out.rowStride_, out.bottomUp_);
+    if (source == nullptr) {
+        if (error != nullptr) *error = "no movie";
+        return false;
+    }
+    AviParser parser(*source, out);
     if (const char* problem = parser.run()) {
         if (error != nullptr) *error = problem;
         out = AviMovie{};
         return false;
     }
     if (out.soundChannels == 0) out.sound.clear();
+    if (out.coded_) out.picture_.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
+    out.source_ = std::move(source);
     return true;
+}
+
+bool readAvi(std::vector<std::uint8_t> bytes, AviMovie& out, std::string* error) {
+    return openAvi(memoryAviSource(std::move(bytes)), out, error);
 }
 
 }  // namespace qv

@@ -1,11 +1,15 @@
-// A small reader of RIFF AVI movies as the data kit writes them: one video stream of
-// uncompressed 16-bit RGB555 frames (bottom-up or top-down rows), at most one sound stream of
-// 8- or 16-bit PCM. Everything is checked against the file: a damaged or different movie is
-// refused with a reason, never read past its end.
+// A small reader of RIFF AVI movies as the data kit writes them: one video stream of 16-bit
+// RGB555 frames (bottom-up or top-down rows), either uncompressed or in the kit's run-length
+// coding with key and delta frames, and at most one sound stream of 8- or 16-bit PCM.
+// Opening reads the headers, the places of the frames and the sound; a frame is read from
+// its source only when it is asked for, so a movie plays from its file without being held
+// in memory whole. Everything is checked against the file: a damaged or different movie is
+// refused with a reason, and no frame is read or decoded past its chunk or its picture.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,7 +19,34 @@ constexpr int kAviMaxWidth = 800;
 constexpr int kAviMaxHeight = 512;
 constexpr std::size_t kAviMaxFileSize = 256u * 1024u * 1024u;
 
-struct AviMovie {
+// The compression field of the kit's run-length coded frames ("QVRL").
+constexpr std::uint32_t kAviRunLengthCoding = 0x4C525651u;
+
+// The kit's frame coding: a chunk starts with a 16-bit flags word (kAviKeyFrame: the frame
+// starts from black instead of the frame before it), then 16-bit little-endian operations
+// walk the pixels in the order the rows are stored, left to right. An operation's top two
+// bits give its kind and the low 14 bits its count less one: kAviSkip keeps count pixels of
+// the frame before, kAviRun repeats the one colour that follows, kAviLiteral is followed by
+// count colours. Pixels after the last operation keep the frame before.
+constexpr std::uint16_t kAviKeyFrame = 0x0001;
+constexpr std::uint16_t kAviSkip = 0x0000;
+constexpr std::uint16_t kAviRun = 0x4000;
+constexpr std::uint16_t kAviLiteral = 0x8000;
+constexpr int kAviMaxCount = 0x4000;
+
+// Where a movie's bytes come from: its file while it plays, or bytes in memory.
+class AviSource {
+public:
+    virtual ~AviSource() = default;
+    virtual std::uint64_t size() = 0;
+    // Reads n bytes from offset into out; false unless all of them were there.
+    virtual bool readAt(std::uint64_t offset, std::uint8_t* out, std::size_t n) = 0;
+};
+
+std::unique_ptr<AviSource> memoryAviSource(std::vector<std::uint8_t> bytes);
+
+class AviMovie {
+public:
     int width = 0;
     int height = 0;
     std::uint32_t microsecondsPerFrame = 0;
@@ -25,25 +56,53 @@ struct AviMovie {
     int soundBits = 0;
     std::vector<std::uint8_t> sound;
 
-    int frameCount() const { return static_cast<int>(frameOffsets_.size()); }
+    int frameCount() const { return static_cast<int>(frames_.size()); }
+    // Whether the frames are run-length coded (a damaged one then shows only when it is asked for).
+    bool runLengthCoded() const { return coded_; }
     // The whole length in milliseconds.
     std::uint32_t lengthMs() const;
     // Writes frame i as width x height colours, rows top first, into out; a frame the movie
-    // left empty repeats the one before it (black for the first). False for a bad index.
-    bool copyFrame(int index, std::uint16_t* out) const;
+    // left empty repeats the one before it (black for the first). Coded frames are decoded
+    // from the frame shown last when they follow it, else from the key frame before them.
+    // False for a bad index, or when the frame cannot be read or decoded (out is then not
+    // a picture to show).
+    bool copyFrame(int index, std::uint16_t* out);
     // The sound track as a whole RIFF WAVE image; empty without one.
     std::vector<std::uint8_t> soundWaveImage() const;
 
 private:
-    friend bool readAvi(std::vector<std::uint8_t> bytes, AviMovie& out, std::string* error);
-    std::vector<std::uint8_t> bytes_;
-    std::vector<std::size_t> frameOffsets_;  // kNoFrame: black
-    std::size_t rowStride_ = 0;
+    friend class AviParser;
+    friend bool openAvi(std::unique_ptr<AviSource> source, AviMovie& out, std::string* error);
+
+    struct Frame {
+        std::uint64_t offset = 0;  // of the chunk's body
+        std::uint32_t size = 0;    // 0: the frame before again (black for the first)
+        bool key = false;          // decoded without the frames before it
+        int lastKey = -1;          // the last key frame at or before this one
+    };
+
+    bool copyStoredFrame(const Frame& frame, std::uint16_t* out);
+    bool decodeFrame(const Frame& frame);
+    void writeOut(std::uint16_t* out) const;
+
+    std::unique_ptr<AviSource> source_;
+    std::vector<Frame> frames_;
+    bool coded_ = false;
     bool bottomUp_ = true;
+    std::size_t rowStride_ = 0;
+    // Coded frames: the picture of frame decoded_ in stored row order, the chunk read last,
+    // and the frame last found broken (the frames after it up to the next key frame cannot be
+    // decoded either).
+    std::vector<std::uint16_t> picture_;
+    std::vector<std::uint8_t> chunk_;
+    int decoded_ = -1;
+    int broken_ = -1;
 };
 
-// Takes the whole file. False (with the reason in error when given) when it is not such a
-// movie; out is then empty.
+// Opens the movie in source. False (with the reason in error when given) when it is not such
+// a movie; out is then empty.
+bool openAvi(std::unique_ptr<AviSource> source, AviMovie& out, std::string* error = nullptr);
+// The same for the whole file in memory.
 bool readAvi(std::vector<std::uint8_t> bytes, AviMovie& out, std::string* error = nullptr);
 
 }  // namespace qv

@@ -1,5 +1,8 @@
 #include "engine/Movie.h"
 
+#include <cstdint>
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,18 +43,33 @@ void logLine(const std::string& line) {
     if (plat::hasBackend()) plat::backend().log(line);
 }
 
-// The whole file of a movie: a name of the game ("OP.AVI", in the program folder), or a path
-// of this system (a file on the game disc), which the game's names never look like.
-bool readMovieFile(const char* path, std::vector<std::uint8_t>& bytes) {
-    if (path == nullptr || path[0] == '\0') return false;
+// The movie's file, read as it plays.
+class FileSource final : public AviSource {
+public:
+    bool open(const std::string& path) { return file_.open(path, plat::FileAccess::Read); }
+    std::uint64_t size() override {
+        const std::int64_t size = file_.size();
+        return size > 0 ? static_cast<std::uint64_t>(size) : 0;
+    }
+    bool readAt(std::uint64_t offset, std::uint8_t* out, std::size_t n) override {
+        if (n > 0xFFFFFFFFu || offset > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return false;
+        if (file_.seek(static_cast<std::int64_t>(offset), 0) != static_cast<std::int64_t>(offset)) return false;
+        return file_.read(out, static_cast<std::uint32_t>(n)) == n;
+    }
+
+private:
+    plat::File file_;
+};
+
+// The file of a movie: a name of the game ("OP.AVI", in the program folder), or a path of
+// this system (a file on the game disc), which the game's names never look like.
+std::unique_ptr<AviSource> openMovieFile(const char* path) {
+    if (path == nullptr || path[0] == '\0') return nullptr;
     const std::string name = path;
     const std::string file = name.find('/') != std::string::npos ? name : plat::resolveGamePath(name, false);
-    plat::File in;
-    if (file.empty() || !in.open(file, plat::FileAccess::Read)) return false;
-    const std::int64_t size = in.size();
-    if (size <= 0 || static_cast<std::uint64_t>(size) > kAviMaxFileSize) return false;
-    bytes.resize(static_cast<std::size_t>(size));
-    return in.read(bytes.data(), static_cast<std::uint32_t>(size)) == static_cast<std::uint32_t>(size);
+    auto source = std::make_unique<FileSource>();
+    if (file.empty() || !source->open(file)) return nullptr;
+    return source;
 }
 
 void repaintOwner(plat::WindowHandle window) {
@@ -164,11 +182,10 @@ int playMovieLoop(const char* path, int loop, int skippable, int pauseTenths) {
 int openMovie(plat::WindowHandle window, const char* path) {
     if (gState.open != 0) closeMovie(window);
     bool read = false;
-    std::vector<std::uint8_t> bytes;
     std::string problem;
     for (int attempt = 0; attempt < kOpenAttempts && !read; ++attempt) {
-        bytes.clear();
-        read = readMovieFile(path, bytes) && readAvi(std::move(bytes), gPlayer.movie, &problem);
+        std::unique_ptr<AviSource> source = openMovieFile(path);
+        read = source != nullptr && openAvi(std::move(source), gPlayer.movie, &problem);
     }
     if (!read) {
         gState.open = 0;

@@ -35,8 +35,9 @@ constexpr int kMovieHeight = 30;
 constexpr int kFrames = 10;  // 100 ms each: one second
 constexpr std::uint16_t kFrameColour = 0x03E0;  // green, then the frame number in blue
 
-std::vector<std::uint8_t> movieBytes() {
+std::vector<std::uint8_t> movieBytes(bool runLengthCoded = false) {
     kit::AviContent c;
+    c.runLengthCoded = runLengthCoded;
     c.width = kMovieWidth;
     c.height = kMovieHeight;
     c.microsecondsPerFrame = 100000;
@@ -129,6 +130,29 @@ TEST_F(MovieTest, PlaysWithItsSoundAndGivesTheMusicBack) {
     EXPECT_EQ(frame.at(400, 256 + bar) & 0x000F, 4) << "frame 4 is due at 450 ms";
     EXPECT_NE(frame.at(left - 1, top) & 0x7FF0, kFrameColour) << "nothing outside the movie's area";
     EXPECT_NE(frame.at(left, top + kMovieHeight) & 0x7FF0, kFrameColour);
+}
+
+TEST_F(MovieTest, ACodedMoviePlaysFromItsFileAndADamagedFrameDoesNotStopIt) {
+    std::vector<std::uint8_t> bytes = movieBytes(true);
+    // Damage the last frame's coding: an operation of no kind.
+    std::size_t last = 0;
+    for (std::size_t i = 0; i + 12 <= bytes.size() && std::memcmp(&bytes[i], "idx1", 4) != 0; ++i) {
+        if (std::memcmp(&bytes[i], "00dc", 4) == 0) last = i;
+    }
+    ASSERT_NE(last, 0u);
+    bytes[last + 10] = 0xFF;
+    bytes[last + 11] = 0xFF;
+    writeBytes(program() / "OP.AVI", bytes);
+    startGame("wait 450\nframe middle\nwait 500\nframe last\n", true);
+    qv::playMovieSavingState(0, 0, 1);
+    EXPECT_NE(lineOf("movie open OP.AVI 40x30 10 frames 1000 ms"), std::string::npos);
+    EXPECT_NE(lineOf("movie end OP.AVI"), std::string::npos) << "played to its end";
+    qvtest::Rgb555Image frame;
+    ASSERT_TRUE(qvtest::readRgb555Png(outDir() + "/middle.png", frame));
+    const int bar = plat::MenuBar::kHeight;
+    EXPECT_EQ(frame.at(400, 256 + bar), kFrameColour | 4) << "frame 4 is due at 450 ms";
+    ASSERT_TRUE(qvtest::readRgb555Png(outDir() + "/last.png", frame));
+    EXPECT_EQ(frame.at(400, 256 + bar), kFrameColour | 8) << "the frame before the damaged one stays";
 }
 
 TEST_F(MovieTest, AKeyEndsASkippableMovieAtOnce) {

@@ -1,14 +1,17 @@
 // The kit's painted pictures: the title and the farewell fill the screen, the dialogue frame
 // keeps the paper the text is printed on and its corners clear, and every face is a figure
-// with nothing round it; a secretary's four portraits show the same woman, and the people
-// lists decide who wears a face.
+// with nothing round it; a secretary's four portraits show the same woman, in one suit in her
+// face, her spring and autumn portrait and her introduction, and the people lists decide who
+// wears a face.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "tools/kit/PortraitArt.h"
+#include "tools/kit/ProfilePictures.h"
 #include "tools/kit/TitleArt.h"
 #include "tools/kit/VectorArt.h"
 
@@ -86,14 +89,54 @@ TEST_F(FaceCastTest, ThePeopleListsSayWhoWearsAFace) {
     EXPECT_EQ(kit::faceTraits(82, cast).role, kit::FaceRole::Jockey);
     EXPECT_EQ(cast.count(1023), 0u) << "no face";
 
-    // The same woman in the clothes of each season: everything above the collar agrees.
+    // The same woman in the clothes of each season: everything above the collar agrees; her
+    // plain face and her spring and autumn portrait (the first and the third) are one outfit,
+    // summer and winter each another.
     const kit::KitPicture spring = kit::facePicture(364, cast);
     for (int key = 365; key < 368; ++key) {
         const kit::KitPicture other = kit::facePicture(key, cast);
         for (int y = 30; y < 150; ++y)
             for (int x = 60; x < 180; ++x) ASSERT_EQ(at(other, x, y), at(spring, x, y)) << key << " at " << x << "," << y;
-        EXPECT_NE(other.pixels, spring.pixels) << key << ": another outfit";
+        if (key == 366) {
+            EXPECT_EQ(other.pixels, spring.pixels) << key << ": the suit she wears in the office";
+        } else {
+            EXPECT_NE(other.pixels, spring.pixels) << key << ": the clothes of the season";
+        }
     }
+}
+
+TEST(SecretaryPictures, EachSecretaryWearsOneSuitInHerFacesAndHerIntroduction) {
+    const std::string data = std::string(QV_SOURCE_DIR) + "/data";
+    const kit::FaceCast cast = kit::readFaceCast(data);
+    std::map<int, kit::KitPicture> drawn;
+    kit::addProfilePictures(data, drawn);
+    struct Case {
+        int picture;  // her introduction picture
+        int face;     // her plain face (secretaryFace)
+        int spring;   // her spring and autumn portrait
+    };
+    const int base0 = kit::faceTraits(364, cast).person, base1 = kit::faceTraits(368, cast).person;
+    ASSERT_EQ(base0, 364);
+    ASSERT_EQ(base1, 368);
+    std::vector<std::uint16_t> suits;
+    for (const Case& c : {Case{686, base0, base0 + 2}, Case{685, base1 + 2, base1}}) {
+        const kit::KitPicture face = kit::facePicture(c.face, cast);
+        EXPECT_EQ(face.pixels, kit::facePicture(c.spring, cast).pixels) << c.picture;
+        // The introduction shows her face's figure at the foot of the card, cut by its heading.
+        ASSERT_EQ(drawn.count(c.picture), 1u);
+        const kit::KitPicture& card = drawn[c.picture];
+        ASSERT_EQ(card.width, 384);
+        ASSERT_EQ(card.height, 320);
+        const int left = (384 - 240) / 2, top = 320 - 6 - 240;
+        for (int y = 0; y < 240; ++y) {
+            for (int x = 0; x < 240; ++x) {
+                if (at(face, x, y) == 0 || top + y < 42) continue;
+                ASSERT_EQ(at(card, left + x, top + y), at(face, x, y)) << c.picture << " at " << x << "," << y;
+            }
+        }
+        suits.push_back(at(face, 60, 225));
+    }
+    EXPECT_NE(suits[0], suits[1]) << "each secretary has a suit of her own";
 }
 
 TEST_F(FaceCastTest, MissingOrDamagedListsArePassedOver) {

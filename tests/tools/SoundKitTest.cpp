@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,8 @@
 #include "platform/Audio.h"
 #include "tools/kit/AviWriter.h"
 #include "tools/kit/Music.h"
-#include "tools/kit/OpeningMovie.h"
 #include "tools/kit/SoundEffects.h"
+#include "tools/kit/TitleArt.h"
 #include "tools/kit/WaveFile.h"
 
 namespace {
@@ -318,19 +319,27 @@ TEST(AviKit, DamagedMoviesAreRefusedWithoutReadingPastThem) {
 }
 
 TEST(AviKit, TheOpeningMovieShowsItsTitleWithItsMusic) {
-    kit::AviContent content;
-    std::string error;
-    ASSERT_TRUE(kit::makeOpeningMovie(kData, content, error)) << error;
+    // The movie the build's kit wrote into the program folder (painting it again here would
+    // take the sanitizer build minutes).
+    std::ifstream in(fs::path(QV_PROGRAM_DIR) / "OP.AVI", std::ios::binary);
+    ASSERT_TRUE(in) << "the kit has not filled the program folder " << QV_PROGRAM_DIR;
+    const std::vector<std::uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     qv::AviMovie movie;
-    ASSERT_TRUE(qv::readAvi(kit::aviImage(content), movie, &error)) << error;
-    EXPECT_LE(movie.width, 800);
-    EXPECT_LE(movie.height, 512);
+    std::string error;
+    ASSERT_TRUE(qv::readAvi(image, movie, &error)) << error;
+    // It fills the client area, run-length coded in a fraction of the room of its pictures.
+    EXPECT_EQ(movie.width, 800);
+    EXPECT_EQ(movie.height, 512);
+    EXPECT_TRUE(movie.runLengthCoded());
+    EXPECT_LT(image.size(), static_cast<std::size_t>(movie.frameCount()) * 800 * 512 * 2 / 8);
     EXPECT_GE(movie.lengthMs(), 5000u);
     EXPECT_LE(movie.lengthMs(), 20000u);
     EXPECT_EQ(movie.soundRate, kit::synth::kRate);
     const double soundSeconds = static_cast<double>(movie.sound.size()) / 2 / movie.soundRate;
     EXPECT_NEAR(soundSeconds * 1000, movie.lengthMs(), 150) << "the music lasts as long as the pictures";
-    EXPECT_GT(rms(content.sound), 0.05);
+    std::vector<std::int16_t> samples(movie.sound.size() / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int16_t>(movie.sound[2 * i] | movie.sound[2 * i + 1] << 8);
+    EXPECT_GT(rms(samples), 0.05);
     // It moves: frames a second apart differ; and at the end the title's gold is on screen.
     std::vector<std::uint16_t> a(static_cast<std::size_t>(movie.width * movie.height)), b(a.size());
     const int perSecond = static_cast<int>(1000000 / movie.microsecondsPerFrame);
@@ -340,6 +349,7 @@ TEST(AviKit, TheOpeningMovieShowsItsTitleWithItsMusic) {
         EXPECT_NE(a, b) << "frame " << f;
     }
     movie.copyFrame(movie.frameCount() - 1, a.data());
+    EXPECT_EQ(a, kit::titlePicture().pixels) << "it ends on the title screen as the game shows it next";
     const auto gold = std::count_if(a.begin(), a.end(), [](std::uint16_t p) {
         return ((p >> 10) & 31) >= 28 && ((p >> 5) & 31) >= 20 && (p & 31) <= 12;
     });

@@ -1,6 +1,9 @@
 #include "tools/kit/AviWriter.h"
 
+#include <algorithm>
 #include <fstream>
+
+#include "engine/AviReader.h"
 
 namespace kit {
 namespace {
@@ -34,13 +37,95 @@ public:
     }
 };
 
+void put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+// The frame's rows in the order the file stores them: bottom row first.
+std::vector<std::uint16_t> storedOrder(const std::vector<std::uint16_t>& frame, int width, int height) {
+    std::vector<std::uint16_t> stored(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    for (int y = 0; y < height; ++y) {
+        const std::size_t from = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        const std::size_t to = static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width);
+        for (std::size_t x = 0; x < static_cast<std::size_t>(width) && from + x < frame.size(); ++x) stored[to + x] = frame[from + x];
+    }
+    return stored;
+}
+
 }  // namespace
+
+std::vector<std::uint8_t> codeFrame(const std::vector<std::uint16_t>& picture, const std::vector<std::uint16_t>* before,
+                                    bool key) {
+    const bool delta = !key && before != nullptr && before->size() == picture.size();
+    std::vector<std::uint8_t> out;
+    put16(out, delta ? 0 : qv::kAviKeyFrame);
+    // A pixel that needs no operation: unchanged since the frame before, or black in a key
+    // frame (which starts from black).
+    auto kept = [&](std::size_t i) { return delta ? (*before)[i] == picture[i] : picture[i] == 0; };
+    auto keptFor = [&](std::size_t i, std::size_t n, std::size_t end) {
+        for (std::size_t k = 0; k < n; ++k) {
+            if (i + k >= end || !kept(i + k)) return false;
+        }
+        return true;
+    };
+    auto runFrom = [&](std::size_t i, std::size_t end) {
+        std::size_t n = 1;
+        while (i + n < end && n < static_cast<std::size_t>(qv::kAviMaxCount) && picture[i + n] == picture[i]) ++n;
+        return n;
+    };
+    std::size_t end = picture.size();
+    while (end > 0 && kept(end - 1)) --end;  // what follows the last operation stays as it was
+    const auto max = static_cast<std::size_t>(qv::kAviMaxCount);
+    for (std::size_t i = 0; i < end;) {
+        if (kept(i)) {
+            std::size_t n = 1;
+            while (i + n < end && n < max && kept(i + n)) ++n;
+            put16(out, qv::kAviSkip | static_cast<std::uint32_t>(n - 1));
+            i += n;
+            continue;
+        }
+        const std::size_t run = runFrom(i, end);
+        if (run >= 3) {
+            put16(out, qv::kAviRun | static_cast<std::uint32_t>(run - 1));
+            put16(out, picture[i]);
+            i += run;
+            continue;
+        }
+        // Single colours until a run or a stretch of kept pixels pays for an operation of its own.
+        std::size_t n = 1;
+        while (i + n < end && n < max && runFrom(i + n, end) < 3 && !keptFor(i + n, 3, end)) ++n;
+        put16(out, qv::kAviLiteral | static_cast<std::uint32_t>(n - 1));
+        for (std::size_t k = 0; k < n; ++k) put16(out, picture[i + k]);
+        i += n;
+    }
+    return out;
+}
 
 std::vector<std::uint8_t> aviImage(const AviContent& c) {
     Riff r;
     const auto frames = static_cast<std::uint32_t>(c.frames.size());
     const std::uint32_t stride = (static_cast<std::uint32_t>(c.width) * 2 + 3) & ~3u;
     const std::uint32_t frameBytes = stride * static_cast<std::uint32_t>(c.height);
+    // Coded frames: a key frame where the change is most of the picture, else the change.
+    std::vector<std::vector<std::uint8_t>> coded;
+    std::vector<bool> keys;
+    std::uint32_t largest = frameBytes;
+    if (c.runLengthCoded) {
+        std::vector<std::uint16_t> before;
+        largest = 0;
+        for (std::uint32_t f = 0; f < frames; ++f) {
+            std::vector<std::uint16_t> picture = storedOrder(c.frames[f], c.width, c.height);
+            std::vector<std::uint8_t> key = codeFrame(picture, nullptr, true);
+            std::vector<std::uint8_t> change = f == 0 ? std::vector<std::uint8_t>{} : codeFrame(picture, &before, false);
+            const bool isKey = f == 0 || change.size() * 10 >= key.size() * 7;
+            coded.push_back(isKey ? std::move(key) : std::move(change));
+            keys.push_back(isKey);
+            largest = std::max(largest, static_cast<std::uint32_t>(coded.back().size()));
+            before = std::move(picture);
+        }
+    }
+    const std::uint32_t compression = c.runLengthCoded ? qv::kAviRunLengthCoding : 0;
     const bool hasSound = !c.sound.empty();
     const std::uint32_t streams = hasSound ? 2 : 1;
     const std::size_t riff = r.open("RIFF", "AVI ");
@@ -53,7 +138,7 @@ std::vector<std::uint8_t> aviImage(const AviContent& c) {
     r.u32(frames);
     r.u32(0);
     r.u32(streams);
-    r.u32(frameBytes);
+    r.u32(largest);
     r.u32(static_cast<std::uint32_t>(c.width));
     r.u32(static_cast<std::uint32_t>(c.height));
     for (int i = 0; i < 4; ++i) r.u32(0);
@@ -62,7 +147,7 @@ std::vector<std::uint8_t> aviImage(const AviContent& c) {
     const std::size_t videoList = r.open("LIST", "strl");
     const std::size_t strh = r.open("strh");
     r.tag("vids");
-    r.u32(0);  // uncompressed
+    r.u32(compression);
     r.u32(0);
     r.u16(0);
     r.u16(0);
@@ -71,7 +156,7 @@ std::vector<std::uint8_t> aviImage(const AviContent& c) {
     r.u32(1000000);
     r.u32(0);
     r.u32(frames);
-    r.u32(frameBytes);
+    r.u32(largest);
     r.u32(0xFFFFFFFFu);
     r.u32(0);
     r.u16(0);
@@ -85,7 +170,7 @@ std::vector<std::uint8_t> aviImage(const AviContent& c) {
     r.u32(static_cast<std::uint32_t>(c.height));  // positive: rows bottom-up
     r.u16(1);
     r.u16(16);
-    r.u32(0);
+    r.u32(compression);
     r.u32(frameBytes);
     r.u32(0);
     r.u32(0);
@@ -128,6 +213,7 @@ std::vector<std::uint8_t> aviImage(const AviContent& c) {
     struct IndexEntry {
         const char* tag;
         std::uint32_t offset, size;
+        bool key;
     };
     std::vector<IndexEntry> index;
     const std::size_t movi = r.open("LIST", "movi");
@@ -142,14 +228,22 @@ std::vector<std::uint8_t> aviImage(const AviContent& c) {
             const std::size_t end = f + 1 == frames ? c.sound.size() : upTo;
             if (end > soundAt) {
                 const std::size_t chunk = r.open("01wb");
-                index.push_back({"01wb", static_cast<std::uint32_t>(chunk - 4 - moviData), static_cast<std::uint32_t>((end - soundAt) * 2)});
+                index.push_back({"01wb", static_cast<std::uint32_t>(chunk - 4 - moviData), static_cast<std::uint32_t>((end - soundAt) * 2), true});
                 for (std::size_t i = soundAt; i < end; ++i) r.u16(static_cast<std::uint16_t>(c.sound[i]));
                 r.close(chunk);
                 soundAt = end;
             }
         }
+        if (c.runLengthCoded) {
+            const std::size_t chunk = r.open("00dc");
+            const std::vector<std::uint8_t>& body = coded[f];
+            index.push_back({"00dc", static_cast<std::uint32_t>(chunk - 4 - moviData), static_cast<std::uint32_t>(body.size()), keys[f]});
+            r.bytes.insert(r.bytes.end(), body.begin(), body.end());
+            r.close(chunk);
+            continue;
+        }
         const std::size_t chunk = r.open("00db");
-        index.push_back({"00db", static_cast<std::uint32_t>(chunk - 4 - moviData), frameBytes});
+        index.push_back({"00db", static_cast<std::uint32_t>(chunk - 4 - moviData), frameBytes, true});
         const std::vector<std::uint16_t>& frame = c.frames[f];
         for (int y = c.height - 1; y >= 0; --y) {
             for (int x = 0; x < c.width; ++x) {
@@ -164,7 +258,7 @@ std::vector<std::uint8_t> aviImage(const AviContent& c) {
     const std::size_t idx = r.open("idx1");
     for (const IndexEntry& e : index) {
         r.tag(e.tag);
-        r.u32(0x10);  // key frame
+        r.u32(e.key ? 0x10 : 0);  // a key frame
         r.u32(e.offset);
         r.u32(e.size);
     }

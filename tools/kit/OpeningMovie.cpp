@@ -4,45 +4,41 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <map>
 #include <sstream>
+#include <vector>
 
-#include "engine/Surface.h"
-#include "engine/SurfacePrimitives.h"
+#include "tools/kit/GallopArt.h"
 #include "tools/kit/Music.h"
+#include "tools/kit/TitleArt.h"
+#include "tools/kit/VectorArt.h"
 
 namespace kit {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr int kWidth = 800;
+constexpr int kHeight = 512;
 
-using qv::Colour;
-
-Colour rgb(int r, int g, int b) {
-    auto c = [](int v) { return static_cast<Colour>(std::clamp(v, 0, 31)); };
-    const Colour colour = static_cast<Colour>(c(r) << 10 | c(g) << 5 | c(b));
-    return colour == 0 ? qv::kNearBlack : colour;
+std::uint32_t hashOf(int a, int b, std::uint32_t seed) {
+    return artHash(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b), seed);
 }
-
-Colour mix(Colour a, Colour b, double t) {
-    auto ch = [](Colour c, int shift) { return (c >> shift) & 31; };
-    auto m = [&](int shift) { return static_cast<int>(std::lround(ch(a, shift) + (ch(b, shift) - ch(a, shift)) * t)); };
-    return rgb(m(10), m(5), m(0));
-}
+double unitOf(int a, int b, std::uint32_t seed) { return (hashOf(a, b, seed) % 10000) / 10000.0; }
 
 struct Recipe {
-    int width = 320, height = 200, fps = 10;
+    int fps = 15;
     double seconds = 10;
     std::string music = "opening";
-    std::string title = "QUORVEL";
-    std::map<std::string, Colour> colours;
-    double gallopFrom = 0.3, gallopTo = 5.5, titleFrom = 5.0;
-
-    Colour colour(const std::string& name) const {
-        auto it = colours.find(name);
-        return it == colours.end() ? qv::kWhite : it->second;
-    }
+    double strideRate = 2.2;  // strides a second
+    double fieldTo = 3, closeTo = 6, freezeAt = 8, nameFrom = 6.8, nameTo = 7.8, wordsFrom = 8.2, wordsTo = 8.9;
+    std::vector<Galloper> runners;
 };
+
+bool colourWord(std::istringstream& words, Colourf& out) {
+    std::string text;
+    Rgb c;
+    if (!(words >> text) || !parseRgb(text, c)) return false;
+    out = rgb(c.r, c.g, c.b);
+    return true;
+}
 
 bool parseRecipe(const std::string& path, Recipe& r, std::string& error) {
     std::ifstream in(path);
@@ -58,194 +54,304 @@ bool parseRecipe(const std::string& path, Recipe& r, std::string& error) {
         std::string key;
         if (!(words >> key)) continue;
         bool ok = true;
-        if (key == "size") ok = static_cast<bool>(words >> r.width >> r.height) && r.width > 0 && r.width <= 800 && r.height > 0 && r.height <= 512;
-        else if (key == "frames-per-second") ok = static_cast<bool>(words >> r.fps) && r.fps >= 1 && r.fps <= 60;
-        else if (key == "seconds") ok = static_cast<bool>(words >> r.seconds) && r.seconds > 0 && r.seconds <= 60;
+        auto time = [&](double& t) { return static_cast<bool>(words >> t) && t >= 0 && t <= 60; };
+        if (key == "frames-per-second") ok = static_cast<bool>(words >> r.fps) && r.fps >= 1 && r.fps <= 30;
+        else if (key == "seconds") ok = time(r.seconds) && r.seconds > 0;
         else if (key == "music") ok = static_cast<bool>(words >> r.music);
-        else if (key == "title") ok = static_cast<bool>(words >> r.title);
-        else if (key == "gallop-from") ok = static_cast<bool>(words >> r.gallopFrom);
-        else if (key == "gallop-to") ok = static_cast<bool>(words >> r.gallopTo);
-        else if (key == "title-from") ok = static_cast<bool>(words >> r.titleFrom);
-        else {
-            int red = 0, green = 0, blue = 0;
-            ok = static_cast<bool>(words >> red >> green >> blue);
-            r.colours[key] = rgb(red, green, blue);
+        else if (key == "strides-per-second") ok = static_cast<bool>(words >> r.strideRate) && r.strideRate > 0.5 && r.strideRate < 5;
+        else if (key == "field-to") ok = time(r.fieldTo);
+        else if (key == "close-to") ok = time(r.closeTo);
+        else if (key == "freeze-at") ok = time(r.freezeAt);
+        else if (key == "name-from") ok = time(r.nameFrom);
+        else if (key == "name-to") ok = time(r.nameTo);
+        else if (key == "words-from") ok = time(r.wordsFrom);
+        else if (key == "words-to") ok = time(r.wordsTo);
+        else if (key == "runner") {
+            Galloper g;
+            int blaze = 0;
+            ok = colourWord(words, g.coat) && colourWord(words, g.points) && colourWord(words, g.silks) && colourWord(words, g.sleeves) &&
+                 colourWord(words, g.cap) && static_cast<bool>(words >> g.socks >> blaze) && g.socks >= 0 && g.socks <= 15;
+            g.blaze = blaze != 0;
+            g.number = static_cast<int>(r.runners.size()) + 1;
+            r.runners.push_back(g);
+        } else {
+            ok = false;
         }
         if (!ok) {
             error = path + ":" + std::to_string(number) + ": cannot read " + key;
             return false;
         }
     }
+    if (!(r.fieldTo < r.closeTo && r.closeTo < r.freezeAt && r.freezeAt <= r.seconds && r.nameFrom < r.nameTo &&
+          r.wordsFrom < r.wordsTo && r.closeTo <= r.nameFrom)) {
+        error = path + ": the scenes' times are out of order";
+        return false;
+    }
+    if (r.runners.size() < 2) {
+        error = path + ": the movie needs two runners at least";
+        return false;
+    }
     return true;
 }
 
-// Capital letters of 5 x 7 cells for the title.
-const char* letterRows(char c) {
-    switch (c) {
-        case 'Q': return "01110100011000110001101011001001101";
-        case 'U': return "10001100011000110001100011000101110";
-        case 'O': return "01110100011000110001100011000101110";
-        case 'R': return "11110100011000111110101001001010001";
-        case 'V': return "10001100011000110001100010101000100";
-        case 'E': return "11111100001000011110100001000011111";
-        case 'L': return "10000100001000010000100001000011111";
-        default: return "00000000000000000000000000000000000";
-    }
-}
+// --- Dawn: the field passes the stands -----------------------------------------------------------
 
-void thickLine(qv::Surface& s, double x1, double y1, double x2, double y2, Colour c, int thickness) {
-    for (int d = 0; d < thickness; ++d) {
-        qv::drawSurfaceLine(s, static_cast<int>(x1) + d, static_cast<int>(y1), static_cast<int>(x2) + d, static_cast<int>(y2), c, 0xFFFF);
-    }
-}
+constexpr double kDawnRail = 268;
 
-void ellipse(qv::Surface& s, double cx, double cy, double rx, double ry, Colour c) {
-    for (int y = static_cast<int>(-ry); y <= static_cast<int>(ry); ++y) {
-        const double w = rx * std::sqrt(std::max(0.0, 1.0 - (y * y) / (ry * ry)));
-        qv::fillSurfaceRect(s, static_cast<int>(cx - w), static_cast<int>(cy) + y, static_cast<int>(cx + w), static_cast<int>(cy) + y, c, qv::kFillSolid);
+void drawDawnBackdrop(Raster& r) {
+    const std::vector<ColourStop> sky = {{0, rgb(54, 86, 150)}, {110, rgb(118, 150, 200)}, {190, rgb(226, 196, 178)},
+                                   {250, rgb(255, 214, 160)}};
+    r.wash([&](double, double y) { return ramp(sky, y); });
+    // The low morning sun on the left, and long thin clouds lit from below.
+    r.glow(150, 226, 420, 210, rgb(255, 214, 160), 0.45);
+    r.glow(150, 226, 110, 90, rgb(255, 244, 210), 0.55);
+    for (int i = 0; i < 9; ++i) {
+        const double x = 60 + 95 * i + 40 * unitOf(i, 1, 31), y = 40 + 130 * unitOf(i, 2, 31);
+        const double w = 80 + 90 * unitOf(i, 3, 31), h = 4 + 5 * unitOf(i, 4, 31);
+        r.fill(ellipse(x, y, w, h), verticalPaint(y - h, rgb(236, 226, 232), y + h, rgb(255, 218, 186)), 0.55);
     }
-}
-
-// A galloping horse with its rider, facing right; phase 0-1 runs through one stride.
-void drawHorse(qv::Surface& s, double x, double y, double phase, const Recipe& r) {
-    const Colour body = r.colour("horse");
-    const Colour silks = r.colour("silks");
-    const double bob = 2.0 * std::sin(phase * 2 * kPi * 2);
-    y += bob;
-    // Legs first, behind the body: a front pair and a hind pair swinging out of step.
-    auto leg = [&](double hipX, double hipY, double angle) {
-        const double a = angle * kPi / 180.0;
-        const double kneeX = hipX + 9 * std::sin(a);
-        const double kneeY = hipY + 9 * std::cos(a);
-        const double b = a + (angle > 0 ? -0.6 : 0.3);
-        thickLine(s, hipX, hipY, kneeX, kneeY, body, 3);
-        thickLine(s, kneeX, kneeY, kneeX + 9 * std::sin(b), kneeY + 9 * std::cos(b), body, 2);
-    };
-    auto swing = [&](double offset) { return 38.0 * std::sin((phase + offset) * 2 * kPi); };
-    leg(x + 18, y + 4, swing(0.0));
-    leg(x + 15, y + 4, swing(0.12));
-    leg(x - 16, y + 4, swing(0.5));
-    leg(x - 13, y + 4, swing(0.62));
-    ellipse(s, x, y, 22, 9, body);
-    // Neck and head reaching forward.
-    for (int k = 0; k < 8; ++k) thickLine(s, x + 14 + k, y - 2 - k, x + 24 + k, y - 14 - k, body, 2);
-    ellipse(s, x + 33, y - 19, 7, 4, body);
-    // Tail streaming behind.
-    const double wave = 3 * std::sin(phase * 2 * kPi);
-    thickLine(s, x - 21, y - 4, x - 32, y + 2 + wave, body, 2);
-    thickLine(s, x - 32, y + 2 + wave, x - 38, y + 9 + wave, body, 1);
-    // The rider crouched over the withers.
-    ellipse(s, x + 6, y - 13, 8, 4, silks);
-    ellipse(s, x + 13, y - 19, 3, 3, rgb(28, 24, 20));
-    thickLine(s, x + 8, y - 11, x + 18, y - 9, silks, 2);
-}
-
-void drawFrame(qv::Surface& s, const Recipe& r, double t) {
-    const int w = r.width, h = r.height;
-    const int horizon = h * 62 / 100;
-    // The dawn sky, brightening slowly.
-    const double dawn = std::min(1.0, t / r.seconds * 1.4);
-    for (int y = 0; y < horizon; ++y) {
-        const double u = static_cast<double>(y) / horizon;
-        const Colour c = mix(r.colour("sky-top"), r.colour("sky-bottom"), std::pow(u, 1.6) * (0.6 + 0.4 * dawn));
-        qv::fillSurfaceRect(s, 0, y, w - 1, y, c, qv::kFillSolid);
+    r.fill(circle(150, 226, 22), radialPaint(150, 226, 22, rgb(255, 254, 240), rgb(255, 236, 190)));
+    // Hills in the haze and a line of trees.
+    std::vector<Point2> hills{{-10, 300}};
+    for (int x = -10; x <= 810; x += 5) {
+        hills.push_back({static_cast<double>(x), 250 - 26 * valueNoise(x / 190.0, 0.5, 51) - 8 * valueNoise(x / 50.0, 1.5, 52)});
     }
-    // The sun rising behind the hills.
-    ellipse(s, w * 0.72, horizon - 8 - 22 * dawn, 16, 16, r.colour("sun"));
-    // Two lines of hills moving at their own pace.
-    for (int layer = 0; layer < 2; ++layer) {
-        const Colour c = layer == 0 ? r.colour("hills-far") : r.colour("hills");
-        const double speed = layer == 0 ? 6 : 16;
-        for (int x = 0; x < w; ++x) {
-            const double u = (x + t * speed) / w;
-            const double top = horizon - (layer == 0 ? 26 : 14) -
-                               (layer == 0 ? 10 : 7) * std::sin(u * 2 * kPi * (layer == 0 ? 1.3 : 2.1) + layer) -
-                               4 * std::sin(u * 2 * kPi * 5.3);
-            qv::fillSurfaceRect(s, x, static_cast<int>(top), x, horizon, c, qv::kFillSolid);
+    hills.push_back({810, 300});
+    r.fill(polygon(hills), verticalPaint(215, rgb(150, 158, 190), 262, rgb(168, 170, 186)));
+    for (int i = 0; i < 46; ++i) {
+        const double x = i * 9.0 + 6 * unitOf(i, 5, 53), h = 9 + 10 * unitOf(i, 6, 53);
+        r.fill(ellipse(x, 262 - h / 2, 7, h / 2 + 2), verticalPaint(262 - h, rgb(74, 100, 84), 262, rgb(52, 74, 64)));
+    }
+    // The grandstand: a cantilevered roof on pylons over a glass floor and the tiers of the
+    // crowd, lit from the left by the sun.
+    const double left = 372, right = 820;
+    r.fill(polygon({{left, 262}, {left + 6, 176}, {right, 166}, {right, 262}}), verticalPaint(166, rgb(196, 190, 194), 262, rgb(150, 146, 156)));
+    r.fill(polygon({{left + 6, 178}, {right, 168}, {right, 196}, {left + 6, 204}}),
+           [](double x, double y) { return blend(rgb(250, 220, 190), rgb(140, 160, 196), std::clamp((x - 380) / 420.0 + (y - 180) / 60.0, 0.0, 1.0)); });
+    for (double x = left + 16; x < right; x += 22) r.fill(stroke({{x, 205 - (x - left) * 0.02}, {x, 178 - (x - left) * 0.022}}, 1.2), solid(rgb(110, 104, 118)));
+    for (int tier = 0; tier < 6; ++tier) {
+        const double y = 208 + tier * 8.5;
+        r.fill(polygon({{left + 4, y}, {right, y - 2}, {right, y + 1.5}, {left + 4, y + 1.5}}), solid(rgb(214, 206, 204)));
+        for (double x = left + 10; x < right; x += 3.2) {
+            const int k = static_cast<int>(x * 7 + tier * 131);
+            if (hashOf(k, tier, 61) % 100 < 18) continue;
+            static const Colourf crowd[] = {rgb(60, 60, 80), rgb(180, 60, 60), rgb(230, 230, 230), rgb(60, 90, 160), rgb(220, 190, 90),
+                                            rgb(110, 80, 70), rgb(90, 130, 90)};
+            const Colourf c = crowd[hashOf(k, tier, 62) % 7];
+            r.fill(ellipse(x, y - 3.2, 1.2, 2.6), solid(blend(c, rgb(255, 210, 170), 0.15 * (1 - (x - left) / (right - left)))));
         }
     }
-    // The turf with mown stripes running past, and the rail.
-    const Colour turf = r.colour("turf");
-    for (int y = horizon; y < h; ++y) qv::fillSurfaceRect(s, 0, y, w - 1, y, mix(turf, rgb(2, 6, 2), (y - horizon) * 0.01), qv::kFillSolid);
-    const double run = t * 90.0;
-    for (int stripe = -1; stripe < w / 40 + 2; ++stripe) {
-        const int x = static_cast<int>(stripe * 40 - std::fmod(run, 40.0));
-        qv::fillSurfaceRect(s, x, horizon + 22, x + 19, h - 1, mix(turf, qv::kWhite, 0.08), qv::kFillSolid);
+    r.fill(polygon({{left + 2, 254}, {right, 252}, {right, 262}, {left + 2, 262}}), solid(rgb(70, 66, 80)));
+    for (double x = left + 30; x < right; x += 64) r.fill(roundedRect(x, 255, 14, 7, 1), solid(rgb(255, 222, 160)), 0.8);
+    // The roof, its pylons and the flags along its edge.
+    r.fill(polygon({{left - 20, 160}, {right, 138}, {right, 146}, {left - 18, 167}}), verticalPaint(138, rgb(96, 104, 128), 167, rgb(56, 60, 80)));
+    r.fill(polygon({{left - 18, 167}, {right, 146}, {right, 172}, {left + 6, 178}}), solid(rgb(58, 56, 70)), 0.7);
+    for (double x : {400.0, 540.0, 680.0}) {
+        r.fill(stroke({{x, 262}, {x, 156 - (x - left) * 0.05}}, 3), verticalPaint(150, rgb(120, 124, 140), 262, rgb(84, 86, 100)));
+        r.fill(stroke({{x, 156 - (x - left) * 0.05}, {x, 110 - (x - left) * 0.05}}, 2), solid(rgb(110, 114, 130)));
+        r.fill(stroke({{x, 110 - (x - left) * 0.05}, {x - 70, 160 - (x - left) * 0.05 - 2}}, 1), solid(rgb(120, 124, 140)));
+        r.fill(stroke({{x, 110 - (x - left) * 0.05}, {x + 70, 152 - (x - left) * 0.05 - 4}}, 1), solid(rgb(120, 124, 140)));
     }
-    const Colour rail = r.colour("rail");
-    qv::fillSurfaceRect(s, 0, horizon + 8, w - 1, horizon + 9, rail, qv::kFillSolid);
-    for (int post = -1; post < w / 24 + 2; ++post) {
-        const int x = static_cast<int>(post * 24 - std::fmod(run * 1.2, 24.0));
-        qv::fillSurfaceRect(s, x, horizon + 8, x + 1, horizon + 20, rail, qv::kFillSolid);
+    static const Colourf flags[] = {rgb(200, 40, 50), rgb(250, 200, 40), rgb(30, 120, 70), rgb(245, 245, 245), rgb(40, 80, 180)};
+    for (int i = 0; i < 8; ++i) {
+        const double x = left + 20 + i * 56, top = 160 - (x - left) * 0.049 - 22;
+        r.fill(stroke({{x, top + 22}, {x, top}}, 1), solid(rgb(90, 90, 100)));
+        r.fill(polygon({{x, top}, {x + 13, top + 2}, {x + 12, top + 7}, {x, top + 8}}), solid(flags[i % 5]));
     }
-    // The horse gallops in from the left and settles in front of the title.
-    if (t >= r.gallopFrom) {
-        const double u = std::min(1.0, (t - r.gallopFrom) / (r.gallopTo - r.gallopFrom));
-        const double eased = 1.0 - (1.0 - u) * (1.0 - u);
-        const double x = -50 + (w * 0.30 + 50) * eased;
-        drawHorse(s, x, h * 0.80, std::fmod(t * 2.4, 1.0), r);
-    }
-    // The title: letters rise in one by one, then a shine runs over them.
-    if (t >= r.titleFrom) {
-        const int scale = std::max(2, w / 64);
-        const int letterWidth = 5 * scale + scale;
-        const int total = static_cast<int>(r.title.size()) * letterWidth - scale;
-        const int left = (w - total) / 2;
-        const int top = h * 14 / 100;
-        const Colour gold = r.colour("gold");
-        const double shine = (t - r.titleFrom - 2.2) * 1.1;
-        for (std::size_t i = 0; i < r.title.size(); ++i) {
-            const double appear = std::clamp((t - r.titleFrom - 0.22 * static_cast<double>(i)) / 0.5, 0.0, 1.0);
-            if (appear <= 0) continue;
-            const int rise = static_cast<int>((1.0 - appear) * 12);
-            const char* rows = letterRows(r.title[i]);
-            for (int cy = 0; cy < 7; ++cy) {
-                for (int cx = 0; cx < 5; ++cx) {
-                    if (rows[cy * 5 + cx] != '1') continue;
-                    const int x = left + static_cast<int>(i) * letterWidth + cx * scale;
-                    const int y = top + cy * scale + rise;
-                    const double across = (x - left) / static_cast<double>(total);
-                    const double glow = std::max(0.0, 1.0 - std::abs(across - shine) * 6.0);
-                    // A dark edge under each cell keeps the letters readable on the sky.
-                    qv::fillSurfaceRect(s, x + 1, y + 1, x + scale, y + scale, rgb(4, 3, 2), qv::kFillSolid);
-                    qv::fillSurfaceRect(s, x, y, x + scale - 1, y + scale - 1, mix(mix(qv::kNearBlack, gold, appear), qv::kWhite, glow), qv::kFillSolid);
-                }
-            }
+    // The lawn before the stands, the outer rail with its posts, and the turf in mown bands.
+    r.fill(polygon({{-10, 260}, {810, 260}, {810, kDawnRail + 2}, {-10, kDawnRail + 2}}), solid(rgb(88, 130, 80)));
+    r.fill(polygon({{-10, kDawnRail + 2}, {810, kDawnRail + 2}, {810, 522}, {-10, 522}}), [](double x, double y) {
+        const double depth = (y - kDawnRail) / (kHeight - kDawnRail);
+        const double band = std::fmod((x + (y - kDawnRail) * 0.8) / (46 + depth * 60) + 1000.0, 2.0) < 1.0 ? 0.05 : -0.03;
+        return shade(blend(rgb(104, 146, 78), rgb(62, 122, 58), depth), band);
+    });
+    r.glow(150, 300, 520, 60, rgb(255, 226, 170), 0.25);
+    r.fill(roundedRect(-10, kDawnRail - 3, 820, 4, 1.5), solid(rgb(250, 250, 244)));
+    r.fill(roundedRect(-10, kDawnRail + 1, 820, 1.5, 0.5), solid(rgb(60, 84, 60)), 0.5);
+    for (double x = 4; x < 810; x += 34) r.fill(roundedRect(x, kDawnRail - 2, 2.2, 14, 0.8), verticalPaint(kDawnRail, rgb(246, 246, 240), kDawnRail + 12, rgb(180, 184, 180)));
+    // The near rail along the foot of the picture.
+    r.fill(polygon({{-10, 490}, {810, 490}, {810, 522}, {-10, 522}}), verticalPaint(490, rgb(58, 104, 54), 512, rgb(40, 80, 44)));
+    for (double x = 30; x < 810; x += 120) r.fill(roundedRect(x, 482, 6, 30, 2), verticalPaint(482, rgb(250, 250, 246), 512, rgb(170, 176, 170)));
+    r.fill(roundedRect(-10, 480, 820, 7, 3), verticalPaint(480, rgb(255, 255, 250), 487, rgb(200, 204, 200)));
+}
+
+struct Lane {
+    double ground, scale;
+};
+constexpr Lane kLanes[] = {{392, 0.82}, {424, 0.95}, {458, 1.1}};
+
+// The field's places at the start: lane and x.
+struct Place {
+    int lane;
+    double x;
+};
+constexpr Place kField[] = {{1, 250}, {0, 110}, {2, -60}, {0, -300}, {1, -420}, {2, -700}, {1, -900}, {0, -1020}};
+
+void drawClods(Raster& r, double x, double ground, double s, double phase, double rate, double speed, int seed) {
+    // Turf thrown back by the hind hooves as they push off: each clod flies from where the hoof
+    // left the ground and falls back within a few tenths of a second.
+    const double push = 0.33;
+    for (int back = 0; back < 2; ++back) {
+        const double since = phase - push - std::floor(phase - push) + back;  // strides since a push-off
+        const double age = since / rate;
+        if (age > 0.42) continue;
+        const double from = x - speed * age - 58 * s;
+        const int stride = static_cast<int>(std::floor(phase - push)) - back;
+        for (int k = 0; k < 5; ++k) {
+            const double vx = -(40 + 120 * unitOf(stride * 7 + k, seed, 71)) * s;
+            const double vy = (70 + 110 * unitOf(stride * 7 + k, seed, 72)) * s;
+            const double px = from + vx * age, py = ground - (vy * age - 0.5 * 700 * s * age * age);
+            if (py > ground + 1) continue;
+            r.glow(px, py, 5 * s, 3 * s, rgb(190, 170, 130), 0.3);
+            r.fill(circle(px, py, 1.5 * s), solid(rgb(70, 52, 36)));
         }
-        // A thin line under the title, drawn out from the middle.
-        const double line = std::clamp((t - r.titleFrom - 1.2) / 0.8, 0.0, 1.0);
-        const int half = static_cast<int>(total / 2 * line);
-        if (half > 0) qv::fillSurfaceRect(s, w / 2 - half, top + 8 * scale, w / 2 + half, top + 8 * scale, gold, qv::kFillSolid);
     }
+}
+
+void drawShadow(Raster& r, double x, double ground, double s, Colourf colour, double strength) {
+    r.fill(ellipse(x - 6 * s, ground + 1.5 * s, 62 * s, 5 * s), solid(colour), strength);
+}
+
+// --- The chase: the camera runs beside two horses ---------------------------------------------
+
+constexpr int kChaseSky = 150;
+
+// One colour a row for what lies behind the runners, blurred along the rows by the speed.
+Colourf chaseRow(int y) {
+    const double jitter = (unitOf(y, 0, 81) - 0.5);
+    if (y < kChaseSky) return ramp({{0, rgb(126, 168, 220)}, {100, rgb(196, 206, 220)}, {150, rgb(250, 222, 184)}}, y);
+    if (y < 160) return rgb(70, 72, 90);
+    if (y < 226) {
+        static const Colourf tones[] = {rgb(150, 120, 120), rgb(110, 104, 126), rgb(176, 150, 136), rgb(130, 116, 108), rgb(160, 140, 150)};
+        return shade(blend(rgb(140, 126, 128), tones[hashOf(y / 3, 1, 82) % 5], 0.5), jitter * 0.16);
+    }
+    if (y < 246) return shade(rgb(118, 140, 106), jitter * 0.06);
+    if (y < 253) return y < 248 ? rgb(250, 250, 246) : rgb(214, 218, 214);
+    if (y < 258) return rgb(64, 96, 62);
+    const double depth = (y - 258) / 254.0;
+    return shade(blend(rgb(100, 150, 80), rgb(58, 120, 54), depth), jitter * 0.07);
+}
+
+void drawChase(Raster& r, const Recipe& rc, double t) {
+    const double since = t - rc.fieldTo;
+    std::vector<Colourf> rows(kHeight);
+    for (int y = 0; y < kHeight; ++y) rows[static_cast<std::size_t>(y)] = chaseRow(y);
+    r.wash([&](double, double y) { return rows[static_cast<std::size_t>(std::clamp(static_cast<int>(y), 0, kHeight - 1))]; });
+    const double unitsPerSecond = kStrideLength * rc.strideRate;
+    // The rail's posts stream past, blurred by the speed; a furlong pole comes by once.
+    const double railSpeed = unitsPerSecond * 1.8, blur = railSpeed / rc.fps;
+    const double railRun = since * railSpeed;
+    for (int post = static_cast<int>(std::floor(railRun / 150.0)); post < railRun / 150.0 + 7; ++post) {
+        const double x = post * 150.0 - railRun;
+        // Blurred over the distance it passes while the shutter is open: faint at both ends.
+        r.fill(roundedRect(x, 244, blur, 28, 3), [x, blur](double px, double py) {
+            const double across = std::clamp((px - x) / blur, 0.0, 1.0);
+            return blend(rgb(118, 150, 110), blend(rgb(250, 250, 246), rgb(190, 194, 190), (py - 244) / 28), std::sin(across * 3.14159));
+        }, 0.6);
+    }
+    const double pole = 1450 - railRun;
+    if (pole > -80 && pole < kWidth + 20) {
+        r.fill(roundedRect(pole, 120, blur * 0.6 + 6, 152, 3), [](double, double y) {
+            return std::fmod(y - 120, 30.0) < 15 ? rgb(220, 40, 40) : rgb(250, 250, 250);
+        }, 0.55);
+    }
+    // Tufts of turf streak past at the speed of their distance.
+    for (int i = 0; i < 70; ++i) {
+        const double y = 262 + 250 * unitOf(i, 1, 83);
+        const double depthScale = 1.8 + 0.9 * (y - 258) / 254.0;
+        const double speed = unitsPerSecond * depthScale;
+        const double span = kWidth + 300;
+        const double x = std::fmod(span * unitOf(i, 2, 83) - since * speed + 100 * span, span) - 150;
+        const double len = speed / rc.fps * 0.9;
+        const Colourf c = unitOf(i, 3, 83) < 0.5 ? rgb(140, 186, 110) : rgb(46, 92, 44);
+        r.fill(roundedRect(x, y, len, 1.6 + 1.2 * unitOf(i, 4, 83), 1), solid(c), 0.4);
+    }
+    // Two horses neck and neck; the nearer one slowly draws level.
+    const GallopLight light;
+    const Galloper& far = rc.runners[1];
+    const Galloper& nearRunner = rc.runners[0];
+    const double k = std::clamp(since / std::max(0.1, rc.closeTo - rc.fieldTo), 0.0, 1.0);
+    const double farX = 560 - 30 * k, farGround = 432, farScale = 1.9;
+    const double nearX = 250 + 60 * k, nearGround = 506, nearScale = 2.3;
+    const double phase = since * rc.strideRate;
+    drawShadow(r, farX, farGround, farScale, rgb(30, 70, 30), 0.3);
+    drawClods(r, farX, farGround, farScale, phase + 0.45, rc.strideRate, unitsPerSecond * farScale, 2);
+    drawGalloper(r, far, farX, farGround, farScale, phase + 0.45, light);
+    drawShadow(r, nearX, nearGround, nearScale, rgb(30, 70, 30), 0.3);
+    drawClods(r, nearX, nearGround, nearScale, phase, rc.strideRate, unitsPerSecond * nearScale, 1);
+    drawGalloper(r, nearRunner, nearX, nearGround, nearScale, phase, light);
+}
+
+// --- The title: the runners stop in mid-stride under the name --------------------------------
+
+// Seconds of running the title's runners still have before the freeze: time runs on at its
+// pace, then slows to a stop over the last moments before the freeze.
+double runLeft(double t, double freezeAt) {
+    constexpr double ramp = 0.9;
+    if (t >= freezeAt) return 0;
+    if (t >= freezeAt - ramp) {
+        const double left = freezeAt - t;
+        return left * left / (2 * ramp);
+    }
+    return freezeAt - ramp - t + ramp / 2;
+}
+
+void drawTitleScene(Raster& r, const Recipe& rc, double t) {
+    drawTitleRunners(r, runLeft(t, rc.freezeAt), rc.strideRate);
+    shadeTitleEdges(r);
+    drawTitleLettering(r, smoothStep(rc.nameFrom, rc.nameTo, t), smoothStep(rc.wordsFrom, rc.wordsTo, t));
 }
 
 }  // namespace
 
 bool makeOpeningMovie(const std::string& dataDir, AviContent& out, std::string& error) {
-    Recipe r;
-    if (!parseRecipe(dataDir + "/movie/opening.txt", r, error)) return false;
+    Recipe rc;
+    if (!parseRecipe(dataDir + "/movie/opening.txt", rc, error)) return false;
     MusicRecipe music;
-    if (!loadMusicRecipe(dataDir + "/music/" + r.music + ".txt", music, error)) return false;
+    if (!loadMusicRecipe(dataDir + "/music/" + rc.music + ".txt", music, error)) return false;
     out = AviContent{};
-    out.width = r.width;
-    out.height = r.height;
-    out.microsecondsPerFrame = static_cast<std::uint32_t>(1000000 / r.fps);
-    const int frames = static_cast<int>(std::lround(r.seconds * r.fps));
-    qv::Surface surface;
-    surface.bindSurfaceToWindow(0, r.width, r.height, 0);
-    if (surface.createSurfaceBitmap() == 0) {
-        error = "no memory for the movie's frames";
-        return false;
-    }
-    surface.setRasterMode(0);
+    out.width = kWidth;
+    out.height = kHeight;
+    out.microsecondsPerFrame = static_cast<std::uint32_t>(std::lround(1000000.0 / rc.fps));
+    out.runLengthCoded = true;
+    const int frames = static_cast<int>(std::lround(rc.seconds * rc.fps));
+    Raster dawn(kWidth, kHeight);
+    drawDawnBackdrop(dawn);
+    Raster title(kWidth, kHeight);
+    drawTitleBackdrop(title);
+    const GallopLight day;
     for (int f = 0; f < frames; ++f) {
-        drawFrame(surface, r, static_cast<double>(f) / r.fps);
-        std::vector<std::uint16_t> frame(static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height));
-        qv::readSurfacePixels(surface, 0, 0, r.width, r.height, frame.data());
-        out.frames.push_back(std::move(frame));
+        const double t = static_cast<double>(f) / rc.fps;
+        if (t < rc.fieldTo) {
+            Raster r = dawn;
+            // Farther lanes first; each runner keeps its pace so that no hoof slides.
+            for (int lane = 0; lane < 3; ++lane) {
+                for (std::size_t i = 0; i < rc.runners.size() && i < std::size(kField); ++i) {
+                    if (kField[i].lane != lane) continue;
+                    const Lane& l = kLanes[lane];
+                    const double speed = kStrideLength * rc.strideRate * l.scale;
+                    const double x = kField[i].x + speed * t;
+                    if (x < -120 * l.scale || x > kWidth + 120 * l.scale) continue;
+                    const double phase = rc.strideRate * t + 0.37 * static_cast<double>(i);
+                    drawShadow(r, x, l.ground, l.scale, rgb(36, 80, 40), 0.35);
+                    drawClods(r, x, l.ground, l.scale, phase, rc.strideRate, speed, static_cast<int>(i));
+                    drawGalloper(r, rc.runners[i], x, l.ground, l.scale, phase, day);
+                }
+            }
+            out.frames.push_back(r.opaquePicture().pixels);
+        } else if (t < rc.closeTo) {
+            Raster r(kWidth, kHeight);
+            drawChase(r, rc, t);
+            // Below the sky the runners uncover rows of one colour, which stay runs.
+            out.frames.push_back(r.opaquePicture({}, kChaseSky).pixels);
+        } else {
+            Raster r = title;
+            drawTitleScene(r, rc, t);
+            out.frames.push_back(r.opaquePicture().pixels);
+        }
     }
     synth::Buffer sound = renderMusic(music);
-    sound.resize(synth::samplesOf(r.seconds), 0.0f);
+    sound.resize(synth::samplesOf(rc.seconds), 0.0f);
     synth::fadeOut(sound, 0.6);
     out.sound = synth::toPcm16(sound);
     out.soundRate = synth::kRate;

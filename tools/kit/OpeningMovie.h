@@ -1,5 +1,8 @@
-// The opening movie OP.AVI: title art drawn frame by frame with the engine's own surface
-// primitives from the recipe data/movie/opening.txt, with the opening music as its sound.
+// The opening movie OP.AVI, painted frame by frame as the title screen is and run-length coded:
+// the field gallops past the stands at dawn, the camera runs beside two horses neck and neck,
+// and at dusk the title's two runners stop in mid-stride under the name as the title screen
+// shows them. The recipe data/movie/opening.txt gives its size, pace, scenes and runners; the
+// opening music is its sound.
 #pragma once
 
 #include <string>

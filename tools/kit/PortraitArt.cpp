@@ -165,10 +165,19 @@ Look makeLook(const FaceTraits& t) {
             l.accent = pickColour(d, {rgb(240, 240, 250), rgb(250, 210, 120)});
             break;
         case FaceRole::Secretary: {
-            static const Colourf outfits[4] = {rgb(246, 180, 200), rgb(180, 214, 244), rgb(206, 150, 96), rgb(150, 36, 56)};
-            l.cloth = outfits[t.season & 3];
-            l.shirt = rgb(252, 252, 250);
-            l.accent = t.season == 3 ? rgb(245, 236, 220) : rgb(236, 200, 90);
+            // Each secretary keeps her own suit all year; summer leaves the jacket off for a
+            // blouse of her colours, winter adds a scarf to it.
+            struct Wardrobe {
+                Colourf jacket, blouse, summer, scarf;
+            };
+            static const Wardrobe wardrobes[2] = {
+                {rgb(58, 78, 132), rgb(252, 252, 250), rgb(182, 214, 244), rgb(245, 236, 220)},
+                {rgb(214, 118, 138), rgb(252, 246, 236), rgb(250, 224, 150), rgb(132, 44, 66)},
+            };
+            const Wardrobe& w = wardrobes[t.wardrobe == 1 ? 1 : 0];
+            l.cloth = t.season == 1 ? w.summer : w.jacket;
+            l.shirt = w.blouse;
+            l.accent = t.season == 3 ? w.scarf : rgb(236, 200, 90);
             break;
         }
     }
@@ -261,7 +270,8 @@ void drawBody(Raster& r, const FaceTraits& t, const Look& l) {
         // A knitted scarf round the neck, its end hanging in front.
         part(r, roundedRect(kCx - 36, 156, 72, 24, 11), lit(l.accent, kCx, 166, 30), 1.5);
         part(r, roundedRect(kCx + 6, 168, 20, 68, 6), lit(l.accent, kCx + 14, 200, 20), 1.5);
-        for (int i = 0; i < 4; ++i) r.fill(stroke({{kCx + 7, 190.0 + i * 12}, {kCx + 25, 190.0 + i * 12}}, 2.2), solid(rgb(170, 40, 60)), 0.8);
+        const Colourf stripe = l.accent.r + l.accent.g + l.accent.b > 1.8 ? rgb(170, 40, 60) : rgb(245, 236, 220);
+        for (int i = 0; i < 4; ++i) r.fill(stroke({{kCx + 7, 190.0 + i * 12}, {kCx + 25, 190.0 + i * 12}}, 2.2), solid(stripe), 0.8);
     }
     if (t.role == FaceRole::Secretary && t.season != 3) {
         // A small ribbon or brooch.
@@ -498,7 +508,8 @@ FaceCast readFaceCast(const std::string& dataFolder) {
     const std::string world = dataFolder + "/world/";
     for (const auto& row : readRows(world + "secretaries.tsv")) {
         const int base = number(row, "portraits", -1);
-        for (int i = 0; i < 4 && base >= 0; ++i) claim(cast, base + i, {FaceRole::Secretary, 1, false, base, i});
+        const int which = number(row, "secretary", 0);
+        for (int i = 0; i < 4 && base >= 0; ++i) claim(cast, base + i, {FaceRole::Secretary, 1, false, base, i, which});
     }
     for (const auto& row : readRows(world + "friends.tsv")) {
         claim(cast, number(row, "face", -1), {FaceRole::Friend, number(row, "sex", 0), false, -1, 0});

@@ -22,7 +22,11 @@ struct FaceTraits {
     int sex = 0;           // 0 a man, 1 a woman
     bool abroad = false;   // from a racing country abroad
     int person = -1;       // the key that seeds the person (the first of a secretary's four)
-    int season = 0;        // a secretary's outfit: 0 and 2 spring and autumn, 1 summer, 3 winter
+    // A secretary's portrait: 1 summer, 3 winter, 0 and 2 her plain face and her spring and
+    // autumn portrait, both in the clothes she wears in the office; her own clothes are those
+    // of the secretary she is (0 or 1).
+    int season = 0;
+    int wardrobe = 0;
 };
 
 using FaceCast = std::map<int, FaceTraits>;

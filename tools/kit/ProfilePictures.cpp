@@ -122,9 +122,10 @@ std::vector<Secretary> readSecretaries(const std::string& dataFolder) {
     return list;
 }
 
-// A secretary as she is introduced: her spring portrait against a soft office wall, her name on
-// a plate above it.
-KitPicture secretaryPicture(const Secretary& who, const FaceCast& cast, int id) {
+// A secretary as she is introduced: her plain face (the suit she wears in the office, as in
+// her face and her spring and autumn portrait) against a soft office wall, her name on a plate
+// above it.
+KitPicture secretaryPicture(const Secretary& who, int faceKey, const FaceCast& cast, int id) {
     Art art(384, 320);
     card(art, 384, 320, static_cast<std::uint32_t>(id));
     art.verticalGradient(6, 42, 372, 272, {226, 234, 236}, {196, 206, 200});
@@ -137,7 +138,7 @@ KitPicture secretaryPicture(const Secretary& who, const FaceCast& cast, int id) 
     rule(art, 6, 41, 372);
     const std::string name = who.family + "　" + who.given;
     art.centredText(0, 12, 384, 20, sjis(name.c_str()), kInk, &kInkShadow);
-    const KitPicture face = facePicture(who.portraits, cast);
+    const KitPicture face = facePicture(faceKey, cast);
     const int left = (384 - face.width) / 2;
     const int top = 320 - 6 - face.height;
     for (int y = 0; y < face.height; ++y) {
@@ -163,7 +164,8 @@ void addProfilePictures(const std::string& dataFolder, std::map<int, KitPicture>
         const Secretary& who = secretaries[static_cast<std::size_t>(s)];
         if (who.portraits < 0 || who.portraits >= kFaceCount) continue;
         const int id = s == 0 ? 686 : 685;
-        drawn[id] = secretaryPicture(who, cast, id);
+        // Secretary 0's plain face is her first portrait, secretary 1's her third.
+        drawn[id] = secretaryPicture(who, who.portraits + (s == 0 ? 0 : 2), cast, id);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Fonts.h"
+#include "tools/kit/GallopArt.h"
 #include "tools/kit/VectorArt.h"
 
 namespace kit {
@@ -15,27 +16,7 @@ namespace {
 constexpr int kWidth = 800;
 constexpr int kHeight = 512;
 constexpr double kHorizon = 300;
-
-double smooth(double e0, double e1, double x) {
-    const double t = std::clamp((x - e0) / (e1 - e0), 0.0, 1.0);
-    return t * t * (3 - 2 * t);
-}
-
-// A colour ramp: stops of (position, colour) in ascending order.
-struct Stop {
-    double at;
-    Colourf colour;
-};
-Colourf ramp(const std::vector<Stop>& stops, double v) {
-    if (v <= stops.front().at) return stops.front().colour;
-    for (std::size_t i = 1; i < stops.size(); ++i) {
-        if (v <= stops[i].at) {
-            const double t = (v - stops[i - 1].at) / (stops[i].at - stops[i - 1].at);
-            return blend(stops[i - 1].colour, stops[i].colour, t);
-        }
-    }
-    return stops.back().colour;
-}
+constexpr double kTitleSunX = 588;
 
 // A ridge line: heights along x from layered noise.
 Shape ridge(double base, double amplitude, double wavelength, std::uint32_t seed) {
@@ -67,63 +48,14 @@ void clouds(Raster& r, double top, double bottom, double sunX, Colourf lit, Colo
         for (int x = 0; x < kWidth; ++x) {
             const double n = valueNoise(x / 150.0, (top + y) / 11.0, seed) * 0.65 + valueNoise(x / 45.0, (top + y) / 5.0, seed + 7) * 0.35;
             const double band = std::sin((y + 0.5) / h * 3.14159);
-            mask[static_cast<std::size_t>(y * kWidth + x)] = smooth(0.55, 0.8, n) * band * 0.85;
+            mask[static_cast<std::size_t>(y * kWidth + x)] = smoothStep(0.55, 0.8, n) * band * 0.85;
         }
     }
     r.fillMask(mask, kWidth, h, 0, static_cast<int>(top), [&](double x, double y) {
         const double near = 1.0 - std::min(1.0, std::abs(x - sunX) / 420.0);
-        const double under = smooth(top, bottom, y);
+        const double under = smoothStep(top, bottom, y);
         return blend(dark, lit, std::clamp(0.25 + 0.6 * near * under + 0.25 * under, 0.0, 1.0));
     });
-}
-
-// A galloping horse with its jockey, facing right, in the flying phase of the stride.
-// (x, y) is the point under the middle of the horse on the ground; s scales 100 units.
-std::vector<Shape> horseParts(double x, double y, double s, double phase) {
-    auto P = [&](double u, double v) { return Point2{x + u * s, y + v * s}; };
-    auto leg = [&](Point2 a, Point2 b, Point2 c, double w) {
-        return stroke({P(a.x, a.y), P(b.x, b.y), P(c.x, c.y)}, w * s);
-    };
-    const double k = phase;  // a little variety between horses
-    std::vector<Shape> parts;
-    parts.push_back(ellipse(x + 0 * s, y - 42 * s, 30 * s, 12.5 * s, -3));
-    parts.push_back(ellipse(x - 23 * s, y - 44 * s, 16 * s, 14 * s));
-    parts.push_back(ellipse(x + 19 * s, y - 42 * s, 15 * s, 13.5 * s, 10));
-    parts.push_back(polygon({P(12, -50), P(25, -59), P(41, -68), P(49, -60), P(36, -44), P(24, -33)}));
-    parts.push_back(ellipse(x + 50 * s, y - 61 * s, 10.5 * s, 5.5 * s, 38));
-    parts.push_back(polygon({P(41, -66), P(44, -75), P(47, -67)}));
-    parts.push_back(leg({24, -36}, {38 + 2 * k, -27}, {51 + 3 * k, -23}, 4.6));
-    parts.push_back(leg({18, -34}, {29, -19}, {35 - 2 * k, -9}, 4.2));
-    parts.push_back(leg({-28, -37}, {-41, -22}, {-55 + 2 * k, -14}, 5.2));
-    parts.push_back(leg({-20, -34}, {-29, -17}, {-39, -6 - 2 * k}, 4.8));
-    parts.push_back(stroke(curve(P(-37, -52), P(-53, -55), P(-63, -41 + 3 * k), 10), 6 * s));
-    parts.push_back(stroke(curve(P(30, -66), P(40, -58), P(46, -52), 6), 2.4 * s));  // mane and reins
-    return parts;
-}
-
-std::vector<Shape> jockeyParts(double x, double y, double s) {
-    auto P = [&](double u, double v) { return Point2{x + u * s, y + v * s}; };
-    std::vector<Shape> parts;
-    parts.push_back(ellipse(x + 9 * s, y - 66 * s, 13 * s, 6 * s, -12));           // back
-    parts.push_back(stroke({P(0, -62), P(10, -55), P(4, -50)}, 5 * s));             // thigh and boot
-    parts.push_back(circle(x + 24 * s, y - 73 * s, 5.5 * s));                        // helmet
-    parts.push_back(stroke({P(17, -68), P(28, -63), P(37, -61)}, 3.2 * s));          // arm to the reins
-    return parts;
-}
-
-void drawRunner(Raster& r, double x, double y, double s, double phase, Colourf body, Colourf silks, Colourf rim) {
-    const std::vector<Shape> horse = horseParts(x, y, s, phase);
-    const std::vector<Shape> rider = jockeyParts(x, y, s);
-    // The rim: the whole figure in the sun's colour, then the figure itself a little to the left.
-    for (const Shape& p : horse) r.fill(p, solid(rim));
-    for (const Shape& p : rider) r.fill(p, solid(rim));
-    const double shift = 1.6 * s;
-    auto moved = [&](const Shape& p) {
-        auto d = p.distance;
-        return Shape{p.left - shift, p.top, p.right - shift, p.bottom, [d, shift](double px, double py) { return d(px + shift, py + 0.6); }};
-    };
-    for (const Shape& p : horse) r.fill(moved(p), solid(body));
-    for (const Shape& p : rider) r.fill(moved(p), solid(silks));
 }
 
 // Lettering from the engine's font: a glow, a dark outline, a drop shadow and a metallic fill.
@@ -173,7 +105,7 @@ void drawCourse(Raster& r, const Course& c, Colourf turf, Colourf infield, Colou
     // The racing turf between the rails, mown in light and dark bands.
     r.fill(outer, [&](double x, double y) {
         const double band = std::fmod((x - c.cx) / (26 + (y - kHorizon) * 0.5) + 1000.0, 2.0) < 1.0 ? stripe : -stripe;
-        return shade(blend(shade(track, -0.3), track, smooth(kHorizon, kHeight, y)), band);
+        return shade(blend(shade(track, -0.3), track, smoothStep(kHorizon, kHeight, y)), band);
     });
     r.fill(inner, verticalPaint(c.innerCy - c.innerY, shade(infield, -0.25), c.innerCy + c.innerY, infield));
     // Trees behind a pond in the infield, which holds the sky.
@@ -195,12 +127,12 @@ void drawCourse(Raster& r, const Course& c, Colourf turf, Colourf infield, Colou
         auto d2 = ellipse(c.cx, cy - lift, rx - 1.1, ry - 0.9).distance;
         r.fill(Shape{outerEdge.left, outerEdge.top, outerEdge.right, outerEdge.bottom,
                      [d1, d2](double x, double y) { return std::max(d1(x, y), -d2(x, y)); }},
-               [&](double x, double y) { return blend(railShade, rail, smooth(kHorizon, kHeight, y) * 0.6 + 0.4 * (x / kWidth)); });
+               [&](double x, double y) { return blend(railShade, rail, smoothStep(kHorizon, kHeight, y) * 0.6 + 0.4 * (x / kWidth)); });
         for (int a = 0; a < 180; ++a) {
             const double t = a * 3.14159265 / 90.0;
             const double px = c.cx + rx * std::cos(t), py = cy + ry * std::sin(t);
             if (py < kHorizon || px < -5 || px > kWidth + 5) continue;
-            const double depth = smooth(kHorizon, kHeight, py);
+            const double depth = smoothStep(kHorizon, kHeight, py);
             r.fill(stroke({{px, py}, {px, py - lift}}, 0.8 + 1.6 * depth), solid(blend(railShade, rail, 0.5)));
         }
     };
@@ -233,11 +165,10 @@ void drawGrandstand(Raster& r, double left, double right, double base, Colourf w
 
 }  // namespace
 
-KitPicture titlePicture() {
-    Raster r(kWidth, kHeight);
-    const double sunX = 588, sunY = 268;
+void drawTitleBackdrop(Raster& r) {
+    const double sunX = kTitleSunX, sunY = 268;
     // The sky from night blue at the top to gold at the horizon.
-    const std::vector<Stop> sky = {{0, rgb(22, 22, 58)},    {90, rgb(52, 40, 98)},   {170, rgb(128, 66, 118)},
+    const std::vector<ColourStop> sky = {{0, rgb(22, 22, 58)},    {90, rgb(52, 40, 98)},   {170, rgb(128, 66, 118)},
                                    {230, rgb(214, 110, 104)}, {275, rgb(246, 160, 96)}, {300, rgb(255, 206, 128)}};
     r.wash([&](double, double y) { return ramp(sky, y); });
     stars(r, 120, 90, 5, 0.7);
@@ -263,49 +194,113 @@ KitPicture titlePicture() {
                verticalPaint(384, rgb(255, 196, 130), 401, rgb(150, 84, 124)), 0.06);
     // The sun's path on the turf.
     r.glow(sunX, 330, 260, 46, rgb(255, 206, 140), 0.32);
-    // Two runners on the near straight, lit from behind by the sun.
-    // Turf thrown up behind the runners.
-    for (int i = 0; i < 18; ++i) {
-        const double x = 395 + (artHash(static_cast<std::uint32_t>(i), 11, 4) % 40) + (i % 2) * 170;
-        const double y = 486 + (artHash(static_cast<std::uint32_t>(i), 12, 4) % 12);
-        r.glow(x, y, 9, 4, rgb(200, 170, 130), 0.35);
-    }
-    drawRunner(r, 470, 497, 0.95, 0.0, rgb(44, 26, 36), rgb(120, 30, 44), rgb(255, 196, 120));
-    drawRunner(r, 640, 489, 0.88, 1.0, rgb(36, 24, 40), rgb(34, 56, 120), rgb(255, 200, 130));
-    // The edges of the picture fall into shadow.
-    {
-        std::vector<double> mask(static_cast<std::size_t>(kWidth * kHeight));
+}
+
+void shadeTitleEdges(Raster& r) {
+    static const std::vector<double> mask = [] {
+        std::vector<double> m(static_cast<std::size_t>(kWidth * kHeight));
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
                 const double dx = (x - 400.0) / 430.0, dy = (y - 250.0) / 330.0;
-                mask[static_cast<std::size_t>(y * kWidth + x)] = 0.55 * smooth(0.6, 1.25, std::sqrt(dx * dx + dy * dy));
+                m[static_cast<std::size_t>(y * kWidth + x)] = 0.55 * smoothStep(0.6, 1.25, std::sqrt(dx * dx + dy * dy));
             }
         }
-        r.fillMask(mask, kWidth, kHeight, 0, 0, solid(rgb(12, 6, 24)));
-    }
+        return m;
+    }();
+    r.fillMask(mask, kWidth, kHeight, 0, 0, solid(rgb(12, 6, 24)));
+}
+
+void drawTitleLettering(Raster& r, double nameShown, double wordsShown) {
     // The name in gold, and the words under it.
-    const Lettering name = letter("Quorvel", qv::kFontMincho80, 1.5, 3, 14, 7);
-    drawLettering(r, name, 400, 34,
-                  [](double, double y) {
-                      return ramp({{40, rgb(255, 250, 220)}, {70, rgb(252, 216, 120)}, {96, rgb(222, 150, 50)}, {120, rgb(255, 214, 120)},
-                                   {140, rgb(170, 96, 30)}},
-                                  y);
-                  },
-                  rgb(48, 22, 26), rgb(255, 190, 110), 0.55, 3);
-    const Lettering words = letter(sjis("名馬を育て、栄光の舞台へ"), qv::kFontMincho32, 0.78, 2, 6);
+    static const Lettering fullName = letter("Quorvel", qv::kFontMincho80, 1.5, 3, 14, 7);
+    static const Lettering fullWords = letter(sjis("名馬を育て、栄光の舞台へ"), qv::kFontMincho32, 0.78, 2, 6);
+    const Paint gold = [](double, double y) {
+        return ramp({{40, rgb(255, 250, 220)}, {70, rgb(252, 216, 120)}, {96, rgb(222, 150, 50)}, {120, rgb(255, 214, 120)},
+                     {140, rgb(170, 96, 30)}},
+                    y);
+    };
+    if (nameShown >= 1) {
+        drawLettering(r, fullName, 400, 34, gold, rgb(48, 22, 26), rgb(255, 190, 110), 0.55, 3);
+    } else if (nameShown > 0) {
+        // Revealed from the left by a sweep of light.
+        Lettering name = fullName;
+        const double front = nameShown * (name.w + 60) - 30, soft = 26;
+        std::vector<double> sheen(name.fill.size());
+        for (int y = 0; y < name.h; ++y) {
+            for (int x = 0; x < name.w; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y * name.w + x);
+                const double shown = std::clamp((front - x) / soft + 0.5, 0.0, 1.0);
+                name.fill[i] *= shown;
+                name.outline[i] *= shown;
+                name.glow[i] *= shown;
+                sheen[i] = fullName.fill[i] * std::max(0.0, 1.0 - std::abs(x - front) / 18.0) * 0.85;
+            }
+        }
+        drawLettering(r, name, 400, 34, gold, rgb(48, 22, 26), rgb(255, 190, 110), 0.55, 3);
+        r.fillMask(sheen, name.w, name.h, 400 - name.w / 2, 34 - name.margin, solid(rgb(255, 255, 244)));
+    }
+    if (wordsShown <= 0) return;
+    Lettering words = fullWords;
+    if (wordsShown < 1) {
+        for (auto* mask : {&words.fill, &words.outline, &words.glow}) {
+            for (double& v : *mask) v *= wordsShown;
+        }
+    }
     drawLettering(r, words, 400, 152, solid(rgb(255, 244, 222)), rgb(60, 28, 48), rgb(40, 16, 40), 0.5, 0);
     // Fine rules either side of the words, each ending in a small diamond.
     for (int side : {-1, 1}) {
         const double inner = 400 + side * (words.w / 2 + 4), outer = 400 + side * (words.w / 2 + 96);
-        r.fill(stroke({{inner, 164}, {outer, 164}}, 1.2), solid(rgb(240, 200, 120)), 0.9);
-        r.fill(polygon({{outer, 160}, {outer + side * 4, 164}, {outer, 168}, {outer - side * 4, 164}}), solid(rgb(250, 214, 130)));
+        r.fill(stroke({{inner, 164}, {outer, 164}}, 1.2), solid(rgb(240, 200, 120)), 0.9 * std::min(1.0, wordsShown));
+        r.fill(polygon({{outer, 160}, {outer + side * 4, 164}, {outer, 168}, {outer - side * 4, 164}}), solid(rgb(250, 214, 130)),
+               std::min(1.0, wordsShown));
     }
+}
+
+void drawTitleRunners(Raster& r, double secondsToStop, double stridesPerSecond) {
+    // Where they stop, dark against the sun with a rim of its light.
+    struct Runner {
+        double x, ground, scale, phase;
+        Colourf body, silks, rim;
+    };
+    static const Runner runners[] = {
+        {470, 497, 0.7, 0.74, rgb(44, 26, 36), rgb(120, 30, 44), rgb(255, 196, 120)},
+        {640, 489, 0.65, 0.62, rgb(36, 24, 40), rgb(34, 56, 120), rgb(255, 200, 130)},
+    };
+    const double left = std::max(0.0, secondsToStop);
+    for (int i = 0; i < 2; ++i) {
+        const Runner& run = runners[i];
+        const double x = run.x - kStrideLength * stridesPerSecond * run.scale * left;
+        // Turf thrown up behind, settling as they stop.
+        for (int k = 0; k < 9; ++k) {
+            const auto n = static_cast<std::uint32_t>(2 * k + i);
+            const double drift = 30 * std::min(1.0, left * 5) * (left * 10 + 0.37 * k - std::floor(left * 10 + 0.37 * k));
+            const double gx = x - 75 + (artHash(n, 11, 4) % 40) - drift;
+            const double gy = 486 + (artHash(n, 12, 4) % 12);
+            r.glow(gx, gy, 9, 4, rgb(200, 170, 130), 0.35);
+        }
+        Galloper look;
+        look.coat = look.points = run.body;
+        look.silks = look.sleeves = look.cap = run.silks;
+        GallopLight light;
+        light.backlit = true;
+        light.rim = run.rim;
+        drawGalloper(r, look, x, run.ground, run.scale, run.phase - stridesPerSecond * left, light);
+    }
+}
+
+KitPicture titlePicture() {
+    Raster r(kWidth, kHeight);
+    drawTitleBackdrop(r);
+    drawTitleRunners(r, 0, 1);
+    // The edges of the picture fall into shadow.
+    shadeTitleEdges(r);
+    drawTitleLettering(r, 1, 1);
     return r.opaquePicture();
 }
 
 KitPicture farewellPicture() {
     Raster r(kWidth, kHeight);
-    const std::vector<Stop> sky = {{0, rgb(6, 10, 30)}, {160, rgb(18, 28, 66)}, {260, rgb(36, 52, 98)}, {300, rgb(60, 76, 120)}};
+    const std::vector<ColourStop> sky = {{0, rgb(6, 10, 30)}, {160, rgb(18, 28, 66)}, {260, rgb(36, 52, 98)}, {300, rgb(60, 76, 120)}};
     r.wash([&](double, double y) { return ramp(sky, y); });
     stars(r, 280, 260, 17, 1.0);
     // A crescent moon with its halo.

@@ -35,6 +35,22 @@ Colourf blend(Colourf a, Colourf b, double t) {
 
 Colourf shade(Colourf c, double t) { return t < 0 ? blend(c, {0, 0, 0}, -t) : blend(c, {1, 1, 1}, t); }
 
+double smoothStep(double e0, double e1, double x) {
+    const double t = std::clamp((x - e0) / (e1 - e0), 0.0, 1.0);
+    return t * t * (3 - 2 * t);
+}
+
+Colourf ramp(const std::vector<ColourStop>& stops, double v) {
+    if (v <= stops.front().at) return stops.front().colour;
+    for (std::size_t i = 1; i < stops.size(); ++i) {
+        if (v <= stops[i].at) {
+            const double t = (v - stops[i - 1].at) / (stops[i].at - stops[i - 1].at);
+            return blend(stops[i - 1].colour, stops[i].colour, t);
+        }
+    }
+    return stops.back().colour;
+}
+
 Shape ellipse(double cx, double cy, double rx, double ry, double degrees) {
     const double a = degrees * kPi / 180.0;
     const double cs = std::cos(a), sn = std::sin(a);
@@ -224,12 +240,14 @@ double bayer(int x, int y) {
 
 }  // namespace
 
-KitPicture Raster::opaquePicture(Colourf background) const {
+KitPicture Raster::opaquePicture(Colourf background) const { return opaquePicture(background, height_); }
+
+KitPicture Raster::opaquePicture(Colourf background, int rowDitherFrom) const {
     KitPicture out{width_, height_, std::vector<std::uint16_t>(static_cast<std::size_t>(width_ * height_))};
     for (int y = 0; y < height_; ++y) {
         for (int x = 0; x < width_; ++x) {
             const std::size_t i = static_cast<std::size_t>(y * width_ + x);
-            out.pixels[i] = toRgb555(blend(background, {r_[i], g_[i], b_[i]}, a_[i]), bayer(x, y));
+            out.pixels[i] = toRgb555(blend(background, {r_[i], g_[i], b_[i]}, a_[i]), bayer(y >= rowDitherFrom ? 0 : x, y));
         }
     }
     return out;

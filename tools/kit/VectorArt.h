@@ -46,6 +46,15 @@ Shape grown(const Shape& s, double by);
 Shape intersection(const Shape& a, const Shape& b);
 Shape combined(const Shape& a, const Shape& b);
 
+// 0 at e0 rising smoothly to 1 at e1 (held beyond).
+double smoothStep(double e0, double e1, double x);
+// A colour ramp: stops of (position, colour) in ascending order, held beyond the ends.
+struct ColourStop {
+    double at;
+    Colourf colour;
+};
+Colourf ramp(const std::vector<ColourStop>& stops, double v);
+
 using Paint = std::function<Colourf(double x, double y)>;
 Paint solid(Colourf c);
 // From c0 at y0 to c1 at y1 (held beyond).
@@ -76,6 +85,9 @@ public:
     // Every pixel opaque (transparent ones become the background colour first), dithered so
     // that gradients show no bands of the 32 levels.
     KitPicture opaquePicture(Colourf background = {}) const;
+    // The same, but the rows from rowDitherFrom down take one dither threshold a row, so that a
+    // row of one colour stays one colour (as a run-length coded movie frame wants it).
+    KitPicture opaquePicture(Colourf background, int rowDitherFrom) const;
     // Pixels at least half covered keep their colour; the rest become 0, the transparent key.
     KitPicture cutOutPicture() const;
 

@@ -1,0 +1,367 @@
+#include "tools/kit/GallopArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/Fonts.h"
+
+namespace kit {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+double radians(double degrees) { return degrees * kPi / 180.0; }
+double wrap(double p) { return p - std::floor(p); }
+
+// Where one leg's fetlock is over its stride: forward of the leg's root (units), its height
+// above the ground, and the angle of the pastern (0 straight down, positive with the hoof
+// ahead of the fetlock, negative folded back). The first three keys are the stance: the hoof
+// lands ahead, is carried straight back while the body passes over it, and breaks over.
+struct LegKey {
+    double at, x, height, pastern;
+};
+
+constexpr double kStance = 0.24;
+
+const LegKey kForeKeys[] = {
+    {0.00, 20, 8, 25},     {0.12, 0, 6.5, 50},  {0.24, -20, 9, 10}, {0.34, -30, 22, -70},
+    {0.48, -18, 38, -120}, {0.62, 8, 44, -70},  {0.76, 30, 34, -5}, {0.90, 28, 17, 15},
+};
+const LegKey kHindKeys[] = {
+    {0.00, 18, 8, 25},    {0.12, -2, 6.5, 50}, {0.24, -22, 10, 10}, {0.34, -36, 24, -45},
+    {0.48, -30, 34, -90}, {0.62, -8, 30, -45}, {0.76, 16, 26, -10}, {0.90, 22, 15, 10},
+};
+constexpr int kKeys = 8;
+
+double catmullRom(double a, double b, double c, double d, double t) {
+    return 0.5 * (2 * b + (c - a) * t + (2 * a - 5 * b + 4 * c - d) * t * t + (3 * b - a - 3 * c + d) * t * t * t);
+}
+
+LegKey legAt(const LegKey* keys, double q) {
+    int i = kKeys - 1;
+    while (i > 0 && keys[i].at > q) --i;
+    const LegKey& k0 = keys[(i + kKeys - 1) % kKeys];
+    const LegKey& k1 = keys[i];
+    const LegKey& k2 = keys[(i + 1) % kKeys];
+    const LegKey& k3 = keys[(i + 2) % kKeys];
+    const double span = (i + 1 < kKeys ? k2.at : 1.0) - k1.at;
+    const double t = (q - k1.at) / span;
+    LegKey out{q, catmullRom(k0.x, k1.x, k2.x, k3.x, t), catmullRom(k0.height, k1.height, k2.height, k3.height, t),
+               catmullRom(k0.pastern, k1.pastern, k2.pastern, k3.pastern, t)};
+    if (q < kStance) {
+        // On the ground the hoof moves back at exactly the body's speed.
+        out.x = keys[0].x + (keys[2].x - keys[0].x) * q / kStance;
+    }
+    return out;
+}
+
+struct Leg {
+    bool fore;
+    bool near;
+    double offset;  // the phase at which it lands
+    double rootX, rootY;
+    double upper, lower, pastern;
+    double rootWidth, jointWidth;
+    int sock;  // bit in Galloper::socks
+};
+
+// Right lead: far hind, near hind, far fore, near fore land in turn; then all four are off the
+// ground.
+const Leg kLegs[] = {
+    {false, false, 0.00, -42, 70, 42, 24, 8, 28, 9, 3},
+    {false, true, 0.09, -38, 70, 42, 24, 8, 30, 9, 2},
+    {true, false, 0.30, 30, 64, 38, 22, 8, 14, 7.5, 1},
+    {true, true, 0.40, 34, 64, 38, 22, 8, 15, 7.5, 0},
+};
+
+// A closed outline through the points, rounded (Catmull-Rom), as a polygon's points.
+std::vector<Point2> smoothLoop(const std::vector<Point2>& p, int steps) {
+    std::vector<Point2> out;
+    const std::size_t n = p.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point2 &a = p[(i + n - 1) % n], &b = p[i], &c = p[(i + 1) % n], &d = p[(i + 2) % n];
+        for (int k = 0; k < steps; ++k) {
+            const double t = static_cast<double>(k) / steps;
+            out.push_back({catmullRom(a.x, b.x, c.x, d.x, t), catmullRom(a.y, b.y, c.y, d.y, t)});
+        }
+    }
+    return out;
+}
+
+// A limb between two points, tapering from one width to the other, with round ends.
+Shape limb(Point2 a, Point2 b, double wa, double wb) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double len = std::max(1e-6, std::sqrt(dx * dx + dy * dy));
+    const double nx = -dy / len, ny = dx / len;
+    const Shape hull = polygon({{a.x + nx * wa / 2, a.y + ny * wa / 2},
+                                {b.x + nx * wb / 2, b.y + ny * wb / 2},
+                                {b.x - nx * wb / 2, b.y - ny * wb / 2},
+                                {a.x - nx * wa / 2, a.y - ny * wa / 2}});
+    return combined(combined(hull, circle(a.x, a.y, wa / 2)), circle(b.x, b.y, wb / 2));
+}
+
+// A tapering band along a polyline (mane locks, the tail).
+Shape band(const std::vector<Point2>& points, double w0, double w1) {
+    std::vector<Point2> left, right;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Point2 a = points[i == 0 ? 0 : i - 1], b = points[i + 1 < points.size() ? i + 1 : i];
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double len = std::max(1e-6, std::sqrt(dx * dx + dy * dy));
+        const double t = points.size() > 1 ? static_cast<double>(i) / static_cast<double>(points.size() - 1) : 0.0;
+        const double w = (w0 + (w1 - w0) * t) / 2;
+        left.push_back({points[i].x - dy / len * w, points[i].y + dx / len * w});
+        right.push_back({points[i].x + dy / len * w, points[i].y - dx / len * w});
+    }
+    std::vector<Point2> outline(left.begin(), left.end());
+    outline.insert(outline.end(), right.rbegin(), right.rend());
+    return combined(polygon(outline), circle(points.front().x, points.front().y, w0 / 2));
+}
+
+Colourf snapped(Colourf c) {
+    // Whole 5-bit levels: flat areas stay flat in the movie's frames instead of dithering.
+    auto level = [](double v) { return std::round(std::clamp(v, 0.0, 1.0) * 31.0) / 31.0; };
+    return {level(c.r), level(c.g), level(c.b)};
+}
+
+// One piece of the figure with the paint it is filled with.
+struct Piece {
+    Shape shape;
+    Paint paint;
+};
+
+class Figure {
+public:
+    Figure(Raster& r, const GallopLight& light, double scale) : r_(r), light_(light), scale_(scale) {}
+
+    // Pieces of one layer are outlined together, then filled, so that a layer reads as one
+    // body while the layers in front keep their edges.
+    void layer(const std::vector<Piece>& pieces, Colourf outline) {
+        if (light_.backlit) {
+            // A dark figure: the light's rim first, then the figure a little to the left of it.
+            const double shift = 1.6 * scale_;
+            for (const Piece& p : pieces) r_.fill(p.shape, solid(light_.rim));
+            for (const Piece& p : pieces) {
+                auto d = p.shape.distance;
+                const Shape moved{p.shape.left - shift, p.shape.top, p.shape.right - shift, p.shape.bottom,
+                                  [d, shift](double px, double py) { return d(px + shift, py + 0.6); }};
+                r_.fill(moved, p.paint);
+            }
+            return;
+        }
+        const double edge = std::clamp(0.45 * scale_, 0.8, 1.6);
+        for (const Piece& p : pieces) r_.fill(grown(p.shape, edge), solid(outline));
+        for (const Piece& p : pieces) r_.fill(p.shape, p.paint);
+    }
+
+    // By day: lighter along the top of the figure, darker below, in whole colour levels.
+    Paint lit(Colourf c, double top, double bottom, double deeper = 0) const {
+        if (light_.backlit) return solid(c);
+        const GallopLight light = light_;
+        return [=](double, double y) {
+            const double t = std::clamp((y - top) / std::max(1.0, bottom - top), 0.0, 1.0);
+            Colourf out = blend(shade(blend(c, light.sky, 0.08), 0.16), shade(c, -0.32), t * t * (3 - 2 * t));
+            if (deeper > 0) out = shade(out, -deeper);
+            return snapped(out);
+        };
+    }
+    Paint flat(Colourf c) const { return solid(light_.backlit ? c : snapped(c)); }
+
+private:
+    Raster& r_;
+    const GallopLight& light_;
+    double scale_;
+};
+
+}  // namespace
+
+void drawGalloper(Raster& r, const Galloper& g, double x, double groundY, double s, double phase, const GallopLight& light) {
+    const double p = wrap(phase);
+    // The body rises in the moment all four legs are off the ground and pitches with the legs
+    // that carry it; the neck stretches and nods with the forelegs.
+    const double bob = 3.0 * std::cos(2 * kPi * (p - 0.72));
+    const double pitch = radians(3.0 * std::cos(2 * kPi * (p - 0.15)));
+    const double neckAngle = radians(26 + 6 * std::cos(2 * kPi * (p - 0.2)));
+    const double cp = std::cos(pitch), sp = std::sin(pitch);
+    // A point of the body (u forward, v up, in units) on the picture.
+    auto B = [&](double u, double v) {
+        const double dv = v - 62;
+        const double ru = u * cp - dv * sp, rv = u * sp + dv * cp + 62 + bob;
+        return Point2{x + ru * s, groundY - rv * s};
+    };
+    // The rider rides the bob out with his knees: he moves half as much.
+    auto J = [&](double u, double v) {
+        const Point2 b = B(u, v);
+        return Point2{b.x, b.y + 0.5 * bob * s};
+    };
+    Figure fig(r, light, s);
+    const Colourf outline = light.backlit ? light.rim : shade(g.coat, -0.72);
+    const double top = B(0, 98).y, belly = B(0, 44).y;
+    const Paint coat = fig.lit(g.coat, top, belly);
+
+    // --- Legs: the upper part is the body's, the rest a layer of its own ------------------------
+    struct LegShapes {
+        Piece upper;
+        std::vector<Piece> lower;
+    };
+    auto legShapes = [&](const Leg& leg) {
+        const LegKey k = legAt(leg.fore ? kForeKeys : kHindKeys, wrap(p - leg.offset));
+        const Point2 root = B(leg.rootX, leg.rootY);
+        Point2 fetlock{root.x + k.x * s, groundY - k.height * s};
+        const double l1 = leg.upper * s, l2 = leg.lower * s;
+        double dx = fetlock.x - root.x, dy = fetlock.y - root.y;
+        double d = std::sqrt(dx * dx + dy * dy);
+        // A leg that cannot reach stays straight towards its hoof.
+        const double reach = (l1 + l2) * 0.999;
+        if (d > reach) {
+            fetlock = {root.x + dx * reach / d, root.y + dy * reach / d};
+            dx = fetlock.x - root.x;
+            dy = fetlock.y - root.y;
+            d = reach;
+        }
+        d = std::max(d, std::abs(l1 - l2) + 1e-3);
+        const double a = std::atan2(dy, dx);
+        const double bend = std::acos(std::clamp((l1 * l1 + d * d - l2 * l2) / (2 * l1 * d), -1.0, 1.0));
+        // The knee of a foreleg folds forward of the leg, the hock of a hind leg behind it.
+        const double ja = leg.fore ? a - bend : a + bend;
+        const Point2 joint{root.x + l1 * std::cos(ja), root.y + l1 * std::sin(ja)};
+        const double pa = radians(k.pastern);
+        auto along = [&](double u) { return Point2{fetlock.x + u * s * std::sin(pa), fetlock.y + u * s * std::cos(pa)}; };
+        const double deeper = leg.near ? 0.0 : 0.3;
+        const bool sock = (g.socks >> leg.sock & 1) != 0;
+        const Colourf points = shade(g.points, -deeper);
+        const Colourf white = shade(rgb(244, 240, 230), -deeper);
+        LegShapes out;
+        out.upper = {limb(root, joint, leg.rootWidth * s, leg.jointWidth * s), fig.lit(g.coat, top, belly, deeper)};
+        // The cannon, the fetlock joint and the pastern, then the hoof.
+        out.lower.push_back({limb(joint, fetlock, leg.jointWidth * 0.82 * s, 5.6 * s), fig.flat(points)});
+        out.lower.push_back({limb(fetlock, along(leg.pastern - 2), 6.4 * s, 4.6 * s), fig.flat(sock ? white : points)});
+        out.lower.push_back({limb(along(leg.pastern - 1.5), along(leg.pastern + 3), 5.6 * s, 6.8 * s), fig.flat(shade(rgb(58, 48, 44), -deeper))});
+        return out;
+    };
+    for (const Leg& leg : kLegs) {
+        if (leg.near) continue;
+        LegShapes shapes = legShapes(leg);
+        shapes.lower.insert(shapes.lower.begin(), shapes.upper);
+        fig.layer(shapes.lower, shade(outline, -0.2));
+    }
+
+    // --- Tail --------------------------------------------------------------------------------------
+    {
+        const double wave = std::sin(2 * kPi * (p + 0.3));
+        std::vector<Point2> tail;
+        for (int i = 0; i <= 12; ++i) {
+            const double t = i / 12.0;
+            tail.push_back(B(-50 - 46 * t, 86 - 4 * t - 12 * t * t + 5 * t * wave));
+        }
+        fig.layer({{band(tail, 11 * s, 4 * s), fig.flat(g.points)}}, outline);
+    }
+
+    // --- Body, neck and head ------------------------------------------------------------------------
+    const Point2 neckBase = B(34, 82);
+    const double na = neckAngle + pitch;
+    const double neckLength = 46;
+    const Point2 neckEnd{neckBase.x + neckLength * s * std::cos(na), neckBase.y - neckLength * s * std::sin(na)};
+    const double nx = -std::sin(na), ny = -std::cos(na);  // towards the crest of the neck
+    const Point2 poll{neckEnd.x + nx * 5 * s, neckEnd.y + ny * 5 * s};
+    const double ha = na - radians(78);  // the face reaches forward and down
+    auto H = [&](double forward, double up) {
+        return Point2{poll.x + forward * s * std::cos(ha) - up * s * std::sin(ha), poll.y - forward * s * std::sin(ha) - up * s * std::cos(ha)};
+    };
+    LegShapes nearHind = legShapes(kLegs[1]), nearFore = legShapes(kLegs[3]);
+    {
+        std::vector<Point2> outlinePoints;
+        for (const Point2& q : std::vector<Point2>{{22, 97}, {6, 91}, {-14, 90}, {-32, 94}, {-46, 90}, {-55, 78}, {-54, 64}, {-46, 54},
+                                                    {-32, 50}, {-12, 47}, {10, 46}, {26, 48}, {38, 54}, {47, 64}, {48, 74}, {42, 86}, {34, 95}}) {
+            outlinePoints.push_back(B(q.x, q.y));
+        }
+        std::vector<Piece> body;
+        body.push_back({polygon(smoothLoop(outlinePoints, 4)), coat});
+        body.push_back(nearHind.upper);
+        body.push_back(nearFore.upper);
+        body.push_back({limb(neckBase, neckEnd, 31 * s, 17 * s), coat});
+        body.push_back({limb(H(-1, -3), H(30, -4), 16 * s, 9.5 * s), coat});
+        body.push_back({circle(H(6, -6).x, H(6, -6).y, 9.5 * s), coat});
+        // The ears, laid back at speed.
+        body.push_back({polygon({H(-2, 2), H(-11, 4), H(3, -1)}), coat});
+        fig.layer(body, outline);
+        if (!light.backlit) {
+            // The shoulder and the quarters, shaded.
+            const Colourf crease = shade(g.coat, -0.3);
+            r.fill(stroke(curve(B(20, 94), B(34, 80), B(40, 64)), 1.2 * s), fig.flat(crease), 0.5);
+            r.fill(stroke(curve(B(-24, 92), B(-24, 70), B(-36, 56)), 1.2 * s), fig.flat(crease), 0.5);
+        }
+        if (g.blaze && !light.backlit) r.fill(limb(H(5, 1.5), H(29, 0.5), 3 * s, 4.5 * s), fig.flat(rgb(246, 242, 232)));
+        if (!light.backlit) {
+            // Nostril, eye and bridle.
+            r.fill(ellipse(H(28, -3).x, H(28, -3).y, 1.7 * s, 1.1 * s, -ha * 180 / kPi), fig.flat(shade(g.coat, -0.75)));
+            r.fill(ellipse(H(7, 1).x, H(7, 1).y, 2.0 * s, 1.5 * s), fig.flat(rgb(24, 16, 14)));
+            r.fill(circle(H(7, 1).x - 0.6 * s, H(7, 1).y - 0.5 * s, 0.6 * s), fig.flat(rgb(240, 236, 230)));
+            const Colourf strap = rgb(44, 32, 30);
+            r.fill(stroke({H(0, 2), H(5, -10)}, 1.2 * s), fig.flat(strap));
+            r.fill(stroke({H(21, 0), H(23, -9)}, 1.2 * s), fig.flat(strap));
+        }
+    }
+    // The mane streaming back along the crest, and the forelock.
+    {
+        std::vector<Point2> crest, locks;
+        for (int i = 0; i <= 8; ++i) {
+            const double t = i / 8.0;
+            const double along = 0.14 + 0.86 * t;
+            const double lift = (14.5 - 6.5 * t) * s;
+            const double flutter = (1.5 + 2.5 * t) * std::sin(2 * kPi * (p * 1.0 + 0.13 * i));
+            crest.push_back({neckBase.x + (neckEnd.x - neckBase.x) * along + nx * (lift + (3 + flutter) * s),
+                             neckBase.y + (neckEnd.y - neckBase.y) * along + ny * (lift + (3 + flutter) * s)});
+        }
+        std::reverse(crest.begin(), crest.end());
+        std::vector<Piece> mane;
+        mane.push_back({band(crest, 5 * s, 8 * s), fig.flat(g.points)});
+        mane.push_back({band({H(0, 3), H(-5, 7), H(-11, 8)}, 4 * s, 1.2 * s), fig.flat(g.points)});
+        fig.layer(mane, shade(outline, -0.2));
+    }
+    // The saddle cloth with its number, and the saddle.
+    if (!light.backlit) {
+        std::vector<Piece> cloth;
+        cloth.push_back({polygon(smoothLoop({B(-16, 88), B(14, 91), B(16, 68), B(-14, 66)}, 3)), fig.lit(rgb(244, 242, 236), top, belly)});
+        cloth.push_back({polygon(smoothLoop({B(-8, 93), B(12, 95), B(11, 87), B(-7, 87)}, 3)), fig.flat(rgb(70, 44, 30))});
+        fig.layer(cloth, rgb(60, 56, 60));
+        if (g.number > 0 && s >= 1.4) {
+            int w = 0, h = 0;
+            const std::vector<double> mask = textMask(std::to_string(g.number), qv::kFontGothic32, 11.0 * s / 32.0, w, h, 1);
+            const Point2 c = B(0, 77);
+            r.fillMask(mask, w, h, static_cast<int>(c.x - w / 2.0), static_cast<int>(c.y - h / 2.0), fig.flat(rgb(30, 30, 36)));
+        }
+    }
+
+    // --- Near legs ------------------------------------------------------------------------------------
+    fig.layer(nearHind.lower, outline);
+    fig.layer(nearFore.lower, outline);
+
+    // --- The jockey ------------------------------------------------------------------------------------
+    {
+        const Point2 foot = J(13, 82), knee = J(22, 96), hip = J(-4, 105), shoulder = J(21, 113);
+        const Point2 head = J(30, 120), elbow = J(29, 104), hand = J(45, 96);
+        const double jt = J(0, 126).y, jb = J(0, 100).y;
+        std::vector<Piece> rider;
+        rider.push_back({limb(knee, foot, 6.5 * s, 5.5 * s), fig.flat(rgb(28, 24, 26))});
+        rider.push_back({limb(hip, knee, 10 * s, 7 * s), fig.lit(rgb(244, 244, 240), jt, jb)});
+        rider.push_back({band(curve(hip, J(8, 115), shoulder, 6), 12 * s, 11 * s), fig.lit(g.silks, jt, jb)});
+        rider.push_back({limb(shoulder, elbow, 5.5 * s, 5 * s), fig.lit(g.sleeves, jt, jb)});
+        rider.push_back({limb(elbow, hand, 5 * s, 4.2 * s), fig.lit(g.sleeves, jt, jb)});
+        rider.push_back({circle(hand.x, hand.y, 2.4 * s), fig.flat(rgb(236, 232, 226))});
+        rider.push_back({circle(head.x, head.y, 6.2 * s), fig.lit(g.cap, head.y - 6.2 * s, head.y + 6.2 * s)});
+        rider.push_back({polygon({J(34, 122), J(41, 119.5), J(35, 117)}), fig.flat(shade(g.cap, -0.2))});
+        fig.layer(rider, rgb(30, 24, 30));
+        if (!light.backlit) {
+            // His face under the peak, and the goggles.
+            r.fill(ellipse(J(34.5, 117).x, J(34.5, 117).y, 2.8 * s, 2.4 * s), fig.flat(rgb(236, 196, 168)));
+            r.fill(stroke({J(31, 119.5), J(37.5, 119)}, 1.3 * s), fig.flat(rgb(40, 40, 48)));
+        }
+        // The reins from his hands to the bit.
+        r.fill(stroke({hand, H(25, -6)}, std::max(0.9, 0.7 * s)), fig.flat(light.backlit ? g.coat : rgb(52, 36, 28)));
+    }
+}
+
+}  // namespace kit
