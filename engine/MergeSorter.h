@@ -112,46 +112,13 @@ private:
     SortComparison comparison_ = nullptr;
 };
 
-// The instances the game calls, by key and parallel widths. The lettered variants are the
-// same instance under the names their callers use.
-inline constexpr auto mergeSortK32P16P32 =
-    &MergeSorter<std::uint32_t, std::uint16_t, std::uint32_t>::sort;
-inline constexpr auto mergeSortK32P16P32b = mergeSortK32P16P32;
-inline constexpr auto mergeSortK32P16P32c = mergeSortK32P16P32;
+// The instances the game calls, by key and parallel widths; another set of widths is
+// MergeSorter<Key, P1, P2>::sort, named here once a caller needs it.
 inline constexpr auto mergeSortK32P16P16 =
     &MergeSorter<std::uint32_t, std::uint16_t, std::uint16_t>::sort;
-inline constexpr auto mergeSortK32P16P16b = mergeSortK32P16P16;
-inline constexpr auto mergeSortK32P16P16c = mergeSortK32P16P16;
 inline constexpr auto mergeSortK32P16P8 =
     &MergeSorter<std::uint32_t, std::uint16_t, std::uint8_t>::sort;
-inline constexpr auto mergeSortK32P16P8b = mergeSortK32P16P8;
-inline constexpr auto mergeSortK32P16P8c = mergeSortK32P16P8;
-inline constexpr auto mergeSortK32P32P32 =
-    &MergeSorter<std::uint32_t, std::uint32_t, std::uint32_t>::sort;
-inline constexpr auto mergeSortK32P32P32b = mergeSortK32P32P32;
-inline constexpr auto mergeSortK32P32P16 =
-    &MergeSorter<std::uint32_t, std::uint32_t, std::uint16_t>::sort;
-inline constexpr auto mergeSortK32P32P8 =
-    &MergeSorter<std::uint32_t, std::uint32_t, std::uint8_t>::sort;
-inline constexpr auto mergeSortK32P8P8 =
-    &MergeSorter<std::uint32_t, std::uint8_t, std::uint8_t>::sort;
-inline constexpr auto mergeSortK16P32P32 =
-    &MergeSorter<std::uint16_t, std::uint32_t, std::uint32_t>::sort;
-inline constexpr auto mergeSortK16P32P32b = mergeSortK16P32P32;
-inline constexpr auto mergeSortK16P32P32c = mergeSortK16P32P32;
-inline constexpr auto mergeSortK16P32P8 =
-    &MergeSorter<std::uint16_t, std::uint32_t, std::uint8_t>::sort;
 inline constexpr auto mergeSortK16P16P32 =
     &MergeSorter<std::uint16_t, std::uint16_t, std::uint32_t>::sort;
-inline constexpr auto mergeSortK16P16P32b = mergeSortK16P16P32;
-inline constexpr auto mergeSortK16P16P16 =
-    &MergeSorter<std::uint16_t, std::uint16_t, std::uint16_t>::sort;
-inline constexpr auto mergeSortK16P16P8 =
-    &MergeSorter<std::uint16_t, std::uint16_t, std::uint8_t>::sort;
-// Keys are race keys, compared by their raw 16-bit value.
-inline constexpr auto mergeSortK16P8P8 =
-    &MergeSorter<std::uint16_t, std::uint8_t, std::uint8_t>::sort;
-inline constexpr auto mergeSortK8P16P16 =
-    &MergeSorter<std::uint8_t, std::uint16_t, std::uint16_t>::sort;
 
 }  // namespace qv

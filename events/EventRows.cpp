@@ -14,9 +14,9 @@ std::uint32_t tryEvent(std::uint32_t row, std::uint32_t column) {
 
 void runEventRow(std::uint32_t row, std::uint32_t first) {
     if (row >= kEventRowCount) return;
-    if (row == 9) {
-        if (isEventDone(11, 1) != 0) return;
-        setEventDone(11, 1, 1);
+    if (row == kHomeScreenEvents) {
+        if (isEventDone(kFlagHomeEventsRanThisWeek) != 0) return;
+        setEventDone(kFlagHomeEventsRanThisWeek, 1);
     }
     for (std::uint32_t column = first; column < eventRowCapacity(row); ++column) tryEvent(row, column);
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "events/world/EventFlags.h"
+
 namespace qv {
 
 // Binds the table to the done bits of the game-state record, with no farm and no trainer as
@@ -13,8 +15,9 @@ void initEventTable();
 
 // One event when it is pending and its condition holds; 1 when its action ran.
 std::uint32_t tryEvent(std::uint32_t row, std::uint32_t column);
-// Every event of the row from that column on. Row 9 runs at most once between two weekly
-// clearings of flag (11, 1).
+inline std::uint32_t tryEvent(EventId event) { return tryEvent(event.row, event.column); }
+// Every event of the row from that column on. The home screen's row runs at most once between
+// two weekly clearings of kFlagHomeEventsRanThisWeek.
 void runEventRow(std::uint32_t row, std::uint32_t first);
 
 // The staff roll: the slideshow of the people who made the game, after the ending and from

@@ -33,7 +33,6 @@ namespace {
 
 constexpr std::int32_t kLightestKg = 370;
 constexpr std::int32_t kHeaviestKg = 600;
-constexpr std::uint32_t kHomeRegions = 0xC0000000u;
 constexpr std::uint32_t kReturnCardFlags = 0x13F3B;
 constexpr std::uint32_t kReportCardButtons = 59;
 constexpr std::uint32_t kReportCardMode = 2;
@@ -284,7 +283,7 @@ void weeklyConditionStep(std::uint32_t horse) {
 void returnHorsesFromRest() {
     septemberWeek0 = currentMonth() == 8 && currentWeek() == 0;
     std::array<std::uint16_t, kHorseIdCount + 1> back{};
-    const std::uint32_t count = findHorses(kHomeRegions, restAtFarmStep, back.data());
+    const std::uint32_t count = findHorses(kHomeRegionHorses, restAtFarmStep, back.data());
     if (count == 0) return;
     showMessageOnce(currentSecretaryPortrait(), messageText(3012), mainWindowHandle());
     if (count == 1) {
@@ -336,11 +335,11 @@ std::uint32_t restAtFarmStep(std::uint32_t horse) {
 std::uint32_t hasLayoffReasonFilter(std::uint32_t horse) { return horseLayoffReason(horse) != 0 ? 1 : 0; }
 
 void weeklyAilments() {
-    if (findHorses(kHomeRegions, hasLayoffReasonFilter, nullptr) > kLayoffLimit) return;
+    if (findHorses(kHomeRegionHorses, hasLayoffReasonFilter, nullptr) > kLayoffLimit) return;
     notableInjuryKey = 0;
     notableInjuredHorse = kNoHorse;
     reports = AilmentReports{};
-    findHorses(kHomeRegions, ailmentFilter, nullptr);
+    findHorses(kHomeRegionHorses, ailmentFilter, nullptr);
     setHorseOfTheWeek(notableInjuredHorse);
     MergeSorter<std::uint32_t, std::uint16_t, std::uint16_t>::sort(1, reports.count, compareUnsigned,
                                                                   reports.trainers.data(), reports.horses.data(),
@@ -452,11 +451,13 @@ void showSeasonGreeting(std::uint32_t flag) {
 }
 
 void remarkOnStoryHorse() {
-    if (chanceOutOf(1, 5) == 0 || isEventDone(11, 18) != 0) return;
-    static constexpr std::array<std::uint32_t, 4> kColumns = {6, 5, 4, 7};
+    if (chanceOutOf(1, 5) == 0 || isEventDone(kFlagWeeklyRemarkTried) != 0) return;
+    // In this order; the k-th flag's horse is remark horse k of the game state.
+    static constexpr std::array<EventId, 4> kRemarkFlags = {kFlagDirtSeriesRemark, kFlagOverseasWinRemark,
+                                                            kFlagBigRaceWinRemark, kFlagTopOwnerRemark};
     static constexpr std::array<std::uint32_t, 4> kRemarks = {37034, 37032, 37031, 37033};
-    for (std::uint32_t k = 0; k < kColumns.size(); ++k) {
-        if (isEventDone(11, kColumns[k]) == 0) continue;
+    for (std::uint32_t k = 0; k < kRemarkFlags.size(); ++k) {
+        if (isEventDone(kRemarkFlags[k]) == 0) continue;
         const std::int32_t horse = stateShort(k);
         if (horse >= 0 && isValidHorseId(static_cast<std::uint32_t>(horse))) {
             setMessageHorse(static_cast<std::uint32_t>(horse), 0);
@@ -464,7 +465,7 @@ void remarkOnStoryHorse() {
         showMessageOnce(currentSecretaryPortrait(), messageText(kRemarks[k]), mainWindowHandle());
         break;
     }
-    setEventDone(11, 18, 1);
+    setEventDone(kFlagWeeklyRemarkTried, 1);
 }
 
 }  // namespace qv

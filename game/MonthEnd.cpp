@@ -113,7 +113,7 @@ void runMonthEnd() {
     }
     regradeHorseClasses();
     updateGrowthAdjustments();
-    runEventRow(0, 0);
+    runEventRow(kMonthEndEvents, 0);
     advanceStableCounters();
     crowdedFarmPenalty();
     closeHomeScreen(1);
@@ -242,7 +242,7 @@ void settleMonthlyFees() {
 
 // --- Classes and growth -----------------------------------------------------------------
 
-void regradeHorseClasses() { findHorses(0xC0000000u, regradeHorseClass, nullptr); }
+void regradeHorseClasses() { findHorses(kHomeRegionHorses, regradeHorseClass, nullptr); }
 
 std::uint32_t regradeHorseClass(std::uint32_t horse) {
     const std::uint32_t c = horseClass(horse);
@@ -330,7 +330,7 @@ void advanceStableCounters() {
 void crowdedFarmPenalty() {
     if (currentMonth() != 2 || breederSizeClass(kPlayerFarm) != 0) return;
     std::array<std::uint16_t, kPonyCount + 1> ponies{};
-    const std::uint32_t n = findFarmPoniesByFlags(0x88000000u, kPlayerFarm, ponies.data());
+    const std::uint32_t n = findFarmPoniesByFlags(kJapaneseFarms | kPoniesOfAgeTwo, kPlayerFarm, ponies.data());
     if (n < 10) return;
     const std::uint32_t k = (n - 7) / 3;
     for (std::uint32_t i = 0; i < n; ++i) lowerPonyVitalityCap(ponies[i], k);

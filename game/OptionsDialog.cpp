@@ -18,7 +18,8 @@ constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 24;
 constexpr int kOnRows = 5;
 
-// The on/off rows in order: music, effects, greetings, bit 11, month-end lists.
+// The on/off rows in order: music, effects, season greetings, the race programme window,
+// reports on all races.
 int (*const kRowGetters[kOnRows])() = {isMusicOn, isSoundOn, optionFlag10, optionFlag11, optionFlag24};
 void (*const kRowSetters[kOnRows])(std::uint32_t) = {setMusicOn, setSoundOn, setOptionFlag10, setOptionFlag11,
                                                      setOptionFlag24};
@@ -97,12 +98,12 @@ void OptionsDialog::openOptionsDialog() {
 
     remembered_.music = isMusicOn();
     remembered_.sound = isSoundOn();
-    remembered_.flag10 = optionFlag10();
-    remembered_.flag11 = optionFlag11();
+    remembered_.seasonGreetings = optionFlag10();
+    remembered_.raceProgramWindow = optionFlag11();
     remembered_.programMode = raceProgramMode();
     for (std::uint32_t i = 0; i < 3; ++i) remembered_.programFlags[i] = raceProgramFlag(i);
     remembered_.scheduleMode = raceScheduleMode();
-    remembered_.flag24 = optionFlag24();
+    remembered_.raceReports = optionFlag24();
 
     beginDraw(*this);
     showPopup();
@@ -130,14 +131,14 @@ void OptionsDialog::restoreOptions() {
         stopMusic();
     }
     setSoundOn(static_cast<std::uint32_t>(remembered_.sound));
-    setOptionFlag10(static_cast<std::uint32_t>(remembered_.flag10));
-    setOptionFlag11(static_cast<std::uint32_t>(remembered_.flag11));
+    setOptionFlag10(static_cast<std::uint32_t>(remembered_.seasonGreetings));
+    setOptionFlag11(static_cast<std::uint32_t>(remembered_.raceProgramWindow));
     setRaceProgramMode(remembered_.programMode);
     for (std::uint32_t i = 0; i < 3; ++i) {
         setRaceProgramFlag(i, static_cast<std::uint32_t>(remembered_.programFlags[i]));
     }
     setRaceScheduleMode(remembered_.scheduleMode);
-    setOptionFlag24(static_cast<std::uint32_t>(remembered_.flag24));
+    setOptionFlag24(static_cast<std::uint32_t>(remembered_.raceReports));
 }
 
 int OptionsDialog::cancelOptionsByRightClick(EventRecord&) {

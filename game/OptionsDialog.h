@@ -54,12 +54,12 @@ private:
     struct Remembered {
         int music = 0;
         int sound = 0;
-        int flag10 = 0;
-        int flag11 = 0;
+        int seasonGreetings = 0;
+        int raceProgramWindow = 0;
         std::uint32_t programMode = 0;
         std::array<int, 3> programFlags{};
         std::uint32_t scheduleMode = 0;
-        int flag24 = 0;
+        int raceReports = 0;
     };
 
     // Makes a button, pressed when asked, as a child of the dialog.

@@ -1,7 +1,6 @@
 #include "game/Season.h"
 
 #include <array>
-#include <utility>
 
 #include "engine/ProcessStart.h"
 #include "engine/SoundManager.h"
@@ -21,14 +20,20 @@ namespace qv {
 
 namespace {
 
-using EventPair = std::pair<std::uint32_t, std::uint32_t>;
-
-// The events that may happen again every week, and every year; cleared in this order.
-constexpr std::array<EventPair, 16> kWeeklyEventFlags = {{{11, 21}, {11, 0}, {11, 1}, {8, 2},
-                                                         {3, 0}, {5, 1}, {3, 1}, {5, 2},
-                                                         {3, 3}, {5, 4}, {8, 3}, {8, 5},
-                                                         {9, 0}, {9, 1}, {7, 1}, {7, 2}}};
-constexpr std::array<EventPair, 4> kYearEventFlags = {{{8, 6}, {2, 19}, {2, 26}, {2, 25}}};
+// The events that may happen again every week, and every year, by (row, column); cleared in
+// this order. Row 11 holds the flags (the friend's visit, the farm visit, the home screen's
+// week); the others are the events of the rows that run them.
+constexpr std::array<EventId, 16> kWeeklyEventFlags = {{{kFlagRow, 21}, {kFlagRow, 0}, kFlagHomeEventsRanThisWeek,
+                                                       {kFarmVisitEvents, 2}, {kBeforeHomeRaceEvents, 0},
+                                                       {kAfterHomeRaceEvents, 1}, {kBeforeHomeRaceEvents, 1},
+                                                       {kAfterHomeRaceEvents, 2}, {kBeforeHomeRaceEvents, 3},
+                                                       {kAfterHomeRaceEvents, 4}, {kFarmVisitEvents, 3},
+                                                       {kFarmVisitEvents, 5}, {kHomeScreenEvents, 0},
+                                                       {kHomeScreenEvents, 1}, {kTrainerVisitEvents, 1},
+                                                       {kTrainerVisitEvents, 2}}};
+constexpr std::array<EventId, 4> kYearEventFlags = {
+    {{kFarmVisitEvents, 6}, {kWeekAfterEntriesEvents, 19}, {kWeekAfterEntriesEvents, 26},
+     {kWeekAfterEntriesEvents, 25}}};
 
 constexpr int kWeekdayHelpContext = 502;  // + the home base
 constexpr MusicNumber kYearEndMusic = 13;
@@ -66,7 +71,7 @@ void endDayPhase() {
 }
 
 void clearWeeklyEventFlags() {
-    for (const auto& [row, column] : kWeeklyEventFlags) setEventDone(row, column, 0);
+    for (const EventId event : kWeeklyEventFlags) setEventDone(event, 0);
 }
 
 void endWeek() {
@@ -96,7 +101,7 @@ void yearEnd() {
 }
 
 void clearYearEventFlags() {
-    for (const auto& [row, column] : kYearEventFlags) setEventDone(row, column, 0);
+    for (const EventId event : kYearEventFlags) setEventDone(event, 0);
 }
 
 }  // namespace qv

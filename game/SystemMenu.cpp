@@ -60,7 +60,7 @@ int runAction(Action action) {
 
 }  // namespace
 
-bool isEndingSeen() { return isEventDone(11, 13) != 0; }
+bool isEndingSeen() { return isEventDone(kFlagEndingSeen) != 0; }
 
 std::uint32_t systemMenuRowCount() { return isEndingSeen() ? 4 : 3; }
 

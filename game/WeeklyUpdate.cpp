@@ -33,7 +33,7 @@ void runWeeklyUpdate() {
     setPlayerWeeklyFlag(0);
     updateTrackConditions();
     weeklyHorseChanges();
-    tryEvent(12, 13);
+    tryEvent(kSecretarySummerChange);
     returnHorsesFromRest();
     weeklyAilments();
     planOverseasExpeditions();
@@ -42,9 +42,9 @@ void runWeeklyUpdate() {
     planHomeInvitations();
     sendInvitedRunners();
     sendPlannedRestsToPasture();
-    runEventRow(1, 0);
+    runEventRow(kWeekBeforeEntriesEvents, 0);
     allocateJockeyRides();
-    runEventRow(2, 0);
+    runEventRow(kWeekAfterEntriesEvents, 0);
 }
 
 }  // namespace qv

@@ -14,8 +14,6 @@ namespace {
 constexpr std::uint32_t kRightPlaces = 37;
 // The places of list 0-3, each list filled from its first place.
 constexpr std::uint32_t kListStart[5] = {0, 9, 18, 21, 37};
-// The main table's horses: the region bits of 関東 and 関西.
-constexpr FindFlags kMainTableHorses = 0xC0000000u;
 
 template <std::uint32_t Kind>
 std::uint32_t clearRightFlag(std::uint32_t horse) {
@@ -30,7 +28,7 @@ void clearRaceRightList() {
             Field16<0>::set(RaceRightMem.data() + 2 * place, static_cast<std::uint16_t>(kNoHorse));
         }
     }
-    findHorses(kMainTableHorses, clearRightFlag<Kind>, nullptr);
+    findHorses(kHomeRegionHorses, clearRightFlag<Kind>, nullptr);
 }
 
 }  // namespace

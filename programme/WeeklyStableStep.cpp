@@ -12,7 +12,10 @@ namespace qv {
 
 void weeklyStableStep() {
     setHorseOfTheWeek(3840);
-    for (const std::uint32_t column : {4u, 5u, 6u, 7u, 18u}) setEventDone(11, column, 0);
+    for (const EventId flag : {kFlagBigRaceWinRemark, kFlagOverseasWinRemark, kFlagDirtSeriesRemark, kFlagTopOwnerRemark,
+                               kFlagWeeklyRemarkTried}) {
+        setEventDone(flag, 0);
+    }
 }
 
 }  // namespace qv

@@ -96,7 +96,6 @@ inline std::uint32_t isAbroadHorseRetired(std::uint32_t i) { return AbroadHorseR
 inline void setAbroadHorseRetired(std::uint32_t i, std::uint32_t v) { AbroadHorseRecord::Retired::setFlag(i, v); }
 
 inline std::uint32_t abroadHorseBestGrade(std::uint32_t i) { return AbroadHorseRecord::BestGrade::get(i); }
-inline std::uint32_t abroadHorseBestGradeOverall(std::uint32_t i) { return abroadHorseBestGrade(i); }
 inline void setAbroadHorseBestGrade(std::uint32_t i, std::uint32_t v) { AbroadHorseRecord::BestGrade::set(i, v); }
 
 inline std::uint32_t abroadHorseNextRace(std::uint32_t i) { return AbroadHorseRecord::NextRace::get(i); }

@@ -52,7 +52,7 @@ std::uint32_t addBloodRuleRate(std::uint32_t l, std::uint32_t group, std::uint32
 std::uint32_t addRaceToBloodRuleRate(std::uint32_t horse, std::uint32_t race, std::uint32_t place) {
     if (!isValidRaceId(race)) return 0;
     const std::uint32_t line = horseBloodLine(horse);
-    const std::uint32_t group = regionGroup(horseRegion(horse));
+    const std::uint32_t group = regionGroupOf(horseRegion(horse));
     // Only the placed runners earn a prize; their prize is what the line earned.
     if (isMainOrAbroadHorseId(horse) && place <= 4) {
         return addBloodRuleRate(line, group, racePrize(race, place));
@@ -79,10 +79,10 @@ std::uint32_t bloodLineShare(std::uint32_t l, std::uint32_t group) {
     std::array<std::uint64_t, 3> horses{};
     std::uint64_t lineHorses = 0;
     std::array<std::uint16_t, kHorseIdCount + 1> found{};
-    const std::uint32_t horseCount = findHorses(0xF0000000u, nullptr, found.data());
+    const std::uint32_t horseCount = findHorses(kHomeRegionHorses | kUsaHorses | kEuropeanHorses, nullptr, found.data());
     for (std::uint32_t n = 0; n < horseCount; ++n) {
         const std::uint32_t horse = found[n];
-        const std::uint32_t h = regionGroup(horseRegion(horse));
+        const std::uint32_t h = regionGroupOf(horseRegion(horse));
         if (h <= 2) ++horses[h];
         if (h == group && horseBloodLine(horse) == idBits(l)) ++lineHorses;
     }

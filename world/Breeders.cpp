@@ -21,12 +21,6 @@ namespace bc = breeder_columns;
 constexpr std::uint32_t kPlayerFarmFaceVariant[4] = {0, 1, 0, 3};
 constexpr std::uint32_t kAtFarmFaceVariant = 3;
 
-// Finder flags of the horses of 関東 and 関西, and of the farm regions.
-constexpr FindFlags kHomeRegionHorses = 0xC0000000u;
-constexpr FindFlags kJapaneseFarms = 0x80000000u;
-constexpr FindFlags kUsaFarms = 0x40000000u;
-constexpr FindFlags kEuropeanFarms = 0x20000000u;
-
 using SuffixTable = const char* (*)(std::int64_t kind);
 constexpr SuffixTable kSuffixByForm[3] = {farmKindSuffix, farmKindSuffixHalfWidth,
                                           farmKindSuffixShort};
@@ -51,7 +45,7 @@ std::uint32_t breederNamePartId(std::uint32_t id, std::uint32_t i) {
 std::uint32_t breederFaceId(std::uint32_t id) {
     const std::uint32_t face = bc::Face::get(id);
     if (!isPlayerFarm(id)) return face;
-    if (isFarmSceneActive() != 0) return face + kAtFarmFaceVariant;
+    if (isShiftedSeasonPortraits() != 0) return face + kAtFarmFaceVariant;
     return face + kPlayerFarmFaceVariant[currentSeason() & 3];
 }
 

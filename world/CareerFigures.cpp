@@ -253,7 +253,7 @@ std::uint32_t tallyHorseResults(std::uint32_t horse, std::uint8_t* overall, std:
 std::uint32_t tallyHorseResultsThisYear(std::uint32_t horse, std::uint8_t* overall,
                                         std::uint8_t* heavy, std::uint8_t* dirt,
                                         std::uint8_t* byPosition, std::uint16_t* keys) {
-    return tallyResults(0x80000000u, horse, overall, heavy, dirt, byPosition, keys);
+    return tallyResults(kResultsThisSeason, horse, overall, heavy, dirt, byPosition, keys);
 }
 
 }  // namespace qv

@@ -54,6 +54,13 @@ inline constexpr std::uint32_t kAnyTrainer = 90;
 // tracks; none set means all), 25-24 sex, 23-21 age (3, 4, 5 and older), 20-18 best graded
 // win (G1, G2 or better, any; main horses only), 17-11 class (6 down to 0; main horses only),
 // 10 include retired horses. Horses at stud never.
+inline constexpr FindFlags kKantoHorses = 1u << 31;
+inline constexpr FindFlags kKansaiHorses = 1u << 30;
+inline constexpr FindFlags kUsaHorses = 1u << 29;
+inline constexpr FindFlags kEuropeanHorses = 1u << 28;
+inline constexpr FindFlags kOceaniaHorses = 1u << 27;
+inline constexpr FindFlags kLocalTrackHorses = 1u << 26;
+inline constexpr FindFlags kHomeRegionHorses = kKantoHorses | kKansaiHorses;  // the main table
 std::uint32_t findHorsesBy(FindFlags flags, std::uint32_t farm, std::uint32_t owner,
                            std::uint32_t trainer, FinderFilter filter, std::uint16_t* out);
 std::uint32_t findHorses(FindFlags flags, FinderFilter filter, std::uint16_t* out);
@@ -74,10 +81,16 @@ std::uint32_t findTrainerStableHorses(FindFlags flags, std::uint32_t trainer, Fi
 std::uint32_t findStableHorsesOfTrainer(FindFlags flags, std::uint32_t trainer, std::uint16_t* out);
 
 // A horse's past races, newest first, as race keys. Bit 31 this season, bit 30 last season.
+inline constexpr FindFlags kResultsThisSeason = 1u << 31;
+inline constexpr FindFlags kResultsLastSeason = 1u << 30;
 std::uint32_t findHorseResults(FindFlags flags, std::uint32_t horse, ResultFilter filter, std::uint16_t* out);
 
 // Stallions at stud. Bits 31-29 farm region (Hokkaido, USA, Europe), 28 book full only,
 // 27 book open only, 26-23 country of origin (日本, 米国, 2-6, 豪州).
+// The farm region bits, the same for stallions, broodmares, foals and farms.
+inline constexpr FindFlags kJapaneseFarms = 1u << 31;
+inline constexpr FindFlags kUsaFarms = 1u << 30;
+inline constexpr FindFlags kEuropeanFarms = 1u << 29;
 std::uint32_t findSiresBy(FindFlags flags, std::uint32_t farm, FinderFilter filter, std::uint16_t* out);
 std::uint32_t findSires(FindFlags flags, FinderFilter filter, std::uint16_t* out);
 std::uint32_t findSiresByFlags(FindFlags flags, std::uint16_t* out);
@@ -94,6 +107,8 @@ std::uint32_t findFarmMaresByFlags(FindFlags flags, std::uint32_t farm, std::uin
 
 // Foals. Bits 31-29 region of the farm keeping them, 28-27 age (1, 2), 26-25 sex,
 // 24-22 country of origin (0, 1, 2-6).
+inline constexpr FindFlags kPoniesOfAgeOne = 1u << 28;
+inline constexpr FindFlags kPoniesOfAgeTwo = 1u << 27;
 std::uint32_t findPoniesBy(FindFlags flags, std::uint32_t farm, std::uint32_t owner,
                            FinderFilter filter, std::uint16_t* out);
 std::uint32_t findPonies(FindFlags flags, FinderFilter filter, std::uint16_t* out);

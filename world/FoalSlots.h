@@ -40,7 +40,6 @@ inline std::uint32_t ownFoalId(std::uint32_t slot) { return foal_slot_columns::F
 inline bool isOwnFoalSlotUsed(std::uint32_t slot) { return isValidPonyId(ownFoalId(slot)); }
 // The first slot holding the foal; 40 when none does.
 std::uint32_t findOwnFoal(std::uint32_t foal);
-inline std::uint32_t ownFoalSlotOf(std::uint32_t foal) { return findOwnFoal(foal); }
 // The foal's slot, or a new one named with the foal's provisional name; 40 when all are used.
 std::uint32_t registerOwnFoal(std::uint32_t foal);
 // Empties a slot that holds a foal: 1; 0 for an empty or invalid slot.

@@ -122,7 +122,7 @@ const char* secretaryName(std::uint32_t index) {
 std::uint32_t secretaryPortrait(std::uint32_t index) {
     if (!isValidSecretaryIndex(index)) return 0;
     const std::uint32_t season =
-        (isFarmSceneActive() != 0 ? currentSeasonShifted() : currentSeason()) & 3;
+        (isShiftedSeasonPortraits() != 0 ? currentSeasonShifted() : currentSeason()) & 3;
     return secretaryField<sf::PictureBase>(index, 0) + kPortraitOffset[idBits(index)][season];
 }
 

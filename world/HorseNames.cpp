@@ -207,7 +207,7 @@ OwnerConditions ownerConditions(std::uint32_t horse) {
     const std::uint32_t owner = horseOwner(horse);
     const std::uint32_t region = ownerRegion(owner);
     c.japanese = region <= 1;
-    c.french = regionCountry(region) == 7;
+    c.french = countryOfRegion(region) == 7;
     c.style = ownerNamingStyle(owner);
     return c;
 }
@@ -935,7 +935,7 @@ bool pickReadyMadeName(std::uint32_t horse, HorseNamePair* out) {
     *out = HorseNamePair{};
     if (horseSex(horse) == 1) ++kind;
     std::uint16_t list[kReadyMadeNamesPerKind + 1];
-    std::uint32_t count = listFreeReadyMadeNames(kind, list);
+    std::uint32_t count = listFreeReservedNames(kind, list);
     while (count > 0) {
         const std::uint32_t r = randomBelow(count);
         const std::uint32_t i = list[r];
@@ -943,7 +943,7 @@ bool pickReadyMadeName(std::uint32_t horse, HorseNamePair* out) {
         readyMadeNamePair(i, &pair);
         char text[kFullNameText];
         const std::uint32_t length = fullNameText(pair, text);
-        setReadyMadeNameUsed(i, 1);
+        setReservedNameUsed(i, 1);
         if (length > 0 && length <= limit && isNameUsed(text) == 0) {
             *out = pair;
             return true;
@@ -975,12 +975,12 @@ void readyMadeNamePair(std::uint32_t i, HorseNamePair* out) {
 
 void markUsedReadyMadeNames() {
     for (std::uint32_t i = 0; i < kReadyMadeNames; ++i) {
-        if (isReadyMadeNameUsed(i) != 0) continue;
+        if (isReservedNameUsed(i) != 0) continue;
         HorseNamePair pair;
         readyMadeNamePair(i, &pair);
         char text[kFullNameText];
         fullNameText(pair, text);
-        if (isNameUsed(text) != 0) setReadyMadeNameUsed(i, 1);
+        if (isNameUsed(text) != 0) setReservedNameUsed(i, 1);
     }
 }
 

@@ -368,7 +368,7 @@ std::uint32_t horseRegion(std::uint32_t id) {
     return 0;
 }
 
-std::uint32_t horseRegionGroup(std::uint32_t id) { return regionGroup(horseRegion(id)); }
+std::uint32_t horseRegionGroup(std::uint32_t id) { return regionGroupOf(horseRegion(id)); }
 const char* horseClassText(std::uint32_t id) { return horseClassName(horseClass(id)); }
 const char* horseSexName(std::uint32_t id) { return sexName(horseSex(id)); }
 const char* horseLayoffReasonName(std::uint32_t id) { return layoffReasonName(horseLayoffReason(id)); }

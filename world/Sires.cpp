@@ -177,7 +177,8 @@ std::uint32_t bodySizeClass(std::uint32_t size) {
 std::uint32_t sireEarningsRank(std::uint32_t id, std::uint32_t group) {
     if (!isValidSireId(id)) return 0;
     static constexpr std::array<std::uint32_t, 5> kGroupFlags = {
-        0x80000000u, 0x40000000u, 0x20000000u, 0x60000000u, 0xE0000000u};
+        kJapaneseFarms, kUsaFarms, kEuropeanFarms, kUsaFarms | kEuropeanFarms,
+        kJapaneseFarms | kUsaFarms | kEuropeanFarms};
     const std::uint32_t flags = group < kGroupFlags.size() ? kGroupFlags[group] : 0;
     std::array<std::uint16_t, kSireCount + 1> sires{};
     const std::uint32_t count = findSires(flags, nullptr, sires.data());

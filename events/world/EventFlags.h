@@ -10,6 +10,42 @@ namespace qv {
 // words of done bits; the numbering is part of the save file.
 
 inline constexpr std::uint32_t kEventRowCount = 13;
+
+// The rows by the fixed point of the game that runs them (row 10 is empty).
+enum EventRow : std::uint32_t {
+    kMonthEndEvents = 0,
+    kWeekBeforeEntriesEvents = 1,  // the weekly update, before the jockey allocation
+    kWeekAfterEntriesEvents = 2,   // the weekly update, after it
+    kBeforeHomeRaceEvents = 3,     // before each followed race of the home venues
+    kBeforeAwayRaceEvents = 4,     // Saturday, before a race abroad or at a local track
+    kAfterHomeRaceEvents = 5,
+    kAfterAwayRaceEvents = 6,
+    kTrainerVisitEvents = 7,
+    kFarmVisitEvents = 8,
+    kHomeScreenEvents = 9,
+    kFlagRow = 11,       // flags with no event of their own
+    kSingleEvents = 12,  // tried one by one from other subsystems
+};
+
+// One event, or one flag of row 11, by its row and column.
+struct EventId {
+    std::uint32_t row;
+    std::uint32_t column;
+};
+
+// The flags of row 11 that the game's own code sets and tests.
+inline constexpr EventId kFlagHomeEventsRanThisWeek{kFlagRow, 1};  // row 9 runs once a week
+// The secretary's remarks on a horse of the player: what each flag reports, set by the
+// weekly topics and cleared by the weekly stable step.
+inline constexpr EventId kFlagBigRaceWinRemark{kFlagRow, 4};     // remark horse 2
+inline constexpr EventId kFlagOverseasWinRemark{kFlagRow, 5};    // remark horse 1
+inline constexpr EventId kFlagDirtSeriesRemark{kFlagRow, 6};     // remark horse 0
+inline constexpr EventId kFlagTopOwnerRemark{kFlagRow, 7};       // no remark horse
+inline constexpr EventId kFlagEndingSeen{kFlagRow, 13};
+inline constexpr EventId kFlagWeeklyRemarkTried{kFlagRow, 18};
+
+// The single events of row 12 that the game tries.
+inline constexpr EventId kSecretarySummerChange{kSingleEvents, 13};  // tried by the weekly update
 // The row's capacity; 0 for a row above 12.
 std::uint32_t eventRowCapacity(std::uint32_t row);
 std::uint32_t eventBitIndex(std::uint32_t row, std::uint32_t column);
@@ -17,5 +53,7 @@ std::uint32_t eventBitIndex(std::uint32_t row, std::uint32_t column);
 std::uint32_t isEventDone(std::uint32_t row, std::uint32_t column);
 // Sets the bit for a non-zero value, clears it for 0.
 void setEventDone(std::uint32_t row, std::uint32_t column, std::uint32_t value);
+inline std::uint32_t isEventDone(EventId event) { return isEventDone(event.row, event.column); }
+inline void setEventDone(EventId event, std::uint32_t value) { setEventDone(event.row, event.column, value); }
 
 }  // namespace qv

@@ -27,9 +27,7 @@ namespace {
 
 using HorseList = std::vector<std::uint16_t>;
 
-constexpr FindFlags kHomeHorses = 0xC0000000u;
-constexpr FindFlags kUsaAndEuropeHorses = 0x30000000u;
-constexpr FindFlags kPublicHorses = 0x04000000u;
+constexpr FindFlags kUsaAndEuropeHorses = kUsaHorses | kEuropeanHorses;
 constexpr std::uint32_t kAreaUsa = 3;
 constexpr std::uint32_t kAreaEurope = 4;
 constexpr std::uint32_t kAreaLocal = 5;
@@ -236,7 +234,7 @@ void invitePublicHorses(RaceKey key, std::uint32_t race) {
     }
     setStepRace(key);
     HorseList list = newHorseList();
-    const std::uint32_t count = findHorses(kPublicHorses, publicInviteeFilter, list.data());
+    const std::uint32_t count = findHorses(kLocalTrackHorses, publicInviteeFilter, list.data());
     assignRunners(key, list.data(), count, quota);
 }
 
@@ -476,11 +474,11 @@ void planLocalGradedRace() {
 
     HorseList list = newHorseList();
     step.turfPass = 0;
-    std::uint32_t count = findHorses(kHomeHorses, localCandidateFilter, list.data());
+    std::uint32_t count = findHorses(kHomeRegionHorses, localCandidateFilter, list.data());
     std::uint32_t sent = assignRunners(key, list.data(), count, quota);
     if (sent < quota) {
         step.turfPass = 1;
-        count = findHorses(kHomeHorses, localCandidateFilter, list.data());
+        count = findHorses(kHomeRegionHorses, localCandidateFilter, list.data());
         sent += assignRunners(key, list.data(), count, quota - sent);
     }
 
@@ -491,7 +489,7 @@ void planLocalGradedRace() {
             locals = 5 + randomBelow(12);
         } while (locals + sent > kFullField);
     }
-    count = findHorses(kPublicHorses, freePublicRunnerFilter, list.data());
+    count = findHorses(kLocalTrackHorses, freePublicRunnerFilter, list.data());
     assignRunners(key, list.data(), count, locals);
 }
 

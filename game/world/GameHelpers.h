@@ -30,11 +30,6 @@ std::uint32_t countryOfConditionGroup(std::uint32_t group);
 // Track condition group -> 0 Japan, 1 America, 2 Europe and elsewhere.
 std::uint32_t ageGroupClass(std::uint32_t group);
 
-// The same mappings as the world calls them.
-inline std::uint32_t regionCountry(std::uint32_t region) { return countryOfRegion(region); }
-inline std::uint32_t regionGroup(std::uint32_t region) { return regionGroupOf(region); }
-inline std::uint32_t recordRowOfCountry(std::uint32_t country) { return recordTimeRow(country); }
-
 std::uint32_t raceAreaCode(std::uint32_t area);
 // The day bit of a race key (0 Saturday, 1 Sunday) -> the day phase.
 std::uint32_t dayPhaseOfRaceDay(std::uint32_t day);
@@ -43,7 +38,6 @@ std::uint32_t dayPhaseOfRaceDay(std::uint32_t day);
 // at his farm.
 std::uint32_t setShiftedSeasonPortraits(std::uint32_t value);
 std::uint32_t isShiftedSeasonPortraits();
-inline std::uint32_t isFarmSceneActive() { return isShiftedSeasonPortraits() != 0 ? 1u : 0u; }
 
 // Set by the title menu exactly while versus mode runs.
 int versusModeActive();

@@ -86,12 +86,12 @@ void setCurrentDate(std::uint32_t month, std::uint32_t week, std::uint32_t phase
 
 // --- Options (music and sound, which also switch the sound manager, are with the options) ---
 
-int optionFlag10() { return static_cast<int>(DateWord::OptionFlag10::get(record())); }
-void setOptionFlag10(std::uint32_t on) { DateWord::OptionFlag10::set(record(), flagValue(on)); }
-int optionFlag11() { return static_cast<int>(DateWord::OptionFlag11::get(record())); }
-void setOptionFlag11(std::uint32_t on) { DateWord::OptionFlag11::set(record(), flagValue(on)); }
-int optionFlag24() { return static_cast<int>(DateWord::OptionFlag24::get(record())); }
-void setOptionFlag24(std::uint32_t on) { DateWord::OptionFlag24::set(record(), flagValue(on)); }
+int optionFlag10() { return static_cast<int>(DateWord::SeasonGreetings::get(record())); }
+void setOptionFlag10(std::uint32_t on) { DateWord::SeasonGreetings::set(record(), flagValue(on)); }
+int optionFlag11() { return static_cast<int>(DateWord::RaceProgramWindow::get(record())); }
+void setOptionFlag11(std::uint32_t on) { DateWord::RaceProgramWindow::set(record(), flagValue(on)); }
+int optionFlag24() { return static_cast<int>(DateWord::RaceReports::get(record())); }
+void setOptionFlag24(std::uint32_t on) { DateWord::RaceReports::set(record(), flagValue(on)); }
 
 // --- Race views -----------------------------------------------------------------------
 
@@ -206,8 +206,6 @@ std::uint32_t horseOfTheWeek() { return GameStateLayout::HorseOfTheWeek::get(rec
 void setHorseOfTheWeek(std::uint32_t id) {
     if (id <= kNoHorse) GameStateLayout::HorseOfTheWeek::set(record(), static_cast<std::uint16_t>(id));
 }
-
-void setRememberedHorse(std::uint32_t id) { setHorseOfTheWeek(id); }
 
 // --- Topic values ---------------------------------------------------------------------
 

@@ -36,15 +36,15 @@ struct DateWord {
     using Phase = Field32<offset, 0x000000C0u>;             // DayPhase
     using MusicOn = Field32<offset, 0x00000100u>;
     using SoundOn = Field32<offset, 0x00000200u>;
-    using OptionFlag10 = Field32<offset, 0x00000400u>;      // clear: no season greetings
-    using OptionFlag11 = Field32<offset, 0x00000800u>;
+    using SeasonGreetings = Field32<offset, 0x00000400u>;   // clear: no season greetings
+    using RaceProgramWindow = Field32<offset, 0x00000800u>; // the race day's programme window
     using RaceProgramMode = Field32<offset, 0x00003000u>;
     using RaceProgramFlags = Field32<offset, 0x0001C000u>;  // flag i at bit 14 + i
     using GameOver = Field32<offset, 0x00020000u>;
     using ResumedThisWeek = Field32<offset, 0x00040000u>;
     using RaceDayView = Field32<offset, 0x00380000u>;
     using RaceScheduleMode = Field32<offset, 0x00C00000u>;
-    using OptionFlag24 = Field32<offset, 0x01000000u>;      // month-end result lists
+    using RaceReports = Field32<offset, 0x01000000u>;       // month-end lists, after-race talks
 };
 
 // Layout of the record. Fields that repeat are given by their first element and stride.
@@ -123,10 +123,13 @@ int isMusicOn();
 void setMusicOn(std::uint32_t on);
 int isSoundOn();
 void setSoundOn(std::uint32_t on);
+// Bit 10: the secretary's season greetings.
 int optionFlag10();
 void setOptionFlag10(std::uint32_t on);
+// Bit 11: the race programme window at the start of a race day (and its explanations).
 int optionFlag11();
 void setOptionFlag11(std::uint32_t on);
+// Bit 24: reports on all of the player's races (the month-end list, the after-race talks).
 int optionFlag24();
 void setOptionFlag24(std::uint32_t on);
 
@@ -197,8 +200,6 @@ std::uint32_t eventFoal();
 int setEventFoal(std::uint32_t id);
 std::uint32_t horseOfTheWeek();
 void setHorseOfTheWeek(std::uint32_t id);
-// The same horse as the weekly topics remember it (0x0F00 none).
-void setRememberedHorse(std::uint32_t id);
 
 // --- Topic values ---------------------------------------------------------------------
 
@@ -242,16 +243,6 @@ void setReservedNameUsed(std::uint32_t i, std::uint32_t used);
 // Writes the free indexes of the group in ascending order, then 248 (out needs 63 entries);
 // returns their count.
 std::uint32_t listFreeReservedNames(std::uint32_t group, std::uint16_t* out);
-
-// The world's names for the same set.
-inline int isValidReadyMadeName(std::uint32_t i) { return isReservedNameIndex(i); }
-inline int isReadyMadeNameUsed(std::uint32_t i) { return isReservedNameUsed(i); }
-inline void setReadyMadeNameUsed(std::uint32_t i, std::uint32_t used) {
-    setReservedNameUsed(i, used);
-}
-inline std::uint32_t listFreeReadyMadeNames(std::uint32_t kind, std::uint16_t* out) {
-    return listFreeReservedNames(kind, out);
-}
 
 // --- Prize-money record holder --------------------------------------------------------
 

@@ -15,6 +15,13 @@
 namespace qv {
 namespace {
 
+// Widths the game names no instance of yet, sorted through the template itself.
+constexpr auto sortK32P16P32 = &MergeSorter<std::uint32_t, std::uint16_t, std::uint32_t>::sort;
+constexpr auto sortK32P32P8 = &MergeSorter<std::uint32_t, std::uint32_t, std::uint8_t>::sort;
+constexpr auto sortK16P32P8 = &MergeSorter<std::uint16_t, std::uint32_t, std::uint8_t>::sort;
+constexpr auto sortK16P8P8 = &MergeSorter<std::uint16_t, std::uint8_t, std::uint8_t>::sort;
+constexpr auto sortK8P16P16 = &MergeSorter<std::uint8_t, std::uint16_t, std::uint16_t>::sort;
+
 // A back end whose queue is always empty and which counts how often it was asked.
 class CountingBackend : public plat::Backend {
 public:
@@ -119,7 +126,7 @@ TEST(MergeSorterTest, EqualKeysKeepTheirOrderInBothDirections) {
         SCOPED_TRACE(flag);
         std::array<std::uint16_t, 5> keys = {4, 7, 4, 1, 7};
         std::array<std::uint8_t, 5> names = {'A', 'B', 'C', 'D', 'E'};
-        mergeSortK16P8P8(flag, 5, compareUnsigned, keys.data(), names.data(), nullptr);
+        sortK16P8P8(flag, 5, compareUnsigned, keys.data(), names.data(), nullptr);
         std::string order(names.begin(), names.end());
         EXPECT_EQ(order, flag == 0 ? "BEACD" : "DACBE");
     }
@@ -129,20 +136,13 @@ TEST(MergeSorterTest, OnlyTheGivenParallelArraysMove) {
     std::array<std::uint32_t, 4> keys = {30, 10, 40, 20};
     std::array<std::uint16_t, 4> first = {0xAAAA, 0xBBBB, 0xCCCC, 0xDDDD};
     std::array<std::uint32_t, 4> second = {300, 100, 400, 200};
-    // mergeSortK32P16P32 with parallel array 1 absent; `first` stands beside it to show
+    // sortK32P16P32 with parallel array 1 absent; `first` stands beside it to show
     // that no stray writes reach it.
-    EXPECT_EQ(mergeSortK32P16P32(1, 4, compareUnsigned, keys.data(), nullptr, second.data()),
+    EXPECT_EQ(sortK32P16P32(1, 4, compareUnsigned, keys.data(), nullptr, second.data()),
               1);
     EXPECT_EQ(keys, (std::array<std::uint32_t, 4>{10, 20, 30, 40}));
     EXPECT_EQ(second, (std::array<std::uint32_t, 4>{100, 200, 300, 400}));
     EXPECT_EQ(first, (std::array<std::uint16_t, 4>{0xAAAA, 0xBBBB, 0xCCCC, 0xDDDD}));
-}
-
-TEST(MergeSorterTest, LetteredInstancesAreTheSameSort) {
-    EXPECT_EQ(mergeSortK32P16P32b, mergeSortK32P16P32);
-    EXPECT_EQ(mergeSortK32P16P32c, mergeSortK32P16P32);
-    EXPECT_EQ(mergeSortK16P32P32c, mergeSortK16P32P32);
-    EXPECT_EQ(mergeSortK16P16P32b, mergeSortK16P16P32);
 }
 
 TEST(MergeSorterTest, AllWidthsCarryTheirParallelArrays) {
@@ -150,7 +150,7 @@ TEST(MergeSorterTest, AllWidthsCarryTheirParallelArrays) {
     std::array<std::uint8_t, 6> k8 = {200, 3, 255, 3, 0, 17};
     std::array<std::uint16_t, 6> a16 = {0, 1, 2, 3, 4, 5};
     std::array<std::uint16_t, 6> b16 = {10, 11, 12, 13, 14, 15};
-    mergeSortK8P16P16(0, 6, compareUnsigned, k8.data(), a16.data(), b16.data());
+    sortK8P16P16(0, 6, compareUnsigned, k8.data(), a16.data(), b16.data());
     EXPECT_EQ(k8, (std::array<std::uint8_t, 6>{255, 200, 17, 3, 3, 0}));
     EXPECT_EQ(a16, (std::array<std::uint16_t, 6>{2, 0, 5, 1, 3, 4}));
     EXPECT_EQ(b16, (std::array<std::uint16_t, 6>{12, 10, 15, 11, 13, 14}));
@@ -158,7 +158,7 @@ TEST(MergeSorterTest, AllWidthsCarryTheirParallelArrays) {
     std::array<std::uint16_t, 3> k16 = {0xFFFF, 0x0001, 0x8000};
     std::array<std::uint32_t, 3> p32 = {1, 2, 3};
     std::array<std::uint8_t, 3> p8 = {'x', 'y', 'z'};
-    mergeSortK16P32P8(1, 3, compareUnsigned, k16.data(), p32.data(), p8.data());
+    sortK16P32P8(1, 3, compareUnsigned, k16.data(), p32.data(), p8.data());
     EXPECT_EQ(k16, (std::array<std::uint16_t, 3>{0x0001, 0x8000, 0xFFFF}));
     EXPECT_EQ(p32, (std::array<std::uint32_t, 3>{2, 3, 1}));
     EXPECT_EQ(p8, (std::array<std::uint8_t, 3>{'y', 'z', 'x'}));
@@ -180,7 +180,7 @@ TEST(MergeSorterTest, MatchesAStableSortOnRandomInput) {
             std::stable_sort(expected.begin(), expected.end(), [&](auto& l, auto& r) {
                 return flag != 0 ? l.first < r.first : l.first > r.first;
             });
-            mergeSortK32P32P8(flag, n, compareUnsigned, keys.data(), ids.data(), nullptr);
+            sortK32P32P8(flag, n, compareUnsigned, keys.data(), ids.data(), nullptr);
             for (std::uint32_t i = 0; i < n; ++i) {
                 ASSERT_EQ(keys[i], expected[i].first) << "n " << n << " at " << i;
                 ASSERT_EQ(ids[i], expected[i].second) << "n " << n << " at " << i;

@@ -121,9 +121,7 @@ TEST(RegionTest, RegionToCountryAndGroup) {
     const std::uint32_t group[23] = {0, 0, 1, 2, 2, 2, 3, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     for (std::uint32_t region = 0; region < 23; ++region) {
         EXPECT_EQ(countryOfRegion(region), country[region]) << region;
-        EXPECT_EQ(regionCountry(region), country[region]) << region;
         EXPECT_EQ(regionGroupOf(region), group[region]) << region;
-        EXPECT_EQ(regionGroup(region), group[region]) << region;
     }
     EXPECT_EQ(countryOfRegion(0xFFFFFFFFu), 0u);
     EXPECT_EQ(regionGroupOf(0xFFFFFFFFu), 0u);
@@ -134,7 +132,6 @@ TEST(RegionTest, RecordTimeRows) {
     const std::uint32_t row[12] = {0, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 0};
     for (std::uint32_t country = 0; country < 12; ++country) {
         EXPECT_EQ(recordTimeRow(country), row[country]) << country;
-        EXPECT_EQ(recordRowOfCountry(country), row[country]) << country;
     }
 }
 
@@ -157,9 +154,8 @@ TEST(SmallHelpersTest, RaceDayAndArea) {
 TEST(SmallHelpersTest, PortraitSeasonFlagIsTheFarmScene) {
     EXPECT_EQ(setShiftedSeasonPortraits(1), 1u);
     EXPECT_EQ(isShiftedSeasonPortraits(), 1u);
-    EXPECT_EQ(isFarmSceneActive(), 1u);
     setShiftedSeasonPortraits(0);
-    EXPECT_EQ(isFarmSceneActive(), 0u);
+    EXPECT_EQ(isShiftedSeasonPortraits(), 0u);
 }
 
 TEST(SmallHelpersTest, VersusModeFlag) {

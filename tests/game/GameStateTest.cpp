@@ -242,9 +242,9 @@ TEST_F(GameStateTest, IdChecksIncludeTheNoneValue) {
 TEST_F(GameStateTest, HorseOfTheWeekTakesHorsesOrNone) {
     setHorseOfTheWeek(3839);
     EXPECT_EQ(shortAt(246), 3839);
-    setRememberedHorse(0x0F00);
+    setHorseOfTheWeek(0x0F00);
     EXPECT_EQ(horseOfTheWeek(), 0x0F00u);
-    setRememberedHorse(0x0F01);
+    setHorseOfTheWeek(0x0F01);
     setHorseOfTheWeek(0xFFFF);
     EXPECT_EQ(horseOfTheWeek(), 0x0F00u);  // refused: unchanged
     setHorseOfTheWeek(0);
@@ -384,14 +384,14 @@ TEST_F(GameStateTest, ReservedNameBitsRunFromTheHighBit) {
     EXPECT_EQ(byteAt(716), 0x80);
     EXPECT_EQ(byteAt(746), 0x01);
     EXPECT_EQ(changedBytes(), (std::vector<std::size_t>{716, 746}));
-    EXPECT_EQ(isReadyMadeNameUsed(247), 1);
-    setReadyMadeNameUsed(247, 0);
+    EXPECT_EQ(isReservedNameUsed(247), 1);
+    setReservedNameUsed(247, 0);
     EXPECT_EQ(isReservedNameUsed(247), 0);
 }
 
 TEST_F(GameStateTest, ReservedNameIndexesFrom248AreUsedAndIgnored) {
-    EXPECT_EQ(isValidReadyMadeName(247), 1);
-    EXPECT_EQ(isValidReadyMadeName(248), 0);
+    EXPECT_EQ(isReservedNameIndex(247), 1);
+    EXPECT_EQ(isReservedNameIndex(248), 0);
     EXPECT_EQ(isReservedNameUsed(248), 1);
     EXPECT_EQ(isReservedNameUsed(0xFFFFFFFFu), 1);
     setReservedNameUsed(248, 1);  // would be byte 747, the record holder's name
@@ -409,7 +409,7 @@ TEST_F(GameStateTest, ListFreeReservedNamesOfAGroup) {
     setReservedNameUsed(200, 1);
     setReservedNameUsed(247, 1);
     setReservedNameUsed(185, 0);
-    EXPECT_EQ(listFreeReadyMadeNames(3, out), 59u);
+    EXPECT_EQ(listFreeReservedNames(3, out), 59u);
     EXPECT_EQ(out[0], 187);
     EXPECT_EQ(out[12], 199);
     EXPECT_EQ(out[13], 201);

@@ -30,7 +30,7 @@ TEST_F(FoalSlots, RegisteringTwiceKeepsTheSlotAndTheNameGivenFirst) {
     EXPECT_EQ(registerOwnFoal(5), slot);
     EXPECT_STREQ(ownFoalName(slot), "ハヤテ"_sj);
     EXPECT_EQ(findOwnFoal(5), slot);
-    EXPECT_EQ(ownFoalSlotOf(5), slot);
+    EXPECT_EQ(findOwnFoal(5), slot);
 }
 
 TEST_F(FoalSlots, ReleasingFreesTheSlotAndANewRegistrationNamesItAfresh) {

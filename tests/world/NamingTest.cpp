@@ -320,7 +320,7 @@ protected:
                            {"ブライトスター", reserved.word()}},
                           ready);
         for (std::uint32_t i = 3; i < 248; ++i) {
-            if (i != 124) setReadyMadeNameUsed(i, 1);
+            if (i != 124) setReservedNameUsed(i, 1);
         }
         clearUsedNameIndex();
         addUsedName("スターウインド"_sj);
@@ -355,7 +355,7 @@ TEST_F(ReadyMade, TooLongAndTakenNamesAreFlaggedAndNeverOfferedAgain) {
     // The too long and the taken name are flagged as they are drawn, and then none is left.
     EXPECT_FALSE(pickReadyMadeName(5, &pair));
     EXPECT_EQ(pair.first, kNoNamePart);
-    for (std::uint32_t i = 0; i < 3; ++i) EXPECT_EQ(isReadyMadeNameUsed(i), 1) << i;
+    for (std::uint32_t i = 0; i < 3; ++i) EXPECT_EQ(isReservedNameUsed(i), 1) << i;
     // The foreign kind allows twelve characters.
     makeHorse(2405, 0, 2, 80, 40);
     ASSERT_TRUE(pickReadyMadeName(2405, &pair));
@@ -366,14 +366,14 @@ TEST_F(ReadyMade, TooLongAndTakenNamesAreFlaggedAndNeverOfferedAgain) {
 }
 
 TEST_F(ReadyMade, NamesInUseAreMarked) {
-    setReadyMadeNameUsed(124, 0);
+    setReservedNameUsed(124, 0);
     clearUsedNameIndex();
     addUsedName("アイウエオカキクケコ"_sj);
     sortUsedNameIndex();
     markUsedReadyMadeNames();
-    EXPECT_EQ(isReadyMadeNameUsed(0), 1);
-    EXPECT_EQ(isReadyMadeNameUsed(124), 1);
-    EXPECT_EQ(isReadyMadeNameUsed(2), 0);
+    EXPECT_EQ(isReservedNameUsed(0), 1);
+    EXPECT_EQ(isReservedNameUsed(124), 1);
+    EXPECT_EQ(isReservedNameUsed(2), 0);
 }
 
 // --- The kit's dictionary -------------------------------------------------------------------

@@ -78,7 +78,7 @@ void WorldHistory::installFrame() {
     setCurrentDate(0, 0, 0);
     setRandomSeed(in_.settings.seed);
     // The ready-made names are kept for the horses of the player's years.
-    for (std::uint32_t i = 0; i < kReadyMadeNames; ++i) setReadyMadeNameUsed(i, 1);
+    for (std::uint32_t i = 0; i < kReadyMadeNames; ++i) setReservedNameUsed(i, 1);
 
     for (std::uint32_t b = 0; b <= kBaseHorseCount; ++b) initBaseHorse(b);
     for (std::uint32_t h = 0; h < kHorseIdCount; ++h) initHorseRecord(h);

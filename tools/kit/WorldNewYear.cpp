@@ -56,7 +56,7 @@ AgeGroups retiredGroup(std::uint32_t group, std::uint32_t sex) {
     AgeGroups out;
     for (std::uint32_t h = 0; h < kMainHorseCount + kAbroadHorseCount; ++h) {
         if (isHorseRetired(h) == 0 || isHorseAtStud(h) != 0 || horseSex(h) != sex) continue;
-        const std::uint32_t g = isMainHorseId(h) ? 0 : regionGroup(horseRegion(h));
+        const std::uint32_t g = isMainHorseId(h) ? 0 : regionGroupOf(horseRegion(h));
         if (g != group) continue;
         const std::uint32_t age = horseAge(h);
         if (age >= 4 && age <= 7) out[age - 4].push_back(h);
@@ -279,7 +279,7 @@ void WorldHistory::retireComputerHorses() {
         if (isMainHorseId(h)) {
             keys[h] = horseGrowthType(h) * 65536 + horseClassEarningsStored(h);
         } else {
-            g = regionGroup(horseRegion(h));
+            g = regionGroupOf(horseRegion(h));
             if (g != 1 && g != 2) continue;
             keys[h] = horseGrowthType(h) * 65536 + horsePrizeMoneyStored(h);
         }
