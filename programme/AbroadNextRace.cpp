@@ -5,8 +5,8 @@
 #include <span>
 
 #include "engine/Random.h"
-#include "game/GameHelpers.h"
-#include "game/GameState.h"
+#include "game/world/GameHelpers.h"
+#include "game/world/GameState.h"
 #include "programme/NextRacePlanning.h"
 #include "programme/RaceData.h"
 #include "programme/RaceOpenTable.h"

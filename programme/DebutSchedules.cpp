@@ -6,7 +6,7 @@
 #include "engine/Application.h"
 #include "engine/MergeSorter.h"
 #include "engine/Random.h"
-#include "game/GameState.h"
+#include "game/world/GameState.h"
 #include "programme/RaceData.h"
 #include "programme/RaceEligibility.h"
 #include "programme/RaceFinder.h"

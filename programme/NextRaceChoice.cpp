@@ -4,7 +4,7 @@
 #include "programme/NextRaceChoice.h"
 
 #include "engine/Random.h"
-#include "game/GameState.h"
+#include "game/world/GameState.h"
 #include "programme/NextRacePlanning.h"
 #include "programme/RaceData.h"
 #include "programme/WeeklyRaceSlots.h"

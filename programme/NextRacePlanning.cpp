@@ -1,7 +1,7 @@
 #include "programme/NextRacePlanning.h"
 
 #include "engine/Random.h"
-#include "game/GameState.h"
+#include "game/world/GameState.h"
 #include "programme/RaceData.h"
 #include "programme/RaceRightHolders.h"
 #include "programme/WeeklyRaceSlots.h"

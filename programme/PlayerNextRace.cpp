@@ -2,7 +2,7 @@
 // distances by a window that widens as the horse matures, and the trainer's race policy and
 // stable region shaping the choice. Newcomers and open-class horses use the computer planners.
 #include "engine/Random.h"
-#include "game/GameState.h"
+#include "game/world/GameState.h"
 #include "programme/NextRacePlanning.h"
 #include "programme/RaceData.h"
 #include "programme/RaceOpenTable.h"

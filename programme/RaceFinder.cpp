@@ -1,7 +1,7 @@
 #include "programme/RaceFinder.h"
 
 #include "engine/Random.h"
-#include "game/GameState.h"
+#include "game/world/GameState.h"
 #include "programme/RaceData.h"
 #include "programme/RaceEligibility.h"
 #include "programme/RaceOpenTable.h"
