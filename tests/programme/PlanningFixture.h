@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "programme/RaceTracks.h"
-#include "programme/WeeklyAllocation.h"
 #include "tests/game/SeasonFixture.h"
 #include "world/ExtraJockeys.h"
 #include "world/Jockeys.h"
