@@ -18,7 +18,7 @@ namespace qv {
 
 namespace {
 
-constexpr std::uint32_t kRest = kRestOfCalendar;
+using namespace plan_steps;
 constexpr std::uint32_t kUsaRegion = 2;
 constexpr std::uint32_t kAgeCondition4 = 1;
 constexpr std::uint32_t kAgeCondition4AndUp = 2;
@@ -26,22 +26,13 @@ constexpr std::uint32_t kFilliesOnly = 2;
 
 AbroadSearchRules rules;
 
-// Window D: race distances for an ideal distance below each bound.
+// Window D.
 bool fitsDistanceAbroad(std::uint32_t ideal, std::uint32_t distance) {
-    struct Band {
-        std::uint32_t below;
-        std::uint32_t shortest;
-        std::uint32_t longest;
-    };
-    static constexpr Band kBands[] = {{1600, 1000, 1800}, {2000, 1200, 2400}, {2600, 1600, 4000}, {0xFFFFFFFFu, 2000, 4000}};
-    for (const Band& band : kBands) {
-        if (ideal < band.below) return distance >= band.shortest && distance <= band.longest;
-    }
-    return false;
+    static constexpr DistanceBand kWindowD[] = {{1600, 1000, 1800}, {2000, 1200, 2400}, {2600, 1600, 4000},
+                                                {0xFFFFFFFFu, 2000, 4000}};
+    return fitsDistanceBands(kWindowD, ideal, distance);
 }
 
-std::uint32_t raceOf(RaceKey key) { return raceOfKey(key); }
-std::uint32_t planned(RaceKey key) { return plannedEntrantCount(key); }
 bool isInJanuary(RaceKey key) { return raceKeyMonth(key) == 0; }
 
 bool passesFillies(RaceKey key, std::uint32_t horse, bool filliesOnly) {
@@ -78,8 +69,6 @@ bool passesRules(RaceKey key, std::uint32_t horse) {
            fitsDistanceAbroad(horseIdealDistance(horse), raceDistance(raceOf(key))) && passesCountry(key) &&
            passesGrade(key);
 }
-
-std::uint32_t accept(bool ok) { return ok ? 1 : 0; }
 
 // Fewer than a planned entrants, or fewer than b in January.
 template <std::uint32_t A, std::uint32_t B>

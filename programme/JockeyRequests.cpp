@@ -72,10 +72,6 @@ OfferContext offer;
 
 std::array<std::uint32_t, kBookedJockeys> scores{};
 
-bool isInJapan(std::uint32_t jockey) {
-    return isExtraJockeyId(jockey) ? isExtraJockeyPresent(extraJockeyIndex(jockey)) != 0 : true;
-}
-
 // A foreign jockey present in Japan rides as a 関西 jockey with an even id, 関東 with an odd one.
 std::uint32_t venueRegion(std::uint32_t jockey) {
     if (isForeignJockeyId(jockey)) return jockey % 2 == 0 ? 1 : 0;
@@ -138,7 +134,7 @@ std::uint32_t drawLeastRiddenJockey(std::uint32_t horse, RaceKey key) {
 
 // An extra jockey of the visitor's region from abroad; none when there is no such jockey.
 std::uint32_t drawVisitorJockey(std::uint32_t region) {
-    const auto fits = [&](std::uint32_t jockey) { return jockeyRegion(jockey) == region && !isInJapan(jockey); };
+    const auto fits = [&](std::uint32_t jockey) { return jockeyRegion(jockey) == region && !isJockeyInJapan(jockey); };
     bool any = false;
     for (std::uint32_t index = 0; index < kExtraJockeyCount && !any; ++index) any = fits(extraJockeyId(index));
     if (!any) return kNoJockey;
@@ -253,6 +249,11 @@ std::uint32_t raceByteIndex(std::uint32_t slot) {
 }
 
 bool isFreeDayByte(std::uint8_t value) { return value >= 6; }
+
+bool isFreeForRace(const JockeyBookingRecord& record, std::uint32_t slot) {
+    const std::uint8_t day = record.bytes[dayByteIndex(slot)];
+    return (isFreeDayByte(day) || day == weeklySlotArea(slot)) && record.bytes[raceByteIndex(slot)] == kFreeBooking;
+}
 
 void FreeList::add(std::uint32_t horse) {
     if (count >= kMaxRunners) return;
@@ -388,9 +389,25 @@ std::uint32_t requestVisitorJockey(std::uint32_t horse, const AvailableJockeys& 
     const std::uint32_t booked = horseJockey(horse);
     if (isValidJockeyId(booked)) {
         if (!isOverseasRaceKey(key)) return booked;
-        if (jockeyRegion(booked) == region && !isInJapan(booked)) return booked;
+        if (jockeyRegion(booked) == region && !isJockeyInJapan(booked)) return booked;
     }
     return drawVisitorJockey(region);
+}
+
+bool isJockeyInJapan(std::uint32_t jockey) {
+    return isExtraJockeyId(jockey) ? isExtraJockeyPresent(extraJockeyIndex(jockey)) != 0 : true;
+}
+
+std::uint32_t trainersJockeyScore(std::uint32_t trainer, std::uint32_t jockey) {
+    std::uint32_t score = 0;
+    if (isValidTrainerId(trainer)) {
+        if (jockey == trainerRegularJockey(trainer, 0) || jockey == trainerRegularJockey(trainer, 1)) {
+            score = 80;
+        } else if (jockey == trainerStableJockey(trainer)) {
+            score = 40;
+        }
+    }
+    return score + jockeyStyleSkillAverage(jockey) / 2;
 }
 
 void setJockeyOfferContext(std::uint32_t horse, std::uint32_t area) {

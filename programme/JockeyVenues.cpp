@@ -64,10 +64,6 @@ std::uint32_t venueRegion(std::uint32_t jockey) {
     return jockeyRegion(jockey);
 }
 
-bool isInJapan(std::uint32_t jockey) {
-    return isExtraJockeyId(jockey) ? isExtraJockeyPresent(extraJockeyIndex(jockey)) != 0 : true;
-}
-
 // The jockeys the day quotas count: the main table and the foreign jockeys present in Japan.
 bool isQuotaJockey(std::uint32_t jockey) { return isMainJockeyId(jockey) || isForeignJockeyInJapan(jockey); }
 
@@ -320,7 +316,7 @@ void bookOverseasVisitorJockeys(BookingTable& table, const WeeklyRunners& runner
             ++needed[area - 3];
         }
     }
-    const auto away = [&](std::uint32_t jockey) { return isJockeyRetired(jockey) == 0 && !isInJapan(jockey); };
+    const auto away = [&](std::uint32_t jockey) { return isJockeyRetired(jockey) == 0 && !isJockeyInJapan(jockey); };
     while (assigned[1] < needed[1]) {
         const auto american = [&](std::uint32_t j) { return away(j) && jockeyRegion(j) == 2 && table[j].bytes[0] != 4; };
         if (!drawForeignJockey(table, 4, american)) break;
@@ -471,25 +467,14 @@ void assignFreeJockeys(BookingTable& table, WeeklyRunners& runners, const FreeLi
         const std::uint32_t raceByte = raceByteIndex(slot);
         std::uint32_t n = 0;
         for (std::uint32_t i = 0; i < poolCount; ++i) {
-            const JockeyBookingRecord& record = table[pool->ids[i]];
-            const std::uint8_t day = record.bytes[dayByte];
-            if ((isFreeDayByte(day) || day == area) && record.bytes[raceByte] == kFreeBooking) candidates[n++] = pool->ids[i];
+            if (isFreeForRace(table[pool->ids[i]], slot)) candidates[n++] = pool->ids[i];
         }
         if (n == 0) continue;
         std::uint32_t jockey = kNoJockey;
         if (!weak || dayless) {
-            const bool trained = !isPublicHorseId(horse);
-            const std::uint32_t trainer = horseTrainer(horse);
-            for (std::uint32_t i = 0; i < n; ++i) {
-                const std::uint32_t j = candidates[i];
-                std::uint32_t score = 0;
-                if (trained && (j == trainerRegularJockey(trainer, 0) || j == trainerRegularJockey(trainer, 1))) {
-                    score = 80;
-                } else if (trained && j == trainerStableJockey(trainer)) {
-                    score = 40;
-                }
-                keys[i] = score + jockeyStyleSkillAverage(j) / 2;
-            }
+            // A local-track horse has no trainer of the table.
+            const std::uint32_t trainer = isPublicHorseId(horse) ? kNoTrainer : horseTrainer(horse);
+            for (std::uint32_t i = 0; i < n; ++i) keys[i] = trainersJockeyScore(trainer, candidates[i]);
             MergeSorter<std::uint32_t, std::uint16_t, std::uint8_t>::sort(0, n, compareUnsigned, keys.data(),
                                                                           candidates.data(), nullptr);
             jockey = candidates[0];

@@ -14,12 +14,7 @@ namespace qv {
 
 namespace {
 
-constexpr std::uint32_t kRest = kRestOfCalendar;
-constexpr RaceFinderFlags kBest = 0;
-constexpr RaceFinderFlags kFirst = kFindFirst;
-constexpr RaceFinderFlags kNo5 = kFindFeatureOnly;
-constexpr RaceFinderFlags kNos3To5 = kFindNumbers3To5;
-constexpr RaceFinderFlags kOwnClass = kFindOwnClass;
+using namespace plan_steps;
 
 // Races the rules name by id.
 constexpr std::uint32_t kRightKind2Race = 858;
@@ -39,8 +34,6 @@ constexpr std::uint32_t kHandicap = 3;
 
 // --- Race facts ---------------------------------------------------------------------------
 
-std::uint32_t raceOf(RaceKey key) { return raceOfKey(key); }
-std::uint32_t planned(RaceKey key) { return plannedEntrantCount(key); }
 bool gradeAtLeast(RaceKey key, std::uint32_t grade) { return raceGradeAtLeast(raceOf(key), grade); }
 bool isAgeFour(RaceKey key) { return raceAgeCondition(raceOf(key)) == kAgeCondition4; }
 std::uint32_t distanceOf(RaceKey key) { return raceDistance(raceOf(key)); }
@@ -52,7 +45,6 @@ bool isDirtG3(RaceKey key) { return isDirtRace(raceOf(key)) && isG3Race(raceOf(k
 std::uint32_t priorityPlaces(RaceKey key) { return racePriorityRight(raceOf(key)); }
 std::uint32_t dirtPriority(RaceKey key) { return isDirtRace(raceOf(key)) ? kPriorityBit : 0; }
 
-std::uint32_t accept(bool ok) { return ok ? 1 : 0; }
 std::uint32_t entrantsIf(bool ok, RaceKey key) { return ok ? entrantScore(key) : 0; }
 std::uint32_t randomIf(bool ok) { return ok ? randomScore() : 0; }
 std::uint32_t policyIf(bool ok, RaceKey key, std::uint32_t horse) { return ok ? policyScore(key, horse) : 0; }
@@ -176,18 +168,26 @@ constexpr PlanStep kYoungClass500Steps[] = {{1, 2, underEntrantLimit, kBest, lim
                                             {3, 3, underEntrantLimit, kBest, limit5To7},
                                             {6, kRest, underEntrantLimit, kFirst, limit5To7}};
 
-void planThreeYearOldRace(std::uint32_t horse, std::uint32_t b) {
-    if (currentMonth() < 6) return;
+// Classes 0-2 are planned alike at 3 and at 4; false for another class.
+bool planNewcomerOrMaidenRace(std::uint32_t horse, std::uint32_t b) {
     switch (horseClass(horse)) {
         case 0:
             planDebutRace(horse, b);
-            break;
+            return true;
         case 1:
             planRacedNewcomerRace(horse, b);
-            break;
+            return true;
         case 2:
             planMaidenRace(horse, b);
-            break;
+            return true;
+        default:
+            return false;
+    }
+}
+
+void planThreeYearOldRace(std::uint32_t horse, std::uint32_t b) {
+    if (currentMonth() < 6 || planNewcomerOrMaidenRace(horse, b)) return;
+    switch (horseClass(horse)) {
         case 3:
             storeNextRace(horse, runPlanSteps(horse, b, kYoungClass500Steps));
             break;
@@ -224,16 +224,8 @@ constexpr PlanStep kFourYearOld900Steps[] = {{1, 2, underEntrantLimit, kBest, li
                                              {7, kRest, class900Later, kFirst}};
 
 void planFourYearOldClassRace(std::uint32_t horse, std::uint32_t b) {
+    if (planNewcomerOrMaidenRace(horse, b)) return;
     switch (horseClass(horse)) {
-        case 0:
-            planDebutRace(horse, b);
-            break;
-        case 1:
-            planRacedNewcomerRace(horse, b);
-            break;
-        case 2:
-            planMaidenRace(horse, b);
-            break;
         case 3:
             if (!takeRightTarget(horse, b, findClassicRightsRace)) {
                 storeNextRace(horse, runPlanSteps(horse, b, kFourYearOld500Steps));

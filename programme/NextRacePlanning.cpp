@@ -82,18 +82,17 @@ SurfaceKind surfaceKindOf(std::uint32_t horse) {
     return kAnySurface;
 }
 
-bool fitsDistanceHome(std::uint32_t ideal, std::uint32_t distance) {
-    struct Band {
-        std::uint32_t below;  // ideal distances below this use the band
-        std::uint32_t shortest;
-        std::uint32_t longest;
-    };
-    static constexpr Band kBands[] = {{1300, 1000, 1600}, {1600, 1000, 1700}, {1800, 1200, 2000},
-                                      {2000, 1400, 2200}, {2600, 1800, 3600}, {0xFFFFFFFFu, 2200, 3600}};
-    for (const Band& band : kBands) {
+bool fitsDistanceBands(std::span<const DistanceBand> bands, std::uint32_t ideal, std::uint32_t distance) {
+    for (const DistanceBand& band : bands) {
         if (ideal < band.below) return distance >= band.shortest && distance <= band.longest;
     }
     return false;
+}
+
+bool fitsDistanceHome(std::uint32_t ideal, std::uint32_t distance) {
+    static constexpr DistanceBand kWindowA[] = {{1300, 1000, 1600}, {1600, 1000, 1700}, {1800, 1200, 2000},
+                                                {2000, 1400, 2200}, {2600, 1800, 3600}, {0xFFFFFFFFu, 2200, 3600}};
+    return fitsDistanceBands(kWindowA, ideal, distance);
 }
 
 PlanningContext& planningContext() { return context; }

@@ -13,6 +13,7 @@
 
 #include "programme/RaceFinder.h"
 #include "programme/RaceKey.h"
+#include "programme/WeeklyRaceSlots.h"
 
 namespace qv {
 
@@ -41,6 +42,14 @@ enum SurfaceKind : std::uint32_t { kTurfOnly = 0, kDirtOnly = 1, kAnySurface = 2
 SurfaceKind surfaceKindOf(std::uint32_t horse);
 std::uint32_t trainerPolicyOf(std::uint32_t horse);
 
+// A distance window: for an ideal distance below `below` (the first band that holds it), the
+// race distances shortest..longest are accepted.
+struct DistanceBand {
+    std::uint32_t below;
+    std::uint32_t shortest;
+    std::uint32_t longest;
+};
+bool fitsDistanceBands(std::span<const DistanceBand> bands, std::uint32_t ideal, std::uint32_t distance);
 // Window A of the computer planners: race distance d for ideal distance D.
 bool fitsDistanceHome(std::uint32_t ideal, std::uint32_t distance);
 
@@ -71,6 +80,19 @@ struct PlanStep {
     void (*prepare)() = nullptr;
     bool (*applies)(std::uint32_t horse) = nullptr;
 };
+
+// The words the planners' step tables are written in.
+namespace plan_steps {
+inline constexpr std::uint32_t kRest = kRestOfCalendar;
+inline constexpr RaceFinderFlags kBest = 0;
+inline constexpr RaceFinderFlags kFirst = kFindFirst;
+inline constexpr RaceFinderFlags kNo5 = kFindFeatureOnly;
+inline constexpr RaceFinderFlags kNos3To5 = kFindNumbers3To5;
+inline constexpr RaceFinderFlags kOwnClass = kFindOwnClass;
+inline std::uint32_t raceOf(RaceKey key) { return raceOfKey(key); }
+inline std::uint32_t planned(RaceKey key) { return plannedEntrantCount(key); }
+inline std::uint32_t accept(bool ok) { return ok ? 1 : 0; }
+}  // namespace plan_steps
 
 // Runs the steps in order until one finds a home race: its key, or none.
 RaceKey runPlanSteps(std::uint32_t horse, std::uint32_t b, std::span<const PlanStep> steps);

@@ -14,31 +14,14 @@ namespace qv {
 
 namespace {
 
-constexpr std::uint32_t kRest = kRestOfCalendar;
-constexpr RaceFinderFlags kBest = 0;
-constexpr RaceFinderFlags kFirst = kFindFirst;
-constexpr RaceFinderFlags kNo5 = kFindFeatureOnly;
-constexpr RaceFinderFlags kNos3To5 = kFindNumbers3To5;
-constexpr RaceFinderFlags kOwnClass = kFindOwnClass;
+using namespace plan_steps;
 
 // Until the end of June of the age-4 year.
 constexpr std::uint32_t kYoungForDistanceUntil = 216;
 
-// Windows B (young) and C (mature): race distances for an ideal distance below each bound.
-struct DistanceBand {
-    std::uint32_t below;
-    std::uint32_t shortest;
-    std::uint32_t longest;
-};
+// Windows B (young) and C (mature).
 constexpr DistanceBand kYoungWindow[] = {{1600, 1000, 1600}, {2000, 1000, 2000}, {2600, 1600, 3600}, {0xFFFFFFFFu, 1600, 3600}};
 constexpr DistanceBand kMatureWindow[] = {{1600, 1000, 1600}, {2000, 1200, 2200}, {2600, 1600, 3600}, {0xFFFFFFFFu, 2000, 3600}};
-
-bool fitsBand(std::span<const DistanceBand> bands, std::uint32_t ideal, std::uint32_t distance) {
-    for (const DistanceBand& band : bands) {
-        if (ideal < band.below) return distance >= band.shortest && distance <= band.longest;
-    }
-    return false;
-}
 
 // The home tracks of a stable region, by track id.
 constexpr std::uint32_t kEastTracks[] = {2, 4, 5, 6, 7, 9};
@@ -68,11 +51,8 @@ void writeContext(std::uint32_t horse) {
     ctx().surface = surfaceKindOf(horse);
 }
 
-std::uint32_t raceOf(RaceKey key) { return raceOfKey(key); }
-std::uint32_t planned(RaceKey key) { return plannedEntrantCount(key); }
-
 bool fitsWindow(RaceKey key, std::uint32_t horse) {
-    return fitsBand(ctx().youngForDistance ? std::span<const DistanceBand>(kYoungWindow)
+    return fitsDistanceBands(ctx().youngForDistance ? std::span<const DistanceBand>(kYoungWindow)
                                            : std::span<const DistanceBand>(kMatureWindow),
                     horseIdealDistance(horse), raceDistance(raceOf(key)));
 }

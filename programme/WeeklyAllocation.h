@@ -73,6 +73,9 @@ struct BookingTable {
 std::uint32_t dayByteIndex(std::uint32_t slot);
 std::uint32_t raceByteIndex(std::uint32_t slot);
 bool isFreeDayByte(std::uint8_t value);
+// Whether the jockey can take a ride in the race of the slot: his day there or free, and no
+// ride in that race yet.
+bool isFreeForRace(const JockeyBookingRecord& record, std::uint32_t slot);
 
 // Why a runner of the player lost its jockey: 1 he rides at another venue that day, 2 he rides
 // another runner of the same race. One note per stable slot.
@@ -106,6 +109,12 @@ std::uint32_t requestMainHorseJockey(std::uint32_t horse, AvailableJockeys& avai
 // given: the jockeys already given to Oceania runners in this run (240 ends it); takes the answer.
 std::uint32_t requestOceaniaHorseJockey(std::uint32_t horse, std::array<std::uint16_t, 5>& given);
 std::uint32_t requestVisitorJockey(std::uint32_t horse, const AvailableJockeys& available);
+
+// An extra jockey by the present flag of his record; a main-table jockey is always in Japan.
+bool isJockeyInJapan(std::uint32_t jockey);
+// How much a trainer wants a free jockey: 80 for his regular jockeys, 40 for his stable jockey,
+// plus half the jockey's style skill (trainer 90, none, wants nobody in particular).
+std::uint32_t trainersJockeyScore(std::uint32_t trainer, std::uint32_t jockey);
 
 // The context the jockey scores read: the horse, the race area and its trainer's jockeys.
 void setJockeyOfferContext(std::uint32_t horse, std::uint32_t area);

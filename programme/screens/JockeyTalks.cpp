@@ -81,14 +81,9 @@ void lostJockeySpeaks(const BookingTable& table, const WeeklyRunners& runners, s
 // The jockeys free for the race: his day at that venue or free, and not in the race yet.
 std::uint32_t listFreeJockeys(const BookingTable& table, const AvailableJockeys& available, std::uint32_t slot,
                               std::uint16_t* out) {
-    const std::uint32_t area = weeklySlotArea(slot);
     std::uint32_t n = 0;
     for (std::uint32_t i = 0; i < available.count; ++i) {
-        const JockeyBookingRecord& record = table[available.ids[i]];
-        const std::uint8_t day = record.bytes[dayByteIndex(slot)];
-        if ((isFreeDayByte(day) || day == area) && record.bytes[raceByteIndex(slot)] == kFreeBooking) {
-            out[n++] = available.ids[i];
-        }
+        if (isFreeForRace(table[available.ids[i]], slot)) out[n++] = available.ids[i];
     }
     out[n] = static_cast<std::uint16_t>(kNoJockey);
     return n;
@@ -97,16 +92,7 @@ std::uint32_t listFreeJockeys(const BookingTable& table, const AvailableJockeys&
 // The trainer's proposal: his regular jockeys, then his stable jockey, then skill.
 std::uint32_t proposeJockey(std::uint32_t trainer, std::uint16_t* candidates, std::uint32_t count) {
     std::array<std::uint32_t, kBookedJockeys + 1> scores{};
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint32_t j = candidates[i];
-        std::uint32_t score = 0;
-        if (j == trainerRegularJockey(trainer, 0) || j == trainerRegularJockey(trainer, 1)) {
-            score = 80;
-        } else if (j == trainerStableJockey(trainer)) {
-            score = 40;
-        }
-        scores[i] = score + jockeyStyleSkillAverage(j) / 2;
-    }
+    for (std::uint32_t i = 0; i < count; ++i) scores[i] = trainersJockeyScore(trainer, candidates[i]);
     MergeSorter<std::uint32_t, std::uint16_t, std::uint8_t>::sort(0, count, compareUnsigned, scores.data(), candidates,
                                                                   nullptr);
     return candidates[0];

@@ -20,35 +20,17 @@ namespace {
 
 using namespace plat::literals;
 
-class JockeyTalksTest : public qvtest::ToolkitFixture, protected PlanningWorld {
+class JockeyTalksTest : public SeasonUiFixture<PlanningWorld> {
 protected:
-    struct Lists {
-        WeeklyRunners runners;
-        AvailableJockeys available;
-        PlayersRunners players;
-        BookingTable table;
-        LostJockeys lost;
-    };
-
     void SetUp() override {
-        ToolkitFixture::SetUp();
-        savedFolder_ = plat::programFolder();
-        plat::setProgramFolder(QV_PROGRAM_DIR);
-        gameMessageReader.closeMessageFile();
-        ASSERT_EQ(gameMessageReader.openMessageFile(0x8000), 1);
-        reset();
+        SeasonUiFixture::SetUp();
         resetPeople();
         scatterExtraJockeys();
-        lists_ = std::make_unique<Lists>();
+        lists_ = std::make_unique<AllocationLists>();
     }
     void TearDown() override {
-        gameMessageWindow().closeMessageWindow();
-        gameMessageReader.closeMessageFile();
-        plat::setProgramFolder(savedFolder_);
-        ToolkitFixture::TearDown();
         releasePeople();
-        release();
-        WindowMem.free();
+        SeasonUiFixture::TearDown();
     }
 
     // The player's horse 0 runs in this week's Saturday 関東 race 5 (slot 5) and lost its jockey
@@ -62,7 +44,7 @@ protected:
         const RaceKey race = openRace(100, 0, 2, 1, 0, 5);
         makePlayersHorse(0, 5, 0);
         setHorseNextRace(0, race, 1);
-        Lists& l = *lists_;
+        AllocationLists& l = *lists_;
         l.table.clear();
         l.runners.count = 1;
         l.runners.horses[0] = 0;
@@ -81,12 +63,11 @@ protected:
         l.table[1].bytes[1] = 3;  // jockey 1 rides in America that day
     }
     void talk() {
-        Lists& l = *lists_;
+        AllocationLists& l = *lists_;
         talkAboutLostJockeys(l.table, l.runners, l.available, l.players, l.lost);
     }
 
-    std::unique_ptr<Lists> lists_;
-    std::string savedFolder_;
+    std::unique_ptr<AllocationLists> lists_;
 };
 
 TEST_F(JockeyTalksTest, TheJockeySaysWhereHeRidesThatDay) {

@@ -9,11 +9,22 @@
 #include <cstring>
 
 #include "programme/RaceTracks.h"
+#include "programme/WeeklyAllocation.h"
 #include "tests/game/SeasonFixture.h"
 #include "world/ExtraJockeys.h"
 #include "world/Jockeys.h"
 
 namespace qv::test {
+
+// The working lists of one week's allocation, as a test builds or inspects them.
+struct AllocationLists {
+    WeeklyRunners runners;
+    AvailableJockeys available;
+    PlayersRunners players;
+    BookingTable table;
+    LostJockeys lost;
+    FreeList freeList;
+};
 
 struct PlanningWorld : SeasonWorld {
     static constexpr std::uint16_t kHomeVenueTrack = 2;

@@ -22,18 +22,9 @@ constexpr std::uint32_t kThisWeek = 9;  // March week 1
 
 class WeeklyAllocationTest : public PlanningTest {
 protected:
-    struct Lists {
-        WeeklyRunners runners;
-        AvailableJockeys available;
-        PlayersRunners players;
-        BookingTable table;
-        LostJockeys lost;
-        FreeList freeList;
-    };
-
     void SetUp() override {
         PlanningTest::SetUp();
-        lists_ = std::make_unique<Lists>();
+        lists_ = std::make_unique<AllocationLists>();
         lists_->table.clear();
         for (std::uint32_t t = 0; t < 8; ++t) makeTrainer(t, t % 2, 0, 3);
         setCurrentDate(kThisWeek / 4, kThisWeek % 4, 0);
@@ -93,7 +84,7 @@ protected:
     }
     std::uint32_t requested(std::uint32_t horse) const { return lists_->runners.jockeys[runnerIndex(horse)]; }
 
-    std::unique_ptr<Lists> lists_;
+    std::unique_ptr<AllocationLists> lists_;
 };
 
 // --- The runners -------------------------------------------------------------------------------------
