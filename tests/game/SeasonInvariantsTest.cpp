@@ -21,11 +21,11 @@
 #include <vector>
 
 #include "engine/Random.h"
-#include "game/GameState.h"
+#include "game/world/GameState.h"
 #include "game/NewGame.h"
 #include "game/SaveFile.h"
 #include "game/Season.h"
-#include "game/WeeklyUpdate.h"
+#include "game/Services.h"
 #include "programme/RaceKey.h"
 #include "programme/WeeklyRaceSlots.h"
 #include "programme/WeeklyStableStep.h"

@@ -2,7 +2,7 @@
 // instead, the trainer proposes another jockey, and the player takes him, or declines and
 // picks one himself. A runner without any free jockey, or whose pick was cancelled, stays
 // without one: nothing is booked for the none jockey.
-#include "programme/JockeyTalks.h"
+#include "programme/screens/JockeyTalks.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "engine/Format.h"
 #include "platform/SjisLiteral.h"
 #include "tests/programme/PlanningFixture.h"
-#include "ui/GameMessageReader.h"
+#include "ui/views/GameMessageReader.h"
 #include "ui/MessageWindow.h"
 
 namespace qv::test {
