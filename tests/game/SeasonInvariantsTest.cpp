@@ -21,11 +21,11 @@
 #include <vector>
 
 #include "engine/Random.h"
-#include "game/world/GameState.h"
 #include "game/NewGame.h"
 #include "game/SaveFile.h"
 #include "game/Season.h"
 #include "game/Services.h"
+#include "game/world/GameState.h"
 #include "programme/RaceKey.h"
 #include "programme/WeeklyRaceSlots.h"
 #include "programme/WeeklyStableStep.h"

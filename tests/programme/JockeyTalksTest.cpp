@@ -12,8 +12,8 @@
 #include "engine/Format.h"
 #include "platform/SjisLiteral.h"
 #include "tests/programme/PlanningFixture.h"
-#include "ui/views/GameMessageReader.h"
 #include "ui/MessageWindow.h"
+#include "ui/views/GameMessageReader.h"
 
 namespace qv::test {
 namespace {
