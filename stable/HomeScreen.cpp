@@ -13,6 +13,7 @@
 #include "game/world/GameState.h"
 #include "platform/Platform.h"
 #include "platform/SjisLiteral.h"
+#include "programme/WeeklyRaceSlots.h"
 #include "stable/Services.h"
 #include "ui/ChoiceList.h"
 #include "world/PlayerRecord.h"
@@ -84,9 +85,11 @@ void homeLoop() {
     setResumedThisWeek(0);
     drawStatusHeader();
 
-    char line[96];
-    formatString(line, "stand-in homeLoop %u/%u/%u money %u", currentYear() + 1, currentMonth() + 1,
-                 currentWeek() + 1, playerMoney());
+    std::uint32_t entries = 0;
+    for (std::uint32_t slot = 0; slot < kWeeklySlotCount; ++slot) entries += copyWeeklyEntrants(slot, nullptr, nullptr);
+    char line[112];
+    formatString(line, "stand-in homeLoop %u/%u/%u money %u entries %u", currentYear() + 1, currentMonth() + 1,
+                 currentWeek() + 1, playerMoney(), entries);
     logLine(line);
 
     static const char* const rows[] = {"次の週へ"_sj.c_str(), "システム"_sj.c_str()};

@@ -1,26 +1,43 @@
-// Stand-in until the weekly jockey allocation lands (listed in docs/stand-ins.md): the week's
-// entries are emptied and none are made; the secretary still greets the week, told how many
-// of the player's horses have their next race this week.
 #include "programme/screens/Services.h"
 
 #include "game/Services.h"
-#include "game/world/GameState.h"
-#include "programme/RaceKey.h"
-#include "programme/WeeklyRaceSlots.h"
-#include "world/HorseRecords.h"
-#include "world/StableSlots.h"
+#include "programme/WeeklyAllocation.h"
+#include "programme/screens/EntryConfirmation.h"
+#include "programme/screens/JockeyTalks.h"
 
 namespace qv {
 
+namespace {
+
+// The working lists of one run; nothing of them lasts into the next week.
+struct AllocationRun {
+    WeeklyRunners runners;
+    AvailableJockeys available;
+    PlayersRunners players;
+    BookingTable bookings;
+    LostJockeys lost;
+    FreeList freeList;
+};
+
+}  // namespace
+
 void allocateJockeyRides() {
-    clearWeeklyEntries();
-    std::uint32_t runners = 0;
-    for (std::uint32_t slot = 0; slot < kStableSlotCount; ++slot) {
-        const std::uint32_t horse = ownHorseId(slot);
-        if (!isValidHorseId(horse) || isHorseRetired(horse) != 0) continue;
-        if (isRaceKeyThisWeek(static_cast<RaceKey>(horseNextRace(horse)))) ++runners;
-    }
-    showSeasonGreeting(runners);
+    static AllocationRun run;
+    beginWeeklyAllocation();
+    collectWeeklyRunners(run.runners);
+    listAvailableJockeys(run.available);
+    const std::uint32_t playersRunners = planJockeyRequests(run.runners, run.available, run.players);
+    showSeasonGreeting(playersRunners);
+    showEntryConfirmation(playersRunners, run.players.horses.data(), run.players.indexes.data(),
+                          run.runners.slotStarts.data(), run.runners.horses.data(), run.runners.jockeys.data(),
+                          run.runners.keyWords.data());
+    run.bookings.clear();
+    planJockeyVenues(run.bookings, run.runners, run.available);
+    resolveRideConflicts(run.bookings, run.runners, run.lost, run.freeList, talkAboutDroppedRunner);
+    talkAboutLostJockeys(run.bookings, run.runners, run.available, run.players, run.lost);
+    assignFreeJockeys(run.bookings, run.runners, run.freeList);
+    fillWeeklyEntries(run.runners);
+    writeJockeyDayBookings(run.bookings);
 }
 
 }  // namespace qv

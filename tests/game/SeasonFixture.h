@@ -189,7 +189,10 @@ protected:
     void TearDown() override { release(); }
 };
 
-class SeasonUiTest : public qvtest::ToolkitFixture, protected SeasonWorld {
+// The headless toolkit with the game's messages over a world of the season's steps (a world
+// type with SeasonWorld's static reset and release).
+template <class World>
+class SeasonUiFixture : public qvtest::ToolkitFixture, protected World {
 protected:
     void SetUp() override {
         ToolkitFixture::SetUp();
@@ -197,18 +200,20 @@ protected:
         plat::setProgramFolder(QV_PROGRAM_DIR);
         gameMessageReader.closeMessageFile();
         ASSERT_EQ(gameMessageReader.openMessageFile(0x8000), 1);
-        reset();
+        World::reset();
     }
     void TearDown() override {
         gameMessageWindow().closeMessageWindow();
         gameMessageReader.closeMessageFile();
         plat::setProgramFolder(savedFolder_);
         ToolkitFixture::TearDown();
-        release();
+        World::release();
         WindowMem.free();
     }
 
     std::string savedFolder_;
 };
+
+using SeasonUiTest = SeasonUiFixture<SeasonWorld>;
 
 }  // namespace qv::test

@@ -1,0 +1,114 @@
+// The talks about the player's runners that lost their jockey: the jockey says where he rides
+// instead, the trainer proposes another jockey, and the player takes him, or declines and
+// picks one himself. A runner without any free jockey, or whose pick was cancelled, stays
+// without one: nothing is booked for the none jockey.
+#include "programme/screens/JockeyTalks.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/Format.h"
+#include "platform/SjisLiteral.h"
+#include "tests/programme/PlanningFixture.h"
+#include "ui/MessageWindow.h"
+#include "ui/views/GameMessageReader.h"
+
+namespace qv::test {
+namespace {
+
+using namespace plat::literals;
+
+class JockeyTalksTest : public SeasonUiFixture<PlanningWorld> {
+protected:
+    void SetUp() override {
+        SeasonUiFixture::SetUp();
+        resetPeople();
+        scatterExtraJockeys();
+        lists_ = std::make_unique<AllocationLists>();
+    }
+    void TearDown() override {
+        releasePeople();
+        SeasonUiFixture::TearDown();
+    }
+
+    // The player's horse 0 runs in this week's Saturday 関東 race 5 (slot 5) and lost its jockey
+    // 1 for the code; jockey 0 is its trainer's regular, jockey 2 another free one.
+    void loseJockey(std::uint8_t code) {
+        makeTrainer(0, 0, 0, 3);
+        for (std::uint32_t j = 0; j < 3; ++j) makeJockey(j, 0, 60);
+        setTrainerRegularJockey(0, 0, 0);
+        setCurrentDate(2, 1, 0);
+        makeRace(100, kGradeOpen, 2000, 0, 2);
+        const RaceKey race = openRace(100, 0, 2, 1, 0, 5);
+        makePlayersHorse(0, 5, 0);
+        setHorseNextRace(0, race, 1);
+        AllocationLists& l = *lists_;
+        l.table.clear();
+        l.runners.count = 1;
+        l.runners.horses[0] = 0;
+        l.runners.horses[1] = static_cast<std::uint16_t>(kNoHorse);
+        l.runners.jockeys[0] = static_cast<std::uint16_t>(kNoJockey);
+        for (std::uint32_t s = 0; s < kSlotStartCount; ++s) l.runners.slotStarts[s] = s <= 5 ? 0 : 1;
+        l.players.count = 1;
+        l.players.horses[0] = 0;
+        l.players.indexes[0] = 0;
+        l.players.reviewKeys[0] = 0;
+        l.available.count = 3;
+        for (std::uint16_t j = 0; j < 3; ++j) l.available.ids[j] = j;
+        l.available.ids[3] = static_cast<std::uint16_t>(kNoJockey);
+        l.lost.codes[findOwnHorse(0)] = code;
+        l.lost.jockeys[findOwnHorse(0)] = 1;
+        l.table[1].bytes[1] = 3;  // jockey 1 rides in America that day
+    }
+    void talk() {
+        AllocationLists& l = *lists_;
+        talkAboutLostJockeys(l.table, l.runners, l.available, l.players, l.lost);
+    }
+
+    std::unique_ptr<AllocationLists> lists_;
+};
+
+TEST_F(JockeyTalksTest, TheJockeySaysWhereHeRidesThatDay) {
+    startScreen();
+    char text[512];
+    setMessageHorse(0, 0);
+    formatString(text, messageText(2025), "米国"_sj.c_str());
+    EXPECT_NE(std::string(text).find("その日は米国で乗ることになりまして"_sj.c_str()), std::string::npos);
+}
+
+TEST_F(JockeyTalksTest, TakingTheTrainersProposalBooksHim) {
+    // The jockey's words, Yes to the trainer's proposal, his thanks.
+    startScreen("wait 3000\nclick 100 100\nwait 4000\nkey enter\nwait 3000\nclick 100 100\n");
+    loseJockey(1);
+    talk();
+    EXPECT_EQ(lists_->runners.jockeys[0], 0u);
+    EXPECT_EQ(lists_->table[0].bytes[1], 0u);
+    EXPECT_EQ(lists_->table[0].bytes[raceByteIndex(5)], 0u);
+    EXPECT_FALSE(gameMessageWindow().isMessageWindowOpen());
+}
+
+TEST_F(JockeyTalksTest, ACancelledPickLeavesTheRunnerWithoutAJockey) {
+    // The jockey's words, No, "then choose one yourself", the list that cannot be used yet.
+    startScreen("wait 3000\nclick 100 100\nwait 4000\nkey esc\nwait 3000\nclick 100 100\nwait 3000\nkey enter\n");
+    loseJockey(2);
+    talk();
+    EXPECT_TRUE(logHas("stand-in chooseJockey 2 flags 0"));
+    EXPECT_EQ(lists_->runners.jockeys[0], kNoJockey);
+    for (std::uint32_t j = 0; j < 3; ++j) EXPECT_EQ(lists_->table[j].bytes[raceByteIndex(5)], kFreeBooking) << j;
+    EXPECT_FALSE(gameMessageWindow().isMessageWindowOpen());
+}
+
+TEST_F(JockeyTalksTest, WithoutAFreeJockeyTheTrainerProposesNobody) {
+    // Only the jockey's words: a question would wait for an answer the script does not give.
+    startScreen("wait 3000\nclick 100 100\n");
+    loseJockey(1);
+    for (std::uint32_t j = 0; j < 3; ++j) lists_->table[j].bytes[1] = 1;  // all at 関西 that day
+    talk();
+    EXPECT_EQ(lists_->runners.jockeys[0], kNoJockey);
+    EXPECT_FALSE(gameMessageWindow().isMessageWindowOpen());
+}
+
+}  // namespace
+}  // namespace qv::test

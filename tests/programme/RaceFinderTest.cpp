@@ -1,0 +1,159 @@
+// The race finder: its span of weeks, the year it counts across December, the races it offers
+// a horse (age, sex, class, rights, the fillies' flag) and the race it answers in each mode.
+#include "programme/RaceFinder.h"
+
+#include <gtest/gtest.h>
+
+#include "programme/RaceRightHolders.h"
+#include "tests/programme/PlanningFixture.h"
+
+namespace qv::test {
+namespace {
+
+class RaceFinderTest : public PlanningTest {
+protected:
+    void SetUp() override {
+        PlanningTest::SetUp();
+        makeTrainer(0, 0, 0, 3);
+    }
+    // An open race for 4-year-olds and up in each week from..to (week indexes), Saturday 関東
+    // race 5; race ids 200 + week.
+    void openRacesInWeeks(std::uint32_t from, std::uint32_t to) {
+        for (std::uint32_t w = from; w <= to; ++w) {
+            makeRace(200 + w, kGradeOpen, 1600, 0, 2);
+            openRace(200 + w, 0, w / 4, w % 4, 0, 5);
+        }
+    }
+    static std::uint32_t weekOf(RaceKey key) { return raceKeyMonth(key) * 4 + raceKeyWeek(key); }
+};
+
+TEST_F(RaceFinderTest, TheSpanIsCutAtTheEndOfTheYearOfTheOffset) {
+    openRacesInWeeks(0, 47);
+    makeHorse(0, 5, 0);
+    struct Case {
+        std::uint32_t offset;
+        std::uint32_t span;
+        RaceKey found;  // without a score the last race met
+    };
+    const Case cases[] = {
+        {48, 1, kNoRaceKey},
+        {40, 20, makeRaceKey(11, 2, 0, 0, 5, 5)},  // 7 weeks: 40 to 46
+        {40, 8, makeRaceKey(11, 2, 0, 0, 5, 5)},  // reaching week 48 is cut as well
+        {46, kRestOfCalendar, makeRaceKey(11, 3, 0, 0, 5, 7)},  // wraps: on until the horse would be 8
+        {0, kRestOfCalendar, makeRaceKey(11, 2, 0, 0, 5, 5)},  // a span of 47
+        {10, 0, kNoRaceKey},
+        {10, 1, makeRaceKey(2, 2, 0, 0, 5, 5)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(findRaceForHorse(0, c.offset, c.span, nullptr, 0), c.found) << c.offset << " " << c.span;
+    }
+}
+
+TEST_F(RaceFinderTest, APastDecemberSearchCountsTheNextYear) {
+    setCurrentDate(10, 0, 0);  // November week 0
+    makeRace(300, kGradeOpen, 1600, 0, 1);  // ４歳
+    makeRace(301, kGradeOpen, 1600, 0, 0);  // ３歳
+    const RaceKey fourYearOlds = openRace(300, 0, 0, 1, 0, 5);
+    openRace(301, 0, 0, 2, 0, 5);
+    makeHorse(0, 3, 0);
+    const RaceKey found = findRaceForHorse(0, 1, 20, nullptr, 0);
+    EXPECT_TRUE(isSameRaceKey(found, fourYearOlds));
+    EXPECT_EQ(raceKeyYear(found), 4u);
+}
+
+TEST_F(RaceFinderTest, ASevenYearOldIsNotSearchedPastTheYearsEnd) {
+    openRacesInWeeks(0, 47);
+    makeHorse(0, 7, 0);
+    setCurrentDate(11, 0, 0);
+    EXPECT_EQ(findRaceForHorse(0, 1, kRestOfCalendar, nullptr, 0), makeRaceKey(11, 3, 0, 0, 5, 7));
+    makeHorse(1, 6, 0);
+    EXPECT_EQ(raceKeyYear(findRaceForHorse(1, 1, kRestOfCalendar, nullptr, 0)), 7u);
+}
+
+std::uint32_t byRaceId(RaceKey key, std::uint32_t) { return raceOfKey(key); }
+
+TEST_F(RaceFinderTest, ModesPickTheFirstTheBestOrTheLastRace) {
+    // Week 1: Saturday 関西 race 3 (id 411), Saturday 関東 race 6 (id 410), Sunday 関東 race 0 (412).
+    for (std::uint32_t id : {410u, 411u, 412u}) makeRace(id, kGradeOpen, 1600, 0, 2);
+    openRace(410, 0, 0, 1, 0, 6);
+    openRace(411, 1, 0, 1, 0, 3);
+    openRace(412, 0, 0, 1, 1, 0);
+    makeHorse(0, 4, 0);
+    // The order is day, area, number: Saturday 関東 6 comes first.
+    EXPECT_EQ(raceOfKey(findRaceForHorse(0, 1, 1, byRaceId, kFindFirst)), 410u);
+    EXPECT_EQ(raceOfKey(findRaceForHorse(0, 1, 1, byRaceId, 0)), 412u);
+    EXPECT_EQ(raceOfKey(findRaceForHorse(0, 1, 1, nullptr, 0)), 412u);
+    EXPECT_EQ(raceOfKey(findRaceForHorse(0, 1, 1, byRaceId, kFindNumbers3To5)), 411u);
+    EXPECT_EQ(findRaceForHorse(0, 1, 1, byRaceId, kFindFeatureOnly), kNoRaceKey);
+    // Not a main-table horse.
+    makeHorse(2400, 4, 0);
+    EXPECT_EQ(findRaceForHorse(2400, 1, 1, byRaceId, 0), kNoRaceKey);
+}
+
+TEST_F(RaceFinderTest, AFillyIsNeverOfferedAFlaggedRace) {
+    makeRace(500, kGradeOpen, 1600, 0, 2);
+    setNoFillies(500);
+    const RaceKey flagged = openRace(500, 0, 0, 1, 0, 5);
+    makeHorse(0, 4, 0);
+    makeHorse(1, 4, 0);
+    setHorseSex(1, 1);
+    EXPECT_TRUE(isSameRaceKey(findRaceForHorse(0, 1, 1, nullptr, 0), flagged));
+    EXPECT_EQ(findRaceForHorse(1, 1, 1, nullptr, 0), kNoRaceKey);
+    EXPECT_TRUE(isNoFilliesRace(kNoRace));
+}
+
+TEST_F(RaceFinderTest, ClassFitsAndTheOwnClassMode) {
+    makeRace(600, kGradeDebut, 1600, 0, 0);
+    makeRace(601, kGradeMaiden, 1600, 0, 0);
+    makeRace(602, kGrade500, 1600, 0, 0);
+    setCurrentDate(6, 0, 0);
+    const RaceKey debut = makeRaceKey(6, 1, 0, 0, 0, 3);
+    const RaceKey maiden = makeRaceKey(6, 1, 0, 0, 1, 3);
+    const RaceKey class500 = makeRaceKey(6, 1, 0, 0, 2, 3);
+    openRace(600, 0, 6, 1, 0, 0);
+    openRace(601, 0, 6, 1, 0, 1);
+    openRace(602, 0, 6, 1, 0, 2);
+    makeHorse(0, 3, 0);
+    setHorseClass(0, 1);  // 出走新馬, in the month of its first run
+    EXPECT_EQ(raceEligibility(debut, 0, 3), 1u);
+    EXPECT_EQ(raceEligibility(maiden, 0, 3), 1u);
+    EXPECT_EQ(raceEligibility(class500, 0, 3), 2u);
+    EXPECT_EQ(raceEligibility(debut, 0, 4), 0u);  // a race for 3-year-olds
+    EXPECT_EQ(findRaceForHorse(0, 1, 1, nullptr, kFindOwnClass), maiden);
+    EXPECT_EQ(findRaceForHorse(0, 1, 1, nullptr, 0), class500);
+}
+
+TEST_F(RaceFinderTest, OnlyHoldersFindARightsRaceInItsLastWeeks) {
+    makeRace(1000, kGradeG1, 2500, 0, 2);
+    const RaceKey race = openRace(1000, 0, 11, 3, 1, 5);
+    makeHorse(0, 4, 0);
+    makeHorse(1, 4, 0);
+    setHorseClassEarningsStored(0, 500);
+    setHorseClassEarningsStored(1, 500);
+    addRaceRight3(1);
+    for (std::uint32_t now = 40; now <= 46; ++now) {
+        setCurrentDate(now / 4, now % 4, 0);
+        const bool lastWeeks = now >= 44;
+        const std::uint32_t offset = 47 - now;
+        EXPECT_EQ(isSameRaceKey(findRaceForHorse(0, offset, 1, nullptr, 0), race), !lastWeeks) << now;
+        EXPECT_TRUE(isSameRaceKey(findRaceForHorse(1, offset, 1, nullptr, 0), race)) << now;
+    }
+}
+
+TEST_F(RaceFinderTest, TheOverseasFinderSearchesOneAreaToItsFirstGap) {
+    makeRace(700, kGradeG1, 2000, 0, 2);
+    makeRace(701, kGradeG1, 2000, 0, 2);
+    makeRace(702, kGradeG1, 2000, 0, 2);
+    openRace(700, 3, 0, 1, 0, 0);
+    openRace(702, 3, 0, 1, 0, 2);  // after a gap: never reached
+    openRace(701, 4, 0, 1, 0, 8);
+    makeHorse(2400, 4, 80);
+    EXPECT_EQ(raceOfKey(findOverseasRaceForHorse(2400, 1, 1, nullptr, kFindUsa)), 700u);
+    EXPECT_EQ(findOverseasRaceForHorse(2400, 1, 1, nullptr, 0), kNoRaceKey);  // Europe's number 0 is empty
+    openRace(701, 4, 0, 1, 0, 0);
+    EXPECT_EQ(raceOfKey(findOverseasRaceForHorse(2400, 1, 1, byRaceId, kFindFirst)), 701u);
+    EXPECT_EQ(findOverseasRaceForHorse(0, 1, 1, nullptr, kFindUsa), kNoRaceKey);  // a main-table horse
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -1,0 +1,501 @@
+// The rules of the week's allocation: the runners and their order, the jockeys asked for, the
+// review of the player's jockeys, the venues under the day quotas, the ride conflicts, free
+// jockeys for the runners that lost theirs, and what is written into this week's entries and
+// the jockeys' records. The draws that could run on for ever stop when nobody can qualify.
+#include "programme/WeeklyAllocation.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "programme/RaceRightHolders.h"
+#include "tests/programme/PlanningFixture.h"
+#include "world/PublicHorses.h"
+
+namespace qv::test {
+namespace {
+
+constexpr std::uint32_t kThisWeek = 9;  // March week 1
+
+class WeeklyAllocationTest : public PlanningTest {
+protected:
+    void SetUp() override {
+        PlanningTest::SetUp();
+        lists_ = std::make_unique<AllocationLists>();
+        lists_->table.clear();
+        for (std::uint32_t t = 0; t < 8; ++t) makeTrainer(t, t % 2, 0, 3);
+        setCurrentDate(kThisWeek / 4, kThisWeek % 4, 0);
+    }
+
+    // An open race of this week: area, day and number; race id chosen by the caller.
+    static RaceKey raceThisWeek(std::uint32_t race, std::uint32_t area, std::uint32_t day, std::uint32_t number,
+                                std::uint32_t grade = kGradeOpen) {
+        makeRace(race, grade, 2000, 0, 2);
+        return openRace(race, area, kThisWeek / 4, kThisWeek % 4, day, number);
+    }
+    // A computer horse of trainer t (region t % 2) entered for the race.
+    static void enter(std::uint32_t horse, RaceKey race, std::uint32_t trainer = 0, std::uint32_t ability = 60) {
+        makeHorse(horse, 5, trainer, ability);
+        setHorseNextRace(horse, race, 1);
+    }
+    // A visiting horse is told its race a week ahead, as the weekly update does.
+    static void enterVisitor(std::uint32_t horse, RaceKey race) {
+        setCurrentDate((kThisWeek - 1) / 4, (kThisWeek - 1) % 4, 0);
+        setHorseNextRace(horse, race, 0);
+        setCurrentDate(kThisWeek / 4, kThisWeek % 4, 0);
+    }
+    static void rides(std::uint32_t jockey, std::uint32_t n) { setJockeyPlacingsThisYear(jockey, 3, n); }
+    // Results of weeks 1, 2, ... of this season as (place, jockey), each linking to the one
+    // before; the last is the horse's latest.
+    static void giveResults(std::uint32_t horse, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& runs) {
+        RaceKey previous = kNoRaceKey;
+        std::uint32_t w = 1;
+        for (const auto& [place, jockey] : runs) {
+            const RaceKey key = makeRaceKey(w / 4, w % 4, 0, 0, 0, horseAge(horse));
+            clearResultRecord(key, 0);
+            setResultHorseAt(key, place, horse, 0);
+            setResultJockeyAt(key, place, jockey, 0);
+            setResultPreviousRaceAt(key, place, previous, 0);
+            previous = key;
+            ++w;
+        }
+        setHorseLatestResult(horse, previous);
+    }
+
+    void collect() {
+        beginWeeklyAllocation();
+        collectWeeklyRunners(lists_->runners);
+    }
+    std::vector<std::uint32_t> runnersOf(std::uint32_t slot) const {
+        std::vector<std::uint32_t> horses;
+        for (std::uint32_t i = lists_->runners.slotBegin(slot); i < lists_->runners.slotEnd(slot); ++i) {
+            horses.push_back(lists_->runners.horses[i]);
+        }
+        return horses;
+    }
+    std::uint32_t runnerIndex(std::uint32_t horse) const {
+        for (std::uint32_t i = 0; i < lists_->runners.count; ++i) {
+            if (lists_->runners.horses[i] == horse) return i;
+        }
+        return kMaxRunners;
+    }
+    std::uint32_t requested(std::uint32_t horse) const { return lists_->runners.jockeys[runnerIndex(horse)]; }
+
+    std::unique_ptr<AllocationLists> lists_;
+};
+
+// --- The runners -------------------------------------------------------------------------------------
+
+TEST_F(WeeklyAllocationTest, OnlyThisWeeksRacesMakeRunners) {
+    const RaceKey thisWeek = raceThisWeek(100, 0, 0, 5);
+    makeRace(101, kGradeOpen, 2000, 0, 2);
+    const RaceKey later = openRace(101, 0, 3, 0, 0, 5);
+    makeRace(102, kGradeMaiden, 2000, 0, 2);
+    const RaceKey maiden = openRace(102, 0, (kThisWeek + 1) / 4, (kThisWeek + 1) % 4, 0, 3);
+    enter(0, thisWeek);
+    enter(1, later);
+    makeHorse(2, 5, 0);
+    setHorseNextRace(2, kPastureRestKey, 0);
+    makeHorse(3, 4, 0);  // a maiden without a next race: planned on the way
+    setHorseClass(3, 2);
+    makeHorse(3700, 5, 0);
+    collect();
+    EXPECT_EQ(lists_->runners.count, 1u);
+    EXPECT_EQ(lists_->runners.horses[0], 0u);
+    EXPECT_EQ(lists_->runners.horses[1], kNoHorse);
+    EXPECT_EQ(horseNextRace(2), kPastureRestKey);
+    EXPECT_EQ(raceKeyWithoutYear(horseNextRace(3)), maiden);
+    EXPECT_EQ(horseNextRace(3700), kNoRaceKey);
+    EXPECT_EQ(lists_->runners.slotBegin(5), 0u);
+    EXPECT_EQ(lists_->runners.slotEnd(5), 1u);
+    EXPECT_EQ(lists_->runners.slotStarts[71], 1u);
+}
+
+TEST_F(WeeklyAllocationTest, RightHoldersThenVisitorsThenEarnings) {
+    const RaceKey home = raceThisWeek(1000, 0, 0, 5, kGradeG1);  // the race of right 3
+    const RaceKey overseas = raceThisWeek(700, 3, 0, 0);
+    enter(0, home);
+    enter(1, home);
+    enter(2, home);
+    setHorseClassEarningsStored(0, 100);
+    setHorseClassEarningsStored(1, 300);
+    setHorseClassEarningsStored(2, 50);
+    addRaceRight3(2);
+    makeHorse(3704, 5, 0);  // a local-track horse: a visitor at home
+    enterVisitor(3704, home);
+    makeHorse(2400, 5, 0);
+    makeHorse(2401, 5, 0);
+    enterVisitor(2400, overseas);
+    enterVisitor(2401, overseas);
+    enter(4, overseas);  // a main-table horse abroad: the visitor there
+    collect();
+    EXPECT_EQ(runnersOf(5), (std::vector<std::uint32_t>{2, 3704, 1, 0}));
+    const std::vector<std::uint32_t> abroad = runnersOf(weekSlotIndex(3, 0, 0));
+    ASSERT_EQ(abroad.size(), 3u);
+    EXPECT_EQ(abroad[0], 4u);
+    EXPECT_EQ(lists_->runners.keyWords[0], 50u);
+}
+
+TEST_F(WeeklyAllocationTest, EqualKeysComeOutInEitherOrder) {
+    const RaceKey race = raceThisWeek(100, 1, 1, 2);
+    std::set<std::vector<std::uint32_t>> orders;
+    for (std::uint32_t seed = 1; seed <= 24; ++seed) {
+        enter(0, race);
+        enter(1, race);
+        setRandomSeed(seed);
+        collect();
+        orders.insert(runnersOf(weekSlotIndex(1, 1, 2)));
+    }
+    EXPECT_EQ(orders.size(), 2u);
+}
+
+// --- The jockeys asked for ---------------------------------------------------------------------------
+
+TEST_F(WeeklyAllocationTest, AWeakHorseGetsALeastRiddenJockeyAStrongOneIsScored) {
+    // 関東 jockeys 0 and 1 with no rides (other trainers' stable jockeys), 2 with some; 関西
+    // jockey 3, the regular of trainer 0, the best rider.
+    for (std::uint32_t j = 0; j < 3; ++j) makeJockey(j, 0, 0);
+    makeJockey(3, 1, 255);
+    rides(2, 4);
+    rides(3, 9);
+    setTrainerStableJockey(5, 0);
+    setTrainerStableJockey(7, 1);
+    setTrainerRegularJockey(0, 0, 3);
+    const RaceKey race = raceThisWeek(100, 1, 0, 5);  // at 関西
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+        setRandomSeed(seed);
+        enter(0, race, 0, 40);
+        enter(1, race, 0, 41);
+        collect();
+        listAvailableJockeys(lists_->available);
+        planJockeyRequests(lists_->runners, lists_->available, lists_->players);
+        EXPECT_LE(requested(0), 1u);
+        EXPECT_EQ(requested(1), 3u);
+    }
+}
+
+TEST_F(WeeklyAllocationTest, DrawsStopWhenNobodyQualifies) {
+    makeJockey(0, 0);
+    // The only least-ridden 関東 jockey rides the player's horse in Europe this week.
+    const RaceKey usa = raceThisWeek(700, 3, 0, 0);
+    const RaceKey europe = raceThisWeek(701, 4, 0, 0);
+    makePlayersHorse(10, 5, 0);
+    setHorseNextRace(10, europe, 1);
+    setPlannedRaceJockey(findOwnHorse(10), 0, 0);
+    enter(0, usa, 0, 30);
+    // Irish horses abroad with no Irish jockey anywhere; an Oceania horse whose jockeys are taken.
+    makeTrainer(81, 3, 0, 3);
+    makeHorse(2400, 5, 81);
+    enterVisitor(2400, usa);
+    makeHorse(3700, 5, 0);
+    enterVisitor(3700, usa);
+    collect();
+    listAvailableJockeys(lists_->available);
+    planJockeyRequests(lists_->runners, lists_->available, lists_->players);
+    EXPECT_EQ(requested(0), kNoJockey);
+    EXPECT_EQ(requested(2400), kNoJockey);
+    std::array<std::uint16_t, 5> taken = {124, 134, 138, 185, 240};
+    EXPECT_EQ(requestOceaniaHorseJockey(3700, taken), kNoJockey);
+    // With one of them left, the draws find him.
+    taken = {124, 134, 185, 240, 240};
+    EXPECT_EQ(requestOceaniaHorseJockey(3700, taken), 138u);
+    makeExtraJockey(150, 3, false);
+    EXPECT_EQ(requestVisitorJockey(2400, lists_->available), 150u);
+}
+
+TEST_F(WeeklyAllocationTest, FiveRidesOutOfThePlacesLoseTheRide) {
+    makeHorse(0, 5, 0);
+    setCurrentDate(6, 0, 0);
+    struct Case {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> runs;  // oldest first
+        bool keeps;
+    };
+    const Case cases[] = {
+        {{{5, 7}, {6, 7}, {3, 7}, {9, 7}, {4, 7}}, false},
+        {{{5, 7}, {2, 7}, {3, 7}, {9, 7}, {4, 7}}, true},  // third once
+        {{{5, 7}, {6, 8}, {3, 7}, {9, 7}, {4, 7}}, true},  // another jockey once
+        {{{6, 7}, {3, 7}, {9, 7}, {4, 7}}, true},          // four runs
+        {{{0, 7}, {6, 7}, {3, 7}, {9, 7}, {4, 7}, {5, 7}}, false},
+    };
+    for (const Case& c : cases) {
+        giveResults(0, c.runs);
+        EXPECT_EQ(jockeyKeepsRide(0, 7), c.keeps) << c.runs.size();
+    }
+}
+
+TEST_F(WeeklyAllocationTest, ThePlayersHorseKeepsItsFreeJockeyUntilFiveBadRides) {
+    makeJockey(0, 0, 200);  // the newcomer to the horse, of the race's region
+    makeJockey(1, 1, 200);  // its jockey, of the other region
+    const RaceKey race = raceThisWeek(100, 0, 0, 5);
+    for (bool badRuns : {false, true}) {
+        makePlayersHorse(0, 5, 0);
+        setHorseNextRace(0, race, 1);
+        setHorseJockey(0, 1);
+        const std::pair<std::uint32_t, std::uint32_t> run{badRuns ? 8 : 1, 1};
+        giveResults(0, {run, run, run, run, run});
+        collect();
+        listAvailableJockeys(lists_->available);
+        EXPECT_EQ(planJockeyRequests(lists_->runners, lists_->available, lists_->players), 1u);
+        EXPECT_EQ(requested(0), badRuns ? 0u : 1u);
+    }
+}
+
+TEST_F(WeeklyAllocationTest, TheReviewBookingUsesDayByteDForTheRaceDay) {
+    struct Case {
+        RaceKey key;
+        bool booked;
+        std::uint32_t dayByte;
+        std::uint32_t raceByte;
+    };
+    JockeyBookingRecord record{};
+    record.bytes.fill(kFreeBooking);
+    const Case cases[] = {
+        {makeRaceKey(2, 1, 0, 0, 5, 5), true, 0, 22},    // Saturday 関東 race 5: byte 0
+        {makeRaceKey(2, 1, 0, 0, 3, 5), true, 0, 20},    // another race there the same day
+        {makeRaceKey(2, 1, 0, 0, 5, 5), false, 0, 22},   // the same race again
+        {makeRaceKey(2, 1, 0, 3, 2, 5), false, 0, 5},    // dayless: byte 0 is taken by Saturday
+        {makeRaceKey(2, 1, 1, 1, 2, 5), true, 1, 26},    // Sunday 関西 race 2
+        {makeRaceKey(2, 1, 1, 0, 2, 5), false, 1, 26},   // Sunday at 関東 as well
+    };
+    for (const Case& c : cases) {
+        const JockeyBookingRecord before = record;
+        EXPECT_EQ(tryBookJockey(record, c.key), c.booked) << std::hex << c.key;
+        if (c.booked) {
+            EXPECT_EQ(record.bytes[c.dayByte], raceKeyArea(c.key));
+            EXPECT_EQ(record.bytes[c.raceByte], 0u);
+        } else {
+            EXPECT_EQ(record.bytes, before.bytes);
+        }
+    }
+}
+
+// --- Venues ----------------------------------------------------------------------------------------
+
+class JockeyVenuesTest : public WeeklyAllocationTest {
+protected:
+    // Every main jockey riding, half of each home region; two foreign jockeys in Japan.
+    void makeJockeyRoom() {
+        for (std::uint32_t j = 0; j < kMainJockeyCount; ++j) makeJockey(j, j % 2, 50 + j);
+        makeExtraJockey(120, 2, true);
+        makeExtraJockey(131, 4, true);
+    }
+    std::uint32_t onDay(std::uint32_t day, std::uint32_t area, bool quotaJockeys) const {
+        std::uint32_t n = 0;
+        for (std::uint32_t j = 0; j < kBookedJockeys; ++j) {
+            const bool counted = isMainJockeyId(j) || isForeignJockeyInJapan(j);
+            if (counted == quotaJockeys && lists_->table[j].bytes[1 + day] == area) ++n;
+        }
+        return n;
+    }
+    void planUpToQuotas() {
+        collect();
+        listAvailableJockeys(lists_->available);
+        planJockeyRequests(lists_->runners, lists_->available, lists_->players);
+        scoreJockeyVenues(lists_->table, lists_->runners);
+        bookOverseasVisitorJockeys(lists_->table, lists_->runners);
+        assignDaylessAreas(lists_->table);
+        fillDayQuotas(lists_->table, lists_->available);
+    }
+};
+
+TEST_F(JockeyVenuesTest, ThirtyQuotaJockeysPerVenueAndDayThenTheRest) {
+    makeJockeyRoom();
+    // A local-track horse with a jockey from its own track at 関西 on Sunday.
+    const RaceKey sunday = raceThisWeek(100, 1, 1, 3);
+    makeExtraJockey(210, 8, false);
+    makeHorse(3704, 5, 0);
+    setPublicHorseRegion(0, 8);
+    setHorseJockey(3704, 210);
+    enterVisitor(3704, sunday);
+    for (bool localOpen : {false, true}) {
+        lists_->table.clear();
+        if (localOpen) raceThisWeek(101, 2, 0, 0);
+        planUpToQuotas();
+        EXPECT_EQ(isLocalVenueOpen(), localOpen);
+        for (std::uint32_t day = 0; day < 2; ++day) {
+            for (std::uint32_t area = 0; area < 3; ++area) {
+                EXPECT_EQ(onDay(day, area, true), area < 2 || localOpen ? 30u : 0u) << day << " " << area;
+            }
+        }
+        EXPECT_EQ(lists_->table[210].bytes[2], 1u);  // outside the quota
+        EXPECT_EQ(onDay(1, 1, false), 1u);
+        assignRemainingDays(lists_->table);
+        for (std::uint32_t j = 0; j < kMainJockeyCount; ++j) {
+            EXPECT_FALSE(isFreeDayByte(lists_->table[j].bytes[1])) << j;
+            EXPECT_FALSE(isFreeDayByte(lists_->table[j].bytes[2])) << j;
+        }
+        EXPECT_EQ(onDay(0, 2, true) > 0, localOpen);
+    }
+}
+
+TEST_F(JockeyVenuesTest, AJockeyWantedInBothOverseasAreasGoesWhereHeScoredMore) {
+    makeJockey(0, 0);
+    const RaceKey usa = raceThisWeek(700, 3, 0, 0, kGradeG1);
+    const RaceKey europe = raceThisWeek(701, 4, 0, 0, kGradeG3);
+    enter(1, usa, 0, 90);
+    setHorseJockey(1, 0);
+    makePlayersHorse(2, 5, 0);
+    setHorseNextRace(2, europe, 1);
+    collect();
+    listAvailableJockeys(lists_->available);
+    planJockeyRequests(lists_->runners, lists_->available, lists_->players);
+    ASSERT_EQ(requested(1), 0u);
+    lists_->runners.jockeys[runnerIndex(2)] = 0;  // as the player may have asked
+    planJockeyVenues(lists_->table, lists_->runners, lists_->available);
+    EXPECT_EQ(lists_->table[0].bytes[0], 3u);
+    resolveRideConflicts(lists_->table, lists_->runners, lists_->lost, lists_->freeList, nullptr);
+    EXPECT_EQ(requested(1), 0u);
+    EXPECT_EQ(requested(2), kNoJockey);
+    EXPECT_EQ(lists_->lost.codes[findOwnHorse(2)], 1u);
+    EXPECT_EQ(lists_->lost.jockeys[findOwnHorse(2)], 0u);
+}
+
+TEST_F(JockeyVenuesTest, VisitorsBringJockeysOfTheirOwnRegionWhileThereAreAny) {
+    makeTrainer(81, 3, 0, 3);  // Ireland
+    const RaceKey usa = raceThisWeek(700, 3, 0, 0);
+    for (std::uint32_t h = 2400; h < 2403; ++h) {
+        makeHorse(h, 5, 81);
+        enterVisitor(h, usa);
+    }
+    // No European jockey away from Japan at first: the draws stop at once.
+    collect();
+    listAvailableJockeys(lists_->available);
+    planJockeyRequests(lists_->runners, lists_->available, lists_->players);
+    bookOverseasVisitorJockeys(lists_->table, lists_->runners);
+    makeExtraJockey(150, 3, false);
+    makeExtraJockey(151, 5, false);
+    lists_->table.clear();
+    bookOverseasVisitorJockeys(lists_->table, lists_->runners);
+    EXPECT_EQ(lists_->table[150].bytes[0], 3u);
+    EXPECT_EQ(lists_->table[151].bytes[0], 3u);
+}
+
+// --- Ride conflicts and free jockeys ------------------------------------------------------------------
+
+TEST_F(JockeyVenuesTest, TheStrongerClaimKeepsTheJockeyTheEarlierOnATie) {
+    makeJockey(0, 0);
+    const RaceKey race = raceThisWeek(100, 0, 0, 5);
+    for (std::uint32_t condition : {15u, 31u}) {
+        lists_->table.clear();
+        enter(1, race);
+        enter(2, race);
+        setHorseClassEarningsStored(1, 200);  // the earlier runner
+        setHorseCondition(2, condition);
+        collect();
+        for (std::uint32_t i = 0; i < lists_->runners.count; ++i) lists_->runners.jockeys[i] = 0;
+        lists_->table[0].bytes[1] = 0;
+        resolveRideConflicts(lists_->table, lists_->runners, lists_->lost, lists_->freeList, nullptr);
+        const std::uint32_t holder = condition == 15 ? 1 : 2;
+        EXPECT_EQ(requested(holder), 0u) << condition;
+        EXPECT_EQ(requested(3 - holder), kNoJockey);
+        EXPECT_EQ(lists_->freeList.count, 1u);
+        EXPECT_EQ(lists_->freeList.horses[0], 3 - holder);
+        EXPECT_EQ(lists_->table[0].bytes[raceByteIndex(5)], 0u);
+    }
+}
+
+std::map<std::uint32_t, DropOutcome> droppedTalks;
+void noteDroppedTalk(std::uint32_t horse, RaceKey, DropOutcome outcome) { droppedTalks[horse] = outcome; }
+
+TEST_F(JockeyVenuesTest, ARaceOfTwentyRunnersWritesSixteen) {
+    makeJockeyRoom();
+    const RaceKey race = raceThisWeek(100, 0, 0, 5);
+    makeRace(101, kGradeOpen, 2000, 0, 2);
+    const RaceKey planned = openRace(101, 0, 5, 0, 0, 5);
+    for (std::uint32_t h = 0; h < 17; ++h) {
+        enter(h, race);
+        setHorseClassEarningsStored(h, 400 - h);
+    }
+    // The last three runners are the player's: one with a race planned after this one, one
+    // with a rest at the farm next, one with nothing planned.
+    const std::uint32_t players[] = {17, 18, 19};
+    for (std::uint32_t h : players) {
+        makePlayersHorse(h, 5, 0);
+        setHorseNextRace(h, race, 1);
+    }
+    setOwnHorsePlannedRace(findOwnHorse(17), 1, planned);
+    setOwnHorsePlannedRace(findOwnHorse(18), 1, kPastureRestKey);
+    setHorseClass(19, 0);  // a 5-year-old newcomer: no planner finds it a race
+    collect();
+    listAvailableJockeys(lists_->available);
+    planJockeyRequests(lists_->runners, lists_->available, lists_->players);
+    planJockeyVenues(lists_->table, lists_->runners, lists_->available);
+    droppedTalks.clear();
+    resolveRideConflicts(lists_->table, lists_->runners, lists_->lost, lists_->freeList, noteDroppedTalk);
+    assignFreeJockeys(lists_->table, lists_->runners, lists_->freeList);
+    fillWeeklyEntries(lists_->runners);
+    EXPECT_EQ(copyWeeklyEntrants(5, nullptr, nullptr), 16u);
+    for (std::uint32_t p = 0; p < 16; ++p) EXPECT_EQ(weeklyEntrantAt(5, p), p);
+    EXPECT_NE(raceKeyWithoutYear(horseNextRace(16)), race);
+    const std::map<std::uint32_t, DropOutcome> outcomes = {
+        {17, DropOutcome::NextRace}, {18, DropOutcome::Rest}, {19, DropOutcome::NoRace}};
+    EXPECT_EQ(droppedTalks, outcomes);
+    EXPECT_EQ(raceKeyWithoutYear(horseNextRace(17)), planned);
+    // No jockey rides two entrants of the race.
+    std::set<std::uint32_t> jockeys;
+    for (std::uint32_t p = 0; p < 16; ++p) {
+        const std::uint32_t j = weeklyEntrantJockeyAt(5, p);
+        if (j != kNoJockey) {
+            EXPECT_TRUE(jockeys.insert(j).second) << j;
+        }
+    }
+}
+
+TEST_F(JockeyVenuesTest, FreeJockeysForTheRunnersThatLostTheirs) {
+    for (std::uint32_t j = 0; j < 4; ++j) makeJockey(j, 0, 50);
+    makeJockey(4, 0, 60);  // the regular of the strong horse's trainer, ridden a lot
+    setTrainerRegularJockey(2, 0, 4);
+    rides(0, 3);
+    rides(1, 1);
+    rides(2, 1);
+    rides(3, 2);
+    rides(4, 9);
+    const RaceKey first = raceThisWeek(100, 0, 0, 3);
+    const RaceKey second = raceThisWeek(101, 0, 0, 4);
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+        setRandomSeed(seed);
+        lists_->table.clear();
+        enter(0, first, 2, 80);   // strong
+        enter(1, second, 2, 30);  // weak
+        collect();
+        lists_->freeList.count = 0;
+        lists_->freeList.add(0);
+        lists_->freeList.add(1);
+        assignFreeJockeys(lists_->table, lists_->runners, lists_->freeList);
+        EXPECT_EQ(requested(0), 4u);
+        EXPECT_TRUE(requested(1) == 1 || requested(1) == 2) << requested(1);
+        EXPECT_EQ(lists_->table[4].bytes[1], 0u);
+        EXPECT_EQ(lists_->table[4].bytes[raceByteIndex(3)], 0u);
+    }
+    // With every jockey booked in the race, the runner stays without one.
+    lists_->table.clear();
+    for (std::uint32_t j = 0; j < 5; ++j) lists_->table[j].bytes[1] = 1;
+    lists_->freeList.count = 0;
+    lists_->freeList.add(1);
+    lists_->runners.jockeys[runnerIndex(1)] = static_cast<std::uint16_t>(kNoJockey);
+    assignFreeJockeys(lists_->table, lists_->runners, lists_->freeList);
+    EXPECT_EQ(requested(1), kNoJockey);
+}
+
+TEST_F(JockeyVenuesTest, AFreeBookingByteBecomesSixInTheJockeyRecord) {
+    makeJockey(0, 0);
+    makeJockey(1, 1);
+    setJockeyDayBooking(1, 0, 4);
+    setJockeyRetired(1, 1);
+    lists_->table[0].bytes = {};
+    lists_->table[0].bytes[0] = kFreeBooking;
+    lists_->table[0].bytes[1] = 2;
+    lists_->table[0].bytes[2] = 7;
+    lists_->table[1].bytes[0] = 3;
+    writeJockeyDayBookings(lists_->table);
+    EXPECT_EQ(jockeyDayBooking(0, 0), 6u);
+    EXPECT_EQ(jockeyDayBooking(0, 1), 2u);
+    EXPECT_EQ(jockeyDayBooking(0, 2), 6u);
+    EXPECT_EQ(jockeyDayBooking(1, 0), 4u);  // retired: keeps his
+}
+
+}  // namespace
+}  // namespace qv::test
