@@ -45,7 +45,7 @@ bool passesCountry(RaceKey key) {
     const std::uint32_t country = trackCountry(raceKeyTrack(key));
     switch (rules.countryRule) {
         case 0:
-            return recordRowOfCountry(country) == recordRowOfCountry(rules.targetCountry);
+            return recordTimeRow(country) == recordTimeRow(rules.targetCountry);
         case 1:
             return country == rules.targetCountry;
         default:
