@@ -12,6 +12,7 @@
 #include "engine/GlobalBlocks.h"
 #include "game/world/GameState.h"
 #include "platform/Files.h"
+#include "tools/kit/OutputFile.h"
 #include "tools/kit/RaceTableWriters.h"
 
 namespace qv::test {
@@ -47,7 +48,7 @@ protected:
     static void setYear(std::uint32_t year) { GameStateLayout::YearCounter::set(gameState().bytes, year); }
 
     void write(const char* name, const std::vector<std::uint8_t>& image) {
-        ASSERT_TRUE(kit::writeRaceTableFile((folder_ / name).string(), image));
+        ASSERT_TRUE(kit::writeOutputFile((folder_ / name).string(), image));
     }
 
     std::filesystem::path folder_;

@@ -10,6 +10,7 @@
 
 #include "platform/Files.h"
 #include "tools/kit/BreedingFiles.h"
+#include "tools/kit/OutputFile.h"
 #include "world/Ancestors.h"
 #include "world/BloodLines.h"
 #include "world/Mares.h"
@@ -41,7 +42,7 @@ protected:
         fs::remove_all(folder_, ignored);
     }
     void write(const char* name, const std::vector<std::uint8_t>& image) {
-        ASSERT_TRUE(kit::writeBreedingFile((folder_ / name).string(), image));
+        ASSERT_TRUE(kit::writeOutputFile((folder_ / name).string(), image));
     }
 
     fs::path folder_;

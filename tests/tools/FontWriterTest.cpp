@@ -96,11 +96,12 @@ TEST(FontWriter, FaultyDesignsAreRefusedNamingTheLine) {
     } cases[] = {
         {"a glyph missing", good.substr(0, good.find("glyph 16 0x7643")), "glyphs"},
         {"a glyph twice", good + "glyph 16 0x7621\n" + good.substr(good.find('\n') + 1, 17 * 16), "twice"},
-        {"a code outside the file", "glyph 16 0x7644\n", "line 1"},
-        {"a numeral size for a mark", "glyph 24 0x7621\n", "line 1"},
-        {"a short row", "glyph 12 0x7631\n" + std::string(11, '.') + "\n", "line 2"},
-        {"a stray character", "glyph 12 0x7631\n" + std::string(11, '.') + "x\n", "line 2"},
-        {"no header", "........\n", "line 1"},
+        {"a code outside the file", "glyph 16 0x7644\n", "program_glyphs.txt:1: "},
+        {"a numeral size for a mark", "glyph 24 0x7621\n", "program_glyphs.txt:1: "},
+        {"a short row", "glyph 12 0x7631\n" + std::string(11, '.') + "\n", "program_glyphs.txt:2: "},
+        {"a stray character", "glyph 12 0x7631\n" + std::string(11, '.') + "x\n", "program_glyphs.txt:2: "},
+        {"a gap inside a glyph", "glyph 12 0x7631\n\n" + std::string(12, '.') + "\n", "program_glyphs.txt:2: "},
+        {"no header", "........\n", "program_glyphs.txt:1: "},
     };
     for (const auto& c : cases) {
         std::array<std::uint8_t, kit::kFontFileBytes> file{};

@@ -11,6 +11,7 @@
 
 #include "platform/Files.h"
 #include "tools/kit/HorseTableWriters.h"
+#include "tools/kit/OutputFile.h"
 #include "world/HorseRecords.h"
 
 namespace {
@@ -38,7 +39,7 @@ protected:
         fs::remove_all(folder_, ignored);
     }
     void write(const char* name, const std::vector<std::uint8_t>& image) {
-        ASSERT_TRUE(kit::writeHorseTableFile((folder_ / name).string(), image));
+        ASSERT_TRUE(kit::writeOutputFile((folder_ / name).string(), image));
     }
 
     fs::path folder_;

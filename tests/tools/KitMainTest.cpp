@@ -3,10 +3,12 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -88,6 +90,73 @@ TEST_F(KitMainTest, FillsANewOutputFolderFromTheKitsSources) {
     EXPECT_FALSE(fs::exists(out / "MAINGRP.QVL")) << "only the files asked for";
     // Running again over an existing folder is fine.
     EXPECT_EQ(runKit(root_, "--out " + quoted(out) + " --data " + quoted(data) + only).exitCode, 0);
+}
+
+// Sets one cell of a table (row counted from 0 below the header) and gives the row's line.
+int setCell(const fs::path& path, std::size_t row, const std::string& column, const std::string& value) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    in.close();
+    std::vector<std::string> header;
+    std::size_t rows = 0;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        if (lines[n].empty() || lines[n][0] == '#') continue;
+        std::vector<std::string> cells;
+        std::stringstream split(lines[n]);
+        for (std::string cell; std::getline(split, cell, '\t');) cells.push_back(cell);
+        if (header.empty()) {
+            header = cells;
+            continue;
+        }
+        if (rows++ != row) continue;
+        const auto at = std::find(header.begin(), header.end(), column);
+        if (at == header.end()) return -1;
+        cells[static_cast<std::size_t>(at - header.begin())] = value;
+        lines[n].clear();
+        for (std::size_t c = 0; c < cells.size(); ++c) lines[n] += (c == 0 ? "" : "\t") + cells[c];
+        std::ofstream out(path);
+        for (const std::string& line : lines) out << line << '\n';
+        return static_cast<int>(n + 1);
+    }
+    return -1;
+}
+
+TEST_F(KitMainTest, ABrokenRowStopsTheKitNamingFileLineAndColumn) {
+    for (const char* folder : {"world", "names", "races", "pictures"}) {
+        fs::copy(fs::path(QV_SOURCE_DIR) / "data" / folder, root_ / "data" / folder, fs::copy_options::recursive);
+    }
+    const struct {
+        const char* table;
+        std::size_t row;
+        const char* column;
+        const char* value;
+        const char* file;  // the file whose writer reads the table first
+    } cases[] = {
+        {"world/owners.tsv", 3, "fame", "35000", "OWDATA.QVL"},
+        {"world/blood-lines.tsv", 1, "nicks", "1,x", "BLDATA.QVL"},
+        {"races/calendar.tsv", 10, "weight", "99", "RCDATA.QVL"},
+        {"races/tracks.tsv", 2, "turf", "1200,", "RcTkData.qvl"},
+        {"pictures/trackgrp.tsv", 2, "height", "tall", "TRACKGRP.QVL"},
+        {"pictures/buttons.tsv", 0, "look", "purple", "BUTTON.QVL"},
+        {"pictures/themes.tsv", 5, "face", "300,0,0", "MAINGRP.QVL"},
+        {"names/family-names.tsv", 7, "family", "Smith", "HUNAME.QVL"},
+    };
+    for (const auto& c : cases) {
+        const fs::path table = root_ / "data" / c.table;
+        const fs::path saved = root_ / "saved.tsv";
+        fs::copy_file(table, saved, fs::copy_options::overwrite_existing);
+        const int line = setCell(table, c.row, c.column, c.value);
+        ASSERT_GT(line, 0) << c.table;
+        const fs::path out = root_ / "out";
+        const KitRun run =
+            runKit(root_, "--data " + quoted(root_ / "data") + " --out " + quoted(out) + " --only " + c.file);
+        EXPECT_EQ(run.exitCode, 1) << c.table;
+        const std::string where = std::string(c.table) + ":" + std::to_string(line) + ": column '" + c.column + "': ";
+        EXPECT_NE(run.errors.find(where), std::string::npos) << where << " in " << run.errors;
+        EXPECT_FALSE(fs::exists(out / c.file)) << c.file;
+        fs::copy_file(saved, table, fs::copy_options::overwrite_existing);
+    }
 }
 
 }  // namespace

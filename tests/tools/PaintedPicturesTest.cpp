@@ -5,11 +5,15 @@
 // wears a face.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 
+#include "tools/kit/PictureWriters.h"
 #include "tools/kit/PortraitArt.h"
 #include "tools/kit/ProfilePictures.h"
 #include "tools/kit/TitleArt.h"
@@ -60,23 +64,20 @@ TEST(PaintedPictures, EveryFaceIsAFigureWithNothingRoundIt) {
     EXPECT_NE(kit::facePicture(82, none).pixels, kit::facePicture(83, none).pixels);
 }
 
-class FaceCastTest : public testing::Test {
-protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() / ("qv-facecast-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        std::filesystem::create_directories(folder_ / "world");
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-    void write(const char* name, const char* text) { std::ofstream(folder_ / "world" / name) << text; }
-    std::filesystem::path folder_;
-};
+// A world whose people lists give out a few faces.
+kit::WorldInputs castFixture() {
+    kit::WorldInputs world;
+    world.secretaries.push_back({.index = 0, .portraits = 364});
+    world.friends.push_back({.index = 1, .sex = 1, .face = 361});
+    world.trainers.push_back({.id = 80, .region = 2, .face = 250});
+    world.jockeys.push_back({.slot = 3, .face = 82});
+    world.jockeys.push_back({.slot = 4, .face = 1023});
+    world.jockeys.push_back({.slot = 5, .sex = 1, .face = 361});
+    return world;
+}
 
-TEST_F(FaceCastTest, ThePeopleListsSayWhoWearsAFace) {
-    write("secretaries.tsv", "# two\nsecretary\tfamily\tgiven\tportraits\tflag\n0\ta\tb\t364\t0\n");
-    write("friends.tsv", "friend\tfamily\tgiven\tsex\tface\n1\ta\tb\t1\t361\n");
-    write("trainers.tsv", "trainer\tfamily\tgiven\tsex\tregion\tskill\tspecialty\tpolicy\tface\n80\ta\tb\t0\t2\t1\t1\t0\t250\n");
-    write("jockeys.tsv", "slot\tfamily\tgiven\tsex\tface\n3\ta\tb\t0\t82\n4\ta\tb\t0\t1023\n5\ta\tb\t1\t361\n");
-    const kit::FaceCast cast = kit::readFaceCast(folder_.string());
+TEST(FaceCast, ThePeopleListsSayWhoWearsAFace) {
+    const kit::FaceCast cast = kit::faceCastOf(castFixture());
     for (int key = 364; key < 368; ++key) {
         const kit::FaceTraits t = kit::faceTraits(key, cast);
         EXPECT_EQ(t.role, kit::FaceRole::Secretary);
@@ -107,9 +108,12 @@ TEST_F(FaceCastTest, ThePeopleListsSayWhoWearsAFace) {
 
 TEST(SecretaryPictures, EachSecretaryWearsOneSuitInHerFacesAndHerIntroduction) {
     const std::string data = std::string(QV_SOURCE_DIR) + "/data";
-    const kit::FaceCast cast = kit::readFaceCast(data);
+    kit::WorldInputs world;
+    std::string error;
+    ASSERT_TRUE(kit::readWorldInputs(data, world, error)) << error;
+    const kit::FaceCast cast = kit::faceCastOf(world);
     std::map<int, kit::KitPicture> drawn;
-    kit::addProfilePictures(data, drawn);
+    ASSERT_TRUE(kit::addProfilePictures(data, drawn, error)) << error;
     struct Case {
         int picture;  // her introduction picture
         int face;     // her plain face (secretaryFace)
@@ -139,12 +143,37 @@ TEST(SecretaryPictures, EachSecretaryWearsOneSuitInHerFacesAndHerIntroduction) {
     EXPECT_NE(suits[0], suits[1]) << "each secretary has a suit of her own";
 }
 
-TEST_F(FaceCastTest, MissingOrDamagedListsArePassedOver) {
-    write("owners.tsv", "owner\tface\tsex\nx\tnot-a-number\n7\t300\n");
-    const kit::FaceCast cast = kit::readFaceCast(folder_.string());
-    EXPECT_EQ(cast.size(), 1u);
-    EXPECT_EQ(kit::faceTraits(300, cast).role, kit::FaceRole::Owner);
-    EXPECT_TRUE(kit::readFaceCast((folder_ / "nowhere").string()).empty());
+// The faces take their wearers from the same strict reading of the people lists as the world:
+// a damaged or missing list stops the faces too, naming the file, the line and the column.
+TEST(FaceCast, ADamagedOrMissingPeopleListStopsTheFaces) {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("qv-facecast-" + std::to_string(::getpid()));
+    const std::filesystem::path source = std::filesystem::path(QV_SOURCE_DIR) / "data";
+    std::filesystem::create_directories(root);
+    for (const char* folder : {"names", "world", "pictures"}) {
+        std::filesystem::copy(source / folder, root / folder, std::filesystem::copy_options::recursive);
+    }
+    const std::filesystem::path owners = root / "world" / "owners.tsv";
+    std::ifstream in(owners);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::size_t lastTab = text.rfind('\t', text.size() - 2);
+    ASSERT_NE(lastTab, std::string::npos);
+    text.replace(lastTab + 1, text.size() - 2 - lastTab, "face");  // the last owner's face
+    std::ofstream(owners) << text;
+    const std::size_t lastLine = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+
+    std::vector<kit::GroupPicture> pictures;
+    std::string error;
+    EXPECT_FALSE(kit::buildFaceGroup(root.string(), pictures, error));
+    EXPECT_NE(error.find("owners.tsv:" + std::to_string(lastLine) + ": column 'face': 'face'"), std::string::npos)
+        << error;
+
+    std::filesystem::remove(owners);
+    error.clear();
+    EXPECT_FALSE(kit::buildFaceGroup(root.string(), pictures, error));
+    EXPECT_NE(error.find("owners.tsv: cannot be read"), std::string::npos) << error;
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

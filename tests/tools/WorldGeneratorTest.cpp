@@ -121,7 +121,7 @@ TEST_F(WorldGeneratorTest, WritesEveryFileAtItsExactSize) {
         {"PHORSE.QVL", 3014},  {"SIRE.QVL", 10108},  {"MARE.QVL", 29604},   {"PONY.QVL", 23010},
         {"ANCESTOR.QVL", 256010}, {"BLDATA.QVL", 1792}, {"JCDATA.QVL", 3744}, {"EJCDATA.QVL", 2750},
         {"NJDATA.QVL", 2200},  {"TRDATA.QVL", 2184},  {"OWDATA.QVL", 1530},  {"BRDATA.QVL", 816},
-        {"FRDATA.QVL", 24},    {"SCDATA.QVL", 12},    {"VSDATA.QVL", 1042}};
+        {"FRDATA.QVL", 24},    {"SCDATA.QVL", 12},    {"VSDATA.QVL", 931}};
     EXPECT_EQ(world().files.size(), sizes.size());
     for (const auto& [name, size] : sizes) {
         ASSERT_EQ(world().files.count(name), 1u) << name;

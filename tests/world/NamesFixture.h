@@ -21,6 +21,7 @@
 #include "platform/Cp932.h"
 #include "platform/Files.h"
 #include "tools/kit/NameDictionary.h"
+#include "tools/kit/OutputFile.h"
 #include "tools/kit/PeopleWriters.h"
 #include "world/Ancestors.h"
 #include "world/BloodLines.h"
@@ -59,7 +60,7 @@ public:
     ScratchProgramFolder& operator=(const ScratchProgramFolder&) = delete;
 
     bool write(const std::string& name, const std::vector<std::uint8_t>& image) const {
-        return kit::writeNameFile((path_ / name).string(), image);
+        return kit::writeOutputFile((path_ / name).string(), image);
     }
     void remove(const std::string& name) const {
         std::error_code ignored;

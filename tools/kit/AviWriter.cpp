@@ -1,9 +1,9 @@
 #include "tools/kit/AviWriter.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "engine/AviReader.h"
+#include "tools/kit/OutputFile.h"
 
 namespace kit {
 namespace {
@@ -268,10 +268,7 @@ std::vector<std::uint8_t> aviImage(const AviContent& c) {
 }
 
 bool writeAvi(const std::string& path, const AviContent& content) {
-    const std::vector<std::uint8_t> image = aviImage(content);
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-    return static_cast<bool>(out);
+    return writeOutputFile(path, aviImage(content));
 }
 
 }  // namespace kit

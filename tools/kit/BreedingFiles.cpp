@@ -1,6 +1,5 @@
 #include "tools/kit/BreedingFiles.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "world/Ancestors.h"
@@ -184,14 +183,4 @@ std::vector<std::uint8_t> bloodLineFileImage(const std::vector<BloodLineFixture>
     }
     return image;
 }
-
-bool writeBreedingFile(const std::string& path, const std::vector<std::uint8_t>& image) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    const bool written = std::fwrite(image.data(), 1, image.size(), file) == image.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!(written && closed)) std::remove(path.c_str());
-    return written && closed;
-}
-
 }  // namespace kit

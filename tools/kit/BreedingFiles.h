@@ -93,7 +93,4 @@ std::vector<std::uint8_t> ponyFileImage(const std::vector<PonyFixture>& ponies);
 std::vector<std::uint8_t> ancestorFileImage(const std::vector<AncestorFixture>& ancestors);
 std::vector<std::uint8_t> bloodLineFileImage(const std::vector<BloodLineFixture>& lines);
 
-// Writes an image to a file; false when it cannot be written.
-bool writeBreedingFile(const std::string& path, const std::vector<std::uint8_t>& image);
-
 }  // namespace kit

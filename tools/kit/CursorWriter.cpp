@@ -3,7 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "tools/kit/PictureFiles.h"
+#include "tools/kit/DataReader.h"
+#include "tools/kit/OutputFile.h"
 
 namespace kit {
 
@@ -65,15 +66,6 @@ void putChunk(std::vector<std::uint8_t>& out, const char* id, const std::vector<
     if (body.size() % 2 != 0) out.push_back(0);
 }
 
-bool writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok) std::remove(path.c_str());
-    return ok;
-}
-
 bool loadArt(const std::string& dataFolder, std::map<std::string, CursorArt>& art) {
     std::string error;
     if (!readCursorArt(dataFolder + "/pictures/cursors.txt", art, error)) {
@@ -91,27 +83,24 @@ bool writeStill(const std::string& dataFolder, const std::string& outPath, const
         std::fprintf(stderr, "qv-kit: cursors.txt has no cursor %s\n", name);
         return false;
     }
-    return writeBytes(outPath, buildCursorFile(found->second));
+    return writeOutputFile(outPath, buildCursorFile(found->second));
 }
 
 }  // namespace
 
 bool readCursorArt(const std::string& path, std::map<std::string, CursorArt>& art, std::string& error) {
-    std::vector<std::string> lines;
-    if (!readLines(path, lines)) {
-        error = path + ": cannot be read";
-        return false;
-    }
+    DataLines source;
+    if (!source.read(path, error)) return false;
     art.clear();
     CursorArt* current = nullptr;
     int row = 0;
-    for (std::size_t n = 0; n < lines.size(); ++n) {
-        const std::string& line = lines[n];
-        const std::string where = path + ":" + std::to_string(n + 1) + ": ";
-        if (line.rfind("cursor ", 0) == 0) {
+    // A blank line ends a cursor's rows.
+    for (const DataLine& line : source.linesWithBlanks()) {
+        const std::string where = source.where(line.number);
+        if (line.text.rfind("cursor ", 0) == 0) {
             char name[32] = {};
             int x = -1, y = -1;
-            if (std::sscanf(line.c_str(), "cursor %31s %d %d", name, &x, &y) != 3 || x < 0 || y < 0 ||
+            if (std::sscanf(line.text.c_str(), "cursor %31s %d %d", name, &x, &y) != 3 || x < 0 || y < 0 ||
                 x >= kCursorSide || y >= kCursorSide || art.count(name) != 0) {
                 error = where + "expected \"cursor NAME X Y\" with a new name and a hotspot inside 32 x 32";
                 return false;
@@ -123,20 +112,19 @@ bool readCursorArt(const std::string& path, std::map<std::string, CursorArt>& ar
             row = 0;
             continue;
         }
-        if (line.empty()) {
+        if (line.text.empty()) {
             if (current != nullptr) addOutline(*current);
             current = nullptr;
             continue;
         }
-        if (line[0] == '#' && current == nullptr) continue;
-        if (current == nullptr || row >= kCursorSide || line.size() > static_cast<std::size_t>(kCursorSide)) {
+        if (current == nullptr || row >= kCursorSide || line.text.size() > static_cast<std::size_t>(kCursorSide)) {
             error = where + "a row outside a cursor, or wider or longer than 32";
             return false;
         }
-        for (std::size_t x = 0; x < line.size(); ++x) {
+        for (std::size_t x = 0; x < line.text.size(); ++x) {
             std::uint32_t argb = 0;
-            if (!colourOfLetter(line[x], argb)) {
-                error = where + "unknown letter '" + std::string(1, line[x]) + "'";
+            if (!colourOfLetter(line.text[x], argb)) {
+                error = where + "unknown letter '" + std::string(1, line.text[x]) + "'";
                 return false;
             }
             current->pixels[static_cast<std::size_t>(row * kCursorSide) + x] = argb;
@@ -259,7 +247,7 @@ bool writeCursor2(const std::string& dataFolder, const std::string& outPath) {
     }
     std::vector<CursorArt> frames;
     for (int k = 0; k < kWaitFrames; ++k) frames.push_back(waitingFrame(arrow->second, k));
-    return writeBytes(outPath, buildAnimatedCursorFile(frames, 6));
+    return writeOutputFile(outPath, buildAnimatedCursorFile(frames, 6));
 }
 
 bool writeCursor3(const std::string& dataFolder, const std::string& outPath) {

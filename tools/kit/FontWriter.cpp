@@ -1,10 +1,9 @@
 #include "tools/kit/FontWriter.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
+
+#include "tools/kit/OutputFile.h"
 
 namespace kit {
 namespace {
@@ -30,58 +29,54 @@ bool placeOf(int size, unsigned code, Place& place) {
     }
 }
 
-std::string lineMessage(std::size_t line, const std::string& text) {
-    return "program_glyphs.txt line " + std::to_string(line) + ": " + text;
-}
-
 }  // namespace
 
 bool buildFontFile(std::string_view designs, std::array<std::uint8_t, kFontFileBytes>& file,
                    std::string& error) {
+    DataLines source;
+    source.parse(designs, "program_glyphs.txt");
+    return buildFontFile(source, file, error);
+}
+
+bool buildFontFile(const DataLines& source, std::array<std::uint8_t, kFontFileBytes>& file, std::string& error) {
     file.fill(0);
     std::vector<bool> seen(kFontFileBytes, false);  // by glyph offset
-    std::vector<std::string_view> lines;
-    for (std::size_t start = 0; start <= designs.size();) {
-        std::size_t end = designs.find('\n', start);
-        if (end == std::string_view::npos) end = designs.size();
-        std::string_view line = designs.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        start = end + 1;
-    }
+    // Blank lines separate the blocks; a block's rows follow its glyph line without a gap.
+    const std::vector<DataLine>& lines = source.linesWithBlanks();
 
     int glyphs = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view line = lines[i];
-        if (line.empty() || line.front() == '#') continue;
+        const DataLine& line = lines[i];
+        if (line.text.empty()) continue;
         int size = 0;
         unsigned code = 0;
-        if (std::sscanf(std::string(line).c_str(), "glyph %d %x", &size, &code) != 2) {
-            error = lineMessage(i + 1, "expected \"glyph SIZE CODE\"");
+        if (std::sscanf(line.text.c_str(), "glyph %d %x", &size, &code) != 2) {
+            error = source.where(line.number) + "expected \"glyph SIZE CODE\"";
             return false;
         }
         Place place{};
         if (!placeOf(size, code, place)) {
-            error = lineMessage(i + 1, "FONT.QVL has no glyph of that size and code");
+            error = source.where(line.number) + "FONT.QVL has no glyph of that size and code";
             return false;
         }
         if (seen[place.offset]) {
-            error = lineMessage(i + 1, "the glyph is given twice");
+            error = source.where(line.number) + "the glyph is given twice";
             return false;
         }
         seen[place.offset] = true;
         const std::size_t pitch = static_cast<std::size_t>((place.size + 7) / 8);
         for (int row = 0; row < place.size; ++row) {
             const std::size_t at = i + 1 + static_cast<std::size_t>(row);
-            if (at >= lines.size() || lines[at].size() != static_cast<std::size_t>(place.size)) {
-                error = lineMessage(at + 1, "expected a row of " + std::to_string(place.size) +
-                                                " '#' or '.'");
+            const std::uint32_t number = line.number + 1 + static_cast<std::uint32_t>(row);
+            if (at >= lines.size() || lines[at].number != number ||
+                lines[at].text.size() != static_cast<std::size_t>(place.size)) {
+                error = source.where(number) + "expected a row of " + std::to_string(place.size) + " '#' or '.'";
                 return false;
             }
             for (int x = 0; x < place.size; ++x) {
-                const char c = lines[at][static_cast<std::size_t>(x)];
+                const char c = lines[at].text[static_cast<std::size_t>(x)];
                 if (c != '#' && c != '.') {
-                    error = lineMessage(at + 1, "only '#' and '.' make a row");
+                    error = source.where(number) + "only '#' and '.' make a row";
                     return false;
                 }
                 if (c == '#') {
@@ -95,7 +90,7 @@ bool buildFontFile(std::string_view designs, std::array<std::uint8_t, kFontFileB
     }
     constexpr int kGlyphCount = 35 + 3 * 4;
     if (glyphs != kGlyphCount) {
-        error = "program_glyphs.txt: " + std::to_string(glyphs) + " glyphs, FONT.QVL needs " +
+        error = source.path() + ": " + std::to_string(glyphs) + " glyphs, FONT.QVL needs " +
                 std::to_string(kGlyphCount);
         return false;
     }
@@ -103,29 +98,14 @@ bool buildFontFile(std::string_view designs, std::array<std::uint8_t, kFontFileB
 }
 
 bool writeFontFile(const std::string& dataFolder, const std::string& outPath) {
-    const std::filesystem::path source = std::filesystem::path(dataFolder) / "glyphs" / "program_glyphs.txt";
-    std::ifstream in(source, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "qv-kit: cannot read %s\n", source.string().c_str());
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::array<std::uint8_t, kFontFileBytes> file{};
+    DataLines source;
     std::string error;
-    if (!buildFontFile(text.str(), file, error)) {
+    std::array<std::uint8_t, kFontFileBytes> file{};
+    if (!source.read(dataFolder + "/glyphs/program_glyphs.txt", error) || !buildFontFile(source, file, error)) {
         std::fprintf(stderr, "qv-kit: %s\n", error.c_str());
         return false;
     }
-    std::ofstream out(outPath, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-    out.close();
-    if (!out) {
-        std::error_code ignored;
-        std::filesystem::remove(outPath, ignored);
-        return false;
-    }
-    return true;
+    return writeOutputFile(outPath, file);
 }
 
 }  // namespace kit

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
+
+#include "tools/kit/DataReader.h"
+#include "tools/kit/OutputFile.h"
 
 namespace kit {
 namespace {
@@ -46,43 +48,31 @@ std::string pageStart(const std::string& title) {
 
 const char* kPageEnd = "</body>\n</html>\n";
 
-bool writeText(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    return static_cast<bool>(out);
-}
-
 }  // namespace
 
 bool readHelpPage(const std::string& path, int context, HelpPage& page, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
+    DataLines source;
+    if (!source.read(path, error)) return false;
     page = HelpPage{};
     page.context = context;
-    std::string line;
-    int number = 0;
     bool inBody = false;
-    while (std::getline(in, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    // The page's paragraphs are separated by blank lines, so they are kept.
+    for (const DataLine& line : source.linesWithBlanks()) {
         if (inBody) {
-            page.body.push_back(line);
-        } else if (line.rfind("title:", 0) == 0) {
-            page.title = trim(line.substr(6));
-        } else if (line.rfind("keywords:", 0) == 0) {
-            std::stringstream words(line.substr(9));
+            page.body.push_back(line.text);
+        } else if (line.text.rfind("title:", 0) == 0) {
+            page.title = trim(line.text.substr(6));
+        } else if (line.text.rfind("keywords:", 0) == 0) {
+            std::stringstream words(line.text.substr(9));
             std::string word;
             while (std::getline(words, word, ',')) {
                 word = trim(word);
                 if (!word.empty()) page.keywords.push_back(word);
             }
-        } else if (trim(line).empty()) {
+        } else if (trim(line.text).empty()) {
             inBody = true;
         } else {
-            error = path + ":" + std::to_string(number) + ": expected 'title:', 'keywords:' or a blank line";
+            error = source.where(line.number) + "expected 'title:', 'keywords:' or a blank line";
             return false;
         }
     }
@@ -186,10 +176,12 @@ bool writeHelpPages(const std::string& dataFolder, const std::string& outPath) {
     fs::create_directories(out, ec);
     if (ec) return false;
     for (const HelpPage& page : pages) {
-        if (!writeText(out / (std::to_string(page.context) + ".html"), helpPageHtml(page))) return false;
+        if (!writeOutputFile((out / (std::to_string(page.context) + ".html")).string(), helpPageHtml(page))) {
+            return false;
+        }
     }
-    return writeText(out / "index.html", helpContentsHtml(pages)) &&
-           writeText(out / "search.html", helpSearchHtml(pages));
+    return writeOutputFile((out / "index.html").string(), helpContentsHtml(pages)) &&
+           writeOutputFile((out / "search.html").string(), helpSearchHtml(pages));
 }
 
 }  // namespace kit

@@ -1,7 +1,5 @@
 #include "tools/kit/HorseTableWriters.h"
 
-#include <cstdio>
-
 #include "world/HorseRecords.h"
 
 namespace kit {
@@ -189,14 +187,4 @@ std::vector<std::uint8_t> publicHorseFileImage(const std::vector<PublicHorseFixt
     return buildImage<PublicHorseTable>(
         horses, [](const PublicHorseFixture& p) { return p.index; }, writePublicHorse);
 }
-
-bool writeHorseTableFile(const std::string& path, const std::vector<std::uint8_t>& image) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    const bool whole = std::fwrite(image.data(), 1, image.size(), file) == image.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!(whole && closed)) std::remove(path.c_str());
-    return whole && closed;
-}
-
 }  // namespace kit

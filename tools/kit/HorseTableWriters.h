@@ -130,7 +130,4 @@ std::vector<std::uint8_t> abroadHorseFileImage(const std::vector<AbroadHorseFixt
 std::vector<std::uint8_t> oceaniaHorseFileImage(const std::vector<OceaniaHorseFixture>& horses);
 std::vector<std::uint8_t> publicHorseFileImage(const std::vector<PublicHorseFixture>& horses);
 
-// Writes an image to a file; false when it cannot be written whole.
-bool writeHorseTableFile(const std::string& path, const std::vector<std::uint8_t>& image);
-
 }  // namespace kit

@@ -4,13 +4,12 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string_view>
 
 #include "platform/Cp932.h"
+#include "tools/kit/DataReader.h"
 #include "tools/kit/PackWriter.h"
 #include "ui/MessageSlots.h"
 
@@ -850,6 +849,13 @@ bool MessageBuilder::checkTokens() {
 
 bool MessageCompiler::addSection(std::uint32_t section, const std::string& source,
                                  const std::string& fileName) {
+    DataLines lines;
+    lines.parse(source, fileName);
+    return addSection(section, lines);
+}
+
+bool MessageCompiler::addSection(std::uint32_t section, const DataLines& source) {
+    const std::string& fileName = source.path();
     if (!error_.empty()) return false;
     if (section >= kMessageSections) {
         error_ = fileName + ": there is no message section " + std::to_string(section);
@@ -873,14 +879,10 @@ bool MessageCompiler::addSection(std::uint32_t section, const std::string& sourc
         return true;
     };
 
-    std::istringstream in(source);
-    std::string raw;
-    std::uint32_t lineNumber = 0;
-    while (std::getline(in, raw)) {
-        ++lineNumber;
-        const std::string line = trim(raw);
-        const std::string where = fileName + ":" + std::to_string(lineNumber) + ": ";
-        if (line.empty() || line[0] == '#') continue;
+    for (const DataLine& raw : source.lines()) {
+        const std::uint32_t lineNumber = raw.number;
+        const std::string line = trim(raw.text);
+        const std::string where = source.where(lineNumber);
         if (line[0] == '@') {
             if (!close()) return false;
             std::uint32_t number = 0;
@@ -994,14 +996,9 @@ bool compileMessageFolder(const std::string& dataDir,
     }
     MessageCompiler compiler;
     for (const auto& [section, path] : files) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (!in) {
-            error = path.string() + ": cannot be read";
-            return false;
-        }
-        if (!compiler.addSection(section, text.str(), path.string())) {
+        DataLines source;
+        if (!source.read(path.string(), error)) return false;
+        if (!compiler.addSection(section, source)) {
             error = compiler.error();
             return false;
         }

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/kit/DataReader.h"
+
 namespace kit {
 
 inline constexpr std::uint32_t kMessageSections = 52;
@@ -25,6 +27,8 @@ public:
     // Compiles the source of one section (UTF-8 text; fileName names it in errors). False,
     // with error() set, at the first fault.
     bool addSection(std::uint32_t section, const std::string& source, const std::string& fileName);
+    // The same for a source already read; its path names it in errors.
+    bool addSection(std::uint32_t section, const DataLines& source);
     // Checks the references between messages of every section added. False with error().
     bool finish();
 

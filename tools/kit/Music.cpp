@@ -7,11 +7,12 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
 #include <thread>
+
+#include "tools/kit/OutputFile.h"
 
 namespace kit {
 namespace {
@@ -592,12 +593,16 @@ const MusicRecipe::Section* MusicRecipe::section(const std::string& name) const 
 }
 
 bool parseMusicRecipe(const std::string& text, const std::string& fileName, MusicRecipe& out, std::string& error) {
+    DataLines source;
+    source.parse(text, fileName);
+    return parseMusicRecipe(source, out, error);
+}
+
+bool parseMusicRecipe(const DataLines& source, MusicRecipe& out, std::string& error) {
     out = MusicRecipe{};
-    std::istringstream in(text);
-    std::string line;
-    int number = 0;
+    std::uint32_t number = 0;
     auto fail = [&](const std::string& why) {
-        error = fileName + ":" + std::to_string(number) + ": " + why;
+        error = number == 0 ? source.path() + ": " + why : source.where(number) + why;
         return false;
     };
     auto toInt = [](const std::string& s, int& v) {
@@ -618,15 +623,9 @@ bool parseMusicRecipe(const std::string& text, const std::string& fileName, Musi
             return false;
         }
     };
-    while (std::getline(in, line)) {
-        ++number;
-        // A comment starts with a '#' that begins a word: the '#' of a sharp follows its letter.
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
-                line.resize(i);
-                break;
-            }
-        }
+    for (const DataLine& sourceLine : source.lines()) {
+        number = sourceLine.number;
+        const std::string& line = sourceLine.text;
         std::vector<std::string> w = words(line);
         if (w.empty()) continue;
         const std::string& key = w[0];
@@ -745,14 +744,8 @@ bool parseMusicRecipe(const std::string& text, const std::string& fileName, Musi
 }
 
 bool loadMusicRecipe(const std::string& path, MusicRecipe& out, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return parseMusicRecipe(text.str(), std::filesystem::path(path).filename().string(), out, error);
+    DataLines source;
+    return source.read(path, error) && parseMusicRecipe(source, out, error);
 }
 
 Buffer renderMusic(const MusicRecipe& recipe) {
@@ -778,8 +771,7 @@ bool writeOggVorbis(const std::string& path, const std::vector<std::int16_t>& sa
     vorbis_block_init(&vd, &vb);
     ogg_stream_state os;
     ogg_stream_init(&os, static_cast<int>(serial));
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    bool ok = file != nullptr;
+    std::vector<std::uint8_t> bytes;
     ogg_packet header, comments, codebooks;
     vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
     ogg_stream_packetin(&os, &header);
@@ -787,9 +779,8 @@ bool writeOggVorbis(const std::string& path, const std::vector<std::int16_t>& sa
     ogg_stream_packetin(&os, &codebooks);
     ogg_page page;
     auto writePage = [&](const ogg_page& p) {
-        if (!ok) return;
-        ok = std::fwrite(p.header, 1, static_cast<std::size_t>(p.header_len), file) == static_cast<std::size_t>(p.header_len) &&
-             std::fwrite(p.body, 1, static_cast<std::size_t>(p.body_len), file) == static_cast<std::size_t>(p.body_len);
+        bytes.insert(bytes.end(), p.header, p.header + p.header_len);
+        bytes.insert(bytes.end(), p.body, p.body + p.body_len);
     };
     while (ogg_stream_flush(&os, &page) != 0) writePage(page);
     constexpr std::size_t kBlock = 4096;
@@ -825,18 +816,13 @@ bool writeOggVorbis(const std::string& path, const std::vector<std::int16_t>& sa
     vorbis_dsp_clear(&vd);
     vorbis_comment_clear(&vc);
     vorbis_info_clear(&vi);
-    if (file != nullptr && std::fclose(file) != 0) ok = false;
-    return ok;
+    return writeOutputFile(path, bytes);
 }
 
 bool writeMusicDisc(const std::string& dataDir, const std::string& outFolder) {
     std::error_code ec;
     std::filesystem::create_directories(outFolder, ec);
-    {
-        std::ofstream label(outFolder + "/LABEL.TXT", std::ios::binary);
-        label << "QVL\n";
-        if (!label) return false;
-    }
+    if (!writeOutputFile(outFolder + "/LABEL.TXT", std::string_view("QVL\n"))) return false;
     constexpr int kFirstTrack = 2;
     constexpr int kLastTrack = 34;
     std::atomic<int> next{kFirstTrack};

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/kit/DataReader.h"
 #include "tools/kit/Synth.h"
 
 namespace kit {
@@ -16,6 +17,7 @@ struct MusicRecipe;
 
 // Reads a recipe; false with "file:line: reason" in error.
 bool parseMusicRecipe(const std::string& text, const std::string& fileName, MusicRecipe& out, std::string& error);
+bool parseMusicRecipe(const DataLines& source, MusicRecipe& out, std::string& error);
 bool loadMusicRecipe(const std::string& path, MusicRecipe& out, std::string& error);
 
 // Renders the piece: a looping piece is exactly a whole number of bars long, its tails folded

@@ -1,7 +1,6 @@
 #include "tools/kit/NameDictionary.h"
 
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -9,6 +8,8 @@
 #include "engine/BitFields.h"
 #include "engine/ShiftJis.h"
 #include "platform/Cp932.h"
+#include "tools/kit/DataReader.h"
+#include "tools/kit/OutputFile.h"
 #include "world/HorseNames.h"
 #include "world/HumanNames.h"
 
@@ -27,44 +28,15 @@ const std::set<std::uint32_t> kNoLeadingCharacter = {0x815B, 0x8340, 0x8342, 0x8
 // ヵ and ヶ: a password cannot carry them.
 constexpr std::uint32_t kFirstLeftOutKana = 0x8395;
 
-struct Line {
-    std::uint32_t number;
-    std::string text;
-};
-
-// The lines of a list file without comments and blank lines; false when it cannot be read.
-bool readLines(const std::string& path, std::vector<Line>& lines, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
+// The words of a list line; the full-width space separates like a space.
+std::vector<std::string> splitWords(std::string text) {
+    for (std::size_t at = text.find("\xE3\x80\x80"); at != std::string::npos; at = text.find("\xE3\x80\x80")) {
+        text.replace(at, 3, " ");
     }
-    std::string text;
-    std::uint32_t number = 0;
-    while (std::getline(in, text)) {
-        ++number;
-        const std::size_t hash = text.find('#');
-        if (hash != std::string::npos) text.erase(hash);
-        // The full-width space separates like a space.
-        for (std::size_t at = text.find("\xE3\x80\x80"); at != std::string::npos;
-             at = text.find("\xE3\x80\x80")) {
-            text.replace(at, 3, " ");
-        }
-        if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
-        lines.push_back({number, text});
-    }
-    return true;
-}
-
-std::vector<std::string> splitWords(const std::string& text) {
     std::istringstream in(text);
     std::vector<std::string> words;
     for (std::string word; in >> word;) words.push_back(word);
     return words;
-}
-
-std::string where(const std::string& path, std::uint32_t line) {
-    return path + ":" + std::to_string(line) + ": ";
 }
 
 // "key=value" pairs of an "@" line.
@@ -174,33 +146,33 @@ bool namePartText(const std::string& word, std::string& text, std::string& probl
 }
 
 bool readParts(const std::string& path, HorseNameDictionary& out, std::string& error) {
-    std::vector<Line> lines;
-    if (!readLines(path, lines, error)) return false;
+    DataLines source;
+    if (!source.read(path, error)) return false;
     bool haveAttributes = false;
     std::uint16_t attributes = 0;
-    for (const Line& line : lines) {
+    for (const DataLine& line : source.lines()) {
         std::string problem;
         if (line.text.find('@') != std::string::npos) {
             std::map<std::string, std::string> settings;
             if (!parseSettings(line.text, settings) || !attributesOf(settings, attributes, problem)) {
-                error = where(path, line.number) + (problem.empty() ? "a bad @ line" : problem);
+                error = source.where(line.number) + (problem.empty() ? "a bad @ line" : problem);
                 return false;
             }
             haveAttributes = true;
             continue;
         }
         if (!haveAttributes) {
-            error = where(path, line.number) + "words before the first @ line";
+            error = source.where(line.number) + "words before the first @ line";
             return false;
         }
         for (const std::string& word : splitWords(line.text)) {
             std::string text;
             if (!namePartText(word, text, problem)) {
-                error = where(path, line.number) + problem;
+                error = source.where(line.number) + problem;
                 return false;
             }
             if (out.find(text) != 0xFFFF) {
-                error = where(path, line.number) + "'" + word + "' is listed twice";
+                error = source.where(line.number) + "'" + word + "' is listed twice";
                 return false;
             }
             out.parts.push_back({text, attributes});
@@ -235,17 +207,17 @@ std::uint32_t readyMadePart(HorseNameDictionary& dictionary, const std::string& 
 }
 
 bool readReadyMade(const std::string& path, HorseNameDictionary& out, std::string& error) {
-    std::vector<Line> lines;
-    if (!readLines(path, lines, error)) return false;
+    DataLines source;
+    if (!source.read(path, error)) return false;
     std::uint32_t kind = kKinds;
     std::uint32_t counts[kKinds] = {};
     std::set<std::string> seen;
-    for (const Line& line : lines) {
+    for (const DataLine& line : source.lines()) {
         if (line.text.find('@') != std::string::npos) {
             std::map<std::string, std::string> settings;
             const std::string k = parseSettings(line.text, settings) ? settings["kind"] : "";
             if (settings.size() != 1 || k.size() != 1 || k[0] < '0' || k[0] > '3') {
-                error = where(path, line.number) + "an @ line gives kind=0 to kind=3";
+                error = source.where(line.number) + "an @ line gives kind=0 to kind=3";
                 return false;
             }
             kind = static_cast<std::uint32_t>(k[0] - '0');
@@ -253,11 +225,11 @@ bool readReadyMade(const std::string& path, HorseNameDictionary& out, std::strin
         }
         const std::vector<std::string> words = splitWords(line.text);
         if (kind >= kKinds || words.empty() || words.size() > 2) {
-            error = where(path, line.number) + "a name is one or two parts after an @ line";
+            error = source.where(line.number) + "a name is one or two parts after an @ line";
             return false;
         }
         if (counts[kind] >= kReadyMadeNamesPerKind) {
-            error = where(path, line.number) + "more than 62 names of one kind";
+            error = source.where(line.number) + "more than 62 names of one kind";
             return false;
         }
         std::string whole;
@@ -266,7 +238,7 @@ bool readReadyMade(const std::string& path, HorseNameDictionary& out, std::strin
             std::string text;
             std::string problem;
             if (!namePartText(words[position], text, problem)) {
-                error = where(path, line.number) + problem;
+                error = source.where(line.number) + problem;
                 return false;
             }
             whole += text;
@@ -275,12 +247,12 @@ bool readReadyMade(const std::string& path, HorseNameDictionary& out, std::strin
         }
         const std::size_t limit = kind < 2 ? kHomeNameLimit : kAbroadNameLimit;
         if (whole.size() > limit) {
-            error = where(path, line.number) + "the name is longer than " +
+            error = source.where(line.number) + "the name is longer than " +
                     std::to_string(limit / 2) + " characters";
             return false;
         }
         if (!seen.insert(whole).second) {
-            error = where(path, line.number) + "the name is listed twice";
+            error = source.where(line.number) + "the name is listed twice";
             return false;
         }
         out.readyMade[kind * kReadyMadeNamesPerKind + counts[kind]++] = name;
@@ -344,39 +316,34 @@ bool readHorseNameDictionary(const std::string& dataDir, HorseNameDictionary& ou
 
 bool readHumanNameTable(const std::string& dataDir, HumanNameTable& out, std::string& error) {
     out = HumanNameTable{};
-    const std::string familyPath = dataDir + "/names/family-names.tsv";
-    std::vector<Line> lines;
-    if (!readLines(familyPath, lines, error)) return false;
+    DataTable families;
+    if (!families.read(dataDir + "/names/family-names.tsv", error) ||
+        !families.expectColumns({"family", "reading"}, error)) {
+        return false;
+    }
     out.lists.push_back({"family", 0, 0});
-    for (const Line& line : lines) {
-        const std::vector<std::string> fields = splitWords(line.text);
+    for (std::size_t i = 0; i < families.rowCount(); ++i) {
+        TableRow row = families.row(i, error);
         std::string text;
         std::string problem;
-        if (fields.size() != 2) {
-            error = where(familyPath, line.number) + "a family name and its reading";
-            return false;
-        }
-        if (!humanWord(fields[0], text, problem)) {
-            error = where(familyPath, line.number) + problem;
-            return false;
-        }
+        if (row.ok() && !humanWord(row.text("family"), text, problem)) row.fail("family", problem);
+        if (!row.ok()) return false;
         out.words.push_back(text);
-        out.familyReadings.push_back(fields[1]);
+        out.familyReadings.push_back(row.text("reading"));
     }
     out.lists[0].count = static_cast<std::uint32_t>(out.words.size());
 
-    const std::string wordsPath = dataDir + "/names/name-words.txt";
-    lines.clear();
-    if (!readLines(wordsPath, lines, error)) return false;
+    DataLines source;
+    if (!source.read(dataDir + "/names/name-words.txt", error)) return false;
     std::vector<std::string> defaults;
     std::size_t current = 0;  // the list the words go to; 0 before the first @ line
     bool inDefault = false;
-    for (const Line& line : lines) {
+    for (const DataLine& line : source.lines()) {
         if (line.text.find('@') != std::string::npos) {
             std::map<std::string, std::string> settings;
             if (!parseSettings(line.text, settings) || settings.size() != 1 ||
                 settings.count("list") == 0 || out.list(settings["list"]) != nullptr) {
-                error = where(wordsPath, line.number) + "an @ line names one new list";
+                error = source.where(line.number) + "an @ line names one new list";
                 return false;
             }
             inDefault = settings["list"] == "default";
@@ -387,14 +354,14 @@ bool readHumanNameTable(const std::string& dataDir, HumanNameTable& out, std::st
             continue;
         }
         if (current == 0 && !inDefault) {
-            error = where(wordsPath, line.number) + "words before the first @ line";
+            error = source.where(line.number) + "words before the first @ line";
             return false;
         }
         for (const std::string& word : splitWords(line.text)) {
             std::string text;
             std::string problem;
             if (!humanWord(word, text, problem)) {
-                error = where(wordsPath, line.number) + problem;
+                error = source.where(line.number) + problem;
                 return false;
             }
             if (inDefault) {
@@ -406,7 +373,7 @@ bool readHumanNameTable(const std::string& dataDir, HumanNameTable& out, std::st
         }
     }
     if (defaults.size() != 1) {
-        error = wordsPath + ": the default list holds one word";
+        error = source.path() + ": the default list holds one word";
         return false;
     }
     out.defaultWord = defaults[0];
@@ -460,18 +427,6 @@ std::vector<std::uint8_t> humanNameFileImage(const std::vector<std::string>& wor
     return image;
 }
 
-bool writeNameFile(const std::string& path, const std::vector<std::uint8_t>& image) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-    out.close();
-    if (out.fail()) {
-        std::remove(path.c_str());
-        return false;
-    }
-    return true;
-}
-
 bool writeHorseNameFile(const std::string& dataDir, const std::string& outPath) {
     HorseNameDictionary dictionary;
     std::string error;
@@ -479,7 +434,7 @@ bool writeHorseNameFile(const std::string& dataDir, const std::string& outPath) 
         std::fprintf(stderr, "qv-kit: %s\n", error.c_str());
         return false;
     }
-    return writeNameFile(outPath, horseNameFileImage(dictionary.parts));
+    return writeOutputFile(outPath, horseNameFileImage(dictionary.parts));
 }
 
 bool writeNameAttributeFile(const std::string& dataDir, const std::string& outPath) {
@@ -489,7 +444,7 @@ bool writeNameAttributeFile(const std::string& dataDir, const std::string& outPa
         std::fprintf(stderr, "qv-kit: %s\n", error.c_str());
         return false;
     }
-    return writeNameFile(outPath, nameAttributeFileImage(dictionary.parts, dictionary.readyMade));
+    return writeOutputFile(outPath, nameAttributeFileImage(dictionary.parts, dictionary.readyMade));
 }
 
 bool writeHumanNameFile(const std::string& dataDir, const std::string& outPath) {
@@ -499,7 +454,7 @@ bool writeHumanNameFile(const std::string& dataDir, const std::string& outPath) 
         std::fprintf(stderr, "qv-kit: %s\n", error.c_str());
         return false;
     }
-    return writeNameFile(outPath, humanNameFileImage(table.words, table.defaultWord));
+    return writeOutputFile(outPath, humanNameFileImage(table.words, table.defaultWord));
 }
 
 }  // namespace kit

@@ -63,7 +63,4 @@ bool writeHorseNameFile(const std::string& dataDir, const std::string& outPath);
 bool writeNameAttributeFile(const std::string& dataDir, const std::string& outPath);
 bool writeHumanNameFile(const std::string& dataDir, const std::string& outPath);
 
-// Writes an image to a file; false when it cannot be written whole.
-bool writeNameFile(const std::string& path, const std::vector<std::uint8_t>& image);
-
 }  // namespace kit

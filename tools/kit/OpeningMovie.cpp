@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
+#include "tools/kit/DataReader.h"
 #include "tools/kit/GallopArt.h"
 #include "tools/kit/Music.h"
 #include "tools/kit/TitleArt.h"
@@ -41,15 +41,9 @@ bool colourWord(std::istringstream& words, Colourf& out) {
 }
 
 bool parseRecipe(const std::string& path, Recipe& r, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        const std::size_t hash = line.find('#');
-        if (hash != std::string::npos) line.resize(hash);
+    DataLines source;
+    if (!source.read(path, error)) return false;
+    for (const auto& [number, line] : source.lines()) {
         std::istringstream words(line);
         std::string key;
         if (!(words >> key)) continue;
@@ -78,7 +72,7 @@ bool parseRecipe(const std::string& path, Recipe& r, std::string& error) {
             ok = false;
         }
         if (!ok) {
-            error = path + ":" + std::to_string(number) + ": cannot read " + key;
+            error = source.where(number) + "cannot read " + key;
             return false;
         }
     }

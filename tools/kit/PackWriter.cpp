@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <numeric>
 
+#include "tools/kit/OutputFile.h"
+
 namespace kit {
 namespace pack {
 namespace {
@@ -283,13 +285,7 @@ bool PackWriter::build(std::vector<std::uint8_t>& archive) const {
 
 bool PackWriter::writeFile(const std::string& path) const {
     std::vector<std::uint8_t> archive;
-    if (!build(archive)) return false;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    bool ok = std::fwrite(archive.data(), 1, archive.size(), file) == archive.size();
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok) std::remove(path.c_str());
-    return ok;
+    return build(archive) && writeOutputFile(path, archive);
 }
 
 }  // namespace kit

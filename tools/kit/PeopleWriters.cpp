@@ -1,7 +1,5 @@
 #include "tools/kit/PeopleWriters.h"
 
-#include <cstdio>
-#include <fstream>
 #include <utility>
 
 #include "world/Breeders.h"
@@ -257,17 +255,4 @@ std::vector<std::uint8_t> secretaryFileImage(const std::vector<SecretaryFixture>
     return buildImage(kSecretaryCount, kSecretaryRecordBytes, kSecretaryCount, secretaries,
                       [](const SecretaryFixture& s) { return s.index; }, writeSecretary);
 }
-
-bool writePeopleFile(const std::string& path, const std::vector<std::uint8_t>& image) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-    out.close();
-    if (out.fail()) {
-        std::remove(path.c_str());
-        return false;
-    }
-    return true;
-}
-
 }  // namespace kit

@@ -156,7 +156,4 @@ std::vector<std::uint8_t> breederFileImage(const std::vector<BreederFixture>& br
 std::vector<std::uint8_t> friendFileImage(const std::vector<FriendFixture>& friends);
 std::vector<std::uint8_t> secretaryFileImage(const std::vector<SecretaryFixture>& secretaries);
 
-// Writes an image to a file; false when it cannot be written whole.
-bool writePeopleFile(const std::string& path, const std::vector<std::uint8_t>& image);
-
 }  // namespace kit

@@ -1,9 +1,9 @@
 #include "tools/kit/PictureFiles.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
 
+#include "tools/kit/DataReader.h"
+#include "tools/kit/OutputFile.h"
 #include "tools/kit/PackWriter.h"
 
 namespace kit {
@@ -19,15 +19,6 @@ void putPixels(std::vector<std::uint8_t>& out, const std::uint16_t* pixels, std:
         out.push_back(static_cast<std::uint8_t>(pixels[i]));
         out.push_back(static_cast<std::uint8_t>(pixels[i] >> 8));
     }
-}
-
-bool writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok) std::remove(path.c_str());
-    return ok;
 }
 
 }  // namespace
@@ -49,7 +40,7 @@ std::vector<std::uint8_t> buildPicturePack(const std::vector<KitPicture>& pictur
 }
 
 bool writePicturePack(const std::string& path, const std::vector<KitPicture>& pictures) {
-    return writeBytes(path, buildPicturePack(pictures));
+    return writeOutputFile(path, buildPicturePack(pictures));
 }
 
 int stripRows(int width) { return width > 0 ? std::max(1, kStripPixels / width) : 1; }
@@ -80,61 +71,30 @@ bool writeGroupFile(const std::string& path, const std::vector<GroupPicture>& pi
     return writer.writeFile(path);
 }
 
-std::vector<std::string> splitTabs(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-        if (tab == std::string::npos) break;
-        start = tab + 1;
-    }
-    return fields;
-}
-
-bool readLines(const std::string& path, std::vector<std::string>& lines) {
-    std::ifstream in(path);
-    if (!in) return false;
-    lines.clear();
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return true;
-}
-
 bool readSizeTable(const std::string& path, std::vector<SizeRow>& rows, std::string& error) {
-    std::vector<std::string> lines;
-    if (!readLines(path, lines)) {
-        error = path + ": cannot be read";
+    DataTable table;
+    if (!table.read(path, error) || !table.expectColumns({"first", "last", "width", "height", "label"}, error)) {
         return false;
     }
     rows.clear();
-    for (std::size_t n = 0; n < lines.size(); ++n) {
-        const std::string& line = lines[n];
-        if (line.empty() || line[0] == '#') continue;
-        const auto f = splitTabs(line);
+    for (std::size_t i = 0; i < table.rowCount(); ++i) {
+        TableRow cells = table.row(i, error);
         SizeRow row;
-        char extra = 0;
+        row.first = static_cast<int>(cells.number("first", 0, kLastPictureKey));
+        row.last = static_cast<int>(cells.number("last", static_cast<std::uint32_t>(row.first), kLastPictureKey));
         // "*" for both sides: pictures the kit draws at sizes of their own.
-        const bool drawnSizes = f.size() == 5 && f[2] == "*" && f[3] == "*";
-        const bool sizesRead = drawnSizes || (f.size() == 5 && std::sscanf(f[2].c_str(), "%d%c", &row.width, &extra) == 1 &&
-                                              std::sscanf(f[3].c_str(), "%d%c", &row.height, &extra) == 1 &&
-                                              row.width > 0 && row.height > 0 && row.width <= 800 && row.height <= 512);
-        if (f.size() != 5 || std::sscanf(f[0].c_str(), "%d%c", &row.first, &extra) != 1 ||
-            std::sscanf(f[1].c_str(), "%d%c", &row.last, &extra) != 1 || !sizesRead || row.first < 0 ||
-            row.last < row.first) {
-            error = path + ":" + std::to_string(n + 1) + ": expected first, last, width, height (or * *), label";
-            return false;
+        if (cells.text("width") != "*" || cells.text("height") != "*") {
+            row.width = static_cast<int>(cells.number("width", 1, 800));
+            row.height = static_cast<int>(cells.number("height", 1, 512));
         }
-        row.label = f[4];
+        row.label = cells.text("label");
         for (const SizeRow& other : rows) {
-            if (row.first <= other.last && other.first <= row.last) {
-                error = path + ":" + std::to_string(n + 1) + ": overlaps an earlier row";
-                return false;
+            if (cells.ok() && row.first <= other.last && other.first <= row.last) {
+                cells.failRow("pictures " + std::to_string(row.first) + "-" + std::to_string(row.last) +
+                              " overlap an earlier row");
             }
         }
+        if (!cells.ok()) return false;
         rows.push_back(row);
     }
     return true;

@@ -39,16 +39,14 @@ struct SizeRow {
     std::string label;
 };
 
+// The highest picture id or window-group key a size table may name.
+inline constexpr std::uint32_t kLastPictureKey = 65'535;
+
 // Reads data/pictures/<name>; false with a message naming the line on any fault. The rows
-// must not overlap and, with contiguous set, must cover first..last exactly.
+// must not overlap; checkCovers says whether they cover first..last exactly.
 bool readSizeTable(const std::string& path, std::vector<SizeRow>& rows, std::string& error);
 bool checkCovers(const std::vector<SizeRow>& rows, int first, int last, std::string& error);
 // The row that holds id, or null.
 const SizeRow* sizeRowOf(const std::vector<SizeRow>& rows, int id);
-
-// Splits a line of a tab-separated table.
-std::vector<std::string> splitTabs(const std::string& line);
-// The lines of a file, false when it cannot be read.
-bool readLines(const std::string& path, std::vector<std::string>& lines);
 
 }  // namespace kit

@@ -116,7 +116,7 @@ bool buildMainGraphics(const std::string& dataFolder, std::vector<KitPicture>& p
     }
     drawn[599] = resizeGripPicture();
     drawn[600] = numberPadPicture();
-    addProfilePictures(dataFolder, drawn);
+    if (!addProfilePictures(dataFolder, drawn, error)) return false;
     drawn[593] = dialogueWindowPicture();
     return buildPack(dataFolder, "maingrp.tsv", "MAINGRP", 0, 691, drawn, pictures, error);
 }
@@ -168,7 +168,9 @@ bool buildRaceWindowGroup(const std::string& dataFolder, std::vector<GroupPictur
 }
 
 bool buildFaceGroup(const std::string& dataFolder, std::vector<GroupPicture>& pictures, std::string& error) {
-    const FaceCast cast = readFaceCast(dataFolder);
+    WorldInputs world;
+    if (!readWorldInputs(dataFolder, world, error)) return false;
+    const FaceCast cast = faceCastOf(world);
     std::map<int, KitPicture> drawn;
     for (int key = 0; key < kFaceCount; ++key) drawn[key] = facePicture(key, cast);
     return buildGroup(dataFolder, "facegrp.tsv", "FACEGRP", [](int) { return PlaceholderShape::figure; }, pictures,

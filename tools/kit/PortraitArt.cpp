@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "tools/kit/VectorArt.h"
@@ -14,44 +12,6 @@ namespace kit {
 namespace {
 
 // --- Who wears which face ------------------------------------------------------------------
-
-std::vector<std::string> splitTab(const std::string& line) {
-    std::vector<std::string> out;
-    std::string field;
-    std::istringstream in(line);
-    while (std::getline(in, field, '\t')) out.push_back(field);
-    return out;
-}
-
-// The rows of a people list as column name -> value maps (comment lines skipped).
-std::vector<std::map<std::string, std::string>> readRows(const std::string& path) {
-    std::vector<std::map<std::string, std::string>> rows;
-    std::ifstream in(path);
-    std::string line;
-    std::vector<std::string> header;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        const std::vector<std::string> fields = splitTab(line);
-        if (header.empty()) {
-            header = fields;
-            continue;
-        }
-        std::map<std::string, std::string> row;
-        for (std::size_t i = 0; i < fields.size() && i < header.size(); ++i) row[header[i]] = fields[i];
-        rows.push_back(row);
-    }
-    return rows;
-}
-
-int number(const std::map<std::string, std::string>& row, const std::string& column, int otherwise) {
-    const auto it = row.find(column);
-    if (it == row.end()) return otherwise;
-    try {
-        return std::stoi(it->second);
-    } catch (...) {
-        return otherwise;
-    }
-}
 
 void claim(FaceCast& cast, int face, FaceTraits traits) {
     if (face < 0 || face >= kFaceCount || cast.count(face) != 0) return;
@@ -503,37 +463,29 @@ void drawHeadgear(Raster& r, const FaceTraits& t, const Look& l) {
 
 }  // namespace
 
-FaceCast readFaceCast(const std::string& dataFolder) {
+FaceCast faceCastOf(const WorldInputs& world) {
     FaceCast cast;
-    const std::string world = dataFolder + "/world/";
-    for (const auto& row : readRows(world + "secretaries.tsv")) {
-        const int base = number(row, "portraits", -1);
-        const int which = number(row, "secretary", 0);
-        for (int i = 0; i < 4 && base >= 0; ++i) claim(cast, base + i, {FaceRole::Secretary, 1, false, base, i, which});
+    auto face = [](std::uint32_t key) { return static_cast<int>(key); };
+    auto sex = [](std::uint32_t value) { return static_cast<int>(value); };
+    for (const SecretaryEntry& s : world.secretaries) {
+        const int base = face(s.portraits);
+        const int which = static_cast<int>(s.index);
+        for (int i = 0; i < 4; ++i) claim(cast, base + i, {FaceRole::Secretary, 1, false, base, i, which});
     }
-    for (const auto& row : readRows(world + "friends.tsv")) {
-        claim(cast, number(row, "face", -1), {FaceRole::Friend, number(row, "sex", 0), false, -1, 0});
+    for (const FriendEntry& f : world.friends) claim(cast, face(f.face), {FaceRole::Friend, sex(f.sex), false, -1, 0});
+    for (const FarmEntry& f : world.farms) {
+        claim(cast, face(f.face), {FaceRole::FarmManager, sex(f.managerSex), f.region >= 8, -1, 0});
     }
-    for (const auto& row : readRows(world + "farms.tsv")) {
-        const int region = number(row, "region", 0);
-        claim(cast, number(row, "face", -1), {FaceRole::FarmManager, number(row, "manager_sex", 0), region >= 8, -1, 0});
+    for (const TrainerEntry& t : world.trainers) {
+        claim(cast, face(t.face), {FaceRole::Trainer, sex(t.sex), t.region >= 2, -1, 0});
     }
-    for (const auto& row : readRows(world + "trainers.tsv")) {
-        const int region = number(row, "region", 0);
-        claim(cast, number(row, "face", -1), {FaceRole::Trainer, number(row, "sex", 0), region >= 2, -1, 0});
+    for (const JockeyEntry& j : world.jockeys) claim(cast, face(j.face), {FaceRole::Jockey, sex(j.sex), false, -1, 0});
+    for (const RookieEntry& r : world.rookies) claim(cast, face(r.face), {FaceRole::Jockey, sex(r.sex), false, -1, 0});
+    for (const ExtraJockeyEntry& j : world.extras) {
+        claim(cast, face(j.face), {FaceRole::Jockey, sex(j.sex), j.region >= 2 && j.region <= 7, -1, 0});
     }
-    for (const char* file : {"jockeys.tsv", "rookies.tsv"}) {
-        for (const auto& row : readRows(world + file)) {
-            claim(cast, number(row, "face", -1), {FaceRole::Jockey, number(row, "sex", 0), false, -1, 0});
-        }
-    }
-    for (const auto& row : readRows(world + "extra-jockeys.tsv")) {
-        const int region = number(row, "region", 0);
-        claim(cast, number(row, "face", -1), {FaceRole::Jockey, number(row, "sex", 0), region >= 2 && region <= 7, -1, 0});
-    }
-    for (const auto& row : readRows(world + "owners.tsv")) {
-        const int region = number(row, "region", 0);
-        claim(cast, number(row, "face", -1), {FaceRole::Owner, number(row, "sex", 0), region >= 2, -1, 0});
+    for (const OwnerEntry& o : world.owners) {
+        claim(cast, face(o.face), {FaceRole::Owner, sex(o.sex), o.region >= 2, -1, 0});
     }
     return cast;
 }

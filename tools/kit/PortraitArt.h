@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tools/kit/PictureArt.h"
+#include "tools/kit/WorldInputs.h"
 
 namespace kit {
 
@@ -31,8 +32,8 @@ struct FaceTraits {
 
 using FaceCast = std::map<int, FaceTraits>;
 
-// The faces the people lists give out; a missing or unreadable list is passed over.
-FaceCast readFaceCast(const std::string& dataFolder);
+// The faces the world's people lists give out.
+FaceCast faceCastOf(const WorldInputs& world);
 // The traits of a key: from the cast, else a person made from the key.
 FaceTraits faceTraits(int key, const FaceCast& cast);
 KitPicture facePicture(int key, const FaceCast& cast);

@@ -1,11 +1,11 @@
 #include "tools/kit/ProfilePictures.h"
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/Cp932.h"
 #include "tools/kit/PortraitArt.h"
+#include "tools/kit/WorldInputs.h"
 
 namespace kit {
 
@@ -106,18 +106,18 @@ struct Secretary {
     int portraits = -1;         // the first of her four seasonal portraits
 };
 
-// data/world/secretaries.tsv: index, family name, given name, first portrait, flag.
-std::vector<Secretary> readSecretaries(const std::string& dataFolder) {
+// The two secretaries of the world's people lists.
+std::vector<Secretary> secretariesOf(const WorldInputs& world) {
+    const auto word = [&](std::uint32_t id) {
+        return plat::cp932ToUtf8(id < world.people.words.size() ? world.people.words[id] : world.people.defaultWord);
+    };
     std::vector<Secretary> list(2);
-    std::ifstream in(dataFolder + "/world/secretaries.tsv");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        int index = -1;
-        Secretary s;
-        if (!(fields >> index >> s.family >> s.given >> s.portraits) || index < 0 || index > 1) continue;
-        list[static_cast<std::size_t>(index)] = s;
+    for (const SecretaryEntry& entry : world.secretaries) {
+        if (entry.index >= list.size()) continue;
+        Secretary& s = list[entry.index];
+        s.family = word(entry.family);
+        s.given = word(entry.given);
+        s.portraits = static_cast<int>(entry.portraits);
     }
     return list;
 }
@@ -153,13 +153,15 @@ KitPicture secretaryPicture(const Secretary& who, int faceKey, const FaceCast& c
 
 }  // namespace
 
-void addProfilePictures(const std::string& dataFolder, std::map<int, KitPicture>& drawn) {
+bool addProfilePictures(const std::string& dataFolder, std::map<int, KitPicture>& drawn, std::string& error) {
+    WorldInputs world;
+    if (!readWorldInputs(dataFolder, world, error)) return false;
     drawn[681] = crownStrip(0);
     drawn[682] = crownStrip(1);
     drawn[683] = crownPanel();
     drawn[684] = profileCard();
-    const std::vector<Secretary> secretaries = readSecretaries(dataFolder);
-    const FaceCast cast = readFaceCast(dataFolder);
+    const std::vector<Secretary> secretaries = secretariesOf(world);
+    const FaceCast cast = faceCastOf(world);
     for (int s = 0; s < 2; ++s) {
         const Secretary& who = secretaries[static_cast<std::size_t>(s)];
         if (who.portraits < 0 || who.portraits >= kFaceCount) continue;
@@ -167,6 +169,7 @@ void addProfilePictures(const std::string& dataFolder, std::map<int, KitPicture>
         // Secretary 0's plain face is her first portrait, secretary 1's her third.
         drawn[id] = secretaryPicture(who, who.portraits + (s == 0 ? 0 : 2), cast, id);
     }
+    return true;
 }
 
 }  // namespace kit

@@ -13,7 +13,7 @@ namespace kit {
 
 // Main pictures 681-686: the crown-name strips (first and second name), the panel of both
 // crown names, the profile card, and secretary 1 (685) and secretary 0 (686) from the world's
-// list of secretaries under the data folder (a missing list leaves those two as placeholders).
-void addProfilePictures(const std::string& dataFolder, std::map<int, KitPicture>& drawn);
+// list of secretaries under the data folder; false when the world's lists cannot be read.
+bool addProfilePictures(const std::string& dataFolder, std::map<int, KitPicture>& drawn, std::string& error);
 
 }  // namespace kit

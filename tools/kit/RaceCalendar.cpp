@@ -1,16 +1,16 @@
 #include "tools/kit/RaceCalendar.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 
 #include "platform/Cp932.h"
 #include "programme/NationalRecordEntry.h"
 #include "programme/RaceData.h"
 #include "programme/RaceKey.h"
 #include "programme/RaceTracks.h"
+#include "tools/kit/DataReader.h"
+#include "tools/kit/OutputFile.h"
 #include "tools/kit/RaceTableWriters.h"
 
 namespace kit {
@@ -26,126 +26,32 @@ const std::vector<std::string> kSexWords = {"-", "牡", "牝"};
 const std::vector<std::string> kRuleWords = {"別定", "定量", "馬齢", "ハンデ"};
 const std::vector<std::string> kEntryWords = {"-", "招待外", "招待公", "招待外公", "地方交流", "国際"};
 
-struct TsvLine {
-    std::uint32_t number;
-    std::vector<std::string> cells;
-};
-
-std::vector<std::string> splitTabs(const std::string& text) {
-    std::vector<std::string> cells;
-    std::string cell;
-    std::istringstream in(text);
-    while (std::getline(in, cell, '\t')) cells.push_back(cell);
-    if (!text.empty() && text.back() == '\t') cells.push_back("");
-    return cells;
+// Reads a table of data/races whose header holds exactly these columns.
+bool readRaceTable(const std::string& path, std::initializer_list<std::string_view> columns, DataTable& table,
+                   std::string& error) {
+    return table.read(path, error) && table.expectColumns(columns, error);
 }
 
-// The rows of a table without comments and blank lines; the first row must be the header.
-bool readTable(const std::string& path, const std::vector<std::string>& header, std::vector<TsvLine>& rows,
-               std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    std::string text;
-    std::uint32_t number = 0;
-    bool sawHeader = false;
-    while (std::getline(in, text)) {
-        ++number;
-        if (!text.empty() && text.back() == '\r') text.pop_back();
-        if (text.empty() || text[0] == '#') continue;
-        std::vector<std::string> cells = splitTabs(text);
-        if (!sawHeader) {
-            if (cells != header) {
-                error = path + ":" + std::to_string(number) + ": the header is not the expected one";
-                return false;
-            }
-            sawHeader = true;
-            continue;
-        }
-        if (cells.size() != header.size()) {
-            error = path + ":" + std::to_string(number) + ": " + std::to_string(cells.size()) + " columns, " +
-                    std::to_string(header.size()) + " expected";
-            return false;
-        }
-        rows.push_back({number, std::move(cells)});
-    }
-    if (!sawHeader) {
-        error = path + ": no header";
-        return false;
-    }
-    return true;
+// A text that must have a CP932 code for every character; kept in UTF-8.
+std::string checkedText(TableRow& row, std::string_view column) {
+    row.cp932(column);
+    return row.text(column);
 }
 
-class CellReader {
-public:
-    CellReader(const std::string& path, const TsvLine& line) : path_(path), line_(line) {}
-
-    bool number(std::size_t column, std::uint32_t low, std::uint32_t high, std::uint32_t& out) {
-        const std::string& text = line_.cells[column];
-        if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-            return fail("'" + text + "' is not a number");
-        }
-        out = static_cast<std::uint32_t>(std::stoul(text));
-        if (out < low || out > high) {
-            return fail(text + " is outside " + std::to_string(low) + "-" + std::to_string(high));
-        }
-        return true;
-    }
-    bool word(std::size_t column, const std::vector<std::string>& words, std::uint32_t& out) {
-        const std::string& text = line_.cells[column];
-        for (std::size_t i = 0; i < words.size(); ++i) {
-            if (words[i] == text) {
-                out = static_cast<std::uint32_t>(i);
-                return true;
-            }
-        }
-        return fail("'" + text + "' is not a known word here");
-    }
-    bool text(std::size_t column, std::string& out) {
-        out = line_.cells[column];
-        std::string converted;
-        if (!plat::utf8ToCp932(out, converted)) return fail("'" + out + "' has a character CP932 cannot hold");
-        return true;
-    }
-    bool fail(const std::string& problem) {
-        error = path_ + ":" + std::to_string(line_.number) + ": " + problem;
-        return false;
-    }
-    std::string error;
-
-private:
-    const std::string& path_;
-    const TsvLine& line_;
-};
-
-bool readMetresList(CellReader& reader, const std::string& text, std::vector<std::uint32_t>& out) {
-    out.clear();
-    if (text == "-") return true;
-    std::istringstream in(text);
-    std::string item;
-    while (std::getline(in, item, ',')) {
-        if (item.empty() || !std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
-            item.size() > 5) {
-            return reader.fail("'" + item + "' is not a distance");
-        }
-        out.push_back(static_cast<std::uint32_t>(std::stoul(item)));
-    }
-    return true;
-}
-
-bool trackByName(const RaceCalendar& calendar, const std::string& name, std::uint32_t& out) {
+std::uint32_t trackByName(const RaceCalendar& calendar, TableRow& row, std::string_view column) {
+    const std::string& name = row.text(column);
+    if (!row.ok()) return 0;
     for (const CalendarTrack& track : calendar.tracks) {
-        if (track.name == name) {
-            out = track.id;
-            return true;
-        }
+        if (track.name == name) return track.id;
     }
-    return false;
+    row.fail(column, "'" + name + "' is no racetrack of tracks.tsv");
+    return 0;
 }
 
-bool readCourse(CellReader& reader, const std::string& text, std::uint32_t& surface, std::uint32_t& metres) {
+// A course: 芝 or ダ and the metres.
+void readCourse(TableRow& row, std::string_view column, std::uint32_t& surface, std::uint32_t& metres) {
+    const std::string& text = row.text(column);
+    if (!row.ok()) return;
     const std::string turf = "芝";
     const std::string dirt = "ダ";
     std::string rest;
@@ -155,202 +61,176 @@ bool readCourse(CellReader& reader, const std::string& text, std::uint32_t& surf
     } else if (text.rfind(dirt, 0) == 0) {
         surface = 1;
         rest = text.substr(dirt.size());
-    } else {
-        return reader.fail("'" + text + "' is not a course (芝 or ダ and metres)");
     }
-    if (rest.empty() || rest.size() > 4 || !std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return reader.fail("'" + text + "' is not a course (芝 or ダ and metres)");
+    if (rest.empty() || rest.size() > 4 || !parseDecimal(rest, metres)) {
+        row.fail(column, "'" + text + "' is not a course (芝 or ダ and metres)");
     }
-    metres = static_cast<std::uint32_t>(std::stoul(rest));
-    return true;
 }
 
 bool readTracks(const std::string& dir, RaceCalendar& out, std::string& error) {
-    const std::string path = dir + "/tracks.tsv";
-    std::vector<TsvLine> rows;
-    if (!readTable(path, {"id", "name", "group", "turf", "dirt"}, rows, error)) return false;
-    for (const TsvLine& line : rows) {
-        CellReader reader(path, line);
+    DataTable table;
+    if (!readRaceTable(dir + "/tracks.tsv", {"id", "name", "group", "turf", "dirt"}, table, error)) return false;
+    for (std::size_t i = 0; i < table.rowCount(); ++i) {
+        TableRow row = table.row(i, error);
         CalendarTrack track;
-        track.line = line.number;
-        if (!reader.number(0, 0, 60, track.id) || !reader.text(1, track.name) || !reader.number(2, 0, 15, track.group) ||
-            !readMetresList(reader, line.cells[3], track.turf) || !readMetresList(reader, line.cells[4], track.dirt)) {
-            error = reader.error;
-            return false;
-        }
+        track.line = row.line();
+        track.id = row.number("id", 0, 60);
+        track.name = checkedText(row, "name");
+        track.group = row.number("group", 0, 15);
+        track.turf = row.list("turf", 99999);
+        track.dirt = row.list("dirt", 99999);
+        if (!row.ok()) return false;
         out.tracks.push_back(track);
     }
     return true;
 }
 
 bool readVenues(const std::string& dir, RaceCalendar& out, std::string& error) {
-    const std::string path = dir + "/venues.tsv";
-    std::vector<std::string> header = {"area"};
-    for (int m = 1; m <= 12; ++m) header.push_back(std::to_string(m) + "月");
-    std::vector<TsvLine> rows;
-    if (!readTable(path, header, rows, error)) return false;
+    std::vector<std::string> months;
+    for (int m = 1; m <= 12; ++m) months.push_back(std::to_string(m) + "月");
+    DataTable table;
+    if (!table.read(dir + "/venues.tsv", error)) return false;
+    if (!table.expectColumns({"area", months[0], months[1], months[2], months[3], months[4], months[5], months[6],
+                              months[7], months[8], months[9], months[10], months[11]},
+                             error)) {
+        return false;
+    }
     for (auto& area : out.venues) area.fill(61);
-    for (const TsvLine& line : rows) {
-        CellReader reader(path, line);
-        std::uint32_t area = 0;
-        if (!reader.word(0, kAreaWords, area)) {
-            error = reader.error;
-            return false;
+    for (std::size_t i = 0; i < table.rowCount(); ++i) {
+        TableRow row = table.row(i, error);
+        const std::uint32_t area = row.word("area", kAreaWords);
+        if (row.ok() && area > 2) row.fail("area", "only the three home areas have venues");
+        for (std::uint32_t month = 0; month < 12 && row.ok(); ++month) {
+            if (row.text(months[month]) == "-") continue;
+            out.venues[area][month] = trackByName(out, row, months[month]);
         }
-        if (area > 2) {
-            error = path + ":" + std::to_string(line.number) + ": only the three home areas have venues";
-            return false;
-        }
-        for (std::uint32_t month = 0; month < 12; ++month) {
-            const std::string& name = line.cells[month + 1];
-            if (name == "-") continue;
-            if (!trackByName(out, name, out.venues[area][month])) {
-                error = path + ":" + std::to_string(line.number) + ": '" + name + "' is no racetrack of tracks.tsv";
-                return false;
-            }
-        }
+        if (!row.ok()) return false;
     }
     return true;
 }
 
 bool readNames(const std::string& dir, RaceCalendar& out, std::string& error) {
-    const std::string path = dir + "/names.tsv";
-    std::vector<TsvLine> rows;
-    if (!readTable(path, {"name_id", "short", "long"}, rows, error)) return false;
-    for (const TsvLine& line : rows) {
-        CellReader reader(path, line);
+    DataTable table;
+    if (!readRaceTable(dir + "/names.tsv", {"name_id", "short", "long"}, table, error)) return false;
+    for (std::size_t i = 0; i < table.rowCount(); ++i) {
+        TableRow row = table.row(i, error);
         CalendarName name;
-        name.line = line.number;
-        if (!reader.number(0, 0, 1461, name.id) || !reader.text(1, name.shortName) || !reader.text(2, name.longName)) {
-            error = reader.error;
-            return false;
-        }
+        name.line = row.line();
+        name.id = row.number("name_id", 0, 1461);
+        name.shortName = checkedText(row, "short");
+        name.longName = checkedText(row, "long");
+        if (!row.ok()) return false;
         out.names.push_back(name);
     }
     return true;
 }
 
 bool readRows(const std::string& dir, RaceCalendar& out, std::string& error) {
-    const std::string path = dir + "/calendar.tsv";
-    std::vector<TsvLine> rows;
-    const std::vector<std::string> header = {"month", "week", "area",  "day",   "race",   "id",    "name_id",
-                                             "name",  "grade", "age",  "sex",   "course", "track", "rule",
-                                             "weight", "detail", "mixed", "entry", "right", "prize", "skip_fillies"};
-    if (!readTable(path, header, rows, error)) return false;
-    for (const TsvLine& line : rows) {
-        CellReader reader(path, line);
-        CalendarRow row;
-        row.line = line.number;
-        CalendarRace& race = row.race;
-        std::uint32_t month = 0;
-        std::uint32_t week = 0;
+    DataTable table;
+    if (!readRaceTable(dir + "/calendar.tsv",
+                       {"month", "week", "area", "day", "race", "id", "name_id", "name", "grade", "age", "sex",
+                        "course", "track", "rule", "weight", "detail", "mixed", "entry", "right", "prize",
+                        "skip_fillies"},
+                       table, error)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < table.rowCount(); ++i) {
+        TableRow row = table.row(i, error);
+        CalendarRow position;
+        position.line = row.line();
+        CalendarRace& race = position.race;
+        const std::uint32_t month = row.number("month", 1, 12);
+        const std::uint32_t week = row.number("week", 1, 4);
+        position.area = row.word("area", kAreaWords);
+        if (row.ok() && position.area <= 2) {
+            position.day = row.word("day", {"土", "日"});
+        } else if (row.ok() && row.text("day") != "-") {
+            row.fail("day", "an area without race days takes '-' as its day");
+        }
+        const std::string& raceText = row.text("race");
         std::uint32_t number = 0;
-        const std::string& day = line.cells[3];
-        const std::string& raceText = line.cells[4];
-        bool ok = reader.number(0, 1, 12, month) && reader.number(1, 1, 4, week) && reader.word(2, kAreaWords, row.area);
-        if (ok) {
-            if (row.area <= 2) {
-                ok = reader.word(3, {"土", "日"}, row.day);
-            } else if (day != "-") {
-                ok = reader.fail("an area without race days takes '-' as its day");
-            }
+        if (row.ok() && (raceText.size() < 2 || raceText.back() != 'R' ||
+                         !parseDecimal(std::string_view(raceText).substr(0, raceText.size() - 1), number) ||
+                         number < 1 || number > 14)) {
+            row.fail("race", "'" + raceText + "' is not a race number 1R to 14R");
         }
-        if (ok) {
-            if (raceText.size() < 2 || raceText.back() != 'R') {
-                ok = reader.fail("'" + raceText + "' is not a race number such as 6R");
-            } else {
-                TsvLine copy{line.number, {raceText.substr(0, raceText.size() - 1)}};
-                CellReader numberReader(path, copy);
-                ok = numberReader.number(0, 1, 14, number);
-                if (!ok) reader.error = numberReader.error;
-            }
-        }
-        ok = ok && reader.number(5, 0, 1561, race.id) && reader.number(6, 0, 1461, race.nameId) &&
-             reader.text(7, race.name) && reader.word(8, kGradeWords, race.grade) && reader.word(9, kAgeWords, race.age) &&
-             reader.word(10, kSexWords, race.sex) && readCourse(reader, line.cells[11], race.surface, race.metres);
-        if (ok && !trackByName(out, line.cells[12], race.track)) ok = reader.fail("'" + line.cells[12] + "' is no racetrack of tracks.tsv");
-        std::uint32_t mixed = 0;
-        std::uint32_t skip = 0;
-        ok = ok && reader.word(13, kRuleWords, race.rule) && reader.number(14, 52, 59, race.weight) &&
-             reader.number(15, 0, 15, race.detail) && reader.word(16, {"-", "混"}, mixed) &&
-             reader.word(17, kEntryWords, race.entry) && reader.number(18, 0, 7, race.right) &&
-             reader.number(19, 0, 63, race.prize) && reader.word(20, {"-", "1"}, skip);
-        if (!ok) {
-            error = reader.error;
-            return false;
-        }
-        race.mixed = mixed == 1;
-        race.skipFillies = skip == 1;
-        row.month = month - 1;
-        row.week = week - 1;
-        row.number = number - 1;
-        out.rows.push_back(row);
+        race.id = row.number("id", 0, 1561);
+        race.nameId = row.number("name_id", 0, 1461);
+        race.name = checkedText(row, "name");
+        race.grade = row.word("grade", kGradeWords);
+        race.age = row.word("age", kAgeWords);
+        race.sex = row.word("sex", kSexWords);
+        readCourse(row, "course", race.surface, race.metres);
+        race.track = trackByName(out, row, "track");
+        race.rule = row.word("rule", kRuleWords);
+        race.weight = row.number("weight", 52, 59);
+        race.detail = row.number("detail", 0, 15);
+        race.mixed = row.word("mixed", {"-", "混"}) == 1;
+        race.entry = row.word("entry", kEntryWords);
+        race.right = row.number("right", 0, 7);
+        race.prize = row.number("prize", 0, 63);
+        race.skipFillies = row.word("skip_fillies", {"-", "1"}) == 1;
+        if (!row.ok()) return false;
+        position.month = month - 1;
+        position.week = week - 1;
+        position.number = number - 1;
+        out.rows.push_back(position);
     }
     return true;
 }
 
 bool readPriorities(const std::string& dir, RaceCalendar& out, std::string& error) {
-    const std::string path = dir + "/priorities.tsv";
-    std::vector<TsvLine> rows;
-    if (!readTable(path, {"position", "name_id", "race_id", "name"}, rows, error)) return false;
-    for (const TsvLine& line : rows) {
-        CellReader reader(path, line);
+    DataTable table;
+    if (!readRaceTable(dir + "/priorities.tsv", {"position", "name_id", "race_id", "name"}, table, error)) return false;
+    for (std::size_t i = 0; i < table.rowCount(); ++i) {
+        TableRow row = table.row(i, error);
         CalendarPriority priority;
-        priority.line = line.number;
-        bool ok = reader.number(0, 0, 743, priority.position) && reader.number(1, 0, 1461, priority.nameId);
-        if (ok && line.cells[2] != "-") ok = reader.number(2, 0, 1561, priority.raceId);
-        if (!ok) {
-            error = reader.error;
-            return false;
-        }
+        priority.line = row.line();
+        priority.position = row.number("position", 0, 743);
+        priority.nameId = row.number("name_id", 0, 1461);
+        if (row.ok() && row.text("race_id") != "-") priority.raceId = row.number("race_id", 0, 1561);
+        if (!row.ok()) return false;
         out.priorities.push_back(priority);
     }
     return true;
 }
 
 bool readClassics(const std::string& dir, RaceCalendar& out, std::string& error) {
-    const std::string path = dir + "/classics.tsv";
-    std::vector<TsvLine> rows;
-    if (!readTable(path, {"index", "name_id", "name", "month", "week", "track", "sex", "prize"}, rows, error)) {
+    DataTable table;
+    if (!readRaceTable(dir + "/classics.tsv", {"index", "name_id", "name", "month", "week", "track", "sex", "prize"},
+                       table, error)) {
         return false;
     }
-    for (const TsvLine& line : rows) {
-        CellReader reader(path, line);
+    for (std::size_t i = 0; i < table.rowCount(); ++i) {
+        TableRow row = table.row(i, error);
         CalendarClassic classic;
-        classic.line = line.number;
-        std::uint32_t month = 0;
-        std::uint32_t week = 0;
-        bool ok = reader.number(0, 0, 24, classic.index) && reader.number(1, 0, 1461, classic.nameId) &&
-                  reader.text(2, classic.name) && reader.number(3, 1, 12, month) && reader.number(4, 1, 4, week) &&
-                  reader.word(6, {"-", "牝"}, classic.sex) && reader.number(7, 0, 63, classic.prize);
-        if (ok && !trackByName(out, line.cells[5], classic.track)) ok = reader.fail("'" + line.cells[5] + "' is no racetrack of tracks.tsv");
-        if (!ok) {
-            error = reader.error;
-            return false;
-        }
-        classic.month = month - 1;
-        classic.week = week - 1;
+        classic.line = row.line();
+        classic.index = row.number("index", 0, 24);
+        classic.nameId = row.number("name_id", 0, 1461);
+        classic.name = checkedText(row, "name");
+        classic.month = row.number("month", 1, 12) - 1;
+        classic.week = row.number("week", 1, 4) - 1;
+        classic.track = trackByName(out, row, "track");
+        classic.sex = row.word("sex", {"-", "牝"});
+        classic.prize = row.number("prize", 0, 63);
+        if (!row.ok()) return false;
         out.classics.push_back(classic);
     }
     return true;
 }
 
 bool readRecords(const std::string& dir, RaceCalendar& out, std::string& error) {
-    const std::string path = dir + "/records.tsv";
-    std::vector<TsvLine> rows;
-    if (!readTable(path, {"track", "course", "holder", "offset"}, rows, error)) return false;
-    for (const TsvLine& line : rows) {
-        CellReader reader(path, line);
+    DataTable table;
+    if (!readRaceTable(dir + "/records.tsv", {"track", "course", "holder", "offset"}, table, error)) return false;
+    for (std::size_t i = 0; i < table.rowCount(); ++i) {
+        TableRow row = table.row(i, error);
         CalendarRecord record;
-        record.line = line.number;
-        bool ok = true;
-        if (!trackByName(out, line.cells[0], record.track)) ok = reader.fail("'" + line.cells[0] + "' is no racetrack of tracks.tsv");
-        ok = ok && readCourse(reader, line.cells[1], record.surface, record.metres) && reader.text(2, record.holder) &&
-             reader.number(3, 0, 254, record.offset);
-        if (!ok) {
-            error = reader.error;
-            return false;
-        }
+        record.line = row.line();
+        record.track = trackByName(out, row, "track");
+        readCourse(row, "course", record.surface, record.metres);
+        record.holder = checkedText(row, "holder");
+        record.offset = row.number("offset", 0, 254);
+        if (!row.ok()) return false;
         out.records.push_back(record);
     }
     return true;
@@ -542,7 +422,7 @@ bool writeRaceProgrammeFile(const std::string& dataDir, const std::string& fileN
     }
     if (!loaded->sound) return false;
     const std::vector<std::uint8_t> image = raceProgrammeFileImage(loaded->calendar, fileName);
-    return !image.empty() && writeRaceTableFile(outPath, image);
+    return !image.empty() && writeOutputFile(outPath, image);
 }
 
 }  // namespace kit

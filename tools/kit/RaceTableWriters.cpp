@@ -1,6 +1,5 @@
 #include "tools/kit/RaceTableWriters.h"
 
-#include <cstdio>
 #include <cstring>
 #include <map>
 
@@ -199,14 +198,4 @@ std::vector<std::uint8_t> emptyResultHistoryImage() {
     }
     return image;
 }
-
-bool writeRaceTableFile(const std::string& path, const std::vector<std::uint8_t>& image) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    const bool whole = std::fwrite(image.data(), 1, image.size(), file) == image.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!(whole && closed)) std::remove(path.c_str());
-    return whole && closed;
-}
-
 }  // namespace kit

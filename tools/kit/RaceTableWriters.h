@@ -96,7 +96,4 @@ std::vector<std::uint8_t> nationalRecordFileImage(const std::vector<NationalReco
 // The result history of a new game: every record cleared (no past results).
 std::vector<std::uint8_t> emptyResultHistoryImage();
 
-// Writes an image to a file; false when it cannot be written whole.
-bool writeRaceTableFile(const std::string& path, const std::vector<std::uint8_t>& image);
-
 }  // namespace kit

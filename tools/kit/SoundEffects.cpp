@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <thread>
 
 #include "engine/SoundManager.h"
+#include "tools/kit/DataReader.h"
 #include "tools/kit/WaveFile.h"
 
 namespace kit {
@@ -508,25 +508,6 @@ std::vector<std::string> wordsOf(std::istringstream& in) {
     return out;
 }
 
-bool readLines(const std::string& path, std::vector<std::pair<int, std::string>>& lines, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
-                line.resize(i);
-                break;
-            }
-        }
-        if (line.find_first_not_of(" \t\r") != std::string::npos) lines.emplace_back(number, line);
-    }
-    return true;
-}
-
 // The effect number whose file is WAV\<folder>\<stem>.WAV, -1 when none.
 int effectOfFile(const std::string& folder, const std::string& stem) {
     const std::string wanted = "WAV\\" + folder + "\\" + stem + ".WAV";
@@ -540,18 +521,17 @@ int effectOfFile(const std::string& folder, const std::string& stem) {
 
 bool renderAllWaves(const std::string& dataDir, std::vector<std::vector<std::int16_t>>& waves, std::string& error) {
     waves.assign(qv::kEffectCount, {});
-    std::vector<std::pair<int, std::string>> lines;
-    const std::string effectsPath = dataDir + "/sounds/effects.txt";
-    if (!readLines(effectsPath, lines, error)) return false;
+    DataLines effects;
+    if (!effects.read(dataDir + "/sounds/effects.txt", error)) return false;
     // Effects: rendered on every core, each from its own line.
     std::vector<std::pair<int, std::string>> jobs;
-    for (const auto& [number, line] : lines) {
+    for (const auto& [number, line] : effects.lines()) {
         std::istringstream in(line);
         std::string stem;
         in >> stem;
         const int effect = effectOfFile("MAIN", stem);
         if (effect < 0) {
-            error = effectsPath + ":" + std::to_string(number) + ": no effect is called " + stem;
+            error = effects.where(number) + "no effect is called " + stem;
             return false;
         }
         std::string rest;
@@ -559,9 +539,8 @@ bool renderAllWaves(const std::string& dataDir, std::vector<std::vector<std::int
         jobs.emplace_back(effect, rest);
     }
     // Voices.
-    lines.clear();
-    const std::string voicesPath = dataDir + "/sounds/voices.txt";
-    if (!readLines(voicesPath, lines, error)) return false;
+    DataLines voiceLines;
+    if (!voiceLines.read(dataDir + "/sounds/voices.txt", error)) return false;
     std::vector<Voice> voices(qv::kJockeyVoices);
     std::vector<bool> voiceGiven(qv::kJockeyVoices, false);
     std::vector<std::vector<std::string>> calls(7);
@@ -571,12 +550,12 @@ bool renderAllWaves(const std::string& dataDir, std::vector<std::vector<std::int
         std::vector<std::string> syllables;
     };
     std::map<int, Last> lasts;
-    for (const auto& [number, line] : lines) {
+    for (const auto& [number, line] : voiceLines.lines()) {
         std::istringstream in(line);
         std::string key;
         in >> key;
         auto fail = [&, n = number](const std::string& why) {
-            error = voicesPath + ":" + std::to_string(n) + ": " + why;
+            error = voiceLines.where(n) + why;
             return false;
         };
         if (key == "voice") {
@@ -607,7 +586,7 @@ bool renderAllWaves(const std::string& dataDir, std::vector<std::vector<std::int
     }
     if (std::find(voiceGiven.begin(), voiceGiven.end(), false) != voiceGiven.end() || victory.empty() || lasts.size() != 16 ||
         std::any_of(calls.begin() + 1, calls.end(), [](const auto& c) { return c.empty(); })) {
-        error = voicesPath + ": every voice, the six calls, the victory call and the sixteen generic calls are needed";
+        error = voiceLines.path() + ": every voice, the six calls, the victory call and the sixteen generic calls are needed";
         return false;
     }
     struct VoiceJob {
@@ -658,7 +637,7 @@ bool renderAllWaves(const std::string& dataDir, std::vector<std::vector<std::int
     for (std::thread& t : threads) t.join();
     for (std::size_t i = 0; i < total; ++i) {
         if (!errors[i].empty()) {
-            error = effectsPath + ": " + (i < jobs.size() ? qv::waveFileName(jobs[i].first) : "a voice") + std::string(": ") + errors[i];
+            error = effects.path() + ": " + (i < jobs.size() ? qv::waveFileName(jobs[i].first) : "a voice") + std::string(": ") + errors[i];
             return false;
         }
     }

@@ -1,10 +1,12 @@
 #include "tools/kit/ToolkitPictures.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 
+#include "tools/kit/DataReader.h"
 #include "tools/kit/PictureFiles.h"
 
 namespace kit {
@@ -74,34 +76,37 @@ KitPicture textured(int size, Rgb colour, const std::string& texture, std::uint3
     return art.picture();
 }
 
-bool parseInt(const std::string& text, int& out) {
-    char extra = 0;
-    return std::sscanf(text.c_str(), "%d%c", &out, &extra) == 1;
+Rgb rgbCell(TableRow& row, std::string_view column) {
+    const std::array<std::uint32_t, 3> c = row.numbers<3>(column, 255);
+    return {static_cast<int>(c[0]), static_cast<int>(c[1]), static_cast<int>(c[2])};
 }
 
 }  // namespace
 
 bool readThemes(const std::string& path, std::vector<FrameTheme>& themes, std::string& error) {
-    std::vector<std::string> lines;
-    if (!readLines(path, lines)) {
-        error = path + ": cannot be read";
+    DataTable table;
+    if (!table.read(path, error) ||
+        !table.expectColumns(
+            {"theme", "texture", "face", "sunk", "background", "frame_light", "frame_mid", "frame_dark"}, error)) {
         return false;
     }
     themes.assign(16, {});
     std::vector<bool> seen(16, false);
-    for (std::size_t n = 0; n < lines.size(); ++n) {
-        if (lines[n].empty() || lines[n][0] == '#') continue;
-        const auto f = splitTabs(lines[n]);
+    for (std::size_t i = 0; i < table.rowCount(); ++i) {
+        TableRow row = table.row(i, error);
         FrameTheme t;
-        const bool ok = f.size() == 8 && parseInt(f[0], t.number) && t.number >= 0 && t.number < 16 &&
-                        !seen[static_cast<std::size_t>(t.number)] && parseRgb(f[2], t.face) &&
-                        parseRgb(f[3], t.sunk) && parseRgb(f[4], t.background) && parseRgb(f[5], t.frameLight) &&
-                        parseRgb(f[6], t.frameMid) && parseRgb(f[7], t.frameDark);
-        if (!ok) {
-            error = path + ":" + std::to_string(n + 1) + ": expected a new theme 0-15 and seven colours";
-            return false;
+        t.number = static_cast<int>(row.number("theme", 0, 15));
+        if (row.ok() && seen[static_cast<std::size_t>(t.number)]) {
+            row.fail("theme", std::to_string(t.number) + " is given twice");
         }
-        t.texture = f[1];
+        t.texture = row.text("texture");
+        t.face = rgbCell(row, "face");
+        t.sunk = rgbCell(row, "sunk");
+        t.background = rgbCell(row, "background");
+        t.frameLight = rgbCell(row, "frame_light");
+        t.frameMid = rgbCell(row, "frame_mid");
+        t.frameDark = rgbCell(row, "frame_dark");
+        if (!row.ok()) return false;
         seen[static_cast<std::size_t>(t.number)] = true;
         themes[static_cast<std::size_t>(t.number)] = t;
     }
@@ -150,29 +155,29 @@ KitPicture plainThemeFill(const FrameTheme& theme) {
 }
 
 bool readButtons(const std::string& path, std::vector<ButtonSpec>& buttons, std::string& error) {
-    std::vector<std::string> lines;
-    if (!readLines(path, lines)) {
-        error = path + ": cannot be read";
+    DataTable table;
+    if (!table.read(path, error) ||
+        !table.expectColumns({"normal", "pressed", "width", "height", "look", "corners", "font", "caption"}, error)) {
         return false;
     }
     buttons.clear();
-    for (std::size_t n = 0; n < lines.size(); ++n) {
-        if (lines[n].empty() || lines[n][0] == '#') continue;
-        const auto f = splitTabs(lines[n]);
+    for (std::size_t i = 0; i < table.rowCount(); ++i) {
+        TableRow row = table.row(i, error);
         ButtonSpec b;
-        int transparent = 0;
-        const bool ok = f.size() == 8 && parseInt(f[0], b.normal) && parseInt(f[1], b.pressed) &&
-                        parseInt(f[2], b.width) && parseInt(f[3], b.height) && b.width > 0 && b.height > 0 &&
-                        (f[4] == "green" || f[4] == "ivory") && parseInt(f[5], transparent) &&
-                        parseInt(f[6], b.fontPixels) && (b.fontPixels == 16 || b.fontPixels == 12);
-        b.look = ok ? f[4] : "";
-        b.transparent = transparent != 0;
-        b.caption = ok ? sjis(f[7]) : "";
-        if (!ok || b.caption.empty() || textWidth(b.caption, b.fontPixels) > b.width - 6) {
-            error = path + ":" + std::to_string(n + 1) +
-                    ": expected ids, size, look, corners, font and a caption that fits the button";
-            return false;
+        b.normal = static_cast<int>(row.number("normal", 850, 1330));
+        b.pressed = static_cast<int>(row.number("pressed", 850, 1330));
+        b.width = static_cast<int>(row.number("width", 1, 800));
+        b.height = static_cast<int>(row.number("height", 1, 512));
+        b.look = row.word("look", {"green", "ivory"}) == 0 ? "green" : "ivory";
+        // 1: the corners stay transparent; 0: square, on the panel's felt.
+        b.transparent = row.word("corners", {"0", "1"}) == 1;
+        b.fontPixels = row.word("font", {"16", "12"}) == 0 ? 16 : 12;
+        b.caption = sjis(row.text("caption"));
+        if (row.ok() && (b.caption.empty() || textWidth(b.caption, b.fontPixels) > b.width - 6)) {
+            row.fail("caption", "'" + row.text("caption") + "' does not fit a button " + std::to_string(b.width) +
+                                    " wide");
         }
+        if (!row.ok()) return false;
         buttons.push_back(b);
     }
     return true;

@@ -1,6 +1,6 @@
 #include "tools/kit/WaveFile.h"
 
-#include <fstream>
+#include "tools/kit/OutputFile.h"
 
 namespace kit {
 
@@ -53,10 +53,7 @@ std::vector<std::uint8_t> waveImage(const std::vector<std::int16_t>& samples, in
 }
 
 bool writeWaveFile(const std::string& path, const std::vector<std::int16_t>& samples, int rate, int bits) {
-    const std::vector<std::uint8_t> image = waveImage(samples, rate, bits);
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-    return static_cast<bool>(out);
+    return writeOutputFile(path, waveImage(samples, rate, bits));
 }
 
 }  // namespace kit

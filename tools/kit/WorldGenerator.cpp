@@ -3,11 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/Random.h"
 #include "platform/Cp932.h"
 #include "platform/Files.h"
+#include "tools/kit/OutputFile.h"
+#include "tools/kit/PackWriter.h"
 #include "tools/kit/PeopleWriters.h"
 #include "tools/kit/WorldChecks.h"
 #include "tools/kit/WorldHistory.h"
@@ -29,25 +30,6 @@ namespace {
 
 using namespace qv;
 
-bool writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (out.fail()) {
-        std::remove(path.c_str());
-        return false;
-    }
-    return true;
-}
-
-void putBig32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
-    out[at] = static_cast<std::uint8_t>(v >> 24);
-    out[at + 1] = static_cast<std::uint8_t>(v >> 16);
-    out[at + 2] = static_cast<std::uint8_t>(v >> 8);
-    out[at + 3] = static_cast<std::uint8_t>(v);
-}
-
 std::vector<std::uint8_t> twoByteTable(const char* utf8) {
     std::string text;
     plat::utf8ToCp932(utf8, text);
@@ -61,7 +43,7 @@ ScratchProgramFolder::ScratchProgramFolder(const WorldFiles& files) : previous_(
     if (mkdtemp(pattern) == nullptr) return;
     path_ = pattern;
     ok_ = true;
-    for (const auto& [name, bytes] : files) ok_ = writeBytes(path_ + "/" + name, bytes) && ok_;
+    for (const auto& [name, bytes] : files) ok_ = writeOutputFile(path_ + "/" + name, bytes) && ok_;
     plat::setProgramFolder(path_);
 }
 
@@ -110,18 +92,12 @@ std::vector<std::uint8_t> versusTableImage(std::uint32_t seed) {
     }
     setRandomSeed(saved);
 
-    // A packed archive whose three entries are stored plain.
-    const std::vector<const std::vector<std::uint8_t>*> entries = {&names, &text, &permutations};
-    std::vector<std::uint8_t> out(272 + 12 * entries.size(), 0);
-    for (std::uint32_t i = 0; i < 256; ++i) out[16 + i] = static_cast<std::uint8_t>(i);
-    for (std::size_t e = 0; e < entries.size(); ++e) {
-        const std::uint32_t size = static_cast<std::uint32_t>(entries[e]->size());
-        putBig32(out, 272 + 12 * e, size);
-        putBig32(out, 272 + 12 * e + 4, size);
-        putBig32(out, 272 + 12 * e + 8, static_cast<std::uint32_t>(out.size()));
-        out.insert(out.end(), entries[e]->begin(), entries[e]->end());
-    }
-    return out;
+    PackWriter archive;
+    archive.addEntry(names);
+    archive.addEntry(text);
+    archive.addEntry(permutations);
+    std::vector<std::uint8_t> out;
+    return archive.build(out) ? out : std::vector<std::uint8_t>{};
 }
 
 std::vector<std::uint8_t> rookieFileImage(const WorldInputs& inputs) {
@@ -243,7 +219,7 @@ bool writeWorldFile(const std::string& dataDir, const std::string& outPath, cons
     }
     if (!cache.ok) return false;
     auto it = cache.files.find(name);
-    return it != cache.files.end() && writeBytes(outPath, it->second);
+    return it != cache.files.end() && writeOutputFile(outPath, it->second);
 }
 
 }  // namespace kit

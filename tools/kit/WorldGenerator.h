@@ -45,7 +45,7 @@ private:
     bool ok_ = false;
 };
 
-// The versus tables (VSDATA.QVL): a packed archive of three plain entries.
+// The versus tables (VSDATA.QVL): a packed archive of its three tables.
 std::vector<std::uint8_t> versusTableImage(std::uint32_t seed);
 // The rookies' file (NJDATA.QVL) and the friends' and secretaries' files of the tables.
 std::vector<std::uint8_t> rookieFileImage(const WorldInputs& inputs);

@@ -1,11 +1,10 @@
 #include "tools/kit/WorldInputs.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "platform/Cp932.h"
+#include "tools/kit/DataReader.h"
 #include "world/HorseNames.h"
 #include "world/HumanNames.h"
 
@@ -14,155 +13,6 @@ namespace kit {
 namespace {
 
 using qv::kEmptyNameWord;
-
-// One table: its header's column names and its rows, each with its line number.
-struct Table {
-    std::string path;
-    std::vector<std::string> columns;
-    struct Row {
-        std::uint32_t line = 0;
-        std::vector<std::string> fields;
-    };
-    std::vector<Row> rows;
-};
-
-std::vector<std::string> splitTabs(const std::string& text) {
-    std::vector<std::string> fields;
-    std::string field;
-    std::istringstream in(text);
-    while (std::getline(in, field, '\t')) {
-        while (!field.empty() && (field.back() == '\r' || field.back() == ' ')) field.pop_back();
-        fields.push_back(field);
-    }
-    return fields;
-}
-
-bool readTable(const std::string& path, Table& table, std::string& error) {
-    table = Table{};
-    table.path = path;
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    std::string text;
-    std::uint32_t number = 0;
-    while (std::getline(in, text)) {
-        ++number;
-        if (text.empty() || text[0] == '#' || text.find_first_not_of(" \t\r") == std::string::npos) continue;
-        std::vector<std::string> fields = splitTabs(text);
-        if (table.columns.empty()) {
-            table.columns = fields;
-            continue;
-        }
-        if (fields.size() != table.columns.size()) {
-            error = path + ":" + std::to_string(number) + ": " + std::to_string(table.columns.size()) +
-                    " tab-separated columns expected";
-            return false;
-        }
-        table.rows.push_back({number, fields});
-    }
-    if (table.columns.empty()) {
-        error = path + ": no header line";
-        return false;
-    }
-    return true;
-}
-
-// Reads the fields of one row by column name and remembers the first fault.
-class RowReader {
-public:
-    RowReader(const Table& table, const Table::Row& row, std::string& error)
-        : table_(table), row_(row), error_(error) {}
-
-    bool ok() const { return ok_; }
-
-    const std::string& text(const char* column) {
-        static const std::string empty;
-        for (std::size_t i = 0; i < table_.columns.size(); ++i) {
-            if (table_.columns[i] == column) return row_.fields[i];
-        }
-        fail(std::string("the table has no column '") + column + "'");
-        return empty;
-    }
-
-    std::uint32_t number(const char* column, std::uint32_t low, std::uint32_t high) {
-        const std::string& t = text(column);
-        if (!ok_) return low;
-        std::uint32_t value = 0;
-        bool digits = !t.empty() && t.size() <= 9;
-        for (char c : t) {
-            if (c < '0' || c > '9') digits = false;
-            if (digits) value = value * 10 + static_cast<std::uint32_t>(c - '0');
-        }
-        if (!digits || value < low || value > high) {
-            fail(std::string(column) + " must be a number from " + std::to_string(low) + " to " +
-                 std::to_string(high) + ", not '" + t + "'");
-            return low;
-        }
-        return value;
-    }
-
-    // A comma-separated list of n numbers.
-    template <std::size_t N>
-    std::array<std::uint32_t, N> numbers(const char* column, std::uint32_t high) {
-        std::array<std::uint32_t, N> out{};
-        const std::vector<std::uint32_t> values = list(column, high);
-        if (ok_ && values.size() != N) {
-            fail(std::string(column) + " must hold " + std::to_string(N) + " numbers");
-            return out;
-        }
-        for (std::size_t i = 0; i < N && i < values.size(); ++i) out[i] = values[i];
-        return out;
-    }
-
-    std::vector<std::uint32_t> list(const char* column, std::uint32_t high) {
-        std::vector<std::uint32_t> out;
-        const std::string& t = text(column);
-        if (!ok_ || t == "-") return out;
-        std::istringstream in(t);
-        std::string item;
-        while (std::getline(in, item, ',')) {
-            std::uint32_t value = 0;
-            bool digits = !item.empty() && item.size() <= 9;
-            for (char c : item) {
-                if (c < '0' || c > '9') digits = false;
-                if (digits) value = value * 10 + static_cast<std::uint32_t>(c - '0');
-            }
-            if (!digits || value > high) {
-                fail(std::string(column) + " holds '" + item + "', not a number up to " + std::to_string(high));
-                return out;
-            }
-            out.push_back(value);
-        }
-        return out;
-    }
-
-    template <std::size_t N>
-    std::array<bool, N> flags(const char* column) {
-        std::array<bool, N> out{};
-        const std::string& t = text(column);
-        if (!ok_) return out;
-        if (t.size() != N || t.find_first_not_of("01") != std::string::npos) {
-            fail(std::string(column) + " must be " + std::to_string(N) + " digits 0 or 1");
-            return out;
-        }
-        for (std::size_t i = 0; i < N; ++i) out[i] = t[i] == '1';
-        return out;
-    }
-
-    void fail(const std::string& problem) {
-        if (!ok_) return;
-        ok_ = false;
-        error_ = table_.path + ":" + std::to_string(row_.line) + ": " + problem;
-    }
-
-private:
-    const Table& table_;
-    const Table::Row& row_;
-    std::string& error_;
-    bool ok_ = true;
-};
 
 // Name words by list, for the people's names of the tables.
 class WordIndex {
@@ -176,14 +26,14 @@ public:
     }
 
     // The id of a word of the first of the lists that holds it; "-" gives none.
-    std::uint32_t find(RowReader& row, const char* column, std::initializer_list<const char*> lists,
+    std::uint32_t find(TableRow& row, const char* column, std::initializer_list<const char*> lists,
                        std::uint32_t none) const {
         const std::string& utf8 = row.text(column);
         if (!row.ok()) return none;
         if (utf8 == "-") return none;
         std::string text;
         if (!plat::utf8ToCp932(utf8, text)) {
-            row.fail(std::string(column) + " '" + utf8 + "' has a character CP932 cannot hold");
+            row.fail(column, "'" + utf8 + "' has a character CP932 cannot hold");
             return none;
         }
         for (const char* list : lists) {
@@ -192,7 +42,7 @@ public:
         }
         std::string names;
         for (const char* list : lists) names += std::string(names.empty() ? "" : ", ") + list;
-        row.fail(std::string(column) + " '" + utf8 + "' is in none of the name lists " + names);
+        row.fail(column, "'" + utf8 + "' is in none of the name lists " + names);
         return none;
     }
 
@@ -207,37 +57,41 @@ constexpr std::initializer_list<const char*> kGivenLists = {"given-male", "given
                                                             "foreign-given-female"};
 
 // Every table must list its ids 0..count-1 (or first..first+count-1) in order.
-bool checkId(RowReader& row, const char* column, std::uint32_t expected, std::uint32_t high) {
+bool checkId(TableRow& row, const char* column, std::uint32_t expected, std::uint32_t high) {
     const std::uint32_t id = row.number(column, 0, high);
     if (row.ok() && id != expected) {
-        row.fail(std::string(column) + " " + std::to_string(id) + " out of order, " +
-                 std::to_string(expected) + " expected");
+        row.fail(column, std::to_string(id) + " out of order, " + std::to_string(expected) + " expected");
     }
     return row.ok();
 }
 
-bool checkCount(const Table& table, std::size_t count, std::string& error) {
-    if (table.rows.size() == count) return true;
-    error = table.path + ": " + std::to_string(count) + " rows expected, " +
-            std::to_string(table.rows.size()) + " found";
-    return false;
+// Reads a table of data/world that must have exactly that many rows (unless rows is 0) and
+// exactly these columns.
+bool readWorldTable(const std::string& path, std::size_t rows, std::initializer_list<std::string_view> columns,
+                    DataTable& table, std::string& error) {
+    return table.read(path, error) && table.expectColumns(columns, error) &&
+           (rows == 0 || table.expectRows(rows, error));
 }
 
 bool readSettings(const std::string& path, WorldSettings& settings, std::string& error) {
-    Table table;
-    if (!readTable(path, table, error)) return false;
-    if (!checkCount(table, 1, error)) return false;
-    RowReader row(table, table.rows[0], error);
+    DataTable table;
+    if (!readWorldTable(path, 1, {"seed", "history_years"}, table, error)) return false;
+    TableRow row = table.row(0, error);
     settings.seed = row.number("seed", 0, 999999999);
     settings.historyYears = row.number("history_years", 40, 80);
     return row.ok();
 }
 
 bool readFarms(const std::string& path, const WordIndex& words, WorldInputs& in, std::string& error) {
-    Table table;
-    if (!readTable(path, table, error) || !checkCount(table, 50, error)) return false;
+    DataTable table;
+    if (!readWorldTable(path, 50,
+                        {"farm", "word1", "word2", "kind", "region", "size", "manager_family", "manager_given",
+                         "manager_sex", "face"},
+                        table, error)) {
+        return false;
+    }
     for (std::uint32_t i = 0; i < 50; ++i) {
-        RowReader row(table, table.rows[i], error);
+        TableRow row = table.row(i, error);
         FarmEntry f;
         f.id = i;
         checkId(row, "farm", i, 49);
@@ -258,10 +112,16 @@ bool readFarms(const std::string& path, const WordIndex& words, WorldInputs& in,
 }
 
 bool readOwners(const std::string& path, const WordIndex& words, WorldInputs& in, std::string& error) {
-    Table table;
-    if (!readTable(path, table, error) || !checkCount(table, 50, error)) return false;
+    DataTable table;
+    if (!readWorldTable(path, 50,
+                        {"owner", "family", "given", "company1", "company2", "sex", "region", "style", "any_region",
+                         "trainer0", "trainer1", "farm", "state", "fame", "colours", "patterns", "crown0", "crown1",
+                         "crown_positions", "crown_rule", "face"},
+                        table, error)) {
+        return false;
+    }
     for (std::uint32_t i = 0; i < 50; ++i) {
-        RowReader row(table, table.rows[i], error);
+        TableRow row = table.row(i, error);
         OwnerEntry o;
         o.id = i;
         checkId(row, "owner", i, 49);
@@ -286,7 +146,7 @@ bool readOwners(const std::string& path, const WordIndex& words, WorldInputs& in
             if (!row.ok() || utf8 == "-") continue;
             std::string text;
             if (!plat::utf8ToCp932(utf8, text) || in.horseNames.find(text) == 0xFFFF) {
-                row.fail(std::string(column) + " '" + utf8 + "' is not a part of horse-name-parts.txt");
+                row.fail(column, "'" + utf8 + "' is not a part of horse-name-parts.txt");
                 continue;
             }
             o.crowns[k] = in.horseNames.find(text);
@@ -302,10 +162,14 @@ bool readOwners(const std::string& path, const WordIndex& words, WorldInputs& in
 
 bool readTrainers(const std::string& path, const WordIndex& words, WorldInputs& in,
                   std::string& error) {
-    Table table;
-    if (!readTable(path, table, error) || !checkCount(table, 90, error)) return false;
+    DataTable table;
+    if (!readWorldTable(path, 90,
+                        {"trainer", "family", "given", "sex", "region", "skill", "specialty", "policy", "face"},
+                        table, error)) {
+        return false;
+    }
     for (std::uint32_t i = 0; i < 90; ++i) {
-        RowReader row(table, table.rows[i], error);
+        TableRow row = table.row(i, error);
         TrainerEntry t;
         t.id = i;
         checkId(row, "trainer", i, 89);
@@ -325,10 +189,15 @@ bool readTrainers(const std::string& path, const WordIndex& words, WorldInputs& 
 
 bool readJockeys(const std::string& path, const WordIndex& words, WorldInputs& in,
                  std::string& error) {
-    Table table;
-    if (!readTable(path, table, error) || !checkCount(table, 116, error)) return false;
+    DataTable table;
+    if (!readWorldTable(path, 116,
+                        {"slot", "family", "given", "sex", "centre", "retired", "tier", "face", "grades", "riding",
+                         "talents", "pose"},
+                        table, error)) {
+        return false;
+    }
     for (std::uint32_t i = 0; i < 116; ++i) {
-        RowReader row(table, table.rows[i], error);
+        TableRow row = table.row(i, error);
         JockeyEntry j;
         j.slot = i;
         checkId(row, "slot", i, 115);
@@ -351,10 +220,14 @@ bool readJockeys(const std::string& path, const WordIndex& words, WorldInputs& i
 
 bool readExtraJockeys(const std::string& path, const WordIndex& words, WorldInputs& in,
                       std::string& error) {
-    Table table;
-    if (!readTable(path, table, error) || !checkCount(table, 124, error)) return false;
+    DataTable table;
+    if (!readWorldTable(path, 124,
+                        {"jockey", "family", "given", "sex", "region", "face", "grades", "pose"},
+                        table, error)) {
+        return false;
+    }
     for (std::uint32_t i = 0; i < 124; ++i) {
-        RowReader row(table, table.rows[i], error);
+        TableRow row = table.row(i, error);
         ExtraJockeyEntry j;
         j.id = 116 + i;
         checkId(row, "jockey", 116 + i, 239);
@@ -373,10 +246,14 @@ bool readExtraJockeys(const std::string& path, const WordIndex& words, WorldInpu
 
 bool readRookies(const std::string& path, const WordIndex& words, WorldInputs& in,
                  std::string& error) {
-    Table table;
-    if (!readTable(path, table, error) || !checkCount(table, 220, error)) return false;
+    DataTable table;
+    if (!readWorldTable(path, 220,
+                        {"record", "family", "given", "sex", "centre", "face", "grades", "riding", "talents", "pose"},
+                        table, error)) {
+        return false;
+    }
     for (std::uint32_t i = 0; i < 220; ++i) {
-        RowReader row(table, table.rows[i], error);
+        TableRow row = table.row(i, error);
         RookieEntry r;
         r.record = i;
         checkId(row, "record", i, 219);
@@ -396,15 +273,20 @@ bool readRookies(const std::string& path, const WordIndex& words, WorldInputs& i
 }
 
 bool readLines(const std::string& path, WorldInputs& in, std::string& error) {
-    Table table;
-    if (!readTable(path, table, error)) return false;
-    if (table.rows.empty() || table.rows.size() > 62) {
+    DataTable table;
+    if (!readWorldTable(path, 0,
+                        {"line", "name", "root", "flag_a", "bias", "flag_b", "surface", "growth", "temper", "kick",
+                         "travel", "early", "nicks", "founders"},
+                        table, error)) {
+        return false;
+    }
+    if (table.rowCount() == 0 || table.rowCount() > 62) {
         error = path + ": 1 to 62 lines expected";
         return false;
     }
-    const std::uint32_t count = static_cast<std::uint32_t>(table.rows.size());
+    const std::uint32_t count = static_cast<std::uint32_t>(table.rowCount());
     for (std::uint32_t i = 0; i < count; ++i) {
-        RowReader row(table, table.rows[i], error);
+        TableRow row = table.row(i, error);
         LineEntry l;
         l.line = i;
         checkId(row, "line", i, 62);
@@ -418,7 +300,7 @@ bool readLines(const std::string& path, WorldInputs& in, std::string& error) {
                 if (code[k] == 255 || (code[k] >= 85 && code[k] <= 96)) good = false;
             }
             if (!good || n == 0 || n > 14) {
-                row.fail("name '" + utf8 + "' must be 1 to 14 katakana a horse's name may hold");
+                row.fail("name", "'" + utf8 + "' must be 1 to 14 katakana a horse's name may hold");
             }
             l.name = text;
             l.codedName.assign(reinterpret_cast<const char*>(code), n);
@@ -435,21 +317,22 @@ bool readLines(const std::string& path, WorldInputs& in, std::string& error) {
         l.early = row.number("early", 0, 1);
         l.nicks = row.list("nicks", count - 1);
         const std::string& founders = row.text("founders");
-        if (row.ok()) {
-            std::istringstream items(founders);
-            std::string item;
-            while (std::getline(items, item, ',')) {
-                static const char* const kRegions[] = {"JP", "US", "EU"};
-                bool known = false;
-                for (std::uint32_t g = 0; g < 3; ++g) {
-                    if (item.size() >= 3 && item.compare(0, 2, kRegions[g]) == 0 &&
-                        item.find_first_not_of("0123456789", 2) == std::string::npos) {
-                        l.founders[g] += static_cast<std::uint32_t>(std::stoul(item.substr(2)));
-                        known = true;
-                    }
+        for (std::size_t start = 0; row.ok();) {
+            const std::size_t comma = founders.find(',', start);
+            const std::size_t length = comma == std::string::npos ? std::string::npos : comma - start;
+            const std::string item = founders.substr(start, length);
+            static const char* const kRegions[] = {"JP", "US", "EU"};
+            bool known = false;
+            for (std::uint32_t g = 0; g < 3; ++g) {
+                std::uint32_t share = 0;
+                if (item.size() >= 3 && item.compare(0, 2, kRegions[g]) == 0 && parseDecimal(item.substr(2), share)) {
+                    l.founders[g] += share;
+                    known = true;
                 }
-                if (!known) row.fail("founders '" + item + "' is not JP, US or EU with a number");
             }
+            if (!known) row.fail("founders", "'" + item + "' is not JP, US or EU with a number");
+            if (comma == std::string::npos) break;
+            start = comma + 1;
         }
         if (!row.ok()) return false;
         in.lines.push_back(l);
@@ -459,10 +342,10 @@ bool readLines(const std::string& path, WorldInputs& in, std::string& error) {
 
 bool readFriends(const std::string& path, const WordIndex& words, WorldInputs& in,
                  std::string& error) {
-    Table table;
-    if (!readTable(path, table, error) || !checkCount(table, 4, error)) return false;
+    DataTable table;
+    if (!readWorldTable(path, 4, {"friend", "family", "given", "sex", "face"}, table, error)) return false;
     for (std::uint32_t i = 0; i < 4; ++i) {
-        RowReader row(table, table.rows[i], error);
+        TableRow row = table.row(i, error);
         FriendEntry f;
         f.index = i;
         checkId(row, "friend", i, 3);
@@ -478,10 +361,10 @@ bool readFriends(const std::string& path, const WordIndex& words, WorldInputs& i
 
 bool readSecretaries(const std::string& path, const WordIndex& words, WorldInputs& in,
                      std::string& error) {
-    Table table;
-    if (!readTable(path, table, error) || !checkCount(table, 2, error)) return false;
+    DataTable table;
+    if (!readWorldTable(path, 2, {"secretary", "family", "given", "portraits", "flag"}, table, error)) return false;
     for (std::uint32_t i = 0; i < 2; ++i) {
-        RowReader row(table, table.rows[i], error);
+        TableRow row = table.row(i, error);
         SecretaryEntry s;
         s.index = i;
         checkId(row, "secretary", i, 1);
