@@ -63,113 +63,144 @@ constexpr std::uint8_t kEurope = 0x10;
 constexpr std::uint8_t kOverseas = kUsa | kEurope;
 constexpr std::uint8_t kLocal = 0x20;
 
-PinnedRace g1(std::uint16_t id, std::uint16_t key) {
-    PinnedRace p{id};
-    p.key = key;
-    p.minGrade = kG1;
-    return p;
-}
-PinnedRace openOrBetter(std::uint16_t id, std::uint16_t key = 0xFFFF) {
-    PinnedRace p{id};
-    p.key = key;
-    p.minGrade = kOpen;
-    return p;
-}
-template <class F>
-PinnedRace with(PinnedRace p, F change) {
-    change(p);
-    return p;
-}
-
-std::vector<PinnedRace> pinnedRaces() {
-    std::vector<PinnedRace> pins;
-    auto add = [&](PinnedRace p) { pins.push_back(p); };
+// Every race the code names by id, with what it must be. A static table: built from calls and
+// closures instead, it took minutes to compile under the sanitizers.
+constexpr PinnedRace kPinnedRaces[] = {
     // The twenty home GI.
-    add(with(g1(637, 0x1340), [](PinnedRace& p) { p.ages = k4Up; p.surface = 1; }));
-    add(with(g1(761, 0x3B48), [](PinnedRace& p) { p.ages = k4; p.sex = 2; p.maxMetres = 1799; p.nameId = 1168; }));
-    add(with(g1(774, 0x3F40), [](PinnedRace& p) { p.ages = k4; p.sex = 0; p.nameId = 887; }));
-    add(with(g1(822, 0x4748), [](PinnedRace& p) { p.ages = k4Up | k5Up; p.minMetres = 3000; p.nameId = 586; }));
-    add(with(g1(858, 0x4F40), [](PinnedRace& p) { p.ages = k4; p.mixed = true; p.nameId = 1197; }));
-    add(with(g1(876, 0x5348), [](PinnedRace& p) { p.ages = k4Up; p.minMetres = p.maxMetres = 1200; p.rule = 1; }));
-    add(with(g1(890, 0x5740), [](PinnedRace& p) { p.ages = k4; p.sex = 2; p.track = 4; p.nameId = 1182; }));
-    add(with(g1(905, 0x5B40), [](PinnedRace& p) { p.ages = k4; p.sex = 0; p.track = 4; p.nameId = 496; }));
-    add(with(g1(919, 0x5F40), [](PinnedRace& p) { p.ages = k4Up; p.minMetres = p.maxMetres = 1600; p.rule = 1; p.foreign = true; }));
-    add(with(g1(1000, 0x6F48), [](PinnedRace& p) { p.ages = k4Up; p.rule = 1; p.foreign = true; p.name = "宝塚記念"; }));
-    add(with(g1(1184, 0x9B48), [](PinnedRace& p) { p.ages = k4; p.sex = 2; p.nameId = 808; }));
-    add(with(g1(1200, 0x9F40), [](PinnedRace& p) { p.ages = k4Up; p.nameId = 587; }));
-    add(with(g1(1224, 0xA348), [](PinnedRace& p) { p.ages = k4; p.sex = 0; p.minMetres = 3000; p.nameId = 1063; }));
-    add(with(g1(1242, 0xA748), [](PinnedRace& p) { p.ages = k4Up; p.sex = 2; }));
-    add(with(g1(1263, 0xAB48), [](PinnedRace& p) { p.ages = k4Up; p.minMetres = p.maxMetres = 1600; p.foreign = true; }));
-    add(with(g1(1280, 0xAF40), [](PinnedRace& p) { p.ages = k4Up; p.entry = 3; p.name = "ジャパンカップ"; }));
-    add(with(g1(1310, 0xB348), [](PinnedRace& p) { p.ages = k3; p.sex = 2; p.nameId = 429; }));
-    add(with(g1(1325, 0xB740), [](PinnedRace& p) { p.ages = k3; p.nameId = 1331; }));
-    add(with(g1(1341, 0xBB40), [](PinnedRace& p) { p.ages = k4Up; p.maxMetres = 1600; p.foreign = true; }));
-    add(with(g1(1357, 0xBF40), [](PinnedRace& p) { p.ages = k4Up; p.name = "有馬記念"; }));
+    {.id = 637, .key = 0x1340, .minGrade = kG1, .ages = k4Up, .surface = 1},
+    {.id = 761, .key = 0x3B48, .minGrade = kG1, .ages = k4, .sex = 2, .nameId = 1168, .maxMetres = 1799},
+    {.id = 774, .key = 0x3F40, .minGrade = kG1, .ages = k4, .sex = 0, .nameId = 887},
+    {.id = 822, .key = 0x4748, .minGrade = kG1, .ages = k4Up | k5Up, .nameId = 586, .minMetres = 3000},
+    {.id = 858, .key = 0x4F40, .minGrade = kG1, .ages = k4, .nameId = 1197, .mixed = true},
+    {.id = 876, .key = 0x5348, .minGrade = kG1, .ages = k4Up, .minMetres = 1200, .maxMetres = 1200, .rule = 1},
+    {.id = 890, .key = 0x5740, .minGrade = kG1, .ages = k4, .sex = 2, .track = 4, .nameId = 1182},
+    {.id = 905, .key = 0x5B40, .minGrade = kG1, .ages = k4, .sex = 0, .track = 4, .nameId = 496},
+    {.id = 919, .key = 0x5F40, .minGrade = kG1, .ages = k4Up, .minMetres = 1600, .maxMetres = 1600, .foreign = true,
+     .rule = 1},
+    {.id = 1000, .key = 0x6F48, .minGrade = kG1, .ages = k4Up, .foreign = true, .rule = 1, .name = "宝塚記念"},
+    {.id = 1184, .key = 0x9B48, .minGrade = kG1, .ages = k4, .sex = 2, .nameId = 808},
+    {.id = 1200, .key = 0x9F40, .minGrade = kG1, .ages = k4Up, .nameId = 587},
+    {.id = 1224, .key = 0xA348, .minGrade = kG1, .ages = k4, .sex = 0, .nameId = 1063, .minMetres = 3000},
+    {.id = 1242, .key = 0xA748, .minGrade = kG1, .ages = k4Up, .sex = 2},
+    {.id = 1263, .key = 0xAB48, .minGrade = kG1, .ages = k4Up, .minMetres = 1600, .maxMetres = 1600, .foreign = true},
+    {.id = 1280, .key = 0xAF40, .minGrade = kG1, .ages = k4Up, .entry = 3, .name = "ジャパンカップ"},
+    {.id = 1310, .key = 0xB348, .minGrade = kG1, .ages = k3, .sex = 2, .nameId = 429},
+    {.id = 1325, .key = 0xB740, .minGrade = kG1, .ages = k3, .nameId = 1331},
+    {.id = 1341, .key = 0xBB40, .minGrade = kG1, .ages = k4Up, .maxMetres = 1600, .foreign = true},
+    {.id = 1357, .key = 0xBF40, .minGrade = kG1, .ages = k4Up, .name = "有馬記念"},
     // Other home races of the code.
-    for (std::uint16_t id : {538, 542, 619, 683, 701, 720, 733, 748, 886, 911, 1147, 1301, 1104, 1209, 1293, 1344, 1331}) {
-        add(with(openOrBetter(id), [](PinnedRace& p) { p.areas = kHome; }));
-    }
-    add(with(openOrBetter(1143), [](PinnedRace& p) { p.areas = kHome; p.foreign = true; }));
-    for (std::uint16_t id : {674, 680, 712, 717, 727, 836, 1103, 1113, 1166}) {
-        add(with(openOrBetter(id), [](PinnedRace& p) { p.areas = kHome; p.ages = k4; }));
-    }
-    add(with(openOrBetter(703, 0x2B48), [](PinnedRace& p) { p.ages = k4; p.sex = 2; }));
-    add(with(PinnedRace{746}, [](PinnedRace& p) { p.areas = kHome; p.ages = k4; }));
-    add(with(openOrBetter(794), [](PinnedRace& p) { p.areas = kHome; p.ages = k4; p.mixed = true; }));
-    add(with(openOrBetter(808, 0x4540), [](PinnedRace& p) { p.ages = k4; p.sex = 2; }));
-    add(with(openOrBetter(828, 0x4940), [](PinnedRace& p) { p.ages = k4; }));
-    add(with(PinnedRace{839}, [](PinnedRace& p) { p.areas = kHome; p.ages = k4; p.mixed = true; p.noRight = true; }));
-    add(with(openOrBetter(845), [](PinnedRace& p) { p.areas = kHome; p.ages = k4; p.sex = 3; }));
-    add(with(openOrBetter(846, 0x4D40), [](PinnedRace& p) { p.ages = k4Up | k5Up; p.foreign = true; }));
-    for (std::uint16_t id : {866, 898, 961, 886, 943, 981, 1003, 1060}) {
-        add(with(openOrBetter(id), [](PinnedRace& p) { p.areas = kHome; p.ages = k4Up; p.openRule = true; }));
-    }
-    add(with(openOrBetter(938, 0x6348), [](PinnedRace& p) { p.ages = k4Up; p.openRule = true; p.foreign = true; }));
-    add(with(PinnedRace{1080}, [](PinnedRace& p) { p.areas = kHome; p.surface = 1; }));
-    add(with(PinnedRace{1098}, [](PinnedRace& p) { p.key = 0x8740; }));
-    add(with(PinnedRace{1135}, [](PinnedRace& p) { p.key = 0x8D40; p.ages = k4; p.surface = 1; p.minGrade = kG3; }));
-    for (std::uint16_t id : {1176, 1228, 1214, 1239, 1249}) {
-        add(with(openOrBetter(id), [](PinnedRace& p) { p.areas = kHome; p.ages = k3; }));
-    }
-    add(with(openOrBetter(1193, 0x9D48), [](PinnedRace& p) { p.foreign = true; }));
-    add(with(openOrBetter(1270, 0xAD40), [](PinnedRace& p) { p.foreign = true; }));
-    add(with(PinnedRace{1353}, [](PinnedRace& p) { p.key = 0xBD48; p.ages = k3; }));
-    add(PinnedRace{5});
+    {.id = 538, .minGrade = kOpen, .areas = kHome},
+    {.id = 542, .minGrade = kOpen, .areas = kHome},
+    {.id = 619, .minGrade = kOpen, .areas = kHome},
+    {.id = 683, .minGrade = kOpen, .areas = kHome},
+    {.id = 701, .minGrade = kOpen, .areas = kHome},
+    {.id = 720, .minGrade = kOpen, .areas = kHome},
+    {.id = 733, .minGrade = kOpen, .areas = kHome},
+    {.id = 748, .minGrade = kOpen, .areas = kHome},
+    {.id = 886, .minGrade = kOpen, .areas = kHome},
+    {.id = 911, .minGrade = kOpen, .areas = kHome},
+    {.id = 1147, .minGrade = kOpen, .areas = kHome},
+    {.id = 1301, .minGrade = kOpen, .areas = kHome},
+    {.id = 1104, .minGrade = kOpen, .areas = kHome},
+    {.id = 1209, .minGrade = kOpen, .areas = kHome},
+    {.id = 1293, .minGrade = kOpen, .areas = kHome},
+    {.id = 1344, .minGrade = kOpen, .areas = kHome},
+    {.id = 1331, .minGrade = kOpen, .areas = kHome},
+    {.id = 1143, .minGrade = kOpen, .areas = kHome, .foreign = true},
+    {.id = 674, .minGrade = kOpen, .ages = k4, .areas = kHome},
+    {.id = 680, .minGrade = kOpen, .ages = k4, .areas = kHome},
+    {.id = 712, .minGrade = kOpen, .ages = k4, .areas = kHome},
+    {.id = 717, .minGrade = kOpen, .ages = k4, .areas = kHome},
+    {.id = 727, .minGrade = kOpen, .ages = k4, .areas = kHome},
+    {.id = 836, .minGrade = kOpen, .ages = k4, .areas = kHome},
+    {.id = 1103, .minGrade = kOpen, .ages = k4, .areas = kHome},
+    {.id = 1113, .minGrade = kOpen, .ages = k4, .areas = kHome},
+    {.id = 1166, .minGrade = kOpen, .ages = k4, .areas = kHome},
+    {.id = 703, .key = 0x2B48, .minGrade = kOpen, .ages = k4, .sex = 2},
+    {.id = 746, .ages = k4, .areas = kHome},
+    {.id = 794, .minGrade = kOpen, .ages = k4, .areas = kHome, .mixed = true},
+    {.id = 808, .key = 0x4540, .minGrade = kOpen, .ages = k4, .sex = 2},
+    {.id = 828, .key = 0x4940, .minGrade = kOpen, .ages = k4},
+    {.id = 839, .ages = k4, .areas = kHome, .mixed = true, .noRight = true},
+    {.id = 845, .minGrade = kOpen, .ages = k4, .sex = 3, .areas = kHome},
+    {.id = 846, .key = 0x4D40, .minGrade = kOpen, .ages = k4Up | k5Up, .foreign = true},
+    {.id = 866, .minGrade = kOpen, .ages = k4Up, .areas = kHome, .openRule = true},
+    {.id = 898, .minGrade = kOpen, .ages = k4Up, .areas = kHome, .openRule = true},
+    {.id = 961, .minGrade = kOpen, .ages = k4Up, .areas = kHome, .openRule = true},
+    {.id = 886, .minGrade = kOpen, .ages = k4Up, .areas = kHome, .openRule = true},
+    {.id = 943, .minGrade = kOpen, .ages = k4Up, .areas = kHome, .openRule = true},
+    {.id = 981, .minGrade = kOpen, .ages = k4Up, .areas = kHome, .openRule = true},
+    {.id = 1003, .minGrade = kOpen, .ages = k4Up, .areas = kHome, .openRule = true},
+    {.id = 1060, .minGrade = kOpen, .ages = k4Up, .areas = kHome, .openRule = true},
+    {.id = 938, .key = 0x6348, .minGrade = kOpen, .ages = k4Up, .foreign = true, .openRule = true},
+    {.id = 1080, .surface = 1, .areas = kHome},
+    {.id = 1098, .key = 0x8740},
+    {.id = 1135, .key = 0x8D40, .minGrade = kG3, .ages = k4, .surface = 1},
+    {.id = 1176, .minGrade = kOpen, .ages = k3, .areas = kHome},
+    {.id = 1228, .minGrade = kOpen, .ages = k3, .areas = kHome},
+    {.id = 1214, .minGrade = kOpen, .ages = k3, .areas = kHome},
+    {.id = 1239, .minGrade = kOpen, .ages = k3, .areas = kHome},
+    {.id = 1249, .minGrade = kOpen, .ages = k3, .areas = kHome},
+    {.id = 1193, .key = 0x9D48, .minGrade = kOpen, .foreign = true},
+    {.id = 1270, .key = 0xAD40, .minGrade = kOpen, .foreign = true},
+    {.id = 1353, .key = 0xBD48, .ages = k3},
+    {.id = 5},
     // Local races.
-    add(with(g1(1479, 0x0C28), [](PinnedRace& p) { p.areas = kLocal; }));
-    add(with(g1(1489, 0x5828), [](PinnedRace& p) { p.track = 49; }));
-    add(with(g1(1500, 0x9428), [](PinnedRace& p) { p.minMetres = p.maxMetres = 1600; p.notTrack = 49; }));
-    add(with(g1(1502, 0xA828), [](PinnedRace& p) { p.ages = k4; p.nameId = 745; }));
-    add(with(PinnedRace{1504}, [](PinnedRace& p) { p.key = 0xA028; p.minGrade = p.maxGrade = kG2; p.ages = k4; p.nameId = 644; }));
-    add(with(g1(1508, 0xB828), [](PinnedRace& p) { p.areas = kLocal; }));
-    for (std::uint16_t id : {1493, 1494, 1496, 1498}) {
-        add(with(PinnedRace{id}, [](PinnedRace& p) { p.areas = kLocal; p.track = 49; }));
-    }
-    for (std::uint16_t id : {1488, 1499, 1505, 1507, 1509}) add(with(PinnedRace{id}, [](PinnedRace& p) { p.areas = kLocal; }));
+    {.id = 1479, .key = 0x0C28, .minGrade = kG1, .areas = kLocal},
+    {.id = 1489, .key = 0x5828, .minGrade = kG1, .track = 49},
+    {.id = 1500, .key = 0x9428, .minGrade = kG1, .minMetres = 1600, .maxMetres = 1600, .notTrack = 49},
+    {.id = 1502, .key = 0xA828, .minGrade = kG1, .ages = k4, .nameId = 745},
+    {.id = 1504, .key = 0xA028, .minGrade = kG2, .maxGrade = kG2, .ages = k4, .nameId = 644},
+    {.id = 1508, .key = 0xB828, .minGrade = kG1, .areas = kLocal},
+    {.id = 1493, .track = 49, .areas = kLocal},
+    {.id = 1494, .track = 49, .areas = kLocal},
+    {.id = 1496, .track = 49, .areas = kLocal},
+    {.id = 1498, .track = 49, .areas = kLocal},
+    {.id = 1488, .areas = kLocal},
+    {.id = 1499, .areas = kLocal},
+    {.id = 1505, .areas = kLocal},
+    {.id = 1507, .areas = kLocal},
+    {.id = 1509, .areas = kLocal},
     // Overseas races.
-    add(with(g1(175, 0x30A0), [](PinnedRace& p) { p.ages = k4Up; p.track = 46; p.surface = 1; p.minMetres = p.maxMetres = 2000; }));
-    add(with(g1(280, 0x4098), [](PinnedRace& p) { p.ages = k4; p.nameId = 959; }));
-    add(with(g1(296, 0x4898), [](PinnedRace& p) { p.ages = k4; p.nameId = 276; }));
-    add(with(g1(314, 0x5058), [](PinnedRace& p) { p.ages = k4; p.nameId = 259; }));
-    add(with(g1(278, 0xFFFF), [](PinnedRace& p) { p.areas = kUsa; p.ages = k4; p.sex = 2; }));
-    add(g1(433, 0xA558));
-    add(g1(434, 0xA518));
-    add(g1(435, 0xA458));
-    add(g1(436, 0xA4D8));
-    add(g1(437, 0xA498));
-    add(with(g1(1539, 0xA418), [](PinnedRace& p) { p.ages = k4Up; p.sex = 2; }));
-    add(with(g1(105, 0x50E0), [](PinnedRace& p) { p.ages = k4; p.nameId = 1271; }));
-    add(with(g1(131, 0x6C20), [](PinnedRace& p) { p.ages = k4Up; p.nameId = 1043; }));
-    add(with(g1(61, 0x9160), [](PinnedRace& p) { p.ages = k4Up; p.nameId = 1084; }));
-    for (std::uint16_t id : {23, 51, 84, 122, 43, 44, 135, 153, 86, 101, 404}) {
-        add(with(g1(id, 0xFFFF), [](PinnedRace& p) { p.areas = kOverseas; }));
-    }
-    for (std::uint16_t id : {11, 12, 28, 97, 98, 132, 151, 156, 158}) {
-        add(with(PinnedRace{id}, [](PinnedRace& p) { p.areas = kEurope; }));
-    }
-    for (std::uint16_t id : {395, 396, 407}) add(with(PinnedRace{id}, [](PinnedRace& p) { p.areas = kUsa; }));
-    return pins;
-}
+    {.id = 175, .key = 0x30A0, .minGrade = kG1, .ages = k4Up, .surface = 1, .track = 46, .minMetres = 2000,
+     .maxMetres = 2000},
+    {.id = 280, .key = 0x4098, .minGrade = kG1, .ages = k4, .nameId = 959},
+    {.id = 296, .key = 0x4898, .minGrade = kG1, .ages = k4, .nameId = 276},
+    {.id = 314, .key = 0x5058, .minGrade = kG1, .ages = k4, .nameId = 259},
+    {.id = 278, .minGrade = kG1, .ages = k4, .sex = 2, .areas = kUsa},
+    {.id = 433, .key = 0xA558, .minGrade = kG1},
+    {.id = 434, .key = 0xA518, .minGrade = kG1},
+    {.id = 435, .key = 0xA458, .minGrade = kG1},
+    {.id = 436, .key = 0xA4D8, .minGrade = kG1},
+    {.id = 437, .key = 0xA498, .minGrade = kG1},
+    {.id = 1539, .key = 0xA418, .minGrade = kG1, .ages = k4Up, .sex = 2},
+    {.id = 105, .key = 0x50E0, .minGrade = kG1, .ages = k4, .nameId = 1271},
+    {.id = 131, .key = 0x6C20, .minGrade = kG1, .ages = k4Up, .nameId = 1043},
+    {.id = 61, .key = 0x9160, .minGrade = kG1, .ages = k4Up, .nameId = 1084},
+    {.id = 23, .minGrade = kG1, .areas = kOverseas},
+    {.id = 51, .minGrade = kG1, .areas = kOverseas},
+    {.id = 84, .minGrade = kG1, .areas = kOverseas},
+    {.id = 122, .minGrade = kG1, .areas = kOverseas},
+    {.id = 43, .minGrade = kG1, .areas = kOverseas},
+    {.id = 44, .minGrade = kG1, .areas = kOverseas},
+    {.id = 135, .minGrade = kG1, .areas = kOverseas},
+    {.id = 153, .minGrade = kG1, .areas = kOverseas},
+    {.id = 86, .minGrade = kG1, .areas = kOverseas},
+    {.id = 101, .minGrade = kG1, .areas = kOverseas},
+    {.id = 404, .minGrade = kG1, .areas = kOverseas},
+    {.id = 11, .areas = kEurope},
+    {.id = 12, .areas = kEurope},
+    {.id = 28, .areas = kEurope},
+    {.id = 97, .areas = kEurope},
+    {.id = 98, .areas = kEurope},
+    {.id = 132, .areas = kEurope},
+    {.id = 151, .areas = kEurope},
+    {.id = 156, .areas = kEurope},
+    {.id = 158, .areas = kEurope},
+    {.id = 395, .areas = kUsa},
+    {.id = 396, .areas = kUsa},
+    {.id = 407, .areas = kUsa},
+};
 
 // Race name ids the code names, and the race each belongs to.
 const std::vector<std::pair<std::uint16_t, std::uint16_t>> kPinnedNames = {
@@ -518,7 +549,7 @@ private:
     }
 
     void checkPinnedRaces() {
-        for (const PinnedRace& pin : pinnedRaces()) {
+        for (const PinnedRace& pin : kPinnedRaces) {
             auto found = rowsOfId_.find(pin.id);
             const std::string who = "race " + std::to_string(pin.id);
             if (found == rowsOfId_.end()) {
