@@ -51,8 +51,20 @@ struct GeneratedWorld {
     bool ok = false;
 };
 
-// The world of the repository's data, made once for the whole program with the race
-// calendar the build wrote into the program folder (the kit's own inputs).
+// Reads the world files of a program folder.
+WorldFiles worldFilesIn(const fs::path& folder) {
+    WorldFiles files;
+    for (const std::string& name : kit::worldFileNames()) {
+        std::ifstream in(folder / name, std::ios::binary);
+        files[name].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return files;
+}
+
+// The world of the repository's data as the build's kit wrote it into the program folder,
+// with the race calendar it was made from. Each test runs in a process of its own: reading the
+// kit's files instead of generating the world in every one keeps the suite quick; the seed
+// tests below generate it again and compare.
 const GeneratedWorld& world() {
     static const GeneratedWorld made = [] {
         GeneratedWorld w;
@@ -61,7 +73,14 @@ const GeneratedWorld& world() {
         plat::setProgramFolder(QV_PROGRAM_DIR);
         w.races = kit::raceCatalogueOfProgramFolder();
         plat::setProgramFolder(previous);
-        w.ok = kit::generateWorld(w.inputs, w.races, w.files, w.error);
+        w.files = worldFilesIn(QV_PROGRAM_DIR);
+        for (const auto& [name, bytes] : w.files) {
+            if (bytes.empty()) {
+                w.error = name + " is not in the program folder " QV_PROGRAM_DIR ": the build runs the kit";
+                return w;
+            }
+        }
+        w.ok = true;
         return w;
     }();
     return made;
@@ -252,6 +271,7 @@ TEST_F(WorldGeneratorTest, TheTablesStartFullAsTheYearlyRulesKeepThem) {
 }
 
 TEST_F(WorldGeneratorTest, TheSameSeedGivesTheSameFilesAgain) {
+    // Generated here, compared with the files the build's kit made from the same seed.
     WorldFiles again;
     std::string error;
     ASSERT_TRUE(kit::generateWorld(world().inputs, world().races, again, error)) << error;
@@ -269,18 +289,10 @@ TEST_F(WorldGeneratorTest, TheKitProgramMakesTheSameWorldInItsOwnProcess) {
     const std::string command = "'" + kitProgram.string() + "' --data '" + QV_SOURCE_DIR + "/data' --out '" + out.string() +
                                 "' --only " + names + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    // The same inputs in this process, with the calendar that run wrote.
-    const std::string previous = plat::programFolder();
-    plat::setProgramFolder(out.string());
-    const kit::RaceCatalogue races = kit::raceCatalogueOfProgramFolder();
-    plat::setProgramFolder(previous);
-    WorldFiles here;
-    std::string error;
-    ASSERT_TRUE(kit::generateWorld(world().inputs, races, here, error)) << error;
-    for (const auto& [name, bytes] : here) {
-        std::ifstream in(out / name, std::ios::binary);
-        const std::vector<std::uint8_t> disk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(disk, bytes) << name << " differs from the kit's run of the same seed";
+    // A fresh folder holds only what that run wrote: the world is made from its calendar.
+    const WorldFiles fresh = worldFilesIn(out);
+    for (const auto& [name, bytes] : world().files) {
+        EXPECT_EQ(fresh.at(name), bytes) << name << " differs from the build's run of the same seed";
     }
     std::error_code ignored;
     fs::remove_all(out, ignored);
