@@ -19,13 +19,18 @@ std::string tablePath(const std::string& dataFolder, const std::string& name) {
     return dataFolder + "/pictures/" + name;
 }
 
+// The size table of a picture file, read before anything is drawn so that a broken table
+// stops the kit at once.
+bool readSizes(const std::string& dataFolder, const std::string& table, std::vector<SizeRow>& rows,
+               std::string& error) {
+    return readSizeTable(tablePath(dataFolder, table), rows, error);
+}
+
 // Placeholders for every id of the table from first to last, then the drawn pictures put in
 // their places; a drawn picture must have the size its table row gives.
-bool buildPack(const std::string& dataFolder, const std::string& table, const std::string& tag, int first,
+bool buildPack(const std::vector<SizeRow>& rows, const std::string& table, const std::string& tag, int first,
                int last, const std::map<int, KitPicture>& drawn, std::vector<KitPicture>& pictures,
                std::string& error) {
-    std::vector<SizeRow> rows;
-    if (!readSizeTable(tablePath(dataFolder, table), rows, error)) return false;
     if (!checkCovers(rows, first, last, error)) {
         error = table + ": " + error;
         return false;
@@ -54,11 +59,9 @@ bool buildPack(const std::string& dataFolder, const std::string& table, const st
 }
 
 // A drawn picture takes the place of its key's placeholder and must have its row's size.
-bool buildGroup(const std::string& dataFolder, const std::string& table, const std::string& tag,
+bool buildGroup(const std::vector<SizeRow>& rows, const std::string& table, const std::string& tag,
                 const std::function<PlaceholderShape(int key)>& shapeOf, std::vector<GroupPicture>& pictures,
                 std::string& error, const std::map<int, KitPicture>& drawn = {}) {
-    std::vector<SizeRow> rows;
-    if (!readSizeTable(tablePath(dataFolder, table), rows, error)) return false;
     pictures.clear();
     std::map<int, const SizeRow*> byKey;
     for (const SizeRow& row : rows)
@@ -104,8 +107,12 @@ bool writeGroup(const std::string& dataFolder, const std::string& outPath, Build
 }  // namespace
 
 bool buildMainGraphics(const std::string& dataFolder, std::vector<KitPicture>& pictures, std::string& error) {
+    std::vector<SizeRow> rows;
     std::vector<FrameTheme> themes;
-    if (!readThemes(tablePath(dataFolder, "themes.tsv"), themes, error)) return false;
+    if (!readSizes(dataFolder, "maingrp.tsv", rows, error) ||
+        !readThemes(tablePath(dataFolder, "themes.tsv"), themes, error)) {
+        return false;
+    }
     std::map<int, KitPicture> drawn;
     const auto plain = plainThemePieces(themes[0]);
     for (int i = 0; i < 16; ++i) drawn[113 + i] = plain[static_cast<std::size_t>(i)];
@@ -118,16 +125,22 @@ bool buildMainGraphics(const std::string& dataFolder, std::vector<KitPicture>& p
     drawn[600] = numberPadPicture();
     if (!addProfilePictures(dataFolder, drawn, error)) return false;
     drawn[593] = dialogueWindowPicture();
-    return buildPack(dataFolder, "maingrp.tsv", "MAINGRP", 0, 691, drawn, pictures, error);
+    return buildPack(rows, "maingrp.tsv", "MAINGRP", 0, 691, drawn, pictures, error);
 }
 
 bool buildTrackGraphics(const std::string& dataFolder, std::vector<KitPicture>& pictures, std::string& error) {
-    return buildPack(dataFolder, "trackgrp.tsv", "TRACKGRP", 692, 849, {}, pictures, error);
+    std::vector<SizeRow> rows;
+    return readSizes(dataFolder, "trackgrp.tsv", rows, error) &&
+           buildPack(rows, "trackgrp.tsv", "TRACKGRP", 692, 849, {}, pictures, error);
 }
 
 bool buildButtonGraphics(const std::string& dataFolder, std::vector<KitPicture>& pictures, std::string& error) {
+    std::vector<SizeRow> rows;
     std::vector<ButtonSpec> buttons;
-    if (!readButtons(tablePath(dataFolder, "buttons.tsv"), buttons, error)) return false;
+    if (!readSizes(dataFolder, "button.tsv", rows, error) ||
+        !readButtons(tablePath(dataFolder, "buttons.tsv"), buttons, error)) {
+        return false;
+    }
     std::map<int, KitPicture> drawn;
     for (const ButtonSpec& b : buttons) {
         if (drawn.count(b.normal) != 0 || drawn.count(b.pressed) != 0) {
@@ -140,41 +153,50 @@ bool buildButtonGraphics(const std::string& dataFolder, std::vector<KitPicture>&
     }
     drawn[kToggleBoxTicked] = toggleBoxPicture(true);
     drawn[kToggleBoxEmpty] = toggleBoxPicture(false);
-    return buildPack(dataFolder, "button.tsv", "BUTTON", 850, 1330, drawn, pictures, error);
+    return buildPack(rows, "button.tsv", "BUTTON", 850, 1330, drawn, pictures, error);
 }
 
 bool buildAnimeGraphics(const std::string& dataFolder, std::vector<KitPicture>& pictures, std::string& error) {
-    return buildPack(dataFolder, "anime.tsv", "ANIME", 1331, 1618, {}, pictures, error);
+    std::vector<SizeRow> rows;
+    return readSizes(dataFolder, "anime.tsv", rows, error) &&
+           buildPack(rows, "anime.tsv", "ANIME", 1331, 1618, {}, pictures, error);
 }
 
 bool buildMainWindowGroup(const std::string& dataFolder, std::vector<GroupPicture>& pictures, std::string& error) {
+    std::vector<SizeRow> rows;
+    if (!readSizes(dataFolder, "mainwin.tsv", rows, error)) return false;
     const std::map<int, KitPicture> drawn = {
         {25, farewellPicture()}, {146, optionsDialogPicture()}, {161, titlePicture()}};
-    return buildGroup(dataFolder, "mainwin.tsv", "MAINWIN", [](int) { return PlaceholderShape::box; }, pictures,
-                      error, drawn);
+    return buildGroup(rows, "mainwin.tsv", "MAINWIN", [](int) { return PlaceholderShape::box; }, pictures, error,
+                      drawn);
 }
 
 bool buildHorseGroup(const std::string& dataFolder, std::vector<GroupPicture>& pictures, std::string& error) {
+    std::vector<SizeRow> rows;
+    if (!readSizes(dataFolder, "horsegrp.tsv", rows, error)) return false;
     // The portrait backgrounds are drawn opaque; every other layer keeps 0 round its shape.
-    return buildGroup(dataFolder, "horsegrp.tsv", "HORSEGRP", [](int key) {
+    return buildGroup(rows, "horsegrp.tsv", "HORSEGRP", [](int key) {
         const bool background = key == 14 || key == 15 || key == 166 || key == 167 || (key >= 320 && key <= 324);
         return background ? PlaceholderShape::box : PlaceholderShape::figure;
     }, pictures, error);
 }
 
 bool buildRaceWindowGroup(const std::string& dataFolder, std::vector<GroupPicture>& pictures, std::string& error) {
-    return buildGroup(dataFolder, "rcwingrp.tsv", "RCWINGRP", [](int) { return PlaceholderShape::figure; },
-                      pictures, error);
+    std::vector<SizeRow> rows;
+    return readSizes(dataFolder, "rcwingrp.tsv", rows, error) &&
+           buildGroup(rows, "rcwingrp.tsv", "RCWINGRP", [](int) { return PlaceholderShape::figure; }, pictures,
+                      error);
 }
 
 bool buildFaceGroup(const std::string& dataFolder, std::vector<GroupPicture>& pictures, std::string& error) {
+    std::vector<SizeRow> rows;
     WorldInputs world;
-    if (!readWorldInputs(dataFolder, world, error)) return false;
+    if (!readSizes(dataFolder, "facegrp.tsv", rows, error) || !readWorldInputs(dataFolder, world, error)) return false;
     const FaceCast cast = faceCastOf(world);
     std::map<int, KitPicture> drawn;
     for (int key = 0; key < kFaceCount; ++key) drawn[key] = facePicture(key, cast);
-    return buildGroup(dataFolder, "facegrp.tsv", "FACEGRP", [](int) { return PlaceholderShape::figure; }, pictures,
-                      error, drawn);
+    return buildGroup(rows, "facegrp.tsv", "FACEGRP", [](int) { return PlaceholderShape::figure; }, pictures, error,
+                      drawn);
 }
 
 bool writeMainGraphicsFile(const std::string& d, const std::string& out) { return writePack(d, out, buildMainGraphics); }
