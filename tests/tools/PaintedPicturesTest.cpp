@@ -13,6 +13,11 @@
 #include <map>
 #include <set>
 
+#include "engine/GlobalBlocks.h"
+#include "engine/GroupPictureFile.h"
+#include "engine/Surface.h"
+#include "engine/TextCanvas.h"
+#include "platform/Files.h"
 #include "tools/kit/PictureWriters.h"
 #include "tools/kit/PortraitArt.h"
 #include "tools/kit/ProfilePictures.h"
@@ -48,18 +53,35 @@ TEST(PaintedPictures, TheDialogueFrameKeepsThePaperAndItsCornersClear) {
     EXPECT_NE(at(p, 4, 56), 0);
 }
 
+// Every face of the kit's FACEGRP.QVL as the game reads it (drawing the 408 faces again here
+// would take minutes under the sanitizers).
 TEST(PaintedPictures, EveryFaceIsAFigureWithNothingRoundIt) {
-    const kit::FaceCast none;
+    const std::string saved = plat::programFolder();
+    plat::setProgramFolder(QV_PROGRAM_DIR);
+    std::vector<std::uint8_t> work(qv::kPackMemSize);
+    qv::GroupPictureFile file;
+    file.openGroupFile("FACEGRP.QVL", work.data(), work.size());
+    plat::setProgramFolder(saved);
+    ASSERT_GT(file.indexRecordCount(), 0) << "the kit has not written FACEGRP.QVL into " QV_PROGRAM_DIR;
+    qv::Surface surface;
+    surface.setSurfaceSize(240, 240);
+    surface.createSurfaceBitmap();
+    qv::TextCanvas canvas;
+    canvas.attachCanvasToSurface(surface);
+    const auto pixel = [&](int x, int y) { return *surface.surfacePixelAddress(x, y); };
     for (int key = 0; key < kit::kFaceCount; ++key) {
-        const kit::KitPicture p = kit::facePicture(key, none);
-        ASSERT_EQ(p.width, 240);
-        ASSERT_EQ(p.height, 240);
-        EXPECT_EQ(at(p, 0, 0), 0) << key;
-        EXPECT_EQ(at(p, 239, 0), 0) << key;
-        EXPECT_EQ(at(p, 120, 2), 0) << key << ": room above the head";
-        EXPECT_NE(at(p, 120, 104), 0) << key << ": the face";
-        EXPECT_NE(at(p, 120, 238), 0) << key << ": the shoulders reach the panel's foot";
+        std::int32_t w = 0, h = 0;
+        file.groupPictureSize(key, w, h);
+        ASSERT_EQ(w, 240) << key;
+        ASSERT_EQ(h, 240) << key;
+        file.drawGroupPicture(key, 0, 0, qv::kRasterCopy, canvas);
+        EXPECT_EQ(pixel(0, 0), 0) << key;
+        EXPECT_EQ(pixel(239, 0), 0) << key;
+        EXPECT_EQ(pixel(120, 2), 0) << key << ": room above the head";
+        EXPECT_NE(pixel(120, 104), 0) << key << ": the face";
+        EXPECT_NE(pixel(120, 238), 0) << key << ": the shoulders reach the panel's foot";
     }
+    const kit::FaceCast none;
     EXPECT_EQ(kit::facePicture(82, none).pixels, kit::facePicture(82, none).pixels) << "the same face on every build";
     EXPECT_NE(kit::facePicture(82, none).pixels, kit::facePicture(83, none).pixels);
 }
