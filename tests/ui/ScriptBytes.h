@@ -59,7 +59,8 @@ inline Bytes ret(const Bytes& expression) { return command('R') + expression; }
 inline Bytes selectBy(const Bytes& expression) { return command('S') + expression; }
 inline Bytes repeat(const Bytes& b, std::size_t n) {
     Bytes out;
-    for (std::size_t i = 0; i < n; ++i) out = out + b;
+    out.reserve(b.size() * n);
+    for (std::size_t i = 0; i < n; ++i) out.insert(out.end(), b.begin(), b.end());
     return out;
 }
 
