@@ -18,11 +18,13 @@ left_out=$(sed -n 's/^without //p' "$expect")
 if [ -n "$left_out" ]; then
   # The driver's folder with every entry linked in but the ones left out.
   program=$(cd "$(dirname "$driver")" && pwd)
+  # Two commands, not a few per entry: the folder holds many entries, and each process
+  # started counts on a busy machine.
   mkdir -p "$out/data"
-  for entry in "$program"/*; do
-    name=$(basename "$entry")
-    grep -qxF -- "$name" <<<"$left_out" || ln -s "$entry" "$out/data/$name"
-  done
+  ln -s "$program"/* "$out/data/"
+  while IFS= read -r name; do
+    [ -n "$name" ] && rm -f -- "$out/data/$name"
+  done <<<"$left_out"
   data=(--data "$out/data")
 fi
 "$driver" --script "$script" --out "$out" "${data[@]}" >"$out/stdout.txt" 2>"$out/stderr.txt"
