@@ -8,6 +8,7 @@
 #include "tools/kit/TitleArt.h"
 #include "tools/kit/ToggleBoxArt.h"
 #include "tools/kit/OptionsPictures.h"
+#include "tools/kit/RecordsPictures.h"
 #include "tools/kit/ProfilePictures.h"
 #include "tools/kit/ToolkitPictures.h"
 
@@ -149,7 +150,7 @@ bool buildAnimeGraphics(const std::string& dataFolder, std::vector<KitPicture>& 
 
 bool buildMainWindowGroup(const std::string& dataFolder, std::vector<GroupPicture>& pictures, std::string& error) {
     const std::map<int, KitPicture> drawn = {
-        {25, farewellPicture()}, {146, optionsDialogPicture()}, {161, titlePicture()}};
+        {25, farewellPicture()}, {120, recordsBoardPicture()}, {146, optionsDialogPicture()}, {161, titlePicture()}};
     return buildGroup(dataFolder, "mainwin.tsv", "MAINWIN", [](int) { return PlaceholderShape::box; }, pictures,
                       error, drawn);
 }
