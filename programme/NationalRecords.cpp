@@ -58,8 +58,8 @@ std::uint32_t nationalRecordTime(std::uint32_t index) {
 }
 
 std::uint32_t recordBaseTime(std::uint32_t index, std::uint32_t offset) {
-    const std::uint32_t course = isValidNationalRecordIndex(index) ? (index & 0xFFFFu) % kNationalRecordCourses
-                                                                   : kNationalRecordCourses - 1;
+    const std::uint32_t course =
+        isValidNationalRecordIndex(index) ? (index & 0xFFFFu) % kNationalRecordCourses : kNationalRecordCourses - 1;
     return kRecordCourseBaseTimes[course] + offset;
 }
 
@@ -133,8 +133,8 @@ std::uint32_t updateJapanRecord(std::uint32_t metres, std::uint32_t surface, std
     return updateRecordEntry(recordIndexOf(0, metres, surface), horse, offset);
 }
 
-std::uint32_t updateCourseRecord(std::uint32_t track, std::uint32_t metres, std::uint32_t surface,
-                                 std::uint32_t horse, std::uint32_t offset) {
+std::uint32_t updateCourseRecord(std::uint32_t track, std::uint32_t metres, std::uint32_t surface, std::uint32_t horse,
+                                 std::uint32_t offset) {
     return updateRecordEntry(courseRecordIndex(track, metres, surface), horse, offset);
 }
 

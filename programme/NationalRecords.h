@@ -60,9 +60,8 @@ bool isShortRecordCourse(std::uint32_t index);
 // holder kind and the offset are written, and the answer is 1. Nothing changes and the answer
 // is 0 for an invalid index or horse, a course without a record, or an offset that only ties.
 std::uint32_t updateRecordEntry(std::uint32_t index, std::uint32_t horse, std::uint32_t offset);
-std::uint32_t updateJapanRecord(std::uint32_t metres, std::uint32_t surface, std::uint32_t horse,
-                                std::uint32_t offset);
-std::uint32_t updateCourseRecord(std::uint32_t track, std::uint32_t metres, std::uint32_t surface,
-                                 std::uint32_t horse, std::uint32_t offset);
+std::uint32_t updateJapanRecord(std::uint32_t metres, std::uint32_t surface, std::uint32_t horse, std::uint32_t offset);
+std::uint32_t updateCourseRecord(std::uint32_t track, std::uint32_t metres, std::uint32_t surface, std::uint32_t horse,
+                                 std::uint32_t offset);
 
 }  // namespace qv

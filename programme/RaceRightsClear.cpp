@@ -36,7 +36,7 @@ void clearRaceRightList3() { clearRaceRightList<3>(); }
 
 void clearAllRaceRights() {
     static constexpr void (*kClears[kRaceRightKinds])() = {clearRaceRightList0, clearRaceRightList1,
-                                                          clearRaceRightList2, clearRaceRightList3};
+                                                           clearRaceRightList2, clearRaceRightList3};
     for (void (*clear)() : kClears) clear();
 }
 

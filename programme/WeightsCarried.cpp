@@ -5,6 +5,7 @@
 #include "engine/IntMath.h"
 #include "game/world/GameState.h"
 #include "programme/RaceData.h"
+#include "programme/RaceFinder.h"
 #include "programme/WeeklyRaceSlots.h"
 #include "world/CareerChain.h"
 #include "world/HorseRecords.h"
@@ -30,8 +31,8 @@ struct RaceAllowance {
     std::uint8_t kg;
 };
 constexpr RaceAllowance kFourYearOldRaces[] = {
-    {943, 2}, {1003, 2}, {981, 2}, {1060, 2}, {866, 4}, {961, 4},  {898, 4},
-    {876, 4}, {919, 4},  {886, 5}, {938, 5},  {1000, 5},
+    {943, 2}, {1003, 2}, {981, 2}, {1060, 2}, {866, 4}, {961, 4},
+    {898, 4}, {876, 4},  {919, 4}, {886, 5},  {938, 5}, {1000, 5},
 };
 
 // 定量: what a four-year-old carries less; in the races open to older horses by the season.
@@ -71,13 +72,25 @@ std::uint32_t per1200(const Earned& e) { return e.earnings / 1200; }
 std::uint32_t per1600(const Earned& e) { return e.earnings / 1600; }
 std::uint32_t per1100From5(const Earned& e) { return e.earnings / byAge(e.age, 5, 1100, 1400, 1700); }
 std::uint32_t per1600From5(const Earned& e) { return e.earnings / byAge(e.age, 5, 1600, 1900, 2200); }
-std::uint32_t above1100From5(const Earned& e) { return stepsAbove(e.earnings, byAge(e.age, 5, 1100, 2200, 3300), 1100); }
-std::uint32_t above3000From5(const Earned& e) { return stepsAbove(e.earnings, byAge(e.age, 5, 3000, 4000, 5000), 3000); }
-std::uint32_t above5000From5(const Earned& e) { return stepsAbove(e.earnings, byAge(e.age, 5, 3000, 4000, 5000), 5000); }
+std::uint32_t above1100From5(const Earned& e) {
+    return stepsAbove(e.earnings, byAge(e.age, 5, 1100, 2200, 3300), 1100);
+}
+std::uint32_t above3000From5(const Earned& e) {
+    return stepsAbove(e.earnings, byAge(e.age, 5, 3000, 4000, 5000), 3000);
+}
+std::uint32_t above5000From5(const Earned& e) {
+    return stepsAbove(e.earnings, byAge(e.age, 5, 3000, 4000, 5000), 5000);
+}
 std::uint32_t per1600From4(const Earned& e) { return e.earnings / byAge(e.age, 4, 1600, 1900, 2200); }
-std::uint32_t above1100From4(const Earned& e) { return stepsAbove(e.earnings, byAge(e.age, 4, 1100, 2200, 3300), 1100); }
-std::uint32_t above3000From4(const Earned& e) { return stepsAbove(e.earnings, byAge(e.age, 4, 3000, 4000, 5000), 3000); }
-std::uint32_t above5000From4(const Earned& e) { return stepsAbove(e.earnings, byAge(e.age, 4, 3000, 4000, 5000), 5000); }
+std::uint32_t above1100From4(const Earned& e) {
+    return stepsAbove(e.earnings, byAge(e.age, 4, 1100, 2200, 3300), 1100);
+}
+std::uint32_t above3000From4(const Earned& e) {
+    return stepsAbove(e.earnings, byAge(e.age, 4, 3000, 4000, 5000), 3000);
+}
+std::uint32_t above5000From4(const Earned& e) {
+    return stepsAbove(e.earnings, byAge(e.age, 4, 3000, 4000, 5000), 5000);
+}
 
 // By the race's weight detail 0-15; the texts of the details say the same in words.
 constexpr std::uint32_t (*weightIncrementRules[16])(const Earned&) = {
@@ -127,20 +140,11 @@ std::uint32_t ageWeight(std::uint32_t horse, std::uint32_t area) {
     const std::uint32_t age = horseAge(horse);
     std::uint32_t kg = 56;
     switch (age) {
-        case 3:
-            kg = month <= 9 || isLocalNovember(month, area) ? 53 : 54;
-            break;
-        case 4:
-            kg = 55;
-            break;
-        case 5:
-            kg = month >= 6 ? 57 : 56;
-            break;
-        case 6:
-            kg = month <= 7 ? 57 : 56;
-            break;
-        default:
-            break;
+        case 3: kg = month <= 9 || isLocalNovember(month, area) ? 53 : 54; break;
+        case 4: kg = 55; break;
+        case 5: kg = month >= 6 ? 57 : 56; break;
+        case 6: kg = month <= 7 ? 57 : 56; break;
+        default: break;
     }
     if (isFemaleHorse(horse) && !(age == 3 && isLocalNovember(month, area))) {
         if (age >= 4) {
@@ -176,14 +180,10 @@ std::uint32_t specialWeight(std::uint32_t race, std::uint32_t area, std::uint32_
 
 std::uint32_t weightByRule(std::uint32_t race, std::uint32_t area, std::uint32_t horse) {
     switch (raceWeightRule(race)) {
-        case 0:
-            return specialWeight(race, area, horse);
-        case 1:
-            return fixedWeight(race, area, horse);
-        case 2:
-            return ageWeight(horse, area);
-        default:
-            return 0;
+        case 0: return specialWeight(race, area, horse);
+        case 1: return fixedWeight(race, area, horse);
+        case 2: return ageWeight(horse, area);
+        default: return 0;
     }
 }
 
@@ -234,7 +234,8 @@ void handicapWeightsOfField(std::uint32_t race, const std::uint16_t* horses, std
     const std::uint32_t sum = sumOfRatings(race, horses, count);
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint32_t horse = horses[i];
-        outWeights[i] = isValidHorseId(horse) ? handicapWeight(horse, race, sum, handicapRating(race, horse), count) : 0;
+        outWeights[i] =
+            isValidHorseId(horse) ? handicapWeight(horse, race, sum, handicapRating(race, horse), count) : 0;
     }
 }
 

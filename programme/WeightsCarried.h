@@ -35,8 +35,7 @@ std::uint32_t specialWeight(std::uint32_t race, std::uint32_t area, std::uint32_
 std::uint32_t gradedSpecialWeight(std::uint32_t race, std::uint32_t area, std::uint32_t horse);
 // The kilograms weight detail 1-14 adds for class earnings E (10,000 yen), the best graded win
 // at ages other than 3 (0-3) and the age; 0 for details 0 and 15.
-std::uint32_t weightIncrement(std::uint32_t detail, std::uint32_t earnings, std::uint32_t bestGrade,
-                              std::uint32_t age);
+std::uint32_t weightIncrement(std::uint32_t detail, std::uint32_t earnings, std::uint32_t bestGrade, std::uint32_t age);
 
 // ハンデ: the horse's rating for the race (its class earnings, its last two results and its
 // ability).

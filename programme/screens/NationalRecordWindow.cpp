@@ -30,25 +30,19 @@ constexpr Colour kHeadShadow = 0x0014;
 
 // The title text of blocks 0-10.
 const char* const kBlockTitles[kNationalRecordBlocks] = {
-    "日本"_sj.c_str(), "東京"_sj.c_str(), "中山"_sj.c_str(), "京都"_sj.c_str(),
-    "阪神"_sj.c_str(), "札幌"_sj.c_str(), "函館"_sj.c_str(), "新潟"_sj.c_str(),
-    "福島"_sj.c_str(), "中京"_sj.c_str(), "小倉"_sj.c_str(),
+    "日本"_sj.c_str(), "東京"_sj.c_str(), "中山"_sj.c_str(), "京都"_sj.c_str(), "阪神"_sj.c_str(), "札幌"_sj.c_str(),
+    "函館"_sj.c_str(), "新潟"_sj.c_str(), "福島"_sj.c_str(), "中京"_sj.c_str(), "小倉"_sj.c_str(),
 };
 
 // The colour of a holder's name by its kind: the data file's, another owner's, the player's,
 // the club's.
 Colour holderColour(std::uint32_t kind) {
     switch (kind) {
-        case 3:
-            return kWhite;
-        case 2:
-            return 0x577D;
-        case 0:
-            return 0x7FE0;
-        case 1:
-            return 0x7DE0;
-        default:
-            return kNearBlack;
+        case 3: return kWhite;
+        case 2: return 0x577D;
+        case 0: return 0x7FE0;
+        case 1: return 0x7DE0;
+        default: return kNearBlack;
     }
 }
 
@@ -88,9 +82,9 @@ void NationalRecordWindow::show() {
     for (std::uint32_t block = 0; block < blockButtons_.size(); ++block) {
         const int y = 96 + 24 * static_cast<int>(block);
         const auto offset = static_cast<PictureId>(block);
-        blockButtons_[block] = new PictureRadioButton(static_cast<std::uint16_t>(kFirstBlockId + block), kButtonX, y,
-                                                      kButtonWidth, kButtonHeight, kBlockNormal + offset,
-                                                      kBlockPressed + offset, -1, 0);
+        blockButtons_[block] =
+            new PictureRadioButton(static_cast<std::uint16_t>(kFirstBlockId + block), kButtonX, y, kButtonWidth,
+                                   kButtonHeight, kBlockNormal + offset, kBlockPressed + offset, -1, 0);
         addChild(blockButtons_[block]);
     }
     shownBlock_ = 0;
@@ -165,7 +159,7 @@ void NationalRecordWindow::paint() {
             drawShadowText(*this, row.nameX, row.y, kWhite, kBlack, "－－－－－－－－－"_sj.c_str());
         } else {
             drawShadowText(*this, row.nameX, row.y, holderColour(nationalRecordHolderKind(index)), kBlack,
-                       nationalRecordHolderName(index));
+                           nationalRecordHolderName(index));
         }
     }
 }

@@ -51,7 +51,8 @@ bool earnedSprinter(std::uint32_t h, std::uint32_t) { return hasEarned(h, 1201) 
 bool earnedMiler(std::uint32_t h, std::uint32_t) { return hasEarned(h, 1201) && score(h) >= 1600; }
 bool earnedStayer(std::uint32_t h, std::uint32_t) { return hasEarned(h, 1201) && isStayer(h); }
 bool foreignBredStayer(std::uint32_t h, std::uint32_t) {
-    return isForeignBredHorse(h) && isOpenClass(h) && isStayer(h) && trainerRacePolicy(horseTrainer(h)) != kBackRoadPolicy;
+    return isForeignBredHorse(h) && isOpenClass(h) && isStayer(h) &&
+           trainerRacePolicy(horseTrainer(h)) != kBackRoadPolicy;
 }
 bool richSpeedster(std::uint32_t h, std::uint32_t) { return hasEarned(h, 4001) && score(h) < 2000; }
 bool richStayer(std::uint32_t h, std::uint32_t) { return hasEarned(h, 4001) && score(h) >= 2000; }
@@ -79,6 +80,7 @@ constexpr Bands kOpenColt = {{{0xB740, 70}, {0xBD48, 30}}};
 constexpr Bands kOpenFillyFirstTwo = {{{0xB348, 50}, {kNone, 50}}};
 constexpr Bands kOpenColtFirstTwo = {{{0xBD48, 70}, {0xB740, 30}}};
 
+// clang-format off
 constexpr FollowUpRule kFollowUpRules[] = {
     {746, trialStayer, 2, only(0x4F40), only(0x4F40), kNoFollowUp},
     {761, earnedSprinter, 3, {{{0x5740, 95}, {0x4F40, 5}}}, {{{0x5740, 70}, {0x4F40, 30}}},
@@ -108,6 +110,7 @@ constexpr FollowUpRule kFollowUpRules[] = {
     {1249, openFillyFirstTwo, 2, kOpenFillyFirstTwo, kOpenFillyFirstTwo, kNoFollowUp},
     {1249, openColtFirstTwo, 2, kOpenColtFirstTwo, kOpenColtFirstTwo, kNoFollowUp},
 };
+// clang-format on
 
 // The invitations of abroad horses: by place (95 % for the winner, 5 less a place) unless the
 // chance is fixed.
@@ -118,7 +121,7 @@ struct Invitation {
     bool withRight3;
 };
 constexpr Invitation kInvitations[] = {
-    {846, 0x5F40, 0, false},  {938, 0x6F48, 0, true},  {1193, 0xAB48, 0, false},
+    {846, 0x5F40, 0, false},  {938, 0x6F48, 0, true},   {1193, 0xAB48, 0, false},
     {1263, 0xBB40, 5, false}, {1270, 0xBB40, 0, false},
 };
 

@@ -39,7 +39,9 @@ bool wonAllThreeRaces(std::uint32_t horse, const RaceKey* keys, std::uint32_t ye
 
 std::uint32_t seriesThirdBid0(std::uint32_t race, std::uint32_t horse) { return seriesBid(race, horse, 1224, 0, 2); }
 std::uint32_t seriesSecondBid0(std::uint32_t race, std::uint32_t horse) { return seriesBid(race, horse, 905, 0, 1); }
-std::uint32_t seriesAfterAllThree1(std::uint32_t race, std::uint32_t horse) { return seriesBid(race, horse, 1242, 1, 3); }
+std::uint32_t seriesAfterAllThree1(std::uint32_t race, std::uint32_t horse) {
+    return seriesBid(race, horse, 1242, 1, 3);
+}
 std::uint32_t seriesThirdBid1(std::uint32_t race, std::uint32_t horse) { return seriesBid(race, horse, 1184, 1, 2); }
 std::uint32_t seriesSecondBid1(std::uint32_t race, std::uint32_t horse) { return seriesBid(race, horse, 890, 1, 1); }
 std::uint32_t seriesThirdBid2(std::uint32_t race, std::uint32_t horse) { return seriesBid(race, horse, 61, 2, 2); }

@@ -160,8 +160,8 @@ TEST_F(NewGameTest, AMasterFileOfAnotherSizeEndsTheGameWithTheFatalFileMessage) 
         const char* file;
         std::ptrdiff_t change;
     } cases[] = {
-        {"OWDATA.QVL", -1}, {"BHORSE.QVL", -1}, {"SIRE.QVL", +1},
-        {"BLDATA.QVL", -1}, {"JCDATA.QVL", +1}, {"FRDATA.QVL", -24}, {"JPRECORD.QVL", -1},
+        {"OWDATA.QVL", -1}, {"BHORSE.QVL", -1},  {"SIRE.QVL", +1},     {"BLDATA.QVL", -1},
+        {"JCDATA.QVL", +1}, {"FRDATA.QVL", -24}, {"JPRECORD.QVL", -1},
     };
     const std::string box = std::string("box caption=\"Quorvel\" text=\"") +
                             "ファイルをオープンできません。ゲームを終了します。" + "\"";

@@ -69,8 +69,8 @@ protected:
             }
         }
         if (wrong == 0) return testing::AssertionSuccess();
-        return testing::AssertionFailure() << wrong << " pixels differ from \"" << text << "\" at (" << x << ", " << y
-                                           << ")";
+        return testing::AssertionFailure()
+               << wrong << " pixels differ from \"" << text << "\" at (" << x << ", " << y << ")";
     }
 
     // The title, the heads and every course of the shown block.

@@ -72,9 +72,9 @@ TEST_F(NationalRecordsTest, AnEntryIsFoundByBlockTrackDistanceAndSurface) {
     const struct {
         std::uint32_t track, metres, surface, index;
     } courses[] = {
-        {4, 2400, 0, 35},       {4, 2400, 1, 49},       {0, 1000, 0, 75},       {1, 2400, 1, 274},
-        {5, 1450, 0, 52},       {4, 1500, 1, 0xFFFF},   {4, 999, 0, 0xFFFF},    {10, 2400, 0, 0xFFFF},
-        {48, 1600, 1, 0xFFFF},  {47, 2400, 0, 0xFFFF},  {4, 3600, 0, 40},       {4, 4000, 0, 0xFFFF},
+        {4, 2400, 0, 35},      {4, 2400, 1, 49},      {0, 1000, 0, 75},    {1, 2400, 1, 274},
+        {5, 1450, 0, 52},      {4, 1500, 1, 0xFFFF},  {4, 999, 0, 0xFFFF}, {10, 2400, 0, 0xFFFF},
+        {48, 1600, 1, 0xFFFF}, {47, 2400, 0, 0xFFFF}, {4, 3600, 0, 40},    {4, 4000, 0, 0xFFFF},
     };
     for (const auto& c : courses) {
         EXPECT_EQ(courseRecordIndex(c.track, c.metres, c.surface), c.index)
@@ -110,8 +110,8 @@ TEST_F(NationalRecordsTest, RecordTimesStandOnTheJapaneseReferenceTimes) {
     const struct {
         std::uint32_t index;
         bool isShort;
-    } shortCourses[] = {{0, true}, {2, true}, {3, false}, {16, true}, {17, true}, {19, false},
-                        {27, true}, {42, false}, {50, true}, {66, false}};
+    } shortCourses[] = {{0, true},   {2, true},  {3, false},  {16, true}, {17, true},
+                        {19, false}, {27, true}, {42, false}, {50, true}, {66, false}};
     for (const auto& c : shortCourses) EXPECT_EQ(isShortRecordCourse(c.index), c.isShort) << c.index;
 }
 
@@ -144,7 +144,8 @@ TEST_F(NationalRecordsTest, AWinnerTakesARecordOnlyByBeatingIt) {
 
 TEST_F(NationalRecordsTest, ACourseWithoutARecordAndInvalidArgumentsChangeNothing) {
     namedHorse(5, "サクラ"_sj.c_str(), "ローズ"_sj.c_str());
-    const std::vector<std::uint8_t> before(JapanRecordDataMem.data(), JapanRecordDataMem.data() + kJapanRecordDataMemSize);
+    const std::vector<std::uint8_t> before(JapanRecordDataMem.data(),
+                                           JapanRecordDataMem.data() + kJapanRecordDataMemSize);
     // Tokyo turf 1600 m has no record: every offset counts as a record time, none takes it.
     EXPECT_TRUE(isJapanRecordTime(3000, 0, 255));
     EXPECT_EQ(updateCourseRecord(4, 1600, 0, 5, 0), 0u);
@@ -154,7 +155,8 @@ TEST_F(NationalRecordsTest, ACourseWithoutARecordAndInvalidArgumentsChangeNothin
     EXPECT_EQ(updateCourseRecord(48, 2400, 0, 5, 0), 0u);
     EXPECT_EQ(updateCourseRecord(4, 999, 0, 5, 0), 0u);
     EXPECT_FALSE(isJapanRecordTime(999, 0, 0));
-    const std::vector<std::uint8_t> after(JapanRecordDataMem.data(), JapanRecordDataMem.data() + kJapanRecordDataMemSize);
+    const std::vector<std::uint8_t> after(JapanRecordDataMem.data(),
+                                          JapanRecordDataMem.data() + kJapanRecordDataMemSize);
     EXPECT_EQ(before, after);
 }
 

@@ -105,8 +105,8 @@ TEST_F(RaceEligibilityTest, Race1000AsksForItsRightInItsLastFourWeeksOnly) {
         std::uint32_t week;
         bool withoutRight, withRight;
     } cases[] = {
-        {20, true, true},   {21, true, true},   {22, false, true}, {23, false, true},
-        {24, false, true},  {25, false, false}, {26, true, true},
+        {20, true, true},  {21, true, true},   {22, false, true}, {23, false, true},
+        {24, false, true}, {25, false, false}, {26, true, true},
     };
     for (const auto& c : cases) {
         setCurrentDate(c.week / 4, c.week % 4, 0);

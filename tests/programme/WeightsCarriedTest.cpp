@@ -38,16 +38,15 @@ TEST_F(WeightsCarriedTest, AgeWeightsFollowAgeMonthSexAndTheLocalMeetings) {
     const struct {
         std::uint32_t age, sex, month, area, kg;
     } cases[] = {
-        {3, 0, 9, 0, 53},  {3, 0, 10, 0, 54}, {3, 0, 10, 2, 53}, {3, 0, 11, 2, 54}, {3, 1, 0, 0, 53},
-        {3, 1, 9, 0, 53},  {3, 1, 10, 0, 53}, {3, 1, 10, 2, 53}, {3, 1, 11, 0, 53}, {4, 0, 3, 0, 55},
-        {4, 1, 3, 0, 53},  {5, 1, 5, 0, 54},  {5, 1, 6, 0, 55},  {5, 0, 6, 0, 57},  {6, 0, 7, 0, 57},
-        {6, 0, 8, 0, 56},  {7, 0, 0, 0, 56},  {7, 1, 0, 0, 54},
+        {3, 0, 9, 0, 53},  {3, 0, 10, 0, 54}, {3, 0, 10, 2, 53}, {3, 0, 11, 2, 54}, {3, 1, 0, 0, 53}, {3, 1, 9, 0, 53},
+        {3, 1, 10, 0, 53}, {3, 1, 10, 2, 53}, {3, 1, 11, 0, 53}, {4, 0, 3, 0, 55},  {4, 1, 3, 0, 53}, {5, 1, 5, 0, 54},
+        {5, 1, 6, 0, 55},  {5, 0, 6, 0, 57},  {6, 0, 7, 0, 57},  {6, 0, 8, 0, 56},  {7, 0, 0, 0, 56}, {7, 1, 0, 0, 54},
     };
     for (const auto& c : cases) {
         makeRunner(1, c.age, c.sex);
         setCurrentDate(c.month, 0, 0);
-        EXPECT_EQ(weightByRule(100, c.area, 1), c.kg) << "age " << c.age << " sex " << c.sex << " month " << c.month
-                                                      << " area " << c.area;
+        EXPECT_EQ(weightByRule(100, c.area, 1), c.kg)
+            << "age " << c.age << " sex " << c.sex << " month " << c.month << " area " << c.area;
     }
 }
 
@@ -67,8 +66,8 @@ TEST_F(WeightsCarriedTest, SetWeightsTakeTheAllowancesOfAgeSexAndSeason) {
     for (const auto& c : cases) {
         makeRunner(1, c.age, c.sex);
         setCurrentDate(c.month, 0, 0);
-        EXPECT_EQ(weightByRule(c.race, c.area, 1), c.kg) << "race " << c.race << " age " << c.age << " sex " << c.sex
-                                                         << " month " << c.month << " area " << c.area;
+        EXPECT_EQ(weightByRule(c.race, c.area, 1), c.kg)
+            << "race " << c.race << " age " << c.age << " sex " << c.sex << " month " << c.month << " area " << c.area;
     }
 }
 
@@ -76,14 +75,13 @@ TEST_F(WeightsCarriedTest, EachWeightDetailAddsByEarningsOrGradedWins) {
     const struct {
         std::uint32_t detail, earnings, grade, age, kg;
     } cases[] = {
-        {0, 9000, 3, 5, 0},   {1, 0, 3, 5, 2},      {1, 0, 2, 5, 1},      {1, 0, 1, 5, 0},
-        {2, 0, 3, 5, 3},      {2, 0, 1, 5, 1},      {3, 12000, 0, 5, 15}, {4, 2399, 0, 5, 1},
-        {5, 3200, 0, 5, 2},   {6, 2200, 0, 5, 2},   {6, 2800, 0, 6, 2},   {6, 1700, 0, 7, 1},
-        {7, 1900, 0, 6, 1},   {7, 4399, 0, 8, 1},   {8, 2199, 0, 5, 0},   {8, 2200, 0, 5, 1},
-        {8, 3300, 0, 6, 1},   {8, 4400, 0, 7, 1},   {9, 5999, 0, 5, 0},   {9, 6000, 0, 5, 1},
-        {10, 9000, 0, 6, 1},  {10, 15000, 0, 7, 2}, {11, 3200, 0, 4, 2},  {11, 1899, 0, 5, 0},
-        {12, 4400, 0, 5, 2},  {12, 1100, 0, 4, 0},  {13, 11000, 0, 7, 2}, {13, 5999, 0, 4, 0},
-        {14, 7999, 0, 4, 0},  {14, 8000, 0, 4, 1},  {15, 9000, 3, 5, 0},  {16, 9000, 3, 5, 0},
+        {0, 9000, 3, 5, 0},  {1, 0, 3, 5, 2},      {1, 0, 2, 5, 1},     {1, 0, 1, 5, 0},     {2, 0, 3, 5, 3},
+        {2, 0, 1, 5, 1},     {3, 12000, 0, 5, 15}, {4, 2399, 0, 5, 1},  {5, 3200, 0, 5, 2},  {6, 2200, 0, 5, 2},
+        {6, 2800, 0, 6, 2},  {6, 1700, 0, 7, 1},   {7, 1900, 0, 6, 1},  {7, 4399, 0, 8, 1},  {8, 2199, 0, 5, 0},
+        {8, 2200, 0, 5, 1},  {8, 3300, 0, 6, 1},   {8, 4400, 0, 7, 1},  {9, 5999, 0, 5, 0},  {9, 6000, 0, 5, 1},
+        {10, 9000, 0, 6, 1}, {10, 15000, 0, 7, 2}, {11, 3200, 0, 4, 2}, {11, 1899, 0, 5, 0}, {12, 4400, 0, 5, 2},
+        {12, 1100, 0, 4, 0}, {13, 11000, 0, 7, 2}, {13, 5999, 0, 4, 0}, {14, 7999, 0, 4, 0}, {14, 8000, 0, 4, 1},
+        {15, 9000, 3, 5, 0}, {16, 9000, 3, 5, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(weightIncrement(c.detail, c.earnings, c.grade, c.age), c.kg)
@@ -93,7 +91,7 @@ TEST_F(WeightsCarriedTest, EachWeightDetailAddsByEarningsOrGradedWins) {
 
 TEST_F(WeightsCarriedTest, SpecialWeightsAreAgeWeightsBelowOpenClassAndIncrementedAbove) {
     setCurrentDate(3, 0, 0);
-    weighRace(600, kSpecial, 57, 3, kGrade900);    // below open class: the detail plays no part
+    weighRace(600, kSpecial, 57, 3, kGrade900);  // below open class: the detail plays no part
     weighRace(601, kSpecial, 57, 8, kGradeG2);
     weighRace(602, kSpecial, 57, 3, kGradeG2);
     weighRace(603, kSpecial, 59, 3, kGradeOpen);
@@ -126,8 +124,7 @@ TEST_F(WeightsCarriedTest, AHandicapWeighsARatingAgainstTheFieldsMean) {
     } cases[] = {
         {700, 1, 800, 200, 4, 55},  // every rating the mean
         {700, 1, 800, 400, 4, 60},  // twice a mean of 200
-        {700, 1, 800, 100, 4, 53},
-        {700, 1, 800, 2000, 4, 64},
+        {700, 1, 800, 100, 4, 53},  {700, 1, 800, 2000, 4, 64},
         {701, 1, 800, 2000, 4, 57},  // 58 below open class, less the race's kilogram
         {701, 2, 800, 200, 4, 50},   // a four-year-old filly below open class loses 5 kg
         {701, 2, 800, 40, 4, 48},    // but never below 48

@@ -13,20 +13,20 @@ namespace {
 
 // Runners of the rules, by what the rules ask of them.
 enum Runner : std::uint32_t {
-    kSprinter = 1,     // score 1500, class earnings 1500
-    kMiler,            // score 1900
-    kStayingColt,      // score 2100, class earnings 2500
-    kStayingFilly,     // score 2100
-    kRichSpeedster,    // score 1900, class earnings 5000
-    kRichStayer,       // score 2100, class earnings 5000
-    kBackRoadImport,   // foreign-bred stayer whose trainer likes the back roads
-    kImport,           // foreign-bred stayer
-    kTiredRich,        // class earnings 5000, fatigue 20
+    kSprinter = 1,    // score 1500, class earnings 1500
+    kMiler,           // score 1900
+    kStayingColt,     // score 2100, class earnings 2500
+    kStayingFilly,    // score 2100
+    kRichSpeedster,   // score 1900, class earnings 5000
+    kRichStayer,      // score 2100, class earnings 5000
+    kBackRoadImport,  // foreign-bred stayer whose trainer likes the back roads
+    kImport,          // foreign-bred stayer
+    kTiredRich,       // class earnings 5000, fatigue 20
     kOpenFilly,
     kOpenColt,
-    kDirtRunner,       // turf aptitude 1
-    kTurfRunner,       // turf aptitude 2
-    kLowEarner,        // a stayer with class earnings 1000
+    kDirtRunner,  // turf aptitude 1
+    kTurfRunner,  // turf aptitude 2
+    kLowEarner,   // a stayer with class earnings 1000
 };
 constexpr std::uint32_t kAbroad = 2400;
 constexpr std::uint32_t kLocal = 3704;
@@ -42,10 +42,10 @@ protected:
             Runner id;
             std::uint32_t speed, stamina, earnings, sex;
         } runners[] = {
-            {kSprinter, 80, 30, 1500, 0},     {kMiler, 60, 50, 1500, 0},       {kStayingColt, 50, 60, 2500, 0},
+            {kSprinter, 80, 30, 1500, 0},     {kMiler, 60, 50, 1500, 0},         {kStayingColt, 50, 60, 2500, 0},
             {kStayingFilly, 50, 60, 1500, 1}, {kRichSpeedster, 60, 50, 5000, 0}, {kRichStayer, 50, 60, 5000, 0},
-            {kBackRoadImport, 50, 60, 0, 0},  {kImport, 50, 60, 0, 0},        {kTiredRich, 50, 60, 5000, 0},
-            {kOpenFilly, 50, 50, 0, 1},       {kOpenColt, 50, 50, 0, 0},      {kDirtRunner, 50, 50, 0, 0},
+            {kBackRoadImport, 50, 60, 0, 0},  {kImport, 50, 60, 0, 0},           {kTiredRich, 50, 60, 5000, 0},
+            {kOpenFilly, 50, 50, 0, 1},       {kOpenColt, 50, 50, 0, 0},         {kDirtRunner, 50, 50, 0, 0},
             {kTurfRunner, 50, 50, 0, 0},      {kLowEarner, 50, 60, 1000, 0},
         };
         for (const auto& r : runners) {
@@ -62,8 +62,8 @@ protected:
         setHorseBaseIndex(kLocal, kLocal);
         setBaseHorseAge(kLocal, 4);
         // Race 1504 is a ＧⅠ at a local track; the others are home races.
-        for (const std::uint32_t race : {746, 761, 774, 794, 822, 846, 858, 890, 905, 938, 1080, 1135, 1176, 1193, 1200,
-                                         1214, 1228, 1239, 1249, 1263, 1270, 1300}) {
+        for (const std::uint32_t race : {746,  761,  774,  794,  822,  846,  858,  890,  905,  938,  1080,
+                                         1135, 1176, 1193, 1200, 1214, 1228, 1239, 1249, 1263, 1270, 1300}) {
             makeRace(race, kGradeG2);
         }
         makeRace(1504, kGradeG1, 2000, 1);
@@ -92,31 +92,56 @@ TEST_F(FollowUpRacesTest, TheTrialsSendMainTableHorsesOnByBandsOfOneDraw) {
         std::uint32_t race, horse, place, draw;
         RaceKey key;
     } cases[] = {
-        {746, kStayingColt, 0, kNoDraw, 0x4F40},   {746, kStayingColt, 2, kNoDraw, 0x4F40},
-        {746, kStayingColt, 3, kNoDraw, kNone},    {746, kStayingFilly, 0, kNoDraw, kNone},
-        {761, kSprinter, 0, 94, 0x5740},           {761, kSprinter, 0, 95, 0x4F40},
-        {761, kSprinter, 3, 69, 0x5740},           {761, kSprinter, 3, 70, 0x4F40},
-        {761, kSprinter, 4, 39, 0x5740},           {761, kSprinter, 4, 79, 0x4F40},
-        {761, kSprinter, 4, 80, kNone},            {761, kMiler, 0, kNoDraw, 0x5740},
-        {761, kMiler, 2, 90, 0x4540},              {761, kMiler, 5, 80, 0x4B40},
-        {761, kLowEarner, 0, kNoDraw, kNone},      {774, kStayingColt, 1, 89, 0x5B40},
-        {774, kStayingColt, 3, 90, 0x4940},        {774, kStayingColt, 9, 80, 0x4D00},
-        {794, kImport, 12, kNoDraw, 0x4F40},       {794, kBackRoadImport, 0, kNoDraw, kNone},
-        {822, kRichSpeedster, 9, kNoDraw, 0x5F40}, {822, kRichStayer, 0, kNoDraw, 0x6F48},
-        {858, kStayingColt, 0, 44, 0x9340},        {858, kStayingColt, 0, 45, 0x9D48},
-        {858, kStayingColt, 0, 95, 0x5F40},        {858, kStayingColt, 2, 29, 0x8F48},
-        {858, kStayingColt, 2, 94, 0x9D48},        {858, kStayingColt, 2, 95, 0x9340},
-        {858, kStayingColt, 3, kNoDraw, kNone},    {858, kStayingFilly, 0, 89, 0x8F40},
-        {858, kStayingFilly, 1, 70, 0x8F40},       {858, kSprinter, 0, kNoDraw, kNone},
-        {890, kStayingFilly, 0, 90, 0x9B48},       {905, kStayingColt, 0, 69, 0x9748},
-        {905, kStayingColt, 2, 65, 0x8748},        {1080, kDirtRunner, 2, kNoDraw, 0x9428},
-        {1080, kTurfRunner, 0, kNoDraw, kNone},    {1135, kDirtRunner, 0, kNoDraw, 0xA028},
-        {1135, kDirtRunner, 3, kNoDraw, kNone},    {1176, kOpenColt, 2, 69, 0xB740},
-        {1176, kOpenColt, 2, 70, 0xBD48},          {1228, kOpenFilly, 0, 79, 0xB348},
-        {1228, kOpenFilly, 0, 80, kNone},          {1200, kRichStayer, 4, kNoDraw, 0xBF40},
-        {1200, kRichStayer, 5, kNoDraw, kNone},    {1200, kTiredRich, 0, kNoDraw, kNone},
-        {1214, kOpenFilly, 1, 49, 0xB348},         {1239, kOpenFilly, 1, 50, kNone},
-        {1249, kOpenColt, 0, 69, 0xBD48},          {1249, kOpenColt, 2, kNoDraw, kNone},
+        {746, kStayingColt, 0, kNoDraw, 0x4F40},
+        {746, kStayingColt, 2, kNoDraw, 0x4F40},
+        {746, kStayingColt, 3, kNoDraw, kNone},
+        {746, kStayingFilly, 0, kNoDraw, kNone},
+        {761, kSprinter, 0, 94, 0x5740},
+        {761, kSprinter, 0, 95, 0x4F40},
+        {761, kSprinter, 3, 69, 0x5740},
+        {761, kSprinter, 3, 70, 0x4F40},
+        {761, kSprinter, 4, 39, 0x5740},
+        {761, kSprinter, 4, 79, 0x4F40},
+        {761, kSprinter, 4, 80, kNone},
+        {761, kMiler, 0, kNoDraw, 0x5740},
+        {761, kMiler, 2, 90, 0x4540},
+        {761, kMiler, 5, 80, 0x4B40},
+        {761, kLowEarner, 0, kNoDraw, kNone},
+        {774, kStayingColt, 1, 89, 0x5B40},
+        {774, kStayingColt, 3, 90, 0x4940},
+        {774, kStayingColt, 9, 80, 0x4D00},
+        {794, kImport, 12, kNoDraw, 0x4F40},
+        {794, kBackRoadImport, 0, kNoDraw, kNone},
+        {822, kRichSpeedster, 9, kNoDraw, 0x5F40},
+        {822, kRichStayer, 0, kNoDraw, 0x6F48},
+        {858, kStayingColt, 0, 44, 0x9340},
+        {858, kStayingColt, 0, 45, 0x9D48},
+        {858, kStayingColt, 0, 95, 0x5F40},
+        {858, kStayingColt, 2, 29, 0x8F48},
+        {858, kStayingColt, 2, 94, 0x9D48},
+        {858, kStayingColt, 2, 95, 0x9340},
+        {858, kStayingColt, 3, kNoDraw, kNone},
+        {858, kStayingFilly, 0, 89, 0x8F40},
+        {858, kStayingFilly, 1, 70, 0x8F40},
+        {858, kSprinter, 0, kNoDraw, kNone},
+        {890, kStayingFilly, 0, 90, 0x9B48},
+        {905, kStayingColt, 0, 69, 0x9748},
+        {905, kStayingColt, 2, 65, 0x8748},
+        {1080, kDirtRunner, 2, kNoDraw, 0x9428},
+        {1080, kTurfRunner, 0, kNoDraw, kNone},
+        {1135, kDirtRunner, 0, kNoDraw, 0xA028},
+        {1135, kDirtRunner, 3, kNoDraw, kNone},
+        {1176, kOpenColt, 2, 69, 0xB740},
+        {1176, kOpenColt, 2, 70, 0xBD48},
+        {1228, kOpenFilly, 0, 79, 0xB348},
+        {1228, kOpenFilly, 0, 80, kNone},
+        {1200, kRichStayer, 4, kNoDraw, 0xBF40},
+        {1200, kRichStayer, 5, kNoDraw, kNone},
+        {1200, kTiredRich, 0, kNoDraw, kNone},
+        {1214, kOpenFilly, 1, 49, 0xB348},
+        {1239, kOpenFilly, 1, 50, kNone},
+        {1249, kOpenColt, 0, 69, 0xBD48},
+        {1249, kOpenColt, 2, kNoDraw, kNone},
         {1300, kStayingColt, 0, kNoDraw, kNone},
     };
     for (const auto& c : cases) {
@@ -133,9 +158,9 @@ TEST_F(FollowUpRacesTest, AbroadHorsesAreInvitedByTheirPlace) {
         std::uint32_t race, place, draw;
         RaceKey key;
     } cases[] = {
-        {846, 0, 94, 0x5F40},  {846, 0, 95, kNone},   {846, 9, 49, 0x5F40},  {846, 9, 50, kNone},
-        {846, 15, 19, 0x5F40}, {846, 15, 20, kNone},  {1193, 1, 89, 0xAB48}, {1270, 2, 85, kNone},
-        {1263, 0, 4, 0xBB40},  {1263, 0, 5, kNone},   {1263, 15, 4, 0xBB40}, {938, 0, 95, kNone},
+        {846, 0, 94, 0x5F40},  {846, 0, 95, kNone},  {846, 9, 49, 0x5F40},  {846, 9, 50, kNone},
+        {846, 15, 19, 0x5F40}, {846, 15, 20, kNone}, {1193, 1, 89, 0xAB48}, {1270, 2, 85, kNone},
+        {1263, 0, 4, 0xBB40},  {1263, 0, 5, kNone},  {1263, 15, 4, 0xBB40}, {938, 0, 95, kNone},
     };
     for (const auto& c : cases) {
         setRandomSeed(seedDrawing(c.draw));

@@ -4,12 +4,12 @@
 #include <functional>
 #include <map>
 
+#include "tools/kit/OptionsPictures.h"
 #include "tools/kit/PortraitArt.h"
+#include "tools/kit/ProfilePictures.h"
+#include "tools/kit/RecordsPictures.h"
 #include "tools/kit/TitleArt.h"
 #include "tools/kit/ToggleBoxArt.h"
-#include "tools/kit/OptionsPictures.h"
-#include "tools/kit/RecordsPictures.h"
-#include "tools/kit/ProfilePictures.h"
 #include "tools/kit/ToolkitPictures.h"
 
 namespace kit {

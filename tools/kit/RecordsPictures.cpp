@@ -69,7 +69,8 @@ void trophy(Raster& r, double cx, double top) {
     };
     // Laurel: leaves along two arcs under and round the cup.
     for (int side = -1; side <= 1; side += 2) {
-        const std::vector<Point2> arc = curve({cx + side * 6.0, top + 76}, {cx + side * 36.0, top + 62}, {cx + side * 30.0, top + 14}, 7);
+        const std::vector<Point2> arc =
+            curve({cx + side * 6.0, top + 76}, {cx + side * 36.0, top + 62}, {cx + side * 30.0, top + 14}, 7);
         for (std::size_t i = 1; i < arc.size(); ++i) {
             const double dx = arc[i].x - arc[i - 1].x;
             const double dy = arc[i].y - arc[i - 1].y;
@@ -79,8 +80,12 @@ void trophy(Raster& r, double cx, double top) {
         }
     }
     // The cup: bowl, handles, stem and foot.
-    const Shape bowl = polygon({{cx - 18, top + 12}, {cx + 18, top + 12}, {cx + 15, top + 30}, {cx + 8, top + 40},
-                                {cx - 8, top + 40}, {cx - 15, top + 30}});
+    const Shape bowl = polygon({{cx - 18, top + 12},
+                                {cx + 18, top + 12},
+                                {cx + 15, top + 30},
+                                {cx + 8, top + 40},
+                                {cx - 8, top + 40},
+                                {cx - 15, top + 30}});
     r.fill(stroke(curve({cx - 17, top + 16}, {cx - 30, top + 18}, {cx - 12, top + 36}, 10), 3.0), gold);
     r.fill(stroke(curve({cx + 17, top + 16}, {cx + 30, top + 18}, {cx + 12, top + 36}, 10), 3.0), gold);
     r.fill(bowl, gold);
@@ -99,10 +104,12 @@ KitPicture recordsBoardPicture() {
     Raster r(kWidth, kHeight);
     r.wash(verticalPaint(0, kBoardTop, kHeight, kBoardBottom));
     // A fine grain over the board, as of baize.
-    r.wash([](double x, double y) {
-        const double n = valueNoise(x / 3.0, y / 3.0, 120) * 0.6 + valueNoise(x / 40.0, y / 40.0, 121) * 0.4;
-        return shade(rgb(20, 44, 38), (n - 0.5) * 0.5);
-    }, 0.35);
+    r.wash(
+        [](double x, double y) {
+            const double n = valueNoise(x / 3.0, y / 3.0, 120) * 0.6 + valueNoise(x / 40.0, y / 40.0, 121) * 0.4;
+            return shade(rgb(20, 44, 38), (n - 0.5) * 0.5);
+        },
+        0.35);
 
     // The title plaque under the window's title (x 272-432 or 336-432, y 16).
     framedPanel(r, 232, 7, 240, 34, 8, verticalPaint(7, kMahogany, 41, kMahoganyDark));
