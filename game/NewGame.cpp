@@ -94,7 +94,8 @@ void resetWorld() {
     clearPlayerCrownNames();
     clearClubCrownNames();
     hideClubName();
-    loadNationalRecords();
+    // The records come with the master files, and one of another size is damaged as they are.
+    if (loadNationalRecords() == TableLoad::Refused) fatalFileError();
     clearMemorialHall();
     // The result history, and the classic winners of the tables afresh: both are saved with a
     // game, so a game played before must not leave its own behind.

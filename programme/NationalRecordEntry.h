@@ -30,5 +30,13 @@ inline constexpr std::array<std::uint16_t, kNationalRecordCourses> kRecordCourse
     1000, 1200, 1400, 1500, 1600, 1700, 1800, 2000, 2200, 2300, 2400, 2500, 2600, 3000, 3200, 3600,
     1000, 1200, 1400, 1600, 1700, 1800, 2100, 2300, 2400};
 inline constexpr std::uint32_t kFirstDirtRecordCourse = 16;
+// The base time of each course in tenths of a second (the Japanese reference times at these
+// distances); an entry's time is its base time plus its offset byte.
+// clang-format off
+inline constexpr std::array<std::uint16_t, kNationalRecordCourses> kRecordCourseBaseTimes = {
+    535, 648, 763, 824, 884, 939, 999, 1120, 1243, 1305, 1368, 1431, 1495, 1755, 1888, 2160,
+    560, 678, 798, 920, 982, 1044, 1234, 1363, 1428};
+// clang-format on
+inline constexpr std::uint32_t kNationalRecordBlocks = 11;  // the Japanese records and ten tracks
 
 }  // namespace qv

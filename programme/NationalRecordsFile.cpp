@@ -1,16 +1,10 @@
-#include "engine/DataFile.h"
 #include "engine/GlobalBlocks.h"
 #include "programme/NationalRecords.h"
-#include "programme/RaceTableFile.h"
 
 namespace qv {
 
-void loadNationalRecords() {
-    if (!JapanRecordDataMem.isAllocated()) return;
-    DataFile file;
-    if (!file.openFileForRead(kNationalRecordFileName)) return;
-    file.readDataFile(JapanRecordDataMem.data(), JapanRecordDataMem.size());
-    file.closeDataFile();
+TableLoad loadNationalRecords() {
+    return loadRaceTableFile(kNationalRecordFileName, JapanRecordDataMem, kJapanRecordDataMemSize);
 }
 
 }  // namespace qv

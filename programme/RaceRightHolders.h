@@ -1,15 +1,17 @@
 // Who holds a race right: a main-table horse by the flag of its record, any other horse by its
-// place in the right's list of RaceRightMem (lists 0-3 of 9, 9, 3 and 16 places, each filled
-// from its first place; a place without a valid horse id is free).
+// place in the right's list of RaceRightMem (programme/RaceRights.h). Rights of kinds 0-2 are
+// earned in the trial races; kind 3 is given to the field selected for a fan-vote or
+// invitation race.
 #pragma once
 
 #include <cstdint>
 
+#include "programme/RaceRights.h"
+
 namespace qv {
 
-inline constexpr std::uint32_t kRaceRightPlaces = 37;
-inline constexpr std::uint32_t kRaceRight3Places = 16;
-
+// A main-table horse: the kind's flag; an invalid horse id: 0; any other horse: whether a
+// place of the list holds it.
 std::uint32_t inRaceRightList0(std::uint32_t horse);
 std::uint32_t inRaceRightList1(std::uint32_t horse);
 std::uint32_t inRaceRightList2(std::uint32_t horse);
@@ -17,13 +19,25 @@ std::uint32_t inRaceRightList3(std::uint32_t horse);
 // Kind 0-3; 0 for another kind.
 std::uint32_t inRaceRightList(std::uint32_t kind, std::uint32_t horse);
 
-// Stores the horse in the first free place of the list (nothing when it is full or the id is
-// not a horse's); the horse is not looked for first.
+// Stores the horse in the first free place of the list: nothing when the list is full or the
+// id is not a horse's. The horse is not looked for first, so a horse given the same right
+// twice takes two places.
+void addToRaceRightList0(std::uint32_t horse);
+void addToRaceRightList1(std::uint32_t horse);
+void addToRaceRightList2(std::uint32_t horse);
+void addToRaceRightList3(std::uint32_t horse);
 void addToRaceRightList(std::uint32_t kind, std::uint32_t horse);
-// A main-table horse's flag, then its place in the list.
-void addRaceRight3(std::uint32_t horse);
 
-// The free places of list 3 before the first that holds a horse (0-16).
-std::uint32_t freeRaceRight3Places();
+// A main-table horse's flag, then a place in the list.
+void addRaceRight0(std::uint32_t horse);
+void addRaceRight1(std::uint32_t horse);
+void addRaceRight2(std::uint32_t horse);
+void addRaceRight3(std::uint32_t horse);
+void addRaceRight(std::uint32_t kind, std::uint32_t horse);
+
+// Whether the first place of list 3 holds a horse: a field has been selected.
+std::uint32_t hasRaceRightList3();
+// The first place 0-15 of list 3 that holds a horse; 16 when none does.
+std::uint32_t raceRightList3FirstHolder();
 
 }  // namespace qv

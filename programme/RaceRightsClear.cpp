@@ -1,8 +1,8 @@
-// Clearing the race rights at a new game: the lists of every holder and the flags the main
-// table's horses carry beside them.
+// Clearing the race rights: the places of a list and the flags the main table's horses carry
+// beside them.
 #include <cstdint>
 
-#include "engine/GlobalBlocks.h"
+#include "engine/BitFields.h"
 #include "programme/RaceRights.h"
 #include "world/Finders.h"
 #include "world/HorseRecords.h"
@@ -11,10 +11,7 @@ namespace qv {
 
 namespace {
 
-constexpr std::uint32_t kRightPlaces = 37;
-// The places of list 0-3, each list filled from its first place.
-constexpr std::uint32_t kListStart[5] = {0, 9, 18, 21, 37};
-
+// The finder's visit: clears the flag and accepts no horse.
 template <std::uint32_t Kind>
 std::uint32_t clearRightFlag(std::uint32_t horse) {
     setHorseRaceRight(horse, Kind, 0);
@@ -23,19 +20,23 @@ std::uint32_t clearRightFlag(std::uint32_t horse) {
 
 template <std::uint32_t Kind>
 void clearRaceRightList() {
-    if (RaceRightMem.isAllocated() && RaceRightMem.size() >= 2 * kRightPlaces) {
-        for (std::uint32_t place = kListStart[Kind]; place < kListStart[Kind + 1]; ++place) {
-            Field16<0>::set(RaceRightMem.data() + 2 * place, static_cast<std::uint16_t>(kNoHorse));
-        }
+    for (std::uint32_t place = kRaceRightListStart[Kind]; place < kRaceRightListStart[Kind + 1]; ++place) {
+        std::uint8_t* bytes = raceRightList(place);
+        if (bytes != nullptr) storeLittle<std::uint16_t>(bytes, static_cast<std::uint16_t>(kNoHorse));
     }
     findHorses(kHomeRegionHorses, clearRightFlag<Kind>, nullptr);
 }
 
 }  // namespace
 
+void clearRaceRightList0() { clearRaceRightList<0>(); }
+void clearRaceRightList1() { clearRaceRightList<1>(); }
+void clearRaceRightList2() { clearRaceRightList<2>(); }
+void clearRaceRightList3() { clearRaceRightList<3>(); }
+
 void clearAllRaceRights() {
-    static constexpr void (*kClears[4])() = {clearRaceRightList<0>, clearRaceRightList<1>, clearRaceRightList<2>,
-                                             clearRaceRightList<3>};
+    static constexpr void (*kClears[kRaceRightKinds])() = {clearRaceRightList0, clearRaceRightList1,
+                                                           clearRaceRightList2, clearRaceRightList3};
     for (void (*clear)() : kClears) clear();
 }
 

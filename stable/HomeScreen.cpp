@@ -1,8 +1,8 @@
 // Stand-in until the stable and farm management subsystem lands (listed in
-// docs/stand-ins.md): the home screen is a plain backdrop with the status header and two
-// choices: "次の週へ", that ends the weekday, and "システム", the system menu (which may end
-// the game). The weekly update and the remembered selections work as the real screen's do; no
-// base events, visits or buttons.
+// docs/stand-ins.md): the home screen is a plain backdrop with the status header and three
+// choices: "次の週へ", that ends the weekday, "システム", the system menu (which may end the
+// game), and "レコード", the records window. The weekly update and the remembered selections
+// work as the real screen's do; no base events, visits or buttons.
 #include "stable/HomeScreen.h"
 
 #include "engine/Application.h"
@@ -14,6 +14,7 @@
 #include "platform/Platform.h"
 #include "platform/SjisLiteral.h"
 #include "programme/WeeklyRaceSlots.h"
+#include "programme/screens/Services.h"
 #include "stable/Services.h"
 #include "ui/ChoiceList.h"
 #include "world/PlayerRecord.h"
@@ -28,6 +29,7 @@ constexpr std::uint32_t kNoHorse = 3840;
 constexpr std::uint32_t kNoMare = 2466;
 constexpr Colour kBackdrop = 0x2D6B;
 constexpr Colour kHeaderPanel = 0x0C63;
+constexpr int kChoiceListTop = 216;
 
 bool homeOpen = false;
 std::uint32_t rememberedHorse = kNoHorse;
@@ -92,10 +94,12 @@ void homeLoop() {
                  currentWeek() + 1, playerMoney(), entries);
     logLine(line);
 
-    static const char* const rows[] = {"次の週へ"_sj.c_str(), "システム"_sj.c_str()};
+    static const char* const rows[] = {"次の週へ"_sj.c_str(), "システム"_sj.c_str(), "レコード"_sj.c_str()};
     for (;;) {
-        const int choice = askChoice(2, rows, 0, mainWindowHandle(), 0, 10, 0);
+        // Placed where the list of the first two rows stood, so that those keep their places.
+        const int choice = askChoiceAt(-1, kChoiceListTop, 3, rows, 0, mainWindowHandle(), 0, 10, 0);
         if (choice == 1) systemMenu();
+        if (choice == 2) showNationalRecords();
         if (choice == 0 || isGameOver() != 0) break;
     }
     closeHomeScreen(1);

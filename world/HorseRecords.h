@@ -300,6 +300,7 @@ inline void setHorseAtStud(std::uint32_t id, std::uint32_t v) { horse_columns::A
 inline void clearHorseAtStud(std::uint32_t id) { setHorseAtStud(id, 0); }
 inline std::uint32_t horseSex(std::uint32_t id) { return horse_columns::Sex::get(id); }
 inline void setHorseSex(std::uint32_t id, std::uint32_t v) { horse_columns::Sex::set(id, v); }
+inline bool isMaleHorse(std::uint32_t id) { return horseSex(id) == 0; }
 
 // Race-right flags 0-3 (0 for another kind).
 std::uint32_t hasHorseRaceRight(std::uint32_t id, std::uint32_t kind);

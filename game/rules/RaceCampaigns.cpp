@@ -206,7 +206,7 @@ void inviteForeignHorses(RaceKey key, std::uint32_t race) {
     }
     std::uint32_t wanted = 0;
     if (race == 1000) {
-        const std::uint32_t free = freeRaceRight3Places();
+        const std::uint32_t free = raceRightList3FirstHolder();
         wanted = free == 0 ? 0 : randomBelow(free + 1);
     } else {
         wanted = chancePercent(10) != 0 ? 1 : 0;

@@ -8,4 +8,8 @@ namespace qv {
 // inside the weekly update, never in a resumed week.
 void allocateJockeyRides();
 
+// The records window: the Japanese and course records, modally on the main window until the
+// player leaves it.
+void showNationalRecords();
+
 }  // namespace qv

@@ -91,6 +91,31 @@ TEST_F(RaceEligibilityTest, TheKind3RightIsNeededOnlyInTheFourWeeksUpToItsRace) 
     EXPECT_NE(canEnterRace(key, 0), 0u);
 }
 
+// Race 1000 in week 25 (July week 1): its right counts in weeks 22-25, and week 25 itself is
+// refused to every horse as the current week.
+TEST_F(RaceEligibilityTest, Race1000AsksForItsRightInItsLastFourWeeksOnly) {
+    makeRace(1000, kGradeG1, 2400, 0, 2);
+    const RaceKey key = openRace(1000, 0, 6, 1, 1, 0);
+    makeHorse(0, 5, 0);
+    makeHorse(1, 5, 0);
+    setHorseClassEarningsStored(0, 300);
+    setHorseClassEarningsStored(1, 300);
+    addRaceRight3(1);
+    const struct {
+        std::uint32_t week;
+        bool withoutRight, withRight;
+    } cases[] = {
+        {20, true, true},  {21, true, true},   {22, false, true}, {23, false, true},
+        {24, false, true}, {25, false, false}, {26, true, true},
+    };
+    for (const auto& c : cases) {
+        setCurrentDate(c.week / 4, c.week % 4, 0);
+        EXPECT_EQ(canEnterRace(key, 0) != 0, c.withoutRight) << "week " << c.week;
+        EXPECT_EQ(canEnterRace(key, 1) != 0, c.withRight) << "week " << c.week;
+        EXPECT_EQ(raceRightAllows(key, 0) != 0, c.week < 22 || c.week > 25) << "week " << c.week;
+    }
+}
+
 TEST_F(RaceEligibilityTest, ForeignBreedingAndTheVisitingTables) {
     makeRace(130, kGradeOpen, 1600, 0, 2);
     makeRace(131, kGradeOpen, 1600, 0, 2);
@@ -138,15 +163,15 @@ TEST_F(RaceEligibilityTest, ForeignBreedingAndTheVisitingTables) {
 
 TEST_F(RaceEligibilityTest, RightHoldersByFlagOrByList) {
     makeHorse(0, 4, 0);
-    EXPECT_EQ(freeRaceRight3Places(), 16u);
+    EXPECT_EQ(raceRightList3FirstHolder(), 16u);
     addRaceRight3(0);  // the flag of a main-table horse, and a place in list 3
     EXPECT_EQ(inRaceRightList3(0), 1u);
     EXPECT_EQ(inRaceRightList0(0), 0u);
-    EXPECT_EQ(freeRaceRight3Places(), 0u);
+    EXPECT_EQ(raceRightList3FirstHolder(), 0u);
     // The free places before the first holder: list 3 starts at place 21.
     storeLittle<std::uint16_t>(RaceRightMem.data() + 2 * 21, static_cast<std::uint16_t>(kNoHorse));
     storeLittle<std::uint16_t>(RaceRightMem.data() + 2 * 23, 2401);
-    EXPECT_EQ(freeRaceRight3Places(), 2u);
+    EXPECT_EQ(raceRightList3FirstHolder(), 2u);
 
     // An abroad horse is found through its list; a full list takes no more.
     for (std::uint32_t i = 0; i < 9; ++i) addToRaceRightList(1, 2410 + i);

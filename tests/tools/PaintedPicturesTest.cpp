@@ -21,6 +21,7 @@
 #include "tools/kit/PictureWriters.h"
 #include "tools/kit/PortraitArt.h"
 #include "tools/kit/ProfilePictures.h"
+#include "tools/kit/RecordsPictures.h"
 #include "tools/kit/TitleArt.h"
 #include "tools/kit/VectorArt.h"
 
@@ -84,6 +85,32 @@ TEST(PaintedPictures, EveryFaceIsAFigureWithNothingRoundIt) {
     const kit::FaceCast none;
     EXPECT_EQ(kit::facePicture(82, none).pixels, kit::facePicture(82, none).pixels) << "the same face on every build";
     EXPECT_NE(kit::facePicture(82, none).pixels, kit::facePicture(83, none).pixels);
+}
+
+// The records window prints white times and names, light blue heads and the holders in yellow,
+// orange and grey-blue over this board: under every line it prints the board stays dark, so
+// that each of them reads.
+TEST(PaintedPictures, TheRecordsBoardIsDarkUnderEveryLineTheWindowPrints) {
+    const kit::KitPicture p = kit::recordsBoardPicture();
+    ASSERT_EQ(p.width, 800);
+    ASSERT_EQ(p.height, 512);
+    for (std::uint16_t v : p.pixels) ASSERT_NE(v, 0);
+    EXPECT_GT(distinctColours(p), 300u);
+    struct Area {
+        int x, y, w, h;
+    };
+    std::vector<Area> lines = {{272, 16, 168, 17}, {64, 48, 232, 17}, {416, 48, 232, 17}};
+    for (int c = 0; c < 13; ++c) lines.push_back({32, 80 + 32 * c, 320, 17});
+    for (int row : {80, 112, 144, 208, 240, 272, 304, 336, 368, 400, 432, 464}) lines.push_back({384, row, 320, 17});
+    for (const Area& a : lines) {
+        for (int y = a.y; y < a.y + a.h; ++y) {
+            for (int x = a.x; x < a.x + a.w; ++x) {
+                const std::uint16_t v = at(p, x, y);
+                const int brightest = std::max({(v >> 10) & 31, (v >> 5) & 31, v & 31});
+                ASSERT_LT(brightest, 16) << x << "," << y;
+            }
+        }
+    }
 }
 
 // A world whose people lists give out a few faces.

@@ -4,11 +4,12 @@
 #include <functional>
 #include <map>
 
+#include "tools/kit/OptionsPictures.h"
 #include "tools/kit/PortraitArt.h"
+#include "tools/kit/ProfilePictures.h"
+#include "tools/kit/RecordsPictures.h"
 #include "tools/kit/TitleArt.h"
 #include "tools/kit/ToggleBoxArt.h"
-#include "tools/kit/OptionsPictures.h"
-#include "tools/kit/ProfilePictures.h"
 #include "tools/kit/ToolkitPictures.h"
 
 namespace kit {
@@ -166,7 +167,7 @@ bool buildMainWindowGroup(const std::string& dataFolder, std::vector<GroupPictur
     std::vector<SizeRow> rows;
     if (!readSizes(dataFolder, "mainwin.tsv", rows, error)) return false;
     const std::map<int, KitPicture> drawn = {
-        {25, farewellPicture()}, {146, optionsDialogPicture()}, {161, titlePicture()}};
+        {25, farewellPicture()}, {120, recordsBoardPicture()}, {146, optionsDialogPicture()}, {161, titlePicture()}};
     return buildGroup(rows, "mainwin.tsv", "MAINWIN", [](int) { return PlaceholderShape::box; }, pictures, error,
                       drawn);
 }

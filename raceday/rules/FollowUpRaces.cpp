@@ -1,0 +1,198 @@
+#include "raceday/rules/FollowUpRaces.h"
+
+#include <array>
+
+#include "engine/Random.h"
+#include "game/world/GameHelpers.h"
+#include "programme/NextRaceChoice.h"
+#include "programme/RaceData.h"
+#include "programme/RaceRightHolders.h"
+#include "world/HorseRecords.h"
+#include "world/StableSlots.h"
+#include "world/Trainers.h"
+
+namespace qv {
+
+namespace {
+
+constexpr RaceKey kNone = kNoRaceKey;
+constexpr std::uint32_t kOpenClass = 6;
+constexpr std::uint32_t kBackRoadPolicy = 2;  // the trainer's race policy 裏路線好き
+
+// Bands of one draw r = randomBelow(100), in order: a band of p percent takes the next p
+// values of r. A single band of 100 takes no draw.
+struct Band {
+    RaceKey key;
+    std::uint8_t percent;
+};
+using Bands = std::array<Band, 3>;
+constexpr Bands only(RaceKey key) { return {{{key, 100}}}; }
+constexpr Bands kNoFollowUp = only(kNone);
+
+RaceKey pickBand(const Bands& bands) {
+    if (bands[0].percent >= 100) return bands[0].key;
+    const std::uint32_t r = randomBelow(100);
+    std::uint32_t end = 0;
+    for (const Band& band : bands) {
+        end += band.percent;
+        if (r < end) return band.key;
+    }
+    return kNone;
+}
+
+std::uint32_t score(std::uint32_t horse) { return aptitudeScore(horseSpeed(horse), horseStamina(horse)); }
+bool isStayer(std::uint32_t horse) { return score(horse) >= 1800; }
+bool hasEarned(std::uint32_t horse, std::uint32_t earnings) { return horseClassEarnings(horse) >= earnings; }
+bool isOpenClass(std::uint32_t horse) { return horseClass(horse) == kOpenClass; }
+
+// The conditions of the rules; the place columns of a rule follow when its condition holds.
+bool trialStayer(std::uint32_t h, std::uint32_t p) { return p <= 2 && hasEarned(h, 2000) && isStayer(h); }
+bool earnedSprinter(std::uint32_t h, std::uint32_t) { return hasEarned(h, 1201) && score(h) < 1600; }
+bool earnedMiler(std::uint32_t h, std::uint32_t) { return hasEarned(h, 1201) && score(h) >= 1600; }
+bool earnedStayer(std::uint32_t h, std::uint32_t) { return hasEarned(h, 1201) && isStayer(h); }
+bool foreignBredStayer(std::uint32_t h, std::uint32_t) {
+    return isForeignBredHorse(h) && isOpenClass(h) && isStayer(h) &&
+           trainerRacePolicy(horseTrainer(h)) != kBackRoadPolicy;
+}
+bool richSpeedster(std::uint32_t h, std::uint32_t) { return hasEarned(h, 4001) && score(h) < 2000; }
+bool richStayer(std::uint32_t h, std::uint32_t) { return hasEarned(h, 4001) && score(h) >= 2000; }
+bool stayingColt(std::uint32_t h, std::uint32_t) { return isStayer(h) && isMaleHorse(h); }
+bool stayingFilly(std::uint32_t h, std::uint32_t) { return isStayer(h) && !isMaleHorse(h); }
+bool dirtRunnerUp(std::uint32_t h, std::uint32_t p) { return !isPlayersHorse(h) && p <= 2 && horseTurfAptitude(h) < 2; }
+bool openFillyPlaced(std::uint32_t h, std::uint32_t p) { return p <= 2 && isOpenClass(h) && !isMaleHorse(h); }
+bool openColtPlaced(std::uint32_t h, std::uint32_t p) { return p <= 2 && isOpenClass(h) && isMaleHorse(h); }
+bool freshRichPlaced(std::uint32_t h, std::uint32_t p) { return p <= 4 && hasEarned(h, 4001) && horseFatigue(h) < 20; }
+bool openFillyFirstTwo(std::uint32_t h, std::uint32_t p) { return p <= 1 && isOpenClass(h) && !isMaleHorse(h); }
+bool openColtFirstTwo(std::uint32_t h, std::uint32_t p) { return p <= 1 && isOpenClass(h) && isMaleHorse(h); }
+
+// The rules of main-table horses in home races: the first row of the race whose condition
+// holds gives the bands of the winner, of places 1 to middleLast, and of the later places.
+struct FollowUpRule {
+    std::uint16_t race;
+    bool (*holds)(std::uint32_t horse, std::uint32_t place);
+    std::uint8_t middleLast;
+    Bands first, middle, later;
+};
+constexpr Bands kFilliesFrom858 = {{{0x8B48, 50}, {0x8F40, 40}, {0x9B48, 10}}};
+constexpr Bands kFilliesPlacedFrom858 = {{{0x9B48, 35}, {0x8B48, 35}, {0x8F40, 30}}};
+constexpr Bands kOpenFilly = {{{0xB348, 80}, {kNone, 20}}};
+constexpr Bands kOpenColt = {{{0xB740, 70}, {0xBD48, 30}}};
+constexpr Bands kOpenFillyFirstTwo = {{{0xB348, 50}, {kNone, 50}}};
+constexpr Bands kOpenColtFirstTwo = {{{0xBD48, 70}, {0xB740, 30}}};
+
+// clang-format off
+constexpr FollowUpRule kFollowUpRules[] = {
+    {746, trialStayer, 2, only(0x4F40), only(0x4F40), kNoFollowUp},
+    {761, earnedSprinter, 3, {{{0x5740, 95}, {0x4F40, 5}}}, {{{0x5740, 70}, {0x4F40, 30}}},
+     {{{0x5740, 40}, {0x4F40, 40}, {kNone, 20}}}},
+    {761, earnedMiler, 3, only(0x5740), {{{0x5740, 90}, {0x4540, 10}}}, {{{0x5740, 40}, {0x4540, 40}, {0x4B40, 20}}}},
+    {774, earnedStayer, 3, only(0x5B40), {{{0x5B40, 90}, {0x4940, 10}}}, {{{0x5B40, 40}, {0x4940, 40}, {0x4D00, 20}}}},
+    {794, foreignBredStayer, 2, only(0x4F40), only(0x4F40), only(0x4F40)},
+    {822, richSpeedster, 2, only(0x5F40), only(0x5F40), only(0x5F40)},
+    {822, richStayer, 2, only(0x6F48), only(0x6F48), only(0x6F48)},
+    {858, stayingColt, 2, {{{0x9340, 45}, {0x9D48, 50}, {0x5F40, 5}}}, {{{0x8F48, 30}, {0x9D48, 65}, {0x9340, 5}}},
+     kNoFollowUp},
+    {858, stayingFilly, 2, kFilliesFrom858, kFilliesPlacedFrom858, kNoFollowUp},
+    {890, earnedStayer, 2, kFilliesFrom858, kFilliesPlacedFrom858, kNoFollowUp},
+    {905, earnedStayer, 2, {{{0x9748, 70}, {0x8B40, 20}, {0x8748, 10}}}, {{{0x9748, 30}, {0x8B40, 35}, {0x8748, 35}}},
+     kNoFollowUp},
+    {1080, dirtRunnerUp, 2, only(0x9428), only(0x9428), kNoFollowUp},
+    {1135, dirtRunnerUp, 2, only(0xA028), only(0xA028), kNoFollowUp},
+    {1176, openFillyPlaced, 2, kOpenFilly, kOpenFilly, kNoFollowUp},
+    {1176, openColtPlaced, 2, kOpenColt, kOpenColt, kNoFollowUp},
+    {1228, openFillyPlaced, 2, kOpenFilly, kOpenFilly, kNoFollowUp},
+    {1228, openColtPlaced, 2, kOpenColt, kOpenColt, kNoFollowUp},
+    {1200, freshRichPlaced, 2, only(0xBF40), only(0xBF40), only(0xBF40)},
+    {1214, openFillyFirstTwo, 2, kOpenFillyFirstTwo, kOpenFillyFirstTwo, kNoFollowUp},
+    {1214, openColtFirstTwo, 2, kOpenColtFirstTwo, kOpenColtFirstTwo, kNoFollowUp},
+    {1239, openFillyFirstTwo, 2, kOpenFillyFirstTwo, kOpenFillyFirstTwo, kNoFollowUp},
+    {1239, openColtFirstTwo, 2, kOpenColtFirstTwo, kOpenColtFirstTwo, kNoFollowUp},
+    {1249, openFillyFirstTwo, 2, kOpenFillyFirstTwo, kOpenFillyFirstTwo, kNoFollowUp},
+    {1249, openColtFirstTwo, 2, kOpenColtFirstTwo, kOpenColtFirstTwo, kNoFollowUp},
+};
+// clang-format on
+
+// The invitations of abroad horses: by place (95 % for the winner, 5 less a place) unless the
+// chance is fixed.
+struct Invitation {
+    std::uint16_t race;
+    RaceKey key;
+    std::uint8_t fixedChance;  // 0: by place
+    bool withRight3;
+};
+constexpr Invitation kInvitations[] = {
+    {846, 0x5F40, 0, false},  {938, 0x6F48, 0, true},   {1193, 0xAB48, 0, false},
+    {1263, 0xBB40, 5, false}, {1270, 0xBB40, 0, false},
+};
+
+// 95 % for the winner, 5 less for each place after it, never below 0.
+std::uint32_t placeChance(std::uint32_t place) { return place < 19 ? 95 - 5 * place : 0; }
+
+constexpr std::uint32_t kLocalChampionshipRace = 1504;
+constexpr RaceKey kLocalChampionship = 0xA828;
+constexpr std::uint32_t kLocalDirtTrial = 1135;
+constexpr RaceKey kLocalDirtFinal = 0xA028;
+
+}  // namespace
+
+RaceKey followUpRaceOfMainHorse(std::uint32_t race, std::uint32_t horse, std::uint32_t place) {
+    for (const FollowUpRule& rule : kFollowUpRules) {
+        if (rule.race != race || !rule.holds(horse, place)) continue;
+        if (place == 0) return pickBand(rule.first);
+        return pickBand(place <= rule.middleLast ? rule.middle : rule.later);
+    }
+    return kNone;
+}
+
+RaceKey followUpRaceOfAbroadHorse(std::uint32_t race, std::uint32_t horse, std::uint32_t place) {
+    for (const Invitation& invitation : kInvitations) {
+        if (invitation.race != race) continue;
+        const std::uint32_t chance = invitation.fixedChance != 0 ? invitation.fixedChance : placeChance(place);
+        if (chancePercent(chance) == 0) return kNone;
+        if (invitation.withRight3) addRaceRight3(horse);
+        return invitation.key;
+    }
+    return kNone;
+}
+
+void planNextRaceAfterResult(std::uint32_t race, std::uint32_t horse, std::uint32_t place) {
+    const bool players = isPlayersHorse(horse);
+    const std::uint32_t slot = players ? findOwnHorse(horse) : kStableSlotCount;
+    // A plan with a further race goes on with it, whatever the result.
+    if (players && !isRaceKeyNone(ownHorsePlannedRace(slot, 1))) {
+        advanceRacePlan(slot);
+        return;
+    }
+    RaceKey key = kNone;
+    if (isHomeRegionRace(race)) {
+        if (isMainHorseId(horse)) {
+            key = followUpRaceOfMainHorse(race, horse, place);
+        } else if (isAbroadHorseId(horse)) {
+            key = followUpRaceOfAbroadHorse(race, horse, place);
+        }
+    } else if (!players && race == kLocalChampionshipRace && chancePercent(placeChance(place)) != 0) {
+        key = kLocalChampionship;
+    }
+    if (players) {
+        if (!isRaceKeyNone(key)) insertPlannedRace(slot, key, kNoJockey);
+        advanceRacePlan(slot);
+    } else if (isRaceKeyNone(key)) {
+        chooseNextRace(horse, 0);
+    } else {
+        setHorseNextRace(horse, key, 0);
+    }
+}
+
+void planPublicHorseNextRace(std::uint32_t race, std::uint32_t horse, std::uint32_t place) {
+    RaceKey key = kNone;
+    if (place <= 4) {
+        if (race == kLocalChampionshipRace) {
+            if (chancePercent(placeChance(place)) != 0) key = kLocalChampionship;
+        } else if (race == kLocalDirtTrial) {
+            if (chancePercent(placeChance(place)) != 0) key = kLocalDirtFinal;
+        }
+    }
+    setHorseNextRace(horse, key, 0);
+}
+
+}  // namespace qv
