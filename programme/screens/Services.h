@@ -2,10 +2,16 @@
 // programme that talks to the player; its tables and rules are in programme/ itself).
 #pragma once
 
+#include <cstdint>
+
 namespace qv {
 
 // The week's rides: which horses run in each race of the week and who rides them. Once a week
 // inside the weekly update, never in a resumed week.
 void allocateJockeyRides();
+
+// The race information window of a race key, run modally; mode 5 comes from a horse's plan,
+// 4 from its race record.
+void showRaceInfo(std::uint32_t key, std::uint32_t mode, std::uint32_t horse);
 
 }  // namespace qv
