@@ -23,12 +23,7 @@ namespace {
 
 constexpr std::uint32_t kColumnCount = 6;
 
-struct Column {
-    const char* header;
-    int width;
-};
-
-const std::array<Column, kColumnCount> kColumns = {{
+const std::array<ListColumn, kColumnCount> kColumns = {{
     {"馬名"_sj, 30},
     {"齢性"_sj, 6},
     {"厩舎"_sj, 11},
@@ -80,14 +75,8 @@ std::uint32_t horseNextRaceSortKey(std::uint32_t horse) {
     return nextYear ? std::uint32_t{key} + 0xFFFFu : std::uint32_t{key};
 }
 
-int HorseListWindow::columnWidth(int pos) {
-    const std::int32_t column = columnAtPosition(pos);
-    return column >= 0 && static_cast<std::uint32_t>(column) < kColumnCount ? kColumns[column].width : 0;
-}
-
-const char* HorseListWindow::columnHeader(int columnId) {
-    return columnId >= 0 && static_cast<std::uint32_t>(columnId) < kColumnCount ? kColumns[columnId].header : "";
-}
+HorseListWindow::HorseListWindow(std::uint16_t* rowIds, ListRowColourCallback colour)
+    : PickerListWindow(rowIds, colour, kColumns.data(), kColumnCount) {}
 
 std::uint32_t HorseListWindow::sortKey(int row, int columnId) {
     const std::uint32_t horse = rowId(row);

@@ -21,10 +21,8 @@ enum HorseListColumn : std::int32_t {
 
 class HorseListWindow : public PickerListWindow {
 public:
-    using PickerListWindow::PickerListWindow;
+    HorseListWindow(std::uint16_t* rowIds, ListRowColourCallback colour);
 
-    int columnWidth(int pos) override;
-    const char* columnHeader(int columnId) override;
     std::uint32_t sortKey(int row, int columnId) override;
     const char* cellText(int row, int pos) override;
     int sortRows(int columnId) override;

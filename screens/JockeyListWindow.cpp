@@ -15,28 +15,29 @@ namespace {
 
 constexpr std::uint32_t kColumnCount = 11;
 
-struct Column {
-    const char* header;
-    int width;
-    // The text of a jockey outside the main table, for the figures only they have.
-    const char* dashes;
-};
-
-const std::array<Column, kColumnCount> kColumns = {{
-    {"騎手名"_sj, 14, nullptr},
-    {"年齢"_sj, 6, "- - -"},
-    {"本拠地"_sj, 6, nullptr},
-    {"本年度勝利数"_sj, 12, nullptr},
-    {"本年度獲得賞金"_sj, 14, nullptr},
-    {"本年度勝率"_sj, 10, nullptr},
-    {"通算勝利数"_sj, 10, "- - - - -"},
-    {"通算G1獲得数"_sj, 12, "- - - - - -"},
-    {"逃先"_sj, 6, nullptr},
-    {"先差"_sj, 6, nullptr},
-    {"差追"_sj, 6, nullptr},
+const std::array<ListColumn, kColumnCount> kColumns = {{
+    {"騎手名"_sj, 14},
+    {"年齢"_sj, 6},
+    {"本拠地"_sj, 6},
+    {"本年度勝利数"_sj, 12},
+    {"本年度獲得賞金"_sj, 14},
+    {"本年度勝率"_sj, 10},
+    {"通算勝利数"_sj, 10},
+    {"通算G1獲得数"_sj, 12},
+    {"逃先"_sj, 6},
+    {"先差"_sj, 6},
+    {"差追"_sj, 6},
 }};
 
-bool isKnownColumn(std::int32_t column) { return column >= 0 && static_cast<std::uint32_t>(column) < kColumnCount; }
+// What a jockey outside the main table shows for the figures only the main table keeps.
+const char* dashesOf(std::int32_t column) {
+    switch (column) {
+        case kJockeyColumnAge: return "- - -";
+        case kJockeyColumnCareerWins: return "- - - - -";
+        case kJockeyColumnCareerG1: return "- - - - - -";
+        default: return nullptr;
+    }
+}
 
 // The number of a number column, before the dashes of a jockey outside the main table.
 std::uint32_t figure(std::uint32_t jockey, std::int32_t column) {
@@ -51,7 +52,7 @@ std::uint32_t figure(std::uint32_t jockey, std::int32_t column) {
 }
 
 bool hasDashes(std::uint32_t jockey, std::int32_t column) {
-    return isKnownColumn(column) && kColumns[column].dashes != nullptr && !isMainJockeyId(jockey);
+    return dashesOf(column) != nullptr && !isMainJockeyId(jockey);
 }
 
 PickerListWindow* makeWindow(std::uint16_t* ids, ListRowColourCallback colour) {
@@ -60,14 +61,8 @@ PickerListWindow* makeWindow(std::uint16_t* ids, ListRowColourCallback colour) {
 
 }  // namespace
 
-int JockeyListWindow::columnWidth(int pos) {
-    const std::int32_t column = columnAtPosition(pos);
-    return isKnownColumn(column) ? kColumns[column].width : 0;
-}
-
-const char* JockeyListWindow::columnHeader(int columnId) {
-    return isKnownColumn(columnId) ? kColumns[columnId].header : "";
-}
+JockeyListWindow::JockeyListWindow(std::uint16_t* rowIds, ListRowColourCallback colour)
+    : PickerListWindow(rowIds, colour, kColumns.data(), kColumnCount) {}
 
 std::uint32_t JockeyListWindow::sortKey(int row, int columnId) {
     const std::uint32_t jockey = rowId(row);
@@ -86,7 +81,7 @@ std::uint32_t JockeyListWindow::sortKey(int row, int columnId) {
 const char* JockeyListWindow::cellText(int row, int pos) {
     const std::uint32_t jockey = rowId(row);
     const std::int32_t column = columnAtPosition(pos);
-    if (hasDashes(jockey, column)) return kColumns[column].dashes;
+    if (hasDashes(jockey, column)) return dashesOf(column);
     switch (column) {
         case kJockeyColumnName: return jockeyName(jockey);
         case kJockeyColumnRegion: return regionName(jockeyRegion(jockey));
@@ -101,7 +96,7 @@ const char* JockeyListWindow::cellText(int row, int pos) {
         case kJockeyColumnWins:
         case kJockeyColumnPrize:
         case kJockeyColumnCareerWins:
-        case kJockeyColumnCareerG1: return cell("%*u", kColumns[column].width, figure(jockey, column));
+        case kJockeyColumnCareerG1: return cell("%*u", widthOf(column), figure(jockey, column));
         default: return "";
     }
 }

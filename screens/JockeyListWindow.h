@@ -25,10 +25,8 @@ enum JockeyListColumn : std::int32_t {
 
 class JockeyListWindow : public PickerListWindow {
 public:
-    using PickerListWindow::PickerListWindow;
+    JockeyListWindow(std::uint16_t* rowIds, ListRowColourCallback colour);
 
-    int columnWidth(int pos) override;
-    const char* columnHeader(int columnId) override;
     std::uint32_t sortKey(int row, int columnId) override;
     const char* cellText(int row, int pos) override;
     // Every column, the name too, by its number key.

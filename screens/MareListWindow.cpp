@@ -20,12 +20,7 @@ namespace {
 
 constexpr std::uint32_t kColumnCount = 12;
 
-struct Column {
-    const char* header;
-    int width;
-};
-
-const std::array<Column, kColumnCount> kColumns = {{
+const std::array<ListColumn, kColumnCount> kColumns = {{
     {"馬名"_sj, 30},
     {"年齢"_sj, 4},
     {"系統"_sj, 30},
@@ -39,8 +34,6 @@ const std::array<Column, kColumnCount> kColumns = {{
     {"成長"_sj, 8},
     {"気性"_sj, 4},
 }};
-
-bool isKnownColumn(std::int32_t column) { return column >= 0 && static_cast<std::uint32_t>(column) < kColumnCount; }
 
 void fillNameKey(std::uint32_t mare, std::uint8_t* key) { listMareNameKey(mare, key); }
 
@@ -59,14 +52,8 @@ PickerListWindow* makeWindow(std::uint16_t* ids, ListRowColourCallback colour) {
 
 }  // namespace
 
-int MareListWindow::columnWidth(int pos) {
-    const std::int32_t column = columnAtPosition(pos);
-    return isKnownColumn(column) ? kColumns[column].width : 0;
-}
-
-const char* MareListWindow::columnHeader(int columnId) {
-    return isKnownColumn(columnId) ? kColumns[columnId].header : "";
-}
+MareListWindow::MareListWindow(std::uint16_t* rowIds, ListRowColourCallback colour)
+    : PickerListWindow(rowIds, colour, kColumns.data(), kColumnCount) {}
 
 std::uint32_t MareListWindow::sortKey(int row, int columnId) {
     const std::uint32_t mare = rowId(row);
@@ -91,14 +78,14 @@ const char* MareListWindow::cellText(int row, int pos) {
     const std::int32_t column = columnAtPosition(pos);
     switch (column) {
         case kMareColumnName: return mareName(mare);
-        case kMareColumnAge: return cell("%*u", kColumns[column].width, mareAge(mare));
+        case kMareColumnAge: return cell("%*u", widthOf(column), mareAge(mare));
         case kMareColumnBloodLine: return mareBloodLineName(mare);
         case kMareColumnFarm: return mareFarm(mare) == kNoBreeder ? "" : breederNameHalfWidth(mareFarm(mare));
         case kMareColumnPregnancy: return marePregnancyName(mare);
         case kMareColumnMatingSire:
             return isValidSireId(mareMatingSire(mare)) ? sireName(mareMatingSire(mare)) : "なし"_sj;
         case kMareColumnDistance: return distanceAptitudeName(mareDistanceAptitude(mare));
-        case kMareColumnPrice: return cell("%*lk円"_sj, kColumns[column].width - 2, marePrice(mare));
+        case kMareColumnPrice: return cell("%*lk円"_sj, widthOf(column) - 2, marePrice(mare));
         case kMareColumnDirt: return cell(" %s ", markWorstFirst(mareDirtAptitude(mare)));
         case kMareColumnHeavy: return cell(" %s ", markWorstFirst(mareHeavyTrackAptitude(mare)));
         case kMareColumnGrowth: return growthClassName(mareGrowthClass(mare));

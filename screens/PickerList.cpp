@@ -27,6 +27,12 @@ Colour PickerListWindow::rowColour(int marked, int row) {
     return ListWindow::rowColour(marked, row);
 }
 
+int PickerListWindow::columnWidth(int pos) { return widthOf(columnAtPosition(pos)); }
+
+const char* PickerListWindow::columnHeader(int columnId) {
+    return isKnownColumn(columnId) ? columns_[columnId].header : "";
+}
+
 std::int32_t PickerListWindow::columnAtPosition(int pos) const {
     return columnOrder != nullptr && pos >= 0 && static_cast<std::uint32_t>(pos) < columnCount ? columnOrder[pos] : -1;
 }

@@ -24,17 +24,32 @@ using ListRowColourCallback = Colour (*)(int marked, std::uint16_t id);
 // Results of a run beside the mark count and 0x8000 + row.
 constexpr int kPickerCancelled = -1;
 
+// A column of a list: its header and its width in half-width character cells.
+struct ListColumn {
+    const char* header;
+    int width;
+};
+
 class PickerListWindow : public ListWindow {
 public:
-    PickerListWindow(std::uint16_t* rowIds, ListRowColourCallback colour) : ids(rowIds), colourCallback(colour) {}
+    PickerListWindow(std::uint16_t* rowIds, ListRowColourCallback colour, const ListColumn* columns,
+                     std::uint32_t columnIds)
+        : ids(rowIds), colourCallback(colour), columns_(columns), columnIds_(columnIds) {}
 
     // The caller's colour for the row, or red for a marked row and near-black for the others.
     Colour rowColour(int marked, int row) override;
+    // From the kind's column table; a column id past it has width 0 and the empty header.
+    int columnWidth(int pos) override;
+    const char* columnHeader(int columnId) override;
 
     // The id of a row.
     std::uint16_t rowId(int row) const { return ids[row]; }
     // The column id shown at a position; -1 past the columns.
     std::int32_t columnAtPosition(int pos) const;
+    bool isKnownColumn(std::int32_t column) const {
+        return column >= 0 && static_cast<std::uint32_t>(column) < columnIds_;
+    }
+    int widthOf(std::int32_t column) const { return isKnownColumn(column) ? columns_[column].width : 0; }
 
     std::uint16_t* ids;
     ListRowColourCallback colourCallback;
@@ -53,6 +68,10 @@ protected:
     }
 
     char cellText_[256] = {};
+
+private:
+    const ListColumn* columns_;
+    std::uint32_t columnIds_;
 };
 
 // The arguments of a call, as every picker of the family takes them.
