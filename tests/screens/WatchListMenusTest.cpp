@@ -42,6 +42,26 @@ TEST_F(WatchListTest, AFullListOrAnEntityAlreadyOnItIsOnlyTold) {
     EXPECT_FALSE(isWatchListSlotUsed(3)) << "nothing was stored";
 }
 
+TEST_F(WatchListTest, YesAndASlotStoreTheEntityThere) {
+    // Yes to the question; the first slot of the menu (centred, below its cancel button); a
+    // click after the confirmation. Then No to a second question.
+    start("wait 2500\nkey enter\nwait 1500\nclick 400 128\nwait 2500\nclick 400 300\n"
+          "wait 2500\nkey esc\n");
+    std::uint32_t stored = 0, declined = 0;
+    ASSERT_TRUE(play([&] {
+        clearList();
+        setWatchListEntry(0, 9, kWatchMare);
+        stored = askAddToWatchList(kWatchJockey, 4);
+        declined = askAddToWatchList(kWatchJockey, 5);
+    }));
+    EXPECT_EQ(stored, 12123u);
+    EXPECT_TRUE(isOnWatchList(4, kWatchJockey));
+    EXPECT_FALSE(isOnWatchList(9, kWatchMare)) << "the chosen slot's entry is replaced";
+    EXPECT_EQ(declined, 12122u);
+    EXPECT_FALSE(isOnWatchList(5, kWatchJockey));
+    EXPECT_FALSE(gameMessageWindow().isMessageWindowOpen());
+}
+
 TEST_F(WatchListTest, PeopleAreNamedWithTheirTitle) {
     start("");
     const std::string jockey = plat::cp932ToUtf8(watchListEntityName(kWatchJockey, 3));
