@@ -63,7 +63,8 @@ void informationLists() {
     constexpr std::uint32_t kKeptOpen = 0x180;
     switch (askChoice(3, rows, 1, mainWindowHandle(), 0, 10, 0)) {
         case 0:
-            findHorsesByFlags(0, ids);
+            // The horses of the home regions: the abroad tables would make a long wait.
+            findHorsesByFlags(0xC0000000u, ids);
             browseList(ids, "horse card", [](std::uint16_t* list, std::uint32_t scroll) {
                 return chooseHorseIndex(list, 0x3E, kKeptOpen, kHorseColumnClass, nullptr, scroll);
             });
