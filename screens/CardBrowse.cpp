@@ -22,9 +22,7 @@ bool isTakeCode(const CardKind& kind, int code) {
 
 }  // namespace
 
-std::uint32_t activeHorseCardFlags(std::uint32_t flags) {
-    return isWithinFirstWeeks(3) ? flags & ~0x13F00u : flags;
-}
+std::uint32_t activeHorseCardFlags(std::uint32_t flags) { return isWithinFirstWeeks(3) ? flags & ~0x13F00u : flags; }
 
 bool horseCardShowsWatchButton(std::uint32_t flags) { return (flags & 0x40u) != 0 && isPastFirstTwoWeeks(); }
 

@@ -112,8 +112,9 @@ int HorseListWindow::sortRows(int columnId) {
 }
 
 Picker& horsePicker() {
-    static Picker picker(static_cast<std::uint16_t>(kNoHorse), [](std::uint32_t id) { return isValidHorseId(id); },
-                         kColumnCount, makeWindow);
+    static Picker picker(
+        static_cast<std::uint16_t>(kNoHorse), [](std::uint32_t id) { return isValidHorseId(id); }, kColumnCount,
+        makeWindow);
     return picker;
 }
 

@@ -102,15 +102,17 @@ const char* JockeyListWindow::cellText(int row, int pos) {
 }
 
 Picker& jockeyPicker() {
-    static Picker picker(static_cast<std::uint16_t>(kNoJockey), [](std::uint32_t id) { return isValidJockeyId(id); },
-                         kColumnCount, makeWindow);
+    static Picker picker(
+        static_cast<std::uint16_t>(kNoJockey), [](std::uint32_t id) { return isValidJockeyId(id); }, kColumnCount,
+        makeWindow);
     return picker;
 }
 
 int openJockeyPicker(std::uint16_t* ids, std::uint32_t limit, std::uint32_t columnMask, std::uint32_t flags,
                      std::int32_t sortColumn, ListRowColourCallback colour, std::uint32_t scrollRow, bool showMessage,
                      std::uint32_t face, const char* message) {
-    return jockeyPicker().run({ids, limit, columnMask, flags, sortColumn, colour, scrollRow, showMessage, face, message});
+    return jockeyPicker().run(
+        {ids, limit, columnMask, flags, sortColumn, colour, scrollRow, showMessage, face, message});
 }
 
 std::uint16_t chooseJockey(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags, std::int32_t sortColumn,

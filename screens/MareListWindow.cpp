@@ -104,8 +104,9 @@ int MareListWindow::sortRows(int columnId) {
 }
 
 Picker& marePicker() {
-    static Picker picker(static_cast<std::uint16_t>(kNoMare), [](std::uint32_t id) { return isValidMareId(id); },
-                         kColumnCount, makeWindow);
+    static Picker picker(
+        static_cast<std::uint16_t>(kNoMare), [](std::uint32_t id) { return isValidMareId(id); }, kColumnCount,
+        makeWindow);
     return picker;
 }
 
@@ -121,9 +122,9 @@ std::uint16_t chooseMareOrNone(std::uint16_t* ids, std::uint32_t columnMask, std
     return marePicker().choose({ids, 1, columnMask, flags, sortColumn, colour, 0xFFFF, showMessage, face, message});
 }
 
-std::int32_t chooseMareIndex(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags,
-                             std::int32_t sortColumn, ListRowColourCallback colour, std::uint32_t scrollRow,
-                             bool showMessage, std::uint32_t face, const char* message) {
+std::int32_t chooseMareIndex(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags, std::int32_t sortColumn,
+                             ListRowColourCallback colour, std::uint32_t scrollRow, bool showMessage,
+                             std::uint32_t face, const char* message) {
     return marePicker().chooseIndex(
         {ids, 1, columnMask, flags, sortColumn, colour, scrollRow, showMessage, face, message});
 }

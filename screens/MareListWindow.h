@@ -44,9 +44,9 @@ std::uint16_t chooseMareOrNone(std::uint16_t* ids, std::uint32_t columnMask, std
                                std::int32_t sortColumn, ListRowColourCallback colour, bool showMessage,
                                std::uint32_t face, const char* message);
 // One broodmare: the position in the (sorted) array, -1 when cancelled.
-std::int32_t chooseMareIndex(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags,
-                             std::int32_t sortColumn, ListRowColourCallback colour, std::uint32_t scrollRow,
-                             bool showMessage, std::uint32_t face, const char* message);
+std::int32_t chooseMareIndex(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags, std::int32_t sortColumn,
+                             ListRowColourCallback colour, std::uint32_t scrollRow, bool showMessage,
+                             std::uint32_t face, const char* message);
 void closeMareList();
 void reselectMareRow(int row);
 

@@ -17,7 +17,7 @@ namespace qv {
 
 struct RaceListLayout {
     std::uint16_t windowId;
-    Rect rect;          // on the card
+    Rect rect;           // on the card
     std::uint32_t rows;  // visible
     Rect rowArea;
     Rect bar;

@@ -39,7 +39,8 @@ void copyName(const char* name, const char* suffix) {
     formatString(joined, "%s%s", name, suffix);
     std::size_t n = 0;
     while (joined[n] != '\0') {
-        const std::size_t step = isShiftJisLeadByte(static_cast<std::uint8_t>(joined[n])) != 0 && joined[n + 1] != '\0' ? 2 : 1;
+        const std::size_t step =
+            isShiftJisLeadByte(static_cast<std::uint8_t>(joined[n])) != 0 && joined[n + 1] != '\0' ? 2 : 1;
         if (n + step > kNameBytes) break;
         n += step;
     }
@@ -67,9 +68,7 @@ const char* watchListEntityName(std::uint32_t kind, std::uint32_t id) {
         case kWatchFoal: copyName(ponyDisplayName(id), ""); break;
         case kWatchJockey: copyName(jockeyName(id), "騎手"_sj); break;
         case kWatchTrainer: copyName(trainerFullName(id), "調教師"_sj); break;
-        case kWatchOwner:
-            copyName(ownerName(id), isCompanyOwner(id) ? "" : "さん"_sj.c_str());
-            break;
+        case kWatchOwner: copyName(ownerName(id), isCompanyOwner(id) ? "" : "さん"_sj.c_str()); break;
         case kWatchFarm: copyName(breederName(id), "さん"_sj); break;
         default: entityName[0] = '\0'; break;
     }
@@ -112,7 +111,8 @@ const char* watchListMenuText(std::uint32_t slot) {
 
 int watchListMenuX() {
     std::size_t widest = std::strlen("ｷｬﾝｾﾙ"_sj);
-    for (std::uint32_t slot = 0; slot < kMenuRows; ++slot) widest = std::max(widest, std::strlen(watchListMenuText(slot)));
+    for (std::uint32_t slot = 0; slot < kMenuRows; ++slot)
+        widest = std::max(widest, std::strlen(watchListMenuText(slot)));
     return std::max(641 - (static_cast<int>(widest) * 8 + 48), 0);
 }
 

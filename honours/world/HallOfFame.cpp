@@ -18,7 +18,16 @@ struct Category {
 };
 
 constexpr std::array<Category, kHallOfFameCategories> kCategories = {{
-    {4, 0}, {3, 4}, {3, 7}, {4, 10}, {4, 14}, {5, 18}, {5, 23}, {4, 28}, {4, 32}, {3, 36},
+    {4, 0},
+    {3, 4},
+    {3, 7},
+    {4, 10},
+    {4, 14},
+    {5, 18},
+    {5, 23},
+    {4, 28},
+    {4, 32},
+    {3, 36},
 }};
 
 bool isStorable(std::uint32_t horse) { return horse == kNoHorse || isMainHorseId(horse); }
@@ -66,7 +75,8 @@ void clearHallOfFameSlot(std::uint32_t category, std::uint32_t slot) { setHallOf
 
 void addHallOfFame(std::uint32_t category, std::uint32_t horse) {
     if (category >= kHallOfFameCategories || !isStorable(horse)) return;
-    for (std::uint32_t s = kCategories[category].slots - 1; s > 0; --s) writeSlot(category, s, readSlot(category, s - 1));
+    for (std::uint32_t s = kCategories[category].slots - 1; s > 0; --s)
+        writeSlot(category, s, readSlot(category, s - 1));
     writeSlot(category, 0, horse & 0xFFFFu);
 }
 

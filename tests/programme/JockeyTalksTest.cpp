@@ -93,8 +93,9 @@ TEST_F(JockeyTalksTest, TakingTheTrainersProposalBooksHim) {
 TEST_F(JockeyTalksTest, ACancelledPickLeavesTheRunnerWithoutAJockey) {
     // The jockey's words, No, "then choose one yourself", the trainer's word over the jockey
     // list, and a right click that cancels the list.
-    startScreen("wait 3000\nclick 100 100\nwait 4000\nkey esc\nwait 3000\nclick 100 100\nwait 3000\n"
-                "click 100 100\nwait 3000\nrclick 400 300\n");
+    startScreen(
+        "wait 3000\nclick 100 100\nwait 4000\nkey esc\nwait 3000\nclick 100 100\nwait 3000\n"
+        "click 100 100\nwait 3000\nrclick 400 300\n");
     loseJockey(2);
     talk();
     EXPECT_NE(jockeyPicker().state.windowRect.w, 0) << "the list was shown and closed";

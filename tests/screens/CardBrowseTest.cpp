@@ -72,8 +72,8 @@ InfoCard& horseCardFor(void*, std::uint32_t id) {
     return otherCard;
 }
 
-const CardKind kTestHorses = {[](std::uint32_t id) { return isValidHorseId(id); }, 0x30, {2, 3, 14, -1}, 0, nullptr,
-                              false};
+const CardKind kTestHorses = {
+    [](std::uint32_t id) { return isValidHorseId(id); }, 0x30, {2, 3, 14, -1}, 0, nullptr, false};
 const CardKind kTestStallions = {[](std::uint32_t id) { return id < 360; }, 0x18, {2, 6, 13, 14}, 0, nullptr, true};
 
 class CardBrowseTest : public testing::Test {
@@ -89,9 +89,9 @@ protected:
                const std::vector<int>& codes) {
         results.assign(codes.begin(), codes.end());
         const CardBrowse b{&kind, horseCardFor, nullptr, 2, nextResult};
-        return browseCards(b, static_cast<std::uint32_t>(ids.size()), index, ids.data(), flags,
-                           [](std::uint32_t id) { shows.push_back(id); },
-                           [](std::uint32_t id) { extras.push_back(id); });
+        return browseCards(
+            b, static_cast<std::uint32_t>(ids.size()), index, ids.data(), flags,
+            [](std::uint32_t id) { shows.push_back(id); }, [](std::uint32_t id) { extras.push_back(id); });
     }
 };
 
@@ -104,10 +104,10 @@ TEST_F(CardBrowseTest, PagingWrapsAroundAndTheIndexComesBackWithTheTakeCode) {
         std::vector<std::uint32_t> shown;
     };
     const std::vector<Case> cases = {
-        {2, {1, 14}, 14, 0, {12, 10}},            // next from the last id is the first
-        {0, {0, 0, 2}, 2, 1, {10, 12, 11}},        // previous from the first is the last
-        {1, {3}, 3, 1, {11}},                      // a card code of the kind ends the browse
-        {0, {11, 7, 14}, 14, 0, {10, 10, 10}},     // codes the kind does not take refresh the card
+        {2, {1, 14}, 14, 0, {12, 10}},          // next from the last id is the first
+        {0, {0, 0, 2}, 2, 1, {10, 12, 11}},     // previous from the first is the last
+        {1, {3}, 3, 1, {11}},                   // a card code of the kind ends the browse
+        {0, {11, 7, 14}, 14, 0, {10, 10, 10}},  // codes the kind does not take refresh the card
     };
     for (const Case& c : cases) {
         SetUp();
@@ -177,8 +177,8 @@ TEST(HorseCardRules, TheStableButtonsWaitForTheFourthWeekAndTheWatchButtonForThe
         bool watch;
     };
     const Case cases[] = {
-        {0, 0, 0, 0xEC0FF, false},   {0, 0, 1, 0xEC0FF, false}, {0, 0, 2, 0xEC0FF, true},
-        {0, 0, 3, 0xFFFFF, true},    {0, 1, 0, 0xFFFFF, true},  {1, 0, 0, 0xFFFFF, true},
+        {0, 0, 0, 0xEC0FF, false}, {0, 0, 1, 0xEC0FF, false}, {0, 0, 2, 0xEC0FF, true},
+        {0, 0, 3, 0xFFFFF, true},  {0, 1, 0, 0xFFFFF, true},  {1, 0, 0, 0xFFFFF, true},
     };
     for (const Case& c : cases) {
         GameStateLayout::YearCounter::set(gameState().bytes, c.year);

@@ -150,8 +150,8 @@ TEST_F(PickerTest, JockeyCellsShowTheWinRateInThousandthsAndDashesForForeignJock
     EXPECT_EQ(ids[1], foreign);
 
     JockeyListWindow window(ids.data(), nullptr);
-    const std::int32_t order[] = {kJockeyColumnName, kJockeyColumnAge, kJockeyColumnWinRate, kJockeyColumnCareerWins,
-                                  kJockeyColumnCareerG1, 255};
+    const std::int32_t order[] = {kJockeyColumnName,       kJockeyColumnAge,      kJockeyColumnWinRate,
+                                  kJockeyColumnCareerWins, kJockeyColumnCareerG1, 255};
     window.columnOrder = order;
     window.columnCount = 5;
     EXPECT_STREQ(window.cellText(0, 2), "     0.047");
@@ -168,7 +168,8 @@ TEST_F(PickerTest, ACancelledMareChoiceGivesNoMareAndAnUnmatedMareNamesNoSire) {
     std::array<std::uint16_t, 3> ids = {0, 1, static_cast<std::uint16_t>(kNoMare)};
     setMareMatingSire(1, kNoSire);
     std::uint16_t chosen = 0;
-    ASSERT_TRUE(play([&] { chosen = chooseMareOrNone(ids.data(), 0xFFE, 0, kMareColumnFarm, nullptr, false, 0, nullptr); }));
+    ASSERT_TRUE(
+        play([&] { chosen = chooseMareOrNone(ids.data(), 0xFFE, 0, kMareColumnFarm, nullptr, false, 0, nullptr); }));
     EXPECT_EQ(chosen, kNoMare);
     MareListWindow window(ids.data(), nullptr);
     const std::int32_t order[] = {kMareColumnName, kMareColumnMatingSire, 255};

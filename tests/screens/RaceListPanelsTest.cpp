@@ -22,8 +22,7 @@ TEST(RaceListPanels, TheBarIsAttachedOnlyWhileTheEntriesDoNotFit) {
         bool bar;
     };
     const Case cases[] = {
-        {true, 0, false}, {true, 5, false}, {true, 6, true}, {true, 12, true},
-        {false, 4, false}, {false, 5, true},
+        {true, 0, false}, {true, 5, false}, {true, 6, true}, {true, 12, true}, {false, 4, false}, {false, 5, true},
     };
     for (const Case& c : cases) {
         HorseRaceRecordList record;
@@ -55,9 +54,8 @@ TEST(RaceListPanels, ScrollStepsStopAtBothEnds) {
         std::uint32_t top;
     };
     const Step steps[] = {
-        {kScrollLineUp, false, 0},  {kScrollLineDown, true, 1},  {kScrollPageDown, true, 6},
-        {kScrollPageDown, true, 7}, {kScrollLineDown, false, 7}, {kScrollPageUp, true, 2},
-        {kScrollPageUp, true, 0},   {kScrollPageUp, false, 0},
+        {kScrollLineUp, false, 0},   {kScrollLineDown, true, 1}, {kScrollPageDown, true, 6}, {kScrollPageDown, true, 7},
+        {kScrollLineDown, false, 7}, {kScrollPageUp, true, 2},   {kScrollPageUp, true, 0},   {kScrollPageUp, false, 0},
     };
     for (const Step& s : steps) {
         EXPECT_EQ(record.scrollBy(s.code), s.moved) << std::hex << s.code;

@@ -45,8 +45,9 @@ TEST_F(WatchListTest, AFullListOrAnEntityAlreadyOnItIsOnlyTold) {
 TEST_F(WatchListTest, YesAndASlotStoreTheEntityThere) {
     // Yes to the question; the first slot of the menu (centred, below its cancel button); a
     // click after the confirmation. Then No to a second question.
-    start("wait 2500\nkey enter\nwait 1500\nclick 400 128\nwait 2500\nclick 400 300\n"
-          "wait 2500\nkey esc\n");
+    start(
+        "wait 2500\nkey enter\nwait 1500\nclick 400 128\nwait 2500\nclick 400 300\n"
+        "wait 2500\nkey esc\n");
     std::uint32_t stored = 0, declined = 0;
     ASSERT_TRUE(play([&] {
         clearList();
