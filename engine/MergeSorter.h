@@ -120,5 +120,7 @@ inline constexpr auto mergeSortK32P16P8 =
     &MergeSorter<std::uint32_t, std::uint16_t, std::uint8_t>::sort;
 inline constexpr auto mergeSortK16P16P32 =
     &MergeSorter<std::uint16_t, std::uint16_t, std::uint32_t>::sort;
+inline constexpr auto mergeSortK16P16P16 =
+    &MergeSorter<std::uint16_t, std::uint16_t, std::uint16_t>::sort;
 
 }  // namespace qv

@@ -112,7 +112,7 @@ void resetWorld() {
     clearNewYearHonour();
     // The hall of fame is saved with a game as well; a new game starts it empty instead of
     // keeping the horses of the game played before (whose ids now name other horses).
-    clearHallOfFame();
+    initHallOfFame();
 }
 
 int startNewGame() {

@@ -159,7 +159,7 @@ void startUp() {
     loadCustomGlyphs();
     installTextColours();
     loadStartupTables();
-    clearHallOfFame();
+    initHallOfFame();
     const plat::WindowHandle main = mainWindowHandle();
     MainCanvas.attachCanvas(main, nullptr);
     initPictureCache(mainPictureCache, GraphMem.data(), GraphMem.size());

@@ -1,12 +1,16 @@
-// What the rest of the game calls of the information screens: the horse cards other screens
-// open over themselves, the month's results list, the racing-colours designer and the jockey
-// list as a picker.
+// What the rest of the game calls of the information screens: the pickers of horses, jockeys
+// and broodmares, the watch-list menus, the horse cards other screens open over themselves,
+// the month's results list and the racing-colours designer.
 #pragma once
 
 #include <cstdint>
 
+#include "screens/CardBrowse.h"
+#include "screens/HorseListWindow.h"
+#include "screens/JockeyListWindow.h"
+#include "screens/MareListWindow.h"
+#include "screens/WatchListMenus.h"
 #include "ui/Popup.h"
-#include "world/Finders.h"
 
 namespace qv {
 
@@ -35,12 +39,5 @@ public:
 // colours from four colours and two patterns. Runs modally: variant 0 designs the player's
 // colours (owner 38), variant 1 the club's (owner 39).
 void openColoursDesigner(int variant);
-
-// The jockey list as a picker: the player chooses one jockey of the list (ended by 240). flags 1:
-// the list cannot be cancelled. With speak set, the text is shown with the face once after the
-// list opens. Returns the chosen jockey, or 240 when the list was cancelled.
-std::uint32_t chooseJockey(const std::uint16_t* jockeys, std::uint32_t columns, std::uint32_t flags,
-                           std::uint32_t sortColumn, FinderFilter filter, int speak, std::uint32_t face,
-                           const char* text);
 
 }  // namespace qv

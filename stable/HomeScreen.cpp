@@ -1,8 +1,9 @@
 // Stand-in until the stable and farm management subsystem lands (listed in
-// docs/stand-ins.md): the home screen is a plain backdrop with the status header and three
+// docs/stand-ins.md): the home screen is a plain backdrop with the status header and four
 // choices: "次の週へ", that ends the weekday, "システム", the system menu (which may end the
-// game), and "レコード", the records window. The weekly update and the remembered selections
-// work as the real screen's do; no base events, visits or buttons.
+// game), "レコード", the records window, and "情報", the lists of the world's horses, jockeys and
+// broodmares. The weekly update and the remembered selections work as the real screen's do;
+// no base events, visits or buttons.
 #include "stable/HomeScreen.h"
 
 #include "engine/Application.h"
@@ -15,8 +16,11 @@
 #include "platform/SjisLiteral.h"
 #include "programme/WeeklyRaceSlots.h"
 #include "programme/screens/Services.h"
+#include "screens/Services.h"
 #include "stable/Services.h"
 #include "ui/ChoiceList.h"
+#include "ui/MessageBox.h"
+#include "world/Finders.h"
 #include "world/PlayerRecord.h"
 
 namespace qv {
@@ -37,6 +41,48 @@ std::uint32_t rememberedMare = kNoMare;
 
 void logLine(const char* line) {
     if (plat::hasBackend()) plat::backend().log(line);
+}
+
+
+// A list of the world's records kept on screen while the player picks row after row; the
+// cards are not there yet, so a pick only says so. Ends when the list is cancelled.
+template <class Choose>
+void browseList(std::uint16_t* ids, const char* card, Choose choose) {
+    std::uint32_t scroll = 0xFFFF;
+    for (;;) {
+        const std::int32_t row = choose(ids, scroll);
+        if (row < 0) return;
+        scroll = static_cast<std::uint32_t>(row);
+        showNotYetPlayable(card);
+    }
+}
+
+void informationLists() {
+    static const char* const rows[] = {"競走馬"_sj.c_str(), "騎手"_sj.c_str(), "繁殖牝馬"_sj.c_str()};
+    static std::uint16_t ids[kNoHorse + 1];
+    constexpr std::uint32_t kKeptOpen = 0x180;
+    switch (askChoice(3, rows, 1, mainWindowHandle(), 0, 10, 0)) {
+        case 0:
+            // The horses of the home regions: the abroad tables would make a long wait.
+            findHorsesByFlags(0xC0000000u, ids);
+            browseList(ids, "horse card", [](std::uint16_t* list, std::uint32_t scroll) {
+                return chooseHorseIndex(list, 0x3E, kKeptOpen, kHorseColumnClass, nullptr, scroll);
+            });
+            break;
+        case 1:
+            findJockeysByFlags(0, ids);
+            browseList(ids, "jockey card", [](std::uint16_t* list, std::uint32_t scroll) {
+                return chooseJockeyIndex(list, 0x7FE, kKeptOpen, kJockeyColumnWins, nullptr, scroll, false, 0, nullptr);
+            });
+            break;
+        case 2:
+            findMaresByFlags(0, ids);
+            browseList(ids, "broodmare card", [](std::uint16_t* list, std::uint32_t scroll) {
+                return chooseMareIndex(list, 0xFFE, kKeptOpen, kMareColumnPrice, nullptr, scroll, false, 0, nullptr);
+            });
+            break;
+        default: break;
+    }
 }
 
 }  // namespace
@@ -94,12 +140,14 @@ void homeLoop() {
                  currentWeek() + 1, playerMoney(), entries);
     logLine(line);
 
-    static const char* const rows[] = {"次の週へ"_sj.c_str(), "システム"_sj.c_str(), "レコード"_sj.c_str()};
+    static const char* const rows[] = {"次の週へ"_sj.c_str(), "システム"_sj.c_str(), "レコード"_sj.c_str(),
+                                       "情報"_sj.c_str()};
     for (;;) {
         // Placed where the list of the first two rows stood, so that those keep their places.
-        const int choice = askChoiceAt(-1, kChoiceListTop, 3, rows, 0, mainWindowHandle(), 0, 10, 0);
+        const int choice = askChoiceAt(-1, kChoiceListTop, 4, rows, 0, mainWindowHandle(), 0, 10, 0);
         if (choice == 1) systemMenu();
         if (choice == 2) showNationalRecords();
+        if (choice == 3) informationLists();
         if (choice == 0 || isGameOver() != 0) break;
     }
     closeHomeScreen(1);

@@ -53,4 +53,8 @@ void showMessage(const char* text, plat::WindowHandle window);
 // A Yes/No box whose Yes button comes under the pointer: 1 for Yes, 0 for No or a cancel.
 int askYesNo(const char* text, int ignored, plat::WindowHandle window);
 
+// What a stand-in that the player can reach shows: the feature is not there yet. The back
+// end's log notes "stand-in " and the name of the feature.
+void showNotYetPlayable(const char* feature);
+
 }  // namespace qv

@@ -5,6 +5,7 @@
 #include "engine/Format.h"
 #include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
+#include "screens/world/WeekRules.h"
 #include "world/BaseHorses.h"
 #include "world/BloodLines.h"
 #include "world/Breeders.h"

@@ -47,8 +47,6 @@ GameStateRecord& gameState() { return gRecord; }
 
 std::uint32_t currentYear() { return GameStateLayout::YearCounter::get(record()); }
 
-std::uint32_t currentYearMod10000() { return currentYear() % 10000; }
-
 std::uint32_t advanceYear() {
     std::uint32_t year = currentYear();
     if (year != 0xFFFFFFFFu) ++year;

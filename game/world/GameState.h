@@ -103,9 +103,6 @@ struct GrandPrixRunnerFlags {
 // --- Year and date ------------------------------------------------------------------
 
 std::uint32_t currentYear();
-// The year number the player sees ("%4d年目" shows it plus 1) and the two-digit year of the
-// foals' provisional names: the year counter modulo 10000.
-std::uint32_t currentYearMod10000();
 std::uint32_t advanceYear();
 std::uint32_t currentMonth();
 std::uint32_t currentWeek();

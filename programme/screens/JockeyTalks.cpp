@@ -34,9 +34,9 @@ constexpr MessageNumber kProposalTaken = 2030;
 constexpr MessageNumber kPickYourself = 2031;
 constexpr MessageNumber kRestsAtFarm = 2044;
 constexpr MessageNumber kPickJockeyPrompt = 2046;
-// The jockey list: single choice, sorted by the first column.
-constexpr std::uint32_t kJockeyColumns = 0;
-constexpr std::uint32_t kSingleChoice = 0;
+// The jockey list: every column, sorted by name; the choose wrapper makes it a single choice.
+constexpr std::uint32_t kJockeyColumns = 0x7FE;
+constexpr std::uint32_t kJockeyListFlags = 0;
 
 // Where a jockey rides on the race's day: the track of a venue, or America or Europe.
 const char* placeOfBooking(std::uint32_t area, RaceKey race) {
@@ -98,8 +98,9 @@ std::uint32_t proposeJockey(std::uint32_t trainer, std::uint16_t* candidates, st
     return candidates[0];
 }
 
-// Asks until the player takes a proposal; 240 when his own pick was cancelled.
-std::uint32_t agreeOnJockey(std::uint32_t trainer, std::uint32_t proposal, const std::uint16_t* candidates) {
+// Asks until the player takes a proposal; 240 when his own pick was cancelled. The list sorts
+// the candidates in place.
+std::uint32_t agreeOnJockey(std::uint32_t trainer, std::uint32_t proposal, std::uint16_t* candidates) {
     for (;;) {
         setMessageJockey(proposal, 0);
         openMessageWindow(trainerFaceId(trainer), nullptr, mainWindowHandle());
@@ -110,8 +111,8 @@ std::uint32_t agreeOnJockey(std::uint32_t trainer, std::uint32_t proposal, const
         }
         printMessage(messageText(kPickYourself), 1, 1);
         closeMessageWindow();
-        proposal = chooseJockey(candidates, kJockeyColumns, kSingleChoice, 0, nullptr, 1, trainerFaceId(trainer),
-                                messageText(kPickJockeyPrompt));
+        proposal = chooseJockey(candidates, kJockeyColumns, kJockeyListFlags, kJockeyColumnName, nullptr, true,
+                                trainerFaceId(trainer), messageText(kPickJockeyPrompt));
         if (!isValidJockeyId(proposal)) return kNoJockey;
     }
 }

@@ -2,6 +2,8 @@
 // programme that talks to the player; its tables and rules are in programme/ itself).
 #pragma once
 
+#include <cstdint>
+
 namespace qv {
 
 // The week's rides: which horses run in each race of the week and who rides them. Once a week
@@ -11,5 +13,8 @@ void allocateJockeyRides();
 // The records window: the Japanese and course records, modally on the main window until the
 // player leaves it.
 void showNationalRecords();
+// The race information window of a race key, run modally; mode 5 comes from a horse's plan,
+// 4 from its race record.
+void showRaceInfo(std::uint32_t key, std::uint32_t mode, std::uint32_t horse);
 
 }  // namespace qv

@@ -19,7 +19,7 @@ const std::vector<Layer>& gameLayers() {
         // The world: records, the race programme, the game state with the date, and the records
         // of later subsystems that the world reads.
         {"qv_world",
-         {"world", "programme", "game/world", "events/world", "honours/world", "stable/world"},
+         {"world", "programme", "game/world", "events/world", "honours/world", "screens/world", "stable/world"},
          {"qv_engine", "qv_platform"}},
         {"qv_ui", {"ui"}, {"qv_engine", "qv_platform"}},
         // One rules library per subsystem: rules without screens, over the world.

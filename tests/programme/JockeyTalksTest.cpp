@@ -11,6 +11,7 @@
 
 #include "engine/Format.h"
 #include "platform/SjisLiteral.h"
+#include "screens/JockeyListWindow.h"
 #include "tests/programme/PlanningFixture.h"
 #include "ui/MessageWindow.h"
 #include "ui/views/GameMessageReader.h"
@@ -90,11 +91,14 @@ TEST_F(JockeyTalksTest, TakingTheTrainersProposalBooksHim) {
 }
 
 TEST_F(JockeyTalksTest, ACancelledPickLeavesTheRunnerWithoutAJockey) {
-    // The jockey's words, No, "then choose one yourself", the list that cannot be used yet.
-    startScreen("wait 3000\nclick 100 100\nwait 4000\nkey esc\nwait 3000\nclick 100 100\nwait 3000\nkey enter\n");
+    // The jockey's words, No, "then choose one yourself", the trainer's word over the jockey
+    // list, and a right click that cancels the list.
+    startScreen(
+        "wait 3000\nclick 100 100\nwait 4000\nkey esc\nwait 3000\nclick 100 100\nwait 3000\n"
+        "click 100 100\nwait 3000\nrclick 400 300\n");
     loseJockey(2);
     talk();
-    EXPECT_TRUE(logHas("stand-in chooseJockey 2 flags 0"));
+    EXPECT_NE(jockeyPicker().state.windowRect.w, 0) << "the list was shown and closed";
     EXPECT_EQ(lists_->runners.jockeys[0], kNoJockey);
     for (std::uint32_t j = 0; j < 3; ++j) EXPECT_EQ(lists_->table[j].bytes[raceByteIndex(5)], kFreeBooking) << j;
     EXPECT_FALSE(gameMessageWindow().isMessageWindowOpen());

@@ -3,12 +3,17 @@
 #include "engine/SurfacePrimitives.h"
 #include "game/world/GameHelpers.h"
 #include "programme/RaceData.h"
+#include "programme/RaceNames.h"
 
 namespace qv {
 
 void drawGradeUnderline(TextCanvas& canvas, std::uint32_t race, int x, int y) {
     if (!raceGradeAtLeast(race, 8)) return;
     canvas.fillRect(x, y + 15, 112, 2, kFillSolid, kRasterCopy, raceGradeColour(race));
+}
+
+void drawRaceName(TextCanvas& canvas, int x, int y, std::uint32_t race, int n) {
+    canvas.printTextFitted(x, y, raceName(race), n);
 }
 
 }  // namespace qv

@@ -1,4 +1,4 @@
-// The bar under a graded race's name in the lists and cards.
+// A race's name in the lists and cards, and the bar under a graded race's name.
 #pragma once
 
 #include <cstdint>
@@ -9,5 +9,7 @@ namespace qv {
 
 // A 112 x 2 bar 15 pixels below (x, y) in the race's grade colour, for grade 8 and up only.
 void drawGradeUnderline(TextCanvas& canvas, std::uint32_t race, int x, int y);
+// The race's name at (x, y), in half-width katakana and digits when longer than n bytes.
+void drawRaceName(TextCanvas& canvas, int x, int y, std::uint32_t race, int n);
 
 }  // namespace qv

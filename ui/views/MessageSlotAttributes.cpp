@@ -7,6 +7,7 @@
 #include "honours/world/MemorialNames.h"
 #include "programme/RaceData.h"
 #include "programme/RaceNames.h"
+#include "screens/world/WeekRules.h"
 #include "world/BaseHorses.h"
 #include "world/Breeders.h"
 #include "world/EnumerationNames.h"

@@ -1,0 +1,140 @@
+#include "screens/HorseListWindow.h"
+
+#include <array>
+
+#include "game/world/GameState.h"
+#include "platform/SjisLiteral.h"
+#include "programme/RaceKey.h"
+#include "programme/RaceNames.h"
+#include "programme/RaceOpenTable.h"
+#include "programme/RaceTracks.h"
+#include "ui/views/ListNames.h"
+#include "world/EnumerationNames.h"
+#include "world/HorseRecords.h"
+#include "world/IdTests.h"
+#include "world/Owners.h"
+#include "world/Trainers.h"
+
+namespace qv {
+
+using namespace plat::literals;
+
+namespace {
+
+constexpr std::uint32_t kColumnCount = 6;
+
+const std::array<ListColumn, kColumnCount> kColumns = {{
+    {"馬名"_sj, 30},
+    {"齢性"_sj, 6},
+    {"厩舎"_sj, 11},
+    {"馬主"_sj, 19},
+    {"条件"_sj, 8},
+    {"次走"_sj, 49},
+}};
+
+bool isMainHorseAtPasture(std::uint32_t horse) { return isMainHorseId(horse) && horseWeeksAtPasture(horse) != 0; }
+
+const char* ownerText(std::uint32_t owner) {
+    return isCompanyOwner(owner) ? ownerCompanyName(owner) : ownerPersonName(owner);
+}
+
+void fillNameKey(std::uint32_t horse, std::uint8_t* key) { listHorseNameKey(horse, key); }
+
+PickerListWindow* makeWindow(std::uint16_t* ids, ListRowColourCallback colour) {
+    return new HorseListWindow(ids, colour);
+}
+
+}  // namespace
+
+const char* horseNextRaceText(std::uint32_t horse, char* out, std::size_t capacity) {
+    const RaceKey key = static_cast<RaceKey>(horseNextRace(horse));
+    if (!isValidRaceKey(key)) {
+        formatString(out, capacity, "%s", isMainHorseAtPasture(horse) ? "放牧中"_sj : "未定"_sj);
+        return out;
+    }
+    const std::uint32_t month = raceKeyMonth(key) + 1;
+    const std::uint32_t week = raceKeyWeek(key) + 1;
+    const std::uint32_t track = raceKeyTrack(key);
+    const char* race = raceName(raceOfKey(key));
+    if (isOverseasRaceKey(key)) {
+        formatString(out, capacity, "%y/%y%s %s", month, week, countryShortName(trackCountry(track)), race);
+    } else if (isLocalRaceKey(key)) {
+        formatString(out, capacity, "%y/%y%s %s", month, week, trackName(track), race);
+    } else {
+        formatString(out, capacity, "%y/%y%s%s曜%yＲ %s"_sj, month, week, trackName(track),
+                     raceKeyDayName(raceKeyDay(key)), raceKeyNumber(key) + 1, race);
+    }
+    return out;
+}
+
+std::uint32_t horseNextRaceSortKey(std::uint32_t horse) {
+    const RaceKey key = static_cast<RaceKey>(horseNextRace(horse));
+    if (!isValidRaceKey(key)) return isMainHorseAtPasture(horse) ? 0xFFFFFFFEu : 0xFFFFFFFFu;
+    const std::uint32_t month = raceKeyMonth(key);
+    const bool nextYear = month < currentMonth() || (month == currentMonth() && raceKeyWeek(key) < currentWeek());
+    return nextYear ? std::uint32_t{key} + 0xFFFFu : std::uint32_t{key};
+}
+
+HorseListWindow::HorseListWindow(std::uint16_t* rowIds, ListRowColourCallback colour)
+    : PickerListWindow(rowIds, colour, kColumns.data(), kColumnCount) {}
+
+std::uint32_t HorseListWindow::sortKey(int row, int columnId) {
+    const std::uint32_t horse = rowId(row);
+    switch (columnId) {
+        case kHorseColumnAgeSex: {
+            const std::uint32_t sex = horseSex(horse);
+            return horseAge(horse) * 10 + (sex < 2 ? 2 - sex : 0);
+        }
+        case kHorseColumnTrainer: return horseTrainer(horse);
+        case kHorseColumnOwner: return horseOwner(horse);
+        case kHorseColumnClass: return horseClass(horse) * 1000000 + horseEffectiveClassEarnings(horse);
+        case kHorseColumnNextRace: return horseNextRaceSortKey(horse);
+        default: return 0;
+    }
+}
+
+const char* HorseListWindow::cellText(int row, int pos) {
+    const std::uint32_t horse = rowId(row);
+    switch (columnAtPosition(pos)) {
+        case kHorseColumnName: return horseNameWithMark(horse, 0);
+        case kHorseColumnAgeSex: return cell("%y%s", horseAge(horse), horseSexName(horse));
+        case kHorseColumnTrainer: return trainerShortName(horseTrainer(horse));
+        case kHorseColumnOwner: return ownerText(horseOwner(horse));
+        case kHorseColumnClass: return horseClassText(horse);
+        case kHorseColumnNextRace: return horseNextRaceText(horse, cellText_, sizeof cellText_);
+        default: return "";
+    }
+}
+
+int HorseListWindow::sortRows(int columnId) {
+    if (columnId == kHorseColumnName) return sortRowsByText(kHorseIdCount, fillNameKey);
+    return sortRowsByNumber(columnId);
+}
+
+Picker& horsePicker() {
+    static Picker picker(
+        static_cast<std::uint16_t>(kNoHorse), [](std::uint32_t id) { return isValidHorseId(id); }, kColumnCount,
+        makeWindow);
+    return picker;
+}
+
+int openHorsePicker(std::uint16_t* ids, std::uint32_t limit, std::uint32_t columnMask, std::uint32_t flags,
+                    std::int32_t sortColumn, ListRowColourCallback colour, std::uint32_t scrollRow) {
+    return horsePicker().run({ids, limit, columnMask, flags, sortColumn, colour, scrollRow});
+}
+
+std::uint16_t chooseHorse(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags, std::int32_t sortColumn,
+                          ListRowColourCallback colour) {
+    return horsePicker().choose({ids, 1, columnMask, flags, sortColumn, colour});
+}
+
+std::int32_t chooseHorseIndex(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags,
+                              std::int32_t sortColumn, ListRowColourCallback colour, std::uint32_t scrollRow) {
+    return horsePicker().chooseIndex({ids, 1, columnMask, flags, sortColumn, colour, scrollRow});
+}
+
+void closeHorsePicker() { horsePicker().close(); }
+
+void redrawHorsePickerRow(int row) { horsePicker().redrawRow(row); }
+
+}  // namespace qv

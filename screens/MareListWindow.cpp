@@ -1,0 +1,136 @@
+#include "screens/MareListWindow.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/SjisLiteral.h"
+#include "ui/views/ListNames.h"
+#include "world/Breeders.h"
+#include "world/EnumerationNames.h"
+#include "world/HorseNames.h"
+#include "world/IdTests.h"
+#include "world/Mares.h"
+#include "world/Sires.h"
+
+namespace qv {
+
+using namespace plat::literals;
+
+namespace {
+
+constexpr std::uint32_t kColumnCount = 12;
+
+const std::array<ListColumn, kColumnCount> kColumns = {{
+    {"馬名"_sj, 30},
+    {"年齢"_sj, 4},
+    {"系統"_sj, 30},
+    {"牧場"_sj, 22},
+    {"受胎"_sj, 6},
+    {"種付け種牡馬"_sj, 30},
+    {"距離適性"_sj, 10},
+    {"評価額"_sj, 11},
+    {"ﾀﾞｰﾄ"_sj, 4},
+    {"重"_sj, 4},
+    {"成長"_sj, 8},
+    {"気性"_sj, 4},
+}};
+
+void fillNameKey(std::uint32_t mare, std::uint8_t* key) { listMareNameKey(mare, key); }
+
+void fillBloodLineKey(std::uint32_t mare, std::uint8_t* key) {
+    std::uint8_t codes[kListNameKeyBytes + 1] = {};
+    encodeKatakanaName(mareBloodLineName(mare), codes);
+    std::copy(codes, codes + kListNameKeyBytes, key);
+}
+
+// An unmated mare's key stays empty: she comes before every named stallion.
+void fillMatingSireKey(std::uint32_t mare, std::uint8_t* key) { listSireNameKey(mareMatingSire(mare), key); }
+
+PickerListWindow* makeWindow(std::uint16_t* ids, ListRowColourCallback colour) {
+    return new MareListWindow(ids, colour);
+}
+
+}  // namespace
+
+MareListWindow::MareListWindow(std::uint16_t* rowIds, ListRowColourCallback colour)
+    : PickerListWindow(rowIds, colour, kColumns.data(), kColumnCount) {}
+
+std::uint32_t MareListWindow::sortKey(int row, int columnId) {
+    const std::uint32_t mare = rowId(row);
+    switch (columnId) {
+        case kMareColumnAge: return mareAge(mare);
+        case kMareColumnBloodLine: return mareBloodLine(mare);
+        case kMareColumnFarm: return mareFarm(mare);
+        case kMareColumnPregnancy: return marePregnancy(mare);
+        case kMareColumnMatingSire: return mareMatingSire(mare);
+        case kMareColumnDistance: return mareDistanceAptitude(mare);
+        case kMareColumnPrice: return marePrice(mare);
+        case kMareColumnDirt: return mareDirtAptitude(mare);
+        case kMareColumnHeavy: return mareHeavyTrackAptitude(mare);
+        case kMareColumnGrowth: return mareGrowthClass(mare);
+        case kMareColumnTemperament: return mareTemperament(mare);
+        default: return 0;
+    }
+}
+
+const char* MareListWindow::cellText(int row, int pos) {
+    const std::uint32_t mare = rowId(row);
+    const std::int32_t column = columnAtPosition(pos);
+    switch (column) {
+        case kMareColumnName: return mareName(mare);
+        case kMareColumnAge: return cell("%*u", widthOf(column), mareAge(mare));
+        case kMareColumnBloodLine: return mareBloodLineName(mare);
+        case kMareColumnFarm: return mareFarm(mare) == kNoBreeder ? "" : breederNameHalfWidth(mareFarm(mare));
+        case kMareColumnPregnancy: return marePregnancyName(mare);
+        case kMareColumnMatingSire:
+            return isValidSireId(mareMatingSire(mare)) ? sireName(mareMatingSire(mare)) : "なし"_sj;
+        case kMareColumnDistance: return distanceAptitudeName(mareDistanceAptitude(mare));
+        case kMareColumnPrice: return cell("%*lk円"_sj, widthOf(column) - 2, marePrice(mare));
+        case kMareColumnDirt: return cell(" %s ", markWorstFirst(mareDirtAptitude(mare)));
+        case kMareColumnHeavy: return cell(" %s ", markWorstFirst(mareHeavyTrackAptitude(mare)));
+        case kMareColumnGrowth: return growthClassName(mareGrowthClass(mare));
+        case kMareColumnTemperament: return markBestFirst(mareTemperament(mare));
+        default: return "";
+    }
+}
+
+int MareListWindow::sortRows(int columnId) {
+    switch (columnId) {
+        case kMareColumnName: return sortRowsByText(kMareCount, fillNameKey);
+        case kMareColumnBloodLine: return sortRowsByText(kMareCount, fillBloodLineKey);
+        case kMareColumnMatingSire: return sortRowsByText(kMareCount, fillMatingSireKey);
+        default: return sortRowsByNumber(columnId);
+    }
+}
+
+Picker& marePicker() {
+    static Picker picker(
+        static_cast<std::uint16_t>(kNoMare), [](std::uint32_t id) { return isValidMareId(id); }, kColumnCount,
+        makeWindow);
+    return picker;
+}
+
+int runMareList(std::uint16_t* ids, std::uint32_t limit, std::uint32_t columnMask, std::uint32_t flags,
+                std::int32_t sortColumn, ListRowColourCallback colour, std::uint32_t scrollRow, bool showMessage,
+                std::uint32_t face, const char* message) {
+    return marePicker().run({ids, limit, columnMask, flags, sortColumn, colour, scrollRow, showMessage, face, message});
+}
+
+std::uint16_t chooseMareOrNone(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags,
+                               std::int32_t sortColumn, ListRowColourCallback colour, bool showMessage,
+                               std::uint32_t face, const char* message) {
+    return marePicker().choose({ids, 1, columnMask, flags, sortColumn, colour, 0xFFFF, showMessage, face, message});
+}
+
+std::int32_t chooseMareIndex(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags, std::int32_t sortColumn,
+                             ListRowColourCallback colour, std::uint32_t scrollRow, bool showMessage,
+                             std::uint32_t face, const char* message) {
+    return marePicker().chooseIndex(
+        {ids, 1, columnMask, flags, sortColumn, colour, scrollRow, showMessage, face, message});
+}
+
+void closeMareList() { marePicker().close(); }
+
+void reselectMareRow(int row) { marePicker().redrawRow(row); }
+
+}  // namespace qv

@@ -1,0 +1,53 @@
+// The broodmare picker: broodmares with their line, farm, pregnancy, mating stallion,
+// aptitudes, price and temperament, built on the list pattern of screens/PickerList.h. The
+// name, line and mating-stallion columns sort by their names in kana order.
+#pragma once
+
+#include <cstdint>
+
+#include "screens/PickerList.h"
+
+namespace qv {
+
+enum MareListColumn : std::int32_t {
+    kMareColumnName = 0,
+    kMareColumnAge = 1,
+    kMareColumnBloodLine = 2,
+    kMareColumnFarm = 3,
+    kMareColumnPregnancy = 4,
+    kMareColumnMatingSire = 5,
+    kMareColumnDistance = 6,
+    kMareColumnPrice = 7,
+    kMareColumnDirt = 8,
+    kMareColumnHeavy = 9,
+    kMareColumnGrowth = 10,
+    kMareColumnTemperament = 11,
+};
+
+class MareListWindow : public PickerListWindow {
+public:
+    MareListWindow(std::uint16_t* rowIds, ListRowColourCallback colour);
+
+    std::uint32_t sortKey(int row, int columnId) override;
+    const char* cellText(int row, int pos) override;
+    int sortRows(int columnId) override;
+};
+
+Picker& marePicker();
+
+// The run of the list (see Picker::run); ids end at the first invalid broodmare id (2466).
+int runMareList(std::uint16_t* ids, std::uint32_t limit, std::uint32_t columnMask, std::uint32_t flags,
+                std::int32_t sortColumn, ListRowColourCallback colour, std::uint32_t scrollRow, bool showMessage,
+                std::uint32_t face, const char* message);
+// One broodmare: the chosen id, 2466 when cancelled.
+std::uint16_t chooseMareOrNone(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags,
+                               std::int32_t sortColumn, ListRowColourCallback colour, bool showMessage,
+                               std::uint32_t face, const char* message);
+// One broodmare: the position in the (sorted) array, -1 when cancelled.
+std::int32_t chooseMareIndex(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags, std::int32_t sortColumn,
+                             ListRowColourCallback colour, std::uint32_t scrollRow, bool showMessage,
+                             std::uint32_t face, const char* message);
+void closeMareList();
+void reselectMareRow(int row);
+
+}  // namespace qv

@@ -1,0 +1,182 @@
+// The pickers of horses, jockeys and broodmares on the kit's world: the order a fresh list
+// sorts the caller's array into, the stability of one sort after another, the columns a mask
+// asks for, the cells of the jockey list, and what a cancelled choice gives.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/Cp932.h"
+#include "screens/HorseListWindow.h"
+#include "screens/JockeyListWindow.h"
+#include "screens/MareListWindow.h"
+#include "tests/game/GameUiFixture.h"
+#include "ui/views/ListNames.h"
+#include "world/HorseRecords.h"
+#include "world/IdTests.h"
+#include "world/Jockeys.h"
+#include "world/Mares.h"
+
+namespace {
+
+using namespace qv;
+
+// The list opens, then a right click cancels it.
+constexpr const char* kCancelOnce = "wait 1500\nrclick 400 300\n";
+
+// Compares two name keys as the lists do: signed bytes up to the first difference.
+int compareKeys(const std::uint8_t* a, const std::uint8_t* b) {
+    for (std::size_t i = 0; i < kListNameKeyBytes; ++i) {
+        const auto x = static_cast<std::int8_t>(a[i]);
+        const auto y = static_cast<std::int8_t>(b[i]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
+std::array<std::uint8_t, kListNameKeyBytes> nameKey(std::uint16_t horse) {
+    std::array<std::uint8_t, kListNameKeyBytes> key{};
+    listHorseNameKey(horse, key.data());
+    return key;
+}
+
+class PickerTest : public qvtest::GameUiFixture {
+protected:
+    void TearDown() override {
+        closeHorsePicker();
+        closeJockeyPicker();
+        closeMareList();
+        horsePicker().state = ListWindowState{};
+        jockeyPicker().state = ListWindowState{};
+        marePicker().state = ListWindowState{};
+        qvtest::GameUiFixture::TearDown();
+    }
+
+    // Forty horses of the main table, ended by the none id.
+    static std::vector<std::uint16_t> someHorses() {
+        std::vector<std::uint16_t> ids;
+        for (std::uint16_t h = 0; h < 40; ++h) ids.push_back(h);
+        ids.push_back(static_cast<std::uint16_t>(kNoHorse));
+        return ids;
+    }
+};
+
+TEST_F(PickerTest, AFreshHorseListRunsDescendingAndACancelChoosesNoHorse) {
+    start(std::string(kCancelOnce) + kCancelOnce);
+    std::vector<std::uint16_t> byClass = someHorses();
+    std::vector<std::uint16_t> byName = someHorses();
+    std::uint16_t chosen = 0;
+    ASSERT_TRUE(play([&] {
+        chosen = chooseHorse(byClass.data(), 0x3E, 0, kHorseColumnClass, nullptr);
+        chooseHorse(byName.data(), 0x3E, 0, kHorseColumnName, nullptr);
+    }));
+    EXPECT_EQ(chosen, kNoHorse);
+
+    HorseListWindow keys(byClass.data(), nullptr);
+    for (int r = 1; r < 40; ++r) {
+        EXPECT_GE(keys.sortKey(r - 1, kHorseColumnClass), keys.sortKey(r, kHorseColumnClass)) << "row " << r;
+    }
+    for (int r = 1; r < 40; ++r) {
+        EXPECT_LE(compareKeys(nameKey(byName[r - 1]).data(), nameKey(byName[r]).data()), 0) << "row " << r;
+    }
+    EXPECT_EQ(byName[40], kNoHorse) << "the end of the array stays";
+}
+
+TEST_F(PickerTest, ASortByTrainerKeepsEachTrainersHorsesInNameOrder) {
+    start(std::string(kCancelOnce) + kCancelOnce);
+    std::vector<std::uint16_t> ids = someHorses();
+    // Four trainers, so that every trainer has several horses.
+    for (std::size_t i = 0; i < 40; ++i) setHorseTrainer(ids[i], static_cast<std::uint32_t>(i % 4));
+    ASSERT_TRUE(play([&] {
+        chooseHorse(ids.data(), 0x3E, 0, kHorseColumnName, nullptr);
+        // The second list sorts the array as the first left it.
+        chooseHorse(ids.data(), 0x3E, 0, kHorseColumnTrainer, nullptr);
+    }));
+    for (int r = 1; r < 40; ++r) {
+        const std::uint32_t before = horseTrainer(ids[r - 1]);
+        const std::uint32_t now = horseTrainer(ids[r]);
+        ASSERT_GE(before, now) << "row " << r;
+        if (before == now) {
+            EXPECT_LE(compareKeys(nameKey(ids[r - 1]).data(), nameKey(ids[r]).data()), 0) << "row " << r;
+        }
+    }
+}
+
+TEST_F(PickerTest, TheColumnMaskChoosesTheColumnsAfterTheName) {
+    struct Case {
+        std::uint32_t mask;
+        std::vector<std::int32_t> columns;
+    };
+    const std::vector<Case> cases = {
+        {0x32, {0, 1, 4, 5, 255}},
+        {0x2E, {0, 1, 2, 3, 5, 255}},
+        {0x00, {0, 255}},
+    };
+    std::string script;
+    for (std::size_t i = 0; i < cases.size(); ++i) script += kCancelOnce;
+    start(script);
+    for (const Case& c : cases) {
+        std::vector<std::uint16_t> ids = someHorses();
+        ASSERT_TRUE(play([&] { chooseHorse(ids.data(), c.mask, 0, 0, nullptr); }));
+        std::vector<std::int32_t> shown;
+        for (const std::int32_t* p = horsePicker().columnOrder(); shown.empty() || shown.back() != 255; ++p) {
+            shown.push_back(*p);
+        }
+        EXPECT_EQ(shown, c.columns) << "mask 0x" << std::hex << c.mask;
+    }
+    HorseListWindow window(nullptr, nullptr);
+    EXPECT_EQ(plat::cp932ToUtf8(window.columnHeader(4)), "条件");
+    EXPECT_EQ(plat::cp932ToUtf8(window.columnHeader(5)), "次走");
+    EXPECT_STREQ(window.columnHeader(6), "");
+}
+
+TEST_F(PickerTest, JockeyCellsShowTheWinRateInThousandthsAndDashesForForeignJockeys) {
+    start(kCancelOnce);
+    const std::uint16_t main = 3;
+    const std::uint16_t foreign = static_cast<std::uint16_t>(kMainJockeyCount + 2);
+    ASSERT_TRUE(isValidJockeyId(foreign));
+    // One win in 21 rides: 47 thousandths.
+    for (std::uint32_t p = 0; p < 4; ++p) setJockeyPlacingsThisYear(main, p, 0);
+    setJockeyPlacingsThisYear(main, 0, 1);
+    setJockeyPlacingsThisYear(main, 3, 20);
+    ASSERT_EQ(jockeyWinRateThisYear(main), 47u);
+
+    std::array<std::uint16_t, 3> ids = {main, foreign, static_cast<std::uint16_t>(kNoJockey)};
+    ASSERT_TRUE(play([&] { chooseJockey(ids.data(), 0x7FE, 0, kJockeyColumnAge, nullptr, false, 0, nullptr); }));
+    // 降順 by age: the foreign jockey sorts as 0, after the main one.
+    EXPECT_EQ(ids[0], main);
+    EXPECT_EQ(ids[1], foreign);
+
+    JockeyListWindow window(ids.data(), nullptr);
+    const std::int32_t order[] = {kJockeyColumnName,       kJockeyColumnAge,      kJockeyColumnWinRate,
+                                  kJockeyColumnCareerWins, kJockeyColumnCareerG1, 255};
+    window.columnOrder = order;
+    window.columnCount = 5;
+    EXPECT_STREQ(window.cellText(0, 2), "     0.047");
+    EXPECT_STREQ(window.cellText(1, 1), "- - -");
+    EXPECT_STREQ(window.cellText(1, 3), "- - - - -");
+    EXPECT_STREQ(window.cellText(1, 4), "- - - - - -");
+    EXPECT_EQ(window.sortKey(1, kJockeyColumnAge), 0u);
+    EXPECT_EQ(window.sortKey(1, kJockeyColumnCareerWins), 0u);
+    EXPECT_EQ(std::string(window.cellText(0, 1)).size(), 6u) << "numbers fill the column's width";
+}
+
+TEST_F(PickerTest, ACancelledMareChoiceGivesNoMareAndAnUnmatedMareNamesNoSire) {
+    start(kCancelOnce);
+    std::array<std::uint16_t, 3> ids = {0, 1, static_cast<std::uint16_t>(kNoMare)};
+    setMareMatingSire(1, kNoSire);
+    std::uint16_t chosen = 0;
+    ASSERT_TRUE(
+        play([&] { chosen = chooseMareOrNone(ids.data(), 0xFFE, 0, kMareColumnFarm, nullptr, false, 0, nullptr); }));
+    EXPECT_EQ(chosen, kNoMare);
+    MareListWindow window(ids.data(), nullptr);
+    const std::int32_t order[] = {kMareColumnName, kMareColumnMatingSire, 255};
+    window.columnOrder = order;
+    window.columnCount = 2;
+    const int row = ids[0] == 1 ? 0 : 1;
+    EXPECT_EQ(plat::cp932ToUtf8(window.cellText(row, 1)), "なし");
+}
+
+}  // namespace
