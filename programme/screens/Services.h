@@ -2,10 +2,20 @@
 // programme that talks to the player; its tables and rules are in programme/ itself).
 #pragma once
 
+#include <cstdint>
+
 namespace qv {
 
 // The week's rides: which horses run in each race of the week and who rides them. Once a week
 // inside the weekly update, never in a resumed week.
 void allocateJockeyRides();
+
+// The stable overview of the listed horses (ended by 3840), where the player plans rests
+// himself; the secretary introduces it.
+void showStableOverview(std::uint32_t count, const std::uint16_t* horses);
+// The race rotation window of one of the player's horses, where he plans its races.
+void showRotation(std::uint32_t horse);
+// The horse's race calendar.
+void showRaceCalendar(std::uint32_t horse);
 
 }  // namespace qv

@@ -25,17 +25,19 @@ const std::vector<Layer>& gameLayers() {
         // One rules library per subsystem: rules without screens, over the world.
         {"qv_game_rules", {"game/rules"}, {"qv_world", "qv_engine", "qv_platform"}},
         {"qv_versus_rules", {"versus/rules"}, {"qv_world", "qv_engine", "qv_platform"}},
+        {"qv_stable_rules", {"stable/rules"}, {"qv_world", "qv_engine", "qv_platform"}},
         // What the toolkit shows of the world; the name entry reads horse passwords.
         {"qv_views", {"ui/views"}, {"qv_ui", "qv_world", "qv_versus_rules", "qv_engine", "qv_platform"}},
         {"qv_game",
          {"game", "programme/screens", "race", "raceday", "stable", "breeding", "events", "news", "screens",
           "honours", "versus"},
-         {"qv_views", "qv_ui", "qv_game_rules", "qv_versus_rules", "qv_world", "qv_engine", "qv_platform"},
+         {"qv_views", "qv_ui", "qv_game_rules", "qv_versus_rules", "qv_stable_rules", "qv_world", "qv_engine",
+          "qv_platform"},
          true},
         // The data kit: the world and the rules, never the screens.
         {"qv_kit_lib",
          {"tools/kit"},
-         {"qv_ui", "qv_game_rules", "qv_versus_rules", "qv_world", "qv_engine", "qv_platform"}},
+         {"qv_ui", "qv_game_rules", "qv_versus_rules", "qv_stable_rules", "qv_world", "qv_engine", "qv_platform"}},
         {"programs",
          {"tools/quorvel", "tools/headless"},
          {"qv_game", "qv_engine", "qv_platform", "qv_platform_sdl", "qv_platform_headless"}},

@@ -10,6 +10,7 @@
 #include "tools/kit/OptionsPictures.h"
 #include "tools/kit/ProfilePictures.h"
 #include "tools/kit/ToolkitPictures.h"
+#include "tools/kit/WorkoutArt.h"
 
 namespace kit {
 
@@ -118,6 +119,7 @@ bool buildMainGraphics(const std::string& dataFolder, std::vector<KitPicture>& p
     drawn[600] = numberPadPicture();
     addProfilePictures(dataFolder, drawn);
     drawn[593] = dialogueWindowPicture();
+    addStablePictures(drawn);
     return buildPack(dataFolder, "maingrp.tsv", "MAINGRP", 0, 691, drawn, pictures, error);
 }
 
@@ -149,7 +151,8 @@ bool buildAnimeGraphics(const std::string& dataFolder, std::vector<KitPicture>& 
 
 bool buildMainWindowGroup(const std::string& dataFolder, std::vector<GroupPicture>& pictures, std::string& error) {
     const std::map<int, KitPicture> drawn = {
-        {25, farewellPicture()}, {146, optionsDialogPicture()}, {161, titlePicture()}};
+        {25, farewellPicture()},       {118, workoutBackdropPicture()}, {123, raceGearDialogPicture()},
+        {146, optionsDialogPicture()}, {161, titlePicture()},           {170, horseNotesPicture()}};
     return buildGroup(dataFolder, "mainwin.tsv", "MAINWIN", [](int) { return PlaceholderShape::box; }, pictures,
                       error, drawn);
 }
