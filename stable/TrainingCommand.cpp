@@ -137,6 +137,7 @@ int chooseFromTrainingList(std::uint16_t* rows, std::uint32_t columnMask, std::u
     std::fill(std::begin(ListMarks), std::end(ListMarks), 0);
     list.openListWindow(trainingListState, order, count, 1, static_cast<std::uint16_t>(flags | kListSingleChoice),
                         initialRow, Rect{160, 80, 320, 240});
+    list.show();
     resetModalState();
     const int result = runModal(mainWindow());
     list.closeListParts();

@@ -55,8 +55,8 @@ bool prepareStable() {
         qv::setHorseOwner(h, qv::kPlayerOwner);
         const std::uint32_t slot = qv::addOwnHorse(h);
         if (!qv::isValidStableSlot(slot)) return false;
-        qv::setHorseNextRace(h, key, 1);
-        qv::setOwnHorsePlannedRace(slot, 0, key);
+        // Stored as it stands: the game's entry rules are not what this save is about.
+        qv::HorseRecord::NextRace::set(h, key);
         qv::setHorseCondition(h, 20);
         qv::setHorseFatigue(h, 6);
         ++made;
