@@ -202,12 +202,15 @@ void talkRestAtFarm(HorseCardView& card) {
         dropRaces(plan, [](RaceKey k) { return isRaceWithin(k, 8); });
     }
     if (!ask(12111)) return decline();
+    const bool racedThisWeek = isRaceKeyThisWeek(static_cast<RaceKey>(horseNextRace(horse)));
     applyPlanWork(plan, slot);
     printFormatted(12115, m4, w);
     closeMessageWindow();
     sendHorseToFarm(horse, 4, 0);
     card.showButton265 = false;
     card.showButton267 = false;
+    // The week's news items are gathered again without the race it no longer runs.
+    if (racedThisWeek) markTickerStale(1);
 }
 
 void talkConditionPlan(HorseCardView& card) {

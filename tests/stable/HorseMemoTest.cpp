@@ -2,9 +2,12 @@
 // use, the comparison of the notes dialog, and the notes' way through a save and a load.
 #include "stable/world/HorseMemo.h"
 
+#include "stable/MemoDialog.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "engine/BitFields.h"
 #include "game/NewGame.h"
@@ -106,6 +109,26 @@ TEST(HorseMemoTest, NameTablesGiveTheEmptyTextOutsideTheirRange) {
         EXPECT_STREQ(name(0), "不明"_sj.c_str());
         EXPECT_STREQ(name(4), "");
     }
+}
+
+TEST(HorseMemoDialogTest, ChoicesStepRoundToUnknownAndATextIsCutWithoutSplittingACharacter) {
+    HorseMemoRecord start = filledMemo(0);
+    start.setMemoMark(3);
+    start.setMemoGrowthType(2);
+    HorseMemoDialog dialog(start, 0, 0, "", 1);
+    dialog.cycleMemoMark();
+    EXPECT_EQ(dialog.memoDialogRecord().memoMark(), 0u) << "○ steps to 不明";
+    dialog.cycleMemoGrowthType();
+    dialog.cycleMemoGrowthType();
+    EXPECT_EQ(dialog.memoDialogRecord().memoGrowthType(), 0u);
+    dialog.cycleMemoTemperament();
+    EXPECT_EQ(dialog.memoDialogRecord().memoTemperament(), 1u);
+    // 43 bytes and a double-byte character: the character would end at byte 45, so it goes.
+    const std::string entered = std::string(43, 'a') + "あ"_sj.c_str();
+    dialog.storeMemoText(entered.c_str());
+    EXPECT_EQ(std::string(memoTextOf(&dialog.memoDialogRecord())), std::string(43, 'a'));
+    dialog.storeMemoText((std::string(42, 'a') + "あ"_sj.c_str()).c_str());
+    EXPECT_EQ(std::strlen(memoTextOf(&dialog.memoDialogRecord())), 44u);
 }
 
 class HorseMemoSaveTest : public qvtest::WorldFixture {};

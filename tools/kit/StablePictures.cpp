@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/kit/CardArt.h"
 #include "tools/kit/GallopArt.h"
 #include "tools/kit/VectorArt.h"
 #include "tools/kit/WorkoutArt.h"
@@ -9,25 +10,13 @@ namespace kit {
 
 namespace {
 
-// The toolkit's card: cream paper in a brass-brown frame, dark green lettering.
-constexpr Rgb kPaper{238, 228, 202};
-constexpr Rgb kFrameLight{196, 146, 88};
-constexpr Rgb kFrameMid{142, 96, 54};
-constexpr Rgb kFrameDark{72, 44, 22};
-constexpr Rgb kInk{28, 66, 44};
-constexpr Rgb kInkShadow{214, 200, 168};
-constexpr Rgb kRule{200, 180, 140};
+constexpr Rgb kPaper = kCardPaper;
+constexpr Rgb kInk = kCardInk;
+constexpr Rgb kInkShadow = kCardInkShadow;
+constexpr Rgb kRule = kCardRule;
 constexpr Rgb kBand{36, 84, 58};
 
-void card(Art& art, std::uint32_t seed) {
-    const int w = art.width(), h = art.height();
-    art.fill(0, 0, w, h, kPaper);
-    art.texture(4, 4, w - 8, h - 8, "parchment", seed);
-    art.outline(0, 0, w, h, kFrameDark);
-    art.bevel(1, 1, w - 2, h - 2, kFrameLight, kFrameMid);
-    art.bevel(2, 2, w - 4, h - 4, kFrameMid, kFrameDark);
-    art.bevel(3, 3, w - 6, h - 6, darker(kPaper, 0.25), lighter(kPaper, 0.5));
-}
+void card(Art& art, std::uint32_t seed) { drawCard(art, seed); }
 
 void label(Art& art, int x, int y, const char* text, int size = 16) { art.text(x, y, sjis(text), kInk, &kInkShadow, size); }
 
@@ -183,7 +172,7 @@ KitPicture horseNotesPicture() {
     label(art, 208, 80, "勝負根性");
     rule(art, 16, 103, 380);
     label(art, 24, 120, "成長");
-    label(art, 160, 120, "印");
+    label(art, 200, 120, "印");
     label(art, 288, 120, "気性");
     rule(art, 16, 151, 380);
     label(art, 24, 152, "メモ", 12);
