@@ -12,6 +12,7 @@
 #include "programme/RaceKey.h"
 #include "programme/WeeklyRaceSlots.h"
 #include "programme/screens/Services.h"
+#include "screens/Services.h"
 #include "stable/Services.h"
 #include "stable/rules/Consultation.h"
 #include "stable/rules/Training.h"
@@ -145,18 +146,8 @@ std::uint32_t entryJockeyFilter(std::uint32_t jockey) {
     return 1;
 }
 
-// The jockeys of the list by name; the chosen one, or 240 when the player cancels.
-std::uint32_t pickJockey(const std::uint16_t* list) {
-    std::uint32_t count = 0;
-    while (count < kNoJockey && list[count] != kNoJockey) ++count;
-    if (count == 0) {
-        showMessage("騎手がいません。"_sj.c_str(), mainWindow());
-        return kNoJockey;
-    }
-    const int chosen = runChoiceList(
-        count, [list](std::uint32_t i) { return jockeyName(list[i]); }, 1, mainWindow(), 0, 10, 0);
-    return chosen >= 0 && static_cast<std::uint32_t>(chosen) < count ? list[chosen] : kNoJockey;
-}
+// The information screens' jockey list with its columns 1-10; 240 when cancelled.
+std::uint32_t pickJockey(const std::uint16_t* list) { return chooseJockey(list, 0x7FE, 0, 0, nullptr, 0, 0, nullptr); }
 
 void consultRotation(HorseCardView& card) {
     const std::uint32_t face = setTalkSlots(card.horse);
