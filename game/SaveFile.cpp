@@ -342,6 +342,7 @@ int loadSlot(std::uint32_t slot) {
         applySaveImage(former);
         return 0;
     }
+    terminateAllMemoTexts();
     setRandomSeed(savedSeed());
     setSoundOn(static_cast<std::uint32_t>(isSoundOn()));
     setMusicOn(static_cast<std::uint32_t>(isMusicOn()));

@@ -24,4 +24,7 @@ void runWeeklyUpdate();
 // decides whether it shows); flag 0 adds the line for a week without runners.
 void showSeasonGreeting(std::uint32_t flag);
 
+// The main window's colour table of the start-up again, after a scene that set its own.
+void setStandardPalette();
+
 }  // namespace qv

@@ -17,6 +17,7 @@
 #include "events/Services.h"
 #include "game/GameMain.h"
 #include "game/MovieSavingState.h"
+#include "game/Services.h"
 #include "honours/world/HallOfFame.h"
 #include "news/Services.h"
 #include "programme/ClassicRaces.h"
@@ -102,6 +103,8 @@ void readSecretaries() {
 
 }  // namespace
 
+void setStandardPalette() { setPalette(kStartupColourTable.data(), mainWindowHandle()); }
+
 void allocateMemoryBlocks() {
     std::int64_t horseFileSize = 0;
     const std::uint32_t horseNames = readNameCount("HRNAME.QVL", horseFileSize);
@@ -174,7 +177,7 @@ void startUp() {
     showScreenWindow(main);
     createTicketWindow();
     clearCanvas(MainCanvas);
-    setPalette(kStartupColourTable.data(), main);
+    setStandardPalette();
     initSoundManager(0, 0, 0);
     if (waitForGameDisc() == 0) shutdownGame();
     playMovieSavingState(0, 0, 1);

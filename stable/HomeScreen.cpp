@@ -1,9 +1,10 @@
 // Stand-in until the stable and farm management subsystem lands (listed in
-// docs/stand-ins.md): the home screen is a plain backdrop with the status header and four
+// docs/stand-ins.md): the home screen is a plain backdrop with the status header and six
 // choices: "次の週へ", that ends the weekday, "システム", the system menu (which may end the
-// game), "レコード", the records window, and "情報", the lists of the world's horses, jockeys and
-// broodmares. The weekly update and the remembered selections work as the real screen's do;
-// no base events, visits or buttons.
+// game), "レコード", the records window, "調教", the week's workouts, "所有馬", a horse's
+// commands, and "情報", the lists of the world's horses, jockeys and broodmares. The weekly
+// update and the remembered selections work as the real screen's do; no base events, visits
+// or buttons.
 #include "stable/HomeScreen.h"
 
 #include "engine/Application.h"
@@ -21,7 +22,9 @@
 #include "ui/ChoiceList.h"
 #include "ui/MessageBox.h"
 #include "world/Finders.h"
+#include "world/HorseRecords.h"
 #include "world/PlayerRecord.h"
+#include "world/StableSlots.h"
 
 namespace qv {
 
@@ -29,15 +32,15 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint32_t kNoHorse = 3840;
-constexpr std::uint32_t kNoMare = 2466;
+constexpr std::uint32_t kNoRememberedHorse = 3840;
+constexpr std::uint32_t kNoRememberedMare = 2466;
 constexpr Colour kBackdrop = 0x2D6B;
 constexpr Colour kHeaderPanel = 0x0C63;
 constexpr int kChoiceListTop = 216;
 
 bool homeOpen = false;
-std::uint32_t rememberedHorse = kNoHorse;
-std::uint32_t rememberedMare = kNoMare;
+std::uint32_t rememberedHorse = kNoRememberedHorse;
+std::uint32_t rememberedMare = kNoRememberedMare;
 
 void logLine(const char* line) {
     if (plat::hasBackend()) plat::backend().log(line);
@@ -85,6 +88,52 @@ void informationLists() {
     }
 }
 
+// Until the information cards are there, a horse's card is its row of commands.
+void runOwnHorseCommands(std::uint32_t horse) {
+    struct Command {
+        const char* text;
+        std::uint32_t id;
+    };
+    static const Command kCommands[] = {
+        {"ローテーション"_sj.c_str(), 264}, {"放牧の相談"_sj.c_str(), 265}, {"調子の相談"_sj.c_str(), 266},
+        {"騎手の変更"_sj.c_str(), 267},     {"メモ"_sj.c_str(), 268},       {"出走予定"_sj.c_str(), 269},
+        {"引退"_sj.c_str(), 270},           {"主戦騎手"_sj.c_str(), 271},   {"馬具"_sj.c_str(), 272},
+    };
+    HorseCardView card;
+    card.horse = horse;
+    card.buttonFlags = 0x800;
+    for (;;) {
+        const char* texts[std::size(kCommands)];
+        std::uint32_t ids[std::size(kCommands)];
+        std::uint32_t n = 0;
+        for (const Command& c : kCommands) {
+            if ((c.id == 265 && !card.showButton265) || (c.id == 267 && !card.showButton267)) continue;
+            texts[n] = c.text;
+            ids[n++] = c.id;
+        }
+        const int chosen = askChoice(n, texts, 1, mainWindowHandle(), 0, 10, 0);
+        if (chosen < 0 || static_cast<std::uint32_t>(chosen) >= n) return;
+        if (runHorseCardCommand(card, ids[chosen]) >= 0) return;
+    }
+}
+
+void consultAboutOwnHorse() {
+    std::uint16_t horses[kStableSlotCount];
+    std::uint32_t n = 0;
+    for (std::uint32_t slot = 0; slot < kStableSlotCount; ++slot) {
+        if (isOwnHorseSlotUsed(slot) && isHorseRetired(ownHorseId(slot)) == 0) {
+            horses[n++] = static_cast<std::uint16_t>(ownHorseId(slot));
+        }
+    }
+    if (n == 0) {
+        showMessage("厩舎に馬がいません。"_sj.c_str(), mainWindowHandle());
+        return;
+    }
+    const int chosen = runChoiceList(
+        n, [&horses](std::uint32_t i) { return horseName(horses[i]); }, 1, mainWindowHandle(), 0, 10, 0);
+    if (chosen >= 0 && static_cast<std::uint32_t>(chosen) < n) runOwnHorseCommands(horses[chosen]);
+}
+
 }  // namespace
 
 void openHomeScreen(std::uint32_t base) {
@@ -106,14 +155,24 @@ void closeHomeScreen(std::uint32_t flag) {
 bool isHomeScreenOpen() { return homeOpen; }
 
 void resetHomeSelections() {
-    rememberedHorse = kNoHorse;
-    rememberedMare = kNoMare;
+    rememberedHorse = kNoRememberedHorse;
+    rememberedMare = kNoRememberedMare;
 }
 
 std::uint32_t homeScreenHorse() { return rememberedHorse; }
 void setHomeScreenHorse(std::uint32_t horse) { rememberedHorse = horse; }
 std::uint32_t homeScreenMare() { return rememberedMare; }
 void setHomeScreenMare(std::uint32_t mare) { rememberedMare = mare; }
+
+// The picker comes with the real home screen; nothing is shown until then.
+void pickAndBrowseHorses(std::uint32_t count, const std::uint16_t* horses, std::uint32_t cardFlags) {
+    (void)count;
+    (void)horses;
+    (void)cardFlags;
+}
+
+// No news ticker on the stand-in screen, so there is nothing to gather again.
+void markTickerStale(std::uint32_t flag) { (void)flag; }
 
 void drawStatusHeader() {
     if (!homeOpen || MainCanvas.surface() == nullptr) return;
@@ -141,13 +200,15 @@ void homeLoop() {
     logLine(line);
 
     static const char* const rows[] = {"次の週へ"_sj.c_str(), "システム"_sj.c_str(), "レコード"_sj.c_str(),
-                                       "情報"_sj.c_str()};
+                                       "調教"_sj.c_str(),     "所有馬"_sj.c_str(),   "情報"_sj.c_str()};
     for (;;) {
         // Placed where the list of the first two rows stood, so that those keep their places.
-        const int choice = askChoiceAt(-1, kChoiceListTop, 4, rows, 0, mainWindowHandle(), 0, 10, 0);
+        const int choice = askChoiceAt(-1, kChoiceListTop, 6, rows, 0, mainWindowHandle(), 0, 10, 0);
         if (choice == 1) systemMenu();
         if (choice == 2) showNationalRecords();
-        if (choice == 3) informationLists();
+        if (choice == 3) trainingCommand();
+        if (choice == 4) consultAboutOwnHorse();
+        if (choice == 5) informationLists();
         if (choice == 0 || isGameOver() != 0) break;
     }
     closeHomeScreen(1);

@@ -1,21 +1,266 @@
-// Stand-in until the stable and farm management subsystem lands (listed in
-// docs/stand-ins.md): a horse goes to pasture as every rest does, for four weeks of 休養, and
-// the picker shows nothing.
-#include "stable/Services.h"
+// Rest at pasture: sending a horse to a farm for four weeks, and the trainers' rest proposals
+// after the big races of the calendar (event row 2), which rest the computer owners' horses at
+// once and ask the player about his tired ones on the horse's card.
+#include <algorithm>
+#include <vector>
 
+#include "engine/Application.h"
+#include "engine/MergeSorter.h"
+#include "engine/Random.h"
+#include "programme/RaceKey.h"
+#include "programme/RaceRightHolders.h"
+#include "programme/ResultHistory.h"
+#include "programme/screens/Services.h"
+#include "screens/Services.h"
+#include "stable/Services.h"
+#include "ui/MessageWindow.h"
+#include "ui/views/GameMessageReader.h"
 #include "world/HorseRecords.h"
+#include "world/StableSlots.h"
+#include "world/Trainers.h"
 
 namespace qv {
 
-void sendToPasture(std::uint32_t horse) {
-    if (!isValidHorseId(horse)) return;
-    sendHorseToFarm(horse, 4, 0);
+namespace {
+
+constexpr std::uint32_t kPlaces = 16;
+constexpr std::uint32_t kProposalCardOptions = 0x43007;
+constexpr std::uint32_t kAcceptResult = 11;
+
+bool isTired(std::uint32_t horse) { return horseVitality(horse) < 100 || horseFatigue(horse) >= 20; }
+
+// Below 2000 never; 2000-2999 passed over half the time; from 3000 always considered.
+bool passesEarningsRule(std::uint32_t horse) {
+    const std::uint32_t earnings = horseClassEarnings(horse);
+    if (earnings < 2000) return false;
+    if (earnings < 3000 && chancePercent(50) != 0) return false;
+    return true;
 }
 
-void pickAndBrowseHorses(std::uint32_t count, const std::uint16_t* horses, std::uint32_t cardFlags) {
-    (void)count;
-    (void)horses;
-    (void)cardFlags;
+bool runsSoonAbroadOrLocal(std::uint32_t horse) {
+    const RaceKey next = static_cast<RaceKey>(horseNextRace(horse));
+    return isRealRaceKey(next) && isDaylessRaceKey(next);
+}
+
+std::uint32_t finisherAt(RaceKey key, std::uint32_t place) { return resultHorseAt(key, place, 0); }
+
+// The card with its accept button, the trainer's proposal m, and the player's answer; an
+// accepted rest is carried out. Race slots are set by the caller.
+void proposeRestOnCard(ActiveHorseCardWindow& card, std::uint32_t horse, std::uint32_t message) {
+    card.openActiveHorseCard(horse, kProposalCardOptions, 2);
+    const std::uint32_t trainer = horseTrainer(horse);
+    const std::uint32_t face = trainerFaceId(trainer);
+    setMessageHorse(horse, 0);
+    setMessageTrainer(trainer, 0);
+    setMessageBreeder(horseRestFarm(horse), 0);
+    showMessageOnce(face, messageText(message), mainWindowHandle());
+    bool accepted = false;
+    for (;;) {
+        // Until the information cards are there no card opens, and the question alone decides.
+        const bool cardShown = card.isWindowOpen();
+        const int result = cardShown ? runModal(mainWindowHandle()) : -1;
+        if (result == static_cast<int>(kAcceptResult)) {
+            showMessageOnce(face, messageText(3008), mainWindowHandle());
+            accepted = true;
+            break;
+        }
+        openMessageWindow(face, nullptr, mainWindowHandle());
+        if (askInMessageWindow(messageText(4070), 1) != 0) {
+            printMessage(messageText(3009), 1, 1);
+            closeMessageWindow();
+            break;
+        }
+        closeMessageWindow();
+        if (!cardShown) {
+            showMessageOnce(face, messageText(3008), mainWindowHandle());
+            accepted = true;
+            break;
+        }
+    }
+    card.closeActiveHorseCard();
+    if (accepted) sendToPasture(horse);
+}
+
+void appendOnce(std::vector<std::uint16_t>& list, std::uint32_t horse) {
+    if (std::find(list.begin(), list.end(), horse) == list.end()) list.push_back(static_cast<std::uint16_t>(horse));
+}
+
+// More than two horses go to the stable overview, where the player plans their rests himself.
+void proposeRestForCollected(std::vector<std::uint16_t>& list) {
+    const std::uint32_t count = static_cast<std::uint32_t>(list.size());
+    list.push_back(static_cast<std::uint16_t>(kNoHorse));
+    if (count > 2) {
+        showStableOverview(count, list.data());
+    } else {
+        proposeRestForList(list.data());
+    }
+}
+
+}  // namespace
+
+void sendToPasture(std::uint32_t horse) {
+    if (!isValidHorseId(horse)) return;
+    setHorseCondition(horse, std::min<std::uint32_t>(horseCondition(horse), randomBelow(10)));
+    setHorseLayoffReason(horse, 0);
+    setHorseWeeksAtPasture(horse, 4);
+    setHorseStatus(horse, 1);
+    if (isPlayersHorse(horse)) {
+        planRestAtFarm(findOwnHorse(horse), 8);
+    } else {
+        setHorseNextRace(horse, kPastureRestKey, 0);
+    }
+}
+
+void proposeRest(std::uint32_t key) {
+    const RaceKey race = static_cast<RaceKey>(key);
+    const std::uint32_t h = finisherAt(race, 0);
+    if (!isValidHorseId(h) || horseStatus(h) == 1) return;
+    if (!isPlayersHorse(h)) {
+        sendToPasture(h);
+        return;
+    }
+    setMessageRace(raceOfKey(race), 0);
+    setMessageRace(isForeignBredHorse(h) ? 858 : horseSex(h) == 0 ? 774 : 761, 1);
+    ActiveHorseCardWindow card;
+    proposeRestOnCard(card, h, isPastureRestKey(static_cast<RaceKey>(horseNextRace(h))) ? 4068 : 4069);
+}
+
+void proposeRestForFinishers() {
+    constexpr RaceKey kRace = 0x4F40;
+    ActiveHorseCardWindow card;
+    for (std::uint32_t i = 0; i < kPlaces; ++i) {
+        const std::uint32_t h = finisherAt(kRace, i);
+        if (!isValidHorseId(h)) break;
+        if (isHorseResting(h)) continue;
+        if (chancePercent(95 - 5 * i) == 0) continue;
+        if (inRaceRightList0(h) != 0 || inRaceRightList1(h) != 0) continue;
+        if (!passesEarningsRule(h) || runsSoonAbroadOrLocal(h)) continue;
+        if (!isPlayersHorse(h)) {
+            sendToPasture(h);
+        } else if (isTired(h)) {
+            if (i == 0) setMessageRace(raceOfKey(kRace), 0);
+            proposeRestOnCard(card, h, i == 0 ? 4078 : 4080);
+        }
+    }
+}
+
+void proposeRestForGroup(std::uint32_t key) {
+    const RaceKey race = static_cast<RaceKey>(key);
+    const bool colts = raceKeyWithoutYear(race) == 0x5B40;
+    const RaceKey earlier = colts ? 0x3F40 : 0x3B48;
+    const std::uint32_t sex = colts ? 0 : 1;
+    const std::uint32_t w = finisherAt(earlier, 0);
+    if (!isValidHorseId(w)) return;
+    ActiveHorseCardWindow card;
+    for (std::uint32_t i = 0; i < kPlaces; ++i) {
+        const std::uint32_t h = finisherAt(race, i);
+        if (!isValidHorseId(h)) break;
+        if (isHorseResting(h) || horseSex(h) != sex || isForeignBredHorse(h)) continue;
+        if (!passesEarningsRule(h) || runsSoonAbroadOrLocal(h)) continue;
+        if (!isPlayersHorse(h)) {
+            sendToPasture(h);
+            continue;
+        }
+        if (!isTired(h)) continue;
+        std::uint32_t message = 4080;
+        if (h == w && i == 0) {
+            message = 4075;
+        } else if (h == w) {
+            message = 4078;
+            setMessageRace(raceOfKey(earlier), 0);
+        } else if (i == 0) {
+            message = 4078;
+            setMessageRace(raceOfKey(race), 0);
+        }
+        proposeRestOnCard(card, h, message);
+    }
+}
+
+void proposeRestForGradedWinners(std::uint32_t key) {
+    const bool june = raceKeyWithoutYear(static_cast<RaceKey>(key)) == 0x5F40;
+    std::vector<std::uint16_t> candidates;
+    std::vector<std::uint32_t> vitality;
+    std::vector<std::uint16_t> proposals;
+    for (std::uint32_t h = 0; isValidHorseId(h); ++h) {
+        if (!isMainHorseId(h) || isHorseRetired(h) != 0 || isHorseAtStud(h) != 0 || isHorseResting(h)) continue;
+        if (horseAge(h) < 5 || runsSoonAbroadOrLocal(h)) continue;
+        if (june && inRaceRightList3(h) != 0) continue;
+        if (hasGradedWin(h)) {
+            candidates.push_back(static_cast<std::uint16_t>(h));
+            vitality.push_back(horseVitality(h));
+        }
+        if (isG1Winner(h) && horseClassEarnings(h) >= 10000) {
+            if (isPlayersHorse(h)) {
+                if (isTired(h)) proposals.push_back(static_cast<std::uint16_t>(h));
+            } else if (chancePercent(80) != 0) {
+                sendToPasture(h);
+            }
+        }
+    }
+    MergeSorter<std::uint32_t, std::uint16_t, std::uint8_t>::sort(1, static_cast<std::uint32_t>(candidates.size()),
+                                                                  compareUnsigned, vitality.data(),
+                                                                  candidates.data(), nullptr);
+    for (std::size_t i = 0; i < candidates.size() && i < 10; ++i) {
+        const std::uint32_t h = candidates[i];
+        if (isHorseResting(h)) continue;
+        if (!isPlayersHorse(h)) {
+            sendToPasture(h);
+        } else if (isTired(h)) {
+            proposals.push_back(static_cast<std::uint16_t>(h));
+        }
+    }
+    std::vector<std::uint16_t> unique;
+    for (std::uint16_t h : proposals) appendOnce(unique, h);
+    proposeRestForCollected(unique);
+}
+
+void proposeRestForG1Finishers() {
+    constexpr RaceKey kRace = 0x6F48;
+    std::vector<std::uint16_t> proposals;
+    for (std::uint32_t i = 0; i < kPlaces; ++i) {
+        const std::uint32_t h = finisherAt(kRace, i);
+        if (!isValidHorseId(h)) break;
+        if (!isMainHorseId(h) || !isG1Winner(h) || horseClassEarnings(h) < 10000 || isHorseResting(h)) continue;
+        const RaceKey next = static_cast<RaceKey>(horseNextRace(h));
+        if (isRealRaceKey(next) && (isDaylessRaceKey(next) || raceKeyMonth(next) == 8)) continue;
+        if (isPlayersHorse(h)) {
+            if (isTired(h)) appendOnce(proposals, h);
+        } else if (chancePercent(50) != 0) {
+            sendToPasture(h);
+        }
+    }
+    proposeRestForCollected(proposals);
+}
+
+void proposeRestForList(const std::uint16_t* list) {
+    ActiveHorseCardWindow card;
+    for (std::size_t i = 0; list != nullptr && list[i] != kNoHorse && i < kNoHorse; ++i) {
+        if (isValidHorseId(list[i])) proposeRestOnCard(card, list[i], 4081);
+    }
+}
+
+void proposeRestForForeignBred() {
+    ActiveHorseCardWindow card;
+    for (std::uint32_t h = 0; isMainHorseId(h); ++h) {
+        if (!isForeignBredHorse(h) || isHorseRetired(h) != 0 || isHorseAtStud(h) != 0 || isHorseResting(h)) continue;
+        if (horseAge(h) != 4 || !passesEarningsRule(h)) continue;
+        const RaceKey latest = static_cast<RaceKey>(horseLatestResult(h));
+        if (!isRaceKeyNone(latest)) {
+            const std::uint32_t year = raceKeyYear(latest);
+            if (raceOfKey(latest) == 858 && year == 4) continue;
+            const std::uint32_t yearsAgo = horseAge(h) - std::min(year, horseAge(h));
+            // Absent from that result (place 16) still leaves a 20 % chance.
+            const std::uint32_t place = resultPlaceOf(latest, h, yearsAgo);
+            if (chancePercent(100 - 5 * std::min<std::uint32_t>(place, 20)) == 0) continue;
+        }
+        const RaceKey next = static_cast<RaceKey>(horseNextRace(h));
+        if (isRealRaceKey(next) && isOverseasRaceKey(next)) continue;
+        if (!isPlayersHorse(h)) {
+            sendToPasture(h);
+        } else if (isTired(h)) {
+            proposeRestOnCard(card, h, 4080);
+        }
+    }
 }
 
 }  // namespace qv

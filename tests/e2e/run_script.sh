@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# run_script.sh DRIVER SCRIPT OUTDIR GOLDENDIR COMPARE: runs the game on the headless back end
+# run_script.sh DRIVER SCRIPT OUTDIR GOLDENDIR COMPARE PREPARE: runs the game on the headless back end
 # with SCRIPT and checks the run against SCRIPT's .expect file and the goldens in GOLDENDIR:
 #   exit N          the driver's exit code
 #   log TEXT        a log line containing TEXT, after the previous one matched
 #   frame NAME      OUTDIR/NAME.png, a PNG of the whole window, is the picture GOLDENDIR/NAME.png
 #                   (COMPARE is qv-frame-compare)
 #   without NAME    (read before the run) the game runs on a program folder that lacks NAME
+#   prepare NAME    (read before the run) PREPARE (qv-e2e-prepare) writes the saved game NAME
+#                   into slot 1 of the run's user data first
 # and the whole log, without the virtual times, is GOLDENDIR/log.txt. With QV_UPDATE_GOLDEN=1
 # the log and the named frames are copied into GOLDENDIR instead of being compared.
 set -u
-driver=$1 script=$2 out=$3 golden=$4 compare=$5
+driver=$1 script=$2 out=$3 golden=$4 compare=$5 prepare=${6:-}
 expect="${script%.script}.expect"
 update=${QV_UPDATE_GOLDEN:-0}
 rm -rf "$out" && mkdir -p "$out"
@@ -26,6 +28,11 @@ if [ -n "$left_out" ]; then
     [ -n "$name" ] && rm -f -- "$out/data/$name"
   done <<<"$left_out"
   data=(--data "$out/data")
+fi
+prepared=$(sed -n 's/^prepare //p' "$expect")
+if [ -n "$prepared" ]; then
+  program=$(cd "$(dirname "$driver")" && pwd)
+  "$prepare" "$prepared" "$out/userdata" "$program" >"$out/prepare.txt" 2>&1 || { cat "$out/prepare.txt"; echo "FAIL: prepare $prepared"; exit 1; }
 fi
 "$driver" --script "$script" --out "$out" "${data[@]}" >"$out/stdout.txt" 2>"$out/stderr.txt"
 code=$?
@@ -58,7 +65,7 @@ while IFS= read -r rule || [ -n "$rule" ]; do
       found=$(tail -n +$((line + 1)) "$out/log.txt" | grep -n -F -m1 -- "$text" | cut -d: -f1)
       [ -n "$found" ] || fail "no log line with '$text' after line $line"
       line=$((line + found)) ;;
-    "without "*) ;;
+    "without "*|"prepare "*) ;;
     "frame "*)
       frame=${rule#frame }
       png="$out/$frame.png"

@@ -1,17 +1,15 @@
 #include "tools/kit/OptionsPictures.h"
 
+#include "tools/kit/CardArt.h"
+
 namespace kit {
 
 namespace {
 
-// The toolkit's card: cream paper in a brass-brown frame, dark green lettering.
-constexpr Rgb kPaper{238, 228, 202};
-constexpr Rgb kFrameLight{196, 146, 88};
-constexpr Rgb kFrameMid{142, 96, 54};
-constexpr Rgb kFrameDark{72, 44, 22};
-constexpr Rgb kInk{28, 66, 44};
-constexpr Rgb kInkShadow{214, 200, 168};
-constexpr Rgb kRule{200, 180, 140};
+constexpr Rgb kPaper = kCardPaper;
+constexpr Rgb kInk = kCardInk;
+constexpr Rgb kInkShadow = kCardInkShadow;
+constexpr Rgb kRule = kCardRule;
 constexpr int kWidth = 448;
 constexpr int kHeight = 400;
 
@@ -36,12 +34,7 @@ void rule(Art& art, int y) {
 
 KitPicture optionsDialogPicture() {
     Art art(kWidth, kHeight);
-    art.fill(0, 0, kWidth, kHeight, kPaper);
-    art.texture(4, 4, kWidth - 8, kHeight - 8, "parchment", 146);
-    art.outline(0, 0, kWidth, kHeight, kFrameDark);
-    art.bevel(1, 1, kWidth - 2, kHeight - 2, kFrameLight, kFrameMid);
-    art.bevel(2, 2, kWidth - 4, kHeight - 4, kFrameMid, kFrameDark);
-    art.bevel(3, 3, kWidth - 6, kHeight - 6, darker(kPaper, 0.25), lighter(kPaper, 0.5));
+    drawCard(art, 146);
 
     art.text(16, 8, sjis("環境設定"), kInk, &kInkShadow, 12);
     for (const RowLabel& row : kRows) art.text(24, row.y + 4, sjis(row.text), kInk, &kInkShadow);

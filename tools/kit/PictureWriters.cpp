@@ -11,6 +11,7 @@
 #include "tools/kit/TitleArt.h"
 #include "tools/kit/ToggleBoxArt.h"
 #include "tools/kit/ToolkitPictures.h"
+#include "tools/kit/WorkoutArt.h"
 
 namespace kit {
 
@@ -126,6 +127,7 @@ bool buildMainGraphics(const std::string& dataFolder, std::vector<KitPicture>& p
     drawn[600] = numberPadPicture();
     if (!addProfilePictures(dataFolder, drawn, error)) return false;
     drawn[593] = dialogueWindowPicture();
+    addStablePictures(drawn);
     return buildPack(rows, "maingrp.tsv", "MAINGRP", 0, 691, drawn, pictures, error);
 }
 

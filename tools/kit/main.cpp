@@ -19,6 +19,7 @@
 #include "tools/kit/OpeningMovie.h"
 #include "tools/kit/SoundEffects.h"
 #include "tools/kit/PictureWriters.h"
+#include "tools/kit/WorkoutArt.h"
 #include "tools/kit/RaceCalendar.h"
 #include "tools/kit/WorldCensus.h"
 #include "tools/kit/WorldGenerator.h"
@@ -46,6 +47,7 @@ const std::vector<KitFile>& kitFiles() {
         {"MAINWIN.QVL", [](const KitPaths& p, const std::string& out) { return kit::writeMainWindowFile(p.data, out); }},
         {"HORSEGRP.QVL", [](const KitPaths& p, const std::string& out) { return kit::writeHorseGroupFile(p.data, out); }},
         {"RCWINGRP.QVL", [](const KitPaths& p, const std::string& out) { return kit::writeRaceWindowFile(p.data, out); }},
+        {"RACEGRP.QVL", [](const KitPaths&, const std::string& out) { return kit::writeRaceGraphicsFile(out); }},
         {"FACEGRP.QVL", [](const KitPaths& p, const std::string& out) { return kit::writeFaceGroupFile(p.data, out); }},
         {"CURSOR1.CUR", [](const KitPaths& p, const std::string& out) { return kit::writeCursor1(p.data, out); }},
         {"CURSOR2.ANI", [](const KitPaths& p, const std::string& out) { return kit::writeCursor2(p.data, out); }},

@@ -1,0 +1,367 @@
+// The horse card's talks with the trainer (commands 264-275): the rotation, a rest at a farm,
+// the condition plan towards the next race, this week's jockey, the notes, the calendar,
+// retirement, the regular jockey and the race gear.
+#include <algorithm>
+
+#include "engine/Application.h"
+#include "engine/Format.h"
+#include "engine/ProcessStart.h"
+#include "game/world/GameState.h"
+#include "platform/SjisLiteral.h"
+#include "programme/RaceData.h"
+#include "programme/RaceKey.h"
+#include "programme/WeeklyRaceSlots.h"
+#include "programme/screens/Services.h"
+#include "screens/Services.h"
+#include "stable/Services.h"
+#include "stable/rules/Consultation.h"
+#include "stable/rules/Training.h"
+#include "ui/ChoiceList.h"
+#include "ui/MessageBox.h"
+#include "ui/MessageWindow.h"
+#include "ui/views/GameMessageReader.h"
+#include "world/Finders.h"
+#include "world/HorseRecords.h"
+#include "world/Jockeys.h"
+#include "world/PlayerRecord.h"
+#include "world/StableSlots.h"
+#include "world/Trainers.h"
+
+namespace qv {
+
+using namespace plat::literals;
+
+namespace {
+
+plat::WindowHandle mainWindow() { return mainWindowHandle(); }
+
+// The horse and its trainer in the message slots, and the trainer's face.
+std::uint32_t setTalkSlots(std::uint32_t horse) {
+    const std::uint32_t trainer = horseTrainer(horse);
+    setMessageHorse(horse, 0);
+    setMessageTrainer(trainer, 0);
+    return trainerFaceId(trainer);
+}
+
+void openTalk(std::uint32_t face) { openMessageWindow(face, nullptr, mainWindow()); }
+void print(std::uint32_t message) { printMessage(messageText(message), 1, 1); }
+bool ask(std::uint32_t message) { return askInMessageWindow(messageText(message), 1) != 0; }
+bool askFormatted(const char* format, std::uint32_t a, std::uint32_t b) {
+    char text[600];
+    formatString(text, format, a, b);
+    return askInMessageWindow(text, 1) != 0;
+}
+void printFormatted(std::uint32_t message, std::uint32_t a, std::uint32_t b) {
+    char text[600];
+    formatString(text, messageText(message), a, b);
+    printMessage(text, 1, 1);
+}
+
+// The horse runs this week in a race in Japan.
+bool runsThisWeekAtHome(std::uint32_t horse) {
+    const RaceKey next = static_cast<RaceKey>(horseNextRace(horse));
+    return isValidRaceKey(next) && !isOverseasRaceKey(next) && weeksUntilRaceKey(next) == 0;
+}
+
+// The rotation plan being reworked in the rest talk: the slot's ten positions with their
+// jockeys, position 0 the next race.
+struct PlanWork {
+    RaceKey keys[kRacePlanPositions];
+    std::uint8_t jockeys[kRacePlanPositions];
+    std::uint32_t count = 0;
+};
+
+void fillPlanWork(PlanWork& plan, std::uint32_t slot) {
+    plan.count = 0;
+    for (std::uint32_t i = 0; i < kRacePlanPositions; ++i) {
+        const RaceKey key = ownHorsePlannedRace(slot, i);
+        const bool kept = isValidRaceKey(key) || isPastureRestKey(key);
+        plan.keys[i] = kept ? key : kNoRaceKey;
+        if (kept) ++plan.count;
+        plan.jockeys[i] = static_cast<std::uint8_t>(plannedRaceJockey(slot, i));
+    }
+}
+
+bool isRaceWithin(RaceKey key, std::int32_t weeks) {
+    return isValidRaceKey(key) && weeksUntilRaceKey(key) <= weeks;
+}
+
+bool hasOverseasRaceSoon(const PlanWork& plan) {
+    for (RaceKey key : plan.keys) {
+        if (isRaceWithin(key, 8) && isOverseasRaceKey(key)) return true;
+    }
+    return false;
+}
+
+bool hasRaceWithin(const PlanWork& plan, std::int32_t weeks) {
+    for (RaceKey key : plan.keys) {
+        if (isRaceWithin(key, weeks)) return true;
+    }
+    return false;
+}
+
+// Removes the races the test picks and closes the gaps.
+template <class Test>
+void dropRaces(PlanWork& plan, Test test) {
+    std::uint32_t out = 0;
+    for (std::uint32_t i = 0; i < kRacePlanPositions; ++i) {
+        if (plan.keys[i] == kNoRaceKey || test(plan.keys[i])) continue;
+        plan.keys[out] = plan.keys[i];
+        plan.jockeys[out] = plan.jockeys[i];
+        ++out;
+    }
+    plan.count = out;
+    for (std::uint32_t i = out; i < kRacePlanPositions; ++i) {
+        plan.keys[i] = kNoRaceKey;
+        plan.jockeys[i] = static_cast<std::uint8_t>(kNoJockey);
+    }
+}
+
+void applyPlanWork(const PlanWork& plan, std::uint32_t slot) {
+    for (std::uint32_t i = 0; i < kRacePlanPositions; ++i) {
+        setOwnHorsePlannedRace(slot, i, plan.keys[i]);
+        setPlannedRaceJockey(slot, i, plan.jockeys[i]);
+    }
+}
+
+// The jockeys offered for this week's race: free that day or riding at that venue, and not
+// riding another horse of the race.
+struct JockeyFilter {
+    RaceKey key = kNoRaceKey;
+    std::uint32_t area = 0;
+    std::uint32_t dayPhase = 0;
+    std::uint32_t leaveOut = kNoJockey;
+};
+JockeyFilter jockeyFilter;
+
+std::uint32_t entryJockeyFilter(std::uint32_t jockey) {
+    if (jockey == jockeyFilter.leaveOut) return 0;
+    const std::uint32_t booking = jockeyDayBooking(jockey, jockeyFilter.dayPhase);
+    if (booking != jockeyFilter.area && booking != 6) return 0;
+    const std::uint32_t slot = raceSlotThisWeek(jockeyFilter.key);
+    const std::uint32_t entrants = copyWeeklyEntrants(slot, nullptr, nullptr);
+    for (std::uint32_t i = 0; i < entrants && i < 16; ++i) {
+        if (weeklyEntrantJockeyAt(slot, i) == jockey) return 0;
+    }
+    return 1;
+}
+
+// The information screens' jockey list with its columns 1-10; 240 when cancelled.
+std::uint32_t pickJockey(const std::uint16_t* list) { return chooseJockey(list, 0x7FE, 0, 0, nullptr, 0, 0, nullptr); }
+
+void consultRotation(HorseCardView& card) {
+    const std::uint32_t face = setTalkSlots(card.horse);
+    if (isHorseResting(card.horse)) {
+        showMessageOnce(face, messageText(12000), mainWindow());
+        return;
+    }
+    if (horseAge(card.horse) == 3 && currentMonth() <= 5) {
+        showMessageOnce(face, messageText(12001), mainWindow());
+        return;
+    }
+    showRotation(card.horse);
+    card.showButton267 = (card.buttonFlags & 0x800u) != 0 && runsThisWeekAtHome(card.horse);
+}
+
+void talkRestAtFarm(HorseCardView& card) {
+    const std::uint32_t horse = card.horse;
+    const std::uint32_t slot = findOwnHorse(horse);
+    const std::uint32_t face = setTalkSlots(horse);
+    const std::uint32_t m4 = (currentMonth() + 1) % 12 + 1;
+    const std::uint32_t m8 = (currentMonth() + 2) % 12 + 1;
+    const std::uint32_t w = currentWeek() + 1;
+    openTalk(face);
+    PlanWork plan;
+    fillPlanWork(plan, slot);
+    auto decline = [] {
+        print(12112);
+        closeMessageWindow();
+    };
+    if (hasOverseasRaceSoon(plan)) {
+        if (!askFormatted(messageText(12108), m8, w)) return decline();
+        printFormatted(12113, m8, w);
+        dropRaces(plan, [](RaceKey k) { return isRaceWithin(k, 8) && isOverseasRaceKey(k); });
+    }
+    if (hasRaceWithin(plan, 4)) {
+        if (!askFormatted(messageText(12109), m4, w)) return decline();
+        printFormatted(12114, m4, w);
+        dropRaces(plan, [](RaceKey k) { return isRaceWithin(k, 4); });
+    }
+    if (hasRaceWithin(plan, 8)) {
+        if (!askFormatted(messageText(12110), m8, w)) return decline();
+        printFormatted(12114, m8, w);
+        dropRaces(plan, [](RaceKey k) { return isRaceWithin(k, 8); });
+    }
+    if (!ask(12111)) return decline();
+    const bool racedThisWeek = isRaceKeyThisWeek(static_cast<RaceKey>(horseNextRace(horse)));
+    applyPlanWork(plan, slot);
+    printFormatted(12115, m4, w);
+    closeMessageWindow();
+    sendHorseToFarm(horse, 4, 0);
+    card.showButton265 = false;
+    card.showButton267 = false;
+    // The week's news items are gathered again without the race it no longer runs.
+    if (racedThisWeek) markTickerStale(1);
+}
+
+void talkConditionPlan(HorseCardView& card) {
+    const std::uint32_t horse = card.horse;
+    const std::uint32_t face = setTalkSlots(horse);
+    openTalk(face);
+    if (const std::uint32_t refusal = conditionTalkRefusal(horse); refusal != 0) {
+        print(refusal);
+        closeMessageWindow();
+        return;
+    }
+    const RaceKey next = static_cast<RaceKey>(horseNextRace(horse));
+    const std::uint32_t weeks = static_cast<std::uint32_t>(weeksToRaceKeyFrom(currentMonth(), currentWeek(), next));
+    const std::uint32_t slot = findOwnHorse(horse);
+    setMessageRace(raceOfKey(next), 0);
+    print(12069);
+    print(12070);
+    const ConditionProposal p =
+        proposeConditionPlan(horseCondition(horse), horseFatigue(horse), weeks, isG1Race(raceOfKey(next)));
+    char text[600];
+    formatString(text, messageText(p.message), weeks);
+    if (askInMessageWindow(text, 1) != 0) {
+        setOwnHorseConditionPlan(slot, p.plan);
+        print(12096);
+        closeMessageWindow();
+        return;
+    }
+    print(12097);
+    static const char* const kItems[] = {"調子を一気に上げる"_sj.c_str(), "調子を普通に上げる"_sj.c_str(),
+                                         "調子を徐々に上げる"_sj.c_str(), "調子を維持する"_sj.c_str()};
+    for (;;) {
+        const int item = askChoice(4, kItems, 1, mainWindow(), 0, 10, 0);
+        if (item < 0 || item >= 4) {
+            print(12102);
+            break;
+        }
+        const std::uint32_t i = static_cast<std::uint32_t>(item);
+        if (ask(12098 + i)) {
+            print(12104 + i);
+            setOwnHorseConditionPlan(slot, manualConditionPlan(horseCondition(horse), weeks, i));
+            break;
+        }
+        print(12103);
+    }
+    closeMessageWindow();
+}
+
+void changeEntryJockey(HorseCardView& card) {
+    const std::uint32_t horse = card.horse;
+    const RaceKey race = static_cast<RaceKey>(horseNextRace(horse));
+    const std::uint32_t booked = entrantJockeyOfHorse(horse);
+    const std::uint32_t face = setTalkSlots(horse);
+    setMessageJockey(booked, 0);
+    setMessageRace(raceOfKey(race), 0);
+    openTalk(face);
+    if (!ask(12116)) {
+        closeMessageWindow();
+        return;
+    }
+    print(12117);
+    closeMessageWindow();
+    jockeyFilter.key = race;
+    jockeyFilter.area = raceKeyArea(race);
+    jockeyFilter.dayPhase = isDaylessRaceKey(race) ? 0 : raceKeyDay(race) + 1;
+    jockeyFilter.leaveOut = booked;
+    std::uint16_t list[kNoJockey + 1];
+    findJockeys(0xF0800000u, entryJockeyFilter, list);
+    const std::uint32_t chosen = pickJockey(list);
+    openTalk(face);
+    if (isValidJockeyId(chosen)) {
+        setMessageJockey(chosen, 0);
+        print(12119);
+        const std::uint32_t slot = raceSlotThisWeek(race);
+        for (std::uint32_t i = 0; i < 16; ++i) {
+            if (weeklyEntrantAt(slot, i) == horse) {
+                setWeeklyEntrantJockey(slot, i, chosen);
+                break;
+            }
+        }
+    } else {
+        print(12118);
+    }
+    closeMessageWindow();
+}
+
+int retireHorseTalk(HorseCardView& card) {
+    const std::uint32_t horse = card.horse;
+    openTalk(setTalkSlots(horse));
+    int result = -1;
+    if (!ask(11026)) {
+        print(11027);
+    } else {
+        print(11028);
+        const bool racedThisWeek = isRaceKeyThisWeek(static_cast<RaceKey>(horseNextRace(horse)));
+        setHorseRetired(horse, 1);
+        clearRacePlan(findOwnHorse(horse));
+        const std::uint32_t watched = watchListSlotOf(horse, 1);
+        if (watched < kWatchListSlots) clearWatchListSlot(watched);
+        if (racedThisWeek) markTickerStale(1);
+        result = 2;
+    }
+    closeMessageWindow();
+    return result;
+}
+
+int changeRegularJockey(HorseCardView& card) {
+    const std::uint32_t horse = card.horse;
+    const std::uint32_t face = setTalkSlots(horse);
+    showMessageOnce(face, messageText(11033), mainWindow());
+    std::uint16_t list[kNoJockey + 1];
+    careerJockeyList(horse, list);
+    std::uint32_t chosen = pickJockey(list);
+    openTalk(face);
+    int result = -1;
+    if (isValidJockeyId(chosen)) {
+        setMessageJockey(chosen, 0);
+        if (!ask(11034)) chosen = kNoJockey;
+    }
+    if (isValidJockeyId(chosen)) {
+        print(11036);
+        setHorseJockey(horse, chosen);
+        result = 2;
+    } else {
+        print(11035);
+    }
+    closeMessageWindow();
+    return result;
+}
+
+}  // namespace
+
+int runHorseCardCommand(HorseCardView& card, std::uint32_t command) {
+    switch (command) {
+        case 264: consultRotation(card); return -1;
+        case 265: talkRestAtFarm(card); return -1;
+        case 266:
+            pushHelpContext(510);
+            talkConditionPlan(card);
+            popHelpContext();
+            return -1;
+        case 267: changeEntryJockey(card); return -1;
+        case 268:
+            pushHelpContext(512);
+            editUserHorseMemo(findOwnHorse(card.horse));
+            popHelpContext();
+            return -1;
+        case 269:
+            pushHelpContext(511);
+            showRaceCalendar(card.horse);
+            popHelpContext();
+            return -1;
+        case 270: return retireHorseTalk(card);
+        case 271: return changeRegularJockey(card);
+        case 272: consultRaceGear(card.horse); return -1;
+        case 273: return 4;
+        case 274: return 11;
+        case 275:
+            return askYesNoOnce(setTalkSlots(card.horse), messageText(14014), mainWindow()) != 0 ? 3 : -1;
+        default: return -1;
+    }
+}
+
+}  // namespace qv

@@ -1,0 +1,117 @@
+#include "stable/rules/Consultation.h"
+
+#include <algorithm>
+
+#include "engine/IntMath.h"
+#include "game/world/GameState.h"
+#include "programme/RaceKey.h"
+#include "world/CareerChain.h"
+#include "world/HorseRecords.h"
+#include "world/Jockeys.h"
+
+namespace qv {
+
+namespace {
+
+// The proposal table: rows by fatigue (20+, 10-19, below 10) and condition (25+, 20-24,
+// below 20), columns K 0 (a G1 in 3-6 weeks), 1 (another race in 3-6 weeks), 2 (otherwise).
+struct ProposalCell {
+    std::uint32_t message;
+    std::uint32_t multiplier;
+};
+constexpr ProposalCell kProposals[3][3][3] = {
+    {{{12071, 1}, {12072, 0}, {12073, 0}}, {{12074, 0}, {12075, 0}, {12076, 0}}, {{12077, 0}, {12077, 0}, {12077, 0}}},
+    {{{12078, 2}, {12079, 2}, {12080, 1}}, {{12081, 3}, {12082, 2}, {12083, 2}}, {{12084, 3}, {12085, 2}, {12086, 2}}},
+    {{{12087, 3}, {12088, 2}, {12089, 1}}, {{12090, 3}, {12091, 2}, {12092, 1}}, {{12093, 3}, {12094, 2}, {12095, 1}}},
+};
+
+}  // namespace
+
+std::uint32_t conditionTalkRefusal(std::uint32_t horse) {
+    const RaceKey next = static_cast<RaceKey>(horseNextRace(horse));
+    if (!isValidRaceKey(next)) return 12062;
+    if (isHorseResting(horse)) return 12063;
+    const std::uint32_t weeks = static_cast<std::uint32_t>(weeksToRaceKeyFrom(currentMonth(), currentWeek(), next));
+    if (weeks == 0) return 12064;
+    if (weeks <= 2) return 12065;
+    if (horseFatigue(horse) >= 26) return 12066;
+    if (horseCondition(horse) == 31) return 12067;
+    if (horseCondition(horse) < 10) return 12068;
+    return 0;
+}
+
+ConditionProposal proposeConditionPlan(std::uint32_t condition, std::uint32_t fatigue, std::uint32_t weeks,
+                                       bool g1) {
+    const std::uint32_t c = std::max<std::uint32_t>(condition, 13);
+    const std::uint32_t k = weeks >= 3 && weeks <= 6 ? (g1 ? 0 : 1) : 2;
+    const std::uint32_t row = fatigue >= 20 ? 0 : fatigue >= 10 ? 1 : 2;
+    const std::uint32_t band = c >= 25 ? 0 : c >= 20 ? 1 : 2;
+    const ProposalCell cell = kProposals[row][band][k];
+    const std::uint32_t plan = std::min<std::uint32_t>((c + weeks * cell.multiplier - 10) / 3, 7);
+    return {cell.message, cell.multiplier, plan};
+}
+
+std::uint32_t manualConditionPlan(std::uint32_t condition, std::uint32_t weeks, std::uint32_t item) {
+    const std::int32_t raised = static_cast<std::int32_t>(condition + weeks * (3 - std::min<std::uint32_t>(item, 3))) - 10;
+    return std::min<std::uint32_t>(static_cast<std::uint32_t>(std::max(raised, 0)) / 3, 7);
+}
+
+std::uint32_t careerJockeyList(std::uint32_t horse, std::uint16_t* out) {
+    std::uint32_t count = 0;
+    walkCareerChain(horse, false, [&](const CareerResult& r) {
+        // A damaged save may leave a result without the horse: place 16 is no index.
+        if (r.place >= 16) return false;
+        const std::uint32_t jockey = resultJockeyAt(r.key, r.place, r.yearsAgo);
+        if (isMainJockeyId(jockey) && isJockeyRetired(jockey) == 0 &&
+            std::find(out, out + count, jockey) == out + count) {
+            out[count++] = static_cast<std::uint16_t>(jockey);
+        }
+        return true;
+    });
+    out[count] = static_cast<std::uint16_t>(kNoJockey);
+    return count;
+}
+
+std::uint32_t gearPortraitPictures(std::uint32_t coatGroup, const std::uint32_t* values, GearPicture* out) {
+    std::uint32_t n = 0;
+    out[n++] = {static_cast<std::int32_t>(94 + coatGroup), 20, 15, 0};
+    const std::uint32_t gear1 = values[2];
+    if (gear1 > 0) out[n++] = {static_cast<std::int32_t>(70 + gear1 - 1), 51, 28, 4};
+    if (values[0] > 0) out[n++] = {static_cast<std::int32_t>(86 + values[0] - 1), 43, 60, 4};
+    if (values[1] != 0) out[n++] = {gear1 == 0 ? 63 : static_cast<std::int32_t>(61 + gear1), 64, 52, 4};
+    if (values[3] > 0) out[n++] = {static_cast<std::int32_t>(54 + values[3] - 1), 131, 183, 4};
+    if (values[4] > 0) out[n++] = {static_cast<std::int32_t>(78 + values[4] - 1), 88, 39, 4};
+    return n;
+}
+
+std::uint32_t effectiveTemperament(std::uint32_t temperament, std::uint32_t traitA, std::uint32_t results) {
+    const std::uint32_t calming = mulDiv(subtractToZero(traitA, 2), results, 20);
+    return subtractToZero(temperament, calming);
+}
+
+GearAdvice raceGearAdvice(std::uint32_t category, std::uint32_t value, std::uint32_t temperament,
+                          std::uint32_t traitA, std::uint32_t travel, std::uint32_t results) {
+    const std::uint32_t e = effectiveTemperament(temperament, traitA, results);
+    const bool chosen = value != 0;
+    if (category == 0 || category == 2) {
+        const bool second = category == 2;
+        const bool suits = temperament >= 2 && travel <= 3 && e >= 2;
+        if (chosen) {
+            if (traitA >= 3 && temperament >= 2 && travel <= 3 && e < 2) return {second ? 11075u : 11043u, 0};
+            return {suits ? (second ? 11076u : 11048u) : (second ? 11077u : 11049u), 0};
+        }
+        return {second ? 11078u : 11050u, suits ? (second ? 11079u : 11051u) : (second ? 11080u : 11052u)};
+    }
+    if (category == 1) {
+        const bool suits = temperament >= 2 && travel >= 4 && e >= 2;
+        if (chosen) {
+            if (traitA >= 3 && temperament >= 2 && travel >= 4 && e < 2) return {11068, 0};
+            return {suits ? 11069u : 11070u, 0};
+        }
+        return {11071, suits ? 11072u : 11073u};
+    }
+    if (category == 3) return {chosen ? 11087u : 11093u, 0};
+    return {chosen ? 11085u : 11086u, 0};
+}
+
+}  // namespace qv

@@ -1,0 +1,101 @@
+// Writes a saved game for an end-to-end script that needs more than a new game gives: the
+// script's .expect names it (`prepare NAME`), and the driver then loads it from slot 1.
+//
+//   qv-e2e-prepare NAME USERDATA PROGRAM
+//
+// "stable": a new game of the kit's world in which the player owns two four-year-olds of the
+// 関東 stables: the first runs in this week's races, the second five weeks from now.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/GlobalBlocks.h"
+#include "game/NewGame.h"
+#include "game/SaveFile.h"
+#include "game/StartUp.h"
+#include "game/world/GameState.h"
+#include "platform/Files.h"
+#include "platform/Headless.h"
+#include "platform/Platform.h"
+#include "platform/SjisLiteral.h"
+#include "programme/RaceKey.h"
+#include "programme/RaceOpenTable.h"
+#include "world/Finders.h"
+#include "world/HorseRecords.h"
+#include "world/PlayerRecord.h"
+#include "world/StableSlots.h"
+
+using namespace plat::literals;
+
+namespace {
+
+// The first Sunday race of the 関東 venue in the week that many weeks ahead.
+qv::RaceKey sundayRaceIn(std::uint32_t weeksAhead, std::uint32_t age) {
+    const std::uint32_t at = qv::currentMonth() * 4 + qv::currentWeek() + weeksAhead;
+    const std::uint32_t month = (at / 4) % 12;
+    const std::uint32_t week = at % 4;
+    for (std::uint32_t number = 5; number < 7; --number) {
+        if (qv::raceOpenAt(0, month, week, 1, number) < qv::kNoRace) {
+            return qv::makeRaceKey(month, week, 1, 0, number, age);
+        }
+    }
+    return qv::kNoRaceKey;
+}
+
+bool prepareStable() {
+    std::vector<std::uint16_t> horses(qv::kNoHorse + 1);
+    // 関東 horses of four, as the finder's groups read.
+    const std::uint32_t count = qv::findHorsesByFlags(0x80000000u | 0x00400000u, horses.data());
+    std::uint32_t made = 0;
+    for (std::uint32_t i = 0; i < count && made < 2; ++i) {
+        const std::uint32_t h = horses[i];
+        if (!qv::isMainHorseId(h) || qv::isHorseResting(h) || qv::isHorseRetired(h) != 0) continue;
+        const qv::RaceKey key = sundayRaceIn(made == 0 ? 0 : 5, qv::horseAge(h));
+        if (!qv::isValidRaceKey(key)) continue;
+        qv::setHorseOwner(h, qv::kPlayerOwner);
+        const std::uint32_t slot = qv::addOwnHorse(h);
+        if (!qv::isValidStableSlot(slot)) return false;
+        // Stored as it stands: the game's entry rules are not what this save is about.
+        qv::HorseRecord::NextRace::set(h, key);
+        qv::setHorseCondition(h, 20);
+        qv::setHorseFatigue(h, 6);
+        ++made;
+    }
+    return made == 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: qv-e2e-prepare NAME USERDATA PROGRAM\n");
+        return 2;
+    }
+    const std::string name = argv[1];
+    plat::setUserDataFolder(argv[2]);
+    plat::setProgramFolder(argv[3]);
+    plat::HeadlessOptions options;
+    std::string error;
+    auto backend = plat::makeHeadlessBackend(options, error);
+    if (!backend) {
+        std::fprintf(stderr, "qv-e2e-prepare: %s\n", error.c_str());
+        return 1;
+    }
+    plat::setBackend(std::move(backend));
+    qv::allocateMemoryBlocks();
+    qv::loadStartupTables();
+    qv::resetWorld();
+    bool ok = false;
+    if (name == "stable") ok = prepareStable();
+    if (!ok) {
+        std::fprintf(stderr, "qv-e2e-prepare: cannot prepare \"%s\"\n", name.c_str());
+        return 1;
+    }
+    qv::setPlayerFamilyName("山田"_sj.c_str());
+    qv::setPlayerGivenName("花子"_sj.c_str());
+    if (qv::saveSlot(0) != 1) {
+        std::fprintf(stderr, "qv-e2e-prepare: the save failed\n");
+        return 1;
+    }
+    return 0;
+}

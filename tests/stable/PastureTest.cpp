@@ -1,0 +1,77 @@
+// Rest at pasture: what a rest does to a horse, and how the trainers' proposals reach the
+// player: two horses one by one on their cards, three in the stable overview.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/Random.h"
+#include "stable/Services.h"
+#include "tests/game/SeasonFixture.h"
+
+namespace qv::test {
+namespace {
+
+class PastureTest : public SeasonUiTest {
+protected:
+    // One of the player's tired G1 winners, finishing the July race at the place.
+    void tiredG1Winner(std::uint32_t horse, std::uint32_t place) {
+        makePlayersHorse(horse, 5, 0);
+        setHorseBestGradeOlder(horse, 3);
+        setHorseBestGradeAt3(horse, 3);
+        setHorseClassEarningsStored(horse, 2000);
+        setHorseFatigue(horse, 22);
+        setResultHorseAt(0x6F48, place, horse, 0);
+    }
+};
+
+TEST_F(PastureTest, ARestSendsTheHorseToAFarmForFourWeeksWithItsConditionDown) {
+    startScreen();
+    for (std::uint32_t seed = 0; seed < 20; ++seed) {
+        reset();
+        const std::uint32_t slot = makePlayersHorse(1, 4, 0);
+        makeHorse(2, 4, 0);
+        setHorseCondition(1, 25);
+        setHorseCondition(2, 3);
+        setRandomSeed(seed);
+        sendToPasture(1);
+        sendToPasture(2);
+        EXPECT_EQ(horseStatus(1), 1u);
+        EXPECT_EQ(horseWeeksAtPasture(1), 4u);
+        EXPECT_EQ(horseLayoffReason(1), 0u);
+        EXPECT_LE(horseCondition(1), 9u) << seed;
+        EXPECT_LE(horseCondition(2), 3u) << seed;
+        EXPECT_EQ(ownHorsePlannedRace(slot, 0), kPastureRestKey);
+        EXPECT_EQ(horseNextRace(2), kPastureRestKey);
+    }
+    sendToPasture(3840);  // nothing to rest
+}
+
+TEST_F(PastureTest, TwoProposalsComeOneByOneAndThreeOpenTheOverview) {
+    // Each horse: Esc past the proposal, No to "keep it in training?", Esc past the acceptance.
+    std::string answers;
+    for (int i = 0; i < 12; ++i) answers += "wait 300\nkey esc\n";
+    startScreen(answers);
+    tiredG1Winner(1, 0);
+    tiredG1Winner(2, 1);
+    ASSERT_GE(horseClassEarnings(1), 10000u);
+    EXPECT_FALSE(runUntilExit([] { proposeRestForG1Finishers(); }).has_value());
+    EXPECT_FALSE(logHas("stand-in showStableOverview"));
+    EXPECT_EQ(horseStatus(1), 1u);
+    EXPECT_EQ(horseStatus(2), 1u);
+
+    // The secretary's introduction and the overview's box, both passed with Enter.
+    std::string enter;
+    for (int i = 0; i < 6; ++i) enter += "wait 300\nkey enter\n";
+    startScreen(enter);
+    reset();
+    tiredG1Winner(1, 0);
+    tiredG1Winner(2, 1);
+    tiredG1Winner(3, 2);
+    EXPECT_FALSE(runUntilExit([] { proposeRestForG1Finishers(); }).has_value());
+    EXPECT_TRUE(logHas("stand-in showStableOverview 3"));
+    EXPECT_EQ(horseStatus(1), 0u);
+    EXPECT_EQ(horseStatus(3), 0u);
+}
+
+}  // namespace
+}  // namespace qv::test
