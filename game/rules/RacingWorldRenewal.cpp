@@ -25,8 +25,6 @@ constexpr FindFlags kOceaniaPeople = 0x08000000u;
 constexpr FindFlags kLocalPeople = 0x04000000u;
 constexpr FindFlags kJapaneseStud = 0x80000000u;
 constexpr FindFlags kAmericanStud = 0x40000000u;
-constexpr FindFlags kUsaHorses = 0x20000000u;
-constexpr FindFlags kEuropeanHorses = 0x10000000u;
 constexpr FindFlags kFourYearOlds = 0x00400000u;
 
 constexpr std::uint32_t kFirstLocalRegion = 8;
