@@ -366,14 +366,15 @@ std::uint32_t askTrainerForNewHorse(const YearlingPromotion& run, std::uint32_t 
 }
 
 // A yearling of the player for whom no racehorse record or stable slot is left is sold as the
-// year-end sale sells a young horse, and the player is told.
-void sellUnplacedYearling(std::uint32_t pony) {
+// year-end sale sells a young horse, and the player is told; his buyer's yearlings, placed
+// after the player's, take him along.
+void sellUnplacedYearling(YearlingPromotion& run, std::uint32_t pony) {
     const FoalSale sale = sellFoal(pony);
     setMessageFoal(pony, 0);
     setMessageOwner(sale.buyer, 0);
     drawStatusHeader();
     showMessageOnce(secretary(), format(18043, sale.price), screen());
-    initPonyRecord(pony);
+    run.yearlings.push_back(static_cast<std::uint16_t>(pony));
 }
 
 void placePlayerYearlings(YearlingPromotion& run) {
@@ -392,7 +393,7 @@ void placePlayerYearlings(YearlingPromotion& run) {
         if (!isPlayersPony(pony)) break;
         hadYearling = true;
         if (!hasFreeMainSlot(run) || !hasFreeStableSlot()) {
-            sellUnplacedYearling(pony);
+            sellUnplacedYearling(run, pony);
             continue;
         }
         const std::uint32_t horse = takeMainSlot(run);

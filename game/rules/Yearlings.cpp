@@ -3,6 +3,7 @@
 #include "engine/Application.h"
 #include "engine/MergeSorter.h"
 #include "engine/Random.h"
+#include "world/BaseHorses.h"
 #include "world/Breeders.h"
 #include "world/Finders.h"
 #include "world/HorseNames.h"
@@ -226,9 +227,11 @@ void placeComputerYearlings(YearlingPromotion& run) {
             pumpOneMessage();
         }
         previousOwner = owner;
+        bool placed = false;
         if (isDomesticBreeder(farm)) {
             const std::uint32_t horse = takeMainSlot(run);
             if (isValidHorseId(horse)) {
+                placed = true;
                 buildHorseFromPony(pony, horse);
                 const std::uint32_t trainer = chooseTrainerForNewHorse(run, horse, trainers);
                 setHorseTrainer(horse, trainer);
@@ -238,6 +241,7 @@ void placeComputerYearlings(YearlingPromotion& run) {
         } else {
             const std::uint32_t horse = takeAbroadSlot(run);
             if (isValidHorseId(horse)) {
+                placed = true;
                 buildHorseFromPony(pony, horse);
                 setHorseTrainer(horse, ownerTrainer(owner, favoured));
                 giveRandomName(horse);
@@ -245,6 +249,8 @@ void placeComputerYearlings(YearlingPromotion& run) {
                 favoured = 1 - favoured;
             }
         }
+        // Without a racehorse record the foal's base record would be held by nobody.
+        if (!placed) initBaseHorse(ponyBaseIndex(pony));
         initPonyRecord(pony);
     }
 }
