@@ -1,9 +1,455 @@
-// Stand-in until the new-year processing lands (listed in docs/stand-ins.md): the world is
-// not renewed; only the year counter moves on, as the season loop does it.
 #include "game/NewYear.h"
+
+#include <array>
+#include <vector>
+
+#include "breeding/rules/AncestorMarks.h"
+#include "engine/Application.h"
+#include "engine/Format.h"
+#include "events/Services.h"
+#include "game/BreedingStockTurnover.h"
+#include "game/rules/FoalSale.h"
+#include "game/rules/JockeyTurnover.h"
+#include "game/rules/RacingWorldRenewal.h"
+#include "game/rules/RecordsRenewal.h"
+#include "game/rules/Yearlings.h"
+#include "game/world/GameState.h"
+#include "game/world/NewYearWorkAreas.h"
+#include "honours/world/Chronicle.h"
+#include "platform/SjisLiteral.h"
+#include "programme/ResultHistory.h"
+#include "programme/WeeklyRaceSlots.h"
+#include "screens/Services.h"
+#include "stable/Services.h"
+#include "stable/world/HorseMemo.h"
+#include "ui/ListWindow.h"
+#include "ui/MessageWindow.h"
+#include "ui/views/GameMessageReader.h"
+#include "ui/views/NameEntryWindow.h"
+#include "world/Breeders.h"
+#include "world/FoalSlots.h"
+#include "world/Finders.h"
+#include "world/HorseNames.h"
+#include "world/HorseRecords.h"
+#include "world/Jockeys.h"
+#include "world/Mares.h"
+#include "world/Owners.h"
+#include "world/PlayerRecord.h"
+#include "world/Ponies.h"
+#include "world/StableSlots.h"
+#include "world/Trainers.h"
 
 namespace qv {
 
-void runNewYear() {}
+using namespace plat::literals;
+
+namespace {
+
+constexpr std::uint32_t kOldestResultPlane = 4;
+constexpr std::uint32_t kFameToGreetRookies = 5000;
+
+plat::WindowHandle screen() { return mainWindowHandle(); }
+// The lists and questions wait for the player's answer; without a screen (a run without a
+// window) nobody could give one, so those steps keep what the player has and go on.
+bool hasScreen() { return screen() != 0; }
+std::uint32_t secretary() { return currentSecretaryPortrait(); }
+
+template <class... Args>
+const char* format(std::uint32_t message, const Args&... args) {
+    static char text[512];
+    formatString(text, sizeof text, messageText(message), args...);
+    return text;
+}
+
+// The secretary's words in a window of their own, printed and waited on.
+void sayAsSecretary(const char* text) {
+    openMessageWindow(secretary(), nullptr, screen());
+    printMessage(text, 1, 1);
+    closeMessageWindow();
+}
+
+bool hasFreeStableSlot() {
+    for (std::uint32_t slot = 0; slot < kStableSlotCount; ++slot) {
+        if (!isOwnHorseSlotUsed(slot)) return true;
+    }
+    return false;
+}
+
+void closeMessageWindowIfOpen() {
+    if (gameMessageWindow().isMessageWindowOpen()) closeMessageWindow();
+}
+
+// --- The future of the retired horses, the prize-money record ---------------------------------
+
+void showRetiredHorsesFuture() {
+    const RetiredHorseReview review = reviewRetiredHorses();
+    if (!review.playersHorses.empty()) {
+        openMessageWindow(secretary(), nullptr, screen());
+        for (std::uint16_t horse : review.playersHorses) {
+            const std::uint32_t kind = retiredHorseFutureKind(horse, review);
+            setMessageHorse(horse, 0);
+            printMessage(format(retiredHorseFutureMessage(kind), horseRegionName(horse)), 1, 1);
+        }
+        closeMessageWindow();
+    }
+    for (std::uint32_t slot = 0; slot < 2; ++slot) {
+        const std::uint32_t horse = review.featured[slot];
+        if (!isValidHorseId(horse)) continue;
+        storeFeaturedHorse(slot, horse);
+        if (isPlayersHorse(horse)) {
+            addChronicleEntry(format(10030, playerCrownName(0), horseName(horse)));
+        } else if (horseOwner(horse) == kClubOwner) {
+            setMessageHorse(horse, 0);
+            showMessageOnce(ownerFaceId(kClubOwner), format(14043, horseRegionName(horse)), screen());
+        }
+    }
+}
+
+void updateRecordEarner() {
+    const std::uint32_t best = bestRetiredEarner();
+    noteLegendRetirement();
+    if (!beatsPrizeMoneyRecord(best)) return;
+    addChronicleEntry(format(10031, horseName(best), horsePrizeMoney(best)));
+    setPrizeMoneyRecord(best);
+}
+
+// --- The year-end sale of the young horses ----------------------------------------------------
+
+void foalCardComment(std::uint32_t pony) {
+    setMessageFoal(pony, 0);
+    setMessageStallion(ponySire(pony), 0);
+    setMessageBroodmare(ponyDam(pony), 0);
+    openMessageWindow(secretary(), nullptr, screen());
+    if (isPlayerFarm(ponyFarm(pony))) {
+        printMessage(messageText(18005), 1, 1);
+        sayWithFace(breederFaceId(kPlayerFarm), messageText(18013), 1, 1);
+    } else {
+        printMessage(messageText(18011), 1, 1);
+        printMessage(messageText(18017), 1, 1);
+    }
+    if (isClubActive()) sayWithFace(ownerFaceId(kClubOwner), messageText(18018), 1, 1);
+    closeMessageWindow();
+}
+
+// The player's choice on the list: the young horses to sell moved to the front of the list;
+// their number.
+std::uint32_t chooseFoalsToSell(std::uint32_t count, std::uint16_t* list) {
+    PonyListWindow window;
+    std::uint16_t options = kListChooseOnPress;
+    for (;;) {
+        window.openPonyList(list, count, options);
+        options = kListChooseOnPress | kListRestore;
+        const int result = window.runPonyList();
+        window.closePonyList();
+        switch (foalSaleStep(result)) {
+            case FoalSaleStep::AskSellAll:
+                if (askYesNoOnce(secretary(), messageText(18034), screen()) != 0) {
+                    sayAsSecretary(messageText(18035));
+                    return count;
+                }
+                break;
+            case FoalSaleStep::ShowCard: {
+                std::uint32_t row = static_cast<std::uint32_t>(result - kListResultRowBase);
+                if (row >= count) break;
+                ListMarks[row] = 0;
+                if (browseYoungHorses(count, &row, list, 25102, foalCardComment) != kCardClosed && row < count) {
+                    setMessageFoal(list[row], 0);
+                    showMessageOnce(secretary(), messageText(18032), screen());
+                    ListMarks[row] = 1;
+                }
+                window.refreshPonyRow(row);
+                break;
+            }
+            case FoalSaleStep::RefuseTooMany:
+                sayAsSecretary(format(18033, result));
+                break;
+            case FoalSaleStep::AskKeep:
+                if (askYesNoOnce(secretary(), format(18036, result), screen()) != 0) {
+                    sayAsSecretary(format(18037, result));
+                    return moveUnmarkedToFront(list, count, ListMarks);
+                }
+                break;
+        }
+    }
+}
+
+void showSaleResults(const std::vector<FoalSale>& sales) {
+    std::vector<std::uint16_t> ids;
+    std::vector<std::uint32_t> prices;
+    std::uint32_t total = 0;
+    for (const FoalSale& sale : sales) {
+        ids.push_back(sale.pony);
+        prices.push_back(sale.price);
+        total += sale.price;
+    }
+    drawStatusHeader();
+    SaleResultWindow window;
+    window.openSaleResults(ids.data(), prices.data(), static_cast<std::uint32_t>(ids.size()), total, 0);
+    showMessageOnce(breederFaceId(kPlayerFarm), messageText(isClubActive() ? 18038 : 18039), screen());
+    if (window.isWindowOpen()) runModal(screen());
+    window.closeSaleResults();
+}
+
+void runYearEndFoalSale() {
+    std::array<std::uint16_t, kPonyCount + 1> list{};
+    const std::uint32_t n = listYearEndSaleCandidates(list.data());
+    if (!hasScreen()) return;
+    switch (foalSaleOpening(n)) {
+        case FoalSaleOpening::NoCandidates:
+            showMessageOnce(secretary(), messageText(18000), screen());
+            return;
+        case FoalSaleOpening::AskKeepAll:
+            openMessageWindow(secretary(), nullptr, screen());
+            if (askInMessageWindow(format(18001, n), 1) != 0) {
+                printMessage(messageText(18002), 1, 1);
+                closeMessageWindow();
+                return;
+            }
+            break;
+        case FoalSaleOpening::TooMany:
+            openMessageWindow(secretary(), nullptr, screen());
+            printMessage(format(18003, n), 1, 1);
+            break;
+    }
+    printMessage(messageText(18004), 1, 1);
+    closeMessageWindow();
+    const std::uint32_t toSell = chooseFoalsToSell(n, list.data());
+    if (toSell != 0) showSaleResults(sellFoals(toSell, list.data()));
+}
+
+// --- The jockeys' lists -----------------------------------------------------------------------
+
+void retiredJockeyComment(std::uint32_t jockey) {
+    setMessageJockey(jockey, 0);
+    const std::uint32_t friendship = jockeyFriendship(jockey);
+    if (friendship == 0) {
+        showMessageOnce(secretary(), messageText(15004), screen());
+    } else if (friendship > 50) {
+        showMessageOnce(jockeyFaceId(jockey), messageText(15006), screen());
+    } else {
+        showMessageOnce(secretary(), messageText(15005), screen());
+    }
+}
+
+std::uint32_t freelanceJockey = kNoJockey;
+
+std::uint32_t ridesForPlayer(std::uint32_t horse) { return horseJockey(horse) == freelanceJockey ? 1 : 0; }
+
+void freelanceJockeyComment(std::uint32_t jockey) {
+    setMessageJockey(jockey, 0);
+    freelanceJockey = jockey;
+    findStableHorses(kKeepBestPick, ridesForPlayer, nullptr);
+    const bool rides = isValidHorseId(lastFoundHorse);
+    if (rides) setMessageHorse(lastFoundHorse, 0);
+    showMessageOnce(jockeyFaceId(jockey), messageText(rides ? 15008 : 15009), screen());
+}
+
+std::uint32_t famousOwnerScore(std::uint32_t owner) { return ownerFame(owner) + 1; }
+
+void rookieJockeyComment(std::uint32_t jockey) {
+    setMessageJockey(jockey, 0);
+    if (ownerFame(kPlayerOwner) >= kFameToGreetRookies) {
+        showMessageOnce(jockeyFaceId(jockey), messageText(15014), screen());
+        return;
+    }
+    findOwners(0xC2800001u | kKeepBestPick, famousOwnerScore, nullptr);
+    setMessageOwner(lastFoundOwner, 0);
+    showMessageOnce(secretary(), messageText(15011), screen());
+}
+
+struct JockeyListKind {
+    std::uint32_t opening;
+    std::uint32_t cardFlags;
+    JockeyCardComment comment;
+    const char* label;
+};
+
+void showJockeyList(const JockeyList& jockeys, const JockeyListKind& kind) {
+    if (jockeys.empty() || !hasScreen()) return;
+    std::vector<std::uint16_t> list(jockeys.begin(), jockeys.end());
+    list.push_back(static_cast<std::uint16_t>(kNoJockey));
+    showMessageOnce(secretary(), messageText(kind.opening), screen());
+    for (;;) {
+        const int chosen = chooseJockeyIndex(list.data(), 2046, 128, 0, nullptr, 0xFFFF, false, 0, nullptr);
+        if (chosen >= 0) {
+            std::uint32_t index = static_cast<std::uint32_t>(chosen);
+            browseJockeys(static_cast<std::uint32_t>(jockeys.size()), &index, list.data(), kind.cardFlags,
+                          kind.comment);
+            continue;
+        }
+        if (askYesNoOnce(secretary(), format(6, kind.label), screen()) != 0) return;
+    }
+}
+
+void turnJockeysOver() {
+    const std::uint32_t year = currentYear();
+    const JockeyList retired = retireJockeySlots(year);
+    showJockeyList(retired, {15003, 14, retiredJockeyComment, "引退騎手"_sj.c_str()});
+    detachRetiredJockeys(retired);
+    const JockeyList freelance = releaseFreelanceJockeys();
+    showJockeyList(freelance, {15007, 14, freelanceJockeyComment, "フリー騎手"_sj.c_str()});
+    ageMainJockeys();
+    const JockeyList rookies = debutRookies(year);
+    attachRookiesToTrainers(rookies);
+    showJockeyList(rookies, {15010, 46, rookieJockeyComment, "新人騎手"_sj.c_str()});
+    fillTrainerRegularJockeys();
+    clearJockeyYearFigures();
+}
+
+void renewPeopleAtNewYear() {
+    showRetiredHorsesFuture();
+    updateRecordEarner();
+    pumpOneMessage();
+    purgeRetiredHorses();
+    runYearEndFoalSale();
+    pumpOneMessage();
+    ageBaseHorses();
+    clearYearlyPrizeMoney();
+    pumpOneMessage();
+    turnJockeysOver();
+}
+
+// --- The player's yearlings -------------------------------------------------------------------
+
+void describeNewHorse(std::uint32_t horse) {
+    const std::uint32_t farm = horseRestFarm(horse);
+    setMessageBreeder(farm, 0);
+    setMessageStallion(horseSire(horse), 0);
+    setMessageBroodmare(horseDam(horse), 0);
+    setMessageHorse(horse, 0);
+    openMessageWindow(breederFaceId(farm), nullptr, screen());
+    printMessage(messageText(18042), 1, 1);
+    sayWithFace(secretary(), messageText(18053), 1, 1);
+    if (isClubActive()) sayWithFace(ownerFaceId(kClubOwner), messageText(18055), 1, 1);
+    closeMessageWindow();
+}
+
+void nameNewHorse(std::uint32_t pony, std::uint32_t horse) {
+    YoungHorseCardWindow card;
+    card.openYoungHorseCard(pony, 0x4202);
+    char name[32] = {};
+    enterHorseName(static_cast<std::uint16_t>(horse), name, -1, -1);
+    const std::uint32_t id = registerUserHorseName(name);
+    if (id == kNoNamePart) {
+        // Every user name is taken: the horse keeps a name of the dictionary.
+        giveRandomName(horse);
+    } else {
+        setHorseNameId(horse, 0, id);
+        setHorseNameId(horse, 1, kNoNamePart);
+        addNewName(name);
+    }
+    while (card.isWindowOpen() && runModal(screen()) == 12) describeNewHorse(horse);
+    card.closeYoungHorseCard();
+}
+
+std::uint32_t askTrainerForNewHorse(const YearlingPromotion& run, std::uint32_t horse,
+                                    const std::vector<std::uint16_t>& trainers) {
+    setMessageHorse(horse, 0);
+    showMessageOnce(secretary(), messageText(18075), screen());
+    std::uint32_t flags = 1;
+    for (;;) {
+        const std::uint32_t trainer = chooseTrainer(trainers.data(), 0xFE, flags);
+        flags = 3;
+        if (!isDomesticTrainer(trainer)) continue;
+        setMessageTrainer(trainer, 0);
+        if (trainerRefusesNewHorse(trainer, horse, newHorsesOfTrainer(run, trainer))) {
+            showMessageOnce(trainerFaceId(trainer), messageText(18076), screen());
+            continue;
+        }
+        openMessageWindow(trainerFaceId(trainer), nullptr, screen());
+        printMessage(messageText(18077), 1, 1);
+        const bool yes = askWithFace(secretary(), messageText(18078), 1) != 0;
+        if (yes) sayWithFace(trainerFaceId(trainer), messageText(18079), 1, 1);
+        closeMessageWindow();
+        if (yes) return trainer;
+    }
+}
+
+// A yearling of the player for whom no racehorse record or stable slot is left is sold as the
+// year-end sale sells a young horse, and the player is told; his buyer's yearlings, placed
+// after the player's, take him along.
+void sellUnplacedYearling(YearlingPromotion& run, std::uint32_t pony) {
+    const FoalSale sale = sellFoal(pony);
+    setMessageFoal(pony, 0);
+    setMessageOwner(sale.buyer, 0);
+    drawStatusHeader();
+    showMessageOnce(secretary(), format(18043, sale.price), screen());
+    run.yearlings.push_back(static_cast<std::uint16_t>(pony));
+}
+
+void placePlayerYearlings(YearlingPromotion& run) {
+    const TrainerLists lists = listHomeTrainers();
+    std::vector<std::uint16_t> trainers;
+    for (const auto& list : lists) {
+        for (std::uint16_t t : list) {
+            if (isDomesticTrainer(t)) trainers.push_back(t);
+        }
+    }
+    trainers.push_back(static_cast<std::uint16_t>(kNoTrainer));
+    sayAsSecretary(messageText(18040));
+    bool hadYearling = false;
+    for (; run.nextYearling < run.yearlings.size(); ++run.nextYearling) {
+        const std::uint32_t pony = run.yearlings[run.nextYearling];
+        if (!isPlayersPony(pony)) break;
+        hadYearling = true;
+        if (!hasFreeMainSlot(run) || !hasFreeStableSlot()) {
+            sellUnplacedYearling(run, pony);
+            continue;
+        }
+        const std::uint32_t horse = takeMainSlot(run);
+        buildHorseFromPony(pony, horse);
+        nameNewHorse(pony, horse);
+        const std::uint32_t trainer = askTrainerForNewHorse(run, horse, trainers);
+        countNewHorse(run, trainer);
+        addTrainerTrust(trainer, 1);
+        setHorseTrainer(horse, trainer);
+        const std::uint32_t stableSlot = addOwnHorse(horse);
+        const std::uint32_t foalSlot = findOwnFoal(pony);
+        setOwnHorseMemo(stableSlot, ownFoalMemo(foalSlot));
+        releaseOwnFoal(foalSlot);
+        initPonyRecord(pony);
+    }
+    if (!hadYearling) sayAsSecretary(messageText(18041));
+}
+
+void renewRacingWorld() {
+    buildUsedNameIndex();
+    renewOceaniaHorses();
+    renewPublicHorses();
+    promoteYearlings(hasScreen() ? PlayerYearlingPlacer(placePlayerYearlings) : PlayerYearlingPlacer());
+    countPlannedRaces();
+    markUsedReadyMadeNames();
+    freeNameAttributes();
+    tryEvent(12, 3);
+    drawForeignClassicWinners();
+    reviseForeignPrizeMoney();
+}
+
+}  // namespace
+
+void runNewYear() {
+    openHomeScreen(0);
+    clearAncestorMarks();
+    layOutNewYearWorkAreas();
+    tallyStallionLines();
+    retireBroodmares();
+    std::array<std::uint32_t, 3> stallionSlotCounts{};
+    retireStallions(stallionSlotCounts);
+    retirePlayerHorses();
+    runHonours();
+    retireComputerHorses();
+    revalueBreedingStock();
+    collectFreeAncestors();
+    createNewBroodmares();
+    createNewStallions(stallionSlotCounts);
+    renewPeopleAtNewYear();
+    sweepAncestors();
+    releaseUnusedUserNames();
+    renewRacingWorld();
+    closeMessageWindowIfOpen();
+    closeHomeScreen(0);
+    clearResultPlane(kOldestResultPlane);
+    if (isClubFounded()) advanceClubAge();
+}
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 // What the rest of the game calls of the information screens: the pickers of horses, jockeys
 // and broodmares, the watch-list menus, the horse cards other screens open over themselves,
-// the month's results list and the racing-colours designer.
+// the month's results list, the racing-colours designer, and the lists and cards the new
+// year shows.
 #pragma once
 
 #include <cstdint>
@@ -39,5 +40,63 @@ public:
 // colours from four colours and two patterns. Runs modally: variant 0 designs the player's
 // colours (owner 38), variant 1 the club's (owner 39).
 void openColoursDesigner(int variant);
+
+// --- Jockeys and trainers ---------------------------------------------------------------------
+
+// Called for each jockey the card shows (the speaker's comment on him).
+using JockeyCardComment = void (*)(std::uint32_t jockey);
+// The jockey card over the list (count entries) at *index; the player may page through the
+// list, and *index ends at the entry shown last. The card's result (14 when it was closed).
+int browseJockeys(std::uint32_t count, std::uint32_t* index, const std::uint16_t* jockeys, std::uint32_t cardFlags,
+                  JockeyCardComment comment);
+
+// The trainer list (ended by 90): the chosen trainer's id, 90 when cancelled (flag 1 offers no
+// cancel).
+std::uint32_t chooseTrainer(const std::uint16_t* trainers, std::uint32_t columnMask, std::uint32_t flags);
+
+// --- Young horses -----------------------------------------------------------------------------
+
+// Results of a card: closed.
+inline constexpr int kCardClosed = 14;
+
+// The list of young horses (pony ids) with a mark per row (ListMarks), for choosing several.
+// Opened with openPonyList, run with runPonyList while open, closed with closePonyList.
+// Options: 0x80 ends the run when a press marks a row (0x8000 + row), 0x02 keeps the marks of
+// the last run. A run ends with the number of marked rows (OK) or -1 (cancelled).
+class PonyListWindow : public PopupWindow {
+public:
+    void openPonyList(const std::uint16_t* ponies, std::uint32_t count, std::uint16_t options);
+    int runPonyList();
+    void refreshPonyRow(std::uint32_t row);
+    void closePonyList();
+
+private:
+    const std::uint16_t* ponies_ = nullptr;
+    std::uint32_t count_ = 0;
+    bool open_ = false;
+};
+
+// Called for each young horse the card shows.
+using YoungHorseCardComment = void (*)(std::uint32_t pony);
+// The young-horse card over the list at *index, as browseJockeys.
+int browseYoungHorses(std::uint32_t count, std::uint32_t* index, const std::uint16_t* ponies, std::uint32_t cardFlags,
+                      YoungHorseCardComment comment);
+
+// The card of one young horse held by the caller: open, run modally while it is open, close.
+class YoungHorseCardWindow : public PopupWindow {
+public:
+    void openYoungHorseCard(std::uint32_t pony, std::uint32_t buttons);
+    void closeYoungHorseCard();
+};
+
+// The result of a sale: each animal, its new owner and its price; run modally while open.
+class SaleResultWindow : public PopupWindow {
+public:
+    // ids: the animals sold (mode 0 young horses, 1 broodmares, 2 stallions), prices in
+    // 10,000 yen, and their total.
+    void openSaleResults(const std::uint16_t* ids, const std::uint32_t* prices, std::uint32_t count,
+                         std::uint32_t total, std::uint32_t mode);
+    void closeSaleResults();
+};
 
 }  // namespace qv

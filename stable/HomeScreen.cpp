@@ -46,7 +46,6 @@ void logLine(const char* line) {
     if (plat::hasBackend()) plat::backend().log(line);
 }
 
-
 // A list of the world's records kept on screen while the player picks row after row; the
 // cards are not there yet, so a pick only says so. Ends when the list is cancelled.
 template <class Choose>

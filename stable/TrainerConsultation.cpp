@@ -147,7 +147,17 @@ std::uint32_t entryJockeyFilter(std::uint32_t jockey) {
 }
 
 // The information screens' jockey list with its columns 1-10; 240 when cancelled.
-std::uint32_t pickJockey(const std::uint16_t* list) { return chooseJockey(list, 0x7FE, 0, 0, nullptr, 0, 0, nullptr); }
+std::uint32_t pickJockey(const std::uint16_t* list) {
+    // The list sorts the ids it is given in place.
+    std::uint16_t ids[kNoJockey + 1];
+    std::uint32_t n = 0;
+    while (n < kNoJockey && list[n] != kNoJockey) {
+        ids[n] = list[n];
+        ++n;
+    }
+    ids[n] = static_cast<std::uint16_t>(kNoJockey);
+    return chooseJockey(ids, 0x7FE, 0, 0, nullptr, false, 0, nullptr);
+}
 
 void consultRotation(HorseCardView& card) {
     const std::uint32_t face = setTalkSlots(card.horse);

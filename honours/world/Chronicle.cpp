@@ -1,10 +1,14 @@
 #include "honours/world/Chronicle.h"
 
+#include <string>
+
 namespace qv {
 
 namespace {
 std::uint32_t milestoneCount = 0;
 std::uint32_t lastMilestone = 0;
+std::uint32_t entryCount = 0;
+std::string lastEntry;
 }  // namespace
 
 void recordPlayerWinMilestone(std::uint32_t winCount) {
@@ -14,5 +18,13 @@ void recordPlayerWinMilestone(std::uint32_t winCount) {
 
 std::uint32_t recordedWinMilestoneCount() { return milestoneCount; }
 std::uint32_t lastRecordedWinMilestone() { return lastMilestone; }
+
+void addChronicleEntry(const char* text) {
+    ++entryCount;
+    lastEntry = text != nullptr ? text : "";
+}
+
+std::uint32_t chronicleEntryCount() { return entryCount; }
+const char* lastChronicleEntry() { return lastEntry.c_str(); }
 
 }  // namespace qv

@@ -1,7 +1,7 @@
 // The chronicle of the game's notable events.
 //
 // Stand-in until the awards, honours and memorial subsystem lands: the player's win
-// milestones are only counted, so that their callers can be checked.
+// milestones and the other entries are only counted, so that their callers can be checked.
 #pragma once
 
 #include <cstdint>
@@ -17,5 +17,11 @@ void recordPlayerWinMilestone(std::uint32_t winCount);
 // What the stand-in has been asked to record: the number of entries and the last count.
 std::uint32_t recordedWinMilestoneCount();
 std::uint32_t lastRecordedWinMilestone();
+
+// Writes an entry of the text at the current year and month.
+void addChronicleEntry(const char* text);
+// What the stand-in has been asked to write: the number of entries and the last text.
+std::uint32_t chronicleEntryCount();
+const char* lastChronicleEntry();
 
 }  // namespace qv

@@ -24,7 +24,8 @@ protected:
 
 TEST_F(DamagedWorldSeasonTest, AWeekAndAMonthOfRandomBytesStayInBounds) {
     std::string script;
-    for (int i = 0; i < 600; ++i) script += "wait 100\nclick 400 300\n";
+    // A right click closes the lists of the new year, whose rows lie under the click.
+    for (int i = 0; i < 600; ++i) script += "wait 100\nclick 400 300\nwait 100\nrclick 400 300\n";
     for (const std::uint32_t seed : {1u, 2u, 3u}) {
         startScreen(script);
         reset();

@@ -28,6 +28,7 @@
 #include "ui/views/GameMessageReader.h"
 #include "world/AbroadHorses.h"
 #include "world/Breeders.h"
+#include "world/HorseNames.h"
 #include "world/FoalSlots.h"
 #include "world/HorseRecords.h"
 #include "world/Mares.h"
@@ -97,6 +98,18 @@ struct SeasonWorld {
         for (std::uint32_t id = 0; id < kBreederCount; ++id) setBreederRegion(id, 0);
         setPlayerMoney(100000);
         resetHomeSelections();
+        loadHorseNames();
+    }
+
+    // The year end renames the renewed horses: the kit's dictionary of horse names and the
+    // scratch block that indexes the names in use.
+    static void loadHorseNames() {
+        allocateBlock(TempMem, kTempMemSize);
+        allocateBlock(UserHorseNameMem, kUserHorseNameMemSize);
+        const std::string saved = plat::programFolder();
+        plat::setProgramFolder(QV_PROGRAM_DIR);
+        ASSERT_TRUE(setUpHorseNameDictionary());
+        plat::setProgramFolder(saved);
     }
 
     // Other suites expect to find the world's blocks unallocated.
@@ -104,7 +117,7 @@ struct SeasonWorld {
         for (MemoryBlock* block : {&HorseMem, &BaseHorseMem, &AbroadHorseMem, &OceaniaHorseMem, &PublicHorseMem,
                                    &SireMem, &MareMem, &PonyMem, &UserHorseMem, &UserPonyMem, &TrainerMem,
                                    &BreederMem, &OwnerMem, &RaceDataMem, &RaceOpen, &ResultMem,
-                                   &ThreeAgeWinHorseMem, &RaceEntryMem, &RaceRightMem}) {
+                                   &ThreeAgeWinHorseMem, &RaceEntryMem, &RaceRightMem, &TempMem}) {
             block->free();
         }
     }

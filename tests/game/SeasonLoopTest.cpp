@@ -90,16 +90,17 @@ TEST_F(SeasonLoopTest, TheMonthEndFollowsOnlyTheSundayOfWeek3) {
 
 class SeasonRunTest : public SeasonUiTest {
 protected:
-    // Clicks in the middle of the screen, every few tenths of a second, for a while.
+    // Clicks in the middle of the screen, every few tenths of a second, for a while; each is
+    // followed by a right click, which closes the lists the new year shows there.
     static std::string clicks(int count) {
         std::string script;
-        for (int i = 0; i < count; ++i) script += "wait 400\nclick 400 300\n";
+        for (int i = 0; i < count; ++i) script += "wait 400\nclick 400 300\nwait 400\nrclick 400 300\n";
         return script;
     }
 };
 
 TEST_F(SeasonRunTest, ABankruptDecemberStillHoldsTheYearEndAndThenTheSeasonEnds) {
-    startScreen(clicks(40));
+    startScreen(clicks(80));  // the new year speaks too
     makeTrainer(0, 0, 0, 3);
     makePlayersHorse(0, 4, 0);
     setPlayerMoney(50);  // the boarding fee of one horse takes it all

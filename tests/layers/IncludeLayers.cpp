@@ -27,13 +27,14 @@ const std::vector<Layer>& gameLayers() {
         {"qv_versus_rules", {"versus/rules"}, {"qv_world", "qv_engine", "qv_platform"}},
         {"qv_raceday_rules", {"raceday/rules"}, {"qv_world", "qv_engine", "qv_platform"}},
         {"qv_stable_rules", {"stable/rules"}, {"qv_world", "qv_engine", "qv_platform"}},
+        {"qv_breeding_rules", {"breeding/rules"}, {"qv_world", "qv_engine", "qv_platform"}},
         // What the toolkit shows of the world; the name entry reads horse passwords.
         {"qv_views", {"ui/views"}, {"qv_ui", "qv_world", "qv_versus_rules", "qv_engine", "qv_platform"}},
         {"qv_game",
          {"game", "programme/screens", "race", "raceday", "stable", "breeding", "events", "news", "screens",
           "honours", "versus"},
-         {"qv_views", "qv_ui", "qv_game_rules", "qv_versus_rules", "qv_raceday_rules", "qv_stable_rules", "qv_world",
-          "qv_engine",
+         {"qv_views", "qv_ui", "qv_game_rules", "qv_breeding_rules", "qv_versus_rules", "qv_raceday_rules",
+          "qv_stable_rules", "qv_world", "qv_engine",
           "qv_platform"},
          true},
         // The data kit: the world and the rules, never the screens.

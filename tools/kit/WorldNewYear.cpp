@@ -8,6 +8,8 @@
 
 #include "engine/Random.h"
 #include "game/world/GameHelpers.h"
+#include "game/rules/RacingWorldRenewal.h"
+#include "game/rules/RecordsRenewal.h"
 #include "game/world/GameState.h"
 #include "tools/kit/WorldHistory.h"
 #include "world/Ancestors.h"
@@ -180,9 +182,7 @@ void WorldHistory::newYear() {
     createNewBroodmares();
     createNewStallions();
     purgeRetiredHorses();
-    for (std::uint32_t b = 0; b < kBaseHorseCount; ++b) {
-        if (!isBaseHorseFree(b)) ageBaseHorse(b);
-    }
+    ageBaseHorses();
     for (std::uint32_t s = 0; s < kSireCount; ++s) {
         if (!isSireSlotEmpty(s) && !isSireRetired(s)) setSireProgenyEarnings(s, 0);
     }
@@ -828,21 +828,7 @@ void WorldHistory::promoteYearlings() {
     }
 }
 
-void WorldHistory::reviseForeignPrizeMoney() {
-    for (std::uint32_t h = kMainHorseCount; h < kMainHorseCount + kAbroadHorseCount; ++h) {
-        if (!isLiveRacehorse(h) || horseAge(h) != 4) continue;
-        const std::uint32_t a = horseAbility(h);
-        const std::uint32_t f = horseGrowthFactor(h);
-        std::uint32_t prize = 0;
-        if (horseRegion(h) == 2) {
-            const std::uint32_t b = (f + 2 * a) / 2;
-            prize = ((b + randomBelow(b < 200 ? 200 - b : 0)) * 15 / 10) * 10;
-        } else {
-            const std::uint32_t c = (f + 2 * a) * 3 / 8;
-            prize = ((c + randomBelow(c < 150 ? 150 - c : 0)) * 14 / 3) / 10 * 10;
-        }
-        setHorsePrizeMoneyStored(h, std::min<std::uint32_t>(prize / 10, 65535));
-    }
-}
+// The game's own rule: every foreign four-year-old's prize money from ability and growth.
+void WorldHistory::reviseForeignPrizeMoney() { qv::reviseForeignPrizeMoney(); }
 
 }  // namespace kit

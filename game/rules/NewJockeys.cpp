@@ -1,0 +1,77 @@
+#include "game/rules/NewJockeys.h"
+
+#include "engine/DataFile.h"
+#include "world/Jockeys.h"
+
+namespace qv {
+
+namespace {
+
+constexpr const char* kNewJockeyFile = "NJDATA.QVL";
+constexpr std::uint32_t kFreeBooking = 6;
+
+}  // namespace
+
+std::uint32_t styleSkillOfGrade(std::uint32_t grade) {
+    static constexpr std::uint32_t kSkills[4] = {0, 35, 105, 175};
+    return grade < 4 ? kSkills[grade] : 0;
+}
+
+bool readNewJockeyRecord(std::uint32_t index, NewJockeyRecord& out) {
+    if (index >= new_jockey_fields::kRecordCount) return false;
+    DataFile file;
+    if (!file.openFileForRead(kNewJockeyFile)) return false;
+    NewJockeyRecord record;
+    const std::int64_t offset = static_cast<std::int64_t>(index) * NewJockeyRecord::kSize;
+    const bool whole = file.readDataFileAt(offset, record.bytes, NewJockeyRecord::kSize) == NewJockeyRecord::kSize;
+    file.closeDataFile();
+    if (whole) out = record;
+    return whole;
+}
+
+bool debutNewJockey(std::uint32_t slot, std::uint32_t index) {
+    namespace n = new_jockey_fields;
+    if (!isMainJockeyId(slot)) return false;
+    NewJockeyRecord record;
+    if (!readNewJockeyRecord(index, record)) return false;
+    const std::uint8_t* r = record.bytes;
+    setJockeyFamilyNameId(slot, n::FamilyName::get(r));
+    setJockeyGivenNameId(slot, n::GivenName::get(r));
+    setJockeyRidingSkill1(slot, n::RidingSkill1::get(r));
+    setJockeyRidingSkill2(slot, n::RidingSkill2::get(r));
+    setJockeyRidingSkill3(slot, n::RidingSkill3::get(r));
+    setJockeyRegion(slot, n::Region::get(r));
+    setJockeyTalent1(slot, n::Talent<1>::get(r));
+    setJockeyTalent2(slot, n::Talent<2>::get(r));
+    setJockeyTalent3(slot, n::Talent<3>::get(r));
+    setJockeyTalent4(slot, n::Talent<4>::get(r));
+    setJockeyTalent5(slot, n::Talent<5>::get(r));
+    setJockeyFaceId(slot, n::Face::get(r));
+    setJockeyNameSortKey(slot, n::SortKey::get(r));
+    setJockeyShowsInitial(slot, n::Initial::get(r));
+    const std::uint32_t front = n::FrontGrade::get(r);
+    const std::uint32_t middle = n::MiddleGrade::get(r);
+    const std::uint32_t rear = n::RearGrade::get(r);
+    setJockeyFrontGrade(slot, front);
+    setJockeyMiddleGrade(slot, middle);
+    setJockeyRearGrade(slot, rear);
+    setJockeyPoseFlag(slot, n::Pose::get(r));
+    setJockeySex(slot, n::Sex::get(r));
+
+    for (std::uint32_t place = 0; place < 4; ++place) setJockeyPlacingsThisYear(slot, place, 0);
+    setJockeyPrizeThisYear(slot, 0);
+    setJockeyCareerWins(slot, 0);
+    setJockeyCareerG1Wins(slot, 0);
+    setJockeyFriendship(slot, 0);
+    setJockeyAgeField(slot, 0);
+    setJockeyPrestige(slot, 0);
+    for (std::uint32_t day = 0; day < 3; ++day) setJockeyDayBooking(slot, day, kFreeBooking);
+    setJockeyRetired(slot, 0);
+
+    setJockeyFrontSkill(slot, styleSkillOfGrade(front));
+    setJockeyMiddleSkill(slot, styleSkillOfGrade(middle));
+    setJockeyRearSkill(slot, styleSkillOfGrade(rear));
+    return true;
+}
+
+}  // namespace qv

@@ -1,0 +1,28 @@
+// Rookie jockeys: NJDATA.QVL holds 220 records of 10 bytes (world/Jockeys.h lays them out),
+// used four a year in order. A rookie takes over a main jockey slot with a fresh career.
+#pragma once
+
+#include <cstdint>
+
+namespace qv {
+
+struct NewJockeyRecord {
+    static constexpr std::uint32_t kSize = 10;
+    std::uint8_t bytes[kSize] = {};
+};
+
+// A style grade 0-3 as the rookie's skill in that style: 0, 35, 105, 175.
+std::uint32_t styleSkillOfGrade(std::uint32_t grade);
+
+// Record index (0-219) of NJDATA.QVL; false, with out unchanged, for an index of 220 or more
+// and for a file that is missing or too short to hold the record.
+bool readNewJockeyRecord(std::uint32_t index, NewJockeyRecord& out);
+
+// The rookie of record index in main jockey slot `slot` (0-115): names, skills, region,
+// talents, face, name order and sex from the record, a fresh career (no placings, prize money
+// or wins, friendship and prestige 0, age 18, no bookings, not retired) and the style skills of
+// his grades; the 100-win flag stays as it was. False when no record came (the slot keeps
+// everything, its retired flag too) or the slot is no main jockey.
+bool debutNewJockey(std::uint32_t slot, std::uint32_t index);
+
+}  // namespace qv
