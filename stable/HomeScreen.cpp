@@ -1,8 +1,8 @@
 // Stand-in until the stable and farm management subsystem lands (listed in
 // docs/stand-ins.md): the home screen is a plain backdrop with the status header and six
 // choices: "次の週へ", that ends the weekday, "システム", the system menu (which may end the
-// game), "レコード", the records window, "調教", the week's workouts, "所有馬", a horse's
-// commands, and "情報", the lists of the world's horses, jockeys and broodmares. The weekly
+// game), "調教", the week's workouts, "所有馬", a horse's commands, "レコード", the records
+// window, and "情報", the lists of the world's horses, jockeys and broodmares. The weekly
 // update and the remembered selections work as the real screen's do; no base events, visits
 // or buttons.
 #include "stable/HomeScreen.h"
@@ -198,15 +198,15 @@ void homeLoop() {
                  currentWeek() + 1, playerMoney(), entries);
     logLine(line);
 
-    static const char* const rows[] = {"次の週へ"_sj.c_str(), "システム"_sj.c_str(), "レコード"_sj.c_str(),
-                                       "調教"_sj.c_str(),     "所有馬"_sj.c_str(),   "情報"_sj.c_str()};
+    static const char* const rows[] = {"次の週へ"_sj.c_str(), "システム"_sj.c_str(), "調教"_sj.c_str(),
+                                       "所有馬"_sj.c_str(),   "レコード"_sj.c_str(), "情報"_sj.c_str()};
     for (;;) {
         // Placed where the list of the first two rows stood, so that those keep their places.
         const int choice = askChoiceAt(-1, kChoiceListTop, 6, rows, 0, mainWindowHandle(), 0, 10, 0);
         if (choice == 1) systemMenu();
-        if (choice == 2) showNationalRecords();
-        if (choice == 3) trainingCommand();
-        if (choice == 4) consultAboutOwnHorse();
+        if (choice == 2) trainingCommand();
+        if (choice == 3) consultAboutOwnHorse();
+        if (choice == 4) showNationalRecords();
         if (choice == 5) informationLists();
         if (choice == 0 || isGameOver() != 0) break;
     }
