@@ -1,0 +1,58 @@
+// The booking of a simulated race: times and margins of every place into the last race
+// result, and the two questions the result books ask of the store.
+#include "engine/IntMath.h"
+#include "race/rules/LastRaceResult.h"
+#include "race/rules/RaceConditions.h"
+#include "race/rules/RaceSimulation.h"
+
+namespace qv {
+namespace sim {
+
+void finishRace() {
+    std::uint32_t total = 0;
+    for (std::uint32_t k = 0; k < state.count && k < kCheckpointCount; ++k) total += state.store[k].segmentTime;
+    const std::uint32_t last = state.count == 0 ? 0 : state.count - 1;
+    state.current = &state.store[last < kCheckpointCount ? last : kCheckpointCount - 1];
+    state.index = state.count;
+
+    LastRaceResult& result = lastRaceResult();
+    result.initLastRaceResult(state.table);
+    result.setResultPaceCode(state.paceCode);
+    for (std::uint32_t p = 0; p < state.runners; ++p) {
+        result.setResultRunnerAtPlace(p, state.finalOrder[p]);
+        result.setResultTimeAtPlace(p, (state.finalGapTime[p] / 10 + total) / 10);
+        if (p >= 1) result.setResultMarginAtPlace(p, marginOfGap(state.finalGapTime[p] - state.finalGapTime[p - 1]));
+    }
+    result.normaliseResultTimes();
+}
+
+}  // namespace sim
+
+using namespace sim;
+
+std::uint32_t runningPositionClass(std::uint32_t i) {
+    if (i >= state.runners) return 0;
+    const std::int64_t limit = static_cast<std::int64_t>(currentRaceDistance()) * 10 - 5600;
+    std::uint32_t sum = 0;
+    std::uint32_t counted = 0;
+    for (std::uint32_t k = 0; k < state.count && k < kCheckpointCount; ++k) {
+        const RaceCheckpoint& c = state.store[k];
+        if (static_cast<std::int64_t>(c.mark) >= limit) break;
+        if (c.mark < 8000) continue;
+        sum += c.positionOfRunner[i];
+        ++counted;
+    }
+    const std::uint32_t average = counted == 0 ? 0 : sum / counted;
+    const std::uint32_t n = state.runners;
+    if (average <= percentOf(n, 33)) return 0;
+    if (average < percentOf(n, 66)) return 1;
+    return 2;
+}
+
+std::uint32_t isPlaceInPhoto(std::uint32_t position) {
+    if (state.count == 0 || position >= state.runners) return 0;
+    const RaceCheckpoint& c = state.store[state.count - 1];
+    return c.gap[c.runnerAtPosition[position]] < 5 ? 1 : 0;
+}
+
+}  // namespace qv

@@ -1,0 +1,217 @@
+// The figures a field gets before its race: brackets, popularity, ratings, moods, strength,
+// and the profiles copied from the horses' records or brought in from outside.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/Random.h"
+#include "game/world/GameState.h"
+#include "race/rules/RunnerTable.h"
+#include "tests/race/RaceFixture.h"
+
+namespace qv::test {
+namespace {
+
+using RunnerPreparationTest = RaceTest;
+
+TEST_F(RunnerPreparationTest, BracketsPairTheOuterRunnersOfALargeField) {
+    const struct {
+        std::uint32_t runners;
+        std::vector<std::uint32_t> brackets;
+    } cases[] = {
+        {16, {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7}},
+        {10, {0, 1, 2, 3, 4, 5, 6, 6, 7, 7}},
+        {8, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {5, {0, 1, 2, 3, 4}},
+    };
+    for (const auto& c : cases) {
+        RunnerTable& table = ownField(ownRace(4, 0, 1600), spreadField(c.runners));
+        table.prepareRunners();
+        for (std::uint32_t i = 0; i < c.runners; ++i) {
+            EXPECT_EQ(runnerGate(i), c.brackets[i]) << c.runners << " runners, runner " << i;
+        }
+    }
+}
+
+TEST_F(RunnerPreparationTest, PopularityKeepsTiesInTheOrderTheExchangePassLeaves) {
+    RunnerTable& table = ownField(ownRace(4, 0, 1600), spreadField(4));
+    const std::uint32_t ratings[] = {2, 1, 2, 3};
+    for (std::uint32_t i = 0; i < 4; ++i) setRunnerRating(i, ratings[i]);
+    table.computePopularity();
+    const std::uint32_t atRank[] = {3, 2, 0, 1};
+    for (std::uint32_t r = 0; r < 4; ++r) {
+        EXPECT_EQ(runnerAtPopularity(r), atRank[r]) << "rank " << r;
+        EXPECT_EQ(runnerPopularity(atRank[r]), r);
+    }
+}
+
+TEST_F(RunnerPreparationTest, AFieldOfFourIsNotPrepared) {
+    RunnerTable& table = ownField(ownRace(4, 0, 1600), spreadField(4));
+    for (std::uint32_t i = 0; i < 4; ++i) setRunnerRating(i, 77);
+    table.prepareRunners();
+    for (std::uint32_t i = 0; i < 4; ++i) EXPECT_EQ(runnerRating(i), 77u);
+}
+
+// A table whose travel penalty is whatever the test says.
+class PenaltyTable : public RunnerTable {
+public:
+    std::uint32_t penalty = 0;
+    std::uint32_t runnerTravelPenalty(std::uint32_t) override { return penalty; }
+};
+
+TEST_F(RunnerPreparationTest, APenaltyLargerThanTheRatingLeavesItWhole) {
+    RaceConditions& race = ownRace(4, 0, 1600);
+    ownField(race, spreadField(6));
+    PenaltyTable table;
+    table.prepareRunners();
+    const std::uint32_t whole = runnerRating(0);
+    ASSERT_GT(whole, 10u);
+    table.penalty = 10;
+    table.prepareRunners();
+    EXPECT_EQ(runnerRating(0), whole - 10);
+    table.penalty = whole + 1;
+    table.prepareRunners();
+    EXPECT_EQ(runnerRating(0), whole) << "a penalty above the sum is not taken";
+}
+
+TEST_F(RunnerPreparationTest, AFieldWithoutStaminaRatesWithoutTheStaminaTerm) {
+    std::vector<Runner> runners = spreadField(6);
+    for (Runner& r : runners) r.stamina = 0;
+    RunnerTable& table = ownField(ownRace(4, 0, 3200), runners);
+    // 3200 m asks for stamina 110, which nobody has: the term measures against the field's
+    // best, and a best of 0 leaves the term out instead of dividing by it.
+    for (std::uint32_t i = 0; i < 6; ++i) {
+        const std::uint32_t r = table.horseRatingTerm(i);
+        const std::uint32_t form = runnerForm(i) > 80 ? runnerForm(i) - 80 : 0;
+        // Speed: k = -10, which every speed reaches (50); turf aptitude 2 (18).
+        EXPECT_EQ(r, std::min<std::uint32_t>(2 * runnerAbility(i) + form * 3 / 4 + 50 + 18 +
+                                                 runnerCondition(i) * 3,
+                                             530))
+            << "runner " << i;
+    }
+}
+
+TEST_F(RunnerPreparationTest, AptitudesCostStrengthOnTheirSurfaceAndGoing) {
+    const struct {
+        std::uint32_t surface, going, turf, heavy;
+        std::int32_t loss;  // against turf aptitude 3 and heavy aptitude 3
+    } cases[] = {
+        {0, 0, 0, 3, 30}, {0, 0, 1, 3, 15}, {0, 0, 2, 3, 5}, {0, 3, 3, 0, 30}, {0, 3, 0, 0, 60}, {1, 0, 0, 3, 0},
+    };
+    for (const auto& c : cases) {
+        RunnerTable& table = ownField(ownRace(4, c.surface, 1600, c.going), spreadField(5));
+        namespace pf = profile_fields;
+        RunnerProfile best = *runnerProfile(0);
+        pf::TurfAptitude::set(best.bytes, 3);
+        pf::DirtAptitude::set(best.bytes, 3);
+        pf::HeavyAptitude::set(best.bytes, 3);
+        setRunnerProfile(0, best);
+        table.computeRunnerStrength(0);
+        const std::int32_t full = static_cast<std::int32_t>(runnerStrength(0));
+        RunnerProfile worse = best;
+        pf::TurfAptitude::set(worse.bytes, static_cast<std::uint8_t>(c.turf));
+        pf::HeavyAptitude::set(worse.bytes, static_cast<std::uint8_t>(c.heavy));
+        setRunnerProfile(0, worse);
+        table.computeRunnerStrength(0);
+        const std::int32_t lost = full - static_cast<std::int32_t>(runnerStrength(0));
+        // The jockey's share is taken from what is left, so the loss shrinks a little with it.
+        EXPECT_LE(lost, c.loss) << "surface " << c.surface << " going " << c.going << " turf " << c.turf;
+        EXPECT_GE(lost, c.loss - c.loss * 14 / 100) << "surface " << c.surface << " going " << c.going;
+    }
+}
+
+TEST_F(RunnerPreparationTest, OnlyARaceOfItsOwnSparesJockey116HisShare) {
+    std::vector<Runner> runners = spreadField(5);
+    RunnerTable& table = ownField(ownRace(4, 0, 1600), runners);
+    setRunnerJockey(0, 116);
+    const std::uint32_t m = jockeyFrontMark(116) + jockeyMiddleMark(116) + jockeyRearMark(116) +
+                            jockeyRidingSkill1(116) + jockeyRidingSkill2(116) + jockeyRidingSkill3(116);
+    ASSERT_LT(m, 18u) << "the world's jockey 116 rides below the best marks";
+    table.computeRunnerStrength(0);
+    const std::uint32_t spared = runnerStrength(0);
+
+    // The same rider in a race of the calendar gives his share like everybody.
+    const RaceKey key = calendarRace(0, 1600);
+    ASSERT_NE(key, kNoRaceKey);
+    programmeRaceConditions().setRaceFromKey(key);
+    setRunnerJockey(0, 116);
+    table.computeRunnerStrength(0);
+    EXPECT_LT(runnerStrength(0), spared);
+}
+
+TEST_F(RunnerPreparationTest, AMoodDrawOfNothingTakesNoNumber) {
+    RunnerTable& table = ownField(ownRace(4, 0, 1600), spreadField(5));
+    namespace pf = profile_fields;
+    for (std::uint32_t temperament : {0u, 2u}) {
+        RunnerProfile p = *runnerProfile(0);
+        pf::Condition::set(p.bytes, 31);  // x = 0: randomBelow(0)
+        pf::Temperament::set(p.bytes, static_cast<std::uint8_t>(temperament));
+        setRunnerProfile(0, p);
+        setRandomSeed(99);
+        table.drawPaddockMood(0);
+        EXPECT_EQ(randomSeed(), 99u) << "no number drawn";
+        EXPECT_EQ(runnerPaddockMood(0), temperament == 0 ? kMoodSettled : kMoodKeen);
+    }
+}
+
+TEST_F(RunnerPreparationTest, TheFormOfYoungHorsesIsCutByTheirAge) {
+    const std::uint32_t horse = racehorses(1).front();
+    RunnerProfile profile{};
+    const struct {
+        std::uint32_t age, month, deduction;
+    } cases[] = {{3, 0, 36}, {3, 11, 36}, {4, 0, 33}, {4, 6, 15}, {4, 11, 0}, {5, 0, 0}};
+    for (const auto& c : cases) {
+        setHorseAge(horse, c.age);
+        setCurrentDate(c.month, 0, 0);
+        const std::uint32_t growth = horseGrowthFactor(horse);
+        fillRunnerProfile(profile, horse);
+        EXPECT_EQ(profile_fields::Form::get(profile.bytes), std::min(growth > c.deduction ? growth - c.deduction : 0u, 200u))
+            << "age " << c.age << " month " << c.month;
+    }
+}
+
+TEST_F(RunnerPreparationTest, AHorseWithoutAWeightRecordCarriesItsIdealWeight) {
+    RunnerProfile a{};
+    RunnerProfile b{};
+    fillRunnerProfile(a, kFirstPublicHorseId + 3);
+    setRandomSeed(5);
+    fillRunnerProfile(b, kFirstPublicHorseId + 3);
+    namespace pf = profile_fields;
+    EXPECT_EQ(pf::BodyWeight::get(a.bytes), pf::IdealWeight::get(a.bytes));
+    EXPECT_EQ(pf::BodyWeight::get(a.bytes), pf::BodyWeight::get(b.bytes)) << "drawn from the horse's own id";
+    EXPECT_EQ(pf::ClassCode::get(a.bytes), 5u);
+}
+
+TEST_F(RunnerPreparationTest, AProfileFromOutsideIsBoundedBeforeAnyTableReadsIt) {
+    ownField(ownRace(4, 0, 1600), spreadField(5));
+    RunnerProfile wild;
+    std::memset(wild.bytes, 0xFF, sizeof wild.bytes);  // no ending zero, every field beyond range
+    setRunnerProfile(1, wild);
+    EXPECT_LE(std::strlen(runnerName(1)), 24u);
+    EXPECT_EQ(runnerTurfAptitude(1), 3u);
+    EXPECT_EQ(runnerHeavyAptitude(1), 3u);
+    EXPECT_EQ(runnerTemperament(1), 3u);
+    EXPECT_EQ(runnerFinishKick(1), 7u);
+    EXPECT_EQ(runnerBodyWeight(1), 600u);
+    EXPECT_EQ(runnerIdealWeight(1), 570u);
+    EXPECT_EQ(runnerClassCode(1), 6u);
+    EXPECT_EQ(runnerColour(1, 3), 12u);
+    EXPECT_EQ(runnerPatternPicture(1, 1), 11u);
+    // And the whole preparation and race run on it.
+    standAloneRunnerTable().prepareRunners();
+    EXPECT_LE(runnerRaceTemper(1), 3u);
+}
+
+TEST_F(RunnerPreparationTest, OutOfRangeGettersAnswerTheirNoneValues) {
+    ownField(ownRace(4, 0, 1600), spreadField(5));
+    EXPECT_EQ(runnerJockey(5), kNoRunnerJockey);
+    EXPECT_EQ(standAloneRunnerTable().runnerHorse(0), kNoRunnerHorse);
+    EXPECT_STREQ(runnerName(5), "");
+    EXPECT_EQ(runnerJockeyCallClip(5), -1);
+    EXPECT_EQ(runnerStrength(5), 0u);
+    EXPECT_EQ(runnerGear(0, 6), 0u);
+    EXPECT_EQ(jockeyVoiceIndex(0x00F0), 20u);
+}
+
+}  // namespace
+}  // namespace qv::test
