@@ -9,6 +9,7 @@
 #include "programme/RaceData.h"
 #include "programme/RaceKey.h"
 #include "programme/RaceTracks.h"
+#include "tools/kit/CourseLayouts.h"
 #include "tools/kit/DataReader.h"
 #include "tools/kit/OutputFile.h"
 #include "tools/kit/RaceTableWriters.h"
@@ -380,10 +381,17 @@ std::vector<std::uint8_t> calendarNationalRecordImage(const RaceCalendar& calend
 // A new game starts without past results: the runners of the first season have no chains.
 std::vector<std::uint8_t> calendarResultHistoryImage(const RaceCalendar&) { return emptyResultHistoryImage(); }
 
+std::vector<std::uint8_t> calendarCourseLayoutImage(const RaceCalendar& calendar) {
+    std::string error;
+    std::vector<std::uint8_t> image = courseLayoutFileImage(calendar, error);
+    if (image.empty()) std::fprintf(stderr, "qv-kit: %s\n", error.c_str());
+    return image;
+}
+
 const std::vector<std::string>& raceProgrammeFileNames() {
     static const std::vector<std::string> names = {"RCDATA.QVL",   "RCNAME.QVL",   "RCOPEN.QVL",   "RCPRIO.QVL",
                                                    "RC3AGE.QVL",   "RC3AGEHR.QVL", "RcTkData.qvl", "RcTkName.qvl",
-                                                   "JPRECORD.QVL", "Result.QVL"};
+                                                   "JPRECORD.QVL", "Result.QVL",   "RACETBL.QVL"};
     return names;
 }
 
@@ -395,6 +403,7 @@ std::vector<std::uint8_t> raceProgrammeFileImage(const RaceCalendar& calendar, c
         {"RC3AGE.QVL", calendarClassicImage},         {"RC3AGEHR.QVL", calendarClassicWinnerImage},
         {"RcTkData.qvl", calendarTrackDataImage},     {"RcTkName.qvl", calendarTrackNameImage},
         {"JPRECORD.QVL", calendarNationalRecordImage}, {"Result.QVL", calendarResultHistoryImage},
+        {"RACETBL.QVL", calendarCourseLayoutImage},
     };
     auto found = images.find(fileName);
     return found == images.end() ? std::vector<std::uint8_t>{} : found->second(calendar);

@@ -112,6 +112,8 @@ std::vector<std::uint8_t> calendarRaceNameImage(const RaceCalendar& calendar);
 std::vector<std::uint8_t> calendarOpenTableImage(const RaceCalendar& calendar);
 std::vector<std::uint8_t> calendarPriorityImage(const RaceCalendar& calendar);
 std::vector<std::uint8_t> calendarTrackDataImage(const RaceCalendar& calendar);
+// RACETBL.QVL, the course layouts of the calendar's tracks (tools/kit/CourseLayouts.h).
+std::vector<std::uint8_t> calendarCourseLayoutImage(const RaceCalendar& calendar);
 std::vector<std::uint8_t> calendarTrackNameImage(const RaceCalendar& calendar);
 std::vector<std::uint8_t> calendarClassicImage(const RaceCalendar& calendar);
 std::vector<std::uint8_t> calendarClassicWinnerImage(const RaceCalendar& calendar);

@@ -71,7 +71,7 @@ const std::vector<KitFile>& kitFiles() {
         QV_RACE_FILE("RCDATA.QVL"), QV_RACE_FILE("RCNAME.QVL"), QV_RACE_FILE("RCOPEN.QVL"),
         QV_RACE_FILE("RCPRIO.QVL"), QV_RACE_FILE("RC3AGE.QVL"), QV_RACE_FILE("RC3AGEHR.QVL"),
         QV_RACE_FILE("RcTkData.qvl"), QV_RACE_FILE("RcTkName.qvl"), QV_RACE_FILE("JPRECORD.QVL"),
-        QV_RACE_FILE("Result.QVL"),
+        QV_RACE_FILE("Result.QVL"), QV_RACE_FILE("RACETBL.QVL"),
 #undef QV_RACE_FILE
         // The world, after the race files it takes its race names from.
 #define QV_WORLD_FILE(NAME) \
