@@ -13,6 +13,26 @@ namespace {
 // bits; a longer run of ones only comes from damaged data.
 constexpr int kMaxCodeOnes = 31;
 
+// Every code of up to 12 bits, by the 12 bits that start with it: its length in the high
+// byte and its value in the low byte; 0 where the code is longer. Literals are short codes,
+// so most codes are decoded with one look.
+constexpr int kShortCodeBits = 12;
+struct ShortCodes {
+    std::array<std::uint16_t, 1u << kShortCodeBits> entries{};
+    constexpr ShortCodes() {
+        for (std::uint32_t pattern = 0; pattern < entries.size(); ++pattern) {
+            int ones = 0;
+            while (ones < kShortCodeBits && ((pattern >> (kShortCodeBits - 1 - ones)) & 1) != 0) ++ones;
+            const int count = ones + 1;
+            if (2 * count > kShortCodeBits) continue;
+            const std::uint32_t tail = (pattern >> (kShortCodeBits - 2 * count)) & ((1u << count) - 1);
+            const std::uint32_t value = (1u << count) - 2 + tail;
+            entries[pattern] = static_cast<std::uint16_t>((2 * count) << 8 | value);
+        }
+    }
+};
+constexpr ShortCodes kShortCodes;
+
 }  // namespace
 
 std::uint32_t bigEndian32(const std::uint8_t* bytes) {
@@ -35,8 +55,8 @@ void PackFile::closePackFile() {
     closeDataFile();
     entryCount_ = 0;
     fileSize_ = 0;
-    bitByte_ = 0;
-    bitsLeft_ = 0;
+    bits_ = 0;
+    bitCount_ = 0;
     inputPosition_ = nullptr;
     inputLeft_ = 0;
 }
@@ -88,8 +108,8 @@ std::uint32_t PackFile::readPackEntry(int i, void* buffer, std::size_t capacity)
     if (entry.unpackedSize > capacity || buffer == nullptr) return 0;
     if (static_cast<std::int64_t>(entry.dataOffset) > fileSize_) return 0;
 
-    bitByte_ = 0;
-    bitsLeft_ = 0;
+    bits_ = 0;
+    bitCount_ = 0;
     if (seekDataFile(entry.dataOffset, 0) < 0) return 0;
     if (entry.storedSize == entry.unpackedSize) {
         // A plain entry cut short leaves the rest of the buffer as it was.
@@ -100,14 +120,65 @@ std::uint32_t PackFile::readPackEntry(int i, void* buffer, std::size_t capacity)
     return entry.unpackedSize;
 }
 
+// Inlined into the decoding loop: it runs once for every literal.
+[[gnu::always_inline]] inline std::int64_t PackFile::readPackCode() {
+    // A run of ones closed by a zero, then as many bits as the run and its zero took; the
+    // code is the run's bits read as one binary number plus the tail.
+    if (bitCount_ < 32) {
+        if (inputLeft_ >= 8) {
+            std::uint64_t word = 0;
+            for (int k = 0; k < 8; ++k) word = (word << 8) | inputPosition_[k];
+            const int take = (64 - bitCount_) >> 3;
+            bits_ |= word >> bitCount_;
+            bitCount_ += take * 8;
+            if (bitCount_ < 64) bits_ &= ~(~std::uint64_t{0} >> bitCount_);
+            inputPosition_ += take;
+            inputLeft_ -= static_cast<std::uint32_t>(take);
+        } else {
+            refillBits();
+        }
+    }
+    const std::uint16_t shortCode = kShortCodes.entries[bits_ >> (64 - kShortCodeBits)];
+    if (shortCode != 0 && (shortCode >> 8) <= bitCount_) {
+        const int length = shortCode >> 8;
+        bits_ <<= length;
+        bitCount_ -= length;
+        return shortCode & 0xFF;
+    }
+    const int ones = bits_ == ~std::uint64_t{0} ? 64 : __builtin_clzll(~bits_);
+    if (ones > kMaxCodeOnes || ones >= bitCount_) return -1;
+    const int count = ones + 1;
+    const std::int64_t value = (std::int64_t{1} << count) - 2;
+    if (2 * count <= bitCount_ && count < 32) {
+        // The usual case: run and tail are both in the buffer.
+        const std::uint64_t tail = (bits_ << count) >> (64 - count);
+        bits_ <<= 2 * count;
+        bitCount_ -= 2 * count;
+        return value + static_cast<std::int64_t>(tail);
+    }
+    bits_ <<= count;
+    bitCount_ -= count;
+    if (bitCount_ < count) {
+        refillBits();
+        if (bitCount_ < count) return -1;
+    }
+    const std::uint64_t tail = bits_ >> (64 - count);
+    bits_ = count == 64 ? 0 : bits_ << count;
+    bitCount_ -= count;
+    return value + static_cast<std::int64_t>(tail);
+}
+
 void PackFile::unpackEntry(std::uint8_t* out, std::uint32_t n) {
     inputLeft_ = 0;
+    bits_ = 0;
+    bitCount_ = 0;
+    const std::uint8_t* literals = header_.data() + kPackLiteralTableOffset;
     std::uint32_t written = 0;
     while (written < n) {
         std::int64_t code = readPackCode();
         if (code < 0) break;
         if (code < 256) {
-            out[written++] = header_[kPackLiteralTableOffset + static_cast<std::uint32_t>(code)];
+            out[written++] = literals[code];
             continue;
         }
         std::int64_t lengthCode = readPackCode();
@@ -118,57 +189,55 @@ void PackFile::unpackEntry(std::uint8_t* out, std::uint32_t n) {
             std::clamp<std::int64_t>(code - 256, 1, static_cast<std::int64_t>(written)));
         std::uint32_t length = static_cast<std::uint32_t>(
             std::min<std::int64_t>(lengthCode + 3, static_cast<std::int64_t>(n - written)));
-        // Byte by byte: a source that overlaps the bytes being written repeats them.
-        for (std::uint32_t k = 0; k < length; ++k, ++written) {
-            out[written] = out[written - distance];
+        std::uint8_t* to = out + written;
+        const std::uint8_t* from = to - distance;
+        written += length;
+        if (distance >= length) {
+            std::memcpy(to, from, length);
+        } else if (distance == 1) {
+            std::memset(to, *from, length);
+        } else {
+            // A source that overlaps the bytes being written repeats them: after one period
+            // the output is periodic, so ever longer runs of it can be copied at once.
+            std::memcpy(to, from, distance);
+            std::uint32_t done = distance;
+            while (done < length) {
+                const std::uint32_t chunk = std::min(done, length - done);
+                std::memcpy(to + done, to, chunk);
+                done += chunk;
+            }
         }
     }
     // Data that end early (or make no sense) leave the rest filled with the header's byte 15.
     if (written < n) std::memset(out + written, header_[kPackFillByteOffset], n - written);
 }
 
-std::int64_t PackFile::readPackCode() {
-    std::int64_t value = 0;
-    int count = 0;
-    for (;;) {
-        std::int64_t bit = readPackBits(1);
-        if (bit < 0) return -1;
-        value = 2 * value + bit;
-        ++count;
-        if (bit == 0) break;
-        if (count > kMaxCodeOnes) return -1;
-    }
-    std::int64_t tail = readPackBits(count);
-    if (tail < 0) return -1;
-    return value + tail;
+bool PackFile::fillInput() {
+    std::uint32_t got = readDataFile(packInputBuffer, kPackInputBufferSize);
+    inputPosition_ = packInputBuffer;
+    inputLeft_ = got;
+    return got != 0;
 }
 
-std::int64_t PackFile::readPackBits(int count) {
-    std::int64_t result = 0;
-    for (int k = 0; k < count; ++k) {
-        if (bitsLeft_ == 0) {
-            int next = nextPackByte();
-            if (next < 0) return -1;
-            bitByte_ = static_cast<std::uint8_t>(next);
-            bitsLeft_ = 8;
-        }
-        int bit = bitByte_ >> 7;
-        bitByte_ = static_cast<std::uint8_t>(bitByte_ << 1);
-        --bitsLeft_;
-        result = 2 * result + bit;
+void PackFile::refillBits() {
+    if (inputLeft_ >= 8) {
+        // The whole bytes that fit, read as one big-endian word.
+        std::uint64_t word = 0;
+        for (int k = 0; k < 8; ++k) word = (word << 8) | inputPosition_[k];
+        const int take = (64 - bitCount_) >> 3;
+        bits_ |= word >> bitCount_;
+        bitCount_ += take * 8;
+        if (bitCount_ < 64) bits_ &= ~(~std::uint64_t{0} >> bitCount_);
+        inputPosition_ += take;
+        inputLeft_ -= static_cast<std::uint32_t>(take);
+        return;
     }
-    return result;
-}
-
-int PackFile::nextPackByte() {
-    if (inputLeft_ == 0) {
-        std::uint32_t got = readDataFile(packInputBuffer, kPackInputBufferSize);
-        if (got == 0) return -1;
-        inputPosition_ = packInputBuffer;
-        inputLeft_ = got;
+    while (bitCount_ <= 56) {
+        if (inputLeft_ == 0 && !fillInput()) return;
+        bits_ |= static_cast<std::uint64_t>(*inputPosition_++) << (56 - bitCount_);
+        --inputLeft_;
+        bitCount_ += 8;
     }
-    --inputLeft_;
-    return *inputPosition_++;
 }
 
 }  // namespace qv

@@ -58,13 +58,16 @@ private:
     bool readHeader();
     bool readDirectoryEntry(int i, PackDirectoryEntry& entry);
     void unpackEntry(std::uint8_t* out, std::uint32_t n);
+    // The next code of the bit stream; -1 at the end of the data or on a code that cannot be.
     std::int64_t readPackCode();
-    std::int64_t readPackBits(int count);
-    int nextPackByte();
+    // Tops the bit buffer up to at least 57 bits while input lasts.
+    void refillBits();
+    bool fillInput();
 
     std::array<std::uint8_t, kPackHeaderSize> header_{};
-    std::uint8_t bitByte_ = 0;
-    int bitsLeft_ = 0;
+    // The bits not yet used, the next one in the top bit; bitCount_ of them are valid.
+    std::uint64_t bits_ = 0;
+    int bitCount_ = 0;
     std::int32_t entryCount_ = 0;
     std::int64_t fileSize_ = 0;
     const std::uint8_t* inputPosition_ = nullptr;
