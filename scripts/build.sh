@@ -6,7 +6,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-release}
 jobs=${QV_JOBS:-$(nproc 2>/dev/null || echo 2)}
 case "$kind" in
-  release) dir="$root/build"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+  # The benchmarks are built with the release tree, so that they keep building; scripts/bench.sh
+  # runs them.
+  release) dir="$root/build"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BENCH=ON) ;;
   # The sanitizer tree takes its data files from the release tree's kit when that exists.
   asan) dir="$root/build-asan"; flags=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" -DQV_SANITIZE=ON)
         [ -f "$root/build/bin/.kit-stamp" ] && flags+=("-DQV_DATA_FROM=$root/build/bin") ;;
