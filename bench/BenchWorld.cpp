@@ -1,5 +1,6 @@
 #include "bench/BenchWorld.h"
 
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -49,6 +50,14 @@ bool setUpWorld() {
         return false;
     }
     return true;
+}
+
+int runBenchmarks(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (!setUpWorld()) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 }  // namespace qvbench

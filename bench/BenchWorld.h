@@ -7,4 +7,7 @@ namespace qvbench {
 // False (with the reason on standard error) when the kit's files are not there.
 bool setUpWorld();
 
+// The main of a benchmark program: its options, the world, every benchmark registered.
+int runBenchmarks(int argc, char** argv);
+
 }  // namespace qvbench

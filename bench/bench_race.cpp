@@ -99,10 +99,4 @@ BENCHMARK(BM_WeekOfRacesUnwatched)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (!qvbench::setUpWorld()) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return qvbench::runBenchmarks(argc, argv); }

@@ -120,20 +120,25 @@ std::uint32_t PackFile::readPackEntry(int i, void* buffer, std::size_t capacity)
     return entry.unpackedSize;
 }
 
+// The whole bytes that fit, read as one big-endian word; the input holds at least eight.
+[[gnu::always_inline]] inline void PackFile::refillWord() {
+    std::uint64_t word = 0;
+    for (int k = 0; k < 8; ++k) word = (word << 8) | inputPosition_[k];
+    const int take = (64 - bitCount_) >> 3;
+    bits_ |= word >> bitCount_;
+    bitCount_ += take * 8;
+    if (bitCount_ < 64) bits_ &= ~(~std::uint64_t{0} >> bitCount_);
+    inputPosition_ += take;
+    inputLeft_ -= static_cast<std::uint32_t>(take);
+}
+
 // Inlined into the decoding loop: it runs once for every literal.
 [[gnu::always_inline]] inline std::int64_t PackFile::readPackCode() {
     // A run of ones closed by a zero, then as many bits as the run and its zero took; the
     // code is the run's bits read as one binary number plus the tail.
     if (bitCount_ < 32) {
         if (inputLeft_ >= 8) {
-            std::uint64_t word = 0;
-            for (int k = 0; k < 8; ++k) word = (word << 8) | inputPosition_[k];
-            const int take = (64 - bitCount_) >> 3;
-            bits_ |= word >> bitCount_;
-            bitCount_ += take * 8;
-            if (bitCount_ < 64) bits_ &= ~(~std::uint64_t{0} >> bitCount_);
-            inputPosition_ += take;
-            inputLeft_ -= static_cast<std::uint32_t>(take);
+            refillWord();
         } else {
             refillBits();
         }
@@ -221,15 +226,7 @@ bool PackFile::fillInput() {
 
 void PackFile::refillBits() {
     if (inputLeft_ >= 8) {
-        // The whole bytes that fit, read as one big-endian word.
-        std::uint64_t word = 0;
-        for (int k = 0; k < 8; ++k) word = (word << 8) | inputPosition_[k];
-        const int take = (64 - bitCount_) >> 3;
-        bits_ |= word >> bitCount_;
-        bitCount_ += take * 8;
-        if (bitCount_ < 64) bits_ &= ~(~std::uint64_t{0} >> bitCount_);
-        inputPosition_ += take;
-        inputLeft_ -= static_cast<std::uint32_t>(take);
+        refillWord();
         return;
     }
     while (bitCount_ <= 56) {

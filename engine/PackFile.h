@@ -62,6 +62,7 @@ private:
     std::int64_t readPackCode();
     // Tops the bit buffer up to at least 57 bits while input lasts.
     void refillBits();
+    void refillWord();
     bool fillInput();
 
     std::array<std::uint8_t, kPackHeaderSize> header_{};

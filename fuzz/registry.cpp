@@ -12,6 +12,7 @@ extern "C" int fuzz_names_entry(const std::uint8_t* data, std::size_t size);
 extern "C" int fuzz_vertical_forms_entry(const std::uint8_t* data, std::size_t size);
 extern "C" int fuzz_race_tables_entry(const std::uint8_t* data, std::size_t size);
 extern "C" int fuzz_save_entry(const std::uint8_t* data, std::size_t size);
+extern "C" int fuzz_course_layout_entry(const std::uint8_t* data, std::size_t size);
 
 namespace qvfuzz {
 
@@ -28,6 +29,7 @@ const std::vector<Target>& targets() {
         {"fuzz_vertical_forms", fuzz_vertical_forms_entry},
         {"fuzz_race_tables", fuzz_race_tables_entry},
         {"fuzz_save", fuzz_save_entry},
+        {"fuzz_course_layout", fuzz_course_layout_entry},
     };
     return all;
 }
