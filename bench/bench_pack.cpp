@@ -5,7 +5,8 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -50,29 +51,33 @@ bool prepare(Archive& a) {
     return true;
 }
 
-using Clock = std::chrono::steady_clock;
+// The thread's processor time: on a busy machine the wall clock also counts the time the
+// benchmark waits for a processor, which would blur the comparison.
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 void decodeBoth(benchmark::State& state, const Archive& a) {
     qv::PackFile pack;
     pack.openPackMemory(a.file);
     std::vector<std::uint8_t> out(a.largest + 1);
-    Clock::duration packTime{};
-    Clock::duration zlibTime{};
+    double packSeconds = 0;
+    double zlibSeconds = 0;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
+        const double t0 = cpuSeconds();
         for (int i = 0; i < pack.packEntryCount(); ++i) pack.readPackEntry(i, out.data(), out.size());
-        const auto t1 = Clock::now();
+        const double t1 = cpuSeconds();
         for (std::size_t i = 0; i < a.deflated.size(); ++i) {
             uLongf size = a.sizes[i];
             uncompress(out.data(), &size, a.deflated[i].data(), a.deflated[i].size());
         }
-        const auto t2 = Clock::now();
-        packTime += t1 - t0;
-        zlibTime += t2 - t1;
+        const double t2 = cpuSeconds();
+        packSeconds += t1 - t0;
+        zlibSeconds += t2 - t1;
         benchmark::DoNotOptimize(out.data());
     }
-    const double packSeconds = std::chrono::duration<double>(packTime).count();
-    const double zlibSeconds = std::chrono::duration<double>(zlibTime).count();
     const double bytes = static_cast<double>(a.total) * static_cast<double>(state.iterations());
     state.counters["pack_MB/s"] = bytes / packSeconds / 1e6;
     state.counters["zlib_MB/s"] = bytes / zlibSeconds / 1e6;

@@ -65,6 +65,13 @@ bool PackFile::readHeader() {
     entryCount_ = 0;
     fileSize_ = dataFileSize();
     if (readDataFileAt(0, header_.data(), kPackHeaderSize) != kPackHeaderSize) return false;
+    for (std::size_t pattern = 0; pattern < shortLiterals_.size(); ++pattern) {
+        const std::uint16_t code = kShortCodes.entries[pattern];
+        // Every code of up to 12 bits is below 256, so a literal.
+        shortLiterals_[pattern] =
+            code != 0 ? static_cast<std::uint16_t>((code & 0xFF00) | header_[kPackLiteralTableOffset + (code & 0xFF)])
+                      : 0;
+    }
 
     // The directory ends where the first entry's data begin. A first offset inside the
     // header or a directory longer than the file means damage: only records that lie
@@ -180,6 +187,18 @@ void PackFile::unpackEntry(std::uint8_t* out, std::uint32_t n) {
     const std::uint8_t* literals = header_.data() + kPackLiteralTableOffset;
     std::uint32_t written = 0;
     while (written < n) {
+        // A literal of up to 12 bits straight to its byte.
+        if (bitCount_ < 32 && inputLeft_ >= 8) refillWord();
+        if (bitCount_ >= 12) {
+            const std::uint16_t literal = shortLiterals_[bits_ >> (64 - kShortCodeBits)];
+            if (literal != 0) {
+                out[written++] = static_cast<std::uint8_t>(literal);
+                const int length = literal >> 8;
+                bits_ <<= length;
+                bitCount_ -= length;
+                continue;
+            }
+        }
         std::int64_t code = readPackCode();
         if (code < 0) break;
         if (code < 256) {

@@ -66,6 +66,9 @@ private:
     bool fillInput();
 
     std::array<std::uint8_t, kPackHeaderSize> header_{};
+    // The short literal codes of this archive by the 12 bits that start with them: the code's
+    // length in the high byte and the byte it stands for in the low byte; 0 for any other code.
+    std::array<std::uint16_t, 4096> shortLiterals_{};
     // The bits not yet used, the next one in the top bit; bitCount_ of them are valid.
     std::uint64_t bits_ = 0;
     int bitCount_ = 0;
