@@ -2,6 +2,7 @@
 
 #include "engine/Application.h"
 #include "engine/GlobalBlocks.h"
+#include "platform/ExitCodes.h"
 #include "platform/Platform.h"
 #include "platform/SjisLiteral.h"
 
@@ -15,7 +16,7 @@ void fatalError(const char* text) {
                                    plat::BoxIcon::Warning);
     }
     freeAllMemoryBlocks();
-    exitApplication(0);
+    exitApplication(plat::kExitFailure);
 }
 
 void fatalMemoryError() { fatalError("必要なメモリを確保できません。ゲームを終了します。"_sj); }

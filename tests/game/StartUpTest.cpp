@@ -28,6 +28,7 @@
 #include "game/Services.h"
 #include "game/StartUp.h"
 #include "platform/Audio.h"
+#include "platform/ExitCodes.h"
 #include "platform/Files.h"
 #include "platform/Instance.h"
 #include "platform/SjisLiteral.h"
@@ -138,7 +139,7 @@ TEST_F(StartUpTest, TheNameBlocksAreSizedFromTheCountsAtTheStartOfTheNameFiles) 
     for (const qv::GlobalBlockInfo& info : qv::fixedSizeBlocks) EXPECT_EQ(info.block->size(), info.size) << info.tag;
 }
 
-TEST_F(StartUpTest, AMissingOrDamagedNameFileEndsTheGameWithCodeZeroAndEveryBlockFreed) {
+TEST_F(StartUpTest, AMissingOrDamagedNameFileEndsTheGameAsAFailureWithEveryBlockFreed) {
     const struct {
         const char* what;
         bool horses, people;
@@ -156,7 +157,7 @@ TEST_F(StartUpTest, AMissingOrDamagedNameFileEndsTheGameWithCodeZeroAndEveryBloc
         if (c.people) writeNameFile("HUNAME.QVL", 10, 68);
         installHeadless("wait 100\nanswer ok\n");
         qv::constructApplication();
-        EXPECT_EQ(runUntilExit([] { qv::allocateMemoryBlocks(); }), 0);
+        EXPECT_EQ(runUntilExit([] { qv::allocateMemoryBlocks(); }), plat::kExitFailure);
         EXPECT_TRUE(logHas(std::string("box caption=\"Quorvel\" text=\"") + kFatalFileText + "\""));
         for (const qv::GlobalBlockInfo& info : qv::globalBlocks) EXPECT_FALSE(info.block->isAllocated()) << info.tag;
         plat::setBackend(nullptr);
@@ -200,7 +201,7 @@ TEST_F(StartUpTest, TheStartUpPlaysTheMovieAndGivesBackEverythingAtTheShutdown) 
             qv::shutdownGame();
         },
         "wait 20000\nmove 0 0\n");
-    EXPECT_EQ(code, 1);
+    EXPECT_EQ(code, plat::kExitQuit);
     EXPECT_GE(returned, 10000u) << "the whole movie played";
     EXPECT_LT(lineOf("music disc QVL in"), lineOf("movie open OP.AVI"));
     EXPECT_LT(lineOf("movie open OP.AVI"), lineOf("movie sound"));
@@ -225,7 +226,7 @@ TEST_F(StartUpTest, AKeyEndsTheMovieAndIsDroppedAndAHeldButtonIsWaitedOut) {
                 qv::shutdownGame();
             },
             script + "wait 20000\nmove 0 0\n");
-        EXPECT_EQ(code, 1);
+        EXPECT_EQ(code, plat::kExitQuit);
     };
     run("wait 2000\nkey a\n");
     EXPECT_LT(returned, 2100u);
@@ -248,8 +249,8 @@ TEST_F(StartUpTest, QuittingShowsTheFarewellForUpToASecondAndAClickEndsItAtOnce)
                 qv::shutdownGame();
             },
             script);
-        EXPECT_EQ(code, 1);
-        return static_cast<long>(timeOf("exit 1") - static_cast<long>(started));
+        EXPECT_EQ(code, plat::kExitQuit);
+        return static_cast<long>(timeOf("exit 0") - static_cast<long>(started));
     };
     const long waited = quitAt("wait 20000\nmove 0 0\n");
     // One second once the picture is up; reading its strips pumps messages, and this clock
@@ -270,7 +271,7 @@ TEST_F(StartUpTest, ClosingTheWindowDuringTheShutdownAsksNothing) {
             qv::shutdownGame();
         },
         "wait 10400\nclose\n");
-    EXPECT_EQ(code, 1);
+    EXPECT_EQ(code, plat::kExitQuit);
     EXPECT_FALSE(logHas("Quorvel を終了します。")) << "no quit question while shutting down";
 }
 
@@ -295,7 +296,7 @@ TEST_F(StartUpTest, TheShutdownStopsTheGraphicsWorkerAndJoinsIt) {
     ASSERT_TRUE(qv::startGraphicsThread(loaderUntilStopped));
     EXPECT_NE(qv::raceGraphicsThreadHandle(), nullptr);
     EXPECT_FALSE(qv::startGraphicsThread(loaderUntilStopped)) << "one worker at a time";
-    EXPECT_EQ(runUntilExit([] { qv::shutdownGame(); }), 1);
+    EXPECT_EQ(runUntilExit([] { qv::shutdownGame(); }), plat::kExitQuit);
     EXPECT_EQ(gWorkerStopped.load(), 1);
     EXPECT_EQ(qv::raceGraphicsThreadHandle(), nullptr) << "joined";
 }
@@ -309,7 +310,7 @@ TEST_F(StartUpTest, AWorkerThatCannotOpenItsFileOnlyReportsAndTheMainThreadEndsT
     while (qv::graphicsThreadFailed() == 0) std::this_thread::yield();
     EXPECT_FALSE(logHas("box")) << "the worker shows nothing itself";
     EXPECT_TRUE(qv::GraphMem.isAllocated());
-    EXPECT_EQ(runUntilExit([] { qv::checkGraphicsThreadFailure(); }), 0);
+    EXPECT_EQ(runUntilExit([] { qv::checkGraphicsThreadFailure(); }), plat::kExitFailure);
     EXPECT_TRUE(logHas(std::string("text=\"") + kFatalFileText + "\""));
     EXPECT_FALSE(qv::GraphMem.isAllocated());
     EXPECT_EQ(qv::raceGraphicsThreadHandle(), nullptr);
