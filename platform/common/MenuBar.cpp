@@ -233,8 +233,12 @@ MenuBar::Outcome MenuBar::mouseDown(int x, int y) {
         }
     } else if (title >= 0) {
         out = openAt(title, -1, false);
-    } else if ((y >= 0 && y < kHeight) || keyboard_) {
+    } else if (y >= 0 && y < kHeight) {
         out = closeAll();
+    } else if (keyboard_) {
+        // A lit bar without a popup goes out, and the click is the game's.
+        out = closeAll();
+        out.taken = false;
     }
     pressedInBar_ = out.taken;
     return out;
@@ -297,12 +301,7 @@ MenuBar::Outcome MenuBar::key(int vk, bool down, bool alt) {
         case VK_F10:
             return closeAll();
         case VK_ESCAPE:
-            if (open_ >= 0) {
-                Outcome o = closeAll();
-                keyboard_ = true;
-                hotTitle_ = current;
-                return o;
-            }
+            // One Esc leaves the menu altogether: a bar left lit would take the game's next click.
             return closeAll();
         case VK_LEFT:
         case VK_RIGHT: {

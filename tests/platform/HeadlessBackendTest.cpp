@@ -47,6 +47,25 @@ TEST_F(HeadlessBackendTest, HeldButtonAcrossWaitsComesAtTheScriptedTimes) {
     }
 }
 
+TEST_F(HeadlessBackendTest, AfterTheMenuIsLeftTheNextClickReachesTheGame) {
+    const char* scripts[] = {
+        "click 18 -10\nwait 50\nkey esc\nwait 50\nclick 400 300\n",  // 機能 opened, then Esc
+        "key alt\nwait 50\nkey down\nwait 50\nkey esc\nwait 50\nclick 400 300\n",
+        "key f10\nwait 50\nclick 400 300\n",  // the lit bar goes out with the click
+    };
+    for (const char* script : scripts) {
+        SCOPED_TRACE(script);
+        installHeadless(script);
+        const WindowHandle window = qvtest::makeMainWindow();
+        pumpUntil(300);
+        const auto downs = seenOf(WM_LBUTTONDOWN);
+        ASSERT_EQ(downs.size(), 1u);
+        EXPECT_EQ(pointParamY(downs[0].lParam), 300);
+        EXPECT_FALSE(headless().menuBarOf(window)->inKeyboardMode());
+        EXPECT_EQ(headless().menuBarOf(window)->hotTitle(), -1);
+    }
+}
+
 TEST_F(HeadlessBackendTest, ModifiersAreHeldWhileTheirKeyIsHandled) {
     installHeadless("key shift+ctrl+A\nwait 10\nkey f4 alt\nwait 10\nkey b\n");
     qvtest::makeMainWindow();
