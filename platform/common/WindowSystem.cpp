@@ -18,9 +18,22 @@ PixelRect clipRect(const PixelRect& r, int width, int height) {
     return PixelRect{x1, y1, x2 - x1, y2 - y1};
 }
 
-std::uint32_t rgb555ToRgb(std::uint16_t p) {
-    const std::uint32_t r = (p >> 10) & 0x1F, g = (p >> 5) & 0x1F, b = p & 0x1F;
-    return ((r << 3 | r >> 2) << 16) | ((g << 3 | g >> 2) << 8) | (b << 3 | b >> 2);
+// Presenting widens every pixel through two tables, one for each byte: green straddles the
+// bytes, but its widening (g << 3 | g >> 2) falls apart into a part from each.
+struct WideningTables {
+    std::array<std::uint32_t, 256> high{}, low{};
+};
+
+const WideningTables& wideningTables() {
+    static const WideningTables tables = [] {
+        WideningTables t;
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            t.high[i] = rgb555ToRgb(static_cast<std::uint16_t>(i << 8));
+            t.low[i] = rgb555ToRgb(static_cast<std::uint16_t>(i));
+        }
+        return t;
+    }();
+    return tables;
 }
 
 std::intptr_t keyParam(bool down, bool repeat, bool alt) {
@@ -122,6 +135,16 @@ int characterOfKey(int vk, const KeyModifiers& m) {
         case 0xDE: return m.shift ? '"' : '\'';
         default: return 0;
     }
+}
+
+std::uint32_t rgb555ToRgb(std::uint16_t p) {
+    const std::uint32_t r = (p >> 10) & 0x1F, g = (p >> 5) & 0x1F, b = p & 0x1F;
+    return ((r << 3 | r >> 2) << 16) | ((g << 3 | g >> 2) << 8) | (b << 3 | b >> 2);
+}
+
+void rgb555RowToRgb(const std::uint16_t* source, std::uint32_t* target, int count) {
+    const WideningTables& t = wideningTables();
+    for (int x = 0; x < count; ++x) target[x] = t.high[source[x] >> 8] | t.low[source[x] & 0xFF];
 }
 
 std::string helpPageName(HelpCommand command, int context) {
@@ -309,7 +332,7 @@ void WindowSystem::presentPixels(WindowHandle window, const std::uint16_t* pixel
         // The buffer is bottom-up: client row y is buffer row height - 1 - y.
         const std::uint16_t* src = pixels + static_cast<std::ptrdiff_t>(height - 1 - y) * width;
         std::uint32_t* dst = w->client.data() + static_cast<std::ptrdiff_t>(y) * w->clientWidth;
-        for (int x = r.x; x < r.x + r.w; ++x) dst[x] = rgb555ToRgb(src[x]);
+        rgb555RowToRgb(src + r.x, dst + r.x, r.w);
     }
     refreshFrame(*w, {r.x, r.y + w->barHeight(), r.w, r.h});
 }

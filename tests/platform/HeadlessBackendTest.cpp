@@ -66,6 +66,19 @@ TEST_F(HeadlessBackendTest, AfterTheMenuIsLeftTheNextClickReachesTheGame) {
     }
 }
 
+TEST(Presenting, TheTablesWidenEveryPixelAsEachChannelIsWidened) {
+    std::vector<std::uint16_t> all(65536);
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::uint16_t>(i);
+    std::vector<std::uint32_t> wide(all.size());
+    rgb555RowToRgb(all.data(), wide.data(), static_cast<int>(all.size()));
+    const auto widen = [](std::uint32_t c) { return (c << 3) | (c >> 2); };
+    for (std::uint32_t p = 0; p < 65536; ++p) {
+        const std::uint32_t expected = widen((p >> 10) & 0x1F) << 16 | widen((p >> 5) & 0x1F) << 8 | widen(p & 0x1F);
+        ASSERT_EQ(wide[p], expected) << std::hex << p;
+        ASSERT_EQ(rgb555ToRgb(static_cast<std::uint16_t>(p)), expected) << std::hex << p;
+    }
+}
+
 TEST_F(HeadlessBackendTest, ModifiersAreHeldWhileTheirKeyIsHandled) {
     installHeadless("key shift+ctrl+A\nwait 10\nkey f4 alt\nwait 10\nkey b\n");
     qvtest::makeMainWindow();

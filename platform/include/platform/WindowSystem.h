@@ -39,6 +39,11 @@ int characterOfKey(int virtualKey, const KeyModifiers& modifiers);
 // katakana when asked, every character CP932 cannot hold left out (refused counts them).
 std::string typedTextToCp932(std::string_view utf8, bool katakana, int* refused = nullptr);
 
+// RGB555 (bit 15 ignored) widened to 0x00RRGGBB, each 5-bit channel as c << 3 | c >> 2: one
+// pixel, and a row of count pixels as presenting widens them.
+std::uint32_t rgb555ToRgb(std::uint16_t pixel);
+void rgb555RowToRgb(const std::uint16_t* source, std::uint32_t* target, int count);
+
 // The page of the kit's help that a help request opens, relative to the program folder:
 // help/index.html (contents), help/search.html (keyword search), help/<context>.html.
 std::string helpPageName(HelpCommand command, int context);
