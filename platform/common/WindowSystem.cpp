@@ -306,10 +306,29 @@ void WindowSystem::queue(WindowHandle window, std::uint32_t message, std::uintpt
 
 void WindowSystem::requestPaint(Window& window) { window.needsPaint = true; }
 
+bool WindowSystem::holdsRelease() {
+    if (!pressUnseen_ || queue_.empty()) return false;
+    const std::uint32_t m = queue_.front().message;
+    if (m != WM_LBUTTONUP && m != WM_RBUTTONUP) return false;
+    if (ticks() - pressGivenAt_ < kPressHoldLimitMs) return true;
+    pressUnseen_ = false;
+    return false;
+}
+
+bool WindowSystem::cursorClientPosition(WindowHandle window, int& x, int& y) {
+    pressUnseen_ = false;
+    return pointerClientPosition(window, x, y);
+}
+
 bool WindowSystem::takeMessage(Message& out) {
-    if (!queue_.empty()) {
+    // Whatever comes after a held release waits behind it, so that nothing overtakes it.
+    if (!queue_.empty() && !holdsRelease()) {
         out = queue_.front();
         queue_.pop_front();
+        if (out.message == WM_LBUTTONDOWN || out.message == WM_RBUTTONDOWN) {
+            pressUnseen_ = true;
+            pressGivenAt_ = ticks();
+        }
         return true;
     }
     for (auto& [handle, w] : windows_) {

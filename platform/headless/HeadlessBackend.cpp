@@ -238,7 +238,7 @@ void HeadlessBackend::finishClick() {
     if (Window* w = findWindow(click_.window)) inputMouseButton(*w, click_.button, false, click_.x, click_.y);
 }
 
-bool HeadlessBackend::cursorClientPosition(WindowHandle window, int& x, int& y) {
+bool HeadlessBackend::pointerClientPosition(WindowHandle window, int& x, int& y) {
     if (pointerWindow_ == 0) return false;
     if (window != pointerWindow_) {
         x = y = -1;

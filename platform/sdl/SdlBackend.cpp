@@ -258,25 +258,6 @@ public:
 
     void log(const std::string&) override {}
 
-    bool cursorClientPosition(WindowHandle window, int& x, int& y) override {
-        const Window* w = findWindow(window);
-        const auto* n = w != nullptr ? static_cast<const Native*>(w->native) : nullptr;
-        if (n == nullptr || n->window == nullptr) return false;
-        // The global position works wherever the pointer is, also outside the window.
-        int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
-        SDL_GetGlobalMouseState(&globalX, &globalY);
-        SDL_GetWindowPosition(n->window, &windowX, &windowY);
-        float frameX = static_cast<float>(globalX - windowX);
-        float frameY = static_cast<float>(globalY - windowY);
-        // A stretched window shows the picture scaled: back to picture pixels.
-        if (n->renderer != nullptr) {
-            SDL_RenderWindowToLogical(n->renderer, globalX - windowX, globalY - windowY, &frameX, &frameY);
-        }
-        x = static_cast<int>(std::floor(frameX));
-        y = static_cast<int>(std::floor(frameY)) - w->barHeight();
-        return true;
-    }
-
     bool cdAudioInitialize() override { return audio_.cdInitialize(); }
     void cdAudioTerminate() override { audio_.cdTerminate(); }
     int cdAudioOpen(const std::string& label) override { return audio_.cdOpen(label); }
@@ -305,6 +286,25 @@ public:
 
 protected:
     KeyModifiers modifiersNow() override { return modifiersOf(static_cast<Uint16>(SDL_GetModState())); }
+
+    bool pointerClientPosition(WindowHandle window, int& x, int& y) override {
+        const Window* w = findWindow(window);
+        const auto* n = w != nullptr ? static_cast<const Native*>(w->native) : nullptr;
+        if (n == nullptr || n->window == nullptr) return false;
+        // The global position works wherever the pointer is, also outside the window.
+        int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
+        SDL_GetGlobalMouseState(&globalX, &globalY);
+        SDL_GetWindowPosition(n->window, &windowX, &windowY);
+        float frameX = static_cast<float>(globalX - windowX);
+        float frameY = static_cast<float>(globalY - windowY);
+        // A stretched window shows the picture scaled: back to picture pixels.
+        if (n->renderer != nullptr) {
+            SDL_RenderWindowToLogical(n->renderer, globalX - windowX, globalY - windowY, &frameX, &frameY);
+        }
+        x = static_cast<int>(std::floor(frameX));
+        y = static_cast<int>(std::floor(frameY)) - w->barHeight();
+        return true;
+    }
 
     void nativeCreated(Window& w) override {
         auto* n = new Native;

@@ -19,7 +19,7 @@ class HeadlessBackendTest : public qvtest::HeadlessFixture {};
 TEST_F(HeadlessBackendTest, HeldButtonAcrossWaitsComesAtTheScriptedTimes) {
     installHeadless("press 10 20\nwait 100\nmove 30 40\nwait 50\nrelease 30 40\n");
     const WindowHandle window = qvtest::makeMainWindow();
-    pumpUntil(300);
+    pumpUntil(300, true);
     const auto input = seenInput();
     ASSERT_EQ(input.size(), 4u) << "no move where the mouse already is";
     struct Expected {
@@ -44,6 +44,40 @@ TEST_F(HeadlessBackendTest, HeldButtonAcrossWaitsComesAtTheScriptedTimes) {
         EXPECT_EQ(pointParamY(input[i].lParam), expected[i].y) << "client coordinates, below the bar";
         EXPECT_EQ(input[i].wParam, expected[i].flags);
         EXPECT_EQ(input[i].leftButton, expected[i].held);
+    }
+}
+
+TEST_F(HeadlessBackendTest, AReleaseWaitsUntilThePressHasBeenSeen) {
+    // A press and its release in one millisecond, a key after them; the game pumps messages
+    // (as its frame waits do) and asks for the pointer (as every query of its buttons does).
+    struct Case {
+        const char* name;
+        std::vector<std::uint64_t> polls;  // times the game asks
+        std::uint64_t releaseTime;
+    };
+    const Case cases[] = {
+        {"asked after the press", {20}, 20},
+        {"asked before the press was given counts nothing", {0, 30}, 30},
+        {"never asked: let go after the longest hold", {}, kPressHoldLimitMs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        installHeadless("press 10 20\nrelease 10 20\nkey a\n");
+        const WindowHandle window = qvtest::makeMainWindow();
+        for (std::uint64_t poll : c.polls) {
+            pumpUntil(poll);
+            int x = 0, y = 0;
+            backend().cursorClientPosition(window, x, y);
+        }
+        pumpUntil(400);
+        const auto input = seenInput();
+        ASSERT_GE(input.size(), 4u);
+        EXPECT_EQ(input[1].message, WM_LBUTTONDOWN);
+        EXPECT_EQ(input[1].time, 0u);
+        EXPECT_EQ(input[2].message, WM_LBUTTONUP);
+        EXPECT_EQ(input[2].time, c.releaseTime);
+        EXPECT_EQ(input[3].message, WM_KEYDOWN) << "what came after the release waits behind it";
+        EXPECT_EQ(input[3].time, c.releaseTime);
     }
 }
 
@@ -268,7 +302,7 @@ TEST_F(HeadlessBackendTest, ClicksOnTheBarChooseCommandsAndNeverReachTheClient) 
 TEST_F(HeadlessBackendTest, AButtonPressedInTheClientIsReleasedThereEvenOverTheBar) {
     installHeadless("press 10 10\nwait 5\nmove 15 -8\nwait 5\nrelease 15 -8\nwait 5\nclick 15 -8\n");
     qvtest::makeMainWindow();
-    pumpUntil(50);
+    pumpUntil(50, true);
     const auto ups = seenOf(WM_LBUTTONUP);
     ASSERT_EQ(ups.size(), 1u) << "the later click on the bar stays with the bar";
     EXPECT_EQ(pointParamY(ups[0].lParam), -8);
@@ -278,7 +312,7 @@ TEST_F(HeadlessBackendTest, AButtonPressedInTheClientIsReleasedThereEvenOverTheB
 TEST_F(HeadlessBackendTest, AClickHoldsItsButtonAMomentOrUntilTheNextCommand) {
     installHeadless("click 10 10\nwait 100\nclick 20 20\nwait 10\nkey a\n");
     qvtest::makeMainWindow();
-    pumpUntil(200);
+    pumpUntil(200, true);
     const auto downs = seenOf(WM_LBUTTONDOWN);
     const auto ups = seenOf(WM_LBUTTONUP);
     ASSERT_EQ(downs.size(), 2u);

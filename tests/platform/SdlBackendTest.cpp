@@ -118,6 +118,13 @@ TEST_F(SdlBackendTest, SdlEventsBecomeWindowMessages) {
     SDL_PushEvent(&key);
     pushWindowEvent(id, SDL_WINDOWEVENT_CLOSE);
     pump();
+    // The press and release came at once: the release, and all behind it, waits until the game
+    // has asked for the pointer, so that the press is seen down.
+    ASSERT_EQ(seenInput().size(), 1u);
+    EXPECT_EQ(seenInput()[0].message, static_cast<std::uint32_t>(WM_LBUTTONDOWN));
+    int x = 0, y = 0;
+    backend().cursorClientPosition(window, x, y);
+    pump();
 
     const auto input = seenInput();
     struct Expected {

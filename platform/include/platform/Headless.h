@@ -98,8 +98,6 @@ public:
     bool peekMessage(Message& out) override;
     std::uint32_t ticks() override { return static_cast<std::uint32_t>(now_); }
     bool isKeyDown(int virtualKey) override;
-    // The virtual pointer is over the window the last mouse command went to.
-    bool cursorClientPosition(WindowHandle window, int& x, int& y) override;
     int messageBox(WindowHandle owner, const std::string& text, const std::string& caption,
                    BoxButtons buttons, BoxIcon icon) override;
     void aboutBox(WindowHandle owner) override;
@@ -151,6 +149,8 @@ protected:
     void nativeShow(Window& window, ShowCommand command) override;
     void nativeRaise(Window& window) override;
     KeyModifiers modifiersNow() override;
+    // The virtual pointer is over the window the last mouse command went to.
+    bool pointerClientPosition(WindowHandle window, int& x, int& y) override;
 
 private:
     // Runs the script's steps that are due: the commands whose time has come, and the

@@ -48,6 +48,13 @@ void rgb555RowToRgb(const std::uint16_t* source, std::uint32_t* target, int coun
 // help/index.html (contents), help/search.html (keyword search), help/<context>.html.
 std::string helpPageName(HelpCommand command, int context);
 
+// A press delivered to the game keeps its release waiting in the queue until the game has
+// asked where the pointer is (every query of its screen's buttons does), or for this long at
+// most (longer than the frames between the waits' looks at the buttons, short enough not to
+// hold up the waits that watch the buttons without asking); so a click shorter than the time
+// between two looks is still seen down once.
+constexpr std::uint32_t kPressHoldLimitMs = 100;
+
 class WindowSystem : public Backend {
 public:
     WindowHandle createWindow(const WindowSpec& spec) override;
@@ -60,6 +67,9 @@ public:
     void postMessage(const Message& message) override;
     void presentPixels(WindowHandle window, const std::uint16_t* pixels, int width, int height,
                        const PixelRect& rect) override;
+    // Where the pointer is, for the game; asking counts as having seen a press (see
+    // kPressHoldLimitMs). The back end answers through pointerClientPosition.
+    bool cursorClientPosition(WindowHandle window, int& x, int& y) final;
 
     // Text input, the caret and the composition box, shared by the back ends; a back end adds
     // its system's side (SDL's text input) around them.
@@ -116,6 +126,8 @@ protected:
     virtual void nativeFrameChanged(Window&, const PixelRect&) {}
     // Modifiers held now, for the flags of mouse messages.
     virtual KeyModifiers modifiersNow() = 0;
+    // Where the pointer is, in client coordinates; false when the back end cannot tell.
+    virtual bool pointerClientPosition(WindowHandle /*window*/, int& /*x*/, int& /*y*/) { return false; }
 
     // Raw input, in window coordinates. button: 0 left, 1 right.
     void inputMouseMove(Window& window, int x, int y);
@@ -159,6 +171,8 @@ private:
 
     void refreshFrame(Window& window, const PixelRect& rect);
     void applyMenuOutcome(Window& window, const MenuBar::Outcome& outcome);
+    // Whether the message at the front of the queue is a release held back (kPressHoldLimitMs).
+    bool holdsRelease();
     void queueMouse(Window& window, std::uint32_t message, int x, int y);
 
     struct TextInput {
@@ -187,6 +201,9 @@ private:
     WindowHandle mouseWindow_ = 0;
     WindowHandle lastMoveWindow_ = 0;
     int lastClientX_ = 0, lastClientY_ = 0;
+    // A press the game has been given and has not yet looked at, and when it was given.
+    bool pressUnseen_ = false;
+    std::uint32_t pressGivenAt_ = 0;
 };
 
 }  // namespace plat
