@@ -663,8 +663,9 @@ std::unique_ptr<Backend> makeSdlBackend() {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    // The game draws the composition itself, at the caret.
-    SDL_SetHint(SDL_HINT_IME_INTERNAL_EDITING, "1");
+    // The game draws the composition itself, at the caret: the input method sends it as it
+    // goes (text-editing events, long ones whole) instead of drawing it on its own.
+    SDL_SetHint(SDL_HINT_IME_INTERNAL_EDITING, "0");
 #if SDL_VERSION_ATLEAST(2, 0, 22)
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
 #endif

@@ -91,6 +91,9 @@ TEST_F(SdlTextInputTest, TextInputFollowsTheFieldAndItsTextBecomesCharacters) {
 }
 
 TEST_F(SdlTextInputTest, CompositionKeepsTheEditingKeysUntilItEnds) {
+    // The input method is asked to send its composition rather than keep it to itself.
+    ASSERT_NE(SDL_GetHint(SDL_HINT_IME_INTERNAL_EDITING), nullptr);
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_IME_INTERNAL_EDITING), "0");
     backend().startTextInput(window_, false);
     pushText(SDL_TEXTEDITING, "やま");
     pump();
