@@ -75,6 +75,13 @@ char32_t nextCodePoint(std::string_view text, std::size_t& i) {
     return cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ? 0xFFFD : cp;
 }
 
+// A text of the layer's own (UTF-8) as the game's boxes take it.
+std::string cp932Text(std::string_view utf8) {
+    std::string out;
+    utf8ToCp932(utf8, out);
+    return out;
+}
+
 }  // namespace
 
 std::string typedTextToCp932(std::string_view utf8, bool katakana, int* refused) {
@@ -154,6 +161,20 @@ std::string helpPageName(HelpCommand command, int context) {
         case HelpCommand::Context: break;
     }
     return "help/" + std::to_string(context) + ".html";
+}
+
+std::string helpFailureCaption() { return cp932Text("Quorvel ヘルプ"); }
+
+std::string helpFailureText(HelpFailure failure, const std::string& page) {
+    switch (failure) {
+        case HelpFailure::PageMissing:
+            return cp932Text("ヘルプのページ " + page + " が見つかりません。");
+        case HelpFailure::NoViewer:
+            return cp932Text("ヘルプを表示できません。\nページを開くプログラム (xdg-open) が見つかりません。");
+        case HelpFailure::ViewerFailed:
+            return cp932Text("ヘルプのページ " + page + " を開けませんでした。");
+    }
+    return {};
 }
 
 WindowSystem::Window* WindowSystem::findWindow(WindowHandle window) {
@@ -364,12 +385,60 @@ void WindowSystem::refreshFrame(Window& w, const PixelRect& rect) {
         std::copy_n(w.client.begin() + static_cast<std::ptrdiff_t>(y - bar) * w.clientWidth + r.x, r.w,
                     w.frame.begin() + static_cast<std::ptrdiff_t>(y) * w.frameWidth() + r.x);
     }
-    // The caret and the composition lie over the game's picture, under an open menu.
+    // The caret and the composition lie over the game's picture, under an open menu; a system
+    // box lies over everything.
     drawTextOverlays(w, r);
-    if (w.menu) {
-        w.menu->draw(PixelCanvas{w.frame.data(), w.frameWidth(), w.frameHeight(), w.frameWidth(), r});
-    }
+    const PixelCanvas canvas{w.frame.data(), w.frameWidth(), w.frameHeight(), w.frameWidth(), r};
+    if (w.menu) w.menu->draw(canvas);
+    if (box_ && box_->owner == w.handle) box_->box.draw(canvas);
     nativeFrameChanged(w, r);
+}
+
+SystemBox& WindowSystem::openSystemBox(WindowHandle owner, SystemBox box) {
+    closeSystemBox();
+    Window* w = findWindow(owner);
+    if (w == nullptr) w = findWindow(mainWindow());
+    if (w != nullptr && (!w->visible || w->minimised || w->destroying)) w = nullptr;
+    box_ = std::make_unique<ShownBox>(ShownBox{std::move(box), 0, {}, 0, 0});
+    if (w != nullptr) {
+        if (w->menu) applyMenuOutcome(*w, w->menu->cancel());
+        box_->owner = w->handle;
+        box_->box.place(PixelRect{0, w->barHeight(), w->clientWidth, w->clientHeight}, true);
+        refreshFrame(*w, box_->box.rect());
+    } else {
+        // On its own the box is as large as it needs, its lines broken as over a window.
+        box_->box.placeAlone(kDefaultClientWidth);
+        box_->width = box_->box.rect().w;
+        box_->height = box_->box.rect().h;
+        box_->picture.assign(static_cast<std::size_t>(box_->width) * static_cast<std::size_t>(box_->height), 0);
+        applyBoxOutcome(SystemBox::Outcome{0, box_->box.rect()});
+    }
+    return box_->box;
+}
+
+void WindowSystem::applyBoxOutcome(const SystemBox::Outcome& outcome) {
+    if (!box_ || outcome.dirty.w <= 0) return;
+    if (box_->owner != 0) {
+        if (Window* w = findWindow(box_->owner)) refreshFrame(*w, outcome.dirty);
+        return;
+    }
+    const PixelRect r = clipRect(outcome.dirty, box_->width, box_->height);
+    box_->box.draw(PixelCanvas{box_->picture.data(), box_->width, box_->height, box_->width, r});
+    nativeBoxChanged();
+}
+
+void WindowSystem::closeSystemBox() {
+    if (!box_) return;
+    const std::unique_ptr<ShownBox> closed = std::move(box_);
+    if (Window* w = findWindow(closed->owner)) refreshFrame(*w, closed->box.rect());
+}
+
+bool WindowSystem::systemBoxPicture(std::vector<std::uint32_t>& pixels, int& width, int& height) const {
+    if (!box_ || box_->owner != 0) return false;
+    pixels = box_->picture;
+    width = box_->width;
+    height = box_->height;
+    return true;
 }
 
 bool WindowSystem::windowPicture(WindowHandle window, std::vector<std::uint32_t>& pixels, int& width,

@@ -137,7 +137,8 @@ public:
     const std::vector<std::string>& logLines() const { return lines_; }
     std::uint64_t now() const { return now_; }
     bool scriptDone() const { return next_ >= steps_.size(); }
-    // Writes the main window as a player sees it; false when there is none or on error.
+    // Writes the main window as a player sees it (a system box shown on its own while no
+    // window is); false when there is none or on error.
     bool writeFrame(const std::string& path) const;
     // The cursor last shown (kArrowCursor at the start) and a loaded cursor's pictures.
     int shownCursor() const { return cursor_; }
@@ -162,6 +163,8 @@ private:
     [[noreturn]] void failScript(const std::string& why);
     // Lets go of the button of a click still held.
     void finishClick();
+    // Runs the frames of the script taken while a box is shown.
+    void showBoxFrames();
     void execute(const ScriptCommand& command);
     Window* inputTarget();
     void minimiseWindow(Window& window);

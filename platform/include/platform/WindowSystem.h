@@ -15,6 +15,7 @@
 #include "platform/GlyphSource.h"
 #include "platform/MenuBar.h"
 #include "platform/Platform.h"
+#include "platform/SystemBox.h"
 
 namespace plat {
 
@@ -47,6 +48,12 @@ void rgb555RowToRgb(const std::uint16_t* source, std::uint32_t* target, int coun
 // The page of the kit's help that a help request opens, relative to the program folder:
 // help/index.html (contents), help/search.html (keyword search), help/<context>.html.
 std::string helpPageName(HelpCommand command, int context);
+
+// Why a help page could not be shown.
+enum class HelpFailure { PageMissing, NoViewer, ViewerFailed };
+// The box that says so: its caption and text (CP932, as the game's boxes take them).
+std::string helpFailureCaption();
+std::string helpFailureText(HelpFailure failure, const std::string& page);
 
 // A press delivered to the game keeps its release waiting in the queue until the game has
 // asked where the pointer is (every query of its screen's buttons does), or for this long at
@@ -92,6 +99,14 @@ public:
     const MenuBar* menuBarOf(WindowHandle window) const;
     std::size_t queuedMessageCount() const { return queue_.size(); }
 
+    // The system box shown now, or null; the window it lies over (0 when it is shown in a
+    // window of its own, as it is while no window of the game is shown).
+    const SystemBox* systemBox() const { return box_ ? &box_->box : nullptr; }
+    WindowHandle systemBoxOwner() const { return box_ ? box_->owner : 0; }
+    // The picture of a box shown in a window of its own, rows top down; false when there is
+    // no such box.
+    bool systemBoxPicture(std::vector<std::uint32_t>& pixels, int& width, int& height) const;
+
 protected:
     struct Window {
         WindowHandle handle = 0;
@@ -128,6 +143,18 @@ protected:
     virtual KeyModifiers modifiersNow() = 0;
     // Where the pointer is, in client coordinates; false when the back end cannot tell.
     virtual bool pointerClientPosition(WindowHandle /*window*/, int& /*x*/, int& /*y*/) { return false; }
+    // The picture of a box shown on its own changed.
+    virtual void nativeBoxChanged() {}
+
+    // System boxes (one at a time): the box is shown over the client area of owner (else of
+    // the main window) when that window is shown, else in a window of its own (without its
+    // caption bar, which that window's title replaces). An open menu closes. The back end
+    // hands it the player's input and takes its answer; closing it draws the window again.
+    SystemBox& openSystemBox(WindowHandle owner, SystemBox box);
+    SystemBox* openedSystemBox() { return box_ ? &box_->box : nullptr; }
+    // Draws what an input to the box changed.
+    void applyBoxOutcome(const SystemBox::Outcome& outcome);
+    void closeSystemBox();
 
     // Raw input, in window coordinates. button: 0 left, 1 right.
     void inputMouseMove(Window& window, int x, int y);
@@ -204,6 +231,14 @@ private:
     // A press the game has been given and has not yet looked at, and when it was given.
     bool pressUnseen_ = false;
     std::uint32_t pressGivenAt_ = 0;
+
+    struct ShownBox {
+        SystemBox box;
+        WindowHandle owner = 0;
+        std::vector<std::uint32_t> picture;  // of a box on its own
+        int width = 0, height = 0;
+    };
+    std::unique_ptr<ShownBox> box_;
 };
 
 }  // namespace plat
