@@ -7,13 +7,12 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/Files.h"
-#include "platform/SdlBackend.h"
 #include "platform/SjisLiteral.h"
+#include "tests/platform/SdlFixture.h"
 #include "tests/platform/WindowRecorder.h"
 #include "tests/support/GoldenPng.h"
 #include "tests/support/HeadlessFixture.h"
@@ -98,55 +97,30 @@ TEST_F(HeadlessBoxTest, TheAboutBoxShowsInFramesAndAMissingHelpPageIsSaidInABox)
 
 // ---- SDL ----
 
-// On SDL's dummy video with the software renderer, whose presented picture can be read back.
-class SdlBoxTest : public testing::Test {
+// With the software renderer, whose presented picture can be read back.
+class SdlBoxTest : public qvtest::SdlFixture {
 protected:
     void SetUp() override {
-        if (std::getenv("SDL_VIDEODRIVER") == nullptr) ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        std::unique_ptr<Backend> made = makeSdlBackend();
-        if (!made) GTEST_SKIP() << "SDL cannot start here";
-        setBackend(std::move(made));
+        SdlFixture::SetUp();
+        if (IsSkipped()) return;
         window_ = qvtest::makeMainWindow();
         presentBackdrop(window_);
         pump();
         qvtest::seenMessages().clear();
     }
     void TearDown() override {
-        setBackend(nullptr);
+        SdlFixture::TearDown();
         SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     }
 
-    static void pump(int rounds = 5) {
-        Message m;
-        for (int i = 0; i < rounds; ++i) {
-            while (backend().peekMessage(m)) dispatchMessage(m);
-        }
-    }
-    static Uint32 windowId(const char* title = "Quorvel") {
-        for (Uint32 id = 1; id < 64; ++id) {
-            SDL_Window* w = SDL_GetWindowFromID(id);
-            if (w != nullptr && std::strcmp(SDL_GetWindowTitle(w), title) == 0) return id;
-        }
-        return 0;
-    }
-    static void pushKey(SDL_Keycode key, SDL_Scancode code, Uint16 mod = KMOD_NONE) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.windowID = windowId();
-        e.key.state = SDL_PRESSED;
-        e.key.keysym.sym = key;
-        e.key.keysym.scancode = code;
-        e.key.keysym.mod = mod;
-        SDL_PushEvent(&e);
-        e.type = SDL_KEYUP;
-        e.key.state = SDL_RELEASED;
-        SDL_PushEvent(&e);
+    static void pressKey(SDL_Keycode key, SDL_Scancode code, Uint16 mod = KMOD_NONE) {
+        pushKey(key, code, mod, true);
     }
     static void pushClick(int x, int y) {
         SDL_Event e{};
         e.type = SDL_MOUSEBUTTONDOWN;
-        e.button.windowID = windowId();
+        e.button.windowID = sdlWindowId();
         e.button.button = SDL_BUTTON_LEFT;
         e.button.state = SDL_PRESSED;
         e.button.x = x;
@@ -164,7 +138,7 @@ protected:
     }
     // The picture last presented in the window.
     static qvtest::Rgb555Image presented() {
-        SDL_Renderer* renderer = SDL_GetRenderer(SDL_GetWindowFromID(windowId()));
+        SDL_Renderer* renderer = SDL_GetRenderer(SDL_GetWindowFromID(sdlWindowId()));
         std::vector<std::uint32_t> pixels(800 * (512 + MenuBar::kHeight));
         if (renderer == nullptr ||
             SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), 800 * 4) != 0) {
@@ -178,7 +152,7 @@ protected:
 
 TEST_F(SdlBoxTest, TheQuitBoxLooksAsOnTheHeadlessBackEnd) {
     // Enter waits in the queue: the box is shown (and presented) before it takes it.
-    pushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+    pressKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
     EXPECT_EQ(askToQuit(window_), kIdOk);
     EXPECT_TRUE(qvtest::matchesGolden("platform", "quit-box", presented()));
     pump();
@@ -192,25 +166,25 @@ TEST_F(SdlBoxTest, ThePlayerAnswersByKeysMouseOrTheCloseButton) {
         int answer;
     };
     const Case cases[] = {
-        {"Enter", [] { pushKey(SDLK_RETURN, SDL_SCANCODE_RETURN); }, kIdOk},
-        {"Esc", [] { pushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); }, kIdCancel},
+        {"Enter", [] { pressKey(SDLK_RETURN, SDL_SCANCODE_RETURN); }, kIdOk},
+        {"Esc", [] { pressKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE); }, kIdCancel},
         {"Tab, then Space",
          [] {
-             pushKey(SDLK_TAB, SDL_SCANCODE_TAB);
-             pushKey(SDLK_SPACE, SDL_SCANCODE_SPACE);
+             pressKey(SDLK_TAB, SDL_SCANCODE_TAB);
+             pressKey(SDLK_SPACE, SDL_SCANCODE_SPACE);
          },
          kIdCancel},
         {"Shift+Tab twice, then Enter",
          [] {
-             pushKey(SDLK_TAB, SDL_SCANCODE_TAB, KMOD_LSHIFT);
-             pushKey(SDLK_TAB, SDL_SCANCODE_TAB, KMOD_LSHIFT);
-             pushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+             pressKey(SDLK_TAB, SDL_SCANCODE_TAB, KMOD_LSHIFT);
+             pressKey(SDLK_TAB, SDL_SCANCODE_TAB, KMOD_LSHIFT);
+             pressKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
          },
          kIdOk},
         {"Right, then Enter",
          [] {
-             pushKey(SDLK_RIGHT, SDL_SCANCODE_RIGHT);
-             pushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+             pressKey(SDLK_RIGHT, SDL_SCANCODE_RIGHT);
+             pressKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
          },
          kIdCancel},
         {"a click on キャンセル",
@@ -230,7 +204,7 @@ TEST_F(SdlBoxTest, ThePlayerAnswersByKeysMouseOrTheCloseButton) {
          [] {
              SDL_Event e{};
              e.type = SDL_WINDOWEVENT;
-             e.window.windowID = windowId();
+             e.window.windowID = sdlWindowId();
              e.window.event = SDL_WINDOWEVENT_CLOSE;
              SDL_PushEvent(&e);
          },
@@ -247,13 +221,13 @@ TEST_F(SdlBoxTest, ThePlayerAnswersByKeysMouseOrTheCloseButton) {
 
 TEST_F(SdlBoxTest, ABoxWhileNoWindowIsShownHasAWindowOfItsOwn) {
     backend().showWindow(window_, ShowCommand::Hide);
-    pushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+    pressKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
     // The watch sees the box's window come up: its title is the caption.
     static bool sawOwnWindow = false;
     sawOwnWindow = false;
     const SDL_EventFilter watch = [](void*, SDL_Event* e) -> int {
         if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_SHOWN &&
-            windowId("Quorvel 実行エラー") == e->window.windowID) {
+            sdlWindowId("Quorvel 実行エラー") == e->window.windowID) {
             sawOwnWindow = true;
         }
         return 1;
@@ -264,7 +238,7 @@ TEST_F(SdlBoxTest, ABoxWhileNoWindowIsShownHasAWindowOfItsOwn) {
               kIdOk);
     SDL_DelEventWatch(watch, nullptr);
     EXPECT_TRUE(sawOwnWindow);
-    EXPECT_EQ(windowId("Quorvel 実行エラー"), 0u) << "and it goes with the box";
+    EXPECT_EQ(sdlWindowId("Quorvel 実行エラー"), 0u) << "and it goes with the box";
 }
 
 // Help pages in a program folder of the test's own, with a viewer that may fail.
@@ -328,7 +302,7 @@ TEST_F(SdlHelpTest, AHelpPageThatCannotBeOpenedIsSaidInABox) {
         std::filesystem::remove(folder_ / "bin" / "xdg-open");
         if (c.viewerStatus >= 0) viewer(c.viewerStatus);
         qvtest::seenMessages().clear();
-        pushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+        pressKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
         backend().openHelp(c.command, 1001);
         // The viewer has ended before the game pumps again, and hears of it first thing.
         if (c.viewerStatus >= 0) SDL_Delay(300);
