@@ -70,7 +70,7 @@ template <std::size_t N>
 bool loadMasterGroup(const MasterFile (&group)[N]) {
     for (const MasterFile& master : group) {
         if (master.load(master.name)) continue;
-        if (dataFileOpens(master.name)) fatalFileError();
+        if (dataFileOpens(master.name)) fatalFileError(master.name, FileFault::WrongSize);
         return false;
     }
     return true;

@@ -164,6 +164,52 @@ TEST_F(StartUpTest, AMissingOrDamagedNameFileEndsTheGameAsAFailureWithEveryBlock
     }
 }
 
+// The box names no file: standard error says which file it was, where it was looked for and
+// what was wrong with it.
+TEST_F(StartUpTest, TheFatalFileMessageNamesTheFileAndItsFaultOnStandardError) {
+    using Bytes = std::vector<std::uint8_t>;
+    const Bytes noNames = {0, 0};
+    const Bytes noPeople(8, 0);
+    const Bytes hundredNamesInFifty = [] {
+        Bytes b(50, 0);  // 100 names need 402 bytes of offsets
+        b[0] = 100;
+        return b;
+    }();
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, Bytes>> files;
+        std::string file;
+        std::string fault;
+    } cases[] = {
+        {"no HUNAME.QVL", {{"HRNAME.QVL", noNames}}, "HUNAME.QVL", "is missing"},
+        {"HRNAME.QVL too short for its count", {{"HRNAME.QVL", {7}}, {"HUNAME.QVL", noPeople}}, "HRNAME.QVL",
+         "has the wrong size"},
+        {"HRNAME.QVL shorter than its offsets", {{"HRNAME.QVL", hundredNamesInFifty}, {"HUNAME.QVL", noPeople}},
+         "HRNAME.QVL", "has the wrong size"},
+        {"a race table of a wrong size", {{"HRNAME.QVL", noNames}, {"HUNAME.QVL", noPeople}, {"RCOPEN.QVL", {1, 2, 3}}},
+         "RCOPEN.QVL", "is damaged"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(program());
+        useOwnProgramFolder();
+        for (const auto& [name, bytes] : c.files) writeFile(name, bytes);
+        installHeadless("wait 100\nanswer ok\n");
+        qv::constructApplication();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(runUntilExit([] {
+                      qv::allocateMemoryBlocks();
+                      qv::loadStartupTables();
+                  }),
+                  0);
+        const std::string error = testing::internal::GetCapturedStderr();
+        EXPECT_NE(error.find(c.file + " " + c.fault), std::string::npos) << error;
+        EXPECT_NE(error.find((program() / c.file).string()), std::string::npos) << "where it was looked for: " << error;
+        EXPECT_TRUE(logHas(std::string("box caption=\"Quorvel\" text=\"") + kFatalFileText + "\""));
+        plat::setBackend(nullptr);
+    }
+}
+
 TEST_F(StartUpTest, MissingTablesLeaveTheirBlocksClearedAndOnlyTwelveSecretaryBytesAreRead) {
     useOwnProgramFolder();
     writeNameFile("HRNAME.QVL", 0, 2);
@@ -285,7 +331,7 @@ void loaderUntilStopped() {
 }
 
 void loaderThatCannotOpenItsFile() {
-    qv::reportGraphicsThreadFailure();
+    qv::reportGraphicsThreadFailure("RCGRAPH.QVL", qv::FileFault::Missing);
 }
 
 TEST_F(StartUpTest, TheShutdownStopsTheGraphicsWorkerAndJoinsIt) {
