@@ -4,6 +4,8 @@
 #include "game/SaveFile.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -335,12 +337,25 @@ TEST_F(FailedSaveTest, APartThatCannotBeCreatedLeavesTheOlderSaveWhole) {
     expectOlderSaveIntact();
 }
 
+// Files may grow no further once part C's temporary exists: the disk fills while it is written.
+void fillTheDiskAtPartC(SaveStep step, std::uint32_t part) {
+    if (step != SaveStep::TemporaryCreated || part != 2) return;
+    struct rlimit limit;
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
 TEST_F(FailedSaveTest, AShortWriteLeavesTheOlderSaveWhole) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    fs::path full = part(0, 2);
-    full += ".tmp";
-    fs::create_symlink("/dev/full", full);  // the disk fills while part C is written
+    struct rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    // The write then fails with EFBIG instead of ending the process.
+    void (*savedSignal)(int) = ::signal(SIGXFSZ, SIG_IGN);
+    setSaveStepHook(fillTheDiskAtPartC);
     EXPECT_EQ(saveSlot(0), 0);
+    setSaveStepHook(nullptr);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, savedSignal);
     expectOlderSaveIntact();
 }
 
