@@ -398,18 +398,30 @@ int saveSlot(std::uint32_t slot) {
     return writeSaveImage(slot, image) ? 1 : 0;
 }
 
-int loadSlot(std::uint32_t slot) {
-    SaveImage staged;
-    if (!readSaveImage(slot, staged)) return 0;
-    // The tests read the game through the world's own accessors, so the staged game is put in
-    // place for them and the former one comes back when they fail.
+namespace {
+
+// The validity tests read the game through the world's own accessors, so the staged game is
+// put in place for them; the former one comes back when they fail, or when keep is false.
+SaveFault testStagedGame(const SaveImage& staged, bool keep) {
     SaveImage former;
     captureSaveImage(former);
     applySaveImage(staged);
-    if (checkLoadedGame() != SaveFault::None) {
-        applySaveImage(former);
-        return 0;
-    }
+    const SaveFault fault = checkLoadedGame();
+    if (fault != SaveFault::None || !keep) applySaveImage(former);
+    return fault;
+}
+
+}  // namespace
+
+SlotContent inspectSlot(std::uint32_t slot, SaveImage& image) {
+    if (!readSaveImage(slot, image)) return SlotContent::Empty;
+    return testStagedGame(image, false) == SaveFault::None ? SlotContent::Game : SlotContent::Damaged;
+}
+
+int loadSlot(std::uint32_t slot) {
+    SaveImage staged;
+    if (!readSaveImage(slot, staged)) return 0;
+    if (testStagedGame(staged, true) != SaveFault::None) return 0;
     terminateAllMemoTexts();
     setRandomSeed(savedSeed());
     setSoundOn(static_cast<std::uint32_t>(isSoundOn()));

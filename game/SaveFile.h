@@ -79,6 +79,14 @@ SaveFault checkLoadedGame();
 // own header.
 int slotExists(std::uint32_t slot);
 
+// What the slot list shows of a slot: nothing saved (or parts that are missing, short or
+// long, or misnamed in their headers), a save whose game fails the load's validity tests,
+// or a game that loads.
+enum class SlotContent { Empty, Damaged, Game };
+// Reads the slot and runs the load's validity tests on its game, leaving the running game as
+// it was; image holds the slot's parts unless the slot is Empty.
+SlotContent inspectSlot(std::uint32_t slot, SaveImage& image);
+
 // Reads the three parts of the slot whole; false when one is missing, short or long, or has
 // a wrong header (the image is then incomplete and must not be applied).
 bool readSaveImage(std::uint32_t slot, SaveImage& image);
