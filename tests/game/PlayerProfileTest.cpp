@@ -227,7 +227,8 @@ TEST_F(PlayerProfileFlow, AWholeFirstRunWithAChangeWritesTheAcceptedProfile) {
         .click().no()                              // the summary, then a change
         .then(itemButton(1)).click()               // the birthday
         .number("12").number("24").yes()
-        .then(kPanelOk).yes();
+        .then(kPanelOk).yes()
+        .yes();                                    // the colours designer's not-yet box
     start(s.text());
     ASSERT_TRUE(play([] { askPlayerProfile(); }));
 
