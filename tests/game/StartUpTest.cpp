@@ -201,7 +201,7 @@ TEST_F(StartUpTest, TheFatalFileMessageNamesTheFileAndItsFaultOnStandardError) {
                       qv::allocateMemoryBlocks();
                       qv::loadStartupTables();
                   }),
-                  0);
+                  plat::kExitFailure);
         const std::string error = testing::internal::GetCapturedStderr();
         EXPECT_NE(error.find(c.file + " " + c.fault), std::string::npos) << error;
         EXPECT_NE(error.find((program() / c.file).string()), std::string::npos) << "where it was looked for: " << error;
