@@ -1,5 +1,5 @@
 // The two fatal failures of the game: a warning box captioned "Quorvel", every memory block
-// freed, and the process ended with code 0.
+// freed, and the process ended with the failure's exit status (platform/ExitCodes.h).
 #pragma once
 
 namespace qv {

@@ -6,8 +6,6 @@
 
 namespace qv {
 
-void playStaffRoll(std::uint32_t, std::uint32_t) {
-    showNotYetPlayable("playStaffRoll");
-}
+void playStaffRoll(std::uint32_t, std::uint32_t) { showNotYetPlayable("playStaffRoll"); }
 
 }  // namespace qv

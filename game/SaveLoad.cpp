@@ -60,13 +60,11 @@ const char* saveSlotRowText(std::uint32_t slot, const std::uint8_t* head) {
 const char* drawSaveSlotRow(std::uint32_t slot) {
     SaveImage image;
     switch (inspectSlot(slot, image)) {
-        case SlotContent::Empty:
-            return formatString(slotRow, "%y セーブされていません"_sj.c_str(), slot + 1);
+        case SlotContent::Empty: return formatString(slotRow, "%y セーブされていません"_sj.c_str(), slot + 1);
         case SlotContent::Damaged:
             // Its month or names may be anything: none of it is shown.
             return formatString(slotRow, messageText(kDamagedSlotRow), slot + 1);
-        case SlotContent::Game:
-            break;
+        case SlotContent::Game: break;
     }
     return saveSlotRowText(slot, image.parts[0].data() + kSaveHeaderSize);
 }
@@ -77,7 +75,8 @@ std::uint32_t chooseSaveSlot() {
     std::array<std::string, kSaveSlotCount> rows;
     for (std::uint32_t slot = 0; slot < kSaveSlotCount; ++slot) rows[slot] = drawSaveSlotRow(slot);
     const int chosen = runChoiceList(
-        kSaveSlotCount, [&rows](std::uint32_t i) { return rows[i].c_str(); }, 1, mainWindowHandle(), 0, kSlotListRows, 0);
+        kSaveSlotCount, [&rows](std::uint32_t i) { return rows[i].c_str(); }, 1, mainWindowHandle(), 0, kSlotListRows,
+        0);
     return static_cast<std::uint32_t>(chosen);
 }
 

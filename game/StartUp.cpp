@@ -150,10 +150,10 @@ void loadStartupTables() {
         TableLoad (*load)();
         const char* file;
     } kTables[] = {
-        {loadRaceData, kRaceDataFileName},          {loadRaceNames, kRaceNameFileName},
-        {loadRaceOpenTable, kRaceOpenFileName},     {loadRacePriorityTable, kRacePriorityFileName},
-        {loadClassicRaces, kClassicRaceFileName},   {loadClassicWinners, kClassicWinnerFileName},
-        {loadTrackNames, kTrackNameFileName},       {loadTrackData, kTrackDataFileName},
+        {loadRaceData, kRaceDataFileName},        {loadRaceNames, kRaceNameFileName},
+        {loadRaceOpenTable, kRaceOpenFileName},   {loadRacePriorityTable, kRacePriorityFileName},
+        {loadClassicRaces, kClassicRaceFileName}, {loadClassicWinners, kClassicWinnerFileName},
+        {loadTrackNames, kTrackNameFileName},     {loadTrackData, kTrackDataFileName},
     };
     const char* refused = nullptr;
     for (const auto& table : kTables) {

@@ -138,15 +138,16 @@ void consultAboutOwnHorse() {
     if (chosen >= 0 && static_cast<std::uint32_t>(chosen) < n) runOwnHorseCommands(horses[chosen]);
 }
 
-
-// The player is told that this screen is not the real one and what it offers, line by line.
+// The player is told that this screen is not the real one and what it offers, line by line,
+// beside the status header: a window opened from the top hides it whole, and the message
+// window at the bottom leaves it readable.
 void drawStandInNotice() {
     MainCanvas.setTextColour(0, 0x7FFF, kBackdrop);
-    int y = 112;
-    for (const char* line = messageText(kStandInNotice); *line != '\0'; y += 24) {
+    int y = 24;
+    for (const char* line = messageText(kStandInNotice); *line != '\0'; y += 28) {
         const char* end = std::strchr(line, '\n');
         const std::size_t length = end != nullptr ? static_cast<std::size_t>(end - line) : std::strlen(line);
-        MainCanvas.printText(24, y, std::string(line, length).c_str(), static_cast<int>(length));
+        MainCanvas.printText(232, y, std::string(line, length).c_str(), static_cast<int>(length));
         line += length + (end != nullptr ? 1 : 0);
     }
 }

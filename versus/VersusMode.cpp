@@ -6,8 +6,6 @@
 
 namespace qv {
 
-void versusMode() {
-    showNotYetPlayable("versusMode");
-}
+void versusMode() { showNotYetPlayable("versusMode"); }
 
 }  // namespace qv

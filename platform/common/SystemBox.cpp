@@ -15,7 +15,7 @@ constexpr std::uint32_t kCaptionText = 0xFFFFFF;
 constexpr std::uint32_t kWarningYellow = 0xFFFF00;
 constexpr std::uint32_t kInformationBlue = 0x0000FF;
 
-constexpr int kFrame = 3;          // the raised edge and a line of face round the box
+constexpr int kFrame = 3;  // the raised edge and a line of face round the box
 constexpr int kCaptionHeight = 18;
 constexpr int kCaptionTextLeft = 4;
 constexpr int kCloseWidth = 16;
@@ -28,8 +28,8 @@ constexpr int kButtonHeight = 23;
 constexpr int kButtonMinWidth = 75;
 constexpr int kButtonPadding = 16;
 constexpr int kButtonGap = 6;
-constexpr int kButtonsTop = 14;    // between the text and the buttons
-constexpr int kPlaceMargin = 8;    // kept free round the box where the area allows
+constexpr int kButtonsTop = 14;  // between the text and the buttons
+constexpr int kPlaceMargin = 8;  // kept free round the box where the area allows
 constexpr int kMinTextWidth = 96;
 
 std::vector<SystemBox::Button> buttonsOf(BoxButtons buttons) {
@@ -132,8 +132,8 @@ SystemBox::Layout SystemBox::layoutFor(int areaWidth, bool captionBar) const {
     int rowWidth = 0;
     for (const Button& b : buttons_) rowWidth += buttonWidth(b) + (rowWidth > 0 ? kButtonGap : 0);
     const int captionWidth = captionBar ? labelWidth(plainLabel(caption_)) + 2 * kCaptionTextLeft + kCloseWidth + 4 : 0;
-    l.width = std::max({2 * (kFrame + kMargin) + iconSpace + textWidth, 2 * (kFrame + kMargin) + rowWidth,
-                        2 * kFrame + captionWidth});
+    l.width = std::max(
+        {2 * (kFrame + kMargin) + iconSpace + textWidth, 2 * (kFrame + kMargin) + rowWidth, 2 * kFrame + captionWidth});
     l.height = top + kMargin + contentHeight + kButtonsTop + kButtonHeight + kMargin + kFrame;
 
     l.iconX = kFrame + kMargin;
@@ -172,7 +172,8 @@ void SystemBox::placeAt(Layout l, int x, int y, bool captionBar) {
 }
 
 PixelRect SystemBox::buttonRect(int i) const {
-    return i >= 0 && i < static_cast<int>(buttonRects_.size()) ? buttonRects_[static_cast<std::size_t>(i)] : PixelRect{};
+    return i >= 0 && i < static_cast<int>(buttonRects_.size()) ? buttonRects_[static_cast<std::size_t>(i)]
+                                                               : PixelRect{};
 }
 
 PixelRect SystemBox::closeRect() const {

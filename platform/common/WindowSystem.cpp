@@ -167,12 +167,10 @@ std::string helpFailureCaption() { return cp932Text("Quorvel ヘルプ"); }
 
 std::string helpFailureText(HelpFailure failure, const std::string& page) {
     switch (failure) {
-        case HelpFailure::PageMissing:
-            return cp932Text("ヘルプのページ " + page + " が見つかりません。");
+        case HelpFailure::PageMissing: return cp932Text("ヘルプのページ " + page + " が見つかりません。");
         case HelpFailure::NoViewer:
             return cp932Text("ヘルプを表示できません。\nページを開くプログラム (xdg-open) が見つかりません。");
-        case HelpFailure::ViewerFailed:
-            return cp932Text("ヘルプのページ " + page + " を開けませんでした。");
+        case HelpFailure::ViewerFailed: return cp932Text("ヘルプのページ " + page + " を開けませんでした。");
     }
     return {};
 }

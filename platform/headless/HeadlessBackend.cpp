@@ -483,9 +483,8 @@ int HeadlessBackend::messageBox(WindowHandle owner, const std::string& text, con
         }
     }
     static constexpr const char* kButtons[] = {"ok", "ok,cancel", "retry,cancel"};
-    log("box caption=" + quoteText(cp932ToUtf8(caption)) + " text=" + quoteText(cp932ToUtf8(text)) +
-        " buttons=" + kButtons[static_cast<int>(buttons)] +
-        " icon=" + (icon == BoxIcon::Warning ? "warning" : "information"));
+    log("box caption=" + quoteText(cp932ToUtf8(caption)) + " text=" + quoteText(cp932ToUtf8(text)) + " buttons=" +
+        kButtons[static_cast<int>(buttons)] + " icon=" + (icon == BoxIcon::Warning ? "warning" : "information"));
     const int fallback = buttons == BoxButtons::Ok ? kIdOk : kIdCancel;
     int result = fallback;
     std::string answer = "box answer=";

@@ -495,7 +495,8 @@ private:
         n.renderer = SDL_CreateRenderer(n.window, -1, 0);
         if (n.renderer == nullptr) n.renderer = SDL_CreateRenderer(n.window, -1, SDL_RENDERER_SOFTWARE);
         if (n.renderer != nullptr) {
-            n.texture = SDL_CreateTexture(n.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+            n.texture =
+                SDL_CreateTexture(n.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
             SDL_RenderSetLogicalSize(n.renderer, width, height);
         }
         n.textureWidth = width;
@@ -537,8 +538,8 @@ private:
             case SDL_KEYUP:
                 // A key still held from before the box does not answer it by repeating.
                 if (e.key.repeat != 0) break;
-                applyBoxOutcome(box->key(virtualKeyOf(e.key.keysym), e.type == SDL_KEYDOWN,
-                                         (e.key.keysym.mod & KMOD_SHIFT) != 0));
+                applyBoxOutcome(
+                    box->key(virtualKeyOf(e.key.keysym), e.type == SDL_KEYDOWN, (e.key.keysym.mod & KMOD_SHIFT) != 0));
                 break;
             case SDL_MOUSEMOTION:
                 if (isBoxWindow(e.motion.windowID)) applyBoxOutcome(box->mouseMove(e.motion.x, e.motion.y));

@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include "engine/Application.h"
-#include "engine/Screen.h"
 #include "engine/MainWindowHooks.h"
 #include "engine/ProcessStart.h"
+#include "engine/Screen.h"
 #include "platform/ExitCodes.h"
 #include "platform/Instance.h"
 #include "platform/Messages.h"

@@ -182,12 +182,18 @@ TEST_F(StartUpTest, TheFatalFileMessageNamesTheFileAndItsFaultOnStandardError) {
         std::string fault;
     } cases[] = {
         {"no HUNAME.QVL", {{"HRNAME.QVL", noNames}}, "HUNAME.QVL", "is missing"},
-        {"HRNAME.QVL too short for its count", {{"HRNAME.QVL", {7}}, {"HUNAME.QVL", noPeople}}, "HRNAME.QVL",
+        {"HRNAME.QVL too short for its count",
+         {{"HRNAME.QVL", {7}}, {"HUNAME.QVL", noPeople}},
+         "HRNAME.QVL",
          "has the wrong size"},
-        {"HRNAME.QVL shorter than its offsets", {{"HRNAME.QVL", hundredNamesInFifty}, {"HUNAME.QVL", noPeople}},
-         "HRNAME.QVL", "has the wrong size"},
-        {"a race table of a wrong size", {{"HRNAME.QVL", noNames}, {"HUNAME.QVL", noPeople}, {"RCOPEN.QVL", {1, 2, 3}}},
-         "RCOPEN.QVL", "is damaged"},
+        {"HRNAME.QVL shorter than its offsets",
+         {{"HRNAME.QVL", hundredNamesInFifty}, {"HUNAME.QVL", noPeople}},
+         "HRNAME.QVL",
+         "has the wrong size"},
+        {"a race table of a wrong size",
+         {{"HRNAME.QVL", noNames}, {"HUNAME.QVL", noPeople}, {"RCOPEN.QVL", {1, 2, 3}}},
+         "RCOPEN.QVL",
+         "is damaged"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -330,9 +336,7 @@ void loaderUntilStopped() {
     gWorkerStopped = 1;
 }
 
-void loaderThatCannotOpenItsFile() {
-    qv::reportGraphicsThreadFailure("RCGRAPH.QVL", qv::FileFault::Missing);
-}
+void loaderThatCannotOpenItsFile() { qv::reportGraphicsThreadFailure("RCGRAPH.QVL", qv::FileFault::Missing); }
 
 TEST_F(StartUpTest, TheShutdownStopsTheGraphicsWorkerAndJoinsIt) {
     useOwnProgramFolder();

@@ -32,7 +32,8 @@ qvtest::Rgb555Image narrowed(const std::vector<std::uint32_t>& pixels, int width
     qvtest::Rgb555Image image(width, height);
     for (std::size_t i = 0; i < pixels.size(); ++i) {
         const std::uint32_t p = pixels[i];
-        image.pixels[i] = static_cast<std::uint16_t>(((p >> 19) & 0x1F) << 10 | ((p >> 11) & 0x1F) << 5 | ((p >> 3) & 0x1F));
+        image.pixels[i] =
+            static_cast<std::uint16_t>(((p >> 19) & 0x1F) << 10 | ((p >> 11) & 0x1F) << 5 | ((p >> 3) & 0x1F));
     }
     return image;
 }
@@ -114,9 +115,7 @@ protected:
         SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     }
 
-    static void pressKey(SDL_Keycode key, SDL_Scancode code, Uint16 mod = KMOD_NONE) {
-        pushKey(key, code, mod, true);
-    }
+    static void pressKey(SDL_Keycode key, SDL_Scancode code, Uint16 mod = KMOD_NONE) { pushKey(key, code, mod, true); }
     static void pushClick(int x, int y) {
         SDL_Event e{};
         e.type = SDL_MOUSEBUTTONDOWN;

@@ -46,7 +46,6 @@ TEST(SystemBox, SitsCentredOverTheClientAreaWithItsButtonsInARow) {
     EXPECT_LE(std::abs((ok.x + cancel.x + cancel.w) / 2 - (r.x + r.w / 2)), 1) << "the row is centred";
     EXPECT_TRUE(inside(r, box.closeRect()));
     EXPECT_LT(box.closeRect().y + box.closeRect().h, ok.y) << "the close button sits in the caption bar";
-
 }
 
 TEST(SystemBox, ABoxOnItsOwnBreaksItsLinesAsOverAWindow) {
@@ -142,12 +141,14 @@ TEST(SystemBox, AButtonAnswersWhenReleasedOnIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SystemBox box = placedBox(BoxButtons::OkCancel);
-        const Point points[] = {centreOf(box.buttonRect(0)), centreOf(box.buttonRect(1)), centreOf(box.closeRect()),
+        const Point points[] = {centreOf(box.buttonRect(0)),
+                                centreOf(box.buttonRect(1)),
+                                centreOf(box.closeRect()),
                                 {box.rect().x + 5, box.rect().y + box.rect().h - 5}};
         int answer = 0;
         for (const auto& [what, where] : c.steps) {
             const Point p = points[where];
-            const SystemBox::Outcome o = what == 'd' ? box.mouseDown(p.x, p.y)
+            const SystemBox::Outcome o = what == 'd'   ? box.mouseDown(p.x, p.y)
                                          : what == 'm' ? box.mouseMove(p.x, p.y)
                                                        : box.mouseUp(p.x, p.y);
             if (o.answer != 0) answer = o.answer;

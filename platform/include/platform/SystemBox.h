@@ -23,7 +23,7 @@ public:
 
     // What an input did to the box.
     struct Outcome {
-        int answer = 0;  // the box was answered (0: it is still open)
+        int answer = 0;   // the box was answered (0: it is still open)
         PixelRect dirty;  // part to draw again (w == 0: none)
     };
 
@@ -92,7 +92,7 @@ private:
     int iconX_ = 0, iconY_ = 0;
     std::vector<PixelRect> buttonRects_;
     int focus_ = 0;
-    int pressed_ = -1;         // the part a held mouse button went down on (-1: none)
+    int pressed_ = -1;  // the part a held mouse button went down on (-1: none)
     bool pressedInside_ = false;
     int answer_ = 0;
 };
