@@ -5,6 +5,7 @@
 #include "engine/EventRecord.h"
 #include "engine/Geometry.h"
 #include "engine/Screen.h"
+#include "platform/ExitCodes.h"
 #include "platform/Messages.h"
 
 namespace qv {
@@ -203,7 +204,7 @@ std::intptr_t handleMainWindowMessage(plat::WindowHandle window, std::uint32_t m
         return 0;
     }
     if (message == plat::WM_DESTROY) {
-        exitApplication(1);
+        exitApplication(plat::kExitQuit);
         return 0;
     }
     bool handled = false;
@@ -218,7 +219,7 @@ std::intptr_t handleScreenWindowMessage(plat::WindowHandle window, std::uint32_t
     }
     if (message == plat::WM_DESTROY) {
         if (window == gApp.mainWindow) {
-            exitApplication(1);
+            exitApplication(plat::kExitQuit);
         } else {
             closeScreen(window);
         }

@@ -1,7 +1,13 @@
 #include "engine/FatalError.h"
 
+#include <cstdio>
+#include <string>
+
 #include "engine/Application.h"
+#include "engine/DataFile.h"
 #include "engine/GlobalBlocks.h"
+#include "platform/ExitCodes.h"
+#include "platform/Files.h"
 #include "platform/Platform.h"
 #include "platform/SjisLiteral.h"
 
@@ -15,11 +21,21 @@ void fatalError(const char* text) {
                                    plat::BoxIcon::Warning);
     }
     freeAllMemoryBlocks();
-    exitApplication(0);
+    exitApplication(plat::kExitFailure);
 }
 
 void fatalMemoryError() { fatalError("必要なメモリを確保できません。ゲームを終了します。"_sj); }
 
-void fatalFileError() { fatalError("ファイルをオープンできません。ゲームを終了します。"_sj); }
+void fatalFileError(const char* name, FileFault fault) {
+    static constexpr const char* kFaults[] = {"is missing", "has the wrong size", "is damaged"};
+    DataFile file;
+    if (!file.openFileForRead(name)) fault = FileFault::Missing;
+    file.closeDataFile();
+    const std::string path = plat::resolveGamePath(name, false);
+    std::fprintf(stderr, "quorvel: the data file %s %s (%s)\n", name, kFaults[static_cast<int>(fault)],
+                 path.empty() ? name : path.c_str());
+    std::fflush(stderr);
+    fatalError("ファイルをオープンできません。ゲームを終了します。"_sj);
+}
 
 }  // namespace qv

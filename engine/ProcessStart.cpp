@@ -4,6 +4,7 @@
 #include "engine/CursorManager.h"
 #include "engine/MainWindowHooks.h"
 #include "engine/Movie.h"
+#include "platform/ExitCodes.h"
 #include "platform/Instance.h"
 #include "platform/Messages.h"
 #include "platform/SjisLiteral.h"
@@ -26,6 +27,9 @@ constexpr std::uint32_t kColourModeRefused = plat::WM_USER + 1;
 // Slot 0 is never written and reads 0, so 29 contexts fit.
 int helpContexts[30] = {};
 int helpContextCount = 0;
+
+// The start was refused because another instance runs (and was asked to come forward).
+bool handedOver = false;
 
 TextEntryHooks gTextEntry;
 GameEntryPoints gEntries;
@@ -105,7 +109,8 @@ int currentHelpContext() {
 }
 
 int initInstance() {
-    if (openInstanceMutex(kProgramName)) return 0;  // the other one has been raised
+    handedOver = openInstanceMutex(kProgramName) != 0;
+    if (handedOver) return 0;  // the other one has been raised
     resetHelpContexts();
     if (checkColourDepth(16, startBitsPerPixel) == 0) {
         showErrorBox("High Color以上のディスプレイドライバを使用してください。"_sj);
@@ -129,11 +134,11 @@ int initInstance() {
 }
 
 int winMain() {
-    if (initInstance() == 0) return 0;
+    if (initInstance() == 0) return handedOver ? plat::kExitQuit : plat::kExitFailure;
     initCursorManager();
     setCloseHandler(confirmQuit);
     if (gEntries.gameMain != nullptr) gEntries.gameMain();
-    return 1;
+    return plat::kExitQuit;
 }
 
 void confirmQuit() {
@@ -146,7 +151,7 @@ void confirmQuit() {
     if (gEntries.shutdownGame != nullptr) {
         gEntries.shutdownGame();
     } else {
-        exitApplication(1);
+        exitApplication(plat::kExitQuit);
     }
 }
 

@@ -11,8 +11,8 @@
 namespace qv {
 
 // Runs the whole game on the installed back end with the entry points the game registered
-// (setGameEntryPoints); returns the exit code when the start is refused (the orderly ends
-// leave through exitApplication).
+// (setGameEntryPoints); returns the exit code when the start is refused (kExitQuit when another
+// instance took over, else kExitFailure); the other ends leave through exitApplication.
 int winMain();
 
 // The betting-ticket window of the race days, 0 until it is created; help asks for its page

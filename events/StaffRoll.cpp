@@ -1,13 +1,11 @@
-// Stand-in until the ending and its staff roll land (listed in docs/stand-ins.md): nothing is
-// shown; the back end's log notes the call.
+// Stand-in until the ending and its staff roll land (listed in docs/stand-ins.md): the player
+// is told that it cannot be seen yet; the back end's log notes the call.
 #include "events/Services.h"
 
-#include "platform/Platform.h"
+#include "ui/MessageBox.h"
 
 namespace qv {
 
-void playStaffRoll(std::uint32_t, std::uint32_t) {
-    if (plat::hasBackend()) plat::backend().log("stand-in playStaffRoll");
-}
+void playStaffRoll(std::uint32_t, std::uint32_t) { showNotYetPlayable("playStaffRoll"); }
 
 }  // namespace qv

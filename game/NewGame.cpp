@@ -70,7 +70,7 @@ template <std::size_t N>
 bool loadMasterGroup(const MasterFile (&group)[N]) {
     for (const MasterFile& master : group) {
         if (master.load(master.name)) continue;
-        if (dataFileOpens(master.name)) fatalFileError();
+        if (dataFileOpens(master.name)) fatalFileError(master.name, FileFault::WrongSize);
         return false;
     }
     return true;
@@ -95,7 +95,7 @@ void resetWorld() {
     clearClubCrownNames();
     hideClubName();
     // The records come with the master files, and one of another size is damaged as they are.
-    if (loadNationalRecords() == TableLoad::Refused) fatalFileError();
+    if (loadNationalRecords() == TableLoad::Refused) fatalFileError(kNationalRecordFileName, FileFault::WrongSize);
     clearMemorialHall();
     // The result history, and the classic winners of the tables afresh: both are saved with a
     // game, so a game played before must not leave its own behind.

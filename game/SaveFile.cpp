@@ -161,20 +161,86 @@ SaveFault checkResultHistory() {
 
 // --- Files ---------------------------------------------------------------------------
 
-// Removes what a failed save left behind.
-void removeTemporaryFiles(const std::array<std::string, kSavePartCount>& temporary) {
-    for (const std::string& path : temporary) {
-        if (!path.empty()) plat::removeFile(path);
-    }
+SaveStepHook saveStepHook = nullptr;
+
+void reachStep(SaveStep step, std::uint32_t part) {
+    if (saveStepHook != nullptr) saveStepHook(step, part);
 }
 
-bool writeWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+// Where the files of one slot lie on this system.
+struct SlotPaths {
+    std::array<std::string, kSavePartCount> part;
+    std::array<std::string, kSavePartCount> temporary;
+    std::string commit;
+};
+
+// "SAVEDATA\SVDATA1.QVL.commit" of the slot.
+std::string commitRecordName(std::uint32_t slot) {
+    std::string name = "SAVEDATA\\SVDATA1.QVL.commit";
+    name[15] = static_cast<char>('1' + slot);
+    return name;
+}
+
+// False when the saves' folder cannot be found (or, with forCreate, made).
+bool resolveSlotPaths(std::uint32_t slot, bool forCreate, SlotPaths& paths) {
+    for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
+        paths.part[part] = plat::resolveGamePath(saveFileName(slot, part), forCreate);
+        if (paths.part[part].empty()) return false;
+        paths.temporary[part] = paths.part[part] + ".tmp";
+    }
+    paths.commit = plat::resolveGamePath(commitRecordName(slot), forCreate);
+    return !paths.commit.empty();
+}
+
+bool fileExists(const std::string& path) {
+    plat::File file;
+    return file.open(path, plat::FileAccess::None);
+}
+
+// Removes what a save left behind that never became the slot's.
+void removeTemporaryFiles(const SlotPaths& paths) {
+    for (const std::string& path : paths.temporary) plat::removeFile(path);
+}
+
+bool writeWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes, std::uint32_t part) {
     plat::File file;
     if (!file.create(path)) return false;
+    reachStep(SaveStep::TemporaryCreated, part);
     const auto size = static_cast<std::uint32_t>(bytes.size());
     const bool written = file.write(bytes.data(), size) == size && file.flush();
     const bool closed = file.closeChecked();
     return written && closed;
+}
+
+// The commit record: its being on the disk is what counts, so it is empty.
+bool writeCommitRecord(const std::string& path) {
+    plat::File file;
+    if (!file.create(path)) return false;
+    const bool flushed = file.flush();
+    return file.closeChecked() && flushed && plat::syncFolderOf(path);
+}
+
+// The temporaries take the parts' places, then the record goes; a part already replaced has
+// no temporary left. False when a rename fails: the record stays for the next try.
+bool finishPendingSave(const SlotPaths& paths) {
+    for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
+        if (!fileExists(paths.temporary[part])) continue;
+        if (!plat::replaceFile(paths.temporary[part], paths.part[part])) return false;
+        reachStep(SaveStep::PartReplaced, part);
+    }
+    // The removal must be durable before the next save's temporaries appear, or a crash could
+    // bring the record back over them.
+    if (!plat::removeFile(paths.commit) || !plat::syncFolderOf(paths.commit)) return false;
+    reachStep(SaveStep::CommitRemoved, 0);
+    return true;
+}
+
+bool settlePaths(const SlotPaths& paths) {
+    if (fileExists(paths.commit)) return finishPendingSave(paths);
+    // Without the record no temporary ever replaced a part: the save they belong to was
+    // stopped before it was whole.
+    removeTemporaryFiles(paths);
+    return true;
 }
 
 }  // namespace
@@ -263,8 +329,18 @@ SaveFault checkLoadedGame() {
     return checkResultHistory();
 }
 
+void setSaveStepHook(SaveStepHook hook) { saveStepHook = hook; }
+
+bool settleSlot(std::uint32_t slot) {
+    if (slot >= kSaveSlotCount) return false;
+    SlotPaths paths;
+    // A folder that cannot even be named holds nothing to settle.
+    if (!resolveSlotPaths(slot, false, paths)) return true;
+    return settlePaths(paths);
+}
+
 int slotExists(std::uint32_t slot) {
-    if (slot >= kSaveSlotCount) return 0;
+    if (slot >= kSaveSlotCount || !settleSlot(slot)) return 0;
     for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
         DataFile file;
         if (!file.openFileForRead(saveFileName(slot, part))) return 0;
@@ -278,7 +354,7 @@ int slotExists(std::uint32_t slot) {
 }
 
 bool readSaveImage(std::uint32_t slot, SaveImage& image) {
-    if (slot >= kSaveSlotCount) return false;
+    if (slot >= kSaveSlotCount || !settleSlot(slot)) return false;
     for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
         std::vector<std::uint8_t>& bytes = image.parts[part];
         bytes.clear();
@@ -295,31 +371,23 @@ bool readSaveImage(std::uint32_t slot, SaveImage& image) {
 
 bool writeSaveImage(std::uint32_t slot, const SaveImage& image) {
     if (slot >= kSaveSlotCount || !isSaveImageSound(image)) return false;
-    std::array<std::string, kSavePartCount> finalPath;
-    std::array<std::string, kSavePartCount> temporary;
+    SlotPaths paths;
+    if (!resolveSlotPaths(slot, true, paths) || !settlePaths(paths)) return false;
     for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
-        finalPath[part] = plat::resolveGamePath(saveFileName(slot, part), true);
-        if (finalPath[part].empty()) {
-            removeTemporaryFiles(temporary);
+        if (!writeWholeFile(paths.temporary[part], image.parts[part], part)) {
+            removeTemporaryFiles(paths);
             return false;
         }
-        temporary[part] = finalPath[part] + ".tmp";
-        if (!writeWholeFile(temporary[part], image.parts[part])) {
-            removeTemporaryFiles(temporary);
-            return false;
-        }
+        reachStep(SaveStep::TemporaryWritten, part);
     }
-    // Every part is on the disk: only now do they take the old parts' places. A rename within
-    // one folder does not fail for want of space, so the slot is not left half replaced in
-    // practice; should one fail all the same, the save is reported as failed.
-    for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
-        if (!plat::replaceFile(temporary[part], finalPath[part])) {
-            removeTemporaryFiles(temporary);
-            return false;
-        }
-        temporary[part].clear();
+    // The temporaries' names must be on the disk before the record that points at them.
+    if (!plat::syncFolderOf(paths.commit) || !writeCommitRecord(paths.commit)) {
+        plat::removeFile(paths.commit);
+        removeTemporaryFiles(paths);
+        return false;
     }
-    return true;
+    reachStep(SaveStep::CommitWritten, 0);
+    return finishPendingSave(paths);
 }
 
 int saveSlot(std::uint32_t slot) {
@@ -330,18 +398,30 @@ int saveSlot(std::uint32_t slot) {
     return writeSaveImage(slot, image) ? 1 : 0;
 }
 
-int loadSlot(std::uint32_t slot) {
-    SaveImage staged;
-    if (!readSaveImage(slot, staged)) return 0;
-    // The tests read the game through the world's own accessors, so the staged game is put in
-    // place for them and the former one comes back when they fail.
+namespace {
+
+// The validity tests read the game through the world's own accessors, so the staged game is
+// put in place for them; the former one comes back when they fail, or when keep is false.
+SaveFault testStagedGame(const SaveImage& staged, bool keep) {
     SaveImage former;
     captureSaveImage(former);
     applySaveImage(staged);
-    if (checkLoadedGame() != SaveFault::None) {
-        applySaveImage(former);
-        return 0;
-    }
+    const SaveFault fault = checkLoadedGame();
+    if (fault != SaveFault::None || !keep) applySaveImage(former);
+    return fault;
+}
+
+}  // namespace
+
+SlotContent inspectSlot(std::uint32_t slot, SaveImage& image) {
+    if (!readSaveImage(slot, image)) return SlotContent::Empty;
+    return testStagedGame(image, false) == SaveFault::None ? SlotContent::Game : SlotContent::Damaged;
+}
+
+int loadSlot(std::uint32_t slot) {
+    SaveImage staged;
+    if (!readSaveImage(slot, staged)) return 0;
+    if (testStagedGame(staged, true) != SaveFault::None) return 0;
     terminateAllMemoTexts();
     setRandomSeed(savedSeed());
     setSoundOn(static_cast<std::uint32_t>(isSoundOn()));

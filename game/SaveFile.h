@@ -4,10 +4,16 @@
 // for byte as they lie in memory, so the layout below is the file format.
 //
 // A save never overwrites a part in place: the three parts are written whole to temporary
-// files, each checked byte for byte and flushed, and only when all three are on the disk do
-// they replace the old parts. A load reads the three parts whole into a staging image, checks
-// their headers and exact sizes, and replaces the running game only when they are sound and
-// the game they hold passes the validity tests of its ids, texts and race-key chains.
+// files (SVDATA1A.QVL.tmp ...), each checked byte for byte and flushed. Only when all three
+// are on the disk is the slot's commit record (SVDATA1.QVL.commit) made, and then the
+// temporaries take the old parts' places one by one and the record is removed. The record
+// ties the three renames together: whoever next reads or writes the slot finishes them when
+// it is there, and throws the temporaries away when it is not. So a save stopped at any
+// moment, even by the death of the process, leaves wholly the older save or wholly the newer.
+//
+// A load reads the three parts whole into a staging image, checks their headers and exact
+// sizes, and replaces the running game only when they are sound and the game they hold passes
+// the validity tests of its ids, texts and race-key chains.
 #pragma once
 
 #include <array>
@@ -73,14 +79,41 @@ SaveFault checkLoadedGame();
 // own header.
 int slotExists(std::uint32_t slot);
 
+// What the slot list shows of a slot: nothing saved (or parts that are missing, short or
+// long, or misnamed in their headers), a save whose game fails the load's validity tests,
+// or a game that loads.
+enum class SlotContent { Empty, Damaged, Game };
+// Reads the slot and runs the load's validity tests on its game, leaving the running game as
+// it was; image holds the slot's parts unless the slot is Empty.
+SlotContent inspectSlot(std::uint32_t slot, SaveImage& image);
+
 // Reads the three parts of the slot whole; false when one is missing, short or long, or has
 // a wrong header (the image is then incomplete and must not be applied).
 bool readSaveImage(std::uint32_t slot, SaveImage& image);
 // Writes the image as the slot's three parts: each to a temporary file beside it, every
-// count checked and flushed; then the three replace the old parts. False when anything
-// failed before the replacement, in which case the old parts are untouched and the
-// temporary files are removed.
+// count checked and flushed; then the commit record, and the three replace the old parts.
+// False when anything failed before the commit record was on the disk, in which case the
+// old parts are untouched and the temporary files are removed; false too when a replacement
+// failed after it, in which case the record stays and the next use of the slot finishes the
+// newer save.
 bool writeSaveImage(std::uint32_t slot, const SaveImage& image);
+
+// Finishes or throws away what a save stopped midway left in the slot (see above); false when
+// a pending save could not be finished, and the slot must then not be read. Every read and
+// write of a slot does this first.
+bool settleSlot(std::uint32_t slot);
+
+// The steps of writing a save, in order, with the part they concern (0 for the others).
+enum class SaveStep {
+    TemporaryCreated,  // an empty temporary file of the part
+    TemporaryWritten,  // the part whole and flushed in its temporary file
+    CommitWritten,     // the commit record durable on the disk
+    PartReplaced,      // the part's temporary has taken the old part's place
+    CommitRemoved,     // the record gone: the save is done
+};
+// Called at every step of writing a save (tests stop the writer there); null for none.
+using SaveStepHook = void (*)(SaveStep step, std::uint32_t part);
+void setSaveStepHook(SaveStepHook hook);
 
 // The running game into the slot: 1 when all three parts were written, else 0 (the slot then
 // holds what it held before).

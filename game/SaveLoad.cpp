@@ -1,9 +1,10 @@
 #include "game/SaveLoad.h"
 
+#include <array>
 #include <cstring>
+#include <string>
 
 #include "engine/Application.h"
-#include "engine/DataFile.h"
 #include "engine/Format.h"
 #include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
@@ -23,6 +24,7 @@ constexpr MessageNumber kAskOverwrite = 29050;
 constexpr MessageNumber kAskSaveEmpty = 29051;
 constexpr MessageNumber kSaved = 29052;
 constexpr MessageNumber kSaveFailedMessage = 29055;
+constexpr MessageNumber kDamagedSlotRow = 29056;
 constexpr std::uint32_t kLoadFace = 403;
 constexpr std::uint32_t kSlotListRows = 10;
 
@@ -56,21 +58,24 @@ const char* saveSlotRowText(std::uint32_t slot, const std::uint8_t* head) {
 }
 
 const char* drawSaveSlotRow(std::uint32_t slot) {
-    if (slotExists(slot) == 0) {
-        return formatString(slotRow, "%y セーブされていません"_sj.c_str(), slot + 1);
+    SaveImage image;
+    switch (inspectSlot(slot, image)) {
+        case SlotContent::Empty: return formatString(slotRow, "%y セーブされていません"_sj.c_str(), slot + 1);
+        case SlotContent::Damaged:
+            // Its month or names may be anything: none of it is shown.
+            return formatString(slotRow, messageText(kDamagedSlotRow), slot + 1);
+        case SlotContent::Game: break;
     }
-    std::uint8_t head[kSaveRowHeadBytes] = {};
-    DataFile file;
-    if (file.openFileForRead(saveFileName(slot, 0))) {
-        file.readDataFileAt(kSaveHeaderSize, head, sizeof head);
-        file.closeDataFile();
-    }
-    return saveSlotRowText(slot, head);
+    return saveSlotRowText(slot, image.parts[0].data() + kSaveHeaderSize);
 }
 
 std::uint32_t chooseSaveSlot() {
+    // A row reads its slot whole and tests its game, so the rows are made once, not at every
+    // repaint of the list.
+    std::array<std::string, kSaveSlotCount> rows;
+    for (std::uint32_t slot = 0; slot < kSaveSlotCount; ++slot) rows[slot] = drawSaveSlotRow(slot);
     const int chosen = runChoiceList(
-        kSaveSlotCount, [](std::uint32_t i) { return drawSaveSlotRow(i); }, 1, mainWindowHandle(), 0, kSlotListRows,
+        kSaveSlotCount, [&rows](std::uint32_t i) { return rows[i].c_str(); }, 1, mainWindowHandle(), 0, kSlotListRows,
         0);
     return static_cast<std::uint32_t>(chosen);
 }

@@ -17,8 +17,9 @@ enum SaveResult : int {
     kSaveFailed = 2,     // the player was told; the slot holds what it held before
 };
 
-// The row of the slot list: "n name secretary year month week" of the game in the slot, or
-// "n セーブされていません" when the slot holds no sound save. One static buffer.
+// The row of the slot list: "n name secretary year month week" of the game in the slot,
+// "n セーブされていません" when the slot holds no sound save, or message 29056 (the slot is
+// damaged) when its game fails the load's validity tests. One static buffer.
 const char* drawSaveSlotRow(std::uint32_t slot);
 // The bytes of part A that a row reads: the game state and the player's record after it.
 inline constexpr std::size_t kSaveRowHeadBytes = 816 + 1046;

@@ -10,6 +10,7 @@
 #include "engine/SoundManager.h"
 #include "engine/TextCanvas.h"
 #include "game/GameMain.h"
+#include "platform/ExitCodes.h"
 #include "race/Services.h"
 #include "raceday/Services.h"
 #include "ui/InputWaits.h"
@@ -55,7 +56,7 @@ void shutdownGame() {
     deleteFonts();
     terminateSoundManager();
     freeAllMemoryBlocks();
-    exitApplication(1);
+    exitApplication(plat::kExitQuit);
 }
 
 }  // namespace qv

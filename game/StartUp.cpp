@@ -26,6 +26,7 @@
 #include "programme/RaceNames.h"
 #include "programme/RaceOpenTable.h"
 #include "programme/RacePriorities.h"
+#include "programme/RaceTableFile.h"
 #include "programme/RaceTables.h"
 #include "programme/RaceTracks.h"
 #include "raceday/Services.h"
@@ -85,12 +86,12 @@ void allocateFixed(std::initializer_list<MemoryBlock*> blocks) {
 // when the file cannot be opened or is too short to hold its count.
 std::uint32_t readNameCount(const char* name, std::int64_t& size) {
     DataFile file;
-    if (!file.openFileForRead(name)) fatalFileError();
+    if (!file.openFileForRead(name)) fatalFileError(name, FileFault::Missing);
     std::uint8_t bytes[2] = {};
     const std::uint32_t got = file.readDataFile(bytes, 2);
     size = file.dataFileSize();
     file.closeDataFile();
-    if (got != 2) fatalFileError();
+    if (got != 2) fatalFileError(name, FileFault::WrongSize);
     return static_cast<std::uint32_t>(bytes[0] | bytes[1] << 8);
 }
 
@@ -110,7 +111,7 @@ void allocateMemoryBlocks() {
     const std::uint32_t horseNames = readNameCount("HRNAME.QVL", horseFileSize);
     const std::int64_t headerBytes = 4 * static_cast<std::int64_t>(horseNames) + 2;
     // A file shorter than its own offset table is damaged.
-    if (horseFileSize < headerBytes) fatalFileError();
+    if (horseFileSize < headerBytes) fatalFileError("HRNAME.QVL", FileFault::WrongSize);
     setHorseNameCount(horseNames);
     allocateBlock(HorseNameOffsetMem, 4 * horseNames + 4);
     setHorseNameOffsets(&HorseNameOffsetMem);
@@ -145,15 +146,24 @@ void loadStartupTables() {
     readSecretaries();
     loadHorseNameDictionary();
     loadHumanNames();
-    bool sound = true;
-    for (TableLoad (*load)() : {loadRaceData, loadRaceNames, loadRaceOpenTable, loadRacePriorityTable,
-                                loadClassicRaces, loadClassicWinners, loadTrackNames, loadTrackData}) {
-        if (load() == TableLoad::Refused) sound = false;
+    static constexpr struct {
+        TableLoad (*load)();
+        const char* file;
+    } kTables[] = {
+        {loadRaceData, kRaceDataFileName},        {loadRaceNames, kRaceNameFileName},
+        {loadRaceOpenTable, kRaceOpenFileName},   {loadRacePriorityTable, kRacePriorityFileName},
+        {loadClassicRaces, kClassicRaceFileName}, {loadClassicWinners, kClassicWinnerFileName},
+        {loadTrackNames, kTrackNameFileName},     {loadTrackData, kTrackDataFileName},
+    };
+    const char* refused = nullptr;
+    for (const auto& table : kTables) {
+        if (table.load() == TableLoad::Refused && refused == nullptr) refused = table.file;
     }
     buildRacePlanLists();
-    // A damaged race table, or a calendar that runs a race where no reference time exists,
-    // would break every race later on.
-    if (!sound || !isRaceKeyNone(firstRaceWithoutReferenceTime())) fatalFileError();
+    // A damaged race table, or a calendar that runs a race where the track data has no
+    // reference time, would break every race later on.
+    if (refused != nullptr) fatalFileError(refused, FileFault::Damaged);
+    if (!isRaceKeyNone(firstRaceWithoutReferenceTime())) fatalFileError(kTrackDataFileName, FileFault::Damaged);
 }
 
 void startUp() {

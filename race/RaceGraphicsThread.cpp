@@ -13,6 +13,9 @@ struct Worker {
     std::atomic<int> stop{0};
     std::atomic<int> done{0};
     std::atomic<int> failed{0};
+    // Written by the worker before it sets failed, read by the main thread after the join.
+    const char* failedFile = "";
+    FileFault fault = FileFault::Missing;
 };
 
 Worker& worker() {
@@ -50,7 +53,12 @@ const void* raceGraphicsThreadHandle() {
 void requestGraphicsThreadStop(int flag) { worker().stop = flag; }
 int isGraphicsThreadStopRequested() { return worker().stop.load(); }
 int graphicsThreadDone() { return worker().done.load(); }
-void reportGraphicsThreadFailure() { worker().failed = 1; }
+void reportGraphicsThreadFailure(const char* file, FileFault fault) {
+    Worker& w = worker();
+    w.failedFile = file != nullptr ? file : "";
+    w.fault = fault;
+    w.failed = 1;
+}
 int graphicsThreadFailed() { return worker().failed.load(); }
 
 void stopGraphicsThread() {
@@ -65,7 +73,7 @@ void checkGraphicsThreadFailure() {
     // the fatal path frees.
     joinWorker();
     worker().failed = 0;
-    fatalFileError();
+    fatalFileError(worker().failedFile, worker().fault);
 }
 
 }  // namespace qv

@@ -7,6 +7,7 @@
 // running worker to stop, waits for its done flag and joins it; a thread is never killed.
 #pragma once
 
+#include "engine/FatalError.h"
 #include "race/Services.h"
 
 namespace qv {
@@ -22,8 +23,9 @@ void requestGraphicsThreadStop(int flag);
 int isGraphicsThreadStopRequested();
 // Non-zero once the worker's work has returned.
 int graphicsThreadDone();
-// Called by the worker when a file cannot be opened; it then returns from its work.
-void reportGraphicsThreadFailure();
+// Called by the worker when its file (named as the game spells it) cannot be used; it then
+// returns from its work. The name must outlive the worker.
+void reportGraphicsThreadFailure(const char* file, FileFault fault);
 int graphicsThreadFailed();
 // The shutdown's stop is stopGraphicsThread (race/Services.h).
 // Main thread, while it waits for the loader: after a reported failure the worker is joined

@@ -1,11 +1,14 @@
 // Stand-in until the stable and farm management subsystem lands (listed in
-// docs/stand-ins.md): the home screen is a plain backdrop with the status header and six
-// choices: "次の週へ", that ends the weekday, "システム", the system menu (which may end the
-// game), "調教", the week's workouts, "所有馬", a horse's commands, "レコード", the records
-// window, and "情報", the lists of the world's horses, jockeys and broodmares. The weekly
-// update and the remembered selections work as the real screen's do; no base events, visits
-// or buttons.
+// docs/stand-ins.md): the home screen is a plain backdrop with the status header, a notice of
+// what cannot be played yet and six choices: "次の週へ", that ends the weekday, "システム",
+// the system menu (which may end the game), "調教", the week's workouts, "所有馬", a horse's
+// commands, "レコード", the records window, and "情報", the lists of the world's horses,
+// jockeys and broodmares. The weekly update and the remembered selections work as the real
+// screen's do; no base events, visits or buttons.
 #include "stable/HomeScreen.h"
+
+#include <cstring>
+#include <string>
 
 #include "engine/Application.h"
 #include "engine/SoundManager.h"
@@ -21,6 +24,7 @@
 #include "stable/Services.h"
 #include "ui/ChoiceList.h"
 #include "ui/MessageBox.h"
+#include "ui/views/GameMessageReader.h"
 #include "world/Finders.h"
 #include "world/HorseRecords.h"
 #include "world/PlayerRecord.h"
@@ -37,6 +41,7 @@ constexpr std::uint32_t kNoRememberedMare = 2466;
 constexpr Colour kBackdrop = 0x2D6B;
 constexpr Colour kHeaderPanel = 0x0C63;
 constexpr int kChoiceListTop = 216;
+constexpr MessageNumber kStandInNotice = 36;
 
 bool homeOpen = false;
 std::uint32_t rememberedHorse = kNoRememberedHorse;
@@ -133,6 +138,20 @@ void consultAboutOwnHorse() {
     if (chosen >= 0 && static_cast<std::uint32_t>(chosen) < n) runOwnHorseCommands(horses[chosen]);
 }
 
+// The player is told that this screen is not the real one and what it offers, line by line,
+// beside the status header: a window opened from the top hides it whole, and the message
+// window at the bottom leaves it readable.
+void drawStandInNotice() {
+    MainCanvas.setTextColour(0, 0x7FFF, kBackdrop);
+    int y = 24;
+    for (const char* line = messageText(kStandInNotice); *line != '\0'; y += 28) {
+        const char* end = std::strchr(line, '\n');
+        const std::size_t length = end != nullptr ? static_cast<std::size_t>(end - line) : std::strlen(line);
+        MainCanvas.printText(232, y, std::string(line, length).c_str(), static_cast<int>(length));
+        line += length + (end != nullptr ? 1 : 0);
+    }
+}
+
 }  // namespace
 
 void openHomeScreen(std::uint32_t base) {
@@ -142,6 +161,7 @@ void openHomeScreen(std::uint32_t base) {
     if (MainCanvas.surface() == nullptr) return;
     beginDraw(MainCanvas);
     MainCanvas.fillRect(0, 0, 800, 512, 0, kRasterCopy, kBackdrop);
+    drawStandInNotice();
     endDraw(MainCanvas);
     drawStatusHeader();
 }

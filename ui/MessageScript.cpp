@@ -280,6 +280,7 @@ const char* MessageScript::runMessageScript() {
 
 void MessageScript::runScriptLoop() {
     outputCount_ = 0;
+    leadOpen_ = false;
     output_[0] = '\0';
     katakana_ = false;
     keepHalfWidth_ = false;
@@ -435,12 +436,22 @@ void MessageScript::runEscape(std::uint32_t code) {
 }
 
 void MessageScript::putScriptByte(std::uint32_t byte) {
-    if (outputCount_ >= kScriptOutputCapacity) {
+    // Once full, nothing more is kept: not even the trail byte of a lead byte taken back.
+    if (stop_ || outputCount_ >= kScriptOutputCapacity) {
         stop_ = true;
         return;
     }
     output_[outputCount_++] = static_cast<char>(byte);
-    if (outputCount_ >= kScriptOutputCapacity) stop_ = true;
+    leadOpen_ = !leadOpen_ && isShiftJisLeadByte(static_cast<std::uint8_t>(byte)) != 0;
+    if (outputCount_ >= kScriptOutputCapacity) {
+        stop_ = true;
+        // A lead byte whose trail byte does not fit goes too: the printer would join it to the
+        // next text it prints.
+        if (leadOpen_) {
+            --outputCount_;
+            leadOpen_ = false;
+        }
+    }
 }
 
 void MessageScript::putScriptText(const char* text) {

@@ -13,8 +13,9 @@
 // then missing), and no byte beyond the loaded bytes is ever read: such a read gives 0, which
 // the byte code ignores, so the step limits end a script that runs off its end.
 //
-// Limits: 510 bytes of text, 128 stack values, 9999 steps in every loop, 1000 calls and 1000
-// jumps per formatted message. A runaway script gives "・・・", a missing message "".
+// Limits: 510 bytes of text (a character that does not fit whole is left out), 128 stack
+// values, 9999 steps in every loop, 1000 calls and 1000 jumps per formatted message. A
+// runaway script gives "・・・", a missing message "".
 #pragma once
 
 #include <array>
@@ -187,6 +188,8 @@ private:
     std::uint32_t stackDepth_ = 0;
     std::array<char, kScriptOutputSize> output_{};
     std::uint32_t outputCount_ = 0;
+    // The last byte of the output opens a double-byte character.
+    bool leadOpen_ = false;
     std::uint32_t position_ = 0;
     std::int32_t branchDepth_ = 0;
     bool katakana_ = false;

@@ -1,13 +1,11 @@
-// Stand-in until versus mode lands (listed in docs/stand-ins.md): the player is back at the
-// title at once; the back end's log notes the call.
+// Stand-in until versus mode lands (listed in docs/stand-ins.md): the player is told that it
+// cannot be played yet and is back at the title; the back end's log notes the call.
 #include "versus/Services.h"
 
-#include "platform/Platform.h"
+#include "ui/MessageBox.h"
 
 namespace qv {
 
-void versusMode() {
-    if (plat::hasBackend()) plat::backend().log("stand-in versusMode");
-}
+void versusMode() { showNotYetPlayable("versusMode"); }
 
 }  // namespace qv

@@ -532,7 +532,7 @@ void loadHorseNameDictionary() {
     DataFile probe;
     if (!probe.openFileForRead("HRNAME.QVL")) return;
     probe.closeDataFile();
-    if (!readHorseNameDictionary("HRNAME.QVL")) fatalFileError();
+    if (!readHorseNameDictionary("HRNAME.QVL")) fatalFileError("HRNAME.QVL", FileFault::Damaged);
 }
 
 bool setUpHorseNameDictionary(const char* name) {
@@ -736,7 +736,7 @@ std::uint32_t usedNameCount() { return indexedCount; }
 std::uint32_t newNameCount() { return newCount; }
 
 void buildUsedNameIndex() {
-    if (!loadHorseNameAttributes()) fatalFileError();
+    if (!loadHorseNameAttributes()) fatalFileError("HNATTR.QVL", FileFault::WrongSize);
     clearUsedNameIndex();
     std::uint8_t code[kFullNameCodes];
     for (std::uint32_t horse = 0; horse < kHorseIdCount; ++horse) {

@@ -100,9 +100,14 @@ void setHorseNameId(std::uint32_t id, std::uint32_t part, std::uint32_t nameId) 
     if (part == 1) hc::NamePart1::set(id, nameId);
 }
 
+// The foreign, Oceania and local-track tables hold longer names than the main table: each
+// answers for its horses with its own getter and buffers, so no name is cut.
 const char* horseName(std::uint32_t id) {
-    static TextRing<5, 19> ring;
-    if (!isValidHorseId(id)) return emptyText();
+    if (isAbroadHorseId(id)) return abroadHorseName(abroadHorseIndex(id));
+    if (isOceaniaHorseId(id)) return oceaniaHorseName(oceaniaHorseIndex(id));
+    if (isPublicHorseId(id)) return publicHorseName(publicHorseIndex(id));
+    if (!isMainHorseId(id)) return emptyText();
+    static TextRing<5, kHomeNameLimit + 1> ring;
     char* text = ring.next();
     return decodeNameToText(horseNameId(id, 0), horseNameId(id, 1), text, ring.capacity);
 }

@@ -154,7 +154,8 @@ inline void setHorseBaseIndex(std::uint32_t id, std::uint32_t base) { horse_colu
 // part 0 or 1; 0 for another part or an id no table holds.
 std::uint32_t horseNameId(std::uint32_t id, std::uint32_t part);
 void setHorseNameId(std::uint32_t id, std::uint32_t part, std::uint32_t nameId);
-// The two parts decoded and joined, in the next of five 19-byte buffers.
+// The two parts decoded and joined, by the getter of the table that holds the horse, in the
+// next of that table's five buffers (the last five names of each table stay valid together).
 const char* horseName(std::uint32_t id);
 // The origin mark (or two spaces, or nothing when noSpaces) before the name, in the next of
 // five buffers.

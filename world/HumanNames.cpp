@@ -69,7 +69,7 @@ void loadHumanNames() {
     DataFile probe;
     if (!probe.openFileForRead("HUNAME.QVL")) return;
     probe.closeDataFile();
-    if (!readHumanNameFile("HUNAME.QVL")) fatalFileError();
+    if (!readHumanNameFile("HUNAME.QVL")) fatalFileError("HUNAME.QVL", FileFault::Damaged);
 }
 
 bool setUpHumanNames(const char* name) {

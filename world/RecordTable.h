@@ -214,7 +214,7 @@ inline MasterFileResult readMasterFile(const char* name) {
 template <class Table>
 inline bool loadMasterFile(const char* name) {
     MasterFileResult result = readMasterFile<Table>(name);
-    if (result == MasterFileResult::Refused) fatalFileError();
+    if (result == MasterFileResult::Refused) fatalFileError(name, FileFault::WrongSize);
     return result == MasterFileResult::Loaded;
 }
 

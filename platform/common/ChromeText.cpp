@@ -140,13 +140,21 @@ Label parseLabel(std::string_view utf8) {
     return label;
 }
 
+Label plainLabel(std::string_view utf8) {
+    Label label;
+    label.text = decodeUtf8(utf8);
+    return label;
+}
+
 bool fontLoaded() { return font().loaded(); }
 
 int labelWidth(const Label& label) {
     int width = 0;
-    for (char32_t c : label.text) width += font().glyph(c).advance;
+    for (char32_t c : label.text) width += charWidth(c);
     return width;
 }
+
+int charWidth(char32_t c) { return font().glyph(c).advance; }
 
 void drawLabel(const PixelCanvas& canvas, int x, int y, int lineHeight, const Label& label,
                std::uint32_t colour) {

@@ -18,9 +18,13 @@ struct Label {
     char32_t accessLetter = 0;  // upper-cased ASCII, 0 when none
 };
 Label parseLabel(std::string_view utf8);
+// A text shown as it is ('&' included), without an access letter.
+Label plainLabel(std::string_view utf8);
 
 bool fontLoaded();
 int labelWidth(const Label& label);
+// The advance of one character.
+int charWidth(char32_t c);
 // Draws a label with its top at y (the text is centred in lineHeight pixels).
 void drawLabel(const PixelCanvas& canvas, int x, int y, int lineHeight, const Label& label,
                std::uint32_t colour);

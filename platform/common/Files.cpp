@@ -172,17 +172,24 @@ bool replaceFile(const std::string& from, const std::string& to) {
     if (from.empty() || to.empty()) return false;
     if (::rename(from.c_str(), to.c_str()) != 0) return false;
     // The rename itself lives in the folder: sync it so that the new name survives a crash.
-    std::size_t slash = to.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : to.substr(0, slash));
+    syncFolderOf(to);
+    return true;
+}
+
+bool syncFolderOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
     int fd;
     do {
         fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-    return true;
+    if (fd < 0) return false;
+    int result;
+    do {
+        result = ::fsync(fd);
+    } while (result != 0 && errno == EINTR);
+    ::close(fd);
+    return result == 0;
 }
 
 bool removeFile(const std::string& path) {

@@ -2,19 +2,13 @@
 
 #include <algorithm>
 
+#include "ChromeDraw.h"
 #include "ChromeText.h"
 
 namespace plat {
 namespace {
 
-// The classic light-grey look.
-constexpr std::uint32_t kFace = 0xC0C0C0;
-constexpr std::uint32_t kLight = 0xFFFFFF;
-constexpr std::uint32_t kShadow = 0x808080;
-constexpr std::uint32_t kDark = 0x000000;
-constexpr std::uint32_t kText = 0x000000;
-constexpr std::uint32_t kSelection = 0x000080;
-constexpr std::uint32_t kSelectedText = 0xFFFFFF;
+using namespace chrome;
 
 constexpr int kTitlePadding = 6;
 constexpr int kTitleTop = 1;
@@ -24,41 +18,6 @@ constexpr int kItemHeight = 18;
 constexpr int kSeparatorHeight = 9;
 constexpr int kItemTextLeft = 17;
 constexpr int kItemTextRight = 20;
-
-bool contains(const PixelRect& r, int x, int y) {
-    return r.w > 0 && r.h > 0 && x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
-}
-
-PixelRect unite(const PixelRect& a, const PixelRect& b) {
-    if (a.w <= 0 || a.h <= 0) return b;
-    if (b.w <= 0 || b.h <= 0) return a;
-    const int x1 = std::min(a.x, b.x), y1 = std::min(a.y, b.y);
-    const int x2 = std::max(a.x + a.w, b.x + b.w), y2 = std::max(a.y + a.h, b.y + b.h);
-    return PixelRect{x1, y1, x2 - x1, y2 - y1};
-}
-
-PixelRect intersect(const PixelRect& a, const PixelRect& b) {
-    const int x1 = std::max(a.x, b.x), y1 = std::max(a.y, b.y);
-    const int x2 = std::min(a.x + a.w, b.x + b.w), y2 = std::min(a.y + a.h, b.y + b.h);
-    if (x2 <= x1 || y2 <= y1) return PixelRect{};
-    return PixelRect{x1, y1, x2 - x1, y2 - y1};
-}
-
-void fill(const PixelCanvas& canvas, const PixelRect& area, std::uint32_t colour) {
-    const PixelRect r = intersect(area, canvas.clip);
-    for (int y = r.y; y < r.y + r.h; ++y) {
-        std::uint32_t* row = canvas.pixels + static_cast<std::ptrdiff_t>(y) * canvas.stride;
-        std::fill(row + r.x, row + r.x + r.w, colour);
-    }
-}
-
-// A one-pixel 3-D edge: topLeft on the top and left sides, bottomRight on the others.
-void edge(const PixelCanvas& canvas, const PixelRect& r, std::uint32_t topLeft, std::uint32_t bottomRight) {
-    fill(canvas, {r.x, r.y, r.w - 1, 1}, topLeft);
-    fill(canvas, {r.x, r.y, 1, r.h - 1}, topLeft);
-    fill(canvas, {r.x, r.y + r.h - 1, r.w, 1}, bottomRight);
-    fill(canvas, {r.x + r.w - 1, r.y, 1, r.h}, bottomRight);
-}
 
 }  // namespace
 
@@ -233,8 +192,12 @@ MenuBar::Outcome MenuBar::mouseDown(int x, int y) {
         }
     } else if (title >= 0) {
         out = openAt(title, -1, false);
-    } else if ((y >= 0 && y < kHeight) || keyboard_) {
+    } else if (y >= 0 && y < kHeight) {
         out = closeAll();
+    } else if (keyboard_) {
+        // A lit bar without a popup goes out, and the click is the game's.
+        out = closeAll();
+        out.taken = false;
     }
     pressedInBar_ = out.taken;
     return out;
@@ -297,12 +260,7 @@ MenuBar::Outcome MenuBar::key(int vk, bool down, bool alt) {
         case VK_F10:
             return closeAll();
         case VK_ESCAPE:
-            if (open_ >= 0) {
-                Outcome o = closeAll();
-                keyboard_ = true;
-                hotTitle_ = current;
-                return o;
-            }
+            // One Esc leaves the menu altogether: a bar left lit would take the game's next click.
             return closeAll();
         case VK_LEFT:
         case VK_RIGHT: {

@@ -18,9 +18,22 @@ PixelRect clipRect(const PixelRect& r, int width, int height) {
     return PixelRect{x1, y1, x2 - x1, y2 - y1};
 }
 
-std::uint32_t rgb555ToRgb(std::uint16_t p) {
-    const std::uint32_t r = (p >> 10) & 0x1F, g = (p >> 5) & 0x1F, b = p & 0x1F;
-    return ((r << 3 | r >> 2) << 16) | ((g << 3 | g >> 2) << 8) | (b << 3 | b >> 2);
+// Presenting widens every pixel through two tables, one for each byte: green straddles the
+// bytes, but its widening (g << 3 | g >> 2) falls apart into a part from each.
+struct WideningTables {
+    std::array<std::uint32_t, 256> high{}, low{};
+};
+
+const WideningTables& wideningTables() {
+    static const WideningTables tables = [] {
+        WideningTables t;
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            t.high[i] = rgb555ToRgb(static_cast<std::uint16_t>(i << 8));
+            t.low[i] = rgb555ToRgb(static_cast<std::uint16_t>(i));
+        }
+        return t;
+    }();
+    return tables;
 }
 
 std::intptr_t keyParam(bool down, bool repeat, bool alt) {
@@ -60,6 +73,13 @@ char32_t nextCodePoint(std::string_view text, std::size_t& i) {
         cp = (cp << 6) | (byte(i++) & 0x3F);
     }
     return cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ? 0xFFFD : cp;
+}
+
+// A text of the layer's own (UTF-8) as the game's boxes take it.
+std::string cp932Text(std::string_view utf8) {
+    std::string out;
+    utf8ToCp932(utf8, out);
+    return out;
 }
 
 }  // namespace
@@ -124,6 +144,16 @@ int characterOfKey(int vk, const KeyModifiers& m) {
     }
 }
 
+std::uint32_t rgb555ToRgb(std::uint16_t p) {
+    const std::uint32_t r = (p >> 10) & 0x1F, g = (p >> 5) & 0x1F, b = p & 0x1F;
+    return ((r << 3 | r >> 2) << 16) | ((g << 3 | g >> 2) << 8) | (b << 3 | b >> 2);
+}
+
+void rgb555RowToRgb(const std::uint16_t* source, std::uint32_t* target, int count) {
+    const WideningTables& t = wideningTables();
+    for (int x = 0; x < count; ++x) target[x] = t.high[source[x] >> 8] | t.low[source[x] & 0xFF];
+}
+
 std::string helpPageName(HelpCommand command, int context) {
     switch (command) {
         case HelpCommand::Contents: return "help/index.html";
@@ -131,6 +161,18 @@ std::string helpPageName(HelpCommand command, int context) {
         case HelpCommand::Context: break;
     }
     return "help/" + std::to_string(context) + ".html";
+}
+
+std::string helpFailureCaption() { return cp932Text("Quorvel ヘルプ"); }
+
+std::string helpFailureText(HelpFailure failure, const std::string& page) {
+    switch (failure) {
+        case HelpFailure::PageMissing: return cp932Text("ヘルプのページ " + page + " が見つかりません。");
+        case HelpFailure::NoViewer:
+            return cp932Text("ヘルプを表示できません。\nページを開くプログラム (xdg-open) が見つかりません。");
+        case HelpFailure::ViewerFailed: return cp932Text("ヘルプのページ " + page + " を開けませんでした。");
+    }
+    return {};
 }
 
 WindowSystem::Window* WindowSystem::findWindow(WindowHandle window) {
@@ -283,10 +325,29 @@ void WindowSystem::queue(WindowHandle window, std::uint32_t message, std::uintpt
 
 void WindowSystem::requestPaint(Window& window) { window.needsPaint = true; }
 
+bool WindowSystem::holdsRelease() {
+    if (!pressUnseen_ || queue_.empty()) return false;
+    const std::uint32_t m = queue_.front().message;
+    if (m != WM_LBUTTONUP && m != WM_RBUTTONUP) return false;
+    if (ticks() - pressGivenAt_ < kPressHoldLimitMs) return true;
+    pressUnseen_ = false;
+    return false;
+}
+
+bool WindowSystem::cursorClientPosition(WindowHandle window, int& x, int& y) {
+    pressUnseen_ = false;
+    return pointerClientPosition(window, x, y);
+}
+
 bool WindowSystem::takeMessage(Message& out) {
-    if (!queue_.empty()) {
+    // Whatever comes after a held release waits behind it, so that nothing overtakes it.
+    if (!queue_.empty() && !holdsRelease()) {
         out = queue_.front();
         queue_.pop_front();
+        if (out.message == WM_LBUTTONDOWN || out.message == WM_RBUTTONDOWN) {
+            pressUnseen_ = true;
+            pressGivenAt_ = ticks();
+        }
         return true;
     }
     for (auto& [handle, w] : windows_) {
@@ -309,7 +370,7 @@ void WindowSystem::presentPixels(WindowHandle window, const std::uint16_t* pixel
         // The buffer is bottom-up: client row y is buffer row height - 1 - y.
         const std::uint16_t* src = pixels + static_cast<std::ptrdiff_t>(height - 1 - y) * width;
         std::uint32_t* dst = w->client.data() + static_cast<std::ptrdiff_t>(y) * w->clientWidth;
-        for (int x = r.x; x < r.x + r.w; ++x) dst[x] = rgb555ToRgb(src[x]);
+        rgb555RowToRgb(src + r.x, dst + r.x, r.w);
     }
     refreshFrame(*w, {r.x, r.y + w->barHeight(), r.w, r.h});
 }
@@ -322,12 +383,60 @@ void WindowSystem::refreshFrame(Window& w, const PixelRect& rect) {
         std::copy_n(w.client.begin() + static_cast<std::ptrdiff_t>(y - bar) * w.clientWidth + r.x, r.w,
                     w.frame.begin() + static_cast<std::ptrdiff_t>(y) * w.frameWidth() + r.x);
     }
-    // The caret and the composition lie over the game's picture, under an open menu.
+    // The caret and the composition lie over the game's picture, under an open menu; a system
+    // box lies over everything.
     drawTextOverlays(w, r);
-    if (w.menu) {
-        w.menu->draw(PixelCanvas{w.frame.data(), w.frameWidth(), w.frameHeight(), w.frameWidth(), r});
-    }
+    const PixelCanvas canvas{w.frame.data(), w.frameWidth(), w.frameHeight(), w.frameWidth(), r};
+    if (w.menu) w.menu->draw(canvas);
+    if (box_ && box_->owner == w.handle) box_->box.draw(canvas);
     nativeFrameChanged(w, r);
+}
+
+SystemBox& WindowSystem::openSystemBox(WindowHandle owner, SystemBox box) {
+    closeSystemBox();
+    Window* w = findWindow(owner);
+    if (w == nullptr) w = findWindow(mainWindow());
+    if (w != nullptr && (!w->visible || w->minimised || w->destroying)) w = nullptr;
+    box_ = std::make_unique<ShownBox>(ShownBox{std::move(box), 0, {}, 0, 0});
+    if (w != nullptr) {
+        if (w->menu) applyMenuOutcome(*w, w->menu->cancel());
+        box_->owner = w->handle;
+        box_->box.place(PixelRect{0, w->barHeight(), w->clientWidth, w->clientHeight}, true);
+        refreshFrame(*w, box_->box.rect());
+    } else {
+        // On its own the box is as large as it needs, its lines broken as over a window.
+        box_->box.placeAlone(kDefaultClientWidth);
+        box_->width = box_->box.rect().w;
+        box_->height = box_->box.rect().h;
+        box_->picture.assign(static_cast<std::size_t>(box_->width) * static_cast<std::size_t>(box_->height), 0);
+        applyBoxOutcome(SystemBox::Outcome{0, box_->box.rect()});
+    }
+    return box_->box;
+}
+
+void WindowSystem::applyBoxOutcome(const SystemBox::Outcome& outcome) {
+    if (!box_ || outcome.dirty.w <= 0) return;
+    if (box_->owner != 0) {
+        if (Window* w = findWindow(box_->owner)) refreshFrame(*w, outcome.dirty);
+        return;
+    }
+    const PixelRect r = clipRect(outcome.dirty, box_->width, box_->height);
+    box_->box.draw(PixelCanvas{box_->picture.data(), box_->width, box_->height, box_->width, r});
+    nativeBoxChanged();
+}
+
+void WindowSystem::closeSystemBox() {
+    if (!box_) return;
+    const std::unique_ptr<ShownBox> closed = std::move(box_);
+    if (Window* w = findWindow(closed->owner)) refreshFrame(*w, closed->box.rect());
+}
+
+bool WindowSystem::systemBoxPicture(std::vector<std::uint32_t>& pixels, int& width, int& height) const {
+    if (!box_ || box_->owner != 0) return false;
+    pixels = box_->picture;
+    width = box_->width;
+    height = box_->height;
+    return true;
 }
 
 bool WindowSystem::windowPicture(WindowHandle window, std::vector<std::uint32_t>& pixels, int& width,

@@ -238,7 +238,7 @@ void HeadlessBackend::finishClick() {
     if (Window* w = findWindow(click_.window)) inputMouseButton(*w, click_.button, false, click_.x, click_.y);
 }
 
-bool HeadlessBackend::cursorClientPosition(WindowHandle window, int& x, int& y) {
+bool HeadlessBackend::pointerClientPosition(WindowHandle window, int& x, int& y) {
     if (pointerWindow_ == 0) return false;
     if (window != pointerWindow_) {
         x = y = -1;
@@ -448,9 +448,27 @@ void HeadlessBackend::onRaiseRequest() {
     if (Window* main = findWindow(mainWindow())) nativeRaise(*main);
 }
 
-int HeadlessBackend::messageBox(WindowHandle, const std::string& text, const std::string& caption,
+void HeadlessBackend::showBoxFrames() {
+    // The frames that come next in the script are taken while the player looks at the box: the
+    // clock moves on to them.
+    for (;;) {
+        std::size_t at = next_;
+        std::uint64_t time = due_;
+        while (at < steps_.size() && steps_[at].kind == Kind::Wait) time += steps_[at++].ms;
+        if (at >= steps_.size() || steps_[at].kind != Kind::Frame) return;
+        next_ = at + 1;
+        due_ = time;
+        now_ = std::max(now_, time);
+        runCommand(steps_[at]);
+    }
+}
+
+int HeadlessBackend::messageBox(WindowHandle owner, const std::string& text, const std::string& caption,
                                 BoxButtons buttons, BoxIcon icon) {
+    // Commands due now happen with the box on the screen.
+    openSystemBox(owner, SystemBox(cp932ToUtf8(caption), cp932ToUtf8(text), icon, buttons));
     runDueCommands();
+    showBoxFrames();
     // A box waits for the player: an answer that comes next in the script is taken now, and
     // the clock moves on to its time.
     if (answers_.empty()) {
@@ -465,10 +483,8 @@ int HeadlessBackend::messageBox(WindowHandle, const std::string& text, const std
         }
     }
     static constexpr const char* kButtons[] = {"ok", "ok,cancel", "retry,cancel"};
-    std::string line = "box caption=" + quoteText(cp932ToUtf8(caption)) + " text=" + quoteText(cp932ToUtf8(text)) +
-                       " buttons=" + kButtons[static_cast<int>(buttons)] +
-                       " icon=" + (icon == BoxIcon::Warning ? "warning" : "information");
-    log(line);
+    log("box caption=" + quoteText(cp932ToUtf8(caption)) + " text=" + quoteText(cp932ToUtf8(text)) + " buttons=" +
+        kButtons[static_cast<int>(buttons)] + " icon=" + (icon == BoxIcon::Warning ? "warning" : "information"));
     const int fallback = buttons == BoxButtons::Ok ? kIdOk : kIdCancel;
     int result = fallback;
     std::string answer = "box answer=";
@@ -485,13 +501,18 @@ int HeadlessBackend::messageBox(WindowHandle, const std::string& text, const std
         }
     }
     log(answer);
+    closeSystemBox();
     return result;
 }
 
-void HeadlessBackend::aboutBox(WindowHandle) {
+void HeadlessBackend::aboutBox(WindowHandle owner) {
+    openSystemBox(owner, SystemBox::about());
+    runDueCommands();
+    showBoxFrames();
     std::string text;
     for (const std::string& l : aboutLines()) text += (text.empty() ? "" : "\n") + l;
     log("about caption=" + quoteText(aboutCaption()) + " text=" + quoteText(text) + " buttons=ok answer=ok");
+    closeSystemBox();
 }
 
 void HeadlessBackend::openHelp(HelpCommand command, int context) {
@@ -501,8 +522,14 @@ void HeadlessBackend::openHelp(HelpCommand command, int context) {
     if (command == HelpCommand::Context) line += " " + std::to_string(context);
     line += " page=" + page;
     struct stat st{};
-    if (::stat(resolveGamePath(page, false).c_str(), &st) != 0) line += " (missing)";
+    const bool missing = ::stat(resolveGamePath(page, false).c_str(), &st) != 0;
+    if (missing) line += " (missing)";
     log(line);
+    // No viewer runs here; a page that is not there is said as on the screen.
+    if (missing) {
+        messageBox(mainWindow(), helpFailureText(HelpFailure::PageMissing, page), helpFailureCaption(), BoxButtons::Ok,
+                   BoxIcon::Warning);
+    }
 }
 
 int HeadlessBackend::loadCursor(const std::string& name) {
@@ -544,7 +571,8 @@ void HeadlessBackend::exitProcess(int code) {
 bool HeadlessBackend::writeFrame(const std::string& path) const {
     std::vector<std::uint32_t> pixels;
     int width = 0, height = 0;
-    if (!windowPicture(mainWindow(), pixels, width, height)) return false;
+    // A box shown on its own (no window of the game is shown) is what the player sees.
+    if (!systemBoxPicture(pixels, width, height) && !windowPicture(mainWindow(), pixels, width, height)) return false;
     return writePng(path, pixels, width, height);
 }
 

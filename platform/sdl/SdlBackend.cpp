@@ -95,6 +95,12 @@ public:
 
     bool peekMessage(Message& out) override {
         reapHelpers();
+        // A viewer that could not open its page is said once the game asks for its next message.
+        if (!failedHelp_.empty()) {
+            const std::string page = failedHelp_.front();
+            failedHelp_.erase(failedHelp_.begin());
+            helpFailed(HelpFailure::ViewerFailed, page);
+        }
         audio_.pump();
         animateCursor();
         blinkCaret(kCaretBlinkMs);
@@ -155,48 +161,28 @@ public:
 
     int messageBox(WindowHandle owner, const std::string& text, const std::string& caption,
                    BoxButtons buttons, BoxIcon icon) override {
-        const std::string utf8Text = cp932ToUtf8(text);
-        const std::string utf8Caption = cp932ToUtf8(caption);
-        std::vector<SDL_MessageBoxButtonData> list;
-        switch (buttons) {
-            case BoxButtons::Ok:
-                list.push_back({SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
-                                kIdOk, "OK"});
-                break;
-            case BoxButtons::OkCancel:
-                list.push_back({SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kIdOk, "OK"});
-                list.push_back({SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kIdCancel, "キャンセル"});
-                break;
-            case BoxButtons::RetryCancel:
-                list.push_back({SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kIdRetry, "再試行"});
-                list.push_back({SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kIdCancel, "キャンセル"});
-                break;
-        }
-        const Uint32 flags = (icon == BoxIcon::Warning ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION) |
-                             SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
-        const int fallback = buttons == BoxButtons::Ok ? kIdOk : kIdCancel;
-        return runBox(owner, flags, utf8Caption, utf8Text, list, fallback);
+        return runBox(owner, SystemBox(cp932ToUtf8(caption), cp932ToUtf8(text), icon, buttons));
     }
 
-    void aboutBox(WindowHandle owner) override {
-        std::string text;
-        for (const std::string& line : aboutLines()) text += (text.empty() ? "" : "\n") + line;
-        std::vector<SDL_MessageBoxButtonData> list = {
-            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kIdOk, "OK"}};
-        runBox(owner, SDL_MESSAGEBOX_INFORMATION, aboutCaption(), text, list, kIdOk);
-    }
+    void aboutBox(WindowHandle owner) override { runBox(owner, SystemBox::about()); }
 
     void openHelp(HelpCommand command, int context) override {
-        const std::string path = resolveGamePath(helpPageName(command, context), false);
+        const std::string page = helpPageName(command, context);
+        const std::string path = resolveGamePath(page, false);
         struct stat st{};
-        if (path.empty() || ::stat(path.c_str(), &st) != 0) return;
+        if (path.empty() || ::stat(path.c_str(), &st) != 0) {
+            helpFailed(HelpFailure::PageMissing, page);
+            return;
+        }
         // Straight to the program with an argument vector: nothing is ever read by a shell.
         std::string program = "xdg-open";
         std::vector<char*> argv = {program.data(), const_cast<char*>(path.c_str()), nullptr};
         pid_t pid = 0;
-        if (::posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ) == 0) {
-            helpers_.push_back(pid);
+        if (::posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ) != 0) {
+            helpFailed(HelpFailure::NoViewer, page);
+            return;
         }
+        helpers_.push_back({pid, page});
     }
 
     int systemWheelScrollLines() override { return -1; }
@@ -258,25 +244,6 @@ public:
 
     void log(const std::string&) override {}
 
-    bool cursorClientPosition(WindowHandle window, int& x, int& y) override {
-        const Window* w = findWindow(window);
-        const auto* n = w != nullptr ? static_cast<const Native*>(w->native) : nullptr;
-        if (n == nullptr || n->window == nullptr) return false;
-        // The global position works wherever the pointer is, also outside the window.
-        int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
-        SDL_GetGlobalMouseState(&globalX, &globalY);
-        SDL_GetWindowPosition(n->window, &windowX, &windowY);
-        float frameX = static_cast<float>(globalX - windowX);
-        float frameY = static_cast<float>(globalY - windowY);
-        // A stretched window shows the picture scaled: back to picture pixels.
-        if (n->renderer != nullptr) {
-            SDL_RenderWindowToLogical(n->renderer, globalX - windowX, globalY - windowY, &frameX, &frameY);
-        }
-        x = static_cast<int>(std::floor(frameX));
-        y = static_cast<int>(std::floor(frameY)) - w->barHeight();
-        return true;
-    }
-
     bool cdAudioInitialize() override { return audio_.cdInitialize(); }
     void cdAudioTerminate() override { audio_.cdTerminate(); }
     int cdAudioOpen(const std::string& label) override { return audio_.cdOpen(label); }
@@ -305,6 +272,25 @@ public:
 
 protected:
     KeyModifiers modifiersNow() override { return modifiersOf(static_cast<Uint16>(SDL_GetModState())); }
+
+    bool pointerClientPosition(WindowHandle window, int& x, int& y) override {
+        const Window* w = findWindow(window);
+        const auto* n = w != nullptr ? static_cast<const Native*>(w->native) : nullptr;
+        if (n == nullptr || n->window == nullptr) return false;
+        // The global position works wherever the pointer is, also outside the window.
+        int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
+        SDL_GetGlobalMouseState(&globalX, &globalY);
+        SDL_GetWindowPosition(n->window, &windowX, &windowY);
+        float frameX = static_cast<float>(globalX - windowX);
+        float frameY = static_cast<float>(globalY - windowY);
+        // A stretched window shows the picture scaled: back to picture pixels.
+        if (n->renderer != nullptr) {
+            SDL_RenderWindowToLogical(n->renderer, globalX - windowX, globalY - windowY, &frameX, &frameY);
+        }
+        x = static_cast<int>(std::floor(frameX));
+        y = static_cast<int>(std::floor(frameY)) - w->barHeight();
+        return true;
+    }
 
     void nativeCreated(Window& w) override {
         auto* n = new Native;
@@ -374,6 +360,8 @@ protected:
         if (w.minimised) SDL_RestoreWindow(n->window);
         if (w.visible) SDL_RaiseWindow(n->window);
     }
+
+    void nativeBoxChanged() override { boxWindow_.presentPending = true; }
 
     void nativeFrameChanged(Window& w, const PixelRect& r) override {
         auto* n = static_cast<Native*>(w.native);
@@ -488,28 +476,146 @@ private:
         }
     }
 
-    int runBox(WindowHandle owner, Uint32 flags, const std::string& caption, const std::string& text,
-               const std::vector<SDL_MessageBoxButtonData>& list, int fallback) {
-        presentPending();
-        SDL_MessageBoxData data{};
-        data.flags = flags;
-        const Window* w = findWindow(owner != 0 ? owner : mainWindow());
-        const auto* n = w != nullptr ? static_cast<const Native*>(w->native) : nullptr;
-        data.window = n != nullptr ? n->window : nullptr;
-        data.title = caption.c_str();
-        data.message = text.c_str();
-        data.numbuttons = static_cast<int>(list.size());
-        data.buttons = list.data();
-        int chosen = -1;
-        if (SDL_ShowMessageBox(&data, &chosen) != 0) {
-            std::fprintf(stderr, "quorvel: %s: %s\n", caption.c_str(), text.c_str());
-            chosen = -1;
+    void helpFailed(HelpFailure failure, const std::string& page) {
+        std::fprintf(stderr, "quorvel: help page %s cannot be shown\n", page.c_str());
+        messageBox(mainWindow(), helpFailureText(failure, page), helpFailureCaption(), BoxButtons::Ok,
+                   BoxIcon::Warning);
+    }
+
+    // A box shown while no window of the game is: a window of its own, the caption its title.
+    bool makeBoxWindow(const std::string& caption) {
+        std::vector<std::uint32_t> picture;
+        int width = 0, height = 0;
+        if (!systemBoxPicture(picture, width, height)) return false;
+        Native& n = boxWindow_;
+        n.window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                    SDL_WINDOW_HIDDEN);
+        if (n.window == nullptr) return false;
+        setProgramIcon(n.window);
+        n.renderer = SDL_CreateRenderer(n.window, -1, 0);
+        if (n.renderer == nullptr) n.renderer = SDL_CreateRenderer(n.window, -1, SDL_RENDERER_SOFTWARE);
+        if (n.renderer != nullptr) {
+            n.texture =
+                SDL_CreateTexture(n.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+            SDL_RenderSetLogicalSize(n.renderer, width, height);
         }
-        // The box was modal: what the player did to the game meanwhile is dropped.
+        n.textureWidth = width;
+        n.textureHeight = height;
+        n.presentPending = true;
+        SDL_ShowWindow(n.window);
+        SDL_RaiseWindow(n.window);
+        return n.texture != nullptr;
+    }
+
+    void presentBoxWindow() {
+        Native& n = boxWindow_;
+        if (!n.presentPending || n.texture == nullptr) return;
+        n.presentPending = false;
+        std::vector<std::uint32_t> picture;
+        int width = 0, height = 0;
+        if (!systemBoxPicture(picture, width, height)) return;
+        SDL_UpdateTexture(n.texture, nullptr, picture.data(), width * 4);
+        // Where the window manager made the window larger, the box's face fills the rest.
+        SDL_SetRenderDrawColor(n.renderer, 0xC0, 0xC0, 0xC0, 255);
+        SDL_RenderClear(n.renderer);
+        SDL_RenderCopy(n.renderer, n.texture, nullptr, nullptr);
+        SDL_RenderPresent(n.renderer);
+    }
+
+    // Whether an SDL window is the one the box is shown in.
+    bool isBoxWindow(Uint32 id) const {
+        if (boxWindow_.window != nullptr) return SDL_GetWindowID(boxWindow_.window) == id;
+        auto it = byId_.find(id);
+        return it != byId_.end() && it->second == systemBoxOwner();
+    }
+
+    // Events while a box is shown: the box's window gives it the player's mouse and keys; the
+    // game's windows hear nothing but what the system tells them (exposure, focus, icon).
+    void boxEvent(const SDL_Event& e) {
+        SystemBox* box = openedSystemBox();
+        switch (e.type) {
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                // A key still held from before the box does not answer it by repeating.
+                if (e.key.repeat != 0) break;
+                applyBoxOutcome(
+                    box->key(virtualKeyOf(e.key.keysym), e.type == SDL_KEYDOWN, (e.key.keysym.mod & KMOD_SHIFT) != 0));
+                break;
+            case SDL_MOUSEMOTION:
+                if (isBoxWindow(e.motion.windowID)) applyBoxOutcome(box->mouseMove(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button != SDL_BUTTON_LEFT || !isBoxWindow(e.button.windowID)) break;
+                applyBoxOutcome(e.type == SDL_MOUSEBUTTONDOWN ? box->mouseDown(e.button.x, e.button.y)
+                                                              : box->mouseUp(e.button.x, e.button.y));
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    // The close button of the box's window, or of the game's under it, closes the box.
+                    applyBoxOutcome(box->dismiss());
+                } else if (boxWindow_.window != nullptr && SDL_GetWindowID(boxWindow_.window) == e.window.windowID) {
+                    if (e.window.event == SDL_WINDOWEVENT_EXPOSED) boxWindow_.presentPending = true;
+                } else {
+                    windowEvent(e.window);
+                }
+                break;
+#if SDL_VERSION_ATLEAST(2, 0, 22)
+            case SDL_TEXTEDITING_EXT: SDL_free(e.editExt.text); break;
+#endif
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                translate(e);
+                boxWindow_.presentPending = true;
+                break;
+            default: break;
+        }
+    }
+
+    // A system box, modal: the game waits until the player answers it.
+    int runBox(WindowHandle owner, SystemBox made) {
+        // The box's keys are its own, not the input method's, which drops what it was composing.
+        const bool typing = SDL_IsTextInputActive() == SDL_TRUE;
+        if (typing) {
+            SDL_StopTextInput();
+            if (Window* w = findWindow(textInputWindow())) inputComposition(*w, {});
+        }
+        const int gameCursor = shownCursor_;
+        setCursor(kArrowCursor);
+        const std::string caption = made.caption();
+        openSystemBox(owner, std::move(made));
+        if (systemBoxOwner() == 0 && !makeBoxWindow(caption)) {
+            // Nowhere to show it: the text goes to standard error and the box takes its Esc answer.
+            std::fprintf(stderr, "quorvel: %s: cannot show the box: %s\n", caption.c_str(), SDL_GetError());
+            applyBoxOutcome(openedSystemBox()->dismiss());
+        }
+        while (openedSystemBox()->answer() == 0) {
+            audio_.pump();
+            if (takeRaiseRequest()) onRaiseRequest();
+            presentPending();
+            presentBoxWindow();
+            SDL_Event event;
+            if (SDL_WaitEventTimeout(&event, 10) == 0) continue;
+            boxEvent(event);
+            while (openedSystemBox()->answer() == 0 && SDL_PollEvent(&event)) boxEvent(event);
+        }
+        const int answer = openedSystemBox()->answer();
+        // The release of the key that answered belongs to the box too.
         SDL_PumpEvents();
-        SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+        SDL_FlushEvent(SDL_KEYUP);
+        closeSystemBox();
+        if (boxWindow_.window != nullptr) {
+            destroyNativeParts(&boxWindow_);
+            boxWindow_ = Native{};
+        }
+        setCursor(gameCursor);
+        if (typing) {
+            SDL_StartTextInput();
+            placeSystemComposition();
+        }
+        // Buttons let go while the box had them start afresh for the game.
         if ((SDL_GetMouseState(nullptr, nullptr) & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK)) == 0) forgetMouseButtons();
-        return chosen == kIdOk || chosen == kIdCancel || chosen == kIdRetry ? chosen : fallback;
+        return answer;
     }
 
     void translate(const SDL_Event& e) {
@@ -618,17 +724,27 @@ private:
         }
     }
 
+    // xdg-open ends once the page is handed on; it ends with a failure when nothing could show it.
     void reapHelpers() {
-        std::erase_if(helpers_, [](pid_t pid) {
+        std::erase_if(helpers_, [this](const Helper& helper) {
             int status = 0;
-            return ::waitpid(pid, &status, WNOHANG) != 0;
+            const pid_t done = ::waitpid(helper.pid, &status, WNOHANG);
+            if (done == 0) return false;
+            if (done == helper.pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+                failedHelp_.push_back(helper.page);
+            }
+            return true;
         });
     }
 
-    static void destroyNative(Native* n) {
+    static void destroyNativeParts(Native* n) {
         if (n->texture != nullptr) SDL_DestroyTexture(n->texture);
         if (n->renderer != nullptr) SDL_DestroyRenderer(n->renderer);
         if (n->window != nullptr) SDL_DestroyWindow(n->window);
+    }
+
+    static void destroyNative(Native* n) {
+        destroyNativeParts(n);
         delete n;
     }
 
@@ -646,8 +762,15 @@ private:
         SDL_Quit();
     }
 
+    struct Helper {
+        pid_t pid = 0;
+        std::string page;
+    };
+
     std::map<Uint32, WindowHandle> byId_;
-    std::vector<pid_t> helpers_;
+    std::vector<Helper> helpers_;
+    std::vector<std::string> failedHelp_;
+    Native boxWindow_;  // a box's own window, while no window of the game is shown
     SdlAudio audio_;
     std::vector<LoadedCursor> cursors_;
     int shownCursor_ = kArrowCursor;
@@ -663,8 +786,9 @@ std::unique_ptr<Backend> makeSdlBackend() {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    // The game draws the composition itself, at the caret.
-    SDL_SetHint(SDL_HINT_IME_INTERNAL_EDITING, "1");
+    // The game draws the composition itself, at the caret: the input method sends it as it
+    // goes (text-editing events, long ones whole) instead of drawing it on its own.
+    SDL_SetHint(SDL_HINT_IME_INTERNAL_EDITING, "0");
 #if SDL_VERSION_ATLEAST(2, 0, 22)
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
 #endif

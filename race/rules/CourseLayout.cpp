@@ -117,13 +117,14 @@ bool readCourseLayout(DataFile& file, std::uint32_t track, CourseLayout& out) {
 }
 
 int loadCourseLayout(std::uint32_t track) {
+    static constexpr const char* kName = "RACETBL.QVL";
     loaded.pointCount = 0;
     loaded.itemCount = 0;
     DataFile file;
-    if (!file.openFileForRead("RACETBL.QVL")) fatalFileError();
+    if (!file.openFileForRead(kName)) fatalFileError(kName, FileFault::Missing);
     const bool ok = readCourseLayout(file, track, loaded);
     file.closeDataFile();
-    if (!ok) fatalFileError();
+    if (!ok) fatalFileError(kName, FileFault::Damaged);
     return 1;
 }
 

@@ -8,9 +8,10 @@
 #include <unistd.h>
 
 #include "engine/Application.h"
-#include "engine/Screen.h"
 #include "engine/MainWindowHooks.h"
 #include "engine/ProcessStart.h"
+#include "engine/Screen.h"
+#include "platform/ExitCodes.h"
 #include "platform/Instance.h"
 #include "platform/Messages.h"
 #include "platform/SjisLiteral.h"
@@ -94,7 +95,11 @@ TEST_F(ProcessStartTest, DisplayChecks) {
         backend->bits = c.bits;
         backend->screenWidth = c.width;
         backend->screenHeight = c.height;
-        EXPECT_EQ(qv::initInstance(), c.started) << c.bits << " " << c.width << "x" << c.height;
+        if (c.started != 0) {
+            EXPECT_EQ(qv::initInstance(), 1) << c.bits << " " << c.width << "x" << c.height;
+        } else {
+            EXPECT_EQ(qv::winMain(), plat::kExitFailure) << "a refused start is a failure to the launcher";
+        }
         if (c.box == nullptr) {
             EXPECT_TRUE(backend->boxes.empty());
             EXPECT_EQ(qv::startBitsPerPixel, c.bits);
@@ -129,8 +134,9 @@ TEST_F(ProcessStartTest, SecondInstanceIsRefusedSilently) {
         auto owned = std::make_unique<RecordingBackend>();
         RecordingBackend* second = owned.get();
         plat::setBackend(std::move(owned));
-        const int started = qv::initInstance();
-        std::_Exit(started == 0 && second->boxes.empty() && second->events.empty() ? 0 : 1);
+        // The hand-over is no failure: the player's game is in front.
+        const int code = qv::winMain();
+        std::_Exit(code == plat::kExitQuit && second->boxes.empty() && second->events.empty() ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);

@@ -15,6 +15,7 @@
 #include "events/world/EventFlags.h"
 #include "game/SaveFile.h"
 #include "game/world/GameState.h"
+#include "platform/ExitCodes.h"
 #include "tests/game/WorldFixture.h"
 #include "world/Ancestors.h"
 #include "world/HorseNames.h"
@@ -153,8 +154,8 @@ TEST_F(NewGameTest, AMissingMasterFileEndsItsGroupOnly) {
 }
 
 // A master file of any other size than its block is damaged: the new game ends with the fatal
-// file message and exit code 0 rather than run a world made of it. Each group is checked at
-// its first, a middle and its last file, and the national records read with them.
+// file message and the failure's exit code rather than run a world made of it. Each group is
+// checked at its first, a middle and its last file, and the national records read with them.
 TEST_F(NewGameTest, AMasterFileOfAnotherSizeEndsTheGameWithTheFatalFileMessage) {
     const struct {
         const char* file;
@@ -178,7 +179,7 @@ TEST_F(NewGameTest, AMasterFileOfAnotherSizeEndsTheGameWithTheFatalFileMessage) 
                          allocateMemoryBlocks();
                          loadStartupTables();
                      }).has_value());
-        EXPECT_EQ(runUntilExit([] { resetWorld(); }), 0);
+        EXPECT_EQ(runUntilExit([] { resetWorld(); }), plat::kExitFailure);
         EXPECT_TRUE(logHas(box));
         EXPECT_FALSE(OwnerMem.isAllocated()) << "every block freed";
     }

@@ -207,6 +207,8 @@ const std::string kPanelOk = "click " + std::to_string(kPanelX + 372) + " 28";
 
 TEST_F(PlayerProfileFlow, AWholeFirstRunWithAChangeWritesTheAcceptedProfile) {
     Script s;
+    // One step of the player a line, with what it answers.
+    // clang-format off
     s.click()                                      // the opening
         .type("山田").yes()                        // family name
         .type("花子").yes()                        // given name
@@ -227,7 +229,9 @@ TEST_F(PlayerProfileFlow, AWholeFirstRunWithAChangeWritesTheAcceptedProfile) {
         .click().no()                              // the summary, then a change
         .then(itemButton(1)).click()               // the birthday
         .number("12").number("24").yes()
-        .then(kPanelOk).yes();
+        .then(kPanelOk).yes()
+        .yes();                                    // the colours designer's not-yet box
+    // clang-format on
     start(s.text());
     ASSERT_TRUE(play([] { askPlayerProfile(); }));
 

@@ -4,6 +4,8 @@
 #include "game/SaveFile.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,9 +19,11 @@
 #include "game/NewGame.h"
 #include "game/SaveLoad.h"
 #include "game/world/GameState.h"
+#include "platform/Cp932.h"
 #include "platform/SjisLiteral.h"
 #include "programme/ResultHistory.h"
 #include "tests/game/WorldFixture.h"
+#include "ui/views/GameMessageReader.h"
 #include "world/FriendsAndSecretaries.h"
 #include "world/HorseRecords.h"
 #include "world/PlayerRecord.h"
@@ -192,6 +196,42 @@ TEST_F(SaveFileTest, SlotRowsShowTheSavedGameOrThatNothingIsSaved) {
     EXPECT_NE(row.find("   1年４月３週"_sj.c_str()), std::string::npos) << "the year wraps at 10000: " << row;
 }
 
+// The row of a slot runs the load's validity tests: a game that cannot be loaded is not listed
+// as one (part A's month 12 would read "13月").
+TEST_F(SaveFileTest, ASlotWhoseGameFailsTheLoadsTestsIsListedAsDamaged) {
+    ASSERT_EQ(gameMessageReader.openMessageFile(kMessageBlockSize), 1);
+    resetWorld();
+    setCurrentDate(11, 3, kWeekday);
+    ASSERT_EQ(saveSlot(0), 1);
+    EXPECT_NE(std::string(drawSaveSlotRow(0)).find("12月４週"_sj.c_str()), std::string::npos)
+        << plat::cp932ToUtf8(drawSaveSlotRow(0));
+    setPlayerMoney(31);
+    const SaveImage before = running();
+
+    constexpr std::uint32_t kDateWord = 14 + 4;
+    constexpr std::uint32_t kStable = 527'502;
+    const auto good = slotFiles(0);
+    const std::uint8_t month = good[0][kDateWord];
+    const struct {
+        const char* what;
+        std::uint32_t offset;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"month 12", kDateWord, {static_cast<std::uint8_t>((month & 0xF0) | 12)}},
+        {"stable slot horse 3841", kStable, {0x01, 0x0F}},
+    };
+    for (const auto& c : cases) {
+        auto a = good[0];
+        std::copy(c.bytes.begin(), c.bytes.end(), a.begin() + c.offset);
+        writeFile(part(0, 0), a);
+        EXPECT_STREQ(drawSaveSlotRow(0), "１ 壊れたセーブデータです"_sj.c_str()) << c.what;
+        EXPECT_EQ(running().parts, before.parts) << c.what << ": listing the slot changed the running game";
+        EXPECT_EQ(slotExists(0), 1) << c.what << ": saving there still asks before overwriting";
+        writeFile(part(0, 0), good[0]);
+    }
+    gameMessageReader.closeMessageFile();
+}
+
 TEST_F(SaveFileTest, APartWithAWrongHeaderOrSizeMakesTheSlotEmptyAndItsLoadChangesNothing) {
     resetWorld();
     ASSERT_EQ(saveSlot(0), 1);
@@ -335,12 +375,25 @@ TEST_F(FailedSaveTest, APartThatCannotBeCreatedLeavesTheOlderSaveWhole) {
     expectOlderSaveIntact();
 }
 
+// Files may grow no further once part C's temporary exists: the disk fills while it is written.
+void fillTheDiskAtPartC(SaveStep step, std::uint32_t part) {
+    if (step != SaveStep::TemporaryCreated || part != 2) return;
+    struct rlimit limit;
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
 TEST_F(FailedSaveTest, AShortWriteLeavesTheOlderSaveWhole) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    fs::path full = part(0, 2);
-    full += ".tmp";
-    fs::create_symlink("/dev/full", full);  // the disk fills while part C is written
+    struct rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    // The write then fails with EFBIG instead of ending the process.
+    void (*savedSignal)(int) = ::signal(SIGXFSZ, SIG_IGN);
+    setSaveStepHook(fillTheDiskAtPartC);
     EXPECT_EQ(saveSlot(0), 0);
+    setSaveStepHook(nullptr);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, savedSignal);
     expectOlderSaveIntact();
 }
 

@@ -28,6 +28,7 @@
 #include "game/Services.h"
 #include "game/StartUp.h"
 #include "platform/Audio.h"
+#include "platform/ExitCodes.h"
 #include "platform/Files.h"
 #include "platform/Instance.h"
 #include "platform/SjisLiteral.h"
@@ -138,7 +139,7 @@ TEST_F(StartUpTest, TheNameBlocksAreSizedFromTheCountsAtTheStartOfTheNameFiles) 
     for (const qv::GlobalBlockInfo& info : qv::fixedSizeBlocks) EXPECT_EQ(info.block->size(), info.size) << info.tag;
 }
 
-TEST_F(StartUpTest, AMissingOrDamagedNameFileEndsTheGameWithCodeZeroAndEveryBlockFreed) {
+TEST_F(StartUpTest, AMissingOrDamagedNameFileEndsTheGameAsAFailureWithEveryBlockFreed) {
     const struct {
         const char* what;
         bool horses, people;
@@ -156,9 +157,61 @@ TEST_F(StartUpTest, AMissingOrDamagedNameFileEndsTheGameWithCodeZeroAndEveryBloc
         if (c.people) writeNameFile("HUNAME.QVL", 10, 68);
         installHeadless("wait 100\nanswer ok\n");
         qv::constructApplication();
-        EXPECT_EQ(runUntilExit([] { qv::allocateMemoryBlocks(); }), 0);
+        EXPECT_EQ(runUntilExit([] { qv::allocateMemoryBlocks(); }), plat::kExitFailure);
         EXPECT_TRUE(logHas(std::string("box caption=\"Quorvel\" text=\"") + kFatalFileText + "\""));
         for (const qv::GlobalBlockInfo& info : qv::globalBlocks) EXPECT_FALSE(info.block->isAllocated()) << info.tag;
+        plat::setBackend(nullptr);
+    }
+}
+
+// The box names no file: standard error says which file it was, where it was looked for and
+// what was wrong with it.
+TEST_F(StartUpTest, TheFatalFileMessageNamesTheFileAndItsFaultOnStandardError) {
+    using Bytes = std::vector<std::uint8_t>;
+    const Bytes noNames = {0, 0};
+    const Bytes noPeople(8, 0);
+    const Bytes hundredNamesInFifty = [] {
+        Bytes b(50, 0);  // 100 names need 402 bytes of offsets
+        b[0] = 100;
+        return b;
+    }();
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, Bytes>> files;
+        std::string file;
+        std::string fault;
+    } cases[] = {
+        {"no HUNAME.QVL", {{"HRNAME.QVL", noNames}}, "HUNAME.QVL", "is missing"},
+        {"HRNAME.QVL too short for its count",
+         {{"HRNAME.QVL", {7}}, {"HUNAME.QVL", noPeople}},
+         "HRNAME.QVL",
+         "has the wrong size"},
+        {"HRNAME.QVL shorter than its offsets",
+         {{"HRNAME.QVL", hundredNamesInFifty}, {"HUNAME.QVL", noPeople}},
+         "HRNAME.QVL",
+         "has the wrong size"},
+        {"a race table of a wrong size",
+         {{"HRNAME.QVL", noNames}, {"HUNAME.QVL", noPeople}, {"RCOPEN.QVL", {1, 2, 3}}},
+         "RCOPEN.QVL",
+         "is damaged"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(program());
+        useOwnProgramFolder();
+        for (const auto& [name, bytes] : c.files) writeFile(name, bytes);
+        installHeadless("wait 100\nanswer ok\n");
+        qv::constructApplication();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(runUntilExit([] {
+                      qv::allocateMemoryBlocks();
+                      qv::loadStartupTables();
+                  }),
+                  plat::kExitFailure);
+        const std::string error = testing::internal::GetCapturedStderr();
+        EXPECT_NE(error.find(c.file + " " + c.fault), std::string::npos) << error;
+        EXPECT_NE(error.find((program() / c.file).string()), std::string::npos) << "where it was looked for: " << error;
+        EXPECT_TRUE(logHas(std::string("box caption=\"Quorvel\" text=\"") + kFatalFileText + "\""));
         plat::setBackend(nullptr);
     }
 }
@@ -200,7 +253,7 @@ TEST_F(StartUpTest, TheStartUpPlaysTheMovieAndGivesBackEverythingAtTheShutdown) 
             qv::shutdownGame();
         },
         "wait 20000\nmove 0 0\n");
-    EXPECT_EQ(code, 1);
+    EXPECT_EQ(code, plat::kExitQuit);
     EXPECT_GE(returned, 10000u) << "the whole movie played";
     EXPECT_LT(lineOf("music disc QVL in"), lineOf("movie open OP.AVI"));
     EXPECT_LT(lineOf("movie open OP.AVI"), lineOf("movie sound"));
@@ -225,7 +278,7 @@ TEST_F(StartUpTest, AKeyEndsTheMovieAndIsDroppedAndAHeldButtonIsWaitedOut) {
                 qv::shutdownGame();
             },
             script + "wait 20000\nmove 0 0\n");
-        EXPECT_EQ(code, 1);
+        EXPECT_EQ(code, plat::kExitQuit);
     };
     run("wait 2000\nkey a\n");
     EXPECT_LT(returned, 2100u);
@@ -248,8 +301,8 @@ TEST_F(StartUpTest, QuittingShowsTheFarewellForUpToASecondAndAClickEndsItAtOnce)
                 qv::shutdownGame();
             },
             script);
-        EXPECT_EQ(code, 1);
-        return static_cast<long>(timeOf("exit 1") - static_cast<long>(started));
+        EXPECT_EQ(code, plat::kExitQuit);
+        return static_cast<long>(timeOf("exit 0") - static_cast<long>(started));
     };
     const long waited = quitAt("wait 20000\nmove 0 0\n");
     // One second once the picture is up; reading its strips pumps messages, and this clock
@@ -270,7 +323,7 @@ TEST_F(StartUpTest, ClosingTheWindowDuringTheShutdownAsksNothing) {
             qv::shutdownGame();
         },
         "wait 10400\nclose\n");
-    EXPECT_EQ(code, 1);
+    EXPECT_EQ(code, plat::kExitQuit);
     EXPECT_FALSE(logHas("Quorvel を終了します。")) << "no quit question while shutting down";
 }
 
@@ -283,9 +336,7 @@ void loaderUntilStopped() {
     gWorkerStopped = 1;
 }
 
-void loaderThatCannotOpenItsFile() {
-    qv::reportGraphicsThreadFailure();
-}
+void loaderThatCannotOpenItsFile() { qv::reportGraphicsThreadFailure("RCGRAPH.QVL", qv::FileFault::Missing); }
 
 TEST_F(StartUpTest, TheShutdownStopsTheGraphicsWorkerAndJoinsIt) {
     useOwnProgramFolder();
@@ -295,7 +346,7 @@ TEST_F(StartUpTest, TheShutdownStopsTheGraphicsWorkerAndJoinsIt) {
     ASSERT_TRUE(qv::startGraphicsThread(loaderUntilStopped));
     EXPECT_NE(qv::raceGraphicsThreadHandle(), nullptr);
     EXPECT_FALSE(qv::startGraphicsThread(loaderUntilStopped)) << "one worker at a time";
-    EXPECT_EQ(runUntilExit([] { qv::shutdownGame(); }), 1);
+    EXPECT_EQ(runUntilExit([] { qv::shutdownGame(); }), plat::kExitQuit);
     EXPECT_EQ(gWorkerStopped.load(), 1);
     EXPECT_EQ(qv::raceGraphicsThreadHandle(), nullptr) << "joined";
 }
@@ -309,7 +360,7 @@ TEST_F(StartUpTest, AWorkerThatCannotOpenItsFileOnlyReportsAndTheMainThreadEndsT
     while (qv::graphicsThreadFailed() == 0) std::this_thread::yield();
     EXPECT_FALSE(logHas("box")) << "the worker shows nothing itself";
     EXPECT_TRUE(qv::GraphMem.isAllocated());
-    EXPECT_EQ(runUntilExit([] { qv::checkGraphicsThreadFailure(); }), 0);
+    EXPECT_EQ(runUntilExit([] { qv::checkGraphicsThreadFailure(); }), plat::kExitFailure);
     EXPECT_TRUE(logHas(std::string("text=\"") + kFatalFileText + "\""));
     EXPECT_FALSE(qv::GraphMem.isAllocated());
     EXPECT_EQ(qv::raceGraphicsThreadHandle(), nullptr);

@@ -140,7 +140,7 @@ TEST_F(SystemMenuTest, TheStaffRollIsOfferedOnceTheEndingHasBeenSeen) {
     SetUp();
 
     // After it: the staff roll is the third row and the menu comes back after it.
-    start(steps({"click 607 416", "rclick 607 416"}));
+    start(steps({"click 607 416", "key enter", "rclick 607 416"}));
     setEventDone(11, 13, 1);
     ASSERT_EQ(systemMenuRowCount(), 4u);
     EXPECT_STREQ(systemMenuRowText(2), "ｽﾀｯﾌﾛｰﾙ"_sj.c_str());

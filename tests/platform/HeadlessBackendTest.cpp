@@ -19,7 +19,7 @@ class HeadlessBackendTest : public qvtest::HeadlessFixture {};
 TEST_F(HeadlessBackendTest, HeldButtonAcrossWaitsComesAtTheScriptedTimes) {
     installHeadless("press 10 20\nwait 100\nmove 30 40\nwait 50\nrelease 30 40\n");
     const WindowHandle window = qvtest::makeMainWindow();
-    pumpUntil(300);
+    pumpUntil(300, true);
     const auto input = seenInput();
     ASSERT_EQ(input.size(), 4u) << "no move where the mouse already is";
     struct Expected {
@@ -44,6 +44,72 @@ TEST_F(HeadlessBackendTest, HeldButtonAcrossWaitsComesAtTheScriptedTimes) {
         EXPECT_EQ(pointParamY(input[i].lParam), expected[i].y) << "client coordinates, below the bar";
         EXPECT_EQ(input[i].wParam, expected[i].flags);
         EXPECT_EQ(input[i].leftButton, expected[i].held);
+    }
+}
+
+TEST_F(HeadlessBackendTest, AReleaseWaitsUntilThePressHasBeenSeen) {
+    // A press and its release in one millisecond, a key after them; the game pumps messages
+    // (as its frame waits do) and asks for the pointer (as every query of its buttons does).
+    struct Case {
+        const char* name;
+        std::vector<std::uint64_t> polls;  // times the game asks
+        std::uint64_t releaseTime;
+    };
+    const Case cases[] = {
+        {"asked after the press", {20}, 20},
+        {"asked before the press was given counts nothing", {0, 30}, 30},
+        {"never asked: let go after the longest hold", {}, kPressHoldLimitMs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        installHeadless("press 10 20\nrelease 10 20\nkey a\n");
+        const WindowHandle window = qvtest::makeMainWindow();
+        for (std::uint64_t poll : c.polls) {
+            pumpUntil(poll);
+            int x = 0, y = 0;
+            backend().cursorClientPosition(window, x, y);
+        }
+        pumpUntil(400);
+        const auto input = seenInput();
+        ASSERT_GE(input.size(), 4u);
+        EXPECT_EQ(input[1].message, WM_LBUTTONDOWN);
+        EXPECT_EQ(input[1].time, 0u);
+        EXPECT_EQ(input[2].message, WM_LBUTTONUP);
+        EXPECT_EQ(input[2].time, c.releaseTime);
+        EXPECT_EQ(input[3].message, WM_KEYDOWN) << "what came after the release waits behind it";
+        EXPECT_EQ(input[3].time, c.releaseTime);
+    }
+}
+
+TEST_F(HeadlessBackendTest, AfterTheMenuIsLeftTheNextClickReachesTheGame) {
+    const char* scripts[] = {
+        "click 18 -10\nwait 50\nkey esc\nwait 50\nclick 400 300\n",  // 機能 opened, then Esc
+        "key alt\nwait 50\nkey down\nwait 50\nkey esc\nwait 50\nclick 400 300\n",
+        "key f10\nwait 50\nclick 400 300\n",  // the lit bar goes out with the click
+    };
+    for (const char* script : scripts) {
+        SCOPED_TRACE(script);
+        installHeadless(script);
+        const WindowHandle window = qvtest::makeMainWindow();
+        pumpUntil(300);
+        const auto downs = seenOf(WM_LBUTTONDOWN);
+        ASSERT_EQ(downs.size(), 1u);
+        EXPECT_EQ(pointParamY(downs[0].lParam), 300);
+        EXPECT_FALSE(headless().menuBarOf(window)->inKeyboardMode());
+        EXPECT_EQ(headless().menuBarOf(window)->hotTitle(), -1);
+    }
+}
+
+TEST(Presenting, TheTablesWidenEveryPixelAsEachChannelIsWidened) {
+    std::vector<std::uint16_t> all(65536);
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::uint16_t>(i);
+    std::vector<std::uint32_t> wide(all.size());
+    rgb555RowToRgb(all.data(), wide.data(), static_cast<int>(all.size()));
+    const auto widen = [](std::uint32_t c) { return (c << 3) | (c >> 2); };
+    for (std::uint32_t p = 0; p < 65536; ++p) {
+        const std::uint32_t expected = widen((p >> 10) & 0x1F) << 16 | widen((p >> 5) & 0x1F) << 8 | widen(p & 0x1F);
+        ASSERT_EQ(wide[p], expected) << std::hex << p;
+        ASSERT_EQ(rgb555ToRgb(static_cast<std::uint16_t>(p)), expected) << std::hex << p;
     }
 }
 
@@ -236,7 +302,7 @@ TEST_F(HeadlessBackendTest, ClicksOnTheBarChooseCommandsAndNeverReachTheClient) 
 TEST_F(HeadlessBackendTest, AButtonPressedInTheClientIsReleasedThereEvenOverTheBar) {
     installHeadless("press 10 10\nwait 5\nmove 15 -8\nwait 5\nrelease 15 -8\nwait 5\nclick 15 -8\n");
     qvtest::makeMainWindow();
-    pumpUntil(50);
+    pumpUntil(50, true);
     const auto ups = seenOf(WM_LBUTTONUP);
     ASSERT_EQ(ups.size(), 1u) << "the later click on the bar stays with the bar";
     EXPECT_EQ(pointParamY(ups[0].lParam), -8);
@@ -246,7 +312,7 @@ TEST_F(HeadlessBackendTest, AButtonPressedInTheClientIsReleasedThereEvenOverTheB
 TEST_F(HeadlessBackendTest, AClickHoldsItsButtonAMomentOrUntilTheNextCommand) {
     installHeadless("click 10 10\nwait 100\nclick 20 20\nwait 10\nkey a\n");
     qvtest::makeMainWindow();
-    pumpUntil(200);
+    pumpUntil(200, true);
     const auto downs = seenOf(WM_LBUTTONDOWN);
     const auto ups = seenOf(WM_LBUTTONUP);
     ASSERT_EQ(downs.size(), 2u);

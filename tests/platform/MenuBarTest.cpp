@@ -143,16 +143,13 @@ TEST(MenuBar, KeyboardReachesTheMenu) {
     EXPECT_EQ(bar.openPopup(), 1);
     EXPECT_EQ(bar.key('A', true, false).command, kCommandAbout);
 
-    // A lone Alt tap lights the bar; Esc leaves the popup first, then the bar.
+    // A lone Alt tap lights the bar; Enter opens the lit title's popup.
     bar.key(VK_MENU, true, true);
     EXPECT_FALSE(bar.inKeyboardMode());
     bar.key(VK_MENU, false, false);
     EXPECT_TRUE(bar.inKeyboardMode());
     bar.key(VK_RETURN, true, false);
     EXPECT_EQ(bar.openPopup(), 0);
-    bar.key(VK_ESCAPE, true, false);
-    EXPECT_FALSE(bar.isOpen());
-    EXPECT_TRUE(bar.inKeyboardMode());
     bar.key(VK_ESCAPE, true, false);
     EXPECT_FALSE(bar.inKeyboardMode());
 
@@ -162,6 +159,57 @@ TEST(MenuBar, KeyboardReachesTheMenu) {
     bar.key(VK_MENU, false, false);
     EXPECT_FALSE(bar.inKeyboardMode());
     EXPECT_FALSE(bar.key('Q', true, false).taken);
+}
+
+TEST(MenuBar, OneEscLeavesTheMenuAndTheNextClickIsTheGames) {
+    struct Case {
+        const char* name;
+        void (*open)(MenuBar&);
+        bool esc;  // false: the click in the game leaves the menu instead
+    };
+    const Case cases[] = {
+        {"popup opened by a click, then Esc",
+         [](MenuBar& bar) {
+             const Centre file = centreOf(bar.titleRect(0));
+             bar.mouseDown(file.x, file.y);
+             bar.mouseUp(file.x, file.y);
+         },
+         true},
+        {"popup opened by Alt+H, then Esc", [](MenuBar& bar) { bar.key('H', true, true); }, true},
+        {"F10 and Down, then Esc",
+         [](MenuBar& bar) {
+             bar.key(VK_F10, true, false);
+             bar.key(VK_DOWN, true, false);
+         },
+         true},
+        {"bar lit by F10, then Esc", [](MenuBar& bar) { bar.key(VK_F10, true, false); }, true},
+        {"bar lit by an Alt tap, then a click in the game",
+         [](MenuBar& bar) {
+             bar.key(VK_MENU, true, true);
+             bar.key(VK_MENU, false, false);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuBar bar;
+        c.open(bar);
+        ASSERT_TRUE(bar.isOpen() || bar.inKeyboardMode());
+        if (c.esc) {
+            const MenuBar::Outcome o = bar.key(VK_ESCAPE, true, false);
+            EXPECT_TRUE(o.taken) << "the Esc itself is the menu's";
+            EXPECT_GT(o.dirty.w, 0) << "the bar is drawn again, unlit";
+        }
+        EXPECT_FALSE(bar.isOpen());
+        if (c.esc) {
+            EXPECT_FALSE(bar.inKeyboardMode());
+        }
+        EXPECT_FALSE(bar.mouseDown(400, 300).taken) << "the click reaches the game";
+        EXPECT_FALSE(bar.mouseUp(400, 300).taken);
+        EXPECT_FALSE(bar.inKeyboardMode());
+        EXPECT_EQ(bar.hotTitle(), -1) << "機能 is not left lit";
+        EXPECT_FALSE(bar.key('Q', true, false).taken) << "and keys are the game's again";
+    }
 }
 
 TEST(MenuBar, DrawsOnlyInsideTheClip) {

@@ -2,11 +2,8 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
-#include <cstring>
-
 #include "platform/Headless.h"
-#include "platform/SdlBackend.h"
+#include "tests/platform/SdlFixture.h"
 #include "tests/platform/WindowRecorder.h"
 
 namespace {
@@ -15,34 +12,8 @@ using namespace plat;
 using qvtest::seenInput;
 using qvtest::seenOf;
 
-// Runs on SDL's dummy video unless the environment names a driver; skipped when SDL
-// cannot start at all.
-class SdlBackendTest : public testing::Test {
+class SdlBackendTest : public qvtest::SdlFixture {
 protected:
-    void SetUp() override {
-        if (std::getenv("SDL_VIDEODRIVER") == nullptr) ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-        std::unique_ptr<Backend> made = makeSdlBackend();
-        if (!made) GTEST_SKIP() << "SDL cannot start here";
-        setBackend(std::move(made));
-    }
-    void TearDown() override { setBackend(nullptr); }
-
-    // Pumps a few times, dispatching whatever came.
-    static void pump(int rounds = 5) {
-        Message m;
-        for (int i = 0; i < rounds; ++i) {
-            while (backend().peekMessage(m)) dispatchMessage(m);
-        }
-    }
-
-    static Uint32 sdlWindowId() {
-        for (Uint32 id = 1; id < 64; ++id) {
-            SDL_Window* w = SDL_GetWindowFromID(id);
-            if (w != nullptr && std::strcmp(SDL_GetWindowTitle(w), "Quorvel") == 0) return id;
-        }
-        return 0;
-    }
-
     static void pushWindowEvent(Uint32 id, Uint8 what) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
@@ -117,6 +88,13 @@ TEST_F(SdlBackendTest, SdlEventsBecomeWindowMessages) {
     key.key.keysym.mod = KMOD_NONE;
     SDL_PushEvent(&key);
     pushWindowEvent(id, SDL_WINDOWEVENT_CLOSE);
+    pump();
+    // The press and release came at once: the release, and all behind it, waits until the game
+    // has asked for the pointer, so that the press is seen down.
+    ASSERT_EQ(seenInput().size(), 1u);
+    EXPECT_EQ(seenInput()[0].message, static_cast<std::uint32_t>(WM_LBUTTONDOWN));
+    int x = 0, y = 0;
+    backend().cursorClientPosition(window, x, y);
     pump();
 
     const auto input = seenInput();

@@ -4,12 +4,11 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/Cp932.h"
-#include "platform/SdlBackend.h"
+#include "tests/platform/SdlFixture.h"
 #include "tests/platform/WindowRecorder.h"
 
 namespace {
@@ -17,32 +16,16 @@ namespace {
 using namespace plat;
 using qvtest::seenOf;
 
-class SdlTextInputTest : public testing::Test {
+class SdlTextInputTest : public qvtest::SdlFixture {
 protected:
     void SetUp() override {
-        if (std::getenv("SDL_VIDEODRIVER") == nullptr) ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-        std::unique_ptr<Backend> made = makeSdlBackend();
-        if (!made) GTEST_SKIP() << "SDL cannot start here";
-        setBackend(std::move(made));
+        SdlFixture::SetUp();
+        if (IsSkipped()) return;
         window_ = qvtest::makeMainWindow();
         pump();
         qvtest::seenMessages().clear();
     }
-    void TearDown() override { setBackend(nullptr); }
 
-    static void pump(int rounds = 5) {
-        Message m;
-        for (int i = 0; i < rounds; ++i) {
-            while (backend().peekMessage(m)) dispatchMessage(m);
-        }
-    }
-    static Uint32 sdlWindowId() {
-        for (Uint32 id = 1; id < 64; ++id) {
-            SDL_Window* w = SDL_GetWindowFromID(id);
-            if (w != nullptr && std::strcmp(SDL_GetWindowTitle(w), "Quorvel") == 0) return id;
-        }
-        return 0;
-    }
     static void pushText(Uint32 type, const char* utf8) {
         SDL_Event e{};
         e.type = type;
@@ -53,15 +36,6 @@ protected:
             e.edit.windowID = sdlWindowId();
             std::strncpy(e.edit.text, utf8, sizeof e.edit.text - 1);
         }
-        SDL_PushEvent(&e);
-    }
-    static void pushKey(SDL_Keycode key, SDL_Scancode code) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.windowID = sdlWindowId();
-        e.key.state = SDL_PRESSED;
-        e.key.keysym.sym = key;
-        e.key.keysym.scancode = code;
         SDL_PushEvent(&e);
     }
     static std::string typed() {
@@ -91,6 +65,9 @@ TEST_F(SdlTextInputTest, TextInputFollowsTheFieldAndItsTextBecomesCharacters) {
 }
 
 TEST_F(SdlTextInputTest, CompositionKeepsTheEditingKeysUntilItEnds) {
+    // The input method is asked to send its composition rather than keep it to itself.
+    ASSERT_NE(SDL_GetHint(SDL_HINT_IME_INTERNAL_EDITING), nullptr);
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_IME_INTERNAL_EDITING), "0");
     backend().startTextInput(window_, false);
     pushText(SDL_TEXTEDITING, "やま");
     pump();

@@ -91,11 +91,15 @@ protected:
         return std::nullopt;
     }
 
-    // Pumps messages (dispatching them) until the virtual clock reaches time.
-    void pumpUntil(std::uint64_t time) {
+    // Pumps messages (dispatching them) until the virtual clock reaches time. lookAtPointer asks
+    // for the pointer after each message, as the game's queries of its buttons do (a press is
+    // held for the game until it has looked).
+    void pumpUntil(std::uint64_t time, bool lookAtPointer = false) {
         plat::Message message;
         while (headless_->now() < time) {
             if (headless_->peekMessage(message)) plat::dispatchMessage(message);
+            int x = 0, y = 0;
+            if (lookAtPointer) headless_->cursorClientPosition(message.window, x, y);
         }
     }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ExitCodes.h"
 #include "platform/Files.h"
 #include "tools/kit/HorseTableWriters.h"
 #include "tools/kit/OutputFile.h"
@@ -180,7 +181,7 @@ TEST_F(HorseTableFiles, AWrongSizedMasterFileEndsTheGameWithTheFileMessage) {
     auto image = kit::baseHorseFileImage({});
     image.resize(image.size() - 10);
     write("BHORSE.QVL", image);
-    EXPECT_EXIT(loadBaseHorseFile(), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(loadBaseHorseFile(), testing::ExitedWithCode(plat::kExitFailure), "");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/CursorManager.h"
+#include "engine/MainWindowInput.h"
 #include "engine/TextCanvas.h"
 #include "tests/ui/ToolkitFixture.h"
 
@@ -54,6 +55,27 @@ TEST_F(InputWaitsTest, AButtonHeldAsATimedWaitStartsIsWaitedOutThenCounts) {
     EXPECT_EQ(waitInputOrTenths(1, mainWindow()), 1);
     EXPECT_GE(now(), 300u) << "the click counts once it is let go";
     EXPECT_EQ(screen().mouse().leftDown, 0);
+}
+
+TEST_F(InputWaitsTest, APressAndReleaseWithinAMillisecondCountOnceAsAClick) {
+    // A tap on a touchpad: press and release between two of the waits' queries.
+    struct Case {
+        const char* script;
+        int (*wait)();
+    };
+    const Case cases[] = {
+        {"wait 50\npress 10 10\nrelease 10 10\n", [] { return waitInputOrTenths(5, mainWindowHandle()); }},
+        {"wait 50\npress 10 10\nwait 1\nrelease 10 10\n", [] { return waitInputOrTenths(5, mainWindowHandle()); }},
+        // The movie's wait reads the main window's buttons without asking for the pointer.
+        {"wait 50\npress 10 10\nrelease 10 10\n", [] { return waitMainInputOrTenths(5); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        startScreen(c.script);
+        EXPECT_EQ(c.wait(), 1);
+        EXPECT_LE(now(), 50u + plat::kPressHoldLimitMs + 20u);
+        EXPECT_EQ(waitInputOrTenths(3, mainWindow()), 0) << "one click counts once";
+    }
 }
 
 TEST_F(InputWaitsTest, BothButtonsTogetherCountAtOnceWithoutWaitingForTheirRelease) {

@@ -352,6 +352,30 @@ TEST_F(MessageScriptTest, TextIsCutAt510Bytes) {
     EXPECT_EQ(run(repeat({'a'}, 508) + slotN(0) + kEnd), std::string(508, 'a') + "12");
 }
 
+// A double-byte character that would end past the limit is left out whole: its lead byte alone
+// would be joined by the printer to the next text it prints.
+TEST_F(MessageScriptTest, ACharacterThatDoesNotFitWholeIsLeftOut) {
+    const std::string equals = "＝"_sj.c_str();  // its trail byte 0x81 could also open a character
+    const struct {
+        const char* what;
+        std::uint32_t before;
+        Bytes tail;
+        std::string kept;
+    } cases[] = {
+        {"a character of the text", 509, text("あい"), ""},
+        {"a half-width kana made full-width", 509, Bytes{0xB1}, ""},
+        {"a text operand", 509, kName, ""},
+        {"a single byte after it still fits", 509, text("b"), "b"},
+        {"a character ending at the limit", 508, text("＝あ"), equals},
+        {"a character after one whose trail looks like a lead", 507, text("＝あ"), equals},
+    };
+    for (const auto& c : cases) {
+        const std::string expected = std::string(c.before, 'a') + c.kept;
+        EXPECT_EQ(run(repeat({'a'}, c.before) + c.tail + kEnd), expected) << c.what;
+        EXPECT_EQ(script_.outputCount(), expected.size()) << c.what;
+    }
+}
+
 TEST_F(MessageScriptTest, AScriptMayRun9999Steps) {
     // Each ignored code is one step; END is the last.
     EXPECT_EQ(run(repeat({0}, 9998) + text("") + kEnd), "");

@@ -4,6 +4,7 @@
 
 #include "NamesFixture.h"
 #include "engine/BitFields.h"
+#include "platform/ExitCodes.h"
 #include "platform/SjisLiteral.h"
 
 namespace qv::test {
@@ -205,7 +206,7 @@ TEST_F(HorseNameFiles, DamagedOffsetsAreRefused) {
     ASSERT_TRUE(setUpHorseNameDictionary());
     ASSERT_TRUE(folder_.write("HRNAME.QVL", image(2, {3, 1}, {1, 2, 3, 4, 5})));
     EXPECT_FALSE(readHorseNameDictionary());
-    EXPECT_EXIT(loadHorseNameDictionary(), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(loadHorseNameDictionary(), testing::ExitedWithCode(plat::kExitFailure), "");
 }
 
 TEST_F(HorseNameFiles, AMissingAttributeFileEndsTheNamingPass) {
@@ -213,11 +214,11 @@ TEST_F(HorseNameFiles, AMissingAttributeFileEndsTheNamingPass) {
     ASSERT_TRUE(setUpHorseNameDictionary());
     EXPECT_FALSE(loadHorseNameAttributes());
     EXPECT_EQ(nameAttributes(0), 0u);
-    EXPECT_EXIT(buildUsedNameIndex(), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(buildUsedNameIndex(), testing::ExitedWithCode(plat::kExitFailure), "");
     // An attribute file of another size is damaged in the same way.
     ASSERT_TRUE(folder_.write("HNATTR.QVL", std::vector<std::uint8_t>(2 * 2 + 991, 0)));
     EXPECT_FALSE(loadHorseNameAttributes());
-    EXPECT_EXIT(buildUsedNameIndex(), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(buildUsedNameIndex(), testing::ExitedWithCode(plat::kExitFailure), "");
 }
 
 class UsedNames : public HorseNames {};

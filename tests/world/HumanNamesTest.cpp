@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "NamesFixture.h"
+#include "platform/ExitCodes.h"
 #include "platform/SjisLiteral.h"
 
 namespace qv::test {
@@ -109,7 +110,7 @@ TEST_F(HumanNames, DamagedFilesAreRefused) {
 
 TEST_F(HumanNames, ADamagedFileAtStartUpIsTheFatalFileError) {
     ASSERT_TRUE(folder_.write("HUNAME.QVL", {4, 0, 1, 2, 3}));
-    EXPECT_EXIT(loadHumanNames(), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(loadHumanNames(), testing::ExitedWithCode(plat::kExitFailure), "");
 }
 
 }  // namespace

@@ -28,6 +28,9 @@ std::string resolveGamePath(const std::string& name, bool forCreate);
 bool replaceFile(const std::string& from, const std::string& to);
 // Removes a file (not a folder); false when it is not there or cannot be removed.
 bool removeFile(const std::string& path);
+// Makes the entries of the folder holding `path` durable, so that a file created, renamed or
+// removed there stays so after a crash; false when the folder cannot be synced.
+bool syncFolderOf(const std::string& path);
 
 enum class FileAccess { Write = 0, Read = 1, ReadWrite = 2, None = 3 };
 

@@ -98,8 +98,6 @@ public:
     bool peekMessage(Message& out) override;
     std::uint32_t ticks() override { return static_cast<std::uint32_t>(now_); }
     bool isKeyDown(int virtualKey) override;
-    // The virtual pointer is over the window the last mouse command went to.
-    bool cursorClientPosition(WindowHandle window, int& x, int& y) override;
     int messageBox(WindowHandle owner, const std::string& text, const std::string& caption,
                    BoxButtons buttons, BoxIcon icon) override;
     void aboutBox(WindowHandle owner) override;
@@ -139,7 +137,8 @@ public:
     const std::vector<std::string>& logLines() const { return lines_; }
     std::uint64_t now() const { return now_; }
     bool scriptDone() const { return next_ >= steps_.size(); }
-    // Writes the main window as a player sees it; false when there is none or on error.
+    // Writes the main window as a player sees it (a system box shown on its own while no
+    // window is); false when there is none or on error.
     bool writeFrame(const std::string& path) const;
     // The cursor last shown (kArrowCursor at the start) and a loaded cursor's pictures.
     int shownCursor() const { return cursor_; }
@@ -151,6 +150,8 @@ protected:
     void nativeShow(Window& window, ShowCommand command) override;
     void nativeRaise(Window& window) override;
     KeyModifiers modifiersNow() override;
+    // The virtual pointer is over the window the last mouse command went to.
+    bool pointerClientPosition(WindowHandle window, int& x, int& y) override;
 
 private:
     // Runs the script's steps that are due: the commands whose time has come, and the
@@ -162,6 +163,8 @@ private:
     [[noreturn]] void failScript(const std::string& why);
     // Lets go of the button of a click still held.
     void finishClick();
+    // Runs the frames of the script taken while a box is shown.
+    void showBoxFrames();
     void execute(const ScriptCommand& command);
     Window* inputTarget();
     void minimiseWindow(Window& window);

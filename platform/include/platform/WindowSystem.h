@@ -15,6 +15,7 @@
 #include "platform/GlyphSource.h"
 #include "platform/MenuBar.h"
 #include "platform/Platform.h"
+#include "platform/SystemBox.h"
 
 namespace plat {
 
@@ -39,9 +40,27 @@ int characterOfKey(int virtualKey, const KeyModifiers& modifiers);
 // katakana when asked, every character CP932 cannot hold left out (refused counts them).
 std::string typedTextToCp932(std::string_view utf8, bool katakana, int* refused = nullptr);
 
+// RGB555 (bit 15 ignored) widened to 0x00RRGGBB, each 5-bit channel as c << 3 | c >> 2: one
+// pixel, and a row of count pixels as presenting widens them.
+std::uint32_t rgb555ToRgb(std::uint16_t pixel);
+void rgb555RowToRgb(const std::uint16_t* source, std::uint32_t* target, int count);
+
 // The page of the kit's help that a help request opens, relative to the program folder:
 // help/index.html (contents), help/search.html (keyword search), help/<context>.html.
 std::string helpPageName(HelpCommand command, int context);
+
+// Why a help page could not be shown.
+enum class HelpFailure { PageMissing, NoViewer, ViewerFailed };
+// The box that says so: its caption and text (CP932, as the game's boxes take them).
+std::string helpFailureCaption();
+std::string helpFailureText(HelpFailure failure, const std::string& page);
+
+// A press delivered to the game keeps its release waiting in the queue until the game has
+// asked where the pointer is (every query of its screen's buttons does), or for this long at
+// most (longer than the frames between the waits' looks at the buttons, short enough not to
+// hold up the waits that watch the buttons without asking); so a click shorter than the time
+// between two looks is still seen down once.
+constexpr std::uint32_t kPressHoldLimitMs = 100;
 
 class WindowSystem : public Backend {
 public:
@@ -55,6 +74,9 @@ public:
     void postMessage(const Message& message) override;
     void presentPixels(WindowHandle window, const std::uint16_t* pixels, int width, int height,
                        const PixelRect& rect) override;
+    // Where the pointer is, for the game; asking counts as having seen a press (see
+    // kPressHoldLimitMs). The back end answers through pointerClientPosition.
+    bool cursorClientPosition(WindowHandle window, int& x, int& y) final;
 
     // Text input, the caret and the composition box, shared by the back ends; a back end adds
     // its system's side (SDL's text input) around them.
@@ -76,6 +98,14 @@ public:
     WindowHandle activeWindow() const { return active_; }
     const MenuBar* menuBarOf(WindowHandle window) const;
     std::size_t queuedMessageCount() const { return queue_.size(); }
+
+    // The system box shown now, or null; the window it lies over (0 when it is shown in a
+    // window of its own, as it is while no window of the game is shown).
+    const SystemBox* systemBox() const { return box_ ? &box_->box : nullptr; }
+    WindowHandle systemBoxOwner() const { return box_ ? box_->owner : 0; }
+    // The picture of a box shown in a window of its own, rows top down; false when there is
+    // no such box.
+    bool systemBoxPicture(std::vector<std::uint32_t>& pixels, int& width, int& height) const;
 
 protected:
     struct Window {
@@ -111,6 +141,20 @@ protected:
     virtual void nativeFrameChanged(Window&, const PixelRect&) {}
     // Modifiers held now, for the flags of mouse messages.
     virtual KeyModifiers modifiersNow() = 0;
+    // Where the pointer is, in client coordinates; false when the back end cannot tell.
+    virtual bool pointerClientPosition(WindowHandle /*window*/, int& /*x*/, int& /*y*/) { return false; }
+    // The picture of a box shown on its own changed.
+    virtual void nativeBoxChanged() {}
+
+    // System boxes (one at a time): the box is shown over the client area of owner (else of
+    // the main window) when that window is shown, else in a window of its own (without its
+    // caption bar, which that window's title replaces). An open menu closes. The back end
+    // hands it the player's input and takes its answer; closing it draws the window again.
+    SystemBox& openSystemBox(WindowHandle owner, SystemBox box);
+    SystemBox* openedSystemBox() { return box_ ? &box_->box : nullptr; }
+    // Draws what an input to the box changed.
+    void applyBoxOutcome(const SystemBox::Outcome& outcome);
+    void closeSystemBox();
 
     // Raw input, in window coordinates. button: 0 left, 1 right.
     void inputMouseMove(Window& window, int x, int y);
@@ -154,6 +198,8 @@ private:
 
     void refreshFrame(Window& window, const PixelRect& rect);
     void applyMenuOutcome(Window& window, const MenuBar::Outcome& outcome);
+    // Whether the message at the front of the queue is a release held back (kPressHoldLimitMs).
+    bool holdsRelease();
     void queueMouse(Window& window, std::uint32_t message, int x, int y);
 
     struct TextInput {
@@ -182,6 +228,17 @@ private:
     WindowHandle mouseWindow_ = 0;
     WindowHandle lastMoveWindow_ = 0;
     int lastClientX_ = 0, lastClientY_ = 0;
+    // A press the game has been given and has not yet looked at, and when it was given.
+    bool pressUnseen_ = false;
+    std::uint32_t pressGivenAt_ = 0;
+
+    struct ShownBox {
+        SystemBox box;
+        WindowHandle owner = 0;
+        std::vector<std::uint32_t> picture;  // of a box on its own
+        int width = 0, height = 0;
+    };
+    std::unique_ptr<ShownBox> box_;
 };
 
 }  // namespace plat
