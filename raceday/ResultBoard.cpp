@@ -23,6 +23,7 @@
 #include "raceday/rules/BettingPools.h"
 #include "raceday/world/RaceCard.h"
 #include "ui/DrawingFunctions.h"
+#include "engine/EventRecord.h"
 #include "ui/InputWaits.h"
 #include "ui/Popup.h"
 #include "world/EnumerationNames.h"
@@ -93,7 +94,12 @@ int centredX(const char* text, int left, int width) {
 
 class ResultBoardWindow : public PopupWindow {
 public:
-    void onEvent(EventRecord&) override {}
+    // The board covers the screen and takes the click that ends it.
+    void onEvent(EventRecord& event) override {
+        if (event.type == kEventLeftButton || event.type == kEventRightButton || event.type == kEventKey) {
+            requestModalExit();
+        }
+    }
     void onTick(EventRecord&) override {}
     void paint() override {}
 
@@ -261,6 +267,7 @@ public:
             logLine("result board photo finish");
             drawPhotoLamp(0);
             for (std::uint32_t i = 0; i < 6; ++i) {
+                logLine(i % 2 == 0 ? "result board flash places" : "result board flash blank");
                 drawFinishBoard(i % 2 == 0 ? 2 : 1);
                 waitInputOrTenths(6, mainWindowHandle());
             }
@@ -333,6 +340,9 @@ public:
         formatString(line, "%s　%w－%w　%5d0円"_sj.c_str(), betTypeName(2), (g0 < g1 ? g0 : g1) + 1,
                      (g0 < g1 ? g1 : g0) + 1, note(bracketPairOdds(g0, g1)));
         printText(544, p, line, 0xFFFF);
+        char shown[64];
+        formatString(shown, "result board payouts place %u runner pair %s", places, n > 8 ? "yes" : "no");
+        logLine(shown);
         if (n > 8) {
             formatString(line, "%s　%s－%s　%5d0円"_sj.c_str(), betTypeName(3), horseNumberMark(r0 < r1 ? r0 : r1),
                          horseNumberMark(r0 < r1 ? r1 : r0), note(runnerPairOdds(r0, r1)));
@@ -358,7 +368,8 @@ void showResultBoard() {
     if (plain) board.showPlainTable();
     else board.showFinishBoard();
     waitRelease(window);
-    waitForClick(window);
+    runModal(window);
+    waitRelease(window);
     stopEffect(0, 0, 1);
     stopEffect(1, 0, 1);
     board.hidePopup();
