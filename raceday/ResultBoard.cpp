@@ -193,12 +193,11 @@ public:
         const std::uint32_t race = currentRaceId();
         if (isProgrammeRace()) formatString(line, "%s(%s)"_sj.c_str(), raceName(race), raceGradeNameOf(race));
         else formatString(line, "%s", standAloneRaceConditions().raceNameText());
-        setTextColour(kRasterTransparent, kWhite, 0);
-        printText(centredX(line, left, width), titleY, line, 0xFFFF);
+        printOutlined(*this, centredX(line, left, width), titleY, line, kWhite);
         formatString(line, "%s競馬場  %s%4dｍ  %s・%s"_sj.c_str(), trackName(currentRaceTrack()),
                      surfaceName(currentRaceSurface()), currentRaceDistance(), weatherShortName(currentRaceWeather()),
                      goingName(currentRaceGoing()));
-        printText(centredX(line, left, width), conditionsY, line, 0xFFFF);
+        printOutlined(*this, centredX(line, left, width), conditionsY, line, kWhite);
     }
 
     static void resultTimeText(char (&out)[32], std::uint32_t place) {
@@ -228,14 +227,13 @@ public:
         for (std::uint32_t i = 0; i < n; ++i) {
             const std::uint32_t runner = result.resultRunnerAtPlace(i);
             const bool players = table != nullptr && table->isPlayersRunner(runner) != 0;
-            setTextColour(kRasterTransparent, players ? kPlayersColour : kWhite, 0);
             char line[160];
             formatString(line, "%y着  %y枠%y番 %-26s  %-12s "_sj.c_str(), i + 1, runnerGate(runner) + 1, runner + 1,
                          isProgrammeRace() ? runnerName(runner) : runnerNameWithMark(runner), runnerJockeyName(runner));
             char time[32];
             resultTimeText(time, i);
             appendString(line, time);
-            printText(136, top + 20 * static_cast<int>(i), line, 0xFFFF);
+            printOutlined(*this, 136, top + 20 * static_cast<int>(i), line, players ? kPlayersColour : kWhite);
         }
         endDraw(*this);
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/GlobalBlocks.h"
+#include "engine/Fonts.h"
 #include "engine/GroupPictureFile.h"
 #include "programme/RaceData.h"
 #include "programme/RaceKey.h"
@@ -26,6 +27,7 @@ class ResultBoardTest : public qvtest::GameUiFixture {
 protected:
     void startBoard(const std::string& script) {
         start(script);
+        loadCustomGlyphs();  // the runner number marks of the payouts
         mainWindowGroup.openGroupFile("MAINWIN.QVL", PackMem.data(), PackMem.size());
         ASSERT_GT(mainWindowGroup.indexRecordCount(), 0);
     }
