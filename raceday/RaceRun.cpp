@@ -29,6 +29,16 @@ constexpr SeriesTitle kSeriesTitles[] = {
     {seriesThirdBid3, 1371}, {seriesThirdBid4, 1374},
 };
 
+// Stand-in until the race scene lands: a watched race is computed as an unwatched one (the
+// result is the same, the scene only replays it).
+void watchRace(RunnerTable& table) { raceSimulator().simulateRace(table); }
+
+// The screens the books open for the player (the result report, the payouts, the plan and
+// class talks) come with the after-race screens; until then the books stand alone.
+void showAfterRaceScreens(const BookOutcome&) {}
+
+}  // namespace
+
 void noteSeriesTitles(ProgrammeRunnerTable& table) {
     const std::uint32_t race = currentRaceId();
     for (std::uint32_t i = 0; i < raceRunnerCount(); ++i) {
@@ -40,16 +50,6 @@ void noteSeriesTitles(ProgrammeRunnerTable& table) {
         }
     }
 }
-
-// Stand-in until the race scene lands: a watched race is computed as an unwatched one (the
-// result is the same, the scene only replays it).
-void watchRace(RunnerTable& table) { raceSimulator().simulateRace(table); }
-
-// The screens the books open for the player (the result report, the payouts, the plan and
-// class talks) come with the after-race screens; until then the books stand alone.
-void showAfterRaceScreens(const BookOutcome&) {}
-
-}  // namespace
 
 void setupProgrammeRace() {
     ProgrammeRaceConditions& race = programmeRaceConditions();

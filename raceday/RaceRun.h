@@ -13,6 +13,8 @@ namespace qv {
 // entries, gates drawn and runners prepared from its seed; the series titles its runners
 // could complete.
 void setupProgrammeRace();
+// Names for each runner the series title its win in the current race would complete.
+void noteSeriesTitles(ProgrammeRunnerTable& table);
 // 1 when the race has fewer than 5 runners (not held): nothing is run or shown.
 std::uint32_t isRaceNotHeld();
 // Runs the race set up on the table; with showResult the result board follows. Returns 1

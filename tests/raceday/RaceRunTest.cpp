@@ -9,11 +9,13 @@
 #include "engine/IntMath.h"
 #include "game/world/GameState.h"
 #include "programme/RaceData.h"
+#include "programme/RaceNames.h"
 #include "programme/ResultHistory.h"
 #include "race/rules/LastRaceResult.h"
 #include "raceday/RaceRun.h"
 #include "raceday/rules/BettingPools.h"
 #include "raceday/rules/ResultBook.h"
+#include "raceday/rules/WinTests.h"
 #include "raceday/world/RaceCard.h"
 #include "tests/race/RaceFixture.h"
 #include "world/HorseRecords.h"
@@ -139,6 +141,31 @@ TEST_F(RaceRunTest, ADebutantTakesItsClassFromTheRaceWhateverItsPlace) {
             EXPECT_EQ(horseClass(h), debutRace ? 1u : 2u) << "horse " << h;
         }
     }
+}
+
+TEST_F(RaceRunTest, AWinnerOfASeriesFirstTwoRacesRunsForItsTitle) {
+    const auto horses = racehorses(5);
+    const RaceKey third = kTitleSeries[1][2];
+    setUpField(third, horses);
+    // Runner 3 won the series' first two races this year.
+    setResultHorseAt(kTitleSeries[1][0], 0, horses[3], 0);
+    setResultHorseAt(kTitleSeries[1][1], 0, horses[3], 0);
+    ProgrammeRunnerTable& table = programmeRunnerTable();
+    noteSeriesTitles(table);
+    char name[kSeriesTitleNameSize];
+    EXPECT_EQ(table.runnerSeriesTitleName(3, name), 1u);
+    EXPECT_STREQ(name, raceShortName(1370));
+    EXPECT_EQ(table.runnerSeriesTitleName(2, name), 0u);
+    EXPECT_STREQ(name, "");
+
+    // Won by the player's horse, the race counts the series' title for him.
+    setHorseOwner(horses[3], kPlayerOwner);
+    const std::uint32_t titles = playerTitleCount(kTitleIndexOfSeries[1]);
+    LastRaceResult& result = lastRaceResult();
+    result.initLastRaceResult(&table);
+    for (std::uint32_t p = 0; p < 5; ++p) result.setResultRunnerAtPlace(p, (p + 3) % 5);
+    bookSeriesTitles();
+    EXPECT_EQ(playerTitleCount(kTitleIndexOfSeries[1]), titles + 1);
 }
 
 }  // namespace
