@@ -74,7 +74,8 @@ std::uint32_t runRace(RunnerTable& table, std::uint32_t showResult, std::uint32_
     else raceSimulator().simulateRace(table);
     if (showResult == 0) return 0;
     showResultBoard();
-    // The winner scene and the jockeys' comments follow a programme race at the player's track.
+    // A programme race at the player's track goes on to the winner scene and the jockeys'
+    // comments, which come with the after-race screens (docs/stand-ins.md).
     return 0;
 }
 
