@@ -8,6 +8,7 @@ namespace {
 std::uint32_t milestoneCount = 0;
 std::uint32_t lastMilestone = 0;
 std::uint32_t entryCount = 0;
+std::uint32_t raceCount = 0;
 std::string lastEntry;
 }  // namespace
 
@@ -18,6 +19,9 @@ void recordPlayerWinMilestone(std::uint32_t winCount) {
 
 std::uint32_t recordedWinMilestoneCount() { return milestoneCount; }
 std::uint32_t lastRecordedWinMilestone() { return lastMilestone; }
+
+void recordRaceInChronicle(std::uint32_t, std::uint16_t) { ++raceCount; }
+std::uint32_t recordedRaceCount() { return raceCount; }
 
 void addChronicleEntry(const char* text) {
     ++entryCount;

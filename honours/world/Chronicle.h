@@ -18,6 +18,11 @@ void recordPlayerWinMilestone(std::uint32_t winCount);
 std::uint32_t recordedWinMilestoneCount();
 std::uint32_t lastRecordedWinMilestone();
 
+// Writes the chronicle entries of a notable race result (the winner and the race's key).
+void recordRaceInChronicle(std::uint32_t winner, std::uint16_t key);
+// What the stand-in has been asked to record: the number of races.
+std::uint32_t recordedRaceCount();
+
 // Writes an entry of the text at the current year and month.
 void addChronicleEntry(const char* text);
 // What the stand-in has been asked to write: the number of entries and the last text.

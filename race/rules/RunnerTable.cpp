@@ -9,10 +9,12 @@
 #include "platform/SjisLiteral.h"
 #include "programme/RaceData.h"
 #include "programme/RaceKey.h"
+#include "programme/RaceNames.h"
 #include "programme/ResultHistory.h"
 #include "programme/WeeklyRaceSlots.h"
 #include "programme/WeightsCarried.h"
 #include "race/rules/RaceConditions.h"
+#include "raceday/world/RaceCard.h"
 #include "world/CareerFigures.h"
 #include "world/EnumerationNames.h"
 #include "world/HorseId.h"
@@ -493,8 +495,7 @@ std::uint32_t ProgrammeRunnerTable::runnerTravelPenalty(std::uint32_t i) {
 
 void ProgrammeRunnerTable::prepareFieldWeights() {
     std::uint32_t weights[kMaxRunners] = {};
-    const std::uint32_t area = field.race != nullptr ? field.race->raceArea() : kNoRaceArea;
-    fieldWeights(currentRaceId(), area, horses_, weights, field.count);
+    fieldWeights(currentRaceId(), raceCardKind(), horses_, weights, field.count);
     for (std::uint32_t i = 0; i < field.count; ++i) setRunnerWeightCarried(i, weights[i]);
 }
 
@@ -659,6 +660,17 @@ std::uint32_t ProgrammeRunnerTable::playersWinMilestone(std::uint32_t* count) co
     return 1;
 }
 
+std::uint32_t ProgrammeRunnerTable::runnerSeriesTitleName(std::uint32_t i, char* out) const {
+    out[0] = '\0';
+    if (!inField(i) || !isValidRaceNameId(seriesTitles_[i])) return 0;
+    copyStringLimited(out, raceShortName(seriesTitles_[i]), kSeriesTitleNameSize - 1);
+    return 1;
+}
+
+void ProgrammeRunnerTable::setRunnerSeriesTitle(std::uint32_t i, std::uint32_t raceNameId) {
+    if (inField(i)) seriesTitles_[i] = static_cast<std::uint16_t>(raceNameId);
+}
+
 void ProgrammeRunnerTable::drawGates(std::uint32_t weeklySlot, RaceConditions* race) {
     std::uint16_t entrants[kMaxRunners + 1];
     std::uint16_t jockeys[kMaxRunners + 1];
@@ -684,6 +696,7 @@ void ProgrammeRunnerTable::drawGates(std::uint32_t weeklySlot, RaceConditions* r
 void ProgrammeRunnerTable::placeProgrammeRunner(std::uint32_t i, std::uint32_t horse) {
     if (!inField(i)) return;
     horses_[i] = static_cast<std::uint16_t>(horse);
+    seriesTitles_[i] = 0xFFFF;
     fillRunnerProfile(field.runners[i].profile, horse);
     setRunnerSide(i, isPlayersHorse(horse) ? kPlayersSide : 0);
 }

@@ -24,6 +24,8 @@ inline constexpr std::uint32_t kNoRunnerJockey = 0x00F0;
 inline constexpr std::uint32_t kNoRunnerHorse = 0x0F00;
 inline constexpr std::uint32_t kMinRunnersToHold = 5;
 inline constexpr std::uint32_t kPlayersSide = 3;
+// The text buffer runnerSeriesTitleName writes into.
+inline constexpr std::uint32_t kSeriesTitleNameSize = 32;
 
 enum PaddockMood : std::uint32_t { kMoodPlain = 0, kMoodKeen = 1, kMoodOverKeen = 2, kMoodDull = 3, kMoodSettled = 4 };
 
@@ -110,6 +112,11 @@ public:
     std::uint32_t raceIsPlayersFirstWinHere() const override;
     std::uint32_t playersG1Milestone(std::uint32_t* count) const override;
     std::uint32_t playersWinMilestone(std::uint32_t* count) const override;
+    std::uint32_t runnerSeriesTitleName(std::uint32_t i, char* out) const override;
+
+    // The race day, which holds the series tests, names for each runner the series title (a
+    // race name id; 0xFFFF none) that its win here would complete.
+    void setRunnerSeriesTitle(std::uint32_t i, std::uint32_t raceNameId);
 
     // The field of a weekly slot: the entrants in an order drawn from the race's seed, each
     // with its horse's profile and its jockey.
@@ -118,6 +125,7 @@ public:
 
 private:
     std::uint16_t horses_[kMaxRunners] = {};
+    std::uint16_t seriesTitles_[kMaxRunners] = {};
 };
 
 RunnerTable& standAloneRunnerTable();

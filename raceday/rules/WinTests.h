@@ -21,6 +21,8 @@ inline constexpr std::array<TitleSeries, kTitleSeriesCount> kTitleSeries = {{
     {0x4098, 0x4898, 0x5058},
     {0x8D40, 0xA028, 0xA828},
 }};
+// The player's title counted for each series won whole.
+inline constexpr std::array<std::uint32_t, kTitleSeriesCount> kTitleIndexOfSeries = {0, 1, 2, 3, 6};
 
 // The horse finished first in the race of the key in that plane (never for an invalid id).
 bool wonRace(std::uint32_t horse, RaceKey key, std::uint32_t yearsAgo);

@@ -19,13 +19,15 @@ const std::vector<Layer>& gameLayers() {
         // The world: records, the race programme, the game state with the date, and the records
         // of later subsystems that the world reads.
         {"qv_world",
-         {"world", "programme", "game/world", "events/world", "honours/world", "screens/world", "stable/world"},
+         {"world", "programme", "game/world", "events/world", "honours/world", "screens/world", "stable/world",
+          "raceday/world"},
          {"qv_engine", "qv_platform"}},
         {"qv_ui", {"ui"}, {"qv_engine", "qv_platform"}},
         // One rules library per subsystem: rules without screens, over the world.
         {"qv_game_rules", {"game/rules"}, {"qv_world", "qv_engine", "qv_platform"}},
         {"qv_versus_rules", {"versus/rules"}, {"qv_world", "qv_engine", "qv_platform"}},
-        {"qv_raceday_rules", {"raceday/rules"}, {"qv_world", "qv_engine", "qv_platform"}},
+        // The race day's rules read the field and the result of the race just run.
+        {"qv_raceday_rules", {"raceday/rules"}, {"qv_race_rules", "qv_world", "qv_engine", "qv_platform"}},
         {"qv_stable_rules", {"stable/rules"}, {"qv_world", "qv_engine", "qv_platform"}},
         {"qv_breeding_rules", {"breeding/rules"}, {"qv_world", "qv_engine", "qv_platform"}},
         {"qv_race_rules", {"race/rules"}, {"qv_world", "qv_engine", "qv_platform"}},

@@ -8,6 +8,7 @@
 #include "tools/kit/PortraitArt.h"
 #include "tools/kit/ProfilePictures.h"
 #include "tools/kit/RecordsPictures.h"
+#include "tools/kit/ResultBoardPictures.h"
 #include "tools/kit/TitleArt.h"
 #include "tools/kit/ToggleBoxArt.h"
 #include "tools/kit/ToolkitPictures.h"
@@ -128,6 +129,7 @@ bool buildMainGraphics(const std::string& dataFolder, std::vector<KitPicture>& p
     if (!addProfilePictures(dataFolder, drawn, error)) return false;
     drawn[593] = dialogueWindowPicture();
     addStablePictures(drawn);
+    addResultBoardPictures(drawn);
     return buildPack(rows, "maingrp.tsv", "MAINGRP", 0, 691, drawn, pictures, error);
 }
 
@@ -168,8 +170,10 @@ bool buildAnimeGraphics(const std::string& dataFolder, std::vector<KitPicture>& 
 bool buildMainWindowGroup(const std::string& dataFolder, std::vector<GroupPicture>& pictures, std::string& error) {
     std::vector<SizeRow> rows;
     if (!readSizes(dataFolder, "mainwin.tsv", rows, error)) return false;
-    const std::map<int, KitPicture> drawn = {
-        {25, farewellPicture()}, {120, recordsBoardPicture()}, {146, optionsDialogPicture()}, {161, titlePicture()}};
+    std::map<int, KitPicture> drawn = {
+        {25, farewellPicture()}, {120, recordsBoardPicture()}, {146, optionsDialogPicture()}, {161, titlePicture()},
+        {95, finishBoardPicture()}};
+    for (const int key : {79, 80, 81, 82, 83, 121}) drawn[key] = resultBackdropPicture(key);
     return buildGroup(rows, "mainwin.tsv", "MAINWIN", [](int) { return PlaceholderShape::box; }, pictures, error,
                       drawn);
 }

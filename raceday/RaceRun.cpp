@@ -1,0 +1,99 @@
+#include "raceday/RaceRun.h"
+
+#include "game/world/GameState.h"
+#include "platform/Platform.h"
+#include "programme/RaceData.h"
+#include "programme/RaceNames.h"
+#include "programme/RaceTracks.h"
+#include "programme/WeeklyRaceSlots.h"
+#include "race/rules/LastRaceResult.h"
+#include "race/rules/RaceConditions.h"
+#include "race/rules/RaceSimulator.h"
+#include "raceday/rules/BettingPools.h"
+#include "raceday/rules/ResultBook.h"
+#include "raceday/rules/WinTests.h"
+#include "raceday/world/RaceCard.h"
+
+namespace qv {
+
+namespace {
+
+// The series bids in the order the runner table names their titles.
+using SeriesBid = std::uint32_t (*)(std::uint32_t race, std::uint32_t horse);
+struct SeriesTitle {
+    SeriesBid bid;
+    std::uint32_t nameId;
+};
+constexpr SeriesTitle kSeriesTitles[] = {
+    {seriesThirdBid0, 1369}, {seriesThirdBid1, 1370}, {seriesThirdBid2, 1372},
+    {seriesThirdBid3, 1371}, {seriesThirdBid4, 1374},
+};
+
+// Stand-in until the race scene lands: a watched race is computed as an unwatched one (the
+// result is the same, the scene only replays it).
+void watchRace(RunnerTable& table) { raceSimulator().simulateRace(table); }
+
+// The screens the books open for the player (the result report, the payouts, the plan and
+// class talks) come with the after-race screens; until then the books stand alone.
+void showAfterRaceScreens(const BookOutcome&) {}
+
+}  // namespace
+
+void noteSeriesTitles(ProgrammeRunnerTable& table) {
+    const std::uint32_t race = currentRaceId();
+    for (std::uint32_t i = 0; i < raceRunnerCount(); ++i) {
+        const std::uint32_t horse = table.runnerHorse(i);
+        for (const SeriesTitle& title : kSeriesTitles) {
+            if (title.bid(race, horse) == 0) continue;
+            table.setRunnerSeriesTitle(i, title.nameId);
+            break;
+        }
+    }
+}
+
+void setupProgrammeRace() {
+    ProgrammeRaceConditions& race = programmeRaceConditions();
+    const RaceKey key = makeRaceKey(currentMonth(), currentWeek(), raceCardDay(), raceCardKind(), raceCardNumber(), 0);
+    race.setRaceFromKey(key);
+    race.setRaceWeather(trackWeather(raceCardTrack(), raceCardDay() + 1));
+    race.setRaceGoing(raceCardGoing());
+    race.setRaceNumber(raceCardNumber());
+    race.setRaceAttendedTrack(attendedTrack());
+    ProgrammeRunnerTable& table = programmeRunnerTable();
+    table.drawGates(weekSlotIndex(raceCardKind(), raceCardDay(), raceCardNumber()), &race);
+    table.prepareRunners();
+    noteSeriesTitles(table);
+}
+
+std::uint32_t isRaceNotHeld() { return raceRunnerCount() < kMinRunnersToHold ? 1 : 0; }
+
+std::uint32_t runRace(RunnerTable& table, std::uint32_t showResult, std::uint32_t watched) {
+    if (isRaceNotHeld() != 0) return 1;
+    lastRaceResult().setResultShown(showResult);
+    if (watched != 0) watchRace(table);
+    else raceSimulator().simulateRace(table);
+    if (showResult == 0) return 0;
+    showResultBoard();
+    // A programme race at the player's track goes on to the winner scene and the jockeys'
+    // comments, which come with the after-race screens (docs/stand-ins.md).
+    return 0;
+}
+
+void afterRaceProcessing() {
+    BookOutcome outcome;
+    bookRaceResults(outcome);
+    if (isRaceNotHeld() != 0) return;
+    showAfterRaceScreens(outcome);
+    bookSeriesTitles();
+}
+
+std::uint32_t isAttendingHomeVenue() { return attendedArea() <= 2 ? 1 : 0; }
+
+void runPreparedRace(std::uint32_t showResult, std::uint32_t watched) {
+    clearBettingPools();
+    fillBettingPools();
+    runRace(programmeRunnerTable(), showResult, watched);
+    afterRaceProcessing();
+}
+
+}  // namespace qv

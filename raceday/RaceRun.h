@@ -1,0 +1,35 @@
+// Running one programme race of a race day: set up from the race card, run (watched in the
+// race scene or silently) with its result shown, booked after the race. The race day's own
+// header; the rest of the game goes through raceday/Services.h.
+#pragma once
+
+#include <cstdint>
+
+#include "race/rules/RunnerTable.h"
+
+namespace qv {
+
+// The race of the card's position: conditions from its key, the field from the week's
+// entries, gates drawn and runners prepared from its seed; the series titles its runners
+// could complete.
+void setupProgrammeRace();
+// Names for each runner the series title its win in the current race would complete.
+void noteSeriesTitles(ProgrammeRunnerTable& table);
+// 1 when the race has fewer than 5 runners (not held): nothing is run or shown.
+std::uint32_t isRaceNotHeld();
+// Runs the race set up on the table; with showResult the result board follows. Returns 1
+// when the race is not held, else 0.
+std::uint32_t runRace(RunnerTable& table, std::uint32_t showResult, std::uint32_t watched);
+// The books of the race just run (or the cleared record of one not held) and, for the
+// player, the screens after it.
+void afterRaceProcessing();
+// The player spends the race day at a home racecourse.
+std::uint32_t isAttendingHomeVenue();
+
+// The race just set up: pools filled, run, booked; the race day's loop calls it.
+void runPreparedRace(std::uint32_t showResult, std::uint32_t watched);
+
+// The result screen after a race (ResultBoard.cpp).
+void showResultBoard();
+
+}  // namespace qv
