@@ -215,7 +215,9 @@ TEST(MergeSorterTest, PumpsAMessageEveryFewMillisecondsOfALongSort) {
         mergeSortK32P16P16(1, c.n, compareUnsigned, keys.data(), nullptr, nullptr);
         plat::setBackend(nullptr);
         EXPECT_EQ(peeks, c.pumps) << c.msPerRead << " ms per read, " << c.n << " keys";
-        if (c.n == 5) EXPECT_EQ(keys, (std::array<std::uint32_t, 5>{1, 2, 3, 4, 5}));
+        if (c.n == 5) {
+            EXPECT_EQ(keys, (std::array<std::uint32_t, 5>{1, 2, 3, 4, 5}));
+        }
     }
 }
 

@@ -299,3 +299,32 @@ TEST_F(HorseCardTest, PlannedRacesAreTheNextRaceOfAnotherOwnersHorseAndNoneWhile
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HorseCardTest, ARightClickOrTheCloseButtonEndsTheCardWithClose) {
+    struct Case {
+        const char* script;
+        int result;
+    };
+    const Case cases[] = {
+        {"wait 500\nrclick 400 100\n", kCardClose},  // on the card
+        {"wait 500\nrclick 400 300\n", kCardClose},  // on the list of planned races
+        {"wait 500\nclick 756 28\n", kCardClose},    // 259
+        {"wait 500\nclick 756 156\n", kCardNext},    // 261
+    };
+    for (const Case& c : cases) {
+        start(c.script);
+        const std::uint32_t horse = racingHorse();
+        ActiveHorseCardWindow card;
+        int result = -1;
+        ASSERT_TRUE(play([&] {
+            card.openActiveHorseCard(horse, 0x3B, 0);
+            result = runModal(mainWindowHandle());
+        })) << c.script;
+        EXPECT_EQ(result, c.result) << c.script;
+        card.closeActiveHorseCard();
+    }
+}
+
+}  // namespace
