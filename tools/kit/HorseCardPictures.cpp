@@ -60,17 +60,17 @@ void header(Art& art, bool active) {
     art.bevel(8, 8, 656, 164, lighter(kCardPaper, 0.6), kCardRule);
     // The portrait (239 x 160 at 17, 16) in a frame that ends above the values printed from
     // y 176 below it.
-    art.outline(15, 14, 243, 163, kCardFrameDark);
-    art.bevel(16, 15, 241, 161, kCardFrameLight, kCardFrameMid);
+    art.outline(15, 14, 242, 163, kCardFrameDark);
+    art.outline(16, 15, 240, 161, kCardFrameMid);
 
     if (active) {
-        field(art, 254, 14, 170);  // name
+        field(art, 259, 14, 165);  // name
         field(art, 430, 14, 234);  // age, sex, coat, class
     } else {
-        field(art, 254, 14, 208);
+        field(art, 259, 14, 203);
         field(art, 462, 14, 202);
     }
-    field(art, 254, 46, 120);  // starts and wins
+    field(art, 259, 46, 115);  // starts and wins
     caption(art, 450, 48, "馬主");
     field(art, 486, 46, 178);
     caption(art, 264, 72, "賞金");
