@@ -1,5 +1,7 @@
 #include "tools/kit/HorseCardPictures.h"
 
+#include <span>
+
 #include "tools/kit/CardArt.h"
 
 namespace kit {
@@ -63,43 +65,32 @@ void header(Art& art, bool active) {
     art.outline(15, 14, 242, 163, kCardFrameDark);
     art.outline(16, 15, 240, 161, kCardFrameMid);
 
-    if (active) {
-        field(art, 259, 14, 165);  // name
-        field(art, 430, 14, 234);  // age, sex, coat, class
-    } else {
-        field(art, 259, 14, 203);
-        field(art, 462, 14, 202);
+    // Each value's field, and its caption where the value does not name itself.
+    struct Labelled {
+        const char* caption;  // null: none
+        int cx, cy, font;
+        int fx, fy, fw;
+    };
+    static constexpr Labelled kActive[] = {
+        {nullptr, 0, 0, 0, 259, 14, 165},      {nullptr, 0, 0, 0, 430, 14, 234},  // name; age, sex, coat, class
+        {nullptr, 0, 0, 0, 259, 46, 115},      {"馬主", 450, 48, 16, 486, 46, 178},
+        {"賞金", 264, 72, 16, 310, 70, 136},   {"所属", 458, 72, 16, 502, 70, 162},
+        {"収得", 264, 96, 16, 310, 94, 136},   {"生産", 458, 96, 16, 502, 94, 162},
+        {"鞍上", 258, 120, 16, 294, 118, 146}, {"適距離", 264, 144, 12, 326, 142, 120},
+        {"体重", 450, 120, 16, 486, 118, 92},  {"調子", 586, 120, 16, 622, 118, 42},
+    };
+    static constexpr Labelled kOther[] = {
+        {nullptr, 0, 0, 0, 259, 14, 203},        {nullptr, 0, 0, 0, 462, 14, 202},  // name; age, sex, coat
+        {nullptr, 0, 0, 0, 259, 46, 115},        {"馬主", 450, 48, 16, 486, 46, 178},
+        {"賞金", 264, 72, 16, 310, 70, 136},     {"所属", 450, 72, 16, 486, 70, 178},
+        {"鞍上", 258, 96, 16, 294, 94, 152},     {"生産", 458, 96, 16, 502, 94, 162},
+        {"適距離", 264, 124, 12, 326, 118, 116}, {"体重", 450, 120, 16, 486, 118, 92},
+        {"調子", 586, 120, 16, 622, 118, 42},
+    };
+    for (const Labelled& l : active ? std::span<const Labelled>(kActive) : std::span<const Labelled>(kOther)) {
+        if (l.caption != nullptr) caption(art, l.cx, l.cy, l.caption, l.font);
+        field(art, l.fx, l.fy, l.fw);
     }
-    field(art, 259, 46, 115);  // starts and wins
-    caption(art, 450, 48, "馬主");
-    field(art, 486, 46, 178);
-    caption(art, 264, 72, "賞金");
-    field(art, 310, 70, 136);
-    if (active) {
-        caption(art, 458, 72, "所属");
-        field(art, 502, 70, 162);
-        caption(art, 264, 96, "収得");
-        field(art, 310, 94, 136);
-        caption(art, 458, 96, "生産");
-        field(art, 502, 94, 162);
-        caption(art, 258, 120, "鞍上");
-        field(art, 294, 118, 146);
-        caption(art, 264, 144, "適距離", 12);
-        field(art, 326, 142, 120);
-    } else {
-        caption(art, 450, 72, "所属");
-        field(art, 486, 70, 178);
-        caption(art, 258, 96, "鞍上");
-        field(art, 294, 94, 152);
-        caption(art, 458, 96, "生産");
-        field(art, 502, 94, 162);
-        caption(art, 264, 124, "適距離", 12);
-        field(art, 326, 118, 116);
-    }
-    caption(art, 450, 120, "体重");
-    field(art, 486, 118, 92);
-    caption(art, 586, 120, "調子");
-    field(art, 622, 118, 42);
 
     // The buttons' rail: 672-784, 16-160.
     buttonRail(art, 668, 10, 122, 156, accent);
