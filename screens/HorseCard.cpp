@@ -21,6 +21,7 @@
 #include "programme/RaceRightHolders.h"
 #include "programme/RaceTracks.h"
 #include "programme/ResultHistory.h"
+#include "screens/Services.h"
 #include "screens/WatchListMenus.h"
 #include "screens/world/WeekRules.h"
 #include "stable/Services.h"
@@ -607,6 +608,11 @@ int showHorseCard(std::uint32_t horse, std::uint32_t flags, CardIdCallback onSho
     const std::uint16_t one = static_cast<std::uint16_t>(horse);
     std::uint32_t index = 0;
     return browseHorses(1, &index, &one, flags, onShow);
+}
+
+int showInformationHorseCard(std::uint32_t horse) {
+    constexpr std::uint32_t kInformationFlags = 0x1FFCB;
+    return showHorseCard(horse, kInformationFlags, nullptr);
 }
 
 }  // namespace qv

@@ -26,6 +26,9 @@ int browseHorses(std::uint32_t count, std::uint32_t* index, const std::uint16_t*
                  CardIdCallback onShow);
 // The card of one horse until the player closes it; its result.
 int showHorseCard(std::uint32_t horse, std::uint32_t cardFlags, CardIdCallback onShow);
+// The card of a horse picked in an information list: its pages, close, the watch list and the
+// trainer's comment, and on the player's own horses the talks with the trainer; its result.
+int showInformationHorseCard(std::uint32_t horse);
 
 // The list of the month's race results of the player's (or the club's) horses; constructed at
 // the start of the month-end results and destroyed at their end.

@@ -59,10 +59,6 @@ void browseList(std::uint16_t* ids, Choose choose, Show show) {
     }
 }
 
-// The horse card from the information list: its pages, close, the watch list and the
-// trainer's comment, and on the player's own horses the talks with the trainer.
-constexpr std::uint32_t kInformationCardFlags = 0x1FFCB;
-
 void informationLists() {
     static const char* const rows[] = {"競走馬"_sj.c_str(), "騎手"_sj.c_str(), "繁殖牝馬"_sj.c_str()};
     static std::uint16_t ids[kNoHorse + 1];
@@ -76,7 +72,7 @@ void informationLists() {
                 [](std::uint16_t* list, std::uint32_t scroll) {
                     return chooseHorseIndex(list, 0x3E, kKeptOpen, kHorseColumnClass, nullptr, scroll);
                 },
-                [](std::uint32_t horse) { showHorseCard(horse, kInformationCardFlags, nullptr); });
+                [](std::uint32_t horse) { showInformationHorseCard(horse); });
             break;
         case 1:
             findJockeysByFlags(0, ids);
