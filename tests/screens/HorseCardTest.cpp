@@ -304,25 +304,27 @@ namespace {
 
 TEST_F(HorseCardTest, ARightClickOrTheCloseButtonEndsTheCardWithClose) {
     struct Case {
-        const char* script;
+        const char* step;
         int result;
     };
     const Case cases[] = {
-        {"wait 500\nrclick 400 100\n", kCardClose},  // on the card
-        {"wait 500\nrclick 400 300\n", kCardClose},  // on the list of planned races
-        {"wait 500\nclick 756 28\n", kCardClose},    // 259
-        {"wait 500\nclick 756 156\n", kCardNext},    // 261
+        {"rclick 400 100", kCardClose},  // on the card
+        {"rclick 400 300", kCardClose},  // on the list of planned races
+        {"click 756 28", kCardClose},    // 259
+        {"click 756 156", kCardNext},    // 261
     };
+    std::string script;
+    for (const Case& c : cases) script += std::string("wait 500\n") + c.step + "\n";
+    start(script);
+    const std::uint32_t horse = racingHorse();
     for (const Case& c : cases) {
-        start(c.script);
-        const std::uint32_t horse = racingHorse();
         ActiveHorseCardWindow card;
         int result = -1;
         ASSERT_TRUE(play([&] {
             card.openActiveHorseCard(horse, 0x3B, 0);
             result = runModal(mainWindowHandle());
-        })) << c.script;
-        EXPECT_EQ(result, c.result) << c.script;
+        })) << c.step;
+        EXPECT_EQ(result, c.result) << c.step;
         card.closeActiveHorseCard();
     }
 }
