@@ -1,7 +1,9 @@
 // The one stable merge sort behind every ordering of the game (rankings, sortable list
 // columns, candidate lists, race keys), carrying up to two parallel arrays along with the
-// keys. A window message is pumped after every merge step so that long sorts keep the
-// window alive; window procedures then run mid-sort and must leave the arrays alone.
+// keys. A long sort pumps a window message every few milliseconds so that the window stays
+// alive; window procedures then run mid-sort and must leave the arrays alone. (A pump after
+// every merge step made a list of all the world's horses take seconds to open in a real
+// window, where each pump asks the display server.)
 #pragma once
 
 #include <cstddef>
@@ -22,6 +24,9 @@ using SortComparison = int (*)(std::uint32_t userData, std::uint32_t left, std::
 inline int compareUnsigned(std::uint32_t flag, std::uint32_t a, std::uint32_t b) {
     return flag != 0 ? (b < a ? 1 : 0) : (a < b ? 1 : 0);
 }
+
+// The least time between two pumps of one sort, in ticks (milliseconds).
+inline constexpr std::uint32_t kSortPumpInterval = 4;
 
 // While set, every sort fails to get its scratch memory, so that tests can see the arrays
 // come through such a failure untouched.
@@ -56,6 +61,7 @@ public:
         sorter.parallel2_ = parallel2;
         sorter.userData_ = userData;
         sorter.comparison_ = comparison;
+        sorter.lastPump_ = currentTickCount();
         return sorter.merge(0, n - 1);
     }
 
@@ -86,7 +92,11 @@ private:
         }
         while (k < leftCount) moveScratch(k++, d++);
 
-        pumpOneMessage();
+        const std::uint32_t now = currentTickCount();
+        if (now - lastPump_ >= kSortPumpInterval) {
+            lastPump_ = now;
+            pumpOneMessage();
+        }
         return changed;
     }
 
@@ -110,6 +120,7 @@ private:
     P2* parallel2_ = nullptr;
     std::uint32_t userData_ = 0;
     SortComparison comparison_ = nullptr;
+    std::uint32_t lastPump_ = 0;
 };
 
 // The instances the game calls, by key and parallel widths; another set of widths is

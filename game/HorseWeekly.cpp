@@ -287,7 +287,7 @@ void returnHorsesFromRest() {
     if (count == 0) return;
     showMessageOnce(currentSecretaryPortrait(), messageText(3012), mainWindowHandle());
     if (count == 1) {
-        showHorseCard(back[0], kReturnCardFlags, 0);
+        showHorseCard(back[0], kReturnCardFlags, nullptr);
     } else {
         pickAndBrowseHorses(count, back.data(), kReturnCardFlags);
     }

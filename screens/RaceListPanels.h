@@ -55,6 +55,8 @@ public:
     void onEvent(EventRecord& event) override;
     void onTick(EventRecord& event) override;
     int onWheel(EventRecord& event) override;
+    // A right click is not the list's: it goes on to the card, which closes.
+    int onRightButton(EventRecord&) override { return 0; }
 
 protected:
     // Whether a row of the entry can be framed and clicked.

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "screens/CardBrowse.h"
+#include "screens/HorseCard.h"
 #include "screens/HorseListWindow.h"
 #include "screens/JockeyListWindow.h"
 #include "screens/MareListWindow.h"
@@ -15,16 +16,19 @@
 
 namespace qv {
 
-// The information card of an active horse. Held by the caller: open, run modally (its result
-// comes from runModal) while it is open, close.
-class ActiveHorseCardWindow : public PopupWindow {
-public:
-    void openActiveHorseCard(std::uint32_t horse, std::uint32_t buttonFlags, std::uint32_t mode);
-    void closeActiveHorseCard();
-};
+// --- Horse cards (HorseCard.h: ActiveHorseCardWindow, which a caller may hold, open, run
+// modally and close) ---
 
-// The card of one horse until the player closes it.
-void showHorseCard(std::uint32_t horse, std::uint32_t cardFlags, std::uint32_t mode);
+// The cards of the listed horses from *index: the player pages through the list; the result
+// that ended the browse (2 a change the caller must notice, 3, 14 closed), with *index at the
+// horse shown then.
+int browseHorses(std::uint32_t count, std::uint32_t* index, const std::uint16_t* horses, std::uint32_t cardFlags,
+                 CardIdCallback onShow);
+// The card of one horse until the player closes it; its result.
+int showHorseCard(std::uint32_t horse, std::uint32_t cardFlags, CardIdCallback onShow);
+// The card of a horse picked in an information list: its pages, close, the watch list and the
+// trainer's comment, and on the player's own horses the talks with the trainer; its result.
+int showInformationHorseCard(std::uint32_t horse);
 
 // The list of the month's race results of the player's (or the club's) horses; constructed at
 // the start of the month-end results and destroyed at their end.

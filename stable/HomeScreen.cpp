@@ -51,16 +51,16 @@ void logLine(const char* line) {
     if (plat::hasBackend()) plat::backend().log(line);
 }
 
-// A list of the world's records kept on screen while the player picks row after row; the
-// cards are not there yet, so a pick only says so. Ends when the list is cancelled.
-template <class Choose>
-void browseList(std::uint16_t* ids, const char* card, Choose choose) {
+// A list of the world's records kept on screen while the player picks row after row; each
+// pick shows its card (a card not there yet only says so). Ends when the list is cancelled.
+template <class Choose, class Show>
+void browseList(std::uint16_t* ids, Choose choose, Show show) {
     std::uint32_t scroll = 0xFFFF;
     for (;;) {
         const std::int32_t row = choose(ids, scroll);
         if (row < 0) return;
         scroll = static_cast<std::uint32_t>(row);
-        showNotYetPlayable(card);
+        show(ids[row]);
     }
 }
 
@@ -72,21 +72,32 @@ void informationLists() {
         case 0:
             // The horses of the home regions: the abroad tables would make a long wait.
             findHorsesByFlags(0xC0000000u, ids);
-            browseList(ids, "horse card", [](std::uint16_t* list, std::uint32_t scroll) {
-                return chooseHorseIndex(list, 0x3E, kKeptOpen, kHorseColumnClass, nullptr, scroll);
-            });
+            browseList(
+                ids,
+                [](std::uint16_t* list, std::uint32_t scroll) {
+                    return chooseHorseIndex(list, 0x3E, kKeptOpen, kHorseColumnClass, nullptr, scroll);
+                },
+                [](std::uint32_t horse) { showInformationHorseCard(horse); });
             break;
         case 1:
             findJockeysByFlags(0, ids);
-            browseList(ids, "jockey card", [](std::uint16_t* list, std::uint32_t scroll) {
-                return chooseJockeyIndex(list, 0x7FE, kKeptOpen, kJockeyColumnWins, nullptr, scroll, false, 0, nullptr);
-            });
+            browseList(
+                ids,
+                [](std::uint16_t* list, std::uint32_t scroll) {
+                    return chooseJockeyIndex(list, 0x7FE, kKeptOpen, kJockeyColumnWins, nullptr, scroll, false, 0,
+                                             nullptr);
+                },
+                [](std::uint32_t) { showNotYetPlayable("jockey card"); });
             break;
         case 2:
             findMaresByFlags(0, ids);
-            browseList(ids, "broodmare card", [](std::uint16_t* list, std::uint32_t scroll) {
-                return chooseMareIndex(list, 0xFFE, kKeptOpen, kMareColumnPrice, nullptr, scroll, false, 0, nullptr);
-            });
+            browseList(
+                ids,
+                [](std::uint16_t* list, std::uint32_t scroll) {
+                    return chooseMareIndex(list, 0xFFE, kKeptOpen, kMareColumnPrice, nullptr, scroll, false, 0,
+                                           nullptr);
+                },
+                [](std::uint32_t) { showNotYetPlayable("broodmare card"); });
             break;
         default: break;
     }

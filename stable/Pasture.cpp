@@ -56,7 +56,7 @@ void proposeRestOnCard(ActiveHorseCardWindow& card, std::uint32_t horse, std::ui
     showMessageOnce(face, messageText(message), mainWindowHandle());
     bool accepted = false;
     for (;;) {
-        // Until the information cards are there no card opens, and the question alone decides.
+        // Should the card not be open, the question alone decides.
         const bool cardShown = card.isWindowOpen();
         const int result = cardShown ? runModal(mainWindowHandle()) : -1;
         if (result == static_cast<int>(kAcceptResult)) {

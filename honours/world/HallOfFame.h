@@ -33,10 +33,4 @@ void removeFromHallOfFame(std::uint32_t horse);
 // room for 39). Index 0 holds (10, 5), which no category matches, when the count is 0.
 std::uint32_t findHallOfFameEntries(std::uint32_t horse, std::uint32_t* categories, std::uint32_t* slots);
 
-// The horses of every slot, category by category, ended by 3840; their count. Stand-in: the
-// hall holds no horse yet, so the list is empty.
-std::uint32_t listHallOfFameHorses(std::uint16_t* out);
-// Every slot holding the horse is emptied. Stand-in: there is no slot to empty.
-void removeFromHallOfFame(std::uint32_t horse);
-
 }  // namespace qv

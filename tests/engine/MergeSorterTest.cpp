@@ -25,7 +25,8 @@ constexpr auto sortK8P16P16 = &MergeSorter<std::uint8_t, std::uint16_t, std::uin
 // A back end whose queue is always empty and which counts how often it was asked.
 class CountingBackend : public plat::Backend {
 public:
-    explicit CountingBackend(int* peeks) : peeks_(peeks) {}
+    // step: how far the clock moves each time it is read.
+    explicit CountingBackend(int* peeks, std::uint32_t step = 0) : peeks_(peeks), step_(step) {}
     const char* name() const override { return "counting"; }
     int displayBitsPerPixel() override { return 16; }
     void screenSize(int& width, int& height) override {
@@ -46,7 +47,10 @@ public:
     void postMessage(const plat::Message&) override {}
     void presentPixels(plat::WindowHandle, const std::uint16_t*, int, int,
                        const plat::PixelRect&) override {}
-    std::uint32_t ticks() override { return 0; }
+    std::uint32_t ticks() override {
+        now_ += step_;
+        return now_;
+    }
     bool isKeyDown(int) override { return false; }
     int messageBox(plat::WindowHandle, const std::string&, const std::string&,
                    plat::BoxButtons, plat::BoxIcon) override {
@@ -61,6 +65,8 @@ public:
 
 private:
     int* peeks_;
+    std::uint32_t step_;
+    std::uint32_t now_ = 0;
 };
 
 int comparisons = 0;
@@ -190,18 +196,29 @@ TEST(MergeSorterTest, MatchesAStableSortOnRandomInput) {
     setRandomSeed(saved);
 }
 
-TEST(MergeSorterTest, PumpsOneMessagePerMerge) {
-    int peeks = 0;
-    plat::setBackend(std::make_unique<CountingBackend>(&peeks));
-    std::array<std::uint32_t, 5> keys = {5, 4, 3, 2, 1};
-    mergeSortK32P16P16(1, 5, compareUnsigned, keys.data(), nullptr, nullptr);
-    const int afterFive = peeks;
-    mergeSortK32P16P16(1, 1, compareUnsigned, keys.data(), nullptr, nullptr);
-    const int afterOne = peeks;
-    plat::setBackend(nullptr);
-    EXPECT_EQ(afterFive, 4);
-    EXPECT_EQ(afterOne, 4) << "a single element pumps nothing";
-    EXPECT_EQ(keys, (std::array<std::uint32_t, 5>{1, 2, 3, 4, 5}));
+TEST(MergeSorterTest, PumpsAMessageEveryFewMillisecondsOfALongSort) {
+    struct Case {
+        std::uint32_t msPerRead;  // how fast the clock runs against the sort's merge steps
+        std::uint32_t n;
+        int pumps;
+    };
+    const Case cases[] = {
+        {0, 5, 0},    // a sort that takes no time pumps nothing
+        {2, 5, 2},    // read at 2 ms at the start, then 4, 6, 8, 10 by the 4 merges: pumps at 6 and 10
+        {4, 5, 4},    // every merge step is 4 ms after the last pump
+        {100, 1, 0},  // a single element merges nothing
+    };
+    for (const Case& c : cases) {
+        int peeks = 0;
+        plat::setBackend(std::make_unique<CountingBackend>(&peeks, c.msPerRead));
+        std::array<std::uint32_t, 5> keys = {5, 4, 3, 2, 1};
+        mergeSortK32P16P16(1, c.n, compareUnsigned, keys.data(), nullptr, nullptr);
+        plat::setBackend(nullptr);
+        EXPECT_EQ(peeks, c.pumps) << c.msPerRead << " ms per read, " << c.n << " keys";
+        if (c.n == 5) {
+            EXPECT_EQ(keys, (std::array<std::uint32_t, 5>{1, 2, 3, 4, 5}));
+        }
+    }
 }
 
 TEST(MergeSorterTest, ScratchFailureLeavesTheArraysAlone) {

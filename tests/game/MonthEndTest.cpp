@@ -254,7 +254,8 @@ TEST_F(MonthEndMessagesTest, Money2020EndsTheGameAnd2021LeavesOne) {
     } cases[] = {{2020, 0, true}, {2021, 1, false}};
     for (const auto& c : cases) {
         std::string script;
-        for (int i = 0; i < 20; ++i) script += "wait 400\nclick 400 300\n";
+        // Clicks answer the messages; a right click closes the card of the horse sold.
+        for (int i = 0; i < 20; ++i) script += "wait 400\nclick 400 300\nwait 400\nrclick 400 300\n";
         startScreen(script);
         reset();
         makeStableAndFarm(12, 2, 5, 8, 1);

@@ -47,9 +47,10 @@ TEST_F(PastureTest, ARestSendsTheHorseToAFarmForFourWeeksWithItsConditionDown) {
 }
 
 TEST_F(PastureTest, TwoProposalsComeOneByOneAndThreeOpenTheOverview) {
-    // Each horse: Esc past the proposal, No to "keep it in training?", Esc past the acceptance.
+    // Each horse: Esc past the proposal, the card's rest button (274 at 728, 64), Esc past the
+    // acceptance.
     std::string answers;
-    for (int i = 0; i < 12; ++i) answers += "wait 300\nkey esc\n";
+    for (int i = 0; i < 2; ++i) answers += "wait 600\nkey esc\nwait 600\nclick 756 76\nwait 600\nkey esc\n";
     startScreen(answers);
     tiredG1Winner(1, 0);
     tiredG1Winner(2, 1);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "tools/kit/HorseCardPictures.h"
 #include "tools/kit/OptionsPictures.h"
 #include "tools/kit/PortraitArt.h"
 #include "tools/kit/ProfilePictures.h"
@@ -128,6 +129,9 @@ bool buildMainGraphics(const std::string& dataFolder, std::vector<KitPicture>& p
     drawn[600] = numberPadPicture();
     if (!addProfilePictures(dataFolder, drawn, error)) return false;
     drawn[593] = dialogueWindowPicture();
+    drawn[577] = raceRecordPanelPicture(false);
+    drawn[587] = racePlanPanelPicture();
+    drawn[588] = raceRecordPanelPicture(true);
     addStablePictures(drawn);
     addResultBoardPictures(drawn);
     return buildPack(rows, "maingrp.tsv", "MAINGRP", 0, 691, drawn, pictures, error);
@@ -174,6 +178,10 @@ bool buildMainWindowGroup(const std::string& dataFolder, std::vector<GroupPictur
         {25, farewellPicture()}, {120, recordsBoardPicture()}, {146, optionsDialogPicture()}, {161, titlePicture()},
         {95, finishBoardPicture()}};
     for (const int key : {79, 80, 81, 82, 83, 121}) drawn[key] = resultBackdropPicture(key);
+    for (int page = 0; page < 2; ++page) {
+        drawn[134 + page] = horseCardPicture(false, page);
+        drawn[148 + page] = horseCardPicture(true, page);
+    }
     return buildGroup(rows, "mainwin.tsv", "MAINWIN", [](int) { return PlaceholderShape::box; }, pictures, error,
                       drawn);
 }

@@ -1,0 +1,618 @@
+#include "screens/HorseCard.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/Application.h"
+#include "engine/Format.h"
+#include "engine/GroupPictureFile.h"
+#include "engine/Surface.h"
+#include "engine/TextCanvas.h"
+#include "game/world/GameState.h"
+#include "honours/world/HallOfFame.h"
+#include "platform/SjisLiteral.h"
+#include "programme/ClassicRaces.h"
+#include "programme/RaceData.h"
+#include "programme/RaceKey.h"
+#include "programme/RaceNames.h"
+#include "programme/RaceOpenTable.h"
+#include "programme/RacePriorities.h"
+#include "programme/RaceRightHolders.h"
+#include "programme/RaceTracks.h"
+#include "programme/ResultHistory.h"
+#include "screens/Services.h"
+#include "screens/WatchListMenus.h"
+#include "screens/world/WeekRules.h"
+#include "stable/Services.h"
+#include "ui/InputWaits.h"
+#include "ui/MessageWindow.h"
+#include "ui/views/GameMessageReader.h"
+#include "ui/views/GradeUnderline.h"
+#include "ui/views/HorsePortraits.h"
+#include "ui/views/Pedigree.h"
+#include "world/Breeders.h"
+#include "world/CareerFigures.h"
+#include "world/EnumerationNames.h"
+#include "world/HorseRecords.h"
+#include "world/IdTests.h"
+#include "world/Jockeys.h"
+#include "world/Mares.h"
+#include "world/Owners.h"
+#include "world/Sires.h"
+#include "world/StableSlots.h"
+#include "world/Trainers.h"
+
+namespace qv {
+
+using namespace plat::literals;
+
+namespace {
+
+constexpr Rect kCardRect{0, 0, 800, 512};
+constexpr Rect kPedigreeArea{176, 176, 608, 320};
+constexpr Rect kPedigreeClick{172, 172, 612, 324};
+constexpr int kButtonWidth = 56;
+constexpr int kButtonHeight = 24;
+constexpr Colour kCardText = 0x0421;
+constexpr std::uint32_t kNoTicksToLists = 0x100000;
+constexpr std::uint32_t kClassicShown = 3;
+
+// The page the horse cards show: kept from one card to the next. The pedigree toggle starts
+// at the ancestors' names with every card.
+std::uint32_t shownPage = 0;
+std::uint32_t pedigreeToggle = 0;
+
+struct ButtonSpec {
+    std::uint16_t id;
+    int x, y;
+    std::int32_t normal, pressed;
+    std::uint32_t flag;
+};
+
+// Buttons 256-263, both cards. 263 moves to (728, 88) on the player's horses.
+constexpr ButtonSpec kBaseButtons[8] = {
+    {256, 16, 400, 1125, 1126, 0x1},  {257, 16, 424, 972, 973, 0x2},     {258, 728, 16, 928, 929, 0x4},
+    {259, 728, 16, 1222, 1223, 0x8},  {260, 672, 136, 1215, 1075, 0x10}, {261, 728, 136, 1214, 1074, 0x20},
+    {262, 672, 16, 1123, 1124, 0x40}, {263, 728, 40, 1213, 1073, 0x80},
+};
+
+// Buttons 264-275, the active card's talks with the trainer and the caller's own codes.
+constexpr ButtonSpec kStableButtons[12] = {
+    {264, 672, 40, 1218, 1219, 0x100},  {265, 728, 64, 956, 957, 0x200},    {266, 672, 64, 934, 935, 0x400},
+    {267, 672, 88, 974, 975, 0x800},    {268, 16, 472, 1025, 1026, 0x1000}, {269, 16, 448, 952, 953, 0x2000},
+    {270, 672, 16, 1211, 1071, 0x4000}, {271, 672, 16, 1129, 1130, 0x8000}, {272, 728, 40, 908, 909, 0x10000},
+    {273, 672, 16, 978, 979, 0x20000},  {274, 728, 64, 956, 957, 0x40000},  {275, 672, 16, 1211, 1071, 0x80000},
+};
+
+constexpr GroupPictureKey kActiveBackground[2] = {148, 149};
+constexpr GroupPictureKey kOtherBackground[2] = {134, 135};
+
+bool runsThisWeekInJapan(std::uint32_t horse) {
+    const RaceKey key = static_cast<RaceKey>(horseNextRace(horse));
+    return isValidRaceKey(key) && !isOverseasRaceKey(key) && weeksUntilRaceKey(key) == 0;
+}
+
+bool showsDistanceAptitude(std::uint32_t horse) {
+    const std::uint32_t age = horseAge(horse);
+    return age >= 5 || (age == 4 && currentMonth() * 4 + currentWeek() >= 32);
+}
+
+// The stable button's rule, flag aside.
+bool stableButtonHolds(std::uint16_t id, std::uint32_t horse) {
+    const bool players = isPlayersHorse(horse);
+    switch (id) {
+        case 265: return players && horseStatus(horse) == 0 && (horseAge(horse) >= 4 || currentMonth() >= 6);
+        case 267: return players && runsThisWeekInJapan(horse);
+        case 272: return players && isValidRaceKey(static_cast<RaceKey>(horseNextRace(horse)));
+        case 273:
+        case 274:
+        case 275: return true;
+        default: return players;
+    }
+}
+
+void printOwner(TextCanvas& c, std::uint32_t horse, bool companyFirst) {
+    const std::uint32_t owner = horseOwner(horse);
+    if (companyFirst && isCompanyOwner(owner)) {
+        c.printAt(488, 48, "%s", ownerCompanyName(owner));
+    } else {
+        c.printAt(488, 48, "%s氏"_sj, ownerPersonName(owner));
+    }
+}
+
+// The horse's weight against the weight booked for it in its latest race.
+void printWeightChange(TextCanvas& c, std::uint32_t horse) {
+    const RaceKey key = static_cast<RaceKey>(horseLatestResult(horse));
+    if (!isCareerRaceKey(key)) return;
+    const std::uint32_t age = horseAge(horse);
+    const std::uint32_t yearsAgo = age > raceKeyYear(key) ? age - raceKeyYear(key) : 0;
+    const std::uint32_t place = resultPlaceOf(key, horse, yearsAgo);
+    const int change =
+        static_cast<int>(horseBodyWeight(horse)) - static_cast<int>(resultBodyWeightAt(key, place, yearsAgo));
+    const char* sign = change > 0 ? "+" : change < 0 ? "-" : "";
+    c.printAt(520, 120, "(%s%3d)", sign, std::abs(change));
+}
+
+// The lines both cards share: name, record, money, breeder; the rest differ by place.
+void printCommonHeader(TextCanvas& c, std::uint32_t horse, std::uint32_t results, const std::uint8_t* overall,
+                       int nameWidth) {
+    c.printTextFitted(256, 16, horseNameWithMark(horse, 0), nameWidth);
+    c.printAt(256, 48, "%y戦%y勝"_sj, results, overall[0]);
+    c.printAt(312, 72, "%k円"_sj, horsePrizeMoney(horse));
+    c.printAt(504, 96, "%s", breederNameHalfWidth(horseBreeder(horse)));
+}
+
+}  // namespace
+
+std::uint32_t horseCardPage() { return shownPage; }
+std::uint32_t horseCardPedigreeToggle() { return pedigreeToggle; }
+
+std::uint32_t collectPlannedRaces(std::uint32_t horse, std::uint16_t* keys) {
+    std::uint32_t count = 0;
+    if (!isHorseResting(horse)) {
+        if (isPlayersHorse(horse)) {
+            const std::uint32_t slot = findOwnHorse(horse);
+            for (std::uint32_t i = 0; i < kPlannedRaceSlots; ++i) {
+                const RaceKey key = ownHorsePlannedRace(slot, i);
+                if (!isValidRaceKey(key) && !isPastureRestKey(key)) break;
+                keys[count++] = key;
+            }
+        } else {
+            const RaceKey key = static_cast<RaceKey>(horseNextRace(horse));
+            if (isValidRaceKey(key)) keys[count++] = key;
+        }
+    }
+    std::fill(keys + count, keys + count + kPlannedRaceSlots, 0xFFFF);
+    return count;
+}
+
+void hallOfFameLineText(std::uint32_t horse, char* out) {
+    out[0] = '\0';
+    std::uint32_t categories[kHallOfFameSlots];
+    std::uint32_t slots[kHallOfFameSlots];
+    const std::uint32_t n = findHallOfFameEntries(horse, categories, slots);
+    if (n == 0) return;
+    char* at = out;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::uint32_t year = (currentYearMod10000() + 100 - slots[i]) % 100;
+        at += std::strlen(formatString(at, 8, "%02d", year));
+        if (i + 1 < n && categories[i + 1] == categories[0]) {
+            at += std::strlen(std::strcpy(at, "、"_sj.c_str()));
+            continue;
+        }
+        formatString(at, 120, "年  %s"_sj, awardTitleName(categories[0]));
+        return;
+    }
+}
+
+// ---- The card frame ----
+
+HorseCardWindow::HorseCardWindow() { pedigreeToggle = 0; }
+
+HorseCardWindow::~HorseCardWindow() {
+    // The derived card has closed itself already; this only catches a base left open.
+    if (isWindowOpen()) HorseCardWindow::closeCard();
+}
+
+PushButton* HorseCardWindow::addCardButton(std::uint16_t controlId, int x, int y, std::int32_t normal,
+                                           std::int32_t pressed, bool radio) {
+    PushButton* button =
+        radio ? new PictureRadioButton(controlId, x, y, kButtonWidth, kButtonHeight, normal, pressed, -1, 0)
+              : new PushButton(controlId, x, y, kButtonWidth, kButtonHeight, normal, pressed, -1, 0);
+    addChild(button);
+    return button;
+}
+
+void HorseCardWindow::placeCommentButton() {
+    PushButton* comment = base_[7];
+    if (comment == nullptr) return;
+    comment->area.x = 728;
+    comment->area.y = isPlayersHorse(horse_) ? 88 : 40;
+}
+
+void HorseCardWindow::tallyResults() {
+    resultCount_ = tallyHorseResults(horse_, overall_, heavy_, dirt_, byPosition_, resultKeys_.data());
+}
+
+void HorseCardWindow::openCard(std::uint32_t horse, std::uint32_t buttons, std::uint32_t pageMode) {
+    horse_ = horse;
+    flags_ = buttons;
+    if (isWindowOpen()) {
+        placeCommentButton();
+        tallyResults();
+        if (shownPage == 0) {
+            detachPageLists();
+            attachPageLists();
+        }
+        updateStableButtons();
+        repaintCard();
+        return;
+    }
+    if (pageMode < 2) shownPage = pageMode;
+    placePopupRect(mainWindowHandle(), kHorseCardWindowId, kCardRect);
+    for (std::size_t i = 0; i < base_.size(); ++i) {
+        const ButtonSpec& b = kBaseButtons[i];
+        base_[i] = addCardButton(b.id, b.x, b.y, b.normal, b.pressed, b.id <= 257);
+        bool visible = (buttons & b.flag) != 0;
+        if (b.id == 262) visible = horseCardShowsWatchButton(buttons);
+        base_[i]->setControlVisible(visible ? 1 : 0);
+    }
+    base_[0]->setPressed(shownPage == 0 ? 1 : 0);
+    base_[1]->setPressed(shownPage == 1 ? 1 : 0);
+    placeCommentButton();
+    updateStableButtons();
+    record_ = std::make_unique<HorseRaceRecordList>();
+    record_->placePanel(mainWindowHandle());
+    tallyResults();
+    if (shownPage == 0) attachPageLists();
+    showPopup();
+}
+
+void HorseCardWindow::closeCard() {
+    if (!isWindowOpen()) return;
+    hidePopup();
+    for (PushButton*& b : base_) {
+        removeChild(b);
+        delete b;
+        b = nullptr;
+    }
+    detachPageLists();
+    record_.reset();
+}
+
+ButtonBase* HorseCardWindow::cardButton(std::uint32_t controlId) const {
+    if (controlId >= 256 && controlId < 264) return base_[controlId - 256];
+    return nullptr;
+}
+
+bool HorseCardWindow::isListAttached(const Window* list) const {
+    if (list == nullptr) return false;
+    for (const Control* c = firstChild; c != nullptr; c = c->next) {
+        if (c == list) return true;
+    }
+    return false;
+}
+
+void HorseCardWindow::attachPageLists() {
+    if (record_ == nullptr || isListAttached(record_.get())) return;
+    record_->setEntries(horse_, resultKeys_.data(), resultCount_);
+    addChild(record_.get());
+}
+
+void HorseCardWindow::detachPageLists() {
+    if (record_ == nullptr || !isListAttached(record_.get())) return;
+    removeChild(record_.get());
+    record_->clearEntries();
+}
+
+void HorseCardWindow::repaintCard() {
+    beginDraw(*this);
+    repaintWindowPart(screenWindow, this, windowScreenRect());
+    endDraw(*this);
+}
+
+void HorseCardWindow::switchPage(std::uint32_t page) {
+    if (page > 1 || page == shownPage || !isWindowOpen()) return;
+    base_[shownPage]->setPressed(0);
+    base_[page]->setPressed(1);
+    if (page == 0) {
+        attachPageLists();
+    } else {
+        detachPageLists();
+    }
+    shownPage = page;
+    repaintCard();
+}
+
+void HorseCardWindow::paint() {
+    setTextColour(4, kCardText, 0);
+    if (shownPage == 0) {
+        paintPage0();
+    } else {
+        paintPage1();
+    }
+}
+
+void HorseCardWindow::printPlacings() {
+    printAt(104, 176, "逃%2d 先%2d 差%2d 追%2d"_sj, byPosition_[0], byPosition_[1], byPosition_[2], byPosition_[3]);
+    const std::uint8_t* rows[3] = {overall_, dirt_, heavy_};
+    for (int r = 0; r < 3; ++r) {
+        printAt(72, 200 + 24 * r, "%2d-%2d-%2d-%2d", rows[r][0], rows[r][1], rows[r][2], rows[r][3]);
+    }
+}
+
+void HorseCardWindow::paintPedigree(int titleX) {
+    printTextFitted(titleX, 176, sireBloodLineName(horseSire(horse_)), 18);
+    printTextFitted(titleX, 240, mareBloodLineName(horseDam(horse_)), 18);
+    TextCanvas canvas;
+    canvas.attachCanvas(mainWindowHandle(), nullptr);
+    canvas.setCanvasArea(kPedigreeArea);
+    canvas.setTextColour(4, kCardText, 0);
+    drawPedigreeOf(canvas, sireAncestor(horseSire(horse_)), mareAncestor(horseDam(horse_)), 4,
+                   static_cast<int>(pedigreeToggle));
+}
+
+bool HorseCardWindow::handleCommand(std::uint32_t controlId) {
+    switch (controlId) {
+        case 256:
+        case 257: switchPage(controlId - 256); return true;
+        case 258:
+        case 259: setModalResult(kCardClose); return true;
+        case 260: setModalResult(kCardPrevious); return true;
+        case 261: setModalResult(kCardNext); return true;
+        case 262: askAddToWatchList(kWatchHorse, horse_); return true;
+        case 263: {
+            const std::uint32_t trainer = horseTrainer(horse_);
+            setMessageHorse(horse_, 0);
+            setMessageTrainer(trainer, 0);
+            char text[512];
+            if (isHorseResting(horse_)) {
+                setMessageBreeder(horseRestFarm(horse_), 0);
+                formatString(text, messageText(47108), horseLayoffReasonName(horse_));
+            } else {
+                setMessageStallion(horseSire(horse_), 0);
+                setMessageBroodmare(horseDam(horse_), 0);
+                formatString(text, "%s", messageText(47078));
+            }
+            showMessageOnce(trainerFaceId(trainer), text, mainWindowHandle());
+            return true;
+        }
+        default: return false;
+    }
+}
+
+void HorseCardWindow::onEvent(EventRecord& event) {
+    const std::uint16_t code = static_cast<std::uint16_t>(event.code);
+    if (event.type == kEventRightButton) {
+        // A list on the card takes its own right clicks.
+        if (!isWindowId(code) || code == id) setModalResult(kCardClose);
+        return;
+    }
+    if (event.type != kEventLeftButton) return;
+    if (handleCommand(code)) return;
+    if (shownPage == 1 && code == id && isPointInRect(Point{event.x, event.y}, kPedigreeClick)) {
+        waitRelease(screenWindow);
+        pedigreeToggle ^= 1;
+        repaintCard();
+    }
+}
+
+void HorseCardWindow::onTick(EventRecord& event) {
+    if ((flags_ & kNoTicksToLists) != 0) return;
+    EventRecord local = event;
+    local.x -= position.x;
+    local.y -= position.y;
+    for (Control* c = firstChild; c != nullptr; c = c->next) {
+        if (!isWindowId(c->id)) continue;
+        EventRecord copy = local;
+        static_cast<Window*>(c)->onTick(copy);
+    }
+}
+
+// ---- The active card ----
+
+ActiveHorseCardWindow::~ActiveHorseCardWindow() { ActiveHorseCardWindow::closeCard(); }
+
+void ActiveHorseCardWindow::openCard(std::uint32_t horse, std::uint32_t buttons, std::uint32_t pageMode) {
+    const std::uint32_t allowed = activeHorseCardFlags(buttons);
+    if (!isWindowOpen()) {
+        for (std::size_t i = 0; i < stable_.size(); ++i) {
+            const ButtonSpec& b = kStableButtons[i];
+            stable_[i] = addCardButton(b.id, b.x, b.y, b.normal, b.pressed, false);
+        }
+        plan_ = std::make_unique<RestFarmList>();
+        plan_->placePanel(mainWindowHandle());
+    }
+    horse_ = horse;
+    collectPlans();
+    HorseCardWindow::openCard(horse, allowed, pageMode);
+}
+
+void ActiveHorseCardWindow::collectPlans() { planCount_ = collectPlannedRaces(horse_, plans_.data()); }
+
+void ActiveHorseCardWindow::closeCard() {
+    if (!isWindowOpen()) return;
+    HorseCardWindow::closeCard();
+    for (PushButton*& b : stable_) {
+        removeChild(b);
+        delete b;
+        b = nullptr;
+    }
+    plan_.reset();
+}
+
+ButtonBase* ActiveHorseCardWindow::cardButton(std::uint32_t controlId) const {
+    if (controlId >= 264 && controlId < 276) return stable_[controlId - 264];
+    return HorseCardWindow::cardButton(controlId);
+}
+
+void ActiveHorseCardWindow::attachPageLists() {
+    HorseCardWindow::attachPageLists();
+    if (plan_ == nullptr || isListAttached(plan_.get())) return;
+    plan_->setEntries(horse_, plans_.data(), planCount_);
+    addChild(plan_.get());
+}
+
+void ActiveHorseCardWindow::detachPageLists() {
+    HorseCardWindow::detachPageLists();
+    if (plan_ == nullptr || !isListAttached(plan_.get())) return;
+    removeChild(plan_.get());
+    plan_->clearEntries();
+}
+
+void ActiveHorseCardWindow::updateStableButtons() {
+    for (std::size_t i = 0; i < stable_.size(); ++i) {
+        if (stable_[i] == nullptr) continue;
+        const ButtonSpec& b = kStableButtons[i];
+        const bool visible = (flags_ & b.flag) != 0 && stableButtonHolds(b.id, horse_);
+        stable_[i]->setControlVisible(visible ? 1 : 0);
+    }
+}
+
+bool ActiveHorseCardWindow::handleCommand(std::uint32_t controlId) {
+    if (controlId < 264 || controlId > 275) return HorseCardWindow::handleCommand(controlId);
+    HorseCardView view;
+    view.horse = horse_;
+    view.buttonFlags = flags_;
+    const int result = runHorseCardCommand(view, controlId);
+    if (result >= 0) {
+        setModalResult(result);
+        return true;
+    }
+    // A talk may have changed the plan, the rest or this week's ride: the card follows.
+    collectPlans();
+    if (shownPage == 0 && plan_ != nullptr && isListAttached(plan_.get())) {
+        plan_->setEntries(horse_, plans_.data(), planCount_);
+    }
+    updateStableButtons();
+    repaintCard();
+    return true;
+}
+
+void ActiveHorseCardWindow::paintHeader() {
+    const std::uint32_t h = horse_;
+    const bool resting = isHorseResting(h);
+    drawHorsePortrait(*this, 17, 16, h, resting ? 1 : 0);
+    printCommonHeader(*this, h, resultCount_, overall_, 20);
+    printAt(432, 16, "%y歳%s %6s %s"_sj, horseAge(h), horseSexName(h), horseCoatColourName(h), horseClassText(h));
+    printOwner(*this, h, true);
+    printAt(504, 72, "%s・%s厩舎"_sj, horseRegionName(h), trainerShortName(horseTrainer(h)));
+    printAt(312, 96, "%k円"_sj, horseClassEarnings(h));
+    if (isValidJockeyId(horseJockey(h))) printAt(296, 120, "%s騎手"_sj, jockeyName(horseJockey(h)));
+    if (showsDistanceAptitude(h)) printAt(328, 144, "%s", horseDistanceAptitudeName(h));
+    if (!resting) {
+        printAt(488, 120, "%3d", horseBodyWeight(h));
+        printWeightChange(*this, h);
+        printAt(624, 120, "%s", horseConditionMark(h));
+    }
+}
+
+void ActiveHorseCardWindow::paintPage0() {
+    mainWindowGroup.drawGroupPicture(kActiveBackground[0], 0, 0, kRasterCopy, *this);
+    setTextColour(4, kCardText, 0);
+    printPlacings();
+    char line[160];
+    hallOfFameLineText(horse_, line);
+    if (line[0] != '\0') printAt(16, 272, "%s", line);
+    static constexpr Point kRightPlaces[3] = {{72, 296}, {184, 296}, {72, 320}};
+    std::uint32_t printed = 0;
+    for (std::uint32_t kind = 0; kind < 3; ++kind) {
+        if (inRaceRightList(kind, horse_) == 0) continue;
+        printTextFitted(kRightPlaces[printed].x, kRightPlaces[printed].y, raceRightRaceName(kind), 14);
+        ++printed;
+    }
+    if (printed > 0) printAt(16, 296, "出走権"_sj);
+    paintHeader();
+}
+
+void ActiveHorseCardWindow::paintPage1() {
+    mainWindowGroup.drawGroupPicture(kActiveBackground[1], 0, 0, kRasterCopy, *this);
+    setTextColour(4, kCardText, 0);
+    paintPedigree(16);
+    paintHeader();
+}
+
+// ---- The other card ----
+
+void OtherHorseCardWindow::paintHeader() {
+    const std::uint32_t h = horse_;
+    drawHorsePortrait(*this, 17, 16, h, 0);
+    printCommonHeader(*this, h, resultCount_, overall_, 26);
+    printAt(464, 16, "%y歳%s %6s"_sj, horseAge(h), horseSexName(h), horseCoatColourName(h));
+    printOwner(*this, h, false);
+    printAt(488, 72, "%s", horseRegionName(h));
+    if (isValidJockeyId(horseJockey(h))) printAt(296, 96, "%s騎手"_sj, jockeyName(horseJockey(h)));
+    printAt(328, 120, "%s", horseDistanceAptitudeName(h));
+    printAt(488, 120, "%3d", horseBodyWeight(h));
+    printWeightChange(*this, h);
+    printAt(624, 120, "%s", horseConditionMark(h));
+}
+
+void OtherHorseCardWindow::paintPage0() {
+    mainWindowGroup.drawGroupPicture(kOtherBackground[0], 0, 0, kRasterCopy, *this);
+    setTextColour(4, kCardText, 0);
+    printPlacings();
+    // The classics the horse won in its three-year-old season, the most prestigious first.
+    std::uint32_t names[kClassicRaceCount];
+    std::uint32_t ranks[kClassicRaceCount];
+    std::uint32_t won = 0;
+    const std::uint32_t age = horseAge(horse_);
+    if (age >= 3) {
+        for (std::uint32_t i = 0; i < kClassicRaceCount; ++i) {
+            if (classicWinner(i, age - 3) != horse_) continue;
+            names[won] = classicRaceNameId(i);
+            ranks[won++] = racePriorityRank(classicRaceNameId(i));
+        }
+    }
+    std::uint32_t order[kClassicRaceCount];
+    for (std::uint32_t i = 0; i < won; ++i) order[i] = i;
+    std::stable_sort(order, order + won, [&ranks](std::uint32_t a, std::uint32_t b) { return ranks[a] < ranks[b]; });
+    if (won == 0) printAt(304, 200, "なし"_sj);
+    for (std::uint32_t i = 0; i < std::min(won, kClassicShown); ++i) {
+        printTextFitted(304, 200 + 24 * static_cast<int>(i), raceLongName(names[order[i]]), 14);
+    }
+    const RaceKey coming = static_cast<RaceKey>(horseNextRace(horse_));
+    if (isValidRaceKey(coming)) {
+        const std::uint32_t race = raceOfKey(coming);
+        printAt(528, 200, "%y月%y週%s"_sj, raceKeyMonth(coming) + 1, raceKeyWeek(coming) + 1,
+                trackName(raceKeyTrack(coming)));
+        drawRaceName(*this, 528, 224, race, 14);
+        setTextColour(4, kCardText, 0);
+        printAt(640, 224, "(%s%s%d)", raceClassShortName(race), raceSurfaceName(race), raceDistance(race));
+    }
+    paintHeader();
+}
+
+void OtherHorseCardWindow::paintPage1() {
+    mainWindowGroup.drawGroupPicture(kOtherBackground[1], 0, 0, kRasterCopy, *this);
+    setTextColour(4, kCardText, 0);
+    paintPedigree(16);
+    paintHeader();
+}
+
+// ---- Browsing ----
+
+namespace {
+
+struct HorseCards {
+    ActiveHorseCardWindow active;
+    OtherHorseCardWindow other;
+};
+
+InfoCard& horseCardOf(void* context, std::uint32_t id) {
+    HorseCards& cards = *static_cast<HorseCards*>(context);
+    if (isMainHorseId(id)) return cards.active;
+    return cards.other;
+}
+
+const CardKind kHorseCardKind = {
+    [](std::uint32_t id) { return isValidHorseId(id); }, 0x30, {kCardDone, 3, kCardClose, -1}, 0, nullptr, false};
+
+}  // namespace
+
+int browseHorseCards(CardRunner run, std::uint32_t count, std::uint32_t* index, const std::uint16_t* ids,
+                     std::uint32_t flags, CardIdCallback onShow) {
+    if (index == nullptr) return kCardClose;
+    HorseCards cards;
+    const CardBrowse browse{&kHorseCardKind, horseCardOf, &cards, 2, run};
+    return browseCards(browse, count, *index, ids, flags, onShow, nullptr);
+}
+
+int browseHorses(std::uint32_t count, std::uint32_t* index, const std::uint16_t* ids, std::uint32_t flags,
+                 CardIdCallback onShow) {
+    return browseHorseCards(nullptr, count, index, ids, flags, onShow);
+}
+
+int showHorseCard(std::uint32_t horse, std::uint32_t flags, CardIdCallback onShow) {
+    const std::uint16_t one = static_cast<std::uint16_t>(horse);
+    std::uint32_t index = 0;
+    return browseHorses(1, &index, &one, flags, onShow);
+}
+
+int showInformationHorseCard(std::uint32_t horse) {
+    constexpr std::uint32_t kInformationFlags = 0x1FFCB;
+    return showHorseCard(horse, kInformationFlags, nullptr);
+}
+
+}  // namespace qv

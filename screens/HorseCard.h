@@ -1,0 +1,136 @@
+// The horse cards: a full-screen card of two pages, page 0 with the racing record and the
+// embedded race lists, page 1 with the pedigree. ActiveHorseCardWindow shows the horses of the
+// main table with the stable's talks with the trainer; OtherHorseCardWindow every other horse
+// (abroad, Oceania, the public horses). Both are browsed with browseHorses; the stable, entry
+// and event screens also open the active card directly, run the modal loop and close it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "screens/CardBrowse.h"
+#include "screens/RaceListPanels.h"
+#include "ui/Button.h"
+#include "ui/Popup.h"
+
+namespace qv {
+
+inline constexpr std::uint16_t kHorseCardWindowId = 240;
+inline constexpr std::uint32_t kPlannedRaceSlots = 10;
+
+class HorseCardWindow : public PopupWindow, public InfoCard {
+public:
+    HorseCardWindow();
+    ~HorseCardWindow() override;
+
+    // Opens the card for the horse, or refreshes it when it is open already. Page mode 0 or 1
+    // shows that page, 2 the page shown last.
+    void openCard(std::uint32_t horse, std::uint32_t flags, std::uint32_t pageMode) override;
+    void closeCard() override;
+    bool isCardOpen() const override { return isWindowOpen(); }
+
+    void paint() override;
+    void onEvent(EventRecord& event) override;
+    void onTick(EventRecord& event) override;
+
+    std::uint32_t shownHorse() const { return horse_; }
+    std::uint32_t buttonFlags() const { return flags_; }
+    // The card button of a control id (256-275) while the card is open, else null.
+    virtual ButtonBase* cardButton(std::uint32_t controlId) const;
+    const HorseRaceRecordList* recordList() const { return record_.get(); }
+    // Whether the list is a child of the card now (page 0).
+    bool isListAttached(const Window* list) const;
+
+    // Goes to page 0 or 1: nothing when it shows already.
+    void switchPage(std::uint32_t page);
+
+protected:
+    virtual void paintHeader() {}
+    virtual void paintPage0() {}
+    virtual void paintPage1() {}
+    virtual void attachPageLists();
+    virtual void detachPageLists();
+    virtual void updateStableButtons() {}
+    // True when the command was the card's.
+    virtual bool handleCommand(std::uint32_t controlId);
+
+    void paintPedigree(int titleX);
+    void printPlacings();
+    void repaintCard();
+    void placeCommentButton();
+    void tallyResults();
+    PushButton* addCardButton(std::uint16_t controlId, int x, int y, std::int32_t normal, std::int32_t pressed,
+                              bool radio);
+
+    std::uint32_t horse_ = 0x0F00;
+    std::uint32_t flags_ = 0;
+    std::array<PushButton*, 8> base_{};
+    std::unique_ptr<HorseRaceRecordList> record_;
+    std::uint32_t resultCount_ = 0;
+    std::array<std::uint16_t, 256> resultKeys_{};
+    std::uint8_t overall_[4] = {};
+    std::uint8_t dirt_[4] = {};
+    std::uint8_t heavy_[4] = {};
+    std::uint8_t byPosition_[4] = {};
+};
+
+class ActiveHorseCardWindow : public HorseCardWindow {
+public:
+    ActiveHorseCardWindow() = default;
+    ~ActiveHorseCardWindow() override;
+
+    void openActiveHorseCard(std::uint32_t horse, std::uint32_t buttonFlags, std::uint32_t pageMode) {
+        openCard(horse, buttonFlags, pageMode);
+    }
+    void closeActiveHorseCard() { closeCard(); }
+
+    void openCard(std::uint32_t horse, std::uint32_t flags, std::uint32_t pageMode) override;
+    void closeCard() override;
+    ButtonBase* cardButton(std::uint32_t controlId) const override;
+    const RestFarmList* planList() const { return plan_.get(); }
+    std::uint32_t plannedRaceCount() const { return planCount_; }
+
+protected:
+    void paintHeader() override;
+    void paintPage0() override;
+    void paintPage1() override;
+    void attachPageLists() override;
+    void detachPageLists() override;
+    void updateStableButtons() override;
+    bool handleCommand(std::uint32_t controlId) override;
+
+private:
+    void collectPlans();
+
+    std::array<PushButton*, 12> stable_{};
+    std::unique_ptr<RestFarmList> plan_;
+    std::array<std::uint16_t, 2 * kPlannedRaceSlots> plans_{};
+    std::uint32_t planCount_ = 0;
+};
+
+class OtherHorseCardWindow : public HorseCardWindow {
+protected:
+    void paintHeader() override;
+    void paintPage0() override;
+    void paintPage1() override;
+};
+
+// The page the horse cards show (kept from card to card) and the pedigree toggle of the card
+// constructed last.
+std::uint32_t horseCardPage();
+std::uint32_t horseCardPedigreeToggle();
+
+// The races the active card lists as planned: for the player's horse its plan up to the first
+// entry that is neither a race nor a rest at pasture, for any other horse its next race; none
+// while the horse rests. keys gets 0xFFFF after the last one; returns the count.
+std::uint32_t collectPlannedRaces(std::uint32_t horse, std::uint16_t* keys /* room for 20 */);
+// The hall-of-fame line of the active card ("05、04年  <title>" for the horse's entries of its
+// first category); empty when the horse has none.
+void hallOfFameLineText(std::uint32_t horse, char* out /* room for 160 */);
+
+// The browse over a list of horses with a runner of the modal loop (null: the main window's).
+int browseHorseCards(CardRunner run, std::uint32_t count, std::uint32_t* index, const std::uint16_t* ids,
+                     std::uint32_t flags, CardIdCallback onShow);
+
+}  // namespace qv
