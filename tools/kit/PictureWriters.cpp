@@ -1,3 +1,4 @@
+#include "tools/kit/RaceSceneArt.h"
 #include "tools/kit/PictureWriters.h"
 
 #include <cstdio>
@@ -169,7 +170,9 @@ bool buildMainWindowGroup(const std::string& dataFolder, std::vector<GroupPictur
     std::vector<SizeRow> rows;
     if (!readSizes(dataFolder, "mainwin.tsv", rows, error)) return false;
     const std::map<int, KitPicture> drawn = {
-        {25, farewellPicture()}, {120, recordsBoardPicture()}, {146, optionsDialogPicture()}, {161, titlePicture()}};
+        {25, farewellPicture()}, {120, recordsBoardPicture()}, {146, optionsDialogPicture()}, {161, titlePicture()},
+        {104, raceTitleBackground(0)}, {105, raceTitleBackground(1)}, {102, raceTitleBackground(2)},
+        {106, raceTitleBackground(3)}, {103, raceTitleBackground(4)}};
     return buildGroup(rows, "mainwin.tsv", "MAINWIN", [](int) { return PlaceholderShape::box; }, pictures, error,
                       drawn);
 }
