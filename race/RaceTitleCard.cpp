@@ -120,7 +120,7 @@ void drawRaceTitleCard() {
         formatString(line, sizeof line, "%s競馬場 第%wＲ"_sj.c_str(), raceTrackName(), number + 1);
     }
     selectFont(4);
-    outlined(canvas, (800 - 8 * static_cast<int>(std::strlen(line))) / 2, y - 4 - 64, line, 0x7FFF, 0x0421);
+    outlined(canvas, (800 - fontTableEntry(4).height / 2 * static_cast<int>(std::strlen(line))) / 2, y - 4 - 64, line, 0x7FFF, 0x0421);
     if (isProgrammeRace()) {
         formatString(line, sizeof line, "%s %s%dm:%s", raceGradeNameOf(currentRaceId()), surfaceName(currentRaceSurface()),
                      currentRaceDistance(), goingName(currentRaceGoing()));
@@ -128,7 +128,7 @@ void drawRaceTitleCard() {
         formatString(line, sizeof line, "%s%dm:%s", surfaceName(currentRaceSurface()), currentRaceDistance(),
                      goingName(currentRaceGoing()));
     }
-    outlined(canvas, (800 - 8 * static_cast<int>(std::strlen(line))) / 2, y - 4 + size.height + 32, line, 0x7FFF, 0x0421);
+    outlined(canvas, (800 - fontTableEntry(4).height / 2 * static_cast<int>(std::strlen(line))) / 2, y - 4 + size.height + 32, line, 0x7FFF, 0x0421);
     restoreFont();
     endDraw(canvas);
     startMusic(chooseRaceMusic(), 0, 0);

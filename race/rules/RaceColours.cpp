@@ -70,21 +70,6 @@ ColourTable makeSpriteTable() {
     return t;
 }
 
-constexpr int kSceneR = 6, kSceneG = 7, kSceneB = 6;
-
-ColourTable makeSceneryTable() {
-    ColourTable t{};
-    t[0] = kTransparentColour;
-    for (int n = 0; n < kSceneR * kSceneG * kSceneB; ++n) {
-        const int r = n / (kSceneG * kSceneB), g = n / kSceneB % kSceneG, b = n % kSceneB;
-        t[1 + n] = pack({r * 31 / (kSceneR - 1), g * 31 / (kSceneG - 1), b * 31 / (kSceneB - 1)});
-    }
-    t[253] = pack({8, 8, 8});
-    t[254] = pack({20, 20, 20});
-    t[255] = pack({31, 31, 31});
-    return t;
-}
-
 ColourTable greyOf(const ColourTable& source) {
     ColourTable t{};
     for (int i = 1; i < 256; ++i) {
@@ -100,7 +85,9 @@ struct Tables {
     ColourTable t[kColourTableCount];
     Tables() {
         t[0] = makeSpriteTable();
-        t[1] = makeSceneryTable();
+        // One set of colours for sprites and scenery: the upper strip holds both in one 8-bit
+        // canvas and shows it through one table.
+        t[1] = t[0];
         // The highlight variant: everything but the racing shades glows warm.
         t[2] = t[0];
         for (int i = 1; i < 256; ++i) {
@@ -164,7 +151,9 @@ std::uint8_t nearestSceneryIndex(int r, int g, int b, int x, int y) {
         const double q = std::clamp(v, 0, 255) / 255.0 * (n - 1) + d;
         return std::clamp(static_cast<int>(q + 0.5), 0, n - 1);
     };
-    return static_cast<std::uint8_t>(1 + (level(r, kSceneR) * kSceneG + level(g, kSceneG)) * kSceneB + level(b, kSceneB));
+    // The n-th colour of the cube, in the two runs of free entries of the table.
+    const int n = (level(r, kCubeR) * kCubeG + level(g, kCubeG)) * kCubeB + level(b, kCubeB);
+    return static_cast<std::uint8_t>(n < 71 ? 47 + n : 155 + (n - 71));
 }
 
 }  // namespace qv

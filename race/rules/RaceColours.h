@@ -28,8 +28,8 @@ inline constexpr std::uint8_t kSilk2Light = 149;
 inline constexpr std::uint8_t kCapLight = 152;
 
 // The nearest colour index to an RGB colour (8 bits a channel): a sprite index of table 0
-// (never 0 nor a silk or racing shade), or a scenery index of table 1 with an ordered dither
-// by the pixel's place.
+// (never 0 nor a silk or racing shade), or a scenery index (tables 0 and 1 are one set of
+// colours) with an ordered dither by the pixel's place.
 std::uint8_t nearestSpriteIndex(int r, int g, int b);
 std::uint8_t nearestSceneryIndex(int r, int g, int b, int x, int y);
 

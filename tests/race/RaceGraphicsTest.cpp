@@ -9,6 +9,7 @@
 #include "engine/GlobalBlocks.h"
 #include "engine/PackFile.h"
 #include "platform/Files.h"
+#include "platform/SjisLiteral.h"
 #include "race/CommentaryWindow.h"
 #include "race/RaceGraphics.h"
 #include "race/RaceGraphicsThread.h"
@@ -19,6 +20,8 @@
 
 namespace qv::test {
 namespace {
+
+using namespace plat::literals;
 
 class RaceGraphicsTest : public RaceTest {
 protected:
@@ -98,6 +101,14 @@ TEST_F(RaceGraphicsTest, TheHeadlessBackEndLoadsOnTheMainThread) {
     EXPECT_EQ(raceGraphicsThreadHandle(), nullptr) << "no worker was started";
     const std::uint8_t* gate = memoryBlockPointer(GraphMem, race_pictures::kGate);
     EXPECT_TRUE(std::any_of(gate, gate + 192 * 320, [](std::uint8_t b) { return b != 0; }));
+}
+
+TEST_F(RaceGraphicsTest, TheKitsCommentaryIsReadByTheWindow) {
+    ASSERT_EQ(loadRaceMessages(), 1);
+    CommentaryWindow window;
+    initCommentaryWindow(window, nullptr, nullptr, {128, 340, 304, 120}, 3);
+    EXPECT_EQ(std::string(expandCommentaryText(window, 12)), std::string("\xA2") + "スタートしました！"_sj.c_str());
+    setRaceMessagesForTest(nullptr, 0);
 }
 
 class RaceSceneFilesTest : public RaceTest, public testing::WithParamInterface<const char*> {};
