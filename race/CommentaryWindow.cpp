@@ -166,7 +166,8 @@ void setCommentarySpeaker(CommentaryWindow& w, int index) {
     if (index == w.speaker) return;
     if (w.speaker <= 1 && w.canvas != nullptr) {
         const Point p = w.markerPoint[w.speaker];
-        if (w.markerBackground[w.speaker] != nullptr) w.canvas->drawPixels(p.x, p.y, 16, 32, 0, w.markerBackground[w.speaker]);
+        if (w.markerBackground[w.speaker] != nullptr)
+            w.canvas->drawPixels(p.x, p.y, 16, 32, 0, w.markerBackground[w.speaker]);
         showMouth(w, 0);
         clearBox(w);
     }
@@ -287,7 +288,8 @@ void commentaryWindowTick(CommentaryWindow& w) {
     }
     if (w.scrolling != 0) {
         showMouth(w, 0);
-        if (w.canvas != nullptr) w.canvas->copyCanvasArea(w.box.x, w.box.y + 5, w.columns * 8, w.rows * 20, w.box.x, w.box.y);
+        if (w.canvas != nullptr)
+            w.canvas->copyCanvasArea(w.box.x, w.box.y + 5, w.columns * 8, w.rows * 20, w.box.x, w.box.y);
         if (++w.scrollStep >= 4) {
             w.scrollStep = 0;
             w.scrolling = 0;

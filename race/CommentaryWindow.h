@@ -81,7 +81,9 @@ inline void setCommentaryRunnerB(CommentaryWindow& w, std::int32_t v) { w.runner
 inline void setCommentaryOrdinal(CommentaryWindow& w, std::int32_t v) { w.ordinal = v; }
 inline void setCommentaryValue(CommentaryWindow& w, std::int32_t v) { w.value = v; }
 inline void setCommentaryTimes(CommentaryWindow& w, std::uint32_t a, std::uint32_t b) { w.time1 = a, w.time2 = b; }
-inline void setCommentaryLengths(CommentaryWindow& w, std::int32_t a, std::int32_t b) { w.lengths1 = a, w.lengths2 = b; }
+inline void setCommentaryLengths(CommentaryWindow& w, std::int32_t a, std::int32_t b) {
+    w.lengths1 = a, w.lengths2 = b;
+}
 inline void setCommentaryRaceId(CommentaryWindow& w, std::uint32_t v) { w.raceId = static_cast<std::uint16_t>(v); }
 inline void setCommentaryHoldOff(CommentaryWindow& w, std::uint8_t v) { w.holdOff = v; }
 

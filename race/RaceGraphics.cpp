@@ -116,7 +116,8 @@ void planRaceGraphics(std::int32_t announcer, std::int32_t commentator, std::uin
 void loadCourseGraphics(PackFile& pack) {
     if (stopped()) return;
     const std::uint32_t kind = plan.sceneKind;
-    readInto(pack, static_cast<int>((plan.turf != 0 ? kTurfGround : kDirtGround) + plan.going), graph(kGround), 256'000);
+    readInto(pack, static_cast<int>((plan.turf != 0 ? kTurfGround : kDirtGround) + plan.going), graph(kGround),
+             256'000);
     if (stopped()) return;
     readInto(pack, static_cast<int>(sceneryPicture(kind, 1)), graph(kRail), 800 * 32);
     readInto(pack, static_cast<int>(sceneryPicture(kind, 6) + plan.going), graph(kStand), 800 * 96);
@@ -162,7 +163,8 @@ void loadRaceSprites(PackFile& pack) {
     byCoat(a ? kStripBodyA : kStripBodyB);
     if (!loadRunnerSet(pack, {WindowMem, RunnerFramePlaces::kStripBody, kStripBytes, kStripBytes}, entries)) return;
     byCoat(a ? kTurnBodyA : kTurnBodyB);
-    if (!loadRunnerSet(pack, {WindowMem, RunnerFramePlaces::kTurnBody, kTurnBodyBytes, kTurnBodyBytes}, entries)) return;
+    if (!loadRunnerSet(pack, {WindowMem, RunnerFramePlaces::kTurnBody, kTurnBodyBytes, kTurnBodyBytes}, entries))
+        return;
     // Every runner's frames in its own silks, bracket colour on the cap.
     for (std::uint32_t i = 0; i < plan.runners; ++i) {
         if (stopped()) return;
@@ -189,7 +191,8 @@ void loadRaceSprites(PackFile& pack) {
     if (!a) {
         // The turn runs the other way round on side B: the runners' points are mirrored in the
         // picture's width, and so is the picture.
-        for (std::uint32_t y = 0; y < kTurnBytes / 1329; ++y) std::reverse(graph(kTurn + y * 1329), graph(kTurn + y * 1329 + 1329));
+        for (std::uint32_t y = 0; y < kTurnBytes / 1329; ++y)
+            std::reverse(graph(kTurn + y * 1329), graph(kTurn + y * 1329 + 1329));
     }
     readInto(pack, kStandsPictures + static_cast<int>(kind), graph(kStands), 408 * 278);
     if (stopped()) return;

@@ -40,7 +40,9 @@ void RaceReplay::stepRunners() {
                     const std::int32_t s = next->state[i];
                     const std::int32_t off = next->speedOffset[i];
                     if (phase == kPhaseBackStretch) {
-                        animState[i] = ((s == 1 || s == 2) && off < 0) || s == 5 ? 1 : (s == 4 || (s == 3 && off >= 0)) ? 2 : 0;
+                        animState[i] = ((s == 1 || s == 2) && off < 0) || s == 5 ? 1
+                                       : (s == 4 || (s == 3 && off >= 0))        ? 2
+                                                                                 : 0;
                     } else {
                         // The jockey's grade flag is not kept by the jockeys' records yet: it counts 0.
                         const std::uint32_t limit = runnerJockeyRearMark(i) + 1;
@@ -79,8 +81,8 @@ void RaceReplay::stepRunners() {
             }
             if (segmentStartMark != replayClock) {
                 for (std::uint32_t i = 0; i < n; ++i) {
-                    runnerPos[i] = segmentStart[i] +
-                                   (prev->gap[i] - cur->gap[i] + 200) * (replayClock - segmentStartMark) / 200;
+                    runnerPos[i] =
+                        segmentStart[i] + (prev->gap[i] - cur->gap[i] + 200) * (replayClock - segmentStartMark) / 200;
                 }
             }
         }
@@ -144,9 +146,13 @@ void RaceReplay::updateCamera() {
     } else if (phase == kPhaseHomeStretch) {
         const std::int32_t g = raceLength - f;
         if (g >= 1000) {
-            cameraPos = f + 6 + static_cast<std::int32_t>(percentOf(mulDiv(static_cast<std::uint32_t>(g - 1000), 100, 1500), 114));
+            cameraPos =
+                f + 6 +
+                static_cast<std::int32_t>(percentOf(mulDiv(static_cast<std::uint32_t>(g - 1000), 100, 1500), 114));
         } else {
-            cameraPos = f + 48 - static_cast<std::int32_t>(percentOf(mulDiv(static_cast<std::uint32_t>(std::abs(g)), 100, 1000), 42));
+            cameraPos =
+                f + 48 -
+                static_cast<std::int32_t>(percentOf(mulDiv(static_cast<std::uint32_t>(std::abs(g)), 100, 1000), 42));
         }
         if (cameraCorrection < 0) cameraPos += cameraCorrection;
         const std::int32_t back = lastPosition() + 134;

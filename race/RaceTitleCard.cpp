@@ -70,11 +70,31 @@ std::int32_t chooseRaceMusic() {
     }
     switch (race) {
         case 61: return 26;
-        case 105: case 131: return 22;
+        case 105:
+        case 131: return 22;
         case 175: return 27;
-        case 280: case 296: case 314: case 433: case 434: case 435: case 436: case 437: case 1539: return 20;
-        case 761: case 876: case 1000: case 1224: case 1242: case 1263: return 15;
-        case 774: case 890: case 905: case 919: case 1280: case 1341: case 1357: return 14;
+        case 280:
+        case 296:
+        case 314:
+        case 433:
+        case 434:
+        case 435:
+        case 436:
+        case 437:
+        case 1539: return 20;
+        case 761:
+        case 876:
+        case 1000:
+        case 1224:
+        case 1242:
+        case 1263: return 15;
+        case 774:
+        case 890:
+        case 905:
+        case 919:
+        case 1280:
+        case 1341:
+        case 1357: return 14;
         case 1489: return 30;
         case 1500: return 28;
         default: break;
@@ -120,15 +140,17 @@ void drawRaceTitleCard() {
         formatString(line, sizeof line, "%s競馬場 第%wＲ"_sj.c_str(), raceTrackName(), number + 1);
     }
     selectFont(4);
-    outlined(canvas, (800 - fontTableEntry(4).height / 2 * static_cast<int>(std::strlen(line))) / 2, y - 4 - 64, line, 0x7FFF, 0x0421);
+    outlined(canvas, (800 - fontTableEntry(4).height / 2 * static_cast<int>(std::strlen(line))) / 2, y - 4 - 64, line,
+             0x7FFF, 0x0421);
     if (isProgrammeRace()) {
-        formatString(line, sizeof line, "%s %s%dm:%s", raceGradeNameOf(currentRaceId()), surfaceName(currentRaceSurface()),
-                     currentRaceDistance(), goingName(currentRaceGoing()));
+        formatString(line, sizeof line, "%s %s%dm:%s", raceGradeNameOf(currentRaceId()),
+                     surfaceName(currentRaceSurface()), currentRaceDistance(), goingName(currentRaceGoing()));
     } else {
         formatString(line, sizeof line, "%s%dm:%s", surfaceName(currentRaceSurface()), currentRaceDistance(),
                      goingName(currentRaceGoing()));
     }
-    outlined(canvas, (800 - fontTableEntry(4).height / 2 * static_cast<int>(std::strlen(line))) / 2, y - 4 + size.height + 32, line, 0x7FFF, 0x0421);
+    outlined(canvas, (800 - fontTableEntry(4).height / 2 * static_cast<int>(std::strlen(line))) / 2,
+             y - 4 + size.height + 32, line, 0x7FFF, 0x0421);
     restoreFont();
     endDraw(canvas);
     startMusic(chooseRaceMusic(), 0, 0);

@@ -185,15 +185,12 @@ void RaceViewer::setScenePhase(std::int32_t phase) {
             r_.focusLocked = 0;
             break;
         }
-        default:
-            break;
+        default: break;
     }
     panelDrawn_ = 0;
 }
 
-void RaceViewer::presentView() {
-    drawPixels(0, 0, kViewWidth, kViewHeight, kRasterCopy, view_.data());
-}
+void RaceViewer::presentView() { drawPixels(0, 0, kViewWidth, kViewHeight, kRasterCopy, view_.data()); }
 
 void RaceViewer::presentStrip() {
     if (stripTop_ <= -kStripHeight) return;
@@ -286,7 +283,8 @@ void RaceViewer::drawBackStretchView() {
     marker(29'983, kMarker600);
     marker(19'983, kMarker400);
     const bool followed = r_.focusRunner < 16;
-    drawWeatherParticles(followed ? (r_.courseFlagA != 0 ? 8 : -8) : 0, followed ? (r_.courseFlagA != 0 ? 2 : 1) : 0, 1);
+    drawWeatherParticles(followed ? (r_.courseFlagA != 0 ? 8 : -8) : 0, followed ? (r_.courseFlagA != 0 ? 2 : 1) : 0,
+                         1);
     presentView();
     if (r_.cameraPos >= 1000 && stripTop_ < 0) ++stripTop_;
     presentStrip();
@@ -311,7 +309,8 @@ void RaceViewer::drawHomeTurnView() {
         setEffectVolume(0, volumeOf(70 * a / 800));
         setEffectVolume(1, volumeOf(30 * a / 800));
     } else {
-        const std::int32_t span = (r_.hasFinalTurn != 0 ? r_.lastStretchMark - 800 : r_.lastStretchMark) - r_.homeStraightMark;
+        const std::int32_t span =
+            (r_.hasFinalTurn != 0 ? r_.lastStretchMark - 800 : r_.lastStretchMark) - r_.homeStraightMark;
         setEffectVolume(0, volumeOf(70));
         setEffectVolume(1, volumeOf(std::min(100, 30 + 40 * ((a - 800) * 100 / std::max(span, 1)) / 100)));
     }
@@ -328,7 +327,8 @@ void RaceViewer::drawHomeTurnView() {
     for (int pass = 1; pass >= 0; --pass) {
         for (std::uint32_t k = 0; k < r_.runnerCount; ++k) {
             const std::uint32_t i = r_.drawOrder[k];
-            r_.sprites[i].drawHomeTurnRunner(r_.homeStraightMark, scrollX, scrollY, pass, runnerSide(i), r_.animState[i]);
+            r_.sprites[i].drawHomeTurnRunner(r_.homeStraightMark, scrollX, scrollY, pass, runnerSide(i),
+                                             r_.animState[i]);
         }
     }
     drawWeatherParticles(0, 0, 1);
@@ -343,7 +343,8 @@ void RaceViewer::drawHomeStretchView(std::int32_t live) {
     if (r_.checkpointReplayFrozen == 0) {
         r_.updateCamera();
         const std::int32_t span = std::max(r_.raceLength - r_.lastStretchMark, 1);
-        setEffectVolume(1, volumeOf(std::min(100, 80 + 20 * ((r_.leaderPosition() - r_.lastStretchMark) * 100 / span) / 100)));
+        setEffectVolume(
+            1, volumeOf(std::min(100, 80 + 20 * ((r_.leaderPosition() - r_.lastStretchMark) * 100 / span) / 100)));
         restartLoops();
     }
     selectColourTable(live != 0 ? 1 : 4);
@@ -424,8 +425,8 @@ void RaceViewer::drawLowerPanel() {
     printAt(712, 376, "%-4s：%-4s"_sj.c_str(), weatherName(currentRaceWeather()), goingName(currentRaceGoing()));
     // The speakers: the marker beside the box and the mouth frames after each picture.
     auto* announcerMouth = reinterpret_cast<Colour*>(graph(kAnnouncer + kSpeakerPictureBytes));
-    setCommentarySpeakerPictures(commentary_, 0, 104, 416, graph(kSpeakerMarker0), kAnnouncerMouths[std::clamp(announcer_, 0, 1)],
-                                 announcerMouth);
+    setCommentarySpeakerPictures(commentary_, 0, 104, 416, graph(kSpeakerMarker0),
+                                 kAnnouncerMouths[std::clamp(announcer_, 0, 1)], announcerMouth);
     if (commentator_ != 3) {
         auto* guestMouth = reinterpret_cast<Colour*>(graph(kCommentator + kSpeakerPictureBytes));
         setCommentarySpeakerPictures(commentary_, 1, 440, 416, graph(kSpeakerMarker1),
@@ -590,8 +591,7 @@ void RaceViewer::runFrameLoop() {
                     over = (r_.leaderPosition() > r_.raceLength && rightButtonDown()) ||
                            (r_.lastPosition() > r_.raceLength && saidOnce_[5] != 0 && isCommentaryIdle(commentary_));
                     break;
-                default:
-                    break;
+                default: break;
             }
             drawCourseMapMarker();
             ++framesDrawn_;
@@ -635,8 +635,9 @@ void RaceViewer::watchRace(RunnerTable& table) {
     r_.focusRunner = 16;
     r_.replayClock = 0;
     const CourseLayout& layout = loadedCourseLayout();
-    mapNode_ = layout.starts[std::min<std::uint32_t>(currentRaceSurface(), 1)][std::min<std::uint32_t>(
-                                                                                  currentRaceDistanceIndex(), 27)]
+    mapNode_ = layout
+                   .starts[std::min<std::uint32_t>(currentRaceSurface(), 1)]
+                          [std::min<std::uint32_t>(currentRaceDistanceIndex(), 27)]
                    .firstPoint;
     mapPrevNode_ = nullptr;
     r_.resetRunners();

@@ -96,7 +96,11 @@ public:
     void runFrameLoop();
 
     const RaceReplay& replay() const { return r_; }
+    // Frames drawn and passes made by the last frame loop.
     std::uint32_t framesDrawn() const { return framesDrawn_; }
+    std::int32_t passes() const { return frameCount_; }
+    bool resultSaid() const { return saidOnce_[5] != 0; }
+    const CommentaryWindow& commentary() const { return commentary_; }
 
 private:
     void drawGateView(std::int32_t moving);

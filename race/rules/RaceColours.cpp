@@ -134,7 +134,8 @@ std::uint8_t nearestSpriteIndex(int r, int g, int b) {
                 if (i >= 33 && i <= 46) continue;
                 if (i >= 118 && i <= 154) continue;
                 const Rgb e = unpack(t[i]);
-                const int d = 3 * (c.r - e.r) * (c.r - e.r) + 4 * (c.g - e.g) * (c.g - e.g) + 2 * (c.b - e.b) * (c.b - e.b);
+                const int d =
+                    3 * (c.r - e.r) * (c.r - e.r) + 4 * (c.g - e.g) * (c.g - e.g) + 2 * (c.b - e.b) * (c.b - e.b);
                 if (d < bestD) bestD = d, best = i;
             }
             lookup[v] = static_cast<std::uint8_t>(best);

@@ -83,8 +83,7 @@ void RunnerSprite::selectRunnerSprites(std::int32_t kind) {
             riderFrames = at(TempMem, P::kTurnRider);
             frame = randomBelow(5);
             break;
-        default:
-            break;
+        default: break;
     }
     currentFrame = nullptr;
     currentStripFrame = nullptr;

@@ -65,13 +65,11 @@ constexpr std::uint8_t kFirstTileVariants[80] = {0, 0, 0, 0, 0, 0, 2, 1, 2, 0, 0
 
 }  // namespace
 
-std::uint8_t firstTileVariant(std::int32_t position) {
-    return kFirstTileVariants[std::clamp(position / 500, 0, 79)];
-}
+std::uint8_t firstTileVariant(std::int32_t position) { return kFirstTileVariants[std::clamp(position / 500, 0, 79)]; }
 
-void CourseStripLayer::initStrip(std::int32_t px, std::int32_t py, std::int32_t pw, std::int32_t ph,
-                                 std::int32_t p, std::int32_t m, SpriteCanvas* c, const std::uint8_t* pix,
-                                 const CourseLayout* l, std::uint32_t firstItem, std::int32_t start) {
+void CourseStripLayer::initStrip(std::int32_t px, std::int32_t py, std::int32_t pw, std::int32_t ph, std::int32_t p,
+                                 std::int32_t m, SpriteCanvas* c, const std::uint8_t* pix, const CourseLayout* l,
+                                 std::uint32_t firstItem, std::int32_t start) {
     init(px, py, pw, ph, p, 1, m, c, pix);
     layout = l;
     standsInView = 0;

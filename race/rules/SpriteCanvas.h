@@ -30,8 +30,8 @@ struct SpriteCanvas {
     bool isScreen() const { return mode == 1; }
 };
 
-void initSpriteCanvas(SpriteCanvas& c, std::int32_t width, std::int32_t height, void* pixels,
-                      std::int32_t orientation, std::int32_t mode, std::int32_t clipX, std::int32_t clipY);
+void initSpriteCanvas(SpriteCanvas& c, std::int32_t width, std::int32_t height, void* pixels, std::int32_t orientation,
+                      std::int32_t mode, std::int32_t clipX, std::int32_t clipY);
 
 // 0-5 makes table k current; anything else leaves it.
 void selectColourTable(int k);
@@ -40,8 +40,8 @@ int currentColourTableNumber();
 // --- 8-bit sources ----------------------------------------------------------------------------
 void blitOpaque(SpriteCanvas& c, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
                 const std::uint8_t* source, std::int32_t stride);
-void blitSheetCell(SpriteCanvas& c, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
-                   std::int32_t sx, std::int32_t sy, const std::uint8_t* sheet);
+void blitSheetCell(SpriteCanvas& c, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t sx,
+                   std::int32_t sy, const std::uint8_t* sheet);
 void blitOpaqueStrided(SpriteCanvas& c, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
                        const std::uint8_t* base, std::int32_t stride, std::int32_t offset);
 void blitSprite(SpriteCanvas& c, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
@@ -49,8 +49,8 @@ void blitSprite(SpriteCanvas& c, std::int32_t x, std::int32_t y, std::int32_t w,
 // 8-bit canvases: three source indices become a colour's shades (kinds 0-3; others draw nothing).
 void blitRecoloured(SpriteCanvas& c, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
                     const std::uint8_t* source, int kind, std::uint32_t colour);
-void blitWrapped(SpriteCanvas& c, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
-                 std::int32_t split, const std::uint8_t* source);
+void blitWrapped(SpriteCanvas& c, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t split,
+                 const std::uint8_t* source);
 // Unclipped: the caller keeps the rectangle inside the canvas.
 void blitWrappedTransparent(SpriteCanvas& c, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
                             std::int32_t split, const std::uint8_t* source);

@@ -49,7 +49,7 @@ TEST_F(CommentaryTest, TimesAreSaidInMinutesSecondsAndTenths) {
         std::string said;
     };
     const Case cases[] = {
-        {8, 6000, std::string("1分0秒0"_sj.c_str())},  {8, 5999, std::string("59秒9"_sj.c_str())},
+        {8, 6000, std::string("1分0秒0"_sj.c_str())},   {8, 5999, std::string("59秒9"_sj.c_str())},
         {8, 14567, std::string("2分25秒6"_sj.c_str())}, {9, 1234, "3"},
         {9, 1200, std::string("12秒"_sj.c_str())},
     };
@@ -63,8 +63,9 @@ TEST_F(CommentaryTest, TimesAreSaidInMinutesSecondsAndTenths) {
 
 TEST_F(CommentaryTest, ControlCodesBecomeTheirBytes) {
     use({"a" + code(14) + "b" + code(15) + code(16) + code(5) + code(99)});
-    EXPECT_EQ(std::string(expandCommentaryText(window, 0)), "a\xA0"
-                                                           "b\xA1\xA2");
+    EXPECT_EQ(std::string(expandCommentaryText(window, 0)),
+              "a\xA0"
+              "b\xA1\xA2");
 }
 
 TEST_F(CommentaryTest, ALongLineIsCutBetweenCharactersWithinTheBuffer) {

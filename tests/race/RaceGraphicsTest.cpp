@@ -13,8 +13,8 @@
 #include "race/CommentaryWindow.h"
 #include "race/RaceGraphics.h"
 #include "race/RaceGraphicsThread.h"
-#include "race/rules/RaceColours.h"
 #include "race/rules/CourseLayout.h"
+#include "race/rules/RaceColours.h"
 #include "race/rules/RunnerSprite.h"
 #include "tests/race/RaceFixture.h"
 

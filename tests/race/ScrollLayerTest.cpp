@@ -85,7 +85,8 @@ CourseLayout courseOf(const std::vector<std::pair<std::uint32_t, std::uint32_t>>
 
 TEST(CourseStrip, DrawsTheTilesOfTheScenery) {
     std::vector<std::uint8_t> tiles(6 * kStripTileBytes);
-    for (int k = 0; k < 6; ++k) std::fill_n(tiles.begin() + k * kStripTileBytes, kStripTileBytes, static_cast<std::uint8_t>(10 + k));
+    for (int k = 0; k < 6; ++k)
+        std::fill_n(tiles.begin() + k * kStripTileBytes, kStripTileBytes, static_cast<std::uint8_t>(10 + k));
     std::vector<std::uint8_t> pixels(800 * 72, 0);
     SpriteCanvas canvas;
     initSpriteCanvas(canvas, 800, 72, pixels.data(), -1, 0, 0, 0);

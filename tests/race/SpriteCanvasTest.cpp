@@ -19,10 +19,18 @@ TEST(SilkColours, PaintsEachPlaceholderWithItsShadeAndLeavesTheRest) {
     };
     // Racing colour 6 (pink) on the jacket, 2 (red) on the sleeves, bracket 3 (blue) on the cap.
     const Case cases[] = {
-        {146, 132, "jacket light"}, {147, 133, "jacket middle"}, {148, 40, "jacket dark"},
-        {149, 122, "sleeves light"}, {150, 123, "sleeves middle"}, {151, 35, "sleeves dark"},
-        {152, 124, "cap light"},     {153, 125, "cap middle"},     {154, 36, "cap dark"},
-        {0, 0, "transparent"},       {155, 155, "past the placeholders"}, {145, 145, "before them"},
+        {146, 132, "jacket light"},
+        {147, 133, "jacket middle"},
+        {148, 40, "jacket dark"},
+        {149, 122, "sleeves light"},
+        {150, 123, "sleeves middle"},
+        {151, 35, "sleeves dark"},
+        {152, 124, "cap light"},
+        {153, 125, "cap middle"},
+        {154, 36, "cap dark"},
+        {0, 0, "transparent"},
+        {155, 155, "past the placeholders"},
+        {145, 145, "before them"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -71,7 +79,8 @@ TEST(SpriteCanvasClipping, DrawsOnlyWhatFallsInsideTheClip) {
         for (int x = 0; x < 8; ++x) {
             if (pixels[8 + static_cast<std::size_t>(x)] != 0) {
                 drawn.push_back(x);
-                EXPECT_EQ(pixels[8 + static_cast<std::size_t>(x)], x - c.x + 1) << "column " << x << " from its own source";
+                EXPECT_EQ(pixels[8 + static_cast<std::size_t>(x)], x - c.x + 1)
+                    << "column " << x << " from its own source";
             }
         }
         EXPECT_EQ(drawn, c.drawnColumns);

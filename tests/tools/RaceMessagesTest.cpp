@@ -13,7 +13,8 @@ namespace {
 std::vector<std::uint8_t> lineOf(const std::vector<std::uint8_t>& entry, std::uint32_t n) {
     const std::uint32_t at = entry[2 + 2 * n] | static_cast<std::uint32_t>(entry[3 + 2 * n]) << 8;
     std::vector<std::uint8_t> out;
-    for (std::uint32_t i = at; i + 2 < entry.size() && !(entry[i] == 5 && entry[i + 1] == 5 && entry[i + 2] == 5); ++i) {
+    for (std::uint32_t i = at; i + 2 < entry.size() && !(entry[i] == 5 && entry[i + 1] == 5 && entry[i + 2] == 5);
+         ++i) {
         out.push_back(entry[i]);
     }
     return out;
@@ -21,7 +22,8 @@ std::vector<std::uint8_t> lineOf(const std::vector<std::uint8_t>& entry, std::ui
 
 TEST(RaceMessageCompiler, CommandsBecomeCodesAndEveryNumberHasALine) {
     std::string error;
-    const std::vector<std::uint8_t> entry = raceMessageEntry("@3\nab{runnerA}\nc{clear}{hi}d{/hi}{time1}\n", "t.msg", error);
+    const std::vector<std::uint8_t> entry =
+        raceMessageEntry("@3\nab{runnerA}\nc{clear}{hi}d{/hi}{time1}\n", "t.msg", error);
     ASSERT_FALSE(entry.empty()) << error;
     EXPECT_EQ(entry[0] | entry[1] << 8, 429) << "lines 0-428";
     EXPECT_EQ(lineOf(entry, 3), (std::vector<std::uint8_t>{'a', 'b', 2, 4, 'c', 0xA2, 0xA3, 'd', 0xA4, 2, 8}));

@@ -18,14 +18,14 @@ constexpr std::size_t kLineLimit = 301;
 // The commands of a line and the bytes they become.
 const std::map<std::string, std::vector<std::uint8_t>>& commands() {
     static const std::map<std::string, std::vector<std::uint8_t>> table = {
-        {"racenumber", {2, 1}}, {"race", {2, 2}},     {"subject", {2, 3}},   {"runnerA", {2, 4}},
-        {"runnerB", {2, 6}},    {"count", {2, 7}},    {"time1", {2, 8}},     {"time2", {2, 9}},
-        {"lengths1", {2, 10}},  {"lengths2", {2, 11}}, {"ordinal", {2, 12}}, {"value", {2, 13}},
-        {"jockey", {2, 17}},    {"raceid", {2, 18}},  {"favourite", {2, 19}}, {"player", {2, 20}},
-        {"track", {2, 21}},     {"country", {2, 22}}, {"featured", {2, 23}}, {"starts", {2, 24}},
-        {"wins", {2, 25}},      {"mainwin", {2, 26}}, {"owner", {2, 27}},    {"number", {2, 28}},
-        {"guest", {2, 29}},     {"pause", {0xA0}},    {"longpause", {0xA1}}, {"clear", {0xA2}},
-        {"hi", {0xA3}},         {"/hi", {0xA4}},      {"n", {0x0A}},         {"sp", {0x20}},
+        {"racenumber", {2, 1}}, {"race", {2, 2}},      {"subject", {2, 3}},    {"runnerA", {2, 4}},
+        {"runnerB", {2, 6}},    {"count", {2, 7}},     {"time1", {2, 8}},      {"time2", {2, 9}},
+        {"lengths1", {2, 10}},  {"lengths2", {2, 11}}, {"ordinal", {2, 12}},   {"value", {2, 13}},
+        {"jockey", {2, 17}},    {"raceid", {2, 18}},   {"favourite", {2, 19}}, {"player", {2, 20}},
+        {"track", {2, 21}},     {"country", {2, 22}},  {"featured", {2, 23}},  {"starts", {2, 24}},
+        {"wins", {2, 25}},      {"mainwin", {2, 26}},  {"owner", {2, 27}},     {"number", {2, 28}},
+        {"guest", {2, 29}},     {"pause", {0xA0}},     {"longpause", {0xA1}},  {"clear", {0xA2}},
+        {"hi", {0xA3}},         {"/hi", {0xA4}},       {"n", {0x0A}},          {"sp", {0x20}},
     };
     return table;
 }

@@ -176,9 +176,11 @@ void paintBackdrop(Raster& r, double horizon, bool dusk) {
 // A white running rail at rail height y with posts every spacing pixels.
 void paintRail(Raster& r, double y, double height, double spacing, double postLength) {
     for (double x = std::fmod(spacing / 2, spacing); x < r.width(); x += spacing) {
-        r.fill(roundedRect(x, y, std::max(2.0, height * 0.6), postLength, 1), verticalPaint(y, rgb(250, 250, 246), y + postLength, rgb(190, 190, 186)));
+        r.fill(roundedRect(x, y, std::max(2.0, height * 0.6), postLength, 1),
+               verticalPaint(y, rgb(250, 250, 246), y + postLength, rgb(190, 190, 186)));
     }
-    r.fill(roundedRect(-2, y - height * 0.5, r.width() + 4, height, height / 2), verticalPaint(y - height / 2, rgb(255, 255, 252), y + height / 2, rgb(200, 200, 196)));
+    r.fill(roundedRect(-2, y - height * 0.5, r.width() + 4, height, height / 2),
+           verticalPaint(y - height / 2, rgb(255, 255, 252), y + height / 2, rgb(200, 200, 196)));
 }
 
 Bytes groundPicture(bool turf, int g) {
@@ -235,8 +237,11 @@ Bytes standPicture(int g) {
     r.fill(roundedRect(-2, 14, 804, 56, 0), [](double x, double y) {
         const double tier = std::fmod(y - 14, 8.0) < 1.2 ? -0.25 : 0.0;
         const double crowd = periodicNoise(x * 1.7, y * 1.3, 5);
-        const Colourf people = ramp({{0.0, rgb(60, 64, 90)}, {0.35, rgb(200, 190, 170)}, {0.55, rgb(180, 60, 60)},
-                                     {0.75, rgb(240, 240, 236)}, {1.0, rgb(70, 100, 150)}},
+        const Colourf people = ramp({{0.0, rgb(60, 64, 90)},
+                                     {0.35, rgb(200, 190, 170)},
+                                     {0.55, rgb(180, 60, 60)},
+                                     {0.75, rgb(240, 240, 236)},
+                                     {1.0, rgb(70, 100, 150)}},
                                     crowd);
         return shade(blend(rgb(120, 120, 128), people, 0.8), tier - 0.25 * (70 - y) / 56);
     });
@@ -256,7 +261,8 @@ Bytes stripTiles() {
         if (k < 3) {
             std::vector<Point2> trees{{-2, 60}};
             for (int x = -2; x <= 502; x += 2) {
-                const double h = k == 1 ? 10 + 6 * std::abs(wave(x, 9, 0.3, 500)) : 6 + 3 * std::abs(wave(x, 21, 0.2, 500));
+                const double h =
+                    k == 1 ? 10 + 6 * std::abs(wave(x, 9, 0.3, 500)) : 6 + 3 * std::abs(wave(x, 21, 0.2, 500));
                 trees.push_back({double(x), 38 - h});
             }
             trees.push_back({502, 60});
@@ -309,7 +315,8 @@ Bytes turnPicture(bool turf) {
     const Going c = turf ? turfOf(0) : dirtOf(0);
     r.fill(grown(polygon(band), 10), solid(rgb(70, 120, 60)));
     r.fill(polygon(band), [&](double x, double y) {
-        const double stripe = turf ? (wave(x * 0.6 + y, 12, 0, 1329) > 0 ? 0.05 : -0.03) : 0.08 * (valueNoise(x * 0.3, y * 0.3, 4) - 0.5);
+        const double stripe =
+            turf ? (wave(x * 0.6 + y, 12, 0, 1329) > 0 ? 0.05 : -0.03) : 0.08 * (valueNoise(x * 0.3, y * 0.3, 4) - 0.5);
         return shade(blend(c.grassDark, c.grass, y / h), stripe);
     });
     r.fill(stroke(inner, 4), solid(rgb(250, 250, 246)));
@@ -329,9 +336,10 @@ Bytes turnPicture(bool turf) {
     for (std::size_t i = half; i-- > 0;) stand.push_back({stand[i].x, stand[i].y + 220});
     r.fill(polygon(stand), [](double x, double y) {
         const double tier = std::fmod(y, 10.0) < 2 ? -0.25 : 0.0;
-        return shade(ramp({{0, rgb(70, 72, 96)}, {0.4, rgb(204, 194, 176)}, {0.6, rgb(180, 70, 70)}, {1, rgb(236, 236, 232)}},
-                          valueNoise(x * 0.8, y * 0.8, 12)),
-                     tier);
+        return shade(
+            ramp({{0, rgb(70, 72, 96)}, {0.4, rgb(204, 194, 176)}, {0.6, rgb(180, 70, 70)}, {1, rgb(236, 236, 232)}},
+                 valueNoise(x * 0.8, y * 0.8, 12)),
+            tier);
     });
     Bytes out;
     putScenery(r, out);
@@ -402,7 +410,8 @@ Bytes courseMapPicture() {
 
 // The runners' markers 1-14 (marker m is icon m - 1): a pennant in the marker's colour.
 Bytes markerIcons() {
-    static constexpr std::uint8_t kMarkerIndex[15] = {119, 121, 123, 125, 127, 129, 145, 133, 131, 135, 137, 139, 141, 143, 119};
+    static constexpr std::uint8_t kMarkerIndex[15] = {119, 121, 123, 125, 127, 129, 145, 133,
+                                                      131, 135, 137, 139, 141, 143, 119};
     Bytes out;
     for (int m = 0; m < 15; ++m) {
         Bytes icon(256, 0);
@@ -424,14 +433,17 @@ Bytes markerIcons() {
 // A speaker: the picture, three mouth frames (closed, half open, open) of the mouth's size and
 // room for what lies under the speaker marker, all RGB555.
 Bytes speaker(int who, int mouthX, int mouthY, int mouthW, int mouthH) {
-    static const Colourf kJackets[5] = {rgb(40, 60, 110), rgb(80, 40, 50), rgb(60, 70, 60), rgb(110, 90, 60), rgb(50, 50, 60)};
-    static const Colourf kHair[5] = {rgb(30, 26, 24), rgb(60, 40, 30), rgb(90, 90, 90), rgb(24, 22, 22), rgb(50, 40, 36)};
+    static const Colourf kJackets[5] = {rgb(40, 60, 110), rgb(80, 40, 50), rgb(60, 70, 60), rgb(110, 90, 60),
+                                        rgb(50, 50, 60)};
+    static const Colourf kHair[5] = {rgb(30, 26, 24), rgb(60, 40, 30), rgb(90, 90, 90), rgb(24, 22, 22),
+                                     rgb(50, 40, 36)};
     const Colourf skin = rgb(238, 204, 176);
     Raster r(96, 128);
     // The portrait window of the panel behind the speaker, so that the picture and its mouth
     // frames are whole rectangles.
     const Colourf windowTop = rgb(120, 150, 200), windowBottom = rgb(70, 90, 140);
-    r.wash(verticalPaint(0, blend(windowTop, windowBottom, 2 / 132.0), 128, blend(windowTop, windowBottom, 130 / 132.0)));
+    r.wash(
+        verticalPaint(0, blend(windowTop, windowBottom, 2 / 132.0), 128, blend(windowTop, windowBottom, 130 / 132.0)));
     r.fill(roundedRect(8, 96, 80, 40, 18), verticalPaint(96, shade(kJackets[who], 0.15), 128, kJackets[who]));
     r.fill(polygon({{38, 96}, {48, 118}, {58, 96}}), solid(rgb(244, 244, 240)));
     r.fill(polygon({{45, 100}, {48, 116}, {51, 100}}), solid(who % 2 == 0 ? rgb(180, 40, 40) : rgb(40, 70, 150)));
@@ -450,7 +462,8 @@ Bytes speaker(int who, int mouthX, int mouthY, int mouthW, int mouthH) {
         r.fill(ellipse(24, 60, 5, 8), solid(rgb(50, 50, 56)));
         r.fill(stroke(curve({24, 66}, {28, 80}, {40, 80}), 2), solid(rgb(50, 50, 56)));
     }
-    Bytes out(static_cast<std::size_t>(96) * 128 * 2 + static_cast<std::size_t>(3) * mouthW * mouthH * 2 + 16 * 32 * 2, 0);
+    Bytes out(static_cast<std::size_t>(96) * 128 * 2 + static_cast<std::size_t>(3) * mouthW * mouthH * 2 + 16 * 32 * 2,
+              0);
     const KitPicture pic = r.opaquePicture();
     std::memcpy(out.data(), pic.pixels.data(), pic.pixels.size() * 2);
     // The mouth frames cover the mouth's rectangle of the picture: the face around the mouth
@@ -459,7 +472,8 @@ Bytes speaker(int who, int mouthX, int mouthY, int mouthW, int mouthH) {
         Raster m(96, 128);
         m.fill(roundedRect(0, 0, 96, 128, 0), [&](double x, double y) {
             const int px = static_cast<int>(x), py = static_cast<int>(y);
-            const std::uint16_t v = pic.pixels[static_cast<std::size_t>(std::clamp(py, 0, 127)) * 96 + std::clamp(px, 0, 95)];
+            const std::uint16_t v =
+                pic.pixels[static_cast<std::size_t>(std::clamp(py, 0, 127)) * 96 + std::clamp(px, 0, 95)];
             return Colourf{(v >> 10 & 31) / 31.0, (v >> 5 & 31) / 31.0, (v & 31) / 31.0};
         });
         const double open = f == 0 ? 0.8 : f == 1 ? 2.8 : 4.8;
@@ -485,7 +499,8 @@ Bytes panelEntry() {
     r.fill(roundedRect(2, 2, 556, 188, 8), solid(rgb(90, 120, 180)), 0.35);
     r.fill(roundedRect(6, 6, 548, 180, 6), verticalPaint(6, rgb(30, 48, 92), 186, rgb(18, 28, 58)));
     // Portrait windows and the commentary box.
-    for (int x : {6, 454}) r.fill(roundedRect(x, 14, 100, 132, 5), verticalPaint(14, rgb(120, 150, 200), 146, rgb(70, 90, 140)));
+    for (int x : {6, 454})
+        r.fill(roundedRect(x, 14, 100, 132, 5), verticalPaint(14, rgb(120, 150, 200), 146, rgb(70, 90, 140)));
     r.fill(roundedRect(122, 14, 316, 132, 6), solid(rgb(200, 210, 230)));
     r.fill(roundedRect(126, 18, 308, 124, 4), solid(rgb(255, 255, 255)));
     r.fill(roundedRect(6, 154, 548, 30, 5), verticalPaint(154, rgb(40, 60, 110), 184, rgb(24, 36, 72)));
@@ -629,15 +644,19 @@ namespace kit {
 KitPicture raceTitleBackground(int kind) {
     // The racecourse before the race: sky, the grandstand and the turf in the evening light of
     // home, the local tracks' plain stands, the big overseas venues under other skies.
-    static const Colourf kSkyTop[5] = {rgb(40, 80, 150), rgb(70, 90, 120), rgb(30, 60, 140), rgb(60, 40, 100), rgb(50, 90, 140)};
-    static const Colourf kSkyLow[5] = {rgb(236, 190, 130), rgb(200, 200, 190), rgb(250, 210, 150), rgb(240, 150, 110), rgb(220, 226, 236)};
+    static const Colourf kSkyTop[5] = {rgb(40, 80, 150), rgb(70, 90, 120), rgb(30, 60, 140), rgb(60, 40, 100),
+                                       rgb(50, 90, 140)};
+    static const Colourf kSkyLow[5] = {rgb(236, 190, 130), rgb(200, 200, 190), rgb(250, 210, 150), rgb(240, 150, 110),
+                                       rgb(220, 226, 236)};
     const int k = std::clamp(kind, 0, 4);
     Raster r(800, 512);
     r.wash(verticalPaint(0, kSkyTop[k], 300, kSkyLow[k]));
     r.glow(600, 280, 260, 90, rgb(255, 230, 180), 0.35);
     // The grandstand across the picture, lit windows and roof.
-    r.fill(polygon({{-2, 300}, {-2, 190}, {180, 160}, {560, 160}, {802, 200}, {802, 300}}), verticalPaint(160, rgb(70, 74, 90), 300, rgb(36, 40, 52)));
-    r.fill(polygon({{-10, 196}, {180, 150}, {560, 150}, {810, 192}, {810, 200}, {560, 162}, {180, 162}, {-10, 206}}), solid(rgb(210, 214, 222)));
+    r.fill(polygon({{-2, 300}, {-2, 190}, {180, 160}, {560, 160}, {802, 200}, {802, 300}}),
+           verticalPaint(160, rgb(70, 74, 90), 300, rgb(36, 40, 52)));
+    r.fill(polygon({{-10, 196}, {180, 150}, {560, 150}, {810, 192}, {810, 200}, {560, 162}, {180, 162}, {-10, 206}}),
+           solid(rgb(210, 214, 222)));
     for (int row = 0; row < 5; ++row) {
         for (int x = 10; x < 800; x += 26) {
             const double y = 200 + row * 18 - (x > 180 && x < 560 ? 30 : 30 - std::abs(x - 370) * 0.08) + 10;
