@@ -8,6 +8,7 @@
 #include "race/Services.h"
 #include "race/rules/RaceConditions.h"
 #include "race/rules/RunnerTable.h"
+#include "stable/Services.h"
 #include "world/HorseId.h"
 #include "world/HorseRecords.h"
 #include "world/StableSlots.h"
@@ -43,6 +44,10 @@ void watchRaceOnTestEntry() {
     }
     table.prepareRunners();
     watchRace(table);
+    // The scene used WindowMem, where the screens under it kept their pixels: the home screen
+    // is drawn again.
+    closeHomeScreen(0);
+    openHomeScreen(0);
 }
 
 }  // namespace qv
