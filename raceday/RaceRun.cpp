@@ -8,6 +8,7 @@
 #include "programme/WeeklyRaceSlots.h"
 #include "race/rules/LastRaceResult.h"
 #include "race/rules/RaceConditions.h"
+#include "race/Services.h"
 #include "race/rules/RaceSimulator.h"
 #include "raceday/rules/BettingPools.h"
 #include "raceday/rules/ResultBook.h"
@@ -28,10 +29,6 @@ constexpr SeriesTitle kSeriesTitles[] = {
     {seriesThirdBid0, 1369}, {seriesThirdBid1, 1370}, {seriesThirdBid2, 1372},
     {seriesThirdBid3, 1371}, {seriesThirdBid4, 1374},
 };
-
-// Stand-in until the race scene lands: a watched race is computed as an unwatched one (the
-// result is the same, the scene only replays it).
-void watchRace(RunnerTable& table) { raceSimulator().simulateRace(table); }
 
 // The screens the books open for the player (the result report, the payouts, the plan and
 // class talks) come with the after-race screens; until then the books stand alone.

@@ -20,6 +20,7 @@
 #include "platform/SjisLiteral.h"
 #include "programme/WeeklyRaceSlots.h"
 #include "programme/screens/Services.h"
+#include "race/Services.h"
 #include "screens/Services.h"
 #include "stable/Services.h"
 #include "ui/ChoiceList.h"
@@ -228,6 +229,7 @@ void homeLoop() {
     formatString(line, "stand-in homeLoop %u/%u/%u money %u entries %u", currentYear() + 1, currentMonth() + 1,
                  currentWeek() + 1, playerMoney(), entries);
     logLine(line);
+    watchRaceOnTestEntry();
 
     static const char* const rows[] = {"次の週へ"_sj.c_str(), "システム"_sj.c_str(), "調教"_sj.c_str(),
                                        "所有馬"_sj.c_str(),   "レコード"_sj.c_str(), "情報"_sj.c_str()};

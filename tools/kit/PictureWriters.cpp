@@ -1,3 +1,4 @@
+#include "tools/kit/RaceSceneArt.h"
 #include "tools/kit/PictureWriters.h"
 
 #include <cstdio>
@@ -176,7 +177,8 @@ bool buildMainWindowGroup(const std::string& dataFolder, std::vector<GroupPictur
     if (!readSizes(dataFolder, "mainwin.tsv", rows, error)) return false;
     std::map<int, KitPicture> drawn = {
         {25, farewellPicture()}, {120, recordsBoardPicture()}, {146, optionsDialogPicture()}, {161, titlePicture()},
-        {95, finishBoardPicture()}};
+        {95, finishBoardPicture()}, {104, raceTitleBackground(0)}, {105, raceTitleBackground(1)},
+        {102, raceTitleBackground(2)}, {106, raceTitleBackground(3)}, {103, raceTitleBackground(4)}};
     for (const int key : {79, 80, 81, 82, 83, 121}) drawn[key] = resultBackdropPicture(key);
     for (int page = 0; page < 2; ++page) {
         drawn[134 + page] = horseCardPicture(false, page);

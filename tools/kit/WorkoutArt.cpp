@@ -6,6 +6,7 @@
 #include "stable/rules/WorkoutColours.h"
 #include "tools/kit/GallopArt.h"
 #include "tools/kit/PackWriter.h"
+#include "tools/kit/RaceSceneArt.h"
 #include "tools/kit/VectorArt.h"
 
 namespace kit {
@@ -102,20 +103,12 @@ std::vector<std::uint8_t> workoutCourse() {
 }
 
 bool writeRaceGraphicsFile(const std::string& outPath) {
+    std::vector<std::vector<std::uint8_t>> entries(static_cast<std::size_t>(kCourseEntry) + 1);
+    addRaceSceneEntries(entries);
+    for (int coat = 0; coat < 5; ++coat) entries[static_cast<std::size_t>(kFirstBodyEntry + coat)] = workoutBodyFrames(coat);
+    entries[kCourseEntry] = workoutCourse();
     PackWriter pack;
-    const std::vector<std::uint8_t> empty;
-    std::vector<std::vector<std::uint8_t>> bodies;
-    for (int coat = 0; coat < 5; ++coat) bodies.push_back(workoutBodyFrames(coat));
-    const std::vector<std::uint8_t> course = workoutCourse();
-    for (int entry = 0; entry <= kCourseEntry; ++entry) {
-        if (entry >= kFirstBodyEntry && entry < kFirstBodyEntry + 5) {
-            pack.addEntry(bodies[static_cast<std::size_t>(entry - kFirstBodyEntry)]);
-        } else if (entry == kCourseEntry) {
-            pack.addEntry(course);
-        } else {
-            pack.addEntry(empty);
-        }
-    }
+    for (const auto& entry : entries) pack.addEntry(entry);
     return pack.writeFile(outPath);
 }
 

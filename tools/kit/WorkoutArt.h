@@ -18,7 +18,7 @@ namespace kit {
 std::vector<std::uint8_t> workoutBodyFrames(int coat);
 // 768 x 288 colour indices, seamless from its right edge to its left.
 std::vector<std::uint8_t> workoutCourse();
-// RACEGRP.QVL with the entries the workout reads; the race scene's entries stay empty.
+// RACEGRP.QVL: the race scene's entries and the workout's.
 bool writeRaceGraphicsFile(const std::string& outPath);
 
 KitPicture workoutBackdropPicture();

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "tools/kit/RaceMessages.h"
 #include "tools/kit/FontWriter.h"
 #include "tools/kit/HelpPages.h"
 #include "tools/kit/MessageCompiler.h"
@@ -48,6 +49,7 @@ const std::vector<KitFile>& kitFiles() {
         {"HORSEGRP.QVL", [](const KitPaths& p, const std::string& out) { return kit::writeHorseGroupFile(p.data, out); }},
         {"RCWINGRP.QVL", [](const KitPaths& p, const std::string& out) { return kit::writeRaceWindowFile(p.data, out); }},
         {"RACEGRP.QVL", [](const KitPaths&, const std::string& out) { return kit::writeRaceGraphicsFile(out); }},
+        {"RACEMSG.QVL", [](const KitPaths& p, const std::string& out) { return kit::writeRaceMessageFile(p.data, out); }},
         {"FACEGRP.QVL", [](const KitPaths& p, const std::string& out) { return kit::writeFaceGroupFile(p.data, out); }},
         {"CURSOR1.CUR", [](const KitPaths& p, const std::string& out) { return kit::writeCursor1(p.data, out); }},
         {"CURSOR2.ANI", [](const KitPaths& p, const std::string& out) { return kit::writeCursor2(p.data, out); }},

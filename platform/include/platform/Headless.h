@@ -109,6 +109,7 @@ public:
     void onRaiseRequest() override;
     [[noreturn]] void exitProcess(int code) override;
     void log(const std::string& line) override;
+    bool allowsWorkerThreads() override { return false; }
 
     // Sound is logged, and "playing" follows the virtual clock by each file's length.
     bool cdAudioInitialize() override;

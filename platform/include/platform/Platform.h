@@ -149,6 +149,10 @@ public:
     // A line for the back end's log (the headless back end writes it; SDL ignores it).
     virtual void log(const std::string& line) = 0;
 
+    // Whether the game may hand work to a worker thread. The headless back end keeps all work
+    // on the main thread, so that its virtual clock and its frames repeat from run to run.
+    virtual bool allowsWorkerThreads() { return true; }
+
     // Music from the folder that stands for the game disc (platform/Audio.h finds it by its
     // label; track n is a file there). A disc is a handle >= 0, -1 for none. Mode 1 repeats
     // the track, mode 0 plays it once. A back end without sound keeps these defaults: no

@@ -1,0 +1,90 @@
+// The race commentary's text box under the race view: a line of RACEMSG.QVL is expanded with
+// the race's names, numbers and times and typed out one character a frame while the speaking
+// announcer's or guest's mouth moves; pauses, clearing, a highlight colour and scrolling by a
+// line in four steps come from control bytes in the text.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Geometry.h"
+#include "engine/Surface.h"
+
+namespace qv {
+
+class RunnerTable;
+class TextCanvas;
+
+inline constexpr std::uint32_t kCommentaryTextSize = 302;
+inline constexpr std::uint16_t kCommentaryColour = 0x0421;
+inline constexpr std::uint16_t kCommentaryHighlight = 0x6800;
+inline constexpr std::uint16_t kCommentaryPaper = 0x7FFF;
+
+struct CommentaryWindow {
+    RunnerTable* runnerTable = nullptr;
+    std::int32_t ordinal = 0;
+    std::int32_t subject = 0;
+    std::int32_t runnerA = 0;
+    std::int32_t runnerB = 0;
+    std::uint32_t time1 = 0;
+    std::uint32_t time2 = 0;
+    std::int32_t lengths1 = 0;
+    std::int32_t lengths2 = 0;
+    std::int32_t value = 0;
+    std::int32_t commentator = 3;
+    std::uint16_t raceId = 0;
+    TextCanvas* canvas = nullptr;
+    Rect box{};
+    Point markerPoint[2]{};
+    Rect mouthRect[2]{};
+    const std::uint8_t* markerPicture[2]{};
+    Colour* mouthFrames[2]{};
+    Colour* markerBackground[2]{};
+    std::uint8_t mouthCounter = 0;
+    std::uint16_t colour = kCommentaryColour;
+    std::int32_t column = 0;
+    std::int32_t row = 0;
+    std::int32_t columns = 0;
+    std::int32_t rows = 0;
+    std::int32_t position = 0;
+    std::int32_t length = 0;
+    std::int32_t scrollStep = 0;
+    std::int32_t speaker = 2;
+    std::int32_t scrolling = 0;
+    std::int32_t clearPending = 0;
+    std::uint8_t pause = 0;
+    std::uint8_t holdOff = 0;
+    char text[kCommentaryTextSize]{};
+};
+
+// Reads RACEMSG.QVL's entry 0 into PackMem; a missing file ends the game with the fatal file
+// message. 1 on success.
+int loadRaceMessages();
+// Lines as bytes held by the caller (tests): entry 0 of the archive, its length.
+void setRaceMessagesForTest(const std::uint8_t* bytes, std::uint32_t length);
+
+void initCommentaryWindow(CommentaryWindow& w, RunnerTable* table, TextCanvas* canvas, const Rect& box,
+                          std::int32_t commentator);
+void setCommentarySpeakerPictures(CommentaryWindow& w, int index, int x, int y, const std::uint8_t* marker,
+                                  const Rect& mouth, Colour* mouthFrames);
+void setCommentarySpeaker(CommentaryWindow& w, int index);
+int commentarySayMessage(CommentaryWindow& w, int speaker, std::uint32_t message, int clearFirst, int pauseFrames);
+int commentarySayText(CommentaryWindow& w, int speaker, const char* text, int clearFirst, int pauseFrames);
+bool isCommentaryIdle(const CommentaryWindow& w);
+void commentaryWindowTick(CommentaryWindow& w);
+// Message n expanded into w.text (301 bytes at most, cut between characters).
+const char* expandCommentaryText(CommentaryWindow& w, std::uint32_t message);
+int commentaryNewLine(CommentaryWindow& w);
+
+inline void setCommentarySubject(CommentaryWindow& w, std::int32_t v) { w.subject = v; }
+inline void setCommentaryRunnerA(CommentaryWindow& w, std::int32_t v) { w.runnerA = v; }
+inline void setCommentaryRunnerB(CommentaryWindow& w, std::int32_t v) { w.runnerB = v; }
+inline void setCommentaryOrdinal(CommentaryWindow& w, std::int32_t v) { w.ordinal = v; }
+inline void setCommentaryValue(CommentaryWindow& w, std::int32_t v) { w.value = v; }
+inline void setCommentaryTimes(CommentaryWindow& w, std::uint32_t a, std::uint32_t b) { w.time1 = a, w.time2 = b; }
+inline void setCommentaryLengths(CommentaryWindow& w, std::int32_t a, std::int32_t b) {
+    w.lengths1 = a, w.lengths2 = b;
+}
+inline void setCommentaryRaceId(CommentaryWindow& w, std::uint32_t v) { w.raceId = static_cast<std::uint16_t>(v); }
+inline void setCommentaryHoldOff(CommentaryWindow& w, std::uint8_t v) { w.holdOff = v; }
+
+}  // namespace qv

@@ -1,0 +1,245 @@
+#include "race/RaceGraphics.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/FatalError.h"
+#include "engine/GlobalBlocks.h"
+#include "engine/PackFile.h"
+#include "platform/Platform.h"
+#include "programme/RaceData.h"
+#include "race/RaceGraphicsThread.h"
+#include "race/rules/CourseLayout.h"
+#include "race/rules/RaceConditions.h"
+#include "race/rules/RunnerSprite.h"
+#include "race/rules/RunnerTable.h"
+#include "race/rules/SpriteCanvas.h"
+
+namespace qv {
+
+using namespace race_pictures;
+
+namespace {
+
+RaceGraphicsPlan plan;
+std::uint32_t entriesRead = 0;
+
+constexpr std::uint32_t kWalkBytes = 102'400;
+constexpr std::uint32_t kFiveBytes = 51'200;
+constexpr std::uint32_t kStripBytes = 12'800;
+constexpr std::uint32_t kTurnBodyBytes = 112'140;
+constexpr int kMoodBaseA[4] = {0, 25, 67, 46};
+constexpr int kMoodBaseB[4] = {13, 36, 79, 57};
+
+bool stopped() { return isGraphicsThreadStopRequested() != 0; }
+
+// Decodes entry into a place of capacity bytes; a refused entry leaves the place as it was.
+std::uint32_t readInto(PackFile& pack, int entry, std::uint8_t* place, std::uint32_t capacity) {
+    ++entriesRead;
+    return pack.readPackEntry(entry, place, capacity);
+}
+
+std::uint8_t* graph(std::uint32_t offset) { return memoryBlockPointer(GraphMem, offset); }
+
+// One frame set of every runner: the runner's entry is read into its place, or copied from the
+// place of an earlier runner with the same entry.
+struct RunnerSet {
+    const MemoryBlock& block;
+    std::uint32_t base;
+    std::uint32_t stride;
+    std::uint32_t bytes;
+};
+
+bool loadRunnerSet(PackFile& pack, const RunnerSet& set, const int* entries) {
+    for (std::uint32_t i = 0; i < plan.runners; ++i) {
+        if (stopped()) return false;
+        std::uint8_t* place = memoryBlockPointer(set.block, set.base + i * set.stride);
+        std::uint32_t earlier = i;
+        for (std::uint32_t k = 0; k < i; ++k) {
+            if (entries[k] == entries[i]) {
+                earlier = k;
+                break;
+            }
+        }
+        if (earlier < i) {
+            std::memcpy(place, memoryBlockPointer(set.block, set.base + earlier * set.stride), set.bytes);
+        } else {
+            std::memset(place, 0, set.bytes);
+            readInto(pack, entries[i], place, set.bytes);
+        }
+    }
+    return true;
+}
+
+void clearRiders() {
+    // The riders sit in the body frames of our pictures: their own places stay empty rather
+    // than showing what TempMem held before.
+    std::memset(memoryBlockPointer(TempMem, 0), 0, RunnerFramePlaces::kStripNumbers);
+    std::memset(memoryBlockPointer(TempMem, RunnerFramePlaces::kTurnRider), 0, 16 * 48'000);
+}
+
+void paintSilks(std::uint32_t i, const MemoryBlock& block, std::uint32_t offset, std::uint32_t bytes) {
+    applySilkColours(memoryBlockPointer(block, offset), bytes, plan.colour1[i], plan.colour2[i], plan.bracket[i]);
+}
+
+}  // namespace
+
+RaceGraphicsPlan& raceGraphicsPlan() { return plan; }
+std::uint32_t raceGraphicsEntriesRead() { return entriesRead; }
+void clearRaceGraphicsEntriesRead() { entriesRead = 0; }
+
+void planRaceGraphics(std::int32_t announcer, std::int32_t commentator, std::uint32_t courseFlagA) {
+    const std::uint32_t preloaded = plan.preloaded;
+    plan = RaceGraphicsPlan{};
+    plan.preloaded = preloaded;
+    plan.runners = std::min<std::uint32_t>(raceRunnerCount(), 16);
+    for (std::uint32_t i = 0; i < plan.runners; ++i) {
+        plan.coat[i] = std::min<std::uint32_t>(runnerCoatGroup(i), 4);
+        const std::uint32_t mood = runnerPaddockMood(i);
+        plan.mood[i] = mood > 3 ? 0 : mood;
+        plan.colour1[i] = runnerColour(i, 1);
+        plan.colour2[i] = runnerColour(i, 2);
+        plan.bracket[i] = runnerGate(i);
+    }
+    plan.sideA = courseFlagA;
+    plan.turf = currentRaceSurface() == 0 ? 1 : 0;
+    plan.track = currentRaceTrack();
+    const std::uint32_t going = currentRaceGoing();
+    plan.going = isAlternateSceneRace(currentRaceId()) ? 2 : std::min<std::uint32_t>(going, 2);
+    plan.sceneKind = sceneryKind(plan.track, plan.turf, currentRaceId());
+    plan.announcer = announcer;
+    plan.commentator = commentator;
+}
+
+void loadCourseGraphics(PackFile& pack) {
+    if (stopped()) return;
+    const std::uint32_t kind = plan.sceneKind;
+    readInto(pack, static_cast<int>((plan.turf != 0 ? kTurfGround : kDirtGround) + plan.going), graph(kGround),
+             256'000);
+    if (stopped()) return;
+    readInto(pack, static_cast<int>(sceneryPicture(kind, 1)), graph(kRail), 800 * 32);
+    readInto(pack, static_cast<int>(sceneryPicture(kind, 6) + plan.going), graph(kStand), 800 * 96);
+    readInto(pack, static_cast<int>(sceneryPicture(kind, 3)), graph(kPanel), 800 * 30);
+    if (stopped()) return;
+    SpriteCanvas stand;
+    initSpriteCanvas(stand, 800, 96, graph(kStand), -1, 0, 0, 0);
+    blitSprite(stand, 0, 25, 800, 30, graph(kPanel));
+    if (stopped()) return;
+    readInto(pack, static_cast<int>(trackPictureB(plan.track, plan.sideA)), graph(kCourseMap), 240 * 112);
+    readInto(pack, kAnnouncers + std::clamp(plan.announcer, 0, 1), graph(kAnnouncer), kSpeakerBytes);
+    if (plan.commentator >= 0 && plan.commentator < 3) {
+        readInto(pack, kCommentators + plan.commentator, graph(kCommentator), kSpeakerBytes);
+    }
+    readInto(pack, kMarkerIcons, graph(kMarkers), 3'840);
+    readInto(pack, kPanelEntry, graph(kPanel), kPanelBytes);
+}
+
+void loadParadeSprites(PackFile& pack, int /*forParade*/) {
+    int entries[16];
+    const bool a = plan.sideA != 0;
+    for (std::uint32_t i = 0; i < plan.runners; ++i) {
+        entries[i] = (a ? kMoodBaseA : kMoodBaseB)[plan.mood[i]] + static_cast<int>(plan.coat[i]);
+    }
+    if (!loadRunnerSet(pack, {WindowMem, 0, kWalkBytes, kWalkBytes}, entries)) return;
+    // The back stretch runs the other way from the home straight: its bodies are the straight's
+    // running set of the other side (entries 90-94 hold the workout's own frames).
+    for (std::uint32_t i = 0; i < plan.runners; ++i) {
+        entries[i] = (a ? kStraightBodyB : kStraightBodyA) + static_cast<int>(plan.coat[i]);
+    }
+    if (!loadRunnerSet(pack, {WindowMem, RunnerFramePlaces::kFiveBody, kFiveBytes, kFiveBytes}, entries)) return;
+    clearRiders();
+}
+
+void loadRaceSprites(PackFile& pack) {
+    int entries[16];
+    const bool a = plan.sideA != 0;
+    const auto byCoat = [&](int first) {
+        for (std::uint32_t i = 0; i < plan.runners; ++i) entries[i] = first + static_cast<int>(plan.coat[i]);
+    };
+    byCoat(a ? kStraightBodyA : kStraightBodyB);
+    if (!loadRunnerSet(pack, {WindowMem, RunnerFramePlaces::kStraightBody, kFiveBytes, kFiveBytes}, entries)) return;
+    byCoat(a ? kStripBodyA : kStripBodyB);
+    if (!loadRunnerSet(pack, {WindowMem, RunnerFramePlaces::kStripBody, kStripBytes, kStripBytes}, entries)) return;
+    byCoat(a ? kTurnBodyA : kTurnBodyB);
+    if (!loadRunnerSet(pack, {WindowMem, RunnerFramePlaces::kTurnBody, kTurnBodyBytes, kTurnBodyBytes}, entries))
+        return;
+    // Every runner's frames in its own silks, bracket colour on the cap.
+    for (std::uint32_t i = 0; i < plan.runners; ++i) {
+        if (stopped()) return;
+        paintSilks(i, WindowMem, i * kWalkBytes, kWalkBytes);
+        paintSilks(i, WindowMem, RunnerFramePlaces::kFiveBody + i * kFiveBytes, kFiveBytes);
+        paintSilks(i, WindowMem, RunnerFramePlaces::kStraightBody + i * kFiveBytes, kFiveBytes);
+        paintSilks(i, WindowMem, RunnerFramePlaces::kStripBody + i * kStripBytes, kStripBytes);
+        paintSilks(i, WindowMem, RunnerFramePlaces::kTurnBody + i * kTurnBodyBytes, kTurnBodyBytes);
+    }
+    // The upper strip's number plates: runner i's plate in every frame of its three states.
+    std::vector<std::uint8_t> plates(16 * kPlateBytes, 0);
+    readInto(pack, a ? kStripNumbersA : kStripNumbersB, plates.data(), static_cast<std::uint32_t>(plates.size()));
+    for (std::uint32_t i = 0; i < plan.runners; ++i) {
+        std::uint8_t* place = memoryBlockPointer(TempMem, RunnerFramePlaces::kStripNumbers + i * 10'200);
+        for (int f = 0; f < 15; ++f) std::memcpy(place + f * kPlateBytes, plates.data() + i * kPlateBytes, kPlateBytes);
+    }
+    if (stopped()) return;
+    const std::uint32_t kind = plan.sceneKind;
+    readInto(pack, a ? kGateA : kGateB, graph(kGate), 192 * 320);
+    readInto(pack, static_cast<int>(sceneryPicture(kind, 4)), graph(kStripCourse), 6 * 36'000);
+    readInto(pack, static_cast<int>(sceneryPicture(kind, 2)), graph(kStripRail), 800 * 18);
+    if (stopped()) return;
+    readInto(pack, kTurnPictures + static_cast<int>(kind), graph(kTurn), kTurnBytes);
+    if (!a) {
+        // The turn runs the other way round on side B: the runners' points are mirrored in the
+        // picture's width, and so is the picture.
+        for (std::uint32_t y = 0; y < kTurnBytes / 1329; ++y)
+            std::reverse(graph(kTurn + y * 1329), graph(kTurn + y * 1329 + 1329));
+    }
+    readInto(pack, kStandsPictures + static_cast<int>(kind), graph(kStands), 408 * 278);
+    if (stopped()) return;
+    // The distance markers and the finish area of the track come as one entry.
+    std::vector<std::uint8_t> markers(kDistanceMarkerBytes + kFinishBytes, 0);
+    const std::uint32_t bytes = readInto(pack, static_cast<int>(trackPictureC(plan.track, 1)), markers.data(),
+                                         static_cast<std::uint32_t>(markers.size()));
+    if (bytes == markers.size()) {
+        std::memcpy(graph(kDistanceMarkers), markers.data(), kDistanceMarkerBytes);
+        std::memcpy(graph(kFinish), markers.data() + kDistanceMarkerBytes, kFinishBytes);
+    }
+}
+
+int loadRaceGraphics() {
+    PackFile pack;
+    if (!pack.openPackFile("RACEGRP.QVL")) return 0;
+    if (plan.preloaded == 0) {
+        loadCourseGraphics(pack);
+        if (!stopped()) loadParadeSprites(pack, 0);
+    }
+    if (!stopped()) loadRaceSprites(pack);
+    pack.closePackFile();
+    return 1;
+}
+
+namespace {
+
+void workerBody() {
+    if (loadRaceGraphics() == 0) reportGraphicsThreadFailure();
+}
+
+}  // namespace
+
+void loadRaceGraphicsWhilePumping(void (*meanwhile)()) {
+    requestGraphicsThreadStop(0);
+    if (plat::backend().allowsWorkerThreads() && startGraphicsThread(&workerBody)) {
+        if (meanwhile != nullptr) meanwhile();
+        while (graphicsThreadDone() == 0) {
+            pumpOneMessage();
+            checkGraphicsThreadFailure();
+        }
+        checkGraphicsThreadFailure();
+        stopGraphicsThread();
+        return;
+    }
+    if (meanwhile != nullptr) meanwhile();
+    if (loadRaceGraphics() == 0) fatalFileError();
+}
+
+}  // namespace qv

@@ -1,0 +1,53 @@
+// The headless runs' way into the race scene while the race days cannot show a race yet: the
+// test entry "watch-race" watches the race of the player's first horse with a field of the
+// world's racehorses of its age, as the race day will set it up.
+#include <vector>
+
+#include "platform/TestEntry.h"
+#include "programme/RaceKey.h"
+#include "race/Services.h"
+#include "race/rules/RaceConditions.h"
+#include "race/rules/RunnerTable.h"
+#include "stable/Services.h"
+#include "world/HorseId.h"
+#include "world/HorseRecords.h"
+#include "world/StableSlots.h"
+
+namespace qv {
+
+void watchRaceOnTestEntry() {
+    static bool taken = false;
+    if (taken || plat::testEntry() != "watch-race") return;
+    taken = true;
+    const std::uint32_t horse = ownHorseId(0);
+    if (!isValidHorseId(horse)) return;
+    const RaceKey key = static_cast<RaceKey>(horseNextRace(horse));
+    if (!isValidRaceKey(key)) return;
+    ProgrammeRaceConditions& race = programmeRaceConditions();
+    race.setRaceFromKey(key);
+    race.setRaceWeather(0);
+    race.setRaceGoing(0);
+    race.setRaceNumber(10);
+    race.setRaceAttendedTrack(currentRaceTrack());
+    constexpr std::uint32_t kField = 12;
+    std::vector<std::uint32_t> horses{horse};
+    for (std::uint32_t id = 0; id < kMainHorseCount && horses.size() < kField; ++id) {
+        if (id == horse || isHorseAtStud(id) != 0 || isHorseRetired(id) != 0 || isHorseResting(id)) continue;
+        if (horseAge(id) != horseAge(horse)) continue;
+        horses.push_back(id);
+    }
+    ProgrammeRunnerTable& table = programmeRunnerTable();
+    setRunnerCount(static_cast<std::uint32_t>(horses.size()), &race);
+    for (std::uint32_t i = 0; i < horses.size(); ++i) {
+        table.placeProgrammeRunner(i, horses[i]);
+        setRunnerJockey(i, i * 5);
+    }
+    table.prepareRunners();
+    watchRace(table);
+    // The scene used WindowMem, where the screens under it kept their pixels: the home screen
+    // is drawn again.
+    closeHomeScreen(0);
+    openHomeScreen(0);
+}
+
+}  // namespace qv

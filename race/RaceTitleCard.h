@@ -1,0 +1,22 @@
+// The card that opens a watched race: the race's name over the racecourse's picture, the
+// track and race number above it and the conditions below, while the race music plays.
+#pragma once
+
+#include <cstdint>
+
+namespace qv {
+
+// The race music of the race set up.
+std::int32_t chooseRaceMusic();
+// Draws the card and starts the music (the scene's window must be shown).
+void drawRaceTitleCard();
+// Waits until the music has ended and two seconds have passed, or a mouse button is down;
+// then the music stops.
+void waitRaceTitleCard();
+// Both, for a caller that loads nothing meanwhile.
+inline void showRaceTitleCard() {
+    drawRaceTitleCard();
+    waitRaceTitleCard();
+}
+
+}  // namespace qv

@@ -1,0 +1,665 @@
+#include "race/RaceViewer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/Application.h"
+#include "engine/Fonts.h"
+#include "engine/GlobalBlocks.h"
+#include "engine/GroupPictureFile.h"
+#include "engine/PictureCache.h"
+#include "engine/Random.h"
+#include "engine/Screen.h"
+#include "engine/SoundManager.h"
+#include "game/Services.h"
+#include "platform/Platform.h"
+#include "platform/SjisLiteral.h"
+#include "race/RaceGraphics.h"
+#include "race/RaceGraphicsThread.h"
+#include "race/RaceTitleCard.h"
+#include "race/Services.h"
+#include "race/rules/CourseLayout.h"
+#include "race/rules/LastRaceResult.h"
+#include "race/rules/RaceColours.h"
+#include "race/rules/RaceConditions.h"
+#include "race/rules/RaceSimulator.h"
+#include "race/rules/RunnerTable.h"
+#include "world/EnumerationNames.h"
+
+namespace qv {
+
+using namespace plat::literals;
+using namespace race_pictures;
+
+namespace {
+
+constexpr std::uint16_t kSceneWindowId = 250;
+constexpr Rect kCommentaryBox{128, 340, 304, 120};
+constexpr Rect kAnnouncerMouths[2] = {{40, 408, 40, 40}, {32, 408, 48, 48}};
+constexpr Rect kCommentatorMouths[3] = {{480, 408, 48, 40}, {488, 424, 32, 32}, {480, 408, 48, 40}};
+constexpr std::uint32_t kFinishFlag = 44;
+constexpr std::int32_t kGateFrames = 45;
+
+std::uint8_t* graph(std::uint32_t offset) { return memoryBlockPointer(GraphMem, offset); }
+
+// A volume in percent as the wave player's attenuation.
+int volumeOf(int percent) { return percent <= 0 ? -10000 : -(1500 * (100 - std::min(percent, 100)) / 100); }
+
+// 8-bit pixels through a colour table into 16-bit ones, index 0 left as 0 when transparent.
+void toColours(const std::uint8_t* source, std::int32_t count, int table, bool transparent, std::uint16_t* out) {
+    const ColourTable& t = raceColourTable(table);
+    for (std::int32_t i = 0; i < count; ++i) out[i] = transparent && source[i] == 0 ? 0 : t[source[i]];
+}
+
+}  // namespace
+
+RaceViewer::RaceViewer()
+    : view_(static_cast<std::size_t>(kViewWidth) * kViewHeight, 0),
+      stripView_(static_cast<std::size_t>(kViewWidth) * kStripHeight, 0) {}
+
+RaceViewer::~RaceViewer() {
+    if (isWindowOpen()) hidePopup();
+}
+
+void RaceViewer::show() {
+    if (!isWindowOpen()) placePopup(mainWindowHandle(), kSceneWindowId, 0, 0, 800, 512);
+    showPopup();
+}
+
+void RaceViewer::paint() {
+    drawPixels(0, 0, kViewWidth, kViewHeight, kRasterCopy, view_.data());
+    panelDrawn_ = 0;
+}
+
+bool RaceViewer::rightButtonDown() {
+    Screen* screen = screenOfWindow(mainWindowHandle());
+    return screen != nullptr && screen->isRightButtonDown() != 0;
+}
+
+void RaceViewer::setUpRaceScene() {
+    requestGraphicsThreadStop(0);
+    for (int c = 0; c < 8; ++c) stopEffect(c, 0, 1);
+    setRandomSeed(currentRaceSeed());
+    r_ = RaceReplay{};
+    r_.runnerCount = std::min<std::uint32_t>(raceRunnerCount(), 16);
+    const std::uint32_t track = currentRaceTrack();
+    r_.courseFlagA = trackFlagA(track);
+    r_.hasFinalTurn = trackHasFinalTurn(track);
+    r_.raceLength = static_cast<std::int32_t>(raceLengthUnits());
+    r_.homeStraightMark = static_cast<std::int32_t>(homeStraightPoint());
+    r_.lastStretchMark = static_cast<std::int32_t>(lastStretchPoint());
+    RaceConditions* race = runnerRaceObject();
+    if (isProgrammeRace()) {
+        commentator_ = 3;
+        if (race != nullptr && race->currentRaceIsG1() != 0) commentator_ = 0;
+        announcer_ = race != nullptr && (race->raceIsOverseas() != 0 || race->raceIsLocalTrack() != 0) ? 1 : 0;
+    } else {
+        announcer_ = 0;
+        commentator_ = randomBelow(3);
+    }
+    initSpriteCanvas(mainCanvas_, kViewWidth, kViewHeight, view_.data(), -1, 1, 0, 0);
+    initSpriteCanvas(stripCanvas_, kViewWidth, kStripHeight, graph(kStrip), -1, 0, 0, 0);
+    for (std::uint32_t i = 0; i < 16; ++i) {
+        r_.sprites[i].initRunnerSprite(static_cast<std::int32_t>(i), r_.courseFlagA, r_.hasFinalTurn, &mainCanvas_,
+                                       &stripCanvas_);
+        r_.animState[i] = 0;
+    }
+    particleCount_ = 0;
+    const std::uint32_t weather = currentRaceWeather();
+    if (weather == 2 || weather == 3) {
+        static constexpr std::uint32_t kCounts[4] = {100, 133, 200, 400};
+        particleCount_ = kCounts[std::min<std::uint32_t>(currentRaceGoing(), 3)];
+        for (std::uint32_t p = 0; p < particleCount_; ++p) {
+            const std::int32_t speed = weather == 2 ? 1 + randomBelow(5) : 1 + randomBelow(1);
+            const std::int32_t y = randomBelow(320);
+            particles_[p].init(randomBelow(800), y, speed);
+        }
+    }
+    hoverRunner_ = 16;
+    panelDrawn_ = 0;
+    mapMarker_ = {0xFFFF, 0xFFFF};
+    initCommentaryWindow(commentary_, table_, this, kCommentaryBox, commentator_);
+    std::memset(saidOnce_, 0, sizeof saidOnce_);
+    cheerStarted_ = 0;
+    stripTop_ = -kStripHeight;
+    blinkCounter_ = 0;
+    framesDrawn_ = 0;
+    selectColourTable(0);
+}
+
+void RaceViewer::setScenePhase(std::int32_t phase) {
+    r_.phase = phase;
+    plat::backend().log("race scene phase " + std::to_string(phase));
+    if (phase >= kPhaseGate && phase <= kPhaseHomeStretch) {
+        for (auto& s : r_.sprites) s.selectRunnerSprites(phase);
+    }
+    const std::int32_t flag = static_cast<std::int32_t>(r_.courseFlagA);
+    const CourseLayout& layout = loadedCourseLayout();
+    switch (phase) {
+        case kPhaseGate:
+            layerD_.init(0, 0, 800, 320, 800, 8, flag, &mainCanvas_, graph(kGround));
+            layerA_.init(0, 288, 800, 32, 800, 6, flag, &mainCanvas_, graph(kRail));
+            r_.speedUpLayers[0] = &layerD_;
+            r_.speedUpLayers[1] = &layerA_;
+            r_.cameraPos = 100;
+            if (currentRaceWeather() == 2 && particleCount_ > 0) playEffect(particleCount_ < 200 ? 34 : 33, 0, 2, 1);
+            break;
+        case kPhaseBackStretch: {
+            layerB_.init(0, 46, 800, 18, 800, 2, flag, &stripCanvas_, graph(kStripRail));
+            const std::uint32_t surface = std::min<std::uint32_t>(currentRaceSurface(), 1);
+            const std::uint32_t distance = std::min<std::uint32_t>(currentRaceDistanceIndex(), 27);
+            layerC_.initStrip(0, 0, 500, 72, 800, flag, &stripCanvas_, graph(kStripCourse), &layout,
+                              layout.starts[surface][distance].firstItem, r_.raceLength);
+            r_.cameraMode = 1;
+            playEffect(27, 0, 0, 1);
+            break;
+        }
+        case kPhaseHomeTurn:
+            playEffect(28, volumeOf(0), 0, 1);
+            playEffect(30, volumeOf(0), 1, 1);
+            break;
+        case kPhaseHomeStretch: {
+            for (auto& a : r_.animState) a = a > 1 ? 1 : a;
+            const std::int32_t mirror = flag != 0 ? 0 : 1;
+            layerA_.init(0, 0, 800, 96, 800, 5, mirror, &mainCanvas_, graph(kStand));
+            layerB_.init(0, 64, 800, 32, 800, 5, mirror, &mainCanvas_, graph(kRail));
+            layerD_.init(0, 96, 800, 224, 800, 5, mirror, &mainCanvas_, graph(kStraightGround));
+            r_.speedUpLayers[0] = r_.speedUpLayers[1] = nullptr;
+            setEffectVolume(0, volumeOf(100));
+            for (int c = 3; c < 8; ++c) stopEffect(c, 0, 1);
+            const std::uint32_t track = currentRaceTrack();
+            if (track < 10 || track >= 47) {
+                // The jockeys' calls of the home straight: the leaders and the favourite.
+                const std::uint32_t last = raceCheckpointCount();
+                const auto runnerAtBack = [last](std::uint32_t back, std::uint32_t place) {
+                    return last > back ? raceCheckpoint(last - back).runnerAtPosition[place] : 0u;
+                };
+                const std::uint32_t callers[5] = {runnerAtBack(11, 0), runnerAtBack(9, 1), runnerAtPopularity(0),
+                                                  runnerAtBack(6, 1), runnerAtBack(4, 0)};
+                for (int k = 0; k < 5; ++k) {
+                    const std::int32_t clip = runnerJockeyCallClip(callers[k]);
+                    const int pick = randomBelow(6);
+                    loadEffect(clip >= 0 ? clip + 20 * pick : 168 + randomBelow(16), 3 + k);
+                }
+            }
+            r_.focusLocked = 0;
+            break;
+        }
+        default: break;
+    }
+    panelDrawn_ = 0;
+}
+
+void RaceViewer::presentView() { drawPixels(0, 0, kViewWidth, kViewHeight, kRasterCopy, view_.data()); }
+
+void RaceViewer::presentStrip() {
+    if (stripTop_ <= -kStripHeight) return;
+    toColours(graph(kStrip), kViewWidth * kStripHeight, 1, false, stripView_.data());
+    const std::int32_t skip = std::max(0, -stripTop_);
+    drawPixels(0, stripTop_ + skip, kViewWidth, kStripHeight - skip, kRasterCopy,
+               stripView_.data() + static_cast<std::size_t>(skip) * kViewWidth);
+}
+
+void RaceViewer::restartLoops() {
+    SoundManager& sound = soundManager();
+    for (int c = 0; c < 2; ++c) {
+        if (isEffectPlaying(c) == 0 && sound.channelEffect[c] > 0) replayEffect(c, effectVolume(c), 1);
+    }
+}
+
+void RaceViewer::drawWeatherParticles(std::int32_t drift, std::int32_t kind, std::int32_t move) {
+    if (particleCount_ == 0) return;
+    const bool snow = currentRaceWeather() == 3;
+    const std::uint8_t* picture = graph(kParticles + static_cast<std::uint32_t>((kind + (snow ? 3 : 0)) % 6) * 64);
+    for (std::uint32_t p = 0; p < particleCount_; ++p) {
+        WeatherParticle& w = particles_[p];
+        if (move != 0) w.step(drift + randomBelow(5) - 3, 8);
+        if (w.y < 320) {
+            blitSprite(mainCanvas_, w.x, w.y, 8, 8, picture);
+            if (r_.phase == kPhaseBackStretch && stripTop_ != -kStripHeight && w.y > 247 && w.y < stripTop_ + 304) {
+                blitSprite(stripCanvas_, w.x, w.y - 248, 8, 8, picture);
+            }
+        } else {
+            const std::int32_t y = randomBelow(8) - 8;
+            w.x = randomBelow(1200) - 200;
+            w.y = y;
+        }
+    }
+}
+
+void RaceViewer::drawGateView(std::int32_t moving) {
+    updateRunnerNameTag();
+    selectColourTable(1);
+    layerD_.layerOffset(r_.cameraPos);
+    selectColourTable(0);
+    for (std::uint32_t k = 0; k < r_.runnerCount; ++k) {
+        const std::uint32_t i = r_.drawOrder[k];
+        r_.sprites[i].drawGateRunner(r_.cameraPos, runnerSide(i), moving);
+    }
+    const std::int32_t gx = r_.cameraPos * 5 - 32;
+    blitSprite(mainCanvas_, r_.courseFlagA != 0 ? gx : 608 - gx, 0, 192, 320, graph(kGate));
+    selectColourTable(1);
+    layerA_.layerOffset(r_.cameraPos);
+    selectColourTable(0);
+    drawWeatherParticles(0, 0, moving);
+    presentView();
+    drawRunnerNameTag();
+}
+
+void RaceViewer::drawBackStretchView() {
+    updateRunnerNameTag();
+    r_.updateCamera();
+    selectColourTable(1);
+    layerD_.layerOffset(r_.cameraPos);
+    layerC_.drawCourseStrip(r_.raceLength - r_.leaderMark);
+    RaceConditions* race = runnerRaceObject();
+    if (layerC_.standsInView != 0 && race != nullptr && race->raceIsG2() != 0) {
+        if (soundManager().channelEffect[1] != 30 && cheerStarted_ == 0) {
+            playEffect(30, volumeOf(100), 1, 1);
+            cheerStarted_ = 1;
+        }
+    } else if (soundManager().channelEffect[1] == 30 && cheerStarted_ != 0) {
+        stopEffect(1, 3000, 0);
+        cheerStarted_ = 0;
+    }
+    selectColourTable(0);
+    for (std::uint32_t k = 0; k < r_.runnerCount; ++k) {
+        const std::uint32_t i = r_.drawOrder[k];
+        const std::int32_t highlighted = r_.focusLocked != 0 && r_.pointedRunner == i ? 1 : 0;
+        r_.sprites[i].drawBackStretchRunner(r_.cameraPos, r_.leaderMark, runnerSide(i), r_.animState[i], highlighted);
+    }
+    if (r_.cameraPos * 5 - 800 <= 32) {
+        blitSprite(mainCanvas_, r_.courseFlagA != 0 ? r_.cameraPos * 5 - 32 : 640 - r_.cameraPos * 5, 0, 192, 320,
+                   graph(kGate));
+    }
+    selectColourTable(1);
+    layerA_.layerOffset(r_.cameraPos);
+    layerB_.layerOffset(r_.leaderMark);
+    selectColourTable(0);
+    const auto marker = [this](std::int32_t ahead, std::uint32_t picture) {
+        const std::int32_t diff = r_.cameraPos * 5 - (r_.raceLength * 5 - ahead);
+        if (diff >= 0) blitSprite(mainCanvas_, r_.courseFlagA != 0 ? diff : 766 - diff, 230, 34, 90, graph(picture));
+    };
+    marker(29'983, kMarker600);
+    marker(19'983, kMarker400);
+    const bool followed = r_.focusRunner < 16;
+    drawWeatherParticles(followed ? (r_.courseFlagA != 0 ? 8 : -8) : 0, followed ? (r_.courseFlagA != 0 ? 2 : 1) : 0,
+                         1);
+    presentView();
+    if (r_.cameraPos >= 1000 && stripTop_ < 0) ++stripTop_;
+    presentStrip();
+    if (blinkCounter_ < 15 && stripTop_ >= 0) {
+        for (int k = 0; k < 3 && static_cast<std::uint32_t>(k) < r_.runnerCount; ++k) {
+            std::uint16_t icon[576];
+            toColours(graph(kTopThreeIcons + r_.order[k] * 576u), 576, 0, true, icon);
+            drawPixels(24, 24 * (k + 1), 24, 24, kRasterTransparent, icon);
+        }
+    }
+    blinkCounter_ = (blinkCounter_ + 1) % 30;
+    drawRunnerNameTag();
+    restartLoops();
+}
+
+void RaceViewer::drawHomeTurnView() {
+    updateRunnerNameTag();
+    std::int32_t a = r_.leaderPosition() - r_.homeStraightMark;
+    if (r_.hasFinalTurn == 0) a += 800;
+    if (a < 0) return;
+    if (a < 800) {
+        setEffectVolume(0, volumeOf(70 * a / 800));
+        setEffectVolume(1, volumeOf(30 * a / 800));
+    } else {
+        const std::int32_t span =
+            (r_.hasFinalTurn != 0 ? r_.lastStretchMark - 800 : r_.lastStretchMark) - r_.homeStraightMark;
+        setEffectVolume(0, volumeOf(70));
+        setEffectVolume(1, volumeOf(std::min(100, 30 + 40 * ((a - 800) * 100 / std::max(span, 1)) / 100)));
+    }
+    // The view follows the leader along the diagonal of the turn.
+    TurnPoint p;
+    turnViewPosition(a, 40, 1, p);
+    const std::int32_t scrollX = std::clamp(p.x + p.w / 2 - 440, 0, kTurnPictureWidth - kViewWidth);
+    const std::int32_t scrollY = std::clamp(p.y + p.h / 2 - 170, 0, kTurnPictureHeight - kViewHeight);
+    const std::int32_t left = r_.courseFlagA != 0 ? scrollX : kTurnPictureWidth - kViewWidth - scrollX;
+    selectColourTable(1);
+    blitOpaque(mainCanvas_, 0, 0, kViewWidth, kViewHeight, graph(kTurn) + scrollY * kTurnPictureWidth + left,
+               kTurnPictureWidth);
+    selectColourTable(0);
+    for (int pass = 1; pass >= 0; --pass) {
+        for (std::uint32_t k = 0; k < r_.runnerCount; ++k) {
+            const std::uint32_t i = r_.drawOrder[k];
+            r_.sprites[i].drawHomeTurnRunner(r_.homeStraightMark, scrollX, scrollY, pass, runnerSide(i),
+                                             r_.animState[i]);
+        }
+    }
+    drawWeatherParticles(0, 0, 1);
+    presentView();
+    drawRunnerNameTag();
+    restartLoops();
+}
+
+void RaceViewer::drawHomeStretchView(std::int32_t live) {
+    updateRunnerNameTag();
+    if (r_.leaderPosition() < r_.lastStretchMark) return;
+    if (r_.checkpointReplayFrozen == 0) {
+        r_.updateCamera();
+        const std::int32_t span = std::max(r_.raceLength - r_.lastStretchMark, 1);
+        setEffectVolume(
+            1, volumeOf(std::min(100, 80 + 20 * ((r_.leaderPosition() - r_.lastStretchMark) * 100 / span) / 100)));
+        restartLoops();
+    }
+    selectColourTable(live != 0 ? 1 : 4);
+    layerD_.layerOffset(r_.cameraPos);
+    layerA_.layerOffset(r_.cameraPos);
+    selectColourTable(0);
+    const bool set = r_.courseFlagA != 0;
+    const auto marker = [&](std::int32_t ahead, std::uint32_t picture) {
+        const std::int32_t diff = r_.cameraPos * 5 - (r_.raceLength * 5 - ahead);
+        if (diff >= 0) blitSprite(mainCanvas_, set ? 766 - diff : diff, 1, 34, 92, graph(picture));
+    };
+    marker(9'983, kMarker100);
+    marker(4'983, kMarker50);
+    selectColourTable(live != 0 ? 1 : 4);
+    layerB_.layerOffset(r_.cameraPos);
+    selectColourTable(0);
+    const std::int32_t finish = r_.cameraPos * 5 - (r_.raceLength * 5 + 124);
+    if (finish >= 0) blitSprite(mainCanvas_, set ? 552 - finish : finish, 0, 248, 96, graph(kFinish));
+    for (std::uint32_t k = 0; k < r_.runnerCount; ++k) {
+        const std::uint32_t i = r_.drawOrder[k];
+        r_.sprites[i].drawHomeStretchRunner(r_.cameraPos, runnerSide(i), r_.animState[i], r_.checkpointReplayFrozen,
+                                            live);
+    }
+    if (r_.replayClock < r_.raceLength + 112 && r_.checkpointReplayFrozen == 0) {
+        drawWeatherParticles(set ? -8 : 8, set ? 1 : 2, live);
+    }
+    presentView();
+    drawRunnerNameTag();
+    if (r_.replayClock < r_.raceLength) {
+        static constexpr std::int32_t kCallMetres[5] = {200, 160, 140, 100, 60};
+        const std::int32_t toGo = (r_.raceLength - r_.replayClock) / 10;
+        for (int k = 0; k < 5; ++k) {
+            if (toGo == kCallMetres[k] && soundManager().channelEffect[3 + k] > 0) replayEffect(3 + k, 0, 0);
+        }
+    }
+}
+
+void RaceViewer::drawLowerPanel() {
+    if (panelDrawn_ != 0) return;
+    std::vector<std::uint16_t> pixels(560 * 192);
+    toColours(graph(kPanel), 560 * 192, 1, false, pixels.data());
+    drawPixels(0, 320, 560, 192, kRasterCopy, pixels.data());
+    const auto* announcer = reinterpret_cast<const std::uint16_t*>(graph(kAnnouncer));
+    drawPixels(8, 336, 96, 128, kRasterTransparent, announcer);
+    if (commentator_ != 3) {
+        drawPixels(456, 336, 96, 128, kRasterTransparent, reinterpret_cast<const std::uint16_t*>(graph(kCommentator)));
+    }
+    fillRect(560, 320, 240, 80, 0, kRasterCopy, 0x0DA4);
+    fillRect(560, 320, 240, 80, 1, kRasterCopy, 0x7FFF);
+    std::vector<std::uint16_t> map(240 * 112);
+    toColours(graph(kCourseMap), 240 * 112, 1, false, map.data());
+    drawPixels(560, 400, 240, 112, kRasterCopy, map.data());
+    // The track's courses over the map: every route of the layout faintly, the race's own bright.
+    const CourseLayout& layout = loadedCourseLayout();
+    const auto trace = [&](std::uint32_t from, Colour colour, bool routeOnly) {
+        for (std::uint32_t i = routeOnly ? from : 0; i < layout.pointCount;) {
+            const CourseMapPoint& p = layout.points[i];
+            if (p.next < layout.pointCount) {
+                const CourseMapPoint& q = layout.points[p.next];
+                drawLine(560 + p.x, 400 + p.y, 560 + q.x, 400 + q.y, 0xFFFF, kRasterCopy, colour);
+                drawLine(560 + p.x, 401 + p.y, 560 + q.x, 401 + q.y, 0xFFFF, kRasterCopy, colour);
+            }
+            i = routeOnly ? p.next : i + 1;
+        }
+    };
+    trace(0, 0x4E73, false);
+    trace(mapNode_, 0x7FFF, true);
+    fillRect(560, 400, 240, 112, 1, kRasterCopy, 0x7FFF);
+    setTextColour(4, 0x7FFF, 0);
+    printAt(568, 352, "%22s競馬場"_sj.c_str(), raceTrackName());
+    RaceConditions* race = runnerRaceObject();
+    if (race != nullptr) printTextFitted(680, 328, race->raceTitle(), 14);
+    if (isProgrammeRace()) {
+        printAt(568, 328, "%s", raceTrackName());
+        if (currentRaceNumber() <= 6) printAt(616, 328, "第%yＲ"_sj.c_str(), currentRaceNumber() + 1);
+    }
+    printAt(568, 376, "%s %4dｍ"_sj.c_str(), surfaceName(currentRaceSurface()), currentRaceDistance());
+    printAt(712, 376, "%-4s：%-4s"_sj.c_str(), weatherName(currentRaceWeather()), goingName(currentRaceGoing()));
+    // The speakers: the marker beside the box and the mouth frames after each picture.
+    auto* announcerMouth = reinterpret_cast<Colour*>(graph(kAnnouncer + kSpeakerPictureBytes));
+    setCommentarySpeakerPictures(commentary_, 0, 104, 416, graph(kSpeakerMarker0),
+                                 kAnnouncerMouths[std::clamp(announcer_, 0, 1)], announcerMouth);
+    if (commentator_ != 3) {
+        auto* guestMouth = reinterpret_cast<Colour*>(graph(kCommentator + kSpeakerPictureBytes));
+        setCommentarySpeakerPictures(commentary_, 1, 440, 416, graph(kSpeakerMarker1),
+                                     kCommentatorMouths[std::clamp(commentator_, 0, 2)], guestMouth);
+    }
+    panelDrawn_ = 1;
+}
+
+bool RaceViewer::courseMapPoint(std::int32_t& x, std::int32_t& y) {
+    const CourseLayout& layout = loadedCourseLayout();
+    if (mapNode_ >= layout.pointCount) return false;
+    const std::int32_t metres = static_cast<std::int32_t>(currentRaceDistance());
+    const std::int32_t d = metres - (r_.replayClock == 0 ? 0 : r_.leaderPosition() / 10);
+    if (d < 0) return false;
+    while (mapNode_ < layout.pointCount && layout.points[mapNode_].metresToFinish > d) {
+        mapPrevNode_ = &layout.points[mapNode_];
+        mapNode_ = layout.points[mapNode_].next;
+    }
+    if (mapNode_ >= layout.pointCount) return false;
+    const CourseMapPoint& n = layout.points[mapNode_];
+    if (n.metresToFinish == d || mapPrevNode_ == nullptr) {
+        x = n.x;
+        y = n.y;
+        return true;
+    }
+    const CourseMapPoint& p = *mapPrevNode_;
+    const std::int32_t span = p.metresToFinish - n.metresToFinish;
+    const std::int32_t u = p.metresToFinish - d;
+    x = span > 0 ? p.x + (n.x - p.x) * u / span : n.x;
+    y = span > 0 ? p.y + (n.y - p.y) * u / span : n.y;
+    return true;
+}
+
+void RaceViewer::drawCourseMapMarker() {
+    std::int32_t x = 0, y = 0;
+    if (!courseMapPoint(x, y)) return;
+    if (mapMarker_.x != 0xFFFF) drawPixels(556 + mapMarker_.x, 396 + mapMarker_.y, 8, 8, kRasterCopy, mapBackground_);
+    readPixels(556 + x, 396 + y, 8, 8, mapBackground_);
+    std::uint16_t marker[64];
+    toColours(graph(kMapMarker), 64, 0, true, marker);
+    drawPixels(556 + x, 396 + y, 8, 8, kRasterTransparent, marker);
+    mapMarker_ = {x, y};
+}
+
+void RaceViewer::updateRunnerNameTag() {
+    if (r_.checkpointReplayFrozen != 0) return;
+    Screen* screen = screenOfWindow(mainWindowHandle());
+    const Point mouse = screen != nullptr ? screen->screenMousePosition() : Point{-1, -1};
+    std::uint32_t over = 16;
+    if (mouse.x >= 0 && mouse.x < kViewWidth && mouse.y >= 0 && mouse.y < kViewHeight) {
+        for (std::uint32_t k = r_.runnerCount; k-- > 0;) {
+            const std::uint32_t i = r_.drawOrder[k];
+            if (r_.sprites[i].isPointOnRunner(mouse.x, mouse.y, stripTop_, r_.phase) != 0) {
+                over = i;
+                break;
+            }
+        }
+    }
+    if (over != 16 && over != hoverRunner_) {
+        char text[160];
+        const bool plain = runnerRaceObject() == nullptr || runnerRaceObject()->raceIsOverseas() != 0 ||
+                           runnerRaceObject()->raceIsLocalTrack() != 0;
+        formatString(text, sizeof text, "%w枠%y番：%s：%s"_sj.c_str(), runnerGate(over) + 1, over + 1,
+                     plain ? runnerName(over) : runnerNameWithMark(over), runnerJockeyName(over));
+        tagWidth_ = std::min<std::int32_t>(8 * static_cast<std::int32_t>(std::strlen(text)) + 8, 792);
+        const std::int32_t x = (800 - tagWidth_) / 2;
+        fillRect(x, 300, tagWidth_, 20, 0, kRasterCopy, 0x7FFF);
+        fillRect(x, 300, tagWidth_, 20, 1, kRasterCopy, 0);
+        setTextColour(4, 0, 0x7FFF);
+        printText(x + 4, 302, text, 0xFFFF);
+        tag_.assign(static_cast<std::size_t>(tagWidth_) * 20, 0);
+        readPixels(x, 300, tagWidth_, 20, tag_.data());
+    }
+    hoverRunner_ = over;
+    tagX_ = mouse.x + 16;
+    tagY_ = mouse.y - 16;
+}
+
+void RaceViewer::drawRunnerNameTag() {
+    if (hoverRunner_ > 15 || tag_.empty()) return;
+    const std::int32_t x = std::clamp(tagX_, 0, kViewWidth - tagWidth_);
+    const std::int32_t y = std::clamp(tagY_, 0, kViewHeight - 20);
+    drawPixels(x, y, tagWidth_, 20, kRasterCopy, tag_.data());
+}
+
+void RaceViewer::tileAlongDiagonal(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+                                   const std::uint8_t* picture) {
+    const std::int32_t step = r_.courseFlagA != 0 ? w : -w;
+    for (std::int32_t k = 0; k < 12; ++k) {
+        const std::int32_t px = x + k * step;
+        const std::int32_t py = y + k * (w / 4);
+        if (px + w < 0 || px >= kViewWidth || py >= kViewHeight) continue;
+        blitSprite(mainCanvas_, px, py, w, h, picture);
+    }
+}
+
+void RaceViewer::commentaryStandIn() {
+    // A plain start and finish until the race commentary is written: the opening line at the
+    // gate, the off, and the result once the leader is inside the last 20 m.
+    if (!isCommentaryIdle(commentary_)) return;
+    if (r_.phase == kPhaseGate) {
+        if (saidOnce_[0] == 0 && commentarySayMessage(commentary_, 0, isProgrammeRace() ? 0 : 3, 1, 0) != 0) {
+            saidOnce_[0] = 1;
+        }
+        return;
+    }
+    if (saidOnce_[1] == 0) {
+        if (commentarySayMessage(commentary_, 0, 12, 1, 0) != 0) saidOnce_[1] = 1;
+        return;
+    }
+    if (r_.replayClock >= r_.raceLength - 200 && saidOnce_[5] == 0) {
+        setCommentaryRunnerA(commentary_, static_cast<std::int32_t>(lastRaceResult().resultRunnerAtPlace(0)));
+        setCommentaryRunnerB(commentary_, static_cast<std::int32_t>(lastRaceResult().resultRunnerAtPlace(1)));
+        if (commentarySayMessage(commentary_, 0, 260, 1, 0) != 0) {
+            setCommentaryHoldOff(commentary_, 16);
+            saidOnce_[5] = 1;
+        }
+    }
+}
+
+void RaceViewer::runStart() {
+    // The field stands in the gate for a moment, then the gates open.
+    for (std::int32_t pass = 0; pass < kGateFrames * 2; ++pass) {
+        beginDraw(*this);
+        if ((pass & 1) == 0) {
+            drawLowerPanel();
+            drawGateView(0);
+            drawCourseMapMarker();
+        }
+        commentaryStandIn();
+        commentaryWindowTick(commentary_);
+        endDraw(*this);
+        while (currentTickCount() < nextFrameTick_) pumpOneMessage();
+        nextFrameTick_ = nextFrameDeadline(currentTickCount(), nextFrameTick_);
+        if (pass > 20 && saidOnce_[0] != 0 && isCommentaryIdle(commentary_) && pass >= kGateFrames) break;
+    }
+    playEffect(35, 0, 3, 0);
+    setScenePhase(kPhaseBackStretch);
+}
+
+void RaceViewer::runFrameLoop() {
+    frameCount_ = 0;
+    nextFrameTick_ = currentTickCount() + kFrameMs;
+    for (;;) {
+        bool over = false;
+        beginDraw(*this);
+        if ((frameCount_ & 1) == 0) {
+            r_.stepRunners();
+            if (r_.leaderPosition() >= 91 && r_.focusLocked == 0) r_.focusRunner = r_.order[0];
+            drawLowerPanel();
+            switch (r_.phase) {
+                case kPhaseBackStretch:
+                    drawBackStretchView();
+                    if (r_.leaderPosition() >= r_.homeStraightMark) setScenePhase(kPhaseHomeTurn);
+                    break;
+                case kPhaseHomeTurn:
+                    drawHomeTurnView();
+                    if (r_.leaderPosition() >= r_.lastStretchMark) setScenePhase(kPhaseHomeStretch);
+                    break;
+                case kPhaseHomeStretch:
+                    drawHomeStretchView(1);
+                    over = (r_.leaderPosition() > r_.raceLength && rightButtonDown()) ||
+                           (r_.lastPosition() > r_.raceLength && saidOnce_[5] != 0 && isCommentaryIdle(commentary_));
+                    break;
+                default: break;
+            }
+            drawCourseMapMarker();
+            ++framesDrawn_;
+        }
+        commentaryStandIn();
+        commentaryWindowTick(commentary_);
+        endDraw(*this);
+        std::uint32_t t = currentTickCount();
+        while (t < nextFrameTick_) {
+            if (nextFrameTick_ - t > kFrameMs) nextFrameTick_ = t;
+            pumpOneMessage();
+            t = currentTickCount();
+        }
+        nextFrameTick_ = nextFrameDeadline(t, nextFrameTick_);
+        pumpOneMessage();
+        if ((frameCount_ & 1) == 0) r_.advanceClock();
+        ++frameCount_;
+        if (over) break;
+    }
+}
+
+void RaceViewer::watchRace(RunnerTable& table) {
+    table_ = &table;
+    raceSimulator().simulateRace(table);
+    setUpRaceScene();
+    loadCourseLayout(currentRaceTrack());
+    planRaceGraphics(announcer_, commentator_, r_.courseFlagA);
+    // GraphMem is the picture cache's pool: the scene takes it over until the race is over.
+    mainPictureCache.flush();
+    mainPictureCache.setSuspended(true);
+    emptyScreenHook(mainWindowHandle());
+    show();
+    drawRaceTitleCard();
+    loadRaceGraphicsWhilePumping(&waitRaceTitleCard);
+    loadRaceMessages();
+    // The scene's own draws repeat for the same race.
+    setRaceCheckpointIndex(0);
+    stepReplayCheckpoint();
+    stepReplayCheckpoint();
+    setScenePhase(kPhaseGate);
+    r_.focusRunner = 16;
+    r_.replayClock = 0;
+    const CourseLayout& layout = loadedCourseLayout();
+    mapNode_ = layout
+                   .starts[std::min<std::uint32_t>(currentRaceSurface(), 1)]
+                          [std::min<std::uint32_t>(currentRaceDistanceIndex(), 27)]
+                   .firstPoint;
+    mapPrevNode_ = nullptr;
+    r_.resetRunners();
+    nextFrameTick_ = currentTickCount() + kFrameMs;
+    plat::backend().log("race scene start");
+    runStart();
+    runFrameLoop();
+    plat::backend().log("race scene finish");
+    for (int c = 0; c < 8; ++c) stopEffect(c, 1000, 0);
+    const std::uint32_t fadeEnd = currentTickCount() + 1000;
+    while (currentTickCount() < fadeEnd && !rightButtonDown()) pumpOneMessage();
+    for (int c = 0; c < 8; ++c) stopEffect(c, 0, 1);
+    hidePopup();
+    setStandardPalette();
+    mainPictureCache.setSuspended(false);
+}
+
+RaceViewer& raceViewer() {
+    static RaceViewer viewer;
+    return viewer;
+}
+
+void watchRace(RunnerTable& table) { raceViewer().watchRace(table); }
+
+}  // namespace qv

@@ -1,0 +1,156 @@
+// The race scene: a race already computed is replayed frame by frame. A replay clock runs
+// along the course, the runners are placed between the stored checkpoints, a camera follows
+// the runner in focus, the view changes with the part of the course (gate, back stretch,
+// home turn, home straight), the lower panel shows the race, the course map and the speakers,
+// and the commentary types in its window.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "race/CommentaryWindow.h"
+#include "race/rules/RunnerSprite.h"
+#include "race/rules/ScrollLayer.h"
+#include "ui/Popup.h"
+
+namespace qv {
+
+class RunnerTable;
+struct CourseMapPoint;
+
+enum RaceScenePhase : std::int32_t {
+    kPhaseGate = 0,
+    kPhaseBackStretch = 1,
+    kPhaseHomeTurn = 2,
+    kPhaseHomeStretch = 3,
+    kPhaseParade = 4,
+    kPhaseCloseUp = 7,
+};
+
+inline constexpr std::uint32_t kFrameMs = 33;
+inline constexpr std::int32_t kViewWidth = 800;
+inline constexpr std::int32_t kViewHeight = 320;
+inline constexpr std::int32_t kStripHeight = 72;
+
+// The replay's numbers, without a window: what the frame loop, the views and the commentary
+// read and write each frame.
+struct RaceReplay {
+    std::uint32_t runnerCount = 0;
+    std::int32_t replayClock = 0;
+    std::int32_t clockStep = 0;
+    std::int32_t cameraPos = 0;
+    std::int32_t cameraMode = 0;
+    std::int32_t cameraCorrection = 0;
+    std::int32_t leaderMark = 0;
+    std::int32_t phase = kPhaseGate;
+    std::uint32_t focusRunner = 16;
+    std::uint32_t pointedRunner = 16;
+    std::int32_t focusLocked = 0;
+    std::int32_t checkpointReplayFrozen = 0;
+    std::uint32_t courseFlagA = 0;
+    std::uint32_t hasFinalTurn = 0;
+    std::int32_t raceLength = 0;
+    std::int32_t homeStraightMark = 0;
+    std::int32_t lastStretchMark = 0;
+    std::int32_t segmentStartMark = 0;
+    std::int32_t segmentStart[16] = {};
+    std::int32_t runnerPos[16] = {};
+    std::uint8_t lane[16] = {};
+    std::uint8_t laneAtSegmentStart[16] = {};
+    std::uint8_t animState[16] = {};
+    std::uint8_t order[16] = {};
+    std::uint8_t rank[16] = {};
+    std::uint8_t drawOrder[16] = {};
+    RunnerSprite sprites[16];
+    // The layers whose rates change when the clock speeds up (ground and rail).
+    ScrollLayer* speedUpLayers[2] = {nullptr, nullptr};
+
+    void resetRunners();
+    void stepRunners();
+    void sortRunnerOrders(std::int32_t phase);
+    void updateCamera();
+    std::int32_t isRunnerInView(std::uint32_t i) const;
+    // The clock step of a drawn frame and the clock's advance by it.
+    void advanceClock();
+    std::int32_t leaderPosition() const { return runnerPos[order[0]]; }
+    std::int32_t lastPosition() const { return runnerCount == 0 ? 0 : runnerPos[order[runnerCount - 1]]; }
+};
+
+// The frame pacing: the deadline after a pass that ended at tick t for the deadline next;
+// a late pass shortens the next wait, a deadline more than a frame ahead is pulled back.
+std::uint32_t nextFrameDeadline(std::uint32_t t, std::uint32_t next);
+
+class RaceViewer : public PopupWindow {
+public:
+    RaceViewer();
+    ~RaceViewer() override;
+    void show() override;
+    void onEvent(EventRecord&) override {}
+    void onTick(EventRecord&) override {}
+    void paint() override;
+
+    void watchRace(RunnerTable& table);
+    void setUpRaceScene();
+    void setScenePhase(std::int32_t phase);
+    // The scene's frame loop; returns after the race has ended on screen.
+    void runFrameLoop();
+
+    const RaceReplay& replay() const { return r_; }
+    // Frames drawn and passes made by the last frame loop.
+    std::uint32_t framesDrawn() const { return framesDrawn_; }
+    std::int32_t passes() const { return frameCount_; }
+    bool resultSaid() const { return saidOnce_[5] != 0; }
+    const CommentaryWindow& commentary() const { return commentary_; }
+
+private:
+    void drawGateView(std::int32_t moving);
+    void drawBackStretchView();
+    void drawHomeTurnView();
+    void drawHomeStretchView(std::int32_t live);
+    void drawLowerPanel();
+    void drawCourseMapMarker();
+    bool courseMapPoint(std::int32_t& x, std::int32_t& y);
+    void drawWeatherParticles(std::int32_t drift, std::int32_t kind, std::int32_t move);
+    void updateRunnerNameTag();
+    void drawRunnerNameTag();
+    void presentView();
+    void presentStrip();
+    void runStart();
+    void commentaryStandIn();
+    void restartLoops();
+    void tileAlongDiagonal(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const std::uint8_t* picture);
+    bool rightButtonDown();
+
+    RaceReplay r_;
+    RunnerTable* table_ = nullptr;
+    ScrollLayer layerA_, layerB_, layerD_;
+    CourseStripLayer layerC_;
+    WeatherParticle particles_[400];
+    std::uint32_t particleCount_ = 0;
+    std::vector<std::uint16_t> view_;
+    std::vector<std::uint16_t> stripView_;
+    SpriteCanvas mainCanvas_, stripCanvas_;
+    std::int32_t stripTop_ = -kStripHeight;
+    std::uint32_t nextFrameTick_ = 0;
+    std::uint32_t hoverRunner_ = 16;
+    std::vector<std::uint16_t> tag_;
+    std::int32_t tagWidth_ = 0;
+    std::int32_t tagX_ = 0, tagY_ = 0;
+    std::int32_t panelDrawn_ = 0;
+    Point mapMarker_{0xFFFF, 0xFFFF};
+    std::uint16_t mapBackground_[64] = {};
+    std::uint32_t mapNode_ = 0xFFFF;
+    const CourseMapPoint* mapPrevNode_ = nullptr;
+    std::int32_t frameCount_ = 0;
+    std::int32_t announcer_ = 0;
+    std::int32_t commentator_ = 3;
+    std::uint32_t blinkCounter_ = 0;
+    std::int32_t cheerStarted_ = 0;
+    std::uint8_t saidOnce_[13] = {};
+    CommentaryWindow commentary_;
+    std::uint32_t framesDrawn_ = 0;
+};
+
+RaceViewer& raceViewer();
+
+}  // namespace qv

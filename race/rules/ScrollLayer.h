@@ -1,0 +1,81 @@
+// Where the race scene's numbers land on the screen: the repeating background strips drawn at
+// an offset from a position and a parallax rate, the upper panel's course strip of 500-pixel
+// tiles chosen by the course's scenery, the points of the lanes in the big picture of the
+// final turn, and the falling rain or snow. All arithmetic is signed 32-bit and truncates
+// toward zero, as the layers' offsets repeat exactly from one race to the next.
+#pragma once
+
+#include <cstdint>
+
+#include "race/rules/CourseLayout.h"
+#include "race/rules/SpriteCanvas.h"
+
+namespace qv {
+
+struct ScrollLayer {
+    std::int32_t rate = 0;
+    std::int32_t period = 0;
+    std::int32_t speedUp = 0;
+    std::int32_t step = 0;
+    std::int32_t phase = 0;
+    std::int32_t mirror = 0;
+    std::int32_t x = 0, y = 0, w = 0, h = 0;
+    SpriteCanvas* canvas = nullptr;
+    const std::uint8_t* pixels = nullptr;
+
+    void init(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t period, std::int32_t rate,
+              std::int32_t mirror, SpriteCanvas* canvas, const std::uint8_t* pixels);
+    // The position now moves a units a frame instead of b: later draws keep the same speed.
+    void setScrollRates(std::int32_t a, std::int32_t b);
+    // The offset of the position (before mirroring), advancing the phase; no drawing.
+    std::int32_t offsetAt(std::int32_t position);
+    // Draws the layer opaque at the position; returns the offset drawn (after mirroring).
+    std::int32_t layerOffset(std::int32_t position);
+    void drawTransparent(std::int32_t position);
+};
+
+inline constexpr std::int32_t kStripTileWidth = 500;
+inline constexpr std::int32_t kStripTileHeight = 72;
+inline constexpr std::int32_t kStripTileBytes = kStripTileWidth * kStripTileHeight;
+
+struct CourseStripLayer : ScrollLayer {
+    const CourseLayout* layout = nullptr;
+    std::uint32_t item = kCourseListEnd;
+    std::int32_t standsInView = 0;
+
+    void initStrip(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t period,
+                   std::int32_t mirror, SpriteCanvas* canvas, const std::uint8_t* pixels, const CourseLayout* layout,
+                   std::uint32_t firstItem, std::int32_t start);
+    // Draws the strip for the distance still to run.
+    void drawCourseStrip(std::int32_t position);
+
+private:
+    bool validItem(std::uint32_t i) const { return layout != nullptr && i != kCourseListEnd && i < layout->itemCount; }
+};
+
+// The tile of scenery kind 0 by 50 m of distance to go.
+std::uint8_t firstTileVariant(std::int32_t position);
+
+// --- The final turn seen from above ----------------------------------------------------------
+inline constexpr std::int32_t kTurnPictureWidth = 1329;
+inline constexpr std::int32_t kTurnPictureHeight = 598;
+inline constexpr std::int32_t kTurnRows = 12;
+
+struct TurnPoint {
+    std::int32_t x = 0, y = 0, w = 0, h = 0, scale = 0;
+};
+
+// The place and size of a runner at turn position t in the lane; false (out unchanged) for t < 0.
+bool turnViewPosition(std::int32_t t, std::int32_t laneValue, std::int32_t direction, TurnPoint& out);
+std::int32_t turnSpriteWidth(std::int32_t scale);
+std::int32_t turnSpriteHeight(std::int32_t scale);
+std::int32_t turnBodyFrameOffset(std::int32_t scale);
+
+// --- Rain and snow ----------------------------------------------------------------------------
+struct WeatherParticle {
+    std::int32_t x = 0, y = 0, speed = 0;
+    void init(std::int32_t px, std::int32_t py, std::int32_t s) { x = px, y = py, speed = s; }
+    void step(std::int32_t dx, std::int32_t dy) { x += dx, y += dy * speed; }
+};
+
+}  // namespace qv

@@ -1,0 +1,144 @@
+// The commentary window: the expansion of a line with the race's values, its bounds, and the
+// typing, wrapping and scrolling of the box.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/SjisLiteral.h"
+#include "race/CommentaryWindow.h"
+
+namespace qv {
+namespace {
+
+using namespace plat::literals;
+
+// Entry 0 of RACEMSG.QVL from line texts (each ended by three 05 bytes unless it says so).
+std::vector<std::uint8_t> entryOf(const std::vector<std::string>& lines, bool endMarks = true) {
+    std::vector<std::uint8_t> bytes(2 + 2 * lines.size(), 0);
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const std::size_t offset = bytes.size();
+        bytes[2 + 2 * n] = static_cast<std::uint8_t>(offset & 0xFF);
+        bytes[3 + 2 * n] = static_cast<std::uint8_t>(offset >> 8);
+        bytes.insert(bytes.end(), lines[n].begin(), lines[n].end());
+        if (endMarks) bytes.insert(bytes.end(), {5, 5, 5});
+    }
+    return bytes;
+}
+
+std::string code(int c) { return std::string{'\x02', static_cast<char>(c)}; }
+
+class CommentaryTest : public ::testing::Test {
+protected:
+    void use(const std::vector<std::string>& lines, bool endMarks = true) {
+        bytes_ = entryOf(lines, endMarks);
+        setRaceMessagesForTest(bytes_.data(), static_cast<std::uint32_t>(bytes_.size()));
+        initCommentaryWindow(window, nullptr, nullptr, {128, 340, 304, 120}, 3);
+    }
+    void TearDown() override { setRaceMessagesForTest(nullptr, 0); }
+
+    CommentaryWindow window;
+    std::vector<std::uint8_t> bytes_;
+};
+
+TEST_F(CommentaryTest, TimesAreSaidInMinutesSecondsAndTenths) {
+    struct Case {
+        int code;
+        std::uint32_t time;
+        std::string said;
+    };
+    const Case cases[] = {
+        {8, 6000, std::string("1分0秒0"_sj.c_str())},   {8, 5999, std::string("59秒9"_sj.c_str())},
+        {8, 14567, std::string("2分25秒6"_sj.c_str())}, {9, 1234, "3"},
+        {9, 1200, std::string("12秒"_sj.c_str())},
+    };
+    use({code(8), code(9)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        setCommentaryTimes(window, c.time, c.time);
+        EXPECT_EQ(std::string(expandCommentaryText(window, c.code == 8 ? 0 : 1)), c.said);
+    }
+}
+
+TEST_F(CommentaryTest, ControlCodesBecomeTheirBytes) {
+    use({"a" + code(14) + "b" + code(15) + code(16) + code(5) + code(99)});
+    EXPECT_EQ(std::string(expandCommentaryText(window, 0)),
+              "a\xA0"
+              "b\xA1\xA2");
+}
+
+TEST_F(CommentaryTest, ALongLineIsCutBetweenCharactersWithinTheBuffer) {
+    std::string line = "x";
+    for (int i = 0; i < 200; ++i) line += "あ"_sj.c_str();
+    use({line});
+    const std::string text = expandCommentaryText(window, 0);
+    EXPECT_EQ(text.size(), 301u) << "one byte, then 150 whole characters";
+    EXPECT_EQ(static_cast<std::uint8_t>(text[299]), static_cast<std::uint8_t>("あ"_sj.c_str()[0]));
+}
+
+TEST_F(CommentaryTest, ALineWithoutItsEndMarkStopsAtTheEntrysEnd) {
+    use({"abc"}, false);
+    EXPECT_EQ(std::string(expandCommentaryText(window, 0)), "abc");
+    EXPECT_EQ(std::string(expandCommentaryText(window, 40)), "") << "a line past the table";
+}
+
+TEST_F(CommentaryTest, AWideCharacterWithOneCellLeftGoesToTheNextLine) {
+    // 38 cells a line: 37 narrow characters leave one cell.
+    use({std::string(37, 'a') + "あ"_sj.c_str()});
+    ASSERT_EQ(window.columns, 38);
+    ASSERT_EQ(commentarySayMessage(window, 0, 0, 1, 0), 1);
+    for (int i = 0; i < 37; ++i) commentaryWindowTick(window);
+    EXPECT_EQ(window.column, 37);
+    EXPECT_EQ(window.row, 0);
+    commentaryWindowTick(window);
+    EXPECT_EQ(window.row, 1);
+    EXPECT_EQ(window.column, 2) << "typed at the start of the next line";
+    EXPECT_TRUE(isCommentaryIdle(window));
+}
+
+TEST_F(CommentaryTest, TheLastLineScrollsInFourStepsBeforeTheCharacterIsTyped) {
+    // Six lines of 20 pixels: after five line breaks the box is on its last line.
+    use({"a\na\na\na\na\na\nb"});
+    ASSERT_EQ(window.rows, 6);
+    ASSERT_EQ(commentarySayMessage(window, 0, 0, 1, 0), 1);
+    int ticks = 0;
+    while (window.scrolling == 0 && ticks < 40) commentaryWindowTick(window), ++ticks;
+    ASSERT_EQ(window.scrolling, 1);
+    const std::int32_t position = window.position;
+    for (int step = 1; step <= 4; ++step) {
+        commentaryWindowTick(window);
+        EXPECT_EQ(window.position, position) << "nothing is typed during the scroll";
+    }
+    EXPECT_EQ(window.scrolling, 0);
+    EXPECT_EQ(window.scrollStep, 0);
+    EXPECT_EQ(window.row, 5);
+}
+
+TEST_F(CommentaryTest, ALineBreakAtTheStartOfALineAddsNoEmptyLine) {
+    use({"\nab"});
+    ASSERT_EQ(commentarySayMessage(window, 0, 0, 1, 0), 1);
+    commentaryWindowTick(window);
+    EXPECT_EQ(window.row, 0);
+    EXPECT_EQ(window.column, 0);
+}
+
+TEST_F(CommentaryTest, ABusyWindowRefusesANewLine) {
+    use({"abc", "def"});
+    ASSERT_EQ(commentarySayMessage(window, 0, 0, 1, 3), 1);
+    EXPECT_EQ(window.pause, 3);
+    EXPECT_EQ(commentarySayMessage(window, 0, 1, 1, 0), 0) << "paused";
+    for (int i = 0; i < 3; ++i) commentaryWindowTick(window);
+    commentaryWindowTick(window);
+    EXPECT_EQ(commentarySayMessage(window, 0, 1, 1, 0), 0) << "typing";
+    while (!isCommentaryIdle(window)) commentaryWindowTick(window);
+    setCommentaryHoldOff(window, 2);
+    EXPECT_EQ(commentarySayMessage(window, 0, 1, 1, 0), 0) << "holding off";
+    commentaryWindowTick(window);
+    commentaryWindowTick(window);
+    EXPECT_EQ(commentarySayMessage(window, 0, 1, 1, 0), 1);
+    EXPECT_STREQ(window.text, "def");
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,141 @@
+// The race scene's loaders: pictures shared by runners are read once, a stop request ends the
+// loading at the next test, the headless back end loads on the main thread, and a missing file
+// of the scene ends the game with the fatal file message.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "engine/GlobalBlocks.h"
+#include "engine/PackFile.h"
+#include "platform/Files.h"
+#include "platform/SjisLiteral.h"
+#include "race/CommentaryWindow.h"
+#include "race/RaceGraphics.h"
+#include "race/RaceGraphicsThread.h"
+#include "race/rules/CourseLayout.h"
+#include "race/rules/RaceColours.h"
+#include "race/rules/RunnerSprite.h"
+#include "tests/race/RaceFixture.h"
+
+namespace qv::test {
+namespace {
+
+using namespace plat::literals;
+
+class RaceGraphicsTest : public RaceTest {
+protected:
+    // A field of its own at Tokyo whose runners have these coats, all in the plain mood.
+    void fieldWithCoats(const std::vector<std::uint32_t>& coats) {
+        RaceConditions& race = ownRace(0, 0, 1600);
+        ownField(race, spreadField(static_cast<std::uint32_t>(coats.size())));
+        for (std::uint32_t i = 0; i < coats.size(); ++i) {
+            setRunnerCoatGroup(i, coats[i]);
+            setRunnerPaddockMood(i, 0);
+            setRunnerColour(i, 1, 6);
+            setRunnerColour(i, 2, 2);
+        }
+        planRaceGraphics(0, 3, 1);
+    }
+    void TearDown() override {
+        requestGraphicsThreadStop(0);
+        RaceTest::TearDown();
+    }
+};
+
+TEST_F(RaceGraphicsTest, RunnersOfOneCoatAndMoodShareOneRead) {
+    struct Case {
+        std::vector<std::uint32_t> coats;
+        std::uint32_t reads;
+        const char* what;
+    };
+    // The walking set and the back-stretch set: one read each per different coat.
+    const Case cases[] = {
+        {{0, 0, 0, 0, 0}, 2, "one coat"},
+        {{0, 1, 0, 1, 0}, 4, "two coats"},
+        {{0, 1, 2, 3, 4}, 10, "five coats"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fieldWithCoats(c.coats);
+        PackFile pack;
+        ASSERT_TRUE(pack.openPackFile("RACEGRP.QVL"));
+        clearRaceGraphicsEntriesRead();
+        loadParadeSprites(pack, 0);
+        EXPECT_EQ(raceGraphicsEntriesRead(), c.reads);
+    }
+}
+
+TEST_F(RaceGraphicsTest, SharedFramesAreCopiedAndEachRunnerWearsItsOwnSilks) {
+    fieldWithCoats({2, 2, 2, 2, 2});
+    setRunnerColour(1, 1, 3);
+    planRaceGraphics(0, 3, 1);
+    ASSERT_EQ(loadRaceGraphics(), 1);
+    const std::uint8_t* first = memoryBlockPointer(WindowMem, RunnerFramePlaces::kStraightBody);
+    const std::uint8_t* second = memoryBlockPointer(WindowMem, RunnerFramePlaces::kStraightBody + 51'200);
+    std::uint32_t pink = 0, blue = 0, placeholders = 0;
+    for (std::uint32_t i = 0; i < 51'200; ++i) {
+        pink += first[i] == racingColourShade(6, 1);
+        blue += second[i] == racingColourShade(3, 1);
+        placeholders += first[i] >= 146 && first[i] <= 154;
+    }
+    EXPECT_GT(pink, 20u) << "runner 0's jacket in its pink";
+    EXPECT_GT(blue, 20u) << "runner 1's jacket in its blue";
+    EXPECT_EQ(placeholders, 0u);
+}
+
+TEST_F(RaceGraphicsTest, AStopRequestEndsTheLoadingAtTheNextTest) {
+    fieldWithCoats({0, 1, 2, 3, 4});
+    std::fill_n(memoryBlockPointer(WindowMem, 0), 16, std::uint8_t{0xEE});
+    requestGraphicsThreadStop(1);
+    clearRaceGraphicsEntriesRead();
+    EXPECT_EQ(loadRaceGraphics(), 1);
+    EXPECT_EQ(raceGraphicsEntriesRead(), 0u);
+    EXPECT_EQ(memoryBlockPointer(WindowMem, 0)[0], 0xEE) << "nothing was written";
+}
+
+TEST_F(RaceGraphicsTest, TheHeadlessBackEndLoadsOnTheMainThread) {
+    fieldWithCoats({0, 1, 2, 3, 4});
+    std::fill_n(memoryBlockPointer(GraphMem, race_pictures::kGate), 192 * 320, std::uint8_t{0});
+    loadRaceGraphicsWhilePumping(nullptr);
+    EXPECT_EQ(raceGraphicsThreadHandle(), nullptr) << "no worker was started";
+    const std::uint8_t* gate = memoryBlockPointer(GraphMem, race_pictures::kGate);
+    EXPECT_TRUE(std::any_of(gate, gate + 192 * 320, [](std::uint8_t b) { return b != 0; }));
+}
+
+TEST_F(RaceGraphicsTest, TheKitsCommentaryIsReadByTheWindow) {
+    ASSERT_EQ(loadRaceMessages(), 1);
+    CommentaryWindow window;
+    initCommentaryWindow(window, nullptr, nullptr, {128, 340, 304, 120}, 3);
+    EXPECT_EQ(std::string(expandCommentaryText(window, 12)), std::string("\xA2") + "スタートしました！"_sj.c_str());
+    setRaceMessagesForTest(nullptr, 0);
+}
+
+class RaceSceneFilesTest : public RaceTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(RaceSceneFilesTest, AMissingFileEndsTheGameWithTheFileMessage) {
+    const std::string missing = GetParam();
+    ownField(ownRace(0, 0, 1600), spreadField(5));
+    planRaceGraphics(0, 3, 1);
+    const std::filesystem::path folder = std::filesystem::path(outDir()) / "program";
+    std::filesystem::create_directories(folder);
+    for (const auto& entry : std::filesystem::directory_iterator(QV_PROGRAM_DIR)) {
+        if (entry.path().filename() == missing) continue;
+        std::filesystem::create_symlink(entry.path(), folder / entry.path().filename());
+    }
+    plat::setProgramFolder(folder.string());
+    const auto exit = runUntilExit([&] {
+        if (missing == "RACEGRP.QVL") loadRaceGraphicsWhilePumping(nullptr);
+        if (missing == "RACEMSG.QVL") loadRaceMessages();
+        if (missing == "RACETBL.QVL") loadCourseLayout(0);
+    });
+    plat::setProgramFolder(QV_PROGRAM_DIR);
+    ASSERT_TRUE(exit.has_value()) << "the game went on without " << missing;
+    EXPECT_TRUE(logHas("ファイルをオープンできません。ゲームを終了します。"));
+}
+
+INSTANTIATE_TEST_SUITE_P(SceneFiles, RaceSceneFilesTest, testing::Values("RACEGRP.QVL", "RACEMSG.QVL", "RACETBL.QVL"),
+                         [](const auto& param) { return std::string(param.param).substr(0, 7); });
+
+}  // namespace
+}  // namespace qv::test

@@ -1,0 +1,60 @@
+// A whole race watched in the scene on the headless back end: it runs to its end at one pass
+// every 33 ms, moving the runners on every second pass, and ends only when the last runner is
+// home and the result has been said and typed; its result is the unwatched race's.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "race/RaceViewer.h"
+#include "race/Services.h"
+#include "race/rules/LastRaceResult.h"
+#include "race/rules/RaceSimulator.h"
+#include "tests/game/GameUiFixture.h"
+#include "tests/race/RaceFixture.h"
+
+namespace qv::test {
+namespace {
+
+class RaceSceneTest : public qvtest::GameUiFixture {
+protected:
+    // The virtual time of the first log line holding text.
+    std::uint64_t timeOf(const std::string& text) const {
+        for (const std::string& line : log()) {
+            if (line.find(text) != std::string::npos) return std::stoull(line.substr(1, line.find(']') - 1));
+        }
+        ADD_FAILURE() << "no log line with " << text;
+        return 0;
+    }
+};
+
+TEST_F(RaceSceneTest, AWatchedRaceRunsToItsEndAtOnePassEvery33Milliseconds) {
+    // The script keeps the run alive past the race; no button is ever pressed.
+    start("wait 400000\nmove 700 500\n");
+    std::uint32_t unwatched[3] = {};
+    std::uint32_t watched[3] = {};
+    ASSERT_TRUE(play([&] {
+        RaceConditions& race = RaceTest::ownRace(0, 0, 1000, 0, 321);
+        RunnerTable& table = RaceTest::ownField(race, RaceTest::spreadField(6));
+        table.prepareRunners();
+        raceSimulator().simulateRace(table);
+        for (std::uint32_t p = 0; p < 3; ++p)
+            unwatched[p] = lastRaceResult().resultTimeAtPlace(p) << 8 | lastRaceResult().resultRunnerAtPlace(p);
+        watchRace(table);
+        for (std::uint32_t p = 0; p < 3; ++p)
+            watched[p] = lastRaceResult().resultTimeAtPlace(p) << 8 | lastRaceResult().resultRunnerAtPlace(p);
+    }));
+    for (std::uint32_t p = 0; p < 3; ++p)
+        EXPECT_EQ(watched[p], unwatched[p]) << "place " << p << " as in the unwatched race";
+    const RaceViewer& viewer = raceViewer();
+    const RaceReplay& r = viewer.replay();
+    EXPECT_GT(r.lastPosition(), r.raceLength) << "the last runner is home";
+    EXPECT_TRUE(viewer.resultSaid());
+    EXPECT_TRUE(isCommentaryIdle(viewer.commentary()));
+    EXPECT_EQ(viewer.framesDrawn(), static_cast<std::uint32_t>(viewer.passes() + 1) / 2)
+        << "the runners move and are drawn on every second pass";
+    const std::uint64_t loop = timeOf("race scene finish") - timeOf("race scene phase 1");
+    EXPECT_NEAR(static_cast<double>(loop), 33.0 * viewer.passes(), 40.0);
+}
+
+}  // namespace
+}  // namespace qv::test
