@@ -23,7 +23,8 @@ const std::vector<Layer>& gameLayers() {
          {"qv_engine", "qv_platform"}},
         {"qv_ui", {"ui"}, {"qv_engine", "qv_platform"}},
         // One rules library per subsystem: rules without screens, over the world.
-        {"qv_game_rules", {"game/rules"}, {"qv_world", "qv_engine", "qv_platform"}},
+        // The new year's rules mark pedigrees and group retired horses with the breeding rules.
+        {"qv_game_rules", {"game/rules"}, {"qv_breeding_rules", "qv_world", "qv_engine", "qv_platform"}},
         {"qv_versus_rules", {"versus/rules"}, {"qv_world", "qv_engine", "qv_platform"}},
         {"qv_raceday_rules", {"raceday/rules"}, {"qv_world", "qv_engine", "qv_platform"}},
         {"qv_stable_rules", {"stable/rules"}, {"qv_world", "qv_engine", "qv_platform"}},
@@ -41,7 +42,7 @@ const std::vector<Layer>& gameLayers() {
         // The data kit: the world and the rules, never the screens.
         {"qv_kit_lib",
          {"tools/kit"},
-         {"qv_ui", "qv_game_rules", "qv_versus_rules", "qv_raceday_rules", "qv_race_rules", "qv_stable_rules", "qv_world", "qv_engine",
+         {"qv_ui", "qv_game_rules", "qv_breeding_rules", "qv_versus_rules", "qv_raceday_rules", "qv_race_rules", "qv_stable_rules", "qv_world", "qv_engine",
           "qv_platform"}},
         {"programs",
          {"tools/quorvel", "tools/headless"},
