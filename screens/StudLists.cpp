@@ -1,5 +1,5 @@
 // Stand-ins until the information screens land (listed in docs/stand-ins.md): the stallion
-// list is a plain choice list of names (no columns, no sorting; marks shown as ★ with a last
+// list is a plain choice list of names that a click outside closes (no columns, no sorting; marks shown as ★ with a last
 // row 決定 when several may be chosen), and the broodmare and stallion cards are not shown
 // (their comments still are).
 #include <string>
@@ -53,7 +53,7 @@ std::int32_t chooseSireIndex(std::uint16_t* ids, std::uint32_t, std::uint32_t) {
             text = sireName(ids[i]);
             return text.c_str();
         },
-        1, mainWindowHandle(), 0, kVisibleRows, 0);
+        1, mainWindowHandle(), 0, kVisibleRows, 1);
     return row >= 0 && static_cast<std::uint32_t>(row) < n ? row : -1;
 }
 
@@ -76,7 +76,7 @@ int runSireList(std::uint16_t* ids, std::uint32_t, std::uint32_t, std::uint32_t 
                 }
                 return text.c_str();
             },
-            1, mainWindowHandle(), 0, kVisibleRows, 0);
+            1, mainWindowHandle(), 0, kVisibleRows, 1);
         if (row < 0 || static_cast<std::uint32_t>(row) > n) return -1;
         if (static_cast<std::uint32_t>(row) == n) {
             int marked = 0;
