@@ -13,6 +13,7 @@
 #include "game/NewGame.h"
 #include "game/world/GameState.h"
 #include "programme/ResultHistory.h"
+#include "tests/game/BreedingStockChecks.h"
 #include "tests/game/WorldFixture.h"
 #include "tools/kit/WorldChecks.h"
 #include "world/Ancestors.h"
@@ -26,51 +27,7 @@
 namespace qv {
 namespace {
 
-class NewYearWorldTest : public qvtest::WorldFixture {
-protected:
-    // Base and pedigree records are each used once.
-    struct Owners {
-        std::set<std::uint32_t> bases;
-        std::set<std::uint32_t> ancestors;
-        bool take(std::uint32_t base, std::uint32_t ancestor) {
-            return bases.insert(base).second && (ancestor == kUnknownAncestor || ancestors.insert(ancestor).second);
-        }
-    };
-
-    static void expectSoundBreedingStock(std::uint32_t year) {
-        Owners owners;
-        std::uint32_t stallions = 0;
-        std::uint32_t mares = 0;
-        for (std::uint32_t s = 0; s < kSireCount; ++s) {
-            if (isSireSlotEmpty(s)) continue;
-            ASSERT_TRUE(isValidBaseHorse(sireBaseHorse(s))) << "stallion " << s << " after year " << year;
-            EXPECT_TRUE(owners.take(sireBaseHorse(s), sireAncestor(s))) << "stallion " << s << " shares a record";
-            EXPECT_FALSE(isUnnamedAncestor(sireAncestor(s))) << "stallion " << s;
-            if (isSireRetired(s)) continue;
-            ++stallions;
-            EXPECT_TRUE(isValidBreederId(sireFarm(s))) << "stallion " << s << " stands at no farm";
-            EXPECT_GE(sireFeeUnits(s), 1u) << "stallion " << s;
-            EXPECT_LE(sireAge(s), isSireInJapan(s) ? 24u : 19u) << "stallion " << s;
-        }
-        for (std::uint32_t m = 0; m < kMareCount; ++m) {
-            if (isMareSlotEmpty(m)) continue;
-            ASSERT_TRUE(isValidBaseHorse(mareBaseIndex(m))) << "broodmare " << m << " after year " << year;
-            EXPECT_TRUE(owners.take(mareBaseIndex(m), mareAncestor(m))) << "broodmare " << m << " shares a record";
-            if (isMareRetired(m)) continue;
-            ++mares;
-            EXPECT_TRUE(isValidBreederId(mareFarm(m))) << "broodmare " << m << " is at no farm";
-            EXPECT_LE(mareAge(m), 15u) << "broodmare " << m;
-        }
-        for (std::uint32_t h = 0; h < kMainHorseCount + kAbroadHorseCount; ++h) {
-            if (isHorseAtStud(h) != 0) continue;
-            EXPECT_TRUE(owners.take(horseBaseIndex(h), kUnknownAncestor)) << "horse " << h << " shares its base record";
-            EXPECT_LE(horseAge(h), 7u) << "horse " << h;
-            EXPECT_EQ(isHorseRetired(h), 0u) << "horse " << h;
-        }
-        EXPECT_GT(stallions, 150u) << "after year " << year;
-        EXPECT_GT(mares, 1500u) << "after year " << year;
-    }
-};
+class NewYearWorldTest : public qvtest::WorldFixture {};
 
 TEST_F(NewYearWorldTest, TwoNewYearsKeepEveryTableWithinTheWorldsRules) {
     // The long passes pump the window's messages: a script that lasts keeps the run going.
@@ -93,10 +50,12 @@ TEST_F(NewYearWorldTest, TwoNewYearsKeepEveryTableWithinTheWorldsRules) {
         for (std::uint32_t b = 0; b < ResultMem.size(); ++b) planeZeros += ResultMem.data()[b] == 0xAB ? 0 : 1;
         EXPECT_GT(planeZeros, 0u) << "the oldest result plane is cleared";
         for (std::uint32_t p = 0; p < kPonyCount; ++p) {
-            if (!isPonySlotEmpty(p)) ASSERT_LT(ponyAge(p), 3u) << "pony " << p << " after year " << year;
+            if (!isPonySlotEmpty(p)) {
+                ASSERT_LT(ponyAge(p), 3u) << "pony " << p << " after year " << year;
+            }
         }
         advanceYear();
-        expectSoundBreedingStock(year);
+        qvtest::expectSoundBreedingStock("after year " + std::to_string(year));
         const kit::WorldCheckContext context;
         // The checks of ages and populations wait for the retirements and the breeding year;
         // the jockeys' check holds of a new game only.
