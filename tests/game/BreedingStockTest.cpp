@@ -120,6 +120,32 @@ TEST_F(BreedingStockTest, RetiredStallionsCountTheirYearsAndFreeTheirSlotAtSeven
     EXPECT_EQ(newYearAreaShort(areas::kFreeSireSlots, survey.freeSlots), kNoSire);
 }
 
+TEST_F(BreedingStockTest, WhenTheHeadOfABranchLeavesHisSonsHeadNewBranchesAndTheOldNumberIsFree) {
+    // Named pedigree records: 9 (no branch) sires 10 (head of branch 5), who sires 11, who
+    // sires 12; 10, 11 and 12 stand at stud as stallions 0, 1 and 2.
+    for (std::uint32_t a = 9; a <= 12; ++a) {
+        setAncestorNameId(a, 0, 100 + a);
+        if (a > 9) setAncestorSireLink(a, a - 1);
+        if (a > 9) setAncestorNumber(a, 5);
+    }
+    setAncestorNumberUsed(5, 1);
+    makeStallion(0, 24, kJapaneseFarm, 20);
+    makeStallion(1, 8, kJapaneseFarm, 20);
+    makeStallion(2, 6, kJapaneseFarm, 20);
+    for (std::uint32_t s = 0; s < 3; ++s) setSireAncestor(s, 10 + s);
+    surveyStallions();
+    ASSERT_TRUE(isSireRetired(0));
+    ASSERT_EQ(leavingBranchHeads().size(), 1u);
+    rebranchSireLines();
+    const std::uint32_t son = ancestorNumber(11);
+    EXPECT_TRUE(isValidAncestorNumber(son));
+    EXPECT_NE(son, 5u);
+    EXPECT_EQ(ancestorNumber(12), son) << "the grandson stays under his sire's new number";
+    EXPECT_EQ(ancestorNumber(10), 0u) << "the head's record leaves the branch";
+    EXPECT_FALSE(isAncestorNumberUsed(5));
+    EXPECT_TRUE(isAncestorNumberUsed(son));
+}
+
 // --- The broodmare survey ---------------------------------------------------------------------
 
 TEST_F(BreedingStockTest, MaresOfFifteenRetireTheirSlotsAreFreedAtTwentyOne) {
@@ -260,6 +286,52 @@ TEST_F(BreedingStockTest, ANewBroodmaresPriceComesFromHerCareer) {
     EXPECT_EQ(newBroodmarePrice(0, 10, 30), 35000u) << "above 30000: 30000 + (cap - 100) / 10 x 500";
     makeHorse(2400, 4, 0);
     EXPECT_EQ(newBroodmarePrice(2400, 1, 5), 5500u) << "abroad: (2 g + w + 4) x 500";
+}
+
+TEST_F(BreedingStockTest, TheBestRetiredFilliesBecomeBroodmaresAndTheLastMareIsExchangedForAnImport) {
+    constexpr std::uint32_t kAmericanTrainer = 85;
+    makeTrainer(kAmericanTrainer, 2, 0, 1);
+    for (std::uint32_t i = 0; i < 40; ++i) setNewYearAreaShort(areas::kFreeMareSlots, i, 100 + i);
+    setNewYearAreaShort(areas::kFreeMareSlots, 40, kNoMare);
+    for (std::uint32_t i = 0; i < 200; ++i) setNewYearAreaShort(areas::kFreeAncestors, i, 1000 + i);
+    setNewYearAreaShort(areas::kFreeAncestors, 200, kUnknownAncestor);
+    auto retiredFilly = [](std::uint32_t id, std::uint32_t trainer, std::uint32_t owner) {
+        makeHorse(id, 4, trainer);
+        setHorseSex(id, 1);
+        setHorseOwner(id, owner);
+        setHorseSire(id, kNoSire);
+        setHorseDam(id, kNoMare);
+        setHorseRetired(id, 1);
+    };
+    // 35 Japanese fillies of 4, earnings rising with the id; the best is the player's.
+    for (std::uint32_t i = 0; i < 35; ++i) {
+        retiredFilly(i, 0, i == 34 ? kPlayerOwner : 1);
+        setHorseClassEarningsStored(i, 100 + i);
+    }
+    // 12 American fillies of 4, prize money falling with the id.
+    for (std::uint32_t j = 0; j < 12; ++j) {
+        retiredFilly(2400 + j, kAmericanTrainer, 1);
+        setHorsePrizeMoneyStored(2400 + j, 100 - j);
+    }
+    NewStockCursor cursor;
+    cursor.freeAncestorCount = 200;
+    const NewBroodmares made = createBroodmaresFromRetired(cursor);
+    EXPECT_EQ(cursor.nextMareSlot, 40u) << "30 Japanese and 10 American fillies";
+    ASSERT_EQ(made.players.size(), 1u);
+    EXPECT_EQ(made.players[0], 100u);
+    EXPECT_EQ(mareFarm(100), kPlayerFarm);
+    EXPECT_EQ(mareBaseIndex(100), horseBaseIndex(34));
+    EXPECT_EQ(mareAncestor(100), 1000u);
+    for (std::uint32_t i = 0; i < 5; ++i) EXPECT_EQ(isHorseAtStud(i), 0u) << "filly " << i << " is not among the best 30";
+    // The last Japanese mare (made from filly 5) goes to the American filly after the intake.
+    ASSERT_EQ(made.imports.size(), 1u) << "no European filly: the mare before her stays Japanese";
+    EXPECT_EQ(made.imports[0], 129u);
+    EXPECT_EQ(mareBaseIndex(129), horseBaseIndex(2410));
+    EXPECT_EQ(mareFarm(129), kNoBreeder) << "an import waits for a buyer";
+    EXPECT_EQ(isHorseAtStud(5), 0u);
+    EXPECT_EQ(isHorseAtStud(2410), 1u);
+    EXPECT_EQ(mareBaseIndex(128), horseBaseIndex(6));
+    EXPECT_EQ(mareAncestor(129), 1029u) << "she keeps her pedigree record";
 }
 
 TEST_F(BreedingStockTest, ReleasesKeepTheFarmWithinItsLimitAndSellByAge) {
