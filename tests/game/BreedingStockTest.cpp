@@ -8,6 +8,7 @@
 #include "breeding/rules/AncestorMarks.h"
 #include "breeding/rules/RetiredGroups.h"
 #include "game/rules/BreedingStockSurvey.h"
+#include "game/rules/CareerStatistics.h"
 #include "game/rules/NewBreedingStock.h"
 #include "game/rules/RacehorseRetirement.h"
 #include "game/world/NewYearWorkAreas.h"
@@ -349,6 +350,32 @@ TEST_F(BreedingStockTest, ReleasesKeepTheFarmWithinItsLimitAndSellByAge) {
     EXPECT_EQ(releasedMareValue(0), 7000u);
     makeStallion(0, 25, kPlayerFarm, 20);
     EXPECT_EQ(releasedStallionValue(0), 30000u);
+}
+
+// --- Honours --------------------------------------------------------------------------------------
+
+TEST_F(BreedingStockTest, GreatCareersQualifyForTheMemorialHall) {
+    const struct {
+        const char* what;
+        CareerTally career;
+        bool qualifies;
+    } cases[] = {
+        {"3 G1 wins, 6 wins and 2 seconds of 10 (80 %)", {6, 2, 1, 1, 3}, true},
+        {"3 G1 wins, 7 wins of 10 (70 %)", {7, 0, 2, 1, 3}, false},
+        {"4 G1 wins, a poor rate", {4, 0, 0, 16, 4}, true},
+        {"2 G1 wins unbeaten", {10, 0, 0, 0, 2}, false},
+        {"70 starts", {30, 10, 10, 20, 8}, true},
+        {"71 starts, whatever it won", {40, 20, 10, 1, 20}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(qualifiesForHonours(c.career), c.qualifies) << c.what;
+}
+
+TEST_F(BreedingStockTest, AHorseWithoutResultsHasAnEmptyCareer) {
+    makeHorse(0, 7, 0);
+    const CareerTally career = tallyCareer(0);
+    EXPECT_EQ(career.starts(), 0u);
+    EXPECT_EQ(career.topTwoRate(), 0u);
+    EXPECT_FALSE(qualifiesForHonours(career));
 }
 
 }  // namespace
