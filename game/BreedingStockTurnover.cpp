@@ -305,7 +305,6 @@ void releaseStudToFarms(const StudKind& kind, const std::vector<std::uint16_t>& 
             const std::uint32_t farm = farms.empty() ? kNoBreeder : farms[next];
             if (!farms.empty()) next = (next + 1) % farms.size();
             setMareFarm(id, farm);
-            countFarmMare(farm);
         } else {
             setSireFarm(id, releasedStallionFarm(id));
         }

@@ -1,7 +1,7 @@
 // Stand-ins until the information screens land (listed in docs/stand-ins.md): the stallion
 // list is a plain choice list of names that a click outside closes (no columns, no sorting; marks shown as ★ with a last
 // row 決定 when several may be chosen), and the broodmare and stallion cards are not shown
-// (their comments still are).
+// (their comments still are, and a press in a list for marking marks the row).
 #include <string>
 
 #include "engine/Application.h"
@@ -26,9 +26,11 @@ std::uint32_t sireListLength(const std::uint16_t* ids) {
     return n;
 }
 
+// Without a card the press in the list stands as the choice: the result is that of the card's
+// own action, so that a list for marking marks the row.
 int browseStud(std::uint32_t count, std::uint32_t* index, const std::uint16_t* ids, StudCardComment comment) {
     if (index != nullptr && ids != nullptr && *index < count && comment != nullptr) comment(ids[*index]);
-    return kCardClosed;
+    return kCardDone;
 }
 
 }  // namespace
