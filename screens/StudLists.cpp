@@ -1,13 +1,17 @@
 // Stand-ins until the information screens land (listed in docs/stand-ins.md): the stallion
-// list is a plain choice list of names that a click outside closes (no columns, no sorting; marks shown as ★ with a last
-// row 決定 when several may be chosen), and the broodmare and stallion cards are not shown
-// (their comments still are, and a press in a list for marking marks the row).
+// list to choose one from shows the names only (no row can be chosen, so no card opens; a
+// right click or Escape closes it), the list for marking several is a plain choice list of
+// names (marks shown as ★ with a last row 決定), and the broodmare and stallion cards are not
+// shown (their comments still are, and a press in a list for marking marks the row).
+#include <algorithm>
 #include <string>
 
 #include "engine/Application.h"
 #include "platform/SjisLiteral.h"
 #include "screens/Services.h"
 #include "ui/ChoiceList.h"
+#include "ui/DrawingFunctions.h"
+#include "ui/Popup.h"
 #include "ui/ListWindow.h"
 #include "world/IdTests.h"
 #include "world/Sires.h"
@@ -45,18 +49,58 @@ int browseStallions(std::uint32_t count, std::uint32_t* index, const std::uint16
     return browseStud(count, index, sires, comment);
 }
 
+namespace {
+
+// The names of the stallions over the client area, read-only: a right click or Escape closes
+// it, a left click does nothing.
+class SireNamesWindow : public PopupWindow {
+public:
+    static constexpr int kColumns = 3;
+    static constexpr int kRows = 18;
+
+    void openSireNames(const std::uint16_t* ids, std::uint32_t count) {
+        ids_ = ids;
+        count_ = count;
+        placePopup(mainWindowHandle(), 3841, 16, 16, 768, 480);
+        beginDraw(*this);
+        showPopup();
+        endDraw(*this);
+    }
+    void paint() override {
+        drawPanel(*this, 0, 0, 768, 480, 9);
+        setTextColour(kRasterTransparent, 0x7FFF, 0);
+        const std::uint32_t shown = std::min<std::uint32_t>(count_, kColumns * kRows);
+        for (std::uint32_t i = 0; i < shown; ++i) {
+            printText(24 + static_cast<int>(i / kRows) * 248, 20 + static_cast<int>(i % kRows) * 24, sireName(ids_[i]),
+                      255);
+        }
+        if (shown < count_) printAt(24, 452, "ほか%u頭"_sj, count_ - shown);
+    }
+    int onRightButton(EventRecord&) override {
+        requestModalExit();
+        return 1;
+    }
+    int onKey(EventRecord& event) override {
+        if (event.code != 27) return 0;
+        requestModalExit();
+        return 1;
+    }
+
+private:
+    const std::uint16_t* ids_ = nullptr;
+    std::uint32_t count_ = 0;
+};
+
+}  // namespace
+
 std::int32_t chooseSireIndex(std::uint16_t* ids, std::uint32_t, std::uint32_t) {
     const std::uint32_t n = sireListLength(ids);
     if (n == 0) return -1;
-    std::string text;
-    const int row = runChoiceList(
-        n,
-        [&](std::uint32_t i) {
-            text = sireName(ids[i]);
-            return text.c_str();
-        },
-        1, mainWindowHandle(), 0, kVisibleRows, 1);
-    return row >= 0 && static_cast<std::uint32_t>(row) < n ? row : -1;
+    SireNamesWindow window;
+    window.openSireNames(ids, n);
+    runModal(mainWindowHandle());
+    window.hide();
+    return -1;
 }
 
 int runSireList(std::uint16_t* ids, std::uint32_t, std::uint32_t, std::uint32_t flags) {
@@ -78,7 +122,7 @@ int runSireList(std::uint16_t* ids, std::uint32_t, std::uint32_t, std::uint32_t 
                 }
                 return text.c_str();
             },
-            1, mainWindowHandle(), 0, kVisibleRows, 1);
+            1, mainWindowHandle(), 0, kVisibleRows, 0);
         if (row < 0 || static_cast<std::uint32_t>(row) > n) return -1;
         if (static_cast<std::uint32_t>(row) == n) {
             int marked = 0;
