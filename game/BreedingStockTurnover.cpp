@@ -73,8 +73,8 @@ void showRetiredBroodmares(const std::vector<std::uint16_t>& mares) {
     std::vector<std::uint16_t> list = terminated(mares, kNoMare);
     showMessageOnce(secretary(), messageText(14028), screen());
     for (;;) {
-        const std::int32_t row = chooseMareIndex(list.data(), 0xFFE, kListChooseOnPress, 3, nullptr, 0xFFFF, false, 0,
-                                                 nullptr);
+        const std::int32_t row =
+            chooseMareIndex(list.data(), 0xFFE, kListChooseOnPress, 3, nullptr, 0xFFFF, false, 0, nullptr);
         if (row >= 0) {
             std::uint32_t index = static_cast<std::uint32_t>(row);
             browseMares(static_cast<std::uint32_t>(mares.size()), &index, list.data(), 0x1A, onShowRetiredBroodmare);
@@ -404,8 +404,8 @@ std::vector<std::uint16_t> chooseImports(const StudKind& kind, const std::vector
         }
         if (result > 0) {
             const std::uint32_t k = static_cast<std::uint32_t>(result);
-            const char* question = owned + k <= kind.limit ? format(7203, k)
-                                                           : format(kind.mares ? 7211 : 7202, owned + k - kind.limit);
+            const char* question =
+                owned + k <= kind.limit ? format(7203, k) : format(kind.mares ? 7211 : 7202, owned + k - kind.limit);
             if (askYesNoOnce(secretary(), question, screen()) != 0) break;
             continue;
         }
@@ -432,7 +432,8 @@ bool hasFarm(const StudKind& kind, std::uint32_t id) {
     return isValidBreederId(kind.mares ? mareFarm(id) : sireFarm(id));
 }
 
-void buyImports(const StudKind& kind, const std::vector<std::uint16_t>& imports, const std::vector<std::uint16_t>& chosen) {
+void buyImports(const StudKind& kind, const std::vector<std::uint16_t>& imports,
+                const std::vector<std::uint16_t>& chosen) {
     for (std::uint16_t id : chosen) {
         const std::uint32_t price = importPrice(kind, id);
         if (!canAfford(price)) {
@@ -448,8 +449,8 @@ void buyImports(const StudKind& kind, const std::vector<std::uint16_t>& imports,
         std::vector<std::uint16_t> farms = bidders(kind, id);
         const auto n = static_cast<std::uint32_t>(farms.size());
         farms.push_back(kNoBreeder);
-        const std::uint32_t won = kind.mares ? bidForBroodmare(id, price, farms.data(), n)
-                                             : bidForStallion(id, price, farms.data(), n);
+        const std::uint32_t won =
+            kind.mares ? bidForBroodmare(id, price, farms.data(), n) : bidForStallion(id, price, farms.data(), n);
         if (won != 0 && kind.mares) countFarmMare(mareFarm(id));
     }
     // The imports nobody bought go to the bidding farms.

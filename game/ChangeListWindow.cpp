@@ -142,8 +142,7 @@ void ChangeListWindow::onChangeListCommand(EventRecord& event) {
         case kScrollPageDown:
             if (bar_ != nullptr) showFirstRow(bar_->scrollBarPosition());
             return;
-        default:
-            dragWindow();
+        default: dragWindow();
     }
 }
 

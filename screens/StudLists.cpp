@@ -11,8 +11,8 @@
 #include "screens/Services.h"
 #include "ui/ChoiceList.h"
 #include "ui/DrawingFunctions.h"
-#include "ui/Popup.h"
 #include "ui/ListWindow.h"
+#include "ui/Popup.h"
 #include "world/IdTests.h"
 #include "world/Sires.h"
 

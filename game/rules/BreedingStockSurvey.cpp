@@ -69,8 +69,7 @@ bool leavesStudByAge(std::uint32_t age, std::uint32_t regionGroup) {
     return (regionGroup != 0 && age >= 19) || age >= 24;
 }
 
-bool staysAtStudOnResults(std::uint32_t age, std::uint32_t progenyEarnings, std::uint32_t fee,
-                          std::uint32_t bookings) {
+bool staysAtStudOnResults(std::uint32_t age, std::uint32_t progenyEarnings, std::uint32_t fee, std::uint32_t bookings) {
     if (age < 13) return true;
     return progenyEarnings >= age * age * 35 || fee >= age * 20 || bookings >= 50 / age + 1;
 }
@@ -224,7 +223,8 @@ void rebranchSireLines() {
     for (std::uint32_t a = 0; a < kAncestorCount; ++a) {
         if (isUnnamedAncestor(a) || inList(a, rebranched)) continue;
         const std::uint32_t n = ancestorNumber(a);
-        if (!isValidAncestorNumber(n) || std::find(oldNumbers.begin(), oldNumbers.end(), n) == oldNumbers.end()) continue;
+        if (!isValidAncestorNumber(n) || std::find(oldNumbers.begin(), oldNumbers.end(), n) == oldNumbers.end())
+            continue;
         std::uint32_t number = 0;
         for (std::uint32_t p : paternalLine(a)) {
             if (inList(p, rebranched)) {

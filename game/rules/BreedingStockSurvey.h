@@ -62,7 +62,6 @@ std::uint32_t successorSon(std::uint32_t sire);
 // Whether a stallion at stud leaves this year by age or results (his line's count decides
 // for a Japanese candidate).
 bool leavesStudByAge(std::uint32_t age, std::uint32_t regionGroup);
-bool staysAtStudOnResults(std::uint32_t age, std::uint32_t progenyEarnings, std::uint32_t fee,
-                          std::uint32_t bookings);
+bool staysAtStudOnResults(std::uint32_t age, std::uint32_t progenyEarnings, std::uint32_t fee, std::uint32_t bookings);
 
 }  // namespace qv

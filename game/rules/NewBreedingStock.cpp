@@ -82,7 +82,9 @@ std::uint32_t capBonus(std::uint32_t horse, std::uint32_t divisor) {
     const std::uint32_t cap = horseVitalityCap(horse);
     return (cap > 100 ? cap - 100 : 0) / divisor;
 }
-std::uint32_t lineMinAge(std::uint32_t group, std::uint32_t line) { return newYearAreaByte(lineMinAgeArea(group), line); }
+std::uint32_t lineMinAge(std::uint32_t group, std::uint32_t line) {
+    return newYearAreaByte(lineMinAgeArea(group), line);
+}
 std::uint32_t japanLineCount(std::uint32_t line) { return newYearAreaShort(areas::kJapanLineStallionCounts, line); }
 
 // --- Broodmares -------------------------------------------------------------------------------
@@ -229,8 +231,8 @@ void writeStallion(std::uint32_t horse, std::uint32_t sire, std::uint32_t ancest
 }
 
 // Builds the first `wanted` horses of a list into the next free stallion slots.
-std::vector<std::uint16_t> makeStallions(const std::vector<std::uint16_t>& horses, std::uint32_t wanted,
-                                         bool noFarm, NewStockCursor& cursor) {
+std::vector<std::uint16_t> makeStallions(const std::vector<std::uint16_t>& horses, std::uint32_t wanted, bool noFarm,
+                                         NewStockCursor& cursor) {
     std::vector<std::uint16_t> made;
     for (std::uint32_t i = 0; i < wanted && i < horses.size() && hasSireRoom(cursor); ++i) {
         const std::uint32_t slot = freeSireSlot(cursor.nextSireSlot++);
@@ -409,8 +411,7 @@ NewBroodmares createBroodmaresFromRetired(NewStockCursor& cursor) {
     return out;
 }
 
-JapaneseStallions createJapaneseStallions(std::uint32_t occupied, RetirementGroups& groups,
-                                          NewStockCursor& cursor) {
+JapaneseStallions createJapaneseStallions(std::uint32_t occupied, RetirementGroups& groups, NewStockCursor& cursor) {
     JapaneseStallions out;
     out.wanted = wantedJapaneseStallions(occupied);
     if (out.wanted == 0) return out;
@@ -504,7 +505,8 @@ void createForeignStallions(std::array<std::uint32_t, 3>& slotCounts, Retirement
     }
     // A new stallion of a line the other region lacks may found it there.
     std::array<std::vector<std::uint16_t>, 3> farmsOf;
-    for (std::uint32_t f = 40; f < kBreederCount; ++f) farmsOf[isUsaFarm(f) ? 1 : 2].push_back(static_cast<std::uint16_t>(f));
+    for (std::uint32_t f = 40; f < kBreederCount; ++f)
+        farmsOf[isUsaFarm(f) ? 1 : 2].push_back(static_cast<std::uint16_t>(f));
     for (std::uint16_t s : made) {
         const std::uint32_t own = isSireInEurope(s) ? 2 : 1;
         const std::uint32_t other = 3 - own;

@@ -70,16 +70,14 @@ struct JapaneseStallions {
     std::uint32_t wanted = 0;
     std::uint32_t candidates = 0;
 };
-JapaneseStallions createJapaneseStallions(std::uint32_t occupied, RetirementGroups& groups,
-                                          NewStockCursor& cursor);
+JapaneseStallions createJapaneseStallions(std::uint32_t occupied, RetirementGroups& groups, NewStockCursor& cursor);
 // When Japan is short of candidates: an existing foreign stallion with a 50 % chance (first,
 // without a farm) and new stallions from the retired foreign G1 winners of the import races.
 std::vector<std::uint16_t> importStallionsForJapan(const JapaneseStallions& japan, RetirementGroups& groups,
                                                    NewStockCursor& cursor);
 // The new stallions of the USA and Europe, the line moves between them and the leftover free
 // slots cleared.
-void createForeignStallions(std::array<std::uint32_t, 3>& slotCounts, RetirementGroups& groups,
-                            NewStockCursor& cursor);
+void createForeignStallions(std::array<std::uint32_t, 3>& slotCounts, RetirementGroups& groups, NewStockCursor& cursor);
 
 // What the player's marks of the animals to release lead to: too few marked (more than the
 // limit would stay), some marked (asked to confirm), or every one marked (asked separately).

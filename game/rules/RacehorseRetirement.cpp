@@ -155,7 +155,7 @@ void revalueStudFees(RevaluationLists& lists) {
             lists.oldFeeUnits.push_back(static_cast<std::uint8_t>(sireFeeUnits(s)));
         }
         setSireFeeUnits(s, revisedFeeUnits(sireFeeUnits(s), sireFee(s), sireAge(s),
-                                            newYearAreaShort(new_year_areas::kStudBookings, s)));
+                                           newYearAreaShort(new_year_areas::kStudBookings, s)));
         const std::uint32_t g = leadingSireGroup(s);
         const std::uint32_t earnings = sireProgenyEarnings(s);
         if (earnings > 0 && (leader[g] == kNoSire || earnings > sireProgenyEarnings(leader[g]))) leader[g] = s;
@@ -189,7 +189,8 @@ void rewardBigRaceParents() {
             raiseSireFeeUnits(sire, kBigRaceSireBonus);
         }
         const std::uint32_t dam = horseDam(winner);
-        if (isValidMareId(dam) && isMareInService(dam) && marePrice(dam) <= 35000) raiseMareValue(dam, kBigRaceDamBonus);
+        if (isValidMareId(dam) && isMareInService(dam) && marePrice(dam) <= 35000)
+            raiseMareValue(dam, kBigRaceDamBonus);
     }
 }
 

@@ -235,8 +235,8 @@ TEST_F(BreedingStockTest, StudFeesFollowTheBookings) {
 TEST_F(BreedingStockTest, OldMaresLoseValueOnOddAgesAndTheBigRacesRewardTheParents) {
     makeMare(0, 12, kComputerFarm, 10);
     makeMare(1, 13, kComputerFarm, 10);
-    makeMare(2, 6, kComputerFarm, 70);  // price 35000
-    makeMare(3, 6, kComputerFarm, 71);  // price 35500
+    makeMare(2, 6, kComputerFarm, 70);      // price 35000
+    makeMare(3, 6, kComputerFarm, 71);      // price 35500
     makeStallion(0, 8, kJapaneseFarm, 70);  // fee 3500
     makeHorse(100, 4, 0);
     setHorseDam(100, 2);
@@ -323,7 +323,8 @@ TEST_F(BreedingStockTest, TheBestRetiredFilliesBecomeBroodmaresAndTheLastMareIsE
     EXPECT_EQ(mareFarm(100), kPlayerFarm);
     EXPECT_EQ(mareBaseIndex(100), horseBaseIndex(34));
     EXPECT_EQ(mareAncestor(100), 1000u);
-    for (std::uint32_t i = 0; i < 5; ++i) EXPECT_EQ(isHorseAtStud(i), 0u) << "filly " << i << " is not among the best 30";
+    for (std::uint32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(isHorseAtStud(i), 0u) << "filly " << i << " is not among the best 30";
     // The last Japanese mare (made from filly 5) goes to the American filly after the intake.
     ASSERT_EQ(made.imports.size(), 1u) << "no European filly: the mare before her stays Japanese";
     EXPECT_EQ(made.imports[0], 129u);

@@ -19,10 +19,10 @@
 #include "world/Ancestors.h"
 #include "world/HorseNames.h"
 #include "world/HorseRecords.h"
-#include "world/Mares.h"
-#include "world/Sires.h"
 #include "world/Jockeys.h"
+#include "world/Mares.h"
 #include "world/Ponies.h"
+#include "world/Sires.h"
 
 namespace qv {
 namespace {
