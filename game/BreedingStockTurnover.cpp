@@ -1,37 +1,564 @@
-// Stand-ins until the breeding-stock turnover and the year-end honours land (listed in
-// docs/stand-ins.md): no broodmare, stallion or racehorse retires, no honour is given, no fee
-// or value changes and no new broodmare or stallion is made. The work areas these steps fill
-// are left as the run prepared them (the free slot lists empty).
+// The player's side of the new year's turnover of breeding stock and racehorses: the lists of
+// his retiring mares, the stallions that left stud, his retiring horses and those he may
+// retire now, the revalued fees and values, and his new broodmares and stallions with the
+// farm's limits and the imports he may bid for. The rules live in game/rules. Without a
+// screen (a run without a window) nobody could answer, so the player's choices keep what he
+// has and the world's rules run on.
 #include "game/BreedingStockTurnover.h"
 
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Format.h"
+#include "engine/Random.h"
+#include "game/ChangeListWindow.h"
+#include "game/rules/BreedingStockSurvey.h"
+#include "game/rules/NewBreedingStock.h"
+#include "game/rules/RacehorseRetirement.h"
 #include "game/world/NewYearWorkAreas.h"
+#include "platform/SjisLiteral.h"
+#include "screens/Services.h"
+#include "stable/Services.h"
+#include "ui/ListWindow.h"
+#include "ui/MessageWindow.h"
+#include "ui/views/GameMessageReader.h"
+#include "world/Ancestors.h"
+#include "world/Breeders.h"
+#include "world/Finders.h"
+#include "world/HorseRecords.h"
+#include "world/Mares.h"
+#include "world/Owners.h"
+#include "world/PlayerRecord.h"
+#include "world/Sires.h"
+#include "world/Trainers.h"
 
 namespace qv {
 
+using namespace plat::literals;
+
 namespace {
 
-void endList(NewYearArea area, std::uint32_t end) { setNewYearAreaShort(area, 0, end); }
+plat::WindowHandle screen() { return mainWindowHandle(); }
+bool hasScreen() { return screen() != 0; }
+std::uint32_t secretary() { return currentSecretaryPortrait(); }
+std::uint32_t farmManager() { return breederFaceId(kPlayerFarm); }
+
+template <class... Args>
+const char* format(std::uint32_t message, const Args&... args) {
+    static char text[512];
+    formatString(text, sizeof text, messageText(message), args...);
+    return text;
+}
+
+bool askDone(const char* title) { return askYesNoOnce(secretary(), format(6, title), screen()) != 0; }
+
+template <class Id>
+std::vector<std::uint16_t> terminated(const std::vector<Id>& ids, std::uint16_t none) {
+    std::vector<std::uint16_t> list(ids.begin(), ids.end());
+    list.push_back(none);
+    return list;
+}
+
+NewStockCursor stockCursor;
+
+// --- Retiring broodmares and stallions ----------------------------------------------------------
+
+void onShowRetiredBroodmare(std::uint32_t mare) {
+    setMessageBroodmare(mare, 0);
+    showMessageOnce(farmManager(), messageText(14029), screen());
+}
+
+void showRetiredBroodmares(const std::vector<std::uint16_t>& mares) {
+    if (mares.empty() || !hasScreen()) return;
+    std::vector<std::uint16_t> list = terminated(mares, kNoMare);
+    showMessageOnce(secretary(), messageText(14028), screen());
+    for (;;) {
+        const std::int32_t row =
+            chooseMareIndex(list.data(), 0xFFE, kListChooseOnPress, 3, nullptr, 0xFFFF, false, 0, nullptr);
+        if (row >= 0) {
+            std::uint32_t index = static_cast<std::uint32_t>(row);
+            browseMares(static_cast<std::uint32_t>(mares.size()), &index, list.data(), 0x1A, onShowRetiredBroodmare);
+            continue;
+        }
+        if (askDone("引退繁殖牝馬"_sj.c_str())) return;
+    }
+}
+
+void onShowRetiredStallion(std::uint32_t sire) {
+    const std::uint32_t son = successorSon(sire);
+    setMessageStallion(sire, 0);
+    setMessageStallion(son, 1);
+    const bool old = sireAge(sire) >= 20;
+    const bool hasSon = isValidSireId(son);
+    showMessageOnce(secretary(), messageText(old ? (hasSon ? 14021 : 14022) : (hasSon ? 14023 : 14024)), screen());
+}
+
+void showRetiredStallions(const std::vector<std::uint16_t>& sires) {
+    if (sires.empty() || !hasScreen()) return;
+    std::vector<std::uint16_t> list = terminated(sires, kNoSire);
+    showMessageOnce(secretary(), messageText(14017), screen());
+    for (;;) {
+        const std::int32_t row = chooseSireIndex(list.data(), 0x3FE, kListChooseOnPress);
+        if (row >= 0) {
+            std::uint32_t index = static_cast<std::uint32_t>(row);
+            browseStallions(static_cast<std::uint32_t>(sires.size()), &index, list.data(), 0x1A, onShowRetiredStallion);
+            continue;
+        }
+        if (askDone("引退種牡馬"_sj.c_str())) return;
+    }
+}
+
+// --- The player's retiring racehorses -----------------------------------------------------------
+
+void trainerSays(std::uint32_t horse, std::uint32_t message) {
+    setMessageHorse(horse, 0);
+    setMessageTrainer(horseTrainer(horse), 0);
+    showMessageOnce(trainerFaceId(horseTrainer(horse)), messageText(message), screen());
+}
+
+void showRetiringPlayerHorses(std::vector<std::uint16_t> horses) {
+    if (horses.empty()) return;
+    std::vector<std::uint16_t> list = terminated(horses, kNoHorse);
+    showMessageOnce(secretary(), messageText(14000), screen());
+    for (;;) {
+        const std::int32_t row = chooseHorseIndex(list.data(), 0x3E, kListChooseOnPress, 4, nullptr, 0xFFFF);
+        if (row >= 0 && static_cast<std::size_t>(row) < horses.size()) {
+            const std::uint32_t horse = list[static_cast<std::size_t>(row)];
+            showHorseCard(horse, 0x3B, 0);
+            trainerSays(horse, 14001);
+            continue;
+        }
+        if (askYesNoOnce(secretary(), messageText(14003), screen()) != 0) return;
+    }
+}
+
+// The horses the player marks in the picker; empty when he retires none.
+std::vector<std::uint16_t> chooseHorsesToRetire(std::vector<std::uint16_t> horses) {
+    if (horses.empty()) return {};
+    std::vector<std::uint16_t> list = terminated(horses, kNoHorse);
+    const std::uint32_t n = static_cast<std::uint32_t>(horses.size());
+    showMessageOnce(secretary(), messageText(14004), screen());
+    std::uint32_t flags = kListChooseOnPress;
+    for (;;) {
+        const int result = openHorsePicker(list.data(), n, 0x3E, flags, 4, nullptr, 0xFFFF);
+        flags = kListChooseOnPress | kListRestore;
+        if (result >= 0x8000) {
+            const std::uint32_t row = static_cast<std::uint32_t>(result - 0x8000);
+            if (row >= n) continue;
+            ListMarks[row] = 0;
+            showHorseCard(list[row], 0x8353B, 0);
+            trainerSays(list[row], 14005);
+            ListMarks[row] = 1;
+            continue;
+        }
+        if (result <= 0) {
+            if (askYesNoOnce(secretary(), messageText(14015), screen()) != 0) return {};
+            continue;
+        }
+        if (askYesNoOnce(secretary(), format(14016, result), screen()) != 0) break;
+    }
+    std::vector<std::uint16_t> marked;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        if (ListMarks[i] != 0) marked.push_back(list[i]);
+    }
+    return marked;
+}
+
+// --- New broodmares and stallions ---------------------------------------------------------------
+
+void onShowNewBroodmare(std::uint32_t mare) {
+    setMessageBroodmare(mare, 0);
+    const std::uint32_t owner = newYearAreaShort(new_year_areas::kFormerOwners, mare);
+    if (owner == kPlayerOwner) {
+        showMessageOnce(secretary(), messageText(14060), screen());
+    } else {
+        showMessageOnce(ownerFaceId(owner), messageText(14061), screen());
+    }
+}
+
+void onShowNewStallion(std::uint32_t sire) {
+    setMessageStallion(sire, 0);
+    const std::uint32_t owner = newYearAreaShort(new_year_areas::kFormerOwners, sire);
+    if (owner == kPlayerOwner) {
+        showMessageOnce(secretary(), messageText(14047), screen());
+    } else if (owner == kClubOwner) {
+        showMessageOnce(ownerFaceId(kClubOwner), messageText(14048), screen());
+    } else {
+        setMessageBreeder(sireFarm(sire), 0);
+        showMessageOnce(secretary(), messageText(14049), screen());
+    }
+}
+
+struct StudKind {
+    bool mares;
+    std::uint32_t limit;
+    std::uint32_t newOpening;
+    const char* newTitle;
+    std::uint32_t releaseOpening;
+    std::uint32_t saleMode;
+    std::uint32_t saleMessage;
+};
+const StudKind kMareKind{true, kPlayerFarmMareLimit, 14059, "新繁殖牝馬"_sj.c_str(), 14062, 1, 14066};
+const StudKind kSireKind{false, kPlayerFarmStallionLimit, 14027, "新種牡馬"_sj.c_str(), 14050, 2, 14058};
+
+std::uint16_t noneOf(const StudKind& kind) { return static_cast<std::uint16_t>(kind.mares ? kNoMare : kNoSire); }
+
+std::int32_t chooseStud(const StudKind& kind, std::uint16_t* list) {
+    if (kind.mares) return chooseMareIndex(list, 0xFFE, kListChooseOnPress, 3, nullptr, 0xFFFF, false, 0, nullptr);
+    return chooseSireIndex(list, 0x3FE, kListChooseOnPress);
+}
+
+int browseStud(const StudKind& kind, std::uint32_t count, std::uint32_t* index, const std::uint16_t* list,
+               std::uint32_t flags, StudCardComment comment) {
+    return kind.mares ? browseMares(count, index, list, flags, comment)
+                      : browseStallions(count, index, list, flags, comment);
+}
+
+void showNewStud(const StudKind& kind, const std::vector<std::uint16_t>& ids) {
+    if (ids.empty() || !hasScreen()) return;
+    std::vector<std::uint16_t> list = terminated(ids, noneOf(kind));
+    showMessageOnce(secretary(), messageText(kind.newOpening), screen());
+    for (;;) {
+        const std::int32_t row = chooseStud(kind, list.data());
+        if (row >= 0) {
+            std::uint32_t index = static_cast<std::uint32_t>(row);
+            browseStud(kind, static_cast<std::uint32_t>(ids.size()), &index, list.data(), 0x1A,
+                       kind.mares ? onShowNewBroodmare : onShowNewStallion);
+            continue;
+        }
+        if (askDone(kind.newTitle)) return;
+    }
+}
+
+std::vector<std::uint16_t> playerFarmStock(const StudKind& kind) {
+    std::vector<std::uint16_t> ids(kind.mares ? kMareCount + 1 : kSireCount + 1);
+    const std::uint32_t n = kind.mares ? findFarmMaresByFlags(0, kPlayerFarm, ids.data())
+                                       : findFarmSiresByFlags(0, kPlayerFarm, ids.data());
+    ids.resize(n);
+    return ids;
+}
+
+void onShowMareToRelease(std::uint32_t mare) {
+    setMessageBroodmare(mare, 0);
+    const std::uint32_t sire = mareMatingSire(mare);
+    const bool inFoal = marePregnancy(mare) == 1 && isValidSireId(sire);
+    if (inFoal) setMessageStallion(sire, 0);
+    showMessageOnce(farmManager(), messageText(inFoal ? 14064 : 14065), screen());
+}
+
+void onShowStallionToRelease(std::uint32_t sire) {
+    setMessageStallion(sire, 0);
+    showMessageOnce(farmManager(), messageText(14051), screen());
+}
+
+// The player marks the animals to release until at most the limit stay; the marked ones.
+std::vector<std::uint16_t> chooseStudToRelease(const StudKind& kind, std::vector<std::uint16_t> ids) {
+    const std::uint32_t c = static_cast<std::uint32_t>(ids.size());
+    std::vector<std::uint16_t> list = terminated(ids, noneOf(kind));
+    showMessageOnce(farmManager(), format(kind.releaseOpening, c, c - kind.limit), screen());
+    std::uint32_t flags = kListChooseOnPress | 1;
+    for (;;) {
+        const int result = kind.mares ? runMareList(list.data(), c, 0xFFE, flags, 3, nullptr, 0xFFFF, false, 0, nullptr)
+                                      : runSireList(list.data(), c, 0x3FE, flags);
+        flags = kListChooseOnPress | kListRestore | 1;
+        if (result >= 0x8000) {
+            std::uint32_t row = static_cast<std::uint32_t>(result - 0x8000);
+            if (row >= c) continue;
+            ListMarks[row] = 0;
+            const int card = browseStud(kind, c, &row, list.data(), kind.mares ? 0x41A : 0x21A,
+                                        kind.mares ? onShowMareToRelease : onShowStallionToRelease);
+            if (card != kCardClosed && row < c) ListMarks[row] = 1;
+            if (kind.mares) reselectMareRow(static_cast<int>(row));
+            continue;
+        }
+        const std::uint32_t k = result > 0 ? static_cast<std::uint32_t>(result) : 0;
+        const ReleaseCheck check = releaseCheck(c, k, kind.limit);
+        if (check == ReleaseCheck::TooFew) {
+            showMessageOnce(secretary(), format(14053, kind.limit, c - kind.limit), screen());
+            continue;
+        }
+        openMessageWindow(secretary(), nullptr, screen());
+        const bool all = check == ReleaseCheck::All;
+        const bool yes = askInMessageWindow(all ? messageText(14054) : format(14056, k), 1) != 0;
+        if (yes) printMessage(all ? messageText(14055) : format(14057, k), 1, 1);
+        closeMessageWindow();
+        if (yes) break;
+    }
+    std::vector<std::uint16_t> marked;
+    for (std::uint32_t i = 0; i < c; ++i) {
+        if (ListMarks[i] != 0) marked.push_back(list[i]);
+    }
+    return marked;
+}
+
+void releaseStudToFarms(const StudKind& kind, const std::vector<std::uint16_t>& ids) {
+    if (ids.empty()) return;
+    std::vector<std::uint32_t> values;
+    std::uint32_t total = 0;
+    const std::vector<std::uint16_t> farms = listBreedingFarms(0, false);
+    std::size_t next = 0;
+    for (std::uint16_t id : ids) {
+        const std::uint32_t value = kind.mares ? releasedMareValue(id) : releasedStallionValue(id);
+        values.push_back(value);
+        total += value;
+        if (kind.mares) {
+            const std::uint32_t farm = farms.empty() ? kNoBreeder : farms[next];
+            if (!farms.empty()) next = (next + 1) % farms.size();
+            setMareFarm(id, farm);
+        } else {
+            setSireFarm(id, releasedStallionFarm(id));
+        }
+    }
+    addPlayerMoney(total);
+    drawStatusHeader();
+    SaleResultWindow window;
+    window.openSaleResults(ids.data(), values.data(), static_cast<std::uint32_t>(ids.size()), total, kind.saleMode);
+    showMessageOnce(secretary(), messageText(kind.saleMessage), screen());
+    if (window.isWindowOpen()) runModal(screen());
+    window.closeSaleResults();
+}
+
+// The player's count of the kind after the releases the limit called for.
+std::uint32_t enforcePlayerFarmLimit(const StudKind& kind) {
+    const std::vector<std::uint16_t> ids = playerFarmStock(kind);
+    const std::uint32_t c = static_cast<std::uint32_t>(ids.size());
+    if (c <= kind.limit || !hasScreen()) return c;
+    const std::vector<std::uint16_t> released = chooseStudToRelease(kind, ids);
+    releaseStudToFarms(kind, released);
+    return c - static_cast<std::uint32_t>(released.size());
+}
+
+// --- Imports --------------------------------------------------------------------------------------
+
+void describeImportedBroodmare(std::uint32_t mare) {
+    openMessageWindow(secretary(), nullptr, screen());
+    setMessageBroodmare(mare, 0);
+    const std::uint32_t win = mareMainWinNameId(mare);
+    if (win != 0xFFFF) {
+        printMessage(format(7207, mareMainWinName(mare)), 1, 1);
+    } else {
+        printMessage(messageText(7208), 1, 1);
+    }
+    sayWithFace(farmManager(), messageText(7209), 1, 1);
+    if (isClubActive()) sayWithFace(ownerFaceId(kClubOwner), messageText(7210), 1, 1);
+    closeMessageWindow();
+}
+
+void describeImportedStallion(std::uint32_t sire) {
+    openMessageWindow(secretary(), nullptr, screen());
+    setMessageStallion(sire, 0);
+    if (sireNotableOffspringNameId(sire, 0) != 0xFFFF) {
+        printMessage(messageText(7183), 1, 1);
+    } else if (sireMainWin(sire, 0) != 0xFFFF) {
+        printMessage(format(7185, sireMainWinName(sire, 0)), 1, 1);
+    } else {
+        printMessage(messageText(7186), 1, 1);
+    }
+    const std::uint32_t line = sireBloodLine(sire);
+    const bool rare = newYearAreaShort(new_year_areas::kJapanLineStallionCounts, line) < 7;
+    sayWithFace(farmManager(), messageText(rare ? 7189 : 7187), 1, 1);
+    if (isClubActive()) sayWithFace(ownerFaceId(kClubOwner), messageText(7190), 1, 1);
+    closeMessageWindow();
+}
+
+std::uint32_t importPrice(const StudKind& kind, std::uint32_t id) {
+    return kind.mares ? importedBroodmarePrice(id) : importedStallionPrice(id);
+}
+bool canAfford(std::uint32_t price) { return (playerMoney() > 50 ? playerMoney() - 50 : 0) >= price; }
+
+const StudKind* describedKind = nullptr;
+void describeImport(std::uint32_t id) {
+    if (describedKind != nullptr && describedKind->mares) {
+        describeImportedBroodmare(id);
+    } else {
+        describeImportedStallion(id);
+    }
+}
+
+std::vector<std::uint16_t> chooseImports(const StudKind& kind, const std::vector<std::uint16_t>& ids,
+                                         std::uint32_t owned) {
+    const std::uint32_t c = static_cast<std::uint32_t>(ids.size());
+    std::vector<std::uint16_t> list = terminated(ids, noneOf(kind));
+    describedKind = &kind;
+    std::uint32_t flags = kListChooseOnPress;
+    for (;;) {
+        const int result = kind.mares ? runMareList(list.data(), c, 0xFFE, flags, 3, nullptr, 0xFFFF, false, 0, nullptr)
+                                      : runSireList(list.data(), c, 0x3FE, flags);
+        flags = kListChooseOnPress | kListRestore;
+        if (result >= 0x8000) {
+            std::uint32_t row = static_cast<std::uint32_t>(result - 0x8000);
+            if (row >= c) continue;
+            ListMarks[row] = 0;
+            const int card = browseStud(kind, c, &row, list.data(), kind.mares ? 0x181A : 0x31A, describeImport);
+            if (card == kCardClosed || row >= c) continue;
+            const std::uint32_t price = importPrice(kind, list[row]);
+            if (!canAfford(price)) {
+                setMessageBreeder(kPlayerFarm, 0);
+                showMessageOnce(secretary(), messageText(7199), screen());
+                ListMarks[row] = 0;
+            } else {
+                showMessageOnce(secretary(), format(7201, price), screen());
+                ListMarks[row] = 1;
+            }
+            continue;
+        }
+        if (result > 0) {
+            const std::uint32_t k = static_cast<std::uint32_t>(result);
+            const char* question =
+                owned + k <= kind.limit ? format(7203, k) : format(kind.mares ? 7211 : 7202, owned + k - kind.limit);
+            if (askYesNoOnce(secretary(), question, screen()) != 0) break;
+            continue;
+        }
+        if (askYesNoOnce(secretary(), messageText(7204), screen()) != 0) return {};
+    }
+    std::vector<std::uint16_t> marked;
+    for (std::uint32_t i = 0; i < c; ++i) {
+        if (ListMarks[i] != 0) marked.push_back(list[i]);
+    }
+    return marked;
+}
+
+constexpr std::uint16_t kStallionBidders[] = {15, 28, 29, 19, 2, 5};
+
+std::vector<std::uint16_t> bidders(const StudKind& kind, std::uint32_t id) {
+    if (!kind.mares) return {std::begin(kStallionBidders), std::end(kStallionBidders)};
+    std::vector<std::uint16_t> farms = listBreedingFarms(0, true);
+    const std::uint32_t r = randomBelow(mareAbility(id) / 20 + 2);
+    farms.resize(std::min<std::size_t>(r + 4, farms.size()));
+    return farms;
+}
+
+bool hasFarm(const StudKind& kind, std::uint32_t id) {
+    return isValidBreederId(kind.mares ? mareFarm(id) : sireFarm(id));
+}
+
+void buyImports(const StudKind& kind, const std::vector<std::uint16_t>& imports,
+                const std::vector<std::uint16_t>& chosen) {
+    for (std::uint16_t id : chosen) {
+        const std::uint32_t price = importPrice(kind, id);
+        if (!canAfford(price)) {
+            showMessageOnce(secretary(), messageText(7205), screen());
+            continue;
+        }
+        if (kind.mares) {
+            setMessageBroodmare(id, 0);
+        } else {
+            setMessageStallion(id, 0);
+        }
+        showMessageOnce(secretary(), messageText(kind.mares ? 7212 : 7206), screen());
+        std::vector<std::uint16_t> farms = bidders(kind, id);
+        const auto n = static_cast<std::uint32_t>(farms.size());
+        farms.push_back(kNoBreeder);
+        const std::uint32_t won =
+            kind.mares ? bidForBroodmare(id, price, farms.data(), n) : bidForStallion(id, price, farms.data(), n);
+        if (won != 0 && kind.mares) countFarmMare(mareFarm(id));
+    }
+    // The imports nobody bought go to the bidding farms.
+    const std::vector<std::uint16_t> farms =
+        kind.mares ? listBreedingFarms(0, true)
+                   : std::vector<std::uint16_t>(std::begin(kStallionBidders), std::end(kStallionBidders));
+    for (std::uint16_t id : imports) {
+        if (hasFarm(kind, id) || farms.empty()) continue;
+        const std::uint32_t farm = farms[randomBelow(static_cast<std::uint32_t>(farms.size()))];
+        if (kind.mares) {
+            setMareFarm(id, farm);
+            countFarmMare(farm);
+        } else {
+            setSireFarm(id, farm);
+        }
+    }
+    if (hasScreen()) drawStatusHeader();
+}
+
+void offerImports(const StudKind& kind, const std::vector<std::uint16_t>& imports, std::uint32_t owned) {
+    if (imports.empty()) return;
+    std::vector<std::uint16_t> chosen;
+    if (hasScreen()) {
+        const char* what = kind.mares ? "繁殖牝馬"_sj.c_str() : "種牡馬"_sj.c_str();
+        const bool small = breederSizeClass(kPlayerFarm) == 0;
+        showMessageOnce(secretary(), format(small ? 7181 : 7182, what), screen());
+        if (small) {
+            describedKind = &kind;
+            std::vector<std::uint16_t> list = terminated(imports, noneOf(kind));
+            const char* title = kind.mares ? "輸入繁殖牝馬"_sj.c_str() : "輸入種牡馬"_sj.c_str();
+            for (;;) {
+                const std::int32_t row = chooseStud(kind, list.data());
+                if (row >= 0) {
+                    std::uint32_t index = static_cast<std::uint32_t>(row);
+                    browseStud(kind, static_cast<std::uint32_t>(imports.size()), &index, list.data(),
+                               kind.mares ? 0x101A : 0x21A, describeImport);
+                    continue;
+                }
+                if (askDone(title)) break;
+            }
+        } else {
+            chosen = chooseImports(kind, imports, owned);
+        }
+    }
+    buyImports(kind, imports, chosen);
+    enforcePlayerFarmLimit(kind);
+}
+
+std::uint32_t freeAncestorListLength() {
+    std::uint32_t n = 0;
+    while (isValidAncestor(newYearAreaShort(new_year_areas::kFreeAncestors, n))) ++n;
+    return n;
+}
 
 }  // namespace
 
-void tallyStallionLines() {}
-
 void retireBroodmares() {
-    endList(new_year_areas::kFreeMareSlots, 2466);
-    fillNewYearArea(new_year_areas::kStudBookings, 0);
+    const std::vector<std::uint16_t> players = surveyBroodmares();
+    showRetiredBroodmares(players);
+    retireListedMares(players);
 }
 
 std::uint32_t retireStallions(std::array<std::uint32_t, 3>& slotCounts) {
-    slotCounts = {};
-    endList(new_year_areas::kFreeSireSlots, 360);
-    return 0;
+    const StallionSurvey survey = surveyStallions();
+    slotCounts = survey.slotCounts;
+    rebranchSireLines();
+    showRetiredStallions(survey.retiredInJapan);
+    forgetRetiredStallionsOnWatchList();
+    return survey.freeSlots;
 }
 
-void retirePlayerHorses() {}
+void retirePlayerHorses() {
+    clearRetiredByPlayer();
+    const std::vector<std::uint16_t> retiring = retireSevenYearOldPlayerHorses();
+    if (!hasScreen()) return;
+    showRetiringPlayerHorses(retiring);
+    for (std::uint16_t horse : chooseHorsesToRetire(playerRetirementCandidates())) retireByPlayer(horse);
+}
+
+// Stand-in until the year-end honours land (docs/stand-ins.md): no honour is given.
 void runHonours() {}
-void retireComputerHorses() {}
-void revalueBreedingStock() {}
-void createNewBroodmares() {}
-void createNewStallions(const std::array<std::uint32_t, 3>&) {}
+
+void revalueBreedingStock() {
+    const RevaluationLists lists = revaluePlayerVisibleStock();
+    if (!hasScreen()) return;
+    showStudFeeChanges(static_cast<std::uint32_t>(lists.sires.size()), lists.sires.data(), lists.oldFeeUnits.data());
+    showValuationChanges(static_cast<std::uint32_t>(lists.mares.size()), lists.mares.data(), lists.oldValues.data());
+}
+
+void createNewBroodmares() {
+    stockCursor = NewStockCursor{};
+    stockCursor.freeAncestorCount = freeAncestorListLength();
+    const NewBroodmares made = createBroodmaresFromRetired(stockCursor);
+    showNewStud(kMareKind, made.players);
+    const std::uint32_t owned = enforcePlayerFarmLimit(kMareKind);
+    offerImports(kMareKind, made.imports, owned);
+}
+
+void createNewStallions(const std::array<std::uint32_t, 3>& slotCounts) {
+    std::array<std::uint32_t, 3> counts = slotCounts;
+    RetirementGroups groups;
+    groupRetiredHorses(groups);
+    const JapaneseStallions japan = createJapaneseStallions(counts[0], groups, stockCursor);
+    showNewStud(kSireKind, japan.made);
+    const std::uint32_t owned = enforcePlayerFarmLimit(kSireKind);
+    const std::vector<std::uint16_t> imports = importStallionsForJapan(japan, groups, stockCursor);
+    offerImports(kSireKind, imports, owned);
+    createForeignStallions(counts, groups, stockCursor);
+}
 
 }  // namespace qv

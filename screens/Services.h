@@ -103,4 +103,20 @@ public:
     void closeSaleResults();
 };
 
+// --- Broodmares and stallions of the new year -----------------------------------------------
+
+// Called for each broodmare or stallion the card shows.
+using StudCardComment = void (*)(std::uint32_t id);
+// The broodmare or stallion card over the list at *index, as browseJockeys.
+int browseMares(std::uint32_t count, std::uint32_t* index, const std::uint16_t* mares, std::uint32_t cardFlags,
+                StudCardComment comment);
+int browseStallions(std::uint32_t count, std::uint32_t* index, const std::uint16_t* sires, std::uint32_t cardFlags,
+                    StudCardComment comment);
+// The stallion list (ids end at the first invalid stallion id): the position of the chosen
+// row, -1 when cancelled.
+std::int32_t chooseSireIndex(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags);
+// The stallion list for marking several (marks in ListMarks; flag 0x02 keeps the last run's):
+// the number marked when confirmed, -1 when cancelled.
+int runSireList(std::uint16_t* ids, std::uint32_t limit, std::uint32_t columnMask, std::uint32_t flags);
+
 }  // namespace qv

@@ -18,6 +18,13 @@ void resetHomeSelections();
 // The year, month, week and money at the top left of the home screen.
 void drawStatusHeader();
 
+// The auction of an imported broodmare or stallion at its price against the farms of the
+// list (ended by 50); 1 when the player wins it (and pays).
+std::uint32_t bidForBroodmare(std::uint32_t mare, std::uint32_t price, const std::uint16_t* bidders,
+                              std::uint32_t bidderCount);
+std::uint32_t bidForStallion(std::uint32_t sire, std::uint32_t price, const std::uint16_t* bidders,
+                             std::uint32_t bidderCount);
+
 // 1 when one of the player's horses has its next race in the current month and week and that
 // race is a G1 (the home screen then plays its G1 music).
 std::uint32_t ownHorseRunsG1ThisWeek();

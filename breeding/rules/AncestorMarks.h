@@ -18,8 +18,8 @@ void markAncestorTree(std::uint32_t ancestor);
 
 // The sweep at the end of the year's renewal of records. Stand-in until the breeding year
 // lands (docs/stand-ins.md): it frees no record and keeps every link, so a pedigree outlives
-// the horses that used it; every named record flags its user names as in use, so that no name
-// it holds is released.
+// the horses that used it (the kept broodmares and stallions mark their trees already); every
+// named record flags its user names as in use, so that no name it holds is released.
 void sweepAncestors();
 
 }  // namespace qv

@@ -49,6 +49,7 @@ void layOutNewYearWorkAreas() {
     fillNewYearArea(kLineMinAgeEurope, 0xFF);
     fillNewYearArea(kLineMinStudFee, 0xFF);
     fillNewYearArea(kUserNameInUse, 0);
+    fillNewYearArea(kStudBookings, 0);
 }
 
 std::uint32_t newYearAreaByte(NewYearArea area, std::uint32_t i) { return load<std::uint8_t>(area, i); }

@@ -41,7 +41,7 @@ inline constexpr std::uint32_t kEnd = 83691;
 NewYearArea lineMinAgeArea(std::uint32_t regionGroup);
 
 // Step 3 of the run: the areas that start from a fixed value get it (farm mare counts and
-// line stallion counts 0, line ages 255, line fees all bits set, user-name flags 0). The
+// line stallion counts 0, line ages 255, line fees all bits set, user-name flags and stud bookings 0). The
 // others are written whole by the steps that fill them.
 void layOutNewYearWorkAreas();
 

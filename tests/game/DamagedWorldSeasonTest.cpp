@@ -36,6 +36,14 @@ TEST_F(DamagedWorldSeasonTest, AWeekAndAMonthOfRandomBytesStayInBounds) {
             scramble(*block, bytes);
         }
         for (std::uint32_t i = 0; i < GameStateRecord::kSize; ++i) gameState().bytes[i] = static_cast<std::uint8_t>(bytes());
+        // The new year's limits of the player's farm wait for the marks of a player, which two
+        // clicks in turn never give: the damaged stock stands at other farms.
+        for (std::uint32_t m = 0; m < kMareCount; ++m) {
+            if (isPlayerFarm(mareFarm(m))) setMareFarm(m, 0);
+        }
+        for (std::uint32_t s = 0; s < kSireCount; ++s) {
+            if (isPlayerFarm(sireFarm(s))) setSireFarm(s, 0);
+        }
         setOptionFlag10(0);
         setOptionFlag24(1);
         setGameOver(0);

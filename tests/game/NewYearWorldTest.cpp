@@ -1,20 +1,28 @@
 // Two new years over the kit's world of a new game: every table keeps the invariants the kit
-// checks of the world it writes, the rookies debut, the oldest result plane is cleared, and no
-// pony of racing age is left.
+// checks of the world it writes, the rookies debut, the oldest result plane is cleared, no
+// pony of racing age is left, and the breeding stock stays sound: every broodmare and
+// stallion has a base and a named pedigree record of its own, a farm, a fee or a value, and
+// an age its service allows; no racehorse of 8 races on; new stock arrives every year.
 #include "game/NewYear.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "game/NewGame.h"
 #include "game/world/GameState.h"
 #include "programme/ResultHistory.h"
+#include "tests/game/BreedingStockChecks.h"
 #include "tests/game/WorldFixture.h"
 #include "tools/kit/WorldChecks.h"
+#include "world/Ancestors.h"
 #include "world/HorseNames.h"
+#include "world/HorseRecords.h"
 #include "world/Jockeys.h"
+#include "world/Mares.h"
 #include "world/Ponies.h"
+#include "world/Sires.h"
 
 namespace qv {
 namespace {
@@ -42,9 +50,12 @@ TEST_F(NewYearWorldTest, TwoNewYearsKeepEveryTableWithinTheWorldsRules) {
         for (std::uint32_t b = 0; b < ResultMem.size(); ++b) planeZeros += ResultMem.data()[b] == 0xAB ? 0 : 1;
         EXPECT_GT(planeZeros, 0u) << "the oldest result plane is cleared";
         for (std::uint32_t p = 0; p < kPonyCount; ++p) {
-            if (!isPonySlotEmpty(p)) ASSERT_LT(ponyAge(p), 3u) << "pony " << p << " after year " << year;
+            if (!isPonySlotEmpty(p)) {
+                ASSERT_LT(ponyAge(p), 3u) << "pony " << p << " after year " << year;
+            }
         }
         advanceYear();
+        qvtest::expectSoundBreedingStock("after year " + std::to_string(year));
         const kit::WorldCheckContext context;
         // The checks of ages and populations wait for the retirements and the breeding year;
         // the jockeys' check holds of a new game only.

@@ -3,6 +3,7 @@
 // what must hold all the while:
 // - the planned-entrant counters equal the horses holding each race after every rebuild (the
 //   new game, a load) and at every year end;
+// - the breeding stock stays sound at every year end (tests/game/BreedingStockChecks.h);
 // - every week, no race has more than 16 entrants, no horse is entered twice, every entrant's
 //   next race is the race it is entered for, and no jockey rides in two areas on one day (the
 //   dayless races of areas 3-5 count as a day of their own) or on a day he is not booked for.
@@ -29,6 +30,7 @@
 #include "programme/RaceKey.h"
 #include "programme/WeeklyRaceSlots.h"
 #include "programme/WeeklyStableStep.h"
+#include "tests/game/BreedingStockChecks.h"
 #include "tests/game/WorldFixture.h"
 #include "world/HorseRecords.h"
 #include "world/Jockeys.h"
@@ -151,6 +153,7 @@ TEST_F(SeasonInvariantsTest, YearsOfWeeksKeepTheEntriesAndTheCountersSound) {
         for (int phase = 0; phase < 3; ++phase) endDayPhase();
         if (yearEnd) {
             expectCountersMatchTheHorses("year end");
+            qvtest::expectSoundBreedingStock("at the year end of week " + std::to_string(week));
             SaveImage image;
             captureSaveImage(image);
             applySaveImage(image);

@@ -24,7 +24,8 @@ const std::vector<Layer>& gameLayers() {
          {"qv_engine", "qv_platform"}},
         {"qv_ui", {"ui"}, {"qv_engine", "qv_platform"}},
         // One rules library per subsystem: rules without screens, over the world.
-        {"qv_game_rules", {"game/rules"}, {"qv_world", "qv_engine", "qv_platform"}},
+        // The new year's rules mark pedigrees and group retired horses with the breeding rules.
+        {"qv_game_rules", {"game/rules"}, {"qv_breeding_rules", "qv_world", "qv_engine", "qv_platform"}},
         {"qv_versus_rules", {"versus/rules"}, {"qv_world", "qv_engine", "qv_platform"}},
         // The race day's rules read the field and the result of the race just run.
         {"qv_raceday_rules", {"raceday/rules"}, {"qv_race_rules", "qv_world", "qv_engine", "qv_platform"}},
@@ -34,17 +35,16 @@ const std::vector<Layer>& gameLayers() {
         // What the toolkit shows of the world; the name entry reads horse passwords.
         {"qv_views", {"ui/views"}, {"qv_ui", "qv_world", "qv_versus_rules", "qv_engine", "qv_platform"}},
         {"qv_game",
-         {"game", "programme/screens", "race", "raceday", "stable", "breeding", "events", "news", "screens",
-          "honours", "versus"},
+         {"game", "programme/screens", "race", "raceday", "stable", "breeding", "events", "news", "screens", "honours",
+          "versus"},
          {"qv_views", "qv_ui", "qv_game_rules", "qv_breeding_rules", "qv_versus_rules", "qv_raceday_rules",
-          "qv_race_rules", "qv_stable_rules", "qv_world", "qv_engine",
-          "qv_platform"},
+          "qv_race_rules", "qv_stable_rules", "qv_world", "qv_engine", "qv_platform"},
          true},
         // The data kit: the world and the rules, never the screens.
         {"qv_kit_lib",
          {"tools/kit"},
-         {"qv_ui", "qv_game_rules", "qv_versus_rules", "qv_raceday_rules", "qv_race_rules", "qv_stable_rules", "qv_world", "qv_engine",
-          "qv_platform"}},
+         {"qv_ui", "qv_game_rules", "qv_breeding_rules", "qv_versus_rules", "qv_raceday_rules", "qv_race_rules",
+          "qv_stable_rules", "qv_world", "qv_engine", "qv_platform"}},
         {"programs",
          {"tools/quorvel", "tools/headless"},
          {"qv_game", "qv_engine", "qv_platform", "qv_platform_sdl", "qv_platform_headless"}},

@@ -10,6 +10,7 @@
 
 #include "engine/DataFile.h"
 #include "engine/GlobalBlocks.h"
+#include "game/world/GameState.h"
 #include "platform/Cp932.h"
 #include "platform/SjisLiteral.h"
 #include "tools/kit/BreedingFiles.h"
@@ -643,7 +644,10 @@ bool checkHorseNames(const WorldCheckContext& context, std::string& detail) {
         const std::string text = nameText(a, b);
         if (!notable.insert(text).second) return fail(detail, "two stallions name the same notable offspring %s", plat::cp932ToUtf8(text).c_str());
     }
-    if (horseName(288) != std::string("ダークレジェンド"_sj.c_str())) return fail(detail, "horse 288 is not named ダークレジェンド");
+    // The legend of the story races in the first year of a new game and retires at its end.
+    if (currentYear() == 0 && horseName(288) != std::string("ダークレジェンド"_sj.c_str())) {
+        return fail(detail, "horse 288 is not named ダークレジェンド");
+    }
     if (context.races != nullptr) {
         for (const std::string& holder : context.races->recordHolders) {
             if (holders.count(holder) != 0) {
