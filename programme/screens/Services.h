@@ -26,9 +26,6 @@ void showNationalRecords();
 // The race information window of a race key, run modally; mode 5 comes from a horse's plan,
 // 4 from its race record.
 void showRaceInfo(std::uint32_t key, std::uint32_t mode, std::uint32_t horse);
-// The stable overview of the listed horses (ended by 3840), where the player plans rests
-// himself; the secretary introduces it.
-void showStableOverview(std::uint32_t count, const std::uint16_t* horses);
 // The race rotation window of one of the player's horses, where he plans its races.
 void showRotation(std::uint32_t horse);
 // The horse's race calendar.
