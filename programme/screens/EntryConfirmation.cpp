@@ -284,7 +284,8 @@ void EntryConfirmWindow::trainerRemarks() {
                 formatString(text, messageText(kWeightRemark), weightRuleName(rule),
                              rule == 0 ? "斤量"_sj.c_str() : "斤量予想"_sj.c_str(), w);
                 printMessage(text, 1, 1);
-                const bool penalty = w == 60 && horseSex(horse) == 0 && isG1Winner(horse) && raceGrade(race) == kGradeG2;
+                const bool penalty =
+                    w == 60 && horseSex(horse) == 0 && isG1Winner(horse) && raceGrade(race) == kGradeG2;
                 printMessage(messageText(penalty ? kG1WinnerPenalty : kHeavyWeight), 1, 1);
             }
         }
@@ -337,8 +338,9 @@ void EntryConfirmWindow::jockeyBookingRemarks() {
             std::uint32_t named = 0;
             for (std::uint32_t c = dayClass * 3; c < dayClass * 3 + 3; ++c) {
                 if (venues[jockey * kVenueCells + c] == 0) continue;
-                const char* name = dayClass == 0 ? abroad[c]
-                                                 : trackName(raceTrackAt(c % 3, currentMonth(), currentWeek(), dayClass - 1, 0));
+                const char* name = dayClass == 0
+                                       ? abroad[c]
+                                       : trackName(raceTrackAt(c % 3, currentMonth(), currentWeek(), dayClass - 1, 0));
                 std::strncat(names, name, sizeof(names) - std::strlen(names) - 1);
                 std::strncat(names, "と"_sj, sizeof(names) - std::strlen(names) - 1);
                 ++named;
@@ -397,7 +399,9 @@ bool EntryConfirmWindow::commitEntries() {
         if (entered_[i] == 0) continue;
         const RaceKey k = nextRaceOf(horses_[i]);
         const std::uint32_t s = raceSlotThisWeek(k);
-        if (!isRaceGroupIndex(s) || static_cast<std::uint32_t>(tables_.slotStarts[s + 1] - tables_.slotStarts[s]) >= kFewEntrantsBelow) continue;
+        if (!isRaceGroupIndex(s) ||
+            static_cast<std::uint32_t>(tables_.slotStarts[s + 1] - tables_.slotStarts[s]) >= kFewEntrantsBelow)
+            continue;
         if (!gameMessageWindow().isMessageWindowOpen()) {
             openMessageWindow(currentSecretaryPortrait(), nullptr, mainWindowHandle());
         } else {
@@ -484,9 +488,11 @@ void EntryConfirmWindow::showHorseCardWithRemark(std::uint32_t i) {
     } else {
         const std::uint32_t w = predictedWeight(horse);
         if (isHeavyWeight(horse, w)) {
-            const bool penalty = horseSex(horse) == 0 && w == 60 && isG1Winner(horse) && isG2Race(raceOfKey(nextRaceOf(horse)));
+            const bool penalty =
+                horseSex(horse) == 0 && w == 60 && isG1Winner(horse) && isG2Race(raceOfKey(nextRaceOf(horse)));
             const bool marked = entered_[i] != 0;
-            remark = penalty ? (marked ? kCardPenaltyRuns : kCardPenaltySkips) : (marked ? kCardHeavyRuns : kCardHeavySkips);
+            remark =
+                penalty ? (marked ? kCardPenaltyRuns : kCardPenaltySkips) : (marked ? kCardHeavyRuns : kCardHeavySkips);
         }
     }
     if (remark != 0) showMessageOnce(trainerFaceId(trainer), messageText(remark), mainWindowHandle());
@@ -533,12 +539,8 @@ void EntryConfirmWindow::changeJockey(std::uint32_t i) {
 void EntryConfirmWindow::clickCell(std::uint32_t column, std::uint32_t i) {
     if (entered_[i] == 0) return;
     switch (column) {
-        case 0:
-            showHorseCardWithRemark(i);
-            break;
-        case 1:
-            showRaceInfo(nextRaceOf(horses_[i]), kRaceInfoMode, kNoHorse);
-            break;
+        case 0: showHorseCardWithRemark(i); break;
+        case 1: showRaceInfo(nextRaceOf(horses_[i]), kRaceInfoMode, kNoHorse); break;
         default:
             changeJockey(i);
             repaintRows();

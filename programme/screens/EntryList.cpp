@@ -41,8 +41,8 @@ constexpr std::uint32_t kJockeyColumns = 0x7FE;
 constexpr std::uint32_t kRaceInfoMode = 2;
 constexpr Colour kConflictColour = 0x6800;
 
-constexpr EntryRowsLayout kEntryListLayout = {
-    2571, 72, 568, 15, 3, {16, 184, 480}, {160, 288, 48}, 16, 520, -1, 0, -1, 500, 8, 6, 552, false};
+constexpr EntryRowsLayout kEntryListLayout = {2571, 72,  568, 15, 3,   {16, 184, 480}, {160, 288, 48}, 16, 520, -1, 0,
+                                              -1,   500, 8,   6,  552, false};
 
 }  // namespace
 
@@ -91,7 +91,8 @@ bool EntryListWindow::noJockeyConflicts() const {
 }
 
 void EntryListWindow::commitJockeys() const {
-    for (std::uint32_t i = 0; i < rowCount(); ++i) setPlannedRaceJockey(findOwnHorse(horses_[i]), planIndexes_[i], jockeys_[i]);
+    for (std::uint32_t i = 0; i < rowCount(); ++i)
+        setPlannedRaceJockey(findOwnHorse(horses_[i]), planIndexes_[i], jockeys_[i]);
 }
 
 void EntryListWindow::decide() {
@@ -138,8 +139,8 @@ void EntryListWindow::changeJockey(std::uint32_t i) {
     const FinderFilter filter = currentMonth() == 11 ? isJockeyAvailableInDecember : nullptr;
     const std::uint32_t n = findJockeys(kHomeJockeyFlags, filter, list.data());
     list[std::min<std::uint32_t>(n, kJockeyCount)] = static_cast<std::uint16_t>(kNoJockey);
-    const std::uint16_t chosen = chooseJockey(list.data(), kJockeyColumns, kListNoCancel, kJockeyColumnName, nullptr, true,
-                                              trainerFaceId(trainer), messageText(kPickJockeyPrompt));
+    const std::uint16_t chosen = chooseJockey(list.data(), kJockeyColumns, kListNoCancel, kJockeyColumnName, nullptr,
+                                              true, trainerFaceId(trainer), messageText(kPickJockeyPrompt));
     if (!isValidJockeyId(chosen)) return;
     setMessageJockey(chosen, 0);
     showMessageOnce(trainerFaceId(trainer), messageText(kJockeyChosen), mainWindowHandle());
@@ -148,12 +149,8 @@ void EntryListWindow::changeJockey(std::uint32_t i) {
 
 void EntryListWindow::clickCell(std::uint32_t column, std::uint32_t i) {
     switch (column) {
-        case 0:
-            showTravellingHorseCard(horses_[i], races_[i]);
-            break;
-        case 1:
-            showRaceInfo(races_[i], kRaceInfoMode, kNoHorse);
-            break;
+        case 0: showTravellingHorseCard(horses_[i], races_[i]); break;
+        case 1: showRaceInfo(races_[i], kRaceInfoMode, kNoHorse); break;
         default:
             changeJockey(i);
             repaintRows();

@@ -68,7 +68,8 @@ JockeyRanking ranking;
 std::uint32_t rankJockeyForRegistration(std::uint32_t jockey) {
     if (ranking.december && isJockeyAwayInDecember(jockey)) return 0;
     if (ranking.count < ranking.keys.size()) {
-        ranking.keys[ranking.count++] = (jockeyPrestige(jockey) << 24) + (jockeyCareerWins(jockey) << 8) + randomBelow(255);
+        ranking.keys[ranking.count++] =
+            (jockeyPrestige(jockey) << 24) + (jockeyCareerWins(jockey) << 8) + randomBelow(255);
     }
     return 1;
 }
@@ -112,7 +113,8 @@ void EntryRegistrationWindow::prepareRegistration(std::uint32_t count) {
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint32_t booked = horseJockey(horses_[i]);
         std::uint32_t jockey = isValidJockeyId(booked) ? booked : nextRankedJockey(cursor, ranked);
-        while (december && isValidJockeyId(jockey) && isJockeyAwayInDecember(jockey)) jockey = nextRankedJockey(cursor, ranked);
+        while (december && isValidJockeyId(jockey) && isJockeyAwayInDecember(jockey))
+            jockey = nextRankedJockey(cursor, ranked);
         jockeys_[i] = static_cast<std::uint16_t>(jockey);
     }
 }
@@ -222,7 +224,7 @@ void EntryRegistrationWindow::confirmByRightButton() {
 }
 
 void EntryRegistrationWindow::drawHeadings() {
-    const EntryHeading headings[] = {{20, "出否"_sj},   {120, "出走馬"_sj}, {264, "開催"_sj},
+    const EntryHeading headings[] = {{20, "出否"_sj},    {120, "出走馬"_sj}, {264, "開催"_sj},
                                      {368, "レース"_sj}, {464, "クラス"_sj}, {536, "騎手"_sj}};
     drawEntryHeadings(*this, headings, 0x7FFF);
 }
@@ -258,8 +260,8 @@ void EntryRegistrationWindow::changeJockey(std::uint32_t i) {
     const FinderFilter filter = currentMonth() == 11 ? isJockeyAvailableInDecember : nullptr;
     const std::uint32_t n = findJockeys(kHomeJockeyFlags, filter, list.data());
     list[std::min<std::uint32_t>(n, kJockeyCount)] = static_cast<std::uint16_t>(kNoJockey);
-    const std::uint16_t chosen = chooseJockey(list.data(), kJockeyColumns, kListNoCancel, kJockeyColumnWins, nullptr, true,
-                                              trainerFaceId(trainer), messageText(kPickJockeyPrompt));
+    const std::uint16_t chosen = chooseJockey(list.data(), kJockeyColumns, kListNoCancel, kJockeyColumnWins, nullptr,
+                                              true, trainerFaceId(trainer), messageText(kPickJockeyPrompt));
     if (!isValidJockeyId(chosen)) return;
     setMessageJockey(chosen, 0);
     showMessageOnce(trainerFaceId(trainer), messageText(kJockeyChosen), mainWindowHandle());
@@ -269,12 +271,8 @@ void EntryRegistrationWindow::changeJockey(std::uint32_t i) {
 void EntryRegistrationWindow::clickCell(std::uint32_t column, std::uint32_t i) {
     if (entered_[i] == 0) return;
     switch (column) {
-        case 0:
-            showTravellingHorseCard(horses_[i], races_[i]);
-            break;
-        case 1:
-            showRaceInfo(races_[i], kRaceInfoMode, kNoHorse);
-            break;
+        case 0: showTravellingHorseCard(horses_[i], races_[i]); break;
+        case 1: showRaceInfo(races_[i], kRaceInfoMode, kNoHorse); break;
         default:
             changeJockey(i);
             repaintRows();

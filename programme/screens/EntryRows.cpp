@@ -4,21 +4,21 @@
 #include <cstdlib>
 
 #include "engine/Application.h"
+#include "engine/Format.h"
 #include "engine/SurfacePrimitives.h"
 #include "engine/TextCanvas.h"
 #include "platform/SjisLiteral.h"
-#include "engine/Format.h"
 #include "programme/RaceKey.h"
 #include "screens/Services.h"
-#include "world/EnumerationNames.h"
 #include "ui/DrawingFunctions.h"
+#include "ui/InputWaits.h"
+#include "ui/ListWindow.h"
 #include "ui/MessageWindow.h"
 #include "ui/views/GameMessageReader.h"
+#include "world/EnumerationNames.h"
 #include "world/HorseRecords.h"
 #include "world/StableSlots.h"
 #include "world/Trainers.h"
-#include "ui/InputWaits.h"
-#include "ui/ListWindow.h"
 
 namespace qv {
 
@@ -48,10 +48,8 @@ bool isRowScrollCode(std::uint32_t code) {
         case kScrollTrackPart:
         case 0xE009:
         case kScrollPageUp:
-        case kScrollPageDown:
-            return true;
-        default:
-            return false;
+        case kScrollPageDown: return true;
+        default: return false;
     }
 }
 
@@ -137,8 +135,8 @@ void EntryRowsWindow::addButtons() {
         commentButton_->setFrameStyle(layout_.buttonFrame);
         addChild(commentButton_.get());
     }
-    decideButton_ =
-        std::make_unique<CaptionButton>(kEntryDecideId, layout_.decideX, y, kButtonWidth, kButtonHeight, "決定"_sj.c_str());
+    decideButton_ = std::make_unique<CaptionButton>(kEntryDecideId, layout_.decideX, y, kButtonWidth, kButtonHeight,
+                                                    "決定"_sj.c_str());
     decideButton_->setCaptionColours(kCaptionColours);
     decideButton_->setFrameStyle(layout_.buttonFrame);
     addChild(decideButton_.get());
@@ -305,13 +303,15 @@ void EntryRowsWindow::onTick(EventRecord& event) {
     if ((flags & kWindowActive) == 0 || !isWindowOpen()) return;
     const EntryCell cell = cellAt(Point{event.x - position.x, event.y - position.y});
     const bool isCell = cell.column < 3 && cell.row < count_;
-    const Point p = isCell ? Point{static_cast<std::int32_t>(cell.column), static_cast<std::int32_t>(cell.row)} : kNoCell;
+    const Point p =
+        isCell ? Point{static_cast<std::int32_t>(cell.column), static_cast<std::int32_t>(cell.row)} : kNoCell;
     if (samePoint(p, highlightCell_)) return;
     clearHighlight();
     highlightCell_ = p;
     if (!isCell) return;
     const int column = static_cast<int>(cell.column);
-    highlightRect_ = {layout_.columnLeft[column], listRect_.y + kEntryRowHeight * static_cast<int>(cell.row) + kCellInset,
+    highlightRect_ = {layout_.columnLeft[column],
+                      listRect_.y + kEntryRowHeight * static_cast<int>(cell.row) + kCellInset,
                       layout_.columnWidth[column], kCellHeight};
     highlightPixels_.assign(static_cast<std::size_t>(highlightRect_.w * highlightRect_.h), 0);
     beginDraw(*this);

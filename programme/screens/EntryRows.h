@@ -38,9 +38,9 @@ struct EntryRowsLayout {
     int listWidth;
     int rowButtonFrame;  // -1: no row buttons
     std::int32_t rowButtonColours;
-    int commentX;        // -1: no comment button
+    int commentX;  // -1: no comment button
     int decideX;
-    int buttonTop;       // below the rows: 40 + 24 x rows + this
+    int buttonTop;  // below the rows: 40 + 24 x rows + this
     int buttonFrame;
     int barX;
     // Whether only the rows of marked horses are cells.

@@ -7,12 +7,12 @@
 #include "platform/SjisLiteral.h"
 #include "programme/RaceKey.h"
 #include "programme/RaceNames.h"
+#include "programme/ResultHistory.h"
 #include "programme/screens/Services.h"
 #include "screens/Services.h"
 #include "ui/DrawingFunctions.h"
 #include "ui/MessageWindow.h"
 #include "ui/views/GameMessageReader.h"
-#include "programme/ResultHistory.h"
 #include "world/HorseRecords.h"
 #include "world/PlayerRecord.h"
 #include "world/StableSlots.h"
@@ -33,8 +33,8 @@ constexpr std::int32_t kPlanRestWeeks = 8;
 constexpr Colour kRestColour = 0x0DA4;
 constexpr Colour kHeadingColour = 0x7EC3;
 
-constexpr EntryRowsLayout kRestProposalLayout = {
-    0x0A09, 40, 720, 4, 1, {64, 0, 0}, {616, 0, 0}, 64, 624, 8, 0x1979, -1, 648, 8, 1, 704, false};
+constexpr EntryRowsLayout kRestProposalLayout = {0x0A09, 40,     720, 4,   1, {64, 0, 0}, {616, 0, 0}, 64,   624,
+                                                 8,      0x1979, -1,  648, 8, 1,          704,         false};
 
 }  // namespace
 

@@ -157,8 +157,8 @@ void replaceDecemberJockeys() {
             // The picker sorts the list in place: it is built afresh for every pick.
             const std::uint32_t n = findJockeys(kHomeJockeyFlags, isJockeyAvailableInDecember, available.data());
             available[std::min<std::uint32_t>(n, kJockeyCount)] = static_cast<std::uint16_t>(kNoJockey);
-            chosen = chooseJockey(available.data(), kJockeyColumns, kListNoCancel, kJockeyColumnName, nullptr, true, face,
-                                  messageText(kPickJockeyPrompt));
+            chosen = chooseJockey(available.data(), kJockeyColumns, kListNoCancel, kJockeyColumnName, nullptr, true,
+                                  face, messageText(kPickJockeyPrompt));
             // Without any home jockey left there is nobody to choose: the booking stays.
             if (!isValidJockeyId(chosen)) break;
             setMessageJockey(chosen, 0);
@@ -216,8 +216,8 @@ void clearJockeyWinMilestones() {
 }
 
 void clearEntryWeekFlags() {
-    for (const EventId flag : {kFlagBigRaceWinRemark, kFlagOverseasWinRemark, kFlagDirtSeriesRemark, kFlagTopOwnerRemark,
-                               kFlagWeeklyRemarkTried}) {
+    for (const EventId flag : {kFlagBigRaceWinRemark, kFlagOverseasWinRemark, kFlagDirtSeriesRemark,
+                               kFlagTopOwnerRemark, kFlagWeeklyRemarkTried}) {
         setEventDone(flag, 0);
     }
 }

@@ -12,10 +12,10 @@
 
 #include "events/world/EventFlags.h"
 #include "platform/SjisLiteral.h"
+#include "programme/RaceData.h"
 #include "programme/RaceKey.h"
 #include "programme/WeeklyRaceSlots.h"
 #include "programme/WeightsCarried.h"
-#include "programme/RaceData.h"
 #include "programme/screens/EntryConfirmation.h"
 #include "programme/screens/EntryList.h"
 #include "programme/screens/EntryRegistration.h"
@@ -104,7 +104,8 @@ TEST_P(CancelUndersubscribedTest, FewerThanFivePlannedRunnersCancelTheRace) {
     if (c.cancelled) {
         EXPECT_EQ(plannedEntrantCount(race), 0u);
         EXPECT_EQ(weeklyEntrantAt(slot, 0), kNoHorse);
-        for (std::uint32_t h = 0; h < c.planned; ++h) EXPECT_NE(raceKeyWithoutYear(static_cast<RaceKey>(horseNextRace(h))), race) << h;
+        for (std::uint32_t h = 0; h < c.planned; ++h)
+            EXPECT_NE(raceKeyWithoutYear(static_cast<RaceKey>(horseNextRace(h))), race) << h;
     } else {
         EXPECT_EQ(plannedEntrantCount(race), c.planned);
         for (std::uint32_t h = 0; h < c.planned; ++h) EXPECT_EQ(weeklyEntrantAt(slot, h), h);
@@ -181,7 +182,8 @@ TEST(DecemberJockeysTest, FourConsecutiveRegularJockeysMoveOnEachYear) {
         for (std::uint32_t j = 0; j < kJockeyCount; ++j) {
             if (isJockeyAwayInDecember(j)) away.push_back(j);
         }
-        const std::vector<std::uint32_t> expected = {c.first, (c.first + 1) % 116, (c.first + 2) % 116, (c.first + 3) % 116};
+        const std::vector<std::uint32_t> expected = {c.first, (c.first + 1) % 116, (c.first + 2) % 116,
+                                                     (c.first + 3) % 116};
         std::vector<std::uint32_t> sortedExpected = expected;
         std::sort(sortedExpected.begin(), sortedExpected.end());
         EXPECT_EQ(away, sortedExpected) << "year " << c.year;
@@ -291,7 +293,8 @@ class ConfirmationTest : public EntryWindowsTest {
 protected:
     // The entrant tables of this week: slot 5 holds the given horses with their words.
     void fillSlot(const std::vector<std::uint16_t>& horses, const std::vector<std::uint16_t>& words) {
-        for (std::uint32_t s = 0; s < slotStarts_.size(); ++s) slotStarts_[s] = static_cast<std::uint16_t>(s <= 5 ? 0 : horses.size());
+        for (std::uint32_t s = 0; s < slotStarts_.size(); ++s)
+            slotStarts_[s] = static_cast<std::uint16_t>(s <= 5 ? 0 : horses.size());
         for (std::uint32_t p = 0; p < horses.size(); ++p) {
             entrants_[p] = horses[p];
             words_[p] = words[p];
@@ -368,23 +371,23 @@ TEST_P(OutlookTest, TheFieldOfSixteenIsCountedGroupByGroup) {
         positions.push_back(static_cast<std::uint16_t>(std::find(horses.begin(), horses.end(), h) - horses.begin()));
     }
     EntryConfirmWindow window;
-    window.prepareEntryConfirmation(static_cast<std::uint32_t>(listed.size()), listed.data(), positions.data(), tables());
+    window.prepareEntryConfirmation(static_cast<std::uint32_t>(listed.size()), listed.data(), positions.data(),
+                                    tables());
     for (std::uint32_t i = 0; i < listed.size(); ++i) {
         if (window.horseAt(i) != own) window.setMarked(i, false);
     }
     EXPECT_EQ(window.entryOutlook(own), c.outlook);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, OutlookTest,
-    ::testing::Values(OutlookCase{"SureInASmallField", 3, 0, 2, kSureToRun},
-                      OutlookCase{"SixteenHigherStillByLot", 16, 0, 2, kDecidedByLot},
-                      OutlookCase{"SixteenHigherAloneByLot", 16, 0, 1, kDecidedByLot},
-                      OutlookCase{"SeventeenHigherLeftOut", 17, 0, 2, kLeftOut},
-                      OutlookCase{"AWithdrawnHorseMakesRoom", 17, 1, 1, kDecidedByLot},
-                      OutlookCase{"LastPlaceOfAFullGroupByLot", 14, 0, 3, kDecidedByLot},
-                      OutlookCase{"FillsTheFieldExactly", 14, 0, 2, kSureToRun}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Fields, OutlookTest,
+                         ::testing::Values(OutlookCase{"SureInASmallField", 3, 0, 2, kSureToRun},
+                                           OutlookCase{"SixteenHigherStillByLot", 16, 0, 2, kDecidedByLot},
+                                           OutlookCase{"SixteenHigherAloneByLot", 16, 0, 1, kDecidedByLot},
+                                           OutlookCase{"SeventeenHigherLeftOut", 17, 0, 2, kLeftOut},
+                                           OutlookCase{"AWithdrawnHorseMakesRoom", 17, 1, 1, kDecidedByLot},
+                                           OutlookCase{"LastPlaceOfAFullGroupByLot", 14, 0, 3, kDecidedByLot},
+                                           OutlookCase{"FillsTheFieldExactly", 14, 0, 2, kSureToRun}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ConfirmationTest, TheExplanationComesOncePerGame) {
     startScreen(pressEnter(30));
@@ -399,7 +402,8 @@ TEST_F(ConfirmationTest, TheExplanationComesOncePerGame) {
         window.prepareEntryConfirmation(1, horses, positions, tables());
         EXPECT_TRUE(window.introduceEntries());
     }
-    const std::vector<MessageNumber> explanation = among(trace_, {9028, 9029, 9030, 9031, 9032, 9033, 9034, 9036, 8030});
+    const std::vector<MessageNumber> explanation =
+        among(trace_, {9028, 9029, 9030, 9031, 9032, 9033, 9034, 9036, 8030});
     EXPECT_EQ(explanation, (std::vector<MessageNumber>{9028, 9029, 9030, 9031, 9032, 9033, 9034, 9036, 8030, 8030}));
     EXPECT_NE(isEventDone(kFlagEntryConfirmationExplained), 0u);
 }
