@@ -31,13 +31,9 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr MessageNumber kPickJockeyPrompt = 2021;
-constexpr MessageNumber kJockeyChosen = 2022;
 constexpr MessageNumber kAskChangeJockey = 2037;
 constexpr MessageNumber kCheckTheJockeys = 2041;
 constexpr MessageNumber kJockeyInTwoAreas = 2042;
-constexpr std::uint32_t kHomeJockeyFlags = 0xC0000000u;
-constexpr std::uint32_t kJockeyColumns = 0x7FE;
 constexpr std::uint32_t kRaceInfoMode = 2;
 constexpr Colour kConflictColour = 0x6800;
 
@@ -135,16 +131,8 @@ void EntryListWindow::changeJockey(std::uint32_t i) {
     setMessageJockey(jockeys_[i], 0);
     setMessageTrainer(trainer, 0);
     if (askYesNoOnce(trainerFaceId(trainer), messageText(kAskChangeJockey), mainWindowHandle()) != 1) return;
-    std::array<std::uint16_t, kJockeyCount + 1> list{};
-    const FinderFilter filter = currentMonth() == 11 ? isJockeyAvailableInDecember : nullptr;
-    const std::uint32_t n = findJockeys(kHomeJockeyFlags, filter, list.data());
-    list[std::min<std::uint32_t>(n, kJockeyCount)] = static_cast<std::uint16_t>(kNoJockey);
-    const std::uint16_t chosen = chooseJockey(list.data(), kJockeyColumns, kListNoCancel, kJockeyColumnName, nullptr,
-                                              true, trainerFaceId(trainer), messageText(kPickJockeyPrompt));
-    if (!isValidJockeyId(chosen)) return;
-    setMessageJockey(chosen, 0);
-    showMessageOnce(trainerFaceId(trainer), messageText(kJockeyChosen), mainWindowHandle());
-    jockeys_[i] = chosen;
+    const std::uint32_t chosen = pickTravellingJockey(trainer, kJockeyColumnName);
+    if (isValidJockeyId(chosen)) jockeys_[i] = static_cast<std::uint16_t>(chosen);
 }
 
 void EntryListWindow::clickCell(std::uint32_t column, std::uint32_t i) {

@@ -25,7 +25,6 @@ public:
 
     std::uint32_t horseAt(std::uint32_t i) const { return horses_[i]; }
     std::uint32_t jockeyAt(std::uint32_t i) const { return jockeys_[i]; }
-    void setJockeyAt(std::uint32_t i, std::uint32_t jockey) { jockeys_[i] = static_cast<std::uint16_t>(jockey); }
 
 protected:
     void drawHeadings() override;

@@ -91,6 +91,19 @@ bool isJockeyAwayInDecember(std::uint32_t jockey) {
 
 std::uint32_t isJockeyAvailableInDecember(std::uint32_t jockey) { return isJockeyAwayInDecember(jockey) ? 0 : 1; }
 
+std::uint32_t pickTravellingJockey(std::uint32_t trainer, std::int32_t sortColumn) {
+    std::array<std::uint16_t, kJockeyCount + 1> list{};
+    const FinderFilter filter = currentMonth() == 11 ? isJockeyAvailableInDecember : nullptr;
+    const std::uint32_t n = findJockeys(kHomeJockeyFlags, filter, list.data());
+    list[std::min<std::uint32_t>(n, kJockeyCount)] = static_cast<std::uint16_t>(kNoJockey);
+    const std::uint16_t chosen = chooseJockey(list.data(), kJockeyColumns, kListNoCancel, sortColumn, nullptr, true,
+                                              trainerFaceId(trainer), messageText(kPickJockeyPrompt));
+    if (!isValidJockeyId(chosen)) return kNoJockey;
+    setMessageJockey(chosen, 0);
+    showMessageOnce(trainerFaceId(trainer), messageText(kJockeyChosen), mainWindowHandle());
+    return chosen;
+}
+
 EntryRegistrationWindow::EntryRegistrationWindow() : EntryRowsWindow(kRegistrationLayout) {}
 
 void EntryRegistrationWindow::prepareRegistration(std::uint32_t count) {
@@ -256,16 +269,8 @@ void EntryRegistrationWindow::changeJockey(std::uint32_t i) {
     const int yes = askInMessageWindow(messageText(kAskChangeJockey), 1);
     closeMessageWindow();
     if (yes != 1) return;
-    std::array<std::uint16_t, kJockeyCount + 1> list{};
-    const FinderFilter filter = currentMonth() == 11 ? isJockeyAvailableInDecember : nullptr;
-    const std::uint32_t n = findJockeys(kHomeJockeyFlags, filter, list.data());
-    list[std::min<std::uint32_t>(n, kJockeyCount)] = static_cast<std::uint16_t>(kNoJockey);
-    const std::uint16_t chosen = chooseJockey(list.data(), kJockeyColumns, kListNoCancel, kJockeyColumnWins, nullptr,
-                                              true, trainerFaceId(trainer), messageText(kPickJockeyPrompt));
-    if (!isValidJockeyId(chosen)) return;
-    setMessageJockey(chosen, 0);
-    showMessageOnce(trainerFaceId(trainer), messageText(kJockeyChosen), mainWindowHandle());
-    jockeys_[i] = chosen;
+    const std::uint32_t chosen = pickTravellingJockey(trainer, kJockeyColumnWins);
+    if (isValidJockeyId(chosen)) jockeys_[i] = static_cast<std::uint16_t>(chosen);
 }
 
 void EntryRegistrationWindow::clickCell(std::uint32_t column, std::uint32_t i) {

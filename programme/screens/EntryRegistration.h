@@ -18,6 +18,11 @@ bool isJockeyAwayInDecember(std::uint32_t jockey);
 // Finder filter: 1 unless the jockey is away in December.
 std::uint32_t isJockeyAvailableInDecember(std::uint32_t jockey);
 
+// The home jockey who travels with a horse, chosen by the player from the jockeys of 関東 and
+// 関西 (in December without the four away) in a list that cannot be cancelled, sorted by the
+// column; the trainer then names him. 240 only when there is no jockey to choose.
+std::uint32_t pickTravellingJockey(std::uint32_t trainer, std::int32_t sortColumn);
+
 class EntryRegistrationWindow : public EntryRowsWindow {
 public:
     EntryRegistrationWindow();
@@ -38,7 +43,6 @@ public:
     bool isMarked(std::uint32_t i) const override { return entered_[i] != 0; }
     std::uint32_t horseAt(std::uint32_t i) const { return horses_[i]; }
     std::uint32_t jockeyAt(std::uint32_t i) const { return jockeys_[i]; }
-    void setJockeyAt(std::uint32_t i, std::uint32_t jockey) { jockeys_[i] = static_cast<std::uint16_t>(jockey); }
     // The money after the fees of the marked horses, as the money line shows it.
     std::int32_t moneyLeft() const;
 
