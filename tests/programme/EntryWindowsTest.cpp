@@ -335,7 +335,7 @@ struct OutlookCase {
 class OutlookTest : public ConfirmationTest, public ::testing::WithParamInterface<OutlookCase> {};
 
 TEST_P(OutlookTest, TheFieldOfSixteenIsCountedGroupByGroup) {
-    startScreen();
+    startScreen(pressEnter(4));
     const OutlookCase c = GetParam();
     const RaceKey race = homeRaceThisWeek();
     std::vector<std::uint16_t> horses;
@@ -377,6 +377,12 @@ TEST_P(OutlookTest, TheFieldOfSixteenIsCountedGroupByGroup) {
         if (window.horseAt(i) != own) window.setMarked(i, false);
     }
     EXPECT_EQ(window.entryOutlook(own), c.outlook);
+    // The trainer says so: 2007 for a lot, 2006 for a horse left out, nothing for a sure runner.
+    window.trainerRemarks();
+    std::vector<MessageNumber> remark;
+    if (c.outlook == kDecidedByLot) remark.push_back(2007);
+    if (c.outlook == kLeftOut) remark.push_back(2006);
+    EXPECT_EQ(among(trace_, {2006, 2007, 2008}), remark);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, OutlookTest,
@@ -478,6 +484,47 @@ TEST_F(ConfirmationTest, FeesAboveTheMoneyApplyNothing) {
     EXPECT_TRUE(spoke(trace_, 2005));
     EXPECT_EQ(playerMoney(), window.feeTotal() - 1);
     EXPECT_EQ(entrants_[0], 0u);
+}
+
+TEST_F(ConfirmationTest, AJockeyAskedForAtTwoVenuesOfOneDayIsPointedOut) {
+    startScreen(pressEnter(6));
+    makeRace(100, kGradeOpen, 2000, 0, 2);
+    makeRace(101, kGradeOpen, 2000, 0, 2);
+    makeRace(102, kGradeOpen, 2000, 0, 2);
+    const RaceKey kanto = openRace(100, 0, 2, 1, 0, 5);
+    const RaceKey kansai = openRace(101, 1, 2, 1, 0, 5);
+    const RaceKey sunday = openRace(102, 1, 2, 1, 1, 5);
+    makeJockey(4, 0);
+    const RaceKey races[] = {kanto, kansai, sunday};
+    for (std::uint32_t h = 0; h < 3; ++h) {
+        makePlayersHorse(h, 4, 0);
+        setHorseNextRace(h, races[h], 1);
+    }
+    // Slot 5 (Saturday 関東), 12 (Saturday 関西) and 47 (Sunday 関西): one runner each.
+    for (std::uint32_t s = 0; s < slotStarts_.size(); ++s) {
+        slotStarts_[s] = static_cast<std::uint16_t>(s <= 5 ? 0 : s <= 12 ? 1 : s <= 47 ? 2 : 3);
+    }
+    for (std::uint16_t p = 0; p < 3; ++p) {
+        entrants_[p] = p;
+        jockeys_[p] = 4;
+        words_[p] = 5;
+    }
+    ASSERT_EQ(raceSlotThisWeek(kansai), 12u);
+    ASSERT_EQ(raceSlotThisWeek(sunday), 47u);
+    const std::uint16_t horses[] = {0, 1, 2, static_cast<std::uint16_t>(kNoHorse)};
+    const std::uint16_t positions[] = {0, 1, 2};
+    EntryConfirmWindow window;
+    window.prepareEntryConfirmation(3, horses, positions, tables());
+    EXPECT_TRUE(window.isJockeyDoubleBooked(4, kanto));
+    EXPECT_TRUE(window.isJockeyDoubleBooked(4, kansai));
+    EXPECT_FALSE(window.isJockeyDoubleBooked(4, sunday)) << "alone on Sunday";
+    window.jockeyBookingRemarks();
+    EXPECT_EQ(among(trace_, {2011, 2012}), (std::vector<MessageNumber>{2012}));
+    // Withdrawn, the 関西 horse no longer books him twice.
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        if (window.horseAt(i) == 1) window.setMarked(i, false);
+    }
+    EXPECT_FALSE(window.isJockeyDoubleBooked(4, kanto));
 }
 
 // --- The travelling jockeys ---------------------------------------------------------------
