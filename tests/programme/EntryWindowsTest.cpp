@@ -158,6 +158,32 @@ INSTANTIATE_TEST_SUITE_P(Horses, ReturnFromAbroadTest,
                                            AbroadCase{"OthersHomeRace", false, false, 0, false}),
                          [](const auto& test) { return std::string(test.param.name); });
 
+class OverseasRegistrationTest : public EntryWindowsTest, public ::testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(OverseasRegistrationTest, TheRegistrationOpensFourWeeksBeforeTheRace) {
+    // The secretary's opening words and her comment, then 決定 of the one-horse window.
+    startScreen(pressEnter(3) + "wait 3000\nclick 644 284\n");
+    const std::uint32_t weeks = GetParam();
+    makeRace(200, kGradeG1, 2000, 0, 2);
+    const RaceKey race = openRace(200, 3, 2 + (1 + weeks) / 4, (1 + weeks) % 4, 0, 0);
+    makePlayersHorse(0, 4, 0);
+    makeJockey(3, 0);  // the one jockey who may travel with it
+    setHorseNextRace(0, race, 1);
+    ASSERT_EQ(weeksFromDate(currentMonth(), currentWeek(), horseAge(0), static_cast<RaceKey>(horseNextRace(0))),
+              static_cast<std::int32_t>(weeks));
+    setPlayerMoney(5000);
+    weeklyStableStep();
+    const bool opens = weeks == 4;
+    EXPECT_EQ(spoke(trace_, 2033), opens);
+    EXPECT_EQ(horseStatus(0), opens ? 2u : 0u);
+    EXPECT_EQ(playerMoney(), opens ? 4000u : 5000u);
+    if (opens) {
+        EXPECT_EQ(ownHorseEntryJockey(findOwnHorse(0)), 3u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WeeksAhead, OverseasRegistrationTest, ::testing::Values(3u, 4u, 5u));
+
 TEST_F(EntryWindowsTest, TheStepClearsTheWeeksFlagsAndTheHorseOfTheWeek) {
     startScreen();
     setEventDone(kFlagBigRaceWinRemark, 1);
