@@ -11,7 +11,7 @@
 #include "honours/Services.h"
 #include "news/Services.h"
 #include "programme/DebutSchedules.h"
-#include "programme/WeeklyStableStep.h"
+#include "programme/screens/Services.h"
 #include "raceday/Services.h"
 #include "stable/Services.h"
 #include "world/PlayerRecord.h"

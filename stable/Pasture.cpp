@@ -85,12 +85,12 @@ void appendOnce(std::vector<std::uint16_t>& list, std::uint32_t horse) {
     if (std::find(list.begin(), list.end(), horse) == list.end()) list.push_back(static_cast<std::uint16_t>(horse));
 }
 
-// More than two horses go to the stable overview, where the player plans their rests himself.
+// More than two horses are proposed together in one dialog.
 void proposeRestForCollected(std::vector<std::uint16_t>& list) {
     const std::uint32_t count = static_cast<std::uint32_t>(list.size());
     list.push_back(static_cast<std::uint16_t>(kNoHorse));
     if (count > 2) {
-        showStableOverview(count, list.data());
+        showRestProposalDialog(count, list.data());
     } else {
         proposeRestForList(list.data());
     }

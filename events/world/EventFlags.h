@@ -43,6 +43,8 @@ inline constexpr EventId kFlagDirtSeriesRemark{kFlagRow, 6};     // remark horse
 inline constexpr EventId kFlagTopOwnerRemark{kFlagRow, 7};       // no remark horse
 inline constexpr EventId kFlagEndingSeen{kFlagRow, 13};
 inline constexpr EventId kFlagWeeklyRemarkTried{kFlagRow, 18};
+// The secretary has explained the entry confirmation (once per game).
+inline constexpr EventId kFlagEntryConfirmationExplained{kFlagRow, 19};
 
 // The single events of row 12 that the game tries.
 inline constexpr EventId kSecretarySummerChange{kSingleEvents, 13};  // tried by the weekly update

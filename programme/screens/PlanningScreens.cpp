@@ -25,12 +25,6 @@ void notYetPlayable(const char* what, std::uint32_t value) {
 
 }  // namespace
 
-void showStableOverview(std::uint32_t count, const std::uint16_t* horses) {
-    (void)horses;
-    showMessageOnce(currentSecretaryPortrait(), messageText(4082), mainWindowHandle());
-    notYetPlayable("showStableOverview", count);
-}
-
 void showRotation(std::uint32_t horse) { notYetPlayable("showRotation", horse); }
 
 void showRaceCalendar(std::uint32_t horse) { notYetPlayable("showRaceCalendar", horse); }

@@ -5,6 +5,8 @@
 //
 // "stable": a new game of the kit's world in which the player owns two four-year-olds of the
 // 関東 stables: the first runs in this week's races, the second five weeks from now.
+// "entries": the same world in which the player owns one four-year-old of the 関東 stables,
+// planned for a Sunday race of next week, so that its entry is confirmed in that week.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -42,15 +44,16 @@ qv::RaceKey sundayRaceIn(std::uint32_t weeksAhead, std::uint32_t age) {
     return qv::kNoRaceKey;
 }
 
-bool prepareStable() {
+// The player's horses, one for each of the weeks ahead given.
+bool givePlayerHorses(const std::vector<std::uint32_t>& weeksAhead) {
     std::vector<std::uint16_t> horses(qv::kNoHorse + 1);
     // 関東 horses of four, as the finder's groups read.
     const std::uint32_t count = qv::findHorsesByFlags(0x80000000u | 0x00400000u, horses.data());
     std::uint32_t made = 0;
-    for (std::uint32_t i = 0; i < count && made < 2; ++i) {
+    for (std::uint32_t i = 0; i < count && made < weeksAhead.size(); ++i) {
         const std::uint32_t h = horses[i];
         if (!qv::isMainHorseId(h) || qv::isHorseResting(h) || qv::isHorseRetired(h) != 0) continue;
-        const qv::RaceKey key = sundayRaceIn(made == 0 ? 0 : 5, qv::horseAge(h));
+        const qv::RaceKey key = sundayRaceIn(weeksAhead[made], qv::horseAge(h));
         if (!qv::isValidRaceKey(key)) continue;
         qv::setHorseOwner(h, qv::kPlayerOwner);
         const std::uint32_t slot = qv::addOwnHorse(h);
@@ -61,7 +64,7 @@ bool prepareStable() {
         qv::setHorseFatigue(h, 6);
         ++made;
     }
-    return made == 2;
+    return made == weeksAhead.size();
 }
 
 }  // namespace
@@ -86,7 +89,8 @@ int main(int argc, char** argv) {
     qv::loadStartupTables();
     qv::resetWorld();
     bool ok = false;
-    if (name == "stable") ok = prepareStable();
+    if (name == "stable") ok = givePlayerHorses({0, 5});
+    if (name == "entries") ok = givePlayerHorses({1});
     if (!ok) {
         std::fprintf(stderr, "qv-e2e-prepare: cannot prepare \"%s\"\n", name.c_str());
         return 1;

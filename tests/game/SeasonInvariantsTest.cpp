@@ -29,7 +29,7 @@
 #include "game/world/GameState.h"
 #include "programme/RaceKey.h"
 #include "programme/WeeklyRaceSlots.h"
-#include "programme/WeeklyStableStep.h"
+#include "programme/screens/Services.h"
 #include "tests/game/BreedingStockChecks.h"
 #include "tests/game/WorldFixture.h"
 #include "world/HorseRecords.h"

@@ -23,7 +23,7 @@
 #include "programme/RaceData.h"
 #include "programme/ResultHistory.h"
 #include "programme/WeeklyRaceSlots.h"
-#include "programme/WeeklyStableStep.h"
+#include "programme/screens/Services.h"
 #include "raceday/Services.h"
 #include "tests/game/WorldFixture.h"
 #include "world/CareerChain.h"

@@ -46,7 +46,7 @@ TEST_F(PastureTest, ARestSendsTheHorseToAFarmForFourWeeksWithItsConditionDown) {
     sendToPasture(3840);  // nothing to rest
 }
 
-TEST_F(PastureTest, TwoProposalsComeOneByOneAndThreeOpenTheOverview) {
+TEST_F(PastureTest, TwoProposalsComeOneByOneAndThreeOpenTheRestDialog) {
     // Each horse: Esc past the proposal, the card's rest button (274 at 728, 64), Esc past the
     // acceptance.
     std::string answers;
@@ -56,22 +56,19 @@ TEST_F(PastureTest, TwoProposalsComeOneByOneAndThreeOpenTheOverview) {
     tiredG1Winner(2, 1);
     ASSERT_GE(horseClassEarnings(1), 10000u);
     EXPECT_FALSE(runUntilExit([] { proposeRestForG1Finishers(); }).has_value());
-    EXPECT_FALSE(logHas("stand-in showStableOverview"));
     EXPECT_EQ(horseStatus(1), 1u);
     EXPECT_EQ(horseStatus(2), 1u);
 
-    // The secretary's introduction and the overview's box, both passed with Enter.
-    std::string enter;
-    for (int i = 0; i < 6; ++i) enter += "wait 300\nkey enter\n";
-    startScreen(enter);
+    // The secretary's introduction, passed with Enter, then 決定 of the dialog with every horse
+    // still marked for the farm (three rows: the dialog is 160 high at y 176, its button at
+    // (648, 120)).
+    startScreen("wait 300\nkey enter\nwait 1000\nclick 708 308\n");
     reset();
     tiredG1Winner(1, 0);
     tiredG1Winner(2, 1);
     tiredG1Winner(3, 2);
     EXPECT_FALSE(runUntilExit([] { proposeRestForG1Finishers(); }).has_value());
-    EXPECT_TRUE(logHas("stand-in showStableOverview 3"));
-    EXPECT_EQ(horseStatus(1), 0u);
-    EXPECT_EQ(horseStatus(3), 0u);
+    for (const std::uint32_t h : {1u, 2u, 3u}) EXPECT_EQ(horseStatus(h), 1u) << h;
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ const char* GameMessageReader::messageText(MessageNumber n) {
     preset(MessageSlotKind::Breeder, kPresetSlot, kPlayerFarm);
     preset(MessageSlotKind::Owner, kPresetSlot, kPlayerOwnerId);
     preset(MessageSlotKind::Owner, kClubOwnerSlot, kClubOwnerId);
+    if (trace_ != nullptr) trace_->push_back(n);
     return MessageScript::formatMessage(n);
 }
 

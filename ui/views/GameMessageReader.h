@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "ui/MessageScript.h"
 #include "ui/MessageSlots.h"
@@ -69,6 +70,10 @@ public:
     void setMessageNumber(std::uint32_t value, std::uint32_t slot) { setIntegerSlot(slot, value); }
     std::uint32_t messageNumber(std::uint32_t slot) const { return integerSlot(slot); }
 
+    // While a trace is set, the number of every message formatted is appended to it (tests
+    // follow a conversation by it); null stops tracing.
+    void traceMessages(std::vector<MessageNumber>* trace) { trace_ = trace; }
+
 protected:
     void afterMessage() override {}
     void onScriptCommandF() override { messageWindowCommand(); }
@@ -86,6 +91,7 @@ private:
     std::uint32_t scriptFunction(std::uint32_t selector);
 
     MessageSlot slots_;
+    std::vector<MessageNumber>* trace_ = nullptr;
 };
 
 // The one reader of the game, alive for the whole process.
