@@ -118,7 +118,7 @@ void startLine(CommentaryWindow& w, int speaker, int clearFirst, int pauseFrames
 int loadRaceMessages() {
     PackFile pack;
     if (!pack.openPackFile("RACEMSG.QVL")) {
-        fatalFileError();
+        fatalFileError("RACEMSG.QVL", FileFault::Missing);
         return 0;
     }
     std::uint8_t* block = memoryBlockPointer(PackMem, 0);

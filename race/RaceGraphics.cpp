@@ -221,7 +221,7 @@ int loadRaceGraphics() {
 namespace {
 
 void workerBody() {
-    if (loadRaceGraphics() == 0) reportGraphicsThreadFailure();
+    if (loadRaceGraphics() == 0) reportGraphicsThreadFailure("RACEGRP.QVL", FileFault::Missing);
 }
 
 }  // namespace
@@ -239,7 +239,7 @@ void loadRaceGraphicsWhilePumping(void (*meanwhile)()) {
         return;
     }
     if (meanwhile != nullptr) meanwhile();
-    if (loadRaceGraphics() == 0) fatalFileError();
+    if (loadRaceGraphics() == 0) fatalFileError("RACEGRP.QVL", FileFault::Missing);
 }
 
 }  // namespace qv
