@@ -80,7 +80,9 @@ void PopupWindow::hidePopup() {
     hideWindow();
     const std::uint64_t n = pixelBytes(area.w, area.h);
     if (saveOffset != -1 && n != 0) {
-        drawPixels(0, 0, area.w, area.h, kRasterCopy, savedPixels(saveOffset));
+        // Once the game is ending its screens are gone: a window closed on the way out (the
+        // shared message window at the process's exit) has nothing to give its pixels back to.
+        if (!isApplicationExiting()) drawPixels(0, 0, area.w, area.h, kRasterCopy, savedPixels(saveOffset));
         popBytes(n);
     }
 }
