@@ -17,7 +17,8 @@ trap 'rm -f "$script" "$said"' EXIT
 sed '/^# The first week/,$d' "$root/tests/e2e/scripts/new_game_save_and_load.script" >"$script"
 for month in 2 3 4 5 6 7 8 9 10 11 12 13; do
   if [ "$month" = 13 ]; then until_text="stand-in homeLoop 2/1/1"; else until_text="stand-in homeLoop 1/$month/1"; fi
-  printf 'repeat 400 until "%s"\n  click 400 240\n  wait 1500\nend\nframe month%02d\n' "$until_text" "$month" >>"$script"
+  # A right click closes the new year's lists, as in the end-to-end script two_new_years.
+  printf 'repeat 400 until "%s"\n  click 400 240\n  wait 700\n  rclick 400 240\n  wait 700\nend\nframe month%02d\n' "$until_text" "$month" >>"$script"
 done
 echo quit >>"$script"
 # Only a folder of an earlier run (or an empty one) is cleared.
