@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "tools/kit/HomeArt.h"
 #include "tools/kit/OptionsPictures.h"
 #include "tools/kit/PortraitArt.h"
 #include "tools/kit/ProfilePictures.h"
@@ -128,6 +129,7 @@ bool buildMainGraphics(const std::string& dataFolder, std::vector<KitPicture>& p
     if (!addProfilePictures(dataFolder, drawn, error)) return false;
     drawn[593] = dialogueWindowPicture();
     addStablePictures(drawn);
+    addHomeGraphics(drawn);
     return buildPack(rows, "maingrp.tsv", "MAINGRP", 0, 691, drawn, pictures, error);
 }
 
@@ -161,15 +163,18 @@ bool buildButtonGraphics(const std::string& dataFolder, std::vector<KitPicture>&
 
 bool buildAnimeGraphics(const std::string& dataFolder, std::vector<KitPicture>& pictures, std::string& error) {
     std::vector<SizeRow> rows;
-    return readSizes(dataFolder, "anime.tsv", rows, error) &&
-           buildPack(rows, "anime.tsv", "ANIME", 1331, 1618, {}, pictures, error);
+    if (!readSizes(dataFolder, "anime.tsv", rows, error)) return false;
+    std::map<int, KitPicture> drawn;
+    addHomeAnimals(drawn);
+    return buildPack(rows, "anime.tsv", "ANIME", 1331, 1618, drawn, pictures, error);
 }
 
 bool buildMainWindowGroup(const std::string& dataFolder, std::vector<GroupPicture>& pictures, std::string& error) {
     std::vector<SizeRow> rows;
     if (!readSizes(dataFolder, "mainwin.tsv", rows, error)) return false;
-    const std::map<int, KitPicture> drawn = {
+    std::map<int, KitPicture> drawn = {
         {25, farewellPicture()}, {120, recordsBoardPicture()}, {146, optionsDialogPicture()}, {161, titlePicture()}};
+    addHomeWindowPictures(drawn);
     return buildGroup(rows, "mainwin.tsv", "MAINWIN", [](int) { return PlaceholderShape::box; }, pictures, error,
                       drawn);
 }
