@@ -1,7 +1,7 @@
 // Stand-ins until the information screens land (listed in docs/stand-ins.md): the pickers the
 // home screen needs that are not there yet are plain choice lists of names, and every card
 // they lead to says plainly that it is not there yet; the trainer's and the farm's cards
-// still offer their visit, and the card of one of the player's horses its commands, so that
+// still offer their visit (a Yes/No box), and the card of one of the player's horses its commands, so that
 // the visits and the talks stay reachable.
 #include <functional>
 #include <iterator>
@@ -67,8 +67,7 @@ int cardNotThere(const char* card) {
 // The card is not there yet; its visit command is.
 int visitCard(const char* card) {
     showNotYetPlayable(card);
-    static const char* const kVisit[] = {"訪問する"_sj.c_str()};
-    return askChoice(1, kVisit, 1, mainWindowHandle(), 0, kVisibleRows, 0) == 0 ? kCardVisit : kCardClosed;
+    return askYesNo("訪問しますか？"_sj.c_str(), 0, mainWindowHandle()) != 0 ? kCardVisit : kCardClosed;
 }
 
 }  // namespace
@@ -115,7 +114,7 @@ int browseHorses(std::uint32_t count, std::uint32_t* index, const std::uint16_t*
         {"騎手の変更"_sj.c_str(), 267},     {"メモ"_sj.c_str(), 268},       {"出走予定"_sj.c_str(), 269},
         {"引退"_sj.c_str(), 270},           {"主戦騎手"_sj.c_str(), 271},   {"馬具"_sj.c_str(), 272},
     };
-    const std::uint32_t flags = activeHorseCardFlags(cardFlags);
+    const std::uint32_t flags = cardFlags;
     if (!isPlayersHorse(horse) || (flags & 0xFF00u) == 0) return cardNotThere("horse card");
     HorseCardView card;
     card.horse = horse;

@@ -131,11 +131,13 @@ TEST_F(SeasonRunTest, AWeekdayLoadedFromASaveDoesNotRunTheWeeklyUpdateAgain) {
     setResumedThisWeek(1);
     homeLoop();
     EXPECT_EQ(isResumedThisWeek(), 0);
-    EXPECT_EQ(randomSeed(), 12345u);
+    // The home screen's ambient sounds draw a number every tick, so the week's track grid
+    // (which the update redraws) tells whether the update ran.
     EXPECT_TRUE(std::equal(grid.begin(), grid.end(), gameState().bytes + GameStateLayout::kTrackGrid));
+    EXPECT_FALSE(logHas("weekly update"));
 
     homeLoop();
-    EXPECT_NE(randomSeed(), 12345u);
+    EXPECT_TRUE(logHas("weekly update"));
     EXPECT_FALSE(std::equal(grid.begin(), grid.end(), gameState().bytes + GameStateLayout::kTrackGrid));
 }
 
