@@ -52,8 +52,7 @@ std::uint32_t pickByName(const std::uint16_t* ids, bool (*valid)(std::uint32_t),
     return row >= 0 && static_cast<std::uint32_t>(row) < n ? static_cast<std::uint32_t>(row) : n;
 }
 
-std::uint32_t idByName(const std::uint16_t* ids, bool (*valid)(std::uint32_t), std::uint32_t kind,
-                       std::uint32_t none) {
+std::uint32_t idByName(const std::uint16_t* ids, bool (*valid)(std::uint32_t), std::uint32_t kind, std::uint32_t none) {
     const std::uint32_t n = countIds(ids, valid);
     const std::uint32_t i = pickByName(ids, valid, kind);
     return i < n ? ids[i] : none;

@@ -8,6 +8,7 @@
 #include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
 #include "stable/HomeScreen.h"
+#include "stable/VisitWindow.h"
 #include "stable/rules/FarmTalk.h"
 #include "ui/Button.h"
 #include "ui/InputWaits.h"
@@ -24,19 +25,13 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint16_t kVisitWindowId = 240;
 constexpr std::uint32_t kMessageGreeting = 11000;
 constexpr std::uint32_t kMessageNoAnimals = 11002;
 constexpr std::uint32_t kMessageLeave = 12174;
 constexpr std::uint32_t kFarmVisitRow = 8;
 
-struct VisitButton {
-    std::uint16_t id;
-    int y;
-    PictureId normal, pressed;
-};
-constexpr VisitButton kButtons[4] = {{256, 368, 980, 981}, {257, 400, 982, 983}, {258, 432, 990, 991},
-                                     {259, 464, 986, 987}};
+constexpr VisitButton kButtons[4] = {
+    {256, 368, 980, 981}, {257, 400, 982, 983}, {258, 432, 990, 991}, {259, 464, 986, 987}};
 
 }  // namespace
 
@@ -68,26 +63,13 @@ int openFarmVisit(FarmVisitWindow& window, std::uint32_t farm) {
     setShiftedSeasonPortraits(1);
     if (window.isWindowOpen()) return 1;
     window.farm = farm;
-    window.placeWindow(mainWindowHandle(), kVisitWindowId, kPopupWindowFlags, 0, 0, 800, 512);
-    for (std::size_t i = 0; i < 4; ++i) {
-        const VisitButton& b = kButtons[i];
-        window.buttons[i] = new PushButton(b.id, 672, b.y, 112, 24, b.normal, b.pressed, -1, 0);
-        window.addChild(window.buttons[i]);
-    }
-    beginDraw(window);
-    window.showWindow();
-    endDraw(window);
+    openVisitWindow(window, window.buttons, kButtons);
     return 1;
 }
 
 void closeFarmVisit(FarmVisitWindow& window) {
     if (!window.isWindowOpen()) return;
-    window.hideWindow();
-    for (PushButton*& b : window.buttons) {
-        window.removeChild(b);
-        delete b;
-        b = nullptr;
-    }
+    closeVisitWindow(window, window.buttons);
     setShiftedSeasonPortraits(0);
 }
 

@@ -89,8 +89,8 @@ void logWeeklyUpdate() {
     std::uint32_t entries = 0;
     for (std::uint32_t slot = 0; slot < kWeeklySlotCount; ++slot) entries += copyWeeklyEntrants(slot, nullptr, nullptr);
     char line[112];
-    formatString(line, sizeof line, "weekly update %u/%u/%u money %u entries %u", currentYear() + 1,
-                 currentMonth() + 1, currentWeek() + 1, playerMoney(), entries);
+    formatString(line, sizeof line, "weekly update %u/%u/%u money %u entries %u", currentYear() + 1, currentMonth() + 1,
+                 currentWeek() + 1, playerMoney(), entries);
     plat::backend().log(line);
 }
 
@@ -117,7 +117,9 @@ namespace {
 bool contains(const Rect& r, Point p) { return p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h; }
 
 // Strictly inside: the mouth's border does not count.
-bool containsInside(const Rect& r, Point p) { return p.x > r.x && p.x < r.x + r.w - 1 && p.y > r.y && p.y < r.y + r.h - 1; }
+bool containsInside(const Rect& r, Point p) {
+    return p.x > r.x && p.x < r.x + r.w - 1 && p.y > r.y && p.y < r.y + r.h - 1;
+}
 
 std::uint32_t atHomeFilter(std::uint32_t horse) { return horseStatus(horse) == 0 ? 1u : 0u; }
 
@@ -426,7 +428,8 @@ void HomeScreenWindow::chooseShownHorse() {
 void HomeScreenWindow::setBaseButtons(std::uint32_t base, int visible) {
     for (std::size_t i = 0; i < kHomeButtonCount; ++i) {
         const std::uint16_t b = homeButtonAt(i).id;
-        const bool ofBase = (base == kOfficeBase && b >= 268 && b <= 271) || (base == kStableBase && b >= 272 && b <= 273);
+        const bool ofBase =
+            (base == kOfficeBase && b >= 268 && b <= 271) || (base == kStableBase && b >= 272 && b <= 273);
         if (ofBase && buttons_[i] != nullptr) buttons_[i]->setControlVisible(visible);
     }
 }

@@ -64,8 +64,7 @@ void NewsTicker::paintTickerFrame() {
 }
 
 void NewsTicker::buildTickerText() {
-    if (currentMonth() == 0 && currentWeek() == 0 &&
-        (currentYear() == 0 || grandPrixMessage(0) >= 0)) {
+    if (currentMonth() == 0 && currentWeek() == 0 && (currentYear() == 0 || grandPrixMessage(0) >= 0)) {
         char line[kTickerTextBytes];
         if (currentYear() == 0) {
             formatString(line, sizeof line, messageText(kFirstYearNewYearMessage));

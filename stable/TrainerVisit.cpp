@@ -10,6 +10,7 @@
 #include "programme/ResultHistory.h"
 #include "screens/Services.h"
 #include "stable/HomeScreen.h"
+#include "stable/VisitWindow.h"
 #include "ui/Button.h"
 #include "ui/InputWaits.h"
 #include "ui/MessageWindow.h"
@@ -26,7 +27,6 @@ namespace qv {
 
 namespace {
 
-constexpr std::uint16_t kVisitWindowId = 240;
 constexpr std::uint32_t kMessageGreeting = 11016;
 constexpr std::uint32_t kMessageNoHorse = 11018;
 constexpr std::uint32_t kMessageNoOlderHorse = 11019;
@@ -40,11 +40,6 @@ constexpr std::uint32_t kMessageLeave = 12174;
 constexpr FindFlags kAgedFourAndOver = 0x600000;
 constexpr std::uint32_t kMainJockeyCount = 116;
 
-struct VisitButton {
-    std::uint16_t id;
-    int y;
-    PictureId normal, pressed;
-};
 constexpr VisitButton kButtons[3] = {{256, 400, 984, 985}, {257, 432, 988, 989}, {258, 464, 986, 987}};
 
 std::uint32_t talkTrainer = kNoTrainer;
@@ -137,30 +132,15 @@ void destroyTrainerVisitWindow(TrainerVisitWindow* window) { delete window; }
 int openTrainerVisit(TrainerVisitWindow& window, std::uint32_t trainer) {
     if (window.isWindowOpen()) return 1;
     window.trainer = trainer;
-    window.placeWindow(mainWindowHandle(), kVisitWindowId, kPopupWindowFlags, 0, 0, 800, 512);
     // In the first two weeks of the game the stable is only scenery.
-    if (!isEarlyWeek(2)) {
-        for (std::size_t i = 0; i < 3; ++i) {
-            const VisitButton& b = kButtons[i];
-            window.buttons[i] = new PushButton(b.id, 672, b.y, 112, 24, b.normal, b.pressed, -1, 0);
-            window.addChild(window.buttons[i]);
-        }
-    }
-    beginDraw(window);
-    window.showWindow();
-    endDraw(window);
+    openVisitWindow(window, window.buttons,
+                    isEarlyWeek(2) ? std::span<const VisitButton>() : std::span<const VisitButton>(kButtons));
     return 1;
 }
 
 void closeTrainerVisit(TrainerVisitWindow& window) {
     if (!window.isWindowOpen()) return;
-    window.hideWindow();
-    for (PushButton*& b : window.buttons) {
-        if (b == nullptr) continue;
-        window.removeChild(b);
-        delete b;
-        b = nullptr;
-    }
+    closeVisitWindow(window, window.buttons);
 }
 
 void consultTrainerHorses(std::uint32_t trainer) {

@@ -18,8 +18,8 @@
 #include "world/HorseRecords.h"
 #include "world/IdTests.h"
 #include "world/Mares.h"
-#include "world/Ponies.h"
 #include "world/PlayerRecord.h"
+#include "world/Ponies.h"
 #include "world/Sires.h"
 
 namespace qv {
@@ -110,17 +110,18 @@ const RegisterRow kRegisterRows[11] = {
      kNoHorses, pickHorse, 509},
     {"競走馬"_sj.c_str(), kWatchHorse, [](std::uint16_t* o) { return findHorsesByFlags(0xC0000000u, o); }, 0, pickHorse,
      509},
-    {"種牡馬"_sj.c_str(), kWatchStallion, [](std::uint16_t* o) { return findSiresByFlags(0x80000000u, o); }, 0, pickSire,
-     515},
+    {"種牡馬"_sj.c_str(), kWatchStallion, [](std::uint16_t* o) { return findSiresByFlags(0x80000000u, o); }, 0,
+     pickSire, 515},
     {"繁殖牝馬"_sj.c_str(), kWatchMare, [](std::uint16_t* o) { return findMaresByFlags(0x80000000u, o); }, 0, pickMare,
      516},
     {"所有繁殖牝馬"_sj.c_str(), kWatchMare,
      [](std::uint16_t* o) { return findFarmMaresByFlags(0x80000000u, kPlayerFarm, o); }, kNoMares, pickMare, 516},
-    {"幼駒"_sj.c_str(), kWatchFoal, [](std::uint16_t* o) { return findPoniesByFlags(0x80000000u, o); }, 0, pickPony, 514},
+    {"幼駒"_sj.c_str(), kWatchFoal, [](std::uint16_t* o) { return findPoniesByFlags(0x80000000u, o); }, 0, pickPony,
+     514},
     {"所有幼駒"_sj.c_str(), kWatchFoal, [](std::uint16_t* o) { return findOwnerPoniesByFlags(0x80000000u, 38, o); },
      kNoFoals, pickPony, 514},
-    {"騎手"_sj.c_str(), kWatchJockey, [](std::uint16_t* o) { return findJockeysByFlags(0xC0000000u, o); }, 0, pickJockey,
-     519},
+    {"騎手"_sj.c_str(), kWatchJockey, [](std::uint16_t* o) { return findJockeysByFlags(0xC0000000u, o); }, 0,
+     pickJockey, 519},
     {"調教師"_sj.c_str(), kWatchTrainer, [](std::uint16_t* o) { return findTrainersByFlags(0xC0000000u, o); }, 0,
      pickTrainer, 520},
     {"馬主"_sj.c_str(), kWatchOwner, [](std::uint16_t* o) { return findOwnersByFlags(0xC0000000u, o); }, 0, pickOwner,
@@ -286,8 +287,7 @@ int HomeScreenWindow::openWatchEntry(std::uint32_t slot) {
     const std::uint32_t kind = watchListEntry(slot, &entity);
     const CardRow& card = kCards[kind <= 8 ? kind : 0];
     if (card.show == nullptr) return -1;
-    const std::uint32_t cardFlags =
-        card.flags | (card.extraWhen != nullptr && card.extraWhen(entity) ? card.extra : 0);
+    const std::uint32_t cardFlags = card.flags | (card.extraWhen != nullptr && card.extraWhen(entity) ? card.extra : 0);
     pushHelpContext(card.help);
     const int result = card.show(entity, cardFlags);
     popHelpContext();

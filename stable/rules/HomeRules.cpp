@@ -76,7 +76,7 @@ struct LabelRow {
     const char* text;
 };
 const LabelRow kCommonLabels[5] = {
-    {256, "事務所"_sj.c_str()}, {257, "厩舎"_sj.c_str()}, {258, "牧場"_sj.c_str()},
+    {256, "事務所"_sj.c_str()}, {257, "厩舎"_sj.c_str()},   {258, "牧場"_sj.c_str()},
     {266, "新聞"_sj.c_str()},   {267, "種付け"_sj.c_str()},
 };
 const LabelRow kOfficeLabels[4] = {
@@ -102,38 +102,38 @@ bool appendItem(char* out, std::size_t capacity, std::size_t& length, const char
 }
 
 constexpr std::uint8_t kSeq0[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kSequenceEnd};
-constexpr std::uint8_t kSeq1[] = {0, 0, 0, 0, 1, 3, 3, 3, 3, 3, 1, 0, 4, 5, 5, 5,
+constexpr std::uint8_t kSeq1[] = {0, 0, 0, 0, 1, 3, 3, 3, 3, 3, 1, 0, 4, 5, 5,           5,
                                   5, 5, 5, 5, 5, 4, 0, 2, 2, 2, 2, 1, 1, 1, kSequenceEnd};
-constexpr std::uint8_t kSeq2[] = {0, 0, 0, 0, 1, 2, 3, 3, 3, 3, 1, 1, 1, 1, 2, 3, 4, 5, 6, 5, 4, 4,
-                                  5, 6, 5, 4, 4, 5, 6, 5, 3, 1, 1, 3, 5, 6, 5, 4, 4, 5, 6, 5, 4, 4,
+constexpr std::uint8_t kSeq2[] = {0, 0, 0, 0, 1, 2, 3, 3, 3, 3, 1, 1, 1, 1, 2, 3, 4, 5, 6, 5, 4,           4,
+                                  5, 6, 5, 4, 4, 5, 6, 5, 3, 1, 1, 3, 5, 6, 5, 4, 4, 5, 6, 5, 4,           4,
                                   5, 6, 5, 4, 3, 2, 1, 1, 1, 1, 3, 3, 3, 3, 2, 1, 0, 0, 0, 0, kSequenceEnd};
-constexpr std::uint8_t kSeq3[] = {0, 1, 2, 1, 0, 3, 4, 3, 0, 1, 2, 1, 0, 3, 4, 3, 0, 5, 6,
-                                  7, 8, 8, 8, 8, 7, 6, 5, 5, 6, 7, 8, 8, 8, 8, 7, 6, 5, 0,
+constexpr std::uint8_t kSeq3[] = {0, 1, 2, 1, 0, 3, 4, 3, 0, 1, 2, 1, 0, 3, 4, 3, 0,           5, 6,
+                                  7, 8, 8, 8, 8, 7, 6, 5, 5, 6, 7, 8, 8, 8, 8, 7, 6,           5, 0,
                                   3, 4, 3, 0, 1, 2, 1, 0, 3, 4, 3, 0, 1, 2, 1, 0, kSequenceEnd};
 constexpr std::uint8_t kSeq4[] = {0, 1, 2, kSequenceEnd};
 constexpr std::uint8_t kSeq5[] = {0, 1, 2, 2, 1, 0, 6, 4, 6, 6, 4, 6, 0, 1, 2, 2, 1, 0, kSequenceEnd};
-constexpr std::uint8_t kSeq6[] = {1, 2, 3, 3, 3, 3, 3, 3, 6, 6, 6, 6, 6, 6, 1, 1, 1, 1,
-                                  1, 1, 1, 1, 6, 6, 6, 6, 6, 6, 3, 3, 3, 3, 3, 3, 2, 1, kSequenceEnd};
+constexpr std::uint8_t kSeq6[] = {1, 2, 3, 3, 3, 3, 3, 3, 6, 6, 6, 6, 6, 6, 1, 1, 1, 1,           1,
+                                  1, 1, 1, 6, 6, 6, 6, 6, 6, 3, 3, 3, 3, 3, 3, 2, 1, kSequenceEnd};
 constexpr std::uint8_t kSeq7[] = {0, 1, 2, 2, 1, 0, 6, 3, 5, 4, 3, 5, 4, 3, 5, 4, 3, 5, 4, 6, 0, kSequenceEnd};
 constexpr std::uint8_t kSeq8[] = {0, 0, 0, 0, 1, 1, 1, 1, 2, 3, 3, 3, 3, 3, kSequenceEnd};
 constexpr std::uint8_t kSeq9[] = {0, 0, 0, 1, 2, 2, 2, 2, 2, 2, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 1, 0, 0, 0, kSequenceEnd};
-constexpr std::uint8_t kSeq10[] = {0, 1, 2, 2, 1, 0, 6, 3, 3, 6, 0, 1, 2, 2, 1, 0,
-                                   0, 1, 2, 2, 1, 0, 6, 3, 3, 6, 0, 1, 2, 2, 1, 0, kSequenceEnd};
-constexpr std::uint8_t kSeq11[] = {1, 2, 3, 3, 3, 3, 3, 3, 4, 3, 4, 5, 3, 4, 3, 4, 5, 3, 4,
-                                   3, 4, 5, 3, 4, 3, 4, 3, 3, 6, 6, 6, 6, 6, 6, 1, 1, 1, 1, kSequenceEnd};
+constexpr std::uint8_t kSeq10[] = {0, 1, 2, 2, 1, 0, 6, 3, 3, 6, 0, 1, 2, 2, 1, 0,           0,
+                                   1, 2, 2, 1, 0, 6, 3, 3, 6, 0, 1, 2, 2, 1, 0, kSequenceEnd};
+constexpr std::uint8_t kSeq11[] = {1, 2, 3, 3, 3, 3, 3, 3, 4, 3, 4, 5, 3, 4, 3, 4, 5, 3, 4,           3,
+                                   4, 5, 3, 4, 3, 4, 3, 3, 6, 6, 6, 6, 6, 6, 1, 1, 1, 1, kSequenceEnd};
 constexpr std::uint8_t kSeq12[] = {1, 2, 3, 3, 3, 3, 3, 3, 6, 6, 6, 6, 6, 6, 1, 1, 1, 1, kSequenceEnd};
 constexpr std::uint8_t kSeq13[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kSequenceEnd};
 constexpr std::uint8_t kNoSeq[] = {kSequenceEnd};
 
 constexpr SpriteAnimation kStableAnimations[15] = {
-    {1349, 1, 4, kSeq0},  {1354, 6, 4, kSeq1},   {1384, 7, 4, kSeq2},   {1419, 9, 4, kSeq3},  {1464, 3, 4, kSeq4},
-    {1479, 7, 4, kSeq5},  {1514, 7, 4, kSeq6},   {1479, 7, 4, kSeq7},   {1584, 4, 4, kSeq8},  {1354, 6, 4, kSeq9},
-    {1479, 7, 3, kSeq10}, {1514, 7, 4, kSeq11},  {1514, 7, 4, kSeq12},  {1349, 1, 3, kSeq13}, {1349, 1, 4, kNoSeq},
+    {1349, 1, 4, kSeq0},  {1354, 6, 4, kSeq1},  {1384, 7, 4, kSeq2},  {1419, 9, 4, kSeq3},  {1464, 3, 4, kSeq4},
+    {1479, 7, 4, kSeq5},  {1514, 7, 4, kSeq6},  {1479, 7, 4, kSeq7},  {1584, 4, 4, kSeq8},  {1354, 6, 4, kSeq9},
+    {1479, 7, 3, kSeq10}, {1514, 7, 4, kSeq11}, {1514, 7, 4, kSeq12}, {1349, 1, 3, kSeq13}, {1349, 1, 4, kNoSeq},
 };
 
 constexpr std::uint8_t kFarmSeq0[] = {0, 0, 0, 0, 0, 0, kSequenceEnd};
-constexpr std::uint8_t kFarmSeq1[] = {0, 1, 0, 2, 0, 1, 0, 2, 0, 0, 0, 0, 1, 1, 0, 0, 0,
-                                      0, 0, 0, 1, 1, 0, 0, 0, 0, 2, 0, 1, 0, 2, 0, 1, 0, kSequenceEnd};
+constexpr std::uint8_t kFarmSeq1[] = {0, 1, 0, 2, 0, 1, 0, 2, 0, 0, 0, 0, 1, 1, 0, 0, 0,           0,
+                                      0, 0, 1, 1, 0, 0, 0, 0, 2, 0, 1, 0, 2, 0, 1, 0, kSequenceEnd};
 constexpr SpriteAnimation kFarmAnimations[2] = {{1331, 3, 4, kFarmSeq0}, {1331, 3, 4, kFarmSeq1}};
 
 // Each mood row: (limit, state) pairs; the first limit above r wins.
@@ -141,13 +141,13 @@ struct MoodStep {
     std::uint8_t limit, state;
 };
 constexpr MoodStep kMoodRows[14][5] = {
-    {{4, 0}, {6, 4}, {7, 5}, {10, 8}, {10, 8}},         {{4, 0}, {6, 4}, {7, 6}, {10, 8}, {10, 8}},
-    {{4, 0}, {7, 1}, {9, 4}, {10, 5}, {10, 5}},         {{4, 0}, {7, 1}, {9, 4}, {10, 6}, {10, 6}},
-    {{4, 0}, {7, 2}, {9, 4}, {10, 5}, {10, 5}},         {{4, 0}, {7, 2}, {9, 4}, {10, 6}, {10, 6}},
-    {{4, 0}, {5, 1}, {6, 3}, {9, 4}, {10, 5}},          {{4, 0}, {5, 1}, {6, 3}, {9, 4}, {10, 6}},
-    {{4, 0}, {5, 2}, {8, 4}, {9, 5}, {10, 9}},          {{4, 0}, {5, 2}, {8, 4}, {9, 6}, {10, 9}},
-    {{4, 0}, {7, 3}, {9, 4}, {10, 5}, {10, 5}},         {{4, 0}, {7, 3}, {9, 4}, {10, 6}, {10, 6}},
-    {{4, 0}, {6, 4}, {7, 5}, {10, 9}, {10, 9}},         {{4, 0}, {6, 4}, {7, 6}, {10, 9}, {10, 9}},
+    {{4, 0}, {6, 4}, {7, 5}, {10, 8}, {10, 8}}, {{4, 0}, {6, 4}, {7, 6}, {10, 8}, {10, 8}},
+    {{4, 0}, {7, 1}, {9, 4}, {10, 5}, {10, 5}}, {{4, 0}, {7, 1}, {9, 4}, {10, 6}, {10, 6}},
+    {{4, 0}, {7, 2}, {9, 4}, {10, 5}, {10, 5}}, {{4, 0}, {7, 2}, {9, 4}, {10, 6}, {10, 6}},
+    {{4, 0}, {5, 1}, {6, 3}, {9, 4}, {10, 5}},  {{4, 0}, {5, 1}, {6, 3}, {9, 4}, {10, 6}},
+    {{4, 0}, {5, 2}, {8, 4}, {9, 5}, {10, 9}},  {{4, 0}, {5, 2}, {8, 4}, {9, 6}, {10, 9}},
+    {{4, 0}, {7, 3}, {9, 4}, {10, 5}, {10, 5}}, {{4, 0}, {7, 3}, {9, 4}, {10, 6}, {10, 6}},
+    {{4, 0}, {6, 4}, {7, 5}, {10, 9}, {10, 9}}, {{4, 0}, {6, 4}, {7, 6}, {10, 9}, {10, 9}},
 };
 
 }  // namespace
@@ -166,9 +166,7 @@ bool isHomeButtonShown(std::uint16_t id, std::uint32_t base) {
     return row != nullptr && isShown(row->shown, base);
 }
 
-std::uint32_t hoverLabelCount(std::uint32_t base) {
-    return base == kOfficeBase ? 9 : base == kStableBase ? 7 : 5;
-}
+std::uint32_t hoverLabelCount(std::uint32_t base) { return base == kOfficeBase ? 9 : base == kStableBase ? 7 : 5; }
 
 std::uint16_t hoverLabelButton(std::uint32_t base, std::uint32_t index) {
     const LabelRow* row = labelRow(base, index);

@@ -144,8 +144,9 @@ TEST_F(SeasonRunTest, AWeekdayLoadedFromASaveDoesNotRunTheWeeklyUpdateAgain) {
 TEST_F(SeasonRunTest, LeavingFromTheSystemMenuEndsTheSeasonOnTheSameWeekday) {
     // システム in the home screen's bottom row, then 中断 (its third row), Yes to stopping and
     // No to saving first, once the week's update is over.
-    startScreen("wait 10000\nclick 608 484\nwait 1500\nclick 607 448\nwait 2500\nkey enter\nwait 2500\n"
-                "key esc\n");
+    startScreen(
+        "wait 10000\nclick 608 484\nwait 1500\nclick 607 448\nwait 2500\nkey enter\nwait 2500\n"
+        "key esc\n");
     setOptionFlag10(0);
     setYear(1);
     setCurrentDate(7, 2, 0);

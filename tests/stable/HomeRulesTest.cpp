@@ -70,7 +70,8 @@ TEST_F(HomeRulesTest, EachBaseHasItsOwnButtonsAndLabels) {
         std::uint32_t base, labels;
         bool office, stable;
     };
-    for (const Case& c : {Case{kOfficeBase, 9, true, false}, Case{kStableBase, 7, false, true}, Case{kFarmBase, 5, false, false}}) {
+    for (const Case& c :
+         {Case{kOfficeBase, 9, true, false}, Case{kStableBase, 7, false, true}, Case{kFarmBase, 5, false, false}}) {
         SCOPED_TRACE(c.base);
         EXPECT_EQ(hoverLabelCount(c.base), c.labels);
         for (std::uint16_t id = 268; id <= 271; ++id) EXPECT_EQ(isHomeButtonShown(id, c.base), c.office);
@@ -135,11 +136,8 @@ TEST_F(HomeRulesTest, AHeavyHorseMostlyEatsAndOneAtItsIdealWeightSeldomDoes) {
         int low, high;  // eaten in 100 offers, from a fixed seed
     };
     const Case cases[] = {
-        {"10 kg over", 10, 84, 96},
-        {"30 kg over", 30, 84, 96},
-        {"5 kg over", 5, 62, 78},
-        {"at its ideal", 0, 9, 22},
-        {"12 kg under", -12, 30, 52},
+        {"10 kg over", 10, 84, 96}, {"30 kg over", 30, 84, 96},   {"5 kg over", 5, 62, 78},
+        {"at its ideal", 0, 9, 22}, {"12 kg under", -12, 30, 52},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -228,7 +226,8 @@ TEST_F(HomeRulesTest, ACareerWalkFindsTheBestG1WinAndEndsAtAPlacePastTheFieldOrA
         std::uint32_t race;
     };
     // The horse is not in the field of the later race: its place (16) ends the walk there.
-    const Case cases[] = {{"the win is the latest result", won, 10}, {"a race the horse is not placed in", lost, kNoRace}};
+    const Case cases[] = {{"the win is the latest result", won, 10},
+                          {"a race the horse is not placed in", lost, kNoRace}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         setHorseLatestResult(1, c.latest);

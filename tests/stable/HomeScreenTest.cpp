@@ -40,7 +40,8 @@ TEST_F(HomeScreenTest, TheFirstWeekShowsTheNewYearTextMovingThreePixelsATick) {
     bool inked = false;
     for (int row = 0; row < 16; ++row) {
         for (int x = left; x < 393; ++x) {
-            ASSERT_EQ(after[static_cast<std::size_t>(row * 396 + x)], before[static_cast<std::size_t>(row * 396 + x + 3)])
+            ASSERT_EQ(after[static_cast<std::size_t>(row * 396 + x)],
+                      before[static_cast<std::size_t>(row * 396 + x + 3)])
                 << row << "," << x;
             inked = inked || after[static_cast<std::size_t>(row * 396 + x)] != 0;
         }

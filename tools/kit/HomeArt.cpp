@@ -27,8 +27,9 @@ struct Coat {
     Colourf body, mane;
 };
 const Coat kCoats[6] = {
-    {rgb(168, 92, 44), rgb(132, 70, 34)}, {rgb(122, 70, 38), rgb(30, 22, 20)}, {rgb(76, 46, 30), rgb(24, 18, 16)},
-    {rgb(40, 34, 34), rgb(18, 16, 16)},   {rgb(176, 176, 172), rgb(120, 120, 118)}, {rgb(150, 100, 60), rgb(60, 40, 28)},
+    {rgb(168, 92, 44), rgb(132, 70, 34)},     {rgb(122, 70, 38), rgb(30, 22, 20)},
+    {rgb(76, 46, 30), rgb(24, 18, 16)},       {rgb(40, 34, 34), rgb(18, 16, 16)},
+    {rgb(176, 176, 172), rgb(120, 120, 118)}, {rgb(150, 100, 60), rgb(60, 40, 28)},
 };
 
 void text(Raster& r, const std::string& s, int x, int y, double scale, Colourf c, int font = qv::kFontGothic24) {
@@ -65,7 +66,8 @@ Shape hills(double base, double amplitude, double wavelength, std::uint32_t seed
     std::vector<Point2> points;
     points.push_back({-10, kH + 10.0});
     for (int x = -10; x <= kW + 10; x += 4) {
-        const double n = valueNoise(x / wavelength, 0.5, seed) * 0.7 + valueNoise(x / (wavelength / 3), 1.5, seed + 1) * 0.3;
+        const double n =
+            valueNoise(x / wavelength, 0.5, seed) * 0.7 + valueNoise(x / (wavelength / 3), 1.5, seed + 1) * 0.3;
         points.push_back({static_cast<double>(x), base - amplitude * n});
     }
     points.push_back({kW + 10.0, kH + 10.0});
@@ -77,10 +79,12 @@ void tree(Raster& r, double x, double y, double size, int season, std::uint32_t 
     static const Colourf leaves[4] = {rgb(240, 190, 206), rgb(48, 110, 50), rgb(200, 110, 40), rgb(236, 240, 244)};
     const Colourf leaf = leaves[season & 3];
     for (int i = 0; i < 5; ++i) {
-        const double dx = (static_cast<int>(artHash(static_cast<std::uint32_t>(i), 2, seed) % 100) - 50) / 100.0 * size * 0.5;
-        const double dy = (static_cast<int>(artHash(static_cast<std::uint32_t>(i), 3, seed) % 100)) / 100.0 * size * 0.3;
-        r.fill(circle(x + dx, y - size * 0.6 - dy, size * 0.3), radialPaint(x + dx - size * 0.1, y - size * 0.7 - dy, size * 0.4,
-                                                                          shade(leaf, 0.2), shade(leaf, -0.25)));
+        const double dx =
+            (static_cast<int>(artHash(static_cast<std::uint32_t>(i), 2, seed) % 100) - 50) / 100.0 * size * 0.5;
+        const double dy =
+            (static_cast<int>(artHash(static_cast<std::uint32_t>(i), 3, seed) % 100)) / 100.0 * size * 0.3;
+        r.fill(circle(x + dx, y - size * 0.6 - dy, size * 0.3),
+               radialPaint(x + dx - size * 0.1, y - size * 0.7 - dy, size * 0.4, shade(leaf, 0.2), shade(leaf, -0.25)));
     }
 }
 
@@ -102,7 +106,8 @@ void barn(Raster& r, double x, double y, double w, double h, Colourf wall) {
 void farmLandscape(Raster& r, int season, bool large, std::uint32_t seed) {
     r.wash(verticalPaint(0, seasonSkyTop(season), 260, rgb(230, 236, 240)));
     r.fill(hills(250, 70, 260, seed), solid(shade(seasonGrass(season), -0.3)));
-    r.fill(hills(300, 40, 180, seed + 5), verticalPaint(250, shade(seasonGrass(season), -0.1), 512, seasonGrass(season)));
+    r.fill(hills(300, 40, 180, seed + 5),
+           verticalPaint(250, shade(seasonGrass(season), -0.1), 512, seasonGrass(season)));
     if (season == 3) {
         for (int i = 0; i < 160; ++i) {
             const double x = artHash(static_cast<std::uint32_t>(i), 5, seed) % kW;
@@ -111,7 +116,8 @@ void farmLandscape(Raster& r, int season, bool large, std::uint32_t seed) {
         }
     }
     for (int i = 0; i < (large ? 9 : 5); ++i) {
-        tree(r, 40 + i * (large ? 90 : 160) + (artHash(static_cast<std::uint32_t>(i), 7, seed) % 40), 262, 54, season, seed + i);
+        tree(r, 40 + i * (large ? 90 : 160) + (artHash(static_cast<std::uint32_t>(i), 7, seed) % 40), 262, 54, season,
+             seed + i);
     }
     barn(r, large ? 420 : 470, 200, large ? 150 : 110, 80, rgb(170, 60, 50));
     if (large) {
@@ -129,8 +135,10 @@ void horse(Raster& r, double cx, double cy, double scale, const Coat& coat, doub
     const Colourf shadowed = shade(body, -0.3);
     auto P = [&](double x, double y) { return Point2{cx + x * scale, cy + y * scale}; };
     // Far legs, then the body, then the near legs.
-    for (double lx : {-34.0, 40.0}) r.fill(stroke({P(lx + 6, 10), P(lx + 4, 48), P(lx + 6, 62)}, 7 * scale), solid(shade(body, -0.4)));
-    r.fill(ellipse(cx, cy, 52 * scale, 25 * scale), verticalPaint(cy - 25 * scale, shade(body, 0.15), cy + 25 * scale, shadowed));
+    for (double lx : {-34.0, 40.0})
+        r.fill(stroke({P(lx + 6, 10), P(lx + 4, 48), P(lx + 6, 62)}, 7 * scale), solid(shade(body, -0.4)));
+    r.fill(ellipse(cx, cy, 52 * scale, 25 * scale),
+           verticalPaint(cy - 25 * scale, shade(body, 0.15), cy + 25 * scale, shadowed));
     for (double lx : {-40.0, 32.0}) {
         r.fill(stroke({P(lx, 10), P(lx - 2, 48), P(lx, 62)}, 8 * scale), solid(shade(body, -0.15)));
         r.fill(roundedRect(cx + (lx - 6) * scale, cy + 60 * scale, 12 * scale, 5 * scale, 2), solid(rgb(30, 24, 20)));
@@ -182,7 +190,8 @@ KitPicture officePicture() {
     r.fill(rect(48, 158, 134, 94), verticalPaint(158, rgb(110, 160, 96), 252, rgb(70, 120, 60)));
     horse(r, 122, 206, 0.5, kCoats[1], 0, false, 0);
     r.fill(rect(560, 250, 40, 10), solid(rgb(96, 62, 36)));
-    r.fill(polygon({{566, 250}, {594, 250}, {590, 226}, {570, 226}}), verticalPaint(226, rgb(250, 220, 120), 250, rgb(170, 130, 40)));
+    r.fill(polygon({{566, 250}, {594, 250}, {590, 226}, {570, 226}}),
+           verticalPaint(226, rgb(250, 220, 120), 250, rgb(170, 130, 40)));
     r.fill(ellipse(580, 222, 14, 8), solid(rgb(230, 196, 90)));
     // The desk.
     r.fill(roundedRect(120, 360, 460, 96, 6), verticalPaint(360, rgb(110, 70, 40), 456, rgb(70, 44, 26)));
@@ -206,7 +215,8 @@ KitPicture stablePicture() {
     // The aisle, hay bales and a bucket.
     r.fill(rect(0, 330, kW, 182), verticalPaint(330, rgb(150, 120, 80), 512, rgb(110, 84, 54)));
     for (int i = 0; i < 3; ++i) {
-        r.fill(roundedRect(560 + i * 18, 276 - i * 30, 80, 40, 6), verticalPaint(276 - i * 30, rgb(222, 192, 104), 316 - i * 30, rgb(170, 136, 60)));
+        r.fill(roundedRect(560 + i * 18, 276 - i * 30, 80, 40, 6),
+               verticalPaint(276 - i * 30, rgb(222, 192, 104), 316 - i * 30, rgb(170, 136, 60)));
     }
     r.fill(polygon({{80, 300}, {124, 300}, {118, 340}, {86, 340}}), solid(rgb(120, 130, 140)));
     r.fill(stroke({{70, 240}, {70, 200}, {110, 200}}, 3), solid(rgb(80, 70, 60)));
