@@ -157,10 +157,8 @@ void registerItem(std::uint32_t item, std::uint32_t slot) {
     const std::uint32_t id = row.pick(scratch);
     popHelpContext();
     if (!isValidWatchListId(id, row.kind)) return;
-    if (isOnWatchList(id, row.kind)) {
-        char text[600];
-        formatString(text, sizeof text, messageText(kAlreadyOnList), watchListEntityName(row.kind, id));
-        showMessageOnce(currentSecretaryPortrait(), text, mainWindowHandle());
+    if (const char* refusal = watchListDuplicateText(id, row.kind)) {
+        showMessageOnce(currentSecretaryPortrait(), refusal, mainWindowHandle());
         return;
     }
     setWatchListEntry(slot, id, row.kind);
@@ -250,6 +248,13 @@ void swapWatchEntries() {
 }
 
 }  // namespace
+
+const char* watchListDuplicateText(std::uint32_t id, std::uint32_t kind) {
+    static char text[600];
+    if (!isOnWatchList(id, kind)) return nullptr;
+    formatString(text, sizeof text, messageText(kAlreadyOnList), watchListEntityName(kind, id));
+    return text;
+}
 
 void HomeScreenWindow::drawWatchList() {
     if (isEarlyWeek(2) || !isWindowOpen()) return;

@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/SjisLiteral.h"
 #include "stable/HomeScreen.h"
 #include "tests/game/SeasonFixture.h"
 #include "ui/views/GameMessageReader.h"
 
 namespace qv::test {
 namespace {
+
+using namespace plat::literals;
 
 class HomeScreenTest : public SeasonUiTest {
 protected:
@@ -80,6 +83,32 @@ TEST_F(HomeScreenTest, ARightClickAsksToEndTheWeekAndOnlyYesEndsIt) {
         if (ended) EXPECT_EQ(playerWeeklyFlag(), 1u);
         closeHomeScreen(0);
     }
+}
+
+TEST_F(HomeScreenTest, AnEntityAlreadyOnTheWatchListIsRefusedWithItsName) {
+    makeTrainer(3, 0, 0, 3);
+    ASSERT_NE(setWatchListEntry(4, 3, 6), 0u);
+    struct Case {
+        const char* what;
+        std::uint32_t id, kind;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"the trainer in slot 4", 3, 6, true},
+        {"another trainer", 5, 6, false},
+        {"a horse with the trainer's number", 3, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const char* text = watchListDuplicateText(c.id, c.kind);
+        ASSERT_EQ(text != nullptr, c.refused);
+        if (text != nullptr) {
+            EXPECT_NE(std::string(text).find(trainerFullName(3)), std::string::npos);
+            EXPECT_NE(std::string(text).find("調教師"_sj.c_str()), std::string::npos);
+        }
+    }
+    EXPECT_EQ(watchListId(4), 3u);
+    EXPECT_EQ(firstFreeWatchListSlot(), 0u);
 }
 
 }  // namespace
