@@ -438,7 +438,6 @@ void HomeScreenWindow::switchHomeBase(std::uint32_t base) {
     if (base > kFarmBase) return;
     setBaseButtons(base_, 0);
     setBaseButtons(base, 1);
-    const std::uint32_t old = base_;
     base_ = base;
     setHomeBase(base);
     setShiftedSeasonPortraits(base == kFarmBase ? 1 : 0);
@@ -449,7 +448,6 @@ void HomeScreenWindow::switchHomeBase(std::uint32_t base) {
     animateHomeSprite();
     drawStablePanels();
     endDraw(*this);
-    (void)old;
     const int current = currentHelpContext();
     replaceHelpContext(current, kHelpOffice + static_cast<int>(base));
     if (base == kStableBase) runTrainerVisitEvents(homeTrainer());
