@@ -80,7 +80,9 @@ TEST_F(HomeScreenTest, ARightClickAsksToEndTheWeekAndOnlyYesEndsIt) {
         const bool ended = !runUntilExit([] { homeLoop(); }).has_value();
         EXPECT_EQ(ended, c.ends);
         EXPECT_FALSE(logHas("weekly update"));
-        if (ended) EXPECT_EQ(playerWeeklyFlag(), 1u);
+        if (ended) {
+            EXPECT_EQ(playerWeeklyFlag(), 1u);
+        }
         closeHomeScreen(0);
     }
 }
