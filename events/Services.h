@@ -20,6 +20,15 @@ inline std::uint32_t tryEvent(EventId event) { return tryEvent(event.row, event.
 // two weekly clearings of kFlagHomeEventsRanThisWeek.
 void runEventRow(std::uint32_t row, std::uint32_t first);
 
+// The farm and the trainer the visit events are about (50 and 90: none).
+void setEventFarmSubject(std::uint32_t farm);
+void clearEventFarmSubject();
+std::uint32_t eventFarmSubject();
+std::uint32_t eventTrainerSubject();
+// The visit events of a trainer's stable (row 7), with the trainer as their subject while
+// they run; nothing for an invalid trainer.
+void runTrainerVisitEvents(std::uint32_t trainer);
+
 // The staff roll: the slideshow of the people who made the game, after the ending and from
 // the system menu once the ending has been seen. noSkip 1: the player cannot cut it short;
 // finalPause 1: a pause after the last scene.

@@ -42,7 +42,7 @@ constexpr MusicNumber kYearEndMusic = 13;
 
 void runSeason() {
     setGameOver(0);
-    resetHomeSelections();
+    resetHomeSprites();
     for (;;) {
         const std::uint32_t phase = currentDayPhase();
         if (phase == kSaturdayRaceDay || phase == kSundayRaceDay) runRaceDay();
@@ -75,7 +75,7 @@ void clearWeeklyEventFlags() {
 }
 
 void endWeek() {
-    resetHomeSelections();
+    resetHomeSprites();
     if (currentWeek() == 3) endMonth();
     advanceWeek();
 }

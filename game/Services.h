@@ -20,6 +20,9 @@ int systemMenu();
 // event row 1, the jockey allocation and event row 2.
 void runWeeklyUpdate();
 
+// The secretary's word on one of the week's topic horses, now and then, once a week.
+void secretaryTopicRemark();
+
 // The secretary's greeting at the start of a race week (the option of the weekly greetings
 // decides whether it shows); flag 0 adds the line for a week without runners.
 void showSeasonGreeting(std::uint32_t flag);

@@ -8,4 +8,10 @@ namespace qv {
 // new year.
 void runAwardCeremony();
 
+// The screens of the office: the chronicle of the game's years, the honours (the cups), the
+// memorial hall of famous horses.
+void showChronicle();
+void openHonoursScreen();
+void showMemorialHall();
+
 }  // namespace qv

@@ -43,11 +43,9 @@ void watchRaceOnTestEntry() {
         setRunnerJockey(i, i * 5);
     }
     table.prepareRunners();
+    // Called before the home screen opens: the scene uses WindowMem, where screens keep the
+    // pixels under their popups.
     watchRace(table);
-    // The scene used WindowMem, where the screens under it kept their pixels: the home screen
-    // is drawn again.
-    closeHomeScreen(0);
-    openHomeScreen(0);
 }
 
 }  // namespace qv

@@ -118,5 +118,39 @@ std::int32_t chooseSireIndex(std::uint16_t* ids, std::uint32_t columnMask, std::
 // The stallion list for marking several (marks in ListMarks; flag 0x02 keeps the last run's):
 // the number marked when confirmed, -1 when cancelled.
 int runSireList(std::uint16_t* ids, std::uint32_t limit, std::uint32_t columnMask, std::uint32_t flags);
+// --- Lists and cards the home screen reaches -------------------------------------------------
+// Index pickers: the position of the chosen entry, or a value not below the count when
+// cancelled (start: the entry shown first, 0xFFFF none). Ids end at the kind's none value.
+std::uint32_t chooseSireIndex(const std::uint16_t* sires, std::uint32_t start);
+std::uint32_t choosePonyIndex(const std::uint16_t* ponies, std::uint32_t start);
+std::uint32_t chooseTrainerIndex(const std::uint16_t* trainers, std::uint32_t start);
+std::uint32_t chooseOwnerIndex(const std::uint16_t* owners, std::uint32_t start);
+std::uint32_t chooseBreederIndex(const std::uint16_t* breeders, std::uint32_t start);
+void closeSireList();
+void closeTrainerList();
+void closeBreederList();
+// Id pickers: the chosen id, or the kind's none value when cancelled.
+std::uint32_t chooseSire(const std::uint16_t* sires);
+std::uint32_t choosePony(const std::uint16_t* ponies);
+std::uint32_t chooseOwner(const std::uint16_t* owners);
+std::uint32_t chooseBreeder(const std::uint16_t* breeders);
+// Card browsers over a list from *index (written back): 2 the animal was taken, 5 a visit was
+// asked for (trainers and farms), 14 closed.
+inline constexpr int kCardVisit = 5;
+int browseStallions(std::uint32_t count, std::uint32_t* index, const std::uint16_t* sires, std::uint32_t cardFlags);
+int browseMares(std::uint32_t count, std::uint32_t* index, const std::uint16_t* mares, std::uint32_t cardFlags);
+int browseTrainers(std::uint32_t count, std::uint32_t* index, const std::uint16_t* trainers, std::uint32_t cardFlags);
+int browseOwners(std::uint32_t count, std::uint32_t* index, const std::uint16_t* owners, std::uint32_t cardFlags);
+int browseBreeders(std::uint32_t count, std::uint32_t* index, const std::uint16_t* breeders, std::uint32_t cardFlags);
+// The two-page panel of the lead ponies of the East and the West.
+void browseEastWestPanels(std::uint32_t count, std::uint32_t* start, std::uint32_t flags);
+// One card: the card's result (5 a visit for trainers and farms, 14 closed).
+int showStallionCard(std::uint32_t sire, std::uint32_t cardFlags);
+int showMareCard(std::uint32_t mare, std::uint32_t cardFlags);
+int showYoungHorseCard(std::uint32_t pony, std::uint32_t cardFlags);
+int showJockeyCard(std::uint32_t jockey, std::uint32_t cardFlags);
+int showTrainerCard(std::uint32_t trainer, std::uint32_t cardFlags);
+int showOwnerCard(std::uint32_t owner, std::uint32_t cardFlags);
+int showBreederCard(std::uint32_t breeder, std::uint32_t cardFlags);
 
 }  // namespace qv

@@ -1,21 +1,23 @@
-// Stand-in until the stable and farm management subsystem lands (listed in
-// docs/stand-ins.md): the home screen is a plain backdrop with the status header, a notice of
-// what cannot be played yet and six choices: "次の週へ", that ends the weekday, "システム",
-// the system menu (which may end the game), "調教", the week's workouts, "所有馬", a horse's
-// commands, "レコード", the records window, and "情報", the lists of the world's horses,
-// jockeys and broodmares. The weekly update and the remembered selections work as the real
-// screen's do; no base events, visits or buttons.
 #include "stable/HomeScreen.h"
 
+#include <algorithm>
 #include <cstring>
-#include <string>
 
+#include "breeding/Services.h"
 #include "engine/Application.h"
+#include "engine/CursorManager.h"
+#include "engine/GroupPictureFile.h"
+#include "engine/PictureCache.h"
+#include "engine/ProcessStart.h"
+#include "engine/Random.h"
+#include "engine/Screen.h"
 #include "engine/SoundManager.h"
-#include "engine/TextCanvas.h"
+#include "events/Services.h"
 #include "game/Services.h"
 #include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
+#include "honours/Services.h"
+#include "news/Services.h"
 #include "platform/Platform.h"
 #include "platform/SjisLiteral.h"
 #include "programme/WeeklyRaceSlots.h"
@@ -24,12 +26,17 @@
 #include "screens/Services.h"
 #include "stable/Services.h"
 #include "ui/ChoiceList.h"
-#include "ui/MessageBox.h"
+#include "ui/InputWaits.h"
+#include "ui/MessageWindow.h"
+#include "ui/Popup.h"
 #include "ui/views/GameMessageReader.h"
+#include "world/Breeders.h"
 #include "world/Finders.h"
 #include "world/HorseRecords.h"
+#include "world/IdTests.h"
+#include "world/Mares.h"
 #include "world/PlayerRecord.h"
-#include "world/StableSlots.h"
+#include "world/Trainers.h"
 
 namespace qv {
 
@@ -37,214 +44,662 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint32_t kNoRememberedHorse = 3840;
-constexpr std::uint32_t kNoRememberedMare = 2466;
-constexpr Colour kBackdrop = 0x2D6B;
-constexpr Colour kHeaderPanel = 0x0C63;
-constexpr int kChoiceListTop = 216;
-constexpr MessageNumber kStandInNotice = 36;
+constexpr std::uint16_t kHomeWindowId = 255;
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 512;
 
-bool homeOpen = false;
-std::uint32_t rememberedHorse = kNoRememberedHorse;
-std::uint32_t rememberedMare = kNoRememberedMare;
+constexpr GroupPictureKey kOfficeBackground = 93;
+constexpr GroupPictureKey kOfficePanel = 94;
+constexpr GroupPictureKey kStableBackground = 172;
+constexpr GroupPictureKey kStablePanel = 110;
+constexpr GroupPictureKey kFarmSmallBackground = 54;  // + 2 x farm season; panel + 1
+constexpr GroupPictureKey kFarmLargeBackground = 62;
 
-void logLine(const char* line) {
-    if (plat::hasBackend()) plat::backend().log(line);
+constexpr PictureId kStatusPlate = 590;
+constexpr PictureId kNamePlate = 592;
+constexpr Colour kStatusText = 0x0421;
+constexpr Colour kLabelFill = 0x7FFF;
+
+const Rect kStatusRect{16, 16, 192, 64};
+const Rect kTickerRect{224, 16, 400, 32};
+const Rect kTrainerPlate{16, 136, 192, 32};
+const Rect kHorsePlate{344, 296, 160, 32};
+const Rect kStableSpriteRect{304, 152, 200, 152};
+const Rect kSmallFarmSpriteRect{200, 250, 152, 136};
+const Rect kLargeFarmSpriteRect{112, 112, 152, 136};
+const Rect kMouthRect{336, 216, 34, 40};
+constexpr int kWatchPanelX = 608;
+constexpr int kWatchPanelY = 96;
+
+constexpr std::uint32_t kMessageEndOfWeek = 11099;
+constexpr int kLabelSaveBytes = 25088;
+
+constexpr int kHelpTraining = 527;
+constexpr int kHelpNewspaper = 505;
+constexpr int kHelpChronicle = 508;
+constexpr int kHelpRecords = 507;
+constexpr int kHelpHonours = 506;
+constexpr int kHelpMemorial = 517;
+constexpr int kHelpOffice = 502;
+
+HomeScreenWindow* theScreen = nullptr;
+
+// The headless runs check the week's date, money and entries when its update has run.
+void logWeeklyUpdate() {
+    if (!plat::hasBackend()) return;
+    std::uint32_t entries = 0;
+    for (std::uint32_t slot = 0; slot < kWeeklySlotCount; ++slot) entries += copyWeeklyEntrants(slot, nullptr, nullptr);
+    char line[112];
+    formatString(line, sizeof line, "weekly update %u/%u/%u money %u entries %u", currentYear() + 1, currentMonth() + 1,
+                 currentWeek() + 1, playerMoney(), entries);
+    plat::backend().log(line);
 }
 
-// A list of the world's records kept on screen while the player picks row after row; each
-// pick shows its card (a card not there yet only says so). Ends when the list is cancelled.
-template <class Choose, class Show>
-void browseList(std::uint16_t* ids, Choose choose, Show show) {
-    std::uint32_t scroll = 0xFFFF;
-    for (;;) {
-        const std::int32_t row = choose(ids, scroll);
-        if (row < 0) return;
-        scroll = static_cast<std::uint32_t>(row);
-        show(ids[row]);
-    }
-}
+bool isLargeFarm() { return breederSizeClass(kPlayerFarm) > 1; }
 
-void informationLists() {
-    static const char* const rows[] = {"競走馬"_sj.c_str(), "騎手"_sj.c_str(), "繁殖牝馬"_sj.c_str()};
-    static std::uint16_t ids[kNoHorse + 1];
-    constexpr std::uint32_t kKeptOpen = 0x180;
-    switch (askChoice(3, rows, 1, mainWindowHandle(), 0, 10, 0)) {
-        case 0:
-            // The horses of the home regions: the abroad tables would make a long wait.
-            findHorsesByFlags(0xC0000000u, ids);
-            browseList(
-                ids,
-                [](std::uint16_t* list, std::uint32_t scroll) {
-                    return chooseHorseIndex(list, 0x3E, kKeptOpen, kHorseColumnClass, nullptr, scroll);
-                },
-                [](std::uint32_t horse) { showInformationHorseCard(horse); });
-            break;
-        case 1:
-            findJockeysByFlags(0, ids);
-            browseList(
-                ids,
-                [](std::uint16_t* list, std::uint32_t scroll) {
-                    return chooseJockeyIndex(list, 0x7FE, kKeptOpen, kJockeyColumnWins, nullptr, scroll, false, 0,
-                                             nullptr);
-                },
-                [](std::uint32_t) { showNotYetPlayable("jockey card"); });
-            break;
-        case 2:
-            findMaresByFlags(0, ids);
-            browseList(
-                ids,
-                [](std::uint16_t* list, std::uint32_t scroll) {
-                    return chooseMareIndex(list, 0xFFE, kKeptOpen, kMareColumnPrice, nullptr, scroll, false, 0,
-                                           nullptr);
-                },
-                [](std::uint32_t) { showNotYetPlayable("broodmare card"); });
-            break;
-        default: break;
+GroupPictureKey backgroundKey(std::uint32_t base) {
+    if (base == kStableBase) return kStableBackground;
+    if (base == kFarmBase) {
+        return (isLargeFarm() ? kFarmLargeBackground : kFarmSmallBackground) + 2 * currentSeasonShifted();
     }
-}
-
-// Until the information cards are there, a horse's card is its row of commands.
-void runOwnHorseCommands(std::uint32_t horse) {
-    struct Command {
-        const char* text;
-        std::uint32_t id;
-    };
-    static const Command kCommands[] = {
-        {"ローテーション"_sj.c_str(), 264}, {"放牧の相談"_sj.c_str(), 265}, {"調子の相談"_sj.c_str(), 266},
-        {"騎手の変更"_sj.c_str(), 267},     {"メモ"_sj.c_str(), 268},       {"出走予定"_sj.c_str(), 269},
-        {"引退"_sj.c_str(), 270},           {"主戦騎手"_sj.c_str(), 271},   {"馬具"_sj.c_str(), 272},
-    };
-    HorseCardView card;
-    card.horse = horse;
-    card.buttonFlags = 0x800;
-    for (;;) {
-        const char* texts[std::size(kCommands)];
-        std::uint32_t ids[std::size(kCommands)];
-        std::uint32_t n = 0;
-        for (const Command& c : kCommands) {
-            if ((c.id == 265 && !card.showButton265) || (c.id == 267 && !card.showButton267)) continue;
-            texts[n] = c.text;
-            ids[n++] = c.id;
-        }
-        const int chosen = askChoice(n, texts, 1, mainWindowHandle(), 0, 10, 0);
-        if (chosen < 0 || static_cast<std::uint32_t>(chosen) >= n) return;
-        if (runHorseCardCommand(card, ids[chosen]) >= 0) return;
-    }
-}
-
-void consultAboutOwnHorse() {
-    std::uint16_t horses[kStableSlotCount];
-    std::uint32_t n = 0;
-    for (std::uint32_t slot = 0; slot < kStableSlotCount; ++slot) {
-        if (isOwnHorseSlotUsed(slot) && isHorseRetired(ownHorseId(slot)) == 0) {
-            horses[n++] = static_cast<std::uint16_t>(ownHorseId(slot));
-        }
-    }
-    if (n == 0) {
-        showMessage("厩舎に馬がいません。"_sj.c_str(), mainWindowHandle());
-        return;
-    }
-    const int chosen = runChoiceList(
-        n, [&horses](std::uint32_t i) { return horseName(horses[i]); }, 1, mainWindowHandle(), 0, 10, 0);
-    if (chosen >= 0 && static_cast<std::uint32_t>(chosen) < n) runOwnHorseCommands(horses[chosen]);
-}
-
-// The player is told that this screen is not the real one and what it offers, line by line,
-// beside the status header: a window opened from the top hides it whole, and the message
-// window at the bottom leaves it readable.
-void drawStandInNotice() {
-    MainCanvas.setTextColour(0, 0x7FFF, kBackdrop);
-    int y = 24;
-    for (const char* line = messageText(kStandInNotice); *line != '\0'; y += 28) {
-        const char* end = std::strchr(line, '\n');
-        const std::size_t length = end != nullptr ? static_cast<std::size_t>(end - line) : std::strlen(line);
-        MainCanvas.printText(232, y, std::string(line, length).c_str(), static_cast<int>(length));
-        line += length + (end != nullptr ? 1 : 0);
-    }
+    return kOfficeBackground;
 }
 
 }  // namespace
 
-void openHomeScreen(std::uint32_t base) {
-    (void)base;
-    if (homeOpen) return;
-    homeOpen = true;
-    if (MainCanvas.surface() == nullptr) return;
-    beginDraw(MainCanvas);
-    MainCanvas.fillRect(0, 0, 800, 512, 0, kRasterCopy, kBackdrop);
-    drawStandInNotice();
-    endDraw(MainCanvas);
+std::uint32_t homePanelKey(std::uint32_t base) {
+    if (base == kStableBase) return kStablePanel;
+    if (base == kFarmBase) return backgroundKey(base) + 1;
+    return kOfficePanel;
+}
+
+namespace {
+
+bool contains(const Rect& r, Point p) { return p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h; }
+
+// Strictly inside: the mouth's border does not count.
+bool containsInside(const Rect& r, Point p) {
+    return p.x > r.x && p.x < r.x + r.w - 1 && p.y > r.y && p.y < r.y + r.h - 1;
+}
+
+std::uint32_t atHomeFilter(std::uint32_t horse) { return horseStatus(horse) == 0 ? 1u : 0u; }
+
+void stopAllEffects() {
+    for (int channel = 0; channel < 8; ++channel) stopEffect(channel, 0, 1);
+}
+
+// Pops the top entry when it is a base's and pushes the new one, so that the season loop's
+// pop after the weekday always takes the base's context off.
+void replaceHelpContext(int current, int next) {
+    if (current == next) return;
+    if (current >= 502 && current <= 504) popHelpContext();
+    pushHelpContext(next);
+}
+
+std::uint16_t scratchIds[4096];
+
+}  // namespace
+
+std::uint16_t* homeScratchIds() { return scratchIds; }
+
+HomeScreenWindow& homeScreen() {
+    if (theScreen == nullptr) theScreen = new HomeScreenWindow();
+    return *theScreen;
+}
+
+bool isHomeScreenOpen() { return theScreen != nullptr && theScreen->isWindowOpen(); }
+
+HomeScreenWindow::HomeScreenWindow() = default;
+
+HomeScreenWindow::~HomeScreenWindow() { hide(); }
+
+PushButton* HomeScreenWindow::button(std::uint16_t buttonId) const {
+    if (buttonId >= 512 && buttonId < 527) return watchButtons_[buttonId - 512];
+    for (std::size_t i = 0; i < kHomeButtonCount; ++i) {
+        if (homeButtonAt(i).id == buttonId) return buttons_[i];
+    }
+    return nullptr;
+}
+
+void HomeScreenWindow::buildHomeScreen(std::uint32_t base) {
+    if (isWindowOpen()) return;
+    feeding_ = kNoFood;
+    placeWindow(mainWindowHandle(), kHomeWindowId, kPopupWindowFlags, 0, 0, kScreenWidth, kScreenHeight);
+    base_ = base == 3 ? homeBase() : (base < 3 ? base : kOfficeBase);
+    setShiftedSeasonPortraits(base_ == kFarmBase ? 1 : 0);
+    for (std::size_t i = 0; i < kHomeButtonCount; ++i) {
+        const HomeButtonSpec& b = homeButtonAt(i);
+        if (b.id == 267) {
+            // The watch entries come between the watch-list button and the mating button.
+            const HomeButtonSpec& w = *homeButton(512);
+            for (std::uint16_t slot = 0; slot < 15; ++slot) {
+                auto* entry = new PushButton(static_cast<std::uint16_t>(512 + slot), w.x, w.y + 24 * slot, w.w, w.h,
+                                             w.normal, w.pressed, -1, w.transparent);
+                addChild(entry);
+                entry->setControlVisible(isHomeButtonShown(512, base_) ? 1 : 0);
+                watchButtons_[slot] = entry;
+            }
+        }
+        auto* pushButton = new PushButton(b.id, b.x, b.y, b.w, b.h, b.normal, b.pressed, -1, b.transparent);
+        addChild(pushButton);
+        pushButton->setControlVisible(isHomeButtonShown(b.id, base_) ? 1 : 0);
+        buttons_[i] = pushButton;
+    }
+    ticker_.placeTicker(mainWindowHandle(), this, kTickerRect);
+    ticker_.pauseTicker();
+
+    beginDraw(*this);
+    resetHoverLabels();
+    labelSave_.assign(kLabelSaveBytes / sizeof(Colour), 0);
+    showWindow();
+    setupBaseSprite();
+    animateHomeSprite();
+    drawStablePanels();
+    endDraw(*this);
+}
+
+void HomeScreenWindow::hide() {
+    if (!isWindowOpen()) return;
+    hideWindow();
+    stopAllEffects();
+    for (PushButton*& b : buttons_) {
+        if (b == nullptr) continue;
+        removeChild(b);
+        delete b;
+        b = nullptr;
+    }
+    for (PushButton*& b : watchButtons_) {
+        if (b == nullptr) continue;
+        removeChild(b);
+        delete b;
+        b = nullptr;
+    }
+    ticker_.hideTicker();
+    labelSave_.clear();
+    labelSave_.shrink_to_fit();
+    shownLabel_ = -1;
+}
+
+void HomeScreenWindow::paint() {
+    mainWindowGroup.drawGroupPicture(backgroundKey(base_), 0, 0, kRasterCopy, *this);
     drawStatusHeader();
+    drawStablePanels();
+    if (!isEarlyWeek(2)) drawWatchList();
+    ticker_.paintTickerFrame();
 }
 
-void closeHomeScreen(std::uint32_t flag) {
-    (void)flag;
-    homeOpen = false;
+void HomeScreenWindow::drawStatusHeader() {
+    if (!isWindowOpen()) return;
+    TextCanvas canvas;
+    canvas.attachCanvas(mainWindowHandle(), this);
+    canvas.setCanvasArea(kStatusRect);
+    beginDraw(canvas);
+    drawCachedPicture(mainPictureCache, kStatusPlate, 0, 0, kRasterCopy, canvas);
+    canvas.setTextColour(kRasterTransparent, kStatusText, 0);
+    canvas.printAt(20, 12, "%4d年目  %y月%y週"_sj.c_str(), currentYear() % 10000 + 1, currentMonth() + 1,
+                   currentWeek() + 1);
+    canvas.printAt(52, 36, "%12k円"_sj.c_str(), playerMoney());
+    endDraw(canvas);
 }
 
-bool isHomeScreenOpen() { return homeOpen; }
-
-void resetHomeSelections() {
-    rememberedHorse = kNoRememberedHorse;
-    rememberedMare = kNoRememberedMare;
+void HomeScreenWindow::drawStablePanels() {
+    if (base_ != kStableBase || !isWindowOpen()) return;
+    beginDraw(*this);
+    setTextColour(kRasterTransparent, 0, 0);
+    drawCachedPicture(mainPictureCache, kNamePlate, kTrainerPlate.x, kTrainerPlate.y, kRasterCopy, *this);
+    printAt(kTrainerPlate.x + 8, kTrainerPlate.y + 8, "%s厩舎"_sj.c_str(), trainerFullName(homeTrainer()));
+    drawCachedPicture(mainPictureCache, kNamePlate, kHorsePlate.x, kHorsePlate.y, kRasterCopy, *this);
+    if (isValidHorseId(homeHorse())) printAt(kHorsePlate.x + 8, kHorsePlate.y + 8, "%s", horseName(homeHorse()));
+    endDraw(*this);
 }
 
-std::uint32_t homeScreenHorse() { return rememberedHorse; }
-void setHomeScreenHorse(std::uint32_t horse) { rememberedHorse = horse; }
-std::uint32_t homeScreenMare() { return rememberedMare; }
-void setHomeScreenMare(std::uint32_t mare) { rememberedMare = mare; }
-
-// The picker comes with the real home screen; nothing is shown until then.
-void pickAndBrowseHorses(std::uint32_t count, const std::uint16_t* horses, std::uint32_t cardFlags) {
-    (void)count;
-    (void)horses;
-    (void)cardFlags;
+void HomeScreenWindow::prepareHomeWeek() {
+    visitFarm_ = kNoBreeder;
+    visitTrainer_ = kNoTrainer;
+    ticker_.setTickerFlag(0);
+    ticker_.runTickerSchedule();
+    ticker_.resumeTicker();
+    tickerStale_ = 0;
+    beginDraw(*this);
+    syncHomeSprites();
+    if (base_ == kStableBase) {
+        stableSprite_.restoreSpriteBackground();
+        stableSprite_.redrawSprite();
+    } else if (base_ == kFarmBase) {
+        farmSprite_.restoreSpriteBackground();
+        farmSprite_.redrawSprite();
+    }
+    endDraw(*this);
 }
 
-// No news ticker on the stand-in screen, so there is nothing to gather again.
-void markTickerStale(std::uint32_t flag) { (void)flag; }
+void HomeScreenWindow::refreshTickerWhenStale() {
+    if (tickerStale_ == 0) return;
+    ticker_.resetTicker();
+    ticker_.setTickerFlag(0);
+    ticker_.runTickerSchedule();
+    tickerStale_ = 0;
+}
+
+int HomeScreenWindow::onRightButton(EventRecord& event) {
+    event.code = id;
+    return 1;
+}
+
+void HomeScreenWindow::onEvent(EventRecord& event) {
+    const Point point{event.x, event.y};
+    if (event.type == kEventLeftButton) {
+        if (feeding_ != kNoFood) {
+            feedingClick(event);
+            return;
+        }
+        if (base_ == kStableBase && isStableHorseHit(point)) {
+            waitRelease(mainWindowHandle());
+            offerFood();
+            return;
+        }
+        setCursorKind(0);
+        ticker_.pauseTicker();
+        runCommand(event.code, point);
+        ticker_.resumeTicker();
+        restoreCursorKind();
+    } else if (event.type == kEventRightButton) {
+        if (feeding_ != kNoFood) {
+            waitRelease(mainWindowHandle());
+            endFeeding();
+            return;
+        }
+        setCursorKind(0);
+        waitRelease(mainWindowHandle());
+        ticker_.pauseTicker();
+        if (confirmEndOfWeek()) setModalResult(kHomeEndWeek);
+        ticker_.resumeTicker();
+        restoreCursorKind();
+    }
+}
+
+void HomeScreenWindow::runCommand(int code, Point point) {
+    auto redrawListAndHeader = [this] {
+        beginDraw(*this);
+        drawWatchList();
+        drawStatusHeader();
+        endDraw(*this);
+    };
+    auto withHelp = [this](int context, auto&& action) {
+        hideHoverLabel();
+        pushHelpContext(context);
+        action();
+        popHelpContext();
+    };
+    switch (code) {
+        case 256:
+        case 257:
+        case 258: {
+            const auto b = static_cast<std::uint32_t>(code - 256);
+            if (b != base_) {
+                hideHoverLabel();
+                switchHomeBase(b);
+            }
+            return;
+        }
+        case 259:
+            showHorseLists();
+            syncHomeSprites();
+            refreshTickerWhenStale();
+            redrawListAndHeader();
+            return;
+        case 260: {
+            const int visit = showPeopleLists();
+            if (visit == kHomeVisitFarm || visit == kHomeVisitTrainer) {
+                setModalResult(visit);
+            } else {
+                redrawListAndHeader();
+            }
+            return;
+        }
+        case 261: chooseRaceInSchedule(kNoHorse, 0); return;
+        case 262:
+            stopAllEffects();
+            pushHelpContext(kHelpTraining);
+            trainingCommand();
+            popHelpContext();
+            return;
+        case 263:
+            systemMenu();
+            if (isGameOver() != 0) setModalResult(kHomeEndWeek);
+            return;
+        case 264:
+            stopAllEffects();
+            if (confirmEndOfWeek()) setModalResult(kHomeEndWeek);
+            return;
+        case 265:
+            manageWatchList();
+            redrawListAndHeader();
+            return;
+        case 266: withHelp(kHelpNewspaper, [this] { newspaperCommand(ticker_.topicRecord()); }); return;
+        case 267:
+            hideHoverLabel();
+            chooseSireForMare(1, kNoBreeder);
+            redrawListAndHeader();
+            return;
+        case 268: withHelp(kHelpChronicle, [] { showChronicle(); }); return;
+        case 269: withHelp(kHelpRecords, [] { showNationalRecords(); }); return;
+        case 270: withHelp(kHelpHonours, [] { openHonoursScreen(); }); return;
+        case 271: withHelp(kHelpMemorial, [] { showMemorialHall(); }); return;
+        case 272:
+            hideHoverLabel();
+            consultTrainerHorses(homeTrainer());
+            syncHomeSprites();
+            drawStablePanels();
+            drawWatchList();
+            refreshTickerWhenStale();
+            return;
+        case 273:
+            hideHoverLabel();
+            consultTrainerJockeys(homeTrainer());
+            return;
+        default: break;
+    }
+    if (code >= 512 && code < 527) {
+        const int result = openWatchEntry(static_cast<std::uint32_t>(code - 512));
+        if (result == kHomeVisitFarm || result == kHomeVisitTrainer) setModalResult(result);
+        if (result == kHomeRedraw) redrawListAndHeader();
+        refreshTickerWhenStale();
+        syncHomeSprites();
+        return;
+    }
+    if (base_ == kStableBase && contains(kHorsePlate, point)) chooseShownHorse();
+}
+
+void HomeScreenWindow::chooseShownHorse() {
+    waitRelease(mainWindowHandle());
+    auto* list = homeScratchIds();
+    if (findStableHorses(0, atHomeFilter, list) == 0) return;
+    const std::uint32_t h = chooseHorse(list, 62, 0, 4, nullptr);
+    if (!isValidHorseId(h)) return;
+    setHomeHorse(h);
+    stableSprite_.setShownHorse(h);
+    setHomeTrainer(horseTrainer(h));
+    beginDraw(*this);
+    redrawWindow();
+    setupStableSprite();
+    animateHomeSprite();
+    endDraw(*this);
+}
+
+void HomeScreenWindow::setBaseButtons(std::uint32_t base, int visible) {
+    for (std::size_t i = 0; i < kHomeButtonCount; ++i) {
+        const std::uint16_t b = homeButtonAt(i).id;
+        const bool ofBase =
+            (base == kOfficeBase && b >= 268 && b <= 271) || (base == kStableBase && b >= 272 && b <= 273);
+        if (ofBase && buttons_[i] != nullptr) buttons_[i]->setControlVisible(visible);
+    }
+}
+
+void HomeScreenWindow::switchHomeBase(std::uint32_t base) {
+    if (base > kFarmBase) return;
+    setBaseButtons(base_, 0);
+    setBaseButtons(base, 1);
+    base_ = base;
+    setHomeBase(base);
+    setShiftedSeasonPortraits(base == kFarmBase ? 1 : 0);
+    resetHoverLabels();
+    beginDraw(*this);
+    redrawWindow();
+    setupBaseSprite();
+    animateHomeSprite();
+    drawStablePanels();
+    endDraw(*this);
+    const int current = currentHelpContext();
+    replaceHelpContext(current, kHelpOffice + static_cast<int>(base));
+    if (base == kStableBase) runTrainerVisitEvents(homeTrainer());
+    if (base == kFarmBase) runEventRow(9, 0);
+}
+
+void HomeScreenWindow::onTick(EventRecord& event) {
+    Screen* screen = screenOfWindow(mainWindowHandle());
+    if (screen == nullptr || !isWindowOpen() || screen->topWindow != this) return;
+    const Point mouse{event.x, event.y};
+    ticker_.tickTicker();
+    stepHomeSprites(mouse);
+    playAmbientSound();
+    updateHoverLabel(mouse);
+}
+
+void HomeScreenWindow::playAmbientSound() {
+    if (randomBelow(300) != 0) return;
+    if (base_ == kStableBase && chancePercent(30) != 0 && isEffectPlaying(4) == 0) playEffect(24, 0, 4, 0);
+    const std::uint32_t season = base_ == kFarmBase ? currentSeasonShifted() : currentSeason();
+    const std::uint32_t j = randomBelow(season == 2 ? 2 : 4);
+    static constexpr int kFirstEffect[4] = {0, 4, 8, 10};
+    const int channel = 4 + static_cast<int>(j);
+    if (isEffectPlaying(channel) == 0) playEffect(kFirstEffect[season & 3] + static_cast<int>(j), 0, channel, 0);
+}
+
+// --- Hover labels ---------------------------------------------------------------------------
+
+void HomeScreenWindow::resetHoverLabels() {
+    labelCount_ = hoverLabelCount(base_);
+    shownLabel_ = -1;
+}
+
+Rect HomeScreenWindow::labelRect(int index) const {
+    const HomeButtonSpec* b = homeButton(hoverLabelButton(base_, static_cast<std::uint32_t>(index)));
+    const int w = 8 * static_cast<int>(std::strlen(hoverLabelText(base_, static_cast<std::uint32_t>(index)))) + 8;
+    return Rect{fitSpan(b->x + 4, w, kScreenWidth), fitSpan(b->y + 36, 24, kScreenHeight), w, 24};
+}
+
+void HomeScreenWindow::updateHoverLabel(Point point) {
+    if (feeding_ != kNoFood) return;
+    const int i = hoverLabelAt(point.x, point.y, base_);
+    if (i == shownLabel_) return;
+    beginDraw(*this);
+    if (shownLabel_ >= 0 && !labelSave_.empty()) drawPixelsIn(labelRect(shownLabel_), kRasterCopy, labelSave_.data());
+    shownLabel_ = i;
+    if (i >= 0 && static_cast<std::uint32_t>(i) < labelCount_ && !labelSave_.empty()) {
+        const Rect r = labelRect(i);
+        readPixelsIn(r, labelSave_.data());
+        fillRect(r.x, r.y, r.w, r.h, 0, kRasterCopy, kLabelFill);
+        fillRect(r.x, r.y, r.w, r.h, 1, kRasterCopy, 0);
+        setTextColour(kRasterTransparent, 0, 0);
+        printText(r.x + 4, r.y + 4, hoverLabelText(base_, static_cast<std::uint32_t>(i)), 0xFFFF);
+    }
+    endDraw(*this);
+}
+
+void HomeScreenWindow::hideHoverLabel() {
+    if (shownLabel_ < 0 || static_cast<std::uint32_t>(shownLabel_) >= labelCount_) return;
+    waitRelease(mainWindowHandle());
+    beginDraw(*this);
+    if (!labelSave_.empty()) drawPixelsIn(labelRect(shownLabel_), kRasterCopy, labelSave_.data());
+    endDraw(*this);
+    shownLabel_ = -1;
+}
+
+// --- The animals ----------------------------------------------------------------------------
+
+void HomeScreenWindow::setupStableSprite() {
+    std::uint32_t h = stableSprite_.shownHorse();
+    if (!isValidHorseId(h)) h = homeHorse();
+    if (!isValidHorseId(h) || horseStatus(h) != 0) h = kNoHorse;
+    stableSprite_.setupStableHorse(mainWindowHandle(), this, kStableSpriteRect, h);
+}
+
+void HomeScreenWindow::setupFarmSprite() {
+    std::uint32_t m = farmSprite_.shownMare();
+    if (idBits(m) >= kMareCount) {
+        auto* list = homeScratchIds();
+        const std::uint32_t n = findFarmMaresByFlags(0, kPlayerFarm, list);
+        m = n > 0 ? list[randomBelow(n)] : kNoMare;
+    }
+    farmSprite_.setupFarmMare(mainWindowHandle(), this, isLargeFarm() ? kLargeFarmSpriteRect : kSmallFarmSpriteRect, m);
+}
+
+void HomeScreenWindow::setupBaseSprite() {
+    if (base_ == kStableBase) setupStableSprite();
+    if (base_ == kFarmBase) setupFarmSprite();
+}
+
+void HomeScreenWindow::animateHomeSprite() {
+    if (base_ == kStableBase) stableSprite_.redrawSprite();
+    if (base_ == kFarmBase) farmSprite_.redrawSprite();
+}
+
+void HomeScreenWindow::syncHomeSprites() {
+    beginDraw(*this);
+    if (base_ == kStableBase) {
+        const std::uint32_t h = homeHorse();
+        if (isValidHorseId(h)) {
+            if (isHorseRetired(h) != 0) {
+                setHomeHorse(kNoHorse);
+                stableSprite_.setShownHorse(kNoHorse);
+                drawStablePanels();
+                stableSprite_.restoreSpriteBackground();
+            } else if (horseStatus(h) != 0) {
+                stableSprite_.setShownHorse(kNoHorse);
+                stableSprite_.restoreSpriteBackground();
+            } else if (h != stableSprite_.shownHorse()) {
+                stableSprite_.setShownHorse(h);
+                stableSprite_.restoreSpriteBackground();
+                setupStableSprite();
+                stableSprite_.redrawSprite();
+            }
+        }
+    } else if (base_ == kFarmBase) {
+        const std::uint32_t m = farmSprite_.shownMare();
+        if (idBits(m) < kMareCount && !isPlayerFarm(mareFarm(m))) {
+            farmSprite_.setShownMare(kNoMare);
+            farmSprite_.restoreSpriteBackground();
+        }
+    }
+    endDraw(*this);
+}
+
+void HomeScreenWindow::resetHomeSprites() {
+    stableSprite_.setShownHorse(kNoHorse);
+    farmSprite_.setShownMare(kNoMare);
+}
+
+void HomeScreenWindow::stepHomeSprites(Point mouse) {
+    if (base_ == kStableBase) {
+        if (feeding_ == kNoFood) {
+            stableSprite_.stepSprite();
+            return;
+        }
+        if (stableSprite_.isReadyForFood() && containsInside(kMouthRect, mouse)) {
+            stableSprite_.startFoodReaction();
+            return;
+        }
+        const bool eating = stableSprite_.isReacting();
+        const bool ended = stableSprite_.stepSprite();
+        if (ended && eating) endFeeding();
+    } else if (base_ == kFarmBase) {
+        farmSprite_.stepSprite();
+    }
+}
+
+bool HomeScreenWindow::isStableHorseHit(Point point) {
+    if (!stableSprite_.hasSubject() || !contains(kStableSpriteRect, point)) return false;
+    std::vector<Colour> pixels(static_cast<std::size_t>(kStableSpriteRect.w) * kStableSpriteRect.h, 0);
+    if (copyCachedPicture(mainPictureCache, stableSprite_.shownPicture(), pixels.data(),
+                          pixels.size() * sizeof(Colour)) == 0) {
+        return false;
+    }
+    const int x = point.x - kStableSpriteRect.x;
+    const int y = point.y - kStableSpriteRect.y;
+    return pixels[static_cast<std::size_t>(y) * kStableSpriteRect.w + x] != 0;
+}
+
+void HomeScreenWindow::offerFood() {
+    static const char* const kFoods[] = {"ニンジン"_sj.c_str(), "リンゴ"_sj.c_str()};
+    const int chosen = askChoice(2, kFoods, 1, mainWindowHandle(), 0, 10, 0);
+    if (chosen == 0) {
+        setCursorKind(3);
+        feeding_ = kCarrotOffered;
+    } else if (chosen == 1) {
+        setCursorKind(4);
+        feeding_ = kAppleOffered;
+    }
+}
+
+void HomeScreenWindow::endFeeding() {
+    feeding_ = kNoFood;
+    restoreCursorKind();
+}
+
+void HomeScreenWindow::feedingClick(EventRecord& event) {
+    waitRelease(mainWindowHandle());
+    if (stableSprite_.isReacting()) return;
+    if (isStableHorseHit(Point{event.x, event.y})) {
+        restoreCursorKind();
+        feeding_ = 1 - feeding_;
+        setCursorKind(feeding_ == kCarrotOffered ? 3 : 4);
+    } else {
+        endFeeding();
+    }
+}
+
+// --- The services of the home screen --------------------------------------------------------
+
+bool confirmEndOfWeek() {
+    return askYesNoOnce(currentSecretaryPortrait(), messageText(kMessageEndOfWeek), mainWindowHandle()) == 1;
+}
+
+void openHomeScreen(std::uint32_t base) {
+    HomeScreenWindow& screen = homeScreen();
+    if (screen.isWindowOpen()) return;
+    screen.buildHomeScreen(base);
+}
+
+void closeHomeScreen(std::uint32_t redrawAll) {
+    if (!isHomeScreenOpen()) return;
+    (void)redrawAll;  // the screen below is the main window's own empty backdrop
+    homeScreen().hide();
+}
 
 void drawStatusHeader() {
-    if (!homeOpen || MainCanvas.surface() == nullptr) return;
-    beginDraw(MainCanvas);
-    MainCanvas.fillRect(16, 16, 192, 64, 0, kRasterCopy, kHeaderPanel);
-    MainCanvas.setTextColour(0, 0x7FFF, kHeaderPanel);
-    MainCanvas.printAt(24, 24, "%4d年目  %y月%y週"_sj.c_str(), currentYear() + 1, currentMonth() + 1,
-                       currentWeek() + 1);
-    MainCanvas.printAt(24, 52, "%12k円"_sj.c_str(), playerMoney());
-    endDraw(MainCanvas);
+    if (isHomeScreenOpen()) homeScreen().drawStatusHeader();
+}
+
+void markTickerStale(std::uint32_t flag) { homeScreen().markTickerStale(flag); }
+
+void resetHomeSprites() { homeScreen().resetHomeSprites(); }
+
+std::uint32_t shownHomeBase() { return homeScreen().shownHomeBase(); }
+
+void animateHomeSprite() {
+    if (isHomeScreenOpen()) homeScreen().animateHomeSprite();
 }
 
 void homeLoop() {
     playMusic(ownHorseRunsG1ThisWeek() != 0 ? 1 : 0, 1, 0);
-    openHomeScreen(homeBase());
-    if (isResumedThisWeek() == 0) runWeeklyUpdate();
-    setResumedThisWeek(0);
-    drawStatusHeader();
-
-    std::uint32_t entries = 0;
-    for (std::uint32_t slot = 0; slot < kWeeklySlotCount; ++slot) entries += copyWeeklyEntrants(slot, nullptr, nullptr);
-    char line[112];
-    formatString(line, "stand-in homeLoop %u/%u/%u money %u entries %u", currentYear() + 1, currentMonth() + 1,
-                 currentWeek() + 1, playerMoney(), entries);
-    logLine(line);
-    watchRaceOnTestEntry();
-
-    static const char* const rows[] = {"次の週へ"_sj.c_str(), "システム"_sj.c_str(), "調教"_sj.c_str(),
-                                       "所有馬"_sj.c_str(),   "レコード"_sj.c_str(), "情報"_sj.c_str()};
+    bool firstPass = true;
     for (;;) {
-        // Placed where the list of the first two rows stood, so that those keep their places.
-        const int choice = askChoiceAt(-1, kChoiceListTop, 6, rows, 0, mainWindowHandle(), 0, 10, 0);
-        if (choice == 1) systemMenu();
-        if (choice == 2) trainingCommand();
-        if (choice == 3) consultAboutOwnHorse();
-        if (choice == 4) showNationalRecords();
-        if (choice == 5) informationLists();
-        if (choice == 0 || isGameOver() != 0) break;
+        if (firstPass) watchRaceOnTestEntry();
+        openHomeScreen(homeBase());
+        HomeScreenWindow& screen = homeScreen();
+        if (firstPass && isResumedThisWeek() == 0) {
+            runWeeklyUpdate();
+            logWeeklyUpdate();
+            if (screen.shownHomeBase() == kFarmBase) runEventRow(9, 0);
+            if (screen.shownHomeBase() == kStableBase) runTrainerVisitEvents(homeTrainer());
+            screen.drawStatusHeader();
+        }
+        firstPass = false;
+        const int resumed = isResumedThisWeek();
+        setResumedThisWeek(0);
+        screen.prepareHomeWeek();
+        if (resumed == 0) secretaryTopicRemark();
+        const int result = runModal(mainWindowHandle());
+        closeHomeScreen(0);
+        if (result == kHomeEndWeek) {
+            setPlayerWeeklyFlag(1);
+            setShiftedSeasonPortraits(0);
+            return;
+        }
+        if (result == kHomeVisitFarm) visitFarm(screen.visitFarmOf());
+        if (result == kHomeVisitTrainer) visitTrainer(screen.visitTrainerOf());
+        if (isGameOver() != 0) return;
     }
-    closeHomeScreen(1);
-    setShiftedSeasonPortraits(0);
 }
 
 }  // namespace qv

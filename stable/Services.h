@@ -10,13 +10,22 @@ namespace qv {
 // weekly world update (unless the week was resumed from a load), then the screen until the
 // player ends the weekday or leaves the game (the system menu sets the game-over bit first).
 void homeLoop();
-// Builds and shows the home screen of the base (0-2) unless it is open; hides it when open.
+// Builds and shows the home screen of the base (0-2, 3 the player's base) unless it is open;
+// a base given is shown without being stored. Closing hides it again.
 void openHomeScreen(std::uint32_t base);
-void closeHomeScreen(std::uint32_t flag);
-// The screen forgets its remembered horse (3840) and broodmare (2466).
-void resetHomeSelections();
-// The year, month, week and money at the top left of the home screen.
+void closeHomeScreen(std::uint32_t redrawAll);
+// The stall and the paddock forget their animals (3840, 2466): at the end of every week and
+// when the season loop starts, so that the next week shows another mare.
+void resetHomeSprites();
+// The year, month, week and money at the top left of the home screen (nothing while it is
+// closed); called after every change of the player's money.
 void drawStatusHeader();
+// The base the home screen shows (0 office, 1 stable, 2 farm).
+std::uint32_t shownHomeBase();
+// Redraws the animal of the shown base over a scene drawn on the home screen.
+void animateHomeSprite();
+// The end-of-week question of the secretary; true for Yes.
+bool confirmEndOfWeek();
 
 // The auction of an imported broodmare or stallion at its price against the farms of the
 // list (ended by 50); 1 when the player wins it (and pays).
@@ -70,7 +79,33 @@ void trainingCommand();
 // A young horse of the player gallops 200 metres and shows its time.
 void runFoalTrial(std::uint32_t pony);
 
-// A picker over the listed horses with the card of the chosen one, until the player closes it.
+// The pickers over a list with the card of the chosen entry, the picker kept open while the
+// cards are browsed; they end when the player cancels the picker or takes an animal on its card
+// (pickAndViewHorses never takes one).
 void pickAndBrowseHorses(std::uint32_t count, const std::uint16_t* horses, std::uint32_t cardFlags);
+void pickAndViewHorses(std::uint32_t count, const std::uint16_t* horses, std::uint32_t cardFlags);
+void pickAndBrowseSires(std::uint32_t count, const std::uint16_t* sires, std::uint32_t cardFlags);
+void pickAndBrowseMares(std::uint32_t count, const std::uint16_t* mares, std::uint32_t cardFlags);
+void pickAndBrowseFoals(std::uint32_t count, const std::uint16_t* ponies, std::uint32_t cardFlags);
+
+// The talks with a trainer about the player's horses in his stable: retirement (aged 4 and
+// over) and the regular jockey; from the trainer visit and the stable view.
+void consultTrainerHorses(std::uint32_t trainer);
+void consultTrainerJockeys(std::uint32_t trainer);
+
+// The visits of a farm and of a trainer's stable, and their windows, which other scenes also
+// open as scenery over which they run their own messages.
+void visitFarm(std::uint32_t farm);
+void visitTrainer(std::uint32_t trainer);
+class FarmVisitWindow;
+class TrainerVisitWindow;
+FarmVisitWindow* constructFarmVisitWindow();
+void destroyFarmVisitWindow(FarmVisitWindow* window);
+int openFarmVisit(FarmVisitWindow& window, std::uint32_t farm);
+void closeFarmVisit(FarmVisitWindow& window);
+TrainerVisitWindow* constructTrainerVisitWindow();
+void destroyTrainerVisitWindow(TrainerVisitWindow* window);
+int openTrainerVisit(TrainerVisitWindow& window, std::uint32_t trainer);
+void closeTrainerVisit(TrainerVisitWindow& window);
 
 }  // namespace qv

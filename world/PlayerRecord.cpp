@@ -53,6 +53,12 @@ constexpr std::uint32_t kWatchListLimit[9] = {1, kHorseIdCount, kSireCount, kMar
 
 std::uint32_t entryValue(std::uint32_t slot) { return loadLittle<std::uint16_t>(watchListEntryAt(slot)); }
 
+// An entry a damaged save left with a kind or an id out of range reads as empty.
+bool isEntryInRange(std::uint32_t value) {
+    const std::uint32_t kind = value >> 12;
+    return kind >= 1 && kind <= 8 && (value & 0x0FFFu) < kWatchListLimit[kind];
+}
+
 }  // namespace
 
 PlayerRecord& playerRecord() {
@@ -118,7 +124,11 @@ std::uint32_t homeTrainer() { return L::HomeTrainer::get(bytes()); }
 void setHomeTrainer(std::uint32_t trainer) {
     if (isValidTrainerId(trainer)) L::HomeTrainer::set(bytes(), idBits(trainer));
 }
-std::uint32_t homeBase() { return L::HomeBase::get(bytes()); }
+// A damaged save may hold 3 in the two bits; it reads as the office, as the setter stores it.
+std::uint32_t homeBase() {
+    const std::uint32_t base = L::HomeBase::get(bytes());
+    return base < 3 ? base : 0;
+}
 void setHomeBase(std::uint32_t base) { L::HomeBase::set(bytes(), base < 3 ? base : 0); }
 std::uint32_t playerWeeklyFlag() { return L::WeeklyFlag::get(bytes()); }
 void setPlayerWeeklyFlag(std::uint32_t on) { L::WeeklyFlag::set(bytes(), on != 0 ? 1 : 0); }
@@ -185,8 +195,14 @@ std::uint8_t* watchListEntryAt(std::uint32_t slot) {
     return spare;
 }
 
-std::uint32_t watchListId(std::uint32_t slot) { return entryValue(slot) & 0x0FFFu; }
-std::uint32_t watchListKind(std::uint32_t slot) { return entryValue(slot) >> 12; }
+std::uint32_t watchListId(std::uint32_t slot) {
+    const std::uint32_t value = entryValue(slot);
+    return isEntryInRange(value) ? value & 0x0FFFu : 0;
+}
+std::uint32_t watchListKind(std::uint32_t slot) {
+    const std::uint32_t value = entryValue(slot);
+    return isEntryInRange(value) ? value >> 12 : 0;
+}
 std::uint32_t watchListEntry(std::uint32_t slot, std::uint32_t* id) {
     if (id != nullptr) *id = watchListId(slot);
     return watchListKind(slot);

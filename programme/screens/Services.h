@@ -30,5 +30,8 @@ void showRaceInfo(std::uint32_t key, std::uint32_t mode, std::uint32_t horse);
 void showRotation(std::uint32_t horse);
 // The horse's race calendar.
 void showRaceCalendar(std::uint32_t horse);
+// The race schedule of the season, from which a race may be chosen for the horse (3840: none,
+// the schedule is only looked at); the chosen race key or 0xFFFF.
+std::uint32_t chooseRaceInSchedule(std::uint32_t horse, std::uint32_t mode);
 
 }  // namespace qv

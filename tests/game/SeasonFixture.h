@@ -97,7 +97,7 @@ struct SeasonWorld {
         clearPlannedEntrantCounts();
         for (std::uint32_t id = 0; id < kBreederCount; ++id) setBreederRegion(id, 0);
         setPlayerMoney(100000);
-        resetHomeSelections();
+        resetHomeSprites();
         loadHorseNames();
     }
 

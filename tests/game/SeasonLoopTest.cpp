@@ -118,10 +118,10 @@ TEST_F(SeasonRunTest, ABankruptDecemberStillHoldsTheYearEndAndThenTheSeasonEnds)
 }
 
 TEST_F(SeasonRunTest, AWeekdayLoadedFromASaveDoesNotRunTheWeeklyUpdateAgain) {
-    // The stand-in home screen's first choice, "次の週へ", lies just above the middle of the
-    // screen (システム below it). The second week's update takes a few seconds of the game's
-    // time (its sorts keep the window alive); a click meanwhile would be lost.
-    startScreen("wait 500\nclick 400 240\nwait 10000\nclick 400 240\n");
+    // The home screen's 今週終了 at the right of the bottom row, then Yes to the secretary's
+    // question. The second week's update takes a few seconds of the game's time (its sorts
+    // keep the window alive); a click meanwhile would be lost.
+    startScreen("wait 500\nclick 728 484\nwait 1000\nkey enter\nwait 10000\nclick 728 484\nwait 1000\nkey enter\n");
     setCurrentDate(2, 1, 0);
     setOptionFlag10(0);
     for (std::uint32_t group = 0; group < 16; ++group) setGroupWeather(group, 0, 3);
@@ -131,19 +131,22 @@ TEST_F(SeasonRunTest, AWeekdayLoadedFromASaveDoesNotRunTheWeeklyUpdateAgain) {
     setResumedThisWeek(1);
     homeLoop();
     EXPECT_EQ(isResumedThisWeek(), 0);
-    EXPECT_EQ(randomSeed(), 12345u);
+    // The home screen's ambient sounds draw a number every tick, so the week's track grid
+    // (which the update redraws) tells whether the update ran.
     EXPECT_TRUE(std::equal(grid.begin(), grid.end(), gameState().bytes + GameStateLayout::kTrackGrid));
+    EXPECT_FALSE(logHas("weekly update"));
 
     homeLoop();
-    EXPECT_NE(randomSeed(), 12345u);
+    EXPECT_TRUE(logHas("weekly update"));
     EXPECT_FALSE(std::equal(grid.begin(), grid.end(), gameState().bytes + GameStateLayout::kTrackGrid));
 }
 
 TEST_F(SeasonRunTest, LeavingFromTheSystemMenuEndsTheSeasonOnTheSameWeekday) {
-    // システム, then 中断 (its third row), Yes to stopping and No to saving first, once the
-    // week's update is over.
-    startScreen("wait 10000\nclick 400 272\nwait 1500\nclick 607 448\nwait 2500\nkey enter\nwait 2500\n"
-                "key esc\n");
+    // システム in the home screen's bottom row, then 中断 (its third row), Yes to stopping and
+    // No to saving first, once the week's update is over.
+    startScreen(
+        "wait 10000\nclick 608 484\nwait 1500\nclick 607 448\nwait 2500\nkey enter\nwait 2500\n"
+        "key esc\n");
     setOptionFlag10(0);
     setYear(1);
     setCurrentDate(7, 2, 0);

@@ -310,9 +310,10 @@ TEST_F(StartUpTest, QuittingShowsTheFarewellForUpToASecondAndAClickEndsItAtOnce)
     EXPECT_GE(waited, 1000);
     EXPECT_LE(waited, 1250);
     // The virtual clock repeats the run exactly, so a click 300 ms into the farewell of the
-    // first run lands there again.
-    const std::string click = "wait " + std::to_string(started + 300) + "\nclick 400 256\n";
-    EXPECT_LT(quitAt(click), 600) << "the click ends the farewell";
+    // first run (which ends a second after the picture is up) lands there again.
+    const long farewellShown = waited - 1000;
+    const std::string click = "wait " + std::to_string(started + farewellShown + 300) + "\nclick 400 256\n";
+    EXPECT_LT(quitAt(click), farewellShown + 600) << "the click ends the farewell";
 }
 
 TEST_F(StartUpTest, ClosingTheWindowDuringTheShutdownAsksNothing) {

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "tools/kit/HorseCardPictures.h"
+#include "tools/kit/HomeArt.h"
 #include "tools/kit/OptionsPictures.h"
 #include "tools/kit/PortraitArt.h"
 #include "tools/kit/ProfilePictures.h"
@@ -135,6 +136,7 @@ bool buildMainGraphics(const std::string& dataFolder, std::vector<KitPicture>& p
     drawn[588] = raceRecordPanelPicture(true);
     addStablePictures(drawn);
     addResultBoardPictures(drawn);
+    addHomeGraphics(drawn);
     return buildPack(rows, "maingrp.tsv", "MAINGRP", 0, 691, drawn, pictures, error);
 }
 
@@ -168,8 +170,10 @@ bool buildButtonGraphics(const std::string& dataFolder, std::vector<KitPicture>&
 
 bool buildAnimeGraphics(const std::string& dataFolder, std::vector<KitPicture>& pictures, std::string& error) {
     std::vector<SizeRow> rows;
-    return readSizes(dataFolder, "anime.tsv", rows, error) &&
-           buildPack(rows, "anime.tsv", "ANIME", 1331, 1618, {}, pictures, error);
+    if (!readSizes(dataFolder, "anime.tsv", rows, error)) return false;
+    std::map<int, KitPicture> drawn;
+    addHomeAnimals(drawn);
+    return buildPack(rows, "anime.tsv", "ANIME", 1331, 1618, drawn, pictures, error);
 }
 
 bool buildMainWindowGroup(const std::string& dataFolder, std::vector<GroupPicture>& pictures, std::string& error) {
@@ -180,6 +184,7 @@ bool buildMainWindowGroup(const std::string& dataFolder, std::vector<GroupPictur
         {95, finishBoardPicture()}, {104, raceTitleBackground(0)}, {105, raceTitleBackground(1)},
         {102, raceTitleBackground(2)}, {106, raceTitleBackground(3)}, {103, raceTitleBackground(4)}};
     for (const int key : {79, 80, 81, 82, 83, 121}) drawn[key] = resultBackdropPicture(key);
+    addHomeWindowPictures(drawn);
     for (int page = 0; page < 2; ++page) {
         drawn[134 + page] = horseCardPicture(false, page);
         drawn[148 + page] = horseCardPicture(true, page);

@@ -1,0 +1,149 @@
+// The visit of a farm from the home screen: the farm's picture of the season, the manager's
+// greeting and talk, the farm's events, and the buttons that list its stallions, broodmares
+// and foals. The window also serves other scenes as the farm's scenery.
+#include "engine/Application.h"
+#include "engine/GroupPictureFile.h"
+#include "events/Services.h"
+#include "game/world/GameHelpers.h"
+#include "game/world/GameState.h"
+#include "platform/SjisLiteral.h"
+#include "stable/HomeScreen.h"
+#include "stable/VisitWindow.h"
+#include "stable/rules/FarmTalk.h"
+#include "ui/Button.h"
+#include "ui/InputWaits.h"
+#include "ui/MessageWindow.h"
+#include "ui/Popup.h"
+#include "ui/views/GameMessageReader.h"
+#include "world/Breeders.h"
+#include "world/Finders.h"
+#include "world/PlayerRecord.h"
+
+namespace qv {
+
+using namespace plat::literals;
+
+namespace {
+
+constexpr std::uint32_t kMessageGreeting = 11000;
+constexpr std::uint32_t kMessageNoAnimals = 11002;
+constexpr std::uint32_t kMessageLeave = 12174;
+constexpr std::uint32_t kFarmVisitRow = 8;
+
+constexpr VisitButton kButtons[4] = {
+    {256, 368, 980, 981}, {257, 400, 982, 983}, {258, 432, 990, 991}, {259, 464, 986, 987}};
+
+}  // namespace
+
+class FarmVisitWindow : public Window {
+public:
+    ~FarmVisitWindow() override { closeFarmVisit(*this); }
+    void hide() override { closeFarmVisit(*this); }
+    int onRightButton(EventRecord& event) override {
+        event.code = id;
+        return 1;
+    }
+    void onEvent(EventRecord& event) override;
+    void paint() override {
+        const std::uint32_t large = breederSizeClass(farm) > 1 ? 50 : 46;
+        mainWindowGroup.drawGroupPicture(large + currentSeasonShifted(), 0, 0, kRasterCopy, *this);
+    }
+
+    void showAnimals(std::uint32_t which);
+    void askLeaveFarm();
+
+    std::array<PushButton*, 4> buttons{};
+    std::uint32_t farm = kNoBreeder;
+};
+
+FarmVisitWindow* constructFarmVisitWindow() { return new FarmVisitWindow(); }
+void destroyFarmVisitWindow(FarmVisitWindow* window) { delete window; }
+
+int openFarmVisit(FarmVisitWindow& window, std::uint32_t farm) {
+    setShiftedSeasonPortraits(1);
+    if (window.isWindowOpen()) return 1;
+    window.farm = farm;
+    openVisitWindow(window, window.buttons, kButtons);
+    return 1;
+}
+
+void closeFarmVisit(FarmVisitWindow& window) {
+    if (!window.isWindowOpen()) return;
+    closeVisitWindow(window, window.buttons);
+    setShiftedSeasonPortraits(0);
+}
+
+void FarmVisitWindow::onEvent(EventRecord& event) {
+    if (event.type == kEventRightButton) {
+        askLeaveFarm();
+        return;
+    }
+    if (event.type != kEventLeftButton) return;
+    if (event.code >= 256 && event.code <= 258) showAnimals(static_cast<std::uint32_t>(event.code - 256));
+    if (event.code == 259) askLeaveFarm();
+}
+
+void FarmVisitWindow::showAnimals(std::uint32_t which) {
+    static const char* const kKinds[3] = {"種牡馬"_sj.c_str(), "繁殖牝馬"_sj.c_str(), "幼駒"_sj.c_str()};
+    std::uint16_t* ids = homeScratchIds();
+    const std::uint32_t n = which == 0   ? findFarmSiresByFlags(0, farm, ids)
+                            : which == 1 ? findFarmMaresByFlags(0, farm, ids)
+                                         : findFarmPoniesByFlags(0, farm, ids);
+    if (n == 0) {
+        char text[600];
+        formatString(text, sizeof text, messageText(kMessageNoAnimals), kKinds[which]);
+        showMessageOnce(breederFaceId(farm), text, mainWindowHandle());
+        return;
+    }
+    if (which == 0) pickAndBrowseSires(n, ids, 90);
+    if (which == 1) pickAndBrowseMares(n, ids, 346);
+    if (which == 2) pickAndBrowseFoals(n, ids, 174);
+}
+
+void FarmVisitWindow::askLeaveFarm() {
+    waitRelease(mainWindowHandle());
+    if (askYesNoOnce(currentSecretaryPortrait(), messageText(kMessageLeave), mainWindowHandle()) == 1) {
+        requestModalExit();
+    }
+}
+
+void greetAtFarm(std::uint32_t farm) {
+    setMessageBreeder(farm, 0);
+    openMessageWindow(breederFaceId(farm), messageText(kMessageGreeting), mainWindowHandle());
+    waitForClick(mainWindowHandle());
+    const FarmTalk talk = isStallionFarmKind(breederKind(farm)) ? stallionFarmTalk(farm) : breedingFarmTalk(farm);
+    if (talk.message != 0) {
+        setMessageBreeder(farm, 0);
+        setMessageHorse(talk.horse, 0);
+        setMessageRace(talk.race, 0);
+        setMessageStallion(talk.sire, 0);
+        char text[600];
+        // The ranking messages are formats of the rank.
+        if (talk.number != 0) {
+            formatString(text, sizeof text, messageText(talk.message), talk.number);
+        } else {
+            formatString(text, sizeof text, "%s", messageText(talk.message));
+        }
+        printMessage(text, 1, 1);
+    }
+    closeMessageWindow();
+}
+
+void runFarmVisitEvents(std::uint32_t farm) {
+    setEventFarmSubject(farm);
+    runEventRow(kFarmVisitRow, 0);
+    clearEventFarmSubject();
+}
+
+void visitFarm(std::uint32_t farm) {
+    if (!isValidBreederId(farm)) return;
+    FarmVisitWindow* window = constructFarmVisitWindow();
+    openFarmVisit(*window, farm);
+    greetAtFarm(farm);
+    runFarmVisitEvents(farm);
+    runModal(mainWindowHandle());
+    closeFarmVisit(*window);
+    destroyFarmVisitWindow(window);
+}
+
+}  // namespace qv

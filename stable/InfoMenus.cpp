@@ -1,0 +1,226 @@
+// The menus of lists behind the home screen's buttons 259 (horses) and 260 (people), and the
+// pickers with their cards that the whole game uses: the picker stays open while the player
+// pages through the cards and shows again on the entry he looked at last.
+#include <algorithm>
+#include <cstring>
+
+#include "engine/Application.h"
+#include "engine/ProcessStart.h"
+#include "platform/SjisLiteral.h"
+#include "screens/Services.h"
+#include "stable/HomeScreen.h"
+#include "ui/ChoiceList.h"
+#include "ui/MessageWindow.h"
+#include "ui/views/GameMessageReader.h"
+#include "world/Breeders.h"
+#include "world/Finders.h"
+#include "world/IdTests.h"
+#include "world/PlayerRecord.h"
+
+namespace qv {
+
+using namespace plat::literals;
+
+namespace {
+
+constexpr std::uint32_t kNone = 0xFFFF;
+constexpr std::uint32_t kKeptOpen = 0x180;
+constexpr FindFlags kNotPlayersFarm = 0x40000;
+constexpr int kBottomRowTop = 472;
+constexpr int kButtonWidth = 112;
+
+// The shared loop: pick, browse from the pick, end on a take (2) or a cancel; the picker
+// shows the entry browsed last.
+template <class Pick, class Browse, class Close>
+void pickAndBrowse(std::uint32_t count, Pick pick, Browse browse, Close close, bool mayTake) {
+    std::uint32_t sel = kNone;
+    for (;;) {
+        const std::uint32_t p = pick(sel);
+        if (p >= count) return;
+        std::uint32_t k = p;
+        const int result = browse(&k);
+        if (mayTake && result == kCardDone) {
+            close();
+            return;
+        }
+        sel = k == p ? kNone : k;
+    }
+}
+
+std::uint32_t unsignedIndex(std::int32_t index) { return static_cast<std::uint32_t>(index); }
+
+// The popup over a button of the bottom row: centred over it, its lower edge on the row.
+Point menuPlace(const char* const* items, std::uint32_t n, std::uint32_t rows, int buttonX) {
+    std::size_t longest = 0;
+    for (std::uint32_t i = 0; i < n; ++i) longest = std::max(longest, std::strlen(items[i]));
+    const int w = 8 * static_cast<int>(longest) + 32;
+    int x = w < kButtonWidth ? buttonX + (kButtonWidth - w) / 2 : buttonX - (w - kButtonWidth) / 2;
+    int y = kBottomRowTop - ((static_cast<int>(std::min(n, rows)) + 1) * 32 + 16);
+    return {std::max(x, 0), std::max(y, 0)};
+}
+
+void secretarySays(std::uint32_t message) {
+    showMessageOnce(currentSecretaryPortrait(), messageText(message), mainWindowHandle());
+}
+
+struct HorseListItem {
+    const char* text;
+    int help;
+    std::uint32_t (*find)(std::uint16_t* out);
+    std::uint32_t noneMessage;
+    void (*browse)(std::uint32_t count, const std::uint16_t* ids, std::uint32_t flags);
+    std::uint32_t cardFlags;
+};
+
+void leadPonies(std::uint32_t, const std::uint16_t*, std::uint32_t) {
+    std::uint32_t start = 0;
+    browseEastWestPanels(2, &start, 14);
+}
+
+const HorseListItem kHorseItems[11] = {
+    {"誘導馬"_sj.c_str(), 518, nullptr, 0, leadPonies, 0},
+    {"主な海外繁殖牝馬"_sj.c_str(), 516, [](std::uint16_t* o) { return findMaresByFlags(0x60000000u, o); }, 0,
+     pickAndBrowseMares, 26},
+    {"主な海外種牡馬"_sj.c_str(), 515, [](std::uint16_t* o) { return findSiresByFlags(0x60000000u, o); }, 0,
+     pickAndBrowseSires, 26},
+    {"海外競走馬"_sj.c_str(), 513, [](std::uint16_t* o) { return findHorsesByFlags(0x30600000u, o); }, 0,
+     pickAndViewHorses, 59},
+    {"繁殖牝馬"_sj.c_str(), 516, [](std::uint16_t* o) { return findMaresByFlags(0x80000000u, o); }, 0,
+     pickAndBrowseMares, 506},
+    {"種牡馬"_sj.c_str(), 515, [](std::uint16_t* o) { return findSiresByFlags(0x80000000u, o); }, 0, pickAndBrowseSires,
+     250},
+    {"幼駒"_sj.c_str(), 514, [](std::uint16_t* o) { return findPoniesByFlags(0x80000000u, o); }, 0, pickAndBrowseFoals,
+     1790},
+    {"競走馬"_sj.c_str(), 509, [](std::uint16_t* o) { return findHorsesByFlags(0xC0000000u, o); }, 0,
+     pickAndBrowseHorses, 0x13FFB},
+    {"所有繁殖牝馬"_sj.c_str(), 516, [](std::uint16_t* o) { return findFarmMaresByFlags(0x80000000u, kPlayerFarm, o); },
+     12172, pickAndBrowseMares, 250},
+    {"所有幼駒"_sj.c_str(), 514, [](std::uint16_t* o) { return findOwnerPoniesByFlags(0, 38, o); }, 12171,
+     pickAndBrowseFoals, 1662},
+    {"所有馬"_sj.c_str(), 509, [](std::uint16_t* o) { return findStableHorsesByFlags(0, o); }, 12170,
+     pickAndBrowseHorses, 0x13FFB},
+};
+
+// One people list: its finder, picker, card browser and the visit it may ask for.
+struct PeopleItem {
+    const char* text;
+    int help;
+    std::uint32_t (*find)(std::uint16_t* out);
+    std::uint32_t (*pick)(std::uint16_t* ids, std::uint32_t start);
+    int (*browse)(std::uint32_t count, std::uint32_t* index, const std::uint16_t* ids);
+    void (*close)();
+    int visit;  // 0 none
+};
+
+std::uint32_t pickJockeys(std::uint16_t* ids, std::uint32_t start) {
+    return unsignedIndex(chooseJockeyIndex(ids, 0x7FE, kKeptOpen, 3, nullptr, start, false, 0, nullptr));
+}
+
+const PeopleItem kPeopleItems[4] = {
+    {"騎手"_sj.c_str(), 519, [](std::uint16_t* o) { return findJockeysByFlags(0xC0800000u, o); }, pickJockeys,
+     [](std::uint32_t n, std::uint32_t* k, const std::uint16_t* ids) { return browseJockeys(n, k, ids, 30, nullptr); },
+     closeJockeyPicker, 0},
+    {"調教師"_sj.c_str(), 520, [](std::uint16_t* o) { return findTrainersByFlags(0xC0000000u, o); },
+     [](std::uint16_t* ids, std::uint32_t start) { return chooseTrainerIndex(ids, start); },
+     [](std::uint32_t n, std::uint32_t* k, const std::uint16_t* ids) { return browseTrainers(n, k, ids, 62); },
+     closeTrainerList, kHomeVisitTrainer},
+    {"馬主"_sj.c_str(), 521, [](std::uint16_t* o) { return findOwnersByFlags(0xC0000000u, o); },
+     [](std::uint16_t* ids, std::uint32_t start) { return chooseOwnerIndex(ids, start); },
+     [](std::uint32_t n, std::uint32_t* k, const std::uint16_t* ids) { return browseOwners(n, k, ids, 30); }, [] {}, 0},
+    {"牧場長"_sj.c_str(), 522,
+     [](std::uint16_t* o) { return findBreedersByFlags(0x80000000u | (isEarlyWeek(8) ? kNotPlayersFarm : 0), o); },
+     [](std::uint16_t* ids, std::uint32_t start) { return chooseBreederIndex(ids, start); },
+     [](std::uint32_t n, std::uint32_t* k, const std::uint16_t* ids) { return browseBreeders(n, k, ids, 62); },
+     closeBreederList, kHomeVisitFarm},
+};
+
+int runPeopleItem(const PeopleItem& item) {
+    pushHelpContext(item.help);
+    std::uint16_t* ids = homeScratchIds();
+    const std::uint32_t count = item.find(ids);
+    std::uint32_t sel = kNone;
+    for (;;) {
+        const std::uint32_t p = item.pick(ids, sel);
+        if (p >= count) break;
+        std::uint32_t k = p;
+        const int result = item.browse(count, &k, ids);
+        if (item.visit != 0 && result == kCardVisit && k < count) {
+            item.close();
+            if (item.visit == kHomeVisitTrainer) homeScreen().setVisitTrainer(ids[k]);
+            if (item.visit == kHomeVisitFarm) homeScreen().setVisitFarm(ids[k]);
+            popHelpContext();
+            return item.visit;
+        }
+        sel = k == p ? kNone : k;
+    }
+    popHelpContext();
+    return static_cast<int>(kNone);
+}
+
+}  // namespace
+
+void pickAndBrowseHorses(std::uint32_t count, const std::uint16_t* horses, std::uint32_t cardFlags) {
+    auto* ids = const_cast<std::uint16_t*>(horses);
+    pickAndBrowse(
+        count, [&](std::uint32_t sel) { return unsignedIndex(chooseHorseIndex(ids, 62, kKeptOpen, 4, nullptr, sel)); },
+        [&](std::uint32_t* k) { return browseHorses(count, k, ids, cardFlags, nullptr); }, closeHorsePicker, true);
+}
+
+void pickAndViewHorses(std::uint32_t count, const std::uint16_t* horses, std::uint32_t cardFlags) {
+    auto* ids = const_cast<std::uint16_t*>(horses);
+    pickAndBrowse(
+        count, [&](std::uint32_t sel) { return unsignedIndex(chooseHorseIndex(ids, 46, kKeptOpen, 4, nullptr, sel)); },
+        [&](std::uint32_t* k) { return browseHorses(count, k, ids, cardFlags, nullptr); }, closeHorsePicker, false);
+    closeHorsePicker();
+}
+
+void pickAndBrowseSires(std::uint32_t count, const std::uint16_t* sires, std::uint32_t cardFlags) {
+    pickAndBrowse(
+        count, [&](std::uint32_t sel) { return chooseSireIndex(sires, sel); },
+        [&](std::uint32_t* k) { return browseStallions(count, k, sires, cardFlags); }, closeSireList, true);
+}
+
+void pickAndBrowseMares(std::uint32_t count, const std::uint16_t* mares, std::uint32_t cardFlags) {
+    auto* ids = const_cast<std::uint16_t*>(mares);
+    pickAndBrowse(
+        count,
+        [&](std::uint32_t sel) {
+            return unsignedIndex(chooseMareIndex(ids, 0xFFE, kKeptOpen, 7, nullptr, sel, false, 0, nullptr));
+        },
+        [&](std::uint32_t* k) { return browseMares(count, k, ids, cardFlags); }, closeMareList, true);
+}
+
+void pickAndBrowseFoals(std::uint32_t count, const std::uint16_t* ponies, std::uint32_t cardFlags) {
+    pickAndBrowse(
+        count, [&](std::uint32_t sel) { return choosePonyIndex(ponies, sel); },
+        [&](std::uint32_t* k) { return browseYoungHorses(count, k, ponies, cardFlags, nullptr); }, [] {}, true);
+}
+
+void showHorseLists() {
+    const char* items[11];
+    for (std::uint32_t i = 0; i < 11; ++i) items[i] = kHorseItems[i].text;
+    const Point at = menuPlace(items, 11, 11, 72);
+    const int chosen = askChoiceAt(at.x, at.y, 11, items, 1, mainWindowHandle(), 0, 11, 0);
+    if (chosen < 0 || chosen >= 11) return;
+    const HorseListItem& item = kHorseItems[chosen];
+    pushHelpContext(item.help);
+    std::uint16_t* ids = homeScratchIds();
+    const std::uint32_t count = item.find != nullptr ? item.find(ids) : 2;
+    if (count == 0 && item.noneMessage != 0) {
+        secretarySays(item.noneMessage);
+    } else {
+        item.browse(count, ids, item.cardFlags);
+    }
+    popHelpContext();
+}
+
+int showPeopleLists() {
+    const char* items[4];
+    for (std::uint32_t i = 0; i < 4; ++i) items[i] = kPeopleItems[i].text;
+    const Point at = menuPlace(items, 4, 10, 192);
+    const int chosen = askChoiceAt(at.x, at.y, 4, items, 1, mainWindowHandle(), 0, 10, 0);
+    if (chosen < 0 || chosen >= 4) return static_cast<int>(kNone);
+    return runPeopleItem(kPeopleItems[chosen]);
+}
+
+}  // namespace qv

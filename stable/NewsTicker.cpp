@@ -1,0 +1,144 @@
+#include "stable/NewsTicker.h"
+
+#include <cstring>
+
+#include "engine/ShiftJis.h"
+#include "game/world/GameState.h"
+#include "ui/views/GameMessageReader.h"
+
+namespace qv {
+
+namespace {
+
+constexpr int kBandWidth = 400;
+constexpr int kBandHeight = 32;
+constexpr int kStripX = 2;
+constexpr int kStripY = 8;
+constexpr int kStripWidth = 396;
+constexpr int kCellHeight = 16;
+constexpr int kStepPixels = 3;
+constexpr Colour kFrameColour = 0x1979;
+constexpr Colour kTextColour = 0x7FFF;
+constexpr std::uint32_t kFillerMessages[3] = {36000, 36001, 36002};
+constexpr std::uint32_t kFirstYearNewYearMessage = 5264;
+
+int charWidth(const char* p) { return isShiftJisLeadByte(static_cast<std::uint8_t>(*p)) && p[1] != '\0' ? 16 : 8; }
+
+}  // namespace
+
+std::uint32_t newsItemCount(const TopicRecord& record) { return record.bytes[5]; }
+
+std::uint32_t newsItemAt(const TopicRecord& record, std::uint32_t i) {
+    return i < kTopicKindSlots ? record.bytes[6 + i] : kNoTopicKind;
+}
+
+NewsTicker::NewsTicker() { resetTicker(); }
+
+void NewsTicker::placeTicker(plat::WindowHandle screenWindow, TextCanvas* window, const Rect& rect) {
+    attachCanvas(screenWindow, window);
+    setCanvasArea(rect);
+    resetTicker();
+}
+
+void NewsTicker::resetTicker() {
+    step_ = 0;
+    length_ = 0;
+    text_[0] = '\0';
+    scrolling_ = 1;
+    ready_ = 0;
+    resetTopicRecord(topics_);
+}
+
+void NewsTicker::hideTicker() {
+    cells_.clear();
+    cells_.shrink_to_fit();
+}
+
+void NewsTicker::paintTickerFrame() {
+    if (surface() == nullptr) return;
+    beginDraw(*this);
+    fillRect(0, 0, kBandWidth, kBandHeight, 0, kRasterCopy, 0);
+    fillRect(0, 0, kBandWidth, kBandHeight, 1, kRasterCopy, kFrameColour);
+    fillRect(1, 1, kBandWidth - 2, kBandHeight - 2, 1, kRasterCopy, kFrameColour);
+    endDraw(*this);
+}
+
+void NewsTicker::buildTickerText() {
+    if (currentMonth() == 0 && currentWeek() == 0 && (currentYear() == 0 || grandPrixMessage(0) >= 0)) {
+        char line[kTickerTextBytes];
+        if (currentYear() == 0) {
+            formatString(line, sizeof line, messageText(kFirstYearNewYearMessage));
+        } else {
+            formatString(line, sizeof line, messageText(static_cast<MessageNumber>(grandPrixMessage(0))),
+                         grandPrixRunnerName(0));
+        }
+        length_ = composeTickerSingle(text_, sizeof text_, line);
+    } else {
+        const char* headlines[kTopicKindSlots];
+        const std::uint32_t count = newsItemCount(topics_) < kTopicKindSlots ? newsItemCount(topics_) : kTopicKindSlots;
+        for (std::uint32_t i = 0; i < count; ++i) headlines[i] = topicHeadline(topics_, newsItemAt(topics_, i));
+        // The fillers come from one reader buffer each, so they are copied first.
+        static char fillerText[3][512];
+        const char* fillers[3];
+        for (int f = 0; f < 3; ++f) {
+            std::strncpy(fillerText[f], messageText(kFillerMessages[f]), sizeof fillerText[f] - 1);
+            fillers[f] = fillerText[f];
+        }
+        length_ = composeTickerText(text_, sizeof text_, headlines, count, fillers);
+    }
+    renderTickerGlyphs();
+    ready_ = 1;
+}
+
+void NewsTicker::renderTickerGlyphs() {
+    cells_.assign(length_ * 256 / sizeof(Colour), 0);
+    if (surface() == nullptr) return;
+    beginDraw(*this);
+    setTextColour(kRasterCopy, kTextColour, 0);
+    Colour* cell = cells_.data();
+    for (const char* p = text_; *p != '\0';) {
+        const int w = charWidth(p);
+        fillRect(kStripX, kStripY, 16, kCellHeight, 0, kRasterCopy, 0);
+        printText(kStripX, kStripY, p, w == 16 ? 2 : 1);
+        readPixels(kStripX, kStripY, w, kCellHeight, cell);
+        cell += w * kCellHeight;
+        p += w == 16 ? 2 : 1;
+    }
+    fillRect(kStripX, kStripY, 16, kCellHeight, 0, kRasterCopy, 0);
+    endDraw(*this);
+}
+
+void NewsTicker::tickTicker() {
+    if (scrolling_ == 0) return;
+    if (ready_ == 0) {
+        paintTickerFrame();
+        buildTickerText();
+    }
+    if (step_ * kStepPixels >= length_ * 8 + kBandWidth) step_ = 0;
+    if (surface() != nullptr && !cells_.empty()) {
+        beginDraw(*this);
+        fillRect(kStripX, kStripY, kStripWidth, kCellHeight, 0, kRasterCopy, 0);
+        int x = kBandWidth - kStepPixels * static_cast<int>(step_);
+        const Colour* cell = cells_.data();
+        for (const char* p = text_; *p != '\0';) {
+            const int w = charWidth(p);
+            // Only the columns of a cell that lie inside the strip are copied.
+            const int from = x < 0 ? -x : 0;
+            const int to = x + w > kStripWidth ? kStripWidth - x : w;
+            if (from == 0 && to == w) {
+                drawPixels(kStripX + x, kStripY, w, kCellHeight, kRasterCopy, cell);
+            } else if (from < to) {
+                for (int row = 0; row < kCellHeight; ++row) {
+                    drawPixels(kStripX + x + from, kStripY + row, to - from, 1, kRasterCopy, cell + row * w + from);
+                }
+            }
+            cell += w * kCellHeight;
+            x += w;
+            p += w == 16 ? 2 : 1;
+        }
+        endDraw(*this);
+    }
+    ++step_;
+}
+
+}  // namespace qv

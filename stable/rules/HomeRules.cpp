@@ -1,0 +1,321 @@
+#include "stable/rules/HomeRules.h"
+
+#include <cstring>
+#include <iterator>
+
+#include "engine/Random.h"
+#include "game/world/GameState.h"
+#include "platform/SjisLiteral.h"
+#include "programme/RaceData.h"
+#include "programme/RacePriorities.h"
+#include "programme/ResultHistory.h"
+#include "world/CareerChain.h"
+#include "world/HorseRecords.h"
+#include "world/PlayerRecord.h"
+
+namespace qv {
+
+using namespace plat::literals;
+
+namespace {
+
+// When a button shows: always, not before week index n of the first year, in one base, or
+// in the mating months.
+enum class Shown : std::uint8_t { Always, NotEarly2, NotEarly8, Office, Stable, MatingMonths };
+
+struct ButtonRow {
+    HomeButtonSpec spec;
+    Shown shown;
+};
+
+constexpr ButtonRow kButtons[kHomeButtonCount + 1] = {
+    {{256, 672, 16, 32, 32, 597, 597, 1}, Shown::NotEarly2},
+    {{257, 712, 16, 32, 32, 589, 589, 1}, Shown::NotEarly2},
+    {{258, 752, 16, 32, 32, 551, 551, 1}, Shown::NotEarly8},
+    {{259, 72, 472, 112, 24, 1240, 1241, 0}, Shown::Always},
+    {{260, 192, 472, 112, 24, 1242, 1243, 0}, Shown::Always},
+    {{261, 312, 472, 112, 24, 1246, 1247, 0}, Shown::Always},
+    {{262, 432, 472, 112, 24, 1250, 1251, 0}, Shown::Always},
+    {{263, 552, 472, 112, 24, 1244, 1245, 0}, Shown::Always},
+    {{264, 672, 472, 112, 24, 1248, 1249, 0}, Shown::Always},
+    {{265, 648, 64, 112, 24, 1238, 1239, 0}, Shown::NotEarly2},
+    {{267, 24, 444, 32, 32, 602, 602, 1}, Shown::MatingMonths},
+    {{266, 624, 16, 32, 32, 596, 596, 1}, Shown::Always},
+    {{268, 16, 96, 32, 32, 595, 595, 1}, Shown::Office},
+    {{269, 56, 96, 32, 32, 598, 598, 1}, Shown::Office},
+    {{270, 96, 96, 32, 32, 552, 552, 1}, Shown::Office},
+    {{271, 136, 96, 32, 32, 556, 556, 1}, Shown::Office},
+    {{272, 16, 96, 32, 32, 586, 586, 1}, Shown::Stable},
+    {{273, 56, 96, 32, 32, 601, 601, 1}, Shown::Stable},
+    // The watch entries share one row: 512 + i at y 104 + 24 i.
+    {{512, 616, 104, 16, 16, 1234, 1235, 1}, Shown::NotEarly2},
+};
+
+const ButtonRow* buttonRow(std::uint16_t id) {
+    if (id >= 512 && id < 527) return &kButtons[kHomeButtonCount];
+    for (const ButtonRow& row : kButtons) {
+        if (row.spec.id == id) return &row;
+    }
+    return nullptr;
+}
+
+bool isShown(Shown shown, std::uint32_t base) {
+    switch (shown) {
+        case Shown::Always: return true;
+        case Shown::NotEarly2: return !isEarlyWeek(2);
+        case Shown::NotEarly8: return !isEarlyWeek(8);
+        case Shown::Office: return base == kOfficeBase;
+        case Shown::Stable: return base == kStableBase;
+        case Shown::MatingMonths: return currentMonth() == 4 || currentMonth() == 5;
+    }
+    return false;
+}
+
+struct LabelRow {
+    std::uint16_t button;
+    const char* text;
+};
+const LabelRow kCommonLabels[5] = {
+    {256, "事務所"_sj.c_str()}, {257, "厩舎"_sj.c_str()},   {258, "牧場"_sj.c_str()},
+    {266, "新聞"_sj.c_str()},   {267, "種付け"_sj.c_str()},
+};
+const LabelRow kOfficeLabels[4] = {
+    {268, "年表"_sj.c_str()}, {269, "レコード"_sj.c_str()}, {270, "カップ"_sj.c_str()}, {271, "殿堂馬"_sj.c_str()}};
+const LabelRow kStableLabels[2] = {{272, "引退"_sj.c_str()}, {273, "主戦騎手変更"_sj.c_str()}};
+
+const LabelRow* labelRow(std::uint32_t base, std::uint32_t index) {
+    if (index < 5) return &kCommonLabels[index];
+    if (base == kOfficeBase && index < 9) return &kOfficeLabels[index - 5];
+    if (base == kStableBase && index < 7) return &kStableLabels[index - 5];
+    return nullptr;
+}
+
+// Appends text and the separator when both fit with the terminator and the closing space.
+bool appendItem(char* out, std::size_t capacity, std::size_t& length, const char* text, const char* separator) {
+    const std::size_t n = std::strlen(text);
+    const std::size_t s = std::strlen(separator);
+    if (length + n + s + 2 > capacity) return false;
+    std::memcpy(out + length, text, n);
+    std::memcpy(out + length + n, separator, s);
+    length += n + s;
+    return true;
+}
+
+constexpr std::uint8_t kSeq0[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kSequenceEnd};
+constexpr std::uint8_t kSeq1[] = {0, 0, 0, 0, 1, 3, 3, 3, 3, 3, 1, 0, 4, 5, 5,           5,
+                                  5, 5, 5, 5, 5, 4, 0, 2, 2, 2, 2, 1, 1, 1, kSequenceEnd};
+constexpr std::uint8_t kSeq2[] = {0, 0, 0, 0, 1, 2, 3, 3, 3, 3, 1, 1, 1, 1, 2, 3, 4, 5, 6, 5, 4,           4,
+                                  5, 6, 5, 4, 4, 5, 6, 5, 3, 1, 1, 3, 5, 6, 5, 4, 4, 5, 6, 5, 4,           4,
+                                  5, 6, 5, 4, 3, 2, 1, 1, 1, 1, 3, 3, 3, 3, 2, 1, 0, 0, 0, 0, kSequenceEnd};
+constexpr std::uint8_t kSeq3[] = {0, 1, 2, 1, 0, 3, 4, 3, 0, 1, 2, 1, 0, 3, 4, 3, 0,           5, 6,
+                                  7, 8, 8, 8, 8, 7, 6, 5, 5, 6, 7, 8, 8, 8, 8, 7, 6,           5, 0,
+                                  3, 4, 3, 0, 1, 2, 1, 0, 3, 4, 3, 0, 1, 2, 1, 0, kSequenceEnd};
+constexpr std::uint8_t kSeq4[] = {0, 1, 2, kSequenceEnd};
+constexpr std::uint8_t kSeq5[] = {0, 1, 2, 2, 1, 0, 6, 4, 6, 6, 4, 6, 0, 1, 2, 2, 1, 0, kSequenceEnd};
+constexpr std::uint8_t kSeq6[] = {1, 2, 3, 3, 3, 3, 3, 3, 6, 6, 6, 6, 6, 6, 1, 1, 1, 1,           1,
+                                  1, 1, 1, 6, 6, 6, 6, 6, 6, 3, 3, 3, 3, 3, 3, 2, 1, kSequenceEnd};
+constexpr std::uint8_t kSeq7[] = {0, 1, 2, 2, 1, 0, 6, 3, 5, 4, 3, 5, 4, 3, 5, 4, 3, 5, 4, 6, 0, kSequenceEnd};
+constexpr std::uint8_t kSeq8[] = {0, 0, 0, 0, 1, 1, 1, 1, 2, 3, 3, 3, 3, 3, kSequenceEnd};
+constexpr std::uint8_t kSeq9[] = {0, 0, 0, 1, 2, 2, 2, 2, 2, 2, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 1, 0, 0, 0, kSequenceEnd};
+constexpr std::uint8_t kSeq10[] = {0, 1, 2, 2, 1, 0, 6, 3, 3, 6, 0, 1, 2, 2, 1, 0,           0,
+                                   1, 2, 2, 1, 0, 6, 3, 3, 6, 0, 1, 2, 2, 1, 0, kSequenceEnd};
+constexpr std::uint8_t kSeq11[] = {1, 2, 3, 3, 3, 3, 3, 3, 4, 3, 4, 5, 3, 4, 3, 4, 5, 3, 4,           3,
+                                   4, 5, 3, 4, 3, 4, 3, 3, 6, 6, 6, 6, 6, 6, 1, 1, 1, 1, kSequenceEnd};
+constexpr std::uint8_t kSeq12[] = {1, 2, 3, 3, 3, 3, 3, 3, 6, 6, 6, 6, 6, 6, 1, 1, 1, 1, kSequenceEnd};
+constexpr std::uint8_t kSeq13[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kSequenceEnd};
+constexpr std::uint8_t kNoSeq[] = {kSequenceEnd};
+
+constexpr SpriteAnimation kStableAnimations[15] = {
+    {1349, 1, 4, kSeq0},  {1354, 6, 4, kSeq1},  {1384, 7, 4, kSeq2},  {1419, 9, 4, kSeq3},  {1464, 3, 4, kSeq4},
+    {1479, 7, 4, kSeq5},  {1514, 7, 4, kSeq6},  {1479, 7, 4, kSeq7},  {1584, 4, 4, kSeq8},  {1354, 6, 4, kSeq9},
+    {1479, 7, 3, kSeq10}, {1514, 7, 4, kSeq11}, {1514, 7, 4, kSeq12}, {1349, 1, 3, kSeq13}, {1349, 1, 4, kNoSeq},
+};
+
+constexpr std::uint8_t kFarmSeq0[] = {0, 0, 0, 0, 0, 0, kSequenceEnd};
+constexpr std::uint8_t kFarmSeq1[] = {0, 1, 0, 2, 0, 1, 0, 2, 0, 0, 0, 0, 1, 1, 0, 0, 0,           0,
+                                      0, 0, 1, 1, 0, 0, 0, 0, 2, 0, 1, 0, 2, 0, 1, 0, kSequenceEnd};
+constexpr SpriteAnimation kFarmAnimations[2] = {{1331, 3, 4, kFarmSeq0}, {1331, 3, 4, kFarmSeq1}};
+
+// Each mood row: (limit, state) pairs; the first limit above r wins.
+struct MoodStep {
+    std::uint8_t limit, state;
+};
+constexpr MoodStep kMoodRows[14][5] = {
+    {{4, 0}, {6, 4}, {7, 5}, {10, 8}, {10, 8}}, {{4, 0}, {6, 4}, {7, 6}, {10, 8}, {10, 8}},
+    {{4, 0}, {7, 1}, {9, 4}, {10, 5}, {10, 5}}, {{4, 0}, {7, 1}, {9, 4}, {10, 6}, {10, 6}},
+    {{4, 0}, {7, 2}, {9, 4}, {10, 5}, {10, 5}}, {{4, 0}, {7, 2}, {9, 4}, {10, 6}, {10, 6}},
+    {{4, 0}, {5, 1}, {6, 3}, {9, 4}, {10, 5}},  {{4, 0}, {5, 1}, {6, 3}, {9, 4}, {10, 6}},
+    {{4, 0}, {5, 2}, {8, 4}, {9, 5}, {10, 9}},  {{4, 0}, {5, 2}, {8, 4}, {9, 6}, {10, 9}},
+    {{4, 0}, {7, 3}, {9, 4}, {10, 5}, {10, 5}}, {{4, 0}, {7, 3}, {9, 4}, {10, 6}, {10, 6}},
+    {{4, 0}, {6, 4}, {7, 5}, {10, 9}, {10, 9}}, {{4, 0}, {6, 4}, {7, 6}, {10, 9}, {10, 9}},
+};
+
+}  // namespace
+
+bool isEarlyWeek(std::uint32_t n) { return currentYear() == 0 && currentMonth() * 4 + currentWeek() < n; }
+
+const HomeButtonSpec& homeButtonAt(std::size_t index) { return kButtons[index < kHomeButtonCount ? index : 0].spec; }
+
+const HomeButtonSpec* homeButton(std::uint16_t id) {
+    const ButtonRow* row = buttonRow(id);
+    return row != nullptr ? &row->spec : nullptr;
+}
+
+bool isHomeButtonShown(std::uint16_t id, std::uint32_t base) {
+    const ButtonRow* row = buttonRow(id);
+    return row != nullptr && isShown(row->shown, base);
+}
+
+std::uint32_t hoverLabelCount(std::uint32_t base) { return base == kOfficeBase ? 9 : base == kStableBase ? 7 : 5; }
+
+std::uint16_t hoverLabelButton(std::uint32_t base, std::uint32_t index) {
+    const LabelRow* row = labelRow(base, index);
+    return row != nullptr ? row->button : 0;
+}
+
+const char* hoverLabelText(std::uint32_t base, std::uint32_t index) {
+    const LabelRow* row = labelRow(base, index);
+    return row != nullptr ? row->text : "";
+}
+
+bool isHoverLabelActive(std::uint32_t base, std::uint32_t index) {
+    const LabelRow* row = labelRow(base, index);
+    return row != nullptr && isHomeButtonShown(row->button, base);
+}
+
+int hoverLabelAt(int x, int y, std::uint32_t base) {
+    for (std::uint32_t i = 0; i < hoverLabelCount(base); ++i) {
+        if (!isHoverLabelActive(base, i)) continue;
+        const HomeButtonSpec* b = homeButton(hoverLabelButton(base, i));
+        if (x >= b->x && x < b->x + b->w && y >= b->y && y < b->y + b->h) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::size_t composeTickerText(char* out, std::size_t capacity, const char* const* headlines, std::size_t count,
+                              const char* const* fillers) {
+    static const char* const kSeparator = "　　　　"_sj.c_str();
+    const std::size_t separator = std::strlen(kSeparator);
+    if (capacity < 2) {
+        if (capacity == 1) out[0] = '\0';
+        return 0;
+    }
+    std::size_t length = 0;
+    std::size_t written = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (appendItem(out, capacity, length, headlines[i], kSeparator)) ++written;
+    }
+    for (std::size_t f = 0; written < 3 && f < 3; ++f) {
+        if (appendItem(out, capacity, length, fillers[f], kSeparator)) ++written;
+    }
+    if (length >= separator) length -= separator;
+    out[length++] = ' ';
+    out[length] = '\0';
+    return length;
+}
+
+std::size_t composeTickerSingle(char* out, std::size_t capacity, const char* text) {
+    if (capacity < 2) {
+        if (capacity == 1) out[0] = '\0';
+        return 0;
+    }
+    std::size_t n = std::strlen(text);
+    if (n > capacity - 2) n = capacity - 2;
+    std::memcpy(out, text, n);
+    out[n++] = ' ';
+    out[n] = '\0';
+    return n;
+}
+
+const SpriteAnimation& stableAnimation(std::uint32_t state) { return kStableAnimations[state < 14 ? state : 14]; }
+
+const SpriteAnimation& farmAnimation(std::uint32_t state) { return kFarmAnimations[state == 1 ? 1 : 0]; }
+
+std::uint32_t nextStableState(std::uint32_t mood) {
+    const std::uint32_t r = randomBelow(10);
+    if (mood >= 14) return 0;
+    for (const MoodStep& step : kMoodRows[mood]) {
+        if (r < step.limit) return step.state;
+    }
+    return 0;
+}
+
+std::uint32_t chooseStableMood(std::uint32_t horse) {
+    const std::uint32_t c = horseCondition(horse) <= 23 ? 1 : 0;
+    const auto next = static_cast<RaceKey>(horseNextRace(horse));
+    if (isValidRaceKey(next) && weeksUntilRaceKey(next) == 0) return 2 + c;
+    const std::uint32_t trait = horseTraitA(horse);
+    const std::uint32_t tier = trait >= 6 ? 0 : trait >= 2 ? 1 : 2;
+    const std::uint32_t easy = horseTemperament(horse) < 2 || horseTravelTolerance(horse) >= 4 ? 1 : 0;
+    return 2 + 4 * tier + 2 * easy + c;
+}
+
+bool likesFood(std::uint32_t horse) {
+    const std::uint32_t w = horseBodyWeight(horse);
+    const std::uint32_t i = horseIdealBodyWeight(horse);
+    if (w > i) return chancePercent(w - i >= 10 ? 90 : 70) != 0;
+    return chancePercent(i - w >= 10 ? 40 : 15) != 0;
+}
+
+std::uint32_t foodReactionState(bool eats, bool tired) {
+    if (eats) return tired ? 7 : 11;
+    return tired ? 10 : 12;
+}
+
+bool canTidyWatchList() {
+    bool sawEmpty = false;
+    for (std::uint32_t slot = 0; slot < kWatchListSlots; ++slot) {
+        if (!isWatchListSlotUsed(slot)) {
+            sawEmpty = true;
+        } else if (sawEmpty) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void tidyWatchList() {
+    std::uint32_t firstEmpty = kWatchListSlots;
+    for (std::uint32_t slot = 0; slot < kWatchListSlots; ++slot) {
+        if (!isWatchListSlotUsed(slot)) {
+            // An entry a damaged save left out of range is dropped here for good.
+            clearWatchListSlot(slot);
+            if (firstEmpty == kWatchListSlots) firstEmpty = slot;
+        } else if (firstEmpty != kWatchListSlots) {
+            swapWatchListSlots(slot, firstEmpty);
+            slot = firstEmpty;
+            firstEmpty = kWatchListSlots;
+        }
+    }
+}
+
+BestG1Win bestCareerG1Race(std::uint32_t horse) {
+    BestG1Win best{0xFFFFFFFFu, kNoRace};
+    walkCareerChain(horse, false, [&best](const CareerResult& r) {
+        if (r.place >= 16) return false;
+        const std::uint32_t race = raceOfKey(r.key);
+        if (r.place == 0 && isG1Race(race)) {
+            const std::uint32_t rank = racePriorityRankOf(race);
+            if (rank < best.rank) best = {rank, race};
+        }
+        return true;
+    });
+    return best;
+}
+
+std::uint32_t lastWeekG1Races(RaceKey* out) {
+    const std::uint32_t now = currentMonth() * 4 + currentWeek();
+    const std::uint32_t w = now > 0 ? now - 1 : 0;
+    std::uint32_t count = 0;
+    auto consider = [&](std::uint32_t day, std::uint32_t area, std::uint32_t number) {
+        if (count >= 16) return;
+        const RaceKey key = makeRaceKey(w / 4, w % 4, day, area, number, 0);
+        if (isG1Race(raceOfKey(key))) out[count++] = key;
+    };
+    consider(1, 0, 5);
+    for (std::uint32_t number = 0; number < 14; ++number) consider(0, 3, number);
+    consider(0, 5, 0);
+    return count;
+}
+
+}  // namespace qv

@@ -1,0 +1,90 @@
+// What the home screen decides without drawing anything: which buttons and hover labels a
+// base shows in the first weeks of the game, the ticker's text, the stable horse's moods and
+// animations, whether it takes the food it is offered, tidying the watch list, and the
+// searches of the farm talk.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "programme/RaceKey.h"
+
+namespace qv {
+
+// The home screen's views.
+inline constexpr std::uint32_t kOfficeBase = 0;
+inline constexpr std::uint32_t kStableBase = 1;
+inline constexpr std::uint32_t kFarmBase = 2;
+
+// The first game year while month x 4 + week is below n.
+bool isEarlyWeek(std::uint32_t n);
+
+// One button of the home screen: id, rectangle, pictures, transparent or not.
+struct HomeButtonSpec {
+    std::uint16_t id;
+    int x, y, w, h;
+    std::int32_t normal, pressed;
+    int transparent;
+};
+// The buttons 256-273 in the order the screen builds them; the watch entries 512 + i share
+// one row (homeButton(512)) placed 24 i lower.
+inline constexpr std::size_t kHomeButtonCount = 18;
+const HomeButtonSpec& homeButtonAt(std::size_t index);
+const HomeButtonSpec* homeButton(std::uint16_t id);
+// Whether the button shows in the base this week (256-273, 512-526).
+bool isHomeButtonShown(std::uint16_t id, std::uint32_t base);
+
+// The hover labels: 5 for every base, 4 more in the office, 2 more in the stable.
+std::uint32_t hoverLabelCount(std::uint32_t base);
+std::uint16_t hoverLabelButton(std::uint32_t base, std::uint32_t index);
+const char* hoverLabelText(std::uint32_t base, std::uint32_t index);
+bool isHoverLabelActive(std::uint32_t base, std::uint32_t index);
+// The active label whose button holds the point, or -1.
+int hoverLabelAt(int x, int y, std::uint32_t base);
+
+// The ticker's text: the headlines, then fillers up to three items, joined by four full-width
+// spaces and ended by one space. Items that would not fit the buffer (terminator included)
+// are left out. Returns the length in bytes.
+inline constexpr std::size_t kTickerTextBytes = 1024;
+std::size_t composeTickerText(char* out, std::size_t capacity, const char* const* headlines, std::size_t count,
+                              const char* const* fillers);
+// A single text (the new year's) ended by one space, cut to fit.
+std::size_t composeTickerSingle(char* out, std::size_t capacity, const char* text);
+
+// The stable horse's animation states (0-13, 14 none) and moods (0-13, 14 none).
+inline constexpr std::uint32_t kNoSpriteState = 14;
+inline constexpr std::uint32_t kPauseState = 13;
+inline constexpr std::uint8_t kSequenceEnd = 0xFF;
+struct SpriteAnimation {
+    std::int32_t base;
+    std::int32_t stride;
+    std::uint32_t period;
+    const std::uint8_t* sequence;  // ended by kSequenceEnd
+};
+const SpriteAnimation& stableAnimation(std::uint32_t state);
+const SpriteAnimation& farmAnimation(std::uint32_t state);
+// The next state after the pause, drawn from the mood's row.
+std::uint32_t nextStableState(std::uint32_t mood);
+std::uint32_t chooseStableMood(std::uint32_t horse);
+// Whether the horse eats what it is offered: a heavy horse mostly does, a light one seldom.
+bool likesFood(std::uint32_t horse);
+// The reaction state: 11 eats, 12 refuses; 7 and 10 when tired.
+std::uint32_t foodReactionState(bool eats, bool tired);
+
+// Moves the used watch-list entries to the front in their order. False when no used entry
+// comes after an empty one (nothing to tidy).
+bool canTidyWatchList();
+void tidyWatchList();
+
+// The horse's best career G1 win: the lowest priority rank (0xFFFFFFFF none) and its race
+// (1562 none). A place past the field ends the walk.
+struct BestG1Win {
+    std::uint32_t rank;
+    std::uint32_t race;
+};
+BestG1Win bestCareerG1Race(std::uint32_t horse);
+// Last week's G1 keys in the order the farm talk looks at them; returns their count (at most
+// 16).
+std::uint32_t lastWeekG1Races(RaceKey* out);
+
+}  // namespace qv

@@ -1,0 +1,117 @@
+// The home screen on the headless back end: the news band of the first week and how it moves,
+// the end of the weekday by a right click, and a loaded weekday that skips the update.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/SjisLiteral.h"
+#include "stable/HomeScreen.h"
+#include "tests/game/SeasonFixture.h"
+#include "ui/views/GameMessageReader.h"
+
+namespace qv::test {
+namespace {
+
+using namespace plat::literals;
+
+class HomeScreenTest : public SeasonUiTest {
+protected:
+    std::vector<Colour> strip() {
+        std::vector<Colour> pixels(396 * 16);
+        homeScreen().readPixels(226, 24, 396, 16, pixels.data());
+        return pixels;
+    }
+};
+
+TEST_F(HomeScreenTest, TheFirstWeekShowsTheNewYearTextMovingThreePixelsATick) {
+    startScreen();
+    setYear(0);
+    setCurrentDate(0, 0, 0);
+    openHomeScreen(kOfficeBase);
+    homeScreen().prepareHomeWeek();
+    NewsTicker& ticker = homeScreen().ticker();
+    ticker.tickTicker();
+    EXPECT_EQ(std::string(ticker.text()), std::string(messageText(5264)) + " ");
+    for (int i = 0; i < 40; ++i) ticker.tickTicker();
+    const std::vector<Colour> before = strip();
+    ticker.tickTicker();
+    const std::vector<Colour> after = strip();
+    // Drawn at x 400 - 3 x 40 and then 3 pixels further left: the same picture shifted.
+    const int left = 400 - 3 * 41 - 2;
+    bool inked = false;
+    for (int row = 0; row < 16; ++row) {
+        for (int x = left; x < 393; ++x) {
+            ASSERT_EQ(after[static_cast<std::size_t>(row * 396 + x)],
+                      before[static_cast<std::size_t>(row * 396 + x + 3)])
+                << row << "," << x;
+            inked = inked || after[static_cast<std::size_t>(row * 396 + x)] != 0;
+        }
+    }
+    EXPECT_TRUE(inked);
+    // A paused band stands still.
+    ticker.pauseTicker();
+    const std::uint32_t step = ticker.step();
+    ticker.tickTicker();
+    EXPECT_EQ(ticker.step(), step);
+    closeHomeScreen(0);
+}
+
+TEST_F(HomeScreenTest, ARightClickAsksToEndTheWeekAndOnlyYesEndsIt) {
+    ASSERT_STRNE(messageText(11099), "");
+    struct Case {
+        const char* what;
+        const char* script;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"Yes ends the weekday", "wait 3000\nrclick 400 300\nwait 1500\nkey enter\n", true},
+        {"No keeps the home screen", "wait 3000\nrclick 400 300\nwait 1500\nkey esc\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startScreen(c.script);
+        setYear(1);
+        setCurrentDate(3, 1, 0);
+        setPlayerWeeklyFlag(0);
+        // A weekday loaded from a save: no weekly update, none logged.
+        setResumedThisWeek(1);
+        const bool ended = !runUntilExit([] { homeLoop(); }).has_value();
+        EXPECT_EQ(ended, c.ends);
+        EXPECT_FALSE(logHas("weekly update"));
+        if (ended) {
+            EXPECT_EQ(playerWeeklyFlag(), 1u);
+        }
+        closeHomeScreen(0);
+    }
+}
+
+TEST_F(HomeScreenTest, AnEntityAlreadyOnTheWatchListIsRefusedWithItsName) {
+    makeTrainer(3, 0, 0, 3);
+    ASSERT_NE(setWatchListEntry(4, 3, 6), 0u);
+    struct Case {
+        const char* what;
+        std::uint32_t id, kind;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"the trainer in slot 4", 3, 6, true},
+        {"another trainer", 5, 6, false},
+        {"a horse with the trainer's number", 3, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const char* text = watchListDuplicateText(c.id, c.kind);
+        ASSERT_EQ(text != nullptr, c.refused);
+        if (text != nullptr) {
+            EXPECT_NE(std::string(text).find(trainerFullName(3)), std::string::npos);
+            EXPECT_NE(std::string(text).find("調教師"_sj.c_str()), std::string::npos);
+        }
+    }
+    EXPECT_EQ(watchListId(4), 3u);
+    EXPECT_EQ(firstFreeWatchListSlot(), 0u);
+}
+
+}  // namespace
+}  // namespace qv::test

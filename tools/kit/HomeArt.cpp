@@ -1,0 +1,366 @@
+// The home screen's pictures: the office, the stable and the player's farm in its four
+// seasons (small and large), the watch-list panels, the farm and training-centre scenes of
+// the visits, the icons of the base and office buttons, the header plates, and the animals:
+// the horse in its stall and the broodmare in her paddock, in every coat.
+#include "tools/kit/HomeArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/Fonts.h"
+#include "tools/kit/VectorArt.h"
+
+namespace kit {
+
+namespace {
+
+constexpr int kW = 800;
+constexpr int kH = 512;
+constexpr double kPi = 3.14159265358979;
+
+Shape rect(double x, double y, double w, double h) { return roundedRect(x, y, w, h, 0); }
+
+// The five coat groups: chestnut, bay, dark bay, black, grey; mane and tail colours.
+struct Coat {
+    Colourf body, mane;
+};
+const Coat kCoats[6] = {
+    {rgb(168, 92, 44), rgb(132, 70, 34)},     {rgb(122, 70, 38), rgb(30, 22, 20)},
+    {rgb(76, 46, 30), rgb(24, 18, 16)},       {rgb(40, 34, 34), rgb(18, 16, 16)},
+    {rgb(176, 176, 172), rgb(120, 120, 118)}, {rgb(150, 100, 60), rgb(60, 40, 28)},
+};
+
+void text(Raster& r, const std::string& s, int x, int y, double scale, Colourf c, int font = qv::kFontGothic24) {
+    int w = 0, h = 0;
+    const std::vector<double> mask = textMask(sjis(s), font, scale, w, h);
+    r.fillMask(mask, w, h, x + 1, y + 1, solid(rgb(20, 14, 10)), 0.5);
+    r.fillMask(mask, w, h, x, y, solid(c));
+}
+
+// Planks of a wall or floor, with grain.
+void planks(Raster& r, double x, double y, double w, double h, double plank, bool vertical, Colourf wood,
+            std::uint32_t seed) {
+    r.fill(rect(x, y, w, h), [=](double px, double py) {
+        const double along = vertical ? px - x : py - y;
+        const int index = static_cast<int>(along / plank);
+        const double tone = (static_cast<int>(artHash(static_cast<std::uint32_t>(index), 1, seed) % 100) - 50) / 500.0;
+        const double grain = valueNoise(vertical ? px / 3 : px / 40, vertical ? py / 40 : py / 3, seed) * 0.12 - 0.06;
+        const double edge = std::fmod(along, plank) < 1.2 ? -0.35 : 0.0;
+        return shade(wood, tone + grain + edge);
+    });
+}
+
+Colourf seasonGrass(int season) {
+    static const Colourf grass[4] = {rgb(96, 168, 74), rgb(64, 140, 56), rgb(150, 140, 70), rgb(224, 230, 236)};
+    return grass[season & 3];
+}
+
+Colourf seasonSkyTop(int season) {
+    static const Colourf sky[4] = {rgb(110, 170, 230), rgb(60, 140, 220), rgb(120, 150, 200), rgb(150, 170, 196)};
+    return sky[season & 3];
+}
+
+Shape hills(double base, double amplitude, double wavelength, std::uint32_t seed) {
+    std::vector<Point2> points;
+    points.push_back({-10, kH + 10.0});
+    for (int x = -10; x <= kW + 10; x += 4) {
+        const double n =
+            valueNoise(x / wavelength, 0.5, seed) * 0.7 + valueNoise(x / (wavelength / 3), 1.5, seed + 1) * 0.3;
+        points.push_back({static_cast<double>(x), base - amplitude * n});
+    }
+    points.push_back({kW + 10.0, kH + 10.0});
+    return polygon(points);
+}
+
+void tree(Raster& r, double x, double y, double size, int season, std::uint32_t seed) {
+    r.fill(rect(x - size * 0.08, y - size * 0.5, size * 0.16, size * 0.5), solid(rgb(90, 62, 40)));
+    static const Colourf leaves[4] = {rgb(240, 190, 206), rgb(48, 110, 50), rgb(200, 110, 40), rgb(236, 240, 244)};
+    const Colourf leaf = leaves[season & 3];
+    for (int i = 0; i < 5; ++i) {
+        const double dx =
+            (static_cast<int>(artHash(static_cast<std::uint32_t>(i), 2, seed) % 100) - 50) / 100.0 * size * 0.5;
+        const double dy =
+            (static_cast<int>(artHash(static_cast<std::uint32_t>(i), 3, seed) % 100)) / 100.0 * size * 0.3;
+        r.fill(circle(x + dx, y - size * 0.6 - dy, size * 0.3),
+               radialPaint(x + dx - size * 0.1, y - size * 0.7 - dy, size * 0.4, shade(leaf, 0.2), shade(leaf, -0.25)));
+    }
+}
+
+void fence(Raster& r, double y, double x0, double x1, Colourf wood) {
+    r.fill(rect(x0, y, x1 - x0, 4), solid(wood));
+    r.fill(rect(x0, y + 14, x1 - x0, 4), solid(wood));
+    for (double x = x0; x <= x1; x += 40) r.fill(rect(x, y - 6, 5, 34), solid(shade(wood, -0.2)));
+}
+
+void barn(Raster& r, double x, double y, double w, double h, Colourf wall) {
+    r.fill(polygon({{x - 8, y}, {x + w / 2, y - h * 0.45}, {x + w + 8, y}}), solid(rgb(80, 48, 40)));
+    r.fill(rect(x, y, w, h), verticalPaint(y, wall, y + h, shade(wall, -0.25)));
+    r.fill(rect(x + w * 0.35, y + h * 0.35, w * 0.3, h * 0.65), solid(rgb(60, 40, 30)));
+    r.fill(stroke({{x + w * 0.35, y + h * 0.35}, {x + w * 0.65, y + h}}, 3), solid(rgb(236, 228, 210)));
+    r.fill(stroke({{x + w * 0.65, y + h * 0.35}, {x + w * 0.35, y + h}}, 3), solid(rgb(236, 228, 210)));
+}
+
+// The open country behind a farm: sky, hills, trees, paddock fences and the buildings.
+void farmLandscape(Raster& r, int season, bool large, std::uint32_t seed) {
+    r.wash(verticalPaint(0, seasonSkyTop(season), 260, rgb(230, 236, 240)));
+    r.fill(hills(250, 70, 260, seed), solid(shade(seasonGrass(season), -0.3)));
+    r.fill(hills(300, 40, 180, seed + 5),
+           verticalPaint(250, shade(seasonGrass(season), -0.1), 512, seasonGrass(season)));
+    if (season == 3) {
+        for (int i = 0; i < 160; ++i) {
+            const double x = artHash(static_cast<std::uint32_t>(i), 5, seed) % kW;
+            const double y = artHash(static_cast<std::uint32_t>(i), 6, seed) % kH;
+            r.fill(circle(x, y, 1.4), solid(rgb(255, 255, 255)), 0.8);
+        }
+    }
+    for (int i = 0; i < (large ? 9 : 5); ++i) {
+        tree(r, 40 + i * (large ? 90 : 160) + (artHash(static_cast<std::uint32_t>(i), 7, seed) % 40), 262, 54, season,
+             seed + i);
+    }
+    barn(r, large ? 420 : 470, 200, large ? 150 : 110, 80, rgb(170, 60, 50));
+    if (large) {
+        barn(r, 600, 210, 120, 70, rgb(200, 190, 170));
+        barn(r, 330, 214, 80, 56, rgb(170, 60, 50));
+    }
+    fence(r, 330, 0, kW, rgb(236, 232, 222));
+    fence(r, 410, 0, kW, rgb(236, 232, 222));
+}
+
+// A horse seen from the side, facing left, drawn into the raster with its body's centre at
+// (cx, cy); head angle in degrees (positive: lowered), mouth open or not.
+void horse(Raster& r, double cx, double cy, double scale, const Coat& coat, double head, bool grazing, double tail) {
+    const Colourf body = coat.body;
+    const Colourf shadowed = shade(body, -0.3);
+    auto P = [&](double x, double y) { return Point2{cx + x * scale, cy + y * scale}; };
+    // Far legs, then the body, then the near legs.
+    for (double lx : {-34.0, 40.0})
+        r.fill(stroke({P(lx + 6, 10), P(lx + 4, 48), P(lx + 6, 62)}, 7 * scale), solid(shade(body, -0.4)));
+    r.fill(ellipse(cx, cy, 52 * scale, 25 * scale),
+           verticalPaint(cy - 25 * scale, shade(body, 0.15), cy + 25 * scale, shadowed));
+    for (double lx : {-40.0, 32.0}) {
+        r.fill(stroke({P(lx, 10), P(lx - 2, 48), P(lx, 62)}, 8 * scale), solid(shade(body, -0.15)));
+        r.fill(roundedRect(cx + (lx - 6) * scale, cy + 60 * scale, 12 * scale, 5 * scale, 2), solid(rgb(30, 24, 20)));
+    }
+    // Tail.
+    r.fill(stroke({P(50, -12), P(62, 6 + tail), P(60, 40 + tail)}, 7 * scale), solid(coat.mane));
+    // Neck and head, turned about the withers.
+    // Grazing lowers the head to the grass.
+    const double a = (head + (grazing ? 55 : 0)) * kPi / 180.0;
+    auto G = [&](double x, double y) {
+        const double rx = x * std::cos(a) - y * std::sin(a);
+        const double ry = x * std::sin(a) + y * std::cos(a);
+        return P(-34 + rx, -14 + ry);
+    };
+    r.fill(polygon({G(4, -6), G(-26, -44), G(-40, -36), G(-14, 16)}), solid(shade(body, 0.05)));
+    r.fill(stroke({G(-2, -12), G(-24, -44)}, 5 * scale), solid(coat.mane));
+    r.fill(ellipse(G(-46, -34).x, G(-46, -34).y, 20 * scale, 10 * scale, head + (grazing ? 85 : 30)), solid(body));
+    r.fill(ellipse(G(-58, -26).x, G(-58, -26).y, 8 * scale, 7 * scale, head), solid(shade(body, -0.2)));
+    r.fill(circle(G(-42, -40).x, G(-42, -40).y, 2 * scale), solid(rgb(16, 12, 10)));
+    r.fill(polygon({G(-32, -44), G(-30, -56), G(-26, -44)}), solid(shade(body, -0.1)));
+}
+
+// The frame around the screen's lower command row and the header's shadow.
+void homeChrome(Raster& r) {
+    r.fill(rect(0, 464, kW, 48), verticalPaint(464, rgb(74, 50, 32), 512, rgb(46, 30, 20)));
+    r.fill(rect(0, 464, kW, 2), solid(rgb(196, 160, 96)));
+    r.fill(roundedRect(12, 12, 200, 72, 6), solid(rgb(10, 8, 6)), 0.35);
+    r.fill(roundedRect(220, 12, 408, 40, 4), solid(rgb(10, 8, 6)), 0.35);
+}
+
+KitPicture officePicture() {
+    Raster r(kW, kH);
+    planks(r, 0, 0, kW, 330, 40, true, rgb(150, 104, 62), 41);
+    r.fill(rect(0, 320, kW, 12), solid(rgb(96, 62, 36)));
+    planks(r, 0, 332, kW, 180, 28, false, rgb(120, 82, 50), 42);
+    // The window onto the paddocks.
+    r.fill(rect(236, 70, 300, 170), solid(rgb(90, 60, 36)));
+    Raster view(292, 162);
+    view.wash(verticalPaint(0, rgb(120, 180, 236), 162, rgb(220, 236, 240)));
+    view.fill(hills(120, 40, 120, 3), solid(rgb(80, 150, 70)));
+    for (int i = 0; i < 4; ++i) view.fill(rect(0, 120 + i * 10, 292, 2), solid(rgb(240, 236, 226)));
+    for (int y = 0; y < 162; ++y) {
+        for (int x = 0; x < 292; ++x) r.blendPixel(240 + x, 74 + y, view.colourAt(x, y), 1.0);
+    }
+    r.fill(rect(384, 74, 4, 162), solid(rgb(90, 60, 36)));
+    r.fill(rect(240, 154, 292, 4), solid(rgb(90, 60, 36)));
+    // A framed picture of a racehorse and the trophy shelf.
+    r.fill(rect(40, 150, 150, 110), solid(rgb(176, 140, 70)));
+    r.fill(rect(48, 158, 134, 94), verticalPaint(158, rgb(110, 160, 96), 252, rgb(70, 120, 60)));
+    horse(r, 122, 206, 0.5, kCoats[1], 0, false, 0);
+    r.fill(rect(560, 250, 40, 10), solid(rgb(96, 62, 36)));
+    r.fill(polygon({{566, 250}, {594, 250}, {590, 226}, {570, 226}}),
+           verticalPaint(226, rgb(250, 220, 120), 250, rgb(170, 130, 40)));
+    r.fill(ellipse(580, 222, 14, 8), solid(rgb(230, 196, 90)));
+    // The desk.
+    r.fill(roundedRect(120, 360, 460, 96, 6), verticalPaint(360, rgb(110, 70, 40), 456, rgb(70, 44, 26)));
+    r.fill(rect(120, 360, 460, 8), solid(rgb(150, 104, 62)));
+    r.fill(rect(170, 340, 120, 22), solid(rgb(240, 234, 220)));
+    r.fill(rect(430, 332, 60, 30), solid(rgb(60, 60, 70)));
+    r.fill(rect(436, 336, 48, 20), solid(rgb(100, 150, 190)));
+    homeChrome(r);
+    return r.opaquePicture();
+}
+
+KitPicture stablePicture() {
+    Raster r(kW, kH);
+    planks(r, 0, 0, kW, 512, 36, true, rgb(130, 90, 56), 51);
+    // The stall: a dark box with straw, where the horse stands.
+    r.fill(rect(280, 120, 250, 200), solid(rgb(50, 34, 22)));
+    r.fill(rect(280, 300, 250, 26), verticalPaint(300, rgb(210, 176, 90), 326, rgb(160, 124, 56)));
+    r.fill(rect(272, 112, 266, 10), solid(rgb(90, 60, 36)));
+    r.fill(rect(272, 112, 10, 214), solid(rgb(90, 60, 36)));
+    r.fill(rect(528, 112, 10, 214), solid(rgb(90, 60, 36)));
+    // The aisle, hay bales and a bucket.
+    r.fill(rect(0, 330, kW, 182), verticalPaint(330, rgb(150, 120, 80), 512, rgb(110, 84, 54)));
+    for (int i = 0; i < 3; ++i) {
+        r.fill(roundedRect(560 + i * 18, 276 - i * 30, 80, 40, 6),
+               verticalPaint(276 - i * 30, rgb(222, 192, 104), 316 - i * 30, rgb(170, 136, 60)));
+    }
+    r.fill(polygon({{80, 300}, {124, 300}, {118, 340}, {86, 340}}), solid(rgb(120, 130, 140)));
+    r.fill(stroke({{70, 240}, {70, 200}, {110, 200}}, 3), solid(rgb(80, 70, 60)));
+    homeChrome(r);
+    return r.opaquePicture();
+}
+
+KitPicture farmPicture(int season, bool large) {
+    Raster r(kW, kH);
+    farmLandscape(r, season, large, 61 + static_cast<std::uint32_t>(season));
+    homeChrome(r);
+    return r.opaquePicture();
+}
+
+// The farm the player visits: its country in the season, with a sign.
+KitPicture farmScenePicture(int season, bool large) {
+    Raster r(kW, kH);
+    farmLandscape(r, season, large, 71 + static_cast<std::uint32_t>(season));
+    r.fill(rect(40, 372, 8, 60), solid(rgb(90, 60, 36)));
+    r.fill(roundedRect(16, 340, 160, 40, 4), solid(rgb(236, 226, 200)));
+    text(r, large ? "スタッドファーム" : "生産牧場", 28, 350, 0.75, rgb(60, 40, 24));
+    r.fill(rect(656, 356, 144, 156), solid(rgb(20, 14, 10)), 0.35);
+    return r.opaquePicture();
+}
+
+KitPicture trainingCentrePicture(bool east) {
+    Raster r(kW, kH);
+    r.wash(verticalPaint(0, rgb(100, 160, 220), 240, rgb(224, 234, 240)));
+    r.fill(hills(220, east ? 50 : 90, 220, east ? 81 : 82), solid(rgb(80, 120, 80)));
+    r.fill(rect(0, 240, kW, 272), verticalPaint(240, rgb(100, 150, 80), 512, rgb(70, 130, 60)));
+    r.fill(ellipse(400, 330, 420, 60), solid(rgb(196, 170, 130)));
+    r.fill(ellipse(400, 330, 380, 44), solid(rgb(90, 150, 76)));
+    for (int i = 0; i < 5; ++i) barn(r, 30 + i * 130, 380, 110, 70, rgb(200, 196, 184));
+    r.fill(rect(656, 388, 144, 124), solid(rgb(20, 14, 10)), 0.35);
+    text(r, east ? "美浦トレーニングセンター" : "栗東トレーニングセンター", 24, 24, 0.75, rgb(40, 30, 20));
+    return r.opaquePicture();
+}
+
+// The watch-list panel: a board of 15 ruled rows.
+KitPicture watchPanelPicture(Colourf board, std::uint32_t seed) {
+    Raster r(176, 368);
+    r.fill(roundedRect(0, 0, 176, 368, 8), verticalPaint(0, shade(board, 0.1), 368, shade(board, -0.2)));
+    r.fill(roundedRect(3, 3, 170, 362, 6), solid(shade(board, -0.35)), 0.25);
+    for (int i = 0; i < 15; ++i) r.fill(rect(28, 26 + 24 * i, 140, 1), solid(shade(board, 0.35)), 0.6);
+    (void)seed;
+    return r.opaquePicture();
+}
+
+KitPicture plate(int w, int h, Colourf face) {
+    Raster r(w, h);
+    r.fill(roundedRect(0, 0, w, h, 6), verticalPaint(0, shade(face, 0.25), h, shade(face, -0.2)));
+    r.fill(roundedRect(2, 2, w - 4, h - 4, 5), verticalPaint(0, shade(face, 0.1), h, shade(face, -0.1)));
+    for (double x : {6.0, w - 6.0}) {
+        for (double y : {6.0, h - 6.0}) r.fill(circle(x, y, 1.8), solid(shade(face, -0.5)));
+    }
+    return r.opaquePicture(face);
+}
+
+// A round medallion with a character: the base and office buttons.
+KitPicture iconPicture(const std::string& glyph, Colourf face) {
+    Raster r(32, 32);
+    r.fill(circle(16, 16, 15.5), radialPaint(11, 10, 20, shade(face, 0.35), shade(face, -0.35)));
+    r.fill(circle(16, 16, 12.5), solid(shade(face, -0.1)), 0.5);
+    int w = 0, h = 0;
+    const std::vector<double> mask = textMask(sjis(glyph), qv::kFontGothic24, 0.75, w, h);
+    r.fillMask(mask, w, h, 16 - w / 2 + 1, 16 - h / 2 + 1, solid(rgb(20, 14, 10)), 0.6);
+    r.fillMask(mask, w, h, 16 - w / 2, 16 - h / 2, solid(rgb(255, 250, 236)));
+    return r.cutOutPicture();
+}
+
+KitPicture stableHorseFrame(int coat, double head, double tail) {
+    Raster r(200, 152);
+    horse(r, 118, 78, 1.0, kCoats[coat], head, false, tail);
+    return r.cutOutPicture();
+}
+
+KitPicture mareFrame(int coat, int frame) {
+    Raster r(152, 136);
+    horse(r, 84, 70, 0.85, kCoats[coat], frame == 0 ? 0 : (frame == 1 ? 6 : -4), true, frame * 3.0);
+    return r.cutOutPicture();
+}
+
+// The groups of the stable horse's pictures: first id, frames per coat; a frame's head angle
+// follows its place in the group's movement.
+struct SpriteGroup {
+    int base, stride;
+    double headStep, tailStep;
+};
+constexpr SpriteGroup kStableGroups[] = {
+    {1349, 1, 0, 0}, {1354, 6, 6, 1}, {1384, 7, -5, 2}, {1419, 9, 3, 3},
+    {1464, 3, 2, 0}, {1479, 7, 8, 1}, {1514, 7, -7, 2}, {1584, 4, 4, 4},
+};
+
+}  // namespace
+
+void addHomeWindowPictures(std::map<int, KitPicture>& drawn) {
+    for (int season = 0; season < 4; ++season) {
+        drawn[46 + season] = farmScenePicture(season, false);
+        drawn[50 + season] = farmScenePicture(season, true);
+        drawn[54 + 2 * season] = farmPicture(season, false);
+        drawn[62 + 2 * season] = farmPicture(season, true);
+        drawn[55 + 2 * season] = watchPanelPicture(rgb(104, 74, 44), 55);
+        drawn[63 + 2 * season] = watchPanelPicture(rgb(104, 74, 44), 63);
+    }
+    drawn[91] = trainingCentrePicture(true);
+    drawn[92] = trainingCentrePicture(false);
+    drawn[93] = officePicture();
+    drawn[94] = watchPanelPicture(rgb(60, 44, 30), 94);
+    drawn[110] = watchPanelPicture(rgb(84, 58, 36), 110);
+    drawn[172] = stablePicture();
+}
+
+void addHomeGraphics(std::map<int, KitPicture>& drawn) {
+    drawn[590] = plate(192, 64, rgb(214, 186, 120));
+    drawn[592] = plate(192, 32, rgb(214, 186, 120));
+    const Colourf brass = rgb(150, 96, 40);
+    drawn[597] = iconPicture("事", rgb(60, 90, 150));
+    drawn[589] = iconPicture("厩", rgb(130, 80, 40));
+    drawn[551] = iconPicture("牧", rgb(60, 130, 60));
+    drawn[596] = iconPicture("新", rgb(90, 90, 96));
+    drawn[602] = iconPicture("種", rgb(170, 70, 100));
+    drawn[595] = iconPicture("年", brass);
+    drawn[598] = iconPicture("記", brass);
+    drawn[552] = iconPicture("杯", brass);
+    drawn[556] = iconPicture("殿", brass);
+    drawn[586] = iconPicture("引", rgb(120, 60, 50));
+    drawn[601] = iconPicture("騎", rgb(120, 60, 50));
+}
+
+void addHomeAnimals(std::map<int, KitPicture>& drawn) {
+    for (int id = 1331; id <= 1348; ++id) drawn[id] = mareFrame((id - 1331) / 3, (id - 1331) % 3);
+    for (int id = 1349; id <= 1618; ++id) {
+        int coat = 2;
+        double head = 0, tail = 0;
+        for (const SpriteGroup& g : kStableGroups) {
+            if (id >= g.base && id < g.base + 5 * g.stride) {
+                coat = (id - g.base) / g.stride;
+                const int frame = (id - g.base) % g.stride;
+                head = g.headStep * std::sin(frame * 0.9);
+                tail = g.tailStep * frame;
+            }
+        }
+        drawn[id] = stableHorseFrame(coat, head, tail);
+    }
+}
+
+}  // namespace kit
