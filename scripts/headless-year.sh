@@ -16,9 +16,10 @@ trap 'rm -f "$script" "$said"' EXIT
 # The start and the profile: the e2e script up to its first week.
 sed '/^# The first week/,$d' "$root/tests/e2e/scripts/new_game_save_and_load.script" >"$script"
 for month in 2 3 4 5 6 7 8 9 10 11 12 13; do
-  if [ "$month" = 13 ]; then until_text="stand-in homeLoop 2/1/1"; else until_text="stand-in homeLoop 1/$month/1"; fi
-  # A right click closes the new year's lists, as in the end-to-end script two_new_years.
-  printf 'repeat 400 until "%s"\n  click 400 240\n  wait 700\n  rclick 400 240\n  wait 700\nend\nframe month%02d\n' "$until_text" "$month" >>"$script"
+  if [ "$month" = 13 ]; then until_text="weekly update 2/1/1"; else until_text="weekly update 1/$month/1"; fi
+  # 今週終了 and Yes; a right click closes the new year's lists, as in the end-to-end script
+  # two_new_years.
+  printf 'repeat 400 until "%s"\n  click 728 484\n  wait 700\n  key enter\n  wait 700\n  rclick 400 240\n  wait 700\nend\nframe month%02d\n' "$until_text" "$month" >>"$script"
 done
 echo quit >>"$script"
 # Only a folder of an earlier run (or an empty one) is cleared.
