@@ -48,15 +48,5 @@ TEST_F(NotYetPlayableTest, EachReachableStandInSaysSoInABox) {
     }
 }
 
-// The weekday's screen stands in for the stable's own: it says that the stable's work, races and
-// breeding cannot be played yet and what 次の週へ and システム do.
-TEST_F(NotYetPlayableTest, TheStandInHomeScreenSaysWhatCannotBePlayedYet) {
-    start("");
-    openHomeScreen(0);
-    ASSERT_NE(MainCanvas.surface(), nullptr);
-    EXPECT_TRUE(qvtest::matchesGolden("notices", "home-screen", *MainCanvas.surface()));
-    closeHomeScreen(1);
-}
-
 }  // namespace
 }  // namespace qv

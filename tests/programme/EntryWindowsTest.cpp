@@ -126,7 +126,8 @@ struct AbroadCase {
 class ReturnFromAbroadTest : public EntryWindowsTest, public ::testing::WithParamInterface<AbroadCase> {};
 
 TEST_P(ReturnFromAbroadTest, AHorseAbroadWithoutAnOverseasRaceComesHome) {
-    startScreen(pressEnter(4));
+    // The messages, then the returning horse's card, closed with right clicks.
+    startScreen(pressEnter(4) + "wait 1500\nrclick 400 300\nwait 1500\nrclick 400 300\nwait 1500\nkey esc\n");
     const AbroadCase c = GetParam();
     const RaceKey home = homeRaceThisWeek();
     const RaceKey abroad = usaRaceInFourWeeks();
