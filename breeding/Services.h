@@ -1,10 +1,27 @@
-// What the rest of the game calls of the breeding and foals: the player's own choice of a
-// sire for one of his broodmares, and the list of fillies offered to him at the start.
+// What the rest of the game calls of the breeding and foals: the steps of the breeding year at
+// their fixed points of the calendar, the player's own choice of a sire for one of his
+// broodmares, and the list of fillies offered to him at the start.
 #pragma once
 
 #include <cstdint>
 
 namespace qv {
+
+// --- The breeding year (each runs once at its fixed point) -----------------------------------
+
+// First week of April: every mare in foal foals; the player hears of his farm's foals.
+void createFoals();
+// First week of May: the computer farms mate their mares; the player's stud fees are paid and
+// reported.
+void runAutomaticMating();
+// First week of May, after the matings: the computer owners take this year's foals.
+void sellFoalsToComputerOwners();
+// Fourth week of May and June: the farm manager offers to mate the player's open mares.
+void runMatingPolicyEvent();
+// May and June month ends: the matings are settled and the player sees his results.
+void settleMatingResults();
+// June month end, after the settlement: every stallion's book opens again.
+void clearStallionBookFullBits();
 
 // The player's choice of a sire for a broodmare of his farm; mode 1 from the home screen.
 void chooseSireForMare(std::uint32_t mode, std::uint32_t farm);

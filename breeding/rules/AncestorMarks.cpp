@@ -34,10 +34,19 @@ void markAncestorTree(std::uint32_t ancestor) {
 
 void sweepAncestors() {
     for (std::uint32_t a = 0; a < kAncestorCount; ++a) {
+        if (a % 256 == 255) pumpOneMessage();
+        if (!isAncestorMarked(a)) {
+            initAncestor(a);
+            continue;
+        }
         if (isUnnamedAncestor(a)) continue;
         flagUserNameInUse(ancestorNameId(a, 0));
         flagUserNameInUse(ancestorNameId(a, 1));
-        if (a % 256 == 255) pumpOneMessage();
+        // A kept record forgets a parent that nobody keeps any more.
+        const std::uint32_t sire = ancestorSireLink(a);
+        if (isValidAncestor(sire) && !isAncestorMarked(sire)) setAncestorSireLink(a, kUnknownAncestor);
+        const std::uint32_t dam = ancestorDamLink(a);
+        if (isValidAncestor(dam) && !isAncestorMarked(dam)) setAncestorDamLink(a, kUnknownAncestor);
     }
 }
 

@@ -16,10 +16,9 @@ bool isAncestorMarked(std::uint32_t ancestor);
 // most); missing links are skipped.
 void markAncestorTree(std::uint32_t ancestor);
 
-// The sweep at the end of the year's renewal of records. Stand-in until the breeding year
-// lands (docs/stand-ins.md): it frees no record and keeps every link, so a pedigree outlives
-// the horses that used it (the kept broodmares and stallions mark their trees already); every
-// named record flags its user names as in use, so that no name it holds is released.
+// The sweep at the end of the year's renewal of records: every record nobody marked is freed,
+// a kept record's links to freed records become unknown, and every kept named record flags
+// its user names as in use, so that no name it holds is released.
 void sweepAncestors();
 
 }  // namespace qv

@@ -93,8 +93,4 @@ void groupRetiredHorses(RetirementGroups& groups) {
     }
 }
 
-// Stand-in until the breeding values of horses entering stud land (docs/stand-ins.md): the
-// base record keeps the values it raced with.
-void inheritLineTraits(std::uint32_t, std::uint32_t, std::uint32_t, bool) {}
-
 }  // namespace qv

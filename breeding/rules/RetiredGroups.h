@@ -48,8 +48,4 @@ int compareRetirementKeys(std::uint32_t flag, std::uint32_t left, std::uint32_t 
 // Sorts the first n ids of a list by their horse keys (stable).
 void sortByHorseKeys(std::uint16_t* ids, std::uint32_t n, bool smallestFirst);
 
-// Applies the blood-line traits of the two lines to the base record of a horse that goes to
-// stud (broodmare true for a mare).
-void inheritLineTraits(std::uint32_t baseIndex, std::uint32_t sireLine, std::uint32_t damLine, bool broodmare);
-
 }  // namespace qv

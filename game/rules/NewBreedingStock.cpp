@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "breeding/rules/AncestorMarks.h"
+#include "breeding/rules/StudValues.h"
 #include "engine/Application.h"
 #include "engine/MergeSorter.h"
 #include "engine/Random.h"
@@ -72,11 +73,10 @@ std::uint32_t writeStudAncestor(std::uint32_t horse, std::uint32_t ancestor) {
 }
 
 std::uint32_t buildOf(std::uint32_t horse) {
-    return (horseSpeed(horse) < 50 ? 1 : 0) + (horseStamina(horse) > 50 ? 1 : 0);
+    return studBuild(horseSpeed(horse), horseStamina(horse));
 }
 std::uint32_t bodySizeOf(std::uint32_t horse) {
-    const std::uint32_t kg = horseIdealBodyWeight(horse);
-    return std::min<std::uint32_t>((kg > 401 ? kg - 401 : 0) / 45, 3);
+    return studBodySize(horseIdealBodyWeight(horse));
 }
 std::uint32_t capBonus(std::uint32_t horse, std::uint32_t divisor) {
     const std::uint32_t cap = horseVitalityCap(horse);
@@ -122,7 +122,7 @@ bool writeBroodmare(std::uint32_t horse, std::uint32_t mare, std::uint32_t ances
     setMareCountry(mare, breederCountryCode(horseBreeder(horse)));
     setMareStarts(mare, std::min<std::uint32_t>(career.starts, 255));
     setMareWins(mare, std::min<std::uint32_t>(career.wins, 255));
-    inheritLineTraits(horseBaseIndex(horse), ancestorBloodLine(sireLink), ancestorBloodLine(damLinkOf(horse)), true);
+    applyStudBreedingValues(horseBaseIndex(horse), ancestorBloodLine(sireLink), ancestorBloodLine(damLinkOf(horse)), true);
     return usedFallback;
 }
 
@@ -226,7 +226,7 @@ void writeStallion(std::uint32_t horse, std::uint32_t sire, std::uint32_t ancest
     setSireOriginCountry(sire, breederCountryCode(horseBreeder(horse)));
     setSireStarts(sire, std::min<std::uint32_t>(career.starts, 255));
     setSireWins(sire, std::min<std::uint32_t>(career.wins, 255));
-    inheritLineTraits(horseBaseIndex(horse), ancestorBloodLine(sireLink), ancestorBloodLine(damLinkOf(horse)), false);
+    applyStudBreedingValues(horseBaseIndex(horse), ancestorBloodLine(sireLink), ancestorBloodLine(damLinkOf(horse)), false);
     markAncestorTree(ancestor);
 }
 

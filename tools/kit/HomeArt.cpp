@@ -242,6 +242,26 @@ KitPicture farmScenePicture(int season, bool large) {
     return r.opaquePicture();
 }
 
+// The foaling report's backdrop: the farm's paddock in spring, with mares and their newborn
+// foals in the grass; the lower right is kept quiet for the message window.
+KitPicture foalingReportPicture() {
+    Raster r(kW, kH);
+    farmLandscape(r, 0, false, 83);
+    for (int i = 0; i < 120; ++i) {
+        const double x = artHash(static_cast<std::uint32_t>(i), 3, 83) % kW;
+        const double y = 420 + artHash(static_cast<std::uint32_t>(i), 4, 83) % 92;
+        r.fill(circle(x, y, 2.2), solid(i % 3 == 0 ? rgb(250, 236, 120) : rgb(255, 250, 250)), 0.9);
+    }
+    horse(r, 560, 300, 0.8, kCoats[2], 0, true, 0);
+    horse(r, 470, 330, 0.45, kCoats[2], -6, false, 2);
+    horse(r, 250, 392, 1.0, kCoats[0], 4, true, 3);
+    horse(r, 120, 422, 0.55, kCoats[0], -10, false, 0);
+    horse(r, 200, 438, 0.5, kCoats[4], 2, false, 4);
+    r.fill(roundedRect(16, 16, 300, 44, 6), solid(rgb(236, 226, 200)), 0.92);
+    text(r, "今年生まれた仔馬たち", 32, 26, 0.75, rgb(60, 40, 24));
+    return r.opaquePicture();
+}
+
 KitPicture trainingCentrePicture(bool east) {
     Raster r(kW, kH);
     r.wash(verticalPaint(0, rgb(100, 160, 220), 240, rgb(224, 234, 240)));
@@ -324,6 +344,7 @@ void addHomeWindowPictures(std::map<int, KitPicture>& drawn) {
     drawn[91] = trainingCentrePicture(true);
     drawn[92] = trainingCentrePicture(false);
     drawn[93] = officePicture();
+    drawn[74] = foalingReportPicture();
     drawn[94] = watchPanelPicture(rgb(60, 44, 30), 94);
     drawn[110] = watchPanelPicture(rgb(84, 58, 36), 110);
     drawn[172] = stablePicture();

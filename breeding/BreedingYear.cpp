@@ -1,0 +1,207 @@
+// The breeding year as the player lives it: the April foaling and its report, the computer
+// farms' matings of May with the stud-fee report, the computer owners' foal purchases, the
+// farm manager's mating by policy, and the settlement of the matings at the May and June
+// month ends with its results window. The rules themselves are breeding/rules.
+#include <algorithm>
+#include <vector>
+
+#include "breeding/MatingResultsWindow.h"
+#include "breeding/Services.h"
+#include "breeding/rules/AutoMating.h"
+#include "breeding/rules/FoalOwners.h"
+#include "breeding/rules/Foaling.h"
+#include "breeding/rules/MatingSettlement.h"
+#include "breeding/rules/MatingTests.h"
+#include "engine/Application.h"
+#include "engine/Format.h"
+#include "engine/GroupPictureFile.h"
+#include "game/world/GameState.h"
+#include "honours/world/Chronicle.h"
+#include "platform/SjisLiteral.h"
+#include "stable/Services.h"
+#include "ui/ChoiceList.h"
+#include "ui/MessageWindow.h"
+#include "ui/Panel.h"
+#include "ui/views/GameMessageReader.h"
+#include "world/Breeders.h"
+#include "world/EnumerationNames.h"
+#include "world/IdTests.h"
+#include "world/Mares.h"
+#include "world/PlayerRecord.h"
+#include "world/Ponies.h"
+#include "world/Sires.h"
+
+namespace qv {
+
+using namespace plat::literals;
+
+namespace {
+
+constexpr std::uint32_t kFoalCardFlags = 1550;
+constexpr GroupPictureKey kFoalReportPicture = 74;
+
+plat::WindowHandle screen() { return mainWindowHandle(); }
+// Questions and lists wait for the player; a run without a window keeps what he has.
+bool hasScreen() { return screen() != 0; }
+std::uint32_t farmManager() { return breederFaceId(kPlayerFarm); }
+
+template <class... Args>
+const char* format(std::uint32_t message, const Args&... args) {
+    static char text[512];
+    formatString(text, sizeof text, messageText(message), args...);
+    return text;
+}
+
+// The full-screen backdrop of the foaling report.
+class FoalReportPanel : public PanelWindow {
+public:
+    void paint() override {
+        PanelWindow::paint();
+        mainWindowGroup.drawGroupPicture(kFoalReportPicture, 0, 0, kRasterCopy, *this);
+    }
+};
+
+void announceFoalList(const std::vector<std::uint16_t>& list, std::uint32_t kind) {
+    for (std::uint16_t pony : list) {
+        setMessageFoal(pony, 0);
+        setMessageStallion(ponySire(pony), 0);
+        setMessageBroodmare(ponyDam(pony), 0);
+        if (kind == 0) {
+            printMessage(messageText(6005), 1, 1);
+            continue;
+        }
+        setMessageBreeder(ponyBreeder(pony), 0);
+        if (kind == 1) {
+            printMessage(messageText(6006), 1, 1);
+        } else {
+            printMessage(format(6007, farmRegionLongName(breederRegion(ponyBreeder(pony)))), 1, 1);
+        }
+    }
+}
+
+void announceNewFoals(const FoalCrop& crop) {
+    if (crop.ownFoals.empty()) {
+        showMessageOnce(currentSecretaryPortrait(), messageText(6000), screen());
+        return;
+    }
+    std::uint16_t best = crop.ownFoals.front();
+    for (std::uint16_t pony : crop.ownFoals) {
+        if (ponyValue(pony) >= ponyValue(best)) best = pony;
+    }
+    FoalReportPanel panel;
+    panel.openPanel(0, 0, 800, 512, 1, 0, screen());
+    openMessageWindow(farmManager(), nullptr, screen());
+    printMessage(format(6001, static_cast<std::uint32_t>(crop.ownFoals.size())), 1, 1);
+    announceFoalList(crop.whiteOwn, 0);
+    closeMessageWindow();
+    pickAndBrowseFoals(static_cast<std::uint32_t>(crop.ownFoals.size()), crop.ownFoals.data(), kFoalCardFlags);
+    openMessageWindow(currentSecretaryPortrait(), nullptr, screen());
+    setMessageFoal(best, 0);
+    printMessage(messageText(crop.ownFoals.size() == 1 ? 6003 : 6004), 1, 1);
+    announceFoalList(crop.whiteDomestic, 1);
+    announceFoalList(crop.whiteAbroad, 2);
+    closeMessageWindow();
+    panel.hide();
+}
+
+void reportStudFeeIncome(std::uint32_t sum) {
+    if (!playerFarmHasSires()) return;
+    const char* text = messageText(6008);
+    if (sum != 0) {
+        const std::vector<std::uint16_t> mares = visitingMaresOfPlayerSires();
+        if (!mares.empty()) {
+            setMessageBroodmare(mares.front(), 0);
+            setMessageStallion(mareMatingSire(mares.front()), 0);
+        }
+        text = format(6013, sum);
+    }
+    showMessageOnce(farmManager(), text, screen());
+}
+
+// The farm manager asks whether someone should mate the mares, and who: 0 the secretary, 1
+// the farm manager, -1 nobody.
+int askMatingPolicy() {
+    openMessageWindow(farmManager(), nullptr, screen());
+    if (askInMessageWindow(messageText(6018), 1) == 0) {
+        printMessage(messageText(6019), 1, 1);
+        closeMessageWindow();
+        return -1;
+    }
+    printMessage(messageText(6020), 1, 1);
+    closeMessageWindow();
+    static constexpr auto kSecretary = "秘書にお任せ"_sj;
+    static constexpr auto kManager = "牧場長にお任せ"_sj;
+    const char* items[2] = {kSecretary.c_str(), kManager.c_str()};
+    for (;;) {
+        const int item = askChoice(2, items, 1, screen(), 0, 10, 0);
+        if (item < 0 || item > 1) return -1;
+        openMessageWindow(item == 0 ? currentSecretaryPortrait() : farmManager(), nullptr, screen());
+        if (askInMessageWindow(messageText(item == 0 ? 33 : 34), 1) != 0) {
+            printMessage(messageText(item == 0 ? 6021 : 6022), 1, 1);
+            closeMessageWindow();
+            return item;
+        }
+        closeMessageWindow();
+    }
+}
+
+void showPlayerMatingResults(const SettlementLists& lists) {
+    const auto k = static_cast<std::uint32_t>(lists.player.size());
+    if (k == 0) return;
+    if (hasScreen()) {
+        MatingResultsWindow window;
+        window.showMatingResults(k, lists.player.data());
+        showMessageOnce(farmManager(), messageText(4012), screen());
+        if (window.isWindowOpen()) runModal(screen());
+        window.destroyMatingResultsWindow();
+    }
+    const std::uint32_t inFoal = lists.playerInFoal;
+    const char* text = nullptr;
+    if (k >= 2) {
+        text = inFoal == k ? messageText(4013) : inFoal == 0 ? messageText(4014) : format(4017, inFoal);
+    } else {
+        text = messageText(inFoal == 1 ? 4015 : 4016);
+    }
+    showMessageOnce(farmManager(), text, screen());
+}
+
+}  // namespace
+
+void createFoals() {
+    const FoalCrop crop = createFoalCrop();
+    for (std::uint16_t pony : crop.whiteOwn) {
+        addChronicleEntry(format(10011, breederName(kPlayerFarm), sireName(ponySire(pony))));
+    }
+    if (crop.firstOwnFoal) addChronicleEntry(format(10015, breederName(kPlayerFarm)));
+    announceNewFoals(crop);
+}
+
+void runAutomaticMating() {
+    const ComputerMatingResult result = mateComputerFarms();
+    reportStudFeeIncome(result.studFees);
+    drawStatusHeader();
+}
+
+void sellFoalsToComputerOwners() { sellFoalsToOwners(); }
+
+void runMatingPolicyEvent() {
+    std::vector<std::uint16_t> open(kMareCount + 1);
+    const std::uint32_t n = countOpenPlayerMares(open.data(), static_cast<std::uint32_t>(open.size()));
+    if (n > 0 && canAffordPolicy(n) && hasScreen()) {
+        const int policy = askMatingPolicy();
+        if (policy >= 0) matePlayerMaresWithPolicy(static_cast<std::uint32_t>(policy));
+    }
+    drawStatusHeader();
+}
+
+void settleMatingResults() {
+    SettlementLists lists = settlePlayerMatings(currentMonth() == 5);
+    showPlayerMatingResults(lists);
+    settleComputerMatings(lists);
+}
+
+void clearStallionBookFullBits() {
+    for (std::uint32_t s = 0; s < kSireCount; ++s) setSireBookFull(s, 0);
+}
+
+}  // namespace qv

@@ -1,0 +1,552 @@
+#include "breeding/rules/FoalInheritance.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "breeding/rules/MatingTests.h"
+#include "engine/Random.h"
+#include "world/Ancestors.h"
+#include "world/BaseHorses.h"
+#include "world/BloodLines.h"
+#include "world/Breeders.h"
+#include "world/IdTests.h"
+#include "world/Mares.h"
+#include "world/Sires.h"
+
+namespace qv {
+
+namespace {
+
+std::uint32_t rb(std::uint32_t n) { return randomBelow(n); }
+// a + rb(b - a + 1): a random amount from a to b.
+std::uint32_t amount(std::uint32_t a, std::uint32_t b) { return a + rb(b - a + 1); }
+std::uint32_t raise(std::uint32_t x, std::uint32_t n, std::uint32_t cap) { return std::min(x + n, cap); }
+std::uint32_t lower(std::uint32_t x, std::uint32_t n) { return x > n ? x - n : 0; }
+
+struct Parent {
+    std::uint32_t base = kNoBaseHorse;
+    std::uint32_t ancestor = kUnknownAncestor;
+    std::uint32_t line = 63;
+    std::uint32_t ability = 0;
+    std::uint32_t flagA = 0;
+};
+
+using Sheet = FoalSheet;
+
+// r = rb(10); the first i with r below its threshold, or `none`.
+std::uint32_t drawFromRow(const std::uint8_t* thresholds, std::uint32_t n, std::uint32_t none) {
+    const std::uint32_t r = rb(10);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        if (r < thresholds[i]) return i;
+    }
+    return none;
+}
+
+constexpr std::uint8_t kTemperTable[4][4][4] = {
+    {{8, 10, 10, 10}, {6, 10, 10, 10}, {3, 7, 10, 10}, {2, 5, 8, 10}},
+    {{6, 10, 10, 10}, {2, 9, 10, 10}, {0, 5, 10, 10}, {0, 3, 7, 10}},
+    {{3, 7, 10, 10}, {0, 5, 10, 10}, {0, 1, 8, 10}, {0, 0, 3, 10}},
+    {{2, 5, 8, 10}, {0, 3, 7, 10}, {0, 0, 3, 10}, {0, 0, 2, 10}},
+};
+constexpr std::uint8_t kGrowthTable[4][4][4] = {
+    {{8, 10, 10, 10}, {6, 10, 10, 10}, {3, 8, 10, 10}, {2, 5, 8, 10}},
+    {{6, 10, 10, 10}, {1, 9, 10, 10}, {1, 5, 9, 10}, {0, 2, 7, 10}},
+    {{3, 8, 10, 10}, {1, 5, 9, 10}, {0, 1, 9, 10}, {0, 0, 4, 10}},
+    {{2, 5, 8, 10}, {0, 2, 7, 10}, {0, 0, 4, 10}, {0, 0, 2, 10}},
+};
+constexpr std::uint8_t kAptitudeTable[7][4] = {{5, 9, 10, 10}, {3, 8, 10, 10}, {2, 7, 9, 10}, {1, 5, 9, 10},
+                                               {1, 3, 8, 10}, {0, 2, 7, 10}, {0, 1, 5, 10}};
+constexpr std::uint8_t kFaceTable[3][3][3] = {{{8, 9, 10}, {4, 8, 10}, {4, 6, 10}},
+                                              {{4, 8, 10}, {1, 9, 10}, {2, 6, 10}},
+                                              {{4, 6, 10}, {2, 6, 10}, {1, 2, 10}}};
+
+std::uint32_t drawAptitudeFromSum(std::uint32_t sum) { return drawFromRow(kAptitudeTable[std::min<std::uint32_t>(sum, 6)], 4, 3); }
+
+std::uint32_t drawCoat(std::uint32_t sireCoat, std::uint32_t damCoat) {
+    if (chanceOutOf(1, 100) && chanceOutOf(1, 1000)) return 0;
+    if (sireCoat == 0 && damCoat == 0) return chancePercent(90) ? 0 : 1;
+    const std::uint32_t x = rb(10000);
+    if (sireCoat == 0 || damCoat == 0) {
+        if (x < 3000) return 0;
+        if (x < 8000) return 1;
+    } else if (sireCoat == 1 && damCoat == 1) {
+        if (x < 10) return 0;
+        if (x < 7510) return 1;
+    } else if (sireCoat == 1 || damCoat == 1) {
+        if (x < 1) return 0;
+        if (x < 5001) return 1;
+    }
+    const std::uint32_t c = rb(100);
+    return c < 50 ? 2 : c < 67 ? 3 : c < 71 ? 4 : c < 73 ? 5 : c < 97 ? 6 : 7;
+}
+
+// The trait a regression draw gives: between the centre and the chosen parent's value.
+std::uint32_t regress(std::uint32_t ws, std::uint32_t wd, std::uint32_t sireValue, std::uint32_t damValue,
+                      std::uint32_t centre) {
+    const std::uint32_t fromSire = rb(ws + 1);
+    const std::uint32_t fromDam = rb(wd + 1);
+    const std::int32_t d = static_cast<std::int32_t>(fromSire >= fromDam ? sireValue : damValue) -
+                           static_cast<std::int32_t>(centre);
+    if (d >= 0) return centre + rb(static_cast<std::uint32_t>(d) + 1);
+    return centre - rb(static_cast<std::uint32_t>(-d) + 1);
+}
+
+bool lucky(std::uint32_t k, const Sheet& s) { return chanceOutOf(k, s.ability) != 0; }
+
+// The effects of one ancestor appearing more than once: strong, medium or light by its
+// share of the foal's blood, with the facts of that ancestor's line.
+void inbreedingEffect(int level, std::uint32_t line, Sheet& s, std::uint32_t sireTemper, std::uint32_t damTemper) {
+    const std::uint32_t bias = bloodLineSpeedStaminaBias(line);
+    const std::uint32_t surface = bloodLineSurfaceBias(line);
+    const std::uint32_t growth = bloodLineGrowthBias(line);
+    auto surfaceShift = [&](std::uint32_t up, std::uint32_t down) {
+        if (surface == 2) {
+            s.dirt = raise(s.dirt, up, 3);
+            s.turf = lower(s.turf, down);
+        } else if (surface == 1) {
+            s.turf = raise(s.turf, up, 3);
+            s.dirt = lower(s.dirt, down);
+        }
+    };
+    auto growthShift = [&](std::uint32_t n) {
+        if (growth == 1) s.growth = lower(s.growth, n);
+        if (growth == 2) s.growth = raise(s.growth, n, 7);
+    };
+    if (level == 3) {  // strong
+        s.vitality = lower(s.vitality, amount(10, 20));
+        s.travel = lower(s.travel, amount(0, 1));
+        if (lucky(5, s)) {
+            s.ability = raise(s.ability, amount(0, 5), 100);
+            s.traitA = raise(s.traitA, amount(0, 1), 7);
+        } else {
+            s.ability = lower(s.ability, amount(0, 5));
+            s.traitA = lower(s.traitA, amount(0, 1));
+        }
+        if (bias == 1) s.speed = raise(s.speed, amount(5, 10), 100);
+        if (bias == 2) s.stamina = raise(s.stamina, amount(5, 10), 100);
+        if (surface == 2 || surface == 1) {
+            const std::uint32_t up = amount(0, 1);
+            surfaceShift(up, amount(0, 1));
+        }
+        growthShift(growth != 0 ? amount(0, 1) : 0);
+        if (bloodLineTemperFlag(line) != 0) {
+            if (sireTemper == 0 && damTemper == 0) s.early = raise(s.early, amount(0, 1), 7);
+            s.temper = raise(s.temper, amount(0, 1), 3);
+        }
+        if (bloodLineFinishKickFlag(line) != 0) s.kick = raise(s.kick, amount(0, 1), 7);
+        if (bloodLineEarlySpeedFlag(line) != 0) s.early = raise(s.early, amount(0, 1), 7);
+    } else if (level == 2) {  // medium
+        s.vitality = lower(s.vitality, amount(5, 10));
+        s.travel = lower(s.travel, amount(0, 1));
+        if (lucky(10, s)) {
+            s.ability = raise(s.ability, amount(0, 5), 100);
+            s.traitA = raise(s.traitA, amount(0, 1), 7);
+        } else {
+            s.ability = lower(s.ability, amount(0, 2));
+            s.traitA = lower(s.traitA, amount(0, 1));
+        }
+        if (bias == 1) s.speed = raise(s.speed, amount(3, 10), 100);
+        if (bias == 2) s.stamina = raise(s.stamina, amount(3, 10), 100);
+        if (surface == 2 || surface == 1) {
+            const std::uint32_t up = amount(0, 1);
+            surfaceShift(up, amount(0, 1));
+        }
+        growthShift(growth != 0 ? amount(0, 1) : 0);
+        if (bloodLineTemperFlag(line) != 0) {
+            if (sireTemper == 0 && damTemper == 0) {
+                s.early = raise(s.early, amount(0, 1), 7);
+            } else {
+                s.temper = raise(s.temper, amount(0, 1), 3);
+            }
+        }
+        if (bloodLineFinishKickFlag(line) != 0) s.kick = raise(s.kick, amount(1, 2), 7);
+        if (bloodLineEarlySpeedFlag(line) != 0) s.early = raise(s.early, amount(1, 2), 7);
+    } else {  // light
+        s.vitality = lower(s.vitality, amount(0, 10));
+        if (lucky(40, s)) {
+            s.ability = raise(s.ability, amount(0, 2), 100);
+        } else {
+            s.travel = lower(s.travel, amount(0, 1));
+            s.traitA = lower(s.traitA, amount(0, 1));
+            s.temper = raise(s.temper, amount(0, 1), 3);
+        }
+        if (bias == 1) s.speed = raise(s.speed, amount(3, 5), 100);
+        if (bias == 2) s.stamina = raise(s.stamina, amount(3, 5), 100);
+        if (chanceOutOf(1, 3)) surfaceShift(1, 1);
+        if (chanceOutOf(1, 3)) growthShift(1);
+        if (bloodLineTemperFlag(line) != 0) {
+            if (sireTemper + damTemper <= 1) s.early = raise(s.early, amount(0, 1), 7);
+            s.temper = raise(s.temper, amount(0, 1), 3);
+        }
+        if (bloodLineFinishKickFlag(line) != 0) s.kick = raise(s.kick, amount(0, 1), 7);
+        if (bloodLineEarlySpeedFlag(line) != 0) s.early = raise(s.early, amount(0, 1), 7);
+    }
+}
+
+}  // namespace
+
+SireLineCensus buildSireLineCensus() {
+    SireLineCensus c;
+    std::array<std::uint32_t, 64> sum{};
+    std::array<std::uint32_t, 64> rootCount{};
+    for (std::uint32_t s = 0; s < kSireCount; ++s) {
+        if (isSireSlotEmpty(s) || isSireRetired(s)) continue;
+        const std::uint32_t l = std::min<std::uint32_t>(sireBloodLine(s), 63);
+        ++c.count[l];
+        sum[l] += sireAbility(s);
+    }
+    std::uint32_t total = 0;
+    for (std::uint32_t l = 0; l < 63; ++l) total += c.count[l];
+    for (std::uint32_t l = 0; l < 63; ++l) {
+        if (isBloodLineInUse(l)) rootCount[std::min<std::uint32_t>(bloodLineRoot(l), 63)] += c.count[l];
+    }
+    std::array<std::uint32_t, 63> lines{};
+    std::iota(lines.begin(), lines.end(), 0u);
+    std::stable_sort(lines.begin(), lines.end(), [&](std::uint32_t a, std::uint32_t b) { return sum[a] > sum[b]; });
+    for (std::uint32_t i = 0; i < 5; ++i) c.top[lines[i]] = true;
+    for (std::uint32_t l = 0; l < 63; ++l) {
+        c.crowded[l] = c.count[l] >= total * 15 / 100;
+        c.rootCrowded[l] = rootCount[l] >= total * 30 / 100;
+    }
+    return c;
+}
+
+void parentWeights(std::uint32_t& sireWeight, std::uint32_t& damWeight, std::uint32_t sireLine, std::uint32_t damLine) {
+    const bool a1 = bloodLineFlagA(sireLine) != 0;
+    const bool a2 = bloodLineFlagA(damLine) != 0;
+    sireWeight = a1 != a2 ? 2 : 3;
+    damWeight = a1 && !a2 ? 1 : a2 && !a1 ? 3 : 2;
+}
+
+std::uint32_t foalSheetAbility(std::uint32_t sireAbility, std::uint32_t damAbility, std::uint32_t ws, std::uint32_t wd) {
+    return std::min<std::uint32_t>((sireAbility * ws + damAbility * wd) / (ws + wd) * 17 / 20, 100);
+}
+
+std::uint32_t inheritFoalValues(const SireLineCensus& census, std::uint32_t sire, std::uint32_t mare,
+                                std::uint32_t base, FoalSheet* sheetOut) {
+    Parent p1;
+    p1.base = sireBaseHorse(sire);
+    p1.ancestor = sireAncestor(sire);
+    p1.line = baseHorseBloodLine(p1.base);
+    p1.ability = baseHorseAbility(p1.base);
+    p1.flagA = bloodLineFlagA(p1.line);
+    Parent p2;
+    p2.base = mareBaseIndex(mare);
+    p2.ancestor = mareAncestor(mare);
+    p2.line = baseHorseBloodLine(p2.base);
+    p2.ability = baseHorseAbility(p2.base);
+    p2.flagA = bloodLineFlagA(p2.line);
+    const std::uint32_t damSireFlagB = bloodLineFlagB(ancestorBloodLine(ancestorSireLink(p2.ancestor)));
+
+    // 1. Weights.
+    std::uint32_t ws = 3;
+    std::uint32_t wd = 2;
+    parentWeights(ws, wd, p1.line, p2.line);
+    const std::uint32_t w = ws + wd;
+    Sheet s;
+    // 2-3. Ability, speed and stamina from the weighted parents.
+    s.ability = foalSheetAbility(p1.ability, p2.ability, ws, wd);
+    auto meanDraw = [&](std::uint32_t a, std::uint32_t b) {
+        const std::uint32_t m = (a * ws + b * wd) / w;
+        const std::uint32_t r1 = rb(m);
+        const std::uint32_t r2 = rb(m);
+        return std::min<std::uint32_t>((m + r1 + r2) * 9 / 20, 100);
+    };
+    s.speed = meanDraw(baseHorseSpeed(p1.base), baseHorseSpeed(p2.base));
+    s.stamina = meanDraw(baseHorseStamina(p1.base), baseHorseStamina(p2.base));
+    // 4. Regression towards the middle.
+    s.vitality = regress(ws, wd, baseHorseVitalityCapCode(p1.base), baseHorseVitalityCapCode(p2.base), 25);
+    s.early = regress(ws, wd, baseHorseEarlySpeed(p1.base), baseHorseEarlySpeed(p2.base), 3);
+    s.traitA = regress(ws, wd, baseHorseTraitA(p1.base), baseHorseTraitA(p2.base), 3);
+    s.kick = regress(ws, wd, baseHorseFinishKick(p1.base), baseHorseFinishKick(p2.base), 3);
+    s.travel = regress(ws, wd, baseHorseTravelTolerance(p1.base), baseHorseTravelTolerance(p2.base), 3);
+    // 5. Tables.
+    const std::uint32_t sireTemper = baseHorseTemperament(p1.base);
+    const std::uint32_t damTemper = baseHorseTemperament(p2.base);
+    s.temper = drawFromRow(kTemperTable[sireTemper][damTemper], 4, 1);
+    s.growth = 2 * drawFromRow(kGrowthTable[baseHorseGrowthType(p1.base) / 2][baseHorseGrowthType(p2.base) / 2], 4, 3) + rb(2);
+    s.dirt = drawAptitudeFromSum(baseHorseDirtAptitude(p1.base) + baseHorseDirtAptitude(p2.base));
+    s.turf = drawAptitudeFromSum(baseHorseTurfAptitude(p1.base) + baseHorseTurfAptitude(p2.base));
+    const std::uint32_t root = bloodLineRoot(p1.line);
+    // 6. Line breeding.
+    bool lineBred = false;
+    if (p1.line == p2.line) {
+        lineBred = true;
+        if (lucky(10, s)) {
+            s.ability = raise(s.ability, amount(5, 10), 100);
+            s.vitality = lower(s.vitality, amount(0, 5));
+        } else {
+            s.ability = lower(s.ability, amount(5, 10));
+            s.vitality = lower(s.vitality, amount(5, 10));
+        }
+        s.early = lower(s.early, amount(0, 1));
+    } else if (bloodLineRoot(p2.line) == root) {
+        lineBred = true;
+        if (lucky(10, s)) {
+            s.ability = raise(s.ability, 3, 100);
+        } else {
+            s.ability = lower(s.ability, amount(0, 3));
+        }
+        s.vitality = lower(s.vitality, amount(0, 3));
+    }
+    // 7. The crowding of stallion lines.
+    const std::uint32_t sl = std::min<std::uint32_t>(p1.line, 63);
+    const std::uint32_t dl = std::min<std::uint32_t>(p2.line, 63);
+    if (census.top[sl] && census.top[dl]) s.ability = lower(s.ability, amount(1, 3));
+    if (census.crowded[sl]) {
+        s.ability = lower(s.ability, amount(2, 4));
+    } else if (census.rootCrowded[std::min<std::uint32_t>(root, 63)]) {
+        s.ability = lower(s.ability, amount(0, 2));
+    }
+    if (census.count[sl] <= 2) {
+        s.ability = raise(s.ability, amount(5, 10), 100);
+        s.rareLine = true;
+    }
+    // 8-9. Inbreeding.
+    PedigreeTable table{};
+    buildPedigreeTable(p1.ancestor, p2.ancestor, table);
+    bool anyInbred = false;
+    for (std::uint32_t p = 0; p < kPedigreeEntries; ++p) {
+        bool seen = false;
+        for (std::uint32_t q = 0; q < p; ++q) seen = seen || table[q] == table[p];
+        if (seen) continue;
+        const std::uint32_t share = inbreedingPercent(table, table[p], p % 2);
+        const std::uint32_t line = ancestorBloodLine(table[p]);
+        if (share > 1875) {
+            inbreedingEffect(3, line, s, sireTemper, damTemper);
+            s.strongInbred = true;
+        } else if (share > 1250) {
+            inbreedingEffect(2, line, s, sireTemper, damTemper);
+        } else if (share > 0) {
+            inbreedingEffect(1, line, s, sireTemper, damTemper);
+        }
+        anyInbred = anyInbred || share > 0;
+    }
+    if (!anyInbred && !lineBred) {
+        s.vitality = raise(s.vitality, amount(0, 3), 50);
+        s.traitA = raise(s.traitA, amount(0, 1), 7);
+        if (chancePercent(40) && (s.temper == 1 || s.temper == 2)) s.temper = lower(s.temper, amount(0, 1));
+    }
+    // 10. Nicks.
+    const std::uint32_t nickLine = ancestorBloodLine(table[0]);
+    if (hasBloodLineNick(nickLine, ancestorBloodLine(table[1]))) {
+        s.nick1 = true;
+        s.ability = raise(s.ability, amount(4, 5), 100);
+        s.travel = raise(s.travel, amount(0, 1), 7);
+        s.vitality = raise(s.vitality, amount(0, 3), 50);
+        if (hasBloodLineNick(nickLine, ancestorBloodLine(table[12]))) {
+            s.nick2 = true;
+            s.ability = raise(s.ability, amount(3, 4), 100);
+            if (hasBloodLineNick(nickLine, ancestorBloodLine(table[13]))) {
+                s.nick3 = true;
+                s.ability = raise(s.ability, amount(3, 4), 100);
+            }
+        }
+    }
+    if (hasBloodLineNick(nickLine, ancestorBloodLine(table[12])) && lucky(15, s)) {
+        s.ability = raise(s.ability, amount(2, 3), 100);
+    }
+    // 11. The parents' lines' speed and stamina.
+    {
+        const std::uint32_t a = bloodLineSpeedStaminaBias(p1.line);
+        const std::uint32_t b = bloodLineSpeedStaminaBias(p2.line);
+        if (a == b && a == 1) {
+            s.speed = raise(s.speed, amount(5, 10), 100);
+            s.ability = raise(s.ability, amount(5, 10), 100);
+        } else if (a == b && a == 2) {
+            s.stamina = raise(s.stamina, amount(5, 10), 100);
+            s.ability = raise(s.ability, amount(5, 10), 100);
+        } else if (a == b) {
+            const bool sireOnlyA = p1.flagA != 0 && p2.flagA == 0;
+            if (damSireFlagB != 0) {
+                s.ability = raise(s.ability, sireOnlyA ? amount(3, 5) : amount(0, 3), 100);
+            } else if (!sireOnlyA) {
+                s.ability = std::max<std::uint32_t>(lower(s.ability, amount(0, 3)), 1);
+            }
+        } else if ((a == 1 && b == 2) || (a == 2 && b == 1)) {
+            if (damSireFlagB != 0) {
+                s.speed = raise(s.speed, amount(0, 5), 100);
+                s.stamina = raise(s.stamina, amount(0, 5), 100);
+            } else {
+                s.speed = lower(s.speed, amount(0, 5));
+                s.stamina = lower(s.stamina, amount(0, 5));
+                s.ability = std::max<std::uint32_t>(lower(s.ability, amount(0, 3)), 1);
+            }
+        } else if ((a == 1 && b == 0) || (a == 0 && b == 1) || (a == 2 && b == 0) || (a == 0 && b == 2)) {
+            std::uint32_t& value = (a == 1 || b == 1) ? s.speed : s.stamina;
+            const bool sideA = a != 0 ? p1.flagA != 0 : p2.flagA != 0;
+            if ((p1.flagA != 0) == (p2.flagA != 0)) {
+                value = raise(value, amount(0, 5), 100);
+            } else {
+                value = raise(value, sideA ? amount(3, 5) : amount(0, 3), 100);
+            }
+        }
+    }
+    // 12. A varied pedigree.
+    {
+        const int flagged = greatGrandparentDiversityOf(table.data());
+        if (flagged >= 0) {
+            s.diverse = true;
+            s.vitality = raise(s.vitality, amount(0, 3), 50);
+            s.early = raise(s.early, amount(0, 1), 7);
+            const std::uint32_t f = static_cast<std::uint32_t>(flagged);
+            const bool a1 = p1.flagA != 0;
+            const bool a2 = p2.flagA != 0;
+            const std::uint32_t q1 = p1.ability;
+            const std::uint32_t q2 = p2.ability;
+            if (f >= 6 || f == 0) {
+                if (lucky(20, s)) {
+                    const std::uint32_t up = a1 && a2 ? rb((q1 + q2) / 15) : a1 ? rb(q1 / 8) : a2 ? rb(q2 / 8) : amount(3, 5);
+                    s.ability = raise(s.ability, up, 100);
+                } else {
+                    s.ability = lower(s.ability, amount(3, 10));
+                    s.diverse = false;
+                }
+            } else if (f <= 2) {
+                if (lucky(40, s)) {
+                    const std::uint32_t up = a1 && a2 ? (q1 + q2) / 28 + 5 : a1 ? q1 / 14 + 5 : a2 ? q2 / 14 + 5 : amount(3, 5);
+                    s.ability = raise(s.ability, up, 100);
+                }
+            } else {
+                if (lucky(30, s)) {
+                    const std::uint32_t up = a1 && a2 ? rb((q1 + q2) / 28) + 5 : a1 ? rb(q1 / 14) + 5 : a2 ? rb(q2 / 14) + 5 : amount(3, 5);
+                    s.ability = raise(s.ability, up, 100);
+                } else {
+                    s.ability = lower(s.ability, 4);
+                    s.diverse = false;
+                }
+            }
+        }
+    }
+    // 13. The flags of the lines.
+    if (!(s.vitality >= 40 && p2.flagA == 0)) {
+        if (p1.flagA == 0) {
+            const std::uint32_t l = p1.line;
+            if (bloodLineFinishKickFlag(l) != 0) s.kick = raise(s.kick, amount(1, 2), 7);
+            if (bloodLineTravelFlag(l) != 0) s.travel = raise(s.travel, amount(1, 2), 7);
+            if (bloodLineEarlySpeedFlag(l) != 0) s.early = raise(s.early, amount(1, 2), 7);
+            if (bloodLineTemperFlag(l) != 0) {
+                if (s.traitA >= 4) {
+                    s.early = raise(s.early, 1, 7);
+                } else {
+                    s.temper = raise(s.temper, amount(0, 1), 3);
+                }
+            }
+            if (bloodLineGrowthBias(l) == 1) s.growth = lower(s.growth, amount(0, 1));
+            if (bloodLineGrowthBias(l) == 2) s.growth = raise(s.growth, amount(0, 1), 7);
+            if (bloodLineSurfaceBias(l) == 1) s.turf = raise(s.turf, amount(0, 1), 3);
+            if (bloodLineSurfaceBias(l) == 2) s.dirt = raise(s.dirt, amount(0, 1), 3);
+        } else if (damSireFlagB != 0) {
+            const std::uint32_t a = ancestorBloodLine(ancestorDamLink(p1.ancestor));
+            const std::uint32_t b = ancestorBloodLine(ancestorDamLink(p2.ancestor));
+            if (bloodLineFinishKickFlag(a) != 0 && bloodLineFinishKickFlag(b) != 0) s.kick = raise(s.kick, amount(2, 3), 7);
+            if (bloodLineTravelFlag(a) != 0 && bloodLineTravelFlag(b) != 0) s.travel = raise(s.travel, amount(2, 3), 7);
+            if (bloodLineEarlySpeedFlag(a) != 0 && bloodLineEarlySpeedFlag(b) != 0) s.early = raise(s.early, amount(2, 3), 7);
+            if (bloodLineTemperFlag(a) != 0 && bloodLineTemperFlag(b) != 0) {
+                if (s.traitA >= 4) {
+                    s.early = raise(s.early, 2, 7);
+                } else {
+                    s.temper = raise(s.temper, amount(1, 2), 3);
+                }
+            }
+            if (bloodLineGrowthBias(a) == bloodLineGrowthBias(b)) {
+                if (bloodLineGrowthBias(a) == 1) s.growth = lower(s.growth, amount(1, 2));
+                if (bloodLineGrowthBias(a) == 2) s.growth = raise(s.growth, amount(1, 2), 7);
+            }
+            if (bloodLineSurfaceBias(a) == bloodLineSurfaceBias(b)) {
+                if (bloodLineSurfaceBias(a) == 1) s.turf = raise(s.turf, amount(1, 2), 3);
+                if (bloodLineSurfaceBias(a) == 2) s.dirt = raise(s.dirt, amount(1, 2), 3);
+            }
+        }
+    }
+    // 14. A good mare of the player's farm, covered cheaply.
+    if (mareFarm(mare) == kPlayerFarm && baseHorseTraitA(p2.base) >= 5 && marePrice(mare) >= 10000 && sireFee(sire) <= 100) {
+        if (damSireFlagB != 0) {
+            s.ability = raise(s.ability, amount(5, 10), 100);
+            s.traitA = raise(s.traitA, amount(1, 2), 7);
+        } else {
+            s.ability = raise(s.ability, amount(3, 5), 100);
+            s.traitA = raise(s.traitA, amount(0, 1), 7);
+        }
+    }
+    // 15. Speed plus stamina pulled into a band.
+    {
+        const std::uint32_t sum = s.speed + s.stamina;
+        if (sum < 120) {
+            const std::uint32_t h = (120 - sum + rb(11)) / 2;
+            if (s.speed + h > 100) {
+                s.stamina = raise(s.stamina, s.speed + h - 100, 100);
+                s.speed = 100;
+            } else if (s.stamina + h > 100) {
+                s.speed = raise(s.speed, s.stamina + h - 100, 100);
+                s.stamina = 100;
+            } else {
+                s.speed += h;
+                s.stamina += h;
+            }
+        } else if (sum >= 150) {
+            const std::int32_t h = (static_cast<std::int32_t>(sum) - 140 - static_cast<std::int32_t>(rb(16))) / 2;
+            if (h > 0) {
+                s.speed = lower(s.speed, static_cast<std::uint32_t>(h));
+                s.stamina = lower(s.stamina, static_cast<std::uint32_t>(h));
+            }
+        }
+    }
+    // 16. Every foal suits one surface.
+    if (s.turf < 2 && s.dirt < 2) {
+        const std::uint32_t bias = bloodLineSurfaceBias(p1.line);
+        if (bias == 1) {
+            s.turf = 2;
+        } else if (bias == 2) {
+            s.dirt = 2;
+        } else if (rb(2) != 0) {
+            s.turf = 2;
+        } else {
+            s.dirt = 2;
+        }
+    }
+    // 17. Luck.
+    {
+        const std::pair<std::uint32_t, bool> chain[] = {{10, s.nick1}, {10, s.diverse}, {20, s.nick2},
+                                                        {20, s.nick3}, {20, s.strongInbred}, {20, s.rareLine}};
+        for (const auto& [percent, marker] : chain) {
+            if (chancePercent(percent) && marker) {
+                s.ability = raise(s.ability, amount(3, 5), 100);
+                if (s.ability >= 90) break;
+            }
+        }
+    }
+    // 18. A windfall now and then.
+    if (chanceOutOf(1, s.ability * 30)) {
+        const std::uint32_t q = (100 - s.ability) / 10;
+        s.ability = raise(s.ability, q * q * 4 / 5, 100);
+    }
+    // 19. The base record.
+    setBaseHorseSpeed(base, s.speed);
+    setBaseHorseStamina(base, s.stamina);
+    setBaseHorseVitalityCapCode(base, std::min<std::uint32_t>(s.vitality, 50));
+    setBaseHorseEarlySpeed(base, s.early);
+    setBaseHorseTraitA(base, s.traitA);
+    setBaseHorseFinishKick(base, s.kick);
+    setBaseHorseTravelTolerance(base, s.travel);
+    setBaseHorseTemperament(base, s.temper);
+    setBaseHorseGrowthType(base, s.growth);
+    setBaseHorseDirtAptitude(base, s.dirt);
+    setBaseHorseTurfAptitude(base, s.turf);
+    setBaseHorseBloodLine(base, p1.line);
+    setBaseHorseHeavyTrackAptitude(base, drawAptitudeFromSum(baseHorseHeavyTrackAptitude(p1.base) + baseHorseHeavyTrackAptitude(p2.base)));
+    setBaseHorseCoatColour(base, drawCoat(baseHorseCoatColour(p1.base), baseHorseCoatColour(p2.base)));
+    setBaseHorseFaceMarking(base, drawFromRow(kFaceTable[std::min<std::uint32_t>(baseHorseFaceMarking(p1.base), 2)]
+                                                        [std::min<std::uint32_t>(baseHorseFaceMarking(p2.base), 2)], 3, 0));
+    for (std::uint32_t leg = 0; leg < 4; ++leg) {
+        const bool marked = baseHorseLegMarking(p1.base, leg) != 0 || baseHorseLegMarking(p2.base, leg) != 0;
+        setBaseHorseLegMarking(base, leg, marked && chancePercent(50) ? 1 : 0);
+    }
+    const std::uint32_t flags = baseHorseCarriesWeightWell(p1.base) + baseHorseCarriesWeightWell(p2.base);
+    setBaseHorseCarriesWeightWell(base, chancePercent(flags == 2 ? 80 : flags == 1 ? 50 : 20) ? 1 : 0);
+    if (sheetOut != nullptr) *sheetOut = s;
+    return s.ability;
+}
+
+
+}  // namespace qv
