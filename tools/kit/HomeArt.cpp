@@ -252,9 +252,9 @@ KitPicture foalingReportPicture() {
         const double y = 420 + artHash(static_cast<std::uint32_t>(i), 4, 83) % 92;
         r.fill(circle(x, y, 2.2), solid(i % 3 == 0 ? rgb(250, 236, 120) : rgb(255, 250, 250)), 0.9);
     }
-    horse(r, 560, 300, 0.8, kCoats[2], 0, true, 0);
+    horse(r, 590, 300, 0.8, kCoats[2], 6, false, 0);
     horse(r, 470, 330, 0.45, kCoats[2], -6, false, 2);
-    horse(r, 250, 392, 1.0, kCoats[0], 4, true, 3);
+    horse(r, 270, 392, 1.0, kCoats[0], 10, false, 3);
     horse(r, 120, 422, 0.55, kCoats[0], -10, false, 0);
     horse(r, 200, 438, 0.5, kCoats[4], 2, false, 4);
     r.fill(roundedRect(16, 16, 300, 44, 6), solid(rgb(236, 226, 200)), 0.92);
