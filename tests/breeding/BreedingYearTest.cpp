@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "breeding/MatingResultsWindow.h"
+#include "breeding/rules/AncestorMarks.h"
 #include "breeding/rules/AutoMating.h"
 #include "breeding/rules/FoalInheritance.h"
 #include "breeding/rules/FoalOwners.h"
@@ -21,6 +22,7 @@
 #include "engine/Random.h"
 #include "game/NewGame.h"
 #include "game/world/GameState.h"
+#include "game/world/NewYearWorkAreas.h"
 #include "tests/game/WorldFixture.h"
 #include "world/Ancestors.h"
 #include "world/BaseHorses.h"
@@ -354,6 +356,73 @@ TEST_F(BreedingWorld, AMayStepIsTheSameForTheSameSeed) {
         }
     }
     EXPECT_FALSE(first == start);
+}
+
+// A computer farm group gets exactly its limit of conceptions when it has mares enough (with
+// repeated chances), all its mares when it has fewer, none for a limit of 0 or less (the
+// player's conceptions of the year may use up Japan's crop); every other mare is freed.
+TEST_F(BreedingWorld, AFarmGroupConceivesUpToItsLimitAndFreesTheRest) {
+    std::vector<std::uint16_t> young;
+    for (std::uint32_t m = 0; m < kMareCount && young.size() < 60; ++m) {
+        if (!isMareSlotEmpty(m) && !isMareRetired(m) && mareAge(m) < 15) young.push_back(static_cast<std::uint16_t>(m));
+    }
+    ASSERT_EQ(young.size(), 60u);
+    const std::vector<std::uint8_t> status(kMareCount, 0);  // a foal this year: the lowest chance
+    const struct {
+        std::uint32_t mares;
+        std::int32_t limit;
+        std::uint32_t inFoal;
+    } cases[] = {{60, 25, 25}, {60, 60, 60}, {20, 45, 20}, {60, 0, 0}, {60, -13, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        std::vector<std::uint16_t> list(young.begin(), young.begin() + c.mares);
+        for (std::uint16_t m : young) {
+            setMarePregnancy(m, 3);
+            setMareMatingSire(m, 0);
+        }
+        settleFarmGroup(list, c.limit, status);
+        std::uint32_t inFoal = 0;
+        for (std::uint32_t i = 0; i < c.mares; ++i) {
+            const std::uint16_t m = young[i];
+            if (marePregnancy(m) == 1) {
+                ++inFoal;
+                EXPECT_EQ(mareMatingSire(m), 0u) << "a mare in foal keeps her mate";
+            } else {
+                EXPECT_EQ(marePregnancy(m), 0u);
+                EXPECT_EQ(mareMatingSire(m), kNoSire) << "a computer mare not in foal is freed at once";
+            }
+        }
+        EXPECT_EQ(inFoal, c.inFoal);
+    }
+}
+
+// The new year's sweep frees every pedigree record nobody marked, and a kept record forgets
+// its links to them.
+TEST_F(BreedingWorld, TheSweepFreesUnmarkedRecordsAndCutsTheirLinks) {
+    std::uint32_t kept = kUnknownAncestor;
+    for (std::uint32_t a = 0; a < kAncestorCount; ++a) {
+        const std::uint32_t sire = ancestorSireLink(a);
+        const std::uint32_t dam = ancestorDamLink(a);
+        if (!isUnnamedAncestor(a) && isValidAncestor(sire) && !isUnnamedAncestor(sire) && isValidAncestor(dam)) {
+            kept = a;
+            break;
+        }
+    }
+    ASSERT_NE(kept, kUnknownAncestor);
+    const std::uint32_t sire = ancestorSireLink(kept);
+    const std::uint32_t dam = ancestorDamLink(kept);
+    layOutNewYearWorkAreas();
+    clearAncestorMarks();
+    markAncestor(kept);
+    markAncestor(dam);
+    ASSERT_FALSE(runUntilExit([] { sweepAncestors(); }).has_value());
+    EXPECT_FALSE(isUnnamedAncestor(kept));
+    EXPECT_TRUE(isUnnamedAncestor(sire)) << "nobody marked the sire's record";
+    EXPECT_EQ(ancestorSireLink(kept), kUnknownAncestor);
+    EXPECT_EQ(ancestorDamLink(kept), dam) << "the marked dam stays linked";
+    std::uint32_t named = 0;
+    for (std::uint32_t a = 0; a < kAncestorCount; ++a) named += isUnnamedAncestor(a) ? 0 : 1;
+    EXPECT_LE(named, 2u) << "only the two marked records are left";
 }
 
 }  // namespace
