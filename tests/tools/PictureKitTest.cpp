@@ -108,11 +108,9 @@ struct GroupCase {
     std::size_t pictures;
 };
 
-TEST_F(PictureKit, EveryWindowGroupPictureReadsBackInStripsThatFitPackMem) {
-    const GroupCase groups[] = {{"MAINWIN.QVL", kit::buildMainWindowGroup, 169},
-                                {"HORSEGRP.QVL", kit::buildHorseGroup, 332},
-                                {"RCWINGRP.QVL", kit::buildRaceWindowGroup, 488},
-                                {"FACEGRP.QVL", kit::buildFaceGroup, 408}};
+// Each group file read back: its pictures as many as the kit makes, its strips within PackMem,
+// every picture's size and every twentieth picture's pixels as the kit painted them.
+void expectGroupsReadBack(std::initializer_list<GroupCase> groups) {
     std::vector<std::uint8_t> work(qv::kPackMemSize);
     for (const GroupCase& c : groups) {
         SCOPED_TRACE(c.file);
@@ -147,6 +145,20 @@ TEST_F(PictureKit, EveryWindowGroupPictureReadsBackInStripsThatFitPackMem) {
                         << "key " << g.key << " at " << x << "," << y;
         }
     }
+}
+
+TEST_F(PictureKit, EveryWindowGroupPictureReadsBackInStripsThatFitPackMem) {
+    expectGroupsReadBack({{"MAINWIN.QVL", kit::buildMainWindowGroup, 169},
+                          {"HORSEGRP.QVL", kit::buildHorseGroup, 332},
+                          {"RCWINGRP.QVL", kit::buildRaceWindowGroup, 488}});
+}
+
+// The faces take as long to paint as all the window groups together under the sanitizers: a
+// suite of its own, so that ctest runs it beside them.
+using PictureKitFaces = PictureKit;
+
+TEST_F(PictureKitFaces, EveryFacePictureReadsBackInStripsThatFitPackMem) {
+    expectGroupsReadBack({{"FACEGRP.QVL", kit::buildFaceGroup, 408}});
 }
 
 TEST_F(PictureKit, FacesAre240SquareAndThePoolHoldsThree) {
