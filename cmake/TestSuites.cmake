@@ -1,8 +1,9 @@
 # Registers a GoogleTest program with ctest as one entry per test suite (the first name of
 # TEST(Suite, Name)): the suite's tests run in one process, so a sub-second test does not pay
-# for a process start of its own (a fifth of a second under the sanitizers). `ctest -R` picks
-# suites; one test alone runs as `bin/<program> --gtest_filter=Suite.Name`. The suites are
-# listed when ctest starts, again only after the program was rebuilt.
+# for a process start of its own (under the sanitizers a fifth of a second on an idle machine,
+# seconds on a loaded one). `ctest -R` picks suites; one test alone runs as
+# `bin/<program> --gtest_filter=Suite.Name`. The suites are listed when ctest starts, again
+# only after the program was rebuilt.
 #
 #   qv_add_test_suites(TARGET [ENVIRONMENT VAR=VALUE...])
 function(qv_add_test_suites target)
