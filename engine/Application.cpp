@@ -88,6 +88,15 @@ void exitApplication(int exitCode) {
         return;
     }
     gApp.exiting = 1;
+    // A back end that hands the end back to its caller instead of ending the process (the
+    // headless one under test) unwinds through here: the application has ended, its main
+    // window is gone, and the next end in the same process runs in full again.
+    struct Ended {
+        ~Ended() {
+            gApp.exiting = 0;
+            gApp.mainWindow = 0;
+        }
+    } ended;
     if (gApp.mainWindow != 0) closeScreen(gApp.mainWindow);
     gApp.closeHandler = nullptr;
     if (gApp.mainWindow != 0 && plat::hasBackend()) {

@@ -9,8 +9,10 @@ case "$kind" in
   # The benchmarks are built with the release tree, so that they keep building; scripts/bench.sh
   # runs them.
   release) dir="$root/build"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BENCH=ON) ;;
-  # The sanitizer tree takes its data files from the release tree's kit when that exists.
-  asan) dir="$root/build-asan"; flags=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" -DQV_SANITIZE=ON)
+  # The sanitizer tree takes its data files from the release tree's kit when that exists. Line
+  # tables (-g1) are all its reports need; full debug information nearly doubles the time of the
+  # largest compiles.
+  asan) dir="$root/build-asan"; flags=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1" -DQV_SANITIZE=ON)
         [ -f "$root/build/bin/.kit-stamp" ] && flags+=("-DQV_DATA_FROM=$root/build/bin") ;;
   *) echo "unknown build kind: $kind" >&2; exit 2 ;;
 esac

@@ -112,15 +112,9 @@ struct SeasonWorld {
         plat::setProgramFolder(saved);
     }
 
-    // Other suites expect to find the world's blocks unallocated.
-    static void release() {
-        for (MemoryBlock* block : {&HorseMem, &BaseHorseMem, &AbroadHorseMem, &OceaniaHorseMem, &PublicHorseMem,
-                                   &SireMem, &MareMem, &PonyMem, &UserHorseMem, &UserPonyMem, &TrainerMem,
-                                   &BreederMem, &OwnerMem, &RaceDataMem, &RaceOpen, &ResultMem,
-                                   &ThreeAgeWinHorseMem, &RaceEntryMem, &RaceRightMem, &TempMem}) {
-            block->free();
-        }
-    }
+    // Other tests expect to find the world's blocks unallocated: every block goes, the horse
+    // names' blocks that loadHorseNames read among them.
+    static void release() { freeAllMemoryBlocks(); }
 
     static void setYear(std::uint32_t year) { GameStateLayout::YearCounter::set(gameState().bytes, year); }
 

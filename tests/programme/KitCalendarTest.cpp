@@ -310,7 +310,9 @@ TEST_F(KitProgram, ABrokenCalendarFailsTheBuild) {
     calendar.replace(at, row.size(), "\t905\t496\t東京優駿\tGI\t４歳\t-\t芝2400\t中山\t");
     std::ofstream(data / "races" / "calendar.tsv") << calendar;
 
-    EXPECT_EQ(run("--data '" + data.string() + "' --out '" + (root_ / "bin").string() + "'"), 1);
+    // The calendar's file alone: the kit's other writers have no sources here and would only
+    // fail after drawing their pictures.
+    EXPECT_EQ(run("--data '" + data.string() + "' --out '" + (root_ / "bin").string() + "' --only RCDATA.QVL"), 1);
     const std::string errors = text("err.txt");
     EXPECT_NE(errors.find("rule venue-track: calendar.tsv:"), std::string::npos) << errors;
     EXPECT_NE(errors.find("race 905 東京優駿"), std::string::npos) << errors;

@@ -25,6 +25,8 @@
 #include "tools/kit/CursorWriter.h"
 #include "tools/kit/PictureArt.h"
 #include "tools/kit/PictureWriters.h"
+#include "tools/kit/PortraitArt.h"
+#include "tools/kit/WorldInputs.h"
 
 namespace {
 
@@ -108,11 +110,35 @@ struct GroupCase {
     std::size_t pictures;
 };
 
+// A group file's index: one strip per pack entry but the index's own, each within PackMem.
+void expectStripsFitPackMem(const qv::GroupPictureFile& file) {
+    ASSERT_GT(file.indexRecordCount(), 0);
+    EXPECT_EQ(file.indexRecordCount(), file.packEntryCount() - 1);
+    for (const qv::GroupIndexRecord& strip : file.groupIndex()) {
+        ASSERT_LE(strip.width * strip.height * 2, qv::kPackMemSize) << "key " << strip.key;
+    }
+}
+
+// A picture drawn through the reader, compared with the kit's pixels at every fifth column of
+// every seventh row.
+void expectDrawnAsPainted(qv::GroupPictureFile& file, std::int32_t key, const kit::KitPicture& painted) {
+    const int w = painted.width, h = painted.height;
+    qv::Surface surface;
+    surface.setSurfaceSize(w, h);
+    surface.createSurfaceBitmap();
+    qv::TextCanvas canvas;
+    canvas.attachCanvasToSurface(surface);
+    file.drawGroupPicture(key, 0, 0, qv::kRasterCopy, canvas);
+    for (int y = 0; y < h; y += 7)
+        for (int x = 0; x < w; x += 5)
+            ASSERT_EQ(*surface.surfacePixelAddress(x, y), painted.pixels[static_cast<std::size_t>(y * w + x)])
+                << "key " << key << " at " << x << "," << y;
+}
+
 TEST_F(PictureKit, EveryWindowGroupPictureReadsBackInStripsThatFitPackMem) {
     const GroupCase groups[] = {{"MAINWIN.QVL", kit::buildMainWindowGroup, 169},
                                 {"HORSEGRP.QVL", kit::buildHorseGroup, 332},
-                                {"RCWINGRP.QVL", kit::buildRaceWindowGroup, 488},
-                                {"FACEGRP.QVL", kit::buildFaceGroup, 408}};
+                                {"RCWINGRP.QVL", kit::buildRaceWindowGroup, 488}};
     std::vector<std::uint8_t> work(qv::kPackMemSize);
     for (const GroupCase& c : groups) {
         SCOPED_TRACE(c.file);
@@ -122,11 +148,7 @@ TEST_F(PictureKit, EveryWindowGroupPictureReadsBackInStripsThatFitPackMem) {
         EXPECT_EQ(pictures.size(), c.pictures);
         qv::GroupPictureFile file;
         file.openGroupFile(c.file, work.data(), work.size());
-        ASSERT_GT(file.indexRecordCount(), 0);
-        EXPECT_EQ(file.indexRecordCount(), file.packEntryCount() - 1);
-        for (const qv::GroupIndexRecord& strip : file.groupIndex()) {
-            ASSERT_LE(strip.width * strip.height * 2, qv::kPackMemSize) << "key " << strip.key;
-        }
+        expectStripsFitPackMem(file);
         for (std::size_t n = 0; n < pictures.size(); ++n) {
             const kit::GroupPicture& g = pictures[n];
             std::int32_t w = -1, h = -1;
@@ -134,19 +156,36 @@ TEST_F(PictureKit, EveryWindowGroupPictureReadsBackInStripsThatFitPackMem) {
             ASSERT_EQ(w, g.picture.width) << "key " << g.key;
             ASSERT_EQ(h, g.picture.height) << "key " << g.key;
             // Every twentieth picture is drawn through the reader and compared pixel by pixel.
-            if (n % 20 != 0) continue;
-            qv::Surface surface;
-            surface.setSurfaceSize(w, h);
-            surface.createSurfaceBitmap();
-            qv::TextCanvas canvas;
-            canvas.attachCanvasToSurface(surface);
-            file.drawGroupPicture(g.key, 0, 0, qv::kRasterCopy, canvas);
-            for (int y = 0; y < h; y += 7)
-                for (int x = 0; x < w; x += 5)
-                    ASSERT_EQ(*surface.surfacePixelAddress(x, y), g.picture.pixels[static_cast<std::size_t>(y * w + x)])
-                        << "key " << g.key << " at " << x << "," << y;
+            if (n % 20 == 0) expectDrawnAsPainted(file, g.key, g.picture);
         }
     }
+}
+
+// The faces are painted one by one, only those compared pixel by pixel: painting all 408 again
+// takes over a minute under the sanitizers (the build's kit paints them all, and
+// PaintedPictures checks the shape of every face in the file). A suite of its own, so that
+// ctest runs it beside the window groups.
+using PictureKitFaces = PictureKit;
+
+TEST_F(PictureKitFaces, EveryFaceReadsBackInStripsThatFitPackMemAsTheKitPaintsIt) {
+    kit::WorldInputs world;
+    std::string error;
+    ASSERT_TRUE(kit::readWorldInputs(kData, world, error)) << error;
+    const kit::FaceCast cast = kit::faceCastOf(world);
+    std::vector<std::uint8_t> work(qv::kPackMemSize);
+    qv::GroupPictureFile file;
+    file.openGroupFile("FACEGRP.QVL", work.data(), work.size());
+    expectStripsFitPackMem(file);
+    for (std::int32_t key = 0; key < kit::kFaceCount; ++key) {
+        std::int32_t w = -1, h = -1;
+        file.groupPictureSize(key, w, h);
+        ASSERT_EQ(w, kit::kFaceSize) << "key " << key;
+        ASSERT_EQ(h, kit::kFaceSize) << "key " << key;
+        if (key % 20 == 0) expectDrawnAsPainted(file, key, kit::facePicture(key, cast));
+    }
+    std::int32_t w = -1, h = -1;
+    file.groupPictureSize(kit::kFaceCount, w, h);
+    EXPECT_EQ(w, -1) << "the faces end at " << kit::kFaceCount - 1;
 }
 
 TEST_F(PictureKit, FacesAre240SquareAndThePoolHoldsThree) {

@@ -62,9 +62,9 @@ WorldFiles worldFilesIn(const fs::path& folder) {
 }
 
 // The world of the repository's data as the build's kit wrote it into the program folder,
-// with the race calendar it was made from. Each test runs in a process of its own: reading the
-// kit's files instead of generating the world in every one keeps the suite quick; the seed
-// tests below generate it again and compare.
+// with the race calendar it was made from. Each suite runs in a process of its own: reading
+// the kit's files instead of generating the world in every one keeps the suites quick; the
+// seed tests below generate it again and compare.
 const GeneratedWorld& world() {
     static const GeneratedWorld made = [] {
         GeneratedWorld w;
@@ -133,6 +133,10 @@ class WorldGeneratorTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(world().ok) << world().error; }
 };
+// The two tests that generate the whole world again take half a minute each under the
+// sanitizers: suites of their own, so that ctest runs them beside the rest.
+using WorldGeneratedAgain = WorldGeneratorTest;
+using WorldKitProgram = WorldGeneratorTest;
 
 TEST_F(WorldGeneratorTest, WritesEveryFileAtItsExactSize) {
     const std::map<std::string, std::size_t> sizes = {
@@ -270,7 +274,7 @@ TEST_F(WorldGeneratorTest, TheTablesStartFullAsTheYearlyRulesKeepThem) {
     EXPECT_FALSE(isForeignBreeder(horseBreeder(2399)));
 }
 
-TEST_F(WorldGeneratorTest, TheSameSeedGivesTheSameFilesAgain) {
+TEST_F(WorldGeneratedAgain, TheSameSeedGivesTheSameFilesAgain) {
     // Generated here, compared with the files the build's kit made from the same seed.
     WorldFiles again;
     std::string error;
@@ -278,7 +282,7 @@ TEST_F(WorldGeneratorTest, TheSameSeedGivesTheSameFilesAgain) {
     for (const auto& [name, bytes] : world().files) EXPECT_EQ(again.at(name), bytes) << name;
 }
 
-TEST_F(WorldGeneratorTest, TheKitProgramMakesTheSameWorldInItsOwnProcess) {
+TEST_F(WorldKitProgram, MakesTheSameWorldInItsOwnProcess) {
     const fs::path kitProgram = fs::path(QV_PROGRAM_DIR) / "qv-kit";
     if (!fs::exists(kitProgram)) GTEST_SKIP() << "qv-kit not built";
     char pattern[] = "/tmp/qv-worldkit-XXXXXX";

@@ -140,6 +140,7 @@ protected:
         freeNameAttributes();
         setHorseNameCount(0);
         setHumanNameCount(0);
+        WorldTablesTest::TearDown();
     }
 
     static void allocateZeroed(MemoryBlock& block, std::uint32_t size) {

@@ -76,7 +76,10 @@ protected:
             storeLittle<std::uint16_t>(RacePriority.data() + 2 * position, static_cast<std::uint16_t>(position));
         }
     }
-    void TearDown() override { RacePriority.free(); }
+    void TearDown() override {
+        RacePriority.free();
+        WorldTablesTest::TearDown();
+    }
 
     static std::vector<std::uint32_t> publicWins(std::uint32_t i) {
         std::vector<std::uint32_t> wins;

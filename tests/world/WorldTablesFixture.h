@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "engine/GlobalBlocks.h"
 #include "game/world/GameState.h"
 #include "programme/RaceKey.h"
 #include "programme/WeeklyRaceSlots.h"
@@ -24,6 +25,8 @@ protected:
         setCurrentDate(0, 0, 0);
         for (std::uint32_t id = 0; id < kHorseIdCount; ++id) initHorseRecord(id);
     }
+    // A later test, of this program or of another fixture, starts from unallocated blocks.
+    void TearDown() override { freeAllMemoryBlocks(); }
 
     // A horse of any table with its own base record of the given age.
     static void giveBase(std::uint32_t id, std::uint32_t base, std::uint32_t age) {
