@@ -283,7 +283,8 @@ void RaceScheduleWindow::drawPage1() {
         drawRaceName(*this, x + 76, y, race, 14);
         setTextColour(kRasterTransparent, kTextColour, 0);
         printText(x + 228, y, raceSexConditionMark(race), 255);
-        printText(x + 292, y, "ダ"_sj.c_str(), 255);
+        // Between the class and the distance, clear of the distance's first digit.
+        printText(x + 284, y, "ダ"_sj.c_str(), 255);
         printAt(x + 20, y, "%y／%y                %-4s   %-4s  %-4u %-6s"_sj.c_str(), raceKeyMonth(key) + 1,
                 raceKeyWeek(key) + 1, raceAgeConditionShortName(race), raceClassShortName(race), raceDistance(race),
                 trackName(raceTrackAt(5, raceKeyMonth(key), raceKeyWeek(key), 0, 0)));

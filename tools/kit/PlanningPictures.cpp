@@ -83,7 +83,8 @@ void schedulePaper(Art& art, std::uint32_t seed, Rgb accent, bool dateRail) {
 KitPicture centralPage(bool withLocalVenue) {
     Art art(800, 512);
     schedulePaper(art, withLocalVenue ? 130 : 132, kAccent, true);
-    for (int d = 0; d < 2; ++d) headBand(art, 80 + 320 * d, 30, 320, 22, kAccent);
+    headBand(art, 36, 30, 364, 22, kAccent);
+    headBand(art, 400, 30, 320, 22, kAccent);
     const int venues = withLocalVenue ? 3 : 2;
     for (int v = 0; v < 3; ++v) {
         const int top = 56 + 150 * v;
