@@ -58,10 +58,10 @@ constexpr std::uint32_t kCardMode = 2;
 constexpr Colour kInk = 0x0421;
 constexpr Colour kRule = 0x7EC3;
 constexpr Colour kTitle = 0x7FFF;
+// The rows stand on the dark panel of the result boards.
+constexpr Colour kRowText = 0x7FFF;
 
 SelectionState state;
-
-bool isJapaneseHorse(std::uint32_t horse) { return isMainHorseId(horse); }
 
 RaceKey nextRaceOf(std::uint32_t horse) { return static_cast<RaceKey>(horseNextRace(horse)); }
 RaceKey nextRaceWithoutYear(std::uint32_t horse) {
@@ -286,7 +286,7 @@ void drawTable(PanelWindow& panel, const Head* heads, std::size_t headCount, int
 
 // A row of a horse in the fan-vote and overseas-cup screens.
 void drawHorseRow(PanelWindow& panel, int y, std::uint32_t rank, std::uint32_t horse) {
-    panel.setTextColour(kRasterTransparent, kInk, 0);
+    panel.setTextColour(kRasterTransparent, kRowText, 0);
     panel.printAt(16, y, "%y", rank);
     drawTextAt(panel, 40, y, horseNameWithMark(horse, 1), 18);
     panel.printAt(208, y, "%y%s", horseAge(horse), horseSexName(horse));
@@ -330,8 +330,9 @@ std::uint32_t julyGrandPrixPlaces() {
         }, out);
     });
     const std::int64_t places = 16 - static_cast<std::int64_t>(foreign.size()) - randomBelow(2);
-    // A field emptied by the foreign horses is no field at all: it never goes below 0 or above 16.
-    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(places, 0, 16));
+    // More foreign horses than places leave the field as it is: a difference below 0 counts as
+    // a full field of 16.
+    return places < 0 || places > 16 ? 16 : static_cast<std::uint32_t>(places);
 }
 
 void storeFanVoteTopTen(const HorseRanking& ranking) {
@@ -457,7 +458,7 @@ bool isAmericanHorseId(std::uint32_t h) { return isUsaHorse(h); }
 
 }  // namespace
 
-std::uint32_t chooseInvitedForeigners(std::array<std::uint16_t, kInvitationPlaces>& out) {
+std::uint32_t chooseInvitedForeigners(std::array<std::uint16_t, kInvitationPlaces>& chosen) {
     std::vector<std::uint16_t> invited;
     // One local-track horse of the autumn's local race.
     std::uint32_t localCount = 0;
@@ -495,9 +496,9 @@ std::uint32_t chooseInvitedForeigners(std::array<std::uint16_t, kInvitationPlace
         region[i] = isUsaHorse(h) ? 4 : isEuropeHorse(h) ? 3 : isOceaniaHorseId(h) ? 2 : 1;
     }
     sortByScore(invited, region);
-    out.fill(static_cast<std::uint16_t>(kNoHorse));
+    chosen.fill(static_cast<std::uint16_t>(kNoHorse));
     const std::uint32_t n = std::min<std::uint32_t>(static_cast<std::uint32_t>(invited.size()), kInvitationPlaces);
-    for (std::uint32_t i = 0; i < n; ++i) out[i] = invited[i];
+    for (std::uint32_t i = 0; i < n; ++i) chosen[i] = invited[i];
     return n;
 }
 
@@ -862,6 +863,7 @@ void showFanVoteResult(const HorseRanking& ranking, std::uint32_t raceId) {
     for (std::uint32_t i = 0; i < 10 && i < ranking.count(); ++i) {
         const int y = 64 + 24 * static_cast<int>(i);
         drawHorseRow(panel, y, i + 1, ranking.ids[i]);
+        panel.setTextColour(kRasterTransparent, kRowText, 0);
         panel.printAt(640, y, "%3d,%03d", ranking.scores[i] / 1000, ranking.scores[i] % 1000);
     }
     endDraw(panel);
@@ -910,7 +912,7 @@ void showInvitationList(const std::uint16_t* horses, std::uint32_t count) {
     for (std::uint32_t i = 0; i < count && i < kInvitationPlaces; ++i) {
         const std::uint32_t h = horses[i];
         const int y = 64 + 24 * static_cast<int>(i);
-        panel.setTextColour(kRasterTransparent, kInk, 0);
+        panel.setTextColour(kRasterTransparent, kRowText, 0);
         panel.printText(16, y, horseName(h), 255);
         panel.printAt(264, y, "%y%s", horseAge(h), horseSexName(h));
         panel.printAt(304, y, "%=*s", 6, horseRegionName(h));
@@ -979,7 +981,7 @@ void runSpecialRaceSelection() {
     panel.setTextColour(kRasterTransparent, kInk, kInk);
     selectFont(7);
     const int length = static_cast<int>(std::strlen(kCaptions[month]));
-    panel.printText((800 - 24 * length / 2) / 2, 184, kCaptions[month], 255);
+    panel.printText((800 - 24 * length) / 2, 184, kCaptions[month], 255);
     restoreFont();
     endDraw(panel);
     resetSelectionState();

@@ -46,7 +46,7 @@ std::uint32_t acceptsInvitationalCup(std::uint32_t horse);
 // earnings (the votes), best first; the filter may leave horses out.
 HorseRanking rankJapaneseHorses(std::uint32_t (*keep)(std::uint32_t horse));
 // The fan vote's places for July: 16 less the foreign horses planned for the race before it and
-// 0 or 1 at random, never above 16.
+// 0 or 1 at random; a difference below 0 gives 16.
 std::uint32_t julyGrandPrixPlaces();
 // The first ten of the ranking into the game state's list that the week's news reads, then
 // 0x0F00 (also for the places a short ranking leaves empty).

@@ -70,5 +70,17 @@ TEST_F(PlanningScreensTest, TheRotationWindowAndTheChartOpenAndClose) {
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(outDir()) / "chart.png"));
 }
 
+TEST_F(PlanningScreensTest, TheDecemberFanVoteShowsItsBoardAndKeepsItsTopTen) {
+    // The caption, the secretary's announcement, the board, then her words on the club's or
+    // the player's horse when one is ranked.
+    std::string script = "wait 1500\nframe selection\nwait 500\nclick 400 300\nwait 1500\nframe fan_vote\n";
+    for (int i = 0; i < 4; ++i) script += "wait 1500\nclick 400 300\n";
+    startWith(script);
+    setCurrentDate(11, 0, 0);
+    ASSERT_TRUE(play([] { runSpecialRaceSelection(); }));
+    EXPECT_TRUE(isValidHorseId(static_cast<std::uint32_t>(stateShortAt(0))));
+    EXPECT_EQ(stateShortAt(10), static_cast<std::int32_t>(kNoHorse));
+}
+
 }  // namespace
 }  // namespace qv::test

@@ -144,6 +144,39 @@ KitPicture conditionChart() {
     return art.picture();
 }
 
+// The backdrop of a selection's caption: a sky over a grandstand and the turf, with a cream
+// ribbon across the middle on which the caption (dark, 48 pixels high, at y 184) stands. The
+// international cup's wears pennants of many colours along the ribbon.
+KitPicture selectionBackdrop(bool international) {
+    Art art(800, 512);
+    const Rgb skyTop = international ? Rgb{70, 96, 150} : Rgb{96, 140, 196};
+    const Rgb skyLow = international ? Rgb{214, 170, 140} : Rgb{210, 226, 240};
+    art.verticalGradient(0, 0, 800, 300, skyTop, skyLow);
+    // The grandstand: a long roof and its stands against the sky.
+    art.verticalGradient(0, 250, 800, 60, Rgb{150, 150, 156}, Rgb{104, 104, 112});
+    art.fill(0, 246, 800, 6, Rgb{60, 64, 76});
+    for (int x = 10; x < 800; x += 40) art.fill(x, 252, 3, 58, Rgb{80, 82, 92});
+    // The turf and the rail.
+    art.verticalGradient(0, 310, 800, 202, Rgb{70, 140, 70}, Rgb{34, 92, 44});
+    art.texture(0, 310, 800, 202, "felt", international ? 112 : 113);
+    art.fill(0, 330, 800, 4, Rgb{244, 244, 240});
+    for (int x = 0; x < 800; x += 24) art.fill(x, 330, 3, 16, Rgb{244, 244, 240});
+    // The ribbon.
+    art.fill(0, 170, 800, 76, Rgb{246, 238, 214});
+    art.fill(0, 170, 800, 3, kCardFrameMid);
+    art.fill(0, 243, 800, 3, kCardFrameMid);
+    art.fill(0, 174, 800, 1, kCardFrameLight);
+    art.fill(0, 241, 800, 1, kCardFrameLight);
+    if (international) {
+        const Rgb pennants[] = {{200, 40, 40}, {40, 80, 170}, {240, 200, 40}, {40, 140, 70}, {240, 240, 240}};
+        for (int i = 0; i < 40; ++i) {
+            const Rgb c = pennants[i % 5];
+            for (int y = 0; y < 12; ++y) art.fill(i * 20 + y / 2, 154 + y, 14 - y, 1, c);
+        }
+    }
+    return art.picture();
+}
+
 }  // namespace
 
 void addPlanningWindowPictures(std::map<int, KitPicture>& drawn) {
@@ -154,6 +187,8 @@ void addPlanningWindowPictures(std::map<int, KitPicture>& drawn) {
     drawn[143] = overseasPage(true);
     drawn[145] = overseasPage(false);
     drawn[137] = conditionChart();
+    drawn[112] = selectionBackdrop(true);
+    drawn[113] = selectionBackdrop(false);
 }
 
 KitPicture chartNowMarkerPicture() {
