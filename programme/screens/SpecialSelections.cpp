@@ -100,7 +100,7 @@ bool upperHalfRuleHolds(std::uint32_t horse) {
 // Which of the three rules a walk applies.
 enum class Rule { December, July, Invitational };
 
-struct RuleSpec {
+struct RuleTests {
     std::initializer_list<std::uint32_t> placedRaces;  // test 1
     std::initializer_list<std::uint32_t> tiredRaces;   // test 2
     std::uint32_t tiredLimit;
@@ -109,29 +109,29 @@ struct RuleSpec {
 };
 
 std::uint32_t acceptsRace(std::uint32_t horse, Rule rule) {
-    static const RuleSpec kSpecs[3] = {
+    static const RuleTests kRuleTests[3] = {
         {{1242, 1280}, {1263, 1341}, 50, 1508, 50},
         {{919}, {919}, 40, 1493, 40},
         {{1200}, {}, 0, kNoRace, 50},
     };
-    const RuleSpec& spec = kSpecs[static_cast<int>(rule)];
+    const RuleTests& tests = kRuleTests[static_cast<int>(rule)];
     const bool invitational = rule == Rule::Invitational;
     const std::uint32_t trainer = horseTrainer(horse);
     RaceKey latest = kNoRaceKey;
     std::uint32_t place = 16;
     const bool ranThisYear = latestRaceThisYear(horse, latest, place);
     const std::uint32_t latestRace = ranThisYear ? raceOfKey(latest) : kNoRace;
-    if (ranThisYear && isOneOf(latestRace, spec.placedRaces) && place <= 4) {
+    if (ranThisYear && isOneOf(latestRace, tests.placedRaces) && place <= 4) {
         const std::uint32_t specialty = trainerSpecialty(trainer);
         if ((specialty == 0 || specialty == 4) && chancePercent((7 - place) * 10) != 0) {
             if (invitational || (horseFatigue(horse) >= 25 && horseVitality(horse) < 100)) return 0;
         }
     }
-    if (ranThisYear && isOneOf(latestRace, spec.tiredRaces) && horseStamina(horse) < spec.tiredLimit) return 0;
+    if (ranThisYear && isOneOf(latestRace, tests.tiredRaces) && horseStamina(horse) < tests.tiredLimit) return 0;
     const RaceKey next = invitational ? nextRaceWithoutYear(horse) : nextRaceOf(horse);
     const bool hasNext = isValidRaceKey(next);
     const std::uint32_t nextRace = hasNext ? raceOfKey(next) : kNoRace;
-    if (hasNext && nextRace == spec.surfaceRace && spec.surfaceRace != kNoRace &&
+    if (hasNext && nextRace == tests.surfaceRace && tests.surfaceRace != kNoRace &&
         (horseDirtAptitude(horse) >= 2 || horseTurfAptitude(horse) <= 1)) {
         return 0;
     }
@@ -146,7 +146,7 @@ std::uint32_t acceptsRace(std::uint32_t horse, Rule rule) {
     if (trainerRacePolicy(trainer) == 2 && !isG1Race(nextRace) && !isG1Winner(horse) && upperHalfRuleHolds(horse)) {
         return 0;
     }
-    if (horseStamina(horse) < spec.staminaLimit) return 0;
+    if (horseStamina(horse) < tests.staminaLimit) return 0;
     if (horseCondition(horse) < 10 && horseFatigue(horse) > 26) return 0;
     if (!invitational && (horseStatus(horse) == 1 || horseStatus(horse) == 2)) return 0;
     if (rule == Rule::July && horseAge(horse) == 4) {
