@@ -360,7 +360,7 @@ int runHorseCardCommand(HorseCardView& card, std::uint32_t command) {
             return -1;
         case 269:
             pushHelpContext(511);
-            showRaceCalendar(card.horse);
+            showConditionChart(card.horse);
             popHelpContext();
             return -1;
         case 270: return retireHorseTalk(card);

@@ -1,10 +1,15 @@
 // What the rest of the game calls of versus mode.
 #pragma once
 
+#include <cstdint>
+
 namespace qv {
 
 // Versus mode: horses brought in from horse files or codes race each other in custom races.
 // Runs until the player leaves it.
 void versusMode();
+
+// 1 when the player accepts the race of the key for a custom race (race slot 0 set).
+std::uint32_t confirmVersusRace(std::uint32_t key);
 
 }  // namespace qv

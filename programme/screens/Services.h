@@ -17,21 +17,32 @@ void weeklyStableStep();
 // This week's races with fewer than 5 planned runners are not run: each runner is planned anew.
 void cancelUndersubscribedRaces();
 
+// The yearly selection of the month's special race (the overseas cup in March, the grand
+// prix fan votes in July and December, the international cup's invitations in November), run
+// by the week's first event row; nothing outside week 0 of those months.
+void runSpecialRaceSelection();
+
 // The trainers propose rest at a farm for the listed horses (ended by 3840) in one dialog.
 void showRestProposalDialog(std::uint32_t count, const std::uint16_t* horses);
 
 // The records window: the Japanese and course records, modally on the main window until the
 // player leaves it.
 void showNationalRecords();
-// The race information window of a race key, run modally; mode 5 comes from a horse's plan,
-// 4 from its race record.
-void showRaceInfo(std::uint32_t key, std::uint32_t mode, std::uint32_t horse);
+// The race information window of a race key, run modally; 1 when the player picks the race
+// there. Mode 5 comes from a horse's plan, 4 from its race record.
+std::uint32_t showRaceInfo(std::uint32_t key, std::uint32_t mode, std::uint32_t horse);
 // The race rotation window of one of the player's horses, where he plans its races.
 void showRotation(std::uint32_t horse);
-// The horse's race calendar.
-void showRaceCalendar(std::uint32_t horse);
+// The race information window's add-to-plan command: the trainer talks the race through with
+// the rotation window whose race search is running; 1 when it was added, 0 when not (or when
+// no rotation window is searching).
+std::uint32_t addRaceToActiveRotation(std::uint32_t key);
+bool isRotationSearchRunning();
+// The horse's condition chart: weight, fatigue and condition over the last 24 weeks.
+void showConditionChart(std::uint32_t horse);
 // The race schedule of the season, from which a race may be chosen for the horse (3840: none,
-// the schedule is only looked at); the chosen race key or 0xFFFF.
-std::uint32_t chooseRaceInSchedule(std::uint32_t horse, std::uint32_t mode);
+// the schedule is only looked at; versusChoice 1: a race for a versus custom race); the chosen
+// race key or 0xFFFF.
+std::uint32_t chooseRaceInSchedule(std::uint32_t horse, std::uint32_t versusChoice);
 
 }  // namespace qv

@@ -10,6 +10,7 @@
 #include "tools/kit/OptionsPictures.h"
 #include "tools/kit/PortraitArt.h"
 #include "tools/kit/ProfilePictures.h"
+#include "tools/kit/PlanningPictures.h"
 #include "tools/kit/RecordsPictures.h"
 #include "tools/kit/ResultBoardPictures.h"
 #include "tools/kit/TitleArt.h"
@@ -128,6 +129,7 @@ bool buildMainGraphics(const std::string& dataFolder, std::vector<KitPicture>& p
         for (int i = 0; i < 27; ++i) drawn[27 * (t - 1) + 132 + i] = set[static_cast<std::size_t>(i)];
     }
     drawn[599] = resizeGripPicture();
+    drawn[111] = chartNowMarkerPicture();
     drawn[600] = numberPadPicture();
     if (!addProfilePictures(dataFolder, drawn, error)) return false;
     drawn[593] = dialogueWindowPicture();
@@ -185,6 +187,7 @@ bool buildMainWindowGroup(const std::string& dataFolder, std::vector<GroupPictur
         {102, raceTitleBackground(2)}, {106, raceTitleBackground(3)}, {103, raceTitleBackground(4)}};
     for (const int key : {79, 80, 81, 82, 83, 121}) drawn[key] = resultBackdropPicture(key);
     addHomeWindowPictures(drawn);
+    addPlanningWindowPictures(drawn);
     for (int page = 0; page < 2; ++page) {
         drawn[134 + page] = horseCardPicture(false, page);
         drawn[148 + page] = horseCardPicture(true, page);
