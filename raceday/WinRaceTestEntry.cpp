@@ -1,8 +1,9 @@
 // The headless runs' way to the screens after a win while the race days cannot bring the
 // player there yet: the test entry "win-race" runs the race of the player's first horse with
-// a field of the world's racehorses of its age at the track he attends, on a seed under which
-// his horse wins, with a win ticket on it; then the result board, the winner scene, the books,
+// the least able racehorses of the world of its age at the track he attends, on a seed under
+// which his horse wins, with a win ticket on it; then the result board, the winner scene, the books,
 // the payouts and the talks follow as after any race at his track.
+#include <algorithm>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -43,12 +44,16 @@ void winRaceOnTestEntry() {
     race.setRaceGoing(0);
     race.setRaceNumber(10);
     race.setRaceAttendedTrack(currentRaceTrack());
-    std::vector<std::uint32_t> horses{horse};
-    for (std::uint32_t id = 0; id < kMainHorseCount && horses.size() < kField; ++id) {
+    // The least able rivals of its age, so that some seed lets it win.
+    std::vector<std::uint32_t> rivals;
+    for (std::uint32_t id = 0; id < kMainHorseCount; ++id) {
         if (id == horse || isHorseAtStud(id) != 0 || isHorseRetired(id) != 0 || isHorseResting(id)) continue;
-        if (horseAge(id) != horseAge(horse)) continue;
-        horses.push_back(id);
+        if (horseAge(id) == horseAge(horse)) rivals.push_back(id);
     }
+    std::stable_sort(rivals.begin(), rivals.end(),
+                     [](std::uint32_t a, std::uint32_t b) { return horseAbility(a) < horseAbility(b); });
+    std::vector<std::uint32_t> horses{horse};
+    for (std::size_t i = 0; i < rivals.size() && horses.size() < kField; ++i) horses.push_back(rivals[i]);
     ProgrammeRunnerTable& table = programmeRunnerTable();
     setRunnerCount(static_cast<std::uint32_t>(horses.size()), &race);
     for (std::uint32_t i = 0; i < horses.size(); ++i) {
