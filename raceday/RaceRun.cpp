@@ -10,6 +10,8 @@
 #include "race/rules/RaceConditions.h"
 #include "race/Services.h"
 #include "race/rules/RaceSimulator.h"
+#include "raceday/AfterRaceScreens.h"
+#include "raceday/rules/AfterRaceQueries.h"
 #include "raceday/rules/BettingPools.h"
 #include "raceday/rules/ResultBook.h"
 #include "raceday/rules/WinTests.h"
@@ -29,10 +31,6 @@ constexpr SeriesTitle kSeriesTitles[] = {
     {seriesThirdBid0, 1369}, {seriesThirdBid1, 1370}, {seriesThirdBid2, 1372},
     {seriesThirdBid3, 1371}, {seriesThirdBid4, 1374},
 };
-
-// The screens the books open for the player (the result report, the payouts, the plan and
-// class talks) come with the after-race screens; until then the books stand alone.
-void showAfterRaceScreens(const BookOutcome&) {}
 
 }  // namespace
 
@@ -71,8 +69,10 @@ std::uint32_t runRace(RunnerTable& table, std::uint32_t showResult, std::uint32_
     else raceSimulator().simulateRace(table);
     if (showResult == 0) return 0;
     showResultBoard();
-    // A programme race at the player's track goes on to the winner scene and the jockeys'
-    // comments, which come with the after-race screens (docs/stand-ins.md).
+    // Versus races, ceremony runs and races at another track end with the board.
+    if (!isProgrammeRace() || resultRaceAtAttendedTrack() == 0) return 0;
+    showWinnerScene();
+    showRunnerComments();
     return 0;
 }
 
@@ -80,7 +80,9 @@ void afterRaceProcessing() {
     BookOutcome outcome;
     bookRaceResults(outcome);
     if (isRaceNotHeld() != 0) return;
-    showAfterRaceScreens(outcome);
+    showResultReport();
+    showPayouts();
+    showAfterRacePlanTalks(outcome);
     bookSeriesTitles();
 }
 

@@ -15,4 +15,8 @@ void hideTicketWindow();
 // Deletes the ticket window's Screen.
 void closeTicketScreen();
 
+// The headless runs' entry "win-race" (Backend::testEntry): a race of the player's first horse
+// that it wins, with the screens after it; nothing in play.
+void winRaceOnTestEntry();
+
 }  // namespace qv

@@ -23,6 +23,7 @@
 #include "programme/WeeklyRaceSlots.h"
 #include "programme/screens/Services.h"
 #include "race/Services.h"
+#include "raceday/Services.h"
 #include "screens/Services.h"
 #include "stable/Services.h"
 #include "ui/ChoiceList.h"
@@ -675,6 +676,7 @@ void homeLoop() {
     bool firstPass = true;
     for (;;) {
         if (firstPass) watchRaceOnTestEntry();
+        if (firstPass) winRaceOnTestEntry();
         openHomeScreen(homeBase());
         HomeScreenWindow& screen = homeScreen();
         if (firstPass && isResumedThisWeek() == 0) {

@@ -72,6 +72,14 @@ int runHorseCardCommand(HorseCardView& card, std::uint32_t command);
 // The player's notes on a horse of a stable slot, or on a foal of a foal slot.
 void editUserHorseMemo(std::uint32_t slot);
 void editUserPonyMemo(std::uint32_t slot);
+// The notes of a stable horse beside someone talking about it (the jockeys after a race): the
+// memo dialog without OK and cancel, opened on the slot's notes, hidden and shown again while
+// the speaker changes, and closed with the edited notes stored back into the slot. One at a
+// time; the calls do nothing without an open one.
+void openCompanionMemo(std::uint32_t slot);
+void hideCompanionMemo();
+void showCompanionMemo();
+void closeCompanionMemo();
 // The race gear of one of the player's horses, chosen with its trainer.
 void consultRaceGear(std::uint32_t horse);
 // The week's final workouts of the player's horses that race this week (home command 262).

@@ -10,6 +10,8 @@ std::uint32_t lastMilestone = 0;
 std::uint32_t entryCount = 0;
 std::uint32_t raceCount = 0;
 std::string lastEntry;
+std::uint32_t bigPayoutCount = 0;
+std::uint32_t bigPayoutMultiple = 0;
 }  // namespace
 
 void recordPlayerWinMilestone(std::uint32_t winCount) {
@@ -30,5 +32,12 @@ void addChronicleEntry(const char* text) {
 
 std::uint32_t chronicleEntryCount() { return entryCount; }
 const char* lastChronicleEntry() { return lastEntry.c_str(); }
+
+void addBigPayoutEntry(std::uint16_t, std::uint32_t multiple) {
+    ++bigPayoutCount;
+    bigPayoutMultiple = multiple;
+}
+std::uint32_t bigPayoutEntryCount() { return bigPayoutCount; }
+std::uint32_t lastBigPayoutMultiple() { return bigPayoutMultiple; }
 
 }  // namespace qv

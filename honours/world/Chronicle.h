@@ -29,4 +29,11 @@ void addChronicleEntry(const char* text);
 std::uint32_t chronicleEntryCount();
 const char* lastChronicleEntry();
 
+// Writes the entry of a payout of 100 times the stake or more on the race of the key (the
+// multiple is odds / 10).
+void addBigPayoutEntry(std::uint16_t key, std::uint32_t multiple);
+// What the stand-in has been asked to write: the number of entries and the last multiple.
+std::uint32_t bigPayoutEntryCount();
+std::uint32_t lastBigPayoutMultiple();
+
 }  // namespace qv

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "tools/kit/AfterRacePictures.h"
 #include "tools/kit/HorseCardPictures.h"
 #include "tools/kit/HomeArt.h"
 #include "tools/kit/OptionsPictures.h"
@@ -186,6 +187,9 @@ bool buildMainWindowGroup(const std::string& dataFolder, std::vector<GroupPictur
         {95, finishBoardPicture()}, {104, raceTitleBackground(0)}, {105, raceTitleBackground(1)},
         {102, raceTitleBackground(2)}, {106, raceTitleBackground(3)}, {103, raceTitleBackground(4)}};
     for (const int key : {79, 80, 81, 82, 83, 121}) drawn[key] = resultBackdropPicture(key);
+    drawn[111] = payoutsWindowPicture();
+    for (int key = 97; key <= 101; ++key) drawn[key] = winnerPortraitBackground(key);
+    for (const int key : {90, 160}) drawn[key] = commentsBackdrop(key);
     addHomeWindowPictures(drawn);
     addPlanningWindowPictures(drawn);
     for (int page = 0; page < 2; ++page) {

@@ -1,0 +1,83 @@
+#include "raceday/AfterRaceTalk.h"
+
+#include <cstdio>
+
+#include "engine/Application.h"
+#include "engine/Format.h"
+#include "platform/Platform.h"
+#include "ui/MessageBox.h"
+#include "ui/MessageWindow.h"
+#include "ui/Popup.h"
+#include "ui/views/GameMessageReader.h"
+
+namespace qv {
+
+namespace {
+
+void windowFace(std::uint32_t face) {
+    if (gameMessageWindow().isMessageWindowOpen()) setMessageFace(face);
+    else openMessageWindow(face, nullptr, mainWindowHandle());
+}
+void windowClose() { closeMessageWindow(); }
+void logTalk(std::uint32_t number) {
+    if (!plat::hasBackend()) return;
+    char line[32];
+    std::snprintf(line, sizeof line, "talk %u", static_cast<unsigned>(number));
+    plat::backend().log(line);
+}
+void windowSay(std::uint32_t number, const char* text, int waitClick) {
+    logTalk(number);
+    printMessage(text, 1, waitClick);
+}
+int windowAskOnce(std::uint32_t face, std::uint32_t number) {
+    logTalk(number);
+    return askYesNoOnce(face, messageText(number), mainWindowHandle()) != 0 ? 1 : 0;
+}
+std::uint32_t windowChoose(std::uint32_t count, const ChoiceRowText& rowText) {
+    const int row = runChoiceList(count, rowText, 1, mainWindowHandle(), 0, 10, 0);
+    return row < 0 ? count : static_cast<std::uint32_t>(row);
+}
+int windowAsk() { return askYesNo(nullptr, 0, mainWindowHandle()) != 0 ? 1 : 0; }
+void windowPause() { runModal(mainWindowHandle()); }
+
+const AfterRaceVoice kWindowVoice{windowFace, windowClose, windowSay, windowAsk, windowPause, windowAskOnce, windowChoose};
+const AfterRaceVoice* voice = &kWindowVoice;
+
+char buffer[1024];
+
+}  // namespace
+
+void setAfterRaceVoice(const AfterRaceVoice* v) { voice = v != nullptr ? v : &kWindowVoice; }
+
+void openTalk(std::uint32_t face) { voice->face(face); }
+void setTalkFace(std::uint32_t face) { voice->face(face); }
+void closeTalk() { voice->close(); }
+int askTalk() { return voice->ask(); }
+void pauseForMemo() { voice->pauseForMemo(); }
+int askTalkOnce(std::uint32_t face, std::uint32_t number) { return voice->askOnce(face, number); }
+std::uint32_t chooseTalkRow(std::uint32_t count, const ChoiceRowText& rowText) { return voice->choose(count, rowText); }
+
+void sayText(const char* text, int waitClick) { voice->say(0, text, waitClick); }
+void sayMessage(std::uint32_t number, int waitClick) { voice->say(number, messageText(number), waitClick); }
+void sayMessageNumber(std::uint32_t number, std::uint32_t value, int waitClick) {
+    formatString(buffer, sizeof buffer, messageText(number), value);
+    voice->say(number, buffer, waitClick);
+}
+void sayMessageText(std::uint32_t number, const char* text, int waitClick) {
+    formatString(buffer, sizeof buffer, messageText(number), text);
+    voice->say(number, buffer, waitClick);
+}
+void sayMessageTextNumber(std::uint32_t number, const char* text, std::uint32_t value, int waitClick) {
+    formatString(buffer, sizeof buffer, messageText(number), text, value);
+    voice->say(number, buffer, waitClick);
+}
+void sayMessageTwoNumbers(std::uint32_t number, std::uint32_t a, std::uint32_t b, int waitClick) {
+    formatString(buffer, sizeof buffer, messageText(number), a, b);
+    voice->say(number, buffer, waitClick);
+}
+int askMessage(std::uint32_t number) {
+    sayMessage(number, 0);
+    return askTalk();
+}
+
+}  // namespace qv

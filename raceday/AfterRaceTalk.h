@@ -1,0 +1,49 @@
+// How the screens after a race speak: every line is a message said in the dialogue window
+// under a speaker's face, cleared first and, when asked, waiting for the player's click; a
+// message may be a format filled with a number or a text. Each line said is logged
+// ("talk N"), so a headless run shows the whole conversation. A test replaces the voice to
+// hear the lines and answer the questions without the window.
+#pragma once
+
+#include <cstdint>
+
+#include "ui/ChoiceList.h"
+
+namespace qv {
+
+struct AfterRaceVoice {
+    // Opens the window with the face, or changes the face of the open window.
+    void (*face)(std::uint32_t face) = nullptr;
+    void (*close)() = nullptr;
+    // A line: its message number (0 for a plain text), the text, and whether to wait.
+    void (*say)(std::uint32_t number, const char* text, int waitClick) = nullptr;
+    // A bare Yes/No after the line just said: 1 for Yes.
+    int (*ask)() = nullptr;
+    // The modal loop that the memo dialog ends, after each of a jockey's remarks.
+    void (*pauseForMemo)() = nullptr;
+    // The message in a window of its own under the face, asked Yes/No: 1 for Yes.
+    int (*askOnce)(std::uint32_t face, std::uint32_t number) = nullptr;
+    // A choice among count rows (at most 10 visible): the row, or count or more when left.
+    std::uint32_t (*choose)(std::uint32_t count, const ChoiceRowText& rowText) = nullptr;
+};
+// Null gives back the game's own window.
+void setAfterRaceVoice(const AfterRaceVoice* voice);
+
+void openTalk(std::uint32_t face);
+void setTalkFace(std::uint32_t face);
+void closeTalk();
+int askTalk();
+void pauseForMemo();
+int askTalkOnce(std::uint32_t face, std::uint32_t number);
+std::uint32_t chooseTalkRow(std::uint32_t count, const ChoiceRowText& rowText);
+
+void sayText(const char* text, int waitClick);
+void sayMessage(std::uint32_t number, int waitClick);
+void sayMessageNumber(std::uint32_t number, std::uint32_t value, int waitClick);
+void sayMessageText(std::uint32_t number, const char* text, int waitClick);
+void sayMessageTextNumber(std::uint32_t number, const char* text, std::uint32_t value, int waitClick);
+void sayMessageTwoNumbers(std::uint32_t number, std::uint32_t a, std::uint32_t b, int waitClick);
+// The message said without waiting, then a bare Yes/No: 1 for Yes.
+int askMessage(std::uint32_t number);
+
+}  // namespace qv

@@ -1,0 +1,554 @@
+// The talks about the plan after a race: a race right won proposes the race it opens; a race
+// abroad or at a local track brings the secretary's report and the trainer's word on what
+// comes next, with the next leg of a series proposed after a win; a class change drops the
+// plan entries that no longer fit. The talks advance the plan of the player's horses, which
+// the books leave as it was.
+#include <cstdint>
+
+#include "engine/Application.h"
+#include "engine/SoundManager.h"
+#include "programme/RaceData.h"
+#include "programme/RaceEligibility.h"
+#include "programme/RaceKey.h"
+#include "programme/RaceNames.h"
+#include "programme/RaceTracks.h"
+#include "race/rules/LastRaceResult.h"
+#include "raceday/AfterRaceScreens.h"
+#include "raceday/AfterRaceTalk.h"
+#include "raceday/PlanTalks.h"
+#include "raceday/rules/AfterRaceQueries.h"
+#include "raceday/rules/FollowUpRaces.h"
+#include "raceday/rules/ResultBook.h"
+#include "raceday/rules/WinTests.h"
+#include "screens/Services.h"
+#include "ui/views/GameMessageReader.h"
+#include "world/EnumerationNames.h"
+#include "world/HorseRecords.h"
+#include "world/IdTests.h"
+#include "world/Jockeys.h"
+#include "world/PlayerRecord.h"
+#include "world/StableSlots.h"
+#include "world/Trainers.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::uint32_t kNoJockeyChoice = kNoJockey;
+constexpr std::uint32_t kFilliesRace = 2;
+constexpr std::uint32_t kJockeyColumns = 2046;
+
+void say(std::uint32_t n) { sayMessage(n, 1); }
+
+bool isAbroadArea(std::uint32_t area) { return area == 3 || area == 4; }
+
+RaceKey nextPlanned(std::uint32_t slot) { return ownHorsePlannedRace(slot, 1); }
+
+enum RightState : std::uint32_t { kRightPlanned = 3, kRightSuggested = 4, kRightBothG1 = 5 };
+
+// The question whether to run in the right race, until the player decides.
+void askAboutRight(std::uint32_t slot, RaceKey key, std::uint32_t state) {
+    for (;;) {
+        if (askMessage(28024) != 0) {
+            clearPlanBeforeRace(slot, key);
+            insertPlannedRace(slot, key, kNoJockeyChoice);
+            say(28025);
+            return;
+        }
+        if (state == kRightPlanned) {
+            say(28026);
+        } else if (state == kRightBothG1) {
+            say(28029);
+            state = kRightPlanned;
+        } else {
+            say(28027);
+            if (askMessage(28028) != 0) {
+                say(28026);
+                state = kRightPlanned;
+            }
+        }
+        if (state == kRightPlanned) {
+            if (!hasPlannedRace(slot, key)) say(28030);
+            return;
+        }
+    }
+}
+
+// The rest marker as the next plan entry: the same question, without the clash's remarks.
+void askAboutRightAfterRest(std::uint32_t slot, RaceKey key, std::uint32_t state) {
+    for (;;) {
+        if (askMessage(28024) != 0) {
+            clearPlanBeforeRace(slot, key);
+            insertPlannedRace(slot, key, kNoJockeyChoice);
+            say(28025);
+            return;
+        }
+        if (state == kRightSuggested) {
+            say(28027);
+            if (askMessage(28028) != 0) state = kRightPlanned;
+            continue;
+        }
+        say(28026);
+        return;
+    }
+}
+
+void rightClashTalk(std::uint32_t slot, RaceKey key, RaceKey next, std::uint32_t right) {
+    const std::uint32_t planned = raceOfKey(next);
+    setMessageRace(planned, 2);
+    say(28013);
+    std::uint32_t state;
+    if (hasPlannedRace(slot, key)) {
+        state = kRightPlanned;
+        say(28015);
+    } else if (!isG1Race(planned)) {
+        state = kRightSuggested;
+        say(28017);
+    } else {
+        state = kRightBothG1;
+        say(28019);
+        if (raceSexCondition(right) == kFilliesRace || raceSexCondition(planned) == kFilliesRace) {
+            say(28020);
+        } else {
+            if (raceDistance(right) == raceDistance(planned)) say(28021);
+            else sayMessageTwoNumbers(28022, raceDistance(right), raceDistance(planned), 1);
+            if (raceAgeCondition(planned) == 2) say(28023);
+        }
+    }
+    askAboutRight(slot, key, state);
+}
+
+void rightRaceTalk(std::uint32_t horse, std::uint32_t race, std::uint32_t code, std::uint32_t place) {
+    if (!isPlayersHorse(horse)) return;
+    const std::uint32_t slot = findOwnHorse(horse);
+    RaceKey key = rightRaceKey(code);
+    setRaceKeyYear(key, horseAge(horse));
+    const std::uint32_t right = raceOfKey(key);
+    setMessageTrainer(horseTrainer(horse), 0);
+    setMessageRace(race, 0);
+    setMessageRace(right, 1);
+    setMessageHorse(horse, 0);
+    sayMessageNumber(28012, place + 1, 1);
+    const RaceKey next = nextPlanned(slot);
+    if (isValidRaceKey(next) && raceOfKey(next) != right) {
+        const std::int32_t margin = isOverseasRaceKey(next) ? 5 : 1;
+        if (weeksUntilRaceKey(key) + margin <= weeksUntilRaceKey(next)) insertPlannedRace(slot, key, kNoJockeyChoice);
+        else rightClashTalk(slot, key, next, right);
+    } else if (isValidRaceKey(next)) {
+        // The right race is planned next already.
+    } else if (isPastureRestKey(next)) {
+        say(28014);
+        if (hasPlannedRace(slot, key)) {
+            say(28016);
+            askAboutRightAfterRest(slot, key, kRightPlanned);
+        } else {
+            say(28018);
+            askAboutRightAfterRest(slot, key, kRightSuggested);
+        }
+    } else {
+        clearPlanBeforeRace(slot, key);
+        insertPlannedRace(slot, key, kNoJockeyChoice);
+    }
+    planNextRaceAfterResult(race, horse, place);
+}
+
+// --- Series proposals -------------------------------------------------------------------
+
+// The proposal's messages: the opening (with the title), the next race already planned,
+// another race planned (asked), nothing planned (asked).
+struct ProposalLines {
+    std::uint32_t opening, alreadyPlanned, otherPlanned, nothingPlanned;
+};
+constexpr ProposalLines kNextLeg{24000, 24001, 24002, 24003};
+constexpr ProposalLines kFinalLeg{24004, 24005, 24006, 24007};
+
+void afterSeriesAnswer(std::uint32_t slot, RaceKey key, std::uint32_t jockey, std::uint32_t r, const char* title,
+                       bool clearFirst, std::uint32_t agreed, std::uint32_t declined, bool titleInDecline) {
+    if (r >= 2) {
+        if (clearFirst) clearPlanBeforeRace(slot, key);
+        if (r != 3) say(agreed);
+        chooseSeriesJockey(slot, key, jockey);
+    } else if (r == 0) {
+        if (titleInDecline) sayMessageText(declined, title, 1);
+        else say(declined);
+    }
+}
+
+void proposeSeriesLeg(const ProposalLines& lines, std::uint32_t slot, RaceKey key, std::uint32_t titleId) {
+    const std::uint32_t race = raceOfKey(key);
+    const std::uint32_t jockey = ownHorseEntryJockey(slot);
+    const char* title = raceShortName(titleId);
+    setMessageRace(race, 1);
+    sayMessageText(lines.opening, title, 1);
+    const RaceKey next = nextPlanned(slot);
+    if (isValidRaceKey(next) || isPastureRestKey(next)) {
+        if (isValidRaceKey(next) && raceOfKey(next) == race) {
+            sayMessageText(lines.alreadyPlanned, title, 1);
+            return;
+        }
+        sayMessageText(lines.otherPlanned, title, 0);
+        afterSeriesAnswer(slot, key, jockey, askSeriesEntry(slot, key), title, true, 24008, 24009, true);
+        return;
+    }
+    sayMessage(lines.nothingPlanned, 0);
+    afterSeriesAnswer(slot, key, jockey, askSeriesEntry(slot, key), title, false, 24008, 24009, true);
+}
+
+constexpr RaceKey kFollowUpKeyA = 0xA518;
+constexpr std::uint32_t kFollowUpRaceA = 434;
+constexpr std::uint32_t kFollowUpGroupA[] = {433, 435, 436, 437};
+constexpr RaceKey kFollowUpKeyB = 0x30A0;
+constexpr std::uint32_t kFollowUpRaceB = 175;
+
+bool inGroupA(std::uint32_t race) {
+    for (const std::uint32_t r : kFollowUpGroupA) {
+        if (r == race) return true;
+    }
+    return false;
+}
+
+void proposeFollowUpRaceA(std::uint32_t slot) {
+    const std::uint32_t jockey = ownHorseEntryJockey(slot);
+    setMessageRace(kFollowUpRaceA, 1);
+    say(24010);
+    const RaceKey next = nextPlanned(slot);
+    if (isValidRaceKey(next) || isPastureRestKey(next)) {
+        const std::uint32_t nextRace = isValidRaceKey(next) ? raceOfKey(next) : kNoRace;
+        if (nextRace == kFollowUpRaceA) {
+            say(24011);
+        } else if (isValidRaceKey(next) && inGroupA(nextRace)) {
+            setMessageRace(nextRace, 2);
+            sayMessage(24012, 0);
+            const std::uint32_t r = askSeriesEntry(slot, kFollowUpKeyA);
+            if (r >= 2) removePlannedRace(slot, 1);
+            afterSeriesAnswer(slot, kFollowUpKeyA, jockey, r, nullptr, false, 24015, 24016, false);
+        } else {
+            sayMessage(24013, 0);
+            afterSeriesAnswer(slot, kFollowUpKeyA, jockey, askSeriesEntry(slot, kFollowUpKeyA), nullptr, true, 24015,
+                              24016, false);
+        }
+        return;
+    }
+    sayMessage(24014, 0);
+    afterSeriesAnswer(slot, kFollowUpKeyA, jockey, askSeriesEntry(slot, kFollowUpKeyA), nullptr, false, 24015, 24016,
+                      false);
+}
+
+void proposeFollowUpRaceB(std::uint32_t slot) {
+    const std::uint32_t jockey = ownHorseEntryJockey(slot);
+    setMessageRace(kFollowUpRaceB, 1);
+    say(24017);
+    const RaceKey next = nextPlanned(slot);
+    if (isValidRaceKey(next) && raceOfKey(next) == kFollowUpRaceB) {
+        say(24018);
+    } else if (isValidRaceKey(next) || isPastureRestKey(next)) {
+        sayMessage(24019, 0);
+        afterSeriesAnswer(slot, kFollowUpKeyB, jockey, askSeriesEntry(slot, kFollowUpKeyB), nullptr, true, 24021,
+                          24022, false);
+    } else {
+        sayMessage(24020, 0);
+        afterSeriesAnswer(slot, kFollowUpKeyB, jockey, askSeriesEntry(slot, kFollowUpKeyB), nullptr, false, 24021,
+                          24022, false);
+    }
+}
+
+void proposeSeriesAfterWin(std::uint32_t slot, std::uint32_t horse, std::uint32_t race) {
+    switch (race) {
+    case 105: proposeSeriesLeg(kNextLeg, slot, 0x6C20, 1372); break;
+    case 131:
+        if (wonRace(horse, 0x50E0, 0)) proposeSeriesLeg(kFinalLeg, slot, 0x9160, 1372);
+        break;
+    case 280: proposeSeriesLeg(kNextLeg, slot, 0x4898, 1371); break;
+    case 296:
+        if (wonRace(horse, 0x4098, 0)) proposeSeriesLeg(kFinalLeg, slot, 0x5058, 1371);
+        break;
+    case 1135: proposeSeriesLeg(kNextLeg, slot, 0xA028, 1374); break;
+    case 1504:
+        if (wonRace(horse, 0x8D40, 0)) proposeSeriesLeg(kFinalLeg, slot, 0xA828, 1374);
+        break;
+    case 61: proposeFollowUpRaceA(slot); break;
+    case 1479: proposeFollowUpRaceB(slot); break;
+    default: break;
+    }
+}
+
+void awayFollowUpTalk(std::uint32_t horse, std::uint32_t race, std::uint32_t trainer, std::uint32_t place) {
+    const std::uint32_t slot = findOwnHorse(horse);
+    setMessageHorse(horse, 0);
+    setMessageRace(race, 0);
+    setMessageTrainer(trainer, 0);
+    if (place == 0) proposeSeriesAfterWin(slot, horse, race);
+    const RaceKey k0 = ownHorsePlannedRace(slot, 0);
+    const RaceKey k1 = ownHorsePlannedRace(slot, 1);
+    setMessageHorse(horse, 0);
+    const std::uint32_t c = classifyNextPlan(k0, k1);
+    if (c == 0) {
+        say(24030);
+    } else if (c == 1) {
+        say(24029);
+    } else {
+        setMessageRace(raceOfKey(k1), 0);
+        say(c == 2 ? 24028 : c == 3 ? 24026 : 24027);
+    }
+    planNextRaceAfterResult(race, horse, place);
+}
+
+void showRaceRightTalks(std::uint32_t code, std::uint32_t count, const std::uint32_t* places) {
+    if (resultRaceIsOverseas() != 0 || resultRaceIsLocal() != 0) return;
+    closeTalk();
+    openTalk(currentSecretaryPortrait());
+    const std::uint32_t race = lastRaceResult().resultRaceId();
+    for (std::uint32_t i = 0; i < count && i < kMaxRunners; ++i) {
+        rightRaceTalk(resultHorseAtPlace(places[i]), race, code, places[i]);
+    }
+    closeTalk();
+}
+
+void showAwayResultTalk(std::uint32_t place) {
+    if (resultRaceIsOverseas() == 0 && resultRaceIsLocal() == 0) return;
+    if (resultHasPlayersRunner() == 0 || place >= lastRaceRunnerCount() || isPlayersRunnerAtPlace(place) == 0) return;
+    const LastRaceResult& result = lastRaceResult();
+    const std::uint32_t horse = result.resultHorseAtPlaceOf(place);
+    const std::uint32_t trainer = horseTrainer(horse);
+    const std::uint32_t race = result.resultRaceId();
+    setMessageHorse(horse, 0);
+    setMessageJockey(result.resultJockeyOfRunner(result.resultRunnerAtPlace(place)), 0);
+    setMessageTrainer(trainer, 0);
+    setMessageRace(race, 0);
+    closeTalk();
+    const bool unseen = result.resultShown() == 0;
+    if (unseen) {
+        playTalkStartSound1();
+        openTalk(currentSecretaryPortrait());
+        const std::uint32_t track = resultTrackId();
+        sayMessageText(23002, resultRaceIsOverseas() != 0 ? countryName(trackCountry(track)) : trackName(track), 1);
+        playTalkStartSound2();
+        if (place == 0) {
+            say(23003);
+            say(23004);
+        } else {
+            say(23005);
+            sayMessageNumber(23006, place + 1, 1);
+        }
+        say(23007);
+        say(23008);
+        setTalkFace(trainerFaceId(trainer));
+        say(place == 0 ? 23009 : 23010);
+    } else {
+        openTalk(trainerFaceId(trainer));
+    }
+    awayFollowUpTalk(horse, race, trainer, place);
+    if (unseen) playTalkEndSound();
+    closeTalk();
+}
+
+void showVictoryTalk() {
+    if (resultRaceIsOverseas() != 0 || resultRaceIsLocal() != 0) return;
+    if (resultHasPlayersRunner() == 0 || isPlayersRunnerAtPlace(0) == 0) return;
+    const LastRaceResult& result = lastRaceResult();
+    const std::uint32_t horse = result.resultWinnerHorse();
+    const std::uint32_t race = result.resultRaceId();
+    if (race != 1135) {
+        planNextRaceAfterResult(race, horse, 0);
+        return;
+    }
+    const std::uint32_t trainer = horseTrainer(horse);
+    setMessageHorse(horse, 0);
+    setMessageJockey(resultWinnerJockey(), 0);
+    setMessageTrainer(trainer, 0);
+    setMessageRace(race, 0);
+    closeTalk();
+    openTalk(trainerFaceId(trainer));
+    awayFollowUpTalk(horse, race, trainer, 0);
+    closeTalk();
+}
+
+void classChangeTalk(std::uint32_t place) {
+    if (place >= lastRaceRunnerCount() || isPlayersRunnerAtPlace(place) == 0) return;
+    const LastRaceResult& result = lastRaceResult();
+    const std::uint32_t horse = result.resultHorseAtPlaceOf(place);
+    const std::uint32_t race = result.resultRaceId();
+    const std::uint32_t slot = findOwnHorse(horse);
+    RaceKey next = static_cast<RaceKey>(horseNextRace(horse));
+    if (isValidRaceKey(next) && raceKeyWithoutYear(next) == raceKeyWithoutYear(result.resultRaceKey())) {
+        planNextRaceAfterResult(race, horse, place);
+    }
+    next = static_cast<RaceKey>(horseNextRace(horse));
+    if (isRaceKeyNone(next)) return;
+    bool dropped = false;
+    if (isValidRaceKey(next) && raceClassFit(horse, next) == 0) {
+        setMessageRace(raceOfKey(next), 0);
+        clearRacePlanQueue(slot);
+        planNextRaceAfterResult(race, horse, place);
+        dropped = true;
+    }
+    bool trimmed = false;
+    for (std::uint32_t i = 1; i < kRacePlanPositions; ++i) {
+        const RaceKey key = ownHorsePlannedRace(slot, i);
+        if (isRaceKeyNone(key)) break;
+        if (!isValidRaceKey(key) || raceClassFit(horse, key) != 0) continue;
+        for (std::uint32_t guard = i; guard < kRacePlanPositions && removePlannedRace(slot, i) != 0; ++guard) {
+        }
+        trimmed = true;
+        break;
+    }
+    setMessageHorse(horse, 0);
+    setMessageTrainer(horseTrainer(horse), 0);
+    if (!dropped && !trimmed) return;
+    closeTalk();
+    openTalk(trainerFaceId(horseTrainer(horse)));
+    if (dropped) {
+        const RaceKey now = static_cast<RaceKey>(horseNextRace(horse));
+        setMessageRace(raceOfKey(now), 1);
+        say(28034);
+        sayMessageTwoNumbers(28035, raceKeyMonth(now) + 1, raceKeyWeek(now) + 1, 1);
+    } else {
+        say(28036);
+    }
+    closeTalk();
+}
+
+}  // namespace
+
+RaceKey rightRaceKey(std::uint32_t code) {
+    static constexpr RaceKey kRightRaces[] = {0x3F40, 0x5B40, 0xA348, 0x3B48, 0x5740, 0x9B48, 0x4F40};
+    return code >= 1 && code <= 7 ? kRightRaces[code - 1] : kNoRaceKey;
+}
+
+void clearPlanBeforeRace(std::uint32_t slot, RaceKey key) {
+    const std::uint32_t area = raceKeyArea(key);
+    const bool keyAbroad = isAbroadArea(area);
+    for (std::uint32_t guard = 0; guard < kRacePlanPositions; ++guard) {
+        const RaceKey e = nextPlanned(slot);
+        if (isRaceKeyNone(e)) return;
+        if (isValidRaceKey(e)) {
+            const std::int32_t wk = weeksUntilRaceKey(key);
+            const std::int32_t we = weeksUntilRaceKey(e);
+            const bool entryAbroad = isAbroadArea(raceKeyArea(e));
+            if (we >= wk + 5) return;
+            if (we == wk + 1) {
+                if ((!keyAbroad && !entryAbroad) || raceKeyArea(e) == area) return;
+            } else if (we >= wk + 2) {
+                if (!(!keyAbroad && entryAbroad)) return;
+            }
+        }
+        if (removePlannedRace(slot, 1) == 0) return;
+    }
+}
+
+std::uint32_t classifyNextPlan(RaceKey k0, RaceKey k1) {
+    if (!isOverseasRaceKey(k0)) return 0;
+    if (!isValidRaceKey(k1)) return 1;
+    if (!isOverseasRaceKey(k1)) return 2;
+    if (raceKeyArea(k0) != raceKeyArea(k1) || raceOfKey(k0) == kFollowUpRaceB || raceOfKey(k1) == kFollowUpRaceB) return 4;
+    return 3;
+}
+
+std::uint32_t askSeriesEntry(std::uint32_t slot, RaceKey key) {
+    if (askTalk() == 0) return 0;
+    for (std::uint32_t other = 0; other < kStableSlotCount; ++other) {
+        if (other == slot || !isOwnHorseSlotUsed(other) || !hasPlannedRace(other, key)) continue;
+        setMessageHorse(ownHorseId(other), 1);
+        if (askMessage(24023) == 0) {
+            say(24025);
+            return 1;
+        }
+        say(24024);
+        removePlannedRace(other, plannedRacePosition(other, key));
+        return 3;
+    }
+    return 2;
+}
+
+std::uint32_t collectBusyJockeys(std::uint32_t slot, RaceKey key, std::uint16_t* busy) {
+    const std::uint32_t area = raceKeyArea(key);
+    const std::uint32_t race = raceOfKey(key);
+    std::uint32_t count = 0;
+    for (std::uint32_t other = 0; other < kStableSlotCount; ++other) {
+        if (other == slot || !isOwnHorseSlotUsed(other)) continue;
+        for (std::uint32_t i = 0; i < kRacePlanPositions; ++i) {
+            const RaceKey e = ownHorsePlannedRace(other, i);
+            if (isRaceKeyNone(e)) break;
+            if (!isValidRaceKey(e)) continue;
+            if (raceKeyMonth(e) != raceKeyMonth(key) || raceKeyWeek(e) != raceKeyWeek(key)) continue;
+            const std::uint32_t theirs = raceOfKey(e);
+            if (!isHomeRegionRace(theirs) &&
+                (raceKeyArea(e) != area || theirs == kFollowUpRaceB || race == kFollowUpRaceB)) {
+                busy[count++] = static_cast<std::uint16_t>(plannedRaceJockey(other, i));
+            }
+            break;
+        }
+    }
+    return count;
+}
+
+std::uint32_t chooseFreeJockey(const std::uint16_t* busy, std::uint32_t busyCount) {
+    static std::uint16_t candidates[kJockeyCount + 1];
+    std::uint32_t n = 0;
+    for (std::uint32_t j = 0; j < kJockeyCount; ++j) {
+        if (!isValidJockeyId(j) || isJockeyRetired(j) || jockeyRegion(j) > 1) continue;
+        bool taken = false;
+        for (std::uint32_t b = 0; b < busyCount; ++b) taken = taken || busy[b] == j;
+        if (!taken) candidates[n++] = static_cast<std::uint16_t>(j);
+    }
+    candidates[n] = static_cast<std::uint16_t>(kNoJockey);
+    return chooseJockey(candidates, kJockeyColumns, 0, -1, nullptr, false, 0, nullptr);
+}
+
+void chooseSeriesJockey(std::uint32_t slot, RaceKey key, std::uint32_t jockey) {
+    const std::uint32_t horse = ownHorseId(slot);
+    std::uint16_t busy[kStableSlotCount];
+    const std::uint32_t busyCount = collectBusyJockeys(slot, key, busy);
+    auto isBusy = [&](std::uint32_t j) {
+        for (std::uint32_t b = 0; b < busyCount; ++b) {
+            if (busy[b] == j) return true;
+        }
+        return false;
+    };
+    setMessageHorse(horse, 0);
+    if (!isValidJockeyId(jockey)) {
+        jockey = horseJockey(horse);
+        setMessageRace(raceOfKey(key), 0);
+        if (isValidJockeyId(jockey)) {
+            setMessageJockey(jockey, 0);
+            if (isBusy(jockey)) {
+                say(23129);
+                jockey = kNoJockey;
+            } else if (askMessage(23126) != 0) {
+                say(23127);
+            } else {
+                say(23128);
+                jockey = kNoJockey;
+            }
+        } else {
+            say(23130);
+        }
+        while (!isValidJockeyId(jockey)) {
+            jockey = chooseFreeJockey(busy, busyCount);
+            setMessageJockey(jockey, 0);
+            if (askMessage(23131) != 0) {
+                say(23127);
+                break;
+            }
+        }
+    }
+    if (isBusy(jockey)) {
+        setMessageJockey(jockey, 0);
+        say(24031);
+        do {
+            jockey = chooseFreeJockey(busy, busyCount);
+            setMessageJockey(jockey, 0);
+        } while (askMessage(24032) == 0);
+        say(23127);
+    }
+    insertPlannedRace(slot, key, jockey);
+}
+
+void showAfterRacePlanTalks(const BookOutcome& outcome) {
+    if (outcome.rightCount > 0) showRaceRightTalks(outcome.rightKind, outcome.rightCount, outcome.rightPlaces);
+    else if (outcome.awayPlace != kNoAwayPlace) showAwayResultTalk(outcome.awayPlace);
+    else if (outcome.playerWon != 0) showVictoryTalk();
+    for (std::uint32_t i = 0; i < outcome.classCount && i < kMaxRunners; ++i) classChangeTalk(outcome.classPlaces[i]);
+}
+
+}  // namespace qv

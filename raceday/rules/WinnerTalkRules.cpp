@@ -1,0 +1,210 @@
+#include "raceday/rules/WinnerTalkRules.h"
+
+#include <array>
+#include <span>
+
+#include "programme/NationalRecords.h"
+#include "programme/NextRacePlanning.h"
+#include "programme/RaceData.h"
+#include "programme/RecordTimes.h"
+#include "programme/ResultHistory.h"
+#include "race/rules/LastRaceResult.h"
+#include "raceday/rules/AfterRaceQueries.h"
+#include "raceday/rules/ResultBook.h"
+#include "raceday/rules/WinTests.h"
+#include "world/CareerChain.h"
+#include "world/HorseId.h"
+#include "world/HorseRecords.h"
+#include "world/IdTests.h"
+#include "world/Jockeys.h"
+#include "world/Trainers.h"
+
+namespace qv {
+
+namespace {
+
+// Races with their own win talk at home, by index: the first twenty one each, then the groups.
+constexpr std::uint16_t kSingleTalkRaces[] = {637, 761, 774, 822, 858, 876, 890, 905, 919, 1000,
+                                              1184, 1200, 1224, 1242, 1263, 1280, 1310, 1325, 1341, 1357};
+constexpr std::uint16_t kGroup20[] = {1098};
+constexpr std::uint16_t kGroup21[] = {619, 701, 1143, 720, 733, 748, 1147, 846, 1193, 683, 886, 1301, 911, 938};
+constexpr std::uint16_t kGroup22[] = {538, 542};
+constexpr std::uint16_t kGroup23[] = {1104, 1209, 1293};
+constexpr std::uint16_t kGroup24[] = {1109, 717, 1103, 1166, 680, 808, 703, 1113, 794, 674, 1126, 712, 727, 836, 845};
+constexpr std::uint16_t kGroup25[] = {1176, 1228};
+constexpr std::uint16_t kGroup26[] = {1344};
+constexpr std::uint16_t kGroup27[] = {1331};
+constexpr std::array<std::span<const std::uint16_t>, 8> kTalkGroups = {
+    kGroup20, kGroup21, kGroup22, kGroup23, kGroup24, kGroup25, kGroup26, kGroup27};
+
+// A race abroad or at a local track with its own talk; the override applies to a 4-year-old
+// that won the listed keys this year.
+struct AbroadTalk {
+    std::uint16_t race;
+    std::uint16_t jockey, trainer;
+    RaceKey keys[2];
+    std::uint16_t overrideJockey, overrideTrainer;
+};
+constexpr AbroadTalk kAbroadTalks[] = {
+    {175, 23024, 23097, {kNoRaceKey, kNoRaceKey}, 0, 0},
+    {84, 23027, 23098, {kNoRaceKey, kNoRaceKey}, 0, 0},
+    {280, 23030, 23099, {kNoRaceKey, kNoRaceKey}, 0, 0},
+    {296, 23035, 23101, {0x4098, kNoRaceKey}, 23033, 23100},
+    {314, 23038, 23103, {0x4098, 0x4898}, 23036, 23102},
+    {105, 23039, 23104, {kNoRaceKey, kNoRaceKey}, 0, 0},
+    {131, 23044, 23106, {0x50E0, kNoRaceKey}, 23041, 23105},
+    {51, 23047, 23107, {kNoRaceKey, kNoRaceKey}, 0, 0},
+    {61, 23052, 23109, {0x50E0, 0x6C20}, 23049, 23108},
+    {435, 23055, 23110, {kNoRaceKey, kNoRaceKey}, 0, 0},
+    {437, 23058, 23111, {kNoRaceKey, kNoRaceKey}, 0, 0},
+    {436, 23061, 23112, {kNoRaceKey, kNoRaceKey}, 0, 0},
+    {434, 23064, 23113, {kNoRaceKey, kNoRaceKey}, 0, 0},
+    {433, 23067, 23114, {kNoRaceKey, kNoRaceKey}, 0, 0},
+    {1489, 23076, 23115, {kNoRaceKey, kNoRaceKey}, 0, 0},
+    {1479, 23077, 23116, {kNoRaceKey, kNoRaceKey}, 0, 0},
+    {1496, 23078, 23117, {kNoRaceKey, kNoRaceKey}, 0, 0},
+    {1498, 23079, 23118, {kNoRaceKey, kNoRaceKey}, 0, 0},
+    {1500, 23080, 23119, {kNoRaceKey, kNoRaceKey}, 0, 0},
+    {1504, 23084, 23121, {0x8D40, kNoRaceKey}, 23081, 23120},
+    {1502, 23082, 23123, {0x8D40, 0xA028}, 23083, 23122},
+    {1508, 23085, 23124, {kNoRaceKey, kNoRaceKey}, 0, 0},
+};
+
+bool overrideApplies(const AbroadTalk& talk, std::uint32_t horse) {
+    if (talk.overrideJockey == 0 || horseAge(horse) != 4) return false;
+    for (const RaceKey key : talk.keys) {
+        if (key != kNoRaceKey && !wonRace(horse, key, 0)) return false;
+    }
+    return true;
+}
+
+bool sameJockeyThrough(std::uint32_t race, std::uint32_t jockey, std::uint32_t crownRace, std::uint32_t series) {
+    if (race != crownRace) return false;
+    for (std::uint32_t i = 0; i < 2; ++i) {
+        if (resultJockeyAt(kTitleSeries[series][i], 0, 0) != jockey) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool hasNeverWon(std::uint32_t horse) {
+    if (!isMainOrAbroadHorseId(horse)) return false;
+    bool won = false;
+    walkCareerChain(horse, false, [&](const CareerResult& r) {
+        won = r.place == 0;
+        return !won;
+    });
+    return !won;
+}
+
+bool isFirstWinWithHomeJockey(std::uint32_t horse, std::uint32_t jockey, std::uint32_t trainer) {
+    return jockeyRegion(jockey) == trainerRegion(trainer) && hasNeverWon(horse);
+}
+
+bool isFirstG1ForHorse(std::uint32_t race, std::uint32_t horse) { return isG1Race(race) && !isG1Winner(horse); }
+
+bool isFirstGradedForHorse(std::uint32_t race, std::uint32_t horse) {
+    return !isG1Race(race) && (isG2Race(race) || isG3Race(race)) && !isGradedWinner(horse);
+}
+
+bool isJockeysFirstWin(std::uint32_t jockey) { return isMainJockeyId(jockey) && jockeyCareerWins(jockey) == 0; }
+
+bool isJockeysFirstG1(std::uint32_t race, std::uint32_t jockey) {
+    return isG1Race(race) && isMainJockeyId(jockey) && jockeyCareerG1Wins(jockey) == 0;
+}
+
+std::uint32_t jockeyWinMilestone(std::uint32_t jockey) {
+    if (!isMainJockeyId(jockey)) return 0;
+    const std::uint32_t wins = jockeyCareerWins(jockey);
+    return wins % 100 == 99 ? (wins + 1) / 100 : 0;
+}
+
+bool sameJockeyTripleCrown(std::uint32_t race, std::uint32_t jockey) { return sameJockeyThrough(race, jockey, 1224, 0); }
+bool sameJockeyFilliesCrown(std::uint32_t race, std::uint32_t jockey) { return sameJockeyThrough(race, jockey, 1184, 1); }
+
+void runOfWinsWithToday(std::uint32_t horse, std::uint32_t* streak, std::uint32_t* starts) {
+    careerRunCounts(horse, streak, starts);
+    ++*streak;
+    ++*starts;
+}
+
+bool rodeLastTwoRaces(std::uint32_t horse, std::uint32_t jockey) {
+    std::uint32_t ridden = 0;
+    walkCareerChain(horse, false, [&](const CareerResult& r) {
+        if (resultJockeyAt(r.key, r.place, r.yearsAgo) != jockey) return false;
+        return ++ridden < 2;
+    });
+    return ridden >= 2;
+}
+
+bool isHomeJockeyChoice(std::uint32_t horse, std::uint32_t jockey, std::uint32_t trainer) {
+    if (jockeyRegion(jockey) != trainerRegion(trainer)) return false;
+    return !isValidJockeyId(horseJockey(horse)) || rodeLastTwoRaces(horse, jockey);
+}
+
+bool suitsBetterThanRegular(std::uint32_t race, std::uint32_t horse, std::uint32_t jockey) {
+    const std::uint32_t regular = horseJockey(horse);
+    if (!raceGradeAtLeast(race, 8) || !isValidJockeyId(regular) || regular == jockey) return false;
+    return jockeyStyleMarkForHorse(jockey, horse) >= jockeyStyleMarkForHorse(regular, horse);
+}
+
+std::uint32_t raceDistanceFit(std::uint32_t race, std::uint32_t horse) {
+    const std::uint32_t ideal = horseIdealDistance(horse);
+    const std::uint32_t distance = raceDistance(race);
+    if (fitsDistanceHome(ideal, distance)) return 1;
+    return distance < ideal ? 2 : 0;
+}
+
+std::uint32_t raceTalkIndex(std::uint32_t race) {
+    if (!raceGradeAtLeast(race, 7)) return kNoRaceTalk;
+    for (std::uint32_t i = 0; i < std::size(kSingleTalkRaces); ++i) {
+        if (kSingleTalkRaces[i] == race) return i;
+    }
+    for (std::uint32_t g = 0; g < kTalkGroups.size(); ++g) {
+        for (const std::uint16_t r : kTalkGroups[g]) {
+            if (r == race) return 20 + g;
+        }
+    }
+    return kNoRaceTalk;
+}
+
+std::uint32_t jockeyRaceTalkMessage(std::uint32_t index) {
+    if (index < 8) return 20006 + index;
+    if (index < 20) return 20017 + (index - 8);
+    return 21000 + (index - 20);
+}
+
+std::uint32_t trainerRaceTalkMessage(std::uint32_t index) { return index < 20 ? 22035 + index : 22056 + (index - 20); }
+
+std::uint32_t abroadRaceIndex(std::uint32_t race) {
+    for (std::uint32_t i = 0; i < std::size(kAbroadTalks); ++i) {
+        if (kAbroadTalks[i].race == race) return i;
+    }
+    return kNoAbroadRaceTalk;
+}
+
+std::uint32_t abroadJockeyRaceMessage(std::uint32_t index, std::uint32_t horse) {
+    if (index >= std::size(kAbroadTalks)) return 0;
+    const AbroadTalk& t = kAbroadTalks[index];
+    return overrideApplies(t, horse) ? t.overrideJockey : t.jockey;
+}
+
+std::uint32_t abroadTrainerRaceMessage(std::uint32_t index, std::uint32_t horse) {
+    if (index >= std::size(kAbroadTalks)) return 0;
+    const AbroadTalk& t = kAbroadTalks[index];
+    return overrideApplies(t, horse) ? t.overrideTrainer : t.trainer;
+}
+
+bool isJapanRecordAbroad() {
+    if (resultRaceIsOverseas() == 0) return false;
+    const std::uint32_t surface = lastRaceResult().resultSurface();
+    const std::uint32_t ref = recordTime(0, surface, resultRaceDistanceIndex(), nullptr);
+    if (ref == 0xFFFF) return false;
+    const std::uint32_t distance = resultRaceDistance();
+    if (!isRecordDistance(distance, surface)) return false;
+    const std::uint32_t w = lastRaceResult().resultTimeAtPlace(0);
+    return w < ref || isJapanRecordTime(distance, surface, w - ref);
+}
+
+}  // namespace qv
