@@ -1063,6 +1063,11 @@ bool RaceCommentary::focusInStraight() {
     return true;
 }
 
+RaceCommentary::StretchView RaceCommentary::stretchView() const {
+    const std::uint32_t s = second();
+    return {leader(), s, gapOf(s), speedOffsetOf(s) > 0, speedOffsetOf(s) < 0};
+}
+
 // One state of a stretch machine: the line (0 none) said of the subject, then the next state.
 bool RaceCommentary::stretchStep(std::uint32_t message, std::uint32_t subject, std::uint32_t next) {
     const std::uint32_t l = leader();
@@ -1084,10 +1089,7 @@ bool RaceCommentary::stretchStep(std::uint32_t message, std::uint32_t subject, s
 bool RaceCommentary::firstMachine() {
     if (!flag(37) || flag(38) || !isCommentaryIdle(w_)) return false;
     if (rollIndex_ > 8) rollIndex_ = 8;
-    const std::uint32_t l = leader(), s = second();
-    const std::int32_t g = gapOf(s);
-    const bool faster = speedOffsetOf(s) > 0;
-    const bool slower = speedOffsetOf(s) < 0;
+    const auto [l, s, g, faster, slower] = stretchView();
     setCommentaryOrdinal(w_, 16);
     setCommentaryLengths(w_, 0, 0);
     if (l != lastLeader_) return stretchStep(160, l, 0);
@@ -1156,10 +1158,7 @@ bool RaceCommentary::secondMachine() {
     if (flag(39) || !isCommentaryIdle(w_)) return false;
     setFlag(38);
     if (rollIndex_ < 9 || rollIndex_ > 14) rollIndex_ = 14;
-    const std::uint32_t l = leader(), s = second();
-    const std::int32_t g = gapOf(s);
-    const bool faster = speedOffsetOf(s) > 0;
-    const bool slower = speedOffsetOf(s) < 0;
+    const auto [l, s, g, faster, slower] = stretchView();
     setCommentaryOrdinal(w_, 16);
     setCommentaryLengths(w_, 0, 0);
     if (l != lastLeader_) return stretchStep(191, l, 9);
@@ -1216,10 +1215,7 @@ bool RaceCommentary::lastHundredTwenty() {
 bool RaceCommentary::thirdMachine() {
     if (!flag(39) || !isCommentaryIdle(w_)) return false;
     if (rollIndex_ < 15 || rollIndex_ > 20) rollIndex_ = 20;
-    const std::uint32_t l = leader(), s = second();
-    const std::int32_t g = gapOf(s);
-    const bool faster = speedOffsetOf(s) > 0;
-    const bool slower = speedOffsetOf(s) < 0;
+    const auto [l, s, g, faster, slower] = stretchView();
     setCommentaryOrdinal(w_, 16);
     if (l != lastLeader_) return stretchStep(218, l, 15);
     const std::uint32_t f = commentaryFocus();
@@ -1557,7 +1553,9 @@ std::uint32_t RaceCommentary::paradeFirstLine(std::uint32_t i) const {
         const bool isAbroad = abroad(i);
         std::uint32_t n = 0;
         for (std::uint32_t k = 0; k < i; ++k) n += isAbroad ? abroad(k) : local(k);
-        return (isAbroad ? kParadeAbroadLine : kParadeLocalLine) + n % 4;
+        // Only two local-track lines exist: a count taken mod 4 would run into the lines of the
+        // first runner and of a jockey's milestone.
+        return isAbroad ? kParadeAbroadLine + n % 4 : kParadeLocalLine + n % 2;
     }
     if (i == 0) return 39141;
     const std::uint32_t g = (i - 1) / 5;

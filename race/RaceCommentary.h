@@ -134,6 +134,14 @@ private:
     bool firstMachine();
     bool secondMachine();
     bool thirdMachine();
+    // What the stretch lines read: the leader, the second, its gap behind the leader and
+    // whether it comes faster or slower than the pace.
+    struct StretchView {
+        std::uint32_t leader, second;
+        std::int32_t gap;
+        bool faster, slower;
+    };
+    StretchView stretchView() const;
     bool stretchStep(std::uint32_t message, std::uint32_t subject, std::uint32_t next);
     bool homeTurn();
     bool finishLine();

@@ -639,7 +639,8 @@ void RaceViewer::photoFinish() {
         cut = waitFrame(300, true);
         pumpOneMessage();
         r_.replayClock += 10;
-        if (cut || r_.leaderPosition() >= r_.raceLength) break;
+        // The clock bound ends the replay even if a damaged store never brings the leader home.
+        if (cut || r_.leaderPosition() >= r_.raceLength || r_.replayClock > r_.raceLength + 400) break;
     }
     if (cut) return;
     beginDraw(*this);
