@@ -647,6 +647,7 @@ void RaceViewer::photoFinish() {
     drawHomeStretchView(0);
     for (std::int32_t x = 780; x >= 20; x -= 20) drawLine(x, 0, x, 319, 0xFFFF, kRasterCopy, 0x7FFF);
     endDraw(*this);
+    plat::backend().log("race scene photo still");
     playEffect(32, 0, 1, 0);
     waitForClick(mainWindowHandle());
 }
