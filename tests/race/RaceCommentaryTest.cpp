@@ -180,6 +180,48 @@ TEST_F(RaceCommentaryTest, AWatchedRaceSaysItsSegmentsInOrder) {
     EXPECT_TRUE(director.flag(40) && director.flag(41) && director.flag(42) && director.flag(44));
 }
 
+TEST_F(RaceCommentaryTest, AHomeGradeOneOpensWithItsOwnLineAndNamesARestlessRunnerTwice) {
+    const RaceKey key = calendarRace(0, 2400, kGradeG1);
+    ASSERT_NE(key, kNoRaceKey);
+    calendarField(key, 0);
+    raceSimulator().simulateRace(programmeRunnerTable());
+    director.setRunnerTable(&programmeRunnerTable());
+    replay = RaceReplay{};
+    replay.runnerCount = 16;
+    replay.setUpGateApproach();
+    idle();
+    director.event(kCallOpening);
+    EXPECT_EQ(director.lastLine(), static_cast<std::int32_t>(316 + bigRaceIndex(currentRaceId())));
+
+    replay.gateState[5] |= 0x08;  // runner 5 has refused once
+    idle();
+    director.event(kCallRestless);
+    EXPECT_EQ(director.lastLine(), 10);
+    EXPECT_EQ(window.subject, 5);
+    idle();
+    director.event(kCallGateSecond);
+    EXPECT_EQ(director.lastLine(), 11);
+    EXPECT_EQ(window.subject, 5);
+    EXPECT_EQ(director.rollSubject(), kNoRunner);
+
+    // The race itself: the pace time, the guest's comment and the favourite's introduction.
+    replay.raceLength = static_cast<std::int32_t>(raceLengthUnits());
+    replay.homeStraightMark = static_cast<std::int32_t>(homeStraightPoint());
+    replay.lastStretchMark = static_cast<std::int32_t>(lastStretchPoint());
+    replay.resetRunners();
+    setRaceCheckpointIndex(0);
+    stepReplayCheckpoint();
+    stepReplayCheckpoint();
+    const std::vector<std::int32_t> lines = replayLines();
+    const auto has = [&lines](std::int32_t from, std::int32_t to) {
+        return std::any_of(lines.begin(), lines.end(), [=](std::int32_t l) { return l >= from && l <= to; });
+    };
+    EXPECT_TRUE(has(140, 140));
+    EXPECT_TRUE(has(336, 371));
+    EXPECT_TRUE(has(101, 105));
+    EXPECT_TRUE(director.flag(44));
+}
+
 // The finish store set by hand: the last checkpoint and the one three before it.
 class FinishLineTest : public RaceCommentaryTest {
 protected:
