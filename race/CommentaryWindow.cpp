@@ -11,11 +11,13 @@
 #include "engine/ShiftJis.h"
 #include "engine/TextCanvas.h"
 #include "platform/SjisLiteral.h"
+#include "game/world/GameState.h"
 #include "programme/RaceNames.h"
 #include "programme/RaceTracks.h"
 #include "race/rules/RaceConditions.h"
 #include "race/rules/RunnerTable.h"
 #include "world/EnumerationNames.h"
+#include "world/Owners.h"
 #include "world/PlayerRecord.h"
 
 namespace qv {
@@ -39,6 +41,12 @@ const char* guestName(std::int32_t commentator) {
     static const auto kThird = "高見沢"_sj;
     static const char* const kNames[3] = {kFirst.c_str(), kSecond.c_str(), kThird.c_str()};
     return commentator >= 0 && commentator < 3 ? kNames[commentator] : "";
+}
+
+// The featured horse of the race's side: the East's for a race of area 0, else the West's.
+std::uint32_t featuredSide() {
+    const RaceConditions* race = runnerRaceObject();
+    return race != nullptr && race->raceArea() == 0 ? 0 : 1;
 }
 
 // Appends to the text without passing its limit, never splitting a two-byte character.
@@ -250,6 +258,11 @@ const char* expandCommentaryText(CommentaryWindow& w, std::uint32_t message) {
                     case 20: b.text(playerFamilyName()); break;
                     case 21: b.text(raceTrackName()); break;
                     case 22: b.text(countryName(trackCountry(currentRaceTrack()))); break;
+                    case 23: b.highlighted(featuredHorseName(featuredSide())); break;
+                    case 24: b.format("%y", featuredHorseStarts(featuredSide())); break;
+                    case 25: b.format("%y", featuredHorseWins(featuredSide())); break;
+                    case 26: b.text(raceLongName(featuredHorseMainWin(featuredSide()))); break;
+                    case 27: b.text(ownerFamilyName(featuredHorseOwner(featuredSide()))); break;
                     case 28: b.format("%y番"_sj.c_str(), w.subject + 1); break;
                     case 29: b.text(guestName(w.commentator)); break;
                     default: break;

@@ -20,6 +20,70 @@ void RaceReplay::resetRunners() {
     segmentStartMark = 0;
 }
 
+namespace {
+constexpr std::uint8_t kGateSpeedMask = 0x03;
+constexpr std::uint8_t kGateRestless = 0x04;
+constexpr std::uint8_t kGateBackedAway = 0x08;
+}  // namespace
+
+void RaceReplay::setUpGateApproach() {
+    segmentStartMark = 0;
+    const std::uint32_t n = std::min<std::uint32_t>(runnerCount, 16);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const auto k = static_cast<std::int32_t>(i);
+        runnerPos[i] = -5 * k - 50 * (k & 1) - randomBelow(10) - 130;
+        lane[i] = static_cast<std::uint8_t>(10 * i);
+        const std::uint32_t mood = runnerPaddockMood(i);
+        std::int32_t speed = 0;
+        if (mood == kMoodOverKeen) {
+            speed = 0;
+        } else if (mood == kMoodDull) {
+            speed = 1;
+        } else {
+            speed = (1 - (k % 2)) + randomBelow(2) + 1;
+        }
+        gateState[i] = static_cast<std::uint8_t>(speed & kGateSpeedMask);
+        if (raceHorseFlag(i) != 0 && randomBelow(4) < 3) gateState[i] |= kGateRestless;
+        order[i] = static_cast<std::uint8_t>(i);
+        rank[i] = 0;
+        drawOrder[i] = static_cast<std::uint8_t>(i);
+    }
+}
+
+void RaceReplay::stepGateApproach() {
+    const std::uint32_t n = std::min<std::uint32_t>(runnerCount, 16);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        RunnerSprite& s = sprites[i];
+        if (runnerPos[i] == 0) {
+            // In its stall: it stands still (its frame does not run on).
+            s.position = 0;
+            s.laneValue = lane[i];
+            s.moved = 0;
+            continue;
+        }
+        std::uint8_t& g = gateState[i];
+        const std::int32_t speed = g & kGateSpeedMask;
+        std::uint32_t moved = 1;
+        if ((g >> 4) != 0) {
+            runnerPos[i] -= 2;
+            g = static_cast<std::uint8_t>(g - 0x10);
+            moved = 0;
+        } else {
+            runnerPos[i] = std::min(0, runnerPos[i] + 2 + speed);
+            const bool tries = (g & kGateRestless) != 0 &&
+                               ((g & kGateBackedAway) == 0 || randomBelow(6 * std::max(6 - (2 + speed), 1)) == 0);
+            if (tries && runnerPos[i] >= -112 && runnerPos[i] <= -98) {
+                const std::int32_t frames = 12 + randomBelow(4);
+                g = static_cast<std::uint8_t>((g & 0x0F) | kGateBackedAway | frames << 4);
+            }
+        }
+        s.position = runnerPos[i];
+        s.laneValue = lane[i];
+        s.moved = moved;
+    }
+    sortRunnerOrders(kPhaseGate);
+}
+
 void RaceReplay::stepRunners() {
     const std::uint32_t n = std::min<std::uint32_t>(runnerCount, 16);
     if (replayClock == 0) {

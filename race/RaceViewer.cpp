@@ -24,6 +24,8 @@
 #include "race/rules/RaceConditions.h"
 #include "race/rules/RaceSimulator.h"
 #include "race/rules/RunnerTable.h"
+#include "ui/InputWaits.h"
+#include "ui/MessageBox.h"
 #include "world/EnumerationNames.h"
 
 namespace qv {
@@ -37,8 +39,6 @@ constexpr std::uint16_t kSceneWindowId = 250;
 constexpr Rect kCommentaryBox{128, 340, 304, 120};
 constexpr Rect kAnnouncerMouths[2] = {{40, 408, 40, 40}, {32, 408, 48, 48}};
 constexpr Rect kCommentatorMouths[3] = {{480, 408, 48, 40}, {488, 424, 32, 32}, {480, 408, 48, 40}};
-constexpr std::uint32_t kFinishFlag = 44;
-constexpr std::int32_t kGateFrames = 45;
 
 std::uint8_t* graph(std::uint32_t offset) { return memoryBlockPointer(GraphMem, offset); }
 
@@ -119,7 +119,9 @@ void RaceViewer::setUpRaceScene() {
     panelDrawn_ = 0;
     mapMarker_ = {0xFFFF, 0xFFFF};
     initCommentaryWindow(commentary_, table_, this, kCommentaryBox, commentator_);
-    std::memset(saidOnce_, 0, sizeof saidOnce_);
+    director_.reset();
+    director_.setRunnerTable(table_);
+    photoFinishShown_ = false;
     cheerStarted_ = 0;
     stripTop_ = -kStripHeight;
     blinkCounter_ = 0;
@@ -523,48 +525,131 @@ void RaceViewer::tileAlongDiagonal(std::int32_t x, std::int32_t y, std::int32_t 
     }
 }
 
-void RaceViewer::commentaryStandIn() {
-    // A plain start and finish until the race commentary is written: the opening line at the
-    // gate, the off, and the result once the leader is inside the last 20 m.
-    if (!isCommentaryIdle(commentary_)) return;
-    if (r_.phase == kPhaseGate) {
-        if (saidOnce_[0] == 0 && commentarySayMessage(commentary_, 0, isProgrammeRace() ? 0 : 3, 1, 0) != 0) {
-            saidOnce_[0] = 1;
+bool RaceViewer::waitFrame(std::uint32_t frameMs, bool rightCuts) {
+    std::uint32_t t = currentTickCount();
+    bool cut = false;
+    while (t < nextFrameTick_) {
+        if (nextFrameTick_ - t > frameMs) nextFrameTick_ = t;
+        if (rightCuts && rightButtonDown()) {
+            cut = true;
+            break;
         }
-        return;
+        pumpOneMessage();
+        t = currentTickCount();
     }
-    if (saidOnce_[1] == 0) {
-        if (commentarySayMessage(commentary_, 0, 12, 1, 0) != 0) saidOnce_[1] = 1;
-        return;
-    }
-    if (r_.replayClock >= r_.raceLength - 200 && saidOnce_[5] == 0) {
-        setCommentaryRunnerA(commentary_, static_cast<std::int32_t>(lastRaceResult().resultRunnerAtPlace(0)));
-        setCommentaryRunnerB(commentary_, static_cast<std::int32_t>(lastRaceResult().resultRunnerAtPlace(1)));
-        if (commentarySayMessage(commentary_, 0, 260, 1, 0) != 0) {
-            setCommentaryHoldOff(commentary_, 16);
-            saidOnce_[5] = 1;
-        }
+    const std::int32_t late = static_cast<std::int32_t>(t - nextFrameTick_);
+    nextFrameTick_ = t + static_cast<std::uint32_t>(std::max<std::int32_t>(0, static_cast<std::int32_t>(frameMs) - late));
+    return cut;
+}
+
+void RaceViewer::waitButtonsUp() {
+    for (;;) {
+        Screen* screen = screenOfWindow(mainWindowHandle());
+        if (screen == nullptr || (screen->isLeftButtonDown() == 0 && screen->isRightButtonDown() == 0)) return;
+        pumpOneMessage();
     }
 }
 
 void RaceViewer::runStart() {
-    // The field stands in the gate for a moment, then the gates open.
-    for (std::int32_t pass = 0; pass < kGateFrames * 2; ++pass) {
+    // The field walks from behind the gate into the stalls; restless runners back away and
+    // come again. The start cannot be skipped.
+    setRaceCheckpointIndex(0);
+    stepReplayCheckpoint();
+    r_.setUpGateApproach();
+    blinkCounter_ = 0;
+    frameCount_ = 0;
+    nextFrameTick_ = currentTickCount() + kFrameMs;
+    while (r_.lastPosition() < 0 || !isCommentaryIdle(commentary_) || !director_.flag(kCallGateSecond)) {
+        const bool drawn = (frameCount_ & 1) == 0;
         beginDraw(*this);
-        if ((pass & 1) == 0) {
+        if (drawn) {
+            r_.stepGateApproach();
             drawLowerPanel();
-            drawGateView(0);
+            drawGateView(1);
             drawCourseMapMarker();
         }
-        commentaryStandIn();
         commentaryWindowTick(commentary_);
         endDraw(*this);
-        while (currentTickCount() < nextFrameTick_) pumpOneMessage();
-        nextFrameTick_ = nextFrameDeadline(currentTickCount(), nextFrameTick_);
-        if (pass > 20 && saidOnce_[0] != 0 && isCommentaryIdle(commentary_) && pass >= kGateFrames) break;
+        waitFrame(kFrameMs, false);
+        pumpOneMessage();
+        if (drawn) {
+            director_.event(kCallOpening);
+            director_.event(kCallRestless);
+            director_.event(kCallGateSecond);
+        }
+        ++frameCount_;
     }
-    playEffect(35, 0, 3, 0);
+    // The field stands in the gate for a moment before it opens.
+    const std::uint32_t pauseEnd = currentTickCount() + 1500;
+    while (currentTickCount() < pauseEnd) {
+        beginDraw(*this);
+        if ((frameCount_ & 1) == 0) drawGateView(0);
+        commentaryWindowTick(commentary_);
+        endDraw(*this);
+        waitFrame(kFrameMs, false);
+        pumpOneMessage();
+        ++frameCount_;
+    }
     setScenePhase(kPhaseBackStretch);
+    playEffect(31, 0, 3, 0);
+    director_.event(kCallOff);
+}
+
+RaceEnding raceEndingOf(std::uint32_t secondMargin, bool programmeRace, bool grade1, bool abroadOrLocal,
+                        bool playersWinner) {
+    if (secondMargin <= 1) return RaceEnding::PhotoFinish;
+    if (programmeRace && grade1 && !abroadOrLocal && playersWinner) return RaceEnding::WinnerCloseUp;
+    return RaceEnding::None;
+}
+
+void RaceViewer::showWinnerCloseUp(std::uint32_t /*runner*/) {
+    // The close-up's pictures are not drawn yet (docs/stand-ins.md).
+    showNotYetPlayable("showWinnerCloseUp");
+}
+
+void RaceViewer::photoFinish() {
+    // A black screen with its title, the last 10 m again at a fifth of the speed, then the
+    // still with the camera's lines until a click; a right click during the replay ends it.
+    photoFinishShown_ = true;
+    plat::backend().log("race scene photo finish");
+    waitButtonsUp();
+    beginDraw(*this);
+    fillRect(0, 0, 800, 512, 0, kRasterCopy, 0);
+    selectFont(7);
+    setTextColour(4, 0x7FFF, 0);
+    printText(304, 392, "写真判定"_sj.c_str(), 0xFFFF);
+    restoreFont();
+    r_.checkpointReplayFrozen = 1;
+    const std::uint32_t stored = raceCheckpointCount();
+    setRaceCheckpointIndex(stored >= 2 ? stored - 2 : 0);
+    stepReplayCheckpoint();
+    setScenePhase(kPhaseHomeStretch);
+    r_.replayClock = r_.raceLength - 100;
+    r_.cameraPos = r_.raceLength + 80;
+    waitButtonsUp();
+    nextFrameTick_ = currentTickCount() + 300;
+    bool cut = false;
+    bool locked = true;
+    for (;;) {
+        r_.stepRunners();
+        if (!locked) beginDraw(*this);
+        drawHomeStretchView(1);
+        endDraw(*this);
+        locked = false;
+        cut = waitFrame(300, true);
+        pumpOneMessage();
+        r_.replayClock += 10;
+        // The clock bound ends the replay even if a damaged store never brings the leader home.
+        if (cut || r_.leaderPosition() >= r_.raceLength || r_.replayClock > r_.raceLength + 400) break;
+    }
+    if (cut) return;
+    beginDraw(*this);
+    drawHomeStretchView(0);
+    for (std::int32_t x = 780; x >= 20; x -= 20) drawLine(x, 0, x, 319, 0xFFFF, kRasterCopy, 0x7FFF);
+    endDraw(*this);
+    plat::backend().log("race scene photo still");
+    playEffect(32, 0, 1, 0);
+    waitForClick(mainWindowHandle());
 }
 
 void RaceViewer::runFrameLoop() {
@@ -589,23 +674,17 @@ void RaceViewer::runFrameLoop() {
                 case kPhaseHomeStretch:
                     drawHomeStretchView(1);
                     over = (r_.leaderPosition() > r_.raceLength && rightButtonDown()) ||
-                           (r_.lastPosition() > r_.raceLength && saidOnce_[5] != 0 && isCommentaryIdle(commentary_));
+                           (r_.lastPosition() > r_.raceLength && director_.flag(44) && isCommentaryIdle(commentary_));
                     break;
                 default: break;
             }
             drawCourseMapMarker();
             ++framesDrawn_;
         }
-        commentaryStandIn();
+        director_.event(kCallRunning);
         commentaryWindowTick(commentary_);
         endDraw(*this);
-        std::uint32_t t = currentTickCount();
-        while (t < nextFrameTick_) {
-            if (nextFrameTick_ - t > kFrameMs) nextFrameTick_ = t;
-            pumpOneMessage();
-            t = currentTickCount();
-        }
-        nextFrameTick_ = nextFrameDeadline(t, nextFrameTick_);
+        waitFrame(kFrameMs, false);
         pumpOneMessage();
         if ((frameCount_ & 1) == 0) r_.advanceClock();
         ++frameCount_;
@@ -646,6 +725,18 @@ void RaceViewer::watchRace(RunnerTable& table) {
     runStart();
     runFrameLoop();
     plat::backend().log("race scene finish");
+    const LastRaceResult& result = lastRaceResult();
+    RaceConditions* race = runnerRaceObject();
+    const std::uint32_t winner = result.resultRunnerAtPlace(0);
+    const RaceEnding ending =
+        raceEndingOf(result.resultMarginAtPlace(1), isProgrammeRace(), race != nullptr && race->currentRaceIsG1() != 0,
+                     race == nullptr || race->raceIsOverseas() != 0 || race->raceIsLocalTrack() != 0,
+                     table.isPlayersRunner(winner) != 0);
+    if (ending == RaceEnding::PhotoFinish) {
+        photoFinish();
+    } else if (ending == RaceEnding::WinnerCloseUp) {
+        showWinnerCloseUp(winner);
+    }
     for (int c = 0; c < 8; ++c) stopEffect(c, 1000, 0);
     const std::uint32_t fadeEnd = currentTickCount() + 1000;
     while (currentTickCount() < fadeEnd && !rightButtonDown()) pumpOneMessage();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "race/CommentaryWindow.h"
+#include "race/RaceCommentary.h"
 #include "race/rules/RunnerSprite.h"
 #include "race/rules/ScrollLayer.h"
 #include "ui/Popup.h"
@@ -61,11 +62,20 @@ struct RaceReplay {
     std::uint8_t order[16] = {};
     std::uint8_t rank[16] = {};
     std::uint8_t drawOrder[16] = {};
+    // The walk into the gate: bits 0-1 the walking speed class (2 + class units a drawn frame),
+    // bit 2 restless, bit 3 has backed away once, bits 4-7 frames left to back away.
+    std::uint8_t gateState[16] = {};
+    std::uint8_t cantersInParade[16] = {};
     RunnerSprite sprites[16];
     // The layers whose rates change when the clock speeds up (ground and rail).
     ScrollLayer* speedUpLayers[2] = {nullptr, nullptr};
 
     void resetRunners();
+    // The field behind the gate (odd runners 5 m further back), each with its walking speed
+    // from its paddock mood; restless when it started badly in the race, 3 times in 4.
+    void setUpGateApproach();
+    // One drawn frame of the walk: every runner not yet in its stall walks on or backs away.
+    void stepGateApproach();
     void stepRunners();
     void sortRunnerOrders(std::int32_t phase);
     void updateCamera();
@@ -79,6 +89,13 @@ struct RaceReplay {
 // The frame pacing: the deadline after a pass that ended at tick t for the deadline next;
 // a late pass shortens the next wait, a deadline more than a frame ahead is pulled back.
 std::uint32_t nextFrameDeadline(std::uint32_t t, std::uint32_t next);
+
+// What follows the race on screen: the photo finish when the second place's margin is one of
+// the two closest (whoever won), else the winner's close-up after the player's win of a home
+// grade-1 programme race.
+enum class RaceEnding { None, PhotoFinish, WinnerCloseUp };
+RaceEnding raceEndingOf(std::uint32_t secondMargin, bool programmeRace, bool grade1, bool abroadOrLocal,
+                        bool playersWinner);
 
 class RaceViewer : public PopupWindow {
 public:
@@ -99,8 +116,12 @@ public:
     // Frames drawn and passes made by the last frame loop.
     std::uint32_t framesDrawn() const { return framesDrawn_; }
     std::int32_t passes() const { return frameCount_; }
-    bool resultSaid() const { return saidOnce_[5] != 0; }
+    // The finish lines are over (said, or passed over where none fits).
+    bool resultSaid() const { return director_.flag(44); }
     const CommentaryWindow& commentary() const { return commentary_; }
+    const RaceCommentary& director() const { return director_; }
+    // Whether the race ended with the photo finish.
+    bool photoFinishShown() const { return photoFinishShown_; }
 
 private:
     void drawGateView(std::int32_t moving);
@@ -116,7 +137,12 @@ private:
     void presentView();
     void presentStrip();
     void runStart();
-    void commentaryStandIn();
+    void photoFinish();
+    void showWinnerCloseUp(std::uint32_t runner);
+    // Pumps messages until no mouse button is down.
+    void waitButtonsUp();
+    // Waits for the frame deadline; true when the right button cut the wait short.
+    bool waitFrame(std::uint32_t frameMs, bool rightCuts);
     void restartLoops();
     void tileAlongDiagonal(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const std::uint8_t* picture);
     bool rightButtonDown();
@@ -146,8 +172,9 @@ private:
     std::int32_t commentator_ = 3;
     std::uint32_t blinkCounter_ = 0;
     std::int32_t cheerStarted_ = 0;
-    std::uint8_t saidOnce_[13] = {};
     CommentaryWindow commentary_;
+    RaceCommentary director_{r_, commentary_, commentator_};
+    bool photoFinishShown_ = false;
     std::uint32_t framesDrawn_ = 0;
 };
 

@@ -547,6 +547,7 @@ void stepReplayCheckpoint() {
 const RaceCheckpoint* currentReplayCheckpoint() { return state.replayCurrent; }
 const RaceCheckpoint* previousReplayCheckpoint() { return state.replayPrevious; }
 std::uint32_t racePaceCode() { return state.paceCode; }
+std::uint32_t raceTimeAtPaceMark() { return state.timeAtPaceMark; }
 
 namespace {
 std::uint32_t flagOf(std::uint32_t i, std::uint32_t flag) { return i < state.runners ? state.flags[i] & flag : 0; }

@@ -65,6 +65,8 @@ const RaceCheckpoint* currentReplayCheckpoint();
 const RaceCheckpoint* previousReplayCheckpoint();
 // 0 (very fast) to 8 (very slow); 9 when the pace mark was never reached.
 std::uint32_t racePaceCode();
+// The time the leader took to the pace mark, in hundredths of a second (0 when never reached).
+std::uint32_t raceTimeAtPaceMark();
 
 // --- The runners of the last race (0 beyond the runner count) ----------------------------------
 std::uint32_t raceHorseFlag(std::uint32_t i);  // bad start: 1

@@ -130,6 +130,24 @@ public:
         return horses;
     }
 
+    // A calendar race with sixteen of the world's horses and jockeys, prepared as the race day does.
+    static void calendarField(RaceKey key, std::uint32_t going) {
+        ProgrammeRaceConditions& race = programmeRaceConditions();
+        race.setRaceFromKey(key);
+        race.setRaceWeather(0);
+        race.setRaceGoing(going);
+        race.setRaceNumber(10);
+        race.setRaceAttendedTrack(61);
+        ProgrammeRunnerTable& table = programmeRunnerTable();
+        const std::vector<std::uint32_t> horses = racehorses(16, 40);
+        setRunnerCount(16, &race);
+        for (std::uint32_t i = 0; i < 16; ++i) {
+            table.placeProgrammeRunner(i, horses[i]);
+            setRunnerJockey(i, i * 3);
+        }
+        table.prepareRunners();
+    }
+
     // The first calendar race key whose race has the surface and distance.
     static RaceKey calendarRace(std::uint32_t surface, std::uint32_t metres, std::uint32_t minGrade = 0) {
         for (std::uint32_t month = 0; month < 12; ++month) {

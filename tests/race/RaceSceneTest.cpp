@@ -56,5 +56,27 @@ TEST_F(RaceSceneTest, AWatchedRaceRunsToItsEndAtOnePassEvery33Milliseconds) {
     EXPECT_NEAR(static_cast<double>(loop), 33.0 * viewer.passes(), 40.0);
 }
 
+TEST_F(RaceSceneTest, AClosePhotoReplaysTheLastTenMetresAtOneMetreEvery300Milliseconds) {
+    // The still waits for a click, which the script gives long after the race.
+    start("wait 400000\nclick 400 200\nwait 2000\n");
+    std::uint32_t margin = 99;
+    ASSERT_TRUE(play([&] {
+        // The first seed whose race ends with the two closest margins.
+        for (std::uint32_t seed = 1; seed < 2000 && margin > 1; ++seed) {
+            RaceConditions& race = RaceTest::ownRace(0, 0, 1000, 0, seed);
+            RunnerTable& table = RaceTest::ownField(race, RaceTest::spreadField(8));
+            table.prepareRunners();
+            raceSimulator().simulateRace(table);
+            margin = lastRaceResult().resultMarginAtPlace(1);
+        }
+        if (margin <= 1) watchRace(standAloneRunnerTable());
+    }));
+    ASSERT_LE(margin, 1u) << "no seed gave a photo finish";
+    EXPECT_TRUE(raceViewer().photoFinishShown());
+    // 10 m at 1 m a pass, 300 ms a pass, then the still with the camera's lines.
+    const std::uint64_t replay = timeOf("race scene photo still") - timeOf("race scene photo finish");
+    EXPECT_NEAR(static_cast<double>(replay), 3000.0, 400.0);
+}
+
 }  // namespace
 }  // namespace qv::test

@@ -127,23 +127,7 @@ std::string raceDump() {
     return text;
 }
 
-// A calendar race with sixteen of the world's horses and jockeys, prepared as the race day does.
-void setUpCalendarRace(RaceKey key, std::uint32_t going) {
-    ProgrammeRaceConditions& race = programmeRaceConditions();
-    race.setRaceFromKey(key);
-    race.setRaceWeather(0);
-    race.setRaceGoing(going);
-    race.setRaceNumber(10);
-    race.setRaceAttendedTrack(61);
-    ProgrammeRunnerTable& table = programmeRunnerTable();
-    const std::vector<std::uint32_t> horses = RaceTest::racehorses(16, 40);
-    setRunnerCount(16, &race);
-    for (std::uint32_t i = 0; i < 16; ++i) {
-        table.placeProgrammeRunner(i, horses[i]);
-        setRunnerJockey(i, i * 3);
-    }
-    table.prepareRunners();
-}
+void setUpCalendarRace(RaceKey key, std::uint32_t going) { RaceTest::calendarField(key, going); }
 
 TEST_F(RaceSimulatorTest, AWholeCalendarRaceRepeatsFromItsSeedWhateverWasDrawnBefore) {
     const RaceKey key = calendarRace(0, 2400, kGradeG1);

@@ -1,0 +1,520 @@
+// The race caller and the walk into the gate, without a window: the director is driven with
+// the replay of a simulated race (or a checkpoint store set by hand) and the lines it chose are
+// read back by number.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "engine/Random.h"
+#include "race/CommentaryWindow.h"
+#include "race/RaceCommentary.h"
+#include "race/RaceViewer.h"
+#include "race/rules/LastRaceResult.h"
+#include "race/rules/RaceSimulation.h"
+#include "race/rules/RaceSimulator.h"
+#include "tests/race/RaceFixture.h"
+
+namespace qv::test {
+namespace {
+
+class RaceCommentaryTest : public RaceTest {
+protected:
+    void SetUp() override {
+        RaceTest::SetUp();
+        setRaceMessagesForTest(nullptr, 0);
+        initCommentaryWindow(window, nullptr, nullptr, {128, 340, 304, 120}, commentator);
+        director.reset();
+    }
+
+    // A race of its own of n runners, simulated, with the replay at its start.
+    void runOwnRace(std::uint32_t metres, std::uint32_t n = 8, std::uint32_t seed = 4321) {
+        RaceConditions& race = ownRace(0, 0, metres, 0, seed);
+        RunnerTable& table = ownField(race, spreadField(n));
+        table.prepareRunners();
+        raceSimulator().simulateRace(table);
+        director.setRunnerTable(&table);
+        replay = RaceReplay{};
+        replay.runnerCount = n;
+        replay.raceLength = static_cast<std::int32_t>(raceLengthUnits());
+        replay.homeStraightMark = static_cast<std::int32_t>(homeStraightPoint());
+        replay.lastStretchMark = static_cast<std::int32_t>(lastStretchPoint());
+        replay.resetRunners();
+        setRaceCheckpointIndex(0);
+        stepReplayCheckpoint();
+        stepReplayCheckpoint();
+    }
+
+    // The window is taken to have typed whatever it was given.
+    void idle() {
+        window.position = window.length;
+        window.pause = 0;
+        window.holdOff = 0;
+    }
+
+    // Every line the running commentary says over the whole replay, with the phase of each frame.
+    std::vector<std::int32_t> replayLines() {
+        std::vector<std::int32_t> lines;
+        replay.phase = kPhaseBackStretch;
+        for (int frame = 0; frame < 20'000 && replay.lastPosition() <= replay.raceLength + 100; ++frame) {
+            replay.stepRunners();
+            if (replay.phase == kPhaseBackStretch && replay.leaderPosition() >= replay.homeStraightMark) {
+                replay.phase = kPhaseHomeTurn;
+            }
+            if (replay.phase == kPhaseHomeTurn && replay.leaderPosition() >= replay.lastStretchMark) {
+                replay.phase = kPhaseHomeStretch;
+            }
+            // The camera looks where the commentary turned it.
+            const std::uint32_t f = replay.focusRunner < 16 ? replay.focusRunner : replay.order[0];
+            replay.cameraPos = replay.runnerPos[f] + 40;
+            const std::int32_t before = director.lastLine();
+            idle();
+            director.event(kCallRunning);
+            if (director.lastLine() != before || !isCommentaryIdle(window)) lines.push_back(director.lastLine());
+            replay.advanceClock();
+        }
+        return lines;
+    }
+
+    std::int32_t commentator = 0;
+    RaceReplay replay;
+    CommentaryWindow window;
+    RaceCommentary director{replay, window, commentator};
+};
+
+TEST_F(RaceCommentaryTest, AStandAloneRaceOpensByItsPlaceInTheSeries) {
+    struct Case {
+        std::uint32_t number;
+        std::uint32_t race;
+        std::int32_t line;
+    };
+    const Case cases[] = {
+        {7, kNoRace, 3}, {0, kNoRace, 4}, {1, kNoRace, 5}, {2, 1263, 7}, {2, 1000, 6},
+        {2, kNoRace, 6}, {3, kNoRace, 8}, {4, kNoRace, 9}, {5, kNoRace, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "race number " << c.number << ", race " << c.race);
+        RaceConditions& race = ownRace(0, 0, 1600);
+        ownField(race, spreadField(6));
+        race.setRaceNumber(c.number);
+        race.setRaceId(c.race);
+        director.reset();
+        idle();
+        director.event(kCallOpening);
+        EXPECT_EQ(director.lastLine(), c.line);
+        EXPECT_TRUE(director.flag(0));
+    }
+}
+
+TEST_F(RaceCommentaryTest, ABusyWindowLeavesTheLineToALaterFrame) {
+    RaceConditions& race = ownRace(0, 0, 1600);
+    ownField(race, spreadField(6));
+    window.length = 5;  // still typing
+    director.event(kCallOpening);
+    EXPECT_FALSE(director.flag(0));
+    EXPECT_EQ(director.lastLine(), -1);
+    idle();
+    director.event(kCallOpening);
+    EXPECT_TRUE(director.flag(0));
+}
+
+TEST_F(RaceCommentaryTest, WithoutARestlessRunnerBothGateLinesPassOnceTheFieldIsIn) {
+    runOwnRace(1600, 6);
+    replay.setUpGateApproach();
+    for (auto& g : replay.gateState) g = static_cast<std::uint8_t>(g & 0x03);
+    director.event(kCallRestless);
+    EXPECT_FALSE(director.flag(84)) << "the last runner is still behind the gate";
+    for (std::int32_t& p : replay.runnerPos) p = 0;
+    replay.sortRunnerOrders(kPhaseGate);
+    director.event(kCallRestless);
+    director.event(kCallGateSecond);
+    EXPECT_TRUE(director.flag(84));
+    EXPECT_TRUE(director.flag(86));
+    EXPECT_EQ(director.lastLine(), -1) << "neither said a line";
+}
+
+TEST_F(RaceCommentaryTest, TheLengthOfTheRaceDecidesPaceTimeAndIntroductions) {
+    // A 1400 m race has no pace time, no guest's pace comment and no introductions; a stand-alone
+    // race of 2000 m says the pace time, the guest's comment and its introductions.
+    const std::set<std::int32_t> pace = {139, 140};
+    const auto isIntroduction = [](std::int32_t l) { return (l >= 101 && l <= 138) || (l >= 374 && l <= 382); };
+    const auto isGuestPace = [](std::int32_t l) { return l >= 336 && l <= 371; };
+    runOwnRace(1400);
+    for (std::int32_t line : replayLines()) {
+        EXPECT_FALSE(pace.count(line) != 0 || isIntroduction(line) || isGuestPace(line)) << "line " << line;
+    }
+    EXPECT_FALSE(director.flag(28));
+    EXPECT_TRUE(director.flag(32)) << "the 620 m line ends the mid-race cycle";
+    EXPECT_TRUE(director.flag(44)) << "the finish lines were reached";
+
+    director.reset();
+    runOwnRace(2000);
+    const std::vector<std::int32_t> lines = replayLines();
+    const auto has = [&lines](auto test) { return std::any_of(lines.begin(), lines.end(), test); };
+    EXPECT_TRUE(has([](std::int32_t l) { return l == 140; }));
+    EXPECT_TRUE(has(isGuestPace));
+    EXPECT_TRUE(has([](std::int32_t l) { return l == 374; }));
+    EXPECT_TRUE(has([](std::int32_t l) { return l >= 379 && l <= 382; }));
+}
+
+TEST_F(RaceCommentaryTest, AWatchedRaceSaysItsSegmentsInOrder) {
+    runOwnRace(1800, 10, 99);
+    const std::vector<std::int32_t> lines = replayLines();
+    const auto firstOf = [&lines](std::int32_t from, std::int32_t to) {
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            if (lines[k] >= from && lines[k] <= to) return static_cast<std::int32_t>(k);
+        }
+        return -1;
+    };
+    const std::int32_t breakLine = firstOf(13, 26);
+    const std::int32_t settle = firstOf(37, 38);
+    const std::int32_t sixTwenty = firstOf(143, 143);
+    const std::int32_t finish = firstOf(242, 255);
+    ASSERT_NE(breakLine, -1);
+    ASSERT_NE(settle, -1);
+    ASSERT_NE(sixTwenty, -1);
+    ASSERT_NE(finish, -1);
+    EXPECT_LT(breakLine, settle);
+    EXPECT_LT(settle, sixTwenty);
+    EXPECT_LT(sixTwenty, finish);
+    EXPECT_TRUE(director.flag(40) && director.flag(41) && director.flag(42) && director.flag(44));
+}
+
+TEST_F(RaceCommentaryTest, AHomeGradeOneOpensWithItsOwnLineAndNamesARestlessRunnerTwice) {
+    const RaceKey key = calendarRace(0, 2400, kGradeG1);
+    ASSERT_NE(key, kNoRaceKey);
+    calendarField(key, 0);
+    raceSimulator().simulateRace(programmeRunnerTable());
+    director.setRunnerTable(&programmeRunnerTable());
+    replay = RaceReplay{};
+    replay.runnerCount = 16;
+    replay.setUpGateApproach();
+    idle();
+    director.event(kCallOpening);
+    EXPECT_EQ(director.lastLine(), static_cast<std::int32_t>(316 + bigRaceIndex(currentRaceId())));
+
+    replay.gateState[5] |= 0x08;  // runner 5 has refused once
+    idle();
+    director.event(kCallRestless);
+    EXPECT_EQ(director.lastLine(), 10);
+    EXPECT_EQ(window.subject, 5);
+    idle();
+    director.event(kCallGateSecond);
+    EXPECT_EQ(director.lastLine(), 11);
+    EXPECT_EQ(window.subject, 5);
+    EXPECT_EQ(director.rollSubject(), kNoRunner);
+
+    // The race itself: the pace time, the guest's comment and the favourite's introduction.
+    replay.raceLength = static_cast<std::int32_t>(raceLengthUnits());
+    replay.homeStraightMark = static_cast<std::int32_t>(homeStraightPoint());
+    replay.lastStretchMark = static_cast<std::int32_t>(lastStretchPoint());
+    replay.resetRunners();
+    setRaceCheckpointIndex(0);
+    stepReplayCheckpoint();
+    stepReplayCheckpoint();
+    const std::vector<std::int32_t> lines = replayLines();
+    const auto has = [&lines](std::int32_t from, std::int32_t to) {
+        return std::any_of(lines.begin(), lines.end(), [=](std::int32_t l) { return l >= from && l <= to; });
+    };
+    EXPECT_TRUE(has(140, 140));
+    EXPECT_TRUE(has(336, 371));
+    EXPECT_TRUE(has(101, 105));
+    EXPECT_TRUE(director.flag(44));
+}
+
+// The finish store set by hand: the last checkpoint and the one three before it.
+class FinishLineTest : public RaceCommentaryTest {
+protected:
+    void SetUp() override {
+        RaceCommentaryTest::SetUp();
+        runOwnRace(1600, 6);
+        last = raceCheckpointCount() - 1;
+        for (std::uint32_t k : {last, last - 3}) {
+            RaceCheckpoint& c = sim::state.store[k];
+            for (std::uint32_t p = 0; p < 6; ++p) {
+                c.runnerAtPosition[p] = static_cast<std::uint8_t>(p);
+                c.positionOfRunner[p] = static_cast<std::uint8_t>(p);
+                c.gap[p] = static_cast<std::int32_t>(100 * p);
+                c.lane[p] = static_cast<std::uint8_t>(p);
+            }
+        }
+        director.setFlag(39);
+    }
+    RaceCheckpoint& finish() { return sim::state.store[last]; }
+    RaceCheckpoint& earlier() { return sim::state.store[last - 3]; }
+    std::int32_t said() {
+        replay.replayClock = replay.raceLength;
+        idle();
+        director.event(kCallRunning);
+        return director.lastLine();
+    }
+    std::uint32_t last = 0;
+};
+
+TEST_F(FinishLineTest, CloseFinishesNameTheWholeBunch) {
+    struct Case {
+        std::int32_t second, third, fourth;
+        std::int32_t line;
+    };
+    const Case cases[] = {
+        {0, 2, 4, 242},  // a dead heat of two, the fourth 0.4 m back
+        {0, 4, 5, 243},
+        {4, 40, 60, 244},
+        {5, 40, 60, 250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        director.clearFlag(40);
+        finish().gap[1] = c.second;
+        finish().gap[2] = c.third;
+        finish().gap[3] = c.fourth;
+        EXPECT_EQ(said(), c.line);
+    }
+}
+
+TEST_F(FinishLineTest, AWinnerFromBehindIsCalledByItsLane) {
+    struct Case {
+        std::int32_t behindAtK;
+        std::uint8_t winnerLane, leaderLane;
+        std::int32_t line;
+    };
+    const Case cases[] = {
+        {18, 9, 0, 252},  // 1.8 m behind counts as leading: the line by the final margin (7.8 m)
+        {19, 0, 5, 245}, {19, 12, 5, 246}, {19, 9, 5, 247}, {19, 7, 5, 249}, {19, 2, 3, 249}, {19, 1, 6, 248},
+    };
+    finish().gap[1] = 78;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.behindAtK << " behind, lanes " << int(c.winnerLane) << "/"
+                                        << int(c.leaderLane));
+        director.clearFlag(40);
+        // Runner 0 wins; three checkpoints before, runner 1 led it.
+        earlier().runnerAtPosition[0] = 1;
+        earlier().runnerAtPosition[1] = 0;
+        earlier().positionOfRunner[0] = 1;
+        earlier().positionOfRunner[1] = 0;
+        earlier().gap[1] = 0;
+        earlier().gap[0] = c.behindAtK;
+        earlier().lane[0] = c.winnerLane;
+        earlier().lane[1] = c.leaderLane;
+        EXPECT_EQ(said(), c.line);
+    }
+}
+
+TEST_F(FinishLineTest, TheResultAndTheFocusLineFollowTheMarginsAndTimes) {
+    LastRaceResult& result = lastRaceResult();
+    struct Margins {
+        std::uint32_t m1, m2, m3;
+        std::int32_t line;  // -1 none: the winner's story follows at once
+    };
+    const Margins margins[] = {
+        {0, 5, 5, 256}, {1, 5, 5, 257}, {3, 1, 0, 259}, {3, 0, 4, 258}, {4, 4, 6, 260}, {6, 5, 6, 261}, {11, 2, 6, -1},
+    };
+    for (const Margins& m : margins) {
+        SCOPED_TRACE(m.line);
+        director.reset();
+        director.setFlag(39);
+        director.setFlag(40);
+        result.setResultMarginAtPlace(1, m.m1);
+        result.setResultMarginAtPlace(2, m.m2);
+        result.setResultMarginAtPlace(3, m.m3);
+        said();
+        EXPECT_TRUE(director.flag(41));
+        EXPECT_EQ(director.lastLine(), m.line == -1 ? 307 : m.line);
+    }
+}
+
+TEST_F(FinishLineTest, AFocusRunnerBeatenOnTheSameTimeIsCalledSo) {
+    // A programme race is needed for the focus: the stand-alone story sets no flag 43. The focus
+    // line itself reads only the result and the focus runner.
+    LastRaceResult& result = lastRaceResult();
+    const std::uint32_t f = director.commentaryFocus();
+    const std::uint32_t other = f == 0 ? 1 : 0;
+    std::vector<std::uint32_t> order = {other, f};
+    for (std::uint32_t i = 0; i < 6; ++i) {
+        if (i != f && i != other) order.push_back(i);
+    }
+    for (std::uint32_t p = 0; p < 6; ++p) result.setResultRunnerAtPlace(p, order[p]);
+    result.setResultTimeAtPlace(0, 960);
+    for (const auto& [time, line] : {std::pair{960u, 308}, std::pair{961u, 312}}) {
+        director.reset();
+        for (std::uint32_t n : {39u, 40u, 41u, 42u, 43u}) director.setFlag(n);
+        result.setResultTimeAtPlace(1, time);
+        EXPECT_EQ(said(), line);
+    }
+}
+
+TEST_F(RaceCommentaryTest, CeremonyLinesComeInTurnAndTheClipChangesTheLastOne) {
+    RaceConditions& race = ownRace(0, 0, 1600);
+    ownField(race, spreadField(5));
+    const auto run = [this](std::int32_t event, std::uint32_t stopFlag) {
+        std::vector<std::int32_t> lines;
+        for (int k = 0; k < 8 && !director.flag(stopFlag); ++k) {
+            idle();
+            director.event(event);
+            lines.push_back(director.lastLine());
+        }
+        return lines;
+    };
+    EXPECT_EQ(run(kCallLegendCeremony, 93), (std::vector<std::int32_t>{51034, 51035, 51036, 51037, 51038}));
+    director.reset();
+    EXPECT_EQ(run(kCallMemorialCeremony, 97), (std::vector<std::int32_t>{51054, 51055, 51056, 51058}));
+    director.reset();
+    director.setFlag(kCeremonyClipFlag);
+    EXPECT_EQ(run(kCallMemorialCeremony, 97), (std::vector<std::int32_t>{51054, 51055, 51056, 51057}));
+    idle();
+    director.event(kCallMemorialCeremony);
+    EXPECT_EQ(director.lastLine(), 51057) << "nothing after the last line";
+}
+
+TEST_F(RaceCommentaryTest, TheParadeIntroducesEveryRunnerTwiceAndNoMore) {
+    runOwnRace(1600, 5);
+    std::vector<std::uint32_t> flags;
+    const std::int32_t events[] = {45, 46, 48, 64, 49, 65, 50, 66, 51, 67, 52, 68, 53, 69, 47};
+    for (std::int32_t e : events) {
+        idle();
+        director.event(e);
+    }
+    for (std::uint32_t n = 45; n < 80; ++n) {
+        if (director.flag(n)) flags.push_back(n);
+    }
+    EXPECT_EQ(flags, (std::vector<std::uint32_t>{45, 46, 47, 48, 49, 50, 51, 52, 53, 64, 65, 66, 67, 68, 69}))
+        << "a sixth runner's events set their flags without a line";
+}
+
+TEST_F(RaceCommentaryTest, OutsideTheBigRacesTheFirstLinesGoByRunnerIndex) {
+    runOwnRace(1600, 16);
+    struct Case {
+        std::uint32_t runner;
+        std::uint32_t line;
+    };
+    // Jockeys of the world: runner i is ridden by jockey i, whose wins decide the index-1 lines.
+    for (std::uint32_t i = 0; i < 16; ++i) setRunnerPopularityRank(i, (i + 2) % 16);
+    const Case cases[] = {{0, 39141}, {3, 39149}, {5, 39153}, {8, 39161}, {10, 39165}, {13, 39173}, {15, 39177}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.runner);
+        EXPECT_EQ(director.paradeFirstLine(c.runner), c.line);
+    }
+    // Popularity 0-based rank of runner 2 is 4: the middle group's line.
+    EXPECT_EQ(director.paradeFirstLine(2), 39146u);
+    EXPECT_EQ(director.paradeFirstLine(7), 39159u) << "rank 9 is an outsider";
+    EXPECT_EQ(director.paradeFirstLine(12), 39172u) << "rank 14 is a long shot";
+}
+
+TEST_F(RaceCommentaryTest, EveryBigRaceHasAStoryForBothFavourites) {
+    runOwnRace(1600, 6);
+    std::set<std::uint32_t> seen;
+    for (std::uint32_t b = 0; b < 20; ++b) {
+        for (std::uint32_t p : {0u, 1u}) {
+            const std::uint32_t runner = runnerAtPopularity(p);
+            const std::uint32_t line = paradeStoryLine(b, runner, &standAloneRunnerTable());
+            SCOPED_TRACE(testing::Message() << "race " << kBigRaceTable[b] << ", popularity " << p);
+            EXPECT_GE(line, 39000u);
+            EXPECT_LE(line, 39134u);
+            EXPECT_TRUE(seen.insert(line).second) << "each race's lines are its own";
+        }
+    }
+    EXPECT_EQ(paradeStoryLine(20, runnerAtPopularity(0), &standAloneRunnerTable()), 0u);
+    EXPECT_EQ(paradeStoryLine(0, runnerAtPopularity(2), &standAloneRunnerTable()), 0u);
+}
+
+// --- The walk into the gate ------------------------------------------------------------------
+
+class GateApproachTest : public RaceCommentaryTest {};
+
+TEST_F(GateApproachTest, ThePaddockMoodSetsTheWalkingSpeed) {
+    runOwnRace(1600, 6);
+    setRunnerPaddockMood(0, kMoodOverKeen);
+    setRunnerPaddockMood(1, kMoodDull);
+    for (std::uint32_t seed = 1; seed < 40; ++seed) {
+        setRandomSeed(seed);
+        replay.setUpGateApproach();
+        EXPECT_EQ(replay.gateState[0] & 3, 0);
+        EXPECT_EQ(replay.gateState[1] & 3, 1);
+        for (std::uint32_t i = 0; i < 6; ++i) {
+            EXPECT_LE(replay.runnerPos[i], -130 - 5 * static_cast<std::int32_t>(i) - 50 * static_cast<std::int32_t>(i & 1) + 0);
+            EXPECT_GT(replay.runnerPos[i], -130 - 5 * static_cast<std::int32_t>(i) - 50 * static_cast<std::int32_t>(i & 1) - 10);
+        }
+    }
+}
+
+TEST_F(GateApproachTest, TheFieldWalksIntoItsStallsAndNeverPastThem) {
+    runOwnRace(1600, 8);
+    replay.setUpGateApproach();
+    for (auto& g : replay.gateState) g = static_cast<std::uint8_t>(g | 0x04);  // all restless
+    int frames = 0;
+    while (replay.lastPosition() < 0 && frames < 5000) {
+        replay.stepGateApproach();
+        for (std::uint32_t i = 0; i < 8; ++i) ASSERT_LE(replay.runnerPos[i], 0);
+        ++frames;
+    }
+    EXPECT_LT(frames, 5000) << "every runner reaches its stall";
+    for (std::uint32_t i = 0; i < 8; ++i) EXPECT_NE(replay.gateState[i] & 0x08, 0) << "runner " << i << " refused once";
+}
+
+TEST_F(GateApproachTest, ARestlessRunnerRefusesOnlyNearTheGateAndAgainByItsSpeed) {
+    runOwnRace(1600, 5);
+    // Where it may refuse: from 11.2 m to 9.8 m before its stall, after its step.
+    for (const auto& [from, refuses] : {std::pair{-116, true}, std::pair{-102, true}, std::pair{-99, false},
+                                        std::pair{-120, false}}) {
+        replay.runnerPos[0] = from;
+        replay.gateState[0] = 0x04 | 2;  // restless, speed class 2: 4 units a frame
+        replay.stepGateApproach();
+        EXPECT_EQ((replay.gateState[0] >> 4) != 0, refuses) << "from " << from;
+    }
+    // After the first refusal: 1 in 24, 18, 12 and 6 for speed classes 0-3.
+    const int chances[4] = {24, 18, 12, 6};
+    for (int speed = 0; speed < 4; ++speed) {
+        int refusals = 0;
+        const int trials = 12'000;
+        for (int t = 0; t < trials; ++t) {
+            replay.runnerPos[0] = -105 - (2 + speed);
+            replay.gateState[0] = static_cast<std::uint8_t>(0x0C | speed);
+            replay.stepGateApproach();
+            refusals += (replay.gateState[0] >> 4) != 0 ? 1 : 0;
+        }
+        const double expected = static_cast<double>(trials) / chances[speed];
+        EXPECT_NEAR(refusals, expected, expected * 0.2) << "speed class " << speed;
+    }
+}
+
+TEST_F(GateApproachTest, ABackingRunnerWalksBackTwoUnitsAFrame) {
+    runOwnRace(1600, 5);
+    replay.runnerPos[0] = -100;
+    replay.gateState[0] = static_cast<std::uint8_t>(0x0C | 3 << 4);
+    for (int k = 0; k < 3; ++k) replay.stepGateApproach();
+    EXPECT_EQ(replay.runnerPos[0], -106);
+    EXPECT_EQ(replay.gateState[0] >> 4, 0);
+    EXPECT_EQ(replay.sprites[0].moved, 0u) << "its frames run backwards";
+}
+
+}  // namespace
+}  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+TEST(RaceEndingTest, TheClosestMarginsGiveThePhotoFinishEvenForThePlayersGradeOneWin) {
+    struct Case {
+        std::uint32_t margin;
+        bool programme, grade1, abroadOrLocal, players;
+        RaceEnding ending;
+    };
+    const Case cases[] = {
+        {0, true, true, false, true, RaceEnding::PhotoFinish},
+        {1, true, true, false, true, RaceEnding::PhotoFinish},
+        {1, false, false, false, false, RaceEnding::PhotoFinish},
+        {2, true, true, false, true, RaceEnding::WinnerCloseUp},
+        {2, true, true, true, true, RaceEnding::None},
+        {2, true, false, false, true, RaceEnding::None},
+        {2, false, true, false, true, RaceEnding::None},
+        {2, true, true, false, false, RaceEnding::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "margin " << c.margin << " programme " << c.programme << " G1 " << c.grade1
+                                        << " abroad " << c.abroadOrLocal << " player's " << c.players);
+        EXPECT_EQ(raceEndingOf(c.margin, c.programme, c.grade1, c.abroadOrLocal, c.players), c.ending);
+    }
+}
+
+}  // namespace
+}  // namespace qv::test
