@@ -13,6 +13,9 @@ extern "C" int fuzz_vertical_forms_entry(const std::uint8_t* data, std::size_t s
 extern "C" int fuzz_race_tables_entry(const std::uint8_t* data, std::size_t size);
 extern "C" int fuzz_save_entry(const std::uint8_t* data, std::size_t size);
 extern "C" int fuzz_course_layout_entry(const std::uint8_t* data, std::size_t size);
+extern "C" int fuzz_horse_password_entry(const std::uint8_t* data, std::size_t size);
+extern "C" int fuzz_versus_file_entry(const std::uint8_t* data, std::size_t size);
+extern "C" int fuzz_replay_entry(const std::uint8_t* data, std::size_t size);
 
 namespace qvfuzz {
 
@@ -30,6 +33,9 @@ const std::vector<Target>& targets() {
         {"fuzz_race_tables", fuzz_race_tables_entry},
         {"fuzz_save", fuzz_save_entry},
         {"fuzz_course_layout", fuzz_course_layout_entry},
+        {"fuzz_horse_password", fuzz_horse_password_entry},
+        {"fuzz_versus_file", fuzz_versus_file_entry},
+        {"fuzz_replay", fuzz_replay_entry},
     };
     return all;
 }

@@ -30,4 +30,14 @@ void showSeasonGreeting(std::uint32_t flag);
 // The main window's colour table of the start-up again, after a scene that set its own.
 void setStandardPalette();
 
+// --- The worlds the versus mode reads horses from ----------------------------------------------
+// The world of the master files, as a new game starts it.
+void resetWorld();
+// 1 when save slot 0-4 holds a sound save.
+int slotExists(std::uint32_t slot);
+// Loads the slot's game into memory; 1 when it was loaded.
+int loadSlot(std::uint32_t slot);
+// The slot list of loading: the chosen slot 0-4, or 5 when it was cancelled.
+std::uint32_t chooseLoadSlot();
+
 }  // namespace qv

@@ -1,7 +1,11 @@
 // What the rest of the game calls of the race days.
 #pragma once
 
+#include <cstdint>
+
 namespace qv {
+
+class RunnerTable;
 
 // Runs the race day of the current day phase (1 or 2): Saturday and Sunday, each with its
 // views, its events and its races; returns when the day is over.
@@ -18,5 +22,11 @@ void closeTicketScreen();
 // The headless runs' entry "win-race" (Backend::testEntry): a race of the player's first horse
 // that it wins, with the screens after it; nothing in play.
 void winRaceOnTestEntry();
+// --- Races of their own (the versus mode) -------------------------------------------------------
+// The race card of the current field (race id 1562: no programme race); waits for a click.
+void showRaceCardOnce(std::uint32_t race);
+// Runs the race set up on the table (nothing below 5 runners; 1 then), watched or silently,
+// with the result board when showResult is set; books nothing.
+std::uint32_t runRace(RunnerTable& table, std::uint32_t showResult, std::uint32_t watched);
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 // Files on a POSIX system: the program folder, the user's data folder, the mapping of the
 // game's DOS-style names onto real paths, and a plain file descriptor owner.
 #include "platform/Files.h"
+#include "platform/VersusFolder.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <climits>
@@ -166,6 +168,31 @@ std::string resolveGamePath(const std::string& name, bool forCreate) {
         }
     }
     return path;
+}
+
+std::string versusFolder() {
+    const std::string& base = userDataFolder();
+    if (base.empty()) return {};
+    const std::string folder = base + "/VERSUS";
+    if (!makeFolders(folder)) return {};
+    return folder;
+}
+
+std::vector<std::string> listFilesWithExtension(const std::string& folder, const std::string& extension) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() <= extension.size() || name[0] == '.') continue;
+        if (!equalsIgnoringAsciiCase(name.substr(name.size() - extension.size()), extension)) continue;
+        struct stat info;
+        const std::string path = folder + "/" + name;
+        if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) names.push_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 bool replaceFile(const std::string& from, const std::string& to) {

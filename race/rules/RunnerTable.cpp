@@ -111,7 +111,7 @@ std::uint32_t youthDeduction(std::uint32_t age) {
 // --- Profile ----------------------------------------------------------------------------------
 
 bool setProfileName(RunnerProfile& profile, const char* name) {
-    char copy[kRunnerNameSize];
+    char copy[kRunnerNameSize] = {};
     const char* text = name == nullptr ? "" : name;
     copyStringLimited(copy, text, kRunnerNameSize - 1);
     std::memcpy(profile.bytes, copy, kRunnerNameSize);

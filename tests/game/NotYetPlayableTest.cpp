@@ -7,12 +7,12 @@
 
 #include "engine/TextCanvas.h"
 #include "events/Services.h"
+#include "raceday/Services.h"
 #include "screens/Services.h"
 #include "stable/Services.h"
 #include "tests/game/GameUiFixture.h"
 #include "tests/support/GoldenPng.h"
 #include "ui/Popup.h"
-#include "versus/Services.h"
 
 namespace qv {
 namespace {
@@ -26,7 +26,7 @@ TEST_F(NotYetPlayableTest, EachReachableStandInSaysSoInABox) {
         void (*reach)();
         const char* logged;
     } cases[] = {
-        {"versus", [] { versusMode(); }, "stand-in versusMode"},
+        {"race-card", [] { showRaceCardOnce(1562); }, "stand-in showRaceCardOnce"},
         {"colours-designer", [] { openColoursDesigner(0); }, "stand-in openColoursDesigner 0"},
         {"staff-roll", [] { playStaffRoll(0, 1); }, "stand-in playStaffRoll"},
     };

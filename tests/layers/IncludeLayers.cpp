@@ -26,14 +26,15 @@ const std::vector<Layer>& gameLayers() {
         // One rules library per subsystem: rules without screens, over the world.
         // The new year's rules mark pedigrees and group retired horses with the breeding rules.
         {"qv_game_rules", {"game/rules"}, {"qv_breeding_rules", "qv_world", "qv_engine", "qv_platform"}},
-        {"qv_versus_rules", {"versus/rules"}, {"qv_world", "qv_engine", "qv_platform"}},
+        // Horse passwords carry a runner's profile; versus races set up the stand-alone race.
+        {"qv_versus_rules", {"versus/rules"}, {"qv_race_rules", "qv_world", "qv_engine", "qv_platform"}},
         // The race day's rules read the field and the result of the race just run.
         {"qv_raceday_rules", {"raceday/rules"}, {"qv_race_rules", "qv_world", "qv_engine", "qv_platform"}},
         {"qv_stable_rules", {"stable/rules"}, {"qv_world", "qv_engine", "qv_platform"}},
         {"qv_breeding_rules", {"breeding/rules"}, {"qv_world", "qv_engine", "qv_platform"}},
         {"qv_race_rules", {"race/rules"}, {"qv_world", "qv_engine", "qv_platform"}},
         // What the toolkit shows of the world; the name entry reads horse passwords.
-        {"qv_views", {"ui/views"}, {"qv_ui", "qv_world", "qv_versus_rules", "qv_engine", "qv_platform"}},
+        {"qv_views", {"ui/views"}, {"qv_ui", "qv_world", "qv_versus_rules", "qv_race_rules", "qv_engine", "qv_platform"}},
         {"qv_game",
          {"game", "programme/screens", "race", "raceday", "stable", "breeding", "events", "news", "screens", "honours",
           "versus"},

@@ -132,6 +132,7 @@ bool buildMainGraphics(const std::string& dataFolder, std::vector<KitPicture>& p
     drawn[599] = resizeGripPicture();
     drawn[111] = chartNowMarkerPicture();
     drawn[600] = numberPadPicture();
+    drawn[112] = seriesPlatePicture();
     if (!addProfilePictures(dataFolder, drawn, error)) return false;
     drawn[593] = dialogueWindowPicture();
     drawn[577] = raceRecordPanelPicture(false);
@@ -158,7 +159,11 @@ bool buildButtonGraphics(const std::string& dataFolder, std::vector<KitPicture>&
     }
     std::map<int, KitPicture> drawn;
     for (const ButtonSpec& b : buttons) {
-        if (drawn.count(b.normal) != 0 || drawn.count(b.pressed) != 0) {
+        if (b.look == "grey" && b.pressed == b.normal && drawn.count(b.normal) == 0) {
+            drawn[b.normal] = buttonPicture(b, false);
+            continue;
+        }
+        if (drawn.count(b.normal) != 0 || drawn.count(b.pressed) != 0 || b.pressed == b.normal) {
             error = "buttons.tsv: picture " + std::to_string(b.normal) + " or " + std::to_string(b.pressed) +
                     " is drawn twice";
             return false;

@@ -168,7 +168,8 @@ bool readButtons(const std::string& path, std::vector<ButtonSpec>& buttons, std:
         b.pressed = static_cast<int>(row.number("pressed", 850, 1330));
         b.width = static_cast<int>(row.number("width", 1, 800));
         b.height = static_cast<int>(row.number("height", 1, 512));
-        b.look = row.word("look", {"green", "ivory"}) == 0 ? "green" : "ivory";
+        static const char* const kLooks[] = {"green", "ivory", "grey"};
+        b.look = kLooks[row.word("look", {"green", "ivory", "grey"}) % 3];
         // 1: the corners stay transparent; 0: square, on the panel's felt.
         b.transparent = row.word("corners", {"0", "1"}) == 1;
         b.fontPixels = row.word("font", {"16", "12"}) == 0 ? 16 : 12;
@@ -187,15 +188,21 @@ KitPicture buttonPicture(const ButtonSpec& spec, bool pressed) {
     const int w = spec.width, h = spec.height;
     Art art(w, h);
     const bool ivory = spec.look == "ivory";
+    // A disabled button: the green face gone grey, its caption faded.
+    const bool grey = spec.look == "grey";
     // Racing green with brass edges, or an ivory key.
     const Rgb outlineColour = ivory ? Rgb{70, 54, 34} : Rgb{14, 34, 22};
     const Rgb brassLight = ivory ? Rgb{255, 252, 240} : Rgb{232, 202, 124};
     const Rgb brassDark = ivory ? Rgb{156, 138, 104} : Rgb{118, 86, 36};
-    const Rgb top = ivory ? (pressed ? Rgb{196, 184, 152} : Rgb{252, 246, 230})
-                          : (pressed ? Rgb{20, 58, 38} : Rgb{60, 134, 90});
-    const Rgb bottom = ivory ? (pressed ? Rgb{226, 216, 190} : Rgb{214, 200, 168})
-                             : (pressed ? Rgb{40, 102, 68} : Rgb{24, 72, 48});
-    const Rgb caption = ivory ? Rgb{26, 70, 44} : (pressed ? Rgb{252, 224, 146} : Rgb{250, 244, 226});
+    const Rgb top = ivory  ? (pressed ? Rgb{196, 184, 152} : Rgb{252, 246, 230})
+                    : grey ? Rgb{112, 120, 114}
+                           : (pressed ? Rgb{20, 58, 38} : Rgb{60, 134, 90});
+    const Rgb bottom = ivory  ? (pressed ? Rgb{226, 216, 190} : Rgb{214, 200, 168})
+                       : grey ? Rgb{70, 78, 72}
+                              : (pressed ? Rgb{40, 102, 68} : Rgb{24, 72, 48});
+    const Rgb caption = ivory  ? Rgb{26, 70, 44}
+                        : grey ? Rgb{170, 174, 168}
+                               : (pressed ? Rgb{252, 224, 146} : Rgb{250, 244, 226});
     const Rgb shadow = ivory ? Rgb{255, 255, 255} : Rgb{6, 24, 14};
 
     // Square buttons sit on the standard panel, so their corners take its felt.
@@ -222,6 +229,23 @@ KitPicture buttonPicture(const ButtonSpec& spec, bool pressed) {
         for (const auto& [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}}) art.set(x, y, Rgb{22, 60, 40});
         for (const auto& [x, y] : {std::pair{1, 1}, {w - 2, 1}, {1, h - 2}, {w - 2, h - 2}}) art.set(x, y, outlineColour);
     }
+    return art.picture();
+}
+
+KitPicture seriesPlatePicture() {
+    // The versus series' information plate: a felt board in a brass frame, with a gold rule
+    // under the series name and limit, where the races are listed.
+    const int w = 472, h = 144;
+    Art art(w, h);
+    const Rgb felt{20, 58, 38};
+    art.verticalGradient(0, 0, w, h, {30, 80, 52}, {14, 42, 28});
+    art.texture(0, 0, w, h, "felt", 112);
+    art.outline(0, 0, w, h, {40, 28, 12});
+    art.bevel(1, 1, w - 2, h - 2, {232, 198, 112}, {190, 150, 68});
+    art.bevel(2, 2, w - 4, h - 4, {190, 150, 68}, {92, 64, 24});
+    art.bevel(4, 4, w - 8, h - 8, darker(felt, 0.45), lighter(felt, 0.15));
+    art.fill(40, 66, w - 80, 1, Rgb{214, 178, 92});
+    art.fill(40, 67, w - 80, 1, Rgb{92, 64, 24});
     return art.picture();
 }
 

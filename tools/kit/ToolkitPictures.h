@@ -39,7 +39,7 @@ struct ButtonSpec {
     int pressed = 0;
     int width = 0;
     int height = 0;
-    std::string look;  // green or ivory
+    std::string look;  // green, ivory, or grey (a disabled form: its pressed column repeats its normal id)
     bool transparent = false;
     int fontPixels = 16;
     std::string caption;  // CP932
@@ -50,6 +50,8 @@ KitPicture buttonPicture(const ButtonSpec& spec, bool pressed);
 // The number pad's background (248 x 104, drawn transparent) and the list windows' resize
 // grip (24 x 24).
 KitPicture numberPadPicture();
+// Picture 112: the versus series' information plate, 472 x 144.
+KitPicture seriesPlatePicture();
 KitPicture resizeGripPicture();
 
 enum class PlaceholderShape { box, figure };

@@ -1,0 +1,199 @@
+// The versus races: the field of a custom race, weather and going, the course choice, and the
+// series with their limits, weights and points.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "engine/Random.h"
+#include "programme/RaceData.h"
+#include "programme/RaceTracks.h"
+#include "programme/WeightsCarried.h"
+#include "race/rules/RaceConditions.h"
+#include "tests/versus/VersusFixture.h"
+#include "versus/rules/VersusRaces.h"
+
+namespace qv::test {
+namespace {
+
+namespace pf = profile_fields;
+
+TEST_F(VersusTest, ChosenNumbersAreKeptAndTheOthersDrawnFromTheFreeOnes) {
+    for (std::uint32_t seed = 0; seed < 20; ++seed) {
+        Roster roster = rosterOf(8);
+        roster.setChosenNumber(2, 3);
+        roster.setChosenNumber(6, 5);
+        CourseChoice course;
+        setRandomSeed(seed);
+        setupCustomRace(roster, course, 0, "テスト");
+        EXPECT_EQ(roster.raceIndex(2), 3);
+        EXPECT_EQ(roster.raceIndex(6), 5);
+        std::multiset<std::int32_t> others;
+        for (std::uint32_t i = 0; i < 8; ++i) {
+            if (i != 2 && i != 6) others.insert(roster.raceIndex(i));
+        }
+        EXPECT_EQ(others, (std::multiset<std::int32_t>{0, 1, 2, 4, 6, 7}));
+        EXPECT_EQ(raceRunnerCount(), 8u);
+        EXPECT_STREQ(runnerName(3), roster.name(2));
+        EXPECT_EQ(currentRaceId(), kNoRace);
+        EXPECT_EQ(currentRaceNumber(), kStandAloneRaceNumber);
+        EXPECT_EQ(currentRaceSeed(), rosterRaceSeed(roster));
+    }
+}
+
+TEST_F(VersusTest, WeatherAndGoingFollowTheirChances) {
+    std::uint32_t weathers[4] = {};
+    std::uint32_t snowGoings[4] = {};
+    setRandomSeed(5);
+    for (std::uint32_t i = 0; i < 4000; ++i) {
+        ++weathers[randomWeather()];
+        ++snowGoings[goingForWeather(3)];
+    }
+    EXPECT_NEAR(weathers[0], 1600, 120);
+    EXPECT_NEAR(weathers[1], 1200, 120);
+    EXPECT_NEAR(weathers[2], 800, 100);
+    EXPECT_NEAR(weathers[3], 400, 80);
+    EXPECT_EQ(snowGoings[0] + snowGoings[1], 0u);
+    EXPECT_NEAR(snowGoings[2], 3600, 120);
+    // Random weather with a fixed random state gives the same race every time.
+    Roster roster = rosterOf(5);
+    CourseChoice course;
+    setRandomSeed(99);
+    setupCustomRace(roster, course, kRandomWeatherChoice, "テスト");
+    const std::uint32_t weather = currentRaceWeather();
+    const std::uint32_t going = currentRaceGoing();
+    setRandomSeed(99);
+    setupCustomRace(roster, course, kRandomWeatherChoice, "テスト");
+    EXPECT_EQ(currentRaceWeather(), weather);
+    EXPECT_EQ(currentRaceGoing(), going);
+}
+
+TEST_F(VersusTest, TheCourseChoiceAlwaysEndsOnARealCourse) {
+    for (std::int32_t group = -1; group <= 5; ++group) {
+        for (std::int32_t index = 0; index < 19; ++index) {
+            for (std::int32_t surface = 0; surface < 2; ++surface) {
+                for (std::uint32_t d = 0; d < kDistanceChoices; d += 3) {
+                    CourseChoice c{group, index, surface, d};
+                    validateCourseSelection(c);
+                    ASSERT_LT(static_cast<std::uint32_t>(c.group), kTrackGroupCount);
+                    ASSERT_LT(static_cast<std::uint32_t>(c.trackIndex), trackGroupSize(c.group));
+                    EXPECT_TRUE(trackHasCourse(courseTrack(c), c.surface, c.distanceIndex))
+                        << group << "/" << index << "/" << surface << "/" << d;
+                    CourseChoice asked{group, index, surface, d};
+                    if (group >= 0 && group < 5 && index < static_cast<std::int32_t>(trackGroupSize(group)) &&
+                        trackHasCourse(courseTrack(asked), surface, d)) {
+                        EXPECT_EQ(c.distanceIndex, d) << "a valid choice stays";
+                    }
+                }
+            }
+        }
+    }
+    // 旭川 of the local group has no course at all: the group's first track with one stands in.
+    CourseChoice none{1, 0, 0, 17};
+    ASSERT_FALSE(trackHasAnyCourse(47));
+    validateCourseSelection(none);
+    EXPECT_TRUE(trackHasAnyCourse(courseTrack(none)));
+    CourseChoice c;
+    courseOfTrack(50, c);
+    EXPECT_EQ(c.group, 1);
+    EXPECT_EQ(c.trackIndex, 3);
+}
+
+TEST_F(VersusTest, TheSeriesTableAndItsLimits) {
+    EXPECT_EQ(seriesRaceCount(9), 5u);
+    for (std::uint32_t kind = 0; kind < 9; ++kind) EXPECT_EQ(seriesRaceCount(kind), 3u) << kind;
+    Roster roster = rosterOf(16);
+    struct Case {
+        std::uint32_t age, sex, classCode;
+        bool eligible[6];  // by limit 0-5
+    };
+    const Case cases[] = {
+        {4, 0, 6, {true, true, false, false, false, true}},
+        {4, 1, 6, {true, true, true, true, false, true}},
+        {4, 1, 2, {true, false, false, true, false, true}},
+        {5, 0, 6, {false, false, false, false, true, true}},
+        {7, 1, 6, {false, false, false, true, true, true}},
+    };
+    const std::uint32_t kindOfLimit[6] = {2, 0, 1, 8, 5, 4};
+    for (const Case& c : cases) {
+        RosterEntry& e = *roster.rosterEntry(0);
+        pf::Age::set(e.profile.bytes, static_cast<std::uint8_t>(c.age));
+        pf::Sex::set(e.profile.bytes, static_cast<std::uint8_t>(c.sex));
+        pf::ClassCode::set(e.profile.bytes, static_cast<std::uint8_t>(c.classCode));
+        for (std::uint32_t limit = 0; limit < 6; ++limit) {
+            ASSERT_EQ(seriesLimit(kindOfLimit[limit]), limit);
+            EXPECT_EQ(isEligibleForSeries(roster, 0, kindOfLimit[limit]) != 0, c.eligible[limit])
+                << c.age << "/" << c.sex << "/" << c.classCode << " limit " << limit;
+        }
+    }
+}
+
+TEST_F(VersusTest, SeriesRacesTakeTheirConditionsFromTheProgrammeAndEveryRunnerAWeight) {
+    for (std::uint32_t kind = 0; kind < kSeriesKinds; ++kind) {
+        Roster roster = rosterOf(10);
+        RaceKey keys[kSeriesMaxRaces];
+        const std::uint32_t races = seriesRaceKeys(kind, keys);
+        for (std::uint32_t i = 0; i < races; ++i) {
+            setupSeriesRace(roster, kind, i);
+            const std::uint32_t race = raceOfKey(keys[i]);
+            EXPECT_EQ(currentRaceId(), race);
+            EXPECT_EQ(currentRaceNumber(), i);
+            EXPECT_EQ(raceRunnerCount(), 10u);
+            std::set<std::int32_t> slots;
+            for (std::uint32_t j = 0; j < 10; ++j) {
+                slots.insert(roster.raceIndex(j));
+                EXPECT_GE(roster.weight(j), 48) << kind << "/" << i;
+                EXPECT_LE(roster.weight(j), 79) << kind << "/" << i;
+                if (raceWeightRule(race) == 3) {
+                    EXPECT_EQ(roster.weight(j), static_cast<std::int32_t>(ageWeightBase(roster.age(j), roster.sex(j))));
+                }
+            }
+            EXPECT_EQ(slots.size(), 10u);
+        }
+    }
+}
+
+TEST_F(VersusTest, SeriesWeightsByTheRacesRule) {
+    // The first fixed-weight race for four-year-olds and up other than the races with their own allowances.
+    std::uint32_t race = kNoRace;
+    for (std::uint32_t r = 0; r < kNoRace && race == kNoRace; ++r) {
+        if (raceWeightRule(r) == 1 && raceAgeCondition(r) == 2 && r != 876 && r != 919 && r != 1000) race = r;
+    }
+    ASSERT_NE(race, kNoRace);
+    Roster roster = rosterOf(1);
+    RosterEntry& e = *roster.rosterEntry(0);
+    pf::Age::set(e.profile.bytes, 4);
+    pf::Sex::set(e.profile.bytes, 1);
+    EXPECT_EQ(seriesWeight(race, roster, 0), raceBaseWeight(race) - 4) << "2 for the age, 2 for the filly";
+    pf::Sex::set(e.profile.bytes, 0);
+    EXPECT_EQ(seriesWeight(race, roster, 0), raceBaseWeight(race) - 2);
+    pf::Age::set(e.profile.bytes, 6);
+    EXPECT_EQ(seriesWeight(race, roster, 0), raceBaseWeight(race));
+}
+
+TEST(VersusPoints, PlacesScoreTenFiveFourTwoOne) {
+    const std::int32_t expected[] = {0, 10, 5, 4, 2, 1, 0, 0};
+    for (std::uint32_t place = 0; place < 8; ++place) EXPECT_EQ(seriesPointsOfPlace(place), expected[place]) << place;
+}
+
+}  // namespace
+}  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+TEST(VersusArrows, WeightsAndMarksStepRoundTheirRanges) {
+    struct Case {
+        std::int32_t from;
+        int step;
+        std::int32_t weight;
+    };
+    const Case weights[] = {{79, 1, 48}, {48, -1, 79}, {56, 1, 57}, {56, -1, 55}};
+    for (const Case& c : weights) EXPECT_EQ(stepWeight(c.from, c.step), c.weight) << c.from << " " << c.step;
+    EXPECT_EQ(stepIdentification(14, 1), 0u);
+    EXPECT_EQ(stepIdentification(0, -1), 14u);
+    EXPECT_EQ(stepIdentification(3, 1), 4u);
+}
+
+}  // namespace
+}  // namespace qv::test

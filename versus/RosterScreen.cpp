@@ -1,0 +1,469 @@
+// The roster screen: the qualifying horses of a loaded world on the left, the roster on the
+// right; horses are copied over one by one, all marked at once or by limits, taken out again,
+// written to horse files and read from them, and shown or typed as passwords.
+#include <algorithm>
+#include <cstring>
+
+#include "engine/Application.h"
+#include "game/Services.h"
+#include "game/world/GameState.h"
+#include "platform/SjisLiteral.h"
+#include "ui/DrawingFunctions.h"
+#include "ui/InputWaits.h"
+#include "versus/VersusWindow.h"
+#include "world/Breeders.h"
+#include "world/EnumerationNames.h"
+#include "world/Finders.h"
+#include "world/HorseId.h"
+#include "world/HorseRecords.h"
+
+namespace qv {
+
+using namespace plat::literals;
+
+namespace {
+
+enum RosterCommand : std::uint16_t {
+    kChooseSlot = 6,
+    kWriteFile = 7,
+    kShowPassword = 8,
+    kReadFiles = 9,
+    kEnterPassword = 10,
+    kSortName = 11,
+    kSortAgeSex = 12,
+    kSortPrize = 13,
+    kSortAttribute = 14,
+    kAddByLimits = 15,
+    kAddMarked = 16,
+    kRemoveMarked = 17,
+};
+
+constexpr std::uint32_t kMessageNoRoom = 34000;
+constexpr std::uint32_t kMessageAskLimits = 34001;
+constexpr std::uint32_t kMessageRosterFull = 34002;
+constexpr std::uint32_t kMessageAdded = 34003;
+constexpr std::uint32_t kMessageNoneMatch = 34004;
+constexpr std::uint32_t kMessageNoneAdded = 34005;
+constexpr std::uint32_t kMessageMarkOne = 34008;
+
+struct RosterButton {
+    std::uint32_t slot;
+    std::uint16_t command;
+    int x, y, w, h;
+    PictureId normal, pressed, disabled;
+};
+constexpr RosterButton kRosterButtons[] = {
+    {0, kChooseSlot, 8, 56, 128, 32, 1112, 1113, -1},       {1, kWriteFile, 152, 56, 128, 32, 944, 945, 946},
+    {2, kShowPassword, 296, 56, 128, 32, 1057, 1058, 1059}, {3, kReadFiles, 520, 56, 128, 32, 947, 948, 949},
+    {4, kEnterPassword, 664, 56, 128, 32, 1076, 1077, 949}, {5, kConfirmCommand, 664, 8, 128, 32, 1220, 1221, -1},
+    {6, kAddByLimits, 432, 176, 80, 80, 1326, 1327, 1325},   {7, kAddMarked, 440, 288, 64, 64, 1317, 1318, 1316},
+    {8, kRemoveMarked, 440, 384, 64, 64, 1323, 1324, 1322},
+};
+struct ColumnButton {
+    std::uint16_t command;
+    int x, w;
+    const char* caption;
+};
+const ColumnButton kColumnButtons[4] = {{kSortName, 8, 224, "馬名"_sj},
+                                        {kSortAgeSex, 232, 48, "齢性"_sj},
+                                        {kSortPrize, 280, 80, "本賞金"_sj},
+                                        {kSortAttribute, 360, 48, "属性"_sj}};
+constexpr std::uint32_t kColumnSlot = 9;
+
+bool bredAtPlayersFarm(std::uint32_t horse) { return isPlayerFarm(horseBreeder(horse)); }
+
+std::uint32_t isVersusCandidateHorse(std::uint32_t horse) {
+    if (horse >= kMainHorseCount || isHorseAtStud(horse) != 0 || horseAge(horse) < 4) return 0;
+    return isPlayersHorse(horse) || bredAtPlayersFarm(horse) || isGradedWinner(horse) ? 1 : 0;
+}
+
+std::uint32_t ageSexKey(std::uint32_t horse) {
+    const std::uint32_t sex = horseSex(horse);
+    return horseAge(horse) * 10 + (sex > 2 ? 0 : 2 - sex);
+}
+std::uint32_t prizeKey(std::uint32_t horse) { return horseClassEarningsStored(horse) * 4096 + ageSexKey(horse); }
+std::uint32_t attributeOf(std::uint32_t horse) {
+    return isPlayersHorse(horse) ? 3 : (bredAtPlayersFarm(horse) ? 2 : 1);
+}
+std::uint32_t attributeKey(std::uint32_t horse) { return (attributeOf(horse) << 28) + prizeKey(horse); }
+
+// Stable sort of ids with their marks by a key, highest first (names: lowest first).
+void sortRows(std::uint16_t* ids, std::uint16_t* marks, std::uint32_t count, std::uint32_t column) {
+    std::vector<std::uint32_t> order(count);
+    for (std::uint32_t i = 0; i < count; ++i) order[i] = i;
+    auto nameLess = [&](std::uint32_t a, std::uint32_t b) {
+        const auto* na = reinterpret_cast<const signed char*>(horseName(ids[a]));
+        const auto* nb = reinterpret_cast<const signed char*>(horseName(ids[b]));
+        for (int k = 0; k < 16; ++k) {
+            if (na[k] != nb[k]) return na[k] < nb[k];
+            if (na[k] == 0) break;
+        }
+        return false;
+    };
+    auto keyOf = [&](std::uint32_t i) {
+        const std::uint32_t h = ids[i];
+        return column == 1 ? ageSexKey(h) : column == 2 ? prizeKey(h) : attributeKey(h);
+    };
+    if (column == 0) {
+        std::stable_sort(order.begin(), order.end(), nameLess);
+    } else {
+        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return keyOf(a) > keyOf(b); });
+    }
+    std::vector<std::uint16_t> sortedIds(count);
+    std::vector<std::uint16_t> sortedMarks(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        sortedIds[i] = ids[order[i]];
+        sortedMarks[i] = marks[order[i]];
+    }
+    std::copy(sortedIds.begin(), sortedIds.end(), ids);
+    std::copy(sortedMarks.begin(), sortedMarks.end(), marks);
+}
+
+// The limits window of adding by limits: four rows of choices, OK and cancel.
+class EntryLimitsWindow : public PopupWindow {
+public:
+    std::uint32_t choice[4] = {0, 0, 2, 2};
+
+    void open() {
+        placePopup(mainWindowHandle(), 242, (800 - 288) / 2, (512 - 176) / 2, 288, 176);
+        addButton(new PushButton(0, 168, 8, 56, 24, 970, 971, -1, 0));
+        addButton(new PushButton(1, 224, 8, 56, 24, 928, 929, -1, 0));
+        for (std::uint32_t row = 0; row < 4; ++row) {
+            for (std::uint32_t k = 0; k < choiceCount(row); ++k) {
+                const Option& o = option(row, k);
+                auto* b = new PictureRadioButton(o.command, o.x, 48 + 32 * static_cast<int>(row), 56, 24, o.normal, o.pressed, -1, 0);
+                b->setPressed(choice[row] == k ? 1 : 0);
+                radios[row][k] = b;
+                addButton(b);
+            }
+        }
+        beginDraw(*this);
+        showPopup();
+        endDraw(*this);
+    }
+    void close() {
+        beginDraw(*this);
+        hidePopup();
+        endDraw(*this);
+        for (Control* c : buttons_) {
+            removeChild(c);
+            delete c;
+        }
+        buttons_.clear();
+    }
+    int onRightButton(EventRecord& event) override {
+        event.code = id;
+        return 1;
+    }
+    void onEvent(EventRecord& event) override {
+        if (event.type == kEventRightButton || (event.type == kEventLeftButton && event.code == 1)) {
+            requestModalExit();
+            return;
+        }
+        if (event.type != kEventLeftButton) return;
+        if (event.code == 0) {
+            setModalResult(0);
+            return;
+        }
+        for (std::uint32_t row = 0; row < 4; ++row) {
+            for (std::uint32_t k = 0; k < choiceCount(row); ++k) {
+                if (option(row, k).command != event.code) continue;
+                choice[row] = k;
+                for (std::uint32_t j = 0; j < choiceCount(row); ++j) radios[row][j]->setPressed(j == k ? 1 : 0);
+                beginDraw(*this);
+                for (std::uint32_t j = 0; j < choiceCount(row); ++j) radios[row][j]->redraw();
+                endDraw(*this);
+                return;
+            }
+        }
+        if (event.code == id) dragWindow();
+    }
+    void paint() override {
+        drawPanel(*this, 0, 0, 288, 176, 12);
+        setTextColour(4, 0x7FFF, 0);
+        const char* const labels[4] = {"ＧⅠ限定"_sj, "内国産限定"_sj, "年齢限定"_sj, "性別限定"_sj};
+        for (int row = 0; row < 4; ++row) printText(16, 52 + 32 * row, labels[row], 0xFFFF);
+    }
+
+private:
+    struct Option {
+        std::uint16_t command;
+        int x;
+        PictureId normal, pressed;
+    };
+    static std::uint32_t choiceCount(std::uint32_t row) { return row < 2 ? 2 : 3; }
+    // Rows 0 and 1 list "no" first, as the choice value 0 means no limit.
+    static const Option& option(std::uint32_t row, std::uint32_t k) {
+        static const Option kOptions[4][3] = {
+            {{3, 168, 924, 925}, {2, 112, 926, 927}, {}},
+            {{5, 168, 924, 925}, {4, 112, 926, 927}, {}},
+            {{6, 112, 920, 921}, {7, 168, 906, 907}, {8, 224, 922, 923}},
+            {{9, 112, 916, 917}, {10, 168, 918, 919}, {11, 224, 922, 923}},
+        };
+        return kOptions[row][k];
+    }
+    void addButton(Control* c) {
+        buttons_.push_back(c);
+        addChild(c);
+    }
+    std::vector<Control*> buttons_;
+    PictureRadioButton* radios[4][3] = {};
+};
+
+// 0 when cancelled; else the limits: G1, home-bred, age (0 five and older, 1 four, 2 any),
+// sex (0 male, 1 female, 2 any).
+int askEntryLimits(std::uint32_t limits[4]) {
+    EntryLimitsWindow window;
+    window.open();
+    const int result = runModal(mainWindowHandle());
+    for (int i = 0; i < 4; ++i) limits[i] = window.choice[i];
+    window.close();
+    return result == 0 ? 1 : 0;
+}
+
+}  // namespace
+
+// --- The screen ------------------------------------------------------------------------------------
+
+void VersusWindow::buildRosterScreen() {
+    for (const RosterButton& b : kRosterButtons) {
+        auto* button = new PushButton(b.command, b.x, b.y, b.w, b.h, b.normal, b.pressed, b.disabled, 1);
+        addControl(b.slot, button);
+    }
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        const ColumnButton& c = kColumnButtons[i];
+        auto* button = new CaptionButton(c.command, c.x, 96, c.w, 24, c.caption);
+        button->setFrameStyle(3);
+        button->setCaptionColours(0x7FFF);
+        button->setButtonEnabled(0);
+        addControl(kColumnSlot + i, button);
+    }
+    refreshHorseList(0);
+}
+
+void VersusWindow::refreshHorseList(int redraw) {
+    listCount = findHorses(kHomeRegionHorses, isVersusCandidateHorse, listIds);
+    if (listCount > kHorseListCapacity) listCount = kHorseListCapacity;
+    std::memset(listMarks, 0, sizeof listMarks);
+    markedCount = 0;
+    sortRows(listIds, listMarks, listCount, static_cast<std::uint32_t>(sortColumn));
+    topRow = std::min(topRow, listCount > kRowsShown ? listCount - kRowsShown : 0u);
+    updateRosterButtons();
+    if (redraw != 0) {
+        beginDraw(*this);
+        paintHorseRows();
+        endDraw(*this);
+    }
+}
+
+void VersusWindow::updateRosterButtons() {
+    const bool marked = markedCount > 0;
+    const bool room = roster.rosterCount() < kRosterSize;
+    const int enabled[9] = {1, marked, marked, room, room, 1, listCount > 0 && room, marked, roster.countRosterMarks() > 0};
+    beginDraw(*this);
+    for (std::uint32_t i = 0; i < 9; ++i) {
+        auto* b = control<PushButton>(kRosterButtons[i].slot);
+        if (b == nullptr) continue;
+        b->setButtonEnabled(enabled[i]);
+        b->redraw();
+    }
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        auto* c = control<CaptionButton>(kColumnSlot + i);
+        if (c == nullptr) continue;
+        c->setButtonEnabled(listCount > 0 ? 1 : 0);
+        c->redraw();
+    }
+    endDraw(*this);
+}
+
+void VersusWindow::paintRosterScreen() {
+    drawPanel(*this, 4, 92, 424, 416, 1);
+    paintHorseRows();
+}
+
+void VersusWindow::paintHorseRows() {
+    for (std::uint32_t r = 0; r < kRowsShown; ++r) paintHorseRow(topRow + r);
+}
+
+void VersusWindow::paintHorseRow(std::uint32_t row) {
+    if (row < topRow || row >= topRow + kRowsShown) return;
+    const int y = workArea.y + 24 * static_cast<int>(row - topRow);
+    const bool marked = row < listCount && listMarks[row] != 0;
+    if (marked) {
+        fillRect(workArea.x, y, workArea.w, 24, 0, kRasterCopy, 0x7EC3);
+    } else {
+        fillBackground(*this, workArea.x, y, workArea.w, 24, 10);
+    }
+    if (row >= listCount) return;
+    const std::uint32_t h = listIds[row];
+    const char* mark = isPlayersHorse(h) ? "所有"_sj : (bredAtPlayersFarm(h) ? "生産"_sj : "－－"_sj);
+    setTextColour(4, isPlayersHorse(h) ? 0x6800 : 0x7FFF, 0);
+    printAt(workArea.x + 8, y + 4, "%-26s  %w%s  %6d万  %s"_sj, horseNameWithMark(h, 0), horseAge(h),
+            horseSexName(h), horseClassEarnings(h), mark);
+}
+
+void VersusWindow::scrollHorseList(std::int32_t top) {
+    const std::int32_t last = listCount > kRowsShown ? static_cast<std::int32_t>(listCount - kRowsShown) : 0;
+    const auto next = static_cast<std::uint32_t>(std::clamp(top, 0, last));
+    if (next == topRow) return;
+    topRow = next;
+    beginDraw(*this);
+    paintHorseRows();
+    endDraw(*this);
+}
+
+int VersusWindow::onWheel(EventRecord& event) {
+    if (currentScreen != kVersusRoster || event.wheelSteps == 0) return 0;
+    scrollHorseList(static_cast<std::int32_t>(topRow) - 3 * event.wheelSteps);
+    return 1;
+}
+
+void VersusWindow::onRosterEvent(EventRecord& event) {
+    const int command = event.code;
+    if (command == id) {
+        // A click on the window itself: a row of the list or of the roster.
+        const int x = event.x;
+        const int y = event.y;
+        if (x >= workArea.x && x < workArea.x + workArea.w && y >= workArea.y && y < workArea.y + workArea.h) {
+            const std::uint32_t row = topRow + static_cast<std::uint32_t>((y - workArea.y) / 24);
+            if (row < listCount) {
+                listMarks[row] = listMarks[row] != 0 ? 0 : 1;
+                markedCount = static_cast<std::uint32_t>(std::count_if(listMarks, listMarks + listCount, [](std::uint16_t m) { return m != 0; }));
+                beginDraw(*this);
+                paintHorseRow(row);
+                endDraw(*this);
+                updateRosterButtons();
+            }
+        } else if (x >= rosterArea.x && x < rosterArea.x + rosterArea.w && y >= rosterArea.y && y < rosterArea.y + rosterArea.h) {
+            const auto i = static_cast<std::uint32_t>((y - rosterArea.y) / 24);
+            if (i < roster.rosterCount()) {
+                roster.setRosterMark(i, roster.isRosterMarked(i) == 0);
+                beginDraw(*this);
+                paintRosterRow(i);
+                endDraw(*this);
+                updateRosterButtons();
+            }
+        }
+        waitRelease(mainWindowHandle());
+        return;
+    }
+    auto markedHorse = [this]() -> std::uint32_t {
+        for (std::uint32_t r = 0; r < listCount; ++r) {
+            if (listMarks[r] != 0) return listIds[r];
+        }
+        return kNoHorse;
+    };
+    auto redrawAll = [this]() {
+        beginDraw(*this);
+        paintHorseRows();
+        for (std::uint32_t i = 0; i < kRosterSize; ++i) paintRosterRow(i);
+        endDraw(*this);
+    };
+    switch (command) {
+        case kChooseSlot: {
+            const std::uint32_t slot = chooseLoadSlot();
+            if (slot < kMasterWorldSlot && slot != loadedSlot && loadSlot(slot) != 0) {
+                setSoundOn(1);
+                loadedSlot = slot;
+                topRow = 0;
+                refreshHorseList(1);
+            }
+            break;
+        }
+        case kWriteFile:
+        case kShowPassword: {
+            if (markedCount >= 2) {
+                showVersusMessage(kMessageMarkOne);
+                break;
+            }
+            const std::uint32_t horse = markedHorse();
+            if (command == kWriteFile && writeVersusFile(*this, horse) == 0) break;
+            if (command == kShowPassword) showHorsePassword(horse);
+            std::memset(listMarks, 0, sizeof listMarks);
+            markedCount = 0;
+            updateRosterButtons();
+            redrawAll();
+            break;
+        }
+        case kReadFiles:
+            readVersusFiles(*this);
+            updateRosterButtons();
+            break;
+        case kEnterPassword:
+            if (enterHorsePassword(*this) != 0) {
+                updateRosterButtons();
+                redrawAll();
+            }
+            break;
+        case kSortName:
+        case kSortAgeSex:
+        case kSortPrize:
+        case kSortAttribute: {
+            const std::int32_t column = command - kSortName;
+            if (column == sortColumn) break;
+            sortColumn = column;
+            sortRows(listIds, listMarks, listCount, static_cast<std::uint32_t>(column));
+            redrawAll();
+            break;
+        }
+        case kAddByLimits: {
+            if (roster.rosterCount() >= kRosterSize || askVersusQuestion(kMessageAskLimits) != 1) break;
+            std::uint32_t limits[4];
+            if (askEntryLimits(limits) == 0) break;
+            std::vector<std::uint16_t> candidates;
+            for (std::uint32_t r = 0; r < listCount; ++r) {
+                const std::uint32_t h = listIds[r];
+                if (isPlayersHorse(h)) continue;
+                if (limits[0] == 1 && !isG1Winner(h)) continue;
+                if (limits[1] == 1 && isForeignBredHorse(h)) continue;
+                if (limits[2] == 0 && horseAge(h) < 5) continue;
+                if (limits[2] == 1 && horseAge(h) != 4) continue;
+                if (limits[3] < 2 && horseSex(h) != limits[3]) continue;
+                candidates.push_back(static_cast<std::uint16_t>(h));
+            }
+            if (candidates.empty()) {
+                showVersusMessage(kMessageNoneMatch);
+                break;
+            }
+            std::vector<std::uint16_t> marks(candidates.size(), 0);
+            sortRows(candidates.data(), marks.data(), static_cast<std::uint32_t>(candidates.size()), 2);
+            std::uint32_t added = 0;
+            for (const std::uint16_t h : candidates) {
+                if (roster.rosterCount() >= kRosterSize) break;
+                if (roster.rosterHasName(horseName(h)) != 0) continue;
+                if (roster.addRosterHorse(h) == 0) break;
+                ++added;
+            }
+            if (added == 0) {
+                showVersusMessage(kMessageNoneAdded);
+                break;
+            }
+            updateRosterButtons();
+            redrawAll();
+            showVersusMessage(roster.rosterCount() >= kRosterSize ? kMessageRosterFull : kMessageAdded);
+            break;
+        }
+        case kAddMarked: {
+            if (kRosterSize - roster.rosterCount() < markedCount) {
+                showVersusMessage(kMessageNoRoom);
+                break;
+            }
+            for (std::uint32_t r = 0; r < listCount; ++r) {
+                if (listMarks[r] != 0) roster.addRosterHorse(listIds[r]);
+            }
+            std::memset(listMarks, 0, sizeof listMarks);
+            markedCount = 0;
+            updateRosterButtons();
+            redrawAll();
+            break;
+        }
+        case kRemoveMarked:
+            roster.removeMarkedRosterEntries();
+            updateRosterButtons();
+            redrawAll();
+            break;
+        default: break;
+    }
+}
+
+}  // namespace qv
