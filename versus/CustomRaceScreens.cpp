@@ -19,6 +19,7 @@
 #include "ui/NumberEntry.h"
 #include "ui/views/GameMessageReader.h"
 #include "ui/views/NameEntryWindow.h"
+#include "versus/Services.h"
 #include "versus/VersusWindow.h"
 #include "world/EnumerationNames.h"
 #include "world/Finders.h"
@@ -108,17 +109,18 @@ private:
     CaptionButton* buttons_[16] = {};
 };
 
-int confirmCourseOfRace(std::uint32_t key) {
+}  // namespace
+
+// The schedule asks this when a race is chosen for a custom race: its course is taken over.
+std::uint32_t confirmVersusRace(std::uint32_t key) {
     if (key >= kNoRaceKey - 1) return 0;
     const std::uint32_t race = raceOfKey(static_cast<RaceKey>(key));
     setMessageRace(race, 0);
     char text[600];
     formatString(text, sizeof text, messageText(kMessageConfirmCourse), trackName(raceKeyTrack(static_cast<RaceKey>(key))),
                  surfaceLongName(raceSurface(race)), raceDistance(race));
-    return askVersusText(text);
+    return askVersusText(text) == 1 ? 1 : 0;
 }
-
-}  // namespace
 
 // --- Screen 2: the course ---------------------------------------------------------------------------
 
@@ -166,7 +168,7 @@ void VersusWindow::paintCourseScreen() {
 void VersusWindow::onCourseEvent(int command) {
     if (command == kFromProgramme) {
         const std::uint32_t key = chooseRaceInSchedule(3840, 1);
-        if (key < kNoRaceKey - 1 && confirmCourseOfRace(key) == 1) {
+        if (key < kNoRaceKey - 1) {  // accepted in the schedule
             const std::uint32_t race = raceOfKey(static_cast<RaceKey>(key));
             courseOfTrack(raceKeyTrack(static_cast<RaceKey>(key)), course);
             course.surface = static_cast<std::int32_t>(raceSurface(race));
