@@ -10,6 +10,7 @@
 #include "engine/IntMath.h"
 #include "engine/PictureCache.h"
 #include "engine/ProcessStart.h"
+#include "engine/Screen.h"
 #include "platform/Platform.h"
 #include "platform/SjisLiteral.h"
 #include "raceday/RaceDayViews.h"
@@ -385,7 +386,10 @@ std::uint32_t ticketContentHeight() { return ticketContent().expanded != 0 ? kEx
 
 void fitTicketWindow() {
     if (ticketWindowHandle == 0 || !plat::hasBackend()) return;
-    plat::backend().setClientSize(ticketWindowHandle, kContentWidth, static_cast<int>(ticketContentHeight()), false);
+    const int height = static_cast<int>(ticketContentHeight());
+    plat::backend().setClientSize(ticketWindowHandle, kContentWidth, height, false);
+    // The boxes of the window keep inside what shows of it.
+    if (Screen* screen = screenOfWindow(ticketWindowHandle)) screen->setScreenSize(kContentWidth, height);
 }
 
 void hideTicketWindow() {
