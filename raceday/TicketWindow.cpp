@@ -151,11 +151,10 @@ void TicketContentWindow::drawCell(std::uint32_t cell) {
     drawCachedPicture(mainPictureCache, sheet.isMarked(cell) ? kMarkedCell : c.picture, c.x, c.y, kRasterTransparent, *this);
 }
 
+// Every cell in its marked or unmarked look: the card's printing leaves the cells to us.
 void TicketContentWindow::drawMarks() {
     const MarkCellTable table = markCells(sheet.mode());
-    for (std::uint32_t c = 0; c < table.count; ++c) {
-        if (sheet.isMarked(c)) drawCell(c);
-    }
+    for (std::uint32_t c = 0; c < table.count; ++c) drawCell(c);
 }
 
 void TicketContentWindow::paint() {
@@ -290,6 +289,7 @@ void TicketContentWindow::onEvent(EventRecord& event) {
     case kExpand:
         expanded = 1 - expanded;
         fitTicketWindow();
+        repaint();
         return;
     case kNextMode:
         sheet.nextMode();
