@@ -165,7 +165,10 @@ void runAwayRaces() {
                                  playerHasRunnerInSlot(area, raceCardDay(), n) != 0;
             if (watched) {
                 closeAwayRaceScreens();
-                if (area != 5 && raceTrackId(race) != lastTrack) lastTrack = raceTrackId(race);
+                if (area != 5 && raceTrackId(race) != lastTrack) {
+                    lastTrack = raceTrackId(race);
+                    showCourseMap(1, area != 3 ? 1 : 0, lastTrack);
+                }
                 showRaceFieldSheet(race);
                 runEventRow(kBeforeAwayRaceRow, 0);
             }

@@ -304,6 +304,9 @@ void ScheduleView::prepareView() {
 
 void PendingRaceDayView::prepareView() { showNotYetPlayable(feature_); }
 
+// Stand-in until the race information's course map lands (docs/stand-ins.md).
+void showCourseMap(std::uint32_t, std::uint32_t, std::uint32_t) { showNotYetPlayable("course map"); }
+
 void paintScheduleBackdrop() {
     ScheduleView view;
     view.show();

@@ -96,6 +96,10 @@ std::uint32_t playerHasRunnerInSlot(std::uint32_t area, std::uint32_t day, std::
 std::uint32_t firstPlayerRunnerInSlot(std::uint32_t area, std::uint32_t day, std::uint32_t number);
 std::uint32_t bestPlayerRunnerInSlot(std::uint32_t area, std::uint32_t day, std::uint32_t number);
 
+// The course map of a racetrack before the first watched away race there (the race
+// information's screens; a stand-in until they land).
+void showCourseMap(std::uint32_t flag, std::uint32_t europe, std::uint32_t track);
+
 // The race programme window at the start of a race day (followed races, attended venue).
 void showRaceProgram();
 

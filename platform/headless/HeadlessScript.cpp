@@ -315,7 +315,7 @@ bool parseHeadlessScript(std::string_view text, HeadlessScript& script, std::str
             c.x = static_cast<int>(command);
         } else if (verb == "frame") {
             if ((args != 1 && args != 2) || !validFrameName(words[1]))
-                return fail("frame needs a name of letters, digits, '_', '-' and '.' (and may name a window)");
+                return fail("frame needs a name of letters, digits, '_', '-' and '.'");
             c.kind = Kind::Frame;
             c.text = words[1];
             if (args == 2) c.window = words[2];
