@@ -203,8 +203,10 @@ void runRaceDay() {
     resetRaceCard();
     showRaceProgram();
     playMusic(ownHorseRunsG1ThisWeek() != 0 ? 3 : 2, 1, 0);
-    setCurrentRaceDayView(views[raceDayView() < 4 ? raceDayView() : 0].get());
-    pushRaceDayHelp(raceDayView());
+    // A saved view above 3 (a damaged save) reads as the schedule.
+    const std::uint32_t firstView = raceDayView() < 4 ? raceDayView() : 0;
+    setCurrentRaceDayView(views[firstView].get());
+    pushRaceDayHelp(firstView);
     bool introduced = false;
     do {
         if (!cardRaceExists() && raceCardRaceIsHeld() == 0) {
