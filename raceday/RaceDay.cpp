@@ -1,67 +1,227 @@
-// The race day: every race of the calendar's week run and booked. On Saturday the overseas
-// and local races come first, then the home races of both days in the race card's order.
-// Where the player goes, which races he follows and the views and events around each race
-// come with the race-day driver; until then the player attends no racecourse and sees the
-// result board of each race his horses run in.
+// The race day: on Saturday the away areas' races first (watched when the player travels to
+// see a runner of his own), then the programme window, then 1R of every venue group, 2R of
+// every venue group and so on to 7R. A followed race that is held gets the race-day views
+// until the player starts it; every race is run, booked and shown in the day's results.
 #include "raceday/Services.h"
 
+#include <array>
+#include <memory>
+
+#include "engine/Application.h"
+#include "engine/ProcessStart.h"
+#include "engine/SoundManager.h"
+#include "engine/TextCanvas.h"
+#include "events/Services.h"
 #include "game/world/GameState.h"
+#include "platform/Platform.h"
+#include "platform/SjisLiteral.h"
 #include "programme/RaceData.h"
 #include "programme/RaceOpenTable.h"
+#include "programme/RaceTracks.h"
+#include "programme/WeeklyRaceSlots.h"
+#include "race/rules/RaceConditions.h"
 #include "race/rules/RunnerTable.h"
+#include "raceday/AwayTrip.h"
+#include "raceday/RaceDayViews.h"
 #include "raceday/RaceRun.h"
+#include "raceday/rules/BettingPools.h"
 #include "raceday/world/RaceCard.h"
+#include "stable/Services.h"
+#include "ui/MessageWindow.h"
+#include "ui/Popup.h"
+#include "ui/views/GameMessageReader.h"
+#include "world/EnumerationNames.h"
+#include "world/PlayerRecord.h"
 
 namespace qv {
 
+using namespace plat::literals;
+
 namespace {
 
-constexpr std::uint32_t kLastAwayRaceNumber = 13;
+constexpr std::uint32_t kMessageFollowedRace = 30020;
+constexpr std::uint32_t kMessageOneRunner = 30021;
+constexpr std::uint32_t kMessageSeveralRunners = 30022;
+constexpr std::uint32_t kRaceDayEventRow = 12;
+constexpr std::uint32_t kAfterAwayRaceRow = 6;
+constexpr std::uint32_t kBeforeAwayRaceRow = 4;
 
+std::uint32_t raceIsFollowed() { return isAttendingHomeVenue() != 0 && isRaceCardRaceFollowed() != 0 ? 1 : 0; }
+
+// The programme race of the card's position is a race of today's calendar.
 bool cardRaceExists() {
     return isValidRaceId(raceOpenAt(raceCardKind(), currentMonth(), currentWeek(), raceCardDay(), raceCardNumber()));
 }
 
-// The per-race state of the card, cleared before each race.
-void prepareCardForRace() {
+void prepareRaceOfDay(bool fillPools) {
+    setupProgrammeRace();
+    clearBettingPools();
+    if (fillPools && raceCardRaceIsHeld() != 0 && raceIsFollowed() != 0) fillBettingPools();
+    resetTicketWindowForRace();
     clearInstructedRunners();
     setRivalPledgeFlag(0);
     setHorseCardPagesDrawn(0);
-    setTicketWindowShown(0);
     setBettingLimit();
+    setTicketWindowShown(0);
 }
 
-void runOneRace() {
-    prepareCardForRace();
-    setupProgrammeRace();
-    const std::uint32_t shown = programmeRunnerTable().hasPlayersRunner();
-    runPreparedRace(shown, shown);
+void runRaceOfDay(std::uint32_t showResult, std::uint32_t watch) {
+    pumpOneMessage();
+    const MusicNumber music = currentMusic();
+    if (watch != 0) stopMusic();
+    runRace(programmeRunnerTable(), showResult, watch);
+    playMusic(music, 1, 0);
+}
+
+void bookRaceOfDay() {
+    showDayResults();
+    addRaceToDayResults();
+    afterRaceProcessing();
+    if (isNextRaceFollowed() != 0) closeDayResults();
+    else noteUnfollowedRace();
+}
+
+void introduceFollowedRace() {
+    openMessageWindow(currentSecretaryPortrait(), "", mainWindowHandle());
+    setMessageRace(currentRaceId(), 0);
+    char text[512];
+    formatString(text, messageText(kMessageFollowedRace), trackName(raceCardTrack()), raceNumberName(raceCardNumber()));
+    printMessage(text, 1, 1);
+    const std::uint32_t kind = raceCardKind();
+    const std::uint32_t day = raceCardDay();
+    const std::uint32_t number = raceCardNumber();
+    const std::uint32_t runners = playerRunnerCountInSlot(kind, day, number);
+    if (runners > 0) {
+        const bool one = runners < 2;
+        setMessageHorse(one ? firstPlayerRunnerInSlot(kind, day, number) : bestPlayerRunnerInSlot(kind, day, number), 0);
+        printMessage(messageText(one ? kMessageOneRunner : kMessageSeveralRunners), 1, 1);
+    }
+    closeMessageWindow();
+}
+
+void tryRaceDayEvents() {
+    for (std::uint32_t c = 4; c <= 9; ++c) {
+        if (tryEvent(kRaceDayEventRow, c) != 0) return;
+    }
+}
+
+// The owners of the race's runners who are at the course, for the day's events.
+void buildRaceOwnerList() {
+    ProgrammeRunnerTable& table = programmeRunnerTable();
+    std::array<std::uint16_t, kMaxRunners> horses{};
+    const std::uint32_t n = raceRunnerCount() < kMaxRunners ? raceRunnerCount() : kMaxRunners;
+    for (std::uint32_t i = 0; i < n; ++i) horses[i] = static_cast<std::uint16_t>(table.runnerHorse(i));
+    buildOwnersAtCourse(horses.data(), n);
+}
+
+// The views of one followed race until the player starts it.
+std::uint32_t showFollowedRace(std::array<std::unique_ptr<RaceDayView>, 4>& views, bool& introduced) {
+    buildRaceOwnerList();
+    bool firstPass = true;
+    for (;;) {
+        const std::uint32_t v = raceDayView() < 4 ? raceDayView() : 0;
+        RaceDayView* view = views[v].get();
+        setCurrentRaceDayView(view);
+        view->show();
+        if (!introduced) {
+            introduced = true;
+            introduceFollowedRace();
+        }
+        endDraw(*view);
+        if (firstPass && v == 0) {
+            tryRaceDayEvents();
+            firstPass = false;
+        }
+        const int r = runModal(mainWindowHandle());
+        beginDraw(*view);
+        view->hide();
+        if (r == kStartRaceResult) {
+            endDraw(*view);
+            introduced = false;
+            return 1;
+        }
+    }
 }
 
 void runAwayRaces() {
+    if (currentDayPhase() != kSaturdayRaceDay) return;
     resetRaceCard();
     noteChampionshipDayEntries();
+    std::uint32_t lastTrack = kNoAttendedTrack;
+    bool travelled = true;
     for (std::uint32_t area = 3; area <= 5; ++area) {
+        if (travelled) openHomeScreen(3);
+        travelled = askAwayRaceTrip(area) != 0;
         setRaceCardKind(area);
-        setAttendedArea(kNoAttendedArea);
-        const std::uint32_t last = area == 5 ? 0 : kLastAwayRaceNumber;
-        for (std::uint32_t number = 0; number <= last; ++number) {
-            setRaceCardNumber(number);
-            if (!cardRaceExists()) continue;
-            setAttendedTrack(kNoAttendedTrack);
-            runOneRace();
+        setAttendedArea(travelled ? area : kNoAttendedArea);
+        const std::uint32_t last = area == 5 ? 0 : 13;
+        for (std::uint32_t n = 0; n <= last; ++n) {
+            setRaceCardNumber(n);
+            const std::uint32_t race = raceOpenAt(area, currentMonth(), currentWeek(), raceCardDay(), n);
+            if (!isValidRaceId(race)) continue;
+            setAttendedTrack(travelled ? raceTrackId(race) : kNoAttendedTrack);
+            prepareRaceOfDay(false);
+            const bool watched = travelled && raceCardRaceIsHeld() != 0 &&
+                                 playerHasRunnerInSlot(area, raceCardDay(), n) != 0;
+            if (watched) {
+                closeAwayRaceScreens();
+                if (area != 5 && raceTrackId(race) != lastTrack) {
+                    lastTrack = raceTrackId(race);
+                    showCourseMap(1, area != 3 ? 1 : 0, lastTrack);
+                }
+                showRaceFieldSheet(race);
+                runEventRow(kBeforeAwayRaceRow, 0);
+            }
+            runRaceOfDay(watched ? 1 : 0, watched ? 1 : 0);
+            if (watched) {
+                showAwayRaceBackdrop(race);
+                runEventRow(kAfterAwayRaceRow, 0);
+                showAwayRaceBackdrop(race);
+            }
+            afterRaceProcessing();
+            if (!watched) {
+                if (!gameMessageWindow().isMessageWindowOpen()) {
+                    openMessageWindow(currentSecretaryPortrait(), "", mainWindowHandle());
+                    noteAwayRacesRunning();
+                } else if (n == 0) {
+                    noteAwayRacesRunning();
+                }
+            }
         }
+        if (travelled) closeAwayRaceScreens();
     }
+    closeAwayRaceScreens();
 }
 
 }  // namespace
 
 void runRaceDay() {
-    if (currentDayPhase() == kSaturdayRaceDay) runAwayRaces();
+    std::array<std::unique_ptr<RaceDayView>, 4> views{
+        std::make_unique<ScheduleView>(), std::make_unique<PendingRaceDayView>("horse card view"),
+        std::make_unique<PendingRaceDayView>("paddock view"), std::make_unique<PendingRaceDayView>("odds board view")};
+    runAwayRaces();
     resetRaceCard();
+    showRaceProgram();
+    playMusic(ownHorseRunsG1ThisWeek() != 0 ? 3 : 2, 1, 0);
+    // A saved view above 3 (a damaged save) reads as the schedule.
+    const std::uint32_t firstView = raceDayView() < 4 ? raceDayView() : 0;
+    setCurrentRaceDayView(views[firstView].get());
+    pushRaceDayHelp(firstView);
+    bool introduced = false;
     do {
-        if (cardRaceExists()) runOneRace();
+        if (!cardRaceExists() && raceCardRaceIsHeld() == 0) {
+            // No race of the calendar at this position: only its "not held" cell is booked.
+            bookRaceOfDay();
+            continue;
+        }
+        prepareRaceOfDay(true);
+        std::uint32_t showResult = 0;
+        if (raceIsFollowed() != 0 && raceCardRaceIsHeld() != 0) showResult = showFollowedRace(views, introduced);
+        runRaceOfDay(showResult, raceIsFollowed());
+        bookRaceOfDay();
     } while (advanceRaceCard() != 2);
+    popHelpContext();
+    setCurrentRaceDayView(nullptr);
 }
 
 }  // namespace qv

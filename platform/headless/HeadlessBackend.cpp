@@ -264,7 +264,8 @@ void HeadlessBackend::execute(const ScriptCommand& c) {
         case Kind::Frame:
             if (options_.outDir.empty()) {
                 log("frame " + c.text + " not written: no output folder");
-            } else if (!writeFrame(options_.outDir + "/" + c.text)) {
+            } else if (c.window.empty() ? !writeFrame(options_.outDir + "/" + c.text)
+                                        : !writeWindowFrame(options_.outDir + "/" + c.text, c.window)) {
                 log("frame " + c.text + " not written");
             } else {
                 log("frame " + c.text);
@@ -574,6 +575,16 @@ bool HeadlessBackend::writeFrame(const std::string& path) const {
     // A box shown on its own (no window of the game is shown) is what the player sees.
     if (!systemBoxPicture(pixels, width, height) && !windowPicture(mainWindow(), pixels, width, height)) return false;
     return writePng(path, pixels, width, height);
+}
+
+bool HeadlessBackend::writeWindowFrame(const std::string& path, const std::string& title) const {
+    for (const auto& [handle, window] : windows()) {
+        if (cp932ToUtf8(window->title) != title) continue;
+        std::vector<std::uint32_t> pixels;
+        int width = 0, height = 0;
+        return window->visible && windowPicture(handle, pixels, width, height) && writePng(path, pixels, width, height);
+    }
+    return false;
 }
 
 }  // namespace plat

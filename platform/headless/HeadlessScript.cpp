@@ -314,10 +314,11 @@ bool parseHeadlessScript(std::string_view text, HeadlessScript& script, std::str
             c.kind = Kind::Menu;
             c.x = static_cast<int>(command);
         } else if (verb == "frame") {
-            if (args != 1 || !validFrameName(words[1]))
+            if ((args != 1 && args != 2) || !validFrameName(words[1]))
                 return fail("frame needs a name of letters, digits, '_', '-' and '.'");
             c.kind = Kind::Frame;
             c.text = words[1];
+            if (args == 2) c.window = words[2];
             if (c.text.size() < 4 || lower(c.text.substr(c.text.size() - 4)) != ".png") c.text += ".png";
         } else if (verb == "display") {
             if (args != 1 || !parseDisplay(words[1], c.x, c.y, c.bits)) return fail("display needs WxHxBPP");

@@ -7,6 +7,8 @@
 // 関東 stables: the first runs in this week's races, the second five weeks from now.
 // "entries": the same world in which the player owns one four-year-old of the 関東 stables,
 // planned for a Sunday race of next week, so that its entry is confirmed in that week.
+// "raceday": the same world in which the player's four-year-old stands among twelve entrants
+// of this week's Sunday race, so that the race day has a race of his to follow.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,6 +24,8 @@
 #include "platform/SjisLiteral.h"
 #include "programme/RaceKey.h"
 #include "programme/RaceOpenTable.h"
+#include "programme/WeeklyRaceSlots.h"
+#include "world/Jockeys.h"
 #include "world/Finders.h"
 #include "world/HorseRecords.h"
 #include "world/PlayerRecord.h"
@@ -67,6 +71,34 @@ bool givePlayerHorses(const std::vector<std::uint32_t>& weeksAhead) {
     return made == weeksAhead.size();
 }
 
+// Twelve entrants for the race of the player's first horse this week: his horse first, then
+// racehorses of its age, each with a jockey of the main table.
+bool fillPlayersRace() {
+    const std::uint32_t horse = qv::ownHorseId(0);
+    const auto key = static_cast<qv::RaceKey>(qv::horseNextRace(horse));
+    const std::uint32_t slot = qv::raceSlotThisWeek(key);
+    if (!qv::isRaceGroupIndex(slot)) return false;
+    qv::clearWeeklyEntry(slot);
+    std::uint32_t count = 0;
+    std::uint32_t jockey = 0;
+    const auto enter = [&](std::uint32_t h) {
+        while (jockey < qv::kMainJockeyCount && qv::isJockeyRetired(jockey) != 0) ++jockey;
+        qv::setWeeklyEntrantAt(slot, count, h);
+        qv::setWeeklyEntrantJockey(slot, count, jockey++);
+        qv::HorseRecord::NextRace::set(h, key);
+        ++count;
+    };
+    enter(horse);
+    for (std::uint32_t h = 0; h < qv::kMainHorseCount && count < 12; ++h) {
+        if (h == horse || qv::horseAge(h) != qv::horseAge(horse) || qv::isPlayersHorse(h)) continue;
+        if (qv::isHorseAtStud(h) != 0 || qv::isHorseRetired(h) != 0 || qv::isHorseResting(h)) continue;
+        enter(h);
+    }
+    // The week's end keeps a race only with its planned entrants counted.
+    qv::setPlannedEntrantCount(key, count);
+    return count == 12;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,6 +123,7 @@ int main(int argc, char** argv) {
     bool ok = false;
     if (name == "stable") ok = givePlayerHorses({0, 5});
     if (name == "entries") ok = givePlayerHorses({1});
+    if (name == "raceday") ok = givePlayerHorses({0}) && fillPlayersRace();
     if (!ok) {
         std::fprintf(stderr, "qv-e2e-prepare: cannot prepare \"%s\"\n", name.c_str());
         return 1;

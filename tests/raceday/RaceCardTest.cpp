@@ -82,7 +82,7 @@ TEST_F(RaceCardTest, FieldsOutOfRangeStoreTheirDefaults) {
 
 TEST_F(RaceCardTest, BettingLimitGrowsWithMoney) {
     const std::pair<std::uint32_t, std::uint32_t> cases[] = {
-        {0, 0}, {99, 0}, {100, 10}, {200000, 10}, {219999, 10}, {220000, 11}, {1000000, 50},
+        {0, 0}, {99, 0}, {100, 10}, {150, 10}, {200000, 10}, {219999, 10}, {220000, 11}, {300000, 15}, {1000000, 50},
     };
     for (const auto& [money, limit] : cases) {
         setPlayerMoney(money);

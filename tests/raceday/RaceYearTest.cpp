@@ -123,6 +123,10 @@ protected:
 TEST_F(RaceYearTest, AYearOfRaceDaysBooksEveryRace) {
     resetWorld();
     setOptionFlag10(0);
+    // No programme window and no race followed: every race of the year runs unattended.
+    setOptionFlag11(0);
+    setRaceProgramMode(2);
+    for (std::uint32_t k = 0; k < 3; ++k) setRaceProgramFlag(k, 0);
     setRandomSeed(0x5EA5);
     countPlannedRaces();
     for (std::uint32_t horse = 0; horse < kHorseIdCount; ++horse) {

@@ -8,6 +8,7 @@
 #include "tools/kit/AfterRacePictures.h"
 #include "tools/kit/HorseCardPictures.h"
 #include "tools/kit/HomeArt.h"
+#include "tools/kit/RaceDayArt.h"
 #include "tools/kit/OptionsPictures.h"
 #include "tools/kit/PortraitArt.h"
 #include "tools/kit/ProfilePictures.h"
@@ -141,13 +142,16 @@ bool buildMainGraphics(const std::string& dataFolder, std::vector<KitPicture>& p
     addStablePictures(drawn);
     addResultBoardPictures(drawn);
     addHomeGraphics(drawn);
+    addRaceDayGraphics(drawn);
     return buildPack(rows, "maingrp.tsv", "MAINGRP", 0, 691, drawn, pictures, error);
 }
 
 bool buildTrackGraphics(const std::string& dataFolder, std::vector<KitPicture>& pictures, std::string& error) {
     std::vector<SizeRow> rows;
+    std::map<int, KitPicture> drawn;
+    addMarkSheetPictures(drawn);
     return readSizes(dataFolder, "trackgrp.tsv", rows, error) &&
-           buildPack(rows, "trackgrp.tsv", "TRACKGRP", 692, 849, {}, pictures, error);
+           buildPack(rows, "trackgrp.tsv", "TRACKGRP", 692, 849, drawn, pictures, error);
 }
 
 bool buildButtonGraphics(const std::string& dataFolder, std::vector<KitPicture>& pictures, std::string& error) {
@@ -197,6 +201,7 @@ bool buildMainWindowGroup(const std::string& dataFolder, std::vector<GroupPictur
     for (const int key : {90, 160}) drawn[key] = commentsBackdrop(key);
     addHomeWindowPictures(drawn);
     addPlanningWindowPictures(drawn);
+    addRaceDayWindowPictures(drawn);
     for (int page = 0; page < 2; ++page) {
         drawn[134 + page] = horseCardPicture(false, page);
         drawn[148 + page] = horseCardPicture(true, page);

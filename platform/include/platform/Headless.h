@@ -72,6 +72,7 @@ struct ScriptCommand {
     KeyModifiers modifiers;
     int answer = 0;          // kIdOk, kIdCancel or kIdRetry
     std::string text;        // CP932 text, composition (UTF-8), frame name, or window title (UTF-8, "main")
+    std::string window;      // frame: the title of the window to write (UTF-8); empty the main window
 };
 
 // A script read: its steps in order, and the texts its `until`s look for in the log.
@@ -141,6 +142,8 @@ public:
     // Writes the main window as a player sees it (a system box shown on its own while no
     // window is); false when there is none or on error.
     bool writeFrame(const std::string& path) const;
+    // Writes the window of that title (UTF-8) as it is drawn; false when none is shown.
+    bool writeWindowFrame(const std::string& path, const std::string& title) const;
     // The cursor last shown (kArrowCursor at the start) and a loaded cursor's pictures.
     int shownCursor() const { return cursor_; }
     const CursorImage* cursorImage(int cursor) const {

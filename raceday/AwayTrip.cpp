@@ -1,0 +1,291 @@
+#include "raceday/AwayTrip.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Format.h"
+#include "engine/GroupPictureFile.h"
+#include "engine/Random.h"
+#include "engine/ShiftJis.h"
+#include "engine/SoundManager.h"
+#include "game/world/GameState.h"
+#include "platform/SjisLiteral.h"
+#include "programme/RaceData.h"
+#include "programme/RaceNames.h"
+#include "programme/RaceOpenTable.h"
+#include "programme/RaceTracks.h"
+#include "programme/WeeklyRaceSlots.h"
+#include "race/rules/RaceConditions.h"
+#include "race/rules/RunnerTable.h"
+#include "raceday/RaceDayViews.h"
+#include "raceday/world/RaceCard.h"
+#include "stable/Services.h"
+#include "ui/DrawingFunctions.h"
+#include "ui/InputWaits.h"
+#include "ui/MessageWindow.h"
+#include "ui/Popup.h"
+#include "ui/views/GameMessageReader.h"
+#include "world/CareerChain.h"
+#include "world/CareerFigures.h"
+#include "world/EnumerationNames.h"
+#include "world/HorseRecords.h"
+#include "world/Jockeys.h"
+#include "world/PlayerRecord.h"
+#include "world/Trainers.h"
+
+namespace qv {
+
+using namespace plat::literals;
+
+namespace {
+
+constexpr std::uint32_t kMessageAwayRacesRunning = 30016;
+constexpr std::uint16_t kFieldSheetWindowId = 242;
+constexpr Colour kWhite = 0x7FFF;
+constexpr Colour kPlayersColour = 0x6800;
+
+struct CrownRow {
+    std::uint16_t first, second, target;
+};
+constexpr CrownRow kCrownRows[3] = {{105, 131, 61}, {280, 296, 314}, {1135, 1502, 1504}};
+
+struct AwayRecord {
+    std::uint32_t race, prize, horse;
+};
+
+// The music of the race day at home.
+MusicNumber homeRaceDayMusic() { return ownHorseRunsG1ThisWeek() != 0 ? 3 : 2; }
+
+// The place the talks name: the track of a local race, else the track's country.
+const char* awayPlace(std::uint32_t area, std::uint32_t race) {
+    const std::uint32_t track = raceTrackId(race);
+    return area == 5 ? trackName(track) : countryName(trackCountry(track));
+}
+
+void say(std::uint32_t message) { printMessage(messageText(message), 1, 1); }
+
+void sayFormatted(std::uint32_t message, const char* a, const char* b = "", const char* c = "") {
+    char text[512];
+    formatString(text, messageText(message), a, b, c);
+    printMessage(text, 1, 1);
+}
+
+void introduceAwayRace(std::uint32_t area, std::uint32_t race, std::uint32_t horse) {
+    setMessageHorse(horse, 0);
+    const std::uint32_t row = awayCrownRow(race, horse);
+    std::uint16_t names[1] = {0xFFFF};
+    std::uint32_t starts = 0;
+    std::uint32_t byArea[3] = {};
+    const std::uint32_t wins = horseMainWins(horse, 1, names, &starts, byArea, false);
+    const bool unbeaten = wins > 0 && wins == starts;
+    if (row == 0) return say(unbeaten ? 25000 : 25001);
+    if (row == 1) return say(unbeaten ? 25002 : 25003);
+    if (row == 2) return say(25004);
+    const std::uint32_t track = raceTrackId(race);
+    if (area == 5) sayFormatted(25006, trackName(track), raceShortNameOf(race));
+    else sayFormatted(25005, countryName(trackCountry(track)), trackName(track), raceShortNameOf(race));
+    sayFormatted(25007, raceShortNameOf(race));
+    say(25008);
+}
+
+void awayRaceTeamTalk(std::uint32_t area, std::uint32_t race, std::uint32_t horse) {
+    const std::uint32_t trainer = horseTrainer(horse);
+    const std::uint32_t jockey = entrantJockeyOfHorse(horse);
+    setMessageTrainer(trainer, 0);
+    setMessageJockey(jockey, 0);
+    setMessageHorse(horse, 0);
+    if (isAbroadGradedRace(race) && isG1Race(race)) {
+        closeMessageWindow();
+        playTalkStartSound1();
+        openMessageWindow(currentSecretaryPortrait(), "", mainWindowHandle());
+        sayFormatted(25010, awayPlace(area, race));
+        playTalkStartSound2();
+        const char* name = raceShortNameOf(race);
+        switch (randomBelow(3)) {
+        case 0:
+            setMessageFace(jockeyFaceId(jockey));
+            sayFormatted(25011, name);
+            say(25013);
+            say(25016);
+            say(25019);
+            break;
+        case 1:
+            setMessageFace(trainerFaceId(trainer));
+            sayFormatted(25021, name);
+            say(25022);
+            say(25023);
+            say(25024);
+            break;
+        default:
+            setMessageFace(jockeyFaceId(jockey));
+            sayFormatted(25011, name);
+            say(25025);
+            setMessageFace(trainerFaceId(trainer));
+            say(25028);
+            say(25029);
+            break;
+        }
+        playTalkEndSound();
+    } else {
+        sayFormatted(25009, trackName(raceTrackId(race)));
+    }
+    setMessageFace(currentSecretaryPortrait());
+}
+
+std::uint32_t askTravelToAwayRace(std::uint32_t area, std::uint32_t race, std::uint32_t horse) {
+    const char* place = awayPlace(area, race);
+    setMessageTrainer(horseTrainer(horse), 0);
+    char text[512];
+    for (;;) {
+        formatString(text, messageText(25030), place);
+        if (askInMessageWindow(text, 1) == 1) {
+            sayFormatted(25035, place);
+            return 1;
+        }
+        if (askInMessageWindow(messageText(25031), 1) == 1) {
+            say(25032);
+            return 0;
+        }
+    }
+}
+
+class RaceFieldSheetWindow : public Window {
+public:
+    void paint() override;
+    int onLeftButton(EventRecord&) override {
+        requestModalExit();
+        return 1;
+    }
+    std::uint32_t race = 0;
+};
+
+void RaceFieldSheetWindow::paint() {
+    drawAwayRacePicture(*this, race);
+    const std::uint32_t n = std::min(raceRunnerCount(), kMaxRunners);
+    const int y0 = fieldSheetTop(n);
+    drawPanelRect(*this, Rect{96, y0 - 80, 608, 20 * static_cast<int>(n) + 96}, 1);
+    setTextColour(kRasterTransparent, kWhite, 0);
+    char text[160];
+    formatString(text, "%s(%s)", raceName(race), raceGradeNameOf(race));
+    printText((800 - 8 * static_cast<int>(stringLength(text))) / 2, y0 - 64, text, 0xFFFF);
+    const std::uint32_t track = raceTrackId(race);
+    formatString(text, "%s競馬場  %s%4dｍ  %s・%s"_sj.c_str(), trackName(track), raceSurfaceName(race), raceDistance(race),
+                 weatherShortName(currentRaceWeather()), goingName(currentRaceGoing()));
+    printText((800 - 8 * static_cast<int>(stringLength(text))) / 2, y0 - 32, text, 0xFFFF);
+    const ProgrammeRunnerTable& table = programmeRunnerTable();
+    for (std::uint32_t i = 0; i < n; ++i) {
+        formatString(text, "%y  %-26s  %s%y  %dkg  %-12s  %dkg"_sj.c_str(), i + 1, runnerNameWithMark(i),
+                     sexName(runnerSex(i)), runnerAge(i), runnerWeightCarried(i), runnerJockeyName(i), runnerBodyWeight(i));
+        setTextColour(kRasterTransparent, table.isPlayersRunner(i) != 0 ? kPlayersColour : kWhite, 0);
+        printText(128, y0 + 20 * static_cast<int>(i), text, 0xFFFF);
+    }
+}
+
+class AwayPictureWindow : public Window {
+public:
+    void paint() override { drawAwayRacePicture(*this, race); }
+    std::uint32_t race = 0;
+};
+
+}  // namespace
+
+bool horseWonRace(std::uint32_t horse, std::uint32_t race) {
+    bool won = false;
+    walkCareerChain(horse, false, [&](const CareerResult& result) {
+        // A place past the field (a damaged chain) ends the walk at this race.
+        if (result.place >= 16) return false;
+        if (raceOfKey(result.key) != race) return true;
+        won = result.place == 0;
+        return false;
+    });
+    return won;
+}
+
+std::uint32_t awayCrownRow(std::uint32_t race, std::uint32_t horse) {
+    for (std::uint32_t row = 0; row < 3; ++row) {
+        const CrownRow& c = kCrownRows[row];
+        if (c.target == race && horseWonRace(horse, c.first) && horseWonRace(horse, c.second)) return row;
+    }
+    return 3;
+}
+
+std::uint32_t askAwayRaceTrip(std::uint32_t area) {
+    std::vector<AwayRecord> records;
+    const std::uint32_t last = area == 5 ? 0 : 13;
+    for (std::uint32_t j = 0; j <= last; ++j) {
+        const std::uint32_t race = raceOpenAt(area, currentMonth(), currentWeek(), raceCardDay(), j);
+        if (!isValidRaceId(race)) continue;
+        const std::uint32_t horse = firstPlayerRunnerInSlot(area, raceCardDay(), j);
+        if (isValidHorseId(horse)) records.push_back({race, racePrize(race, 0), horse});
+    }
+    if (records.empty()) {
+        playMusic(homeRaceDayMusic(), 1, 0);
+        return 0;
+    }
+    playMusic(area == 3 ? 5 : area == 4 ? 4 : homeRaceDayMusic(), 1, 0);
+    std::stable_sort(records.begin(), records.end(), [](const AwayRecord& a, const AwayRecord& b) { return a.prize > b.prize; });
+    if (!gameMessageWindow().isMessageWindowOpen()) openMessageWindow(currentSecretaryPortrait(), "", mainWindowHandle());
+    const AwayRecord& first = records[0];
+    introduceAwayRace(area, first.race, first.horse);
+    awayRaceTeamTalk(area, first.race, first.horse);
+    if (records.size() >= 2 && isAbroadGradedRace(records[1].race)) {
+        setMessageHorse(records[1].horse, 0);
+        sayFormatted(records.size() == 2 ? 25033 : 25034, raceShortNameOf(records[1].race));
+    }
+    const std::uint32_t result = askTravelToAwayRace(area, first.race, first.horse);
+    closeMessageWindow();
+    return result;
+}
+
+int fieldSheetTop(std::uint32_t runners) { return (16 - static_cast<int>(runners)) * 5 + 160; }
+
+void drawAwayRacePicture(TextCanvas& canvas, std::uint32_t race) {
+    GroupPictureKey picture = 80;
+    if (race == 175) picture = 82;
+    else if (isEuropeGradedRace(race)) picture = 79;
+    else if (isUsaGradedRace(race)) picture = 83;
+    else if (isAlternateSceneRace(race)) picture = 81;
+    mainWindowGroup.drawGroupPicture(picture, 0, 0, kRasterCopy, canvas);
+}
+
+void showRaceFieldSheet(std::uint32_t race) {
+    RaceFieldSheetWindow window;
+    window.race = race;
+    window.placeWindow(mainWindowHandle(), kFieldSheetWindowId, kPopupWindowFlags, 0, 0, 800, 512);
+    beginDraw(window);
+    window.showWindow();
+    endDraw(window);
+    runModal(mainWindowHandle());
+    window.hideWindow();
+}
+
+void showAwayRaceBackdrop(std::uint32_t race) {
+    if (race == kNoRace) {
+        openHomeScreen(3);
+        return;
+    }
+    // Hiding a plain window leaves its picture on the screen.
+    AwayPictureWindow picture;
+    picture.race = race;
+    picture.placeWindow(mainWindowHandle(), kFieldSheetWindowId, kPopupWindowFlags, 0, 0, 800, 512);
+    beginDraw(picture);
+    picture.showWindow();
+    endDraw(picture);
+    picture.hideWindow();
+}
+
+void closeAwayRaceScreens() {
+    if (gameMessageWindow().isMessageWindowOpen()) closeMessageWindow();
+    closeHomeScreen(0);
+}
+
+void noteAwayRacesRunning() {
+    static const char* const kAreaNames[3] = {"米国"_sj.c_str(), "欧州"_sj.c_str(), "地方"_sj.c_str()};
+    const std::uint32_t kind = raceCardKind();
+    char text[256];
+    formatString(text, messageText(kMessageAwayRacesRunning), kAreaNames[kind >= 3 && kind <= 5 ? kind - 3 : 2]);
+    printMessage(text, 1, 0);
+}
+
+}  // namespace qv

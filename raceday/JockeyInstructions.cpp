@@ -1,0 +1,147 @@
+// The talk with the trainer about the running style the jockey rides in the coming race: keep
+// it, take the trainer's advice, choose one, or leave it to the jockey.
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Format.h"
+#include "engine/ProcessStart.h"
+#include "platform/SjisLiteral.h"
+#include "programme/RaceKey.h"
+#include "race/rules/RunnerTable.h"
+#include "raceday/RaceDayViews.h"
+#include "raceday/rules/RaceDayTexts.h"
+#include "raceday/world/RaceCard.h"
+#include "ui/ChoiceList.h"
+#include "ui/MessageWindow.h"
+#include "ui/views/GameMessageReader.h"
+#include "world/EnumerationNames.h"
+#include "world/HorseRecords.h"
+#include "world/IdTests.h"
+#include "world/PlayerRecord.h"
+#include "world/Trainers.h"
+
+namespace qv {
+
+using namespace plat::literals;
+
+namespace {
+
+constexpr int kInstructionsHelp = 534;
+constexpr std::uint32_t kFrontRunner = 0;
+
+void sayStyle(std::uint32_t message, std::uint32_t style, int wait = 1) {
+    char text[512];
+    formatString(text, messageText(message), runningStyleName(style));
+    printMessage(text, 1, wait);
+}
+
+int askStyle(std::uint32_t message, std::uint32_t style) {
+    char text[512];
+    formatString(text, messageText(message), runningStyleName(style));
+    return askInMessageWindow(text, 1);
+}
+
+std::uint32_t chooseInstructedRunner() {
+    const ProgrammeRunnerTable& table = programmeRunnerTable();
+    std::vector<std::uint32_t> runners;
+    std::vector<std::array<char, 29>> names;
+    for (std::uint32_t i = 0; i < raceRunnerCount() && i < kMaxRunners; ++i) {
+        const std::uint32_t horse = table.runnerHorse(i);
+        if (!isValidHorseId(horse) || !isPlayersHorse(horse)) continue;
+        runners.push_back(i);
+        names.emplace_back();
+        formatString(names.back().data(), names.back().size(), "%s", horseNameWithMark(horse, 1));
+    }
+    if (runners.size() < 2) return runners.empty() ? kNoRunner : runners[0];
+    std::vector<const char*> items;
+    for (const auto& n : names) items.push_back(n.data());
+    openMessageWindow(currentSecretaryPortrait(), "", mainWindowHandle());
+    printMessage(messageText(17000), 1, 1);
+    const int chosen = askChoice(static_cast<std::uint32_t>(items.size()), items.data(), 0, mainWindowHandle(), 0, 10, 0);
+    closeMessageWindow();
+    // A list closed without a choice instructs nobody.
+    return chosen >= 0 && static_cast<std::size_t>(chosen) < runners.size() ? runners[chosen] : kNoRunner;
+}
+
+std::uint32_t otherRunnersWithStyle(std::uint32_t style, std::uint32_t runner) {
+    const ProgrammeRunnerTable& table = programmeRunnerTable();
+    std::uint32_t n = 0;
+    for (std::uint32_t i = 0; i < raceRunnerCount() && i < kMaxRunners; ++i) {
+        const std::uint32_t horse = table.runnerHorse(i);
+        if (i != runner && isValidHorseId(horse) && horseRunningStyle(horse) == style) ++n;
+    }
+    return n;
+}
+
+bool trainerAdvice(std::uint32_t r, std::uint32_t& style) {
+    const std::uint32_t horse = programmeRunnerTable().runnerHorse(r);
+    const bool debutant = !isValidRaceKey(static_cast<RaceKey>(horseLatestResult(horse)));
+    const StyleAdvice advice = trainerStyleAdvice(otherRunnersWithStyle(kFrontRunner, r), runnerEarlySpeed(r),
+                                                  runnerFinishKick(r), runnerTemperament(r), debutant);
+    if (advice.proposal == kNoStyleProposal) {
+        printMessage(messageText(advice.message), 1, 1);
+        return false;
+    }
+    if (askInMessageWindow(messageText(advice.message), 1) != 1) return false;
+    style = advice.proposal;
+    return true;
+}
+
+bool chooseStyleManually(std::uint32_t r, std::uint32_t& style) {
+    printMessage(messageText(17014), 1, 0);
+    const char* items[5] = {runningStyleName(0), runningStyleName(1), runningStyleName(2), runningStyleName(3),
+                            "お任せ"_sj.c_str()};
+    const int chosen = askChoice(5, items, 0, mainWindowHandle(), 0, 10, 0);
+    if (chosen >= 0 && chosen < 4) {
+        style = static_cast<std::uint32_t>(chosen);
+        return true;
+    }
+    if (chosen == 4) {
+        style = horseRunningStyle(programmeRunnerTable().runnerHorse(r));
+        sayStyle(17016, style);
+    }
+    return false;
+}
+
+}  // namespace
+
+void jockeyInstructions() {
+    pushHelpContext(kInstructionsHelp);
+    const std::uint32_t r = chooseInstructedRunner();
+    if (r >= kMaxRunners) {
+        popHelpContext();
+        return;
+    }
+    std::uint32_t style = runnerStyle(r);
+    const bool before = runnerInstructed(r) != 0;
+    setRunnerInstructed(r);
+    const std::uint32_t horse = programmeRunnerTable().runnerHorse(r);
+    const std::uint32_t trainer = horseTrainer(horse);
+    setMessageHorse(horse, 0);
+    setMessageTrainer(trainer, 0);
+    openMessageWindow(trainerFaceId(trainer), "", mainWindowHandle());
+    bool ask = true;
+    bool confirmed = false;
+    if (before) {
+        if (askStyle(17003, style) != 1) {
+            sayStyle(17004, style);
+            ask = false;
+        }
+    } else if (askStyle(17001, style) == 1) {
+        sayStyle(17002, style);
+        ask = false;
+    } else if (askInMessageWindow(messageText(17005), 1) == 1) {
+        confirmed = trainerAdvice(r, style);
+    } else {
+        sayStyle(17006, style);
+    }
+    if (ask) {
+        if (!confirmed) confirmed = chooseStyleManually(r, style);
+        if (confirmed) sayStyle(17015, style);
+        if (style < 4) setRunnerStyle(r, style);
+    }
+    closeMessageWindow();
+    popHelpContext();
+}
+
+}  // namespace qv

@@ -1,0 +1,444 @@
+#include "raceday/RaceDayViews.h"
+
+#include "engine/Application.h"
+#include "engine/Format.h"
+#include "engine/GroupPictureFile.h"
+#include "engine/PictureCache.h"
+#include "engine/ProcessStart.h"
+#include "game/world/GameState.h"
+#include "platform/SjisLiteral.h"
+#include "programme/RaceOpenTable.h"
+#include "programme/RaceTracks.h"
+#include "programme/WeeklyRaceSlots.h"
+#include "race/rules/LastRaceResult.h"
+#include "race/rules/RunnerTable.h"
+#include "raceday/RaceRun.h"
+#include "raceday/Services.h"
+#include "raceday/rules/RaceDayTexts.h"
+#include "raceday/world/RaceCard.h"
+#include "ui/InputWaits.h"
+#include "ui/MessageBox.h"
+#include "ui/MessageWindow.h"
+#include "ui/views/GameMessageReader.h"
+#include "world/EnumerationNames.h"
+#include "world/HorseRecords.h"
+#include "world/IdTests.h"
+#include "world/Jockeys.h"
+#include "world/PlayerRecord.h"
+
+namespace qv {
+
+using namespace plat::literals;
+
+namespace {
+
+constexpr std::uint16_t kViewWindowId = 240;
+constexpr std::uint16_t kDayResultsWindowId = 241;
+constexpr Colour kDark = 0x0421;
+constexpr Colour kPlayersColour = 0x6800;
+constexpr PictureId kHeaderPlate = 591;
+constexpr GroupPictureKey kScheduleBackground = 160;
+constexpr GroupPictureKey kDayResultsBackground = 159;
+constexpr std::uint32_t kMessageUnfollowedRaces = 30015;
+constexpr std::uint32_t kMessageLeaveUnwatched = 30023;
+constexpr std::uint32_t kMessageStartRace = 30024;
+constexpr int kStartQuestionHelp = 536;
+constexpr int kViewHelp[4] = {530, 542, 532, 533};
+
+struct ViewButton {
+    std::uint16_t id;
+    int x, y;
+    PictureId normal, pressed;
+};
+constexpr ViewButton kViewButtons[8] = {
+    {256, 736, 384, 1108, 1109}, {257, 736, 408, 912, 913},   {258, 736, 432, 1079, 1080},
+    {259, 736, 456, 1037, 1038}, {260, 568, 8, 914, 915},     {261, 624, 8, 1133, 1134},
+    {262, 680, 8, 1055, 1056},   {263, 736, 8, 1053, 1054},
+};
+
+RaceDayView* gCurrentView = nullptr;
+
+bool isViewHelp(int context) {
+    for (int h : kViewHelp) {
+        if (h == context) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// --- Held tests and the player's runners ------------------------------------------------------
+
+std::uint32_t weeklySlotIsHeld(std::uint32_t venue, std::uint32_t day, std::uint32_t number) {
+    return copyWeeklyEntrants(weekSlotIndex(venue, day, number), nullptr, nullptr) > 4 ? 1 : 0;
+}
+
+std::uint32_t raceCardRaceIsHeld() { return weeklySlotIsHeld(raceCardKind(), raceCardDay(), raceCardNumber()); }
+
+namespace {
+
+template <class Visit>
+void forEachPlayerRunner(std::uint32_t area, std::uint32_t day, std::uint32_t number, Visit&& visit) {
+    const std::uint32_t slot = weekSlotIndex(area, day, number);
+    for (std::uint32_t i = 0; i < 16; ++i) {
+        const std::uint32_t horse = weeklyEntrantAt(slot, i);
+        if (isValidHorseId(horse) && isPlayersHorse(horse)) visit(horse);
+    }
+}
+
+}  // namespace
+
+std::uint32_t playerRunnerCountInSlot(std::uint32_t area, std::uint32_t day, std::uint32_t number) {
+    std::uint32_t n = 0;
+    forEachPlayerRunner(area, day, number, [&n](std::uint32_t) { ++n; });
+    return n;
+}
+
+std::uint32_t playerHasRunnerInSlot(std::uint32_t area, std::uint32_t day, std::uint32_t number) {
+    return playerRunnerCountInSlot(area, day, number) > 0 ? 1 : 0;
+}
+
+std::uint32_t firstPlayerRunnerInSlot(std::uint32_t area, std::uint32_t day, std::uint32_t number) {
+    std::uint32_t first = kNoRunnerHorse;
+    forEachPlayerRunner(area, day, number, [&first](std::uint32_t h) {
+        if (first == kNoRunnerHorse) first = h;
+    });
+    return first;
+}
+
+std::uint32_t bestPlayerRunnerInSlot(std::uint32_t area, std::uint32_t day, std::uint32_t number) {
+    std::uint32_t best = kNoRunnerHorse;
+    std::uint32_t bestEarnings = 0;
+    forEachPlayerRunner(area, day, number, [&](std::uint32_t h) {
+        const std::uint32_t e = horseEffectiveClassEarnings(h);
+        if (best == kNoRunnerHorse || e > bestEarnings) {
+            best = h;
+            bestEarnings = e;
+        }
+    });
+    return best;
+}
+
+// --- The current view and help ----------------------------------------------------------------
+
+RaceDayView* currentRaceDayView() { return gCurrentView; }
+void setCurrentRaceDayView(RaceDayView* view) { gCurrentView = view; }
+
+void blockCurrentRaceDayView(std::uint32_t flag) {
+    if (gCurrentView != nullptr) gCurrentView->setViewBlocked(flag);
+}
+
+void pushRaceDayHelp(std::uint32_t view) {
+    if (view < 4) pushHelpContext(kViewHelp[view]);
+}
+
+void switchRaceDayHelp(int current, int next) {
+    if (current == next) return;
+    if (isViewHelp(current)) popHelpContext();
+    pushHelpContext(next);
+}
+
+// --- The header -------------------------------------------------------------------------------
+
+void drawRaceDayHeader(TextCanvas& canvas) {
+    drawCachedPicture(mainPictureCache, kHeaderPlate, 8, 8, kRasterCopy, canvas);
+    canvas.setTextColour(kRasterTransparent, kDark, 0);
+    char text[96];
+    formatString(text, "%y月%y週%s曜"_sj.c_str(), currentMonth() + 1, currentWeek() + 1, raceDayName(raceCardDay()));
+    canvas.printText(16, 16, text, 0xFFFF);
+    if (!isAttendingHomeVenue()) return;
+    const std::uint32_t track = attendedTrack();
+    formatString(text, "%s競馬場"_sj.c_str(), trackName(track));
+    canvas.printText(160, 16, text, 0xFFFF);
+    formatString(text, "天候  %s"_sj.c_str(), weatherShortName(trackWeather(track, raceCardDay() + 1)));
+    canvas.printText(16, 56, text, 0xFFFF);
+    formatString(text, "芝　　：%s"_sj.c_str(), goingName(trackGoing(track, 0, currentDayPhase())));
+    canvas.printText(144, 48, text, 0xFFFF);
+    formatString(text, "ダート：%s"_sj.c_str(), goingName(trackGoing(track, 1, currentDayPhase())));
+    canvas.printText(144, 64, text, 0xFFFF);
+}
+
+// --- The view base ----------------------------------------------------------------------------
+
+RaceDayView::~RaceDayView() { removeControls(); }
+
+void RaceDayView::resetRaceDayView() {
+    buildControls();
+    busy_ = false;
+    blocked_ = false;
+}
+
+void RaceDayView::buildControls() {
+    placeWindow(mainWindowHandle(), kViewWindowId, kPopupWindowFlags, 0, 0, 800, 512);
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        const ViewButton& b = kViewButtons[i];
+        PushButton* button = i < 4 ? new PushButton(b.id, b.x, b.y, 56, 24, b.normal, b.pressed, -1, 0)
+                                   : new PictureRadioButton(b.id, b.x, b.y, 56, 24, b.normal, b.pressed, -1, 0);
+        controls_[i] = button;
+        addChild(button);
+    }
+    // The instructions are for the player's runner at the venue he attends.
+    const bool instructions = playerHasRunnerInSlot(raceCardKind(), raceCardDay(), raceCardNumber()) != 0 &&
+                              attendedArea() == raceCardKind();
+    if (!instructions) controls_[0]->setControlVisible(0);
+    const std::uint32_t view = raceDayView();
+    if (view < 4) controls_[4 + view]->setPressed(1);
+}
+
+void RaceDayView::removeControls() {
+    for (PushButton*& b : controls_) {
+        if (b == nullptr) continue;
+        removeChild(b);
+        delete b;
+        b = nullptr;
+    }
+}
+
+void RaceDayView::show() {
+    if (isWindowOpen()) return;
+    resetRaceDayView();
+    prepareView();
+    beginDraw(*this);
+    showWindow();
+    endDraw(*this);
+}
+
+void RaceDayView::hide() {
+    if (!isWindowOpen()) return;
+    hideWindow();
+    removeControls();
+}
+
+void RaceDayView::paintBackground() {
+    mainWindowGroup.drawGroupPicture(kScheduleBackground, 0, 0, kRasterCopy, *this);
+}
+
+void RaceDayView::paint() {
+    paintBackground();
+    drawRaceDayHeader(*this);
+}
+
+int RaceDayView::onLeftButton(EventRecord& event) {
+    if (blocked_) return 0;
+    return Window::onLeftButton(event);
+}
+
+void RaceDayView::releaseOtherViewButtons() {
+    const std::uint32_t view = raceDayView();
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        PushButton* b = controls_[4 + i];
+        if (b == nullptr || i == view) continue;
+        b->setPressed(0);
+        b->redraw();
+    }
+}
+
+void RaceDayView::askStartRace() {
+    if (askYesNoOnce(currentSecretaryPortrait(), messageText(kMessageStartRace), mainWindowHandle()) == 1) {
+        setModalResult(kStartRaceResult);
+        requestModalExit();
+    }
+}
+
+void RaceDayView::onEvent(EventRecord& event) {
+    if (blocked_) return;
+    if (event.type == kEventRightButton) {
+        busy_ = true;
+        hideTicketWindow();
+        waitRelease(mainWindowHandle());
+        askStartRace();
+        busy_ = false;
+        return;
+    }
+    if (event.type != kEventLeftButton) return;
+    switch (event.code) {
+    case 256:
+        busy_ = true;
+        hideTicketWindow();
+        jockeyInstructions();
+        busy_ = false;
+        break;
+    case 257:
+        showTicketWindowContent();
+        break;
+    case 258:
+        busy_ = true;
+        hideTicketWindow();
+        pushHelpContext(kStartQuestionHelp);
+        askStartRace();
+        popHelpContext();
+        busy_ = false;
+        break;
+    case 259:
+        busy_ = true;
+        hideTicketWindow();
+        if (askYesNoOnce(currentSecretaryPortrait(), messageText(kMessageLeaveUnwatched), mainWindowHandle()) == 1) {
+            setRaceFollowed(raceCardKind(), raceCardNumber(), 0);
+            setModalResult(kStartRaceResult);
+            requestModalExit();
+        }
+        busy_ = false;
+        break;
+    case 260:
+    case 261:
+    case 262:
+    case 263: {
+        const std::uint32_t v = static_cast<std::uint32_t>(event.code - 260);
+        switchRaceDayHelp(currentHelpContext(), kViewHelp[v]);
+        if (v != raceDayView()) {
+            setRaceDayView(v);
+            releaseOtherViewButtons();
+            requestModalExit();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void ScheduleView::prepareView() {
+    // The horse cards repaint in full when they are shown next.
+    setHorseCardPagesDrawn(0);
+}
+
+void PendingRaceDayView::prepareView() { showNotYetPlayable(feature_); }
+
+// Stand-in until the race information's course map lands (docs/stand-ins.md).
+void showCourseMap(std::uint32_t, std::uint32_t, std::uint32_t) { showNotYetPlayable("course map"); }
+
+void paintScheduleBackdrop() {
+    ScheduleView view;
+    view.show();
+    view.hide();
+}
+
+// --- The day's results ------------------------------------------------------------------------
+
+namespace {
+
+class DayResultsWindow : public PopupWindow {
+public:
+    void show() override;
+    void hide() override;
+    void paint() override;
+    void drawCell(std::uint32_t venue, std::uint32_t number, bool held);
+    bool openedNow = false;
+};
+
+DayResultsWindow& dayResultsWindow() {
+    static DayResultsWindow window;
+    return window;
+}
+
+std::uint32_t lastVenueGroup() { return weekHasRaces(2, currentMonth(), currentWeek()) ? 2 : 1; }
+
+void DayResultsWindow::show() {
+    if (isWindowOpen()) {
+        openedNow = false;
+        return;
+    }
+    openedNow = true;
+    paintScheduleBackdrop();
+    placePopup(mainWindowHandle(), kDayResultsWindowId, 40, 24, 720, 464);
+    beginDraw(*this);
+    showPopup();
+    endDraw(*this);
+}
+
+void DayResultsWindow::paint() {
+    if (raceScheduleMode() == 1) return;
+    mainWindowGroup.drawGroupPicture(kDayResultsBackground, 0, 0, kRasterCopy, *this);
+    setTextColour(kRasterTransparent, kDark, 0);
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        const char* name = weekHasRaces(i, currentMonth(), currentWeek()) ? trackName(raceTrackAt(i, currentMonth(), 0, 0, 0))
+                                                                          : "未開催"_sj.c_str();
+        printText(144 + 224 * static_cast<int>(i), 8, name, 0xFFFF);
+    }
+    constexpr int kRowY[7] = {48, 104, 160, 216, 272, 352, 424};
+    for (std::uint32_t j = 0; j < 7; ++j) {
+        char label[16];
+        formatString(label, "%yＲ"_sj.c_str(), j + 1);
+        printText(8, kRowY[j], label, 0xFFFF);
+    }
+}
+
+void DayResultsWindow::drawCell(std::uint32_t venue, std::uint32_t number, bool held) {
+    const int x0 = 56 + 224 * static_cast<int>(venue);
+    const int y0 = 40 + 56 * static_cast<int>(number) + (number == 6 ? 40 : 0);
+    setTextColour(kRasterTransparent, kDark, 0);
+    if (!held) {
+        printText(x0 + 72, y0 + 16, "－中止－"_sj.c_str(), 0xFFFF);
+        return;
+    }
+    std::uint32_t winner = kNoDayWinner, jockey = 0, time = 0, second = 0, third = 0;
+    const std::uint32_t record = raceDayResult(venue, number, &winner, &jockey, &time, &second, &third);
+    setTextColour(kRasterTransparent, isPlayersHorse(winner) ? kPlayersColour : kDark, 0);
+    printText(x0, y0, horseNameWithMark(winner, 1), 0xFFFF);
+    setTextColour(kRasterTransparent, kDark, 0);
+    printText(x0 + 16, y0 + 24, isMainJockeyId(jockey) ? jockeyShortName(jockey) : jockeyName(jockey), 0xFFFF);
+    char text[32];
+    formatRaceTime(time, text, sizeof text);
+    setTextColour(kRasterTransparent, record != 0 ? kPlayersColour : kDark, 0);
+    printText(x0 + 144, y0 + 24, text, 0xFFFF);
+    if (number != 5) return;
+    const std::uint32_t placed[2] = {second, third};
+    for (std::uint32_t k = 0; k < 2; ++k) {
+        const int y = y0 + 48 + 14 * static_cast<int>(k);
+        setTextColour(kRasterTransparent, isPlayersHorse(placed[k]) ? kPlayersColour : kDark, 0);
+        printText(x0 + 8, y, k == 0 ? "2着"_sj.c_str() : "3着"_sj.c_str(), 0xFFFF);
+        setTextColour(kRasterTransparent, kDark, 0);
+        printText(x0 + 40, y, horseNameWithMark(placed[k], 1), 0xFFFF);
+    }
+}
+
+void DayResultsWindow::hide() {
+    if (!isWindowOpen()) return;
+    const std::uint32_t mode = raceScheduleMode();
+    if (mode == 0) waitInputOrTenths(5, mainWindowHandle());
+    if (mode == 2) waitForClick(mainWindowHandle());
+    hidePopup();
+    if (mode == 1 && gameMessageWindow().isMessageWindowOpen()) closeMessageWindow();
+}
+
+}  // namespace
+
+void showDayResults() { dayResultsWindow().show(); }
+
+void addRaceToDayResults() {
+    DayResultsWindow& w = dayResultsWindow();
+    const bool drawn = raceScheduleMode() != 1;
+    const std::uint32_t kind = raceCardKind();
+    const std::uint32_t number = raceCardNumber();
+    if (drawn && w.openedNow) {
+        for (std::uint32_t j = 0; j <= number; ++j) {
+            for (std::uint32_t i = 0; i <= lastVenueGroup(); ++i) {
+                if (j == number && i >= kind) continue;
+                std::uint32_t winner = kNoDayWinner, jockey = 0, time = 0, second = 0, third = 0;
+                raceDayResult(i, j, &winner, &jockey, &time, &second, &third);
+                w.drawCell(i, j, isValidHorseId(winner));
+            }
+        }
+    }
+    const bool held = raceCardRaceIsHeld() != 0;
+    if (held) {
+        const LastRaceResult& result = lastRaceResult();
+        const std::uint32_t second = number == 5 ? result.resultHorseAtPlaceOf(1) : kNoRunnerHorse;
+        const std::uint32_t third = number == 5 ? result.resultHorseAtPlaceOf(2) : kNoRunnerHorse;
+        storeRaceDayResult(kind, number, result.resultWinnerHorse(), result.resultJockeyAtPlaceOf(0),
+                           result.resultTimeAtPlace(0), result.resultCourseRecord(), second, third);
+    }
+    if (drawn) w.drawCell(kind, number, held);
+}
+
+void closeDayResults() { dayResultsWindow().hide(); }
+
+void noteUnfollowedRace() {
+    if (raceScheduleMode() != 1 || gameMessageWindow().isMessageWindowOpen()) return;
+    char text[256];
+    formatString(text, messageText(kMessageUnfollowedRaces), raceKeyDayName(raceCardDay()));
+    openMessageWindow(currentSecretaryPortrait(), "", mainWindowHandle());
+    printMessage(text, 1, 0);
+}
+
+}  // namespace qv

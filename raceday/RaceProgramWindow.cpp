@@ -1,0 +1,440 @@
+// The race programme window: the proposal of the day, the player's changes to it, and the
+// race information while the pointer rests on a race.
+#include <array>
+
+#include "engine/Application.h"
+#include "engine/Format.h"
+#include "engine/GroupPictureFile.h"
+#include "engine/PictureCache.h"
+#include "events/Services.h"
+#include "game/world/GameState.h"
+#include "platform/SjisLiteral.h"
+#include "programme/RaceData.h"
+#include "programme/RaceNames.h"
+#include "programme/RaceOpenTable.h"
+#include "programme/RaceTracks.h"
+#include "programme/WeeklyRaceSlots.h"
+#include "raceday/RaceDayViews.h"
+#include "raceday/RaceProgram.h"
+#include "raceday/world/RaceCard.h"
+#include "ui/Button.h"
+#include "ui/DrawingFunctions.h"
+#include "ui/InputWaits.h"
+#include "ui/MessageWindow.h"
+#include "ui/Popup.h"
+#include "ui/views/GameMessageReader.h"
+#include "ui/views/GradeUnderline.h"
+#include "world/EnumerationNames.h"
+#include "world/HorseNames.h"
+#include "world/HorseRecords.h"
+#include "world/IdTests.h"
+#include "world/Jockeys.h"
+#include "world/PlayerRecord.h"
+
+namespace qv {
+
+using namespace plat::literals;
+
+namespace {
+
+constexpr std::uint16_t kProgramWindowId = 240;
+constexpr Colour kDark = 0x0421;
+constexpr Colour kPlayersColour = 0x6800;
+constexpr GroupPictureKey kProgramBackground = 93;
+constexpr PictureId kVenuePlate = 849;
+constexpr std::uint32_t kMessageGreeting = 30017;
+constexpr std::uint32_t kMessageNothingFollowed = 30018;
+constexpr std::uint32_t kMessageHonourDay = 51051;
+constexpr std::uint32_t kNoHoveredRace = 0xFFFF;
+constexpr std::uint32_t kG1Class = 8;
+constexpr std::uint32_t kHonourEventRow = 12;
+constexpr std::uint32_t kHonourEventColumn = 12;
+
+enum ProgramCommand : std::uint16_t {
+    kCommandFromRunners = 1537,
+    kCommandAllHeld = 1541,
+    kCommandNone = 1542,
+    kCommandProposal = 1543,
+    kCommandDone = 1544,
+    kCommandVenue = 1545,
+    kCommandRace = 1548,
+};
+
+struct ProgramButton {
+    std::uint16_t id;
+    int y;
+    PictureId normal, pressed;
+};
+constexpr ProgramButton kPushButtons[5] = {
+    {kCommandProposal, 376, 1081, 1082}, {kCommandFromRunners, 400, 1127, 1128}, {kCommandAllHeld, 424, 1230, 1231},
+    {kCommandNone, 448, 1228, 1229},     {kCommandDone, 472, 970, 971},
+};
+constexpr PictureId kVenueNormal[10] = {1203, 1210, 1205, 1209, 1201, 1202, 1207, 1206, 1204, 1208};
+constexpr PictureId kVenuePressed[10] = {1063, 1070, 1065, 1069, 1061, 1062, 1067, 1066, 1064, 1068};
+// A track outside the home tracks (damaged data) shows the first venue's pictures.
+PictureId venuePicture(const PictureId (&table)[10], std::uint32_t track) { return table[track < 10 ? track : 0]; }
+
+std::uint32_t raceAt(std::uint32_t venue, std::uint32_t race) {
+    return raceOpenAt(venue, currentMonth(), currentWeek(), programmeDay(), race);
+}
+
+bool slotHasPlayersRunner(std::uint32_t venue, std::uint32_t race) {
+    return playerHasRunnerInSlot(venue, programmeDay(), race) != 0;
+}
+
+bool isHeld(std::uint32_t venue, std::uint32_t race) { return weeklySlotIsHeld(venue, programmeDay(), race) != 0; }
+
+// Whether the options propose races of this class.
+bool flagsPropose(std::uint32_t raceClass) {
+    if (raceClass == kG1Class) return raceProgramFlag(0) != 0;
+    if (raceClass == 7 || raceClass == 6) return raceProgramFlag(1) != 0;
+    return raceProgramFlag(2) != 0;
+}
+
+}  // namespace
+
+void RaceProgramChoice::setFollowed(std::uint32_t venue, std::uint32_t race, bool flag) {
+    if (venue > 2 || race > 6) return;
+    const auto bit = static_cast<std::uint8_t>(1u << race);
+    followed[venue] = static_cast<std::uint8_t>(flag ? followed[venue] | bit : followed[venue] & ~bit);
+}
+
+std::uint32_t programmeDay() { return currentDayPhase() == 2 ? 1 : 0; }
+
+std::uint32_t programmeRaceClass(std::uint32_t venue, std::uint32_t race) {
+    const std::uint32_t id = raceAt(venue, race);
+    return isValidRaceId(id) ? raceClass(id) : 0;
+}
+
+void autoFollowRaces(RaceProgramChoice& choice) {
+    const std::uint32_t mode = raceProgramMode();
+    if (choice.g1Venue != kNoG1Venue && mode != 2) {
+        choice.setFollowed(choice.g1Venue, 5, true);
+    } else if (mode == 2 && raceProgramFlag(0) == 0 && raceProgramFlag(1) == 0 && raceProgramFlag(2) == 0) {
+        return;
+    }
+    for (std::uint32_t i = 0; i < choice.venueCount(); ++i) {
+        for (std::uint32_t j = 0; j < 7; ++j) {
+            if (!isHeld(i, j)) continue;
+            if (flagsPropose(programmeRaceClass(i, j)) || (mode == 0 && slotHasPlayersRunner(i, j))) {
+                choice.setFollowed(i, j, true);
+            }
+        }
+    }
+}
+
+std::uint32_t honourVenue() {
+    if (!isValidMemorialIndex(newYearHonourHorse())) return kNoVenue;
+    const std::uint32_t jockey = newYearHonourJockey();
+    if (!isValidJockeyId(jockey) || isJockeyRetired(jockey) != 0) return 0;
+    return jockeyDayBooking(jockey, currentDayPhase());
+}
+
+std::uint32_t bestFollowVenue(const RaceProgramChoice& choice) {
+    const std::uint32_t mode = raceProgramMode();
+    std::uint32_t best = 0;
+    std::uint32_t bestScore = 0;
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        std::uint32_t score = 0;
+        if (i < choice.venueCount()) {
+            std::uint32_t count = 0;
+            for (std::uint32_t j = 0; j < 7; ++j) {
+                const std::uint32_t c = programmeRaceClass(i, j);
+                const std::uint32_t n = playerRunnerCountInSlot(i, programmeDay(), j);
+                if (flagsPropose(c)) score |= 1u << (7 + c);
+                if (n > 0 && (mode == 0 || (c == kG1Class && mode == 1))) {
+                    score |= 1u << (16 + c);
+                    count += n;
+                }
+            }
+            score |= count & 0x7F;
+        }
+        if (score > bestScore) {
+            best = i;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+void prepareRaceProgram(RaceProgramChoice& choice) {
+    choice = RaceProgramChoice{};
+    choice.thirdVenueRaces = weekHasRaces(2, currentMonth(), currentWeek());
+    for (std::uint32_t i = 0; i < 2; ++i) {
+        if (programmeRaceClass(i, 5) != kG1Class) continue;
+        // A G1 without a field ends the search.
+        if (!isHeld(i, 5)) break;
+        if (slotHasPlayersRunner(i, 5)) {
+            choice.g1Venue = i;
+            break;
+        }
+    }
+    autoFollowRaces(choice);
+    const std::uint32_t honour = honourVenue();
+    choice.selectedVenue = honour != kNoVenue ? honour : bestFollowVenue(choice);
+}
+
+void applyRaceProgram(const RaceProgramChoice& choice, int result) {
+    const std::uint32_t honour = honourVenue();
+    if (result == -1) {
+        if (honour != kNoVenue) {
+            setAttendedArea(kNoAttendedArea);
+            setAttendedTrack(10);
+        }
+        clearFollowedRaces();
+        return;
+    }
+    std::uint32_t venue = kNoAttendedArea;
+    if (honour != kNoVenue) venue = honour;
+    else if (choice.anyFollowed()) venue = choice.selectedVenue;
+    setAttendedArea(venue);
+    setAttendedTrack(venue < 3 ? raceTrackAt(venue, currentMonth(), 0, 0, 0) : 10);
+    clearFollowedRaces();
+    for (std::uint32_t i = 0; i < choice.venueCount(); ++i) {
+        for (std::uint32_t j = 0; j < 7; ++j) setRaceFollowed(i, j, choice.isFollowed(i, j) ? 1 : 0);
+    }
+}
+
+namespace {
+
+class RaceProgramWindow : public Window {
+public:
+    ~RaceProgramWindow() override { removeControls(); }
+    void show() override;
+    void hide() override { hideWindow(); }
+    void onEvent(EventRecord& event) override;
+    void onTick(EventRecord& event) override;
+    void paint() override;
+
+    void removeControls();
+    void greet();
+    void refreshButtons();
+    void drawRaceInformation(std::uint32_t index);
+    void clearInformation();
+
+    RaceProgramChoice choice;
+    std::uint32_t hovered = kNoHoveredRace;
+    bool busy = false;
+
+private:
+    std::array<PushButton*, 5> push_{};
+    std::array<PushButton*, 3> venues_{};
+    std::array<PushButton*, 21> races_{};
+};
+
+void RaceProgramWindow::show() {
+    beginDraw(*this);
+    placeWindow(mainWindowHandle(), kProgramWindowId, kPopupWindowFlags, 0, 0, 800, 512);
+    for (std::size_t k = 0; k < push_.size(); ++k) {
+        const ProgramButton& b = kPushButtons[k];
+        push_[k] = new PushButton(b.id, 716, b.y, 56, 24, b.normal, b.pressed, -1, 0);
+        addChild(push_[k]);
+    }
+    const std::uint32_t honour = honourVenue();
+    for (std::uint32_t i = 0; i < choice.venueCount(); ++i) {
+        const std::uint32_t track = raceTrackAt(i, currentMonth(), 0, 0, 0);
+        const int x = 32 + 192 * static_cast<int>(i);
+        venues_[i] = new PictureRadioButton(static_cast<std::uint16_t>(kCommandVenue + i), x, 288, 56, 24,
+                                            venuePicture(kVenueNormal, track), venuePicture(kVenuePressed, track), -1, 0);
+        addChild(venues_[i]);
+        if (honour != kNoVenue && honour != i) venues_[i]->setButtonEnabled(0);
+        for (std::uint32_t j = 0; j < 7; ++j) {
+            const auto pic = static_cast<PictureId>(1083 + 3 * j);
+            PushButton* b = new PictureToggleButton(static_cast<std::uint16_t>(kCommandRace + 7 * i + j), x,
+                                                    312 + 24 * static_cast<int>(j), 40, 24, pic, pic + 1, pic + 2, 0);
+            races_[7 * i + j] = b;
+            addChild(b);
+            if (!isHeld(i, j)) b->setButtonEnabled(0);
+        }
+    }
+    refreshButtons();
+    showWindow();
+    endDraw(*this);
+}
+
+void RaceProgramWindow::refreshButtons() {
+    for (std::uint32_t i = 0; i < choice.venueCount(); ++i) {
+        if (venues_[i] != nullptr) {
+            venues_[i]->setPressed(i == choice.selectedVenue ? 1 : 0);
+            venues_[i]->redraw();
+        }
+        for (std::uint32_t j = 0; j < 7; ++j) {
+            PushButton* b = races_[7 * i + j];
+            if (b == nullptr) continue;
+            b->setPressed(choice.isFollowed(i, j) ? 1 : 0);
+            b->redraw();
+        }
+    }
+}
+
+void RaceProgramWindow::removeControls() {
+    const auto drop = [this](PushButton*& b) {
+        if (b == nullptr) return;
+        removeChild(b);
+        delete b;
+        b = nullptr;
+    };
+    for (PushButton*& b : push_) drop(b);
+    for (PushButton*& b : venues_) drop(b);
+    for (PushButton*& b : races_) drop(b);
+}
+
+void RaceProgramWindow::paint() {
+    mainWindowGroup.drawGroupPicture(kProgramBackground, 0, 0, kRasterCopy, *this);
+    drawPanelRect(*this, Rect{64, 48, 480, 224}, 3);
+    for (std::uint32_t i = 0; i < choice.venueCount(); ++i) {
+        const int x = 72 + 192 * static_cast<int>(i);
+        drawCachedPicture(mainPictureCache, kVenuePlate, x, 288, kRasterCopy, *this);
+        for (std::uint32_t j = 0; j < 7; ++j) {
+            const std::uint32_t race = raceAt(i, j);
+            if (!isValidRaceId(race)) continue;
+            const int y = 314 + 24 * static_cast<int>(j);
+            setTextColour(kRasterTransparent, slotHasPlayersRunner(i, j) ? kPlayersColour : kDark, 0);
+            drawRaceName(*this, x + 2, y, race, 14);
+            drawGradeUnderline(*this, race, x + 2, y);
+        }
+    }
+    if (hovered != kNoHoveredRace) drawRaceInformation(hovered);
+}
+
+void RaceProgramWindow::clearInformation() {
+    fillBackground(*this, 72, 56, 464, 208, 3);
+    drawLine(72, 128, 536, 128, 0xFFFF, kRasterCopy, kDark);
+}
+
+void RaceProgramWindow::drawRaceInformation(std::uint32_t index) {
+    const std::uint32_t venue = index / 7;
+    const std::uint32_t j = index % 7;
+    const std::uint32_t race = raceAt(venue, j);
+    if (!isValidRaceId(race)) return;
+    setTextColour(kRasterTransparent, kDark, 0);
+    char text[160];
+    formatString(text, "%s%s", trackName(raceTrackAt(venue, currentMonth(), 0, 0, 0)), raceNumberName(j));
+    printText(72, 56, text, 0xFFFF);
+    printText(152, 56, raceShortNameOf(race), 0xFFFF);
+    formatString(text, "%s%s%s　%s"_sj.c_str(), raceAgeConditionShortName(race), raceSexConditionMark(race),
+                 raceMixedLabel(race), raceEntryKindNameOf(race));
+    printText(96, 80, text, 0xFFFF);
+    formatString(text, "%s%dｍ　%-14s　%s"_sj.c_str(), raceSurface(race) == 0 ? "芝"_sj.c_str() : "ダ"_sj.c_str(),
+                 raceDistance(race), raceGradeNameOf(race), raceWeightRuleName(race));
+    printText(96, 104, text, 0xFFFF);
+    const std::uint32_t slot = weekSlotIndex(venue, programmeDay(), j);
+    if (!isHeld(venue, j)) {
+        setTextColour(kRasterTransparent, kPlayersColour, 0);
+        printText(256, 208, "レース中止"_sj.c_str(), 0xFFFF);
+        return;
+    }
+    for (std::uint32_t k = 0; k < 16; ++k) {
+        const std::uint32_t horse = weeklyEntrantAt(slot, k);
+        if (!isValidHorseId(horse)) continue;
+        const int x = k < 8 ? 80 : 320;
+        const int y = 136 + 16 * static_cast<int>(k % 8);
+        setTextColour(kRasterTransparent, isPlayersHorse(horse) ? kPlayersColour : kDark, 0);
+        printText(x, y, horseNameWithMark(horse, 1), 0xFFFF);
+    }
+}
+
+void RaceProgramWindow::onTick(EventRecord& event) {
+    if (busy) return;
+    const int x = event.x;
+    const int y = event.y;
+    std::uint32_t index = kNoHoveredRace;
+    for (std::uint32_t i = 0; i < choice.venueCount(); ++i) {
+        const int left = 32 + 192 * static_cast<int>(i);
+        if (x > left && x < left + 176 && y > 312 && y < 480) index = 7 * i + static_cast<std::uint32_t>(y - 312) / 24;
+    }
+    if (index == hovered) return;
+    beginDraw(*this);
+    hovered = index;
+    clearInformation();
+    if (index != kNoHoveredRace) drawRaceInformation(index);
+    endDraw(*this);
+}
+
+void RaceProgramWindow::greet() {
+    busy = true;
+    const std::uint32_t honour = honourVenue();
+    char text[512];
+    if (honour != kNoVenue) {
+        setMessageMemorialHorse(newYearHonourHorse(), 0);
+        formatString(text, messageText(kMessageHonourDay), trackName(raceTrackAt(honour < 3 ? honour : 0, currentMonth(), 0, 0, 0)));
+        showMessageOnce(currentSecretaryPortrait(), text, mainWindowHandle());
+    } else if (tryEvent(kHonourEventRow, kHonourEventColumn) == 0) {
+        formatString(text, messageText(kMessageGreeting), raceKeyDayName(programmeDay()));
+        showMessageOnce(currentSecretaryPortrait(), text, mainWindowHandle());
+    }
+    busy = false;
+}
+
+void RaceProgramWindow::onEvent(EventRecord& event) {
+    if (busy) return;
+    busy = true;
+    std::int32_t code = event.type == kEventLeftButton ? event.code : -1;
+    if (event.type == kEventRightButton) {
+        waitRelease(mainWindowHandle());
+        code = kCommandDone;
+    }
+    bool changed = true;
+    if (code == kCommandProposal) {
+        choice.followed = {};
+        choice.selectedVenue = bestFollowVenue(choice);
+        autoFollowRaces(choice);
+    } else if (code == kCommandFromRunners) {
+        choice.selectedVenue = bestFollowVenue(choice);
+        for (std::uint32_t i = 0; i < choice.venueCount(); ++i) {
+            for (std::uint32_t j = 0; j < 7; ++j) choice.setFollowed(i, j, slotHasPlayersRunner(i, j));
+        }
+    } else if (code == kCommandAllHeld) {
+        for (std::uint32_t i = 0; i < choice.venueCount(); ++i) {
+            for (std::uint32_t j = 0; j < 7; ++j) choice.setFollowed(i, j, isHeld(i, j) || choice.isFollowed(i, j));
+        }
+    } else if (code == kCommandNone) {
+        choice.selectedVenue = 0;
+        for (std::uint32_t i = 0; i < choice.venueCount(); ++i) {
+            for (std::uint32_t j = 0; j < 7; ++j) {
+                if (isHeld(i, j)) choice.setFollowed(i, j, false);
+            }
+        }
+    } else if (code == kCommandDone) {
+        changed = false;
+        if (choice.anyFollowed()) {
+            setModalResult(1);
+            requestModalExit();
+        } else if (askYesNoOnce(currentSecretaryPortrait(), messageText(kMessageNothingFollowed), mainWindowHandle()) == 1) {
+            setModalResult(-1);
+            requestModalExit();
+        }
+    } else if (code >= kCommandVenue && code < kCommandVenue + 3) {
+        choice.selectedVenue = static_cast<std::uint32_t>(code - kCommandVenue);
+    } else if (code >= kCommandRace && code < kCommandRace + 21) {
+        const auto k = static_cast<std::uint32_t>(code - kCommandRace);
+        choice.setFollowed(k / 7, k % 7, !choice.isFollowed(k / 7, k % 7));
+    } else {
+        changed = false;
+    }
+    if (changed) {
+        beginDraw(*this);
+        refreshButtons();
+        endDraw(*this);
+    }
+    busy = false;
+}
+
+}  // namespace
+
+void showRaceProgram() {
+    RaceProgramWindow window;
+    prepareRaceProgram(window.choice);
+    if (optionFlag11() == 0) {
+        applyRaceProgram(window.choice, 1);
+        return;
+    }
+    window.show();
+    window.greet();
+    const int r = runModal(mainWindowHandle());
+    window.hide();
+    window.removeControls();
+    applyRaceProgram(window.choice, r == -1 ? -1 : 1);
+}
+
+}  // namespace qv

@@ -1,0 +1,118 @@
+// The short texts of the race days: race abbreviations, epithets, times and the trainer's
+// advice on the running style.
+#include "raceday/rules/RaceDayTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ShiftJis.h"
+#include "platform/SjisLiteral.h"
+#include "programme/RaceData.h"
+#include "programme/RaceKey.h"
+#include "tests/game/SeasonFixture.h"
+
+namespace qv::test {
+namespace {
+
+using namespace plat::literals;
+
+class RaceDayTextsTest : public SeasonWorldTest {
+protected:
+    // Gives the horse (aged 5) wins in the races of these keys, newest first, this season.
+    static void winChain(std::uint32_t horse, const std::vector<RaceKey>& keys) {
+        RaceKey later = kNoRaceKey;
+        for (RaceKey key : keys) {
+            setRaceKeyYear(key, 5);
+            setResultHorseAt(key, 0, horse, 0);
+            if (isRaceKeyNone(later)) setHorseLatestResult(horse, key);
+            else setResultPreviousRaceAt(later, 0, key, 0);
+            later = key;
+        }
+    }
+};
+
+TEST_F(RaceDayTextsTest, AbbreviationsAreCentredInSixColumns) {
+    EXPECT_EQ(std::string(raceAbbreviation(1200)), std::string("天(秋)"_sj.c_str()));
+    EXPECT_EQ(std::string(raceAbbreviation(153)), std::string("ＱＥⅡ"_sj.c_str()));
+    makeRace(900, 2);
+    EXPECT_EQ(std::string(raceAbbreviation(900)), std::string(" 500下"_sj.c_str()));
+    makeRace(900, 0);
+    EXPECT_EQ(std::string(raceAbbreviation(900)), std::string(" 新馬 "_sj.c_str()));
+    EXPECT_EQ(std::string(raceAbbreviation(kNoRace)), "      ") << "no race: six blanks";
+}
+
+TEST(RaceNameCutTest, ACutNeverSplitsACharacter) {
+    const struct {
+        const char* text;
+        const char* cut;
+    } cases[] = {
+        {"ab"_sj.c_str(), "ab"_sj.c_str()},
+        {"a日本ダービー"_sj.c_str(), "a日本"_sj.c_str()},  // 7 bytes would split ダ
+        {"日本ダービー"_sj.c_str(), "日本ダ"_sj.c_str()},
+        {"abcdefgh", "abcdef"},
+        {"ab\x88", "ab\x88"},  // a lone lead byte at the end counts as one byte
+    };
+    for (const auto& c : cases) {
+        char out[8];
+        copyWholeCharacters(out, c.text, 6);
+        EXPECT_STREQ(out, c.cut);
+    }
+}
+
+TEST_F(RaceDayTextsTest, EpithetsCountTheG1Wins) {
+    makeHorse(1, 5, 0);
+    char text[64];
+    horseEpithet(1, text, sizeof text);
+    EXPECT_STREQ(text, "") << "no G1 win, no epithet";
+    std::vector<RaceKey> keys;
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        makeRace(1000 + i, kGradeG1);
+        keys.insert(keys.begin(), openRace(1000 + i, 0, 3 + i, 0, 1, 5));
+    }
+    winChain(1, keys);
+    horseEpithet(1, text, sizeof text);
+    EXPECT_EQ(std::string(text), std::string("ＧⅠ４勝の"_sj.c_str()));
+    makeHorse(2, 5, 0);
+    winChain(2, {keys[0]});
+    horseEpithet(2, text, sizeof text);
+    EXPECT_NE(std::string(text), "") << "one G1 win names the race";
+}
+
+TEST(RaceTimeTest, TimesPrintMinutesSecondsAndTenths) {
+    const struct {
+        std::uint32_t tenths;
+        const char* text;
+    } cases[] = {{1234, "2.03.4"}, {595, "0.59.5"}, {600, "1.00.0"}, {0, "0.00.0"}};
+    for (const auto& c : cases) {
+        char text[16];
+        formatRaceTime(c.tenths, text, sizeof text);
+        EXPECT_STREQ(text, c.text);
+    }
+}
+
+TEST(TrainerAdviceTest, TheFirstRuleThatHoldsDecides) {
+    const struct {
+        std::uint32_t b, c, d, e;
+        bool debutant;
+        std::uint32_t message, proposal;
+    } cases[] = {
+        {3, 7, 6, 0, false, 17007, 3},                // a crowded front, a strong finish: 追込
+        {0, 6, 0, 0, false, 17008, 0},                // nobody in front, early speed: 逃げ
+        {0, 7, 3, 3, true, 17008, 0},                 // the front rule comes before the debutant's
+        {1, 7, 3, 3, true, 17010, 3},
+        {1, 2, 6, 3, true, 17009, 3},
+        {1, 2, 6, 3, false, 17011, kNoStyleProposal},
+        {1, 5, 3, 2, false, 17012, kNoStyleProposal},
+        {1, 3, 3, 2, false, 17013, kNoStyleProposal},
+    };
+    for (const auto& c : cases) {
+        const StyleAdvice advice = trainerStyleAdvice(c.b, c.c, c.d, c.e, c.debutant);
+        EXPECT_EQ(advice.message, c.message) << c.b << c.c << c.d << c.e;
+        EXPECT_EQ(advice.proposal, c.proposal);
+    }
+}
+
+}  // namespace
+}  // namespace qv::test
