@@ -163,7 +163,9 @@ bool buildButtonGraphics(const std::string& dataFolder, std::vector<KitPicture>&
     }
     std::map<int, KitPicture> drawn;
     for (const ButtonSpec& b : buttons) {
-        if (b.look == "grey" && b.pressed == b.normal && drawn.count(b.normal) == 0) {
+        // A row whose pressed picture is its normal one has a single look (a disabled form, a key
+        // of a race that is not held).
+        if (b.pressed == b.normal && drawn.count(b.normal) == 0) {
             drawn[b.normal] = buttonPicture(b, false);
             continue;
         }
