@@ -171,11 +171,11 @@ KitPicture horseNotesPicture() {
     label(art, 24, 80, "瞬発力");
     label(art, 208, 80, "勝負根性");
     rule(art, 16, 103, 380);
-    label(art, 24, 120, "成長");
+    label(art, 24, 120, "成長型");
     label(art, 200, 120, "印");
     label(art, 288, 120, "気性");
     rule(art, 16, 151, 380);
-    label(art, 24, 152, "メモ", 12);
+    label(art, 24, 154, "メモ", 12);
     return art.picture();
 }
 
