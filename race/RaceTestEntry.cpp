@@ -15,20 +15,33 @@
 
 namespace qv {
 
-void watchRaceOnTestEntry() {
-    static bool taken = false;
-    if (taken || plat::testEntry() != "watch-race") return;
-    taken = true;
-    const std::uint32_t horse = ownHorseId(0);
-    if (!isValidHorseId(horse)) return;
+bool setUpTestEntryRace(std::uint32_t horse) {
     const RaceKey key = static_cast<RaceKey>(horseNextRace(horse));
-    if (!isValidRaceKey(key)) return;
+    if (!isValidRaceKey(key)) return false;
     ProgrammeRaceConditions& race = programmeRaceConditions();
     race.setRaceFromKey(key);
     race.setRaceWeather(0);
     race.setRaceGoing(0);
     race.setRaceNumber(10);
     race.setRaceAttendedTrack(currentRaceTrack());
+    return true;
+}
+
+void placeTestEntryField(const std::vector<std::uint32_t>& horses) {
+    ProgrammeRunnerTable& table = programmeRunnerTable();
+    setRunnerCount(static_cast<std::uint32_t>(horses.size()), &programmeRaceConditions());
+    for (std::uint32_t i = 0; i < horses.size(); ++i) {
+        table.placeProgrammeRunner(i, horses[i]);
+        setRunnerJockey(i, i * 5);
+    }
+}
+
+void watchRaceOnTestEntry() {
+    static bool taken = false;
+    if (taken || plat::testEntry() != "watch-race") return;
+    taken = true;
+    const std::uint32_t horse = ownHorseId(0);
+    if (!isValidHorseId(horse) || !setUpTestEntryRace(horse)) return;
     constexpr std::uint32_t kField = 12;
     std::vector<std::uint32_t> horses{horse};
     for (std::uint32_t id = 0; id < kMainHorseCount && horses.size() < kField; ++id) {
@@ -36,12 +49,8 @@ void watchRaceOnTestEntry() {
         if (horseAge(id) != horseAge(horse)) continue;
         horses.push_back(id);
     }
+    placeTestEntryField(horses);
     ProgrammeRunnerTable& table = programmeRunnerTable();
-    setRunnerCount(static_cast<std::uint32_t>(horses.size()), &race);
-    for (std::uint32_t i = 0; i < horses.size(); ++i) {
-        table.placeProgrammeRunner(i, horses[i]);
-        setRunnerJockey(i, i * 5);
-    }
     table.prepareRunners();
     // Called before the home screen opens: the scene uses WindowMem, where screens keep the
     // pixels under their popups.

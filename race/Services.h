@@ -1,6 +1,9 @@
 // What the rest of the game calls of the race simulation and the race scene.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 namespace qv {
 
 class RunnerTable;
@@ -12,6 +15,11 @@ void watchRace(RunnerTable& table);
 // The headless runs' entry "watch-race" (Backend::testEntry): watches the race of the player's
 // first horse once; nothing in play.
 void watchRaceOnTestEntry();
+// The test entries' race: the conditions of the next race of the given horse (weather and
+// going 0, race 10, at the attended track); false when it has none.
+bool setUpTestEntryRace(std::uint32_t horse);
+// Places the given horses in the programme runner table in order, jockey 5 x i each.
+void placeTestEntryField(const std::vector<std::uint32_t>& horses);
 
 // The shutdown's stop of the race-graphics loader (race/RaceGraphicsThread.h): asks the worker
 // to stop, waits for its done flag without pumping, joins it. Nothing when there is no worker.

@@ -9,6 +9,7 @@
 #include "platform/Platform.h"
 #include "platform/TestEntry.h"
 #include "programme/RaceKey.h"
+#include "race/Services.h"
 #include "race/rules/LastRaceResult.h"
 #include "race/rules/RaceConditions.h"
 #include "race/rules/RaceSimulator.h"
@@ -35,15 +36,8 @@ void winRaceOnTestEntry() {
     if (taken || plat::testEntry() != "win-race") return;
     taken = true;
     const std::uint32_t horse = ownHorseId(0);
-    if (!isValidHorseId(horse)) return;
-    const RaceKey key = static_cast<RaceKey>(horseNextRace(horse));
-    if (!isValidRaceKey(key)) return;
+    if (!isValidHorseId(horse) || !setUpTestEntryRace(horse)) return;
     ProgrammeRaceConditions& race = programmeRaceConditions();
-    race.setRaceFromKey(key);
-    race.setRaceWeather(0);
-    race.setRaceGoing(0);
-    race.setRaceNumber(10);
-    race.setRaceAttendedTrack(currentRaceTrack());
     // The least able rivals of its age, so that some seed lets it win.
     std::vector<std::uint32_t> rivals;
     for (std::uint32_t id = 0; id < kMainHorseCount; ++id) {
@@ -54,12 +48,8 @@ void winRaceOnTestEntry() {
                      [](std::uint32_t a, std::uint32_t b) { return horseAbility(a) < horseAbility(b); });
     std::vector<std::uint32_t> horses{horse};
     for (std::size_t i = 0; i < rivals.size() && horses.size() < kField; ++i) horses.push_back(rivals[i]);
+    placeTestEntryField(horses);
     ProgrammeRunnerTable& table = programmeRunnerTable();
-    setRunnerCount(static_cast<std::uint32_t>(horses.size()), &race);
-    for (std::uint32_t i = 0; i < horses.size(); ++i) {
-        table.placeProgrammeRunner(i, horses[i]);
-        setRunnerJockey(i, i * 5);
-    }
     bool wins = false;
     for (std::uint32_t seed = 0; seed < kSeedsTried && !wins; ++seed) {
         race.setRaceSeed(seed);
