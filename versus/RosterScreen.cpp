@@ -3,6 +3,7 @@
 // written to horse files and read from them, and shown or typed as passwords.
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "engine/Application.h"
 #include "game/Services.h"
@@ -10,6 +11,7 @@
 #include "platform/SjisLiteral.h"
 #include "ui/DrawingFunctions.h"
 #include "ui/InputWaits.h"
+#include "ui/ScrollBar.h"
 #include "versus/VersusWindow.h"
 #include "world/Breeders.h"
 #include "world/EnumerationNames.h"
@@ -69,6 +71,7 @@ const ColumnButton kColumnButtons[4] = {{kSortName, 8, 224, "馬名"_sj},
                                         {kSortPrize, 280, 80, "本賞金"_sj},
                                         {kSortAttribute, 360, 48, "属性"_sj}};
 constexpr std::uint32_t kColumnSlot = 9;
+constexpr std::uint32_t kScrollSlot = 13;
 
 bool bredAtPlayersFarm(std::uint32_t horse) { return isPlayerFarm(horseBreeder(horse)); }
 
@@ -238,6 +241,13 @@ void VersusWindow::buildRosterScreen() {
         button->setButtonEnabled(0);
         addControl(kColumnSlot + i, button);
     }
+    // The list's bar stands at the right of its rows, inside the panel.
+    auto* bar = new ScrollBar();
+    addControl(kScrollSlot, bar);
+    bar->placeScrollBar({workArea.x + workArea.w, workArea.y, kScrollBarBreadth, workArea.h});
+    bar->setScrollMinimum(0);
+    bar->setScrollPage(kRowsShown);
+    bar->useStandardArrowImages();
     refreshHorseList(0);
 }
 
@@ -248,10 +258,23 @@ void VersusWindow::refreshHorseList(int redraw) {
     markedCount = 0;
     sortRows(listIds, listMarks, listCount, static_cast<std::uint32_t>(sortColumn));
     topRow = std::min(topRow, listCount > kRowsShown ? listCount - kRowsShown : 0u);
+    auto* bar = control<ScrollBar>(kScrollSlot);
+    const bool barWasShown = bar != nullptr && bar->isControlVisible();
+    if (bar != nullptr) {
+        // Only a list with rows has a bar.
+        bar->setScrollMaximum(listCount);
+        bar->setScrollPosition(topRow);
+        bar->setControlVisible(listCount > 0 ? 1 : 0);
+    }
     updateRosterButtons();
     if (redraw != 0) {
         beginDraw(*this);
-        paintHorseRows();
+        if (barWasShown && listCount == 0) {
+            paintRosterScreen();  // the panel again where the bar stood
+        } else {
+            paintHorseRows();
+            if (bar != nullptr) bar->redraw();
+        }
         endDraw(*this);
     }
 }
@@ -279,6 +302,7 @@ void VersusWindow::updateRosterButtons() {
 void VersusWindow::paintRosterScreen() {
     drawPanel(*this, 4, 92, 424, 416, 1);
     paintHorseRows();
+    if (auto* bar = control<ScrollBar>(kScrollSlot)) bar->redraw();
 }
 
 void VersusWindow::paintHorseRows() {
@@ -305,20 +329,58 @@ void VersusWindow::paintHorseRow(std::uint32_t row) {
 void VersusWindow::scrollHorseList(std::int32_t top) {
     const std::int32_t last = listCount > kRowsShown ? static_cast<std::int32_t>(listCount - kRowsShown) : 0;
     const auto next = static_cast<std::uint32_t>(std::clamp(top, 0, last));
-    if (next == topRow) return;
-    topRow = next;
+    auto* bar = control<ScrollBar>(kScrollSlot);
     beginDraw(*this);
-    paintHorseRows();
+    if (next != topRow) {
+        topRow = next;
+        paintHorseRows();
+    }
+    // The bar may have stepped on its own: it always shows the list's top row.
+    if (bar != nullptr) {
+        bar->setScrollPosition(topRow);
+        bar->redraw();
+    }
     endDraw(*this);
+}
+
+bool VersusWindow::onHorseListScroll(EventRecord& event) {
+    const auto* bar = control<ScrollBar>(kScrollSlot);
+    const auto top = static_cast<std::int32_t>(topRow);
+    const auto page = static_cast<std::int32_t>(kRowsShown);
+    // A held arrow speeds up: one row for its first four reports, two for the next four, ...
+    const std::int32_t step = 1 + (bar != nullptr ? bar->scrollRepeatCount() : 0) / 4;
+    switch (event.code) {
+        case kScrollLineUp: scrollHorseList(top - step); break;
+        case kScrollLineDown: scrollHorseList(top + step); break;
+        case kScrollPageUp: scrollHorseList(top - page); break;
+        case kScrollPageDown: scrollHorseList(top + page); break;
+        case kScrollThumbVertical:
+            scrollHorseList(bar != nullptr ? static_cast<std::int32_t>(bar->scrollBarPosition()) : top);
+            break;
+        default: return false;
+    }
+    event.code = kEventHandled;
+    return true;
+}
+
+std::int32_t wheelRowsFor(int steps, unsigned lines) {
+    if (lines == 0 || steps == 0) return 0;
+    const std::int32_t perStep = lines == std::numeric_limits<unsigned>::max() || lines >= kRowsShown
+                                     ? static_cast<std::int32_t>(kRowsShown)
+                                     : static_cast<std::int32_t>(lines);
+    // A step towards the user (negative) moves down the list.
+    return -steps * perStep;
 }
 
 int VersusWindow::onWheel(EventRecord& event) {
     if (currentScreen != kVersusRoster || event.wheelSteps == 0) return 0;
-    scrollHorseList(static_cast<std::int32_t>(topRow) - 3 * event.wheelSteps);
+    const std::int32_t rows = wheelRowsFor(event.wheelSteps, wheelScrollLines());
+    if (rows != 0) scrollHorseList(static_cast<std::int32_t>(topRow) + rows);
     return 1;
 }
 
 void VersusWindow::onRosterEvent(EventRecord& event) {
+    if (onHorseListScroll(event)) return;
     const int command = event.code;
     if (command == id) {
         // A click on the window itself: a row of the list or of the roster.

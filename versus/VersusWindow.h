@@ -81,7 +81,10 @@ public:
     void paintHorseRow(std::uint32_t row);
     void paintHorseRows();
     void updateRosterButtons();
+    // Puts the top row (kept within the list), redraws the rows that change and the bar.
     void scrollHorseList(std::int32_t top);
+    // The bar's scroll codes; false for any other event.
+    bool onHorseListScroll(EventRecord& event);
 
     std::uint32_t loadedSlot = kNoLoadedSlot;
     Rect rosterArea{520, 120, 272, 384};
@@ -106,6 +109,10 @@ public:
     std::uint16_t listIds[kHorseListCapacity] = {};
     std::uint16_t listMarks[kHorseListCapacity] = {};
 };
+
+// The rows one wheel movement scrolls the horse list by (positive: down the list), from the
+// system's wheel setting (0: none; page scrolling or a page or more: 16 rows a step).
+std::int32_t wheelRowsFor(int steps, unsigned lines);
 
 // Messages of the mode, in a window with the face of the player's first friend.
 void showVersusMessage(std::uint32_t number);

@@ -11,6 +11,7 @@
 #include "programme/WeightsCarried.h"
 #include "race/rules/RaceConditions.h"
 #include "tests/versus/VersusFixture.h"
+#include "versus/VersusWindow.h"
 #include "versus/rules/VersusRaces.h"
 
 namespace qv::test {
@@ -197,3 +198,19 @@ TEST(VersusArrows, WeightsAndMarksStepRoundTheirRanges) {
 
 }  // namespace
 }  // namespace qv::test
+
+TEST(VersusWheel, RowsFollowTheSystemsWheelSetting) {
+    struct Case {
+        int steps;
+        unsigned lines;
+        std::int32_t rows;
+    };
+    const Case cases[] = {
+        {-1, 3, 3},   {1, 3, -3},  {-2, 1, 2},    {-1, 0, 0},  {2, 0, 0},
+        // A page or more, and page scrolling (the system's -1), move 16 rows a step.
+        {-1, 16, 16}, {-1, 40, 16}, {-2, 0xFFFFFFFFu, 32}, {3, 0xFFFFFFFFu, -48}, {0, 3, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(qv::wheelRowsFor(c.steps, c.lines), c.rows) << c.steps << " steps, " << c.lines << " lines";
+    }
+}
