@@ -180,6 +180,49 @@ std::uint32_t PackFile::readPackEntry(int i, void* buffer, std::size_t capacity)
     return value + static_cast<std::int64_t>(tail);
 }
 
+// Hardly compressible data are mostly short literals: this loop keeps the bit buffer in
+// registers and, after each refill to at least 32 bits, takes two literals of up to 12 bits
+// without looking at the buffer's count again. It stops at any other code, and where fewer
+// than eight input bytes are left, for the general loop to go on.
+std::uint32_t PackFile::unpackShortLiterals(std::uint8_t* out, std::uint32_t written,
+                                            std::uint32_t n) {
+    std::uint64_t bits = bits_;
+    int count = bitCount_;
+    const std::uint8_t* in = inputPosition_;
+    std::uint32_t left = inputLeft_;
+    const std::uint16_t* table = shortLiterals_.data();
+    while (written < n) {
+        if (count < 32) {
+            if (left < 8) break;
+            std::uint64_t word = 0;
+            for (int k = 0; k < 8; ++k) word = (word << 8) | in[k];
+            const int take = (64 - count) >> 3;
+            bits |= word >> count;
+            count += take * 8;
+            if (count < 64) bits &= ~(~std::uint64_t{0} >> count);
+            in += take;
+            left -= static_cast<std::uint32_t>(take);
+        }
+        std::uint16_t literal = table[bits >> (64 - kShortCodeBits)];
+        if (literal == 0) break;
+        out[written++] = static_cast<std::uint8_t>(literal);
+        bits <<= literal >> 8;
+        count -= literal >> 8;
+        if (written == n) break;
+        // At least 20 bits are left, enough for a second literal.
+        literal = table[bits >> (64 - kShortCodeBits)];
+        if (literal == 0) break;
+        out[written++] = static_cast<std::uint8_t>(literal);
+        bits <<= literal >> 8;
+        count -= literal >> 8;
+    }
+    bits_ = bits;
+    bitCount_ = count;
+    inputPosition_ = in;
+    inputLeft_ = left;
+    return written;
+}
+
 void PackFile::unpackEntry(std::uint8_t* out, std::uint32_t n) {
     inputLeft_ = 0;
     bits_ = 0;
@@ -187,6 +230,8 @@ void PackFile::unpackEntry(std::uint8_t* out, std::uint32_t n) {
     const std::uint8_t* literals = header_.data() + kPackLiteralTableOffset;
     std::uint32_t written = 0;
     while (written < n) {
+        written = unpackShortLiterals(out, written, n);
+        if (written >= n) break;
         // A literal of up to 12 bits straight to its byte.
         if (bitCount_ < 32 && inputLeft_ >= 8) refillWord();
         if (bitCount_ >= 12) {

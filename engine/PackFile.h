@@ -58,6 +58,7 @@ private:
     bool readHeader();
     bool readDirectoryEntry(int i, PackDirectoryEntry& entry);
     void unpackEntry(std::uint8_t* out, std::uint32_t n);
+    std::uint32_t unpackShortLiterals(std::uint8_t* out, std::uint32_t written, std::uint32_t n);
     // The next code of the bit stream; -1 at the end of the data or on a code that cannot be.
     std::int64_t readPackCode();
     // Tops the bit buffer up to at least 57 bits while input lasts.
