@@ -381,4 +381,3 @@ TEST_F(PlanTalksTest, ARightRaceWellBeforeTheNextHomeRaceNeedsNoQuestion) {
 
 }  // namespace
 }  // namespace qv::test
-
