@@ -10,6 +10,7 @@
 #include "platform/SjisLiteral.h"
 #include "programme/RaceData.h"
 #include "programme/RaceKey.h"
+#include "programme/RacePlan.h"
 #include "programme/WeeklyRaceSlots.h"
 #include "programme/screens/Services.h"
 #include "screens/Services.h"
@@ -63,67 +64,6 @@ bool runsThisWeekAtHome(std::uint32_t horse) {
     return isValidRaceKey(next) && !isOverseasRaceKey(next) && weeksUntilRaceKey(next) == 0;
 }
 
-// The rotation plan being reworked in the rest talk: the slot's ten positions with their
-// jockeys, position 0 the next race.
-struct PlanWork {
-    RaceKey keys[kRacePlanPositions];
-    std::uint8_t jockeys[kRacePlanPositions];
-    std::uint32_t count = 0;
-};
-
-void fillPlanWork(PlanWork& plan, std::uint32_t slot) {
-    plan.count = 0;
-    for (std::uint32_t i = 0; i < kRacePlanPositions; ++i) {
-        const RaceKey key = ownHorsePlannedRace(slot, i);
-        const bool kept = isValidRaceKey(key) || isPastureRestKey(key);
-        plan.keys[i] = kept ? key : kNoRaceKey;
-        if (kept) ++plan.count;
-        plan.jockeys[i] = static_cast<std::uint8_t>(plannedRaceJockey(slot, i));
-    }
-}
-
-bool isRaceWithin(RaceKey key, std::int32_t weeks) {
-    return isValidRaceKey(key) && weeksUntilRaceKey(key) <= weeks;
-}
-
-bool hasOverseasRaceSoon(const PlanWork& plan) {
-    for (RaceKey key : plan.keys) {
-        if (isRaceWithin(key, 8) && isOverseasRaceKey(key)) return true;
-    }
-    return false;
-}
-
-bool hasRaceWithin(const PlanWork& plan, std::int32_t weeks) {
-    for (RaceKey key : plan.keys) {
-        if (isRaceWithin(key, weeks)) return true;
-    }
-    return false;
-}
-
-// Removes the races the test picks and closes the gaps.
-template <class Test>
-void dropRaces(PlanWork& plan, Test test) {
-    std::uint32_t out = 0;
-    for (std::uint32_t i = 0; i < kRacePlanPositions; ++i) {
-        if (plan.keys[i] == kNoRaceKey || test(plan.keys[i])) continue;
-        plan.keys[out] = plan.keys[i];
-        plan.jockeys[out] = plan.jockeys[i];
-        ++out;
-    }
-    plan.count = out;
-    for (std::uint32_t i = out; i < kRacePlanPositions; ++i) {
-        plan.keys[i] = kNoRaceKey;
-        plan.jockeys[i] = static_cast<std::uint8_t>(kNoJockey);
-    }
-}
-
-void applyPlanWork(const PlanWork& plan, std::uint32_t slot) {
-    for (std::uint32_t i = 0; i < kRacePlanPositions; ++i) {
-        setOwnHorsePlannedRace(slot, i, plan.keys[i]);
-        setPlannedRaceJockey(slot, i, plan.jockeys[i]);
-    }
-}
-
 // The jockeys offered for this week's race: free that day or riding at that venue, and not
 // riding another horse of the race.
 struct JockeyFilter {
@@ -175,36 +115,35 @@ void consultRotation(HorseCardView& card) {
 
 void talkRestAtFarm(HorseCardView& card) {
     const std::uint32_t horse = card.horse;
-    const std::uint32_t slot = findOwnHorse(horse);
     const std::uint32_t face = setTalkSlots(horse);
     const std::uint32_t m4 = (currentMonth() + 1) % 12 + 1;
     const std::uint32_t m8 = (currentMonth() + 2) % 12 + 1;
     const std::uint32_t w = currentWeek() + 1;
     openTalk(face);
-    PlanWork plan;
-    fillPlanWork(plan, slot);
+    RacePlanRecord plan;
+    loadRacePlan(plan, horse);
     auto decline = [] {
         print(12112);
         closeMessageWindow();
     };
-    if (hasOverseasRaceSoon(plan)) {
+    if (planHasOverseasRaceSoon(plan)) {
         if (!askFormatted(messageText(12108), m8, w)) return decline();
         printFormatted(12113, m8, w);
-        dropRaces(plan, [](RaceKey k) { return isRaceWithin(k, 8) && isOverseasRaceKey(k); });
+        dropNearFlaggedRaces(plan);
     }
-    if (hasRaceWithin(plan, 4)) {
+    if (hasPlannedRaceWithin(plan, 4)) {
         if (!askFormatted(messageText(12109), m4, w)) return decline();
         printFormatted(12114, m4, w);
-        dropRaces(plan, [](RaceKey k) { return isRaceWithin(k, 4); });
+        dropPlannedRacesWithin(plan, 4);
     }
-    if (hasRaceWithin(plan, 8)) {
+    if (hasPlannedRaceWithin(plan, 8)) {
         if (!askFormatted(messageText(12110), m8, w)) return decline();
         printFormatted(12114, m8, w);
-        dropRaces(plan, [](RaceKey k) { return isRaceWithin(k, 8); });
+        dropPlannedRacesWithin(plan, 8);
     }
     if (!ask(12111)) return decline();
     const bool racedThisWeek = isRaceKeyThisWeek(static_cast<RaceKey>(horseNextRace(horse)));
-    applyPlanWork(plan, slot);
+    applyRacePlan(plan, horse);
     printFormatted(12115, m4, w);
     closeMessageWindow();
     sendHorseToFarm(horse, 4, 0);

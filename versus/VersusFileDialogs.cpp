@@ -37,7 +37,6 @@ constexpr std::uint32_t kMessageNotWritten = 34006;
 constexpr std::uint32_t kMessageWritten = 34007;
 constexpr std::uint32_t kMessageCannotRead = 34009;
 constexpr std::uint32_t kMessageNotHorseFile = 34010;
-constexpr std::uint32_t kMessageTooManyFiles = 34011;
 constexpr std::uint32_t kMessageHorsesRead = 34012;
 constexpr std::uint32_t kMessageWatchReplay = 34027;
 constexpr std::uint32_t kMessageGiveUpSaving = 34028;
@@ -295,8 +294,10 @@ int readVersusFiles(VersusWindow& window) {
     if (window.roster.rosterCount() >= kRosterSize) return 0;
     const std::vector<std::string> paths = chooseVersusFilesToOpen("対戦ファイルの選択"_sj, ".VS", true);
     if (paths.empty()) return 0;
-    if (paths.size() > 1 && paths.size() + window.roster.rosterCount() > kRosterSize) {
-        showVersusMessage(kMessageTooManyFiles);
+    if (const std::uint32_t refusal =
+            versusFilesRefusal(static_cast<std::uint32_t>(paths.size()), window.roster.rosterCount());
+        refusal != 0) {
+        showVersusMessage(refusal);
         return 0;
     }
     int added = 0;

@@ -36,13 +36,11 @@ namespace {
 
 constexpr std::uint16_t kVersusWindowId = 241;
 constexpr std::uint32_t kVersusBackground = 121;
-constexpr std::uint32_t kMessageTooFewHorses = 34016;
 constexpr std::uint32_t kMessageLeaveRoster = 34014;
 constexpr std::uint32_t kMessageStartRace = 34022;
 constexpr std::uint32_t kMessageOfferReplay = 34023;
 constexpr std::uint32_t kMessageReplaySaved = 34029;
 constexpr std::uint32_t kMessageRetryReplay = 34030;
-constexpr std::uint32_t kMinimumRunners = 5;
 
 struct MenuButton {
     std::uint16_t command;
@@ -222,8 +220,8 @@ void VersusWindow::onMenuEvent(int command) {
         case 1: setModalResult(1); break;
         case 2:
         case 3:
-            if (roster.rosterCount() < kMinimumRunners) {
-                showVersusMessage(kMessageTooFewHorses);
+            if (const std::uint32_t refusal = versusMenuRefusal(command, roster.rosterCount()); refusal != 0) {
+                showVersusMessage(refusal);
                 break;
             }
             setModalResult(command);

@@ -642,12 +642,19 @@ void runOverseasCupSelection() {
     std::uint32_t declinedCount = 0;
     if (isPlayersHorse(first)) {
         showOverseasCupSelection(chosenList.data());
+        // Between two horses the main canvas is held, so that one card and window give way to
+        // the next in a single step.
+        bool held = false;
         for (std::uint32_t i = 0; i < 4 && isPlayersHorse(chosenList[i]); ++i) {
             const std::uint32_t h = chosenList[i];
             const std::uint32_t face = setHorseSlots(h);
             ActiveHorseCardWindow card;
             card.openActiveHorseCard(h, kCardButtons, kCardMode);
             openMessageWindow(face, nullptr, mainWindowHandle());
+            if (held) {
+                endDraw(MainCanvas);
+                held = false;
+            }
             const std::uint32_t question = nextRaceWithoutYear(h) == kOverseasCupKey ? 4023 : i == 0 ? 4024 : 4025;
             if (ask(question)) {
                 say(4026);
@@ -666,9 +673,14 @@ void runOverseasCupSelection() {
             say(4030);
             if (declinedCount < declined.size()) declined[declinedCount++] = static_cast<std::uint16_t>(h);
             chosen = i + 1 < 4 ? chosenList[i + 1] : kNoHorse;
+            if (i + 1 < 4 && isPlayersHorse(chosenList[i + 1])) {
+                beginDraw(MainCanvas);
+                held = true;
+            }
             closeMessageWindow();
             card.closeActiveHorseCard();
         }
+        if (held) endDraw(MainCanvas);
     }
     if (isValidHorseId(chosen) && !isPlayersHorse(chosen)) {
         setHorseSlots(chosen);

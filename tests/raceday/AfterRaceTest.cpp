@@ -305,22 +305,33 @@ class PlanTalksTest : public AfterRaceFixture {};
 
 TEST_F(PlanTalksTest, ARightRaceWellBeforeTheNextHomeRaceNeedsNoQuestion) {
     startWorld();
-    RaceKey run = homeRace(1, [](std::uint32_t) { return true; });
-    const std::vector<std::uint32_t> horses = bookRace(run, 10);
-    const std::uint32_t horse = horses[0];
-    setRaceKeyYear(run, horseAge(horse));
-    const std::uint32_t slot = giveToPlayer(horse);
     RaceKey right = rightRaceKey(1);
-    setRaceKeyYear(right, horseAge(horse));
-    // The date 8 weeks before the right race.
+    // The race is run 8 weeks before the right race: the talks come in the week of the race, so
+    // the race just run is the plan's first entry and every other entry lies after it.
+    std::uint32_t month = 0, week = 0;
     bool dated = false;
     for (std::uint32_t m = 0; m < 12 && !dated; ++m) {
         for (std::uint32_t w = 0; w < 4 && !dated; ++w) {
             setCurrentDate(m, w, 0);
             dated = weeksUntilRaceKey(right) == 8;
+            month = m;
+            week = w;
         }
     }
     ASSERT_TRUE(dated);
+    RaceKey run = kNoRaceKey;
+    for (std::uint32_t n = 0; n < 12 && run == kNoRaceKey; ++n) {
+        for (std::uint32_t area = 0; area < 3 && run == kNoRaceKey; ++area) {
+            const RaceKey k = makeRaceKey(month, week, 1, area, n, 0);
+            if (isValidRaceId(raceOfKey(k)) && raceOfKey(k) != raceOfKey(right)) run = k;
+        }
+    }
+    ASSERT_NE(run, kNoRaceKey);
+    const std::vector<std::uint32_t> horses = bookRace(run, 10);
+    const std::uint32_t horse = horses[0];
+    setRaceKeyYear(run, horseAge(horse));
+    setRaceKeyYear(right, horseAge(horse));
+    const std::uint32_t slot = giveToPlayer(horse);
     const struct {
         std::int32_t nextWeeks;
         bool asked;
@@ -337,10 +348,12 @@ TEST_F(PlanTalksTest, ARightRaceWellBeforeTheNextHomeRaceNeedsNoQuestion) {
             }
         }
         ASSERT_NE(next, kNoRaceKey) << c.nextWeeks;
-        // After a race its key is still the plan's first entry.
+        // After a race its key is still the plan's first entry (a race of this week, which only
+        // the week's entries may set).
         clearRacePlanQueue(slot);
-        setOwnHorsePlannedRace(slot, 0, run);
+        setHorseNextRace(horse, run, 1);
         setOwnHorsePlannedRace(slot, 1, next);
+        ASSERT_TRUE(isSameRaceKey(ownHorsePlannedRace(slot, 0), run));
         said().clear();
         answers() = {0, 1};  // No to the right race, then Yes to letting it go
         BookOutcome outcome;
@@ -352,10 +365,17 @@ TEST_F(PlanTalksTest, ARightRaceWellBeforeTheNextHomeRaceNeedsNoQuestion) {
         EXPECT_EQ(said().front().number, 28012u);
         if (!c.asked) {
             EXPECT_EQ(numbers(), std::vector<std::uint32_t>{28012}) << c.nextWeeks;
+            // The right race comes next, before the race that was planned.
+            EXPECT_TRUE(isSameRaceKey(ownHorsePlannedRace(slot, 0), right)) << c.nextWeeks;
+            EXPECT_TRUE(isSameRaceKey(ownHorsePlannedRace(slot, 1), next)) << c.nextWeeks;
         } else {
             EXPECT_TRUE(wasSaid(28013)) << "the clash talk";
             EXPECT_TRUE(wasSaid(28024)) << "the question";
+            // Declined: the plan goes on with the race that was planned.
+            EXPECT_TRUE(isSameRaceKey(ownHorsePlannedRace(slot, 0), next));
+            EXPECT_FALSE(hasPlannedRace(slot, right));
         }
+        EXPECT_FALSE(hasPlannedRace(slot, run)) << "the race just run leaves the plan";
     }
 }
 

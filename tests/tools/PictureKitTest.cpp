@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "tools/kit/PictureArt.h"
 #include "tools/kit/PictureWriters.h"
 #include "tools/kit/PortraitArt.h"
+#include "tools/kit/WinnerPortraitArt.h"
 #include "tools/kit/WorldInputs.h"
 
 namespace {
@@ -204,6 +207,48 @@ TEST_F(PictureKit, FacesAre240SquareAndThePoolHoldsThree) {
     EXPECT_EQ(qv::facePictureCache.nodeCount(), 3);
     EXPECT_EQ(qv::facePictureCache.ensurePictureCached(408), 0) << "faces end at 407";
     qv::releaseFaceCache();
+}
+
+// The winner's portrait is laid together by the game from pictures at fixed places: a pattern
+// that strays off the jacket or the sleeves would paint the background.
+TEST(WinnerPortraitLayers, EveryLayerIsDrawnAndEveryPatternLiesOnItsGarment) {
+    std::map<int, kit::KitPicture> drawn;
+    kit::addWinnerPortraitLayers(drawn);
+    ASSERT_EQ(drawn.size(), 488u);
+    EXPECT_EQ(drawn.begin()->first, 0);
+    EXPECT_EQ(drawn.rbegin()->first, 487);
+    // Opaque pixels of a layer laid at its place on the 800 x 512 screen.
+    std::vector<bool> garment(800 * 512, false);
+    auto lay = [&](int key, int x0, int y0, const std::function<void(int, int)>& pixel) {
+        const kit::KitPicture& p = drawn.at(key);
+        for (int y = 0; y < p.height; ++y) {
+            for (int x = 0; x < p.width; ++x) {
+                if (p.pixels[static_cast<std::size_t>(y * p.width + x)] != 0) pixel(x0 + x, y0 + y);
+            }
+        }
+    };
+    for (int colour = 0; colour < 13; ++colour) {
+        SCOPED_TRACE("colour " + std::to_string(colour));
+        std::fill(garment.begin(), garment.end(), false);
+        const auto mark = [&](int x, int y) { garment[static_cast<std::size_t>(y * 800 + x)] = true; };
+        lay(53 + colour, 448, 166, mark);
+        lay(274 + colour, 432, 178, mark);
+        struct Layer {
+            int key, x, y;
+        };
+        std::vector<Layer> patterns = {{474 + colour, 432, 166}};
+        for (int i = 0; i < 16; ++i) patterns.push_back({66 + 16 * colour + i, 448, 166});
+        for (int i = 0; i < 14; ++i) patterns.push_back({287 + 14 * colour + i, 432, 178});
+        for (const Layer& l : patterns) {
+            int strays = 0, inked = 0;
+            lay(l.key, l.x, l.y, [&](int x, int y) {
+                ++inked;
+                if (!garment[static_cast<std::size_t>(y * 800 + x)]) ++strays;
+            });
+            EXPECT_GT(inked, 0) << "pattern " << l.key << " is empty";
+            EXPECT_EQ(strays, 0) << "pattern " << l.key;
+        }
+    }
 }
 
 TEST_F(PictureKit, TheFourCursorsLoad) {

@@ -9,7 +9,10 @@
 #include "programme/RaceData.h"
 #include "programme/RaceTracks.h"
 #include "programme/WeightsCarried.h"
+#include "race/rules/LastRaceResult.h"
 #include "race/rules/RaceConditions.h"
+#include "race/rules/RaceSimulator.h"
+#include "race/rules/RunnerTable.h"
 #include "tests/versus/VersusFixture.h"
 #include "versus/VersusWindow.h"
 #include "versus/rules/VersusRaces.h"
@@ -175,6 +178,63 @@ TEST_F(VersusTest, SeriesWeightsByTheRacesRule) {
 TEST(VersusPoints, PlacesScoreTenFiveFourTwoOne) {
     const std::int32_t expected[] = {0, 10, 5, 4, 2, 1, 0, 0};
     for (std::uint32_t place = 0; place < 8; ++place) EXPECT_EQ(seriesPointsOfPlace(place), expected[place]) << place;
+}
+
+TEST_F(VersusTest, AFullSeriesOfKindNineRunsFiveRacesAndScoresTheFirstFivePlaces) {
+    VersusWindow window;
+    window.roster = rosterOf(8);
+    setRandomSeed(9);
+    const std::uint32_t races = seriesRaceCount(9);
+    ASSERT_EQ(races, 5u);
+    std::set<std::uint32_t> raceIds;
+    for (std::uint32_t i = 0; i < races; ++i) {
+        setupSeriesRace(window.roster, 9, i);
+        raceIds.insert(currentRaceId());
+        raceSimulator().simulateRace(standAloneRunnerTable());
+        awardSeriesPoints(window, i);
+        const std::int32_t expected[] = {10, 5, 4, 2, 1, 0, 0, 0};
+        std::int32_t column = 0;
+        for (std::uint32_t place = 0; place < 8; ++place) {
+            const auto runner = static_cast<std::int32_t>(lastRaceResult().resultRunnerAtPlace(place));
+            std::uint32_t entry = kRosterSize;
+            for (std::uint32_t e = 0; e < window.roster.rosterCount(); ++e) {
+                if (window.roster.chosenNumber(e) == runner) entry = e;
+            }
+            ASSERT_LT(entry, kRosterSize) << "race " << i << " place " << place;
+            EXPECT_EQ(window.points[entry][i], expected[place]) << "race " << i << " place " << place + 1;
+            column += window.points[entry][i];
+        }
+        EXPECT_EQ(column, 22) << "race " << i;
+    }
+    EXPECT_EQ(raceIds.size(), 5u) << "five different races";
+}
+
+TEST(VersusRefusals, TooManyFilesOrTooFewHorsesAreRefusedWithTheirMessages) {
+    struct FilesCase {
+        std::uint32_t chosen, inRoster, message;
+    };
+    const FilesCase files[] = {
+        {3, 14, 34011},  // one too many
+        {2, 14, 0},      // exactly full
+        {1, 15, 0},      // one file alone is read while there is room
+        {3, 13, 0},     {16, 0, 0}, {17, 0, 34011},
+    };
+    for (const FilesCase& c : files) {
+        EXPECT_EQ(versusFilesRefusal(c.chosen, c.inRoster), c.message)
+            << c.chosen << " files, " << c.inRoster << " horses";
+    }
+    struct MenuCase {
+        int choice;
+        std::uint32_t inRoster, message;
+    };
+    const MenuCase menu[] = {
+        {2, 4, 34016}, {3, 4, 34016},                                   // a custom race and a series need five horses
+        {2, 5, 0},     {3, 5, 0},     {1, 0, 0}, {4, 0, 0}, {5, 0, 0},  // the roster, the replays and leaving need none
+    };
+    for (const MenuCase& c : menu) {
+        EXPECT_EQ(versusMenuRefusal(c.choice, c.inRoster), c.message)
+            << "choice " << c.choice << ", " << c.inRoster << " horses";
+    }
 }
 
 }  // namespace

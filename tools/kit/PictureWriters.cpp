@@ -6,18 +6,19 @@
 #include <map>
 
 #include "tools/kit/AfterRacePictures.h"
-#include "tools/kit/HorseCardPictures.h"
 #include "tools/kit/HomeArt.h"
-#include "tools/kit/RaceDayArt.h"
+#include "tools/kit/HorseCardPictures.h"
 #include "tools/kit/OptionsPictures.h"
+#include "tools/kit/PlanningPictures.h"
 #include "tools/kit/PortraitArt.h"
 #include "tools/kit/ProfilePictures.h"
-#include "tools/kit/PlanningPictures.h"
+#include "tools/kit/RaceDayArt.h"
 #include "tools/kit/RecordsPictures.h"
 #include "tools/kit/ResultBoardPictures.h"
 #include "tools/kit/TitleArt.h"
 #include "tools/kit/ToggleBoxArt.h"
 #include "tools/kit/ToolkitPictures.h"
+#include "tools/kit/WinnerPortraitArt.h"
 #include "tools/kit/WorkoutArt.h"
 
 namespace kit {
@@ -225,9 +226,11 @@ bool buildHorseGroup(const std::string& dataFolder, std::vector<GroupPicture>& p
 
 bool buildRaceWindowGroup(const std::string& dataFolder, std::vector<GroupPicture>& pictures, std::string& error) {
     std::vector<SizeRow> rows;
-    return readSizes(dataFolder, "rcwingrp.tsv", rows, error) &&
-           buildGroup(rows, "rcwingrp.tsv", "RCWINGRP", [](int) { return PlaceholderShape::figure; }, pictures,
-                      error);
+    if (!readSizes(dataFolder, "rcwingrp.tsv", rows, error)) return false;
+    std::map<int, KitPicture> drawn;
+    addWinnerPortraitLayers(drawn);
+    return buildGroup(
+        rows, "rcwingrp.tsv", "RCWINGRP", [](int) { return PlaceholderShape::figure; }, pictures, error, drawn);
 }
 
 bool buildFaceGroup(const std::string& dataFolder, std::vector<GroupPicture>& pictures, std::string& error) {

@@ -3,6 +3,7 @@
 
 #include "tools/kit/CardArt.h"
 #include "tools/kit/GallopArt.h"
+#include "tools/kit/HorseColours.h"
 #include "tools/kit/VectorArt.h"
 #include "tools/kit/WorkoutArt.h"
 
@@ -31,18 +32,10 @@ void well(Art& art, int x, int y, int w, int h) {
     art.bevel(x, y, w, h, darker(kPaper, 0.35), lighter(kPaper, 0.5));
 }
 
-// The eight variants of a gear piece and their colours.
-const Colourf kVariantColours[8] = {rgb(236, 236, 232), rgb(30, 30, 34),  rgb(200, 40, 44),  rgb(40, 80, 180),
-                                    rgb(236, 196, 40),  rgb(40, 140, 70), rgb(230, 120, 170), rgb(120, 70, 40)};
-
 // The horse's portrait: head, neck and shoulder seen from the near side, facing left, in
 // 318 x 257 with the head at the upper left where the gear sits.
 KitPicture portraitPicture(int coat) {
-    static const Colourf kCoats[5] = {rgb(126, 70, 38), rgb(168, 92, 44), rgb(74, 44, 30), rgb(40, 34, 34),
-                                      rgb(184, 182, 176)};
-    static const Colourf kManes[5] = {rgb(34, 26, 24), rgb(150, 84, 40), rgb(28, 22, 20), rgb(20, 18, 18),
-                                      rgb(128, 126, 122)};
-    const Colourf c = kCoats[std::clamp(coat, 0, 4)];
+    const Colourf c = kCoatColours[std::clamp(coat, 0, kCoatGroups - 1)];
     Raster r(318, 257);
     r.wash(verticalPaint(0, rgb(214, 226, 214), 257, rgb(176, 196, 170)));
     r.glow(200, 120, 220, 160, rgb(250, 248, 236), 0.5);
@@ -50,7 +43,8 @@ KitPicture portraitPicture(int coat) {
     r.fill(polygon({{120, 257}, {318, 257}, {318, 150}, {250, 70}, {170, 40}, {110, 60}, {118, 130}}),
            verticalPaint(40, shade(c, 0.12), 257, shade(c, -0.2)));
     // Mane along the crest.
-    r.fill(stroke(curve({112, 40}, {200, 20}, {262, 84}, 24), 14), solid(kManes[std::clamp(coat, 0, 4)]));
+    r.fill(stroke(curve({112, 40}, {200, 20}, {262, 84}, 24), 14),
+           solid(kManeColours[std::clamp(coat, 0, kCoatGroups - 1)]));
     // Head pointing down to the left.
     r.fill(ellipse(92, 66, 50, 34, -30), solid(shade(c, 0.06)));
     r.fill(ellipse(50, 108, 30, 22, -50), solid(shade(c, -0.04)));
@@ -70,7 +64,7 @@ KitPicture portraitPicture(int coat) {
 // One gear piece in variant v (0-7), drawn on a transparent 48 x 32 tile.
 KitPicture gearPicture(int kind, int v) {
     Raster r(48, 32);
-    const Colourf c = kVariantColours[v];
+    const Colourf c = kGearVariantColours[v];
     const Colourf edge = shade(c, -0.35);
     switch (kind) {
         case 0:  // gear 2: the leg wraps
@@ -186,7 +180,7 @@ void addStablePictures(std::map<int, KitPicture>& drawn) {
     for (int v = 0; v < 8; ++v) drawn[54 + v] = gearPicture(0, v);
     drawn[63] = nosebandPicture(rgb(236, 236, 232));
     for (int v = 0; v < 8; ++v) {
-        if (62 + v != 63 && 62 + v < 70) drawn[62 + v] = nosebandPicture(kVariantColours[v]);
+        if (62 + v != 63 && 62 + v < 70) drawn[62 + v] = nosebandPicture(kGearVariantColours[v]);
     }
     for (int v = 0; v < 8; ++v) drawn[70 + v] = gearPicture(1, v);
     for (int v = 0; v < 8; ++v) drawn[78 + v] = gearPicture(2, v);

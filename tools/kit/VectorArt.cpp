@@ -452,4 +452,51 @@ double valueNoise(double x, double y, std::uint32_t seed) {
     return top + (bottom - top) * sy;
 }
 
+double catmullRom(double a, double b, double c, double d, double t) {
+    return 0.5 * (2 * b + (c - a) * t + (2 * a - 5 * b + 4 * c - d) * t * t + (3 * b - a - 3 * c + d) * t * t * t);
+}
+
+// A closed outline through the points, rounded (Catmull-Rom), as a polygon's points.
+std::vector<Point2> smoothLoop(const std::vector<Point2>& p, int steps) {
+    std::vector<Point2> out;
+    const std::size_t n = p.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point2 &a = p[(i + n - 1) % n], &b = p[i], &c = p[(i + 1) % n], &d = p[(i + 2) % n];
+        for (int k = 0; k < steps; ++k) {
+            const double t = static_cast<double>(k) / steps;
+            out.push_back({catmullRom(a.x, b.x, c.x, d.x, t), catmullRom(a.y, b.y, c.y, d.y, t)});
+        }
+    }
+    return out;
+}
+
+// A limb between two points, tapering from one width to the other, with round ends.
+Shape limb(Point2 a, Point2 b, double wa, double wb) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double len = std::max(1e-6, std::sqrt(dx * dx + dy * dy));
+    const double nx = -dy / len, ny = dx / len;
+    const Shape hull = polygon({{a.x + nx * wa / 2, a.y + ny * wa / 2},
+                                {b.x + nx * wb / 2, b.y + ny * wb / 2},
+                                {b.x - nx * wb / 2, b.y - ny * wb / 2},
+                                {a.x - nx * wa / 2, a.y - ny * wa / 2}});
+    return combined(combined(hull, circle(a.x, a.y, wa / 2)), circle(b.x, b.y, wb / 2));
+}
+
+// A tapering band along a polyline (mane locks, the tail).
+Shape band(const std::vector<Point2>& points, double w0, double w1) {
+    std::vector<Point2> left, right;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Point2 a = points[i == 0 ? 0 : i - 1], b = points[i + 1 < points.size() ? i + 1 : i];
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double len = std::max(1e-6, std::sqrt(dx * dx + dy * dy));
+        const double t = points.size() > 1 ? static_cast<double>(i) / static_cast<double>(points.size() - 1) : 0.0;
+        const double w = (w0 + (w1 - w0) * t) / 2;
+        left.push_back({points[i].x - dy / len * w, points[i].y + dx / len * w});
+        right.push_back({points[i].x + dy / len * w, points[i].y - dx / len * w});
+    }
+    std::vector<Point2> outline(left.begin(), left.end());
+    outline.insert(outline.end(), right.rbegin(), right.rend());
+    return combined(polygon(outline), circle(points.front().x, points.front().y, w0 / 2));
+}
+
 }  // namespace kit

@@ -40,6 +40,14 @@ Shape stroke(const std::vector<Point2>& points, double width);
 // A quadratic curve from a through the control point c to b, as points.
 std::vector<Point2> curve(Point2 a, Point2 c, Point2 b, int steps = 16);
 Shape roundedRect(double x, double y, double w, double h, double radius);
+// Catmull-Rom through b and c (t 0-1), with a and d the neighbours.
+double catmullRom(double a, double b, double c, double d, double t);
+// A closed outline through the points, rounded (Catmull-Rom), as a polygon's points.
+std::vector<Point2> smoothLoop(const std::vector<Point2>& p, int steps);
+// A limb between two points, tapering from one width to the other, with round ends.
+Shape limb(Point2 a, Point2 b, double wa, double wb);
+// A tapering band along a polyline (mane locks, a tail).
+Shape band(const std::vector<Point2>& points, double w0, double w1);
 // Grown (positive) or shrunk outline of a shape.
 Shape grown(const Shape& s, double by);
 // Inside both / inside either.

@@ -114,4 +114,12 @@ const char* Roster::name(std::uint32_t i) const {
     return i < count_ ? profileName(entries_[i].profile) : "－－－－－－－－－－－－－"_sj;
 }
 
+std::uint32_t versusFilesRefusal(std::uint32_t chosen, std::uint32_t rosterCount) {
+    return chosen > 1 && chosen + rosterCount > kRosterSize ? kMessageTooManyFiles : 0;
+}
+
+std::uint32_t versusMenuRefusal(int choice, std::uint32_t rosterCount) {
+    return (choice == 2 || choice == 3) && rosterCount < kMinimumRunners ? kMessageTooFewHorses : 0;
+}
+
 }  // namespace qv
