@@ -179,6 +179,7 @@ void createFoals() {
 void runAutomaticMating() {
     const ComputerMatingResult result = mateComputerFarms();
     reportStudFeeIncome(result.studFees);
+    offerMatingTrip();
     drawStatusHeader();
 }
 

@@ -23,8 +23,16 @@ void settleMatingResults();
 // June month end, after the settlement: every stallion's book opens again.
 void clearStallionBookFullBits();
 
-// The player's choice of a sire for a broodmare of his farm; mode 1 from the home screen.
+// The player's choice of a sire for a broodmare of his farm: mode 1 from the home screen over
+// the Japanese stallions (farm 50), mode 0 on a trip over the stallions of the visited farm.
 void chooseSireForMare(std::uint32_t mode, std::uint32_t farm);
+// First week of May, after the computer farms' matings: a foreign farm may invite the player to
+// mate his open mares abroad; the farm manager says why when he cannot go.
+void offerMatingTrip();
+
+// December month end: the foreign two-year-olds without an owner are offered to the player;
+// the rest go to Japanese owners.
+void offerUnownedFoals();
 
 // The list of the candidate fillies (indexes 0-4, ended by 5 or more): the index the player
 // chose, or 0xFFFF when he cancelled. The list stays open while the caller shows a card and

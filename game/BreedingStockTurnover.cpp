@@ -447,10 +447,9 @@ void buyImports(const StudKind& kind, const std::vector<std::uint16_t>& imports,
         }
         showMessageOnce(secretary(), messageText(kind.mares ? 7212 : 7206), screen());
         std::vector<std::uint16_t> farms = bidders(kind, id);
-        const auto n = static_cast<std::uint32_t>(farms.size());
         farms.push_back(kNoBreeder);
         const std::uint32_t won =
-            kind.mares ? bidForBroodmare(id, price, farms.data(), n) : bidForStallion(id, price, farms.data(), n);
+            kind.mares ? bidForMare(id, price, farms.data(), 1) : bidForStallion(id, price, farms.data());
         if (won != 0 && kind.mares) countFarmMare(mareFarm(id));
     }
     // The imports nobody bought go to the bidding farms.

@@ -3,6 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "stable/SaleWindows.h"
+#include "stable/rules/Advisers.h"
 
 namespace qv {
 
@@ -27,12 +31,36 @@ void animateHomeSprite();
 // The end-of-week question of the secretary; true for Yes.
 bool confirmEndOfWeek();
 
-// The auction of an imported broodmare or stallion at its price against the farms of the
-// list (ended by 50); 1 when the player wins it (and pays).
-std::uint32_t bidForBroodmare(std::uint32_t mare, std::uint32_t price, const std::uint16_t* bidders,
-                              std::uint32_t bidderCount);
-std::uint32_t bidForStallion(std::uint32_t sire, std::uint32_t price, const std::uint16_t* bidders,
-                             std::uint32_t bidderCount);
+// --- Sales ---------------------------------------------------------------------------------
+
+// The yearly auctions: October week 1 the broodmares of the computer farms, August week 1 the
+// unowned young horses of the Hokkaido farms. Each runs on the weekday before the home screen.
+void runMareAuction();
+void runAuction();
+
+// How the player takes part in a bidding at the price: 0-2 a delegate (farm manager,
+// secretary, club owner), 3 a limit he enters, 4 outright; another value when he cancelled.
+std::uint32_t auctionChoiceMenu(std::uint32_t price);
+// A sealed bidding at the price against the computer bidders of the list (ended by 50), with
+// the result shown; 1 when the player won (and paid), the lot otherwise going to the winner.
+// Broodmares: mode 0 at the October auction, 1 at the new year's offers.
+std::uint32_t bidForMare(std::uint32_t mare, std::uint32_t price, const std::uint16_t* bidders, std::uint32_t mode);
+std::uint32_t bidForStallion(std::uint32_t sire, std::uint32_t price, const std::uint16_t* bidders);
+// Young horses against owners; a won one takes a foal slot with owner 38. An offered foreign
+// foal also moves to the player's farm, or to the winner's farm.
+std::uint32_t bidForPony(std::uint32_t pony, std::uint32_t price, const std::uint16_t* bidders);
+std::uint32_t bidForOfferedFoal(std::uint32_t pony, std::uint32_t price, const std::uint16_t* bidders);
+// The advisers present their picks of the lots before the player marks them; the marks they
+// leave (non-zero: marked) run parallel to the lots, which they may reorder.
+void runMareAdvisers(std::vector<std::uint16_t>& mares, std::vector<std::uint16_t>& marks);
+void runPonyAdvisers(std::vector<std::uint16_t>& ponies, std::vector<std::uint16_t>& marks, bool foalOffer,
+                     AgeRoom roomForAge);
+// A sale's backdrop (a MAINWIN picture) over the home screen, and the home screen painted again
+// with its animal once the sale is over.
+void drawSaleBackdrop(std::uint32_t key);
+void repaintHomeAfterSale();
+// The marked lots first, each group in its order.
+void orderMarkedFirst(std::vector<std::uint16_t>& ids, std::vector<std::uint16_t>& marks);
 
 // 1 when one of the player's horses has its next race in the current month and week and that
 // race is a G1 (the home screen then plays its G1 music).

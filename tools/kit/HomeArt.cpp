@@ -262,6 +262,67 @@ KitPicture foalingReportPicture() {
     return r.opaquePicture();
 }
 
+// The sale ring of the auctions: tiered benches round an oval of sand, a lot led round it and
+// the auctioneer's rostrum with the sale's board.
+KitPicture auctionHallPicture() {
+    Raster r(kW, kH);
+    r.wash(verticalPaint(0, rgb(58, 44, 34), 512, rgb(30, 22, 18)));
+    // Tiers of benches with the crowd.
+    for (int row = 0; row < 6; ++row) {
+        const double y = 40 + row * 34;
+        r.fill(rect(0, y, kW, 26), verticalPaint(y, rgb(120, 86, 56), y + 26, rgb(84, 58, 38)));
+        for (int i = 0; i < 34; ++i) {
+            const double x =
+                12 + i * 24 + (artHash(static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(row), 107) % 10);
+            const std::uint32_t hue =
+                artHash(static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(row + 9), 107) % 5;
+            const Colourf coat = hue == 0   ? rgb(60, 70, 110)
+                                 : hue == 1 ? rgb(110, 60, 50)
+                                 : hue == 2 ? rgb(70, 90, 70)
+                                 : hue == 3 ? rgb(150, 140, 120)
+                                            : rgb(40, 40, 46);
+            r.fill(roundedRect(x - 7, y - 2, 14, 16, 4), solid(coat));
+            r.fill(circle(x, y - 8, 6), solid(rgb(226, 190, 160)));
+            r.fill(ellipse(x, y - 12, 6, 3), solid(rgb(40, 30, 24)));
+        }
+    }
+    // The ring: rails round the sand.
+    r.fill(ellipse(400, 390, 380, 118), solid(rgb(236, 230, 214)));
+    r.fill(ellipse(400, 392, 368, 108), verticalPaint(284, rgb(214, 186, 130), 500, rgb(176, 146, 96)));
+    for (int i = 0; i < 60; ++i) {
+        const double x = 60 + artHash(static_cast<std::uint32_t>(i), 1, 107) % 680;
+        const double y = 330 + artHash(static_cast<std::uint32_t>(i), 2, 107) % 110;
+        r.fill(circle(x, y, 1.5), solid(rgb(150, 120, 80)), 0.6);
+    }
+    horse(r, 420, 380, 0.9, kCoats[1], 4, false, 2);
+    // The handler at the bridle.
+    r.fill(roundedRect(322, 340, 18, 44, 5), solid(rgb(40, 60, 110)));
+    r.fill(circle(331, 330, 9), solid(rgb(226, 190, 160)));
+    r.fill(stroke({{338, 352}, {366, 350}}, 3), solid(rgb(90, 60, 36)));
+    // The rostrum and the board.
+    r.fill(roundedRect(600, 230, 170, 80, 6), verticalPaint(230, rgb(130, 40, 36), 310, rgb(90, 24, 22)));
+    r.fill(rect(600, 230, 170, 6), solid(rgb(214, 180, 90)));
+    r.fill(roundedRect(40, 236, 240, 66, 6), solid(rgb(20, 28, 24)));
+    r.fill(roundedRect(44, 240, 232, 58, 4), solid(rgb(34, 56, 44)));
+    text(r, "せり市", 112, 252, 1.0, rgb(250, 236, 170));
+    r.fill(roundedRect(16, 8, 300, 26, 5), solid(rgb(236, 226, 200)), 0.9);
+    text(r, "繁殖牝馬・競走馬せり市場", 28, 10, 0.75, rgb(60, 40, 24));
+    return r.opaquePicture();
+}
+
+// The December offer: a winter paddock of young horses bred abroad, with a plate.
+KitPicture foalOfferPicture() {
+    Raster r(kW, kH);
+    farmLandscape(r, 3, true, 108);
+    horse(r, 560, 330, 0.75, kCoats[0], 6, false, 0);
+    horse(r, 330, 360, 0.85, kCoats[2], -4, false, 3);
+    horse(r, 160, 420, 0.6, kCoats[4], 10, true, 1);
+    horse(r, 690, 410, 0.55, kCoats[1], -8, false, 2);
+    r.fill(roundedRect(16, 16, 320, 44, 6), solid(rgb(236, 226, 200)), 0.92);
+    text(r, "海外生まれの２歳馬たち", 32, 26, 0.75, rgb(60, 40, 24));
+    return r.opaquePicture();
+}
+
 KitPicture trainingCentrePicture(bool east) {
     Raster r(kW, kH);
     r.wash(verticalPaint(0, rgb(100, 160, 220), 240, rgb(224, 234, 240)));
@@ -345,6 +406,8 @@ void addHomeWindowPictures(std::map<int, KitPicture>& drawn) {
     drawn[92] = trainingCentrePicture(false);
     drawn[93] = officePicture();
     drawn[74] = foalingReportPicture();
+    drawn[107] = auctionHallPicture();
+    drawn[108] = foalOfferPicture();
     drawn[94] = watchPanelPicture(rgb(60, 44, 30), 94);
     drawn[110] = watchPanelPicture(rgb(84, 58, 36), 110);
     drawn[172] = stablePicture();

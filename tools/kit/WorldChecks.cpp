@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "breeding/rules/FoalOffer.h"
 #include "engine/DataFile.h"
 #include "engine/GlobalBlocks.h"
 #include "game/world/GameState.h"
@@ -1047,7 +1048,6 @@ bool checkOwners(const WorldCheckContext&, std::string& detail) {
         const std::uint32_t t1 = ownerTrainer(o, 1);
         if (o < 38) {
             if (region > 1) return fail(detail, "owner %u is of region %u", o, region);
-            if (o != 19) regions[region] = true;
             for (std::uint32_t t : {t0, t1}) {
                 if (t >= 80) return fail(detail, "owner %u favours trainer %u, not a home trainer", o, t);
                 if (hasOwnerAnyRegionTrainers(o) == 0 && trainerRegion(t) != region) return fail(detail, "owner %u favours trainer %u of the other centre", o, t);
@@ -1068,7 +1068,11 @@ bool checkOwners(const WorldCheckContext&, std::string& detail) {
             }
         }
     }
-    if (!regions[0] || !regions[1]) return fail(detail, "the December offer needs owners of both centres besides owner 19");
+    if (!ownersServeFoalOffer()) {
+        return fail(detail,
+                    "the December offer needs foreign owners of the USA and of elsewhere, and owners of both centres "
+                    "besides owner 19");
+    }
     if (!regions[2] || !(regions[3] || regions[4] || regions[5])) return fail(detail, "the foreign owners need the USA and Europe");
     if (!(ownerFame(16) < ownerFame(21) && ownerFame(21) < ownerFame(15) && ownerFame(15) < ownerFame(23))) {
         return fail(detail, "the rivals' fames %u, %u, %u, %u must rise", ownerFame(16), ownerFame(21), ownerFame(15), ownerFame(23));

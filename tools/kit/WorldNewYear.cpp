@@ -7,10 +7,11 @@
 #include <numeric>
 
 #include "engine/Random.h"
-#include "game/world/GameHelpers.h"
 #include "game/rules/RacingWorldRenewal.h"
 #include "game/rules/RecordsRenewal.h"
+#include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
+#include "stable/rules/Auctions.h"
 #include "tools/kit/WorldHistory.h"
 #include "world/Ancestors.h"
 #include "world/BloodLines.h"
@@ -111,46 +112,11 @@ void WorldHistory::runYear() {
     newYear();
 }
 
-// The October broodmare auction: up to fifty mares aged 10-14 leave the farms that hold more
-// than they keep and go to other computer farms (the player does not bid).
+// The October broodmare auction without the player: the game's rules choose the mares on
+// offer; nobody bids, and each moves to another computer farm (never one of the farms 2-4 or
+// of those that do not buy).
 void WorldHistory::runMareAuction() {
-    static constexpr std::uint32_t kKeep[4] = {2, 5, 10, 20};
-    std::vector<std::uint32_t> keys;
-    std::array<std::uint32_t, 50> counts{};
-    for (std::uint32_t m = 0; m < kMareCount; ++m) {
-        if (isMareSlotEmpty(m) || isMareRetired(m)) continue;
-        const std::uint32_t age = mareAge(m);
-        if (!(age >= 10 && age <= 13) && !(age == 14 && isValidSireId(mareMatingSire(m)))) continue;
-        const std::uint32_t farm = mareFarm(m);
-        if (farm >= kPlayerFarm) continue;
-        keys.push_back((farm << 24) | ((255 - mareValue(m)) << 16) | ((m * 4 + randomBelow(4)) & 0xFFFF));
-        ++counts[farm];
-    }
-    std::stable_sort(keys.begin(), keys.end());
-    std::size_t remaining = keys.size();
-    for (std::size_t first = 0; first < keys.size();) {
-        const std::uint32_t farm = keys[first] >> 24;
-        const std::size_t count = counts[farm];
-        const std::size_t keep = std::min<std::size_t>(breederSizeClass(farm) + 2, count);
-        for (std::size_t i = 0; i < keep; ++i) keys[first + i] = 0xFFFFFFFFu;
-        remaining -= keep;
-        first += count;
-    }
-    std::stable_sort(keys.begin(), keys.end());
-    keys.resize(remaining);
-    shuffle(keys, static_cast<std::uint32_t>(keys.size()));
-    std::vector<std::uint32_t> offered;
-    for (std::uint32_t key : keys) {
-        if (offered.size() >= 50) break;
-        const std::uint32_t m = (key & 0xFFFF) / 4;
-        if (!isValidMareId(m)) continue;
-        const std::uint32_t farm = key >> 24;
-        if (counts[farm] > kKeep[breederSizeClass(farm)]) {
-            offered.push_back(m);
-            --counts[farm];
-        }
-    }
-    for (std::uint32_t m : offered) {
+    for (std::uint32_t m : qv::gatherAuctionMares()) {
         std::uint32_t buyer = 0;
         do {
             buyer = randomBelow(39);

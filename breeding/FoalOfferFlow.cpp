@@ -1,0 +1,257 @@
+// The December offer of the foreign two-year-olds still without an owner, as the player lives
+// it: he may make room among his own two-year-olds, marks up to four of the offered foals and
+// bids for them one by one against the computer owners. What stays unowned goes to Japanese
+// owners and farms. Which foals are offered and where the rest go is breeding/rules.
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "breeding/Services.h"
+#include "breeding/rules/FoalOffer.h"
+#include "engine/Application.h"
+#include "engine/Format.h"
+#include "engine/ProcessStart.h"
+#include "engine/Random.h"
+#include "platform/SjisLiteral.h"
+#include "screens/Services.h"
+#include "stable/Services.h"
+#include "stable/rules/Auctions.h"
+#include "stable/rules/Bidding.h"
+#include "ui/ListWindow.h"
+#include "ui/MessageWindow.h"
+#include "ui/views/GameMessageReader.h"
+#include "world/Breeders.h"
+#include "world/FoalSlots.h"
+#include "world/IdTests.h"
+#include "world/Owners.h"
+#include "world/PlayerRecord.h"
+#include "world/Ponies.h"
+#include "world/Trainers.h"
+
+namespace qv {
+
+using namespace plat::literals;
+
+namespace {
+
+constexpr std::uint32_t kHeldLimit = 20;
+constexpr std::uint32_t kMostBought = 4;
+constexpr int kAuctionHelp = 528;
+constexpr std::uint32_t kOfferBackdrop = 108;
+
+plat::WindowHandle screen() { return mainWindowHandle(); }
+std::uint32_t farmManager() { return breederFaceId(kPlayerFarm); }
+std::uint32_t secretary() { return currentSecretaryPortrait(); }
+
+template <class... Args>
+const char* format(std::uint32_t message, const Args&... args) {
+    static char text[512];
+    formatString(text, sizeof text, messageText(message), args...);
+    return text;
+}
+
+// The player's two-year-olds at Japanese farms.
+std::vector<std::uint16_t> ownTwoYearOlds() {
+    std::vector<std::uint16_t> out;
+    for (std::uint32_t p = 0; p < kPonyCount; ++p) {
+        if (!isPonySlotEmpty(p) && ponyAge(p) == 2 && isPlayerOwner(ponyOwner(p)) && isDomesticBreeder(ponyFarm(p))) {
+            out.push_back(static_cast<std::uint16_t>(p));
+        }
+    }
+    return out;
+}
+
+std::vector<std::uint16_t> markedOf(const std::vector<std::uint16_t>& list) {
+    std::vector<std::uint16_t> marked;
+    for (std::size_t i = 0; i < list.size() && i < kListMaxRows; ++i) {
+        if (ListMarks[i] != 0) marked.push_back(list[i]);
+    }
+    return marked;
+}
+
+// The marked two-year-olds go to random owners at their prices, shown in the sale results.
+void sellMarkedFoals(const std::vector<std::uint16_t>& foals) {
+    std::vector<std::uint32_t> prices;
+    std::uint32_t total = 0;
+    for (std::uint16_t p : foals) {
+        const std::uint32_t buyer = randomBelow(38);
+        releaseOwnFoal(findOwnFoal(p));
+        setPonyOwner(p, buyer);
+        const std::uint32_t price = ownPonySalePrice(p);
+        prices.push_back(price);
+        total += price;
+    }
+    SaleResultWindow window;
+    window.openSaleResults(foals.data(), prices.data(), static_cast<std::uint32_t>(foals.size()), total, 0);
+    showMessageOnce(farmManager(), messageText(7107), screen());
+    if (window.isWindowOpen()) runModal(screen());
+    window.closeSaleResults();
+    addPlayerMoney(total);
+}
+
+// Room among the player's two-year-olds: true when the offer goes on. `held` falls by the
+// number sold.
+bool releaseOwnTwoYearOlds(std::uint32_t& held) {
+    const std::vector<std::uint16_t> own = ownTwoYearOlds();
+    showMessageOnce(farmManager(), messageText(7112), screen());
+    PonyListWindow window;
+    std::uint16_t options = 0;
+    for (;;) {
+        window.openPonyList(own.data(), static_cast<std::uint32_t>(own.size()), options);
+        options = kListRestore;
+        const int k = window.runPonyList();
+        window.closePonyList();
+        if (k <= 0) {
+            openMessageWindow(farmManager(), nullptr, screen());
+            if (askInMessageWindow(messageText(7113), 1) != 0) {
+                if (held >= kHeldLimit) {
+                    printMessage(messageText(7003), 1, 1);
+                    closeMessageWindow();
+                    return false;
+                }
+                closeMessageWindow();
+                return true;
+            }
+            closeMessageWindow();
+            continue;
+        }
+        if (askYesNoOnce(farmManager(), format(7114, static_cast<std::uint32_t>(k)), screen()) == 0) continue;
+        const std::vector<std::uint16_t> marked = markedOf(own);
+        sellMarkedFoals(marked);
+        held -= std::min(held, static_cast<std::uint32_t>(marked.size()));
+        drawStatusHeader();
+        return true;
+    }
+}
+
+bool checkHeldTwoYearOlds(std::uint32_t& held) {
+    held = static_cast<std::uint32_t>(ownTwoYearOlds().size());
+    if (held <= 16) {
+        printMessage(messageText(7111), 1, 1);
+        closeMessageWindow();
+        return true;
+    }
+    if (held < kHeldLimit) {
+        const std::uint32_t free = kHeldLimit - held;
+        printMessage(format(7110, free, kMostBought - free), 1, 1);
+    } else {
+        printMessage(messageText(7109), 1, 1);
+    }
+    closeMessageWindow();
+    return releaseOwnTwoYearOlds(held);
+}
+
+std::vector<std::uint16_t> chooseOfferedFoals(std::vector<std::uint16_t> foals, std::uint32_t held) {
+    std::vector<std::uint16_t> marks;
+    runPonyAdvisers(foals, marks, true, nullptr);
+    orderMarkedFirst(foals, marks);
+    std::fill(ListMarks, ListMarks + kListMaxRows, 0);
+    std::copy(marks.begin(), marks.begin() + std::min<std::size_t>(marks.size(), kListMaxRows), ListMarks);
+    showMessageOnce(farmManager(), messageText(7124), screen());
+    PonyListWindow window;
+    std::uint16_t options = kListRestore;
+    const std::uint32_t most = std::min(kMostBought, kHeldLimit - std::min(held, kHeldLimit));
+    for (;;) {
+        window.openPonyList(foals.data(), static_cast<std::uint32_t>(foals.size()), options);
+        options = kListRestore;
+        const int k = window.runPonyList();
+        window.closePonyList();
+        if (k <= 0) {
+            openMessageWindow(farmManager(), nullptr, screen());
+            if (askInMessageWindow(messageText(7065), 1) != 0) {
+                printMessage(messageText(7012), 1, 1);
+                closeMessageWindow();
+                return {};
+            }
+            closeMessageWindow();
+            continue;
+        }
+        if (askYesNoOnce(farmManager(), format(7125, most, static_cast<std::uint32_t>(k)), screen()) != 0) {
+            return markedOf(foals);
+        }
+    }
+}
+
+std::vector<std::uint16_t> presentOfferedFoals(const FoalOffer& offer, std::uint32_t held) {
+    openMessageWindow(farmManager(), nullptr, screen());
+    if (playerMoney() < 5000) {
+        printMessage(messageText(7013), 1, 1);
+        closeMessageWindow();
+        return {};
+    }
+    setMessageTrainer(homeTrainer(), 0);
+    setMessageFoal(offer.bestValue, 0);
+    sayWithFace(secretary(), messageText(7016), 1, 1);
+    sayWithFace(trainerFaceId(homeTrainer()), messageText(7017), 1, 1);
+    if (isClubActive()) {
+        setMessageFoal(offer.bestAbility, 0);
+        sayWithFace(secretary(), messageText(7018), 1, 1);
+        sayWithFace(ownerFaceId(kClubOwnerId), messageText(7019), 1, 1);
+    }
+    closeMessageWindow();
+    drawSaleBackdrop(kOfferBackdrop);
+    return chooseOfferedFoals(offer.foals, held);
+}
+
+void buyChosenFoals(const std::vector<std::uint16_t>& chosen, std::uint32_t held) {
+    HorseSummaryWindow summary;
+    MoneyPanelWindow money;
+    std::uint32_t bought = 0;
+    for (std::size_t i = 0; i < chosen.size() && held < kHeldLimit; ++i) {
+        const std::uint32_t foal = chosen[i];
+        setMessageFoal(foal, 0);
+        showMessageOnce(farmManager(), format(7085, i == 0 ? "まずは"_sj.c_str() : "次は"_sj.c_str()), screen());
+        const std::uint32_t price = ponyPrice(foal);
+        if (price + 50 > playerMoney()) {
+            showMessageOnce(farmManager(), messageText(7084), screen());
+            continue;
+        }
+        std::array<std::uint16_t, kMaxBidders> bidders{};
+        drawFoalBidders(foal, bidders.data());
+        summary.openHorseSummary(HorseSummaryWindow::kYoungHorse, foal);
+        money.openMoneyPanel(184);
+        const std::uint32_t won = bidForOfferedFoal(foal, price, bidders.data());
+        summary.closeHorseSummary();
+        money.closeMoneyPanel();
+        if (won == 0) continue;
+        ++held;
+        ++bought;
+        if (i + 1 >= chosen.size()) break;
+        if (held >= kHeldLimit || bought >= kMostBought) {
+            showMessageOnce(farmManager(), messageText(7081), screen());
+            break;
+        }
+        if (playerMoney() < 1000) {
+            showMessageOnce(farmManager(), messageText(7083), screen());
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+void offerUnownedFoals() {
+    const FoalOffer offer = pickOfferedFoals(listOfferCandidates());
+    if (screen() == 0 || offer.foals.empty()) {
+        giveOfferedFoalsAway(offer.foals);
+        return;
+    }
+    pushHelpContext(kAuctionHelp);
+    openMessageWindow(farmManager(), nullptr, screen());
+    if (askInMessageWindow(messageText(7002), 1) == 0) {
+        printMessage(messageText(7003), 1, 1);
+        closeMessageWindow();
+        giveOfferedFoalsAway(offer.foals);
+        popHelpContext();
+        return;
+    }
+    std::uint32_t held = 0;
+    if (checkHeldTwoYearOlds(held)) buyChosenFoals(presentOfferedFoals(offer, held), held);
+    closeMessageWindow();
+    giveOfferedFoalsAway(offer.foals);
+    showMessageOnce(farmManager(), messageText(7108), screen());
+    repaintHomeAfterSale();
+    popHelpContext();
+}
+
+}  // namespace qv

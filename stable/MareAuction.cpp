@@ -1,0 +1,268 @@
+// The October broodmare auction as the player lives it: up to fifty mares of the computer
+// farms are on offer; the player may put up his own mares of that age, marks the mares he
+// wants and bids for them one by one while his farm has room for them (20 broodmares). The
+// mares nobody bought from the offer go to other computer farms, his own to random farms. The
+// lots and prices are stable/rules/Auctions.
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Format.h"
+#include "engine/ProcessStart.h"
+#include "engine/Random.h"
+#include "platform/SjisLiteral.h"
+#include "screens/Services.h"
+#include "stable/SaleTalk.h"
+#include "stable/SaleWindows.h"
+#include "stable/Services.h"
+#include "stable/rules/Auctions.h"
+#include "stable/rules/Bidding.h"
+#include "ui/ListWindow.h"
+#include "ui/MessageWindow.h"
+#include "ui/views/GameMessageReader.h"
+#include "world/Breeders.h"
+#include "world/IdTests.h"
+#include "world/Mares.h"
+#include "world/Owners.h"
+#include "world/PlayerRecord.h"
+#include "world/Trainers.h"
+
+namespace qv {
+
+using namespace plat::literals;
+
+namespace {
+
+using namespace sale_talk;
+
+constexpr std::uint32_t kFarmMareLimit = 20;
+constexpr int kAuctionHelp = 528;
+constexpr std::uint32_t kAuctionBackdrop = 107;
+
+struct MareAuction {
+    std::vector<std::uint16_t> offered;
+    std::vector<std::uint16_t> bidList;
+    std::vector<std::uint16_t> sold;
+    std::uint32_t playerMares = 0;
+};
+
+std::vector<std::uint16_t> terminated(std::vector<std::uint16_t> ids) {
+    ids.push_back(static_cast<std::uint16_t>(kNoMare));
+    return ids;
+}
+
+// The player's mares of the auction's age put up for sale (a new choice replaces the last).
+void offerOwnMares(MareAuction& a) {
+    a.sold.clear();
+    a.playerMares = 0;
+    std::vector<std::uint16_t> own;
+    for (std::uint32_t m = 0; m < kMareCount; ++m) {
+        if (isMareSlotEmpty(m) || isMareRetired(m) || !isPlayerFarmMare(m)) continue;
+        ++a.playerMares;
+        if (isAuctionAgeMare(m)) own.push_back(static_cast<std::uint16_t>(m));
+    }
+    if (own.empty()) {
+        printMessage(messageText(7004), 1, 1);
+        return;
+    }
+    if (askInMessageWindow(messageText(7005), 1) == 0) return;
+    closeMessageWindow();
+    std::vector<std::uint16_t> list = terminated(own);
+    const auto count = static_cast<std::uint32_t>(own.size());
+    std::fill(ListMarks, ListMarks + kListMaxRows, 0);
+    for (bool first = true;; first = false) {
+        const int k = runMareList(list.data(), count, 0xFFE, kListKeepMarks, 3, nullptr, 0, first, farmManager(),
+                                  messageText(7006));
+        if (k <= 0) {
+            if (askYesNoOnce(farmManager(), messageText(7007), screen()) != 0) break;
+            continue;
+        }
+        const std::vector<std::uint16_t> marked = markedLots(list, count);
+        openMessageWindow(farmManager(), nullptr, screen());
+        if (askInMessageWindow(format(7009, static_cast<std::uint32_t>(marked.size())), 1) != 0) {
+            printMessage(format(7010, static_cast<std::uint32_t>(marked.size())), 1, 1);
+            closeMessageWindow();
+            a.sold = marked;
+            a.playerMares -= static_cast<std::uint32_t>(marked.size());
+            break;
+        }
+        closeMessageWindow();
+    }
+    openMessageWindow(farmManager(), nullptr, screen());
+}
+
+void releaseAuctionMares(const std::vector<std::uint16_t>& mares) {
+    for (std::uint16_t m : mares) clearMareFarm(m);
+}
+
+// The mares the player marks from the offer, in bidding order; those passed over on the way
+// leave their farms for other farms.
+void chooseAuctionMares(MareAuction& a) {
+    std::vector<std::uint16_t> marks;
+    runMareAdvisers(a.offered, marks);
+    orderMarkedFirst(a.offered, marks);
+    std::vector<std::uint16_t> list = terminated(a.offered);
+    const auto count = static_cast<std::uint32_t>(a.offered.size());
+    std::fill(ListMarks, ListMarks + kListMaxRows, 0);
+    std::copy(marks.begin(), marks.begin() + std::min<std::size_t>(marks.size(), kListMaxRows), ListMarks);
+    const std::uint32_t room = kFarmMareLimit - std::min(a.playerMares, kFarmMareLimit);
+    for (bool first = true;; first = false) {
+        const int k = runMareList(list.data(), kMaxAuctionMares, 0xFFE, kListKeepMarks, 7, nullptr, 0, first,
+                                  farmManager(), format(7162, room));
+        if (k > 0) {
+            const auto marked = static_cast<std::uint32_t>(k);
+            const char* question = marked > room ? format(7080, marked, room) : format(7079, marked);
+            if (askYesNoOnce(farmManager(), question, screen()) == 0) continue;
+            // Walk the list as shown: marked mares are bid for, the others passed on the way
+            // leave their farms.
+            std::uint32_t taken = 0;
+            for (std::uint32_t i = 0; i < count && taken < marked; ++i) {
+                if (ListMarks[i] != 0) {
+                    a.bidList.push_back(list[i]);
+                    ++taken;
+                } else {
+                    clearMareFarm(list[i]);
+                }
+            }
+            if (taken > 0) shuffleIds16(a.bidList.data(), taken, taken);
+            return;
+        }
+        openMessageWindow(farmManager(), nullptr, screen());
+        if (askInMessageWindow(messageText(7065), 1) != 0) {
+            if (a.sold.empty()) printMessage(messageText(7012), 1, 1);
+            closeMessageWindow();
+            return;
+        }
+        closeMessageWindow();
+    }
+}
+
+void enterMareAuction(MareAuction& a) {
+    a.bidList.clear();
+    while (a.playerMares >= kFarmMareLimit) {
+        if (askInMessageWindow(messageText(7011), 1) != 0) {
+            printMessage(messageText(7012), 1, 1);
+            closeMessageWindow();
+            return;
+        }
+        offerOwnMares(a);
+    }
+    if (playerMoney() < 5000) {
+        printMessage(messageText(7013), 1, 1);
+        closeMessageWindow();
+        return;
+    }
+    if (askInMessageWindow(messageText(7014), 1) == 0) {
+        printMessage(messageText(7015), 1, 1);
+        closeMessageWindow();
+        return;
+    }
+    std::stable_sort(a.offered.begin(), a.offered.end(),
+                     [](std::uint16_t x, std::uint16_t y) { return mareValue(x) > mareValue(y); });
+    setMessageTrainer(homeTrainer(), 0);
+    if (!a.offered.empty()) setMessageBroodmare(a.offered.front(), 0);
+    sayWithFace(secretary(), messageText(7016), 1, 1);
+    sayWithFace(trainerFaceId(homeTrainer()), messageText(7136), 1, 1);
+    if (isClubActive()) {
+        sayWithFace(secretary(), messageText(7018), 1, 1);
+        sayWithFace(ownerFaceId(kClubOwnerId), messageText(7137), 1, 1);
+    }
+    closeMessageWindow();
+    drawSaleBackdrop(kAuctionBackdrop);
+    chooseAuctionMares(a);
+}
+
+void bidOnChosenMares(MareAuction& a) {
+    HorseSummaryWindow summary;
+    MoneyPanelWindow money;
+    for (std::size_t i = 0; i < a.bidList.size() && a.playerMares < kFarmMareLimit; ++i) {
+        const std::uint32_t mare = a.bidList[i];
+        setMessageBroodmare(mare, 0);
+        showMessageOnce(farmManager(), format(7180, i == 0 ? "まずは"_sj.c_str() : "次は"_sj.c_str()), screen());
+        const std::uint32_t price = marePrice(mare);
+        if (price + 50 > playerMoney()) {
+            showMessageOnce(farmManager(), messageText(7084), screen());
+            continue;
+        }
+        std::array<std::uint16_t, kMaxBidders> bidders{};
+        drawMareBidders(mare, bidders.data());
+        summary.openHorseSummary(HorseSummaryWindow::kBroodmare, mare);
+        money.openMoneyPanel(232);
+        const std::uint32_t won = bidForMare(mare, price, bidders.data(), 0);
+        summary.closeHorseSummary();
+        money.closeMoneyPanel();
+        if (won == 0) continue;
+        ++a.playerMares;
+        if (i + 1 >= a.bidList.size()) break;
+        if (a.playerMares >= kFarmMareLimit) {
+            showMessageOnce(farmManager(), messageText(7081), screen());
+            break;
+        }
+        if (playerMoney() < 1000) {
+            showMessageOnce(farmManager(), messageText(7083), screen());
+            break;
+        }
+    }
+}
+
+void settleMareAuction(const MareAuction& a) {
+    if (!a.sold.empty()) {
+        std::vector<std::uint32_t> prices;
+        std::uint32_t total = 0;
+        for (std::uint16_t m : a.sold) {
+            const std::uint32_t price = ownMareSalePrice(m);
+            setMareFarm(m, randomBelow(39));
+            prices.push_back(price);
+            total += price;
+        }
+        SaleResultWindow window;
+        window.openSaleResults(a.sold.data(), prices.data(), static_cast<std::uint32_t>(a.sold.size()), total, 1);
+        showMessageOnce(farmManager(), messageText(7107), screen());
+        if (window.isWindowOpen()) runModal(screen());
+        window.closeSaleResults();
+        addPlayerMoney(total);
+    }
+    for (std::uint16_t m : a.offered) {
+        if (!isValidBreederId(mareFarm(m))) placeUnsoldMare(m);
+    }
+    drawStatusHeader();
+}
+
+}  // namespace
+
+void runMareAuction() {
+    MareAuction a;
+    a.offered = gatherAuctionMares();
+    featureAuctionMares(a.offered);
+    if (screen() == 0) {
+        // Without a window nobody takes part: every mare on offer moves to another farm.
+        releaseAuctionMares(a.offered);
+        settleMareAuction(a);
+        return;
+    }
+    pushHelpContext(kAuctionHelp);
+    openMessageWindow(farmManager(), nullptr, screen());
+    if (askInMessageWindow(messageText(7002), 1) == 0) {
+        printMessage(messageText(7003), 1, 1);
+        closeMessageWindow();
+        releaseAuctionMares(a.offered);
+        settleMareAuction(a);
+        popHelpContext();
+        return;
+    }
+    offerOwnMares(a);
+    enterMareAuction(a);
+    closeMessageWindow();
+    if (!a.bidList.empty()) {
+        bidOnChosenMares(a);
+    } else {
+        releaseAuctionMares(a.offered);
+    }
+    settleMareAuction(a);
+    showMessageOnce(farmManager(), messageText(7108), screen());
+    repaintHomeAfterSale();
+    popHelpContext();
+}
+
+}  // namespace qv

@@ -1,0 +1,39 @@
+// What the sales' screens share: the window they talk in, the faces of the player's farm
+// manager and secretary, a message formatted with its arguments, and the lots the player marked
+// in a list.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Format.h"
+#include "ui/ListWindow.h"
+#include "ui/views/GameMessageReader.h"
+#include "world/Breeders.h"
+#include "world/PlayerRecord.h"
+
+namespace qv::sale_talk {
+
+inline plat::WindowHandle screen() { return mainWindowHandle(); }
+inline std::uint32_t farmManager() { return breederFaceId(kPlayerFarm); }
+inline std::uint32_t secretary() { return currentSecretaryPortrait(); }
+
+// The message formatted into a buffer that the next call reuses.
+template <class... Args>
+const char* format(std::uint32_t message, const Args&... args) {
+    static char text[512];
+    formatString(text, sizeof text, messageText(message), args...);
+    return text;
+}
+
+// The lots of the list whose rows are marked (ListMarks), in list order.
+inline std::vector<std::uint16_t> markedLots(const std::vector<std::uint16_t>& list, std::size_t count) {
+    std::vector<std::uint16_t> marked;
+    for (std::size_t i = 0; i < count && i < list.size() && i < kListMaxRows; ++i) {
+        if (ListMarks[i] != 0) marked.push_back(list[i]);
+    }
+    return marked;
+}
+
+}  // namespace qv::sale_talk
