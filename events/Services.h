@@ -34,4 +34,13 @@ void runTrainerVisitEvents(std::uint32_t trainer);
 // finalPause 1: a pause after the last scene.
 void playStaffRoll(std::uint32_t noSkip, std::uint32_t finalPause);
 
+// --- The opening's first horse -------------------------------------------------------------
+// The five fillies offered to the player at the start of a game, by index 0-4: whether n is
+// one of them (n taken as 16 bits), and the names of her dam and sire (empty for any other n).
+bool isFirstHorseCandidate(std::uint32_t n);
+const char* firstHorseCandidateDamName(std::uint32_t n);
+const char* firstHorseCandidateSireName(std::uint32_t n);
+// The scenes of the opening that are due this week (see events/OpeningScenario.h).
+void runDueOpeningScenes();
+
 }  // namespace qv

@@ -185,6 +185,40 @@ void inbreedingEffect(int level, std::uint32_t line, Sheet& s, std::uint32_t sir
 
 }  // namespace
 
+std::uint32_t inheritTemperament(std::uint32_t sireBase, std::uint32_t damBase) {
+    return drawFromRow(kTemperTable[baseHorseTemperament(sireBase)][baseHorseTemperament(damBase)], 4, 1);
+}
+
+std::uint32_t inheritGrowthType(std::uint32_t sireBase, std::uint32_t damBase) {
+    return 2 * drawFromRow(kGrowthTable[baseHorseGrowthType(sireBase) / 2][baseHorseGrowthType(damBase) / 2], 4, 3) +
+           rb(2);
+}
+
+std::uint32_t inheritDirtAptitude(std::uint32_t sireBase, std::uint32_t damBase) {
+    return drawAptitudeFromSum(baseHorseDirtAptitude(sireBase) + baseHorseDirtAptitude(damBase));
+}
+
+std::uint32_t inheritTurfAptitude(std::uint32_t sireBase, std::uint32_t damBase) {
+    return drawAptitudeFromSum(baseHorseTurfAptitude(sireBase) + baseHorseTurfAptitude(damBase));
+}
+
+std::uint32_t inheritHeavyTrackAptitude(std::uint32_t sireBase, std::uint32_t damBase) {
+    return drawAptitudeFromSum(baseHorseHeavyTrackAptitude(sireBase) + baseHorseHeavyTrackAptitude(damBase));
+}
+
+std::uint32_t inheritCoatColour(std::uint32_t sireCoat, std::uint32_t damCoat) { return drawCoat(sireCoat, damCoat); }
+
+std::uint32_t inheritFaceMarking(std::uint32_t sireBase, std::uint32_t damBase) {
+    return drawFromRow(kFaceTable[std::min<std::uint32_t>(baseHorseFaceMarking(sireBase), 2)]
+                                 [std::min<std::uint32_t>(baseHorseFaceMarking(damBase), 2)],
+                       3, 0);
+}
+
+std::uint32_t inheritBaseFlag(std::uint32_t sireBase, std::uint32_t damBase) {
+    const std::uint32_t flags = baseHorseCarriesWeightWell(sireBase) + baseHorseCarriesWeightWell(damBase);
+    return chancePercent(flags == 2 ? 80 : flags == 1 ? 50 : 20) ? 1 : 0;
+}
+
 SireLineCensus buildSireLineCensus() {
     SireLineCensus c;
     std::array<std::uint32_t, 64> sum{};
@@ -263,10 +297,10 @@ std::uint32_t inheritFoalValues(const SireLineCensus& census, std::uint32_t sire
     // 5. Tables.
     const std::uint32_t sireTemper = baseHorseTemperament(p1.base);
     const std::uint32_t damTemper = baseHorseTemperament(p2.base);
-    s.temper = drawFromRow(kTemperTable[sireTemper][damTemper], 4, 1);
-    s.growth = 2 * drawFromRow(kGrowthTable[baseHorseGrowthType(p1.base) / 2][baseHorseGrowthType(p2.base) / 2], 4, 3) + rb(2);
-    s.dirt = drawAptitudeFromSum(baseHorseDirtAptitude(p1.base) + baseHorseDirtAptitude(p2.base));
-    s.turf = drawAptitudeFromSum(baseHorseTurfAptitude(p1.base) + baseHorseTurfAptitude(p2.base));
+    s.temper = inheritTemperament(p1.base, p2.base);
+    s.growth = inheritGrowthType(p1.base, p2.base);
+    s.dirt = inheritDirtAptitude(p1.base, p2.base);
+    s.turf = inheritTurfAptitude(p1.base, p2.base);
     const std::uint32_t root = bloodLineRoot(p1.line);
     // 6. Line breeding.
     bool lineBred = false;
@@ -534,16 +568,14 @@ std::uint32_t inheritFoalValues(const SireLineCensus& census, std::uint32_t sire
     setBaseHorseDirtAptitude(base, s.dirt);
     setBaseHorseTurfAptitude(base, s.turf);
     setBaseHorseBloodLine(base, p1.line);
-    setBaseHorseHeavyTrackAptitude(base, drawAptitudeFromSum(baseHorseHeavyTrackAptitude(p1.base) + baseHorseHeavyTrackAptitude(p2.base)));
-    setBaseHorseCoatColour(base, drawCoat(baseHorseCoatColour(p1.base), baseHorseCoatColour(p2.base)));
-    setBaseHorseFaceMarking(base, drawFromRow(kFaceTable[std::min<std::uint32_t>(baseHorseFaceMarking(p1.base), 2)]
-                                                        [std::min<std::uint32_t>(baseHorseFaceMarking(p2.base), 2)], 3, 0));
+    setBaseHorseHeavyTrackAptitude(base, inheritHeavyTrackAptitude(p1.base, p2.base));
+    setBaseHorseCoatColour(base, inheritCoatColour(baseHorseCoatColour(p1.base), baseHorseCoatColour(p2.base)));
+    setBaseHorseFaceMarking(base, inheritFaceMarking(p1.base, p2.base));
     for (std::uint32_t leg = 0; leg < 4; ++leg) {
         const bool marked = baseHorseLegMarking(p1.base, leg) != 0 || baseHorseLegMarking(p2.base, leg) != 0;
         setBaseHorseLegMarking(base, leg, marked && chancePercent(50) ? 1 : 0);
     }
-    const std::uint32_t flags = baseHorseCarriesWeightWell(p1.base) + baseHorseCarriesWeightWell(p2.base);
-    setBaseHorseCarriesWeightWell(base, chancePercent(flags == 2 ? 80 : flags == 1 ? 50 : 20) ? 1 : 0);
+    setBaseHorseCarriesWeightWell(base, inheritBaseFlag(p1.base, p2.base));
     if (sheetOut != nullptr) *sheetOut = s;
     return s.ability;
 }

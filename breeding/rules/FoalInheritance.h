@@ -32,6 +32,18 @@ void parentWeights(std::uint32_t& sireWeight, std::uint32_t& damWeight, std::uin
 // The sheet's first ability: the weighted mean of the parents, times 17/20.
 std::uint32_t foalSheetAbility(std::uint32_t sireAbility, std::uint32_t damAbility, std::uint32_t ws, std::uint32_t wd);
 
+// The single traits of a foal drawn from its parents' base records (the coat from their two
+// coat colours), as the foaling draws them; other newborn horses are drawn by the same rules.
+std::uint32_t inheritTemperament(std::uint32_t sireBase, std::uint32_t damBase);
+std::uint32_t inheritGrowthType(std::uint32_t sireBase, std::uint32_t damBase);
+std::uint32_t inheritDirtAptitude(std::uint32_t sireBase, std::uint32_t damBase);
+std::uint32_t inheritTurfAptitude(std::uint32_t sireBase, std::uint32_t damBase);
+std::uint32_t inheritHeavyTrackAptitude(std::uint32_t sireBase, std::uint32_t damBase);
+std::uint32_t inheritCoatColour(std::uint32_t sireCoat, std::uint32_t damCoat);
+std::uint32_t inheritFaceMarking(std::uint32_t sireBase, std::uint32_t damBase);
+// The carries-weight-well flag: 80 % when both parents have it, 50 % when one has, 20 % else.
+std::uint32_t inheritBaseFlag(std::uint32_t sireBase, std::uint32_t damBase);
+
 // Computes the foal of a stallion and a broodmare and writes every innate field of its base
 // record but the ability, which the crop's normalisation sets; returns the sheet's ability.
 std::uint32_t inheritFoalValues(const SireLineCensus& census, std::uint32_t sire, std::uint32_t mare,

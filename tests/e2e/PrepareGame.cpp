@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/GlobalBlocks.h"
+#include "events/world/EventFlags.h"
 #include "game/NewGame.h"
 #include "game/SaveFile.h"
 #include "game/StartUp.h"
@@ -25,9 +26,9 @@
 #include "programme/RaceKey.h"
 #include "programme/RaceOpenTable.h"
 #include "programme/WeeklyRaceSlots.h"
-#include "world/Jockeys.h"
 #include "world/Finders.h"
 #include "world/HorseRecords.h"
+#include "world/Jockeys.h"
 #include "world/PlayerRecord.h"
 #include "world/StableSlots.h"
 
@@ -120,6 +121,10 @@ int main(int argc, char** argv) {
     qv::allocateMemoryBlocks();
     qv::loadStartupTables();
     qv::resetWorld();
+    // A prepared game stands for one past its opening: the opening's scenes are done.
+    for (std::uint32_t column : {0, 1, 2, 3, 4, 5, 6, 7, 8, 10}) {
+        qv::setEventDone(qv::kWeekBeforeEntriesEvents, column, 1);
+    }
     bool ok = false;
     if (name == "stable") ok = givePlayerHorses({0, 5});
     if (name == "entries") ok = givePlayerHorses({1});

@@ -14,6 +14,7 @@
 #include "engine/BitFields.h"
 #include "engine/GlobalBlocks.h"
 #include "engine/Random.h"
+#include "events/world/EventFlags.h"
 #include "game/world/GameState.h"
 #include "platform/Files.h"
 #include "programme/ClassicRaces.h"
@@ -28,8 +29,8 @@
 #include "ui/views/GameMessageReader.h"
 #include "world/AbroadHorses.h"
 #include "world/Breeders.h"
-#include "world/HorseNames.h"
 #include "world/FoalSlots.h"
+#include "world/HorseNames.h"
 #include "world/HorseRecords.h"
 #include "world/Mares.h"
 #include "world/Owners.h"
@@ -208,6 +209,8 @@ protected:
         gameMessageReader.closeMessageFile();
         ASSERT_EQ(gameMessageReader.openMessageFile(0x8000), 1);
         World::reset();
+        // The weeks played here are those of a game past its opening, whose scenes are done.
+        for (std::uint32_t column : {0, 1, 2, 3, 4, 5, 6, 7, 8, 10}) setEventDone(kWeekBeforeEntriesEvents, column, 1);
     }
     void TearDown() override {
         gameMessageWindow().closeMessageWindow();

@@ -1,0 +1,821 @@
+// The scenes of the opening. They talk through the game's dialogue window over the home
+// screen, the farm and trainer visit windows serving as scenery; the rules they apply are at
+// the end of the file.
+#include "events/OpeningScenario.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "breeding/Services.h"
+#include "engine/Application.h"
+#include "engine/Format.h"
+#include "engine/Random.h"
+#include "engine/SoundManager.h"
+#include "events/FirstHorse.h"
+#include "events/OpeningCards.h"
+#include "events/Services.h"
+#include "events/world/EventFlags.h"
+#include "game/world/GameHelpers.h"
+#include "game/world/GameState.h"
+#include "honours/world/Chronicle.h"
+#include "platform/Platform.h"
+#include "platform/SjisLiteral.h"
+#include "programme/RaceKey.h"
+#include "screens/Services.h"
+#include "stable/Services.h"
+#include "ui/ChoiceList.h"
+#include "ui/InputWaits.h"
+#include "ui/MessageWindow.h"
+#include "ui/views/GameMessageReader.h"
+#include "ui/views/NameEntryWindow.h"
+#include "world/Breeders.h"
+#include "world/EnumerationNames.h"
+#include "world/Finders.h"
+#include "world/HorseNames.h"
+#include "world/HorseRecords.h"
+#include "world/IdTests.h"
+#include "world/Jockeys.h"
+#include "world/Mares.h"
+#include "world/Owners.h"
+#include "world/PlayerRecord.h"
+#include "world/Sires.h"
+#include "world/StableSlots.h"
+#include "world/Trainers.h"
+
+namespace qv {
+
+using namespace plat::literals;
+
+namespace {
+
+constexpr MusicNumber kOpeningMusic = 6;
+constexpr std::uint32_t kMoneyForTheFarm = 30000;
+constexpr FindFlags kJapaneseOwners = (1u << 31) | (1u << 30);
+constexpr FindFlags kHorsesOfAgeFourAndOlder = (1u << 22) | (1u << 21);
+constexpr std::uint32_t kOfferedHorseCount = 5;
+constexpr std::uint32_t kBroodmareCandidateCount = 3;
+constexpr std::uint32_t kFarmNameBytes = 13;
+
+// clang-format off
+constexpr RegionChoice kRegionChoices[kRegionChoiceCount] = {
+    {1074, 15, kNoBreeder, 9},
+    {1075, 29, 28, 12},
+    {1076, 4, kNoBreeder, 4},
+    {1077, 6, kNoBreeder, 6},
+    {1078, 19, kNoBreeder, 18},
+    {1079, 2, kNoBreeder, 2},
+    {1080, 25, kNoBreeder, 25},
+    {1081, 5, kNoBreeder, 17},
+};
+// clang-format on
+
+plat::WindowHandle screen() { return mainWindowHandle(); }
+std::uint32_t secretary() { return currentSecretaryPortrait(); }
+
+template <class... Args>
+const char* format(std::uint32_t message, const Args&... args) {
+    static char text[512];
+    formatString(text, sizeof text, messageText(message), args...);
+    return text;
+}
+
+void say(std::uint32_t face, std::uint32_t message) { sayWithFace(face, messageText(message), 1, 1); }
+void print(std::uint32_t message) { printMessage(messageText(message), 1, 1); }
+void sayOnce(std::uint32_t face, const char* text) { showMessageOnce(face, text, screen()); }
+
+// Every scene plays the opening's music and gives back what was playing.
+class SceneMusic {
+public:
+    SceneMusic() : previous_(currentMusic()) { playMusic(kOpeningMusic); }
+    ~SceneMusic() { playMusic(previous_); }
+    SceneMusic(const SceneMusic&) = delete;
+    SceneMusic& operator=(const SceneMusic&) = delete;
+
+private:
+    MusicNumber previous_;
+};
+
+// The home screen shown at one base for a part of a scene.
+void showHomeAt(std::uint32_t base) {
+    closeHomeScreen(0);
+    openHomeScreen(base);
+}
+void showHomeAtHomeBase() { showHomeAt(homeBase()); }
+
+std::uint32_t farmManagerFace(std::uint32_t farm) { return breederFaceId(farm); }
+
+// --- The greeting -------------------------------------------------------------------------
+
+std::uint32_t askRegion() {
+    const char* names[kRegionChoiceCount];
+    std::string texts[kRegionChoiceCount];
+    for (std::uint32_t i = 0; i < kRegionChoiceCount; ++i) {
+        texts[i] = farmRegionName(i);
+        names[i] = texts[i].c_str();
+    }
+    std::uint32_t prompt = 1073;
+    for (;;) {
+        printMessage(messageText(prompt), 1, 0);
+        const int row = askChoice(kRegionChoiceCount, names, 0, screen(), 0, 10, 0);
+        prompt = 1082;
+        if (row < 0 || static_cast<std::uint32_t>(row) >= kRegionChoiceCount) continue;
+        const RegionChoice& choice = kRegionChoices[row];
+        setMessageBreeder(choice.namedFarm, 0);
+        if (choice.secondFarm != kNoBreeder) setMessageBreeder(choice.secondFarm, 1);
+        if (askInMessageWindow(messageText(choice.question), 1) != 0) return static_cast<std::uint32_t>(row);
+    }
+}
+
+// --- The first horse ------------------------------------------------------------------------
+
+std::uint32_t partnerCommentMessage(const FirstHorseCandidate& c) {
+    const std::uint32_t score = aptitudeScore(c.speed, c.stamina);
+    if (score <= 1400) return 1094;
+    if (score <= 1800) return 1095;
+    if (score <= 2200) return 1096;
+    if (score <= 2600) return 1097;
+    return 1098;
+}
+
+std::uint32_t chooseFirstHorseCandidate(std::uint32_t owner, std::uint32_t farm) {
+    say(secretary(), 1093);
+    closeMessageWindow();
+    std::uint16_t list[kFirstHorseCandidateCount + 1] = {0, 1, 2, 3, 4, 0xFFFF};
+    for (;;) {
+        std::uint32_t n = chooseOfferedFilly(list, 6, 1, 0, nullptr);
+        if (n >= kFirstHorseCandidateCount) n = 0;
+        for (;;) {
+            const FirstHorseCandidate& c = firstHorseCandidate(n);
+            setMessageBroodmare(c.dam, 0);
+            setMessageStallion(c.sire, 0);
+            sayOnce(ownerFaceId(owner), messageText(partnerCommentMessage(c)));
+            const int result = runOfferedHorseCard(owner, farm, n);
+            if (result == kCardPrevious) {
+                n = (n + kFirstHorseCandidateCount - 1) % kFirstHorseCandidateCount;
+            } else if (result == kCardNext) {
+                n = (n + 1) % kFirstHorseCandidateCount;
+            } else if (result == kCardTake) {
+                openMessageWindow(ownerFaceId(owner), nullptr, screen());
+                if (askInMessageWindow(messageText(1099), 1) != 0) {
+                    closeFillyList();
+                    return n;
+                }
+                closeMessageWindow();
+            } else {
+                sayOnce(secretary(), messageText(1100));
+                break;
+            }
+        }
+    }
+}
+
+std::string nameFirstHorse(std::uint32_t horse) {
+    buildUsedNameIndex();
+    char name[32] = {};
+    std::uint32_t prompt = 1101;
+    for (;;) {
+        printMessage(messageText(prompt), 1, 0);
+        prompt = 1103;
+        std::memset(name, 0, sizeof name);
+        enterHorseName(static_cast<std::uint16_t>(horse), name, -1, -1);
+        if (askInMessageWindow(format(1102, static_cast<const char*>(name)), 1) != 0) break;
+    }
+    freeNameAttributes();
+    return name;
+}
+
+std::uint32_t chooseFirstHorseTrainer(const char* name, std::uint32_t owner) {
+    const std::uint32_t trainers[2] = {ownerTrainer(owner, 0), ownerTrainer(owner, 1)};
+    std::string lines[2];
+    const char* items[2];
+    for (std::uint32_t i = 0; i < 2; ++i) {
+        setMessageTrainer(trainers[i], i);
+        lines[i] = std::string(trainerFullName(trainers[i])) + " " + trainerBaseName(trainers[i]);
+        items[i] = lines[i].c_str();
+    }
+    printMessage(format(1104, name), 1, 1);
+    print(1105);
+    print(1110);
+    closeMessageWindow();
+    for (;;) {
+        const int row = askChoice(2, items, 0, screen(), 0, 10, 0);
+        if (row < 0 || row > 1) continue;
+        const std::uint32_t trainer = trainers[row];
+        if (runTrainerCardStandIn(trainer) != kCardTake) continue;
+        setMessageTrainer(trainer, 0);
+        if (askYesNoOnce(ownerFaceId(owner), format(1111, name), screen()) == 0) continue;
+        openMessageWindow(ownerFaceId(owner), nullptr, screen());
+        return trainer;
+    }
+}
+
+// --- The partner owner's horses -------------------------------------------------------------
+
+void offerPartnerHorses(std::uint32_t owner) {
+    std::vector<std::uint16_t> offer = offerablePartnerHorses();
+    offer.push_back(static_cast<std::uint16_t>(kNoHorse));
+    bool bought = false;
+    while (offer.size() > 1) {
+        const std::int32_t chosen = chooseHorseIndex(offer.data(), 0x3E, 0, 0, nullptr, 0xFFFF);
+        closeHorsePicker();
+        if (chosen < 0 || static_cast<std::size_t>(chosen) + 1 >= offer.size()) {
+            openMessageWindow(ownerFaceId(owner), nullptr, screen());
+            if (!bought) {
+                print(1138);
+                closeMessageWindow();
+                continue;
+            }
+            if (askInMessageWindow(messageText(1139), 1) != 0) {
+                setMessageFace(secretary());
+                return;
+            }
+            closeMessageWindow();
+            continue;
+        }
+        std::size_t i = static_cast<std::size_t>(chosen);
+        for (;;) {
+            const std::size_t count = offer.size() - 1;
+            const std::uint32_t horse = offer[i];
+            const int result = runPartnerHorseCard(horse);
+            if (result == kCardPrevious) {
+                i = (i + count - 1) % count;
+                continue;
+            }
+            if (result == kCardNext) {
+                i = (i + 1) % count;
+                continue;
+            }
+            if (result != kCardBuy) break;
+            const std::uint32_t price = partnerHorsePrice(horse);
+            setMessageHorse(horse, 0);
+            openMessageWindow(ownerFaceId(owner), nullptr, screen());
+            if (askInMessageWindow(format(1140, price), 1) == 0) {
+                closeMessageWindow();
+                break;
+            }
+            offer.erase(offer.begin() + static_cast<std::ptrdiff_t>(i));
+            buyPartnerHorse(horse, price);
+            bought = true;
+            setMessageHorse(horse, 0);
+            if (offer.size() == 1) {
+                print(1141);
+                closeMessageWindow();
+                drawStatusHeader();
+                openMessageWindow(secretary(), nullptr, screen());
+                return;
+            }
+            print(1142);
+            closeMessageWindow();
+            drawStatusHeader();
+            break;
+        }
+    }
+}
+
+void explainStableTopics() {
+    static constexpr auto k0 = "登録"_sj;
+    static constexpr auto k1 = "放牧"_sj;
+    static constexpr auto k2 = "メモ"_sj;
+    static constexpr auto k3 = "調子"_sj;
+    static constexpr auto k4 = "馬具"_sj;
+    static constexpr auto k5 = "引退"_sj;
+    const char* topics[6] = {k0.c_str(), k1.c_str(), k2.c_str(), k3.c_str(), k4.c_str(), k5.c_str()};
+    say(secretary(), 1150);
+    for (;;) {
+        const int row = askChoice(6, topics, 1, screen(), 0, 10, 0);
+        if (row >= 0 && row < 6) {
+            print(1154 + static_cast<std::uint32_t>(row));
+            continue;
+        }
+        if (askInMessageWindow(messageText(1151), 1) != 0) {
+            print(1153);
+            return;
+        }
+        print(1152);
+    }
+}
+
+// --- The farm's name and first broodmare ----------------------------------------------------
+
+void askPlayerFarmName(std::string& name, std::uint32_t& kind) {
+    static constexpr auto kFarm = "牧場"_sj;
+    static constexpr auto kRanch = "ファーム"_sj;
+    const char* suffixes[2] = {kFarm.c_str(), kRanch.c_str()};
+    const std::vector<const char*> suggestions = farmNameSuggestions();
+    name = suggestions[randomBelow(static_cast<std::uint32_t>(suggestions.size()))];
+    kind = chancePercent(50) != 0 ? 1 : 0;
+    if (askInMessageWindow(format(1164, name.c_str(), suffixes[kind]), 1) != 0) return;
+    print(1165);
+    for (bool first = true;; first = false) {
+        char buffer[kFarmNameBytes] = {};
+        if (!first) closeMessageWindow();
+        enterText(buffer, kFarmNameBytes, 0, 0, -1, -1);
+        openMessageWindow(farmManagerFace(kPlayerFarm), nullptr, screen());
+        printMessage(messageText(1166), 1, 0);
+        const int row = askChoice(2, suffixes, 0, screen(), 0, 10, 0);
+        kind = row == 1 ? 1 : 0;
+        name = buffer;
+        if (askInMessageWindow(format(1167, name.c_str(), suffixes[kind]), 1) != 0) return;
+    }
+}
+
+void chooseFirstBroodmare(std::uint32_t farm) {
+    std::vector<std::uint16_t> mares = firstBroodmareCandidates();
+    const std::size_t count = mares.size();
+    mares.push_back(static_cast<std::uint16_t>(kNoMare));
+    const std::uint32_t manager = farmManagerFace(farm);
+    sayOnce(manager, messageText(1178));
+    for (;;) {
+        std::int32_t chosen = chooseMareIndex(mares.data(), 0, 0, 0, nullptr, 0xFFFF, false, 0, nullptr);
+        closeMareList();
+        std::size_t i = chosen >= 0 && static_cast<std::size_t>(chosen) < count ? static_cast<std::size_t>(chosen) : 0;
+        for (;;) {
+            const std::uint32_t mare = mares[i];
+            const int result = runBroodmareCardStandIn(mare);
+            if (result == kCardPrevious) {
+                i = (i + count - 1) % count;
+                continue;
+            }
+            if (result == kCardNext) {
+                i = (i + 1) % count;
+                continue;
+            }
+            if (result != kCardTakeMare) {
+                sayOnce(manager, messageText(1180));
+                break;
+            }
+            const std::uint32_t price = marePrice(mare) * 12 / 10;
+            openMessageWindow(manager, nullptr, screen());
+            setMessageBroodmare(mare, 0);
+            if (askInMessageWindow(format(1179, price), 1) == 0) {
+                closeMessageWindow();
+                break;
+            }
+            setMessageFace(manager);
+            print(1181);
+            setMareFarm(mare, kPlayerFarm);
+            spendPlayerMoney(price);
+            drawStatusHeader();
+            setMessageFace(secretary());
+            return;
+        }
+    }
+}
+
+void talk(std::initializer_list<std::uint32_t> messages) {
+    SceneMusic music;
+    openMessageWindow(secretary(), nullptr, screen());
+    for (std::uint32_t m : messages) print(m);
+    closeMessageWindow();
+}
+
+std::uint32_t firstStableHorse() {
+    std::vector<std::uint16_t> horses(kStableSlotCount + 1);
+    return findStableHorsesByFlags(0, horses.data()) > 0 ? horses[0] : kNoHorse;
+}
+
+struct SceneDate {
+    std::uint32_t column, month, week;
+    void (*scene)();
+    const char* name;
+};
+
+// The headless runs wait for a scene by this line.
+void logScene(const char* name) {
+    if (plat::hasBackend()) plat::backend().log(std::string("opening scene ") + name);
+}
+
+// clang-format off
+constexpr SceneDate kSceneDates[] = {
+    {0, 0, 0, openingGreeting, "openingGreeting"},
+    {1, 0, 1, giveFirstHorse, "giveFirstHorse"},
+    {2, 0, 2, introduceHomeTrainer, "introduceHomeTrainer"},
+    {3, 0, 3, introduceJockeys, "introduceJockeys"},
+    {4, 2, 0, namePlayerFarm, "namePlayerFarm"},
+    {5, 2, 1, visitPartnerFarm, "visitPartnerFarm"},
+    {6, 2, 2, giveFirstBroodmare, "giveFirstBroodmare"},
+    {7, 4, 0, openingMayTalk, "openingMayTalk"},
+    {10, 3, 0, openingAprilTalk, "openingAprilTalk"},
+};
+// clang-format on
+constexpr std::uint32_t kFirstRaceWeekColumn = 8;
+
+}  // namespace
+
+// --- The scenes ---------------------------------------------------------------------------------
+
+void openingGreeting() {
+    SceneMusic music;
+    FarmVisitWindow* visit = constructFarmVisitWindow();
+    openMessageWindow(secretary(), format(1070, openingAddressForm()), screen());
+    waitForClick(screen());
+    print(1071);
+    print(1072);
+    const RegionChoice& choice = kRegionChoices[askRegion()];
+    const std::uint32_t farm = choice.chosenFarm;
+    setMessageBreeder(farm, 0);
+    printMessage(format(1083, breederRegionName(farm)), 1, 1);
+    closeMessageWindow();
+
+    openFarmVisit(*visit, farm);
+    openMessageWindow(farmManagerFace(farm), messageText(1084), screen());
+    waitForClick(screen());
+    say(secretary(), 1085);
+    say(farmManagerFace(farm), 1086);
+    say(secretary(), 1087);
+    setUpPlayerRegion(farm);
+    closeMessageWindow();
+    closeFarmVisit(*visit);
+    closeHomeScreen(0);
+    openHomeScreen(homeBase());
+    drawStatusHeader();
+    destroyFarmVisitWindow(visit);
+}
+
+void giveFirstHorse() {
+    SceneMusic music;
+    const std::uint32_t owner = openingPartnerOwner();
+    const std::uint32_t farm = openingPartnerFarm();
+    if (!pickCandidateParents()) return;
+    buildFirstHorseCandidates();
+    const std::uint32_t horse = firstHorseSlot();
+    if (!isValidHorseId(horse)) return;
+
+    setMessageBreeder(farm, 0);
+    setMessageOwner(owner, 0);
+    openMessageWindow(secretary(), messageText(1088), screen());
+    waitForClick(screen());
+    if (homeBase() == 0) playSecretarySound();
+    say(secretary(), 1089);
+    say(ownerFaceId(owner), 1090);
+    say(secretary(), 1091);
+    say(ownerFaceId(owner), 1092);
+
+    const FirstHorseCandidate candidate = firstHorseCandidate(chooseFirstHorseCandidate(owner, farm));
+    setHorseOwner(horse, kPlayerOwner);
+    const std::string name = nameFirstHorse(horse);
+    const std::uint32_t trainer = chooseFirstHorseTrainer(name.c_str(), owner);
+    setMessageOwner(owner, 0);
+    say(ownerFaceId(owner), 1113);
+    say(secretary(), 1114);
+    say(ownerFaceId(owner), 1115);
+    closeMessageWindow();
+    buildFirstHorse(horse, name.c_str(), farm, trainer, candidate);
+}
+
+void introduceHomeTrainer() {
+    SceneMusic music;
+    TrainerVisitWindow* visit = constructTrainerVisitWindow();
+    const std::uint32_t trainer = homeTrainer();
+    const std::uint32_t horse = firstStableHorse();
+    const std::uint32_t owner = openingPartnerOwner();
+    setMessageOwner(owner, 0);
+    setMessageTrainer(trainer, 0);
+    setMessageHorse(horse, 0);
+    sayOnce(secretary(), format(1116, regionBaseName(trainerRegion(trainer))));
+    setHomeHorse(horse);
+    openTrainerVisit(*visit, trainer);
+    openMessageWindow(ownerFaceId(owner), messageText(1117), screen());
+    waitForClick(screen());
+    say(trainerFaceId(trainer), 1118);
+    say(secretary(), 1119);
+    say(trainerFaceId(trainer), 1120);
+    closeMessageWindow();
+    closeTrainerVisit(*visit);
+
+    showHomeAt(1);
+    openMessageWindow(trainerFaceId(trainer), messageText(1121), screen());
+    waitForClick(screen());
+    say(secretary(), 1124);
+    closeMessageWindow();
+
+    showHomeAtHomeBase();
+    openMessageWindow(secretary(), messageText(1125), screen());
+    waitForClick(screen());
+    print(1171);
+    print(1126);
+    closeMessageWindow();
+    destroyTrainerVisitWindow(visit);
+}
+
+void introduceJockeys() {
+    SceneMusic music;
+    const std::uint32_t trainer = homeTrainer();
+    const std::uint32_t stableJockey = trainerStableJockey(trainer);
+    const std::uint32_t owner = openingPartnerOwner();
+    setMessageOwner(owner, 0);
+    setMessageTrainer(trainer, 0);
+    setMessageHorse(firstStableHorse(), 0);
+    const bool mainJockey = isMainJockeyId(stableJockey);
+    const std::uint32_t jockey = mainJockey ? stableJockey : trainerRegularJockey(trainer, 0);
+    setMessageJockey(jockey, 0);
+
+    openMessageWindow(secretary(), messageText(1127), screen());
+    waitForClick(screen());
+    if (homeBase() == 0) playSecretarySound();
+    print(1128);
+    say(trainerFaceId(trainer), 1131);
+    say(trainerFaceId(trainer), mainJockey ? 1133 : 1134);
+    say(jockeyFaceId(jockey), 1135);
+    say(trainerFaceId(trainer), 1136);
+    say(ownerFaceId(owner), 1137);
+    closeMessageWindow();
+
+    offerPartnerHorses(owner);
+
+    openMessageWindow(secretary(), nullptr, screen());
+    setMessageOwner(owner, 0);
+    setMessageTrainer(trainer, 0);
+    setMessageJockey(jockey, 0);
+    print(1143);
+    say(jockeyFaceId(jockey), 1144);
+    print(1145);
+    print(1146);
+    print(1147);
+    say(secretary(), 1148);
+    say(trainerFaceId(trainer), 1149);
+    setJockeyFriendship(jockey, 10);
+    explainStableTopics();
+    closeMessageWindow();
+}
+
+void namePlayerFarm() {
+    SceneMusic music;
+    const std::uint32_t farm = openingPartnerFarm();
+    setMessageBreeder(farm, 0);
+    setMessageTrainer(homeTrainer(), 0);
+    sayOnce(secretary(), messageText(1160));
+    showHomeAt(2);
+    openMessageWindow(farmManagerFace(farm), messageText(1161), screen());
+    waitForClick(screen());
+    setMessageFace(farmManagerFace(kPlayerFarm));
+    print(1162);
+    std::string name;
+    std::uint32_t kind = 0;
+    askPlayerFarmName(name, kind);
+    setBreederKind(kPlayerFarm, kind);
+    setPlayerFarmName(name.c_str());
+    print(1168);
+    say(farmManagerFace(farm), 1163);
+    say(secretary(), 1169);
+    closeMessageWindow();
+    showHomeAtHomeBase();
+    sayOnce(secretary(), messageText(1170));
+    addChronicleEntry(
+        format(10016, breederName(kPlayerFarm), breederRegionName(kPlayerFarm), ownerPersonName(kPlayerOwner)));
+}
+
+void visitPartnerFarm() {
+    SceneMusic music;
+    const std::uint32_t farm = openingPartnerFarm();
+    setMessageBreeder(farm, 0);
+    sayOnce(secretary(), messageText(1172));
+    FarmVisitWindow* visit = constructFarmVisitWindow();
+    openFarmVisit(*visit, farm);
+    openMessageWindow(farmManagerFace(farm), messageText(1173), screen());
+    waitForClick(screen());
+    say(secretary(), 1174);
+    say(farmManagerFace(farm), 1175);
+    say(secretary(), 1176);
+    closeMessageWindow();
+    closeFarmVisit(*visit);
+    destroyFarmVisitWindow(visit);
+    showHomeAtHomeBase();
+}
+
+void giveFirstBroodmare() {
+    SceneMusic music;
+    const std::uint32_t farm = openingPartnerFarm();
+    setMessageBreeder(farm, 0);
+    sayOnce(secretary(), messageText(1177));
+    FarmVisitWindow* visit = constructFarmVisitWindow();
+    openFarmVisit(*visit, farm);
+    chooseFirstBroodmare(farm);
+    print(1182);
+    closeMessageWindow();
+    closeFarmVisit(*visit);
+    destroyFarmVisitWindow(visit);
+    showHomeAtHomeBase();
+    sayOnce(secretary(), messageText(1183));
+}
+
+void openingAprilTalk() { talk({1184, 1185, 1186, 1187}); }
+void openingMayTalk() { talk({1188, 1189}); }
+void firstRaceWeekTalk() {
+    setMessageHorse(firstRaceWeekHorse(), 0);
+    talk({1190, 1191});
+}
+
+void runDueOpeningScenes() {
+    if (screen() == 0) return;
+    const std::uint32_t month = currentMonth();
+    const std::uint32_t week = currentWeek();
+    for (const SceneDate& date : kSceneDates) {
+        if (date.month != month || date.week != week) continue;
+        if (isEventDone(kWeekBeforeEntriesEvents, date.column) != 0) continue;
+        logScene(date.name);
+        date.scene();
+        setEventDone(kWeekBeforeEntriesEvents, date.column, 1);
+    }
+    if (isEventDone(kWeekBeforeEntriesEvents, kFirstRaceWeekColumn) == 0 && isFirstRaceWeek()) {
+        logScene("firstRaceWeekTalk");
+        firstRaceWeekTalk();
+        setEventDone(kWeekBeforeEntriesEvents, kFirstRaceWeekColumn, 1);
+    }
+}
+
+// --- The rules ----------------------------------------------------------------------------------
+
+const RegionChoice& regionChoice(std::uint32_t choice) {
+    return kRegionChoices[choice < kRegionChoiceCount ? choice : 0];
+}
+
+std::uint32_t openingPartnerOwner() {
+    std::vector<std::uint16_t> owners(kOwnerCount + 1);
+    const std::uint32_t n = findOwnersByFlags(kJapaneseOwners, owners.data());
+    for (std::uint32_t i = 0; i < n; ++i) {
+        if (ownerFriendship(owners[i]) == 100) return owners[i];
+    }
+    return 2;
+}
+
+std::uint32_t openingPartnerFarm() {
+    if (breederRegion(kPlayerFarm) == 2) return 4;
+    return ownerFarm(openingPartnerOwner());
+}
+
+std::uint32_t ownerOfFarm(std::uint32_t farm) {
+    const std::uint32_t linked = farm == 4 ? 2 : farm;
+    for (std::uint32_t owner = 0; owner < kOwnerCount; ++owner) {
+        if (ownerFarm(owner) == linked) return owner;
+    }
+    return kNoOwner;
+}
+
+void setUpPlayerRegion(std::uint32_t farm) {
+    spendPlayerMoney(kMoneyForTheFarm);
+    std::vector<std::uint16_t> farms(kBreederCount + 1);
+    const std::uint32_t n = findBreedersByFlags(kJapaneseFarms, farms.data());
+    for (std::uint32_t i = 0; i < n; ++i) {
+        if (breederRegion(farms[i]) == breederRegion(farm)) setBreederRating(farms[i], 10);
+    }
+    setBreederRating(farm, 100);
+    setOwnerFriendship(ownerOfFarm(farm), 100);
+    setBreederRegion(kPlayerFarm, breederRegion(farm));
+}
+
+const char* openingAddressForm() {
+    static char text[64];
+    formatString(text, "%sさん"_sj.c_str(), playerFamilyName());
+    if (std::strcmp(text, playerAddressForm()) == 0) return "オーナー"_sj.c_str();
+    return text;
+}
+
+namespace {
+
+std::uint32_t earningsLimit = 0;
+std::uint32_t abilityLimit = 0;
+
+std::uint32_t isOfferablePartnerHorse(std::uint32_t horse) {
+    if (horseGrowthType(horse) == 0) return 0;
+    if (horseEffectiveClassEarnings(horse) >= earningsLimit) return 0;
+    if (horseAbility(horse) >= abilityLimit) return 0;
+    if (horseTrainer(horse) != homeTrainer()) return 0;
+    if (horseClass(horse) == 6) return 0;
+    const auto next = static_cast<RaceKey>(horseNextRace(horse));
+    if (isValidRaceKey(next) && isOverseasRaceKey(next)) return 0;
+    if (horseAbility(horse) >= 49 && horseStamina(horse) >= 80 && horseAge(horse) == 4) return 0;
+    return 1;
+}
+
+// The sixth highest value of the list; a list of fewer sets no limit.
+std::uint32_t sixthHighest(const std::vector<std::uint16_t>& horses, std::uint32_t (*value)(std::uint32_t)) {
+    std::vector<std::uint32_t> values;
+    for (std::uint16_t h : horses) values.push_back(value(h));
+    if (values.size() < 6) return 0xFFFFFFFFu;
+    std::sort(values.begin(), values.end(), std::greater<>());
+    return values[5];
+}
+
+}  // namespace
+
+std::vector<std::uint16_t> offerablePartnerHorses() {
+    const std::uint32_t owner = openingPartnerOwner();
+    const FindFlags flags = kHomeRegionHorses | kHorsesOfAgeFourAndOlder;
+    std::vector<std::uint16_t> found(kHorseIdCount + 1);
+    std::uint32_t n = findOwnerHorsesByFlags(flags, owner, found.data());
+    const std::vector<std::uint16_t> own(found.begin(), found.begin() + n);
+    earningsLimit = sixthHighest(own, [](std::uint32_t h) { return horseClassEarnings(h); });
+    abilityLimit = sixthHighest(own, [](std::uint32_t h) { return horseAbility(h); });
+    n = findOwnerHorses(flags, owner, isOfferablePartnerHorse, found.data());
+    if (n < kOfferedHorseCount) n = findHorses(flags, isOfferablePartnerHorse, found.data());
+    std::vector<std::uint16_t> horses(found.begin(), found.begin() + n);
+    std::stable_sort(horses.begin(), horses.end(),
+                     [](std::uint16_t a, std::uint16_t b) { return horseAbility(a) > horseAbility(b); });
+    if (horses.size() > kOfferedHorseCount) horses.resize(kOfferedHorseCount);
+    return horses;
+}
+
+std::uint32_t partnerHorsePrice(std::uint32_t horse) {
+    const std::uint32_t damPrice = marePrice(horseDam(horse));
+    const std::uint32_t sum =
+        sireFee(horseSire(horse)) + (damPrice == 0 ? 3000 : damPrice) / 2 + horsePrizeMoney(horse);
+    const std::uint32_t age = std::max<std::uint32_t>(horseAge(horse), 1);
+    return sum / (4 * age) * 10;
+}
+
+void buyPartnerHorse(std::uint32_t horse, std::uint32_t price) {
+    setHorseOwner(horse, kPlayerOwner);
+    const std::uint32_t slot = addOwnHorse(horse);
+    if (isValidStableSlot(slot)) clearRacePlanQueue(slot);
+    setHorseAbility(horse, std::min<std::uint32_t>(horseAbility(horse) + 3, 100));
+    setHorseGrowthAdjustment(horse, std::min<std::int32_t>(horseGrowthAdjustment(horse) + 10, 100));
+    setHorseEarlySpeed(horse, std::min<std::uint32_t>(horseEarlySpeed(horse) + 1, 7));
+    setHorseFinishKick(horse, std::min<std::uint32_t>(horseFinishKick(horse) + 1, 7));
+    spendPlayerMoney(price);
+}
+
+std::vector<std::uint16_t> firstBroodmareCandidates() {
+    const std::uint32_t farm = openingPartnerFarm();
+    std::vector<std::uint16_t> found(kMareCount + 1);
+    const std::uint32_t n = findFarmMaresByFlags(kJapaneseFarms, farm, found.data());
+    std::vector<std::uint32_t> prices;
+    for (std::uint32_t i = 0; i < n; ++i) prices.push_back(marePrice(found[i]));
+    std::sort(prices.begin(), prices.end(), std::greater<>());
+    const std::uint32_t highest = prices.empty() ? 0 : prices[0];
+    const std::uint32_t median = prices.empty() ? 0 : prices[prices.size() / 2];
+    const std::vector<std::uint16_t> farmMares(found.begin(), found.begin() + n);
+
+    auto ofAge = [](std::uint32_t mare) { return mareAge(mare) >= 10 && mareAge(mare) <= 14; };
+    auto pregnantNotTop = [&](std::uint32_t mare) {
+        return ofAge(mare) && marePrice(mare) != highest && marePregnancy(mare) == 1;
+    };
+    auto select = [](const std::vector<std::uint16_t>& mares, auto admits) {
+        std::vector<std::uint16_t> out;
+        for (std::uint16_t mare : mares) {
+            if (admits(mare)) out.push_back(mare);
+        }
+        return out;
+    };
+    std::vector<std::uint16_t> list = select(farmMares, [&](std::uint32_t mare) {
+        return pregnantNotTop(mare) && marePrice(mare) > median && mareAbility(mare) < 55;
+    });
+    if (list.size() < kBroodmareCandidateCount) list = select(farmMares, pregnantNotTop);
+    std::vector<std::uint16_t> japan(kMareCount + 1);
+    const std::uint32_t m = findMaresByFlags(kJapaneseFarms, japan.data());
+    japan.resize(m);
+    if (list.size() < kBroodmareCandidateCount) list = select(japan, pregnantNotTop);
+    // The player must get a mare: a world without such mares offers any of the right age, then
+    // any at all.
+    if (list.empty()) list = select(japan, ofAge);
+    if (list.empty()) list = japan;
+    std::stable_sort(list.begin(), list.end(),
+                     [](std::uint16_t a, std::uint16_t b) { return mareAge(a) > mareAge(b); });
+    if (list.size() > kBroodmareCandidateCount) list.resize(kBroodmareCandidateCount);
+    return list;
+}
+
+std::vector<const char*> farmNameSuggestions() {
+    std::vector<const char*> names = {playerFamilyName(), playerGivenName()};
+    if (std::strlen(playerAddressForm()) < kFarmNameBytes) names.push_back(playerAddressForm());
+    const std::uint32_t crowns = playerCrownNameCount();
+    if (crowns == 1 || crowns == 2) names.push_back(playerCrownName(0));
+    if (crowns == 2) names.push_back(playerCrownName(1));
+    return names;
+}
+
+namespace {
+
+std::uint32_t raceWeekScore(RaceKey key) {
+    std::uint32_t score = isDaylessRaceKey(key) ? 100 : 100 * raceKeyDay(key);
+    score += raceKeyNumber(key);
+    if (isEuropeRaceKey(key)) score += 100;
+    if (isLocalRaceKey(key)) score += 200;
+    if (!isDaylessRaceKey(key)) score += 300;
+    return score;
+}
+
+}  // namespace
+
+std::uint32_t firstRaceWeekHorse() {
+    std::vector<std::uint16_t> horses(kStableSlotCount + 1);
+    const std::uint32_t n = findStableHorsesByFlags(0, horses.data());
+    std::uint32_t best = kNoHorse;
+    std::uint32_t bestScore = 0;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const auto key = static_cast<RaceKey>(horseNextRace(horses[i]));
+        if (!isValidRaceKey(key)) continue;
+        if (weeksFromDate(currentMonth(), currentWeek(), horseAge(horses[i]), key) != 0) continue;
+        const std::uint32_t score = raceWeekScore(key);
+        if (best == kNoHorse || score < bestScore) {
+            best = horses[i];
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+bool isFirstRaceWeek() { return firstRaceWeekHorse() != kNoHorse; }
+
+}  // namespace qv

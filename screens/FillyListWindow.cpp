@@ -1,0 +1,112 @@
+// The list of the fillies offered as the player's first horse: each candidate by her dam
+// (" <dam>の９８"), her age and her sire, single choice. The list stays open while the opening
+// shows a candidate's card and comes back with no row marked.
+#include <algorithm>
+#include <array>
+
+#include "breeding/Services.h"
+#include "events/Services.h"
+#include "platform/SjisLiteral.h"
+#include "screens/PickerList.h"
+#include "ui/views/ListNames.h"
+#include "world/HorseNames.h"
+
+namespace qv {
+
+using namespace plat::literals;
+
+namespace {
+
+enum FillyListColumn : std::int32_t {
+    kFillyColumnName = 0,
+    kFillyColumnAge = 1,
+    kFillyColumnSire = 2,
+};
+
+constexpr std::uint32_t kColumnCount = 3;
+constexpr std::uint16_t kNoCandidate = 0xFFFF;
+
+const std::array<ListColumn, kColumnCount> kColumns = {{
+    {"馬名"_sj, 30},
+    {"齢"_sj, 6},
+    {"父馬"_sj, 33},
+}};
+
+// The caller's list, copied so that the list may sort it; it lives while the list is open.
+std::array<std::uint16_t, 6> rows{};
+bool (*rowFilter)(std::uint32_t candidate) = nullptr;
+
+// The kana keys of the candidates' dam and sire names.
+void fillNameKey(const char* name, std::uint8_t* key) {
+    std::uint8_t codes[kListNameKeyBytes + 1] = {};
+    encodeKatakanaName(name, codes);
+    std::copy(codes, codes + kListNameKeyBytes, key);
+}
+void fillDamKey(std::uint32_t n, std::uint8_t* key) { fillNameKey(firstHorseCandidateDamName(n), key); }
+void fillSireKey(std::uint32_t n, std::uint8_t* key) { fillNameKey(firstHorseCandidateSireName(n), key); }
+
+class FillyListWindow : public PickerListWindow {
+public:
+    FillyListWindow(std::uint16_t* rowIds, ListRowColourCallback colour)
+        : PickerListWindow(rowIds, colour, kColumns.data(), kColumnCount) {}
+
+    std::uint32_t sortKey(int, int columnId) override { return columnId == kFillyColumnAge ? 30 : 0; }
+
+    const char* cellText(int row, int pos) override {
+        const std::uint32_t n = rowId(row);
+        switch (columnAtPosition(pos)) {
+            case kFillyColumnName: return cell(" %sの９８"_sj, firstHorseCandidateDamName(n));
+            case kFillyColumnAge: return "３歳牝"_sj;
+            case kFillyColumnSire: return firstHorseCandidateSireName(n);
+            default: return "";
+        }
+    }
+
+    int sortRows(int columnId) override {
+        switch (columnId) {
+            case kFillyColumnName: return sortRowsByText(rows.size() - 1, fillDamKey);
+            case kFillyColumnSire: return sortRowsByText(rows.size() - 1, fillSireKey);
+            default: return sortRowsByNumber(columnId);
+        }
+    }
+
+    int isRowSelectable(int row) override {
+        return rowFilter == nullptr || rowFilter(rowId(row)) ? ListWindow::isRowSelectable(row) : 0;
+    }
+};
+
+PickerListWindow* makeWindow(std::uint16_t* ids, ListRowColourCallback colour) {
+    return new FillyListWindow(ids, colour);
+}
+
+Picker& fillyPicker() {
+    static Picker picker(
+        kNoCandidate, [](std::uint32_t n) { return isFirstHorseCandidate(n); }, kColumnCount, makeWindow);
+    return picker;
+}
+
+}  // namespace
+
+std::uint32_t chooseOfferedFilly(const std::uint16_t* candidates, std::uint32_t columnMask, std::uint32_t flags,
+                                 std::uint32_t initialRow, bool (*filter)(std::uint32_t candidate)) {
+    Picker& picker = fillyPicker();
+    if (!picker.isOpen()) {
+        rows.fill(kNoCandidate);
+        for (std::size_t i = 0; i + 1 < rows.size() && candidates != nullptr && isFirstHorseCandidate(candidates[i]);
+             ++i) {
+            rows[i] = candidates[i];
+        }
+        rowFilter = filter;
+    }
+    PickerCall call;
+    call.ids = rows.data();
+    call.limit = 1;
+    call.columnMask = columnMask;
+    call.flags = flags | kListSingleChoice;
+    call.scrollRow = initialRow;
+    return picker.run(call) == kPickerCancelled ? kNoCandidate : picker.firstMarkedId();
+}
+
+void closeFillyList() { fillyPicker().close(); }
+
+}  // namespace qv
