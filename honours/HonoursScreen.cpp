@@ -378,13 +378,7 @@ void showHonourDetail(std::int32_t mode, std::uint32_t entry, std::uint32_t race
 
 std::int32_t runRaceRecordList(std::uint16_t* keys, std::uint32_t columnMask, std::uint32_t flags,
                                std::int32_t sortColumn, std::uint32_t scrollRow) {
-    PickerCall call;
-    call.ids = keys;
-    call.columnMask = columnMask;
-    call.flags = flags;
-    call.sortColumn = sortColumn;
-    call.scrollRow = scrollRow;
-    return raceRecordPicker().chooseIndex(call);
+    return raceRecordPicker().chooseIndex({keys, 1, columnMask, flags, sortColumn, nullptr, scrollRow});
 }
 
 void closeRaceRecordList() { raceRecordPicker().close(); }

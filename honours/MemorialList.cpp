@@ -76,14 +76,7 @@ Picker& memorialPicker() {
 std::int32_t chooseMemorialHorse(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags,
                                  std::int32_t sortColumn, std::uint16_t (*rowColour)(int marked, std::uint16_t id),
                                  std::uint32_t scrollTo) {
-    PickerCall call;
-    call.ids = ids;
-    call.columnMask = columnMask;
-    call.flags = flags;
-    call.sortColumn = sortColumn;
-    call.colour = rowColour;
-    call.scrollRow = scrollTo;
-    return memorialPicker().chooseIndex(call);
+    return memorialPicker().chooseIndex({ids, 1, columnMask, flags, sortColumn, rowColour, scrollTo});
 }
 
 void closeMemorialList() { memorialPicker().close(); }
