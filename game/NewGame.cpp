@@ -96,7 +96,7 @@ void resetWorld() {
     hideClubName();
     // The records come with the master files, and one of another size is damaged as they are.
     if (loadNationalRecords() == TableLoad::Refused) fatalFileError(kNationalRecordFileName, FileFault::WrongSize);
-    clearMemorialHall();
+    clearAllMemorialRecords();
     // The result history, and the classic winners of the tables afresh: both are saved with a
     // game, so a game played before must not leave its own behind.
     loadNewGameRaceTables();

@@ -13,7 +13,6 @@
 #include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
 #include "honours/world/Memorial.h"
-#include "honours/world/MemorialNames.h"
 #include "programme/NationalRecords.h"
 #include "world/Ancestors.h"
 #include "world/BloodLines.h"

@@ -9,6 +9,8 @@
 // planned for a Sunday race of next week, so that its entry is confirmed in that week.
 // "raceday": the same world in which the player's four-year-old stands among twelve entrants
 // of this week's Sunday race, so that the race day has a race of his to follow.
+// "memorial": a new game with four horses of the world in the memorial hall (two pages, one
+// career long enough to scroll) and a few honours won: two titles and four big races.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "game/SaveFile.h"
 #include "game/StartUp.h"
 #include "game/world/GameState.h"
+#include "honours/world/Memorial.h"
 #include "platform/Files.h"
 #include "platform/Headless.h"
 #include "platform/Platform.h"
@@ -100,6 +103,56 @@ bool fillPlayersRace() {
     return count == 12;
 }
 
+// A horse of the world in a memorial slot with a made-up career of starts graded races (the
+// new game's result history is empty): wins first, then seconds, thirds and the rest.
+void admitToMemorial(std::uint32_t horse, std::uint32_t slot, std::uint32_t starts, std::uint32_t title,
+                     std::uint32_t medal) {
+    std::vector<std::uint16_t> keys(700);
+    const std::uint32_t n = qv::findPlanRacesByFlags(0x80000000u | 0x02000000u, keys.data());
+    std::uint32_t counts[4] = {};
+    for (std::uint32_t e = 0; e < starts && n > 0; ++e) {
+        qv::RaceKey key = keys[(slot * 7 + e * 3) % n];
+        qv::setRaceKeyYear(key, 3 + (starts - 1 - e) / 8);
+        const std::uint32_t place = e < starts / 2 ? 0 : e % 5;
+        qv::setMemorialEntryRaceKey(slot, e, key);
+        qv::setMemorialEntryPlace(slot, e, place);
+        qv::setMemorialEntryPopularity(slot, e, place == 0 ? 0 : e % 4);
+        qv::setMemorialEntryRunnerCount(slot, e, 12 + e % 5);
+        qv::setMemorialEntryYear(slot, e, 99 - (e / 8));
+        qv::setMemorialEntryBodyWeight(slot, e, 470 + 2 * (e % 9));
+        qv::setMemorialEntryWeightCarried(slot, e, 55 + e % 4);
+        qv::setMemorialEntryTimeOffset(slot, e, 3 + e % 11);
+        qv::setMemorialEntryGoing(slot, e, e % 3 == 2 ? 1 : 0);
+        qv::setMemorialEntryJockey(slot, e, slot * 3 + 1);
+        qv::setMemorialEntryUsed(slot, e, 1);
+        ++counts[place < 3 ? place : 3];
+    }
+    qv::setMemorialPlaceCounts(slot, counts[0], counts[1], counts[2], counts[3]);
+    qv::setMemorialSex(slot, qv::horseSex(horse));
+    qv::setMemorialCoatColour(slot, qv::horseCoatColour(horse));
+    qv::copyMemorialIdentity(horse, slot);
+    qv::setMemorialTitleNumber(slot, title);
+    qv::setMemorialMedal(slot, medal);
+    qv::setMemorialSlotUsed(slot, 1);
+}
+
+bool fillMemorial() {
+    struct Admission {
+        std::uint32_t starts, title, medal;
+    };
+    const Admission admissions[4] = {{18, 0, 2}, {9, 40, 1}, {11, 12, 0}, {14, 5, 2}};
+    std::uint32_t slot = 0;
+    for (std::uint32_t h = 0; h < qv::kMainHorseCount && slot < 4; ++h) {
+        if (!qv::isGradedWinner(h) || qv::horseAge(h) < 4) continue;
+        const Admission& a = admissions[slot];
+        admitToMemorial(h, slot++, a.starts, a.title, a.medal);
+    }
+    qv::setPlayerTitleCount(0, 1);
+    qv::setPlayerTitleCount(4, 2);
+    for (const std::uint32_t race : {280u, 433u, 175u, 1539u}) qv::addPlayerWinInRace(race);
+    return slot == 4;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,6 +182,7 @@ int main(int argc, char** argv) {
     if (name == "stable") ok = givePlayerHorses({0, 5});
     if (name == "entries") ok = givePlayerHorses({1});
     if (name == "raceday") ok = givePlayerHorses({0}) && fillPlayersRace();
+    if (name == "memorial") ok = fillMemorial();
     if (!ok) {
         std::fprintf(stderr, "qv-e2e-prepare: cannot prepare \"%s\"\n", name.c_str());
         return 1;

@@ -25,6 +25,7 @@ protected:
         }
         initHallOfFame();
     }
+    void TearDown() override { CommendationMem.free(); }
 
     // The category's slots, newest first.
     static std::vector<std::uint32_t> category(std::uint32_t c) {

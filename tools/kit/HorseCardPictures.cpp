@@ -215,4 +215,13 @@ KitPicture raceRecordPanelPicture(bool active) {
     return listPanel(672, 144, 5, kHeads, 8, accentOf(active));
 }
 
+KitPicture memorialRacePanelPicture() {
+    static constexpr ColumnHead kHeads[] = {
+        {4, "年 月 週"},  {76, "競馬場"}, {172, "レース名"},
+        {288, "頭数 人"}, {338, "着"},    {364, "馬場 距離  タイム  斤量"},
+        {524, "体重"},    {564, "騎手"},
+    };
+    return listPanel(672, 289, 11, kHeads, 8, Rgb{92, 70, 34});
+}
+
 }  // namespace kit

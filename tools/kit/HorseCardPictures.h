@@ -13,5 +13,7 @@ namespace kit {
 KitPicture horseCardPicture(bool active, int page);
 KitPicture racePlanPanelPicture();
 KitPicture raceRecordPanelPicture(bool active);
+// The famous-horse dialog's race panel (MAINGRP 555): eleven rows of a memorial horse's career.
+KitPicture memorialRacePanelPicture();
 
 }  // namespace kit

@@ -13,6 +13,7 @@
 #include "tools/kit/PortraitArt.h"
 #include "tools/kit/ProfilePictures.h"
 #include "tools/kit/RaceDayArt.h"
+#include "tools/kit/HonoursPictures.h"
 #include "tools/kit/RecordsPictures.h"
 #include "tools/kit/ResultBoardPictures.h"
 #include "tools/kit/TitleArt.h"
@@ -144,6 +145,7 @@ bool buildMainGraphics(const std::string& dataFolder, std::vector<KitPicture>& p
     addResultBoardPictures(drawn);
     addHomeGraphics(drawn);
     addRaceDayGraphics(drawn);
+    addHonoursPictures(drawn);
     return buildPack(rows, "maingrp.tsv", "MAINGRP", 0, 691, drawn, pictures, error);
 }
 
@@ -206,6 +208,7 @@ bool buildMainWindowGroup(const std::string& dataFolder, std::vector<GroupPictur
     addHomeWindowPictures(drawn);
     addPlanningWindowPictures(drawn);
     addRaceDayWindowPictures(drawn);
+    addHonoursWindowPictures(drawn);
     for (int page = 0; page < 2; ++page) {
         drawn[134 + page] = horseCardPicture(false, page);
         drawn[148 + page] = horseCardPicture(true, page);

@@ -1,6 +1,6 @@
 #include "ui/views/HorsePortraits.h"
 
-#include "honours/world/MemorialPortrait.h"
+#include "honours/world/Memorial.h"
 #include "ui/Portraits.h"
 #include "world/HorseNames.h"
 #include "world/HorseRecords.h"
@@ -74,8 +74,8 @@ void drawMemorialPortrait(TextCanvas& canvas, int x, int y, std::uint32_t memori
     for (int leg = 0; leg < 4; ++leg) {
         if (marks[leg] != 0) legs |= legFlag(leg);
     }
-    composePortrait(canvas, x, y, memorialCoatColour(memorial), memorialBuild(memorial), 1, memorialHighKick(memorial),
-                    memorialFaceMark(memorial), legs, 1);
+    composePortrait(canvas, x, y, memorialCoatColour(memorial), memorialBuild(memorial), 1,
+                    hasMemorialHighFinishKick(memorial), memorialFaceMark(memorial), legs, 1);
 }
 
 }  // namespace qv

@@ -3,11 +3,11 @@
 #include <array>
 
 #include "game/world/GameState.h"
-#include "honours/world/MemorialFigures.h"
-#include "honours/world/MemorialNames.h"
+#include "honours/world/Memorial.h"
 #include "programme/RaceData.h"
 #include "programme/RaceNames.h"
 #include "screens/world/WeekRules.h"
+#include "ui/views/MemorialTitles.h"
 #include "world/BaseHorses.h"
 #include "world/Breeders.h"
 #include "world/EnumerationNames.h"

@@ -1,0 +1,242 @@
+#include "honours/MemorialHall.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/Application.h"
+#include "engine/GlobalBlocks.h"
+#include "engine/GroupPictureFile.h"
+#include "engine/PictureCache.h"
+#include "honours/FamousHorseDialog.h"
+#include "honours/Services.h"
+#include "honours/world/Memorial.h"
+#include "platform/SjisLiteral.h"
+#include "ui/DrawingFunctions.h"
+#include "ui/InputWaits.h"
+#include "ui/views/MemorialTitles.h"
+#include "world/HorseNames.h"
+
+namespace qv {
+
+using namespace plat::literals;
+
+namespace {
+
+constexpr std::uint16_t kWindowId = 240;
+constexpr std::uint16_t kCloseId = 1792;
+constexpr std::uint16_t kPreviousId = 1793;
+constexpr std::uint16_t kNextId = 1794;
+constexpr GroupPictureKey kBackground = 71;
+constexpr PictureId kPagePlate = 560;
+constexpr Colour kTitledShadow = 0x5AD6;
+constexpr int kClosed = 14;
+constexpr int kStatueWidth = 135;
+constexpr int kStatueHeight = 199;
+constexpr int kNameY = 160;  // below the statue's top
+constexpr int kTitleY = 184;
+constexpr int kLightHeight = 48;
+constexpr std::uint32_t kSaveOffset = 384;
+
+int textBytes(const char* text) { return static_cast<int>(std::strlen(text)); }
+// x of a text of n bytes centred on the statue of column x.
+int centred(int columnX, int n) { return columnX + 68 - 4 * n; }
+
+Colour* saveBuffer() { return reinterpret_cast<Colour*>(TempMem.data() + kSaveOffset); }
+
+}  // namespace
+
+std::uint32_t medalPicture(std::uint32_t medal) {
+    switch (medal) {
+        case 1: return 559;
+        case 2: return 558;
+        default: return 557;
+    }
+}
+
+Colour medalHighlightColour(std::uint32_t medal) {
+    switch (medal) {
+        case 0: return 0x01F6;
+        case 1: return 0x46B5;
+        case 2: return 0x62E4;
+        default: return 0x0421;
+    }
+}
+
+int hallSlotX(std::uint32_t column) { return 98 + 233 * static_cast<int>(column); }
+int hallSlotY(std::uint32_t) { return 220; }
+Point hallSlotPoint(std::uint32_t column) { return Point{hallSlotX(column), hallSlotY(column)}; }
+
+std::uint32_t memorialHallPageCount() {
+    std::uint32_t used = 0;
+    for (std::uint32_t i = 0; i < kMemorialSlots; ++i) used += isMemorialSlotUsed(i) ? 1 : 0;
+    // The page table holds ten pages; a 31st horse is in the hall only during the admission.
+    return std::min((used > 0 ? used - 1 : 0) / kHallColumns + 1, kHallPages);
+}
+
+void buildMemorialHallPages(MemorialHallPages& pages) {
+    pages.fill(static_cast<std::uint16_t>(kNoMemorialHorse));
+    std::uint32_t place = 0;
+    for (std::uint32_t i = 0; i < kMemorialSlots && place < pages.size(); ++i) {
+        if (isMemorialSlotUsed(i)) pages[place++] = static_cast<std::uint16_t>(i);
+    }
+}
+
+MemorialHallWindow::~MemorialHallWindow() { hide(); }
+
+void MemorialHallWindow::show() {
+    page_ = 0;
+    pages_ = memorialHallPageCount();
+    saved_ = false;
+    lit_ = kNoMemorialHorse;
+    buildMemorialHallPages(table_);
+    placePopupRect(mainWindowHandle(), kWindowId, Rect{0, 0, 800, 512});
+    close_ = new PushButton(kCloseId, 728, 16, 56, 24, 1222, 1223, -1, 0);
+    addChild(close_);
+    if (pages_ > 1) {
+        previous_ = new PushButton(kPreviousId, 640, 460, 32, 24, 941, 942, -1, 0);
+        next_ = new PushButton(kNextId, 746, 460, 32, 24, 943, 940, -1, 0);
+        addChild(previous_);
+        addChild(next_);
+    }
+    showPopup();
+}
+
+void MemorialHallWindow::hide() {
+    if (!isWindowOpen()) return;
+    hidePopup();
+    for (PushButton** button : {&close_, &previous_, &next_}) {
+        if (*button == nullptr) continue;
+        removeChild(*button);
+        delete *button;
+        *button = nullptr;
+    }
+}
+
+void MemorialHallWindow::paint() {
+    buildMemorialHallPages(table_);
+    saved_ = false;
+    lit_ = kNoMemorialHorse;
+    mainWindowGroup.drawGroupPicture(kBackground, 0, 0, kRasterCopy, *this);
+    setTextColour(kRasterTransparent, kWhite, 0);
+    drawCachedPicture(mainPictureCache, kPagePlate, 677, 460, kRasterCopy, *this);
+    char text[32];
+    drawShadowText(*this, 686, 464, kWhite, 0, formatString(text, "  %y  "_sj.c_str(), page_ + 1));
+    for (std::uint32_t c = 0; c < kHallColumns; ++c) {
+        const std::uint32_t index = table_[page_ * kHallColumns + c];
+        if (!isValidMemorialIndex(index)) continue;
+        const int x = hallSlotX(c);
+        drawCachedPicture(mainPictureCache, static_cast<std::int32_t>(medalPicture(memorialMedal(index))), x,
+                          hallSlotY(c), kRasterTransparent, *this);
+        const char* name = memorialHorseName(index);
+        drawShadowText(*this, centred(x, textBytes(name)), 380, kWhite, 0, name);
+        if (hasMemorialTitle(index)) {
+            const char* title = memorialHorseTitle(index);
+            drawShadowText(*this, centred(x, textBytes(title)), 404, kWhite, 0, title);
+        }
+    }
+}
+
+std::uint32_t MemorialHallWindow::hallHitTest(Point p) {
+    for (std::uint32_t c = 0; c < kHallColumns; ++c) {
+        const Point s = hallSlotPoint(c);
+        if (isPointInRect(p, Rect{s.x, s.y, kStatueWidth, kStatueHeight})) return table_[page_ * kHallColumns + c];
+    }
+    return kNoMemorialHorse;
+}
+
+void MemorialHallWindow::restoreHighlight() {
+    if (!saved_) return;
+    drawPixelsIn(Rect{savedX_, savedY_ + kNameY, savedWidth_ * 8 + 8, kLightHeight}, kRasterCopy, saveBuffer());
+    saved_ = false;
+    lit_ = kNoMemorialHorse;
+}
+
+void MemorialHallWindow::highlightAt(Point p) {
+    const std::uint32_t index = hallHitTest(p);
+    if (index == lit_ && (saved_ || index == kNoMemorialHorse)) return;
+    beginDraw(*this);
+    restoreHighlight();
+    if (!isValidMemorialIndex(index) || !TempMem.isAllocated()) {
+        endDraw(*this);
+        return;
+    }
+    std::uint32_t column = 0;
+    while (column + 1 < kHallColumns && table_[page_ * kHallColumns + column] != index) ++column;
+    const Colour colour = medalHighlightColour(memorialMedal(index));
+    const int columnX = hallSlotX(column);
+    const int columnY = hallSlotY(column);
+    char name[32];
+    std::strncpy(name, memorialHorseName(index), sizeof name - 1);
+    name[sizeof name - 1] = '\0';
+    const int nameLength = textBytes(name);
+    const int nameX = centred(columnX, nameLength);
+    savedY_ = columnY;
+    if (hasMemorialTitle(index)) {
+        const char* title = memorialHorseTitle(index);
+        const int titleLength = textBytes(title);
+        const int titleX = centred(columnX, titleLength);
+        savedX_ = std::min(nameX, titleX);
+        savedWidth_ = std::max(nameLength, titleLength);
+        readPixelsIn(Rect{savedX_, columnY + kNameY, savedWidth_ * 8 + 8, kLightHeight}, saveBuffer());
+        drawShadowText(*this, titleX, columnY + kTitleY, colour, kTitledShadow, title);
+        drawShadowText(*this, nameX, columnY + kNameY, colour, kTitledShadow, name);
+    } else {
+        savedX_ = nameX;
+        savedWidth_ = nameLength;
+        readPixelsIn(Rect{savedX_, columnY + kNameY, savedWidth_ * 8 + 8, kLightHeight}, saveBuffer());
+        drawShadowText(*this, nameX, columnY + kNameY, colour, kWhite, name);
+    }
+    saved_ = true;
+    lit_ = index;
+    setTextColour(kRasterTransparent, kWhite, 0);
+    endDraw(*this);
+}
+
+void MemorialHallWindow::onTick(EventRecord& event) {
+    PopupWindow::onTick(event);
+    if (!isWindowOpen()) return;
+    highlightAt(Point{event.x - position.x, event.y - position.y});
+}
+
+int MemorialHallWindow::onLeftButton(EventRecord& event) {
+    if (dispatchLeftButton(event) == 0) {
+        keepInputAfterModal();
+        setModalResult(kClosed);
+        return 0;
+    }
+    return 1;
+}
+
+int MemorialHallWindow::onRightButton(EventRecord&) {
+    setModalResult(kClosed);
+    return 1;
+}
+
+void MemorialHallWindow::onEvent(EventRecord& event) {
+    if (event.type != kEventLeftButton) return;
+    switch (event.code) {
+        case kCloseId: setModalResult(kClosed); return;
+        case kPreviousId:
+        case kNextId:
+            page_ = event.code == kPreviousId ? (page_ + pages_ - 1) % pages_ : (page_ + 1) % pages_;
+            beginDraw(*this);
+            repaintWindowPart(mainWindowHandle(), this, windowScreenRect());
+            endDraw(*this);
+            return;
+        default: {
+            const std::uint32_t index = hallHitTest(Point{event.x - position.x, event.y - position.y});
+            waitRelease(mainWindowHandle());
+            if (isValidMemorialIndex(index)) showFamousHorseDialog(index, 1);
+            return;
+        }
+    }
+}
+
+void showMemorialHall() {
+    MemorialHallWindow hall;
+    hall.show();
+    runModal(mainWindowHandle());
+    hall.hide();
+}
+
+}  // namespace qv

@@ -1,0 +1,198 @@
+// The memorial hall's pages and buttons, the famous-horse dialog's buttons and race panel, the
+// memorial list's cancel, and the honours board's hit test, on the game's main window with the
+// kit's world.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/EventRecord.h"
+#include "engine/GlobalBlocks.h"
+#include "honours/FamousHorseDialog.h"
+#include "honours/HonoursBoard.h"
+#include "honours/HonoursScreen.h"
+#include "honours/MemorialHall.h"
+#include "honours/Services.h"
+#include "honours/world/Memorial.h"
+#include "platform/SjisLiteral.h"
+#include "programme/RaceKey.h"
+#include "tests/game/GameUiFixture.h"
+#include "ui/ScrollBar.h"
+#include "world/Finders.h"
+#include "world/PlayerRecord.h"
+
+namespace qv {
+namespace {
+
+using namespace plat::literals;
+
+class MemorialScreens : public qvtest::GameUiFixture {
+protected:
+    static void useSlots(std::uint32_t count) {
+        clearAllMemorialRecords();
+        // Not packed at the front while there is room: the pages skip the free slots.
+        const std::uint32_t step = count <= 15 ? 2 : 1;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            setMemorialSlotUsed(i * step, 1);
+            setMemorialHorseName(i * step, "メモリアル"_sj);
+        }
+    }
+    static EventRecord button(std::int32_t code) {
+        EventRecord e;
+        e.type = kEventLeftButton;
+        e.code = code;
+        return e;
+    }
+};
+
+TEST_F(MemorialScreens, TheHallHasAPageForEveryThreeHorses) {
+    start("");
+    ASSERT_TRUE(play([] {
+        const struct {
+            std::uint32_t horses, pages;
+            bool buttons;
+        } cases[] = {{0, 1, false}, {3, 1, false}, {4, 2, true}, {30, 10, true}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.horses);
+            useSlots(c.horses);
+            EXPECT_EQ(memorialHallPageCount(), c.pages);
+            MemorialHallWindow hall;
+            hall.show();
+            EXPECT_EQ(hall.pageCount(), c.pages);
+            EXPECT_EQ(hall.hasPageButtons(), c.buttons);
+            hall.hide();
+        }
+    }));
+}
+
+TEST_F(MemorialScreens, PagesWrapAroundAndStatuesAnswerTheMouse) {
+    start("");
+    ASSERT_TRUE(play([] {
+        useSlots(4);
+        MemorialHallPages pages{};
+        buildMemorialHallPages(pages);
+        EXPECT_EQ(pages[0], 0);
+        EXPECT_EQ(pages[3], 6);
+        EXPECT_EQ(pages[4], 31);
+        MemorialHallWindow hall;
+        hall.show();
+        EXPECT_EQ(hall.hallHitTest(Point{98 + 233 + 10, 230}), 2u);
+        EXPECT_EQ(hall.hallHitTest(Point{98 + 233 * 2 + 140, 230}), 31u);  // between the statues
+        auto previous = button(1793);
+        hall.onEvent(previous);
+        EXPECT_EQ(hall.currentPage(), 1u);  // previous on the first page shows the last
+        EXPECT_EQ(hall.hallHitTest(Point{100, 300}), 6u);
+        EXPECT_EQ(hall.hallHitTest(Point{98 + 233 + 10, 300}), 31u);  // an empty place
+        auto next = button(1794);
+        hall.onEvent(next);
+        EXPECT_EQ(hall.currentPage(), 0u);
+        hall.hide();
+        EXPECT_EQ(medalPicture(1), 559u);
+        EXPECT_EQ(medalPicture(2), 558u);
+        EXPECT_EQ(medalPicture(3), 557u);
+    }));
+}
+
+TEST_F(MemorialScreens, TheRacePanelScrollsOnlyPastElevenRaces) {
+    start("");
+    ASSERT_TRUE(play([] {
+        clearAllMemorialRecords();
+        setMemorialPlaceCounts(0, 5, 3, 2, 1);  // 11 starts
+        setMemorialPlaceCounts(1, 5, 3, 2, 2);  // 12 starts
+        setMemorialSlotUsed(0, 1);
+        setMemorialSlotUsed(1, 1);
+        const std::uint16_t ids[2] = {0, 1};
+        FamousHorseDialog dialog;
+        dialog.openFamousHorseDialog(2, 0, ids, 7);
+        EXPECT_FALSE(dialog.racePanel().hasScrollBar());
+        EXPECT_FALSE(dialog.racePanel().scrollByWheel(-1, 3));
+        EXPECT_TRUE(dialog.isButtonShown(256));
+        EXPECT_TRUE(dialog.isButtonShown(258));
+        EventRecord previous;
+        previous.type = kEventLeftButton;
+        previous.code = 257;
+        dialog.onEvent(previous);  // from the first horse to the last
+        EXPECT_EQ(dialog.shownHorse(), 1u);
+        FamousHorseRacePanel& panel = dialog.racePanel();
+        EXPECT_TRUE(panel.hasScrollBar());
+        EXPECT_EQ(panel.scrollBar().scrollBarRange(), 12u);
+        EXPECT_EQ(panel.scrollBar().scrollBarPageSize(), 11u);
+        EXPECT_TRUE(panel.scrollBy(kScrollPageDown));
+        EXPECT_EQ(panel.topRow(), 1u);  // entries 1 to 11
+        EXPECT_FALSE(panel.scrollBy(kScrollLineDown));
+        dialog.closeFamousHorseDialog();
+
+        const struct {
+            std::uint32_t flags, count;
+            bool close, previousShown, nextShown;
+        } cases[] = {{0, 2, false, false, false},
+                     {1, 2, true, false, false},
+                     {7, 1, true, false, false},
+                     {7, 2, true, true, true}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.flags * 10 + c.count);
+            FamousHorseDialog d;
+            d.openFamousHorseDialog(c.count, 0, ids, c.flags);
+            EXPECT_EQ(d.isButtonShown(256), c.close);
+            EXPECT_EQ(d.isButtonShown(257), c.previousShown);
+            EXPECT_EQ(d.isButtonShown(258), c.nextShown);
+            d.closeFamousHorseDialog();
+        }
+    }));
+}
+
+TEST_F(MemorialScreens, CancellingTheMemorialListChoosesNothing) {
+    start("wait 300\nrclick 700 480\n");
+    ASSERT_TRUE(play([] {
+        std::uint16_t ids[1] = {31};
+        EXPECT_EQ(chooseMemorialHorse(ids, 6, 0x80, 1, nullptr, 0xFFFF), -1);
+        closeMemorialList();
+    }));
+}
+
+TEST_F(MemorialScreens, OnlyHonoursAchievedAnswerTheMouse) {
+    start("");
+    ASSERT_TRUE(play([] {
+        layoutHonoursBoard();
+        EXPECT_EQ(honourAtPoint(Point{130, 130}), kNoHonour);
+        addPlayerWinInRace(280);
+        setPlayerTitleCount(2, 1);
+        layoutHonoursBoard();
+        EXPECT_EQ(honourAtPoint(Point{130, 130}), 9u);
+        EXPECT_EQ(honourAtPoint(Point{244 + 47, 32 + 47}), 2u);
+        EXPECT_EQ(honourAtPoint(Point{244 + 48, 32}), kNoHonour);
+    }));
+}
+
+TEST_F(MemorialScreens, TheRaceRecordListSortsByDateAndNamesThePlace) {
+    start("");
+    ASSERT_TRUE(play([] {
+        std::vector<std::uint16_t> keys(700);
+        const std::uint32_t n = findPlanRacesByFlags(0xFE000000u, keys.data());
+        ASSERT_GT(n, 0u);
+        bool sawDubai = false;
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const RaceKey key = keys[i];
+            if (raceOfKey(key) == 175) {
+                EXPECT_EQ(std::string(raceRecordPlace(key)), std::string("ドバイ"_sj));
+                sawDubai = true;
+            }
+            if (isUsaRaceKey(key)) EXPECT_EQ(std::string(raceRecordPlace(key)), std::string("米国"_sj));
+        }
+        EXPECT_TRUE(sawDubai);
+        // Within a week: American, European, local, Saturday, Sunday; months before weeks.
+        RaceKey usa = makeRaceKey(3, 2, 0, 3, 6, 0);
+        RaceKey sunday = makeRaceKey(3, 2, 1, 0, 0, 0);
+        RaceKey saturday = makeRaceKey(3, 2, 0, 0, 6, 0);
+        RaceKey nextWeek = makeRaceKey(3, 3, 0, 3, 0, 0);
+        RaceKey nextMonth = makeRaceKey(4, 0, 0, 3, 0, 0);
+        EXPECT_LT(raceDateSortKey(usa), raceDateSortKey(saturday));
+        EXPECT_LT(raceDateSortKey(saturday), raceDateSortKey(sunday));
+        EXPECT_LT(raceDateSortKey(sunday), raceDateSortKey(nextWeek));
+        EXPECT_LT(raceDateSortKey(nextWeek), raceDateSortKey(nextMonth));
+    }));
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,329 @@
+#include "tools/kit/HonoursPictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/Fonts.h"
+#include "tools/kit/HorseCardPictures.h"
+#include "tools/kit/VectorArt.h"
+
+namespace kit {
+
+namespace {
+
+// A metal: its light, middle and dark tones.
+struct Metal {
+    Colourf light, mid, dark;
+};
+const Metal kGold{rgb(255, 236, 150), rgb(214, 164, 52), rgb(110, 70, 18)};
+const Metal kSilver{rgb(250, 252, 255), rgb(176, 184, 196), rgb(84, 90, 104)};
+const Metal kBronze{rgb(236, 176, 120), rgb(164, 96, 48), rgb(80, 42, 20)};
+const Metal kBlueEnamel{rgb(170, 210, 255), rgb(46, 96, 186), rgb(18, 36, 90)};
+const Metal kRedEnamel{rgb(255, 170, 160), rgb(190, 44, 44), rgb(90, 16, 20)};
+const Metal kGreenEnamel{rgb(180, 240, 180), rgb(46, 140, 74), rgb(16, 64, 34)};
+
+const Colourf kInk = rgb(24, 18, 12);
+const Colourf kCream = rgb(250, 240, 210);
+
+// Light from the upper left across a figure between x0 and x1.
+Paint metalPaint(const Metal& m, double x0, double x1) {
+    return [m, x0, x1](double x, double y) {
+        const double t = std::clamp((x - x0) / std::max(1.0, x1 - x0), 0.0, 1.0);
+        const double sheen = std::exp(-std::pow((t - 0.3) * 5.0, 2.0));
+        const Colourf base = blend(m.mid, m.dark, smoothStep(0.35, 1.0, t));
+        return blend(base, m.light, sheen * 0.85 + 0.05 * std::sin(y * 0.3));
+    };
+}
+
+Shape box(double x, double y, double w, double h) { return roundedRect(x, y, w, h, 0.01); }
+
+void text(Raster& r, const std::string& utf8, double x, double y, double scale, Colourf colour, int font,
+          Colourf shadow = rgb(10, 8, 6)) {
+    int w = 0, h = 0;
+    const std::vector<double> mask = textMask(sjis(utf8), font, scale, w, h);
+    r.fillMask(mask, w, h, static_cast<int>(x) + 1, static_cast<int>(y) + 1, solid(shadow), 0.7);
+    r.fillMask(mask, w, h, static_cast<int>(x), static_cast<int>(y), solid(colour));
+}
+
+// Centred on cx.
+void centredText(Raster& r, const std::string& utf8, double cx, double y, double scale, Colourf colour, int font,
+                 Colourf shadow = rgb(10, 8, 6)) {
+    int w = 0, h = 0;
+    textMask(sjis(utf8), font, scale, w, h);
+    text(r, utf8, cx - w / 2.0, y, scale, colour, font, shadow);
+}
+
+// A gold-rimmed panel.
+void framed(Raster& r, double x, double y, double w, double h, double radius, const Paint& inside,
+            const Metal& rim = kGold) {
+    r.fill(roundedRect(x - 3, y - 3, w + 6, h + 6, radius + 3), metalPaint(rim, x, x + w));
+    r.fill(roundedRect(x - 1, y - 1, w + 2, h + 2, radius + 1), solid(rim.dark));
+    r.fill(roundedRect(x, y, w, h, radius), inside);
+}
+
+// A five-pointed star.
+Shape star(double cx, double cy, double outer, double inner) {
+    std::vector<Point2> points;
+    for (int i = 0; i < 10; ++i) {
+        const double a = -3.14159265 / 2 + i * 3.14159265 / 5;
+        const double rr = i % 2 == 0 ? outer : inner;
+        points.push_back({cx + rr * std::cos(a), cy + rr * std::sin(a)});
+    }
+    return polygon(points);
+}
+
+// ---- The honours: 48 x 48, cut out ----
+
+// The grand-title trophy: a large two-handled cup with a star on a plinth.
+KitPicture titleTrophy() {
+    Raster r(48, 48);
+    const Paint gold = metalPaint(kGold, 8, 40);
+    r.fill(stroke(curve({11, 9}, {1, 12}, {13, 24}, 10), 3.0), gold);
+    r.fill(stroke(curve({37, 9}, {47, 12}, {35, 24}, 10), 3.0), gold);
+    r.fill(polygon({{9, 5}, {39, 5}, {36, 20}, {29, 29}, {19, 29}, {12, 20}}), gold);
+    r.fill(ellipse(24, 5, 15, 2.6), solid(kGold.dark));
+    r.fill(ellipse(24, 5, 13, 1.6), solid(rgb(70, 44, 12)));
+    r.fill(star(24, 16, 6.5, 2.8), solid(rgb(255, 250, 220)));
+    r.fill(polygon({{21, 29}, {27, 29}, {28, 36}, {20, 36}}), gold);
+    r.fill(roundedRect(14, 36, 20, 4, 1.5), gold);
+    r.fill(roundedRect(10, 40, 28, 7, 2), verticalPaint(40, rgb(120, 50, 36), 47, rgb(56, 20, 14)));
+    r.fill(roundedRect(18, 42, 12, 2.5, 1), solid(kGold.light), 0.8);
+    return r.cutOutPicture();
+}
+
+// The race cups: four forms in six metals, each with its ribbon, so that no two neighbours look
+// alike.
+KitPicture raceCup(int id) {
+    const int n = id - 21;
+    const Metal metals[6] = {kGold, kSilver, kBlueEnamel, kBronze, kRedEnamel, kGreenEnamel};
+    const Metal& m = metals[(n * 5 + n / 6) % 6];
+    const Colourf ribbons[5] = {rgb(200, 30, 40), rgb(30, 70, 190), rgb(240, 200, 40), rgb(30, 140, 80),
+                                rgb(140, 40, 160)};
+    const Colourf ribbon = ribbons[(n * 3 + 1) % 5];
+    const Paint metal = metalPaint(m, 6, 42);
+    Raster r(48, 48);
+    // The ribbon behind the prize.
+    r.fill(polygon({{17, 30}, {23, 30}, {18, 46}, {15, 42}, {11, 45}}), solid(ribbon));
+    r.fill(polygon({{25, 30}, {31, 30}, {37, 45}, {33, 42}, {30, 46}}), solid(shade(ribbon, -0.2)));
+    switch (n % 4) {
+        case 0:  // a wide cup with handles
+            r.fill(stroke(curve({13, 9}, {4, 12}, {15, 22}, 10), 2.6), metal);
+            r.fill(stroke(curve({35, 9}, {44, 12}, {33, 22}, 10), 2.6), metal);
+            r.fill(polygon({{11, 6}, {37, 6}, {34, 20}, {28, 27}, {20, 27}, {14, 20}}), metal);
+            r.fill(ellipse(24, 6, 13, 2.2), solid(m.dark));
+            r.fill(polygon({{22, 27}, {26, 27}, {27, 33}, {21, 33}}), metal);
+            r.fill(roundedRect(15, 33, 18, 5, 1.5), metal);
+            break;
+        case 1:  // a shield with a horseshoe
+            r.fill(polygon({{10, 4}, {38, 4}, {38, 18}, {24, 36}, {10, 18}}), metal);
+            r.fill(grown(polygon({{13, 7}, {35, 7}, {35, 17}, {24, 31}, {13, 17}}), 0), solid(shade(m.dark, 0.1)));
+            r.fill(stroke(curve({18, 24}, {14, 8}, {24, 9}, 10), 2.6), solid(m.light));
+            r.fill(stroke(curve({24, 9}, {34, 8}, {30, 24}, 10), 2.6), solid(m.light));
+            break;
+        case 2:  // a tall vase on a foot
+            r.fill(polygon({{16, 3}, {32, 3}, {30, 8}, {33, 18}, {28, 28}, {20, 28}, {15, 18}, {18, 8}}), metal);
+            r.fill(ellipse(24, 3.5, 8, 1.6), solid(m.dark));
+            r.fill(roundedRect(21, 28, 6, 5, 1), metal);
+            r.fill(roundedRect(14, 33, 20, 5, 1.5), metal);
+            r.fill(star(24, 16, 4.5, 2), solid(shade(m.light, 0.3)), 0.9);
+            break;
+        default:  // a medal on its plate
+            r.fill(circle(24, 17, 14), metal);
+            r.fill(circle(24, 17, 10.5), solid(shade(m.mid, -0.15)));
+            r.fill(star(24, 17, 8, 3.4), metalPaint(m, 14, 34));
+            r.fill(roundedRect(16, 32, 16, 5, 1.5), metal);
+            break;
+    }
+    // A sparkle on the upper left of every prize.
+    r.fill(star(12 + (n % 3) * 2, 8, 3.5, 0.9), solid(rgb(255, 255, 240)), 0.9);
+    return r.cutOutPicture();
+}
+
+// ---- The memorial ----
+
+// A horse statue standing on its pedestal, in the medal's metal; the pedestal's dark face takes
+// the name and the title the hall prints (from 160 below the statue's top).
+KitPicture statue(const Metal& m) {
+    Raster r(135, 199);
+    const Paint metal = metalPaint(m, 20, 120);
+    // The pedestal: a plinth of dark marble with a rim of the metal.
+    r.fill(roundedRect(6, 140, 123, 10, 2), metalPaint(m, 6, 129));
+    r.fill(roundedRect(2, 150, 131, 49, 3), verticalPaint(150, rgb(54, 50, 58), 199, rgb(22, 20, 26)));
+    r.fill(roundedRect(2, 150, 131, 2, 1), solid(shade(m.light, -0.1)), 0.8);
+    r.fill(roundedRect(2, 196, 131, 3, 1), solid(m.dark));
+    // The horse, in profile facing left: legs, body, neck, head, tail.
+    for (const auto& leg : std::vector<std::vector<Point2>>{{{36, 96}, {32, 118}, {30, 138}},
+                                                            {{46, 98}, {46, 120}, {44, 138}},
+                                                            {{92, 96}, {98, 116}, {94, 138}},
+                                                            {{102, 94}, {110, 118}, {108, 138}}}) {
+        r.fill(stroke(leg, 6.0), metal);
+        r.fill(roundedRect(leg[2].x - 4, 134, 9, 5, 1.5), solid(m.dark));
+    }
+    r.fill(ellipse(70, 86, 42, 17, -4), metal);
+    r.fill(polygon({{32, 80}, {46, 74}, {38, 44}, {28, 30}, {18, 36}, {24, 52}}), metal);
+    r.fill(ellipse(17, 40, 13, 7, 30), metal);
+    r.fill(polygon({{26, 28}, {31, 20}, {33, 31}}), metal);
+    r.fill(stroke(curve({110, 80}, {128, 86}, {122, 122}, 12), 5.0), metal);
+    // The mane, and a rim of light along the back.
+    r.fill(stroke(curve({28, 30}, {38, 40}, {46, 70}, 12), 3.0), solid(m.dark), 0.8);
+    r.fill(stroke(curve({46, 72}, {70, 66}, {104, 74}, 12), 2.0), solid(m.light), 0.7);
+    r.fill(circle(14, 38, 1.4), solid(m.dark));
+    return r.cutOutPicture();
+}
+
+KitPicture pagePlate() {
+    Raster r(64, 24);
+    r.fill(roundedRect(0, 0, 64, 24, 5), metalPaint(kGold, 0, 64));
+    r.fill(roundedRect(2, 2, 60, 20, 4), verticalPaint(2, rgb(60, 44, 36), 22, rgb(26, 18, 14)));
+    return r.opaquePicture(rgb(26, 18, 14));
+}
+
+// ---- The honours detail popup: 432 x 128 ----
+
+KitPicture detailPopup() {
+    Raster r(432, 128);
+    r.wash(verticalPaint(0, rgb(46, 30, 22), 128, rgb(20, 12, 10)));
+    r.fill(roundedRect(1, 1, 430, 126, 6), metalPaint(kGold, 0, 432));
+    r.fill(roundedRect(4, 4, 424, 120, 5), verticalPaint(4, rgb(62, 40, 30), 124, rgb(28, 16, 12)));
+    // The name band and the recess the honour stands in.
+    r.fill(roundedRect(112, 18, 296, 28, 6), verticalPaint(18, rgb(24, 14, 10), 46, rgb(48, 30, 22)));
+    r.fill(roundedRect(30, 54, 68, 68, 4), metalPaint(kGold, 30, 98));
+    r.fill(roundedRect(33, 57, 62, 62, 3), radialPaint(64, 88, 40, rgb(80, 56, 40), rgb(30, 18, 12)));
+    text(r, "獲得回数", 168, 88, 1.0, kCream, qv::kFontMincho16);
+    text(r, "回", 276, 88, 1.0, kCream, qv::kFontMincho16);
+    return r.opaquePicture(rgb(20, 12, 10));
+}
+
+// ---- Full-screen backdrops ----
+
+// The honours board: a cabinet of dark wood with a recess for every honour.
+KitPicture honoursBoard() {
+    Raster r(800, 512);
+    r.wash([](double x, double y) {
+        const double grain = valueNoise(x / 60.0, y / 3.0, 70) * 0.15 - 0.07;
+        return shade(blend(rgb(70, 34, 22), rgb(34, 14, 10), y / 512.0), grain);
+    });
+    // The title plaque and the rail of the buttons.
+    framed(r, 12, 10, 80, 72, 6, verticalPaint(10, rgb(40, 60, 110), 82, rgb(14, 22, 54)));
+    centredText(r, "栄誉", 52, 18, 1.0, kCream, qv::kFontMincho32);
+    centredText(r, "の記録", 52, 56, 1.0, kCream, qv::kFontMincho16);
+    framed(r, 722, 10, 68, 60, 4, solid(rgb(24, 12, 8)));
+    // The titles' shelf at the top, the five shelves of cups below; a recess for each honour.
+    const auto recess = [&](double x, double y) {
+        r.fill(roundedRect(x - 4, y - 4, 56, 56, 6), solid(rgb(20, 8, 6)), 0.85);
+        r.fill(roundedRect(x - 2, y - 2, 52, 52, 5), radialPaint(x + 24, y + 18, 40, rgb(92, 56, 38), rgb(36, 16, 10)));
+    };
+    framed(r, 100, 22, 612, 86, 6, verticalPaint(22, rgb(60, 28, 18), 108, rgb(40, 18, 12)));
+    for (int i = 0; i < 9; ++i) recess(108 + 68 * i, 32);
+    framed(r, 108, 114, 676, 390, 6, verticalPaint(114, rgb(58, 28, 18), 504, rgb(36, 16, 10)));
+    const int rowTops[5] = {123, 198, 268, 340, 410};
+    for (int row = 0; row < 5; ++row) {
+        const bool odd = row % 2 == 1;
+        const int cells = odd ? 7 : 8;
+        for (int c = 0; c < cells; ++c) recess(124 + 74 * c + (odd ? 37 : 0), rowTops[row]);
+        // The shelf under the row, below the caption's line.
+        const double shelf = rowTops[row] + 50;
+        r.fill(roundedRect(114, shelf, 664, 3, 1), metalPaint(kGold, 114, 778), 0.8);
+    }
+    // Laurels on the left of the cups.
+    for (int i = 0; i < 5; ++i) {
+        const double y = 140 + 72 * i;
+        r.fill(star(58, y, 12, 5), metalPaint(kGold, 46, 70), 0.6);
+    }
+    return r.opaquePicture();
+}
+
+// The memorial hall: a marble gallery with three alcoves, one for each statue.
+KitPicture memorialHall() {
+    Raster r(800, 512);
+    r.wash([](double x, double y) {
+        const double vein = valueNoise(x / 30.0 + y / 90.0, y / 25.0, 71);
+        const Colourf base = blend(rgb(70, 66, 82), rgb(30, 28, 40), y / 512.0);
+        return shade(base, (vein - 0.5) * 0.25);
+    });
+    // The floor.
+    r.fill(box(0, 430, 800, 82), verticalPaint(430, rgb(60, 50, 44), 512, rgb(24, 18, 16)));
+    for (int i = 0; i < 9; ++i) r.fill(box(i * 100.0, 430, 1.5, 82), solid(rgb(90, 78, 66)), 0.5);
+    // The alcoves: an arch of light behind each statue.
+    for (int i = 0; i < 3; ++i) {
+        const double x = 98 + 233 * i;
+        const double cx = x + 67;
+        const Shape arch = combined(box(x - 18, 150, 171, 284), ellipse(cx, 150, 85.5, 80));
+        r.fill(grown(arch, 6), metalPaint(kGold, x - 24, x + 160), 0.9);
+        r.fill(arch, radialPaint(cx, 210, 200, rgb(150, 140, 170), rgb(40, 36, 56)));
+        r.glow(cx, 120, 90, 70, rgb(255, 240, 200), 0.35);
+    }
+    // The title: the hall's name in gold on the wall.
+    framed(r, 24, 12, 240, 56, 8, verticalPaint(12, rgb(40, 20, 18), 68, rgb(20, 8, 8)));
+    text(r, "殿堂馬", 46, 20, 1.0, rgb(248, 222, 140), qv::kFontMincho32);
+    text(r, "名馬の記念館", 160, 36, 1.0, kCream, qv::kFontMincho16);
+    // The rail of the page buttons.
+    r.fill(roundedRect(632, 452, 154, 40, 6), solid(rgb(10, 8, 12)), 0.55);
+    return r.opaquePicture();
+}
+
+// The famous-horse dialog: a dark card with a frame for the portrait, gold-ruled fields for the
+// figures and the pedigree, and the race panel's place below.
+KitPicture famousHorseCard() {
+    Raster r(800, 512);
+    r.wash(verticalPaint(0, rgb(26, 34, 70), 512, rgb(10, 12, 30)));
+    r.wash([](double x, double y) { return shade(rgb(20, 26, 56), (valueNoise(x / 4, y / 4, 133) - 0.5) * 0.3); }, 0.3);
+    // The portrait's frame and the title band under it.
+    framed(r, 17, 16, 222, 160, 2, solid(rgb(16, 18, 30)));
+    r.fill(roundedRect(20, 138, 216, 30, 4), verticalPaint(138, rgb(90, 20, 24), 168, rgb(46, 8, 12)), 0.85);
+    // The fields the dialog prints into.
+    const auto field = [&](double x, double y, double w) {
+        r.fill(roundedRect(x, y - 2, w, 22, 4), solid(rgb(6, 8, 20)), 0.55);
+        r.fill(roundedRect(x, y + 20, w, 1.2, 0.5), metalPaint(kGold, x, x + w), 0.8);
+    };
+    field(252, 14, 200);
+    field(460, 14, 256);
+    field(252, 46, 200);
+    field(460, 46, 256);
+    field(252, 70, 200);
+    field(460, 70, 324);
+    field(252, 94, 200);
+    field(460, 94, 324);
+    field(252, 126, 200);
+    field(460, 126, 324);
+    field(460, 150, 324);
+    field(460, 174, 324);
+    const Colourf caption = rgb(236, 210, 140);
+    text(r, "総賞金", 256, 74, 1.0, caption, qv::kFontGothic12);
+    text(r, "収得賞金", 256, 98, 1.0, caption, qv::kFontGothic12);
+    text(r, "成績", 256, 130, 1.0, caption, qv::kFontGothic12);
+    text(r, "調教師", 464, 74, 1.0, caption, qv::kFontGothic12);
+    text(r, "生産者", 464, 98, 1.0, caption, qv::kFontGothic12);
+    text(r, "馬主", 464, 52, 1.0, caption, qv::kFontGothic12);
+    text(r, "父", 464, 156, 1.0, caption, qv::kFontGothic12);
+    text(r, "母", 464, 180, 1.0, caption, qv::kFontGothic12);
+    // A laurel with a star beside the portrait, the emblem of the memorial.
+    r.fill(star(40, 196, 10, 4), metalPaint(kGold, 30, 50));
+    text(r, "殿堂馬", 56, 186, 1.0, rgb(248, 222, 140), qv::kFontMincho16);
+    // The race panel's frame.
+    framed(r, 112, 208, 672, 289, 2, solid(rgb(16, 18, 30)));
+    return r.opaquePicture();
+}
+
+}  // namespace
+
+void addHonoursPictures(std::map<int, KitPicture>& drawn) {
+    drawn[20] = titleTrophy();
+    for (int id = 21; id <= 53; ++id) drawn[id] = raceCup(id);
+    drawn[555] = memorialRacePanelPicture();
+    drawn[557] = statue(kBronze);
+    drawn[558] = statue(kGold);
+    drawn[559] = statue(kSilver);
+    drawn[560] = pagePlate();
+    drawn[691] = detailPopup();
+}
+
+void addHonoursWindowPictures(std::map<int, KitPicture>& drawn) {
+    drawn[70] = honoursBoard();
+    drawn[71] = memorialHall();
+    drawn[133] = famousHorseCard();
+}
+
+}  // namespace kit
