@@ -201,7 +201,11 @@ void RaceInfoWindow::switchPage(std::uint32_t page) {
     buttons_[kPage0Slot]->setPressed(page == 0 ? 1 : 0);
     buttons_[kPage2Slot]->setPressed(page == 2 ? 1 : 0);
     beginDraw(*this);
-    moveTo(corner.x, corner.y, size.x, size.y);
+    // The page before gives its place back and the new one saves what it covers.
+    if (isWindowOpen())
+        resizeSavedPopup(Rect{corner.x, corner.y, size.x, size.y});
+    else
+        moveTo(corner.x, corner.y, size.x, size.y);
     redraw();
     endDraw(*this);
 }
