@@ -134,9 +134,7 @@ void showCourseMap(std::uint32_t mode, std::uint32_t europe, std::uint32_t track
         window.showPopup();
         endDraw(window);
         runModal(mainWindowHandle());
-        // The race programme window that follows ends this batch, so that the screen under
-        // the map is not shown again in between.
-        if (mode == 1) beginDraw(window);
+        // No drawing batch is left open for the screens that follow: none of them ends one.
         window.hidePopup();
     }
     restoreCursorKind();

@@ -1,9 +1,12 @@
 // The race-day views on the game's window: the odds board's page button comes only with a
-// large field, and the horse cards' wheel stops at either end of the page.
+// large field, the horse cards' wheel stops at either end of the page, and the course map
+// closes at a click or by itself after three seconds.
 #include <gtest/gtest.h>
 
+#include "engine/Application.h"
 #include "raceday/RaceDayViews.h"
 #include "tests/raceday/AfterRaceFixture.h"
+#include "tests/support/GoldenPng.h"
 
 namespace qv::test {
 namespace {
@@ -66,6 +69,27 @@ TEST_F(RaceDayViewsTest, TheHorseCardsTipstersPickByTheFieldSize) {
         EXPECT_EQ(picks, expected[t]) << "tipster " << t;
     }
     view.hide();
+}
+
+TEST_F(RaceDayViewsTest, TheCourseMapClosesAtAClickOrByItselfAfterThreeSeconds) {
+    startWorld("wait 1000\nframe europe\nclick 400 300\nwait 2000\nframe america\nwait 4000\nframe after\n");
+    std::uint32_t clicked = 0, unattended = 0;
+    ASSERT_TRUE(play([&] {
+        const std::uint32_t t0 = currentTickCount();
+        showCourseMap(1, 1, 35);
+        clicked = currentTickCount() - t0;
+        const std::uint32_t t1 = currentTickCount();
+        showCourseMap(0, 0, 0);
+        unattended = currentTickCount() - t1;
+    }));
+    EXPECT_LT(clicked, 1500u) << "the click at one second closes the map at once";
+    EXPECT_GT(unattended, 3000u);
+    EXPECT_LT(unattended, 3700u) << "it waits at most for the lamp's next frame 0";
+    qvtest::Rgb555Image map;
+    ASSERT_TRUE(qvtest::readRgb555Png(outDir() + "/europe.png", map));
+    EXPECT_TRUE(qvtest::matchesGolden("course_map", "europe", map));
+    ASSERT_TRUE(qvtest::readRgb555Png(outDir() + "/america.png", map));
+    EXPECT_TRUE(qvtest::matchesGolden("course_map", "america", map));
 }
 
 }  // namespace
