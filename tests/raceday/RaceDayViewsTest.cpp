@@ -4,14 +4,25 @@
 #include <gtest/gtest.h>
 
 #include "engine/Application.h"
+#include "engine/Fonts.h"
+#include "game/world/GameState.h"
+#include "programme/ResultHistory.h"
 #include "raceday/RaceDayViews.h"
+#include "raceday/world/RaceCard.h"
 #include "tests/raceday/AfterRaceFixture.h"
 #include "tests/support/GoldenPng.h"
+#include "ui/Popup.h"
 
 namespace qv::test {
 namespace {
 
 using RaceDayViewsTest = AfterRaceFixture;
+
+qvtest::Rgb555Image frameOf(const std::string& folder, const std::string& name) {
+    qvtest::Rgb555Image image;
+    EXPECT_TRUE(qvtest::readRgb555Png(folder + "/" + name + ".png", image)) << name;
+    return image;
+}
 
 bool hasChild(const Window& window, std::uint16_t id) {
     for (const Control* c = window.firstChild; c != nullptr; c = c->next) {
@@ -71,6 +82,40 @@ TEST_F(RaceDayViewsTest, TheHorseCardsTipstersPickByTheFieldSize) {
     view.hide();
 }
 
+TEST_F(RaceDayViewsTest, APastRaceBlockListsTodaysRivalsInThatRace) {
+    std::string script = "wait 1500\nmove 400 300\n";
+    for (int i = 0; i < 8; ++i) script += "wheel -1\nwait 200\n";
+    script += "move 636 400\nwait 800\nframe hover\nclick 636 400\nwait 1500\nframe past\n";
+    script += "click 100 60\nwait 800\nclick 596 20\n";
+    startWorld(script);
+    loadCustomGlyphs();
+    const std::vector<std::uint32_t> horses = bookRace(homeRace(3, [](std::uint32_t) { return true; }), 12);
+    // Runner 1 ran one race before today, second behind runner 2; the others none.
+    const std::uint32_t horse = horses[0];
+    const RaceKey past = homeRace(2, [](std::uint32_t) { return true; });
+    const RaceKey key = makeRaceKey(raceKeyMonth(past), raceKeyWeek(past), raceKeyDay(past), raceKeyArea(past),
+                                    raceKeyNumber(past), horseAge(horse));
+    ASSERT_TRUE(isCareerRaceKey(key));
+    clearResultRecord(key, 0);
+    setResultRunnerCount(key, 10, 0);
+    setResultHorseAt(key, 0, horses[1], 0);
+    setResultHorseAt(key, 1, horse, 0);
+    setResultPopularityAt(key, 1, 3, 0);
+    setResultBodyWeightAt(key, 1, 472, 0);
+    setResultPreviousRaceAt(key, 1, 0xFFFF, 0);
+    setHorseLatestResult(horse, key);
+    setHorseCardPagesDrawn(0);
+    setRaceDayView(1);
+    raceday::HorseCardView view;
+    ASSERT_TRUE(play([&view] {
+        view.show();
+        runModal(mainWindowHandle());
+        view.hide();
+    }));
+    EXPECT_TRUE(qvtest::matchesGolden("horse_cards", "past_race_block", frameOf(outDir(), "hover")));
+    EXPECT_TRUE(qvtest::matchesGolden("horse_cards", "past_race_rivals", frameOf(outDir(), "past")));
+}
+
 TEST_F(RaceDayViewsTest, TheCourseMapClosesAtAClickOrByItselfAfterThreeSeconds) {
     startWorld("wait 1000\nframe europe\nclick 400 300\nwait 2000\nframe america\nwait 4000\nframe after\n");
     std::uint32_t clicked = 0, unattended = 0;
@@ -85,11 +130,8 @@ TEST_F(RaceDayViewsTest, TheCourseMapClosesAtAClickOrByItselfAfterThreeSeconds) 
     EXPECT_LT(clicked, 1500u) << "the click at one second closes the map at once";
     EXPECT_GT(unattended, 3000u);
     EXPECT_LT(unattended, 3700u) << "it waits at most for the lamp's next frame 0";
-    qvtest::Rgb555Image map;
-    ASSERT_TRUE(qvtest::readRgb555Png(outDir() + "/europe.png", map));
-    EXPECT_TRUE(qvtest::matchesGolden("course_map", "europe", map));
-    ASSERT_TRUE(qvtest::readRgb555Png(outDir() + "/america.png", map));
-    EXPECT_TRUE(qvtest::matchesGolden("course_map", "america", map));
+    EXPECT_TRUE(qvtest::matchesGolden("course_map", "europe", frameOf(outDir(), "europe")));
+    EXPECT_TRUE(qvtest::matchesGolden("course_map", "america", frameOf(outDir(), "america")));
 }
 
 }  // namespace
