@@ -10,6 +10,7 @@
 #include "engine/Fonts.h"
 #include "engine/Format.h"
 #include "engine/GroupPictureFile.h"
+#include "engine/Screen.h"
 #include "engine/SurfacePrimitives.h"
 #include "game/world/GameHelpers.h"
 #include "platform/SjisLiteral.h"
@@ -685,6 +686,9 @@ void raceday::HorseCardView::setHighlight(CardCell cell) {
 
 void raceday::HorseCardView::onTick(EventRecord& event) {
     if (!isWindowOpen() || isViewBusy() || isViewBlocked()) return;
+    // A message or a box over the card holds the highlight still.
+    const Screen* screen = screenOfWindow(screenWindow);
+    if (screen != nullptr && screen->topWindow != this) return;
     const int result = hitTestBlock(event.x - position.x, event.y - position.y);
     if (result == 0)
         setHighlight(CardCell{});

@@ -7,6 +7,7 @@
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/GroupPictureFile.h"
+#include "engine/Screen.h"
 #include "engine/SurfacePrimitives.h"
 #include "platform/SjisLiteral.h"
 #include "programme/RaceNames.h"
@@ -272,6 +273,9 @@ void OddsBoardView::onTick(EventRecord& event) {
     // Nothing moves while a question or the ticket window's boxes are over the board: the
     // popup's saved pixels must come back in the order they were taken.
     if (!isWindowOpen() || isViewBusy() || isViewBlocked()) return;
+    // A message or a box over the board holds it still as well.
+    const Screen* screen = screenOfWindow(screenWindow);
+    if (screen != nullptr && screen->topWindow != this && screen->topWindow != popup_.get()) return;
     const OddsCell cell = oddsCellAt(page_, event.x - position.x, event.y - position.y, fieldSize());
     if (cell == highlighted_) return;
     moveHighlight(cell);
