@@ -530,6 +530,17 @@ void raceday::HorseCardView::drawCardColumns() {
     }
 }
 
+namespace {
+
+// A main win's name as the joined block holds it: 15 characters down the 192 rows.
+const char* fittedWin(const char* name) {
+    static char buffer[32];
+    copyWholeCharacters(buffer, name, 30);
+    return buffer;
+}
+
+}  // namespace
+
 void raceday::HorseCardView::drawPastRaces(std::uint32_t i, std::uint32_t horse, bool outsider) {
     const int x = columnX(i);
     CareerRace past[2];
@@ -541,10 +552,10 @@ void raceday::HorseCardView::drawPastRaces(std::uint32_t i, std::uint32_t horse,
         setTextColour(kRasterTransparent, kInk, 0);
         if (outsider) {
             printText(x + 24, 202, "主な勝ち鞍"_sj.c_str(), 0xFFFF);
-            printText(x + 4, 202, horseBestWinName(horse), 0xFFFF);
+            printText(x + 4, 202, fittedWin(horseBestWinName(horse)), 0xFFFF);
         } else {
             printText(x + 22, 202, "母馬の主な勝ち鞍"_sj.c_str(), 0xFFFF);
-            printText(x + 4, 202, mareMainWinName(horseDam(horse)), 0xFFFF);
+            printText(x + 4, 202, fittedWin(mareMainWinName(horseDam(horse))), 0xFFFF);
         }
         restoreFont();
         return;
