@@ -216,6 +216,7 @@ void RaceDayView::paintBackground() {
 void RaceDayView::paint() {
     paintBackground();
     drawRaceDayHeader(*this);
+    paintContents();
 }
 
 int RaceDayView::onLeftButton(EventRecord& event) {
@@ -303,9 +304,6 @@ void ScheduleView::prepareView() {
 }
 
 void PendingRaceDayView::prepareView() { showNotYetPlayable(feature_); }
-
-// Stand-in until the race information's course map lands (docs/stand-ins.md).
-void showCourseMap(std::uint32_t, std::uint32_t, std::uint32_t) { showNotYetPlayable("course map"); }
 
 void paintScheduleBackdrop() {
     ScheduleView view;

@@ -5,9 +5,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+#include "raceday/rules/OddsBoardCells.h"
+#include "raceday/rules/TipsterPicks.h"
 #include "ui/Button.h"
 #include "ui/Popup.h"
+#include "ui/ScrollBar.h"
 #include "ui/Window.h"
 
 namespace qv {
@@ -35,6 +40,8 @@ public:
 protected:
     // The view's own background under the header.
     virtual void paintBackground();
+    // What the view draws over its background and the header.
+    virtual void paintContents() {}
     // Called when the view opens, before it shows: what the view prepares of its own.
     virtual void prepareView() {}
     void resetRaceDayView();
@@ -56,8 +63,8 @@ protected:
     void prepareView() override;
 };
 
-// Views 1-3 (horse cards, paddock, odds boards) come with the race-day screens of the race
-// information; until then each shows the schedule's picture and says it is not there yet.
+// View 2 (the paddock) comes with the race-day screens of the race information; until then
+// it shows the schedule's picture and says it is not there yet.
 class PendingRaceDayView : public RaceDayView {
 public:
     explicit PendingRaceDayView(const char* feature) : feature_(feature) {}
@@ -67,6 +74,116 @@ protected:
 
 private:
     const char* feature_;
+};
+
+// A runner's past race on the horse cards: its key and how many seasons back it lies.
+struct PastRaceRef {
+    std::uint16_t key = 0xFFFF;
+    std::uint8_t yearsAgo = 0;
+};
+
+// A past-race block of the card's viewport: column 0-15 from the left (runner 15 - column),
+// row 0-1 from the top (the race before the latest, then the latest).
+struct CardCell {
+    std::uint32_t column = 0xFFFF;
+    std::uint32_t row = 0xFFFF;
+
+    bool isNone() const { return column == 0xFFFF; }
+    bool operator==(const CardCell&) const = default;
+    // A column above 15 or a row above 1 is stored as 0.
+    void set(std::uint32_t c, std::uint32_t r) {
+        column = c == 0xFFFF ? c : (c > 15 ? 0 : c);
+        row = r == 0xFFFF ? r : (r > 1 ? 0 : r);
+    }
+};
+
+// The stable has a HorseCardView of its own (a horse card's state), so the race day's view of
+// that name lives in a namespace of its own.
+namespace raceday {
+
+// View 1: the newspaper race card of the field, with the tipsters' marks and predictions and
+// each runner's last two races, scrolled through a viewport.
+class HorseCardView : public RaceDayView {
+public:
+    HorseCardView();
+    ~HorseCardView() override;
+    void hide() override;
+    void paint() override;
+    void onEvent(EventRecord& event) override;
+    void onTick(EventRecord& event) override;
+
+    std::uint32_t pageScroll() const { return pageScroll_; }
+    const TipsterPicks& tipsterPicks() const { return picks_; }
+
+protected:
+    void prepareView() override;
+
+private:
+    void removeScrollBar();
+    void drawRaceTitleStrip();
+    void drawCardTop();
+    void drawCardColumns();
+    void drawCardPredictions();
+    void drawPastRaces(std::uint32_t runner, std::uint32_t horse, bool outsider);
+    void drawPastRaceBlock(std::uint32_t runner, std::uint32_t j, const PastRaceRef& ref, std::uint32_t place);
+    void blitViewport();
+    void scrollTo(std::int32_t top);
+    int hitTestBlock(int x, int y);
+    void outlineBlock(CardCell cell, Colour colour);
+    void setHighlight(CardCell cell);
+    void openPastRaceResult(int x, int y);
+
+    std::vector<Colour> page_;
+    std::vector<Colour> strip_;
+    ScrollBar* scrollBar_ = nullptr;
+    std::uint32_t pageScroll_ = 0;
+    TipsterPicks picks_;
+    std::uint32_t blockBits_ = 0;
+    CardCell highlighted_;
+    CardCell hover_;
+    std::array<std::array<PastRaceRef, 2>, 16> pastRaces_{};
+};
+
+}  // namespace raceday
+
+// The race name's class suffix ("（ＧⅠ）" and the like); one static buffer.
+const char* raceClassSuffix(std::uint32_t race);
+
+// The comments of the first three tipsters' prediction panels (one static buffer).
+const char* tipsterComment0(const TipsterPicks& picks);
+const char* tipsterComment1(const TipsterPicks& picks);
+const char* tipsterComment2(const TipsterPicks& picks);
+
+class OddsBetPopup;
+
+// View 3: the racecourse's odds display of the race. Page 1 (shown first) holds the win odds,
+// the place ranges and the bracket pairs; page 0, reached by the page button only when more
+// than 8 run, the runner pairs. The cell under the pointer is outlined and a popup names the
+// horses behind it; a click opens the ticket window with that bet.
+class OddsBoardView : public RaceDayView {
+public:
+    OddsBoardView();
+    ~OddsBoardView() override;
+    void hide() override;
+    void onEvent(EventRecord& event) override;
+    void onTick(EventRecord& event) override;
+
+protected:
+    void paintBackground() override;
+    void paintContents() override;
+    void prepareView() override;
+
+private:
+    void paintPage();
+    void paintOddsHeader();
+    void drawCellOdds(OddsCell cell);
+    void moveHighlight(OddsCell cell);
+    void removeHighlight();
+
+    std::uint32_t page_ = 1;
+    PushButton* pageButton_ = nullptr;
+    std::unique_ptr<OddsBetPopup> popup_;
+    OddsCell highlighted_{};
 };
 
 // The view the driver has made current (null outside a race day).
@@ -96,8 +213,8 @@ std::uint32_t playerHasRunnerInSlot(std::uint32_t area, std::uint32_t day, std::
 std::uint32_t firstPlayerRunnerInSlot(std::uint32_t area, std::uint32_t day, std::uint32_t number);
 std::uint32_t bestPlayerRunnerInSlot(std::uint32_t area, std::uint32_t day, std::uint32_t number);
 
-// The course map of a racetrack before the first watched away race there (the race
-// information's screens; a stand-in until they land).
+// The course map of a racetrack before the first watched away race there: mode 1 shows the
+// course on the map as well, mode 0 only the legend (with the map's first course blinking).
 void showCourseMap(std::uint32_t flag, std::uint32_t europe, std::uint32_t track);
 
 // The race programme window at the start of a race day (followed races, attended venue).

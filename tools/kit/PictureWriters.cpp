@@ -14,6 +14,7 @@
 #include "tools/kit/ProfilePictures.h"
 #include "tools/kit/RaceDayArt.h"
 #include "tools/kit/HonoursPictures.h"
+#include "tools/kit/RaceDayViewArt.h"
 #include "tools/kit/RecordsPictures.h"
 #include "tools/kit/ResultBoardPictures.h"
 #include "tools/kit/TitleArt.h"
@@ -138,6 +139,7 @@ bool buildMainGraphics(const std::string& dataFolder, std::vector<KitPicture>& p
     drawn[112] = seriesPlatePicture();
     if (!addProfilePictures(dataFolder, drawn, error)) return false;
     drawn[593] = dialogueWindowPicture();
+    addCourseMapLamps(drawn, true);
     drawn[577] = raceRecordPanelPicture(false);
     drawn[587] = racePlanPanelPicture();
     drawn[588] = raceRecordPanelPicture(true);
@@ -182,6 +184,7 @@ bool buildButtonGraphics(const std::string& dataFolder, std::vector<KitPicture>&
     }
     drawn[kToggleBoxTicked] = toggleBoxPicture(true);
     drawn[kToggleBoxEmpty] = toggleBoxPicture(false);
+    addCourseMapLamps(drawn, false);
     return buildPack(rows, "button.tsv", "BUTTON", 850, 1330, drawn, pictures, error);
 }
 
@@ -209,6 +212,10 @@ bool buildMainWindowGroup(const std::string& dataFolder, std::vector<GroupPictur
     addPlanningWindowPictures(drawn);
     addRaceDayWindowPictures(drawn);
     addHonoursWindowPictures(drawn);
+    addOddsBoardPictures(drawn);
+    addHorseCardViewPictures(drawn);
+    addRaceInfoPictures(drawn);
+    if (!addCourseMaps(dataFolder, drawn, error)) return false;
     for (int page = 0; page < 2; ++page) {
         drawn[134 + page] = horseCardPicture(false, page);
         drawn[148 + page] = horseCardPicture(true, page);

@@ -1,0 +1,138 @@
+// The race-day views on the game's window: the odds board's page button comes only with a
+// large field, the horse cards' wheel stops at either end of the page, and the course map
+// closes at a click or by itself after three seconds.
+#include <gtest/gtest.h>
+
+#include "engine/Application.h"
+#include "engine/Fonts.h"
+#include "game/world/GameState.h"
+#include "programme/ResultHistory.h"
+#include "raceday/RaceDayViews.h"
+#include "raceday/world/RaceCard.h"
+#include "tests/raceday/AfterRaceFixture.h"
+#include "tests/support/GoldenPng.h"
+#include "ui/Popup.h"
+
+namespace qv::test {
+namespace {
+
+using RaceDayViewsTest = AfterRaceFixture;
+
+qvtest::Rgb555Image frameOf(const std::string& folder, const std::string& name) {
+    qvtest::Rgb555Image image;
+    EXPECT_TRUE(qvtest::readRgb555Png(folder + "/" + name + ".png", image)) << name;
+    return image;
+}
+
+bool hasChild(const Window& window, std::uint16_t id) {
+    for (const Control* c = window.firstChild; c != nullptr; c = c->next) {
+        if (c->id == id) return true;
+    }
+    return false;
+}
+
+TEST_F(RaceDayViewsTest, TheOddsBoardHasItsPageButtonOnlyAboveEightRunners) {
+    startWorld();
+    const RaceKey key = homeRace(3, [](std::uint32_t) { return true; });
+    for (const std::uint32_t n : {5u, 8u, 9u, 16u}) {
+        SCOPED_TRACE("runners " + std::to_string(n));
+        bookRace(key, n);
+        OddsBoardView view;
+        view.show();
+        EXPECT_EQ(hasChild(view, 768), n > 8);
+        view.hide();
+        EXPECT_FALSE(hasChild(view, 768)) << "the button goes with the view";
+    }
+}
+
+TEST_F(RaceDayViewsTest, TheHorseCardsWheelStopsAtEitherEndOfThePage) {
+    startWorld();
+    bookRace(homeRace(3, [](std::uint32_t) { return true; }), 12);
+    raceday::HorseCardView view;
+    view.show();
+    const auto turn = [&view](int steps) {
+        EventRecord e;
+        e.type = kEventWheel;
+        e.code = view.id;
+        e.wheelSteps = static_cast<std::int16_t>(steps);
+        view.onEvent(e);
+        return view.pageScroll();
+    };
+    EXPECT_EQ(turn(1), 0u) << "upward at the top";
+    EXPECT_EQ(turn(-1), 32u);
+    for (int i = 0; i < 30; ++i) turn(-1);
+    EXPECT_EQ(view.pageScroll(), 616u) << "the last viewport of the page";
+    EXPECT_EQ(turn(-1), 616u) << "downward at the bottom";
+    EXPECT_EQ(turn(1), 584u);
+    view.hide();
+}
+
+TEST_F(RaceDayViewsTest, TheHorseCardsTipstersPickByTheFieldSize) {
+    startWorld();
+    bookRace(homeRace(3, [](std::uint32_t) { return true; }), 6);
+    setHorseCardPagesDrawn(0);
+    raceday::HorseCardView view;
+    view.show();
+    const std::uint32_t expected[kTipsters] = {3, 3, 2, 3, 3};
+    for (std::uint32_t t = 0; t < kTipsters; ++t) {
+        std::uint32_t picks = 0;
+        while (picks < kPicksPerTipster && view.tipsterPicks().pick(t, picks) != kNoPick) ++picks;
+        EXPECT_EQ(picks, expected[t]) << "tipster " << t;
+    }
+    view.hide();
+}
+
+TEST_F(RaceDayViewsTest, APastRaceBlockListsTodaysRivalsInThatRace) {
+    std::string script = "wait 1500\nmove 400 300\n";
+    for (int i = 0; i < 8; ++i) script += "wheel -1\nwait 200\n";
+    script += "move 636 400\nwait 800\nframe hover\nclick 636 400\nwait 1500\nframe past\n";
+    script += "click 100 60\nwait 800\nclick 596 20\n";
+    startWorld(script);
+    loadCustomGlyphs();
+    const std::vector<std::uint32_t> horses = bookRace(homeRace(3, [](std::uint32_t) { return true; }), 12);
+    // Runner 1 ran one race before today, second behind runner 2; the others none.
+    const std::uint32_t horse = horses[0];
+    const RaceKey past = homeRace(2, [](std::uint32_t) { return true; });
+    const RaceKey key = makeRaceKey(raceKeyMonth(past), raceKeyWeek(past), raceKeyDay(past), raceKeyArea(past),
+                                    raceKeyNumber(past), horseAge(horse));
+    ASSERT_TRUE(isCareerRaceKey(key));
+    clearResultRecord(key, 0);
+    setResultRunnerCount(key, 10, 0);
+    setResultHorseAt(key, 0, horses[1], 0);
+    setResultHorseAt(key, 1, horse, 0);
+    setResultPopularityAt(key, 1, 3, 0);
+    setResultBodyWeightAt(key, 1, 472, 0);
+    setResultPreviousRaceAt(key, 1, 0xFFFF, 0);
+    setHorseLatestResult(horse, key);
+    setHorseCardPagesDrawn(0);
+    setRaceDayView(1);
+    raceday::HorseCardView view;
+    ASSERT_TRUE(play([&view] {
+        view.show();
+        runModal(mainWindowHandle());
+        view.hide();
+    }));
+    EXPECT_TRUE(qvtest::matchesGolden("horse_cards", "past_race_block", frameOf(outDir(), "hover")));
+    EXPECT_TRUE(qvtest::matchesGolden("horse_cards", "past_race_rivals", frameOf(outDir(), "past")));
+}
+
+TEST_F(RaceDayViewsTest, TheCourseMapClosesAtAClickOrByItselfAfterThreeSeconds) {
+    startWorld("wait 1000\nframe europe\nclick 400 300\nwait 2000\nframe america\nwait 4000\nframe after\n");
+    std::uint32_t clicked = 0, unattended = 0;
+    ASSERT_TRUE(play([&] {
+        const std::uint32_t t0 = currentTickCount();
+        showCourseMap(1, 1, 35);
+        clicked = currentTickCount() - t0;
+        const std::uint32_t t1 = currentTickCount();
+        showCourseMap(0, 0, 0);
+        unattended = currentTickCount() - t1;
+    }));
+    EXPECT_LT(clicked, 1500u) << "the click at one second closes the map at once";
+    EXPECT_GT(unattended, 3000u);
+    EXPECT_LT(unattended, 3700u) << "it waits at most for the lamp's next frame 0";
+    EXPECT_TRUE(qvtest::matchesGolden("course_map", "europe", frameOf(outDir(), "europe")));
+    EXPECT_TRUE(qvtest::matchesGolden("course_map", "america", frameOf(outDir(), "america")));
+}
+
+}  // namespace
+}  // namespace qv::test
