@@ -1,9 +1,11 @@
-// Stand-in until the week's topic horses are kept (listed in docs/stand-ins.md): the
-// secretary has no topic horse to remark on, so she says nothing.
+// The secretary's word on the week's topic horses: the topic rules set a flag and keep the
+// horse when the player's horse made the news, and she remarks on the first such flag now
+// and then, once a week at most.
+#include "game/HorseWeekly.h"
 #include "game/Services.h"
 
 namespace qv {
 
-void secretaryTopicRemark() {}
+void secretaryTopicRemark() { remarkOnStoryHorse(); }
 
 }  // namespace qv

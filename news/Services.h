@@ -1,28 +1,21 @@
 // What the rest of the game calls of the news and topics.
 #pragma once
 
-#include <array>
 #include <cstdint>
+
+#include "news/TopicTexts.h"
+#include "news/rules/GrandPrixRecord.h"
+#include "news/rules/TopicRecord.h"
+#include "news/rules/WeekSchedule.h"
 
 namespace qv {
 
-// One week's chosen topics: byte 5 the number of chosen topic kinds, bytes 6 onward the
-// kinds; the rest belongs to the topic store.
-struct TopicRecord {
-    std::array<std::uint8_t, 1062> bytes{};
-};
-inline constexpr std::uint32_t kTopicKindSlots = 30;
-inline constexpr std::uint8_t kNoTopicKind = 44;
-// Clears the counts and the resume position and sets the 30 kind entries to 44.
-void resetTopicRecord(TopicRecord& record);
-// Runs the week's topic rules from the record's resume position; the short mode stops once
-// more than two kinds are chosen.
-void runWeekSchedule(TopicRecord& record, int shortMode);
-// The short headline of a chosen topic kind.
-const char* topicHeadline(TopicRecord& record, std::uint32_t kind);
+// The week's topics: the record, the schedule's run (the home screen's ticker runs it short
+// and stops after three listed kinds, the newspaper goes on from there in full), the texts
+// of a listed topic, and the grand prix frozen at the year end.
 // The weekly newspaper over the week's topics.
 void newspaperCommand(TopicRecord& record);
-// Message i (0-5) of the last year-end grand prix (0 its headline), -1 when there is none.
+// Message i (0-5) of the card of the last year-end grand prix (0 its headline).
 std::int32_t grandPrixMessage(std::uint32_t i);
 
 // Binds the weekly topics about the entered horses to their bits in the game-state record;
@@ -38,9 +31,5 @@ void runEntryTopicChecks(const std::uint8_t* entered, const std::uint16_t* horse
 bool entryTopicsSpoke();
 // The topics fired this week join the saved set.
 void commitEntryTopicFlags();
-
-// At the year end, when the grand prix has a result: its runners, card and winner's owner
-// into the game state, for the next year's topics.
-void recordGrandPrixResult();
 
 }  // namespace qv

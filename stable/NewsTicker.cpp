@@ -26,12 +26,6 @@ int charWidth(const char* p) { return isShiftJisLeadByte(static_cast<std::uint8_
 
 }  // namespace
 
-std::uint32_t newsItemCount(const TopicRecord& record) { return record.bytes[5]; }
-
-std::uint32_t newsItemAt(const TopicRecord& record, std::uint32_t i) {
-    return i < kTopicKindSlots ? record.bytes[6 + i] : kNoTopicKind;
-}
-
 NewsTicker::NewsTicker() { resetTicker(); }
 
 void NewsTicker::placeTicker(plat::WindowHandle screenWindow, TextCanvas* window, const Rect& rect) {
@@ -76,7 +70,7 @@ void NewsTicker::buildTickerText() {
     } else {
         const char* headlines[kTopicKindSlots];
         const std::uint32_t count = newsItemCount(topics_) < kTopicKindSlots ? newsItemCount(topics_) : kTopicKindSlots;
-        for (std::uint32_t i = 0; i < count; ++i) headlines[i] = topicHeadline(topics_, newsItemAt(topics_, i));
+        for (std::uint32_t i = 0; i < count; ++i) headlines[i] = topicTickerText(topics_, newsItemAt(topics_, i));
         // The fillers come from one reader buffer each, so they are copied first.
         static char fillerText[3][512];
         const char* fillers[3];

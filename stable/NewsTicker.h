@@ -48,7 +48,4 @@ private:
     int ready_ = 0;
 };
 
-std::uint32_t newsItemCount(const TopicRecord& record);
-std::uint32_t newsItemAt(const TopicRecord& record, std::uint32_t i);
-
 }  // namespace qv

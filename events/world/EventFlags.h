@@ -35,6 +35,8 @@ struct EventId {
 
 // The flags of row 11 that the game's own code sets and tests.
 inline constexpr EventId kFlagHomeEventsRanThisWeek{kFlagRow, 1};  // row 9 runs once a week
+// The new year's fortune page has shown its best fortune; the grand prix record clears it.
+inline constexpr EventId kFlagBestFortuneShown{kFlagRow, 2};
 // The secretary's remarks on a horse of the player: what each flag reports, set by the
 // weekly topics and cleared by the weekly stable step.
 inline constexpr EventId kFlagBigRaceWinRemark{kFlagRow, 4};     // remark horse 2

@@ -284,7 +284,11 @@ void setGrandPrixCardValue(std::uint32_t i, std::uint32_t value) {
     if (i < kGrandPrixCardValues) Word::set(record() + GameStateLayout::kGrandPrixCard + 4 * i, value);
 }
 
-std::uint32_t grandPrixWinnerOwner() { return GameStateLayout::GrandPrixWinnerOwner::get(record()); }
+// A loaded game's value is outside input: an id past the owners reads as none.
+std::uint32_t grandPrixWinnerOwner() {
+    const std::uint32_t owner = GameStateLayout::GrandPrixWinnerOwner::get(record());
+    return owner < kOwnerCount ? owner : kNoOwner;
+}
 void setGrandPrixWinnerOwner(std::uint32_t owner) {
     GameStateLayout::GrandPrixWinnerOwner::set(record(), static_cast<std::uint16_t>(owner));
 }

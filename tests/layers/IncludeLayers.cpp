@@ -33,13 +33,17 @@ const std::vector<Layer>& gameLayers() {
         {"qv_stable_rules", {"stable/rules"}, {"qv_world", "qv_engine", "qv_platform"}},
         {"qv_breeding_rules", {"breeding/rules"}, {"qv_world", "qv_engine", "qv_platform"}},
         {"qv_race_rules", {"race/rules"}, {"qv_world", "qv_engine", "qv_platform"}},
+        // The weekly topics: the topic record, the week schedule and its rules, the grand prix.
+        {"qv_news_rules", {"news/rules"}, {"qv_world", "qv_engine", "qv_platform"}},
         // What the toolkit shows of the world; the name entry reads horse passwords.
-        {"qv_views", {"ui/views"}, {"qv_ui", "qv_world", "qv_versus_rules", "qv_race_rules", "qv_engine", "qv_platform"}},
+        {"qv_views",
+         {"ui/views"},
+         {"qv_ui", "qv_world", "qv_versus_rules", "qv_race_rules", "qv_engine", "qv_platform"}},
         {"qv_game",
          {"game", "programme/screens", "race", "raceday", "stable", "breeding", "events", "news", "screens", "honours",
           "versus"},
          {"qv_views", "qv_ui", "qv_game_rules", "qv_breeding_rules", "qv_versus_rules", "qv_raceday_rules",
-          "qv_race_rules", "qv_stable_rules", "qv_world", "qv_engine", "qv_platform"},
+          "qv_race_rules", "qv_stable_rules", "qv_news_rules", "qv_world", "qv_engine", "qv_platform"},
          true},
         // The data kit: the world and the rules, never the screens.
         {"qv_kit_lib",

@@ -1,0 +1,581 @@
+#include "news/TopicTexts.h"
+
+#include <cstring>
+#include <string>
+
+#include "engine/Format.h"
+#include "game/world/GameState.h"
+#include "news/rules/LineChoosers.h"
+#include "platform/SjisLiteral.h"
+#include "programme/RaceNames.h"
+#include "programme/ResultHistory.h"
+#include "ui/views/GameMessageReader.h"
+#include "world/EnumerationNames.h"
+#include "world/HorseId.h"
+#include "world/HorseRecords.h"
+#include "world/IdTests.h"
+#include "world/Jockeys.h"
+#include "world/Mares.h"
+#include "world/Ponies.h"
+#include "world/Sires.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::uint32_t kLineBytes = 512;
+constexpr std::uint32_t kLineBuffers = 8;
+
+char* nextLine() {
+    static char lines[kLineBuffers][kLineBytes];
+    static std::uint32_t next = 0;
+    char* line = lines[next];
+    next = (next + 1) % kLineBuffers;
+    line[0] = '\0';
+    return line;
+}
+
+// A message as it stands, copied out of the reader's buffer; the empty text for message 0,
+// which a slot holds when its line was never chosen.
+const char* plain(std::uint32_t message) {
+    char* line = nextLine();
+    if (message != 0) {
+        std::strncpy(line, messageText(static_cast<MessageNumber>(message)), kLineBytes - 1);
+        line[kLineBytes - 1] = '\0';
+    }
+    return line;
+}
+
+template <class... Args>
+const char* formatted(std::uint32_t message, const Args&... args) {
+    char* line = nextLine();
+    if (message != 0) formatString(line, kLineBytes, messageText(static_cast<MessageNumber>(message)), args...);
+    return line;
+}
+
+void raceSlot(RaceKey key, std::uint32_t slot) { setMessageRace(raceOfKey(key), slot); }
+std::uint32_t stateId(std::uint32_t i) { return static_cast<std::uint16_t>(stateShortAt(i)); }
+std::uint32_t milestoneWins(const JockeyMilestoneTopic& slot) { return jockeyCareerWins(slot.jockey) / 100 * 100; }
+const char* marginOf(RaceKey key, std::uint32_t yearsAgo) { return marginName(resultWinnerMargin(key, yearsAgo)); }
+
+// The winner, the second and the favourite, and the race, as the title and the lead name them.
+void raceResultSlots(const RaceResultTopic& slot) {
+    setMessageHorse(slot.winner, 0);
+    setMessageHorse(slot.second, 1);
+    setMessageHorse(slot.favourite, 2);
+    raceSlot(slot.race, 0);
+}
+
+void lastYearLeaderSlots(const ThreeIdTopic& slot) {
+    setMessageHorse(slot.ids[0], 0);
+    setMessageHorse(slot.ids[1], 1);
+    setMessageJockey(slot.ids[2], 0);
+}
+
+// The body: pieces appended one behind the other, each message carrying its own breaks.
+class Article {
+public:
+    Article() { text().clear(); }
+    Article& add(const char* piece) {
+        text() += piece;
+        return *this;
+    }
+    const char* done() { return text().c_str(); }
+
+private:
+    static std::string& text() {
+        static std::string article;
+        return article;
+    }
+};
+
+const char* leaderLine(const HorseRankingTopic& slot) {
+    if (slot.leaderRaceCountShown == 0) return plain(slot.leaderLineMessage);
+    if (slot.leaderRaceCountShown == 1) return formatted(slot.leaderLineMessage, slot.leaderRaceCount);
+    return "";
+}
+
+const char* raceResultBody(const RaceResultTopic& s) {
+    Article article;
+    article.add(plain(s.line1Message));
+    setMessageHorse(s.winner, 0);
+    setMessageHorse(s.second, 1);
+    setMessageRace(s.line2Race, 0);
+    if (isMainHorseId(s.winner) || isAbroadHorseId(s.winner)) setMessageOwner(horseOwner(s.winner), 0);
+    const std::uint32_t ago = topicYearsAgo(s.race);
+    if (s.line2Message == 5195) {
+        article.add(plain(s.line2Message));
+    } else if (s.line2Message == 5196) {
+        char time[32];
+        article.add(formatted(s.line2Message, formatRaceTime(time, sizeof time, resultTimeAt(s.race, 0, ago))));
+    } else {
+        article.add(formatted(s.line2Message, marginOf(s.race, ago)));
+    }
+    setMessageRace(s.line3Race, 0);
+    if (s.line3Message == 5213) {
+        article.add(formatted(s.line3Message, s.line3Count));
+    } else {
+        if (s.line3Message == 5210) {
+            setMessageHorse(s.line3HorseA, 1);
+            setMessageHorse(s.line3HorseB, 2);
+        }
+        article.add(plain(s.line3Message));
+    }
+    setMessageBreeder(s.line4Farm, 0);
+    setMessageRace(s.line4Race, 0);
+    setMessageOwner(isMainHorseId(s.winner) || isAbroadHorseId(s.winner) ? horseOwner(s.winner) : kNoOwner, 0);
+    article.add(plain(s.line4Message));
+    if (s.line5Place < 16) {
+        setMessageHorse(s.favourite, 2);
+        article.add(formatted(s.line5Message, s.line5Place + 1u));
+    }
+    return article.done();
+}
+
+const char* racePreviewBody(const RacePreviewTopic& s) {
+    Article article;
+    setMessageHorse(s.contenders[0], 0);
+    setMessageHorse(s.contenders[1], 1);
+    article.add(plain(s.introMessage));
+    setMessageRace(s.favouriteFormRaces[0], 0);
+    setMessageRace(s.favouriteFormRaces[1], 1);
+    article.add(plain(s.favouriteFormMessage));
+    setMessageJockey(s.favouriteJockey, 0);
+    article.add(plain(s.jockeyLineMessage));
+    setMessageRace(s.lastRunRace, 0);
+    article.add(plain(s.lastRunMessage));
+    setMessageJockey(s.favouriteBookedJockey, 0);
+    article.add(plain(s.favouriteJockeyMessage));
+    setMessageRace(s.rivalFormRaces[0], 0);
+    setMessageRace(s.rivalFormRaces[1], 1);
+    article.add(plain(s.rivalFormMessage));
+    setMessageJockey(s.rivalBookedJockey, 0);
+    article.add(plain(s.rivalJockeyMessage));
+    for (std::uint32_t i = 0; i < 3; ++i) setMessageHorse(s.contenders[2 + i], i);
+    article.add(plain(s.closingMessage));
+    return article.done();
+}
+
+const char* overseasResultBody(const OverseasResultTopic& s) {
+    Article article;
+    setMessageHorse(s.winner, 0);
+    setMessageHorse(s.second, 1);
+    article.add(plain(s.introMessage)).add(plain(s.weatherMessage));
+    const std::uint32_t p = resultPopularityAt(s.race, 0, 0) + 1;
+    setMessageJockey(resultJockeyAt(s.race, 0, 0), 0);
+    const char* margin = marginOf(s.race, 0);
+    switch (s.marginClass) {
+        case 0: article.add(formatted(s.marginMessage, p, margin)); break;
+        case 1: article.add(formatted(s.marginMessage, p, resultPopularityAt(s.race, 1, 0) + 1, margin)); break;
+        case 2: article.add(formatted(s.marginMessage, p)); break;
+        default: break;
+    }
+    setMessageHorse(s.favouriteHorse, 0);
+    if (s.favouriteShown <= 1) article.add(formatted(s.favouriteMessage, s.favouritePlace + 1u));
+    setMessageHorse(s.winner, 0);
+    setMessageHorse(s.second, 1);
+    if (s.followUpMessage == 44052 || s.followUpMessage == 44056) {
+        setMessageOwner(horseOwner(s.winner), 0);
+        setMessageTrainer(horseTrainer(s.winner), 0);
+        article.add(plain(s.followUpMessage));
+    } else {
+        article.add(formatted(s.followUpMessage, s.starts, s.wins, s.wins));
+    }
+    setMessageBreeder(horseRestFarm(s.winner), 0);
+    const RaceKey next = static_cast<RaceKey>(horseNextRace(s.winner));
+    if (isRealRaceKey(next) && isValidRaceId(raceOfKey(next))) raceSlot(next, 0);
+    article.add(plain(s.nextStepMessage));
+    setMessageHorse(s.homeHorse, 0);
+    if (s.homeHorsePlaceShown <= 1) article.add(formatted(s.homeHorseMessage, s.homeHorsePlace + 1u));
+    return article.done();
+}
+
+const char* overseasPreviewBody(const OverseasPreviewTopic& s) {
+    Article article;
+    setMessageHorse(s.horse, 0);
+    article.add(plain(s.introMessage)).add(plain(s.line1Message));
+    switch (s.leadMessage) {
+        case 44009: article.add(plain(44081)); break;
+        case 44008: article.add(plain(44082)); break;
+        case 44010: article.add(plain(44083)); break;
+        case 44011: article.add(plain(44084)); break;
+        default:
+            setMessageRace(s.bigWinRaces[0], 0);
+            setMessageRace(s.bigWinRaces[1], 1);
+            article.add(plain(s.bigWinsMessage));
+            article.add(s.overseasRunsShown != 0 ? formatted(s.overseasRunsMessage, s.overseasRunCount)
+                                                 : plain(s.overseasRunsMessage));
+            break;
+    }
+    setMessageHorse(s.rivals[0], 0);
+    setMessageRace(s.rivalWinRace, 0);
+    article.add(plain(s.rivalWinMessage));
+    setMessageHorse(s.rivals[1], 0);
+    article.add(plain(s.line5Message));
+    setMessageHorse(s.rivals[2], 0);
+    article.add(plain(s.line6Message));
+    setMessageHorse(s.horse, 0);
+    article.add(plain(s.line7Message));
+    return article.done();
+}
+
+const char* raceReportBody(const RaceReportTopic& s) {
+    Article article;
+    setMessageHorse(s.winner, 0);
+    setMessageHorse(s.second, 1);
+    setMessageHorse(resultHorseAt(s.race, 2, 0), 2);
+    if (isMainHorseId(s.winner) || isAbroadHorseId(s.winner)) setMessageBreeder(horseBreeder(s.winner), 0);
+    article.add(plain(s.runMessage)).add(plain(s.closingMessage));
+    setMessageRace(s.bigWinRaces[0], 0);
+    setMessageRace(s.bigWinRaces[1], 1);
+    article.add(plain(s.bigWinsMessage));
+    return article.done();
+}
+
+const char* mareWinPiece(std::uint32_t mare, std::uint32_t withWin, std::uint32_t without) {
+    const std::uint32_t win = mareMainWinNameId(mare);
+    return isValidRaceNameId(win) ? formatted(withWin, raceLongName(win)) : plain(without);
+}
+
+}  // namespace
+
+RaceTimeParts raceTimeParts(std::uint32_t t) {
+    using namespace plat::literals;
+    if (t < 600) return {"%y秒%y"_sj.c_str(), {t / 10, t % 10, 0}};
+    return {"%y分%y秒%y"_sj.c_str(), {t / 600, t % 600 / 10, t % 10}};
+}
+
+const char* formatRaceTime(char* buffer, std::uint32_t capacity, std::uint32_t tenths) {
+    const RaceTimeParts parts = raceTimeParts(tenths);
+    formatString(buffer, capacity, parts.format, parts.values[0], parts.values[1], parts.values[2]);
+    return buffer;
+}
+
+const char* topicArticleText(TopicRecord& r, std::uint32_t kind) {
+    switch (kind) {
+        case kBigRaceResult: raceResultSlots(r.raceResult); return plain(r.raceResult.titleMessage);
+        case kBigRacePreview: raceSlot(r.racePreview.race, 0); return plain(r.racePreview.titleMessage);
+        case kOverseasRaceResult: raceSlot(r.overseasResult.race, 0); return plain(r.overseasResult.titleMessage);
+        case kOverseasRacePreview: raceSlot(r.overseasPreview.race, 0); return plain(r.overseasPreview.titleMessage);
+        case kRaceReportA: raceSlot(r.reportA.race, 0); return plain(r.reportA.titleMessage);
+        case kRaceReportB: raceSlot(r.reportB.race, 0); return plain(r.reportB.titleMessage);
+        case kSeriesWinner: setMessageHorse(r.seriesWinner.horse, 0); return plain(46026);
+        case kRookieJockeys: return plain(r.rookieJockeys.titleMessage);
+        case kBroodmares: return plain(36209);
+        case kPromisingFoals: return plain(36217);
+        case kYoungHorsesFromTopMares: return plain(36227);
+        case kYearlingSaleTopSale: return plain(36242);
+        case kMareAuctionTopSale: return plain(36249);
+        case kFeaturedSire: return plain(36256);
+        case kStarHorseInjury: setMessageHorse(horseOfTheWeek(), 0); return plain(r.starInjury.titleMessage);
+        case kJockeyMilestone:
+            setMessageJockey(r.jockeyMilestone.jockey, 0);
+            return formatted(r.jockeyMilestone.titleMessage, milestoneWins(r.jockeyMilestone));
+        case kLeadingHorsesByDistance: return plain(36092);
+        case kOverseasStarHorses:
+        case kForeignSires: return plain(36172);
+        case kJockeyRanking: return plain(36084);
+        case kHorseRanking: return plain(36021);
+        case kOwnerRanking: return plain(36032);
+        case kGrandPrixVote: return plain(36071);
+        case kJockeyWinsRanking: return plain(36040);
+        case kOwnerPrizeRanking: return plain(36052);
+        case kHorseOfTheYearRace: return plain(36061);
+        case kNewYearFortune: return plain(37000);
+        case kLastYearLeaders: lastYearLeaderSlots(r.lastYearLeaders); return plain(46000);
+        case kNewYearGreeting: return plain(37017);
+        default: return "";
+    }
+}
+
+const char* topicTickerText(TopicRecord& r, std::uint32_t kind) {
+    switch (kind) {
+        case kBigRaceResult: raceResultSlots(r.raceResult); return plain(r.raceResult.leadMessage);
+        case kBigRacePreview:
+            setMessageHorse(r.racePreview.contenders[0], 0);
+            setMessageHorse(r.racePreview.contenders[1], 1);
+            raceSlot(r.racePreview.race, 0);
+            return plain(r.racePreview.leadMessage);
+        case kOverseasRaceResult: {
+            const OverseasResultTopic& s = r.overseasResult;
+            setMessageHorse(s.winner, 0);
+            setMessageHorse(s.second, 1);
+            raceSlot(s.race, 0);
+            return s.leadVariant == 0 ? plain(s.leadMessage) : formatted(s.leadMessage, marginOf(s.race, 0));
+        }
+        case kOverseasRacePreview:
+            setMessageHorse(r.overseasPreview.horse, 0);
+            raceSlot(r.overseasPreview.race, 0);
+            return plain(r.overseasPreview.leadMessage);
+        case kRaceReportA:
+        case kRaceReportB: {
+            const RaceReportTopic& s = kind == kRaceReportA ? r.reportA : r.reportB;
+            setMessageHorse(s.winner, 0);
+            setMessageHorse(resultHorseAt(s.race, 1, 0), 1);
+            raceSlot(s.race, 0);
+            switch (s.leadVariant) {
+                case 0: return plain(s.leadMessage);
+                case 1: return formatted(s.leadMessage, s.leadCount);
+                case 2: return formatted(s.leadMessage, marginOf(s.race, topicYearsAgo(s.race)));
+                default: return "";
+            }
+        }
+        case kSeriesWinner: setMessageHorse(r.seriesWinner.horse, 0); return plain(46027);
+        case kRookieJockeys: return plain(r.rookieJockeys.leadMessage);
+        case kBroodmares: setMessageBroodmare(r.broodmares.ids[0], 0); return plain(36210);
+        case kPromisingFoals: setMessageFoal(r.promisingFoals.ids[0], 0); return plain(36219);
+        case kYoungHorsesFromTopMares: setMessageHorse(r.youngHorses.horses[0], 0); return plain(36229);
+        case kYearlingSaleTopSale: setMessageFoal(stateId(0), 0); return plain(36243);
+        case kMareAuctionTopSale: setMessageBroodmare(stateId(0), 0); return plain(36250);
+        case kFeaturedSire: setMessageStallion(r.featuredSire.sire, 0); return plain(36257);
+        case kStarHorseInjury: {
+            const std::uint32_t horse = horseOfTheWeek();
+            setMessageHorse(horse, 0);
+            return formatted(r.starInjury.leadMessage, horseLayoffReasonName(horse));
+        }
+        case kJockeyMilestone:
+            setMessageJockey(r.jockeyMilestone.jockey, 0);
+            return formatted(r.jockeyMilestone.leadMessage, milestoneWins(r.jockeyMilestone));
+        case kLeadingHorsesByDistance: setMessageHorse(r.horseTrio.horses[0], 0); return plain(r.horseTrio.leadMessage);
+        case kOverseasStarHorses: setMessageHorse(r.overseasTrio.horses[0], 0); return plain(36176);
+        case kForeignSires: setMessageStallion(r.foreignSires.sires[0], 0); return plain(36179);
+        case kJockeyRanking: setMessageJockey(r.jockeyRanking.jockeys[0], 0); return plain(36085);
+        case kHorseRanking: setMessageHorse(r.horseRanking.horses[0], 0); return plain(36022);
+        case kOwnerRanking: setMessageOwner(r.ownerRanking.owners[0], 0); return plain(36033);
+        case kGrandPrixVote: setMessageHorse(stateId(0), 0); return plain(36073);
+        case kJockeyWinsRanking: setMessageJockey(r.jockeyWinsRanking.jockeys[0], 0); return plain(36041);
+        case kOwnerPrizeRanking: setMessageOwner(r.ownerPrizeRanking.owners[0], 0); return plain(36053);
+        case kHorseOfTheYearRace: setMessageHorse(r.horseOfTheYear.horses[0], 0); return plain(36062);
+        case kNewYearFortune: return plain(37001);
+        case kLastYearLeaders: lastYearLeaderSlots(r.lastYearLeaders); return plain(46001);
+        case kNewYearGreeting: return plain(37019);
+        default: return "";
+    }
+}
+
+const char* topicBodyText(TopicRecord& r, std::uint32_t kind) {
+    switch (kind) {
+        case kBigRaceResult: return raceResultBody(r.raceResult);
+        case kBigRacePreview: return racePreviewBody(r.racePreview);
+        case kOverseasRaceResult: return overseasResultBody(r.overseasResult);
+        case kOverseasRacePreview: return overseasPreviewBody(r.overseasPreview);
+        case kRaceReportA: return raceReportBody(r.reportA);
+        case kRaceReportB: return raceReportBody(r.reportB);
+        default: break;
+    }
+    Article article;
+    switch (kind) {
+        case kSeriesWinner:
+            setMessageHorse(r.seriesWinner.horse, 0);
+            setMessageRace(r.seriesWinner.bestRace, 0);
+            article.add(plain(r.seriesWinner.lineMessage));
+            break;
+        case kRookieJockeys:
+            setMessageJockey(r.rookieJockeys.firstJockey, 0);
+            article.add(plain(r.rookieJockeys.firstLineMessage));
+            setMessageJockey(r.rookieJockeys.secondJockey, 0);
+            article.add(plain(r.rookieJockeys.secondLineMessage));
+            break;
+        case kBroodmares:
+            for (std::uint32_t i = 0; i < 3; ++i) setMessageBroodmare(r.broodmares.ids[i], i);
+            article.add(mareWinPiece(r.broodmares.ids[0], 36212, 36213));
+            article.add(mareWinPiece(r.broodmares.ids[1], 36214, 36215));
+            break;
+        case kPromisingFoals: {
+            const std::uint32_t dam = ponyDam(r.promisingFoals.ids[0]);
+            setMessageBroodmare(dam, 0);
+            for (std::uint32_t i = 0; i < 3; ++i) {
+                setMessageFoal(r.promisingFoals.ids[i], i);
+                setMessageStallion(ponySire(r.promisingFoals.ids[i]), i);
+            }
+            article.add(mareWinPiece(dam, 36223, 36224)).add(plain(36225));
+            break;
+        }
+        case kYoungHorsesFromTopMares: {
+            const YoungHorseTopic& s = r.youngHorses;
+            setMessageHorse(s.horses[0], 0);
+            if (isValidHorseId(s.siblingA)) {
+                setMessageHorse(s.siblingA, 1);
+                setMessageRace(s.siblingARace, 0);
+                article.add(plain(36233));
+            } else {
+                setMessageBroodmare(horseDam(s.horses[0]), 0);
+                article.add(plain(36235));
+            }
+            setMessageHorse(s.horses[1], 0);
+            setMessageHorse(s.horses[2], 1);
+            if (isValidHorseId(s.siblingB)) {
+                setMessageHorse(s.siblingB, 2);
+                article.add(plain(36237));
+            } else {
+                article.add(plain(36239));
+            }
+            break;
+        }
+        case kYearlingSaleTopSale: {
+            const std::uint32_t foal = stateId(0);
+            setMessageFoal(foal, 0);
+            setMessageOwner(ponyOwner(foal), 0);
+            setMessageStallion(ponySire(foal), 0);
+            setMessageBroodmare(ponyDam(foal), 0);
+            if (isValidHorseId(r.yearlingSale.horse)) {
+                setMessageHorse(r.yearlingSale.horse, 0);
+                setMessageRace(r.yearlingSale.race, 0);
+                article.add(plain(36245));
+            } else {
+                article.add(plain(36247));
+            }
+            setMessageFoal(stateId(1), 0);
+            setMessageStallion(ponySire(stateId(1)), 0);
+            setMessageFoal(stateId(2), 1);
+            setMessageStallion(ponySire(stateId(2)), 1);
+            article.add(plain(36248));
+            break;
+        }
+        case kMareAuctionTopSale: {
+            const std::uint32_t mare = stateId(0);
+            setMessageBroodmare(mare, 0);
+            setMessageBreeder(mareFarm(mare), 0);
+            const std::uint32_t win = mareMainWinNameId(mare);
+            if (isValidRaceNameId(win)) {
+                if (isValidHorseId(r.mareAuction.horse)) {
+                    setMessageHorse(r.mareAuction.horse, 0);
+                    setMessageRace(r.mareAuction.race, 0);
+                    article.add(formatted(36252, raceLongName(win)));
+                } else {
+                    article.add(formatted(36253, raceLongName(win)));
+                }
+            } else {
+                article.add(plain(36254));
+            }
+            setMessageBroodmare(stateId(1), 0);
+            setMessageBroodmare(stateId(2), 1);
+            article.add(plain(36255));
+            break;
+        }
+        case kFeaturedSire:
+            setMessageStallion(r.featuredSire.sire, 0);
+            setMessageHorse(r.featuredSire.bestHorse, 0);
+            setMessageRace(r.featuredSire.bestRace, 0);
+            article.add(formatted(r.featuredSire.lineMessage, sireAge(r.featuredSire.sire)));
+            break;
+        case kStarHorseInjury: {
+            const StarInjuryTopic& s = r.starInjury;
+            const std::uint32_t horse = horseOfTheWeek();
+            setMessageHorse(horse, 0);
+            article.add(formatted(s.line1Message, horseLayoffReasonName(horse), (horseWeeksAtPasture(horse) + 2) / 4));
+            setMessageRace(s.bigWinRace, 0);
+            if (s.bigWinCountShown == 0) article.add(plain(s.bigWinsMessage));
+            if (s.bigWinCountShown == 1) article.add(formatted(s.bigWinsMessage, s.bigWinCount));
+            article.add(plain(s.ageMessage));
+            break;
+        }
+        case kJockeyMilestone:
+            setMessageRace(r.jockeyMilestone.milestoneRace, 0);
+            setMessageJockey(r.jockeyMilestone.jockey, 0);
+            article.add(formatted(r.jockeyMilestone.lineMessage, milestoneWins(r.jockeyMilestone)));
+            break;
+        case kLeadingHorsesByDistance: {
+            const HorseTrioTopic& s = r.horseTrio;
+            for (std::uint32_t i = 0; i < 3; ++i) setMessageHorse(s.horses[i], i);
+            if (s.firstLineCountShown == 0) {
+                setMessageRace(s.firstLineRace, 0);
+                article.add(plain(s.firstLineMessage));
+            } else if (s.firstLineCountShown == 1) {
+                article.add(formatted(s.firstLineMessage, s.firstLineCount));
+            }
+            article.add(plain(s.secondLineMessage));
+            break;
+        }
+        case kOverseasStarHorses: {
+            const OverseasTrioTopic& s = r.overseasTrio;
+            setMessageHorse(s.horses[0], 0);
+            setMessageStallion(horseSire(s.horses[0]), 0);
+            setMessageRace(s.firstLineRace, 0);
+            article.add(s.firstLineCountShown != 0 ? formatted(s.firstLineMessage, s.firstLineCount)
+                                                   : plain(s.firstLineMessage));
+            setMessageHorse(s.horses[1], 0);
+            setMessageHorse(s.horses[2], 1);
+            setMessageRace(s.secondLineRace, 0);
+            article.add(plain(s.secondLineMessage));
+            break;
+        }
+        case kForeignSires:
+            setMessageStallion(r.foreignSires.sires[0], 0);
+            article.add(plain(r.foreignSires.firstLineMessage));
+            setMessageStallion(r.foreignSires.sires[1], 0);
+            setMessageStallion(r.foreignSires.sires[2], 1);
+            article.add(plain(r.foreignSires.secondLineMessage));
+            break;
+        case kJockeyRanking:
+            setMessageJockey(r.jockeyRanking.jockeys[0], 0);
+            article.add(plain(r.jockeyRanking.lineMessage));
+            break;
+        case kHorseRanking:
+            setMessageHorse(r.horseRanking.horses[0], 0);
+            article.add(plain(36024));
+            break;
+        case kOwnerRanking:
+            setMessageOwner(r.ownerRanking.owners[0], 0);
+            article.add(plain(36035));
+            break;
+        case kGrandPrixVote:
+            setMessageHorse(stateId(0), 0);
+            setMessageRace(r.grandPrixVote.leaderRace, 0);
+            article.add(leaderLine(r.grandPrixVote));
+            break;
+        case kJockeyWinsRanking: {
+            const JockeyWinsRankingTopic& s = r.jockeyWinsRanking;
+            setMessageJockey(s.jockeys[0], 0);
+            setMessageRace(s.lineRace, 0);
+            if (s.lineCountShown == 0) article.add(plain(s.lineMessage));
+            if (s.lineCountShown == 1) article.add(formatted(s.lineMessage, s.lineCount));
+            break;
+        }
+        case kOwnerPrizeRanking: {
+            const OwnerRankingTopic& s = r.ownerPrizeRanking;
+            setMessageOwner(s.owners[0], 0);
+            setMessageHorse(s.leaderLineHorse, 0);
+            setMessageRace(s.leaderLineRace, 0);
+            article.add(plain(s.leaderLineMessage));
+            break;
+        }
+        case kHorseOfTheYearRace:
+            setMessageHorse(r.horseOfTheYear.horses[0], 0);
+            setMessageRace(r.horseOfTheYear.leaderRace, 0);
+            article.add(leaderLine(r.horseOfTheYear));
+            break;
+        case kLastYearLeaders:
+            lastYearLeaderSlots(r.lastYearLeaders);
+            article.add(plain(46002)).add(plain(46003));
+            break;
+        case kNewYearGreeting: article.add(plain(37020)).add(plain(37021)); break;
+        default: break;
+    }
+    return article.done();
+}
+
+const char* topicClosingText(TopicRecord& r, std::uint32_t kind) {
+    switch (kind) {
+        case kBigRaceResult:
+            setMessageHorse(r.raceResult.winner, 0);
+            setMessageHorse(r.raceResult.second, 1);
+            setMessageJockey(r.raceResult.winnerJockey, 0);
+            return plain(r.raceResult.line6Message);
+        case kBigRacePreview:
+            setMessageHorse(r.racePreview.contenders[0], 0);
+            setMessageTrainer(horseTrainer(r.racePreview.contenders[0]), 0);
+            return plain(r.racePreview.weightMessage);
+        case kRaceReportA:
+        case kRaceReportB: {
+            const RaceReportTopic& s = kind == kRaceReportA ? r.reportA : r.reportB;
+            setMessageHorse(s.winner, 0);
+            const RaceKey next = static_cast<RaceKey>(horseNextRace(s.winner));
+            if (isRealRaceKey(next) && isValidRaceId(raceOfKey(next))) raceSlot(next, 0);
+            return plain(s.nextStepMessage);
+        }
+        default: return "";
+    }
+}
+
+}  // namespace qv

@@ -1,0 +1,270 @@
+// The topic rules of October to December: the autumn's big races week by week, the overseas
+// autumn races, the year's rankings of jockeys, owners and earners, and the dirt series.
+#include "events/world/EventFlags.h"
+#include "game/world/GameState.h"
+#include "news/rules/LineChoosers.h"
+#include "news/rules/RankedList.h"
+#include "news/rules/TopicRules.h"
+#include "news/rules/WeekSchedule.h"
+#include "programme/ResultHistory.h"
+#include "world/CareerFigures.h"
+#include "world/HorseRecords.h"
+#include "world/IdTests.h"
+#include "world/Jockeys.h"
+#include "world/Owners.h"
+
+namespace qv {
+
+namespace {
+
+constexpr RaceKey kEuropeAutumn = 37216;
+constexpr RaceKey kEuropeJune = 20704;
+constexpr RaceKey kEuropeSummer = 27680;
+constexpr RaceKey kUsaAutumn = 42328;
+
+// --- Results ----------------------------------------------------------------------------------
+
+std::int32_t result39752(TopicRecord& r) {
+    return raceResultRule(r, 39752,
+                          {[](std::uint32_t w, RaceKey race) -> std::uint32_t {
+                               const std::uint32_t set = bigRaceWinSet(w, true);
+                               if ((set & 0x38u) == 0x38u) {
+                                   const std::int32_t margin = raceMarginTenths(race, 0);
+                                   return isUnbeaten(w) ? 5043u : margin >= 6 ? 5044u : margin <= 2 ? 5045u : 5046u;
+                               }
+                               return (set & 0x18u) != 0 ? 5047u : 0u;
+                           },
+                           [](std::uint32_t, RaceKey race) { return winnerPopularity(race) >= 9 ? 5047u : 0u; }});
+}
+std::int32_t result40768(TopicRecord& r) {
+    return raceResultRule(r, 40768,
+                          {[](std::uint32_t w, RaceKey) { return crownFirstWinLead(w, 7); },
+                           [](std::uint32_t w, RaceKey) { return wonLastYear(w, 18248) ? 5049u : 0u; },
+                           [](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? 5050u : 0u; },
+                           [](std::uint32_t w, RaceKey) { return isTopEarner(w) ? 5051u : 0u; },
+                           [](std::uint32_t w, RaceKey) { return careerG1Wins(w) >= 3 ? 5052u : 0u; },
+                           [](std::uint32_t w, RaceKey race) -> std::uint32_t {
+                               if (raceMarginTenths(race, 0) < 4) return 0;
+                               const std::uint32_t age = horseAge(w);
+                               for (std::uint32_t ago = 0; age >= 4 && ago <= age - 4; ++ago) {
+                                   if (wonRaceYearsAgo(w, 24384, ago)) return 5053;
+                               }
+                               return 0;
+                           },
+                           [](std::uint32_t, RaceKey race) { return winnerPopularity(race) == 0 ? 5054u : 0u; }});
+}
+std::int32_t result41800(TopicRecord& r) {
+    return raceResultRule(r, 41800,
+                          {[](std::uint32_t w, RaceKey race) -> std::uint32_t {
+                               const std::uint32_t set = bigRaceWinSet(w, true);
+                               if ((set & 7u) == 7u) {
+                                   return isUnbeaten(w) ? 5055u : raceMarginTenths(race, 0) >= 6 ? 5056u : 5057u;
+                               }
+                               return (set & 3u) != 0 ? 5058u : 0u;
+                           },
+                           [](std::uint32_t w, RaceKey) -> std::uint32_t {
+                               const std::uint32_t a = resultPlaceOf(16192, w, 0);
+                               const std::uint32_t b = resultPlaceOf(23360, w, 0);
+                               return (a >= 1 && a <= 15) || (b >= 1 && b <= 15) ? 5059u : 0u;
+                           },
+                           [](std::uint32_t w, RaceKey race) {
+                               return winnerPopularity(race) >= 4 && careerG1Wins(w) == 1 ? 5060u : 0u;
+                           }});
+}
+std::int32_t result42824(TopicRecord& r) {
+    return raceResultRule(r, 42824,
+                          {[](std::uint32_t w, RaceKey) -> std::uint32_t {
+                               const std::uint32_t set = bigRaceWinSet(w, false);
+                               if ((set & 0x38u) != 0x38u) return 0;
+                               return (set & 0x800u) == 0 ? 5061u : 5062u;
+                           },
+                           [](std::uint32_t w, RaceKey) { return isUnbeaten(w) ? 5063u : 0u; },
+                           [](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? 5064u : 0u; },
+                           [](std::uint32_t w, RaceKey) { return horseTopTwoRate(w) <= 4000 ? 5065u : 0u; },
+                           [](std::uint32_t w, RaceKey) -> std::uint32_t {
+                               if ((horseAbility(w) & 1u) == 0) return 0;
+                               return horseAge(w) == 4 ? 5066u : 5067u;
+                           }});
+}
+std::int32_t result43848(TopicRecord& r) {
+    return raceResultRule(r, 43848,
+                          {[](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? 5068u : 0u; },
+                           [](std::uint32_t w, RaceKey) { return isTopEarner(w) ? 5069u : 0u; },
+                           [](std::uint32_t, RaceKey race) { return ranInRain(race) ? 5070u : 0u; },
+                           [](std::uint32_t w, RaceKey) { return horseAge(w) == 4 ? 5072u : 0u; }});
+}
+std::int32_t result44864(TopicRecord& r) {
+    return raceResultRule(
+        r, 44864,
+        {[](std::uint32_t w, RaceKey) { return crownFirstWinLead(w, 9); },
+         [](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? 5073u : 0u; },
+         [](std::uint32_t w, RaceKey) -> std::uint32_t {
+             switch (horseRegion(w)) {
+                 case 2: return 5074;
+                 case 4: return 5076;
+                 case 5: return 5077;
+                 default: return 0;
+             }
+         },
+         [](std::uint32_t w, RaceKey) { return anyHorseResult(w, wonOverseasG1Filter) != 0 ? 5079u : 0u; },
+         [](std::uint32_t w, RaceKey) { return horseSex(w) == 1 ? 5080u : 0u; },
+         [](std::uint32_t w, RaceKey) { return (horseAbility(w) & 1u) != 0 ? 5081u : 0u; }});
+}
+std::int32_t result45896(TopicRecord& r) {
+    return raceResultRule(r, 45896,
+                          {[](std::uint32_t w, RaceKey) { return isUnbeaten(w) ? 5082u : 0u; },
+                           [](std::uint32_t, RaceKey race) { return winnerPopularity(race) == 0 ? 5083u : 0u; },
+                           [](std::uint32_t, RaceKey race) { return winnerPopularity(race) >= 4 ? 5084u : 0u; }});
+}
+std::int32_t result46912(TopicRecord& r) {
+    return raceResultRule(r, 46912,
+                          {[](std::uint32_t w, RaceKey) { return isUnbeaten(w) ? 5085u : 0u; },
+                           [](std::uint32_t, RaceKey race) { return winnerPopularity(race) == 0 ? 5086u : 0u; },
+                           [](std::uint32_t, RaceKey race) { return winnerPopularity(race) >= 4 ? 5087u : 0u; }});
+}
+std::int32_t result47936(TopicRecord& r) {
+    return raceResultRule(r, 47936,
+                          {[](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? 5089u : 0u; },
+                           [](std::uint32_t w, RaceKey) { return isTopEarner(w) ? 5090u : 0u; },
+                           [](std::uint32_t w, RaceKey) { return horseAge(w) == 6 ? 5091u : 0u; },
+                           [](std::uint32_t w, RaceKey) { return horseAge(w) == 4 ? 5092u : 0u; }});
+}
+
+// --- Previews ---------------------------------------------------------------------------------
+
+std::uint32_t repeatPreview(std::uint32_t e, RaceKey race, std::uint32_t message) {
+    return wonLastYear(e, race) ? message : 0u;
+}
+std::int32_t preview39752(TopicRecord& r) {
+    return racePreviewRule(r, 39752, [](std::uint32_t e, RaceKey) {
+        return wonThisYear(e, 15176) && wonThisYear(e, 22336) ? 33016u : 0u;
+    });
+}
+std::int32_t preview40768(TopicRecord& r) {
+    return racePreviewRule(r, 40768, [](std::uint32_t e, RaceKey race) {
+        return wonThisYear(e, 18248) ? 33017u : repeatPreview(e, race, 33018);
+    });
+}
+std::int32_t preview41800(TopicRecord& r) {
+    return racePreviewRule(r, 41800, [](std::uint32_t e, RaceKey) {
+        return wonThisYear(e, 16192) && wonThisYear(e, 23360) ? 33019u : 0u;
+    });
+}
+std::int32_t preview42824(TopicRecord& r) {
+    return racePreviewRule(r, 42824, [](std::uint32_t e, RaceKey race) { return repeatPreview(e, race, 33020); });
+}
+std::int32_t preview43848(TopicRecord& r) {
+    return racePreviewRule(r, 43848, [](std::uint32_t e, RaceKey race) { return repeatPreview(e, race, 33021); });
+}
+std::int32_t preview44864(TopicRecord& r) {
+    return racePreviewRule(r, 44864, [](std::uint32_t e, RaceKey race) { return repeatPreview(e, race, 33022); });
+}
+std::int32_t preview45896(TopicRecord& r) { return racePreviewRule(r, 45896, nullptr); }
+std::int32_t preview46912(TopicRecord& r) { return racePreviewRule(r, 46912, nullptr); }
+std::int32_t preview47936(TopicRecord& r) {
+    return racePreviewRule(r, 47936, [](std::uint32_t e, RaceKey race) { return repeatPreview(e, race, 33023); });
+}
+std::int32_t preview48960(TopicRecord& r) {
+    return racePreviewRule(r, 48960, [](std::uint32_t e, RaceKey race) { return repeatPreview(e, race, 33024); });
+}
+
+// --- Overseas ---------------------------------------------------------------------------------
+
+// The winner of both European races of the summer, when it is a home horse; else none.
+std::uint32_t europeDoubleWinner() {
+    const std::uint32_t h = raceWinner(kEuropeJune, 0);
+    return isValidHorseId(h) && raceWinner(kEuropeSummer, 0) == h ? h : kNoHorse;
+}
+
+std::int32_t overseasPreview37216(TopicRecord& record) {
+    return overseasPreviewRule(record.overseasPreview, kEuropeAutumn, europeDoubleWinner(), 44011);
+}
+
+std::int32_t overseasPreview42328(TopicRecord& record) {
+    return overseasPreviewRule(record.overseasPreview, kUsaAutumn);
+}
+
+std::int32_t overseasResult37216(TopicRecord& record) {
+    if (isResultEmpty(kEuropeAutumn, 0)) return 0;
+    return overseasResultRule(record.overseasResult, kEuropeAutumn, 44000, europeDoubleWinner(), 44019, 44020);
+}
+
+std::int32_t overseasResult42328(TopicRecord& record) {
+    if (finisherCount(kUsaAutumn) < 5) return 0;
+    return overseasResultRule(record.overseasResult, kUsaAutumn, 44000);
+}
+
+// --- Reports ----------------------------------------------------------------------------------
+
+std::int32_t report36672(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 36672, 44146); }
+std::int32_t report37696(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 37696, 44146); }
+std::int32_t report37704(TopicRecord& r) { return raceReportRule(r, kRaceReportB, 37704, 44145); }
+std::int32_t report40264(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 40264, 44146); }
+
+// --- Rankings and the dirt series -------------------------------------------------------------
+
+std::int32_t leadingJockeys(TopicRecord& record) {
+    std::uint16_t jockeys[kMainJockeyCount + 1];
+    std::uint32_t values[kMainJockeyCount + 1];
+    const std::uint32_t n = rankJockeysThisYear(jockeys, values);
+    for (std::uint32_t i = 0; i < 10; ++i) {
+        record.jockeyWinsRanking.jockeys[i] = static_cast<std::uint16_t>(i < n ? jockeys[i] : kNoJockey);
+    }
+    return 1;
+}
+
+std::int32_t ownersByPrizeMoney(TopicRecord& record) {
+    RankedList<std::uint32_t> list;
+    for (std::uint32_t id = 0; isValidOwnerId(id) && id < 40; ++id) list.add(id, ownerPrizeMoney(id));
+    list.sortDescending();
+    OwnerRankingTopic& slot = record.ownerPrizeRanking;
+    list.takeFirst(slot.owners, 10, kNoOwner);
+    for (std::uint16_t& horse : slot.bestHorses) horse = static_cast<std::uint16_t>(kNoHorse);
+    if (isPlayerOwner(slot.owners[0])) setEventDone(kFlagTopOwnerRemark, 1);
+    return 1;
+}
+
+std::int32_t dirtSeriesWinner(TopicRecord& record) {
+    const std::uint32_t w = raceWinner(36160, 0);
+    if (!isMainHorseId(w)) return 0;
+    if (!wonThisYear(w, 43048) || !wonThisYear(w, 41000)) return 0;
+    record.seriesWinner.horse = static_cast<std::uint16_t>(w);
+    if (isPlayersHorse(w)) {
+        setEventDone(kFlagDirtSeriesRemark, 1);
+        setStateShort(0, static_cast<std::int32_t>(w));
+    }
+    return 1;
+}
+
+std::int32_t topEarners(TopicRecord& record) {
+    RankedList<std::uint32_t> list;
+    for (std::uint32_t id = 0; id < kMainHorseCount; ++id) {
+        if (isHorseAtStud(id) == 0 && horseAbility(id) >= 48) list.add(id, horseEarningsThisYear(id));
+    }
+    list.sortDescending();
+    HorseRankingTopic& slot = record.horseOfTheYear;
+    list.takeFirst(slot.horses, 10, kNoHorse);
+    for (std::uint32_t i = 0; i < 10; ++i) slot.prizeThisYear[i] = i < list.size() ? list.keys[i] : 0;
+    return 1;
+}
+
+}  // namespace
+
+// clang-format off
+const WeekRules kAutumnWeekRules[12] = {
+    {{{overseasPreview37216, 3}, {injuredStarRule, 14}, {report36672, 4}, {topicAlwaysTrue, 12}, {jockeyMilestoneRule, 15}}, 5},
+    {{{overseasResult37216, 2}, {injuredStarRule, 14}, {report37696, 4}, {jockeyMilestoneRule, 15}, {report37704, 5}}, 5},
+    {{{preview39752, 1}, {injuredStarRule, 14}, {leadingJockeys, 23}, {jockeyMilestoneRule, 15}}, 4},
+    {{{result39752, 0}, {preview40768, 1}, {injuredStarRule, 14}, {jockeyMilestoneRule, 15}, {ownersByPrizeMoney, 24}}, 5},
+    {{{result40768, 0}, {preview41800, 1}, {injuredStarRule, 14}, {jockeyMilestoneRule, 15}, {report40264, 4}}, 5},
+    {{{result41800, 0}, {preview42824, 1}, {overseasPreview42328, 3}, {injuredStarRule, 14}, {jockeyMilestoneRule, 15}}, 5},
+    {{{result42824, 0}, {preview43848, 1}, {overseasResult42328, 2}, {injuredStarRule, 14}, {jockeyMilestoneRule, 15}}, 5},
+    {{{result43848, 0}, {preview44864, 1}, {dirtSeriesWinner, 6}, {injuredStarRule, 14}, {jockeyMilestoneRule, 15}}, 5},
+    {{{result44864, 0}, {preview45896, 1}, {injuredStarRule, 14}, {grandPrixVoteRule, 22}, {jockeyMilestoneRule, 15}}, 5},
+    {{{result45896, 0}, {preview46912, 1}, {injuredStarRule, 14}, {jockeyMilestoneRule, 15}, {topEarners, 25}}, 5},
+    {{{result46912, 0}, {preview47936, 1}, {injuredStarRule, 14}, {jockeyMilestoneRule, 15}}, 4},
+    {{{result47936, 0}, {preview48960, 1}, {injuredStarRule, 14}, {jockeyMilestoneRule, 15}}, 4},
+};
+// clang-format on
+
+}  // namespace qv

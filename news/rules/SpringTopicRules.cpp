@@ -1,0 +1,242 @@
+// The topic rules of April to June: the spring classics' previews and results, the overseas
+// spring races with the American series, and last year's leading earners.
+#include "news/rules/LineChoosers.h"
+#include "news/rules/RankedList.h"
+#include "news/rules/TopicRules.h"
+#include "news/rules/WeekSchedule.h"
+#include "programme/ResultHistory.h"
+#include "programme/WeeklyRaceSlots.h"
+#include "world/HorseRecords.h"
+#include "world/IdTests.h"
+#include "world/Jockeys.h"
+
+namespace qv {
+
+namespace {
+
+constexpr RaceKey kUsaFirstLeg = 16536;
+constexpr RaceKey kUsaSecondLeg = 18584;
+constexpr RaceKey kUsaFinal = 20568;
+constexpr RaceKey kEuropeJune = 20704;
+
+std::uint32_t wonAtAge(std::uint32_t horse, RaceKey race, std::uint32_t age) {
+    const std::uint32_t now = horseAge(horse);
+    return now >= age && wonRaceYearsAgo(horse, race, now - age);
+}
+
+// --- Previews ---------------------------------------------------------------------------------
+
+std::int32_t preview15176(TopicRecord& r) { return racePreviewRule(r, 15176, nullptr); }
+std::int32_t preview16192(TopicRecord& r) { return racePreviewRule(r, 16192, nullptr); }
+std::int32_t preview18248(TopicRecord& r) {
+    return racePreviewRule(r, 18248, [](std::uint32_t e, RaceKey race) {
+        return wonLastYear(e, 40768) ? 33009u : wonLastYear(e, race) ? 33010u : 0u;
+    });
+}
+std::int32_t preview20288(TopicRecord& r) { return racePreviewRule(r, 20288, nullptr); }
+std::int32_t preview21320(TopicRecord& r) {
+    return racePreviewRule(r, 21320, [](std::uint32_t e, RaceKey race) { return wonLastYear(e, race) ? 33011u : 0u; });
+}
+std::int32_t preview22336(TopicRecord& r) {
+    return racePreviewRule(r, 22336, [](std::uint32_t e, RaceKey) { return wonThisYear(e, 15176) ? 33012u : 0u; });
+}
+std::int32_t preview23360(TopicRecord& r) {
+    return racePreviewRule(r, 23360, [](std::uint32_t e, RaceKey) { return wonThisYear(e, 16192) ? 33013u : 0u; });
+}
+std::int32_t preview24384(TopicRecord& r) {
+    return racePreviewRule(r, 24384, [](std::uint32_t e, RaceKey race) { return wonLastYear(e, race) ? 33014u : 0u; });
+}
+
+// --- Results ----------------------------------------------------------------------------------
+
+std::uint32_t unbeatenTest(std::uint32_t message, std::uint32_t w) { return isUnbeaten(w) ? message : 0u; }
+
+std::int32_t result15176(TopicRecord& r) {
+    return raceResultRule(r, 15176,
+                          {[](std::uint32_t w, RaceKey) { return unbeatenTest(5008, w); },
+                           [](std::uint32_t w, RaceKey) { return wonLastYear(w, 45896) ? 5009u : 0u; }});
+}
+std::int32_t result16192(TopicRecord& r) {
+    return raceResultRule(r, 16192,
+                          {[](std::uint32_t w, RaceKey) { return unbeatenTest(5010, w); },
+                           [](std::uint32_t w, RaceKey) { return wonLastYear(w, 46912) ? 5011u : 0u; }});
+}
+std::int32_t result18248(TopicRecord& r) {
+    return raceResultRule(
+        r, 18248,
+        {[](std::uint32_t w, RaceKey) { return crownFirstWinLead(w, 6); },
+         [](std::uint32_t w, RaceKey) { return wonLastYear(w, 40768) ? 5012u : 0u; },
+         [](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? 5013u : 0u; },
+         [](std::uint32_t w, RaceKey) { return isTopEarner(w) ? 5014u : 0u; },
+         [](std::uint32_t w, RaceKey) { return careerG1Wins(w) >= 3 ? 5015u : 0u; },
+         [](std::uint32_t w, RaceKey) { return careerG1Wins(w) == 1 && horseAge(w) == 6 ? 5016u : 0u; },
+         [](std::uint32_t w, RaceKey) { return hasWonListedG1(w) != 0 ? 5017u : 0u; }});
+}
+std::int32_t result20288(TopicRecord& r) {
+    return raceResultRule(r, 20288,
+                          {[](std::uint32_t w, RaceKey) { return wonAtAge(w, 16192, 4) ? 5018u : 0u; },
+                           [](std::uint32_t w, RaceKey) { return wonAtAge(w, 15176, 4) ? 5019u : 0u; },
+                           [](std::uint32_t w, RaceKey) { return wonAtAge(w, 46912, 3) ? 5020u : 0u; },
+                           [](std::uint32_t w, RaceKey) { return wonAtAge(w, 45896, 3) ? 5021u : 0u; }});
+}
+std::int32_t result21320(TopicRecord& r) {
+    return raceResultRule(r, 21320,
+                          {[](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? 5022u : 0u; },
+                           [](std::uint32_t w, RaceKey) { return horseAge(w) == 4 ? 5023u : 0u; },
+                           [](std::uint32_t, RaceKey race) { return winnerPopularity(race) >= 9 ? 5024u : 0u; },
+                           [](std::uint32_t w, RaceKey) { return careerG1Wins(w) == 1 ? 5025u : 0u; }});
+}
+std::int32_t result22336(TopicRecord& r) {
+    return raceResultRule(r, 22336, {[](std::uint32_t w, RaceKey race) -> std::uint32_t {
+                              if (!wonThisYear(w, 15176)) return 0;
+                              const std::int32_t margin = raceMarginTenths(race, 0);
+                              return isUnbeaten(w) ? 5026u : margin >= 5 ? 5027u : margin <= 2 ? 5028u : 5029u;
+                          }});
+}
+std::int32_t result23360(TopicRecord& r) {
+    return raceResultRule(r, 23360, {[](std::uint32_t w, RaceKey race) -> std::uint32_t {
+                              if (wonThisYear(w, 16192)) {
+                                  const std::int32_t margin = raceMarginTenths(race, 0);
+                                  return margin >= 5 ? 5030u : margin <= 2 ? 5031u : 5032u;
+                              }
+                              const std::uint32_t place = resultPlaceOf(16192, w, 0);
+                              return place >= 1 && place <= 15 ? 5033u : 0u;
+                          }});
+}
+
+// --- Reports ----------------------------------------------------------------------------------
+
+std::int32_t report12096(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 12096, 44146); }
+std::int32_t report12104(TopicRecord& r) { return raceReportRule(r, kRaceReportB, 12104, 44141); }
+std::int32_t report13120(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 13120, 44146); }
+std::int32_t report14152(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 14152, 44146); }
+std::int32_t report17216(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 17216, 44146); }
+std::int32_t report17224(TopicRecord& r) { return raceReportRule(r, kRaceReportB, 17224, 44142); }
+std::int32_t report17728(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 17728, 44146); }
+std::int32_t report18752(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 18752, 44146); }
+std::int32_t report19776(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 19776, 44146); }
+
+// --- Overseas previews ------------------------------------------------------------------------
+
+std::int32_t overseasPreview12448(TopicRecord& r) { return overseasPreviewRule(r.overseasPreview, 12448); }
+std::int32_t overseasPreview16536(TopicRecord& r) { return overseasPreviewRule(r.overseasPreview, kUsaFirstLeg); }
+std::int32_t overseasPreview18584(TopicRecord& r) {
+    return overseasPreviewRule(r.overseasPreview, kUsaSecondLeg, raceWinner(kUsaFirstLeg, 0), 44009);
+}
+
+// The winner of both American legs this year, when it is a home horse; else none.
+std::uint32_t usaDoubleWinner() {
+    const std::uint32_t first = raceWinner(kUsaFirstLeg, 0);
+    return isMainHorseId(first) && raceWinner(kUsaSecondLeg, 0) == first ? first : kNoHorse;
+}
+
+std::int32_t overseasPreviewJune(TopicRecord& record) {
+    OverseasPreviewTopic& slot = record.overseasPreview;
+    std::uint32_t finalEntrants = 0;
+    const std::uint32_t finalHome = firstHomeEntrant(kUsaFinal, &finalEntrants);
+    const std::uint32_t h = usaDoubleWinner();
+    if (finalEntrants >= 5 && isValidHorseId(h) && isEnteredThisWeek(h, kUsaFinal)) {
+        slot.race = kUsaFinal;
+        slot.horse = static_cast<std::uint16_t>(h);
+        slot.titleMessage = 44006;
+        slot.leadMessage = 44008;
+        return 1;
+    }
+    std::uint32_t europeEntrants = 0;
+    const std::uint32_t europeHome = firstHomeEntrant(kEuropeJune, &europeEntrants);
+    if (europeEntrants >= 5 && isValidHorseId(europeHome)) {
+        slot.race = kEuropeJune;
+        slot.horse = static_cast<std::uint16_t>(europeHome);
+        slot.titleMessage = 44000;
+        slot.leadMessage = 44027;
+        return 1;
+    }
+    if (finalEntrants >= 5 && isValidHorseId(finalHome)) {
+        slot.race = kUsaFinal;
+        slot.horse = static_cast<std::uint16_t>(finalHome);
+        slot.titleMessage = 44006;
+        slot.leadMessage = 44027;
+        return 1;
+    }
+    return 0;
+}
+
+// --- Overseas results -------------------------------------------------------------------------
+
+std::int32_t overseasResult12448(TopicRecord& record) {
+    if (finisherCount(12448) < 5) return 0;
+    return overseasResultRule(record.overseasResult, 12448, 44000);
+}
+
+std::int32_t overseasResult16536(TopicRecord& record) {
+    if (!isValidHorseId(firstHomeFinisher(kUsaFirstLeg))) return 0;
+    return overseasResultRule(record.overseasResult, kUsaFirstLeg, 44000);
+}
+
+std::int32_t overseasResult18584(TopicRecord& record) {
+    if (!isValidHorseId(firstHomeFinisher(kUsaSecondLeg))) return 0;
+    return overseasResultRule(record.overseasResult, kUsaSecondLeg, 44000, raceWinner(kUsaFirstLeg, 0), 44013, 44014);
+}
+
+std::int32_t overseasResultJune(TopicRecord& record) {
+    OverseasResultTopic& slot = record.overseasResult;
+    const bool finalRun = !isResultEmpty(kUsaFinal, 0);
+    const std::uint32_t first = raceWinner(kUsaFirstLeg, 0);
+    const std::uint32_t h = isValidHorseId(first) && raceWinner(kUsaSecondLeg, 0) == first ? first : kNoHorse;
+    if (finalRun && isMainHorseId(h) && resultPlaceOf(kUsaFinal, h, 0) < finisherCount(kUsaFinal)) {
+        return overseasResultRule(slot, kUsaFinal, 44007, h, 44015, 44015);
+    }
+    if (isValidHorseId(firstHomeFinisher(kEuropeJune))) return overseasResultRule(slot, kEuropeJune, 44000);
+    if (finalRun && isValidHorseId(firstHomeFinisher(kUsaFinal))) {
+        return overseasResultRule(slot, kUsaFinal, 44007, h, 44016, 44016);
+    }
+    return 0;
+}
+
+// --- Last year's leaders ----------------------------------------------------------------------
+
+std::int32_t lastYearLeaders(TopicRecord& record) {
+    RankedList<std::uint16_t> colts;
+    RankedList<std::uint16_t> fillies;
+    for (std::uint32_t id = 0; id < kMainHorseCount; ++id) {
+        const auto prize = static_cast<std::uint16_t>(horsePrizeMoneyStored(id));
+        if (isMaleHorse(id)) {
+            colts.add(id, prize);
+        } else {
+            fillies.add(id, prize);
+        }
+    }
+    colts.sortDescending();
+    fillies.sortDescending();
+    RankedList<std::uint32_t> jockeys;
+    for (std::uint32_t id = 0; isValidJockeyId(id); ++id) {
+        if (isMainJockeyId(id) && isJockeyRetired(id) == 0) jockeys.add(id, jockeyPrizeThisYear(id));
+    }
+    jockeys.sortDescending();
+    std::uint16_t* ids = record.lastYearLeaders.ids;
+    colts.takeFirst(ids, 1, kNoHorse);
+    fillies.takeFirst(ids + 1, 1, kNoHorse);
+    jockeys.takeFirst(ids + 2, 1, kNoJockey);
+    return 1;
+}
+
+}  // namespace
+
+// clang-format off
+const WeekRules kSpringWeekRules[12] = {
+    {{{overseasPreview12448, 3}, {lastYearLeaders, 27}, {injuredStarRule, 14}, {report12096, 4}, {jockeyMilestoneRule, 15}, {report12104, 5}}, 6},
+    {{{overseasResult12448, 2}, {injuredStarRule, 14}, {report13120, 4}, {jockeyMilestoneRule, 15}, {promisingFoalsRule, 9}}, 5},
+    {{{preview15176, 1}, {injuredStarRule, 14}, {report14152, 4}, {jockeyMilestoneRule, 15}}, 4},
+    {{{result15176, 0}, {preview16192, 1}, {injuredStarRule, 14}, {jockeyMilestoneRule, 15}}, 4},
+    {{{result16192, 0}, {overseasPreview16536, 3}, {injuredStarRule, 14}, {promisingFoalsRule, 9}, {jockeyMilestoneRule, 15}}, 5},
+    {{{preview18248, 1}, {overseasResult16536, 2}, {injuredStarRule, 14}, {report17216, 4}, {jockeyMilestoneRule, 15}, {report17224, 5}}, 6},
+    {{{result18248, 0}, {overseasPreview18584, 3}, {injuredStarRule, 14}, {report17728, 4}, {jockeyMilestoneRule, 15}}, 5},
+    {{{preview20288, 1}, {overseasResult18584, 2}, {injuredStarRule, 14}, {report18752, 4}, {jockeyMilestoneRule, 15}}, 5},
+    {{{result20288, 0}, {overseasPreviewJune, 3}, {preview21320, 1}, {injuredStarRule, 14}, {jockeyMilestoneRule, 15}, {report19776, 4}}, 6},
+    {{{result21320, 0}, {preview22336, 1}, {overseasResultJune, 2}, {injuredStarRule, 14}, {jockeyMilestoneRule, 15}}, 5},
+    {{{result22336, 0}, {preview23360, 1}, {injuredStarRule, 14}, {jockeyMilestoneRule, 15}}, 4},
+    {{{result23360, 0}, {preview24384, 1}, {injuredStarRule, 14}, {jockeyMilestoneRule, 15}}, 4},
+};
+// clang-format on
+
+}  // namespace qv

@@ -1,0 +1,203 @@
+// The topic rules of July to September: the summer's big races, the European races, the
+// watch lists of the four-year-olds, the G1 placing trios, the stallions and the reports.
+#include <vector>
+
+#include "engine/Random.h"
+#include "news/rules/LineChoosers.h"
+#include "news/rules/RankedList.h"
+#include "news/rules/TopicRules.h"
+#include "news/rules/WeekSchedule.h"
+#include "programme/ResultHistory.h"
+#include "world/HorseId.h"
+#include "world/HorseRecords.h"
+#include "world/IdTests.h"
+#include "world/Sires.h"
+
+namespace qv {
+
+namespace {
+
+constexpr RaceKey kEuropeSummer = 27680;
+constexpr RaceKey kEuropeJune = 20704;
+constexpr std::uint32_t kTrioExcludedRace = 761;
+
+std::int32_t result24384(TopicRecord& r) {
+    return raceResultRule(r, 24384,
+                          {[](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? 5034u : 0u; },
+                           [](std::uint32_t w, RaceKey) { return isTopEarner(w) ? 5035u : 0u; },
+                           [](std::uint32_t, RaceKey race) { return ranInRain(race) ? 5036u : 0u; },
+                           [](std::uint32_t, RaceKey race) { return winnerPopularity(race) >= 4 ? 5037u : 0u; }});
+}
+std::int32_t result28488(TopicRecord& r) {
+    return raceResultRule(r, 28488,
+                          {[](std::uint32_t w, RaceKey) { return crownFirstWinLead(w, 8); },
+                           [](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? 5038u : 0u; },
+                           [](std::uint32_t w, RaceKey) { return wonThisYear(w, 24384) ? 5039u : 0u; },
+                           [](std::uint32_t w, RaceKey) { return horseAge(w) == 6 ? 5040u : 0u; },
+                           [](std::uint32_t w, RaceKey) { return horseAge(w) == 4 ? 5041u : 0u; },
+                           [](std::uint32_t, RaceKey race) { return ranInRain(race) ? 5042u : 0u; }});
+}
+std::int32_t preview28488(TopicRecord& r) {
+    return racePreviewRule(r, 28488, [](std::uint32_t e, RaceKey race) { return wonLastYear(e, race) ? 33015u : 0u; });
+}
+
+std::int32_t overseasPreview27680(TopicRecord& record) {
+    return overseasPreviewRule(record.overseasPreview, kEuropeSummer, raceWinner(kEuropeJune, 0), 44010);
+}
+
+std::int32_t overseasResult27680(TopicRecord& record) {
+    if (!isValidHorseId(firstHomeFinisher(kEuropeSummer))) return 0;
+    return overseasResultRule(record.overseasResult, kEuropeSummer, 44000, raceWinner(kEuropeJune, 0), 44017, 44018);
+}
+
+std::int32_t report34624(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 34624, 44146); }
+std::int32_t report34632(TopicRecord& r) { return raceReportRule(r, kRaceReportB, 34632, 44143); }
+std::int32_t report35648(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 35648, 44146); }
+std::int32_t report35656(TopicRecord& r) { return raceReportRule(r, kRaceReportB, 35656, 44144); }
+
+// Watch lists of the four-year-olds.
+std::uint32_t drawAfterFirst(std::uint32_t horse, std::uint32_t) { return earningsAndDraw(horse); }
+std::int32_t watchListA(TopicRecord& r) {
+    return watchListRule(
+        r.horseRanking, 4, 4,
+        [](std::uint32_t h) {
+            return wonThisYear(h, 16192) || wonThisYear(h, 15176) || wonThisYear(h, 20288) ? 0xFFFFFFFFu
+                                                                                           : horseSpeed(h);
+        },
+        30, drawAfterFirst);
+}
+std::int32_t watchListB(TopicRecord& r) {
+    return watchListRule(
+        r.horseRanking, 4, 4,
+        [](std::uint32_t h) { return wonThisYear(h, 23360) || wonThisYear(h, 22336) ? 0xFFFFFFFFu : horseStamina(h); },
+        25, drawAfterFirst);
+}
+std::int32_t watchListC(TopicRecord& r) {
+    return watchListRule(r.horseRanking, 4, 4, horseEarlySpeed, 30, g1WinnerOverFirstKey);
+}
+std::int32_t watchListD(TopicRecord& r) {
+    return watchListRule(r.horseRanking, 4, 4, horseTraitA, 30, g1WinnerOverFirstKey);
+}
+
+// A G1 placing trio of this year: points by the instance's races, candidates by its filter.
+struct PlacingTrio {
+    bool longRaces;
+    bool overseasOnly;
+    std::uint32_t excludedRace;
+    std::uint32_t exceptionRace;
+    bool (*candidate)(std::uint32_t horse);
+    bool (*keyless)(std::uint32_t horse);  // the candidate stays in the list with key 0
+};
+
+void rankPlacingTrio(const PlacingTrio& trio, std::uint16_t* out) {
+    std::vector<std::uint32_t> points(kHorseIdCount + 1);
+    tallyG1Placings(points.data(), trio.excludedRace, trio.exceptionRace, trio.longRaces, trio.overseasOnly);
+    RankedList<std::uint32_t> list;
+    for (std::uint32_t horse = 0; isValidHorseId(horse); ++horse) {
+        if (isHorseRetired(horse) != 0 || !trio.candidate(horse)) continue;
+        list.add(horse, trio.keyless(horse) ? 0u : points[horse] | horseAbility(horse));
+    }
+    list.sortDescending();
+    list.takeFirst(out, 3, kNoHorse);
+}
+
+bool notAged4(std::uint32_t h) { return horseAge(h) != 4; }
+bool onLayoff(std::uint32_t h) { return horseLayoffReason(h) != 0; }
+
+std::int32_t overseasTrioA(TopicRecord& r) {
+    rankPlacingTrio({true, true, kNoRace, kNoRace, [](std::uint32_t h) { return isAbroadHorseId(h); }, notAged4},
+                    r.overseasTrio.horses);
+    return 1;
+}
+std::int32_t overseasTrioB(TopicRecord& r) {
+    rankPlacingTrio({false, true, kNoRace, kNoRace, [](std::uint32_t h) { return isAbroadHorseId(h); },
+                     [](std::uint32_t h) { return horseAge(h) == 3; }},
+                    r.overseasTrio.horses);
+    return 1;
+}
+std::int32_t overseasTrioC(TopicRecord& r) {
+    rankPlacingTrio({true, true, kNoRace, kNoRace, [](std::uint32_t h) { return isAbroadHorseId(h); },
+                     [](std::uint32_t h) { return horseAge(h) <= 4; }},
+                    r.overseasTrio.horses);
+    return 1;
+}
+
+std::int32_t homeTrio(TopicRecord& record, const PlacingTrio& trio) {
+    rankPlacingTrio(trio, record.horseTrio.horses);
+    record.horseTrio.leadMessage = 36100;
+    return 1;
+}
+std::int32_t homeTrioA(TopicRecord& r) {
+    return homeTrio(r, {false, false, kTrioExcludedRace, kNoRace,
+                        [](std::uint32_t h) { return isMainHorseId(h) && horseAge(h) >= 4; }, onLayoff});
+}
+std::int32_t homeTrioB(TopicRecord& r) {
+    return homeTrio(r, {true, false, kNoRace, kNoRace,
+                        [](std::uint32_t h) { return isMainHorseId(h) && horseAge(h) >= 5; }, onLayoff});
+}
+std::int32_t homeTrioC(TopicRecord& r) {
+    homeTrio(r, {true, false, kNoRace, kNoRace,
+                 [](std::uint32_t h) {
+                     return isMainHorseId(h) && !isForeignBredHorse(h) && horseSex(h) == 0 && horseAge(h) == 4;
+                 },
+                 onLayoff});
+    const std::uint32_t first = r.horseTrio.horses[0];
+    if (wonThisYear(first, 16192) && wonThisYear(first, 23360)) {
+        r.horseTrio.leadMessage = 36108;
+    } else if (wonThisYear(first, 15176) && wonThisYear(first, 22336)) {
+        r.horseTrio.leadMessage = 36109;
+    }
+    return 1;
+}
+std::int32_t homeTrioD(TopicRecord& r) {
+    homeTrio(r, {true, false, kNoRace, kTrioExcludedRace,
+                 [](std::uint32_t h) { return isMainHorseId(h) && horseSex(h) == 1 && horseAge(h) == 4; }, onLayoff});
+    const std::uint32_t first = r.horseTrio.horses[0];
+    if (wonThisYear(first, 16192) && wonThisYear(first, 23360)) r.horseTrio.leadMessage = 36108;
+    return 1;
+}
+
+std::int32_t foreignSires(TopicRecord& record) {
+    RankedList<std::uint32_t> list;
+    for (std::uint32_t id = 0; id < kSireCount; ++id) {
+        if (isSireRetired(id) || isSireSlotEmpty(id) || !isSireAbroad(id)) continue;
+        const std::uint32_t age = sireAge(id);
+        const std::uint32_t high = age <= 8 ? 128 + age : (age < 128 ? 128 - age : 0);
+        list.add(id, high * 65536u + sireFeeUnits(id));
+    }
+    list.sortDescending();
+    list.takeFirst(record.foreignSires.sires, 3, kNoSire);
+    return 1;
+}
+
+std::int32_t featuredSire(TopicRecord& record) {
+    RankedList<std::uint32_t> list;
+    for (std::uint32_t id = 0; id < kSireCount; ++id) {
+        if (!isSireRetired(id) && !isSireSlotEmpty(id))
+            list.add(id, sireAge(id) * (1u << 24) + sireProgenyEarnings(id));
+    }
+    list.sortDescending();
+    list.takeFirst(&record.featuredSire.sire, 1, kNoSire);
+    return 1;
+}
+
+}  // namespace
+
+// clang-format off
+const WeekRules kSummerWeekRules[12] = {
+    {{{result24384, 0}, {injuredStarRule, 14}, {grandPrixVoteRule, 22}, {jockeyMilestoneRule, 15}}, 4},
+    {{{injuredStarRule, 14}, {youngHorsesFromTopMaresRule, 10}, {watchListA, 20}, {jockeyMilestoneRule, 15}}, 4},
+    {{{injuredStarRule, 14}, {youngHorsesFromTopMaresRule, 10}, {watchListB, 20}, {jockeyMilestoneRule, 15}}, 4},
+    {{{preview28488, 1}, {overseasPreview27680, 3}, {injuredStarRule, 14}, {watchListC, 20}, {jockeyMilestoneRule, 15}}, 5},
+    {{{result28488, 0}, {overseasResult27680, 2}, {injuredStarRule, 14}, {topicAlwaysTrue, 11}, {jockeyMilestoneRule, 15}}, 5},
+    {{{injuredStarRule, 14}, {overseasTrioA, 17}, {watchListD, 20}, {jockeyMilestoneRule, 15}}, 4},
+    {{{injuredStarRule, 14}, {homeTrioA, 16}, {overseasTrioB, 17}, {jockeyMilestoneRule, 15}}, 4},
+    {{{injuredStarRule, 14}, {homeTrioB, 16}, {overseasTrioC, 17}, {jockeyMilestoneRule, 15}}, 4},
+    {{{injuredStarRule, 14}, {homeTrioC, 16}, {foreignSires, 18}, {jockeyMilestoneRule, 15}}, 4},
+    {{{injuredStarRule, 14}, {homeTrioD, 16}, {featuredSire, 13}, {jockeyMilestoneRule, 15}}, 4},
+    {{{injuredStarRule, 14}, {report34624, 4}, {report34632, 5}, {jockeyMilestoneRule, 15}}, 4},
+    {{{injuredStarRule, 14}, {report35648, 4}, {report35656, 5}, {jockeyMilestoneRule, 15}}, 4},
+};
+// clang-format on
+
+}  // namespace qv

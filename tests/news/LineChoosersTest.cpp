@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "news/rules/LineChoosers.h"
+#include "programme/WeeklyRaceSlots.h"
+#include "tests/news/NewsFixture.h"
+
+namespace qv::test {
+namespace {
+
+TEST(MarginLineTest, TheGapsOfTheFourBestRatingsChooseThePreviewsLead) {
+    struct Case {
+        const char* what;
+        std::uint32_t scores[4];
+        std::uint32_t lead;
+    };
+    const Case cases[] = {
+        {"a gap of 80 is no clear favourite", {500, 420, 300, 200}, 33111},
+        {"three close leaders clear of the fourth", {500, 480, 470, 300}, 33083},
+        {"one clear favourite", {500, 400, 390, 380}, 33027},
+        {"two clear leaders", {500, 480, 380, 370}, 33055},
+        {"an open race", {500, 480, 460, 440}, 33111},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RacePreviewTopic slot{};
+        EXPECT_EQ(chooseMarginLine(slot, c.scores), 1u);
+        EXPECT_EQ(slot.leadMessage, c.lead);
+    }
+}
+
+using LineChoosersTest = NewsWorldTest;
+
+TEST_F(LineChoosersTest, APreviewOfFourEntrantsIsTheShortArticle) {
+    makeRace(40, kGradeG1);
+    const RaceKey key = openRace(40, 0, 0, 0, 1, 5);
+    const std::uint32_t slot = raceSlotThisWeek(key);
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        makeHorse(20 + i, 4, 0);
+        setWeeklyEntrantAt(slot, i, 20 + i);
+    }
+    RacePreviewTopic topic{};
+    std::uint32_t scores[17] = {};
+    std::uint16_t horses[17] = {};
+    EXPECT_EQ(fillRacePreviewTopic(topic, key, scores, horses), 1u);
+    EXPECT_EQ(topic.titleMessage, 33000u);
+    EXPECT_EQ(topic.leadMessage, 33026u);
+    EXPECT_EQ(topic.contenders[0], 0) << "no contenders are named";
+
+    makeHorse(24, 4, 0, 90);
+    setWeeklyEntrantAt(slot, 4, 24);
+    EXPECT_EQ(fillRacePreviewTopic(topic, key, scores, horses), 0u);
+    EXPECT_EQ(topic.titleMessage, 33001u);
+    EXPECT_EQ(topic.contenders[0], 24) << "the ablest horse is rated first";
+    for (std::uint32_t i = 0; i + 1 < 5; ++i) EXPECT_GE(scores[i], scores[i + 1]);
+}
+
+TEST_F(LineChoosersTest, ARaceWithoutAResultIsACompleteArticle) {
+    makeRace(41, kGradeG1);
+    const RaceKey key = openRace(41, 0, 1, 0, 1, 5);
+    RaceResultTopic topic{};
+    EXPECT_EQ(fillRaceResultTopic(topic, key), 1u);
+    EXPECT_EQ(topic.titleMessage, 5000u);
+    EXPECT_EQ(topic.leadMessage, 5101u);
+}
+
+TEST_F(LineChoosersTest, AWinnerOnItsFirstStartHasTheNeutralLeadAndNoFavourite) {
+    makeRace(41, kGradeG1);
+    const RaceKey key = openRace(41, 0, 1, 0, 1, 5);
+    makeHorse(30, 4, 0);
+    run(30, key, 0);
+    RaceResultTopic topic{};
+    EXPECT_EQ(fillRaceResultTopic(topic, key), 1u);
+    EXPECT_EQ(topic.titleMessage, 5001u);
+    EXPECT_EQ(topic.leadMessage, 5117u);
+    EXPECT_EQ(topic.winner, 30);
+    EXPECT_EQ(topic.favourite, kNoHorse) << "the record's zero is a real horse, never the favourite";
+}
+
+TEST_F(LineChoosersTest, AFavouriteThatWonIsReportedAsSuch) {
+    makeRace(41, kGradeG1);
+    makeRace(42, kGradeG3);
+    const RaceKey earlier = openRace(42, 0, 0, 2, 1, 5);
+    const RaceKey key = openRace(41, 0, 1, 0, 1, 5);
+    makeHorse(30, 4, 0);
+    run(30, earlier, 1);
+    run(30, key, 0);
+    setResultPopularityAt(key, 0, 0, 0);
+    for (std::uint32_t p = 1; p < 8; ++p) setResultPopularityAt(key, p, p, 0);
+    RaceResultTopic topic{};
+    ASSERT_EQ(fillRaceResultTopic(topic, key), 0u);
+    EXPECT_EQ(topic.favourite, 30);
+    EXPECT_EQ(chooseRaceResultLine(topic), 1u);
+    EXPECT_EQ(topic.leadMessage, 5114u);
+}
+
+TEST_F(LineChoosersTest, AReportsCareerLineFollowsTheMarginAndTheGrowthFactor) {
+    makeRace(43, kGradeG3);
+    const RaceKey key = openRace(43, 0, 2, 1, 1, 5);
+    makeHorse(31, 4, 0);
+    run(31, key, 0);
+    struct Case {
+        std::uint32_t margin;
+        std::uint32_t lead;
+        std::uint32_t variant;
+    };
+    // The horse's growth factor decides the odd lines; the class-3 margin always formats.
+    const bool odd = (horseGrowthFactor(31) & 1u) != 0;
+    const Case cases[] = {
+        {0, odd ? 44096u : 44095u, odd ? 2u : 0u},
+        {13, odd ? 44098u : 44097u, odd ? 2u : 0u},
+        {14, odd ? 44100u : 44099u, odd ? 2u : 0u},
+        {19, 44101, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.margin);
+        setResultWinnerMargin(key, c.margin, 0);
+        RaceReportTopic topic{};
+        ASSERT_EQ(fillTopicHorseAndRace(topic, key), 0u);
+        EXPECT_EQ(chooseCareerLine(topic), 1u);
+        EXPECT_EQ(topic.leadMessage, c.lead);
+        EXPECT_EQ(topic.leadVariant, c.variant);
+    }
+}
+
+TEST_F(LineChoosersTest, JockeysLevelOnWinsAndSecondsRankByThirdsThenFewerUnplaced) {
+    for (std::uint32_t id : {3u, 4u, 5u}) {
+        setJockeyPlacingsThisYear(id, 0, 10);
+        setJockeyPlacingsThisYear(id, 1, 4);
+    }
+    setJockeyPlacingsThisYear(3, 2, 1);
+    setJockeyPlacingsThisYear(4, 2, 2);
+    setJockeyPlacingsThisYear(5, 2, 2);
+    setJockeyPlacingsThisYear(4, 3, 9);
+    setJockeyPlacingsThisYear(5, 3, 3);
+    setJockeyPlacingsThisYear(9, 0, 12);
+    std::uint16_t jockeys[kMainJockeyCount + 1];
+    std::uint32_t values[kMainJockeyCount + 1];
+    const std::uint32_t n = rankJockeysThisYear(jockeys, values);
+    EXPECT_EQ(n, kMainJockeyCount);
+    EXPECT_EQ(jockeys[0], 9);
+    EXPECT_EQ(jockeys[1], 5);
+    EXPECT_EQ(jockeys[2], 4);
+    EXPECT_EQ(jockeys[3], 3);
+    EXPECT_EQ(jockeys[n], kNoJockey);
+}
+
+TEST_F(LineChoosersTest, AThreeYearOldHasNoBigRaceWins) {
+    makeRace(44, kGradeG1);
+    const RaceKey key = openRace(44, 0, 3, 3, 1, 5);
+    ASSERT_EQ(key, 16192);
+    makeHorse(32, 3, 0);
+    run(32, key, 0);
+    EXPECT_EQ(bigRaceWinSet(32, true), 0u);
+    makeHorse(33, 4, 0);
+    run(33, key, 0);
+    EXPECT_EQ(bigRaceWinSet(33, true), 1u);
+    EXPECT_EQ(bigRaceWinSet(33, false), 0u) << "its latest race left out";
+}
+
+}  // namespace
+}  // namespace qv::test
