@@ -6,13 +6,15 @@
 #include <map>
 
 #include "tools/kit/AfterRacePictures.h"
-#include "tools/kit/HorseCardPictures.h"
 #include "tools/kit/HomeArt.h"
-#include "tools/kit/RaceDayArt.h"
+#include "tools/kit/HorseCardPictures.h"
 #include "tools/kit/OptionsPictures.h"
+#include "tools/kit/PeopleCardPictures.h"
+#include "tools/kit/PlanningPictures.h"
 #include "tools/kit/PortraitArt.h"
 #include "tools/kit/ProfilePictures.h"
-#include "tools/kit/PlanningPictures.h"
+#include "tools/kit/RaceDayArt.h"
+#include "tools/kit/RacingColoursArt.h"
 #include "tools/kit/RecordsPictures.h"
 #include "tools/kit/ResultBoardPictures.h"
 #include "tools/kit/TitleArt.h"
@@ -150,6 +152,7 @@ bool buildTrackGraphics(const std::string& dataFolder, std::vector<KitPicture>& 
     std::vector<SizeRow> rows;
     std::map<int, KitPicture> drawn;
     addMarkSheetPictures(drawn);
+    addRacingColoursLayers(drawn);
     return readSizes(dataFolder, "trackgrp.tsv", rows, error) &&
            buildPack(rows, "trackgrp.tsv", "TRACKGRP", 692, 849, drawn, pictures, error);
 }
@@ -205,6 +208,7 @@ bool buildMainWindowGroup(const std::string& dataFolder, std::vector<GroupPictur
     addHomeWindowPictures(drawn);
     addPlanningWindowPictures(drawn);
     addRaceDayWindowPictures(drawn);
+    addPeopleCardPictures(drawn);
     for (int page = 0; page < 2; ++page) {
         drawn[134 + page] = horseCardPicture(false, page);
         drawn[148 + page] = horseCardPicture(true, page);
