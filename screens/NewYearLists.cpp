@@ -1,7 +1,6 @@
-// Stand-ins until the information screens land (listed in docs/stand-ins.md): the trainer and
-// young-horse lists are plain choice lists of names (no columns, no sorting), the
-// jockey and young-horse cards are not shown (their comments still are), and the sale result
-// list is not drawn.
+// Stand-ins until the young-horse screens land (listed in docs/stand-ins.md): the young-horse
+// list is a plain choice list of names (no columns, no sorting), the young-horse card is not
+// shown (its comments still are), and the sale result list is not drawn.
 #include <string>
 
 #include "engine/Application.h"
@@ -31,32 +30,6 @@ std::uint32_t listLength(const Id* ids, std::uint32_t end, std::uint32_t most) {
 }
 
 }  // namespace
-
-int browseJockeys(std::uint32_t count, std::uint32_t* index, const std::uint16_t* jockeys, std::uint32_t,
-                  JockeyCardComment comment) {
-    if (index != nullptr && jockeys != nullptr && *index < count && comment != nullptr) comment(jockeys[*index]);
-    return kCardClosed;
-}
-
-std::uint32_t chooseTrainer(const std::uint16_t* trainers, std::uint32_t, std::uint32_t flags) {
-    const std::uint32_t n = listLength(trainers, kNoTrainer, kNoTrainer);
-    if (n == 0) return kNoTrainer;
-    const bool mayCancel = (flags & 1) == 0;
-    std::string text;
-    for (;;) {
-        const int row = runChoiceList(
-            n,
-            [&](std::uint32_t i) {
-                char name[kFullNameBuffer];
-                humanFullName(trainerFamilyNameId(trainers[i]), trainerGivenNameId(trainers[i]), name);
-                text = name;
-                return text.c_str();
-            },
-            mayCancel ? 1 : 0, mainWindowHandle(), 0, kVisibleRows, 0);
-        if (row >= 0 && static_cast<std::uint32_t>(row) < n) return trainers[row];
-        if (mayCancel) return kNoTrainer;
-    }
-}
 
 // The list of young horses: every row toggles its mark when chosen, the last row confirms.
 void PonyListWindow::openPonyList(const std::uint16_t* ponies, std::uint32_t count, std::uint16_t options) {

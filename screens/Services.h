@@ -6,11 +6,14 @@
 
 #include <cstdint>
 
+#include "screens/BreederList.h"
 #include "screens/CardBrowse.h"
 #include "screens/HorseCard.h"
 #include "screens/HorseListWindow.h"
 #include "screens/JockeyListWindow.h"
 #include "screens/MareListWindow.h"
+#include "screens/OwnerListWindow.h"
+#include "screens/TrainerListWindow.h"
 #include "screens/WatchListMenus.h"
 #include "ui/Popup.h"
 
@@ -123,17 +126,19 @@ int runSireList(std::uint16_t* ids, std::uint32_t limit, std::uint32_t columnMas
 // cancelled (start: the entry shown first, 0xFFFF none). Ids end at the kind's none value.
 std::uint32_t chooseSireIndex(const std::uint16_t* sires, std::uint32_t start);
 std::uint32_t choosePonyIndex(const std::uint16_t* ponies, std::uint32_t start);
-std::uint32_t chooseTrainerIndex(const std::uint16_t* trainers, std::uint32_t start);
-std::uint32_t chooseOwnerIndex(const std::uint16_t* owners, std::uint32_t start);
-std::uint32_t chooseBreederIndex(const std::uint16_t* breeders, std::uint32_t start);
+// The people lists sort the caller's array in place and stay open while the cards are browsed
+// over them (closeTrainerList, closeBreederList close them for a visit).
+std::uint32_t chooseTrainerIndex(std::uint16_t* trainers, std::uint32_t start);
+std::uint32_t chooseOwnerIndex(std::uint16_t* owners, std::uint32_t start);
+std::uint32_t chooseBreederIndex(std::uint16_t* breeders, std::uint32_t start);
 void closeSireList();
 void closeTrainerList();
 void closeBreederList();
 // Id pickers: the chosen id, or the kind's none value when cancelled.
 std::uint32_t chooseSire(const std::uint16_t* sires);
 std::uint32_t choosePony(const std::uint16_t* ponies);
-std::uint32_t chooseOwner(const std::uint16_t* owners);
-std::uint32_t chooseBreeder(const std::uint16_t* breeders);
+std::uint32_t chooseOwner(std::uint16_t* owners);
+std::uint32_t chooseBreeder(std::uint16_t* breeders);
 // Card browsers over a list from *index (written back): 2 the animal was taken, 5 a visit was
 // asked for (trainers and farms), 14 closed.
 inline constexpr int kCardVisit = 5;
@@ -142,8 +147,9 @@ int browseMares(std::uint32_t count, std::uint32_t* index, const std::uint16_t* 
 int browseTrainers(std::uint32_t count, std::uint32_t* index, const std::uint16_t* trainers, std::uint32_t cardFlags);
 int browseOwners(std::uint32_t count, std::uint32_t* index, const std::uint16_t* owners, std::uint32_t cardFlags);
 int browseBreeders(std::uint32_t count, std::uint32_t* index, const std::uint16_t* breeders, std::uint32_t cardFlags);
-// The two-page panel of the lead ponies of the East and the West.
-void browseEastWestPanels(std::uint32_t count, std::uint32_t* start, std::uint32_t flags);
+// The featured panel of the lead horses over the entries (0 the East, 1 the West) from *index;
+// a larger entry ends it. 14 when closed, with *index at the page shown last.
+int browseEastWestPanels(std::uint32_t count, std::uint32_t* index, const std::uint32_t* entries, std::uint32_t flags);
 // One card: the card's result (5 a visit for trainers and farms, 14 closed).
 int showStallionCard(std::uint32_t sire, std::uint32_t cardFlags);
 int showMareCard(std::uint32_t mare, std::uint32_t cardFlags);

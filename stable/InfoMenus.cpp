@@ -73,8 +73,9 @@ struct HorseListItem {
 };
 
 void leadPonies(std::uint32_t, const std::uint16_t*, std::uint32_t) {
+    static constexpr std::uint32_t kEastWest[2] = {0, 1};
     std::uint32_t start = 0;
-    browseEastWestPanels(2, &start, 14);
+    browseEastWestPanels(2, &start, kEastWest, 0xE);
 }
 
 const HorseListItem kHorseItems[11] = {

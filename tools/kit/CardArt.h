@@ -15,6 +15,10 @@ inline constexpr Rgb kCardFrameDark{72, 44, 22};
 inline constexpr Rgb kCardInk{28, 66, 44};
 inline constexpr Rgb kCardInkShadow{214, 200, 168};
 inline constexpr Rgb kCardRule{200, 180, 140};
+inline constexpr Rgb kCardField{250, 245, 231};
+inline constexpr Rgb kCardFieldShade{176, 158, 122};
+inline constexpr Rgb kCardPanel{232, 220, 190};
+inline constexpr Rgb kCardBannerText{246, 236, 206};
 
 // The paper over the whole picture with its frame: a dark outline, a two-step bevel and a soft
 // shadow inside.
@@ -26,6 +30,36 @@ inline void drawCard(Art& art, std::uint32_t seed) {
     art.bevel(1, 1, w - 2, h - 2, kCardFrameLight, kCardFrameMid);
     art.bevel(2, 2, w - 4, h - 4, kCardFrameMid, kCardFrameDark);
     art.bevel(3, 3, w - 6, h - 6, darker(kCardPaper, 0.25), lighter(kCardPaper, 0.5));
+}
+
+// A sunken field the card prints a value into; the text stands 2 pixels below its top.
+inline void cardField(Art& art, int x, int y, int w, int h = 20) {
+    art.fill(x, y, w, h, kCardField);
+    art.bevel(x - 1, y - 1, w + 2, h + 2, kCardFieldShade, lighter(kCardPaper, 0.7));
+}
+
+inline void cardCaption(Art& art, int x, int y, const char* text, int font = 16) {
+    art.text(x, y, sjis(text), kCardInk, &kCardInkShadow, font);
+}
+
+// A ribbon with a title in the card's colour.
+inline void cardBanner(Art& art, int x, int y, int w, const char* title, Rgb accent) {
+    art.verticalGradient(x, y, w, 20, lighter(accent, 0.15), darker(accent, 0.2));
+    art.fill(x, y + 20, w, 1, darker(accent, 0.5));
+    const Rgb shadow = darker(accent, 0.55);
+    art.text(x + 8, y + 4, sjis(title), kCardBannerText, &shadow, 12);
+}
+
+// A raised panel behind a column of buttons.
+inline void cardButtonRail(Art& art, int x, int y, int w, int h, Rgb accent) {
+    art.verticalGradient(x, y, w, h, darker(accent, 0.05), darker(accent, 0.45));
+    art.outline(x, y, w, h, kCardFrameDark);
+    art.bevel(x + 1, y + 1, w - 2, h - 2, lighter(accent, 0.35), darker(accent, 0.6));
+}
+
+inline void cardRule(Art& art, int x, int y, int w) {
+    art.fill(x, y, w, 1, kCardRule);
+    art.fill(x, y + 1, w, 1, lighter(kCardPaper, 0.6));
 }
 
 }  // namespace kit

@@ -11,54 +11,20 @@ namespace {
 constexpr int kWidth = 800;
 constexpr int kHeight = 512;
 
-constexpr Rgb kField{250, 245, 231};
-constexpr Rgb kFieldShade{176, 158, 122};
-constexpr Rgb kPanelLight{232, 220, 190};
 // The main table's card wears green, the other horses' card navy, so that a browse that
 // changes from one to the other shows it at a glance.
 constexpr Rgb kActiveAccent{38, 92, 60};
 constexpr Rgb kOtherAccent{40, 58, 104};
-constexpr Rgb kBannerText{246, 236, 206};
 constexpr Rgb kSireTint{226, 232, 240};
 constexpr Rgb kDamTint{242, 226, 224};
 
 Rgb accentOf(bool active) { return active ? kActiveAccent : kOtherAccent; }
 
-// A sunken field the card prints a value into; the text stands 2 pixels below its top.
-void field(Art& art, int x, int y, int w, int h = 20) {
-    art.fill(x, y, w, h, kField);
-    art.bevel(x - 1, y - 1, w + 2, h + 2, kFieldShade, lighter(kCardPaper, 0.7));
-}
-
-void caption(Art& art, int x, int y, const char* text, int font = 16) {
-    art.text(x, y, sjis(text), kCardInk, &kCardInkShadow, font);
-}
-
-// A ribbon with a title in the card's colour.
-void banner(Art& art, int x, int y, int w, const char* title, Rgb accent) {
-    art.verticalGradient(x, y, w, 20, lighter(accent, 0.15), darker(accent, 0.2));
-    art.fill(x, y + 20, w, 1, darker(accent, 0.5));
-    const Rgb shadow = darker(accent, 0.55);
-    art.text(x + 8, y + 4, sjis(title), kBannerText, &shadow, 12);
-}
-
-// A raised panel behind a column of buttons.
-void buttonRail(Art& art, int x, int y, int w, int h, Rgb accent) {
-    art.verticalGradient(x, y, w, h, darker(accent, 0.05), darker(accent, 0.45));
-    art.outline(x, y, w, h, kCardFrameDark);
-    art.bevel(x + 1, y + 1, w - 2, h - 2, lighter(accent, 0.35), darker(accent, 0.6));
-}
-
-void rule(Art& art, int x, int y, int w) {
-    art.fill(x, y, w, 1, kCardRule);
-    art.fill(x, y + 1, w, 1, lighter(kCardPaper, 0.6));
-}
-
 // The header both pages share: the portrait's frame, the fields of the values with their
 // captions, and the rail of the buttons on the right.
 void header(Art& art, bool active) {
     const Rgb accent = accentOf(active);
-    art.fill(8, 8, 656, 164, mix(kCardPaper, kPanelLight, 0.6));
+    art.fill(8, 8, 656, 164, mix(kCardPaper, kCardPanel, 0.6));
     art.bevel(8, 8, 656, 164, lighter(kCardPaper, 0.6), kCardRule);
     // The portrait (239 x 160 at 17, 16) in a frame that ends above the values printed from
     // y 176 below it.
@@ -88,54 +54,54 @@ void header(Art& art, bool active) {
         {"調子", 586, 120, 16, 622, 118, 42},
     };
     for (const Labelled& l : active ? std::span<const Labelled>(kActive) : std::span<const Labelled>(kOther)) {
-        if (l.caption != nullptr) caption(art, l.cx, l.cy, l.caption, l.font);
-        field(art, l.fx, l.fy, l.fw);
+        if (l.caption != nullptr) cardCaption(art, l.cx, l.cy, l.caption, l.font);
+        cardField(art, l.fx, l.fy, l.fw);
     }
 
     // The buttons' rail: 672-784, 16-160.
-    buttonRail(art, 668, 10, 122, 156, accent);
+    cardButtonRail(art, 668, 10, 122, 156, accent);
 }
 
 // The column of the page buttons and the note and calendar buttons (16, 400-496), under a
 // tab that names the lower half of the card.
 void lowerRail(Art& art, const char* title, bool active) {
     const Rgb accent = accentOf(active);
-    banner(art, 10, 352, 96, title, accent);
-    buttonRail(art, 10, 374, 96, 128, accent);
+    cardBanner(art, 10, 352, 96, title, accent);
+    cardButtonRail(art, 10, 374, 96, 128, accent);
 }
 
 void recordPage(Art& art, bool active) {
     const Rgb accent = accentOf(active);
     // The placings: by running position, overall, on dirt and in heavy going.
-    art.fill(10, 178, 290, 94, kPanelLight);
+    art.fill(10, 178, 290, 94, kCardPanel);
     art.bevel(10, 178, 290, 94, lighter(kCardPaper, 0.6), kCardRule);
-    caption(art, 16, 180, "連対脚質", 12);
-    field(art, 100, 178, 160, 18);
-    caption(art, 16, 200, "全成績");
-    caption(art, 16, 224, "ダート");
-    caption(art, 16, 248, "重馬場");
-    for (int r = 0; r < 3; ++r) field(art, 68, 198 + 24 * r, 96);
+    cardCaption(art, 16, 180, "連対脚質", 12);
+    cardField(art, 100, 178, 160, 18);
+    cardCaption(art, 16, 200, "全成績");
+    cardCaption(art, 16, 224, "ダート");
+    cardCaption(art, 16, 248, "重馬場");
+    for (int r = 0; r < 3; ++r) cardField(art, 68, 198 + 24 * r, 96);
     // The four columns' heads beside the first row of placings.
-    caption(art, 174, 202, "1着-2着-3着-着外", 12);
-    rule(art, 14, 292, 288);
-    rule(art, 14, 340, 288);
+    cardCaption(art, 174, 202, "1着-2着-3着-着外", 12);
+    cardRule(art, 14, 292, 288);
+    cardRule(art, 14, 340, 288);
     if (active) {
-        banner(art, 312, 178, 472, "出走予定", accent);
+        cardBanner(art, 312, 178, 472, "出走予定", accent);
     } else {
-        banner(art, 300, 176, 216, "クラシック勝ち鞍", accent);
-        field(art, 302, 198, 212, 68);
-        banner(art, 524, 176, 262, "次走予定", accent);
-        field(art, 526, 198, 258, 44);
+        cardBanner(art, 300, 176, 216, "クラシック勝ち鞍", accent);
+        cardField(art, 302, 198, 212, 68);
+        cardBanner(art, 524, 176, 262, "次走予定", accent);
+        cardField(art, 526, 198, 258, 44);
     }
     lowerRail(art, "戦績", active);
 }
 
 void pedigreePage(Art& art, bool active) {
     // The blood lines of the sire (16, 176) and the dam (16, 240), each named below.
-    field(art, 14, 178, 150, 18);
-    caption(art, 16, 198, "父の系統", 12);
-    field(art, 14, 238, 150);
-    caption(art, 16, 262, "母の系統", 12);
+    cardField(art, 14, 178, 150, 18);
+    cardCaption(art, 16, 198, "父の系統", 12);
+    cardField(art, 14, 238, 150);
+    cardCaption(art, 16, 262, "母の系統", 12);
     // The chart: four generations in columns 152 wide, the sire's side over the dam's.
     constexpr int kLeft = 176, kTop = 176, kColumn = 152, kHalf = 160;
     art.outline(kLeft - 3, kTop - 3, 4 * kColumn + 6, 2 * kHalf + 6, kCardFrameDark);
@@ -185,16 +151,16 @@ struct ColumnHead {
 KitPicture listPanel(int w, int h, int rows, const ColumnHead* heads, int headCount, Rgb accent) {
     Art art(w, h);
     const int rowsRight = w - 24;
-    art.fill(0, 0, w, h, kField);
+    art.fill(0, 0, w, h, kCardField);
     art.verticalGradient(0, 0, rowsRight, 24, lighter(accent, 0.1), darker(accent, 0.25));
     const Rgb shadow = darker(accent, 0.6);
-    for (int i = 0; i < headCount; ++i) art.text(heads[i].x, 6, sjis(heads[i].text), kBannerText, &shadow, 12);
+    for (int i = 0; i < headCount; ++i) art.text(heads[i].x, 6, sjis(heads[i].text), kCardBannerText, &shadow, 12);
     for (int r = 0; r < rows; ++r) {
         const int y = 24 + 24 * r;
-        art.fill(0, y, rowsRight, 24, r % 2 == 0 ? kField : mix(kField, kPanelLight, 0.55));
-        art.fill(0, y + 23, rowsRight, 1, mix(kField, kCardRule, 0.5));
+        art.fill(0, y, rowsRight, 24, r % 2 == 0 ? kCardField : mix(kCardField, kCardPanel, 0.55));
+        art.fill(0, y + 23, rowsRight, 1, mix(kCardField, kCardRule, 0.5));
     }
-    art.fill(rowsRight, 0, 24, h, darker(kPanelLight, 0.1));
+    art.fill(rowsRight, 0, 24, h, darker(kCardPanel, 0.1));
     art.outline(0, 0, w, h, kCardFrameDark);
     return art.picture();
 }

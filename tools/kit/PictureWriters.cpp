@@ -9,12 +9,14 @@
 #include "tools/kit/HomeArt.h"
 #include "tools/kit/HorseCardPictures.h"
 #include "tools/kit/OptionsPictures.h"
+#include "tools/kit/PeopleCardPictures.h"
 #include "tools/kit/PlanningPictures.h"
 #include "tools/kit/PortraitArt.h"
 #include "tools/kit/ProfilePictures.h"
 #include "tools/kit/RaceDayArt.h"
 #include "tools/kit/HonoursPictures.h"
 #include "tools/kit/RaceDayViewArt.h"
+#include "tools/kit/RacingColoursArt.h"
 #include "tools/kit/RecordsPictures.h"
 #include "tools/kit/ResultBoardPictures.h"
 #include "tools/kit/TitleArt.h"
@@ -155,6 +157,7 @@ bool buildTrackGraphics(const std::string& dataFolder, std::vector<KitPicture>& 
     std::vector<SizeRow> rows;
     std::map<int, KitPicture> drawn;
     addMarkSheetPictures(drawn);
+    addRacingColoursLayers(drawn);
     return readSizes(dataFolder, "trackgrp.tsv", rows, error) &&
            buildPack(rows, "trackgrp.tsv", "TRACKGRP", 692, 849, drawn, pictures, error);
 }
@@ -216,6 +219,7 @@ bool buildMainWindowGroup(const std::string& dataFolder, std::vector<GroupPictur
     addHorseCardViewPictures(drawn);
     addRaceInfoPictures(drawn);
     if (!addCourseMaps(dataFolder, drawn, error)) return false;
+    addPeopleCardPictures(drawn);
     for (int page = 0; page < 2; ++page) {
         drawn[134 + page] = horseCardPicture(false, page);
         drawn[148 + page] = horseCardPicture(true, page);

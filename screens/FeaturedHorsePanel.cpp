@@ -1,0 +1,80 @@
+#include "screens/FeaturedHorsePanel.h"
+
+#include <array>
+
+#include "engine/Application.h"
+#include "engine/GroupPictureFile.h"
+#include "game/world/GameState.h"
+#include "platform/SjisLiteral.h"
+#include "programme/RaceKey.h"
+#include "programme/RaceNames.h"
+#include "screens/Services.h"
+#include "ui/Portraits.h"
+#include "world/EnumerationNames.h"
+#include "world/Owners.h"
+
+namespace qv {
+
+using namespace plat::literals;
+
+namespace {
+
+constexpr GroupPictureKey kBackground = 155;
+constexpr std::uint32_t kPrevious = 0x4;
+constexpr std::uint32_t kNext = 0x8;
+constexpr std::uint32_t kEntries = 2;
+
+constexpr std::array<CardButtonSpec, 4> kButtons = {{
+    {256, 376, 16, 928, 929, 0x1, kCardClose, false},
+    {257, 376, 16, 1222, 1223, 0x2, kCardClose, false},
+    {258, 262, 16, 1215, 1075, kPrevious, kCardPrevious, true},
+    {259, 318, 16, 1214, 1074, kNext, kCardNext, true},
+}};
+
+}  // namespace
+
+FeaturedHorsePanelWindow::FeaturedHorsePanelWindow()
+    : MovableCardWindow(kFeaturedPanelWindowId, &place_, false, kButtons, 0, 0) {}
+
+void FeaturedHorsePanelWindow::paint() {
+    const std::uint32_t entry = id_;
+    mainWindowGroup.drawGroupPicture(kBackground, 0, 0, kRasterCopy, *this);
+    // The same white horse on both pages.
+    composePortrait(*this, 16, 40, 0, 1, 1, 0, 0, 0, 1);
+    useCardText();
+    printAt(16, 16, "%s", regionName(entry));
+    printTextFitted(256, 48, featuredHorseName(entry), 18);
+    printAt(328, 70, "%2d戦%2d勝"_sj, featuredHorseStarts(entry), featuredHorseWins(entry));
+    const std::uint32_t win = featuredHorseMainWin(entry);
+    printTextFitted(272, 120, isValidRaceNameId(win) ? raceLongName(win) : "－－－－－－－"_sj.c_str(), 14);
+    const std::uint32_t owner = featuredHorseOwner(entry);
+    printAt(272, 168, "%s", isCompanyOwner(owner) ? ownerCompanyName(owner) : ownerPersonName(owner));
+}
+
+std::uint32_t featuredPanelFlags(std::uint32_t entry, std::uint32_t count, std::uint32_t flags) {
+    if (count <= 1) return flags & ~(kPrevious | kNext);
+    if ((flags & (kPrevious | kNext)) == 0) return flags;
+    return entry == 0 ? flags & ~kPrevious : flags & ~kNext;
+}
+
+int browseEastWestPanels(std::uint32_t count, std::uint32_t* index, const std::uint32_t* entries, std::uint32_t flags) {
+    if (index == nullptr || entries == nullptr || *index >= count) return kCardClose;
+    FeaturedHorsePanelWindow panel;
+    int result = kCardClose;
+    while (entries[*index] < kEntries) {
+        const std::uint32_t entry = entries[*index];
+        panel.openFeaturedHorsePanel(entry, featuredPanelFlags(entry, count, flags));
+        result = runModal(mainWindowHandle());
+        if (result == kCardPrevious) {
+            *index = (*index + count - 1) % count;
+        } else if (result == kCardNext) {
+            *index = (*index + 1) % count;
+        } else if (result == kCardClose) {
+            break;
+        }
+    }
+    panel.closeFeaturedHorsePanel();
+    return result;
+}
+
+}  // namespace qv

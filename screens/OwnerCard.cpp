@@ -1,0 +1,241 @@
+#include "screens/OwnerCard.h"
+
+#include "engine/GroupPictureFile.h"
+#include "platform/SjisLiteral.h"
+#include "screens/RacingColours.h"
+#include "screens/Services.h"
+#include "screens/world/WeekRules.h"
+#include "ui/Portraits.h"
+#include "world/Breeders.h"
+#include "world/EnumerationNames.h"
+#include "world/FriendsAndSecretaries.h"
+#include "world/HorseNames.h"
+#include "world/HorseRecords.h"
+#include "world/IdTests.h"
+#include "world/Owners.h"
+#include "world/PlayerRecord.h"
+
+namespace qv {
+
+using namespace plat::literals;
+
+namespace {
+
+constexpr GroupPictureKey kPersonBackground = 124;
+constexpr GroupPictureKey kFarmBackground = 126;
+constexpr GroupPictureKey kCompanyBackground = 127;
+constexpr GroupPictureKey kPlayerBackground = 151;
+constexpr Colour kCompanyName = 0x6800;
+constexpr Colour kCardText = 0x0421;
+constexpr std::uint32_t kVisitFlag = 0x20;
+constexpr std::uint32_t kBestHorseFlags = 0xC0000001u;
+constexpr std::uint32_t kFirstWeeks = 2;
+
+Rect ownerPlace{24, 76, 752, 360};
+Rect farmPlace{192, 136, 416, 240};
+
+constexpr std::array<CardButtonSpec, 5> kOwnerButtons = {{
+    {256, 680, 16, 928, 929, 0x1, kCardClose, false},
+    {257, 680, 16, 1222, 1223, 0x2, kCardClose, false},
+    {258, 624, 64, 1215, 1075, 0x4, kCardPrevious, false},
+    {259, 680, 64, 1214, 1074, 0x8, kCardNext, false},
+    {260, 624, 16, 1123, 1124, 0x10, kCardButtonWatchList, false},
+}};
+
+constexpr std::array<CardButtonSpec, 6> kFarmButtons = {{
+    {256, 344, 16, 928, 929, 0x1, kCardClose, false},
+    {257, 344, 16, 1222, 1223, 0x2, kCardClose, false},
+    {258, 288, 88, 1215, 1075, 0x4, kCardPrevious, false},
+    {259, 344, 88, 1214, 1074, 0x8, kCardNext, false},
+    {260, 288, 16, 1123, 1124, 0x10, kCardButtonWatchList, false},
+    {261, 344, 40, 958, 959, kVisitFlag, kCardVisit, true},
+}};
+
+// The id the finders of the best horse and of the resting horses look for.
+std::uint32_t searched = 0;
+
+std::uint32_t bestOfOwner(FinderFilter score) { return findOwnerHorses(kBestHorseFlags, searched, score, nullptr); }
+std::uint32_t bestOfPlayer(FinderFilter score) { return findStableHorses(kBestHorseFlags, score, nullptr); }
+
+std::uint32_t bredAtFarm(std::uint32_t horse) {
+    return horseBreeder(horse) == searched ? horsePrizeMoneyStored(horse) : 0;
+}
+std::uint32_t bestBredAtFarm(FinderFilter) { return findHorses(kBestHorseFlags, bredAtFarm, nullptr); }
+
+std::uint32_t restingAtFarm(std::uint32_t horse) {
+    return horseRestFarm(horse) == searched && horseLayoffReason(horse) != 0 ? 1 : 0;
+}
+
+const char* crownNameOfOwner(std::uint32_t owner, std::uint32_t i) { return ownerCrownName(owner, i); }
+const char* crownNameOfPlayer(std::uint32_t, std::uint32_t i) { return playerCrownName(i); }
+
+bool showsWatchButton(const CardButtonSpec& button, std::uint32_t flags) {
+    return (flags & button.flag) != 0 && isPastFirstTwoWeeks();
+}
+
+}  // namespace
+
+Rect& ownerCardPlace() { return ownerPlace; }
+Rect& breederCardPlace() { return farmPlace; }
+
+std::uint32_t findFarmRestingHorses(std::uint32_t farm) {
+    searched = farm;
+    return findHorses(kHomeRegionHorses, restingAtFarm, nullptr);
+}
+
+// ---- The owner card ----
+
+OwnerCardWindow::OwnerCardWindow()
+    : MovableCardWindow(kOwnerCardWindowId, &ownerPlace, true, kOwnerButtons, kWatchOwner, kNoOwner) {}
+
+bool OwnerCardWindow::isButtonShown(const CardButtonSpec& button) const {
+    if (button.result == kCardButtonWatchList) return showsWatchButton(button, flags_);
+    return MovableCardWindow::isButtonShown(button);
+}
+
+void OwnerCardWindow::prepareCard() {
+    searched = id_;
+    bestHorse_ = bestEarningHorse(isPlayerOwner(id_) ? bestOfPlayer : bestOfOwner);
+}
+
+void OwnerCardWindow::paint() {
+    if (isPlayerOwner(id_)) {
+        paintPlayer();
+    } else {
+        paintOther();
+    }
+}
+
+void OwnerCardWindow::printCrownNames(int y, const char* (*name)(std::uint32_t owner, std::uint32_t i)) {
+    for (std::uint32_t i = 0; i < 2; ++i) {
+        const bool named = isHorseNameId(ownerCrownNameId(id_, i));
+        printAt(328 + 88 * static_cast<int>(i), y, "%s", named ? name(id_, i) : "－－－－－"_sj.c_str());
+    }
+}
+
+void OwnerCardWindow::paintPlayer() {
+    const std::uint32_t o = id_;
+    mainWindowGroup.drawGroupPicture(kPlayerBackground, 0, 0, kRasterCopy, *this);
+    drawFace(*this, 16, 16, static_cast<std::int32_t>(secretaryFace(currentSecretary())));
+    drawRacingColours(*this, 624, 256, o);
+    useCardText();
+    printName(288, 16, ownerPersonName(o));
+    printAt(552, 32, "%s", personSexName(ownerSex(o)));
+    printAt(328, 64, "%5d", ownerFame(o));
+    const std::uint32_t farm = ownerFarm(o);
+    printAt(360, 88, "%s", isValidBreederId(farm) ? breederName(farm) : "－－－－－－－－"_sj.c_str());
+    printAt(328, 112, "%s", secretaryName(currentSecretary()));
+    printCrownNames(136, crownNameOfPlayer);
+    printAt(360, 160, "%12k円"_sj, playerMoney());
+    printAt(408, 184, "%12k円"_sj, ownerPrizeMoney(o));
+    printAt(392, 208, "%4d－%4d－%4d－%4d"_sj, playerWinCount(), playerSecondCount(), playerThirdCount(),
+            playerOtherFinishCount());
+    printAt(408, 232, "%3d", ownerG1Wins(o));
+    printAt(408, 256, "%3d", playerG1Wins() + playerG2Wins() + playerG3Wins());
+    printBestHorse(16, 296, bestHorse_);
+}
+
+void OwnerCardWindow::paintOther() {
+    const std::uint32_t o = id_;
+    const bool company = isCompanyOwner(o);
+    mainWindowGroup.drawGroupPicture(company ? kCompanyBackground : kPersonBackground, 0, 0, kRasterCopy, *this);
+    drawRacingColours(*this, 624, 256, o);
+    drawFace(*this, 16, 16, static_cast<std::int32_t>(ownerFaceId(o)));
+    if (company) {
+        setTextColour(4, kCompanyName, 0);
+        printName(288, 16, ownerCompanyName(o));
+        useCardText();
+        printAt(16, 296, "%s", ownerPersonName(o));
+    } else {
+        useCardText();
+        printName(288, 16, ownerPersonName(o));
+        printAt(552, 32, "%s", personSexName(ownerSex(o)));
+    }
+    printAt(328, 64, "%5d", ownerFame(o));
+    printAt(344, 88, "%s", isClubOwner(o) ? "－－"_sj.c_str() : ownerRegionName(o));
+    const std::uint32_t farm = ownerFarm(o);
+    printAt(360, 112, "%s", isValidBreederId(farm) ? breederName(farm) : "－－－－－－－－"_sj.c_str());
+    printCrownNames(136, crownNameOfOwner);
+    printAt(408, 160, "%12k円"_sj, ownerPrizeMoney(o));
+    printAt(408, 184, "%3d", ownerG1Wins(o));
+    printBestHorse(288, 240, bestHorse_);
+}
+
+// ---- The farm card ----
+
+BreederCardWindow::BreederCardWindow()
+    : MovableCardWindow(kOwnerCardWindowId, &farmPlace, true, kFarmButtons, kWatchFarm, kNoBreeder) {}
+
+std::uint32_t BreederCardWindow::effectiveFlags(std::uint32_t requested) const {
+    // No visits in the first two weeks of the game.
+    return isWithinFirstWeeks(kFirstWeeks) ? requested & ~kVisitFlag : requested;
+}
+
+bool BreederCardWindow::isButtonShown(const CardButtonSpec& button) const {
+    if (button.result == kCardButtonWatchList) return showsWatchButton(button, flags_);
+    if (button.result == kCardVisit) return (flags_ & button.flag) != 0 && !isPlayerFarm(id_);
+    return MovableCardWindow::isButtonShown(button);
+}
+
+void BreederCardWindow::prepareCard() {
+    searched = id_;
+    bestHorse_ = bestEarningHorse(bestBredAtFarm);
+}
+
+void BreederCardWindow::paint() {
+    const std::uint32_t f = id_;
+    mainWindowGroup.drawGroupPicture(kFarmBackground, 0, 0, kRasterCopy, *this);
+    useCardText();
+    printName(16, 16, breederShortName(f));
+    printAt(72, 64, "%s", breederManagerName(f));
+    printAt(176, 64, "%s", breederManagerSexName(f));
+    printAt(72, 88, "%s", breederRegionName(f));
+    printAt(136, 112, "%12k円"_sj, breederPrizeMoney(f));
+    printAt(88, 136, "%3d 頭"_sj, findFarmSiresByFlags(0, f, nullptr));
+    printAt(88, 160, "%3d 頭"_sj, findFarmMaresByFlags(0, f, nullptr));
+    printAt(88, 184, "%3d 頭"_sj, findFarmPoniesByFlags(0, f, nullptr));
+    printAt(88, 208, "%3d 頭"_sj, findFarmRestingHorses(f));
+    printBestHorse(256, 184, bestHorse_);
+}
+
+// ---- Browsing ----
+
+namespace {
+
+const CardKind kOwnerCardKind = {
+    [](std::uint32_t id) { return isValidOwnerId(id); }, 0xC, {kCardClose, -1, -1, -1}, 0, nullptr, false};
+const CardKind kFarmCardKind = {
+    [](std::uint32_t id) { return isValidBreederId(id); }, 0xC, {kCardVisit, kCardClose, -1, -1}, 0, nullptr, false};
+
+InfoCard& theOwnerCard(void* context, std::uint32_t) { return *static_cast<OwnerCardWindow*>(context); }
+InfoCard& theFarmCard(void* context, std::uint32_t) { return *static_cast<BreederCardWindow*>(context); }
+
+}  // namespace
+
+int browseOwners(std::uint32_t count, std::uint32_t* index, const std::uint16_t* owners, std::uint32_t cardFlags) {
+    if (index == nullptr) return kCardClose;
+    OwnerCardWindow card;
+    return browseCards({&kOwnerCardKind, theOwnerCard, &card, 0, nullptr}, count, *index, owners, cardFlags, nullptr,
+                       nullptr);
+}
+
+int browseBreeders(std::uint32_t count, std::uint32_t* index, const std::uint16_t* farms, std::uint32_t cardFlags) {
+    if (index == nullptr) return kCardClose;
+    BreederCardWindow card;
+    return browseCards({&kFarmCardKind, theFarmCard, &card, 0, nullptr}, count, *index, farms, cardFlags, nullptr,
+                       nullptr);
+}
+
+int showOwnerCard(std::uint32_t owner, std::uint32_t cardFlags) {
+    const std::uint16_t one = static_cast<std::uint16_t>(owner);
+    std::uint32_t index = 0;
+    return browseOwners(1, &index, &one, cardFlags);
+}
+
+int showBreederCard(std::uint32_t farm, std::uint32_t cardFlags) {
+    const std::uint16_t one = static_cast<std::uint16_t>(farm);
+    std::uint32_t index = 0;
+    return browseBreeders(1, &index, &one, cardFlags);
+}
+
+}  // namespace qv

@@ -1,0 +1,27 @@
+// An owner's racing colours as a picture: four layers of 80 by 80 pixels (the body and the
+// sleeves in colours 1 and 2, then the two patterns in colours 4 and 3), each recoloured from
+// its outline picture and drawn over the ones before.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Surface.h"
+
+namespace qv {
+
+class TextCanvas;
+
+inline constexpr int kRacingColoursSize = 80;
+
+// The 13 colours of the silks.
+Colour racingColourValue(std::uint32_t colour);
+// One layer's pixel: transparent and outline pixels stay, every other takes the colour.
+inline Colour recolourSilkPixel(Colour pixel, Colour colour) {
+    constexpr Colour kOutline = 0x0420;
+    return pixel == 0 || pixel == kOutline ? pixel : colour;
+}
+
+// The owner's colours at (x, y), transparent where no layer draws.
+void drawRacingColours(TextCanvas& canvas, int x, int y, std::uint32_t owner);
+
+}  // namespace qv

@@ -1,0 +1,124 @@
+#include "screens/TrainerCard.h"
+
+#include "engine/GroupPictureFile.h"
+#include "platform/SjisLiteral.h"
+#include "screens/Services.h"
+#include "screens/world/WeekRules.h"
+#include "ui/Portraits.h"
+#include "world/IdTests.h"
+#include "world/Jockeys.h"
+#include "world/Trainers.h"
+
+namespace qv {
+
+using namespace plat::literals;
+
+namespace {
+
+constexpr GroupPictureKey kBackground = 129;
+constexpr std::uint32_t kVisitFlag = 0x20;
+constexpr std::uint32_t kBestHorseFlags = 0xC0000001u;
+constexpr std::uint32_t kFirstWeeks = 2;
+
+Rect rememberedPlace{80, 80, 640, 352};
+
+constexpr std::array<CardButtonSpec, 7> kButtons = {{
+    {256, 568, 16, 928, 929, 0x1, kCardClose, false},
+    {257, 568, 16, 1222, 1223, 0x2, kCardClose, false},
+    {258, 512, 88, 1215, 1075, 0x4, kCardPrevious, false},
+    {259, 568, 88, 1214, 1074, 0x8, kCardNext, false},
+    {260, 512, 16, 1123, 1124, 0x10, kCardButtonWatchList, false},
+    {261, 568, 40, 958, 959, kVisitFlag, kCardVisit, true},
+    {262, 568, 40, 970, 971, 0x40, kCardChooseTrainer, true},
+}};
+
+std::uint32_t shownTrainer = kNoTrainer;
+
+std::uint32_t findShownTrainersHorses(FinderFilter score) {
+    return findTrainerHorses(kBestHorseFlags, shownTrainer, score, nullptr);
+}
+
+}  // namespace
+
+Rect& trainerCardPlace() { return rememberedPlace; }
+
+std::array<std::uint32_t, 2> regularJockeyRows(std::uint32_t trainer) {
+    std::array<std::uint32_t, 2> rows = {kNoJockey, kNoJockey};
+    std::size_t next = 0;
+    for (std::uint32_t slot = 0; slot < 2; ++slot) {
+        const std::uint32_t jockey = trainerRegularJockey(trainer, slot);
+        if (isValidJockeyId(jockey)) rows[next++] = jockey;
+    }
+    return rows;
+}
+
+TrainerCardWindow::TrainerCardWindow()
+    : MovableCardWindow(kTrainerCardWindowId, &rememberedPlace, true, kButtons, kWatchTrainer, kNoTrainer) {}
+
+std::uint32_t TrainerCardWindow::effectiveFlags(std::uint32_t requested) const {
+    // No visits in the first two weeks of the game.
+    return isWithinFirstWeeks(kFirstWeeks) ? requested & ~kVisitFlag : requested;
+}
+
+bool TrainerCardWindow::isButtonShown(const CardButtonSpec& button) const {
+    if (button.result == kCardButtonWatchList) return (flags_ & button.flag) != 0 && isPastFirstTwoWeeks();
+    return MovableCardWindow::isButtonShown(button);
+}
+
+void TrainerCardWindow::paint() {
+    const std::uint32_t t = id_;
+    mainWindowGroup.drawGroupPicture(kBackground, 0, 0, kRasterCopy, *this);
+    drawFace(*this, 16, 16, static_cast<std::int32_t>(trainerFaceId(t)));
+    useCardText();
+    printName(272, 16, trainerFullName(t));
+    printAt(480, 32, "%s", trainerSexName(t));
+    printAt(312, 64, "%s", trainerRegionName(t));
+    printAt(312, 88, "%s", trainerSpecialtyText(t));
+    printAt(360, 112, "%s", trainerRacePolicyText(t));
+    const std::uint32_t stableJockey = trainerStableJockey(t);
+    printAt(344, 136, "%s", isValidJockeyId(stableJockey) ? jockeyName(stableJockey) : "－－－－－－"_sj.c_str());
+    const std::array<std::uint32_t, 2> regulars = regularJockeyRows(t);
+    for (int row = 0; row < 2; ++row) {
+        const std::uint32_t jockey = regulars[row];
+        printAt(344, 184 + 24 * row, "%s", isValidJockeyId(jockey) ? jockeyName(jockey) : "－－－－－－"_sj.c_str());
+    }
+    printAt(392, 232, "%2d－%2d－%2d－%2d"_sj, trainerPlaceCount(t, 0), trainerPlaceCount(t, 1),
+            trainerPlaceCount(t, 2), trainerPlaceCount(t, 3));
+    printAt(392, 256, "%12k円"_sj, trainerEarnings(t));
+    printBestHorse(16, 296, bestHorse_);
+}
+
+void TrainerCardWindow::prepareCard() {
+    shownTrainer = id_;
+    bestHorse_ = bestEarningHorse(findShownTrainersHorses);
+}
+
+// ---- Browsing ----
+
+namespace {
+
+const CardKind kTrainerCardKind = {[](std::uint32_t id) { return isValidTrainerId(id); },
+                                   0xC,
+                                   {kCardVisit, kCardChooseTrainer, kCardClose, -1},
+                                   0,
+                                   nullptr,
+                                   false};
+
+InfoCard& theCard(void* context, std::uint32_t) { return *static_cast<TrainerCardWindow*>(context); }
+
+}  // namespace
+
+int browseTrainers(std::uint32_t count, std::uint32_t* index, const std::uint16_t* trainers, std::uint32_t cardFlags) {
+    if (index == nullptr) return kCardClose;
+    TrainerCardWindow card;
+    const CardBrowse browse{&kTrainerCardKind, theCard, &card, 0, nullptr};
+    return browseCards(browse, count, *index, trainers, cardFlags, nullptr, nullptr);
+}
+
+int showTrainerCard(std::uint32_t trainer, std::uint32_t cardFlags) {
+    const std::uint16_t one = static_cast<std::uint16_t>(trainer);
+    std::uint32_t index = 0;
+    return browseTrainers(1, &index, &one, cardFlags);
+}
+
+}  // namespace qv
