@@ -329,7 +329,7 @@ void HonourDetailPopup::paint() {
         const char* name = raceName(race_);
         drawShadowed(*this, 216 - 4 * textBytes(name), 24, name, false);
         drawShadowed(*this, 256, 88, formatString(text, "%y"_sj.c_str(), playerWinsInRace(race_)), false);
-        fillRect(38, 62, 52, 52, kFillSolid, kRasterCopy, kNoCellSquare);
+        fillRectIn(Rect{38, 62, 52, 52}, kFillSolid, kRasterCopy, kNoCellSquare);
         return;
     }
     const std::uint32_t count = isHonourCell(entry_) ? honourCellCount(entry_) : honourCount(entry_);

@@ -9,6 +9,7 @@
 
 #include "engine/EventRecord.h"
 #include "engine/GlobalBlocks.h"
+#include "engine/TextCanvas.h"
 #include "honours/FamousHorseDialog.h"
 #include "honours/HonoursBoard.h"
 #include "honours/HonoursScreen.h"
@@ -169,6 +170,17 @@ TEST_F(MemorialScreens, TheMemorialListSortsByMedalAndByTitle) {
         EXPECT_EQ(chooseMemorialHorse(ids, 6, 0x80, 2, nullptr, 0xFFFF), -1);
         EXPECT_EQ((std::vector<std::uint16_t>{ids[0], ids[1], ids[2]}), (std::vector<std::uint16_t>{0, 2, 1}));
         closeMemorialList();
+    }));
+}
+
+TEST_F(MemorialScreens, ARaceWithoutACupShowsTheEmptySquare) {
+    start("");
+    ASSERT_TRUE(play([] {
+        HonourDetailPopup popup;
+        popup.openHonourDetail(1, kNoHonour, 281);
+        const Point at = honourPopupPosition();
+        EXPECT_EQ(*MainCanvas.surface()->surfacePixelAddress(at.x + 60, at.y + 80), 0x730C);
+        popup.closeHonourDetail();
     }));
 }
 
