@@ -9,6 +9,7 @@
 #include "engine/GlobalBlocks.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/PictureCache.h"
+#include "engine/Screen.h"
 #include "engine/SurfacePrimitives.h"
 #include "honours/HonoursBoard.h"
 #include "honours/Services.h"
@@ -262,7 +263,9 @@ void HonoursBoardWindow::showHonourCaption(std::uint32_t entry) {
 
 void HonoursBoardWindow::onTick(EventRecord& event) {
     PopupWindow::onTick(event);
-    if (!isWindowOpen()) return;
+    // Only while no popup or list lies over it.
+    Screen* screen = screenOfWindow(mainWindowHandle());
+    if (screen == nullptr || !isWindowOpen() || screen->topWindow != this) return;
     const std::uint32_t entry = honourAtPoint(Point{event.x - position.x, event.y - position.y});
     if (entry != captionEntry_) showHonourCaption(entry);
 }
@@ -326,7 +329,7 @@ void HonourDetailPopup::paint() {
         const char* name = raceName(race_);
         drawShadowed(*this, 216 - 4 * textBytes(name), 24, name, false);
         drawShadowed(*this, 256, 88, formatString(text, "%y"_sj.c_str(), playerWinsInRace(race_)), false);
-        fillRect(38, 62, 52, 52, kFillSolid, kRasterCopy, kNoCellSquare);
+        fillRectIn(Rect{38, 62, 52, 52}, kFillSolid, kRasterCopy, kNoCellSquare);
         return;
     }
     const std::uint32_t count = isHonourCell(entry_) ? honourCellCount(entry_) : honourCount(entry_);

@@ -7,6 +7,7 @@
 #include "engine/GlobalBlocks.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/PictureCache.h"
+#include "engine/Screen.h"
 #include "honours/FamousHorseDialog.h"
 #include "honours/Services.h"
 #include "honours/world/Memorial.h"
@@ -194,7 +195,9 @@ void MemorialHallWindow::highlightAt(Point p) {
 
 void MemorialHallWindow::onTick(EventRecord& event) {
     PopupWindow::onTick(event);
-    if (!isWindowOpen()) return;
+    // Only while no popup or list lies over it.
+    Screen* screen = screenOfWindow(mainWindowHandle());
+    if (screen == nullptr || !isWindowOpen() || screen->topWindow != this) return;
     highlightAt(Point{event.x - position.x, event.y - position.y});
 }
 

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+// The famous-horse dialog, which the admission at the new year opens behind its messages.
+#include "honours/FamousHorseDialog.h"
+
 namespace qv {
 
 // Chooses the year's award winners and holds the ceremony; runs at the year end, before the

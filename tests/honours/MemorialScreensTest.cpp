@@ -9,6 +9,7 @@
 
 #include "engine/EventRecord.h"
 #include "engine/GlobalBlocks.h"
+#include "engine/TextCanvas.h"
 #include "honours/FamousHorseDialog.h"
 #include "honours/HonoursBoard.h"
 #include "honours/HonoursScreen.h"
@@ -148,6 +149,38 @@ TEST_F(MemorialScreens, CancellingTheMemorialListChoosesNothing) {
         std::uint16_t ids[1] = {31};
         EXPECT_EQ(chooseMemorialHorse(ids, 6, 0x80, 1, nullptr, 0xFFFF), -1);
         closeMemorialList();
+    }));
+}
+
+TEST_F(MemorialScreens, TheMemorialListSortsByMedalAndByTitle) {
+    start("wait 1000\nrclick 700 480\nwait 1000\nrclick 700 480\n");
+    ASSERT_TRUE(play([] {
+        clearAllMemorialRecords();
+        const std::uint32_t medals[3] = {0, 2, 1};
+        const std::uint32_t titles[3] = {40, 3, 7};
+        for (std::uint32_t i = 0; i < 3; ++i) {
+            setMemorialSlotUsed(i, 1);
+            setMemorialMedal(i, medals[i]);
+            setMemorialTitleNumber(i, titles[i]);
+        }
+        // A fresh list sorts high to low: gold first; the untitled horse (40) at the top.
+        std::uint16_t ids[4] = {0, 1, 2, 31};
+        EXPECT_EQ(chooseMemorialHorse(ids, 6, 0x80, 1, nullptr, 0xFFFF), -1);
+        EXPECT_EQ((std::vector<std::uint16_t>{ids[0], ids[1], ids[2]}), (std::vector<std::uint16_t>{1, 2, 0}));
+        EXPECT_EQ(chooseMemorialHorse(ids, 6, 0x80, 2, nullptr, 0xFFFF), -1);
+        EXPECT_EQ((std::vector<std::uint16_t>{ids[0], ids[1], ids[2]}), (std::vector<std::uint16_t>{0, 2, 1}));
+        closeMemorialList();
+    }));
+}
+
+TEST_F(MemorialScreens, ARaceWithoutACupShowsTheEmptySquare) {
+    start("");
+    ASSERT_TRUE(play([] {
+        HonourDetailPopup popup;
+        popup.openHonourDetail(1, kNoHonour, 281);
+        const Point at = honourPopupPosition();
+        EXPECT_EQ(*MainCanvas.surface()->surfacePixelAddress(at.x + 60, at.y + 80), 0x730C);
+        popup.closeHonourDetail();
     }));
 }
 
