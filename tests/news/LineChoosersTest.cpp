@@ -5,6 +5,7 @@
 #include "programme/RaceData.h"
 #include "programme/WeeklyRaceSlots.h"
 #include "tests/news/NewsFixture.h"
+#include "world/HorseId.h"
 
 namespace qv::test {
 namespace {
@@ -157,6 +158,45 @@ TEST_F(LineChoosersTest, AThreeYearOldHasNoBigRaceWins) {
     run(33, key, 0);
     EXPECT_EQ(bigRaceWinSet(33, true), 1u);
     EXPECT_EQ(bigRaceWinSet(33, false), 0u) << "its latest race left out";
+}
+
+TEST_F(LineChoosersTest, AnOverseasPreviewNeedsFiveEntrantsAndAHomeHorse) {
+    makeRace(47, kGradeG1);
+    const RaceKey key = openRace(47, 4, 0, 0, 0, 2);
+    const std::uint32_t slot = raceSlotThisWeek(key);
+    for (std::uint32_t i = 0; i < 4; ++i) setWeeklyEntrantAt(slot, i, kFirstAbroadHorseId + i);
+    setWeeklyEntrantAt(slot, 2, 36);
+    OverseasPreviewTopic topic{};
+    EXPECT_EQ(fillOverseasPreviewTopic(topic, key), 0u) << "four entrants";
+    setWeeklyEntrantAt(slot, 4, kFirstAbroadHorseId + 4);
+    EXPECT_EQ(fillOverseasPreviewTopic(topic, key), 1u);
+    EXPECT_EQ(topic.horse, 36);
+    setWeeklyEntrantAt(slot, 2, kFirstAbroadHorseId + 2);
+    EXPECT_EQ(fillOverseasPreviewTopic(topic, key), 0u) << "no home horse";
+    EXPECT_EQ(topic.horse, kNoHorse);
+}
+
+TEST_F(LineChoosersTest, AnOverseasWinnersLeadFollowsTheMarginAndTheGrowthFactor) {
+    makeRace(48, kGradeG1);
+    const RaceKey key = openRace(48, 4, 0, 0, 0, 2);
+    const std::uint32_t winner = kFirstAbroadHorseId + 3;
+    setResultRunnerCount(key, 8, 0);
+    setResultHorseAt(key, 0, winner, 0);
+    setResultHorseAt(key, 1, kFirstAbroadHorseId + 4, 0);
+    const bool odd = (horseGrowthFactor(winner) & 1u) != 0;
+    for (const auto& [margin, band] : {std::pair{4u, 0u}, std::pair{14u, 1u}, std::pair{15u, 2u}}) {
+        SCOPED_TRACE(margin);
+        setResultWinnerMargin(key, margin, 0);
+        OverseasResultTopic topic{};
+        fillOverseasResultTopic(topic, key);
+        EXPECT_EQ(topic.leadMessage, (odd ? 44021u : 44022u) + 2 * band);
+        EXPECT_EQ(topic.leadVariant, odd ? 0u : 1u);
+    }
+    makeHorse(37, 4, 0);
+    setResultHorseAt(key, 0, 37, 0);
+    OverseasResultTopic topic{};
+    fillOverseasResultTopic(topic, key);
+    EXPECT_EQ(topic.leadMessage, 44012u) << "a home winner";
 }
 
 TEST_F(LineChoosersTest, ACareerIsTotalledAndItsBigRacesScored) {
