@@ -321,7 +321,7 @@ const char* topicTickerText(TopicRecord& r, std::uint32_t kind) {
             }
         }
         case kSeriesWinner: setMessageHorse(r.seriesWinner.horse, 0); return plain(46027);
-        case kRookieJockeys: return plain(r.rookieJockeys.leadMessage);
+        case kRookieJockeys: return topicMessageText(r);
         case kBroodmares: setMessageBroodmare(r.broodmares.ids[0], 0); return plain(36210);
         case kPromisingFoals: setMessageFoal(r.promisingFoals.ids[0], 0); return plain(36219);
         case kYoungHorsesFromTopMares: setMessageHorse(r.youngHorses.horses[0], 0); return plain(36229);
@@ -348,10 +348,13 @@ const char* topicTickerText(TopicRecord& r, std::uint32_t kind) {
         case kHorseOfTheYearRace: setMessageHorse(r.horseOfTheYear.horses[0], 0); return plain(36062);
         case kNewYearFortune: return plain(37001);
         case kLastYearLeaders: lastYearLeaderSlots(r.lastYearLeaders); return plain(46001);
-        case kNewYearGreeting: return plain(37019);
+        case kNewYearGreeting: return topicFixedMessage();
         default: return "";
     }
 }
+
+const char* topicMessageText(TopicRecord& record) { return plain(record.rookieJockeys.leadMessage); }
+const char* topicFixedMessage() { return plain(37019); }
 
 const char* topicBodyText(TopicRecord& r, std::uint32_t kind) {
     switch (kind) {

@@ -24,6 +24,9 @@ const char* topicArticleText(TopicRecord& record, std::uint32_t kind);
 // The lead line of a kind. Each call fills the next of eight line buffers, so that the ticker
 // can hold the lines of all the week's topics at once.
 const char* topicTickerText(TopicRecord& record, std::uint32_t kind);
+// The lead of the rookie jockeys (kind 7) and the fixed line of the new year's greeting.
+const char* topicMessageText(TopicRecord& record);
+const char* topicFixedMessage();
 // The body of a kind, built in the article buffer; the empty text for kind 26 and above 28.
 const char* topicBodyText(TopicRecord& record, std::uint32_t kind);
 // The closing line of kinds 0, 1, 4 and 5; the empty text for the others.

@@ -1,6 +1,7 @@
 #include "news/rules/LineChoosers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -467,6 +468,35 @@ std::uint32_t bigRaceWinSet(std::uint32_t horse, bool includeLatest) {
         }
     }
     return set;
+}
+
+std::uint32_t bigRaceWinScore(std::uint32_t set) {
+    if ((set & 1u) == 0) return 0;
+    return 3 + static_cast<std::uint32_t>(std::popcount(set & 0x7C0u));
+}
+
+std::uint32_t bigRaceJockeyWins(std::uint32_t jockey, std::uint32_t& mask) {
+    mask = 0;
+    std::uint32_t count = 0;
+    for (std::uint32_t i = 0; i < kBigRaceKeyCount; ++i) {
+        const RaceKey key = kBigRaceKeys[i];
+        if (!isRaceKeyPast(key) || !isValidHorseId(raceWinner(key, 0))) continue;
+        if (resultJockeyAt(key, 0, 0) == jockey) {
+            mask |= 1u << i;
+            ++count;
+        }
+    }
+    return count;
+}
+
+void horseCareerTotals(std::uint32_t horse, std::uint32_t& prize, std::uint32_t& starts, std::uint32_t& wins) {
+    prize = starts = wins = 0;
+    walkCareerChain(horse, false, [&](const CareerResult& result) {
+        ++starts;
+        prize += racePrize(raceOfKey(result.key), result.place);
+        if (result.place == 0) ++wins;
+        return true;
+    });
 }
 
 std::uint32_t hasWonListedG1(std::uint32_t horse) {

@@ -58,7 +58,14 @@ void tallyG1Placings(std::uint32_t* table, std::uint32_t excludedRace, std::uint
 // Bits 0-5: 16192, 23360, 41800, 15176, 22336, 39752 won at age 4; bits 6-11: 18248, 40768,
 // 28488, 44864, 48960, 42824 won in any year.
 std::uint32_t bigRaceWinSet(std::uint32_t horse, bool includeLatest);
+// 0 unless the first classic leg is in the set; else 3 + the further big races (bits 6-10).
+std::uint32_t bigRaceWinScore(std::uint32_t set);
+// This year's main races run before this week that the jockey won: bit i for entry i of the
+// main races; their number.
+std::uint32_t bigRaceJockeyWins(std::uint32_t jockey, std::uint32_t& mask);
 std::uint32_t hasWonListedG1(std::uint32_t horse);
+// The career's prize money (the race prizes of its places), starts and wins.
+void horseCareerTotals(std::uint32_t horse, std::uint32_t& prize, std::uint32_t& starts, std::uint32_t& wins);
 // The horse won the race (year 0 key) that many seasons ago.
 bool wonRaceYearsAgo(std::uint32_t horse, RaceKey key, std::uint32_t yearsAgo);
 

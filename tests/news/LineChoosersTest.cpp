@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "news/rules/LineChoosers.h"
+#include "news/rules/TopicRules.h"
+#include "programme/RaceData.h"
 #include "programme/WeeklyRaceSlots.h"
 #include "tests/news/NewsFixture.h"
+#include "world/HorseId.h"
 
 namespace qv::test {
 namespace {
@@ -155,6 +158,89 @@ TEST_F(LineChoosersTest, AThreeYearOldHasNoBigRaceWins) {
     run(33, key, 0);
     EXPECT_EQ(bigRaceWinSet(33, true), 1u);
     EXPECT_EQ(bigRaceWinSet(33, false), 0u) << "its latest race left out";
+}
+
+TEST_F(LineChoosersTest, AnOverseasPreviewNeedsFiveEntrantsAndAHomeHorse) {
+    makeRace(47, kGradeG1);
+    const RaceKey key = openRace(47, 4, 0, 0, 0, 2);
+    const std::uint32_t slot = raceSlotThisWeek(key);
+    for (std::uint32_t i = 0; i < 4; ++i) setWeeklyEntrantAt(slot, i, kFirstAbroadHorseId + i);
+    setWeeklyEntrantAt(slot, 2, 36);
+    OverseasPreviewTopic topic{};
+    EXPECT_EQ(fillOverseasPreviewTopic(topic, key), 0u) << "four entrants";
+    setWeeklyEntrantAt(slot, 4, kFirstAbroadHorseId + 4);
+    EXPECT_EQ(fillOverseasPreviewTopic(topic, key), 1u);
+    EXPECT_EQ(topic.horse, 36);
+    setWeeklyEntrantAt(slot, 2, kFirstAbroadHorseId + 2);
+    EXPECT_EQ(fillOverseasPreviewTopic(topic, key), 0u) << "no home horse";
+    EXPECT_EQ(topic.horse, kNoHorse);
+}
+
+TEST_F(LineChoosersTest, AnOverseasWinnersLeadFollowsTheMarginAndTheGrowthFactor) {
+    makeRace(48, kGradeG1);
+    const RaceKey key = openRace(48, 4, 0, 0, 0, 2);
+    const std::uint32_t winner = kFirstAbroadHorseId + 3;
+    setResultRunnerCount(key, 8, 0);
+    setResultHorseAt(key, 0, winner, 0);
+    setResultHorseAt(key, 1, kFirstAbroadHorseId + 4, 0);
+    const bool odd = (horseGrowthFactor(winner) & 1u) != 0;
+    for (const auto& [margin, band] : {std::pair{4u, 0u}, std::pair{14u, 1u}, std::pair{15u, 2u}}) {
+        SCOPED_TRACE(margin);
+        setResultWinnerMargin(key, margin, 0);
+        OverseasResultTopic topic{};
+        fillOverseasResultTopic(topic, key);
+        EXPECT_EQ(topic.leadMessage, (odd ? 44021u : 44022u) + 2 * band);
+        EXPECT_EQ(topic.leadVariant, odd ? 0u : 1u);
+    }
+    makeHorse(37, 4, 0);
+    setResultHorseAt(key, 0, 37, 0);
+    OverseasResultTopic topic{};
+    fillOverseasResultTopic(topic, key);
+    EXPECT_EQ(topic.leadMessage, 44012u) << "a home winner";
+}
+
+TEST_F(LineChoosersTest, ACareerIsTotalledAndItsBigRacesScored) {
+    makeRace(45, kGradeG1);
+    makeRace(46, kGradeG3);
+    const RaceKey g1 = openRace(45, 0, 3, 3, 1, 5);
+    const RaceKey g3 = openRace(46, 0, 4, 0, 1, 5);
+    makeHorse(34, 4, 0);
+    run(34, g1, 0);
+    run(34, g3, 1);
+    std::uint32_t prize = 0, starts = 0, wins = 0;
+    horseCareerTotals(34, prize, starts, wins);
+    EXPECT_EQ(starts, 2u);
+    EXPECT_EQ(wins, 1u);
+    EXPECT_EQ(prize, racePrize(45, 0) + racePrize(46, 1));
+
+    EXPECT_EQ(bigRaceWinScore(0x7C0u), 0u) << "without the first classic leg";
+    EXPECT_EQ(bigRaceWinScore(0x1u | 0x140u | 0x800u), 5u) << "bit 11 does not count";
+
+    setResultJockeyAt(g1, 0, 7, 0);
+    setCurrentDate(5, 0, 0);
+    std::uint32_t mask = 0;
+    EXPECT_EQ(bigRaceJockeyWins(7, mask), 1u);
+    EXPECT_EQ(mask, 1u << 2) << "16192 is the third main race";
+}
+
+TEST_F(LineChoosersTest, ACrownWinnerAddingABigRaceCountsItsEarlierBigWins) {
+    struct Leg {
+        std::uint32_t race, area, month, week;
+    };
+    const Leg legs[] = {{80, 0, 3, 3}, {81, 0, 5, 2}, {82, 1, 10, 0}, {83, 0, 9, 3}, {84, 0, 11, 3}, {85, 1, 4, 1}};
+    RaceKey keys[6];
+    for (std::uint32_t i = 0; i < 6; ++i) {
+        makeRace(legs[i].race, kGradeG1);
+        keys[i] = openRace(legs[i].race, legs[i].area, legs[i].month, legs[i].week, 1, 5);
+    }
+    ASSERT_EQ(keys[3], 40768);
+    ASSERT_EQ(keys[5], 18248);
+    makeHorse(35, 5, 0);
+    for (std::uint32_t i = 0; i < 5; ++i) run(35, keys[i], 0, 1);
+    run(35, keys[5], 0);
+    EXPECT_EQ(crownFirstWinLead(35, 6), 5104u);
+    run(35, keys[5], 0, 1);
+    EXPECT_EQ(crownFirstWinLead(35, 6), 0u) << "it had won this race before";
 }
 
 }  // namespace

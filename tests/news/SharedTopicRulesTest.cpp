@@ -5,6 +5,7 @@
 #include "news/rules/TopicRules.h"
 #include "programme/screens/Services.h"
 #include "tests/news/NewsFixture.h"
+#include "world/Owners.h"
 #include "world/Ponies.h"
 
 namespace qv::test {
@@ -106,6 +107,37 @@ TEST_F(SharedTopicRulesTest, APlayersBigRaceWinIsNotedForTheWeekOnly) {
     EXPECT_EQ(stateShort(2), 2);
     weeklyStableStep();
     EXPECT_EQ(isEventDone(kFlagBigRaceWinRemark), 0u) << "the weekday's end clears it";
+}
+
+}  // namespace
+}  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+using WinterTopicRulesTest = NewsWorldTest;
+
+TEST_F(WinterTopicRulesTest, AYoungJockeyRanksByHisValuesForHisAge) {
+    const TopicRule& ranking = weekRules(5).rules[2];
+    ASSERT_EQ(ranking.kind, kJockeyRanking);
+    setJockeyAgeField(3, 2);  // aged 20
+    setJockeyCareerG1Wins(3, 60);
+    setJockeyAgeField(4, 22);  // aged 40
+    setJockeyCareerG1Wins(4, 100);
+    ASSERT_EQ(jockeyCareerG1Wins(4), 100u);
+    ASSERT_EQ(ranking.condition(record_), 1);
+    EXPECT_EQ(record_.jockeyRanking.jockeys[0], 3) << "60 x 10 / 20 is above 100 x 10 / 40";
+    EXPECT_EQ(record_.jockeyRanking.jockeys[1], 4);
+}
+
+TEST_F(WinterTopicRulesTest, OwnersPastTheHomeOwnersAreNeverRanked) {
+    const TopicRule& ranking = weekRules(6).rules[2];
+    ASSERT_EQ(ranking.kind, kOwnerRanking);
+    for (std::uint32_t id = 0; id < kOwnerCount; ++id) setOwnerPrizeMoney(id, id * 100);
+    ASSERT_EQ(ranking.condition(record_), 1);
+    for (std::uint16_t owner : record_.ownerRanking.owners) EXPECT_LT(owner, 40);
+    EXPECT_EQ(record_.ownerRanking.owners[0], 39);
+    for (std::uint16_t horse : record_.ownerRanking.bestHorses) EXPECT_EQ(horse, kNoHorse);
 }
 
 }  // namespace
