@@ -20,6 +20,7 @@
 #include "world/Finders.h"
 #include "world/IdTests.h"
 #include "world/Jockeys.h"
+#include "world/Owners.h"
 
 namespace {
 
@@ -88,6 +89,12 @@ TEST(JockeyCardFigures, TheLeadingCharacterKeepsADoubleByteCharacterWhole) {
         ASSERT_TRUE(plat::utf8ToCp932(c.text, sjis));
         EXPECT_EQ(plat::cp932ToUtf8(leadingCharacter(sjis.c_str()).data()), c.first) << c.text;
     }
+}
+
+TEST_F(PeopleCardTest, TheClubShowsDashesForItsRegion) {
+    start("");
+    EXPECT_EQ(plat::cp932ToUtf8(ownerCardRegion(kClubOwnerId)), "－－");
+    EXPECT_STREQ(ownerCardRegion(5), ownerRegionName(5));
 }
 
 TEST_F(PeopleCardTest, JockeysTiedOnWinsShareTheirRankAndTheNextRankIsSkipped) {
