@@ -151,22 +151,15 @@ namespace {
 const CardKind kJockeyCardKind = {
     [](std::uint32_t id) { return isValidJockeyId(id); }, 0xC, {kCardClose, -1, -1, -1}, 0, nullptr, false};
 
-InfoCard& theCard(void* context, std::uint32_t) { return *static_cast<JockeyCardWindow*>(context); }
-
 }  // namespace
 
 int browseJockeys(std::uint32_t count, std::uint32_t* index, const std::uint16_t* jockeys, std::uint32_t cardFlags,
                   JockeyCardComment comment) {
-    if (index == nullptr) return kCardClose;
-    JockeyCardWindow card;
-    const CardBrowse browse{&kJockeyCardKind, theCard, &card, 0, nullptr};
-    return browseCards(browse, count, *index, jockeys, cardFlags, comment, nullptr);
+    return browseMovableCards<JockeyCardWindow>(kJockeyCardKind, count, index, jockeys, cardFlags, comment);
 }
 
 int showJockeyCard(std::uint32_t jockey, std::uint32_t cardFlags) {
-    const std::uint16_t one = static_cast<std::uint16_t>(jockey);
-    std::uint32_t index = 0;
-    return browseJockeys(1, &index, &one, cardFlags, nullptr);
+    return showMovableCard<JockeyCardWindow>(kJockeyCardKind, jockey, cardFlags, nullptr);
 }
 
 }  // namespace qv

@@ -54,7 +54,7 @@ void MovableCardWindow::openCard(std::uint32_t shown, std::uint32_t requested, s
     if (isWindowOpen()) {
         beginDraw(MainCanvas);
         setButtonVisibility(true);
-        repaintWindowPart(screenWindow, this, windowScreenRect());
+        repaintWindowPart(screenWindow, this, wholeCard());
         endDraw(MainCanvas);
         return;
     }
@@ -85,10 +85,9 @@ PushButton* MovableCardWindow::cardButton(std::uint16_t controlId) const {
     return nullptr;
 }
 
-void MovableCardWindow::repaintCard() {
-    beginDraw(*this);
-    repaintWindowPart(screenWindow, this, windowScreenRect());
-    endDraw(*this);
+Rect MovableCardWindow::wholeCard() const {
+    const Rect r = windowScreenRect();
+    return Rect{0, 0, r.w, r.h};
 }
 
 void MovableCardWindow::useCardText() { setTextColour(4, kCardText, 0); }

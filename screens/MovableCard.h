@@ -59,7 +59,8 @@ protected:
     virtual bool isButtonShown(const CardButtonSpec& button) const { return (flags_ & button.flag) != 0; }
     // What the card works out once per id before it paints (the best horse, say).
     virtual void prepareCard() {}
-    void repaintCard();
+    // The card's rectangle in its own coordinates.
+    Rect wholeCard() const;
     // Text of the cards: draw mode 4, colour 0x0421 on 0.
     void useCardText();
     // A name in font 4.
@@ -80,6 +81,24 @@ private:
     const std::uint32_t watchKind_;
     std::vector<PushButton*> buttons_;
 };
+
+// The browse over a list of ids on one card of the kind, constructed for the browse.
+template <class Card>
+int browseMovableCards(const CardKind& kind, std::uint32_t count, std::uint32_t* index, const std::uint16_t* ids,
+                       std::uint32_t flags, CardIdCallback onShow) {
+    if (index == nullptr) return kCardClose;
+    Card card;
+    const CardChooser theCard = [](void* context, std::uint32_t) -> InfoCard& { return *static_cast<Card*>(context); };
+    return browseCards({&kind, theCard, &card, 0, nullptr}, count, *index, ids, flags, onShow, nullptr);
+}
+
+// The card of one id: a browse over a list of one.
+template <class Card>
+int showMovableCard(const CardKind& kind, std::uint32_t id, std::uint32_t flags, CardIdCallback onShow) {
+    const std::uint16_t one = static_cast<std::uint16_t>(id);
+    std::uint32_t index = 0;
+    return browseMovableCards<Card>(kind, 1, &index, &one, flags, onShow);
+}
 
 // The horse that earned most of those a finder lists with the kind's best pick (0x0F00 when
 // none earned anything): the finder runs with the stored prize money as its score.

@@ -78,6 +78,10 @@ bool showsWatchButton(const CardButtonSpec& button, std::uint32_t flags) {
 Rect& ownerCardPlace() { return ownerPlace; }
 Rect& breederCardPlace() { return farmPlace; }
 
+const char* ownerCardRegion(std::uint32_t owner) {
+    return isClubOwner(owner) ? "－－"_sj.c_str() : ownerRegionName(owner);
+}
+
 std::uint32_t findFarmRestingHorses(std::uint32_t farm) {
     searched = farm;
     return findHorses(kHomeRegionHorses, restingAtFarm, nullptr);
@@ -152,7 +156,7 @@ void OwnerCardWindow::paintOther() {
         printAt(552, 32, "%s", personSexName(ownerSex(o)));
     }
     printAt(328, 64, "%5d", ownerFame(o));
-    printAt(344, 88, "%s", isClubOwner(o) ? "－－"_sj.c_str() : ownerRegionName(o));
+    printAt(344, 88, "%s", ownerCardRegion(o));
     const std::uint32_t farm = ownerFarm(o);
     printAt(360, 112, "%s", isValidBreederId(farm) ? breederName(farm) : "－－－－－－－－"_sj.c_str());
     printCrownNames(136, crownNameOfOwner);
@@ -207,35 +211,22 @@ const CardKind kOwnerCardKind = {
 const CardKind kFarmCardKind = {
     [](std::uint32_t id) { return isValidBreederId(id); }, 0xC, {kCardVisit, kCardClose, -1, -1}, 0, nullptr, false};
 
-InfoCard& theOwnerCard(void* context, std::uint32_t) { return *static_cast<OwnerCardWindow*>(context); }
-InfoCard& theFarmCard(void* context, std::uint32_t) { return *static_cast<BreederCardWindow*>(context); }
-
 }  // namespace
 
 int browseOwners(std::uint32_t count, std::uint32_t* index, const std::uint16_t* owners, std::uint32_t cardFlags) {
-    if (index == nullptr) return kCardClose;
-    OwnerCardWindow card;
-    return browseCards({&kOwnerCardKind, theOwnerCard, &card, 0, nullptr}, count, *index, owners, cardFlags, nullptr,
-                       nullptr);
+    return browseMovableCards<OwnerCardWindow>(kOwnerCardKind, count, index, owners, cardFlags, nullptr);
 }
 
 int browseBreeders(std::uint32_t count, std::uint32_t* index, const std::uint16_t* farms, std::uint32_t cardFlags) {
-    if (index == nullptr) return kCardClose;
-    BreederCardWindow card;
-    return browseCards({&kFarmCardKind, theFarmCard, &card, 0, nullptr}, count, *index, farms, cardFlags, nullptr,
-                       nullptr);
+    return browseMovableCards<BreederCardWindow>(kFarmCardKind, count, index, farms, cardFlags, nullptr);
 }
 
 int showOwnerCard(std::uint32_t owner, std::uint32_t cardFlags) {
-    const std::uint16_t one = static_cast<std::uint16_t>(owner);
-    std::uint32_t index = 0;
-    return browseOwners(1, &index, &one, cardFlags);
+    return showMovableCard<OwnerCardWindow>(kOwnerCardKind, owner, cardFlags, nullptr);
 }
 
 int showBreederCard(std::uint32_t farm, std::uint32_t cardFlags) {
-    const std::uint16_t one = static_cast<std::uint16_t>(farm);
-    std::uint32_t index = 0;
-    return browseBreeders(1, &index, &one, cardFlags);
+    return showMovableCard<BreederCardWindow>(kFarmCardKind, farm, cardFlags, nullptr);
 }
 
 }  // namespace qv

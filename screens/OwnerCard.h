@@ -52,6 +52,9 @@ private:
 Rect& ownerCardPlace();
 Rect& breederCardPlace();
 
+// The region an owner card shows: "－－" for the club.
+const char* ownerCardRegion(std::uint32_t owner);
+
 // Racehorses of the main table resting at the farm (kept there with a layoff reason).
 std::uint32_t findFarmRestingHorses(std::uint32_t farm);
 

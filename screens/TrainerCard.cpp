@@ -104,21 +104,14 @@ const CardKind kTrainerCardKind = {[](std::uint32_t id) { return isValidTrainerI
                                    nullptr,
                                    false};
 
-InfoCard& theCard(void* context, std::uint32_t) { return *static_cast<TrainerCardWindow*>(context); }
-
 }  // namespace
 
 int browseTrainers(std::uint32_t count, std::uint32_t* index, const std::uint16_t* trainers, std::uint32_t cardFlags) {
-    if (index == nullptr) return kCardClose;
-    TrainerCardWindow card;
-    const CardBrowse browse{&kTrainerCardKind, theCard, &card, 0, nullptr};
-    return browseCards(browse, count, *index, trainers, cardFlags, nullptr, nullptr);
+    return browseMovableCards<TrainerCardWindow>(kTrainerCardKind, count, index, trainers, cardFlags, nullptr);
 }
 
 int showTrainerCard(std::uint32_t trainer, std::uint32_t cardFlags) {
-    const std::uint16_t one = static_cast<std::uint16_t>(trainer);
-    std::uint32_t index = 0;
-    return browseTrainers(1, &index, &one, cardFlags);
+    return showMovableCard<TrainerCardWindow>(kTrainerCardKind, trainer, cardFlags, nullptr);
 }
 
 }  // namespace qv

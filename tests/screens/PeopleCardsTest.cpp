@@ -13,6 +13,7 @@
 #include "screens/FeaturedHorsePanel.h"
 #include "screens/JockeyCard.h"
 #include "screens/OwnerCard.h"
+#include "screens/RacingColours.h"
 #include "screens/Services.h"
 #include "screens/TrainerCard.h"
 #include "tests/game/GameUiFixture.h"
@@ -20,6 +21,7 @@
 #include "world/Finders.h"
 #include "world/IdTests.h"
 #include "world/Jockeys.h"
+#include "world/Owners.h"
 
 namespace {
 
@@ -88,6 +90,29 @@ TEST(JockeyCardFigures, TheLeadingCharacterKeepsADoubleByteCharacterWhole) {
         ASSERT_TRUE(plat::utf8ToCp932(c.text, sjis));
         EXPECT_EQ(plat::cp932ToUtf8(leadingCharacter(sjis.c_str()).data()), c.first) << c.text;
     }
+}
+
+TEST(RacingColoursLayers, ALayerTakesTheColourButKeepsItsOutlineAndTransparentPixels) {
+    struct Case {
+        Colour pixel;
+        std::uint32_t colour;
+        Colour drawn;
+    };
+    const Case cases[] = {
+        {0x7FFF, 2, 0x7800},                        // red
+        {0x1234, 12, 0x400C}, {0x0000, 2, 0x0000},  // transparent
+        {0x0420, 2, 0x0420},                        // the outline
+        {0x7FFF, 13, 0x739C},                       // past the 13 colours: the first
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(recolourSilkPixel(c.pixel, racingColourValue(c.colour)), c.drawn) << c.pixel << " in " << c.colour;
+    }
+}
+
+TEST_F(PeopleCardTest, TheClubShowsDashesForItsRegion) {
+    start("");
+    EXPECT_EQ(plat::cp932ToUtf8(ownerCardRegion(kClubOwnerId)), "－－");
+    EXPECT_STREQ(ownerCardRegion(5), ownerRegionName(5));
 }
 
 TEST_F(PeopleCardTest, JockeysTiedOnWinsShareTheirRankAndTheNextRankIsSkipped) {

@@ -38,27 +38,27 @@ bool inSleeve(int x, int y) {
 bool inPattern(int p, int x, int y) {
     const int cx = x - 40, cy = y - 40;
     switch (p) {
-        case 1: return ((x + 2) / 6) % 2 == 0;                    // vertical stripes
-        case 2: return ((y - 14) / 7) % 2 == 0;                   // hoops
-        case 3: return std::abs((x - 20) - (y - 14)) < 6;         // a sash
-        case 4: return std::abs(cx - cy) < 5 || std::abs(cx + cy) < 5;  // cross sashes
-        case 5: return ((y + std::abs(cx)) / 8) % 2 == 0;         // chevrons
-        case 6: return y >= 34 && y < 44;                         // one band round body and arms
+        case 1: return ((x + 2) / 6) % 2 == 0;                           // vertical stripes
+        case 2: return ((y - 14) / 7) % 2 == 0;                          // hoops
+        case 3: return std::abs((x - 20) - (y - 14)) < 6;                // a sash
+        case 4: return std::abs(cx - cy) < 5 || std::abs(cx + cy) < 5;   // cross sashes
+        case 5: return ((y + std::abs(cx)) / 8) % 2 == 0;                // chevrons
+        case 6: return y >= 34 && y < 44;                                // one band round body and arms
         case 7: return ((std::abs(cx) % 16) + (std::abs(cy) % 16)) < 8;  // diamonds
-        case 8: return std::hypot(cx, cy) < 13;                   // a large disc
-        case 9: return std::hypot((x % 12) - 6, (y % 12) - 6) < 3.2;  // spots
+        case 8: return std::hypot(cx, cy) < 13;                          // a large disc
+        case 9: return std::hypot((x % 12) - 6, (y % 12) - 6) < 3.2;     // spots
         case 10: return (y % 12) < 6 ? (x % 12) < (y % 12) * 2 : (x % 12) < (12 - y % 12) * 2;  // zigzags
-        case 11: return (x % 14) < 3 || (y % 14) < 3;             // a lattice
-        case 12: return ((x / 8) + (y / 8)) % 2 == 0;             // checks
-        case 13: {                                                // a star
+        case 11: return (x % 14) < 3 || (y % 14) < 3;                                           // a lattice
+        case 12: return ((x / 8) + (y / 8)) % 2 == 0;                                           // checks
+        case 13: {                                                                              // a star
             const double a = std::atan2(cy, cx), r = std::hypot(cx, cy);
             const double edge = 7.0 + 7.0 * (0.5 + 0.5 * std::cos(5.0 * (a + 1.5708)));
             return r < edge;
         }
-        case 14: return y >= 30 && y < 38;                        // one hoop
+        case 14: return y >= 30 && y < 38;                           // one hoop
         case 15: return (y >= 26 && y < 32) || (y >= 40 && y < 46);  // two hoops
-        case 16: return std::abs(cx) < 5;                         // a centre stripe
-        case 17: return y < 28;                                   // a yoke
+        case 16: return std::abs(cx) < 5;                            // a centre stripe
+        case 17: return y < 28;                                      // a yoke
         default: return false;
     }
 }
