@@ -105,6 +105,19 @@ void showHomeAtHomeBase() { showHomeAt(homeBase()); }
 
 std::uint32_t farmManagerFace(std::uint32_t farm) { return breederFaceId(farm); }
 
+// A card's previous and next buttons page through the offer, round; true when they did.
+bool pageCard(int result, std::size_t& i, std::size_t count) {
+    if (result == kCardPrevious) {
+        i = (i + count - 1) % count;
+        return true;
+    }
+    if (result == kCardNext) {
+        i = (i + 1) % count;
+        return true;
+    }
+    return false;
+}
+
 // --- The greeting -------------------------------------------------------------------------
 
 std::uint32_t askRegion() {
@@ -151,10 +164,9 @@ std::uint32_t chooseFirstHorseCandidate(std::uint32_t owner, std::uint32_t farm)
             setMessageStallion(c.sire, 0);
             sayOnce(ownerFaceId(owner), messageText(partnerCommentMessage(c)));
             const int result = runOfferedHorseCard(owner, farm, n);
-            if (result == kCardPrevious) {
-                n = (n + kFirstHorseCandidateCount - 1) % kFirstHorseCandidateCount;
-            } else if (result == kCardNext) {
-                n = (n + 1) % kFirstHorseCandidateCount;
+            std::size_t shown = n;
+            if (pageCard(result, shown, kFirstHorseCandidateCount)) {
+                n = static_cast<std::uint32_t>(shown);
             } else if (result == kCardTake) {
                 openMessageWindow(ownerFaceId(owner), nullptr, screen());
                 if (askInMessageWindow(messageText(1099), 1) != 0) {
@@ -238,14 +250,7 @@ void offerPartnerHorses(std::uint32_t owner) {
             const std::size_t count = offer.size() - 1;
             const std::uint32_t horse = offer[i];
             const int result = runPartnerHorseCard(horse);
-            if (result == kCardPrevious) {
-                i = (i + count - 1) % count;
-                continue;
-            }
-            if (result == kCardNext) {
-                i = (i + 1) % count;
-                continue;
-            }
+            if (pageCard(result, i, count)) continue;
             if (result != kCardBuy) break;
             const std::uint32_t price = partnerHorsePrice(horse);
             setMessageHorse(horse, 0);
@@ -333,14 +338,7 @@ void chooseFirstBroodmare(std::uint32_t farm) {
         for (;;) {
             const std::uint32_t mare = mares[i];
             const int result = runBroodmareCardStandIn(mare);
-            if (result == kCardPrevious) {
-                i = (i + count - 1) % count;
-                continue;
-            }
-            if (result == kCardNext) {
-                i = (i + 1) % count;
-                continue;
-            }
+            if (pageCard(result, i, count)) continue;
             if (result != kCardTakeMare) {
                 sayOnce(manager, messageText(1180));
                 break;
