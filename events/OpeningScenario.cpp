@@ -382,7 +382,6 @@ struct SceneDate {
     void (*scene)();
 };
 
-
 // clang-format off
 constexpr SceneDate kSceneDates[] = {
     {0, 0, 0, openingGreeting},
