@@ -39,6 +39,7 @@ void runBreedingYearActions(std::uint32_t row) {
 
 void runEventRow(std::uint32_t row, std::uint32_t first) {
     if (row >= kEventRowCount) return;
+    if (first == 0 && row == kWeekBeforeEntriesEvents) runDueOpeningScenes();
     if (first == 0) runBreedingYearActions(row);
     if (row == kHomeScreenEvents) {
         if (isEventDone(kFlagHomeEventsRanThisWeek) != 0) return;

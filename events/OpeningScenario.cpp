@@ -84,10 +84,14 @@ void say(std::uint32_t face, std::uint32_t message) { sayWithFace(face, messageT
 void print(std::uint32_t message) { printMessage(messageText(message), 1, 1); }
 void sayOnce(std::uint32_t face, const char* text) { showMessageOnce(face, text, screen()); }
 
-// Every scene plays the opening's music and gives back what was playing.
+// Every scene plays the opening's music and gives back what was playing; the headless runs
+// wait for a scene by its line in the log.
 class SceneMusic {
 public:
-    SceneMusic() : previous_(currentMusic()) { playMusic(kOpeningMusic); }
+    explicit SceneMusic(const char* scene) : previous_(currentMusic()) {
+        if (plat::hasBackend()) plat::backend().log(std::string("opening scene ") + scene);
+        playMusic(kOpeningMusic);
+    }
     ~SceneMusic() { playMusic(previous_); }
     SceneMusic(const SceneMusic&) = delete;
     SceneMusic& operator=(const SceneMusic&) = delete;
@@ -104,6 +108,19 @@ void showHomeAt(std::uint32_t base) {
 void showHomeAtHomeBase() { showHomeAt(homeBase()); }
 
 std::uint32_t farmManagerFace(std::uint32_t farm) { return breederFaceId(farm); }
+
+// A card's previous and next buttons page through the offer, round; true when they did.
+bool pageCard(int result, std::size_t& i, std::size_t count) {
+    if (result == kCardPrevious) {
+        i = (i + count - 1) % count;
+        return true;
+    }
+    if (result == kCardNext) {
+        i = (i + 1) % count;
+        return true;
+    }
+    return false;
+}
 
 // --- The greeting -------------------------------------------------------------------------
 
@@ -151,10 +168,9 @@ std::uint32_t chooseFirstHorseCandidate(std::uint32_t owner, std::uint32_t farm)
             setMessageStallion(c.sire, 0);
             sayOnce(ownerFaceId(owner), messageText(partnerCommentMessage(c)));
             const int result = runOfferedHorseCard(owner, farm, n);
-            if (result == kCardPrevious) {
-                n = (n + kFirstHorseCandidateCount - 1) % kFirstHorseCandidateCount;
-            } else if (result == kCardNext) {
-                n = (n + 1) % kFirstHorseCandidateCount;
+            std::size_t shown = n;
+            if (pageCard(result, shown, kFirstHorseCandidateCount)) {
+                n = static_cast<std::uint32_t>(shown);
             } else if (result == kCardTake) {
                 openMessageWindow(ownerFaceId(owner), nullptr, screen());
                 if (askInMessageWindow(messageText(1099), 1) != 0) {
@@ -238,14 +254,7 @@ void offerPartnerHorses(std::uint32_t owner) {
             const std::size_t count = offer.size() - 1;
             const std::uint32_t horse = offer[i];
             const int result = runPartnerHorseCard(horse);
-            if (result == kCardPrevious) {
-                i = (i + count - 1) % count;
-                continue;
-            }
-            if (result == kCardNext) {
-                i = (i + 1) % count;
-                continue;
-            }
+            if (pageCard(result, i, count)) continue;
             if (result != kCardBuy) break;
             const std::uint32_t price = partnerHorsePrice(horse);
             setMessageHorse(horse, 0);
@@ -333,14 +342,7 @@ void chooseFirstBroodmare(std::uint32_t farm) {
         for (;;) {
             const std::uint32_t mare = mares[i];
             const int result = runBroodmareCardStandIn(mare);
-            if (result == kCardPrevious) {
-                i = (i + count - 1) % count;
-                continue;
-            }
-            if (result == kCardNext) {
-                i = (i + 1) % count;
-                continue;
-            }
+            if (pageCard(result, i, count)) continue;
             if (result != kCardTakeMare) {
                 sayOnce(manager, messageText(1180));
                 break;
@@ -363,8 +365,8 @@ void chooseFirstBroodmare(std::uint32_t farm) {
     }
 }
 
-void talk(std::initializer_list<std::uint32_t> messages) {
-    SceneMusic music;
+void talk(const char* scene, std::initializer_list<std::uint32_t> messages) {
+    SceneMusic music(scene);
     openMessageWindow(secretary(), nullptr, screen());
     for (std::uint32_t m : messages) print(m);
     closeMessageWindow();
@@ -378,25 +380,19 @@ std::uint32_t firstStableHorse() {
 struct SceneDate {
     std::uint32_t column, month, week;
     void (*scene)();
-    const char* name;
 };
-
-// The headless runs wait for a scene by this line.
-void logScene(const char* name) {
-    if (plat::hasBackend()) plat::backend().log(std::string("opening scene ") + name);
-}
 
 // clang-format off
 constexpr SceneDate kSceneDates[] = {
-    {0, 0, 0, openingGreeting, "openingGreeting"},
-    {1, 0, 1, giveFirstHorse, "giveFirstHorse"},
-    {2, 0, 2, introduceHomeTrainer, "introduceHomeTrainer"},
-    {3, 0, 3, introduceJockeys, "introduceJockeys"},
-    {4, 2, 0, namePlayerFarm, "namePlayerFarm"},
-    {5, 2, 1, visitPartnerFarm, "visitPartnerFarm"},
-    {6, 2, 2, giveFirstBroodmare, "giveFirstBroodmare"},
-    {7, 4, 0, openingMayTalk, "openingMayTalk"},
-    {10, 3, 0, openingAprilTalk, "openingAprilTalk"},
+    {0, 0, 0, openingGreeting},
+    {1, 0, 1, giveFirstHorse},
+    {2, 0, 2, introduceHomeTrainer},
+    {3, 0, 3, introduceJockeys},
+    {4, 2, 0, namePlayerFarm},
+    {5, 2, 1, visitPartnerFarm},
+    {6, 2, 2, giveFirstBroodmare},
+    {7, 4, 0, openingMayTalk},
+    {10, 3, 0, openingAprilTalk},
 };
 // clang-format on
 constexpr std::uint32_t kFirstRaceWeekColumn = 8;
@@ -406,7 +402,7 @@ constexpr std::uint32_t kFirstRaceWeekColumn = 8;
 // --- The scenes ---------------------------------------------------------------------------------
 
 void openingGreeting() {
-    SceneMusic music;
+    SceneMusic music("openingGreeting");
     FarmVisitWindow* visit = constructFarmVisitWindow();
     openMessageWindow(secretary(), format(1070, openingAddressForm()), screen());
     waitForClick(screen());
@@ -434,7 +430,7 @@ void openingGreeting() {
 }
 
 void giveFirstHorse() {
-    SceneMusic music;
+    SceneMusic music("giveFirstHorse");
     const std::uint32_t owner = openingPartnerOwner();
     const std::uint32_t farm = openingPartnerFarm();
     if (!pickCandidateParents()) return;
@@ -465,7 +461,7 @@ void giveFirstHorse() {
 }
 
 void introduceHomeTrainer() {
-    SceneMusic music;
+    SceneMusic music("introduceHomeTrainer");
     TrainerVisitWindow* visit = constructTrainerVisitWindow();
     const std::uint32_t trainer = homeTrainer();
     const std::uint32_t horse = firstStableHorse();
@@ -500,7 +496,7 @@ void introduceHomeTrainer() {
 }
 
 void introduceJockeys() {
-    SceneMusic music;
+    SceneMusic music("introduceJockeys");
     const std::uint32_t trainer = homeTrainer();
     const std::uint32_t stableJockey = trainerStableJockey(trainer);
     const std::uint32_t owner = openingPartnerOwner();
@@ -541,7 +537,7 @@ void introduceJockeys() {
 }
 
 void namePlayerFarm() {
-    SceneMusic music;
+    SceneMusic music("namePlayerFarm");
     const std::uint32_t farm = openingPartnerFarm();
     setMessageBreeder(farm, 0);
     setMessageTrainer(homeTrainer(), 0);
@@ -567,7 +563,7 @@ void namePlayerFarm() {
 }
 
 void visitPartnerFarm() {
-    SceneMusic music;
+    SceneMusic music("visitPartnerFarm");
     const std::uint32_t farm = openingPartnerFarm();
     setMessageBreeder(farm, 0);
     sayOnce(secretary(), messageText(1172));
@@ -585,7 +581,7 @@ void visitPartnerFarm() {
 }
 
 void giveFirstBroodmare() {
-    SceneMusic music;
+    SceneMusic music("giveFirstBroodmare");
     const std::uint32_t farm = openingPartnerFarm();
     setMessageBreeder(farm, 0);
     sayOnce(secretary(), messageText(1177));
@@ -600,11 +596,11 @@ void giveFirstBroodmare() {
     sayOnce(secretary(), messageText(1183));
 }
 
-void openingAprilTalk() { talk({1184, 1185, 1186, 1187}); }
-void openingMayTalk() { talk({1188, 1189}); }
+void openingAprilTalk() { talk("openingAprilTalk", {1184, 1185, 1186, 1187}); }
+void openingMayTalk() { talk("openingMayTalk", {1188, 1189}); }
 void firstRaceWeekTalk() {
     setMessageHorse(firstRaceWeekHorse(), 0);
-    talk({1190, 1191});
+    talk("firstRaceWeekTalk", {1190, 1191});
 }
 
 void runDueOpeningScenes() {
@@ -614,12 +610,10 @@ void runDueOpeningScenes() {
     for (const SceneDate& date : kSceneDates) {
         if (date.month != month || date.week != week) continue;
         if (isEventDone(kWeekBeforeEntriesEvents, date.column) != 0) continue;
-        logScene(date.name);
         date.scene();
         setEventDone(kWeekBeforeEntriesEvents, date.column, 1);
     }
     if (isEventDone(kWeekBeforeEntriesEvents, kFirstRaceWeekColumn) == 0 && isFirstRaceWeek()) {
-        logScene("firstRaceWeekTalk");
         firstRaceWeekTalk();
         setEventDone(kWeekBeforeEntriesEvents, kFirstRaceWeekColumn, 1);
     }
