@@ -9,6 +9,7 @@
 #include "engine/Random.h"
 #include "engine/ShiftJis.h"
 #include "engine/SoundManager.h"
+#include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
 #include "programme/RaceData.h"
@@ -167,17 +168,27 @@ void RaceFieldSheetWindow::paint() {
     drawPanelRect(*this, Rect{96, y0 - 80, 608, 20 * static_cast<int>(n) + 96}, 1);
     setTextColour(kRasterTransparent, kWhite, 0);
     char text[160];
-    formatString(text, "%s(%s)", raceName(race), raceGradeNameOf(race));
+    // A versus race is a race of its own: its name, course and distance are the stored
+    // conditions', and its runners are the stand-alone field, none of them the player's.
+    const bool versus = versusModeActive() != 0;
+    if (versus) {
+        copyString(text, standAloneRaceConditions().raceNameText());
+    } else {
+        formatString(text, "%s(%s)", raceName(race), raceGradeNameOf(race));
+    }
     printText((800 - 8 * static_cast<int>(stringLength(text))) / 2, y0 - 64, text, 0xFFFF);
-    const std::uint32_t track = raceTrackId(race);
-    formatString(text, "%s競馬場  %s%4dｍ  %s・%s"_sj.c_str(), trackName(track), raceSurfaceName(race), raceDistance(race),
+    const std::uint32_t track = versus ? currentRaceTrack() : raceTrackId(race);
+    const char* surface = versus ? surfaceName(currentRaceSurface()) : raceSurfaceName(race);
+    const std::uint32_t metres = versus ? currentRaceDistance() : raceDistance(race);
+    formatString(text, "%s競馬場  %s%4dｍ  %s・%s"_sj.c_str(), trackName(track), surface, metres,
                  weatherShortName(currentRaceWeather()), goingName(currentRaceGoing()));
     printText((800 - 8 * static_cast<int>(stringLength(text))) / 2, y0 - 32, text, 0xFFFF);
     const ProgrammeRunnerTable& table = programmeRunnerTable();
     for (std::uint32_t i = 0; i < n; ++i) {
         formatString(text, "%y  %-26s  %s%y  %dkg  %-12s  %dkg"_sj.c_str(), i + 1, runnerNameWithMark(i),
                      sexName(runnerSex(i)), runnerAge(i), runnerWeightCarried(i), runnerJockeyName(i), runnerBodyWeight(i));
-        setTextColour(kRasterTransparent, table.isPlayersRunner(i) != 0 ? kPlayersColour : kWhite, 0);
+        const bool players = !versus && table.isPlayersRunner(i) != 0;
+        setTextColour(kRasterTransparent, players ? kPlayersColour : kWhite, 0);
         printText(128, y0 + 20 * static_cast<int>(i), text, 0xFFFF);
     }
 }

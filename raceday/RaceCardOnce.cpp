@@ -1,11 +1,10 @@
-// Stand-in until the race card windows land (listed in docs/stand-ins.md): the card of a
-// race of its own is not drawn; the player is told so and the race goes on.
+// The race card of a race of its own (a versus race): the field sheet of the stand-alone
+// field, which waits for the player's click.
+#include "raceday/AwayTrip.h"
 #include "raceday/Services.h"
-
-#include "ui/MessageBox.h"
 
 namespace qv {
 
-void showRaceCardOnce(std::uint32_t) { showNotYetPlayable("showRaceCardOnce"); }
+void showRaceCardOnce(std::uint32_t race) { showRaceFieldSheet(race); }
 
 }  // namespace qv

@@ -7,7 +7,6 @@
 
 #include "engine/TextCanvas.h"
 #include "events/Services.h"
-#include "raceday/Services.h"
 #include "screens/Services.h"
 #include "stable/Services.h"
 #include "tests/game/GameUiFixture.h"
@@ -26,7 +25,6 @@ TEST_F(NotYetPlayableTest, EachReachableStandInSaysSoInABox) {
         void (*reach)();
         const char* logged;
     } cases[] = {
-        {"race-card", [] { showRaceCardOnce(1562); }, "stand-in showRaceCardOnce"},
         {"colours-designer", [] { openColoursDesigner(0); }, "stand-in openColoursDesigner 0"},
         {"staff-roll", [] { playStaffRoll(0, 1); }, "stand-in playStaffRoll"},
     };
