@@ -1,0 +1,29 @@
+// What the event scenes share: the main window they talk on, the secretary's face, and a
+// message text used as a format.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Format.h"
+#include "platform/Platform.h"
+#include "ui/views/GameMessageReader.h"
+
+namespace qv {
+
+plat::WindowHandle sceneWindow();
+std::uint32_t secretaryFace();
+// The secretary says the message in a window of its own and the click is awaited.
+void showSecretaryMessage(std::uint32_t message);
+// Prints into the open window, cleared first, and waits for the click.
+void printSceneMessage(std::uint32_t message);
+// Opens the game's window with the secretary's face when it is not open; true when it opened.
+bool openSecretaryWindow();
+
+// The message's text formatted with the arguments, in one buffer that the next call reuses.
+char* sceneText();
+template <class... Args>
+const char* formatMessage(std::uint32_t message, const Args&... args) {
+    return formatString(sceneText(), 512, messageText(message), args...);
+}
+
+}  // namespace qv
