@@ -18,6 +18,7 @@
 #include "world/ExtraJockeys.h"
 #include "world/FriendsAndSecretaries.h"
 #include "world/Jockeys.h"
+#include "world/Owners.h"
 #include "world/Ponies.h"
 
 namespace qv::test {
@@ -249,6 +250,54 @@ TEST_F(EventRowsTest, ATripleCrownOfThePlayersHorseIsToldInTheWeekAfterItsFinalL
     setResultHorseAt(legs[2], 0, kHorse + 1, 0);
     announceTripleCrown();
     EXPECT_FALSE(told(13009));
+}
+
+
+TEST_F(EventRowsTest, TheRivalLadderMarksEveryStepThePlayersFameHasReached) {
+    const struct {
+        const char* what;
+        std::uint32_t fame;
+        std::uint32_t lastDone;  // columns 14 to this one are done
+        std::uint32_t next;
+    } cases[] = {
+        {"below every rival", 100, 14, 16},
+        {"past owner 16", 1500, 15, 21},
+        {"past owner 21", 2500, 16, 15},
+        {"past owner 15", 3500, 17, 23},
+        {"past all four", 9000, 18, kNoOwner},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::memset(eventDoneSet(), 0, GameStateLayout::kEventDoneSetSize);
+        setOwnerFame(16, 1000);
+        setOwnerFame(21, 2000);
+        setOwnerFame(15, 3000);
+        setOwnerFame(23, 4000);
+        setOwnerFame(kPlayerOwnerId, c.fame);
+        EXPECT_EQ(advanceRivalLadder(), c.next);
+        for (std::uint32_t column = 13; column <= 19; ++column) {
+            EXPECT_EQ(isEventDone(2, column) != 0, column >= 14 && column <= c.lastDone) << column;
+        }
+    }
+}
+
+TEST_F(EventRowsTest, TheJuneRestHooksRunInTheWeeksAfterTheirRacesAndDecembersFromTheSecondYear) {
+    startScreen();
+    const struct {
+        std::uint32_t month, week, year;
+        std::uint32_t column;
+        bool holds;
+    } cases[] = {
+        {5, 2, 0, 3, true},  {5, 3, 0, 4, true},  {6, 0, 0, 6, true}, {5, 3, 0, 3, false},
+        {0, 0, 0, 5, false}, {0, 0, 1, 5, true},  {7, 0, 0, 7, true}, {4, 3, 0, 2, false},
+    };
+    const EventRowHandlers row = eventRowHandlers(kWeekAfterEntriesEvents);
+    ASSERT_EQ(row.count, 19u);
+    for (const auto& c : cases) {
+        setCurrentDate(c.month, c.week, 0);
+        setYear(c.year);
+        EXPECT_EQ(row.conditions[c.column]() != 0, c.holds) << c.month << "/" << c.week << " column " << c.column;
+    }
 }
 
 }  // namespace
