@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/GlobalBlocks.h"
+#include "engine/GroupPictureFile.h"
+#include "engine/TextCanvas.h"
 #include "engine/Random.h"
 #include "events/EventHandlers.h"
 #include "events/Services.h"
@@ -15,6 +18,7 @@
 #include "platform/SjisLiteral.h"
 #include "programme/ResultHistory.h"
 #include "tests/game/SeasonFixture.h"
+#include "tests/support/GoldenPng.h"
 #include "world/ExtraJockeys.h"
 #include "world/FriendsAndSecretaries.h"
 #include "world/Jockeys.h"
@@ -298,6 +302,27 @@ TEST_F(EventRowsTest, TheJuneRestHooksRunInTheWeeksAfterTheirRacesAndDecembersFr
         setYear(c.year);
         EXPECT_EQ(row.conditions[c.column]() != 0, c.holds) << c.month << "/" << c.week << " column " << c.column;
     }
+}
+
+TEST_F(EventRowsTest, TheFriendsScenesHaveTheirPictures) {
+    startScreen();
+    allocateBlock(PackMem, kPackMemSize);
+    MainCanvas.attachCanvas(mainWindowHandle(), nullptr);
+    mainWindowGroup.openGroupFile("MAINWIN.QVL", PackMem.data(), PackMem.size());
+    ASSERT_GT(mainWindowGroup.indexRecordCount(), 0);
+    const struct {
+        GroupPictureKey key;
+        const char* golden;
+    } cases[] = {{75, "rookie-review"}, {76, "friend-visit"}};
+    for (const auto& c : cases) {
+        beginDraw(MainCanvas);
+        mainWindowGroup.drawGroupPicture(c.key, 200, 128, kRasterCopy, MainCanvas);
+        endDraw(MainCanvas);
+        EXPECT_TRUE(qvtest::matchesGolden(
+            "events", c.golden,
+            qvtest::imageFromSurface(screenOfWindow(mainWindowHandle())->surface(), 200, 128, 400, 256)));
+    }
+    mainWindowGroup.closeGroupFile();
 }
 
 }  // namespace
