@@ -48,7 +48,7 @@ int sayAugustRemark() {
     return 0;
 }
 int offerFoalsWithoutOwner() {
-    offerUnownedFoalsStandIn();
+    if (canShowScenes()) offerUnownedFoalsStandIn();
     return 0;
 }
 
@@ -88,11 +88,11 @@ int bringFoals() {
     return 0;
 }
 int holdAuction() {
-    runAuctionStandIn();
+    if (canShowScenes()) runAuctionStandIn();
     return 0;
 }
 int holdMareAuction() {
-    runMareAuctionStandIn();
+    if (canShowScenes()) runMareAuctionStandIn();
     return 0;
 }
 int sellFoals() {
@@ -109,7 +109,7 @@ int matePlayerMares() {
     return 0;
 }
 int selectSpecialRaces() {
-    runSpecialRaceSelection();
+    if (canShowScenes()) runSpecialRaceSelection();
     return 0;
 }
 int tellFirstDefeat() {

@@ -40,8 +40,10 @@ bool hasOtherParity(const std::uint16_t* candidates, std::uint32_t count, std::u
 }
 
 void announceArrival(std::uint32_t jockey) {
-    setMessageJockey(jockey, 0);
-    printMessage(formatMessage(4084, originName(jockeyRegion(jockey)), regionName(jockey % 2)), 1, 1);
+    if (canShowScenes()) {
+        setMessageJockey(jockey, 0);
+        printMessage(formatMessage(4084, originName(jockeyRegion(jockey)), regionName(jockey % 2)), 1, 1);
+    }
     setExtraJockeyPresent(extraJockeyIndex(jockey), 1);
 }
 
@@ -69,10 +71,10 @@ int announceForeignJockeyArrivals() {
     const std::uint32_t count = findJockeys(kAmericanJockeys | kEuropeanJockeys, withFace, candidates.data());
     const JockeyArrivals arrivals = drawForeignJockeyArrivals(candidates.data(), count);
     if (!isValidJockeyId(arrivals.first)) return 0;
-    openMessageWindow(secretaryFace(), nullptr, sceneWindow());
+    if (canShowScenes()) openMessageWindow(secretaryFace(), nullptr, sceneWindow());
     announceArrival(arrivals.first);
     if (isValidJockeyId(arrivals.second)) announceArrival(arrivals.second);
-    closeMessageWindow();
+    if (canShowScenes()) closeMessageWindow();
     return 0;
 }
 
@@ -80,6 +82,10 @@ int announceForeignJockeyDepartures() {
     bool opened = false;
     for (std::uint32_t index = 0; index < kExtraJockeyCount; ++index) {
         if (isExtraJockeyPresent(index) == 0) continue;
+        if (!canShowScenes()) {
+            setExtraJockeyPresent(index, 0);
+            continue;
+        }
         setMessageJockey(extraJockeyId(index), 0);
         const char* text = formatMessage(4085, originName(extraJockeyRegion(index)));
         if (!opened) openMessageWindow(secretaryFace(), nullptr, sceneWindow());

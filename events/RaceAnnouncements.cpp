@@ -67,6 +67,7 @@ void forEachRacingStableHorse(Visit visit) {
 class AnnouncementWindow {
 public:
     void tell(std::uint32_t horse, RaceKey key, std::initializer_list<std::uint32_t> messages) {
+        if (!canShowScenes()) return;
         if (!opened_) opened_ = openSecretaryWindow();
         setMessageHorse(horse, 0);
         setMessageRace(raceOfKey(key), 0);
@@ -191,7 +192,9 @@ int announceDaySweep() {
             if (number < kHomeDayRaces) continue;
             setMessageJockey(jockey, 0);
             const std::uint32_t track = raceTrackAt(area, last.month, last.week, day, 0);
-            showMessageOnce(secretaryFace(), formatMessage(13034, raceDayName(day), trackName(track)), sceneWindow());
+            if (canShowScenes()) {
+                showMessageOnce(secretaryFace(), formatMessage(13034, raceDayName(day), trackName(track)), sceneWindow());
+            }
             if (isMainJockeyId(jockey)) addJockeyPrestige(jockey, area == kLocalVenue ? 3 : 5);
             return 0;
         }
@@ -222,6 +225,7 @@ void announceTripleCrown() {
         if (!isValidHorseId(horse)) return;
         if (resultHorseAt(crown.legs[1], kWinner, 0) != horse || resultHorseAt(crown.legs[2], kWinner, 0) != horse) return;
         if (!isPlayersHorse(horse) && !isClubOwnedHorse(horse)) return;
+        if (!canShowScenes()) return;
         setMessageHorse(horse, 0);
         showMessageOnce(secretaryFace(), formatMessage(13009, crown.name), sceneWindow());
         return;
@@ -237,6 +241,7 @@ int announceRepeatWinner() {
         runningsWon = 0;
         firstRunningYearsAgo = last.yearsAgo;
         if (walkHorseResults(horse, countConsecutiveRunnings) == 0 || runningsWon < 2) continue;
+        if (!canShowScenes()) return 0;
         setMessageHorse(horse, 0);
         setMessageRace(raceOfKey(examinedRace), 0);
         showMessageOnce(secretaryFace(), formatMessage(13018, runningsWon), sceneWindow());

@@ -7,9 +7,12 @@
 namespace qv {
 
 plat::WindowHandle sceneWindow() { return mainWindowHandle(); }
+bool canShowScenes() { return sceneWindow() != 0; }
 std::uint32_t secretaryFace() { return currentSecretaryPortrait(); }
 
-void showSecretaryMessage(std::uint32_t message) { showMessageOnce(secretaryFace(), messageText(message), sceneWindow()); }
+void showSecretaryMessage(std::uint32_t message) {
+    if (canShowScenes()) showMessageOnce(secretaryFace(), messageText(message), sceneWindow());
+}
 
 void printSceneMessage(std::uint32_t message) { printMessage(messageText(message), 1, 1); }
 

@@ -11,6 +11,9 @@
 namespace qv {
 
 plat::WindowHandle sceneWindow();
+// False in a run without a window (the world's own tests): nobody could follow a scene or
+// answer its questions, so the events change the world without showing anything.
+bool canShowScenes();
 std::uint32_t secretaryFace();
 // The secretary says the message in a window of its own and the click is awaited.
 void showSecretaryMessage(std::uint32_t message);

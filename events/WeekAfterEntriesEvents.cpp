@@ -215,14 +215,14 @@ int isFarmExpansionDue() {
 }
 
 int tellFirstFriendHint() {
-    showMessageOnce(farmManagerFace(), messageText(40000), sceneWindow());
+    if (canShowScenes()) showMessageOnce(farmManagerFace(), messageText(40000), sceneWindow());
     return 1;
 }
 int tellFoalHint() {
     std::vector<std::uint16_t> ponies(kPonyCount + 1);
     findFarmPonies(kPoniesOfAgeTwo | kKeepBestPick, kPlayerFarm, ponyAbility, ponies.data());
     const std::uint32_t foal = lastFoundPony;
-    if (isValidPonyId(foal)) {
+    if (isValidPonyId(foal) && canShowScenes()) {
         setMessageFoal(foal, 0);
         showMessageOnce(farmManagerFace(), messageText(40001), sceneWindow());
     }
@@ -240,6 +240,7 @@ int hasOvertakenRival() {
 }
 
 int greetFirstRival() {
+    if (!canShowScenes()) return 1;
     const RivalScene scene;
     greetRivalOwner(kRivals[0]);
     return 1;
@@ -247,6 +248,10 @@ int greetFirstRival() {
 
 template <std::size_t Rival>
 int overtakeRival() {
+    if (!canShowScenes()) {
+        if (Rival + 1 < kRivals.size()) advanceRivalLadder();
+        return 1;
+    }
     const RivalScene scene;
     rivalOwnerOvertaken(kRivals[Rival]);
     if (Rival + 1 == kRivals.size()) return 1;
@@ -283,6 +288,7 @@ std::uint32_t listOverseasCandidates(std::vector<std::uint16_t>& horses, std::ve
 }
 
 int adviseOverseasCampaigns() {
+    if (!canShowScenes()) return 0;
     std::vector<std::uint16_t> horses, trainers;
     listOverseasCandidates(horses, trainers);
     std::uint32_t previous = kNoTrainer;
@@ -324,6 +330,8 @@ std::uint32_t advanceRivalLadder() {
 
 int secondFriendVisit() {
     setFriendStage(kSecondFriend, 2);
+    setEventDone(kFlagRow, 21, 1);
+    if (!canShowScenes()) return 1;
     const MusicNumber saved = currentMusic();
     playMusic(6);
     showMessageOnce(farmManagerFace(), messageText(41021), sceneWindow());
@@ -362,11 +370,11 @@ int secondFriendVisit() {
         panel.hide();
     }
     playMusic(saved);
-    setEventDone(kFlagRow, 21, 1);
     return 1;
 }
 
 int offerFarmExpansion() {
+    if (!canShowScenes()) return 0;  // declined: nobody to answer
     showSecretaryMessage(48000);
     bool accepted = false;
     {

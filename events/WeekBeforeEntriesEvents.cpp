@@ -218,6 +218,7 @@ int isClubOfferDue() {
 }
 
 int foundClub() {
+    if (!canShowScenes()) return 0;  // declined: nobody to answer
     openMessageWindow(secretaryFace(), messageText(38000), sceneWindow());
     if (askYesNo(nullptr, 0, sceneWindow()) == 0) {
         printSceneMessage(38001);
@@ -253,6 +254,10 @@ int foundClub() {
 }
 
 int friendTwoHomeVisit() {
+    if (!canShowScenes()) {
+        setFriendStage(kFriendTwo, 2);
+        return 1;
+    }
     const SceneMusic music;
     const std::uint32_t base = homeBase();
     openMessageWindow(secretaryFace(), messageText(42007), sceneWindow());
@@ -312,6 +317,7 @@ RookieReview scoreRookieJockeys() {
 }
 
 int reviewRookieJockeys() {
+    if (!canShowScenes()) return 0;
     PanelWindow panel;
     panel.openPanel(0, 0, 800, 512, 0, 0, sceneWindow());
     beginDraw(panel);
