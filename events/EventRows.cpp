@@ -17,8 +17,6 @@ namespace qv {
 
 namespace {
 
-bool isWeek(std::uint32_t month, std::uint32_t week) { return currentMonth() == month && currentWeek() == week; }
-
 int always() { return 1; }
 
 // --- Row 0: the month end (currentMonth is the month that ends) -------------------------------

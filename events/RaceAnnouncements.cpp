@@ -28,7 +28,6 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::int32_t kLastWeek = 47;  // weeksUntilRaceKey of a race run last week
 constexpr std::uint32_t kWinner = 0;
 constexpr std::uint32_t kNotSeen = 0xFFFF;
 constexpr std::uint32_t kSaturday = 0;
@@ -50,8 +49,6 @@ LastWeek lastWeek() {
     last.yearsAgo = last.month == 11 && last.week == 3 ? 1 : 0;
     return last;
 }
-
-bool ranLastWeek(RaceKey key) { return isValidRaceKey(key) && weeksUntilRaceKey(key) == kLastWeek; }
 
 // The horses of the player's stable that still race, in slot order.
 template <class Visit>
@@ -220,7 +217,7 @@ void announceComebackWin() {
 
 void announceTripleCrown() {
     for (const TripleCrown& crown : tripleCrowns()) {
-        if (weeksUntilRaceKey(crown.legs[0]) != kLastWeek) continue;
+        if (weeksUntilRaceKey(crown.legs[0]) != 47) continue;  // its final leg was not last week
         const std::uint32_t horse = resultHorseAt(crown.legs[0], kWinner, 0);
         if (!isValidHorseId(horse)) return;
         if (resultHorseAt(crown.legs[1], kWinner, 0) != horse || resultHorseAt(crown.legs[2], kWinner, 0) != horse) return;

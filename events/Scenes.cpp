@@ -1,6 +1,9 @@
 #include "events/Scenes.h"
 
 #include "engine/Application.h"
+#include "engine/SoundManager.h"
+#include "game/world/GameState.h"
+#include "programme/RaceKey.h"
 #include "ui/MessageWindow.h"
 #include "world/PlayerRecord.h"
 
@@ -21,6 +24,16 @@ bool openSecretaryWindow() {
     openMessageWindow(secretaryFace(), nullptr, sceneWindow());
     return true;
 }
+
+bool isWeek(std::uint32_t month, std::uint32_t week) { return currentMonth() == month && currentWeek() == week; }
+
+bool ranLastWeek(std::uint32_t key) {
+    const auto race = static_cast<RaceKey>(key);
+    return isValidRaceKey(race) && weeksUntilRaceKey(race) == 47;
+}
+
+SceneMusic::SceneMusic() : saved_(currentMusic()) { playMusic(6); }
+SceneMusic::~SceneMusic() { playMusic(saved_); }
 
 char* sceneText() {
     static char text[512];

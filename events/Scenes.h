@@ -22,6 +22,24 @@ void printSceneMessage(std::uint32_t message);
 // Opens the game's window with the secretary's face when it is not open; true when it opened.
 bool openSecretaryWindow();
 
+// The week that is starting (or, at the month end, ending) is (month, week).
+bool isWeek(std::uint32_t month, std::uint32_t week);
+// The race of the key (any year field) was run in the week before this one.
+bool ranLastWeek(std::uint32_t key);
+
+// A conversation's music (6) while the object lives; the music that played before comes back
+// at its end.
+class SceneMusic {
+public:
+    SceneMusic();
+    ~SceneMusic();
+    SceneMusic(const SceneMusic&) = delete;
+    SceneMusic& operator=(const SceneMusic&) = delete;
+
+private:
+    std::uint32_t saved_;
+};
+
 // The message's text formatted with the arguments, in one buffer that the next call reuses.
 char* sceneText();
 template <class... Args>

@@ -40,7 +40,6 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::int32_t kLastWeek = 47;
 constexpr std::uint32_t kFarmBase = 2;
 constexpr std::uint32_t kFirstFriend = 0;
 constexpr std::uint32_t kSecondFriend = 1;
@@ -49,8 +48,6 @@ constexpr std::uint32_t kExpansionPrice = 50000;
 constexpr std::uint32_t kExpandedSize = 3;
 constexpr std::uint32_t kNoRival = kNoOwner;
 
-bool ranLastWeek(std::uint32_t key) { return weeksUntilRaceKey(static_cast<RaceKey>(key)) == kLastWeek; }
-bool isWeek(std::uint32_t month, std::uint32_t week) { return currentMonth() == month && currentWeek() == week; }
 std::uint32_t farmManagerFace() { return breederFaceId(kPlayerFarm); }
 
 // Switches the home screen to the farm for a scene and back to the player's base afterwards.
@@ -177,21 +174,17 @@ void converse(std::uint32_t owner, std::initializer_list<std::uint32_t> lines) {
 // The scene's music, and the secretary's call before her first words on the office's base.
 class RivalScene {
 public:
-    RivalScene() : music_(currentMusic()) {
-        playMusic(6);
+    RivalScene() {
         openMessageWindow(secretaryFace(), nullptr, sceneWindow());
         callSecretary();
     }
-    ~RivalScene() {
-        closeMessageWindow();
-        playMusic(music_);
-    }
+    ~RivalScene() { closeMessageWindow(); }
     static void callSecretary() {
         if (shownHomeBase() == 0) playSecretarySound();
     }
 
 private:
-    MusicNumber music_;
+    SceneMusic music_;
 };
 
 void waitForMessageClick() { waitForClick(sceneWindow()); }
@@ -332,8 +325,7 @@ int secondFriendVisit() {
     setFriendStage(kSecondFriend, 2);
     setEventDone(kFlagRow, 21, 1);
     if (!canShowScenes()) return 1;
-    const MusicNumber saved = currentMusic();
-    playMusic(6);
+    const SceneMusic music;
     showMessageOnce(farmManagerFace(), messageText(41021), sceneWindow());
     {
         const FarmBaseForScene farm;
@@ -369,7 +361,6 @@ int secondFriendVisit() {
         closeMessageWindow();
         panel.hide();
     }
-    playMusic(saved);
     return 1;
 }
 

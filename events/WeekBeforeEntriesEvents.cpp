@@ -39,21 +39,10 @@ constexpr std::uint32_t kClubOfferMoney = 300000;
 constexpr std::uint32_t kClubOfferPonies = 10;
 constexpr std::uint32_t kFriendTwo = 2;
 constexpr std::uint32_t kFarmBase = 2;
-constexpr MusicNumber kConversationMusic = 6;
 constexpr FindFlags kMetFriends = 1u << 29;
 constexpr FindFlags kJapaneseTrainers = (1u << 31) | (1u << 30);
 constexpr FindFlags kJapaneseJockeys = (1u << 31) | (1u << 30);
 constexpr std::uint32_t kClubNameBytes = 16;
-
-// The music of a conversation, and the music that was playing again at its end.
-class SceneMusic {
-public:
-    SceneMusic() : saved_(currentMusic()) { playMusic(kConversationMusic); }
-    ~SceneMusic() { playMusic(saved_); }
-
-private:
-    MusicNumber saved_;
-};
 
 // --- The club -------------------------------------------------------------------------------
 
