@@ -1,51 +1,168 @@
-// Stand-in until the events and story subsystem lands (listed in docs/stand-ins.md): no row
-// holds an event yet, so nothing ever fires but the breeding year's fixed steps, which run at
-// their dates. The row runs keep their one rule that is not an event's: row 9 runs at most
-// once a week.
+// The rows of the event table, column by column: each event is a condition and an action.
+// The calendar's conditions test only the month and the week, so a scene of the opening fires
+// at the first such week of a new game and a hook of the breeding or racing year every year.
+#include <array>
+
 #include "breeding/Services.h"
-#include "events/Services.h"
+#include "events/EventHandlers.h"
+#include "events/OpeningScenario.h"
+#include "events/Scenes.h"
 #include "events/world/EventFlags.h"
 #include "game/world/GameState.h"
+#include "programme/screens/Services.h"
+#include "stable/Services.h"
+#include "world/FriendsAndSecretaries.h"
+#include "world/PlayerRecord.h"
 
 namespace qv {
 
-std::uint32_t tryEvent(std::uint32_t row, std::uint32_t column) {
-    (void)row;
-    (void)column;
+namespace {
+
+int always() { return 1; }
+
+// A scene of the opening is played once, when there is a window to play it in; a run without
+// one (the season's tests) leaves it to a player.
+template <void (*Scene)()>
+int openingScene() {
+    if (!canShowScenes()) return 0;
+    Scene();
+    return 1;
+}
+int isFirstRaceWeekDue() { return isFirstRaceWeek() ? 1 : 0; }
+
+// --- Row 0: the month end (currentMonth is the month that ends) -------------------------------
+
+constexpr std::uint32_t kFirstMoneyMilestone = 1000000;
+constexpr std::uint32_t kSecondMoneyMilestone = 10000000;
+
+int isMatingSettlementMonth() { return currentMonth() == 4 || currentMonth() == 5; }
+int isEndOfOctober() { return currentMonth() == 9; }
+int isEndOfFebruary() { return currentMonth() == 1; }
+int isEndOfJune() { return currentMonth() == 5; }
+int isEndOfAugust() { return isWeek(7, 3); }
+int hasFirstMoneyMilestone() { return playerMoney() >= kFirstMoneyMilestone; }
+int hasSecondMoneyMilestone() { return playerMoney() >= kSecondMoneyMilestone; }
+int isEndOfDecember() { return currentMonth() == 11; }
+
+int settleMatings() {
+    settleMatingResults();
+    return 0;
+}
+int reopenSireBooks() {
+    clearStallionBookFullBits();
+    return 0;
+}
+int sayAugustRemark() {
+    showSecretaryMessage(9027);
+    return 0;
+}
+int offerFoalsWithoutOwner() {
+    if (canShowScenes()) offerUnownedFoals();
     return 0;
 }
 
-namespace {
+constexpr std::array<EventHandler, 8> kMonthEndConditions = {
+    isMatingSettlementMonth, isEndOfOctober, isEndOfFebruary,        isEndOfJune,
+    isEndOfAugust,           hasFirstMoneyMilestone, hasSecondMoneyMilestone, isEndOfDecember};
+constexpr std::array<EventHandler, 8> kMonthEndActions = {
+    settleMatings,    announceForeignJockeyArrivals, announceForeignJockeyDepartures, reopenSireBooks,
+    sayAugustRemark,   recordFirstMoneyMilestone,     recordSecondMoneyMilestone,      offerFoalsWithoutOwner};
 
-// The breeding year's actions of rows 0 (month end) and 1 (the weekly update); they are never
-// marked done, so they come again every year.
-void runBreedingYearActions(std::uint32_t row) {
+// --- Row 1: the week, before the entries ------------------------------------------------------
+
+int isJanuaryWeek0() { return isWeek(0, 0); }
+int isJanuaryWeek1() { return isWeek(0, 1); }
+int isJanuaryWeek2() { return isWeek(0, 2); }
+int isJanuaryWeek3() { return isWeek(0, 3); }
+int isMarchWeek0() { return isWeek(2, 0); }
+int isMarchWeek1() { return isWeek(2, 1); }
+int isMarchWeek2() { return isWeek(2, 2); }
+int isAprilWeek0() { return isWeek(3, 0); }
+int isMayWeek0() { return isWeek(4, 0); }
+int isAugustWeek0() { return isWeek(7, 0); }
+int isOctoberWeek0() { return isWeek(9, 0); }
+int isMatingPolicyWeek() { return (currentMonth() == 4 || currentMonth() == 5) && currentWeek() == 3; }
+int isSpecialSelectionWeek() {
     const std::uint32_t month = currentMonth();
-    const std::uint32_t week = currentWeek();
-    if (row == kWeekBeforeEntriesEvents) {
-        if (month == 3 && week == 0) createFoals();
-        if (month == 4 && week == 0) {
-            runAutomaticMating();
-            sellFoalsToComputerOwners();
-        }
-        if ((month == 4 || month == 5) && week == 3) runMatingPolicyEvent();
-    } else if (row == kMonthEndEvents && (month == 4 || month == 5)) {
-        settleMatingResults();
-        if (month == 5) clearStallionBookFullBits();
-    }
+    return currentWeek() == 0 && (month == 2 || month == 6 || month == 10 || month == 11);
+}
+constexpr std::uint32_t kFriendTwo = 2;
+int isFriendTwoVisitDue() { return friendStage(kFriendTwo) == 1 && !isClubActive(); }
+int isRookieReviewDue() {
+    return isWeek(0, 1) && clubOwnerFriend() != kFriendTwo && friendStage(kFriendTwo) == 3;
+}
+
+int bringFoals() {
+    createFoals();
+    return 0;
+}
+int holdAuction() {
+    if (canShowScenes()) runAuction();
+    return 0;
+}
+int holdMareAuction() {
+    if (canShowScenes()) runMareAuction();
+    return 0;
+}
+int sellFoals() {
+    sellFoalsToComputerOwners();
+    return 0;
+}
+int mateComputerFarms() {
+    runAutomaticMating();
+    drawStatusHeader();
+    return 0;
+}
+int matePlayerMares() {
+    runMatingPolicyEvent();
+    return 0;
+}
+int selectSpecialRaces() {
+    if (canShowScenes()) runSpecialRaceSelection();
+    return 0;
+}
+int tellFirstDefeat() {
+    announceFirstDefeat();
+    return 0;
+}
+int tellComebackWin() {
+    announceComebackWin();
+    return 0;
+}
+int tellTripleCrown() {
+    announceTripleCrown();
+    return 0;
+}
+
+constexpr std::array<EventHandler, 25> kWeekBeforeEntriesConditions = {
+    isJanuaryWeek0, isJanuaryWeek1,     isJanuaryWeek2, isJanuaryWeek3,     isMarchWeek0,
+    isMarchWeek1,   isMarchWeek2,       isMayWeek0,     isFirstRaceWeekDue, isAprilWeek0,
+    isAprilWeek0,   isAugustWeek0,      isOctoberWeek0, isMayWeek0,         isMayWeek0,
+    isMatingPolicyWeek, isSpecialSelectionWeek, always, always,             always,
+    always,         always,             isClubOfferDue, isFriendTwoVisitDue, isRookieReviewDue};
+constexpr std::array<EventHandler, 25> kWeekBeforeEntriesActions = {
+    openingScene<openingGreeting>,    openingScene<giveFirstHorse>,     openingScene<introduceHomeTrainer>,
+    openingScene<introduceJockeys>,   openingScene<namePlayerFarm>,     openingScene<visitPartnerFarm>,
+    openingScene<giveFirstBroodmare>, openingScene<openingMayTalk>,     openingScene<firstRaceWeekTalk>,
+    bringFoals,                       openingScene<openingAprilTalk>,   holdAuction,
+    holdMareAuction,                  sellFoals,                        mateComputerFarms,
+    matePlayerMares,  selectSpecialRaces, tellFirstDefeat,      announceDaySweep,  tellComebackWin,
+    tellTripleCrown,  announceRepeatWinner, foundClub,          friendTwoHomeVisit, reviewRookieJockeys};
+
+template <std::size_t N>
+EventRowHandlers rowOf(const std::array<EventHandler, N>& conditions, const std::array<EventHandler, N>& actions) {
+    return {conditions.data(), actions.data(), static_cast<std::uint32_t>(N)};
 }
 
 }  // namespace
 
-void runEventRow(std::uint32_t row, std::uint32_t first) {
-    if (row >= kEventRowCount) return;
-    if (first == 0 && row == kWeekBeforeEntriesEvents) runDueOpeningScenes();
-    if (first == 0) runBreedingYearActions(row);
-    if (row == kHomeScreenEvents) {
-        if (isEventDone(kFlagHomeEventsRanThisWeek) != 0) return;
-        setEventDone(kFlagHomeEventsRanThisWeek, 1);
+EventRowHandlers eventRowHandlers(std::uint32_t row) {
+    switch (row) {
+        case kMonthEndEvents: return rowOf(kMonthEndConditions, kMonthEndActions);
+        case kWeekBeforeEntriesEvents: return rowOf(kWeekBeforeEntriesConditions, kWeekBeforeEntriesActions);
+        case kWeekAfterEntriesEvents: return weekAfterEntriesRow();
+        default: return {nullptr, nullptr, 0};
     }
-    for (std::uint32_t column = first; column < eventRowCapacity(row); ++column) tryEvent(row, column);
 }
 
 }  // namespace qv

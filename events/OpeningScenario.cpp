@@ -377,26 +377,6 @@ std::uint32_t firstStableHorse() {
     return findStableHorsesByFlags(0, horses.data()) > 0 ? horses[0] : kNoHorse;
 }
 
-struct SceneDate {
-    std::uint32_t column, month, week;
-    void (*scene)();
-};
-
-// clang-format off
-constexpr SceneDate kSceneDates[] = {
-    {0, 0, 0, openingGreeting},
-    {1, 0, 1, giveFirstHorse},
-    {2, 0, 2, introduceHomeTrainer},
-    {3, 0, 3, introduceJockeys},
-    {4, 2, 0, namePlayerFarm},
-    {5, 2, 1, visitPartnerFarm},
-    {6, 2, 2, giveFirstBroodmare},
-    {7, 4, 0, openingMayTalk},
-    {10, 3, 0, openingAprilTalk},
-};
-// clang-format on
-constexpr std::uint32_t kFirstRaceWeekColumn = 8;
-
 }  // namespace
 
 // --- The scenes ---------------------------------------------------------------------------------
@@ -601,22 +581,6 @@ void openingMayTalk() { talk("openingMayTalk", {1188, 1189}); }
 void firstRaceWeekTalk() {
     setMessageHorse(firstRaceWeekHorse(), 0);
     talk("firstRaceWeekTalk", {1190, 1191});
-}
-
-void runDueOpeningScenes() {
-    if (screen() == 0) return;
-    const std::uint32_t month = currentMonth();
-    const std::uint32_t week = currentWeek();
-    for (const SceneDate& date : kSceneDates) {
-        if (date.month != month || date.week != week) continue;
-        if (isEventDone(kWeekBeforeEntriesEvents, date.column) != 0) continue;
-        date.scene();
-        setEventDone(kWeekBeforeEntriesEvents, date.column, 1);
-    }
-    if (isEventDone(kWeekBeforeEntriesEvents, kFirstRaceWeekColumn) == 0 && isFirstRaceWeek()) {
-        firstRaceWeekTalk();
-        setEventDone(kWeekBeforeEntriesEvents, kFirstRaceWeekColumn, 1);
-    }
 }
 
 // --- The rules ----------------------------------------------------------------------------------

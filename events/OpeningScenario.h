@@ -68,8 +68,5 @@ std::vector<const char*> farmNameSuggestions();
 bool isFirstRaceWeek();
 std::uint32_t firstRaceWeekHorse();
 
-// Plays the scene of the weekly calendar that is due this week and not yet done, and marks it
-// done. A run without a window (the season's tests) leaves the opening to a player.
-void runDueOpeningScenes();
 
 }  // namespace qv

@@ -19,6 +19,11 @@ inline std::uint32_t tryEvent(EventId event) { return tryEvent(event.row, event.
 // Every event of the row from that column on. The home screen's row runs at most once between
 // two weekly clearings of kFlagHomeEventsRanThisWeek.
 void runEventRow(std::uint32_t row, std::uint32_t first);
+// The first column of the row whose event is pending and whose condition holds now (the
+// condition is called); the row's capacity when there is none, 0 for a row above 12.
+std::uint32_t firstPendingEvent(std::uint32_t row);
+// The action of the event alone, without its condition; a non-zero result marks it done.
+void runEventAction(std::uint32_t row, std::uint32_t column);
 
 // The farm and the trainer the visit events are about (50 and 90: none).
 void setEventFarmSubject(std::uint32_t farm);
@@ -40,7 +45,5 @@ void playStaffRoll(std::uint32_t noSkip, std::uint32_t finalPause);
 bool isFirstHorseCandidate(std::uint32_t n);
 const char* firstHorseCandidateDamName(std::uint32_t n);
 const char* firstHorseCandidateSireName(std::uint32_t n);
-// The scenes of the opening that are due this week (see events/OpeningScenario.h).
-void runDueOpeningScenes();
 
 }  // namespace qv

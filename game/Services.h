@@ -5,6 +5,8 @@
 
 namespace qv {
 
+class MessageWindow;
+
 // Hands gameMain and shutdownGame to the process entry and installs the game's hooks (the
 // printer's waits, the message window's commands); the executables call it first.
 void registerGame();
@@ -19,6 +21,10 @@ int systemMenu();
 // the computer horses' campaigns and invitations, the player's horses sent to pasture, then
 // event row 1, the jockey allocation and event row 2.
 void runWeeklyUpdate();
+
+// The crown-name questions again for the player's new club, in the given dialogue window; the
+// player's own crown names stay as they are.
+void reaskCrownNames(MessageWindow& window);
 
 // The secretary's word on one of the week's topic horses, now and then, once a week.
 void secretaryTopicRemark();

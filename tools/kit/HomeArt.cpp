@@ -1,6 +1,6 @@
 // The home screen's pictures: the office, the stable and the player's farm in its four
 // seasons (small and large), the watch-list panels, the farm and training-centre scenes of
-// the visits, the icons of the base and office buttons, the header plates, and the animals:
+// the visits, the friends' scenes (the rookies' morning, the visit to the paddock), the icons of the base and office buttons, the header plates, and the animals:
 // the horse in its stall and the broodmare in her paddock, in every coat.
 #include "tools/kit/HomeArt.h"
 
@@ -336,6 +336,74 @@ KitPicture trainingCentrePicture(bool east) {
     return r.opaquePicture();
 }
 
+// A rider crouched over a horse drawn by horse() at (cx, cy): silks of the colour, white
+// breeches, a cap.
+void rider(Raster& r, double cx, double cy, double scale, Colourf silks) {
+    auto P = [&](double x, double y) { return Point2{cx + x * scale, cy + y * scale}; };
+    r.fill(stroke({P(10, -30), P(2, -16), P(8, -4)}, 8 * scale), solid(rgb(240, 238, 232)));
+    r.fill(ellipse(P(0, -40).x, P(0, -40).y, 20 * scale, 10 * scale, -15), solid(silks));
+    r.fill(stroke({P(-10, -40), P(-26, -30)}, 5 * scale), solid(silks));
+    r.fill(circle(P(-18, -50).x, P(-18, -50).y, 7 * scale), solid(shade(silks, 0.3)));
+}
+
+// The winter morning at the training centre where the second friend watches the year's new
+// riders: the track's rail, the stands and riders working their horses.
+KitPicture rookieReviewPicture() {
+    Raster r(400, 256);
+    r.wash(verticalPaint(0, rgb(238, 176, 130), 110, rgb(214, 226, 240)));
+    r.glow(300, 70, 90, 50, rgb(255, 236, 200), 0.6);
+    r.fill(rect(0, 96, 400, 30), verticalPaint(96, rgb(120, 130, 150), 126, rgb(100, 112, 130)));
+    for (int i = 0; i < 6; ++i) r.fill(rect(20 + i * 66, 84, 52, 24), solid(rgb(206, 204, 196)));
+    r.fill(rect(0, 122, 400, 134), verticalPaint(122, rgb(176, 150, 112), 256, rgb(150, 120, 86)));
+    for (int i = 0; i < 90; ++i) {
+        const double x = artHash(static_cast<std::uint32_t>(i), 8, 75) % 400;
+        const double y = 130 + artHash(static_cast<std::uint32_t>(i), 9, 75) % 126;
+        r.fill(circle(x, y, 1.2), solid(rgb(120, 96, 70)), 0.6);
+    }
+    r.fill(rect(0, 134, 400, 4), solid(rgb(246, 246, 242)));
+    for (double x = 6; x < 400; x += 36) r.fill(rect(x, 134, 3, 18), solid(rgb(236, 236, 232)));
+    const Colourf silks[3] = {rgb(200, 40, 50), rgb(40, 90, 190), rgb(240, 190, 40)};
+    const double xs[3] = {90, 215, 330};
+    const double ys[3] = {196, 176, 206};
+    for (int i = 0; i < 3; ++i) {
+        horse(r, xs[i], ys[i], 0.55, kCoats[i + 1], -8, false, -6);
+        rider(r, xs[i], ys[i], 0.55, silks[i]);
+    }
+    for (int i = 0; i < 40; ++i) {
+        const double x = artHash(static_cast<std::uint32_t>(i), 10, 76) % 400;
+        const double y = 230 + artHash(static_cast<std::uint32_t>(i), 11, 76) % 20;
+        r.fill(circle(x, y, 3), solid(rgb(250, 250, 250)), 0.35);
+    }
+    return r.opaquePicture();
+}
+
+// The second friend's visit: a summer paddock of the player's farm with the two-year-olds.
+KitPicture friendVisitPicture() {
+    Raster r(400, 256);
+    r.wash(verticalPaint(0, rgb(96, 160, 226), 120, rgb(220, 234, 244)));
+    for (const auto& c : {Point2{80, 40}, Point2{300, 56}}) {
+        r.fill(ellipse(c.x, c.y, 40, 12), solid(rgb(250, 250, 252)), 0.9);
+        r.fill(ellipse(c.x + 20, c.y - 8, 24, 12), solid(rgb(250, 250, 252)), 0.9);
+    }
+    r.fill(ellipse(200, 150, 320, 60), solid(rgb(76, 130, 70)));
+    r.fill(rect(0, 130, 400, 126), verticalPaint(130, rgb(88, 160, 70), 256, rgb(60, 136, 52)));
+    tree(r, 40, 134, 48, 1, 31);
+    tree(r, 360, 128, 56, 1, 32);
+    barn(r, 250, 92, 90, 44, rgb(170, 60, 50));
+    r.fill(rect(0, 150, 400, 3), solid(rgb(236, 232, 222)));
+    r.fill(rect(0, 162, 400, 3), solid(rgb(236, 232, 222)));
+    for (double x = 10; x < 400; x += 44) r.fill(rect(x, 146, 4, 24), solid(rgb(206, 200, 190)));
+    for (int i = 0; i < 60; ++i) {
+        const double x = artHash(static_cast<std::uint32_t>(i), 12, 77) % 400;
+        const double y = 176 + artHash(static_cast<std::uint32_t>(i), 13, 77) % 80;
+        r.fill(circle(x, y, 1.6), solid(i % 4 == 0 ? rgb(250, 236, 120) : rgb(255, 255, 255)), 0.85);
+    }
+    horse(r, 120, 200, 0.6, kCoats[0], 4, false, 2);
+    horse(r, 250, 214, 0.7, kCoats[1], -4, false, 4);
+    horse(r, 340, 190, 0.5, kCoats[4], -6, false, 0);
+    return r.opaquePicture();
+}
+
 // The watch-list panel: a board of 15 ruled rows.
 KitPicture watchPanelPicture(Colourf board, std::uint32_t seed) {
     Raster r(176, 368);
@@ -408,6 +476,8 @@ void addHomeWindowPictures(std::map<int, KitPicture>& drawn) {
     drawn[74] = foalingReportPicture();
     drawn[107] = auctionHallPicture();
     drawn[108] = foalOfferPicture();
+    drawn[75] = rookieReviewPicture();
+    drawn[76] = friendVisitPicture();
     drawn[94] = watchPanelPicture(rgb(60, 44, 30), 94);
     drawn[110] = watchPanelPicture(rgb(84, 58, 36), 110);
     drawn[172] = stablePicture();

@@ -1,0 +1,43 @@
+#include "events/Scenes.h"
+
+#include "engine/Application.h"
+#include "engine/SoundManager.h"
+#include "game/world/GameState.h"
+#include "programme/RaceKey.h"
+#include "ui/MessageWindow.h"
+#include "world/PlayerRecord.h"
+
+namespace qv {
+
+plat::WindowHandle sceneWindow() { return mainWindowHandle(); }
+bool canShowScenes() { return sceneWindow() != 0; }
+std::uint32_t secretaryFace() { return currentSecretaryPortrait(); }
+
+void showSecretaryMessage(std::uint32_t message) {
+    if (canShowScenes()) showMessageOnce(secretaryFace(), messageText(message), sceneWindow());
+}
+
+void printSceneMessage(std::uint32_t message) { printMessage(messageText(message), 1, 1); }
+
+bool openSecretaryWindow() {
+    if (gameMessageWindow().isMessageWindowOpen()) return false;
+    openMessageWindow(secretaryFace(), nullptr, sceneWindow());
+    return true;
+}
+
+bool isWeek(std::uint32_t month, std::uint32_t week) { return currentMonth() == month && currentWeek() == week; }
+
+bool ranLastWeek(std::uint32_t key) {
+    const auto race = static_cast<RaceKey>(key);
+    return isValidRaceKey(race) && weeksUntilRaceKey(race) == 47;
+}
+
+SceneMusic::SceneMusic() : saved_(currentMusic()) { playMusic(6); }
+SceneMusic::~SceneMusic() { playMusic(saved_); }
+
+char* sceneText() {
+    static char text[512];
+    return text;
+}
+
+}  // namespace qv

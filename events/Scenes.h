@@ -1,0 +1,50 @@
+// What the event scenes share: the main window they talk on, the secretary's face, and a
+// message text used as a format.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Format.h"
+#include "platform/Platform.h"
+#include "ui/views/GameMessageReader.h"
+
+namespace qv {
+
+plat::WindowHandle sceneWindow();
+// False in a run without a window (the world's own tests): nobody could follow a scene or
+// answer its questions, so the events change the world without showing anything.
+bool canShowScenes();
+std::uint32_t secretaryFace();
+// The secretary says the message in a window of its own and the click is awaited.
+void showSecretaryMessage(std::uint32_t message);
+// Prints into the open window, cleared first, and waits for the click.
+void printSceneMessage(std::uint32_t message);
+// Opens the game's window with the secretary's face when it is not open; true when it opened.
+bool openSecretaryWindow();
+
+// The week that is starting (or, at the month end, ending) is (month, week).
+bool isWeek(std::uint32_t month, std::uint32_t week);
+// The race of the key (any year field) was run in the week before this one.
+bool ranLastWeek(std::uint32_t key);
+
+// A conversation's music (6) while the object lives; the music that played before comes back
+// at its end.
+class SceneMusic {
+public:
+    SceneMusic();
+    ~SceneMusic();
+    SceneMusic(const SceneMusic&) = delete;
+    SceneMusic& operator=(const SceneMusic&) = delete;
+
+private:
+    std::uint32_t saved_;
+};
+
+// The message's text formatted with the arguments, in one buffer that the next call reuses.
+char* sceneText();
+template <class... Args>
+const char* formatMessage(std::uint32_t message, const Args&... args) {
+    return formatString(sceneText(), 512, messageText(message), args...);
+}
+
+}  // namespace qv

@@ -1,0 +1,411 @@
+// The weekly events after the entries: the rest decisions after the big races, the trainers'
+// advice on campaigns abroad, the farm manager's remarks, the second friend's visit, the offer
+// to enlarge the player's farm and the ladder of rival owners.
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "engine/GroupPictureFile.h"
+#include "engine/MergeSorter.h"
+#include "engine/SoundManager.h"
+#include "engine/TextCanvas.h"
+#include "events/EventHandlers.h"
+#include "events/Scenes.h"
+#include "events/world/EventFlags.h"
+#include "game/world/GameState.h"
+#include "honours/world/Chronicle.h"
+#include "platform/SjisLiteral.h"
+#include "programme/RaceData.h"
+#include "programme/RaceKey.h"
+#include "programme/ResultHistory.h"
+#include "screens/Services.h"
+#include "stable/Services.h"
+#include "ui/InputWaits.h"
+#include "ui/MessageWindow.h"
+#include "ui/Panel.h"
+#include "world/Breeders.h"
+#include "world/Finders.h"
+#include "world/FriendsAndSecretaries.h"
+#include "world/HorseRecords.h"
+#include "world/IdTests.h"
+#include "world/Owners.h"
+#include "world/PlayerRecord.h"
+#include "world/Ponies.h"
+#include "world/StableSlots.h"
+#include "world/Trainers.h"
+
+namespace qv {
+
+using namespace plat::literals;
+
+namespace {
+
+constexpr std::uint32_t kFarmBase = 2;
+constexpr std::uint32_t kFirstFriend = 0;
+constexpr std::uint32_t kSecondFriend = 1;
+constexpr FindFlags kJapanFarms = 1u << 31;
+constexpr std::uint32_t kExpansionPrice = 50000;
+constexpr std::uint32_t kExpandedSize = 3;
+constexpr std::uint32_t kNoRival = kNoOwner;
+
+std::uint32_t farmManagerFace() { return breederFaceId(kPlayerFarm); }
+
+// Switches the home screen to the farm for a scene and back to the player's base afterwards.
+class FarmBaseForScene {
+public:
+    FarmBaseForScene() : switched_(homeBase() != kFarmBase) {
+        if (switched_) showBase(kFarmBase);
+    }
+    ~FarmBaseForScene() {
+        if (switched_) showBase(homeBase());
+    }
+    bool switched() const { return switched_; }
+    static void showBase(std::uint32_t base) {
+        closeHomeScreen(1);
+        openHomeScreen(base);
+    }
+
+private:
+    bool switched_;
+};
+
+// --- Rests after the big races --------------------------------------------------------------
+
+template <std::uint32_t Key>
+int weekAfter() {
+    return ranLastWeek(Key) ? 1 : 0;
+}
+int weekAfterDecemberCup() { return ranLastWeek(0xBF40) && currentYear() != 0 ? 1 : 0; }
+
+template <std::uint32_t Key>
+int restAfter() {
+    proposeRest(Key);
+    return 0;
+}
+int restAfterMayClassic() {
+    proposeRestForFinishers();
+    proposeRestForForeignBred();
+    return 0;
+}
+template <std::uint32_t Key>
+int restGroupAfter() {
+    proposeRestForGroup(Key);
+    return 0;
+}
+template <std::uint32_t Key>
+int restWinnersAfter() {
+    proposeRestForGradedWinners(Key);
+    return 0;
+}
+int restInSummer() {
+    proposeRestForG1Finishers();
+    return 0;
+}
+
+// --- Campaigns abroad -----------------------------------------------------------------------
+
+struct Candidates {
+    std::vector<std::uint16_t> horses;
+    std::vector<std::uint16_t> trainers;
+};
+
+bool hasPlannedOverseasRace(std::uint32_t slot) {
+    for (std::uint32_t i = 0; i < 10; ++i) {
+        const RaceKey key = ownHorsePlannedRace(slot, i);
+        if (!isValidRaceKey(key)) return false;
+        if (isOverseasRaceKey(key)) return true;
+    }
+    return false;
+}
+
+// Five recent races with a G1 among them and at least four wins, none of the career abroad.
+bool hasCampaignRecord(std::uint32_t horse) {
+    auto key = static_cast<RaceKey>(horseLatestResult(horse));
+    const std::uint32_t age = horseAge(horse);
+    if (!isValidRaceKey(key) || raceKeyYear(key) + 1 != age || raceKeyMonth(key) < 9) return false;
+    std::uint32_t seen = 0;
+    std::uint32_t wins = 0;
+    bool g1 = false;
+    for (std::uint32_t guard = 0; isCareerRaceKey(key) && guard < kMaxChainResults; ++guard) {
+        if (isOverseasRaceKey(key)) return false;
+        const std::uint32_t yearsAgo = age - raceKeyYear(key);
+        const std::uint32_t place = resultPlaceOf(key, horse, yearsAgo);
+        if (seen < 5) {
+            ++seen;
+            if (place == 0) ++wins;
+            if (isG1Race(raceOfKey(key))) g1 = true;
+        }
+        key = static_cast<RaceKey>(resultPreviousRaceAt(key, place, yearsAgo));
+    }
+    return g1 && wins >= 4;
+}
+
+bool isOverseasCandidate(std::uint32_t slot) {
+    const std::uint32_t h = ownHorseId(slot);
+    if (!isValidHorseId(h) || isHorseAtStud(h) != 0 || isHorseRetired(h) != 0 || horseLayoffReason(h) != 0) return false;
+    if (horseTurfAptitude(h) <= 1 && horseDirtAptitude(h) <= 1) return false;
+    const bool specialist = trainerSpecialty(horseTrainer(h)) == 3;
+    if (horseTravelTolerance(h) < (specialist ? 5u : 6u)) return false;
+    const std::uint32_t threshold = isForeignBredHorse(h) ? (specialist ? 65 : 70) : (specialist ? 75 : 80);
+    if (horseAbility(h) < threshold || hasPlannedOverseasRace(slot)) return false;
+    return hasCampaignRecord(h);
+}
+
+// --- Rival owners ---------------------------------------------------------------------------
+
+constexpr std::array<std::uint32_t, 4> kRivals = {16, 21, 15, 23};
+
+void converse(std::uint32_t owner, std::initializer_list<std::uint32_t> lines) {
+    setMessageOwner(owner, 0);
+    bool ownerSpeaks = false;
+    bool first = true;
+    for (const std::uint32_t line : lines) {
+        if (first) {
+            printSceneMessage(line);
+            first = false;
+        } else {
+            sayWithFace(ownerSpeaks ? ownerFaceId(owner) : secretaryFace(), messageText(line), 1, 1);
+        }
+        ownerSpeaks = !ownerSpeaks;
+    }
+    addOwnerFriendship(owner, 10);
+}
+
+// The scene's music, and the secretary's call before her first words on the office's base.
+class RivalScene {
+public:
+    RivalScene() {
+        openMessageWindow(secretaryFace(), nullptr, sceneWindow());
+        callSecretary();
+    }
+    ~RivalScene() { closeMessageWindow(); }
+    static void callSecretary() {
+        if (shownHomeBase() == 0) playSecretarySound();
+    }
+
+private:
+    SceneMusic music_;
+};
+
+void waitForMessageClick() { waitForClick(sceneWindow()); }
+
+// --- The farm manager, the second friend, the secretary and the farm ------------------------
+
+int isNewYearWeek() { return isWeek(0, 0) ? 1 : 0; }
+int isFirstFriendHintDue() { return currentYear() == 0 && isWeek(2, 0) && friendStage(kFirstFriend) == 0 ? 1 : 0; }
+int isFoalHintDue() {
+    const std::uint32_t month = currentMonth();
+    return currentWeek() == 0 && (month == 5 || month == 8 || month == 11) && friendStage(kFirstFriend) == 0 ? 1 : 0;
+}
+int isSecondFriendVisitDue() {
+    return friendStage(kSecondFriend) == 1 && clubOwnerFriend() != kSecondFriend && currentWeek() == 3 ? 1 : 0;
+}
+int isAugustWeek0() { return isWeek(7, 0) ? 1 : 0; }
+int isFarmExpansionDue() {
+    if (!isWeek(2, 0) || playerMoney() < 100000 || breederSizeClass(kPlayerFarm) != 0) return 0;
+    std::vector<std::uint16_t> ponies(kPonyCount + 1);
+    return findFarmPoniesByFlags(kJapanFarms | kPoniesOfAgeTwo, kPlayerFarm, ponies.data()) >= 8 ? 1 : 0;
+}
+
+int tellFirstFriendHint() {
+    if (canShowScenes()) showMessageOnce(farmManagerFace(), messageText(40000), sceneWindow());
+    return 1;
+}
+int tellFoalHint() {
+    std::vector<std::uint16_t> ponies(kPonyCount + 1);
+    findFarmPonies(kPoniesOfAgeTwo | kKeepBestPick, kPlayerFarm, ponyAbility, ponies.data());
+    const std::uint32_t foal = lastFoundPony;
+    if (isValidPonyId(foal) && canShowScenes()) {
+        setMessageFoal(foal, 0);
+        showMessageOnce(farmManagerFace(), messageText(40001), sceneWindow());
+    }
+    return 0;
+}
+int sayAugustGreeting() {
+    showSecretaryMessage(9005);
+    return 0;
+}
+
+int isFirstYearStart() { return currentYear() == 0 && isWeek(0, 0) ? 1 : 0; }
+template <std::size_t Rival>
+int hasOvertakenRival() {
+    return ownerFame(kRivals[Rival]) < ownerFame(kPlayerOwnerId) ? 1 : 0;
+}
+
+int greetFirstRival() {
+    if (!canShowScenes()) return 1;
+    const RivalScene scene;
+    greetRivalOwner(kRivals[0]);
+    return 1;
+}
+
+template <std::size_t Rival>
+int overtakeRival() {
+    if (!canShowScenes()) {
+        if (Rival + 1 < kRivals.size()) advanceRivalLadder();
+        return 1;
+    }
+    const RivalScene scene;
+    rivalOwnerOvertaken(kRivals[Rival]);
+    if (Rival + 1 == kRivals.size()) return 1;
+    const std::uint32_t next = advanceRivalLadder();
+    if (isValidOwnerId(next)) {
+        RivalScene::callSecretary();
+        greetRivalOwner(next);
+    }
+    return 1;
+}
+
+}  // namespace
+
+// --- Conditions and actions named by the row ---------------------------------------------------
+
+std::uint32_t listOverseasCandidates(std::vector<std::uint16_t>& horses, std::vector<std::uint16_t>& trainers) {
+    std::vector<std::uint32_t> keys;
+    for (std::uint32_t slot = 0; isValidStableSlot(slot); ++slot) {
+        if (!isOverseasCandidate(slot)) continue;
+        horses.push_back(static_cast<std::uint16_t>(ownHorseId(slot)));
+        trainers.push_back(static_cast<std::uint16_t>(horseTrainer(ownHorseId(slot))));
+    }
+    std::vector<std::size_t> order(horses.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return trainers[a] < trainers[b]; });
+    std::vector<std::uint16_t> sortedHorses, sortedTrainers;
+    for (const std::size_t i : order) {
+        sortedHorses.push_back(horses[i]);
+        sortedTrainers.push_back(trainers[i]);
+    }
+    horses = std::move(sortedHorses);
+    trainers = std::move(sortedTrainers);
+    return static_cast<std::uint32_t>(horses.size());
+}
+
+int adviseOverseasCampaigns() {
+    if (!canShowScenes()) return 0;
+    std::vector<std::uint16_t> horses, trainers;
+    listOverseasCandidates(horses, trainers);
+    std::uint32_t previous = kNoTrainer;
+    for (std::size_t i = 0; i < horses.size(); ++i) {
+        const std::uint32_t trainer = trainers[i];
+        if (trainer != previous) {
+            setMessageTrainer(trainer, 0);
+            openMessageWindow(secretaryFace(), formatMessage(4086, trainerRegionName(trainer)), sceneWindow());
+            waitForMessageClick();
+            setMessageFace(trainerFaceId(trainer));
+            printSceneMessage(4087);
+            closeMessageWindow();
+            previous = trainer;
+        }
+        setMessageHorse(horses[i], 0);
+        ActiveHorseCardWindow card;
+        card.openActiveHorseCard(horses[i], 59, 2);
+        showMessageOnce(trainerFaceId(trainer), messageText(4088), sceneWindow());
+        card.closeActiveHorseCard();
+    }
+    return 0;
+}
+
+void greetRivalOwner(std::uint32_t owner) { converse(owner, {48021, 48023, 48027, 48029, 48030, 48032, 48033}); }
+void rivalOwnerOvertaken(std::uint32_t owner) { converse(owner, {48010, 48012, 48013, 48015, 48016, 48018, 48019}); }
+
+std::uint32_t advanceRivalLadder() {
+    const std::uint32_t fame = ownerFame(kPlayerOwnerId);
+    std::uint32_t reached = 0;  // rivals whose fame the player has reached, in ladder order
+    for (std::size_t i = kRivals.size(); i > 0; --i) {
+        if (fame >= ownerFame(kRivals[i - 1])) {
+            reached = static_cast<std::uint32_t>(i);
+            break;
+        }
+    }
+    for (std::uint32_t column = 14; column <= 14 + reached; ++column) setEventDone(kWeekAfterEntriesEvents, column, 1);
+    return reached < kRivals.size() ? kRivals[reached] : kNoRival;
+}
+
+int secondFriendVisit() {
+    setFriendStage(kSecondFriend, 2);
+    setEventDone(kFlagRow, 21, 1);
+    if (!canShowScenes()) return 1;
+    const SceneMusic music;
+    showMessageOnce(farmManagerFace(), messageText(41021), sceneWindow());
+    {
+        const FarmBaseForScene farm;
+        PanelWindow panel;
+        panel.openPanel(200, 128, 400, 256, 0, 0, sceneWindow());
+        beginDraw(panel);
+        mainWindowGroup.drawGroupPicture(76, 0, 0, kRasterCopy, panel);
+        endDraw(panel);
+        const std::uint32_t friendFace = friendFaceId(kSecondFriend);
+        setMessageFriend(kSecondFriend, 0);
+        openMessageWindow(friendFace, messageText(41022), sceneWindow());
+        waitForMessageClick();
+        sayWithFace(secretaryFace(), messageText(41023), 1, 1);
+        printSceneMessage(41024);
+        std::vector<std::uint16_t> ponies(kPonyCount + 1);
+        findPonies(kJapanFarms | kPoniesOfAgeTwo | kKeepBestPick, ponyAbility, ponies.data());
+        const std::uint32_t foal = lastFoundPony;
+        if (isValidPonyId(foal)) {
+            const std::uint32_t farmOfFoal = ponyFarm(foal);
+            setMessageFoal(foal, 0);
+            setMessageBreeder(farmOfFoal, 0);
+            char where[128];
+            if (farmOfFoal == kPlayerFarm) {
+                formatString(where, "%s", "ここにいる"_sj.c_str());
+            } else if (farmOfFoal >= 2 && farmOfFoal <= 4) {
+                formatString(where, "%s", "ウチの"_sj.c_str());
+            } else {
+                formatString(where, "%sの"_sj.c_str(), breederName(farmOfFoal));
+            }
+            sayWithFace(friendFace, formatMessage(41025, where), 1, 1);
+            printSceneMessage(41026);
+        }
+        closeMessageWindow();
+        panel.hide();
+    }
+    return 1;
+}
+
+int offerFarmExpansion() {
+    if (!canShowScenes()) return 0;  // declined: nobody to answer
+    showSecretaryMessage(48000);
+    bool accepted = false;
+    {
+        const FarmBaseForScene farm;
+        openMessageWindow(farmManagerFace(), messageText(48001), sceneWindow());
+        waitForMessageClick();
+        sayWithFace(secretaryFace(), messageText(48002), 1, 1);
+        sayWithFace(farmManagerFace(), formatMessage(48003, 5u), 1, 1);
+        accepted = askWithFace(secretaryFace(), formatMessage(48004, 5u), 1) != 0 ||
+                   askInMessageWindow(messageText(48005), 1) == 0;
+        if (accepted) {
+            sayWithFace(farmManagerFace(), messageText(48006), 1, 1);
+            sayWithFace(secretaryFace(), messageText(48007), 1, 1);
+            closeMessageWindow();
+            spendPlayerMoney(kExpansionPrice);
+            setBreederSizeClass(kPlayerFarm, kExpandedSize);
+            recordFarmExpansion();
+            FarmBaseForScene::showBase(kFarmBase);
+        } else {
+            sayWithFace(farmManagerFace(), messageText(48008), 1, 1);
+            sayWithFace(secretaryFace(), messageText(48009), 1, 1);
+            closeMessageWindow();
+        }
+        if (!farm.switched()) drawStatusHeader();
+    }
+    return accepted ? 1 : 0;
+}
+
+EventRowHandlers weekAfterEntriesRow() {
+    static constexpr std::array<EventHandler, 19> conditions = {
+        weekAfter<0xB348>, weekAfter<0xB740>, weekAfter<0x4F40>, weekAfter<0x5740>, weekAfter<0x5B40>,
+        weekAfterDecemberCup, weekAfter<0x5F40>, weekAfter<0x6F48>, isNewYearWeek, isFirstFriendHintDue,
+        isFoalHintDue, isSecondFriendVisitDue, isAugustWeek0, isFarmExpansionDue, isFirstYearStart,
+        hasOvertakenRival<0>, hasOvertakenRival<1>, hasOvertakenRival<2>, hasOvertakenRival<3>};
+    static constexpr std::array<EventHandler, 19> actions = {
+        restAfter<0xB348>, restAfter<0xB740>, restAfterMayClassic, restGroupAfter<0x5740>, restGroupAfter<0x5B40>,
+        restWinnersAfter<0xBF40>, restWinnersAfter<0x5F40>, restInSummer, adviseOverseasCampaigns, tellFirstFriendHint,
+        tellFoalHint, secondFriendVisit, sayAugustGreeting, offerFarmExpansion, greetFirstRival,
+        overtakeRival<0>, overtakeRival<1>, overtakeRival<2>, overtakeRival<3>};
+    return {conditions.data(), actions.data(), static_cast<std::uint32_t>(conditions.size())};
+}
+
+}  // namespace qv

@@ -1,0 +1,340 @@
+// The story events of the week before the entries: the secretary's offer to found the
+// player's own club, the second friend's visit to the player's home, and her yearly review
+// of the rookie jockeys.
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "engine/GroupPictureFile.h"
+#include "engine/SoundManager.h"
+#include "engine/TextCanvas.h"
+#include "events/EventHandlers.h"
+#include "events/Scenes.h"
+#include "game/Services.h"
+#include "game/world/GameState.h"
+#include "screens/Services.h"
+#include "stable/Services.h"
+#include "ui/ChoiceList.h"
+#include "ui/InputWaits.h"
+#include "ui/MessageBox.h"
+#include "ui/MessageWindow.h"
+#include "ui/Panel.h"
+#include "ui/views/NameEntryWindow.h"
+#include "world/EnumerationNames.h"
+#include "world/Finders.h"
+#include "world/FriendsAndSecretaries.h"
+#include "world/IdTests.h"
+#include "world/Jockeys.h"
+#include "world/Owners.h"
+#include "world/PlayerRecord.h"
+#include "world/Trainers.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::uint32_t kClubPrice = 150000;
+constexpr std::uint32_t kClubOfferMoney = 300000;
+constexpr std::uint32_t kClubOfferPonies = 10;
+constexpr std::uint32_t kFriendTwo = 2;
+constexpr std::uint32_t kFarmBase = 2;
+constexpr FindFlags kMetFriends = 1u << 29;
+constexpr FindFlags kJapaneseTrainers = (1u << 31) | (1u << 30);
+constexpr FindFlags kJapaneseJockeys = (1u << 31) | (1u << 30);
+constexpr std::uint32_t kClubNameBytes = 16;
+
+// --- The club -------------------------------------------------------------------------------
+
+std::uint32_t chooseClubTrainer(const std::vector<std::uint16_t>& trainers) {
+    for (;;) {
+        const std::uint32_t index = chooseTrainerIndex(trainers.data(), 0xFFFF);
+        if (index + 1 >= trainers.size()) continue;  // the founding cannot be left half-done
+        const std::uint32_t t = trainers[index];
+        setMessageTrainer(t, 0);
+        bool taken = false;
+        if (trainerSkill(t) < 6) {
+            taken = askYesNoOnce(trainerFaceId(t), messageText(38015), sceneWindow()) != 0;
+        } else {
+            const std::uint32_t trust = trainerTrust(t);
+            const std::uint32_t needed = trust < 101 ? 10 * (101 - trust) : 0;
+            if (ownerFame(kPlayerOwnerId) >= needed) {
+                taken = askYesNoOnce(trainerFaceId(t), messageText(38013), sceneWindow()) != 0;
+            } else {
+                showMessageOnce(trainerFaceId(t), messageText(38014), sceneWindow());
+            }
+        }
+        if (taken) {
+            closeTrainerList();
+            return t;
+        }
+    }
+}
+
+void chooseClubTrainers() {
+    printSceneMessage(38011);
+    for (;;) {
+        printSceneMessage(38012);
+        gameMessageWindow().hide();
+        std::array<std::uint32_t, 2> chosen = {kNoTrainer, kNoTrainer};
+        for (std::uint32_t choice = 0; choice < 2; ++choice) {
+            std::vector<std::uint16_t> found(kTrainerCount + 1);
+            const std::uint32_t count = findTrainersByFlags(kJapaneseTrainers, found.data());
+            std::vector<std::uint16_t> trainers;
+            for (std::uint32_t i = 0; i < count; ++i) {
+                if (found[i] != chosen[0]) trainers.push_back(found[i]);
+            }
+            trainers.push_back(static_cast<std::uint16_t>(kNoTrainer));
+            chosen[choice] = chooseClubTrainer(trainers);
+            if (choice == 0) {
+                showMessageOnce(secretaryFace(), formatMessage(38016, trainerShortName(chosen[0])), sceneWindow());
+            }
+        }
+        openMessageWindow(secretaryFace(), messageText(38017), sceneWindow());
+        PanelWindow panel;
+        panel.openPanel(332, 230, 136, 52, 1, 0, sceneWindow());
+        beginDraw(panel);
+        for (std::uint32_t i = 0; i < 2; ++i) {
+            const std::uint32_t t = chosen[i];
+            panel.printText(8, 8 + 20 * static_cast<int>(i),
+                            formatString(sceneText(), 512, "%s %s", originMark(trainerRegion(t) == 0 ? 0 : 1),
+                                         trainerFullName(t)),
+                            255);
+        }
+        endDraw(panel);
+        const bool yes = askYesNo(nullptr, 0, sceneWindow()) != 0;
+        panel.hide();
+        if (yes) {
+            setOwnerTrainer(kClubOwnerId, 0, chosen[0]);
+            setOwnerTrainer(kClubOwnerId, 1, chosen[1]);
+            return;
+        }
+        printSceneMessage(38018);
+    }
+}
+
+void nameClub() {
+    for (;;) {
+        printMessage(messageText(38008), 1, 0);
+        char name[kClubNameBytes + 1] = {};
+        enterText(name, sizeof name, 0, 0, -1, -1);
+        if (askInMessageWindow(formatMessage(38009, name), 1) != 0) {
+            name[kClubNameBytes] = '\0';
+            setClubName(name);
+            showClubByName();
+            return;
+        }
+        printMessage(messageText(38010), 1, 0);
+    }
+}
+
+void chooseClubOwnerFriend() {
+    printSceneMessage(38019);
+    std::array<std::uint16_t, kFriendCount + 1> friends{};
+    const std::uint32_t count = findFriendsByFlags(kMetFriends, friends.data());
+    std::uint32_t chosen = friends[0];
+    if (count == 1) {
+        setMessageFriend(chosen, 0);
+        printSceneMessage(38021);
+    } else {
+        printSceneMessage(38020);
+        for (;;) {
+            const int row = runChoiceList(
+                count,
+                [&](std::uint32_t i) {
+                    return formatString(sceneText(), 512, "%s  %s", friendName(friends[i]), personSexName(friendSex(friends[i])));
+                },
+                0, sceneWindow(), 0, 10, 0);
+            if (row < 0 || static_cast<std::uint32_t>(row) >= count) continue;
+            chosen = friends[static_cast<std::uint32_t>(row)];
+            setMessageFriend(chosen, 0);
+            if (askInMessageWindow(messageText(38023), 1) != 0) {
+                printSceneMessage(38022);
+                break;
+            }
+            printSceneMessage(38024);
+        }
+    }
+    printSceneMessage(38025);
+    waitSecondsOrInput(2, sceneWindow());
+    sayWithFace(friendFaceId(chosen), messageText(38026), 1, 1);
+    sayWithFace(secretaryFace(), messageText(38027), 1, 1);
+    sayWithFace(friendFaceId(chosen), messageText(38028), 1, 1);
+    setMessageFace(secretaryFace());
+    setClubOwnerFamilyNameId(kClubOwnerId, friendFamilyNameId(chosen));
+    setClubOwnerGivenNameId(kClubOwnerId, friendGivenNameId(chosen));
+    setOwnerSex(kClubOwnerId, friendSex(chosen));
+    setClubOwnerFaceId(kClubOwnerId, friendFaceId(chosen));
+    setClubOwnerFriend(chosen);
+    setFriendStage(chosen, 3);
+}
+
+void setUpClubOwner() {
+    setOwnerRegion(kClubOwnerId, trainerRegion(ownerTrainer(kClubOwnerId, 0)));
+    setOwnerG1Wins(kClubOwnerId, 0);
+    setOwnerPrizeMoney(kClubOwnerId, 0);
+    setOwnerFarm(kClubOwnerId, kNoBreeder);
+    setOwnerFriendship(kClubOwnerId, 100);
+    setOwnerState(kClubOwnerId, 3);
+    setOwnerFame(kClubOwnerId, 0);
+    setOwnerAnyRegionTrainers(kClubOwnerId, 0);
+}
+
+// --- The rookies ----------------------------------------------------------------------------
+
+std::uint32_t rookieScore(std::uint32_t j) {
+    return jockeyFrontGrade(j) + jockeyMiddleGrade(j) + jockeyRearGrade(j) + jockeyRidingSkill1(j) +
+           jockeyRidingSkill2(j) + jockeyRidingSkill3(j) + (hasJockeyTalent1(j) != 0) + (hasJockeyTalent2(j) != 0) +
+           (hasJockeyTalent3(j) != 0) + (hasJockeyTalent4(j) != 0) + (hasJockeyTalent5(j) != 0);
+}
+
+std::uint32_t talentMessage(std::uint32_t total) {
+    if (total >= 30) return 42029;
+    if (total >= 26) return 42030;
+    if (total >= 21) return 42031;
+    if (total >= 16) return 42032;
+    return 42033;
+}
+
+}  // namespace
+
+int isClubOfferDue() {
+    if (playerMoney() < kClubOfferMoney || currentMonth() != 1 || currentWeek() != 0) return 0;
+    std::array<std::uint16_t, kFriendCount + 1> friends{};
+    if (findFriendsByFlags(kMetFriends, friends.data()) == 0) return 0;
+    std::vector<std::uint16_t> ponies(kPonyCount + 1);
+    return findOwnerPoniesByFlags(kPoniesOfAgeTwo, kPlayerOwnerId, ponies.data()) >= kClubOfferPonies ? 1 : 0;
+}
+
+int foundClub() {
+    if (!canShowScenes()) return 0;  // declined: nobody to answer
+    openMessageWindow(secretaryFace(), messageText(38000), sceneWindow());
+    if (askYesNo(nullptr, 0, sceneWindow()) == 0) {
+        printSceneMessage(38001);
+        closeMessageWindow();
+        return 0;
+    }
+    printSceneMessage(38002);
+    printSceneMessage(38003);
+    do {
+        printSceneMessage(38004);
+        if (askInMessageWindow(messageText(38005), 1) != 0) break;
+        printSceneMessage(38006);
+    } while (true);
+    printMessage(messageText(38007), 1, 0);
+    if (askYesNo(nullptr, 0, sceneWindow()) == 0) {
+        printSceneMessage(38001);
+        closeMessageWindow();
+        return 0;
+    }
+    nameClub();
+    reaskCrownNames(gameMessageWindow());
+    chooseClubTrainers();
+    gameMessageWindow().hide();
+    openColoursDesigner(1);
+    openMessageWindow(secretaryFace(), nullptr, sceneWindow());
+    chooseClubOwnerFriend();
+    printSceneMessage(38029);
+    closeMessageWindow();
+    setUpClubOwner();
+    spendPlayerMoney(kClubPrice);
+    drawStatusHeader();
+    return 1;
+}
+
+int friendTwoHomeVisit() {
+    if (!canShowScenes()) {
+        setFriendStage(kFriendTwo, 2);
+        return 1;
+    }
+    const SceneMusic music;
+    const std::uint32_t base = homeBase();
+    openMessageWindow(secretaryFace(), messageText(42007), sceneWindow());
+    waitForClick(sceneWindow());
+    const std::uint32_t friendFace = friendFaceId(kFriendTwo);
+    sayWithFace(friendFace, messageText(42008), 1, 1);
+    if (base == kFarmBase) {
+        printSceneMessage(42009);
+        sayWithFace(secretaryFace(), messageText(42011), 1, 1);
+    } else {
+        printSceneMessage(42012);
+        sayWithFace(secretaryFace(), messageText(42013), 1, 1);
+        closeMessageWindow();
+        closeHomeScreen(1);
+        openHomeScreen(kFarmBase);
+        openMessageWindow(secretaryFace(), nullptr, sceneWindow());
+    }
+    printSceneMessage(42014);
+    sayWithFace(friendFace, messageText(42015), 1, 1);
+    sayWithFace(secretaryFace(), messageText(42016), 1, 1);
+    sayWithFace(friendFace, messageText(42017), 1, 1);
+    printSceneMessage(42018);
+    sayWithFace(secretaryFace(), messageText(42019), 1, 1);
+    closeMessageWindow();
+    if (base != kFarmBase) {
+        closeHomeScreen(1);
+        openHomeScreen(homeBase());
+    }
+    setFriendStage(kFriendTwo, 2);
+    return 1;
+}
+
+RookieReview scoreRookieJockeys() {
+    std::array<std::uint16_t, kJockeyCount + 1> found{};
+    const std::uint32_t count = findJockeys(kJapaneseJockeys, nullptr, found.data());
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> rookies;  // score, jockey
+    RookieReview review{{kNoJockey, kNoJockey}, 0};
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (!isRookieJockey(found[i])) continue;
+        const std::uint32_t score = rookieScore(found[i]);
+        rookies.emplace_back(score, found[i]);
+        review.total += score;
+    }
+    std::stable_sort(rookies.begin(), rookies.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    // A missing place scores nothing: a lone rookie is named alone, two sharing the top are
+    // both named when no third follows.
+    const auto scoreAt = [&](std::size_t i) { return i < rookies.size() ? rookies[i].first : 0u; };
+    const bool second = rookies.size() >= 2;
+    if (rookies.empty()) return review;
+    if (!second || scoreAt(0) > scoreAt(1)) {
+        review.named[0] = rookies[0].second;
+    } else if (rookies.size() < 3 || scoreAt(1) > scoreAt(2)) {
+        review.named[0] = rookies[0].second;
+        review.named[1] = rookies[1].second;
+    }
+    return review;
+}
+
+int reviewRookieJockeys() {
+    if (!canShowScenes()) return 0;
+    PanelWindow panel;
+    panel.openPanel(0, 0, 800, 512, 0, 0, sceneWindow());
+    beginDraw(panel);
+    mainWindowGroup.drawGroupPicture(75, 200, 128, kRasterCopy, panel);
+    endDraw(panel);
+    const SceneMusic music;
+    const RookieReview review = scoreRookieJockeys();
+    const std::uint32_t friendFace = friendFaceId(kFriendTwo);
+    openMessageWindow(friendFace, messageText(42024), sceneWindow());
+    waitForClick(sceneWindow());
+    sayWithFace(secretaryFace(), messageText(42026), 1, 1);
+    printSceneMessage(42027);
+    sayWithFace(friendFace, messageText(talentMessage(review.total)), 1, 1);
+    if (!isValidJockeyId(review.named[0])) {
+        printSceneMessage(42034);
+    } else if (isValidJockeyId(review.named[1])) {
+        setMessageJockey(review.named[0], 0);
+        setMessageJockey(review.named[1], 1);
+        printSceneMessage(42035);
+    } else {
+        setMessageJockey(review.named[0], 0);
+        printSceneMessage(42036);
+    }
+    printSceneMessage(42037);
+    printSceneMessage(42038);
+    closeMessageWindow();
+    panel.hide();
+    return 0;
+}
+
+}  // namespace qv
