@@ -46,7 +46,9 @@ constexpr std::uint32_t kClubNameBytes = 16;
 
 // --- The club -------------------------------------------------------------------------------
 
-std::uint32_t chooseClubTrainer(const std::vector<std::uint16_t>& trainers) {
+std::uint32_t chooseClubTrainer(std::vector<std::uint16_t>& trainers) {
+    // Only the end mark: nobody to choose (a damaged world), and the list could never be left.
+    if (trainers.size() <= 1) return kNoTrainer;
     for (;;) {
         const std::uint32_t index = chooseTrainerIndex(trainers.data(), 0xFFFF);
         if (index + 1 >= trainers.size()) continue;  // the founding cannot be left half-done

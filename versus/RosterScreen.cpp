@@ -328,11 +328,11 @@ void VersusWindow::paintHorseRow(std::uint32_t row) {
 
 void VersusWindow::scrollHorseList(std::int32_t top) {
     const std::int32_t last = listCount > kRowsShown ? static_cast<std::int32_t>(listCount - kRowsShown) : 0;
-    const auto next = static_cast<std::uint32_t>(std::clamp(top, 0, last));
+    const auto wanted = static_cast<std::uint32_t>(std::clamp(top, 0, last));
     auto* bar = control<ScrollBar>(kScrollSlot);
     beginDraw(*this);
-    if (next != topRow) {
-        topRow = next;
+    if (wanted != topRow) {
+        topRow = wanted;
         paintHorseRows();
     }
     // The bar may have stepped on its own: it always shows the list's top row.

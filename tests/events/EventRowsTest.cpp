@@ -58,11 +58,14 @@ protected:
     std::vector<MessageNumber> trace_;
 };
 
-TEST_F(EventRowsTest, TheFirstWeekOfANewGameMarksOnlyTheGreetingDone) {
+TEST_F(EventRowsTest, TheFirstWeekOfAGamePastItsOpeningMarksNoOtherEventDone) {
     startScreen();
     runEventRow(kWeekBeforeEntriesEvents, 0);
-    EXPECT_NE(isEventDone(1, 0), 0u);
-    for (std::uint32_t column = 1; column < 64; ++column) EXPECT_EQ(isEventDone(1, column), 0u) << column;
+    // The fixture's game is past its opening: only the opening's scenes (columns 0-8 and 10)
+    // are done.
+    for (std::uint32_t column = 0; column < 64; ++column) {
+        EXPECT_EQ(isEventDone(1, column) != 0, column <= 8 || column == 10) << column;
+    }
     // Row 0 and every flag stay clear; rows without events find nothing pending.
     for (std::uint32_t column = 0; column < 64; ++column) EXPECT_EQ(isEventDone(0, column), 0u) << column;
     EXPECT_EQ(firstPendingEvent(3), 40u);
@@ -72,13 +75,15 @@ TEST_F(EventRowsTest, TheFirstWeekOfANewGameMarksOnlyTheGreetingDone) {
 
 TEST_F(EventRowsTest, ADoneEventIsNotTriedAgainUntilItsBitIsCleared) {
     startScreen();
-    runEventRow(kWeekBeforeEntriesEvents, 0);
-    EXPECT_EQ(tryEvent(1, 0), 0u);  // done
-    setEventDone(1, 0, 0);
-    EXPECT_EQ(tryEvent(1, 0), 1u);  // pending again, its week still holds
-    setCurrentDate(0, 1, 0);
-    setEventDone(1, 0, 0);
-    EXPECT_EQ(tryEvent(1, 0), 0u);  // not its week
+    // The first money milestone of the month end: its action answers done.
+    setPlayerMoney(1000000);
+    EXPECT_EQ(tryEvent(kMonthEndEvents, 5), 1u);
+    EXPECT_EQ(tryEvent(kMonthEndEvents, 5), 0u);  // done
+    setEventDone(kMonthEndEvents, 5, 0);
+    EXPECT_EQ(tryEvent(kMonthEndEvents, 5), 1u);  // pending again, its condition still holds
+    setEventDone(kMonthEndEvents, 5, 0);
+    setPlayerMoney(10);
+    EXPECT_EQ(tryEvent(kMonthEndEvents, 5), 0u);  // its condition no longer holds
 }
 
 TEST_F(EventRowsTest, TheMoneyMilestonesAreWrittenOnceEachAtTheFirstMonthEndThatReachesThem) {
