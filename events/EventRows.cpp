@@ -62,11 +62,11 @@ int offerFoalsWithoutOwner() {
 }
 
 constexpr std::array<EventHandler, 8> kMonthEndConditions = {
-    isMatingSettlementMonth, isEndOfOctober, isEndOfFebruary,        isEndOfJune,
+    isMatingSettlementMonth, isEndOfOctober,         isEndOfFebruary,         isEndOfJune,
     isEndOfAugust,           hasFirstMoneyMilestone, hasSecondMoneyMilestone, isEndOfDecember};
 constexpr std::array<EventHandler, 8> kMonthEndActions = {
-    settleMatings,    announceForeignJockeyArrivals, announceForeignJockeyDepartures, reopenSireBooks,
-    sayAugustRemark,   recordFirstMoneyMilestone,     recordSecondMoneyMilestone,      offerFoalsWithoutOwner};
+    settleMatings,   announceForeignJockeyArrivals, announceForeignJockeyDepartures, reopenSireBooks,
+    sayAugustRemark, recordFirstMoneyMilestone,     recordSecondMoneyMilestone,      offerFoalsWithoutOwner};
 
 // --- Row 1: the week, before the entries ------------------------------------------------------
 
@@ -88,9 +88,7 @@ int isSpecialSelectionWeek() {
 }
 constexpr std::uint32_t kFriendTwo = 2;
 int isFriendTwoVisitDue() { return friendStage(kFriendTwo) == 1 && !isClubActive(); }
-int isRookieReviewDue() {
-    return isWeek(0, 1) && clubOwnerFriend() != kFriendTwo && friendStage(kFriendTwo) == 3;
-}
+int isRookieReviewDue() { return isWeek(0, 1) && clubOwnerFriend() != kFriendTwo && friendStage(kFriendTwo) == 3; }
 
 int bringFoals() {
     createFoals();
@@ -134,20 +132,26 @@ int tellTripleCrown() {
     return 0;
 }
 
+// Column by column: 0-8 and 10 the opening's scenes, 9 and 11-16 the breeding and racing
+// year's hooks, 17-21 the announcements, 22-24 the club and the second friend.
+// clang-format off
 constexpr std::array<EventHandler, 25> kWeekBeforeEntriesConditions = {
-    isJanuaryWeek0, isJanuaryWeek1,     isJanuaryWeek2, isJanuaryWeek3,     isMarchWeek0,
-    isMarchWeek1,   isMarchWeek2,       isMayWeek0,     isFirstRaceWeekDue, isAprilWeek0,
-    isAprilWeek0,   isAugustWeek0,      isOctoberWeek0, isMayWeek0,         isMayWeek0,
-    isMatingPolicyWeek, isSpecialSelectionWeek, always, always,             always,
-    always,         always,             isClubOfferDue, isFriendTwoVisitDue, isRookieReviewDue};
+    isJanuaryWeek0,     isJanuaryWeek1,         isJanuaryWeek2, isJanuaryWeek3,      isMarchWeek0,
+    isMarchWeek1,       isMarchWeek2,           isMayWeek0,     isFirstRaceWeekDue,  isAprilWeek0,
+    isAprilWeek0,       isAugustWeek0,          isOctoberWeek0, isMayWeek0,          isMayWeek0,
+    isMatingPolicyWeek, isSpecialSelectionWeek, always,         always,              always,
+    always,             always,                 isClubOfferDue, isFriendTwoVisitDue, isRookieReviewDue};
 constexpr std::array<EventHandler, 25> kWeekBeforeEntriesActions = {
-    openingScene<openingGreeting>,    openingScene<giveFirstHorse>,     openingScene<introduceHomeTrainer>,
-    openingScene<introduceJockeys>,   openingScene<namePlayerFarm>,     openingScene<visitPartnerFarm>,
-    openingScene<giveFirstBroodmare>, openingScene<openingMayTalk>,     openingScene<firstRaceWeekTalk>,
-    bringFoals,                       openingScene<openingAprilTalk>,   holdAuction,
-    holdMareAuction,                  sellFoals,                        mateComputerFarms,
-    matePlayerMares,  selectSpecialRaces, tellFirstDefeat,      announceDaySweep,  tellComebackWin,
-    tellTripleCrown,  announceRepeatWinner, foundClub,          friendTwoHomeVisit, reviewRookieJockeys};
+    openingScene<openingGreeting>,    openingScene<giveFirstHorse>,    openingScene<introduceHomeTrainer>,
+    openingScene<introduceJockeys>,   openingScene<namePlayerFarm>,    openingScene<visitPartnerFarm>,
+    openingScene<giveFirstBroodmare>, openingScene<openingMayTalk>,    openingScene<firstRaceWeekTalk>,
+    bringFoals,                       openingScene<openingAprilTalk>,  holdAuction,
+    holdMareAuction,                  sellFoals,                       mateComputerFarms,
+    matePlayerMares,                  selectSpecialRaces,              tellFirstDefeat,
+    announceDaySweep,                 tellComebackWin,                 tellTripleCrown,
+    announceRepeatWinner,             foundClub,                       friendTwoHomeVisit,
+    reviewRookieJockeys};
+// clang-format on
 
 template <std::size_t N>
 EventRowHandlers rowOf(const std::array<EventHandler, N>& conditions, const std::array<EventHandler, N>& actions) {

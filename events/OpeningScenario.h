@@ -68,5 +68,4 @@ std::vector<const char*> farmNameSuggestions();
 bool isFirstRaceWeek();
 std::uint32_t firstRaceWeekHorse();
 
-
 }  // namespace qv

@@ -190,7 +190,8 @@ int announceDaySweep() {
             setMessageJockey(jockey, 0);
             const std::uint32_t track = raceTrackAt(area, last.month, last.week, day, 0);
             if (canShowScenes()) {
-                showMessageOnce(secretaryFace(), formatMessage(13034, raceDayName(day), trackName(track)), sceneWindow());
+                showMessageOnce(secretaryFace(), formatMessage(13034, raceDayName(day), trackName(track)),
+                                sceneWindow());
             }
             if (isMainJockeyId(jockey)) addJockeyPrestige(jockey, area == kLocalVenue ? 3 : 5);
             return 0;
@@ -220,7 +221,8 @@ void announceTripleCrown() {
         if (weeksUntilRaceKey(crown.legs[0]) != 47) continue;  // its final leg was not last week
         const std::uint32_t horse = resultHorseAt(crown.legs[0], kWinner, 0);
         if (!isValidHorseId(horse)) return;
-        if (resultHorseAt(crown.legs[1], kWinner, 0) != horse || resultHorseAt(crown.legs[2], kWinner, 0) != horse) return;
+        if (resultHorseAt(crown.legs[1], kWinner, 0) != horse || resultHorseAt(crown.legs[2], kWinner, 0) != horse)
+            return;
         if (!isPlayersHorse(horse) && !isClubOwnedHorse(horse)) return;
         if (!canShowScenes()) return;
         setMessageHorse(horse, 0);

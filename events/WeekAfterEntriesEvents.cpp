@@ -142,7 +142,8 @@ bool hasCampaignRecord(std::uint32_t horse) {
 
 bool isOverseasCandidate(std::uint32_t slot) {
     const std::uint32_t h = ownHorseId(slot);
-    if (!isValidHorseId(h) || isHorseAtStud(h) != 0 || isHorseRetired(h) != 0 || horseLayoffReason(h) != 0) return false;
+    if (!isValidHorseId(h) || isHorseAtStud(h) != 0 || isHorseRetired(h) != 0 || horseLayoffReason(h) != 0)
+        return false;
     if (horseTurfAptitude(h) <= 1 && horseDirtAptitude(h) <= 1) return false;
     const bool specialist = trainerSpecialty(horseTrainer(h)) == 3;
     if (horseTravelTolerance(h) < (specialist ? 5u : 6u)) return false;
@@ -269,7 +270,8 @@ std::uint32_t listOverseasCandidates(std::vector<std::uint16_t>& horses, std::ve
     }
     std::vector<std::size_t> order(horses.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return trainers[a] < trainers[b]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return trainers[a] < trainers[b]; });
     std::vector<std::uint16_t> sortedHorses, sortedTrainers;
     for (const std::size_t i : order) {
         sortedHorses.push_back(horses[i]);
@@ -396,15 +398,18 @@ int offerFarmExpansion() {
 
 EventRowHandlers weekAfterEntriesRow() {
     static constexpr std::array<EventHandler, 19> conditions = {
-        weekAfter<0xB348>, weekAfter<0xB740>, weekAfter<0x4F40>, weekAfter<0x5740>, weekAfter<0x5B40>,
-        weekAfterDecemberCup, weekAfter<0x5F40>, weekAfter<0x6F48>, isNewYearWeek, isFirstFriendHintDue,
-        isFoalHintDue, isSecondFriendVisitDue, isAugustWeek0, isFarmExpansionDue, isFirstYearStart,
-        hasOvertakenRival<0>, hasOvertakenRival<1>, hasOvertakenRival<2>, hasOvertakenRival<3>};
+        weekAfter<0xB348>,    weekAfter<0xB740>,      weekAfter<0x4F40>,    weekAfter<0x5740>,   weekAfter<0x5B40>,
+        weekAfterDecemberCup, weekAfter<0x5F40>,      weekAfter<0x6F48>,    isNewYearWeek,       isFirstFriendHintDue,
+        isFoalHintDue,        isSecondFriendVisitDue, isAugustWeek0,        isFarmExpansionDue,  isFirstYearStart,
+        hasOvertakenRival<0>, hasOvertakenRival<1>,   hasOvertakenRival<2>, hasOvertakenRival<3>};
     static constexpr std::array<EventHandler, 19> actions = {
-        restAfter<0xB348>, restAfter<0xB740>, restAfterMayClassic, restGroupAfter<0x5740>, restGroupAfter<0x5B40>,
-        restWinnersAfter<0xBF40>, restWinnersAfter<0x5F40>, restInSummer, adviseOverseasCampaigns, tellFirstFriendHint,
-        tellFoalHint, secondFriendVisit, sayAugustGreeting, offerFarmExpansion, greetFirstRival,
-        overtakeRival<0>, overtakeRival<1>, overtakeRival<2>, overtakeRival<3>};
+        restAfter<0xB348>,        restAfter<0xB740>,      restAfterMayClassic,
+        restGroupAfter<0x5740>,   restGroupAfter<0x5B40>, restWinnersAfter<0xBF40>,
+        restWinnersAfter<0x5F40>, restInSummer,           adviseOverseasCampaigns,
+        tellFirstFriendHint,      tellFoalHint,           secondFriendVisit,
+        sayAugustGreeting,        offerFarmExpansion,     greetFirstRival,
+        overtakeRival<0>,         overtakeRival<1>,       overtakeRival<2>,
+        overtakeRival<3>};
     return {conditions.data(), actions.data(), static_cast<std::uint32_t>(conditions.size())};
 }
 

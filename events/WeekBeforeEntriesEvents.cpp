@@ -98,10 +98,10 @@ void chooseClubTrainers() {
         beginDraw(panel);
         for (std::uint32_t i = 0; i < 2; ++i) {
             const std::uint32_t t = chosen[i];
-            panel.printText(8, 8 + 20 * static_cast<int>(i),
-                            formatString(sceneText(), 512, "%s %s", originMark(trainerRegion(t) == 0 ? 0 : 1),
-                                         trainerFullName(t)),
-                            255);
+            panel.printText(
+                8, 8 + 20 * static_cast<int>(i),
+                formatString(sceneText(), 512, "%s %s", originMark(trainerRegion(t) == 0 ? 0 : 1), trainerFullName(t)),
+                255);
         }
         endDraw(panel);
         const bool yes = askYesNo(nullptr, 0, sceneWindow()) != 0;
@@ -144,7 +144,8 @@ void chooseClubOwnerFriend() {
             const int row = runChoiceList(
                 count,
                 [&](std::uint32_t i) {
-                    return formatString(sceneText(), 512, "%s  %s", friendName(friends[i]), personSexName(friendSex(friends[i])));
+                    return formatString(sceneText(), 512, "%s  %s", friendName(friends[i]),
+                                        personSexName(friendSex(friends[i])));
                 },
                 0, sceneWindow(), 0, 10, 0);
             if (row < 0 || static_cast<std::uint32_t>(row) >= count) continue;

@@ -10,8 +10,8 @@
 #include "engine/Application.h"
 #include "engine/GlobalBlocks.h"
 #include "engine/GroupPictureFile.h"
-#include "engine/TextCanvas.h"
 #include "engine/Random.h"
+#include "engine/TextCanvas.h"
 #include "events/EventHandlers.h"
 #include "events/Services.h"
 #include "honours/world/Chronicle.h"
@@ -52,9 +52,7 @@ protected:
         gameMessageReader.traceMessages(nullptr);
         SeasonUiFixture<EventWorld>::TearDown();
     }
-    bool told(std::uint32_t message) const {
-        return std::find(trace_.begin(), trace_.end(), message) != trace_.end();
-    }
+    bool told(std::uint32_t message) const { return std::find(trace_.begin(), trace_.end(), message) != trace_.end(); }
     std::vector<MessageNumber> trace_;
 };
 
@@ -261,7 +259,6 @@ TEST_F(EventRowsTest, ATripleCrownOfThePlayersHorseIsToldInTheWeekAfterItsFinalL
     EXPECT_FALSE(told(13009));
 }
 
-
 TEST_F(EventRowsTest, TheRivalLadderMarksEveryStepThePlayersFameHasReached) {
     const struct {
         const char* what;
@@ -269,11 +266,8 @@ TEST_F(EventRowsTest, TheRivalLadderMarksEveryStepThePlayersFameHasReached) {
         std::uint32_t lastDone;  // columns 14 to this one are done
         std::uint32_t next;
     } cases[] = {
-        {"below every rival", 100, 14, 16},
-        {"past owner 16", 1500, 15, 21},
-        {"past owner 21", 2500, 16, 15},
-        {"past owner 15", 3500, 17, 23},
-        {"past all four", 9000, 18, kNoOwner},
+        {"below every rival", 100, 14, 16}, {"past owner 16", 1500, 15, 21},       {"past owner 21", 2500, 16, 15},
+        {"past owner 15", 3500, 17, 23},    {"past all four", 9000, 18, kNoOwner},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -297,8 +291,8 @@ TEST_F(EventRowsTest, TheJuneRestHooksRunInTheWeeksAfterTheirRacesAndDecembersFr
         std::uint32_t column;
         bool holds;
     } cases[] = {
-        {5, 2, 0, 3, true},  {5, 3, 0, 4, true},  {6, 0, 0, 6, true}, {5, 3, 0, 3, false},
-        {0, 0, 0, 5, false}, {0, 0, 1, 5, true},  {7, 0, 0, 7, true}, {4, 3, 0, 2, false},
+        {5, 2, 0, 3, true},  {5, 3, 0, 4, true}, {6, 0, 0, 6, true}, {5, 3, 0, 3, false},
+        {0, 0, 0, 5, false}, {0, 0, 1, 5, true}, {7, 0, 0, 7, true}, {4, 3, 0, 2, false},
     };
     const EventRowHandlers row = eventRowHandlers(kWeekAfterEntriesEvents);
     ASSERT_EQ(row.count, 19u);

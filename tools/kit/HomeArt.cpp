@@ -1,7 +1,7 @@
 // The home screen's pictures: the office, the stable and the player's farm in its four
 // seasons (small and large), the watch-list panels, the farm and training-centre scenes of
-// the visits, the friends' scenes (the rookies' morning, the visit to the paddock), the icons of the base and office buttons, the header plates, and the animals:
-// the horse in its stall and the broodmare in her paddock, in every coat.
+// the visits, the friends' scenes (the rookies' morning, the visit to the paddock), the icons of the base and office
+// buttons, the header plates, and the animals: the horse in its stall and the broodmare in her paddock, in every coat.
 #include "tools/kit/HomeArt.h"
 
 #include <algorithm>

@@ -7,6 +7,7 @@
 
 #include "tools/kit/AfterRacePictures.h"
 #include "tools/kit/HomeArt.h"
+#include "tools/kit/HonoursPictures.h"
 #include "tools/kit/HorseCardPictures.h"
 #include "tools/kit/OptionsPictures.h"
 #include "tools/kit/PeopleCardPictures.h"
@@ -14,7 +15,6 @@
 #include "tools/kit/PortraitArt.h"
 #include "tools/kit/ProfilePictures.h"
 #include "tools/kit/RaceDayArt.h"
-#include "tools/kit/HonoursPictures.h"
 #include "tools/kit/RaceDayViewArt.h"
 #include "tools/kit/RacingColoursArt.h"
 #include "tools/kit/RecordsPictures.h"
