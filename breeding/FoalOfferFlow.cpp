@@ -3,7 +3,6 @@
 // bids for them one by one against the computer owners. What stays unowned goes to Japanese
 // owners and farms. Which foals are offered and where the rest go is breeding/rules.
 #include <algorithm>
-#include <array>
 #include <vector>
 
 #include "breeding/Services.h"
@@ -194,26 +193,14 @@ std::vector<std::uint16_t> presentOfferedFoals(const FoalOffer& offer, std::uint
 }
 
 void buyChosenFoals(const std::vector<std::uint16_t>& chosen, std::uint32_t held) {
-    HorseSummaryWindow summary;
-    MoneyPanelWindow money;
     std::uint32_t bought = 0;
     for (std::size_t i = 0; i < chosen.size() && held < kHeldLimit; ++i) {
         const std::uint32_t foal = chosen[i];
         setMessageFoal(foal, 0);
         showMessageOnce(farmManager(), format(7085, i == 0 ? "まずは"_sj.c_str() : "次は"_sj.c_str()), screen());
-        const std::uint32_t price = ponyPrice(foal);
-        if (price + 50 > playerMoney()) {
-            showMessageOnce(farmManager(), messageText(7084), screen());
-            continue;
-        }
-        std::array<std::uint16_t, kMaxBidders> bidders{};
-        drawFoalBidders(foal, bidders.data());
-        summary.openHorseSummary(HorseSummaryWindow::kYoungHorse, foal);
-        money.openMoneyPanel(184);
-        const std::uint32_t won = bidForOfferedFoal(foal, price, bidders.data());
-        summary.closeHorseSummary();
-        money.closeMoneyPanel();
-        if (won == 0) continue;
+        const std::uint32_t won =
+            bidForSaleLot(foal, ponyPrice(foal), HorseSummaryWindow::kYoungHorse, drawFoalBidders, bidForOfferedFoal);
+        if (won != 1) continue;
         ++held;
         ++bought;
         if (i + 1 >= chosen.size()) break;

@@ -4,7 +4,6 @@
 // mares nobody bought from the offer go to other computer farms, his own to random farms. The
 // lots and prices are stable/rules/Auctions.
 #include <algorithm>
-#include <array>
 #include <vector>
 
 #include "engine/Application.h"
@@ -174,25 +173,15 @@ void enterMareAuction(MareAuction& a) {
 }
 
 void bidOnChosenMares(MareAuction& a) {
-    HorseSummaryWindow summary;
-    MoneyPanelWindow money;
     for (std::size_t i = 0; i < a.bidList.size() && a.playerMares < kFarmMareLimit; ++i) {
         const std::uint32_t mare = a.bidList[i];
         setMessageBroodmare(mare, 0);
         showMessageOnce(farmManager(), format(7180, i == 0 ? "まずは"_sj.c_str() : "次は"_sj.c_str()), screen());
-        const std::uint32_t price = marePrice(mare);
-        if (price + 50 > playerMoney()) {
-            showMessageOnce(farmManager(), messageText(7084), screen());
-            continue;
-        }
-        std::array<std::uint16_t, kMaxBidders> bidders{};
-        drawMareBidders(mare, bidders.data());
-        summary.openHorseSummary(HorseSummaryWindow::kBroodmare, mare);
-        money.openMoneyPanel(232);
-        const std::uint32_t won = bidForMare(mare, price, bidders.data(), 0);
-        summary.closeHorseSummary();
-        money.closeMoneyPanel();
-        if (won == 0) continue;
+        const std::uint32_t won = bidForSaleLot(mare, marePrice(mare), HorseSummaryWindow::kBroodmare, drawMareBidders,
+                                                [](std::uint32_t m, std::uint32_t price, const std::uint16_t* bidders) {
+                                                    return bidForMare(m, price, bidders, 0);
+                                                });
+        if (won != 1) continue;
         ++a.playerMares;
         if (i + 1 >= a.bidList.size()) break;
         if (a.playerMares >= kFarmMareLimit) {

@@ -194,8 +194,6 @@ void auctionBidding(PonyAuction& a) {
 }
 
 void bidOnChosenItems(PonyAuction& a) {
-    HorseSummaryWindow summary;
-    MoneyPanelWindow money;
     bool first = true;
     for (std::uint16_t pony : a.bidList) {
         const std::uint32_t age = ageOf(pony);
@@ -203,18 +201,9 @@ void bidOnChosenItems(PonyAuction& a) {
         setMessageFoal(pony, 0);
         showMessageOnce(farmManager(), format(7085, first ? "まずは"_sj.c_str() : "次は"_sj.c_str()), screen());
         first = false;
-        const std::uint32_t price = ponyPrice(pony);
-        if (price + 50 > playerMoney()) {
-            showMessageOnce(farmManager(), messageText(7084), screen());
-            continue;
-        }
-        std::array<std::uint16_t, kMaxBidders> bidders{};
-        drawPonyBidders(pony, bidders.data());
-        summary.openHorseSummary(HorseSummaryWindow::kYoungHorse, pony);
-        money.openMoneyPanel(184);
-        const std::uint32_t won = bidForPony(pony, price, bidders.data());
-        summary.closeHorseSummary();
-        money.closeMoneyPanel();
+        const std::uint32_t won =
+            bidForSaleLot(pony, ponyPrice(pony), HorseSummaryWindow::kYoungHorse, drawPonyBidders, bidForPony);
+        if (won == kSaleLotPassedOver) continue;
         --a.pending[age];
         if (won == 0) continue;
         ++a.held[age];

@@ -1,6 +1,7 @@
 #include "stable/SaleWindows.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "engine/Application.h"
@@ -9,7 +10,10 @@
 #include "platform/SjisLiteral.h"
 #include "stable/HomeScreen.h"
 #include "stable/Services.h"
+#include "stable/rules/Bidding.h"
 #include "ui/DrawingFunctions.h"
+#include "ui/MessageWindow.h"
+#include "ui/views/GameMessageReader.h"
 #include "world/Breeders.h"
 #include "world/Mares.h"
 #include "world/Owners.h"
@@ -167,6 +171,26 @@ void MoneyPanelWindow::closeMoneyPanel() {
 void MoneyPanelWindow::paint() {
     paintFrame(*this, kSummaryWidth, 40);
     labelled(*this, 12, "資金"_sj.c_str(), amount(playerMoney()));
+}
+
+// --- A lot in the hall --------------------------------------------------------------------------
+
+std::uint32_t bidForSaleLot(std::uint32_t horse, std::uint32_t price, std::uint32_t summaryMode,
+                            SaleLotBidders drawBidders, SaleLotBid bid) {
+    if (price + 50 > playerMoney()) {
+        showMessageOnce(breederFaceId(kPlayerFarm), messageText(7084), mainWindowHandle());
+        return kSaleLotPassedOver;
+    }
+    std::array<std::uint16_t, kMaxBidders> bidders{};
+    drawBidders(horse, bidders.data());
+    HorseSummaryWindow summary;
+    MoneyPanelWindow money;
+    summary.openHorseSummary(summaryMode, horse);
+    money.openMoneyPanel(88 + HorseSummaryWindow::summaryHeight(summaryMode));
+    const std::uint32_t won = bid(horse, price, bidders.data());
+    summary.closeHorseSummary();
+    money.closeMoneyPanel();
+    return won;
 }
 
 // --- The backdrop over the home screen ----------------------------------------------------------

@@ -55,6 +55,15 @@ std::uint32_t bidForOfferedFoal(std::uint32_t pony, std::uint32_t price, const s
 void runMareAdvisers(std::vector<std::uint16_t>& mares, std::vector<std::uint16_t>& marks);
 void runPonyAdvisers(std::vector<std::uint16_t>& ponies, std::vector<std::uint16_t>& marks, bool foalOffer,
                      AgeRoom roomForAge);
+// One lot bid for in the sale hall. A price the player cannot pay with 50 to spare passes it
+// over with the farm manager's word (kSaleLotPassedOver); else its summary (a
+// HorseSummaryWindow mode) and the money panel stand beside the bidding against the bidders
+// drawn for it: 1 when the player won it, 0 when he did not.
+inline constexpr std::uint32_t kSaleLotPassedOver = 2;
+using SaleLotBidders = std::uint32_t (*)(std::uint32_t horse, std::uint16_t* out);
+using SaleLotBid = std::uint32_t (*)(std::uint32_t horse, std::uint32_t price, const std::uint16_t* bidders);
+std::uint32_t bidForSaleLot(std::uint32_t horse, std::uint32_t price, std::uint32_t summaryMode,
+                            SaleLotBidders drawBidders, SaleLotBid bid);
 // A sale's backdrop (a MAINWIN picture) over the home screen, and the home screen painted again
 // with its animal once the sale is over.
 void drawSaleBackdrop(std::uint32_t key);
