@@ -94,7 +94,10 @@ void announceNewFoals(const FoalCrop& crop) {
     printMessage(format(6001, static_cast<std::uint32_t>(crop.ownFoals.size())), 1, 1);
     announceFoalList(crop.whiteOwn, 0);
     closeMessageWindow();
-    pickAndBrowseFoals(static_cast<std::uint32_t>(crop.ownFoals.size()), crop.ownFoals.data(), kFoalCardFlags);
+    // The lists read their ids up to the end mark.
+    std::vector<std::uint16_t> listed = crop.ownFoals;
+    listed.push_back(static_cast<std::uint16_t>(kNoPony));
+    pickAndBrowseFoals(static_cast<std::uint32_t>(crop.ownFoals.size()), listed.data(), kFoalCardFlags);
     openMessageWindow(currentSecretaryPortrait(), nullptr, screen());
     setMessageFoal(best, 0);
     printMessage(messageText(crop.ownFoals.size() == 1 ? 6003 : 6004), 1, 1);

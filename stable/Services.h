@@ -126,7 +126,8 @@ void runFoalTrial(std::uint32_t pony);
 
 // The pickers over a list with the card of the chosen entry, the picker kept open while the
 // cards are browsed; they end when the player cancels the picker or takes an animal on its card
-// (pickAndViewHorses never takes one).
+// (pickAndViewHorses never takes one). The count ids are followed by the end mark (the id
+// space's none value), as the finders write them.
 void pickAndBrowseHorses(std::uint32_t count, const std::uint16_t* horses, std::uint32_t cardFlags);
 void pickAndViewHorses(std::uint32_t count, const std::uint16_t* horses, std::uint32_t cardFlags);
 void pickAndBrowseSires(std::uint32_t count, const std::uint16_t* sires, std::uint32_t cardFlags);
