@@ -139,24 +139,7 @@ void chooseAuctionMares(MareAuction& a) {
 
 void enterMareAuction(MareAuction& a) {
     a.bidList.clear();
-    while (a.playerMares >= kFarmMareLimit) {
-        if (askInMessageWindow(messageText(7011), 1) != 0) {
-            printMessage(messageText(7012), 1, 1);
-            closeMessageWindow();
-            return;
-        }
-        offerOwnMares(a);
-    }
-    if (playerMoney() < 5000) {
-        printMessage(messageText(7013), 1, 1);
-        closeMessageWindow();
-        return;
-    }
-    if (askInMessageWindow(messageText(7014), 1) == 0) {
-        printMessage(messageText(7015), 1, 1);
-        closeMessageWindow();
-        return;
-    }
+    if (!enterAuctionBidding([&] { return a.playerMares >= kFarmMareLimit; }, [&] { offerOwnMares(a); })) return;
     std::stable_sort(a.offered.begin(), a.offered.end(),
                      [](std::uint16_t x, std::uint16_t y) { return mareValue(x) > mareValue(y); });
     setMessageTrainer(homeTrainer(), 0);

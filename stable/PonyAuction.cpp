@@ -156,24 +156,7 @@ void showAuctionItems(PonyAuction& a) {
 
 void auctionBidding(PonyAuction& a) {
     a.bidList.clear();
-    while (a.held[1] + a.held[2] >= kFoalSlots) {
-        if (askInMessageWindow(messageText(7011), 1) != 0) {
-            printMessage(messageText(7012), 1, 1);
-            closeMessageWindow();
-            return;
-        }
-        pickOwnPony(a);
-    }
-    if (playerMoney() < 5000) {
-        printMessage(messageText(7013), 1, 1);
-        closeMessageWindow();
-        return;
-    }
-    if (askInMessageWindow(messageText(7014), 1) == 0) {
-        printMessage(messageText(7015), 1, 1);
-        closeMessageWindow();
-        return;
-    }
+    if (!enterAuctionBidding([&] { return a.held[1] + a.held[2] >= kFoalSlots; }, [&] { pickOwnPony(a); })) return;
     std::vector<std::uint16_t> order = a.items;
     std::stable_sort(order.begin(), order.end(),
                      [](std::uint16_t x, std::uint16_t y) { return ponyPrice(x) > ponyPrice(y); });

@@ -9,6 +9,7 @@
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "ui/ListWindow.h"
+#include "ui/MessageWindow.h"
 #include "ui/views/GameMessageReader.h"
 #include "world/Breeders.h"
 #include "world/PlayerRecord.h"
@@ -34,6 +35,25 @@ inline std::vector<std::uint16_t> markedLots(const std::vector<std::uint16_t>& l
         if (ListMarks[i] != 0) marked.push_back(list[i]);
     }
     return marked;
+}
+
+// The start of an auction's bidding in the open message window: while the player has no room
+// he is asked whether he stops (7011, then 7012) and otherwise makes room; then he needs 5,000
+// (7013) and must want to bid (7014, or 7015). False, with the window closed, when he stays out.
+template <class NoRoom, class MakeRoom>
+bool enterAuctionBidding(NoRoom noRoom, MakeRoom makeRoom) {
+    auto stayOut = [](std::uint32_t message) {
+        printMessage(messageText(message), 1, 1);
+        closeMessageWindow();
+        return false;
+    };
+    while (noRoom()) {
+        if (askInMessageWindow(messageText(7011), 1) != 0) return stayOut(7012);
+        makeRoom();
+    }
+    if (playerMoney() < 5000) return stayOut(7013);
+    if (askInMessageWindow(messageText(7014), 1) == 0) return stayOut(7015);
+    return true;
 }
 
 }  // namespace qv::sale_talk
