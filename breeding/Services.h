@@ -34,6 +34,10 @@ void offerMatingTrip();
 // the rest go to Japanese owners.
 void offerUnownedFoals();
 
+// The year end, once, during the award ceremony: a branch grown large enough is founded as a
+// new sire line and announced.
+void checkNewSireLine();
+
 // The list of the candidate fillies (indexes 0-4, ended by 5 or more): the index the player
 // chose, or 0xFFFF when he cancelled. The list stays open while the caller shows a card and
 // comes back with no row marked.

@@ -1,0 +1,82 @@
+// The year end's new sire line: when a branch has grown into a line of its own, the other
+// secretary announces it over the founder's card and the chronicle records it. The founding
+// itself is game/rules/NewSireLine.
+#include "breeding/Services.h"
+#include "engine/Application.h"
+#include "engine/Format.h"
+#include "events/Services.h"
+#include "game/rules/NewSireLine.h"
+#include "honours/world/Chronicle.h"
+#include "platform/SjisLiteral.h"
+#include "screens/Services.h"
+#include "ui/MessageWindow.h"
+#include "ui/views/GameMessageReader.h"
+#include "world/BloodLines.h"
+#include "world/IdTests.h"
+#include "world/PlayerRecord.h"
+#include "world/Sires.h"
+
+namespace qv {
+
+using namespace plat::literals;
+
+namespace {
+
+// The first new line of a game has been explained.
+constexpr EventId kFlagNewLineExplained{kFlagRow, 3};
+constexpr std::uint32_t kCardFlagsFounder = 2;
+
+template <class... Args>
+const char* format(std::uint32_t message, const Args&... args) {
+    static char text[512];
+    formatString(text, sizeof text, messageText(message), args...);
+    return text;
+}
+
+const char* strengthWord(std::uint32_t line) {
+    const std::uint32_t flags =
+        bloodLineFinishKickFlag(line) + bloodLineTravelFlag(line) + bloodLineEarlySpeedFlag(line);
+    return flags == 0 ? "新しい"_sj : flags == 1 ? "底力のある"_sj : "非常に底力のある"_sj;
+}
+
+const char* distanceWord(std::uint32_t line) {
+    switch (bloodLineSpeedStaminaBias(line)) {
+        case 1: return "短距離"_sj;
+        case 2: return "長距離"_sj;
+        default: return "";
+    }
+}
+
+void announceSireLine(std::uint32_t founder, std::uint32_t line) {
+    const plat::WindowHandle screen = mainWindowHandle();
+    if (screen == 0) return;
+    const std::uint32_t face = otherSecretaryFace();
+    setMessageStallion(founder, 0);
+    showMessageOnce(face, messageText(38030), screen);
+
+    openMessageWindow(face, nullptr, screen);
+    printMessage(format(38031, bloodLineName(bloodLineRoot(line))), 1, 1);
+    printMessage(format(38032, bloodLineFlagA(line) != 0 ? "遺伝力の強い"_sj : "", strengthWord(line),
+                        distanceWord(line)),
+                 1, 1);
+    printMessage(messageText(38033), 1, 1);
+    if (isEventDone(kFlagNewLineExplained) == 0) {
+        setEventDone(kFlagNewLineExplained, 1);
+        if (!isPlayerFarmSire(founder)) printMessage(messageText(38034), 1, 1);
+    }
+    closeMessageWindow();
+    showStallionCard(founder, kCardFlagsFounder);
+}
+
+}  // namespace
+
+void checkNewSireLine() {
+    const std::uint32_t founder = findSireLineFounder();
+    if (!isValidSireId(founder)) return;
+    const std::uint32_t line = foundSireLine(founder);
+    if (!isValidBloodLine(line)) return;
+    announceSireLine(founder, line);
+    addChronicleEntry(format(10017, bloodLineName(line)));
+}
+
+}  // namespace qv
