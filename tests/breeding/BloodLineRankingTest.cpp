@@ -5,11 +5,14 @@
 
 #include "breeding/BloodLineRankingWindow.h"
 #include "breeding/rules/BloodLineRanking.h"
+#include "platform/SjisLiteral.h"
 #include "tests/game/SeasonFixture.h"
 #include "world/Ancestors.h"
 
 namespace qv::test {
 namespace {
+
+using namespace plat::literals;
 
 constexpr std::uint32_t kJapanFarm = 0;
 constexpr std::uint32_t kUsaFarm = 40;

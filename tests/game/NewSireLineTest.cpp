@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "game/rules/NewSireLine.h"
+#include "platform/SjisLiteral.h"
 #include "tests/game/SeasonFixture.h"
 #include "world/Ancestors.h"
 #include "world/BloodLines.h"
 
 namespace qv::test {
 namespace {
+
+using namespace plat::literals;
 
 constexpr std::uint32_t kJapanFarm = 0;
 constexpr std::uint32_t kUsaFarm = 40;
