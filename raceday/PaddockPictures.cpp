@@ -32,7 +32,8 @@ void composeWalkingFrames(PackFile& pack, std::uint32_t runner, std::uint32_t mo
     // goes under the frame's top rows, and the silks' placeholders take the runner's colours
     // and its bracket's cap.
     std::vector<std::uint8_t> bodies(static_cast<std::size_t>(kPaddockFrameWidth) * kBodyHeight * kFramesPerSet, 0);
-    pack.readPackEntry(kWalkingBlock[block] + static_cast<int>(coat), bodies.data(), static_cast<std::uint32_t>(bodies.size()));
+    pack.readPackEntry(kWalkingBlock[block] + static_cast<int>(coat), bodies.data(),
+                       static_cast<std::uint32_t>(bodies.size()));
     for (std::uint32_t f = 0; f < kFramesPerSet; ++f) {
         std::memcpy(frames + f * kPaddockFrameBytes + kBodyTop * kPaddockFrameWidth,
                     bodies.data() + static_cast<std::size_t>(f) * kBodyHeight * kPaddockFrameWidth,

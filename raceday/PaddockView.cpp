@@ -167,7 +167,8 @@ void PaddockView::createPaddockButtons() {
         runner->setCaptionColours(bracketInk(runnerGate(i)));
         runnerButtons_[i] = runner;
         addChild(runner);
-        auto* marker = new CaptionButton(static_cast<std::uint16_t>(kMarkerButtonBase + i), paddockMarkerButtonRect(i), "");
+        auto* marker =
+            new CaptionButton(static_cast<std::uint16_t>(kMarkerButtonBase + i), paddockMarkerButtonRect(i), "");
         marker->setCaptionColours(kWhite);
         markerButtons_[i] = marker;
         updateMarkerButton(i);

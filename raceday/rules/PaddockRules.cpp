@@ -39,7 +39,8 @@ std::uint32_t paddockBracketLabels(std::uint32_t n, std::array<BracketLabel, 8>&
     std::uint32_t count = 0;
     for (std::uint32_t b = 1; b <= singles; ++b) out[count++] = BracketLabel{b, 116 + 24 * static_cast<int>(b - 1)};
     int y = 120 + 24 * static_cast<int>(singles) + 8;
-    for (std::uint32_t b = singles + 1; b <= last && count < out.size(); ++b, y += 48) out[count++] = BracketLabel{b, y};
+    for (std::uint32_t b = singles + 1; b <= last && count < out.size(); ++b, y += 48)
+        out[count++] = BracketLabel{b, y};
     return count;
 }
 
@@ -72,7 +73,8 @@ bool bodyWeightChange(std::uint32_t horse, std::uint32_t bodyWeight, std::int32_
     // A result that no longer names the horse has no weight of it (place 16 is "not found").
     const std::uint32_t place = resultPlaceOf(key, horse, yearsAgo);
     if (place >= kResultPlaces) return false;
-    *change = static_cast<std::int32_t>(bodyWeight) - static_cast<std::int32_t>(resultBodyWeightAt(key, place, yearsAgo));
+    *change =
+        static_cast<std::int32_t>(bodyWeight) - static_cast<std::int32_t>(resultBodyWeightAt(key, place, yearsAgo));
     return true;
 }
 
@@ -110,8 +112,11 @@ PaddockCommentChoice choosePaddockComment(const PaddockCommentFacts& f) {
         return c;
     }
     // Columns: the top three, the upper half of the betting, the others.
-    static constexpr std::uint32_t kByMoodAndPlace[5][3] = {
-        {31030, 31036, 31042}, {31002, 31005, 31008}, {31014, 31017, 31017}, {31020, 31025, 31025}, {31011, 31012, 31013}};
+    static constexpr std::uint32_t kByMoodAndPlace[5][3] = {{31030, 31036, 31042},
+                                                            {31002, 31005, 31008},
+                                                            {31014, 31017, 31017},
+                                                            {31020, 31025, 31025},
+                                                            {31011, 31012, 31013}};
     const std::uint32_t column = top ? 0 : f.popularity <= f.runners / 2 ? 1 : 2;
     const std::uint32_t mood = f.mood < 5 ? f.mood : 0;
     c.message = kByMoodAndPlace[mood][column];

@@ -20,8 +20,8 @@ inline constexpr std::array<std::uint16_t, kMarkerCount> kMarkerColours = {
     kNoMarkerFace, 0x739C, 0x2528, 0x7800, 0x25DD, 0x7B64, 0x1A2A, 0x7EA0,
     0x793A,        0x4587, 0x1AFF, 0x30D3, 0x5A5E, 0x4A52, 0x400C};
 // The paddock colour table's entries of markers 1-14.
-inline constexpr std::array<std::uint8_t, kMarkerCount - 1> kMarkerColourEntries = {
-    119, 121, 123, 125, 127, 129, 145, 133, 131, 135, 137, 139, 141, 143};
+inline constexpr std::array<std::uint8_t, kMarkerCount - 1> kMarkerColourEntries = {119, 121, 123, 125, 127, 129, 145,
+                                                                                    133, 131, 135, 137, 139, 141, 143};
 
 // The 256 colours the paddock's 8-bit pictures (walking frames, marker icons) index: the race
 // scene's sprite colours, which hold the markers' colours at the entries above.
@@ -62,13 +62,13 @@ struct PaddockWalk {
 // The trainer's or the secretary's word on a runner.
 struct PaddockCommentFacts {
     bool mainTableHorse = true;
-    bool attending = true;        // the player is at this race's course
+    bool attending = true;  // the player is at this race's course
     bool playersHorse = false;
     bool g1Race = false;
     std::uint32_t ownerG1Wins = 0;  // the player's as owner
     std::uint32_t popularity = 1;   // 1 = favourite
     std::uint32_t runners = 0;
-    std::uint32_t mood = 0;         // paddock mood 0-4
+    std::uint32_t mood = 0;  // paddock mood 0-4
 };
 enum class PaddockSpeaker : std::uint8_t { Secretary, Trainer };
 struct PaddockCommentChoice {

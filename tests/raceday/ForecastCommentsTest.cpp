@@ -40,7 +40,8 @@ protected:
         setWinTotal(8000);
         for (std::uint32_t i = 0; i < raceRunnerCount(); ++i) setOdds(i, 200 + 100 * i);
         for (std::uint32_t t = 0; t < kTipsters; ++t) {
-            for (std::uint32_t p = 0; p < 3; ++p) picks_.runners[t * kPicksPerTipster + p] = static_cast<std::uint8_t>(p);
+            for (std::uint32_t p = 0; p < 3; ++p)
+                picks_.runners[t * kPicksPerTipster + p] = static_cast<std::uint8_t>(p);
         }
     }
 

@@ -42,7 +42,8 @@ void wrapped(Draw&& draw) {
 // A wooden frame round a rectangle: the plank, a light top edge and a dark lower edge.
 void woodFrame(Raster& r, double x, double y, double w, double h, double t) {
     r.fill(roundedRect(x - t - 2, y - t - 2, w + 2 * t + 4, h + 2 * t + 4, 5), solid(rgb(20, 16, 10)), 0.45);
-    r.fill(roundedRect(x - t, y - t, w + 2 * t, h + 2 * t, 4), verticalPaint(y - t, shade(kWood, 0.25), y + h + t, shade(kWood, -0.3)));
+    r.fill(roundedRect(x - t, y - t, w + 2 * t, h + 2 * t, 4),
+           verticalPaint(y - t, shade(kWood, 0.25), y + h + t, shade(kWood, -0.3)));
     for (int k = 0; k < 14; ++k) {
         const double gy = y - t + 2 + k * (h + 2 * t - 4) / 14.0;
         r.fill(paddockBox(x - t + 1, gy, w + 2 * t - 2, 1), solid(shade(kWood, -0.45)), 0.18);
@@ -71,7 +72,8 @@ KitPicture paddockBackdrop() {
             const double cy = 40 + row * 8 + 5 * std::sin(t * 0.9 + row);
             const double rad = 13 + 4 * valueNoise(t * 0.7, row * 3.0, 11);
             wrapped([&](double dx) {
-                r.fill(circle(cx + dx, cy, rad), radialPaint(cx + dx - 4, cy - 5, rad * 1.3, shade(leaf, 0.3), shade(leaf, -0.25)));
+                r.fill(circle(cx + dx, cy, rad),
+                       radialPaint(cx + dx - 4, cy - 5, rad * 1.3, shade(leaf, 0.3), shade(leaf, -0.25)));
             });
         }
     }
@@ -80,8 +82,8 @@ KitPicture paddockBackdrop() {
     r.fill(paddockBox(0, 62, kBackdropWidth, 30), verticalPaint(62, rgb(70, 70, 78), 92, rgb(104, 100, 96)));
     for (int x = 0; x < kBackdropWidth; x += 80) r.fill(paddockBox(x + 38, 62, 4, 30), solid(rgb(180, 180, 186)));
     // The spectators: heads and shoulders in rows, lit from the front.
-    static const Colourf kClothes[8] = {rgb(200, 60, 50), rgb(60, 90, 170), rgb(240, 230, 210), rgb(70, 130, 80),
-                                        rgb(230, 190, 60), rgb(120, 80, 140), rgb(40, 40, 48), rgb(170, 120, 80)};
+    static const Colourf kClothes[8] = {rgb(200, 60, 50),  rgb(60, 90, 170),  rgb(240, 230, 210), rgb(70, 130, 80),
+                                        rgb(230, 190, 60), rgb(120, 80, 140), rgb(40, 40, 48),    rgb(170, 120, 80)};
     for (int row = 0; row < 3; ++row) {
         const double y = 70 + row * 8;
         for (int i = 0; i < 100; ++i) {
@@ -97,7 +99,8 @@ KitPicture paddockBackdrop() {
     // The far rail.
     r.fill(paddockBox(0, 90, kBackdropWidth, 3), solid(rgb(250, 250, 246)));
     r.fill(paddockBox(0, 98, kBackdropWidth, 3), solid(rgb(236, 236, 232)));
-    for (int x = 0; x < kBackdropWidth; x += 40) r.fill(paddockBox(x + 18, 88, 4, 14), verticalPaint(88, rgb(255, 255, 255), 102, rgb(200, 200, 196)));
+    for (int x = 0; x < kBackdropWidth; x += 40)
+        r.fill(paddockBox(x + 18, 88, 4, 14), verticalPaint(88, rgb(255, 255, 255), 102, rgb(200, 200, 196)));
     // The lawn inside the ring, mown in stripes.
     r.fill(paddockBox(0, 102, kBackdropWidth, 16), verticalPaint(102, rgb(70, 140, 66), 118, rgb(92, 160, 78)));
     for (int x = 0; x < kBackdropWidth; x += 50) r.fill(paddockBox(x, 102, 25, 16), solid(rgb(255, 255, 255)), 0.06);
