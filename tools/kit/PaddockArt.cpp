@@ -122,17 +122,18 @@ KitPicture paddockBackdrop() {
     return r.opaquePicture();
 }
 
-// The plate of the shown runner: the bracket's square at its top left, rules under the name
-// and the weight.
+// The card of the shown runner, as wide as the scene above it: the bracket's square at its
+// top left, rules under the name, the weight and the odds, so that each runner's texts are
+// printed on a clean card.
 KitPicture detailsPanel() {
-    Raster r(256, 96);
+    Raster r(368, 96);
     r.wash(solid(kCard));
-    r.fill(paddockBox(0, 0, 256, 42), verticalPaint(0, rgb(252, 248, 234), 42, rgb(236, 228, 204)));
-    r.fill(paddockBox(0, 42, 256, 2), solid(kCardRule));
+    r.fill(paddockBox(0, 0, 368, 42), verticalPaint(0, rgb(252, 248, 234), 42, rgb(236, 228, 204)));
+    r.fill(paddockBox(0, 42, 368, 2), solid(kCardRule));
     r.fill(paddockBox(6, 6, 36, 36), solid(rgb(30, 24, 18)), 0.35);
-    r.fill(paddockBox(52, 66, 204, 1), solid(kCardRule));
-    r.fill(paddockBox(52, 90, 204, 1), solid(kCardRule));
-    r.fill(paddockBox(0, 0, 256, 1), solid(rgb(255, 255, 255)));
+    r.fill(paddockBox(52, 66, 316, 1), solid(kCardRule));
+    r.fill(paddockBox(52, 90, 316, 1), solid(kCardRule));
+    r.fill(paddockBox(0, 0, 368, 1), solid(rgb(255, 255, 255)));
     return r.opaquePicture();
 }
 
