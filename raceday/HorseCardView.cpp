@@ -129,9 +129,9 @@ std::uint32_t latestCareerRaces(std::uint32_t horse, CareerRace out[2]) {
 // The comment of the three first tipsters' panels (composed by the forecasts' own rules).
 const char* tipsterComment(std::uint32_t t, const TipsterPicks& picks) {
     switch (t) {
-        case 0: return tipsterComment0(picks);
-        case 1: return tipsterComment1(picks);
-        default: return tipsterComment2(picks);
+        case 0: return forecastCommentOne(picks);
+        case 1: return forecastCommentTwo(picks);
+        default: return forecastCommentThree(picks);
     }
 }
 

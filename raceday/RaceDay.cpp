@@ -197,8 +197,8 @@ void runAwayRaces() {
 
 void runRaceDay() {
     std::array<std::unique_ptr<RaceDayView>, 4> views{
-        std::make_unique<ScheduleView>(), std::make_unique<raceday::HorseCardView>(),
-        std::make_unique<PendingRaceDayView>("paddock view"), std::make_unique<OddsBoardView>()};
+        std::make_unique<ScheduleView>(), std::make_unique<raceday::HorseCardView>(), std::make_unique<PaddockView>(),
+        std::make_unique<OddsBoardView>()};
     runAwayRaces();
     resetRaceCard();
     showRaceProgram();

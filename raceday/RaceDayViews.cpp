@@ -303,8 +303,6 @@ void ScheduleView::prepareView() {
     setHorseCardPagesDrawn(0);
 }
 
-void PendingRaceDayView::prepareView() { showNotYetPlayable(feature_); }
-
 void paintScheduleBackdrop() {
     ScheduleView view;
     view.show();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "raceday/rules/OddsBoardCells.h"
+#include "raceday/rules/PaddockRules.h"
 #include "raceday/rules/TipsterPicks.h"
 #include "ui/Button.h"
 #include "ui/Popup.h"
@@ -63,17 +64,56 @@ protected:
     void prepareView() override;
 };
 
-// View 2 (the paddock) comes with the race-day screens of the race information; until then
-// it shows the schedule's picture and says it is not there yet.
-class PendingRaceDayView : public RaceDayView {
+// View 2: the paddock. Each showing starts with runner 0 and the automatic tour (the next
+// runner every six seconds) until the player clicks a runner; its own colour table is
+// installed while it shows.
+class PaddockView : public RaceDayView {
 public:
-    explicit PendingRaceDayView(const char* feature) : feature_(feature) {}
+    PaddockView();
+    ~PaddockView() override;
+    void show() override;
+    void hide() override;
+    void onTick(EventRecord& event) override;
+    void onEvent(EventRecord& event) override;
+
+    std::uint32_t shownRunner() const { return shown_; }
+    bool isManualSelection() const { return manual_; }
+    const PaddockWalk& paddockWalk() const { return walk_; }
+    const CaptionButton* runnerButton(std::uint32_t i) const { return i < 16 ? runnerButtons_[i] : nullptr; }
+    const CaptionButton* markerButton(std::uint32_t i) const { return i < 16 ? markerButtons_[i] : nullptr; }
 
 protected:
+    void paintBackground() override;
+    void paintContents() override;
     void prepareView() override;
 
 private:
-    const char* feature_;
+    void openPaddockView();
+    void selectPaddockRunner(std::uint32_t runner);
+    void showPaddockRunner(std::uint32_t runner);
+    void createPaddockButtons();
+    void removePaddockButtons();
+    void updateMarkerButton(std::uint32_t runner);
+    void drawPaddockTitle();
+    void drawPaddockRunnerList();
+    void drawPaddockRunnerDetails();
+    void composeScene();
+    void drawPaddockScene();
+    void animatePaddock(std::uint32_t t);
+    void playPaddockAmbience();
+    void paddockComment(std::uint32_t runner);
+    void showPaddockComment(std::uint32_t face, const char* text);
+
+    std::array<CaptionButton*, 16> runnerButtons_{};
+    std::array<CaptionButton*, 16> markerButtons_{};
+    std::vector<std::uint8_t> frames_;
+    std::vector<std::uint8_t> markerIcons_;
+    std::vector<Colour> backdrop_;
+    std::vector<Colour> scene_;
+    PaddockWalk walk_;
+    std::uint32_t tourStart_ = 0;
+    std::uint32_t shown_ = 0;
+    bool manual_ = false;
 };
 
 // A runner's past race on the horse cards: its key and how many seasons back it lies.
@@ -149,10 +189,11 @@ private:
 // The race name's class suffix ("（ＧⅠ）" and the like); one static buffer.
 const char* raceClassSuffix(std::uint32_t race);
 
-// The comments of the first three tipsters' prediction panels (one static buffer).
-const char* tipsterComment0(const TipsterPicks& picks);
-const char* tipsterComment1(const TipsterPicks& picks);
-const char* tipsterComment2(const TipsterPicks& picks);
+// The comments of the first three tipsters' prediction panels (one shared buffer, valid until
+// the next comment is composed).
+const char* forecastCommentOne(const TipsterPicks& picks);
+const char* forecastCommentTwo(const TipsterPicks& picks);
+const char* forecastCommentThree(const TipsterPicks& picks);
 
 class OddsBetPopup;
 

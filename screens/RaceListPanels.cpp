@@ -4,6 +4,7 @@
 
 #include "engine/Application.h"
 #include "engine/PictureCache.h"
+#include "engine/Screen.h"
 #include "engine/SurfacePrimitives.h"
 #include "engine/TextCanvas.h"
 #include "game/world/GameHelpers.h"
@@ -205,9 +206,20 @@ void RaceListPanel::paint() {
     paintRows();
 }
 
+// A modal window over the panel (the race information it opened, a box) takes the pointer:
+// the rows under it neither light up nor draw through it.
+bool RaceListPanel::isUnderModalWindow() const {
+    const Screen* screen = screenOfWindow(screenWindow);
+    if (screen == nullptr) return false;
+    for (const ScreenWindow* w = screen->topWindow; w != nullptr && w != this; w = w->windowBelow()) {
+        if ((w->windowFlags() & kWindowModal) != 0) return true;
+    }
+    return false;
+}
+
 void RaceListPanel::onTick(EventRecord& event) {
     Window::onTick(event);
-    if (count_ == 0 || saved_.empty()) return;
+    if (count_ == 0 || saved_.empty() || isUnderModalWindow()) return;
     const Point p{event.x - position.x, event.y - position.y};
     std::int32_t row = -1;
     if (isPointInRect(p, layout_.rowArea)) {

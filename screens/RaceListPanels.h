@@ -54,6 +54,7 @@ public:
     void paint() override;
     void onEvent(EventRecord& event) override;
     void onTick(EventRecord& event) override;
+    bool isUnderModalWindow() const;
     int onWheel(EventRecord& event) override;
     // A right click is not the list's: it goes on to the card, which closes.
     int onRightButton(EventRecord&) override { return 0; }

@@ -12,4 +12,8 @@ void versusMode();
 // 1 when the player accepts the race of the key for a custom race (race slot 0 set).
 std::uint32_t confirmVersusRace(std::uint32_t key);
 
+// The marker a runner wears in the race scene, chosen in a column beside the pointer: 0 none,
+// 1-14 a colour; a value above 14 when the player cancels.
+std::uint32_t chooseRunnerMarker();
+
 }  // namespace qv

@@ -10,6 +10,7 @@
 #include "tools/kit/HonoursPictures.h"
 #include "tools/kit/HorseCardPictures.h"
 #include "tools/kit/OptionsPictures.h"
+#include "tools/kit/PaddockArt.h"
 #include "tools/kit/PeopleCardPictures.h"
 #include "tools/kit/PlanningPictures.h"
 #include "tools/kit/PortraitArt.h"
@@ -158,6 +159,7 @@ bool buildTrackGraphics(const std::string& dataFolder, std::vector<KitPicture>& 
     std::map<int, KitPicture> drawn;
     addMarkSheetPictures(drawn);
     addRacingColoursLayers(drawn);
+    addPaddockPictures(drawn);
     return readSizes(dataFolder, "trackgrp.tsv", rows, error) &&
            buildPack(rows, "trackgrp.tsv", "TRACKGRP", 692, 849, drawn, pictures, error);
 }
@@ -218,6 +220,7 @@ bool buildMainWindowGroup(const std::string& dataFolder, std::vector<GroupPictur
     addOddsBoardPictures(drawn);
     addHorseCardViewPictures(drawn);
     addRaceInfoPictures(drawn);
+    addPaddockWindowPicture(drawn);
     if (!addCourseMaps(dataFolder, drawn, error)) return false;
     addPeopleCardPictures(drawn);
     for (int page = 0; page < 2; ++page) {
