@@ -42,9 +42,7 @@ namespace {
 constexpr std::uint32_t kMessageFollowedRace = 30020;
 constexpr std::uint32_t kMessageOneRunner = 30021;
 constexpr std::uint32_t kMessageSeveralRunners = 30022;
-constexpr std::uint32_t kRaceDayEventRow = 12;
-constexpr std::uint32_t kAfterAwayRaceRow = 6;
-constexpr std::uint32_t kBeforeAwayRaceRow = 4;
+constexpr std::uint32_t kRaceDayEventRow = kSingleEvents;
 
 std::uint32_t raceIsFollowed() { return isAttendingHomeVenue() != 0 && isRaceCardRaceFollowed() != 0 ? 1 : 0; }
 
@@ -105,6 +103,47 @@ void tryRaceDayEvents() {
     }
 }
 
+using RaceDayViews = std::array<std::unique_ptr<RaceDayView>, 4>;
+
+void switchRaceDayView(RaceDayView* from, RaceDayView* to) {
+    beginDraw(*from);
+    from->hide();
+    setCurrentRaceDayView(to);
+    to->show();
+    endDraw(*to);
+}
+
+// The events before the race in two steps, over the schedule view: the first pending event
+// found (its condition has just held) plays its action alone, then the row goes on from the
+// next column; the view that was showing returns. True when one played.
+bool runBeforeRaceEvents(RaceDayViews& views, RaceDayView* showing) {
+    const std::uint32_t first = firstPendingEvent(kBeforeHomeRaceEvents);
+    if (first >= eventRowCapacity(kBeforeHomeRaceEvents)) return false;
+    RaceDayView* schedule = views[0].get();
+    if (showing != schedule) switchRaceDayView(showing, schedule);
+    runEventAction(kBeforeHomeRaceEvents, first);
+    runEventRow(kBeforeHomeRaceEvents, first + 1);
+    if (showing != schedule) switchRaceDayView(schedule, showing);
+    return true;
+}
+
+// The events after the race, in the same two steps, before its result is booked, over the
+// schedule view.
+void runAfterRaceEvents(RaceDayViews& views) {
+    RaceDayView* schedule = views[0].get();
+    const std::uint32_t first = firstPendingEvent(kAfterHomeRaceEvents);
+    if (first >= eventRowCapacity(kAfterHomeRaceEvents)) return;
+    setCurrentRaceDayView(schedule);
+    schedule->show();
+    endDraw(*schedule);
+    runEventAction(kAfterHomeRaceEvents, first);
+    runEventRow(kAfterHomeRaceEvents, first + 1);
+    beginDraw(*schedule);
+    schedule->hide();
+    endDraw(*schedule);
+    setCurrentRaceDayView(nullptr);
+}
+
 // The owners of the race's runners who are at the course, for the day's events.
 void buildRaceOwnerList() {
     ProgrammeRunnerTable& table = programmeRunnerTable();
@@ -115,7 +154,7 @@ void buildRaceOwnerList() {
 }
 
 // The views of one followed race until the player starts it.
-std::uint32_t showFollowedRace(std::array<std::unique_ptr<RaceDayView>, 4>& views, bool& introduced) {
+std::uint32_t showFollowedRace(RaceDayViews& views, bool& introduced) {
     buildRaceOwnerList();
     bool firstPass = true;
     for (;;) {
@@ -128,9 +167,10 @@ std::uint32_t showFollowedRace(std::array<std::unique_ptr<RaceDayView>, 4>& view
             introduceFollowedRace();
         }
         endDraw(*view);
-        if (firstPass && v == 0) {
-            tryRaceDayEvents();
+        if (firstPass) {
             firstPass = false;
+            // After a talk before the race no single event of the race day is offered.
+            if (!runBeforeRaceEvents(views, view) && v == 0) tryRaceDayEvents();
         }
         const int r = runModal(mainWindowHandle());
         beginDraw(*view);
@@ -170,12 +210,12 @@ void runAwayRaces() {
                     showCourseMap(1, area != 3 ? 1 : 0, lastTrack);
                 }
                 showRaceFieldSheet(race);
-                runEventRow(kBeforeAwayRaceRow, 0);
+                runEventRow(kBeforeAwayRaceEvents, 0);
             }
             runRaceOfDay(watched ? 1 : 0, watched ? 1 : 0);
             if (watched) {
                 showAwayRaceBackdrop(race);
-                runEventRow(kAfterAwayRaceRow, 0);
+                runEventRow(kAfterAwayRaceEvents, 0);
                 showAwayRaceBackdrop(race);
             }
             afterRaceProcessing();
@@ -196,7 +236,7 @@ void runAwayRaces() {
 }  // namespace
 
 void runRaceDay() {
-    std::array<std::unique_ptr<RaceDayView>, 4> views{
+    RaceDayViews views{
         std::make_unique<ScheduleView>(), std::make_unique<raceday::HorseCardView>(),
         std::make_unique<PendingRaceDayView>("paddock view"), std::make_unique<OddsBoardView>()};
     runAwayRaces();
@@ -218,6 +258,7 @@ void runRaceDay() {
         std::uint32_t showResult = 0;
         if (raceIsFollowed() != 0 && raceCardRaceIsHeld() != 0) showResult = showFollowedRace(views, introduced);
         runRaceOfDay(showResult, raceIsFollowed());
+        if (showResult != 0) runAfterRaceEvents(views);
         bookRaceOfDay();
     } while (advanceRaceCard() != 2);
     popHelpContext();

@@ -1,0 +1,42 @@
+#include "events/RaceDayTalk.h"
+
+#include "engine/SoundManager.h"
+#include "events/Scenes.h"
+#include "ui/InputWaits.h"
+#include "ui/MessageWindow.h"
+#include "world/FriendsAndSecretaries.h"
+#include "world/PlayerRecord.h"
+
+namespace qv {
+
+std::uint32_t friendFace(std::uint32_t friendIndex) { return friendFaceId(friendIndex); }
+std::uint32_t otherSecretaryPortrait() { return secretaryPortrait(otherSecretary()); }
+std::uint32_t clubFriendFace() { return friendFaceId(clubOwnerFriend()); }
+
+RaceDayTalk::RaceDayTalk(std::int32_t music) : saved_(music == kKeepMusic ? kKeepMusic : currentMusic()) {
+    if (music != kKeepMusic) playMusic(music);
+}
+
+RaceDayTalk::~RaceDayTalk() {
+    closeMessageWindow();
+    if (saved_ != kKeepMusic) playMusic(saved_);
+}
+
+void RaceDayTalk::open(std::uint32_t face, std::uint32_t message) { openText(face, messageText(message)); }
+
+void RaceDayTalk::openText(std::uint32_t face, const char* text) {
+    openMessageWindow(face, text, sceneWindow());
+    waitForClick(sceneWindow());
+}
+
+void RaceDayTalk::say(std::uint32_t face, std::uint32_t message) { sayText(face, messageText(message)); }
+
+void RaceDayTalk::sayText(std::uint32_t face, const char* text) { sayWithFace(face, text, 1, 1); }
+
+void RaceDayTalk::print(std::uint32_t message) { printMessage(messageText(message), 1, 1); }
+
+void RaceDayTalk::sayNumber(std::uint32_t face, std::uint32_t message, std::uint32_t value) {
+    sayText(face, formatMessage(message, value));
+}
+
+}  // namespace qv

@@ -1,0 +1,38 @@
+// What the race-day scenes share: the faces of the friends and secretaries and a talk in the
+// dialogue window with its own music, closed and with the earlier music back at its end.
+#pragma once
+
+#include <cstdint>
+
+namespace qv {
+
+std::uint32_t friendFace(std::uint32_t friendIndex);
+std::uint32_t otherSecretaryPortrait();
+std::uint32_t clubFriendFace();
+
+// A talk that keeps the music playing.
+inline constexpr std::int32_t kKeepMusic = -1;
+
+class RaceDayTalk {
+public:
+    explicit RaceDayTalk(std::int32_t music);
+    ~RaceDayTalk();
+    RaceDayTalk(const RaceDayTalk&) = delete;
+    RaceDayTalk& operator=(const RaceDayTalk&) = delete;
+
+    // The window opens with the face and the message, and the click is awaited.
+    void open(std::uint32_t face, std::uint32_t message);
+    void openText(std::uint32_t face, const char* text);
+    // The face says the message (cleared first, the click awaited).
+    void say(std::uint32_t face, std::uint32_t message);
+    void sayText(std::uint32_t face, const char* text);
+    // The message printed under the face already shown.
+    void print(std::uint32_t message);
+    // The message used as a format with one integer.
+    void sayNumber(std::uint32_t face, std::uint32_t message, std::uint32_t value);
+
+private:
+    std::int32_t saved_;
+};
+
+}  // namespace qv
