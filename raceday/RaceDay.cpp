@@ -22,6 +22,7 @@
 #include "race/rules/RaceConditions.h"
 #include "race/rules/RunnerTable.h"
 #include "raceday/AwayTrip.h"
+#include "raceday/FollowedRaceEvents.h"
 #include "raceday/RaceDayViews.h"
 #include "raceday/RaceRun.h"
 #include "raceday/rules/BettingPools.h"
@@ -42,7 +43,6 @@ namespace {
 constexpr std::uint32_t kMessageFollowedRace = 30020;
 constexpr std::uint32_t kMessageOneRunner = 30021;
 constexpr std::uint32_t kMessageSeveralRunners = 30022;
-constexpr std::uint32_t kRaceDayEventRow = kSingleEvents;
 
 std::uint32_t raceIsFollowed() { return isAttendingHomeVenue() != 0 && isRaceCardRaceFollowed() != 0 ? 1 : 0; }
 
@@ -97,12 +97,6 @@ void introduceFollowedRace() {
     closeMessageWindow();
 }
 
-void tryRaceDayEvents() {
-    for (std::uint32_t c = 4; c <= 9; ++c) {
-        if (tryEvent(kRaceDayEventRow, c) != 0) return;
-    }
-}
-
 using RaceDayViews = std::array<std::unique_ptr<RaceDayView>, 4>;
 
 void switchRaceDayView(RaceDayView* from, RaceDayView* to) {
@@ -113,35 +107,30 @@ void switchRaceDayView(RaceDayView* from, RaceDayView* to) {
     endDraw(*to);
 }
 
-// The events before the race in two steps, over the schedule view: the first pending event
-// found (its condition has just held) plays its action alone, then the row goes on from the
-// next column; the view that was showing returns. True when one played.
-bool runBeforeRaceEvents(RaceDayViews& views, RaceDayView* showing) {
-    const std::uint32_t first = firstPendingEvent(kBeforeHomeRaceEvents);
-    if (first >= eventRowCapacity(kBeforeHomeRaceEvents)) return false;
+// The events before the race play over the schedule view; the view that was showing returns.
+void runBeforeRaceEvents(RaceDayViews& views, RaceDayView* showing) {
     RaceDayView* schedule = views[0].get();
-    if (showing != schedule) switchRaceDayView(showing, schedule);
-    runEventAction(kBeforeHomeRaceEvents, first);
-    runEventRow(kBeforeHomeRaceEvents, first + 1);
-    if (showing != schedule) switchRaceDayView(schedule, showing);
-    return true;
+    const ScheduleSwitch toSchedule = [&](bool front) {
+        if (showing != schedule) switchRaceDayView(front ? showing : schedule, front ? schedule : showing);
+    };
+    runEventsBeforeFollowedRace(showing == schedule, toSchedule, tryEvent);
 }
 
-// The events after the race, in the same two steps, before its result is booked, over the
-// schedule view.
+// The events after the race play over the schedule view, hidden again before the books.
 void runAfterRaceEvents(RaceDayViews& views) {
     RaceDayView* schedule = views[0].get();
-    const std::uint32_t first = firstPendingEvent(kAfterHomeRaceEvents);
-    if (first >= eventRowCapacity(kAfterHomeRaceEvents)) return;
-    setCurrentRaceDayView(schedule);
-    schedule->show();
-    endDraw(*schedule);
-    runEventAction(kAfterHomeRaceEvents, first);
-    runEventRow(kAfterHomeRaceEvents, first + 1);
-    beginDraw(*schedule);
-    schedule->hide();
-    endDraw(*schedule);
-    setCurrentRaceDayView(nullptr);
+    runEventsAfterFollowedRace([&](bool front) {
+        if (front) {
+            setCurrentRaceDayView(schedule);
+            schedule->show();
+            endDraw(*schedule);
+        } else {
+            beginDraw(*schedule);
+            schedule->hide();
+            endDraw(*schedule);
+            setCurrentRaceDayView(nullptr);
+        }
+    });
 }
 
 // The owners of the race's runners who are at the course, for the day's events.
@@ -169,8 +158,7 @@ std::uint32_t showFollowedRace(RaceDayViews& views, bool& introduced) {
         endDraw(*view);
         if (firstPass) {
             firstPass = false;
-            // After a talk before the race no single event of the race day is offered.
-            if (!runBeforeRaceEvents(views, view) && v == 0) tryRaceDayEvents();
+            runBeforeRaceEvents(views, view);
         }
         const int r = runModal(mainWindowHandle());
         beginDraw(*view);
