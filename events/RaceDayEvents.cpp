@@ -256,9 +256,12 @@ void playRaceTalkOtherWon() {
     talk.say(friendFace(kFriendZero), 40048);
 }
 int afterTwoFriendTalk() {
-    if (isPlayersHorse(winnerParam)) playRaceTalkPlayerWon();
-    else if (isClubOwnedHorse(winnerParam)) playRaceTalkClubWon();
-    else playRaceTalkOtherWon();
+    if (isPlayersHorse(winnerParam))
+        playRaceTalkPlayerWon();
+    else if (isClubOwnedHorse(winnerParam))
+        playRaceTalkClubWon();
+    else
+        playRaceTalkOtherWon();
     return 1;
 }
 
@@ -414,7 +417,6 @@ int celebrateCentralG1Set() {
     }
     return 1;
 }
-
 
 // clang-format off
 constexpr std::array<EventHandler, 4> kBeforeHomeRaceConditions = {

@@ -1,7 +1,10 @@
 #include "events/RaceDayTalk.h"
 
+#include <cstdio>
+
 #include "engine/SoundManager.h"
 #include "events/Scenes.h"
+#include "platform/Platform.h"
 #include "ui/InputWaits.h"
 #include "ui/MessageWindow.h"
 #include "world/FriendsAndSecretaries.h"
@@ -22,7 +25,15 @@ RaceDayTalk::~RaceDayTalk() {
     if (saved_ != kKeepMusic) playMusic(saved_);
 }
 
-void RaceDayTalk::open(std::uint32_t face, std::uint32_t message) { openText(face, messageText(message)); }
+void RaceDayTalk::open(std::uint32_t face, std::uint32_t message) {
+    // The back end's log names the talk by its first message (the headless runs wait for it).
+    if (plat::hasBackend()) {
+        char line[40];
+        std::snprintf(line, sizeof line, "race-day talk %u", static_cast<unsigned>(message));
+        plat::backend().log(line);
+    }
+    openText(face, messageText(message));
+}
 
 void RaceDayTalk::openText(std::uint32_t face, const char* text) {
     openMessageWindow(face, text, sceneWindow());

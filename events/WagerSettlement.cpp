@@ -147,12 +147,9 @@ struct MenuTexts {
 const char* menuText(std::uint32_t kind, MenuTexts& texts, std::uint32_t owner) {
     switch (kind) {
         case kRumouredFoalInfo: return "噂の幼駒について"_sj;
-        case kPlayerFoalInfo:
-            return formatString(texts.playerFoal, "%sの幼駒について"_sj, playerFullName());
-        case kOwnerMareInfo:
-            return formatString(texts.ownerMare, "%s氏の繁殖牝馬について"_sj, ownerPersonName(owner));
-        case kPlayerMareInfo:
-            return formatString(texts.playerMare, "%sの繁殖牝馬について"_sj, playerFullName());
+        case kPlayerFoalInfo: return formatString(texts.playerFoal, "%sの幼駒について"_sj, playerFullName());
+        case kOwnerMareInfo: return formatString(texts.ownerMare, "%s氏の繁殖牝馬について"_sj, ownerPersonName(owner));
+        case kPlayerMareInfo: return formatString(texts.playerMare, "%sの繁殖牝馬について"_sj, playerFullName());
         case kTrainerIntroduction: return "調教師の紹介"_sj;
         case kNickInfo: return "ニックスについて"_sj;
         case kInbreedingInfo: return "インブリードについて"_sj;
@@ -241,9 +238,9 @@ OwnerInformationSubjects drawOwnerInformationSubjects(std::uint32_t owner) {
 
 OwnerInformationMenu ownerInformationMenu(const OwnerInformationSubjects& s) {
     const bool offered[kOwnerInformationKinds] = {
-        isValidPonyId(s.rumouredFoal), isValidPonyId(s.playerFoal),   isValidMareId(s.ownerMare),
-        isValidMareId(s.playerMare),   isValidTrainerId(s.trainer),   isValidMareId(s.playerMare),
-        isValidMareId(s.playerMare),   isValidMareId(s.playerMare),   true};
+        isValidPonyId(s.rumouredFoal), isValidPonyId(s.playerFoal), isValidMareId(s.ownerMare),
+        isValidMareId(s.playerMare),   isValidTrainerId(s.trainer), isValidMareId(s.playerMare),
+        isValidMareId(s.playerMare),   isValidMareId(s.playerMare), true};
     OwnerInformationMenu menu{};
     for (std::uint32_t kind = 0; kind < kOwnerInformationKinds; ++kind) {
         if (offered[kind]) menu.kinds[menu.count++] = kind;

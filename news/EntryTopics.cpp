@@ -164,10 +164,10 @@ struct RaceSeries {
     std::uint32_t thirdLeg;
 };
 constexpr std::array<RaceSeries, 5> kSeries = {{{41800, 23360, 16192},
-                                                 {39752, 22336, 15176},
-                                                 {37216, 20704, 27680},
-                                                 {20568, 16536, 18584},
-                                                 {43048, 36160, 41000}}};
+                                                {39752, 22336, 15176},
+                                                {37216, 20704, 27680},
+                                                {20568, 16536, 18584},
+                                                {43048, 36160, 41000}}};
 constexpr std::uint32_t kClassicFinal = 41800;
 
 // The first of the series whose final leg is run in the stored week; the count when none.

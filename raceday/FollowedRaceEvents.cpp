@@ -31,6 +31,8 @@ std::uint32_t runEventsBeforeFollowedRace(bool scheduleShowing, const ScheduleSw
     return 0;
 }
 
-bool runEventsAfterFollowedRace(const ScheduleSwitch& schedule) { return runInTwoSteps(kAfterHomeRaceEvents, schedule); }
+bool runEventsAfterFollowedRace(const ScheduleSwitch& schedule) {
+    return runInTwoSteps(kAfterHomeRaceEvents, schedule);
+}
 
 }  // namespace qv

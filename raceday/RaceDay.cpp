@@ -224,9 +224,8 @@ void runAwayRaces() {
 }  // namespace
 
 void runRaceDay() {
-    RaceDayViews views{
-        std::make_unique<ScheduleView>(), std::make_unique<raceday::HorseCardView>(),
-        std::make_unique<PendingRaceDayView>("paddock view"), std::make_unique<OddsBoardView>()};
+    RaceDayViews views{std::make_unique<ScheduleView>(), std::make_unique<raceday::HorseCardView>(),
+                       std::make_unique<PendingRaceDayView>("paddock view"), std::make_unique<OddsBoardView>()};
     runAwayRaces();
     resetRaceCard();
     showRaceProgram();

@@ -113,8 +113,8 @@ TEST_F(RaceDayEventsTest, TheFirstWinIsCelebratedByItsRaceAndMarksTheFirstsItCov
     } cases[] = {
         {"a G1", [](std::uint32_t r) { return isG1Race(r); }, 51001, 51004, 500, true, true},
         {"a graded race", [](std::uint32_t r) { return isG2Race(r) || isG3Race(r); }, 51005, 51008, 250, true, false},
-        {"another race", [](std::uint32_t r) { return isValidRaceId(r) && raceGrade(r) < kGradeG3; }, 51009, 51013,
-         100, false, false},
+        {"another race", [](std::uint32_t r) { return isValidRaceId(r) && raceGrade(r) < kGradeG3; }, 51009, 51013, 100,
+         false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -48,7 +48,8 @@ protected:
         EXPECT_TRUE(isRaceGroupIndex(slot)) << "a race this week";
         HorseRecord::NextRace::set(horse, weeklySlotRaceKey(slot));
         raceIndex_.fill(0);
-        for (std::uint32_t s = slot + 1; s < raceIndex_.size(); ++s) raceIndex_[s] = static_cast<std::uint16_t>(entries);
+        for (std::uint32_t s = slot + 1; s < raceIndex_.size(); ++s)
+            raceIndex_[s] = static_cast<std::uint16_t>(entries);
         runners_.fill(static_cast<std::uint16_t>(kNoHorse));
         runners_[at] = static_cast<std::uint16_t>(horse);
         return slot;
@@ -94,8 +95,7 @@ TEST_F(EntryTopicsTest, AHorseBeyondTheFirstSixteenEntriesOfItsRaceDoesNotRun) {
     } cases[] = {{12, 11, true}, {16, 15, true}, {17, 15, true}, {17, 16, false}, {20, 19, false}};
     for (const auto& c : cases) {
         enter(horse, c.entries, c.at);
-        EXPECT_EQ(horseRunsThisWeek(horse, raceIndex_.data(), runners_.data()), c.runs)
-            << c.at << " of " << c.entries;
+        EXPECT_EQ(horseRunsThisWeek(horse, raceIndex_.data(), runners_.data()), c.runs) << c.at << " of " << c.entries;
     }
     // A race of another week is not run this week.
     HorseRecord::NextRace::set(horse, makeRaceKey((currentMonth() + 1) % 12, 0, 1, 0, 5, 0));
