@@ -205,8 +205,7 @@ int seriesRivalTopic(const EntryTopicArgs& a) {
     const std::uint32_t h = winnerOfBothLegs(s);
     if (!isValidHorseId(h) || isPlayersOrClubs(h) || !headsFor(h, s.finalLeg)) return 0;
     for (const std::uint32_t p : selectedHorses(a)) {
-        if (!headsFor(p, s.finalLeg)) continue;
-        if (!runs(a, p)) return 0;
+        if (!headsFor(p, s.finalLeg) || !runs(a, p)) continue;
         setMessageHorse(p, 0);
         setMessageHorse(h, 1);
         setMessageOwner(namedOwner(h), 0);
