@@ -111,9 +111,7 @@ void playPaddockVisit(std::uint32_t v, std::uint32_t guest) {
         talk.open(guest, 43088);
         talk.sayNumber(secretaryFace(), 43046, rank + 1);
     } else {
-        talk.open(guest, m[0]);
-        talk.say(secretaryFace(), m[1]);
-        talk.say(guest, m[2]);
+        talk.play({{guest, m[0]}, {secretaryFace(), m[1]}, {guest, m[2]}});
         talk.sayNumber(secretaryFace(), m[3], rank + 1);
     }
     const std::uint32_t mood = runnerPaddockMood(runner);
@@ -198,17 +196,14 @@ void playPaddockVisitFollowUp(std::uint32_t v, std::uint32_t guest) {
         setMessageRace(nextRace, 0);
         setMessageHorse(visited, 0);
         setMessageHorse(nextHorse, 1);
-        talk.open(guest, won ? 43054 : 43056);
-        talk.say(secretaryFace(), won ? 43037 : 43057);
-        talk.say(guest, won ? 43089 : 43090);
+        talk.play(
+            {{guest, won ? 43054u : 43056u}, {secretaryFace(), won ? 43037u : 43057u}, {guest, won ? 43089u : 43090u}});
         return;
     }
     const std::uint32_t* n = kFollowUpMessages[v];
     setMessageHorse(visited, 0);
     if (won) {
-        talk.open(guest, n[0]);
-        talk.say(secretaryFace(), n[1]);
-        talk.say(guest, n[2]);
+        talk.play({{guest, n[0]}, {secretaryFace(), n[1]}, {guest, n[2]}});
         return;
     }
     talk.open(guest, n[3]);

@@ -95,18 +95,14 @@ int groupTalkDue() {
 void sayPlayerRank(RaceDayTalk& talk) { talk.sayNumber(secretaryFace(), 40027, runnerParam[0] + 1); }
 
 int playTwoFriendTalk() {
-    const std::uint32_t horse = popularRunnerHorse(runnerParam[0]);
+    const std::uint32_t f0 = friendFace(kFriendZero);
+    const std::uint32_t f2 = friendFace(kFriendTwo);
+    setMessageHorse(popularRunnerHorse(runnerParam[0]), 0);
     {
         RaceDayTalk talk(kConversationMusic);
-        talk.open(friendFace(kFriendTwo), 40024);
-        talk.say(secretaryFace(), 40025);
-        talk.say(friendFace(kFriendZero), 40026);
-        setMessageHorse(horse, 0);
+        talk.play({{f2, 40024}, {secretaryFace(), 40025}, {f0, 40026}});
         sayPlayerRank(talk);
-        talk.say(friendFace(kFriendTwo), 40028);
-        talk.say(friendFace(kFriendZero), 40032);
-        talk.say(friendFace(kFriendTwo), 40033);
-        talk.say(friendFace(kFriendZero), 40034);
+        talk.play({{f2, 40028}, {f0, 40032}, {f2, 40033}, {f0, 40034}});
     }
     setFriendStage(kFriendZero, 3);
     setFriendStage(kFriendTwo, 3);
@@ -114,16 +110,14 @@ int playTwoFriendTalk() {
 }
 
 void playFriendRaceTalk(std::uint32_t f) {
+    const std::uint32_t face = friendFace(f);
     setMessageFriend(f, 0);
-    const std::uint32_t horse = popularRunnerHorse(runnerParam[0]);
+    setMessageHorse(popularRunnerHorse(runnerParam[0]), 0);
     {
         RaceDayTalk talk(kConversationMusic);
-        talk.open(friendFace(f), 40024);
-        talk.say(secretaryFace(), 40025);
-        talk.say(friendFace(f), 40026);
-        setMessageHorse(horse, 0);
+        talk.play({{face, 40024}, {secretaryFace(), 40025}, {face, 40026}});
         sayPlayerRank(talk);
-        talk.say(friendFace(f), 40028);
+        talk.say(face, 40028);
         talk.print(f == kFriendZero ? 40034 : 40033);
     }
     setFriendStage(f, 3);
@@ -158,9 +152,7 @@ int playGroupRaceTalk() {
         }
     }
     sayPlayerRank(talk);
-    talk.say(friendFace(kFriendTwo), 40028);
-    talk.say(friendFace(kFriendZero), 40032);
-    talk.say(friendFace(kFriendOne), 40089);
+    talk.play({{friendFace(kFriendTwo), 40028}, {friendFace(kFriendZero), 40032}, {friendFace(kFriendOne), 40089}});
     return 1;
 }
 
@@ -211,92 +203,74 @@ int centralG1SetDue() {
 }
 int wagerDue() { return rivalPledgeFlag() != 0 ? 1 : 0; }
 
-void playFirstMeeting() {
-    RaceDayTalk talk(kConversationMusic);
-    setMessageHorse(winnerParam, 0);
-    talk.open(friendFace(kFriendTwo), 42000);
-    talk.say(secretaryFace(), 42001);
-    talk.say(friendFace(kFriendTwo), 42002);
-    talk.say(secretaryFace(), 42003);
-    talk.say(friendFace(kFriendTwo), 42004);
-    talk.print(42005);
-    talk.say(secretaryFace(), 42006);
-}
 int meetFriendTwo() {
-    playFirstMeeting();
+    const std::uint32_t f2 = friendFace(kFriendTwo);
+    const std::uint32_t s = secretaryFace();
+    setMessageHorse(winnerParam, 0);
+    {
+        RaceDayTalk talk(kConversationMusic);
+        talk.play({{f2, 42000}, {s, 42001}, {f2, 42002}, {s, 42003}, {f2, 42004}, {kPrinted, 42005}, {s, 42006}});
+    }
     setFriendStage(kFriendTwo, 1);
     return 1;
 }
 
-void playRaceTalkPlayerWon() {
-    RaceDayTalk talk(kConversationMusic);
-    talk.open(friendFace(kFriendTwo), 40035);
-    talk.say(friendFace(kFriendZero), 40036);
-    setMessageHorse(winnerParam, 0);
-    talk.say(friendFace(kFriendTwo), 40037);
-    talk.say(friendFace(kFriendZero), 40038);
-    talk.say(secretaryFace(), 40039);
-    talk.say(friendFace(kFriendZero), 40040);
-    talk.say(friendFace(kFriendTwo), 40041);
+// How the race ended for the player: won, won by the club owner, or by another owner.
+enum class RaceOutcome { kPlayer, kClub, kOther };
+RaceOutcome outcomeOf(std::uint32_t horse) {
+    if (isPlayersHorse(horse)) return RaceOutcome::kPlayer;
+    return isClubOwnedHorse(horse) ? RaceOutcome::kClub : RaceOutcome::kOther;
 }
-void playRaceTalkClubWon() {
-    RaceDayTalk talk(kConversationMusic);
-    talk.open(friendFace(kFriendTwo), 40042);
-    setMessageHorse(winnerParam, 0);
-    talk.say(friendFace(kFriendZero), 40043);
-    talk.say(friendFace(kFriendTwo), 40044);
-    talk.say(friendFace(kFriendZero), 40048);
+std::uint32_t musicOf(RaceOutcome outcome) {
+    return outcome == RaceOutcome::kOther ? kDefeatMusic : kConversationMusic;
 }
-void playRaceTalkOtherWon() {
-    RaceDayTalk talk(kDefeatMusic);
-    talk.open(friendFace(kFriendTwo), 40045);
-    setMessageHorse(winnerParam, 0);
-    talk.say(friendFace(kFriendZero), 40046);
-    talk.say(friendFace(kFriendTwo), 40047);
-    talk.say(friendFace(kFriendZero), 40048);
-}
+
 int afterTwoFriendTalk() {
-    if (isPlayersHorse(winnerParam))
-        playRaceTalkPlayerWon();
-    else if (isClubOwnedHorse(winnerParam))
-        playRaceTalkClubWon();
-    else
-        playRaceTalkOtherWon();
+    const std::uint32_t f0 = friendFace(kFriendZero);
+    const std::uint32_t f2 = friendFace(kFriendTwo);
+    const RaceOutcome outcome = outcomeOf(winnerParam);
+    setMessageHorse(winnerParam, 0);
+    RaceDayTalk talk(musicOf(outcome));
+    switch (outcome) {
+        case RaceOutcome::kPlayer:
+            talk.play({{f2, 40035},
+                       {f0, 40036},
+                       {f2, 40037},
+                       {f0, 40038},
+                       {secretaryFace(), 40039},
+                       {f0, 40040},
+                       {f2, 40041}});
+            break;
+        case RaceOutcome::kClub: talk.play({{f2, 40042}, {f0, 40043}, {f2, 40044}, {f0, 40048}}); break;
+        case RaceOutcome::kOther: talk.play({{f2, 40045}, {f0, 40046}, {f2, 40047}, {f0, 40048}}); break;
+    }
     return 1;
 }
 
 int afterFriendZeroTalk() {
+    const std::uint32_t f0 = friendFace(kFriendZero);
+    const RaceOutcome outcome = outcomeOf(winnerParam);
     setMessageHorse(winnerParam, 0);
-    if (isPlayersHorse(winnerParam)) {
-        RaceDayTalk talk(kConversationMusic);
-        talk.open(friendFace(kFriendZero), 40036);
-        talk.say(secretaryFace(), 40039);
-        talk.say(friendFace(kFriendZero), 40040);
-    } else {
-        const bool club = isClubOwnedHorse(winnerParam);
-        RaceDayTalk talk(club ? kConversationMusic : kDefeatMusic);
-        talk.open(friendFace(kFriendZero), club ? 40043 : 40046);
-        talk.print(40048);
+    RaceDayTalk talk(musicOf(outcome));
+    switch (outcome) {
+        case RaceOutcome::kPlayer: talk.play({{f0, 40036}, {secretaryFace(), 40039}, {f0, 40040}}); break;
+        case RaceOutcome::kClub: talk.play({{f0, 40043}, {kPrinted, 40048}}); break;
+        case RaceOutcome::kOther: talk.play({{f0, 40046}, {kPrinted, 40048}}); break;
     }
     return 1;
 }
 
 int afterFriendTwoTalk() {
+    const std::uint32_t f2 = friendFace(kFriendTwo);
+    const RaceOutcome outcome = outcomeOf(winnerParam);
     setMessageHorse(winnerParam, 0);
-    if (isPlayersHorse(winnerParam)) {
-        RaceDayTalk talk(kConversationMusic);
-        talk.open(friendFace(kFriendTwo), 40035);
-        talk.print(40037);
-        talk.say(secretaryFace(), 40039);
-        talk.say(friendFace(kFriendTwo), 40041);
-    } else if (isClubOwnedHorse(winnerParam)) {
-        RaceDayTalk talk(kConversationMusic);
-        talk.open(friendFace(kFriendTwo), 40042);
-        talk.print(40044);
-    } else {
-        RaceDayTalk talk(kDefeatMusic);
-        talk.open(friendFace(kFriendTwo), 40045);
-        talk.print(40047);
+    RaceDayTalk talk(musicOf(outcome));
+    switch (outcome) {
+        case RaceOutcome::kPlayer:
+            talk.play({{f2, 40035}, {kPrinted, 40037}, {secretaryFace(), 40039}, {f2, 40041}});
+            break;
+        case RaceOutcome::kClub: talk.play({{f2, 40042}, {kPrinted, 40044}}); break;
+        case RaceOutcome::kOther: talk.play({{f2, 40045}, {kPrinted, 40047}}); break;
     }
     return 1;
 }
@@ -317,31 +291,29 @@ int afterGroupTalk() {
     const std::uint32_t a = runnerParam[0];
     const std::uint32_t b = runnerParam[1];
     const std::uint32_t playersBest = resultHorseAtPlace(a);
+    const std::uint32_t s = secretaryFace();
+    const RaceOutcome outcome = outcomeOf(winnerParam);
+    const bool bredAtHome = outcome == RaceOutcome::kOther && horseBreeder(winnerParam) == kPlayerFarm;
     setMessageHorse(winnerParam, 0);
-    if (isPlayersHorse(winnerParam)) {
-        RaceDayTalk talk(kConversationMusic);
-        talk.open(friendFace(kFriendTwo), 40092);
-        talk.say(secretaryFace(), 40093);
-        talk.say(friendFace(kFriendZero), 40094);
-        talk.say(friendFace(kFriendOne), 40095);
+    RaceDayTalk talk(bredAtHome ? kConversationMusic : musicOf(outcome));
+    if (outcome == RaceOutcome::kPlayer) {
+        talk.play({{friendFace(kFriendTwo), 40092},
+                   {s, 40093},
+                   {friendFace(kFriendZero), 40094},
+                   {friendFace(kFriendOne), 40095}});
         if (isClubActive()) clubFriendPlaceRemark(talk, b);
         const std::uint32_t f = randomFriendIndex();
         setMessageFriend(f, 0);
         talk.say(friendFace(f), 40098);
-    } else if (isClubOwnedHorse(winnerParam)) {
-        RaceDayTalk talk(kConversationMusic);
-        talk.open(secretaryFace(), 40099);
+    } else if (outcome == RaceOutcome::kClub) {
+        talk.open(s, 40099);
         setMessageHorse(playersBest, 0);
-        talk.sayNumber(secretaryFace(), 40100, a + 1);
+        talk.sayNumber(s, 40100, a + 1);
         setMessageHorse(winnerParam, 0);
-        talk.say(secretaryFace(), 40101);
-    } else if (horseBreeder(winnerParam) == kPlayerFarm) {
-        RaceDayTalk talk(kConversationMusic);
-        talk.open(secretaryFace(), 40102);
-        talk.say(ownerFaceId(horseOwner(winnerParam)), 40103);
-        talk.say(secretaryFace(), 40104);
+        talk.say(s, 40101);
+    } else if (bredAtHome) {
+        talk.play({{s, 40102}, {ownerFaceId(horseOwner(winnerParam)), 40103}, {s, 40104}});
     } else {
-        RaceDayTalk talk(kDefeatMusic);
         talk.open(friendFace(kFriendTwo), 40105);
         setMessageHorse(playersBest, 0);
         talk.sayNumber(friendFace(kFriendOne), 40106, a + 1);
@@ -361,10 +333,11 @@ void congratulate(const Congratulation& c) {
     setMessageOwner(owner, 0);
     {
         RaceDayTalk talk(kKeepMusic);
-        talk.open(ownerFaceId(owner), c.messages[0]);
-        talk.say(secretaryFace(), c.messages[1]);
-        talk.say(ownerFaceId(owner), c.messages[2]);
-        talk.say(secretaryFace(), c.messages[3]);
+        const std::uint32_t face = ownerFaceId(owner);
+        talk.play({{face, c.messages[0]},
+                   {secretaryFace(), c.messages[1]},
+                   {face, c.messages[2]},
+                   {secretaryFace(), c.messages[3]}});
     }
     addOwnerFame(kPlayerOwnerId, c.fame);
 }
@@ -407,9 +380,7 @@ int celebrateCentralG1Set() {
     setMessageJockey(jockey, 0);
     setMessageTrainer(trainer, 0);
     RaceDayTalk talk(kConversationMusic);
-    talk.open(secretaryFace(), 51020);
-    talk.say(jockeyFaceId(jockey), 51021);
-    talk.say(trainerFaceId(trainer), 51022);
+    talk.play({{secretaryFace(), 51020}, {jockeyFaceId(jockey), 51021}, {trainerFaceId(trainer), 51022}});
     if (isClubActive()) talk.say(clubFriendFace(), 51023);
     for (std::uint32_t i = 0; i < kFriendCount; ++i) {
         if (i == clubFriend || !hasMetFriend(i)) continue;

@@ -46,6 +46,19 @@ void RaceDayTalk::sayText(std::uint32_t face, const char* text) { sayWithFace(fa
 
 void RaceDayTalk::print(std::uint32_t message) { printMessage(messageText(message), 1, 1); }
 
+void RaceDayTalk::play(std::initializer_list<TalkLine> lines) {
+    bool first = true;
+    for (const TalkLine& line : lines) {
+        if (first)
+            open(line.face, line.message);
+        else if (line.face == kPrinted)
+            print(line.message);
+        else
+            say(line.face, line.message);
+        first = false;
+    }
+}
+
 void RaceDayTalk::sayNumber(std::uint32_t face, std::uint32_t message, std::uint32_t value) {
     sayText(face, formatMessage(message, value));
 }

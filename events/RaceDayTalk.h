@@ -3,12 +3,20 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 namespace qv {
 
 std::uint32_t friendFace(std::uint32_t friendIndex);
 std::uint32_t otherSecretaryPortrait();
 std::uint32_t clubFriendFace();
+
+// A line of a talk: the face that says the message, or kPrinted for the face already shown.
+inline constexpr std::uint32_t kPrinted = 0xFFFFFFFFu;
+struct TalkLine {
+    std::uint32_t face;
+    std::uint32_t message;
+};
 
 // A talk that keeps the music playing.
 inline constexpr std::int32_t kKeepMusic = -1;
@@ -28,6 +36,8 @@ public:
     void sayText(std::uint32_t face, const char* text);
     // The message printed under the face already shown.
     void print(std::uint32_t message);
+    // The lines in order: the first opens the window, the others follow it.
+    void play(std::initializer_list<TalkLine> lines);
     // The message used as a format with one integer.
     void sayNumber(std::uint32_t face, std::uint32_t message, std::uint32_t value);
 
