@@ -31,8 +31,6 @@ namespace {
 
 constexpr std::uint32_t kFriendThree = 3;
 constexpr std::uint32_t kLocalTrack = 49;
-constexpr std::uint32_t kConversationMusic = 6;
-constexpr std::uint32_t kDefeatMusic = 7;
 constexpr std::uint32_t kWhiteCoat = 0;
 constexpr std::uint32_t kGreyCoat = 1;
 constexpr std::array<std::uint32_t, 15> kCompanionRaces = {175, 84,  280, 296, 105, 314, 131, 404,

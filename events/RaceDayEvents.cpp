@@ -39,8 +39,6 @@ constexpr std::uint32_t kFriendZero = 0;
 constexpr std::uint32_t kFriendOne = 1;
 constexpr std::uint32_t kFriendTwo = 2;
 constexpr std::uint32_t kFriendThree = 3;
-constexpr std::uint32_t kConversationMusic = 6;
-constexpr std::uint32_t kDefeatMusic = 7;
 constexpr std::uint32_t kNamedRaceTrack = 4;
 constexpr FindFlags kHomeRegionOwners = 0xC0C00000u;
 constexpr std::uint32_t kOwnerListSize = kOwnerCount + 1;
@@ -122,12 +120,9 @@ void playFriendRaceTalk(std::uint32_t f) {
     }
     setFriendStage(f, 3);
 }
-int playFriendZeroTalk() {
-    playFriendRaceTalk(kFriendZero);
-    return 1;
-}
-int playFriendTwoTalk() {
-    playFriendRaceTalk(kFriendTwo);
+template <std::uint32_t Friend>
+int playFriendTalk() {
+    playFriendRaceTalk(Friend);
     return 1;
 }
 
@@ -221,9 +216,7 @@ RaceOutcome outcomeOf(std::uint32_t horse) {
     if (isPlayersHorse(horse)) return RaceOutcome::kPlayer;
     return isClubOwnedHorse(horse) ? RaceOutcome::kClub : RaceOutcome::kOther;
 }
-std::uint32_t musicOf(RaceOutcome outcome) {
-    return outcome == RaceOutcome::kOther ? kDefeatMusic : kConversationMusic;
-}
+std::int32_t musicOf(RaceOutcome outcome) { return outcome == RaceOutcome::kOther ? kDefeatMusic : kConversationMusic; }
 
 int afterTwoFriendTalk() {
     const std::uint32_t f0 = friendFace(kFriendZero);
@@ -361,8 +354,9 @@ int congratulateFirstWin() {
     }
     return 1;
 }
-int congratulateFirstGradedWin() {
-    congratulate(kFirstGradedWin);
+template <const Congratulation& C>
+int congratulateOnce() {
+    congratulate(C);
     return 1;
 }
 int congratulateFirstG1Win() {
@@ -393,7 +387,7 @@ int celebrateCentralG1Set() {
 constexpr std::array<EventHandler, 4> kBeforeHomeRaceConditions = {
     twoFriendTalkDue, friendZeroTalkDue, friendTwoTalkDue, groupTalkDue};
 constexpr std::array<EventHandler, 4> kBeforeHomeRaceActions = {
-    playTwoFriendTalk, playFriendZeroTalk, playFriendTwoTalk, playGroupRaceTalk};
+    playTwoFriendTalk, playFriendTalk<kFriendZero>, playFriendTalk<kFriendTwo>, playGroupRaceTalk};
 
 constexpr std::array<EventHandler, 11> kAfterHomeRaceConditions = {
     firstMeetingDue,   afterTwoFriendTalkDue, afterFriendZeroTalkDue, afterFriendTwoTalkDue,
@@ -401,7 +395,7 @@ constexpr std::array<EventHandler, 11> kAfterHomeRaceConditions = {
     centralG1SetDue,   isLastGradedRaceWon,   wagerDue};
 constexpr std::array<EventHandler, 11> kAfterHomeRaceActions = {
     meetFriendTwo,     afterTwoFriendTalk,    afterFriendZeroTalk,        afterFriendTwoTalk,
-    afterGroupTalk,    congratulateFirstWin,  congratulateFirstGradedWin, congratulateFirstG1Win,
+    afterGroupTalk,    congratulateFirstWin,  congratulateOnce<kFirstGradedWin>, congratulateFirstG1Win,
     celebrateCentralG1Set, celebrateGradedSet, settleWager};
 // clang-format on
 

@@ -18,6 +18,9 @@ struct TalkLine {
     std::uint32_t message;
 };
 
+// The music of a talk: a conversation, and one after a defeat of the player's side.
+inline constexpr std::int32_t kConversationMusic = 6;
+inline constexpr std::int32_t kDefeatMusic = 7;
 // A talk that keeps the music playing.
 inline constexpr std::int32_t kKeepMusic = -1;
 
