@@ -207,6 +207,33 @@ TEST_F(RaceDayEventsTest, TheWagerIsSettledByTheOrderOfTheTwoHorses) {
     EXPECT_FALSE(finishedAhead(kNoHorse - 1, kNoHorse - 2)) << "neither found";
 }
 
+TEST_F(RaceDayEventsTest, AFollowUpPlaysOnlyAfterItsPaddockVisitAndLetsTheVisitComeAgain) {
+    const std::vector<std::uint32_t> horses = bookRace(homeRace(3, [](std::uint32_t) { return true; }), 10);
+    setFeaturedHorse(horses[4]);
+    const struct {
+        std::uint32_t visit;
+        std::vector<std::uint32_t> said;
+        std::uint32_t notSaid;
+    } cases[] = {
+        {0, {43040, 43042}, 43041},  // friend 3: the secretary keeps quiet when the club did not win
+        {1, {43056, 43057, 43058}, 43054},
+        {2, {43073, 43074, 43075}, 43070},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.visit);
+        trace_.clear();
+        setEventDone(kBeforeAwayRaceEvents, c.visit, 1);
+        runEventRow(kAfterAwayRaceEvents, 0);
+        for (const std::uint32_t m : c.said) EXPECT_TRUE(told(m)) << m;
+        EXPECT_FALSE(told(c.notSaid));
+        EXPECT_EQ(isEventDone(kBeforeAwayRaceEvents, c.visit), 0u);
+        // Without a visit before the race nothing follows.
+        trace_.clear();
+        runEventRow(kAfterAwayRaceEvents, 0);
+        EXPECT_TRUE(trace_.empty());
+    }
+}
+
 TEST_F(RaceDayEventsTest, TheInformationMenuOffersWhatTheOwnerCanName) {
     const struct {
         const char* name;
