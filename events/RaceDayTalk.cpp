@@ -36,15 +36,24 @@ void RaceDayTalk::open(std::uint32_t face, std::uint32_t message) {
 }
 
 void RaceDayTalk::openText(std::uint32_t face, const char* text) {
+    if (!canShowScenes()) return;
     openMessageWindow(face, text, sceneWindow());
     waitForClick(sceneWindow());
 }
 
 void RaceDayTalk::say(std::uint32_t face, std::uint32_t message) { sayText(face, messageText(message)); }
 
-void RaceDayTalk::sayText(std::uint32_t face, const char* text) { sayWithFace(face, text, 1, 1); }
+void RaceDayTalk::sayText(std::uint32_t face, const char* text) {
+    if (canShowScenes()) sayWithFace(face, text, 1, 1);
+}
 
-void RaceDayTalk::print(std::uint32_t message) { printMessage(messageText(message), 1, 1); }
+void RaceDayTalk::print(std::uint32_t message) {
+    if (canShowScenes()) printMessage(messageText(message), 1, 1);
+}
+
+void showOnce(std::uint32_t face, std::uint32_t message) {
+    if (canShowScenes()) showMessageOnce(face, messageText(message), sceneWindow());
+}
 
 void RaceDayTalk::play(std::initializer_list<TalkLine> lines) {
     bool first = true;

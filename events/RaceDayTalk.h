@@ -1,5 +1,6 @@
 // What the race-day scenes share: the faces of the friends and secretaries and a talk in the
-// dialogue window with its own music, closed and with the earlier music back at its end.
+// dialogue window with its own music, closed and with the earlier music back at its end. A run
+// without a window shows nothing (events/Scenes.h, canShowScenes).
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,8 @@ namespace qv {
 std::uint32_t friendFace(std::uint32_t friendIndex);
 std::uint32_t otherSecretaryPortrait();
 std::uint32_t clubFriendFace();
+// The message with the face in a window of its own, until a click.
+void showOnce(std::uint32_t face, std::uint32_t message);
 
 // A line of a talk: the face that says the message, or kPrinted for the face already shown.
 inline constexpr std::uint32_t kPrinted = 0xFFFFFFFFu;

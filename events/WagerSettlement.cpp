@@ -257,7 +257,7 @@ void giveOwnerInformation(std::uint32_t owner) {
     const OwnerInformationSubjects subjects = drawOwnerInformationSubjects(owner);
     const OwnerInformationMenu menu = ownerInformationMenu(subjects);
     int pick = 0;
-    if (menu.count > 1) {
+    if (menu.count > 1 && canShowScenes()) {
         MenuTexts texts{};
         const char* items[kOwnerInformationKinds] = {};
         for (std::uint32_t i = 0; i < menu.count; ++i) items[i] = menuText(menu.kinds[i], texts, owner);
@@ -277,11 +277,11 @@ int settleWager() {
     setMessageHorse(wager.rivalHorse, 0);
     setMessageHorse(wager.playersHorse, 1);
     if (finishedAhead(wager.playersHorse, wager.rivalHorse)) {
-        showMessageOnce(ownerFaceId(owner), messageText(kWagerWon), sceneWindow());
+        showOnce(ownerFaceId(owner), kWagerWon);
         addOwnerFriendship(owner, kWonFriendship);
         giveOwnerInformation(owner);
     } else {
-        showMessageOnce(ownerFaceId(owner), messageText(kWagerLost), sceneWindow());
+        showOnce(ownerFaceId(owner), kWagerLost);
         addOwnerFriendship(owner, kLostFriendship);
     }
     return 0;
