@@ -6,6 +6,7 @@
 #include "breeding/Services.h"
 #include "events/EventHandlers.h"
 #include "events/OpeningScenario.h"
+#include "events/RaceDayEvents.h"
 #include "events/Scenes.h"
 #include "events/world/EventFlags.h"
 #include "game/world/GameState.h"
@@ -165,6 +166,10 @@ EventRowHandlers eventRowHandlers(std::uint32_t row) {
         case kMonthEndEvents: return rowOf(kMonthEndConditions, kMonthEndActions);
         case kWeekBeforeEntriesEvents: return rowOf(kWeekBeforeEntriesConditions, kWeekBeforeEntriesActions);
         case kWeekAfterEntriesEvents: return weekAfterEntriesRow();
+        case kBeforeHomeRaceEvents: return beforeHomeRaceRow();
+        case kBeforeAwayRaceEvents: return beforeAwayRaceRow();
+        case kAfterHomeRaceEvents: return afterHomeRaceRow();
+        case kAfterAwayRaceEvents: return afterAwayRaceRow();
         default: return {nullptr, nullptr, 0};
     }
 }

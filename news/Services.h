@@ -18,18 +18,17 @@ void newspaperCommand(TopicRecord& record);
 // Message i (0-5) of the card of the last year-end grand prix (0 its headline).
 std::int32_t grandPrixMessage(std::uint32_t i);
 
-// Binds the weekly topics about the entered horses to their bits in the game-state record;
-// run once at start-up.
+// Points the entry topics at their saved set in the game-state record; run once at start-up.
 void initEntryTopics();
 
-// The week's topics about the player's entries, checked on the entry confirmation: entered
-// (1 marked, 0 withdrawn), the player's horses and their places in the entrant tables, the
-// slots' first places and the entrant horses. Each topic not fired yet may speak.
-void runEntryTopicChecks(const std::uint8_t* entered, const std::uint16_t* horses, const std::uint16_t* positions,
-                         const std::uint16_t* slotStarts, const std::uint16_t* entrantHorses);
-// Whether the last checks spoke.
-bool entryTopicsSpoke();
-// The topics fired this week join the saved set.
+// The secretary's comments on the week's entries, given on their confirmation: the selection
+// (1 kept, 0 withdrawn), the player's listed horses, a spare argument, the slots' first
+// entries and the entered horses. Each topic not used up may speak.
+void runEntryTopicChecks(const std::uint8_t* selection, const std::uint16_t* horses, const std::uint16_t* spare,
+                         const std::uint16_t* raceIndex, const std::uint16_t* runners);
+// Whether the last checks printed anything.
+bool entryTopicsShown();
+// The topics used up this week join the saved set (after the entry fees are paid).
 void commitEntryTopicFlags();
 
 }  // namespace qv

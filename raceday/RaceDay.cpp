@@ -22,6 +22,7 @@
 #include "race/rules/RaceConditions.h"
 #include "race/rules/RunnerTable.h"
 #include "raceday/AwayTrip.h"
+#include "raceday/FollowedRaceEvents.h"
 #include "raceday/RaceDayViews.h"
 #include "raceday/RaceRun.h"
 #include "raceday/rules/BettingPools.h"
@@ -42,9 +43,6 @@ namespace {
 constexpr std::uint32_t kMessageFollowedRace = 30020;
 constexpr std::uint32_t kMessageOneRunner = 30021;
 constexpr std::uint32_t kMessageSeveralRunners = 30022;
-constexpr std::uint32_t kRaceDayEventRow = 12;
-constexpr std::uint32_t kAfterAwayRaceRow = 6;
-constexpr std::uint32_t kBeforeAwayRaceRow = 4;
 
 std::uint32_t raceIsFollowed() { return isAttendingHomeVenue() != 0 && isRaceCardRaceFollowed() != 0 ? 1 : 0; }
 
@@ -99,10 +97,40 @@ void introduceFollowedRace() {
     closeMessageWindow();
 }
 
-void tryRaceDayEvents() {
-    for (std::uint32_t c = 4; c <= 9; ++c) {
-        if (tryEvent(kRaceDayEventRow, c) != 0) return;
-    }
+using RaceDayViews = std::array<std::unique_ptr<RaceDayView>, 4>;
+
+void switchRaceDayView(RaceDayView* from, RaceDayView* to) {
+    beginDraw(*from);
+    from->hide();
+    setCurrentRaceDayView(to);
+    to->show();
+    endDraw(*to);
+}
+
+// The events before the race play over the schedule view; the view that was showing returns.
+void runBeforeRaceEvents(RaceDayViews& views, RaceDayView* showing) {
+    RaceDayView* schedule = views[0].get();
+    const ScheduleSwitch toSchedule = [&](bool front) {
+        if (showing != schedule) switchRaceDayView(front ? showing : schedule, front ? schedule : showing);
+    };
+    runEventsBeforeFollowedRace(showing == schedule, toSchedule, tryEvent);
+}
+
+// The events after the race play over the schedule view, hidden again before the books.
+void runAfterRaceEvents(RaceDayViews& views) {
+    RaceDayView* schedule = views[0].get();
+    runEventsAfterFollowedRace([&](bool front) {
+        if (front) {
+            setCurrentRaceDayView(schedule);
+            schedule->show();
+            endDraw(*schedule);
+        } else {
+            beginDraw(*schedule);
+            schedule->hide();
+            endDraw(*schedule);
+            setCurrentRaceDayView(nullptr);
+        }
+    });
 }
 
 // The owners of the race's runners who are at the course, for the day's events.
@@ -115,7 +143,7 @@ void buildRaceOwnerList() {
 }
 
 // The views of one followed race until the player starts it.
-std::uint32_t showFollowedRace(std::array<std::unique_ptr<RaceDayView>, 4>& views, bool& introduced) {
+std::uint32_t showFollowedRace(RaceDayViews& views, bool& introduced) {
     buildRaceOwnerList();
     bool firstPass = true;
     for (;;) {
@@ -128,9 +156,9 @@ std::uint32_t showFollowedRace(std::array<std::unique_ptr<RaceDayView>, 4>& view
             introduceFollowedRace();
         }
         endDraw(*view);
-        if (firstPass && v == 0) {
-            tryRaceDayEvents();
+        if (firstPass) {
             firstPass = false;
+            runBeforeRaceEvents(views, view);
         }
         const int r = runModal(mainWindowHandle());
         beginDraw(*view);
@@ -170,12 +198,12 @@ void runAwayRaces() {
                     showCourseMap(1, area != 3 ? 1 : 0, lastTrack);
                 }
                 showRaceFieldSheet(race);
-                runEventRow(kBeforeAwayRaceRow, 0);
+                runEventRow(kBeforeAwayRaceEvents, 0);
             }
             runRaceOfDay(watched ? 1 : 0, watched ? 1 : 0);
             if (watched) {
                 showAwayRaceBackdrop(race);
-                runEventRow(kAfterAwayRaceRow, 0);
+                runEventRow(kAfterAwayRaceEvents, 0);
                 showAwayRaceBackdrop(race);
             }
             afterRaceProcessing();
@@ -196,9 +224,8 @@ void runAwayRaces() {
 }  // namespace
 
 void runRaceDay() {
-    std::array<std::unique_ptr<RaceDayView>, 4> views{
-        std::make_unique<ScheduleView>(), std::make_unique<raceday::HorseCardView>(), std::make_unique<PaddockView>(),
-        std::make_unique<OddsBoardView>()};
+    RaceDayViews views{std::make_unique<ScheduleView>(), std::make_unique<raceday::HorseCardView>(),
+                       std::make_unique<PaddockView>(), std::make_unique<OddsBoardView>()};
     runAwayRaces();
     resetRaceCard();
     showRaceProgram();
@@ -218,6 +245,7 @@ void runRaceDay() {
         std::uint32_t showResult = 0;
         if (raceIsFollowed() != 0 && raceCardRaceIsHeld() != 0) showResult = showFollowedRace(views, introduced);
         runRaceOfDay(showResult, raceIsFollowed());
+        if (showResult != 0) runAfterRaceEvents(views);
         bookRaceOfDay();
     } while (advanceRaceCard() != 2);
     popHelpContext();

@@ -361,7 +361,7 @@ void EntryConfirmWindow::jockeyBookingRemarks() {
 
 void EntryConfirmWindow::entryTopicRemarks() {
     runEntryTopicChecks(entered_.data(), horses_.data(), positions_.data(), tables_.slotStarts, tables_.horses);
-    if (entryTopicsSpoke()) commented_ = true;
+    if (entryTopicsShown()) commented_ = true;
 }
 
 void EntryConfirmWindow::randomEntryRemark() {

@@ -265,20 +265,19 @@ std::uint32_t pickFriendlyOwnerAtCourse(std::uint32_t minimum) {
 
 // --- Championship day ---------------------------------------------------------------------------
 
+std::uint32_t randomStageThreeFriend() {
+    std::uint16_t friends[64];
+    const std::uint32_t n = findFriendsByFlags(0x20000000u, friends);
+    shuffleIds16(friends, n, 10);
+    for (std::uint32_t k = 0; k < n; ++k) {
+        if (friendStage(friends[k]) == 3) return friends[k];
+    }
+    return kNoChampionshipFriend;
+}
+
 void noteChampionshipDayEntries() {
     const bool championshipWeek = currentMonth() == 10 && currentWeek() == 1;
-    std::uint32_t friendChosen = kNoChampionshipFriend;
-    if (championshipWeek) {
-        std::uint16_t friends[64];
-        const std::uint32_t n = findFriendsByFlags(0x20000000u, friends);
-        shuffleIds16(friends, n, 10);
-        for (std::uint32_t k = 0; k < n; ++k) {
-            if (friendStage(friends[k]) == 3) {
-                friendChosen = friends[k];
-                break;
-            }
-        }
-    }
+    const std::uint32_t friendChosen = championshipWeek ? randomStageThreeFriend() : kNoChampionshipFriend;
     L::ChampionshipFriend::set(card(), static_cast<std::uint16_t>(friendChosen));
     for (std::uint32_t i = 0; i < kChampionshipDayRaces; ++i) {
         std::uint32_t entry = kNoEntry;

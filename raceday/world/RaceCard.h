@@ -115,6 +115,8 @@ std::uint32_t pickStrangerOwnerAtCourse();
 std::uint32_t pickFriendlyOwnerAtCourse(std::uint32_t minimum);
 
 // --- Championship day -------------------------------------------------------------------------
+// A met friend at story stage 3 drawn at random; kNoChampionshipFriend when none.
+std::uint32_t randomStageThreeFriend();
 void noteChampionshipDayEntries();
 std::uint32_t championshipDayFriend();
 std::uint32_t championshipDayEntry(std::uint32_t i);

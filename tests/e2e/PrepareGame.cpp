@@ -9,8 +9,11 @@
 // planned for a Sunday race of next week, so that its entry is confirmed in that week.
 // "raceday": the same world in which the player's four-year-old stands among twelve entrants
 // of this week's Sunday race, so that the race day has a race of his to follow.
+// "firstwin": as "raceday", with the player's horse far the ablest of a field of the least able
+// racehorses of its age, so that it wins and the secretary's first-win scene follows.
 // "memorial": a new game with four horses of the world in the memorial hall (two pages, one
 // career long enough to scroll) and a few honours won: two titles and four big races.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -76,8 +79,9 @@ bool givePlayerHorses(const std::vector<std::uint32_t>& weeksAhead) {
 }
 
 // Twelve entrants for the race of the player's first horse this week: his horse first, then
-// racehorses of its age, each with a jockey of the main table.
-bool fillPlayersRace() {
+// racehorses of its age (the least able first when weakField), each with a jockey of the main
+// table.
+bool fillPlayersRace(bool weakField = false) {
     const std::uint32_t horse = qv::ownHorseId(0);
     const auto key = static_cast<qv::RaceKey>(qv::horseNextRace(horse));
     const std::uint32_t slot = qv::raceSlotThisWeek(key);
@@ -93,11 +97,20 @@ bool fillPlayersRace() {
         ++count;
     };
     enter(horse);
-    for (std::uint32_t h = 0; h < qv::kMainHorseCount && count < 12; ++h) {
+    std::vector<std::uint32_t> rivals;
+    for (std::uint32_t h = 0; h < qv::kMainHorseCount; ++h) {
         if (h == horse || qv::horseAge(h) != qv::horseAge(horse) || qv::isPlayersHorse(h)) continue;
         if (qv::isHorseAtStud(h) != 0 || qv::isHorseRetired(h) != 0 || qv::isHorseResting(h)) continue;
-        enter(h);
+        rivals.push_back(h);
     }
+    if (weakField) {
+        std::stable_sort(rivals.begin(), rivals.end(),
+                         [](std::uint32_t a, std::uint32_t b) { return qv::horseAbility(a) < qv::horseAbility(b); });
+        qv::setHorseAbility(horse, 100);
+        qv::setHorseSpeed(horse, 100);
+        qv::setHorseStamina(horse, 100);
+    }
+    for (std::size_t i = 0; i < rivals.size() && count < 12; ++i) enter(rivals[i]);
     // The week's end keeps a race only with its planned entrants counted.
     qv::setPlannedEntrantCount(key, count);
     return count == 12;
@@ -182,6 +195,7 @@ int main(int argc, char** argv) {
     if (name == "stable") ok = givePlayerHorses({0, 5});
     if (name == "entries") ok = givePlayerHorses({1});
     if (name == "raceday") ok = givePlayerHorses({0}) && fillPlayersRace();
+    if (name == "firstwin") ok = givePlayerHorses({0}) && fillPlayersRace(true);
     if (name == "memorial") ok = fillMemorial();
     if (!ok) {
         std::fprintf(stderr, "qv-e2e-prepare: cannot prepare \"%s\"\n", name.c_str());

@@ -1,0 +1,252 @@
+// The events around the races abroad and at the local tracks that the player travels to:
+// before the race a companion visits his runner in the paddock (row 4), after it the same
+// companion talks about the result, and the player's first win abroad and his completed sets
+// of races are celebrated (row 6).
+#include <array>
+
+#include "engine/Random.h"
+#include "events/RaceDayEvents.h"
+#include "events/RaceDayTalk.h"
+#include "events/Scenes.h"
+#include "events/world/EventFlags.h"
+#include "game/world/GameState.h"
+#include "programme/RaceData.h"
+#include "race/rules/LastRaceResult.h"
+#include "race/rules/RaceConditions.h"
+#include "race/rules/RunnerTable.h"
+#include "raceday/world/RaceCard.h"
+#include "ui/MessageWindow.h"
+#include "ui/views/GameMessageReader.h"
+#include "world/CareerFigures.h"
+#include "world/FriendsAndSecretaries.h"
+#include "world/HorseId.h"
+#include "world/HorseRecords.h"
+#include "world/IdTests.h"
+#include "world/Owners.h"
+#include "world/PlayerRecord.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::uint32_t kFriendThree = 3;
+constexpr std::uint32_t kLocalTrack = 49;
+constexpr std::uint32_t kWhiteCoat = 0;
+constexpr std::uint32_t kGreyCoat = 1;
+constexpr std::array<std::uint32_t, 15> kCompanionRaces = {175, 84,  280, 296, 105, 314, 131, 404,
+                                                           61,  433, 434, 435, 436, 437, 1539};
+
+enum PaddockVariant : std::uint32_t { kFriendThreeVisit = 0, kCompanionVisit = 1, kOtherSecretaryVisit = 2 };
+
+// The friend the companion visit brought, kept for the follow-up after the same race.
+std::uint32_t friendParam = kFriendCount;
+
+// The messages of a paddock visit: the greeting (m[0]-m[3]), the runner's mood 0-4 (m[4]-m[8]),
+// the rival (m[9]) and the farewell (m[10]).
+constexpr std::uint32_t kPaddockMessages[3][11] = {
+    {43021, 43022, 43023, 43024, 43031, 43027, 43028, 43029, 43030, 43032, 43035},
+    {43043, 43044, 43045, 43046, 43051, 43047, 43048, 43049, 43050, 43052, 43053},
+    {43059, 43060, 43062, 43046, 43067, 43063, 43064, 43065, 43066, 43068, 43069},
+};
+// The follow-up's three lines when the player won (n[0]-n[2]) and when another won (n[3]-n[5]).
+constexpr std::uint32_t kFollowUpMessages[3][6] = {
+    {43036, 43037, 43039, 43040, 43041, 43042},
+    {43054, 43037, 43055, 43056, 43057, 43058},
+    {43070, 43071, 43072, 43073, 43074, 43075},
+};
+
+const RaceConditions* race() { return runnerRaceObject(); }
+bool raceIsOverseas() { return race() != nullptr && race()->raceIsOverseas() != 0; }
+bool raceIsLocal() { return race() != nullptr && race()->raceIsLocalTrack() != 0; }
+std::uint32_t playersRunner() { return runnerOfJockey(kPlayerOwnerId, nullptr); }
+bool playerWon() { return isPlayersHorse(resultHorseAtPlace(0)); }
+
+// --- Row 4 -----------------------------------------------------------------------------------
+
+int friendThreeVisitDue() {
+    if (friendStage(kFriendThree) != 3 || clubOwnerFriend() == kFriendThree) return 0;
+    const std::uint32_t horse = playersRunner();
+    if (!isValidHorseId(horse) || raceTrackId(currentRaceId()) != kLocalTrack) return 0;
+    const std::uint32_t raceId = currentRaceId();
+    if (raceId == 1498 || raceId == 1489) {
+        const std::uint32_t coat = horseCoatColour(horse);
+        return coat == kWhiteCoat || coat == kGreyCoat || chancePercent(80) ? 1 : 0;
+    }
+    return chancePercent(50) ? 1 : 0;
+}
+
+int companionVisitDue() {
+    if (!isValidHorseId(playersRunner())) return 0;
+    std::uint32_t f = randomStageThreeFriend();
+    if (!isFriendIndex(f)) return 0;
+    if (hasChampionshipDayEntry() != 0 && isFriendIndex(championshipDayFriend())) f = championshipDayFriend();
+    bool companionRace = false;
+    for (const std::uint32_t r : kCompanionRaces) companionRace = companionRace || currentRaceId() == r;
+    if (!companionRace) return 0;
+    friendParam = f;
+    return 1;
+}
+
+int otherSecretaryVisitDue() {
+    if (!isValidHorseId(playersRunner())) return 0;
+    const std::uint32_t y = currentYear();
+    const std::uint32_t r = currentRaceId();
+    const bool due = (r == 367 && y % 2 == 1) || (r == 43 && y % 2 == 0) || (r == 1496 && y % 9 == 0) ||
+                     ((r == 140 || r == 44) && y % 9 != 0);
+    return due ? 1 : 0;
+}
+
+void playPaddockVisit(std::uint32_t v, std::uint32_t guest) {
+    const std::uint32_t* m = kPaddockMessages[v];
+    RaceDayTalk talk(kConversationMusic);
+    std::uint32_t runner = 0;
+    const std::uint32_t horse = runnerOfJockey(kPlayerOwnerId, &runner);
+    setMessageHorse(horse, 0);
+    setFeaturedHorse(horse);
+    setMessageRace(currentRaceId(), 0);
+    const std::uint32_t rank = runnerPopularity(runner);
+    if (v == kCompanionVisit && hasChampionshipDayEntry() != 0 && championshipDayEntriesBefore() != 0) {
+        talk.open(guest, 43088);
+        talk.sayNumber(secretaryFace(), 43046, rank + 1);
+    } else {
+        talk.play({{guest, m[0]}, {secretaryFace(), m[1]}, {guest, m[2]}});
+        talk.sayNumber(secretaryFace(), m[3], rank + 1);
+    }
+    const std::uint32_t mood = runnerPaddockMood(runner);
+    talk.say(guest, m[4 + (mood > 4 ? 0 : mood)]);
+    // The main rival: the favourite, or the second favourite when the player's runner is it.
+    const std::uint32_t rivalRank = rank == 0 ? 1 : 0;
+    const std::uint32_t rival = popularRunnerHorse(rivalRank);
+    setMessageHorse(rival, 0);
+    talk.print(m[9]);
+    const std::uint32_t bestWin = isMainOrAbroadHorseId(rival) ? horseBestWinRace(rival) : kNoRace;
+    if (isValidRaceId(bestWin)) {
+        setMessageRace(bestWin, 0);
+        talk.sayNumber(secretaryFace(), 43033, rivalRank + 1);
+    } else {
+        talk.sayNumber(secretaryFace(), 43034, rivalRank + 1);
+    }
+    talk.say(guest, m[10]);
+}
+
+int visitWithFriendThree() {
+    playPaddockVisit(kFriendThreeVisit, friendFace(kFriendThree));
+    return 1;
+}
+int visitWithCompanion() {
+    setMessageFriend(friendParam, 0);
+    setFeaturedFriend(friendParam);
+    playPaddockVisit(kCompanionVisit, friendFace(friendParam));
+    return 1;
+}
+int visitWithOtherSecretary() {
+    playPaddockVisit(kOtherSecretaryVisit, otherSecretaryPortrait());
+    return 1;
+}
+
+// --- Row 6 -----------------------------------------------------------------------------------
+
+int localGradedSetDue() {
+    if (!raceIsLocal() || !playerWon()) return 0;
+    return completesSet(kAfterAwayRaceEvents, 0, lastUnwonLocalGraded);
+}
+int firstOverseasWinDue() {
+    if (!raceIsOverseas() || !playerWon()) return 0;
+    if (playerOverseasG1Wins() + playerOverseasG2Wins() + playerOverseasG3Wins() != 0) {
+        setEventDone(kAfterAwayRaceEvents, 1, 1);
+        return 0;
+    }
+    return 1;
+}
+int overseasG1SetDue() {
+    if (!raceIsOverseas() || !currentRaceIsG1Race() || !playerWon()) return 0;
+    return completesSet(kAfterAwayRaceEvents, 2, lastUnwonOverseasG1);
+}
+template <std::uint32_t Column>
+int visitPlayed() {
+    return isEventDone(kBeforeAwayRaceEvents, Column) != 0 ? 1 : 0;
+}
+
+int celebrateLocalGradedSet() {
+    showSecretaryMessage(51028);
+    return 1;
+}
+int celebrateFirstOverseasWin() {
+    setMessageRace(currentRaceId(), 0);
+    showSecretaryMessage(currentRaceIsG1Race() ? 51030 : 51029);
+    return 1;
+}
+int celebrateOverseasG1Set() {
+    showSecretaryMessage(51031);
+    return 1;
+}
+
+void playPaddockVisitFollowUp(std::uint32_t v, std::uint32_t guest) {
+    const std::uint32_t w = resultHorseAtPlace(0);
+    const bool won = isPlayersHorse(w);
+    const std::uint32_t visited = featuredHorse();
+    setMessageFriend(featuredFriend(), 0);
+    std::uint32_t nextHorse = kNoHorse;
+    const std::uint32_t nextRace = nextChampionshipDayEntry(&nextHorse);
+    RaceDayTalk talk(won ? kConversationMusic : kDefeatMusic);
+    if (v == kCompanionVisit && hasChampionshipDayEntry() != 0 && isValidRaceId(nextRace) &&
+        isValidHorseId(nextHorse)) {
+        setMessageRace(nextRace, 0);
+        setMessageHorse(visited, 0);
+        setMessageHorse(nextHorse, 1);
+        talk.play(
+            {{guest, won ? 43054u : 43056u}, {secretaryFace(), won ? 43037u : 43057u}, {guest, won ? 43089u : 43090u}});
+        return;
+    }
+    const std::uint32_t* n = kFollowUpMessages[v];
+    setMessageHorse(visited, 0);
+    if (won) {
+        talk.play({{guest, n[0]}, {secretaryFace(), n[1]}, {guest, n[2]}});
+        return;
+    }
+    talk.open(guest, n[3]);
+    if (v != kFriendThreeVisit || isClubOwnedHorse(w)) talk.say(secretaryFace(), n[4]);
+    talk.say(guest, n[5]);
+}
+
+int followUpFriendThree() {
+    playPaddockVisitFollowUp(kFriendThreeVisit, friendFace(kFriendThree));
+    setEventDone(kBeforeAwayRaceEvents, 0, 0);
+    return 0;
+}
+int followUpCompanion() {
+    setMessageFriend(friendParam, 0);
+    playPaddockVisitFollowUp(kCompanionVisit, friendFace(friendParam));
+    setEventDone(kBeforeAwayRaceEvents, 1, 0);
+    return 0;
+}
+int followUpOtherSecretary() {
+    playPaddockVisitFollowUp(kOtherSecretaryVisit, otherSecretaryPortrait());
+    setEventDone(kBeforeAwayRaceEvents, 2, 0);
+    return 0;
+}
+
+// clang-format off
+constexpr std::array<EventHandler, 3> kBeforeAwayRaceConditions = {
+    friendThreeVisitDue, companionVisitDue, otherSecretaryVisitDue};
+constexpr std::array<EventHandler, 3> kBeforeAwayRaceActions = {
+    visitWithFriendThree, visitWithCompanion, visitWithOtherSecretary};
+
+constexpr std::array<EventHandler, 7> kAfterAwayRaceConditions = {
+    localGradedSetDue, firstOverseasWinDue, overseasG1SetDue, isLastGradedRaceWon,
+    visitPlayed<0>,    visitPlayed<1>,      visitPlayed<2>};
+constexpr std::array<EventHandler, 7> kAfterAwayRaceActions = {
+    celebrateLocalGradedSet, celebrateFirstOverseasWin, celebrateOverseasG1Set, celebrateGradedSet,
+    followUpFriendThree,     followUpCompanion,         followUpOtherSecretary};
+// clang-format on
+
+}  // namespace
+
+EventRowHandlers beforeAwayRaceRow() {
+    return {kBeforeAwayRaceConditions.data(), kBeforeAwayRaceActions.data(), kBeforeAwayRaceConditions.size()};
+}
+EventRowHandlers afterAwayRaceRow() {
+    return {kAfterAwayRaceConditions.data(), kAfterAwayRaceActions.data(), kAfterAwayRaceConditions.size()};
+}
+
+}  // namespace qv

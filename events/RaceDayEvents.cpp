@@ -1,0 +1,497 @@
+// The events around the followed races of the home venues: before a few named races the
+// friends talk over the player's runner (row 3) and after them about the winner (row 5); after
+// any followed race the player's firsts are celebrated and a wager is settled.
+#include "events/RaceDayEvents.h"
+
+#include <array>
+
+#include "engine/Random.h"
+#include "events/RaceDayTalk.h"
+#include "events/Scenes.h"
+#include "events/world/EventFlags.h"
+#include "game/world/GameState.h"
+#include "platform/SjisLiteral.h"
+#include "programme/RaceData.h"
+#include "programme/RaceTracks.h"
+#include "race/rules/LastRaceResult.h"
+#include "race/rules/RaceConditions.h"
+#include "race/rules/RunnerTable.h"
+#include "raceday/world/RaceCard.h"
+#include "ui/MessageWindow.h"
+#include "ui/views/GameMessageReader.h"
+#include "world/Breeders.h"
+#include "world/Finders.h"
+#include "world/FriendsAndSecretaries.h"
+#include "world/HorseRecords.h"
+#include "world/IdTests.h"
+#include "world/Jockeys.h"
+#include "world/Owners.h"
+#include "world/PlayerRecord.h"
+#include "world/Trainers.h"
+
+namespace qv {
+
+using namespace plat::literals;
+
+namespace {
+
+constexpr std::uint32_t kFriendZero = 0;
+constexpr std::uint32_t kFriendOne = 1;
+constexpr std::uint32_t kFriendTwo = 2;
+constexpr std::uint32_t kFriendThree = 3;
+constexpr std::uint32_t kNamedRaceTrack = 4;
+constexpr FindFlags kHomeRegionOwners = 0xC0C00000u;
+constexpr std::uint32_t kOwnerListSize = kOwnerCount + 1;
+
+// What a condition leaves for its action: the runner positions of the race and the winner.
+std::array<std::uint32_t, 2> runnerParam{kNoRunnerPosition, kNoRunnerPosition};
+std::uint32_t winnerParam = kNoHorse;
+
+std::uint32_t winner() { return resultHorseAtPlace(0); }
+bool raceIs(std::uint32_t race) { return currentRaceId() == race; }
+bool raceAtOwnTrack(std::uint32_t a, std::uint32_t b) {
+    const std::uint32_t race = currentRaceId();
+    return (race == a || race == b) && raceTrackId(race) == raceCardTrack();
+}
+bool currentRaceGraded() { return runnerRaceObject() != nullptr && runnerRaceObject()->raceIsGraded() != 0; }
+
+// The player's best-placed runner in the betting, noted for the talk; false when he has none.
+bool notePlayerRunner() {
+    const std::uint32_t n = raceRunnerCount();
+    const std::uint32_t p = playerBestPopularityRank(n);
+    if (p >= n) return false;
+    runnerParam[0] = p;
+    return true;
+}
+
+// --- Row 3 -----------------------------------------------------------------------------------
+
+int twoFriendTalkDue() {
+    if (!raceIs(890) || raceCardTrack() != kNamedRaceTrack) return 0;
+    if (friendStage(kFriendZero) < 2 || friendStage(kFriendTwo) < 2) return 0;
+    if (clubOwnerFriend() == kFriendZero || clubOwnerFriend() == kFriendTwo) return 0;
+    return notePlayerRunner() ? 1 : 0;
+}
+int friendZeroTalkDue() {
+    if (!raceAtOwnTrack(1242, 1310) || clubOwnerFriend() == kFriendZero || friendStage(kFriendZero) < 2) return 0;
+    return notePlayerRunner() ? 1 : 0;
+}
+int friendTwoTalkDue() {
+    if (!raceAtOwnTrack(761, 1184) || clubOwnerFriend() == kFriendTwo || friendStage(kFriendTwo) < 2) return 0;
+    return notePlayerRunner() ? 1 : 0;
+}
+int groupTalkDue() {
+    if (!raceIs(905) || raceCardTrack() != kNamedRaceTrack || !allFriendsAtStageThree()) return 0;
+    if (!notePlayerRunner()) return 0;
+    const std::uint32_t n = raceRunnerCount();
+    const std::uint32_t club = clubBestPopularityRank(n);
+    runnerParam[1] = club < n ? club : kNoRunnerPosition;
+    return 1;
+}
+
+// The secretary names the rank of the player's runner in the betting.
+void sayPlayerRank(RaceDayTalk& talk) { talk.sayNumber(secretaryFace(), 40027, runnerParam[0] + 1); }
+
+int playTwoFriendTalk() {
+    const std::uint32_t f0 = friendFace(kFriendZero);
+    const std::uint32_t f2 = friendFace(kFriendTwo);
+    setMessageHorse(popularRunnerHorse(runnerParam[0]), 0);
+    {
+        RaceDayTalk talk(kConversationMusic);
+        talk.play({{f2, 40024}, {secretaryFace(), 40025}, {f0, 40026}});
+        sayPlayerRank(talk);
+        talk.play({{f2, 40028}, {f0, 40032}, {f2, 40033}, {f0, 40034}});
+    }
+    setFriendStage(kFriendZero, 3);
+    setFriendStage(kFriendTwo, 3);
+    return 1;
+}
+
+void playFriendRaceTalk(std::uint32_t f) {
+    const std::uint32_t face = friendFace(f);
+    setMessageFriend(f, 0);
+    setMessageHorse(popularRunnerHorse(runnerParam[0]), 0);
+    {
+        RaceDayTalk talk(kConversationMusic);
+        talk.play({{face, 40024}, {secretaryFace(), 40025}, {face, 40026}});
+        sayPlayerRank(talk);
+        talk.say(face, 40028);
+        talk.print(f == kFriendZero ? 40034 : 40033);
+    }
+    setFriendStage(f, 3);
+}
+template <std::uint32_t Friend>
+int playFriendTalk() {
+    playFriendRaceTalk(Friend);
+    return 1;
+}
+
+int playGroupRaceTalk() {
+    const std::uint32_t horse = popularRunnerHorse(runnerParam[0]);
+    const std::uint32_t club = runnerParam[1] == kNoRunnerPosition ? kNoHorse : popularRunnerHorse(runnerParam[1]);
+    RaceDayTalk talk(kConversationMusic);
+    talk.openText(friendFace(kFriendTwo), nullptr);
+    talk.print(40083);
+    talk.say(secretaryFace(), 40084);
+    const char* phrase = raceConditionPhrase(raceCardGoing(), trackWeather(raceCardTrack(), raceCardDay() + 1));
+    talk.sayText(friendFace(kFriendZero), formatMessage(40085, phrase));
+    setMessageHorse(horse, 0);
+    talk.say(friendFace(kFriendOne), 40086);
+    if (isClubActive()) {
+        if (isValidHorseId(club)) {
+            setMessageHorse(club, 0);
+            talk.say(clubFriendFace(), 40087);
+            setMessageHorse(horse, 0);
+        } else {
+            talk.say(clubFriendFace(), 40088);
+        }
+    }
+    sayPlayerRank(talk);
+    talk.play({{friendFace(kFriendTwo), 40028}, {friendFace(kFriendZero), 40032}, {friendFace(kFriendOne), 40089}});
+    return 1;
+}
+
+// --- Row 5 -----------------------------------------------------------------------------------
+
+bool noteWinner() {
+    winnerParam = winner();
+    return true;
+}
+bool isEarlyInFirstYear() { return currentYear() == 0 && currentMonth() * 4 + currentWeek() < 8; }
+
+int firstMeetingDue() {
+    noteWinner();
+    return isPlayersHorse(winnerParam) && friendStage(kFriendTwo) == 0 && !isEarlyInFirstYear() ? 1 : 0;
+}
+int afterTwoFriendTalkDue() { return isEventDone(kBeforeHomeRaceEvents, 0) != 0 && raceIs(890) && noteWinner(); }
+int afterFriendZeroTalkDue() {
+    return isEventDone(kBeforeHomeRaceEvents, 1) != 0 && (raceIs(1242) || raceIs(1310)) && noteWinner();
+}
+int afterFriendTwoTalkDue() {
+    return isEventDone(kBeforeHomeRaceEvents, 2) != 0 && (raceIs(761) || raceIs(1184)) && noteWinner();
+}
+int afterGroupTalkDue() {
+    if (isEventDone(kBeforeHomeRaceEvents, 3) == 0 || !raceIs(905) || raceCardTrack() != kNamedRaceTrack) return 0;
+    noteWinner();
+    const std::uint32_t n = raceRunnerCount();
+    runnerParam[0] = playerBestPlace(n);
+    runnerParam[1] = clubBestPlace(n);
+    return 1;
+}
+
+// A first whose occasion is past (the count already holds a win) is marked done unseen.
+int firstOf(std::uint32_t column, std::uint32_t countSoFar) {
+    if (countSoFar == 0) return 1;
+    setEventDone(kAfterHomeRaceEvents, column, 1);
+    return 0;
+}
+int firstWinDue() { return isPlayersHorse(winner()) ? firstOf(5, playerWinCount()) : 0; }
+int firstGradedWinDue() {
+    if (!currentRaceGraded() || currentRaceIsG1Race() || !isPlayersHorse(winner())) return 0;
+    return firstOf(6, playerGradedWins());
+}
+int firstG1WinDue() { return currentRaceIsG1Race() && isPlayersHorse(winner()) ? firstOf(7, playerG1Wins()) : 0; }
+
+int centralG1SetDue() {
+    if (!currentRaceIsG1Race() || !isPlayersHorse(winner())) return 0;
+    return completesSet(kAfterHomeRaceEvents, 8, lastUnwonCentralG1);
+}
+int wagerDue() { return rivalPledgeFlag() != 0 ? 1 : 0; }
+
+int meetFriendTwo() {
+    const std::uint32_t f2 = friendFace(kFriendTwo);
+    const std::uint32_t s = secretaryFace();
+    setMessageHorse(winnerParam, 0);
+    {
+        RaceDayTalk talk(kConversationMusic);
+        talk.play({{f2, 42000}, {s, 42001}, {f2, 42002}, {s, 42003}, {f2, 42004}, {kPrinted, 42005}, {s, 42006}});
+    }
+    setFriendStage(kFriendTwo, 1);
+    return 1;
+}
+
+// How the race ended for the player: won, won by the club owner, or by another owner.
+enum class RaceOutcome { kPlayer, kClub, kOther };
+RaceOutcome outcomeOf(std::uint32_t horse) {
+    if (isPlayersHorse(horse)) return RaceOutcome::kPlayer;
+    return isClubOwnedHorse(horse) ? RaceOutcome::kClub : RaceOutcome::kOther;
+}
+std::int32_t musicOf(RaceOutcome outcome) { return outcome == RaceOutcome::kOther ? kDefeatMusic : kConversationMusic; }
+
+int afterTwoFriendTalk() {
+    const std::uint32_t f0 = friendFace(kFriendZero);
+    const std::uint32_t f2 = friendFace(kFriendTwo);
+    const RaceOutcome outcome = outcomeOf(winnerParam);
+    setMessageHorse(winnerParam, 0);
+    RaceDayTalk talk(musicOf(outcome));
+    switch (outcome) {
+        case RaceOutcome::kPlayer:
+            talk.play({{f2, 40035},
+                       {f0, 40036},
+                       {f2, 40037},
+                       {f0, 40038},
+                       {secretaryFace(), 40039},
+                       {f0, 40040},
+                       {f2, 40041}});
+            break;
+        case RaceOutcome::kClub: talk.play({{f2, 40042}, {f0, 40043}, {f2, 40044}, {f0, 40048}}); break;
+        case RaceOutcome::kOther: talk.play({{f2, 40045}, {f0, 40046}, {f2, 40047}, {f0, 40048}}); break;
+    }
+    return 1;
+}
+
+int afterFriendZeroTalk() {
+    const std::uint32_t f0 = friendFace(kFriendZero);
+    const RaceOutcome outcome = outcomeOf(winnerParam);
+    setMessageHorse(winnerParam, 0);
+    RaceDayTalk talk(musicOf(outcome));
+    switch (outcome) {
+        case RaceOutcome::kPlayer: talk.play({{f0, 40036}, {secretaryFace(), 40039}, {f0, 40040}}); break;
+        case RaceOutcome::kClub: talk.play({{f0, 40043}, {kPrinted, 40048}}); break;
+        case RaceOutcome::kOther: talk.play({{f0, 40046}, {kPrinted, 40048}}); break;
+    }
+    return 1;
+}
+
+int afterFriendTwoTalk() {
+    const std::uint32_t f2 = friendFace(kFriendTwo);
+    const RaceOutcome outcome = outcomeOf(winnerParam);
+    setMessageHorse(winnerParam, 0);
+    RaceDayTalk talk(musicOf(outcome));
+    switch (outcome) {
+        case RaceOutcome::kPlayer:
+            talk.play({{f2, 40035}, {kPrinted, 40037}, {secretaryFace(), 40039}, {f2, 40041}});
+            break;
+        case RaceOutcome::kClub: talk.play({{f2, 40042}, {kPrinted, 40044}}); break;
+        case RaceOutcome::kOther: talk.play({{f2, 40045}, {kPrinted, 40047}}); break;
+    }
+    return 1;
+}
+
+// The club friend's word on the club owner's best place (16: none of its horses finished).
+void clubFriendPlaceRemark(RaceDayTalk& talk, std::uint32_t place) {
+    const std::uint32_t horse = place == kNoRunnerPosition ? kNoHorse : resultHorseAtPlace(place);
+    if (place != kNoRunnerPosition && isClubOwnedHorse(horse)) {
+        setMessageHorse(horse, 0);
+        talk.sayNumber(clubFriendFace(), 40096, place + 1);
+    } else {
+        talk.say(clubFriendFace(), 40097);
+    }
+}
+std::uint32_t randomFriendIndex() { return randomBelow(kFriendCount); }
+
+int afterGroupTalk() {
+    const std::uint32_t a = runnerParam[0];
+    const std::uint32_t b = runnerParam[1];
+    const std::uint32_t playersBest = resultHorseAtPlace(a);
+    const std::uint32_t s = secretaryFace();
+    const RaceOutcome outcome = outcomeOf(winnerParam);
+    const bool bredAtHome = outcome == RaceOutcome::kOther && horseBreeder(winnerParam) == kPlayerFarm;
+    setMessageHorse(winnerParam, 0);
+    RaceDayTalk talk(bredAtHome ? kConversationMusic : musicOf(outcome));
+    if (outcome == RaceOutcome::kPlayer) {
+        talk.play({{friendFace(kFriendTwo), 40092},
+                   {s, 40093},
+                   {friendFace(kFriendZero), 40094},
+                   {friendFace(kFriendOne), 40095}});
+        if (isClubActive()) clubFriendPlaceRemark(talk, b);
+        const std::uint32_t f = randomFriendIndex();
+        setMessageFriend(f, 0);
+        talk.say(friendFace(f), 40098);
+    } else if (outcome == RaceOutcome::kClub) {
+        talk.open(s, 40099);
+        setMessageHorse(playersBest, 0);
+        talk.sayNumber(s, 40100, a + 1);
+        setMessageHorse(winnerParam, 0);
+        talk.say(s, 40101);
+    } else if (bredAtHome) {
+        talk.play({{s, 40102}, {ownerFaceId(horseOwner(winnerParam)), 40103}, {s, 40104}});
+    } else {
+        talk.open(friendFace(kFriendTwo), 40105);
+        setMessageHorse(playersBest, 0);
+        talk.sayNumber(friendFace(kFriendOne), 40106, a + 1);
+        talk.say(friendFace(kFriendZero), 40107);
+    }
+    return 1;
+}
+
+// The congratulation of an owner close to the player: four lines and the fame it brings.
+struct Congratulation {
+    std::uint32_t messages[4];
+    std::uint32_t fame;
+};
+void congratulate(const Congratulation& c) {
+    const std::uint32_t owner = closestOwner();
+    setMessageRace(currentRaceId(), 0);
+    setMessageOwner(owner, 0);
+    {
+        RaceDayTalk talk(kKeepMusic);
+        const std::uint32_t face = ownerFaceId(owner);
+        talk.play({{face, c.messages[0]},
+                   {secretaryFace(), c.messages[1]},
+                   {face, c.messages[2]},
+                   {secretaryFace(), c.messages[3]}});
+    }
+    addOwnerFame(kPlayerOwnerId, c.fame);
+}
+
+constexpr Congratulation kFirstWinG1{{51001, 51002, 51003, 51004}, 500};
+constexpr Congratulation kFirstWinGraded{{51005, 51006, 51007, 51008}, 250};
+constexpr Congratulation kFirstWinOther{{51009, 51010, 51011, 51013}, 100};
+constexpr Congratulation kFirstGradedWin{{51005, 51006, 51017, 51019}, 100};
+constexpr Congratulation kFirstG1Win{{51001, 51002, 51014, 51016}, 100};
+
+int congratulateFirstWin() {
+    if (currentRaceIsG1Race()) {
+        congratulate(kFirstWinG1);
+        setEventDone(kAfterHomeRaceEvents, 6, 1);
+        setEventDone(kAfterHomeRaceEvents, 7, 1);
+    } else if (currentRaceGraded()) {
+        congratulate(kFirstWinGraded);
+        setEventDone(kAfterHomeRaceEvents, 6, 1);
+    } else {
+        congratulate(kFirstWinOther);
+    }
+    return 1;
+}
+template <const Congratulation& C>
+int congratulateOnce() {
+    congratulate(C);
+    return 1;
+}
+int congratulateFirstG1Win() {
+    congratulate(kFirstG1Win);
+    setEventDone(kAfterHomeRaceEvents, 6, 1);
+    return 1;
+}
+
+int celebrateCentralG1Set() {
+    const std::uint32_t w = winner();
+    const std::uint32_t jockey = lastJockeyAtPlace(0);
+    const std::uint32_t trainer = horseTrainer(w);
+    const std::uint32_t clubFriend = clubOwnerFriend();
+    setMessageHorse(w, 0);
+    setMessageJockey(jockey, 0);
+    setMessageTrainer(trainer, 0);
+    RaceDayTalk talk(kConversationMusic);
+    talk.play({{secretaryFace(), 51020}, {jockeyFaceId(jockey), 51021}, {trainerFaceId(trainer), 51022}});
+    if (isClubActive()) talk.say(clubFriendFace(), 51023);
+    for (std::uint32_t i = 0; i < kFriendCount; ++i) {
+        if (i == clubFriend || !hasMetFriend(i)) continue;
+        talk.say(friendFace(i), 51024 + i);
+    }
+    return 1;
+}
+
+// clang-format off
+constexpr std::array<EventHandler, 4> kBeforeHomeRaceConditions = {
+    twoFriendTalkDue, friendZeroTalkDue, friendTwoTalkDue, groupTalkDue};
+constexpr std::array<EventHandler, 4> kBeforeHomeRaceActions = {
+    playTwoFriendTalk, playFriendTalk<kFriendZero>, playFriendTalk<kFriendTwo>, playGroupRaceTalk};
+
+constexpr std::array<EventHandler, 11> kAfterHomeRaceConditions = {
+    firstMeetingDue,   afterTwoFriendTalkDue, afterFriendZeroTalkDue, afterFriendTwoTalkDue,
+    afterGroupTalkDue, firstWinDue,           firstGradedWinDue,      firstG1WinDue,
+    centralG1SetDue,   isLastGradedRaceWon,   wagerDue};
+constexpr std::array<EventHandler, 11> kAfterHomeRaceActions = {
+    meetFriendTwo,     afterTwoFriendTalk,    afterFriendZeroTalk,        afterFriendTwoTalk,
+    afterGroupTalk,    congratulateFirstWin,  congratulateOnce<kFirstGradedWin>, congratulateFirstG1Win,
+    celebrateCentralG1Set, celebrateGradedSet, settleWager};
+// clang-format on
+
+}  // namespace
+
+// --- What the rows read ------------------------------------------------------------------------
+
+bool currentRaceIsG1Race() { return runnerRaceObject() != nullptr && runnerRaceObject()->currentRaceIsG1() != 0; }
+
+std::uint32_t popularRunnerHorse(std::uint32_t rank) {
+    if (rank >= raceRunnerCount()) return kNoHorse;
+    return programmeRunnerTable().runnerHorse(runnerAtPopularity(rank));
+}
+
+namespace {
+std::uint32_t bestRank(std::uint32_t n, bool (*owned)(std::uint32_t)) {
+    for (std::uint32_t r = 0; r < n; ++r) {
+        if (owned(popularRunnerHorse(r))) return r;
+    }
+    return n;
+}
+std::uint32_t bestPlace(std::uint32_t n, bool (*owned)(std::uint32_t)) {
+    for (std::uint32_t p = 0; p < n && p < kMaxRunners; ++p) {
+        if (owned(resultHorseAtPlace(p))) return p;
+    }
+    return kNoRunnerPosition;
+}
+}  // namespace
+
+std::uint32_t playerBestPopularityRank(std::uint32_t n) { return bestRank(n, isPlayersHorse); }
+std::uint32_t clubBestPopularityRank(std::uint32_t n) { return bestRank(n, isClubOwnedHorse); }
+std::uint32_t playerBestPlace(std::uint32_t n) { return bestPlace(n, isPlayersHorse); }
+std::uint32_t clubBestPlace(std::uint32_t n) { return bestPlace(n, isClubOwnedHorse); }
+
+std::uint32_t runnerOfJockey(std::uint32_t owner, std::uint32_t* runner) {
+    for (std::uint32_t rank = 0; rank < raceRunnerCount(); ++rank) {
+        const std::uint32_t horse = popularRunnerHorse(rank);
+        if (!isValidHorseId(horse) || horseOwner(horse) != owner) continue;
+        if (runner != nullptr) *runner = runnerAtPopularity(rank);
+        return horse;
+    }
+    return kNoHorse;
+}
+
+bool allFriendsAtStageThree() {
+    for (std::uint32_t f = 0; f < kFriendCount; ++f) {
+        if (friendStage(f) < 3) return false;
+    }
+    return true;
+}
+
+std::uint32_t closestOwner() {
+    std::array<std::uint16_t, kOwnerListSize> owners{};
+    const std::uint32_t n = findOwnersByFlags(kHomeRegionOwners, owners.data());
+    shuffleIds16(owners.data(), n, 10);
+    // The first of the largest friendship in the shuffled order, as a stable sort puts it.
+    std::uint32_t best = kNoOwner;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        if (best == kNoOwner || ownerFriendship(owners[i]) > ownerFriendship(best)) best = owners[i];
+    }
+    return best;
+}
+
+const char* raceConditionPhrase(std::uint32_t going, std::uint32_t weather) {
+    if (going == 0 && weather == 0) return "天気も馬場状態も良く、絶好のコンディションに恵まれましたね"_sj;
+    if (going == 0) return "天気はともかく、馬場状態はいいみたいですね"_sj;
+    if (going == 1 && weather == 0) return "天気はいいのですが、微妙な馬場状態になりましたね"_sj;
+    if (going == 1) return "なかなか微妙な馬場状態になりましたね"_sj;
+    return "馬場状態が厳しくなりましたね。\n良馬場を期待したんですが・・・"_sj;
+}
+
+int completesSet(std::uint32_t row, std::uint32_t column, std::uint32_t (*lastUnwon)(std::uint32_t*)) {
+    std::uint32_t allWon = 0;
+    const std::uint32_t left = lastUnwon(&allWon);
+    if (allWon != 0) {
+        setEventDone(row, column, 1);
+        return 0;
+    }
+    return left == currentRaceId() ? 1 : 0;
+}
+
+int celebrateGradedSet() {
+    showSecretaryMessage(51032);
+    return 1;
+}
+
+int isLastGradedRaceWon() {
+    if (!currentRaceGraded() || !isPlayersHorse(winner())) return 0;
+    return completesSet(kAfterHomeRaceEvents, 9, lastUnwonGradedRace);
+}
+
+EventRowHandlers beforeHomeRaceRow() {
+    return {kBeforeHomeRaceConditions.data(), kBeforeHomeRaceActions.data(), kBeforeHomeRaceConditions.size()};
+}
+EventRowHandlers afterHomeRaceRow() {
+    return {kAfterHomeRaceConditions.data(), kAfterHomeRaceActions.data(), kAfterHomeRaceConditions.size()};
+}
+
+}  // namespace qv

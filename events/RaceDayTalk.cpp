@@ -1,0 +1,75 @@
+#include "events/RaceDayTalk.h"
+
+#include <cstdio>
+
+#include "engine/SoundManager.h"
+#include "events/Scenes.h"
+#include "platform/Platform.h"
+#include "ui/InputWaits.h"
+#include "ui/MessageWindow.h"
+#include "world/FriendsAndSecretaries.h"
+#include "world/PlayerRecord.h"
+
+namespace qv {
+
+std::uint32_t friendFace(std::uint32_t friendIndex) { return friendFaceId(friendIndex); }
+std::uint32_t otherSecretaryPortrait() { return secretaryPortrait(otherSecretary()); }
+std::uint32_t clubFriendFace() { return friendFaceId(clubOwnerFriend()); }
+
+RaceDayTalk::RaceDayTalk(std::int32_t music) : saved_(music == kKeepMusic ? kKeepMusic : currentMusic()) {
+    if (music != kKeepMusic) playMusic(music);
+}
+
+RaceDayTalk::~RaceDayTalk() {
+    closeMessageWindow();
+    if (saved_ != kKeepMusic) playMusic(saved_);
+}
+
+void RaceDayTalk::open(std::uint32_t face, std::uint32_t message) {
+    // The back end's log names the talk by its first message (the headless runs wait for it).
+    if (plat::hasBackend()) {
+        char line[40];
+        std::snprintf(line, sizeof line, "race-day talk %u", static_cast<unsigned>(message));
+        plat::backend().log(line);
+    }
+    openText(face, messageText(message));
+}
+
+void RaceDayTalk::openText(std::uint32_t face, const char* text) {
+    if (!canShowScenes()) return;
+    openMessageWindow(face, text, sceneWindow());
+    waitForClick(sceneWindow());
+}
+
+void RaceDayTalk::say(std::uint32_t face, std::uint32_t message) { sayText(face, messageText(message)); }
+
+void RaceDayTalk::sayText(std::uint32_t face, const char* text) {
+    if (canShowScenes()) sayWithFace(face, text, 1, 1);
+}
+
+void RaceDayTalk::print(std::uint32_t message) {
+    if (canShowScenes()) printMessage(messageText(message), 1, 1);
+}
+
+void showOnce(std::uint32_t face, std::uint32_t message) {
+    if (canShowScenes()) showMessageOnce(face, messageText(message), sceneWindow());
+}
+
+void RaceDayTalk::play(std::initializer_list<TalkLine> lines) {
+    bool first = true;
+    for (const TalkLine& line : lines) {
+        if (first)
+            open(line.face, line.message);
+        else if (line.face == kPrinted)
+            print(line.message);
+        else
+            say(line.face, line.message);
+        first = false;
+    }
+}
+
+void RaceDayTalk::sayNumber(std::uint32_t face, std::uint32_t message, std::uint32_t value) {
+    sayText(face, formatMessage(message, value));
+}
+
+}  // namespace qv

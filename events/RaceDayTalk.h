@@ -1,0 +1,54 @@
+// What the race-day scenes share: the faces of the friends and secretaries and a talk in the
+// dialogue window with its own music, closed and with the earlier music back at its end. A run
+// without a window shows nothing (events/Scenes.h, canShowScenes).
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+namespace qv {
+
+std::uint32_t friendFace(std::uint32_t friendIndex);
+std::uint32_t otherSecretaryPortrait();
+std::uint32_t clubFriendFace();
+// The message with the face in a window of its own, until a click.
+void showOnce(std::uint32_t face, std::uint32_t message);
+
+// A line of a talk: the face that says the message, or kPrinted for the face already shown.
+inline constexpr std::uint32_t kPrinted = 0xFFFFFFFFu;
+struct TalkLine {
+    std::uint32_t face;
+    std::uint32_t message;
+};
+
+// The music of a talk: a conversation, and one after a defeat of the player's side.
+inline constexpr std::int32_t kConversationMusic = 6;
+inline constexpr std::int32_t kDefeatMusic = 7;
+// A talk that keeps the music playing.
+inline constexpr std::int32_t kKeepMusic = -1;
+
+class RaceDayTalk {
+public:
+    explicit RaceDayTalk(std::int32_t music);
+    ~RaceDayTalk();
+    RaceDayTalk(const RaceDayTalk&) = delete;
+    RaceDayTalk& operator=(const RaceDayTalk&) = delete;
+
+    // The window opens with the face and the message, and the click is awaited.
+    void open(std::uint32_t face, std::uint32_t message);
+    void openText(std::uint32_t face, const char* text);
+    // The face says the message (cleared first, the click awaited).
+    void say(std::uint32_t face, std::uint32_t message);
+    void sayText(std::uint32_t face, const char* text);
+    // The message printed under the face already shown.
+    void print(std::uint32_t message);
+    // The lines in order: the first opens the window, the others follow it.
+    void play(std::initializer_list<TalkLine> lines);
+    // The message used as a format with one integer.
+    void sayNumber(std::uint32_t face, std::uint32_t message, std::uint32_t value);
+
+private:
+    std::int32_t saved_;
+};
+
+}  // namespace qv
