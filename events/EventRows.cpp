@@ -165,6 +165,10 @@ EventRowHandlers eventRowHandlers(std::uint32_t row) {
         case kMonthEndEvents: return rowOf(kMonthEndConditions, kMonthEndActions);
         case kWeekBeforeEntriesEvents: return rowOf(kWeekBeforeEntriesConditions, kWeekBeforeEntriesActions);
         case kWeekAfterEntriesEvents: return weekAfterEntriesRow();
+        case kTrainerVisitEvents: return trainerVisitRow();
+        case kFarmVisitEvents: return farmVisitRow();
+        case kHomeScreenEvents: return homeScreenRow();
+        case kSingleEvents: return singleEventRow();
         default: return {nullptr, nullptr, 0};
     }
 }

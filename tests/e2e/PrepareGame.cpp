@@ -11,6 +11,9 @@
 // of this week's Sunday race, so that the race day has a race of his to follow.
 // "memorial": a new game with four horses of the world in the memorial hall (two pages, one
 // career long enough to scroll) and a few honours won: two titles and four big races.
+// "story": a new game in which the third friend has reached her second stage, so that the first
+// friend can be met at a farm of Hokkaido's district 1 (where every farm of Hokkaido is put),
+// and in which the ending has been seen, so that the system menu offers the staff roll.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -29,7 +32,9 @@
 #include "programme/RaceKey.h"
 #include "programme/RaceOpenTable.h"
 #include "programme/WeeklyRaceSlots.h"
+#include "world/Breeders.h"
 #include "world/Finders.h"
+#include "world/FriendsAndSecretaries.h"
 #include "world/HorseRecords.h"
 #include "world/Jockeys.h"
 #include "world/PlayerRecord.h"
@@ -153,6 +158,15 @@ bool fillMemorial() {
     return slot == 4;
 }
 
+bool prepareStory() {
+    qv::setFriendStage(2, 2);
+    for (std::uint32_t farm = 0; farm < qv::kBreederCount; ++farm) {
+        if (!qv::isPlayerFarm(farm) && qv::breederRegion(farm) <= 7) qv::setBreederRegion(farm, 1);
+    }
+    qv::setEventDone(qv::kFlagEndingSeen, 1);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -183,6 +197,7 @@ int main(int argc, char** argv) {
     if (name == "entries") ok = givePlayerHorses({1});
     if (name == "raceday") ok = givePlayerHorses({0}) && fillPlayersRace();
     if (name == "memorial") ok = fillMemorial();
+    if (name == "story") ok = prepareStory();
     if (!ok) {
         std::fprintf(stderr, "qv-e2e-prepare: cannot prepare \"%s\"\n", name.c_str());
         return 1;
