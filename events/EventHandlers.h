@@ -105,5 +105,7 @@ EventRowHandlers singleEventRow();
 // when asked, 16 when none); 0x0F00 when the owner has no runner.
 std::uint32_t ownersRunner(std::uint32_t owner, std::uint32_t* runner);
 bool playerRunsInCurrentRace();
+// The club owner becomes the friend (her names, sex and face), who reaches her last stage.
+void handClubToFriend(std::uint32_t friendIndex);
 
 }  // namespace qv

@@ -91,7 +91,6 @@ std::uint32_t friendlyRivalScore(std::uint32_t owner) {
     return ownerFriendship(owner) != 0 && ownerFame(owner) < fameCeiling ? ownerFame(owner) + 1 : 0;
 }
 std::uint32_t abilityScore(std::uint32_t pony) { return ponyAbility(pony) + 1; }
-std::uint32_t isPlayersFoal(std::uint32_t pony) { return ponyOwner(pony) == kPlayerOwnerId ? 1 : 0; }
 std::uint32_t isFoalOfNeither(std::uint32_t pony) {
     return ponyOwner(pony) != kPlayerOwnerId && ponyOwner(pony) != kClubOwnerId ? 1 : 0;
 }

@@ -420,14 +420,6 @@ std::uint32_t pickNewClubFriend(const std::vector<std::uint16_t>& candidates) {
     }
 }
 
-void handClubTo(std::uint32_t chosen) {
-    setClubOwnerFamilyNameId(kClubOwnerId, friendFamilyNameId(chosen));
-    setClubOwnerGivenNameId(kClubOwnerId, friendGivenNameId(chosen));
-    setOwnerSex(kClubOwnerId, friendSex(chosen));
-    setClubOwnerFaceId(kClubOwnerId, friendFaceId(chosen));
-    setClubOwnerFriend(chosen);
-    setFriendStage(chosen, 3);
-}
 
 int changeClubOwner() {
     std::array<std::uint16_t, 8> met{};
@@ -464,7 +456,7 @@ int changeClubOwner() {
     printed(15044);
     says(friendFaceId(chosen), 15045);
     closeMessageWindow();
-    handClubTo(chosen);
+    handClubToFriend(chosen);
     return 0;
 }
 
@@ -574,6 +566,15 @@ std::uint32_t ownersRunner(std::uint32_t owner, std::uint32_t* runner) {
     }
     if (runner != nullptr) *runner = bestRunner;
     return best;
+}
+
+void handClubToFriend(std::uint32_t chosen) {
+    setClubOwnerFamilyNameId(kClubOwnerId, friendFamilyNameId(chosen));
+    setClubOwnerGivenNameId(kClubOwnerId, friendGivenNameId(chosen));
+    setOwnerSex(kClubOwnerId, friendSex(chosen));
+    setClubOwnerFaceId(kClubOwnerId, friendFaceId(chosen));
+    setClubOwnerFriend(chosen);
+    setFriendStage(chosen, 3);
 }
 
 bool playerRunsInCurrentRace() { return isValidHorseId(ownersRunner(kPlayerOwnerId, nullptr)); }

@@ -405,6 +405,8 @@ void playStaffRoll(std::uint32_t skipOff, std::uint32_t finalPause) {
         if (!skipped && finalPause != 0) skipped = waitOrSkip(240) != 0;
     }
     logStaffRoll(skipped ? "skipped" : "end");
+    // The key or the button that cut the roll short is not taken for what comes after it.
+    if (skipped) waitNoInput(sceneWindow());
     panel.hide();
 }
 

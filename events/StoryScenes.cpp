@@ -41,7 +41,6 @@ PicturePanel::PicturePanel(std::uint32_t picture) : PicturePanel(200, 128, 400, 
 PicturePanel::PicturePanel(int x, int y, int w, int h, std::uint32_t picture, int px, int py) {
     panel_.openPanel(x, y, w, h, 0, 0, sceneWindow());
     beginDraw(panel_);
-    if (w > 400 || h > 256) panel_.fillRect(0, 0, w, h, 0, kRasterCopy, 0);
     mainWindowGroup.drawGroupPicture(picture, px, py, kRasterCopy, panel_);
     endDraw(panel_);
 }

@@ -192,6 +192,10 @@ int main(int argc, char** argv) {
     for (std::uint32_t column : {0, 1, 2, 3, 4, 5, 6, 7, 8, 10}) {
         qv::setEventDone(qv::kWeekBeforeEntriesEvents, column, 1);
     }
+    // So are the words of its first weeks: the race programme's buttons explained and the
+    // secretary's wish for the year.
+    qv::setEventDone(qv::kSingleEvents, 12, 1);
+    qv::setEventDone(qv::kWeekAfterEntriesEvents, 30, 1);
     bool ok = false;
     if (name == "stable") ok = givePlayerHorses({0, 5});
     if (name == "entries") ok = givePlayerHorses({1});

@@ -11,6 +11,8 @@
 #include "events/StaffRoll.h"
 #include "events/world/StaffRollCredits.h"
 #include "game/Season.h"
+#include "game/world/GameState.h"
+#include "game/world/LoadedValues.h"
 #include "honours/world/Chronicle.h"
 #include "tests/game/SeasonFixture.h"
 #include "world/Breeders.h"
@@ -190,6 +192,22 @@ TEST_F(StoryEventsTest, TheStaffRollsScenesEndAtTheirTimesAndEveryCreditFits) {
     // The title is set in the large font, item 14 in the small one.
     EXPECT_EQ(creditItemHeight(3), 48);
     EXPECT_EQ(creditItemHeight(14), 24 + 24);
+}
+
+TEST_F(StoryEventsTest, ALoadedGameReadsAStraySpotlightFoalAndShortListValuesAsNone) {
+    // The bytes as a damaged save file could hold them.
+    storeLittle<std::uint16_t>(gameState().bytes + 198, 40000);
+    setStateShortAt(0, -2);
+    setStateShortAt(1, 3839);
+    setStateShortAt(2, 5000);
+    repairLoadedEventValues();
+    EXPECT_EQ(eventFoal(), kNoPony);
+    EXPECT_EQ(stateShortAt(0), 3840);
+    EXPECT_EQ(stateShortAt(1), 3839) << "a horse id stays";
+    EXPECT_EQ(stateShortAt(2), 3840);
+    setEventFoal(17);
+    repairLoadedEventValues();
+    EXPECT_EQ(eventFoal(), 17u) << "a foal stays";
 }
 
 }  // namespace
