@@ -36,6 +36,9 @@ int isClubOfferDue();
 
 // --- The week after the entries (row 2) -------------------------------------------------------
 EventRowHandlers weekAfterEntriesRow();
+// Columns 19-30 of the row: the owner deals, the club's ranking, the birthday and the remarks on
+// the player's foals and champions (12 handlers each).
+EventRowHandlers ownerDealHandlers();
 // The player's horses that a trainer would take abroad, sorted by trainer (stable), with their
 // trainers alongside; their number.
 std::uint32_t listOverseasCandidates(std::vector<std::uint16_t>& horses, std::vector<std::uint16_t>& trainers);
@@ -70,5 +73,39 @@ struct JockeyArrivals {
     std::uint32_t second;
 };
 JockeyArrivals drawForeignJockeyArrivals(const std::uint16_t* candidates, std::uint32_t count);
+
+// --- The visits and the home screen (rows 7, 8 and 9) -----------------------------------------
+EventRowHandlers trainerVisitRow();
+EventRowHandlers farmVisitRow();
+EventRowHandlers homeScreenRow();
+// A random jockey of little experience, few friends and some skill (1-240); 0 rejects.
+std::uint32_t scoreYoungJockey(std::uint32_t jockey);
+// A horse of the player's whose next race is in the coming week, by ability and growth; 0 rejects.
+std::uint32_t scoreNextWeekRunner(std::uint32_t horse);
+// The jockey the second friend recommends for the horse; 240 when none.
+std::uint32_t recommendJockey(std::uint32_t horse);
+// A random foal without an owner at a Japanese farm, of a randomly chosen kind; 2300 when none.
+std::uint32_t pickFreeFoal();
+// The key of a ＧⅠ of this year's earlier weeks won by a foal of one of the mares (the list ended
+// by 2466); 0xFFFF when none.
+std::uint32_t recentG1WinnerKey(const std::uint16_t* mares);
+std::uint32_t bestYoungMareExcept(std::uint32_t mare);
+// A mare of the farm by one of five rules (the rule's number; 4 the price rule); 2466 when none.
+std::uint32_t pickRecommendedMare(std::uint32_t farm, std::uint32_t* mare);
+std::uint32_t bestNickSire(std::uint32_t mare);
+std::uint32_t isValuableYoungMare(std::uint32_t mare);
+void playFriendFoalTip(std::uint32_t friendIndex);
+// The ability a foal needs in the month for a friend's visit (72 in August to 52 in December).
+std::uint32_t foalVisitThreshold(std::uint32_t month);
+void friendFoalVisit(std::uint32_t friendIndex);
+
+// --- The single events (row 12) ---------------------------------------------------------------
+EventRowHandlers singleEventRow();
+// The owner's horse in the race being run with the best popularity (its runner index stored
+// when asked, 16 when none); 0x0F00 when the owner has no runner.
+std::uint32_t ownersRunner(std::uint32_t owner, std::uint32_t* runner);
+bool playerRunsInCurrentRace();
+// The club owner becomes the friend (her names, sex and face), who reaches her last stage.
+void handClubToFriend(std::uint32_t friendIndex);
 
 }  // namespace qv

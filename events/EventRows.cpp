@@ -170,6 +170,10 @@ EventRowHandlers eventRowHandlers(std::uint32_t row) {
         case kBeforeAwayRaceEvents: return beforeAwayRaceRow();
         case kAfterHomeRaceEvents: return afterHomeRaceRow();
         case kAfterAwayRaceEvents: return afterAwayRaceRow();
+        case kTrainerVisitEvents: return trainerVisitRow();
+        case kFarmVisitEvents: return farmVisitRow();
+        case kHomeScreenEvents: return homeScreenRow();
+        case kSingleEvents: return singleEventRow();
         default: return {nullptr, nullptr, 0};
     }
 }

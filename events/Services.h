@@ -38,6 +38,10 @@ void runTrainerVisitEvents(std::uint32_t trainer);
 // the system menu once the ending has been seen. noSkip 1: the player cannot cut it short;
 // finalPause 1: a pause after the last scene.
 void playStaffRoll(std::uint32_t noSkip, std::uint32_t finalPause);
+// The finale of the story, at the award ceremony of the year end, given the year's leading
+// breeder and owner, the horse of the year and the leading stallion: it plays once, when the
+// player is the owner of the highest fame and one of the four is his; 1 when it played.
+std::uint32_t runEndingFinale(std::uint32_t breeder, std::uint32_t owner, std::uint32_t horse, std::uint32_t sire);
 
 // --- The opening's first horse -------------------------------------------------------------
 // The five fillies offered to the player at the start of a game, by index 0-4: whether n is

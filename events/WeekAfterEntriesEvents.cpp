@@ -410,7 +410,18 @@ EventRowHandlers weekAfterEntriesRow() {
         sayAugustGreeting,        offerFarmExpansion,     greetFirstRival,
         overtakeRival<0>,         overtakeRival<1>,       overtakeRival<2>,
         overtakeRival<3>};
-    return {conditions.data(), actions.data(), static_cast<std::uint32_t>(conditions.size())};
+    // Columns 19-30: the owner deals, the club and the birthday.
+    static const EventRowHandlers deals = ownerDealHandlers();
+    static constexpr std::size_t kColumns = 19 + 12;
+    auto joined = [](const auto& first, const EventHandler* rest) {
+        std::array<EventHandler, kColumns> all{};
+        std::copy(first.begin(), first.end(), all.begin());
+        std::copy(rest, rest + (kColumns - first.size()), all.begin() + static_cast<std::ptrdiff_t>(first.size()));
+        return all;
+    };
+    static const std::array<EventHandler, kColumns> allConditions = joined(conditions, deals.conditions);
+    static const std::array<EventHandler, kColumns> allActions = joined(actions, deals.actions);
+    return {allConditions.data(), allActions.data(), static_cast<std::uint32_t>(kColumns)};
 }
 
 }  // namespace qv

@@ -164,12 +164,7 @@ void chooseClubOwnerFriend() {
     sayWithFace(secretaryFace(), messageText(38027), 1, 1);
     sayWithFace(friendFaceId(chosen), messageText(38028), 1, 1);
     setMessageFace(secretaryFace());
-    setClubOwnerFamilyNameId(kClubOwnerId, friendFamilyNameId(chosen));
-    setClubOwnerGivenNameId(kClubOwnerId, friendGivenNameId(chosen));
-    setOwnerSex(kClubOwnerId, friendSex(chosen));
-    setClubOwnerFaceId(kClubOwnerId, friendFaceId(chosen));
-    setClubOwnerFriend(chosen);
-    setFriendStage(chosen, 3);
+    handClubToFriend(chosen);
 }
 
 void setUpClubOwner() {

@@ -7,6 +7,7 @@
 #include "engine/GlobalBlocks.h"
 #include "engine/Random.h"
 #include "game/world/GameState.h"
+#include "game/world/LoadedValues.h"
 #include "platform/Files.h"
 #include "programme/RaceKey.h"
 #include "programme/ResultHistory.h"
@@ -423,6 +424,7 @@ int loadSlot(std::uint32_t slot) {
     if (!readSaveImage(slot, staged)) return 0;
     if (testStagedGame(staged, true) != SaveFault::None) return 0;
     terminateAllMemoTexts();
+    repairLoadedEventValues();
     setRandomSeed(savedSeed());
     setSoundOn(static_cast<std::uint32_t>(isSoundOn()));
     setMusicOn(static_cast<std::uint32_t>(isMusicOn()));

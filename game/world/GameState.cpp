@@ -1,4 +1,5 @@
 #include "game/world/GameState.h"
+#include "game/world/LoadedValues.h"
 
 #include <cstring>
 
@@ -197,6 +198,14 @@ int setEventFoal(std::uint32_t id) {
     const int accepted = isPonyIdOrNone(id);
     GameStateLayout::EventFoal::set(record(), static_cast<std::uint16_t>(accepted ? id : kNoPony));
     return accepted;
+}
+
+void repairLoadedEventValues() {
+    if (eventFoal() >= kNoPony) setEventFoal(kNoPony);
+    for (std::uint32_t i = 0; i < GameStateLayout::kTopicIdCount; ++i) {
+        const std::int32_t value = stateShortAt(i);
+        if (value < 0 || value >= 3840) setStateShortAt(i, 3840);
+    }
 }
 
 std::uint32_t horseOfTheWeek() { return GameStateLayout::HorseOfTheWeek::get(record()); }

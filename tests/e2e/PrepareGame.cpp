@@ -13,6 +13,9 @@
 // racehorses of its age, so that it wins and the secretary's first-win scene follows.
 // "memorial": a new game with four horses of the world in the memorial hall (two pages, one
 // career long enough to scroll) and a few honours won: two titles and four big races.
+// "story": a new game in which the third friend has reached her second stage, so that the first
+// friend can be met at a farm of Hokkaido's district 1 (where every farm of Hokkaido is put),
+// and in which the ending has been seen, so that the system menu offers the staff roll.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -32,7 +35,9 @@
 #include "programme/RaceKey.h"
 #include "programme/RaceOpenTable.h"
 #include "programme/WeeklyRaceSlots.h"
+#include "world/Breeders.h"
 #include "world/Finders.h"
+#include "world/FriendsAndSecretaries.h"
 #include "world/HorseRecords.h"
 #include "world/Jockeys.h"
 #include "world/PlayerRecord.h"
@@ -166,6 +171,15 @@ bool fillMemorial() {
     return slot == 4;
 }
 
+bool prepareStory() {
+    qv::setFriendStage(2, 2);
+    for (std::uint32_t farm = 0; farm < qv::kBreederCount; ++farm) {
+        if (!qv::isPlayerFarm(farm) && qv::breederRegion(farm) <= 7) qv::setBreederRegion(farm, 1);
+    }
+    qv::setEventDone(qv::kFlagEndingSeen, 1);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -191,12 +205,17 @@ int main(int argc, char** argv) {
     for (std::uint32_t column : {0, 1, 2, 3, 4, 5, 6, 7, 8, 10}) {
         qv::setEventDone(qv::kWeekBeforeEntriesEvents, column, 1);
     }
+    // So are the words of its first weeks: the race programme's buttons explained and the
+    // secretary's wish for the year.
+    qv::setEventDone(qv::kSingleEvents, 12, 1);
+    qv::setEventDone(qv::kWeekAfterEntriesEvents, 30, 1);
     bool ok = false;
     if (name == "stable") ok = givePlayerHorses({0, 5});
     if (name == "entries") ok = givePlayerHorses({1});
     if (name == "raceday") ok = givePlayerHorses({0}) && fillPlayersRace();
     if (name == "firstwin") ok = givePlayerHorses({0}) && fillPlayersRace(true);
     if (name == "memorial") ok = fillMemorial();
+    if (name == "story") ok = prepareStory();
     if (!ok) {
         std::fprintf(stderr, "qv-e2e-prepare: cannot prepare \"%s\"\n", name.c_str());
         return 1;

@@ -211,6 +211,8 @@ protected:
         World::reset();
         // The weeks played here are those of a game past its opening, whose scenes are done.
         for (std::uint32_t column : {0, 1, 2, 3, 4, 5, 6, 7, 8, 10}) setEventDone(kWeekBeforeEntriesEvents, column, 1);
+        setEventDone(kSingleEvents, 12, 1);
+        setEventDone(kWeekAfterEntriesEvents, 30, 1);
     }
     void TearDown() override {
         gameMessageWindow().closeMessageWindow();

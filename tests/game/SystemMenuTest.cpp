@@ -139,7 +139,7 @@ TEST_F(SystemMenuTest, TheStaffRollIsOfferedOnceTheEndingHasBeenSeen) {
     TearDown();
     SetUp();
 
-    // After it: the staff roll is the third row and the menu comes back after it.
+    // After it: the staff roll is the third row, a key cuts it short and the menu comes back.
     start(steps({"click 607 416", "key enter", "rclick 607 416"}));
     setEventDone(11, 13, 1);
     ASSERT_EQ(systemMenuRowCount(), 4u);
@@ -147,7 +147,8 @@ TEST_F(SystemMenuTest, TheStaffRollIsOfferedOnceTheEndingHasBeenSeen) {
     EXPECT_STREQ(systemMenuRowText(3), "中断"_sj.c_str());
     ASSERT_TRUE(play([&] { result = systemMenu(); }));
     EXPECT_EQ(result, -1) << "cancelled after the roll";
-    EXPECT_TRUE(logHas("stand-in playStaffRoll"));
+    EXPECT_TRUE(logHas("staff roll start"));
+    EXPECT_TRUE(logHas("staff roll skipped")) << "the key cut the roll short";
 }
 
 // Options dialog buttons, in client coordinates (the dialog stands at 176, 56).

@@ -459,6 +459,89 @@ constexpr SpriteGroup kStableGroups[] = {
     {1464, 3, 2, 0}, {1479, 7, 8, 1}, {1514, 7, -7, 2}, {1584, 4, 4, 4},
 };
 
+// The first friend's scenes: a Hokkaido pasture at the end of the day, mares and their foals
+// along the fence and the hills going blue behind.
+KitPicture firstFriendPicture() {
+    Raster r(400, 256);
+    r.wash(verticalPaint(0, rgb(250, 190, 120), 120, rgb(250, 226, 186)));
+    r.glow(300, 96, 160, 70, rgb(255, 236, 190), 0.6);
+    r.fill(hills(118, 30, 160, 91), verticalPaint(80, rgb(120, 130, 170), 130, rgb(140, 150, 180)));
+    r.fill(hills(132, 20, 110, 92), verticalPaint(100, rgb(96, 132, 96), 140, rgb(90, 128, 84)));
+    r.fill(rect(0, 130, 400, 126), verticalPaint(130, rgb(120, 170, 80), 256, rgb(84, 140, 60)));
+    tree(r, 56, 128, 44, 2, 93);
+    tree(r, 350, 124, 52, 1, 94);
+    horse(r, 150, 176, 0.42, kCoats[1], -6, true, 2);
+    horse(r, 196, 186, 0.26, kCoats[1], 4, false, 3);
+    horse(r, 290, 170, 0.38, kCoats[4], 8, true, 1);
+    horse(r, 250, 180, 0.24, kCoats[0], -4, false, 2);
+    // The fence in front, lit from the side.
+    r.fill(rect(0, 206, 400, 4), solid(rgb(250, 236, 214)));
+    r.fill(rect(0, 222, 400, 4), solid(rgb(240, 224, 200)));
+    for (double x = 14; x < 400; x += 48) r.fill(rect(x, 198, 6, 50), solid(rgb(226, 206, 176)));
+    for (int i = 0; i < 50; ++i) {
+        const double x = artHash(static_cast<std::uint32_t>(i), 14, 95) % 400;
+        const double y = 232 + artHash(static_cast<std::uint32_t>(i), 15, 95) % 24;
+        r.fill(circle(x, y, 1.4), solid(i % 3 == 0 ? rgb(250, 240, 150) : rgb(255, 255, 255)), 0.8);
+    }
+    r.glow(300, 200, 200, 40, rgb(255, 220, 160), 0.2);
+    return r.opaquePicture();
+}
+
+// The fourth friend's scenes: the winner's enclosure of a great racecourse on a big day, with
+// bunting over the stands and the winner led in.
+KitPicture fourthFriendPicture() {
+    Raster r(400, 256);
+    r.wash(verticalPaint(0, rgb(70, 130, 220), 110, rgb(200, 226, 246)));
+    for (const auto& c : {Point2{70, 30}, Point2{320, 44}})
+        r.fill(ellipse(c.x, c.y, 46, 11), solid(rgb(252, 252, 255)), 0.85);
+    // The stands, their roof and the crowd.
+    r.fill(polygon({{0, 60}, {400, 44}, {400, 58}, {0, 74}}), solid(rgb(236, 236, 240)));
+    r.fill(rect(0, 70, 400, 80), verticalPaint(70, rgb(150, 154, 170), 150, rgb(110, 114, 130)));
+    for (int i = 0; i < 420; ++i) {
+        const double x = artHash(static_cast<std::uint32_t>(i), 16, 96) % 400;
+        const double y = 78 + artHash(static_cast<std::uint32_t>(i), 17, 96) % 66;
+        static const Colourf crowd[5] = {rgb(230, 90, 80), rgb(250, 240, 230), rgb(70, 90, 160), rgb(240, 200, 80),
+                                         rgb(60, 60, 70)};
+        r.fill(circle(x, y, 1.8), solid(crowd[i % 5]), 0.85);
+    }
+    // Bunting across the top.
+    for (int i = 0; i < 20; ++i) {
+        const double x = i * 21.0;
+        static const Colourf flags[4] = {rgb(220, 50, 60), rgb(250, 250, 250), rgb(40, 90, 190), rgb(250, 200, 40)};
+        r.fill(polygon({{x, 8 + 0.02 * (x - 200) * (x - 200) / 20},
+                        {x + 16, 8 + 0.02 * (x - 184) * (x - 184) / 20},
+                        {x + 8, 24 + 0.02 * (x - 192) * (x - 192) / 20}}),
+               solid(flags[i % 4]));
+    }
+    // The enclosure: its rail, the turf and the winner with his rider and a rug of flowers.
+    r.fill(rect(0, 150, 400, 106), verticalPaint(150, rgb(92, 170, 76), 256, rgb(60, 136, 52)));
+    r.fill(rect(0, 160, 400, 4), solid(rgb(250, 250, 250)));
+    for (double x = 8; x < 400; x += 40) r.fill(rect(x, 156, 4, 16), solid(rgb(240, 240, 240)));
+    horse(r, 210, 216, 0.75, kCoats[2], 6, false, 2);
+    rider(r, 210, 216, 0.75, rgb(200, 40, 60));
+    r.fill(ellipse(222, 204, 30, 8, 10), solid(rgb(250, 120, 150)), 0.95);
+    for (int i = 0; i < 12; ++i) r.fill(circle(198 + i * 4.5, 203 + (i % 2) * 3, 2.2), solid(rgb(255, 236, 120)));
+    r.glow(200, 120, 260, 120, rgb(255, 250, 230), 0.2);
+    return r.opaquePicture();
+}
+
+// A backdrop of the player's farm in the season, without the home screen's frame: the staff
+// roll's pictures cut their views from it.
+KitPicture farmBackdrop(int season, std::uint32_t seed, bool withFoals) {
+    Raster r(kW, kH);
+    farmLandscape(r, season, false, seed);
+    if (withFoals) {
+        horse(r, 590, 300, 0.8, kCoats[2], 6, false, 0);
+        horse(r, 470, 330, 0.45, kCoats[2], -6, false, 2);
+        horse(r, 270, 392, 1.0, kCoats[0], 10, false, 3);
+        horse(r, 150, 430, 0.55, kCoats[0], -10, false, 0);
+    } else {
+        horse(r, 420, 380, 0.9, kCoats[4], 4, true, 2);
+        horse(r, 220, 400, 0.7, kCoats[1], -6, false, 1);
+    }
+    return r.opaquePicture();
+}
+
 }  // namespace
 
 void addHomeWindowPictures(std::map<int, KitPicture>& drawn) {
@@ -478,9 +561,15 @@ void addHomeWindowPictures(std::map<int, KitPicture>& drawn) {
     drawn[108] = foalOfferPicture();
     drawn[75] = rookieReviewPicture();
     drawn[76] = friendVisitPicture();
+    drawn[77] = firstFriendPicture();
+    drawn[78] = fourthFriendPicture();
     drawn[94] = watchPanelPicture(rgb(60, 44, 30), 94);
     drawn[110] = watchPanelPicture(rgb(84, 58, 36), 110);
     drawn[172] = stablePicture();
+}
+
+KitPicture storyFarmBackdrop(int season, bool withFoals) {
+    return farmBackdrop(season, 101 + static_cast<std::uint32_t>(season), withFoals);
 }
 
 void addHomeGraphics(std::map<int, KitPicture>& drawn) {

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "tools/kit/AfterRacePictures.h"
+#include "tools/kit/EndingArt.h"
 #include "tools/kit/HomeArt.h"
 #include "tools/kit/HonoursPictures.h"
 #include "tools/kit/HorseCardPictures.h"
@@ -223,6 +224,8 @@ bool buildMainWindowGroup(const std::string& dataFolder, std::vector<GroupPictur
     addPaddockWindowPicture(drawn);
     if (!addCourseMaps(dataFolder, drawn, error)) return false;
     addPeopleCardPictures(drawn);
+    addEndingPictures(drawn);
+    if (!checkStaffRollCredits(error)) return false;
     for (int page = 0; page < 2; ++page) {
         drawn[134 + page] = horseCardPicture(false, page);
         drawn[148 + page] = horseCardPicture(true, page);

@@ -473,6 +473,10 @@ FaceCast faceCastOf(const WorldInputs& world) {
         for (int i = 0; i < 4; ++i) claim(cast, base + i, {FaceRole::Secretary, 1, false, base, i, which});
     }
     for (const FriendEntry& f : world.friends) claim(cast, face(f.face), {FaceRole::Friend, sex(f.sex), false, -1, 0});
+    // The face the fourth friend's scenes open with: the same man as his own face.
+    for (const FriendEntry& f : world.friends) {
+        if (f.index == 3) claim(cast, 407, {FaceRole::Friend, sex(f.sex), false, face(f.face), 0});
+    }
     for (const FarmEntry& f : world.farms) {
         claim(cast, face(f.face), {FaceRole::FarmManager, sex(f.managerSex), f.region >= 8, -1, 0});
     }

@@ -1,0 +1,186 @@
+// The finale: once, at the year end at which the player is the owner with the highest fame and
+// leads the breeders or the owners, owns the horse of the year or stands the leading stallion,
+// the people of the story speak in turn, the screen fades to black, the staff roll plays and
+// a last picture fades in.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/Format.h"
+#include "engine/GroupPictureFile.h"
+#include "engine/Random.h"
+#include "engine/TextCanvas.h"
+#include "events/Scenes.h"
+#include "events/Services.h"
+#include "events/StoryScenes.h"
+#include "events/world/EventFlags.h"
+#include "honours/world/Chronicle.h"
+#include "platform/SjisLiteral.h"
+#include "ui/InputWaits.h"
+#include "ui/MessageWindow.h"
+#include "ui/Panel.h"
+#include "world/Breeders.h"
+#include "world/Finders.h"
+#include "world/FriendsAndSecretaries.h"
+#include "world/HorseRecords.h"
+#include "world/IdTests.h"
+#include "world/Jockeys.h"
+#include "world/Owners.h"
+#include "world/PlayerRecord.h"
+#include "world/Sires.h"
+#include "world/Trainers.h"
+
+namespace qv {
+
+using namespace plat::literals;
+
+namespace {
+
+constexpr Colour kFloor = 0x0421;
+constexpr std::uint32_t kFinalePicture = 72;
+constexpr std::uint32_t kEndingPicture = 73;
+constexpr FindFlags kHomeRegions = 0xC0000000u;
+constexpr FindFlags kNotPlayerNorClub = (1u << 23) | (1u << 22);
+
+// The one of the list with the highest value; ties go to a random one of them (the list is
+// shuffled first and the sort keeps equal values in order).
+std::uint32_t closestOf(std::uint16_t* ids, std::uint32_t count, std::uint32_t (*value)(std::uint32_t),
+                        std::uint32_t none) {
+    if (count == 0) return none;
+    shuffleIds16(ids, count, 10);
+    std::stable_sort(ids, ids + count, [value](std::uint16_t a, std::uint16_t b) { return value(a) > value(b); });
+    return ids[0];
+}
+
+std::uint32_t closestOwner() {
+    std::vector<std::uint16_t> ids(kOwnerCount + 1);
+    const std::uint32_t n = findOwnersByFlags(kHomeRegions | kNotPlayerNorClub, ids.data());
+    return closestOf(ids.data(), n, ownerFriendship, kNoOwner);
+}
+std::uint32_t closestTrainer() {
+    std::vector<std::uint16_t> ids(kTrainerCount + 1);
+    const std::uint32_t n = findTrainersByFlags(kHomeRegions, ids.data());
+    return closestOf(ids.data(), n, trainerTrust, kNoTrainer);
+}
+std::uint32_t closestJockey() {
+    std::vector<std::uint16_t> ids(kJockeyCount + 1);
+    const std::uint32_t n = findJockeysByFlags(kHomeRegions, ids.data());
+    return closestOf(ids.data(), n, jockeyFriendship, kNoJockey);
+}
+
+void recordEndingChronicle() { addChronicleEntry(formatMessage(10021, ownerPersonName(kPlayerOwnerId))); }
+
+// The occasion of the finale, or null when the player leads nothing it names.
+const char* occasionText(std::uint32_t breeder, std::uint32_t owner, std::uint32_t horse, std::uint32_t sire) {
+    if (isPlayerFarm(breeder)) return formatMessage(50002, "生産者成績１位"_sj.c_str());
+    if (isPlayerOwner(owner)) return formatMessage(50002, "馬主成績１位"_sj.c_str());
+    if (isValidHorseId(horse) && isPlayersHorse(horse)) {
+        setMessageHorse(horse, 0);
+        return messageText(50003);
+    }
+    if (isValidSireId(sire) && isPlayerFarmSire(sire)) {
+        setMessageStallion(sire, 0);
+        return messageText(50004);
+    }
+    return nullptr;
+}
+
+Colour darkenPixel(Colour p, int k, Colour floor) {
+    const int r = std::max(0, ((p >> 10) & 31) - k);
+    const int g = std::max(0, ((p >> 5) & 31) - k);
+    const int b = std::max(0, (p & 31) - k);
+    const auto result = static_cast<Colour>((r << 10) | (g << 5) | b);
+    return result < floor ? floor : result;
+}
+
+void drawDarkened(PanelWindow& screen, const std::vector<Colour>& picture, int k) {
+    std::vector<Colour> dark(picture.size());
+    for (std::size_t i = 0; i < picture.size(); ++i) dark[i] = darkenPixel(picture[i], k, kFloor);
+    beginDraw(screen);
+    screen.drawPixels(0, 0, 800, 512, kRasterCopy, dark.data());
+    endDraw(screen);
+}
+
+void fadeScreenToBlack(PanelWindow& screen) {
+    std::vector<Colour> picture(800 * 512);
+    beginDraw(screen);
+    screen.readPixels(0, 0, 800, 512, picture.data());
+    endDraw(screen);
+    for (const int k : {0, 6, 12, 18, 24, 30}) {
+        drawDarkened(screen, picture, k);
+        waitFramesPumped(40);
+    }
+    waitFramesPumped(50);
+}
+
+void fadeInEndingPicture(PanelWindow& screen) {
+    std::vector<Colour> picture(800 * 512);
+    beginDraw(screen);
+    mainWindowGroup.drawGroupPicture(kEndingPicture, 0, 0, kRasterCopy, screen);
+    screen.readPixels(0, 0, 800, 512, picture.data());
+    endDraw(screen);
+    for (const int k : {31, 26, 21, 16, 11, 6, 1}) {
+        drawDarkened(screen, picture, k);
+        waitFramesPumped(30);
+    }
+    waitFramesPumped(10);
+}
+
+void speakInTurn() {
+    const std::uint32_t secretary = currentSecretaryFace();
+    const std::uint32_t manager = breederFaceId(kPlayerFarm);
+    opensWith(otherSecretaryFace(), 50007);
+    says(secretary, 50008);
+    says(manager, 50009);
+    if (isClubActive()) says(ownerFaceId(kClubOwnerId), 50010);
+    for (std::uint32_t f = 0; f < 4; ++f) {
+        if (clubOwnerFriend() != f && hasMetFriend(f)) says(friendFaceId(f), 50011 + f);
+    }
+    const std::uint32_t owner = closestOwner();
+    setMessageOwner(owner, 0);
+    says(ownerFaceId(owner), 50015);
+    const std::uint32_t trainer = closestTrainer();
+    setMessageTrainer(trainer, 0);
+    says(trainerFaceId(trainer), 50017);
+    const std::uint32_t jockey = closestJockey();
+    setMessageJockey(jockey, 0);
+    says(jockeyFaceId(jockey), 50018);
+    says(manager, 50019);
+    says(secretary, 50020);
+    printed(50021);
+    printed(50022);
+    closeMessageWindow();
+}
+
+}  // namespace
+
+std::uint32_t runEndingFinale(std::uint32_t breeder, std::uint32_t owner, std::uint32_t horse, std::uint32_t sire) {
+    if (isEventDone(kFlagEndingSeen) != 0 || ownerFameRank(kPlayerOwnerId) != 1) return 0;
+    const char* occasion = occasionText(breeder, owner, horse, sire);
+    if (occasion == nullptr) return 0;
+    recordEndingChronicle();
+    if (canShowScenes()) {
+        // The occasion is kept: the chronicle's text shares the formatting buffer.
+        const std::string text = occasionText(breeder, owner, horse, sire);
+        const SceneMusic music;
+        openMessageWindow(currentSecretaryPortrait(), nullptr, sceneWindow());
+        const bool yes = askInMessageWindow(text.c_str(), 1) != 0;
+        printed(yes ? 50005 : 50006);
+        closeMessageWindow();
+        PanelWindow screen;
+        screen.openPanel(0, 0, 800, 512, 0, 0, sceneWindow());
+        beginDraw(screen);
+        mainWindowGroup.drawGroupPicture(kFinalePicture, 0, 0, kRasterCopy, screen);
+        endDraw(screen);
+        speakInTurn();
+        fadeScreenToBlack(screen);
+        playStaffRoll(1, 0);
+        fadeInEndingPicture(screen);
+        showMessageOnce(currentSecretaryFace(), messageText(50023), sceneWindow());
+        screen.hide();
+    }
+    setEventDone(kFlagEndingSeen, 1);
+    return 1;
+}
+
+}  // namespace qv

@@ -1,0 +1,178 @@
+// The events at the player's farm, the home screen's farm base (row 9): the first and second
+// friends come to see the foals in the second half of the year, and once the second friend,
+// the first and the farm manager admire a promising foal together.
+#include <array>
+#include <vector>
+
+#include "engine/Random.h"
+#include "events/EventHandlers.h"
+#include "events/EventParams.h"
+#include "events/Scenes.h"
+#include "events/StoryScenes.h"
+#include "events/world/EventFlags.h"
+#include "game/world/GameState.h"
+#include "screens/Services.h"
+#include "ui/InputWaits.h"
+#include "ui/MessageBox.h"
+#include "ui/MessageWindow.h"
+#include "world/Breeders.h"
+#include "world/Finders.h"
+#include "world/FriendsAndSecretaries.h"
+#include "world/IdTests.h"
+#include "world/PlayerRecord.h"
+#include "world/Ponies.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::uint32_t kFirstFriend = 0;
+constexpr std::uint32_t kSecondFriend = 1;
+constexpr EventId kFlagSecondFriendVisitedThisWeek{kFlagRow, 21};
+
+std::uint32_t abilityFloor = 0;
+std::uint32_t isAbleFoal(std::uint32_t p) { return ponyAbility(p) >= abilityFloor ? 1 : 0; }
+
+// A foal of the player's farm of at least that ability, a random one of them; none when no
+// foal qualifies.
+std::uint32_t pickFarmFoal(FindFlags groups, std::uint32_t floor) {
+    abilityFloor = floor;
+    std::vector<std::uint16_t> ponies(kPonyCount + 1);
+    findFarmPonies(groups | kKeepBestPick, kPlayerFarm, isAbleFoal, ponies.data());
+    return isValidPonyId(lastFoundPony) ? lastFoundPony : kNoPony;
+}
+
+bool keepsTwoFoals() {
+    std::vector<std::uint16_t> ponies(kPonyCount + 1);
+    return findFarmPoniesByFlags(0, kPlayerFarm, ponies.data()) >= 2;
+}
+
+bool pickVisitFoal() {
+    if (!keepsTwoFoals()) return false;
+    const std::uint32_t pony = pickFarmFoal(0, foalVisitThreshold(currentMonth()));
+    if (!isValidPonyId(pony)) return false;
+    setEventPonyParam(pony, 0);
+    return true;
+}
+
+bool isFoalVisitMonth() { return currentMonth() >= 7 && currentMonth() <= 11; }
+
+int isFirstFriendFoalVisitDue() {
+    return isFoalVisitMonth() && currentWeek() == 3 && clubOwnerFriend() != kFirstFriend &&
+                   friendStage(kFirstFriend) >= 3 && friendStage(kSecondFriend) != 2 && pickVisitFoal()
+               ? 1
+               : 0;
+}
+int isSecondFriendFoalVisitDue() {
+    return isFoalVisitMonth() && currentWeek() == 2 && clubOwnerFriend() != kSecondFriend &&
+                   friendStage(kSecondFriend) >= 3 && pickVisitFoal()
+               ? 1
+               : 0;
+}
+int isPromisingFoalSceneDue() {
+    if (friendStage(kSecondFriend) != 2 || clubOwnerFriend() == kSecondFriend || friendStage(kFirstFriend) < 3 ||
+        isEventDone(kFlagSecondFriendVisitedThisWeek) != 0) {
+        return 0;
+    }
+    const std::uint32_t pony = pickFarmFoal(kJapaneseFarms, 65);
+    if (!isValidPonyId(pony)) return 0;
+    setEventPonyParam(pony, 0);
+    return 1;
+}
+
+template <std::uint32_t Friend>
+int foalVisit() {
+    friendFoalVisit(Friend);
+    return 1;
+}
+
+int promisingFoalScene() {
+    setFriendStage(kSecondFriend, 3);
+    if (!canShowScenes()) return 1;
+    const std::uint32_t s = secretaryFace();
+    const std::uint32_t f0 = friendFaceId(kFirstFriend);
+    const std::uint32_t f1 = friendFaceId(kSecondFriend);
+    const std::uint32_t manager = breederFaceId(kPlayerFarm);
+    const std::uint32_t pony = eventPonyParam(0);
+    const SceneMusic music;
+    {
+        PicturePanel panel(76);
+        opensWith(f1, 41027);
+        says(s, 41028);
+        says(f0, 41029);
+        setMessageFoal(pony, 0);
+        says(f1, 41030);
+        says(manager, 41031);
+        closeMessageWindow();
+        {
+            YoungHorseCardWindow card;
+            card.openYoungHorseCard(pony, 0);
+            waitForClick(sceneWindow());
+            opensWith(manager, 41032);
+            says(f1, 41033);
+            says(f0, 41034);
+            says(f1, 41035);
+            closeMessageWindow();
+            card.closeYoungHorseCard();
+        }
+        opensWith(s, 41036);
+        says(f1, 41037);
+        printed(41038);
+        says(f0, 41039);
+        printed(41040);
+        closeMessageWindow();
+    }
+    opensWith(s, 41041);
+    says(manager, 41042);
+    says(s, 41043);
+    closeMessageWindow();
+    return 1;
+}
+
+}  // namespace
+
+std::uint32_t foalVisitThreshold(std::uint32_t month) { return 107 - 5 * month; }
+
+void friendFoalVisit(std::uint32_t f) {
+    if (!canShowScenes()) return;
+    const std::uint32_t s = secretaryFace();
+    const std::uint32_t face = friendFaceId(f);
+    setMessageFriend(f, 0);
+    const SceneMusic music;
+    PicturePanel panel(f == kFirstFriend ? 77 : 76);
+    if (chancePercent(60)) {
+        opensWith(face, 40049);
+        says(s, 40050);
+    } else {
+        opensWith(s, 40052);
+        if (askYesNo(nullptr, 0, sceneWindow()) == 0) {
+            printed(40054);
+            closeMessageWindow();
+            return;
+        }
+        printed(40053);
+        says(face, 40049);
+        setMessageFace(s);
+    }
+    printed(40067);
+    const std::uint32_t pony = eventPonyParam(0);
+    setMessageFoal(pony, 0);
+    says(face, 40071);
+    closeMessageWindow();
+    YoungHorseCardWindow card;
+    card.openYoungHorseCard(pony, 0);
+    waitForClick(sceneWindow());
+    showMessageOnce(face, messageText(40072), sceneWindow());
+    card.closeYoungHorseCard();
+    showMessageOnce(face, messageText(40082), sceneWindow());
+}
+
+EventRowHandlers homeScreenRow() {
+    static constexpr std::array<EventHandler, 3> conditions = {isFirstFriendFoalVisitDue, isSecondFriendFoalVisitDue,
+                                                               isPromisingFoalSceneDue};
+    static constexpr std::array<EventHandler, 3> actions = {foalVisit<kFirstFriend>, foalVisit<kSecondFriend>,
+                                                            promisingFoalScene};
+    return {conditions.data(), actions.data(), static_cast<std::uint32_t>(conditions.size())};
+}
+
+}  // namespace qv

@@ -1,0 +1,667 @@
+// The week's events after the entries, second part (row 2, columns 19-30): the rival owners'
+// dealings with the player (a tip after a win, an offer for a foal, a paid cover by one of his
+// stallions), the club's climb in the owners' fame ranking, the player's birthday, and the
+// remarks on the player's foals and champions.
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "breeding/rules/MatingTests.h"
+#include "engine/Random.h"
+#include "engine/SoundManager.h"
+#include "events/EventHandlers.h"
+#include "events/EventParams.h"
+#include "events/Scenes.h"
+#include "events/StoryScenes.h"
+#include "events/world/EventFlags.h"
+#include "game/world/GameState.h"
+#include "programme/RaceData.h"
+#include "programme/RaceKey.h"
+#include "programme/ResultHistory.h"
+#include "programme/WeeklyRaceSlots.h"
+#include "screens/Services.h"
+#include "stable/Services.h"
+#include "ui/InputWaits.h"
+#include "ui/MessageBox.h"
+#include "ui/MessageWindow.h"
+#include "world/Breeders.h"
+#include "world/Finders.h"
+#include "world/FoalSlots.h"
+#include "world/FriendsAndSecretaries.h"
+#include "world/HorseRecords.h"
+#include "world/IdTests.h"
+#include "world/Jockeys.h"
+#include "world/Mares.h"
+#include "world/Owners.h"
+#include "world/PlayerRecord.h"
+#include "world/Ponies.h"
+#include "world/Sires.h"
+#include "world/Trainers.h"
+
+namespace qv {
+
+namespace {
+
+constexpr FindFlags kHomeRegions = 0xC0000000u;
+constexpr FindFlags kPersonalOwners = 1u << 25;
+constexpr FindFlags kNotThePlayer = 1u << 23;
+constexpr FindFlags kNotTheClub = 1u << 22;
+constexpr FindFlags kNotPlayersFarm = 1u << 18;
+constexpr FindFlags kPlanRacesOfTips = 0x88000000u;
+constexpr std::uint32_t kTitleOfTheYear = 0;
+
+std::uint32_t managerFace() { return breederFaceId(kPlayerFarm); }
+std::uint32_t clubFace() { return ownerFaceId(kClubOwnerId); }
+
+// The frame of the week's conversations: their music, the window with the secretary, and her
+// call before her first words on the office's base.
+class DealScene {
+public:
+    explicit DealScene(std::uint32_t first) {
+        opensWith(secretaryFace(), first);
+        if (shownHomeBase() == 0) playSecretarySound();
+    }
+    ~DealScene() { closeMessageWindow(); }
+    DealScene(const DealScene&) = delete;
+    DealScene& operator=(const DealScene&) = delete;
+
+private:
+    SceneMusic music_;
+};
+
+// The ids of a finder's list with a key each, sorted by the key (stable).
+std::vector<std::uint16_t> sortedBy(const std::uint16_t* ids, std::uint32_t count, std::uint32_t (*key)(std::uint32_t),
+                                    bool largestFirst) {
+    std::vector<std::uint16_t> out(ids, ids + count);
+    std::stable_sort(out.begin(), out.end(), [&](std::uint16_t a, std::uint16_t b) {
+        return largestFirst ? key(a) > key(b) : key(a) < key(b);
+    });
+    return out;
+}
+std::uint32_t oneOfTheBest(const std::uint16_t* ids, std::uint32_t count, std::uint32_t n) {
+    const std::vector<std::uint16_t> best = sortedBy(ids, count, ponyAbility, true);
+    if (best.empty()) return kNoPony;
+    return best[randomBelow(std::min<std::uint32_t>(n, static_cast<std::uint32_t>(best.size())))];
+}
+
+// --- The rival owners ----------------------------------------------------------------------------
+
+std::uint32_t fameCeiling = 0;
+std::uint32_t friendlyRivalScore(std::uint32_t owner) {
+    return ownerFriendship(owner) != 0 && ownerFame(owner) < fameCeiling ? ownerFame(owner) + 1 : 0;
+}
+std::uint32_t abilityScore(std::uint32_t pony) { return ponyAbility(pony) + 1; }
+std::uint32_t isFoalOfNeither(std::uint32_t pony) {
+    return ponyOwner(pony) != kPlayerOwnerId && ponyOwner(pony) != kClubOwnerId ? 1 : 0;
+}
+std::uint32_t isFoalWithoutOwner(std::uint32_t pony) {
+    return isValidOwnerId(ponyOwner(pony)) ? 0 : ponyAbility(pony) + 1;
+}
+std::uint32_t isYoungMare(std::uint32_t mare) { return mareAge(mare) < 14 ? 1 : 0; }
+std::uint32_t youngMarePrice(std::uint32_t mare) { return mareAge(mare) < 14 ? marePrice(mare) + 1 : 0; }
+
+std::uint32_t coverMare = kNoMare;
+std::uint32_t coverSireScore(std::uint32_t sire) {
+    if (sireBloodLine(sire) == mareBloodLine(coverMare) || maxInbreeding(coverMare, sire) > 2500) return 0;
+    return sireFee(sire) + 1;
+}
+std::uint32_t isCoverOwner(std::uint32_t owner) {
+    if (ownerFriendship(owner) == 0 || ownerFame(owner) >= fameCeiling) return 0;
+    const std::uint32_t farm = ownerFarm(owner);
+    if (!isValidBreederId(farm)) return 0;
+    std::vector<std::uint16_t> mares(kMareCount + 1);
+    return findFarmMares(0, farm, isYoungMare, mares.data()) >= 5 ? 1 : 0;
+}
+
+void setFameCeiling() {
+    const std::uint32_t fame = ownerFame(kPlayerOwnerId);
+    fameCeiling = fame > 2000 ? fame - 2000 : 0;
+}
+std::uint32_t findOwnerBy(FinderFilter filter) {
+    setFameCeiling();
+    std::vector<std::uint16_t> owners(kOwnerCount + 1);
+    findOwners(kHomeRegions | kPersonalOwners | kNotThePlayer | kKeepBestPick, filter, owners.data());
+    return isValidOwnerId(lastFoundOwner) ? lastFoundOwner : kNoOwner;
+}
+
+std::uint32_t countPlayersFoals() {
+    std::vector<std::uint16_t> ponies(kPonyCount + 1);
+    return findOwnerPoniesByFlags(0, kPlayerOwnerId, ponies.data());
+}
+
+int isTipDue() {
+    if (chancePercent(50) == 0) return 0;
+    std::vector<std::uint16_t> races(2048);
+    const std::uint32_t n = findPlanRacesByFlags(kPlanRacesOfTips, races.data());
+    const std::uint32_t now = currentMonth() * 4 + currentWeek();
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const auto key = static_cast<RaceKey>(races[i]);
+        if (raceKeyMonth(key) * 4 + raceKeyWeek(key) + 1 != now) continue;
+        const std::uint32_t winner = resultHorseAt(key, 0, 0);
+        if (!isValidHorseId(winner) || !isPlayersHorse(winner)) return 0;
+        const std::uint32_t owner = findOwnerBy(friendlyRivalScore);
+        if (!isValidOwnerId(owner)) return 0;
+        setEventStateWord(winner, 0);
+        setEventOwnerParam(owner, 0);
+        setEventRaceParam(raceOfKey(key), 0);
+        return 1;
+    }
+    return 0;
+}
+
+int isFoalOfferDue() {
+    if (chancePercent(50) == 0 || !isWeek(3, 0) || ownerFame(kPlayerOwnerId) < 4000) return 0;
+    const std::uint32_t owner = findOwnerBy(friendlyRivalScore);
+    if (!isValidOwnerId(owner) || countPlayersFoals() < 8) return 0;
+    setEventOwnerParam(owner, 0);
+    return 1;
+}
+
+int isCoverOfferDue() {
+    if (chancePercent(50) == 0 || !isWeek(3, 0) || ownerFame(kPlayerOwnerId) < 6000) return 0;
+    std::vector<std::uint16_t> sires(kSireCount + 1);
+    if (findFarmSiresByFlags(0, kPlayerFarm, sires.data()) < 2) return 0;
+    const std::uint32_t owner = findOwnerBy(isCoverOwner);
+    if (!isValidOwnerId(owner)) return 0;
+    setEventOwnerParam(owner, 0);
+    return 1;
+}
+
+std::uint32_t pickTipFoal() {
+    const std::uint32_t fame = ownerFame(kPlayerOwnerId);
+    std::vector<std::uint16_t> ponies(kPonyCount + 1);
+    if (fame >= 8000) {
+        if (findOwnerPonies(kKeepBestPick, kPlayerOwnerId, abilityScore, ponies.data()) >= 3) return lastFoundPony;
+        const std::uint32_t n = findPonies(kJapaneseFarms, isFoalOfNeither, ponies.data());
+        return oneOfTheBest(ponies.data(), n, 3);
+    }
+    if (fame >= 5000) {
+        findPonies(kJapaneseFarms | kKeepBestPick, isFoalWithoutOwner, ponies.data());
+        return isValidPonyId(lastFoundPony) ? lastFoundPony : kNoPony;
+    }
+    const std::uint32_t n = findPoniesByFlags(kJapaneseFarms, ponies.data());
+    return oneOfTheBest(ponies.data(), n, 20);
+}
+
+int ownerTipsFoal() {
+    const std::uint32_t foal = pickTipFoal();
+    if (!isValidPonyId(foal) || !canShowScenes()) return 1;
+    const std::uint32_t owner = eventOwnerParam(0);
+    {
+        const DealScene scene(49000);
+        setMessageOwner(owner, 0);
+        setMessageHorse(eventStateWord(0), 0);
+        setMessageRace(eventRaceParam(0), 0);
+        says(ownerFaceId(owner), 49001);
+        setMessageFoal(foal, 0);
+        setMessageBreeder(ponyFarm(foal), 0);
+        printed(49002);
+        says(secretaryFace(), 49003);
+        says(ownerFaceId(owner), 49004);
+    }
+    addOwnerFriendship(owner, 10);
+    return 1;
+}
+
+int ownerBuysFoal() {
+    std::vector<std::uint16_t> ponies(kPonyCount + 1);
+    const std::uint32_t n = findOwnerPoniesByFlags(0, kPlayerOwnerId, ponies.data());
+    if (n == 0 || !canShowScenes()) return 0;
+    const std::vector<std::uint16_t> weakestFirst = sortedBy(ponies.data(), n, ponyAbility, false);
+    const std::uint32_t foal = weakestFirst[randomBelow(n > 2 ? n - 2 : 0)];
+    const std::uint32_t offer = 3 * ponyPrice(foal);
+    const std::uint32_t owner = eventOwnerParam(0);
+    const std::uint32_t face = ownerFaceId(owner);
+    const SceneMusic music;
+    opensWith(secretaryFace(), 49000);
+    setMessageOwner(owner, 0);
+    says(face, 49005);
+    says(secretaryFace(), 49006);
+    closeMessageWindow();
+    bool sold = false;
+    {
+        YoungHorseCardWindow card;
+        card.openYoungHorseCard(foal, 0);
+        setMessageFoal(foal, 0);
+        showMessageOnce(face, formatMessage(49007, offer), sceneWindow());
+        sold = askYesNo(nullptr, 0, sceneWindow()) != 0;
+        card.closeYoungHorseCard();
+    }
+    if (sold) {
+        opensWith(face, 49009);
+        says(secretaryFace(), 49010);
+        says(face, 49011);
+        closeMessageWindow();
+        releaseOwnFoal(findOwnFoal(foal));
+        setPonyOwner(foal, owner);
+        addOwnerFriendship(owner, 10);
+        addPlayerMoney(offer);
+        drawStatusHeader();
+    } else {
+        showMessageOnce(face, messageText(49008), sceneWindow());
+        addOwnerFriendship(owner, 3);
+    }
+    return 0;
+}
+
+int ownerBooksCover() {
+    const std::uint32_t owner = eventOwnerParam(0);
+    const std::uint32_t farm = ownerFarm(owner);
+    std::vector<std::uint16_t> found(kMareCount + 1);
+    findFarmMares(kKeepBestPick, farm, youngMarePrice, found.data());
+    const std::uint32_t mare = lastFoundMare;
+    if (!isValidMareId(mare)) return 0;
+    coverMare = mare;
+    findFarmSires(kKeepBestPick, kPlayerFarm, coverSireScore, found.data());
+    const std::uint32_t sire = lastFoundSire;
+    if (!isValidSireId(sire)) return 0;
+    const std::uint32_t payment = 3 * sireFee(sire);
+    if (canShowScenes()) {
+        const std::uint32_t face = ownerFaceId(owner);
+        const SceneMusic music;
+        opensWith(secretaryFace(), 49000);
+        setMessageOwner(owner, 0);
+        setMessageBreeder(farm, 0);
+        says(face, 49012);
+        setMessageBroodmare(mare, 0);
+        printed(49013);
+        closeMessageWindow();
+        clearMareMatingSire(mare);
+        setMarePregnancy(mare, 0);
+        showMareCard(mare, 0);
+        opensWith(secretaryFace(), 49014);
+        setMessageStallion(sire, 0);
+        saysText(face, formatMessage(49015, payment));
+        says(secretaryFace(), 49016);
+        says(face, 49017);
+        closeMessageWindow();
+    }
+    setMareMatingSire(mare, sire);
+    setMarePregnancy(mare, 3);
+    addOwnerFriendship(owner, 10);
+    addPlayerMoney(payment);
+    if (canShowScenes()) drawStatusHeader();
+    return 0;
+}
+
+// --- The club's ranking ----------------------------------------------------------------------
+
+constexpr std::array<EventId, 4> kClubRankFlags = {{{kFlagRow, 9}, {kFlagRow, 10}, {kFlagRow, 11}, {kFlagRow, 12}}};
+
+int isClubRankingDue() {
+    return (isWeek(4, 0) || isWeek(10, 0)) && isClubFounded() && isEventDone(kClubRankFlags[3]) == 0 ? 1 : 0;
+}
+
+void clubRankScene(std::uint32_t step, std::uint32_t rank) {
+    const std::uint32_t m = 49018 + 4 * step;
+    const SceneMusic music;
+    opensWithText(secretaryFace(), formatMessage(m, rank));
+    if (shownHomeBase() == 0) playSecretarySound();
+    printed(m + 1);
+    says(clubFace(), m + 2);
+    saysText(secretaryFace(), formatMessage(m + 3, ownerFameRank(kPlayerOwnerId)));
+    closeMessageWindow();
+}
+
+void clubTopRankScene() {
+    const SceneMusic music;
+    opensWith(secretaryFace(), 49030);
+    if (shownHomeBase() == 0) playSecretarySound();
+    printed(49031);
+    says(clubFace(), 49032);
+    says(secretaryFace(), 49033);
+    printed(49034);
+    says(clubFace(), 49035);
+    saysText(secretaryFace(), formatMessage(49036, ownerFameRank(kPlayerOwnerId)));
+    closeMessageWindow();
+}
+
+int clubRankingEvent() {
+    const std::uint32_t rank = ownerFameRank(kClubOwnerId);
+    // The highest step reached plays; it and every lower step are marked.
+    static constexpr std::array<std::uint32_t, 4> kRanks = {30, 20, 10, 1};
+    for (std::uint32_t step = 4; step-- > 0;) {
+        if (isEventDone(kClubRankFlags[step]) != 0 || rank > kRanks[step]) continue;
+        if (canShowScenes()) {
+            if (step == 3) {
+                clubTopRankScene();
+            } else {
+                clubRankScene(step, rank);
+            }
+        }
+        for (std::uint32_t k = 0; k <= step; ++k) setEventDone(kClubRankFlags[k], 1);
+        break;
+    }
+    return 0;
+}
+
+// --- The birthday ----------------------------------------------------------------------------
+
+int isBirthdayWeek() {
+    return currentMonth() == playerBirthMonth() && currentWeek() == (playerBirthDay() + 1) / 8 ? 1 : 0;
+}
+
+std::uint32_t gradedRaceThisWeekScore(std::uint32_t h) {
+    const auto key = static_cast<RaceKey>(horseNextRace(h));
+    if (!isValidRaceKey(key)) return 0;
+    const std::uint32_t race = raceOfKey(key);
+    if (!raceGradeAtLeast(race, kGradeG3) || raceKeyMonth(key) != currentMonth() || raceKeyWeek(key) != currentWeek() ||
+        raceKeyYear(key) != horseAge(h)) {
+        return 0;
+    }
+    return horseEffectiveClassEarnings(h) + (racePrize(race, 0) / 10) * (1u << 20);
+}
+
+std::uint32_t bredAtHomeGradedScore(std::uint32_t h) {
+    return horseBreeder(h) == kPlayerFarm ? gradedRaceThisWeekScore(h) : 0;
+}
+std::uint32_t bredAtHomeWinnerScore(std::uint32_t h) {
+    return horseBreeder(h) == kPlayerFarm && hasGradedWin(h) ? horseEffectiveClassEarnings(h) + 1 : 0;
+}
+std::uint32_t gradedWinnerScore(std::uint32_t h) { return hasGradedWin(h) ? horseEffectiveClassEarnings(h) + 1 : 0; }
+std::uint32_t bredAtHomeFoalScore(std::uint32_t p) { return ponyBreeder(p) == kPlayerFarm ? ponyValue(p) + 1 : 0; }
+
+std::uint32_t bestHorseOf(std::uint32_t owner, FinderFilter filter) {
+    std::vector<std::uint16_t> horses(kHorseIdCount + 1);
+    findOwnerHorses(kHomeRegions | kKeepBestPick, owner, filter, horses.data());
+    return lastFoundHorse;
+}
+
+void farmBirthdayGreeting() {
+    const std::uint32_t manager = managerFace();
+    std::uint32_t h = bestHorseOf(kPlayerOwnerId, bredAtHomeGradedScore);
+    if (isValidHorseId(h)) {
+        setMessageHorse(h, 0);
+        setMessageRace(raceOfKey(static_cast<RaceKey>(horseNextRace(h))), 0);
+        says(manager, 48046);
+        return;
+    }
+    h = bestHorseOf(kPlayerOwnerId, bredAtHomeWinnerScore);
+    if (isValidHorseId(h)) {
+        setMessageHorse(h, 0);
+        says(manager, 48047);
+        return;
+    }
+    std::vector<std::uint16_t> ponies(kPonyCount + 1);
+    findOwnerPonies(kKeepBestPick, kPlayerOwnerId, bredAtHomeFoalScore, ponies.data());
+    if (isValidPonyId(lastFoundPony)) {
+        setMessageFoal(lastFoundPony, 0);
+        says(manager, 48048);
+    } else {
+        says(manager, 48049);
+    }
+}
+
+std::uint32_t bestPlayerRunnerOfSlot(std::uint32_t slot) {
+    std::uint32_t best = kNoHorse;
+    for (std::uint32_t position = 0; position < 16; ++position) {
+        const std::uint32_t h = weeklyEntrantAt(slot, position);
+        if (!isValidHorseId(h) || !isPlayersHorse(h)) continue;
+        if (!isValidHorseId(best) || horseEffectiveClassEarnings(h) > horseEffectiveClassEarnings(best)) best = h;
+    }
+    return best;
+}
+
+std::uint32_t findClubRivalThisWeek() {
+    std::vector<std::uint16_t> horses(kHorseIdCount + 1);
+    const std::uint32_t n = findOwnerHorses(kHomeRegions, kClubOwnerId, nullptr, horses.data());
+    std::uint32_t best = kNoHorse;
+    std::uint32_t bestScore = 0;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::uint32_t score = gradedRaceThisWeekScore(horses[i]);
+        if (score == 0) continue;
+        const std::uint32_t slot = raceSlotThisWeek(static_cast<RaceKey>(horseNextRace(horses[i])));
+        if (!isValidHorseId(bestPlayerRunnerOfSlot(slot))) continue;
+        if (!isValidHorseId(best) || score > bestScore) {
+            best = horses[i];
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+void clubBirthdayGreeting() {
+    const std::uint32_t club = clubFace();
+    std::uint32_t h = findClubRivalThisWeek();
+    if (isValidHorseId(h)) {
+        const auto key = static_cast<RaceKey>(horseNextRace(h));
+        setMessageRace(raceOfKey(key), 0);
+        setMessageHorse(h, 0);
+        setMessageHorse(bestPlayerRunnerOfSlot(raceSlotThisWeek(key)), 1);
+        says(club, 48051);
+        return;
+    }
+    h = bestHorseOf(kClubOwnerId, gradedRaceThisWeekScore);
+    if (isValidHorseId(h)) {
+        setMessageRace(raceOfKey(static_cast<RaceKey>(horseNextRace(h))), 0);
+        setMessageHorse(h, 0);
+        says(club, 48052);
+        return;
+    }
+    h = bestHorseOf(kClubOwnerId, gradedWinnerScore);
+    if (isValidHorseId(h)) {
+        setMessageHorse(h, 0);
+        says(club, 48053);
+    } else {
+        says(club, 48054);
+    }
+}
+
+std::uint32_t guestThreshold = 0;
+std::uint32_t jockeyGuest(std::uint32_t j) {
+    return jockeyFriendship(j) >= guestThreshold ? jockeyFriendship(j) + 1 : 0;
+}
+std::uint32_t trainerGuest(std::uint32_t t) {
+    if (trainerTrust(t) < guestThreshold) return 0;
+    std::vector<std::uint16_t> horses(kHorseIdCount + 1);
+    return trainerTrust(t) * 100 + findStableHorsesOfTrainer(0, t, horses.data()) + 1;
+}
+std::uint32_t ownerGuest(std::uint32_t o) {
+    return ownerFriendship(o) >= guestThreshold ? ownerFriendship(o) * 65536 + ownerFame(o) + 1 : 0;
+}
+std::uint32_t farmGuest(std::uint32_t b) { return breederRating(b) >= guestThreshold ? breederRating(b) + 1 : 0; }
+
+void birthdayGuests() {
+    const std::uint32_t fame = ownerFame(kPlayerOwnerId);
+    guestThreshold = fame >= 9000 ? 1 : fame >= 7000 ? 4 : fame >= 4000 ? 8 : fame >= 2000 ? 12 : 16;
+    const std::uint32_t minimumStage = fame >= 2000 ? 1 : 2;
+    std::vector<std::uint16_t> ids(kHorseIdCount + 1);
+    std::array<std::uint32_t, 5> counts{};
+    counts[0] = findJockeys(kHomeRegions | kKeepBestPick, jockeyGuest, ids.data());
+    setMessageJockey(lastFoundJockey, 0);
+    counts[1] = findTrainers(kHomeRegions | kKeepBestPick, trainerGuest, ids.data());
+    setMessageTrainer(lastFoundTrainer, 0);
+    counts[2] = findOwners(kHomeRegions | kNotThePlayer | kNotTheClub | kKeepBestPick, ownerGuest, ids.data());
+    setMessageOwner(lastFoundOwner, 0);
+    counts[3] = findBreeders(kJapaneseFarms | kNotPlayersFarm | kKeepBestPick, farmGuest, ids.data());
+    setMessageBreeder(lastFoundBreeder, 0);
+    std::vector<std::uint16_t> friends;
+    for (std::uint32_t f = 0; f < kFriendCount; ++f) {
+        if (f != clubOwnerFriend() && friendStage(f) >= minimumStage) friends.push_back(static_cast<std::uint16_t>(f));
+    }
+    std::stable_sort(friends.begin(), friends.end(),
+                     [](std::uint16_t a, std::uint16_t b) { return friendStage(a) > friendStage(b); });
+    counts[4] = static_cast<std::uint32_t>(friends.size());
+    for (std::uint32_t slot = 0; slot < 3; ++slot) {
+        setMessageFriend(slot < friends.size() ? friends[slot] : kFriendCount, slot);
+    }
+    std::uint32_t total = 0;
+    for (std::uint32_t i = 0; i < counts.size(); ++i) {
+        setMessageNumber(counts[i], i);
+        total += counts[i];
+    }
+    says(secretaryFace(), 48055);
+    setMessageNumber(total, 0);
+    printedText(formatMessage(48066, total));
+}
+
+int birthdayEvent() {
+    if (!canShowScenes()) return 0;
+    const SceneMusic music;
+    const std::uint32_t week = currentMonth() * 4 + currentWeek();
+    if (week >= 29 && week <= 31) {
+        const std::uint32_t own = currentSecretary();
+        setCurrentSecretary(own == 0 ? 1 : 0);
+        showMessageOnce(currentSecretaryPortrait(), messageText(48036), sceneWindow());
+        setCurrentSecretary(own);
+    }
+    openMessageWindow(secretaryFace(), nullptr, sceneWindow());
+    printed(isClubFounded() ? 48040 : 48042);
+    if (!(currentYear() == 0 && currentMonth() <= 1)) farmBirthdayGreeting();
+    if (isClubFounded()) clubBirthdayGreeting();
+    birthdayGuests();
+    closeMessageWindow();
+    return 0;
+}
+
+// --- The foals and the champions -------------------------------------------------------------
+
+std::uint32_t playersFoalAbility(std::uint32_t p) { return ponyOwner(p) == kPlayerOwnerId ? ponyAbility(p) + 1 : 0; }
+std::uint32_t playersFoalEarlySpeed(std::uint32_t p) {
+    return ponyOwner(p) == kPlayerOwnerId ? ponyEarlySpeed(p) + 1 : 0;
+}
+std::uint32_t playersQuickFoal(std::uint32_t p) {
+    return ponyOwner(p) == kPlayerOwnerId && ponyAbility(p) > 60 && ponyFinishKick(p) > 5 ? ponyAbility(p) + 1 : 0;
+}
+
+std::uint32_t homeFoals(FindFlags ages, FinderFilter filter, std::uint32_t* best) {
+    std::vector<std::uint16_t> ponies(kPonyCount + 1);
+    const std::uint32_t n = findFarmPonies(kJapaneseFarms | ages | kKeepBestPick, kPlayerFarm, filter, ponies.data());
+    *best = lastFoundPony;
+    return n;
+}
+
+int isFoalRemarkDue() {
+    if (!isWeek(4, 0)) return 0;
+    std::uint32_t best = kNoPony;
+    if (homeFoals(kPoniesOfAgeTwo, playersFoalAbility, &best) < 5 || !isValidPonyId(best) || ponyAbility(best) < 60) {
+        return 0;
+    }
+    setEventPonyParam(best, 0);
+    return 1;
+}
+bool isAutumnMonth() { return currentMonth() >= 9 && currentMonth() <= 11; }
+int isSpotlightReportDue() {
+    return isEventDone(kWeekAfterEntriesEvents, 26) != 0 && isValidPonyId(eventFoal()) && currentWeek() == 1 &&
+                   isAutumnMonth()
+               ? 1
+               : 0;
+}
+int isSpotlightPickDue() {
+    if (chancePercent(28) == 0 || isValidPonyId(eventFoal()) || currentWeek() != 0 || !isAutumnMonth()) return 0;
+    std::uint32_t best = kNoPony;
+    if (homeFoals(kPoniesOfAgeOne, playersFoalEarlySpeed, &best) < 8) return 0;
+    setEventPonyParam(best, 0);
+    return 1;
+}
+bool wonLastWeek(std::uint32_t key, std::uint32_t* winner) {
+    if (!ranLastWeek(key)) return false;
+    *winner = resultHorseAt(static_cast<RaceKey>(key), 0, 0);
+    return isValidHorseId(*winner) && isPlayersHorse(*winner);
+}
+int isChampionRemarkADue() {
+    std::uint32_t w = kNoHorse;
+    if (currentSecretary() != 1 || !wonLastWeek(0x9F40, &w) || !isMaleHorse(w) ||
+        resultPopularityAt(static_cast<RaceKey>(0x9F40), 0, 0) != 0) {
+        return 0;
+    }
+    setEventStateWord(w, 0);
+    return 1;
+}
+int isChampionRemarkBDue() {
+    std::uint32_t w = kNoHorse;
+    if (currentSecretary() != 0 || !wonLastWeek(0xA348, &w) || playerTitleCount(kTitleOfTheYear) != 1) return 0;
+    if (resultHorseAt(static_cast<RaceKey>(0x5B40), 0, 0) != w ||
+        resultHorseAt(static_cast<RaceKey>(0x3F40), 0, 0) != w) {
+        return 0;
+    }
+    setEventStateWord(w, 0);
+    return 1;
+}
+int isFoalRemarkCDue() {
+    if (!isWeek(6, 2)) return 0;
+    std::uint32_t best = kNoPony;
+    homeFoals(kPoniesOfAgeTwo, playersQuickFoal, &best);
+    if (!isValidPonyId(best)) return 0;
+    setEventPonyParam(best, 0);
+    return 1;
+}
+int isFirstWeekRemarkDue() { return currentYear() == 0 && isWeek(0, 1) ? 1 : 0; }
+
+int foalRemark() {
+    const std::uint32_t pony = eventPonyParam(0);
+    if (!isValidPonyId(pony) || !canShowScenes()) return 0;
+    const SceneMusic music;
+    setMessageFoal(pony, 0);
+    showSecretaryMessage(49041);
+    return 0;
+}
+int spotlightPick() {
+    const std::uint32_t pony = eventPonyParam(0);
+    if (!isValidPonyId(pony)) return 0;
+    setEventFoal(pony);
+    if (canShowScenes()) {
+        const std::uint32_t saved = currentMusic();
+        playMusic(7);
+        setMessageFoal(pony, 0);
+        showSecretaryMessage(49042);
+        playMusic(saved);
+    }
+    return 1;
+}
+int spotlightReport() {
+    const std::uint32_t pony = eventFoal();
+    setEventFoal(kNoPony);
+    if (!isValidPonyId(pony) || ponyOwner(pony) != kPlayerOwnerId) return 1;
+    raisePonyEarlySpeed(pony, 1);
+    if (canShowScenes()) {
+        const SceneMusic music;
+        setMessageFoal(pony, 0);
+        showSecretaryMessage(49043);
+    }
+    return 1;
+}
+template <std::uint32_t First>
+int championRemark() {
+    const std::uint32_t horse = eventStateWord(0);
+    if (!isValidHorseId(horse) || !canShowScenes()) return 1;
+    const std::uint32_t saved = currentMusic();
+    playMusic(7);
+    setMessageHorse(horse, 0);
+    opensWith(managerFace(), First);
+    says(secretaryFace(), First + 1);
+    says(managerFace(), First + 2);
+    closeMessageWindow();
+    playMusic(saved);
+    return 1;
+}
+int foalRemarkC() {
+    const std::uint32_t pony = eventPonyParam(0);
+    if (!isValidPonyId(pony) || !canShowScenes()) return 0;
+    const SceneMusic music;
+    setMessageFoal(pony, 0);
+    opensWith(secretaryFace(), 49055);
+    says(managerFace(), 49056);
+    says(secretaryFace(), 49057);
+    closeMessageWindow();
+    return 0;
+}
+int firstWeekRemark() {
+    showSecretaryMessage(49058);
+    return 1;
+}
+
+}  // namespace
+
+EventRowHandlers ownerDealHandlers() {
+    static constexpr std::array<EventHandler, 12> conditions = {
+        isTipDue,         isFoalOfferDue,       isCoverOfferDue,    isClubRankingDue,     isBirthdayWeek,
+        isFoalRemarkDue,  isSpotlightReportDue, isSpotlightPickDue, isChampionRemarkADue, isChampionRemarkBDue,
+        isFoalRemarkCDue, isFirstWeekRemarkDue};
+    static constexpr std::array<EventHandler, 12> actions = {
+        ownerTipsFoal,   ownerBuysFoal, ownerBooksCover,       clubRankingEvent,      birthdayEvent, foalRemark,
+        spotlightReport, spotlightPick, championRemark<49044>, championRemark<49048>, foalRemarkC,   firstWeekRemark};
+    return {conditions.data(), actions.data(), static_cast<std::uint32_t>(conditions.size())};
+}
+
+}  // namespace qv

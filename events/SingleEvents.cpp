@@ -1,0 +1,605 @@
+// The single events (row 12), each tried alone from its place in the game: the fourth friend's
+// story after the player's wins, the farm manager's first word on the mating, the club's change
+// of hands, the owners met at the races (introductions, wagers, a word on their runners), the
+// race programme's explanation for a new player and the secretaries' summer change.
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "engine/Format.h"
+#include "engine/Random.h"
+#include "events/EventHandlers.h"
+#include "events/EventParams.h"
+#include "events/RaceCardWager.h"
+#include "events/Scenes.h"
+#include "events/StoryScenes.h"
+#include "events/world/EventFlags.h"
+#include "game/world/GameState.h"
+#include "platform/SjisLiteral.h"
+#include "programme/RaceData.h"
+#include "race/rules/LastRaceResult.h"
+#include "race/rules/RaceConditions.h"
+#include "race/rules/RunnerTable.h"
+#include "raceday/world/RaceCard.h"
+#include "ui/ChoiceList.h"
+#include "ui/MessageWindow.h"
+#include "world/Breeders.h"
+#include "world/EnumerationNames.h"
+#include "world/Finders.h"
+#include "world/FriendsAndSecretaries.h"
+#include "world/HorseRecords.h"
+#include "world/IdTests.h"
+#include "world/Owners.h"
+#include "world/PlayerRecord.h"
+#include "world/Ponies.h"
+
+namespace qv {
+
+using namespace plat::literals;
+
+namespace {
+
+constexpr std::uint32_t kThirdFriend = 2;
+constexpr std::uint32_t kFourthFriend = 3;
+constexpr std::uint32_t kFriendPicture = 78;
+constexpr FindFlags kMetFriends = 1u << 29;
+constexpr FindFlags kHomeOwners = 0xC0000000u;
+constexpr std::uint32_t kTokyoOrNakayama[] = {4, 5};
+constexpr std::uint32_t kGreatRaceOfTokyo = 905;
+
+int always1() { return 1; }
+
+std::uint32_t winner() { return resultHorseAtPlace(0); }
+bool playerWon() {
+    const std::uint32_t w = winner();
+    return isValidHorseId(w) && isPlayersHorse(w);
+}
+bool isG1Now() { return isG1Race(currentRaceId()); }
+bool isAtTokyoOrNakayama(std::uint32_t track) {
+    return std::find(std::begin(kTokyoOrNakayama), std::end(kTokyoOrNakayama), track) != std::end(kTokyoOrNakayama);
+}
+
+// --- The owners at the course --------------------------------------------------------------------
+
+bool hasRunner(std::uint32_t owner) { return isValidHorseId(ownersRunner(owner, nullptr)); }
+bool passesWagerTest() {
+    if (playerWinCount() == 0) return false;
+    const std::uint32_t race = currentRaceId();
+    if (isValidRaceId(race) && raceGrade(race) >= kGradeG3 && playerGradedWins() == 0) return false;
+    return !(isG1Race(race) && playerG1Wins() == 0);
+}
+
+int isOwnerIntroductionDue() {
+    if (chancePercent(50) != 0) return 0;
+    const std::uint32_t mine = ownersRunner(kPlayerOwnerId, nullptr);
+    if (!isValidHorseId(mine) || ownersInFriendshipRange(1, 100, nullptr) != 0) return 0;
+    const std::uint32_t owner = pickFriendlyOwnerAtCourse(0);
+    if (!isValidOwnerId(owner) || !hasRunner(owner)) return 0;
+    setEventStateWord(mine, 0);
+    setEventStateWord(ownersRunner(owner, nullptr), 1);
+    setEventOwnerParam(owner, 0);
+    return 1;
+}
+
+int isOwnerIntroducingOwnerDue() {
+    if (chancePercent(50) != 0) return 0;
+    const std::uint32_t mine = ownersRunner(kPlayerOwnerId, nullptr);
+    if (!isValidHorseId(mine)) return 0;
+    const std::uint32_t a = pickFriendlyOwnerAtCourse(1);
+    if (!isValidOwnerId(a)) return 0;
+    const std::uint32_t b = pickStrangerOwnerAtCourse();
+    if (!isValidOwnerId(b) || !hasRunner(b)) return 0;
+    setEventOwnerParam(a, 0);
+    setEventOwnerParam(b, 1);
+    setEventStateWord(mine, 0);
+    setEventStateWord(ownersRunner(b, nullptr), 1);
+    return 1;
+}
+
+int isWagerProposalDue() {
+    if (!passesWagerTest() || chancePercent(50) != 0) return 0;
+    std::uint32_t owner = kNoOwner, ownersHorse = kNoHorse, mine = kNoHorse;
+    ProgrammeRunnerTable& table = programmeRunnerTable();
+    for (std::uint32_t rank = 0; rank < 3; ++rank) {
+        const std::uint32_t runner = runnerAtPopularity(rank);
+        if (runner >= raceRunnerCount()) continue;
+        const std::uint32_t h = table.runnerHorse(runner);
+        if (!isMainHorseId(h)) continue;
+        if (isPlayersHorse(h) && !isValidHorseId(mine)) mine = h;
+        if (!isValidOwnerId(owner) && isOwnerAtCourse(horseOwner(h)) != 0) {
+            owner = horseOwner(h);
+            ownersHorse = h;
+        }
+    }
+    if (!isValidOwnerId(owner) || ownerFriendship(owner) == 0 || !isValidHorseId(mine)) return 0;
+    setEventOwnerParam(owner, 0);
+    setEventStateWord(ownersHorse, 0);
+    setEventStateWord(mine, 1);
+    return 1;
+}
+
+int isWagerOfferDue() {
+    if (!passesWagerTest()) return 0;
+    const std::uint32_t mine = ownersRunner(kPlayerOwnerId, nullptr);
+    if (!isValidHorseId(mine)) return 0;
+    setEventStateWord(mine, 1);
+    return isValidOwnerId(pickFriendlyOwnerAtCourse(30)) ? 1 : 0;
+}
+
+int isRunnerTalkDue() { return playerRunsInCurrentRace() && isValidOwnerId(pickFriendlyOwnerAtCourse(1)) ? 1 : 0; }
+
+int isNobodyToMeet() {
+    const std::uint32_t owner = pickFriendlyOwnerAtCourse(0);
+    return !isValidOwnerId(owner) || ownerFriendship(owner) == 0 ? 1 : 0;
+}
+
+// The present owners of friendship min to max, ended by 50.
+std::vector<std::uint16_t> presentOwners(std::uint32_t min, std::uint32_t max) {
+    std::vector<std::uint16_t> owners(kOwnerCount + 1, static_cast<std::uint16_t>(kNoOwner));
+    const std::uint32_t n = ownersInFriendshipRange(min, max, owners.data());
+    owners.resize(n);
+    return owners;
+}
+
+// The player picks one of the owners by name; kNoOwner when he cancels.
+std::uint32_t pickPresentOwner(const std::vector<std::uint16_t>& owners) {
+    std::vector<const char*> names;
+    for (const std::uint16_t o : owners) names.push_back(ownerPersonName(o));
+    const int row = askChoice(static_cast<std::uint32_t>(names.size()), names.data(), 1, sceneWindow(), 0, 10, 0);
+    return row >= 0 && static_cast<std::size_t>(row) < owners.size() ? owners[static_cast<std::size_t>(row)] : kNoOwner;
+}
+
+void removeOwnerFromList(std::vector<std::uint16_t>& owners, std::uint32_t owner) {
+    owners.erase(std::remove(owners.begin(), owners.end(), owner), owners.end());
+}
+
+int introduceOwner() {
+    const std::uint32_t owner = eventOwnerParam(0);
+    if (canShowScenes()) {
+        setMessageHorse(eventStateWord(0), 0);
+        setMessageOwner(owner, 0);
+        setMessageHorse(eventStateWord(1), 1);
+        const std::uint32_t s = secretaryFace();
+        const std::uint32_t face = ownerFaceId(owner);
+        opensWith(face, 45002);
+        says(s, 45003);
+        says(face, 45004);
+        says(s, 45009);
+        says(face, 45010);
+        printed(45011);
+        says(s, 45012);
+        closeMessageWindow();
+    }
+    addOwnerFriendship(owner, 5);
+    return 0;
+}
+
+int ownerIntroducesOwner() {
+    const std::uint32_t a = eventOwnerParam(0);
+    const std::uint32_t b = eventOwnerParam(1);
+    if (canShowScenes()) {
+        setMessageOwner(a, 0);
+        setMessageOwner(b, 1);
+        setMessageHorse(eventStateWord(0), 0);
+        setMessageHorse(eventStateWord(1), 1);
+        const std::uint32_t s = secretaryFace();
+        opensWith(ownerFaceId(a), 45013);
+        says(s, 45014);
+        says(ownerFaceId(a), 45015);
+        says(ownerFaceId(b), 45016);
+        says(s, 45017);
+        says(ownerFaceId(b), 45018);
+        says(ownerFaceId(a), 45019);
+        says(s, 45020);
+        closeMessageWindow();
+    }
+    addOwnerFriendship(a, 2);
+    addOwnerFriendship(b, 5);
+    return 0;
+}
+
+int proposeOwnerWager() {
+    if (!canShowScenes()) return 0;
+    const std::uint32_t owner = eventOwnerParam(0);
+    const std::uint32_t face = ownerFaceId(owner);
+    setMessageOwner(owner, 0);
+    setMessageHorse(eventStateWord(1), 1);
+    setMessageHorse(eventStateWord(0), 0);
+    opensWith(face, 45027);
+    if (askWithFace(secretaryFace(), messageText(45025), 1) != 0) {
+        setRaceCardWager({static_cast<std::uint16_t>(eventStateWord(1)), static_cast<std::uint16_t>(owner),
+                          static_cast<std::uint16_t>(eventStateWord(0))});
+        says(face, 45038);
+    } else {
+        says(face, 45028);
+    }
+    closeMessageWindow();
+    return 0;
+}
+
+int offerWagersToOwners() {
+    std::vector<std::uint16_t> owners = presentOwners(30, 100);
+    if (owners.empty() || !canShowScenes()) return 0;
+    const std::uint32_t mine = eventStateWord(1);
+    setMessageHorse(mine, 1);
+    showSecretaryMessage(45000);
+    while (!owners.empty()) {
+        const std::uint32_t owner = pickPresentOwner(owners);
+        if (!isValidOwnerId(owner)) break;
+        const std::uint32_t his = ownersRunner(owner, nullptr);
+        const std::uint32_t face = ownerFaceId(owner);
+        setMessageOwner(owner, 0);
+        setMessageHorse(his, 0);
+        opensWith(face, 45021);
+        if (askWithFace(secretaryFace(), messageText(45025), 1) != 0) {
+            if (chancePercent(ownerFriendship(owner) / 2 + 50) != 0) {
+                says(face, 45036);
+                closeMessageWindow();
+                setRaceCardWager({static_cast<std::uint16_t>(mine), static_cast<std::uint16_t>(owner),
+                                  static_cast<std::uint16_t>(his)});
+                break;
+            }
+            says(face, 45037);
+        }
+        closeMessageWindow();
+        addOwnerFriendship(owner, 1);
+        removeOwnerFromList(owners, owner);
+    }
+    return 0;
+}
+
+int ownerTalksAboutRunner() {
+    const std::vector<std::uint16_t> owners = presentOwners(1, 100);
+    if (owners.empty() || !canShowScenes()) return 0;
+    showSecretaryMessage(45000);
+    const std::uint32_t owner = pickPresentOwner(owners);
+    if (!isValidOwnerId(owner)) return 0;
+    std::uint32_t runner = 16;
+    const std::uint32_t his = ownersRunner(owner, &runner);
+    setMessageOwner(owner, 0);
+    setMessageHorse(his, 0);
+    std::uint32_t total = 0;
+    const std::uint32_t count = raceRunnerCount();
+    for (std::uint32_t i = 0; i < count; ++i) total += runnerRating(i);
+    const std::uint32_t mean = count != 0 ? total / count : 0;
+    const bool favourite = runnerPopularity(runner) == 0;
+    const bool weaker = runnerRating(runner) < mean;
+    std::uint32_t message = favourite ? 45033 : (weaker ? 45035 : 45034);
+    if (isG1Now()) {
+        setMessageRace(currentRaceId(), 0);
+        message = favourite ? 45030 : (weaker ? 45032 : 45031);
+    }
+    opensWith(ownerFaceId(owner), 45029);
+    printed(message);
+    closeMessageWindow();
+    addOwnerFriendship(owner, 1);
+    return 0;
+}
+
+int sayNobodyToMeet() {
+    showSecretaryMessage(45001);
+    return 0;
+}
+
+// --- The fourth friend ------------------------------------------------------------------------
+
+bool passesFourthFriendRaceTest() {
+    if (chancePercent(50) == 0 || isWeek(5, 2)) return false;
+    if (friendStage(kFourthFriend) != 3 || clubOwnerFriend() == kFourthFriend) return false;
+    return isG1Now() && isAtTokyoOrNakayama(raceTrackId(currentRaceId())) && playerWon();
+}
+
+std::uint32_t fameLow = 0, fameHigh = 0;
+std::uint32_t isOfSimilarFame(std::uint32_t owner) {
+    if (isPlayerOwner(owner) || isClubOwner(owner)) return 0;
+    const std::uint32_t fame = ownerFame(owner);
+    return fame >= fameLow && fame <= fameHigh ? 1 : 0;
+}
+std::uint32_t ownerOfSimilarFame() {
+    const std::uint32_t fame = ownerFame(kPlayerOwnerId);
+    fameLow = fame > 500 ? fame - 500 : 0;
+    fameHigh = fame + 500;
+    std::vector<std::uint16_t> owners(kOwnerCount + 1);
+    findOwners(kHomeOwners | kKeepBestPick, isOfSimilarFame, owners.data());
+    return lastFoundOwner;
+}
+
+int isFourthFriendMeetingDue() {
+    setEventStateWord(winner(), 0);
+    return playerWon() && isG1Now() && friendStage(kFourthFriend) == 0 && friendStage(kThirdFriend) != 0 ? 1 : 0;
+}
+int isQuizDue() {
+    if (friendStage(kFourthFriend) != 2 || !playerWon() || !isG1Now() || !isAtTokyoOrNakayama(raceCardTrack()))
+        return 0;
+    setEventStateWord(winner(), 0);
+    return 1;
+}
+int isClubChangeDue() {
+    if (!isClubFounded()) return 0;
+    std::array<std::uint16_t, 8> friends{};
+    if (findFriendsByFlags(kMetFriends, friends.data()) < 2) return 0;
+    const std::uint32_t age = clubAge() == 999 ? currentYear() : clubAge();
+    return age % 5 == 4 ? 1 : 0;
+}
+int isOwnerReportDue() {
+    if (!passesFourthFriendRaceTest()) return 0;
+    const std::uint32_t owner = ownerOfSimilarFame();
+    if (!isValidOwnerId(owner)) return 0;
+    setEventStateWord(winner(), 0);
+    setEventOwnerParam(owner, 0);
+    return 1;
+}
+int isDerbyRemarkDue() {
+    if (isEventDone(kBeforeHomeRaceEvents, 3) == 0 || currentRaceId() != kGreatRaceOfTokyo || raceCardTrack() != 4 ||
+        clubOwnerFriend() == kFourthFriend || !playerWon()) {
+        return 0;
+    }
+    setEventStateWord(winner(), 0);
+    return 1;
+}
+int isProgrammeExplanationDue() { return currentYear() == 0 && isWeek(0, 0) && optionFlag11() != 0 ? 1 : 0; }
+int isSummerChangeWeek() { return isWeek(7, 1) || isWeek(8, 0) ? 1 : 0; }
+int isFreeFoalTipDue() { return passesFourthFriendRaceTest() && isEventDone(kSingleEvents, 10) == 0 ? 1 : 0; }
+
+int meetFourthFriend() {
+    setFriendStage(kFourthFriend, 1);
+    if (!canShowScenes()) return 1;
+    const SceneMusic music;
+    PicturePanel panel(0, 0, 800, 512, kFriendPicture, 200, 128);
+    setMessageHorse(eventStateWord(0), 0);
+    opensWith(friendSceneFaceId(), 43001);
+    printed(43003);
+    closeMessageWindow();
+    return 1;
+}
+
+const char* quizAnswer(std::uint32_t question, std::uint32_t answer) {
+    static const std::array<std::array<const char*, 4>, 3> answers = {{
+        {"イカすね！　何を着ても似合ってるよ"_sj.c_str(), "うーん、あまり興味ないな"_sj.c_str(),
+         "この間会ったときの方がいいな"_sj.c_str(), "この間会ったときの方がいいな"_sj.c_str()},
+        {"もちろん、大河内さんだよ"_sj.c_str(), "うちの秘書が、いちばん輝いてるね"_sj.c_str(),
+         "それはもちろん、この俺さ"_sj.c_str(), "それはもちろん、このわたしよ"_sj.c_str()},
+        {"スタンドの大河内さんが、いちばん目立ってたよ"_sj.c_str(), "うちの秘書が、いちばん華やかだったね"_sj.c_str(),
+         "表彰式の俺に決まってるさ"_sj.c_str(), "表彰式のわたしに決まってるでしょ"_sj.c_str()},
+    }};
+    return answers[question][answer];
+}
+
+int fourthFriendQuiz() {
+    if (!canShowScenes()) return 1;
+    const SceneMusic music;
+    PicturePanel panel(0, 0, 800, 512, kFriendPicture, 200, 128);
+    std::array<std::uint32_t, 3> place = {0, 1, 2};
+    shuffleIds32(place.data(), 3, 5);
+    const std::uint32_t question = randomBelow(3);
+    const bool woman = ownerSex(kPlayerOwnerId) == 1;
+    std::array<const char*, 3> items{};
+    items[place[0]] = quizAnswer(question, 0);
+    items[place[1]] = quizAnswer(question, 1);
+    items[place[2]] = quizAnswer(question, question != 0 && woman ? 3 : 2);
+    setMessageHorse(eventStateWord(0), 0);
+    opensWith(friendSceneFaceId(), 43014);
+    printMessage(messageText(43015 + question), 1, 0);
+    const int chosen = askChoice(3, items.data(), 1, sceneWindow(), 0, 10, 0);
+    if (chosen >= 0 && static_cast<std::uint32_t>(chosen) == place[0]) {
+        printed(43019);
+        setFriendStage(kFourthFriend, 3);
+    } else {
+        printed(43018);
+    }
+    printed(43020);
+    closeMessageWindow();
+    return 1;
+}
+
+int explainMating() {
+    if (!canShowScenes()) return 1;
+    opensWith(breederFaceId(kPlayerFarm), 35004);
+    for (const std::uint32_t question : {35005u, 35007u}) {
+        while (!asksInWindow(question)) printed(35006);
+    }
+    const char* region = breederRegionName(kPlayerFarm);
+    printedText(formatMessage(35008, region, region));
+    closeMessageWindow();
+    return 1;
+}
+
+std::uint32_t pickNewClubFriend(const std::vector<std::uint16_t>& candidates) {
+    for (;;) {
+        const int row = runChoiceList(
+            static_cast<std::uint32_t>(candidates.size()),
+            [&](std::uint32_t i) {
+                return formatString(sceneText(), 512, "%s  %s", friendName(candidates[i]),
+                                    personSexName(friendSex(candidates[i])));
+            },
+            0, sceneWindow(), 0, 10, 0);
+        if (row < 0 || static_cast<std::size_t>(row) >= candidates.size()) continue;
+        const std::uint32_t picked = candidates[static_cast<std::size_t>(row)];
+        setMessageFriend(picked, 0);
+        if (asksInWindow(15043)) return picked;
+    }
+}
+
+
+int changeClubOwner() {
+    std::array<std::uint16_t, 8> met{};
+    const std::uint32_t n = findFriendsByFlags(kMetFriends, met.data());
+    std::vector<std::uint16_t> candidates;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        if (met[i] != clubOwnerFriend()) candidates.push_back(met[i]);
+    }
+    if (candidates.empty()) return 0;
+    if (!canShowScenes()) return 0;  // nobody to answer: the club stays as it is
+    const std::uint32_t s = secretaryFace();
+    const std::uint32_t clubFace = ownerFaceId(kClubOwnerId);
+    opensWith(s, 15034);
+    if (asksInWindow(15035)) {
+        printed(15036);
+        std::vector<std::uint16_t> horses(kHorseIdCount + 1);
+        if (findOwnerHorsesByFlags(kHomeOwners, kClubOwnerId, horses.data()) >= 5) {
+            says(clubFace, 15037);
+            closeMessageWindow();
+            return 0;
+        }
+        says(clubFace, 15038);
+        says(s, 15039);
+    }
+    const std::uint32_t named = candidates[randomBelow(static_cast<std::uint32_t>(candidates.size()))];
+    setMessageFriend(named, 0);
+    says(clubFace, 15041);
+    std::uint32_t chosen = candidates[0];
+    if (candidates.size() >= 2) {
+        says(s, 15042);
+        chosen = pickNewClubFriend(candidates);
+    }
+    setMessageFriend(chosen, 0);
+    printed(15044);
+    says(friendFaceId(chosen), 15045);
+    closeMessageWindow();
+    handClubToFriend(chosen);
+    return 0;
+}
+
+int fourthFriendOwnerReport() {
+    if (!canShowScenes()) return 1;
+    PicturePanel panel(kFriendPicture);
+    opensWith(friendSceneFaceId(), 43076);
+    setMessageHorse(eventStateWord(0), 0);
+    setMessageOwner(eventOwnerParam(0), 0);
+    printed(43081);
+    printed(43082);
+    printed(43085);
+    closeMessageWindow();
+    return 1;
+}
+
+int fourthFriendRemark() {
+    if (!canShowScenes()) return 0;
+    setMessageHorse(eventStateWord(0), 0);
+    PicturePanel panel(kFriendPicture);
+    opensWith(friendSceneFaceId(), 40090);
+    printed(40091);
+    closeMessageWindow();
+    return 0;
+}
+
+int explainProgrammeButtons() {
+    if (!canShowScenes()) return 1;
+    const std::uint32_t s = secretaryFace();
+    opensWith(s, 51040);
+    printed(51041);
+    closeMessageWindow();
+    static const std::array<const char*, 4> topics = {"リセット"_sj.c_str(), "所有馬"_sj.c_str(), "全選択"_sj.c_str(),
+                                                      "全解除"_sj.c_str()};
+    for (;;) {
+        for (;;) {
+            const int topic = askChoice(4, topics.data(), 1, sceneWindow(), 0, 10, 0);
+            if (topic < 0 || topic >= 4) break;
+            showMessageOnce(s, messageText(51043 + static_cast<std::uint32_t>(topic)), sceneWindow());
+        }
+        openMessageWindow(s, nullptr, sceneWindow());
+        if (asksInWindow(51042)) break;
+        closeMessageWindow();
+    }
+    printed(51047);
+    if (asksInWindow(51048)) {
+        printed(51049);
+        setOptionFlag11(0);
+    } else {
+        printed(51050);
+    }
+    closeMessageWindow();
+    return 1;
+}
+
+int swapSecretaryForSummer() {
+    setCurrentSecretary(currentSecretary() == 0 ? 1 : 0);
+    if (canShowScenes())
+        showMessageOnce(currentSecretaryPortrait(), messageText(currentMonth() == 7 ? 8002 : 8011), sceneWindow());
+    return 0;
+}
+
+std::uint32_t pickFreeTopFoal() {
+    std::vector<std::uint16_t> ponies(kPonyCount + 1);
+    const std::uint32_t n = findPoniesByFlags(kJapaneseFarms, ponies.data());
+    std::vector<std::uint16_t> free;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        if (!isValidOwnerId(ponyOwner(ponies[i]))) free.push_back(ponies[i]);
+    }
+    if (free.empty()) return kNoPony;
+    std::stable_sort(free.begin(), free.end(),
+                     [](std::uint16_t a, std::uint16_t b) { return ponyAbility(a) > ponyAbility(b); });
+    return free[randomBelow(std::min<std::uint32_t>(static_cast<std::uint32_t>(free.size()), 10))];
+}
+
+int tipFreeFoal() {
+    std::uint32_t owner = kPlayerOwnerId;
+    while (isPlayerOwner(owner) || isClubOwner(owner)) owner = randomBelow(40);
+    const std::uint32_t foal = pickFreeTopFoal();
+    if (!isValidPonyId(foal) || !canShowScenes()) return 0;
+    PicturePanel panel(kFriendPicture);
+    opensWith(friendSceneFaceId(), 43076);
+    setMessageOwner(owner, 0);
+    setMessageFoal(foal, 0);
+    setMessageBreeder(ponyFarm(foal), 0);
+    printed(43086);
+    printed(43087);
+    printed(43085);
+    closeMessageWindow();
+    return 0;
+}
+
+}  // namespace
+
+std::uint32_t ownersRunner(std::uint32_t owner, std::uint32_t* runner) {
+    ProgrammeRunnerTable& table = programmeRunnerTable();
+    std::uint32_t best = kNoHorse;
+    std::uint32_t bestRunner = 16;
+    const std::uint32_t count = raceRunnerCount();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint32_t h = table.runnerHorse(i);
+        if (!isMainHorseId(h) || horseOwner(h) != owner) continue;
+        if (bestRunner == 16 || runnerPopularity(i) < runnerPopularity(bestRunner)) {
+            best = h;
+            bestRunner = i;
+        }
+    }
+    if (runner != nullptr) *runner = bestRunner;
+    return best;
+}
+
+void handClubToFriend(std::uint32_t chosen) {
+    setClubOwnerFamilyNameId(kClubOwnerId, friendFamilyNameId(chosen));
+    setClubOwnerGivenNameId(kClubOwnerId, friendGivenNameId(chosen));
+    setOwnerSex(kClubOwnerId, friendSex(chosen));
+    setClubOwnerFaceId(kClubOwnerId, friendFaceId(chosen));
+    setClubOwnerFriend(chosen);
+    setFriendStage(chosen, 3);
+}
+
+bool playerRunsInCurrentRace() { return isValidHorseId(ownersRunner(kPlayerOwnerId, nullptr)); }
+
+EventRowHandlers singleEventRow() {
+    static constexpr std::array<EventHandler, 15> conditions = {isFourthFriendMeetingDue,
+                                                                isQuizDue,
+                                                                always1,
+                                                                isClubChangeDue,
+                                                                isOwnerIntroductionDue,
+                                                                isOwnerIntroducingOwnerDue,
+                                                                isWagerProposalDue,
+                                                                isWagerOfferDue,
+                                                                isRunnerTalkDue,
+                                                                isNobodyToMeet,
+                                                                isOwnerReportDue,
+                                                                isDerbyRemarkDue,
+                                                                isProgrammeExplanationDue,
+                                                                isSummerChangeWeek,
+                                                                isFreeFoalTipDue};
+    static constexpr std::array<EventHandler, 15> actions = {
+        meetFourthFriend,        fourthFriendQuiz,   explainMating,           changeClubOwner,        introduceOwner,
+        ownerIntroducesOwner,    proposeOwnerWager,  offerWagersToOwners,     ownerTalksAboutRunner,  sayNobodyToMeet,
+        fourthFriendOwnerReport, fourthFriendRemark, explainProgrammeButtons, swapSecretaryForSummer, tipFreeFoal};
+    return {conditions.data(), actions.data(), static_cast<std::uint32_t>(conditions.size())};
+}
+
+}  // namespace qv

@@ -1,0 +1,54 @@
+#include "events/StoryScenes.h"
+
+#include <string>
+
+#include "engine/GroupPictureFile.h"
+#include "engine/TextCanvas.h"
+#include "events/Scenes.h"
+#include "platform/Platform.h"
+#include "ui/InputWaits.h"
+#include "ui/MessageWindow.h"
+
+namespace qv {
+
+namespace {
+
+// The back end's log notes each conversation of the story as it opens, by its first message.
+void logConversation(std::uint32_t message) {
+    if (plat::hasBackend()) plat::backend().log("story conversation " + std::to_string(message));
+}
+
+}  // namespace
+
+void opensWith(std::uint32_t face, std::uint32_t message) {
+    logConversation(message);
+    opensWithText(face, messageText(message));
+}
+
+void opensWithText(std::uint32_t face, const char* text) {
+    openMessageWindow(face, text, sceneWindow());
+    waitForClick(sceneWindow());
+}
+
+void says(std::uint32_t face, std::uint32_t message) { sayWithFace(face, messageText(message), 1, 1); }
+void saysText(std::uint32_t face, const char* text) { sayWithFace(face, text, 1, 1); }
+void printed(std::uint32_t message) { printMessage(messageText(message), 1, 1); }
+void printedText(const char* text) { printMessage(text, 1, 1); }
+bool asksInWindow(std::uint32_t message) { return askInMessageWindow(messageText(message), 1) != 0; }
+
+PicturePanel::PicturePanel(std::uint32_t picture) : PicturePanel(200, 128, 400, 256, picture, 0, 0) {}
+
+PicturePanel::PicturePanel(int x, int y, int w, int h, std::uint32_t picture, int px, int py) {
+    panel_.openPanel(x, y, w, h, 0, 0, sceneWindow());
+    beginDraw(panel_);
+    mainWindowGroup.drawGroupPicture(picture, px, py, kRasterCopy, panel_);
+    endDraw(panel_);
+}
+
+PicturePanel::~PicturePanel() { hide(); }
+
+void PicturePanel::hide() {
+    if (panel_.isWindowOpen()) panel_.hide();
+}
+
+}  // namespace qv

@@ -1,0 +1,41 @@
+// The steps the story's conversations are written in: a person opens the dialogue window with
+// a line and the click is awaited, a person says a line, a line is printed under the face shown
+// last; and the picture panel that several of them stand in front of.
+#pragma once
+
+#include <cstdint>
+
+#include "ui/Panel.h"
+
+namespace qv {
+
+// The window opens with the face and the message; the click is awaited.
+void opensWith(std::uint32_t face, std::uint32_t message);
+// The same with a text of our own (a formatted message).
+void opensWithText(std::uint32_t face, const char* text);
+// The face changes and the message is shown; the click is awaited.
+void says(std::uint32_t face, std::uint32_t message);
+void saysText(std::uint32_t face, const char* text);
+// The message under the face shown last; the click is awaited.
+void printed(std::uint32_t message);
+void printedText(const char* text);
+// The secretary asks in the open window; true for Yes.
+bool asksInWindow(std::uint32_t message);
+
+// A group picture of the main window on a panel of its own, hidden when the object goes.
+class PicturePanel {
+public:
+    // The 400 by 256 panel at (200, 128) with the picture at its origin.
+    explicit PicturePanel(std::uint32_t picture);
+    // A panel of the given place and size with the picture at (px, py) of it.
+    PicturePanel(int x, int y, int w, int h, std::uint32_t picture, int px, int py);
+    ~PicturePanel();
+    PicturePanel(const PicturePanel&) = delete;
+    PicturePanel& operator=(const PicturePanel&) = delete;
+    void hide();
+
+private:
+    PanelWindow panel_;
+};
+
+}  // namespace qv

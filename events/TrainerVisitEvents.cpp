@@ -1,0 +1,210 @@
+// The events of a visit to a trainer's stable (row 7): the fourth friend at one stable, and the
+// second friend, at the end of her story, introducing a young jockey or recommending one for a
+// horse of the player's about to make its debut.
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "engine/Random.h"
+#include "events/EventHandlers.h"
+#include "events/EventParams.h"
+#include "events/Scenes.h"
+#include "events/Services.h"
+#include "events/StoryScenes.h"
+#include "game/world/GameState.h"
+#include "programme/RaceFinder.h"
+#include "programme/RaceKey.h"
+#include "screens/Services.h"
+#include "ui/InputWaits.h"
+#include "ui/MessageWindow.h"
+#include "world/Finders.h"
+#include "world/FriendsAndSecretaries.h"
+#include "world/HorseRecords.h"
+#include "world/IdTests.h"
+#include "world/Jockeys.h"
+#include "world/PlayerRecord.h"
+#include "world/Trainers.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::uint32_t kSecondFriend = 2;
+constexpr std::uint32_t kFourthFriend = 3;
+constexpr std::uint32_t kFourthFriendTrainer = 59;
+constexpr std::uint32_t kMeetingPicture = 75;
+constexpr FindFlags kHomeJockeys = 0xC0000000u;
+constexpr FindFlags kKantoJockeys = 1u << 31;
+constexpr FindFlags kKansaiJockeys = 1u << 30;
+// The player's unraced horses of three and four of both home regions.
+constexpr FindFlags kDebutants = 0xC0C00800u;
+
+std::uint32_t skillAndGrades(std::uint32_t j) {
+    return jockeyRidingSkill1(j) + jockeyRidingSkill2(j) + jockeyRidingSkill3(j) + jockeyFrontGrade(j) +
+           jockeyMiddleGrade(j) + jockeyRearGrade(j);
+}
+std::uint32_t randomScore() { return randomBelow(240) + 1; }
+
+bool isSecondFriendFree() { return friendStage(kSecondFriend) == 3 && clubOwnerFriend() != kSecondFriend; }
+
+template <std::uint32_t (*Talent)(std::uint32_t)>
+std::uint32_t talentedJockey(std::uint32_t j) {
+    return Talent(j) != 0 && jockeyCareerWins(j) < 400 ? randomScore() : 0;
+}
+std::uint32_t skilledJockey(std::uint32_t j) { return jockeyCareerWins(j) < 400 ? skillAndGrades(j) : 0; }
+
+std::uint32_t bestJockey(FindFlags flags, FinderFilter filter) {
+    std::vector<std::uint16_t> found(kJockeyCount + 1);
+    findJockeys(flags, filter, found.data());
+    return lastFoundJockey;
+}
+
+int isFourthFriendAtStable() {
+    return friendStage(kFourthFriend) == 1 && eventTrainerSubject() == kFourthFriendTrainer && chancePercent(50) ? 1
+                                                                                                                 : 0;
+}
+
+int isYoungJockeyDue() {
+    if (!isSecondFriendFree() || currentMonth() != 5 || (currentWeek() != 1 && currentWeek() != 3)) return 0;
+    const std::uint32_t j = bestJockey(kHomeJockeys | kKeepBestPick, scoreYoungJockey);
+    if (!isValidJockeyId(j)) return 0;
+    setEventJockeyParam(j, 0);
+    return 1;
+}
+
+int isJockeyRecommendationDue() {
+    if (!isSecondFriendFree() || (currentMonth() == 0 && currentWeek() == 0) || currentMonth() == 5) return 0;
+    std::vector<std::uint16_t> horses(kHorseIdCount + 1);
+    findStableHorses(kDebutants | kKeepBestPick, scoreNextWeekRunner, horses.data());
+    const std::uint32_t h = lastFoundHorse;
+    if (!isValidHorseId(h)) return 0;
+    setEventStateWord(h, 0);
+    const std::uint32_t j = recommendJockey(h);
+    if (!isValidJockeyId(j)) return 0;
+    setEventJockeyParam(j, 0);
+    return 1;
+}
+
+int fourthFriendAtStable() {
+    setFriendStage(kFourthFriend, 2);
+    if (!canShowScenes()) return 1;
+    const std::uint32_t trainer = eventTrainerSubject();
+    const std::uint32_t f3 = friendFaceId(kFourthFriend);
+    const std::uint32_t s = secretaryFace();
+    setMessageTrainer(trainer, 0);
+    const SceneMusic music;
+    opensWith(f3, 43005);
+    says(s, 43006);
+    says(trainerFaceId(trainer), 43007);
+    says(f3, 43008);
+    printed(43009);
+    says(s, 43010);
+    says(f3, 43011);
+    printed(43012);
+    says(s, 43013);
+    closeMessageWindow();
+    return 1;
+}
+
+int introduceYoungJockey() {
+    const std::uint32_t j = eventJockeyParam(0);
+    if (!isValidJockeyId(j)) return 1;
+    if (canShowScenes()) {
+        const std::uint32_t f2 = friendFaceId(kSecondFriend);
+        const std::uint32_t s = secretaryFace();
+        setMessageJockey(j, 0);
+        const SceneMusic music;
+        PicturePanel panel(kMeetingPicture);
+        opensWith(f2, 42039);
+        says(s, 42040);
+        says(f2, 42041);
+        says(s, 42042);
+        says(f2, 42043);
+        says(jockeyFaceId(j), 42044);
+        says(f2, 42045);
+        printed(42046);
+        printed(42047);
+        says(jockeyFaceId(j), 42049);
+        says(f2, 42050);
+        printed(42052);
+        closeMessageWindow();
+    }
+    setJockeyFriendship(j, std::max<std::uint32_t>(20, jockeyFriendship(j) + 5));
+    return 1;
+}
+
+int recommendJockeyForDebut() {
+    const std::uint32_t j = eventJockeyParam(0);
+    const std::uint32_t h = eventStateWord(0);
+    if (!isValidJockeyId(j) || !isValidHorseId(h) || !canShowScenes()) return 1;
+    const std::uint32_t trainer = horseTrainer(h);
+    const std::uint32_t f2 = friendFaceId(kSecondFriend);
+    auto setSlots = [&] {
+        setMessageHorse(h, 0);
+        setMessageJockey(j, 0);
+        setMessageTrainer(trainer, 0);
+    };
+    const SceneMusic music;
+    PicturePanel panel(kMeetingPicture);
+    setSlots();
+    opensWith(f2, 42053);
+    says(secretaryFace(), 42054);
+    says(f2, trainer == eventTrainerSubject() ? 42055 : 42056);
+    printed(42057);
+    showJockeyCard(j, 0);
+    setSlots();
+    printed(42058);
+    printed(42059);
+    printed(42060);
+    closeMessageWindow();
+    return 1;
+}
+
+}  // namespace
+
+std::uint32_t scoreYoungJockey(std::uint32_t j) {
+    if (jockeyCareerWins(j) >= 50 || jockeyFriendship(j) >= 20 || skillAndGrades(j) < 10) return 0;
+    return randomScore();
+}
+
+std::uint32_t scoreNextWeekRunner(std::uint32_t h) {
+    const auto key = static_cast<RaceKey>(horseNextRace(h));
+    if (!isValidRaceKey(key)) return 0;
+    const std::uint32_t raceWeek = raceKeyYear(key) * 48 + raceKeyMonth(key) * 4 + raceKeyWeek(key);
+    const std::uint32_t nextWeek = horseAge(h) * 48 + currentMonth() * 4 + currentWeek() + 1;
+    if (raceWeek != nextWeek) return 0;
+    return (horseAbility(h) + 1) * (horseGrowthFactor(h) + 1);
+}
+
+std::uint32_t recommendJockey(std::uint32_t h) {
+    const FindFlags flags = (horseRegion(h) == 0 ? kKantoJockeys : kKansaiJockeys) | kKeepBestPick;
+    const std::uint32_t ability = horseAbility(h);
+    FinderFilter talent = nullptr;
+    if (ability >= 66) {
+        talent = talentedJockey<hasJockeyTalent4>;
+    } else if (ability >= 55 && ability <= 60) {
+        talent = talentedJockey<hasJockeyTalent5>;
+    } else if (isFemaleHorse(h)) {
+        talent = talentedJockey<hasJockeyTalent1>;
+    } else {
+        const std::uint32_t dirt = horseDirtAptitude(h);
+        const std::uint32_t turf = horseTurfAptitude(h);
+        if ((dirt >= 2 && turf <= 1) || (turf >= 2 && dirt <= 1)) talent = talentedJockey<hasJockeyTalent2>;
+    }
+    if (talent != nullptr) {
+        const std::uint32_t j = bestJockey(flags, talent);
+        if (isValidJockeyId(j)) return j;
+    }
+    const std::uint32_t j = bestJockey(flags, skilledJockey);
+    return isValidJockeyId(j) ? j : kNoJockey;
+}
+
+EventRowHandlers trainerVisitRow() {
+    static constexpr std::array<EventHandler, 3> conditions = {isFourthFriendAtStable, isYoungJockeyDue,
+                                                               isJockeyRecommendationDue};
+    static constexpr std::array<EventHandler, 3> actions = {fourthFriendAtStable, introduceYoungJockey,
+                                                            recommendJockeyForDebut};
+    return {conditions.data(), actions.data(), static_cast<std::uint32_t>(conditions.size())};
+}
+
+}  // namespace qv
