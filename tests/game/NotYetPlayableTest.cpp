@@ -25,7 +25,6 @@ TEST_F(NotYetPlayableTest, EachReachableStandInSaysSoInABox) {
         void (*reach)();
         const char* logged;
     } cases[] = {
-        {"colours-designer", [] { openColoursDesigner(0); }, "stand-in openColoursDesigner 0"},
         {"staff-roll", [] { playStaffRoll(0, 1); }, "stand-in playStaffRoll"},
     };
     for (const auto& c : cases) {

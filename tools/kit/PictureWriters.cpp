@@ -8,6 +8,7 @@
 #include "tools/kit/AfterRacePictures.h"
 #include "tools/kit/HomeArt.h"
 #include "tools/kit/HonoursPictures.h"
+#include "tools/kit/ColoursDesignerArt.h"
 #include "tools/kit/HorseCardPictures.h"
 #include "tools/kit/OptionsPictures.h"
 #include "tools/kit/PeopleCardPictures.h"
@@ -158,6 +159,7 @@ bool buildTrackGraphics(const std::string& dataFolder, std::vector<KitPicture>& 
     std::map<int, KitPicture> drawn;
     addMarkSheetPictures(drawn);
     addRacingColoursLayers(drawn);
+    addColoursDesignerButtons(drawn);
     return readSizes(dataFolder, "trackgrp.tsv", rows, error) &&
            buildPack(rows, "trackgrp.tsv", "TRACKGRP", 692, 849, drawn, pictures, error);
 }
@@ -220,6 +222,8 @@ bool buildMainWindowGroup(const std::string& dataFolder, std::vector<GroupPictur
     addRaceInfoPictures(drawn);
     if (!addCourseMaps(dataFolder, drawn, error)) return false;
     addPeopleCardPictures(drawn);
+    drawn[154] = youngHorseCardPicture();
+    drawn[163] = coloursDesignerPicture();
     for (int page = 0; page < 2; ++page) {
         drawn[134 + page] = horseCardPicture(false, page);
         drawn[148 + page] = horseCardPicture(true, page);
