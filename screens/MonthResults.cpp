@@ -1,10 +1,12 @@
 #include "screens/MonthResults.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "game/world/GameState.h"
+#include "platform/Platform.h"
 #include "platform/SjisLiteral.h"
 #include "programme/RaceData.h"
 #include "programme/RaceKey.h"
@@ -95,6 +97,7 @@ void MonthResultsWindow::showMonthRaceResults(std::uint32_t count, const std::ui
     beginDraw(*this);
     showPopup();
     endDraw(*this);
+    if (plat::hasBackend()) plat::backend().log("month results " + std::to_string(count_) + " rows");
 }
 
 void MonthResultsWindow::closeMonthResults() {

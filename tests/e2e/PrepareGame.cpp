@@ -9,6 +9,9 @@
 // planned for a Sunday race of next week, so that its entry is confirmed in that week.
 // "raceday": the same world in which the player's four-year-old stands among twelve entrants
 // of this week's Sunday race, so that the race day has a race of his to follow.
+// "monthend": the last week of February of a new game in which the player owns a four-year-old
+// of the 関東 stables with eleven results in the month's races, so that the week's end shows the
+// month's results, a page and a scroll bar.
 // "memorial": a new game with four horses of the world in the memorial hall (two pages, one
 // career long enough to scroll) and a few honours won: two titles and four big races.
 #include <cstdio>
@@ -28,6 +31,7 @@
 #include "platform/SjisLiteral.h"
 #include "programme/RaceKey.h"
 #include "programme/RaceOpenTable.h"
+#include "programme/ResultHistory.h"
 #include "programme/WeeklyRaceSlots.h"
 #include "world/Finders.h"
 #include "world/HorseRecords.h"
@@ -101,6 +105,38 @@ bool fillPlayersRace() {
     // The week's end keeps a race only with its planned entrants counted.
     qv::setPlannedEntrantCount(key, count);
     return count == 12;
+}
+
+// Eleven results of the player's horse in February's first three weeks, each linked to the one
+// before, in places 1 to 11; the calendar at February's last week.
+bool giveMonthResults() {
+    qv::setCurrentDate(1, 3, 0);
+    std::vector<std::uint16_t> horses(qv::kNoHorse + 1);
+    const std::uint32_t count = qv::findHorsesByFlags(0x80000000u | 0x00400000u, horses.data());
+    std::uint32_t horse = qv::kNoHorse;
+    for (std::uint32_t i = 0; i < count && horse == qv::kNoHorse; ++i) {
+        const std::uint32_t h = horses[i];
+        if (qv::isMainHorseId(h) && !qv::isHorseResting(h) && qv::isHorseRetired(h) == 0) horse = h;
+    }
+    if (horse == qv::kNoHorse) return false;
+    qv::setHorseOwner(horse, qv::kPlayerOwner);
+    if (!qv::isValidStableSlot(qv::addOwnHorse(horse))) return false;
+    qv::clearHorseLatestResult(horse);
+    std::uint32_t given = 0;
+    for (std::uint32_t week = 0; week < 3; ++week) {
+        for (std::uint32_t day = 0; day < 2; ++day) {
+            for (std::uint32_t number = 0; number < 12 && given < 11; number += 3) {
+                if (qv::raceOpenAt(0, 1, week, day, number) >= qv::kNoRace) continue;
+                const qv::RaceKey key = qv::makeRaceKey(1, week, day, 0, number, qv::horseAge(horse));
+                qv::setResultHorseAt(key, given, horse, 0);
+                qv::setResultJockeyAt(key, given, given, 0);
+                qv::setResultPreviousRaceAt(key, given, qv::horseLatestResult(horse), 0);
+                qv::setHorseLatestResult(horse, key);
+                ++given;
+            }
+        }
+    }
+    return given == 11;
 }
 
 // A horse of the world in a memorial slot with a made-up career of starts graded races (the
@@ -183,6 +219,7 @@ int main(int argc, char** argv) {
     if (name == "entries") ok = givePlayerHorses({1});
     if (name == "raceday") ok = givePlayerHorses({0}) && fillPlayersRace();
     if (name == "memorial") ok = fillMemorial();
+    if (name == "monthend") ok = giveMonthResults();
     if (!ok) {
         std::fprintf(stderr, "qv-e2e-prepare: cannot prepare \"%s\"\n", name.c_str());
         return 1;
