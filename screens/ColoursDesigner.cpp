@@ -50,9 +50,7 @@ Rect colourButtonRect(std::uint32_t row, std::uint32_t j) {
     return {144 + 24 * static_cast<int>(j % 7), 168 + 88 * static_cast<int>(row) + (j >= 7 ? 24 : 0), 24, 24};
 }
 
-Rect upperButtonRect(std::uint32_t i) {
-    return {352 + 48 * static_cast<int>(i % 9), 232 + (i >= 9 ? 48 : 0), 32, 32};
-}
+Rect upperButtonRect(std::uint32_t i) { return {352 + 48 * static_cast<int>(i % 9), 232 + (i >= 9 ? 48 : 0), 32, 32}; }
 
 Rect lowerButtonRect(std::uint32_t i) {
     if (i <= 8) return {352 + 48 * static_cast<int>(i), 392, 32, 32};
@@ -139,13 +137,13 @@ void ColoursDesign::randomDesign(int variant) {
             while (c == v) c = static_cast<std::uint8_t>(randomBelow(kColours));
             return c;
         };
+        // By k, the two colours (of colour 1, 2, 3, 4) that share v, then the two others.
+        static constexpr std::uint8_t kShared[4][4] = {{2, 3, 0, 1}, {0, 1, 2, 3}, {0, 2, 1, 3}, {1, 3, 0, 2}};
+        const std::uint8_t* shared = kShared[k];
         std::array<std::uint8_t, 4> c{};  // colour 1, 2, 3, 4
-        switch (k) {
-            case 0: c[2] = c[3] = v; c[0] = other(); c[1] = other(); break;
-            case 1: c[0] = c[1] = v; c[2] = other(); c[3] = other(); break;
-            case 2: c[0] = c[2] = v; c[1] = other(); c[3] = other(); break;
-            default: c[1] = c[3] = v; c[0] = other(); c[2] = other(); break;
-        }
+        c[shared[0]] = c[shared[1]] = v;
+        c[shared[2]] = other();
+        c[shared[3]] = other();
         rows_ = {c[0], c[1], c[3], c[2]};
         std::uint32_t p2 = randomBelow(kPatterns);
         while (!isLowerPatternOffered(p2) || (p2 == kLinkedPattern && k != 0)) p2 = randomBelow(kPatterns);

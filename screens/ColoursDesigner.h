@@ -95,7 +95,7 @@ private:
     int variant_ = 0;
     bool stored_ = false;
     ColoursDesign design_;
-    std::vector<PushButton*> buttons_;  // 256-258, then the colour and the pattern buttons
+    std::vector<PushButton*> buttons_;          // 256-258, then the colour and the pattern buttons
     std::array<std::vector<Colour>, 3> saved_;  // under colour rows 2 and 3, and the preview
 };
 

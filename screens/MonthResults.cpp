@@ -45,8 +45,14 @@ struct Header {
 
 bool isScrollCode(std::uint32_t code) {
     switch (code) {
-        case 0xE001: case 0xE002: case 0xE005: case 0xE006:
-        case 0xE008: case 0xE009: case 0xE00B: case 0xE00C: return true;
+        case 0xE001:
+        case 0xE002:
+        case 0xE005:
+        case 0xE006:
+        case 0xE008:
+        case 0xE009:
+        case 0xE00B:
+        case 0xE00C: return true;
         default: return false;
     }
 }
@@ -202,13 +208,16 @@ void MonthResultsWindow::onEvent(EventRecord& event) {
     const std::uint32_t code = static_cast<std::uint32_t>(event.code) & 0xFFFF;
     if (code == id) {
         const std::uint32_t row = monthResultRowAt({event.x, event.y});
-        if (row < kPageRows) {
-            waitRelease(screenWindow);
+        if (row >= kPageRows) {
             hoverMonthResultRow(kNoRow);
-            const std::uint32_t shown = topRow() + row;
-            if (shown < count_) showRaceInfo(keys_[shown], kResultInfoMode, horses_[shown]);
+            dragWindow();
             return;
         }
+        waitRelease(screenWindow);
+        hoverMonthResultRow(kNoRow);
+        const std::uint32_t shown = topRow() + row;
+        if (shown < count_) showRaceInfo(keys_[shown], kResultInfoMode, horses_[shown]);
+        return;
     }
     if (code == kCloseId) {
         hoverMonthResultRow(kNoRow);
@@ -220,7 +229,10 @@ void MonthResultsWindow::onEvent(EventRecord& event) {
         drawMonthResultRows();
         return;
     }
-    if (code < 0xE000) dragWindow();
+    if (code < 0xE000) {
+        hoverMonthResultRow(kNoRow);
+        dragWindow();
+    }
 }
 
 int MonthResultsWindow::onRightButton(EventRecord&) {

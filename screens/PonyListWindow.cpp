@@ -90,7 +90,8 @@ const char* PonyListWindow::cellText(int row, int pos) {
     switch (column) {
         case kPonyColumnName: return ponyDisplayName(pony);
         case kPonyColumnAgeSex:
-            return ponyAge(pony) == 1 ? cell("当%s"_sj, ponySexName(pony)) : cell("%y%s", ponyAge(pony), ponySexName(pony));
+            return ponyAge(pony) == 1 ? cell("当%s"_sj, ponySexName(pony))
+                                      : cell("%y%s", ponyAge(pony), ponySexName(pony));
         case kPonyColumnBloodLine: return ponyBloodLineName(pony);
         case kPonyColumnBreeder: return ponyBreederWithRegion(pony, cellText_, sizeof cellText_);
         case kPonyColumnFarm: return breederNameHalfWidth(ponyFarm(pony));
@@ -184,8 +185,8 @@ std::uint16_t choosePony(std::uint16_t* ids, std::uint32_t columnMask, std::uint
     return result == kPickerCancelled ? static_cast<std::uint16_t>(kNoPony) : firstMarkedPony(ids);
 }
 
-std::int32_t choosePonyIndex(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags,
-                             std::int32_t sortColumn, ListRowColourCallback colour, std::uint32_t scrollRow) {
+std::int32_t choosePonyIndex(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags, std::int32_t sortColumn,
+                             ListRowColourCallback colour, std::uint32_t scrollRow) {
     const int result = runPonyList(ids, 1, columnMask, flags | kListSingleChoice, sortColumn, colour, scrollRow);
     return result == kPickerCancelled ? -1 : firstMarkedPonyIndex(ids);
 }

@@ -64,14 +64,13 @@ inline constexpr int kCardClosed = 14;
 // (CardBrowse.h), with the caller's word on each young horse shown and on button 270 (12).
 int browseYoungHorses(std::uint32_t count, std::uint32_t* index, const std::uint16_t* ponies, std::uint32_t cardFlags,
                       CardIdCallback onShow, CardIdCallback onButton12 = nullptr);
-int showYoungHorseCard(std::uint32_t pony, std::uint32_t cardFlags, CardIdCallback onShow,
-                       CardIdCallback onButton12);
+int showYoungHorseCard(std::uint32_t pony, std::uint32_t cardFlags, CardIdCallback onShow, CardIdCallback onButton12);
 // One young horse from the list (single choice): its id, 2300 when cancelled; or its position
 // in the (sorted) array, -1 when cancelled.
 std::uint16_t choosePony(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags, std::int32_t sortColumn,
                          ListRowColourCallback colour);
-std::int32_t choosePonyIndex(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags,
-                             std::int32_t sortColumn, ListRowColourCallback colour, std::uint32_t scrollRow);
+std::int32_t choosePonyIndex(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags, std::int32_t sortColumn,
+                             ListRowColourCallback colour, std::uint32_t scrollRow);
 
 // The result of a sale: each animal, its new owner and its price; run modally while open.
 class SaleResultWindow : public PopupWindow {

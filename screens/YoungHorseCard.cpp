@@ -71,17 +71,17 @@ struct CardButtonSpec {
 
 // In id order; created in kCreationOrder.
 constexpr CardButtonSpec kYoungButtons[YoungHorseCardWindow::kButtonCount] = {
-    {256, 728, 16, 928, 929, 0x1},      {257, 728, 16, 1222, 1223, 0x2},    {258, 672, 112, 1215, 1075, 0x4},
-    {259, 728, 112, 1214, 1074, 0x8},   {260, 672, 16, 1123, 1124, 0x10},   {261, 728, 40, 1213, 1073, 0x20},
-    {262, 672, 40, 910, 911, 0x40},     {263, 672, 40, 978, 979, 0x80},     {264, 728, 64, 1198, 1199, 0x100},
-    {265, 16, 472, 1025, 1026, 0x200},  {266, 728, 64, 1033, 1034, 0x400},  {267, 672, 40, 910, 911, 0x800},
-    {268, 672, 40, 978, 979, 0x1000},   {269, 672, 40, 1212, 1072, 0x2000}, {270, 728, 40, 1213, 1073, 0x4000},
+    {256, 728, 16, 928, 929, 0x1},     {257, 728, 16, 1222, 1223, 0x2},    {258, 672, 112, 1215, 1075, 0x4},
+    {259, 728, 112, 1214, 1074, 0x8},  {260, 672, 16, 1123, 1124, 0x10},   {261, 728, 40, 1213, 1073, 0x20},
+    {262, 672, 40, 910, 911, 0x40},    {263, 672, 40, 978, 979, 0x80},     {264, 728, 64, 1198, 1199, 0x100},
+    {265, 16, 472, 1025, 1026, 0x200}, {266, 728, 64, 1033, 1034, 0x400},  {267, 672, 40, 910, 911, 0x800},
+    {268, 672, 40, 978, 979, 0x1000},  {269, 672, 40, 1212, 1072, 0x2000}, {270, 728, 40, 1213, 1073, 0x4000},
 };
 constexpr std::uint16_t kCreationOrder[YoungHorseCardWindow::kButtonCount] = {256, 257, 258, 259, 260, 261, 267, 268,
-                                                                               269, 264, 270, 262, 265, 266, 263};
+                                                                              269, 264, 270, 262, 265, 266, 263};
 
 constexpr CardButtonSpec kCandidateButtons[5] = {
-    {256, 728, 16, 928, 929, 0x1},  {257, 728, 16, 1222, 1223, 0x2}, {258, 728, 40, 970, 971, 0x4},
+    {256, 728, 16, 928, 929, 0x1},   {257, 728, 16, 1222, 1223, 0x2},  {258, 728, 40, 970, 971, 0x4},
     {259, 672, 88, 1215, 1075, 0x8}, {260, 728, 88, 1214, 1074, 0x10},
 };
 
@@ -524,6 +524,8 @@ int showYoungHorseCard(std::uint32_t pony, std::uint32_t flags, CardIdCallback o
     return browseYoungHorses(1, &index, ids, flags, onShow, onButton12);
 }
 
-int showYoungHorseCard(std::uint32_t pony, std::uint32_t flags) { return showYoungHorseCard(pony, flags, nullptr, nullptr); }
+int showYoungHorseCard(std::uint32_t pony, std::uint32_t flags) {
+    return showYoungHorseCard(pony, flags, nullptr, nullptr);
+}
 
 }  // namespace qv

@@ -119,9 +119,7 @@ KitPicture patternButton(const std::map<int, KitPicture>& drawn, int patternLaye
 }
 
 // A row's caption in a ribbon at the left.
-void rowCaption(Art& art, int y, const char* text) {
-    cardBanner(art, 16, y, 116, text, kAccent);
-}
+void rowCaption(Art& art, int y, const char* text) { cardBanner(art, 16, y, 116, text, kAccent); }
 
 }  // namespace
 

@@ -6,9 +6,9 @@
 #include <map>
 
 #include "tools/kit/AfterRacePictures.h"
+#include "tools/kit/ColoursDesignerArt.h"
 #include "tools/kit/HomeArt.h"
 #include "tools/kit/HonoursPictures.h"
-#include "tools/kit/ColoursDesignerArt.h"
 #include "tools/kit/HorseCardPictures.h"
 #include "tools/kit/OptionsPictures.h"
 #include "tools/kit/PeopleCardPictures.h"
