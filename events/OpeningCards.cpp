@@ -50,18 +50,27 @@ int askCommand(const CardCommand (&commands)[N]) {
 
 int runOfferedHorseCard(std::uint32_t owner, std::uint32_t farm, std::uint32_t candidate) {
     const FirstHorseCandidate& c = firstHorseCandidate(candidate);
-    CandidateTemplate shown;
-    shown.dam = c.dam;
-    shown.sire = c.sire;
-    shown.speed = c.speed;
-    shown.stamina = c.stamina;
-    shown.coatColour = c.coatColour;
-    shown.build = c.build;
-    shown.finishKick = c.finishKick;
-    shown.bodyWeight = c.bodyWeight;
-    shown.faceMarking = c.faceMarking;
-    shown.legMarkings = c.legMarkings;
-    shown.price = c.price;
+    CandidateTemplate shown = clearedCandidateTemplate();
+    const struct {
+        std::size_t offset, bytes;
+        std::uint32_t value;
+    } fields[] = {
+        {kCandidateDam, 2, c.dam},
+        {kCandidateSire, 2, c.sire},
+        {kCandidateSpeed, 1, c.speed},
+        {kCandidateStamina, 1, c.stamina},
+        {kCandidateCoat, 1, c.coatColour},
+        {kCandidateBuild, 1, c.build},
+        {kCandidateFinishKick, 4, c.finishKick},
+        {kCandidateBodyWeight, 4, c.bodyWeight},
+        {kCandidateFaceMarking, 1, c.faceMarking},
+        {kCandidateLegs, 4, c.legMarkings[0]},
+        {kCandidateLegs + 4, 4, c.legMarkings[1]},
+        {kCandidateLegs + 8, 4, c.legMarkings[2]},
+        {kCandidateLegs + 12, 4, c.legMarkings[3]},
+        {kCandidatePrice, 4, c.price},
+    };
+    for (const auto& f : fields) putCandidateValue(shown, f.offset, f.bytes, f.value);
     FirstHorseCandidateCardWindow card;
     card.openFirstHorseCandidateCard(owner, farm, shown, kOfferedCardButtons);
     const int result = runModal(mainWindowHandle());

@@ -14,6 +14,7 @@
 #include "programme/screens/Services.h"
 #include "ui/DrawingFunctions.h"
 #include "ui/InputWaits.h"
+#include "ui/ListWindow.h"
 #include "ui/MessageWindow.h"
 #include "ui/views/GameMessageReader.h"
 #include "world/EnumerationNames.h"
@@ -245,8 +246,8 @@ int MonthResultsWindow::onRightButton(EventRecord&) {
 
 bool MonthResultsWindow::scrollMonthResultsByWheel(int steps, std::uint32_t lines) {
     if (bar_ == nullptr || steps == 0 || lines == 0) return false;
-    const std::uint32_t n = static_cast<std::uint32_t>(steps < 0 ? -steps : steps);
-    const std::uint32_t move = lines == 0xFFFFFFFFu || lines >= kPageRows ? n * kPageRows : n * lines;
+    const std::uint32_t move =
+        wheelScrollAmount(steps, lines == 0xFFFFFFFFu ? -1 : static_cast<std::int64_t>(lines), kPageRows);
     const std::uint32_t now = topRow();
     const std::uint32_t last = count_ - kPageRows;
     const std::uint32_t row = steps < 0 ? std::min(now + move, last) : (now > move ? now - move : 0);

@@ -205,9 +205,10 @@ int PonyListRun::run(std::uint16_t flags) {
     const auto count = static_cast<std::uint32_t>(ids_.size() - 1);
     if (count == 0) return kPickerCancelled;
     std::copy(caller_, caller_ + count, ids_.begin());
-    window_ = constructPonyList(ids_.data(), nullptr);
-    fillPonyList(*window_, ponyListState(), count, flags, sortColumn_, order_, kPickerRect);
-    window_->show();
+    PonyListWindow* window = constructPonyList(ids_.data(), nullptr);
+    window_ = window;
+    fillPonyList(*window, ponyListState(), count, flags, sortColumn_, order_, kPickerRect);
+    window->show();
     const int result = runModal(mainWindowHandle());
     resetModalState();
     // The window sorted its rows and the marks: the caller's array follows.
@@ -215,14 +216,6 @@ int PonyListRun::run(std::uint16_t flags) {
     return result;
 }
 
-void PonyListRun::close() {
-    ListWindowState& state = ponyListState();
-    state.flags = static_cast<std::uint16_t>(state.flags & ~kListKeptOpen);
-    if (window_ == nullptr) return;
-    window_->hide();
-    window_->closeListParts();
-    delete window_;
-    window_ = nullptr;
-}
+void PonyListRun::close() { closeListWindowIn(ponyListState(), window_); }
 
 }  // namespace qv

@@ -80,7 +80,7 @@ private:
     std::vector<std::uint16_t> ids_;
     std::int32_t order_[11] = {};
     std::int32_t sortColumn_;
-    PonyListWindow* window_ = nullptr;
+    PickerListWindow* window_ = nullptr;
 };
 
 }  // namespace qv

@@ -142,6 +142,29 @@ void paintPedigreeOf(TextCanvas& c, plat::WindowHandle window, std::uint32_t sir
     drawPedigreeOf(canvas, sireAnc, damAnc, 4, static_cast<int>(toggle));
 }
 
+// The card drawn again where it stands, in one drawing bracket.
+void repaintCardWindow(PopupWindow& card) {
+    beginDraw(card);
+    repaintWindowPart(card.screenHandleOf(), &card, card.windowScreenRect());
+    endDraw(card);
+}
+
+// A right click anywhere ends a card with close; true for a left click, which the card takes.
+bool isCardLeftClick(const EventRecord& event) {
+    if (event.type == kEventRightButton) setModalResult(kCardClose);
+    return event.type == kEventLeftButton;
+}
+
+// A click on the card itself within the pedigree switches names and blood lines.
+void flipPedigreeOnClick(PopupWindow& card, const EventRecord& event, std::uint32_t& toggle) {
+    if (static_cast<std::uint16_t>(event.code) != card.id || !isPointInRect(Point{event.x, event.y}, kPedigreeClick)) {
+        return;
+    }
+    waitRelease(card.screenHandleOf());
+    toggle ^= 1;
+    repaintCardWindow(card);
+}
+
 std::uint32_t countSaleAge(std::uint32_t pony) {
     if (pony != salePony && ponyValue(pony) > ponyValue(salePony)) ++saleRicherCount;
     return ponyAge(pony) == saleAge ? 1 : 0;
@@ -206,11 +229,7 @@ void YoungHorseCardWindow::closeYoungHorseCard() {
     deleteButtons(*this, buttons_);
 }
 
-void YoungHorseCardWindow::repaintCard() {
-    beginDraw(*this);
-    repaintWindowPart(screenWindow, this, windowScreenRect());
-    endDraw(*this);
-}
+void YoungHorseCardWindow::repaintCard() { repaintCardWindow(*this); }
 
 void YoungHorseCardWindow::paint() {
     const std::uint32_t p = pony_;
@@ -234,13 +253,8 @@ void YoungHorseCardWindow::paint() {
 }
 
 void YoungHorseCardWindow::onEvent(EventRecord& event) {
-    const std::uint16_t code = static_cast<std::uint16_t>(event.code);
-    if (event.type == kEventRightButton) {
-        setModalResult(kCardClose);
-        return;
-    }
-    if (event.type != kEventLeftButton) return;
-    switch (code) {
+    if (!isCardLeftClick(event)) return;
+    switch (static_cast<std::uint16_t>(event.code)) {
         case 256:
         case 257: setModalResult(kCardClose); return;
         case 258: setModalResult(kCardPrevious); return;
@@ -282,12 +296,7 @@ void YoungHorseCardWindow::onEvent(EventRecord& event) {
         }
         case 269: setModalResult(10); return;
         case 270: setModalResult(kCardExtra); return;
-        default: break;
-    }
-    if (code == id && isPointInRect(Point{event.x, event.y}, kPedigreeClick)) {
-        waitRelease(screenWindow);
-        youngPedigreeToggle ^= 1;
-        repaintCard();
+        default: flipPedigreeOnClick(*this, event, youngPedigreeToggle);
     }
 }
 
@@ -409,9 +418,28 @@ void YoungHorseCardWindow::renameShownPony() {
 
 // ---- The first-horse candidate card ----
 
+CandidateTemplate clearedCandidateTemplate() {
+    CandidateTemplate t{};
+    putCandidateValue(t, kCandidateDam, 2, kNoMare);
+    putCandidateValue(t, kCandidateSire, 2, kNoSire);
+    return t;
+}
+
+void putCandidateValue(CandidateTemplate& t, std::size_t offset, std::size_t bytes, std::uint32_t value) {
+    for (std::size_t i = 0; i < bytes && offset + i < t.size(); ++i) {
+        t[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+}
+
+std::uint32_t candidateValue(const CandidateTemplate& t, std::size_t offset, std::size_t bytes) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < bytes && offset + i < t.size(); ++i) value |= std::uint32_t{t[offset + i]} << (8 * i);
+    return value;
+}
+
 std::uint32_t candidateDistanceClass(const CandidateTemplate& t) {
-    const int speed = t.speed;
-    const int stamina = t.stamina;
+    const int speed = t[kCandidateSpeed];
+    const int stamina = t[kCandidateStamina];
     if (speed < stamina - 10) return 0;
     if (speed > stamina + 10) return 2;
     return 1;
@@ -430,9 +458,7 @@ void FirstHorseCandidateCardWindow::openFirstHorseCandidateCard(std::uint32_t ow
     breeder_ = breeder;
     template_ = t;
     if (isWindowOpen()) {
-        beginDraw(*this);
-        repaintWindowPart(screenWindow, this, windowScreenRect());
-        endDraw(*this);
+        repaintCardWindow(*this);
         return;
     }
     placePopupRect(mainWindowHandle(), kCandidateCardWindowId, kCardRect);
@@ -450,47 +476,38 @@ void FirstHorseCandidateCardWindow::closeFirstHorseCandidateCard() {
 
 void FirstHorseCandidateCardWindow::paint() {
     const CandidateTemplate& t = template_;
+    const std::uint32_t dam = candidateValue(t, kCandidateDam, 2);
+    const std::uint32_t sire = candidateValue(t, kCandidateSire, 2);
+    const std::uint32_t coat = t[kCandidateCoat];
     mainWindowGroup.drawGroupPicture(kCardPicture, 0, 0, kRasterCopy, *this);
     setTextColour(4, kCardText, 0);
     std::uint32_t legs = 0;
     for (int leg = 0; leg < 4; ++leg) {
-        if (t.legMarkings[static_cast<std::size_t>(leg)] != 0) legs |= legFlag(leg);
+        if (candidateValue(t, kCandidateLegs + 4 * static_cast<std::size_t>(leg), 4) != 0) legs |= legFlag(leg);
     }
-    composePortrait(*this, 16, 16, t.coatColour, t.build, candidateDistanceClass(t), t.finishKick > 4 ? 1 : 0,
-                    t.faceMarking, legs, 1);
+    composePortrait(*this, 16, 16, coat, t[kCandidateBuild], candidateDistanceClass(t),
+                    candidateValue(t, kCandidateFinishKick, 4) > 4 ? 1 : 0, t[kCandidateFaceMarking], legs, 1);
     char name[64];
-    printTextFitted(256, 16, candidateCardName(t.dam, name, sizeof name), 18);
+    printTextFitted(256, 16, candidateCardName(dam, name, sizeof name), 18);
     printText(448, 16, "３歳牝"_sj.c_str(), 255);
-    printText(504, 16, coatColourName(t.coatColour), 255);
+    printText(504, 16, coatColourName(coat), 255);
     printText(328, 48, breederName(breeder_), 255);
     printText(312, 96, breederName(breeder_), 255);
     printOwnerLine(*this, owner_);
     printText(296, 120, "日本産"_sj.c_str(), 255);
-    printAt(312, 144, "%10k円"_sj, t.price);
-    paintPedigreeOf(*this, mainWindowHandle(), sireAncestor(t.sire), mareAncestor(t.dam), candidatePedigreeToggle);
+    printAt(312, 144, "%10k円"_sj, candidateValue(t, kCandidatePrice, 4));
+    paintPedigreeOf(*this, mainWindowHandle(), sireAncestor(sire), mareAncestor(dam), candidatePedigreeToggle);
 }
 
 void FirstHorseCandidateCardWindow::onEvent(EventRecord& event) {
-    const std::uint16_t code = static_cast<std::uint16_t>(event.code);
-    if (event.type == kEventRightButton) {
-        setModalResult(kCardClose);
-        return;
-    }
-    if (event.type != kEventLeftButton) return;
-    switch (code) {
+    if (!isCardLeftClick(event)) return;
+    switch (static_cast<std::uint16_t>(event.code)) {
         case 256:
         case 257: setModalResult(kCardClose); return;
         case 258: setModalResult(13); return;
         case 259: setModalResult(kCardPrevious); return;
         case 260: setModalResult(kCardNext); return;
-        default: break;
-    }
-    if (code == id && isPointInRect(Point{event.x, event.y}, kPedigreeClick)) {
-        waitRelease(screenWindow);
-        candidatePedigreeToggle ^= 1;
-        beginDraw(*this);
-        repaintWindowPart(screenWindow, this, windowScreenRect());
-        endDraw(*this);
+        default: flipPedigreeOnClick(*this, event, candidatePedigreeToggle);
     }
 }
 

@@ -63,21 +63,26 @@ std::uint32_t youngHorseCost(std::uint32_t price, std::uint32_t breederRating);
 // The candidate card's name: the dam's name and 98.
 const char* candidateCardName(std::uint32_t dam, char* out, std::size_t capacity);
 
-// The values of a first-horse candidate the card shows: its parents, looks and price (units of
-// 10,000 yen). Dam 2466 and sire 360 are none.
-struct CandidateTemplate {
-    std::uint16_t dam = 2466;
-    std::uint16_t sire = 360;
-    std::uint8_t speed = 0;
-    std::uint8_t stamina = 0;
-    std::uint8_t coatColour = 0;
-    std::uint8_t build = 0;
-    std::uint32_t finishKick = 0;
-    std::uint32_t bodyWeight = 0;
-    std::uint8_t faceMarking = 0;
-    std::array<std::uint32_t, 4> legMarkings{};
-    std::uint32_t price = 0;
-};
+// A first-horse candidate as the card reads it, 38 bytes little-endian: dam (0, 16 bits; 2466
+// none), sire (2, 16 bits; 360 none), speed and stamina (4, 5), coat colour (6), build (7),
+// finish kick (8, 32 bits), body weight (12, 32 bits), face marking (16), the four leg
+// markings (18, 32 bits each) and the price in units of 10,000 yen (34, 32 bits).
+using CandidateTemplate = std::array<std::uint8_t, 38>;
+inline constexpr std::size_t kCandidateDam = 0;
+inline constexpr std::size_t kCandidateSire = 2;
+inline constexpr std::size_t kCandidateSpeed = 4;
+inline constexpr std::size_t kCandidateStamina = 5;
+inline constexpr std::size_t kCandidateCoat = 6;
+inline constexpr std::size_t kCandidateBuild = 7;
+inline constexpr std::size_t kCandidateFinishKick = 8;
+inline constexpr std::size_t kCandidateBodyWeight = 12;
+inline constexpr std::size_t kCandidateFaceMarking = 16;
+inline constexpr std::size_t kCandidateLegs = 18;
+inline constexpr std::size_t kCandidatePrice = 34;
+// A cleared template: dam 2466, sire 360, every other byte 0.
+CandidateTemplate clearedCandidateTemplate();
+void putCandidateValue(CandidateTemplate& t, std::size_t offset, std::size_t bytes, std::uint32_t value);
+std::uint32_t candidateValue(const CandidateTemplate& t, std::size_t offset, std::size_t bytes);
 
 // The body of a candidate's portrait (0 light, 1 middle, 2 heavy) by its running type: 2 for a
 // sprinter whose speed is more than 10 above its stamina, 0 for a stayer whose speed is more
@@ -104,7 +109,7 @@ public:
 private:
     std::uint32_t owner_ = 50;
     std::uint32_t breeder_ = 50;
-    CandidateTemplate template_;
+    CandidateTemplate template_ = clearedCandidateTemplate();
     std::uint32_t flags_ = 0;
     std::array<PushButton*, 5> buttons_{};
 };

@@ -15,6 +15,7 @@
 #include "screens/MonthResults.h"
 #include "screens/Services.h"
 #include "tests/game/GameUiFixture.h"
+#include "world/BaseHorses.h"
 #include "world/Breeders.h"
 #include "world/EnumerationNames.h"
 #include "world/HorseRecords.h"
@@ -29,9 +30,14 @@ using namespace qv;
 
 std::string utf8Of(const char* sjis) { return plat::cp932ToUtf8(sjis); }
 
-std::uint16_t youngHorseOf(std::uint32_t age, std::uint32_t sex) {
+// The n-th young horse of the sex, made of the age asked: a January world has no foal of this
+// year yet.
+std::uint16_t youngHorseOf(std::uint32_t age, std::uint32_t sex, std::uint32_t n = 0) {
     for (std::uint32_t id = 0; id < kPonyCount; ++id) {
-        if (!isPonySlotEmpty(id) && ponyAge(id) == age && ponySex(id) == sex) return static_cast<std::uint16_t>(id);
+        if (isPonySlotEmpty(id) || ponySex(id) != sex) continue;
+        if (n-- != 0) continue;
+        setBaseHorseAge(ponyBaseIndex(id), age);
+        return static_cast<std::uint16_t>(id);
     }
     return static_cast<std::uint16_t>(kNoPony);
 }
@@ -62,7 +68,7 @@ protected:
 TEST_F(YoungHorseScreensTest, AgeAndSexInDescendingOrderListColtsThenFilliesOfTwoThenOfOne) {
     start("");
     const std::uint16_t colt2 = youngHorseOf(2, 0), filly2 = youngHorseOf(2, 1);
-    const std::uint16_t colt1 = youngHorseOf(1, 0), filly1 = youngHorseOf(1, 1);
+    const std::uint16_t colt1 = youngHorseOf(1, 0, 1), filly1 = youngHorseOf(1, 1, 1);
     for (std::uint16_t id : {colt2, filly2, colt1, filly1}) ASSERT_TRUE(isValidPonyId(id));
     std::array<std::uint16_t, 5> ids = {filly1, colt2, colt1, filly2, static_cast<std::uint16_t>(kNoPony)};
     PonyListWindow window(ids.data(), nullptr);
@@ -202,7 +208,7 @@ TEST(YoungHorseCardPrices, BuyingAddsTheFarmsMarginByItsRating) {
 TEST_F(YoungHorseScreensTest, SellingAndBuyingStayHiddenInTheFirstTwelveWeeks) {
     start("");
     const std::uint16_t mine = youngHorseOf(1, 0);
-    const std::uint16_t theirs = youngHorseOf(1, 1);
+    const std::uint16_t theirs = youngHorseOf(1, 0, 1);
     ASSERT_TRUE(isValidPonyId(mine));
     ASSERT_TRUE(isValidPonyId(theirs));
     const std::uint32_t keptOwner = ponyOwner(mine);
@@ -236,15 +242,20 @@ TEST_F(YoungHorseScreensTest, TheCandidateCardNamesTheFillyAfterHerDam) {
     const std::uint32_t dam = 5;
     char name[64];
     EXPECT_EQ(utf8Of(candidateCardName(dam, name, sizeof name)), utf8Of(mareName(dam)) + "98");
-    CandidateTemplate t;
+    CandidateTemplate t = clearedCandidateTemplate();
+    EXPECT_EQ(candidateValue(t, kCandidateDam, 2), kNoMare);
+    EXPECT_EQ(candidateValue(t, kCandidateSire, 2), kNoSire);
+    putCandidateValue(t, kCandidatePrice, 4, 123456);
+    EXPECT_EQ(candidateValue(t, kCandidatePrice, 4), 123456u);
+    EXPECT_EQ(t[kCandidatePrice], 0x40) << "little-endian";
     struct Case {
         std::uint8_t speed, stamina;
         std::uint32_t body;
     };
     const Case cases[] = {{80, 60, 2}, {60, 80, 0}, {70, 60, 1}, {60, 70, 1}, {71, 60, 2}};
     for (const Case& c : cases) {
-        t.speed = c.speed;
-        t.stamina = c.stamina;
+        t[kCandidateSpeed] = c.speed;
+        t[kCandidateStamina] = c.stamina;
         EXPECT_EQ(candidateDistanceClass(t), c.body) << int{c.speed} << "/" << int{c.stamina};
     }
 }
@@ -252,7 +263,7 @@ TEST_F(YoungHorseScreensTest, TheCandidateCardNamesTheFillyAfterHerDam) {
 // ---- The racing-colours designer ----
 
 TEST_F(YoungHorseScreensTest, TheDesignerOpensOnColourZeroWithThePatternColourRowsHidden) {
-    start("wait 800\nclick 100 100\n");
+    start("wait 2500\nclick 100 100\n");
     ColoursDesignerWindow window;
     ASSERT_TRUE(play([&] { window.openColoursDesignerWindow(0); }));
     for (std::uint32_t row = 0; row < 4; ++row) {
@@ -309,7 +320,7 @@ TEST(ColoursDesignRules, FourDifferentColoursNeedBothPatterns) {
 }
 
 TEST_F(YoungHorseScreensTest, AFourColourDesignIsRefusedAndAWornOneToo) {
-    start("wait 800\nclick 100 100\nwait 800\nclick 100 100\nwait 800\nclick 100 100\n");
+    start("wait 2500\nclick 100 100\nwait 2500\nclick 100 100\nwait 2500\nclick 100 100\n");
     ColoursDesignerWindow window;
     ASSERT_TRUE(play([&] { window.openColoursDesignerWindow(0); }));
     ColoursDesign& d = window.design();

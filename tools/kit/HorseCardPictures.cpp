@@ -20,23 +20,36 @@ constexpr Rgb kDamTint{242, 226, 224};
 
 Rgb accentOf(bool active) { return active ? kActiveAccent : kOtherAccent; }
 
+// A value's field, and its caption where the value does not name itself.
+struct Labelled {
+    const char* caption;  // null: none
+    int cx, cy, font;
+    int fx, fy, fw;
+};
+
+void drawLabelledFields(Art& art, std::span<const Labelled> fields) {
+    for (const Labelled& l : fields) {
+        if (l.caption != nullptr) cardCaption(art, l.cx, l.cy, l.caption, l.font);
+        cardField(art, l.fx, l.fy, l.fw);
+    }
+}
+
+// The panel behind a card's header, and the portrait (239 x 160 at 17, 16) in a frame that
+// ends above the values printed from y 176 below it.
+void headerPanel(Art& art) {
+    art.fill(8, 8, 656, 164, mix(kCardPaper, kCardPanel, 0.6));
+    art.bevel(8, 8, 656, 164, lighter(kCardPaper, 0.6), kCardRule);
+    art.outline(15, 14, 242, 163, kCardFrameDark);
+    art.outline(16, 15, 240, 161, kCardFrameMid);
+}
+
 // The header both pages share: the portrait's frame, the fields of the values with their
 // captions, and the rail of the buttons on the right.
 void header(Art& art, bool active) {
     const Rgb accent = accentOf(active);
-    art.fill(8, 8, 656, 164, mix(kCardPaper, kCardPanel, 0.6));
-    art.bevel(8, 8, 656, 164, lighter(kCardPaper, 0.6), kCardRule);
-    // The portrait (239 x 160 at 17, 16) in a frame that ends above the values printed from
-    // y 176 below it.
-    art.outline(15, 14, 242, 163, kCardFrameDark);
-    art.outline(16, 15, 240, 161, kCardFrameMid);
+    headerPanel(art);
 
     // Each value's field, and its caption where the value does not name itself.
-    struct Labelled {
-        const char* caption;  // null: none
-        int cx, cy, font;
-        int fx, fy, fw;
-    };
     static constexpr Labelled kActive[] = {
         {nullptr, 0, 0, 0, 259, 14, 165},      {nullptr, 0, 0, 0, 430, 14, 234},  // name; age, sex, coat, class
         {nullptr, 0, 0, 0, 259, 46, 115},      {"馬主", 450, 48, 16, 486, 46, 178},
@@ -53,10 +66,7 @@ void header(Art& art, bool active) {
         {"適距離", 264, 124, 12, 326, 118, 116}, {"体重", 450, 120, 16, 486, 118, 92},
         {"調子", 586, 120, 16, 622, 118, 42},
     };
-    for (const Labelled& l : active ? std::span<const Labelled>(kActive) : std::span<const Labelled>(kOther)) {
-        if (l.caption != nullptr) cardCaption(art, l.cx, l.cy, l.caption, l.font);
-        cardField(art, l.fx, l.fy, l.fw);
-    }
+    drawLabelledFields(art, active ? std::span<const Labelled>(kActive) : std::span<const Labelled>(kOther));
 
     // The buttons' rail: 672-784, 16-160.
     cardButtonRail(art, 668, 10, 122, 156, accent);
@@ -154,16 +164,7 @@ constexpr Rgb kYoungAccent{74, 116, 46};
 KitPicture youngHorseCardPicture() {
     Art art(kWidth, kHeight);
     drawCard(art, 154u);
-    art.fill(8, 8, 656, 164, mix(kCardPaper, kCardPanel, 0.6));
-    art.bevel(8, 8, 656, 164, lighter(kCardPaper, 0.6), kCardRule);
-    // The portrait (239 x 160 at 17, 16).
-    art.outline(15, 14, 242, 163, kCardFrameDark);
-    art.outline(16, 15, 240, 161, kCardFrameMid);
-    struct Labelled {
-        const char* caption;  // null: none
-        int cx, cy, font;
-        int fx, fy, fw;
-    };
+    headerPanel(art);
     // Name; age, sex and coat; breeder, owner, farm, country and value.
     static constexpr Labelled kFields[] = {
         {nullptr, 0, 0, 0, 253, 14, 165},        {nullptr, 0, 0, 0, 444, 14, 214},
@@ -171,10 +172,7 @@ KitPicture youngHorseCardPicture() {
         {"繋養先", 264, 96, 12, 308, 94, 216},   {"産地", 264, 120, 12, 292, 118, 120},
         {"評価額", 264, 146, 12, 308, 142, 136},
     };
-    for (const Labelled& l : kFields) {
-        if (l.caption != nullptr) cardCaption(art, l.cx, l.cy, l.caption, l.font);
-        cardField(art, l.fx, l.fy, l.fw);
-    }
+    drawLabelledFields(art, kFields);
     // The buttons' rail (672-784, 16-136) and the memo button's (16, 472).
     cardButtonRail(art, 668, 10, 122, 132, kYoungAccent);
     cardButtonRail(art, 10, 466, 68, 36, kYoungAccent);
