@@ -5,6 +5,7 @@
 
 #include "engine/Application.h"
 #include "engine/Format.h"
+#include "engine/Screen.h"
 #include "game/world/GameState.h"
 #include "platform/Platform.h"
 #include "platform/SjisLiteral.h"
@@ -144,19 +145,23 @@ void MonthResultsWindow::drawMonthResultRows() {
     beginDraw(*this);
     fillBackgroundRect(*this, list_, kListTheme);
     fillRectIn(list_, 1, kRasterCopy, kOutline);
-    setTextColour(kRasterTransparent, kText, 0);
-    for (std::uint32_t i = 0; i < kPageRows && top + i < count_; ++i) {
-        const std::uint32_t row = static_cast<std::uint32_t>(top) + i;
-        const RaceKey key = static_cast<RaceKey>(keys_[row]);
-        const std::uint32_t race = raceOfKey(key);
-        const std::uint32_t place = placeOf(words_[row]);
-        const int y = 60 + kRowHeight * static_cast<int>(i);
-        printText(20, y, horseName(horses_[row]), 255);
-        drawTextAtAlt(*this, 172, y, raceName(race), 14);
-        printText(292, y, raceGradeName(shownGrade(raceGrade(race))), 255);
-        printText(364, y, jockeyShortName(resultJockeyAt(key, place, 0)), 255);
-        printAt(420, y, "%y着"_sj, place + 1);
-        printAt(460, y, "%10k円"_sj, moneyOf(words_[row]));
+    // Each row in white over its shadow one pixel lower right, as the headers: the list's
+    // light background would swallow white alone.
+    for (const int shift : {1, 0}) {
+        setTextColour(kRasterTransparent, shift != 0 ? kShadow : kText, 0);
+        for (std::uint32_t i = 0; i < kPageRows && top + i < count_; ++i) {
+            const std::uint32_t row = static_cast<std::uint32_t>(top) + i;
+            const RaceKey key = static_cast<RaceKey>(keys_[row]);
+            const std::uint32_t race = raceOfKey(key);
+            const std::uint32_t place = placeOf(words_[row]);
+            const int y = 60 + kRowHeight * static_cast<int>(i) + shift;
+            printText(20 + shift, y, horseName(horses_[row]), 255);
+            drawTextAtAlt(*this, 172 + shift, y, raceName(race), 14);
+            printText(292 + shift, y, raceGradeName(shownGrade(raceGrade(race))), 255);
+            printText(364 + shift, y, jockeyShortName(resultJockeyAt(key, place, 0)), 255);
+            printAt(420 + shift, y, "%y着"_sj, place + 1);
+            printAt(460 + shift, y, "%10k円"_sj, moneyOf(words_[row]));
+        }
     }
     if (bar_ != nullptr) bar_->redraw();
     endDraw(*this);
@@ -167,7 +172,9 @@ Rect MonthResultsWindow::rowBox(std::uint32_t row) const {
 }
 
 std::uint32_t MonthResultsWindow::monthResultRowAt(Point p) const {
-    if (!isWindowOpen() || windowAbove() != nullptr) return kNoRow;
+    // Only the window in front frames its rows: not under a question or the race information.
+    const Screen* screen = screenOfWindow(screenWindow);
+    if (!isWindowOpen() || screen == nullptr || screen->topWindow != this) return kNoRow;
     const std::uint32_t rows = std::min(count_, kPageRows);
     for (std::uint32_t i = 0; i < rows; ++i) {
         if (isPointInRect(p, rowBox(i))) return i;

@@ -173,9 +173,8 @@ KitPicture youngHorseCardPicture() {
         {"評価額", 264, 146, 12, 308, 142, 136},
     };
     drawLabelledFields(art, kFields);
-    // The buttons' rail (672-784, 16-136) and the memo button's (16, 472).
+    // The buttons' rail (672-784, 16-136); the memo button (16, 472) stands on the paper.
     cardButtonRail(art, 668, 10, 122, 132, kYoungAccent);
-    cardButtonRail(art, 10, 466, 68, 36, kYoungAccent);
     // The blood lines of the sire (16, 178) and the dam (16, 240), and the chart of four
     // generations beside them.
     cardField(art, 14, 176, 150);
