@@ -62,7 +62,7 @@ std::uint32_t salePony = 2300;
 std::uint32_t saleAge = 0;
 std::uint32_t saleRicherCount = 0;
 
-struct CardButtonSpec {
+struct CardButtonRow {
     std::uint16_t id;
     int x, y;
     PictureId normal, pressed;
@@ -70,7 +70,7 @@ struct CardButtonSpec {
 };
 
 // In id order; created in kCreationOrder.
-constexpr CardButtonSpec kYoungButtons[YoungHorseCardWindow::kButtonCount] = {
+constexpr CardButtonRow kYoungButtons[YoungHorseCardWindow::kButtonCount] = {
     {256, 728, 16, 928, 929, 0x1},     {257, 728, 16, 1222, 1223, 0x2},    {258, 672, 112, 1215, 1075, 0x4},
     {259, 728, 112, 1214, 1074, 0x8},  {260, 672, 16, 1123, 1124, 0x10},   {261, 728, 40, 1213, 1073, 0x20},
     {262, 672, 40, 910, 911, 0x40},    {263, 672, 40, 978, 979, 0x80},     {264, 728, 64, 1198, 1199, 0x100},
@@ -80,7 +80,7 @@ constexpr CardButtonSpec kYoungButtons[YoungHorseCardWindow::kButtonCount] = {
 constexpr std::uint16_t kCreationOrder[YoungHorseCardWindow::kButtonCount] = {256, 257, 258, 259, 260, 261, 267, 268,
                                                                               269, 264, 270, 262, 265, 266, 263};
 
-constexpr CardButtonSpec kCandidateButtons[5] = {
+constexpr CardButtonRow kCandidateButtons[5] = {
     {256, 728, 16, 928, 929, 0x1},   {257, 728, 16, 1222, 1223, 0x2},  {258, 728, 40, 970, 971, 0x4},
     {259, 672, 88, 1215, 1075, 0x8}, {260, 728, 88, 1214, 1074, 0x10},
 };
@@ -88,7 +88,7 @@ constexpr CardButtonSpec kCandidateButtons[5] = {
 bool isOwnershipButton(std::uint16_t id) { return id == 262 || id == 263 || id == 265 || id == 266; }
 
 // Whether a button shows for the flags and the young horse's present owner.
-bool youngButtonShows(const CardButtonSpec& b, std::uint32_t flags, std::uint32_t pony) {
+bool youngButtonShows(const CardButtonRow& b, std::uint32_t flags, std::uint32_t pony) {
     if ((flags & b.flag) == 0) return false;
     switch (b.id) {
         case 260: return isPastFirstTwoWeeks();
@@ -100,7 +100,7 @@ bool youngButtonShows(const CardButtonSpec& b, std::uint32_t flags, std::uint32_
     }
 }
 
-PushButton* addButton(Window& window, const CardButtonSpec& b) {
+PushButton* addButton(Window& window, const CardButtonRow& b) {
     auto* button = new PushButton(b.id, b.x, b.y, kButtonWidth, kButtonHeight, b.normal, b.pressed, -1, 0);
     window.addChild(button);
     return button;
@@ -199,7 +199,7 @@ PushButton* YoungHorseCardWindow::cardButton(std::uint32_t controlId) const {
 }
 
 void YoungHorseCardWindow::setOwnershipButtons(std::uint32_t cardFlags) {
-    for (const CardButtonSpec& b : kYoungButtons) {
+    for (const CardButtonRow& b : kYoungButtons) {
         if (isOwnershipButton(b.id) && buttons_[b.id - 256] != nullptr) {
             buttons_[b.id - 256]->setControlVisible(youngButtonShows(b, cardFlags, pony_) ? 1 : 0);
         }
@@ -217,7 +217,7 @@ void YoungHorseCardWindow::openYoungHorseCard(std::uint32_t pony, std::uint32_t 
     }
     placePopupRect(mainWindowHandle(), kYoungHorseCardWindowId, kCardRect);
     for (const std::uint16_t buttonId : kCreationOrder) {
-        const CardButtonSpec& b = kYoungButtons[buttonId - 256];
+        const CardButtonRow& b = kYoungButtons[buttonId - 256];
         buttons_[buttonId - 256] = addButton(*this, b);
         buttons_[buttonId - 256]->setControlVisible(youngButtonShows(b, cardFlags, pony_) ? 1 : 0);
     }
