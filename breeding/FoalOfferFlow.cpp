@@ -91,15 +91,13 @@ void sellMarkedFoals(const std::vector<std::uint16_t>& foals) {
 // Room among the player's two-year-olds: true when the offer goes on. `held` falls by the
 // number sold.
 bool releaseOwnTwoYearOlds(std::uint32_t& held) {
-    const std::vector<std::uint16_t> own = ownTwoYearOlds();
+    std::vector<std::uint16_t> own = ownTwoYearOlds();
     showMessageOnce(farmManager(), messageText(7112), screen());
-    PonyListWindow window;
+    PonyListRun window(own.data(), static_cast<std::uint32_t>(own.size()), kPonyColumnsAll, kPonyColumnName);
     std::uint16_t options = 0;
     for (;;) {
-        window.openPonyList(own.data(), static_cast<std::uint32_t>(own.size()), options);
+        const int k = window.run(options);
         options = kListRestore;
-        const int k = window.runPonyList();
-        window.closePonyList();
         if (k <= 0) {
             openMessageWindow(farmManager(), nullptr, screen());
             if (askInMessageWindow(messageText(7113), 1) != 0) {
@@ -147,14 +145,12 @@ std::vector<std::uint16_t> chooseOfferedFoals(std::vector<std::uint16_t> foals, 
     std::fill(ListMarks, ListMarks + kListMaxRows, 0);
     std::copy(marks.begin(), marks.begin() + std::min<std::size_t>(marks.size(), kListMaxRows), ListMarks);
     showMessageOnce(farmManager(), messageText(7124), screen());
-    PonyListWindow window;
-    std::uint16_t options = kListRestore;
+    PonyListRun window(foals.data(), static_cast<std::uint32_t>(foals.size()), kPonyColumnsOffer, kPonyColumnName);
+    std::uint16_t options = kListKeepMarks;
     const std::uint32_t most = std::min(kMostBought, kHeldLimit - std::min(held, kHeldLimit));
     for (;;) {
-        window.openPonyList(foals.data(), static_cast<std::uint32_t>(foals.size()), options);
+        const int k = window.run(options);
         options = kListRestore;
-        const int k = window.runPonyList();
-        window.closePonyList();
         if (k <= 0) {
             openMessageWindow(farmManager(), nullptr, screen());
             if (askInMessageWindow(messageText(7065), 1) != 0) {

@@ -1,6 +1,8 @@
-// Stand-ins until the information screens have the offered-horse, broodmare and trainer cards
-// (listed in docs/stand-ins.md): each card is a plain choice list of its commands; the horse
-// on offer can still be looked at on the real horse card.
+// The cards the opening shows its offers on: the first-horse candidates on their card of the
+// information screens. Stand-ins until the information screens have the broodmare and trainer
+// cards and the partner owner's horse card (listed in docs/stand-ins.md): each is a plain
+// choice list of its commands; the horse on offer can still be looked at on the real horse
+// card.
 #include "events/OpeningCards.h"
 
 #include <string>
@@ -26,6 +28,9 @@ struct CardCommand {
     int result;
 };
 
+// The candidate card's close, take, previous and next buttons.
+constexpr std::uint32_t kOfferedCardButtons = 0x1D;
+
 void logStandIn(const char* card) {
     if (plat::hasBackend()) plat::backend().log(std::string("stand-in ") + card);
 }
@@ -43,17 +48,34 @@ int askCommand(const CardCommand (&commands)[N]) {
 
 }  // namespace
 
-int runOfferedHorseCard(std::uint32_t, std::uint32_t, std::uint32_t candidate) {
-    logStandIn("offered horse card");
+int runOfferedHorseCard(std::uint32_t owner, std::uint32_t farm, std::uint32_t candidate) {
     const FirstHorseCandidate& c = firstHorseCandidate(candidate);
-    char take[128];
-    formatString(take, "この馬にする（スピード%u　スタミナ%u　評価額%lk円）"_sj.c_str(), std::uint32_t{c.speed},
-                 std::uint32_t{c.stamina}, c.price);
-    const CardCommand commands[] = {{take, kCardTake},
-                                    {"前の馬"_sj.c_str(), kCardPrevious},
-                                    {"次の馬"_sj.c_str(), kCardNext},
-                                    {"一覧に戻る"_sj.c_str(), kCardClose}};
-    return askCommand(commands);
+    CandidateTemplate shown = clearedCandidateTemplate();
+    const struct {
+        std::size_t offset, bytes;
+        std::uint32_t value;
+    } fields[] = {
+        {kCandidateDam, 2, c.dam},
+        {kCandidateSire, 2, c.sire},
+        {kCandidateSpeed, 1, c.speed},
+        {kCandidateStamina, 1, c.stamina},
+        {kCandidateCoat, 1, c.coatColour},
+        {kCandidateBuild, 1, c.build},
+        {kCandidateFinishKick, 4, c.finishKick},
+        {kCandidateBodyWeight, 4, c.bodyWeight},
+        {kCandidateFaceMarking, 1, c.faceMarking},
+        {kCandidateLegs, 4, c.legMarkings[0]},
+        {kCandidateLegs + 4, 4, c.legMarkings[1]},
+        {kCandidateLegs + 8, 4, c.legMarkings[2]},
+        {kCandidateLegs + 12, 4, c.legMarkings[3]},
+        {kCandidatePrice, 4, c.price},
+    };
+    for (const auto& f : fields) putCandidateValue(shown, f.offset, f.bytes, f.value);
+    FirstHorseCandidateCardWindow card;
+    card.openFirstHorseCandidateCard(owner, farm, shown, kOfferedCardButtons);
+    const int result = runModal(mainWindowHandle());
+    card.closeFirstHorseCandidateCard();
+    return result;
 }
 
 int runPartnerHorseCard(std::uint32_t horse) {

@@ -50,7 +50,7 @@ void showListWithMessage(MonthResultList& list, std::uint32_t face, std::uint32_
     window.showMonthRaceResults(list.count, list.horses, list.keys, list.values);
     showMessageOnce(face, messageText(message), screenWindow());
     if (window.isWindowOpen()) runModal(screenWindow());
-    window.closeMonthRaceResults();
+    window.closeMonthResults();
 }
 
 void openSecretaryWindow() {

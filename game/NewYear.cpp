@@ -134,13 +134,11 @@ void foalCardComment(std::uint32_t pony) {
 // The player's choice on the list: the young horses to sell moved to the front of the list;
 // their number.
 std::uint32_t chooseFoalsToSell(std::uint32_t count, std::uint16_t* list) {
-    PonyListWindow window;
+    PonyListRun window(list, count, kPonyColumnsAll, kPonyColumnPrice);
     std::uint16_t options = kListChooseOnPress;
     for (;;) {
-        window.openPonyList(list, count, options);
+        const int result = window.run(options);
         options = kListChooseOnPress | kListRestore;
-        const int result = window.runPonyList();
-        window.closePonyList();
         switch (foalSaleStep(result)) {
             case FoalSaleStep::AskSellAll:
                 if (askYesNoOnce(secretary(), messageText(18034), screen()) != 0) {
@@ -152,12 +150,12 @@ std::uint32_t chooseFoalsToSell(std::uint32_t count, std::uint16_t* list) {
                 std::uint32_t row = static_cast<std::uint32_t>(result - kListResultRowBase);
                 if (row >= count) break;
                 ListMarks[row] = 0;
-                if (browseYoungHorses(count, &row, list, 25102, foalCardComment) != kCardClosed && row < count) {
+                if (browseYoungHorses(count, &row, list, 25102, nullptr, foalCardComment) != kCardClosed &&
+                    row < count) {
                     setMessageFoal(list[row], 0);
                     showMessageOnce(secretary(), messageText(18032), screen());
                     ListMarks[row] = 1;
                 }
-                window.refreshPonyRow(row);
                 break;
             }
             case FoalSaleStep::RefuseTooMany:

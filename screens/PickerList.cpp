@@ -150,14 +150,16 @@ std::int32_t Picker::chooseIndex(PickerCall call) {
     return run(call) == kPickerCancelled ? -1 : firstMarkedIndex();
 }
 
-void Picker::close() {
-    state.flags = static_cast<std::uint16_t>(state.flags & ~kListKeptOpen);
-    if (window_ == nullptr) return;
-    window_->hide();
-    window_->closeListParts();
-    delete window_;
-    window_ = nullptr;
+void closeListWindowIn(ListWindowState& listState, PickerListWindow*& window) {
+    listState.flags = static_cast<std::uint16_t>(listState.flags & ~kListKeptOpen);
+    if (window == nullptr) return;
+    window->hide();
+    window->closeListParts();
+    delete window;
+    window = nullptr;
 }
+
+void Picker::close() { closeListWindowIn(state, window_); }
 
 void Picker::redrawRow(int row) {
     if (window_ == nullptr) return;

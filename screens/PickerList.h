@@ -140,6 +140,9 @@ private:
     std::array<std::int32_t, 34> order_{};
 };
 
+// Hides a list, saves its state into it and deletes it; the state's kept-open bit is cleared.
+void closeListWindowIn(ListWindowState& state, PickerListWindow*& window);
+
 // Where the pickers open: their openers all hand the toolkit this rectangle, which the list's
 // saved place overrides.
 inline constexpr Rect kPickerRect{160, 80, 320, 240};

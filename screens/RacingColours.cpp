@@ -1,6 +1,5 @@
 #include "screens/RacingColours.h"
 
-#include <array>
 #include <vector>
 
 #include "engine/PictureCache.h"
@@ -11,8 +10,8 @@ namespace qv {
 
 namespace {
 
-constexpr std::array<Colour, 13> kColours = {0x739C, 0x2528, 0x7800, 0x25DD, 0x7B64, 0x1A2A, 0x793A,
-                                             0x4587, 0x1AFF, 0x30D3, 0x5A5E, 0x4A52, 0x400C};
+constexpr std::array<Colour, kRacingColourCount> kColours = {0x739C, 0x2528, 0x7800, 0x25DD, 0x7B64, 0x1A2A, 0x793A,
+                                                             0x4587, 0x1AFF, 0x30D3, 0x5A5E, 0x4A52, 0x400C};
 constexpr PictureId kBodyLayer = 788;
 constexpr PictureId kSleeveLayer = 806;
 constexpr std::size_t kPixels = kRacingColoursSize * kRacingColoursSize;
@@ -33,17 +32,28 @@ void drawLayer(TextCanvas& canvas, int x, int y, PictureId source, Colour colour
 
 Colour racingColourValue(std::uint32_t colour) { return colour < kColours.size() ? kColours[colour] : kColours[0]; }
 
+RacingColoursDesign loadDesignOf(std::uint32_t owner) {
+    RacingColoursDesign d;
+    d.colour = {static_cast<std::uint8_t>(ownerColour1(owner)), static_cast<std::uint8_t>(ownerColour2(owner)),
+                static_cast<std::uint8_t>(ownerColour3(owner)), static_cast<std::uint8_t>(ownerColour4(owner))};
+    d.pattern1 = static_cast<std::uint8_t>(ownerPattern1(owner));
+    d.pattern2 = static_cast<std::uint8_t>(ownerPattern2(owner));
+    return d;
+}
+
+void drawRacingColoursDesign(TextCanvas& canvas, int x, int y, const RacingColoursDesign& d) {
+    drawLayer(canvas, x, y, kBodyLayer, racingColourValue(d.colour[0]));
+    drawLayer(canvas, x, y, kSleeveLayer, racingColourValue(d.colour[1]));
+    if (d.pattern2 != 0 && d.pattern2 < kRacingPatternCount) {
+        drawLayer(canvas, x, y, kBodyLayer + d.pattern2, racingColourValue(d.colour[3]));
+    }
+    if (d.pattern1 != 0 && d.pattern1 < kRacingPatternCount) {
+        drawLayer(canvas, x, y, kSleeveLayer + d.pattern1, racingColourValue(d.colour[2]));
+    }
+}
+
 void drawRacingColours(TextCanvas& canvas, int x, int y, std::uint32_t owner) {
-    drawLayer(canvas, x, y, kBodyLayer, racingColourValue(ownerColour1(owner)));
-    drawLayer(canvas, x, y, kSleeveLayer, racingColourValue(ownerColour2(owner)));
-    if (ownerPattern2(owner) != 0) {
-        drawLayer(canvas, x, y, kBodyLayer + static_cast<PictureId>(ownerPattern2(owner)),
-                  racingColourValue(ownerColour4(owner)));
-    }
-    if (ownerPattern1(owner) != 0) {
-        drawLayer(canvas, x, y, kSleeveLayer + static_cast<PictureId>(ownerPattern1(owner)),
-                  racingColourValue(ownerColour3(owner)));
-    }
+    drawRacingColoursDesign(canvas, x, y, loadDesignOf(owner));
 }
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 // its outline picture and drawn over the ones before.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "engine/Surface.h"
@@ -12,6 +13,15 @@ namespace qv {
 class TextCanvas;
 
 inline constexpr int kRacingColoursSize = 80;
+inline constexpr std::uint32_t kRacingColourCount = 13;
+inline constexpr std::uint32_t kRacingPatternCount = 18;
+
+// The fields of an owner's colours word: colours 1-4 (0-12) and patterns 1 and 2 (0-17, 0 none).
+struct RacingColoursDesign {
+    std::array<std::uint8_t, 4> colour{};  // colour 1, 2, 3, 4
+    std::uint8_t pattern1 = 0;
+    std::uint8_t pattern2 = 0;
+};
 
 // The 13 colours of the silks.
 Colour racingColourValue(std::uint32_t colour);
@@ -21,6 +31,10 @@ inline Colour recolourSilkPixel(Colour pixel, Colour colour) {
     return pixel == 0 || pixel == kOutline ? pixel : colour;
 }
 
+// The owner's colours word as a design.
+RacingColoursDesign loadDesignOf(std::uint32_t owner);
+// The design at (x, y), transparent where no layer draws.
+void drawRacingColoursDesign(TextCanvas& canvas, int x, int y, const RacingColoursDesign& design);
 // The owner's colours at (x, y), transparent where no layer draws.
 void drawRacingColours(TextCanvas& canvas, int x, int y, std::uint32_t owner);
 

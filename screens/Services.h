@@ -12,9 +12,12 @@
 #include "screens/HorseListWindow.h"
 #include "screens/JockeyListWindow.h"
 #include "screens/MareListWindow.h"
+#include "screens/MonthResults.h"
 #include "screens/OwnerListWindow.h"
+#include "screens/PonyListWindow.h"
 #include "screens/TrainerListWindow.h"
 #include "screens/WatchListMenus.h"
+#include "screens/YoungHorseCard.h"
 #include "ui/Popup.h"
 
 namespace qv {
@@ -32,16 +35,6 @@ int showHorseCard(std::uint32_t horse, std::uint32_t cardFlags, CardIdCallback o
 // The card of a horse picked in an information list: its pages, close, the watch list and the
 // trainer's comment, and on the player's own horses the talks with the trainer; its result.
 int showInformationHorseCard(std::uint32_t horse);
-
-// The list of the month's race results of the player's (or the club's) horses; constructed at
-// the start of the month-end results and destroyed at their end.
-class MonthResultsWindow : public PopupWindow {
-public:
-    // Builds and shows the list of count runs: horses, race keys and their sort values.
-    void showMonthRaceResults(std::uint32_t count, const std::uint16_t* horses, const std::uint16_t* keys,
-                              const std::uint32_t* values);
-    void closeMonthRaceResults();
-};
 
 // The racing-colours designer: the full-screen window in which the player composes an owner's
 // colours from four colours and two patterns. Runs modally: variant 0 designs the player's
@@ -66,35 +59,18 @@ std::uint32_t chooseTrainer(const std::uint16_t* trainers, std::uint32_t columnM
 // Results of a card: closed.
 inline constexpr int kCardClosed = 14;
 
-// The list of young horses (pony ids) with a mark per row (ListMarks), for choosing several.
-// Opened with openPonyList, run with runPonyList while open, closed with closePonyList.
-// Options: 0x80 ends the run when a press marks a row (0x8000 + row), 0x02 keeps the marks of
-// the last run. A run ends with the number of marked rows (OK) or -1 (cancelled).
-class PonyListWindow : public PopupWindow {
-public:
-    void openPonyList(const std::uint16_t* ponies, std::uint32_t count, std::uint16_t options);
-    int runPonyList();
-    void refreshPonyRow(std::uint32_t row);
-    void closePonyList();
-
-private:
-    const std::uint16_t* ponies_ = nullptr;
-    std::uint32_t count_ = 0;
-    bool open_ = false;
-};
-
-// Called for each young horse the card shows.
-using YoungHorseCardComment = void (*)(std::uint32_t pony);
-// The young-horse card over the list at *index, as browseJockeys.
+// The young-horse list (screens/PonyListWindow.h) and the young-horse cards
+// (screens/YoungHorseCard.h). The card over the list at *index: the browse of the cards
+// (CardBrowse.h), with the caller's word on each young horse shown and on button 270 (12).
 int browseYoungHorses(std::uint32_t count, std::uint32_t* index, const std::uint16_t* ponies, std::uint32_t cardFlags,
-                      YoungHorseCardComment comment);
-
-// The card of one young horse held by the caller: open, run modally while it is open, close.
-class YoungHorseCardWindow : public PopupWindow {
-public:
-    void openYoungHorseCard(std::uint32_t pony, std::uint32_t buttons);
-    void closeYoungHorseCard();
-};
+                      CardIdCallback onShow, CardIdCallback onButton12 = nullptr);
+int showYoungHorseCard(std::uint32_t pony, std::uint32_t cardFlags, CardIdCallback onShow, CardIdCallback onButton12);
+// One young horse from the list (single choice): its id, 2300 when cancelled; or its position
+// in the (sorted) array, -1 when cancelled.
+std::uint16_t choosePony(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags, std::int32_t sortColumn,
+                         ListRowColourCallback colour);
+std::int32_t choosePonyIndex(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags, std::int32_t sortColumn,
+                             ListRowColourCallback colour, std::uint32_t scrollRow);
 
 // The result of a sale: each animal, its new owner and its price; run modally while open.
 class SaleResultWindow : public PopupWindow {
@@ -125,7 +101,6 @@ int runSireList(std::uint16_t* ids, std::uint32_t limit, std::uint32_t columnMas
 // Index pickers: the position of the chosen entry, or a value not below the count when
 // cancelled (start: the entry shown first, 0xFFFF none). Ids end at the kind's none value.
 std::uint32_t chooseSireIndex(const std::uint16_t* sires, std::uint32_t start);
-std::uint32_t choosePonyIndex(const std::uint16_t* ponies, std::uint32_t start);
 // The people lists sort the caller's array in place and stay open while the cards are browsed
 // over them (closeTrainerList, closeBreederList close them for a visit).
 std::uint32_t chooseTrainerIndex(std::uint16_t* trainers, std::uint32_t start);
@@ -136,7 +111,6 @@ void closeTrainerList();
 void closeBreederList();
 // Id pickers: the chosen id, or the kind's none value when cancelled.
 std::uint32_t chooseSire(const std::uint16_t* sires);
-std::uint32_t choosePony(const std::uint16_t* ponies);
 std::uint32_t chooseOwner(std::uint16_t* owners);
 std::uint32_t chooseBreeder(std::uint16_t* breeders);
 // Card browsers over a list from *index (written back): 2 the animal was taken, 5 a visit was

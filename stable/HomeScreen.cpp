@@ -150,6 +150,8 @@ HomeScreenWindow& homeScreen() {
 
 bool isHomeScreenOpen() { return theScreen != nullptr && theScreen->isWindowOpen(); }
 
+std::uint32_t homeVisitedFarm() { return theScreen != nullptr ? theScreen->visitFarmOf() : kNoBreeder; }
+
 HomeScreenWindow::HomeScreenWindow() = default;
 
 HomeScreenWindow::~HomeScreenWindow() { hide(); }

@@ -192,9 +192,13 @@ void pickAndBrowseMares(std::uint32_t count, const std::uint16_t* mares, std::ui
 }
 
 void pickAndBrowseFoals(std::uint32_t count, const std::uint16_t* ponies, std::uint32_t cardFlags) {
+    auto* ids = const_cast<std::uint16_t*>(ponies);
     pickAndBrowse(
-        count, [&](std::uint32_t sel) { return choosePonyIndex(ponies, sel); },
-        [&](std::uint32_t* k) { return browseYoungHorses(count, k, ponies, cardFlags, nullptr); }, [] {}, true);
+        count,
+        [&](std::uint32_t sel) {
+            return unsignedIndex(choosePonyIndex(ids, kPonyColumnsAll, kKeptOpen, kPonyColumnPrice, nullptr, sel));
+        },
+        [&](std::uint32_t* k) { return browseYoungHorses(count, k, ids, cardFlags, nullptr); }, closePonyList, true);
 }
 
 void showHorseLists() {

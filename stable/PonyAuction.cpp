@@ -57,15 +57,13 @@ std::uint32_t ageOf(std::uint32_t pony) { return ponyAge(pony) == 2 ? 2 : 1; }
 // Runs a pony list until the player confirms a marking (its marked ponies) or gives up (empty).
 // Marks set before (the advisers') are kept when `keep` is set.
 template <class Confirm, class GiveUp>
-std::vector<std::uint16_t> markPonies(const std::vector<std::uint16_t>& list, bool keep, Confirm confirm,
-                                      GiveUp giveUp) {
-    PonyListWindow window;
-    std::uint16_t options = keep ? kListRestore : 0;
+std::vector<std::uint16_t> markPonies(std::vector<std::uint16_t>& list, bool keep, Confirm confirm, GiveUp giveUp) {
+    PonyListRun window(list.data(), static_cast<std::uint32_t>(list.size()), keep ? kPonyColumnsSale : kPonyColumnsAll,
+                       kPonyColumnName);
+    std::uint16_t options = keep ? kListKeepMarks : 0;
     for (;;) {
-        window.openPonyList(list.data(), static_cast<std::uint32_t>(list.size()), options);
+        const int k = window.run(options);
         options = kListRestore;
-        const int k = window.runPonyList();
-        window.closePonyList();
         if (k > 0) {
             std::vector<std::uint16_t> marked = markedLots(list, list.size());
             if (confirm(marked)) return marked;

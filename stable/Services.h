@@ -142,6 +142,8 @@ void consultTrainerJockeys(std::uint32_t trainer);
 // The visits of a farm and of a trainer's stable, and their windows, which other scenes also
 // open as scenery over which they run their own messages.
 void visitFarm(std::uint32_t farm);
+// The farm chosen for this week's visit (50 none; the home screen forgets it every week).
+std::uint32_t homeVisitedFarm();
 void visitTrainer(std::uint32_t trainer);
 class FarmVisitWindow;
 class TrainerVisitWindow;

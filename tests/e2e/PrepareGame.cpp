@@ -11,6 +11,9 @@
 // of this week's Sunday race, so that the race day has a race of his to follow.
 // "firstwin": as "raceday", with the player's horse far the ablest of a field of the least able
 // racehorses of its age, so that it wins and the secretary's first-win scene follows.
+// "monthend": the last week of February of a new game in which the player owns a four-year-old
+// of the 関東 stables with eleven results in the month's races, so that the week's end shows the
+// month's results, a page and a scroll bar.
 // "memorial": a new game with four horses of the world in the memorial hall (two pages, one
 // career long enough to scroll) and a few honours won: two titles and four big races.
 // "story": a new game in which the third friend has reached her second stage, so that the first
@@ -34,6 +37,7 @@
 #include "platform/SjisLiteral.h"
 #include "programme/RaceKey.h"
 #include "programme/RaceOpenTable.h"
+#include "programme/ResultHistory.h"
 #include "programme/WeeklyRaceSlots.h"
 #include "world/Breeders.h"
 #include "world/Finders.h"
@@ -119,6 +123,38 @@ bool fillPlayersRace(bool weakField = false) {
     // The week's end keeps a race only with its planned entrants counted.
     qv::setPlannedEntrantCount(key, count);
     return count == 12;
+}
+
+// Eleven results of the player's horse in February's first three weeks, each linked to the one
+// before, in places 1 to 11; the calendar at February's last week.
+bool giveMonthResults() {
+    qv::setCurrentDate(1, 3, 0);
+    std::vector<std::uint16_t> horses(qv::kNoHorse + 1);
+    const std::uint32_t count = qv::findHorsesByFlags(0x80000000u | 0x00400000u, horses.data());
+    std::uint32_t horse = qv::kNoHorse;
+    for (std::uint32_t i = 0; i < count && horse == qv::kNoHorse; ++i) {
+        const std::uint32_t h = horses[i];
+        if (qv::isMainHorseId(h) && !qv::isHorseResting(h) && qv::isHorseRetired(h) == 0) horse = h;
+    }
+    if (horse == qv::kNoHorse) return false;
+    qv::setHorseOwner(horse, qv::kPlayerOwner);
+    if (!qv::isValidStableSlot(qv::addOwnHorse(horse))) return false;
+    qv::clearHorseLatestResult(horse);
+    std::uint32_t given = 0;
+    for (std::uint32_t week = 0; week < 3; ++week) {
+        for (std::uint32_t day = 0; day < 2; ++day) {
+            for (std::uint32_t number = 0; number < 12 && given < 11; number += 3) {
+                if (qv::raceOpenAt(0, 1, week, day, number) >= qv::kNoRace) continue;
+                const qv::RaceKey key = qv::makeRaceKey(1, week, day, 0, number, qv::horseAge(horse));
+                qv::setResultHorseAt(key, given, horse, 0);
+                qv::setResultJockeyAt(key, given, given, 0);
+                qv::setResultPreviousRaceAt(key, given, qv::horseLatestResult(horse), 0);
+                qv::setHorseLatestResult(horse, key);
+                ++given;
+            }
+        }
+    }
+    return given == 11;
 }
 
 // A horse of the world in a memorial slot with a made-up career of starts graded races (the
@@ -216,6 +252,7 @@ int main(int argc, char** argv) {
     if (name == "firstwin") ok = givePlayerHorses({0}) && fillPlayersRace(true);
     if (name == "memorial") ok = fillMemorial();
     if (name == "story") ok = prepareStory();
+    if (name == "monthend") ok = giveMonthResults();
     if (!ok) {
         std::fprintf(stderr, "qv-e2e-prepare: cannot prepare \"%s\"\n", name.c_str());
         return 1;

@@ -26,6 +26,7 @@ TEST_F(NotYetPlayableTest, EachReachableStandInSaysSoInABox) {
         const char* logged;
     } cases[] = {
         {"colours-designer", [] { openColoursDesigner(0); }, "stand-in openColoursDesigner 0"},
+        {"staff-roll", [] { playStaffRoll(0, 1); }, "stand-in playStaffRoll"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.golden);

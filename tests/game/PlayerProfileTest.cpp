@@ -230,7 +230,8 @@ TEST_F(PlayerProfileFlow, AWholeFirstRunWithAChangeWritesTheAcceptedProfile) {
         .then(itemButton(1)).click()               // the birthday
         .number("12").number("24").yes()
         .then(kPanelOk).yes()
-        .yes();                                    // the colours designer's not-yet box
+        .click()                                   // the colours designer's opening word
+        .then("click 756 28").yes();               // 決定 at once, and Yes
     // clang-format on
     start(s.text());
     ASSERT_TRUE(play([] { askPlayerProfile(); }));
@@ -247,7 +248,7 @@ TEST_F(PlayerProfileFlow, AWholeFirstRunWithAChangeWritesTheAcceptedProfile) {
     EXPECT_EQ(playerCrownNameRule(), 1u);
     EXPECT_EQ(currentSecretary(), 1u);
     EXPECT_EQ(utf8(playerAddressForm()), "花子お嬢さん");
-    EXPECT_TRUE(logHas("stand-in openColoursDesigner 0")) << "the colours come last";
+    EXPECT_TRUE(logHas("colours designer 0 stored")) << "the colours come last";
     EXPECT_FALSE(isProfilePanelOpen());
     EXPECT_FALSE(gameMessageWindow().isMessageWindowOpen());
     EXPECT_EQ(popupSaveTop(), 0u) << "every window gave back what it covered";

@@ -20,23 +20,36 @@ constexpr Rgb kDamTint{242, 226, 224};
 
 Rgb accentOf(bool active) { return active ? kActiveAccent : kOtherAccent; }
 
+// A value's field, and its caption where the value does not name itself.
+struct Labelled {
+    const char* caption;  // null: none
+    int cx, cy, font;
+    int fx, fy, fw;
+};
+
+void drawLabelledFields(Art& art, std::span<const Labelled> fields) {
+    for (const Labelled& l : fields) {
+        if (l.caption != nullptr) cardCaption(art, l.cx, l.cy, l.caption, l.font);
+        cardField(art, l.fx, l.fy, l.fw);
+    }
+}
+
+// The panel behind a card's header, and the portrait (239 x 160 at 17, 16) in a frame that
+// ends above the values printed from y 176 below it.
+void headerPanel(Art& art) {
+    art.fill(8, 8, 656, 164, mix(kCardPaper, kCardPanel, 0.6));
+    art.bevel(8, 8, 656, 164, lighter(kCardPaper, 0.6), kCardRule);
+    art.outline(15, 14, 242, 163, kCardFrameDark);
+    art.outline(16, 15, 240, 161, kCardFrameMid);
+}
+
 // The header both pages share: the portrait's frame, the fields of the values with their
 // captions, and the rail of the buttons on the right.
 void header(Art& art, bool active) {
     const Rgb accent = accentOf(active);
-    art.fill(8, 8, 656, 164, mix(kCardPaper, kCardPanel, 0.6));
-    art.bevel(8, 8, 656, 164, lighter(kCardPaper, 0.6), kCardRule);
-    // The portrait (239 x 160 at 17, 16) in a frame that ends above the values printed from
-    // y 176 below it.
-    art.outline(15, 14, 242, 163, kCardFrameDark);
-    art.outline(16, 15, 240, 161, kCardFrameMid);
+    headerPanel(art);
 
     // Each value's field, and its caption where the value does not name itself.
-    struct Labelled {
-        const char* caption;  // null: none
-        int cx, cy, font;
-        int fx, fy, fw;
-    };
     static constexpr Labelled kActive[] = {
         {nullptr, 0, 0, 0, 259, 14, 165},      {nullptr, 0, 0, 0, 430, 14, 234},  // name; age, sex, coat, class
         {nullptr, 0, 0, 0, 259, 46, 115},      {"馬主", 450, 48, 16, 486, 46, 178},
@@ -53,10 +66,7 @@ void header(Art& art, bool active) {
         {"適距離", 264, 124, 12, 326, 118, 116}, {"体重", 450, 120, 16, 486, 118, 92},
         {"調子", 586, 120, 16, 622, 118, 42},
     };
-    for (const Labelled& l : active ? std::span<const Labelled>(kActive) : std::span<const Labelled>(kOther)) {
-        if (l.caption != nullptr) cardCaption(art, l.cx, l.cy, l.caption, l.font);
-        cardField(art, l.fx, l.fy, l.fw);
-    }
+    drawLabelledFields(art, active ? std::span<const Labelled>(kActive) : std::span<const Labelled>(kOther));
 
     // The buttons' rail: 672-784, 16-160.
     cardButtonRail(art, 668, 10, 122, 156, accent);
@@ -96,13 +106,9 @@ void recordPage(Art& art, bool active) {
     lowerRail(art, "戦績", active);
 }
 
-void pedigreePage(Art& art, bool active) {
-    // The blood lines of the sire (16, 176) and the dam (16, 240), each named below.
-    cardField(art, 14, 178, 150, 18);
-    cardCaption(art, 16, 198, "父の系統", 12);
-    cardField(art, 14, 238, 150);
-    cardCaption(art, 16, 262, "母の系統", 12);
-    // The chart: four generations in columns 152 wide, the sire's side over the dam's.
+// The chart of the pedigree page and the young horses' card.
+void pedigreeChart(Art& art) {
+    // Four generations in columns 152 wide, the sire's side over the dam's.
     constexpr int kLeft = 176, kTop = 176, kColumn = 152, kHalf = 160;
     art.outline(kLeft - 3, kTop - 3, 4 * kColumn + 6, 2 * kHalf + 6, kCardFrameDark);
     art.bevel(kLeft - 2, kTop - 2, 4 * kColumn + 4, 2 * kHalf + 4, kCardFrameLight, kCardFrameMid);
@@ -122,6 +128,15 @@ void pedigreePage(Art& art, bool active) {
     }
     for (int g = 1; g < 4; ++g) art.fill(kLeft + g * kColumn - 1, kTop, 2, 2 * kHalf, kCardRule);
     art.fill(kLeft, kTop + kHalf - 1, 4 * kColumn, 2, darker(kCardRule, 0.3));
+}
+
+void pedigreePage(Art& art, bool active) {
+    // The blood lines of the sire (16, 176) and the dam (16, 240), each named below.
+    cardField(art, 14, 178, 150, 18);
+    cardCaption(art, 16, 198, "父の系統", 12);
+    cardField(art, 14, 238, 150);
+    cardCaption(art, 16, 262, "母の系統", 12);
+    pedigreeChart(art);
     lowerRail(art, "血統表", active);
 }
 
@@ -136,6 +151,41 @@ KitPicture horseCardPicture(bool active, int page) {
     } else {
         pedigreePage(art, active);
     }
+    return art.picture();
+}
+
+namespace {
+
+// The young horses' card wears a spring green: a foal's card at a glance.
+constexpr Rgb kYoungAccent{74, 116, 46};
+
+}  // namespace
+
+KitPicture youngHorseCardPicture() {
+    Art art(kWidth, kHeight);
+    drawCard(art, 154u);
+    headerPanel(art);
+    // Name; age, sex and coat; breeder, owner, farm, country and value.
+    static constexpr Labelled kFields[] = {
+        {nullptr, 0, 0, 0, 253, 14, 165},        {nullptr, 0, 0, 0, 444, 14, 214},
+        {"生産者", 264, 48, 16, 324, 46, 200},   {"馬主", 264, 72, 16, 308, 70, 216},
+        {"繋養先", 264, 96, 12, 308, 94, 216},   {"産地", 264, 120, 12, 292, 118, 120},
+        {"評価額", 264, 146, 12, 308, 142, 136},
+    };
+    drawLabelledFields(art, kFields);
+    // The buttons' rail (672-784, 16-136); the memo button (16, 472) stands on the paper.
+    cardButtonRail(art, 668, 10, 122, 132, kYoungAccent);
+    // The blood lines of the sire (16, 178) and the dam (16, 240), and the chart of four
+    // generations beside them.
+    cardField(art, 14, 176, 150);
+    cardCaption(art, 16, 198, "父の系統", 12);
+    cardField(art, 14, 238, 150);
+    cardCaption(art, 16, 260, "母の系統", 12);
+    cardBanner(art, 10, 300, 156, "血統表", kYoungAccent);
+    cardCaption(art, 16, 326, "表をクリックすると", 12);
+    cardCaption(art, 16, 342, "名前と系統を", 12);
+    cardCaption(art, 16, 358, "切り替えます", 12);
+    pedigreeChart(art);
     return art.picture();
 }
 

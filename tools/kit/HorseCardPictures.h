@@ -11,6 +11,9 @@ namespace kit {
 
 // active: the main table's card; page 0 the record, 1 the pedigree.
 KitPicture horseCardPicture(bool active, int page);
+// The young-horse card (MAINWIN 154), which the first-horse candidates' card shares: the
+// header's fields with their captions, the blood lines and the pedigree chart.
+KitPicture youngHorseCardPicture();
 KitPicture racePlanPanelPicture();
 KitPicture raceRecordPanelPicture(bool active);
 // The famous-horse dialog's race panel (MAINGRP 555): eleven rows of a memorial horse's career.

@@ -7,6 +7,7 @@
 
 #include "tools/kit/AfterRacePictures.h"
 #include "tools/kit/EndingArt.h"
+#include "tools/kit/ColoursDesignerArt.h"
 #include "tools/kit/HomeArt.h"
 #include "tools/kit/HonoursPictures.h"
 #include "tools/kit/HorseCardPictures.h"
@@ -161,6 +162,7 @@ bool buildTrackGraphics(const std::string& dataFolder, std::vector<KitPicture>& 
     addMarkSheetPictures(drawn);
     addRacingColoursLayers(drawn);
     addPaddockPictures(drawn);
+    addColoursDesignerButtons(drawn);
     return readSizes(dataFolder, "trackgrp.tsv", rows, error) &&
            buildPack(rows, "trackgrp.tsv", "TRACKGRP", 692, 849, drawn, pictures, error);
 }
@@ -226,6 +228,8 @@ bool buildMainWindowGroup(const std::string& dataFolder, std::vector<GroupPictur
     addPeopleCardPictures(drawn);
     addEndingPictures(drawn);
     if (!checkStaffRollCredits(error)) return false;
+    drawn[154] = youngHorseCardPicture();
+    drawn[163] = coloursDesignerPicture();
     for (int page = 0; page < 2; ++page) {
         drawn[134 + page] = horseCardPicture(false, page);
         drawn[148 + page] = horseCardPicture(true, page);

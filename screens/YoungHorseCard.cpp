@@ -1,0 +1,548 @@
+#include "screens/YoungHorseCard.h"
+
+#include <cstring>
+
+#include "engine/Application.h"
+#include "engine/Format.h"
+#include "engine/GroupPictureFile.h"
+#include "engine/TextCanvas.h"
+#include "game/world/GameState.h"
+#include "platform/SjisLiteral.h"
+#include "screens/Services.h"
+#include "screens/WatchListMenus.h"
+#include "screens/world/WeekRules.h"
+#include "stable/Services.h"
+#include "ui/InputWaits.h"
+#include "ui/MessageWindow.h"
+#include "ui/Portraits.h"
+#include "ui/views/GameMessageReader.h"
+#include "ui/views/HorsePortraits.h"
+#include "ui/views/NameEntryWindow.h"
+#include "ui/views/Pedigree.h"
+#include "world/Ancestors.h"
+#include "world/Breeders.h"
+#include "world/EnumerationNames.h"
+#include "world/Finders.h"
+#include "world/FoalSlots.h"
+#include "world/HorseRecords.h"
+#include "world/IdTests.h"
+#include "world/Mares.h"
+#include "world/Owners.h"
+#include "world/PlayerRecord.h"
+#include "world/Ponies.h"
+#include "world/Sires.h"
+
+namespace qv {
+
+using namespace plat::literals;
+
+namespace {
+
+constexpr Rect kCardRect{0, 0, 800, 512};
+constexpr GroupPictureKey kCardPicture = 154;
+constexpr Rect kPedigreeArea{176, 176, 620, 320};
+constexpr Rect kPedigreeClick{172, 172, 612, 324};
+constexpr Colour kCardText = 0x0421;
+constexpr int kButtonWidth = 56;
+constexpr int kButtonHeight = 24;
+constexpr std::uint32_t kNoBuyOrSell = 0x40 | 0x80;
+constexpr std::uint32_t kEarlyWeeks = 12;
+constexpr std::uint32_t kMostOfAnAge = 20;
+constexpr std::uint32_t kMoneyToSpare = 3000;
+constexpr std::uint32_t kWarnedPrice = 3000;
+// The owners a young horse of the player is sold to: 関東 and 関西, not the player nor the club,
+// keeping the best pick.
+constexpr FindFlags kBuyerFlags = 0xC0C00001u;
+
+std::uint32_t youngPedigreeToggle = 0;
+std::uint32_t candidatePedigreeToggle = 0;
+
+// The sale of a young horse: the horse, its age and the player's other young horses worth more.
+std::uint32_t salePony = 2300;
+std::uint32_t saleAge = 0;
+std::uint32_t saleRicherCount = 0;
+
+struct CardButtonRow {
+    std::uint16_t id;
+    int x, y;
+    PictureId normal, pressed;
+    std::uint32_t flag;
+};
+
+// In id order; created in kCreationOrder.
+constexpr CardButtonRow kYoungButtons[YoungHorseCardWindow::kButtonCount] = {
+    {256, 728, 16, 928, 929, 0x1},     {257, 728, 16, 1222, 1223, 0x2},    {258, 672, 112, 1215, 1075, 0x4},
+    {259, 728, 112, 1214, 1074, 0x8},  {260, 672, 16, 1123, 1124, 0x10},   {261, 728, 40, 1213, 1073, 0x20},
+    {262, 672, 40, 910, 911, 0x40},    {263, 672, 40, 978, 979, 0x80},     {264, 728, 64, 1198, 1199, 0x100},
+    {265, 16, 472, 1025, 1026, 0x200}, {266, 728, 64, 1033, 1034, 0x400},  {267, 672, 40, 910, 911, 0x800},
+    {268, 672, 40, 978, 979, 0x1000},  {269, 672, 40, 1212, 1072, 0x2000}, {270, 728, 40, 1213, 1073, 0x4000},
+};
+constexpr std::uint16_t kCreationOrder[YoungHorseCardWindow::kButtonCount] = {256, 257, 258, 259, 260, 261, 267, 268,
+                                                                              269, 264, 270, 262, 265, 266, 263};
+
+constexpr CardButtonRow kCandidateButtons[5] = {
+    {256, 728, 16, 928, 929, 0x1},   {257, 728, 16, 1222, 1223, 0x2},  {258, 728, 40, 970, 971, 0x4},
+    {259, 672, 88, 1215, 1075, 0x8}, {260, 728, 88, 1214, 1074, 0x10},
+};
+
+bool isOwnershipButton(std::uint16_t id) { return id == 262 || id == 263 || id == 265 || id == 266; }
+
+// Whether a button shows for the flags and the young horse's present owner.
+bool youngButtonShows(const CardButtonRow& b, std::uint32_t flags, std::uint32_t pony) {
+    if ((flags & b.flag) == 0) return false;
+    switch (b.id) {
+        case 260: return isPastFirstTwoWeeks();
+        case 262:
+        case 265:
+        case 266: return isPlayersPony(pony);
+        case 263: return !isPlayersPony(pony);
+        default: return true;
+    }
+}
+
+PushButton* addButton(Window& window, const CardButtonRow& b) {
+    auto* button = new PushButton(b.id, b.x, b.y, kButtonWidth, kButtonHeight, b.normal, b.pressed, -1, 0);
+    window.addChild(button);
+    return button;
+}
+
+template <std::size_t N>
+void deleteButtons(Window& window, std::array<PushButton*, N>& buttons) {
+    for (PushButton*& b : buttons) {
+        if (b == nullptr) continue;
+        window.removeChild(b);
+        delete b;
+        b = nullptr;
+    }
+}
+
+// "当" for a foal of this year, "２" for a two-year-old.
+const char* ageMark(std::uint32_t age) { return age == 1 ? "当"_sj.c_str() : "２"_sj.c_str(); }
+
+void printOwnerLine(TextCanvas& c, std::uint32_t owner) {
+    if (!isValidOwnerId(owner)) {
+        c.printText(312, 72, "－－－－－－"_sj.c_str(), 255);
+    } else if (isCompanyOwner(owner)) {
+        c.printAt(312, 72, "%s", ownerCompanyName(owner));
+    } else {
+        c.printAt(312, 72, "%s氏"_sj, ownerPersonName(owner));
+    }
+}
+
+// The blood lines of the two ancestors and their four-generation pedigree (names or lines).
+void paintPedigreeOf(TextCanvas& c, plat::WindowHandle window, std::uint32_t sireAnc, std::uint32_t damAnc,
+                     std::uint32_t toggle) {
+    if (!isValidAncestor(sireAnc) || !isValidAncestor(damAnc)) return;
+    c.printText(16, 178, ancestorBloodLineName(sireAnc), 255);
+    c.printText(16, 240, ancestorBloodLineName(damAnc), 255);
+    TextCanvas canvas;
+    canvas.attachCanvas(window, nullptr);
+    canvas.setCanvasArea(kPedigreeArea);
+    canvas.setTextColour(4, kCardText, 0);
+    drawPedigreeOf(canvas, sireAnc, damAnc, 4, static_cast<int>(toggle));
+}
+
+// The card drawn again where it stands, in one drawing bracket.
+void repaintCardWindow(PopupWindow& card) {
+    beginDraw(card);
+    repaintWindowPart(card.screenHandleOf(), &card, card.windowScreenRect());
+    endDraw(card);
+}
+
+// A right click anywhere ends a card with close; true for a left click, which the card takes.
+bool isCardLeftClick(const EventRecord& event) {
+    if (event.type == kEventRightButton) setModalResult(kCardClose);
+    return event.type == kEventLeftButton;
+}
+
+// A click on the card itself within the pedigree switches names and blood lines.
+void flipPedigreeOnClick(PopupWindow& card, const EventRecord& event, std::uint32_t& toggle) {
+    if (static_cast<std::uint16_t>(event.code) != card.id || !isPointInRect(Point{event.x, event.y}, kPedigreeClick)) {
+        return;
+    }
+    waitRelease(card.screenHandleOf());
+    toggle ^= 1;
+    repaintCardWindow(card);
+}
+
+std::uint32_t countSaleAge(std::uint32_t pony) {
+    if (pony != salePony && ponyValue(pony) > ponyValue(salePony)) ++saleRicherCount;
+    return ponyAge(pony) == saleAge ? 1 : 0;
+}
+
+// The buyer's score: fewer young horses scores higher.
+std::uint32_t buyerScore(std::uint32_t owner) {
+    static std::uint16_t ponies[kPonyCount + 1];
+    return ~findOwnerPonies(0, owner, nullptr, ponies);
+}
+
+}  // namespace
+
+std::uint32_t youngHorseCost(std::uint32_t price, std::uint32_t rating) {
+    const std::uint32_t margin = rating < 100 ? 100 - rating : 0;
+    return price + margin * price / 100;
+}
+
+const char* candidateCardName(std::uint32_t dam, char* out, std::size_t capacity) {
+    return formatString(out, capacity, "%s98", mareName(dam));
+}
+
+std::uint32_t youngHorseCardPedigreeToggle() { return youngPedigreeToggle; }
+std::uint32_t candidateCardPedigreeToggle() { return candidatePedigreeToggle; }
+
+// ---- The young-horse card ----
+
+YoungHorseCardWindow::YoungHorseCardWindow() { youngPedigreeToggle = 0; }
+
+PushButton* YoungHorseCardWindow::cardButton(std::uint32_t controlId) const {
+    return controlId >= 256 && controlId < 256 + kButtonCount ? buttons_[controlId - 256] : nullptr;
+}
+
+void YoungHorseCardWindow::setOwnershipButtons(std::uint32_t cardFlags) {
+    for (const CardButtonRow& b : kYoungButtons) {
+        if (isOwnershipButton(b.id) && buttons_[b.id - 256] != nullptr) {
+            buttons_[b.id - 256]->setControlVisible(youngButtonShows(b, cardFlags, pony_) ? 1 : 0);
+        }
+    }
+}
+
+void YoungHorseCardWindow::openYoungHorseCard(std::uint32_t pony, std::uint32_t cardFlags) {
+    pony_ = pony;
+    // No dealings in young horses in the first 12 weeks of a game.
+    if (isWithinFirstWeeks(kEarlyWeeks)) cardFlags &= ~kNoBuyOrSell;
+    if (isWindowOpen()) {
+        setOwnershipButtons(cardFlags);
+        repaintCard();
+        return;
+    }
+    placePopupRect(mainWindowHandle(), kYoungHorseCardWindowId, kCardRect);
+    for (const std::uint16_t buttonId : kCreationOrder) {
+        const CardButtonRow& b = kYoungButtons[buttonId - 256];
+        buttons_[buttonId - 256] = addButton(*this, b);
+        buttons_[buttonId - 256]->setControlVisible(youngButtonShows(b, cardFlags, pony_) ? 1 : 0);
+    }
+    showPopup();
+}
+
+void YoungHorseCardWindow::closeYoungHorseCard() {
+    if (isWindowOpen()) hidePopup();
+    deleteButtons(*this, buttons_);
+}
+
+void YoungHorseCardWindow::repaintCard() { repaintCardWindow(*this); }
+
+void YoungHorseCardWindow::paint() {
+    const std::uint32_t p = pony_;
+    mainWindowGroup.drawGroupPicture(kCardPicture, 0, 0, kRasterCopy, *this);
+    setTextColour(4, kCardText, 0);
+    drawPonyPortrait(*this, 17, 16, p);
+    printTextFitted(256, 16, ponyDisplayName(p), 18);
+    if (ponyAge(p) == 1) {
+        printAt(448, 16, "当歳%s"_sj, ponySexName(p));
+    } else {
+        printAt(448, 16, "%y歳%s"_sj, ponyAge(p), ponySexName(p));
+    }
+    printText(504, 16, ponyCoatColourName(p), 255);
+    printText(328, 48, breederName(ponyBreeder(p)), 255);
+    printOwnerLine(*this, ponyOwner(p));
+    printText(312, 96, breederName(ponyFarm(p)), 255);
+    printText(296, 120, ponyCountryName(p), 255);
+    printAt(312, 144, "%10k円"_sj, ponyPrice(p));
+    paintPedigreeOf(*this, mainWindowHandle(), sireAncestor(ponySire(p)), mareAncestor(ponyDam(p)),
+                    youngPedigreeToggle);
+}
+
+void YoungHorseCardWindow::onEvent(EventRecord& event) {
+    if (!isCardLeftClick(event)) return;
+    switch (static_cast<std::uint16_t>(event.code)) {
+        case 256:
+        case 257: setModalResult(kCardClose); return;
+        case 258: setModalResult(kCardPrevious); return;
+        case 259: setModalResult(kCardNext); return;
+        case 260: askAddToWatchList(kWatchFoal, pony_); return;
+        case 261: {
+            const std::uint32_t farm = ponyFarm(pony_);
+            setMessageFoal(pony_, 0);
+            setMessageStallion(ponySire(pony_), 0);
+            setMessageBroodmare(ponyDam(pony_), 0);
+            setMessageBreeder(farm, 0);
+            showMessageOnce(breederFaceId(farm), messageText(47000), mainWindowHandle());
+            return;
+        }
+        case 262:
+            if (sellShownPony()) setModalResult(kCardDone);
+            return;
+        case 263:
+            if (buyShownPony()) setModalResult(kCardDone);
+            return;
+        case 264:
+            runFoalTrial(pony_);
+            repaintCard();
+            return;
+        case 265: editUserHorseMemo(findOwnFoal(pony_)); return;
+        case 266: renameShownPony(); return;
+        case 267: setModalResult(8); return;
+        case 268: {
+            // In August the auction takes no more of an age class the player holds 20 of.
+            const FindFlags age = ponyAge(pony_) == 1 ? kPoniesOfAgeOne : kPoniesOfAgeTwo;
+            static std::uint16_t own[kPonyCount + 1];
+            if (currentMonth() == 7 && findOwnerPoniesByFlags(age, kPlayerOwner, own) >= kMostOfAnAge) {
+                setMessageFoal(pony_, 0);
+                showMessageOnce(breederFaceId(kPlayerFarm), messageText(7066), mainWindowHandle());
+                return;
+            }
+            setModalResult(kCardAskManager);
+            return;
+        }
+        case 269: setModalResult(10); return;
+        case 270: setModalResult(kCardExtra); return;
+        default: flipPedigreeOnClick(*this, event, youngPedigreeToggle);
+    }
+}
+
+bool YoungHorseCardWindow::sellShownPony() {
+    const std::uint32_t pony = pony_;
+    const std::uint32_t face = breederFaceId(kPlayerFarm);
+    salePony = pony;
+    saleAge = ponyAge(pony);
+    saleRicherCount = 0;
+    static std::uint16_t own[kPonyCount + 1];
+    const std::uint32_t sameAge = findOwnerPonies(0, kPlayerOwner, countSaleAge, own);
+    setMessageFoal(pony, 0);
+    openMessageWindow(face, nullptr, mainWindowHandle());
+    char text[512];
+    bool go = true;
+    if (sameAge <= 1) {
+        formatString(text, messageText(12151), ageMark(saleAge));
+        go = askInMessageWindow(text, 1) != 0;
+    } else if (saleRicherCount <= 2 && ponyPrice(pony) >= kWarnedPrice) {
+        go = askInMessageWindow(messageText(12152), 1) != 0;
+    }
+    if (go) {
+        formatString(text, messageText(12153), ponyPrice(pony));
+        go = askInMessageWindow(text, 1) != 0;
+    }
+    if (!go) {
+        printMessage(messageText(12154), 1, 1);
+        closeMessageWindow();
+        return false;
+    }
+    // With no owner to buy it the young horse is left without one; the price is paid all the
+    // same.
+    static std::uint16_t owners[kOwnerCount + 2];
+    findOwners(kBuyerFlags, buyerScore, owners);
+    const std::uint32_t buyer = lastFoundOwner;
+    setMessageOwner(buyer, 0);
+    formatString(text, messageText(12155), ageMark(saleAge));
+    printMessage(text, 1, 1);
+    closeMessageWindow();
+    releaseOwnFoal(findOwnFoal(pony));
+    setPonyOwner(pony, buyer);
+    addPlayerMoney(ponyPrice(pony));
+    drawStatusHeader();
+    return true;
+}
+
+bool YoungHorseCardWindow::buyShownPony() {
+    const std::uint32_t pony = pony_;
+    const std::uint32_t breeder = ponyBreeder(pony);
+    const std::uint32_t price = ponyPrice(pony);
+    const std::uint32_t cost = youngHorseCost(price, breederRating(breeder));
+    setMessageFoal(pony, 0);
+    setMessageBreeder(breeder, 0);
+    openMessageWindow(breederFaceId(breeder), nullptr, mainWindowHandle());
+    if (!isValidBreederId(homeVisitedFarm())) printMessage(messageText(12143), 1, 1);
+    static std::uint16_t own[kPonyCount + 1];
+    const FindFlags age = ponyAge(pony) == 1 ? kPoniesOfAgeOne : kPoniesOfAgeTwo;
+    std::uint32_t refusal = 0;
+    if (currentMonth() == 3 && ponyAge(pony) == 1) {
+        refusal = 12156;
+    } else if (cost + kMoneyToSpare > playerMoney()) {
+        refusal = 12157;
+    } else if (findOwnerPoniesByFlags(age, kPlayerOwner, own) >= kMostOfAnAge) {
+        refusal = 12158;
+    } else if (hasPonyOwner(pony)) {
+        refusal = 12159;
+    }
+    if (refusal != 0) {
+        printMessage(messageText(refusal), 1, 1);
+        closeMessageWindow();
+        return false;
+    }
+    char text[512];
+    formatString(text, messageText(12160), cost);
+    printMessage(text, 1, 1);
+    setMessageFace(breederFaceId(kPlayerFarm));
+    if (askInMessageWindow(messageText(12161), 1) == 0) {
+        printMessage(messageText(12162), 1, 1);
+        closeMessageWindow();
+        return false;
+    }
+    printMessage(messageText(12163), 1, 1);
+    setMessageFace(breederFaceId(breeder));
+    printMessage(messageText(12164), 1, 1);
+    closeMessageWindow();
+    registerOwnFoal(pony);
+    setPonyOwner(pony, kPlayerOwner);
+    spendPlayerMoney(cost);
+    addBreederRating(breeder, breederRating(breeder) < 10 ? 2 : 1);
+    drawStatusHeader();
+    return true;
+}
+
+void YoungHorseCardWindow::renameShownPony() {
+    const std::uint32_t pony = pony_;
+    setMessageFoal(pony, 0);
+    openMessageWindow(breederFaceId(ponyFarm(pony)), nullptr, mainWindowHandle());
+    printMessage(messageText(12165), 1, 1);
+    char text[512];
+    for (;;) {
+        char name[33] = {};
+        if (enterName19(name) != 0 && name[0] != '\0') {
+            formatString(text, messageText(12168), static_cast<const char*>(name));
+            if (askInMessageWindow(text, 1) == 0) continue;
+            formatString(text, messageText(12169), static_cast<const char*>(name));
+            printMessage(text, 1, 1);
+            setOwnFoalName(findOwnFoal(pony), name);
+            break;
+        }
+        formatString(text, messageText(12166), ponyDisplayName(pony));
+        if (askInMessageWindow(text, 1) == 0) continue;
+        formatString(text, messageText(12167), ponyDisplayName(pony));
+        printMessage(text, 1, 1);
+        break;
+    }
+    closeMessageWindow();
+    repaintCard();
+}
+
+// ---- The first-horse candidate card ----
+
+CandidateTemplate clearedCandidateTemplate() {
+    CandidateTemplate t{};
+    putCandidateValue(t, kCandidateDam, 2, kNoMare);
+    putCandidateValue(t, kCandidateSire, 2, kNoSire);
+    return t;
+}
+
+void putCandidateValue(CandidateTemplate& t, std::size_t offset, std::size_t bytes, std::uint32_t value) {
+    for (std::size_t i = 0; i < bytes && offset + i < t.size(); ++i) {
+        t[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+}
+
+std::uint32_t candidateValue(const CandidateTemplate& t, std::size_t offset, std::size_t bytes) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < bytes && offset + i < t.size(); ++i) value |= std::uint32_t{t[offset + i]} << (8 * i);
+    return value;
+}
+
+std::uint32_t candidateDistanceClass(const CandidateTemplate& t) {
+    const int speed = t[kCandidateSpeed];
+    const int stamina = t[kCandidateStamina];
+    if (speed < stamina - 10) return 0;
+    if (speed > stamina + 10) return 2;
+    return 1;
+}
+
+FirstHorseCandidateCardWindow::FirstHorseCandidateCardWindow() { candidatePedigreeToggle = 0; }
+
+PushButton* FirstHorseCandidateCardWindow::cardButton(std::uint32_t controlId) const {
+    return controlId >= 256 && controlId < 261 ? buttons_[controlId - 256] : nullptr;
+}
+
+void FirstHorseCandidateCardWindow::openFirstHorseCandidateCard(std::uint32_t owner, std::uint32_t breeder,
+                                                                const CandidateTemplate& t, std::uint32_t cardFlags) {
+    flags_ |= cardFlags;
+    owner_ = owner;
+    breeder_ = breeder;
+    template_ = t;
+    if (isWindowOpen()) {
+        repaintCardWindow(*this);
+        return;
+    }
+    placePopupRect(mainWindowHandle(), kCandidateCardWindowId, kCardRect);
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        buttons_[i] = addButton(*this, kCandidateButtons[i]);
+        buttons_[i]->setControlVisible((flags_ & kCandidateButtons[i].flag) != 0 ? 1 : 0);
+    }
+    showPopup();
+}
+
+void FirstHorseCandidateCardWindow::closeFirstHorseCandidateCard() {
+    if (isWindowOpen()) hidePopup();
+    deleteButtons(*this, buttons_);
+}
+
+void FirstHorseCandidateCardWindow::paint() {
+    const CandidateTemplate& t = template_;
+    const std::uint32_t dam = candidateValue(t, kCandidateDam, 2);
+    const std::uint32_t sire = candidateValue(t, kCandidateSire, 2);
+    const std::uint32_t coat = t[kCandidateCoat];
+    mainWindowGroup.drawGroupPicture(kCardPicture, 0, 0, kRasterCopy, *this);
+    setTextColour(4, kCardText, 0);
+    std::uint32_t legs = 0;
+    for (int leg = 0; leg < 4; ++leg) {
+        if (candidateValue(t, kCandidateLegs + 4 * static_cast<std::size_t>(leg), 4) != 0) legs |= legFlag(leg);
+    }
+    composePortrait(*this, 16, 16, coat, t[kCandidateBuild], candidateDistanceClass(t),
+                    candidateValue(t, kCandidateFinishKick, 4) > 4 ? 1 : 0, t[kCandidateFaceMarking], legs, 1);
+    char name[64];
+    printTextFitted(256, 16, candidateCardName(dam, name, sizeof name), 18);
+    printText(448, 16, "３歳牝"_sj.c_str(), 255);
+    printText(504, 16, coatColourName(coat), 255);
+    printText(328, 48, breederName(breeder_), 255);
+    printText(312, 96, breederName(breeder_), 255);
+    printOwnerLine(*this, owner_);
+    printText(296, 120, "日本産"_sj.c_str(), 255);
+    printAt(312, 144, "%10k円"_sj, candidateValue(t, kCandidatePrice, 4));
+    paintPedigreeOf(*this, mainWindowHandle(), sireAncestor(sire), mareAncestor(dam), candidatePedigreeToggle);
+}
+
+void FirstHorseCandidateCardWindow::onEvent(EventRecord& event) {
+    if (!isCardLeftClick(event)) return;
+    switch (static_cast<std::uint16_t>(event.code)) {
+        case 256:
+        case 257: setModalResult(kCardClose); return;
+        case 258: setModalResult(13); return;
+        case 259: setModalResult(kCardPrevious); return;
+        case 260: setModalResult(kCardNext); return;
+        default: flipPedigreeOnClick(*this, event, candidatePedigreeToggle);
+    }
+}
+
+// ---- The browse ----
+
+namespace {
+
+bool isPony(std::uint32_t id) { return isValidPonyId(id); }
+void putFoalInSlot(std::uint32_t id) { setMessageFoal(id, 0); }
+
+const CardKind kYoungHorseKind{isPony, 0xC, {2, 8, 10, 14}, 7068, putFoalInSlot, true};
+
+InfoCard& theYoungHorseCard(void* context, std::uint32_t) { return *static_cast<YoungHorseCardWindow*>(context); }
+
+}  // namespace
+
+int browseYoungHorses(std::uint32_t count, std::uint32_t* index, const std::uint16_t* ponies, std::uint32_t flags,
+                      CardIdCallback onShow, CardIdCallback onButton12) {
+    if (index == nullptr) return kCardClose;
+    YoungHorseCardWindow card;
+    CardBrowse browse;
+    browse.kind = &kYoungHorseKind;
+    browse.card = theYoungHorseCard;
+    browse.context = &card;
+    return browseCards(browse, count, *index, ponies, flags, onShow, onButton12);
+}
+
+int showYoungHorseCard(std::uint32_t pony, std::uint32_t flags, CardIdCallback onShow, CardIdCallback onButton12) {
+    const std::uint16_t ids[2] = {static_cast<std::uint16_t>(pony), static_cast<std::uint16_t>(kNoPony)};
+    std::uint32_t index = 0;
+    return browseYoungHorses(1, &index, ids, flags, onShow, onButton12);
+}
+
+int showYoungHorseCard(std::uint32_t pony, std::uint32_t flags) {
+    return showYoungHorseCard(pony, flags, nullptr, nullptr);
+}
+
+}  // namespace qv
