@@ -1,4 +1,4 @@
-// Stand-ins until the information screens have the offered-horse, broodmare and trainer cards
+// Stand-ins until the information screens have the offered-horse and trainer cards
 // (listed in docs/stand-ins.md): each card is a plain choice list of its commands; the horse
 // on offer can still be looked at on the real horse card.
 #include "events/OpeningCards.h"
@@ -12,7 +12,6 @@
 #include "platform/SjisLiteral.h"
 #include "ui/ChoiceList.h"
 #include "world/HorseRecords.h"
-#include "world/Mares.h"
 #include "world/Trainers.h"
 
 namespace qv {
@@ -70,17 +69,6 @@ int runPartnerHorseCard(std::uint32_t horse) {
         if (result >= 0) return result;
         showHorseCard(horse, 0, nullptr);
     }
-}
-
-int runBroodmareCardStandIn(std::uint32_t mare) {
-    logStandIn("broodmare card");
-    char take[128];
-    formatString(take, "%sにする（%u歳　評価額%lk円）"_sj.c_str(), mareName(mare), mareAge(mare), marePrice(mare));
-    const CardCommand commands[] = {{take, kCardTakeMare},
-                                    {"前の馬"_sj.c_str(), kCardPrevious},
-                                    {"次の馬"_sj.c_str(), kCardNext},
-                                    {"一覧に戻る"_sj.c_str(), kCardClose}};
-    return askCommand(commands);
 }
 
 int runTrainerCardStandIn(std::uint32_t trainer) {

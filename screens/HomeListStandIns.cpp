@@ -1,7 +1,6 @@
-// Stand-ins until the stud and young-horse screens land (listed in docs/stand-ins.md): the
-// stallion and young-horse pickers the home screen needs are plain choice lists of names, and
-// the stallion, broodmare and young-horse cards they lead to say plainly that they are not
-// there yet.
+// Stand-ins until the young-horse screens land (listed in docs/stand-ins.md): the young-horse
+// pickers the home screen needs are plain choice lists of names, and the young-horse card they
+// lead to says plainly that it is not there yet.
 #include <functional>
 #include <iterator>
 #include <string>
@@ -30,7 +29,6 @@ std::uint32_t countIds(const std::uint16_t* ids, bool (*valid)(std::uint32_t)) {
     return n;
 }
 
-bool sireOk(std::uint32_t id) { return isValidSireId(id); }
 bool ponyOk(std::uint32_t id) { return isValidPonyId(id); }
 
 // A choice list of the names: the position chosen, or the count when cancelled.
@@ -61,26 +59,12 @@ int cardNotThere(const char* card) {
 
 }  // namespace
 
-std::uint32_t chooseSireIndex(const std::uint16_t* sires, std::uint32_t) {
-    return pickByName(sires, sireOk, kWatchStallion);
-}
 std::uint32_t choosePonyIndex(const std::uint16_t* ponies, std::uint32_t) {
     return pickByName(ponies, ponyOk, kWatchFoal);
 }
-void closeSireList() {}
 
-std::uint32_t chooseSire(const std::uint16_t* sires) { return idByName(sires, sireOk, kWatchStallion, kNoSire); }
 std::uint32_t choosePony(const std::uint16_t* ponies) { return idByName(ponies, ponyOk, kWatchFoal, kNoPony); }
 
-int browseStallions(std::uint32_t, std::uint32_t*, const std::uint16_t*, std::uint32_t) {
-    return cardNotThere("stallion card");
-}
-int browseMares(std::uint32_t, std::uint32_t*, const std::uint16_t*, std::uint32_t) {
-    return cardNotThere("broodmare card");
-}
-
-int showStallionCard(std::uint32_t, std::uint32_t) { return cardNotThere("stallion card"); }
-int showMareCard(std::uint32_t, std::uint32_t) { return cardNotThere("broodmare card"); }
 int showYoungHorseCard(std::uint32_t, std::uint32_t) { return cardNotThere("young horse card"); }
 
 }  // namespace qv

@@ -1,6 +1,6 @@
 // Stand-ins until the young-horse screens land (listed in docs/stand-ins.md): the young-horse
-// list is a plain choice list of names (no columns, no sorting), the young-horse card is not
-// shown (its comments still are), and the sale result list is not drawn.
+// list is a plain choice list of names (no columns, no sorting) and the young-horse card is not
+// shown (its comments still are).
 #include <string>
 
 #include "engine/Application.h"
@@ -80,13 +80,6 @@ int browseYoungHorses(std::uint32_t count, std::uint32_t* index, const std::uint
 void YoungHorseCardWindow::openYoungHorseCard(std::uint32_t, std::uint32_t) {}
 
 void YoungHorseCardWindow::closeYoungHorseCard() {
-    if (isWindowOpen()) hide();
-}
-
-void SaleResultWindow::openSaleResults(const std::uint16_t*, const std::uint32_t*, std::uint32_t, std::uint32_t,
-                                       std::uint32_t) {}
-
-void SaleResultWindow::closeSaleResults() {
     if (isWindowOpen()) hide();
 }
 
