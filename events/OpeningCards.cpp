@@ -1,8 +1,8 @@
-// The cards the opening shows its offers on: the first-horse candidates on their card of the
-// information screens. Stand-ins until the information screens have the broodmare and trainer
-// cards and the partner owner's horse card (listed in docs/stand-ins.md): each is a plain
-// choice list of its commands; the horse on offer can still be looked at on the real horse
-// card.
+// The cards the opening shows its offers on: the first-horse candidates and the broodmares on
+// their cards of the information screens. Stand-ins until the information screens have the
+// trainer card for the club and the partner owner's horse card (listed in docs/stand-ins.md):
+// each is a plain choice list of its commands; the horse on offer can still be looked at on the
+// real horse card.
 #include "events/OpeningCards.h"
 
 #include <string>
@@ -14,7 +14,6 @@
 #include "platform/SjisLiteral.h"
 #include "ui/ChoiceList.h"
 #include "world/HorseRecords.h"
-#include "world/Mares.h"
 #include "world/Trainers.h"
 
 namespace qv {
@@ -92,17 +91,6 @@ int runPartnerHorseCard(std::uint32_t horse) {
         if (result >= 0) return result;
         showHorseCard(horse, 0, nullptr);
     }
-}
-
-int runBroodmareCardStandIn(std::uint32_t mare) {
-    logStandIn("broodmare card");
-    char take[128];
-    formatString(take, "%sにする（%u歳　評価額%lk円）"_sj.c_str(), mareName(mare), mareAge(mare), marePrice(mare));
-    const CardCommand commands[] = {{take, kCardTakeMare},
-                                    {"前の馬"_sj.c_str(), kCardPrevious},
-                                    {"次の馬"_sj.c_str(), kCardNext},
-                                    {"一覧に戻る"_sj.c_str(), kCardClose}};
-    return askCommand(commands);
 }
 
 int runTrainerCardStandIn(std::uint32_t trainer) {

@@ -339,21 +339,26 @@ void chooseFirstBroodmare(std::uint32_t farm) {
         std::int32_t chosen = chooseMareIndex(mares.data(), 0, 0, 0, nullptr, 0xFFFF, false, 0, nullptr);
         closeMareList();
         std::size_t i = chosen >= 0 && static_cast<std::size_t>(chosen) < count ? static_cast<std::size_t>(chosen) : 0;
+        // The card with cancel, previous, next and take (7).
+        constexpr std::uint32_t kFirstMareCardFlags = 537;
+        MareCardWindow card;
         for (;;) {
             const std::uint32_t mare = mares[i];
-            const int result = runBroodmareCardStandIn(mare);
+            card.openMareCard(mare, kFirstMareCardFlags);
+            const int result = runModal(screen());
             if (pageCard(result, i, count)) continue;
             if (result != kCardTakeMare) {
+                card.closeMareCard();
                 sayOnce(manager, messageText(1180));
                 break;
             }
             const std::uint32_t price = marePrice(mare) * 12 / 10;
             openMessageWindow(manager, nullptr, screen());
             setMessageBroodmare(mare, 0);
-            if (askInMessageWindow(format(1179, price), 1) == 0) {
-                closeMessageWindow();
-                break;
-            }
+            const bool take = askInMessageWindow(format(1179, price), 1) != 0;
+            if (!take) closeMessageWindow();
+            card.closeMareCard();
+            if (!take) break;
             setMessageFace(manager);
             print(1181);
             setMareFarm(mare, kPlayerFarm);

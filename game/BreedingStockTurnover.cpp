@@ -98,7 +98,8 @@ void showRetiredStallions(const std::vector<std::uint16_t>& sires) {
     std::vector<std::uint16_t> list = terminated(sires, kNoSire);
     showMessageOnce(secretary(), messageText(14017), screen());
     for (;;) {
-        const std::int32_t row = chooseSireIndex(list.data(), 0x3FE, kListChooseOnPress);
+        const std::int32_t row =
+            chooseSireIndex(list.data(), 0x3FE, kListChooseOnPress, 3, nullptr, 0xFFFF, false, 0, nullptr);
         if (row >= 0) {
             std::uint32_t index = static_cast<std::uint32_t>(row);
             browseStallions(static_cast<std::uint32_t>(sires.size()), &index, list.data(), 0x1A, onShowRetiredStallion);
@@ -205,7 +206,7 @@ std::uint16_t noneOf(const StudKind& kind) { return static_cast<std::uint16_t>(k
 
 std::int32_t chooseStud(const StudKind& kind, std::uint16_t* list) {
     if (kind.mares) return chooseMareIndex(list, 0xFFE, kListChooseOnPress, 3, nullptr, 0xFFFF, false, 0, nullptr);
-    return chooseSireIndex(list, 0x3FE, kListChooseOnPress);
+    return chooseSireIndex(list, 0x3FE, kListChooseOnPress, 3, nullptr, 0xFFFF, false, 0, nullptr);
 }
 
 int browseStud(const StudKind& kind, std::uint32_t count, std::uint32_t* index, const std::uint16_t* list,
@@ -258,8 +259,9 @@ std::vector<std::uint16_t> chooseStudToRelease(const StudKind& kind, std::vector
     showMessageOnce(farmManager(), format(kind.releaseOpening, c, c - kind.limit), screen());
     std::uint32_t flags = kListChooseOnPress | 1;
     for (;;) {
-        const int result = kind.mares ? runMareList(list.data(), c, 0xFFE, flags, 3, nullptr, 0xFFFF, false, 0, nullptr)
-                                      : runSireList(list.data(), c, 0x3FE, flags);
+        const int result = kind.mares
+                               ? runMareList(list.data(), c, 0xFFE, flags, 3, nullptr, 0xFFFF, false, 0, nullptr)
+                               : runSireList(list.data(), c, 0x3FE, flags, 3, nullptr, 0xFFFF, false, 0, nullptr);
         flags = kListChooseOnPress | kListRestore | 1;
         if (result >= 0x8000) {
             std::uint32_t row = static_cast<std::uint32_t>(result - 0x8000);
@@ -268,7 +270,11 @@ std::vector<std::uint16_t> chooseStudToRelease(const StudKind& kind, std::vector
             const int card = browseStud(kind, c, &row, list.data(), kind.mares ? 0x41A : 0x21A,
                                         kind.mares ? onShowMareToRelease : onShowStallionToRelease);
             if (card != kCardClosed && row < c) ListMarks[row] = 1;
-            if (kind.mares) reselectMareRow(static_cast<int>(row));
+            if (kind.mares) {
+                reselectMareRow(static_cast<int>(row));
+            } else {
+                redrawSireListRow(static_cast<int>(row));
+            }
             continue;
         }
         const std::uint32_t k = result > 0 ? static_cast<std::uint32_t>(result) : 0;
@@ -382,8 +388,9 @@ std::vector<std::uint16_t> chooseImports(const StudKind& kind, const std::vector
     describedKind = &kind;
     std::uint32_t flags = kListChooseOnPress;
     for (;;) {
-        const int result = kind.mares ? runMareList(list.data(), c, 0xFFE, flags, 3, nullptr, 0xFFFF, false, 0, nullptr)
-                                      : runSireList(list.data(), c, 0x3FE, flags);
+        const int result = kind.mares
+                               ? runMareList(list.data(), c, 0xFFE, flags, 3, nullptr, 0xFFFF, false, 0, nullptr)
+                               : runSireList(list.data(), c, 0x3FE, flags, 3, nullptr, 0xFFFF, false, 0, nullptr);
         flags = kListChooseOnPress | kListRestore;
         if (result >= 0x8000) {
             std::uint32_t row = static_cast<std::uint32_t>(result - 0x8000);

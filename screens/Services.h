@@ -15,6 +15,9 @@
 #include "screens/MonthResults.h"
 #include "screens/OwnerListWindow.h"
 #include "screens/PonyListWindow.h"
+#include "screens/SalePopups.h"
+#include "screens/SireListWindow.h"
+#include "screens/StudCards.h"
 #include "screens/TrainerListWindow.h"
 #include "screens/WatchListMenus.h"
 #include "screens/YoungHorseCard.h"
@@ -72,35 +75,19 @@ std::uint16_t choosePony(std::uint16_t* ids, std::uint32_t columnMask, std::uint
 std::int32_t choosePonyIndex(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags, std::int32_t sortColumn,
                              ListRowColourCallback colour, std::uint32_t scrollRow);
 
-// The result of a sale: each animal, its new owner and its price; run modally while open.
-class SaleResultWindow : public PopupWindow {
-public:
-    // ids: the animals sold (mode 0 young horses, 1 broodmares, 2 stallions), prices in
-    // 10,000 yen, and their total.
-    void openSaleResults(const std::uint16_t* ids, const std::uint32_t* prices, std::uint32_t count,
-                         std::uint32_t total, std::uint32_t mode);
-    void closeSaleResults();
-};
-
 // --- Broodmares and stallions of the new year -----------------------------------------------
 
-// Called for each broodmare or stallion the card shows.
-using StudCardComment = void (*)(std::uint32_t id);
-// The broodmare or stallion card over the list at *index, as browseJockeys.
+// The broodmare or stallion card over the list at *index (written back when a take code ends
+// it): onShow is called for each animal shown, onButton12 for the card's extra button.
+using StudCardComment = CardIdCallback;
 int browseMares(std::uint32_t count, std::uint32_t* index, const std::uint16_t* mares, std::uint32_t cardFlags,
-                StudCardComment comment);
+                CardIdCallback onShow, CardIdCallback onButton12 = nullptr);
 int browseStallions(std::uint32_t count, std::uint32_t* index, const std::uint16_t* sires, std::uint32_t cardFlags,
-                    StudCardComment comment);
-// The stallion list (ids end at the first invalid stallion id): the position of the chosen
-// row, -1 when cancelled.
-std::int32_t chooseSireIndex(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags);
-// The stallion list for marking several (marks in ListMarks; flag 0x02 keeps the last run's):
-// the number marked when confirmed, -1 when cancelled.
-int runSireList(std::uint16_t* ids, std::uint32_t limit, std::uint32_t columnMask, std::uint32_t flags);
+                    CardIdCallback onShow, CardIdCallback onButton12 = nullptr);
 // --- Lists and cards the home screen reaches -------------------------------------------------
 // Index pickers: the position of the chosen entry, or a value not below the count when
 // cancelled (start: the entry shown first, 0xFFFF none). Ids end at the kind's none value.
-std::uint32_t chooseSireIndex(const std::uint16_t* sires, std::uint32_t start);
+std::uint32_t chooseSireIndex(std::uint16_t* sires, std::uint32_t start);
 // The people lists sort the caller's array in place and stay open while the cards are browsed
 // over them (closeTrainerList, closeBreederList close them for a visit).
 std::uint32_t chooseTrainerIndex(std::uint16_t* trainers, std::uint32_t start);
@@ -110,7 +97,7 @@ void closeSireList();
 void closeTrainerList();
 void closeBreederList();
 // Id pickers: the chosen id, or the kind's none value when cancelled.
-std::uint32_t chooseSire(const std::uint16_t* sires);
+std::uint32_t chooseSire(std::uint16_t* sires);
 std::uint32_t chooseOwner(std::uint16_t* owners);
 std::uint32_t chooseBreeder(std::uint16_t* breeders);
 // Card browsers over a list from *index (written back): 2 the animal was taken, 5 a visit was

@@ -9,8 +9,8 @@
 #include "engine/Random.h"
 #include "engine/SoundManager.h"
 #include "platform/SjisLiteral.h"
+#include "screens/Services.h"
 #include "stable/SaleTalk.h"
-#include "stable/SaleWindows.h"
 #include "stable/Services.h"
 #include "stable/rules/Bidding.h"
 #include "ui/ChoiceList.h"
@@ -103,13 +103,13 @@ Announcer announcer(std::uint32_t choice) {
 }
 
 // The suspense line, the knock-down, the bidders' list and the announcer's word with the price.
-void announce(BidderListWindow& list, BidderListWindow::Bidders kind, const Bidding& b, const Announcer& who,
-              const char* text) {
+template <class OpenList>
+void announce(const Bidding& b, const Announcer& who, const char* text, OpenList openList) {
     openMessageWindow(who.face, nullptr, screen());
     printMessage(messageText(kSuspenseMessage), 1, 0);
     closeMessageWindow();
     playEffect(kKnockDownEffect, 0, 0, 0);
-    list.openBidderList(kind, b.bidders.data(), b.bids.data(), b.n);
+    openList(b);
     openMessageWindow(who.face, nullptr, screen());
     printMessage(text, 1, 1);
 }
@@ -137,11 +137,12 @@ SaleOutcome runFarmSale(std::uint32_t price, const std::uint16_t* bidders, std::
     const std::uint32_t named = b.won ? randomLoser(b) : b.bidders[0];
     setMessageBreeder(named, 0);
     const Announcer who = announcer(b.choice);
-    BidderListWindow list;
-    announce(list, BidderListWindow::Bidders::Farms, b, who, format((b.won ? 7093 : 7099) + who.offset, b.bids[0]));
+    FarmBidderListWindow list;
+    announce(b, who, format((b.won ? 7093 : 7099) + who.offset, b.bids[0]),
+             [&](const Bidding& r) { list.openFarmBidderList(r.bidders.data(), r.bids.data(), r.n); });
     sayWithFace(breederFaceId(named), messageText(b.won ? 7105 : 7106), 1, 1);
     closeMessageWindow();
-    list.closeBidderList();
+    list.closeFarmBidderList();
     if (b.won) spendPlayerMoney(b.bids[0]);
     drawStatusHeader();
     return {b.won, b.bidders[0]};
@@ -159,15 +160,16 @@ bool runOwnerSale(std::uint32_t pony, std::uint32_t price, const std::uint16_t* 
                 [&](std::uint32_t) { return computerOwnerBid(price); });
     const Announcer who = announcer(b.choice);
     BidderListWindow list;
+    const auto openList = [&](const Bidding& r) { list.openBidderList(r.bidders.data(), r.bids.data(), r.n); };
     setMessageFoal(pony, 0);
     if (b.won) {
         const std::uint32_t named = randomLoser(b);
-        announce(list, BidderListWindow::Bidders::Owners, b, who, format(7093 + who.offset, b.bids[0]));
+        announce(b, who, format(7093 + who.offset, b.bids[0]), openList);
         setMessageOwner(named, 0);
         sayWithFace(ownerFaceId(named), messageText(7103), 1, 1);
     } else {
         setMessageOwner(b.bidders[0], 0);
-        announce(list, BidderListWindow::Bidders::Owners, b, who, messageText(7096 + who.offset));
+        announce(b, who, messageText(7096 + who.offset), openList);
         sayWithFace(ownerFaceId(b.bidders[0]), messageText(7104), 1, 1);
     }
     closeMessageWindow();

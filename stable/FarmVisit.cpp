@@ -59,16 +59,27 @@ public:
 FarmVisitWindow* constructFarmVisitWindow() { return new FarmVisitWindow(); }
 void destroyFarmVisitWindow(FarmVisitWindow* window) { delete window; }
 
+namespace {
+
+// The farm of the visit under way; the broodmare card's purchase asks for it.
+std::uint32_t visitingFarm = kNoBreeder;
+
+}  // namespace
+
+std::uint32_t visitedFarm() { return visitingFarm; }
+
 int openFarmVisit(FarmVisitWindow& window, std::uint32_t farm) {
     setShiftedSeasonPortraits(1);
     if (window.isWindowOpen()) return 1;
     window.farm = farm;
+    visitingFarm = farm;
     openVisitWindow(window, window.buttons, kButtons);
     return 1;
 }
 
 void closeFarmVisit(FarmVisitWindow& window) {
     if (!window.isWindowOpen()) return;
+    visitingFarm = kNoBreeder;
     closeVisitWindow(window, window.buttons);
     setShiftedSeasonPortraits(0);
 }

@@ -176,9 +176,10 @@ void pickAndViewHorses(std::uint32_t count, const std::uint16_t* horses, std::ui
 }
 
 void pickAndBrowseSires(std::uint32_t count, const std::uint16_t* sires, std::uint32_t cardFlags) {
+    auto* ids = const_cast<std::uint16_t*>(sires);
     pickAndBrowse(
-        count, [&](std::uint32_t sel) { return chooseSireIndex(sires, sel); },
-        [&](std::uint32_t* k) { return browseStallions(count, k, sires, cardFlags); }, closeSireList, true);
+        count, [&](std::uint32_t sel) { return chooseSireIndex(ids, sel); },
+        [&](std::uint32_t* k) { return browseStallions(count, k, ids, cardFlags); }, closeSireList, true);
 }
 
 void pickAndBrowseMares(std::uint32_t count, const std::uint16_t* mares, std::uint32_t cardFlags) {

@@ -13,7 +13,6 @@
 #include "platform/SjisLiteral.h"
 #include "screens/Services.h"
 #include "stable/SaleTalk.h"
-#include "stable/SaleWindows.h"
 #include "stable/Services.h"
 #include "stable/rules/Auctions.h"
 #include "stable/rules/Bidding.h"
@@ -51,6 +50,18 @@ std::vector<std::uint16_t> terminated(std::vector<std::uint16_t> ids) {
     return ids;
 }
 
+// The card of a listed mare from the row the player pressed: ending on the take code marks the
+// row the card ended on.
+void browseLotCard(const std::vector<std::uint16_t>& list, std::uint32_t count, std::uint32_t row, std::uint32_t flags,
+                   int take) {
+    if (row >= count) return;
+    ListMarks[row] = 0;
+    reselectMareRow(static_cast<int>(row));
+    const int result = browseMares(count, &row, list.data(), flags, nullptr);
+    if (result == take && row < count) ListMarks[row] = 1;
+    reselectMareRow(static_cast<int>(row));
+}
+
 // The player's mares of the auction's age put up for sale (a new choice replaces the last).
 void offerOwnMares(MareAuction& a) {
     a.sold.clear();
@@ -71,8 +82,13 @@ void offerOwnMares(MareAuction& a) {
     const auto count = static_cast<std::uint32_t>(own.size());
     std::fill(ListMarks, ListMarks + kListMaxRows, 0);
     for (bool first = true;; first = false) {
-        const int k = runMareList(list.data(), count, 0xFFE, kListKeepMarks, 3, nullptr, 0, first, farmManager(),
-                                  messageText(7006));
+        const int k = runMareList(list.data(), count, 0xFFE, kListKeepMarks | kListChooseOnPress, 3, nullptr, 0, first,
+                                  farmManager(), messageText(7006));
+        if (k >= kListResultRowBase) {
+            // A row's card: taking her (8) marks the row the card ended on.
+            browseLotCard(list, count, static_cast<std::uint32_t>(k - kListResultRowBase), 0x41A, kCardMareOwn);
+            continue;
+        }
         if (k <= 0) {
             if (askYesNoOnce(farmManager(), messageText(7007), screen()) != 0) break;
             continue;
@@ -107,8 +123,13 @@ void chooseAuctionMares(MareAuction& a) {
     std::copy(marks.begin(), marks.begin() + std::min<std::size_t>(marks.size(), kListMaxRows), ListMarks);
     const std::uint32_t room = kFarmMareLimit - std::min(a.playerMares, kFarmMareLimit);
     for (bool first = true;; first = false) {
-        const int k = runMareList(list.data(), kMaxAuctionMares, 0xFFE, kListKeepMarks, 7, nullptr, 0, first,
-                                  farmManager(), format(7162, room));
+        const int k = runMareList(list.data(), kMaxAuctionMares, 0xFFE, kListKeepMarks | kListChooseOnPress, 7, nullptr,
+                                  0, first, farmManager(), format(7162, room));
+        if (k >= kListResultRowBase) {
+            // A row's card: choosing her (9) marks the row the card ended on.
+            browseLotCard(list, count, static_cast<std::uint32_t>(k - kListResultRowBase), 0x81A, kCardAskManager);
+            continue;
+        }
         if (k > 0) {
             const auto marked = static_cast<std::uint32_t>(k);
             const char* question = marked > room ? format(7080, marked, room) : format(7079, marked);
@@ -156,14 +177,20 @@ void enterMareAuction(MareAuction& a) {
 }
 
 void bidOnChosenMares(MareAuction& a) {
+    MareCardWindow card;
     for (std::size_t i = 0; i < a.bidList.size() && a.playerMares < kFarmMareLimit; ++i) {
         const std::uint32_t mare = a.bidList[i];
+        // The lot on its card (only the close button) while the farm manager names it.
+        card.openMareCard(mare, 2);
         setMessageBroodmare(mare, 0);
         showMessageOnce(farmManager(), format(7180, i == 0 ? "まずは"_sj.c_str() : "次は"_sj.c_str()), screen());
-        const std::uint32_t won = bidForSaleLot(mare, marePrice(mare), HorseSummaryWindow::kBroodmare, drawMareBidders,
-                                                [](std::uint32_t m, std::uint32_t price, const std::uint16_t* bidders) {
-                                                    return bidForMare(m, price, bidders, 0);
-                                                });
+        runModal(screen());
+        const std::uint32_t won = bidForSaleLot(
+            mare, marePrice(mare), HorseSummaryWindow::kBroodmare, drawMareBidders,
+            [](std::uint32_t m, std::uint32_t price, const std::uint16_t* bidders) {
+                return bidForMare(m, price, bidders, 0);
+            },
+            &card);
         if (won != 1) continue;
         ++a.playerMares;
         if (i + 1 >= a.bidList.size()) break;

@@ -14,7 +14,6 @@
 #include "platform/SjisLiteral.h"
 #include "screens/Services.h"
 #include "stable/SaleTalk.h"
-#include "stable/SaleWindows.h"
 #include "stable/Services.h"
 #include "stable/rules/Auctions.h"
 #include "stable/rules/Bidding.h"

@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "stable/SaleWindows.h"
 #include "stable/rules/Advisers.h"
 
 namespace qv {
+
+class InfoCard;
 
 // The weekday: the week's music, the home screen of the current base, on the first pass the
 // weekly world update (unless the week was resumed from a load), then the screen until the
@@ -62,8 +63,10 @@ void runPonyAdvisers(std::vector<std::uint16_t>& ponies, std::vector<std::uint16
 inline constexpr std::uint32_t kSaleLotPassedOver = 2;
 using SaleLotBidders = std::uint32_t (*)(std::uint32_t horse, std::uint16_t* out);
 using SaleLotBid = std::uint32_t (*)(std::uint32_t horse, std::uint32_t price, const std::uint16_t* bidders);
+// The lot's card, when the caller showed one, gives way to the summary (or closes when the lot
+// is passed over).
 std::uint32_t bidForSaleLot(std::uint32_t horse, std::uint32_t price, std::uint32_t summaryMode,
-                            SaleLotBidders drawBidders, SaleLotBid bid);
+                            SaleLotBidders drawBidders, SaleLotBid bid, InfoCard* lotCard = nullptr);
 // A sale's backdrop (a MAINWIN picture) over the home screen, and the home screen painted again
 // with its animal once the sale is over.
 void drawSaleBackdrop(std::uint32_t key);
@@ -144,6 +147,8 @@ void consultTrainerJockeys(std::uint32_t trainer);
 void visitFarm(std::uint32_t farm);
 // The farm chosen for this week's visit (50 none; the home screen forgets it every week).
 std::uint32_t homeVisitedFarm();
+// The farm the player is visiting now (its window is open), 50 when none.
+std::uint32_t visitedFarm();
 void visitTrainer(std::uint32_t trainer);
 class FarmVisitWindow;
 class TrainerVisitWindow;

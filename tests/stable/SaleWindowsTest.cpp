@@ -1,8 +1,6 @@
 // The windows of a sale as the player sees them over a new game's world: the bidders after a
 // broodmare or a young horse is knocked down with the lot's summary and the player's funds,
 // and the backdrops of the auctions and of the December foal offer.
-#include "stable/SaleWindows.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,6 +9,7 @@
 #include "engine/GlobalBlocks.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/Screen.h"
+#include "screens/Services.h"
 #include "stable/rules/Bidding.h"
 #include "tests/game/GameUiFixture.h"
 #include "tests/support/GoldenPng.h"
@@ -45,13 +44,15 @@ TEST_F(SaleWindowsTest, ABroodmareKnockedDownShowsTheBiddersTheLotAndTheFunds) {
     std::array<std::uint32_t, 5> bids = {3200, 3150, 3000, 2400, 2050};
     HorseSummaryWindow summary;
     MoneyPanelWindow money;
-    BidderListWindow list;
-    summary.openHorseSummary(HorseSummaryWindow::kBroodmare, mare);
-    money.openMoneyPanel(232);
-    list.openBidderList(BidderListWindow::Bidders::Farms, farms.data(), bids.data(), 5);
+    FarmBidderListWindow list;
+    summary.openHorseSummary(mare, HorseSummaryWindow::kBroodmare);
+    money.openMoneyPanel(1);
+    list.openFarmBidderList(farms.data(), bids.data(), 5);
     EXPECT_EQ(list.area.h, 24 * 5 + 48);
+    EXPECT_EQ(list.area.y, (512 - list.area.h) / 2);
+    EXPECT_EQ(money.area.y, 232);
     EXPECT_TRUE(looksAsShown("sale-broodmare"));
-    list.closeBidderList();
+    list.closeFarmBidderList();
     money.closeMoneyPanel();
     summary.closeHorseSummary();
 }
@@ -64,9 +65,10 @@ TEST_F(SaleWindowsTest, AYoungHorseKnockedDownShowsTheOwnersWhoBid) {
     HorseSummaryWindow summary;
     MoneyPanelWindow money;
     BidderListWindow list;
-    summary.openHorseSummary(HorseSummaryWindow::kYoungHorse, pony);
-    money.openMoneyPanel(184);
-    list.openBidderList(BidderListWindow::Bidders::Owners, owners.data(), bids.data(), 4);
+    summary.openHorseSummary(pony, HorseSummaryWindow::kYoungHorse);
+    money.openMoneyPanel(0);
+    list.openBidderList(owners.data(), bids.data(), 4);
+    EXPECT_EQ(money.area.y, 184);
     EXPECT_TRUE(looksAsShown("sale-young-horse"));
     list.closeBidderList();
     money.closeMoneyPanel();

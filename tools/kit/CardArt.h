@@ -57,6 +57,31 @@ inline void cardButtonRail(Art& art, int x, int y, int w, int h, Rgb accent) {
     art.bevel(x + 1, y + 1, w - 2, h - 2, lighter(accent, 0.35), darker(accent, 0.6));
 }
 
+// A pedigree chart in the card's frame: generations columns of the given width from (left,
+// top), the sire's half (half pixels high) over the dam's, each half tinted.
+inline void cardPedigreeChart(Art& art, int left, int top, int generations, int column, int half) {
+    constexpr Rgb kSireTint{226, 232, 240};
+    constexpr Rgb kDamTint{242, 226, 224};
+    art.outline(left - 3, top - 3, generations * column + 6, 2 * half + 6, kCardFrameDark);
+    art.bevel(left - 2, top - 2, generations * column + 4, 2 * half + 4, kCardFrameLight, kCardFrameMid);
+    for (int side = 0; side < 2; ++side) {
+        const Rgb tint = side == 0 ? kSireTint : kDamTint;
+        for (int g = 0; g < generations; ++g) {
+            const int cells = 1 << g;
+            const int h = half / cells;
+            for (int c = 0; c < cells; ++c) {
+                const int x = left + g * column;
+                const int y = top + side * half + c * h;
+                // A sire's cell a shade lighter than a dam's, down every column.
+                art.fill(x, y, column, h, c % 2 == 0 ? lighter(tint, 0.35) : tint);
+                art.fill(x, y + h - 1, column, 1, mix(tint, kCardRule, 0.6));
+            }
+        }
+    }
+    for (int g = 1; g < generations; ++g) art.fill(left + g * column - 1, top, 2, 2 * half, kCardRule);
+    art.fill(left, top + half - 1, generations * column, 2, darker(kCardRule, 0.3));
+}
+
 inline void cardRule(Art& art, int x, int y, int w) {
     art.fill(x, y, w, 1, kCardRule);
     art.fill(x, y + 1, w, 1, lighter(kCardPaper, 0.6));

@@ -15,8 +15,6 @@ constexpr int kHeight = 512;
 // changes from one to the other shows it at a glance.
 constexpr Rgb kActiveAccent{38, 92, 60};
 constexpr Rgb kOtherAccent{40, 58, 104};
-constexpr Rgb kSireTint{226, 232, 240};
-constexpr Rgb kDamTint{242, 226, 224};
 
 Rgb accentOf(bool active) { return active ? kActiveAccent : kOtherAccent; }
 
@@ -106,29 +104,9 @@ void recordPage(Art& art, bool active) {
     lowerRail(art, "戦績", active);
 }
 
-// The chart of the pedigree page and the young horses' card.
-void pedigreeChart(Art& art) {
-    // Four generations in columns 152 wide, the sire's side over the dam's.
-    constexpr int kLeft = 176, kTop = 176, kColumn = 152, kHalf = 160;
-    art.outline(kLeft - 3, kTop - 3, 4 * kColumn + 6, 2 * kHalf + 6, kCardFrameDark);
-    art.bevel(kLeft - 2, kTop - 2, 4 * kColumn + 4, 2 * kHalf + 4, kCardFrameLight, kCardFrameMid);
-    for (int side = 0; side < 2; ++side) {
-        const Rgb tint = side == 0 ? kSireTint : kDamTint;
-        for (int g = 0; g < 4; ++g) {
-            const int cells = 1 << g;
-            const int h = kHalf / cells;
-            for (int c = 0; c < cells; ++c) {
-                const int x = kLeft + g * kColumn;
-                const int y = kTop + side * kHalf + c * h;
-                // A sire's cell a shade lighter than a dam's, down every column.
-                art.fill(x, y, kColumn, h, c % 2 == 0 ? lighter(tint, 0.35) : tint);
-                art.fill(x, y + h - 1, kColumn, 1, mix(tint, kCardRule, 0.6));
-            }
-        }
-    }
-    for (int g = 1; g < 4; ++g) art.fill(kLeft + g * kColumn - 1, kTop, 2, 2 * kHalf, kCardRule);
-    art.fill(kLeft, kTop + kHalf - 1, 4 * kColumn, 2, darker(kCardRule, 0.3));
-}
+// The chart of the pedigree page and the young horses' card: four generations in columns 152
+// wide, the sire's side over the dam's.
+void pedigreeChart(Art& art) { cardPedigreeChart(art, 176, 176, 4, 152, 160); }
 
 void pedigreePage(Art& art, bool active) {
     // The blood lines of the sire (16, 176) and the dam (16, 240), each named below.

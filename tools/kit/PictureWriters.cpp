@@ -22,6 +22,7 @@
 #include "tools/kit/RacingColoursArt.h"
 #include "tools/kit/RecordsPictures.h"
 #include "tools/kit/ResultBoardPictures.h"
+#include "tools/kit/StudCardPictures.h"
 #include "tools/kit/TitleArt.h"
 #include "tools/kit/ToggleBoxArt.h"
 #include "tools/kit/ToolkitPictures.h"
@@ -234,6 +235,9 @@ bool buildMainWindowGroup(const std::string& dataFolder, std::vector<GroupPictur
         drawn[134 + page] = horseCardPicture(false, page);
         drawn[148 + page] = horseCardPicture(true, page);
     }
+    drawn[125] = stallionCardPicture();
+    drawn[138] = matingCardPicture();
+    drawn[139] = broodmareCardPicture();
     return buildGroup(rows, "mainwin.tsv", "MAINWIN", [](int) { return PlaceholderShape::box; }, pictures, error,
                       drawn);
 }

@@ -1,0 +1,144 @@
+#include "screens/SireListWindow.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/SjisLiteral.h"
+#include "screens/Services.h"
+#include "ui/views/ListNames.h"
+#include "world/Breeders.h"
+#include "world/HorseNames.h"
+#include "world/IdTests.h"
+#include "world/Sires.h"
+
+namespace qv {
+
+using namespace plat::literals;
+
+namespace {
+
+constexpr std::uint32_t kColumnCount = 11;
+
+const std::array<ListColumn, kColumnCount> kColumns = {{
+    {"馬名"_sj, 30},
+    {"年齢"_sj, 4},
+    {"系統"_sj, 30},
+    {"牧場"_sj, 22},
+    {"距離適性"_sj, 10},
+    {"ﾀﾞｰﾄ"_sj, 4},
+    {"重"_sj, 4},
+    {"成長"_sj, 8},
+    {"気性"_sj, 4},
+    {"種付け料"_sj, 16},
+    {"種付け料"_sj, 16},
+}};
+
+void fillNameKey(std::uint32_t sire, std::uint8_t* key) { listSireNameKey(sire, key); }
+
+void fillBloodLineKey(std::uint32_t sire, std::uint8_t* key) {
+    std::uint8_t codes[kListNameKeyBytes + 1] = {};
+    encodeKatakanaName(sireBloodLineName(sire), codes);
+    std::copy(codes, codes + kListNameKeyBytes, key);
+}
+
+PickerListWindow* makeWindow(std::uint16_t* ids, ListRowColourCallback colour) {
+    return new SireListWindow(ids, colour);
+}
+
+}  // namespace
+
+SireListWindow::SireListWindow(std::uint16_t* rowIds, ListRowColourCallback colour)
+    : PickerListWindow(rowIds, colour, kColumns.data(), kColumnCount) {}
+
+std::uint32_t SireListWindow::sortKey(int row, int columnId) {
+    const std::uint32_t sire = rowId(row);
+    switch (columnId) {
+        case kSireColumnAge: return sireAge(sire);
+        case kSireColumnFarm: return sireFarm(sire) & 0xFFFF;
+        case kSireColumnDistance: return sireDistanceAptitude(sire);
+        case kSireColumnDirt: return sireDirtAptitude(sire);
+        case kSireColumnHeavy: return sireHeavyTrackAptitude(sire);
+        case kSireColumnGrowth: return sireGrowthClass(sire);
+        case kSireColumnTemperament: return sireTemperament(sire);
+        case kSireColumnFee: return sireFee(sire);
+        // A full book sorts with the cheapest.
+        case kSireColumnFeeOrBookFull: return isSireBookFull(sire) ? 0 : sireFee(sire);
+        default: return 0;
+    }
+}
+
+const char* SireListWindow::cellText(int row, int pos) {
+    const std::uint32_t sire = rowId(row);
+    const std::int32_t column = columnAtPosition(pos);
+    switch (column) {
+        case kSireColumnName: return sireName(sire);
+        case kSireColumnAge: return cell("%*u", widthOf(column), sireAge(sire));
+        case kSireColumnBloodLine: return sireBloodLineName(sire);
+        case kSireColumnFarm: return sireFarm(sire) == kNoBreeder ? "" : breederNameHalfWidth(sireFarm(sire));
+        case kSireColumnDistance: return sireDistanceAptitudeName(sire);
+        case kSireColumnDirt: return cell(" %s ", sireDirtMark(sire));
+        case kSireColumnHeavy: return cell(" %s ", sireHeavyTrackMark(sire));
+        case kSireColumnGrowth: return sireGrowthClassName(sire);
+        case kSireColumnTemperament: return sireTemperamentMark(sire);
+        case kSireColumnFeeOrBookFull:
+            if (isSireBookFull(sire)) return "   BOOKFULL";
+            [[fallthrough]];
+        case kSireColumnFee: return cell("%*lk円"_sj, widthOf(column) - 2, sireFee(sire));
+        default: return "";
+    }
+}
+
+int SireListWindow::sortRows(int columnId) {
+    switch (columnId) {
+        case kSireColumnName: return sortRowsByText(kSireCount, fillNameKey);
+        case kSireColumnBloodLine: return sortRowsByText(kSireCount, fillBloodLineKey);
+        default: return sortRowsByNumber(columnId);
+    }
+}
+
+Picker& sirePicker() {
+    static Picker picker(
+        static_cast<std::uint16_t>(kNoSire), [](std::uint32_t id) { return isValidSireId(id); }, kColumnCount,
+        makeWindow);
+    return picker;
+}
+
+int runSireList(std::uint16_t* ids, std::uint32_t limit, std::uint32_t columnMask, std::uint32_t flags,
+                std::int32_t sortColumn, ListRowColourCallback colour, std::uint32_t scrollRow, bool showMessage,
+                std::uint32_t face, const char* message) {
+    return sirePicker().run({ids, limit, columnMask, flags, sortColumn, colour, scrollRow, showMessage, face, message});
+}
+
+std::uint16_t chooseSireOrNone(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags,
+                               std::int32_t sortColumn, ListRowColourCallback colour, bool showMessage,
+                               std::uint32_t face, const char* message) {
+    return sirePicker().choose({ids, 1, columnMask, flags, sortColumn, colour, 0xFFFF, showMessage, face, message});
+}
+
+std::int32_t chooseSireIndex(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags, std::int32_t sortColumn,
+                             ListRowColourCallback colour, std::uint32_t scrollRow, bool showMessage,
+                             std::uint32_t face, const char* message) {
+    return sirePicker().chooseIndex(
+        {ids, 1, columnMask, flags, sortColumn, colour, scrollRow, showMessage, face, message});
+}
+
+// The home screen's lists: the information browser and the mating choice keep the list open
+// over the card and sort by fee; the watch list chooses one stallion by farm.
+std::uint32_t chooseSireIndex(std::uint16_t* sires, std::uint32_t start) {
+    constexpr std::uint32_t kKeptOpen = 0x180;
+    std::uint32_t count = 0;
+    while (sires != nullptr && count < kSireCount && isValidSireId(sires[count])) ++count;
+    const std::int32_t row =
+        chooseSireIndex(sires, kSireMaskBookFull, kKeptOpen, kSireColumnFee, nullptr, start, false, 0, nullptr);
+    return row >= 0 ? static_cast<std::uint32_t>(row) : count;
+}
+
+std::uint32_t chooseSire(std::uint16_t* sires) {
+    return chooseSireOrNone(sires, kSireMaskBookFull, 0, kSireColumnFarm, nullptr, false, 0, nullptr);
+}
+
+void closeSireList() { sirePicker().close(); }
+
+void redrawSireListRow(int row) { sirePicker().redrawRow(row); }
+
+}  // namespace qv

@@ -1,0 +1,56 @@
+// The stallion picker: stallions with their age, line, farm, aptitudes and stud fee, built on
+// the list pattern of screens/PickerList.h. The name and line columns sort by their names in
+// kana order; the fee comes plain (column 9) or with the book-full mark (column 10).
+#pragma once
+
+#include <cstdint>
+
+#include "screens/PickerList.h"
+
+namespace qv {
+
+enum SireListColumn : std::int32_t {
+    kSireColumnName = 0,
+    kSireColumnAge = 1,
+    kSireColumnBloodLine = 2,
+    kSireColumnFarm = 3,
+    kSireColumnDistance = 4,
+    kSireColumnDirt = 5,
+    kSireColumnHeavy = 6,
+    kSireColumnGrowth = 7,
+    kSireColumnTemperament = 8,
+    kSireColumnFee = 9,
+    kSireColumnFeeOrBookFull = 10,
+};
+
+// The callers' column masks: columns 1-8 with the fee marked when the book is full, or plain.
+inline constexpr std::uint32_t kSireMaskBookFull = 1534;
+inline constexpr std::uint32_t kSireMaskPlainFee = 1022;
+
+class SireListWindow : public PickerListWindow {
+public:
+    SireListWindow(std::uint16_t* rowIds, ListRowColourCallback colour);
+
+    std::uint32_t sortKey(int row, int columnId) override;
+    const char* cellText(int row, int pos) override;
+    int sortRows(int columnId) override;
+};
+
+Picker& sirePicker();
+
+// The run of the list (see Picker::run); ids end at the first invalid stallion id (360).
+int runSireList(std::uint16_t* ids, std::uint32_t limit, std::uint32_t columnMask, std::uint32_t flags,
+                std::int32_t sortColumn, ListRowColourCallback colour, std::uint32_t scrollRow, bool showMessage,
+                std::uint32_t face, const char* message);
+// One stallion: the chosen id, 360 when cancelled.
+std::uint16_t chooseSireOrNone(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags,
+                               std::int32_t sortColumn, ListRowColourCallback colour, bool showMessage,
+                               std::uint32_t face, const char* message);
+// One stallion: the position in the (sorted) array, -1 when cancelled.
+std::int32_t chooseSireIndex(std::uint16_t* ids, std::uint32_t columnMask, std::uint32_t flags, std::int32_t sortColumn,
+                             ListRowColourCallback colour, std::uint32_t scrollRow, bool showMessage,
+                             std::uint32_t face, const char* message);
+// Counts the marks again and draws a row whose mark the caller changed.
+void redrawSireListRow(int row);
+
+}  // namespace qv

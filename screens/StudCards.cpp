@@ -1,0 +1,773 @@
+#include "screens/StudCards.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Fonts.h"
+#include "engine/Format.h"
+#include "engine/GroupPictureFile.h"
+#include "engine/TextCanvas.h"
+#include "game/world/GameHelpers.h"
+#include "game/world/GameState.h"
+#include "platform/SjisLiteral.h"
+#include "programme/RaceKey.h"
+#include "programme/RaceNames.h"
+#include "programme/RacePriorities.h"
+#include "screens/Services.h"
+#include "screens/WatchListMenus.h"
+#include "screens/world/WeekRules.h"
+#include "stable/Services.h"
+#include "ui/InputWaits.h"
+#include "ui/MessageWindow.h"
+#include "ui/views/GameMessageReader.h"
+#include "ui/views/HorsePortraits.h"
+#include "ui/views/Pedigree.h"
+#include "world/Ancestors.h"
+#include "world/Breeders.h"
+#include "world/CareerFigures.h"
+#include "world/EnumerationNames.h"
+#include "world/Finders.h"
+#include "world/HorseNames.h"
+#include "world/HorseRecords.h"
+#include "world/IdTests.h"
+#include "world/Mares.h"
+#include "world/PlayerRecord.h"
+#include "world/Sires.h"
+
+namespace qv {
+
+using namespace plat::literals;
+
+namespace {
+
+constexpr Rect kCardRect{0, 0, 800, 512};
+constexpr Rect kStudPedigree{328, 336, 456, 160};
+constexpr Rect kMatingPedigree{176, 176, 620, 320};
+constexpr Rect kMatingPedigreeClick{172, 172, 612, 324};
+constexpr Colour kCardText = 0x0421;
+constexpr GroupPictureKey kStallionBackground = 125;
+constexpr GroupPictureKey kMatingBackground = 138;
+constexpr GroupPictureKey kMareBackground = 139;
+constexpr int kFeeFont = 4;
+constexpr std::uint32_t kFarmMareLimit = 20;
+
+// Module state: the pedigree toggle of the card constructed last and the mating card's page.
+std::uint32_t pedigreeToggle = 0;
+std::uint32_t matingPage = 0;
+
+// clang-format off
+constexpr StudCardButton kStallionButtons[] = {
+    {256, 728, 16, 928, 929, 0x1},   {257, 728, 16, 1222, 1223, 0x2},  {258, 672, 40, 970, 971, 0x4},
+    {259, 672, 88, 1215, 1075, 0x8}, {260, 728, 88, 1214, 1074, 0x10}, {261, 672, 16, 1123, 1124, 0x20},
+    {262, 728, 40, 1213, 1073, 0x40}, {263, 672, 40, 910, 911, 0x80},  {264, 672, 40, 978, 979, 0x100},
+    {265, 728, 40, 1213, 1073, 0x200}, {266, 672, 40, 910, 911, 0x400},
+};
+constexpr std::uint16_t kStallionOrder[] = {256, 257, 259, 260, 261, 262, 258, 263, 264, 265, 266, 0};
+
+constexpr StudCardButton kMareButtons[] = {
+    {256, 728, 16, 928, 929, 0x1},    {257, 728, 16, 1222, 1223, 0x2},   {258, 672, 40, 970, 971, 0x4},
+    {259, 672, 88, 1215, 1075, 0x8},  {260, 728, 88, 1214, 1074, 0x10},  {261, 672, 16, 1123, 1124, 0x20},
+    {262, 728, 40, 1213, 1073, 0x40}, {263, 672, 40, 910, 911, 0x80},    {264, 672, 40, 978, 979, 0x100},
+    {265, 672, 40, 978, 979, 0x200},  {266, 672, 40, 910, 911, 0x400},   {267, 672, 40, 978, 979, 0x800},
+    {268, 728, 40, 1213, 1073, 0x1000},
+};
+constexpr std::uint16_t kMareOrder[] = {256, 257, 259, 260, 261, 262, 265, 266, 267, 268, 258, 263, 264, 0};
+// clang-format on
+
+// The results of the buttons that only end the card.
+int plainResult(std::uint32_t controlId) {
+    switch (controlId) {
+        case 256:
+        case 257: return kCardClose;
+        case 258: return kCardDecided;
+        case 259: return kCardPrevious;
+        case 260: return kCardNext;
+        default: return -1;
+    }
+}
+
+// A one-shot word of a farm's manager with the animal in its slot.
+void managerComment(std::uint32_t farm, std::uint32_t message) {
+    setMessageBreeder(farm, 0);
+    showMessageOnce(breederFaceId(farm), messageText(message), mainWindowHandle());
+}
+
+void printPedigree(std::uint32_t sireAncestorId, std::uint32_t damAncestorId, const Rect& area, int generations) {
+    TextCanvas canvas;
+    canvas.attachCanvas(mainWindowHandle(), nullptr);
+    canvas.setCanvasArea(area);
+    canvas.setTextColour(4, kCardText, 0);
+    drawPedigreeOf(canvas, sireAncestorId, damAncestorId, generations, static_cast<int>(pedigreeToggle));
+}
+
+const char* formatted(const char* format, std::uint32_t value) {
+    static char text[512];
+    return formatString(text, format, value);
+}
+
+}  // namespace
+
+std::uint32_t studCardPedigreeToggle() { return pedigreeToggle; }
+std::uint32_t matingCardPage() { return matingPage; }
+
+// ---- The frame both cards share ----
+
+StudCardWindow::StudCardWindow(std::uint16_t windowId, std::uint32_t none, const StudCardButton* buttons,
+                               std::size_t count, const std::uint16_t* creationOrder)
+    : id_(none), windowId_(windowId), table_(buttons), count_(count), order_(creationOrder) {
+    pedigreeToggle = 0;
+}
+
+StudCardWindow::~StudCardWindow() {
+    if (isWindowOpen()) StudCardWindow::closeStudCard();
+}
+
+ButtonBase* StudCardWindow::cardButton(std::uint32_t controlId) const {
+    return controlId >= 256 && controlId - 256 < buttons_.size() ? buttons_[controlId - 256] : nullptr;
+}
+
+bool StudCardWindow::buttonShows(const StudCardButton& button) const {
+    if ((flags_ & button.flag) == 0) return false;
+    return button.id != 261 || isPastFirstTwoWeeks();
+}
+
+void StudCardWindow::updateButtons(bool optionalOnly) {
+    for (std::size_t i = 0; i < count_; ++i) {
+        const StudCardButton& b = table_[i];
+        PushButton* button = buttons_[b.id - 256];
+        if (button == nullptr || (optionalOnly && !isOptionalButton(b.id))) continue;
+        button->setControlVisible(buttonShows(b) ? 1 : 0);
+    }
+}
+
+void StudCardWindow::openStudCard(std::uint32_t shown, std::uint32_t flags) {
+    flags_ = openingFlags(flags);
+    id_ = shown;
+    if (isWindowOpen()) {
+        updateButtons(true);
+        repaintCard();
+        return;
+    }
+    placePopupRect(mainWindowHandle(), windowId_, kCardRect);
+    for (const std::uint16_t* next = order_; *next != 0; ++next) {
+        const StudCardButton* b =
+            std::find_if(table_, table_ + count_, [&](const StudCardButton& s) { return s.id == *next; });
+        auto* button = new PushButton(b->id, b->x, b->y, 56, 24, b->normal, b->pressed, -1, 0);
+        addChild(button);
+        buttons_[b->id - 256] = button;
+    }
+    updateButtons(false);
+    showPopup();
+}
+
+void StudCardWindow::closeStudCard() {
+    if (isWindowOpen()) hidePopup();
+    for (PushButton*& b : buttons_) {
+        if (b == nullptr) continue;
+        removeChild(b);
+        delete b;
+        b = nullptr;
+    }
+}
+
+void StudCardWindow::repaintCard() {
+    beginDraw(*this);
+    repaintWindowPart(screenWindow, this, windowScreenRect());
+    endDraw(*this);
+}
+
+void StudCardWindow::onEvent(EventRecord& event) {
+    const std::uint16_t code = static_cast<std::uint16_t>(event.code);
+    if (event.type == kEventRightButton) {
+        setModalResult(kCardClose);
+        return;
+    }
+    if (event.type != kEventLeftButton) return;
+    const int plain = plainResult(code);
+    if (plain >= 0) {
+        setModalResult(plain);
+        return;
+    }
+    if (handleCommand(code)) return;
+    if (code == id && isPointInRect(Point{event.x, event.y}, pedigreeArea_)) {
+        waitRelease(screenWindow);
+        flipPedigree();
+    }
+}
+
+// ---- The stallion card ----
+
+StallionCardWindow::StallionCardWindow()
+    : StudCardWindow(kStallionCardWindowId, kNoSire, kStallionButtons, std::size(kStallionButtons), kStallionOrder) {}
+
+StallionCardWindow::~StallionCardWindow() { closeStudCard(); }
+
+bool StallionCardWindow::isOptionalButton(std::uint16_t button) const {
+    return button == 258 || (button >= 263 && button <= 266);
+}
+
+bool StallionCardWindow::buttonShows(const StudCardButton& button) const {
+    const bool players = isPlayerFarm(sireFarm(id_));
+    if (button.id == 263 && !players) return false;
+    if (button.id == 264 && players) return false;
+    return StudCardWindow::buttonShows(button);
+}
+
+bool StallionCardWindow::handleCommand(std::uint32_t controlId) {
+    switch (controlId) {
+        case 261: askAddToWatchList(kWatchStallion, id_); return true;
+        case 262:
+            setMessageStallion(id_, 0);
+            managerComment(sireFarm(id_), 47051);
+            return true;
+        case 263:
+            if (sellStallion(id_)) setModalResult(kCardDone);
+            return true;
+        case 264: setModalResult(kCardAskManager); return true;
+        case 265: setModalResult(kCardExtra); return true;
+        case 266: setModalResult(kCardStallionOwn); return true;
+        default: return false;
+    }
+}
+
+void StallionCardWindow::flipPedigree() {
+    pedigreeToggle ^= 1;
+    repaintCard();
+}
+
+void StallionCardWindow::paint() { paintStallionPage(); }
+
+void StallionCardWindow::paintStallionPage() {
+    const std::uint32_t s = id_;
+    mainWindowGroup.drawGroupPicture(kStallionBackground, 0, 0, kRasterCopy, *this);
+    drawStallionPortrait(*this, 17, 16, s);
+    setTextColour(4, kCardText, 0);
+    printTextFitted(256, 16, sireName(s), 18);
+    printAt(408, 16, "%y歳"_sj, sireAge(s));
+    printAt(448, 16, "%s", sireCoatColourName(s));
+    printAt(328, 48, "%3d戦%3d勝"_sj, sireStarts(s), sireWins(s));
+    if (isValidBreederId(sireFarm(s))) {
+        printAt(536, 48, "%s", breederNameHalfWidth(sireFarm(s)));
+    } else {
+        printAt(536, 48, "－－－－－－－－"_sj);
+    }
+    bool wins = true;
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        const std::uint32_t race = sireMainWin(s, i);
+        wins = wins && isValidRaceNameId(race);
+        const int y = 96 + 24 * static_cast<int>(i);
+        if (wins) {
+            printTextFitted(272, y, raceLongName(race), 14);
+        } else {
+            printAt(272, y, "－－－－－－－"_sj);
+        }
+    }
+    printAt(504, 72, "%s", sireOriginCountryName(s));
+    printAt(536, 96, "%s", sireDistanceAptitudeName(s));
+    printAt(520, 120, "%s", sireDirtMark(s));
+    printAt(608, 120, "%s", sireHeavyTrackMark(s));
+    printAt(504, 144, "%s", sireGrowthClassName(s));
+    printAt(504, 168, "%s", sireTemperamentMark(s));
+    selectFont(kFeeFont);
+    if ((flags_ & 0x800) != 0 || !isSireBookFull(s)) {
+        printAt(80, 176, "%k円"_sj, sireFee(s));
+    } else {
+        printAt(80, 176, "BOOKFULL");
+    }
+    restoreFont();
+    if (isValidRaceNameId(sireNotableOffspringRace(s)) && isHorseNameId(sireNotableOffspringNameId(s, 0))) {
+        printTextFitted(32, 248, sireNotableOffspringName(s), 18);
+        printAt(192, 248, "(");
+        printTextFitted(200, 248, sireNotableOffspringRaceName(s), 14);
+        printAt(360, 248, ")");
+    } else {
+        printAt(32, 248, "－－－－－－－－－"_sj);
+    }
+    printAt(168, 296, "%11k円"_sj, sireProgenyEarnings(s));
+    printAt(168, 400, "%s", ancestorBloodLineName(sireAncestor(s)));
+    printPedigree(sireSireAncestor(s), sireDamAncestor(s), kStudPedigree, 3);
+}
+
+// ---- The mating card ----
+
+MatingCardWindow::MatingCardWindow() { matingPage = 0; }
+
+MatingCardWindow::~MatingCardWindow() { closeMatingCard(); }
+
+void MatingCardWindow::openMatingCard(std::uint32_t sire, std::uint32_t mare, std::uint32_t flags) {
+    mare_ = mare;
+    if (!isWindowOpen()) {
+        stallionPage_ = new PictureRadioButton(267, 16, 400, 56, 24, 1125, 1126, -1, 0);
+        matingPage_ = new PictureRadioButton(268, 16, 424, 56, 24, 954, 955, -1, 0);
+        addChild(stallionPage_);
+        addChild(matingPage_);
+        stallionPage_->setControlVisible((flags & 0x1000) != 0 ? 1 : 0);
+        matingPage_->setControlVisible((flags & 0x2000) != 0 ? 1 : 0);
+        stallionPage_->setPressed(matingPage == 0 ? 1 : 0);
+        matingPage_->setPressed(matingPage == 1 ? 1 : 0);
+        pedigreeArea_ = matingPage == 0 ? kStudPedigree : kMatingPedigreeClick;
+    }
+    openStallionCard(sire, flags);
+}
+
+void MatingCardWindow::closeMatingCard() {
+    closeStallionCard();
+    for (PushButton** b : {&stallionPage_, &matingPage_}) {
+        if (*b == nullptr) continue;
+        removeChild(*b);
+        delete *b;
+        *b = nullptr;
+    }
+}
+
+void MatingCardWindow::switchMatingPage(std::uint32_t page) {
+    if (page > 1 || page == matingPage || !isWindowOpen()) return;
+    (matingPage == 0 ? stallionPage_ : matingPage_)->setPressed(0);
+    (page == 0 ? stallionPage_ : matingPage_)->setPressed(1);
+    matingPage = page;
+    pedigreeArea_ = page == 0 ? kStudPedigree : kMatingPedigreeClick;
+    repaintCard();
+}
+
+bool MatingCardWindow::handleCommand(std::uint32_t controlId) {
+    if (controlId == 267 || controlId == 268) {
+        switchMatingPage(controlId - 267);
+        return true;
+    }
+    return StallionCardWindow::handleCommand(controlId);
+}
+
+void MatingCardWindow::paint() {
+    if (matingPage == 0) {
+        paintStallionPage();
+    } else {
+        paintMatingPage();
+    }
+}
+
+void MatingCardWindow::paintMatingPage() {
+    const std::uint32_t s = id_;
+    const std::uint32_t m = mare_;
+    mainWindowGroup.drawGroupPicture(kMatingBackground, 0, 0, kRasterCopy, *this);
+    setTextColour(4, kCardText, 0);
+    printTextFitted(40, 40, sireName(s), 18);
+    printAt(208, 16, "%y"_sj, sireAge(s));
+    printAt(256, 16, "%s", sireCoatColourName(s));
+    if ((flags_ & 0x800) != 0 || !isSireBookFull(s)) {
+        printAt(392, 16, "%k円"_sj, sireFee(s));
+    } else {
+        printAt(392, 16, "BOOKFULL");
+    }
+    printAt(280, 40, "%s", sireDistanceAptitudeName(s));
+    printAt(456, 40, "%s", sireGrowthClassName(s));
+    printAt(248, 64, "%s", sireTemperamentMark(s));
+    printAt(368, 64, "%s", sireDirtMark(s));
+    printAt(464, 64, "%s", sireHeavyTrackMark(s));
+    printTextFitted(40, 120, mareName(m), 18);
+    printAt(208, 96, "%y"_sj, mareAge(m));
+    printAt(256, 96, "%s", mareCoatColourName(m));
+    printAt(392, 96, "%k円"_sj, marePrice(m));
+    printAt(280, 120, "%s", mareDistanceAptitudeName(m));
+    printAt(456, 120, "%s", mareGrowthClassName(m));
+    printAt(248, 144, "%s", mareTemperamentMark(m));
+    printAt(368, 144, "%s", mareDirtMark(m));
+    printAt(464, 144, "%s", mareHeavyTrackMark(m));
+    // The blood lines the foal would join, its sire's over its dam's.
+    printTextFitted(16, 200, ancestorBloodLineName(sireAncestor(s)), 18);
+    printTextFitted(16, 256, ancestorBloodLineName(mareAncestor(m)), 18);
+    printPedigree(sireAncestor(s), mareAncestor(m), kMatingPedigree, 4);
+}
+
+// ---- The broodmare card ----
+
+MareCardWindow::MareCardWindow()
+    : StudCardWindow(kMareCardWindowId, kNoMare, kMareButtons, std::size(kMareButtons), kMareOrder) {}
+
+MareCardWindow::~MareCardWindow() { closeStudCard(); }
+
+bool MareCardWindow::isOptionalButton(std::uint16_t button) const {
+    return button == 258 || button == 263 || button == 264;
+}
+
+std::uint32_t MareCardWindow::openingFlags(std::uint32_t flags) const {
+    // No trading in the first ten weeks of a new game.
+    return isWithinFirstWeeks(10) ? flags & ~0x180u : flags;
+}
+
+bool MareCardWindow::buttonShows(const StudCardButton& button) const {
+    const bool players = isPlayerFarm(mareFarm(id_));
+    if (button.id == 263 && !players) return false;
+    if (button.id == 264 && players) return false;
+    return StudCardWindow::buttonShows(button);
+}
+
+bool MareCardWindow::handleCommand(std::uint32_t controlId) {
+    switch (controlId) {
+        case 261: askAddToWatchList(kWatchMare, id_); return true;
+        case 262:
+            setMessageBroodmare(id_, 0);
+            managerComment(mareFarm(id_), 47067);
+            return true;
+        case 263:
+            if (sellMare(id_)) setModalResult(kCardDone);
+            return true;
+        case 264:
+            if (buyMare(id_)) setModalResult(kCardDone);
+            return true;
+        case 265: setModalResult(kCardMareRefresh); return true;
+        case 266: setModalResult(kCardMareOwn); return true;
+        case 267: setModalResult(kCardAskManager); return true;
+        case 268: setModalResult(kCardExtra); return true;
+        default: return false;
+    }
+}
+
+void MareCardWindow::flipPedigree() {
+    pedigreeToggle ^= 1;
+    repaintCard();
+}
+
+namespace {
+
+// The mare's offspring by prize money, the richest first (ties in the finder's order); at most
+// two are shown.
+std::vector<std::uint16_t> richestOffspring(std::uint32_t mare) {
+    static std::uint32_t dam = kNoMare;
+    static std::vector<std::uint16_t> found;
+    dam = mare;
+    found.assign(kHorseIdCount + 1, 0);
+    const std::uint32_t n = findHorses(
+        0xF0000000u, [](std::uint32_t h) -> std::uint32_t { return horseDam(h) == dam ? 1 : 0; }, found.data());
+    std::vector<std::uint16_t> horses(found.begin(), found.begin() + n);
+    std::stable_sort(horses.begin(), horses.end(),
+                     [](std::uint16_t a, std::uint16_t b) { return horsePrizeMoney(a) > horsePrizeMoney(b); });
+    if (horses.size() > 2) horses.resize(2);
+    return horses;
+}
+
+bool isRankedRace(std::uint32_t race) { return isValidRaceNameId(race) && isValidPriorityRank(racePriorityRank(race)); }
+
+}  // namespace
+
+void MareCardWindow::paint() {
+    const std::uint32_t m = id_;
+    mainWindowGroup.drawGroupPicture(kMareBackground, 0, 0, kRasterCopy, *this);
+    drawMarePortrait(*this, 17, 16, m);
+    setTextColour(4, kCardText, 0);
+    printTextFitted(256, 16, mareName(m), 18);
+    printAt(408, 16, "%y歳 %s"_sj, mareAge(m), mareCoatColourName(m));
+    printAt(560, 16, "%10k円"_sj, marePrice(m));
+    printAt(328, 48, "%y戦%y勝"_sj, mareStarts(m), mareWins(m));
+    if (isValidBreederId(mareFarm(m))) {
+        printAt(536, 48, "%s", breederNameHalfWidth(mareFarm(m)));
+    } else {
+        printAt(536, 48, "－－－－－"_sj);
+    }
+    if (isValidRaceNameId(mareMainWinNameId(m))) {
+        printTextFitted(272, 96, raceLongName(mareMainWinNameId(m)), 14);
+    } else {
+        printAt(272, 96, "－－－－－－－"_sj);
+    }
+    printAt(504, 72, "%s", mareCountryName(m));
+    printAt(536, 96, "%s", distanceAptitudeName(aptitudeClass(mareSpeed(m), mareStamina(m))));
+    printAt(520, 120, "%s", mareDirtMark(m));
+    printAt(608, 120, "%s", mareHeavyTrackMark(m));
+    printAt(504, 144, "%s", mareGrowthClassName(m));
+    printAt(504, 168, "%s", mareTemperamentMark(m));
+    printAt(88, 176, "%s", marePregnancyName(m));
+    const std::uint32_t sire = mareMatingSire(m);
+    if (isValidSireId(sire)) {
+        printTextFitted(120, 200, sireName(sire), 18);
+        printFormatted("(");
+        putTextFitted(sireBloodLineName(sire), 18);
+        printFormatted("系)"_sj);
+    }
+    const std::vector<std::uint16_t> offspring = richestOffspring(m);
+    for (std::size_t r = 0; r < offspring.size(); ++r) {
+        const int y = 248 + 24 * static_cast<int>(r);
+        printTextFitted(32, y, horseName(offspring[r]), 18);
+        std::uint16_t wins[2] = {0xFFFF, 0xFFFF};
+        std::uint32_t starts = 0;
+        std::uint32_t g1[3] = {};
+        horseMainWins(offspring[r], 2, wins, &starts, g1, false);
+        const bool first = isRankedRace(wins[0]);
+        const bool second = isRankedRace(wins[1]);
+        if (first) {
+            printAt(192, y, "(");
+            printTextFitted(200, y, raceLongName(wins[0]), 14);
+        }
+        if (second) {
+            printAt(360, y, "､"_sj);
+            printTextFitted(376, y, raceLongName(wins[1]), 14);
+            printAt(536, y, ")");
+        } else if (first) {
+            printAt(360, y, ")");
+        }
+    }
+    printAt(168, 400, "%s", ancestorBloodLineName(mareAncestor(m)));
+    printPedigree(mareSireAncestor(m), mareDamAncestor(m), kStudPedigree, 3);
+}
+
+// ---- Trading ----
+
+namespace {
+
+std::uint32_t ageTerm(std::uint32_t price, std::uint32_t age) { return age < 15 ? price * (15 - age) / 10 : 0; }
+
+// Scratch of the finders' filters.
+std::uint32_t scratchRegion = 0;
+std::vector<std::uint16_t> scratchIds(std::size_t n) { return std::vector<std::uint16_t>(n + 1); }
+
+std::uint32_t farmSireCount(std::uint32_t farm, FindFlags flags) {
+    std::vector<std::uint16_t> ids = scratchIds(kSireCount);
+    return findFarmSiresByFlags(flags, farm, ids.data());
+}
+
+std::uint32_t farmMareCount(std::uint32_t farm) {
+    std::vector<std::uint16_t> ids = scratchIds(kMareCount);
+    return findFarmMaresByFlags(0, farm, ids.data());
+}
+
+// The farm the finder kept as its best pick, none when nothing scored.
+std::uint32_t bestFarm(FindFlags flags, FinderFilter filter) {
+    std::vector<std::uint16_t> ids = scratchIds(kBreederCount);
+    findBreeders(flags, filter, ids.data());
+    return lastFoundBreeder;
+}
+
+// The farm with the fewest stallions takes the player's stallion.
+std::uint32_t stallionBuyer() {
+    return bestFarm(0x80040001u, [](std::uint32_t farm) -> std::uint32_t {
+        if (farm == 2) return 0;
+        const std::uint32_t n = farmSireCount(farm, 0x80000000u);
+        return n == 0 ? 0 : ~n;
+    });
+}
+
+// The farm with the fewest mares takes the player's mare: one of his region with room first,
+// else one of another region.
+std::uint32_t chooseMareBuyerInRegion() {
+    scratchRegion = breederRegion(kPlayerFarm);
+    return bestFarm(0x81840001u, [](std::uint32_t farm) -> std::uint32_t {
+        if (breederRegion(farm) != scratchRegion) return 0;
+        const std::uint32_t n = farmMareCount(farm);
+        return n < kFarmMareLimit ? ~n : 0;
+    });
+}
+
+std::uint32_t chooseMareBuyerElsewhere() {
+    scratchRegion = breederRegion(kPlayerFarm);
+    return bestFarm(0x81840001u, [](std::uint32_t farm) -> std::uint32_t {
+        return breederRegion(farm) != scratchRegion ? ~farmMareCount(farm) : 0;
+    });
+}
+
+std::uint32_t playerFarmFace() { return breederFaceId(kPlayerFarm); }
+
+// Ends a talk that came to nothing: the message, a click, the window closed.
+bool declined(std::uint32_t message) {
+    printMessage(messageText(message), 1, 1);
+    closeMessageWindow();
+    return false;
+}
+
+}  // namespace
+
+std::uint32_t mareSalePrice(std::uint32_t mare) {
+    const std::uint32_t price = marePrice(mare);
+    return price + ageTerm(price, mareAge(mare));
+}
+
+std::uint32_t marePurchasePrice(std::uint32_t mare) {
+    const std::uint32_t price = marePrice(mare);
+    const std::uint32_t rating = std::min<std::uint32_t>(breederRating(mareFarm(mare)), 100);
+    std::uint32_t total = price + (100 - rating) * price / 100 + ageTerm(price, mareAge(mare));
+    if (marePregnancy(mare) == 1) total += sireFee(mareMatingSire(mare));
+    return total;
+}
+
+bool isMareTooOldToTrade(std::uint32_t mare) {
+    const std::uint32_t age = mareAge(mare);
+    const bool old = age >= 15 || (age == 14 && currentMonth() >= 6);
+    return old && marePregnancy(mare) != 1;
+}
+
+bool isFarmsBestYoungMare(std::uint32_t mare) {
+    std::vector<std::uint16_t> ids = scratchIds(kMareCount);
+    const std::uint32_t n = findFarmMaresByFlags(1, mareFarm(mare), ids.data());
+    for (std::uint32_t i = 0; i < n; ++i) {
+        if (ids[i] != mare && mareAge(ids[i]) <= 11 && mareValue(ids[i]) > mareValue(mare)) return false;
+    }
+    return true;
+}
+
+std::uint32_t stallionSaleQuestion(std::uint32_t sire) {
+    std::vector<std::uint16_t> ids = scratchIds(kSireCount);
+    const std::uint32_t n = findFarmSiresByFlags(0, kPlayerFarm, ids.data());
+    std::uint32_t higher = 0;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        if (ids[i] != sire && sireFeeUnits(ids[i]) > sireFeeUnits(sire)) ++higher;
+    }
+    if (n <= 1) return 12124;
+    if (higher < 3 && sireFee(sire) >= 1000) return 12125;
+    return sireAge(sire) <= 10 ? 12126 : 0;
+}
+
+std::uint32_t mareSaleQuestion(std::uint32_t mare) {
+    std::vector<std::uint16_t> ids = scratchIds(kMareCount);
+    const std::uint32_t n = findFarmMaresByFlags(0, kPlayerFarm, ids.data());
+    std::uint32_t higher = 0;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        if (ids[i] != mare && mareValue(ids[i]) > mareValue(mare)) ++higher;
+    }
+    if (n <= 1) return 12134;
+    if (marePrice(mare) >= 5000 && higher < 5) return 12135;
+    return mareAge(mare) <= 8 ? 12136 : 0;
+}
+
+std::uint32_t mareSaleRefusal(std::uint32_t mare) {
+    if (isWithinFirstWeeks(12)) return 12132;
+    return isMareTooOldToTrade(mare) ? 12133 : 0;
+}
+
+std::uint32_t marePurchaseRefusal(std::uint32_t mare) {
+    if (isMareTooOldToTrade(mare)) return 12141;
+    if (marePurchasePrice(mare) + 3000 > playerMoney()) return 12142;
+    if (farmMareCount(kPlayerFarm) >= kFarmMareLimit) return 12144;
+    return isFarmsBestYoungMare(mare) ? 12145 : 0;
+}
+
+bool sellStallion(std::uint32_t sire) {
+    const std::uint32_t question = stallionSaleQuestion(sire);
+    setMessageStallion(sire, 0);
+    openMessageWindow(playerFarmFace(), nullptr, mainWindowHandle());
+    if (question != 0 && askInMessageWindow(messageText(question), 1) == 0) return declined(12128);
+    const std::uint32_t price = sireSalePrice(sire);
+    if (askInMessageWindow(formatted(messageText(12127), price), 1) == 0) return declined(12128);
+    const std::uint32_t buyer = stallionBuyer();
+    // No farm to take him: the sale does not happen.
+    if (!isValidBreederId(buyer)) return declined(12128);
+    setMessageBreeder(buyer, 0);
+    printMessage(messageText(12129), 1, 1);
+    setSireFarm(sire, buyer);
+    addPlayerMoney(price);
+    closeMessageWindow();
+    return true;
+}
+
+bool sellMare(std::uint32_t mare) {
+    const std::uint32_t question = mareSaleQuestion(mare);
+    setMessageBroodmare(mare, 0);
+    openMessageWindow(playerFarmFace(), nullptr, mainWindowHandle());
+    if (const std::uint32_t refusal = mareSaleRefusal(mare); refusal != 0) return declined(refusal);
+    if (question != 0 && askInMessageWindow(messageText(question), 1) == 0) return declined(12138);
+    const std::uint32_t price = mareSalePrice(mare);
+    if (askInMessageWindow(formatted(messageText(12137), price), 1) == 0) return declined(12138);
+    std::uint32_t buyer = chooseMareBuyerInRegion();
+    if (isValidBreederId(buyer)) {
+        setMessageBreeder(buyer, 0);
+        printMessage(messageText(12139), 1, 1);
+    } else {
+        buyer = chooseMareBuyerElsewhere();
+        // No farm anywhere to take her: the sale does not happen.
+        if (!isValidBreederId(buyer)) return declined(12138);
+        setMessageBreeder(buyer, 0);
+        char text[512];
+        printMessage(formatString(text, messageText(12140), breederRegionName(buyer)), 1, 1);
+    }
+    closeMessageWindow();
+    setMareFarm(mare, buyer);
+    addPlayerMoney(price);
+    return true;
+}
+
+bool buyMare(std::uint32_t mare) {
+    const std::uint32_t seller = mareFarm(mare);
+    const std::uint32_t price = marePurchasePrice(mare);
+    setMessageBroodmare(mare, 0);
+    setMessageBreeder(seller, 0);
+    openMessageWindow(breederFaceId(seller), nullptr, mainWindowHandle());
+    if (!isValidBreederId(visitedFarm())) printMessage(messageText(12143), 1, 1);
+    if (const std::uint32_t refusal = marePurchaseRefusal(mare); refusal != 0) return declined(refusal);
+    printMessage(formatted(messageText(12146), price), 1, 1);
+    setMessageFace(playerFarmFace());
+    if (askInMessageWindow(messageText(12147), 1) == 0) return declined(12148);
+    printMessage(messageText(12149), 1, 1);
+    setMessageFace(breederFaceId(seller));
+    printMessage(messageText(12150), 1, 1);
+    closeMessageWindow();
+    setMareFarm(mare, kPlayerFarm);
+    spendPlayerMoney(price);
+    const std::uint32_t rating = breederRating(seller);
+    setBreederRating(seller, std::min<std::uint32_t>(rating + (rating < 10 ? 2 : 1), 100));
+    return true;
+}
+
+// ---- Browsing ----
+
+namespace {
+
+void setStallionSlot(std::uint32_t id) { setMessageStallion(id, 0); }
+void setBroodmareSlot(std::uint32_t id) { setMessageBroodmare(id, 0); }
+
+const CardKind kStallionCardKind = {[](std::uint32_t id) { return isValidSireId(id); },
+                                    0x18,
+                                    {kCardDone, kCardStallionOwn, kCardDecided, kCardClose},
+                                    7070,
+                                    setStallionSlot,
+                                    true};
+const CardKind kMareCardKind = {[](std::uint32_t id) { return isValidMareId(id); },
+                                0x18,
+                                {kCardDone, kCardMareOwn, kCardDecided, kCardClose},
+                                7069,
+                                setBroodmareSlot,
+                                true};
+
+template <class Card>
+InfoCard& theCard(void* context, std::uint32_t) {
+    return *static_cast<Card*>(context);
+}
+
+template <class Card>
+int browseStud(const CardKind& kind, std::uint32_t count, std::uint32_t* index, const std::uint16_t* ids,
+               std::uint32_t flags, CardIdCallback onShow, CardIdCallback onButton12) {
+    if (index == nullptr) return kCardClose;
+    Card card;
+    const CardBrowse browse{&kind, theCard<Card>, &card, 0, nullptr};
+    return browseCards(browse, count, *index, ids, flags, onShow, onButton12);
+}
+
+}  // namespace
+
+int browseStallions(std::uint32_t count, std::uint32_t* index, const std::uint16_t* sires, std::uint32_t cardFlags,
+                    CardIdCallback onShow, CardIdCallback onButton12) {
+    return browseStud<StallionCardWindow>(kStallionCardKind, count, index, sires, cardFlags, onShow, onButton12);
+}
+
+int browseMares(std::uint32_t count, std::uint32_t* index, const std::uint16_t* mares, std::uint32_t cardFlags,
+                CardIdCallback onShow, CardIdCallback onButton12) {
+    return browseStud<MareCardWindow>(kMareCardKind, count, index, mares, cardFlags, onShow, onButton12);
+}
+
+int browseStallions(std::uint32_t count, std::uint32_t* index, const std::uint16_t* sires, std::uint32_t cardFlags) {
+    return browseStallions(count, index, sires, cardFlags, nullptr, nullptr);
+}
+
+int browseMares(std::uint32_t count, std::uint32_t* index, const std::uint16_t* mares, std::uint32_t cardFlags) {
+    return browseMares(count, index, mares, cardFlags, nullptr, nullptr);
+}
+
+int showStallionCard(std::uint32_t sire, std::uint32_t cardFlags) {
+    const std::uint16_t one = static_cast<std::uint16_t>(sire);
+    std::uint32_t index = 0;
+    return browseStallions(1, &index, &one, cardFlags);
+}
+
+int showMareCard(std::uint32_t mare, std::uint32_t cardFlags) {
+    const std::uint16_t one = static_cast<std::uint16_t>(mare);
+    std::uint32_t index = 0;
+    return browseMares(1, &index, &one, cardFlags);
+}
+
+}  // namespace qv

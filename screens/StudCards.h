@@ -1,0 +1,174 @@
+// The stud cards: the full-screen cards of a stallion (StallionCardWindow, with the mating
+// card that adds the page of a planned mating) and of a broodmare (MareCardWindow). From them
+// the player sells a stallion or a mare of his farm and buys a mare of another farm. Browsed
+// with browseStallions and browseMares; other screens open them directly, run the modal loop
+// and close them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/Geometry.h"
+#include "screens/CardBrowse.h"
+#include "ui/Button.h"
+#include "ui/Popup.h"
+
+namespace qv {
+
+inline constexpr std::uint16_t kStallionCardWindowId = 243;
+inline constexpr std::uint16_t kMareCardWindowId = 244;
+
+// Results of the stud cards beside CardResult: the broodmare card's own codes 7 and 8, the
+// stallion card's 6, and 13 (the 決定 button).
+inline constexpr int kCardStallionOwn = 6;
+inline constexpr int kCardMareRefresh = 7;
+inline constexpr int kCardMareOwn = 8;
+inline constexpr int kCardDecided = 13;
+
+// A card button: its id, place, pictures and the flag that shows it.
+struct StudCardButton {
+    std::uint16_t id;
+    int x, y;
+    std::int32_t normal, pressed;
+    std::uint32_t flag;
+};
+
+// What the two cards share: the buttons from a table, the refresh, the pedigree toggle's area
+// and the ending by a right click.
+class StudCardWindow : public PopupWindow, public InfoCard {
+public:
+    ~StudCardWindow() override;
+
+    void openCard(std::uint32_t shown, std::uint32_t flags, std::uint32_t) override { openStudCard(shown, flags); }
+    void closeCard() override { closeStudCard(); }
+    bool isCardOpen() const override { return isWindowOpen(); }
+    void onEvent(EventRecord& event) override;
+
+    std::uint32_t shownId() const { return id_; }
+    std::uint32_t buttonFlags() const { return flags_; }
+    // The card button of a control id while the card is open, else null.
+    ButtonBase* cardButton(std::uint32_t controlId) const;
+    // The area whose click flips the pedigree between names and blood lines.
+    const Rect& pedigreeArea() const { return pedigreeArea_; }
+
+protected:
+    StudCardWindow(std::uint16_t windowId, std::uint32_t none, const StudCardButton* buttons, std::size_t count,
+                   const std::uint16_t* creationOrder);
+
+    void openStudCard(std::uint32_t id, std::uint32_t flags);
+    void closeStudCard();
+    void repaintCard();
+    // Whether a button shows with the flags; the optional ones are asked again at a refresh.
+    virtual bool buttonShows(const StudCardButton& button) const;
+    virtual bool isOptionalButton(std::uint16_t button) const = 0;
+    // Adjusts the flags of an opening (the early-game rules).
+    virtual std::uint32_t openingFlags(std::uint32_t flags) const { return flags; }
+    // True when the command was the card's.
+    virtual bool handleCommand(std::uint32_t controlId) = 0;
+    virtual void flipPedigree() = 0;
+
+    std::uint32_t id_;
+    std::uint32_t flags_ = 0;
+    Rect pedigreeArea_{328, 336, 456, 160};
+
+private:
+    void updateButtons(bool optionalOnly);
+
+    const std::uint16_t windowId_;
+    const StudCardButton* table_;
+    const std::size_t count_;
+    const std::uint16_t* order_;
+    std::array<PushButton*, 13> buttons_{};
+};
+
+class StallionCardWindow : public StudCardWindow {
+public:
+    StallionCardWindow();
+    ~StallionCardWindow() override;
+
+    void openStallionCard(std::uint32_t sire, std::uint32_t flags) { openStudCard(sire, flags); }
+    void closeStallionCard() { closeStudCard(); }
+    void paint() override;
+
+protected:
+    bool buttonShows(const StudCardButton& button) const override;
+    bool isOptionalButton(std::uint16_t button) const override;
+    bool handleCommand(std::uint32_t controlId) override;
+    void flipPedigree() override;
+    void paintStallionPage();
+};
+
+// The stallion card with a second page that sets the stallion beside one broodmare.
+class MatingCardWindow : public StallionCardWindow {
+public:
+    MatingCardWindow();
+    ~MatingCardWindow() override;
+
+    void openMatingCard(std::uint32_t sire, std::uint32_t mare, std::uint32_t flags);
+    void closeMatingCard();
+    void paint() override;
+    std::uint32_t shownMare() const { return mare_; }
+    // Goes to page 0 (the stallion) or 1 (the mating): nothing when it shows already.
+    void switchMatingPage(std::uint32_t page);
+
+protected:
+    bool handleCommand(std::uint32_t controlId) override;
+
+private:
+    void paintMatingPage();
+
+    std::uint32_t mare_ = 2466;
+    PushButton* stallionPage_ = nullptr;
+    PushButton* matingPage_ = nullptr;
+};
+
+class MareCardWindow : public StudCardWindow {
+public:
+    MareCardWindow();
+    ~MareCardWindow() override;
+
+    void openMareCard(std::uint32_t mare, std::uint32_t flags) { openStudCard(mare, flags); }
+    void closeMareCard() { closeStudCard(); }
+    void paint() override;
+
+protected:
+    bool buttonShows(const StudCardButton& button) const override;
+    bool isOptionalButton(std::uint16_t button) const override;
+    std::uint32_t openingFlags(std::uint32_t flags) const override;
+    bool handleCommand(std::uint32_t controlId) override;
+    void flipPedigree() override;
+};
+
+// The pedigree toggle of the stud cards (0 names, 1 blood lines) and the mating card's page.
+std::uint32_t studCardPedigreeToggle();
+std::uint32_t matingCardPage();
+
+// ---- Trading from the cards ----
+
+// What a mare of the player's farm fetches: her price and a tenth of it for each year she is
+// younger than 15 (nothing more from 15 on).
+std::uint32_t mareSalePrice(std::uint32_t mare);
+// What the player pays for a mare of another farm: her price, the farm's margin (100 less its
+// rating, in per cent of the price), the same age term, and the fee of the stallion she carries.
+std::uint32_t marePurchasePrice(std::uint32_t mare);
+// A mare too old to change farms: 15 and over, or 14 from July, and not in foal.
+bool isMareTooOldToTrade(std::uint32_t mare);
+// No mare of her farm aged 11 or less has a higher value.
+bool isFarmsBestYoungMare(std::uint32_t mare);
+
+// The first question before a sale (0 none): the farm's only stallion, one of its three
+// dearest with a fee of 1000 or more, or one of 10 years or younger.
+std::uint32_t stallionSaleQuestion(std::uint32_t sire);
+// The same for a mare: the farm's only one, one of its five most valuable at a price of 5000
+// or more, or one of 8 years or younger.
+std::uint32_t mareSaleQuestion(std::uint32_t mare);
+// Why a mare cannot be sold or bought now (the message the manager says), 0 when she can.
+std::uint32_t mareSaleRefusal(std::uint32_t mare);
+std::uint32_t marePurchaseRefusal(std::uint32_t mare);
+
+// The talks with the farm managers; true when the animal changed farms.
+bool sellStallion(std::uint32_t sire);
+bool sellMare(std::uint32_t mare);
+bool buyMare(std::uint32_t mare);
+
+}  // namespace qv

@@ -1,0 +1,361 @@
+// The stud book and the market on the kit's world: the stallion list's columns, marks and
+// sorts, the sale windows' amounts and heights, and the stallion and broodmare cards with the
+// sales and purchases the farm managers talk through.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/Screen.h"
+#include "game/world/GameState.h"
+#include "platform/Cp932.h"
+#include "screens/Services.h"
+#include "tests/game/GameUiFixture.h"
+#include "tests/support/GoldenPng.h"
+#include "ui/views/ListNames.h"
+#include "world/BaseHorses.h"
+#include "world/Breeders.h"
+#include "world/Finders.h"
+#include "world/IdTests.h"
+#include "world/Mares.h"
+#include "world/PlayerRecord.h"
+#include "world/Sires.h"
+
+namespace {
+
+using namespace qv;
+
+constexpr const char* kStudCancelOnce = "wait 1500\nrclick 400 300\n";
+constexpr const char* kStudClick = "wait 2500\nclick 400 300\n";
+constexpr const char* kStudYes = "wait 2500\nkey enter\n";
+
+class StudScreensTest : public qvtest::GameUiFixture {
+protected:
+    void TearDown() override {
+        closeSireList();
+        sirePicker().state = ListWindowState{};
+        qvtest::GameUiFixture::TearDown();
+    }
+
+    // Stallions at stud, ended by the none id.
+    static std::vector<std::uint16_t> studStallions(std::size_t most) {
+        std::vector<std::uint16_t> ids;
+        for (std::uint32_t s = 0; s < kSireCount && ids.size() < most; ++s) {
+            if (!isSireSlotEmpty(s) && !isSireRetired(s)) ids.push_back(static_cast<std::uint16_t>(s));
+        }
+        ids.push_back(static_cast<std::uint16_t>(kNoSire));
+        return ids;
+    }
+
+    static std::vector<std::uint16_t> farmMares(std::uint32_t farm) {
+        std::vector<std::uint16_t> ids(kMareCount + 1);
+        ids.resize(findFarmMaresByFlags(0, farm, ids.data()));
+        return ids;
+    }
+
+    // A farm other than the player's with at least two mares: the mare to trade and a younger,
+    // dearer one, so that she is not the farm's best young mare.
+    static std::uint32_t tradeableMare() {
+        for (std::uint32_t farm = 0; farm < kBreederCount; ++farm) {
+            if (isPlayerFarm(farm)) continue;
+            const std::vector<std::uint16_t> mares = farmMares(farm);
+            if (mares.size() < 2) continue;
+            setStudAge(mares[1], 5, false);
+            setMareValue(mares[1], mareValue(mares[0]) + 10);
+            return mares[0];
+        }
+        return kNoMare;
+    }
+
+    static void setStudAge(std::uint32_t mare, std::uint32_t age, bool inFoal) {
+        setBaseHorseAge(mareBaseIndex(mare), age);
+        setMarePregnancy(mare, inFoal ? 1 : 0);
+    }
+
+    // Leaves the player's farm with exactly these stallions.
+    static void standAtPlayerFarm(const std::vector<std::uint16_t>& sires) {
+        for (std::uint32_t s = 0; s < kSireCount; ++s) {
+            if (isPlayerFarm(sireFarm(s))) setSireFarm(s, 7);
+        }
+        for (std::uint16_t s : sires) setSireFarm(s, kPlayerFarm);
+    }
+
+    static void inYear(std::uint32_t year, std::uint32_t month) {
+        while (currentYear() < year) advanceYear();
+        setCurrentDate(month, 0, 0);
+    }
+
+    static bool looksAsShown(const char* name) {
+        return qvtest::matchesGolden("screens", name,
+                                     qvtest::imageFromSurface(screenOfWindow(mainWindowHandle())->surface()));
+    }
+};
+
+// ---- The stallion list ----
+
+TEST_F(StudScreensTest, TheBookFullMaskShowsItsColumnsAndAFullBookSortsAsNoFee) {
+    start(kStudCancelOnce);
+    std::vector<std::uint16_t> ids = studStallions(30);
+    ASSERT_GE(ids.size(), 4u);
+    setSireBookFull(ids[0], 1);
+    setSireBookFull(ids[1], 0);
+    const std::uint16_t full = ids[0];
+    ASSERT_TRUE(play([&] {
+        chooseSireOrNone(ids.data(), kSireMaskBookFull, 0, kSireColumnFeeOrBookFull, nullptr, false, 0, nullptr);
+    }));
+    std::vector<std::string> headers;
+    SireListWindow window(ids.data(), nullptr);
+    for (const std::int32_t* c = sirePicker().columnOrder(); *c != 255; ++c) {
+        headers.push_back(plat::cp932ToUtf8(window.columnHeader(*c)));
+    }
+    EXPECT_EQ(headers, (std::vector<std::string>{"馬名", "年齢", "系統", "牧場", "距離適性", "ﾀﾞｰﾄ", "重", "成長",
+                                                 "気性", "種付け料"}));
+    EXPECT_EQ(sirePicker().columnOrder()[9], kSireColumnFeeOrBookFull);
+    // 降順 by the marked fee: the full book sorts with the cheapest, last of all.
+    const std::size_t n = ids.size() - 1;
+    for (std::size_t r = 1; r < n; ++r) {
+        EXPECT_GE(window.sortKey(static_cast<int>(r - 1), kSireColumnFeeOrBookFull),
+                  window.sortKey(static_cast<int>(r), kSireColumnFeeOrBookFull))
+            << "row " << r;
+    }
+    const auto at = std::find(ids.begin(), ids.end(), full) - ids.begin();
+    EXPECT_EQ(window.sortKey(static_cast<int>(at), kSireColumnFeeOrBookFull), 0u);
+    EXPECT_EQ(window.sortKey(static_cast<int>(at), kSireColumnFee), sireFee(full));
+    const std::int32_t order[] = {kSireColumnName, kSireColumnFee, kSireColumnFeeOrBookFull, 255};
+    window.columnOrder = order;
+    window.columnCount = 3;
+    EXPECT_STREQ(window.cellText(static_cast<int>(at), 2), "   BOOKFULL");
+    EXPECT_NE(std::string(window.cellText(static_cast<int>(at), 1)).find(plat::utf8ToCp932("円")), std::string::npos)
+        << "the plain fee column shows the fee of a full book";
+}
+
+TEST_F(StudScreensTest, AFreshListSortsByFeeDearestFirstAndNamesInKanaOrder) {
+    start(std::string(kStudCancelOnce) + kStudCancelOnce);
+    std::vector<std::uint16_t> byFee = studStallions(40);
+    std::vector<std::uint16_t> byName = studStallions(40);
+    std::int32_t chosen = 0;
+    ASSERT_TRUE(play([&] {
+        chosen =
+            chooseSireIndex(byFee.data(), kSireMaskPlainFee, 0, kSireColumnFee, nullptr, 0xFFFF, false, 0, nullptr);
+        chooseSireIndex(byName.data(), kSireMaskPlainFee, 0, kSireColumnName, nullptr, 0xFFFF, false, 0, nullptr);
+    }));
+    EXPECT_EQ(chosen, -1);
+    for (std::size_t r = 1; r + 1 < byFee.size(); ++r) EXPECT_GE(sireFee(byFee[r - 1]), sireFee(byFee[r])) << r;
+    for (std::size_t r = 1; r + 1 < byName.size(); ++r) {
+        std::uint8_t a[kListNameKeyBytes] = {}, b[kListNameKeyBytes] = {};
+        listSireNameKey(byName[r - 1], a);
+        listSireNameKey(byName[r], b);
+        // Keys compare as signed bytes; the later row's key is never the smaller.
+        EXPECT_FALSE(std::lexicographical_compare(
+            b, b + kListNameKeyBytes, a, a + kListNameKeyBytes,
+            [](std::uint8_t x, std::uint8_t y) { return static_cast<std::int8_t>(x) < static_cast<std::int8_t>(y); }))
+            << "row " << r;
+    }
+}
+
+// ---- The sale windows ----
+
+TEST(SaleAmounts, AmountsPrintInThreeAlignedPieces) {
+    const struct {
+        std::uint32_t amount;
+        const char* oku;
+        const char* man;
+    } cases[] = {
+        {10000, "１億", ""},                           // exactly 1 億: no 万 piece
+        {12345, "１億", "2345万"}, {0, "", "   0万"},  // nothing at all still shows 0 万
+        {500, "", " 500万"},       {250000, "２５億", ""},
+    };
+    for (const auto& c : cases) {
+        const SaleAmountText text = saleAmountText(c.amount);
+        EXPECT_EQ(plat::cp932ToUtf8(text.oku), c.oku) << c.amount;
+        EXPECT_EQ(plat::cp932ToUtf8(text.man), c.man) << c.amount;
+    }
+}
+
+TEST_F(StudScreensTest, SaleResultsGrowToFiveRowsAndScrollFromSix) {
+    start("");
+    std::vector<std::uint16_t> mares;
+    for (std::uint32_t m = 0; m < kMareCount && mares.size() < 7; ++m) {
+        if (!isMareSlotEmpty(m) && !isMareRetired(m)) mares.push_back(static_cast<std::uint16_t>(m));
+    }
+    ASSERT_EQ(mares.size(), 7u);
+    const std::vector<std::uint32_t> prices = {10000, 12345, 800, 0, 3200, 4100, 990};
+    const struct {
+        std::uint32_t rows;
+        int height;
+        bool bar;
+    } cases[] = {{1, 136}, {5, 232, false}, {6, 232, true}, {7, 232, true}};
+    for (const auto& c : cases) {
+        SaleResultWindow window;
+        window.openSaleResults(mares.data(), prices.data(), c.rows, 31435, SaleResultWindow::kBroodmares);
+        EXPECT_EQ(window.area.h, c.height) << c.rows;
+        EXPECT_EQ(window.area.y, (512 - c.height) / 2) << c.rows;
+        EXPECT_EQ(window.hasScrollBar(), c.bar) << c.rows;
+        if (c.rows == 6) EXPECT_TRUE(looksAsShown("sale-results-six"));
+        window.closeSaleResults();
+    }
+    SaleResultWindow window;
+    window.openSaleResults(mares.data(), prices.data(), 1, 10000, SaleResultWindow::kBroodmares);
+    EXPECT_STREQ(window.rowBuyer(0), breederName(mareFarm(mares[0])));
+}
+
+// ---- The stud cards and their trading ----
+
+TEST_F(StudScreensTest, TheStallionSaleAsksByTheStallionsPlaceAtTheFarm) {
+    start("");
+    const std::vector<std::uint16_t> ids = studStallions(6);
+    const std::uint16_t target = ids[0];
+    setBaseHorseAge(sireBaseHorse(target), 11);
+    setSireFeeUnits(target, 1);
+    standAtPlayerFarm({target});
+    EXPECT_EQ(stallionSaleQuestion(target), 12124u) << "the farm's only stallion";
+    // Four dearer stallions beside him: an eleven-year-old outside the top three is asked
+    // nothing before the price.
+    standAtPlayerFarm({ids.begin(), ids.begin() + 5});
+    for (int i = 1; i < 5; ++i) setSireFeeUnits(ids[i], 50);
+    EXPECT_EQ(stallionSaleQuestion(target), 0u);
+    setBaseHorseAge(sireBaseHorse(target), 10);
+    EXPECT_EQ(stallionSaleQuestion(target), 12126u);
+    setSireFee(target, 5000);
+    EXPECT_EQ(stallionSaleQuestion(target), 12125u) << "now the dearest";
+}
+
+TEST_F(StudScreensTest, SellingTheOnlyStallionAsksFirstThenSellsAtHisPrice) {
+    start(std::string(kStudYes) + kStudYes + kStudClick);
+    const std::uint16_t target = studStallions(1)[0];
+    standAtPlayerFarm({target});
+    setPlayerMoney(1000);
+    const std::uint32_t price = sireSalePrice(target);
+    bool sold = false;
+    ASSERT_TRUE(play([&] { sold = sellStallion(target); }));
+    EXPECT_TRUE(sold);
+    EXPECT_TRUE(isValidBreederId(sireFarm(target)));
+    EXPECT_FALSE(isPlayerFarm(sireFarm(target)));
+    EXPECT_EQ(playerMoney(), 1000 + price);
+}
+
+TEST_F(StudScreensTest, MaresChangeFarmsOnlyByTheAgeTheMoneyAndTheCalendar) {
+    start("");
+    const std::uint32_t mare = tradeableMare();
+    ASSERT_TRUE(isValidMareId(mare));
+    // The first three months of a new game keep the player's mares at home.
+    ASSERT_EQ(currentYear(), 0u);
+    setStudAge(mare, 10, false);
+    setCurrentDate(2, 3, 0);
+    EXPECT_EQ(mareSaleRefusal(mare), 12132u);
+    setCurrentDate(3, 0, 0);
+    EXPECT_EQ(mareSaleRefusal(mare), 0u);
+    inYear(1, 3);
+    struct Case {
+        const char* what;
+        std::uint32_t age, month;
+        bool inFoal;
+        std::uint32_t sale, purchase;
+    };
+    const Case cases[] = {
+        {"a ten-year-old", 10, 3, false, 0, 0},
+        {"fifteen and not in foal", 15, 3, false, 12133, 12141},
+        {"fifteen and in foal", 15, 3, true, 0, 0},
+        {"fourteen before July", 14, 5, false, 0, 0},
+        {"fourteen from July", 14, 6, false, 12133, 12141},
+        {"older than fifteen and not in foal", 18, 3, false, 12133, 12141},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setStudAge(mare, c.age, c.inFoal);
+        setCurrentDate(c.month, 0, 0);
+        setPlayerMoney(marePurchasePrice(mare) + 3000);
+        EXPECT_EQ(mareSaleRefusal(mare), c.sale);
+        EXPECT_EQ(marePurchaseRefusal(mare), c.purchase);
+    }
+    setStudAge(mare, 10, false);
+    setPlayerMoney(marePurchasePrice(mare) + 2999);
+    EXPECT_EQ(marePurchaseRefusal(mare), 12142u) << "one short of the price and 3000";
+}
+
+TEST_F(StudScreensTest, OldMaresFetchTheirPriceAndNeverLessAndTheFarmsMarginIsPaidOnTop) {
+    start("");
+    const std::uint32_t mare = tradeableMare();
+    ASSERT_TRUE(isValidMareId(mare));
+    const std::uint32_t price = marePrice(mare);
+    const struct {
+        std::uint32_t age;
+        std::uint32_t sale;
+    } cases[] = {{5, price + price * 10 / 10}, {14, price + price / 10}, {15, price}, {20, price}};
+    setMarePregnancy(mare, 0);
+    setBreederRating(mareFarm(mare), 60);
+    for (const auto& c : cases) {
+        setBaseHorseAge(mareBaseIndex(mare), c.age);
+        EXPECT_EQ(mareSalePrice(mare), c.sale) << c.age;
+        const std::uint32_t ageTerm = c.sale - price;
+        EXPECT_EQ(marePurchasePrice(mare), price + 40 * price / 100 + ageTerm) << c.age;
+    }
+}
+
+TEST_F(StudScreensTest, APurchaseWithExactlyThePriceAndThreeThousandTakesTheMare) {
+    // 12143 (not on a visit), the price, Yes, and the two closing words.
+    start(std::string(kStudClick) + kStudClick + kStudYes + kStudClick + kStudClick);
+    inYear(1, 3);
+    const std::uint32_t mare = tradeableMare();
+    ASSERT_TRUE(isValidMareId(mare));
+    setStudAge(mare, 9, false);
+    const std::uint32_t seller = mareFarm(mare);
+    setBreederRating(seller, 8);
+    const std::uint32_t price = marePurchasePrice(mare);
+    setPlayerMoney(price + 3000);
+    bool bought = false;
+    ASSERT_TRUE(play([&] { bought = buyMare(mare); }));
+    EXPECT_TRUE(bought);
+    EXPECT_TRUE(isPlayerFarm(mareFarm(mare)));
+    EXPECT_EQ(playerMoney(), 3000u);
+    EXPECT_EQ(breederRating(seller), 10u) << "a farm rated below 10 gains 2";
+}
+
+TEST_F(StudScreensTest, TheCardsShowTheirTradingButtonsByTheFarm) {
+    start("");
+    const std::uint32_t mare = tradeableMare();
+    const std::uint16_t sire = studStallions(1)[0];
+    standAtPlayerFarm({sire});
+    const auto shown = [](const StudCardWindow& card, std::uint32_t id) {
+        const ButtonBase* b = card.cardButton(id);
+        return b != nullptr && b->isControlVisible();
+    };
+    {
+        // The first ten weeks of a new game hide the trading buttons.
+        ASSERT_EQ(currentYear(), 0u);
+        setCurrentDate(1, 0, 0);
+        MareCardWindow card;
+        card.openMareCard(mare, 0x1FA);
+        EXPECT_FALSE(shown(card, 264));
+        card.closeMareCard();
+    }
+    inYear(1, 3);
+    {
+        MareCardWindow card;
+        card.openMareCard(mare, 0x1FA);
+        EXPECT_FALSE(shown(card, 263));
+        EXPECT_TRUE(shown(card, 264));
+        EXPECT_TRUE(looksAsShown("broodmare-card"));
+        card.closeMareCard();
+    }
+    {
+        StallionCardWindow card;
+        card.openStallionCard(sire, 0x1DA);
+        EXPECT_TRUE(shown(card, 263));
+        EXPECT_FALSE(shown(card, 264));
+        EXPECT_TRUE(looksAsShown("stallion-card"));
+        card.closeStallionCard();
+    }
+    {
+        MatingCardWindow card;
+        card.openMatingCard(sire, mare, 0x3002);
+        card.switchMatingPage(1);
+        EXPECT_EQ(matingCardPage(), 1u);
+        EXPECT_EQ(card.pedigreeArea().x, 172);
+        EXPECT_TRUE(looksAsShown("mating-card"));
+        card.closeMatingCard();
+    }
+}
+
+}  // namespace
