@@ -34,6 +34,11 @@ std::uint32_t eventTrainerSubject();
 // they run; nothing for an invalid trainer.
 void runTrainerVisitEvents(std::uint32_t trainer);
 
+// The ending finale at the award ceremony (leading breeder, leading owner, horse of the year,
+// leading sire): nonzero when it played.
+std::uint32_t runEndingFinale(std::uint32_t breeder, std::uint32_t owner, std::uint32_t horseOfTheYear,
+                              std::uint32_t sire);
+
 // The staff roll: the slideshow of the people who made the game, after the ending and from
 // the system menu once the ending has been seen. noSkip 1: the player cannot cut it short;
 // finalPause 1: a pause after the last scene.
