@@ -1,6 +1,8 @@
 // The year-end honours of the player's retired horses: a horse with a great career enters the
 // memorial with its honour title and a statue whose medal the player pays for, and may become
 // the horse honoured on the first race day of the new year.
+#include "game/YearEndHonours.h"
+
 #include <string>
 #include <vector>
 
@@ -112,27 +114,22 @@ void pickNewYearHonourRace(std::uint32_t slot, std::uint32_t horse) {
     });
 }
 
+bool takesNewYearHonour(std::uint32_t current, std::uint32_t slot) {
+    if (!isValidMemorialIndex(current)) return true;
+    const bool currentTitled = hasMemorialTitle(current);
+    const bool newTitled = hasMemorialTitle(slot);
+    if (currentTitled && newTitled) return memorialTitleNumber(current) > memorialTitleNumber(slot);
+    if (newTitled) return true;
+    if (currentTitled) return false;
+    const std::uint32_t cm = memorialMedal(current);
+    const std::uint32_t nm = memorialMedal(slot);
+    const std::uint32_t cp = memorialPrizeMoney(current);
+    const std::uint32_t np = memorialPrizeMoney(slot);
+    return cm < nm || (cm == nm && (cp < np || (cp == np && randomBelow(2) != 0)));
+}
+
 void chooseNewYearHonour(std::uint32_t horse, std::uint32_t slot) {
-    const std::uint32_t current = newYearHonourHorse();
-    bool takes = false;
-    if (!isValidMemorialIndex(current)) {
-        takes = true;
-    } else {
-        const bool currentTitled = hasMemorialTitle(current);
-        const bool newTitled = hasMemorialTitle(slot);
-        if (currentTitled && newTitled) {
-            takes = memorialTitleNumber(current) > memorialTitleNumber(slot);
-        } else if (newTitled) {
-            takes = true;
-        } else if (!currentTitled) {
-            const std::uint32_t cm = memorialMedal(current);
-            const std::uint32_t nm = memorialMedal(slot);
-            const std::uint32_t cp = memorialPrizeMoney(current);
-            const std::uint32_t np = memorialPrizeMoney(slot);
-            takes = cm < nm || (cm == nm && (cp < np || (cp == np && randomBelow(2) != 0)));
-        }
-    }
-    if (takes) pickNewYearHonourRace(slot, horse);
+    if (takesNewYearHonour(newYearHonourHorse(), slot)) pickNewYearHonourRace(slot, horse);
 }
 
 void processHorseHonours(std::uint32_t horse, std::uint32_t slot) {
