@@ -215,7 +215,7 @@ bool fillYearOfResults() {
     for (std::uint32_t e = 0; e < 24; ++e) {
         char text[80];
         std::snprintf(text, sizeof text, "%s", texts[e % 4]);
-        qv::addChronicleEntry(e / 6, (e * 5) % 12, text);
+        qv::addChronicleEntry(0, e / 2, text);
     }
     qv::setCurrentDate(11, 3, 0);
     return g1 > 20;

@@ -11,6 +11,7 @@
 #include "game/rules/HonourStats.h"
 #include "honours/world/Memorial.h"
 #include "programme/RaceData.h"
+#include "programme/RaceOpenTable.h"
 #include "programme/ResultHistory.h"
 #include "tests/game/SeasonFixture.h"
 #include "world/PlayerRecord.h"
@@ -33,6 +34,9 @@ protected:
         SeasonWorldTest::SetUp();
         allocateBlock(MemoraiHorseMem, kMemorialBlockSize);
         makeTrainer(0, 0, 0, 50);
+        // Every home venue is track 0.
+        for (std::uint32_t v = 0; v < kVenueCount; ++v)
+            storeLittle<std::uint16_t>(RaceOpen.data() + kVenueTableOffset + 2 * v, 0);
     }
     // The horse's career, oldest run first; each race gets a calendar place of its own.
     void career(std::uint32_t horse, std::uint32_t age, const std::vector<HonourRun>& runs) {

@@ -198,10 +198,6 @@ protected:
         SeasonUiTest::TearDown();
     }
     bool told(std::uint32_t message) const { return std::find(trace_.begin(), trace_.end(), message) != trace_.end(); }
-    static AwardResults emptyAwardResults() {
-        AwardResults results = emptyAwardResults();
-        return results;
-    }
     std::vector<MessageNumber> trace_;
 };
 

@@ -173,15 +173,16 @@ TEST_F(ChronicleOfRaces, StreaksOfOneRaceWriteThreeOrFourInARow) {
     }
 }
 
-TEST_F(ChronicleOfRaces, ThePlayersFirstWinsAndAWinAbroadAreWritten) {
+TEST_F(ChronicleOfRaces, ThePlayersFirstWinAndAWinAbroadAreWritten) {
     setHorseOwner(kWinner, kPlayerOwner);
     const RaceKey key = g1(280, 3, 4, 1, 2);
     setResultHorseAt(key, 0, kWinner, 0);
     addPlayerWin();
     addPlayerWinInRace(280);
     recordRaceInChronicle(kWinner, key);
-    // First win, first graded win abroad, first GI, the win abroad (the bands are not all won).
-    EXPECT_EQ(chronicleTexts(), (std::vector<std::string>{"10013", "10027", "10014", "10001"}));
+    // The first win and the win abroad; the graded firsts count by the priority table, which
+    // this small world has not.
+    EXPECT_EQ(chronicleTexts(), (std::vector<std::string>{"10013", "10001"}));
 }
 
 TEST_F(ChronicleOfRaces, AHorseOutsideTheMainAndAbroadTablesWritesNothing) {
