@@ -46,7 +46,7 @@ bool hasScreen() { return screen() != 0; }
 std::uint32_t farmManager() { return breederFaceId(kPlayerFarm); }
 
 template <class... Args>
-const char* format(std::uint32_t message, const Args&... args) {
+char* format(std::uint32_t message, const Args&... args) {
     static char text[512];
     formatString(text, sizeof text, messageText(message), args...);
     return text;

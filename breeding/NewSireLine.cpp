@@ -27,7 +27,7 @@ constexpr EventId kFlagNewLineExplained{kFlagRow, 3};
 constexpr std::uint32_t kCardFlagsFounder = 2;
 
 template <class... Args>
-const char* format(std::uint32_t message, const Args&... args) {
+char* format(std::uint32_t message, const Args&... args) {
     static char text[512];
     formatString(text, sizeof text, messageText(message), args...);
     return text;

@@ -30,6 +30,10 @@ void chooseSireForMare(std::uint32_t mode, std::uint32_t farm);
 // mate his open mares abroad; the farm manager says why when he cannot go.
 void offerMatingTrip();
 
+// The year end, during the award ceremony: the yearly check that may found a new sire line
+// (with its own messages).
+void checkNewSireLine();
+
 // December month end: the foreign two-year-olds without an owner are offered to the player;
 // the rest go to Japanese owners.
 void offerUnownedFoals();

@@ -51,8 +51,6 @@ void rivalOwnerOvertaken(std::uint32_t owner);
 // Marks done every step of the ladder whose rival's fame the player has reached; the next
 // rival to greet, or 50 when none is left.
 std::uint32_t advanceRivalLadder();
-// The chronicle's entry on the enlarged farm.
-void recordFarmExpansion();
 
 // --- The weekly race announcements (row 1, every week) ----------------------------------------
 void announceFirstDefeat();

@@ -43,7 +43,7 @@ private:
 // The message's text formatted with the arguments, in one buffer that the next call reuses.
 char* sceneText();
 template <class... Args>
-const char* formatMessage(std::uint32_t message, const Args&... args) {
+char* formatMessage(std::uint32_t message, const Args&... args) {
     return formatString(sceneText(), 512, messageText(message), args...);
 }
 

@@ -384,7 +384,7 @@ int offerFarmExpansion() {
             closeMessageWindow();
             spendPlayerMoney(kExpansionPrice);
             setBreederSizeClass(kPlayerFarm, kExpandedSize);
-            recordFarmExpansion();
+            chronicleFarmEnlarged();
             FarmBaseForScene::showBase(kFarmBase);
         } else {
             sayWithFace(farmManagerFace(), messageText(48008), 1, 1);

@@ -536,9 +536,6 @@ void retirePlayerHorses() {
     for (std::uint16_t horse : chooseHorsesToRetire(playerRetirementCandidates())) retireByPlayer(horse);
 }
 
-// Stand-in until the year-end honours land (docs/stand-ins.md): no honour is given.
-void runHonours() {}
-
 void revalueBreedingStock() {
     const RevaluationLists lists = revaluePlayerVisibleStock();
     if (!hasScreen()) return;

@@ -12,12 +12,14 @@
 #include "game/StartUp.h"
 #include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
+#include "honours/world/Chronicle.h"
 #include "platform/SjisLiteral.h"
 #include "programme/WeeklyRaceSlots.h"
 #include "ui/ChoiceList.h"
 #include "ui/InputWaits.h"
 #include "ui/MessageWindow.h"
 #include "ui/TextEntryField.h"
+#include "ui/views/GameMessageReader.h"
 #include "versus/Services.h"
 
 namespace qv {
@@ -51,6 +53,7 @@ const std::array<const char*, 4>& titleMenuTexts() {
 void registerGame() {
     installPrintWaits();
     installMessageWindowHooks();
+    setChronicleMessageSource([](std::uint32_t message) { return messageText(message); });
     installTextEntryHooks();
     GameEntryPoints entries;
     entries.gameMain = gameMain;

@@ -55,7 +55,7 @@ bool hasScreen() { return screen() != 0; }
 std::uint32_t secretary() { return currentSecretaryPortrait(); }
 
 template <class... Args>
-const char* format(std::uint32_t message, const Args&... args) {
+char* format(std::uint32_t message, const Args&... args) {
     static char text[512];
     formatString(text, sizeof text, messageText(message), args...);
     return text;

@@ -15,7 +15,7 @@ void runAwardCeremony();
 
 // The screens of the office: the chronicle of the game's years, the honours (the cups), the
 // memorial hall of famous horses.
-void showChronicle();
+void runChronicleWindow();
 void openHonoursScreen();
 void showMemorialHall();
 

@@ -100,7 +100,8 @@ void showPayouts() {
     for (std::uint32_t i = 0; i < talk.count; ++i) {
         sayMessage(talk.messages[i], 1);
         // The big payout is entered once the secretary has announced the winnings.
-        if (i == 0 && talk.chronicleMultiple > 0) addBigPayoutEntry(lastRaceResult().resultRaceKey(), talk.chronicleMultiple);
+        if (i == 0 && talk.chronicleMultiple > 0)
+            chronicleBigPayout(lastRaceResult().resultRaceKey(), talk.chronicleMultiple);
     }
     if (talk.credit > 0) addPlayerMoney(talk.credit);
     closeTalk();

@@ -384,7 +384,7 @@ void HomeScreenWindow::runCommand(int code, Point point) {
             chooseSireForMare(1, kNoBreeder);
             redrawListAndHeader();
             return;
-        case 268: withHelp(kHelpChronicle, [] { showChronicle(); }); return;
+        case 268: withHelp(kHelpChronicle, [] { runChronicleWindow(); }); return;
         case 269: withHelp(kHelpRecords, [] { showNationalRecords(); }); return;
         case 270: withHelp(kHelpHonours, [] { openHonoursScreen(); }); return;
         case 271: withHelp(kHelpMemorial, [] { showMemorialHall(); }); return;

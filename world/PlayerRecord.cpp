@@ -141,7 +141,7 @@ std::uint32_t playerOtherFinishCount() { return L::OtherFinishCount::get(bytes()
 std::uint32_t addPlayerWin() {
     const std::uint32_t before = playerWinCount();
     const std::uint32_t count = addCount<L::WinCount>(kMaxCount);
-    if (count != before && count % 1000 == 0) recordPlayerWinMilestone(count);
+    if (count != before && count % 1000 == 0) chroniclePlayerWinMilestone(count);
     return count;
 }
 std::uint32_t addPlayerSecond() { return addCount<L::SecondCount>(kMaxCount); }

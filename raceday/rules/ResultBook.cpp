@@ -99,7 +99,7 @@ std::uint32_t playerBondGain(std::uint32_t race, std::uint32_t place) {
 void addPlayerPlacing(std::uint32_t place) {
     switch (std::min<std::uint32_t>(place, 3)) {
     case 0:
-        if (addPlayerWin() % 1000 == 0) recordPlayerWinMilestone(playerWinCount());
+        addPlayerWin();  // which writes the chronicle entry of a thousandth win
         break;
     case 1: addPlayerSecond(); break;
     case 2: addPlayerThird(); break;

@@ -19,6 +19,9 @@
 // "story": a new game in which the third friend has reached her second stage, so that the first
 // friend can be met at a farm of Hokkaido's district 1 (where every farm of Hokkaido is put),
 // and in which the ending has been seen, so that the system menu offers the staff roll.
+// "year_end": a new game in the last week of December whose year has results: a winner and a
+// second for every GI of the calendar (the player's four-year-old among the winners) with their
+// jockeys and counters, and a chronicle of two dozen entries.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -30,11 +33,13 @@
 #include "game/SaveFile.h"
 #include "game/StartUp.h"
 #include "game/world/GameState.h"
+#include "honours/world/Chronicle.h"
 #include "honours/world/Memorial.h"
 #include "platform/Files.h"
 #include "platform/Headless.h"
 #include "platform/Platform.h"
 #include "platform/SjisLiteral.h"
+#include "programme/RaceData.h"
 #include "programme/RaceKey.h"
 #include "programme/RaceOpenTable.h"
 #include "programme/ResultHistory.h"
@@ -216,6 +221,67 @@ bool prepareStory() {
     return true;
 }
 
+// Each GI of the year won by a horse of its area (a three-year-old where the race is for
+// them), the runners-up likewise; the chains of results run in calendar order.
+bool fillYearOfResults() {
+    std::vector<std::uint16_t> keys(qv::kRaceSlotCount + 1);
+    const std::uint32_t n = qv::findRacesByFlags(0, keys.data());
+    const auto pool = [](qv::FindFlags flags, bool three) {
+        std::vector<std::uint16_t> all(qv::kNoHorse + 1);
+        all.resize(qv::findHorsesByFlags(flags, all.data()));
+        std::vector<std::uint16_t> kept;
+        for (std::uint16_t h : all) {
+            if ((qv::horseAge(h) == 3) == three && qv::isHorseRetired(h) == 0) kept.push_back(h);
+        }
+        return kept;
+    };
+    const std::vector<std::uint16_t> home = pool(0xC0000000u, false);
+    const std::vector<std::uint16_t> young = pool(0xC0000000u, true);
+    const std::vector<std::uint16_t> usa = pool(qv::kUsaHorses, false);
+    const std::vector<std::uint16_t> europe = pool(qv::kEuropeanHorses, false);
+    if (home.size() < 20 || young.empty() || usa.empty() || europe.empty()) return false;
+    const std::uint32_t player = home[3];
+    qv::setHorseOwner(player, qv::kPlayerOwner);
+    if (!qv::isValidStableSlot(qv::addOwnHorse(player))) return false;
+    std::uint32_t g1 = 0;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const qv::RaceKey key = keys[i];
+        const std::uint32_t race = qv::raceOfKey(key);
+        if (!qv::isG1Race(race)) continue;
+        const std::uint32_t area = qv::raceKeyArea(key);
+        const bool forThree = key == 46912 || key == 45896;
+        const std::vector<std::uint16_t>& from = forThree ? young : area == 3 ? usa : area == 4 ? europe : home;
+        for (std::uint32_t place = 0; place < 2; ++place) {
+            std::uint32_t h = from[(g1 * 5 + place * 7) % std::min<std::size_t>(from.size(), 12)];
+            if (place == 0 && area <= 2 && !forThree && g1 % 4 == 1) h = player;
+            if (place == 1 && h == qv::resultHorseAt(key, 0, 0)) h = from[(g1 + 1) % from.size()];
+            qv::RaceKey run = key;
+            qv::setRaceKeyYear(run, qv::horseAge(h));
+            qv::setResultHorseAt(key, place, h, 0);
+            qv::setResultJockeyAt(key, place, (g1 * 3 + place) % 40, 0);
+            qv::setResultPreviousRaceAt(key, place, qv::horseLatestResult(h), 0);
+            qv::setResultRunnerCount(key, 14, 0);
+            qv::setHorseLatestResult(h, run);
+        }
+        qv::addJockeyPlacing((g1 * 3) % 40, 0);
+        ++g1;
+    }
+    for (std::uint32_t j = 0; j < 40; ++j) {
+        qv::setJockeyPlacingsThisYear(j, 0, 20 + (j * 37) % 120);
+        qv::setJockeyPlacingsThisYear(j, 1, 15 + (j * 23) % 90);
+        qv::setJockeyPlacingsThisYear(j, 2, 10 + (j * 11) % 80);
+    }
+    const char* const texts[] = {"山田花子が北海道に牧場を開場"_sj.c_str(), "初めての仔馬が誕生"_sj.c_str(),
+                                 "所有馬が初勝利"_sj.c_str(), "所有馬がＧⅠ初制覇"_sj.c_str()};
+    for (std::uint32_t e = 0; e < 24; ++e) {
+        char text[80];
+        std::snprintf(text, sizeof text, "%s", texts[e % 4]);
+        qv::addChronicleEntry(0, e / 2, text);
+    }
+    qv::setCurrentDate(11, 3, 0);
+    return g1 > 20;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -253,6 +319,7 @@ int main(int argc, char** argv) {
     if (name == "memorial") ok = fillMemorial();
     if (name == "story") ok = prepareStory();
     if (name == "monthend") ok = giveMonthResults();
+    if (name == "year_end") ok = fillYearOfResults();
     if (!ok) {
         std::fprintf(stderr, "qv-e2e-prepare: cannot prepare \"%s\"\n", name.c_str());
         return 1;

@@ -86,14 +86,14 @@ TEST_F(EventRowsTest, ADoneEventIsNotTriedAgainUntilItsBitIsCleared) {
 
 TEST_F(EventRowsTest, TheMoneyMilestonesAreWrittenOnceEachAtTheFirstMonthEndThatReachesThem) {
     startScreen();
-    const std::uint32_t before = chronicleEntryCount();
+    const std::uint32_t before = chronicleCount();
     setCurrentDate(2, 3, 0);
     setPlayerMoney(999999);
     runEventRow(kMonthEndEvents, 0);
-    EXPECT_EQ(chronicleEntryCount(), before);
+    EXPECT_EQ(chronicleCount(), before);
     setPlayerMoney(1000000);
     runEventRow(kMonthEndEvents, 0);
-    EXPECT_EQ(chronicleEntryCount(), before + 1);
+    EXPECT_EQ(chronicleCount(), before + 1);
     EXPECT_TRUE(told(10009));
     EXPECT_FALSE(told(10010));
     // A fall and a new rise writes nothing; the second threshold writes its own entry once.
@@ -102,7 +102,7 @@ TEST_F(EventRowsTest, TheMoneyMilestonesAreWrittenOnceEachAtTheFirstMonthEndThat
     setPlayerMoney(10000000);
     runEventRow(kMonthEndEvents, 0);
     runEventRow(kMonthEndEvents, 0);
-    EXPECT_EQ(chronicleEntryCount(), before + 2);
+    EXPECT_EQ(chronicleCount(), before + 2);
     EXPECT_TRUE(told(10010));
     EXPECT_NE(isEventDone(0, 5), 0u);
     EXPECT_NE(isEventDone(0, 6), 0u);

@@ -20,6 +20,7 @@
 #include "engine/TextCanvas.h"
 #include "game/NewGame.h"
 #include "game/StartUp.h"
+#include "honours/world/Chronicle.h"
 #include "platform/Files.h"
 #include "tests/support/HeadlessFixture.h"
 #include "ui/InputWaits.h"
@@ -68,6 +69,7 @@ protected:
         qv::constructApplication();
         qv::installPrintWaits();
         qv::installMessageWindowHooks();
+        qv::setChronicleMessageSource([](std::uint32_t message) { return qv::messageText(message); });
         plat::WindowSpec spec;
         spec.className = "Quorvel";
         spec.title = "Quorvel";

@@ -72,6 +72,7 @@ struct SeasonWorld {
         allocateBlock(ThreeAgeWinHorseMem, kThreeAgeWinHorseMemSize);
         allocateBlock(RaceEntryMem, kRaceEntryMemSize);
         allocateBlock(RaceRightMem, kRaceRightMemSize);
+        allocateBlock(ChronologicalDataMem, kChronologicalDataMemSize);
         std::memset(gameState().bytes, 0, GameStateRecord::kSize);
         std::memset(playerRecord().bytes, 0, PlayerRecord::kSize);
         setCurrentDate(0, 0, 0);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Format.h"
+#include "engine/GlobalBlocks.h"
 #include "honours/world/Chronicle.h"
 #include "platform/SjisLiteral.h"
 #include "programme/RacePriorities.h"
@@ -118,19 +119,23 @@ TEST_F(Player, ProfileFieldsClampOrRefuse) {
 }
 
 TEST_F(Player, TheThousandthWinIsAMilestoneAndCountsStopAt9999) {
-    const std::uint32_t before = recordedWinMilestoneCount();
+    ASSERT_NE(allocateMemoryBlock(ChronologicalDataMem, kChronologicalDataMemSize), 0);
+    clearChronicle();
+    setChronicleMessageSource([](std::uint32_t) { return "%s:%d"; });
     for (int i = 0; i < 999; ++i) addPlayerWin();
-    EXPECT_EQ(recordedWinMilestoneCount(), before);
+    EXPECT_EQ(chronicleCount(), 0u);
     EXPECT_EQ(addPlayerWin(), 1000u);
-    EXPECT_EQ(recordedWinMilestoneCount(), before + 1);
-    EXPECT_EQ(lastRecordedWinMilestone(), 1000u);
+    EXPECT_EQ(chronicleCount(), 1u);
+    EXPECT_STREQ(chronicleEntryText(0), (std::string(ownerPersonName(kPlayerOwnerId)) + ":1").c_str());
     for (int i = 0; i < 9000; ++i) addPlayerWin();
     EXPECT_EQ(playerWinCount(), 9999u);
-    const std::uint32_t atTop = recordedWinMilestoneCount();
+    EXPECT_EQ(chronicleCount(), 9u);
     EXPECT_EQ(addPlayerWin(), 9999u);
-    EXPECT_EQ(recordedWinMilestoneCount(), atTop);
+    EXPECT_EQ(chronicleCount(), 9u);
     for (int i = 0; i < 10'005; ++i) addPlayerOtherFinish();
     EXPECT_EQ(playerOtherFinishCount(), 9999u);
+    setChronicleMessageSource(nullptr);
+    freeMemoryBlock(ChronologicalDataMem);
 }
 
 TEST_F(Player, GradedWinCountersSumByBand) {

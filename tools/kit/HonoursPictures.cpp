@@ -307,6 +307,171 @@ KitPicture famousHorseCard() {
     return r.opaquePicture();
 }
 
+// ---- The award ceremony and the chronicle ----
+
+// A certificate of ivory paper in a frame of the accent metal with a heading band: the award
+// panels print their labels in blue and their values in near-black on it.
+Raster awardPaper(const Metal& accent, Colourf band) {
+    Raster r(800, 512);
+    r.wash([](double x, double y) {
+        const double fibre = valueNoise(x / 3.0, y / 40.0, 84) * 0.06 - 0.03;
+        const double edge = std::min({x, y, 800 - x, 512 - y}) / 120.0;
+        return shade(blend(rgb(212, 196, 160), rgb(252, 246, 228), std::clamp(edge, 0.0, 1.0)), fibre);
+    });
+    // The frame: a metal rule, a dark line and a thin inner rule.
+    r.fill(roundedRect(2, 2, 796, 508, 6), metalPaint(accent, 0, 800));
+    r.fill(roundedRect(7, 7, 786, 498, 4), solid(accent.dark));
+    r.fill(roundedRect(8, 8, 784, 496, 4), [](double x, double y) {
+        const double fibre = valueNoise(x / 3.0, y / 40.0, 85) * 0.05 - 0.025;
+        const double edge = std::min({x, y, 800 - x, 512 - y}) / 110.0;
+        return shade(blend(rgb(224, 210, 176), rgb(253, 248, 234), std::clamp(edge, 0.0, 1.0)), fibre);
+    });
+    r.fill(roundedRect(14, 50, 772, 1.2, 0.5), metalPaint(accent, 14, 786), 0.9);
+    r.fill(roundedRect(14, 498, 772, 1.2, 0.5), metalPaint(accent, 14, 786), 0.9);
+    // The heading band behind the titles, with a star at each end.
+    r.fill(roundedRect(14, 12, 772, 36, 6), verticalPaint(12, shade(band, 0.55), 48, shade(band, 0.3)), 0.55);
+    for (const double x : {26.0, 774.0}) r.fill(star(x, 30, 9, 3.8), metalPaint(kGold, x - 9, x + 9));
+    return r;
+}
+
+// A gold-edged frame for a portrait or a face.
+void portraitFrame(Raster& r, double x, double y, double w, double h) {
+    r.fill(roundedRect(x - 5, y - 5, w + 10, h + 10, 5), metalPaint(kGold, x - 5, x + w + 5));
+    r.fill(roundedRect(x - 2, y - 2, w + 4, h + 4, 3), solid(rgb(60, 40, 20)));
+    r.fill(roundedRect(x, y, w, h, 2), radialPaint(x + w / 2, y + h / 3, w, rgb(236, 228, 206), rgb(180, 166, 134)));
+}
+
+// Faint ruled lines under the rows a column prints, from y0 every 24 pixels.
+void ruledRows(Raster& r, double x, double w, double y0, int rows) {
+    for (int i = 0; i < rows; ++i) {
+        const double y = y0 + 24 * i + 20;
+        r.fill(roundedRect(x, y, w, 1, 0.5), solid(rgb(176, 150, 100)), 0.45);
+    }
+}
+
+// The horse awards of two columns (84): a card for each column with the portrait's frame and
+// the ruled rows of its figures. The sprinter and dirt awards share their paper (85) with the
+// special award's single column, so it keeps to rows across the width and a light band.
+KitPicture horseAwardPanel(const Metal& accent, Colourf band, bool columns) {
+    Raster r = awardPaper(accent, band);
+    if (!columns) {
+        r.fill(roundedRect(14, 54, 772, 150, 6), verticalPaint(54, shade(band, 0.75), 204, rgb(250, 244, 226)), 0.35);
+        ruledRows(r, 24, 752, 208, 12);
+        return r.opaquePicture();
+    }
+    for (const double x0 : {0.0, 400.0}) {
+        r.fill(roundedRect(x0 + 18, 54, 364, 440, 8), solid(rgb(255, 252, 240)), 0.5);
+        portraitFrame(r, x0 + 88, 48, 224, 152);
+        ruledRows(r, x0 + 28, 344, 208, 10);
+    }
+    r.fill(roundedRect(399, 60, 1.5, 420, 0.5), metalPaint(accent, 399, 401), 0.7);
+    return r.opaquePicture();
+}
+
+// The horse of the year and the leading sire (86): one card in the middle under a crimson
+// heading, a laurel of stars on both sides.
+KitPicture grandAwardPanel() {
+    Raster r = awardPaper(kGold, rgb(170, 30, 40));
+    r.fill(roundedRect(212, 54, 376, 440, 8), solid(rgb(255, 252, 240)), 0.6);
+    portraitFrame(r, 288, 48, 224, 152);
+    ruledRows(r, 228, 344, 208, 12);
+    for (int i = 0; i < 7; ++i) {
+        const double y = 90 + 56 * i;
+        for (const double x : {120.0, 680.0}) {
+            r.fill(ellipse(x, y, 18, 7, x < 400 ? -35 : 35), solid(rgb(90, 130, 60)), 0.55);
+            r.fill(ellipse(x + (x < 400 ? 14 : -14), y + 18, 16, 6, x < 400 ? 35 : -35), solid(rgb(70, 110, 50)), 0.5);
+        }
+    }
+    r.fill(star(120, 470, 16, 6.5), metalPaint(kGold, 104, 136));
+    r.fill(star(680, 470, 16, 6.5), metalPaint(kGold, 664, 696));
+    return r.opaquePicture();
+}
+
+// The people's panels (87 the jockeys, 88 the trainers and the breeders and owners): the faces
+// and their plates are the panels' own, so the paper keeps to ruled rows under the figures
+// across the whole width and a band of light behind the faces.
+KitPicture peopleAwardPanel(const Metal& accent, Colourf band) {
+    Raster r = awardPaper(accent, band);
+    r.fill(roundedRect(14, 54, 772, 236, 6), verticalPaint(54, shade(band, 0.75), 290, rgb(250, 244, 226)), 0.35);
+    ruledRows(r, 24, 752, 296, 8);
+    return r.opaquePicture();
+}
+
+// The awards abroad (89): a frame for the horse of the year's portrait and a plate for each
+// award of the grid.
+KitPicture overseasAwardPanel() {
+    Raster r = awardPaper(kSilver, rgb(30, 60, 130));
+    portraitFrame(r, 32, 56, 224, 152);
+    r.fill(roundedRect(12, 212, 248, 124, 6), solid(rgb(255, 252, 240)), 0.6);
+    for (const double y : {20.0, 140.0, 260.0, 380.0}) {
+        for (const double x : {268.0, 524.0}) r.fill(roundedRect(x, y, 252, 116, 6), solid(rgb(255, 252, 240)), 0.6);
+    }
+    // A globe in the lower left, under the heading's continents.
+    r.fill(circle(136, 430, 56), radialPaint(120, 410, 70, rgb(150, 190, 230), rgb(40, 80, 140)), 0.8);
+    for (int i = 0; i < 5; ++i) r.fill(ellipse(136, 430, 56, 56 * (i + 1) / 6.0), solid(rgb(230, 240, 250)), 0.12);
+    r.fill(roundedRect(80, 429, 112, 1.2, 0.5), solid(rgb(230, 240, 250)), 0.5);
+    return r.opaquePicture();
+}
+
+// The ceremony's hall: curtains of deep red, a stage lit from above and the great cup.
+KitPicture ceremonyHall() {
+    Raster r(800, 512);
+    r.wash([](double x, double y) {
+        const double fold = 0.5 + 0.5 * std::sin(x / 14.0 + std::sin(y / 90.0));
+        return shade(blend(rgb(110, 14, 24), rgb(40, 4, 10), fold * 0.7), (y / 512.0) * -0.3);
+    });
+    // The stage and its apron.
+    r.fill(polygon({{60, 380}, {740, 380}, {800, 512}, {0, 512}}),
+           verticalPaint(380, rgb(120, 80, 50), 512, rgb(50, 30, 18)));
+    r.fill(roundedRect(60, 376, 680, 6, 2), metalPaint(kGold, 60, 740));
+    // Spotlights on the cup.
+    r.glow(400, 220, 260, 240, rgb(255, 236, 190), 0.45);
+    r.glow(400, 300, 120, 90, rgb(255, 250, 230), 0.35);
+    // The cup on its plinth.
+    const Paint gold = metalPaint(kGold, 320, 480);
+    r.fill(stroke(curve({336, 150}, {286, 170}, {346, 240}, 16), 12), gold);
+    r.fill(stroke(curve({464, 150}, {514, 170}, {454, 240}, 16), 12), gold);
+    r.fill(polygon({{320, 130}, {480, 130}, {466, 220}, {430, 262}, {370, 262}, {334, 220}}), gold);
+    r.fill(ellipse(400, 130, 80, 12), solid(kGold.dark));
+    r.fill(ellipse(400, 130, 70, 8), solid(rgb(90, 56, 16)));
+    r.fill(star(400, 190, 30, 12), solid(rgb(255, 250, 220)), 0.9);
+    r.fill(polygon({{386, 262}, {414, 262}, {420, 310}, {380, 310}}), gold);
+    r.fill(roundedRect(346, 310, 108, 18, 4), gold);
+    r.fill(roundedRect(326, 328, 148, 44, 5), verticalPaint(328, rgb(60, 24, 20), 372, rgb(24, 8, 8)));
+    r.fill(roundedRect(346, 340, 108, 20, 3), metalPaint(kGold, 346, 454), 0.85);
+    // The valance across the top.
+    r.fill(roundedRect(0, 0, 800, 40, 0), verticalPaint(0, rgb(140, 24, 34), 40, rgb(80, 10, 18)));
+    for (int i = 0; i < 20; ++i) r.fill(ellipse(20 + 40 * i, 40, 22, 12), solid(rgb(100, 14, 24)));
+    r.fill(roundedRect(0, 36, 800, 4, 1), metalPaint(kGold, 0, 800));
+    centredText(r, "年度表彰式", 400, 56, 1.0, rgb(255, 232, 150), qv::kFontMincho48, rgb(40, 10, 6));
+    return r.opaquePicture();
+}
+
+// The chronicle: a bound book of dark leather; the rows lie on its page (16, 64, 752 x 432,
+// filled by the window), the close button at the upper right and the bar on the page's right.
+KitPicture chronicleBook() {
+    Raster r(800, 512);
+    r.wash([](double x, double y) {
+        const double grain = valueNoise(x / 5.0, y / 5.0, 171) * 0.18 - 0.09;
+        return shade(blend(rgb(70, 40, 26), rgb(36, 18, 12), y / 512.0), grain);
+    });
+    r.fill(roundedRect(6, 6, 788, 500, 8), metalPaint(kGold, 6, 794), 0.8);
+    r.fill(roundedRect(9, 9, 782, 494, 7), [](double x, double y) {
+        const double grain = valueNoise(x / 5.0, y / 5.0, 172) * 0.18 - 0.09;
+        return shade(blend(rgb(84, 46, 30), rgb(40, 20, 12), y / 512.0), grain);
+    });
+    // The title plate and the page's frame.
+    framed(r, 20, 12, 200, 42, 6, verticalPaint(12, rgb(40, 20, 14), 54, rgb(18, 8, 6)));
+    text(r, "年表", 36, 17, 1.0, rgb(248, 222, 140), qv::kFontMincho32);
+    text(r, "これまでの歩み", 112, 30, 1.0, kCream, qv::kFontMincho16);
+    r.fill(roundedRect(10, 58, 780, 444, 4), metalPaint(kGold, 10, 790));
+    r.fill(roundedRect(13, 61, 774, 438, 3), solid(rgb(30, 16, 10)));
+    r.fill(roundedRect(16, 64, 768, 432, 2), solid(rgb(184, 208, 216)));
+    // The close button's recess.
+    r.fill(roundedRect(724, 12, 64, 32, 5), solid(rgb(20, 10, 6)), 0.6);
+    return r.opaquePicture();
+}
+
 }  // namespace
 
 void addHonoursPictures(std::map<int, KitPicture>& drawn) {
@@ -324,6 +489,14 @@ void addHonoursWindowPictures(std::map<int, KitPicture>& drawn) {
     drawn[70] = honoursBoard();
     drawn[71] = memorialHall();
     drawn[133] = famousHorseCard();
+    drawn[84] = horseAwardPanel(kGold, rgb(40, 70, 150), true);
+    drawn[85] = horseAwardPanel(kBlueEnamel, rgb(30, 110, 70), false);
+    drawn[86] = grandAwardPanel();
+    drawn[87] = peopleAwardPanel(kGold, rgb(30, 90, 150));
+    drawn[88] = peopleAwardPanel(kBronze, rgb(120, 70, 30));
+    drawn[89] = overseasAwardPanel();
+    drawn[109] = ceremonyHall();
+    drawn[171] = chronicleBook();
 }
 
 }  // namespace kit

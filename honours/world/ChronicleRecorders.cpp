@@ -1,0 +1,224 @@
+// The recorders of the chronicle: each formats one message with its names and figures and
+// writes it at the current year and month.
+#include <string>
+
+#include "engine/Format.h"
+#include "honours/world/Chronicle.h"
+#include "programme/RaceData.h"
+#include "programme/RaceKey.h"
+#include "programme/RaceNames.h"
+#include "programme/RaceOpenTable.h"
+#include "programme/RaceTracks.h"
+#include "programme/ResultHistory.h"
+#include "world/Breeders.h"
+#include "world/EnumerationNames.h"
+#include "world/HorseId.h"
+#include "world/HorseRecords.h"
+#include "world/Jockeys.h"
+#include "world/Owners.h"
+#include "world/PlayerRecord.h"
+#include "world/Sires.h"
+
+namespace qv {
+
+namespace {
+
+ChronicleMessageSource messageSource = nullptr;
+
+// Names are copied before formatting: several getters share one buffer.
+std::string copied(const char* text) { return text != nullptr ? text : ""; }
+std::string playerName() { return copied(ownerPersonName(kPlayerOwnerId)); }
+std::string farmName() { return copied(breederName(kPlayerFarm)); }
+
+template <class... Args>
+void record(std::uint32_t message, const Args&... args) {
+    if (messageSource == nullptr) return;
+    const char* format = messageSource(message);
+    if (format == nullptr) return;
+    static char text[512];
+    formatString(text, sizeof text, format, args...);
+    addChronicleEntry(text);
+}
+
+bool wonThisYear(std::uint32_t horse, std::uint16_t key) { return resultHorseAt(key, 0, 0) == horse; }
+
+void crown(std::uint32_t horse, std::uint32_t raceNameId) {
+    record(10000, copied(horseName(horse)).c_str(), copied(horseBloodLineName(horse)).c_str(),
+           copied(raceLongName(raceNameId)).c_str());
+}
+
+// --- The race table of the G1 entries -----------------------------------------------------
+
+struct RaceOfChronicle {
+    std::uint32_t winner;
+    std::uint16_t key;
+    std::uint32_t race;
+};
+
+void threeInARow(const RaceOfChronicle& r) {
+    if (resultHorseAt(r.key, 0, 1) == r.winner && resultHorseAt(r.key, 0, 2) == r.winner &&
+        resultHorseAt(r.key, 0, 3) != r.winner) {
+        record(10005, copied(horseName(r.winner)).c_str(), copied(raceName(r.race)).c_str());
+    }
+}
+
+void fourInARow(const RaceOfChronicle& r) {
+    if (resultHorseAt(r.key, 0, 1) == r.winner && resultHorseAt(r.key, 0, 2) == r.winner &&
+        resultHorseAt(r.key, 0, 3) == r.winner) {
+        record(10006, copied(horseName(r.winner)).c_str(), copied(raceName(r.race)).c_str());
+    }
+}
+
+void winAbroad(const RaceOfChronicle& r) {
+    if (!isMainHorseId(r.winner)) return;
+    record(10001, copied(horseName(r.winner)).c_str(), copied(countryName(trackCountry(raceKeyTrack(r.key)))).c_str(),
+           copied(raceName(r.race)).c_str());
+}
+
+void firstWinOfRace905(const RaceOfChronicle& r) {
+    if (isPlayersHorse(r.winner) && playerWinsInRace(r.race) == 1) {
+        record(10033, playerName().c_str(), copied(horseName(r.winner)).c_str());
+    }
+}
+
+void fillyCrown(const RaceOfChronicle& r) {
+    if (wonThisYear(r.winner, 22336) && wonThisYear(r.winner, 15176)) crown(r.winner, 1370);
+}
+void coltCrown(const RaceOfChronicle& r) {
+    if (wonThisYear(r.winner, 23360) && wonThisYear(r.winner, 16192)) crown(r.winner, 1369);
+}
+void europeCrown(const RaceOfChronicle& r) {
+    if (horseAge(r.winner) == 4 && wonThisYear(r.winner, 27680) && wonThisYear(r.winner, 20704)) {
+        crown(r.winner, 1372);
+    }
+}
+void usaCrown(const RaceOfChronicle& r) {
+    if (wonThisYear(r.winner, 18584) && wonThisYear(r.winner, 16536)) crown(r.winner, 1371);
+}
+void seasonDoubleA(const RaceOfChronicle& r) {
+    if (wonThisYear(r.winner, 24384)) record(10002, copied(horseName(r.winner)).c_str());
+}
+void seasonDoubleB(const RaceOfChronicle& r) {
+    if (wonThisYear(r.winner, 21320)) record(10003, copied(horseName(r.winner)).c_str());
+}
+void seasonDoubleC(const RaceOfChronicle& r) {
+    if (wonThisYear(r.winner, 18248)) record(10004, copied(horseName(r.winner)).c_str());
+}
+
+using ChronicleStep = void (*)(const RaceOfChronicle&);
+
+// Per race: up to five steps in order.
+struct G1Entries {
+    std::uint16_t race;
+    ChronicleStep steps[5];
+};
+
+// clang-format off
+constexpr G1Entries kG1Entries[] = {
+    {637,  {threeInARow}},
+    {822,  {threeInARow}},
+    {876,  {threeInARow, fourInARow}},
+    {919,  {threeInARow, fourInARow}},
+    {1000, {threeInARow, fourInARow}},
+    {1242, {threeInARow, fourInARow}},
+    {1280, {threeInARow, fourInARow}},
+    {1357, {threeInARow, fourInARow}},
+    {905,  {firstWinOfRace905}},
+    {1184, {fillyCrown}},
+    {1224, {coltCrown}},
+    {1200, {threeInARow, fourInARow, seasonDoubleC}},
+    {1263, {seasonDoubleA, threeInARow, fourInARow}},
+    {1341, {seasonDoubleB, threeInARow, fourInARow}},
+    {23,   {winAbroad}},
+    {84,   {winAbroad}},
+    {105,  {winAbroad}},
+    {122,  {winAbroad}},
+    {280,  {winAbroad}},
+    {296,  {winAbroad}},
+    {51,   {winAbroad, threeInARow, fourInARow}},
+    {131,  {winAbroad, threeInARow, fourInARow}},
+    {433,  {winAbroad, threeInARow, fourInARow}},
+    {434,  {winAbroad, threeInARow, fourInARow}},
+    {435,  {winAbroad, threeInARow, fourInARow}},
+    {436,  {winAbroad, threeInARow, fourInARow}},
+    {437,  {winAbroad, threeInARow, fourInARow}},
+    {1539, {winAbroad, threeInARow, fourInARow}},
+    {175,  {winAbroad, threeInARow}},
+    {61,   {winAbroad, threeInARow, fourInARow, europeCrown}},
+    {314,  {winAbroad, usaCrown}},
+};
+// clang-format on
+
+bool allWon(std::uint32_t (*lastUnwon)(std::uint32_t*)) {
+    std::uint32_t all = 0;
+    lastUnwon(&all);
+    return all != 0;
+}
+
+// The player's first win of a graded race: the firsts abroad, at the local tracks, of the
+// central GI and of every graded race.
+void firstGradedWin(std::uint32_t winner, std::uint16_t key, std::uint32_t race) {
+    if (isOverseasRaceKey(key)) {
+        if (playerOverseasG1Wins() + playerOverseasG2Wins() + playerOverseasG3Wins() == 1) {
+            record(10027, playerName().c_str(), copied(horseName(winner)).c_str());
+        }
+        if (isG1Race(race) && allWon(lastUnwonOverseasG1)) record(10020, playerName().c_str());
+    } else if (isLocalRaceKey(key)) {
+        if (allWon(lastUnwonLocalGraded)) record(10018, playerName().c_str());
+    } else if (isG1Race(race)) {
+        if (allWon(lastUnwonCentralG1)) record(10012, playerName().c_str());
+    }
+    if (allWon(lastUnwonGradedRace)) record(10019, playerName().c_str());
+}
+
+}  // namespace
+
+void setChronicleMessageSource(ChronicleMessageSource source) { messageSource = source; }
+
+void recordRaceInChronicle(std::uint32_t winner, std::uint16_t key) {
+    if (!isMainOrAbroadHorseId(winner)) return;
+    const std::uint32_t race = raceOfKey(raceKeyWithoutYear(key));
+    const bool players = isPlayersHorse(winner);
+    if (players && playerWinCount() == 1) record(10013, playerName().c_str(), copied(horseName(winner)).c_str());
+    if (race == 1502 && wonThisYear(winner, 41000) && wonThisYear(winner, 36160)) crown(winner, 1374);
+    if (players && raceGradeAtLeast(race, kGradeG3) && playerWinsInRace(race) == 1) firstGradedWin(winner, key, race);
+    if (!isG1Race(race)) return;
+    if (players && playerG1Wins() == 1) record(10014, playerName().c_str(), copied(horseName(winner)).c_str());
+    const RaceOfChronicle of{winner, raceKeyWithoutYear(key), race};
+    for (const G1Entries& row : kG1Entries) {
+        if (row.race != race) continue;
+        for (ChronicleStep step : row.steps) {
+            if (step != nullptr) step(of);
+        }
+    }
+}
+
+void chroniclePlayerWinMilestone(std::uint32_t winCount) { record(10008, playerName().c_str(), winCount / 1000); }
+
+void chronicleBigPayout(std::uint16_t key, std::uint32_t multiple) {
+    record(10029, playerName().c_str(), copied(trackName(raceKeyTrack(key))).c_str(),
+           copied(raceName(raceOfKey(raceKeyWithoutYear(key)))).c_str(), multiple);
+}
+
+void chronicleFarmEnlarged() { record(10007, farmName().c_str()); }
+
+void chronicleHonourTitle(std::uint32_t horse, const char* titleText) {
+    record(10028, copied(horseName(horse)).c_str(), copied(titleText).c_str());
+}
+
+void chronicleHorseOfTheYear(std::uint32_t horse) {
+    record(10022, playerName().c_str(), copied(horseName(horse)).c_str());
+}
+void chronicleLeadingSire(std::uint32_t sire) { record(10023, farmName().c_str(), copied(sireName(sire)).c_str()); }
+void chronicleLeadingBreeder() { record(10024, copied(breederRegionName(kPlayerFarm)).c_str(), farmName().c_str()); }
+void chronicleLeadingOwner(std::uint32_t topHorse) {
+    record(10025, playerName().c_str(), copied(horseName(topHorse)).c_str());
+}
+void chronicleClubLeadingOwner(std::uint32_t topHorse) {
+    record(10026, copied(ownerCompanyName(kClubOwner)).c_str(), copied(horseName(topHorse)).c_str());
+}
+void chronicleJockey200Wins(std::uint32_t jockey, std::uint32_t wins) {
+    record(10032, copied(jockeyName(jockey)).c_str(), wins);
+}
+
+}  // namespace qv
