@@ -73,6 +73,11 @@ void playBack() { playEffect(22, 0, 2, 0); }
 
 int bytes(const char* text) { return static_cast<int>(std::strlen(text)); }
 
+// A title longer than the headline column holds is printed in half width, so that neither its
+// strip nor its box reaches the side buttons.
+constexpr int kTitleColumnBytes = 46;
+int titleWidth(int titleBytes) { return std::min(12 * titleBytes, 560); }
+
 bool isScrollNotification(std::uint32_t code) {
     switch (code) {
         case 0xE001: case 0xE002: case 0xE005: case 0xE006:
@@ -185,7 +190,7 @@ void NewspaperWindow::clearArticleBoxes() { std::fill(std::begin(boxes_), std::e
 void NewspaperWindow::layoutArticleBoxes() {
     const std::uint32_t n = std::min(newsItemCount(topics()), kTopicKindCount);
     for (std::uint32_t i = 0; i < n; ++i) {
-        boxes_[i] = Rect{16, 152 + 56 * static_cast<int>(i), 12 * static_cast<int>(titleBytes_[i]), 24};
+        boxes_[i] = Rect{16, 152 + 56 * static_cast<int>(i), titleWidth(static_cast<int>(titleBytes_[i])), 24};
     }
     for (int j = 0; j < 10; ++j) boxes_[29 + j] = Rect{592, 128 + 32 * j, 176, 32};
     for (int k = 0; k < 5; ++k) boxes_[39 + k] = Rect{16 + 160 * k, 472, 128, 32};
@@ -525,9 +530,9 @@ void NewspaperWindow::drawNewspaperBackground() {
         drawCachedPicture(mainPictureCache, kCategoryPictures[std::min(pageCategory(kind), 4u)], 16, y,
                           kRasterTransparent, *this);
         const char* title = topicArticleText(topics(), kind);
-        tilePicture(*this, 16, y + 24, 12 * bytes(title), 24, 678, kRasterCopy);
+        tilePicture(*this, 16, y + 24, titleWidth(bytes(title)), 24, 678, kRasterCopy);
         setTextColour(kRasterTransparent, isPageRead(kind) ? kReadTitle : kUnreadTitle, 0);
-        printText(16, y + 24, title, 0xFFFF);
+        printTextFitted(16, y + 24, title, kTitleColumnBytes);
     }
     restoreFont();
     if (!isValidRaceKey(work().localResultRace)) {

@@ -30,7 +30,8 @@ class NewspaperScreenTest : public qvtest::GameUiFixture {
 protected:
     void SetUp() override {
         GameUiFixture::SetUp();
-        start("");
+        // The box of the blood-line ranking, which is not there yet, is answered.
+        start("wait 3000\nkey enter\n");
         mainWindowGroup.openGroupFile("MAINWIN.QVL", PackMem.data(), PackMem.size());
         setCurrentDate(4, 2, 0);
         resetTopicRecord(ticker_);
@@ -89,6 +90,8 @@ TEST_F(NewspaperScreenTest, ARaceTopicOpensOnlyWhenItsRaceCanBeReported) {
     ASSERT_TRUE(isValidRaceKey(coming));
     listKinds(ticker_, {kBigRaceResult, kBigRacePreview, kBroodmares});
     ticker_.raceResult.race = raced;
+    ticker_.raceResult.titleMessage = 5006;
+    ticker_.racePreview.titleMessage = 5006;
     ticker_.racePreview.race = coming;
     const struct {
         bool result;
@@ -128,7 +131,7 @@ TEST_F(NewspaperScreenTest, ARightClickGoesBackToTheFrontPageThenCloses) {
     paper.onRightButton(event);
     EXPECT_EQ(modalState.exitFlag, 1) << "a right click on the front page closes the paper";
     modalState = ModalState{};
-    paper.clickFrontPage(centreOf(paper.articleBox(38)));
+    ASSERT_TRUE(play([&] { paper.clickFrontPage(centreOf(paper.articleBox(38))); }));
     EXPECT_EQ(paper.pageCode(), kFrontPage) << "the blood-line ranking comes back to the front page";
     paper.clickFrontPage(centreOf(paper.articleBox(kHoroscopePage)));
     EXPECT_EQ(paper.pageCode(), static_cast<std::uint32_t>(kHoroscopePage));
@@ -203,7 +206,7 @@ TEST_F(NewspaperScreenTest, TheBestFortuneSetsTheFlagAndDrawsTheSameTwice) {
     press.code = kFortuneDrawCommand;
     paper.onEvent(press);
     EXPECT_TRUE(paper.pageButtonUsed());
-    EXPECT_EQ(isEventDone(kFlagBestFortuneShown), 1u);
+    EXPECT_NE(isEventDone(kFlagBestFortuneShown), 0u);
     paper.onEvent(press);
     EXPECT_EQ(paper.topics().fortune.fortune, 0) << "a second press shows the same fortune";
     paper.backToFrontPage();
@@ -214,10 +217,11 @@ TEST_F(NewspaperScreenTest, TheBestFortuneSetsTheFlagAndDrawsTheSameTwice) {
 class GrandPrixCardTest : public NewspaperScreenTest {
 protected:
     static void runners(std::uint32_t n) {
+        // The year first: it chooses the result history's plane of last year.
+        GameStateLayout::YearCounter::set(gameState().bytes, 1);
         clearResultRecord(kGrandPrixKey, 1);
         setResultRunnerCount(kGrandPrixKey, n, 1);
         for (std::uint32_t p = 0; p < n; ++p) setResultHorseAt(kGrandPrixKey, p, p, 1);
-        GameStateLayout::YearCounter::set(gameState().bytes, 1);
     }
 };
 

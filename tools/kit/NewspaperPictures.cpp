@@ -89,6 +89,8 @@ KitPicture paperTile(Colourf base, std::uint32_t seed) {
 
 KitPicture masthead() {
     Raster r(320, 72);
+    r.fill(roundedRect(0, 0, 320, 72, 6), solid(rgb(120, 110, 92)));
+    r.fill(roundedRect(1, 1, 318, 70, 5), [](double x, double y) { return shade(kPaper, tileGrain(x, y, 64, 605)); });
     // A red seal with 週刊, the title in heavy Mincho, a rule and the English line below.
     r.fill(roundedRect(2, 6, 56, 56, 4), solid(kRed));
     r.fill(roundedRect(5, 9, 50, 50, 3), solid(kRed), 1.0);
@@ -276,28 +278,30 @@ KitPicture plateButton(int w, int h, const std::string& label, Colourf face, boo
     return r.cutOutPicture();
 }
 
-// A horoscope sign: its name in gold on a star-strewn disc of night blue, ringed in gold.
+// A horoscope sign: its name in gold on a star-strewn disc of night blue, ringed in gold; 56
+// pixels high, so that the sign's name and dates below it stay clear.
 KitPicture signPicture(int sign) {
     static const char* const kNames[12] = {"牡羊", "牡牛", "双子", "蟹", "獅子", "乙女",
                                            "天秤", "蠍",   "射手", "山羊", "水瓶", "魚"};
-    Raster r(64, 64);
-    r.fill(circle(32, 32, 31), solid(rgb(120, 86, 24)));
-    r.fill(circle(32, 32, 29.5), radialPaint(26, 24, 36, rgb(72, 96, 180), rgb(14, 18, 60)));
+    Raster r(64, 56);
+    r.fill(circle(28, 28, 27.5), solid(rgb(120, 86, 24)));
+    r.fill(circle(28, 28, 26), radialPaint(23, 21, 32, rgb(72, 96, 180), rgb(14, 18, 60)));
     for (int i = 0; i < 9; ++i) {
         const double a = artHash(static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(sign), 7) % 628 / 100.0;
-        const double d = 12 + artHash(static_cast<std::uint32_t>(i), 3, static_cast<std::uint32_t>(sign)) % 14;
-        r.fill(circle(32 + d * std::cos(a), 32 + d * std::sin(a), 0.9), solid(rgb(255, 250, 220)), 0.85);
+        const double d = 11 + artHash(static_cast<std::uint32_t>(i), 3, static_cast<std::uint32_t>(sign)) % 12;
+        r.fill(circle(28 + d * std::cos(a), 28 + d * std::sin(a), 0.9), solid(rgb(255, 250, 220)), 0.85);
     }
-    for (int i = 0; i < 48; ++i) {
-        const double a = 2 * kPi * i / 48;
-        r.fill(circle(32 + 28.5 * std::cos(a), 32 + 28.5 * std::sin(a), 1.1), solid(kGold));
+    for (int i = 0; i < 44; ++i) {
+        const double a = 2 * kPi * i / 44;
+        r.fill(circle(28 + 25 * std::cos(a), 28 + 25 * std::sin(a), 1.0), solid(kGold));
     }
     const std::string name = kNames[sign];
-    const double scale = name.size() > 3 ? 0.62 : 0.85;
-    outlined(r, name, 32 - textWidthOf(name, qv::kFontMincho32, scale) / 2.0,
-             32 - textHeightOf(name, qv::kFontMincho32, scale) / 2.0, rgb(255, 226, 120), rgb(50, 34, 8),
+    const double scale = name.size() > 3 ? 0.56 : 0.78;
+    outlined(r, name, 28 - textWidthOf(name, qv::kFontMincho32, scale) / 2.0,
+             28 - textHeightOf(name, qv::kFontMincho32, scale) / 2.0, rgb(255, 226, 120), rgb(50, 34, 8),
              qv::kFontMincho32, scale);
-    return r.cutOutPicture();
+    // Drawn in copy mode: the corners take the page's paper.
+    return r.opaquePicture(rgb(238, 232, 214));
 }
 
 // The weather signs: 1300 cloudy, 1301 rain, 1302 snow, 1303 fine; a sky-blue tile each.
@@ -348,19 +352,6 @@ KitPicture weatherPicture(int id) {
 
 // ---- The front pages ----
 
-// A column of the paper's small print: grey lines that read as text from a distance.
-void smallPrint(Raster& r, double x, double y, double w, double h, std::uint32_t seed) {
-    for (double line = y; line + 6 <= y + h; line += 9) {
-        double cx = x;
-        std::uint32_t i = 0;
-        while (cx < x + w - 6) {
-            const double word = 6 + artHash(static_cast<std::uint32_t>(line), i++, seed) % 22;
-            r.fill(rect(cx, line, std::min(word, x + w - cx), 4), solid(rgb(120, 112, 100)), 0.45);
-            cx += word + 3;
-        }
-    }
-}
-
 KitPicture frontPage(int variant) {
     Raster r(800, 512);
     const Colourf tints[3] = {rgb(242, 236, 218), rgb(236, 236, 230), rgb(244, 232, 210)};
@@ -378,8 +369,6 @@ KitPicture frontPage(int variant) {
     r.fill(rect(110, 112, 460, 1), solid(a));
     r.fill(rect(578, 104, 1, 360), solid(rgb(140, 130, 116)));
     for (int p = 1; p < 6; ++p) r.fill(rect(16, 125 + 56 * p, 552, 1), solid(rgb(170, 160, 144)), 0.6);
-    // Small print down the right of the headline column and at its foot.
-    smallPrint(r, 480, 130, 88, 320, static_cast<std::uint32_t>(variant));
     // The side column: its heading and the frame the buttons sit in.
     r.fill(rect(586, 104, 188, 20), solid(a));
     centred(r, "特集・ランキング", 586, 104, 188, 20, kWhite, qv::kFontGothic24, 0.6);
@@ -456,7 +445,7 @@ void addNewspaperPictures(std::map<int, KitPicture>& drawn) {
     drawn[672] = paperTile(rgb(204, 230, 246), 672);
     drawn[673] = paperTile(rgb(242, 222, 182), 673);
     drawn[674] = paperTile(rgb(30, 38, 80), 674);
-    drawn[675] = paperTile(rgb(92, 146, 98), 675);
+    drawn[675] = paperTile(rgb(128, 178, 122), 675);
     drawn[676] = paperTile(rgb(190, 128, 70), 676);
     drawn[677] = paperTile(rgb(110, 148, 188), 677);
     drawn[678] = titleStrip();
