@@ -50,4 +50,9 @@ std::uint32_t chooseOfferedFilly(const std::uint16_t* candidates, std::uint32_t 
 // Closes the list when it was left open.
 void closeFillyList();
 
+// The blood-line dominance ranking of the newspaper's page 38, run modally over the whole
+// window: non-zero when the player goes back to the newspaper's front page, 0 when the
+// newspaper closes as well.
+int runBloodLineRanking();
+
 }  // namespace qv

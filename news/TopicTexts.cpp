@@ -66,6 +66,12 @@ void raceResultSlots(const RaceResultTopic& slot) {
     raceSlot(slot.race, 0);
 }
 
+void subjectSlots(RaceKey key, std::uint32_t first, std::uint32_t second) {
+    raceSlot(key, 0);
+    setMessageHorse(first, 0);
+    setMessageHorse(second, 1);
+}
+
 void lastYearLeaderSlots(const ThreeIdTopic& slot) {
     setMessageHorse(slot.ids[0], 0);
     setMessageHorse(slot.ids[1], 1);
@@ -254,11 +260,23 @@ const char* formatRaceTime(char* buffer, std::uint32_t capacity, std::uint32_t t
 const char* topicArticleText(TopicRecord& r, std::uint32_t kind) {
     switch (kind) {
         case kBigRaceResult: raceResultSlots(r.raceResult); return plain(r.raceResult.titleMessage);
-        case kBigRacePreview: raceSlot(r.racePreview.race, 0); return plain(r.racePreview.titleMessage);
-        case kOverseasRaceResult: raceSlot(r.overseasResult.race, 0); return plain(r.overseasResult.titleMessage);
-        case kOverseasRacePreview: raceSlot(r.overseasPreview.race, 0); return plain(r.overseasPreview.titleMessage);
-        case kRaceReportA: raceSlot(r.reportA.race, 0); return plain(r.reportA.titleMessage);
-        case kRaceReportB: raceSlot(r.reportB.race, 0); return plain(r.reportB.titleMessage);
+        // The titles name the subject horses too, so each sets them rather than reading what
+        // the text before it left in the slots.
+        case kBigRacePreview:
+            subjectSlots(r.racePreview.race, r.racePreview.contenders[0], r.racePreview.contenders[1]);
+            return plain(r.racePreview.titleMessage);
+        case kOverseasRaceResult:
+            subjectSlots(r.overseasResult.race, r.overseasResult.winner, r.overseasResult.second);
+            return plain(r.overseasResult.titleMessage);
+        case kOverseasRacePreview:
+            subjectSlots(r.overseasPreview.race, r.overseasPreview.horse, kNoHorse);
+            return plain(r.overseasPreview.titleMessage);
+        case kRaceReportA:
+            subjectSlots(r.reportA.race, r.reportA.winner, resultHorseAt(r.reportA.race, 1, 0));
+            return plain(r.reportA.titleMessage);
+        case kRaceReportB:
+            subjectSlots(r.reportB.race, r.reportB.winner, resultHorseAt(r.reportB.race, 1, 0));
+            return plain(r.reportB.titleMessage);
         case kSeriesWinner: setMessageHorse(r.seriesWinner.horse, 0); return plain(46026);
         case kRookieJockeys: return plain(r.rookieJockeys.titleMessage);
         case kBroodmares: return plain(36209);

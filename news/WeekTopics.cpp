@@ -1,15 +1,22 @@
-// The weekly newspaper is not there yet (listed in docs/stand-ins.md): its button says so.
-// The week's topics themselves are chosen by the schedule and shown by the home screen's
-// ticker.
+// The home screen's newspaper button: the grand prix card in the first week of the year, the
+// weekly newspaper in every other week.
+#include "engine/Application.h"
 #include "game/world/GameState.h"
+#include "news/GrandPrixCard.h"
+#include "news/NewspaperWindow.h"
 #include "news/Services.h"
-#include "ui/MessageBox.h"
 
 namespace qv {
 
 void newspaperCommand(TopicRecord& record) {
-    (void)record;
-    showNotYetPlayable("newspaperCommand");
+    if (currentMonth() == 0 && currentWeek() == 0) {
+        showGrandPrixCard();
+        return;
+    }
+    NewspaperWindow paper;
+    paper.openNewspaper(record);
+    runModal(mainWindowHandle());
+    paper.hide();
 }
 
 std::int32_t grandPrixMessage(std::uint32_t i) { return static_cast<std::int32_t>(grandPrixCardValue(i)); }

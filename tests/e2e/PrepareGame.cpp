@@ -14,6 +14,9 @@
 // "monthend": the last week of February of a new game in which the player owns a four-year-old
 // of the 関東 stables with eleven results in the month's races, so that the week's end shows the
 // month's results, a page and a scroll bar.
+// "newspaper": a new game at the second week of May whose last week has results in its home
+// graded races, its local race and its overseas races, so that every page of the weekly
+// newspaper has something to show.
 // "memorial": a new game with four horses of the world in the memorial hall (two pages, one
 // career long enough to scroll) and a few honours won: two titles and four big races.
 // "story": a new game in which the third friend has reached her second stage, so that the first
@@ -282,6 +285,49 @@ bool fillYearOfResults() {
     return g1 > 20;
 }
 
+// Ten runners of the world's racehorses finish the race of the key in order.
+void writeResult(qv::RaceKey key, std::uint32_t& next) {
+    const std::uint32_t runners = 10;
+    qv::clearResultRecord(key, 0);
+    qv::setResultRunnerCount(key, runners, 0);
+    qv::setResultWeather(key, (next / 10) % 3, 0);
+    qv::setResultGoing(key, (next / 10) % 2, 0);
+    qv::setResultWinnerMargin(key, 3 + next % 10, 0);
+    for (std::uint32_t place = 0; place < runners; ++place) {
+        while (qv::isHorseAtStud(next) != 0 || qv::isHorseRetired(next) != 0 || qv::horseAge(next) < 3) ++next;
+        const std::uint32_t horse = next++;
+        qv::setResultHorseAt(key, place, horse, 0);
+        qv::setResultJockeyAt(key, place, place * 7 % qv::kMainJockeyCount, 0);
+        qv::setResultTimeOffsetAt(key, place, 20 + 3 * place, 0);
+        qv::setResultWeightCarriedAt(key, place, 55 + place % 3, 0);
+        qv::setResultRunClassAt(key, place, place % 4, 0);
+        qv::setResultHorseNumberAt(key, place, (place * 3) % runners, 0);
+        qv::setResultPopularityAt(key, place, (place + 2) % runners, 0);
+        qv::RaceKey chain = key;
+        qv::setRaceKeyYear(chain, qv::horseAge(horse));
+        qv::setResultPreviousRaceAt(key, place, qv::horseLatestResult(horse), 0);
+        qv::setHorseLatestResult(horse, chain);
+    }
+}
+
+bool fillLastWeek() {
+    qv::setCurrentDate(4, 1, 0);
+    std::uint32_t next = 0;
+    std::uint32_t written = 0;
+    for (std::uint32_t area = 0; area < 6; ++area) {
+        for (std::uint32_t day = 0; day < 2; ++day) {
+            for (std::uint32_t number = 0; number < 14; ++number) {
+                const qv::RaceKey key = qv::raceKeyAt(area, 4, 0, day, number);
+                if (key == qv::kNoRaceKey || (area >= 3 && day > 0)) continue;
+                if (area < 3 && qv::raceGrade(qv::raceOfKey(key)) < 8) continue;
+                writeResult(key, next);
+                ++written;
+            }
+        }
+    }
+    return written > 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -320,6 +366,7 @@ int main(int argc, char** argv) {
     if (name == "story") ok = prepareStory();
     if (name == "monthend") ok = giveMonthResults();
     if (name == "year_end") ok = fillYearOfResults();
+    if (name == "newspaper") ok = fillLastWeek();
     if (!ok) {
         std::fprintf(stderr, "qv-e2e-prepare: cannot prepare \"%s\"\n", name.c_str());
         return 1;

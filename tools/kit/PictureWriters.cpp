@@ -10,6 +10,7 @@
 #include "tools/kit/ColoursDesignerArt.h"
 #include "tools/kit/HomeArt.h"
 #include "tools/kit/HonoursPictures.h"
+#include "tools/kit/NewspaperPictures.h"
 #include "tools/kit/HorseCardPictures.h"
 #include "tools/kit/OptionsPictures.h"
 #include "tools/kit/PaddockArt.h"
@@ -154,6 +155,7 @@ bool buildMainGraphics(const std::string& dataFolder, std::vector<KitPicture>& p
     addHomeGraphics(drawn);
     addRaceDayGraphics(drawn);
     addHonoursPictures(drawn);
+    addNewspaperPictures(drawn);
     return buildPack(rows, "maingrp.tsv", "MAINGRP", 0, 691, drawn, pictures, error);
 }
 
@@ -194,6 +196,7 @@ bool buildButtonGraphics(const std::string& dataFolder, std::vector<KitPicture>&
     drawn[kToggleBoxTicked] = toggleBoxPicture(true);
     drawn[kToggleBoxEmpty] = toggleBoxPicture(false);
     addCourseMapLamps(drawn, false);
+    addNewspaperButtonPictures(drawn);
     return buildPack(rows, "button.tsv", "BUTTON", 850, 1330, drawn, pictures, error);
 }
 
@@ -221,6 +224,7 @@ bool buildMainWindowGroup(const std::string& dataFolder, std::vector<GroupPictur
     addPlanningWindowPictures(drawn);
     addRaceDayWindowPictures(drawn);
     addHonoursWindowPictures(drawn);
+    addNewspaperWindowPictures(drawn);
     addOddsBoardPictures(drawn);
     addHorseCardViewPictures(drawn);
     addRaceInfoPictures(drawn);

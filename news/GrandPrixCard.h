@@ -1,0 +1,55 @@
+// The card on last year's grand prix that the newspaper command shows in the first week of the
+// year: the headline and article frozen at the year end, the race's conditions and the table of
+// its finishers (seven rows, with a scroll bar when more ran). In the first year of a game there
+// was no grand prix before, and the card says so.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "programme/RaceKey.h"
+#include "ui/Button.h"
+#include "ui/Popup.h"
+#include "ui/ScrollBar.h"
+#include "ui/TextArea.h"
+
+namespace qv {
+
+class GrandPrixCardWindow : public PopupWindow {
+public:
+    static constexpr std::uint32_t kVisibleRows = 7;
+
+    GrandPrixCardWindow() = default;
+    ~GrandPrixCardWindow() override { hideGrandPrixCard(); }
+
+    void openGrandPrixCard();
+    void hideGrandPrixCard();
+    void hide() override { hideGrandPrixCard(); }
+    void paint() override;
+    void onEvent(EventRecord& event) override;
+    int onRightButton(EventRecord& event) override;
+    int onWheel(EventRecord& event) override;
+
+    // Draws the finishers' table unless the scroll position is the one last drawn; true when it
+    // drew.
+    bool drawFinishersTable();
+    bool scrollGrandPrixByWheel(int steps, std::uint32_t lines);
+
+    std::uint32_t runnerCount() const { return runnerCount_; }
+    const ScrollBar* tableScrollBar() const { return tableScrollBar_.get(); }
+    ScrollBar* tableScrollBar() { return tableScrollBar_.get(); }
+    std::int32_t firstShownRow() const { return firstShownRow_; }
+
+private:
+    std::unique_ptr<PushButton> closeButton_;
+    std::unique_ptr<ScrollBar> tableScrollBar_;
+    TextArea articleText_;
+    RaceKey grandPrixKey_ = 48960;
+    std::uint32_t runnerCount_ = 0;
+    std::int32_t firstShownRow_ = -1;
+    bool open_ = false;
+};
+
+void showGrandPrixCard();
+
+}  // namespace qv

@@ -1,0 +1,697 @@
+#include "news/NewspaperWindow.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "breeding/Services.h"
+#include "engine/Application.h"
+#include "engine/CursorManager.h"
+#include "engine/Fonts.h"
+#include "engine/Format.h"
+#include "engine/GlobalBlocks.h"
+#include "engine/GroupPictureFile.h"
+#include "engine/PictureCache.h"
+#include "engine/SoundManager.h"
+#include "engine/SurfacePrimitives.h"
+#include "game/world/GameState.h"
+#include "news/TopicTexts.h"
+#include "news/rules/LineChoosers.h"
+#include "news/rules/WeekSchedule.h"
+#include "platform/SjisLiteral.h"
+#include "programme/RaceData.h"
+#include "programme/RaceNames.h"
+#include "programme/RaceOpenTable.h"
+#include "programme/RaceTracks.h"
+#include "programme/ResultHistory.h"
+#include "programme/WeeklyRaceSlots.h"
+#include "ui/DrawingFunctions.h"
+#include "ui/InputWaits.h"
+#include "ui/views/HorsePortraits.h"
+#include "world/EnumerationNames.h"
+#include "world/HorseRecords.h"
+#include "world/IdTests.h"
+#include "world/Breeders.h"
+#include "world/Jockeys.h"
+#include "world/Owners.h"
+#include "world/Trainers.h"
+
+namespace qv {
+
+using namespace plat::literals;
+
+namespace {
+
+constexpr std::uint16_t kWindowId = 2568;
+constexpr std::uint16_t kFrontPageCommand = 2736;
+constexpr std::uint16_t kCloseCommand = 2737;
+constexpr std::uint32_t kSavedBackgroundOffset = 1'740'800;
+constexpr int kPageWidth = 800;
+constexpr int kPageHeight = 512;
+constexpr Colour kHighlightColour = 0x0DA4;
+constexpr Colour kReadTitle = 6521;
+constexpr Colour kUnreadTitle = 3492;
+constexpr Colour kListFill = 27513;
+constexpr Colour kSelectedRace = 0x6800;
+constexpr Colour kRaceText = 14798;
+constexpr Colour kRaceLabel = 3492;
+constexpr int kOutOfUse = 0x7FFFFFFF;
+
+// The colour schemes of the page backgrounds: headline, body and labels, values, grid lines,
+// names under pictures.
+constexpr Colour kPageColours[10][5] = {
+    {0x7BE6, 0x7BDF, 0x7FFF, 0x7FFF, 0x7FFF}, {0x4BEC, 0x7BDB, 0x77FA, 0x7FFF, 0x7FFF},
+    {0x4BEC, 0x7FFC, 0x50C1, 0x54CB, 0x48B2}, {0x0D1F, 0x20F0, 0x447F, 0x50DA, 0x6FFE},
+    {0x4920, 0x61E4, 0x5988, 0x5224, 0x7FFF}, {0x7FE7, 0x7FFF, 0x7FE7, 0x6AE6, 0x7FB7},
+    {0x73E3, 0x7FF9, 0x29C7, 0x1904, 0x1904}, {0x77A0, 0x2C81, 0x7B9B, 0x28A2, 0x7FFF},
+    {0x7FEE, 0x1C75, 0x7F9F, 0x4757, 0x7FFF}, {0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF},
+};
+
+constexpr Rect kUnusedBox{kOutOfUse, kOutOfUse, kOutOfUse, kOutOfUse};
+
+void playAccept() { playEffect(21, 0, 2, 0); }
+void playBack() { playEffect(22, 0, 2, 0); }
+
+int bytes(const char* text) { return static_cast<int>(std::strlen(text)); }
+
+// A title longer than the headline column holds is printed in half width, so that neither its
+// strip nor its box reaches the side buttons.
+constexpr int kTitleColumnBytes = 46;
+int titleWidth(int titleBytes) { return std::min(12 * titleBytes, 560); }
+
+bool isScrollNotification(std::uint32_t code) {
+    switch (code) {
+        case 0xE001: case 0xE002: case 0xE005: case 0xE006:
+        case 0xE008: case 0xE009: case 0xE00B: case 0xE00C: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+void drawShadowedText(TextCanvas& canvas, int x, int y, const char* text, Colour colour, Colour shadow) {
+    drawShadowText(canvas, x, y, colour, shadow, text);
+}
+
+std::uint32_t pageCategory(std::uint32_t code) {
+    switch (code) {
+        case 0: return 0;
+        case 1: return 1;
+        case 2: case 3: return 2;
+        case 4: case 5: case 6: case 11: case 12: case 14: case 15: case 22: case 27: return 3;
+        default: break;
+    }
+    if (code < 29) return 4;
+    if (code <= 42) return code - 24;
+    return 19;
+}
+
+std::uint32_t pageBackgroundPicture(std::uint32_t code) {
+    const std::uint32_t category = pageCategory(code);
+    if (category <= 1) return 669;
+    if (category == 2) return 670;
+    if (category == 3) return 675;
+    if (category == 4) return 671 + currentSeason();
+    if ((category >= 5 && category <= 9) || category == 14) return 676;
+    if (category >= 10 && category <= 13) return 677;
+    return 679;
+}
+
+std::uint32_t pageSchemeOfPicture(std::uint32_t picture) {
+    if (picture == 669) return 0;
+    if (picture == 670) return 1;
+    if (picture >= 671 && picture <= 674) return picture - 669;
+    if (picture == 675) return 6;
+    if (picture == 676) return 7;
+    if (picture == 677) return 8;
+    return 9;
+}
+
+std::uint32_t pageTitlePicture(std::uint32_t code) {
+    static constexpr std::uint16_t kTitles[20] = {641, 642, 643, 645, 644, 647, 648, 649, 650, 646,
+                                                  652, 653, 651, 654, 655, 656, 660, 657, 658, 659};
+    return kTitles[pageCategory(code)];
+}
+
+// ---- Opening and closing ----
+
+NewspaperWindow::~NewspaperWindow() { closeNewspaper(); }
+
+void NewspaperWindow::openNewspaper(const TopicRecord& tickerRecord) {
+    prepared_ = {};
+    read_ = {};
+    record_ = reinterpret_cast<NewspaperRecord*>(TempMem.data());
+    std::memset(record_, 0, 4320);
+    copyTopicRecord(record_->topics, tickerRecord);
+    pageCode_ = kFrontPage;
+    highlightedBox_ = kNoArticleBox;
+    cursorDepth_ = cursorMapCount();
+    pageButtonUsed_ = 0;
+    backgroundSaved_ = false;
+    runWeekSchedule(record_->topics, false);
+    const std::uint32_t n = std::min(newsItemCount(topics()), kTopicKindCount);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        titleBytes_[i] = static_cast<std::uint32_t>(bytes(topicArticleText(topics(), newsItemAt(topics(), i))));
+    }
+    clearArticleBoxes();
+    layoutArticleBoxes();
+    closeButton_ = std::make_unique<PushButton>(kCloseCommand, 688, 8, 90, 30, 1282, 1283, -1, 0);
+    addChild(closeButton_.get());
+    frontPageButton_ = std::make_unique<PushButton>(kFrontPageCommand, 688, 42, 90, 30, 1285, 1286, -1, 0);
+    addChild(frontPageButton_.get());
+    buildHomeResultRaces(work());
+    buildLocalResultRace(work());
+    buildOverseasResultRaces(work());
+    open_ = true;
+    placePopup(mainWindowHandle(), kWindowId, 0, 0, kPageWidth, kPageHeight);
+    showPopup();
+}
+
+void NewspaperWindow::closeNewspaper() {
+    if (!open_) return;
+    open_ = false;
+    highlightPixels_.free();
+    highlightedBox_ = kNoArticleBox;
+    for (Control* c : {static_cast<Control*>(frontPageButton_.get()), static_cast<Control*>(closeButton_.get()),
+                       static_cast<Control*>(pageScrollBar_.get()), static_cast<Control*>(pageButton_.get())}) {
+        if (c != nullptr) removeChild(c);
+    }
+    frontPageButton_.reset();
+    closeButton_.reset();
+    pageScrollBar_.reset();
+    pageButton_.reset();
+    if (isWindowOpen()) hidePopup();
+    restoreNewspaperCursor();
+}
+
+// ---- Boxes ----
+
+void NewspaperWindow::clearArticleBoxes() { std::fill(std::begin(boxes_), std::end(boxes_), kUnusedBox); }
+
+void NewspaperWindow::layoutArticleBoxes() {
+    const std::uint32_t n = std::min(newsItemCount(topics()), kTopicKindCount);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        boxes_[i] = Rect{16, 152 + 56 * static_cast<int>(i), titleWidth(static_cast<int>(titleBytes_[i])), 24};
+    }
+    for (int j = 0; j < 10; ++j) boxes_[29 + j] = Rect{592, 128 + 32 * j, 176, 32};
+    for (int k = 0; k < 5; ++k) boxes_[39 + k] = Rect{16 + 160 * k, 472, 128, 32};
+}
+
+void NewspaperWindow::setArticleBoxes(std::uint32_t count, bool narrow) {
+    for (std::uint32_t r = 0; r < count && r < kNewspaperBoxCount; ++r) {
+        boxes_[r] = Rect{narrow ? 560 : 576, 96 + 24 * static_cast<int>(r), 208, 24};
+    }
+}
+
+std::uint32_t NewspaperWindow::articleBoxAt(Point p) const {
+    for (std::uint32_t i = 0; i < kNewspaperBoxCount; ++i) {
+        const Rect& b = boxes_[i];
+        if (b.x == kOutOfUse) continue;
+        if (p.x >= b.x && p.y >= b.y && p.x < b.x + b.w && p.y < b.y + b.h) return i;
+    }
+    return kNoArticleBox;
+}
+
+bool NewspaperWindow::isArticleBoxAvailable(std::uint32_t box) const {
+    if (box < kTopicKindCount) {
+        if (box >= newsItemCount(topics())) return false;
+        const std::uint32_t kind = newsItemAt(topics(), box);
+        if (kind == kBigRaceResult) {
+            const RaceKey key = topics().raceResult.race;
+            return !isResultEmpty(key, topicYearsAgo(key));
+        }
+        if (kind == kBigRacePreview) return plannedEntrantCount(topics().racePreview.race) >= 5;
+        return true;
+    }
+    if (box == kHomeResultsPage) return isValidRaceKey(work().homeResultRaces.keys[0]);
+    if (box == kLocalResultPage) return isValidRaceKey(work().localResultRace);
+    if (box == kOverseasResultsPage) return isValidRaceKey(work().overseasResultRaces.keys[0]);
+    return box < kNoArticleBox;
+}
+
+void NewspaperWindow::createRaceListScrollBar(const Rect& rect, std::uint32_t total, std::uint32_t visible) {
+    if (pageScrollBar_ != nullptr) return;
+    pageScrollBar_ = std::make_unique<ScrollBar>();
+    addChild(pageScrollBar_.get());
+    pageScrollBar_->placeScrollBar(rect);
+    pageScrollBar_->setScrollMinimum(0);
+    pageScrollBar_->setScrollMaximum(total);
+    pageScrollBar_->setScrollPage(visible);
+    pageScrollBar_->setScrollPosition(0);
+    pageScrollBar_->useStandardArrowImages();
+}
+
+void NewspaperWindow::closePageScrollBar() {
+    if (pageScrollBar_ == nullptr) return;
+    removeChild(pageScrollBar_.get());
+    pageScrollBar_.reset();
+}
+
+void NewspaperWindow::closePageButton() {
+    if (pageButton_ == nullptr) return;
+    removeChild(pageButton_.get());
+    pageButton_.reset();
+}
+
+void NewspaperWindow::restoreNewspaperCursor() {
+    while (cursorMapCount() > cursorDepth_) restoreCursorKind();
+}
+
+void NewspaperWindow::clearTitleHighlight() {
+    if (highlightPixels_.isAllocated()) {
+        if (highlightedBox_ < kNoArticleBox) {
+            beginDraw(*this);
+            drawPixelsIn(boxes_[highlightedBox_], kRasterCopy, reinterpret_cast<Colour*>(highlightPixels_.data()));
+            endDraw(*this);
+        }
+        highlightPixels_.free();
+    }
+    highlightedBox_ = kNoArticleBox;
+}
+
+void NewspaperWindow::markPageRead(std::uint32_t code) {
+    if (code < 64) read_.words[code / 32] |= 1u << (code % 32);
+}
+
+bool NewspaperWindow::isPageRead(std::uint32_t code) const {
+    return code < 64 && (read_.words[code / 32] & (1u << (code % 32))) != 0;
+}
+
+// ---- Input ----
+
+void NewspaperWindow::updateHighlight(Point p) {
+    std::uint32_t box = articleBoxAt(p);
+    if (box != kNoArticleBox && !isArticleBoxAvailable(box)) box = kNoArticleBox;
+    if (box == highlightedBox_) return;
+    if (highlightPixels_.isAllocated()) {
+        clearTitleHighlight();
+        restoreNewspaperCursor();
+    }
+    highlightedBox_ = box;
+    if (box == kNoArticleBox) return;
+    setCursorKind(1);
+    const Rect b = boxes_[box];
+    if (highlightPixels_.allocate(static_cast<std::uint32_t>(b.w * b.h * 2)) == 0) return;
+    beginDraw(*this);
+    readPixelsIn(b, reinterpret_cast<Colour*>(highlightPixels_.data()));
+    if (pageCode_ == kFrontPage && box >= 29 && box <= 38) {
+        drawCachedPicture(mainPictureCache, static_cast<std::int32_t>(1253 + 3 * (box - 29)), 592,
+                          128 + 32 * static_cast<int>(box - 29), kRasterTransparent, *this);
+    } else {
+        fillRect(b.x, b.y, b.w, b.h, kFillOutline, kRasterCopy, kHighlightColour);
+        fillRect(b.x + 1, b.y + 1, b.w - 2, b.h - 2, kFillOutline, kRasterCopy, kHighlightColour);
+    }
+    endDraw(*this);
+}
+
+void NewspaperWindow::onTick(EventRecord& event) {
+    PopupWindow::onTick(event);
+    if (!isWindowOpen()) return;
+    updateHighlight(Point{event.x - position.x, event.y - position.y});
+}
+
+void NewspaperWindow::onEvent(EventRecord& event) {
+    if (event.type != kEventLeftButton) return;
+    const std::uint32_t code = static_cast<std::uint32_t>(event.code) & 0xFFFF;
+    const Point p{event.x, event.y};
+    if (code == kCloseCommand) {
+        playAccept();
+        requestModalExit();
+        return;
+    }
+    if (code == kFrontPageCommand) {
+        playAccept();
+        if (pageCode_ != kFrontPage) backToFrontPage();
+        return;
+    }
+    if (code == kFortuneDrawCommand) {
+        playAccept();
+        drawFortuneResult();
+        pageButtonUsed_ = 1;
+    }
+    if (pageCode_ == kFrontPage) {
+        clickFrontPage(p);
+    } else if (pageCode_ == kHomeResultsPage) {
+        listClick(kHomeResultsPage, p);
+    } else if (pageCode_ == kOverseasResultsPage) {
+        if (isScrollNotification(code)) {
+            drawRaceList(work().overseasResultRaces);
+        } else {
+            listClick(kOverseasResultsPage, p);
+        }
+    }
+}
+
+void NewspaperWindow::clickFrontPage(Point p) {
+    const std::uint32_t box = articleBoxAt(p);
+    if (box == kNoArticleBox || !isArticleBoxAvailable(box)) return;
+    const std::uint32_t code = box < kTopicKindCount ? newsItemAt(topics(), box) : box;
+    playAccept();
+    clearArticleBoxes();
+    if (code < kTopicKindCount) {
+        waitRelease(mainWindowHandle());
+        restoreNewspaperCursor();
+        drawTopicArticlePage(code);
+    } else if (code <= 38) {
+        beginDraw(*this);
+        drawCachedPicture(mainPictureCache, static_cast<std::int32_t>(1254 + 3 * (code - 29)), 592,
+                          128 + 32 * static_cast<int>(code - 29), kRasterTransparent, *this);
+        endDraw(*this);
+        waitRelease(mainWindowHandle());
+        restoreNewspaperCursor();
+        drawRankingPage(code);
+    } else {
+        waitRelease(mainWindowHandle());
+        restoreNewspaperCursor();
+        showNewspaperPage(code);
+    }
+    // The blood-line ranking has gone back to the front page, or closed the paper, by itself.
+    pageCode_ = code == 38 ? kFrontPage : code;
+}
+
+void NewspaperWindow::listClick(std::uint32_t code, Point p) {
+    RaceList& list = code == kHomeResultsPage ? work().homeResultRaces : work().overseasResultRaces;
+    std::uint32_t row = articleBoxAt(p);
+    if (row == kNoArticleBox) return;
+    if (code == kOverseasResultsPage && pageScrollBar_ != nullptr) row += pageScrollBar_->scrollBarPosition();
+    if (row == list.selected || row >= list.count) return;
+    playAccept();
+    waitRelease(mainWindowHandle());
+    restoreNewspaperCursor();
+    list.selected = static_cast<std::uint8_t>(row);
+    clearTitleHighlight();
+    showNewspaperPage(code);
+}
+
+int NewspaperWindow::onRightButton(EventRecord&) {
+    playBack();
+    waitRelease(mainWindowHandle());
+    if (pageCode_ == kFrontPage) {
+        requestModalExit();
+    } else {
+        backToFrontPage();
+    }
+    return 1;
+}
+
+void NewspaperWindow::backToFrontPage() {
+    clearTitleHighlight();
+    closePageScrollBar();
+    closePageButton();
+    pageCode_ = kFrontPage;
+    clearArticleBoxes();
+    layoutArticleBoxes();
+    restoreNewspaperCursor();
+    drawNewspaperBackground();
+}
+
+bool NewspaperWindow::scrollRaceListByWheel(int steps, std::uint32_t lines) {
+    if (pageScrollBar_ == nullptr || steps == 0 || lines == 0) return false;
+    const std::uint32_t page = pageScrollBar_->page;
+    const std::uint32_t n = static_cast<std::uint32_t>(steps < 0 ? -steps : steps);
+    const std::uint32_t move = lines == 0xFFFFFFFFu || lines >= page ? n * page : n * lines;
+    const std::uint32_t now = pageScrollBar_->scrollBarPosition();
+    const std::uint32_t max = pageScrollBar_->maximum;
+    const std::uint32_t last = max > page ? max - page : 0;
+    const std::uint32_t to = steps < 0 ? std::min(now + move, last) : (now > move ? now - move : 0);
+    if (to == now) return false;
+    pageScrollBar_->setScrollPosition(to);
+    pageScrollBar_->redraw();
+    clearTitleHighlight();
+    drawRaceList(work().overseasResultRaces);
+    return true;
+}
+
+int NewspaperWindow::onWheel(EventRecord& event) {
+    if (dispatchWheel(event) == 0 || pageScrollBar_ == nullptr) return 0;
+    scrollRaceListByWheel(event.wheelSteps, wheelScrollLines());
+    return 1;
+}
+
+// ---- The common frame ----
+
+PageStyle NewspaperWindow::pageStyle(std::uint32_t code) const {
+    const Colour* c = kPageColours[pageSchemeOfPicture(pageBackgroundPicture(code))];
+    return PageStyle{c[0], c[1], c[2], c[3], c[4]};
+}
+
+void NewspaperWindow::drawPageTitle(std::uint32_t code) {
+    drawCachedPicture(mainPictureCache, static_cast<std::int32_t>(pageTitlePicture(code)), 368, 28,
+                      kRasterTransparent, *this);
+}
+
+void NewspaperWindow::drawMasthead() { drawCachedPicture(mainPictureCache, 605, 32, 16, kRasterTransparent, *this); }
+
+void NewspaperWindow::repaintButtons() {
+    if (closeButton_ != nullptr) closeButton_->redraw();
+    if (frontPageButton_ != nullptr) frontPageButton_->redraw();
+}
+
+void NewspaperWindow::drawThinFrame(int x, int y, int w, int h) {
+    const auto piece = [this](int picture, int px, int py) {
+        drawCachedPicture(mainPictureCache, picture, px, py, kRasterTransparent, *this);
+    };
+    for (int px = x; px <= x + w - 4; px += 4) {
+        piece(614, px, y);
+        piece(615, px, y + h - 4);
+    }
+    for (int py = y; py <= y + h - 4; py += 4) {
+        piece(616, x, py);
+        piece(617, x + w - 4, py);
+    }
+    piece(618, x, y);
+    piece(619, x, y + h - 4);
+    piece(620, x + w - 4, y + h - 4);
+    piece(621, x + w - 4, y);
+}
+
+void NewspaperWindow::drawThickFrame(int x, int y, int w, int h) {
+    const auto piece = [this](int picture, int px, int py) {
+        drawCachedPicture(mainPictureCache, picture, px, py, kRasterTransparent, *this);
+    };
+    for (int px = x; px <= x + w - 8; px += 8) {
+        piece(609, px, y);
+        piece(610, px, y + h - 8);
+    }
+    for (int py = y; py <= y + h - 8; py += 8) {
+        piece(606, x, py);
+        piece(607, x + w - 8, py);
+    }
+    piece(608, x, y);
+    piece(613, x, y + h - 8);
+    piece(612, x + w - 8, y + h - 8);
+    piece(611, x + w - 8, y);
+}
+
+void NewspaperWindow::paintPage(std::uint32_t code, const std::function<void(const PageStyle&)>& painter) {
+    beginDraw(*this);
+    clearTitleHighlight();
+    if (code != 38) tilePicture(*this, 0, 0, kPageWidth, kPageHeight, pageBackgroundPicture(code), kRasterCopy);
+    painter(pageStyle(code));
+    if (code != 38) {
+        drawPageTitle(code);
+        drawMasthead();
+        repaintButtons();
+    }
+    endDraw(*this);
+    markTopicPrepared(prepared_, code);
+    markPageRead(code);
+}
+
+void NewspaperWindow::printArticle(const Rect& rect, Colour colour, const char* text) {
+    articleText_.attachTextArea(mainWindowHandle(), this, rect);
+    articleText_.setTextAreaColours(colour, 0);
+    articleText_.printTextArea(text, 0, 20);
+}
+
+// ---- The front page ----
+
+void NewspaperWindow::drawNewspaperBackground() {
+    beginDraw(*this);
+    auto* saved = reinterpret_cast<Colour*>(TempMem.data() + kSavedBackgroundOffset);
+    if (backgroundSaved_) {
+        drawPixels(0, 0, kPageWidth, kPageHeight, kRasterCopy, saved);
+    } else {
+        const std::uint32_t turn = (currentYear() * 48 + currentMonth() * 4 + currentWeek()) % 3;
+        mainWindowGroup.drawGroupPicture(static_cast<GroupPictureKey>(156 + turn), 0, 0, kRasterCopy, *this);
+        readPixels(0, 0, kPageWidth, kPageHeight, saved);
+        backgroundSaved_ = true;
+    }
+    drawMasthead();
+    repaintButtons();
+    for (int j = 0; j < 10; ++j) {
+        drawCachedPicture(mainPictureCache, 1252 + 3 * j, 592, 128 + 32 * j, kRasterTransparent, *this);
+    }
+    static constexpr std::int32_t kCategoryPictures[5] = {636, 637, 638, 640, 639};
+    selectFont(kFontGothic24);
+    const std::uint32_t n = std::min(newsItemCount(topics()), kTopicKindCount);
+    for (std::uint32_t p = 0; p < n; ++p) {
+        const std::uint32_t kind = newsItemAt(topics(), p);
+        const int y = 128 + 56 * static_cast<int>(p);
+        drawCachedPicture(mainPictureCache, kCategoryPictures[std::min(pageCategory(kind), 4u)], 16, y,
+                          kRasterTransparent, *this);
+        const char* title = topicArticleText(topics(), kind);
+        tilePicture(*this, 16, y + 24, titleWidth(bytes(title)), 24, 678, kRasterCopy);
+        setTextColour(kRasterTransparent, isPageRead(kind) ? kReadTitle : kUnreadTitle, 0);
+        printTextFitted(16, y + 24, title, kTitleColumnBytes);
+    }
+    restoreFont();
+    if (!isValidRaceKey(work().localResultRace)) {
+        drawCachedPicture(mainPictureCache, 634, 176, 472, kRasterTransparent, *this);
+    }
+    endDraw(*this);
+}
+
+// ---- The tab pages ----
+
+void NewspaperWindow::showNewspaperPage(std::uint32_t code) {
+    paintPage(code, [&](const PageStyle&) {
+        if (code == kHomeResultsPage || code == kOverseasResultsPage) {
+            RaceList& list = code == kHomeResultsPage ? work().homeResultRaces : work().overseasResultRaces;
+            if (list.count > 1) {
+                if (code == kOverseasResultsPage && list.count >= 5) {
+                    setArticleBoxes(4, true);
+                    createRaceListScrollBar(Rect{768, 96, 16, 96}, list.count, 4);
+                    pageScrollBar_->redraw();
+                } else {
+                    setArticleBoxes(list.count, false);
+                }
+                list.read[list.selected] = 1;
+                drawRaceList(list);
+            }
+            drawRaceArticle(list.keys[list.count > 1 ? list.selected : 0]);
+        } else if (code == kLocalResultPage) {
+            drawRaceArticle(work().localResultRace);
+        } else if (code == kForecastPage) {
+            drawForecastPage();
+        } else if (code == kHoroscopePage) {
+            drawHoroscopePage();
+        }
+    });
+}
+
+void NewspaperWindow::drawRaceList(const RaceList& list) {
+    beginDraw(*this);
+    const bool scrolled = pageScrollBar_ != nullptr;
+    const std::uint32_t first = scrolled ? pageScrollBar_->scrollBarPosition() : 0;
+    const std::uint32_t rows = scrolled ? 4 : list.count;
+    if (scrolled) {
+        fillRect(560, 96, 208, 96, kFillSolid, kRasterCopy, kListFill);
+    } else {
+        fillRect(576, 96, 208, 24 * static_cast<int>(list.count), kFillSolid, kRasterCopy, kListFill);
+    }
+    for (std::uint32_t i = 0; i < rows; ++i) {
+        const std::uint32_t at = first + i;
+        if (at >= kRaceListRoom || !isValidRaceKey(list.keys[at])) break;
+        const Colour colour = at == list.selected ? kSelectedRace : list.read[at] != 0 ? 0 : kUnreadTitle;
+        setTextColour(kRasterTransparent, colour, 0);
+        printTextFitted(scrolled ? 576 : 584, 100 + 24 * static_cast<int>(i), raceShortNameOf(raceOfKey(list.keys[at])),
+                        24);
+    }
+    endDraw(*this);
+}
+
+void NewspaperWindow::drawHorseRecordPanel(int x, int y, std::uint32_t horse, std::uint32_t starts,
+                                           std::uint32_t wins, std::uint32_t prize, Colour label, Colour value) {
+    setTextColour(kRasterTransparent, label, 0);
+    static const char* const kLabels[5] = {"通算戦績"_sj.c_str(), "総賞金"_sj.c_str(), "所有者"_sj.c_str(),
+                                           "所属厩舎"_sj.c_str(), "生産牧場"_sj.c_str()};
+    for (int n = 0; n < 5; ++n) printText(x, y + 24 * n, kLabels[n], 0xFFFF);
+    setTextColour(kRasterTransparent, value, 0);
+    printAt(x + 72, y, "%y戦%y勝"_sj.c_str(), starts, wins);
+    printAt(x + 56, y + 24, "%k円"_sj.c_str(), prize);
+    const std::uint32_t owner = horseOwner(horse);
+    if (isCompanyOwner(owner)) {
+        printText(x + 56, y + 48, ownerCompanyName(owner), 0xFFFF);
+    } else {
+        printAt(x + 56, y + 48, "%s氏"_sj.c_str(), ownerPersonName(owner));
+    }
+    const std::uint32_t trainer = horseTrainer(horse);
+    printAt(x + 72, y + 72, "%s・%s厩舎"_sj.c_str(), trainerBaseName(trainer), trainerFullName(trainer));
+    printText(x + 72, y + 96, breederName(horseBreeder(horse)), 0xFFFF);
+}
+
+void NewspaperWindow::drawRaceArticle(RaceKey key) {
+    if (!isValidRaceKey(key)) return;
+    const std::uint32_t race = raceOfKey(key);
+    char line[160];
+    if (isDaylessRaceKey(key)) {
+        formatString(line, "%s競馬場 %y月%w週"_sj.c_str(), trackName(raceKeyTrack(key)), raceKeyMonth(key) + 1,
+                     raceKeyWeek(key) + 1);
+    } else {
+        formatString(line, "第%y回 %s競馬 %y月%w週 %s曜日 第%yレース"_sj.c_str(),
+                     raceOrdinal(raceKeyArea(key), raceKeyMonth(key)), trackName(raceKeyTrack(key)),
+                     raceKeyMonth(key) + 1, raceKeyWeek(key) + 1, raceKeyDayName(raceKeyDay(key)), raceKeyNumber(key) + 1);
+    }
+    drawShadowedText(*this, 16, 96, line, 0, 0x7FFF);
+    formatString(line, "%s  %s", raceShortNameOf(race), raceClassShortName(race));
+    drawShadowedText(*this, 16, 120, line, 0, 0x7FFF);
+    setTextColour(kRasterTransparent, 0, 0);
+    printAt(16, 144, "%s・%s  %s  "_sj.c_str(), weatherShortName(resultWeather(key, 0)),
+            goingShortName(resultGoing(key, 0)), raceAgeConditionName(race));
+    if (raceSexCondition(race) != 0) {
+        printFormatted("%s  ", sexConditionName(raceSexCondition(race)));
+    } else if (isMixedRace(race)) {
+        printFormatted("混合戦  "_sj.c_str());
+    }
+    printFormatted("%s  %s%dｍ  %y頭"_sj.c_str(), raceWeightRuleName(race), raceSurfaceName(race), raceDistance(race),
+                   resultRunnerCount(key, 0));
+    const auto horseNameAt = [&](std::uint32_t horse, int x, int y) {
+        if (isMainHorseId(horse) || !isDaylessRaceKey(key)) {
+            printTextFitted(x, y, horseNameWithMark(horse, 0), 20);
+        } else {
+            printTextFitted(x, y, horseName(horse), 18);
+        }
+    };
+    const std::uint32_t winner = resultHorseAt(key, 0, 0);
+    drawHorsePortrait(*this, 16, 176, winner, 5);
+    setTextColour(kRasterTransparent, kRaceText, 0);
+    horseNameAt(winner, 256, 176);
+    printFormatted(" %w歳%s  %s"_sj.c_str(), horseAge(winner), sexName(horseSex(winner)),
+                   coatColourName(horseCoatColour(winner)));
+    if (isMainOrAbroadHorseId(winner)) {
+        std::uint32_t prize = 0, starts = 0, wins = 0;
+        horseCareerTotals(winner, prize, starts, wins);
+        drawHorseRecordPanel(256, 200, winner, starts, wins, prize, kRaceLabel, kRaceText);
+    }
+    for (int x : {16, 64, 240, 288, 320, 432, 504, 536, 568, 600}) drawLine(x, 352, x, 496, 0xFFFF, kRasterCopy, kRaceLabel);
+    for (int r = 0; r <= 6; ++r) drawLine(16, 352 + 24 * r, 600, 352 + 24 * r, 0xFFFF, kRasterCopy, kRaceLabel);
+    drawFinisherHeadings(*this, 356, kRaceLabel);
+    for (std::uint32_t place = 0; place < 5; ++place) {
+        const std::uint32_t horse = resultHorseAt(key, place, 0);
+        if (!isValidHorseId(horse)) break;
+        const int y = 380 + 24 * static_cast<int>(place);
+        setTextColour(kRasterTransparent, kRaceText, 0);
+        horseNameAt(horse, 72, y);
+        drawFinisherRow(*this, y, key, place, 0, FinisherName{nullptr, false, horseAge(horse), horseSex(horse)},
+                        kRaceLabel, kRaceText);
+    }
+}
+
+void drawFinisherHeadings(TextCanvas& canvas, int y, Colour colour) {
+    canvas.setTextColour(kRasterTransparent, colour, 0);
+    static const char* const kHeadings[9] = {"着順"_sj.c_str(), "馬名"_sj.c_str(), "齢性"_sj.c_str(),
+                                             "斤"_sj.c_str(),   "騎手"_sj.c_str(), "タイム"_sj.c_str(),
+                                             "枠"_sj.c_str(),   "馬"_sj.c_str(),   "人"_sj.c_str()};
+    static constexpr int kX[9] = {24, 72, 248, 296, 328, 440, 512, 544, 576};
+    for (int i = 0; i < 9; ++i) canvas.printText(kX[i], y, kHeadings[i], 0xFFFF);
+}
+
+void drawFinisherRow(TextCanvas& canvas, int y, RaceKey key, std::uint32_t place, std::uint32_t yearsAgo,
+                     const FinisherName& name, Colour numberColour, Colour colour) {
+    canvas.setTextColour(kRasterTransparent, numberColour, 0);
+    canvas.printAt(32, y, "%y"_sj.c_str(), place + 1);
+    canvas.setTextColour(kRasterTransparent, colour, 0);
+    if (name.text != nullptr) {
+        if (name.foreign) canvas.printText(72, y, originMark(2), 0xFFFF);
+        canvas.printText(88, y, name.text, 0xFFFF);
+    }
+    canvas.printAt(248, y, "%w%s"_sj.c_str(), name.age, sexName(name.sex));
+    canvas.printAt(296, y, "%d", resultWeightCarriedAt(key, place, yearsAgo));
+    canvas.printText(328, y, jockeyName(resultJockeyAt(key, place, yearsAgo)), 0xFFFF);
+    const std::uint32_t t = resultTimeAt(key, place, yearsAgo);
+    canvas.printAt(440, y, "%d.%02d.%d", t / 600, (t % 600) / 10, t % 10);
+    canvas.printAt(512, y, "%y  %y  %y"_sj.c_str(), resultBracketAt(key, place, yearsAgo),
+                   resultHorseNumberAt(key, place, yearsAgo) + 1, resultPopularityAt(key, place, yearsAgo) + 1);
+}
+
+}  // namespace qv

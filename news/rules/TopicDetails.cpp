@@ -1,0 +1,948 @@
+#include "news/rules/TopicDetails.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "game/world/GameState.h"
+#include "news/rules/LineChoosers.h"
+#include "news/rules/NewspaperData.h"
+#include "news/rules/RankedList.h"
+#include "news/rules/TopicRules.h"
+#include "programme/NationalRecords.h"
+#include "programme/RaceData.h"
+#include "programme/RaceOpenTable.h"
+#include "programme/RacePriorities.h"
+#include "programme/ResultHistory.h"
+#include "programme/WeeklyRaceSlots.h"
+#include "world/CareerChain.h"
+#include "world/CareerFigures.h"
+#include "world/HorseId.h"
+#include "world/HorseRecords.h"
+#include "world/IdTests.h"
+#include "world/Jockeys.h"
+#include "world/Mares.h"
+#include "world/Owners.h"
+#include "world/Ponies.h"
+#include "world/Sires.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::uint16_t kNoRaceId = 1562;
+constexpr std::uint16_t kNoFarm = 50;
+
+RaceKey yearless(RaceKey key) { return raceKeyWithoutYear(key); }
+
+bool fullRecord(std::uint32_t horse) { return isMainOrAbroadHorseId(horse); }
+
+template <class Slot>
+void storeTotals(Slot& slot, std::uint32_t horse) {
+    if (!fullRecord(horse)) return;
+    std::uint32_t prize = 0, starts = 0, wins = 0;
+    horseCareerTotals(horse, prize, starts, wins);
+    slot.prizeTotal = prize;
+    slot.starts = static_cast<std::uint8_t>(starts);
+    slot.wins = static_cast<std::uint8_t>(wins);
+}
+
+// The winner's time equals the national record of the race's distance and surface, held
+// under the winner's name.
+bool setsNationalRecord(RaceKey key, std::uint32_t winner, std::uint32_t yearsAgo) {
+    const std::uint32_t race = raceOfKey(key);
+    const std::uint32_t record = recordIndexOf(0, raceDistance(race), raceSurface(race));
+    return record != kNoRecordIndex && nationalRecordTime(record) == resultTimeAt(key, 0, yearsAgo) &&
+           std::strcmp(nationalRecordHolderName(record), horseName(winner)) == 0;
+}
+
+// The races accepted by the filter, most important first: their number and the first two.
+std::uint32_t racesBy(std::uint32_t horse, ResultCallback filter, bool includeLatest, bool thisSeason,
+                      std::uint16_t first[2]) {
+    std::uint16_t races[kMaxChainResults + 1];
+    const std::uint32_t n = horseRacesByPriority(horse, races, filter, includeLatest, thisSeason);
+    first[0] = n > 0 ? races[0] : kNoRaceId;
+    first[1] = n > 1 ? races[1] : kNoRaceId;
+    return n;
+}
+
+std::uint16_t firstRaceBy(std::uint32_t horse, ResultCallback filter, bool thisSeason, std::uint32_t* count = nullptr) {
+    std::uint16_t first[2];
+    const std::uint32_t n = racesBy(horse, filter, true, thisSeason, first);
+    if (count != nullptr) *count = n;
+    return first[0];
+}
+
+bool isLaidOff(std::uint32_t horse) { return isMainHorseId(horse) && horseLayoffReason(horse) != 0; }
+
+std::uint32_t thisYearsWinner(RaceKey key) { return raceWinner(key, 0); }
+
+// The best race of the main races run this year whose winner passes the test: the smallest
+// priority rank below 744, the earlier race on equal ranks.
+template <class Test>
+std::uint32_t bestBigRace(Test test, std::uint32_t& horse) {
+    std::uint32_t bestRank = kNoPriorityRank;
+    std::uint32_t best = kNoRaceId;
+    horse = kNoHorse;
+    for (std::uint32_t i = 0; i < kBigRaceKeyCount; ++i) {
+        const RaceKey key = bigRaceKey(i);
+        if (!isRaceKeyPast(key)) continue;
+        const std::uint32_t winner = thisYearsWinner(key);
+        if (!isValidHorseId(winner) || isPublicOrOceaniaHorse(winner) || !test(winner)) continue;
+        const std::uint32_t race = raceOfKey(key);
+        const std::uint32_t rank = racePriorityRankOf(race);
+        if (rank < bestRank) {
+            bestRank = rank;
+            best = race;
+            horse = winner;
+        }
+    }
+    return best;
+}
+
+// All three legs of a series (the year-0 keys) won by the horse that many seasons ago.
+bool wonSeries(std::uint32_t horse, const RaceKey (&legs)[3], std::uint32_t yearsAgo, std::uint32_t needed = 3) {
+    for (std::uint32_t i = 0; i < needed; ++i) {
+        if (!wonRaceYearsAgo(horse, legs[i], yearsAgo)) return false;
+    }
+    return true;
+}
+
+constexpr RaceKey kColtLegs[3] = {16192, 23360, 41800};
+constexpr RaceKey kFillyLegs[3] = {15176, 22336, 39752};
+
+std::uint32_t classicYearsAgo(std::uint32_t horse) {
+    const std::uint32_t age = horseAge(horse);
+    return age >= 4 ? age - 4 : 5;
+}
+
+// ---- Form summaries of the preview ----
+
+struct FormSummary {
+    bool noForm = false, defending = false;
+    std::uint16_t g1Wins[2] = {kNoRaceId, kNoRaceId};
+    std::uint16_t g1Runs[2] = {kNoRaceId, kNoRaceId};
+    std::uint16_t gradedWins[2] = {kNoRaceId, kNoRaceId};
+};
+
+void addByPriority(std::uint16_t (&list)[2], std::uint32_t race) {
+    if (list[0] == race || list[1] == race) return;
+    const std::uint32_t rank = findPriorityRank(race);
+    if (list[0] == kNoRaceId || rank < findPriorityRank(list[0])) {
+        list[1] = list[0];
+        list[0] = static_cast<std::uint16_t>(race);
+    } else if (list[1] == kNoRaceId || rank < findPriorityRank(list[1])) {
+        list[1] = static_cast<std::uint16_t>(race);
+    }
+}
+
+FormSummary summariseForm(std::uint32_t horse, RaceKey race) {
+    FormSummary f;
+    if (!isValidHorseId(horse) || isPublicOrOceaniaHorse(horse)) {
+        f.noForm = true;
+        return f;
+    }
+    const std::uint32_t age = horseAge(horse);
+    walkCareerChain(horse, false, [&](const CareerResult& r) {
+        const std::uint32_t id = raceOfKey(r.key);
+        const bool won = r.place == 0;
+        if (isG1Race(id)) {
+            addByPriority(f.g1Runs, id);
+            if (won) addByPriority(f.g1Wins, id);
+        } else if (won && raceGrade(id) >= 8) {
+            addByPriority(f.gradedWins, id);
+        }
+        if (won && yearless(r.key) == yearless(race) && age > 0 && raceKeyYear(r.key) == age - 1) f.defending = true;
+        return true;
+    });
+    return f;
+}
+
+void formLine(const FormSummary& f, std::uint32_t m0, std::uint32_t& message, std::uint16_t (&races)[2]) {
+    races[0] = races[1] = kNoRaceId;
+    if (f.noForm) {
+        message = m0 + 5;
+    } else if (f.defending) {
+        message = m0;
+    } else if (f.g1Wins[0] != kNoRaceId) {
+        races[0] = f.g1Wins[0];
+        races[1] = f.g1Wins[1];
+        message = f.g1Wins[1] != kNoRaceId ? m0 + 1 : m0 + 2;
+    } else if (f.g1Runs[1] != kNoRaceId) {
+        races[0] = f.g1Runs[0];
+        races[1] = f.g1Runs[1];
+        message = m0 + 3;
+    } else if (f.gradedWins[1] != kNoRaceId) {
+        races[0] = f.gradedWins[0];
+        races[1] = f.gradedWins[1];
+        message = m0 + 4;
+    } else {
+        message = m0 + 5;
+    }
+}
+
+std::uint32_t bookedJockey(RaceKey race, std::uint32_t horse) {
+    const std::uint32_t slot = raceSlotThisWeek(race);
+    for (std::uint32_t p = 0; p < 18; ++p) {
+        if (weeklyEntrantAt(slot, p) == horse) return weeklyEntrantJockeyAt(slot, p);
+    }
+    return horseJockey(horse);
+}
+
+}  // namespace
+
+// ---- The race topics ----
+
+void prepareBigRaceResult(TopicRecord& record) {
+    RaceResultTopic& t = record.raceResult;
+    const RaceKey key = t.race;
+    const std::uint32_t ago = yearless(key) == kGrandPrixKey ? 1 : 0;
+    const std::uint32_t winner = t.winner;
+    storeTotals(t, winner);
+    t.line1Message = 5175;
+    const std::uint32_t previous = resultPreviousRaceAt(key, 0, ago);
+    if (isPublicOrOceaniaHorse(winner) || !isRealRaceKey(static_cast<RaceKey>(previous))) {
+        t.line2Message = 5195;
+        t.line2Race = kNoRaceId;
+    } else {
+        t.line2Race = static_cast<std::uint16_t>(raceOfKey(static_cast<RaceKey>(previous)));
+        const std::uint32_t margin = resultWinnerMargin(key, ago);
+        t.line2Message = setsNationalRecord(key, winner, ago) ? 5196 : margin < 13 ? 5197 : margin <= 18 ? 5198 : 5199;
+    }
+    t.line3HorseA = t.line3HorseB = static_cast<std::uint16_t>(kNoHorse);
+    t.line3Race = static_cast<std::uint16_t>(raceOfKey(key));
+    static constexpr std::uint32_t kLeads[6] = {5061, 5102, 5103, 5104, 5105, 5106};
+    const std::uint32_t* lead = std::find(std::begin(kLeads), std::end(kLeads), t.leadMessage);
+    const RaceKey plain = yearless(key);
+    if (isPublicOrOceaniaHorse(winner)) {
+        t.line3Message = 5200;
+    } else if (lead != std::end(kLeads)) {
+        t.line3Message = 5214 + static_cast<std::uint32_t>(lead - kLeads);
+    } else if (plain == 16192 || plain == 15176) {
+        t.line3Message = 5201;
+    } else if (plain == 23360 || plain == 22336) {
+        const RaceKey first = plain == 23360 ? 16192 : 15176;
+        t.line3Message = thisYearsWinner(first) == winner ? 5202 : 5203;
+    } else if (plain == 41800 || plain == 39752) {
+        const bool colts = plain == 41800;
+        const std::uint32_t w1 = thisYearsWinner(colts ? 16192 : 15176);
+        const std::uint32_t w2 = thisYearsWinner(colts ? 23360 : 22336);
+        if (w1 == winner && w2 == winner) {
+            t.line3Message = 5205;
+        } else if (w1 == winner) {
+            t.line3Message = 5206;
+            t.line3Race = colts ? 774 : 761;
+        } else if (w2 == winner) {
+            t.line3Message = 5206;
+            t.line3Race = colts ? 905 : 890;
+        } else {
+            t.line3Message = colts ? 5209 : 5208;
+        }
+    } else {
+        RankedList<std::uint32_t> list;
+        for (std::uint32_t place = 1; place < 16; ++place) {
+            const std::uint32_t horse = resultHorseAt(key, place, ago);
+            if (!isValidHorseId(horse)) break;
+            if (isPublicOrOceaniaHorse(horse)) continue;
+            list.add(horse, countHorseResults(horse, wonG1RaceFilter) * (1u << 24) + horsePrizeMoneyStored(horse));
+        }
+        list.sortDescending();
+        if (list.size() >= 2) {
+            t.line3HorseA = list.ids[0];
+            t.line3HorseB = list.ids[1];
+            t.line3Message = 5210;
+        } else {
+            const std::uint32_t n = countHorseResults(winner, wonG1RaceFilter);
+            if (n == 1) {
+                t.line3Message = 5211;
+            } else if (horseAge(winner) > 3 && raceWinner(plain, ago + 1) == winner) {
+                t.line3Message = 5212;
+            } else {
+                t.line3Message = 5213;
+                t.line3Count = static_cast<std::uint16_t>(n);
+            }
+        }
+    }
+    t.line4Race = kNoRaceId;
+    t.line4Farm = kNoFarm;
+    const RaceKey next = static_cast<RaceKey>(horseNextRace(winner));
+    if (isLaidOff(winner)) {
+        t.line4Message = 5220;
+        t.line4Farm = static_cast<std::uint16_t>(horseRestFarm(winner));
+    } else if (isMainOrAbroadHorseId(winner) && isRealRaceKey(next)) {
+        t.line4Message = 5221;
+        t.line4Race = static_cast<std::uint16_t>(raceOfKey(next));
+    } else {
+        t.line4Message = horseAge(winner) == 7 ? 5222 : 5223;
+    }
+    const std::uint32_t favouritePlace = resultPlaceOf(key, t.favourite, ago);
+    if (favouritePlace >= 16 || favouritePlace <= 1) {
+        t.line5Place = 16;
+        t.line5Message = 0;
+    } else {
+        t.line5Place = static_cast<std::uint8_t>(favouritePlace);
+        t.line5Message = 5225;
+    }
+    t.winnerJockey = static_cast<std::uint16_t>(resultJockeyAt(key, 0, ago));
+    if (!hasJockeyFace(t.winnerJockey)) {
+        t.line6Message = 5239;
+    } else {
+        const std::int32_t d = resultTimeOffsetAt(key, 1, ago) - resultTimeOffsetAt(key, 0, ago);
+        const std::uint32_t band = d <= 0 ? 0 : d <= 6 ? 1 : 2;
+        t.line6Message = 5227 + 3 * std::min(resultRunClassAt(key, 0, ago), 3u) + band;
+    }
+}
+
+void prepareBigRacePreview(TopicRecord& record) {
+    RacePreviewTopic& t = record.racePreview;
+    const RaceKey key = t.race;
+    t.introMessage = raceOfKey(key) == 314 ? 44080 : 33138;
+    const std::uint32_t favourite = t.contenders[0];
+    formLine(summariseForm(favourite, key), 33166, t.favouriteFormMessage, t.favouriteFormRaces);
+    t.jockeyLineMessage = 33173;
+    const RaceKey last = static_cast<RaceKey>(horseLatestResult(favourite));
+    if (isPublicOrOceaniaHorse(favourite) || !isCareerRaceKey(last)) {
+        t.lastRunMessage = 33178;
+        t.lastRunRace = kNoRaceId;
+    } else {
+        const std::uint32_t race = raceOfKey(last);
+        t.lastRunRace = static_cast<std::uint16_t>(race);
+        const bool mentioned = t.favouriteFormRaces[0] == race || t.favouriteFormRaces[1] == race;
+        const std::uint32_t age = horseAge(favourite);
+        const std::uint32_t place = resultPlaceOf(last, favourite, age - raceKeyYear(last));
+        if (place == 0) {
+            t.lastRunMessage = mentioned ? 33179 : 33180;
+        } else if (place >= 4) {
+            t.lastRunMessage = mentioned ? 33183 : 33184;
+        } else {
+            t.lastRunMessage = mentioned ? 33181 : 33182;
+        }
+    }
+    t.favouriteBookedJockey = static_cast<std::uint16_t>(bookedJockey(key, favourite));
+    t.favouriteJockeyMessage = t.favouriteBookedJockey == horseJockey(favourite) ? 33185 : 33186;
+    t.favouriteJockey = t.favouriteBookedJockey;
+    const std::uint32_t rival = t.contenders[1];
+    formLine(summariseForm(rival, key), 33188, t.rivalFormMessage, t.rivalFormRaces);
+    t.rivalBookedJockey = static_cast<std::uint16_t>(bookedJockey(key, rival));
+    t.rivalJockeyMessage = t.rivalBookedJockey == horseJockey(rival) ? 33196 : 33197;
+    t.closingMessage = 33198;
+    const std::int32_t diff =
+        static_cast<std::int32_t>(horseBodyWeight(favourite)) - static_cast<std::int32_t>(horseIdealBodyWeight(favourite));
+    t.weightMessage = diff >= 6 ? 33199 : diff < -5 ? 33200 : 33201;
+}
+
+void prepareOverseasResult(TopicRecord& record) {
+    OverseasResultTopic& t = record.overseasResult;
+    const RaceKey key = t.race;
+    const std::uint32_t winner = t.winner;
+    storeTotals(t, winner);
+    t.introMessage = raceOfKey(key) == 314 ? 44030 : 44028;
+    t.weatherMessage = 44031 + std::min(resultWeather(key, 0), 3u);
+    const std::uint32_t margin = resultWinnerMargin(key, 0);
+    if (margin < 5) {
+        t.marginMessage = 44036;
+        t.marginClass = 1;
+    } else if (margin <= 12) {
+        t.marginMessage = 44037;
+        t.marginClass = 1;
+    } else if (margin <= 18) {
+        t.marginMessage = 44038;
+        t.marginClass = 0;
+    } else {
+        t.marginMessage = 44039;
+        t.marginClass = 2;
+    }
+    std::uint32_t i = 16, j = 16;
+    for (std::uint32_t p = 0; p < 16; ++p) {
+        if (!isValidHorseId(resultHorseAt(key, p, 0))) break;
+        const std::uint32_t rank = resultPopularityAt(key, p, 0);
+        if (rank == 0 && i == 16) i = p;
+        if (rank == 1 && j == 16) j = p;
+    }
+    const auto homeAt = [&](std::uint32_t p) { return p < 16 && isMainHorseId(resultHorseAt(key, p, 0)); };
+    t.favouriteShown = 0;
+    if (homeAt(i) || homeAt(j)) {
+        t.favouriteMessage = 44040;
+    } else {
+        const std::uint32_t popularity = resultPopularityAt(key, 0, 0);
+        t.favouriteShown = 1;
+        if (popularity != 0) {
+            t.favouriteHorse = static_cast<std::uint16_t>(resultHorseAt(key, i, 0));
+            t.favouritePlace = static_cast<std::uint8_t>(i);
+            if (popularity == 1) {
+                t.favouriteMessage = i == 1 ? 44044 : i > 4 ? 44046 : 44045;
+                if (i == 1) t.favouriteShown = 0;
+            } else {
+                t.favouriteMessage = i > 4 ? 44048 : 44047;
+            }
+        } else {
+            t.favouriteHorse = static_cast<std::uint16_t>(resultHorseAt(key, j, 0));
+            t.favouritePlace = static_cast<std::uint8_t>(j);
+            t.favouriteMessage = j == 1 ? 44041 : j < 5 ? 44042 : 44043;
+            if (j == 1) t.favouriteShown = 0;
+        }
+    }
+    t.followUpMessage =
+        t.leadMessage >= 44013 && t.leadMessage <= 44020 ? 44050 + (t.leadMessage - 44013) : 44049;
+    const RaceKey next = static_cast<RaceKey>(horseNextRace(winner));
+    if (isLaidOff(winner)) {
+        t.nextStepMessage = 44058;
+    } else if (isMainOrAbroadHorseId(winner) && isRealRaceKey(next)) {
+        t.nextStepMessage = 44059;
+    } else {
+        t.nextStepMessage = horseAge(winner) == 7 ? 44060 : 44061;
+    }
+    t.homeHorse = static_cast<std::uint16_t>(kNoHorse);
+    t.homeHorsePlaceShown = 0;
+    t.homeHorseMessage = 44066;
+    for (std::uint32_t p = 0; p < 16; ++p) {
+        const std::uint32_t horse = resultHorseAt(key, p, 0);
+        if (!isValidHorseId(horse)) break;
+        if (!isMainHorseId(horse)) continue;
+        t.homeHorse = static_cast<std::uint16_t>(horse);
+        t.homeHorsePlace = static_cast<std::uint8_t>(p);
+        t.homeHorseMessage = p == 0 ? 44062 : p == 1 ? 44063 : p <= 4 ? 44064 : 44065;
+        t.homeHorsePlaceShown = p >= 2 ? 1 : 0;
+        break;
+    }
+}
+
+void prepareOverseasPreview(TopicRecord& record) {
+    OverseasPreviewTopic& t = record.overseasPreview;
+    storeTotals(t, t.horse);
+    std::uint32_t scores[17];
+    std::uint16_t horses[17];
+    const std::uint32_t n = rateRaceEntrants(t.race, scores, horses);
+    std::uint32_t found = 0;
+    for (std::uint32_t i = 0; i < n && found < 3; ++i) {
+        if (!isMainHorseId(horses[i])) t.rivals[found++] = horses[i];
+    }
+    for (; found < 3; ++found) t.rivals[found] = static_cast<std::uint16_t>(kNoHorse);
+    t.introMessage = raceOfKey(t.race) == 314 ? 44080 : 44067;
+    t.line1Message = 44069;
+    if (t.leadMessage < 44008 || t.leadMessage > 44011) {
+        std::uint16_t wins[2];
+        const std::uint32_t count = racesBy(t.horse, wonGradedRaceFilter, true, false, wins);
+        t.bigWinRaces[0] = wins[0];
+        t.bigWinRaces[1] = wins[1];
+        t.bigWinsMessage = count >= 2 ? 44071 : 44070;
+        const std::uint32_t abroad = countHorseResults(t.horse, overseasRunFilter);
+        t.overseasRunsShown = abroad > 0 ? 1 : 0;
+        t.overseasRunCount = static_cast<std::uint8_t>(abroad > 0 ? abroad + 1 : 0);
+        t.overseasRunsMessage = abroad > 0 ? 44074 : 44073;
+    }
+    std::uint32_t rivalWins = 0;
+    t.rivalWinRace = firstRaceBy(t.rivals[0], wonRaceFilter, false, &rivalWins);
+    t.rivalWinMessage = rivalWins > 0 ? 44075 : 44076;
+    t.line5Message = 44077;
+    t.line6Message = 44078;
+    t.line7Message = 44079;
+}
+
+void prepareRaceReport(TopicRecord& record, std::uint32_t kind) {
+    RaceReportTopic& t = kind == kRaceReportA ? record.reportA : record.reportB;
+    const std::uint32_t winner = t.winner;
+    storeTotals(t, winner);
+    t.runMessage = 44136 + std::min(resultRunClassAt(t.race, 0, 0), 3u);
+    t.bigWinRaces[0] = t.bigWinRaces[1] = kNoRaceId;
+    t.bigWinFarm = kNoFarm;
+    if (isLaidOff(winner)) {
+        t.bigWinsMessage = 44159;
+    } else if (isPublicOrOceaniaHorse(winner)) {
+        t.bigWinsMessage = 44160;
+    } else {
+        std::uint16_t wins[2];
+        const std::uint32_t n = racesBy(winner, wonGradedRaceFilter, false, false, wins);
+        t.bigWinRaces[0] = wins[0];
+        t.bigWinRaces[1] = wins[1];
+        if (n == 0) {
+            t.bigWinsMessage = 44161;
+        } else if (!isG1Race(wins[0])) {
+            t.bigWinsMessage = n >= 2 ? 44164 : 44165;
+        } else {
+            t.bigWinsMessage = n >= 2 && isG1Race(wins[1]) ? 44162 : 44163;
+        }
+    }
+    const RaceKey next = static_cast<RaceKey>(horseNextRace(winner));
+    if (isLaidOff(winner)) {
+        t.nextStepMessage = horseAge(winner) == 7 ? 44166 : 44167;
+    } else if (setsNationalRecord(t.race, winner, 0)) {
+        t.nextStepMessage = resultPopularityAt(t.race, 0, 0) < 3 ? 44169 : 44168;
+    } else if (horseAbility(winner) % 2 == 1) {
+        t.nextStepMessage = 44170;
+    } else if (isMainOrAbroadHorseId(winner) && isRealRaceKey(next)) {
+        t.nextStepMessage = 44171;
+    } else {
+        t.nextStepMessage = horseAge(winner) == 7 ? 44172 : 44173;
+    }
+}
+
+// ---- The other kinds ----
+
+void prepareSeriesWinner(TopicRecord& record) {
+    SeriesWinnerTopic& t = record.seriesWinner;
+    std::uint32_t starts = 0, wins = 0;
+    walkCareerChain(t.horse, false, [&](const CareerResult& r) {
+        ++starts;
+        if (r.place == 0) ++wins;
+        return true;
+    });
+    t.starts = static_cast<std::uint8_t>(starts);
+    t.wins = static_cast<std::uint8_t>(wins);
+    std::uint32_t n = 0;
+    std::uint16_t race = firstRaceBy(t.horse, wonOverseasG1Filter, true, &n);
+    if (n > 0) {
+        t.lineMessage = 46029;
+        t.bestRace = race;
+        return;
+    }
+    race = firstRaceBy(t.horse, wonHomeTurfG1Filter, true, &n);
+    t.lineMessage = n > 0 ? 46030 : 46031;
+    t.bestRace = n > 0 ? race : kNoRaceId;
+}
+
+void prepareRookieJockeys(TopicRecord& record) {
+    RookieJockeyTopic& t = record.rookieJockeys;
+    const std::uint32_t region = currentMonth() == 0 && currentWeek() == 1 ? 0 : 1;
+    std::uint32_t found = 0;
+    for (std::uint32_t slot = 0; slot < 4 && found < 2; ++slot) {
+        const std::uint32_t jockey = rookieJockeySlot(slot);
+        if (!isValidJockeyId(jockey) || jockeyRegion(jockey) != region) continue;
+        const std::uint32_t skill = jockeyFrontGrade(jockey) + jockeyMiddleGrade(jockey) + jockeyRearGrade(jockey) +
+                                    jockeyRidingSkill1(jockey) + jockeyRidingSkill2(jockey) + jockeyRidingSkill3(jockey);
+        if (found == 0) {
+            t.firstJockey = static_cast<std::uint16_t>(jockey);
+            t.firstLineMessage = skill < 10 ? 36011 : 36009;
+        } else {
+            t.secondJockey = static_cast<std::uint16_t>(jockey);
+            t.secondLineMessage = skill < 10 ? 36015 : 36013;
+        }
+        ++found;
+    }
+}
+
+void prepareYoungHorses(TopicRecord& record) {
+    YoungHorseTopic& t = record.youngHorses;
+    const std::uint32_t a = horseDam(t.horses[0]);
+    const std::uint32_t b = horseDam(t.horses[1]);
+    std::uint32_t horse = kNoHorse;
+    const std::uint32_t raceA = bestBigRace([&](std::uint32_t w) { return horseDam(w) == a; }, horse);
+    t.siblingA = static_cast<std::uint16_t>(horse);
+    t.siblingARace = static_cast<std::uint16_t>(raceA);
+    bestBigRace([&](std::uint32_t w) { return horseDam(w) != a && horseDam(w) == b; }, horse);
+    t.siblingB = static_cast<std::uint16_t>(horse);
+}
+
+namespace {
+
+void familyWin(FamilyWinTopic& t, std::uint32_t dam) {
+    std::uint32_t horse = kNoHorse;
+    const std::uint32_t race = bestBigRace([&](std::uint32_t w) { return horseDam(w) == dam; }, horse);
+    t.horse = static_cast<std::uint16_t>(horse);
+    t.race = static_cast<std::uint16_t>(race);
+}
+
+}  // namespace
+
+void prepareYearlingSaleTopSale(TopicRecord& record) {
+    familyWin(record.yearlingSale, ponyDam(static_cast<std::uint16_t>(stateShortAt(0))));
+}
+
+void prepareMareAuctionTopSale(TopicRecord& record) {
+    familyWin(record.mareAuction, static_cast<std::uint16_t>(stateShortAt(0)));
+}
+
+void prepareFeaturedSire(TopicRecord& record) {
+    FeaturedSireTopic& t = record.featuredSire;
+    std::uint32_t active = 0, wins = 0;
+    for (std::uint32_t horse = 0; horse < kMainHorseCount; ++horse) {
+        if (horseSire(horse) != t.sire) continue;
+        if (isHorseRetired(horse) == 0) ++active;
+        const std::uint32_t age = horseAge(horse);
+        walkCareerChain(horse, false, [&](const CareerResult& r) {
+            if (raceKeyYear(r.key) != age) return false;
+            if (r.place == 0) ++wins;
+            return true;
+        });
+    }
+    t.activeOffspring = static_cast<std::uint16_t>(active);
+    t.winsThisYear = static_cast<std::uint16_t>(wins);
+    if (isValidRaceNameId(sireMainWin(t.sire, 0))) {
+        std::uint32_t horse = kNoHorse;
+        const std::uint32_t race = bestBigRace([&](std::uint32_t w) { return horseSire(w) == t.sire; }, horse);
+        t.bestHorse = static_cast<std::uint16_t>(horse);
+        t.bestRace = static_cast<std::uint16_t>(race);
+        t.lineMessage = race != kNoRaceId ? 36259 : 36260;
+    } else {
+        t.lineMessage = 36261;
+        t.bestRace = kNoRaceId;
+        t.bestHorse = static_cast<std::uint16_t>(kNoHorse);
+    }
+}
+
+void prepareStarInjury(TopicRecord& record) {
+    StarInjuryTopic& t = record.starInjury;
+    const std::uint32_t horse = horseOfTheWeek();
+    t.line1Message = 46015;
+    const std::uint32_t a = horseAge(horse);
+    const std::uint32_t weeks = (a > 0 ? a - 1 : 0) * 48 + currentMonth() * 4 + currentWeek() + horseWeeksAtPasture(horse);
+    t.ageMessage = weeks <= 336 ? 46025 : 46024;
+    t.bigWinRace = kNoRaceId;
+    t.bigWinCountShown = 0;
+    const std::uint32_t overseas = countHorseResults(horse, wonOverseasG1Filter);
+    if (overseas > 1) {
+        t.bigWinsMessage = 46016;
+        t.bigWinCount = static_cast<std::uint8_t>(overseas);
+        t.bigWinCountShown = 1;
+        return;
+    }
+    const std::uint32_t set = bigRaceWinSet(horse, true);
+    if ((set & 7u) == 7u) {
+        t.bigWinsMessage = 46017;
+    } else if ((set & 0x38u) == 0x38u) {
+        t.bigWinsMessage = 46018;
+    } else if (overseas == 1) {
+        t.bigWinsMessage = 46019;
+    } else {
+        std::uint32_t m = 0;
+        const std::uint16_t first = firstRaceBy(horse, wonHomeG1Filter, false, &m);
+        if (m > 1) {
+            t.bigWinsMessage = 46020;
+            t.bigWinCount = static_cast<std::uint8_t>(m);
+            t.bigWinCountShown = 1;
+        } else {
+            t.bigWinsMessage = 46021;
+            t.bigWinRace = m == 1 ? first : kNoRaceId;
+        }
+    }
+}
+
+void prepareJockeyMilestone(TopicRecord& record) {
+    JockeyMilestoneTopic& t = record.jockeyMilestone;
+    std::uint32_t w = jockeyCareerWins(t.jockey);
+    std::uint32_t month = 0, week = 0;
+    weekFromNow(-1, &month, &week);
+    const std::uint32_t ago = month == 11 && week == 3 ? 1 : 0;
+    t.lineMessage = 46007;
+    std::vector<RaceKey> keys;
+    for (std::uint32_t day = 2; day-- > 0;) {
+        for (std::uint32_t number = 7; number-- > 0;) {
+            for (std::uint32_t area = 3; area-- > 0;) keys.push_back(raceKeyAt(area, month, week, day, number));
+        }
+    }
+    keys.push_back(raceKeyAt(5, month, week, 0, 0));
+    for (std::uint32_t area = 5; area-- > 3;) {
+        for (std::uint32_t number = 14; number-- > 0;) keys.push_back(raceKeyAt(area, month, week, 0, number));
+    }
+    RaceKey last = kNoRaceKey;
+    for (const RaceKey key : keys) {
+        if (key == kNoRaceKey) continue;
+        last = key;
+        if (resultJockeyAt(key, 0, ago) != t.jockey || !isValidHorseId(resultHorseAt(key, 0, ago))) continue;
+        if (w % 100 == 0) {
+            t.milestoneRace = static_cast<std::uint16_t>(raceOfKey(key));
+            return;
+        }
+        if (w > 0) --w;
+    }
+    t.milestoneRace = static_cast<std::uint16_t>(raceOfKey(last));
+}
+
+void prepareLeadingHorses(TopicRecord& record) {
+    HorseTrioTopic& t = record.horseTrio;
+    const std::uint32_t m = currentMonth(), w = currentWeek();
+    const std::uint32_t h0 = t.horses[0], h1 = t.horses[1];
+    t.firstLineCountShown = 0;
+    t.firstLineRace = kNoRaceId;
+    std::uint32_t n = 0;
+    if (m == 1 && w >= 2) {
+        const std::uint32_t y = classicYearsAgo(h0);
+        if (wonSeries(h0, kColtLegs, y)) {
+            t.firstLineMessage = 36112;
+        } else if (wonSeries(h0, kFillyLegs, y)) {
+            t.firstLineMessage = 36114;
+        } else if (countHorseResults(h0, wonOverseasG1Filter) > 0) {
+            t.firstLineMessage = 36116;
+        } else if ((n = countHorseResults(h0, wonHomeG1Filter)) > 1) {
+            t.firstLineMessage = 36118;
+            t.firstLineCount = static_cast<std::uint16_t>(n);
+            t.firstLineCountShown = 1;
+        } else {
+            t.firstLineMessage = 36120;
+        }
+        t.secondLineMessage = countHorseResults(h1, wonHomeG1Filter) > 0 ? 36125 : 36128;
+    } else if (m == 2 && w <= 1) {
+        if (countHorseResults(h0, wonG1RaceFilter) > 0) {
+            t.firstLineMessage = 36132;
+        } else if ((n = countHorseResults(h0, wonGradedRaceFilter)) >= 2) {
+            t.firstLineMessage = 36134;
+            t.firstLineCount = static_cast<std::uint16_t>(n);
+            t.firstLineCountShown = 1;
+        } else {
+            t.firstLineMessage = 36136;
+        }
+        t.secondLineMessage = countHorseResults(h1, wonGradedRaceFilter) > 0 ? 36140 : 36141;
+    } else if (m == 7 && w >= 2) {
+        const std::uint16_t abroad = firstRaceBy(h0, wonOverseasG1Filter, true, &n);
+        if (n > 0) {
+            t.firstLineMessage = 36145;
+            t.firstLineRace = abroad;
+        } else {
+            const std::uint16_t home = firstRaceBy(h0, wonHomeG1Filter, true, &n);
+            t.firstLineMessage = n > 0 ? 36147 : 36149;
+            if (n > 0) t.firstLineRace = home;
+        }
+        t.secondLineMessage = countHorseResults(h1, wonG1RaceFilter) > 0 ? 36154 : 36155;
+    } else if (m == 8 && w <= 1) {
+        if (wonRaceYearsAgo(h0, 16192, 0) && wonRaceYearsAgo(h0, 23360, 0)) {
+            t.firstLineMessage = 36164;
+        } else if (wonRaceYearsAgo(h0, 15176, 0) && wonRaceYearsAgo(h0, 22336, 0)) {
+            t.firstLineMessage = 36165;
+        } else {
+            const std::uint16_t abroad = firstRaceBy(h0, wonOverseasG1Filter, false, &n);
+            if (n > 0) {
+                t.firstLineMessage = 36166;
+                t.firstLineRace = abroad;
+            } else {
+                const std::uint16_t home = firstRaceBy(h0, wonHomeG1Filter, false, &n);
+                t.firstLineMessage = n > 0 ? 36167 : 36168;
+                if (n > 0) t.firstLineRace = home;
+            }
+        }
+        t.secondLineMessage = countHorseResults(h1, wonG1RaceFilter) > 0 ? 36170 : 36171;
+    }
+}
+
+void prepareOverseasStars(TopicRecord& record) {
+    OverseasTrioTopic& t = record.overseasTrio;
+    if (currentMonth() != 7) return;
+    const std::uint32_t h0 = t.horses[0], h1 = t.horses[1];
+    t.firstLineRace = kNoRaceId;
+    t.firstLineCountShown = 0;
+    std::uint32_t n = 0;
+    const std::uint16_t first = firstRaceBy(h0, wonOverseasG1Filter, true, &n);
+    std::uint32_t n1 = 0;
+    if (currentWeek() == 1) {
+        if (wonRaceYearsAgo(h0, 16536, 0) && wonRaceYearsAgo(h0, 18584, 0) && wonRaceYearsAgo(h0, 20568, 0)) {
+            t.firstLineMessage = 36181;
+        } else if (wonRaceYearsAgo(h0, 20704, 0) && wonRaceYearsAgo(h0, 27680, 0)) {
+            t.firstLineMessage = 36182;
+        } else if (n >= 2) {
+            t.firstLineMessage = 36183;
+            t.firstLineRace = first;
+            t.firstLineCount = static_cast<std::uint8_t>(n);
+            t.firstLineCountShown = 1;
+        } else {
+            t.firstLineMessage = n == 1 ? 36185 : 36186;
+            if (n == 1) t.firstLineRace = first;
+        }
+        t.secondLineRace = firstRaceBy(h1, wonG1RaceFilter, false, &n1);
+        t.secondLineMessage = n1 > 0 ? 36187 : 36189;
+    } else if (currentWeek() >= 2) {
+        if (n >= 2) {
+            t.firstLineMessage = 36191;
+            t.firstLineRace = first;
+            t.firstLineCount = static_cast<std::uint8_t>(n);
+            t.firstLineCountShown = 1;
+        } else {
+            t.firstLineMessage = n == 1 ? 36193 : 36194;
+            if (n == 1) t.firstLineRace = first;
+        }
+        t.secondLineRace = firstRaceBy(h1, wonG1RaceFilter, true, &n1);
+        t.secondLineMessage = n1 > 0 ? 36195 : 36196;
+    }
+}
+
+void prepareForeignSires(TopicRecord& record) {
+    SireTrioTopic& t = record.foreignSires;
+    bool has1372 = false, has1371 = false;
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        has1372 = has1372 || sireMainWin(t.sires[0], i) == 1372;
+        has1371 = has1371 || sireMainWin(t.sires[0], i) == 1371;
+    }
+    t.firstLineMessage = has1372 ? 36203 : has1371 ? 36204 : isValidRaceNameId(sireMainWin(t.sires[0], 0)) ? 36205 : 36206;
+    t.secondLineMessage = isValidRaceNameId(sireMainWin(t.sires[1], 0)) ? 36207 : 36208;
+}
+
+void prepareJockeyRanking(TopicRecord& record) {
+    record.jockeyRanking.lineMessage = jockeyCareerG1Wins(record.jockeyRanking.jockeys[0]) > 0 ? 36087 : 36089;
+}
+
+namespace {
+
+void tallyRankedHorses(HorseRankingTopic& t, const std::uint16_t* horses) {
+    for (std::uint32_t i = 0; i < 10; ++i) {
+        CareerTally tally;
+        tallyHorseCareer(horses[i], tally);
+        t.prizeThisYear[i] = tally.prizeThisYear;
+        std::copy(std::begin(tally.placesThisYear), std::end(tally.placesThisYear), t.placesThisYear[i]);
+        if (i == 0) {
+            t.leaderCareerWins = tally.careerPlaces[0];
+            t.leaderCareerStarts = static_cast<std::uint16_t>(tally.careerPlaces[0] + tally.careerPlaces[1] +
+                                                              tally.careerPlaces[2] + tally.careerPlaces[3]);
+            t.leaderCareerG1Wins = tally.careerG1Wins;
+        }
+    }
+}
+
+// The leader line of kinds 22 and 25 from the first horse: m0 the colts' series, m0 + 1 the
+// fillies', m0 + 2 overseas G1 wins, m0 + 3 home G1 wins, m0 + 4 nothing of these.
+void leaderLine(HorseRankingTopic& t, std::uint32_t horse, std::uint32_t m0, bool thisSeason) {
+    t.leaderRace = kNoRaceId;
+    t.leaderRaceCountShown = 0;
+    const std::uint32_t y = thisSeason ? 0 : classicYearsAgo(horse);
+    std::uint32_t n = 0;
+    std::uint16_t race = kNoRaceId;
+    if (wonSeries(horse, kColtLegs, y)) {
+        t.leaderLineMessage = m0;
+    } else if (wonSeries(horse, kFillyLegs, y)) {
+        t.leaderLineMessage = m0 + 1;
+    } else if ((race = firstRaceBy(horse, wonOverseasG1Filter, thisSeason, &n)), n > 0) {
+        t.leaderLineMessage = m0 + 2;
+    } else if ((race = firstRaceBy(horse, wonHomeG1Filter, thisSeason, &n)), n > 0) {
+        t.leaderLineMessage = m0 + 3;
+    } else {
+        t.leaderLineMessage = m0 + 4;
+        return;
+    }
+    if (t.leaderLineMessage >= m0 + 2) {
+        t.leaderRace = race;
+        t.leaderRaceCount = static_cast<std::uint8_t>(n);
+        t.leaderRaceCountShown = 1;
+    }
+}
+
+// Kinds 21 and 24: the leader's wins this year and the best horse of each owner.
+void ownerTally(OwnerRankingTopic& t, std::vector<std::uint32_t>* leaderHorses) {
+    t.leaderWinsThisYear = 0;
+    std::uint32_t best[10] = {};
+    for (std::uint32_t i = 0; i < 10; ++i) t.bestHorses[i] = static_cast<std::uint16_t>(kNoHorse);
+    for (std::uint32_t horse = 0; horse < kMainHorseCount; ++horse) {
+        if (isHorseAtStud(horse) != 0) continue;
+        const std::uint32_t owner = horseOwner(horse);
+        const std::uint16_t* at = std::find(t.owners, t.owners + 10, static_cast<std::uint16_t>(owner));
+        if (at == t.owners + 10) continue;
+        const auto i = static_cast<std::uint32_t>(at - t.owners);
+        if (i == 0) {
+            std::uint8_t places[4] = {};
+            tallyHorseResultsThisYear(horse, places, nullptr, nullptr, nullptr, nullptr);
+            t.leaderWinsThisYear = static_cast<std::uint16_t>(t.leaderWinsThisYear + places[0]);
+            if (leaderHorses != nullptr) leaderHorses->push_back(horse);
+        }
+        const std::uint32_t earnings = horseEarningsThisYear(horse);
+        if (earnings > best[i]) {
+            best[i] = earnings;
+            t.bestHorses[i] = static_cast<std::uint16_t>(horse);
+        }
+    }
+}
+
+}  // namespace
+
+void prepareHorseRanking(TopicRecord& record) { tallyRankedHorses(record.horseRanking, record.horseRanking.horses); }
+
+void prepareOwnerRanking(TopicRecord& record) { ownerTally(record.ownerRanking, nullptr); }
+
+void prepareGrandPrixVote(TopicRecord& record) {
+    std::uint16_t horses[10];
+    for (std::uint32_t i = 0; i < 10; ++i) horses[i] = static_cast<std::uint16_t>(stateShortAt(i));
+    tallyRankedHorses(record.grandPrixVote, horses);
+    leaderLine(record.grandPrixVote, horses[0], 36077, false);
+}
+
+void prepareJockeyWinsRanking(TopicRecord& record) {
+    JockeyWinsRankingTopic& t = record.jockeyWinsRanking;
+    t.lineRace = kNoRaceId;
+    t.lineCountShown = 0;
+    std::uint32_t mask = 0;
+    const std::uint32_t n = bigRaceJockeyWins(t.jockeys[0], mask);
+    t.lineCount = static_cast<std::uint8_t>(n);
+    if ((mask & 0x84u) == 0x84u) {
+        t.lineMessage = 36043;
+    } else if ((mask & 0x42u) == 0x42u) {
+        t.lineMessage = 36044;
+    } else if (n >= 2) {
+        t.lineMessage = 36045;
+        t.lineCountShown = 1;
+    } else if (n == 1) {
+        t.lineMessage = 36046;
+        for (std::uint32_t i = 0; i < kBigRaceKeyCount; ++i) {
+            if ((mask & (1u << i)) != 0) t.lineRace = static_cast<std::uint16_t>(raceOfKey(bigRaceKey(i)));
+        }
+    } else {
+        t.lineMessage = 36047;
+    }
+}
+
+void prepareOwnerPrizeRanking(TopicRecord& record) {
+    OwnerRankingTopic& t = record.ownerPrizeRanking;
+    std::vector<std::uint32_t> horses;
+    ownerTally(t, &horses);
+    t.leaderLineHorse = static_cast<std::uint16_t>(kNoHorse);
+    t.leaderLineRace = kNoRaceId;
+    const auto owned = [&](std::uint32_t horse) { return isValidHorseId(horse) && horseOwner(horse) == t.owners[0]; };
+    const std::uint32_t filly = thisYearsWinner(15176);
+    const std::uint32_t colt = thisYearsWinner(16192);
+    if (owned(filly) && thisYearsWinner(22336) == filly && thisYearsWinner(39752) == filly) {
+        t.leaderLineMessage = 36056;
+        t.leaderLineHorse = static_cast<std::uint16_t>(filly);
+        return;
+    }
+    if (owned(colt) && thisYearsWinner(23360) == colt) {
+        t.leaderLineMessage = 36057;
+        t.leaderLineHorse = static_cast<std::uint16_t>(colt);
+        return;
+    }
+    std::uint32_t bestRank = kNoPriorityRank;
+    for (const std::uint32_t horse : horses) {
+        std::uint32_t n = 0;
+        const std::uint16_t race = firstRaceBy(horse, wonG1RaceFilter, true, &n);
+        if (n == 0) continue;
+        const std::uint32_t rank = racePriorityRankOf(race);
+        if (rank <= bestRank) {
+            bestRank = rank;
+            t.leaderLineHorse = static_cast<std::uint16_t>(horse);
+            t.leaderLineRace = race;
+        }
+    }
+    t.leaderLineMessage = t.leaderLineRace != kNoRaceId ? 36058 : 36059;
+}
+
+void prepareEarningsRanking(TopicRecord& record) {
+    HorseRankingTopic& t = record.horseOfTheYear;
+    tallyRankedHorses(t, t.horses);
+    leaderLine(t, t.horses[0], 36064, true);
+}
+
+void prepareTopicDetails(TopicRecord& record, std::uint32_t kind) {
+    switch (kind) {
+        case kBigRaceResult: prepareBigRaceResult(record); return;
+        case kBigRacePreview: prepareBigRacePreview(record); return;
+        case kOverseasRaceResult: prepareOverseasResult(record); return;
+        case kOverseasRacePreview: prepareOverseasPreview(record); return;
+        case kRaceReportA:
+        case kRaceReportB: prepareRaceReport(record, kind); return;
+        case kSeriesWinner: prepareSeriesWinner(record); return;
+        case kRookieJockeys: prepareRookieJockeys(record); return;
+        case kYoungHorsesFromTopMares: prepareYoungHorses(record); return;
+        case kYearlingSaleTopSale: prepareYearlingSaleTopSale(record); return;
+        case kMareAuctionTopSale: prepareMareAuctionTopSale(record); return;
+        case kFeaturedSire: prepareFeaturedSire(record); return;
+        case kStarHorseInjury: prepareStarInjury(record); return;
+        case kJockeyMilestone: prepareJockeyMilestone(record); return;
+        case kLeadingHorsesByDistance: prepareLeadingHorses(record); return;
+        case kOverseasStarHorses: prepareOverseasStars(record); return;
+        case kForeignSires: prepareForeignSires(record); return;
+        case kJockeyRanking: prepareJockeyRanking(record); return;
+        case kHorseRanking: prepareHorseRanking(record); return;
+        case kOwnerRanking: prepareOwnerRanking(record); return;
+        case kGrandPrixVote: prepareGrandPrixVote(record); return;
+        case kJockeyWinsRanking: prepareJockeyWinsRanking(record); return;
+        case kOwnerPrizeRanking: prepareOwnerPrizeRanking(record); return;
+        case kHorseOfTheYearRace: prepareEarningsRanking(record); return;
+        case kNewYearFortune: prepareFortune(record); return;
+        default: return;
+    }
+}
+
+}  // namespace qv

@@ -1,0 +1,261 @@
+// The weekly newspaper and the grand prix card over a new game's world: the front page's list
+// and boxes, which boxes open, the way back with a right click, the rankings, the fortune
+// draw, and the card's table and scroll bar.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/GlobalBlocks.h"
+#include "engine/GroupPictureFile.h"
+#include "events/world/EventFlags.h"
+#include "game/world/GameState.h"
+#include "news/GrandPrixCard.h"
+#include "news/NewspaperWindow.h"
+#include "news/rules/LineChoosers.h"
+#include "news/rules/WeekSchedule.h"
+#include "programme/RaceOpenTable.h"
+#include "programme/ResultHistory.h"
+#include "programme/WeeklyRaceSlots.h"
+#include "tests/game/GameUiFixture.h"
+#include "world/CareerFigures.h"
+#include "world/HorseRecords.h"
+#include "world/IdTests.h"
+#include "world/PlayerRecord.h"
+#include "world/Sires.h"
+
+namespace qv::test {
+namespace {
+
+class NewspaperScreenTest : public qvtest::GameUiFixture {
+protected:
+    void SetUp() override {
+        GameUiFixture::SetUp();
+        // The box of the blood-line ranking, which is not there yet, is answered.
+        start("wait 3000\nkey enter\n");
+        mainWindowGroup.openGroupFile("MAINWIN.QVL", PackMem.data(), PackMem.size());
+        setCurrentDate(4, 2, 0);
+        resetTopicRecord(ticker_);
+    }
+    void TearDown() override {
+        mainWindowGroup.closeGroupFile();
+        GameUiFixture::TearDown();
+    }
+
+    static Point centreOf(const Rect& r) { return Point{r.x + r.w / 2, r.y + r.h / 2}; }
+
+    static void listKinds(TopicRecord& record, std::initializer_list<std::uint32_t> kinds) {
+        for (std::uint32_t kind : kinds) {
+            setTopicKindAt(record, newsItemCount(record), kind);
+            incrementTopicCount(record);
+        }
+        // The schedule has nothing more to add this week.
+        setTopicResumePosition(record, kMaxWeekRules);
+    }
+
+    // The horse wins the race at its current age: the result and the head of its chain.
+    static void win(std::uint32_t horse, RaceKey key) {
+        setResultRunnerCount(key, 8, 0);
+        setResultHorseAt(key, 0, horse, 0);
+        RaceKey chain = key;
+        setRaceKeyYear(chain, horseAge(horse));
+        setResultPreviousRaceAt(key, 0, horseLatestResult(horse), 0);
+        setHorseLatestResult(horse, chain);
+    }
+
+    TopicRecord ticker_{};
+};
+
+TEST_F(NewspaperScreenTest, ThePaperGoesOnWhereTheTickerStopped) {
+    TopicRecord full{};
+    resetTopicRecord(full);
+    runWeekSchedule(full, 0);
+    runWeekSchedule(ticker_, 1);
+    NewspaperWindow paper;
+    paper.openNewspaper(ticker_);
+    ASSERT_EQ(newsItemCount(paper.topics()), newsItemCount(full));
+    for (std::uint32_t i = 0; i < newsItemCount(full); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(newsItemAt(paper.topics(), i), newsItemAt(full, i)) << "the schedule's order";
+        if (i < newsItemCount(ticker_)) EXPECT_EQ(newsItemAt(paper.topics(), i), newsItemAt(ticker_, i));
+        EXPECT_EQ(paper.articleBox(i).y, 152 + 56 * static_cast<int>(i));
+    }
+    EXPECT_EQ(paper.pageCode(), kFrontPage);
+    paper.hide();
+}
+
+TEST_F(NewspaperScreenTest, ARaceTopicOpensOnlyWhenItsRaceCanBeReported) {
+    const RaceKey raced = raceKeyAt(0, 4, 1, 1, 6);
+    const RaceKey coming = raceKeyAt(0, 4, 2, 1, 6);
+    ASSERT_TRUE(isValidRaceKey(raced));
+    ASSERT_TRUE(isValidRaceKey(coming));
+    listKinds(ticker_, {kBigRaceResult, kBigRacePreview, kBroodmares});
+    ticker_.raceResult.race = raced;
+    ticker_.raceResult.titleMessage = 5006;
+    ticker_.racePreview.titleMessage = 5006;
+    ticker_.racePreview.race = coming;
+    const struct {
+        bool result;
+        std::uint32_t planned;
+        bool kind0, kind1;
+    } cases[] = {{false, 4, false, false}, {true, 4, true, false}, {true, 5, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.planned);
+        clearResultRecord(raced, 0);
+        if (c.result) win(10, raced);
+        setPlannedEntrantCount(coming, c.planned);
+        NewspaperWindow paper;
+        paper.openNewspaper(ticker_);
+        EXPECT_EQ(paper.isArticleBoxAvailable(0), c.kind0);
+        EXPECT_EQ(paper.isArticleBoxAvailable(1), c.kind1);
+        EXPECT_TRUE(paper.isArticleBoxAvailable(2));
+        paper.updateHighlight(centreOf(paper.articleBox(0)));
+        EXPECT_EQ(paper.highlightedBox(), c.kind0 ? 0u : kNoArticleBox) << "an unavailable title is not lit";
+        paper.clickFrontPage(centreOf(paper.articleBox(0)));
+        EXPECT_EQ(paper.pageCode(), c.kind0 ? 0u : kFrontPage) << "nor does it open";
+        paper.hide();
+    }
+}
+
+TEST_F(NewspaperScreenTest, ARightClickGoesBackToTheFrontPageThenCloses) {
+    listKinds(ticker_, {kBroodmares});
+    NewspaperWindow paper;
+    paper.openNewspaper(ticker_);
+    paper.clickFrontPage(centreOf(paper.articleBox(0)));
+    EXPECT_EQ(paper.pageCode(), static_cast<std::uint32_t>(kBroodmares));
+    EXPECT_TRUE(paper.isPageRead(kBroodmares));
+    EventRecord event{};
+    event.type = kEventRightButton;
+    paper.onRightButton(event);
+    EXPECT_EQ(paper.pageCode(), kFrontPage);
+    EXPECT_EQ(modalState.exitFlag, 0);
+    paper.onRightButton(event);
+    EXPECT_EQ(modalState.exitFlag, 1) << "a right click on the front page closes the paper";
+    modalState = ModalState{};
+    ASSERT_TRUE(play([&] { paper.clickFrontPage(centreOf(paper.articleBox(38))); }));
+    EXPECT_EQ(paper.pageCode(), kFrontPage) << "the blood-line ranking comes back to the front page";
+    paper.clickFrontPage(centreOf(paper.articleBox(kHoroscopePage)));
+    EXPECT_EQ(paper.pageCode(), static_cast<std::uint32_t>(kHoroscopePage));
+    paper.hide();
+}
+
+TEST_F(NewspaperScreenTest, RankingsKeepIdOrderOnEqualEarningsAndCountStallionsAbroadByTheirRunners) {
+    NewspaperWindow paper;
+    listKinds(ticker_, {});
+    paper.openNewspaper(ticker_);
+    paper.clickFrontPage(centreOf(paper.articleBox(kRankAllHorses)));
+    EXPECT_EQ(paper.pageCode(), static_cast<std::uint32_t>(kRankAllHorses));
+    const RankedHorse* table = paper.work().earningsTable;
+    for (std::uint32_t i = 1; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(table[i].earnings, 0u);
+        EXPECT_LT(table[i - 1].horse, table[i].horse) << "a new game's horses have earned nothing yet";
+    }
+    paper.hide();
+
+    // A Japanese stallion with stored earnings and one abroad whose runner here earned more.
+    std::uint32_t japanese = kNoSire;
+    for (std::uint32_t s = 0; s < kSireCount; ++s) {
+        if (isSireSlotEmpty(s) || isSireRetired(s) || !isSireInJapan(s)) continue;
+        setSireProgenyEarnings(s, japanese == kNoSire ? 1 : 0);
+        if (japanese == kNoSire) japanese = s;
+    }
+    std::uint32_t abroad = kNoSire;
+    for (std::uint32_t s = 0; s < kSireCount && abroad == kNoSire; ++s) {
+        if (!isSireSlotEmpty(s) && !isSireInJapan(s)) abroad = s;
+    }
+    ASSERT_NE(japanese, kNoSire);
+    ASSERT_NE(abroad, kNoSire);
+    std::uint32_t runner = 0;
+    while (isHorseAtStud(runner) != 0 || horseAge(runner) < 3) ++runner;
+    setHorseSire(runner, abroad);
+    win(runner, raceKeyAt(0, 4, 1, 1, 6));
+    ASSERT_GT(horseEarningsThisYear(runner), 1u);
+    NewspaperWorkArea work{};
+    buildSireRanking(work);
+    EXPECT_EQ(work.sireTable[0].sire, abroad);
+    EXPECT_EQ(work.sireTable[1].sire, japanese);
+    EXPECT_EQ(work.sireTable[0].bestHorse, runner);
+}
+
+TEST_F(NewspaperScreenTest, TheBestFortuneSetsTheFlagAndDrawsTheSameTwice) {
+    // A birthday that brings the score to exactly 10.
+    setPlayerBirthMonth(0);
+    setPlayerBirthDay(0);
+    const std::uint32_t rest = fortuneScore();
+    bool found = false;
+    for (std::uint32_t month = 1; month <= 12 && !found; ++month) {
+        const std::uint32_t day = (10 + 200 - rest - month * 30 % 100) % 100;
+        if (day >= 1 && day <= 28) {
+            setPlayerBirthMonth(month);
+            setPlayerBirthDay(day);
+            found = true;
+        }
+    }
+    ASSERT_TRUE(found);
+    ASSERT_EQ(fortuneScore(), 10u);
+    setEventDone(kFlagBestFortuneShown, 0);
+    listKinds(ticker_, {kNewYearFortune});
+    NewspaperWindow paper;
+    paper.openNewspaper(ticker_);
+    paper.clickFrontPage(centreOf(paper.articleBox(0)));
+    ASSERT_TRUE(paper.hasPageButton());
+    EXPECT_EQ(paper.topics().fortune.fortune, 0);
+    EXPECT_EQ(isEventDone(kFlagBestFortuneShown), 0u) << "not before the draw";
+    EventRecord press{};
+    press.type = kEventLeftButton;
+    press.code = kFortuneDrawCommand;
+    paper.onEvent(press);
+    EXPECT_TRUE(paper.pageButtonUsed());
+    EXPECT_NE(isEventDone(kFlagBestFortuneShown), 0u);
+    paper.onEvent(press);
+    EXPECT_EQ(paper.topics().fortune.fortune, 0) << "a second press shows the same fortune";
+    paper.backToFrontPage();
+    EXPECT_FALSE(paper.hasPageButton()) << "the button lives as long as its page";
+    paper.hide();
+}
+
+class GrandPrixCardTest : public NewspaperScreenTest {
+protected:
+    static void runners(std::uint32_t n) {
+        // The year first: it chooses the result history's plane of last year.
+        GameStateLayout::YearCounter::set(gameState().bytes, 1);
+        clearResultRecord(kGrandPrixKey, 1);
+        setResultRunnerCount(kGrandPrixKey, n, 1);
+        for (std::uint32_t p = 0; p < n; ++p) setResultHorseAt(kGrandPrixKey, p, p, 1);
+    }
+};
+
+TEST_F(GrandPrixCardTest, SevenRunnersOrMoreScrollSevenRows) {
+    const struct {
+        std::uint32_t runners;
+        bool bar;
+        std::int32_t lastFirst;
+    } cases[] = {{6, false, 0}, {7, true, 0}, {16, true, 9}};
+    setCurrentDate(0, 0, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.runners);
+        runners(c.runners);
+        GrandPrixCardWindow card;
+        card.openGrandPrixCard();
+        EXPECT_EQ(card.tableScrollBar() != nullptr, c.bar);
+        EXPECT_EQ(card.firstShownRow(), 0);
+        while (card.scrollGrandPrixByWheel(-1, 3)) {
+        }
+        EXPECT_EQ(card.firstShownRow(), c.lastFirst) << "the end of the table shows finishers 10 to 16";
+        EXPECT_FALSE(card.drawFinishersTable()) << "an unchanged position draws nothing";
+        card.hideGrandPrixCard();
+    }
+}
+
+TEST_F(GrandPrixCardTest, TheFirstYearShowsTheNoticeWithoutATable) {
+    runners(16);
+    GameStateLayout::YearCounter::set(gameState().bytes, 0);
+    GrandPrixCardWindow card;
+    card.openGrandPrixCard();
+    EXPECT_EQ(card.tableScrollBar(), nullptr);
+    EXPECT_EQ(card.firstShownRow(), -1) << "no table was drawn";
+    card.hideGrandPrixCard();
+}
+
+}  // namespace
+}  // namespace qv::test
