@@ -4,7 +4,6 @@
 
 #include "engine/Application.h"
 #include "engine/PictureCache.h"
-#include "engine/Screen.h"
 #include "engine/SurfacePrimitives.h"
 #include "engine/TextCanvas.h"
 #include "game/world/GameHelpers.h"
@@ -206,20 +205,11 @@ void RaceListPanel::paint() {
     paintRows();
 }
 
-// A modal window over the panel (the race information it opened, a box) takes the pointer:
-// the rows under it neither light up nor draw through it.
-bool RaceListPanel::isUnderModalWindow() const {
-    const Screen* screen = screenOfWindow(screenWindow);
-    if (screen == nullptr) return false;
-    for (const ScreenWindow* w = screen->topWindow; w != nullptr && w != this; w = w->windowBelow()) {
-        if ((w->windowFlags() & kWindowModal) != 0) return true;
-    }
-    return false;
-}
-
 void RaceListPanel::onTick(EventRecord& event) {
     Window::onTick(event);
-    if (count_ == 0 || saved_.empty() || isUnderModalWindow()) return;
+    // While the race information it opened is up, the rows under it stay as they are: a frame
+    // drawn now would show through that window.
+    if (count_ == 0 || saved_.empty() || showingRaceInfo_) return;
     const Point p{event.x - position.x, event.y - position.y};
     std::int32_t row = -1;
     if (isPointInRect(p, layout_.rowArea)) {
@@ -253,7 +243,9 @@ void RaceListPanel::onEvent(EventRecord& event) {
     const std::uint16_t key = keys_[top_ + static_cast<std::uint32_t>(highlighted_)];
     waitRelease(screenWindow);
     unhighlight();
+    showingRaceInfo_ = true;
     showRaceInfo(key, layout_.infoMode, horse_);
+    showingRaceInfo_ = false;
 }
 
 // ---- The plan ----

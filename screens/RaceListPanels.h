@@ -54,7 +54,6 @@ public:
     void paint() override;
     void onEvent(EventRecord& event) override;
     void onTick(EventRecord& event) override;
-    bool isUnderModalWindow() const;
     int onWheel(EventRecord& event) override;
     // A right click is not the list's: it goes on to the card, which closes.
     int onRightButton(EventRecord&) override { return 0; }
@@ -85,6 +84,7 @@ private:
     std::int32_t highlighted_ = -1;
     std::unique_ptr<ScrollBar> bar_;
     bool barAttached_ = false;
+    bool showingRaceInfo_ = false;
     std::vector<Colour> saved_;
 };
 

@@ -57,11 +57,14 @@ TEST_F(PaddockViewTest, TheTourWalksOnUntilAMarkerAndAWordOnARunner) {
     bookRace(homeRace(3, [](std::uint32_t) { return true; }), 10);
     setRaceDayView(2);
     PaddockView view;
-    ASSERT_TRUE(play([&view] {
+    const bool played = play([&view] {
         view.show();
         runModal(mainWindowHandle());
         view.hide();
-    }));
+    });
+    // The saved view goes back to the schedule, as the next test expects the game state.
+    setRaceDayView(0);
+    ASSERT_TRUE(played);
     EXPECT_EQ(runnerSide(1), 3u) << "the chosen marker is the runner's";
     EXPECT_EQ(view.shownRunner(), 4u);
     EXPECT_TRUE(view.isManualSelection()) << "a click on a runner ends the tour";
