@@ -209,6 +209,7 @@ TEST_F(StoryEventsTest, ALoadedGameReadsAStraySpotlightFoalAndShortListValuesAsN
     // The bytes as a damaged save file could hold them.
     storeLittle<std::uint16_t>(gameState().bytes + 198, 40000);
     setStateShortAt(0, -2);
+    setStateShortAt(3, -1);
     setStateShortAt(1, 3839);
     setStateShortAt(2, 5000);
     repairLoadedEventValues();
@@ -216,6 +217,7 @@ TEST_F(StoryEventsTest, ALoadedGameReadsAStraySpotlightFoalAndShortListValuesAsN
     EXPECT_EQ(stateShortAt(0), 3840);
     EXPECT_EQ(stateShortAt(1), 3839) << "a horse id stays";
     EXPECT_EQ(stateShortAt(2), 3840);
+    EXPECT_EQ(stateShortAt(3), -1) << "a new game's none stays";
     setEventFoal(17);
     repairLoadedEventValues();
     EXPECT_EQ(eventFoal(), 17u) << "a foal stays";
