@@ -204,7 +204,9 @@ void repairLoadedEventValues() {
     if (eventFoal() >= kNoPony) setEventFoal(kNoPony);
     for (std::uint32_t i = 0; i < GameStateLayout::kTopicIdCount; ++i) {
         const std::int32_t value = stateShortAt(i);
-        if (value < 0 || value >= 3840) setStateShortAt(i, 3840);
+        // -1, what a new game writes, is a none value of the game's own and stays, so that a
+        // loaded game saves again to the same bytes.
+        if (value < -1 || value > 3840) setStateShortAt(i, 3840);
     }
 }
 

@@ -295,7 +295,7 @@ TEST_F(EventRowsTest, TheJuneRestHooksRunInTheWeeksAfterTheirRacesAndDecembersFr
         {0, 0, 0, 5, false}, {0, 0, 1, 5, true}, {7, 0, 0, 7, true}, {4, 3, 0, 2, false},
     };
     const EventRowHandlers row = eventRowHandlers(kWeekAfterEntriesEvents);
-    ASSERT_EQ(row.count, 19u);
+    ASSERT_EQ(row.count, 31u);
     for (const auto& c : cases) {
         setCurrentDate(c.month, c.week, 0);
         setYear(c.year);

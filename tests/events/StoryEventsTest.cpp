@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/Application.h"
 #include "engine/GlobalBlocks.h"
 #include "engine/Random.h"
 #include "events/EventHandlers.h"
@@ -36,15 +37,23 @@ class StoryEventsTest : public SeasonWorldTest {
 protected:
     void SetUp() override {
         SeasonWorldTest::SetUp();
+        // No window: a test of the toolkit before this one may have left its handle behind.
+        constructApplication();
         ASSERT_TRUE(JockeyTable::allocate());
         allocateBlock(FriendMem, kFriendMemSize);
         for (std::uint32_t j = 0; j < kMainJockeyCount; ++j) setJockeyAgeField(j, 10);
     }
-    // A young jockey the second friend can introduce: few wins, no friendship, some skill.
+    // A young jockey the second friend can introduce: few wins, no friendship, some skill (the
+    // skills and the grades add up to 12).
     static void makeStoryYoungJockey(std::uint32_t j) {
         setJockeyCareerWins(j, 10);
         setJockeyFriendship(j, 0);
-        setJockeyRidingSkill1(j, 12);
+        setJockeyRidingSkill1(j, 2);
+        setJockeyRidingSkill2(j, 2);
+        setJockeyRidingSkill3(j, 2);
+        setJockeyFrontGrade(j, 2);
+        setJockeyMiddleGrade(j, 2);
+        setJockeyRearGrade(j, 2);
     }
     // Visits the trainer up to n times; how many visits played event (7, column) (its bit is
     // cleared after each visit that set it, as the weekly clearing would).
@@ -140,7 +149,9 @@ TEST_F(StoryEventsTest, TheFoalVisitsAskLessOfAFoalAsTheYearGoesOn) {
 }
 
 TEST_F(StoryEventsTest, TheFinaleNeedsTheTopFameAndPlaysOnce) {
-    // Owner 38 is the player; breeder 39 his farm.
+    // Owner 38 is the player; breeder 39 his farm. Both owners are in play.
+    setOwnerState(kPlayerOwnerId, 1);
+    setOwnerState(5, 1);
     const struct {
         const char* what;
         std::uint32_t playerFame, rivalFame, breeder;
@@ -157,7 +168,7 @@ TEST_F(StoryEventsTest, TheFinaleNeedsTheTopFameAndPlaysOnce) {
         setOwnerFame(5, c.rivalFame);
         const std::uint32_t entries = chronicleEntryCount();
         EXPECT_EQ(runEndingFinale(c.breeder, 7, kNoHorse, kNoSire), c.played);
-        EXPECT_EQ(isEventDone(kFlagEndingSeen), c.played);
+        EXPECT_EQ(isEventDone(kFlagEndingSeen) != 0, c.played != 0);
         EXPECT_EQ(chronicleEntryCount(), entries + c.played);
         if (c.played != 0) {
             EXPECT_EQ(runEndingFinale(c.breeder, 7, kNoHorse, kNoSire), 0u) << "once per game";
@@ -198,6 +209,7 @@ TEST_F(StoryEventsTest, ALoadedGameReadsAStraySpotlightFoalAndShortListValuesAsN
     // The bytes as a damaged save file could hold them.
     storeLittle<std::uint16_t>(gameState().bytes + 198, 40000);
     setStateShortAt(0, -2);
+    setStateShortAt(3, -1);
     setStateShortAt(1, 3839);
     setStateShortAt(2, 5000);
     repairLoadedEventValues();
@@ -205,6 +217,7 @@ TEST_F(StoryEventsTest, ALoadedGameReadsAStraySpotlightFoalAndShortListValuesAsN
     EXPECT_EQ(stateShortAt(0), 3840);
     EXPECT_EQ(stateShortAt(1), 3839) << "a horse id stays";
     EXPECT_EQ(stateShortAt(2), 3840);
+    EXPECT_EQ(stateShortAt(3), -1) << "a new game's none stays";
     setEventFoal(17);
     repairLoadedEventValues();
     EXPECT_EQ(eventFoal(), 17u) << "a foal stays";
