@@ -691,6 +691,22 @@ void sayTwo(std::uint32_t face, std::uint32_t first, std::uint32_t second) {
 
 }  // namespace
 
+namespace {
+
+// The chronicle's entries of the player's year, after the ceremony.
+void writeYearChronicle(const AwardResults& r, std::uint32_t topHorse) {
+    if (isValidHorseId(r.horses[0]) && isPlayersHorse(r.horses[0])) chronicleHorseOfTheYear(r.horses[0]);
+    if (isValidSireId(r.leadingSire) && sireFarm(r.leadingSire) == kPlayerFarm) chronicleLeadingSire(r.leadingSire);
+    if (r.breederRanking[0] == kPlayerFarm) chronicleLeadingBreeder();
+    if (r.ownerRanking[0] == kPlayerOwnerId) chronicleLeadingOwner(topHorse);
+    if (r.ownerRanking[0] == kClubOwner) chronicleClubLeadingOwner(topHorse);
+    if (isValidJockeyId(r.jockeys.mostWins) && jockeyPlacingsThisYear(r.jockeys.mostWins, 0) >= 200) {
+        chronicleJockey200Wins(r.jockeys.mostWins, jockeyPlacingsThisYear(r.jockeys.mostWins, 0));
+    }
+}
+
+}  // namespace
+
 void runCeremony(const AwardResults& r) {
     PanelWindow backdrop;
     backdrop.openPanel(0, 0, 800, 512, 0, 0, screen());
@@ -752,20 +768,22 @@ void runCeremony(const AwardResults& r) {
         secretaryYearComment(r.ownerRanking, r.horses);
     }
 
-    if (isValidHorseId(r.horses[0]) && isPlayersHorse(r.horses[0])) chronicleHorseOfTheYear(r.horses[0]);
-    if (isValidSireId(r.leadingSire) && sireFarm(r.leadingSire) == kPlayerFarm) chronicleLeadingSire(r.leadingSire);
-    if (r.breederRanking[0] == kPlayerFarm) chronicleLeadingBreeder();
-    if (r.ownerRanking[0] == kPlayerOwnerId) chronicleLeadingOwner(topHorse);
-    if (r.ownerRanking[0] == kClubOwner) chronicleClubLeadingOwner(topHorse);
-    if (isValidJockeyId(r.jockeys.mostWins) && jockeyPlacingsThisYear(r.jockeys.mostWins, 0) >= 200) {
-        chronicleJockey200Wins(r.jockeys.mostWins, jockeyPlacingsThisYear(r.jockeys.mostWins, 0));
-    }
+    writeYearChronicle(r, topHorse);
 }
 
 void runAwardCeremony() {
     const AwardResults results = chooseAwards();
     bookAwards(results);
-    runCeremony(results);
+    if (mainWindowHandle() != 0) {
+        runCeremony(results);
+        return;
+    }
+    // Without a window nobody watches: the year's entries are written all the same.
+    buildGradedRaceLists();
+    std::uint16_t names[1];
+    std::uint16_t horses[1];
+    connectionTopHorses(2, results.ownerRanking[0], 1, names, horses);
+    writeYearChronicle(results, horses[0]);
 }
 
 }  // namespace qv

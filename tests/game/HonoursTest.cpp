@@ -134,10 +134,13 @@ TEST_F(CareerScan, ACareerThatDoesNotQualifyLeavesNoTrace) {
 
 TEST_F(CareerScan, TwoHorsesMeetingOneTitleGetItInListOrder) {
     // Title 36: three or more of the North American races 433-437 and 1539.
+    // Each horse wins races of its own (a race has one winner).
     std::vector<HonourRun> runs = fourWins(4);
     for (std::uint32_t race : {433u, 434u, 435u}) runs.push_back({race, 5, 0, 2000, 0, 12});
     career(34, 5, runs);
-    career(35, 5, runs);
+    std::vector<HonourRun> others = {{1200, 4, 0}, {1201, 4, 0}, {1202, 4, 0}, {1203, 4, 0}};
+    for (std::uint32_t race : {436u, 437u, 1539u}) others.push_back({race, 5, 0, 2000, 0, 12});
+    career(35, 5, others);
     ASSERT_EQ(recordHonours(34, 0), 1u);
     ASSERT_EQ(recordHonours(35, 1), 1u);
     EXPECT_EQ(memorialTitleNumber(0), 36u);
