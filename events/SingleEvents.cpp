@@ -10,7 +10,7 @@
 #include "engine/Random.h"
 #include "events/EventHandlers.h"
 #include "events/EventParams.h"
-#include "events/RaceCardWager.h"
+#include "raceday/world/RaceCard.h"
 #include "events/Scenes.h"
 #include "events/StoryScenes.h"
 #include "events/world/EventFlags.h"
@@ -20,7 +20,6 @@
 #include "race/rules/LastRaceResult.h"
 #include "race/rules/RaceConditions.h"
 #include "race/rules/RunnerTable.h"
-#include "raceday/world/RaceCard.h"
 #include "ui/ChoiceList.h"
 #include "ui/MessageWindow.h"
 #include "world/Breeders.h"
@@ -207,7 +206,7 @@ int proposeOwnerWager() {
     setMessageHorse(eventStateWord(0), 0);
     opensWith(face, 45027);
     if (askWithFace(secretaryFace(), messageText(45025), 1) != 0) {
-        setRaceCardWager({static_cast<std::uint16_t>(eventStateWord(1)), static_cast<std::uint16_t>(owner),
+        setRivalPledge({static_cast<std::uint16_t>(eventStateWord(1)), static_cast<std::uint16_t>(owner),
                           static_cast<std::uint16_t>(eventStateWord(0))});
         says(face, 45038);
     } else {
@@ -235,7 +234,7 @@ int offerWagersToOwners() {
             if (chancePercent(ownerFriendship(owner) / 2 + 50) != 0) {
                 says(face, 45036);
                 closeMessageWindow();
-                setRaceCardWager({static_cast<std::uint16_t>(mine), static_cast<std::uint16_t>(owner),
+                setRivalPledge({static_cast<std::uint16_t>(mine), static_cast<std::uint16_t>(owner),
                                   static_cast<std::uint16_t>(his)});
                 break;
             }
