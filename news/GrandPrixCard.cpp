@@ -165,11 +165,7 @@ void GrandPrixCardWindow::onEvent(EventRecord& event) {
         requestModalExit();
         return;
     }
-    switch (code) {
-        case 0xE001: case 0xE002: case 0xE005: case 0xE006:
-        case 0xE008: case 0xE009: case 0xE00B: case 0xE00C: drawFinishersTable(); return;
-        default: return;
-    }
+    if (isScrollNotification(code)) drawFinishersTable();
 }
 
 int GrandPrixCardWindow::onRightButton(EventRecord&) {

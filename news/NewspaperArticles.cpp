@@ -57,7 +57,9 @@ HorseFigures figuresOf(const RankedHorse& e) {
     return f;
 }
 
-const char* noneOr(const char* name, std::uint32_t id, bool valid) { return valid && id != 0xFFFF ? name : "なし"_sj.c_str(); }
+const char* noneOr(const char* name, std::uint32_t id, bool valid) {
+    return valid && id != 0xFFFF ? name : "なし"_sj.c_str();
+}
 
 }  // namespace
 
@@ -89,7 +91,8 @@ public:
         for (int x : xs) canvas_.drawLine(x, top, x, bottom, 0xFFFF, kRasterCopy, colour);
         const int left = *xs.begin();
         const int right = *(xs.end() - 1);
-        for (int i = 0; i < rows; ++i) canvas_.drawLine(left, top + 24 * i, right, top + 24 * i, 0xFFFF, kRasterCopy, colour);
+        for (int i = 0; i < rows; ++i)
+            canvas_.drawLine(left, top + 24 * i, right, top + 24 * i, 0xFFFF, kRasterCopy, colour);
     }
 
 private:
@@ -119,6 +122,39 @@ void drawHorseFigurePanel(TextCanvas& canvas, int x, int y, const HorseFigures& 
     pen.at(x + 72, y + 120, value, "%y戦%y勝"_sj.c_str(), f.starts, f.wins);
     pen.at(x + 120, y + 144, value, "%y勝"_sj.c_str(), f.g1Wins);
     pen.text(x + 88, y + 168, value, horseBestWinName(f.horse), 14);
+}
+
+void jockeyPlaces(std::uint32_t jockey, std::uint8_t (&places)[4]) {
+    for (std::uint32_t p = 0; p < 4; ++p) places[p] = static_cast<std::uint8_t>(jockeyPlacingsThisYear(jockey, p));
+}
+
+// A jockey's name at (x, y) and his five figures on the lines below.
+void drawJockeyPanel(TextCanvas& canvas, int x, int y, std::uint32_t jockey, Colour label, Colour value) {
+    PagePen pen(canvas);
+    std::uint8_t places[4];
+    jockeyPlaces(jockey, places);
+    const std::uint32_t rate = topTwoThousandths(places);
+    pen.text(x, y, value, jockeyName(jockey));
+    pen.labels(x, y + 24, label,
+               {"本年度成績"_sj.c_str(), "本年度連対率"_sj.c_str(), "本年度獲得賞金"_sj.c_str(),
+                "通算勝利数"_sj.c_str(), "通算ＧⅠ勝利数"_sj.c_str()});
+    pen.at(x + 88, y + 24, value, "%y-%y-%y-%y", places[0], places[1], places[2], places[3]);
+    pen.at(x + 104, y + 48, value, "%d.%03d", rate / 1000, rate % 1000);
+    pen.at(x + 120, y + 72, value, "%k円"_sj.c_str(), jockeyPrizeThisYear(jockey));
+    pen.at(x + 88, y + 96, value, "%d勝"_sj.c_str(), jockeyCareerWins(jockey));
+    pen.at(x + 120, y + 120, value, "%d勝"_sj.c_str(), jockeyCareerG1Wins(jockey));
+}
+
+// A row of a jockey table: rank (none at a negative x), name, this year's places, top-two rate and prize.
+void drawJockeyRow(PagePen& pen, int y, std::uint32_t rank, std::uint32_t jockey, const int (&x)[5], Colour colour) {
+    std::uint8_t places[4];
+    jockeyPlaces(jockey, places);
+    const std::uint32_t rate = topTwoThousandths(places);
+    if (x[0] >= 0) pen.at(x[0], y, colour, "%y", rank);
+    pen.text(x[1], y, colour, jockeyName(jockey));
+    pen.at(x[2], y, colour, "%y-%y-%y-%y", places[0], places[1], places[2], places[3]);
+    pen.at(x[3], y, colour, "%d.%03d%%", rate / 1000, rate % 1000);
+    pen.at(x[4], y, colour, "%12k円"_sj.c_str(), jockeyPrizeThisYear(jockey));
 }
 
 void drawOwnerName(PagePen& pen, int x, int y, Colour colour, std::uint32_t owner, bool companyForm) {
@@ -197,7 +233,8 @@ void NewspaperWindow::paintRaceResultArticle(const PageStyle& s) {
     pen.text(256, 128, s.body, horseNameWithMark(t.winner, 0), 20);
     pen.at(424, 128, s.body, "%w歳%s %s"_sj.c_str(), horseAge(t.winner), sexName(horseSex(t.winner)),
            coatColourName(horseCoatColour(t.winner)));
-    if (isMainOrAbroadHorseId(t.winner)) drawHorseRecordPanel(256, 152, t.winner, t.starts, t.wins, t.prizeTotal, 28575, s.body);
+    if (isMainOrAbroadHorseId(t.winner))
+        drawHorseRecordPanel(256, 152, t.winner, t.starts, t.wins, t.prizeTotal, 28575, s.body);
     char name[64];
     formatString(name, "%s騎手"_sj.c_str(), jockeyName(t.winnerJockey));
     if (jockeyFaceId(t.winnerJockey) < kFaceless) {
@@ -257,7 +294,8 @@ void NewspaperWindow::paintRaceReportArticle(std::uint32_t kind, const PageStyle
     pen.text(560, 304, s.value, horseNameWithMark(t.winner, 0), 20);
     pen.at(560, 328, s.value, "%w歳%s  %s"_sj.c_str(), horseAge(t.winner), sexName(horseSex(t.winner)),
            coatColourName(horseCoatColour(t.winner)));
-    if (isMainOrAbroadHorseId(t.winner)) drawHorseRecordPanel(560, 352, t.winner, t.starts, t.wins, t.prizeTotal, kPanelLabel, s.value);
+    if (isMainOrAbroadHorseId(t.winner))
+        drawHorseRecordPanel(560, 352, t.winner, t.starts, t.wins, t.prizeTotal, kPanelLabel, s.value);
 }
 
 void NewspaperWindow::paintFeaturePanelArticle(std::uint32_t kind, const PageStyle& s) {
@@ -317,18 +355,7 @@ void NewspaperWindow::paintFeaturePanelArticle(std::uint32_t kind, const PageSty
             const std::uint32_t jockey = topics().jockeyMilestone.jockey;
             printArticle(Rect{144, 144, 496, 96}, s.body, topicBodyText(topics(), kind));
             drawFace(*this, 144, 256, static_cast<std::int32_t>(jockeyFaceId(jockey)));
-            pen.labels(400, 368, kPanelLabel,
-                       {"本年度成績"_sj.c_str(), "本年度連対率"_sj.c_str(), "本年度獲得賞金"_sj.c_str(),
-                        "通算勝利数"_sj.c_str(), "通算ＧⅠ勝利数"_sj.c_str()});
-            std::uint8_t places[4];
-            for (std::uint32_t p = 0; p < 4; ++p) places[p] = static_cast<std::uint8_t>(jockeyPlacingsThisYear(jockey, p));
-            const std::uint32_t rate = topTwoThousandths(places);
-            pen.text(400, 344, s.value, jockeyName(jockey));
-            pen.at(488, 368, s.value, "%d-%d-%d-%d", places[0], places[1], places[2], places[3]);
-            pen.at(504, 392, s.value, "%d.%03d", rate / 1000, rate % 1000);
-            pen.at(520, 416, s.value, "%k円"_sj.c_str(), jockeyPrizeThisYear(jockey));
-            pen.at(488, 440, s.value, "%d勝"_sj.c_str(), jockeyCareerWins(jockey));
-            pen.at(520, 464, s.value, "%d勝"_sj.c_str(), jockeyCareerG1Wins(jockey));
+            drawJockeyPanel(*this, 400, 344, jockey, kPanelLabel, s.value);
             return;
         }
     }
@@ -383,31 +410,15 @@ void NewspaperWindow::paintLeaderTableArticle(std::uint32_t kind, const PageStyl
         pen.text(472, 260, s.value, "本年度成績"_sj.c_str());
         pen.text(600, 260, s.value, "連対率"_sj.c_str());
         pen.text(664, 260, s.value, "本年度獲得賞金"_sj.c_str());
-        pen.labels(16, 384, s.value,
-                   {"本年度成績"_sj.c_str(), "本年度連対率"_sj.c_str(), "本年度獲得賞金"_sj.c_str(),
-                    "通算勝利数"_sj.c_str(), "通算ＧⅠ勝利数"_sj.c_str()});
         for (std::uint32_t r = 0; r < 10; ++r) {
             const std::uint32_t jockey = jockeys[r];
             if (!isValidJockeyId(jockey)) continue;
-            std::uint8_t places[4];
-            for (std::uint32_t p = 0; p < 4; ++p) places[p] = static_cast<std::uint8_t>(jockeyPlacingsThisYear(jockey, p));
-            const std::uint32_t rate = topTwoThousandths(places);
             if (r == 0) {
                 drawFace(*this, 16, 112, static_cast<std::int32_t>(jockeyFaceId(jockey)));
-                pen.text(16, 360, s.body, jockeyName(jockey));
-                pen.at(104, 384, s.body, "%d-%d-%d-%d", places[0], places[1], places[2], places[3]);
-                pen.at(120, 408, s.body, "%d.%03d", rate / 1000, rate % 1000);
-                pen.at(136, 432, s.body, "%k円"_sj.c_str(), jockeyPrizeThisYear(jockey));
-                pen.at(104, 456, s.body, "%d勝"_sj.c_str(), jockeyCareerWins(jockey));
-                pen.at(136, 480, s.body, "%d勝"_sj.c_str(), jockeyCareerG1Wins(jockey));
+                drawJockeyPanel(*this, 16, 360, jockey, s.value, s.body);
                 continue;
             }
-            const int y = 284 + 24 * static_cast<int>(r - 1);
-            pen.at(312, y, s.caption, "%y", r + 1);
-            pen.text(352, y, s.caption, jockeyName(jockey));
-            pen.at(464, y, s.caption, "%y-%y-%y-%y", places[0], places[1], places[2], places[3]);
-            pen.at(600, y, s.caption, "%d.%03d%%", rate / 1000, rate % 1000);
-            pen.at(664, y, s.caption, "%12k円"_sj.c_str(), jockeyPrizeThisYear(jockey));
+            drawJockeyRow(pen, 284 + 24 * static_cast<int>(r - 1), r + 1, jockey, {312, 352, 464, 600, 664}, s.caption);
         }
         return;
     }
@@ -446,8 +457,9 @@ void NewspaperWindow::paintLeaderTableArticle(std::uint32_t kind, const PageStyl
         return;
     }
     // The horse tables of kinds 20, 22 and 25.
-    const HorseRankingTopic& t =
-        kind == kHorseRanking ? topics().horseRanking : kind == kGrandPrixVote ? topics().grandPrixVote : topics().horseOfTheYear;
+    const HorseRankingTopic& t = kind == kHorseRanking    ? topics().horseRanking
+                                 : kind == kGrandPrixVote ? topics().grandPrixVote
+                                                          : topics().horseOfTheYear;
     pen.grid({272, 320, 496, 544, 672, 784}, 256, 496, 11, s.grid);
     pen.text(280, 260, s.value, "順位"_sj.c_str());
     pen.text(328, 260, s.value, "名前"_sj.c_str());
@@ -486,9 +498,18 @@ void NewspaperWindow::paintGreetingArticle(const PageStyle& s) {
     std::int32_t face = 0;
     const char* name = "";
     switch (y % 3) {
-        case 0: face = static_cast<std::int32_t>(trainerFaceId(kTrainers[i])); name = trainerFullName(kTrainers[i]); break;
-        case 1: face = static_cast<std::int32_t>(ownerFaceId(kOwners[i])); name = ownerPersonName(kOwners[i]); break;
-        default: face = static_cast<std::int32_t>(breederFaceId(kBreeders[i])); name = breederManagerName(kBreeders[i]); break;
+        case 0:
+            face = static_cast<std::int32_t>(trainerFaceId(kTrainers[i]));
+            name = trainerFullName(kTrainers[i]);
+            break;
+        case 1:
+            face = static_cast<std::int32_t>(ownerFaceId(kOwners[i]));
+            name = ownerPersonName(kOwners[i]);
+            break;
+        default:
+            face = static_cast<std::int32_t>(breederFaceId(kBreeders[i]));
+            name = breederManagerName(kBreeders[i]);
+            break;
     }
     drawFace(*this, 16, 144, face);
     PagePen pen(*this);
@@ -530,7 +551,8 @@ void NewspaperWindow::paintRanking(std::uint32_t code, const PageStyle& s) {
     std::vector<Column> columns;
     const auto header = [&](std::initializer_list<Column> list) {
         columns.assign(list);
-        for (int i = 0; i < 9; ++i) drawLine(columns.front().x - 8, 304 + 24 * i, 784, 304 + 24 * i, 0xFFFF, kRasterCopy, s.grid);
+        for (int i = 0; i < 9; ++i)
+            drawLine(columns.front().x - 8, 304 + 24 * i, 784, 304 + 24 * i, 0xFFFF, kRasterCopy, s.grid);
         for (const Column& c : columns) {
             drawLine(c.x - 8, 304, c.x - 8, 496, 0xFFFF, kRasterCopy, s.grid);
             pen.text(c.x, 308, kHeadingColour, c.heading);
@@ -546,11 +568,16 @@ void NewspaperWindow::paintRanking(std::uint32_t code, const PageStyle& s) {
     if (code <= kRankOlderHorses) {
         const bool young = code == kRankColts || code == kRankFillies;
         if (young) {
-            header({{"順位"_sj.c_str(), 328}, {"馬名"_sj.c_str(), 376}, {"本年度獲得賞金"_sj.c_str(), 552},
+            header({{"順位"_sj.c_str(), 328},
+                    {"馬名"_sj.c_str(), 376},
+                    {"本年度獲得賞金"_sj.c_str(), 552},
                     {"本年度成績"_sj.c_str(), 680}});
         } else {
-            header({{"順位"_sj.c_str(), 280}, {"馬名"_sj.c_str(), 328}, {"齢性"_sj.c_str(), 504},
-                    {"本年度獲得賞金"_sj.c_str(), 552}, {"本年度成績"_sj.c_str(), 680}});
+            header({{"順位"_sj.c_str(), 280},
+                    {"馬名"_sj.c_str(), 328},
+                    {"齢性"_sj.c_str(), 504},
+                    {"本年度獲得賞金"_sj.c_str(), 552},
+                    {"本年度成績"_sj.c_str(), 680}});
         }
         const RankedHorse* table = horseRankingTable(work(), code);
         for (std::uint32_t r = 0; r < 10; ++r) {
@@ -558,7 +585,8 @@ void NewspaperWindow::paintRanking(std::uint32_t code, const PageStyle& s) {
             if (!isValidHorseId(e.horse)) continue;
             if (r < 3) {
                 if (r == 0) drawHorsePortrait(*this, 16, 112, e.horse, 5);
-                drawHorseFigurePanel(*this, kPanelX[r], r == 0 ? 272 : 112, figuresOf(e), s.body, s.value, young, false);
+                drawHorseFigurePanel(*this, kPanelX[r], r == 0 ? 272 : 112, figuresOf(e), s.body, s.value, young,
+                                     false);
                 continue;
             }
             const int y = rowY(r);
@@ -571,7 +599,9 @@ void NewspaperWindow::paintRanking(std::uint32_t code, const PageStyle& s) {
         return;
     }
     if (code == kRankSires) {
-        header({{"順位"_sj.c_str(), 344}, {"馬名"_sj.c_str(), 392}, {"本年度獲得賞金"_sj.c_str(), 552},
+        header({{"順位"_sj.c_str(), 344},
+                {"馬名"_sj.c_str(), 392},
+                {"本年度獲得賞金"_sj.c_str(), 552},
                 {"本年度勝利数"_sj.c_str(), 680}});
         for (std::uint32_t r = 0; r < 10; ++r) {
             const RankedSire& e = work().sireTable[r];
@@ -586,7 +616,8 @@ void NewspaperWindow::paintRanking(std::uint32_t code, const PageStyle& s) {
                             "現役競走馬産駒頭数"_sj.c_str()});
                 pen.at(x + 120, y + 24, s.value, "%k円"_sj.c_str(), e.earnings);
                 pen.at(x + 104, y + 48, s.value, "%y勝"_sj.c_str(), e.winsThisYear);
-                pen.text(x + 88, y + 72, s.value, noneOr(horseName(e.bestHorse), e.bestHorse, isValidHorseId(e.bestHorse)), 18);
+                pen.text(x + 88, y + 72, s.value,
+                         noneOr(horseName(e.bestHorse), e.bestHorse, isValidHorseId(e.bestHorse)), 18);
                 pen.at(x + 152, y + 96, s.value, "%y頭"_sj.c_str(), e.offspring);
                 continue;
             }
@@ -597,45 +628,38 @@ void NewspaperWindow::paintRanking(std::uint32_t code, const PageStyle& s) {
         return;
     }
     if (code == kRankJockeys) {
-        header({{"順位"_sj.c_str(), 304}, {"名前"_sj.c_str(), 352}, {"本年度成績"_sj.c_str(), 464},
-                {"連対率"_sj.c_str(), 600}, {"本年度獲得賞金"_sj.c_str(), 664}});
+        header({{"順位"_sj.c_str(), 304},
+                {"名前"_sj.c_str(), 352},
+                {"本年度成績"_sj.c_str(), 464},
+                {"連対率"_sj.c_str(), 600},
+                {"本年度獲得賞金"_sj.c_str(), 664}});
         for (std::uint32_t r = 0; r < 10; ++r) {
             const std::uint32_t jockey = work().jockeyTable[r];
             if (!isValidJockeyId(jockey)) continue;
-            std::uint8_t places[4];
-            for (std::uint32_t p = 0; p < 4; ++p) places[p] = static_cast<std::uint8_t>(jockeyPlacingsThisYear(jockey, p));
-            const std::uint32_t rate = topTwoThousandths(places);
             if (r < 3) {
-                const int x = kPanelX[r];
-                const int y = r == 0 ? 360 : 112;
                 if (r == 0) drawFace(*this, 16, 112, static_cast<std::int32_t>(jockeyFaceId(jockey)));
-                pen.text(x, y, s.value, jockeyName(jockey));
-                pen.labels(x, y + 24, s.body,
-                           {"本年度成績"_sj.c_str(), "本年度連対率"_sj.c_str(), "本年度獲得賞金"_sj.c_str(),
-                            "通算勝利数"_sj.c_str(), "通算ＧⅠ勝利数"_sj.c_str()});
-                pen.at(x + 88, y + 24, s.value, "%y-%y-%y-%y", places[0], places[1], places[2], places[3]);
-                pen.at(x + 104, y + 48, s.value, "%d.%03d%%", rate / 1000, rate % 1000);
-                pen.at(x + 120, y + 72, s.value, "%k円"_sj.c_str(), jockeyPrizeThisYear(jockey));
-                pen.at(x + 88, y + 96, s.value, "%y勝"_sj.c_str(), jockeyCareerWins(jockey));
-                pen.at(x + 120, y + 120, s.value, "%y勝"_sj.c_str(), jockeyCareerG1Wins(jockey));
+                drawJockeyPanel(*this, kPanelX[r], r == 0 ? 360 : 112, jockey, s.body, s.value);
                 continue;
             }
-            pen.text(352, rowY(r), s.value, jockeyName(jockey));
-            pen.at(464, rowY(r), s.value, "%y-%y-%y-%y", places[0], places[1], places[2], places[3]);
-            pen.at(600, rowY(r), s.value, "%d.%03d%%", rate / 1000, rate % 1000);
-            pen.at(664, rowY(r), s.value, "%12k円"_sj.c_str(), jockeyPrizeThisYear(jockey));
+            drawJockeyRow(pen, rowY(r), r + 1, jockey, {-1, 352, 464, 600, 664}, s.value);
         }
         return;
     }
     // Owners, trainers and breeders: a face, a name and five figures each.
     if (code == kRankOwners) {
-        header({{"順位"_sj.c_str(), 312}, {"名前"_sj.c_str(), 360}, {"本年度獲得賞金"_sj.c_str(), 504},
+        header({{"順位"_sj.c_str(), 312},
+                {"名前"_sj.c_str(), 360},
+                {"本年度獲得賞金"_sj.c_str(), 504},
                 {"主な活躍馬"_sj.c_str(), 632}});
     } else if (code == kRankTrainers) {
-        header({{"順位"_sj.c_str(), 344}, {"名前"_sj.c_str(), 392}, {"本年度獲得賞金"_sj.c_str(), 504},
+        header({{"順位"_sj.c_str(), 344},
+                {"名前"_sj.c_str(), 392},
+                {"本年度獲得賞金"_sj.c_str(), 504},
                 {"主な活躍馬"_sj.c_str(), 632}});
     } else {
-        header({{"順位"_sj.c_str(), 280}, {"名前"_sj.c_str(), 328}, {"本年度獲得賞金"_sj.c_str(), 504},
+        header({{"順位"_sj.c_str(), 280},
+                {"名前"_sj.c_str(), 328},
+                {"本年度獲得賞金"_sj.c_str(), 504},
                 {"主な活躍馬"_sj.c_str(), 632}});
     }
     for (std::uint32_t r = 0; r < 10; ++r) {

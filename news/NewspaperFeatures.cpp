@@ -37,7 +37,7 @@ const Sign kSigns[kSignCount] = {
     {"牡羊"_sj.c_str(), 321, 420},  {"牡牛"_sj.c_str(), 421, 521}, {"双子"_sj.c_str(), 522, 621},
     {"蟹"_sj.c_str(), 622, 722},    {"獅子"_sj.c_str(), 723, 822}, {"乙女"_sj.c_str(), 823, 923},
     {"天秤"_sj.c_str(), 924, 1023}, {"蠍"_sj.c_str(), 1024, 1122}, {"射手"_sj.c_str(), 1123, 1221},
-    {"山羊"_sj.c_str(), 1222, 120}, {"水瓶"_sj.c_str(), 121, 218},  {"魚"_sj.c_str(), 219, 320},
+    {"山羊"_sj.c_str(), 1222, 120}, {"水瓶"_sj.c_str(), 121, 218}, {"魚"_sj.c_str(), 219, 320},
 };
 
 const char* markOf(std::uint32_t level) {
@@ -68,17 +68,22 @@ void NewspaperWindow::drawForecastPage() {
             const std::uint32_t forecast = forecastWeather(actual, n);
             setMessageOwner(owners[2 * i + d], 0);
             char text[512];
-            formatString(text, messageText(static_cast<MessageNumber>(37022 + (forecast == 1 ? 2 : forecast == 2 ? 1 : forecast))),
+            formatString(text,
+                         messageText(static_cast<MessageNumber>(37022 + (forecast == 1   ? 2
+                                                                         : forecast == 2 ? 1
+                                                                                         : forecast))),
                          raceDayName(d), trackName(track));
             const std::size_t used = std::strlen(text);
             formatString(text + used, sizeof text - used,
-                         messageText(static_cast<MessageNumber>(37026 + (forecast == 1 ? 2 : forecast == 2 ? 1 : forecast))),
+                         messageText(static_cast<MessageNumber>(37026 + (forecast == 1   ? 2
+                                                                         : forecast == 2 ? 1
+                                                                                         : forecast))),
                          trackName(track));
             const int x = 16 + 392 * static_cast<int>(d);
             setTextColour(kRasterTransparent, kDayColour, 0);
             printAt(x, rowY + 24, "%s曜日"_sj.c_str(), raceDayName(d));
-            drawCachedPicture(mainPictureCache, static_cast<std::int32_t>(kPictures[forecast]), x, rowY + 48, kRasterCopy,
-                              *this);
+            drawCachedPicture(mainPictureCache, static_cast<std::int32_t>(kPictures[forecast]), x, rowY + 48,
+                              kRasterCopy, *this);
             printArticle(Rect{x + 64, rowY + 24, 320, 80}, 0, text);
         }
         drawThickFrame(6, rowY - 10, 788, 124);
@@ -101,7 +106,8 @@ void NewspaperWindow::drawHoroscopePage() {
             const int y = 128 + 128 * static_cast<int>(r);
             std::uint32_t levels[3];
             for (std::uint32_t k = 0; k < 3; ++k) levels[k] = horoscopeLevel(sums[s][k] % 100, c, currentMonth());
-            drawHoroscopeSign(x, y, s, levels, horoscopeJockey(jockeys, count, s), horoscopeJockey(jockeys, count, s + 12));
+            drawHoroscopeSign(x, y, s, levels, horoscopeJockey(jockeys, count, s),
+                              horoscopeJockey(jockeys, count, s + 12));
             drawCachedPicture(mainPictureCache, static_cast<std::int32_t>(1288 + s), x, y, kRasterCopy, *this);
         }
     }

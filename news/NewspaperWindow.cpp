@@ -27,10 +27,10 @@
 #include "ui/DrawingFunctions.h"
 #include "ui/InputWaits.h"
 #include "ui/views/HorsePortraits.h"
+#include "world/Breeders.h"
 #include "world/EnumerationNames.h"
 #include "world/HorseRecords.h"
 #include "world/IdTests.h"
-#include "world/Breeders.h"
 #include "world/Jockeys.h"
 #include "world/Owners.h"
 #include "world/Trainers.h"
@@ -78,15 +78,21 @@ int bytes(const char* text) { return static_cast<int>(std::strlen(text)); }
 constexpr int kTitleColumnBytes = 46;
 int titleWidth(int titleBytes) { return std::min(12 * titleBytes, 560); }
 
+}  // namespace
+
 bool isScrollNotification(std::uint32_t code) {
     switch (code) {
-        case 0xE001: case 0xE002: case 0xE005: case 0xE006:
-        case 0xE008: case 0xE009: case 0xE00B: case 0xE00C: return true;
+        case 0xE001:
+        case 0xE002:
+        case 0xE005:
+        case 0xE006:
+        case 0xE008:
+        case 0xE009:
+        case 0xE00B:
+        case 0xE00C: return true;
         default: return false;
     }
 }
-
-}  // namespace
 
 void drawShadowedText(TextCanvas& canvas, int x, int y, const char* text, Colour colour, Colour shadow) {
     drawShadowText(canvas, x, y, colour, shadow, text);
@@ -96,8 +102,17 @@ std::uint32_t pageCategory(std::uint32_t code) {
     switch (code) {
         case 0: return 0;
         case 1: return 1;
-        case 2: case 3: return 2;
-        case 4: case 5: case 6: case 11: case 12: case 14: case 15: case 22: case 27: return 3;
+        case 2:
+        case 3: return 2;
+        case 4:
+        case 5:
+        case 6:
+        case 11:
+        case 12:
+        case 14:
+        case 15:
+        case 22:
+        case 27: return 3;
         default: break;
     }
     if (code < 29) return 4;
@@ -435,8 +450,8 @@ PageStyle NewspaperWindow::pageStyle(std::uint32_t code) const {
 }
 
 void NewspaperWindow::drawPageTitle(std::uint32_t code) {
-    drawCachedPicture(mainPictureCache, static_cast<std::int32_t>(pageTitlePicture(code)), 368, 28,
-                      kRasterTransparent, *this);
+    drawCachedPicture(mainPictureCache, static_cast<std::int32_t>(pageTitlePicture(code)), 368, 28, kRasterTransparent,
+                      *this);
 }
 
 void NewspaperWindow::drawMasthead() { drawCachedPicture(mainPictureCache, 605, 32, 16, kRasterTransparent, *this); }
@@ -446,40 +461,32 @@ void NewspaperWindow::repaintButtons() {
     if (frontPageButton_ != nullptr) frontPageButton_->redraw();
 }
 
-void NewspaperWindow::drawThinFrame(int x, int y, int w, int h) {
-    const auto piece = [this](int picture, int px, int py) {
+void NewspaperWindow::drawFramePieces(int x, int y, int w, int h, int step, const std::int32_t (&pieces)[8]) {
+    const auto piece = [this](std::int32_t picture, int px, int py) {
         drawCachedPicture(mainPictureCache, picture, px, py, kRasterTransparent, *this);
     };
-    for (int px = x; px <= x + w - 4; px += 4) {
-        piece(614, px, y);
-        piece(615, px, y + h - 4);
+    for (int px = x; px <= x + w - step; px += step) {
+        piece(pieces[0], px, y);
+        piece(pieces[1], px, y + h - step);
     }
-    for (int py = y; py <= y + h - 4; py += 4) {
-        piece(616, x, py);
-        piece(617, x + w - 4, py);
+    for (int py = y; py <= y + h - step; py += step) {
+        piece(pieces[2], x, py);
+        piece(pieces[3], x + w - step, py);
     }
-    piece(618, x, y);
-    piece(619, x, y + h - 4);
-    piece(620, x + w - 4, y + h - 4);
-    piece(621, x + w - 4, y);
+    piece(pieces[4], x, y);
+    piece(pieces[5], x, y + h - step);
+    piece(pieces[6], x + w - step, y + h - step);
+    piece(pieces[7], x + w - step, y);
+}
+
+// Top, bottom, left and right edges, then the corners top-left, bottom-left, bottom-right and
+// top-right.
+void NewspaperWindow::drawThinFrame(int x, int y, int w, int h) {
+    drawFramePieces(x, y, w, h, 4, {614, 615, 616, 617, 618, 619, 620, 621});
 }
 
 void NewspaperWindow::drawThickFrame(int x, int y, int w, int h) {
-    const auto piece = [this](int picture, int px, int py) {
-        drawCachedPicture(mainPictureCache, picture, px, py, kRasterTransparent, *this);
-    };
-    for (int px = x; px <= x + w - 8; px += 8) {
-        piece(609, px, y);
-        piece(610, px, y + h - 8);
-    }
-    for (int py = y; py <= y + h - 8; py += 8) {
-        piece(606, x, py);
-        piece(607, x + w - 8, py);
-    }
-    piece(608, x, y);
-    piece(613, x, y + h - 8);
-    piece(612, x + w - 8, y + h - 8);
-    piece(611, x + w - 8, y);
+    drawFramePieces(x, y, w, h, 8, {609, 610, 606, 607, 608, 613, 612, 611});
 }
 
 void NewspaperWindow::paintPage(std::uint32_t code, const std::function<void(const PageStyle&)>& painter) {
@@ -590,8 +597,8 @@ void NewspaperWindow::drawRaceList(const RaceList& list) {
     endDraw(*this);
 }
 
-void NewspaperWindow::drawHorseRecordPanel(int x, int y, std::uint32_t horse, std::uint32_t starts,
-                                           std::uint32_t wins, std::uint32_t prize, Colour label, Colour value) {
+void NewspaperWindow::drawHorseRecordPanel(int x, int y, std::uint32_t horse, std::uint32_t starts, std::uint32_t wins,
+                                           std::uint32_t prize, Colour label, Colour value) {
     setTextColour(kRasterTransparent, label, 0);
     static const char* const kLabels[5] = {"通算戦績"_sj.c_str(), "総賞金"_sj.c_str(), "所有者"_sj.c_str(),
                                            "所属厩舎"_sj.c_str(), "生産牧場"_sj.c_str()};
@@ -620,7 +627,8 @@ void NewspaperWindow::drawRaceArticle(RaceKey key) {
     } else {
         formatString(line, "第%y回 %s競馬 %y月%w週 %s曜日 第%yレース"_sj.c_str(),
                      raceOrdinal(raceKeyArea(key), raceKeyMonth(key)), trackName(raceKeyTrack(key)),
-                     raceKeyMonth(key) + 1, raceKeyWeek(key) + 1, raceKeyDayName(raceKeyDay(key)), raceKeyNumber(key) + 1);
+                     raceKeyMonth(key) + 1, raceKeyWeek(key) + 1, raceKeyDayName(raceKeyDay(key)),
+                     raceKeyNumber(key) + 1);
     }
     drawShadowedText(*this, 16, 96, line, 0, 0x7FFF);
     formatString(line, "%s  %s", raceShortNameOf(race), raceClassShortName(race));
@@ -653,7 +661,8 @@ void NewspaperWindow::drawRaceArticle(RaceKey key) {
         horseCareerTotals(winner, prize, starts, wins);
         drawHorseRecordPanel(256, 200, winner, starts, wins, prize, kRaceLabel, kRaceText);
     }
-    for (int x : {16, 64, 240, 288, 320, 432, 504, 536, 568, 600}) drawLine(x, 352, x, 496, 0xFFFF, kRasterCopy, kRaceLabel);
+    for (int x : {16, 64, 240, 288, 320, 432, 504, 536, 568, 600})
+        drawLine(x, 352, x, 496, 0xFFFF, kRasterCopy, kRaceLabel);
     for (int r = 0; r <= 6; ++r) drawLine(16, 352 + 24 * r, 600, 352 + 24 * r, 0xFFFF, kRasterCopy, kRaceLabel);
     drawFinisherHeadings(*this, 356, kRaceLabel);
     for (std::uint32_t place = 0; place < 5; ++place) {

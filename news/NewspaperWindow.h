@@ -36,6 +36,9 @@ enum NewspaperTab : std::uint32_t {
 
 inline constexpr std::uint16_t kFortuneDrawCommand = 2739;
 
+// The scroll bar's notifications that move a list.
+bool isScrollNotification(std::uint32_t code);
+
 // The text printed in the shadow colour one pixel right and down, then in the colour.
 void drawShadowedText(TextCanvas& canvas, int x, int y, const char* text, Colour colour, Colour shadow);
 
@@ -134,6 +137,7 @@ private:
     // The common frame of a page around its painter.
     void paintPage(std::uint32_t code, const std::function<void(const PageStyle&)>& painter);
     void repaintButtons();
+    void drawFramePieces(int x, int y, int w, int h, int step, const std::int32_t (&pieces)[8]);
     void printArticle(const Rect& rect, Colour colour, const char* text);
     void listClick(std::uint32_t code, Point p);
     void showBloodLineRanking();

@@ -136,8 +136,7 @@ void buildSireRanking(NewspaperWorkArea& work) {
     std::uint32_t best[3] = {};
     for (std::uint32_t i = 0; i < 10; ++i) {
         work.sireTable[i] = RankedSire{static_cast<std::uint16_t>(i < list.size() ? list.ids[i] : kNoSire),
-                                       i < list.size() ? list.keys[i] : 0, static_cast<std::uint16_t>(kNoHorse), 0,
-                                       0};
+                                       i < list.size() ? list.keys[i] : 0, static_cast<std::uint16_t>(kNoHorse), 0, 0};
     }
     forEachHomeRunner([&](std::uint32_t horse) {
         const std::uint32_t sire = horseSire(horse);
@@ -198,7 +197,8 @@ void buildJockeyRanking(NewspaperWorkArea& work) {
     std::uint16_t jockeys[kMainJockeyCount + 1];
     std::uint32_t values[kMainJockeyCount + 1];
     const std::uint32_t n = rankJockeysThisYear(jockeys, values);
-    for (std::uint32_t i = 0; i < 10; ++i) work.jockeyTable[i] = static_cast<std::uint16_t>(i < n ? jockeys[i] : kNoJockey);
+    for (std::uint32_t i = 0; i < 10; ++i)
+        work.jockeyTable[i] = static_cast<std::uint16_t>(i < n ? jockeys[i] : kNoJockey);
 }
 
 void buildBreederRanking(NewspaperWorkArea& work) {
@@ -307,7 +307,9 @@ std::uint32_t fortuneScore() {
     return (sum + playerBirthMonth() * 30 + playerBirthDay()) % 100;
 }
 
-void prepareFortune(TopicRecord& record) { record.fortune.fortune = static_cast<std::uint8_t>(fortuneOfScore(fortuneScore())); }
+void prepareFortune(TopicRecord& record) {
+    record.fortune.fortune = static_cast<std::uint8_t>(fortuneOfScore(fortuneScore()));
+}
 
 // ---- The weather forecast ----
 

@@ -326,8 +326,8 @@ void prepareBigRacePreview(TopicRecord& record) {
     t.rivalBookedJockey = static_cast<std::uint16_t>(bookedJockey(key, rival));
     t.rivalJockeyMessage = t.rivalBookedJockey == horseJockey(rival) ? 33196 : 33197;
     t.closingMessage = 33198;
-    const std::int32_t diff =
-        static_cast<std::int32_t>(horseBodyWeight(favourite)) - static_cast<std::int32_t>(horseIdealBodyWeight(favourite));
+    const std::int32_t diff = static_cast<std::int32_t>(horseBodyWeight(favourite)) -
+                              static_cast<std::int32_t>(horseIdealBodyWeight(favourite));
     t.weightMessage = diff >= 6 ? 33199 : diff < -5 ? 33200 : 33201;
 }
 
@@ -382,8 +382,7 @@ void prepareOverseasResult(TopicRecord& record) {
             if (j == 1) t.favouriteShown = 0;
         }
     }
-    t.followUpMessage =
-        t.leadMessage >= 44013 && t.leadMessage <= 44020 ? 44050 + (t.leadMessage - 44013) : 44049;
+    t.followUpMessage = t.leadMessage >= 44013 && t.leadMessage <= 44020 ? 44050 + (t.leadMessage - 44013) : 44049;
     const RaceKey next = static_cast<RaceKey>(horseNextRace(winner));
     if (isLaidOff(winner)) {
         t.nextStepMessage = 44058;
@@ -509,7 +508,8 @@ void prepareRookieJockeys(TopicRecord& record) {
         const std::uint32_t jockey = rookieJockeySlot(slot);
         if (!isValidJockeyId(jockey) || jockeyRegion(jockey) != region) continue;
         const std::uint32_t skill = jockeyFrontGrade(jockey) + jockeyMiddleGrade(jockey) + jockeyRearGrade(jockey) +
-                                    jockeyRidingSkill1(jockey) + jockeyRidingSkill2(jockey) + jockeyRidingSkill3(jockey);
+                                    jockeyRidingSkill1(jockey) + jockeyRidingSkill2(jockey) +
+                                    jockeyRidingSkill3(jockey);
         if (found == 0) {
             t.firstJockey = static_cast<std::uint16_t>(jockey);
             t.firstLineMessage = skill < 10 ? 36011 : 36009;
@@ -585,7 +585,8 @@ void prepareStarInjury(TopicRecord& record) {
     const std::uint32_t horse = horseOfTheWeek();
     t.line1Message = 46015;
     const std::uint32_t a = horseAge(horse);
-    const std::uint32_t weeks = (a > 0 ? a - 1 : 0) * 48 + currentMonth() * 4 + currentWeek() + horseWeeksAtPasture(horse);
+    const std::uint32_t weeks =
+        (a > 0 ? a - 1 : 0) * 48 + currentMonth() * 4 + currentWeek() + horseWeeksAtPasture(horse);
     t.ageMessage = weeks <= 336 ? 46025 : 46024;
     t.bigWinRace = kNoRaceId;
     t.bigWinCountShown = 0;
@@ -648,6 +649,25 @@ void prepareJockeyMilestone(TopicRecord& record) {
     t.milestoneRace = static_cast<std::uint16_t>(raceOfKey(last));
 }
 
+namespace {
+
+// The first line by the horse's G1 wins: messages[0] with its first overseas G1 win,
+// messages[1] with its first home G1 win, messages[2] with neither.
+void g1FirstLine(HorseTrioTopic& t, std::uint32_t horse, bool thisSeason, const std::uint32_t (&messages)[3]) {
+    std::uint32_t n = 0;
+    const std::uint16_t abroad = firstRaceBy(horse, wonOverseasG1Filter, thisSeason, &n);
+    if (n > 0) {
+        t.firstLineMessage = messages[0];
+        t.firstLineRace = abroad;
+        return;
+    }
+    const std::uint16_t home = firstRaceBy(horse, wonHomeG1Filter, thisSeason, &n);
+    t.firstLineMessage = n > 0 ? messages[1] : messages[2];
+    if (n > 0) t.firstLineRace = home;
+}
+
+}  // namespace
+
 void prepareLeadingHorses(TopicRecord& record) {
     HorseTrioTopic& t = record.horseTrio;
     const std::uint32_t m = currentMonth(), w = currentWeek();
@@ -683,15 +703,7 @@ void prepareLeadingHorses(TopicRecord& record) {
         }
         t.secondLineMessage = countHorseResults(h1, wonGradedRaceFilter) > 0 ? 36140 : 36141;
     } else if (m == 7 && w >= 2) {
-        const std::uint16_t abroad = firstRaceBy(h0, wonOverseasG1Filter, true, &n);
-        if (n > 0) {
-            t.firstLineMessage = 36145;
-            t.firstLineRace = abroad;
-        } else {
-            const std::uint16_t home = firstRaceBy(h0, wonHomeG1Filter, true, &n);
-            t.firstLineMessage = n > 0 ? 36147 : 36149;
-            if (n > 0) t.firstLineRace = home;
-        }
+        g1FirstLine(t, h0, true, {36145, 36147, 36149});
         t.secondLineMessage = countHorseResults(h1, wonG1RaceFilter) > 0 ? 36154 : 36155;
     } else if (m == 8 && w <= 1) {
         if (wonRaceYearsAgo(h0, 16192, 0) && wonRaceYearsAgo(h0, 23360, 0)) {
@@ -699,15 +711,7 @@ void prepareLeadingHorses(TopicRecord& record) {
         } else if (wonRaceYearsAgo(h0, 15176, 0) && wonRaceYearsAgo(h0, 22336, 0)) {
             t.firstLineMessage = 36165;
         } else {
-            const std::uint16_t abroad = firstRaceBy(h0, wonOverseasG1Filter, false, &n);
-            if (n > 0) {
-                t.firstLineMessage = 36166;
-                t.firstLineRace = abroad;
-            } else {
-                const std::uint16_t home = firstRaceBy(h0, wonHomeG1Filter, false, &n);
-                t.firstLineMessage = n > 0 ? 36167 : 36168;
-                if (n > 0) t.firstLineRace = home;
-            }
+            g1FirstLine(t, h0, false, {36166, 36167, 36168});
         }
         t.secondLineMessage = countHorseResults(h1, wonG1RaceFilter) > 0 ? 36170 : 36171;
     }
@@ -760,7 +764,10 @@ void prepareForeignSires(TopicRecord& record) {
         has1372 = has1372 || sireMainWin(t.sires[0], i) == 1372;
         has1371 = has1371 || sireMainWin(t.sires[0], i) == 1371;
     }
-    t.firstLineMessage = has1372 ? 36203 : has1371 ? 36204 : isValidRaceNameId(sireMainWin(t.sires[0], 0)) ? 36205 : 36206;
+    t.firstLineMessage = has1372                                         ? 36203
+                         : has1371                                       ? 36204
+                         : isValidRaceNameId(sireMainWin(t.sires[0], 0)) ? 36205
+                                                                         : 36206;
     t.secondLineMessage = isValidRaceNameId(sireMainWin(t.sires[1], 0)) ? 36207 : 36208;
 }
 

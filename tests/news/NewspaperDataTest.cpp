@@ -15,7 +15,8 @@ using NewspaperDataTest = NewsWorldTest;
 TEST_F(NewspaperDataTest, AScoreUpToEachThresholdGivesItsFortune) {
     const struct {
         std::uint32_t score, fortune;
-    } cases[] = {{0, 0}, {10, 0}, {11, 1}, {30, 1}, {31, 2}, {60, 2}, {61, 3}, {90, 3}, {91, 4}, {95, 4}, {96, 5}, {99, 5}};
+    } cases[] = {{0, 0},  {10, 0}, {11, 1}, {30, 1}, {31, 2}, {60, 2},
+                 {61, 3}, {90, 3}, {91, 4}, {95, 4}, {96, 5}, {99, 5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.score);
         EXPECT_EQ(fortuneOfScore(c.score), c.fortune);

@@ -76,7 +76,9 @@ TEST_F(NewspaperScreenTest, ThePaperGoesOnWhereTheTickerStopped) {
     for (std::uint32_t i = 0; i < newsItemCount(full); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(newsItemAt(paper.topics(), i), newsItemAt(full, i)) << "the schedule's order";
-        if (i < newsItemCount(ticker_)) EXPECT_EQ(newsItemAt(paper.topics(), i), newsItemAt(ticker_, i));
+        if (i < newsItemCount(ticker_)) {
+            EXPECT_EQ(newsItemAt(paper.topics(), i), newsItemAt(ticker_, i)) << "the ticker's titles first";
+        }
         EXPECT_EQ(paper.articleBox(i).y, 152 + 56 * static_cast<int>(i));
     }
     EXPECT_EQ(paper.pageCode(), kFrontPage);

@@ -247,7 +247,8 @@ KitPicture pageTitle(const std::string& title, Colourf ribbon) {
 KitPicture localCover() {
     Raster r(128, 32);
     r.fill(roundedRect(0, 0, 128, 32, 4), solid(rgb(150, 146, 138)));
-    for (int x = -32; x < 128; x += 8) r.fill(stroke({{double(x), 32}, {double(x + 32), 0}}, 1.5), solid(rgb(120, 116, 110)));
+    for (int x = -32; x < 128; x += 8)
+        r.fill(stroke({{double(x), 32}, {double(x + 32), 0}}, 1.5), solid(rgb(120, 116, 110)));
     centred(r, "地方競馬 休催", 0, 0, 128, 32, rgb(236, 234, 228), qv::kFontGothic12);
     return r.opaquePicture();
 }
@@ -273,15 +274,15 @@ KitPicture plateButton(int w, int h, const std::string& label, Colourf face, boo
     if (!pressed) r.fill(rect(5, 2, w - 10, 1), solid(kWhite), 0.45);
     const double dy = pressed ? 1 : 0;
     int tw = textWidthOf(label, font, scale), th = textHeightOf(label, font, scale);
-    outlined(r, label, (w - tw) / 2.0 + dy, (h - th) / 2.0 + dy, lit ? rgb(255, 250, 200) : kWhite,
-             shade(face, -0.6), font, scale);
+    outlined(r, label, (w - tw) / 2.0 + dy, (h - th) / 2.0 + dy, lit ? rgb(255, 250, 200) : kWhite, shade(face, -0.6),
+             font, scale);
     return r.cutOutPicture();
 }
 
 // A horoscope sign: its name in gold on a star-strewn disc of night blue, ringed in gold; 56
 // pixels high, so that the sign's name and dates below it stay clear.
 KitPicture signPicture(int sign) {
-    static const char* const kNames[12] = {"牡羊", "牡牛", "双子", "蟹", "獅子", "乙女",
+    static const char* const kNames[12] = {"牡羊", "牡牛", "双子", "蟹",   "獅子", "乙女",
                                            "天秤", "蠍",   "射手", "山羊", "水瓶", "魚"};
     Raster r(64, 56);
     r.fill(circle(28, 28, 27.5), solid(rgb(120, 86, 24)));
@@ -318,8 +319,10 @@ KitPicture weatherPicture(int id) {
     if (id == 1303) {
         for (int i = 0; i < 12; ++i) {
             const double a = 2 * kPi * i / 12;
-            r.fill(stroke({{32 + 16 * std::cos(a), 32 + 16 * std::sin(a)}, {32 + 25 * std::cos(a), 32 + 25 * std::sin(a)}}, 3),
-                   solid(rgb(255, 170, 30)));
+            r.fill(
+                stroke({{32 + 16 * std::cos(a), 32 + 16 * std::sin(a)}, {32 + 25 * std::cos(a), 32 + 25 * std::sin(a)}},
+                       3),
+                solid(rgb(255, 170, 30)));
         }
         r.fill(circle(32, 32, 13), radialPaint(28, 28, 14, rgb(255, 250, 150), rgb(255, 150, 20)));
     } else if (id == 1300) {
@@ -382,7 +385,8 @@ KitPicture frontPage(int variant) {
     for (int k = 0; k < 5; ++k) {
         const double x = 16 + 160 * k;
         r.fill(roundedRect(x, 472, 128, 32, 6), solid(shade(kTabColours[k], -0.45)));
-        r.fill(roundedRect(x + 1, 473, 126, 30, 5), verticalPaint(472, shade(kTabColours[k], 0.25), 504, kTabColours[k]));
+        r.fill(roundedRect(x + 1, 473, 126, 30, 5),
+               verticalPaint(472, shade(kTabColours[k], 0.25), 504, kTabColours[k]));
         r.fill(rect(x + 6, 475, 116, 1), solid(kWhite), 0.4);
         const std::string label = kTabs[k];
         outlined(r, label, x + 64 - textWidthOf(label, qv::kFontGothic24, 0.67) / 2.0, 480, kWhite,
@@ -418,16 +422,16 @@ void addNewspaperPictures(std::map<int, KitPicture>& drawn) {
         Colourf ribbon;
     };
     const Title titles[20] = {
-        {641, "大レース結果", rgb(170, 30, 36)},    {642, "大レース展望", rgb(30, 80, 160)},
-        {643, "海外競馬", rgb(20, 120, 110)},       {645, "競馬ニュース", rgb(80, 100, 60)},
-        {644, "特集記事", rgb(190, 110, 20)},       {647, "獲得賞金ランキング", rgb(150, 90, 20)},
+        {641, "大レース結果", rgb(170, 30, 36)},       {642, "大レース展望", rgb(30, 80, 160)},
+        {643, "海外競馬", rgb(20, 120, 110)},          {645, "競馬ニュース", rgb(80, 100, 60)},
+        {644, "特集記事", rgb(190, 110, 20)},          {647, "獲得賞金ランキング", rgb(150, 90, 20)},
         {648, "４歳牡馬ランキング", rgb(150, 90, 20)}, {649, "４歳牝馬ランキング", rgb(150, 90, 20)},
-        {650, "古馬ランキング", rgb(150, 90, 20)},   {646, "種牡馬ランキング", rgb(150, 90, 20)},
-        {652, "馬主ランキング", rgb(40, 80, 130)},   {653, "調教師ランキング", rgb(40, 80, 130)},
-        {651, "騎手ランキング", rgb(40, 80, 130)},   {654, "生産者ランキング", rgb(40, 80, 130)},
-        {655, "血統勢力図", rgb(120, 60, 130)},      {656, "中央競馬成績", rgb(40, 110, 60)},
-        {660, "地方競馬成績", rgb(140, 90, 30)},     {657, "海外競馬成績", rgb(40, 80, 160)},
-        {658, "週末の天気予報", rgb(40, 140, 190)},  {659, "今週の星占い", rgb(110, 60, 150)},
+        {650, "古馬ランキング", rgb(150, 90, 20)},     {646, "種牡馬ランキング", rgb(150, 90, 20)},
+        {652, "馬主ランキング", rgb(40, 80, 130)},     {653, "調教師ランキング", rgb(40, 80, 130)},
+        {651, "騎手ランキング", rgb(40, 80, 130)},     {654, "生産者ランキング", rgb(40, 80, 130)},
+        {655, "血統勢力図", rgb(120, 60, 130)},        {656, "中央競馬成績", rgb(40, 110, 60)},
+        {660, "地方競馬成績", rgb(140, 90, 30)},       {657, "海外競馬成績", rgb(40, 80, 160)},
+        {658, "週末の天気予報", rgb(40, 140, 190)},    {659, "今週の星占い", rgb(110, 60, 150)},
     };
     for (const Title& t : titles) drawn[t.id] = pageTitle(t.text, t.ribbon);
     drawn[661] = fortuneCaption();
@@ -455,10 +459,9 @@ void addNewspaperPictures(std::map<int, KitPicture>& drawn) {
 void addNewspaperButtonPictures(std::map<int, KitPicture>& drawn) {
     drawn[1040] = plateButton(208, 48, "おみくじを引く", rgb(190, 40, 40), false, false, qv::kFontGothic24);
     drawn[1039] = plateButton(208, 48, "おみくじを引く", rgb(190, 40, 40), true, false, qv::kFontGothic24);
-    static const char* const kSide[10] = {"獲得賞金ランキング", "４歳牡馬ランキング", "４歳牝馬ランキング",
-                                          "古馬ランキング",     "種牡馬ランキング",   "馬主ランキング",
-                                          "調教師ランキング",   "騎手ランキング",     "生産者ランキング",
-                                          "血統勢力図"};
+    static const char* const kSide[10] = {
+        "獲得賞金ランキング", "４歳牡馬ランキング", "４歳牝馬ランキング", "古馬ランキング",   "種牡馬ランキング",
+        "馬主ランキング",     "調教師ランキング",   "騎手ランキング",     "生産者ランキング", "血統勢力図"};
     for (int j = 0; j < 10; ++j) {
         const Colourf face = j < 5 ? rgb(150, 90, 20) : j < 9 ? rgb(40, 80, 130) : rgb(110, 60, 130);
         drawn[1252 + 3 * j] = plateButton(176, 32, kSide[j], face, false, false, qv::kFontGothic24, 0.67);
