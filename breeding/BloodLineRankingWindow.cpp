@@ -1,5 +1,7 @@
 #include "breeding/BloodLineRankingWindow.h"
 
+#include "breeding/Services.h"
+
 #include <algorithm>
 
 #include "engine/Application.h"

@@ -70,7 +70,4 @@ private:
     CaptionButton* overview_ = nullptr;
 };
 
-// The ranking over the newspaper, run modally; its result tells the newspaper what next.
-int runBloodLineRanking(BloodLineRankingData& data);
-
 }  // namespace qv

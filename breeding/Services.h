@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "breeding/rules/BloodLineRanking.h"
+
 namespace qv {
 
 // --- The breeding year (each runs once at its fixed point) -----------------------------------
@@ -52,7 +54,8 @@ void closeFillyList();
 
 // The blood-line dominance ranking of the newspaper's page 38, run modally over the whole
 // window: non-zero when the player goes back to the newspaper's front page, 0 when the
-// newspaper closes as well.
-int runBloodLineRanking();
+// newspaper closes as well. The data keeps the regions already ranked until the newspaper is
+// opened again.
+int runBloodLineRanking(BloodLineRankingData& data);
 
 }  // namespace qv

@@ -533,7 +533,7 @@ void NewspaperWindow::drawRankingPage(std::uint32_t code) {
 void NewspaperWindow::showBloodLineRanking() {
     markTopicPrepared(prepared_, 38);
     markPageRead(38);
-    if (runBloodLineRanking() != 0) {
+    if (runBloodLineRanking(bloodLines_) != 0) {
         setNewspaperPage(kFrontPage);
         layoutArticleBoxes();
         drawNewspaperBackground();

@@ -154,6 +154,7 @@ NewspaperWindow::~NewspaperWindow() { closeNewspaper(); }
 void NewspaperWindow::openNewspaper(const TopicRecord& tickerRecord) {
     prepared_ = {};
     read_ = {};
+    bloodLines_ = {};
     record_ = reinterpret_cast<NewspaperRecord*>(TempMem.data());
     std::memset(record_, 0, 4320);
     copyTopicRecord(record_->topics, tickerRecord);

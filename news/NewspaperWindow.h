@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "breeding/Services.h"
 #include "engine/Geometry.h"
 #include "engine/MemoryBlock.h"
 #include "news/rules/NewspaperData.h"
@@ -162,6 +163,8 @@ private:
     std::unique_ptr<ScrollBar> pageScrollBar_;
     std::unique_ptr<PushButton> pageButton_;
     PreparedPages prepared_{};
+    // The blood-line ranking's regions, ranked once per opening.
+    BloodLineRankingData bloodLines_{};
     PreparedPages read_{};
     NewspaperRecord* record_ = nullptr;
     TextArea articleText_;
