@@ -141,8 +141,8 @@ void StudCardWindow::updateButtons(bool optionalOnly) {
     }
 }
 
-void StudCardWindow::openStudCard(std::uint32_t shown, std::uint32_t flags) {
-    flags_ = openingFlags(flags);
+void StudCardWindow::openStudCard(std::uint32_t shown, std::uint32_t cardFlags) {
+    flags_ = openingFlags(cardFlags);
     id_ = shown;
     if (isWindowOpen()) {
         updateButtons(true);
@@ -150,9 +150,9 @@ void StudCardWindow::openStudCard(std::uint32_t shown, std::uint32_t flags) {
         return;
     }
     placePopupRect(mainWindowHandle(), windowId_, kCardRect);
-    for (const std::uint16_t* next = order_; *next != 0; ++next) {
+    for (const std::uint16_t* made = order_; *made != 0; ++made) {
         const StudCardButton* b =
-            std::find_if(table_, table_ + count_, [&](const StudCardButton& s) { return s.id == *next; });
+            std::find_if(table_, table_ + count_, [&](const StudCardButton& s) { return s.id == *made; });
         auto* button = new PushButton(b->id, b->x, b->y, 56, 24, b->normal, b->pressed, -1, 0);
         addChild(button);
         buttons_[b->id - 256] = button;
@@ -295,20 +295,20 @@ MatingCardWindow::MatingCardWindow() { matingPage = 0; }
 
 MatingCardWindow::~MatingCardWindow() { closeMatingCard(); }
 
-void MatingCardWindow::openMatingCard(std::uint32_t sire, std::uint32_t mare, std::uint32_t flags) {
+void MatingCardWindow::openMatingCard(std::uint32_t sire, std::uint32_t mare, std::uint32_t cardFlags) {
     mare_ = mare;
     if (!isWindowOpen()) {
         stallionPage_ = new PictureRadioButton(267, 16, 400, 56, 24, 1125, 1126, -1, 0);
         matingPage_ = new PictureRadioButton(268, 16, 424, 56, 24, 954, 955, -1, 0);
         addChild(stallionPage_);
         addChild(matingPage_);
-        stallionPage_->setControlVisible((flags & 0x1000) != 0 ? 1 : 0);
-        matingPage_->setControlVisible((flags & 0x2000) != 0 ? 1 : 0);
+        stallionPage_->setControlVisible((cardFlags & 0x1000) != 0 ? 1 : 0);
+        matingPage_->setControlVisible((cardFlags & 0x2000) != 0 ? 1 : 0);
         stallionPage_->setPressed(matingPage == 0 ? 1 : 0);
         matingPage_->setPressed(matingPage == 1 ? 1 : 0);
         pedigreeArea_ = matingPage == 0 ? kStudPedigree : kMatingPedigreeClick;
     }
-    openStallionCard(sire, flags);
+    openStallionCard(sire, cardFlags);
 }
 
 void MatingCardWindow::closeMatingCard() {
@@ -390,9 +390,9 @@ bool MareCardWindow::isOptionalButton(std::uint16_t button) const {
     return button == 258 || button == 263 || button == 264;
 }
 
-std::uint32_t MareCardWindow::openingFlags(std::uint32_t flags) const {
+std::uint32_t MareCardWindow::openingFlags(std::uint32_t cardFlags) const {
     // No trading in the first ten weeks of a new game.
-    return isWithinFirstWeeks(10) ? flags & ~0x180u : flags;
+    return isWithinFirstWeeks(10) ? cardFlags & ~0x180u : cardFlags;
 }
 
 bool MareCardWindow::buttonShows(const StudCardButton& button) const {

@@ -39,7 +39,9 @@ class StudCardWindow : public PopupWindow, public InfoCard {
 public:
     ~StudCardWindow() override;
 
-    void openCard(std::uint32_t shown, std::uint32_t flags, std::uint32_t) override { openStudCard(shown, flags); }
+    void openCard(std::uint32_t shown, std::uint32_t cardFlags, std::uint32_t) override {
+        openStudCard(shown, cardFlags);
+    }
     void closeCard() override { closeStudCard(); }
     bool isCardOpen() const override { return isWindowOpen(); }
     void onEvent(EventRecord& event) override;
@@ -55,14 +57,14 @@ protected:
     StudCardWindow(std::uint16_t windowId, std::uint32_t none, const StudCardButton* buttons, std::size_t count,
                    const std::uint16_t* creationOrder);
 
-    void openStudCard(std::uint32_t id, std::uint32_t flags);
+    void openStudCard(std::uint32_t shown, std::uint32_t cardFlags);
     void closeStudCard();
     void repaintCard();
     // Whether a button shows with the flags; the optional ones are asked again at a refresh.
     virtual bool buttonShows(const StudCardButton& button) const;
     virtual bool isOptionalButton(std::uint16_t button) const = 0;
     // Adjusts the flags of an opening (the early-game rules).
-    virtual std::uint32_t openingFlags(std::uint32_t flags) const { return flags; }
+    virtual std::uint32_t openingFlags(std::uint32_t cardFlags) const { return cardFlags; }
     // True when the command was the card's.
     virtual bool handleCommand(std::uint32_t controlId) = 0;
     virtual void flipPedigree() = 0;
@@ -86,7 +88,7 @@ public:
     StallionCardWindow();
     ~StallionCardWindow() override;
 
-    void openStallionCard(std::uint32_t sire, std::uint32_t flags) { openStudCard(sire, flags); }
+    void openStallionCard(std::uint32_t sire, std::uint32_t cardFlags) { openStudCard(sire, cardFlags); }
     void closeStallionCard() { closeStudCard(); }
     void paint() override;
 
@@ -104,7 +106,7 @@ public:
     MatingCardWindow();
     ~MatingCardWindow() override;
 
-    void openMatingCard(std::uint32_t sire, std::uint32_t mare, std::uint32_t flags);
+    void openMatingCard(std::uint32_t sire, std::uint32_t mare, std::uint32_t cardFlags);
     void closeMatingCard();
     void paint() override;
     std::uint32_t shownMare() const { return mare_; }
@@ -127,14 +129,14 @@ public:
     MareCardWindow();
     ~MareCardWindow() override;
 
-    void openMareCard(std::uint32_t mare, std::uint32_t flags) { openStudCard(mare, flags); }
+    void openMareCard(std::uint32_t mare, std::uint32_t cardFlags) { openStudCard(mare, cardFlags); }
     void closeMareCard() { closeStudCard(); }
     void paint() override;
 
 protected:
     bool buttonShows(const StudCardButton& button) const override;
     bool isOptionalButton(std::uint16_t button) const override;
-    std::uint32_t openingFlags(std::uint32_t flags) const override;
+    std::uint32_t openingFlags(std::uint32_t cardFlags) const override;
     bool handleCommand(std::uint32_t controlId) override;
     void flipPedigree() override;
 };

@@ -166,10 +166,10 @@ TEST_F(StoryEventsTest, TheFinaleNeedsTheTopFameAndPlaysOnce) {
         setEventDone(kFlagEndingSeen, 0);
         setOwnerFame(kPlayerOwnerId, c.playerFame);
         setOwnerFame(5, c.rivalFame);
-        const std::uint32_t entries = chronicleEntryCount();
+        const std::uint32_t entries = chronicleCount();
         EXPECT_EQ(runEndingFinale(c.breeder, 7, kNoHorse, kNoSire), c.played);
         EXPECT_EQ(isEventDone(kFlagEndingSeen) != 0, c.played != 0);
-        EXPECT_EQ(chronicleEntryCount(), entries + c.played);
+        EXPECT_EQ(chronicleCount(), entries + c.played);
         if (c.played != 0) {
             EXPECT_EQ(runEndingFinale(c.breeder, 7, kNoHorse, kNoSire), 0u) << "once per game";
         }

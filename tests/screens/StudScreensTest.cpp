@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/GlobalBlocks.h"
+#include "engine/GroupPictureFile.h"
 #include "engine/Screen.h"
 #include "game/world/GameState.h"
 #include "platform/Cp932.h"
+#include "platform/SjisLiteral.h"
 #include "screens/Services.h"
 #include "tests/game/GameUiFixture.h"
 #include "tests/support/GoldenPng.h"
@@ -25,6 +28,7 @@
 namespace {
 
 using namespace qv;
+using namespace plat::literals;
 
 constexpr const char* kStudCancelOnce = "wait 1500\nrclick 400 300\n";
 constexpr const char* kStudClick = "wait 2500\nclick 400 300\n";
@@ -126,7 +130,7 @@ TEST_F(StudScreensTest, TheBookFullMaskShowsItsColumnsAndAFullBookSortsAsNoFee) 
     window.columnOrder = order;
     window.columnCount = 3;
     EXPECT_STREQ(window.cellText(static_cast<int>(at), 2), "   BOOKFULL");
-    EXPECT_NE(std::string(window.cellText(static_cast<int>(at), 1)).find(plat::utf8ToCp932("円")), std::string::npos)
+    EXPECT_NE(std::string(window.cellText(static_cast<int>(at), 1)).find("円"_sj.c_str()), std::string::npos)
         << "the plain fee column shows the fee of a full book";
 }
 
@@ -162,9 +166,9 @@ TEST(SaleAmounts, AmountsPrintInThreeAlignedPieces) {
         const char* oku;
         const char* man;
     } cases[] = {
-        {10000, "１億", ""},                           // exactly 1 億: no 万 piece
-        {12345, "１億", "2345万"}, {0, "", "   0万"},  // nothing at all still shows 0 万
-        {500, "", " 500万"},       {250000, "２５億", ""},
+        {10000, "１億", ""},                              // exactly 1 億: no 万 piece
+        {12345, "１億", "2345万"}, {0, "", "   0万"},     // nothing at all still shows 0 万
+        {500, "", " 500万"},       {250000, "25億", ""},  // two digits stay half width
     };
     for (const auto& c : cases) {
         const SaleAmountText text = saleAmountText(c.amount);
@@ -185,14 +189,16 @@ TEST_F(StudScreensTest, SaleResultsGrowToFiveRowsAndScrollFromSix) {
         std::uint32_t rows;
         int height;
         bool bar;
-    } cases[] = {{1, 136}, {5, 232, false}, {6, 232, true}, {7, 232, true}};
+    } cases[] = {{1, 136, false}, {5, 232, false}, {6, 232, true}, {7, 232, true}};
     for (const auto& c : cases) {
         SaleResultWindow window;
         window.openSaleResults(mares.data(), prices.data(), c.rows, 31435, SaleResultWindow::kBroodmares);
         EXPECT_EQ(window.area.h, c.height) << c.rows;
-        EXPECT_EQ(window.area.y, (512 - c.height) / 2) << c.rows;
+        EXPECT_EQ(window.windowPosition().y, (512 - c.height) / 2) << c.rows;
         EXPECT_EQ(window.hasScrollBar(), c.bar) << c.rows;
-        if (c.rows == 6) EXPECT_TRUE(looksAsShown("sale-results-six"));
+        if (c.rows == 6) {
+            EXPECT_TRUE(looksAsShown("sale-results-six"));
+        }
         window.closeSaleResults();
     }
     SaleResultWindow window;
@@ -331,6 +337,7 @@ TEST_F(StudScreensTest, TheCardsShowTheirTradingButtonsByTheFarm) {
         card.closeMareCard();
     }
     inYear(1, 3);
+    mainWindowGroup.openGroupFile("MAINWIN.QVL", PackMem.data(), PackMem.size());
     {
         MareCardWindow card;
         card.openMareCard(mare, 0x1FA);
@@ -356,6 +363,7 @@ TEST_F(StudScreensTest, TheCardsShowTheirTradingButtonsByTheFarm) {
         EXPECT_TRUE(looksAsShown("mating-card"));
         card.closeMatingCard();
     }
+    mainWindowGroup.closeGroupFile();
 }
 
 }  // namespace

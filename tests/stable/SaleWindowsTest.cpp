@@ -49,8 +49,8 @@ TEST_F(SaleWindowsTest, ABroodmareKnockedDownShowsTheBiddersTheLotAndTheFunds) {
     money.openMoneyPanel(1);
     list.openFarmBidderList(farms.data(), bids.data(), 5);
     EXPECT_EQ(list.area.h, 24 * 5 + 48);
-    EXPECT_EQ(list.area.y, (512 - list.area.h) / 2);
-    EXPECT_EQ(money.area.y, 232);
+    EXPECT_EQ(list.windowPosition().y, (512 - list.area.h) / 2);
+    EXPECT_EQ(money.windowPosition().y, 232);
     EXPECT_TRUE(looksAsShown("sale-broodmare"));
     list.closeFarmBidderList();
     money.closeMoneyPanel();
@@ -68,7 +68,7 @@ TEST_F(SaleWindowsTest, AYoungHorseKnockedDownShowsTheOwnersWhoBid) {
     summary.openHorseSummary(pony, HorseSummaryWindow::kYoungHorse);
     money.openMoneyPanel(0);
     list.openBidderList(owners.data(), bids.data(), 4);
-    EXPECT_EQ(money.area.y, 184);
+    EXPECT_EQ(money.windowPosition().y, 184);
     EXPECT_TRUE(looksAsShown("sale-young-horse"));
     list.closeBidderList();
     money.closeMoneyPanel();
