@@ -36,9 +36,11 @@ protected:
 
 TEST_F(SireChoiceFlowTest, AMareIsBookedAfterTheAdviceAndYes) {
     start(
-        // The recommendation, the first mare's row, the remark, the first stallion, the advice and
-        // ハイ; then the list of the mare left open is cancelled.
+        // The recommendation, the manager's explanation of the choice (ハイ), the first mare's row,
+        // the remark, the first stallion, the advice and ハイ; then the list of the mare left open
+        // is cancelled.
         "wait 800\nframe recommendation\nkey enter\n"
+        "wait 800\nframe explanation\nclick 30 23\n"
         "wait 800\nframe mares\nclick 100 90\n"
         "wait 800\nframe remark\nkey enter\n"
         "wait 800\nframe stallions\nclick 390 128\n"
