@@ -7,6 +7,7 @@
 
 #include "breeding/Services.h"
 #include "game/world/GameState.h"
+#include "events/world/EventFlags.h"
 #include "tests/game/GameUiFixture.h"
 #include "world/BaseHorses.h"
 #include "world/Breeders.h"
@@ -29,6 +30,8 @@ protected:
         }
         setCurrentDate(4, 0, 0);
         setPlayerMoney(200000);
+        // The farm manager's one-time word on the mating has been said: he recommends a sire.
+        setEventDone(kSingleEvents, 2, 1);
     }
 
     std::vector<std::uint32_t> mares_;
@@ -36,11 +39,9 @@ protected:
 
 TEST_F(SireChoiceFlowTest, AMareIsBookedAfterTheAdviceAndYes) {
     start(
-        // The recommendation, the manager's explanation of the choice (ハイ), the first mare's row,
-        // the remark, the first stallion, the advice and ハイ; then the list of the mare left open
-        // is cancelled.
+        // The recommendation, the first mare's row, the remark, the first stallion, the advice and
+        // ハイ; then the list of the mare left open is cancelled.
         "wait 800\nframe recommendation\nkey enter\n"
-        "wait 800\nframe explanation\nclick 30 23\n"
         "wait 800\nframe mares\nclick 100 90\n"
         "wait 800\nframe remark\nkey enter\n"
         "wait 800\nframe stallions\nclick 390 128\n"

@@ -133,6 +133,8 @@ TEST_F(NewspaperScreenTest, ARightClickGoesBackToTheFrontPageThenCloses) {
     paper.onRightButton(event);
     EXPECT_EQ(modalState.exitFlag, 1) << "a right click on the front page closes the paper";
     modalState = ModalState{};
+    // The ranking's overview goes back to the paper on a right click.
+    start("wait 500\nrclick 400 300\n");
     ASSERT_TRUE(play([&] { paper.clickFrontPage(centreOf(paper.articleBox(38))); }));
     EXPECT_EQ(paper.pageCode(), kFrontPage) << "the blood-line ranking comes back to the front page";
     paper.clickFrontPage(centreOf(paper.articleBox(kHoroscopePage)));
