@@ -30,8 +30,8 @@ class NewspaperScreenTest : public qvtest::GameUiFixture {
 protected:
     void SetUp() override {
         GameUiFixture::SetUp();
-        // The box of the blood-line ranking, which is not there yet, is answered.
-        start("wait 3000\nkey enter\n");
+        // The blood-line ranking the paper opens goes back to it on a right click.
+        start("wait 3000\nrclick 400 300\n");
         mainWindowGroup.openGroupFile("MAINWIN.QVL", PackMem.data(), PackMem.size());
         setCurrentDate(4, 2, 0);
         resetTopicRecord(ticker_);
@@ -133,8 +133,6 @@ TEST_F(NewspaperScreenTest, ARightClickGoesBackToTheFrontPageThenCloses) {
     paper.onRightButton(event);
     EXPECT_EQ(modalState.exitFlag, 1) << "a right click on the front page closes the paper";
     modalState = ModalState{};
-    // The ranking's overview goes back to the paper on a right click.
-    start("wait 500\nrclick 400 300\n");
     ASSERT_TRUE(play([&] { paper.clickFrontPage(centreOf(paper.articleBox(38))); }));
     EXPECT_EQ(paper.pageCode(), kFrontPage) << "the blood-line ranking comes back to the front page";
     paper.clickFrontPage(centreOf(paper.articleBox(kHoroscopePage)));
