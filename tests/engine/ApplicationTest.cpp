@@ -11,7 +11,7 @@ namespace {
 
 using qvtest::RecordingBackend;
 
-std::intptr_t mainProc(plat::WindowHandle w, std::uint32_t m, std::uintptr_t wp, std::intptr_t lp) {
+std::intptr_t applicationTestProc(plat::WindowHandle w, std::uint32_t m, std::uintptr_t wp, std::intptr_t lp) {
     return qv::handleMainWindowMessage(w, m, wp, lp);
 }
 std::intptr_t otherProc(plat::WindowHandle w, std::uint32_t m, std::uintptr_t wp,
@@ -27,7 +27,7 @@ protected:
         plat::setBackend(std::move(owned));
         qv::constructApplication();
         plat::WindowSpec spec;
-        spec.proc = mainProc;
+        spec.proc = applicationTestProc;
         main = backend->createWindow(spec);
         ASSERT_EQ(qv::initApplication(main, 800, 512, nullptr), 1);
     }

@@ -64,7 +64,7 @@ TEST(BitFieldsTest, SettersLeaveOtherBitsAndDoNotMaskTheValue) {
 
 // A record laid out as the game's tables are: packed, little-endian, unaligned fields.
 using Sex = Field32<0x01, 0x00000003>;
-using Colour = Field32<0x01, 0x0000003C>;
+using ColourBitsField = Field32<0x01, 0x0000003C>;
 using Rating = Field32<0x01, 0xFFFF0000>;
 using Flags = Field16<0x06, 0x0F00>;
 using Whole16 = Field16<0x06>;
@@ -75,7 +75,7 @@ TEST(BitFieldsTest, FieldTemplateReadsPackedLittleEndianRecords) {
     std::array<std::uint8_t, 10> record = {0xEE, 0x4D, 0x00, 0x34, 0x12,
                                            0x00, 0x00, 0x0A, 0xE5, 0xEE};
     EXPECT_EQ(Sex::get(record.data()), 1u);
-    EXPECT_EQ(Colour::get(record.data()), 3u);
+    EXPECT_EQ(ColourBitsField::get(record.data()), 3u);
     EXPECT_EQ(Rating::get(record.data()), 0x1234u);
     EXPECT_EQ(Whole32::get(record.data()), 0x1234004Du);
     EXPECT_EQ(Flags::get(record.data()), 0xAu);
@@ -89,7 +89,7 @@ TEST(BitFieldsTest, FieldTemplateWritesOnlyItsBits) {
     record.fill(0xEE);
     Whole32::set(record.data(), 0);
     Sex::set(record.data(), 2);
-    Colour::set(record.data(), 0xF);
+    ColourBitsField::set(record.data(), 0xF);
     Rating::set(record.data(), 0xBEEF);
     Flags::set(record.data(), 0x5);
     Age::set(record.data(), 0x11);
@@ -97,7 +97,7 @@ TEST(BitFieldsTest, FieldTemplateWritesOnlyItsBits) {
                                                    0xEE, 0xEE, 0xE5, 0xF1, 0xEE};
     EXPECT_EQ(record, expected);
     EXPECT_EQ(Sex::get(record.data()), 2u);
-    EXPECT_EQ(Colour::get(record.data()), 0xFu);
+    EXPECT_EQ(ColourBitsField::get(record.data()), 0xFu);
     EXPECT_EQ(Rating::get(record.data()), 0xBEEFu);
     EXPECT_EQ(Flags::get(record.data()), 0x5u);
     EXPECT_EQ(Age::get(record.data()), 0x11u);

@@ -30,7 +30,7 @@ public:
     int last() const { return shown.empty() ? -999 : shown.back(); }
 };
 
-std::intptr_t mainProc(plat::WindowHandle w, std::uint32_t m, std::uintptr_t wp, std::intptr_t lp) {
+std::intptr_t cursorTestProc(plat::WindowHandle w, std::uint32_t m, std::uintptr_t wp, std::intptr_t lp) {
     return qv::handleMainWindowMessage(w, m, wp, lp);
 }
 
@@ -48,7 +48,7 @@ protected:
         plat::setBackend(std::move(owned));
         qv::constructApplication();
         plat::WindowSpec spec;
-        spec.proc = mainProc;
+        spec.proc = cursorTestProc;
         main = backend->createWindow(spec);
         ASSERT_EQ(qv::initApplication(main, 800, 512, nullptr), 1);
     }

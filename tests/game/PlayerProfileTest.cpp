@@ -23,6 +23,7 @@
 #include "platform/Cp932.h"
 #include "platform/Files.h"
 #include "tests/support/HeadlessFixture.h"
+#include "tests/support/SjisText.h"
 #include "ui/InputWaits.h"
 #include "ui/MessageWindow.h"
 #include "ui/MessageWindowHooks.h"
@@ -37,11 +38,7 @@ namespace {
 
 using namespace qv;
 
-std::string sj(const char* utf8) {
-    std::string out;
-    EXPECT_TRUE(plat::utf8ToCp932(utf8, out)) << utf8;
-    return out;
-}
+using qvtest::sj;
 
 std::string utf8(const char* cp932) { return plat::cp932ToUtf8(cp932); }
 

@@ -24,7 +24,7 @@
 namespace qv::test {
 namespace {
 
-constexpr std::uint32_t kSeed = 0x5EA50B;
+constexpr std::uint32_t kEntriesGoldenSeed = 0x5EA50B;
 
 class WeeklyEntriesGoldenTest : public qvtest::WorldFixture {
 protected:
@@ -79,7 +79,7 @@ protected:
 };
 
 TEST_F(WeeklyEntriesGoldenTest, TheFirstWeekWithEntriesOfTheKitsWorld) {
-    setRandomSeed(kSeed);
+    setRandomSeed(kEntriesGoldenSeed);
     allocateJockeyRides();
     EXPECT_EQ(copyWeeklyEntrants(5, nullptr, nullptr), 0u);
     setCurrentDate(0, 1, 0);
@@ -88,19 +88,19 @@ TEST_F(WeeklyEntriesGoldenTest, TheFirstWeekWithEntriesOfTheKitsWorld) {
 }
 
 TEST_F(WeeklyEntriesGoldenTest, TheSameSeedAndWorldGiveTheSameEntriesAndBookings) {
-    runFirstWeeks(kSeed);
+    runFirstWeeks(kEntriesGoldenSeed);
     const std::vector<std::uint8_t> first = entriesAndBookings();
     resetWorld();
     setOptionFlag10(0);
     countPlannedRaces();
     setCurrentDate(0, 0, 0);
-    runFirstWeeks(kSeed);
+    runFirstWeeks(kEntriesGoldenSeed);
     EXPECT_EQ(entriesAndBookings(), first);
     resetWorld();
     setOptionFlag10(0);
     countPlannedRaces();
     setCurrentDate(0, 0, 0);
-    runFirstWeeks(kSeed + 1);
+    runFirstWeeks(kEntriesGoldenSeed + 1);
     EXPECT_NE(entriesAndBookings(), first);
 }
 

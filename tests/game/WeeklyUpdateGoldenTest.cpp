@@ -19,7 +19,7 @@
 namespace qv::test {
 namespace {
 
-constexpr std::uint32_t kSeed = 0x5EA50Bu;
+constexpr std::uint32_t kWeeklyGoldenSeed = 0x5EA50Bu;
 
 class WeeklyUpdateGoldenTest : public SeasonWorldTest {
 protected:
@@ -126,7 +126,7 @@ protected:
     // The week from the seed: what it changed, readable.
     std::string playTheWeek() {
         buildWorld();
-        setRandomSeed(kSeed);
+        setRandomSeed(kWeeklyGoldenSeed);
         const WorldImage before = takeWorldImage(races_);
         runWeeklyUpdate();
         return describeWorldChanges(before, takeWorldImage(races_), races_);

@@ -7,10 +7,10 @@ namespace {
 
 using namespace plat;
 
-struct Centre {
+struct MenuPoint {
     int x, y;
 };
-Centre centreOf(const PixelRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+MenuPoint menuCentreOf(const PixelRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
 TEST(MenuBar, TheMainMenuHoldsItsCommandsInOrder) {
     const auto& menu = mainMenu();
@@ -49,7 +49,7 @@ TEST(MenuBar, LabelsShowTheirAccessLetterWithoutTheMark) {
 
 TEST(MenuBar, ClickingTheHelpTitleOpensItsPopupAndTheAboutItemChoosesIt) {
     MenuBar bar;
-    const Centre help = centreOf(bar.titleRect(1));
+    const MenuPoint help = menuCentreOf(bar.titleRect(1));
     ASSERT_GE(help.x, 0);
     EXPECT_EQ(bar.titleAt(help.x, help.y), 1);
     EXPECT_EQ(bar.titleAt(help.x, MenuBar::kHeight + 5), -1);
@@ -67,14 +67,14 @@ TEST(MenuBar, ClickingTheHelpTitleOpensItsPopupAndTheAboutItemChoosesIt) {
     EXPECT_LE(drop.x + drop.w, bar.width());
 
     // Separators neither light up nor choose anything.
-    const Centre separator = centreOf(bar.itemRect(1, 3));
+    const MenuPoint separator = menuCentreOf(bar.itemRect(1, 3));
     bar.mouseMove(separator.x, separator.y);
     EXPECT_EQ(bar.hotItem(), -1);
     bar.mouseDown(separator.x, separator.y);
     EXPECT_EQ(bar.mouseUp(separator.x, separator.y).command, 0);
     EXPECT_TRUE(bar.isOpen());
 
-    const Centre about = centreOf(bar.itemRect(1, 6));
+    const MenuPoint about = menuCentreOf(bar.itemRect(1, 6));
     o = bar.mouseMove(about.x, about.y);
     EXPECT_EQ(bar.hotItem(), 6);
     EXPECT_GT(o.dirty.w, 0) << "the lit item is drawn again";
@@ -86,20 +86,20 @@ TEST(MenuBar, ClickingTheHelpTitleOpensItsPopupAndTheAboutItemChoosesIt) {
 
 TEST(MenuBar, PressOnATitleDragAndReleaseOnAnItemChoosesIt) {
     MenuBar bar;
-    const Centre file = centreOf(bar.titleRect(0));
+    const MenuPoint file = menuCentreOf(bar.titleRect(0));
     bar.mouseDown(file.x, file.y);
-    const Centre exit = centreOf(bar.itemRect(0, 0));
+    const MenuPoint exit = menuCentreOf(bar.itemRect(0, 0));
     bar.mouseMove(exit.x, exit.y);
     EXPECT_EQ(bar.mouseUp(exit.x, exit.y).command, kCommandExit);
 }
 
 TEST(MenuBar, ClicksElsewhereCloseAndAreTaken) {
     MenuBar bar;
-    const Centre help = centreOf(bar.titleRect(1));
+    const MenuPoint help = menuCentreOf(bar.titleRect(1));
     bar.mouseDown(help.x, help.y);
     bar.mouseUp(help.x, help.y);
     // Moving onto the other title switches popups while one is open.
-    const Centre file = centreOf(bar.titleRect(0));
+    const MenuPoint file = menuCentreOf(bar.titleRect(0));
     bar.mouseMove(file.x, file.y);
     EXPECT_EQ(bar.openPopup(), 0);
     MenuBar::Outcome o = bar.mouseDown(700, 400);
@@ -170,7 +170,7 @@ TEST(MenuBar, OneEscLeavesTheMenuAndTheNextClickIsTheGames) {
     const Case cases[] = {
         {"popup opened by a click, then Esc",
          [](MenuBar& bar) {
-             const Centre file = centreOf(bar.titleRect(0));
+             const MenuPoint file = menuCentreOf(bar.titleRect(0));
              bar.mouseDown(file.x, file.y);
              bar.mouseUp(file.x, file.y);
          },
@@ -214,7 +214,7 @@ TEST(MenuBar, OneEscLeavesTheMenuAndTheNextClickIsTheGames) {
 
 TEST(MenuBar, DrawsOnlyInsideTheClip) {
     MenuBar bar;
-    const Centre help = centreOf(bar.titleRect(1));
+    const MenuPoint help = menuCentreOf(bar.titleRect(1));
     bar.mouseDown(help.x, help.y);
     std::vector<std::uint32_t> pixels(800 * 532, 0x123456);
     bar.draw(PixelCanvas{pixels.data(), 800, 532, 800, PixelRect{0, 0, 400, 10}});

@@ -19,10 +19,10 @@ SystemBox placedBox(BoxButtons buttons, const char* text = "Quorvel を終了し
     return box;
 }
 
-struct Point {
+struct BoxPoint {
     int x, y;
 };
-Point centreOf(const PixelRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+BoxPoint boxCentreOf(const PixelRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
 bool inside(const PixelRect& outer, const PixelRect& inner) {
     return inner.w > 0 && inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
@@ -141,13 +141,13 @@ TEST(SystemBox, AButtonAnswersWhenReleasedOnIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SystemBox box = placedBox(BoxButtons::OkCancel);
-        const Point points[] = {centreOf(box.buttonRect(0)),
-                                centreOf(box.buttonRect(1)),
-                                centreOf(box.closeRect()),
-                                {box.rect().x + 5, box.rect().y + box.rect().h - 5}};
+        const BoxPoint points[] = {boxCentreOf(box.buttonRect(0)),
+                                   boxCentreOf(box.buttonRect(1)),
+                                   boxCentreOf(box.closeRect()),
+                                   {box.rect().x + 5, box.rect().y + box.rect().h - 5}};
         int answer = 0;
         for (const auto& [what, where] : c.steps) {
-            const Point p = points[where];
+            const BoxPoint p = points[where];
             const SystemBox::Outcome o = what == 'd'   ? box.mouseDown(p.x, p.y)
                                          : what == 'm' ? box.mouseMove(p.x, p.y)
                                                        : box.mouseUp(p.x, p.y);
@@ -163,7 +163,7 @@ TEST(SystemBox, AButtonAnswersWhenReleasedOnIt) {
 
 TEST(SystemBox, ThePressedButtonIsDrawnAgainAsItChanges) {
     SystemBox box = placedBox(BoxButtons::OkCancel);
-    const Point cancel = centreOf(box.buttonRect(1));
+    const BoxPoint cancel = boxCentreOf(box.buttonRect(1));
     SystemBox::Outcome o = box.mouseDown(cancel.x, cancel.y);
     EXPECT_GT(o.dirty.w, 0);
     EXPECT_EQ(box.mouseMove(cancel.x + 1, cancel.y).dirty.w, 0) << "still on it: nothing changes";

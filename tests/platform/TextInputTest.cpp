@@ -13,6 +13,7 @@
 #include "platform/WindowSystem.h"
 #include "tests/platform/WindowRecorder.h"
 #include "tests/support/HeadlessFixture.h"
+#include "tests/support/SjisText.h"
 
 namespace {
 
@@ -20,11 +21,7 @@ using namespace plat;
 using namespace plat::literals;
 using qvtest::seenOf;
 
-std::string sj(const char* utf8) {
-    std::string out;
-    EXPECT_TRUE(utf8ToCp932(utf8, out)) << utf8;
-    return out;
-}
+using qvtest::sj;
 
 // The characters the window was sent, joined.
 std::string typedCharacters() {

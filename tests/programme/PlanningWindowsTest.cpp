@@ -18,8 +18,8 @@
 namespace qv::test {
 namespace {
 
-constexpr std::uint32_t kHorse = 0;
-constexpr std::uint32_t kAge = 5;
+constexpr std::uint32_t kPlanningHorse = 0;
+constexpr std::uint32_t kPlanningAge = 5;
 constexpr std::uint32_t kUsaTrack = 10;
 
 // Clicks through n of the trainer's words.
@@ -30,7 +30,7 @@ std::string clicks(int n) {
 }
 
 RaceKey datedKey(RaceKey key) {
-    setRaceKeyYear(key, kAge);
+    setRaceKeyYear(key, kPlanningAge);
     return key;
 }
 
@@ -41,8 +41,8 @@ protected:
         resetPeople();
         setTrackCountryGroup(kUsaTrack, 10);
         makeTrainer(0, 0, 0, 3);
-        makePlayersHorse(kHorse, kAge, 0);
-        setHorseBestGradeOlder(kHorse, 1);
+        makePlayersHorse(kPlanningHorse, kPlanningAge, 0);
+        setHorseBestGradeOlder(kPlanningHorse, 1);
         // American races 300-303 in weeks 20-23 (number 0), home races 400-403 (関東 Sunday 3).
         for (std::uint32_t i = 0; i < 4; ++i) {
             makeRace(300 + i, kGradeG1);
@@ -74,7 +74,7 @@ TEST_F(PlanningWindowsTest, TheTrainerCommentsOnAnOverseasRaceAfterAnother) {
         SCOPED_TRACE(c.week);
         startScreen(clicks(3));
         RotationWindow window;
-        window.openRotationWindow(kHorse);
+        window.openRotationWindow(kPlanningHorse);
         plan(window, {usa_[0]});
         ASSERT_EQ(window.talkRacePlanChange(usa_[c.week]), 1u) << c.week << " said " << window.talkAt(0) << " " << window.talkAt(1);
         ASSERT_GE(window.talkLength(), 1u);
@@ -90,7 +90,7 @@ TEST_F(PlanningWindowsTest, AHomeRaceAWeekAfterAnOverseasRaceAsksToDropIt) {
     // check passes (5 weeks from the opening week).
     startScreen("wait 3000\nkey enter\n" + clicks(2));
     RotationWindow window;
-    window.openRotationWindow(kHorse);
+    window.openRotationWindow(kPlanningHorse);
     plan(window, {usa_[0]});
     ASSERT_EQ(window.talkRacePlanChange(home_[1]), 1u);
     EXPECT_EQ(window.talkAt(0), 12014u);
@@ -105,7 +105,7 @@ TEST_F(PlanningWindowsTest, ARefusedTalkLeavesThePlanExactlyAsItWas) {
     // dropping the American race the week before: the talk is refused.
     startScreen("wait 3000\nkey enter\nwait 3000\nkey esc\n");
     RotationWindow window;
-    window.openRotationWindow(kHorse);
+    window.openRotationWindow(kPlanningHorse);
     plan(window, {usa_[0], home_[1]});
     window.editablePlan().jockeys[1] = 9;
     const RacePlanRecord before = window.workingPlan();
@@ -124,7 +124,7 @@ TEST_F(PlanningWindowsTest, CancelAsksOnlyAfterAChange) {
     startScreen();
     {
         RotationWindow window;
-        window.openRotationWindow(kHorse);
+        window.openRotationWindow(kPlanningHorse);
         modalState.resetModalState();
         window.onCancel();
         EXPECT_EQ(window.talkLength(), 0u);
@@ -134,7 +134,7 @@ TEST_F(PlanningWindowsTest, CancelAsksOnlyAfterAChange) {
     // After a kept change the trainer asks 12002; No keeps the window open.
     startScreen("wait 3000\nkey esc\n");
     RotationWindow window;
-    window.openRotationWindow(kHorse);
+    window.openRotationWindow(kPlanningHorse);
     plan(window, {home_[2]});
     modalState.resetModalState();
     window.onCancel();
@@ -146,13 +146,13 @@ TEST_F(PlanningWindowsTest, CancelAsksOnlyAfterAChange) {
 TEST_F(PlanningWindowsTest, DecidingWritesThePlanToTheHorse) {
     startScreen(clicks(1));
     RotationWindow window;
-    window.openRotationWindow(kHorse);
+    window.openRotationWindow(kPlanningHorse);
     plan(window, {home_[1], home_[3]});
     window.editablePlan().jockeys[1] = 12;
     window.onDecide();
     EXPECT_EQ(window.talkAt(0), 12005u);
-    const std::uint32_t slot = findOwnHorse(kHorse);
-    EXPECT_TRUE(isSameRaceKey(static_cast<RaceKey>(horseNextRace(kHorse)), home_[1]));
+    const std::uint32_t slot = findOwnHorse(kPlanningHorse);
+    EXPECT_TRUE(isSameRaceKey(static_cast<RaceKey>(horseNextRace(kPlanningHorse)), home_[1]));
     EXPECT_TRUE(isSameRaceKey(ownHorsePlannedRace(slot, 1), home_[3]));
     EXPECT_EQ(plannedRaceJockey(slot, 1), 12u);
     window.hide();
@@ -191,7 +191,7 @@ TEST_F(PlanningWindowsTest, TheScheduleWeekArrowsWrapAndTheLocalPageHidesTheDate
 TEST_F(PlanningWindowsTest, ClosingTheScheduleChoosesNothing) {
     for (const char* script : {"wait 2000\nkey esc\n", "wait 2000\nrclick 400 300\n", "wait 2000\nclick 740 480\n"}) {
         startScreen(script);
-        EXPECT_EQ(chooseRaceInSchedule(kHorse, 0), 0xFFFFu) << script;
+        EXPECT_EQ(chooseRaceInSchedule(kPlanningHorse, 0), 0xFFFFu) << script;
     }
 }
 
@@ -216,9 +216,9 @@ protected:
         const std::int32_t week = 24 - static_cast<std::int32_t>(g);
         const std::uint32_t yearsAgo = week < 0 ? 1 : 0;
         const std::uint32_t w = static_cast<std::uint32_t>((week + 48) % 48);
-        const RaceKey key = makeRaceKey(w / 4, w % 4, 0, 3, 2, kAge - yearsAgo);
+        const RaceKey key = makeRaceKey(w / 4, w % 4, 0, 3, 2, kPlanningAge - yearsAgo);
         openRace(300, 3, w / 4, w % 4, 0, 2);
-        setResultHorseAt(key, place, kHorse, yearsAgo);
+        setResultHorseAt(key, place, kPlanningHorse, yearsAgo);
         setResultBodyWeightAt(key, place, kg, yearsAgo);
         setResultPreviousRaceAt(key, place, previous, yearsAgo);
         setResultRunnerCount(key, 12, yearsAgo);
@@ -232,9 +232,9 @@ TEST_F(ConditionChartTest, RacesOfTheLast24WeeksAreShownAndOlderOnesNot) {
     const RaceKey old = runRace(25, 3, 480, kNoRaceKey);
     const RaceKey edge = runRace(24, 1, 476, old);
     const RaceKey recent = runRace(2, 0, 470, edge);
-    setHorseLatestResult(kHorse, recent);
+    setHorseLatestResult(kPlanningHorse, recent);
     ConditionChartWindow window;
-    window.openConditionChart(kHorse);
+    window.openConditionChart(kPlanningHorse);
     EXPECT_EQ(window.raceKeyAt(22), recent);
     EXPECT_EQ(window.racePlaceAt(22), 0);
     EXPECT_EQ(window.raceKeyAt(0), edge);
@@ -260,9 +260,9 @@ TEST_F(ConditionChartTest, TheDetailsBoxStandsBesideItsColumn) {
     }
     startScreen();
     setCurrentDate(6, 0, 0);
-    setHorseLatestResult(kHorse, runRace(6, 4, 470, kNoRaceKey));
+    setHorseLatestResult(kPlanningHorse, runRace(6, 4, 470, kNoRaceKey));
     ConditionChartWindow window;
-    window.openConditionChart(kHorse);
+    window.openConditionChart(kPlanningHorse);
     window.hoverAt(16 + 24 + 24 * 18 + 3, 200);
     EXPECT_EQ(window.hoveredColumn(), 18);
     window.hoverAt(16 + 24 + 24 * 17, 200);
@@ -273,7 +273,7 @@ TEST_F(ConditionChartTest, TheDetailsBoxStandsBesideItsColumn) {
 TEST_F(ConditionChartTest, FunctionKeysToggleTheLines) {
     startScreen();
     ConditionChartWindow window;
-    window.openConditionChart(kHorse);
+    window.openConditionChart(kPlanningHorse);
     const struct {
         int key;
         std::uint32_t line;  // 0 weight, 1 fatigue, 2 condition

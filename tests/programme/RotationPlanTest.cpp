@@ -16,12 +16,12 @@ namespace {
 
 using namespace plat::literals;
 
-constexpr std::uint32_t kAge = 4;
+constexpr std::uint32_t kRotationAge = 4;
 constexpr RaceKey kRest = kPastureRestKey;
 
 // A key of week w (0-47) of the horse's fourth year in an area (0 home, 3 America, 4 Europe).
 RaceKey weekKey(std::uint32_t w, std::uint32_t area = 0, std::uint32_t number = 0) {
-    return makeRaceKey(w / 4, w % 4, 0, area, number, kAge);
+    return makeRaceKey(w / 4, w % 4, 0, area, number, kRotationAge);
 }
 
 RacePlanRecord planOf(std::initializer_list<RaceKey> keys) {

@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::uint32_t kSpecial = 0;
 constexpr std::uint32_t kSet = 1;
-constexpr std::uint32_t kAge = 2;
+constexpr std::uint32_t kWeightsAge = 2;
 constexpr std::uint32_t kHandicap = 3;
 
 class WeightsCarriedTest : public SeasonWorldTest {
@@ -34,7 +34,7 @@ protected:
 };
 
 TEST_F(WeightsCarriedTest, AgeWeightsFollowAgeMonthSexAndTheLocalMeetings) {
-    weighRace(100, kAge);
+    weighRace(100, kWeightsAge);
     const struct {
         std::uint32_t age, sex, month, area, kg;
     } cases[] = {
@@ -189,7 +189,7 @@ TEST_F(WeightsCarriedTest, AFieldsHandicapsShareOneMeanOverTheWholeCount) {
 }
 
 TEST_F(WeightsCarriedTest, TheWeeklySlotGivesTheAreaAndOtherRulesIgnoreTheField) {
-    weighRace(100, kAge);
+    weighRace(100, kWeightsAge);
     makeRunner(1, 3, 0);
     setCurrentDate(10, 0, 0);
     const std::uint32_t kantoSlot = weekSlotIndex(0, 0, 0);

@@ -11,7 +11,7 @@
 namespace qv::test {
 namespace {
 
-Point centreOf(const Rect& r) { return Point{r.x + r.w / 2, r.y + r.h / 2}; }
+Point cellCentreOf(const Rect& r) { return Point{r.x + r.w / 2, r.y + r.h / 2}; }
 
 // Every cell of a page that the pointer finds over the whole board, with 16 runners.
 std::set<std::pair<std::uint16_t, std::uint16_t>> cellsFound(std::uint32_t page) {
@@ -30,7 +30,7 @@ TEST(OddsBoardCells, EveryPairOfAFullFieldHasOneCellThatItsOutlineFindsAgain) {
     for (const auto& [column, row] : cellsFound(kWinPage)) {
         OddsCell cell;
         cell.set(column, row);
-        const Point p = centreOf(oddsCellRect(kWinPage, cell));
+        const Point p = cellCentreOf(oddsCellRect(kWinPage, cell));
         EXPECT_EQ(oddsCellAt(kWinPage, p.x, p.y, 16), cell) << "column " << column << " row " << row;
         if (column < 2) continue;
         std::uint32_t g1 = 0, g2 = 0;
@@ -42,7 +42,7 @@ TEST(OddsBoardCells, EveryPairOfAFullFieldHasOneCellThatItsOutlineFindsAgain) {
     for (const auto& [column, row] : cellsFound(kPairPage)) {
         OddsCell cell;
         cell.set(column, row);
-        const Point p = centreOf(oddsCellRect(kPairPage, cell));
+        const Point p = cellCentreOf(oddsCellRect(kPairPage, cell));
         EXPECT_EQ(oddsCellAt(kPairPage, p.x, p.y, 16), cell) << "column " << column << " row " << row;
         std::uint32_t r1 = 0, r2 = 0;
         runnerCellPair(column, row, &r1, &r2);

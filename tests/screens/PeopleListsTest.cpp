@@ -24,7 +24,7 @@ namespace {
 using namespace qv;
 
 // The list opens, then a right click cancels it.
-constexpr const char* kCancelOnce = "wait 1500\nrclick 400 300\n";
+constexpr const char* kPeopleCancelOnce = "wait 1500\nrclick 400 300\n";
 
 std::vector<std::int32_t> shownColumns(const Picker& picker) {
     std::vector<std::int32_t> shown;
@@ -88,7 +88,7 @@ TEST_F(PeopleListTest, ThePlayersFarmIsHiddenInTheOwnerListDuringTheFirstEightWe
 }
 
 TEST_F(PeopleListTest, SortingByOwnerOrFarmSortsByIdNotByName) {
-    start(std::string(kCancelOnce) + kCancelOnce);
+    start(std::string(kPeopleCancelOnce) + kPeopleCancelOnce);
     std::vector<std::uint16_t> owners = {7, 2, 30, 11, 38, 0, static_cast<std::uint16_t>(kNoOwner)};
     std::vector<std::uint16_t> farms = {4, 39, 12, 0, 25, static_cast<std::uint16_t>(kNoBreeder)};
     std::uint32_t chosenOwner = 0, chosenFarm = 0;
@@ -131,7 +131,7 @@ TEST_F(PeopleListTest, OwnerCellsShowTheCompanyMoneyAndFigures) {
 }
 
 TEST_F(PeopleListTest, TheTrainerListShowsTheWinRateInThousandthsAndEveryColumnOfMask254) {
-    start(kCancelOnce);
+    start(kPeopleCancelOnce);
     const std::uint16_t trainer = 4;
     struct Case {
         std::uint32_t wins, runs;
@@ -181,7 +181,7 @@ TEST_F(PeopleListTest, AnEmptyTrainerListThatCannotBeCancelledIsNotOpened) {
 }
 
 TEST_F(PeopleListTest, FarmRegionsRunInTableOrderInAFreshList) {
-    start(kCancelOnce);
+    start(kPeopleCancelOnce);
     std::vector<std::uint16_t> farms;
     for (std::uint16_t f = 0; f < kNoBreeder; ++f) farms.push_back(f);
     farms.push_back(static_cast<std::uint16_t>(kNoBreeder));

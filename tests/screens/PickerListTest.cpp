@@ -24,7 +24,7 @@ namespace {
 using namespace qv;
 
 // The list opens, then a right click cancels it.
-constexpr const char* kCancelOnce = "wait 1500\nrclick 400 300\n";
+constexpr const char* kPickerCancelOnce = "wait 1500\nrclick 400 300\n";
 
 // Compares two name keys as the lists do: signed bytes up to the first difference.
 int compareKeys(const std::uint8_t* a, const std::uint8_t* b) {
@@ -64,7 +64,7 @@ protected:
 };
 
 TEST_F(PickerTest, AFreshHorseListRunsDescendingAndACancelChoosesNoHorse) {
-    start(std::string(kCancelOnce) + kCancelOnce);
+    start(std::string(kPickerCancelOnce) + kPickerCancelOnce);
     std::vector<std::uint16_t> byClass = someHorses();
     std::vector<std::uint16_t> byName = someHorses();
     std::uint16_t chosen = 0;
@@ -85,7 +85,7 @@ TEST_F(PickerTest, AFreshHorseListRunsDescendingAndACancelChoosesNoHorse) {
 }
 
 TEST_F(PickerTest, ASortByTrainerKeepsEachTrainersHorsesInNameOrder) {
-    start(std::string(kCancelOnce) + kCancelOnce);
+    start(std::string(kPickerCancelOnce) + kPickerCancelOnce);
     std::vector<std::uint16_t> ids = someHorses();
     // Four trainers, so that every trainer has several horses.
     for (std::size_t i = 0; i < 40; ++i) setHorseTrainer(ids[i], static_cast<std::uint32_t>(i % 4));
@@ -115,7 +115,7 @@ TEST_F(PickerTest, TheColumnMaskChoosesTheColumnsAfterTheName) {
         {0x00, {0, 255}},
     };
     std::string script;
-    for (std::size_t i = 0; i < cases.size(); ++i) script += kCancelOnce;
+    for (std::size_t i = 0; i < cases.size(); ++i) script += kPickerCancelOnce;
     start(script);
     for (const Case& c : cases) {
         std::vector<std::uint16_t> ids = someHorses();
@@ -133,7 +133,7 @@ TEST_F(PickerTest, TheColumnMaskChoosesTheColumnsAfterTheName) {
 }
 
 TEST_F(PickerTest, JockeyCellsShowTheWinRateInThousandthsAndDashesForForeignJockeys) {
-    start(kCancelOnce);
+    start(kPickerCancelOnce);
     const std::uint16_t main = 3;
     const std::uint16_t foreign = static_cast<std::uint16_t>(kMainJockeyCount + 2);
     ASSERT_TRUE(isValidJockeyId(foreign));
@@ -164,7 +164,7 @@ TEST_F(PickerTest, JockeyCellsShowTheWinRateInThousandthsAndDashesForForeignJock
 }
 
 TEST_F(PickerTest, ACancelledMareChoiceGivesNoMareAndAnUnmatedMareNamesNoSire) {
-    start(kCancelOnce);
+    start(kPickerCancelOnce);
     std::array<std::uint16_t, 3> ids = {0, 1, static_cast<std::uint16_t>(kNoMare)};
     setMareMatingSire(1, kNoSire);
     std::uint16_t chosen = 0;

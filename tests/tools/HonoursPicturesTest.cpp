@@ -10,7 +10,9 @@
 
 namespace {
 
-std::uint16_t at(const kit::KitPicture& p, int x, int y) { return p.pixels[static_cast<std::size_t>(y * p.width + x)]; }
+std::uint16_t honourPixel(const kit::KitPicture& p, int x, int y) {
+    return p.pixels[static_cast<std::size_t>(y * p.width + x)];
+}
 
 TEST(HonoursPictures, BackdropsArePaintedOverTheWholeScreen) {
     std::map<int, kit::KitPicture> drawn;
@@ -33,17 +35,17 @@ TEST(HonoursPictures, CupsStandFreeAndDifferFromTheirNeighbours) {
         const kit::KitPicture& p = drawn.at(id);
         ASSERT_EQ(p.width, 48);
         ASSERT_EQ(p.height, 48);
-        EXPECT_EQ(at(p, 0, 0), 0);
-        EXPECT_EQ(at(p, 47, 0), 0);
-        EXPECT_NE(at(p, 24, 16), 0) << "the prize itself is drawn";
+        EXPECT_EQ(honourPixel(p, 0, 0), 0);
+        EXPECT_EQ(honourPixel(p, 47, 0), 0);
+        EXPECT_NE(honourPixel(p, 24, 16), 0) << "the prize itself is drawn";
         if (id > 21) EXPECT_NE(p.pixels, drawn.at(id - 1).pixels);
     }
     for (const int id : {557, 558, 559}) {
         SCOPED_TRACE(id);
         const kit::KitPicture& statue = drawn.at(id);
-        EXPECT_EQ(at(statue, 0, 0), 0);
+        EXPECT_EQ(honourPixel(statue, 0, 0), 0);
         // The pedestal's face under the name (160-184 below the top) is dark enough for white.
-        const std::uint16_t v = at(statue, 67, 170);
+        const std::uint16_t v = honourPixel(statue, 67, 170);
         EXPECT_LT(((v >> 10) & 31) + ((v >> 5) & 31) + (v & 31), 30);
     }
 }

@@ -14,17 +14,14 @@
 
 #include "game/world/GameState.h"
 #include "platform/Cp932.h"
+#include "tests/support/SjisText.h"
 #include "ui/MessageWindowHooks.h"
 #include "ui/views/GameMessageReader.h"
 
 namespace kit {
 namespace {
 
-std::string sj(const char* utf8) {
-    std::string out;
-    plat::utf8ToCp932(utf8, out);
-    return out;
-}
+using qvtest::sj;
 
 class MessageCompilerTest : public testing::Test {
 protected:

@@ -27,7 +27,9 @@
 
 namespace {
 
-std::uint16_t at(const kit::KitPicture& p, int x, int y) { return p.pixels[static_cast<std::size_t>(y * p.width + x)]; }
+std::uint16_t paintedPixel(const kit::KitPicture& p, int x, int y) {
+    return p.pixels[static_cast<std::size_t>(y * p.width + x)];
+}
 
 std::size_t distinctColours(const kit::KitPicture& p) {
     return std::set<std::uint16_t>(p.pixels.begin(), p.pixels.end()).size();
@@ -48,10 +50,11 @@ TEST(PaintedPictures, TheDialogueFrameKeepsThePaperAndItsCornersClear) {
     ASSERT_EQ(p.width, 560);
     ASSERT_EQ(p.height, 112);
     for (int y = 16; y < 96; ++y)
-        for (int x = 16; x < 544; ++x) ASSERT_EQ(at(p, x, y), 0x73BE) << x << "," << y;
-    for (auto [x, y] : {std::pair{0, 0}, std::pair{559, 0}, std::pair{0, 111}, std::pair{559, 111}}) EXPECT_EQ(at(p, x, y), 0);
-    EXPECT_NE(at(p, 280, 4), 0) << "the frame itself is opaque";
-    EXPECT_NE(at(p, 4, 56), 0);
+        for (int x = 16; x < 544; ++x) ASSERT_EQ(paintedPixel(p, x, y), 0x73BE) << x << "," << y;
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{559, 0}, std::pair{0, 111}, std::pair{559, 111}})
+        EXPECT_EQ(paintedPixel(p, x, y), 0);
+    EXPECT_NE(paintedPixel(p, 280, 4), 0) << "the frame itself is opaque";
+    EXPECT_NE(paintedPixel(p, 4, 56), 0);
 }
 
 // Every face of the kit's FACEGRP.QVL as the game reads it (drawing the 408 faces again here
@@ -105,7 +108,7 @@ TEST(PaintedPictures, TheRecordsBoardIsDarkUnderEveryLineTheWindowPrints) {
     for (const Area& a : lines) {
         for (int y = a.y; y < a.y + a.h; ++y) {
             for (int x = a.x; x < a.x + a.w; ++x) {
-                const std::uint16_t v = at(p, x, y);
+                const std::uint16_t v = paintedPixel(p, x, y);
                 const int brightest = std::max({(v >> 10) & 31, (v >> 5) & 31, v & 31});
                 ASSERT_LT(brightest, 16) << x << "," << y;
             }
@@ -146,7 +149,8 @@ TEST(FaceCast, ThePeopleListsSayWhoWearsAFace) {
     for (int key = 365; key < 368; ++key) {
         const kit::KitPicture other = kit::facePicture(key, cast);
         for (int y = 30; y < 150; ++y)
-            for (int x = 60; x < 180; ++x) ASSERT_EQ(at(other, x, y), at(spring, x, y)) << key << " at " << x << "," << y;
+            for (int x = 60; x < 180; ++x)
+                ASSERT_EQ(paintedPixel(other, x, y), paintedPixel(spring, x, y)) << key << " at " << x << "," << y;
         if (key == 366) {
             EXPECT_EQ(other.pixels, spring.pixels) << key << ": the suit she wears in the office";
         } else {
@@ -183,11 +187,12 @@ TEST(SecretaryPictures, EachSecretaryWearsOneSuitInHerFacesAndHerIntroduction) {
         const int left = (384 - 240) / 2, top = 320 - 6 - 240;
         for (int y = 0; y < 240; ++y) {
             for (int x = 0; x < 240; ++x) {
-                if (at(face, x, y) == 0 || top + y < 42) continue;
-                ASSERT_EQ(at(card, left + x, top + y), at(face, x, y)) << c.picture << " at " << x << "," << y;
+                if (paintedPixel(face, x, y) == 0 || top + y < 42) continue;
+                ASSERT_EQ(paintedPixel(card, left + x, top + y), paintedPixel(face, x, y))
+                    << c.picture << " at " << x << "," << y;
             }
         }
-        suits.push_back(at(face, 60, 225));
+        suits.push_back(paintedPixel(face, 60, 225));
     }
     EXPECT_NE(suits[0], suits[1]) << "each secretary has a suit of her own";
 }

@@ -35,7 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kData = std::string(QV_SOURCE_DIR) + "/data";
+const std::string kPictureKitData = std::string(QV_SOURCE_DIR) + "/data";
 
 // The picture files as the build's kit wrote them into the program folder.
 class PictureKit : public testing::Test {
@@ -67,7 +67,7 @@ TEST_F(PictureKit, EveryPackReadsBackWithItsCountSizesAndPixels) {
         SCOPED_TRACE(c.file);
         std::vector<kit::KitPicture> pictures;
         std::string error;
-        ASSERT_TRUE(c.build(kData, pictures, error)) << error;
+        ASSERT_TRUE(c.build(kPictureKitData, pictures, error)) << error;
         qv::PicturePackFile pack;
         ASSERT_TRUE(pack.openPicturePack(c.file));
         ASSERT_EQ(pack.pictureCount(), c.count);
@@ -147,7 +147,7 @@ TEST_F(PictureKit, EveryWindowGroupPictureReadsBackInStripsThatFitPackMem) {
         SCOPED_TRACE(c.file);
         std::vector<kit::GroupPicture> pictures;
         std::string error;
-        ASSERT_TRUE(c.build(kData, pictures, error)) << error;
+        ASSERT_TRUE(c.build(kPictureKitData, pictures, error)) << error;
         EXPECT_EQ(pictures.size(), c.pictures);
         qv::GroupPictureFile file;
         file.openGroupFile(c.file, work.data(), work.size());
@@ -173,7 +173,7 @@ using PictureKitFaces = PictureKit;
 TEST_F(PictureKitFaces, EveryFaceReadsBackInStripsThatFitPackMemAsTheKitPaintsIt) {
     kit::WorldInputs world;
     std::string error;
-    ASSERT_TRUE(kit::readWorldInputs(kData, world, error)) << error;
+    ASSERT_TRUE(kit::readWorldInputs(kPictureKitData, world, error)) << error;
     const kit::FaceCast cast = kit::faceCastOf(world);
     std::vector<std::uint8_t> work(qv::kPackMemSize);
     qv::GroupPictureFile file;

@@ -23,7 +23,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-const std::string kData = std::string(QV_SOURCE_DIR) + "/data";
+const std::string kSoundKitData = std::string(QV_SOURCE_DIR) + "/data";
 
 double rms(const std::vector<std::int16_t>& s) {
     double sum = 0;
@@ -49,7 +49,7 @@ kit::MusicRecipe recipe(int track) {
     std::snprintf(name, sizeof name, "/music/track%02d.txt", track);
     kit::MusicRecipe r;
     std::string error;
-    EXPECT_TRUE(kit::loadMusicRecipe(kData + name, r, error)) << error;
+    EXPECT_TRUE(kit::loadMusicRecipe(kSoundKitData + name, r, error)) << error;
     return r;
 }
 
@@ -155,8 +155,8 @@ TEST(MusicKit, RecipesAreCheckedLineByLine) {
 TEST(SoundKit, EveryEffectAndClipIsMadeAndTheSameEachTime) {
     std::vector<std::vector<std::int16_t>> first, second;
     std::string error;
-    ASSERT_TRUE(kit::renderAllWaves(kData, first, error)) << error;
-    ASSERT_TRUE(kit::renderAllWaves(kData, second, error)) << error;
+    ASSERT_TRUE(kit::renderAllWaves(kSoundKitData, first, error)) << error;
+    ASSERT_TRUE(kit::renderAllWaves(kSoundKitData, second, error)) << error;
     ASSERT_EQ(first.size(), static_cast<std::size_t>(qv::kEffectCount));
     EXPECT_EQ(first, second);
     // The effects the game loops (race crowd, paddock, cheering, rain, parade, workouts).

@@ -57,7 +57,7 @@ protected:
     }
 };
 
-struct LayoutCase {
+struct ChoiceLayoutCase {
     const char* name;
     int rows;           // 0: the four menu rows
     int cancel;
@@ -70,7 +70,7 @@ struct LayoutCase {
 };
 
 TEST_F(ChoiceListTest, TheListIsSizedToItsWidestRowItsCancelButtonAndItsScrollBar) {
-    const LayoutCase cases[] = {
+    const ChoiceLayoutCase cases[] = {
         {"menu", 0, 0, 0, 10, {-1, -1}, {352, 184, 96, 144}, false, {}},
         {"menu with cancel", 0, 1, 0, 10, {-1, -1}, {352, 168, 96, 176}, false, {}},
         {"twelve rows of ten", 12, 0, 0, 10, {-1, -1}, {352, 88, 96, 336}, true, {72, 8, 16, 320}},
@@ -82,7 +82,7 @@ TEST_F(ChoiceListTest, TheListIsSizedToItsWidestRowItsCancelButtonAndItsScrollBa
         {"placed at the origin", 0, 0, 0, 10, {0, 0}, {0, 0, 96, 144}, false, {}},
     };
     startBoxes();
-    for (const LayoutCase& c : cases) {
+    for (const ChoiceLayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<std::string> rows = numberedRows(c.rows);
         const std::vector<const char*> texts = pointers(rows);
@@ -186,7 +186,7 @@ TEST_F(ChoiceListTest, TheRowUnderAPoint) {
 
 // The menu lies at (352, 184): row i has its centre at (392, 208 + 32 i). With a cancel button
 // it lies at (352, 168), the button's centre at (400, 192) and row i's at (392, 224 + 32 i).
-struct FlowCase {
+struct ChoiceFlowCase {
     const char* name;
     int cancel;
     int closeOnOutside;
@@ -195,7 +195,7 @@ struct FlowCase {
 };
 
 TEST_F(ChoiceListTest, ModalFlowsOfTheMouseForm) {
-    const FlowCase cases[] = {
+    const ChoiceFlowCase cases[] = {
         {"click a row", 0, 0, "click 392 240\n", 1},
         {"drag over the rows, let go on another", 0, 0,
          "press 392 208\nwait 20\nmove 392 240\nwait 20\nmove 392 272\nwait 20\nrelease 392 272\n", 2},
@@ -211,7 +211,7 @@ TEST_F(ChoiceListTest, ModalFlowsOfTheMouseForm) {
         {"dragged by its frame", 0, 0,
          "press 354 190\nwait 20\nmove 254 190\nwait 20\nrelease 254 190\nwait 50\nclick 292 208\n", 0},
     };
-    for (const FlowCase& c : cases) {
+    for (const ChoiceFlowCase& c : cases) {
         SCOPED_TRACE(c.name);
         bool ended = false;
         EXPECT_EQ(runMenu("wait 100\n" + c.script, c.cancel, c.closeOnOutside, &ended), c.result);

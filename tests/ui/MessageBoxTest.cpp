@@ -23,7 +23,7 @@ protected:
     }
 };
 
-struct LayoutCase {
+struct BoxLayoutCase {
     const char* name;
     const char* text;
     int mode;
@@ -33,7 +33,7 @@ struct LayoutCase {
 };
 
 TEST_F(MessageBoxTest, TheBoxIsSizedToItsTextWithItsButtonsBelowIt) {
-    const LayoutCase cases[] = {
+    const BoxLayoutCase cases[] = {
         {"no text, OK", nullptr, 1, {368, 232, 64, 48}, {4, 12, 56, 24}, {}},
         {"empty text, OK", "", 1, {368, 232, 64, 48}, {4, 12, 56, 24}, {}},
         {"no text, Yes/No", nullptr, 2, {368, 220, 64, 72}, {8, 12, 48, 24}, {8, 36, 48, 24}},
@@ -43,7 +43,7 @@ TEST_F(MessageBoxTest, TheBoxIsSizedToItsTextWithItsButtonsBelowIt) {
         {"twenty-two bytes", "Quorvel を終了します。"_sj, 1, {304, 224, 192, 64}, {68, 32, 56, 24}, {}},
     };
     startBoxes();
-    for (const LayoutCase& c : cases) {
+    for (const BoxLayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
         MessageBoxWindow box;
         box.layoutMessageBox(-1, -1, c.text, c.mode, mainWindow());

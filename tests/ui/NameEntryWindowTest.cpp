@@ -17,6 +17,7 @@
 #include "engine/Random.h"
 #include "game/StartUp.h"
 #include "platform/Cp932.h"
+#include "tests/support/SjisText.h"
 #include "tests/ui/BoxesFixture.h"
 #include "ui/TextEntryField.h"
 #include "ui/views/GameMessageReader.h"
@@ -29,11 +30,7 @@ namespace {
 
 using namespace qv;
 
-std::string sj(const char* utf8) {
-    std::string out;
-    EXPECT_TRUE(plat::utf8ToCp932(utf8, out)) << utf8;
-    return out;
-}
+using qvtest::sj;
 
 // The name entry on the kit's pictures and messages, with the world's tables allocated as the
 // start-up leaves them and the field hooked to the main window's procedure.

@@ -10,6 +10,7 @@
 #include "engine/GlobalBlocks.h"
 #include "platform/Cp932.h"
 #include "platform/SjisLiteral.h"
+#include "tests/support/SjisText.h"
 #include "world/HorseNames.h"
 
 namespace {
@@ -17,11 +18,7 @@ namespace {
 using namespace qv;
 using namespace plat::literals;
 
-std::string sj(const char* utf8) {
-    std::string out;
-    EXPECT_TRUE(plat::utf8ToCp932(utf8, out)) << utf8;
-    return out;
-}
+using qvtest::sj;
 
 // The refusal's message as a comparable text ("" for none, "accepted" when it passes).
 std::string outcome(const NameCheck& check) {

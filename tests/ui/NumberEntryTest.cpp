@@ -115,7 +115,7 @@ TEST_F(NumberEntryTest, TheDisplayShowsTheValueOrTheErrorOnItsDarkBox) {
     pad.hide();
 }
 
-struct FlowCase {
+struct NumberFlowCase {
     const char* name;
     std::string script;
     std::uint32_t minimum, maximum;
@@ -124,7 +124,7 @@ struct FlowCase {
 };
 
 TEST_F(NumberEntryTest, ModalFlowsOfTypingClickingAndCancelling) {
-    const FlowCase cases[] = {
+    const NumberFlowCase cases[] = {
         {"digits and Enter", "key 1\nwait 20\nkey 2\nwait 20\nkey 3\nwait 20\nkey enter\n", 0, 999, 0, 123},
         {"the numeric pad", "key num4\nwait 20\nkey num2\nwait 20\nkey enter\n", 0, 999, 0, 42},
         {"nine digits keep eight",
@@ -147,7 +147,7 @@ TEST_F(NumberEntryTest, ModalFlowsOfTypingClickingAndCancelling) {
         {"dragged by its background",
          "press 280 210\nwait 20\nmove 180 110\nwait 20\nrelease 180 110\nwait 50\nclick 388 188\n", 0, 99, 0, 0},
     };
-    for (const FlowCase& c : cases) {
+    for (const NumberFlowCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(run(c.script, c.minimum, c.maximum, c.cancel), c.result);
         restart();

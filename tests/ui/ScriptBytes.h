@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Cp932.h"
+#include "tests/support/SjisText.h"
 #include "tools/kit/PackWriter.h"
 
 namespace qv::test {
@@ -25,11 +26,7 @@ inline Bytes text(const char* utf8) {
     plat::utf8ToCp932(utf8, out);
     return Bytes(out.begin(), out.end());
 }
-inline std::string sj(const char* utf8) {
-    std::string out;
-    plat::utf8ToCp932(utf8, out);
-    return out;
-}
+using qvtest::sj;
 
 inline Bytes token(std::uint8_t k) { return {5, 5, k}; }
 inline const Bytes kIf = token(4);

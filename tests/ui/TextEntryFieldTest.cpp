@@ -11,17 +11,14 @@
 #include <vector>
 
 #include "platform/Cp932.h"
+#include "tests/support/SjisText.h"
 #include "tests/ui/ToolkitFixture.h"
 
 namespace {
 
 using namespace qv;
 
-std::string sj(const char* utf8) {
-    std::string out;
-    EXPECT_TRUE(plat::utf8ToCp932(utf8, out)) << utf8;
-    return out;
-}
+using qvtest::sj;
 
 // A field over a buffer of the capacity holding text, with the caret at an index.
 class Field {

@@ -20,7 +20,7 @@ namespace qv::test {
 namespace {
 
 template <class Table>
-void fillRandomly(std::mt19937& random) {
+void fillBreedingTableRandomly(std::mt19937& random) {
     std::vector<std::uint8_t> bytes(Table::blockSize);
     for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(random());
     ASSERT_TRUE(fillTableFromImage<Table>(bytes.data(), bytes.size()));
@@ -45,15 +45,15 @@ protected:
 TEST_F(DamagedBreedingTables, EveryReadAndWalkOfRandomRecordsIsSafe) {
     std::mt19937 random(20261214);
     for (int round = 0; round < 2; ++round) {
-        fillRandomly<AncestorTable>(random);
-        fillRandomly<BloodLineTable>(random);
-        fillRandomly<BloodRuleRateTable>(random);
-        fillRandomly<SireTable>(random);
-        fillRandomly<MareTable>(random);
-        fillRandomly<PonyTable>(random);
-        fillRandomly<StableSlotTable>(random);
-        fillRandomly<FoalSlotTable>(random);
-        fillRandomly<HorseTable>(random);
+        fillBreedingTableRandomly<AncestorTable>(random);
+        fillBreedingTableRandomly<BloodLineTable>(random);
+        fillBreedingTableRandomly<BloodRuleRateTable>(random);
+        fillBreedingTableRandomly<SireTable>(random);
+        fillBreedingTableRandomly<MareTable>(random);
+        fillBreedingTableRandomly<PonyTable>(random);
+        fillBreedingTableRandomly<StableSlotTable>(random);
+        fillBreedingTableRandomly<FoalSlotTable>(random);
+        fillBreedingTableRandomly<HorseTable>(random);
         fillBlockRandomly(ResultMem, random);
         for (std::uint8_t& b : playerRecord().bytes) b = static_cast<std::uint8_t>(random());
 

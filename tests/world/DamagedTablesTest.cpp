@@ -12,7 +12,7 @@ namespace qv::test {
 namespace {
 
 template <class Table>
-void fillRandomly(std::mt19937& random) {
+void fillTableRandomly(std::mt19937& random) {
     std::vector<std::uint8_t> bytes(Table::blockSize);
     for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(random());
     ASSERT_TRUE(fillTableFromImage<Table>(bytes.data(), bytes.size()));
@@ -23,11 +23,11 @@ using DamagedTables = WorldTablesTest;
 TEST_F(DamagedTables, EveryReadOfRandomRecordsIsSafe) {
     std::mt19937 random(20240611);
     for (int round = 0; round < 3; ++round) {
-        fillRandomly<HorseTable>(random);
-        fillRandomly<BaseHorseTable>(random);
-        fillRandomly<AbroadHorseTable>(random);
-        fillRandomly<OceaniaHorseTable>(random);
-        fillRandomly<PublicHorseTable>(random);
+        fillTableRandomly<HorseTable>(random);
+        fillTableRandomly<BaseHorseTable>(random);
+        fillTableRandomly<AbroadHorseTable>(random);
+        fillTableRandomly<OceaniaHorseTable>(random);
+        fillTableRandomly<PublicHorseTable>(random);
         setCurrentDate(static_cast<std::uint32_t>(random() % 12), 0, 0);
         for (std::uint32_t id = 0; id <= kHorseIdCount; id += 7) {
             EXPECT_LE(horseGrowthFactor(id), 200u);

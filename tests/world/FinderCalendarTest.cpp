@@ -12,7 +12,7 @@
 namespace qv::test {
 namespace {
 
-constexpr std::uint32_t kHorse = 60;
+constexpr std::uint32_t kCalendarHorse = 60;
 
 using CalendarFinders = CalendarTest;
 
@@ -31,24 +31,24 @@ std::uint32_t recordResult(std::uint32_t horse, std::uint32_t key, std::uint32_t
 }
 
 TEST_F(CalendarFinders, PastRacesAreListedNewestFirstWithTheirSeason) {
-    giveBase(kHorse, 700, 6);
-    const RaceKey twoAgo = addRace(kHorse, 10, 1, 3, 4);
-    const RaceKey lastYear = addRace(kHorse, 10, 2, 0, 5);
-    const RaceKey thisYear = addRace(kHorse, 10, 3, 1, 6);
+    giveBase(kCalendarHorse, 700, 6);
+    const RaceKey twoAgo = addRace(kCalendarHorse, 10, 1, 3, 4);
+    const RaceKey lastYear = addRace(kCalendarHorse, 10, 2, 0, 5);
+    const RaceKey thisYear = addRace(kCalendarHorse, 10, 3, 1, 6);
     std::vector<std::uint16_t> out(8, 0xAAAA);
-    EXPECT_EQ(findHorseResults(0, kHorse, nullptr, out.data()), 3u);
+    EXPECT_EQ(findHorseResults(0, kCalendarHorse, nullptr, out.data()), 3u);
     EXPECT_EQ(out[0], thisYear);
     EXPECT_EQ(out[1], lastYear);
     EXPECT_EQ(out[2], twoAgo);
     EXPECT_EQ(out[3], kNoRaceKey);
-    EXPECT_EQ(findHorseResults(0x80000000u, kHorse, nullptr, out.data()), 1u);
-    EXPECT_EQ(findHorseResults(0x40000000u, kHorse, nullptr, out.data()), 1u);
+    EXPECT_EQ(findHorseResults(0x80000000u, kCalendarHorse, nullptr, out.data()), 1u);
+    EXPECT_EQ(findHorseResults(0x40000000u, kCalendarHorse, nullptr, out.data()), 1u);
     EXPECT_EQ(out[0], lastYear);
 
     seen.clear();
-    EXPECT_EQ(findHorseResults(0x00000001u, kHorse, recordResult, nullptr), 3u);
+    EXPECT_EQ(findHorseResults(0x00000001u, kCalendarHorse, recordResult, nullptr), 3u);
     ASSERT_EQ(seen.size(), 3u);
-    EXPECT_EQ(seen[0].horse, kHorse);
+    EXPECT_EQ(seen[0].horse, kCalendarHorse);
     EXPECT_EQ(seen[0].key, thisYear);
     EXPECT_EQ(seen[0].place, 1u);
     EXPECT_EQ(seen[2].yearsAgo, 2u);

@@ -12,15 +12,15 @@
 namespace qv::test {
 namespace {
 
-constexpr std::uint32_t kHorse = 10;
+constexpr std::uint32_t kSlotsHorse = 10;
 
 class StableSlots : public BreedingTest {
 protected:
     void SetUp() override {
         BreedingTest::SetUp();
-        giveBase(kHorse, 500, 4);
-        setHorseOwner(kHorse, 38);
-        slot_ = addOwnHorse(kHorse);
+        giveBase(kSlotsHorse, 500, 4);
+        setHorseOwner(kSlotsHorse, 38);
+        slot_ = addOwnHorse(kSlotsHorse);
         ASSERT_EQ(slot_, 0u);
     }
 
@@ -47,16 +47,16 @@ protected:
 };
 
 TEST_F(StableSlots, FindingAHorseNeedsItToBeThePlayers) {
-    EXPECT_EQ(findOwnHorse(kHorse), slot_);
-    setHorseOwner(kHorse, 12);
-    EXPECT_EQ(findOwnHorse(kHorse), kStableSlotCount);
-    EXPECT_EQ(ownHorseSlotOf(kHorse), slot_);
+    EXPECT_EQ(findOwnHorse(kSlotsHorse), slot_);
+    setHorseOwner(kSlotsHorse, 12);
+    EXPECT_EQ(findOwnHorse(kSlotsHorse), kStableSlotCount);
+    EXPECT_EQ(ownHorseSlotOf(kSlotsHorse), slot_);
     EXPECT_EQ(ownHorseSlotOf(kNoHorse), kStableSlotCount);  // an empty slot holds no horse
 }
 
 TEST_F(StableSlots, AddingAHorseTwiceKeepsItsSlotAndAFullStableTakesNoMore) {
     setOwnHorseConditionPlan(slot_, 5);
-    EXPECT_EQ(addOwnHorse(kHorse), slot_);
+    EXPECT_EQ(addOwnHorse(kSlotsHorse), slot_);
     EXPECT_EQ(ownHorseConditionPlan(slot_), 5u);
     for (std::uint32_t horse = 100; horse < 129; ++horse) EXPECT_LT(addOwnHorse(horse), kStableSlotCount);
     EXPECT_EQ(addOwnHorse(200), kStableSlotCount);
@@ -122,9 +122,9 @@ TEST_F(StableSlots, InvalidSlotsAnswerNothingAndTheirMemoIsTheSpare) {
 
 TEST_F(StableSlots, HistoryKeepsTheLastTwentyFourWeeks) {
     for (std::uint32_t week = 1; week <= 25; ++week) {
-        setHorseCondition(kHorse, week);
-        setHorseFatigue(kHorse, 31 - week);
-        setHorseVitality(kHorse, 200);
+        setHorseCondition(kSlotsHorse, week);
+        setHorseFatigue(kSlotsHorse, 31 - week);
+        setHorseVitality(kSlotsHorse, 200);
         pushOwnHorseHistory(slot_);
     }
     EXPECT_EQ(ownHorseHistoryCondition(slot_, 1), 25u);
@@ -138,9 +138,9 @@ TEST_F(StableSlots, HistoryKeepsTheLastTwentyFourWeeks) {
 
 TEST_F(StableSlots, HistoryEntryZeroIsTheHorseAndVitalityIsScaled) {
     setOwnHorseHistoryCondition(slot_, 0, 17);
-    EXPECT_EQ(horseCondition(kHorse), 17u);
+    EXPECT_EQ(horseCondition(kSlotsHorse), 17u);
     setOwnHorseHistoryVitality(slot_, 0, 150);
-    EXPECT_EQ(horseVitality(kHorse), 150u);
+    EXPECT_EQ(horseVitality(kSlotsHorse), 150u);
     setOwnHorseHistoryVitality(slot_, 3, 100);
     const std::uint8_t* entry3 = ownHorseRecord(slot_) + stable_slot_fields::kHistoryOffset + 4;
     EXPECT_EQ(stable_slot_fields::HistoryVitality::get(entry3), 15u);
@@ -154,7 +154,7 @@ TEST_F(StableSlots, HistoryEntryZeroIsTheHorseAndVitalityIsScaled) {
 
 TEST_F(StableSlots, AFirstRaceBecomesTheNextRaceAndHomeRacesBookNoJockey) {
     insertPlannedRace(slot_, makeRaceKey(2, 1, 0, 0, 0, 0), 5);
-    EXPECT_EQ(horseNextRace(kHorse), home(2, 1));
+    EXPECT_EQ(horseNextRace(kSlotsHorse), home(2, 1));
     EXPECT_EQ(plannedRaceJockey(slot_, 0), kNoJockey);
     EXPECT_EQ(ownHorsePlannedRace(slot_, 1), kNoRaceKey);
 }
@@ -174,7 +174,7 @@ TEST_F(StableSlots, RacesGoInDateOrder) {
     insertPlannedRace(slot_, home(2, 0), kNoJockey);
     insertPlannedRace(slot_, usa(4, 2), 8);
     EXPECT_EQ(plan()[0], home(2, 0));
-    EXPECT_EQ(horseNextRace(kHorse), home(2, 0));
+    EXPECT_EQ(horseNextRace(kSlotsHorse), home(2, 0));
     EXPECT_EQ(plan()[1], usa(4, 2));
     EXPECT_EQ(plannedRaceJockey(slot_, 1), 8u);
     EXPECT_EQ(plan()[2], home(6, 0));
@@ -192,7 +192,7 @@ TEST_F(StableSlots, AFullPlanDropsItsLastEntryForAnEarlierRace) {
     EXPECT_EQ(plan()[9], home(11, 2));
     // Earlier than every entry: it leads, and the entry at position 9 falls out.
     insertPlannedRace(slot_, home(0, 2), kNoJockey);
-    EXPECT_EQ(horseNextRace(kHorse), home(0, 2));
+    EXPECT_EQ(horseNextRace(kSlotsHorse), home(0, 2));
     EXPECT_EQ(plan()[1], home(1, 0));
     EXPECT_EQ(plan()[9], home(9, 0));
     EXPECT_FALSE(hasPlannedRace(slot_, home(11, 2)));
@@ -202,7 +202,7 @@ TEST_F(StableSlots, RemovingTheNextRaceMovesTheFollowingOneUp) {
     insertPlannedRace(slot_, home(2, 0), kNoJockey);
     insertPlannedRace(slot_, usa(3, 0), 21);
     EXPECT_EQ(removePlannedRace(slot_, 0), 1u);
-    EXPECT_EQ(horseNextRace(kHorse), usa(3, 0));
+    EXPECT_EQ(horseNextRace(kSlotsHorse), usa(3, 0));
     EXPECT_EQ(plannedRaceJockey(slot_, 0), 21u);
     EXPECT_EQ(plan()[1], kNoRaceKey);
     EXPECT_EQ(removePlannedRace(slot_, 1), 0u);
@@ -224,7 +224,7 @@ TEST_F(StableSlots, RestAtAFarmCountsOverseasRacesFourWeeksNearer) {
     setOwnHorsePlannedRace(slot_, 0, usa(1, 1));
     setOwnHorsePlannedRace(slot_, 1, home(1, 1));
     planRestAtFarm(slot_, 2);
-    EXPECT_EQ(horseNextRace(kHorse), kPastureRestKey);
+    EXPECT_EQ(horseNextRace(kSlotsHorse), kPastureRestKey);
     EXPECT_EQ(plannedRaceJockey(slot_, 0), kNoJockey);
     EXPECT_EQ(plan()[1], home(1, 1));
     EXPECT_EQ(plan()[2], kNoRaceKey);
@@ -250,7 +250,7 @@ TEST_F(StableSlots, RangeRemovalKeepsEntriesOfOtherKinds) {
     setOwnHorsePlannedRace(slot_, 2, home(3, 0));
     setPlannedRaceJockey(slot_, 1, 44);
     removePlannedRacesInRange(slot_, 0, 20, 1);  // races in Japan
-    EXPECT_EQ(horseNextRace(kHorse), usa(2, 0));
+    EXPECT_EQ(horseNextRace(kSlotsHorse), usa(2, 0));
     EXPECT_EQ(plannedRaceJockey(slot_, 0), 44u);
     EXPECT_EQ(plan()[1], kNoRaceKey);
 }
@@ -261,11 +261,11 @@ TEST_F(StableSlots, AdvancingMovesThePlanOnOrAsksForANewRace) {
     setOwnHorsePlannedRace(slot_, 2, home(3, 0));
     setPlannedRaceJockey(slot_, 1, 12);
     advanceRacePlan(slot_);
-    EXPECT_EQ(horseNextRace(kHorse), usa(2, 0));
+    EXPECT_EQ(horseNextRace(kSlotsHorse), usa(2, 0));
     EXPECT_EQ(plannedRaceJockey(slot_, 0), 12u);
     EXPECT_EQ(plan()[1], home(3, 0));
     advanceRacePlan(slot_);
-    EXPECT_EQ(horseNextRace(kHorse), home(3, 0));
+    EXPECT_EQ(horseNextRace(kSlotsHorse), home(3, 0));
     EXPECT_EQ(plan()[1], kNoRaceKey);
     EXPECT_EQ(plannedRaceJockey(slot_, 9), kNoJockey);
 }
@@ -273,10 +273,10 @@ TEST_F(StableSlots, AdvancingMovesThePlanOnOrAsksForANewRace) {
 TEST_F(StableSlots, ClearingThePlanEmptiesEveryPosition) {
     fillPlan();
     clearRacePlanQueue(slot_);
-    EXPECT_EQ(horseNextRace(kHorse), home(1, 0));
+    EXPECT_EQ(horseNextRace(kSlotsHorse), home(1, 0));
     EXPECT_EQ(plan()[1], kNoRaceKey);
     clearRacePlan(slot_);
-    EXPECT_EQ(horseNextRace(kHorse), kNoRaceKey);
+    EXPECT_EQ(horseNextRace(kSlotsHorse), kNoRaceKey);
 }
 
 }  // namespace
