@@ -5,27 +5,15 @@
 
 #include "breeding/BloodLineRankingWindow.h"
 #include "breeding/rules/BloodLineRanking.h"
-#include "platform/SjisLiteral.h"
-#include "tests/game/SeasonFixture.h"
-#include "world/Ancestors.h"
+#include "tests/game/BloodLineFixture.h"
 
 namespace qv::test {
 namespace {
 
-using namespace plat::literals;
-
-constexpr std::uint32_t kJapanFarm = 0;
-constexpr std::uint32_t kUsaFarm = 40;
-
-class BloodLineRankingTest : public SeasonWorldTest {
+class BloodLineRankingTest : public BloodLineWorldTest {
 protected:
     void SetUp() override {
-        SeasonWorldTest::SetUp();
-        ASSERT_TRUE(AncestorTable::allocate());
-        ASSERT_TRUE(BloodLineTable::allocate());
-        for (std::uint32_t a = 0; a < kAncestorCount; ++a) initAncestor(a);
-        for (std::uint32_t l = 0; l < kBloodLineCount; ++l) setBloodLineName(l, "");
-        setBreederRegion(kUsaFarm, 8);
+        BloodLineWorldTest::SetUp();
         // Families: root 0 (lines 0 and 3), root 1, root 2 (no nick with anything).
         makeLine(0, 0);
         makeLine(1, 1);
@@ -34,16 +22,7 @@ protected:
         setBloodLineNick(0, 1, 1);
         setBloodLineNick(3, 1, 1);
     }
-    void TearDown() override {
-        AncestorMem.free();
-        BloodMem.free();
-        SeasonWorldTest::TearDown();
-    }
 
-    static void makeLine(std::uint32_t l, std::uint32_t root) {
-        setBloodLineName(l, "ライン"_sj);
-        setBloodLineRoot(l, root);
-    }
     // A stallion at stud of a line (base 5000 + id), with progeny earnings.
     static void makeStallion(std::uint32_t s, std::uint32_t farm, std::uint32_t line, std::uint32_t earnings) {
         setSireBaseHorse(s, 5000 + s);

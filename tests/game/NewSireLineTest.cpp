@@ -5,43 +5,21 @@
 #include <gtest/gtest.h>
 
 #include "game/rules/NewSireLine.h"
-#include "platform/SjisLiteral.h"
-#include "tests/game/SeasonFixture.h"
-#include "world/Ancestors.h"
-#include "world/BloodLines.h"
+#include "tests/game/BloodLineFixture.h"
 
 namespace qv::test {
 namespace {
 
-using namespace plat::literals;
-
-constexpr std::uint32_t kJapanFarm = 0;
-constexpr std::uint32_t kUsaFarm = 40;
 constexpr std::uint32_t kBranch = 7;
 constexpr std::uint32_t kOldLine = 1;
 
-class NewSireLineTest : public SeasonWorldTest {
+class NewSireLineTest : public BloodLineWorldTest {
 protected:
     void SetUp() override {
-        SeasonWorldTest::SetUp();
-        ASSERT_TRUE(AncestorTable::allocate());
-        ASSERT_TRUE(BloodLineTable::allocate());
-        for (std::uint32_t a = 0; a < kAncestorCount; ++a) initAncestor(a);
-        for (std::uint32_t l = 0; l < kBloodLineCount; ++l) setBloodLineName(l, "");
-        setBreederRegion(kUsaFarm, 8);
+        BloodLineWorldTest::SetUp();
         makeLine(0, 0);
         makeLine(kOldLine, 0);
         setBloodLineNick(0, kOldLine, 1);
-    }
-    void TearDown() override {
-        AncestorMem.free();
-        BloodMem.free();
-        SeasonWorldTest::TearDown();
-    }
-
-    static void makeLine(std::uint32_t l, std::uint32_t root) {
-        setBloodLineName(l, "ライン"_sj);
-        setBloodLineRoot(l, root);
     }
 
     // A stallion at stud (base 5000 + id) over ancestor record 100 + id, named, of the old line.
@@ -161,7 +139,9 @@ TEST_F(NewSireLineTest, FoundingMovesTheBranchAndGivesTheSonsBranchesOfTheirOwn)
 
     EXPECT_EQ(countNicks(line), 2u) << "two nicks through the old line";
     for (std::uint32_t l = 0; l < kBloodLineCount; ++l) {
-        if (hasBloodLineNick(line, l)) EXPECT_TRUE(hasBloodLineNick(kOldLine, l)) << l;
+        if (hasBloodLineNick(line, l)) {
+            EXPECT_TRUE(hasBloodLineNick(kOldLine, l)) << l;
+        }
     }
 
     EXPECT_FALSE(isAncestorNumberUsed(kBranch)) << "the founder's number is given up";

@@ -302,7 +302,9 @@ TEST_F(NewYearRules, AYoungHorseSoldGoesToAComputerOwnerAndPaysThePlayer) {
             ASSERT_LT(owner, 40u);
             ASSERT_NE(owner, kPlayerOwner);
             ASSERT_NE(owner, kClubOwner);
-            if (country != 0) ASSERT_NE(owner, 19u) << "a horse born abroad";
+            if (country != 0) {
+                ASSERT_NE(owner, 19u) << "a horse born abroad";
+            }
         }
     }
     setPonyOwner(5, kPlayerOwner);
