@@ -136,7 +136,7 @@ void loadCourseGraphics(PackFile& pack) {
     readInto(pack, kPanelEntry, graph(kPanel), kPanelBytes);
 }
 
-void loadParadeSprites(PackFile& pack, int /*forParade*/) {
+void loadParadeSprites(PackFile& pack, int forParade) {
     int entries[16];
     const bool a = plan.sideA != 0;
     for (std::uint32_t i = 0; i < plan.runners; ++i) {
@@ -150,6 +150,12 @@ void loadParadeSprites(PackFile& pack, int /*forParade*/) {
     }
     if (!loadRunnerSet(pack, {WindowMem, RunnerFramePlaces::kFiveBody, kFiveBytes, kFiveBytes}, entries)) return;
     clearRiders();
+    if (forParade != 0 && !stopped()) {
+        // The lead horses' outriders sit in their horses' frames, as the jockeys do.
+        std::memset(graph(RunnerFramePlaces::kLeadHorses), 0, kWalkBytes);
+        readInto(pack, a ? kLeadHorsesA : kLeadHorsesB, graph(RunnerFramePlaces::kLeadHorses), kWalkBytes);
+        std::memset(graph(RunnerFramePlaces::kLeadRiders), 0, 10 * 1'624);
+    }
 }
 
 void loadRaceSprites(PackFile& pack) {
@@ -204,6 +210,20 @@ void loadRaceSprites(PackFile& pack) {
         std::memcpy(graph(kDistanceMarkers), markers.data(), kDistanceMarkerBytes);
         std::memcpy(graph(kFinish), markers.data() + kDistanceMarkerBytes, kFinishBytes);
     }
+}
+
+void loadWinnerGraphics(PackFile& pack, std::uint32_t runner) {
+    const bool a = plan.sideA != 0;
+    const std::uint32_t i = std::min<std::uint32_t>(runner, 15);
+    constexpr std::uint32_t kFrames = 5 * kCloseUpFrameBytes;
+    std::uint8_t* frames = memoryBlockPointer(TempMem, RunnerFramePlaces::kCloseUpBody);
+    std::memset(frames, 0, kFrames);
+    readInto(pack, a ? kCloseUpRunnerA : kCloseUpRunnerB, frames, kFrames);
+    applySilkColours(frames, kFrames, plan.colour1[i], plan.colour2[i], plan.bracket[i]);
+    // Side B has no dirt picture: both surfaces use the turf's.
+    const int ground = a ? kCloseUpGroundA + 3 * (plan.turf != 0 ? 0 : 1) + static_cast<int>(plan.going)
+                         : kCloseUpGroundB + static_cast<int>(plan.going);
+    readInto(pack, ground, memoryBlockPointer(WindowMem, kCloseUpGround), 800 * kCloseUpGroundRows);
 }
 
 int loadRaceGraphics() {
