@@ -215,10 +215,15 @@ void loadRaceSprites(PackFile& pack) {
 void loadWinnerGraphics(PackFile& pack, std::uint32_t runner) {
     const bool a = plan.sideA != 0;
     const std::uint32_t i = std::min<std::uint32_t>(runner, 15);
+    // The entry holds the five frames of every coat group: read whole into the race's spent
+    // frames, the winner's coat copied out.
     constexpr std::uint32_t kFrames = 5 * kCloseUpFrameBytes;
+    constexpr std::uint32_t kScratch = 3'000'000;
+    std::uint8_t* all = memoryBlockPointer(WindowMem, kScratch);
+    std::memset(all, 0, 5 * kFrames);
+    readInto(pack, a ? kCloseUpRunnerA : kCloseUpRunnerB, all, 5 * kFrames);
     std::uint8_t* frames = memoryBlockPointer(TempMem, RunnerFramePlaces::kCloseUpBody);
-    std::memset(frames, 0, kFrames);
-    readInto(pack, a ? kCloseUpRunnerA : kCloseUpRunnerB, frames, kFrames);
+    std::memcpy(frames, all + plan.coat[i] * kFrames, kFrames);
     applySilkColours(frames, kFrames, plan.colour1[i], plan.colour2[i], plan.bracket[i]);
     // Side B has no dirt picture: both surfaces use the turf's.
     const int ground = a ? kCloseUpGroundA + 3 * (plan.turf != 0 ? 0 : 1) + static_cast<int>(plan.going)

@@ -66,6 +66,12 @@ void RaceViewer::fadeOutAllChannels() {
     for (int c = 0; c < 8; ++c) stopEffect(c, 0, 1);
 }
 
+void RaceViewer::darkenView(std::int32_t top, std::int32_t rows) {
+    const auto first = view_.begin() + static_cast<std::ptrdiff_t>(top) * kViewWidth;
+    std::for_each(first, first + static_cast<std::ptrdiff_t>(rows) * kViewWidth,
+                  [](std::uint16_t& p) { p = static_cast<std::uint16_t>((p >> 1) & 0x3DEF); });
+}
+
 void RaceViewer::drawParadeTitle() {
     // The home straight with the stands, darkened, under the title.
     setScenePhase(kPhaseParade);
@@ -76,7 +82,7 @@ void RaceViewer::drawParadeTitle() {
     layerA_.layerOffset(0);
     layerB_.layerOffset(0);
     selectColourTable(0);
-    for (auto& p : view_) p = static_cast<std::uint16_t>((p >> 1) & 0x3DEF);
+    darkenView(0, kViewHeight);
     presentView();
     RaceConditions* race = runnerRaceObject();
     char title[160];
@@ -209,6 +215,8 @@ void RaceViewer::showParade() {
                 if (clip != -1 && randomBelow(20) == 0) playOnFreeVoiceChannel(clip + 20 * randomBelow(6));
             }
             drawWeatherParticles(0, 0, 1);
+            // The caption reads over a darkened band, as on the broadcast.
+            if (bannerHeight > 0) darkenView(8, bannerHeight);
             presentView();
             if (bannerHeight > 0) drawPixels(0, 8, kViewWidth, bannerHeight, kRasterTransparent, savedBanner());
         }

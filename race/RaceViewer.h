@@ -148,6 +148,8 @@ private:
     // runner under its banner while the announcer introduces it.
     void showParade();
     void drawParadeTitle();
+    // Halves the brightness of the view's rows from top.
+    void darkenView(std::int32_t top, std::int32_t rows);
     void buildParadeBanner(std::uint32_t runner);
     void skipParadeStep(std::int32_t& shown, std::int32_t& lastPosition);
     void showWinnerCloseUp(std::uint32_t runner);
