@@ -140,7 +140,8 @@ void drawRaceTitleCard() {
         formatString(line, sizeof line, "%s競馬場 第%wＲ"_sj.c_str(), raceTrackName(), number + 1);
     }
     selectFont(4);
-    printOutlined(canvas, (800 - fontTableEntry(4).height / 2 * static_cast<int>(std::strlen(line))) / 2, y - 4 - 64, line);
+    printOutlined(canvas, (800 - fontTableEntry(4).height / 2 * static_cast<int>(std::strlen(line))) / 2, y - 4 - 64,
+                  line);
     if (isProgrammeRace()) {
         formatString(line, sizeof line, "%s %s%dm:%s", raceGradeNameOf(currentRaceId()),
                      surfaceName(currentRaceSurface()), currentRaceDistance(), goingName(currentRaceGoing()));
@@ -149,7 +150,7 @@ void drawRaceTitleCard() {
                      goingName(currentRaceGoing()));
     }
     printOutlined(canvas, (800 - fontTableEntry(4).height / 2 * static_cast<int>(std::strlen(line))) / 2,
-             y - 4 + size.height + 32, line);
+                  y - 4 + size.height + 32, line);
     restoreFont();
     endDraw(canvas);
     startMusic(chooseRaceMusic(), 0, 0);

@@ -28,8 +28,8 @@
 #include "ui/MessageBox.h"
 #include "ui/MessageWindow.h"
 #include "ui/views/GameMessageReader.h"
-#include "world/PlayerRecord.h"
 #include "world/EnumerationNames.h"
+#include "world/PlayerRecord.h"
 
 namespace qv {
 

@@ -223,7 +223,8 @@ void RunnerSprite::drawParadeCanterer(std::int32_t cameraPos) {
     const std::int32_t x = set ? cameraPos - position : position - cameraPos + 672;
     const std::int32_t y = 40 + 16 * (laneValue / 10) + (16 * (laneValue % 10)) / 10;
     drawBody(x, y, kBodyW, kBodyH, bodyFrames + frame * kBodyBytes);
-    if (mainCanvas != nullptr) blitSprite(*mainCanvas, set ? x + 11 : x + 45, y - 6, 72, 50, riderFrames + frame * 3'600);
+    if (mainCanvas != nullptr)
+        blitSprite(*mainCanvas, set ? x + 11 : x + 45, y - 6, 72, 50, riderFrames + frame * 3'600);
     nextRunnerFrame(5);
 }
 

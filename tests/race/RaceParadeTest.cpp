@@ -18,13 +18,7 @@ namespace {
 
 class RaceParadeTest : public qvtest::GameUiFixture {
 protected:
-    std::uint64_t paradeTimeOf(const std::string& text) const {
-        for (const std::string& line : log()) {
-            if (line.find(text) != std::string::npos) return std::stoull(line.substr(1, line.find(']') - 1));
-        }
-        ADD_FAILURE() << "no log line with " << text;
-        return 0;
-    }
+    std::uint64_t paradeTimeOf(const std::string& text) const { return timeOfLogLine(log(), text); }
 
     // Five of the world's racehorses, all the player's, in the first home grade-1 race of the
     // calendar, with the first seed from which the race ends without a photo finish.

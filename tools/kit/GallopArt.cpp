@@ -36,12 +36,12 @@ const LegKey kHindKeys[] = {
 };
 // The walk: each hoof stays on the ground for most of the stride and is lifted low.
 const LegKey kWalkForeKeys[] = {
-    {0.00, 16, 7, 20},    {0.31, 0, 6.5, 40},   {0.62, -16, 8, 5},  {0.70, -20, 14, -50},
-    {0.78, -10, 21, -85}, {0.86, 5, 20, -50},   {0.93, 14, 14, -10}, {0.97, 17, 9, 10},
+    {0.00, 16, 7, 20},    {0.31, 0, 6.5, 40}, {0.62, -16, 8, 5},   {0.70, -20, 14, -50},
+    {0.78, -10, 21, -85}, {0.86, 5, 20, -50}, {0.93, 14, 14, -10}, {0.97, 17, 9, 10},
 };
 const LegKey kWalkHindKeys[] = {
-    {0.00, 14, 7, 20},    {0.31, -2, 6.5, 40},  {0.62, -18, 8, 5},  {0.70, -24, 14, -40},
-    {0.78, -16, 20, -70}, {0.86, -2, 18, -40},  {0.93, 10, 13, -10}, {0.97, 14, 9, 10},
+    {0.00, 14, 7, 20},    {0.31, -2, 6.5, 40}, {0.62, -18, 8, 5},   {0.70, -24, 14, -40},
+    {0.78, -16, 20, -70}, {0.86, -2, 18, -40}, {0.93, 10, 13, -10}, {0.97, 14, 9, 10},
 };
 constexpr double kWalkStance = 0.62;
 constexpr int kKeys = 8;
@@ -148,7 +148,8 @@ void drawGalloper(Raster& r, const Galloper& g, double x, double groundY, double
     // level, dipping a little at each of the four beats, and the head nods twice a stride.
     const double bob = walk ? 0.8 * std::cos(4 * kPi * p) : 3.0 * std::cos(2 * kPi * (p - 0.72));
     const double pitch = walk ? radians(0.6 * std::cos(2 * kPi * p)) : radians(3.0 * std::cos(2 * kPi * (p - 0.15)));
-    const double neckAngle = walk ? radians(40 + 3 * std::cos(4 * kPi * (p - 0.1))) : radians(26 + 6 * std::cos(2 * kPi * (p - 0.2)));
+    const double neckAngle =
+        walk ? radians(40 + 3 * std::cos(4 * kPi * (p - 0.1))) : radians(26 + 6 * std::cos(2 * kPi * (p - 0.2)));
     const double cp = std::cos(pitch), sp = std::sin(pitch);
     // A point of the body (u forward, v up, in units) on the picture.
     auto B = [&](double u, double v) {
@@ -339,16 +340,19 @@ void drawGalloper(Raster& r, const Galloper& g, double x, double groundY, double
         rider.push_back({circle(hand.x, hand.y, 2.4 * s), fig.flat(rgb(236, 232, 226))});
         rider.push_back({circle(head.x, head.y, 6.2 * s), fig.lit(g.cap, head.y - 6.2 * s, head.y + 6.2 * s)});
         const double hx = headUnits.x, hy = headUnits.y;
-        rider.push_back({polygon({J(hx + 4, hy + 2), J(hx + 11, hy - 0.5), J(hx + 5, hy - 3)}), fig.flat(shade(g.cap, -0.2))});
+        rider.push_back(
+            {polygon({J(hx + 4, hy + 2), J(hx + 11, hy - 0.5), J(hx + 5, hy - 3)}), fig.flat(shade(g.cap, -0.2))});
         fig.layer(rider, rgb(30, 24, 30));
         if (!light.backlit) {
             // His face under the peak, and the goggles.
-            r.fill(ellipse(J(hx + 4.5, hy - 3).x, J(hx + 4.5, hy - 3).y, 2.8 * s, 2.4 * s), fig.flat(rgb(236, 196, 168)));
+            r.fill(ellipse(J(hx + 4.5, hy - 3).x, J(hx + 4.5, hy - 3).y, 2.8 * s, 2.4 * s),
+                   fig.flat(rgb(236, 196, 168)));
             r.fill(stroke({J(hx + 1, hy - 0.5), J(hx + 7.5, hy - 1)}, 1.3 * s), fig.flat(rgb(40, 40, 48)));
         }
         // The reins from his hands to the bit (from the far hand when the near one is raised).
         const Point2 reinHand = g.pose == Galloper::Pose::Victory ? J(36, 104) : hand;
-        r.fill(stroke({reinHand, H(25, -6)}, std::max(0.9, 0.7 * s)), fig.flat(light.backlit ? g.coat : rgb(52, 36, 28)));
+        r.fill(stroke({reinHand, H(25, -6)}, std::max(0.9, 0.7 * s)),
+               fig.flat(light.backlit ? g.coat : rgb(52, 36, 28)));
     }
 }
 
