@@ -173,6 +173,8 @@ void RaceViewer::showParade() {
         if (director_.flag(kCallParadeClose) && isCommentaryIdle(commentary_)) break;
         beginDraw(*this);
         if ((frameCount_ & 1) == 0) {
+            // Drawn again only when a repaint has lost it.
+            drawLowerPanel();
             RunnerSprite& walker = leadHorses_[0];
             if (shown >= 0 && shown < count && shown != bannered) {
                 const auto i = static_cast<std::uint32_t>(shown);

@@ -75,6 +75,8 @@ TEST_F(RaceParadeTest, FiveRunnersAreIntroducedAndThePlayersWinnerIsShownForTwel
     // Each runner stays at least seven seconds.
     EXPECT_GE(paradeTimeOf("parade runner 5") - paradeTimeOf("parade runner 1"), 4u * 7000u);
     EXPECT_EQ(viewer.closeUpPasses(), 328) << "200 passes rising, 128 scrolling";
+    EXPECT_TRUE(viewer.director().flag(87));
+    EXPECT_TRUE(viewer.director().flag(88)) << "said after the jockey's shout, or passed over without one";
     const std::uint64_t closeUp = paradeTimeOf("race scene close-up end") - paradeTimeOf("race scene close-up");
     EXPECT_NEAR(static_cast<double>(closeUp), 12'500.0, 300.0);
 }
