@@ -281,7 +281,7 @@ void RaceViewer::drawCloseUpView(std::uint32_t runner, std::int32_t scroll) {
     };
     selectColourTable(1);
     band(0, kCloseUpStreamRow, 2);
-    band(kCloseUpStreamRow, kCloseUpGroundRows, 18);
+    band(kCloseUpStreamRow, kCloseUpGroundRows, 16);
     selectColourTable(0);
     // The winner gallops in from behind the camera's side and settles a little before the centre.
     const std::int32_t rise = r_.runnerPos[std::min<std::uint32_t>(runner, 15)];

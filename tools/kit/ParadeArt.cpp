@@ -14,12 +14,13 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// count frames of `strides` strides.
 Bytes strideFrames(const Galloper& g, int w, int h, int count, double scale, double girthX, double groundY,
-                   bool mirror) {
+                   bool mirror, int strides = 1) {
     Bytes out;
     for (int f = 0; f < count; ++f) {
         Raster r(w, h);
-        drawGalloper(r, g, girthX, groundY, scale, static_cast<double>(f) / count, GallopLight{});
+        drawGalloper(r, g, girthX, groundY, scale, static_cast<double>(f * strides) / count, GallopLight{});
         putSprite(r, mirror, out);
     }
     return out;
@@ -35,7 +36,7 @@ Bytes leadHorseFrames(bool mirror) {
     g.cap = rgb(30, 30, 36);
     g.walking = true;
     g.pose = Galloper::Pose::Upright;
-    return strideFrames(g, 128, 80, 10, 0.44, 60, 77, mirror);
+    return strideFrames(g, 128, 80, 10, 0.44, 60, 77, mirror, 2);
 }
 
 // The winner of every coat group, one after another: five frames of the gallop, the jockey
@@ -168,7 +169,9 @@ std::vector<std::uint8_t> walkingFrames(int coat, bool mirror) {
     Galloper g = coatRunner(coat);
     g.walking = true;
     g.pose = Galloper::Pose::Upright;
-    return strideFrames(g, 128, 80, 10, 0.44, 60, 77, mirror);
+    // Two strides in the ten frames: the sets are drawn a frame every second pass, and the
+    // runners walk a horse's length in about a second.
+    return strideFrames(g, 128, 80, 10, 0.44, 60, 77, mirror, 2);
 }
 
 void addParadeEntries(std::vector<std::vector<std::uint8_t>>& entries) {
