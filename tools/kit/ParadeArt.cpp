@@ -15,8 +15,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // count frames of `strides` strides.
-Bytes strideFrames(const Galloper& g, int w, int h, int count, double scale, double girthX, double groundY,
-                   bool mirror, int strides = 1) {
+Bytes strideFrames(const Galloper& g, int w, int h, int count, double scale, double girthX, double groundY, bool mirror,
+                   int strides = 1) {
     Bytes out;
     for (int f = 0; f < count; ++f) {
         Raster r(w, h);
