@@ -66,6 +66,11 @@ inline constexpr int kStandsPictures = 343;
 inline constexpr int kAnnouncers = 592, kCommentators = 594;
 inline constexpr int kMarkerIcons = 597;
 inline constexpr int kPanelEntry = 598;
+inline constexpr int kLeadHorsesA = 11, kLeadHorsesB = 24;
+inline constexpr int kCloseUpRunnerA = 599, kCloseUpRunnerB = 600;
+inline constexpr int kCloseUpGroundA = 603, kCloseUpGroundB = 609;
+// WindowMem, after the race: the close-up's background (kCloseUpGroundRows of 800).
+inline constexpr std::uint32_t kCloseUpGround = 2'457'600;
 // One number plate of the upper strip, for runner numbers 1-16 one after another.
 inline constexpr std::uint32_t kPlateBytes = 34 * 20;
 }  // namespace race_pictures
@@ -98,6 +103,8 @@ int loadRaceGraphics();
 void loadCourseGraphics(PackFile& pack);
 void loadParadeSprites(PackFile& pack, int forParade);
 void loadRaceSprites(PackFile& pack);
+// The winner's close-up: the runner's frames in its silks and the background of the course.
+void loadWinnerGraphics(PackFile& pack, std::uint32_t runner);
 // Entries decoded by the loaders since the count was last cleared (how often pictures that
 // runners share are read).
 std::uint32_t raceGraphicsEntriesRead();

@@ -26,7 +26,10 @@
 #include "race/rules/RunnerTable.h"
 #include "ui/InputWaits.h"
 #include "ui/MessageBox.h"
+#include "ui/MessageWindow.h"
+#include "ui/views/GameMessageReader.h"
 #include "world/EnumerationNames.h"
+#include "world/PlayerRecord.h"
 
 namespace qv {
 
@@ -122,6 +125,10 @@ void RaceViewer::setUpRaceScene() {
     director_.reset();
     director_.setRunnerTable(table_);
     photoFinishShown_ = false;
+    paradeShown_ = false;
+    std::memset(paradeFlags_, 0, sizeof paradeFlags_);
+    closeUpPasses_ = 0;
+    raceGraphicsPlan().preloaded = 0;
     cheerStarted_ = 0;
     stripTop_ = -kStripHeight;
     blinkCounter_ = 0;
@@ -144,7 +151,7 @@ void RaceViewer::setScenePhase(std::int32_t phase) {
             r_.speedUpLayers[0] = &layerD_;
             r_.speedUpLayers[1] = &layerA_;
             r_.cameraPos = 100;
-            if (currentRaceWeather() == 2 && particleCount_ > 0) playEffect(particleCount_ < 200 ? 34 : 33, 0, 2, 1);
+            playRainLoop();
             break;
         case kPhaseBackStretch: {
             layerB_.init(0, 46, 800, 18, 800, 2, flag, &stripCanvas_, graph(kStripRail));
@@ -187,9 +194,24 @@ void RaceViewer::setScenePhase(std::int32_t phase) {
             r_.focusLocked = 0;
             break;
         }
+        case kPhaseParade:
+            r_.cameraPos = 0;
+            layerA_.init(0, 0, 800, 96, 800, 1, flag, &mainCanvas_, graph(kStand));
+            layerB_.init(0, 64, 800, 32, 800, 1, flag, &mainCanvas_, graph(kRail));
+            layerD_.init(0, 96, 800, 224, 800, 1, flag, &mainCanvas_, graph(kStraightGround));
+            r_.speedUpLayers[0] = r_.speedUpLayers[1] = nullptr;
+            break;
+        case kPhaseCloseUp:
+            playRainLoop();
+            playEffect(30, volumeOf(100), 1, 1);
+            break;
         default: break;
     }
     panelDrawn_ = 0;
+}
+
+void RaceViewer::playRainLoop() {
+    if (currentRaceWeather() == 2 && particleCount_ > 0) playEffect(particleCount_ < 200 ? 34 : 33, 0, 2, 1);
 }
 
 void RaceViewer::presentView() { drawPixels(0, 0, kViewWidth, kViewHeight, kRasterCopy, view_.data()); }
@@ -602,11 +624,6 @@ RaceEnding raceEndingOf(std::uint32_t secondMargin, bool programmeRace, bool gra
     return RaceEnding::None;
 }
 
-void RaceViewer::showWinnerCloseUp(std::uint32_t /*runner*/) {
-    // The close-up's pictures are not drawn yet (docs/stand-ins.md).
-    showNotYetPlayable("showWinnerCloseUp");
-}
-
 void RaceViewer::photoFinish() {
     // A black screen with its title, the last 10 m again at a fifth of the speed, then the
     // still with the camera's lines until a click; a right click during the replay ends it.
@@ -698,11 +715,16 @@ void RaceViewer::watchRace(RunnerTable& table) {
     setUpRaceScene();
     loadCourseLayout(currentRaceTrack());
     planRaceGraphics(announcer_, commentator_, r_.courseFlagA);
+    RaceConditions* conditions = runnerRaceObject();
+    const bool homeG1 = conditions != nullptr && conditions->currentRaceIsG1() != 0 &&
+                        conditions->raceIsOverseas() == 0 && conditions->raceIsLocalTrack() == 0;
+    const bool parade = homeG1 && askYesNoOnce(currentSecretaryPortrait(), messageText(30025), mainWindowHandle()) != 0;
     // GraphMem is the picture cache's pool: the scene takes it over until the race is over.
     mainPictureCache.flush();
     mainPictureCache.setSuspended(true);
     emptyScreenHook(mainWindowHandle());
     show();
+    if (parade) showParade();
     drawRaceTitleCard();
     loadRaceGraphicsWhilePumping(&waitRaceTitleCard);
     loadRaceMessages();

@@ -122,6 +122,12 @@ public:
     const RaceCommentary& director() const { return director_; }
     // Whether the race ended with the photo finish.
     bool photoFinishShown() const { return photoFinishShown_; }
+    // The said-once flags of the commentary as the parade left them (before they were cleared
+    // for the race); all clear when no parade was shown.
+    bool paradeFlag(std::uint32_t n) const { return n < 104 && (paradeFlags_[n / 8] >> (n % 8) & 1) != 0; }
+    bool paradeShown() const { return paradeShown_; }
+    // Passes of the last winner's close-up (0 when none was shown).
+    std::int32_t closeUpPasses() const { return closeUpPasses_; }
 
 private:
     void drawGateView(std::int32_t moving);
@@ -138,12 +144,27 @@ private:
     void presentStrip();
     void runStart();
     void photoFinish();
+    // The parade before a home grade-1 race (RaceParade.cpp): the lead horses, then every
+    // runner under its banner while the announcer introduces it.
+    void showParade();
+    void drawParadeTitle();
+    // Halves the brightness of the view's rows from top.
+    void darkenView(std::int32_t top, std::int32_t rows);
+    void buildParadeBanner(std::uint32_t runner);
+    void skipParadeStep(std::int32_t& shown, std::int32_t& lastPosition);
     void showWinnerCloseUp(std::uint32_t runner);
+    void drawCloseUpView(std::uint32_t runner, std::int32_t scroll);
+    // The first of channels 3-7 that plays nothing and takes the clip; 8 when none does.
+    int playOnFreeVoiceChannel(std::int32_t clip);
+    // Fades every channel out over a second (a right click cuts the wait), then stops them.
+    void fadeOutAllChannels();
     // Pumps messages until no mouse button is down.
     void waitButtonsUp();
     // Waits for the frame deadline; true when the right button cut the wait short.
     bool waitFrame(std::uint32_t frameMs, bool rightCuts);
     void restartLoops();
+    // The rain's loop on channel 2 while it rains.
+    void playRainLoop();
     void tileAlongDiagonal(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const std::uint8_t* picture);
     bool rightButtonDown();
 
@@ -176,6 +197,11 @@ private:
     RaceCommentary director_{r_, commentary_, commentator_};
     bool photoFinishShown_ = false;
     std::uint32_t framesDrawn_ = 0;
+    // The parade's five lead horses; the first is reused for the runner shown.
+    RunnerSprite leadHorses_[5];
+    std::uint8_t paradeFlags_[13] = {};
+    bool paradeShown_ = false;
+    std::int32_t closeUpPasses_ = 0;
 };
 
 RaceViewer& raceViewer();

@@ -50,8 +50,8 @@ void RunnerSprite::selectRunnerSprites(std::int32_t kind) {
         case kSpriteGate:
         case kSpriteWalking:
             if (kind == kSpriteWalking && runner == 16) {
-                bodyFrames = at(GraphMem, 256'000);
-                riderFrames = at(GraphMem, 358'400);
+                bodyFrames = at(GraphMem, P::kLeadHorses);
+                riderFrames = at(GraphMem, P::kLeadRiders);
             } else {
                 bodyFrames = at(WindowMem, i * P::kWalkBody);
                 riderFrames = at(TempMem, i * P::kWalkRider);
@@ -79,8 +79,9 @@ void RunnerSprite::selectRunnerSprites(std::int32_t kind) {
             frame = randomBelow(5);
             break;
         case kSpriteCloseUp:
-            bodyFrames = at(WindowMem, 3'570'700 + i * 112'140);
-            riderFrames = at(TempMem, P::kTurnRider);
+            // One set for whoever is shown: the loader paints it in the winner's silks.
+            bodyFrames = at(TempMem, P::kCloseUpBody);
+            riderFrames = nullptr;
             frame = randomBelow(5);
             break;
         default: break;
@@ -200,6 +201,36 @@ void RunnerSprite::drawHomeStretchRunner(std::int32_t cameraPos, std::uint32_t m
     blitSprite(*mainCanvas, set ? x + 45 : x + 11, y - 6, 72, 50, riderFrames + a * 18'000 + frame * 3'600);
     drawMarker(*mainCanvas, set ? x + 96 : x + 16, y - 16, marker);
     nextRunnerFrame(5);
+}
+
+void RunnerSprite::drawParadeWalker(std::int32_t cameraPos) {
+    const bool set = direction != 0;
+    const std::int32_t x = set ? cameraPos - position : position - cameraPos + 672;
+    const std::int32_t y = 40 + 16 * (laneValue / 10) + (16 * (laneValue % 10)) / 10;
+    drawBody(x, y, kBodyW, kBodyH, bodyFrames + frame * kBodyBytes);
+    if (mainCanvas != nullptr) {
+        if (runner == 16) {
+            blitSprite(*mainCanvas, set ? x + 47 : x + 53, y - 11, 28, 58, riderFrames + frame * 1'624);
+        } else {
+            blitSprite(*mainCanvas, set ? x + 46 : x + 58, y - 11, 24, 44, riderFrames + frame * 1'056);
+        }
+    }
+    if (secondCall()) nextRunnerFrame(10);
+}
+
+void RunnerSprite::drawParadeCanterer(std::int32_t cameraPos) {
+    const bool set = direction != 0;
+    const std::int32_t x = set ? cameraPos - position : position - cameraPos + 672;
+    const std::int32_t y = 40 + 16 * (laneValue / 10) + (16 * (laneValue % 10)) / 10;
+    drawBody(x, y, kBodyW, kBodyH, bodyFrames + frame * kBodyBytes);
+    if (mainCanvas != nullptr)
+        blitSprite(*mainCanvas, set ? x + 11 : x + 45, y - 6, 72, 50, riderFrames + frame * 3'600);
+    nextRunnerFrame(5);
+}
+
+void RunnerSprite::drawCloseUpRunner(std::int32_t x, std::int32_t groundY) {
+    drawBody(x, groundY - kCloseUpHeight, kCloseUpWidth, kCloseUpHeight, bodyFrames + frame * kCloseUpFrameBytes);
+    if (secondCall()) nextRunnerFrame(5);
 }
 
 std::int32_t RunnerSprite::isPointOnRunner(std::int32_t x, std::int32_t y, std::int32_t stripTop,

@@ -11,6 +11,9 @@
 // of this week's Sunday race, so that the race day has a race of his to follow.
 // "firstwin": as "raceday", with the player's horse far the ablest of a field of the least able
 // racehorses of its age, so that it wins and the secretary's first-win scene follows.
+// "grade1": as "stable" with one horse, whose next race is the first home grade-1 race of the
+// calendar open to its age (the February dirt race), the horse far the ablest of any field, so that
+// the test entry watch-race shows the parade, the race and the winner's close-up.
 // "monthend": the last week of February of a new game in which the player owns a four-year-old
 // of the 関東 stables with eleven results in the month's races, so that the week's end shows the
 // month's results, a page and a scroll bar.
@@ -131,6 +134,30 @@ bool fillPlayersRace(bool weakField = false) {
     // The week's end keeps a race only with its planned entrants counted.
     qv::setPlannedEntrantCount(key, count);
     return count == 12;
+}
+
+bool prepareGradeOne() {
+    if (!givePlayerHorses({0})) return false;
+    const std::uint32_t horse = qv::ownHorseId(0);
+    for (std::uint32_t month = 0; month < 12; ++month) {
+        for (std::uint32_t week = 0; week < 4; ++week) {
+            for (std::uint32_t day = 0; day < 2; ++day) {
+                for (std::uint32_t area = 0; area < 2; ++area) {
+                    for (std::uint32_t number = 0; number < 12; ++number) {
+                        const qv::RaceKey key = qv::makeRaceKey(month, week, day, area, number, qv::horseAge(horse));
+                        const std::uint32_t race = qv::raceOfKey(key);
+                        if (!qv::isG1Race(race)) continue;
+                        qv::HorseRecord::NextRace::set(horse, key);
+                        qv::setHorseAbility(horse, 100);
+                        qv::setHorseSpeed(horse, 100);
+                        qv::setHorseStamina(horse, 100);
+                        return true;
+                    }
+                }
+            }
+        }
+    }
+    return false;
 }
 
 // Eleven results of the player's horse in February's first three weeks, each linked to the one
@@ -362,6 +389,7 @@ int main(int argc, char** argv) {
     if (name == "entries") ok = givePlayerHorses({1});
     if (name == "raceday") ok = givePlayerHorses({0}) && fillPlayersRace();
     if (name == "firstwin") ok = givePlayerHorses({0}) && fillPlayersRace(true);
+    if (name == "grade1") ok = prepareGradeOne();
     if (name == "memorial") ok = fillMemorial();
     if (name == "story") ok = prepareStory();
     if (name == "monthend") ok = giveMonthResults();

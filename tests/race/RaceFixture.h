@@ -20,6 +20,15 @@
 
 namespace qv::test {
 
+// The virtual time of the first line of a headless log that holds text.
+inline std::uint64_t timeOfLogLine(const std::vector<std::string>& log, const std::string& text) {
+    for (const std::string& line : log) {
+        if (line.find(text) != std::string::npos) return std::stoull(line.substr(1, line.find(']') - 1));
+    }
+    ADD_FAILURE() << "no log line with " << text;
+    return 0;
+}
+
 // The figures of one runner of a field of its own.
 struct Runner {
     std::uint32_t ability = 70;

@@ -3,6 +3,7 @@
 // of the scene ends the game with the fatal file message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -82,6 +83,50 @@ TEST_F(RaceGraphicsTest, SharedFramesAreCopiedAndEachRunnerWearsItsOwnSilks) {
     EXPECT_GT(pink, 20u) << "runner 0's jacket in its pink";
     EXPECT_GT(blue, 20u) << "runner 1's jacket in its blue";
     EXPECT_EQ(placeholders, 0u);
+}
+
+TEST_F(RaceGraphicsTest, TheWinnersCloseUpIsItsCoatInItsSilksBeforeTheGroundOfItsSideAndSurface) {
+    struct Case {
+        std::uint32_t sideA, surface, going;
+        int entry;
+        const char* what;
+    };
+    // Side B has no dirt picture: both surfaces take its turf picture.
+    const Case cases[] = {
+        {1, 0, 0, 603, "side A, turf"},
+        {1, 1, 1, 607, "side A, dirt, going 1"},
+        {0, 1, 2, 611, "side B, dirt, heavy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaceConditions& race = ownRace(0, c.surface, 1600, c.going);
+        ownField(race, spreadField(5));
+        setRunnerCoatGroup(2, 3);
+        setRunnerColour(2, 1, 6);
+        planRaceGraphics(0, 3, c.sideA);
+        PackFile pack;
+        ASSERT_TRUE(pack.openPackFile("RACEGRP.QVL"));
+        loadWinnerGraphics(pack, 2);
+        std::vector<std::uint8_t> ground(800 * kCloseUpGroundRows), dirt(800 * kCloseUpGroundRows);
+        ASSERT_EQ(pack.readPackEntry(c.entry, ground.data(), static_cast<std::uint32_t>(ground.size())), ground.size());
+        pack.readPackEntry(606 + static_cast<int>(c.going), dirt.data(), static_cast<std::uint32_t>(dirt.size()));
+        const std::uint8_t* loaded = memoryBlockPointer(WindowMem, race_pictures::kCloseUpGround);
+        EXPECT_TRUE(std::equal(ground.begin(), ground.end(), loaded));
+        if (c.sideA == 0) EXPECT_FALSE(std::equal(dirt.begin(), dirt.end(), loaded)) << "not the dirt of side A";
+        // The winner's coat (the fourth block of the entry) in its own pink jacket.
+        std::vector<std::uint8_t> coats(5 * 5 * kCloseUpFrameBytes);
+        pack.readPackEntry(c.sideA != 0 ? 599 : 600, coats.data(), static_cast<std::uint32_t>(coats.size()));
+        const std::uint8_t* frames = memoryBlockPointer(TempMem, RunnerFramePlaces::kCloseUpBody);
+        std::uint32_t pink = 0, placeholders = 0, shapeDiffers = 0;
+        for (std::uint32_t k = 0; k < 5 * kCloseUpFrameBytes; ++k) {
+            pink += frames[k] == racingColourShade(6, 1);
+            placeholders += frames[k] >= 146 && frames[k] <= 154;
+            shapeDiffers += (frames[k] != 0) != (coats[3 * 5 * kCloseUpFrameBytes + k] != 0);
+        }
+        EXPECT_GT(pink, 100u);
+        EXPECT_EQ(placeholders, 0u);
+        EXPECT_EQ(shapeDiffers, 0u) << "the frames of coat group 3";
+    }
 }
 
 TEST_F(RaceGraphicsTest, AStopRequestEndsTheLoadingAtTheNextTest) {

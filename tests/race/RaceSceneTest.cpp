@@ -17,14 +17,7 @@ namespace {
 
 class RaceSceneTest : public qvtest::GameUiFixture {
 protected:
-    // The virtual time of the first log line holding text.
-    std::uint64_t timeOf(const std::string& text) const {
-        for (const std::string& line : log()) {
-            if (line.find(text) != std::string::npos) return std::stoull(line.substr(1, line.find(']') - 1));
-        }
-        ADD_FAILURE() << "no log line with " << text;
-        return 0;
-    }
+    std::uint64_t timeOf(const std::string& text) const { return timeOfLogLine(log(), text); }
 };
 
 TEST_F(RaceSceneTest, AWatchedRaceRunsToItsEndAtOnePassEvery33Milliseconds) {

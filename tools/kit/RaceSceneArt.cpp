@@ -9,6 +9,8 @@
 #include "race/rules/RaceColours.h"
 #include "race/rules/ScrollLayer.h"
 #include "tools/kit/GallopArt.h"
+#include "tools/kit/ParadeArt.h"
+#include "tools/kit/RaceArtShared.h"
 #include "tools/kit/VectorArt.h"
 
 namespace kit {
@@ -34,8 +36,10 @@ std::uint8_t spriteIndex(Colourf c) {
     return qv::nearestSpriteIndex(to255(c.r), to255(c.g), to255(c.b));
 }
 
+}  // namespace
+
 // A sprite: half-covered pixels keep their colour, the rest are transparent; mirrored on ask.
-void putSprite(const Raster& r, bool mirror, Bytes& out, std::size_t at = SIZE_MAX) {
+void putSprite(const Raster& r, bool mirror, Bytes& out, std::size_t at) {
     if (at == SIZE_MAX) at = out.size(), out.resize(out.size() + static_cast<std::size_t>(r.width()) * r.height());
     for (int y = 0; y < r.height(); ++y) {
         for (int x = 0; x < r.width(); ++x) {
@@ -48,7 +52,7 @@ void putSprite(const Raster& r, bool mirror, Bytes& out, std::size_t at = SIZE_M
 }
 
 // Scenery through the background table, dithered; transparent where uncovered when asked.
-void putScenery(const Raster& r, Bytes& out, bool cutOut = false) {
+void putScenery(const Raster& r, Bytes& out, bool cutOut) {
     const std::size_t at = out.size();
     out.resize(at + static_cast<std::size_t>(r.width()) * r.height());
     for (int y = 0; y < r.height(); ++y) {
@@ -80,6 +84,8 @@ Galloper coatRunner(int coat) {
     return g;
 }
 
+namespace {
+
 // count frames of one stride, w x h each, facing right unless mirrored.
 Bytes gallopFrames(int coat, int w, int h, int count, double scale, double girthX, double groundY, bool mirror) {
     Bytes out;
@@ -105,20 +111,18 @@ Bytes turnFrames(int coat, bool sideA) {
     return out;
 }
 
-// --- Periodic helpers: every layer repeats after 800 pixels ------------------------------------
-double wave(double x, int k, double phase, double period = 800) { return std::sin(2 * kPi * k * x / period + phase); }
+}  // namespace
 
-double periodicNoise(double x, double y, std::uint32_t seed, double period = 800) {
+// --- Periodic helpers: every layer repeats after 800 pixels ------------------------------------
+double wave(double x, int k, double phase, double period) { return std::sin(2 * kPi * k * x / period + phase); }
+
+double periodicNoise(double x, double y, std::uint32_t seed, double period) {
     // Value noise whose x wraps at the period.
     const double fx = std::fmod(x, period);
     const double a = valueNoise(fx, y, seed), b = valueNoise(fx - period, y, seed);
     const double t = fx / period;
     return a * (1 - t) + b * t;
 }
-
-struct Going {
-    Colourf grass, grassDark;
-};
 
 Going turfOf(int g) {
     static const Going kTurf[3] = {{rgb(92, 158, 64), rgb(70, 132, 50)},
@@ -133,6 +137,8 @@ Going dirtOf(int g) {
                                    {rgb(118, 88, 64), rgb(94, 70, 52)}};
     return kDirt[g];
 }
+
+namespace {
 
 // The track surface from top to bottom of the raster, as the camera sees it from the side.
 void paintSurface(Raster& r, double top, bool turf, int g) {
@@ -580,8 +586,8 @@ void addRaceSceneEntries(std::vector<std::vector<std::uint8_t>>& entries) {
         set(122 + coat, straightB);
         set(101 + coat, straight);
         // Walking into the gate: side A faces left.
-        const Bytes walkA = gallopFrames(coat, 128, 80, 10, 0.46, 60, 77, true);
-        const Bytes walkB = gallopFrames(coat, 128, 80, 10, 0.46, 60, 77, false);
+        const Bytes walkA = walkingFrames(coat, true);
+        const Bytes walkB = walkingFrames(coat, false);
         for (int base : {0, 25, 67, 46}) set(base + coat, walkA);
         for (int base : {13, 36, 79, 57}) set(base + coat, walkB);
         set(140 + coat, gallopFrames(coat, 64, 40, 5, 0.21, 30, 37, true));
