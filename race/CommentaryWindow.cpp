@@ -150,12 +150,7 @@ void initCommentaryWindow(CommentaryWindow& w, RunnerTable* table, TextCanvas* c
     w.commentator = commentator;
     w.columns = box.w / 8;
     w.rows = box.h / 20;
-    w.column = w.row = w.position = w.length = w.scrollStep = w.scrolling = 0;
-    w.pause = 0;
-    w.holdOff = 0;
-    w.clearPending = 0;
-    w.speaker = 2;
-    w.colour = kCommentaryColour;
+    resetCommentaryWindow(w);
     w.text[0] = 0;
 }
 
@@ -187,6 +182,15 @@ void setCommentarySpeaker(CommentaryWindow& w, int index) {
 }
 
 bool isCommentaryIdle(const CommentaryWindow& w) { return w.position == w.length && w.pause == 0 && w.holdOff == 0; }
+
+void resetCommentaryWindow(CommentaryWindow& w) {
+    w.column = w.row = w.position = w.length = w.scrollStep = w.scrolling = 0;
+    w.pause = 0;
+    w.holdOff = 0;
+    w.clearPending = 0;
+    w.colour = kCommentaryColour;
+    w.speaker = 2;
+}
 
 int commentarySayMessage(CommentaryWindow& w, int speaker, std::uint32_t message, int clearFirst, int pauseFrames) {
     if (!isCommentaryIdle(w)) return 0;

@@ -8,6 +8,7 @@
 #include "engine/FatalError.h"
 #include "engine/GlobalBlocks.h"
 #include "engine/PackFile.h"
+#include "events/world/EventFlags.h"
 #include "platform/Platform.h"
 #include "programme/RaceData.h"
 #include "race/RaceGraphicsThread.h"
@@ -97,7 +98,8 @@ void planRaceGraphics(std::int32_t announcer, std::int32_t commentator, std::uin
     plan.runners = std::min<std::uint32_t>(raceRunnerCount(), 16);
     for (std::uint32_t i = 0; i < plan.runners; ++i) {
         plan.coat[i] = std::min<std::uint32_t>(runnerCoatGroup(i), 4);
-        const std::uint32_t mood = runnerPaddockMood(i);
+        // The ceremonies' horses walk calmly, whatever their last paddock.
+        const std::uint32_t mood = isCeremonyRunning() ? 0 : runnerPaddockMood(i);
         plan.mood[i] = mood > 3 ? 0 : mood;
         plan.colour1[i] = runnerColour(i, 1);
         plan.colour2[i] = runnerColour(i, 2);
@@ -204,6 +206,23 @@ void loadRaceSprites(PackFile& pack) {
         std::memcpy(graph(kDistanceMarkers), markers.data(), kDistanceMarkerBytes);
         std::memcpy(graph(kFinish), markers.data() + kDistanceMarkerBytes, kFinishBytes);
     }
+}
+
+void loadWinnerGraphics(PackFile& pack, std::uint32_t runner) {
+    const bool a = plan.sideA != 0;
+    const std::uint32_t i = std::min<std::uint32_t>(runner, 15);
+    // A picture the archive lacks leaves its place empty rather than showing what it held.
+    std::uint8_t* riders = memoryBlockPointer(TempMem, kCloseUpRiders);
+    std::memset(riders, 0, kCloseUpRiderBytes);
+    readInto(pack, a ? kCloseUpRiderA : kCloseUpRiderB, riders, kCloseUpRiderBytes);
+    applySilkColours(riders, kCloseUpRiderBytes, plan.colour1[i], plan.colour2[i], plan.bracket[i]);
+    readInto(pack, a ? kCloseUpPatternsA : kCloseUpPatternsB, graph(kCloseUpPatterns), 800 * 72);
+    const std::uint32_t going = std::min<std::uint32_t>(plan.going, 2);
+    const int background = a ? kCloseUpBackgroundA + (plan.turf != 0 ? 0 : 3) + static_cast<int>(going)
+                             : kCloseUpBackgroundB + static_cast<int>(going);
+    std::uint8_t* place = memoryBlockPointer(WindowMem, kCloseUpBackground);
+    std::memset(place, 0, kCloseUpBackgroundBytes);
+    readInto(pack, background, place, kCloseUpBackgroundBytes);
 }
 
 int loadRaceGraphics() {

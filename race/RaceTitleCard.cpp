@@ -23,15 +23,6 @@ namespace {
 
 std::uint32_t cardStart = 0;
 
-// Outlined text on the scene's canvas: the outline at the eight neighbours, then the face.
-void outlined(RaceViewer& canvas, int x, int y, const char* text, Colour face, Colour outline) {
-    static constexpr int kAround[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
-    canvas.setTextColour(4, outline, 0);
-    for (const auto& d : kAround) canvas.printText(x + d[0], y + d[1], text, 0xFFFF);
-    canvas.setTextColour(4, face, 0);
-    canvas.printText(x, y, text, 0xFFFF);
-}
-
 int sceneKindOfCard() {
     const std::uint32_t race = currentRaceId();
     const std::uint32_t track = currentRaceTrack();
@@ -51,6 +42,14 @@ int sceneKindOfCard() {
 }
 
 }  // namespace
+
+void outlined(RaceViewer& canvas, int x, int y, const char* text, Colour face, Colour outline) {
+    static constexpr int kAround[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+    canvas.setTextColour(4, outline, 0);
+    for (const auto& d : kAround) canvas.printText(x + d[0], y + d[1], text, 0xFFFF);
+    canvas.setTextColour(4, face, 0);
+    canvas.printText(x, y, text, 0xFFFF);
+}
 
 std::int32_t chooseRaceMusic() {
     const std::uint32_t race = currentRaceId();

@@ -6,6 +6,12 @@
 
 namespace qv {
 
+class RaceViewer;
+
+// Outlined text on the scene's canvas (the current font): the outline at the eight
+// neighbours, then the face.
+void outlined(RaceViewer& canvas, int x, int y, const char* text, std::uint16_t face, std::uint16_t outline);
+
 // The race music of the race set up.
 std::int32_t chooseRaceMusic();
 // Draws the card and starts the music (the scene's window must be shown).

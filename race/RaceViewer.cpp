@@ -11,6 +11,7 @@
 #include "engine/Random.h"
 #include "engine/Screen.h"
 #include "engine/SoundManager.h"
+#include "events/world/EventFlags.h"
 #include "game/Services.h"
 #include "platform/Platform.h"
 #include "platform/SjisLiteral.h"
@@ -24,6 +25,7 @@
 #include "race/rules/RaceConditions.h"
 #include "race/rules/RaceSimulator.h"
 #include "race/rules/RunnerTable.h"
+#include "raceday/world/RaceCard.h"
 #include "ui/InputWaits.h"
 #include "ui/MessageBox.h"
 #include "world/EnumerationNames.h"
@@ -89,7 +91,11 @@ void RaceViewer::setUpRaceScene() {
     r_.homeStraightMark = static_cast<std::int32_t>(homeStraightPoint());
     r_.lastStretchMark = static_cast<std::int32_t>(lastStretchPoint());
     RaceConditions* race = runnerRaceObject();
-    if (isProgrammeRace()) {
+    if (isCeremonyRunning()) {
+        // The ceremonies have the announcer alone, the one of the attended course's region.
+        commentator_ = 3;
+        announcer_ = raceCardKind() == 1 ? 1 : 0;
+    } else if (isProgrammeRace()) {
         commentator_ = 3;
         if (race != nullptr && race->currentRaceIsG1() != 0) commentator_ = 0;
         announcer_ = race != nullptr && (race->raceIsOverseas() != 0 || race->raceIsLocalTrack() != 0) ? 1 : 0;
@@ -187,6 +193,19 @@ void RaceViewer::setScenePhase(std::int32_t phase) {
             r_.focusLocked = 0;
             break;
         }
+        case kPhaseParade: {
+            r_.cameraPos = 0;
+            const std::int32_t mirror = flag;
+            layerA_.init(0, 0, 800, 96, 800, 1, mirror, &mainCanvas_, graph(kStand));
+            layerB_.init(0, 64, 800, 32, 800, 1, mirror, &mainCanvas_, graph(kRail));
+            layerD_.init(0, 96, 800, 224, 800, 1, mirror, &mainCanvas_, graph(kStraightGround));
+            r_.speedUpLayers[0] = r_.speedUpLayers[1] = nullptr;
+            break;
+        }
+        case kPhaseCloseUp:
+            if (currentRaceWeather() == 2 && particleCount_ > 0) playEffect(particleCount_ < 200 ? 34 : 33, 0, 2, 1);
+            playEffect(30, volumeOf(100), 1, 1);
+            break;
         default: break;
     }
     panelDrawn_ = 0;
@@ -418,12 +437,15 @@ void RaceViewer::drawLowerPanel() {
     setTextColour(4, 0x7FFF, 0);
     printAt(568, 352, "%22s競馬場"_sj.c_str(), raceTrackName());
     RaceConditions* race = runnerRaceObject();
-    if (race != nullptr) printTextFitted(680, 328, race->raceTitle(), 14);
-    if (isProgrammeRace()) {
-        printAt(568, 328, "%s", raceTrackName());
-        if (currentRaceNumber() <= 6) printAt(616, 328, "第%yＲ"_sj.c_str(), currentRaceNumber() + 1);
+    // A ceremony is no race: its panel names the course, the weather and the going only.
+    if (!isCeremonyRunning()) {
+        if (race != nullptr) printTextFitted(680, 328, race->raceTitle(), 14);
+        if (isProgrammeRace()) {
+            printAt(568, 328, "%s", raceTrackName());
+            if (currentRaceNumber() <= 6) printAt(616, 328, "第%yＲ"_sj.c_str(), currentRaceNumber() + 1);
+        }
+        printAt(568, 376, "%s %4dｍ"_sj.c_str(), surfaceName(currentRaceSurface()), currentRaceDistance());
     }
-    printAt(568, 376, "%s %4dｍ"_sj.c_str(), surfaceName(currentRaceSurface()), currentRaceDistance());
     printAt(712, 376, "%-4s：%-4s"_sj.c_str(), weatherName(currentRaceWeather()), goingName(currentRaceGoing()));
     // The speakers: the marker beside the box and the mouth frames after each picture.
     auto* announcerMouth = reinterpret_cast<Colour*>(graph(kAnnouncer + kSpeakerPictureBytes));

@@ -107,6 +107,10 @@ public:
     void paint() override;
 
     void watchRace(RunnerTable& table);
+    // The ceremony of a retiring horse, runner 0 of the table (legend 1: the legendary horse,
+    // 0: a memorial horse of the player): it walks past under its banner while the commentary
+    // speaks, canters off, and its close-up ends the scene. No race is run.
+    void retirementCeremony(RunnerTable& table, std::uint32_t legend);
     void setUpRaceScene();
     void setScenePhase(std::int32_t phase);
     // The scene's frame loop; returns after the race has ended on screen.
@@ -122,12 +126,18 @@ public:
     const RaceCommentary& director() const { return director_; }
     // Whether the race ended with the photo finish.
     bool photoFinishShown() const { return photoFinishShown_; }
+    // The last ceremony: the walk's drawn frames, whether the close-up followed and how many
+    // frames it drew.
+    std::uint32_t ceremonyWalkFrames() const { return ceremonyWalkFrames_; }
+    bool ceremonyCloseUpShown() const { return ceremonyCloseUpFrames_ > 0; }
+    std::uint32_t ceremonyCloseUpFrames() const { return ceremonyCloseUpFrames_; }
 
 private:
     void drawGateView(std::int32_t moving);
     void drawBackStretchView();
     void drawHomeTurnView();
     void drawHomeStretchView(std::int32_t live);
+    void drawCloseUpView(std::uint32_t runner, std::int32_t scroll);
     void drawLowerPanel();
     void drawCourseMapMarker();
     bool courseMapPoint(std::int32_t& x, std::int32_t& y);
@@ -139,6 +149,12 @@ private:
     void runStart();
     void photoFinish();
     void showWinnerCloseUp(std::uint32_t runner);
+    // The ceremony's parts: the card over the darkened course, the walk, the close-up.
+    void showCeremonyCard();
+    bool walkCeremony(std::uint32_t legend);
+    void ceremonyCloseUp(std::uint32_t legend);
+    // Plays a clip on the first free channel among 3-7; the channel, or 8 when none took it.
+    int playOnFreeChannel(std::int32_t clip);
     // Pumps messages until no mouse button is down.
     void waitButtonsUp();
     // Waits for the frame deadline; true when the right button cut the wait short.
@@ -175,6 +191,9 @@ private:
     CommentaryWindow commentary_;
     RaceCommentary director_{r_, commentary_, commentator_};
     bool photoFinishShown_ = false;
+    std::vector<std::uint16_t> banner_;
+    std::uint32_t ceremonyWalkFrames_ = 0;
+    std::uint32_t ceremonyCloseUpFrames_ = 0;
     std::uint32_t framesDrawn_ = 0;
 };
 

@@ -202,6 +202,54 @@ void RunnerSprite::drawHomeStretchRunner(std::int32_t cameraPos, std::uint32_t m
     nextRunnerFrame(5);
 }
 
+void RunnerSprite::drawCloseUpRunner(std::int32_t t, std::int32_t scrollX, std::int32_t scrollY) {
+    TurnPoint p;
+    if (!turnViewPosition(t, laneValue, static_cast<std::int32_t>(direction), p)) {
+        lastRect = {kNowhere, kNowhere, 0, 0};
+        return;
+    }
+    const bool set = direction != 0;
+    const std::int32_t x = set ? p.x - scrollX : p.x + scrollX - 529;
+    const std::int32_t y = p.y - scrollY;
+    drawBody(x, y, p.w, p.h, bodyFrames + frame * 4'608);
+    if (mainCanvas != nullptr)
+        blitSprite(*mainCanvas, set ? x + 31 : x + 9, y - 12, 32, 40, riderFrames + frame * 1'280);
+    if (secondCall()) nextRunnerFrame(5);
+}
+
+namespace {
+// Where a runner walking or cantering past the camera stands on the screen.
+std::int32_t paradeX(bool set, std::int32_t cameraPos, std::int32_t position) {
+    return set ? cameraPos - position : position - cameraPos + 672;
+}
+std::int32_t paradeY(std::int32_t laneValue) { return 40 + 16 * (laneValue / 10) + (16 * (laneValue % 10)) / 10; }
+}  // namespace
+
+void RunnerSprite::drawParadeWalker(std::int32_t cameraPos) {
+    const bool set = direction != 0;
+    const std::int32_t x = paradeX(set, cameraPos, position);
+    const std::int32_t y = paradeY(laneValue);
+    drawBody(x, y, kBodyW, kBodyH, bodyFrames + frame * kBodyBytes);
+    if (mainCanvas != nullptr) {
+        if (runner == 16) {
+            blitSprite(*mainCanvas, set ? x + 47 : x + 53, y - 11, 28, 58, riderFrames + frame * 1'624);
+        } else {
+            blitSprite(*mainCanvas, set ? x + 46 : x + 58, y - 11, 24, 44, riderFrames + frame * 1'056);
+        }
+    }
+    if (secondCall()) nextRunnerFrame(10);
+}
+
+void RunnerSprite::drawParadeCanterer(std::int32_t cameraPos) {
+    const bool set = direction != 0;
+    const std::int32_t x = paradeX(set, cameraPos, position);
+    const std::int32_t y = paradeY(laneValue);
+    drawBody(x, y, kBodyW, kBodyH, bodyFrames + frame * kBodyBytes);
+    if (mainCanvas != nullptr)
+        blitSprite(*mainCanvas, set ? x + 11 : x + 45, y - 6, 72, 50, riderFrames + frame * 3'600);
+    nextRunnerFrame(5);
+}
+
 std::int32_t RunnerSprite::isPointOnRunner(std::int32_t x, std::int32_t y, std::int32_t stripTop,
                                            std::int32_t phase) const {
     const SpriteRect& r = lastRect;

@@ -71,6 +71,11 @@ struct RunnerSprite {
                             std::int32_t firstPass, std::uint32_t marker, std::uint32_t animState);
     void drawHomeStretchRunner(std::int32_t cameraPos, std::uint32_t marker, std::uint32_t animState,
                                std::int32_t frozen, std::int32_t live);
+    // The close-up: the runner at turn position t (its position + 800) in the close-up picture.
+    void drawCloseUpRunner(std::int32_t t, std::int32_t scrollX, std::int32_t scrollY);
+    // Walking and cantering past the camera (the parade and the retirement ceremony).
+    void drawParadeWalker(std::int32_t cameraPos);
+    void drawParadeCanterer(std::int32_t cameraPos);
     // Whether the point is on the runner's last drawn body, or in the back stretch on its
     // upper-strip icon.
     std::int32_t isPointOnRunner(std::int32_t x, std::int32_t y, std::int32_t stripTop, std::int32_t phase) const;
