@@ -181,8 +181,6 @@ void setCommentarySpeaker(CommentaryWindow& w, int index) {
     w.mouthCounter = 0;
 }
 
-bool isCommentaryIdle(const CommentaryWindow& w) { return w.position == w.length && w.pause == 0 && w.holdOff == 0; }
-
 void resetCommentaryWindow(CommentaryWindow& w) {
     w.column = w.row = w.position = w.length = w.scrollStep = w.scrolling = 0;
     w.pause = 0;
@@ -191,6 +189,8 @@ void resetCommentaryWindow(CommentaryWindow& w) {
     w.colour = kCommentaryColour;
     w.speaker = 2;
 }
+
+bool isCommentaryIdle(const CommentaryWindow& w) { return w.position == w.length && w.pause == 0 && w.holdOff == 0; }
 
 int commentarySayMessage(CommentaryWindow& w, int speaker, std::uint32_t message, int clearFirst, int pauseFrames) {
     if (!isCommentaryIdle(w)) return 0;

@@ -70,8 +70,8 @@ void setCommentarySpeaker(CommentaryWindow& w, int index);
 int commentarySayMessage(CommentaryWindow& w, int speaker, std::uint32_t message, int clearFirst, int pauseFrames);
 int commentarySayText(CommentaryWindow& w, int speaker, const char* text, int clearFirst, int pauseFrames);
 bool isCommentaryIdle(const CommentaryWindow& w);
-// Drops the line being typed: the window is idle and clear, in the plain colour, with no
-// speaker talking (before the close-up and between the parade's runners).
+// Drops the line being typed (positions, scrolling, pauses, a pending clear) and takes the
+// plain colour again; the box keeps what it shows. The parade's skip and the close-up start here.
 void resetCommentaryWindow(CommentaryWindow& w);
 void commentaryWindowTick(CommentaryWindow& w);
 // Message n expanded into w.text (301 bytes at most, cut between characters).

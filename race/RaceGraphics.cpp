@@ -138,7 +138,7 @@ void loadCourseGraphics(PackFile& pack) {
     readInto(pack, kPanelEntry, graph(kPanel), kPanelBytes);
 }
 
-void loadParadeSprites(PackFile& pack, int /*forParade*/) {
+void loadParadeSprites(PackFile& pack, int forParade) {
     int entries[16];
     const bool a = plan.sideA != 0;
     for (std::uint32_t i = 0; i < plan.runners; ++i) {
@@ -152,6 +152,12 @@ void loadParadeSprites(PackFile& pack, int /*forParade*/) {
     }
     if (!loadRunnerSet(pack, {WindowMem, RunnerFramePlaces::kFiveBody, kFiveBytes, kFiveBytes}, entries)) return;
     clearRiders();
+    if (forParade != 0 && !stopped()) {
+        // The lead horses' outriders sit in their horses' frames, as the jockeys do.
+        std::memset(graph(RunnerFramePlaces::kLeadHorses), 0, kWalkBytes);
+        readInto(pack, a ? kLeadHorsesA : kLeadHorsesB, graph(RunnerFramePlaces::kLeadHorses), kWalkBytes);
+        std::memset(graph(RunnerFramePlaces::kLeadRiders), 0, 10 * 1'624);
+    }
 }
 
 void loadRaceSprites(PackFile& pack) {
@@ -211,18 +217,20 @@ void loadRaceSprites(PackFile& pack) {
 void loadWinnerGraphics(PackFile& pack, std::uint32_t runner) {
     const bool a = plan.sideA != 0;
     const std::uint32_t i = std::min<std::uint32_t>(runner, 15);
-    // A picture the archive lacks leaves its place empty rather than showing what it held.
-    std::uint8_t* riders = memoryBlockPointer(TempMem, kCloseUpRiders);
-    std::memset(riders, 0, kCloseUpRiderBytes);
-    readInto(pack, a ? kCloseUpRiderA : kCloseUpRiderB, riders, kCloseUpRiderBytes);
-    applySilkColours(riders, kCloseUpRiderBytes, plan.colour1[i], plan.colour2[i], plan.bracket[i]);
-    readInto(pack, a ? kCloseUpPatternsA : kCloseUpPatternsB, graph(kCloseUpPatterns), 800 * 72);
-    const std::uint32_t going = std::min<std::uint32_t>(plan.going, 2);
-    const int background = a ? kCloseUpBackgroundA + (plan.turf != 0 ? 0 : 3) + static_cast<int>(going)
-                             : kCloseUpBackgroundB + static_cast<int>(going);
-    std::uint8_t* place = memoryBlockPointer(WindowMem, kCloseUpBackground);
-    std::memset(place, 0, kCloseUpBackgroundBytes);
-    readInto(pack, background, place, kCloseUpBackgroundBytes);
+    // The entry holds the five frames of every coat group: read whole into the race's spent
+    // frames, the winner's coat copied out.
+    constexpr std::uint32_t kFrames = 5 * kCloseUpFrameBytes;
+    constexpr std::uint32_t kScratch = 3'000'000;
+    std::uint8_t* all = memoryBlockPointer(WindowMem, kScratch);
+    std::memset(all, 0, 5 * kFrames);
+    readInto(pack, a ? kCloseUpRunnerA : kCloseUpRunnerB, all, 5 * kFrames);
+    std::uint8_t* frames = memoryBlockPointer(TempMem, RunnerFramePlaces::kCloseUpBody);
+    std::memcpy(frames, all + plan.coat[i] * kFrames, kFrames);
+    applySilkColours(frames, kFrames, plan.colour1[i], plan.colour2[i], plan.bracket[i]);
+    // Side B has no dirt picture: both surfaces use the turf's.
+    const int ground = a ? kCloseUpGroundA + 3 * (plan.turf != 0 ? 0 : 1) + static_cast<int>(plan.going)
+                         : kCloseUpGroundB + static_cast<int>(plan.going);
+    readInto(pack, ground, memoryBlockPointer(WindowMem, kCloseUpGround), 800 * kCloseUpGroundRows);
 }
 
 int loadRaceGraphics() {

@@ -66,16 +66,11 @@ inline constexpr int kStandsPictures = 343;
 inline constexpr int kAnnouncers = 592, kCommentators = 594;
 inline constexpr int kMarkerIcons = 597;
 inline constexpr int kPanelEntry = 598;
-inline constexpr int kCloseUpRiderA = 599, kCloseUpRiderB = 600;
-inline constexpr int kCloseUpPatternsA = 601, kCloseUpPatternsB = 602;
-inline constexpr int kCloseUpBackgroundA = 603, kCloseUpBackgroundB = 609;
-// The close-up's pictures: its background (800 x 648) in WindowMem, its riders in TempMem, its
-// pattern sheet in GraphMem where the upper strip was.
-inline constexpr std::uint32_t kCloseUpBackground = 2'457'600;
-inline constexpr std::uint32_t kCloseUpBackgroundBytes = 800 * 648;
-inline constexpr std::uint32_t kCloseUpRiders = 1'772'160;
-inline constexpr std::uint32_t kCloseUpRiderBytes = 48'000;
-inline constexpr std::uint32_t kCloseUpPatterns = 256'000;
+inline constexpr int kLeadHorsesA = 11, kLeadHorsesB = 24;
+inline constexpr int kCloseUpRunnerA = 599, kCloseUpRunnerB = 600;
+inline constexpr int kCloseUpGroundA = 603, kCloseUpGroundB = 609;
+// WindowMem, after the race: the close-up's background (kCloseUpGroundRows of 800).
+inline constexpr std::uint32_t kCloseUpGround = 2'457'600;
 // One number plate of the upper strip, for runner numbers 1-16 one after another.
 inline constexpr std::uint32_t kPlateBytes = 34 * 20;
 }  // namespace race_pictures
@@ -108,8 +103,7 @@ int loadRaceGraphics();
 void loadCourseGraphics(PackFile& pack);
 void loadParadeSprites(PackFile& pack, int forParade);
 void loadRaceSprites(PackFile& pack);
-// The close-up of runner i after its race or at the end of a retirement ceremony: its riders
-// in its colours and the background of the course's side, surface and going.
+// The winner's close-up: the runner's frames in its silks and the background of the course.
 void loadWinnerGraphics(PackFile& pack, std::uint32_t runner);
 // Entries decoded by the loaders since the count was last cleared (how often pictures that
 // runners share are read).

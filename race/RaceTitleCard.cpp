@@ -43,11 +43,12 @@ int sceneKindOfCard() {
 
 }  // namespace
 
-void outlined(RaceViewer& canvas, int x, int y, const char* text, Colour face, Colour outline) {
+// The outline at the eight neighbours, then the face.
+void printOutlined(RaceViewer& canvas, int x, int y, const char* text) {
     static constexpr int kAround[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
-    canvas.setTextColour(4, outline, 0);
+    canvas.setTextColour(4, 0x0421, 0);
     for (const auto& d : kAround) canvas.printText(x + d[0], y + d[1], text, 0xFFFF);
-    canvas.setTextColour(4, face, 0);
+    canvas.setTextColour(4, 0x7FFF, 0);
     canvas.printText(x, y, text, 0xFFFF);
 }
 
@@ -128,7 +129,7 @@ void drawRaceTitleCard() {
     const int y = 176 - textH / 2;
     canvas.fillRect(x - 4, y - 4, textW + 8, size.height, 0, kRasterCopy, 0);
     selectFont(size.font);
-    outlined(canvas, x, y, name, 0x7FFF, 0x0421);
+    printOutlined(canvas, x, y, name);
     restoreFont();
     char line[128];
     const std::uint32_t number = currentRaceNumber();
@@ -139,8 +140,8 @@ void drawRaceTitleCard() {
         formatString(line, sizeof line, "%s競馬場 第%wＲ"_sj.c_str(), raceTrackName(), number + 1);
     }
     selectFont(4);
-    outlined(canvas, (800 - fontTableEntry(4).height / 2 * static_cast<int>(std::strlen(line))) / 2, y - 4 - 64, line,
-             0x7FFF, 0x0421);
+    printOutlined(canvas, (800 - fontTableEntry(4).height / 2 * static_cast<int>(std::strlen(line))) / 2, y - 4 - 64,
+                  line);
     if (isProgrammeRace()) {
         formatString(line, sizeof line, "%s %s%dm:%s", raceGradeNameOf(currentRaceId()),
                      surfaceName(currentRaceSurface()), currentRaceDistance(), goingName(currentRaceGoing()));
@@ -148,8 +149,8 @@ void drawRaceTitleCard() {
         formatString(line, sizeof line, "%s%dm:%s", surfaceName(currentRaceSurface()), currentRaceDistance(),
                      goingName(currentRaceGoing()));
     }
-    outlined(canvas, (800 - fontTableEntry(4).height / 2 * static_cast<int>(std::strlen(line))) / 2,
-             y - 4 + size.height + 32, line, 0x7FFF, 0x0421);
+    printOutlined(canvas, (800 - fontTableEntry(4).height / 2 * static_cast<int>(std::strlen(line))) / 2,
+                  y - 4 + size.height + 32, line);
     restoreFont();
     endDraw(canvas);
     startMusic(chooseRaceMusic(), 0, 0);

@@ -8,12 +8,10 @@ namespace qv {
 
 class RaceViewer;
 
-// Outlined text on the scene's canvas (the current font): the outline at the eight
-// neighbours, then the face.
-void outlined(RaceViewer& canvas, int x, int y, const char* text, std::uint16_t face, std::uint16_t outline);
-
 // The race music of the race set up.
 std::int32_t chooseRaceMusic();
+// White text outlined in near black on the scene's window, in the font selected.
+void printOutlined(RaceViewer& canvas, int x, int y, const char* text);
 // Draws the card and starts the music (the scene's window must be shown).
 void drawRaceTitleCard();
 // Waits until the music has ended and two seconds have passed, or a mouse button is down;

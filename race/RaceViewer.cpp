@@ -150,7 +150,7 @@ void RaceViewer::setScenePhase(std::int32_t phase) {
             r_.speedUpLayers[0] = &layerD_;
             r_.speedUpLayers[1] = &layerA_;
             r_.cameraPos = 100;
-            if (currentRaceWeather() == 2 && particleCount_ > 0) playEffect(particleCount_ < 200 ? 34 : 33, 0, 2, 1);
+            playRainLoop();
             break;
         case kPhaseBackStretch: {
             layerB_.init(0, 46, 800, 18, 800, 2, flag, &stripCanvas_, graph(kStripRail));
@@ -193,22 +193,24 @@ void RaceViewer::setScenePhase(std::int32_t phase) {
             r_.focusLocked = 0;
             break;
         }
-        case kPhaseParade: {
+        case kPhaseParade:
             r_.cameraPos = 0;
-            const std::int32_t mirror = flag;
-            layerA_.init(0, 0, 800, 96, 800, 1, mirror, &mainCanvas_, graph(kStand));
-            layerB_.init(0, 64, 800, 32, 800, 1, mirror, &mainCanvas_, graph(kRail));
-            layerD_.init(0, 96, 800, 224, 800, 1, mirror, &mainCanvas_, graph(kStraightGround));
+            layerA_.init(0, 0, 800, 96, 800, 1, flag, &mainCanvas_, graph(kStand));
+            layerB_.init(0, 64, 800, 32, 800, 1, flag, &mainCanvas_, graph(kRail));
+            layerD_.init(0, 96, 800, 224, 800, 1, flag, &mainCanvas_, graph(kStraightGround));
             r_.speedUpLayers[0] = r_.speedUpLayers[1] = nullptr;
             break;
-        }
         case kPhaseCloseUp:
-            if (currentRaceWeather() == 2 && particleCount_ > 0) playEffect(particleCount_ < 200 ? 34 : 33, 0, 2, 1);
+            playRainLoop();
             playEffect(30, volumeOf(100), 1, 1);
             break;
         default: break;
     }
     panelDrawn_ = 0;
+}
+
+void RaceViewer::playRainLoop() {
+    if (currentRaceWeather() == 2 && particleCount_ > 0) playEffect(particleCount_ < 200 ? 34 : 33, 0, 2, 1);
 }
 
 void RaceViewer::presentView() { drawPixels(0, 0, kViewWidth, kViewHeight, kRasterCopy, view_.data()); }

@@ -137,7 +137,6 @@ private:
     void drawBackStretchView();
     void drawHomeTurnView();
     void drawHomeStretchView(std::int32_t live);
-    void drawCloseUpView(std::uint32_t runner, std::int32_t scroll);
     void drawLowerPanel();
     void drawCourseMapMarker();
     bool courseMapPoint(std::int32_t& x, std::int32_t& y);
@@ -149,17 +148,23 @@ private:
     void runStart();
     void photoFinish();
     void showWinnerCloseUp(std::uint32_t runner);
-    // The ceremony's parts: the card over the darkened course, the walk, the close-up.
+    void drawCloseUpView(std::uint32_t runner, std::int32_t scroll);
+    // The first of channels 3-7 that plays nothing and takes the clip; 8 when none does.
+    int playOnFreeVoiceChannel(std::int32_t clip);
+    // Fades every channel out over a second (a right click cuts the wait), then stops them.
+    void fadeOutAllChannels();
+    // The ceremony's parts (RetirementCeremony.cpp): the card over the darkened course, the
+    // walk, the close-up.
     void showCeremonyCard();
     bool walkCeremony(std::uint32_t legend);
     void ceremonyCloseUp(std::uint32_t legend);
-    // Plays a clip on the first free channel among 3-7; the channel, or 8 when none took it.
-    int playOnFreeChannel(std::int32_t clip);
     // Pumps messages until no mouse button is down.
     void waitButtonsUp();
     // Waits for the frame deadline; true when the right button cut the wait short.
     bool waitFrame(std::uint32_t frameMs, bool rightCuts);
     void restartLoops();
+    // The rain's loop on channel 2 while it rains.
+    void playRainLoop();
     void tileAlongDiagonal(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const std::uint8_t* picture);
     bool rightButtonDown();
 

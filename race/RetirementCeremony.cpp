@@ -52,36 +52,58 @@ constexpr CeremonyLines kLegendLines{kCallLegendCeremony, 92};
 
 }  // namespace
 
-int RaceViewer::playOnFreeChannel(std::int32_t clip) {
-    if (clip < 0) return 8;
+// --- The close-up's drawing and the voice channels, as the winner's close-up after a race has them
+
+int RaceViewer::playOnFreeVoiceChannel(std::int32_t clip) {
     for (int c = 3; c < 8; ++c) {
         if (isEffectPlaying(c) == 0 && playEffect(clip, 0, c, 0) != 0) return c;
     }
     return 8;
 }
 
-void RaceViewer::drawCloseUpView(std::uint32_t runner, std::int32_t scroll) {
-    // The background tilts up by `scroll` rows over its 648: its lowest 320 rows first, its top
-    // ones when the scroll has reached 512; the horse stands on it and leaves with it.
-    const std::int32_t top = std::min(512 - scroll, 648 - kViewHeight);
-    selectColourTable(1);
-    blitOpaque(mainCanvas_, 0, 0, kViewWidth, kViewHeight,
-               memoryBlockPointer(WindowMem, kCloseUpBackground + static_cast<std::uint32_t>(top) * 800u), 800);
-    selectColourTable(0);
-    RunnerSprite& horse = r_.sprites[runner & 15];
-    const std::int32_t t = r_.runnerPos[runner & 15] + 800;
-    // The horse comes along the diagonal and stands at (336, 130) once it has risen 40 m.
-    TurnPoint end;
-    if (turnViewPosition(1200, horse.laneValue, static_cast<std::int32_t>(horse.direction), end)) {
-        const bool set = horse.direction != 0;
-        const std::int32_t scrollX = set ? end.x - 336 : 392 + 529 - end.x;
-        const std::int32_t scrollY = end.y - 130 - (648 - kViewHeight - top);
-        horse.drawCloseUpRunner(t, scrollX, scrollY);
+void RaceViewer::fadeOutAllChannels() {
+    for (int c = 0; c < 8; ++c) stopEffect(c, 1000, 0);
+    for (;;) {
+        bool playing = false;
+        for (int c = 0; c < 8; ++c) playing = playing || isEffectPlaying(c) != 0;
+        if (!playing || rightButtonDown()) break;
+        pumpOneMessage();
     }
+    for (int c = 0; c < 8; ++c) stopEffect(c, 0, 1);
+}
+
+void RaceViewer::drawCloseUpView(std::uint32_t runner, std::int32_t scroll) {
+    // The camera runs beside the winner: the track and the rail stream past, the far stands
+    // slowly; then it tilts up to the cheering stands and the winner leaves the view below.
+    const std::int32_t pan = kCloseUpGroundRows - kViewHeight;
+    const std::int32_t top = -pan + std::clamp(scroll, 0, 512) * pan / 512;
+    const std::uint8_t* ground = memoryBlockPointer(WindowMem, kCloseUpGround);
+    const std::int32_t drawn = frameCount_ / 2;
+    const bool right = r_.courseFlagA != 0;
+    const auto band = [&](std::int32_t from, std::int32_t to, std::int32_t speed) {
+        const std::int32_t y0 = std::max(top + from, 0), y1 = std::min(top + to, kViewHeight);
+        if (y0 >= y1) return;
+        std::int32_t shift = (drawn * speed) % kViewWidth;
+        if (!right) shift = (kViewWidth - shift) % kViewWidth;
+        const std::uint8_t* rows = ground + static_cast<std::size_t>(y0 - top) * kViewWidth;
+        blitOpaque(mainCanvas_, 0, y0, kViewWidth - shift, y1 - y0, rows + shift, kViewWidth);
+        if (shift > 0) blitOpaque(mainCanvas_, kViewWidth - shift, y0, shift, y1 - y0, rows, kViewWidth);
+    };
+    selectColourTable(1);
+    band(0, kCloseUpStreamRow, 2);
+    band(kCloseUpStreamRow, kCloseUpGroundRows, 18);
+    selectColourTable(0);
+    // The winner gallops in from behind the camera's side and settles a little before the centre.
+    const std::int32_t rise = r_.runnerPos[std::min<std::uint32_t>(runner, 15)];
+    std::int32_t x = rise < 400 ? -kCloseUpWidth + rise * (272 + kCloseUpWidth) / 400 : 272 + (rise - 400) / 2;
+    if (!right) x = kViewWidth - kCloseUpWidth - x;
+    r_.sprites[std::min<std::uint32_t>(runner, 15)].drawCloseUpRunner(x, top + kCloseUpHoofRow);
     drawWeatherParticles(0, 0, 1);
     presentView();
     restartLoops();
 }
+
+// --- The ceremony -------------------------------------------------------------------------------
 
 void RaceViewer::showCeremonyCard() {
     beginDraw(*this);
@@ -105,7 +127,7 @@ void RaceViewer::showCeremonyCard() {
     char title[96];
     formatString(title, sizeof title, "%s引退式"_sj.c_str(), runnerName(0));
     selectFont(7);
-    outlined(*this, (800 - 24 * static_cast<int>(std::strlen(title))) / 2, 160 - 12, title, 0x7FFF, 0x0421);
+    printOutlined(*this, (800 - 24 * static_cast<int>(std::strlen(title))) / 2, 160 - 12, title);
     restoreFont();
     endDraw(*this);
 }
@@ -118,7 +140,7 @@ bool RaceViewer::walkCeremony(std::uint32_t legend) {
     horse.laneValue = kWalkLane;
     horse.moved = 1;
     horse.selectRunnerSprites(kSpriteWalking);
-    if (currentRaceWeather() == 2 && particleCount_ > 0) playEffect(particleCount_ < 200 ? 34 : 33, 0, 2, 1);
+    playRainLoop();
     playEffect(kParadeAmbience, 0, 3, 1);
     bool bannered = false;
     bool cantering = false;
@@ -132,10 +154,10 @@ bool RaceViewer::walkCeremony(std::uint32_t legend) {
                 char name[96];
                 formatString(name, sizeof name, "%s号"_sj.c_str(), runnerName(0));
                 selectFont(7);
-                outlined(*this, (798 - 24 * static_cast<int>(std::strlen(name))) / 2, 1, name, 0x7FFF, 0x0421);
+                printOutlined(*this, (798 - 24 * static_cast<int>(std::strlen(name))) / 2, 1, name);
                 selectFont(8);
                 const char* jockey = runnerJockeyName(0);
-                outlined(*this, (798 - 18 * static_cast<int>(std::strlen(jockey))) / 2, 54, jockey, 0x7FFF, 0x0421);
+                printOutlined(*this, (798 - 18 * static_cast<int>(std::strlen(jockey))) / 2, 54, jockey);
                 restoreFont();
                 banner_.assign(static_cast<std::size_t>(kViewWidth) * kBannerHeight, 0);
                 readPixels(0, 0, kViewWidth, kBannerHeight, banner_.data());
@@ -155,7 +177,7 @@ bool RaceViewer::walkCeremony(std::uint32_t legend) {
                 horse.position += 4;
             }
             const std::int32_t call = runnerJockeyCallClip(0);
-            if (call >= 0 && randomBelow(20) == 0) playOnFreeChannel(call + 20 * randomBelow(6));
+            if (call >= 0 && randomBelow(20) == 0) playOnFreeVoiceChannel(call + 20 * randomBelow(6));
             drawWeatherParticles(0, 0, 1);
             presentView();
             drawPixels(0, 8, kViewWidth, kBannerHeight, kRasterTransparent, banner_.data());
@@ -194,7 +216,7 @@ void RaceViewer::ceremonyCloseUp(std::uint32_t legend) {
     horse.selectRunnerSprites(kSpriteCloseUp);
     r_.runnerPos[0] = 0;
     frameCount_ = 0;
-    if (playOnFreeChannel(runnerJockeyWinClip(0)) != 8) director_.setFlag(kCeremonyClipFlag);
+    if (playOnFreeVoiceChannel(runnerJockeyWinClip(0)) != 8) director_.setFlag(kCeremonyClipFlag);
     plat::backend().log("ceremony close-up");
     nextFrameTick_ = currentTickCount() + kCloseUpFrameMs;
     std::int32_t scroll = 0;
@@ -253,22 +275,10 @@ void RaceViewer::retirementCeremony(RunnerTable& table, std::uint32_t legend) {
     plat::backend().log(legend != 0 ? "ceremony walk legend" : "ceremony walk memorial");
     if (walkCeremony(legend)) {
         r_.courseFlagA = sideA;
-        r_.sprites[0].direction = sideA;
         ceremonyCloseUp(legend);
     }
     waitButtonsUp();
-    for (int c = 0; c < 8; ++c) stopEffect(c, 1000, 0);
-    // The fade lasts a second; the bound keeps a channel that never reports its end from
-    // holding the scene.
-    const std::uint32_t fadeEnd = currentTickCount() + 1500;
-    const auto anyPlaying = [] {
-        for (int c = 0; c < 8; ++c) {
-            if (isEffectPlaying(c) != 0) return true;
-        }
-        return false;
-    };
-    while (anyPlaying() && currentTickCount() < fadeEnd && !rightButtonDown()) pumpOneMessage();
-    for (int c = 0; c < 8; ++c) stopEffect(c, 0, 1);
+    fadeOutAllChannels();
     stopMusic();
     for (int c = 0; c < 8; ++c) stopEffect(c, 0, 1);
     plat::backend().log("ceremony over");

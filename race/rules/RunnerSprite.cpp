@@ -50,8 +50,8 @@ void RunnerSprite::selectRunnerSprites(std::int32_t kind) {
         case kSpriteGate:
         case kSpriteWalking:
             if (kind == kSpriteWalking && runner == 16) {
-                bodyFrames = at(GraphMem, 256'000);
-                riderFrames = at(GraphMem, 358'400);
+                bodyFrames = at(GraphMem, P::kLeadHorses);
+                riderFrames = at(GraphMem, P::kLeadRiders);
             } else {
                 bodyFrames = at(WindowMem, i * P::kWalkBody);
                 riderFrames = at(TempMem, i * P::kWalkRider);
@@ -79,8 +79,9 @@ void RunnerSprite::selectRunnerSprites(std::int32_t kind) {
             frame = randomBelow(5);
             break;
         case kSpriteCloseUp:
-            bodyFrames = at(WindowMem, 3'570'700 + i * 112'140);
-            riderFrames = at(TempMem, P::kTurnRider);
+            // One set for whoever is shown: the loader paints it in the winner's silks.
+            bodyFrames = at(TempMem, P::kCloseUpBody);
+            riderFrames = nullptr;
             frame = randomBelow(5);
             break;
         default: break;
@@ -202,33 +203,10 @@ void RunnerSprite::drawHomeStretchRunner(std::int32_t cameraPos, std::uint32_t m
     nextRunnerFrame(5);
 }
 
-void RunnerSprite::drawCloseUpRunner(std::int32_t t, std::int32_t scrollX, std::int32_t scrollY) {
-    TurnPoint p;
-    if (!turnViewPosition(t, laneValue, static_cast<std::int32_t>(direction), p)) {
-        lastRect = {kNowhere, kNowhere, 0, 0};
-        return;
-    }
-    const bool set = direction != 0;
-    const std::int32_t x = set ? p.x - scrollX : p.x + scrollX - 529;
-    const std::int32_t y = p.y - scrollY;
-    drawBody(x, y, p.w, p.h, bodyFrames + frame * 4'608);
-    if (mainCanvas != nullptr)
-        blitSprite(*mainCanvas, set ? x + 31 : x + 9, y - 12, 32, 40, riderFrames + frame * 1'280);
-    if (secondCall()) nextRunnerFrame(5);
-}
-
-namespace {
-// Where a runner walking or cantering past the camera stands on the screen.
-std::int32_t paradeX(bool set, std::int32_t cameraPos, std::int32_t position) {
-    return set ? cameraPos - position : position - cameraPos + 672;
-}
-std::int32_t paradeY(std::int32_t laneValue) { return 40 + 16 * (laneValue / 10) + (16 * (laneValue % 10)) / 10; }
-}  // namespace
-
 void RunnerSprite::drawParadeWalker(std::int32_t cameraPos) {
     const bool set = direction != 0;
-    const std::int32_t x = paradeX(set, cameraPos, position);
-    const std::int32_t y = paradeY(laneValue);
+    const std::int32_t x = set ? cameraPos - position : position - cameraPos + 672;
+    const std::int32_t y = 40 + 16 * (laneValue / 10) + (16 * (laneValue % 10)) / 10;
     drawBody(x, y, kBodyW, kBodyH, bodyFrames + frame * kBodyBytes);
     if (mainCanvas != nullptr) {
         if (runner == 16) {
@@ -242,12 +220,17 @@ void RunnerSprite::drawParadeWalker(std::int32_t cameraPos) {
 
 void RunnerSprite::drawParadeCanterer(std::int32_t cameraPos) {
     const bool set = direction != 0;
-    const std::int32_t x = paradeX(set, cameraPos, position);
-    const std::int32_t y = paradeY(laneValue);
+    const std::int32_t x = set ? cameraPos - position : position - cameraPos + 672;
+    const std::int32_t y = 40 + 16 * (laneValue / 10) + (16 * (laneValue % 10)) / 10;
     drawBody(x, y, kBodyW, kBodyH, bodyFrames + frame * kBodyBytes);
     if (mainCanvas != nullptr)
         blitSprite(*mainCanvas, set ? x + 11 : x + 45, y - 6, 72, 50, riderFrames + frame * 3'600);
     nextRunnerFrame(5);
+}
+
+void RunnerSprite::drawCloseUpRunner(std::int32_t x, std::int32_t groundY) {
+    drawBody(x, groundY - kCloseUpHeight, kCloseUpWidth, kCloseUpHeight, bodyFrames + frame * kCloseUpFrameBytes);
+    if (secondCall()) nextRunnerFrame(5);
 }
 
 std::int32_t RunnerSprite::isPointOnRunner(std::int32_t x, std::int32_t y, std::int32_t stripTop,

@@ -34,7 +34,21 @@ struct RunnerFramePlaces {
     static constexpr std::uint32_t kStraightRider = 1'032'960;    // TempMem + i x 36,000
     static constexpr std::uint32_t kMarkerIcons = 2'312'742;      // GraphMem
     static constexpr std::uint32_t kHighlightFrames = 2'433'318;  // GraphMem
+    static constexpr std::uint32_t kLeadHorses = 256'000;         // GraphMem: the parade's lead horses
+    static constexpr std::uint32_t kLeadRiders = 358'400;         // GraphMem
+    static constexpr std::uint32_t kCloseUpBody = 1'772'160;      // TempMem: the winner's close-up
 };
+
+// The winner's close-up: five frames of the winner and its jockey, big enough to fill the view.
+inline constexpr std::int32_t kCloseUpWidth = 256;
+inline constexpr std::int32_t kCloseUpHeight = 176;
+inline constexpr std::uint32_t kCloseUpFrameBytes = kCloseUpWidth * kCloseUpHeight;
+// Its background, 800 wide: the stands and the sky above, the rail and the track below. The
+// scene streams the rows from kCloseUpStreamRow down as the camera runs beside the winner,
+// whose hooves touch the ground at kCloseUpHoofRow.
+inline constexpr std::int32_t kCloseUpGroundRows = 648;
+inline constexpr std::int32_t kCloseUpStreamRow = 430;
+inline constexpr std::int32_t kCloseUpHoofRow = 630;
 
 inline constexpr std::int32_t kNowhere = -2'147'483'647;
 
@@ -71,11 +85,12 @@ struct RunnerSprite {
                             std::int32_t firstPass, std::uint32_t marker, std::uint32_t animState);
     void drawHomeStretchRunner(std::int32_t cameraPos, std::uint32_t marker, std::uint32_t animState,
                                std::int32_t frozen, std::int32_t live);
-    // The close-up: the runner at turn position t (its position + 800) in the close-up picture.
-    void drawCloseUpRunner(std::int32_t t, std::int32_t scrollX, std::int32_t scrollY);
-    // Walking and cantering past the camera (the parade and the retirement ceremony).
+    // The parade: the runner (or, as runner 16, a lead horse) walking or cantering past the
+    // camera in the home straight; positions here are pixels along the view.
     void drawParadeWalker(std::int32_t cameraPos);
     void drawParadeCanterer(std::int32_t cameraPos);
+    // The winner's close-up: the runner galloping at x, its feet on the ground line groundY.
+    void drawCloseUpRunner(std::int32_t x, std::int32_t groundY);
     // Whether the point is on the runner's last drawn body, or in the back stretch on its
     // upper-strip icon.
     std::int32_t isPointOnRunner(std::int32_t x, std::int32_t y, std::int32_t stripTop, std::int32_t phase) const;

@@ -222,6 +222,8 @@ bool prepareCeremony() {
     if (!fillMemorial()) return false;
     // Slot 0's races were ridden by jockey 1 (admitToMemorial).
     qv::setNewYearHonour(0, 1, qv::raceOfKey(qv::memorialEntryRaceKey(0, 0)));
+    // The secretary's words address the player as his profile asks.
+    qv::setPlayerAddressForm("社長"_sj.c_str());
     return qv::newYearHonourHorse() == 0;
 }
 

@@ -34,9 +34,19 @@ const LegKey kHindKeys[] = {
     {0.00, 18, 8, 25},    {0.12, -2, 6.5, 50}, {0.24, -22, 10, 10}, {0.34, -36, 24, -45},
     {0.48, -30, 34, -90}, {0.62, -8, 30, -45}, {0.76, 16, 26, -10}, {0.90, 22, 15, 10},
 };
+// The walk: each hoof stays on the ground for most of the stride and is lifted low.
+const LegKey kWalkForeKeys[] = {
+    {0.00, 16, 7, 20},    {0.31, 0, 6.5, 40}, {0.62, -16, 8, 5},   {0.70, -20, 14, -50},
+    {0.78, -10, 21, -85}, {0.86, 5, 20, -50}, {0.93, 14, 14, -10}, {0.97, 17, 9, 10},
+};
+const LegKey kWalkHindKeys[] = {
+    {0.00, 14, 7, 20},    {0.31, -2, 6.5, 40}, {0.62, -18, 8, 5},   {0.70, -24, 14, -40},
+    {0.78, -16, 20, -70}, {0.86, -2, 18, -40}, {0.93, 10, 13, -10}, {0.97, 14, 9, 10},
+};
+constexpr double kWalkStance = 0.62;
 constexpr int kKeys = 8;
 
-LegKey legAt(const LegKey* keys, double q) {
+LegKey legAt(const LegKey* keys, double q, double stance = kStance) {
     int i = kKeys - 1;
     while (i > 0 && keys[i].at > q) --i;
     const LegKey& k0 = keys[(i + kKeys - 1) % kKeys];
@@ -47,9 +57,9 @@ LegKey legAt(const LegKey* keys, double q) {
     const double t = (q - k1.at) / span;
     LegKey out{q, catmullRom(k0.x, k1.x, k2.x, k3.x, t), catmullRom(k0.height, k1.height, k2.height, k3.height, t),
                catmullRom(k0.pastern, k1.pastern, k2.pastern, k3.pastern, t)};
-    if (q < kStance) {
+    if (q < stance) {
         // On the ground the hoof moves back at exactly the body's speed.
-        out.x = keys[0].x + (keys[2].x - keys[0].x) * q / kStance;
+        out.x = keys[0].x + (keys[2].x - keys[0].x) * q / stance;
     }
     return out;
 }
@@ -132,11 +142,14 @@ private:
 
 void drawGalloper(Raster& r, const Galloper& g, double x, double groundY, double s, double phase, const GallopLight& light) {
     const double p = wrap(phase);
+    const bool walk = g.walking;
     // The body rises in the moment all four legs are off the ground and pitches with the legs
-    // that carry it; the neck stretches and nods with the forelegs.
-    const double bob = 3.0 * std::cos(2 * kPi * (p - 0.72));
-    const double pitch = radians(3.0 * std::cos(2 * kPi * (p - 0.15)));
-    const double neckAngle = radians(26 + 6 * std::cos(2 * kPi * (p - 0.2)));
+    // that carry it; the neck stretches and nods with the forelegs. At the walk the body stays
+    // level, dipping a little at each of the four beats, and the head nods twice a stride.
+    const double bob = walk ? 0.8 * std::cos(4 * kPi * p) : 3.0 * std::cos(2 * kPi * (p - 0.72));
+    const double pitch = walk ? radians(0.6 * std::cos(2 * kPi * p)) : radians(3.0 * std::cos(2 * kPi * (p - 0.15)));
+    const double neckAngle =
+        walk ? radians(40 + 3 * std::cos(4 * kPi * (p - 0.1))) : radians(26 + 6 * std::cos(2 * kPi * (p - 0.2)));
     const double cp = std::cos(pitch), sp = std::sin(pitch);
     // A point of the body (u forward, v up, in units) on the picture.
     auto B = [&](double u, double v) {
@@ -160,7 +173,10 @@ void drawGalloper(Raster& r, const Galloper& g, double x, double groundY, double
         std::vector<Piece> lower;
     };
     auto legShapes = [&](const Leg& leg) {
-        const LegKey k = legAt(leg.fore ? kForeKeys : kHindKeys, wrap(p - leg.offset));
+        // At the walk the hooves land in turn: near hind, near fore, far hind, far fore.
+        const double walkOffset = (leg.fore ? 0.25 : 0.0) + (leg.near ? 0.0 : 0.5);
+        const LegKey k = walk ? legAt(leg.fore ? kWalkForeKeys : kWalkHindKeys, wrap(p - walkOffset), kWalkStance)
+                              : legAt(leg.fore ? kForeKeys : kHindKeys, wrap(p - leg.offset));
         const Point2 root = B(leg.rootX, leg.rootY);
         Point2 fetlock{root.x + k.x * s, groundY - k.height * s};
         const double l1 = leg.upper * s, l2 = leg.lower * s;
@@ -203,7 +219,7 @@ void drawGalloper(Raster& r, const Galloper& g, double x, double groundY, double
 
     // --- Tail --------------------------------------------------------------------------------------
     {
-        const double wave = std::sin(2 * kPi * (p + 0.3));
+        const double wave = (walk ? 0.3 : 1.0) * std::sin(2 * kPi * (p + 0.3));
         std::vector<Point2> tail;
         for (int i = 0; i <= 12; ++i) {
             const double t = i / 12.0;
@@ -237,8 +253,12 @@ void drawGalloper(Raster& r, const Galloper& g, double x, double groundY, double
         body.push_back({limb(neckBase, neckEnd, 31 * s, 17 * s), coat});
         body.push_back({limb(H(-1, -3), H(30, -4), 16 * s, 9.5 * s), coat});
         body.push_back({circle(H(6, -6).x, H(6, -6).y, 9.5 * s), coat});
-        // The ears, laid back at speed.
-        body.push_back({polygon({H(-2, 2), H(-11, 4), H(3, -1)}), coat});
+        // The ears, laid back at speed, pricked at the walk.
+        if (walk) {
+            body.push_back({polygon({H(-1, 3), H(-4, 12), H(3, 1)}), coat});
+        } else {
+            body.push_back({polygon({H(-2, 2), H(-11, 4), H(3, -1)}), coat});
+        }
         fig.layer(body, outline);
         if (!light.backlit) {
             // The shoulder and the quarters, shaded.
@@ -264,7 +284,7 @@ void drawGalloper(Raster& r, const Galloper& g, double x, double groundY, double
             const double t = i / 8.0;
             const double along = 0.14 + 0.86 * t;
             const double lift = (14.5 - 6.5 * t) * s;
-            const double flutter = (1.5 + 2.5 * t) * std::sin(2 * kPi * (p * 1.0 + 0.13 * i));
+            const double flutter = (walk ? 0.4 : 1.0) * (1.5 + 2.5 * t) * std::sin(2 * kPi * (p * 1.0 + 0.13 * i));
             crest.push_back({neckBase.x + (neckEnd.x - neckBase.x) * along + nx * (lift + (3 + flutter) * s),
                              neckBase.y + (neckEnd.y - neckBase.y) * along + ny * (lift + (3 + flutter) * s)});
         }
@@ -294,9 +314,23 @@ void drawGalloper(Raster& r, const Galloper& g, double x, double groundY, double
 
     // --- The jockey ------------------------------------------------------------------------------------
     {
-        const Point2 foot = J(13, 82), knee = J(22, 96), hip = J(-4, 105), shoulder = J(21, 113);
-        const Point2 head = J(30, 120), elbow = J(29, 104), hand = J(45, 96);
-        const double jt = J(0, 126).y, jb = J(0, 100).y;
+        // Crouched: low over the withers. Upright: sitting in the saddle, hands low before him.
+        // Victory: standing in the irons, the near fist raised high.
+        struct RiderPoints {
+            Point2 foot, knee, hip, shoulder, head, elbow, hand;
+        };
+        const RiderPoints kPoses[3] = {
+            {{13, 82}, {22, 96}, {-4, 105}, {21, 113}, {30, 120}, {29, 104}, {45, 96}},
+            {{8, 72}, {16, 90}, {-8, 104}, {-2, 126}, {2, 136}, {4, 112}, {22, 104}},
+            {{13, 80}, {20, 97}, {2, 112}, {14, 130}, {19, 140}, {24, 146}, {28, 162}},
+        };
+        const RiderPoints& pose = kPoses[static_cast<int>(g.pose)];
+        const Point2 foot = J(pose.foot.x, pose.foot.y), knee = J(pose.knee.x, pose.knee.y);
+        const Point2 hip = J(pose.hip.x, pose.hip.y), shoulder = J(pose.shoulder.x, pose.shoulder.y);
+        const Point2 head = J(pose.head.x, pose.head.y), elbow = J(pose.elbow.x, pose.elbow.y);
+        const Point2 hand = J(pose.hand.x, pose.hand.y);
+        const Point2 headUnits = pose.head;
+        const double jt = J(0, headUnits.y + 6).y, jb = J(0, 100).y;
         std::vector<Piece> rider;
         rider.push_back({limb(knee, foot, 6.5 * s, 5.5 * s), fig.flat(rgb(28, 24, 26))});
         rider.push_back({limb(hip, knee, 10 * s, 7 * s), fig.lit(rgb(244, 244, 240), jt, jb)});
@@ -305,15 +339,20 @@ void drawGalloper(Raster& r, const Galloper& g, double x, double groundY, double
         rider.push_back({limb(elbow, hand, 5 * s, 4.2 * s), fig.lit(g.sleeves, jt, jb)});
         rider.push_back({circle(hand.x, hand.y, 2.4 * s), fig.flat(rgb(236, 232, 226))});
         rider.push_back({circle(head.x, head.y, 6.2 * s), fig.lit(g.cap, head.y - 6.2 * s, head.y + 6.2 * s)});
-        rider.push_back({polygon({J(34, 122), J(41, 119.5), J(35, 117)}), fig.flat(shade(g.cap, -0.2))});
+        const double hx = headUnits.x, hy = headUnits.y;
+        rider.push_back(
+            {polygon({J(hx + 4, hy + 2), J(hx + 11, hy - 0.5), J(hx + 5, hy - 3)}), fig.flat(shade(g.cap, -0.2))});
         fig.layer(rider, rgb(30, 24, 30));
         if (!light.backlit) {
             // His face under the peak, and the goggles.
-            r.fill(ellipse(J(34.5, 117).x, J(34.5, 117).y, 2.8 * s, 2.4 * s), fig.flat(rgb(236, 196, 168)));
-            r.fill(stroke({J(31, 119.5), J(37.5, 119)}, 1.3 * s), fig.flat(rgb(40, 40, 48)));
+            r.fill(ellipse(J(hx + 4.5, hy - 3).x, J(hx + 4.5, hy - 3).y, 2.8 * s, 2.4 * s),
+                   fig.flat(rgb(236, 196, 168)));
+            r.fill(stroke({J(hx + 1, hy - 0.5), J(hx + 7.5, hy - 1)}, 1.3 * s), fig.flat(rgb(40, 40, 48)));
         }
-        // The reins from his hands to the bit.
-        r.fill(stroke({hand, H(25, -6)}, std::max(0.9, 0.7 * s)), fig.flat(light.backlit ? g.coat : rgb(52, 36, 28)));
+        // The reins from his hands to the bit (from the far hand when the near one is raised).
+        const Point2 reinHand = g.pose == Galloper::Pose::Victory ? J(36, 104) : hand;
+        r.fill(stroke({reinHand, H(25, -6)}, std::max(0.9, 0.7 * s)),
+               fig.flat(light.backlit ? g.coat : rgb(52, 36, 28)));
     }
 }
 

@@ -25,6 +25,13 @@ struct Galloper {
     int socks = 0;       // bit i: leg i (near fore, far fore, near hind, far hind) wears a white sock
     bool blaze = false;  // a white stripe down the face
     int number = 0;      // on the saddle cloth when 1-18
+    // The gait: a gallop, or the four-beat walk of the parade (the body level, the neck raised,
+    // the ears forward).
+    bool walking = false;
+    // The rider: crouched over the withers, sitting up (the walk, the lead horses' outriders),
+    // or standing in the irons with a fist raised (the winner's close-up).
+    enum class Pose { Crouched, Upright, Victory };
+    Pose pose = Pose::Crouched;
 };
 
 // How the runner is lit: by day (lit from the upper left, shaded below), or against a low sun

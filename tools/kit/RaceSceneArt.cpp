@@ -9,6 +9,7 @@
 #include "race/rules/RaceColours.h"
 #include "race/rules/ScrollLayer.h"
 #include "tools/kit/GallopArt.h"
+#include "tools/kit/ParadeArt.h"
 #include "tools/kit/VectorArt.h"
 
 namespace kit {
@@ -34,8 +35,10 @@ std::uint8_t spriteIndex(Colourf c) {
     return qv::nearestSpriteIndex(to255(c.r), to255(c.g), to255(c.b));
 }
 
+}  // namespace
+
 // A sprite: half-covered pixels keep their colour, the rest are transparent; mirrored on ask.
-void putSprite(const Raster& r, bool mirror, Bytes& out, std::size_t at = SIZE_MAX) {
+void putSprite(const Raster& r, bool mirror, Bytes& out, std::size_t at) {
     if (at == SIZE_MAX) at = out.size(), out.resize(out.size() + static_cast<std::size_t>(r.width()) * r.height());
     for (int y = 0; y < r.height(); ++y) {
         for (int x = 0; x < r.width(); ++x) {
@@ -48,7 +51,7 @@ void putSprite(const Raster& r, bool mirror, Bytes& out, std::size_t at = SIZE_M
 }
 
 // Scenery through the background table, dithered; transparent where uncovered when asked.
-void putScenery(const Raster& r, Bytes& out, bool cutOut = false) {
+void putScenery(const Raster& r, Bytes& out, bool cutOut) {
     const std::size_t at = out.size();
     out.resize(at + static_cast<std::size_t>(r.width()) * r.height());
     for (int y = 0; y < r.height(); ++y) {
@@ -64,7 +67,7 @@ void putScenery(const Raster& r, Bytes& out, bool cutOut = false) {
 }
 
 // The five coat groups: bay, chestnut, dark bay, black, grey.
-Galloper coatRunner(int coat) {
+Galloper raceCoatRunner(int coat) {
     static const Colourf kCoats[5] = {rgb(126, 70, 38), rgb(172, 94, 42), rgb(78, 46, 30), rgb(40, 34, 34),
                                       rgb(188, 186, 180)};
     static const Colourf kPoints[5] = {rgb(34, 26, 24), rgb(156, 86, 40), rgb(28, 22, 20), rgb(22, 20, 20),
@@ -80,12 +83,14 @@ Galloper coatRunner(int coat) {
     return g;
 }
 
+namespace {
+
 // count frames of one stride, w x h each, facing right unless mirrored.
 Bytes gallopFrames(int coat, int w, int h, int count, double scale, double girthX, double groundY, bool mirror) {
     Bytes out;
     for (int f = 0; f < count; ++f) {
         Raster r(w, h);
-        drawGalloper(r, coatRunner(coat), girthX, groundY, scale, static_cast<double>(f) / count, GallopLight{});
+        drawGalloper(r, raceCoatRunner(coat), girthX, groundY, scale, static_cast<double>(f) / count, GallopLight{});
         putSprite(r, mirror, out);
     }
     return out;
@@ -105,20 +110,18 @@ Bytes turnFrames(int coat, bool sideA) {
     return out;
 }
 
-// --- Periodic helpers: every layer repeats after 800 pixels ------------------------------------
-double wave(double x, int k, double phase, double period = 800) { return std::sin(2 * kPi * k * x / period + phase); }
+}  // namespace
 
-double periodicNoise(double x, double y, std::uint32_t seed, double period = 800) {
+// --- Periodic helpers: every layer repeats after 800 pixels ------------------------------------
+double periodicWave(double x, int k, double phase, double period) { return std::sin(2 * kPi * k * x / period + phase); }
+
+double periodicNoise(double x, double y, std::uint32_t seed, double period) {
     // Value noise whose x wraps at the period.
     const double fx = std::fmod(x, period);
     const double a = valueNoise(fx, y, seed), b = valueNoise(fx - period, y, seed);
     const double t = fx / period;
     return a * (1 - t) + b * t;
 }
-
-struct Going {
-    Colourf grass, grassDark;
-};
 
 Going turfOf(int g) {
     static const Going kTurf[3] = {{rgb(92, 158, 64), rgb(70, 132, 50)},
@@ -134,6 +137,8 @@ Going dirtOf(int g) {
     return kDirt[g];
 }
 
+namespace {
+
 // The track surface from top to bottom of the raster, as the camera sees it from the side.
 void paintSurface(Raster& r, double top, bool turf, int g) {
     const Going c = turf ? turfOf(g) : dirtOf(g);
@@ -142,11 +147,11 @@ void paintSurface(Raster& r, double top, bool turf, int g) {
         Colourf base = blend(c.grassDark, c.grass, 0.3 + 0.7 * depth);
         if (turf) {
             // Mown bands slanting with the perspective.
-            const double band = wave(x + (y - top) * 1.8, 10, 0) > 0 ? 0.05 : -0.03;
+            const double band = periodicWave(x + (y - top) * 1.8, 10, 0) > 0 ? 0.05 : -0.03;
             base = shade(base, band);
         } else {
             // Harrowed lines and hoof marks.
-            base = shade(base, 0.05 * wave(y * 9, 1, 0, 40) + 0.1 * (periodicNoise(x * 0.5, y * 1.5, 7) - 0.5));
+            base = shade(base, 0.05 * periodicWave(y * 9, 1, 0, 40) + 0.1 * (periodicNoise(x * 0.5, y * 1.5, 7) - 0.5));
         }
         if (g >= 1) base = shade(base, -0.08 * periodicNoise(x * 0.05, y * 0.2, 3));
         return shade(base, 0.06 * (periodicNoise(x * 0.8, y * 0.8, 11) - 0.5));
@@ -157,15 +162,16 @@ void paintSurface(Raster& r, double top, bool turf, int g) {
 void paintBackdrop(Raster& r, double horizon, bool dusk) {
     r.wash(verticalPaint(0, dusk ? rgb(120, 150, 200) : rgb(120, 176, 232), horizon, rgb(214, 232, 244)));
     for (int k = 0; k < 6; ++k) {
-        const double cx = 70 + k * 133, cy = 12 + 10 * std::abs(wave(k, 1, 0.7, 6));
+        const double cx = 70 + k * 133, cy = 12 + 10 * std::abs(periodicWave(k, 1, 0.7, 6));
         r.fill(ellipse(cx, cy, 38, 7), solid(rgb(246, 248, 252)), 0.55);
         r.fill(ellipse(cx + 22, cy - 3, 24, 6), solid(rgb(250, 250, 252)), 0.5);
     }
     std::vector<Point2> hills{{-2, horizon + 40}};
     std::vector<Point2> trees{{-2, horizon + 40}};
     for (int x = -2; x <= r.width() + 2; x += 2) {
-        hills.push_back({double(x), horizon - 18 - 8 * wave(x, 2, 0.4) - 4 * wave(x, 5, 1.3)});
-        trees.push_back({double(x), horizon - 4 - 5 * std::abs(wave(x, 26, 0.2)) - 3 * std::abs(wave(x, 41, 1.1))});
+        hills.push_back({double(x), horizon - 18 - 8 * periodicWave(x, 2, 0.4) - 4 * periodicWave(x, 5, 1.3)});
+        trees.push_back(
+            {double(x), horizon - 4 - 5 * std::abs(periodicWave(x, 26, 0.2)) - 3 * std::abs(periodicWave(x, 41, 1.1))});
     }
     hills.push_back({r.width() + 2.0, horizon + 40});
     trees.push_back({r.width() + 2.0, horizon + 40});
@@ -261,8 +267,8 @@ Bytes stripTiles() {
         if (k < 3) {
             std::vector<Point2> trees{{-2, 60}};
             for (int x = -2; x <= 502; x += 2) {
-                const double h =
-                    k == 1 ? 10 + 6 * std::abs(wave(x, 9, 0.3, 500)) : 6 + 3 * std::abs(wave(x, 21, 0.2, 500));
+                const double h = k == 1 ? 10 + 6 * std::abs(periodicWave(x, 9, 0.3, 500))
+                                        : 6 + 3 * std::abs(periodicWave(x, 21, 0.2, 500));
                 trees.push_back({double(x), 38 - h});
             }
             trees.push_back({502, 60});
@@ -315,8 +321,8 @@ Bytes turnPicture(bool turf) {
     const Going c = turf ? turfOf(0) : dirtOf(0);
     r.fill(grown(polygon(band), 10), solid(rgb(70, 120, 60)));
     r.fill(polygon(band), [&](double x, double y) {
-        const double stripe =
-            turf ? (wave(x * 0.6 + y, 12, 0, 1329) > 0 ? 0.05 : -0.03) : 0.08 * (valueNoise(x * 0.3, y * 0.3, 4) - 0.5);
+        const double stripe = turf ? (periodicWave(x * 0.6 + y, 12, 0, 1329) > 0 ? 0.05 : -0.03)
+                                   : 0.08 * (valueNoise(x * 0.3, y * 0.3, 4) - 0.5);
         return shade(blend(c.grassDark, c.grass, y / h), stripe);
     });
     r.fill(stroke(inner, 4), solid(rgb(250, 250, 246)));
@@ -580,8 +586,8 @@ void addRaceSceneEntries(std::vector<std::vector<std::uint8_t>>& entries) {
         set(122 + coat, straightB);
         set(101 + coat, straight);
         // Walking into the gate: side A faces left.
-        const Bytes walkA = gallopFrames(coat, 128, 80, 10, 0.46, 60, 77, true);
-        const Bytes walkB = gallopFrames(coat, 128, 80, 10, 0.46, 60, 77, false);
+        const Bytes walkA = walkingFrames(coat, true);
+        const Bytes walkB = walkingFrames(coat, false);
         for (int base : {0, 25, 67, 46}) set(base + coat, walkA);
         for (int base : {13, 36, 79, 57}) set(base + coat, walkB);
         set(140 + coat, gallopFrames(coat, 64, 40, 5, 0.21, 30, 37, true));
@@ -665,7 +671,7 @@ KitPicture raceTitleBackground(int kind) {
     }
     // The turf and the rail in front.
     r.fill(roundedRect(-2, 300, 804, 214, 0), [](double x, double y) {
-        const double stripe = wave(x + (y - 300) * 2.2, 7, 0) > 0 ? 0.04 : -0.03;
+        const double stripe = periodicWave(x + (y - 300) * 2.2, 7, 0) > 0 ? 0.04 : -0.03;
         return shade(blend(rgb(40, 86, 44), rgb(74, 138, 60), (y - 300) / 212), stripe);
     });
     r.fill(roundedRect(-2, 318, 804, 5, 2), solid(rgb(246, 246, 240)));

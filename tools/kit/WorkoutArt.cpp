@@ -6,6 +6,7 @@
 #include "stable/rules/WorkoutColours.h"
 #include "tools/kit/GallopArt.h"
 #include "tools/kit/PackWriter.h"
+#include "tools/kit/ParadeArt.h"
 #include "tools/kit/RaceSceneArt.h"
 #include "tools/kit/VectorArt.h"
 
@@ -105,6 +106,7 @@ std::vector<std::uint8_t> workoutCourse() {
 bool writeRaceGraphicsFile(const std::string& outPath) {
     std::vector<std::vector<std::uint8_t>> entries(static_cast<std::size_t>(kCourseEntry) + 1);
     addRaceSceneEntries(entries);
+    addParadeEntries(entries);
     for (int coat = 0; coat < 5; ++coat) entries[static_cast<std::size_t>(kFirstBodyEntry + coat)] = workoutBodyFrames(coat);
     entries[kCourseEntry] = workoutCourse();
     PackWriter pack;
