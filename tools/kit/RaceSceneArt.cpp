@@ -10,6 +10,7 @@
 #include "race/rules/ScrollLayer.h"
 #include "tools/kit/GallopArt.h"
 #include "tools/kit/ParadeArt.h"
+#include "tools/kit/RaceArtShared.h"
 #include "tools/kit/VectorArt.h"
 
 namespace kit {
@@ -67,7 +68,7 @@ void putScenery(const Raster& r, Bytes& out, bool cutOut) {
 }
 
 // The five coat groups: bay, chestnut, dark bay, black, grey.
-Galloper raceCoatRunner(int coat) {
+Galloper coatRunner(int coat) {
     static const Colourf kCoats[5] = {rgb(126, 70, 38), rgb(172, 94, 42), rgb(78, 46, 30), rgb(40, 34, 34),
                                       rgb(188, 186, 180)};
     static const Colourf kPoints[5] = {rgb(34, 26, 24), rgb(156, 86, 40), rgb(28, 22, 20), rgb(22, 20, 20),
@@ -90,7 +91,7 @@ Bytes gallopFrames(int coat, int w, int h, int count, double scale, double girth
     Bytes out;
     for (int f = 0; f < count; ++f) {
         Raster r(w, h);
-        drawGalloper(r, raceCoatRunner(coat), girthX, groundY, scale, static_cast<double>(f) / count, GallopLight{});
+        drawGalloper(r, coatRunner(coat), girthX, groundY, scale, static_cast<double>(f) / count, GallopLight{});
         putSprite(r, mirror, out);
     }
     return out;
@@ -113,7 +114,7 @@ Bytes turnFrames(int coat, bool sideA) {
 }  // namespace
 
 // --- Periodic helpers: every layer repeats after 800 pixels ------------------------------------
-double periodicWave(double x, int k, double phase, double period) { return std::sin(2 * kPi * k * x / period + phase); }
+double wave(double x, int k, double phase, double period) { return std::sin(2 * kPi * k * x / period + phase); }
 
 double periodicNoise(double x, double y, std::uint32_t seed, double period) {
     // Value noise whose x wraps at the period.
@@ -147,11 +148,11 @@ void paintSurface(Raster& r, double top, bool turf, int g) {
         Colourf base = blend(c.grassDark, c.grass, 0.3 + 0.7 * depth);
         if (turf) {
             // Mown bands slanting with the perspective.
-            const double band = periodicWave(x + (y - top) * 1.8, 10, 0) > 0 ? 0.05 : -0.03;
+            const double band = wave(x + (y - top) * 1.8, 10, 0) > 0 ? 0.05 : -0.03;
             base = shade(base, band);
         } else {
             // Harrowed lines and hoof marks.
-            base = shade(base, 0.05 * periodicWave(y * 9, 1, 0, 40) + 0.1 * (periodicNoise(x * 0.5, y * 1.5, 7) - 0.5));
+            base = shade(base, 0.05 * wave(y * 9, 1, 0, 40) + 0.1 * (periodicNoise(x * 0.5, y * 1.5, 7) - 0.5));
         }
         if (g >= 1) base = shade(base, -0.08 * periodicNoise(x * 0.05, y * 0.2, 3));
         return shade(base, 0.06 * (periodicNoise(x * 0.8, y * 0.8, 11) - 0.5));
@@ -162,16 +163,15 @@ void paintSurface(Raster& r, double top, bool turf, int g) {
 void paintBackdrop(Raster& r, double horizon, bool dusk) {
     r.wash(verticalPaint(0, dusk ? rgb(120, 150, 200) : rgb(120, 176, 232), horizon, rgb(214, 232, 244)));
     for (int k = 0; k < 6; ++k) {
-        const double cx = 70 + k * 133, cy = 12 + 10 * std::abs(periodicWave(k, 1, 0.7, 6));
+        const double cx = 70 + k * 133, cy = 12 + 10 * std::abs(wave(k, 1, 0.7, 6));
         r.fill(ellipse(cx, cy, 38, 7), solid(rgb(246, 248, 252)), 0.55);
         r.fill(ellipse(cx + 22, cy - 3, 24, 6), solid(rgb(250, 250, 252)), 0.5);
     }
     std::vector<Point2> hills{{-2, horizon + 40}};
     std::vector<Point2> trees{{-2, horizon + 40}};
     for (int x = -2; x <= r.width() + 2; x += 2) {
-        hills.push_back({double(x), horizon - 18 - 8 * periodicWave(x, 2, 0.4) - 4 * periodicWave(x, 5, 1.3)});
-        trees.push_back(
-            {double(x), horizon - 4 - 5 * std::abs(periodicWave(x, 26, 0.2)) - 3 * std::abs(periodicWave(x, 41, 1.1))});
+        hills.push_back({double(x), horizon - 18 - 8 * wave(x, 2, 0.4) - 4 * wave(x, 5, 1.3)});
+        trees.push_back({double(x), horizon - 4 - 5 * std::abs(wave(x, 26, 0.2)) - 3 * std::abs(wave(x, 41, 1.1))});
     }
     hills.push_back({r.width() + 2.0, horizon + 40});
     trees.push_back({r.width() + 2.0, horizon + 40});
@@ -267,8 +267,8 @@ Bytes stripTiles() {
         if (k < 3) {
             std::vector<Point2> trees{{-2, 60}};
             for (int x = -2; x <= 502; x += 2) {
-                const double h = k == 1 ? 10 + 6 * std::abs(periodicWave(x, 9, 0.3, 500))
-                                        : 6 + 3 * std::abs(periodicWave(x, 21, 0.2, 500));
+                const double h =
+                    k == 1 ? 10 + 6 * std::abs(wave(x, 9, 0.3, 500)) : 6 + 3 * std::abs(wave(x, 21, 0.2, 500));
                 trees.push_back({double(x), 38 - h});
             }
             trees.push_back({502, 60});
@@ -321,8 +321,8 @@ Bytes turnPicture(bool turf) {
     const Going c = turf ? turfOf(0) : dirtOf(0);
     r.fill(grown(polygon(band), 10), solid(rgb(70, 120, 60)));
     r.fill(polygon(band), [&](double x, double y) {
-        const double stripe = turf ? (periodicWave(x * 0.6 + y, 12, 0, 1329) > 0 ? 0.05 : -0.03)
-                                   : 0.08 * (valueNoise(x * 0.3, y * 0.3, 4) - 0.5);
+        const double stripe =
+            turf ? (wave(x * 0.6 + y, 12, 0, 1329) > 0 ? 0.05 : -0.03) : 0.08 * (valueNoise(x * 0.3, y * 0.3, 4) - 0.5);
         return shade(blend(c.grassDark, c.grass, y / h), stripe);
     });
     r.fill(stroke(inner, 4), solid(rgb(250, 250, 246)));
@@ -671,7 +671,7 @@ KitPicture raceTitleBackground(int kind) {
     }
     // The turf and the rail in front.
     r.fill(roundedRect(-2, 300, 804, 214, 0), [](double x, double y) {
-        const double stripe = periodicWave(x + (y - 300) * 2.2, 7, 0) > 0 ? 0.04 : -0.03;
+        const double stripe = wave(x + (y - 300) * 2.2, 7, 0) > 0 ? 0.04 : -0.03;
         return shade(blend(rgb(40, 86, 44), rgb(74, 138, 60), (y - 300) / 212), stripe);
     });
     r.fill(roundedRect(-2, 318, 804, 5, 2), solid(rgb(246, 246, 240)));
