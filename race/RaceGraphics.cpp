@@ -8,6 +8,7 @@
 #include "engine/FatalError.h"
 #include "engine/GlobalBlocks.h"
 #include "engine/PackFile.h"
+#include "events/world/EventFlags.h"
 #include "platform/Platform.h"
 #include "programme/RaceData.h"
 #include "race/RaceGraphicsThread.h"
@@ -97,7 +98,8 @@ void planRaceGraphics(std::int32_t announcer, std::int32_t commentator, std::uin
     plan.runners = std::min<std::uint32_t>(raceRunnerCount(), 16);
     for (std::uint32_t i = 0; i < plan.runners; ++i) {
         plan.coat[i] = std::min<std::uint32_t>(runnerCoatGroup(i), 4);
-        const std::uint32_t mood = runnerPaddockMood(i);
+        // The ceremonies' horses walk calmly, whatever their last paddock.
+        const std::uint32_t mood = isCeremonyRunning() ? 0 : runnerPaddockMood(i);
         plan.mood[i] = mood > 3 ? 0 : mood;
         plan.colour1[i] = runnerColour(i, 1);
         plan.colour2[i] = runnerColour(i, 2);

@@ -11,6 +11,7 @@
 #include "engine/Random.h"
 #include "engine/Screen.h"
 #include "engine/SoundManager.h"
+#include "events/world/EventFlags.h"
 #include "game/Services.h"
 #include "platform/Platform.h"
 #include "platform/SjisLiteral.h"
@@ -24,6 +25,7 @@
 #include "race/rules/RaceConditions.h"
 #include "race/rules/RaceSimulator.h"
 #include "race/rules/RunnerTable.h"
+#include "raceday/world/RaceCard.h"
 #include "ui/InputWaits.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageWindow.h"
@@ -92,7 +94,11 @@ void RaceViewer::setUpRaceScene() {
     r_.homeStraightMark = static_cast<std::int32_t>(homeStraightPoint());
     r_.lastStretchMark = static_cast<std::int32_t>(lastStretchPoint());
     RaceConditions* race = runnerRaceObject();
-    if (isProgrammeRace()) {
+    if (isCeremonyRunning()) {
+        // The ceremonies have the announcer alone, the one of the attended course's region.
+        commentator_ = 3;
+        announcer_ = raceCardKind() == 1 ? 1 : 0;
+    } else if (isProgrammeRace()) {
         commentator_ = 3;
         if (race != nullptr && race->currentRaceIsG1() != 0) commentator_ = 0;
         announcer_ = race != nullptr && (race->raceIsOverseas() != 0 || race->raceIsLocalTrack() != 0) ? 1 : 0;
@@ -440,12 +446,15 @@ void RaceViewer::drawLowerPanel() {
     setTextColour(4, 0x7FFF, 0);
     printAt(568, 352, "%22s競馬場"_sj.c_str(), raceTrackName());
     RaceConditions* race = runnerRaceObject();
-    if (race != nullptr) printTextFitted(680, 328, race->raceTitle(), 14);
-    if (isProgrammeRace()) {
-        printAt(568, 328, "%s", raceTrackName());
-        if (currentRaceNumber() <= 6) printAt(616, 328, "第%yＲ"_sj.c_str(), currentRaceNumber() + 1);
+    // A ceremony is no race: its panel names the course, the weather and the going only.
+    if (!isCeremonyRunning()) {
+        if (race != nullptr) printTextFitted(680, 328, race->raceTitle(), 14);
+        if (isProgrammeRace()) {
+            printAt(568, 328, "%s", raceTrackName());
+            if (currentRaceNumber() <= 6) printAt(616, 328, "第%yＲ"_sj.c_str(), currentRaceNumber() + 1);
+        }
+        printAt(568, 376, "%s %4dｍ"_sj.c_str(), surfaceName(currentRaceSurface()), currentRaceDistance());
     }
-    printAt(568, 376, "%s %4dｍ"_sj.c_str(), surfaceName(currentRaceSurface()), currentRaceDistance());
     printAt(712, 376, "%-4s：%-4s"_sj.c_str(), weatherName(currentRaceWeather()), goingName(currentRaceGoing()));
     // The speakers: the marker beside the box and the mouth frames after each picture.
     auto* announcerMouth = reinterpret_cast<Colour*>(graph(kAnnouncer + kSpeakerPictureBytes));

@@ -107,6 +107,10 @@ public:
     void paint() override;
 
     void watchRace(RunnerTable& table);
+    // The ceremony of a retiring horse, runner 0 of the table (legend 1: the legendary horse,
+    // 0: a memorial horse of the player): it walks past under its banner while the commentary
+    // speaks, canters off, and its close-up ends the scene. No race is run.
+    void retirementCeremony(RunnerTable& table, std::uint32_t legend);
     void setUpRaceScene();
     void setScenePhase(std::int32_t phase);
     // The scene's frame loop; returns after the race has ended on screen.
@@ -128,6 +132,11 @@ public:
     bool paradeShown() const { return paradeShown_; }
     // Passes of the last winner's close-up (0 when none was shown).
     std::int32_t closeUpPasses() const { return closeUpPasses_; }
+    // The last ceremony: the walk's drawn frames, whether the close-up followed and how many
+    // frames it drew.
+    std::uint32_t ceremonyWalkFrames() const { return ceremonyWalkFrames_; }
+    bool ceremonyCloseUpShown() const { return ceremonyCloseUpFrames_ > 0; }
+    std::uint32_t ceremonyCloseUpFrames() const { return ceremonyCloseUpFrames_; }
 
 private:
     void drawGateView(std::int32_t moving);
@@ -158,6 +167,11 @@ private:
     int playOnFreeVoiceChannel(std::int32_t clip);
     // Fades every channel out over a second (a right click cuts the wait), then stops them.
     void fadeOutAllChannels();
+    // The ceremony's parts (RetirementCeremony.cpp): the card over the darkened course, the
+    // walk, the close-up.
+    void showCeremonyCard();
+    bool walkCeremony(std::uint32_t legend);
+    void ceremonyCloseUp(std::uint32_t legend);
     // Pumps messages until no mouse button is down.
     void waitButtonsUp();
     // Waits for the frame deadline; true when the right button cut the wait short.
@@ -196,6 +210,9 @@ private:
     CommentaryWindow commentary_;
     RaceCommentary director_{r_, commentary_, commentator_};
     bool photoFinishShown_ = false;
+    std::vector<std::uint16_t> banner_;
+    std::uint32_t ceremonyWalkFrames_ = 0;
+    std::uint32_t ceremonyCloseUpFrames_ = 0;
     std::uint32_t framesDrawn_ = 0;
     // The parade's five lead horses; the first is reused for the runner shown.
     RunnerSprite leadHorses_[5];

@@ -12,6 +12,10 @@ class RunnerTable;
 // first (its result is exactly that of an unwatched race), then replayed in the race scene.
 // Returns when the scene is over.
 void watchRace(RunnerTable& table);
+// The retirement ceremony of runner 0 of the table on the race conditions set up for it
+// (legend 1 for the legendary horse, 0 for a memorial horse of the player); returns when the
+// scene is over. No race is run.
+void retirementCeremony(RunnerTable& table, std::uint32_t legend);
 // The headless runs' entry "watch-race" (Backend::testEntry): watches the race of the player's
 // first horse once; nothing in play.
 void watchRaceOnTestEntry();

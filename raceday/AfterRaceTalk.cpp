@@ -19,6 +19,7 @@ void windowFace(std::uint32_t face) {
     else openMessageWindow(face, nullptr, mainWindowHandle());
 }
 void windowClose() { closeMessageWindow(); }
+bool windowIsOpen() { return gameMessageWindow().isMessageWindowOpen(); }
 void logTalk(std::uint32_t number) {
     if (!plat::hasBackend()) return;
     char line[32];
@@ -40,7 +41,8 @@ std::uint32_t windowChoose(std::uint32_t count, const ChoiceRowText& rowText) {
 int windowAsk() { return askYesNo(nullptr, 0, mainWindowHandle()) != 0 ? 1 : 0; }
 void windowPause() { runModal(mainWindowHandle()); }
 
-const AfterRaceVoice kWindowVoice{windowFace, windowClose, windowSay, windowAsk, windowPause, windowAskOnce, windowChoose};
+const AfterRaceVoice kWindowVoice{windowFace,  windowClose,   windowSay,    windowAsk,
+                                  windowPause, windowAskOnce, windowChoose, windowIsOpen};
 const AfterRaceVoice* voice = &kWindowVoice;
 
 char buffer[1024];
@@ -49,9 +51,16 @@ char buffer[1024];
 
 void setAfterRaceVoice(const AfterRaceVoice* v) { voice = v != nullptr ? v : &kWindowVoice; }
 
-void openTalk(std::uint32_t face) { voice->face(face); }
-void setTalkFace(std::uint32_t face) { voice->face(face); }
-void closeTalk() { voice->close(); }
+void setMessageSpeaker(std::int32_t face) {
+    if (face != -1) {
+        voice->face(static_cast<std::uint32_t>(face));
+    } else if (voice->isOpen == nullptr || voice->isOpen()) {
+        voice->close();
+    }
+}
+void openTalk(std::uint32_t face) { setMessageSpeaker(static_cast<std::int32_t>(face)); }
+void setTalkFace(std::uint32_t face) { setMessageSpeaker(static_cast<std::int32_t>(face)); }
+void closeTalk() { setMessageSpeaker(-1); }
 int askTalk() { return voice->ask(); }
 void pauseForMemo() { voice->pauseForMemo(); }
 int askTalkOnce(std::uint32_t face, std::uint32_t number) { return voice->askOnce(face, number); }

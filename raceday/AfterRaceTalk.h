@@ -25,10 +25,15 @@ struct AfterRaceVoice {
     int (*askOnce)(std::uint32_t face, std::uint32_t number) = nullptr;
     // A choice among count rows (at most 10 visible): the row, or count or more when left.
     std::uint32_t (*choose)(std::uint32_t count, const ChoiceRowText& rowText) = nullptr;
+    // Whether the window is open; a voice without it counts as always open.
+    bool (*isOpen)() = nullptr;
 };
 // Null gives back the game's own window.
 void setAfterRaceVoice(const AfterRaceVoice* voice);
 
+// The speaker of the after-race screens: face -1 closes an open window (and leaves a closed
+// one closed); any other face opens the window with no text, or becomes the open window's face.
+void setMessageSpeaker(std::int32_t face);
 void openTalk(std::uint32_t face);
 void setTalkFace(std::uint32_t face);
 void closeTalk();

@@ -12,6 +12,7 @@
 #include "engine/SoundManager.h"
 #include "engine/TextCanvas.h"
 #include "events/Services.h"
+#include "events/world/EventFlags.h"
 #include "game/world/GameState.h"
 #include "platform/Platform.h"
 #include "platform/SjisLiteral.h"
@@ -32,6 +33,7 @@
 #include "ui/Popup.h"
 #include "ui/views/GameMessageReader.h"
 #include "world/EnumerationNames.h"
+#include "world/HorseNames.h"
 #include "world/PlayerRecord.h"
 
 namespace qv {
@@ -43,6 +45,13 @@ namespace {
 constexpr std::uint32_t kMessageFollowedRace = 30020;
 constexpr std::uint32_t kMessageOneRunner = 30021;
 constexpr std::uint32_t kMessageSeveralRunners = 30022;
+constexpr std::uint32_t kMessageBeforeLegend = 51033;
+constexpr std::uint32_t kMessageAfterLegend = 51039;
+constexpr std::uint32_t kMessageBeforeMemorial = 51053;
+constexpr std::uint32_t kMessageAfterMemorial = 51059;
+// The ceremonies walk before 4R of the first race day of the year.
+constexpr std::uint32_t kCeremonyRaceNumber = 3;
+constexpr std::uint32_t kLegendYear = 1;
 
 std::uint32_t raceIsFollowed() { return isAttendingHomeVenue() != 0 && isRaceCardRaceFollowed() != 0 ? 1 : 0; }
 
@@ -96,6 +105,52 @@ void introduceFollowedRace() {
     }
     closeMessageWindow();
 }
+
+// The secretary's word over the schedule picture, the day's results put away.
+void sayOverSchedule(std::uint32_t message) {
+    closeDayResults();
+    paintScheduleBackdrop();
+    showMessageOnce(currentSecretaryPortrait(), messageText(message), mainWindowHandle());
+}
+
+// A ceremony between the secretary's two words, the day's music again after it.
+void runCeremonyOfDay(std::uint32_t before, EventId running, void (*ceremony)(), std::uint32_t after) {
+    sayOverSchedule(before);
+    setEventDone(running, 1);
+    const MusicNumber music = currentMusic();
+    ceremony();
+    playMusic(music, 1, 0);
+    setEventDone(running, 0);
+    sayOverSchedule(after);
+}
+
+void runMemorialHonourCeremony() {
+    runMemorialCeremony(newYearHonourHorse(), newYearHonourJockey(), newYearHonourRace());
+}
+
+}  // namespace
+
+void runDayEvents() {
+    const bool firstWeekOfYear = currentMonth() == 0 && currentWeek() == 0;
+    if (isEventDone(kFlagLegendExhibitionPassed) == 0 && currentYear() == kLegendYear && firstWeekOfYear &&
+        raceCardNumber() == kCeremonyRaceNumber) {
+        if (isEventDone(kFlagLegendExhibitionDue) != 0) {
+            runCeremonyOfDay(kMessageBeforeLegend, kFlagLegendExhibitionRunning, &runLegendCeremony,
+                             kMessageAfterLegend);
+        }
+        // Due once: its day passes whether or not the legend retired to walk it.
+        setEventDone(kFlagLegendExhibitionPassed, 1);
+    }
+    if (isValidMemorialIndex(newYearHonourHorse()) && firstWeekOfYear && currentDayPhase() == kSaturdayRaceDay &&
+        raceCardNumber() == kCeremonyRaceNumber) {
+        setMessageMemorialHorse(newYearHonourHorse(), 0);
+        runCeremonyOfDay(kMessageBeforeMemorial, kFlagMemorialHonourRunning, &runMemorialHonourCeremony,
+                         kMessageAfterMemorial);
+        clearNewYearHonour();
+    }
+}
+
+namespace {
 
 using RaceDayViews = std::array<std::unique_ptr<RaceDayView>, 4>;
 
@@ -236,6 +291,7 @@ void runRaceDay() {
     pushRaceDayHelp(firstView);
     bool introduced = false;
     do {
+        runDayEvents();
         if (!cardRaceExists() && raceCardRaceIsHeld() == 0) {
             // No race of the calendar at this position: only its "not held" cell is booked.
             bookRaceOfDay();

@@ -1,14 +1,17 @@
 #include "raceday/RaceRun.h"
 
 #include "game/world/GameState.h"
+#include "honours/world/Memorial.h"
 #include "platform/Platform.h"
+#include "platform/SjisLiteral.h"
 #include "programme/RaceData.h"
 #include "programme/RaceNames.h"
+#include "programme/RaceOpenTable.h"
 #include "programme/RaceTracks.h"
 #include "programme/WeeklyRaceSlots.h"
+#include "race/Services.h"
 #include "race/rules/LastRaceResult.h"
 #include "race/rules/RaceConditions.h"
-#include "race/Services.h"
 #include "race/rules/RaceSimulator.h"
 #include "raceday/AfterRaceScreens.h"
 #include "raceday/rules/AfterRaceQueries.h"
@@ -16,10 +19,24 @@
 #include "raceday/rules/ResultBook.h"
 #include "raceday/rules/WinTests.h"
 #include "raceday/world/RaceCard.h"
+#include "ui/views/GameMessageReader.h"
+#include "world/HorseNames.h"
+#include "world/IdTests.h"
+#include "world/Jockeys.h"
+#include "world/Owners.h"
 
 namespace qv {
 
+using namespace plat::literals;
+
 namespace {
+
+// The ceremony run: race number 7 (a stand-alone race's own), the legend's coat, owner and
+// jockey's face.
+constexpr std::uint32_t kCeremonyRaceNumber = 7;
+constexpr std::uint32_t kLegendCoatGroup = 1;
+constexpr std::uint32_t kLegendOwner = 15;
+constexpr std::uint32_t kLegendJockeyFace = 82;
 
 // The series bids in the order the runner table names their titles.
 using SeriesBid = std::uint32_t (*)(std::uint32_t race, std::uint32_t horse);
@@ -87,6 +104,54 @@ void afterRaceProcessing() {
 }
 
 std::uint32_t isAttendingHomeVenue() { return attendedArea() <= 2 ? 1 : 0; }
+
+void runCeremonyRace(const char* name, std::uint32_t jockey, std::uint32_t owner, std::uint32_t memorial) {
+    const std::uint32_t track = isAttendingHomeVenue() != 0 ? attendedTrack() : raceTrackAt(0, currentMonth(), 0, 0, 0);
+    RaceConditions& race = standAloneRaceConditions();
+    race.clearProgrammeRaceFlag();
+    race.setRaceTrack(track);
+    race.setRaceSurface(0);
+    race.setRaceWeather(trackWeather(track, raceCardDay() + 1));
+    race.setRaceGoing(trackGoing(track, currentDayPhase(), 0));
+    race.setRaceNumber(kCeremonyRaceNumber);
+    // One runner filled field by field; it is not prepared, for it runs no race.
+    setRunnerCount(1, &race);
+    setRunnerBracket(0, 0);
+    setRunnerJockey(0, jockey);
+    setRunnerName(0, name);
+    for (std::uint32_t gear = 1; gear <= 5; ++gear) setRunnerGear(0, gear, 0);
+    const bool memorialHorse = isValidMemorialIndex(memorial);
+    setRunnerCoatGroup(0, memorialHorse ? memorialCoatColourClass(memorial) : kLegendCoatGroup);
+    setRunnerFaceMarking(0, memorialHorse ? memorialFaceMark(memorial) : 0);
+    const std::uint32_t legs[4] = {memorialLegMark0(memorial), memorialLegMark1(memorial), memorialLegMark2(memorial),
+                                   memorialLegMark3(memorial)};
+    for (std::uint32_t leg = 0; leg < 4; ++leg) setRunnerLegMarking(0, leg, memorialHorse && legs[leg] != 0 ? 1 : 0);
+    setRunnerColour(0, 1, ownerColour1(owner));
+    setRunnerColour(0, 2, ownerColour2(owner));
+    setRunnerColour(0, 4, ownerColour4(owner));
+    setRunnerColour(0, 3, ownerColour3(owner));
+    setRunnerPatternPicture(0, 1, ownerPattern1Picture(owner));
+    setRunnerPatternPicture(0, 2, ownerPattern2Picture(owner));
+    setRunnerSide(0, 0);
+    retirementCeremony(standAloneRunnerTable(), memorialHorse ? 0 : 1);
+}
+
+void runMemorialCeremony(std::uint32_t memorial, std::uint32_t jockey, std::uint32_t race) {
+    setMessageMemorialHorse(memorial, 0);
+    setMessageJockey(jockey, 0);
+    setMessageRace(race, 0);
+    runCeremonyRace(memorialHorseName(memorial), jockey, kPlayerOwnerId, memorial);
+}
+
+std::uint32_t legendCeremonyJockey() {
+    std::uint32_t j = 0;
+    while (isValidJockeyId(j) && !(isMainJockeyId(j) && jockeyFaceId(j) == kLegendJockeyFace)) ++j;
+    return j;
+}
+
+void runLegendCeremony() {
+    runCeremonyRace("ダークレジェンド"_sj.c_str(), legendCeremonyJockey(), kLegendOwner, kNoMemorialHorse);
+}
 
 void runPreparedRace(std::uint32_t showResult, std::uint32_t watched) {
     clearBettingPools();

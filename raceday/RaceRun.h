@@ -26,6 +26,25 @@ void afterRaceProcessing();
 // The player spends the race day at a home racecourse.
 std::uint32_t isAttendingHomeVenue();
 
+// --- Ceremony runs: a one-runner field of its own that only walks the retirement ceremony -----
+// Sets up the stand-alone race at the attended home course (or the month's first course of
+// venue group 0) and its one runner (name, jockey, the owner's colours, the memorial horse's
+// coat and markings when the index is valid), then plays the ceremony: the legend's when the
+// memorial index is none. Nothing is simulated or booked.
+void runCeremonyRace(const char* name, std::uint32_t jockey, std::uint32_t owner, std::uint32_t memorial);
+// The new year's honour of a memorial horse of the player, ridden by its jockey, with the
+// race it won named in the commentary; the player's colours.
+void runMemorialCeremony(std::uint32_t memorial, std::uint32_t jockey, std::uint32_t race);
+// The legendary horse's exhibition walk, ridden by the first main jockey of face 82.
+void runLegendCeremony();
+// That jockey: the search stops at the first invalid jockey id, which it then gives.
+std::uint32_t legendCeremonyJockey();
+
+// The fixed scenes before a race of the day: the legend's exhibition walk before 4R of the
+// first race day of the second year when its horse retired in the first, and the new year's
+// honour of the player's memorial horse before 4R of the year's first Saturday.
+void runDayEvents();
+
 // The race just set up: pools filled, run, booked; the race day's loop calls it.
 void runPreparedRace(std::uint32_t showResult, std::uint32_t watched);
 

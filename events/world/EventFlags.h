@@ -44,6 +44,13 @@ inline constexpr EventId kFlagOverseasWinRemark{kFlagRow, 5};    // remark horse
 inline constexpr EventId kFlagDirtSeriesRemark{kFlagRow, 6};     // remark horse 0
 inline constexpr EventId kFlagTopOwnerRemark{kFlagRow, 7};       // no remark horse
 inline constexpr EventId kFlagEndingSeen{kFlagRow, 13};
+// The legend's exhibition run on the first race day of the second year: due (its horse retired
+// in the first year), its day passed, and set while it runs.
+inline constexpr EventId kFlagLegendExhibitionDue{kFlagRow, 15};
+inline constexpr EventId kFlagLegendExhibitionPassed{kFlagRow, 16};
+inline constexpr EventId kFlagLegendExhibitionRunning{kFlagRow, 17};
+// Set while the new year's memorial horse walks its honour.
+inline constexpr EventId kFlagMemorialHonourRunning{kFlagRow, 20};
 inline constexpr EventId kFlagWeeklyRemarkTried{kFlagRow, 18};
 // The secretary has explained the entry confirmation (once per game).
 inline constexpr EventId kFlagEntryConfirmationExplained{kFlagRow, 19};
@@ -59,5 +66,9 @@ std::uint32_t isEventDone(std::uint32_t row, std::uint32_t column);
 void setEventDone(std::uint32_t row, std::uint32_t column, std::uint32_t value);
 inline std::uint32_t isEventDone(EventId event) { return isEventDone(event.row, event.column); }
 inline void setEventDone(EventId event, std::uint32_t value) { setEventDone(event.row, event.column, value); }
+// Either ceremony is running: the race scene shows the story's announcer, no race data.
+inline bool isCeremonyRunning() {
+    return isEventDone(kFlagLegendExhibitionRunning) != 0 || isEventDone(kFlagMemorialHonourRunning) != 0;
+}
 
 }  // namespace qv

@@ -22,6 +22,9 @@
 // newspaper has something to show.
 // "memorial": a new game with four horses of the world in the memorial hall (two pages, one
 // career long enough to scroll) and a few honours won: two titles and four big races.
+// "ceremony": "memorial" in which the first memorial horse is this new year's honour, ridden
+// by the jockey of its races and named with its first race, so that the first Saturday
+// holds its retirement ceremony before 4R.
 // "story": a new game in which the third friend has reached her second stage, so that the first
 // friend can be met at a farm of Hokkaido's district 1 (where every farm of Hokkaido is put),
 // and in which the ending has been seen, so that the system menu offers the staff roll.
@@ -242,6 +245,15 @@ bool fillMemorial() {
     return slot == 4;
 }
 
+bool prepareCeremony() {
+    if (!fillMemorial()) return false;
+    // Slot 0's races were ridden by jockey 1 (admitToMemorial).
+    qv::setNewYearHonour(0, 1, qv::raceOfKey(qv::memorialEntryRaceKey(0, 0)));
+    // The secretary's words address the player as his profile asks.
+    qv::setPlayerAddressForm("社長"_sj.c_str());
+    return qv::newYearHonourHorse() == 0;
+}
+
 bool prepareStory() {
     qv::setFriendStage(2, 2);
     for (std::uint32_t farm = 0; farm < qv::kBreederCount; ++farm) {
@@ -391,6 +403,7 @@ int main(int argc, char** argv) {
     if (name == "firstwin") ok = givePlayerHorses({0}) && fillPlayersRace(true);
     if (name == "grade1") ok = prepareGradeOne();
     if (name == "memorial") ok = fillMemorial();
+    if (name == "ceremony") ok = prepareCeremony();
     if (name == "story") ok = prepareStory();
     if (name == "monthend") ok = giveMonthResults();
     if (name == "year_end") ok = fillYearOfResults();
