@@ -52,57 +52,6 @@ constexpr CeremonyLines kLegendLines{kCallLegendCeremony, 92};
 
 }  // namespace
 
-// --- The close-up's drawing and the voice channels, as the winner's close-up after a race has them
-
-int RaceViewer::playOnFreeVoiceChannel(std::int32_t clip) {
-    for (int c = 3; c < 8; ++c) {
-        if (isEffectPlaying(c) == 0 && playEffect(clip, 0, c, 0) != 0) return c;
-    }
-    return 8;
-}
-
-void RaceViewer::fadeOutAllChannels() {
-    for (int c = 0; c < 8; ++c) stopEffect(c, 1000, 0);
-    for (;;) {
-        bool playing = false;
-        for (int c = 0; c < 8; ++c) playing = playing || isEffectPlaying(c) != 0;
-        if (!playing || rightButtonDown()) break;
-        pumpOneMessage();
-    }
-    for (int c = 0; c < 8; ++c) stopEffect(c, 0, 1);
-}
-
-void RaceViewer::drawCloseUpView(std::uint32_t runner, std::int32_t scroll) {
-    // The camera runs beside the winner: the track and the rail stream past, the far stands
-    // slowly; then it tilts up to the cheering stands and the winner leaves the view below.
-    const std::int32_t pan = kCloseUpGroundRows - kViewHeight;
-    const std::int32_t top = -pan + std::clamp(scroll, 0, 512) * pan / 512;
-    const std::uint8_t* ground = memoryBlockPointer(WindowMem, kCloseUpGround);
-    const std::int32_t drawn = frameCount_ / 2;
-    const bool right = r_.courseFlagA != 0;
-    const auto band = [&](std::int32_t from, std::int32_t to, std::int32_t speed) {
-        const std::int32_t y0 = std::max(top + from, 0), y1 = std::min(top + to, kViewHeight);
-        if (y0 >= y1) return;
-        std::int32_t shift = (drawn * speed) % kViewWidth;
-        if (!right) shift = (kViewWidth - shift) % kViewWidth;
-        const std::uint8_t* rows = ground + static_cast<std::size_t>(y0 - top) * kViewWidth;
-        blitOpaque(mainCanvas_, 0, y0, kViewWidth - shift, y1 - y0, rows + shift, kViewWidth);
-        if (shift > 0) blitOpaque(mainCanvas_, kViewWidth - shift, y0, shift, y1 - y0, rows, kViewWidth);
-    };
-    selectColourTable(1);
-    band(0, kCloseUpStreamRow, 2);
-    band(kCloseUpStreamRow, kCloseUpGroundRows, 18);
-    selectColourTable(0);
-    // The winner gallops in from behind the camera's side and settles a little before the centre.
-    const std::int32_t rise = r_.runnerPos[std::min<std::uint32_t>(runner, 15)];
-    std::int32_t x = rise < 400 ? -kCloseUpWidth + rise * (272 + kCloseUpWidth) / 400 : 272 + (rise - 400) / 2;
-    if (!right) x = kViewWidth - kCloseUpWidth - x;
-    r_.sprites[std::min<std::uint32_t>(runner, 15)].drawCloseUpRunner(x, top + kCloseUpHoofRow);
-    drawWeatherParticles(0, 0, 1);
-    presentView();
-    restartLoops();
-}
-
 // --- The ceremony -------------------------------------------------------------------------------
 
 void RaceViewer::showCeremonyCard() {

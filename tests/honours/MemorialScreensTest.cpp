@@ -211,7 +211,9 @@ TEST_F(MemorialScreens, TheRaceRecordListSortsByDateAndNamesThePlace) {
                 EXPECT_EQ(std::string(raceRecordPlace(key)), std::string("ドバイ"_sj));
                 sawDubai = true;
             }
-            if (isUsaRaceKey(key)) EXPECT_EQ(std::string(raceRecordPlace(key)), std::string("米国"_sj));
+            if (isUsaRaceKey(key)) {
+                EXPECT_EQ(std::string(raceRecordPlace(key)), std::string("米国"_sj));
+            }
         }
         EXPECT_TRUE(sawDubai);
         // Within a week: American, European, local, Saturday, Sunday; months before weeks.

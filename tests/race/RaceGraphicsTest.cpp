@@ -112,7 +112,9 @@ TEST_F(RaceGraphicsTest, TheWinnersCloseUpIsItsCoatInItsSilksBeforeTheGroundOfIt
         pack.readPackEntry(606 + static_cast<int>(c.going), dirt.data(), static_cast<std::uint32_t>(dirt.size()));
         const std::uint8_t* loaded = memoryBlockPointer(WindowMem, race_pictures::kCloseUpGround);
         EXPECT_TRUE(std::equal(ground.begin(), ground.end(), loaded));
-        if (c.sideA == 0) EXPECT_FALSE(std::equal(dirt.begin(), dirt.end(), loaded)) << "not the dirt of side A";
+        if (c.sideA == 0) {
+            EXPECT_FALSE(std::equal(dirt.begin(), dirt.end(), loaded)) << "not the dirt of side A";
+        }
         // The winner's coat (the fourth block of the entry) in its own pink jacket.
         std::vector<std::uint8_t> coats(5 * 5 * kCloseUpFrameBytes);
         pack.readPackEntry(c.sideA != 0 ? 599 : 600, coats.data(), static_cast<std::uint32_t>(coats.size()));
