@@ -77,7 +77,7 @@ int friendThreeVisitDue() {
 
 int companionVisitDue() {
     if (!isValidHorseId(playersRunner())) return 0;
-    std::uint32_t f = randomStageThreeFriend();
+    std::uint32_t f = pickStoryFriend();
     if (!isFriendIndex(f)) return 0;
     if (hasChampionshipDayEntry() != 0 && isFriendIndex(championshipDayFriend())) f = championshipDayFriend();
     bool companionRace = false;

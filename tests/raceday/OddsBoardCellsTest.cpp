@@ -14,11 +14,11 @@ namespace {
 Point cellCentreOf(const Rect& r) { return Point{r.x + r.w / 2, r.y + r.h / 2}; }
 
 // Every cell of a page that the pointer finds over the whole board, with 16 runners.
-std::set<std::pair<std::uint16_t, std::uint16_t>> cellsFound(std::uint32_t page) {
-    std::set<std::pair<std::uint16_t, std::uint16_t>> found;
+std::set<std::pair<std::uint32_t, std::uint32_t>> cellsFound(std::uint32_t page) {
+    std::set<std::pair<std::uint32_t, std::uint32_t>> found;
     for (int y = 100; y < 512; y += 4) {
         for (int x = 0; x < 800; x += 4) {
-            const OddsCell c = oddsCellAt(page, x, y, 16);
+            const OddsBoardCursor c = oddsCellAt(page, x, y, 16);
             if (!c.isNone()) found.insert({c.column, c.row});
         }
     }
@@ -28,7 +28,7 @@ std::set<std::pair<std::uint16_t, std::uint16_t>> cellsFound(std::uint32_t page)
 TEST(OddsBoardCells, EveryPairOfAFullFieldHasOneCellThatItsOutlineFindsAgain) {
     std::set<std::pair<std::uint32_t, std::uint32_t>> brackets, runners;
     for (const auto& [column, row] : cellsFound(kWinPage)) {
-        OddsCell cell;
+        OddsBoardCursor cell;
         cell.set(column, row);
         const Point p = cellCentreOf(oddsCellRect(kWinPage, cell));
         EXPECT_EQ(oddsCellAt(kWinPage, p.x, p.y, 16), cell) << "column " << column << " row " << row;
@@ -40,7 +40,7 @@ TEST(OddsBoardCells, EveryPairOfAFullFieldHasOneCellThatItsOutlineFindsAgain) {
     }
     EXPECT_EQ(brackets.size(), 36u);
     for (const auto& [column, row] : cellsFound(kPairPage)) {
-        OddsCell cell;
+        OddsBoardCursor cell;
         cell.set(column, row);
         const Point p = cellCentreOf(oddsCellRect(kPairPage, cell));
         EXPECT_EQ(oddsCellAt(kPairPage, p.x, p.y, 16), cell) << "column " << column << " row " << row;
@@ -83,7 +83,7 @@ TEST(OddsBoardCells, OnlyBetsTheFieldCanTakeAreCells) {
 }
 
 TEST(OddsBoardCells, CellsOpenTheirBetAndClampStrayValues) {
-    OddsCell cell;
+    OddsBoardCursor cell;
     cell.set(2, 8);
     const OddsBet same = oddsCellBet(kWinPage, cell);
     EXPECT_EQ(same.kind, 2u);
@@ -100,7 +100,7 @@ TEST(OddsBoardCells, CellsOpenTheirBetAndClampStrayValues) {
     cell.set(9, 16);
     EXPECT_EQ(cell.column, 0u) << "a column above 7 is stored as 0";
     EXPECT_EQ(cell.row, 0u) << "a row above 15 is stored as 0";
-    cell.set(kNoOddsCell, kNoOddsCell);
+    cell.set(kNoOddsBoardCursor, kNoOddsBoardCursor);
     EXPECT_TRUE(cell.isNone());
 }
 
@@ -126,7 +126,7 @@ TEST(OddsBoardCells, PopupsStayOnTheScreen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        OddsCell cell;
+        OddsBoardCursor cell;
         cell.set(c.column, c.row);
         EXPECT_EQ(oddsPopupRect(c.page, cell, c.width, c.runners1, c.runners2), c.expected);
     }
