@@ -37,7 +37,9 @@ public:
     void setRow(std::uint32_t r) override { row = bounded(r, LastRow); }
 
 private:
-    static std::uint32_t bounded(std::uint32_t v, std::uint32_t last) { return v == kNoCursorValue || v <= last ? v : 0; }
+    static std::uint32_t bounded(std::uint32_t v, std::uint32_t last) {
+        return v == kNoCursorValue || v <= last ? v : 0;
+    }
 };
 
 // The horse cards: column 0-15 (runner 15 - column), row 0-1 (the race before the latest, then

@@ -156,4 +156,42 @@ TEST(OddsBoardCells, OddsPrintInTheirWidthAndColour) {
 }
 
 }  // namespace
+// The views' cursors keep their values in their bounds: out of them a value is stored as 0,
+// none stays none; the base stores nothing, and a reset sets both values to none.
+TEST(ViewCursors, EachViewsCursorKeepsItsBounds) {
+    struct Case {
+        const char* what;
+        std::uint32_t column, row;
+        std::uint32_t cardColumn, cardRow, boardColumn, boardRow;
+    };
+    const Case cases[] = {
+        {"in both bounds", 1, 1, 1, 1, 1, 1},
+        {"16 columns", 16, 0, 0, 0, 0, 0},
+        {"the last of each", 15, 1, 15, 1, 0, 1},
+        {"the board's last", 7, 15, 7, 0, 7, 15},
+        {"none", kNoCursorValue, kNoCursorValue, kNoCursorValue, kNoCursorValue, kNoCursorValue, kNoCursorValue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HorseCardCursor card;
+        card.set(c.column, c.row);
+        EXPECT_EQ(card.column, c.cardColumn);
+        EXPECT_EQ(card.row, c.cardRow);
+        OddsBoardCursor board;
+        board.set(c.column, c.row);
+        EXPECT_EQ(board.column, c.boardColumn);
+        EXPECT_EQ(board.row, c.boardRow);
+    }
+    ViewCursor plain;
+    plain.set(3, 4);
+    EXPECT_EQ(plain.column, 0u) << "the base's setters store nothing";
+    resetViewCursor(plain);
+    EXPECT_FALSE(plain.isNone());
+    HorseCardCursor card;
+    EXPECT_FALSE(card.isNone()) << "0 at construction";
+    resetViewCursor(card);
+    EXPECT_TRUE(card.isNone());
+    EXPECT_EQ(card.row, kNoCursorValue);
+}
+
 }  // namespace qv::test
