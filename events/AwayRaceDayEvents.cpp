@@ -14,6 +14,7 @@
 #include "race/rules/LastRaceResult.h"
 #include "race/rules/RaceConditions.h"
 #include "race/rules/RunnerTable.h"
+#include "raceday/rules/RunnerQueries.h"
 #include "raceday/world/RaceCard.h"
 #include "ui/MessageWindow.h"
 #include "ui/views/GameMessageReader.h"
@@ -58,7 +59,7 @@ constexpr std::uint32_t kFollowUpMessages[3][6] = {
 const RaceConditions* race() { return runnerRaceObject(); }
 bool raceIsOverseas() { return race() != nullptr && race()->raceIsOverseas() != 0; }
 bool raceIsLocal() { return race() != nullptr && race()->raceIsLocalTrack() != 0; }
-std::uint32_t playersRunner() { return runnerOfJockey(kPlayerOwnerId, nullptr); }
+std::uint32_t playersRunner() { return bestRunnerOfOwner(kPlayerOwnerId, nullptr); }
 bool playerWon() { return isPlayersHorse(resultHorseAtPlace(0)); }
 
 // --- Row 4 -----------------------------------------------------------------------------------
@@ -77,7 +78,7 @@ int friendThreeVisitDue() {
 
 int companionVisitDue() {
     if (!isValidHorseId(playersRunner())) return 0;
-    std::uint32_t f = randomStageThreeFriend();
+    std::uint32_t f = pickStoryFriend();
     if (!isFriendIndex(f)) return 0;
     if (hasChampionshipDayEntry() != 0 && isFriendIndex(championshipDayFriend())) f = championshipDayFriend();
     bool companionRace = false;
@@ -100,7 +101,7 @@ void playPaddockVisit(std::uint32_t v, std::uint32_t guest) {
     const std::uint32_t* m = kPaddockMessages[v];
     RaceDayTalk talk(kConversationMusic);
     std::uint32_t runner = 0;
-    const std::uint32_t horse = runnerOfJockey(kPlayerOwnerId, &runner);
+    const std::uint32_t horse = bestRunnerOfOwner(kPlayerOwnerId, &runner);
     setMessageHorse(horse, 0);
     setFeaturedHorse(horse);
     setMessageRace(currentRaceId(), 0);

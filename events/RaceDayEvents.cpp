@@ -430,16 +430,6 @@ std::uint32_t clubBestPopularityRank(std::uint32_t n) { return bestRank(n, isClu
 std::uint32_t playerBestPlace(std::uint32_t n) { return bestPlace(n, isPlayersHorse); }
 std::uint32_t clubBestPlace(std::uint32_t n) { return bestPlace(n, isClubOwnedHorse); }
 
-std::uint32_t runnerOfJockey(std::uint32_t owner, std::uint32_t* runner) {
-    for (std::uint32_t rank = 0; rank < raceRunnerCount(); ++rank) {
-        const std::uint32_t horse = popularRunnerHorse(rank);
-        if (!isValidHorseId(horse) || horseOwner(horse) != owner) continue;
-        if (runner != nullptr) *runner = runnerAtPopularity(rank);
-        return horse;
-    }
-    return kNoHorse;
-}
-
 bool allFriendsAtStageThree() {
     for (std::uint32_t f = 0; f < kFriendCount; ++f) {
         if (friendStage(f) < 3) return false;

@@ -28,9 +28,6 @@ std::uint32_t clubBestPopularityRank(std::uint32_t n);
 // The first place below n taken by a horse of the player (of the club owner); 16 when none.
 std::uint32_t playerBestPlace(std::uint32_t n);
 std::uint32_t clubBestPlace(std::uint32_t n);
-// The owner's runner with the best popularity, and its runner index when asked; kNoHorse
-// when the owner has no runner.
-std::uint32_t runnerOfJockey(std::uint32_t owner, std::uint32_t* runner);
 bool allFriendsAtStageThree();
 // The owner of 関東 or 関西 (not the player, not the club) closest to the player; ties fall at
 // random.

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/Platform.h"
+
 namespace qv {
 
 class MessageWindow;
@@ -35,6 +37,8 @@ void showSeasonGreeting(std::uint32_t flag);
 
 // The main window's colour table of the start-up again, after a scene that set its own.
 void setStandardPalette();
+// The game's colour table of the start-up on another top-level window (the ticket window).
+void setStandardPaletteOf(plat::WindowHandle window);
 
 // --- The worlds the versus mode reads horses from ----------------------------------------------
 // The world of the master files, as a new game starts it.

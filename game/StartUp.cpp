@@ -104,7 +104,8 @@ void readSecretaries() {
 
 }  // namespace
 
-void setStandardPalette() { setPalette(kStartupColourTable.data(), mainWindowHandle()); }
+void setStandardPalette() { setStandardPaletteOf(mainWindowHandle()); }
+void setStandardPaletteOf(plat::WindowHandle window) { setPalette(kStartupColourTable.data(), window); }
 
 void allocateMemoryBlocks() {
     std::int64_t horseFileSize = 0;

@@ -284,10 +284,14 @@ void raceday::HorseCardView::removeScrollBar() {
     scrollBar_ = nullptr;
 }
 
+void raceday::HorseCardView::resetHorseCardCursors() {
+    resetViewCursor(highlighted_);
+    resetViewCursor(hover_);
+}
+
 void raceday::HorseCardView::prepareView() {
     pageScroll_ = 0;
-    highlighted_ = CardCell{};
-    hover_ = CardCell{};
+    resetHorseCardCursors();
     if (horseCardPagesDrawn() == 0) {
         for (auto& runner : pastRaces_) runner.fill(PastRaceRef{});
         computeTipsterPicks(picks_);
@@ -663,7 +667,7 @@ void raceday::HorseCardView::scrollTo(std::int32_t top) {
 int raceday::HorseCardView::hitTestBlock(int x, int y) {
     const int row = y + static_cast<int>(pageScroll_);
     if (!(x > 16 && x < 656 && y > 104 && row > 552 && row < 744)) return 0;
-    CardCell cell;
+    HorseCardCursor cell;
     cell.set(static_cast<std::uint32_t>((x - 16) / 40), static_cast<std::uint32_t>((row - 552) / 96));
     const std::uint32_t runner = 15 - cell.column;
     const std::uint32_t j = 1 - cell.row;
@@ -673,7 +677,7 @@ int raceday::HorseCardView::hitTestBlock(int x, int y) {
     return 1;
 }
 
-void raceday::HorseCardView::outlineBlock(CardCell cell, Colour colour) {
+void raceday::HorseCardView::outlineBlock(HorseCardCursor cell, Colour colour) {
     // The outline, kept inside the viewport (16, 104, 680, 408).
     const int x1 = 16 + 40 * cell.column, x2 = x1 + 40;
     const int y1 = 552 + 96 * cell.row - static_cast<int>(pageScroll_), y2 = y1 + 96;
@@ -686,7 +690,7 @@ void raceday::HorseCardView::outlineBlock(CardCell cell, Colour colour) {
     vline(*this, x2, cy1, cy2, colour);
 }
 
-void raceday::HorseCardView::setHighlight(CardCell cell) {
+void raceday::HorseCardView::setHighlight(HorseCardCursor cell) {
     if (cell == highlighted_) return;
     beginDraw(*this);
     if (!highlighted_.isNone()) outlineBlock(highlighted_, kBlack);
@@ -702,7 +706,7 @@ void raceday::HorseCardView::onTick(EventRecord& event) {
     if (screen != nullptr && screen->topWindow != this) return;
     const int result = hitTestBlock(event.x - position.x, event.y - position.y);
     if (result == 0)
-        setHighlight(CardCell{});
+        setHighlight(noneCursor<HorseCardCursor>());
     else if (result == 1)
         setHighlight(hover_);
 }
@@ -721,7 +725,7 @@ void raceday::HorseCardView::openPastRaceResult(int x, int y) {
     const std::uint32_t runner = 15 - static_cast<std::uint32_t>(column);
     const PastRaceRef ref = pastRaces_[runner][j];
     if (!isCareerRaceKey(ref.key)) return;
-    CardCell cell;
+    HorseCardCursor cell;
     cell.set(static_cast<std::uint32_t>(column), 1 - j);
     setHighlight(cell);
     {
@@ -731,7 +735,7 @@ void raceday::HorseCardView::openPastRaceResult(int x, int y) {
         endDraw(popup);
         runModal(mainWindowHandle());
     }
-    setHighlight(CardCell{});
+    setHighlight(noneCursor<HorseCardCursor>());
 }
 
 void raceday::HorseCardView::onEvent(EventRecord& event) {

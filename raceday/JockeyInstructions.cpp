@@ -10,6 +10,7 @@
 #include "race/rules/RunnerTable.h"
 #include "raceday/RaceDayViews.h"
 #include "raceday/rules/RaceDayTexts.h"
+#include "raceday/rules/RunnerQueries.h"
 #include "raceday/world/RaceCard.h"
 #include "ui/ChoiceList.h"
 #include "ui/MessageWindow.h"
@@ -63,20 +64,10 @@ std::uint32_t chooseInstructedRunner() {
     return chosen >= 0 && static_cast<std::size_t>(chosen) < runners.size() ? runners[chosen] : kNoRunner;
 }
 
-std::uint32_t otherRunnersWithStyle(std::uint32_t style, std::uint32_t runner) {
-    const ProgrammeRunnerTable& table = programmeRunnerTable();
-    std::uint32_t n = 0;
-    for (std::uint32_t i = 0; i < raceRunnerCount() && i < kMaxRunners; ++i) {
-        const std::uint32_t horse = table.runnerHorse(i);
-        if (i != runner && isValidHorseId(horse) && horseRunningStyle(horse) == style) ++n;
-    }
-    return n;
-}
-
 bool trainerAdvice(std::uint32_t r, std::uint32_t& style) {
     const std::uint32_t horse = programmeRunnerTable().runnerHorse(r);
-    const bool debutant = !isValidRaceKey(static_cast<RaceKey>(horseLatestResult(horse)));
-    const StyleAdvice advice = trainerStyleAdvice(otherRunnersWithStyle(kFrontRunner, r), runnerEarlySpeed(r),
+    const bool debutant = hasNoRaceRecord(horse);
+    const StyleAdvice advice = trainerStyleAdvice(countRunnersWithStyle(kFrontRunner, r), runnerEarlySpeed(r),
                                                   runnerFinishKick(r), runnerTemperament(r), debutant);
     if (advice.proposal == kNoStyleProposal) {
         printMessage(messageText(advice.message), 1, 1);

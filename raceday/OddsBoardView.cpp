@@ -88,7 +88,7 @@ std::uint32_t bracketRunners(std::uint32_t bracket, std::uint32_t out[2]) {
 // below keeps following the pointer.
 class OddsBetPopup : public PopupWindow {
 public:
-    void open(std::uint32_t page, OddsCell cell);
+    void open(std::uint32_t page, OddsBoardCursor cell);
     void paint() override;
     int onLeftButton(EventRecord&) override { return 0; }
     int onRightButton(EventRecord&) override { return 0; }
@@ -114,7 +114,7 @@ private:
     std::uint32_t markCount_ = 0;
 };
 
-void OddsBetPopup::open(std::uint32_t page, OddsCell cell) {
+void OddsBetPopup::open(std::uint32_t page, OddsBoardCursor cell) {
     lineCount_ = 0;
     markCount_ = 0;
     const OddsBet bet = oddsCellBet(page, cell);
@@ -182,7 +182,7 @@ OddsBoardView::~OddsBoardView() {
 
 void OddsBoardView::prepareView() {
     page_ = kWinPage;
-    highlighted_ = OddsCell{};
+    highlighted_ = noneCursor<OddsBoardCursor>();
     if (isLargeField() && pageButton_ == nullptr) {
         pageButton_ = new PushButton(kPageButtonId, 344, 472, 56, 24, 976, 977, -1, 0);
         addChild(pageButton_);
@@ -198,7 +198,7 @@ void OddsBoardView::hide() {
         delete pageButton_;
         pageButton_ = nullptr;
     }
-    highlighted_ = OddsCell{};
+    highlighted_ = noneCursor<OddsBoardCursor>();
 }
 
 void OddsBoardView::paintBackground() { mainWindowGroup.drawGroupPicture(kBoardBackground, 0, 0, kRasterCopy, *this); }
@@ -238,7 +238,7 @@ void OddsBoardView::paintPage() {
     }
 }
 
-void OddsBoardView::drawCellOdds(OddsCell cell) {
+void OddsBoardView::drawCellOdds(OddsBoardCursor cell) {
     const OddsBet bet = oddsCellBet(page_, cell);
     switch (bet.kind) {
         case 0: printOdds(*this, 56, 192 + 16 * static_cast<int>(bet.first), winOdds(bet.first), false); break;
@@ -254,10 +254,10 @@ void OddsBoardView::removeHighlight() {
     beginDraw(*this);
     drawCellOdds(highlighted_);
     endDraw(*this);
-    highlighted_ = OddsCell{};
+    highlighted_ = noneCursor<OddsBoardCursor>();
 }
 
-void OddsBoardView::moveHighlight(OddsCell cell) {
+void OddsBoardView::moveHighlight(OddsBoardCursor cell) {
     popup_->hidePopup();
     removeHighlight();
     if (cell.isNone()) return;
@@ -276,7 +276,7 @@ void OddsBoardView::onTick(EventRecord& event) {
     // A message or a box over the board holds it still as well.
     const Screen* screen = screenOfWindow(screenWindow);
     if (screen != nullptr && screen->topWindow != this && screen->topWindow != popup_.get()) return;
-    const OddsCell cell = oddsCellAt(page_, event.x - position.x, event.y - position.y, fieldSize());
+    const OddsBoardCursor cell = oddsCellAt(page_, event.x - position.x, event.y - position.y, fieldSize());
     if (cell == highlighted_) return;
     moveHighlight(cell);
 }
@@ -284,7 +284,7 @@ void OddsBoardView::onTick(EventRecord& event) {
 void OddsBoardView::onEvent(EventRecord& event) {
     if (isViewBlocked()) return;
     if (event.type == kEventLeftButton && event.code == kPageButtonId) {
-        moveHighlight(OddsCell{});
+        moveHighlight(noneCursor<OddsBoardCursor>());
         page_ = page_ == kWinPage ? kPairPage : kWinPage;
         beginDraw(*this);
         paintPage();
@@ -294,12 +294,12 @@ void OddsBoardView::onEvent(EventRecord& event) {
         if (!highlighted_.isNone()) {
             waitRelease(mainWindowHandle());
             const OddsBet bet = oddsCellBet(page_, highlighted_);
-            moveHighlight(OddsCell{});
+            moveHighlight(noneCursor<OddsBoardCursor>());
             presetTicketFromOdds(bet.kind, bet.first, bet.second);
         }
     } else if (event.type == kEventLeftButton || event.type == kEventRightButton) {
         // The commands of the frame open questions and windows of their own.
-        moveHighlight(OddsCell{});
+        moveHighlight(noneCursor<OddsBoardCursor>());
     }
     RaceDayView::onEvent(event);
 }

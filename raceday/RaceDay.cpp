@@ -229,7 +229,7 @@ std::uint32_t showFollowedRace(RaceDayViews& views, bool& introduced) {
 void runAwayRaces() {
     if (currentDayPhase() != kSaturdayRaceDay) return;
     resetRaceCard();
-    noteChampionshipDayEntries();
+    prepareAwayWeekRecord();
     std::uint32_t lastTrack = kNoAttendedTrack;
     bool travelled = true;
     for (std::uint32_t area = 3; area <= 5; ++area) {

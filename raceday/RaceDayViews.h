@@ -11,6 +11,7 @@
 #include "raceday/rules/OddsBoardCells.h"
 #include "raceday/rules/PaddockRules.h"
 #include "raceday/rules/TipsterPicks.h"
+#include "raceday/rules/ViewCursors.h"
 #include "ui/Button.h"
 #include "ui/Popup.h"
 #include "ui/ScrollBar.h"
@@ -122,21 +123,6 @@ struct PastRaceRef {
     std::uint8_t yearsAgo = 0;
 };
 
-// A past-race block of the card's viewport: column 0-15 from the left (runner 15 - column),
-// row 0-1 from the top (the race before the latest, then the latest).
-struct CardCell {
-    std::uint32_t column = 0xFFFF;
-    std::uint32_t row = 0xFFFF;
-
-    bool isNone() const { return column == 0xFFFF; }
-    bool operator==(const CardCell&) const = default;
-    // A column above 15 or a row above 1 is stored as 0.
-    void set(std::uint32_t c, std::uint32_t r) {
-        column = c == 0xFFFF ? c : (c > 15 ? 0 : c);
-        row = r == 0xFFFF ? r : (r > 1 ? 0 : r);
-    }
-};
-
 // The stable has a HorseCardView of its own (a horse card's state), so the race day's view of
 // that name lives in a namespace of its own.
 namespace raceday {
@@ -159,6 +145,7 @@ protected:
     void prepareView() override;
 
 private:
+    void resetHorseCardCursors();
     void removeScrollBar();
     void drawRaceTitleStrip();
     void drawCardTop();
@@ -169,8 +156,8 @@ private:
     void blitViewport();
     void scrollTo(std::int32_t top);
     int hitTestBlock(int x, int y);
-    void outlineBlock(CardCell cell, Colour colour);
-    void setHighlight(CardCell cell);
+    void outlineBlock(HorseCardCursor cell, Colour colour);
+    void setHighlight(HorseCardCursor cell);
     void openPastRaceResult(int x, int y);
 
     std::vector<Colour> page_;
@@ -179,8 +166,8 @@ private:
     std::uint32_t pageScroll_ = 0;
     TipsterPicks picks_;
     std::uint32_t blockBits_ = 0;
-    CardCell highlighted_;
-    CardCell hover_;
+    HorseCardCursor highlighted_ = noneCursor<HorseCardCursor>();
+    HorseCardCursor hover_ = noneCursor<HorseCardCursor>();
     std::array<std::array<PastRaceRef, 2>, 16> pastRaces_{};
 };
 
@@ -217,14 +204,14 @@ protected:
 private:
     void paintPage();
     void paintOddsHeader();
-    void drawCellOdds(OddsCell cell);
-    void moveHighlight(OddsCell cell);
+    void drawCellOdds(OddsBoardCursor cell);
+    void moveHighlight(OddsBoardCursor cell);
     void removeHighlight();
 
     std::uint32_t page_ = 1;
     PushButton* pageButton_ = nullptr;
     std::unique_ptr<OddsBetPopup> popup_;
-    OddsCell highlighted_{};
+    OddsBoardCursor highlighted_ = noneCursor<OddsBoardCursor>();
 };
 
 // The view the driver has made current (null outside a race day).

@@ -11,6 +11,7 @@
 #include "engine/PictureCache.h"
 #include "engine/ProcessStart.h"
 #include "engine/Screen.h"
+#include "game/Services.h"
 #include "platform/Platform.h"
 #include "platform/SjisLiteral.h"
 #include "raceday/RaceDayViews.h"
@@ -375,6 +376,8 @@ void createTicketWindow() {
     ticketWindowHandle = plat::backend().createWindow(spec);
     if (ticketWindowHandle == 0) return;
     createScreen(ticketWindowHandle, kContentWidth, kExpandedHeight, 0);
+    // The card's pictures read the game's colour table, as the main window's do.
+    setStandardPaletteOf(ticketWindowHandle);
     TicketContentWindow& content = ticketContent();
     content.expanded = 1;
     content.show();

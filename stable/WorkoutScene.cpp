@@ -13,6 +13,7 @@
 #include "platform/SjisLiteral.h"
 #include "stable/Services.h"
 #include "stable/rules/WorkoutColours.h"
+#include "stable/rules/WorkoutPictures.h"
 #include "ui/DrawingFunctions.h"
 #include "ui/InputWaits.h"
 #include "ui/MessageWindow.h"
@@ -38,13 +39,10 @@ constexpr Rect kInfoPanel{296, 304, 488, 80};
 constexpr int kPanelTheme = 4;
 constexpr Colour kHeadingColour = 1057;
 constexpr Colour kOwnHorseColour = 0x6800;
-constexpr int kFrameWidth = 128;
+constexpr int kFrameWidth = kWorkoutFrameWidth;
 constexpr int kFrameHeight = 86;
-constexpr int kBodyHeight = 80;
 constexpr int kBodyTop = 6;
 constexpr std::size_t kFrameBytes = kFrameWidth * kFrameHeight;
-constexpr int kCourseEntry = 612;
-constexpr int kFirstBodyEntry = 90;
 constexpr int kRepeatWidth = 768;
 constexpr int kLayerScale = 8;
 constexpr std::uint32_t kFrameMs = 33;
@@ -79,7 +77,8 @@ void WorkoutSceneWindow::showWorkoutScene() {
     // A missing course picture leaves the plain ground colour: the run still shows.
     std::fill(background_.begin(), background_.end(), nearestWorkoutColour(0x2A8A));
     PackFile pack;
-    if (pack.openPackFile("RACEGRP.QVL")) pack.readPackEntry(kCourseEntry, background_.data(), background_.size());
+    if (pack.openPackFile("RACEGRP.QVL"))
+        pack.readPackEntry(kWorkoutCourseEntry, background_.data(), background_.size());
     beginDraw(*this);
     showPopup();
     endDraw(*this);
@@ -123,13 +122,24 @@ void WorkoutSceneWindow::loadFrames(std::uint32_t runner, std::uint32_t baseInde
     std::fill(frames.begin(), frames.end(), 0);
     PackFile pack;
     if (!pack.openPackFile("RACEGRP.QVL")) return;
-    std::vector<std::uint8_t> bodies(static_cast<std::size_t>(kFrameWidth) * kBodyHeight * 5, 0);
+    std::vector<std::uint8_t> bodies(kWorkoutBodyBytes, 0);
     const int coat = static_cast<int>(std::min<std::uint32_t>(coatGroup(baseHorseCoatColour(baseIndex)), 4));
-    pack.readPackEntry(kFirstBodyEntry + coat, bodies.data(), bodies.size());
-    for (int f = 0; f < 5; ++f) {
-        for (int y = 0; y < kBodyHeight; ++y) {
+    pack.readPackEntry(kWorkoutFirstBodyEntry + coat, bodies.data(), bodies.size());
+    std::uint32_t legs = 0;
+    for (std::uint32_t leg = 0; leg < 4; ++leg) legs |= (baseHorseLegMarking(baseIndex, leg) != 0 ? 1u : 0u) << leg;
+    const std::uint32_t face = baseHorseFaceMarking(baseIndex);
+    if (face != 0 || legs != 0) {
+        // Without the markings entry the horse runs unmarked.
+        std::vector<std::uint8_t> markings(kWorkoutMarkingBytes, 0);
+        if (pack.readPackEntry(kWorkoutMarkingEntry, markings.data(), markings.size()) == markings.size()) {
+            stampWorkoutMarkings(bodies.data(), markings.data(), face, legs);
+        }
+    }
+    for (int f = 0; f < kWorkoutFrames; ++f) {
+        for (int y = 0; y < kWorkoutBodyHeight; ++y) {
             std::memcpy(frames.data() + f * kFrameBytes + static_cast<std::size_t>(y + kBodyTop) * kFrameWidth,
-                        bodies.data() + (static_cast<std::size_t>(f) * kBodyHeight + y) * kFrameWidth, kFrameWidth);
+                        bodies.data() + f * kWorkoutBodyFrameBytes + static_cast<std::size_t>(y) * kFrameWidth,
+                        kFrameWidth);
         }
     }
 }

@@ -51,11 +51,6 @@ bool pairPageCellAt(int x, int y, std::uint32_t* column, std::uint32_t* row) {
 
 }  // namespace
 
-void OddsCell::set(std::uint32_t c, std::uint32_t r) {
-    column = static_cast<std::uint16_t>(c == kNoOddsCell ? kNoOddsCell : (c > 7 ? 0 : c));
-    row = static_cast<std::uint16_t>(r == kNoOddsCell ? kNoOddsCell : (r > 15 ? 0 : r));
-}
-
 bool isValidBetPair(std::uint32_t g1, std::uint32_t g2, std::uint32_t runners) {
     if (g1 > 7 || g2 > 7) return false;
     if (g1 == g2) return runners + g1 >= 16;
@@ -86,8 +81,8 @@ void runnerCellPair(std::uint32_t column, std::uint32_t row, std::uint32_t* r1, 
     }
 }
 
-OddsCell oddsCellAt(std::uint32_t page, int x, int y, std::uint32_t runners) {
-    OddsCell cell;
+OddsBoardCursor oddsCellAt(std::uint32_t page, int x, int y, std::uint32_t runners) {
+    OddsBoardCursor cell = noneCursor<OddsBoardCursor>();
     std::uint32_t column = 0, row = 0;
     if (page == kWinPage) {
         if (!winPageCellAt(x, y, &column, &row)) return cell;
@@ -108,7 +103,7 @@ OddsCell oddsCellAt(std::uint32_t page, int x, int y, std::uint32_t runners) {
     return cell;
 }
 
-Rect oddsCellRect(std::uint32_t page, OddsCell cell) {
+Rect oddsCellRect(std::uint32_t page, OddsBoardCursor cell) {
     const int a = cell.column;
     const int b = cell.row;
     if (page != kWinPage) return Rect{56 + 88 * a, a + b > 14 ? 16 * b + 200 : 16 * b + 168, 40, 16};
@@ -117,7 +112,7 @@ Rect oddsCellRect(std::uint32_t page, OddsCell cell) {
     return Rect{96 + 112 * a, a + b >= 10 ? 16 * b + 288 : 16 * b + 224, 48, 16};
 }
 
-OddsBet oddsCellBet(std::uint32_t page, OddsCell cell) {
+OddsBet oddsCellBet(std::uint32_t page, OddsBoardCursor cell) {
     OddsBet bet;
     if (page != kWinPage) {
         bet.kind = 3;
@@ -132,7 +127,7 @@ OddsBet oddsCellBet(std::uint32_t page, OddsCell cell) {
     return bet;
 }
 
-Rect oddsPopupRect(std::uint32_t page, OddsCell cell, int width, std::uint32_t bracketRunners1,
+Rect oddsPopupRect(std::uint32_t page, OddsBoardCursor cell, int width, std::uint32_t bracketRunners1,
                    std::uint32_t bracketRunners2) {
     const int a = cell.column;
     const int b = cell.row;

@@ -8,22 +8,13 @@
 
 #include "engine/Geometry.h"
 #include "engine/Surface.h"
+#include "raceday/rules/ViewCursors.h"
 
 namespace qv {
 
 inline constexpr std::uint32_t kPairPage = 0;
 inline constexpr std::uint32_t kWinPage = 1;
-inline constexpr std::uint16_t kNoOddsCell = 0xFFFF;
-
-struct OddsCell {
-    std::uint16_t column = kNoOddsCell;
-    std::uint16_t row = kNoOddsCell;
-
-    bool isNone() const { return column == kNoOddsCell; }
-    bool operator==(const OddsCell&) const = default;
-    // A column above 7 or a row above 15 is stored as 0.
-    void set(std::uint32_t c, std::uint32_t r);
-};
+inline constexpr std::uint32_t kNoOddsBoardCursor = kNoCursorValue;
 
 // Which bets the field can take: a bracket with itself only when it holds two runners, other
 // pairs when both brackets are in use; runner pairs of two runners of the field.
@@ -36,9 +27,9 @@ void bracketCellPair(std::uint32_t column, std::uint32_t row, std::uint32_t* g1,
 void runnerCellPair(std::uint32_t column, std::uint32_t row, std::uint32_t* r1, std::uint32_t* r2);
 
 // The cell of a bet the field can take under (x, y) of the board, none elsewhere.
-OddsCell oddsCellAt(std::uint32_t page, int x, int y, std::uint32_t runners);
+OddsBoardCursor oddsCellAt(std::uint32_t page, int x, int y, std::uint32_t runners);
 // The rectangle outlined round a highlighted cell.
-Rect oddsCellRect(std::uint32_t page, OddsCell cell);
+Rect oddsCellRect(std::uint32_t page, OddsBoardCursor cell);
 
 // The bet a cell opens in the ticket window (kind 0 win, 1 place, 2 bracket pair, 3 runner
 // pair, the two numbers 0-based).
@@ -47,11 +38,11 @@ struct OddsBet {
     std::uint32_t first = 0;
     std::uint32_t second = 0;
 };
-OddsBet oddsCellBet(std::uint32_t page, OddsCell cell);
+OddsBet oddsCellBet(std::uint32_t page, OddsBoardCursor cell);
 
 // Where the popup of a bet goes, kept on the 800 x 512 screen. width is the popup's width;
 // bracketRunners the number of runners in each of the cell's two brackets.
-Rect oddsPopupRect(std::uint32_t page, OddsCell cell, int width, std::uint32_t bracketRunners1,
+Rect oddsPopupRect(std::uint32_t page, OddsBoardCursor cell, int width, std::uint32_t bracketRunners1,
                    std::uint32_t bracketRunners2);
 
 // Odds printed in their cell: wide for the bracket pairs ("----.-"), narrow for the others

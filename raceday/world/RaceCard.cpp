@@ -265,7 +265,7 @@ std::uint32_t pickFriendlyOwnerAtCourse(std::uint32_t minimum) {
 
 // --- Championship day ---------------------------------------------------------------------------
 
-std::uint32_t randomStageThreeFriend() {
+std::uint32_t pickStoryFriend() {
     std::uint16_t friends[64];
     const std::uint32_t n = findFriendsByFlags(0x20000000u, friends);
     shuffleIds16(friends, n, 10);
@@ -275,9 +275,9 @@ std::uint32_t randomStageThreeFriend() {
     return kNoChampionshipFriend;
 }
 
-void noteChampionshipDayEntries() {
+void prepareAwayWeekRecord() {
     const bool championshipWeek = currentMonth() == 10 && currentWeek() == 1;
-    const std::uint32_t friendChosen = championshipWeek ? randomStageThreeFriend() : kNoChampionshipFriend;
+    const std::uint32_t friendChosen = championshipWeek ? pickStoryFriend() : kNoChampionshipFriend;
     L::ChampionshipFriend::set(card(), static_cast<std::uint16_t>(friendChosen));
     for (std::uint32_t i = 0; i < kChampionshipDayRaces; ++i) {
         std::uint32_t entry = kNoEntry;

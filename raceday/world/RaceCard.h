@@ -116,8 +116,8 @@ std::uint32_t pickFriendlyOwnerAtCourse(std::uint32_t minimum);
 
 // --- Championship day -------------------------------------------------------------------------
 // A met friend at story stage 3 drawn at random; kNoChampionshipFriend when none.
-std::uint32_t randomStageThreeFriend();
-void noteChampionshipDayEntries();
+std::uint32_t pickStoryFriend();
+void prepareAwayWeekRecord();
 std::uint32_t championshipDayFriend();
 std::uint32_t championshipDayEntry(std::uint32_t i);
 std::uint32_t hasChampionshipDayEntry();

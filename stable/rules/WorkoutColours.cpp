@@ -4,7 +4,14 @@ namespace qv {
 
 namespace {
 
-// 1-216 a six-level cube of red, green and blue; 217-255 a ramp of greys.
+// 1-216 a six-level cube of red, green and blue; 217-230 a ramp of greys; 231-255 a ramp of
+// the horses' browns, from the darkest coat through bay and chestnut to tan, which the cube
+// would turn muddy.
+std::uint16_t rgb555Of(double r, double g, double b) {
+    const auto five = [](double v) { return static_cast<std::uint16_t>(v * 31 / 255 + 0.5); };
+    return static_cast<std::uint16_t>(five(r) << 10 | five(g) << 5 | five(b));
+}
+
 std::array<std::uint16_t, 256> buildTable() {
     std::array<std::uint16_t, 256> t{};
     t[0] = 0x7C1F;
@@ -15,9 +22,20 @@ std::array<std::uint16_t, 256> buildTable() {
             for (std::uint16_t b : kLevels) t[i++] = static_cast<std::uint16_t>(r << 10 | g << 5 | b);
         }
     }
-    for (std::uint32_t k = 0; i < 256; ++i, ++k) {
-        const std::uint16_t v = static_cast<std::uint16_t>(k * 31 / 38);
+    for (std::uint32_t k = 0; k < 14; ++i, ++k) {
+        const std::uint16_t v = static_cast<std::uint16_t>(2 + k * 29 / 13);
         t[i] = static_cast<std::uint16_t>(v << 10 | v << 5 | v);
+    }
+    static constexpr double kBrowns[5][3] = {
+        {24, 18, 16}, {70, 44, 32}, {126, 70, 38}, {176, 100, 50}, {226, 176, 126}};
+    const std::uint32_t steps = 256 - i;
+    for (std::uint32_t k = 0; i < 256; ++i, ++k) {
+        const double at = static_cast<double>(k) * 4 / (steps - 1);
+        const int lo = at >= 4 ? 3 : static_cast<int>(at);
+        const double f = at - lo;
+        const double* a = kBrowns[lo];
+        const double* b = kBrowns[lo + 1];
+        t[i] = rgb555Of(a[0] + (b[0] - a[0]) * f, a[1] + (b[1] - a[1]) * f, a[2] + (b[2] - a[2]) * f);
     }
     return t;
 }

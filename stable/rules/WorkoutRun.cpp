@@ -111,9 +111,13 @@ void setupWorkoutRun(WorkoutRun& run, const TrainingRecord& record, const Traini
     run.foal = false;
     run.runnerCount = record.kind == 1 ? 2 : 1;
     run.records[0] = record;
+    std::uint32_t partnerRunner = 1;
     if (run.runnerCount == 2) {
         run.records[1] = partner;
-        if (innerLaneOrder(record.horse, partner.horse) == 1) std::swap(run.records[0], run.records[1]);
+        if (innerLaneOrder(record.horse, partner.horse) == 1) {
+            std::swap(run.records[0], run.records[1]);
+            partnerRunner = 0;
+        }
     }
     for (std::uint32_t i = 0; i < run.runnerCount; ++i) {
         WorkoutRunner& r = run.runners[i];
@@ -133,6 +137,12 @@ void setupWorkoutRun(WorkoutRun& run, const TrainingRecord& record, const Traini
         const std::uint32_t t1 = run.records[1].time5F;
         const std::int32_t gap = 4 * std::abs(static_cast<std::int32_t>(t0) - static_cast<std::int32_t>(t1));
         run.runners[t0 > t1 ? 0 : 1].x += gap;
+        // A partner nobody could be: the record still holds an earlier run's horse (or none),
+        // which runs unseen and unnamed so that the draws stay those of a run with two.
+        if (!isValidHorseId(record.partner)) {
+            run.runners[partnerRunner].horse = kNoHorse;
+            run.records[partnerRunner].horse = kNoHorse;
+        }
     }
 }
 

@@ -5,6 +5,8 @@
 //
 // "stable": a new game of the kit's world in which the player owns two four-year-olds of the
 // 関東 stables: the first runs in this week's races, the second five weeks from now.
+// "stable_talks": the same in the last week of January, when the horse cards offer the talks
+// with the trainer.
 // "entries": the same world in which the player owns one four-year-old of the 関東 stables,
 // planned for a Sunday race of next week, so that its entry is confirmed in that week.
 // "raceday": the same world in which the player's four-year-old stands among twelve entrants
@@ -398,6 +400,11 @@ int main(int argc, char** argv) {
     qv::setEventDone(qv::kWeekAfterEntriesEvents, 30, 1);
     bool ok = false;
     if (name == "stable") ok = givePlayerHorses({0, 5});
+    if (name == "stable_talks") {
+        // Past the first weeks, whose horse cards offer no talks with the trainer.
+        qv::setCurrentDate(0, 3, 0);
+        ok = givePlayerHorses({0, 5});
+    }
     if (name == "entries") ok = givePlayerHorses({1});
     if (name == "raceday") ok = givePlayerHorses({0}) && fillPlayersRace();
     if (name == "firstwin") ok = givePlayerHorses({0}) && fillPlayersRace(true);

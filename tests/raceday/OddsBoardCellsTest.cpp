@@ -14,11 +14,11 @@ namespace {
 Point cellCentreOf(const Rect& r) { return Point{r.x + r.w / 2, r.y + r.h / 2}; }
 
 // Every cell of a page that the pointer finds over the whole board, with 16 runners.
-std::set<std::pair<std::uint16_t, std::uint16_t>> cellsFound(std::uint32_t page) {
-    std::set<std::pair<std::uint16_t, std::uint16_t>> found;
+std::set<std::pair<std::uint32_t, std::uint32_t>> cellsFound(std::uint32_t page) {
+    std::set<std::pair<std::uint32_t, std::uint32_t>> found;
     for (int y = 100; y < 512; y += 4) {
         for (int x = 0; x < 800; x += 4) {
-            const OddsCell c = oddsCellAt(page, x, y, 16);
+            const OddsBoardCursor c = oddsCellAt(page, x, y, 16);
             if (!c.isNone()) found.insert({c.column, c.row});
         }
     }
@@ -28,7 +28,7 @@ std::set<std::pair<std::uint16_t, std::uint16_t>> cellsFound(std::uint32_t page)
 TEST(OddsBoardCells, EveryPairOfAFullFieldHasOneCellThatItsOutlineFindsAgain) {
     std::set<std::pair<std::uint32_t, std::uint32_t>> brackets, runners;
     for (const auto& [column, row] : cellsFound(kWinPage)) {
-        OddsCell cell;
+        OddsBoardCursor cell;
         cell.set(column, row);
         const Point p = cellCentreOf(oddsCellRect(kWinPage, cell));
         EXPECT_EQ(oddsCellAt(kWinPage, p.x, p.y, 16), cell) << "column " << column << " row " << row;
@@ -40,7 +40,7 @@ TEST(OddsBoardCells, EveryPairOfAFullFieldHasOneCellThatItsOutlineFindsAgain) {
     }
     EXPECT_EQ(brackets.size(), 36u);
     for (const auto& [column, row] : cellsFound(kPairPage)) {
-        OddsCell cell;
+        OddsBoardCursor cell;
         cell.set(column, row);
         const Point p = cellCentreOf(oddsCellRect(kPairPage, cell));
         EXPECT_EQ(oddsCellAt(kPairPage, p.x, p.y, 16), cell) << "column " << column << " row " << row;
@@ -83,7 +83,7 @@ TEST(OddsBoardCells, OnlyBetsTheFieldCanTakeAreCells) {
 }
 
 TEST(OddsBoardCells, CellsOpenTheirBetAndClampStrayValues) {
-    OddsCell cell;
+    OddsBoardCursor cell;
     cell.set(2, 8);
     const OddsBet same = oddsCellBet(kWinPage, cell);
     EXPECT_EQ(same.kind, 2u);
@@ -100,7 +100,7 @@ TEST(OddsBoardCells, CellsOpenTheirBetAndClampStrayValues) {
     cell.set(9, 16);
     EXPECT_EQ(cell.column, 0u) << "a column above 7 is stored as 0";
     EXPECT_EQ(cell.row, 0u) << "a row above 15 is stored as 0";
-    cell.set(kNoOddsCell, kNoOddsCell);
+    cell.set(kNoOddsBoardCursor, kNoOddsBoardCursor);
     EXPECT_TRUE(cell.isNone());
 }
 
@@ -126,7 +126,7 @@ TEST(OddsBoardCells, PopupsStayOnTheScreen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        OddsCell cell;
+        OddsBoardCursor cell;
         cell.set(c.column, c.row);
         EXPECT_EQ(oddsPopupRect(c.page, cell, c.width, c.runners1, c.runners2), c.expected);
     }
@@ -156,4 +156,42 @@ TEST(OddsBoardCells, OddsPrintInTheirWidthAndColour) {
 }
 
 }  // namespace
+// The views' cursors keep their values in their bounds: out of them a value is stored as 0,
+// none stays none; the base stores nothing, and a reset sets both values to none.
+TEST(ViewCursors, EachViewsCursorKeepsItsBounds) {
+    struct Case {
+        const char* what;
+        std::uint32_t column, row;
+        std::uint32_t cardColumn, cardRow, boardColumn, boardRow;
+    };
+    const Case cases[] = {
+        {"in both bounds", 1, 1, 1, 1, 1, 1},
+        {"16 columns", 16, 0, 0, 0, 0, 0},
+        {"the last of each", 15, 1, 15, 1, 0, 1},
+        {"the board's last", 7, 15, 7, 0, 7, 15},
+        {"none", kNoCursorValue, kNoCursorValue, kNoCursorValue, kNoCursorValue, kNoCursorValue, kNoCursorValue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HorseCardCursor card;
+        card.set(c.column, c.row);
+        EXPECT_EQ(card.column, c.cardColumn);
+        EXPECT_EQ(card.row, c.cardRow);
+        OddsBoardCursor board;
+        board.set(c.column, c.row);
+        EXPECT_EQ(board.column, c.boardColumn);
+        EXPECT_EQ(board.row, c.boardRow);
+    }
+    ViewCursor plain;
+    plain.set(3, 4);
+    EXPECT_EQ(plain.column, 0u) << "the base's setters store nothing";
+    resetViewCursor(plain);
+    EXPECT_FALSE(plain.isNone());
+    HorseCardCursor card;
+    EXPECT_FALSE(card.isNone()) << "0 at construction";
+    resetViewCursor(card);
+    EXPECT_TRUE(card.isNone());
+    EXPECT_EQ(card.row, kNoCursorValue);
+}
+
 }  // namespace qv::test

@@ -8,8 +8,10 @@
 
 #include "game/world/GameState.h"
 #include "programme/RaceOpenTable.h"
+#include "programme/WeeklyRaceSlots.h"
 #include "raceday/world/RaceCard.h"
 #include "tests/race/RaceFixture.h"
+#include "world/FriendsAndSecretaries.h"
 #include "world/HorseRecords.h"
 #include "world/IdTests.h"
 #include "world/Owners.h"
@@ -129,6 +131,31 @@ TEST_F(RaceCardTest, OwnersAtTheCourseAreListedOnceByRegion) {
     setAttendedArea(kNoAttendedArea);
     buildOwnersAtCourse(field, 4);
     EXPECT_EQ(ownerAtCourse(0), kNoOwner) << "no racecourse, no owners";
+}
+
+// The away week of the November championship day: a story friend and the player's runner in
+// each of the six American races of the Saturday; any other week none of either.
+TEST_F(RaceCardTest, TheAwayWeekRecordNotesAFriendAndThePlayersAmericanRunners) {
+    for (std::uint32_t f = 0; f < 4; ++f) setFriendStage(f, 0);
+    EXPECT_EQ(pickStoryFriend(), kNoChampionshipFriend) << "no friend met";
+    setFriendStage(1, 2);
+    setFriendStage(2, 3);
+    EXPECT_EQ(pickStoryFriend(), 2u) << "the one met friend at stage 3";
+    const auto horses = racehorses(2);
+    setHorseOwner(horses[0], kPlayerOwner);
+    clearWeeklyEntries();
+    setWeeklyEntrantAt(weekSlotIndex(3, 0, 2), 5, horses[0]);
+    setWeeklyEntrantAt(weekSlotIndex(3, 0, 4), 0, horses[1]);
+    setCurrentDate(10, 1, kSaturdayRaceDay);
+    prepareAwayWeekRecord();
+    EXPECT_EQ(championshipDayFriend(), 2u);
+    for (std::uint32_t i = 0; i < kChampionshipDayRaces; ++i) {
+        EXPECT_EQ(championshipDayEntry(i), i == 2 ? horses[0] : kNoHorse) << "race " << i;
+    }
+    setCurrentDate(10, 2, kSaturdayRaceDay);
+    prepareAwayWeekRecord();
+    EXPECT_EQ(championshipDayFriend(), kNoChampionshipFriend);
+    EXPECT_EQ(hasChampionshipDayEntry(), 0u);
 }
 
 TEST_F(RaceCardTest, TheDaysResultsStoreOnlyWholeRecords) {

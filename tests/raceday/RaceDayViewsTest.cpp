@@ -7,6 +7,7 @@
 #include "engine/Fonts.h"
 #include "game/world/GameState.h"
 #include "programme/ResultHistory.h"
+#include "programme/WeeklyRaceSlots.h"
 #include "raceday/RaceDayViews.h"
 #include "raceday/world/RaceCard.h"
 #include "tests/raceday/AfterRaceFixture.h"
@@ -132,6 +133,36 @@ TEST_F(RaceDayViewsTest, TheCourseMapClosesAtAClickOrByItselfAfterThreeSeconds) 
     EXPECT_LT(unattended, 3700u) << "it waits at most for the lamp's next frame 0";
     EXPECT_TRUE(qvtest::matchesGolden("course_map", "europe", frameOf(outDir(), "europe")));
     EXPECT_TRUE(qvtest::matchesGolden("course_map", "america", frameOf(outDir(), "america")));
+}
+
+// The day's results: a race of four entrants reads "－中止－" in its cell, and the venue group
+// that does not race this week "未開催" over an empty column.
+TEST_F(RaceDayViewsTest, TheDaysResultsShowACancelledRaceAndAGroupWithoutRacing) {
+    startWorld("wait 800\nframe results\nwait 200\nclick 400 300\nwait 500\nclick 400 300\n");
+    ASSERT_TRUE(play([&] {
+        std::uint32_t month = 12, week = 0;
+        for (std::uint32_t m = 0; m < 12 && month == 12; ++m) {
+            for (std::uint32_t w = 0; w < 4 && month == 12; ++w) {
+                if (weekHasRaces(0, m, w) && !weekHasRaces(2, m, w)) month = m, week = w;
+            }
+        }
+        ASSERT_LT(month, 12u) << "the calendar has no week without group 2";
+        setCurrentDate(month, week, kSaturdayRaceDay);
+        setRaceScheduleMode(2);
+        resetRaceCard();
+        setRaceCardKind(0);
+        setRaceCardNumber(0);
+        clearWeeklyEntries();
+        const std::uint32_t slot = weekSlotIndex(0, 0, 0);
+        for (std::uint32_t p = 0; p < 4; ++p) setWeeklyEntrantAt(slot, p, p);
+        ASSERT_EQ(raceCardRaceIsHeld(), 0u);
+        beginDraw(MainCanvas);
+        showDayResults();
+        addRaceToDayResults();
+        endDraw(MainCanvas);
+        closeDayResults();
+    }));
+    EXPECT_TRUE(qvtest::matchesGolden("day_results", "cancelled", frameOf(outDir(), "results")));
 }
 
 }  // namespace

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/Random.h"
 #include "platform/SjisLiteral.h"
+#include "stable/rules/WorkoutPictures.h"
 #include "stable/rules/WorkoutRun.h"
 #include "tests/game/SeasonFixture.h"
 #include "world/EnumerationNames.h"
@@ -250,6 +254,64 @@ TEST_F(TrainingRulesTest, ThePlayersHorseRunsOutsideAComputerPartner) {
     EXPECT_EQ(run.runners[1].horse, 1u) << "outer lane";
     EXPECT_EQ(run.runners[0].y, 2);
     EXPECT_EQ(run.runners[1].y, 26);
+}
+
+// A horse set to work with a partner when none qualified: the partner record still holds the
+// horse of the call's earlier run, which must neither show nor be named, while the draws of the
+// run stay those of a run with two.
+TEST_F(TrainingRulesTest, APartnerThatNobodyCouldBeRunsUnseen) {
+    makePlayersHorse(1, 4, 0);
+    makeHorse(2, 4, 0);
+    TrainingRecord own;
+    setTrainingHorse(own, 1);
+    setTrainingKind(own, 1);
+    own.time5F = 650;
+    TrainingRecord partner;
+    preparePartnerRecord(partner, 2, own);  // the earlier run's partner
+    preparePartnerRecord(partner, kNoHorse, own);
+    ASSERT_EQ(partner.horse, 2u) << "an invalid partner is not stored";
+    setRandomSeed(7);
+    WorkoutRun run;
+    setupWorkoutRun(run, own, partner);
+    const std::uint32_t after = randomSeed();
+    ASSERT_EQ(run.runnerCount, 2u);
+    EXPECT_EQ(run.runners[1].horse, 1u) << "the player's horse keeps the outer lane";
+    EXPECT_EQ(run.runners[0].horse, kNoHorse);
+    EXPECT_EQ(run.records[0].horse, kNoHorse) << "no name and no times for the absent partner";
+    setTrainingPartner(own, 2);
+    setRandomSeed(7);
+    WorkoutRun withPartner;
+    setupWorkoutRun(withPartner, own, partner);
+    EXPECT_EQ(randomSeed(), after) << "the same draws as with a partner";
+    EXPECT_EQ(withPartner.runners[0].horse, 2u);
+}
+
+// A horse's markings go onto its frames from their sets: the face marking 1 or 2 and each leg
+// whose bit is set; a face marking out of range and the sets' empty pixels leave the body.
+TEST(WorkoutMarkingsTest, EachMarkingStampsItsOwnSet) {
+    std::vector<std::uint8_t> sets(kWorkoutMarkingBytes, 0);
+    for (std::size_t set = 0; set < kWorkoutMarkingSets; ++set) {
+        sets[set * kWorkoutBodyBytes + set] = static_cast<std::uint8_t>(200 + set);  // one pixel each
+    }
+    const struct {
+        std::uint32_t face, legs;
+        std::vector<std::size_t> stamped;
+    } cases[] = {{0, 0, {}},
+                 {1, 0, {kWorkoutStarSet}},
+                 {2, 0, {kWorkoutBlazeSet}},
+                 {3, 0, {}},
+                 {0, 0b1001, {kWorkoutFirstSockSet, kWorkoutFirstSockSet + 3}},
+                 {2, 0b0110, {1, 3, 4}}};
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> bodies(kWorkoutBodyBytes, 7);
+        stampWorkoutMarkings(bodies.data(), sets.data(), c.face, c.legs);
+        for (std::size_t set = 0; set < kWorkoutMarkingSets; ++set) {
+            const bool stamped = std::find(c.stamped.begin(), c.stamped.end(), set) != c.stamped.end();
+            EXPECT_EQ(bodies[set], stamped ? 200 + set : 7u)
+                << "face " << c.face << " legs " << c.legs << " set " << set;
+        }
+        EXPECT_EQ(std::count(bodies.begin(), bodies.end(), 7), static_cast<long>(kWorkoutBodyBytes - c.stamped.size()));
+    }
 }
 
 TEST_F(TrainingRulesTest, TheFoalTrialStartsAt900WhateverItsTime) {

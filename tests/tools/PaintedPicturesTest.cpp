@@ -18,12 +18,15 @@
 #include "engine/Surface.h"
 #include "engine/TextCanvas.h"
 #include "platform/Files.h"
+#include "stable/rules/WorkoutColours.h"
+#include "stable/rules/WorkoutPictures.h"
 #include "tools/kit/PictureWriters.h"
 #include "tools/kit/PortraitArt.h"
 #include "tools/kit/ProfilePictures.h"
 #include "tools/kit/RecordsPictures.h"
 #include "tools/kit/TitleArt.h"
 #include "tools/kit/VectorArt.h"
+#include "tools/kit/WorkoutArt.h"
 
 namespace {
 
@@ -228,6 +231,32 @@ TEST(FaceCast, ADamagedOrMissingPeopleListStopsTheFaces) {
     EXPECT_FALSE(kit::buildFaceGroup(root.string(), pictures, error));
     EXPECT_NE(error.find("owners.tsv: cannot be read"), std::string::npos) << error;
     std::filesystem::remove_all(root);
+}
+
+// The workout's white markings lie on the runner: each marking shows in some frame, only white
+// and only where the plain runner is, and the star is the forehead's end of the blaze.
+TEST(PaintedPictures, TheWorkoutMarkingsAreWhiteOnTheRunnerAndTheStarLiesInTheBlaze) {
+    const std::vector<std::uint8_t> markings = kit::workoutMarkingFrames();
+    ASSERT_EQ(markings.size(), qv::kWorkoutMarkingBytes);
+    const std::vector<std::uint8_t> bay = kit::workoutBodyFrames(2);
+    const auto& colours = qv::workoutColourTable();
+    std::size_t counts[qv::kWorkoutMarkingSets] = {};
+    for (std::size_t set = 0; set < qv::kWorkoutMarkingSets; ++set) {
+        for (std::size_t i = 0; i < qv::kWorkoutBodyBytes; ++i) {
+            const std::uint8_t p = markings[set * qv::kWorkoutBodyBytes + i];
+            if (p == 0) continue;
+            ++counts[set];
+            const std::uint16_t c = colours[p];
+            EXPECT_GE(std::min({c >> 10 & 31, c >> 5 & 31, c & 31}), 15) << "set " << set << " pixel " << i;
+            EXPECT_NE(bay[i], 0) << "set " << set << ": a marking off the runner at " << i;
+            if (set == qv::kWorkoutStarSet) {
+                EXPECT_EQ(markings[qv::kWorkoutBlazeSet * qv::kWorkoutBodyBytes + i], p)
+                    << "the star outside the blaze";
+            }
+        }
+        EXPECT_GT(counts[set], 0u) << "set " << set << " shows nowhere";
+    }
+    EXPECT_LT(counts[qv::kWorkoutStarSet], counts[qv::kWorkoutBlazeSet]);
 }
 
 }  // namespace

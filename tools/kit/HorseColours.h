@@ -8,11 +8,12 @@ namespace kit {
 
 inline constexpr int kCoatGroups = 5;
 
-// By coat group 0-4: bay, chestnut, dark bay, black and grey.
-inline const Colourf kCoatColours[kCoatGroups] = {rgb(126, 70, 38), rgb(168, 92, 44), rgb(74, 44, 30), rgb(40, 34, 34),
-                                                  rgb(184, 182, 176)};
-inline const Colourf kManeColours[kCoatGroups] = {rgb(34, 26, 24), rgb(150, 84, 40), rgb(28, 22, 20), rgb(20, 18, 18),
-                                                  rgb(128, 126, 122)};
+// By coat group 0-4 (the game's coatGroup): white, grey, bay, the dark coats (dark bay, brown
+// and black) and chestnut.
+inline const Colourf kCoatColours[kCoatGroups] = {rgb(232, 230, 222), rgb(176, 176, 172), rgb(126, 70, 38),
+                                                  rgb(48, 36, 32), rgb(168, 92, 44)};
+inline const Colourf kManeColours[kCoatGroups] = {rgb(214, 210, 200), rgb(104, 102, 100), rgb(34, 26, 24),
+                                                  rgb(20, 18, 18), rgb(196, 132, 72)};
 
 // Variant 1-8 of a gear piece is colour v - 1.
 inline const Colourf kGearVariantColours[8] = {rgb(236, 236, 232), rgb(30, 30, 34),   rgb(200, 40, 44),

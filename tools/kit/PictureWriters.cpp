@@ -217,6 +217,8 @@ bool buildMainWindowGroup(const std::string& dataFolder, std::vector<GroupPictur
         {102, raceTitleBackground(2)}, {106, raceTitleBackground(3)}, {103, raceTitleBackground(4)}};
     for (const int key : {79, 80, 81, 82, 83, 121}) drawn[key] = resultBackdropPicture(key);
     drawn[111] = payoutsWindowPicture();
+    drawn[118] = workoutBackdropPicture();
+    drawn[123] = raceGearDialogPicture();
     drawn[170] = horseNotesPicture();
     for (int key = 97; key <= 101; ++key) drawn[key] = winnerPortraitBackground(key);
     for (const int key : {90, 160}) drawn[key] = commentsBackdrop(key);

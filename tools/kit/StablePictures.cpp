@@ -32,71 +32,209 @@ void well(Art& art, int x, int y, int w, int h) {
     art.bevel(x, y, w, h, darker(kPaper, 0.35), lighter(kPaper, 0.5));
 }
 
-// The horse's portrait: head, neck and shoulder seen from the near side, facing left, in
-// 318 x 257 with the head at the upper left where the gear sits.
+// The race gear dialog's portrait: the horse's forehand seen from the near side, facing left,
+// its head up and a little down at the nose, 318 x 257, drawn at (20, 15) of the dialog. The
+// gear pictures are drawn over it at fixed places of the dialog, so each is painted on the same
+// geometry and cut to its own picture, whose corner lies at that place.
+struct GearPlace {
+    int x, y, w, h;  // the picture's corner in the portrait, its size
+};
+constexpr GearPlace kWrapsPlace{111, 168, 128, 89};   // gear 2, pictures 54-61
+constexpr GearPlace kRollPlace{44, 37, 96, 140};      // gear 5, pictures 62-69
+constexpr GearPlace kHoodPlace{31, 13, 144, 112};     // gear 1, pictures 70-77
+constexpr GearPlace kCheekPlace{68, 24, 112, 168};    // gear 3, pictures 78-85
+constexpr GearPlace kBlinkersPlace{23, 45, 112, 80};  // gear 4, pictures 86-93
+constexpr GearPlace kPortraitPlace{0, 0, 318, 257};
+
+// Points of the portrait moved to a picture's corner.
+struct GearFrame {
+    double ox = 0, oy = 0;
+    Point2 operator()(double x, double y) const { return {x - ox, y - oy}; }
+    std::vector<Point2> operator()(const std::vector<Point2>& points) const {
+        std::vector<Point2> out;
+        for (const Point2& q : points) out.push_back((*this)(q.x, q.y));
+        return out;
+    }
+    Shape ellipseAt(double cx, double cy, double rx, double ry, double degrees = 0) const {
+        return ellipse(cx - ox, cy - oy, rx, ry, degrees);
+    }
+};
+
+GearFrame frameOf(const GearPlace& place) { return GearFrame{double(place.x), double(place.y)}; }
+
+// The head's landmarks (portrait coordinates).
+constexpr Point2 kGearEye{96, 84};
+constexpr Point2 kGearNostril{40, 182};
+constexpr Point2 kGearBitRing{66, 198};
+
+std::vector<Point2> headOutline() {
+    return {{116, 44}, {96, 52},  {80, 66},   {66, 92},   {52, 128},  {38, 160},  {28, 180}, {30, 196}, {44, 208},
+            {62, 212}, {80, 206}, {100, 184}, {124, 158}, {150, 140}, {166, 116}, {164, 86}, {150, 60}, {132, 46}};
+}
+
 KitPicture portraitPicture(int coat) {
-    const Colourf c = kCoatColours[std::clamp(coat, 0, kCoatGroups - 1)];
-    Raster r(318, 257);
-    r.wash(verticalPaint(0, rgb(214, 226, 214), 257, rgb(176, 196, 170)));
-    r.glow(200, 120, 220, 160, rgb(250, 248, 236), 0.5);
-    // Shoulder and neck.
-    r.fill(polygon({{120, 257}, {318, 257}, {318, 150}, {250, 70}, {170, 40}, {110, 60}, {118, 130}}),
-           verticalPaint(40, shade(c, 0.12), 257, shade(c, -0.2)));
-    // Mane along the crest.
-    r.fill(stroke(curve({112, 40}, {200, 20}, {262, 84}, 24), 14),
-           solid(kManeColours[std::clamp(coat, 0, kCoatGroups - 1)]));
-    // Head pointing down to the left.
-    r.fill(ellipse(92, 66, 50, 34, -30), solid(shade(c, 0.06)));
-    r.fill(ellipse(50, 108, 30, 22, -50), solid(shade(c, -0.04)));
-    r.fill(ellipse(34, 128, 18, 14, -40), solid(shade(c, -0.25)));  // muzzle
-    r.fill(ellipse(30, 132, 4, 3), solid(rgb(20, 16, 14)));          // nostril
-    r.fill(ellipse(70, 62, 7, 6), solid(rgb(20, 16, 14)));           // eye
-    r.fill(ellipse(68, 60, 2, 2), solid(rgb(240, 240, 240)));
-    r.fill(polygon({{100, 26}, {112, 2}, {120, 30}}), solid(shade(c, -0.1)));  // ears
-    r.fill(polygon({{118, 30}, {132, 8}, {136, 38}}), solid(shade(c, -0.2)));
-    // Bridle.
-    r.fill(stroke({{60, 104}, {110, 38}}, 4), solid(rgb(60, 34, 20)));
-    r.fill(stroke({{38, 114}, {76, 96}}, 4), solid(rgb(60, 34, 20)));
-    r.fill(circle(44, 118, 4), solid(rgb(200, 200, 196)));
+    const int group = std::clamp(coat, 0, kCoatGroups - 1);
+    const Colourf c = kCoatColours[group];
+    const Colourf mane = kManeColours[group];
+    const GearFrame at{};
+    Raster r(kPortraitPlace.w, kPortraitPlace.h);
+    // A stable yard in soft morning light behind the horse.
+    r.wash(verticalPaint(0, rgb(206, 222, 232), 257, rgb(226, 226, 206)));
+    r.fill(roundedRect(-4, 176, 330, 90, 0), verticalPaint(176, rgb(196, 188, 160), 257, rgb(170, 158, 126)));
+    r.fill(roundedRect(-4, 150, 330, 28, 0), verticalPaint(150, rgb(150, 118, 84), 178, rgb(120, 92, 62)));
+    for (int x = 10; x < 318; x += 46) r.fill(roundedRect(x, 150, 3, 28, 1), solid(rgb(98, 74, 50)));
+    r.glow(240, 40, 200, 120, rgb(255, 250, 232), 0.45);
+    const Paint body = [c](double x, double y) {
+        const double light = 0.14 - 0.3 * smoothStep(40, 257, y) - 0.1 * smoothStep(180, 318, x);
+        return shade(c, light);
+    };
+    // The far foreleg, in shadow, then the near one, then chest, neck and shoulder over them.
+    r.fill(limb(at(226, 186), at(222, 232), 26, 18), solid(shade(c, -0.3)));
+    r.fill(limb(at(222, 228), at(224, 262), 14, 13), solid(shade(mane, -0.1)));
+    r.fill(limb(at(180, 186), at(176, 234), 30, 20), body);
+    r.fill(limb(at(176, 230), at(178, 262), 16, 15), solid(mane));
+    r.fill(polygon(smoothLoop(at({{146, 160},
+                                  {140, 110},
+                                  {138, 62},
+                                  {160, 44},
+                                  {210, 46},
+                                  {260, 58},
+                                  {300, 66},
+                                  {330, 90},
+                                  {330, 240},
+                                  {250, 214},
+                                  {200, 206},
+                                  {160, 190}}),
+                              6)),
+           body);
+    // The shoulder's line and the muscle of the forearm.
+    r.fill(stroke(curve(at(250, 90), at(226, 150), at(206, 200)), 2.2), solid(shade(c, -0.28)), 0.6);
+    r.fill(stroke(curve(at(164, 150), at(176, 176), at(170, 204)), 1.6), solid(shade(c, -0.25)), 0.5);
+    // The mane falling on the far side of the crest, its edge stirred a little.
+    std::vector<Point2> crest;
+    for (int k = 0; k <= 20; ++k) {
+        const double x = 126 + 10.5 * k;
+        crest.push_back({x, 40 + 0.0019 * (x - 126) * (x - 126) + 1.2 * std::sin(k * 1.3)});
+    }
+    r.fill(band(at(crest), 22, 16), solid(mane));
+    r.fill(band(at(crest), 8, 5), solid(shade(mane, 0.14)), 0.5);
+    // The head, the jowl and the muzzle.
+    r.fill(polygon(smoothLoop(headOutline(), 6)), body);
+    r.fill(ellipse(132, 124, 30, 26, -20), solid(shade(c, 0.06)), 0.55, true);
+    r.fill(stroke(curve(at(108, 170), at(134, 150), at(156, 134)), 2.0), solid(shade(c, -0.3)), 0.5);
+    r.fill(ellipse(50, 190, 24, 18, -40), solid(shade(c, -0.18)), 0.8, true);
+    r.fill(ellipse(kGearNostril.x, kGearNostril.y, 5, 3.4, -50), solid(shade(c, -0.75)));
+    r.fill(stroke(curve(at(40, 204), at(54, 206), at(66, 200)), 1.6), solid(shade(c, -0.6)));
+    // The forelock and the ears.
+    r.fill(polygon(at({{104, 52}, {92, 26}, {88, 16}, {112, 36}, {120, 46}})), solid(shade(c, -0.08)));
+    r.fill(polygon(at({{98, 46}, {96, 26}, {102, 20}, {110, 40}})), solid(shade(c, -0.4)), 0.6);
+    r.fill(polygon(at({{122, 46}, {124, 22}, {134, 16}, {140, 40}})), solid(shade(c, -0.2)));
+    r.fill(band(at({{116, 46}, {104, 58}, {98, 70}}), 9, 3), solid(mane));
+    // The eye with its lid and a catch of light.
+    r.fill(ellipse(kGearEye.x, kGearEye.y, 8.5, 6.5, -20), solid(rgb(24, 16, 14)));
+    r.fill(stroke(curve(at(86, 78), at(96, 74), at(106, 80)), 1.6), solid(shade(c, -0.45)));
+    r.fill(circle(kGearEye.x - 3, kGearEye.y - 2.5, 1.8), solid(rgb(236, 232, 226)));
+    // The bridle: crown, cheek strap, browband, noseband and the bit ring.
+    const Colourf leather = rgb(64, 38, 24);
+    const Colourf buckle = rgb(214, 206, 180);
+    r.fill(stroke(at({{132, 48}, {124, 80}, {104, 130}, {kGearBitRing.x, kGearBitRing.y}}), 4.5), solid(leather));
+    r.fill(stroke(at({{110, 58}, {128, 52}}), 4), solid(leather));
+    r.fill(stroke(curve(at(54, 150), at(84, 160), at(112, 150)), 5), solid(leather));
+    r.fill(circle(kGearBitRing.x, kGearBitRing.y, 6), solid(buckle));
+    r.fill(circle(kGearBitRing.x, kGearBitRing.y, 3.6), body);
     return r.opaquePicture();
 }
 
-// One gear piece in variant v (0-7), drawn on a transparent 48 x 32 tile.
-KitPicture gearPicture(int kind, int v) {
-    Raster r(48, 32);
-    const Colourf c = kGearVariantColours[v];
-    const Colourf edge = shade(c, -0.35);
-    switch (kind) {
-        case 0:  // gear 2: the leg wraps
-            r.fill(roundedRect(6, 2, 14, 28, 4), solid(edge));
-            r.fill(roundedRect(7, 3, 12, 26, 4), solid(c));
-            r.fill(roundedRect(28, 2, 14, 28, 4), solid(edge));
-            r.fill(roundedRect(29, 3, 12, 26, 4), solid(c));
-            break;
-        case 1:  // gear 1: the ear hood
-            r.fill(polygon({{4, 30}, {12, 2}, {22, 24}, {28, 4}, {40, 30}}), solid(edge));
-            r.fill(polygon({{7, 28}, {13, 6}, {21, 26}, {28, 8}, {37, 28}}), solid(c));
-            break;
-        case 2:  // gear 3: the cheek pieces
-            r.fill(roundedRect(6, 8, 36, 16, 8), solid(edge));
-            r.fill(roundedRect(8, 10, 32, 12, 6), solid(c));
-            break;
-        default:  // gear 4: the blinkers' cups
-            r.fill(ellipse(24, 16, 22, 14), solid(edge));
-            r.fill(ellipse(24, 16, 19, 11), solid(c));
-            r.fill(ellipse(24, 16, 9, 6), solid(shade(c, -0.5)));
-            break;
+// Each gear piece in a variant's colour, cut to its picture.
+Raster gearRaster(const GearPlace& place) { return Raster(place.w, place.h); }
+
+// Gear 2: a bandage on each foreleg's cannon, the near one wound in bands with a little shine.
+KitPicture wrapsPicture(Colourf c) {
+    const GearFrame at = frameOf(kWrapsPlace);
+    Raster r = gearRaster(kWrapsPlace);
+    const auto wrap = [&](double x0, double x1, double top, double width, double dark) {
+        const Colourf base = shade(c, -dark);
+        r.fill(limb(at(x0, top), at(x1, 262), width, width - 1),
+               verticalPaint(0, shade(base, 0.12), 90, shade(base, -0.12)));
+        for (double y = top + 6; y < 257; y += 7) {
+            r.fill(stroke({at(x0 - width / 2, y + 2), at(x0 + width / 2, y - 2)}, 1.2), solid(shade(base, -0.3)), 0.55);
+        }
+    };
+    wrap(222, 224, 236, 17, 0.3);
+    wrap(176, 178, 238, 19, 0.0);
+    r.fill(stroke({at(170, 244), at(171, 256)}, 2), solid(shade(c, 0.35)), 0.6);
+    return r.cutOutPicture();
+}
+
+// Gear 5: the fleece roll over the noseband.
+KitPicture rollPicture(Colourf c) {
+    const GearFrame at = frameOf(kRollPlace);
+    Raster r = gearRaster(kRollPlace);
+    const std::vector<Point2> path = at(curve({52, 150}, {84, 162}, {114, 150}, 12));
+    r.fill(stroke(path, 17), solid(shade(c, -0.3)));
+    r.fill(stroke(path, 14), verticalPaint(104, shade(c, 0.12), 126, shade(c, -0.15)));
+    for (std::size_t k = 1; k + 1 < path.size(); k += 2) {
+        r.fill(circle(path[k].x, path[k].y - 3, 3.2), solid(shade(c, 0.22)), 0.6);
     }
     return r.cutOutPicture();
 }
 
-// Gear 5, the noseband roll, worn alone (63) or over each hood variant's band (62-69 follow
-// the hood's colour from 62 on).
-KitPicture nosebandPicture(Colourf c) {
-    Raster r(48, 32);
-    r.fill(roundedRect(2, 10, 44, 14, 7), solid(shade(c, -0.3)));
-    r.fill(roundedRect(4, 12, 40, 10, 5), solid(c));
-    for (int x = 8; x < 44; x += 6) r.fill(stroke({{double(x), 13}, {double(x) - 2, 21}}, 1), solid(shade(c, -0.15)));
+// Gear 1: the hood, knitted ear covers over both ears and a cap over the crown and the
+// forehead with the eye left free.
+KitPicture hoodPicture(Colourf c) {
+    const GearFrame at = frameOf(kHoodPlace);
+    Raster r = gearRaster(kHoodPlace);
+    const Colourf edge = shade(c, -0.35);
+    const Paint knit = [c](double x, double y) {
+        return shade(c, 0.06 * std::sin(x * 0.9) * std::sin(y * 0.9) - 0.05);
+    };
+    r.fill(polygon(smoothLoop(at({{119, 48}, {121, 22}, {134, 14}, {144, 44}}), 6)), solid(edge));
+    r.fill(polygon(smoothLoop(at({{122, 46}, {124, 24}, {133, 18}, {140, 42}}), 6)), knit);
+    const Shape cap =
+        intersection(polygon(smoothLoop(at(headOutline()), 6)),
+                     polygon(at({{60, 60}, {132, 30}, {170, 60}, {160, 104}, {118, 104}, {88, 100}, {60, 96}})));
+    r.fill(grown(cap, 1.5), solid(edge));
+    r.fill(cap, knit);
+    r.fill(polygon(smoothLoop(at({{100, 50}, {91, 16}, {110, 20}, {116, 48}}), 6)), solid(edge));
+    r.fill(polygon(smoothLoop(at({{102, 48}, {94, 20}, {108, 23}, {113, 46}}), 6)), knit);
+    // The eye hole, edged.
+    r.fill(ellipse(kGearEye.x - at.ox, kGearEye.y - at.oy, 13, 10, -20), solid(edge));
+    r.fill(ellipse(kGearEye.x - at.ox, kGearEye.y - at.oy, 11, 8.5, -20), solid(rgb(24, 16, 14)));
+    r.fill(circle(kGearEye.x - at.ox - 3, kGearEye.y - at.oy - 2.5, 1.8), solid(rgb(236, 232, 226)));
+    r.fill(stroke(at(curve({70, 98}, {110, 104}, {156, 100})), 2.4), solid(edge));
+    return r.cutOutPicture();
+}
+
+// Gear 3: fleece strips along the cheek straps of the bridle.
+KitPicture cheekPicture(Colourf c) {
+    const GearFrame at = frameOf(kCheekPlace);
+    Raster r = gearRaster(kCheekPlace);
+    const std::vector<Point2> strap = at({{124, 96}, {112, 124}, {98, 150}, {84, 174}});
+    r.fill(stroke(strap, 13), solid(shade(c, -0.3)));
+    r.fill(stroke(strap, 10), solid(c));
+    for (std::size_t k = 0; k + 1 < strap.size(); ++k) {
+        for (int j = 1; j < 4; ++j) {
+            const double t = j / 4.0;
+            const Point2 q{strap[k].x + (strap[k + 1].x - strap[k].x) * t,
+                           strap[k].y + (strap[k + 1].y - strap[k].y) * t};
+            r.fill(circle(q.x - 1, q.y - 1, 2.6), solid(shade(c, 0.2)), 0.55);
+        }
+    }
+    return r.cutOutPicture();
+}
+
+// Gear 4: the blinker's cup round the back of the eye on its strap.
+KitPicture blinkersPicture(Colourf c) {
+    const GearFrame at = frameOf(kBlinkersPlace);
+    Raster r = gearRaster(kBlinkersPlace);
+    const Colourf edge = shade(c, -0.4);
+    r.fill(stroke(at({{78, 80}, {132, 60}}), 5), solid(edge));
+    r.fill(ellipse(kGearEye.x + 6 - at.ox, kGearEye.y - at.oy, 16, 13, -20), solid(edge));
+    r.fill(ellipse(kGearEye.x + 6 - at.ox, kGearEye.y - at.oy, 13.5, 10.5, -20),
+           radialPaint(kGearEye.x + 2 - at.ox, kGearEye.y - 4 - at.oy, 20, shade(c, 0.2), shade(c, -0.2)));
+    // Only the front of the eye looks out past the cup.
+    r.fill(ellipse(kGearEye.x - 2 - at.ox, kGearEye.y - at.oy, 7, 6, -20), solid(rgb(24, 16, 14)));
+    r.fill(circle(kGearEye.x - 5 - at.ox, kGearEye.y - 2.5 - at.oy, 1.6), solid(rgb(236, 232, 226)));
     return r.cutOutPicture();
 }
 
@@ -174,17 +312,17 @@ KitPicture horseNotesPicture() {
 }
 
 void addStablePictures(std::map<int, KitPicture>& drawn) {
-    // 54-61 leg wraps, 62 noseband over hood 1 ... : the gear pictures in the order the
-    // portrait reads them (gear 2 from 54, gear 5 at 61-69, gear 1 from 70, gear 3 from 78,
-    // gear 4 from 86).
-    for (int v = 0; v < 8; ++v) drawn[54 + v] = gearPicture(0, v);
-    drawn[63] = nosebandPicture(rgb(236, 236, 232));
+    // The gear pictures in the order the portrait reads them: gear 2 from 54, gear 5 at 62-69
+    // (63 plain, the others in the hood's colour: 61 + gear 1), gear 1 from 70, gear 3 from 78,
+    // gear 4 from 86.
+    for (int v = 0; v < 8; ++v) drawn[54 + v] = wrapsPicture(kGearVariantColours[v]);
+    drawn[63] = rollPicture(rgb(240, 240, 236));
     for (int v = 0; v < 8; ++v) {
-        if (62 + v != 63 && 62 + v < 70) drawn[62 + v] = nosebandPicture(kGearVariantColours[v]);
+        if (62 + v != 63) drawn[62 + v] = rollPicture(kGearVariantColours[v]);
     }
-    for (int v = 0; v < 8; ++v) drawn[70 + v] = gearPicture(1, v);
-    for (int v = 0; v < 8; ++v) drawn[78 + v] = gearPicture(2, v);
-    for (int v = 0; v < 8; ++v) drawn[86 + v] = gearPicture(3, v);
+    for (int v = 0; v < 8; ++v) drawn[70 + v] = hoodPicture(kGearVariantColours[v]);
+    for (int v = 0; v < 8; ++v) drawn[78 + v] = cheekPicture(kGearVariantColours[v]);
+    for (int v = 0; v < 8; ++v) drawn[86 + v] = blinkersPicture(kGearVariantColours[v]);
     for (int coat = 0; coat < 5; ++coat) drawn[94 + coat] = portraitPicture(coat);
     drawn[537] = valueStripPicture();
     drawn[564] = ratingBarPicture();

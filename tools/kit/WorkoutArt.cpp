@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "stable/rules/WorkoutColours.h"
+#include "stable/rules/WorkoutPictures.h"
 #include "tools/kit/GallopArt.h"
+#include "tools/kit/HorseColours.h"
 #include "tools/kit/PackWriter.h"
 #include "tools/kit/ParadeArt.h"
 #include "tools/kit/RaceSceneArt.h"
@@ -14,24 +16,18 @@ namespace kit {
 
 namespace {
 
-constexpr int kFrameW = 128;
-constexpr int kFrameH = 80;
+constexpr int kFrameW = qv::kWorkoutFrameWidth;
+constexpr int kFrameH = qv::kWorkoutBodyHeight;
 constexpr int kCourseW = 768;
 constexpr int kCourseH = 288;
-constexpr int kCourseEntry = 612;
-constexpr int kFirstBodyEntry = 90;
 constexpr double kPi = 3.14159265358979;
 
-// The five coat groups: bay, chestnut, dark bay, black, grey.
+// A runner of a coat group, in the stable's plain colours: the work riders wear no silks.
 Galloper coatRunner(int coat) {
-    static const Colourf kCoats[5] = {rgb(126, 70, 38), rgb(168, 92, 44), rgb(74, 44, 30), rgb(36, 30, 30),
-                                      rgb(178, 176, 170)};
-    static const Colourf kPoints[5] = {rgb(34, 26, 24), rgb(150, 84, 40), rgb(28, 22, 20), rgb(20, 18, 18),
-                                       rgb(120, 118, 114)};
+    const int group = std::clamp(coat, 0, kCoatGroups - 1);
     Galloper g;
-    g.coat = kCoats[std::clamp(coat, 0, 4)];
-    g.points = kPoints[std::clamp(coat, 0, 4)];
-    // The stable's work riders wear its plain colours.
+    g.coat = kCoatColours[group];
+    g.points = group == 4 ? shade(kCoatColours[group], -0.12) : kManeColours[group];
     g.silks = rgb(40, 70, 150);
     g.sleeves = rgb(230, 230, 235);
     g.cap = rgb(40, 70, 150);
@@ -48,21 +44,88 @@ double wave(double x, int k, double phase) { return std::sin(2 * kPi * k * x / k
 
 }  // namespace
 
-std::vector<std::uint8_t> workoutBodyFrames(int coat) {
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(kFrameW) * kFrameH * 5, 0);
-    const Galloper runner = coatRunner(coat);
-    for (int f = 0; f < 5; ++f) {
-        Raster r(kFrameW, kFrameH);
-        drawGalloper(r, runner, 60, 77, 0.46, f / 5.0, GallopLight{});
-        // The gallops run right to left: the runner faces left.
-        for (int y = 0; y < kFrameH; ++y) {
-            for (int x = 0; x < kFrameW; ++x) {
-                if (r.alphaAt(x, y) < 0.5) continue;
-                out[static_cast<std::size_t>(f) * kFrameW * kFrameH + static_cast<std::size_t>(y) * kFrameW +
-                    (kFrameW - 1 - x)] = indexOf(r.colourAt(x, y));
-            }
+namespace {
+
+// One running frame of the runner, facing left as the gallops run, as colour indices (0 where
+// nothing is drawn).
+std::vector<std::uint8_t> runnerFrame(const Galloper& runner, int f) {
+    Raster r(kFrameW, kFrameH);
+    drawGalloper(r, runner, 60, 77, 0.46, f / 5.0, GallopLight{});
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(kFrameW) * kFrameH, 0);
+    for (int y = 0; y < kFrameH; ++y) {
+        for (int x = 0; x < kFrameW; ++x) {
+            if (r.alphaAt(x, y) < 0.5) continue;
+            out[static_cast<std::size_t>(y) * kFrameW + (kFrameW - 1 - x)] = indexOf(r.colourAt(x, y));
         }
     }
+    return out;
+}
+
+bool isWhiteIndex(std::uint8_t index) {
+    const std::uint16_t c = qv::workoutColourTable()[index];
+    return std::min({c >> 10 & 31, c >> 5 & 31, c & 31}) >= 15;
+}
+
+// What a marked runner shows in white over the plain one: a marking that a nearer leg or the
+// body hides stays hidden, and the edges blended with the coat are left to the coat.
+std::vector<std::uint8_t> markingOf(const std::vector<std::uint8_t>& plain, const std::vector<std::uint8_t>& marked) {
+    std::vector<std::uint8_t> out(plain.size(), 0);
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        if (plain[i] != 0 && marked[i] != plain[i] && isWhiteIndex(marked[i])) out[i] = marked[i];
+    }
+    return out;
+}
+
+// The star: the blaze's end at the forehead, the third of it furthest from the nose. The face
+// reaches forward and down, to the lower left of a frame that faces left.
+std::vector<std::uint8_t> starOf(const std::vector<std::uint8_t>& blaze) {
+    const auto along = [](std::size_t i) {
+        return -0.82 * static_cast<double>(i % kFrameW) + 0.57 * static_cast<double>(i / kFrameW);
+    };
+    double lo = 1e9, hi = -1e9;
+    for (std::size_t i = 0; i < blaze.size(); ++i) {
+        if (blaze[i] == 0) continue;
+        lo = std::min(lo, along(i));
+        hi = std::max(hi, along(i));
+    }
+    std::vector<std::uint8_t> out(blaze.size(), 0);
+    for (std::size_t i = 0; i < blaze.size(); ++i) {
+        if (blaze[i] != 0 && along(i) <= lo + (hi - lo) / 3) out[i] = blaze[i];
+    }
+    return out;
+}
+
+void append(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& frame) {
+    out.insert(out.end(), frame.begin(), frame.end());
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> workoutBodyFrames(int coat) {
+    std::vector<std::uint8_t> out;
+    for (int f = 0; f < 5; ++f) append(out, runnerFrame(coatRunner(coat), f));
+    return out;
+}
+
+std::vector<std::uint8_t> workoutMarkingFrames() {
+    std::vector<std::vector<std::uint8_t>> sets(qv::kWorkoutMarkingSets);
+    for (int f = 0; f < 5; ++f) {
+        // Drawn on the bay, whose dark lower legs and face set the white apart.
+        Galloper runner = coatRunner(2);
+        const std::vector<std::uint8_t> plain = runnerFrame(runner, f);
+        runner.blaze = true;
+        const std::vector<std::uint8_t> blaze = markingOf(plain, runnerFrame(runner, f));
+        runner.blaze = false;
+        append(sets[qv::kWorkoutStarSet], starOf(blaze));
+        append(sets[qv::kWorkoutBlazeSet], blaze);
+        for (int leg = 0; leg < 4; ++leg) {
+            runner.socks = 1 << leg;
+            append(sets[static_cast<std::size_t>(qv::kWorkoutFirstSockSet + leg)],
+                   markingOf(plain, runnerFrame(runner, f)));
+        }
+    }
+    std::vector<std::uint8_t> out;
+    for (const auto& set : sets) append(out, set);
     return out;
 }
 
@@ -104,11 +167,14 @@ std::vector<std::uint8_t> workoutCourse() {
 }
 
 bool writeRaceGraphicsFile(const std::string& outPath) {
-    std::vector<std::vector<std::uint8_t>> entries(static_cast<std::size_t>(kCourseEntry) + 1);
+    std::vector<std::vector<std::uint8_t>> entries(static_cast<std::size_t>(qv::kWorkoutCourseEntry) + 1);
     addRaceSceneEntries(entries);
     addParadeEntries(entries);
-    for (int coat = 0; coat < 5; ++coat) entries[static_cast<std::size_t>(kFirstBodyEntry + coat)] = workoutBodyFrames(coat);
-    entries[kCourseEntry] = workoutCourse();
+    for (int coat = 0; coat < 5; ++coat)
+        entries[static_cast<std::size_t>(qv::kWorkoutFirstBodyEntry + coat)] = workoutBodyFrames(coat);
+    entries[qv::kWorkoutCourseEntry] = workoutCourse();
+    if (entries.size() <= qv::kWorkoutMarkingEntry) entries.resize(qv::kWorkoutMarkingEntry + 1);
+    entries[qv::kWorkoutMarkingEntry] = workoutMarkingFrames();
     PackWriter pack;
     for (const auto& entry : entries) pack.addEntry(entry);
     return pack.writeFile(outPath);

@@ -1,0 +1,65 @@
+// The ticket window's showing: no window without a stake limit, the greeting once per race, and
+// the caption's close box that only hides the window.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/Application.h"
+#include "engine/ProcessStart.h"
+#include "platform/Messages.h"
+#include "platform/Platform.h"
+#include "raceday/RaceDayViews.h"
+#include "raceday/Services.h"
+#include "raceday/world/RaceCard.h"
+#include "tests/raceday/AfterRaceFixture.h"
+#include "world/PlayerRecord.h"
+
+namespace qv::test {
+namespace {
+
+using TicketWindowTest = AfterRaceFixture;
+
+std::size_t ticketLogCount(const std::vector<std::string>& lines, const std::string& what) {
+    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.find("window 2 " + what) != std::string::npos;
+    }));
+}
+
+TEST_F(TicketWindowTest, NoLimitNoWindowAndTheGreetingOncePerRace) {
+    // Each secretary's line waits for the click that comes a second later.
+    startWorld("wait 1000\nclick 400 300\nwait 1000\nclick 400 300\nwait 1000\nclick 400 300\n");
+    std::uint32_t refused = 0, greeted = 0, again = 0;
+    ASSERT_TRUE(play([&] {
+        createTicketWindow();
+        resetRaceCard();
+        setPlayerMoney(99);
+        setBettingLimit();
+        std::uint32_t t = currentTickCount();
+        showTicketWindowContent();
+        refused = currentTickCount() - t;
+        EXPECT_EQ(ticketLogCount(log(), "shown"), 0u) << "99 gives no stake limit and no window";
+        setPlayerMoney(150);
+        setBettingLimit();
+        EXPECT_EQ(bettingLimit(), 10u);
+        t = currentTickCount();
+        showTicketWindowContent();
+        greeted = currentTickCount() - t;
+        EXPECT_EQ(ticketLogCount(log(), "shown"), 1u);
+        // The caption's close box hides the window; the next showing greets no more.
+        plat::sendMessage(ticketWindowHandle, plat::WM_CLOSE, 0, 0);
+        EXPECT_EQ(ticketLogCount(log(), "hidden"), 1u);
+        t = currentTickCount();
+        showTicketWindowContent();
+        again = currentTickCount() - t;
+        EXPECT_EQ(ticketLogCount(log(), "shown"), 2u);
+        closeTicketScreen();
+        ticketWindowHandle = 0;  // the back end and its windows go with the test
+    }));
+    EXPECT_GE(refused, 600u) << "the secretary's line 30027 waits for its click";
+    EXPECT_GE(greeted, 600u) << "the greeting 30026";
+    EXPECT_LT(again, 500u) << "no greeting twice in a race";
+}
+
+}  // namespace
+}  // namespace qv::test
