@@ -75,7 +75,7 @@ public:
     void refreshList();
     void drawList();
     void drawSummary();
-    void scrollTo(std::uint32_t position);
+    void scrollTo(std::uint32_t row);
     void purchase();
     void removeControls();
 
@@ -233,12 +233,12 @@ void TicketContentWindow::refreshList() {
     scrollBar_->setScrollPosition(0);
 }
 
-void TicketContentWindow::scrollTo(std::uint32_t position) {
-    if (position == listPosition) return;
-    listPosition = position;
+void TicketContentWindow::scrollTo(std::uint32_t row) {
+    if (row == listPosition) return;
+    listPosition = row;
     beginDraw(*this);
     if (scrollBar_ != nullptr) {
-        scrollBar_->setScrollPosition(position);
+        scrollBar_->setScrollPosition(row);
         scrollBar_->redraw();
     }
     drawList();
