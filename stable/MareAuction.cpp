@@ -37,6 +37,8 @@ using namespace sale_talk;
 constexpr std::uint32_t kFarmMareLimit = 20;
 constexpr int kAuctionHelp = 528;
 constexpr std::uint32_t kAuctionBackdrop = 107;
+// The card of a mare on offer: close, previous, next, choose and advice.
+constexpr std::uint32_t kLotCardButtons = 0x181A;
 
 struct MareAuction {
     std::vector<std::uint16_t> offered;
@@ -53,11 +55,11 @@ std::vector<std::uint16_t> terminated(std::vector<std::uint16_t> ids) {
 // The card of a listed mare from the row the player pressed: ending on the take code marks the
 // row the card ended on.
 void browseLotCard(const std::vector<std::uint16_t>& list, std::uint32_t count, std::uint32_t row, std::uint32_t flags,
-                   int take) {
+                   int take, CardIdCallback advice = nullptr) {
     if (row >= count) return;
     ListMarks[row] = 0;
     reselectMareRow(static_cast<int>(row));
-    const int result = browseMares(count, &row, list.data(), flags, nullptr);
+    const int result = browseMares(count, &row, list.data(), flags, nullptr, advice);
     if (result == take && row < count) ListMarks[row] = 1;
     reselectMareRow(static_cast<int>(row));
 }
@@ -126,8 +128,10 @@ void chooseAuctionMares(MareAuction& a) {
         const int k = runMareList(list.data(), kMaxAuctionMares, 0xFFE, kListKeepMarks | kListChooseOnPress, 7, nullptr,
                                   0, first, farmManager(), format(7162, room));
         if (k >= kListResultRowBase) {
-            // A row's card: choosing her (9) marks the row the card ended on.
-            browseLotCard(list, count, static_cast<std::uint32_t>(k - kListResultRowBase), 0x81A, kCardAskManager);
+            // A row's card with the advisers' word on her: choosing her (9) marks the row the card
+            // ended on.
+            browseLotCard(list, count, static_cast<std::uint32_t>(k - kListResultRowBase), kLotCardButtons,
+                          kCardAskManager, adviseOnAuctionMare);
             continue;
         }
         if (k > 0) {
