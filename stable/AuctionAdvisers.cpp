@@ -231,7 +231,11 @@ void presentPick(Adviser adviser, std::vector<std::uint16_t>& marks, std::uint32
         printMessage(messageText(lines.alreadyChosen), 1, 1);
     } else {
         for (;;) {
-            if (runModal(screen()) == kCardAskManager) {
+            // The card takes the input alone; the adviser answers its end.
+            closeMessageWindow();
+            const int result = runModal(screen());
+            openMessageWindow(faceOf(adviser), nullptr, screen());
+            if (result == kCardAskManager) {
                 marks[pick] = 1;
                 printMessage(messageText(lines.taken), 1, 1);
                 break;
