@@ -11,7 +11,7 @@ namespace qv {
 // The card results the opening reads besides previous, next and close.
 inline constexpr int kCardBuy = 4;       // the partner owner's horse: buy it
 inline constexpr int kCardTakeMare = kCardMareRefresh;  // the broodmare card (flag 0x200): take her
-inline constexpr int kCardTake = 13;     // the offered filly: take
+inline constexpr int kCardTake = 13;                    // the offered filly: take
 
 // The offered filly n of the first-horse candidates, offered by the owner of the farm.
 int runOfferedHorseCard(std::uint32_t owner, std::uint32_t farm, std::uint32_t candidate);

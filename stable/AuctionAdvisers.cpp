@@ -148,8 +148,9 @@ Lines commentOnMare(Adviser adviser, const std::vector<std::uint16_t>& mares, st
             break;
         case Adviser::Secretary:
             lines.push_back(bestWinIsG1(offspring) ? offspringLine(7146)
-                            : mareTraitA(mare) > 4 ? messageText(7147)
-                                                   : messageText(amongMostValuable(mares, mare, 20, value) ? 7148 : 7149));
+                            : mareTraitA(mare) > 4
+                                ? messageText(7147)
+                                : messageText(amongMostValuable(mares, mare, 20, value) ? 7148 : 7149));
             closing = 7150;
             break;
         case Adviser::Trainer:
@@ -198,8 +199,9 @@ Lines commentOnPony(Adviser adviser, const std::vector<std::uint16_t>& ponies, s
             break;
         case Adviser::Secretary:
             lines.push_back(bestWinIsG1(offspring) ? offspringLine(7033)
-                            : ponyTraitA(pony) > 4 ? messageText(7034)
-                                                   : messageText(amongMostValuable(ponies, pony, 20, value) ? 7035 : 7036));
+                            : ponyTraitA(pony) > 4
+                                ? messageText(7034)
+                                : messageText(amongMostValuable(ponies, pony, 20, value) ? 7035 : 7036));
             timeLine = 7118;
             break;
         case Adviser::Trainer:
@@ -294,7 +296,7 @@ void adviseOnAuctionMare(std::uint32_t mare) {
     printMessage(won ? format(7163, mareMainWinName(mare)) : messageText(7164), 1, 1);
     const std::uint32_t sire = mareMatingSire(mare);
     setMessageStallion(sire, 0);
-    const char* secretaryWord = !isValidSireId(sire)                 ? messageText(7167)
+    const char* secretaryWord = !isValidSireId(sire)             ? messageText(7167)
                                 : sireMainWin(sire, 0) != kNoWin ? format(7165, sireMainWinName(sire, 0))
                                                                  : messageText(7166);
     sayWithFace(faceOf(Adviser::Secretary), secretaryWord, 1, 1);

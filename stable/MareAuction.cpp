@@ -10,6 +10,7 @@
 #include "engine/Format.h"
 #include "engine/ProcessStart.h"
 #include "engine/Random.h"
+#include "platform/Platform.h"
 #include "platform/SjisLiteral.h"
 #include "screens/Services.h"
 #include "stable/SaleTalk.h"
@@ -46,6 +47,14 @@ struct MareAuction {
     std::vector<std::uint16_t> sold;
     std::uint32_t playerMares = 0;
 };
+
+// The headless runs follow the sale: the mares on offer and each one the player wins.
+void logMareAuction(const char* what, std::uint32_t value) {
+    if (!plat::hasBackend()) return;
+    char line[64];
+    formatString(line, sizeof line, "mare auction %s %u", what, value);
+    plat::backend().log(line);
+}
 
 std::vector<std::uint16_t> terminated(std::vector<std::uint16_t> ids) {
     ids.push_back(static_cast<std::uint16_t>(kNoMare));
@@ -196,6 +205,7 @@ void bidOnChosenMares(MareAuction& a) {
             },
             &card);
         if (won != 1) continue;
+        logMareAuction("bought", mare);
         ++a.playerMares;
         if (i + 1 >= a.bidList.size()) break;
         if (a.playerMares >= kFarmMareLimit) {
@@ -245,6 +255,7 @@ void runMareAuction() {
         return;
     }
     pushHelpContext(kAuctionHelp);
+    logMareAuction("offers", static_cast<std::uint32_t>(a.offered.size()));
     openMessageWindow(farmManager(), nullptr, screen());
     if (askInMessageWindow(messageText(7002), 1) == 0) {
         printMessage(messageText(7003), 1, 1);

@@ -37,19 +37,44 @@ std::string clubFoundingSteps(std::initializer_list<const char*> steps) {
 TEST_F(ClubFoundingTest, AcceptingTheOfferCosts150000AndSetsUpTheClubsOwner) {
     start(clubFoundingSteps({
         // The offer and its explanation, ハイ to both questions.
-        "key enter", "key enter", "key enter", "key enter", "key enter", "key enter", "key enter",
+        "key enter",
+        "key enter",
+        "key enter",
+        "key enter",
+        "key enter",
+        "key enter",
+        "key enter",
         // The club's name, and ハイ.
-        "move 400 200\nwait 100\ntext \"ホクト\"\nwait 300\nkey enter", "key enter",
+        "move 400 200\nwait 100\ntext \"ホクト\"\nwait 300\nkey enter",
+        "key enter",
         // No crown names, ハイ; the secretary's two lines on the trainers.
-        "key enter", "key enter", "key enter", "key enter",
+        "key enter",
+        "key enter",
+        "key enter",
+        "key enter",
         // The first trainer of the list on his card, 決定, his ハイ, the secretary's word.
-        "click 100 90", "click 676 132", "key enter", "key enter",
+        "click 100 90",
+        "click 676 132",
+        "key enter",
+        "key enter",
         // The next first row, likewise; the two confirmed.
-        "click 100 90", "click 676 132", "key enter", "key enter",
+        "click 100 90",
+        "click 676 132",
+        "key enter",
+        "key enter",
         // The colours: the secretary's word, 決定 in the designer and ハイ.
-        "key enter", "click 756 28", "key enter",
+        "key enter",
+        "click 756 28",
+        "key enter",
         // The friend who runs the club, and the secretary's last word.
-        "key enter", "key enter", "key enter", "key enter", "key enter", "key enter", "key enter", "key enter",
+        "key enter",
+        "key enter",
+        "key enter",
+        "key enter",
+        "key enter",
+        "key enter",
+        "key enter",
+        "key enter",
     }));
     installTextEntryHooks();
     setCurrentDate(1, 0, 0);
