@@ -12,6 +12,7 @@
 #include "stable/SaleTalk.h"
 #include "stable/Services.h"
 #include "stable/rules/Advisers.h"
+#include "ui/ListWindow.h"
 #include "ui/MessageWindow.h"
 #include "ui/views/GameMessageReader.h"
 #include "world/Breeders.h"
@@ -322,6 +323,16 @@ void adviseOnAuctionPony(std::uint32_t pony) {
     sayWithFace(faceOf(Adviser::Trainer), messageText(gradedOffspring(dam).empty() ? 7076 : 7075), 1, 1);
     if (isClubActive()) sayWithFace(faceOf(Adviser::ClubOwner), messageText(7077), 1, 1);
     closeMessageWindow();
+}
+
+void browseSalePonyCard(const std::vector<std::uint16_t>& lots, std::uint32_t row, std::uint32_t cardFlags) {
+    const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(lots.size(), kListMaxRows - 1));
+    if (row >= count) return;
+    ListMarks[row] = 0;
+    if (browseYoungHorses(count, &row, lots.data(), cardFlags, nullptr, adviseOnAuctionPony) == kCardAskManager &&
+        row < count) {
+        ListMarks[row] = 1;
+    }
 }
 
 void orderMarkedFirst(std::vector<std::uint16_t>& ids, std::vector<std::uint16_t>& marks) {

@@ -61,6 +61,10 @@ void runPonyAdvisers(std::vector<std::uint16_t>& ponies, std::vector<std::uint16
 // or young horse.
 void adviseOnAuctionMare(std::uint32_t mare);
 void adviseOnAuctionPony(std::uint32_t pony);
+// The card of a young horse on offer from the list row the player pressed (its mark cleared
+// first), with the advisers' word on its advice button: choosing it (9) marks the row the card
+// ended on. The rows follow `lots`.
+void browseSalePonyCard(const std::vector<std::uint16_t>& lots, std::uint32_t row, std::uint32_t cardFlags);
 // One lot bid for in the sale hall. A price the player cannot pay with 50 to spare passes it
 // over with the farm manager's word (kSaleLotPassedOver); else its summary (a
 // HorseSummaryWindow mode) and the money panel stand beside the bidding against the bidders
