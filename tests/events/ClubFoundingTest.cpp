@@ -27,54 +27,33 @@ protected:
     }
 };
 
-// Each step waits for the screen to settle, then answers it.
-std::string clubFoundingSteps(std::initializer_list<const char*> steps) {
+// Each step waits for the screen to settle, then answers it, as many times as it says.
+struct ClubFoundingStep {
+    const char* input;
+    int times;
+};
+std::string clubFoundingScript(std::initializer_list<ClubFoundingStep> steps) {
     std::string script;
-    for (const char* step : steps) script += std::string("wait 800\n") + step + "\n";
+    for (const ClubFoundingStep& step : steps) {
+        for (int i = 0; i < step.times; ++i) script += std::string("wait 800\n") + step.input + "\n";
+    }
     return script;
 }
 
 TEST_F(ClubFoundingTest, AcceptingTheOfferCosts150000AndSetsUpTheClubsOwner) {
-    start(clubFoundingSteps({
-        // The offer and its explanation, ハイ to both questions.
-        "key enter",
-        "key enter",
-        "key enter",
-        "key enter",
-        "key enter",
-        "key enter",
-        "key enter",
-        // The club's name, and ハイ.
-        "move 400 200\nwait 100\ntext \"ホクト\"\nwait 300\nkey enter",
-        "key enter",
-        // No crown names, ハイ; the secretary's two lines on the trainers.
-        "key enter",
-        "key enter",
-        "key enter",
-        "key enter",
-        // The first trainer of the list on his card, 決定, his ハイ, the secretary's word.
-        "click 100 90",
-        "click 676 132",
-        "key enter",
-        "key enter",
-        // The next first row, likewise; the two confirmed.
-        "click 100 90",
-        "click 676 132",
-        "key enter",
-        "key enter",
-        // The colours: the secretary's word, 決定 in the designer and ハイ.
-        "key enter",
-        "click 756 28",
-        "key enter",
-        // The friend who runs the club, and the secretary's last word.
-        "key enter",
-        "key enter",
-        "key enter",
-        "key enter",
-        "key enter",
-        "key enter",
-        "key enter",
-        "key enter",
+    start(clubFoundingScript({
+        {"key enter", 7},  // the offer and its explanation, ハイ to both questions
+        {"move 400 200\nwait 100\ntext \"ホクト\"\nwait 300\nkey enter", 1},  // the club's name
+        {"key enter", 1},                                                     // and ハイ
+        {"key enter", 4},      // no crown names, ハイ; the secretary's two lines on the trainers
+        {"click 100 90", 1},   // the first trainer of the list on his card
+        {"click 676 132", 1},  // 決定
+        {"key enter", 2},      // his ハイ, the secretary's word
+        {"click 100 90", 1},   // the next first row, likewise
+        {"click 676 132", 1},
+        {"key enter", 3},     // his ハイ; the two confirmed; the secretary's word on the colours
+        {"click 756 28", 1},  // 決定 in the designer
+        {"key enter", 9},     // ハイ; the friend who runs the club, and the secretary's last word
     }));
     installTextEntryHooks();
     setCurrentDate(1, 0, 0);
