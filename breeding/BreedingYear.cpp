@@ -17,6 +17,7 @@
 #include "engine/GroupPictureFile.h"
 #include "game/world/GameState.h"
 #include "honours/world/Chronicle.h"
+#include "platform/Platform.h"
 #include "platform/SjisLiteral.h"
 #include "stable/Services.h"
 #include "ui/ChoiceList.h"
@@ -80,6 +81,14 @@ void announceFoalList(const std::vector<std::uint16_t>& list, std::uint32_t kind
 }
 
 void announceNewFoals(const FoalCrop& crop) {
+    // The headless runs follow the foaling: each foal of the player's farm with its dam.
+    if (plat::hasBackend()) {
+        for (std::uint16_t pony : crop.ownFoals) {
+            char line[64];
+            formatString(line, sizeof line, "foal %u born to mare %u", pony, ponyDam(pony));
+            plat::backend().log(line);
+        }
+    }
     if (crop.ownFoals.empty()) {
         showMessageOnce(currentSecretaryPortrait(), messageText(6000), screen());
         return;

@@ -37,6 +37,8 @@ constexpr std::uint32_t kHeldLimit = 20;
 constexpr std::uint32_t kMostBought = 4;
 constexpr int kAuctionHelp = 528;
 constexpr std::uint32_t kOfferBackdrop = 108;
+// The card of an offered foal: close, previous, next, the trial time, choose and advice.
+constexpr std::uint32_t kOfferedFoalCardButtons = 0x510D;
 
 plat::WindowHandle screen() { return mainWindowHandle(); }
 std::uint32_t farmManager() { return breederFaceId(kPlayerFarm); }
@@ -146,11 +148,16 @@ std::vector<std::uint16_t> chooseOfferedFoals(std::vector<std::uint16_t> foals, 
     std::copy(marks.begin(), marks.begin() + std::min<std::size_t>(marks.size(), kListMaxRows), ListMarks);
     showMessageOnce(farmManager(), messageText(7124), screen());
     PonyListRun window(foals.data(), static_cast<std::uint32_t>(foals.size()), kPonyColumnsOffer, kPonyColumnName);
-    std::uint16_t options = kListKeepMarks;
+    std::uint16_t options = kListKeepMarks | kListChooseOnPress;
     const std::uint32_t most = std::min(kMostBought, kHeldLimit - std::min(held, kHeldLimit));
     for (;;) {
         const int k = window.run(options);
-        options = kListRestore;
+        options = kListRestore | kListChooseOnPress;
+        if (k >= kListResultRowBase) {
+            // A row's card with the advisers' word; choosing the foal marks its row.
+            browseSalePonyCard(foals, static_cast<std::uint32_t>(k - kListResultRowBase), kOfferedFoalCardButtons);
+            continue;
+        }
         if (k <= 0) {
             openMessageWindow(farmManager(), nullptr, screen());
             if (askInMessageWindow(messageText(7065), 1) != 0) {

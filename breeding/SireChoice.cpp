@@ -13,6 +13,7 @@
 #include "engine/Format.h"
 #include "events/Services.h"
 #include "game/world/GameState.h"
+#include "platform/Platform.h"
 #include "platform/SjisLiteral.h"
 #include "screens/Services.h"
 #include "stable/Services.h"
@@ -175,6 +176,12 @@ bool pickMareForMating(MatingDialogue& d) {
         const std::uint32_t sire = pickSireForMare(d, mare);
         if (sire == kNoSire) continue;
         recordChosenMating(d.mode, d.farm, mare, sire);
+        if (plat::hasBackend()) {
+            // The headless runs follow the player's matings.
+            char line[64];
+            formatString(line, sizeof line, "mating mare %u sire %u", mare, sire);
+            plat::backend().log(line);
+        }
         waitInputOrTenths(3, screen());
         drawStatusHeader();
         return true;

@@ -218,9 +218,16 @@ std::uint32_t chooseFirstHorseTrainer(const char* name, std::uint32_t owner) {
         const int row = askChoice(2, items, 0, screen(), 0, 10, 0);
         if (row < 0 || row > 1) continue;
         const std::uint32_t trainer = trainers[row];
-        if (runTrainerCardStandIn(trainer) != kCardTake) continue;
-        setMessageTrainer(trainer, 0);
-        if (askYesNoOnce(ownerFaceId(owner), format(1111, name), screen()) == 0) continue;
+        // The owner asks over the card; No, like the card's close, leaves the choice open.
+        TrainerCardWindow card;
+        card.openTrainerCard(trainer, kFirstHorseTrainerCardButtons);
+        bool chosen = false;
+        if (runModal(screen()) == kCardChooseTrainer) {
+            setMessageTrainer(trainer, 0);
+            chosen = askYesNoOnce(ownerFaceId(owner), format(1111, name), screen()) != 0;
+        }
+        card.closeTrainerCard();
+        if (!chosen) continue;
         openMessageWindow(ownerFaceId(owner), nullptr, screen());
         return trainer;
     }
@@ -250,33 +257,39 @@ void offerPartnerHorses(std::uint32_t owner) {
             continue;
         }
         std::size_t i = static_cast<std::size_t>(chosen);
+        // The horse on its card, paged through the offer; the owner names his price over it.
+        ActiveHorseCardWindow card;
         for (;;) {
             const std::size_t count = offer.size() - 1;
             const std::uint32_t horse = offer[i];
-            const int result = runPartnerHorseCard(horse);
+            card.openActiveHorseCard(horse, kPartnerHorseCardButtons, 2);
+            const int result = runModal(screen());
             if (pageCard(result, i, count)) continue;
-            if (result != kCardBuy) break;
+            if (result != kCardBuy) {
+                card.closeActiveHorseCard();
+                break;
+            }
             const std::uint32_t price = partnerHorsePrice(horse);
             setMessageHorse(horse, 0);
             openMessageWindow(ownerFaceId(owner), nullptr, screen());
             if (askInMessageWindow(format(1140, price), 1) == 0) {
                 closeMessageWindow();
+                card.closeActiveHorseCard();
                 break;
             }
             offer.erase(offer.begin() + static_cast<std::ptrdiff_t>(i));
             buyPartnerHorse(horse, price);
             bought = true;
             setMessageHorse(horse, 0);
-            if (offer.size() == 1) {
-                print(1141);
-                closeMessageWindow();
-                drawStatusHeader();
+            const bool last = offer.size() == 1;
+            print(last ? 1141 : 1142);
+            closeMessageWindow();
+            card.closeActiveHorseCard();
+            drawStatusHeader();
+            if (last) {
                 openMessageWindow(secretary(), nullptr, screen());
                 return;
             }
-            print(1142);
-            closeMessageWindow();
-            drawStatusHeader();
             break;
         }
     }

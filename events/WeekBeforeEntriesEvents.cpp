@@ -43,15 +43,25 @@ constexpr FindFlags kMetFriends = 1u << 29;
 constexpr FindFlags kJapaneseTrainers = (1u << 31) | (1u << 30);
 constexpr FindFlags kJapaneseJockeys = (1u << 31) | (1u << 30);
 constexpr std::uint32_t kClubNameBytes = 16;
+// The trainer card's buttons for the club's trainers: close, previous, next and choose.
+constexpr std::uint32_t kClubTrainerCardButtons = 0x4D;
 
 // --- The club -------------------------------------------------------------------------------
 
 std::uint32_t chooseClubTrainer(std::vector<std::uint16_t>& trainers) {
     // Only the end mark: nobody to choose (a damaged world), and the list could never be left.
     if (trainers.size() <= 1) return kNoTrainer;
+    const auto count = static_cast<std::uint32_t>(trainers.size() - 1);
+    std::uint32_t start = 0xFFFF;
     for (;;) {
-        const std::uint32_t index = chooseTrainerIndex(trainers.data(), 0xFFFF);
-        if (index + 1 >= trainers.size()) continue;  // the founding cannot be left half-done
+        const std::uint32_t picked = chooseTrainerIndex(trainers.data(), start);
+        if (picked >= count) continue;  // the founding cannot be left half-done
+        // The card over the list: closing it without taking the trainer shown returns to the list,
+        // which then shows the trainer the card was paged to.
+        std::uint32_t index = picked;
+        const int result = browseTrainers(count, &index, trainers.data(), kClubTrainerCardButtons);
+        start = index == picked || index >= count ? 0xFFFF : index;
+        if (result != kCardChooseTrainer || index >= count) continue;
         const std::uint32_t t = trainers[index];
         setMessageTrainer(t, 0);
         bool taken = false;

@@ -18,6 +18,7 @@
 #include "screens/SalePopups.h"
 #include "screens/SireListWindow.h"
 #include "screens/StudCards.h"
+#include "screens/TrainerCard.h"
 #include "screens/TrainerListWindow.h"
 #include "screens/WatchListMenus.h"
 #include "screens/YoungHorseCard.h"
@@ -53,6 +54,8 @@ using JockeyCardComment = void (*)(std::uint32_t jockey);
 int browseJockeys(std::uint32_t count, std::uint32_t* index, const std::uint16_t* jockeys, std::uint32_t cardFlags,
                   JockeyCardComment comment);
 
+// The trainer card (TrainerCard.h: TrainerCardWindow, which a scene may hold, open with the
+// choice of the trainer shown, run modally and close).
 // The trainer list (ended by 90): the chosen trainer's id, 90 when cancelled (flag 1 offers no
 // cancel).
 std::uint32_t chooseTrainer(const std::uint16_t* trainers, std::uint32_t columnMask, std::uint32_t flags);

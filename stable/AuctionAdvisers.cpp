@@ -3,15 +3,21 @@
 // whether the player would rather not take it; a pick he keeps is marked in the list.
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "engine/Application.h"
 #include "engine/Format.h"
+#include "programme/RaceData.h"
+#include "screens/Services.h"
 #include "stable/SaleTalk.h"
 #include "stable/Services.h"
 #include "stable/rules/Advisers.h"
+#include "ui/ListWindow.h"
 #include "ui/MessageWindow.h"
 #include "ui/views/GameMessageReader.h"
 #include "world/Breeders.h"
+#include "world/CareerFigures.h"
+#include "world/HorseRecords.h"
 #include "world/IdTests.h"
 #include "world/Mares.h"
 #include "world/Owners.h"
@@ -27,6 +33,12 @@ namespace {
 using namespace sale_talk;
 
 constexpr std::uint32_t kNoWin = 0xFFFF;
+
+// The cards an adviser's pick is shown on: close and choose; at the foal offer also the trial
+// time.
+constexpr std::uint32_t kPickedMareCard = 0x801;
+constexpr std::uint32_t kPickedPonyCard = 0x1001;
+constexpr std::uint32_t kPickedOfferedFoalCard = 0x1101;
 
 // What each adviser says of a pick, by its index in the tables below.
 struct AdviserLines {
@@ -58,94 +70,187 @@ bool amongMostValuable(const std::vector<std::uint16_t>& lots, std::uint32_t id,
     return std::find(order.begin(), order.end(), id) != order.end();
 }
 
+// An offspring the adviser names: horse slot 0 and the race of its best win in race slot 0.
+void nameOffspring(std::uint32_t horse) {
+    RaceKey win = kNoRaceKey;
+    horseBestWinRank(horse, &win);
+    setMessageHorse(horse, 0);
+    setMessageRace(isValidRaceKey(win) ? raceOfKey(win) : kNoRace, 0);
+}
+void nameOffspring(const OffspringWin& offspring) {
+    setMessageHorse(offspring.horse, 0);
+    setMessageRace(isValidRaceKey(offspring.win) ? raceOfKey(offspring.win) : kNoRace, 0);
+}
+
+// The first of the graded-winning offspring that the trainer trains, or none.
+const OffspringWin* trainedBy(const std::vector<OffspringWin>& offspring, std::uint32_t trainer) {
+    for (const OffspringWin& o : offspring) {
+        if (horseTrainer(o.horse) == trainer) return &o;
+    }
+    return nullptr;
+}
+
+bool bestWinIsG1(const std::vector<OffspringWin>& offspring) {
+    return !offspring.empty() && isValidRaceKey(offspring.front().win) && isG1Race(raceOfKey(offspring.front().win));
+}
+
+// The lines an adviser says, in order.
+using Lines = std::vector<std::string>;
+
+// The trainer's word on a mother's offspring: the one of them he trains, the best of them (on a
+// broodmare also after the one he trains), her (or both parents') main wins, one of hers in his
+// stable, or his word on the lot alone.
+struct TrainerLines {
+    std::uint32_t trained, best;
+    bool bestAfterTrained;
+    std::uint32_t inStable, otherwise;
+};
+Lines trainerOnOffspring(const TrainerLines& m, std::uint32_t mother, const std::string& wonText) {
+    const std::uint32_t trainer = homeTrainer();
+    setMessageTrainer(trainer, 0);
+    const std::vector<OffspringWin> offspring = gradedOffspring(mother);
+    Lines lines;
+    if (const OffspringWin* his = trainedBy(offspring, trainer); his != nullptr) {
+        nameOffspring(*his);
+        lines.push_back(messageText(m.trained));
+        if (!m.bestAfterTrained) return lines;
+    }
+    if (!offspring.empty()) {
+        nameOffspring(offspring.front());
+        lines.push_back(messageText(m.best));
+        return lines;
+    }
+    if (!wonText.empty()) return {wonText};
+    const std::uint32_t horse = randomOffspringOfTrainer(trainer, mother);
+    if (isValidHorseId(horse)) {
+        nameOffspring(horse);
+        return {messageText(m.inStable)};
+    }
+    return {messageText(m.otherwise)};
+}
+
 // The adviser's word on a broodmare, then its closing line.
-void commentOnMare(Adviser adviser, const std::vector<std::uint16_t>& mares, std::uint32_t mare) {
+Lines commentOnMare(Adviser adviser, const std::vector<std::uint16_t>& mares, std::uint32_t mare) {
     auto value = [](std::uint32_t m) { return mareValue(m); };
     const bool won = mareMainWinNameId(mare) != kNoWin;
-    const char* text = nullptr;
+    const std::vector<OffspringWin> offspring = gradedOffspring(mare);
+    auto offspringLine = [&](std::uint32_t message) {
+        nameOffspring(offspring.front());
+        return messageText(message);
+    };
+    Lines lines;
     std::uint32_t closing = 0;
     switch (adviser) {
         case Adviser::FarmManager:
-            text = won ? format(7142, mareMainWinName(mare))
-                       : messageText(amongMostValuable(mares, mare, 10, value) ? 7143 : 7144);
+            lines.push_back(!offspring.empty() ? offspringLine(7141)
+                            : won              ? format(7142, mareMainWinName(mare))
+                                               : messageText(amongMostValuable(mares, mare, 10, value) ? 7143 : 7144));
             closing = 7145;
             break;
         case Adviser::Secretary:
-            text = messageText(mareTraitA(mare) > 4 ? 7147 : amongMostValuable(mares, mare, 20, value) ? 7148 : 7149);
+            lines.push_back(bestWinIsG1(offspring) ? offspringLine(7146)
+                            : mareTraitA(mare) > 4
+                                ? messageText(7147)
+                                : messageText(amongMostValuable(mares, mare, 20, value) ? 7148 : 7149));
             closing = 7150;
             break;
         case Adviser::Trainer:
-            setMessageTrainer(homeTrainer(), 0);
-            text = messageText(won ? 7153 : 7155);
+            lines = trainerOnOffspring({7151, 7152, true, 7154, 7155}, mare, won ? messageText(7153) : "");
             closing = 7156;
             break;
         case Adviser::ClubOwner:
-            text = messageText(won ? 7158 : amongMostValuable(mares, mare, 10, value) ? 7159 : 7160);
+            lines.push_back(!offspring.empty() ? offspringLine(7157)
+                            : won              ? messageText(7158)
+                                               : messageText(amongMostValuable(mares, mare, 10, value) ? 7159 : 7160));
             closing = 7161;
             break;
     }
     setMessageStallion(mareMatingSire(mare), 0);
-    openMessageWindow(faceOf(adviser), nullptr, screen());
-    printMessage(text, 1, 1);
-    printMessage(messageText(closing), 1, 1);
+    lines.push_back(messageText(closing));
+    return lines;
 }
 
-// The adviser's word on a young horse, with the trial time at the foal offer.
-void commentOnPony(Adviser adviser, const std::vector<std::uint16_t>& ponies, std::uint32_t pony, bool foalOffer) {
+// The adviser's word on a young horse (its mother's offspring, both parents' main wins), with
+// the trial time at the foal offer.
+Lines commentOnPony(Adviser adviser, const std::vector<std::uint16_t>& ponies, std::uint32_t pony, bool foalOffer) {
     auto value = [](std::uint32_t p) { return ponyValue(p); };
     const std::uint32_t sire = ponySire(pony);
     const std::uint32_t dam = ponyDam(pony);
     setMessageStallion(sire, 0);
     setMessageBroodmare(dam, 0);
+    const std::vector<OffspringWin> offspring = gradedOffspring(dam);
+    auto offspringLine = [&](std::uint32_t message) {
+        nameOffspring(offspring.front());
+        return messageText(message);
+    };
     const bool bothWon = mareMainWinNameId(dam) != kNoWin && sireMainWin(sire, 0) != kNoWin;
     static char races[2][160];
     if (bothWon) {
         std::snprintf(races[0], sizeof races[0], "%s", sireMainWinName(sire, 0));
         std::snprintf(races[1], sizeof races[1], "%s", mareMainWinName(dam));
     }
-    const char* text = nullptr;
+    Lines lines;
     std::uint32_t timeLine = 0;
     switch (adviser) {
         case Adviser::FarmManager:
-            text = bothWon ? format(7025, races[0], races[1])
-                           : messageText(amongMostValuable(ponies, pony, 10, value) ? 7026 : 7027);
+            lines.push_back(!offspring.empty() ? offspringLine(7024)
+                            : bothWon          ? format(7025, races[0], races[1])
+                                               : messageText(amongMostValuable(ponies, pony, 10, value) ? 7026 : 7027));
             timeLine = 7116;
             break;
         case Adviser::Secretary:
-            text = messageText(ponyTraitA(pony) > 4 ? 7034 : amongMostValuable(ponies, pony, 20, value) ? 7035 : 7036);
+            lines.push_back(bestWinIsG1(offspring) ? offspringLine(7033)
+                            : ponyTraitA(pony) > 4
+                                ? messageText(7034)
+                                : messageText(amongMostValuable(ponies, pony, 20, value) ? 7035 : 7036));
             timeLine = 7118;
             break;
         case Adviser::Trainer:
-            setMessageTrainer(homeTrainer(), 0);
-            text = bothWon ? format(7043, races[0], races[1]) : messageText(7045);
+            lines = trainerOnOffspring({7041, 7042, false, 7044, 7045}, dam,
+                                       bothWon ? format(7043, races[0], races[1]) : "");
             timeLine = 7120;
             break;
         case Adviser::ClubOwner:
-            text = bothWon ? format(7058, races[0], races[1])
-                           : messageText(amongMostValuable(ponies, pony, 10, value) ? 7059 : 7060);
+            lines.push_back(!offspring.empty() ? offspringLine(7057)
+                            : bothWon          ? format(7058, races[0], races[1])
+                                               : messageText(amongMostValuable(ponies, pony, 10, value) ? 7059 : 7060));
             timeLine = 7122;
             break;
     }
-    openMessageWindow(faceOf(adviser), nullptr, screen());
-    printMessage(text, 1, 1);
-    if (foalOffer) printMessage(messageText(timeLine + (ponyTime(pony) > 112 ? 1 : 0)), 1, 1);
+    if (foalOffer) lines.push_back(messageText(timeLine + (ponyTime(pony) > 112 ? 1 : 0)));
+    return lines;
 }
 
-// The pick's fate: already marked, kept (marked) or turned down.
-template <class Comment>
-void presentPick(Adviser adviser, std::vector<std::uint16_t>& marks, std::uint32_t pick, Comment comment) {
+// The pick on its card with the adviser's word: already marked, taken with the card's choose
+// button (marked), or let go when the player would rather not take it.
+void presentPick(Adviser adviser, std::vector<std::uint16_t>& marks, std::uint32_t pick, InfoCard& card,
+                 std::uint32_t id, std::uint32_t cardFlags, const Lines& comment) {
     if (pick == kNoAdviserPick || pick >= marks.size()) return;
     const AdviserLines& lines = kLines[static_cast<std::uint32_t>(adviser)];
-    comment();
+    card.openCard(id, cardFlags, 0);
+    openMessageWindow(faceOf(adviser), nullptr, screen());
+    for (const std::string& line : comment) printMessage(line.c_str(), 1, 1);
     if (marks[pick] != 0) {
         printMessage(messageText(lines.alreadyChosen), 1, 1);
-    } else if (askInMessageWindow(messageText(lines.stopQuestion), 1) != 0) {
-        printMessage(messageText(lines.stopped), 1, 1);
     } else {
-        marks[pick] = 1;
-        printMessage(messageText(lines.taken), 1, 1);
+        for (;;) {
+            // The card takes the input alone; the adviser answers its end.
+            closeMessageWindow();
+            const int result = runModal(screen());
+            openMessageWindow(faceOf(adviser), nullptr, screen());
+            if (result == kCardAskManager) {
+                marks[pick] = 1;
+                printMessage(messageText(lines.taken), 1, 1);
+                break;
+            }
+            if (askInMessageWindow(messageText(lines.stopQuestion), 1) != 0) {
+                printMessage(messageText(lines.stopped), 1, 1);
+                break;
+            }
+        }
     }
     closeMessageWindow();
+    card.closeCard();
 }
 
 template <class Advise>
@@ -160,26 +265,74 @@ void eachAdviser(Advise advise) {
 
 void runMareAdvisers(std::vector<std::uint16_t>& mares, std::vector<std::uint16_t>& marks) {
     marks.assign(mares.size(), 0);
+    MareCardWindow card;
     eachAdviser([&](Adviser adviser) {
         const std::uint32_t pick = adviseBroodmares(adviser, drawAdviserStrategy(adviser, homeTrainer()), mares, marks);
         if (pick == kNoAdviserPick) return;
         const std::uint32_t mare = mares[pick];
         setMessageBroodmare(mare, 0);
-        presentPick(adviser, marks, pick, [&] { commentOnMare(adviser, mares, mare); });
+        presentPick(adviser, marks, pick, card, mare, kPickedMareCard, commentOnMare(adviser, mares, mare));
     });
 }
 
 void runPonyAdvisers(std::vector<std::uint16_t>& ponies, std::vector<std::uint16_t>& marks, bool foalOffer,
                      AgeRoom roomForAge) {
     marks.assign(ponies.size(), 0);
+    YoungHorseCardWindow card;
     eachAdviser([&](Adviser adviser) {
         const std::uint32_t pick =
             advisePonies(adviser, drawAdviserStrategy(adviser, homeTrainer()), ponies, marks, foalOffer, roomForAge);
         if (pick == kNoAdviserPick) return;
         const std::uint32_t pony = ponies[pick];
         setMessageFoal(pony, 0);
-        presentPick(adviser, marks, pick, [&] { commentOnPony(adviser, ponies, pony, foalOffer); });
+        presentPick(adviser, marks, pick, card, pony, foalOffer ? kPickedOfferedFoalCard : kPickedPonyCard,
+                    commentOnPony(adviser, ponies, pony, foalOffer));
     });
+}
+
+void adviseOnAuctionMare(std::uint32_t mare) {
+    setMessageBroodmare(mare, 0);
+    openMessageWindow(farmManager(), nullptr, screen());
+    const bool won = mareMainWinNameId(mare) != kNoWin;
+    printMessage(won ? format(7163, mareMainWinName(mare)) : messageText(7164), 1, 1);
+    const std::uint32_t sire = mareMatingSire(mare);
+    setMessageStallion(sire, 0);
+    const char* secretaryWord = !isValidSireId(sire)             ? messageText(7167)
+                                : sireMainWin(sire, 0) != kNoWin ? format(7165, sireMainWinName(sire, 0))
+                                                                 : messageText(7166);
+    sayWithFace(faceOf(Adviser::Secretary), secretaryWord, 1, 1);
+    const std::vector<OffspringWin> offspring = gradedOffspring(mare);
+    if (!offspring.empty()) nameOffspring(offspring.front());
+    setMessageTrainer(homeTrainer(), 0);
+    sayWithFace(faceOf(Adviser::Trainer), messageText(offspring.empty() ? 7169 : 7168), 1, 1);
+    if (isClubActive()) sayWithFace(faceOf(Adviser::ClubOwner), messageText(7170), 1, 1);
+    closeMessageWindow();
+}
+
+void adviseOnAuctionPony(std::uint32_t pony) {
+    const std::uint32_t dam = ponyDam(pony);
+    const std::uint32_t sire = ponySire(pony);
+    setMessageFoal(pony, 0);
+    setMessageBroodmare(dam, 0);
+    setMessageStallion(sire, 0);
+    openMessageWindow(farmManager(), nullptr, screen());
+    printMessage(mareMainWinNameId(dam) != kNoWin ? format(7071, mareMainWinName(dam)) : messageText(7072), 1, 1);
+    sayWithFace(faceOf(Adviser::Secretary),
+                sireMainWin(sire, 0) != kNoWin ? format(7073, sireMainWinName(sire, 0)) : messageText(7074), 1, 1);
+    setMessageTrainer(homeTrainer(), 0);
+    sayWithFace(faceOf(Adviser::Trainer), messageText(gradedOffspring(dam).empty() ? 7076 : 7075), 1, 1);
+    if (isClubActive()) sayWithFace(faceOf(Adviser::ClubOwner), messageText(7077), 1, 1);
+    closeMessageWindow();
+}
+
+void browseSalePonyCard(const std::vector<std::uint16_t>& lots, std::uint32_t row, std::uint32_t cardFlags) {
+    const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(lots.size(), kListMaxRows - 1));
+    if (row >= count) return;
+    ListMarks[row] = 0;
+    if (browseYoungHorses(count, &row, lots.data(), cardFlags, nullptr, adviseOnAuctionPony) == kCardAskManager &&
+        row < count) {
+        ListMarks[row] = 1;
+    }
 }
 
 void orderMarkedFirst(std::vector<std::uint16_t>& ids, std::vector<std::uint16_t>& marks) {

@@ -10,6 +10,7 @@
 #include "engine/Format.h"
 #include "engine/ProcessStart.h"
 #include "engine/Random.h"
+#include "platform/Platform.h"
 #include "platform/SjisLiteral.h"
 #include "screens/Services.h"
 #include "stable/SaleTalk.h"
@@ -37,6 +38,8 @@ using namespace sale_talk;
 constexpr std::uint32_t kFarmMareLimit = 20;
 constexpr int kAuctionHelp = 528;
 constexpr std::uint32_t kAuctionBackdrop = 107;
+// The card of a mare on offer: close, previous, next, choose and advice.
+constexpr std::uint32_t kLotCardButtons = 0x181A;
 
 struct MareAuction {
     std::vector<std::uint16_t> offered;
@@ -44,6 +47,14 @@ struct MareAuction {
     std::vector<std::uint16_t> sold;
     std::uint32_t playerMares = 0;
 };
+
+// The headless runs follow the sale: the mares on offer and each one the player wins.
+void logMareAuction(const char* what, std::uint32_t value) {
+    if (!plat::hasBackend()) return;
+    char line[64];
+    formatString(line, sizeof line, "mare auction %s %u", what, value);
+    plat::backend().log(line);
+}
 
 std::vector<std::uint16_t> terminated(std::vector<std::uint16_t> ids) {
     ids.push_back(static_cast<std::uint16_t>(kNoMare));
@@ -53,11 +64,11 @@ std::vector<std::uint16_t> terminated(std::vector<std::uint16_t> ids) {
 // The card of a listed mare from the row the player pressed: ending on the take code marks the
 // row the card ended on.
 void browseLotCard(const std::vector<std::uint16_t>& list, std::uint32_t count, std::uint32_t row, std::uint32_t flags,
-                   int take) {
+                   int take, CardIdCallback advice = nullptr) {
     if (row >= count) return;
     ListMarks[row] = 0;
     reselectMareRow(static_cast<int>(row));
-    const int result = browseMares(count, &row, list.data(), flags, nullptr);
+    const int result = browseMares(count, &row, list.data(), flags, nullptr, advice);
     if (result == take && row < count) ListMarks[row] = 1;
     reselectMareRow(static_cast<int>(row));
 }
@@ -126,8 +137,10 @@ void chooseAuctionMares(MareAuction& a) {
         const int k = runMareList(list.data(), kMaxAuctionMares, 0xFFE, kListKeepMarks | kListChooseOnPress, 7, nullptr,
                                   0, first, farmManager(), format(7162, room));
         if (k >= kListResultRowBase) {
-            // A row's card: choosing her (9) marks the row the card ended on.
-            browseLotCard(list, count, static_cast<std::uint32_t>(k - kListResultRowBase), 0x81A, kCardAskManager);
+            // A row's card with the advisers' word on her: choosing her (9) marks the row the card
+            // ended on.
+            browseLotCard(list, count, static_cast<std::uint32_t>(k - kListResultRowBase), kLotCardButtons,
+                          kCardAskManager, adviseOnAuctionMare);
             continue;
         }
         if (k > 0) {
@@ -192,6 +205,7 @@ void bidOnChosenMares(MareAuction& a) {
             },
             &card);
         if (won != 1) continue;
+        logMareAuction("bought", mare);
         ++a.playerMares;
         if (i + 1 >= a.bidList.size()) break;
         if (a.playerMares >= kFarmMareLimit) {
@@ -241,6 +255,7 @@ void runMareAuction() {
         return;
     }
     pushHelpContext(kAuctionHelp);
+    logMareAuction("offers", static_cast<std::uint32_t>(a.offered.size()));
     openMessageWindow(farmManager(), nullptr, screen());
     if (askInMessageWindow(messageText(7002), 1) == 0) {
         printMessage(messageText(7003), 1, 1);

@@ -40,6 +40,8 @@ constexpr std::uint32_t kAgeLimit = 20;
 constexpr std::uint32_t kFoalSlots = 40;
 constexpr int kAuctionHelp = 528;
 constexpr std::uint32_t kAuctionBackdrop = 107;
+// The card of a lot: page buttons, previous, next, choose and advice.
+constexpr std::uint32_t kLotCardButtons = 0x500E;
 
 struct PonyAuction {
     std::vector<std::uint16_t> items;
@@ -55,14 +57,20 @@ std::uint32_t ageOf(std::uint32_t pony) { return ponyAge(pony) == 2 ? 2 : 1; }
 
 // Runs a pony list until the player confirms a marking (its marked ponies) or gives up (empty).
 // Marks set before (the advisers') are kept when `keep` is set.
+// On the lots of the sale (`keep`) a row's press opens its card with the advisers' word.
 template <class Confirm, class GiveUp>
 std::vector<std::uint16_t> markPonies(std::vector<std::uint16_t>& list, bool keep, Confirm confirm, GiveUp giveUp) {
     PonyListRun window(list.data(), static_cast<std::uint32_t>(list.size()), keep ? kPonyColumnsSale : kPonyColumnsAll,
                        kPonyColumnName);
-    std::uint16_t options = keep ? kListKeepMarks : 0;
+    const std::uint16_t press = keep ? kListChooseOnPress : 0;
+    std::uint16_t options = (keep ? kListKeepMarks : 0) | press;
     for (;;) {
         const int k = window.run(options);
-        options = kListRestore;
+        options = kListRestore | press;
+        if (keep && k >= kListResultRowBase) {
+            browseSalePonyCard(list, static_cast<std::uint32_t>(k - kListResultRowBase), kLotCardButtons);
+            continue;
+        }
         if (k > 0) {
             std::vector<std::uint16_t> marked = markedLots(list, list.size());
             if (confirm(marked)) return marked;

@@ -56,6 +56,15 @@ std::uint32_t bidForOfferedFoal(std::uint32_t pony, std::uint32_t price, const s
 void runMareAdvisers(std::vector<std::uint16_t>& mares, std::vector<std::uint16_t>& marks);
 void runPonyAdvisers(std::vector<std::uint16_t>& ponies, std::vector<std::uint16_t>& marks, bool foalOffer,
                      AgeRoom roomForAge);
+// The advice button of a lot's card while the player browses the lots: the farm manager, the
+// secretary, the home trainer and the club owner (when active) each say a word on the broodmare
+// or young horse.
+void adviseOnAuctionMare(std::uint32_t mare);
+void adviseOnAuctionPony(std::uint32_t pony);
+// The card of a young horse on offer from the list row the player pressed (its mark cleared
+// first), with the advisers' word on its advice button: choosing it (9) marks the row the card
+// ended on. The rows follow `lots`.
+void browseSalePonyCard(const std::vector<std::uint16_t>& lots, std::uint32_t row, std::uint32_t cardFlags);
 // One lot bid for in the sale hall. A price the player cannot pay with 50 to spare passes it
 // over with the farm manager's word (kSaleLotPassedOver); else its summary (a
 // HorseSummaryWindow mode) and the money panel stand beside the bidding against the bidders

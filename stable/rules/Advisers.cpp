@@ -4,6 +4,8 @@
 #include <numeric>
 
 #include "engine/Random.h"
+#include "programme/RacePriorities.h"
+#include "world/CareerFigures.h"
 #include "world/Finders.h"
 #include "world/HorseRecords.h"
 #include "world/IdTests.h"
@@ -59,7 +61,49 @@ std::uint32_t damOfTheAblest(const std::vector<std::uint16_t>& mares) {
     return 0;
 }
 
+// Racehorses of the home regions with a graded win (the finder's best-win group, any grade).
+constexpr FindFlags kGradedWinners = 1u << 18;
+
+// The dam the offspring finders look for.
+std::uint32_t offspringDam = kNoMare;
+std::uint32_t isOffspringOfDam(std::uint32_t horse) { return horseDam(horse) == offspringDam ? 1 : 0; }
+
+std::vector<std::uint16_t> homeOffspring(std::uint32_t mare, FindFlags flags, std::uint32_t trainer) {
+    offspringDam = mare;
+    std::vector<std::uint16_t> found(kMainHorseCount + 1);
+    const std::uint32_t count = findTrainerHorses(kHomeRegionHorses | flags, trainer, isOffspringOfDam, found.data());
+    offspringDam = kNoMare;
+    found.resize(std::min<std::uint32_t>(count, kMainHorseCount));
+    return found;
+}
+
 }  // namespace
+
+std::vector<OffspringWin> gradedOffspring(std::uint32_t mare) {
+    std::vector<OffspringWin> wins;
+    std::vector<std::uint32_t> ranks;
+    for (std::uint16_t h : homeOffspring(mare, kGradedWinners, kAnyTrainer)) {
+        RaceKey key = kNoRaceKey;
+        const std::uint32_t rank = horseBestWinRank(h, &key);
+        if (wins.empty() && !isValidRaceKey(key)) return {};
+        wins.push_back({h, key});
+        ranks.push_back(rank);
+    }
+    std::vector<std::size_t> order(wins.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return ranks[a] < ranks[b]; });
+    std::vector<OffspringWin> ordered;
+    for (std::size_t i : order) ordered.push_back(wins[i]);
+    return ordered;
+}
+
+std::uint32_t randomOffspringOfTrainer(std::uint32_t trainer, std::uint32_t mare) {
+    std::vector<std::uint16_t> horses = homeOffspring(mare, 0, trainer);
+    if (horses.empty()) return kNoHorse;
+    const auto n = static_cast<std::uint32_t>(horses.size());
+    shuffleIds16(horses.data(), n, n);
+    return horses.front();
+}
 
 std::uint32_t drawAdviserStrategy(Adviser adviser, std::uint32_t trainer) {
     if (adviser == Adviser::Trainer) return std::min<std::uint32_t>(trainerSpecialty(trainer), 5);

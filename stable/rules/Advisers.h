@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "programme/RaceKey.h"
+
 namespace qv {
 
 enum class Adviser : std::uint32_t { FarmManager = 0, Secretary = 1, Trainer = 2, ClubOwner = 3 };
@@ -29,5 +31,19 @@ std::uint32_t adviseBroodmares(Adviser adviser, std::uint32_t strategy, std::vec
 using AgeRoom = bool (*)(std::uint32_t age);
 std::uint32_t advisePonies(Adviser adviser, std::uint32_t strategy, std::vector<std::uint16_t>& ponies,
                            std::vector<std::uint16_t>& marks, bool foalOffer, AgeRoom roomForAge);
+
+// A racing offspring of a mare that won a graded race, with the key of its best win.
+struct OffspringWin {
+    std::uint32_t horse;
+    RaceKey win;
+};
+
+// The mare's home racehorses with a graded win, the best win first (by the win's priority rank,
+// ties in id order). Empty when the first of them (in id order) has no best win to name.
+std::vector<OffspringWin> gradedOffspring(std::uint32_t mare);
+
+// One of the mare's home racehorses that the trainer trains, drawn at random; 0x0F00 when he
+// trains none.
+std::uint32_t randomOffspringOfTrainer(std::uint32_t trainer, std::uint32_t mare);
 
 }  // namespace qv

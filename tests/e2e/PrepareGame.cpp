@@ -33,6 +33,8 @@
 // "year_end": a new game in the last week of December whose year has results: a winner and a
 // second for every GI of the calendar (the player's four-year-old among the winners) with their
 // jockeys and counters, and a chronicle of two dozen entries.
+// "auction": a new game in the last week of September with money to spare, so that the next
+// week opens the October broodmare auction and the player can buy a mare for his farm.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -326,6 +328,12 @@ bool fillYearOfResults() {
     return g1 > 20;
 }
 
+bool prepareAuction() {
+    qv::setCurrentDate(8, 3, 0);
+    qv::setPlayerMoney(1000000);
+    return true;
+}
+
 // Ten runners of the world's racehorses finish the race of the key in order.
 void writeResult(qv::RaceKey key, std::uint32_t& next) {
     const std::uint32_t runners = 10;
@@ -415,6 +423,7 @@ int main(int argc, char** argv) {
     if (name == "monthend") ok = giveMonthResults();
     if (name == "year_end") ok = fillYearOfResults();
     if (name == "newspaper") ok = fillLastWeek();
+    if (name == "auction") ok = prepareAuction();
     if (!ok) {
         std::fprintf(stderr, "qv-e2e-prepare: cannot prepare \"%s\"\n", name.c_str());
         return 1;

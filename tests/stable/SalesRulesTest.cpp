@@ -10,17 +10,24 @@
 #include "engine/Random.h"
 #include "game/NewGame.h"
 #include "game/world/GameState.h"
+#include "programme/RaceOpenTable.h"
+#include "programme/RacePriorities.h"
+#include "programme/ResultHistory.h"
 #include "stable/rules/Advisers.h"
 #include "stable/rules/Auctions.h"
 #include "stable/rules/Bidding.h"
 #include "tests/game/WorldFixture.h"
 #include "world/BaseHorses.h"
 #include "world/Breeders.h"
+#include "world/CareerFigures.h"
+#include "world/Finders.h"
+#include "world/HorseRecords.h"
 #include "world/IdTests.h"
 #include "world/Mares.h"
 #include "world/Owners.h"
 #include "world/Ponies.h"
 #include "world/Sires.h"
+#include "world/Trainers.h"
 
 namespace qv {
 namespace {
@@ -326,6 +333,88 @@ TEST_F(SalesWorld, AdvisersReorderShortListsWithTheirMarksAndPickInsideThem) {
     std::vector<std::uint16_t> empty;
     std::vector<std::uint16_t> emptyMarks;
     EXPECT_EQ(adviseBroodmares(Adviser::FarmManager, 0, empty, emptyMarks), kNoAdviserPick);
+}
+
+// A win for the horse at the key (run at its present age), linked to its latest result.
+void winSaleTestRace(std::uint32_t horse, RaceKey yearless) {
+    RaceKey key = yearless;
+    setRaceKeyYear(key, horseAge(horse));
+    setResultHorseAt(key, 0, horse, 0);
+    setResultPreviousRaceAt(key, 0, horseLatestResult(horse), 0);
+    setHorseLatestResult(horse, key);
+}
+
+TEST_F(SalesWorld, TheAdvisersNameAMaresGradedWinnersBestFirstAndHerHorsesInTheTrainersStable) {
+    // Two races of the calendar of different priority ranks.
+    std::vector<std::pair<RaceKey, std::uint32_t>> races;
+    for (std::uint32_t w = 0; w < 48 && races.size() < 2; ++w) {
+        for (std::uint32_t number = 0; number < 12 && races.size() < 2; ++number) {
+            const RaceKey key = raceKeyAt(0, w / 4, w % 4, 1, number);
+            if (isRaceKeyNone(key)) continue;
+            const std::uint32_t rank = racePriorityRankOf(raceOfKey(key));
+            if (isValidPriorityRank(rank) && (races.empty() || races.front().second != rank)) {
+                races.push_back({key, rank});
+            }
+        }
+    }
+    ASSERT_EQ(races.size(), 2u);
+    if (races[0].second < races[1].second) std::swap(races[0], races[1]);  // the better win second
+
+    // A mare without racing offspring; three graded winners of the home regions made hers, the
+    // first two with a win each, the better one by the later horse; one more horse of hers with
+    // no graded win.
+    std::vector<std::uint16_t> home(kMainHorseCount + 1);
+    const std::uint32_t homeCount = findHorsesByFlags(kHomeRegionHorses, home.data());
+    std::vector<std::uint16_t> winners(kMainHorseCount + 1);
+    const std::uint32_t winnerCount = findHorsesByFlags(kHomeRegionHorses | (1u << 18), winners.data());
+    ASSERT_GE(winnerCount, 2u);
+    std::uint32_t mare = kNoMare;
+    for (std::uint32_t m : liveMares()) {
+        if (std::none_of(home.begin(), home.begin() + homeCount, [&](std::uint16_t h) { return horseDam(h) == m; })) {
+            mare = m;
+            break;
+        }
+    }
+    ASSERT_NE(mare, kNoMare);
+    EXPECT_TRUE(gradedOffspring(mare).empty()) << "no offspring, nothing to name";
+    const std::uint32_t first = winners[0];
+    const std::uint32_t second = winners[1];
+    std::uint32_t plain = kNoHorse;
+    for (std::uint32_t i = 0; i < homeCount && plain == kNoHorse; ++i) {
+        if (!isGradedWinner(home[i])) plain = home[i];
+    }
+    ASSERT_NE(plain, kNoHorse);
+    for (std::uint32_t h : {first, second, plain}) setHorseDam(h, mare);
+    const std::uint32_t trainer = horseTrainer(plain);
+    std::uint32_t otherTrainer = kNoTrainer;
+    for (std::uint32_t t = 0; t < kTrainerCount && otherTrainer == kNoTrainer; ++t) {
+        if (t != trainer) otherTrainer = t;
+    }
+    setHorseTrainer(first, otherTrainer);
+    setHorseTrainer(second, otherTrainer);
+
+    clearHorseLatestResult(first);
+    EXPECT_TRUE(gradedOffspring(mare).empty()) << "the first found names no win: nothing to name";
+
+    clearHorseLatestResult(second);
+    winSaleTestRace(first, races[0].first);
+    winSaleTestRace(second, races[1].first);
+    const std::vector<OffspringWin> offspring = gradedOffspring(mare);
+    ASSERT_EQ(offspring.size(), 2u) << "only the graded winners";
+    EXPECT_EQ(offspring[0].horse, second) << "the best win first";
+    EXPECT_EQ(raceKeyWithoutYear(offspring[0].win), raceKeyWithoutYear(races[1].first));
+    EXPECT_EQ(offspring[1].horse, first);
+
+    for (int round = 0; round < 5; ++round) {
+        EXPECT_EQ(randomOffspringOfTrainer(trainer, mare), plain);
+        const std::uint32_t drawn = randomOffspringOfTrainer(otherTrainer, mare);
+        EXPECT_TRUE(drawn == first || drawn == second) << drawn;
+    }
+    std::uint32_t stranger = kNoTrainer;
+    for (std::uint32_t t = 0; t < kTrainerCount && stranger == kNoTrainer; ++t) {
+        if (t != trainer && t != otherTrainer) stranger = t;
+    }
+    EXPECT_EQ(randomOffspringOfTrainer(stranger, mare), kNoHorse) << "he trains none of hers";
 }
 
 }  // namespace
