@@ -2,11 +2,13 @@
 // the end of the weekday by a right click, and a loaded weekday that skips the update.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/SjisLiteral.h"
+#include "news/TopicTexts.h"
 #include "stable/HomeScreen.h"
 #include "tests/game/SeasonFixture.h"
 #include "ui/views/GameMessageReader.h"
@@ -58,6 +60,27 @@ TEST_F(HomeScreenTest, TheFirstWeekShowsTheNewYearTextMovingThreePixelsATick) {
     closeHomeScreen(0);
 }
 
+TEST_F(HomeScreenTest, OneTopicIsFollowedByTheFirstTwoFillers) {
+    startScreen();
+    setYear(0);
+    setCurrentDate(0, 1, 0);
+    openHomeScreen(kOfficeBase);
+    homeScreen().prepareHomeWeek();
+    NewsTicker& ticker = homeScreen().ticker();
+    TopicRecord& topics = ticker.topicRecord();
+    ASSERT_GE(newsItemCount(topics), 1u) << "the week's schedule chose no topic";
+    topics.kindCount = 1;
+    const std::string headline = topicTickerText(topics, newsItemAt(topics, 0));
+    ASSERT_FALSE(headline.empty());
+    ticker.setTickerFlag(0);
+    ticker.tickTicker();
+    const std::string gap = "　　　　"_sj.c_str();
+    const std::string first = messageText(36000);
+    const std::string second = messageText(36001);
+    EXPECT_EQ(std::string(ticker.text()), headline + gap + first + gap + second + " ");
+    closeHomeScreen(0);
+}
+
 TEST_F(HomeScreenTest, ARightClickAsksToEndTheWeekAndOnlyYesEndsIt) {
     ASSERT_STRNE(messageText(11099), "");
     struct Case {
@@ -77,8 +100,12 @@ TEST_F(HomeScreenTest, ARightClickAsksToEndTheWeekAndOnlyYesEndsIt) {
         setPlayerWeeklyFlag(0);
         // A weekday loaded from a save: no weekly update, none logged.
         setResumedThisWeek(1);
+        std::vector<MessageNumber> asked;
+        gameMessageReader.traceMessages(&asked);
         const bool ended = !runUntilExit([] { homeLoop(); }).has_value();
+        gameMessageReader.traceMessages(nullptr);
         EXPECT_EQ(ended, c.ends);
+        EXPECT_NE(std::find(asked.begin(), asked.end(), 11099), asked.end()) << "the question is 11099";
         EXPECT_FALSE(logHas("weekly update"));
         if (ended) {
             EXPECT_EQ(playerWeeklyFlag(), 1u);
