@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/SjisLiteral.h"
 #include "news/TopicTexts.h"
+#include "platform/SjisLiteral.h"
 #include "stable/HomeScreen.h"
 #include "tests/game/SeasonFixture.h"
 #include "ui/views/GameMessageReader.h"
