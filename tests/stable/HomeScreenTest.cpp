@@ -1,5 +1,6 @@
 // The home screen on the headless back end: the news band of the first week and how it moves,
-// the end of the weekday by a right click, and a loaded weekday that skips the update.
+// a week's topic followed by the fillers, the end of the weekday by a right click, and a
+// loaded weekday that skips the update.
 #include <gtest/gtest.h>
 
 #include <algorithm>
