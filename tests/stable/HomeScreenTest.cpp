@@ -26,15 +26,19 @@ protected:
         homeScreen().readPixels(226, 24, 396, 16, pixels.data());
         return pixels;
     }
+    // The office of the first year at the week, its ticker with the week's topics chosen.
+    NewsTicker& tickerOfFirstYearWeek(std::uint32_t week) {
+        startScreen();
+        setYear(0);
+        setCurrentDate(0, week, 0);
+        openHomeScreen(kOfficeBase);
+        homeScreen().prepareHomeWeek();
+        return homeScreen().ticker();
+    }
 };
 
 TEST_F(HomeScreenTest, TheFirstWeekShowsTheNewYearTextMovingThreePixelsATick) {
-    startScreen();
-    setYear(0);
-    setCurrentDate(0, 0, 0);
-    openHomeScreen(kOfficeBase);
-    homeScreen().prepareHomeWeek();
-    NewsTicker& ticker = homeScreen().ticker();
+    NewsTicker& ticker = tickerOfFirstYearWeek(0);
     ticker.tickTicker();
     EXPECT_EQ(std::string(ticker.text()), std::string(messageText(5264)) + " ");
     for (int i = 0; i < 40; ++i) ticker.tickTicker();
@@ -62,12 +66,7 @@ TEST_F(HomeScreenTest, TheFirstWeekShowsTheNewYearTextMovingThreePixelsATick) {
 }
 
 TEST_F(HomeScreenTest, OneTopicIsFollowedByTheFirstTwoFillers) {
-    startScreen();
-    setYear(0);
-    setCurrentDate(0, 1, 0);
-    openHomeScreen(kOfficeBase);
-    homeScreen().prepareHomeWeek();
-    NewsTicker& ticker = homeScreen().ticker();
+    NewsTicker& ticker = tickerOfFirstYearWeek(1);
     TopicRecord& topics = ticker.topicRecord();
     ASSERT_GE(newsItemCount(topics), 1u) << "the week's schedule chose no topic";
     topics.kindCount = 1;
