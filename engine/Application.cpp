@@ -97,10 +97,10 @@ void exitApplication(int exitCode) {
             gApp.mainWindow = 0;
         }
     } ended;
-    if (gApp.mainWindow != 0) closeScreen(gApp.mainWindow);
+    const plat::WindowHandle window = gApp.mainWindow;
+    if (window != 0) closeScreen(window);
     gApp.closeHandler = nullptr;
-    if (gApp.mainWindow != 0 && plat::hasBackend()) {
-        const plat::WindowHandle window = gApp.mainWindow;
+    if (window != 0 && plat::hasBackend()) {
         plat::backend().destroyWindow(window);  // its WM_DESTROY comes back here and returns
     }
     if (plat::hasBackend()) plat::backend().exitProcess(exitCode);
@@ -176,6 +176,9 @@ int closeScreen(plat::WindowHandle window) {
         deleteScreen(gApp.firstScreen);
         gApp.firstScreen = nullptr;
         gApp.screenCount = 0;
+        // The main window is the window of the first Screen: with it gone there is none, and
+        // nothing may draw into it or wait for it (a window of a back end since replaced).
+        gApp.mainWindow = 0;
         return 1;
     }
     // The first Screen is never removed on behalf of another window.

@@ -1,13 +1,11 @@
-// The list of the fillies offered as the player's first horse: each candidate by her dam
-// (" <dam>の９８"), her age and her sire, single choice. The list stays open while the opening
-// shows a candidate's card and comes back with no row marked.
+#include "screens/FillyListWindow.h"
+
 #include <algorithm>
 #include <array>
 
 #include "breeding/Services.h"
 #include "events/Services.h"
 #include "platform/SjisLiteral.h"
-#include "screens/PickerList.h"
 #include "ui/views/ListNames.h"
 #include "world/HorseNames.h"
 
@@ -16,12 +14,6 @@ namespace qv {
 using namespace plat::literals;
 
 namespace {
-
-enum FillyListColumn : std::int32_t {
-    kFillyColumnName = 0,
-    kFillyColumnAge = 1,
-    kFillyColumnSire = 2,
-};
 
 constexpr std::uint32_t kColumnCount = 3;
 constexpr std::uint16_t kNoCandidate = 0xFFFF;
@@ -45,35 +37,36 @@ void fillNameKey(const char* name, std::uint8_t* key) {
 void fillDamKey(std::uint32_t n, std::uint8_t* key) { fillNameKey(firstHorseCandidateDamName(n), key); }
 void fillSireKey(std::uint32_t n, std::uint8_t* key) { fillNameKey(firstHorseCandidateSireName(n), key); }
 
-class FillyListWindow : public PickerListWindow {
-public:
-    FillyListWindow(std::uint16_t* rowIds, ListRowColourCallback colour)
-        : PickerListWindow(rowIds, colour, kColumns.data(), kColumnCount) {}
+}  // namespace
 
-    std::uint32_t sortKey(int, int columnId) override { return columnId == kFillyColumnAge ? 30 : 0; }
+FillyListWindow::FillyListWindow(std::uint16_t* rowIds, ListRowColourCallback colour)
+    : PickerListWindow(rowIds, colour, kColumns.data(), kColumnCount) {}
 
-    const char* cellText(int row, int pos) override {
-        const std::uint32_t n = rowId(row);
-        switch (columnAtPosition(pos)) {
-            case kFillyColumnName: return cell(" %sの９８"_sj, firstHorseCandidateDamName(n));
-            case kFillyColumnAge: return "３歳牝"_sj;
-            case kFillyColumnSire: return firstHorseCandidateSireName(n);
-            default: return "";
-        }
+std::uint32_t FillyListWindow::sortKey(int, int columnId) { return columnId == kFillyColumnAge ? 30 : 0; }
+
+const char* FillyListWindow::cellText(int row, int pos) {
+    const std::uint32_t n = rowId(row);
+    switch (columnAtPosition(pos)) {
+        case kFillyColumnName: return cell(" %sの９８"_sj, firstHorseCandidateDamName(n));
+        case kFillyColumnAge: return "３歳牝"_sj;
+        case kFillyColumnSire: return firstHorseCandidateSireName(n);
+        default: return "";
     }
+}
 
-    int sortRows(int columnId) override {
-        switch (columnId) {
-            case kFillyColumnName: return sortRowsByText(rows.size() - 1, fillDamKey);
-            case kFillyColumnSire: return sortRowsByText(rows.size() - 1, fillSireKey);
-            default: return sortRowsByNumber(columnId);
-        }
+int FillyListWindow::sortRows(int columnId) {
+    switch (columnId) {
+        case kFillyColumnName: return sortRowsByText(rows.size() - 1, fillDamKey);
+        case kFillyColumnSire: return sortRowsByText(rows.size() - 1, fillSireKey);
+        default: return sortRowsByNumber(columnId);
     }
+}
 
-    int isRowSelectable(int row) override {
-        return rowFilter == nullptr || rowFilter(rowId(row)) ? ListWindow::isRowSelectable(row) : 0;
-    }
-};
+int FillyListWindow::isRowSelectable(int row) {
+    return rowFilter == nullptr || rowFilter(rowId(row)) ? ListWindow::isRowSelectable(row) : 0;
+}
+
+namespace {
 
 PickerListWindow* makeWindow(std::uint16_t* ids, ListRowColourCallback colour) {
     return new FillyListWindow(ids, colour);

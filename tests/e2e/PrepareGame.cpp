@@ -9,6 +9,8 @@
 // with the trainer.
 // "entries": the same world in which the player owns one four-year-old of the 関東 stables,
 // planned for a Sunday race of next week, so that its entry is confirmed in that week.
+// "entryday": as "entries", with ten racehorses of its age that may enter the race planned for
+// it too, so that the race keeps its field and the horse runs on the race day after its entry.
 // "raceday": the same world in which the player's four-year-old stands among twelve entrants
 // of this week's Sunday race, so that the race day has a race of his to follow.
 // "firstwin": as "raceday", with the player's horse far the ablest of a field of the least able
@@ -53,6 +55,7 @@
 #include "platform/Platform.h"
 #include "platform/SjisLiteral.h"
 #include "programme/RaceData.h"
+#include "programme/RaceEligibility.h"
 #include "programme/RaceKey.h"
 #include "programme/RaceOpenTable.h"
 #include "programme/ResultHistory.h"
@@ -163,6 +166,29 @@ bool prepareGradeOne() {
                 }
             }
         }
+    }
+    return false;
+}
+
+// Entries for a race of next week that keeps its field: the player's first horse plans the first
+// Sunday race of 関東 it may enter for which ten racehorses of its age may enter too, and they
+// plan it as well, their counters kept by the planner's own setter.
+bool fillPlayersNextRace() {
+    const std::uint32_t horse = qv::ownHorseId(0);
+    const std::uint32_t at = qv::currentMonth() * 4 + qv::currentWeek() + 1;
+    for (std::uint32_t number = 0; number < 7; ++number) {
+        if (qv::raceOpenAt(0, (at / 4) % 12, at % 4, 1, number) >= qv::kNoRace) continue;
+        const qv::RaceKey key = qv::makeRaceKey((at / 4) % 12, at % 4, 1, 0, number, qv::horseAge(horse));
+        std::vector<std::uint32_t> rivals;
+        for (std::uint32_t h = 0; h < qv::kMainHorseCount && rivals.size() < 10; ++h) {
+            if (h == horse || qv::horseAge(h) != qv::horseAge(horse) || qv::isPlayersHorse(h)) continue;
+            if (qv::isHorseAtStud(h) != 0 || qv::isHorseRetired(h) != 0 || qv::isHorseResting(h)) continue;
+            if (qv::canEnterRace(key, h) != 0) rivals.push_back(h);
+        }
+        if (qv::canEnterRace(key, horse) == 0 || rivals.size() < 10) continue;
+        qv::setHorseNextRace(horse, key, 0);
+        for (const std::uint32_t h : rivals) qv::setHorseNextRace(h, key, 0);
+        return qv::horseNextRace(horse) == key;
     }
     return false;
 }
@@ -414,6 +440,7 @@ int main(int argc, char** argv) {
         ok = givePlayerHorses({0, 5});
     }
     if (name == "entries") ok = givePlayerHorses({1});
+    if (name == "entryday") ok = givePlayerHorses({1}) && fillPlayersNextRace();
     if (name == "raceday") ok = givePlayerHorses({0}) && fillPlayersRace();
     if (name == "firstwin") ok = givePlayerHorses({0}) && fillPlayersRace(true);
     if (name == "grade1") ok = prepareGradeOne();

@@ -204,9 +204,13 @@ TEST_F(ApplicationTest, ClosingScreens) {
     send(third, plat::WM_DESTROY);
     EXPECT_EQ(qv::screenOfWindow(third), nullptr);
     EXPECT_NE(qv::firstScreen(), nullptr);
+    EXPECT_EQ(qv::mainWindowHandle(), main);
     EXPECT_EQ(qv::closeScreen(main), 1);
     EXPECT_EQ(qv::screenCount(), 0);
     EXPECT_EQ(qv::firstScreen(), nullptr);
+    // Without its Screen the main window is no longer the application's: code that asks for
+    // it (after a test, with a back end since replaced) finds none.
+    EXPECT_EQ(qv::mainWindowHandle(), 0u);
 }
 
 TEST_F(ApplicationTest, MessagesForAWindowWithoutScreenAreHarmless) {

@@ -1,18 +1,24 @@
 // The list of the fillies offered as the first horse, run on the headless back end over the
 // kit's world: a taken row keeps the list open for the card and the next run starts unmarked,
-// and a cancelled list gives no candidate.
+// a cancelled list gives no candidate, and each row shows the dam's foal, its age and its sire.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <string>
 
 #include "breeding/Services.h"
 #include "events/FirstHorse.h"
 #include "events/Services.h"
+#include "platform/SjisLiteral.h"
+#include "screens/FillyListWindow.h"
 #include "tests/game/GameUiFixture.h"
 #include "ui/ListWindow.h"
 
 namespace qv {
 namespace {
+
+using namespace plat::literals;
 
 class FillyListTest : public qvtest::GameUiFixture {
 protected:
@@ -48,6 +54,28 @@ TEST_F(FillyListTest, ACancelledListGivesNoCandidate) {
     std::uint32_t chosen = 0;
     ASSERT_TRUE(play([&] { chosen = chooseOfferedFilly(list_, 6, 0, 0, nullptr); }));
     EXPECT_EQ(chosen, 0xFFFFu);
+}
+
+TEST_F(FillyListTest, EachRowShowsTheDamsFoalItsAgeAndItsSire) {
+    start("");
+    ASSERT_TRUE(pickCandidateParents());
+    std::array<std::uint16_t, 3> fillyRows = {3, 0, 0xFFFF};
+    FillyListWindow window(fillyRows.data(), nullptr);
+    const std::int32_t order[] = {kFillyColumnName, kFillyColumnAge, kFillyColumnSire, 255};
+    window.columnOrder = order;
+    window.columnCount = 3;
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        const std::uint32_t candidate = fillyRows[static_cast<std::size_t>(row)];
+        ASSERT_STRNE(firstHorseCandidateDamName(candidate), "");
+        ASSERT_STRNE(firstHorseCandidateSireName(candidate), "");
+        EXPECT_EQ(std::string(window.cellText(row, 0)),
+                  std::string(" ") + firstHorseCandidateDamName(candidate) + "の９８"_sj.c_str());
+        EXPECT_STREQ(window.cellText(row, 1), "３歳牝"_sj.c_str());
+        EXPECT_STREQ(window.cellText(row, 2), firstHorseCandidateSireName(candidate));
+        EXPECT_EQ(window.sortKey(row, kFillyColumnAge), 30u) << "sorting by age keeps the order";
+        EXPECT_EQ(window.sortKey(row, kFillyColumnName), 0u);
+    }
 }
 
 }  // namespace

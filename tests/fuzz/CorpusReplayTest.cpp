@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fuzz/registry.h"
+#include "tests/support/BlocksAsFound.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ class CorpusReplay : public testing::TestWithParam<qvfuzz::Target> {};
 
 TEST_P(CorpusReplay, EverySeedRunsThroughTheTarget) {
     const qvfuzz::Target& target = GetParam();
+    // A target keeps the blocks it allocates for its next input; the replay gives them back.
+    const qvtest::BlocksAsFound blocksAsFound;
     const fs::path folder = fs::path(QV_FUZZ_CORPUS_DIR) / target.name;
     ASSERT_TRUE(fs::is_directory(folder)) << "no seed corpus at " << folder;
 

@@ -12,6 +12,7 @@
 #include "engine/GlobalBlocks.h"
 #include "game/world/GameState.h"
 #include "platform/Files.h"
+#include "tests/support/BlocksAsFound.h"
 #include "tools/kit/OutputFile.h"
 #include "tools/kit/RaceTableWriters.h"
 
@@ -19,6 +20,7 @@ namespace qv::test {
 
 class ProgrammeTest : public ::testing::Test {
 protected:
+    qvtest::BlocksAsFound blocksAsFound_;
     void SetUp() override {
         char pattern[] = "/tmp/qv-programme-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);

@@ -6,6 +6,7 @@
 #include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
 #include "programme/RaceKey.h"
+#include "tests/support/BlocksAsFound.h"
 
 namespace qv::test {
 namespace {
@@ -107,6 +108,7 @@ TEST(RaceKeyDistances, Weeks) {
 
 class RaceOfKey : public ::testing::Test {
 protected:
+    qvtest::BlocksAsFound blocksAsFound_;
     void SetUp() override {
         if (!RaceOpen.isAllocated()) {
             ASSERT_EQ(RaceOpen.allocate(kRaceOpenSize), 1);

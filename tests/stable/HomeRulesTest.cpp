@@ -58,6 +58,8 @@ TEST_F(HomeRulesTest, TheFirstWeeksHideTheBasesAndTheWatchListAndTheMatingButton
             EXPECT_TRUE(isHoverLabelActive(base, 3));
             EXPECT_EQ(isHoverLabelActive(base, 4), c.mating);
         }
+        // The office view's buttons follow the layout table: shown from the first week on.
+        for (std::uint16_t id = 268; id <= 271; ++id) EXPECT_TRUE(isHomeButtonShown(id, kOfficeBase)) << id;
         // Over a hidden button no label shows; the newspaper's always does.
         EXPECT_EQ(hoverLabelAt(680, 20, kOfficeBase), c.bases ? 0 : -1);
         EXPECT_EQ(hoverLabelAt(630, 20, kOfficeBase), 3);

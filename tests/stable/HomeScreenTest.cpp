@@ -1,11 +1,14 @@
 // The home screen on the headless back end: the news band of the first week and how it moves,
-// the end of the weekday by a right click, and a loaded weekday that skips the update.
+// a week's topic followed by the fillers, the end of the weekday by a right click, and a
+// loaded weekday that skips the update.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "news/TopicTexts.h"
 #include "platform/SjisLiteral.h"
 #include "stable/HomeScreen.h"
 #include "tests/game/SeasonFixture.h"
@@ -23,15 +26,19 @@ protected:
         homeScreen().readPixels(226, 24, 396, 16, pixels.data());
         return pixels;
     }
+    // The office of the first year at the week, its ticker with the week's topics chosen.
+    NewsTicker& tickerOfFirstYearWeek(std::uint32_t week) {
+        startScreen();
+        setYear(0);
+        setCurrentDate(0, week, 0);
+        openHomeScreen(kOfficeBase);
+        homeScreen().prepareHomeWeek();
+        return homeScreen().ticker();
+    }
 };
 
 TEST_F(HomeScreenTest, TheFirstWeekShowsTheNewYearTextMovingThreePixelsATick) {
-    startScreen();
-    setYear(0);
-    setCurrentDate(0, 0, 0);
-    openHomeScreen(kOfficeBase);
-    homeScreen().prepareHomeWeek();
-    NewsTicker& ticker = homeScreen().ticker();
+    NewsTicker& ticker = tickerOfFirstYearWeek(0);
     ticker.tickTicker();
     EXPECT_EQ(std::string(ticker.text()), std::string(messageText(5264)) + " ");
     for (int i = 0; i < 40; ++i) ticker.tickTicker();
@@ -58,6 +65,22 @@ TEST_F(HomeScreenTest, TheFirstWeekShowsTheNewYearTextMovingThreePixelsATick) {
     closeHomeScreen(0);
 }
 
+TEST_F(HomeScreenTest, OneTopicIsFollowedByTheFirstTwoFillers) {
+    NewsTicker& ticker = tickerOfFirstYearWeek(1);
+    TopicRecord& topics = ticker.topicRecord();
+    ASSERT_GE(newsItemCount(topics), 1u) << "the week's schedule chose no topic";
+    topics.kindCount = 1;
+    const std::string headline = topicTickerText(topics, newsItemAt(topics, 0));
+    ASSERT_FALSE(headline.empty());
+    ticker.setTickerFlag(0);
+    ticker.tickTicker();
+    const std::string gap = "　　　　"_sj.c_str();
+    const std::string first = messageText(36000);
+    const std::string second = messageText(36001);
+    EXPECT_EQ(std::string(ticker.text()), headline + gap + first + gap + second + " ");
+    closeHomeScreen(0);
+}
+
 TEST_F(HomeScreenTest, ARightClickAsksToEndTheWeekAndOnlyYesEndsIt) {
     ASSERT_STRNE(messageText(11099), "");
     struct Case {
@@ -77,8 +100,12 @@ TEST_F(HomeScreenTest, ARightClickAsksToEndTheWeekAndOnlyYesEndsIt) {
         setPlayerWeeklyFlag(0);
         // A weekday loaded from a save: no weekly update, none logged.
         setResumedThisWeek(1);
+        std::vector<MessageNumber> asked;
+        gameMessageReader.traceMessages(&asked);
         const bool ended = !runUntilExit([] { homeLoop(); }).has_value();
+        gameMessageReader.traceMessages(nullptr);
         EXPECT_EQ(ended, c.ends);
+        EXPECT_NE(std::find(asked.begin(), asked.end(), 11099), asked.end()) << "the question is 11099";
         EXPECT_FALSE(logHas("weekly update"));
         if (ended) {
             EXPECT_EQ(playerWeeklyFlag(), 1u);

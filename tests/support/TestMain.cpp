@@ -3,8 +3,8 @@
 //
 // ctest runs a whole test suite in one process, and a test program runs every suite in one: a
 // test that leaves a global memory block allocated makes a later test's allocation fail far
-// from its cause. With QV_CHECK_LEFT_BLOCKS=1 such tests are named and fail the program (some
-// suites still share their blocks from test to test on purpose, so the check is asked for).
+// from its cause. Such tests are named and fail the program (a fixture keeps the blocks as it
+// found them with tests/support/BlocksAsFound.h); QV_CHECK_LEFT_BLOCKS=0 turns the check off.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -48,7 +48,7 @@ private:
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     const char* asked = std::getenv("QV_CHECK_LEFT_BLOCKS");
-    if (asked == nullptr || std::string(asked) != "1") return RUN_ALL_TESTS();
+    if (asked != nullptr && std::string(asked) == "0") return RUN_ALL_TESTS();
     auto* check = new LeftBlocksCheck;  // the listener list owns it
     testing::UnitTest::GetInstance()->listeners().Append(check);
     const int result = RUN_ALL_TESTS();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Files.h"
+#include "tests/support/BlocksAsFound.h"
 #include "tools/kit/BreedingFiles.h"
 #include "tools/kit/OutputFile.h"
 #include "world/Ancestors.h"
@@ -24,6 +25,7 @@ using namespace qv;
 
 class BreedingFiles : public testing::Test {
 protected:
+    qvtest::BlocksAsFound blocksAsFound_;
     void SetUp() override {
         char pattern[] = "/tmp/qv-breeding-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);

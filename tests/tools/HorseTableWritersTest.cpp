@@ -11,6 +11,7 @@
 
 #include "platform/ExitCodes.h"
 #include "platform/Files.h"
+#include "tests/support/BlocksAsFound.h"
 #include "tools/kit/HorseTableWriters.h"
 #include "tools/kit/OutputFile.h"
 #include "world/HorseRecords.h"
@@ -22,6 +23,7 @@ using namespace qv;
 
 class HorseTableFiles : public testing::Test {
 protected:
+    qvtest::BlocksAsFound blocksAsFound_;
     void SetUp() override {
         char pattern[] = "/tmp/qv-horsetables-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);

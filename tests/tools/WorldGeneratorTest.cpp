@@ -17,6 +17,7 @@
 #include "engine/PackFile.h"
 #include "game/world/GameState.h"
 #include "platform/Files.h"
+#include "tests/support/BlocksAsFound.h"
 #include "tools/kit/BreedingFiles.h"
 #include "tools/kit/WorldCensus.h"
 #include "tools/kit/WorldChecks.h"
@@ -131,6 +132,7 @@ void loadThroughTheGame(const WorldFiles& files) {
 
 class WorldGeneratorTest : public testing::Test {
 protected:
+    qvtest::BlocksAsFound blocksAsFound_;
     void SetUp() override { ASSERT_TRUE(world().ok) << world().error; }
 };
 // The two tests that generate the whole world again take half a minute each under the

@@ -1,5 +1,6 @@
 // The game's message reader: slots and presets, operands with their attributes, the slot
 // command, the script functions and the window commands.
+#include "tests/support/BlocksAsFound.h"
 #include "ui/views/GameMessageReader.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@ Bytes attr(std::uint8_t selector, std::uint8_t code) { return {2, selector, code
 
 class GameMessageReaderTest : public testing::Test {
 protected:
+    qvtest::BlocksAsFound blocksAsFound_;
     void TearDown() override { setMessageWindowHooks({}); }
 
     void open(const std::map<std::uint32_t, Bytes>& messages) {

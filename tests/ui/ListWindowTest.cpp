@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Application.h"
+#include "tests/support/BlocksAsFound.h"
 #include "tests/support/GoldenPng.h"
 #include "tests/ui/ListWindowFixture.h"
 #include "ui/Button.h"
@@ -89,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Wheel, WheelAmount,
 
 class TextKeyTest : public testing::Test {
 protected:
+    qvtest::BlocksAsFound blocksAsFound_;
     void SetUp() override {
         if (!PackMem.isAllocated()) {
             ASSERT_EQ(PackMem.allocate(kPackMemSize), 1);

@@ -17,6 +17,7 @@
 #include "engine/MemoryBlock.h"
 #include "engine/Random.h"
 #include "engine/Screen.h"
+#include "tests/support/BlocksAsFound.h"
 #include "tests/support/HeadlessFixture.h"
 #include "ui/Popup.h"
 #include "ui/Window.h"
@@ -30,6 +31,7 @@ inline std::intptr_t toolkitMainProc(plat::WindowHandle w, std::uint32_t m, std:
 
 class ToolkitFixture : public HeadlessFixture {
 protected:
+    qvtest::BlocksAsFound blocksAsFound_;
     // Installs the back end with the script and opens the main window with its Screen (a
     // second call starts afresh).
     void startScreen(std::string_view script = "") {

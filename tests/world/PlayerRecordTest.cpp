@@ -10,6 +10,7 @@
 #include "honours/world/Chronicle.h"
 #include "platform/SjisLiteral.h"
 #include "programme/RacePriorities.h"
+#include "tests/support/BlocksAsFound.h"
 #include "world/Owners.h"
 #include "world/PlayerRecord.h"
 
@@ -20,6 +21,7 @@ using namespace plat::literals;
 
 class Player : public ::testing::Test {
 protected:
+    qvtest::BlocksAsFound blocksAsFound_;
     void SetUp() override {
         ASSERT_TRUE(OwnerTable::allocate());
         newGameInitPlayer();
