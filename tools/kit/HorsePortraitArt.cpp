@@ -33,64 +33,38 @@ struct CoatLook {
     bool pinkSkin = false;  // the white coat: pink skin shows at the muzzle and round the eyes
 };
 
-// By coat 0-7 (white, grey, bay, dark bay, dark brown, black, chestnut, dark chestnut) and age
-// (0 grown, 1 young, 2 foal): greys are born dark and whiten with the years.
+// By coat 0-7: white, grey, bay, dark bay, dark brown, black, chestnut, dark chestnut.
+const CoatLook kCoatLooks[8] = {
+    {rgb(242, 240, 234), rgb(255, 255, 252), rgb(234, 230, 222), rgb(255, 255, 255), rgb(236, 232, 226),
+     rgb(222, 176, 168), rgb(206, 186, 166), rgb(118, 112, 120), false, true},
+    {rgb(184, 184, 180), rgb(205, 205, 203), rgb(92, 90, 90), rgb(176, 176, 174), rgb(107, 107, 104), rgb(62, 60, 62),
+     rgb(58, 54, 52), rgb(44, 42, 46), true, false},
+    {rgb(156, 84, 40), rgb(214, 140, 84), rgb(30, 24, 22), rgb(96, 74, 62), rgb(34, 27, 25), rgb(92, 58, 40),
+     rgb(52, 44, 40), rgb(48, 22, 12)},
+    {rgb(104, 54, 30), rgb(168, 102, 62), rgb(24, 20, 18), rgb(84, 66, 56), rgb(28, 23, 21), rgb(70, 42, 28),
+     rgb(46, 40, 36), rgb(30, 14, 8)},
+    {rgb(44, 31, 27), rgb(118, 80, 56), rgb(20, 17, 17), rgb(76, 64, 60), rgb(26, 21, 20), rgb(122, 80, 52),
+     rgb(42, 37, 35), rgb(16, 10, 8)},
+    {rgb(34, 33, 38), rgb(112, 120, 140), rgb(16, 16, 20), rgb(82, 86, 100), rgb(24, 24, 28), rgb(48, 44, 46),
+     rgb(40, 38, 38), rgb(8, 8, 12)},
+    {rgb(192, 106, 48), rgb(240, 170, 96), rgb(198, 116, 56), rgb(244, 184, 114), rgb(178, 96, 44), rgb(156, 94, 62),
+     rgb(96, 76, 62), rgb(90, 40, 14)},
+    {rgb(114, 56, 32), rgb(176, 104, 64), rgb(204, 172, 122), rgb(244, 226, 184), rgb(98, 48, 28), rgb(96, 58, 42),
+     rgb(70, 56, 48), rgb(48, 20, 8)},
+};
+
+// The coat at an age (0 grown, 1 young, 2 foal): greys are born dark and whiten with the years;
+// a foal's coat is softer and a shade lighter.
 CoatLook coatLook(int coat, int age) {
-    CoatLook c;
-    switch (coat) {
-        case 0:
-            c = {rgb(242, 240, 234),
-                 rgb(255, 255, 252),
-                 rgb(234, 230, 222),
-                 rgb(255, 255, 255),
-                 rgb(236, 232, 226),
-                 rgb(222, 176, 168),
-                 rgb(206, 186, 166),
-                 rgb(118, 112, 120),
-                 false,
-                 true};
-            break;
-        case 1: {
-            const Colourf body = age == 2 ? rgb(112, 108, 108) : age == 1 ? rgb(150, 150, 148) : rgb(184, 184, 180);
-            c = {body,
-                 shade(body, 0.3),
-                 rgb(92, 90, 90),
-                 rgb(176, 176, 174),
-                 shade(body, -0.42),
-                 rgb(62, 60, 62),
-                 rgb(58, 54, 52),
-                 rgb(44, 42, 46),
-                 age != 2,
-                 false};
-            break;
-        }
-        case 2:
-            c = {rgb(156, 84, 40), rgb(214, 140, 84), rgb(30, 24, 22), rgb(96, 74, 62),
-                 rgb(34, 27, 25),  rgb(92, 58, 40),   rgb(52, 44, 40), rgb(48, 22, 12)};
-            break;
-        case 3:
-            c = {rgb(96, 52, 30), rgb(160, 100, 62), rgb(24, 20, 18), rgb(84, 66, 56),
-                 rgb(28, 23, 21), rgb(70, 42, 28),   rgb(46, 40, 36), rgb(30, 14, 8)};
-            break;
-        case 4:
-            c = {rgb(56, 38, 30), rgb(124, 86, 60), rgb(20, 17, 17), rgb(76, 64, 60),
-                 rgb(26, 21, 20), rgb(122, 80, 52), rgb(42, 37, 35), rgb(16, 10, 8)};
-            break;
-        case 5:
-            c = {rgb(34, 33, 38), rgb(112, 120, 140), rgb(16, 16, 20), rgb(82, 86, 100),
-                 rgb(24, 24, 28), rgb(48, 44, 46),    rgb(40, 38, 38), rgb(8, 8, 12)};
-            break;
-        case 6:
-            c = {rgb(192, 106, 48), rgb(240, 170, 96), rgb(198, 116, 56), rgb(244, 184, 114),
-                 rgb(178, 96, 44),  rgb(156, 94, 62),  rgb(96, 76, 62),   rgb(90, 40, 14)};
-            break;
-        default:
-            c = {rgb(114, 56, 32), rgb(176, 104, 64), rgb(204, 172, 122), rgb(244, 226, 184),
-                 rgb(98, 48, 28),  rgb(96, 58, 42),   rgb(70, 56, 48),    rgb(48, 20, 8)};
-            break;
+    CoatLook c = kCoatLooks[std::clamp(coat, 0, 7)];
+    if (coat == 1 && age > 0) {
+        c.body = age == 2 ? rgb(112, 108, 108) : rgb(150, 150, 148);
+        c.shine = shade(c.body, 0.3);
+        c.points = shade(c.body, -0.42);
+        c.dapples = age == 1;
+    } else if (age == 2 && coat != 0) {
+        c.body = blend(c.body, c.shine, 0.16);
     }
-    // A foal's coat is softer and a shade lighter.
-    if (age == 2 && coat != 1 && coat != 0) c.body = blend(c.body, c.shine, 0.16);
     return c;
 }
 
@@ -211,12 +185,22 @@ struct Light {
 };
 Light lightOf(const Figure& f) { return {f.withers - 10, f.withers + f.depth + 14}; }
 
+// Dapples: round pale spots in a darker net, on a jittered grid of cells.
 Colourf dappled(const CoatLook& c, double x, double y, double fade) {
-    const double n = valueNoise(x / 5.6, y / 5.0, 71u) * 0.72 + valueNoise(x / 2.2, y / 2.2, 73u) * 0.28;
-    const double spot = smoothStep(0.5, 0.62, n);
-    const double ring = std::max(0.0, 1 - std::abs(n - 0.46) / 0.07);
-    Colourf out = blend(shade(c.body, -0.16), shade(c.body, 0.26), spot);
-    out = blend(out, shade(c.body, -0.3), 0.45 * ring);
+    constexpr double kCell = 5.2;
+    const double gx = x / kCell, gy = y / kCell;
+    const int cx = static_cast<int>(std::floor(gx)), cy = static_cast<int>(std::floor(gy));
+    double nearest = 9;
+    for (int j = cy - 1; j <= cy + 1; ++j) {
+        for (int i = cx - 1; i <= cx + 1; ++i) {
+            const auto ui = static_cast<std::uint32_t>(i + 1000), uj = static_cast<std::uint32_t>(j + 1000);
+            const double px = i + 0.2 + 0.6 * (artHash(ui, uj, 71u) & 0xFF) / 255.0;
+            const double py = j + 0.2 + 0.6 * (artHash(ui, uj, 73u) & 0xFF) / 255.0;
+            nearest = std::min(nearest, std::hypot(gx - px, gy - py));
+        }
+    }
+    const double spot = 1 - smoothStep(0.3, 0.52, nearest);
+    const Colourf out = blend(shade(c.body, -0.14), shade(c.body, 0.2), spot);
     return blend(out, c.body, fade);
 }
 
@@ -342,8 +326,9 @@ Shape stripeUnits(const Figure& f) {
 struct Frame {
     double fx, hx;  // the fore leg column and the middle of the quarters
     double wy, depth;
-    double mm;  // mass about the middle, -1 to 1
-    double s;   // body length scale
+    double mm;         // mass about the middle, -1 to 1
+    double s;          // body length scale
+    double shortNeck;  // how far the withers come forward (the foal's short neck)
 };
 
 Frame frameOf(const Figure& f) {
@@ -355,10 +340,11 @@ Frame frameOf(const Figure& f) {
     fr.depth = f.depth;
     fr.mm = f.mass - 1;
     fr.s = f.bodyScale;
+    fr.shortNeck = f.age == Age::Foal ? 8 : 0;
     return fr;
 }
 
-Point2 withersPoint(const Frame& r) { return {r.fx + 8 * r.s, r.wy}; }
+Point2 withersPoint(const Frame& r) { return {r.fx + 8 * r.s - r.shortNeck, r.wy}; }
 // The point of the shoulder, where the underside of the neck meets the chest.
 Point2 neckFrontPoint(const Frame& r) { return {r.fx - (23 + r.mm) * r.s, r.wy + 25 * r.s}; }
 
@@ -800,11 +786,11 @@ Figure pregnantMareFigure() {
 Figure foalFigure() {
     Figure f = figureAt(kFoalMarkSet);
     f.age = Age::Foal;
-    f.headScale = 0.74;
-    f.withers = 66;
-    f.depth = 26;
+    f.headScale = 0.84;
+    f.withers = 58;
+    f.depth = 29;
     f.mass = 0;
-    f.bodyScale = 0.74;
+    f.bodyScale = 0.8;
     return f;
 }
 
@@ -942,47 +928,63 @@ void drawBarn(Raster& r, double x, double ground, double w, double h, Colourf wa
     r.fill(stroke({{x + w * 0.62, ground - h * 0.62}, {x + w * 0.38, ground}}, 0.9), solid(rgb(240, 236, 226)), 0.8);
 }
 
+// A meadow behind a fence: its sky, hills, the tree line (tall and dark behind the white coat,
+// so that the white horse stands out), grass, fence and what else stands in it.
+struct Meadow {
+    Colourf skyTop, skyTopForWhite, skyLow;
+    double horizon, hillsY;
+    Colourf hills;
+    double treesY, treesHigh, darkTreesY, darkTreesHigh;
+    Colourf trees, darkTrees;
+    double grassFrom, grassFromForWhite;
+    Colourf grassNear, grassFar;
+    double railTop, postFoot, postSpacing;
+    Colourf fence;
+    bool flowers, barn;
+    std::uint32_t seed;
+};
+
+void drawMeadow(Raster& r, const Meadow& m, bool forWhite) {
+    drawSky(r, forWhite ? m.skyTopForWhite : m.skyTop, m.skyLow, m.horizon);
+    drawHills(r, m.hillsY, m.hills, m.seed);
+    if (forWhite) {
+        drawTreeLine(r, m.darkTreesY, m.darkTreesHigh, m.darkTrees, m.seed + 1);
+        if (m.barn) drawBarn(r, 150, 100, 70, 40, rgb(120, 44, 34));
+    } else {
+        if (m.barn) drawBarn(r, 160, 92, 56, 22, rgb(160, 64, 44));
+        drawTreeLine(r, m.treesY, m.treesHigh, m.trees, m.seed + 1);
+    }
+    drawGrass(r, forWhite ? m.grassFromForWhite : m.grassFrom, m.grassNear, m.grassFar, m.seed + 2);
+    drawFence(r, m.railTop, m.postFoot, m.fence, m.postSpacing);
+    if (m.flowers) drawFlowers(r, 112, m.seed + 3);
+}
+
+// The foal's spring meadow, the young horse's paddock by the barn, the stud's white rails.
+// clang-format off
+const Meadow kSpringMeadow = {
+    rgb(120, 176, 230), rgb(120, 176, 230), rgb(214, 234, 246), 84, 78, rgb(150, 186, 140),
+    90, 22, 104, 62, rgb(90, 140, 80), rgb(40, 84, 46),
+    88, 100, rgb(96, 160, 60), rgb(150, 196, 96),
+    96, 114, 58, rgb(170, 130, 86), true, false, 5u};
+const Meadow kPaddockMeadow = {
+    rgb(96, 150, 214), rgb(96, 150, 214), rgb(200, 222, 240), 80, 74, rgb(120, 156, 130),
+    92, 20, 100, 54, rgb(70, 120, 70), rgb(34, 70, 44),
+    90, 98, rgb(84, 144, 52), rgb(132, 180, 84),
+    94, 112, 50, rgb(150, 110, 70), false, true, 21u};
+const Meadow kStudMeadow = {
+    rgb(110, 168, 226), rgb(66, 112, 180), rgb(220, 236, 248), 80, 72, rgb(128, 166, 150),
+    86, 18, 102, 66, rgb(84, 134, 84), rgb(30, 64, 40),
+    86, 100, rgb(80, 150, 56), rgb(138, 188, 92),
+    92, 110, 62, rgb(246, 246, 240), false, false, 31u};
+// clang-format on
+
 KitPicture backgroundPicture(Scene scene, bool forWhite) {
     Raster r(kPortraitWidth, kPortraitHeight);
     const double ground = 137.6;
     switch (scene) {
-        case Scene::Spring:
-            drawSky(r, rgb(120, 176, 230), rgb(214, 234, 246), 84);
-            drawHills(r, 78, rgb(150, 186, 140), 5u);
-            if (forWhite) {
-                drawTreeLine(r, 104, 62, rgb(40, 84, 46), 9u);
-            } else {
-                drawTreeLine(r, 90, 22, rgb(90, 140, 80), 9u);
-            }
-            drawGrass(r, forWhite ? 100 : 88, rgb(96, 160, 60), rgb(150, 196, 96), 13u);
-            drawFence(r, 96, 114, rgb(170, 130, 86), 58);
-            drawFlowers(r, 112, 17u);
-            break;
-        case Scene::Paddock:
-            drawSky(r, rgb(96, 150, 214), rgb(200, 222, 240), 80);
-            drawHills(r, 74, rgb(120, 156, 130), 21u);
-            if (forWhite) {
-                drawTreeLine(r, 100, 54, rgb(34, 70, 44), 23u);
-                drawBarn(r, 150, 100, 70, 40, rgb(120, 44, 34));
-            } else {
-                drawBarn(r, 160, 92, 56, 22, rgb(160, 64, 44));
-                drawTreeLine(r, 92, 20, rgb(70, 120, 70), 23u);
-            }
-            drawGrass(r, forWhite ? 98 : 90, rgb(84, 144, 52), rgb(132, 180, 84), 29u);
-            drawFence(r, 94, 112, rgb(150, 110, 70), 50);
-            break;
-        case Scene::Stud:
-            drawSky(r, forWhite ? rgb(66, 112, 180) : rgb(110, 168, 226),
-                    forWhite ? rgb(150, 190, 226) : rgb(220, 236, 248), 80);
-            drawHills(r, 72, rgb(128, 166, 150), 31u);
-            if (forWhite) {
-                drawTreeLine(r, 102, 66, rgb(30, 64, 40), 37u);
-            } else {
-                drawTreeLine(r, 86, 18, rgb(84, 134, 84), 37u);
-            }
-            drawGrass(r, forWhite ? 100 : 86, rgb(80, 150, 56), rgb(138, 188, 92), 41u);
-            drawFence(r, 92, 110, rgb(246, 246, 240), 62);
-            break;
+        case Scene::Spring: drawMeadow(r, kSpringMeadow, forWhite); break;
+        case Scene::Paddock: drawMeadow(r, kPaddockMeadow, forWhite); break;
+        case Scene::Stud: drawMeadow(r, kStudMeadow, forWhite); break;
         case Scene::Training: {
             drawSky(r, forWhite ? rgb(70, 110, 170) : rgb(116, 170, 224), rgb(218, 232, 244), 70);
             // The stands and the stable blocks beyond the track.
@@ -1021,6 +1023,34 @@ KitPicture backgroundPicture(Scene scene, bool forWhite) {
     return r.opaquePicture();
 }
 
+// Eighteen bodies by (a, b, kick) in the eight coats, at first + 18 x coat + 6a + 2b + kick,
+// and the figures that wear the face pieces (one for each a) with the pieces' corners.
+struct FaceWearers {
+    std::vector<Figure> figures;
+    std::vector<Point2> stripe, star;
+};
+FaceWearers addEighteenBodies(std::map<int, KitPicture>& drawn, int first, int age,
+                              const std::function<Figure(int, int, int)>& figureOf,
+                              const std::function<MarkSet(int)>& marksOf) {
+    FaceWearers wearers;
+    for (int a = 0; a < 3; ++a) {
+        for (int b = 0; b < 3; ++b) {
+            for (int kick = 0; kick < 2; ++kick) {
+                const Figure f = figureOf(a, b, kick);
+                const Sketch k = sketchFigure(f);
+                for (int coat = 0; coat < 8; ++coat)
+                    drawn[first + 18 * coat + 6 * a + 2 * b + kick] = k.paint(coatLook(coat, age));
+                if (b == 1 && kick == 0) {
+                    wearers.figures.push_back(f);
+                    wearers.stripe.push_back(marksOf(a).face1);
+                    wearers.star.push_back(marksOf(a).face2);
+                }
+            }
+        }
+    }
+    return wearers;
+}
+
 }  // namespace
 
 void addHorsePortraitPictures(std::map<int, KitPicture>& drawn) {
@@ -1034,44 +1064,13 @@ void addHorsePortraitPictures(std::map<int, KitPicture>& drawn) {
         drawn[13] = facePiece({f}, {kFoalMarkSet.face2}, true, true);
     }
     // Young horses by tendency, size and kick.
-    std::vector<Figure> young;
-    std::vector<Point2> youngStripe, youngStar;
-    for (int t = 0; t < 3; ++t) {
-        for (int size = 0; size < 3; ++size) {
-            for (int kick = 0; kick < 2; ++kick) {
-                const Figure f = youngFigure(t, size, kick);
-                const Sketch k = sketchFigure(f);
-                for (int coat = 0; coat < 8; ++coat)
-                    drawn[16 + 18 * coat + 6 * t + 2 * size + kick] = k.paint(coatLook(coat, 1));
-                if (size == 0 && kick == 0) {
-                    young.push_back(f);
-                    youngStripe.push_back(youngMarks(t).face1);
-                    youngStar.push_back(youngMarks(t).face2);
-                }
-            }
-        }
-    }
+    const FaceWearers young = addEighteenBodies(drawn, 16, 1, youngFigure, youngMarks);
     for (int leg = 0; leg < 4; ++leg) drawn[160 + leg] = legPiece(leg >= 2, false, leg % 2 == 1 ? 0.18 : 0);
-    drawn[164] = facePiece(young, youngStripe, false, false);
-    drawn[165] = facePiece(young, youngStar, true, false);
+    drawn[164] = facePiece(young.figures, young.stripe, false, false);
+    drawn[165] = facePiece(young.figures, young.star, true, false);
     // Racehorses, stallions and mares by build, weight (or size class) and kick.
-    std::vector<Figure> grown;
-    std::vector<Point2> grownStripe, grownStar;
-    for (int build = 0; build < 3; ++build) {
-        for (int weight = 0; weight < 3; ++weight) {
-            for (int kick = 0; kick < 2; ++kick) {
-                const Figure f = racehorseFigure(build, weight, kick);
-                const Sketch k = sketchFigure(f);
-                for (int coat = 0; coat < 8; ++coat)
-                    drawn[168 + 18 * coat + 6 * build + 2 * weight + kick] = k.paint(coatLook(coat, 0));
-                if (weight == 1 && kick == 0) {
-                    grown.push_back(f);
-                    grownStripe.push_back(racehorseMarks(build, 0).face1);
-                    grownStar.push_back(racehorseMarks(build, 0).face2);
-                }
-            }
-        }
-    }
+    const FaceWearers grown =
+        addEighteenBodies(drawn, 168, 0, racehorseFigure, [](int build) { return racehorseMarks(build, 0); });
     {
         const Figure f = pregnantMareFigure();
         const Sketch k = sketchFigure(f);
@@ -1083,8 +1082,8 @@ void addHorsePortraitPictures(std::map<int, KitPicture>& drawn) {
     drawn[315] = legPiece(true, false, 0);
     drawn[316] = legPiece(true, false, 0.18);
     drawn[317] = legPiece(true, false, 0.18);
-    drawn[318] = facePiece(grown, grownStripe, false, false);
-    drawn[319] = facePiece(grown, grownStar, true, false);
+    drawn[318] = facePiece(grown.figures, grown.stripe, false, false);
+    drawn[319] = facePiece(grown.figures, grown.star, true, false);
     // Backgrounds: the foal's spring meadow, the young horse's paddock, the stud farm and the
     // training track; the white coat's own stand before darker trees.
     for (int white = 0; white < 2; ++white) {
