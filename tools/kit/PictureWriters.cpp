@@ -6,11 +6,12 @@
 #include <map>
 
 #include "tools/kit/AfterRacePictures.h"
-#include "tools/kit/EndingArt.h"
 #include "tools/kit/ColoursDesignerArt.h"
+#include "tools/kit/EndingArt.h"
 #include "tools/kit/HomeArt.h"
 #include "tools/kit/HonoursPictures.h"
 #include "tools/kit/HorseCardPictures.h"
+#include "tools/kit/HorsePortraitArt.h"
 #include "tools/kit/NewspaperPictures.h"
 #include "tools/kit/OptionsPictures.h"
 #include "tools/kit/PaddockArt.h"
@@ -251,11 +252,10 @@ bool buildMainWindowGroup(const std::string& dataFolder, std::vector<GroupPictur
 bool buildHorseGroup(const std::string& dataFolder, std::vector<GroupPicture>& pictures, std::string& error) {
     std::vector<SizeRow> rows;
     if (!readSizes(dataFolder, "horsegrp.tsv", rows, error)) return false;
-    // The portrait backgrounds are drawn opaque; every other layer keeps 0 round its shape.
-    return buildGroup(rows, "horsegrp.tsv", "HORSEGRP", [](int key) {
-        const bool background = key == 14 || key == 15 || key == 166 || key == 167 || (key >= 320 && key <= 324);
-        return background ? PlaceholderShape::box : PlaceholderShape::figure;
-    }, pictures, error);
+    std::map<int, KitPicture> drawn;
+    addHorsePortraitPictures(drawn);
+    return buildGroup(
+        rows, "horsegrp.tsv", "HORSEGRP", [](int) { return PlaceholderShape::figure; }, pictures, error, drawn);
 }
 
 bool buildRaceWindowGroup(const std::string& dataFolder, std::vector<GroupPicture>& pictures, std::string& error) {
