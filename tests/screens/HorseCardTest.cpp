@@ -186,7 +186,7 @@ struct Shown {
     bool previous, next;
     int openCards;
 };
-std::vector<Shown> shown;
+std::vector<Shown> shownCards;
 std::vector<int> answers;
 
 int countOpenHorseCards(Screen& screen) {
@@ -202,7 +202,7 @@ int recordAndAnswer() {
     auto* card = dynamic_cast<HorseCardWindow*>(Window::fromScreenWindow(screen->topWindow));
     if (card == nullptr) return kCardClose;
     const char kind = dynamic_cast<ActiveHorseCardWindow*>(card) != nullptr ? 'A' : 'O';
-    shown.push_back({kind, card->shownHorse(), visible(*card, 260), visible(*card, 261), countOpenHorseCards(*screen)});
+    shownCards.push_back({kind, card->shownHorse(), visible(*card, 260), visible(*card, 261), countOpenHorseCards(*screen)});
     if (answers.empty()) return kCardClose;
     const int a = answers.front();
     answers.erase(answers.begin());
@@ -218,32 +218,32 @@ TEST_F(HorseCardTest, BrowsingPagesThroughBothCardClassesAndWrapsAround) {
     ASSERT_TRUE(isValidHorseId(abroad));
 
     // One horse: no previous or next, whatever the flags.
-    shown.clear();
+    shownCards.clear();
     answers = {14};
     std::uint32_t index = 0;
     ASSERT_TRUE(play([&] { EXPECT_EQ(browseHorseCards(recordAndAnswer, 1, &index, &active, 0x3F, nullptr), 14); }));
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_FALSE(shown[0].previous);
-    EXPECT_FALSE(shown[0].next);
+    ASSERT_EQ(shownCards.size(), 1u);
+    EXPECT_FALSE(shownCards[0].previous);
+    EXPECT_FALSE(shownCards[0].next);
     EXPECT_EQ(index, 0u);
 
     // Three: next, next wraps to the first, previous back to the last; one card at a time.
     const std::uint16_t ids[] = {active, abroad, second};
-    shown.clear();
+    shownCards.clear();
     answers = {1, 1, 1, 0, 3};
     index = 0;
     ASSERT_TRUE(play([&] { EXPECT_EQ(browseHorseCards(recordAndAnswer, 3, &index, ids, 0x3F, nullptr), 3); }));
     const std::string kinds = [] {
         std::string s;
-        for (const Shown& s1 : shown) s += s1.kind;
+        for (const Shown& s1 : shownCards) s += s1.kind;
         return s;
     }();
     EXPECT_EQ(kinds, "AOAAA");
-    ASSERT_EQ(shown.size(), 5u);
-    EXPECT_EQ(shown[3].horse, active) << "next from the last id is the first";
-    EXPECT_EQ(shown[4].horse, second) << "previous from the first is the last";
+    ASSERT_EQ(shownCards.size(), 5u);
+    EXPECT_EQ(shownCards[3].horse, active) << "next from the last id is the first";
+    EXPECT_EQ(shownCards[4].horse, second) << "previous from the first is the last";
     EXPECT_EQ(index, 2u);
-    for (const Shown& s : shown) {
+    for (const Shown& s : shownCards) {
         EXPECT_TRUE(s.previous && s.next);
         EXPECT_EQ(s.openCards, 1) << "the other class's card is closed";
     }

@@ -38,7 +38,9 @@ TEST(HonoursPictures, CupsStandFreeAndDifferFromTheirNeighbours) {
         EXPECT_EQ(honourPixel(p, 0, 0), 0);
         EXPECT_EQ(honourPixel(p, 47, 0), 0);
         EXPECT_NE(honourPixel(p, 24, 16), 0) << "the prize itself is drawn";
-        if (id > 21) EXPECT_NE(p.pixels, drawn.at(id - 1).pixels);
+        if (id > 21) {
+            EXPECT_NE(p.pixels, drawn.at(id - 1).pixels);
+        }
     }
     for (const int id : {557, 558, 559}) {
         SCOPED_TRACE(id);

@@ -19,12 +19,6 @@ const Colourf kWood = rgb(112, 76, 44);
 
 Shape paddockBox(double x, double y, double w, double h) { return roundedRect(x, y, w, h, 0); }
 
-void text(Raster& r, const std::string& utf8, int x, int y, Colourf c, int font, double scale = 1.0) {
-    int w = 0, h = 0;
-    const std::vector<double> mask = textMask(sjis(utf8), font, scale, w, h);
-    r.fillMask(mask, w, h, x, y, solid(c));
-}
-
 void centred(Raster& r, const std::string& utf8, double x, double y, double w, double h, Colourf c, int font,
              double scale = 1.0) {
     int tw = 0, th = 0;
