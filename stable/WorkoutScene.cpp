@@ -40,9 +40,9 @@ constexpr int kPanelTheme = 4;
 constexpr Colour kHeadingColour = 1057;
 constexpr Colour kOwnHorseColour = 0x6800;
 constexpr int kFrameWidth = kWorkoutFrameWidth;
-constexpr int kFrameHeight = 86;
-constexpr int kBodyTop = 6;
-constexpr std::size_t kFrameBytes = kFrameWidth * kFrameHeight;
+constexpr int kFrameHeight = kWorkoutSceneFrameHeight;
+constexpr int kBodyTop = kFrameHeight - kWorkoutBodyHeight;
+constexpr std::size_t kFrameBytes = kWorkoutSceneFrameBytes;
 constexpr int kRepeatWidth = 768;
 constexpr int kLayerScale = 8;
 constexpr std::uint32_t kFrameMs = 33;
@@ -56,6 +56,39 @@ int layerOffset(std::int32_t scroll) {
 }
 
 }  // namespace
+
+std::uint32_t loadWorkoutFrames(std::uint32_t baseIndex, std::uint8_t* frames) {
+    PackFile pack;
+    if (!pack.openPackFile("RACEGRP.QVL")) return 0;
+    std::vector<std::uint8_t> bodies(kWorkoutBodyBytes, 0);
+    const int coat = static_cast<int>(std::min<std::uint32_t>(coatGroup(baseHorseCoatColour(baseIndex)), 4));
+    pack.readPackEntry(kWorkoutFirstBodyEntry + coat, bodies.data(), bodies.size());
+    std::uint32_t legs = 0;
+    for (std::uint32_t leg = 0; leg < 4; ++leg) legs |= (baseHorseLegMarking(baseIndex, leg) != 0 ? 1u : 0u) << leg;
+    const std::uint32_t face = baseHorseFaceMarking(baseIndex);
+    if (face != 0 || legs != 0) {
+        // Without the markings entry the horse runs unmarked.
+        std::vector<std::uint8_t> markings(kWorkoutMarkingBytes, 0);
+        if (pack.readPackEntry(kWorkoutMarkingEntry, markings.data(), markings.size()) == markings.size()) {
+            stampWorkoutMarkings(bodies.data(), markings.data(), face, legs);
+        }
+    }
+    for (int f = 0; f < kWorkoutFrames; ++f) {
+        for (int y = 0; y < kWorkoutBodyHeight; ++y) {
+            std::memcpy(frames + f * kWorkoutSceneFrameBytes + static_cast<std::size_t>(y + kBodyTop) * kFrameWidth,
+                        bodies.data() + f * kWorkoutBodyFrameBytes + static_cast<std::size_t>(y) * kFrameWidth,
+                        kFrameWidth);
+        }
+    }
+    return 1;
+}
+
+std::uint32_t loadWorkoutBackdrop(std::uint8_t* buffer) {
+    PackFile pack;
+    if (!pack.openPackFile("RACEGRP.QVL")) return 0;
+    pack.readPackEntry(kWorkoutCourseEntry, buffer, kWorkoutBackdropBytes);
+    return 1;
+}
 
 WorkoutSceneWindow::WorkoutSceneWindow()
     : background_(static_cast<std::size_t>(kView.w) * kView.h, 0),
@@ -76,9 +109,7 @@ void WorkoutSceneWindow::showWorkoutScene() {
     placePopup(mainWindowHandle(), kSceneId, 0, 0, 800, 512);
     // A missing course picture leaves the plain ground colour: the run still shows.
     std::fill(background_.begin(), background_.end(), nearestWorkoutColour(0x2A8A));
-    PackFile pack;
-    if (pack.openPackFile("RACEGRP.QVL"))
-        pack.readPackEntry(kWorkoutCourseEntry, background_.data(), background_.size());
+    loadWorkoutBackdrop(background_.data());
     beginDraw(*this);
     showPopup();
     endDraw(*this);
@@ -120,28 +151,7 @@ void WorkoutSceneWindow::paint() {
 void WorkoutSceneWindow::loadFrames(std::uint32_t runner, std::uint32_t baseIndex) {
     std::vector<std::uint8_t>& frames = frames_[runner];
     std::fill(frames.begin(), frames.end(), 0);
-    PackFile pack;
-    if (!pack.openPackFile("RACEGRP.QVL")) return;
-    std::vector<std::uint8_t> bodies(kWorkoutBodyBytes, 0);
-    const int coat = static_cast<int>(std::min<std::uint32_t>(coatGroup(baseHorseCoatColour(baseIndex)), 4));
-    pack.readPackEntry(kWorkoutFirstBodyEntry + coat, bodies.data(), bodies.size());
-    std::uint32_t legs = 0;
-    for (std::uint32_t leg = 0; leg < 4; ++leg) legs |= (baseHorseLegMarking(baseIndex, leg) != 0 ? 1u : 0u) << leg;
-    const std::uint32_t face = baseHorseFaceMarking(baseIndex);
-    if (face != 0 || legs != 0) {
-        // Without the markings entry the horse runs unmarked.
-        std::vector<std::uint8_t> markings(kWorkoutMarkingBytes, 0);
-        if (pack.readPackEntry(kWorkoutMarkingEntry, markings.data(), markings.size()) == markings.size()) {
-            stampWorkoutMarkings(bodies.data(), markings.data(), face, legs);
-        }
-    }
-    for (int f = 0; f < kWorkoutFrames; ++f) {
-        for (int y = 0; y < kWorkoutBodyHeight; ++y) {
-            std::memcpy(frames.data() + f * kFrameBytes + static_cast<std::size_t>(y + kBodyTop) * kFrameWidth,
-                        bodies.data() + f * kWorkoutBodyFrameBytes + static_cast<std::size_t>(y) * kFrameWidth,
-                        kFrameWidth);
-        }
-    }
+    loadWorkoutFrames(baseIndex, frames.data());
 }
 
 void WorkoutSceneWindow::makeNamePlate(std::uint32_t runner, const char* name) {

@@ -3,6 +3,7 @@
 // The foal trial is a variant in which a young horse gallops 200 metres alone.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -51,6 +52,18 @@ private:
     std::uint32_t frameMark_ = 0;
     std::uint32_t framesShown_ = 0;
 };
+
+// The scene's running frames: five of 128 by 86, the body 6 rows down.
+inline constexpr int kWorkoutSceneFrameHeight = 86;
+inline constexpr std::size_t kWorkoutSceneFrameBytes = static_cast<std::size_t>(128) * kWorkoutSceneFrameHeight;
+// The course behind the runs: 768 by 288, repeating sideways.
+inline constexpr std::size_t kWorkoutBackdropBytes = static_cast<std::size_t>(768) * 288;
+
+// A base horse's five running frames (5 × kWorkoutSceneFrameBytes) in its coat, with its white
+// face and leg markings; 0 (the frames left as they were) when RACEGRP.QVL cannot be opened.
+std::uint32_t loadWorkoutFrames(std::uint32_t baseIndex, std::uint8_t* frames);
+// The course into a buffer of kWorkoutBackdropBytes; 0 when RACEGRP.QVL cannot be opened.
+std::uint32_t loadWorkoutBackdrop(std::uint8_t* buffer);
 
 // Every listed horse's workout in one scene (rows: stable slots ended by 30).
 void runWorkouts(std::uint32_t count, const std::uint16_t* rows);
