@@ -6,6 +6,8 @@
 
 namespace qv {
 
+// The title-card logo of a race (a MAINWIN key), 0 when the race has none.
+std::uint32_t raceLogoKey(std::uint32_t race);
 // The race music of the race set up.
 std::int32_t chooseRaceMusic();
 // Draws the card and starts the music (the scene's window must be shown).
