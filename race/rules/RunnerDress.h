@@ -63,9 +63,9 @@ std::uint32_t dressPieceOffset(const DressPlace* places, int piece, std::int32_t
 
 // What one runner wears.
 struct RunnerDress {
-    std::uint32_t gear[kDressGearKinds] = {};  // 0 none, else the gear's colour variant 1-8
-    std::uint32_t face = 0;                    // 0 none, 1 star, 2 blaze
-    std::uint32_t legs = 0;                    // bit k: a sock on leg k
+    std::uint32_t gear[kDressGearKinds] = {};      // 0 none, else the gear's colour variant 1-8
+    std::uint32_t face = 0;                        // 0 none, 1 star, 2 blaze
+    std::uint32_t legs = 0;                        // bit k: a sock on leg k
     std::uint32_t jacket = 0, jacketColour = 0;    // pattern 2's scene variant 0-4 and colour 4
     std::uint32_t sleeves = 0, sleevesColour = 0;  // pattern 1's scene variant 0-4 and colour 3
     std::uint32_t number = 0;                      // 1-16, 0 none

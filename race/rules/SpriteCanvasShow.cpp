@@ -41,7 +41,8 @@ void initScreenCanvas(SpriteCanvas& c, std::int32_t x, std::int32_t y, std::int3
     initSpriteCanvas(c, w, h, surface.surfacePixelAddress(0, 0), 1, 1, x, y);
     // Whatever the caller asks, the canvas stays on the buffer.
     const std::int32_t right = std::min(x + w, kScreenStride), bottom = std::min(y + h, surface.height());
-    c.clip = {std::max(x, 0), std::max(y, 0), std::max(0, right - std::max(x, 0)), std::max(0, bottom - std::max(y, 0))};
+    c.clip = {std::max(x, 0), std::max(y, 0), std::max(0, right - std::max(x, 0)),
+              std::max(0, bottom - std::max(y, 0))};
 }
 
 void presentSurface(const SpriteCanvas& c) {
@@ -87,8 +88,8 @@ int dissolveIn(SpriteCanvas c, std::int32_t x, std::int32_t y, std::int32_t w, s
     return 0;
 }
 
-int wipeUp(SpriteCanvas c, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
-           const std::uint16_t* picture, const std::uint16_t* background) {
+int wipeUp(SpriteCanvas c, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const std::uint16_t* picture,
+           const std::uint16_t* background) {
     if (h / 2 <= 0 || w <= 0 || picture == nullptr || background == nullptr) return 0;
     std::int32_t top = y + h - 2;
     for (std::int32_t step = 0; step < h / 2; ++step) {

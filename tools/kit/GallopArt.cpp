@@ -238,8 +238,9 @@ void drawGalloper(Raster& r, const Galloper& g, double x, double groundY, double
         const auto between = [&](double t) {
             return Point2{joint.x + (fetlock.x - joint.x) * t, joint.y + (fetlock.y - joint.y) * t};
         };
-        // A sock reaches up the cannon; the wraps cover it from below the knee to the fetlock.
-        if (sock) out.lower.push_back({limb(between(0.55), fetlock, 5.2 * s, 5.8 * s), fig.flat(white)});
+        // On the race's small runners a sock reaches up the cannon; the wraps cover the cannon from
+        // below the knee to the fetlock.
+        if (sock && s < 0.6) out.lower.push_back({limb(between(0.55), fetlock, 5.2 * s, 5.8 * s), fig.flat(white)});
         if ((g.gear & 2) != 0) {
             out.lower.push_back({limb(between(0.12), between(1.05), std::max(6.4 * s, 2.2), std::max(6.6 * s, 2.2)),
                                  fig.flat(shade(g.gearColour, -deeper))});

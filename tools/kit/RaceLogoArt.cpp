@@ -38,19 +38,23 @@ struct LogoColours {
 
 LogoColours coloursOf(std::uint32_t race) {
     static const LogoColours kSets[6] = {
-        {rgb(16, 28, 70), rgb(40, 70, 150), rgb(236, 200, 110)},  {rgb(70, 12, 22), rgb(150, 36, 50), rgb(240, 206, 120)},
-        {rgb(10, 52, 36), rgb(30, 112, 74), rgb(236, 214, 140)},  {rgb(44, 18, 70), rgb(100, 50, 150), rgb(230, 200, 130)},
-        {rgb(20, 20, 28), rgb(70, 70, 84), rgb(226, 190, 100)},   {rgb(12, 46, 80), rgb(30, 110, 160), rgb(244, 230, 190)},
+        {rgb(16, 28, 70), rgb(40, 70, 150), rgb(236, 200, 110)},
+        {rgb(70, 12, 22), rgb(150, 36, 50), rgb(240, 206, 120)},
+        {rgb(10, 52, 36), rgb(30, 112, 74), rgb(236, 214, 140)},
+        {rgb(44, 18, 70), rgb(100, 50, 150), rgb(230, 200, 130)},
+        {rgb(20, 20, 28), rgb(70, 70, 84), rgb(226, 190, 100)},
+        {rgb(12, 46, 80), rgb(30, 110, 160), rgb(244, 230, 190)},
     };
-    return kSets[race % 6];
+    return kSets[artHash(race, 11, 5) % 6];
 }
 
-const char* gradeMark(std::uint32_t grade) {
+// The grade's roman numeral as a count of bars after the G: 1-3, 0 for an ungraded race.
+int gradeBars(std::uint32_t grade) {
     switch (grade) {
-        case qv::kGradeG1: return "GI";
-        case qv::kGradeG2: return "GII";
-        case qv::kGradeG3: return "GIII";
-        default: return "";
+        case qv::kGradeG1: return 1;
+        case qv::kGradeG2: return 2;
+        case qv::kGradeG3: return 3;
+        default: return 0;
     }
 }
 
@@ -95,25 +99,29 @@ KitPicture logoPicture(std::uint32_t race, const std::string& name, std::uint32_
     // The race's name, fitted to the right of the runner, with its grade beneath.
     const std::string text = sjis(name);
     int w = 0, h = 0;
-    std::vector<double> mask = textMask(text, qv::kFontGothic48, 1.0, w, h, 1);
-    const double room = 350;
+    std::vector<double> mask = textMask(text, qv::kFontGothic48, 1.0, w, h);
+    const double left = 296, room = 320;
     const double scale = std::min(1.0, room / std::max(1, w));
-    if (scale < 1.0) mask = textMask(text, qv::kFontGothic48, scale, w, h, 1);
-    const int tx = 290 + static_cast<int>((room - w) / 2), ty = 104 - h / 2;
+    if (scale < 1.0) mask = textMask(text, qv::kFontGothic48, scale, w, h);
+    const int tx = static_cast<int>(left + (room - w) / 2), ty = 104 - h / 2;
     const std::vector<double> halo = dilateMask(padMask(mask, w, h, 3), w + 6, h + 6, 3);
     r.fillMask(halo, w + 6, h + 6, tx - 3, ty - 3, solid(shade(c.deep, -0.5)));
     r.fillMask(mask, w, h, tx, ty, verticalPaint(ty, rgb(255, 252, 240), ty + h, shade(c.trim, 0.1)));
-    const std::string mark = gradeMark(grade);
-    if (!mark.empty()) {
+    const int bars = gradeBars(grade);
+    if (bars > 0) {
         int gw = 0, gh = 0;
-        const std::vector<double> g = textMask(mark, qv::kFontGothic32, 1.0, gw, gh, 2);
-        const int gx = 290 + static_cast<int>((room - gw) / 2), gy = 172;
-        r.fill(roundedRect(gx - 16, gy - 6, gw + 32, gh + 12, 8), solid(c.trim));
-        r.fill(roundedRect(gx - 13, gy - 3, gw + 26, gh + 6, 6), solid(shade(c.deep, -0.2)));
+        const std::vector<double> g = textMask("G", qv::kFontGothic32, 1.0, gw, gh, 0);
+        const int markW = gw + 6 + bars * 9;
+        const int gx = static_cast<int>(left + (room - markW) / 2), gy = 172;
+        r.fill(roundedRect(gx - 16, gy - 6, markW + 32, gh + 12, 8), solid(c.trim));
+        r.fill(roundedRect(gx - 13, gy - 3, markW + 26, gh + 6, 6), solid(shade(c.deep, -0.2)));
         r.fillMask(g, gw, gh, gx, gy, solid(c.trim));
+        for (int k = 0; k < bars; ++k) {
+            r.fill(roundedRect(gx + gw + 6 + k * 9, gy + gh * 0.12, 5, gh * 0.76, 1), solid(c.trim));
+        }
         // Laurels either side of the grade.
         for (int side = -1; side <= 1; side += 2) {
-            const double cx = 290 + room / 2 + side * (gw / 2.0 + 44);
+            const double cx = left + room / 2 + side * (markW / 2.0 + 44);
             for (int k = 0; k < 5; ++k) {
                 const double y = gy + gh + 4 - k * 9.0;
                 r.fill(ellipse(cx + side * k * 5.0, y, 9, 4, side * (30 + 12 * k)), solid(c.trim), 0.9);
