@@ -305,6 +305,17 @@ void loadRaceSprites(PackFile& pack) {
     }
 }
 
+void loadWinnerGraphics(PackFile& pack, std::uint32_t /*runner*/) {
+    std::memset(memoryBlockPointer(TempMem, RunnerFramePlaces::kTurnRider), 0, 48'000);
+    // Side B has one background for both surfaces.
+    const int entry = plan.sideA != 0
+                          ? kCloseUpBackgroundA + 3 * (plan.turf != 0 ? 0 : 1) + static_cast<int>(plan.going)
+                          : kCloseUpBackgroundB + static_cast<int>(plan.going);
+    std::uint8_t* place = memoryBlockPointer(WindowMem, kCloseUpBackground);
+    std::memset(place, 0, kCloseUpBackgroundBytes);
+    readInto(pack, entry, place, kCloseUpBackgroundBytes);
+}
+
 int loadRaceGraphics() {
     PackFile pack;
     if (!pack.openPackFile("RACEGRP.QVL")) return 0;

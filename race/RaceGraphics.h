@@ -68,6 +68,10 @@ inline constexpr int kStandsPictures = 343;
 inline constexpr int kHedgePictures = 364, kTreesPictures = 427, kTerracePictures = 454;
 inline constexpr int kAnnouncers = 592, kCommentators = 594;
 inline constexpr int kMarkerIcons = 597;
+inline constexpr int kCloseUpBackgroundA = 603, kCloseUpBackgroundB = 609;
+// WindowMem, once the race is over: the winner close-up's background, 800 x 648.
+inline constexpr std::uint32_t kCloseUpBackground = 2'457'600;
+inline constexpr std::uint32_t kCloseUpBackgroundBytes = 800 * 648;
 inline constexpr int kPanelEntry = 598;
 // One number plate of the upper strip, for runner numbers 1-16 one after another.
 inline constexpr std::uint32_t kPlateBytes = 34 * 20;
@@ -102,6 +106,10 @@ int loadRaceGraphics();
 void loadCourseGraphics(PackFile& pack);
 void loadParadeSprites(PackFile& pack, int forParade);
 void loadRaceSprites(PackFile& pack);
+// After the race, for the winner close-up: its background of the race's side, surface and
+// going. The close-up draws the winner's own frames of the final turn's largest size, which
+// carry its rider, silks and gear as every view's frames do, so its rider place stays empty.
+void loadWinnerGraphics(PackFile& pack, std::uint32_t runner);
 // Entries decoded by the loaders since the count was last cleared (how often pictures that
 // runners share are read).
 std::uint32_t raceGraphicsEntriesRead();

@@ -128,6 +128,25 @@ TEST_F(RaceGraphicsTest, EachRunnerWearsItsOwnGearMarkingsSilkPatternAndNumber) 
     }
 }
 
+TEST_F(RaceGraphicsTest, TheWinnerCloseUpReadsItsSidesBackgroundAndLeavesNoStaleRider) {
+    for (std::uint32_t side : {1u, 0u}) {
+        SCOPED_TRACE(side != 0 ? "side A" : "side B");
+        fieldWithCoats({0, 1});
+        planRaceGraphics(0, 3, side);
+        std::uint8_t* background = memoryBlockPointer(WindowMem, race_pictures::kCloseUpBackground);
+        std::fill_n(background, race_pictures::kCloseUpBackgroundBytes, std::uint8_t{0});
+        std::fill_n(memoryBlockPointer(TempMem, RunnerFramePlaces::kTurnRider), 48'000, std::uint8_t{0xEE});
+        PackFile pack;
+        ASSERT_TRUE(pack.openPackFile("RACEGRP.QVL"));
+        loadWinnerGraphics(pack, 0);
+        const std::uint32_t painted = static_cast<std::uint32_t>(std::count_if(
+            background, background + race_pictures::kCloseUpBackgroundBytes, [](std::uint8_t b) { return b != 0; }));
+        EXPECT_EQ(painted, race_pictures::kCloseUpBackgroundBytes) << "the whole background";
+        const std::uint8_t* rider = memoryBlockPointer(TempMem, RunnerFramePlaces::kTurnRider);
+        EXPECT_TRUE(std::all_of(rider, rider + 48'000, [](std::uint8_t b) { return b == 0; }));
+    }
+}
+
 TEST_F(RaceGraphicsTest, AStopRequestEndsTheLoadingAtTheNextTest) {
     fieldWithCoats({0, 1, 2, 3, 4});
     std::fill_n(memoryBlockPointer(WindowMem, 0), 16, std::uint8_t{0xEE});

@@ -21,7 +21,8 @@ protected:
     }
     static void clearRevealArea() {
         for (int y = 0; y < 40; ++y)
-            for (int x = 0; x < 40; ++x) *screenOfWindow(mainWindowHandle())->surface().surfacePixelAddress(x, y) = 0x1111;
+            for (int x = 0; x < 40; ++x)
+                *screenOfWindow(mainWindowHandle())->surface().surfacePixelAddress(x, y) = 0x1111;
     }
 };
 

@@ -544,6 +544,58 @@ Bytes turnTerracePicture() {
     return out;
 }
 
+// The winner close-up's background: the home straight from above at the final turn's angle,
+// the inner rail and the infield's trees above it, the outer rail and the terraces below, all
+// running down to the right as the straight does (mirrored for side B).
+Bytes closeUpBackground(bool turf, int g, bool mirror) {
+    const int w = 800, h = 648;
+    Raster r(w, h);
+    const auto inner = [](double x) { return 70 + x * 0.25; };
+    const auto outer = [](double x) { return 450 + x * 0.25; };
+    const Going c = turf ? turfOf(g) : dirtOf(g);
+    r.wash([&](double x, double y) {
+        if (y < inner(x)) return shade(rgb(82, 140, 70), 0.05 * (valueNoise(x * 0.05, y * 0.05, 31) - 0.5));
+        if (y > outer(x) + 40) {
+            const double depth = y - outer(x) - 40;
+            const double tier = std::fmod(depth, 9.0) < 1.6 ? -0.3 : 0.0;
+            const Colourf people = ramp(
+                {{0.0, rgb(60, 64, 90)}, {0.4, rgb(214, 196, 170)}, {0.6, rgb(190, 60, 60)}, {1.0, rgb(240, 240, 236)}},
+                valueNoise(x * 0.9, y * 0.9, 29));
+            return shade(blend(rgb(130, 130, 138), people, 0.75), tier);
+        }
+        if (y > outer(x)) return rgb(70, 124, 60);
+        const double across = (y - inner(x)) / (outer(x) - inner(x));
+        Colourf base = blend(c.grassDark, c.grass, 0.4 + 0.6 * across);
+        if (turf) {
+            base = shade(base, std::fmod(std::floor((x * 0.97 + (y - inner(x)) * 3.9) / 60), 2) == 0 ? 0.05 : -0.03);
+        } else {
+            base = shade(base, 0.1 * (valueNoise(x * 0.4, y * 0.4, 4) - 0.5));
+        }
+        return base;
+    });
+    std::vector<Point2> in, out;
+    for (int x = -4; x <= w + 4; x += 8) {
+        in.push_back({double(x), inner(x)});
+        out.push_back({double(x), outer(x)});
+    }
+    r.fill(stroke(in, 5), solid(rgb(250, 250, 246)));
+    r.fill(stroke(out, 4), solid(rgb(236, 236, 232)));
+    for (int x = 20; x < w; x += 60) {
+        r.fill(roundedRect(x, outer(x) + 2, 3, 12, 1), solid(rgb(230, 230, 226)));
+    }
+    for (int k = 0; k < 9; ++k) {
+        const double x = 40 + k * 96, y = inner(x) - 34;
+        r.fill(roundedRect(x - 3, y + 8, 6, 22, 2), solid(rgb(92, 64, 44)));
+        r.fill(circle(x, y, 20), radialPaint(x - 6, y - 6, 26, rgb(84, 150, 80), rgb(30, 80, 40)));
+    }
+    Bytes bytes;
+    putScenery(r, bytes);
+    if (mirror) {
+        for (int y = 0; y < h; ++y) std::reverse(bytes.begin() + y * w, bytes.begin() + y * w + w);
+    }
+    return bytes;
+}
+
 Raster markerPole(int w, int h, const std::string& label, Colourf board) {
     Raster r(w, h);
     r.fill(roundedRect(w / 2.0 - 2, 20, 4, h - 20, 1), verticalPaint(20, rgb(250, 250, 246), h, rgb(180, 180, 176)));
@@ -837,6 +889,11 @@ void addRaceSceneEntries(std::vector<std::vector<std::uint8_t>>& entries) {
     for (int e = 364; e < 427; ++e) set(e, hedge);
     for (int e = 427; e < 454; ++e) set(e, trees);
     for (int e = 454; e < 460; ++e) set(e, terrace);
+    for (int g = 0; g < 3; ++g) {
+        set(603 + g, closeUpBackground(true, g, false));
+        set(606 + g, closeUpBackground(false, g, false));
+        set(609 + g, closeUpBackground(true, g, true));
+    }
     const Bytes markers = markersAndFinish();
     for (int e = 460; e <= 473; ++e) set(e, markers);
     const Bytes map = courseMapPicture();
