@@ -24,25 +24,34 @@ protected:
             for (int x = 0; x < 40; ++x)
                 *screenOfWindow(mainWindowHandle())->surface().surfacePixelAddress(x, y) = 0x1111;
     }
+    // A dissolve at (x, y) over the cleared area: its result and how long it took.
+    struct DissolveRun {
+        int result = -1;
+        std::uint32_t took = 0;
+    };
+    DissolveRun dissolveOnScreen(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+                                 const std::vector<std::uint16_t>& picture) {
+        DissolveRun run;
+        EXPECT_TRUE(play([&] {
+            clearRevealArea();
+            SpriteCanvas c;
+            initScreenCanvas(c, x, y, w, h);
+            const std::uint32_t t0 = currentTickCount();
+            run.result = dissolveIn(c, x, y, w, h, picture.data());
+            run.took = currentTickCount() - t0;
+        }));
+        return run;
+    }
 };
 
 TEST_F(SpriteRevealTest, ADissolveTakesThirtyQuarterSecondsAndShowsEveryPixel) {
     start("wait 400000\nmove 700 500\n");
-    int result = -1;
-    std::uint32_t took = 0;
     // Every pixel but one of 5 x 3 is drawn; the transparent 0 leaves the screen as it was.
     std::vector<std::uint16_t> picture(15, 0x2222);
     picture[7] = 0;
-    ASSERT_TRUE(play([&] {
-        clearRevealArea();
-        SpriteCanvas c;
-        initScreenCanvas(c, 10, 10, 5, 3);
-        const std::uint32_t t0 = currentTickCount();
-        result = dissolveIn(c, 10, 10, 5, 3, picture.data());
-        took = currentTickCount() - t0;
-    }));
-    EXPECT_EQ(result, 0);
-    EXPECT_GE(took, 30u * 250u);
+    const DissolveRun run = dissolveOnScreen(10, 10, 5, 3, picture);
+    EXPECT_EQ(run.result, 0);
+    EXPECT_GE(run.took, 30u * 250u);
     for (int k = 0; k < 15; ++k) {
         EXPECT_EQ(revealedPixel(10 + k % 5, 10 + k / 5), k == 7 ? 0x1111 : 0x2222) << "pixel " << k;
     }
@@ -51,19 +60,9 @@ TEST_F(SpriteRevealTest, ADissolveTakesThirtyQuarterSecondsAndShowsEveryPixel) {
 
 TEST_F(SpriteRevealTest, AClickDuringTheFirstPassShowsTheWholePicture) {
     start("wait 100\nclick 400 200\nwait 400000\n");
-    int result = -1;
-    std::uint32_t took = 0;
-    const std::vector<std::uint16_t> picture(12, 0x3333);
-    ASSERT_TRUE(play([&] {
-        clearRevealArea();
-        SpriteCanvas c;
-        initScreenCanvas(c, 0, 0, 4, 3);
-        const std::uint32_t t0 = currentTickCount();
-        result = dissolveIn(c, 0, 0, 4, 3, picture.data());
-        took = currentTickCount() - t0;
-    }));
-    EXPECT_EQ(result, 1);
-    EXPECT_LT(took, 1000u);
+    const DissolveRun run = dissolveOnScreen(0, 0, 4, 3, std::vector<std::uint16_t>(12, 0x3333));
+    EXPECT_EQ(run.result, 1);
+    EXPECT_LT(run.took, 1000u);
     for (int k = 0; k < 12; ++k) EXPECT_EQ(revealedPixel(k % 4, k / 4), 0x3333) << "pixel " << k;
 }
 

@@ -435,6 +435,25 @@ Bytes gatePicture(bool sideA) {
     return out;
 }
 
+// The scenery over the turn: transparent where nothing was drawn.
+Bytes cutOutScenery(const Raster& r) {
+    Bytes out;
+    putScenery(r, out, true);
+    return out;
+}
+
+// Spectators on a tier depth pixels back from its front edge, in a mixture by place.
+Colourf crowdAt(double x, double y, double depth, std::uint32_t seed) {
+    const double tier = std::fmod(depth, 9.0) < 1.6 ? -0.3 : 0.0;
+    const Colourf people = ramp({{0.0, rgb(60, 64, 90)},
+                                 {0.35, rgb(214, 196, 170)},
+                                 {0.55, rgb(190, 60, 60)},
+                                 {0.75, rgb(240, 240, 236)},
+                                 {1.0, rgb(70, 104, 160)}},
+                                valueNoise(x * 0.9, y * 0.9, seed));
+    return shade(blend(rgb(130, 130, 138), people, 0.75), tier);
+}
+
 // The stands outside the turn's exit, seen from above at an angle: a front edge that follows
 // the outer rail, tiers of spectators rising away from the track and the roof at the back.
 Bytes turnStandsPicture() {
@@ -464,15 +483,7 @@ Bytes turnStandsPicture() {
             const double rib = std::fmod(x + y * 0.4, 34.0) < 3 ? -0.18 : 0.0;
             return shade(verticalPaint(0, rgb(236, 236, 232), 278, rgb(190, 192, 196))(x, y), rib);
         }
-        const double tier = std::fmod(depth, 9.0) < 1.6 ? -0.3 : 0.0;
-        const double crowd = valueNoise(x * 0.9, y * 0.9, 21);
-        const Colourf people = ramp({{0.0, rgb(60, 64, 90)},
-                                     {0.3, rgb(214, 196, 170)},
-                                     {0.5, rgb(190, 60, 60)},
-                                     {0.7, rgb(240, 240, 236)},
-                                     {1.0, rgb(70, 104, 160)}},
-                                    crowd);
-        return shade(blend(rgb(130, 130, 138), people, 0.75), tier - 0.15 * depth / 150);
+        return shade(crowdAt(x, y, depth, 21), -0.15 * depth / 150);
     });
     // The roof's front beam and its pillars over the tiers.
     std::vector<Point2> beam;
@@ -480,9 +491,7 @@ Bytes turnStandsPicture() {
     r.fill(stroke(beam, 5), solid(rgb(150, 152, 160)));
     for (int x = 20; x < w; x += 48)
         r.fill(stroke({{double(x), front(x) + 16}, {double(x), front(x) + 150}}, 3), solid(rgb(196, 196, 200)));
-    Bytes out;
-    putScenery(r, out, true);
-    return out;
+    return cutOutScenery(r);
 }
 
 // One stretch of the outer rail's hedge with its boards, running as the straight does (w / 4
@@ -504,9 +513,7 @@ Bytes turnHedgePicture() {
                         {x0 + 6, line(x0 + 6) - 2}}),
                solid(k == 0 ? rgb(200, 40, 40) : rgb(250, 220, 60)));
     }
-    Bytes out;
-    putScenery(r, out, true);
-    return out;
+    return cutOutScenery(r);
 }
 
 // Trees and a flower bed of the infield, inside the straight's inner rail.
@@ -520,9 +527,7 @@ Bytes turnTreesPicture() {
         r.fill(roundedRect(x - 3, y + 10, 6, 36, 2), solid(rgb(92, 64, 44)));
         r.fill(circle(x, y, 24), radialPaint(x - 8, y - 8, 30, rgb(84, 150, 80), rgb(30, 80, 40)));
     }
-    Bytes out;
-    putScenery(r, out, true);
-    return out;
+    return cutOutScenery(r);
 }
 
 // The terraces along the straight beyond the hedge: rows of spectators running with it.
@@ -530,18 +535,9 @@ Bytes turnTerracePicture() {
     const int w = qv::kTurnTerraceW, h = qv::kTurnTerraceH;
     Raster r(w, h);
     const auto line = [w](double x) { return x * 50.0 / w; };
-    r.fill(polygon({{-2, line(-2)}, {w + 2.0, line(w + 2.0)}, {w + 2.0, h + 2.0}, {-2, h + 2.0}}), [&](double x,
-                                                                                                       double y) {
-        const double depth = y - line(x);
-        const double tier = std::fmod(depth, 9.0) < 1.6 ? -0.3 : 0.0;
-        const Colourf people = ramp(
-            {{0.0, rgb(60, 64, 90)}, {0.4, rgb(214, 196, 170)}, {0.6, rgb(190, 60, 60)}, {1.0, rgb(240, 240, 236)}},
-            valueNoise(x * 0.9, y * 0.9, 23));
-        return shade(blend(rgb(130, 130, 138), people, 0.75), tier);
-    });
-    Bytes out;
-    putScenery(r, out, true);
-    return out;
+    r.fill(polygon({{-2, line(-2)}, {w + 2.0, line(w + 2.0)}, {w + 2.0, h + 2.0}, {-2, h + 2.0}}),
+           [&](double x, double y) { return crowdAt(x, y, y - line(x), 23); });
+    return cutOutScenery(r);
 }
 
 // The winner close-up's background: the home straight from above at the final turn's angle,
@@ -556,12 +552,7 @@ Bytes closeUpBackground(bool turf, int g, bool mirror) {
     r.wash([&](double x, double y) {
         if (y < inner(x)) return shade(rgb(82, 140, 70), 0.05 * (valueNoise(x * 0.05, y * 0.05, 31) - 0.5));
         if (y > outer(x) + 40) {
-            const double depth = y - outer(x) - 40;
-            const double tier = std::fmod(depth, 9.0) < 1.6 ? -0.3 : 0.0;
-            const Colourf people = ramp(
-                {{0.0, rgb(60, 64, 90)}, {0.4, rgb(214, 196, 170)}, {0.6, rgb(190, 60, 60)}, {1.0, rgb(240, 240, 236)}},
-                valueNoise(x * 0.9, y * 0.9, 29));
-            return shade(blend(rgb(130, 130, 138), people, 0.75), tier);
+            return crowdAt(x, y, y - outer(x) - 40, 29);
         }
         if (y > outer(x)) return rgb(70, 124, 60);
         const double across = (y - inner(x)) / (outer(x) - inner(x));
