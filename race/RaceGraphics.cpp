@@ -14,8 +14,10 @@
 #include "race/RaceGraphicsThread.h"
 #include "race/rules/CourseLayout.h"
 #include "race/rules/RaceConditions.h"
+#include "race/rules/RunnerDress.h"
 #include "race/rules/RunnerSprite.h"
 #include "race/rules/RunnerTable.h"
+#include "race/rules/ScrollLayer.h"
 #include "race/rules/SpriteCanvas.h"
 
 namespace qv {
@@ -85,6 +87,52 @@ void paintSilks(std::uint32_t i, const MemoryBlock& block, std::uint32_t offset,
     applySilkColours(memoryBlockPointer(block, offset), bytes, plan.colour1[i], plan.colour2[i], plan.bracket[i]);
 }
 
+// The dress sheets are read into the scratch space of GraphMem that the home-turn picture
+// takes over once the runners are dressed.
+constexpr std::uint32_t kDressScratch = kTurn;
+constexpr std::uint32_t kDressScratchBytes = kGate - kTurn;
+
+DressTable dressTable;
+
+void loadDressTable(PackFile& pack) {
+    std::vector<std::uint8_t> bytes(kDressTableBytes, 0);
+    dressTable = DressTable{};
+    if (readInto(pack, kDressTableEntry, bytes.data(), kDressTableBytes) == kDressTableBytes) {
+        readDressTable(bytes.data(), kDressTableBytes, dressTable);
+    }
+}
+
+// One frame set of every runner: count frames of w x h from base + i x stride of the block.
+struct FrameSet {
+    const MemoryBlock& block;
+    std::uint32_t base;
+    std::uint32_t stride;
+    std::int32_t w, h, count;
+};
+
+// Reads a sheet entry and dresses every runner's frames of the sets (a turn's six sizes read
+// one entry, one set after another); false when stopped.
+bool dressRunners(PackFile& pack, int entry, const FrameSet* sets, const int* dressSets, int setCount) {
+    if (stopped()) return false;
+    std::uint8_t* sheet = graph(kDressScratch);
+    const std::uint32_t bytes = readInto(pack, entry, sheet, kDressScratchBytes);
+    for (std::uint32_t i = 0; i < plan.runners; ++i) {
+        if (stopped()) return false;
+        std::uint32_t at = 0;
+        for (int k = 0; k < setCount; ++k) {
+            const FrameSet& set = sets[k];
+            const DressPlace* places = dressTable.places[dressSets[k]];
+            const std::uint32_t setBytes = dressSheetBytes(places, set.count);
+            if (at <= bytes) {
+                dressRunnerFrames(memoryBlockPointer(set.block, set.base + i * set.stride), set.w, set.h, set.count,
+                                  sheet + at, bytes - at, places, plan.dress[i]);
+            }
+            at += setBytes;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 RaceGraphicsPlan& raceGraphicsPlan() { return plan; }
@@ -104,6 +152,7 @@ void planRaceGraphics(std::int32_t announcer, std::int32_t commentator, std::uin
         plan.colour1[i] = runnerColour(i, 1);
         plan.colour2[i] = runnerColour(i, 2);
         plan.bracket[i] = runnerGate(i);
+        plan.dress[i] = runnerDressOf(i);
     }
     plan.sideA = courseFlagA;
     plan.turf = currentRaceSurface() == 0 ? 1 : 0;
@@ -152,6 +201,19 @@ void loadParadeSprites(PackFile& pack, int forParade) {
     }
     if (!loadRunnerSet(pack, {WindowMem, RunnerFramePlaces::kFiveBody, kFiveBytes, kFiveBytes}, entries)) return;
     clearRiders();
+    // Each runner's gear, markings, silk patterns and number, then its colours.
+    loadDressTable(pack);
+    const FrameSet walk{WindowMem, 0, kWalkBytes, 128, 80, 10};
+    const int walkSet = a ? kDressWalkA : kDressWalkB;
+    if (!dressRunners(pack, a ? kDressWalkSheetA : kDressWalkSheetB, &walk, &walkSet, 1)) return;
+    const FrameSet five{WindowMem, RunnerFramePlaces::kFiveBody, kFiveBytes, 128, 80, 5};
+    const int fiveSet = a ? kDressRunLeft : kDressRunRight;
+    if (!dressRunners(pack, a ? kDressRunSheetLeft : kDressRunSheetRight, &five, &fiveSet, 1)) return;
+    for (std::uint32_t i = 0; i < plan.runners; ++i) {
+        if (stopped()) return;
+        paintSilks(i, WindowMem, i * kWalkBytes, kWalkBytes);
+        paintSilks(i, WindowMem, RunnerFramePlaces::kFiveBody + i * kFiveBytes, kFiveBytes);
+    }
     if (forParade != 0 && !stopped()) {
         // The lead horses' outriders sit in their horses' frames, as the jockeys do.
         std::memset(graph(RunnerFramePlaces::kLeadHorses), 0, kWalkBytes);
@@ -173,11 +235,26 @@ void loadRaceSprites(PackFile& pack) {
     byCoat(a ? kTurnBodyA : kTurnBodyB);
     if (!loadRunnerSet(pack, {WindowMem, RunnerFramePlaces::kTurnBody, kTurnBodyBytes, kTurnBodyBytes}, entries))
         return;
-    // Every runner's frames in its own silks, bracket colour on the cap.
+    // Every runner dressed, then in its own silks with the bracket colour on the cap.
+    loadDressTable(pack);
+    const FrameSet straight{WindowMem, RunnerFramePlaces::kStraightBody, kFiveBytes, 128, 80, 5};
+    const int straightSet = a ? kDressRunRight : kDressRunLeft;
+    if (!dressRunners(pack, a ? kDressRunSheetRight : kDressRunSheetLeft, &straight, &straightSet, 1)) return;
+    FrameSet turn[6] = {
+        {WindowMem, 0, kTurnBodyBytes, 0, 0, 5}, {WindowMem, 0, kTurnBodyBytes, 0, 0, 5},
+        {WindowMem, 0, kTurnBodyBytes, 0, 0, 5}, {WindowMem, 0, kTurnBodyBytes, 0, 0, 5},
+        {WindowMem, 0, kTurnBodyBytes, 0, 0, 5}, {WindowMem, 0, kTurnBodyBytes, 0, 0, 5},
+    };
+    int turnSets[6];
+    for (int scale = 0; scale < 6; ++scale) {
+        turn[scale].base = RunnerFramePlaces::kTurnBody + static_cast<std::uint32_t>(turnBodyFrameOffset(scale));
+        turn[scale].w = turnSpriteWidth(scale);
+        turn[scale].h = turnSpriteHeight(scale);
+        turnSets[scale] = (a ? kDressTurnA : kDressTurnB) + scale;
+    }
+    if (!dressRunners(pack, a ? kDressTurnSheetA : kDressTurnSheetB, turn, turnSets, 6)) return;
     for (std::uint32_t i = 0; i < plan.runners; ++i) {
         if (stopped()) return;
-        paintSilks(i, WindowMem, i * kWalkBytes, kWalkBytes);
-        paintSilks(i, WindowMem, RunnerFramePlaces::kFiveBody + i * kFiveBytes, kFiveBytes);
         paintSilks(i, WindowMem, RunnerFramePlaces::kStraightBody + i * kFiveBytes, kFiveBytes);
         paintSilks(i, WindowMem, RunnerFramePlaces::kStripBody + i * kStripBytes, kStripBytes);
         paintSilks(i, WindowMem, RunnerFramePlaces::kTurnBody + i * kTurnBodyBytes, kTurnBodyBytes);
@@ -202,7 +279,29 @@ void loadRaceSprites(PackFile& pack) {
         for (std::uint32_t y = 0; y < kTurnBytes / 1329; ++y)
             std::reverse(graph(kTurn + y * 1329), graph(kTurn + y * 1329 + 1329));
     }
-    readInto(pack, kStandsPictures + static_cast<int>(kind), graph(kStands), 408 * 278);
+    // The scenery over the turn; each run of entries has room for so many kinds.
+    const auto byKind = [kind](int first, int kinds) {
+        return first + static_cast<int>(std::min<std::uint32_t>(kind, kinds - 1));
+    };
+    const struct {
+        int entry;
+        std::uint32_t place;
+        std::int32_t w, h;
+    } scenery[4] = {{byKind(kStandsPictures, 21), kStands, kTurnStandsW, kTurnStandsH},
+                    {byKind(kHedgePictures, 63), kTile1, kTurnHedgeW, kTurnHedgeH},
+                    {byKind(kTreesPictures, 27), kTile2, kTurnTreesW, kTurnTreesH},
+                    {byKind(kTerracePictures, 6), kTile3, kTurnTerraceW, kTurnTerraceH}};
+    for (const auto& picture : scenery) {
+        const std::uint32_t bytes = static_cast<std::uint32_t>(picture.w * picture.h);
+        std::memset(graph(picture.place), 0, bytes);
+        readInto(pack, picture.entry, graph(picture.place), bytes);
+        if (!a) {
+            for (std::int32_t y = 0; y < picture.h; ++y) {
+                std::uint8_t* row = graph(picture.place + static_cast<std::uint32_t>(y * picture.w));
+                std::reverse(row, row + picture.w);
+            }
+        }
+    }
     if (stopped()) return;
     // The distance markers and the finish area of the track come as one entry.
     std::vector<std::uint8_t> markers(kDistanceMarkerBytes + kFinishBytes, 0);

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "race/rules/RunnerDress.h"
+
 namespace qv {
 
 class PackFile;
@@ -63,6 +65,7 @@ inline constexpr int kGateA = 218, kGateB = 219;
 inline constexpr int kTurfGround = 220, kDirtGround = 223;
 inline constexpr int kTurnPictures = 280;
 inline constexpr int kStandsPictures = 343;
+inline constexpr int kHedgePictures = 364, kTreesPictures = 427, kTerracePictures = 454;
 inline constexpr int kAnnouncers = 592, kCommentators = 594;
 inline constexpr int kMarkerIcons = 597;
 inline constexpr int kPanelEntry = 598;
@@ -84,6 +87,7 @@ struct RaceGraphicsPlan {
     std::uint32_t colour1[16] = {};
     std::uint32_t colour2[16] = {};
     std::uint32_t bracket[16] = {};
+    RunnerDress dress[16] = {};
     std::uint32_t sideA = 1;
     std::uint32_t turf = 1;
     std::uint32_t going = 0;  // g: 0-2

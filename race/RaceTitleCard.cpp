@@ -1,10 +1,13 @@
 #include "race/RaceTitleCard.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/Application.h"
 #include "engine/Fonts.h"
 #include "engine/Format.h"
+#include "engine/Geometry.h"
+#include "engine/GlobalBlocks.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/Screen.h"
 #include "engine/SoundManager.h"
@@ -13,6 +16,7 @@
 #include "race/RaceViewer.h"
 #include "race/rules/RaceConditions.h"
 #include "race/rules/RunnerTable.h"
+#include "race/rules/SpriteCanvas.h"
 #include "world/EnumerationNames.h"
 
 namespace qv {
@@ -22,6 +26,16 @@ using namespace plat::literals;
 namespace {
 
 std::uint32_t cardStart = 0;
+// The card's rectangle and its two lines, from the drawing to the reveal.
+Rect card{};
+bool cardIsLogo = false;
+char nameLine[128] = {};
+char conditionsLine[128] = {};
+
+// The saved card and the background under it (16-bit, rows card.w apart) in GraphMem.
+constexpr std::uint32_t kSavedCard = 0;
+constexpr std::uint32_t kSavedBackground = 340'000;
+Colour* cardPixels(std::uint32_t offset) { return reinterpret_cast<Colour*>(memoryBlockPointer(GraphMem, offset)); }
 
 int sceneKindOfCard() {
     const std::uint32_t race = currentRaceId();
@@ -109,59 +123,107 @@ std::int32_t chooseRaceMusic() {
     return 28;
 }
 
+std::uint32_t raceLogoKey(std::uint32_t race) {
+    struct Logo {
+        std::uint32_t race;
+        GroupPictureKey key;
+    };
+    // clang-format off
+    static constexpr Logo kLogos[] = {
+        {637, 26}, {761, 27}, {774, 28}, {822, 29}, {858, 30}, {876, 31}, {890, 32}, {905, 33}, {919, 34},
+        {1000, 35}, {1184, 36}, {1200, 37}, {1224, 38}, {1242, 39}, {1263, 40}, {1280, 41}, {1325, 42}, {1310, 43},
+        {1341, 44}, {1357, 45}, {1489, 164}, {1479, 165}, {1502, 166}, {1500, 167}, {1508, 168}, {1504, 169},
+        {84, 18}, {105, 19}, {131, 20}, {61, 21}, {23, 22}, {51, 23}, {122, 24}, {280, 8}, {314, 9}, {296, 10},
+        {433, 11}, {434, 12}, {436, 13}, {435, 14}, {437, 15}, {1539, 16}, {175, 17},
+    };
+    // clang-format on
+    for (const Logo& logo : kLogos) {
+        if (logo.race == race) return logo.key;
+    }
+    return 0;
+}
+
 void drawRaceTitleCard() {
     RaceViewer& canvas = raceViewer();
     static constexpr GroupPictureKey kBackgrounds[5] = {104, 105, 102, 106, 103};
     beginDraw(canvas);
+    // The card on black first, kept; then the racecourse over the whole screen, and for a text
+    // card the racecourse under the card kept too, so that the card can rise over it.
     canvas.fillRect(0, 0, 800, 512, 0, kRasterCopy, 0);
-    mainWindowGroup.drawGroupPicture(kBackgrounds[sceneKindOfCard()], 0, 0, kRasterCopy, canvas);
     RaceConditions* c = runnerRaceObject();
-    const char* name = c != nullptr ? c->raceTitle() : "";
-    const std::int32_t bytes = static_cast<std::int32_t>(std::strlen(name));
-    struct Size {
-        int font, height;
-    };
-    const Size size = bytes <= 19 ? Size{12, 88} : bytes <= 23 ? Size{11, 72} : bytes <= 31 ? Size{7, 56} : Size{4, 40};
-    // A byte is half the font's height wide.
-    const int textW = fontTableEntry(size.font).height / 2 * bytes;
-    const int textH = size.height - 8;
-    const int x = (792 - textW) / 2;
-    const int y = 176 - textH / 2;
-    canvas.fillRect(x - 4, y - 4, textW + 8, size.height, 0, kRasterCopy, 0);
-    selectFont(size.font);
-    printOutlined(canvas, x, y, name);
-    restoreFont();
-    char line[128];
+    const GroupPictureKey logo = raceLogoKey(currentRaceId());
+    cardIsLogo = logo != 0;
+    if (cardIsLogo) {
+        std::int32_t w = 0, h = 0;
+        mainWindowGroup.groupPictureSize(logo, w, h);
+        card = {72, 112, std::clamp(w, 0, 800 - 72), std::clamp(h, 0, 512 - 112)};
+        mainWindowGroup.drawGroupPicture(logo, card.x, card.y, kRasterCopy, canvas);
+    } else {
+        const char* name = c != nullptr ? c->raceTitle() : "";
+        const std::int32_t bytes = static_cast<std::int32_t>(std::strlen(name));
+        struct Size {
+            int font, height;
+        };
+        const Size size = bytes <= 19   ? Size{12, 88}
+                          : bytes <= 23 ? Size{11, 72}
+                          : bytes <= 31 ? Size{7, 56}
+                                        : Size{4, 40};
+        // A byte is half the font's height wide.
+        const int textW = fontTableEntry(size.font).height / 2 * bytes;
+        const int textH = size.height - 8;
+        const int x = (792 - textW) / 2;
+        const int y = 176 - textH / 2;
+        card = {x - 4, y - 4, textW + 8, size.height};
+        // The box in a black that is not the transparent 0.
+        canvas.fillRect(card.x, card.y, card.w, card.h, 0, kRasterCopy, 0x0001);
+        selectFont(size.font);
+        printOutlined(canvas, x, y, name);
+        restoreFont();
+    }
+    canvas.readPixels(card.x, card.y, card.w, card.h, cardPixels(kSavedCard));
+    mainWindowGroup.drawGroupPicture(kBackgrounds[sceneKindOfCard()], 0, 0, kRasterCopy, canvas);
+    if (!cardIsLogo) canvas.readPixels(card.x, card.y, card.w, card.h, cardPixels(kSavedBackground));
     const std::uint32_t number = currentRaceNumber();
     const bool away = c != nullptr && (c->raceIsOverseas() != 0 || c->raceIsLocalTrack() != 0);
     if (number > 6 || away) {
-        formatString(line, sizeof line, "%s競馬場"_sj.c_str(), raceTrackName());
+        formatString(nameLine, sizeof nameLine, "%s競馬場"_sj.c_str(), raceTrackName());
     } else {
-        formatString(line, sizeof line, "%s競馬場 第%wＲ"_sj.c_str(), raceTrackName(), number + 1);
+        formatString(nameLine, sizeof nameLine, "%s競馬場 第%wＲ"_sj.c_str(), raceTrackName(), number + 1);
     }
-    selectFont(4);
-    printOutlined(canvas, (800 - fontTableEntry(4).height / 2 * static_cast<int>(std::strlen(line))) / 2, y - 4 - 64,
-                  line);
     if (isProgrammeRace()) {
-        formatString(line, sizeof line, "%s %s%dm:%s", raceGradeNameOf(currentRaceId()),
+        formatString(conditionsLine, sizeof conditionsLine, "%s %s%dm:%s", raceGradeNameOf(currentRaceId()),
                      surfaceName(currentRaceSurface()), currentRaceDistance(), goingName(currentRaceGoing()));
     } else {
-        formatString(line, sizeof line, "%s%dm:%s", surfaceName(currentRaceSurface()), currentRaceDistance(),
-                     goingName(currentRaceGoing()));
+        formatString(conditionsLine, sizeof conditionsLine, "%s%dm:%s", surfaceName(currentRaceSurface()),
+                     currentRaceDistance(), goingName(currentRaceGoing()));
     }
-    printOutlined(canvas, (800 - fontTableEntry(4).height / 2 * static_cast<int>(std::strlen(line))) / 2,
-                  y - 4 + size.height + 32, line);
-    restoreFont();
     endDraw(canvas);
     startMusic(chooseRaceMusic(), 0, 0);
     cardStart = currentTickCount();
 }
 
 void waitRaceTitleCard() {
-    for (;;) {
+    // A logo dissolves in, a text card rises over the racecourse; a click shows either at once
+    // and ends the wait.
+    SpriteCanvas screen;
+    initScreenCanvas(screen, card.x, card.y, card.w, card.h);
+    const bool cut = (cardIsLogo ? dissolveIn(screen, card.x, card.y, card.w, card.h, cardPixels(kSavedCard))
+                                 : wipeUp(screen, card.x, card.y, card.w, card.h, cardPixels(kSavedCard),
+                                          cardPixels(kSavedBackground))) != 0;
+    RaceViewer& canvas = raceViewer();
+    beginDraw(canvas);
+    selectFont(4);
+    const auto centred = [](const char* line) {
+        return (800 - fontTableEntry(4).height / 2 * static_cast<int>(std::strlen(line))) / 2;
+    };
+    printOutlined(canvas, centred(nameLine), card.y - 64, nameLine);
+    printOutlined(canvas, centred(conditionsLine), card.y + card.h + 32, conditionsLine);
+    restoreFont();
+    endDraw(canvas);
+    while (!cut) {
         pumpOneMessage();
-        Screen* screen = screenOfWindow(mainWindowHandle());
-        if (screen != nullptr && (screen->isLeftButtonDown() != 0 || screen->isRightButtonDown() != 0)) break;
+        Screen* s = screenOfWindow(mainWindowHandle());
+        if (s != nullptr && (s->isLeftButtonDown() != 0 || s->isRightButtonDown() != 0)) break;
         if (isMusicPlaying() == 0 && currentTickCount() - cardStart >= 2000) break;
     }
     stopMusic();

@@ -8,6 +8,8 @@ namespace qv {
 
 class RaceViewer;
 
+// The title-card logo of a race (a MAINWIN key), 0 when the race has none.
+std::uint32_t raceLogoKey(std::uint32_t race);
 // The race music of the race set up.
 std::int32_t chooseRaceMusic();
 // White text outlined in near black on the scene's window, in the font selected.

@@ -353,14 +353,41 @@ void RaceViewer::drawHomeTurnView() {
     selectColourTable(1);
     blitOpaque(mainCanvas_, 0, 0, kViewWidth, kViewHeight, graph(kTurn) + scrollY * kTurnPictureWidth + left,
                kTurnPictureWidth);
-    selectColourTable(0);
-    for (int pass = 1; pass >= 0; --pass) {
+    const auto runners = [&](std::int32_t firstPass) {
+        selectColourTable(0);
         for (std::uint32_t k = 0; k < r_.runnerCount; ++k) {
             const std::uint32_t i = r_.drawOrder[k];
-            r_.sprites[i].drawHomeTurnRunner(r_.homeStraightMark, scrollX, scrollY, pass, runnerSide(i),
+            r_.sprites[i].drawHomeTurnRunner(r_.homeStraightMark, scrollX, scrollY, firstPass, runnerSide(i),
                                              r_.animState[i]);
         }
+        selectColourTable(1);
+    };
+    // A place of the turn picture (for the direction flag set) on the view; the other side's
+    // pictures are mirrored, so their left edge is mirrored by their width.
+    const auto viewX = [&](std::int32_t px, std::int32_t w) {
+        return r_.courseFlagA != 0 ? px - scrollX : kViewWidth - w - px + scrollX;
+    };
+    runners(1);
+    blitSprite(mainCanvas_, viewX(kTurnStandsX, kTurnStandsW), kTurnStandsY - scrollY, kTurnStandsW, kTurnStandsH,
+               graph(kStands));
+    tileAlongDiagonal(viewX(kTurnTreesX, kTurnTreesW), kTurnTreesY - scrollY, kTurnTreesW, kTurnTreesH, graph(kTile2));
+    const std::int32_t straight = r_.raceLength - r_.homeStraightMark;
+    const struct {
+        std::int32_t before;
+        std::uint32_t picture;
+    } markers[2] = {{4800, kTurnMarker1}, {2800, kTurnMarker2}};
+    for (const auto& m : markers) {
+        const std::int32_t u = straight - m.before;
+        if (u < 0) continue;
+        const std::int32_t px = kTurnInnerRailX + 220 * u / 104 - kTurnMarkerW / 2;
+        const std::int32_t py = kTurnInnerRailY + 55 * u / 104 - kTurnMarkerH - 6;
+        blitSprite(mainCanvas_, viewX(px, kTurnMarkerW), py - scrollY, kTurnMarkerW, kTurnMarkerH, graph(m.picture));
     }
+    tileAlongDiagonal(viewX(kTurnHedgeX, kTurnHedgeW), kTurnHedgeY - scrollY, kTurnHedgeW, kTurnHedgeH, graph(kTile1));
+    tileAlongDiagonal(viewX(kTurnTerraceX, kTurnTerraceW), kTurnTerraceY - scrollY, kTurnTerraceW, kTurnTerraceH,
+                      graph(kTile3));
+    runners(0);
+    selectColourTable(0);
     drawWeatherParticles(0, 0, 1);
     presentView();
     drawRunnerNameTag();
@@ -547,6 +574,8 @@ void RaceViewer::drawRunnerNameTag() {
 
 void RaceViewer::tileAlongDiagonal(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
                                    const std::uint8_t* picture) {
+    // From the first copy, where the straight begins (before it lies the turn), on across the
+    // view.
     const std::int32_t step = r_.courseFlagA != 0 ? w : -w;
     for (std::int32_t k = 0; k < 12; ++k) {
         const std::int32_t px = x + k * step;

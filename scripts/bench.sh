@@ -9,7 +9,7 @@ cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQ
 cmake --build "$root/build" -j "$jobs"
 filter=${1:-.}
 status=0
-for bench in bench_race bench_weekly bench_pack bench_save; do
+for bench in bench_race bench_race_scene bench_weekly bench_pack bench_save; do
   echo "=== $bench"
   "$root/build/bin/$bench" --benchmark_filter="$filter" || status=1
 done

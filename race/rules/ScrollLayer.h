@@ -71,6 +71,19 @@ std::int32_t turnSpriteWidth(std::int32_t scale);
 std::int32_t turnSpriteHeight(std::int32_t scale);
 std::int32_t turnBodyFrameOffset(std::int32_t scale);
 
+// The scenery drawn over the turn picture, in the picture's coordinates for the direction flag
+// set (the other side mirrors the pictures as it does the turn): the stands outside the turn's
+// exit, and the first copy of each picture that repeats along the straight, a copy every w
+// across and w / 4 down as the straight runs.
+inline constexpr std::int32_t kTurnStandsX = 0, kTurnStandsY = 320, kTurnStandsW = 408, kTurnStandsH = 278;
+inline constexpr std::int32_t kTurnHedgeX = 435, kTurnHedgeY = 518, kTurnHedgeW = 208, kTurnHedgeH = 84;
+inline constexpr std::int32_t kTurnTreesX = 626, kTurnTreesY = 160, kTurnTreesW = 144, kTurnTreesH = 154;
+inline constexpr std::int32_t kTurnTerraceX = 400, kTurnTerraceY = 552, kTurnTerraceW = 200, kTurnTerraceH = 376;
+// The straight's inner rail where the turn ends (t 800); a turn marker (26 x 70) stands on it
+// just inside, u units further along the straight at (x + 220u / 104, y + 55u / 104).
+inline constexpr std::int32_t kTurnInnerRailX = 666, kTurnInnerRailY = 326;
+inline constexpr std::int32_t kTurnMarkerW = 26, kTurnMarkerH = 70;
+
 // --- Rain and snow ----------------------------------------------------------------------------
 struct WeatherParticle {
     std::int32_t x = 0, y = 0, speed = 0;

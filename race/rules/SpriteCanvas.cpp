@@ -80,14 +80,16 @@ void blit8(SpriteCanvas& c, std::int32_t x, std::int32_t y, std::int32_t w, std:
     }
 }
 
-void copy8(std::uint8_t& d, std::uint8_t s) { d = s; }
-void copy16(std::uint16_t& d, std::uint8_t s, const ColourTable& t) { d = t[s]; }
-void sprite8(std::uint8_t& d, std::uint8_t s) {
+// The pixel operations are objects, not functions, so that each blit's row loop is compiled with
+// its operation inline: a call per pixel would cost the scene's frame most of its time.
+constexpr auto copy8 = [](std::uint8_t& d, std::uint8_t s) { d = s; };
+constexpr auto copy16 = [](std::uint16_t& d, std::uint8_t s, const ColourTable& t) { d = t[s]; };
+constexpr auto sprite8 = [](std::uint8_t& d, std::uint8_t s) {
     if (s != 0) d = s;
-}
-void sprite16(std::uint16_t& d, std::uint8_t s, const ColourTable& t) {
+};
+constexpr auto sprite16 = [](std::uint16_t& d, std::uint8_t s, const ColourTable& t) {
     if (s != 0) d = t[s];
-}
+};
 
 }  // namespace
 

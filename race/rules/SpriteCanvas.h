@@ -10,6 +10,9 @@
 
 namespace qv {
 
+class Screen;
+class TextCanvas;
+
 inline constexpr std::int32_t kFullStride = 0xFFFF;
 inline constexpr std::int32_t kScreenStride = 800;
 
@@ -62,6 +65,28 @@ void blitPixels(SpriteCanvas& c, std::int32_t x, std::int32_t y, std::int32_t w,
                 const std::uint16_t* source, std::int32_t stride);
 void blitPixelsTransparent(SpriteCanvas& c, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
                            const std::uint16_t* source);
+
+// --- Showing ---------------------------------------------------------------------------------
+// A 16-bit canvas over the main screen's back buffer, clipped to the rectangle (screen
+// coordinates); a canvas without pixels (no screen, or a buffer of another width) draws
+// nothing.
+void initScreenCanvas(SpriteCanvas& c, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
+// A 16-bit canvas: its clip rectangle goes to the window (at once, or at the end of the locked
+// paint). An 8-bit canvas: nothing.
+void presentSurface(const SpriteCanvas& c);
+// An 8-bit canvas: its clip-sized pixels through the surface's own colour table onto the text
+// canvas at (x, y). A 16-bit canvas: nothing.
+void drawCanvasOnto(const SpriteCanvas& c, TextCanvas& target, std::int32_t x, std::int32_t y);
+// Whether the left or the right button is down on the screen (each test pumps one message).
+int isScreenButtonDown(Screen* screen);
+// Reveals a w x h 16-bit picture (rows w apart, 0 transparent) at (x, y) in 30 passes of 2 x 1
+// blocks a quarter of a second apart; a mouse button shows it whole at once. 1 when cut short.
+int dissolveIn(SpriteCanvas c, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+               const std::uint16_t* picture);
+// Raises a w x h picture from the bottom of the rectangle over its background two rows every
+// tenth of a second; the caller clips the canvas to the rectangle. 1 when cut short.
+int wipeUp(SpriteCanvas c, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const std::uint16_t* picture,
+           const std::uint16_t* background);
 
 // --- Composing runner frames ------------------------------------------------------------------
 void stampSpriteFrames(std::int32_t frameW, std::int32_t frameH, std::int32_t count, std::uint8_t* frames,

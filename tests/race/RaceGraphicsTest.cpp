@@ -50,11 +50,12 @@ TEST_F(RaceGraphicsTest, RunnersOfOneCoatAndMoodShareOneRead) {
         std::uint32_t reads;
         const char* what;
     };
-    // The walking set and the back-stretch set: one read each per different coat.
+    // The walking set and the back-stretch set: one read each per different coat; the dress
+    // table and the two sets' dress sheets once for the whole field.
     const Case cases[] = {
-        {{0, 0, 0, 0, 0}, 2, "one coat"},
-        {{0, 1, 0, 1, 0}, 4, "two coats"},
-        {{0, 1, 2, 3, 4}, 10, "five coats"},
+        {{0, 0, 0, 0, 0}, 2 + 3, "one coat"},
+        {{0, 1, 0, 1, 0}, 4 + 3, "two coats"},
+        {{0, 1, 2, 3, 4}, 10 + 3, "five coats"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -83,6 +84,49 @@ TEST_F(RaceGraphicsTest, SharedFramesAreCopiedAndEachRunnerWearsItsOwnSilks) {
     EXPECT_GT(pink, 20u) << "runner 0's jacket in its pink";
     EXPECT_GT(blue, 20u) << "runner 1's jacket in its blue";
     EXPECT_EQ(placeholders, 0u);
+}
+
+TEST_F(RaceGraphicsTest, EachRunnerWearsItsOwnGearMarkingsSilkPatternAndNumber) {
+    // Two runners of one coat: the second in a yellow hood and yellow leg wraps, with a blaze,
+    // four socks and sky-blue hoops on its jacket.
+    fieldWithCoats({0, 0});
+    setRunnerGear(1, 1, 5);
+    setRunnerGear(1, 2, 5);
+    setRunnerFaceMarking(1, 2);
+    for (std::uint32_t leg = 0; leg < 4; ++leg) setRunnerLegMarking(1, leg, 1);
+    setRunnerPatternPicture(1, 2, 1);
+    setRunnerColour(1, 4, 8);
+    planRaceGraphics(0, 3, 1);
+    ASSERT_EQ(loadRaceGraphics(), 1);
+    struct Place {
+        const MemoryBlock& block;
+        std::uint32_t offset, stride, bytes;
+        const char* what;
+    };
+    const Place places[] = {
+        {WindowMem, 0, 102'400, 102'400, "walking into the gate"},
+        {WindowMem, RunnerFramePlaces::kFiveBody, 51'200, 51'200, "back stretch"},
+        {WindowMem, RunnerFramePlaces::kStraightBody, 51'200, 51'200, "home straight"},
+    };
+    const auto count = [](const std::uint8_t* frames, std::uint32_t bytes, std::uint32_t colour) {
+        std::uint32_t n = 0;
+        for (std::uint32_t k = 0; k < bytes; ++k) {
+            for (int shade = 0; shade < 3; ++shade) n += frames[k] == racingColourShade(colour, shade);
+        }
+        return n;
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.what);
+        const std::uint8_t* plain = memoryBlockPointer(p.block, p.offset);
+        const std::uint8_t* dressed = memoryBlockPointer(p.block, p.offset + p.stride);
+        EXPECT_EQ(count(plain, p.bytes, 4), 0u) << "no gear on the first runner";
+        EXPECT_GT(count(dressed, p.bytes, 4), 40u) << "the hood and the wraps in yellow";
+        EXPECT_EQ(count(plain, p.bytes, 8), 0u);
+        EXPECT_GT(count(dressed, p.bytes, 8), 20u) << "the jacket's hoops in sky blue";
+        std::uint32_t differ = 0;
+        for (std::uint32_t k = 0; k < p.bytes; ++k) differ += plain[k] != dressed[k];
+        EXPECT_GT(differ, 200u) << "markings, gear, pattern and number";
+    }
 }
 
 TEST_F(RaceGraphicsTest, TheWinnersCloseUpIsItsCoatInItsSilksBeforeTheGroundOfItsSideAndSurface) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,50 @@ const Leg kLegs[] = {
     {true, false, 0.30, 30, 64, 38, 22, 8, 14, 7.5, 1},
     {true, true, 0.40, 34, 64, 38, 22, 8, 15, 7.5, 0},
 };
+
+// How far along the path a-b-c (0 at a, 1 at c, each segment half) the point lies, and its
+// distance from the path.
+struct PathPlace {
+    double along, across;
+};
+
+PathPlace placeOnPath(Point2 a, Point2 b, Point2 c, double x, double y) {
+    PathPlace best{0, 1e18};
+    const Point2 ends[2][2] = {{a, b}, {b, c}};
+    for (int k = 0; k < 2; ++k) {
+        const Point2 p = ends[k][0], q = ends[k][1];
+        const double dx = q.x - p.x, dy = q.y - p.y;
+        const double len2 = std::max(dx * dx + dy * dy, 1e-9);
+        const double t = std::clamp(((x - p.x) * dx + (y - p.y) * dy) / len2, 0.0, 1.0);
+        const double ex = p.x + dx * t - x, ey = p.y + dy * t - y;
+        const double d = std::sqrt(ex * ex + ey * ey);
+        if (d < best.across) best = {0.5 * k + 0.5 * t, d};
+    }
+    return best;
+}
+
+// The jacket's patterns over the torso from hip (along 0) to shoulder (1), across -1 (the back)
+// to 1 (the chest).
+bool inJacketPattern(int pattern, double along, double across) {
+    switch (pattern) {
+        case 1: return static_cast<int>(along * 4.0) % 2 == 1;                                             // hoops
+        case 2: return (static_cast<int>(along * 4.0) + static_cast<int>((across + 1.0) * 1.5)) % 2 == 1;  // checks
+        case 3: return std::abs(along - (across + 1.0) * 0.5) < 0.2;                                       // a sash
+        case 4: return static_cast<int>((across + 1.0) * 2.0) % 2 == 1;                                    // stripes
+        default: return false;
+    }
+}
+
+// The sleeves' patterns from the shoulder (0) by the elbow (0.5) to the hand (1).
+bool inSleevePattern(int pattern, double along) {
+    switch (pattern) {
+        case 1: return static_cast<int>(along * 5.0) % 2 == 1;  // hoops
+        case 2: return along > 0.38 && along < 0.62;            // an armlet at the elbow
+        case 3: return along >= 0.5;                            // the forearms
+        case 4: return along < 0.5;                             // the upper arms
+        default: return false;
+    }
+}
 
 Colourf snapped(Colourf c) {
     // Whole 5-bit levels: flat areas stay flat in the movie's frames instead of dithering.
@@ -206,6 +251,16 @@ void drawGalloper(Raster& r, const Galloper& g, double x, double groundY, double
         out.upper = {limb(root, joint, leg.rootWidth * s, leg.jointWidth * s), fig.lit(g.coat, top, belly, deeper)};
         // The cannon, the fetlock joint and the pastern, then the hoof.
         out.lower.push_back({limb(joint, fetlock, leg.jointWidth * 0.82 * s, 5.6 * s), fig.flat(points)});
+        const auto between = [&](double t) {
+            return Point2{joint.x + (fetlock.x - joint.x) * t, joint.y + (fetlock.y - joint.y) * t};
+        };
+        // On the race's small runners a sock reaches up the cannon; the wraps cover the cannon from
+        // below the knee to the fetlock.
+        if (sock && s < 0.6) out.lower.push_back({limb(between(0.55), fetlock, 5.2 * s, 5.8 * s), fig.flat(white)});
+        if ((g.gear & 2) != 0) {
+            out.lower.push_back({limb(between(0.12), between(1.05), std::max(6.4 * s, 2.2), std::max(6.6 * s, 2.2)),
+                                 fig.flat(shade(g.gearColour, -deeper))});
+        }
         out.lower.push_back({limb(fetlock, along(leg.pastern - 2), 6.4 * s, 4.6 * s), fig.flat(sock ? white : points)});
         out.lower.push_back({limb(along(leg.pastern - 1.5), along(leg.pastern + 3), 5.6 * s, 6.8 * s), fig.flat(shade(rgb(58, 48, 44), -deeper))});
         return out;
@@ -275,6 +330,32 @@ void drawGalloper(Raster& r, const Galloper& g, double x, double groundY, double
             const Colourf strap = rgb(44, 32, 30);
             r.fill(stroke({H(0, 2), H(5, -10)}, 1.2 * s), fig.flat(strap));
             r.fill(stroke({H(21, 0), H(23, -9)}, 1.2 * s), fig.flat(strap));
+            // The smallest runners still show a star of two pixels.
+            if (g.star) {
+                const double rad = std::max(2.6 * s, 1.1);
+                const Point2 c = H(10, 3);
+                r.fill(polygon({{c.x, c.y - rad * 1.2}, {c.x + rad, c.y}, {c.x, c.y + rad * 1.2}, {c.x - rad, c.y}}),
+                       fig.flat(rgb(248, 246, 238)));
+            }
+        }
+        if (g.gear != 0 && !light.backlit) {
+            const Colourf edge = shade(g.gearColour, -0.45);
+            const auto piece = [&](const Shape& shape, double lighter) {
+                fig.layer({{shape, fig.flat(shade(g.gearColour, lighter))}}, edge);
+            };
+            const double least = 1.4;  // pixels: gear stays visible on the small runners
+            if ((g.gear & 4) != 0)
+                piece(limb(H(4, -4), H(19, -3), std::max(3.6 * s, least), std::max(3 * s, least)), 0.1);
+            if ((g.gear & 16) != 0)
+                piece(limb(H(19, 3), H(21, -8), std::max(4.4 * s, 2.0), std::max(4.4 * s, 2.0)), 0.15);
+            if ((g.gear & 8) != 0) {
+                piece(ellipse(H(5.5, 1.4).x, H(5.5, 1.4).y, std::max(3.6 * s, least), std::max(3.0 * s, least),
+                              -ha * 180 / kPi),
+                      0.0);
+            }
+            if ((g.gear & 1) != 0) {
+                piece(polygon({H(-1, 4), H(-14, 6), H(-3, -3), H(5, -4), H(6, 3)}), 0.05);
+            }
         }
     }
     // The mane streaming back along the crest, and the forelock.
@@ -305,6 +386,19 @@ void drawGalloper(Raster& r, const Galloper& g, double x, double groundY, double
             const std::vector<double> mask = textMask(std::to_string(g.number), qv::kFontGothic32, 11.0 * s / 32.0, w, h, 1);
             const Point2 c = B(0, 77);
             r.fillMask(mask, w, h, static_cast<int>(c.x - w / 2.0), static_cast<int>(c.y - h / 2.0), fig.flat(rgb(30, 30, 36)));
+        } else if (g.number > 0 && s >= 0.4 && s < 0.6) {
+            // The race's runners: the number as large as the cloth allows, in whole pixels.
+            int w = 0, h = 0;
+            const std::vector<double> mask = textMask(std::to_string(g.number), qv::kFontGothic8, 1.0, w, h, 0);
+            const Point2 c = B(0, 78);
+            std::vector<double> hard(mask.size());
+            for (std::size_t k = 0; k < mask.size(); ++k) {
+                const std::size_t col = k % static_cast<std::size_t>(w), row = k / static_cast<std::size_t>(w);
+                const std::size_t from = g.mirroredNumber ? row * w + (w - 1 - col) : k;
+                hard[k] = mask[from] >= 0.45 ? 1.0 : 0.0;
+            }
+            r.fillMask(hard, w, h, static_cast<int>(std::lround(c.x - w / 2.0)),
+                       static_cast<int>(std::lround(c.y - h / 2.0)), solid(rgb(20, 20, 26)));
         }
     }
 
@@ -334,9 +428,34 @@ void drawGalloper(Raster& r, const Galloper& g, double x, double groundY, double
         std::vector<Piece> rider;
         rider.push_back({limb(knee, foot, 6.5 * s, 5.5 * s), fig.flat(rgb(28, 24, 26))});
         rider.push_back({limb(hip, knee, 10 * s, 7 * s), fig.lit(rgb(244, 244, 240), jt, jb)});
-        rider.push_back({band(curve(hip, J(8, 115), shoulder, 6), 12 * s, 11 * s), fig.lit(g.silks, jt, jb)});
-        rider.push_back({limb(shoulder, elbow, 5.5 * s, 5 * s), fig.lit(g.sleeves, jt, jb)});
-        rider.push_back({limb(elbow, hand, 5 * s, 4.2 * s), fig.lit(g.sleeves, jt, jb)});
+        // The patterns follow the rider: the jacket's along the torso and across it, the
+        // sleeves' along the arm.
+        const auto patterned = [&](const Paint& plain, const std::function<bool(double, double)>& inside) -> Paint {
+            const Paint pattern = fig.lit(g.patternColour, jt, jb);
+            return [=](double px, double py) { return inside(px, py) ? pattern(px, py) : plain(px, py); };
+        };
+        Paint jacket = fig.lit(g.silks, jt, jb);
+        if (g.jacketPattern != 0) {
+            const Point2 mid = J(8, 115);
+            const double halfWidth = 6.0 * s;
+            jacket = patterned(jacket, [=](double px, double py) {
+                const PathPlace place = placeOnPath(hip, mid, shoulder, px, py);
+                // The chest is on the side the rider faces: ahead of the torso's line.
+                const double side =
+                    (shoulder.x - hip.x) * (py - hip.y) - (shoulder.y - hip.y) * (px - hip.x) < 0 ? 1.0 : -1.0;
+                return inJacketPattern(g.jacketPattern, place.along,
+                                       std::clamp(side * place.across / halfWidth, -1.0, 1.0));
+            });
+        }
+        Paint sleeves = fig.lit(g.sleeves, jt, jb);
+        if (g.sleevePattern != 0) {
+            sleeves = patterned(sleeves, [=](double px, double py) {
+                return inSleevePattern(g.sleevePattern, placeOnPath(shoulder, elbow, hand, px, py).along);
+            });
+        }
+        rider.push_back({band(curve(hip, J(8, 115), shoulder, 6), 12 * s, 11 * s), jacket});
+        rider.push_back({limb(shoulder, elbow, 5.5 * s, 5 * s), sleeves});
+        rider.push_back({limb(elbow, hand, 5 * s, 4.2 * s), sleeves});
         rider.push_back({circle(hand.x, hand.y, 2.4 * s), fig.flat(rgb(236, 232, 226))});
         rider.push_back({circle(head.x, head.y, 6.2 * s), fig.lit(g.cap, head.y - 6.2 * s, head.y + 6.2 * s)});
         const double hx = headUnits.x, hy = headUnits.y;

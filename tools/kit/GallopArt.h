@@ -24,6 +24,7 @@ struct Galloper {
     Colourf cap = rgb(250, 250, 250);
     int socks = 0;       // bit i: leg i (near fore, far fore, near hind, far hind) wears a white sock
     bool blaze = false;  // a white stripe down the face
+    bool star = false;   // a white star on the forehead
     int number = 0;      // on the saddle cloth when 1-18
     // The gait: a gallop, or the four-beat walk of the parade (the body level, the neck raised,
     // the ears forward).
@@ -32,6 +33,16 @@ struct Galloper {
     // or standing in the irons with a fist raised (the winner's close-up).
     enum class Pose { Crouched, Upright, Victory };
     Pose pose = Pose::Crouched;
+    bool mirroredNumber = false;  // for a picture that is mirrored afterwards: it then reads right
+    // Race gear, bit k for kind k + 1: the ear hood, leg wraps on all four cannons, cheek
+    // pieces, blinkers and the noseband roll, all in gearColour.
+    int gear = 0;
+    Colourf gearColour = rgb(236, 236, 232);
+    // The silks' patterns 1-4 (0 plain) in patternColour: on the jacket hoops, checks, a sash
+    // and stripes; on the sleeves hoops, an armlet, the forearms and the upper arms.
+    int jacketPattern = 0;
+    int sleevePattern = 0;
+    Colourf patternColour = rgb(250, 250, 250);
 };
 
 // How the runner is lit: by day (lit from the upper left, shaded below), or against a low sun

@@ -1,4 +1,3 @@
-#include "tools/kit/RaceSceneArt.h"
 #include "tools/kit/PictureWriters.h"
 
 #include <cstdio>
@@ -21,6 +20,8 @@
 #include "tools/kit/ProfilePictures.h"
 #include "tools/kit/RaceDayArt.h"
 #include "tools/kit/RaceDayViewArt.h"
+#include "tools/kit/RaceLogoArt.h"
+#include "tools/kit/RaceSceneArt.h"
 #include "tools/kit/RacingColoursArt.h"
 #include "tools/kit/RecordsPictures.h"
 #include "tools/kit/ResultBoardPictures.h"
@@ -233,6 +234,7 @@ bool buildMainWindowGroup(const std::string& dataFolder, std::vector<GroupPictur
     addRaceInfoPictures(drawn);
     addPaddockWindowPicture(drawn);
     if (!addCourseMaps(dataFolder, drawn, error)) return false;
+    if (!addRaceLogoPictures(dataFolder, drawn, error)) return false;
     addPeopleCardPictures(drawn);
     addEndingPictures(drawn);
     if (!checkStaffRollCredits(error)) return false;

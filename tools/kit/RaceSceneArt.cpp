@@ -7,6 +7,7 @@
 
 #include "engine/Fonts.h"
 #include "race/rules/RaceColours.h"
+#include "race/rules/RunnerDress.h"
 #include "race/rules/ScrollLayer.h"
 #include "tools/kit/GallopArt.h"
 #include "tools/kit/ParadeArt.h"
@@ -67,7 +68,8 @@ void putScenery(const Raster& r, Bytes& out, bool cutOut) {
     }
 }
 
-// The five coat groups: bay, chestnut, dark bay, black, grey.
+// The five coat groups: bay, chestnut, dark bay, black, grey. The markings, the gear, the
+// silks' patterns and the number are the runner's own and come from the dress sheets.
 Galloper coatRunner(int coat) {
     static const Colourf kCoats[5] = {rgb(126, 70, 38), rgb(172, 94, 42), rgb(78, 46, 30), rgb(40, 34, 34),
                                       rgb(188, 186, 180)};
@@ -79,36 +81,122 @@ Galloper coatRunner(int coat) {
     g.silks = kJacket;
     g.sleeves = kSleeves;
     g.cap = kCap;
-    g.blaze = coat == 1;
-    g.socks = coat == 1 ? 0b0100 : coat == 4 ? 0 : 0;
     return g;
 }
 
 namespace {
+// One frame set's way of drawing: count frames, w x h each, facing right unless mirrored.
+// A walking set sits its rider up and takes `strides` strides over its frames.
+struct FrameRecipe {
+    int w, h, count;
+    double scale, girthX, groundY;
+    bool mirror;
+    bool walking = false;
+    int strides = 1;
+};
 
-// count frames of one stride, w x h each, facing right unless mirrored.
-Bytes gallopFrames(int coat, int w, int h, int count, double scale, double girthX, double groundY, bool mirror) {
+Bytes framesOf(Galloper look, const FrameRecipe& f) {
+    look.mirroredNumber = f.mirror;
+    if (f.walking) {
+        look.walking = true;
+        look.pose = Galloper::Pose::Upright;
+    }
     Bytes out;
-    for (int f = 0; f < count; ++f) {
-        Raster r(w, h);
-        drawGalloper(r, coatRunner(coat), girthX, groundY, scale, static_cast<double>(f) / count, GallopLight{});
-        putSprite(r, mirror, out);
+    for (int k = 0; k < f.count; ++k) {
+        Raster r(f.w, f.h);
+        drawGalloper(r, look, f.girthX, f.groundY, f.scale, static_cast<double>(k * f.strides) / f.count,
+                     GallopLight{});
+        putSprite(r, f.mirror, out);
     }
     return out;
 }
 
+// count frames of one stride, w x h each, facing right unless mirrored.
+Bytes gallopFrames(int coat, int w, int h, int count, double scale, double girthX, double groundY, bool mirror) {
+    return framesOf(coatRunner(coat), {w, h, count, scale, girthX, groundY, mirror});
+}
+
+// The runners walking into the gate, as ParadeArt's walkingFrames draws them: the dress pieces
+// must fall where those frames have the horse.
+constexpr FrameRecipe kWalkRecipe{128, 80, 10, 0.44, 60, 77, false, true, 2};
+constexpr FrameRecipe kRunRecipe{128, 80, 5, 0.46, 60, 77, false};
+
 // Home-turn sets: five frames at each of six sizes; the field runs away from the camera at the
 // small sizes and towards the straight at the large ones.
+FrameRecipe turnRecipe(int s, bool sideA) {
+    const int w = qv::turnSpriteWidth(s), h = qv::turnSpriteHeight(s);
+    const bool facesRight = s >= 3;
+    return {w, h, 5, w / 290.0, w * 0.47, h - 5.0, sideA ? !facesRight : facesRight};
+}
+
 Bytes turnFrames(int coat, bool sideA) {
     Bytes out;
     for (int s = 0; s < 6; ++s) {
-        const int w = qv::turnSpriteWidth(s), h = qv::turnSpriteHeight(s);
-        const bool facesRight = s >= 3;
-        const bool mirror = sideA ? !facesRight : facesRight;
-        const Bytes frames = gallopFrames(coat, w, h, 5, w / 290.0, w * 0.47, h - 5, mirror);
+        const Bytes frames = framesOf(coatRunner(coat), turnRecipe(s, sideA));
         out.insert(out.end(), frames.begin(), frames.end());
     }
     return out;
+}
+
+// --- Dress sheets: each piece alone, cut from the difference it makes to the plain runner ------
+
+// The runner with one piece of the dress; the gear and the patterns in the cap's placeholder,
+// which the game paints in the gear's or the pattern's colour.
+Galloper dressedRunner(int piece) {
+    Galloper g = coatRunner(0);
+    if (piece < qv::kDressFace) {
+        g.gear = 1 << (piece - qv::kDressGear);
+        g.gearColour = kCap;
+    } else if (piece < qv::kDressLegs) {
+        (piece == qv::kDressFace ? g.star : g.blaze) = true;
+    } else if (piece < qv::kDressJacket) {
+        g.socks = 1 << (piece - qv::kDressLegs);
+    } else if (piece < qv::kDressSleeves) {
+        g.jacketPattern = piece - qv::kDressJacket + 1;
+        g.patternColour = kCap;
+    } else if (piece < qv::kDressNumbers) {
+        g.sleevePattern = piece - qv::kDressSleeves + 1;
+        g.patternColour = kCap;
+    } else {
+        g.number = piece - qv::kDressNumbers + 1;
+    }
+    return g;
+}
+
+bool isCapPlaceholder(std::uint8_t v) { return v >= qv::kCapLight && v <= qv::kCapLight + 2; }
+
+// Appends the set's sheet and fills its places: for each piece the pixels that differ from the
+// plain runner (for a pattern only its placeholder, so that no fringe of mixed colour is kept),
+// in the smallest rectangle that holds them in every frame.
+void addDressSheet(const FrameRecipe& f, qv::DressPlace* places, Bytes& sheet) {
+    const Bytes plain = framesOf(coatRunner(0), f);
+    const std::size_t frameBytes = static_cast<std::size_t>(f.w) * f.h;
+    for (int piece = 0; piece < qv::kDressPieces; ++piece) {
+        places[piece] = {};
+        const bool numbered = piece >= qv::kDressNumbers;
+        if (numbered && (f.scale < 0.4 || f.scale >= 0.6)) continue;
+        const Bytes dressed = framesOf(dressedRunner(piece), f);
+        const bool pattern = piece >= qv::kDressJacket && piece < qv::kDressNumbers;
+        Bytes diff(dressed.size(), 0);
+        int left = f.w, top = f.h, right = -1, bottom = -1;
+        for (std::size_t k = 0; k < dressed.size(); ++k) {
+            const std::uint8_t v = dressed[k];
+            if (v == plain[k] || v == 0 || (pattern && !isCapPlaceholder(v))) continue;
+            diff[k] = v;
+            const int x = static_cast<int>(k % frameBytes) % f.w, y = static_cast<int>(k % frameBytes) / f.w;
+            left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
+        }
+        if (right < 0) continue;
+        const int w = right - left + 1, h = bottom - top + 1;
+        places[piece] = {static_cast<std::int16_t>(left), static_cast<std::int16_t>(top), static_cast<std::int16_t>(w),
+                         static_cast<std::int16_t>(h)};
+        for (int k = 0; k < f.count; ++k) {
+            for (int y = 0; y < h; ++y) {
+                const auto row = diff.begin() + static_cast<std::ptrdiff_t>(k * frameBytes + (top + y) * f.w + left);
+                sheet.insert(sheet.end(), row, row + w);
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -335,18 +423,8 @@ Bytes turnPicture(bool turf) {
     }
     r.fill(roundedRect(60, 250, 180, 60, 20), solid(rgb(200, 80, 90)), 0.8);
     r.fill(roundedRect(70, 258, 160, 44, 16), solid(rgb(240, 200, 80)), 0.8);
-    // The grandstand along the straight, beyond the outer rail at the bottom right.
-    std::vector<Point2> stand;
-    for (std::size_t i = outer.size() / 2; i < outer.size(); ++i) stand.push_back({outer[i].x, outer[i].y + 30});
-    const std::size_t half = stand.size();
-    for (std::size_t i = half; i-- > 0;) stand.push_back({stand[i].x, stand[i].y + 220});
-    r.fill(polygon(stand), [](double x, double y) {
-        const double tier = std::fmod(y, 10.0) < 2 ? -0.25 : 0.0;
-        return shade(
-            ramp({{0, rgb(70, 72, 96)}, {0.4, rgb(204, 194, 176)}, {0.6, rgb(180, 70, 70)}, {1, rgb(236, 236, 232)}},
-                 valueNoise(x * 0.8, y * 0.8, 12)),
-            tier);
-    });
+    // The stands, the hedge, the trees and the terraces along the straight are pictures of
+    // their own, drawn over the runners that pass behind them.
     Bytes out;
     putScenery(r, out);
     return out;
@@ -370,6 +448,111 @@ Bytes gatePicture(bool sideA) {
     Bytes out;
     putSprite(r, !sideA, out);
     return out;
+}
+
+// The scenery over the turn: transparent where nothing was drawn.
+Bytes cutOutScenery(const Raster& r) {
+    Bytes out;
+    putScenery(r, out, true);
+    return out;
+}
+
+// Spectators on a tier depth pixels back from its front edge, in a mixture by place.
+Colourf crowdAt(double x, double y, double depth, std::uint32_t seed) {
+    const double tier = std::fmod(depth, 9.0) < 1.6 ? -0.3 : 0.0;
+    const Colourf people = ramp({{0.0, rgb(60, 64, 90)},
+                                 {0.35, rgb(214, 196, 170)},
+                                 {0.55, rgb(190, 60, 60)},
+                                 {0.75, rgb(240, 240, 236)},
+                                 {1.0, rgb(70, 104, 160)}},
+                                valueNoise(x * 0.9, y * 0.9, seed));
+    return shade(blend(rgb(130, 130, 138), people, 0.75), tier);
+}
+
+// The stands outside the turn's exit, seen from above at an angle: a front edge that follows
+// the outer rail, tiers of spectators rising away from the track and the roof at the back.
+Bytes turnStandsPicture() {
+    const int w = qv::kTurnStandsW, h = qv::kTurnStandsH;
+    Raster r(w, h);
+    // The apron follows the outer rail of the turn's exit (the feet of lane 15 along the turn,
+    // in the stands' own coordinates), a little outside it.
+    const auto front = [](double x) {
+        static const Point2 kRail[] = {{0, 10}, {160, 10}, {178, 53}, {237, 112}, {321, 160}, {420, 197}};
+        for (int k = 1; k < 6; ++k) {
+            if (x <= kRail[k].x) {
+                const double t = (x - kRail[k - 1].x) / (kRail[k].x - kRail[k - 1].x);
+                return kRail[k - 1].y + (kRail[k].y - kRail[k - 1].y) * std::clamp(t, 0.0, 1.0);
+            }
+        }
+        return 197.0;
+    };
+    std::vector<Point2> outline{{-2, front(0)}};
+    for (int x = 0; x <= w + 2; x += 6) outline.push_back({double(x), front(x)});
+    outline.push_back({w + 2.0, h + 2.0});
+    outline.push_back({-2, h + 2.0});
+    r.fill(polygon(outline), [&](double x, double y) {
+        const double depth = y - front(x);                                      // how far back from the apron
+        if (depth < 14) return shade(rgb(208, 204, 194), -0.1 * (depth / 14));  // the apron
+        if (depth > 150) {
+            // The roof, with its ribs.
+            const double rib = std::fmod(x + y * 0.4, 34.0) < 3 ? -0.18 : 0.0;
+            return shade(verticalPaint(0, rgb(236, 236, 232), 278, rgb(190, 192, 196))(x, y), rib);
+        }
+        return shade(crowdAt(x, y, depth, 21), -0.15 * depth / 150);
+    });
+    // The roof's front beam and its pillars over the tiers.
+    std::vector<Point2> beam;
+    for (int x = 0; x <= w; x += 6) beam.push_back({double(x), front(x) + 150});
+    r.fill(stroke(beam, 5), solid(rgb(150, 152, 160)));
+    for (int x = 20; x < w; x += 48)
+        r.fill(stroke({{double(x), front(x) + 16}, {double(x), front(x) + 150}}, 3), solid(rgb(196, 196, 200)));
+    return cutOutScenery(r);
+}
+
+// One stretch of the outer rail's hedge with its boards, running as the straight does (w / 4
+// down across its width).
+Bytes turnHedgePicture() {
+    const int w = qv::kTurnHedgeW, h = qv::kTurnHedgeH;
+    Raster r(w, h);
+    const auto line = [w](double x) { return 10 + x * 52.0 / w; };
+    std::vector<Point2> hedge;
+    for (int x = -2; x <= w + 2; x += 4) hedge.push_back({double(x), line(x) + 6});
+    r.fill(stroke(hedge, 10), verticalPaint(0, rgb(52, 116, 56), h, rgb(34, 86, 42)));
+    for (int k = 0; k < 2; ++k) {
+        const double x0 = 18 + k * 104, x1 = x0 + 70;
+        r.fill(polygon({{x0, line(x0) - 10}, {x1, line(x1) - 10}, {x1, line(x1) + 2}, {x0, line(x0) + 2}}),
+               solid(k == 0 ? rgb(240, 240, 236) : rgb(28, 78, 150)));
+        r.fill(polygon({{x0 + 6, line(x0 + 6) - 7},
+                        {x1 - 6, line(x1 - 6) - 7},
+                        {x1 - 6, line(x1 - 6) - 2},
+                        {x0 + 6, line(x0 + 6) - 2}}),
+               solid(k == 0 ? rgb(200, 40, 40) : rgb(250, 220, 60)));
+    }
+    return cutOutScenery(r);
+}
+
+// Trees and a flower bed of the infield, inside the straight's inner rail.
+Bytes turnTreesPicture() {
+    const int w = qv::kTurnTreesW, h = qv::kTurnTreesH;
+    Raster r(w, h);
+    r.fill(ellipse(72, 128, 52, 12, 14), solid(rgb(196, 84, 96)), 0.9);
+    r.fill(ellipse(72, 128, 44, 8, 14), solid(rgb(246, 206, 84)), 0.9);
+    for (int k = 0; k < 3; ++k) {
+        const double x = 30 + k * 42, y = 60 + k * 10;
+        r.fill(roundedRect(x - 3, y + 10, 6, 36, 2), solid(rgb(92, 64, 44)));
+        r.fill(circle(x, y, 24), radialPaint(x - 8, y - 8, 30, rgb(84, 150, 80), rgb(30, 80, 40)));
+    }
+    return cutOutScenery(r);
+}
+
+// The terraces along the straight beyond the hedge: rows of spectators running with it.
+Bytes turnTerracePicture() {
+    const int w = qv::kTurnTerraceW, h = qv::kTurnTerraceH;
+    Raster r(w, h);
+    const auto line = [w](double x) { return x * 50.0 / w; };
+    r.fill(polygon({{-2, line(-2)}, {w + 2.0, line(w + 2.0)}, {w + 2.0, h + 2.0}, {-2, h + 2.0}}),
+           [&](double x, double y) { return crowdAt(x, y, y - line(x), 23); });
+    return cutOutScenery(r);
 }
 
 Raster markerPole(int w, int h, const std::string& label, Colourf board) {
@@ -578,6 +761,35 @@ void addRaceSceneEntries(std::vector<std::vector<std::uint8_t>>& entries) {
         if (entry >= static_cast<int>(entries.size())) entries.resize(static_cast<std::size_t>(entry) + 1);
         entries[static_cast<std::size_t>(entry)] = std::move(bytes);
     };
+    // The dress sheets of every set and their table.
+    {
+        qv::DressTable table;
+        FrameRecipe walkA = kWalkRecipe, runLeft = kRunRecipe;
+        walkA.mirror = runLeft.mirror = true;
+        const struct {
+            int set, entry;
+            FrameRecipe recipe;
+        } sheets[] = {{qv::kDressWalkA, qv::kDressWalkSheetA, walkA},
+                      {qv::kDressWalkB, qv::kDressWalkSheetB, kWalkRecipe},
+                      {qv::kDressRunRight, qv::kDressRunSheetRight, kRunRecipe},
+                      {qv::kDressRunLeft, qv::kDressRunSheetLeft, runLeft}};
+        for (const auto& sheet : sheets) {
+            Bytes bytes;
+            addDressSheet(sheet.recipe, table.places[sheet.set], bytes);
+            set(sheet.entry, std::move(bytes));
+        }
+        for (int side = 0; side < 2; ++side) {
+            Bytes bytes;
+            for (int s = 0; s < 6; ++s) {
+                addDressSheet(turnRecipe(s, side == 0),
+                              table.places[(side == 0 ? qv::kDressTurnA : qv::kDressTurnB) + s], bytes);
+            }
+            set(side == 0 ? qv::kDressTurnSheetA : qv::kDressTurnSheetB, std::move(bytes));
+        }
+        Bytes places(qv::kDressTableBytes, 0);
+        qv::writeDressTable(table, places.data());
+        set(qv::kDressTableEntry, std::move(places));
+    }
     for (int coat = 0; coat < 5; ++coat) {
         // Home straight (side A runs to the right), its mirror on side B.
         Bytes straight = gallopFrames(coat, 128, 80, 5, 0.46, 60, 77, false);
@@ -630,6 +842,12 @@ void addRaceSceneEntries(std::vector<std::vector<std::uint8_t>>& entries) {
     const Bytes turfTurn = turnPicture(true);
     const Bytes dirtTurn = turnPicture(false);
     for (int kind = 0; kind < 23; ++kind) set(280 + kind, kind % 2 == 1 && kind < 20 ? dirtTurn : turfTurn);
+    const Bytes stands = turnStandsPicture(), hedge = turnHedgePicture(), trees = turnTreesPicture(),
+                terrace = turnTerracePicture();
+    for (int e = 343; e < 364; ++e) set(e, stands);
+    for (int e = 364; e < 427; ++e) set(e, hedge);
+    for (int e = 427; e < 454; ++e) set(e, trees);
+    for (int e = 454; e < 460; ++e) set(e, terrace);
     const Bytes markers = markersAndFinish();
     for (int e = 460; e <= 473; ++e) set(e, markers);
     const Bytes map = courseMapPicture();
