@@ -69,12 +69,10 @@ int dissolveIn(SpriteCanvas c, std::int32_t x, std::int32_t y, std::int32_t w, s
     const std::int64_t blocks = static_cast<std::int64_t>(w) * h / 59 + 1;
     for (std::int32_t pass = 0; pass < 30; ++pass) {
         const std::uint32_t t0 = currentTickCount();
-        bool cut = false;
-        for (std::int64_t j = 0; j < blocks; ++j) {
-            if (isScreenButtonDown(mainScreen()) != 0) {
-                cut = true;
-                break;
-            }
+        // The buttons are asked once a pass: each question pumps the window's messages, and a
+        // pass lays some thousands of blocks.
+        const bool cut = isScreenButtonDown(mainScreen()) != 0;
+        for (std::int64_t j = 0; j < blocks && !cut; ++j) {
             const std::int64_t k = 2 * pass + 59 * j;
             const std::int32_t dx = static_cast<std::int32_t>(k % w);
             const std::int32_t dy = static_cast<std::int32_t>((k / w) % h);
