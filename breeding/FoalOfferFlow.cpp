@@ -33,8 +33,8 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint32_t kHeldLimit = 20;
-constexpr std::uint32_t kMostBought = 4;
+constexpr std::uint32_t kHeldLimit = kOfferHeldLimit;
+constexpr std::uint32_t kMostBought = kOfferMostBought;
 constexpr int kAuctionHelp = 528;
 constexpr std::uint32_t kOfferBackdrop = 108;
 // The card of an offered foal: close, previous, next, the trial time, choose and advice.
@@ -149,7 +149,7 @@ std::vector<std::uint16_t> chooseOfferedFoals(std::vector<std::uint16_t> foals, 
     showMessageOnce(farmManager(), messageText(7124), screen());
     PonyListRun window(foals.data(), static_cast<std::uint32_t>(foals.size()), kPonyColumnsOffer, kPonyColumnName);
     std::uint16_t options = kListKeepMarks | kListChooseOnPress;
-    const std::uint32_t most = std::min(kMostBought, kHeldLimit - std::min(held, kHeldLimit));
+    const std::uint32_t most = foalsThePlayerMayChoose(held);
     for (;;) {
         const int k = window.run(options);
         options = kListRestore | kListChooseOnPress;
@@ -207,7 +207,7 @@ void buyChosenFoals(const std::vector<std::uint16_t>& chosen, std::uint32_t held
         ++held;
         ++bought;
         if (i + 1 >= chosen.size()) break;
-        if (held >= kHeldLimit || bought >= kMostBought) {
+        if (foalBuyingStops(held, bought)) {
             showMessageOnce(farmManager(), messageText(7081), screen());
             break;
         }

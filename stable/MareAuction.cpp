@@ -35,7 +35,6 @@ namespace {
 
 using namespace sale_talk;
 
-constexpr std::uint32_t kFarmMareLimit = 20;
 constexpr int kAuctionHelp = 528;
 constexpr std::uint32_t kAuctionBackdrop = 107;
 // The card of a mare on offer: close, previous, next, choose and advice.
@@ -132,7 +131,7 @@ void chooseAuctionMares(MareAuction& a) {
     const auto count = static_cast<std::uint32_t>(a.offered.size());
     std::fill(ListMarks, ListMarks + kListMaxRows, 0);
     std::copy(marks.begin(), marks.begin() + std::min<std::size_t>(marks.size(), kListMaxRows), ListMarks);
-    const std::uint32_t room = kFarmMareLimit - std::min(a.playerMares, kFarmMareLimit);
+    const std::uint32_t room = auctionMareRoom(a.playerMares);
     for (bool first = true;; first = false) {
         const int k = runMareList(list.data(), kMaxAuctionMares, 0xFFE, kListKeepMarks | kListChooseOnPress, 7, nullptr,
                                   0, first, farmManager(), format(7162, room));
@@ -145,7 +144,8 @@ void chooseAuctionMares(MareAuction& a) {
         }
         if (k > 0) {
             const auto marked = static_cast<std::uint32_t>(k);
-            const char* question = marked > room ? format(7080, marked, room) : format(7079, marked);
+            const std::uint32_t number = auctionMarksQuestion(marked, a.playerMares);
+            const char* question = number == 7080 ? format(7080, marked, room) : format(7079, marked);
             if (askYesNoOnce(farmManager(), question, screen()) == 0) continue;
             // Walk the list as shown: marked mares are bid for, the others passed on the way
             // leave their farms.
@@ -173,7 +173,7 @@ void chooseAuctionMares(MareAuction& a) {
 
 void enterMareAuction(MareAuction& a) {
     a.bidList.clear();
-    if (!enterAuctionBidding([&] { return a.playerMares >= kFarmMareLimit; }, [&] { offerOwnMares(a); })) return;
+    if (!enterAuctionBidding([&] { return a.playerMares >= kPlayerFarmMareLimit; }, [&] { offerOwnMares(a); })) return;
     std::stable_sort(a.offered.begin(), a.offered.end(),
                      [](std::uint16_t x, std::uint16_t y) { return mareValue(x) > mareValue(y); });
     setMessageTrainer(homeTrainer(), 0);
@@ -191,7 +191,7 @@ void enterMareAuction(MareAuction& a) {
 
 void bidOnChosenMares(MareAuction& a) {
     MareCardWindow card;
-    for (std::size_t i = 0; i < a.bidList.size() && a.playerMares < kFarmMareLimit; ++i) {
+    for (std::size_t i = 0; i < a.bidList.size() && a.playerMares < kPlayerFarmMareLimit; ++i) {
         const std::uint32_t mare = a.bidList[i];
         // The lot on its card (only the close button) while the farm manager names it.
         card.openMareCard(mare, 2);
@@ -208,7 +208,7 @@ void bidOnChosenMares(MareAuction& a) {
         logMareAuction("bought", mare);
         ++a.playerMares;
         if (i + 1 >= a.bidList.size()) break;
-        if (a.playerMares >= kFarmMareLimit) {
+        if (a.playerMares >= kPlayerFarmMareLimit) {
             showMessageOnce(farmManager(), messageText(7081), screen());
             break;
         }

@@ -143,4 +143,12 @@ bool ownersServeFoalOffer() {
     return hasForeignOwnerOf(false) && hasForeignOwnerOf(true) && hasJapaneseOwnerOf(0) && hasJapaneseOwnerOf(1);
 }
 
+std::uint32_t foalsThePlayerMayChoose(std::uint32_t held) {
+    return std::min(kOfferMostBought, kOfferHeldLimit - std::min(held, kOfferHeldLimit));
+}
+
+bool foalBuyingStops(std::uint32_t held, std::uint32_t bought) {
+    return held >= kOfferHeldLimit || bought >= kOfferMostBought;
+}
+
 }  // namespace qv

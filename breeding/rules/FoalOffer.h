@@ -12,6 +12,14 @@ namespace qv {
 
 // The most foals of one origin (USA or not) and sex on offer.
 inline constexpr std::uint32_t kOfferGroupSize = 13;
+// The player holds at most 20 young horses and buys at most four foals of one offer.
+inline constexpr std::uint32_t kOfferHeldLimit = 20;
+inline constexpr std::uint32_t kOfferMostBought = 4;
+
+// How many offered foals the player may choose while he holds `held` young horses.
+std::uint32_t foalsThePlayerMayChoose(std::uint32_t held);
+// Whether buying stops after a foal is won: at the fourth bought or with the hold full.
+bool foalBuyingStops(std::uint32_t held, std::uint32_t bought);
 
 bool isUnownedPony(std::uint32_t pony);
 // Two-year-olds kept at farms in the USA or Europe without an owner, in id order.

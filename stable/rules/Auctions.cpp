@@ -198,4 +198,12 @@ void distributeUnsoldPonies(const std::vector<std::uint16_t>& sale, const std::v
     }
 }
 
+std::uint32_t auctionMareRoom(std::uint32_t playerMares) {
+    return kPlayerFarmMareLimit - std::min(playerMares, kPlayerFarmMareLimit);
+}
+
+std::uint32_t auctionMarksQuestion(std::uint32_t marked, std::uint32_t playerMares) {
+    return marked > auctionMareRoom(playerMares) ? 7080 : 7079;
+}
+
 }  // namespace qv

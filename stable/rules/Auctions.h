@@ -15,6 +15,14 @@ inline constexpr std::uint32_t kMaxAuctionMares = 50;
 // The most yearlings at the August sale (every unowned two-year-old comes besides).
 inline constexpr std::uint32_t kAuctionYearlings = 300;
 
+// The most broodmares the player's farm keeps.
+inline constexpr std::uint32_t kPlayerFarmMareLimit = 20;
+// The question after the player marks `marked` mares of the offer while his farm keeps
+// `playerMares`: 7080 (more than the farm has room for) or 7079.
+std::uint32_t auctionMarksQuestion(std::uint32_t marked, std::uint32_t playerMares);
+// Room left at the player's farm for mares bought.
+std::uint32_t auctionMareRoom(std::uint32_t playerMares);
+
 // Aged 10-13, or 14 with a mating sire this season: a mare that may be sold in October.
 bool isAuctionAgeMare(std::uint32_t mare);
 

@@ -254,5 +254,22 @@ TEST_F(MatingChoiceWorld, AShortGroupIsToppedUpAndAFoalWithoutAFittingOwnerStays
     EXPECT_TRUE(isUnownedPony(ponies[0]));
 }
 
+TEST(FoalOfferBuying, ThePlayerChoosesAtMostFourAndBuyingStopsAfterTheFourthOrAFullHold) {
+    const struct { std::uint32_t held, mayChoose; } choices[] = {{0, 4}, {16, 4}, {17, 3}, {19, 1}, {20, 0}, {25, 0}};
+    for (const auto& c : choices) EXPECT_EQ(foalsThePlayerMayChoose(c.held), c.mayChoose) << "holding " << c.held;
+    const struct {
+        std::uint32_t held, bought;
+        bool stops;
+        const char* what;
+    } after[] = {
+        {3, 1, false, "the first bought"},
+        {5, 3, false, "the third bought, room left: the offer goes on"},
+        {6, 4, true, "buying stops after the fourth"},
+        {19, 2, false, "one place left"},
+        {20, 2, true, "the hold full"},
+    };
+    for (const auto& c : after) EXPECT_EQ(foalBuyingStops(c.held, c.bought), c.stops) << c.what;
+}
+
 }  // namespace
 }  // namespace qv

@@ -82,6 +82,20 @@ TEST(AuctionMenu, DelegatesAreOfferedOnlyWhenTheMoneyCoversThePricePlusFifty) {
     }
 }
 
+TEST(AuctionMarks, MarkingMoreMaresThanTheFarmHasRoomForAsks7080) {
+    const struct {
+        std::uint32_t marked, playerMares, question, room;
+    } cases[] = {
+        {3, 0, 7079, 20}, {5, 15, 7079, 5}, {6, 15, 7080, 5}, {1, 19, 7079, 1},
+        {2, 19, 7080, 1}, {1, 20, 7080, 0}, {1, 24, 7080, 0},  // a damaged count above the limit leaves no room
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(auctionMareRoom(c.playerMares), c.room) << c.playerMares << " mares";
+        EXPECT_EQ(auctionMarksQuestion(c.marked, c.playerMares), c.question)
+            << c.marked << " marked with " << c.playerMares << " mares";
+    }
+}
+
 TEST(DelegateLimit, DelegatesDrawWithinTheirTableAndNeverPassTheCap) {
     setRandomSeed(5);
     const struct {
