@@ -10,6 +10,7 @@
 #include "platform/SjisLiteral.h"
 #include "ui/DrawingFunctions.h"
 #include "ui/MessageWindow.h"
+#include "ui/ScrollCodes.h"
 #include "ui/views/GameMessageReader.h"
 #include "world/Mares.h"
 #include "world/PlayerRecord.h"
@@ -111,14 +112,11 @@ void MatingResultsWindow::onMatingResultsEvent(EventRecord& event) {
         requestModalExit();
         return;
     }
-    switch (code) {
-        case 0xE001: case 0xE002: case 0xE005: case 0xE006:
-        case 0xE008: case 0xE009: case 0xE00B: case 0xE00C:
-            paintMatingResultRows(false);
-            return;
-        default:
-            if (code < 0xE000) dragWindow();
+    if (isRowScrollCode(code)) {
+        paintMatingResultRows(false);
+        return;
     }
+    if (code < 0xE000) dragWindow();
 }
 
 int MatingResultsWindow::onRightButton(EventRecord&) {

@@ -17,6 +17,7 @@
 #include "programme/ResultHistory.h"
 #include "ui/DrawingFunctions.h"
 #include "ui/InputWaits.h"
+#include "ui/ScrollCodes.h"
 #include "ui/views/GameMessageReader.h"
 #include "world/EnumerationNames.h"
 
@@ -165,7 +166,7 @@ void GrandPrixCardWindow::onEvent(EventRecord& event) {
         requestModalExit();
         return;
     }
-    if (isScrollNotification(code)) drawFinishersTable();
+    if (isRowScrollCode(code)) drawFinishersTable();
 }
 
 int GrandPrixCardWindow::onRightButton(EventRecord&) {

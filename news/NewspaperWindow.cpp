@@ -26,6 +26,7 @@
 #include "programme/WeeklyRaceSlots.h"
 #include "ui/DrawingFunctions.h"
 #include "ui/InputWaits.h"
+#include "ui/ScrollCodes.h"
 #include "ui/views/HorsePortraits.h"
 #include "world/Breeders.h"
 #include "world/EnumerationNames.h"
@@ -79,20 +80,6 @@ constexpr int kTitleColumnBytes = 46;
 int titleWidth(int titleBytes) { return std::min(12 * titleBytes, 560); }
 
 }  // namespace
-
-bool isScrollNotification(std::uint32_t code) {
-    switch (code) {
-        case 0xE001:
-        case 0xE002:
-        case 0xE005:
-        case 0xE006:
-        case 0xE008:
-        case 0xE009:
-        case 0xE00B:
-        case 0xE00C: return true;
-        default: return false;
-    }
-}
 
 void drawShadowedText(TextCanvas& canvas, int x, int y, const char* text, Colour colour, Colour shadow) {
     drawShadowText(canvas, x, y, colour, shadow, text);
@@ -349,7 +336,7 @@ void NewspaperWindow::onEvent(EventRecord& event) {
     } else if (pageCode_ == kHomeResultsPage) {
         listClick(kHomeResultsPage, p);
     } else if (pageCode_ == kOverseasResultsPage) {
-        if (isScrollNotification(code)) {
+        if (isRowScrollCode(code)) {
             drawRaceList(work().overseasResultRaces);
         } else {
             listClick(kOverseasResultsPage, p);

@@ -37,9 +37,6 @@ enum NewspaperTab : std::uint32_t {
 
 inline constexpr std::uint16_t kFortuneDrawCommand = 2739;
 
-// The scroll bar's notifications that move a list.
-bool isScrollNotification(std::uint32_t code);
-
 // The text printed in the shadow colour one pixel right and down, then in the colour.
 void drawShadowedText(TextCanvas& canvas, int x, int y, const char* text, Colour colour, Colour shadow);
 

@@ -17,6 +17,7 @@
 #include "ui/InputWaits.h"
 #include "ui/ListWindow.h"
 #include "ui/MessageWindow.h"
+#include "ui/ScrollCodes.h"
 #include "ui/views/GameMessageReader.h"
 #include "world/EnumerationNames.h"
 #include "world/HorseRecords.h"
@@ -44,20 +45,6 @@ struct Header {
     int x;
     const char* text;
 };
-
-bool isScrollCode(std::uint32_t code) {
-    switch (code) {
-        case 0xE001:
-        case 0xE002:
-        case 0xE005:
-        case 0xE006:
-        case 0xE008:
-        case 0xE009:
-        case 0xE00B:
-        case 0xE00C: return true;
-        default: return false;
-    }
-}
 
 std::uint32_t placeOf(std::uint32_t word) { return 15 - (word >> 28); }
 std::uint32_t moneyOf(std::uint32_t word) { return (word >> 8) & 0xFFFF; }
@@ -232,7 +219,7 @@ void MonthResultsWindow::onEvent(EventRecord& event) {
         requestModalExit();
         return;
     }
-    if (isScrollCode(code)) {
+    if (isRowScrollCode(code)) {
         hoverMonthResultRow(kNoRow);
         drawMonthResultRows();
         return;

@@ -11,6 +11,7 @@
 #include "programme/RaceKey.h"
 #include "programme/RaceNames.h"
 #include "ui/DrawingFunctions.h"
+#include "ui/ScrollCodes.h"
 #include "ui/views/HorsePortraits.h"
 #include "world/Breeders.h"
 #include "world/EnumerationNames.h"
@@ -194,24 +195,18 @@ void SaleResultWindow::paintRows() {
 void SaleResultWindow::onEvent(EventRecord& event) {
     if (event.type != kEventLeftButton) return;
     const std::uint32_t code = static_cast<std::uint32_t>(event.code) & 0xFFFF;
-    switch (code) {
-        case kSaleCloseId: requestModalExit(); return;
-        case 0xE001:
-        case 0xE002:
-        case 0xE005:
-        case 0xE006:
-        case 0xE008:
-        case 0xE009:
-        case 0xE00B:
-        case 0xE00C:
-            beginDraw(*this);
-            fillBackgroundRect(*this, list_, kPanelTheme);
-            paintRows();
-            endDraw(*this);
-            return;
-        default:
-            if (code < 0xE000) dragWindow();
+    if (code == kSaleCloseId) {
+        requestModalExit();
+        return;
     }
+    if (isRowScrollCode(code)) {
+        beginDraw(*this);
+        fillBackgroundRect(*this, list_, kPanelTheme);
+        paintRows();
+        endDraw(*this);
+        return;
+    }
+    if (code < 0xE000) dragWindow();
 }
 
 int SaleResultWindow::onRightButton(EventRecord&) {
