@@ -60,7 +60,10 @@ void toColours(const std::uint8_t* source, std::int32_t count, int table, bool t
 
 RaceViewer::RaceViewer()
     : view_(static_cast<std::size_t>(kViewWidth) * kViewHeight, 0),
-      stripView_(static_cast<std::size_t>(kViewWidth) * kStripHeight, 0) {}
+      stripView_(static_cast<std::size_t>(kViewWidth) * kStripHeight, 0) {
+    // The runners' frames fill WindowMem, where pixels saved under the scene would be lost.
+    savesPixelsUnder = false;
+}
 
 RaceViewer::~RaceViewer() {
     if (isWindowOpen()) hidePopup();
@@ -792,17 +795,15 @@ void RaceViewer::watchRace(RunnerTable& table) {
         raceEndingOf(result.resultMarginAtPlace(1), isProgrammeRace(), race != nullptr && race->currentRaceIsG1() != 0,
                      race == nullptr || race->raceIsOverseas() != 0 || race->raceIsLocalTrack() != 0,
                      table.isPlayersRunner(winner) != 0);
+    // The crowd and the calls fade before the photo or the close-up, which bring their own.
+    fadeOutAllChannels();
     if (ending == RaceEnding::PhotoFinish) {
         photoFinish();
     } else if (ending == RaceEnding::WinnerCloseUp) {
         showWinnerCloseUp(winner);
     }
-    for (int c = 0; c < 8; ++c) stopEffect(c, 1000, 0);
-    const std::uint32_t fadeEnd = currentTickCount() + 1000;
-    while (currentTickCount() < fadeEnd && !rightButtonDown()) pumpOneMessage();
-    for (int c = 0; c < 8; ++c) stopEffect(c, 0, 1);
-    hidePopup();
     setStandardPalette();
+    hidePopup();
     mainPictureCache.setSuspended(false);
 }
 

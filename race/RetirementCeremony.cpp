@@ -231,8 +231,8 @@ void RaceViewer::retirementCeremony(RunnerTable& table, std::uint32_t legend) {
     stopMusic();
     for (int c = 0; c < 8; ++c) stopEffect(c, 0, 1);
     plat::backend().log("ceremony over");
-    hidePopup();
     setStandardPalette();
+    hidePopup();
     mainPictureCache.setSuspended(false);
 }
 

@@ -64,7 +64,7 @@ void PopupWindow::showPopup() {
         saveOffset = -1;
         const std::uint64_t n = pixelBytes(area.w, area.h);
         // A popup that does not fit is shown without saving.
-        if (stackHasRoom(n)) {
+        if (savesPixelsUnder && stackHasRoom(n)) {
             if (n != 0) readPixels(0, 0, area.w, area.h, savedPixels(static_cast<std::int32_t>(gSaveTop)));
             saveOffset = static_cast<std::int32_t>(gSaveTop);
             gSaveTop += static_cast<std::uint32_t>(n);
@@ -77,6 +77,7 @@ void PopupWindow::showPopup() {
 
 void PopupWindow::hidePopup() {
     if (!isWindowOpen()) return;
+    const Rect covered = windowScreenRect();
     hideWindow();
     const std::uint64_t n = pixelBytes(area.w, area.h);
     if (saveOffset != -1 && n != 0) {
@@ -84,6 +85,8 @@ void PopupWindow::hidePopup() {
         // shared message window at the process's exit) has nothing to give its pixels back to.
         if (!isApplicationExiting()) drawPixels(0, 0, area.w, area.h, kRasterCopy, savedPixels(saveOffset));
         popBytes(n);
+    } else if (!savesPixelsUnder && !isApplicationExiting()) {
+        if (Screen* screen = screenOfWindow(screenWindow)) screen->repaintScreenRect(covered);
     }
 }
 

@@ -50,6 +50,10 @@ public:
 
     // Offset of the saved pixels in WindowMem, -1 when nothing was saved.
     std::int32_t saveOffset = -1;
+    // Cleared by a popup whose owner fills WindowMem while it is shown (the race scene keeps
+    // its runners there): nothing is saved under it, and when it hides, the windows below
+    // repaint the place it covered.
+    bool savesPixelsUnder = true;
 };
 
 // The place of a span of length size inside 0 .. limit: offset -1 centres it; a negative

@@ -149,6 +149,7 @@ bool HeadlessBackend::dsoundPlay(std::uint32_t wave, bool loop) {
     w.playing = true;
     w.loop = loop;
     w.start = now_;
+    w.fadeEnd = 0;
     std::string line = "wave play " + w.name;
     if (loop) line += " loop";
     if (w.volume != 0) line += " volume " + std::to_string(w.volume);
@@ -161,6 +162,11 @@ void HeadlessBackend::dsoundStop(std::uint32_t wave, int fadeMs) {
     if (it == waves_.end()) return;
     if (dsoundIsPlaying(wave)) {
         log("wave stop " + it->second.name + (fadeMs > 0 ? " fade " + std::to_string(fadeMs) : ""));
+        // A fading wave is heard, and counts as playing, until its fade is over.
+        if (fadeMs > 0) {
+            if (it->second.fadeEnd == 0) it->second.fadeEnd = now_ + static_cast<std::uint64_t>(fadeMs);
+            return;
+        }
     }
     it->second.playing = false;
 }
@@ -169,6 +175,7 @@ bool HeadlessBackend::dsoundIsPlaying(std::uint32_t wave) {
     auto it = waves_.find(wave);
     if (it == waves_.end() || !it->second.playing) return false;
     const Wave& w = it->second;
+    if (w.fadeEnd != 0 && now_ >= w.fadeEnd) return false;
     return w.loop || now_ < w.start + static_cast<std::uint64_t>(w.length);
 }
 

@@ -269,7 +269,14 @@ TEST_F(HeadlessSoundTest, WavesPlayByTheirLengthAndAreLogged) {
     EXPECT_TRUE(b.dsoundIsPlaying(wave)) << "a looped wave plays on";
     b.dsoundStop(wave, 1000);
     EXPECT_TRUE(logHas("wave stop WAV\\MAIN\\204.WAV fade 1000"));
+    advance(990);
+    EXPECT_TRUE(b.dsoundIsPlaying(wave)) << "heard while it fades, as the mixer plays a fading channel";
+    advance(10);
     EXPECT_FALSE(b.dsoundIsPlaying(wave));
+    b.dsoundPlay(wave, true);
+    b.dsoundStop(wave, 1000);
+    b.dsoundStop(wave, 0);
+    EXPECT_FALSE(b.dsoundIsPlaying(wave)) << "a halt cuts a fade short";
     b.dsoundTerminate(context);
     EXPECT_FALSE(b.dsoundPlay(wave, false)) << "the waves went with their context";
     EXPECT_EQ(b.dsoundOpen(context, "WAV\\MAIN\\204.WAV"), 0u);

@@ -142,6 +142,30 @@ TEST_F(PopupTest, APopupThatDoesNotFitIsShownUnsavedAndLeavesItsImageWhenHidden)
     EXPECT_EQ(snapshot(), background_);
 }
 
+// The race scene fills WindowMem while it is shown: a popup that saves nothing leaves the
+// stack and the pixels saved under the popups below it alone, and hides by having the
+// windows below repaint its place instead of putting back what WindowMem now holds.
+TEST_F(PopupTest, APopupThatSavesNothingLeavesTheStackAndRepaintsFromBelowWhenHidden) {
+    RecordingPopup below(0x0155);
+    below.placePopup(mainWindow(), 1, 0, 0, 800, 512);
+    below.show();
+    const std::uint32_t top = popupSaveTop();
+    const std::vector<std::uint8_t> saved = savedBytes();
+    RecordingPopup scene(0x03E0);
+    scene.savesPixelsUnder = false;
+    scene.placePopup(mainWindow(), 2, 100, 100, 300, 200);
+    scene.show();
+    EXPECT_EQ(scene.saveOffset, -1);
+    EXPECT_EQ(popupSaveTop(), top);
+    EXPECT_EQ(pixel(150, 150), 0x03E0);
+    scene.hide();
+    EXPECT_EQ(popupSaveTop(), top);
+    EXPECT_EQ(savedBytes(), saved);
+    EXPECT_EQ(pixel(150, 150), 0x0155) << "the window below repainted the scene's place";
+    below.hide();
+    EXPECT_EQ(snapshot(), background_);
+}
+
 TEST_F(PopupTest, MovingASavedPopupSwapsItsPixelsWithTheBackground) {
     RecordingPopup p(0x001F);
     p.placePopup(mainWindow(), 1, 100, 100, 200, 100);

@@ -225,6 +225,7 @@ private:
         bool playing = false;
         bool loop = false;
         std::uint64_t start = 0;
+        std::uint64_t fadeEnd = 0;  // a fading wave plays on until then (0: not fading)
     };
     void advanceMusic();
     bool startTrack(int track, int mode, std::uint64_t at);
