@@ -279,8 +279,6 @@ bool prepareCeremony() {
     if (!fillMemorial()) return false;
     // Slot 0's races were ridden by jockey 1 (admitToMemorial).
     qv::setNewYearHonour(0, 1, qv::raceOfKey(qv::memorialEntryRaceKey(0, 0)));
-    // The secretary's words address the player as his profile asks.
-    qv::setPlayerAddressForm("社長"_sj.c_str());
     return qv::newYearHonourHorse() == 0;
 }
 
@@ -457,6 +455,9 @@ int main(int argc, char** argv) {
     }
     qv::setPlayerFamilyName("山田"_sj.c_str());
     qv::setPlayerGivenName("花子"_sj.c_str());
+    // The profile's form of address, as a new game asks it (the secretary's and the staff's
+    // lines begin with it).
+    qv::setPlayerAddressForm("社長"_sj.c_str());
     if (qv::saveSlot(0) != 1) {
         std::fprintf(stderr, "qv-e2e-prepare: the save failed\n");
         return 1;
