@@ -1,9 +1,9 @@
 // The talk with the trainer about the running style the jockey rides in the coming race: keep
 // it, take the trainer's advice, choose one, or leave it to the jockey. It speaks through the
 // race day's talk voice, so every line is logged and a test can answer for the player.
+#include <array>
 #include <vector>
 
-#include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/ProcessStart.h"
 #include "platform/SjisLiteral.h"
@@ -14,8 +14,6 @@
 #include "raceday/rules/RaceDayTexts.h"
 #include "raceday/rules/RunnerQueries.h"
 #include "raceday/world/RaceCard.h"
-#include "ui/ChoiceList.h"
-#include "ui/MessageWindow.h"
 #include "ui/views/GameMessageReader.h"
 #include "world/EnumerationNames.h"
 #include "world/HorseRecords.h"

@@ -139,7 +139,7 @@ constexpr std::uint32_t kSmallMark = 12;
 constexpr std::uint32_t kLargeMark = 24;
 
 template <std::uint32_t N>
-using MarkBits = std::array<std::uint8_t, N * ((N + 7) / 8)>;
+using MarkBits = std::array<std::uint8_t, (N + 7) / 8 * N>;
 
 template <std::uint32_t N>
 constexpr bool designIsWhole(const char* const (&rows)[kOriginMarkKinds * N]) {

@@ -97,12 +97,9 @@ TEST_F(RunnerMarksTest, TheNameStartsTwoPixelsAfterTheMark) {
         std::uint32_t horse, size;
         int nameOffset;
     } cases[] = {
-        {"bred abroad, large", firstMainHorse(true), 1, 26},
-        {"bred abroad, small", firstMainHorse(true), 0, 14},
-        {"local track, large", kFirstPublicHorseId, 1, 26},
-        {"abroad, small", kFirstAbroadHorseId, 0, 14},
-        {"bred at home, large", firstMainHorse(false), 1, 2},
-        {"bred at home, small", firstMainHorse(false), 0, 2},
+        {"bred abroad, large", firstMainHorse(true), 1, 26},  {"bred abroad, small", firstMainHorse(true), 0, 14},
+        {"local track, large", kFirstPublicHorseId, 1, 26},   {"abroad, small", kFirstAbroadHorseId, 0, 14},
+        {"bred at home, large", firstMainHorse(false), 1, 2}, {"bred at home, small", firstMainHorse(false), 0, 2},
     };
     constexpr int kMarkX = 10, kMarkY = 4;
     for (const auto& c : cases) {
