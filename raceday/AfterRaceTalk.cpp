@@ -34,8 +34,8 @@ int windowAskOnce(std::uint32_t face, std::uint32_t number) {
     logTalk(number);
     return askYesNoOnce(face, messageText(number), mainWindowHandle()) != 0 ? 1 : 0;
 }
-std::uint32_t windowChoose(std::uint32_t count, const ChoiceRowText& rowText) {
-    const int row = runChoiceList(count, rowText, 1, mainWindowHandle(), 0, 10, 0);
+std::uint32_t windowChoose(std::uint32_t count, const ChoiceRowText& rowText, int cancelButton) {
+    const int row = runChoiceList(count, rowText, cancelButton, mainWindowHandle(), 0, 10, 0);
     return row < 0 ? count : static_cast<std::uint32_t>(row);
 }
 int windowAsk() { return askYesNo(nullptr, 0, mainWindowHandle()) != 0 ? 1 : 0; }
@@ -64,7 +64,9 @@ void closeTalk() { setMessageSpeaker(-1); }
 int askTalk() { return voice->ask(); }
 void pauseForMemo() { voice->pauseForMemo(); }
 int askTalkOnce(std::uint32_t face, std::uint32_t number) { return voice->askOnce(face, number); }
-std::uint32_t chooseTalkRow(std::uint32_t count, const ChoiceRowText& rowText) { return voice->choose(count, rowText); }
+std::uint32_t chooseTalkRow(std::uint32_t count, const ChoiceRowText& rowText, int cancelButton) {
+    return voice->choose(count, rowText, cancelButton);
+}
 
 void sayText(const char* text, int waitClick) { voice->say(0, text, waitClick); }
 void sayMessage(std::uint32_t number, int waitClick) { voice->say(number, messageText(number), waitClick); }
@@ -83,6 +85,10 @@ void sayMessageTextNumber(std::uint32_t number, const char* text, std::uint32_t 
 void sayMessageTwoNumbers(std::uint32_t number, std::uint32_t a, std::uint32_t b, int waitClick) {
     formatString(buffer, sizeof buffer, messageText(number), a, b);
     voice->say(number, buffer, waitClick);
+}
+int askMessageText(std::uint32_t number, const char* text) {
+    sayMessageText(number, text, 0);
+    return askTalk();
 }
 int askMessage(std::uint32_t number) {
     sayMessage(number, 0);

@@ -1,8 +1,8 @@
-// How the screens after a race speak: every line is a message said in the dialogue window
-// under a speaker's face, cleared first and, when asked, waiting for the player's click; a
-// message may be a format filled with a number or a text. Each line said is logged
-// ("talk N"), so a headless run shows the whole conversation. A test replaces the voice to
-// hear the lines and answer the questions without the window.
+// How the screens after a race, and the trainer's talk before one, speak: every line is a
+// message said in the dialogue window under a speaker's face, cleared first and, when asked,
+// waiting for the player's click; a message may be a format filled with a number or a text.
+// Each line said is logged ("talk N"), so a headless run shows the whole conversation. A test
+// replaces the voice to hear the lines and answer the questions without the window.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +23,9 @@ struct AfterRaceVoice {
     void (*pauseForMemo)() = nullptr;
     // The message in a window of its own under the face, asked Yes/No: 1 for Yes.
     int (*askOnce)(std::uint32_t face, std::uint32_t number) = nullptr;
-    // A choice among count rows (at most 10 visible): the row, or count or more when left.
-    std::uint32_t (*choose)(std::uint32_t count, const ChoiceRowText& rowText) = nullptr;
+    // A choice among count rows (at most 10 visible), with a cancel entry when asked: the row,
+    // or count or more when left.
+    std::uint32_t (*choose)(std::uint32_t count, const ChoiceRowText& rowText, int cancelButton) = nullptr;
     // Whether the window is open; a voice without it counts as always open.
     bool (*isOpen)() = nullptr;
 };
@@ -40,12 +41,14 @@ void closeTalk();
 int askTalk();
 void pauseForMemo();
 int askTalkOnce(std::uint32_t face, std::uint32_t number);
-std::uint32_t chooseTalkRow(std::uint32_t count, const ChoiceRowText& rowText);
+std::uint32_t chooseTalkRow(std::uint32_t count, const ChoiceRowText& rowText, int cancelButton = 1);
 
 void sayText(const char* text, int waitClick);
 void sayMessage(std::uint32_t number, int waitClick);
 void sayMessageNumber(std::uint32_t number, std::uint32_t value, int waitClick);
 void sayMessageText(std::uint32_t number, const char* text, int waitClick);
+// The message formatted with the text, said without waiting, then a bare Yes/No: 1 for Yes.
+int askMessageText(std::uint32_t number, const char* text);
 void sayMessageTextNumber(std::uint32_t number, const char* text, std::uint32_t value, int waitClick);
 void sayMessageTwoNumbers(std::uint32_t number, std::uint32_t a, std::uint32_t b, int waitClick);
 // The message said without waiting, then a bare Yes/No: 1 for Yes.

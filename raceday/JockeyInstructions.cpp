@@ -1,19 +1,19 @@
 // The talk with the trainer about the running style the jockey rides in the coming race: keep
-// it, take the trainer's advice, choose one, or leave it to the jockey.
+// it, take the trainer's advice, choose one, or leave it to the jockey. It speaks through the
+// race day's talk voice, so every line is logged and a test can answer for the player.
+#include <array>
 #include <vector>
 
-#include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/ProcessStart.h"
 #include "platform/SjisLiteral.h"
 #include "programme/RaceKey.h"
 #include "race/rules/RunnerTable.h"
+#include "raceday/AfterRaceTalk.h"
 #include "raceday/RaceDayViews.h"
 #include "raceday/rules/RaceDayTexts.h"
 #include "raceday/rules/RunnerQueries.h"
 #include "raceday/world/RaceCard.h"
-#include "ui/ChoiceList.h"
-#include "ui/MessageWindow.h"
 #include "ui/views/GameMessageReader.h"
 #include "world/EnumerationNames.h"
 #include "world/HorseRecords.h"
@@ -30,17 +30,9 @@ namespace {
 constexpr int kInstructionsHelp = 534;
 constexpr std::uint32_t kFrontRunner = 0;
 
-void sayStyle(std::uint32_t message, std::uint32_t style, int wait = 1) {
-    char text[512];
-    formatString(text, messageText(message), runningStyleName(style));
-    printMessage(text, 1, wait);
-}
+void sayStyle(std::uint32_t message, std::uint32_t style) { sayMessageText(message, runningStyleName(style), 1); }
 
-int askStyle(std::uint32_t message, std::uint32_t style) {
-    char text[512];
-    formatString(text, messageText(message), runningStyleName(style));
-    return askInMessageWindow(text, 1);
-}
+int askStyle(std::uint32_t message, std::uint32_t style) { return askMessageText(message, runningStyleName(style)); }
 
 std::uint32_t chooseInstructedRunner() {
     const ProgrammeRunnerTable& table = programmeRunnerTable();
@@ -54,14 +46,13 @@ std::uint32_t chooseInstructedRunner() {
         formatString(names.back().data(), names.back().size(), "%s", horseNameWithMark(horse, 1));
     }
     if (runners.size() < 2) return runners.empty() ? kNoRunner : runners[0];
-    std::vector<const char*> items;
-    for (const auto& n : names) items.push_back(n.data());
-    openMessageWindow(currentSecretaryPortrait(), "", mainWindowHandle());
-    printMessage(messageText(17000), 1, 1);
-    const int chosen = askChoice(static_cast<std::uint32_t>(items.size()), items.data(), 0, mainWindowHandle(), 0, 10, 0);
-    closeMessageWindow();
+    openTalk(currentSecretaryPortrait());
+    sayMessage(17000, 1);
+    const std::uint32_t chosen = chooseTalkRow(
+        static_cast<std::uint32_t>(names.size()), [&names](std::uint32_t i) { return names[i].data(); }, 0);
+    closeTalk();
     // A list closed without a choice instructs nobody.
-    return chosen >= 0 && static_cast<std::size_t>(chosen) < runners.size() ? runners[chosen] : kNoRunner;
+    return chosen < runners.size() ? runners[chosen] : kNoRunner;
 }
 
 bool trainerAdvice(std::uint32_t r, std::uint32_t& style) {
@@ -70,21 +61,22 @@ bool trainerAdvice(std::uint32_t r, std::uint32_t& style) {
     const StyleAdvice advice = trainerStyleAdvice(countRunnersWithStyle(kFrontRunner, r), runnerEarlySpeed(r),
                                                   runnerFinishKick(r), runnerTemperament(r), debutant);
     if (advice.proposal == kNoStyleProposal) {
-        printMessage(messageText(advice.message), 1, 1);
+        sayMessage(advice.message, 1);
         return false;
     }
-    if (askInMessageWindow(messageText(advice.message), 1) != 1) return false;
+    if (askMessage(advice.message) != 1) return false;
     style = advice.proposal;
     return true;
 }
 
 bool chooseStyleManually(std::uint32_t r, std::uint32_t& style) {
-    printMessage(messageText(17014), 1, 0);
+    sayMessage(17014, 0);
     const char* items[5] = {runningStyleName(0), runningStyleName(1), runningStyleName(2), runningStyleName(3),
                             "お任せ"_sj.c_str()};
-    const int chosen = askChoice(5, items, 0, mainWindowHandle(), 0, 10, 0);
-    if (chosen >= 0 && chosen < 4) {
-        style = static_cast<std::uint32_t>(chosen);
+    const std::uint32_t chosen = chooseTalkRow(
+        5, [&items](std::uint32_t i) { return items[i]; }, 0);
+    if (chosen < 4) {
+        style = chosen;
         return true;
     }
     if (chosen == 4) {
@@ -110,7 +102,7 @@ void jockeyInstructions() {
     const std::uint32_t trainer = horseTrainer(horse);
     setMessageHorse(horse, 0);
     setMessageTrainer(trainer, 0);
-    openMessageWindow(trainerFaceId(trainer), "", mainWindowHandle());
+    openTalk(trainerFaceId(trainer));
     bool ask = true;
     bool confirmed = false;
     if (before) {
@@ -121,7 +113,7 @@ void jockeyInstructions() {
     } else if (askStyle(17001, style) == 1) {
         sayStyle(17002, style);
         ask = false;
-    } else if (askInMessageWindow(messageText(17005), 1) == 1) {
+    } else if (askMessage(17005) == 1) {
         confirmed = trainerAdvice(r, style);
     } else {
         sayStyle(17006, style);
@@ -131,7 +123,7 @@ void jockeyInstructions() {
         if (confirmed) sayStyle(17015, style);
         if (style < 4) setRunnerStyle(r, style);
     }
-    closeMessageWindow();
+    closeTalk();
     popHelpContext();
 }
 

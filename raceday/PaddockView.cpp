@@ -26,6 +26,7 @@
 #include "race/rules/RunnerTable.h"
 #include "raceday/PaddockPictures.h"
 #include "raceday/RaceDayViews.h"
+#include "raceday/RunnerMarks.h"
 #include "raceday/rules/BettingPools.h"
 #include "raceday/rules/BracketColours.h"
 #include "raceday/rules/PaddockRules.h"
@@ -265,7 +266,8 @@ void PaddockView::drawPaddockRunnerDetails() {
     selectFont(kFontGothic24);
     formatString(text, "%y", r + 1);
     print(*this, 28, 276, text, bracketInk(runnerGate(r)));
-    print(*this, 64, 276, horseNameWithMark(horse, 1), isPlayersHorse(horse) ? kPlayersInk : kInk);
+    setTextColour(kRasterTransparent, isPlayersHorse(horse) ? kPlayersInk : kInk, 0);
+    drawRunnerMarks(*this, horse, 64, 276, 1);
     restoreFont();
 }
 

@@ -1,6 +1,7 @@
 #include "raceday/RaceDayViews.h"
 
 #include "engine/Application.h"
+#include "engine/Fonts.h"
 #include "engine/Format.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/PictureCache.h"
@@ -13,6 +14,7 @@
 #include "race/rules/LastRaceResult.h"
 #include "race/rules/RunnerTable.h"
 #include "raceday/RaceRun.h"
+#include "raceday/RunnerMarks.h"
 #include "raceday/Services.h"
 #include "raceday/rules/RaceDayTexts.h"
 #include "raceday/world/RaceCard.h"
@@ -378,14 +380,18 @@ void DayResultsWindow::drawCell(std::uint32_t venue, std::uint32_t number, bool 
     setTextColour(kRasterTransparent, record != 0 ? kPlayersColour : kDark, 0);
     printText(x0 + 144, y0 + 24, text, 0xFFFF);
     if (number != 5) return;
+    // The second and third in the small font, each line in the player's colour when the horse
+    // is his.
     const std::uint32_t placed[2] = {second, third};
+    selectFont(kFontGothic12);
     for (std::uint32_t k = 0; k < 2; ++k) {
         const int y = y0 + 48 + 14 * static_cast<int>(k);
         setTextColour(kRasterTransparent, isPlayersHorse(placed[k]) ? kPlayersColour : kDark, 0);
         printText(x0 + 8, y, k == 0 ? "2着"_sj.c_str() : "3着"_sj.c_str(), 0xFFFF);
-        setTextColour(kRasterTransparent, kDark, 0);
-        printText(x0 + 40, y, horseNameWithMark(placed[k], 1), 0xFFFF);
+        drawRunnerMarks(*this, placed[k], x0 + 40, y, 0);
     }
+    setTextColour(kRasterTransparent, kDark, 0);
+    restoreFont();
 }
 
 void DayResultsWindow::hide() {

@@ -42,14 +42,16 @@ protected:
         static const AfterRaceVoice kRecorder{
             [](std::uint32_t) {},
             [] {},
-            [](std::uint32_t n, const char* text, int) { said().push_back({n, text}); },
+            [](std::uint32_t n, const char* text, int) {
+                said().push_back({n, text});
+            },
             [] { return next(answers(), 0); },
             [] {},
             [](std::uint32_t, std::uint32_t n) {
                 said().push_back({n, ""});
                 return next(answers(), 0);
             },
-            [](std::uint32_t count, const ChoiceRowText&) {
+            [](std::uint32_t count, const ChoiceRowText&, int) {
                 return static_cast<std::uint32_t>(next(choices(), static_cast<int>(count)));
             },
         };

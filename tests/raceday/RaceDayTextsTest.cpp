@@ -1,5 +1,5 @@
 // The short texts of the race days: race abbreviations, epithets, times and the trainer's
-// advice on the running style.
+// advice on the running style, and the talk in which the player instructs the jockey.
 #include "raceday/rules/RaceDayTexts.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,12 @@
 #include "platform/SjisLiteral.h"
 #include "programme/RaceData.h"
 #include "programme/RaceKey.h"
+#include "race/rules/RunnerTable.h"
+#include "raceday/RaceDayViews.h"
+#include "raceday/world/RaceCard.h"
 #include "tests/game/SeasonFixture.h"
+#include "tests/raceday/AfterRaceFixture.h"
+#include "world/EnumerationNames.h"
 
 namespace qv::test {
 namespace {
@@ -111,6 +116,44 @@ TEST(TrainerAdviceTest, TheFirstRuleThatHoldsDecides) {
         const StyleAdvice advice = trainerStyleAdvice(c.b, c.c, c.d, c.e, c.debutant);
         EXPECT_EQ(advice.message, c.message) << c.b << c.c << c.d << c.e;
         EXPECT_EQ(advice.proposal, c.proposal);
+    }
+}
+
+using JockeyInstructionsTalk = AfterRaceFixture;
+
+// The player's one runner: no to keeping its style (17001), no to the trainer's advice
+// (17005, answered by 17006), then a pick from the list of 17014. A style of the list is stored and confirmed
+// with 17015; "お任せ" stores the horse's own style and says so with 17016 instead.
+TEST_F(JockeyInstructionsTalk, TheManualChoiceStoresTheStyleAndConfirmsIt) {
+    startWorld();
+    const std::vector<std::uint32_t> horses = bookRace(homeRace(3, [](std::uint32_t) { return true; }), 8);
+    constexpr std::uint32_t kInstructed = 2;
+    const std::uint32_t horse = horses[kInstructed];
+    giveToPlayer(horse);
+    const std::uint32_t own = horseRunningStyle(horse);
+    const std::uint32_t other = (own + 1) % 4;
+    const struct {
+        const char* what;
+        int item;
+        std::uint32_t stored, said, unsaid;
+    } cases[] = {
+        {"a style of the list", static_cast<int>(other), other, 17015, 17016},
+        {"left to the jockey", 4, own, 17016, 17015},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearInstructedRunners();
+        setRunnerStyle(kInstructed, c.stored == own ? other : own);
+        said().clear();
+        answers() = {0, 0};
+        choices() = {c.item};
+        ASSERT_TRUE(play([] { jockeyInstructions(); }));
+        EXPECT_EQ(runnerStyle(kInstructed), c.stored);
+        EXPECT_NE(runnerInstructed(kInstructed), 0u);
+        EXPECT_EQ(numbers(), (std::vector<std::uint32_t>{17001, 17005, 17006, 17014, c.said}));
+        EXPECT_FALSE(wasSaid(c.unsaid));
+        ASSERT_FALSE(said().empty());
+        EXPECT_NE(said().back().text.find(runningStyleName(c.stored)), std::string::npos) << "the style's name";
     }
 }
 

@@ -13,6 +13,8 @@
 #include "tests/raceday/AfterRaceFixture.h"
 #include "tests/support/GoldenPng.h"
 #include "ui/Popup.h"
+#include "world/HorseId.h"
+#include "world/HorseRecords.h"
 
 namespace qv::test {
 namespace {
@@ -163,6 +165,44 @@ TEST_F(RaceDayViewsTest, TheDaysResultsShowACancelledRaceAndAGroupWithoutRacing)
         closeDayResults();
     }));
     EXPECT_TRUE(qvtest::matchesGolden("day_results", "cancelled", frameOf(outDir(), "results")));
+}
+
+// 6R's cell lists the second and third under the winner in the small font, each with its
+// origin mark, in the player's colour when the horse is his; 7R's cell sits 40 pixels lower.
+TEST_F(RaceDayViewsTest, TheDaysResultsListTheSecondAndThirdOf6RWithTheirMarks) {
+    startWorld("wait 800\nframe results\nwait 200\nclick 400 300\n");
+    std::uint32_t foreignBred = kNoHorse, homeBred = kNoHorse;
+    for (std::uint32_t h = 0; h < kFirstAbroadHorseId && (foreignBred == kNoHorse || homeBred == kNoHorse); ++h) {
+        if (horseName(h)[0] == '\0') continue;
+        if (isForeignBredHorse(h) && foreignBred == kNoHorse) foreignBred = h;
+        if (!isForeignBredHorse(h) && homeBred == kNoHorse) homeBred = h;
+    }
+    ASSERT_NE(foreignBred, kNoHorse);
+    ASSERT_NE(homeBred, kNoHorse);
+    setHorseOwner(foreignBred, kPlayerOwner);  // the player's horse second, a local-track horse third
+    ASSERT_TRUE(play([&] {
+        std::uint32_t month = 12, week = 0;
+        for (std::uint32_t m = 0; m < 12 && month == 12; ++m) {
+            for (std::uint32_t w = 0; w < 4 && month == 12; ++w) {
+                if (weekHasRaces(0, m, w) && weekHasRaces(1, m, w)) month = m, week = w;
+            }
+        }
+        ASSERT_LT(month, 12u);
+        setCurrentDate(month, week, kSaturdayRaceDay);
+        setRaceScheduleMode(2);
+        resetRaceCard();
+        storeRaceDayResult(0, 5, homeBred, 0, 1443, 0, foreignBred, kFirstPublicHorseId);
+        storeRaceDayResult(0, 6, homeBred, 1, 1502, 1, foreignBred, kFirstPublicHorseId);
+        setRaceCardKind(1);
+        setRaceCardNumber(6);
+        clearWeeklyEntries();
+        beginDraw(MainCanvas);
+        showDayResults();
+        addRaceToDayResults();
+        endDraw(MainCanvas);
+        closeDayResults();
+    }));
+    EXPECT_TRUE(qvtest::matchesGolden("day_results", "second_and_third", frameOf(outDir(), "results")));
 }
 
 }  // namespace

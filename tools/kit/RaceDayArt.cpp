@@ -72,7 +72,8 @@ KitPicture dayResultsPicture() {
     const Colourf rule = rgb(176, 150, 110);
     r.fill(rect(4, 32, 712, 2), solid(rule));
     for (int i = 0; i < 3; ++i) r.fill(rect(48 + 224 * i, 4, 2, 456), solid(rule));
-    const int rows[8] = {36, 92, 148, 204, 260, 340, 412, 460};
+    // 6R's cell is taller than the others: it lists the second and third under the winner.
+    const int rows[8] = {36, 92, 148, 204, 260, 316, 412, 460};
     for (int j = 1; j < 7; ++j) r.fill(rect(4, rows[j], 712, 1), solid(rule), 0.8);
     r.fill(rect(4, 4, 44, 456), solid(rgb(226, 214, 184)), 0.6);
     r.fill(rect(50, 4, 666, 28), solid(rgb(226, 214, 184)), 0.6);
