@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game and its tests need, when any is missing.
+# libespeak-ng-dev and espeak-ng-data (GPL-3) speak the jockeys' calls for the data kit at
+# build time; only the kit links them, never the game.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libsdl2-dev libsdl2-mixer-dev libvorbis-dev libfreetype-dev libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-ipafont-gothic fonts-ipafont-mincho
-  xvfb xauth)
+  xvfb xauth libespeak-ng-dev espeak-ng-data)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -11,6 +11,7 @@
 
 #include "engine/SoundManager.h"
 #include "tools/kit/DataReader.h"
+#include "tools/kit/Speech.h"
 #include "tools/kit/WaveFile.h"
 
 namespace kit {
@@ -464,48 +465,162 @@ bool renderEffect(const std::string& recipe, Buffer& out, std::string& error) {
 
 namespace {
 
+// How a call's pitch moves at its end: held, rising (a call that climbs), falling.
+enum class Contour { Level, Rise, Fall };
+
+struct SpokenCall {
+    std::string kana;    // what the player hears
+    std::string spoken;  // what the synthesiser is given: the kana, or its phoneme spelling
+    Contour contour = Contour::Level;
+};
+
 struct Voice {
     std::string name;
     double pitch = 120;
     double speed = 1.0;
+    int range = 60;
 };
 
-// Sings the syllables as a short tune: each syllable a step of a pentatonic phrase over the
-// voice's pitch, the last one held; shouts rise, the victory call climbs.
-Buffer sing(const std::vector<std::string>& syllables, double pitch, double speed, bool victory, Rng& rng) {
+// The three kinds of clip, each of one fixed length whatever the synthesiser's pace, so that
+// the files' sizes stay the same from one version of it to the next.
+enum class ClipKind { JockeyCall, GenericCall, Victory };
+constexpr double kClipSeconds[] = {1.0, 1.0, 1.3};
+constexpr double kClipLeadIn = 0.02;
+
+// Reads "CONTOUR KANA [SPOKEN]" from the rest of a line; false with the reason.
+bool readSpokenCall(std::istringstream& in, SpokenCall& call, std::string& why) {
+    std::string contour, extra;
+    if (!(in >> contour >> call.kana)) {
+        why = "CONTOUR KANA [SPOKEN] expected";
+        return false;
+    }
+    if (contour == "level")
+        call.contour = Contour::Level;
+    else if (contour == "rise")
+        call.contour = Contour::Rise;
+    else if (contour == "fall")
+        call.contour = Contour::Fall;
+    else {
+        why = "the contour is level, rise or fall, not " + contour;
+        return false;
+    }
+    if (!speech::speakableText(call.kana) || call.kana.starts_with("[[")) {
+        why = "the call is written in kana, not " + call.kana;
+        return false;
+    }
+    call.spoken = call.kana;
+    if (in >> call.spoken && (!call.spoken.starts_with("[[") || !speech::speakableText(call.spoken))) {
+        why = "the spoken form is espeak-ng's phonemes between [[ and ]], not " + call.spoken;
+        return false;
+    }
+    if (in >> extra) {
+        why = "unexpected " + extra + " after the call";
+        return false;
+    }
+    return true;
+}
+
+// Bends the pitch of the last part of the call up or down by playing it a little faster or
+// slower, as a voice lifts or drops at the end of a shout.
+Buffer bentAtTheEnd(const Buffer& in, Contour contour) {
+    if (contour == Contour::Level || in.size() < 2) return in;
+    const double depth = contour == Contour::Rise ? 0.12 : -0.10;
+    const double bendFrom = static_cast<double>(in.size()) * 0.6;
     Buffer out;
-    static constexpr double steps[] = {1.0, 1.125, 1.25, 1.5, 1.6875};
-    double t = 0.03;
-    const std::size_t n = syllables.size();
-    for (std::size_t k = 0; k < n; ++k) {
-        const std::string& s = syllables[k];
-        const bool last = k + 1 == n;
-        std::size_t vowelAt = s.find_first_of("aiueo");
-        char vowel = vowelAt == std::string::npos ? 'n' : s[vowelAt];
-        const std::string onset = vowelAt == std::string::npos ? std::string() : s.substr(0, vowelAt);
-        if (onset == "tt") t += 0.06 / speed;  // a held breath before the syllable
-        const char first = onset.empty() ? ' ' : onset.back();
-        if (first == 's' || onset == "sh" || onset == "ts") synth::playConsonant(out, t, 's', 0.5, rng);
-        else if (first == 'h') synth::playConsonant(out, t, 'h', 0.6, rng);
-        else if (first == 'k' || first == 'g') synth::playConsonant(out, t, 'k', 0.5, rng);
-        else if (first == 't' || first == 'd') synth::playConsonant(out, t, 't', 0.5, rng);
-        const double onsetGap = (first == 's' || first == 'h') ? 0.06 : 0.02;
-        t += onsetGap / speed;
-        const double degree = victory ? steps[std::min<std::size_t>(k, 4)] : steps[(k * 2 + rng.below(2)) % 5];
-        const double f = pitch * (victory ? 1.2 : 1.35) * degree;
-        const double length = (last ? (victory ? 0.5 : 0.32) : 0.13) / speed;
-        const double end = last ? f * (victory ? 1.12 : 0.82) : f * 1.03;
-        synth::playVowel(out, t, length, vowel, f, end, last ? 0.9 : 0.75, rng);
-        t += length + 0.015;
+    out.reserve(in.size() + in.size() / 4);
+    for (double at = 0; at + 1 < static_cast<double>(in.size());) {
+        const auto k = static_cast<std::size_t>(at);
+        const double frac = at - static_cast<double>(k);
+        out.push_back(static_cast<float>(in[k] + (in[k + 1] - in[k]) * frac));
+        const double u = std::clamp((at - bendFrom) / (static_cast<double>(in.size()) - bendFrom), 0.0, 1.0);
+        at += 1.0 + depth * u * u * (3 - 2 * u);
     }
     return out;
 }
 
-std::vector<std::string> wordsOf(std::istringstream& in) {
-    std::vector<std::string> out;
-    std::string w;
-    while (in >> w) out.push_back(w);
-    return out;
+// The synthesiser's silence before and after the words, cut off.
+Buffer withoutSilence(const Buffer& in) {
+    float loudest = 0;
+    for (float x : in) loudest = std::max(loudest, std::abs(x));
+    const float floor = loudest * 0.02f;
+    std::size_t first = 0, last = in.size();
+    while (first < last && std::abs(in[first]) <= floor) ++first;
+    while (last > first && std::abs(in[last - 1]) <= floor) --last;
+    return Buffer(in.begin() + static_cast<std::ptrdiff_t>(first), in.begin() + static_cast<std::ptrdiff_t>(last));
+}
+
+// A shouting voice: brighter, squeezed (quick compression, then a soft clip of saturation).
+void shouted(Buffer& b) {
+    Buffer presence = b;
+    synth::highpass(presence, 1500.0);
+    for (std::size_t i = 0; i < b.size(); ++i) b[i] += 0.7f * presence[i];
+    synth::highpass(b, 90.0);
+    synth::normalise(b, 1.0);
+    const double attack = 1.0 - std::exp(-1.0 / (0.002 * kRate));
+    const double release = 1.0 - std::exp(-1.0 / (0.06 * kRate));
+    double level = 0;
+    for (float& x : b) {
+        const double a = std::abs(x);
+        level += (a > level ? attack : release) * (a - level);
+        // Above a quarter of full scale, four to one.
+        const double gain = level > 0.25 ? std::pow(0.25 / level, 0.75) : 1.0;
+        x = static_cast<float>(x * gain);
+    }
+    synth::normalise(b, 1.0);
+    constexpr double kDrive = 1.8;
+    for (float& x : b) x = static_cast<float>(std::tanh(kDrive * x) / std::tanh(kDrive));
+}
+
+// The loudness of the sounding part: the root mean square of the 20 ms windows within 30 dB
+// of the loudest.
+double soundingLevel(const Buffer& b) {
+    const std::size_t window = samplesOf(0.02);
+    std::vector<double> levels;
+    for (std::size_t at = 0; at + window <= b.size(); at += window) {
+        double sum = 0;
+        for (std::size_t i = at; i < at + window; ++i) sum += static_cast<double>(b[i]) * b[i];
+        levels.push_back(sum / static_cast<double>(window));
+    }
+    const double loudest = levels.empty() ? 0.0 : *std::max_element(levels.begin(), levels.end());
+    double sum = 0;
+    std::size_t count = 0;
+    for (double l : levels) {
+        if (l >= loudest * 1e-3) {
+            sum += l;
+            ++count;
+        }
+    }
+    return count == 0 ? 0.0 : std::sqrt(sum / static_cast<double>(count));
+}
+
+// The level of a voice clip's words: below the race crowd's loops (about 0.19 root mean
+// square), so that a call sounds from within the crowd, not over it.
+constexpr double kVoiceLevel = 0.12;
+
+// Makes a clip of the given kind from the synthesiser's words: shouted, bent at the end, laid
+// into the clip's fixed length in a small room, at the voices' level.
+Buffer voiceClip(const Buffer& words, Contour contour, ClipKind kind) {
+    Buffer said = bentAtTheEnd(withoutSilence(words), contour);
+    shouted(said);
+    Buffer clip(samplesOf(kClipSeconds[static_cast<int>(kind)]), 0.0f);
+    const std::size_t lead = samplesOf(kClipLeadIn);
+    // Words longer than the clip (a slow voice) are cut short before its end.
+    const std::size_t room = clip.size() - lead - samplesOf(0.1);
+    if (said.size() > room) {
+        said.resize(room);
+        synth::fadeOut(said, 0.04);
+    }
+    std::copy(said.begin(), said.end(), clip.begin() + static_cast<std::ptrdiff_t>(lead));
+    synth::reverb(clip, 0.22, 0.45);
+    synth::fadeOut(clip, 0.03);
+    const double level = soundingLevel(clip);
+    if (level > 0) {
+        for (float& x : clip) x = static_cast<float>(x * kVoiceLevel / level);
+    }
+    float loudest = 0;
+    for (float x : clip) loudest = std::max(loudest, std::abs(x));
+    if (loudest > 0.8f) synth::normalise(clip, 0.8);
+    return clip;
 }
 
 // The effect number whose file is WAV\<folder>\<stem>.WAV, -1 when none.
@@ -515,6 +630,90 @@ int effectOfFile(const std::string& folder, const std::string& stem) {
         if (wanted == qv::waveFileName(n)) return n;
     }
     return -1;
+}
+
+struct VoiceJob {
+    int effect;
+    SpokenCall call;
+    ClipKind kind;
+    speech::Utterance utterance;
+};
+
+// Reads voices.txt into one job per voice clip; false with the reason (file:line).
+bool readVoiceJobs(const std::string& path, std::vector<VoiceJob>& jobs, std::string& error) {
+    DataLines voiceLines;
+    if (!voiceLines.read(path, error)) return false;
+    std::vector<Voice> voices(qv::kJockeyVoices);
+    std::vector<bool> voiceGiven(qv::kJockeyVoices, false);
+    std::vector<SpokenCall> calls(7);
+    SpokenCall victory;
+    struct Generic {
+        Voice voice;
+        SpokenCall call;
+    };
+    std::map<int, Generic> generics;
+    for (const auto& [number, line] : voiceLines.lines()) {
+        std::istringstream in(line);
+        std::string key, why;
+        in >> key;
+        auto fail = [&, n = number](const std::string& what) {
+            error = voiceLines.where(n) + what;
+            return false;
+        };
+        auto voiceInRange = [](const Voice& v) {
+            return v.pitch >= 60 && v.pitch <= 400 && v.speed >= 0.5 && v.speed <= 2 && v.range >= 0 && v.range <= 100;
+        };
+        if (key == "voice") {
+            int slot = -1;
+            Voice v;
+            if (!(in >> slot >> v.name >> v.pitch >> v.speed >> v.range) || slot < 0 || slot >= qv::kJockeyVoices)
+                return fail("voice SLOT NAME PITCH SPEED RANGE");
+            if (v.name != qv::jockeyVoiceName(slot)) return fail("slot " + std::to_string(slot) + " is " + qv::jockeyVoiceName(slot) + " in the game");
+            if (!voiceInRange(v)) return fail("pitch 60-400, speed 0.5-2 and range 0-100");
+            voices[static_cast<std::size_t>(slot)] = v;
+            voiceGiven[static_cast<std::size_t>(slot)] = true;
+        } else if (key == "call") {
+            int s = 0;
+            if (!(in >> s) || s < 1 || s > 6) return fail("call 1-6 CONTOUR KANA [SPOKEN]");
+            if (!readSpokenCall(in, calls[static_cast<std::size_t>(s)], why)) return fail(why);
+        } else if (key == "win") {
+            if (!readSpokenCall(in, victory, why)) return fail(why);
+        } else if (key == "last") {
+            int nn = 0;
+            Generic g;
+            if (!(in >> nn >> g.voice.pitch >> g.voice.speed >> g.voice.range) || nn < 1 || nn > 16)
+                return fail("last 01-16 PITCH SPEED RANGE CONTOUR KANA [SPOKEN]");
+            if (!voiceInRange(g.voice)) return fail("pitch 60-400, speed 0.5-2 and range 0-100");
+            if (!readSpokenCall(in, g.call, why)) return fail(why);
+            generics[nn] = g;
+        } else {
+            return fail("unknown line " + key);
+        }
+    }
+    if (std::find(voiceGiven.begin(), voiceGiven.end(), false) != voiceGiven.end() || victory.kana.empty() ||
+        generics.size() != 16 ||
+        std::any_of(calls.begin() + 1, calls.end(), [](const SpokenCall& c) { return c.kana.empty(); })) {
+        error = voiceLines.path() + ": every voice, the six calls, the victory call and the sixteen generic calls are needed";
+        return false;
+    }
+    auto utterance = [](const SpokenCall& c, const Voice& v) {
+        return speech::Utterance{c.spoken, v.pitch, v.speed, v.range};
+    };
+    jobs.clear();
+    for (int s = 1; s <= 6; ++s) {
+        const SpokenCall& call = calls[static_cast<std::size_t>(s)];
+        for (int j = 0; j < qv::kJockeyVoices; ++j) {
+            const Voice& v = voices[static_cast<std::size_t>(j)];
+            jobs.push_back({48 + 20 * (s - 1) + j, call, ClipKind::JockeyCall, utterance(call, v)});
+        }
+    }
+    for (const auto& [nn, g] : generics)
+        jobs.push_back({168 + nn - 1, g.call, ClipKind::GenericCall, utterance(g.call, g.voice)});
+    for (int j = 0; j < qv::kJockeyVoices; ++j) {
+        const Voice& v = voices[static_cast<std::size_t>(j)];
+        jobs.push_back({184 + j, victory, ClipKind::Victory, utterance(victory, v)});
+    }
+    return true;
 }
 
 }  // namespace
@@ -538,74 +737,16 @@ bool renderAllWaves(const std::string& dataDir, std::vector<std::vector<std::int
         std::getline(in, rest);
         jobs.emplace_back(effect, rest);
     }
-    // Voices.
-    DataLines voiceLines;
-    if (!voiceLines.read(dataDir + "/sounds/voices.txt", error)) return false;
-    std::vector<Voice> voices(qv::kJockeyVoices);
-    std::vector<bool> voiceGiven(qv::kJockeyVoices, false);
-    std::vector<std::vector<std::string>> calls(7);
-    std::vector<std::string> victory;
-    struct Last {
-        double pitch, speed;
-        std::vector<std::string> syllables;
-    };
-    std::map<int, Last> lasts;
-    for (const auto& [number, line] : voiceLines.lines()) {
-        std::istringstream in(line);
-        std::string key;
-        in >> key;
-        auto fail = [&, n = number](const std::string& why) {
-            error = voiceLines.where(n) + why;
-            return false;
-        };
-        if (key == "voice") {
-            int slot = -1;
-            Voice v;
-            if (!(in >> slot >> v.name >> v.pitch >> v.speed) || slot < 0 || slot >= qv::kJockeyVoices) return fail("voice SLOT NAME PITCH SPEED");
-            if (v.name != qv::jockeyVoiceName(slot)) return fail("slot " + std::to_string(slot) + " is " + qv::jockeyVoiceName(slot) + " in the game");
-            if (v.pitch < 60 || v.pitch > 400 || v.speed < 0.5 || v.speed > 2) return fail("pitch 60-400 and speed 0.5-2");
-            voices[static_cast<std::size_t>(slot)] = v;
-            voiceGiven[static_cast<std::size_t>(slot)] = true;
-        } else if (key == "call") {
-            int s = 0;
-            if (!(in >> s) || s < 1 || s > 6) return fail("call 1-6 SYLLABLES");
-            calls[static_cast<std::size_t>(s)] = wordsOf(in);
-            if (calls[static_cast<std::size_t>(s)].empty()) return fail("a call without syllables");
-        } else if (key == "win") {
-            victory = wordsOf(in);
-        } else if (key == "last") {
-            int nn = 0;
-            Last l{};
-            if (!(in >> nn >> l.pitch >> l.speed) || nn < 1 || nn > 16) return fail("last 01-16 PITCH SPEED SYLLABLES");
-            l.syllables = wordsOf(in);
-            if (l.syllables.empty()) return fail("a call without syllables");
-            lasts[nn] = l;
-        } else {
-            return fail("unknown line " + key);
-        }
-    }
-    if (std::find(voiceGiven.begin(), voiceGiven.end(), false) != voiceGiven.end() || victory.empty() || lasts.size() != 16 ||
-        std::any_of(calls.begin() + 1, calls.end(), [](const auto& c) { return c.empty(); })) {
-        error = voiceLines.path() + ": every voice, the six calls, the victory call and the sixteen generic calls are needed";
-        return false;
-    }
-    struct VoiceJob {
-        int effect;
-        std::vector<std::string> syllables;
-        double pitch, speed;
-        bool victory;
-    };
+    // Voices: the synthesiser speaks every clip's words first, one at a time (it is not
+    // thread-safe); the workers then shape them.
     std::vector<VoiceJob> voiceJobs;
-    for (int s = 1; s <= 6; ++s) {
-        for (int j = 0; j < qv::kJockeyVoices; ++j) {
-            const Voice& v = voices[static_cast<std::size_t>(j)];
-            voiceJobs.push_back({48 + 20 * (s - 1) + j, calls[static_cast<std::size_t>(s)], v.pitch, v.speed, false});
-        }
-    }
-    for (const auto& [nn, l] : lasts) voiceJobs.push_back({168 + nn - 1, l.syllables, l.pitch, l.speed, false});
-    for (int j = 0; j < qv::kJockeyVoices; ++j) {
-        const Voice& v = voices[static_cast<std::size_t>(j)];
-        voiceJobs.push_back({184 + j, victory, v.pitch, v.speed, true});
+    if (!readVoiceJobs(dataDir + "/sounds/voices.txt", voiceJobs, error)) return false;
+    std::vector<speech::Utterance> utterances;
+    for (const VoiceJob& v : voiceJobs) utterances.push_back(v.utterance);
+    std::vector<Buffer> words;
+    if (!speech::speak(utterances, words, error)) {
+        error = dataDir + "/sounds/voices.txt: " + error;
+        return false;
     }
 
     const std::size_t total = jobs.size() + voiceJobs.size();
@@ -621,11 +762,7 @@ bool renderAllWaves(const std::string& dataDir, std::vector<std::vector<std::int
             } else {
                 const VoiceJob& v = voiceJobs[i - jobs.size()];
                 effect = v.effect;
-                Rng rng(static_cast<std::uint64_t>(v.effect) * 104729 + 11);
-                b = sing(v.syllables, v.pitch, v.speed, v.victory, rng);
-                synth::reverb(b, 0.12, 0.6);
-                synth::fadeOut(b, 0.03);
-                synth::normalise(b, 0.8);
+                b = voiceClip(words[i - jobs.size()], v.call.contour, v.kind);
             }
             waves[static_cast<std::size_t>(effect)] = synth::toPcm16(b);
         }
@@ -648,6 +785,22 @@ bool renderAllWaves(const std::string& dataDir, std::vector<std::vector<std::int
         }
     }
     return true;
+}
+
+bool voiceClipWords(const std::string& dataDir, std::map<int, std::string>& words, std::string& error) {
+    std::vector<VoiceJob> jobs;
+    if (!readVoiceJobs(dataDir + "/sounds/voices.txt", jobs, error)) return false;
+    words.clear();
+    for (const VoiceJob& v : jobs) words[v.effect] = v.utterance.text;
+    return true;
+}
+
+double voiceClipSeconds(int effect) {
+    if (effect < 48 || effect >= qv::kEffectCount) return 0.0;
+    const ClipKind kind = effect < 168   ? ClipKind::JockeyCall
+                          : effect < 184 ? ClipKind::GenericCall
+                                         : ClipKind::Victory;
+    return kClipSeconds[static_cast<int>(kind)];
 }
 
 bool writeWaveFolder(const std::string& dataDir, const std::string& outFolder) {
