@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Fonts.h"
+#include "race/rules/CourseLayout.h"
 #include "race/rules/RaceColours.h"
 #include "race/rules/RunnerDress.h"
 #include "race/rules/ScrollLayer.h"
@@ -430,6 +431,17 @@ Bytes turnPicture(bool turf) {
     return out;
 }
 
+// The far corner of a turn picture, where the straight leaves the view at its end.
+Bytes turnEndPart(const Bytes& turn) {
+    Bytes out;
+    out.reserve(qv::kTurnEndPartBytes);
+    for (int y = 0; y < qv::kTurnEndPartH; ++y) {
+        const auto row = turn.begin() + (qv::kTurnEndPartY + y) * qv::kTurnPictureWidth + qv::kTurnEndPartX;
+        out.insert(out.end(), row, row + qv::kTurnEndPartW);
+    }
+    return out;
+}
+
 Bytes gatePicture(bool sideA) {
     Raster r(192, 320);
     const Colourf green = rgb(40, 120, 70), white = rgb(244, 244, 240);
@@ -841,7 +853,12 @@ void addRaceSceneEntries(std::vector<std::vector<std::uint8_t>>& entries) {
     for (int e = 272; e <= 279; ++e) set(e, upperRail);
     const Bytes turfTurn = turnPicture(true);
     const Bytes dirtTurn = turnPicture(false);
-    for (int kind = 0; kind < 23; ++kind) set(280 + kind, kind % 2 == 1 && kind < 20 ? dirtTurn : turfTurn);
+    for (std::uint32_t kind = 0; kind < 23; ++kind)
+        set(280 + static_cast<int>(kind), qv::sceneryKindHasDirtTurn(kind) ? dirtTurn : turfTurn);
+    // The end part of each surface's turn is the picture's own far corner, byte for byte: the view
+    // that has scrolled to its end shows it without a seam.
+    set(qv::kTurnEndPartTurf, turnEndPart(turfTurn));
+    set(qv::kTurnEndPartDirt, turnEndPart(dirtTurn));
     const Bytes stands = turnStandsPicture(), hedge = turnHedgePicture(), trees = turnTreesPicture(),
                 terrace = turnTerracePicture();
     for (int e = 343; e < 364; ++e) set(e, stands);
