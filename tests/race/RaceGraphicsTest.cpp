@@ -19,6 +19,7 @@
 #include "race/rules/RunnerSprite.h"
 #include "race/rules/ScrollLayer.h"
 #include "tests/race/RaceFixture.h"
+#include "tools/kit/PackWriter.h"
 
 namespace qv::test {
 namespace {
@@ -209,6 +210,39 @@ TEST_F(RaceGraphicsTest, TheTurnsEndPartIsItsSurfacesPictureMirroredWithTheTurn)
                 std::equal(loaded, loaded + kTurnEndPartW, turn + (kTurnEndPartY + y) * kTurnPictureWidth + cornerX))
                 << "row " << y << " joins the loaded turn's corner";
         }
+    }
+}
+
+TEST_F(RaceGraphicsTest, AnArchiveWithoutTheEndPartLeavesThePicturesOwnCorner) {
+    // An archive of the Tokyo turf turn (scenery kind 4) alone, every pixel saying where it lies.
+    std::vector<std::uint8_t> picture(race_pictures::kTurnBytes);
+    for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<std::uint8_t>(1 + i % 251);
+    kit::PackWriter writer;
+    for (int entry = 0; entry <= race_pictures::kTurnPictures + 4; ++entry) {
+        writer.addEntry(entry == race_pictures::kTurnPictures + 4 ? std::span<const std::uint8_t>(picture)
+                                                                  : std::span<const std::uint8_t>());
+    }
+    std::vector<std::uint8_t> archive;
+    ASSERT_TRUE(writer.build(archive));
+    for (std::uint32_t sideA : {1u, 0u}) {
+        SCOPED_TRACE(sideA != 0 ? "side A" : "side B");
+        ownField(ownRace(0, 0, 1600), spreadField(2));
+        planRaceGraphics(0, 3, sideA);
+        ASSERT_EQ(raceGraphicsPlan().sceneKind, 4u);
+        std::fill_n(turnEndPartPixels(), kTurnEndPartBytes, std::uint8_t{0});
+        PackFile pack;
+        ASSERT_TRUE(pack.openPackMemory(archive));
+        loadRaceSprites(pack);
+        const std::uint8_t* turn = memoryBlockPointer(GraphMem, race_pictures::kTurn);
+        const std::int32_t cornerX = sideA != 0 ? kTurnEndPartX : 0;
+        for (std::int32_t y = 0; y < kTurnEndPartH; ++y) {
+            const std::uint8_t* loaded = turnEndPartPixels() + y * kTurnEndPartW;
+            ASSERT_TRUE(
+                std::equal(loaded, loaded + kTurnEndPartW, turn + (kTurnEndPartY + y) * kTurnPictureWidth + cornerX))
+                << "row " << y;
+        }
+        EXPECT_EQ(turnEndPartPixels()[0], sideA != 0 ? picture[kTurnEndPartY * kTurnPictureWidth + kTurnEndPartX]
+                                                     : picture[kTurnPictureWidth * (kTurnEndPartY + 1) - 1]);
     }
 }
 
