@@ -1,6 +1,7 @@
 #include "race/RaceGraphics.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -28,6 +29,7 @@ namespace {
 
 RaceGraphicsPlan plan;
 std::uint32_t entriesRead = 0;
+std::array<std::uint8_t, kTurnEndPartBytes> turnEndPart{};
 
 constexpr std::uint32_t kWalkBytes = 102'400;
 constexpr std::uint32_t kFiveBytes = 51'200;
@@ -45,6 +47,11 @@ std::uint32_t readInto(PackFile& pack, int entry, std::uint8_t* place, std::uint
 }
 
 std::uint8_t* graph(std::uint32_t offset) { return memoryBlockPointer(GraphMem, offset); }
+
+// The pictures of side B that the archive holds once, for side A: each row reversed.
+void mirrorRows(std::uint8_t* pixels, std::int32_t w, std::int32_t h) {
+    for (std::int32_t y = 0; y < h; ++y) std::reverse(pixels + y * w, pixels + (y + 1) * w);
+}
 
 // One frame set of every runner: the runner's entry is read into its place, or copied from the
 // place of an earlier runner with the same entry.
@@ -135,6 +142,7 @@ bool dressRunners(PackFile& pack, int entry, const FrameSet* sets, const int* dr
 
 }  // namespace
 
+std::uint8_t* turnEndPartPixels() { return turnEndPart.data(); }
 RaceGraphicsPlan& raceGraphicsPlan() { return plan; }
 std::uint32_t raceGraphicsEntriesRead() { return entriesRead; }
 void clearRaceGraphicsEntriesRead() { entriesRead = 0; }
@@ -273,11 +281,20 @@ void loadRaceSprites(PackFile& pack) {
     readInto(pack, static_cast<int>(sceneryPicture(kind, 2)), graph(kStripRail), 800 * 18);
     if (stopped()) return;
     readInto(pack, kTurnPictures + static_cast<int>(kind), graph(kTurn), kTurnBytes);
+    // The end part of the turn's surface; an archive without it leaves the picture's own corner.
+    if (readInto(pack, turnEndPartEntry(kind), turnEndPart.data(), kTurnEndPartBytes) != kTurnEndPartBytes) {
+        for (std::int32_t y = 0; y < kTurnEndPartH; ++y) {
+            std::memcpy(
+                turnEndPart.data() + y * kTurnEndPartW,
+                graph(kTurn + static_cast<std::uint32_t>((kTurnEndPartY + y) * kTurnPictureWidth + kTurnEndPartX)),
+                kTurnEndPartW);
+        }
+    }
     if (!a) {
         // The turn runs the other way round on side B: the runners' points are mirrored in the
-        // picture's width, and so is the picture.
-        for (std::uint32_t y = 0; y < kTurnBytes / 1329; ++y)
-            std::reverse(graph(kTurn + y * 1329), graph(kTurn + y * 1329 + 1329));
+        // picture's width, and so are the picture and its end part.
+        mirrorRows(graph(kTurn), kTurnPictureWidth, kTurnPictureHeight);
+        mirrorRows(turnEndPart.data(), kTurnEndPartW, kTurnEndPartH);
     }
     // The scenery over the turn; each run of entries has room for so many kinds.
     const auto byKind = [kind](int first, int kinds) {
@@ -295,12 +312,7 @@ void loadRaceSprites(PackFile& pack) {
         const std::uint32_t bytes = static_cast<std::uint32_t>(picture.w * picture.h);
         std::memset(graph(picture.place), 0, bytes);
         readInto(pack, picture.entry, graph(picture.place), bytes);
-        if (!a) {
-            for (std::int32_t y = 0; y < picture.h; ++y) {
-                std::uint8_t* row = graph(picture.place + static_cast<std::uint32_t>(y * picture.w));
-                std::reverse(row, row + picture.w);
-            }
-        }
+        if (!a) mirrorRows(graph(picture.place), picture.w, picture.h);
     }
     if (stopped()) return;
     // The distance markers and the finish area of the track come as one entry.

@@ -98,6 +98,11 @@ struct RaceGraphicsPlan {
     std::uint32_t preloaded = 0;
 };
 
+// The final turn's end part (kTurnEndPartW x kTurnEndPartH), which the view shows once it has
+// scrolled to its end: a buffer of its own, as the three blocks have no room left for it while
+// a race runs. Loaded with the turn picture, mirrored with it on the other side.
+std::uint8_t* turnEndPartPixels();
+
 RaceGraphicsPlan& raceGraphicsPlan();
 // The plan of the race set up in the runner table and race conditions.
 void planRaceGraphics(std::int32_t announcer, std::int32_t commentator, std::uint32_t courseFlagA);

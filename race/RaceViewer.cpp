@@ -347,15 +347,13 @@ void RaceViewer::drawHomeTurnView() {
         setEffectVolume(0, volumeOf(70));
         setEffectVolume(1, volumeOf(std::min(100, 30 + 40 * ((a - 800) * 100 / std::max(span, 1)) / 100)));
     }
-    // The view follows the leader along the diagonal of the turn.
-    TurnPoint p;
-    turnViewPosition(a, 40, 1, p);
-    const std::int32_t scrollX = std::clamp(p.x + p.w / 2 - 440, 0, kTurnPictureWidth - kViewWidth);
-    const std::int32_t scrollY = std::clamp(p.y + p.h / 2 - 170, 0, kTurnPictureHeight - kViewHeight);
-    const std::int32_t left = r_.courseFlagA != 0 ? scrollX : kTurnPictureWidth - kViewWidth - scrollX;
+    // The view follows the leader along the diagonal of the turn; at its end the end part of
+    // the turn is drawn over the picture.
+    const TurnScroll scroll = turnViewScroll(a);
+    const std::int32_t scrollX = scroll.x, scrollY = scroll.y;
     selectColourTable(1);
-    blitOpaque(mainCanvas_, 0, 0, kViewWidth, kViewHeight, graph(kTurn) + scrollY * kTurnPictureWidth + left,
-               kTurnPictureWidth);
+    drawTurnBackground(mainCanvas_, graph(kTurn), turnEndPartPixels(), scroll,
+                       static_cast<std::int32_t>(r_.courseFlagA));
     const auto runners = [&](std::int32_t firstPass) {
         selectColourTable(0);
         for (std::uint32_t k = 0; k < r_.runnerCount; ++k) {

@@ -189,4 +189,8 @@ std::uint32_t sceneryPicture(std::uint32_t kind, std::uint32_t picture) {
     return kind < kSceneryKindCount ? kSceneryKinds[kind][picture] : kUnknownKind[picture];
 }
 
+bool sceneryKindHasDirtTurn(std::uint32_t kind) { return kind < 20 && kind % 2 == 1; }
+
+int turnEndPartEntry(std::uint32_t kind) { return sceneryKindHasDirtTurn(kind) ? kTurnEndPartDirt : kTurnEndPartTurf; }
+
 }  // namespace qv

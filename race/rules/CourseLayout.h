@@ -68,5 +68,12 @@ std::uint32_t sceneryKind(std::uint32_t track, std::uint32_t turf, std::uint32_t
 std::uint32_t sceneryLayerSet(std::uint32_t kind);
 // Pictures 1-6 of a kind.
 std::uint32_t sceneryPicture(std::uint32_t kind, std::uint32_t picture);
+// The final turn's picture of a kind (RACEGRP 280 + kind) shows a dirt course for the kinds
+// of the dirt courses at home (the odd kinds below 20) and turf for every other. The turn's end
+// part, which the view shows once it has scrolled to its end, is one picture a surface:
+// RACEGRP 253 over the turf turns, 254 over the dirt ones.
+bool sceneryKindHasDirtTurn(std::uint32_t kind);
+inline constexpr int kTurnEndPartTurf = 253, kTurnEndPartDirt = 254;
+int turnEndPartEntry(std::uint32_t kind);
 
 }  // namespace qv

@@ -205,4 +205,29 @@ bool turnViewPosition(std::int32_t t, std::int32_t laneValue, std::int32_t direc
     return true;
 }
 
+TurnScroll turnViewScroll(std::int32_t a) {
+    // The leader's place in a middle lane, a little left of the view's centre so that the
+    // field behind it stays in view.
+    TurnPoint p;
+    turnViewPosition(std::max(a, 0), 40, 1, p);
+    return {std::clamp(p.x + p.w / 2 - 440, 0, kTurnPictureWidth - kTurnViewWidth),
+            std::clamp(p.y + p.h / 2 - 170, 0, kTurnPictureHeight - kTurnViewHeight)};
+}
+
+bool turnScrollAtEnd(const TurnScroll& scroll) {
+    return scroll.x >= kTurnPictureWidth - kTurnViewWidth && scroll.y >= kTurnPictureHeight - kTurnViewHeight;
+}
+
+bool drawTurnBackground(SpriteCanvas& canvas, const std::uint8_t* picture, const std::uint8_t* endPart,
+                        const TurnScroll& scroll, std::int32_t direction) {
+    const std::int32_t left = direction != 0 ? scroll.x : kTurnPictureWidth - kTurnViewWidth - scroll.x;
+    blitOpaque(canvas, 0, 0, kTurnViewWidth, kTurnViewHeight, picture + scroll.y * kTurnPictureWidth + left,
+               kTurnPictureWidth);
+    if (endPart == nullptr || !turnScrollAtEnd(scroll)) return false;
+    const std::int32_t x =
+        direction != 0 ? kTurnEndPartX - scroll.x : kTurnViewWidth - kTurnEndPartW - kTurnEndPartX + scroll.x;
+    blitOpaque(canvas, x, kTurnEndPartY - scroll.y, kTurnEndPartW, kTurnEndPartH, endPart, kTurnEndPartW);
+    return true;
+}
+
 }  // namespace qv

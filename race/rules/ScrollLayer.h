@@ -84,6 +84,32 @@ inline constexpr std::int32_t kTurnTerraceX = 400, kTurnTerraceY = 552, kTurnTer
 inline constexpr std::int32_t kTurnInnerRailX = 666, kTurnInnerRailY = 326;
 inline constexpr std::int32_t kTurnMarkerW = 26, kTurnMarkerH = 70;
 
+// The view over the turn: 800 x 320 of the picture, following the leader along the turn and
+// into the straight until it reaches the picture's far corner, where it stays while the field
+// runs out of the view into the home straight.
+inline constexpr std::int32_t kTurnViewWidth = 800, kTurnViewHeight = 320;
+struct TurnScroll {
+    std::int32_t x = 0, y = 0;
+};
+// The view's place in the picture (for the direction flag set) when the leader is at turn
+// position a.
+TurnScroll turnViewScroll(std::int32_t a);
+// The end part: the corner of the turn where the straight leaves the view, 540 x 140, a
+// picture of its own at a fixed place of the view (its place in the picture, for the direction
+// flag set, is the picture's far corner). Its edges are the picture's, so it joins it without a
+// seam.
+inline constexpr std::int32_t kTurnEndPartW = 540, kTurnEndPartH = 140;
+inline constexpr std::int32_t kTurnEndPartX = kTurnPictureWidth - kTurnEndPartW;
+inline constexpr std::int32_t kTurnEndPartY = kTurnPictureHeight - kTurnEndPartH;
+inline constexpr std::int32_t kTurnEndPartBytes = kTurnEndPartW * kTurnEndPartH;
+bool turnScrollAtEnd(const TurnScroll& scroll);
+// The background of the turn view: the picture scrolled to the view and, once the view has
+// scrolled to its end, the end part over it at its place (mirrored with the picture when the
+// direction flag is clear: the pictures are then the mirrored ones). Returns whether the end
+// part was drawn.
+bool drawTurnBackground(SpriteCanvas& canvas, const std::uint8_t* picture, const std::uint8_t* endPart,
+                        const TurnScroll& scroll, std::int32_t direction);
+
 // --- Rain and snow ----------------------------------------------------------------------------
 struct WeatherParticle {
     std::int32_t x = 0, y = 0, speed = 0;

@@ -17,7 +17,9 @@
 #include "race/rules/CourseLayout.h"
 #include "race/rules/RaceColours.h"
 #include "race/rules/RunnerSprite.h"
+#include "race/rules/ScrollLayer.h"
 #include "tests/race/RaceFixture.h"
+#include "tools/kit/PackWriter.h"
 
 namespace qv::test {
 namespace {
@@ -172,6 +174,91 @@ TEST_F(RaceGraphicsTest, TheWinnersCloseUpIsItsCoatInItsSilksBeforeTheGroundOfIt
         EXPECT_GT(pink, 100u);
         EXPECT_EQ(placeholders, 0u);
         EXPECT_EQ(shapeDiffers, 0u) << "the frames of coat group 3";
+    }
+}
+
+TEST_F(RaceGraphicsTest, TheTurnsEndPartIsItsSurfacesPictureMirroredWithTheTurn) {
+    struct Case {
+        std::uint32_t sideA, surface;
+        int entry;
+        const char* what;
+    };
+    const Case cases[] = {
+        {1, 0, kTurnEndPartTurf, "side A, turf"},
+        {0, 0, kTurnEndPartTurf, "side B, turf: mirrored"},
+        {1, 1, kTurnEndPartDirt, "side A, dirt"},
+        {0, 1, kTurnEndPartDirt, "side B, dirt: mirrored"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ownField(ownRace(0, c.surface, 1600), spreadField(2));
+        planRaceGraphics(0, 3, c.sideA);
+        std::fill_n(turnEndPartPixels(), kTurnEndPartBytes, std::uint8_t{0xEE});
+        PackFile pack;
+        ASSERT_TRUE(pack.openPackFile("RACEGRP.QVL"));
+        loadRaceSprites(pack);
+        std::vector<std::uint8_t> part(kTurnEndPartBytes);
+        ASSERT_EQ(pack.readPackEntry(c.entry, part.data(), part.size()), part.size());
+        const std::uint8_t* turn = memoryBlockPointer(GraphMem, race_pictures::kTurn);
+        const std::int32_t cornerX = c.sideA != 0 ? kTurnEndPartX : 0;
+        for (std::int32_t y = 0; y < kTurnEndPartH; ++y) {
+            const auto row = part.begin() + y * kTurnEndPartW;
+            if (c.sideA == 0) std::reverse(row, row + kTurnEndPartW);
+            const std::uint8_t* loaded = turnEndPartPixels() + y * kTurnEndPartW;
+            ASSERT_TRUE(std::equal(row, row + kTurnEndPartW, loaded)) << "row " << y << " of the entry";
+            ASSERT_TRUE(
+                std::equal(loaded, loaded + kTurnEndPartW, turn + (kTurnEndPartY + y) * kTurnPictureWidth + cornerX))
+                << "row " << y << " joins the loaded turn's corner";
+        }
+    }
+}
+
+TEST_F(RaceGraphicsTest, AnArchiveWithoutTheEndPartLeavesThePicturesOwnCorner) {
+    // An archive of the Tokyo turf turn (scenery kind 4) alone, every pixel saying where it lies.
+    std::vector<std::uint8_t> picture(race_pictures::kTurnBytes);
+    for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<std::uint8_t>(1 + i % 251);
+    kit::PackWriter writer;
+    for (int entry = 0; entry <= race_pictures::kTurnPictures + 4; ++entry) {
+        writer.addEntry(entry == race_pictures::kTurnPictures + 4 ? std::span<const std::uint8_t>(picture)
+                                                                  : std::span<const std::uint8_t>());
+    }
+    std::vector<std::uint8_t> archive;
+    ASSERT_TRUE(writer.build(archive));
+    for (std::uint32_t sideA : {1u, 0u}) {
+        SCOPED_TRACE(sideA != 0 ? "side A" : "side B");
+        ownField(ownRace(0, 0, 1600), spreadField(2));
+        planRaceGraphics(0, 3, sideA);
+        ASSERT_EQ(raceGraphicsPlan().sceneKind, 4u);
+        std::fill_n(turnEndPartPixels(), kTurnEndPartBytes, std::uint8_t{0});
+        PackFile pack;
+        ASSERT_TRUE(pack.openPackMemory(archive));
+        loadRaceSprites(pack);
+        const std::uint8_t* turn = memoryBlockPointer(GraphMem, race_pictures::kTurn);
+        const std::int32_t cornerX = sideA != 0 ? kTurnEndPartX : 0;
+        for (std::int32_t y = 0; y < kTurnEndPartH; ++y) {
+            const std::uint8_t* loaded = turnEndPartPixels() + y * kTurnEndPartW;
+            ASSERT_TRUE(
+                std::equal(loaded, loaded + kTurnEndPartW, turn + (kTurnEndPartY + y) * kTurnPictureWidth + cornerX))
+                << "row " << y;
+        }
+        EXPECT_EQ(turnEndPartPixels()[0], sideA != 0 ? picture[kTurnEndPartY * kTurnPictureWidth + kTurnEndPartX]
+                                                     : picture[kTurnPictureWidth * (kTurnEndPartY + 1) - 1]);
+    }
+}
+
+TEST_F(RaceGraphicsTest, EveryKindsTurnEndsInItsSurfacesEndPartWithoutASeam) {
+    PackFile pack;
+    ASSERT_TRUE(pack.openPackFile("RACEGRP.QVL"));
+    std::vector<std::uint8_t> turn(race_pictures::kTurnBytes), part(kTurnEndPartBytes);
+    for (std::uint32_t kind = 0; kind < 23; ++kind) {
+        SCOPED_TRACE(kind);
+        ASSERT_EQ(pack.readPackEntry(race_pictures::kTurnPictures + static_cast<int>(kind), turn.data(), turn.size()),
+                  turn.size());
+        ASSERT_EQ(pack.readPackEntry(turnEndPartEntry(kind), part.data(), part.size()), part.size());
+        for (std::int32_t y = 0; y < kTurnEndPartH; ++y) {
+            const auto corner = turn.begin() + (kTurnEndPartY + y) * kTurnPictureWidth + kTurnEndPartX;
+            ASSERT_TRUE(std::equal(corner, corner + kTurnEndPartW, part.begin() + y * kTurnEndPartW)) << "row " << y;
+        }
     }
 }
 

@@ -72,6 +72,64 @@ TEST(TurnViewPosition, PlacesTheLanesAlongTheTurn) {
     EXPECT_EQ(turnBodyFrameOffset(5) + 5 * 72 * 64, 112'140);
 }
 
+TEST(TurnViewBackground, ShowsTheEndPartAtItsFixedPlaceOnceTheViewHasScrolledToItsEnd) {
+    // A picture whose every pixel says where it lies (never 250) and an end part all 250.
+    std::vector<std::uint8_t> turnPicture(static_cast<std::size_t>(kTurnPictureWidth) * kTurnPictureHeight);
+    for (std::int32_t y = 0; y < kTurnPictureHeight; ++y) {
+        for (std::int32_t x = 0; x < kTurnPictureWidth; ++x)
+            turnPicture[static_cast<std::size_t>(y * kTurnPictureWidth + x)] =
+                static_cast<std::uint8_t>(1 + (x * 7 + y * 3) % 240);
+    }
+    const std::vector<std::uint8_t> endPart(kTurnEndPartBytes, 250);
+    struct Case {
+        std::int32_t a, direction;
+        bool atEnd;
+        std::int32_t endX;  // where the end part lies in the view
+        const char* what;
+    };
+    const Case cases[] = {
+        {600, 1, false, 0, "in the bend"},
+        {900, 0, false, 0, "just into the straight, the view still moving"},
+        {1100, 1, true, 260, "past the end of the scroll: the far corner, bottom right"},
+        {1100, 0, true, 0, "the other way round: bottom left"},
+        {4000, 1, true, 260, "far down the straight, the view stays at its end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> view(static_cast<std::size_t>(kTurnViewWidth) * kTurnViewHeight, 0);
+        SpriteCanvas canvas;
+        initSpriteCanvas(canvas, kTurnViewWidth, kTurnViewHeight, view.data(), -1, 0, 0, 0);
+        const TurnScroll scroll = turnViewScroll(c.a);
+        EXPECT_EQ(turnScrollAtEnd(scroll), c.atEnd);
+        EXPECT_EQ(drawTurnBackground(canvas, turnPicture.data(), endPart.data(), scroll, c.direction), c.atEnd);
+        const std::int32_t left = c.direction != 0 ? scroll.x : kTurnPictureWidth - kTurnViewWidth - scroll.x;
+        std::int32_t fromEndPart = 0, wrong = 0;
+        for (std::int32_t y = 0; y < kTurnViewHeight; ++y) {
+            for (std::int32_t x = 0; x < kTurnViewWidth; ++x) {
+                const bool inEndPart =
+                    c.atEnd && x >= c.endX && x < c.endX + kTurnEndPartW && y >= kTurnViewHeight - kTurnEndPartH;
+                const std::uint8_t expected =
+                    inEndPart ? 250
+                              : turnPicture[static_cast<std::size_t>((scroll.y + y) * kTurnPictureWidth + left + x)];
+                const std::uint8_t got = view[static_cast<std::size_t>(y * kTurnViewWidth + x)];
+                fromEndPart += got == 250;
+                wrong += got != expected;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(fromEndPart, c.atEnd ? kTurnEndPartBytes : 0);
+    }
+    // The view moves on until it reaches its end, and stays there.
+    std::int32_t reached = -1;
+    for (std::int32_t a = 0; a <= 4000 && reached < 0; a += 5) {
+        if (turnScrollAtEnd(turnViewScroll(a))) reached = a;
+    }
+    ASSERT_GT(reached, 800) << "the end is in the straight after the turn";
+    const TurnScroll before = turnViewScroll(reached - 5);
+    EXPECT_EQ(before.x, kTurnPictureWidth - kTurnViewWidth) << "across first, then down";
+    EXPECT_LT(before.y, kTurnPictureHeight - kTurnViewHeight);
+}
+
 // A course of scenery items: kinds at distances (metres) from the finish, linked far to near.
 CourseLayout courseOf(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& items) {
     CourseLayout layout{};

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Fonts.h"
+#include "race/rules/CourseLayout.h"
 #include "race/rules/RaceColours.h"
 #include "race/rules/RunnerDress.h"
 #include "race/rules/ScrollLayer.h"
@@ -381,52 +382,120 @@ Bytes stripTiles() {
     return out;
 }
 
-// The final turn seen from above at an angle, the track laid through the lanes' points.
+// Where the horses' feet are in a lane (tenths, 0-150) at turn position t, along the turn and
+// the straight; before the turn (t < 0) the back straight runs on up and to the right.
+Point2 turnFeet(int t, int laneValue) {
+    qv::TurnPoint p{};
+    qv::turnViewPosition(std::max(t, 0), laneValue, 1, p);
+    Point2 feet{p.x + p.w * 0.5, p.y + p.h - 2.0};
+    if (t < 0) feet.x -= t * 0.7, feet.y += t * 0.1;
+    return feet;
+}
+
+// Points every step pixels along a polyline.
+std::vector<Point2> pointsAlong(const std::vector<Point2>& line, double step) {
+    std::vector<Point2> out;
+    double left = 0;
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        const double dx = line[i].x - line[i - 1].x, dy = line[i].y - line[i - 1].y;
+        const double length = std::hypot(dx, dy);
+        double at = left;
+        for (; at < length; at += step)
+            out.push_back({line[i - 1].x + dx * at / length, line[i - 1].y + dy * at / length});
+        left = at - length;
+    }
+    return out;
+}
+
+// The final turn seen from above at an angle, the track laid through the lanes' points: the
+// turf mown in bands across the track or the dirt harrowed along it, the inner lanes worn where
+// the field runs, the running rails on their posts; beyond them the infield with its pond and
+// flower beds and the lawn outside. The straight after the turn runs out of the far corner,
+// which the end part of the turn repeats.
 Bytes turnPicture(bool turf) {
     const int w = qv::kTurnPictureWidth, h = qv::kTurnPictureHeight;
     Raster r(w, h);
-    r.wash(verticalPaint(0, rgb(78, 134, 70), h, rgb(92, 150, 72)));
-    // Where the horses' feet are at lane 0 and lane 15, along the turn and the straight.
-    std::vector<Point2> inner, outer;
-    for (int t = -200; t <= 3400; t += 20) {
-        qv::TurnPoint a{}, b{};
-        if (t < 0) {
-            qv::turnViewPosition(0, 0, 1, a);
-            qv::turnViewPosition(0, 150, 1, b);
-            const double back = -t;
-            a.x += static_cast<std::int32_t>(back * 0.7), a.y -= static_cast<std::int32_t>(back * 0.1);
-            b.x += static_cast<std::int32_t>(back * 0.7), b.y -= static_cast<std::int32_t>(back * 0.1);
-        } else {
-            qv::turnViewPosition(t, 0, 1, a);
-            qv::turnViewPosition(t, 150, 1, b);
-        }
-        inner.push_back({a.x + a.w * 0.5, a.y + a.h - 2.0});
-        outer.push_back({b.x + b.w * 0.5, b.y + b.h - 2.0});
-    }
-    std::vector<Point2> band = inner;
-    for (auto it = outer.rbegin(); it != outer.rend(); ++it) band.push_back(*it);
-    // The infield lies inside the rail, the outer lawn and stands beyond the track.
-    const Going c = turf ? turfOf(0) : dirtOf(0);
-    r.fill(grown(polygon(band), 10), solid(rgb(70, 120, 60)));
-    r.fill(polygon(band), [&](double x, double y) {
-        const double stripe =
-            turf ? (wave(x * 0.6 + y, 12, 0, 1329) > 0 ? 0.05 : -0.03) : 0.08 * (valueNoise(x * 0.3, y * 0.3, 4) - 0.5);
-        return shade(blend(c.grassDark, c.grass, y / h), stripe);
+    r.wash([](double x, double y) {
+        const double mottle = 0.05 * (valueNoise(x * 0.05, y * 0.08, 31) - 0.5);
+        return shade(blend(rgb(66, 112, 64), rgb(80, 128, 68), y / 598), mottle);
     });
-    r.fill(stroke(inner, 4), solid(rgb(250, 250, 246)));
-    r.fill(stroke(outer, 3), solid(rgb(236, 236, 232)));
+    std::vector<Point2> inner, outer;
+    for (int t = -600; t <= 3400; t += 20) {
+        inner.push_back(turnFeet(t, 0));
+        outer.push_back(turnFeet(t, 150));
+    }
+    std::vector<Point2> trackBand = inner;
+    for (auto it = outer.rbegin(); it != outer.rend(); ++it) trackBand.push_back(*it);
+    const Shape track = polygon(trackBand);
+    // A mown verge along both rails.
+    r.fill(grown(track, 10), solid(rgb(60, 104, 54)));
+    const Going c = turf ? turfOf(0) : dirtOf(0);
+    r.fill(track, [&](double x, double y) {
+        const double grain =
+            turf ? 0.03 * (valueNoise(x * 0.4, y * 0.6, 5) - 0.5)
+                 : 0.1 * (valueNoise(x * 0.3, y * 0.3, 4) - 0.5) + 0.05 * (valueNoise(x * 1.5, y * 1.5, 9) - 0.5);
+        return shade(blend(c.grassDark, c.grass, 0.35 + 0.45 * y / h), grain);
+    });
+    if (turf) {
+        // Mown bands across the track, every 8 m along it.
+        for (std::size_t i = 0; i + 4 < inner.size(); i += 8) {
+            r.fill(polygon({inner[i], inner[i + 4], outer[i + 4], outer[i]}), solid(rgb(250, 252, 230)), 0.1);
+        }
+    } else {
+        // The harrow's lines along the track.
+        for (int lane = 8; lane < 150; lane += 14) {
+            std::vector<Point2> line;
+            for (int t = -600; t <= 3400; t += 40) line.push_back(turnFeet(t, lane));
+            r.fill(stroke(line, 1.6), solid(shade(c.grassDark, -0.15)), 0.35);
+        }
+    }
+    // The inner lanes, where the field runs, are trodden.
+    std::vector<Point2> worn = inner;
+    for (int t = 3400; t >= -600; t -= 20) worn.push_back(turnFeet(t, 35));
+    r.fill(polygon(worn), solid(turf ? rgb(120, 120, 70) : rgb(110, 80, 56)), turf ? 0.18 : 0.22);
     // A pond and flower beds in the infield, trees along the far side.
-    r.fill(ellipse(150, 90, 110, 40, -8), verticalPaint(50, rgb(110, 160, 210), 130, rgb(70, 120, 180)));
+    const Shape pond = ellipse(118, 84, 96, 36, -8);
+    r.fill(grown(pond, 4), solid(rgb(196, 186, 150)), 0.6);
+    r.fill(pond, verticalPaint(50, rgb(110, 160, 210), 130, rgb(70, 120, 180)));
+    r.fill(
+        intersection(pond, grown(pond, -6)),
+        [](double x, double y) {
+            return wave(x * 0.5 + y * 3.0, 14, 0, 1329) > 0.8 ? rgb(232, 242, 252) : rgb(90, 140, 196);
+        },
+        0.3);
     for (int k = 0; k < 14; ++k) {
         const double x = 60 + k * 92, y = 18 + 6 * std::sin(k * 1.3);
+        if (track.distance(x, y) < 34) continue;  // none on the back straight
+        r.fill(ellipse(x + 8, y + 14, 22, 8), solid(rgb(40, 70, 40)), 0.35);
         r.fill(circle(x, y, 22), radialPaint(x - 6, y - 6, 26, rgb(70, 130, 70), rgb(34, 80, 42)));
     }
-    r.fill(roundedRect(60, 250, 180, 60, 20), solid(rgb(200, 80, 90)), 0.8);
-    r.fill(roundedRect(70, 258, 160, 44, 16), solid(rgb(240, 200, 80)), 0.8);
+    r.fill(roundedRect(6, 262, 112, 48, 18), solid(rgb(200, 80, 90)), 0.8);
+    r.fill(roundedRect(14, 269, 96, 34, 13), solid(rgb(240, 200, 80)), 0.8);
+    // The running rails: a white rail on posts, its shadow on the ground below it.
+    for (const std::vector<Point2>* rail : {&inner, &outer}) {
+        std::vector<Point2> shadow;
+        for (const Point2& p : *rail) shadow.push_back({p.x + 2, p.y + 4});
+        r.fill(stroke(shadow, 4), solid(rgb(30, 50, 30)), 0.3);
+        for (const Point2& p : pointsAlong(*rail, 26)) {
+            r.fill(roundedRect(p.x - 1.5, p.y - 3, 3, 7, 1), solid(rgb(214, 214, 208)));
+        }
+        r.fill(stroke(*rail, rail == &inner ? 4 : 3), solid(rgb(250, 250, 246)));
+    }
     // The stands, the hedge, the trees and the terraces along the straight are pictures of
     // their own, drawn over the runners that pass behind them.
     Bytes out;
     putScenery(r, out);
+    return out;
+}
+
+// The far corner of a turn picture, where the straight leaves the view at its end.
+Bytes turnEndPart(const Bytes& turn) {
+    Bytes out;
+    out.reserve(qv::kTurnEndPartBytes);
+    for (int y = 0; y < qv::kTurnEndPartH; ++y) {
+        const auto row = turn.begin() + (qv::kTurnEndPartY + y) * qv::kTurnPictureWidth + qv::kTurnEndPartX;
+        out.insert(out.end(), row, row + qv::kTurnEndPartW);
+    }
     return out;
 }
 
@@ -841,7 +910,12 @@ void addRaceSceneEntries(std::vector<std::vector<std::uint8_t>>& entries) {
     for (int e = 272; e <= 279; ++e) set(e, upperRail);
     const Bytes turfTurn = turnPicture(true);
     const Bytes dirtTurn = turnPicture(false);
-    for (int kind = 0; kind < 23; ++kind) set(280 + kind, kind % 2 == 1 && kind < 20 ? dirtTurn : turfTurn);
+    for (std::uint32_t kind = 0; kind < 23; ++kind)
+        set(280 + static_cast<int>(kind), qv::sceneryKindHasDirtTurn(kind) ? dirtTurn : turfTurn);
+    // The end part of each surface's turn is the picture's own far corner, byte for byte: the view
+    // that has scrolled to its end shows it without a seam.
+    set(qv::kTurnEndPartTurf, turnEndPart(turfTurn));
+    set(qv::kTurnEndPartDirt, turnEndPart(dirtTurn));
     const Bytes stands = turnStandsPicture(), hedge = turnHedgePicture(), trees = turnTreesPicture(),
                 terrace = turnTerracePicture();
     for (int e = 343; e < 364; ++e) set(e, stands);

@@ -2,9 +2,9 @@
 // of every coat in every view (the home straight and back stretch side on, the small runners
 // of the upper strip, the final turn at six sizes, the walk into the gate), the jockeys in
 // silk placeholders that the game paints with each owner's colours, the starting gate, the
-// turf and dirt, the rails, the stands, the course strip, the big picture of the final turn,
-// the distance markers and the finish, the lower panel with its small pictures, the runners'
-// markers and the announcer and guests.
+// turf and dirt, the rails, the stands, the course strip, the big picture of the final turn and
+// its end part (253 turf, 254 dirt), the distance markers and the finish, the lower panel with its small pictures, the
+// runners' markers and the announcer and guests.
 #pragma once
 
 #include <cstdint>
