@@ -1,17 +1,12 @@
-// The headless runs' way into the race scene while the race days cannot show a race yet: the
-// test entry "watch-race" watches the race of the player's first horse with a field of the
-// world's racehorses of its age, as the race day will set it up.
+// The test entries' race: the conditions of the next race of a horse and a field placed in
+// the programme runner table as the race day places one.
 #include <vector>
 
-#include "platform/TestEntry.h"
 #include "programme/RaceKey.h"
 #include "race/Services.h"
 #include "race/rules/RaceConditions.h"
 #include "race/rules/RunnerTable.h"
-#include "stable/Services.h"
-#include "world/HorseId.h"
 #include "world/HorseRecords.h"
-#include "world/StableSlots.h"
 
 namespace qv {
 
@@ -34,27 +29,6 @@ void placeTestEntryField(const std::vector<std::uint32_t>& horses) {
         table.placeProgrammeRunner(i, horses[i]);
         setRunnerJockey(i, i * 5);
     }
-}
-
-void watchRaceOnTestEntry() {
-    static bool taken = false;
-    if (taken || plat::testEntry() != "watch-race") return;
-    taken = true;
-    const std::uint32_t horse = ownHorseId(0);
-    if (!isValidHorseId(horse) || !setUpTestEntryRace(horse)) return;
-    constexpr std::uint32_t kField = 12;
-    std::vector<std::uint32_t> horses{horse};
-    for (std::uint32_t id = 0; id < kMainHorseCount && horses.size() < kField; ++id) {
-        if (id == horse || isHorseAtStud(id) != 0 || isHorseRetired(id) != 0 || isHorseResting(id)) continue;
-        if (horseAge(id) != horseAge(horse)) continue;
-        horses.push_back(id);
-    }
-    placeTestEntryField(horses);
-    ProgrammeRunnerTable& table = programmeRunnerTable();
-    table.prepareRunners();
-    // Called before the home screen opens: the scene uses WindowMem, where screens keep the
-    // pixels under their popups.
-    watchRace(table);
 }
 
 }  // namespace qv

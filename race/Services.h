@@ -16,9 +16,6 @@ void watchRace(RunnerTable& table);
 // (legend 1 for the legendary horse, 0 for a memorial horse of the player); returns when the
 // scene is over. No race is run.
 void retirementCeremony(RunnerTable& table, std::uint32_t legend);
-// The headless runs' entry "watch-race" (Backend::testEntry): watches the race of the player's
-// first horse once; nothing in play.
-void watchRaceOnTestEntry();
 // The test entries' race: the conditions of the next race of the given horse (weather and
 // going 0, race 10, at the attended track); false when it has none.
 bool setUpTestEntryRace(std::uint32_t horse);

@@ -15,9 +15,12 @@
 // of this week's Sunday race, so that the race day has a race of his to follow.
 // "firstwin": as "raceday", with the player's horse far the ablest of a field of the least able
 // racehorses of its age, so that it wins and the secretary's first-win scene follows.
-// "grade1": as "stable" with one horse, whose next race is the first home grade-1 race of the
-// calendar open to its age (the February dirt race), the horse far the ablest of any field, so that
-// the test entry watch-race shows the parade, the race and the winner's close-up.
+// "racescene": as "raceday", the rivals of as many owners as the horses of its age give, so
+// that the race shows many racing colours.
+// "grade1": the week of the first home grade-1 race of the calendar open to the player's
+// four-year-old of the 関東 stables (the February dirt race), the horse far the ablest among
+// eleven of the least able racehorses of its age entered in it, so that the race day shows the
+// parade, the race and the winner's close-up.
 // "monthend": the last week of February of a new game in which the player owns a four-year-old
 // of the 関東 stables with eleven results in the month's races, so that the week's end shows the
 // month's results, a page and a scroll bar.
@@ -40,6 +43,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/GlobalBlocks.h"
@@ -108,10 +112,16 @@ bool givePlayerHorses(const std::vector<std::uint32_t>& weeksAhead) {
     return made == weeksAhead.size();
 }
 
+// Which racehorses of its age a prepared race takes beside the player's horse.
+enum class PreparedField {
+    FirstFound,  // in the order of the horse table
+    Weakest,     // the least able first, the player's horse made far the ablest
+    ManyOwners,  // in the order of the horse table, each owner's first before anyone's second
+};
+
 // Twelve entrants for the race of the player's first horse this week: his horse first, then
-// racehorses of its age (the least able first when weakField), each with a jockey of the main
-// table.
-bool fillPlayersRace(bool weakField = false) {
+// racehorses of its age as the field asks, each with a jockey of the main table.
+bool fillPlayersRace(PreparedField field = PreparedField::FirstFound) {
     const std::uint32_t horse = qv::ownHorseId(0);
     const auto key = static_cast<qv::RaceKey>(qv::horseNextRace(horse));
     const std::uint32_t slot = qv::raceSlotThisWeek(key);
@@ -133,12 +143,23 @@ bool fillPlayersRace(bool weakField = false) {
         if (qv::isHorseAtStud(h) != 0 || qv::isHorseRetired(h) != 0 || qv::isHorseResting(h)) continue;
         rivals.push_back(h);
     }
-    if (weakField) {
+    if (field == PreparedField::Weakest) {
         std::stable_sort(rivals.begin(), rivals.end(),
                          [](std::uint32_t a, std::uint32_t b) { return qv::horseAbility(a) < qv::horseAbility(b); });
         qv::setHorseAbility(horse, 100);
         qv::setHorseSpeed(horse, 100);
         qv::setHorseStamina(horse, 100);
+    }
+    if (field == PreparedField::ManyOwners) {
+        // Each rival's round: how many horses of its owner come before it.
+        std::vector<std::uint32_t> seen(qv::kNoOwner + 1);
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> rounds;
+        for (const std::uint32_t h : rivals) {
+            const std::uint32_t owner = std::min<std::uint32_t>(qv::horseOwner(h), qv::kNoOwner);
+            rounds.emplace_back(seen[owner]++, h);
+        }
+        std::stable_sort(rounds.begin(), rounds.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < rivals.size(); ++i) rivals[i] = rounds[i].second;
     }
     for (std::size_t i = 0; i < rivals.size() && count < 12; ++i) enter(rivals[i]);
     // The week's end keeps a race only with its planned entrants counted.
@@ -146,6 +167,9 @@ bool fillPlayersRace(bool weakField = false) {
     return count == 12;
 }
 
+// The week of the first home grade-1 race of the calendar open to the player's horse: the
+// calendar moved there, the horse planned for it and entered among eleven of the least able
+// racehorses of its age.
 bool prepareGradeOne() {
     if (!givePlayerHorses({0})) return false;
     const std::uint32_t horse = qv::ownHorseId(0);
@@ -157,11 +181,9 @@ bool prepareGradeOne() {
                         const qv::RaceKey key = qv::makeRaceKey(month, week, day, area, number, qv::horseAge(horse));
                         const std::uint32_t race = qv::raceOfKey(key);
                         if (!qv::isG1Race(race)) continue;
+                        qv::setCurrentDate(month, week, 0);
                         qv::HorseRecord::NextRace::set(horse, key);
-                        qv::setHorseAbility(horse, 100);
-                        qv::setHorseSpeed(horse, 100);
-                        qv::setHorseStamina(horse, 100);
-                        return true;
+                        return fillPlayersRace(PreparedField::Weakest);
                     }
                 }
             }
@@ -440,7 +462,8 @@ int main(int argc, char** argv) {
     if (name == "entries") ok = givePlayerHorses({1});
     if (name == "entryday") ok = givePlayerHorses({1}) && fillPlayersNextRace();
     if (name == "raceday") ok = givePlayerHorses({0}) && fillPlayersRace();
-    if (name == "firstwin") ok = givePlayerHorses({0}) && fillPlayersRace(true);
+    if (name == "racescene") ok = givePlayerHorses({0}) && fillPlayersRace(PreparedField::ManyOwners);
+    if (name == "firstwin") ok = givePlayerHorses({0}) && fillPlayersRace(PreparedField::Weakest);
     if (name == "grade1") ok = prepareGradeOne();
     if (name == "memorial") ok = fillMemorial();
     if (name == "ceremony") ok = prepareCeremony();
