@@ -286,6 +286,43 @@ const char* expandCommentaryText(CommentaryWindow& w, std::uint32_t message) {
     return w.text;
 }
 
+namespace {
+
+// Marks that never begin a line: the full stop, the comma, the closing brackets, ！, ？ and
+// the long-vowel mark.
+bool closesALine(std::uint16_t code) {
+    switch (code) {
+        case 0x8141:  // 、
+        case 0x8142:  // 。
+        case 0x8143:  // ，
+        case 0x8144:  // ．
+        case 0x8148:  // ？
+        case 0x8149:  // ！
+        case 0x815B:  // ー
+        case 0x816A:  // ）
+        case 0x8176:  // 」
+        case 0x8178:  // 』
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The next character to be typed after the one just read, past the colour and pause codes;
+// 0 at the end of the line.
+std::uint16_t nextTypedCharacter(const CommentaryWindow& w) {
+    for (std::int32_t at = w.position; at < w.length; ++at) {
+        const auto c = static_cast<std::uint8_t>(w.text[at]);
+        if (c >= 0xA0 && c <= 0xA4) continue;
+        if (isShiftJisLeadByte(c) && at + 1 < w.length)
+            return static_cast<std::uint16_t>(c << 8 | static_cast<std::uint8_t>(w.text[at + 1]));
+        return c;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int commentaryNewLine(CommentaryWindow& w) {
     if (w.column == 0) return 0;
     w.column = 0;
@@ -337,7 +374,10 @@ void commentaryWindowTick(CommentaryWindow& w) {
         code = static_cast<std::uint16_t>(c << 8 | static_cast<std::uint8_t>(w.text[w.position++]));
         width = 2;
     }
-    if (c == 0x0A || w.columns - w.column < width) {
+    // A character that would fill the line goes down with the closing mark after it, so the
+    // mark never begins the next line alone.
+    const bool fillsLine = w.columns - w.column == width && w.column > 0;
+    if (c == 0x0A || w.columns - w.column < width || (fillsLine && closesALine(nextTypedCharacter(w)))) {
         if (commentaryNewLine(w) != 0) {
             w.position -= width;
             return;

@@ -97,6 +97,32 @@ TEST_F(CommentaryTest, AWideCharacterWithOneCellLeftGoesToTheNextLine) {
     EXPECT_TRUE(isCommentaryIdle(window));
 }
 
+TEST_F(CommentaryTest, AClosingMarkNeverBeginsALineAlone) {
+    // 36 narrow characters leave two cells: a wide character fills the line unless a closing
+    // mark follows it, when the two go to the next line together.
+    const struct {
+        std::string tail;
+        std::int32_t rowOfWide, row, column;
+    } cases[] = {
+        {"す。"_sj.c_str(), 1, 1, 4},
+        {"す！"_sj.c_str(), 1, 1, 4},
+        {std::string("す"_sj.c_str()) + code(14) + "、"_sj.c_str(), 1, 1, 4},  // past a pause
+        {"すa"_sj.c_str(), 0, 1, 1},
+        {"す"_sj.c_str(), 0, 0, 38},
+    };
+    for (const auto& c : cases) {
+        use({std::string(36, 'a') + c.tail});
+        ASSERT_EQ(commentarySayMessage(window, 0, 0, 1, 0), 1);
+        for (int i = 0; i < 36; ++i) commentaryWindowTick(window);
+        commentaryWindowTick(window);
+        EXPECT_EQ(window.row, c.rowOfWide) << c.tail;
+        int ticks = 0;
+        while (!isCommentaryIdle(window) && ticks++ < 100) commentaryWindowTick(window);
+        EXPECT_EQ(window.row, c.row) << c.tail;
+        EXPECT_EQ(window.column, c.column) << c.tail;
+    }
+}
+
 TEST_F(CommentaryTest, TheLastLineScrollsInFourStepsBeforeTheCharacterIsTyped) {
     // Six lines of 20 pixels: after five line breaks the box is on its last line.
     use({"a\na\na\na\na\na\nb"});
