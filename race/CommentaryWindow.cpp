@@ -303,8 +303,7 @@ bool closesALine(std::uint16_t code) {
         case 0x8176:  // 」
         case 0x8178:  // 』
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 
