@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 namespace qv {
 
@@ -16,11 +15,6 @@ void watchRace(RunnerTable& table);
 // (legend 1 for the legendary horse, 0 for a memorial horse of the player); returns when the
 // scene is over. No race is run.
 void retirementCeremony(RunnerTable& table, std::uint32_t legend);
-// The test entries' race: the conditions of the next race of the given horse (weather and
-// going 0, race 10, at the attended track); false when it has none.
-bool setUpTestEntryRace(std::uint32_t horse);
-// Places the given horses in the programme runner table in order, jockey 5 x i each.
-void placeTestEntryField(const std::vector<std::uint32_t>& horses);
 
 // The shutdown's stop of the race-graphics loader (race/RaceGraphicsThread.h): asks the worker
 // to stop, waits for its done flag without pumping, joins it. Nothing when there is no worker.

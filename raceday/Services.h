@@ -19,9 +19,6 @@ void hideTicketWindow();
 // Deletes the ticket window's Screen.
 void closeTicketScreen();
 
-// The headless runs' entry "win-race" (Backend::testEntry): a race of the player's first horse
-// that it wins, with the screens after it; nothing in play.
-void winRaceOnTestEntry();
 // --- Races of their own (the versus mode) -------------------------------------------------------
 // The race card of the current field (race id 1562: no programme race); waits for a click.
 void showRaceCardOnce(std::uint32_t race);

@@ -22,7 +22,6 @@
 #include "platform/SjisLiteral.h"
 #include "programme/WeeklyRaceSlots.h"
 #include "programme/screens/Services.h"
-#include "raceday/Services.h"
 #include "screens/Services.h"
 #include "stable/Services.h"
 #include "ui/ChoiceList.h"
@@ -676,7 +675,6 @@ void homeLoop() {
     playMusic(ownHorseRunsG1ThisWeek() != 0 ? 1 : 0, 1, 0);
     bool firstPass = true;
     for (;;) {
-        if (firstPass) winRaceOnTestEntry();
         openHomeScreen(homeBase());
         HomeScreenWindow& screen = homeScreen();
         if (firstPass && isResumedThisWeek() == 0) {

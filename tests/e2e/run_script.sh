@@ -8,7 +8,6 @@
 #   without NAME    (read before the run) the game runs on a program folder that lacks NAME
 #   prepare NAME    (read before the run) PREPARE (qv-e2e-prepare) writes the saved game NAME
 #                   into slot 1 of the run's user data first
-#   entry NAME      (read before the run) the driver runs with --entry NAME
 # and the whole log, without the virtual times, is GOLDENDIR/log.txt. With QV_UPDATE_GOLDEN=1
 # the log and the named frames are copied into GOLDENDIR instead of being compared.
 set -u
@@ -35,10 +34,7 @@ if [ -n "$prepared" ]; then
   program=$(cd "$(dirname "$driver")" && pwd)
   "$prepare" "$prepared" "$out/userdata" "$program" >"$out/prepare.txt" 2>&1 || { cat "$out/prepare.txt"; echo "FAIL: prepare $prepared"; exit 1; }
 fi
-entry=$(sed -n 's/^entry //p' "$expect")
-entry_args=()
-[ -n "$entry" ] && entry_args=(--entry "$entry")
-"$driver" --script "$script" --out "$out" "${data[@]}" "${entry_args[@]}" >"$out/stdout.txt" 2>"$out/stderr.txt"
+"$driver" --script "$script" --out "$out" "${data[@]}" >"$out/stdout.txt" 2>"$out/stderr.txt"
 code=$?
 fail() { echo "FAIL: $*"; echo "--- log"; cat "$out/log.txt" 2>/dev/null; echo "--- stderr"; cat "$out/stderr.txt"; exit 1; }
 failed=()
@@ -69,7 +65,7 @@ while IFS= read -r rule || [ -n "$rule" ]; do
       found=$(tail -n +$((line + 1)) "$out/log.txt" | grep -n -F -m1 -- "$text" | cut -d: -f1)
       [ -n "$found" ] || fail "no log line with '$text' after line $line"
       line=$((line + found)) ;;
-    "without "*|"prepare "*|"entry "*) ;;
+    "without "*|"prepare "*) ;;
     "frame "*)
       frame=${rule#frame }
       png="$out/$frame.png"

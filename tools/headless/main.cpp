@@ -1,4 +1,4 @@
-// quorvel-headless --script FILE --out DIR [--data DIR] [--display WxHxBPP] [--runtime DIR] [--entry NAME]
+// quorvel-headless --script FILE --out DIR [--data DIR] [--display WxHxBPP] [--runtime DIR]
 // Runs the game on the headless back end: input from the script, frames and log.txt in DIR.
 #include <cstdio>
 #include <fstream>
@@ -11,7 +11,6 @@
 #include "platform/Files.h"
 #include "platform/Headless.h"
 #include "platform/Instance.h"
-#include "platform/TestEntry.h"
 
 namespace {
 
@@ -21,7 +20,7 @@ int usage(const char* why) {
     std::fprintf(stderr,
                  "quorvel-headless: %s\n"
                  "usage: quorvel-headless --script FILE --out DIR [--data DIR] [--display WxHxBPP] "
-                 "[--runtime DIR] [--entry NAME]\n",
+                 "[--runtime DIR]\n",
                  why);
     return kUsageError;
 }
@@ -41,7 +40,7 @@ bool parseDisplay(const std::string& text, plat::HeadlessOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string scriptPath, out, data, runtime, display, entry;
+    std::string scriptPath, out, data, runtime, display;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         std::string* target = arg == "--script"    ? &scriptPath
@@ -49,7 +48,6 @@ int main(int argc, char** argv) {
                               : arg == "--data"    ? &data
                               : arg == "--display" ? &display
                               : arg == "--runtime" ? &runtime
-                              : arg == "--entry"   ? &entry
                                                    : nullptr;
         if (target == nullptr) return usage(("unknown argument " + std::string(arg)).c_str());
         if (i + 1 >= argc) return usage((std::string(arg) + " needs a value").c_str());
@@ -66,7 +64,6 @@ int main(int argc, char** argv) {
     options.script = text.str();
     options.outDir = out;
     options.keepLog = false;
-    plat::setTestEntry(entry);
 
     std::string error;
     std::unique_ptr<plat::HeadlessBackend> backend = plat::makeHeadlessBackend(options, error);

@@ -1,15 +1,10 @@
-// The game's executable: the SDL back end, then the game. `--entry NAME` takes a test entry
-// (platform/TestEntry.h), for looking at a scene in the real window that play cannot reach yet.
-#include <string_view>
-
+// The game's executable: the SDL back end, then the game.
 #include "engine/ProcessStart.h"
 #include "game/Services.h"
 #include "platform/Platform.h"
 #include "platform/SdlBackend.h"
-#include "platform/TestEntry.h"
 
-int main(int argc, char** argv) {
-    if (argc == 3 && std::string_view(argv[1]) == "--entry") plat::setTestEntry(argv[2]);
+int main() {
     std::unique_ptr<plat::Backend> backend = plat::makeSdlBackend();
     if (!backend) return 1;
     plat::setBackend(std::move(backend));
