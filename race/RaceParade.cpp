@@ -28,14 +28,11 @@ using namespace race_pictures;
 namespace {
 
 constexpr std::uint32_t kParadeFrameMs = 48;
-constexpr std::uint32_t kCloseUpFrameMs = 38;
 // A runner stays at least this long before the next one comes.
 constexpr std::uint32_t kParadeRunnerMs = 7000;
-constexpr std::int32_t kBannerHeight = 92;
 constexpr std::int32_t kLeadLanes[5] = {50, 40, 40, 60, 60};
 constexpr std::int32_t kLeadPositions[5] = {-600, -730, -860, -730, -860};
-// The parade's ambience, the rain, the cheer for a favourite, the crowd of the close-up.
-constexpr int kParadeCrowd = 36;
+// The cheer for a favourite and the parade's music.
 constexpr int kFavouriteCheer = 35;
 constexpr int kParadeMusic = 8;
 

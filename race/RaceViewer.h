@@ -32,6 +32,11 @@ inline constexpr std::uint32_t kFrameMs = 33;
 inline constexpr std::int32_t kViewWidth = 800;
 inline constexpr std::int32_t kViewHeight = 320;
 inline constexpr std::int32_t kStripHeight = 72;
+// Shared by the parade and the retirement ceremony: the close-up's pass, the banner's rows
+// over the view, and the crowd's murmur before a race.
+inline constexpr std::uint32_t kCloseUpFrameMs = 38;
+inline constexpr std::int32_t kBannerHeight = 92;
+inline constexpr int kParadeCrowd = 36;
 
 // The replay's numbers, without a window: what the frame loop, the views and the commentary
 // read and write each frame.

@@ -34,10 +34,7 @@ using namespace race_pictures;
 namespace {
 
 constexpr std::uint32_t kCeremonyFrameMs = 48;
-constexpr std::uint32_t kCloseUpFrameMs = 38;
 constexpr int kCeremonyMusic = 10;
-constexpr int kParadeAmbience = 36;
-constexpr std::int32_t kBannerHeight = 92;
 // The walk starts 60 m before the camera; the horse walks 0.4 m a drawn frame and canters 2 m.
 constexpr std::int32_t kWalkStart = -600;
 constexpr std::int32_t kWalkLane = 50;
@@ -90,7 +87,7 @@ bool RaceViewer::walkCeremony(std::uint32_t legend) {
     horse.moved = 1;
     horse.selectRunnerSprites(kSpriteWalking);
     playRainLoop();
-    playEffect(kParadeAmbience, 0, 3, 1);
+    playEffect(kParadeCrowd, 0, 3, 1);
     bool bannered = false;
     bool cantering = false;
     nextFrameTick_ = currentTickCount() + kCeremonyFrameMs;

@@ -14,6 +14,7 @@
 #include "ui/InputWaits.h"
 #include "ui/ListWindow.h"
 #include "ui/MessageWindow.h"
+#include "ui/ScrollCodes.h"
 #include "ui/views/GameMessageReader.h"
 #include "world/EnumerationNames.h"
 #include "world/HorseRecords.h"
@@ -38,20 +39,6 @@ constexpr int kWindowFrame = 88;
 constexpr int kButtonWidth = 40;
 constexpr int kButtonHeight = 24;
 constexpr std::int32_t kCaptionColours = 0x00007FFF;
-
-bool isRowScrollCode(std::uint32_t code) {
-    switch (code) {
-        case kScrollLineUp:
-        case kScrollLineDown:
-        case kScrollThumbPart:
-        case kScrollThumbVertical:
-        case kScrollTrackPart:
-        case 0xE009:
-        case kScrollPageUp:
-        case kScrollPageDown: return true;
-        default: return false;
-    }
-}
 
 }  // namespace
 
