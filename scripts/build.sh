@@ -7,8 +7,9 @@ kind=${1:-release}
 jobs=${QV_JOBS:-$(nproc 2>/dev/null || echo 2)}
 case "$kind" in
   # The benchmarks are built with the release tree, so that they keep building; scripts/bench.sh
-  # runs them.
-  release) dir="$root/build"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BENCH=ON) ;;
+  # runs them. Line tables (-g1) give backtraces and profiles their functions and lines; full
+  # debug information (variables, types) makes the optimised compiles a third slower.
+  release) dir="$root/build"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DQV_BENCH=ON) ;;
   # The sanitizer tree takes its data files from the release tree's kit when that exists. Line
   # tables (-g1) are all its reports need; full debug information nearly doubles the time of the
   # largest compiles.

@@ -1,0 +1,2 @@
+// Compiles nothing: the target it belongs to only builds a precompiled header that other
+// targets reuse (Precompiled.cmake).
