@@ -1,0 +1,19 @@
+# Unity batches for the game's libraries and the kit: QV_UNITY_BATCH source files of a target
+# compiled as one, which reads the precompiled header and the game's own headers once per
+# batch instead of once per file, and compiles the inline functions they share once.
+#
+# File-local names (helpers and constants in a file's unnamed namespace, `using namespace`
+# and namespace aliases at file scope) therefore meet those of the files beside them in the
+# batch, and which files those are changes as files come and go: give them names that say
+# whose they are (HACKING.md). A clash shows as a redefinition or an ambiguous reference;
+# -DQV_UNITY_BATCH=1 compiles every file alone.
+set(QV_UNITY_BATCH 8 CACHE STRING "Source files of a library compiled together as one unity batch (1: each alone)")
+
+function(qv_unity)
+  if(NOT QV_UNITY_BATCH EQUAL 1)
+    foreach(target ${ARGN})
+      set_target_properties(${target} PROPERTIES
+        UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${QV_UNITY_BATCH})
+    endforeach()
+  endif()
+endfunction()
