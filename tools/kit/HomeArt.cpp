@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kW = 800;
 constexpr int kH = 512;
-constexpr double kPi = 3.14159265358979;
+constexpr double kHomePi = 3.14159265358979;
 
 Shape rect(double x, double y, double w, double h) { return roundedRect(x, y, w, h, 0); }
 
@@ -147,7 +147,7 @@ void horse(Raster& r, double cx, double cy, double scale, const Coat& coat, doub
     r.fill(stroke({P(50, -12), P(62, 6 + tail), P(60, 40 + tail)}, 7 * scale), solid(coat.mane));
     // Neck and head, turned about the withers.
     // Grazing lowers the head to the grass.
-    const double a = (head + (grazing ? 55 : 0)) * kPi / 180.0;
+    const double a = (head + (grazing ? 55 : 0)) * kHomePi / 180.0;
     auto G = [&](double x, double y) {
         const double rx = x * std::cos(a) - y * std::sin(a);
         const double ry = x * std::sin(a) + y * std::cos(a);
