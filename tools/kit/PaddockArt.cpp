@@ -19,8 +19,8 @@ const Colourf kWood = rgb(112, 76, 44);
 
 Shape paddockBox(double x, double y, double w, double h) { return roundedRect(x, y, w, h, 0); }
 
-void centred(Raster& r, const std::string& utf8, double x, double y, double w, double h, Colourf c, int font,
-             double scale = 1.0) {
+void paddockCentred(Raster& r, const std::string& utf8, double x, double y, double w, double h, Colourf c, int font,
+                    double scale = 1.0) {
     int tw = 0, th = 0;
     const std::vector<double> mask = textMask(sjis(utf8), font, scale, tw, th);
     r.fillMask(mask, tw, th, static_cast<int>(x + (w - tw) / 2), static_cast<int>(y + (h - th) / 2), solid(c));
@@ -153,9 +153,9 @@ KitPicture paddockView() {
     woodFrame(r, 24, 384, 352, 112, 4);
     r.fill(paddockBox(24, 384, 352, 112), verticalPaint(384, rgb(28, 64, 42), 496, rgb(18, 44, 30)));
     r.fill(roundedRect(32, 392, 336, 96, 6), solid(rgb(255, 255, 255)), 0.06);
-    centred(r, "パドック", 24, 392, 352, 60, rgb(244, 226, 160), qv::kFontMincho48, 0.9);
+    paddockCentred(r, "パドック", 24, 392, 352, 60, rgb(244, 226, 160), qv::kFontMincho48, 0.9);
     r.fill(paddockBox(80, 456, 240, 1), solid(rgb(244, 226, 160)), 0.7);
-    centred(r, "PADDOCK", 24, 460, 352, 24, rgb(220, 208, 160), qv::kFontGothic12, 1.2);
+    paddockCentred(r, "PADDOCK", 24, 460, 352, 24, rgb(220, 208, 160), qv::kFontGothic12, 1.2);
     // The board behind the title and the runner list.
     r.fill(roundedRect(398, 56, 332, 450, 6), solid(rgb(10, 16, 12)), 0.5);
     r.fill(roundedRect(400, 58, 328, 446, 5), verticalPaint(58, rgb(58, 62, 60), 504, rgb(34, 38, 36)));

@@ -33,8 +33,8 @@ void text(Raster& r, const std::string& utf8, int x, int y, Colourf c, int font 
 }
 
 // Centred in the box (x, y, w, h).
-void centred(Raster& r, const std::string& utf8, double x, double y, double w, double h, Colourf c,
-             int font = qv::kFontGothic12, double scale = 1.0) {
+void dayViewCentred(Raster& r, const std::string& utf8, double x, double y, double w, double h, Colourf c,
+                    int font = qv::kFontGothic12, double scale = 1.0) {
     int tw = 0, th = 0;
     const std::vector<double> mask = textMask(sjis(utf8), font, scale, tw, th);
     r.fillMask(mask, tw, th, static_cast<int>(x + (w - tw) / 2), static_cast<int>(y + (h - th) / 2), solid(c));
@@ -50,14 +50,14 @@ void cellWell(Raster& r, double x, double y, double w, double h) {
 // A runner's number plate: white figures on a dark plate.
 void numberPlate(Raster& r, int number, double x, double y, double w) {
     r.fill(roundedRect(x, y + 1, w, 14, 2), solid(rgb(62, 78, 72)));
-    centred(r, std::to_string(number), x, y + 1, w, 14, kLegend);
+    dayViewCentred(r, std::to_string(number), x, y + 1, w, 14, kLegend);
 }
 
 // A bracket's number on its cap colour.
 void bracketPlate(Raster& r, int bracket, double x, double y, double w) {
     r.fill(roundedRect(x, y + 1, w, 14, 2), solid(colourOf555(qv::bracketColour(static_cast<std::uint32_t>(bracket)))));
-    centred(r, std::to_string(bracket + 1), x, y + 1, w, 14,
-            colourOf555(qv::bracketInk(static_cast<std::uint32_t>(bracket))));
+    dayViewCentred(r, std::to_string(bracket + 1), x, y + 1, w, 14,
+                   colourOf555(qv::bracketInk(static_cast<std::uint32_t>(bracket))));
 }
 
 // The page's face: brushed dark green with a bevelled rim and a title band.
@@ -81,16 +81,16 @@ Raster boardPage(const std::string& title) {
 KitPicture winPagePicture() {
     Raster r = boardPage("単勝・複勝・枠連　オッズ");
     const int ox = 8, oy = 104;  // the page's place on the screen
-    centred(r, "単勝", 56 - ox, 166 - oy, 40, 20, kLegend, qv::kFontGothic12, 1.1);
-    centred(r, "複勝", 160 - ox, 166 - oy, 96, 20, kLegend, qv::kFontGothic12, 1.1);
-    centred(r, "馬番", 16 - ox, 166 - oy, 32, 20, kLegend);
+    dayViewCentred(r, "単勝", 56 - ox, 166 - oy, 40, 20, kLegend, qv::kFontGothic12, 1.1);
+    dayViewCentred(r, "複勝", 160 - ox, 166 - oy, 96, 20, kLegend, qv::kFontGothic12, 1.1);
+    dayViewCentred(r, "馬番", 16 - ox, 166 - oy, 32, 20, kLegend);
     cellWell(r, 56 - ox, 192 - oy, 40, 256);
     cellWell(r, 160 - ox, 192 - oy, 96, 256);
     for (int i = 0; i < 16; ++i) {
         numberPlate(r, i + 1, 20 - ox, 192 - oy + 16 * i, 28);
         numberPlate(r, i + 1, 112 - ox, 192 - oy + 16 * i, 28);
     }
-    centred(r, "枠連", 320 - ox, 166 - oy, 384, 20, kLegend, qv::kFontGothic12, 1.1);
+    dayViewCentred(r, "枠連", 320 - ox, 166 - oy, 384, 20, kLegend, qv::kFontGothic12, 1.1);
     const int colX[8] = {320, 432, 544, 656, 656, 544, 432, 320};
     const int colY[8] = {224, 224, 224, 224, 368, 384, 400, 416};
     for (int g1 = 0; g1 < 8; ++g1) {
@@ -116,7 +116,7 @@ KitPicture pairPagePicture() {
         cellWell(r, x, y, 40, 16 * rows);
         for (int k = 0; k < rows; ++k) {
             const std::string n = std::to_string(r1 + 2 + k);
-            centred(r, n, x - 24, y + 16 * k + 1, 22, 14, kLegend);
+            dayViewCentred(r, n, x - 24, y + 16 * k + 1, 22, 14, kLegend);
         }
     }
     return r.opaquePicture();
@@ -155,8 +155,8 @@ KitPicture horseCardBackground() {
     // The masthead.
     r.fill(roundedRect(340, 12, 216, 76, 4), verticalPaint(12, rgb(250, 246, 234), 88, rgb(232, 226, 208)));
     r.fill(dayViewRect(340, 12, 216, 6), solid(rgb(150, 28, 32)));
-    centred(r, "出馬表", 340, 20, 216, 48, rgb(30, 26, 24), qv::kFontMincho48, 0.9);
-    centred(r, "本日のレース　全頭診断", 340, 66, 216, 18, rgb(150, 28, 32));
+    dayViewCentred(r, "出馬表", 340, 20, 216, 48, rgb(30, 26, 24), qv::kFontMincho48, 0.9);
+    dayViewCentred(r, "本日のレース　全頭診断", 340, 66, 216, 18, rgb(150, 28, 32));
     // Behind the frame's buttons.
     r.fill(dayViewRect(724, 100, 76, 412), verticalPaint(100, rgb(40, 74, 58), 512, rgb(26, 50, 40)));
     r.fill(dayViewRect(724, 100, 2, 412), solid(rgb(90, 130, 104)));
@@ -267,7 +267,7 @@ KitPicture resultPicture() {
     ruledBox(r, 16, 88, 608, 384);
     for (int row = 0; row < 16; ++row) {
         if (row > 0) r.fill(dayViewRect(17, 88 + 24 * row, 606, 1), solid(rgb(200, 196, 170)));
-        centred(r, std::to_string(row + 1), 18, 92 + 24 * row, 40, 16, rgb(36, 92, 64));
+        dayViewCentred(r, std::to_string(row + 1), 18, 92 + 24 * row, 40, 16, rgb(36, 92, 64));
     }
     return r.opaquePicture();
 }
