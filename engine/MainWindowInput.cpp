@@ -6,13 +6,13 @@
 namespace qv {
 namespace {
 
-Screen* mainScreen() { return plat::hasBackend() ? screenOfWindow(mainWindowHandle()) : nullptr; }
+Screen* inputMainScreen() { return plat::hasBackend() ? screenOfWindow(mainWindowHandle()) : nullptr; }
 
 }  // namespace
 
 int mainButtonDown() {
     pumpOneMessage();
-    Screen* screen = mainScreen();
+    Screen* screen = inputMainScreen();
     return screen != nullptr && (screen->mouse().leftDown != 0 || screen->mouse().rightDown != 0) ? 1 : 0;
 }
 
@@ -23,13 +23,13 @@ void waitMainRelease() {
 
 int takeMainKey() {
     pumpOneMessage();
-    Screen* screen = mainScreen();
+    Screen* screen = inputMainScreen();
     std::int16_t code = 0;
     return screen != nullptr ? screen->keyQueue().pop(code) : 0;
 }
 
 int takeMainInput() {
-    Screen* screen = mainScreen();
+    Screen* screen = inputMainScreen();
     if (screen == nullptr) return 0;
     int seen = 0;
     if (mainButtonDown() != 0) {

@@ -6,7 +6,7 @@ namespace qv {
 
 namespace {
 
-std::uint32_t littleEndian32(const std::uint8_t* bytes) {
+std::uint32_t packLittleEndian32(const std::uint8_t* bytes) {
     return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
            (static_cast<std::uint32_t>(bytes[2]) << 16) |
            (static_cast<std::uint32_t>(bytes[3]) << 24);
@@ -42,7 +42,7 @@ bool PicturePackFile::readIndex() {
     if (fileSize < 4 || file_.readDataFileAt(0, countBytes, 4) != 4) return true;  // no pictures
     // A count that promises more records than the file holds is cut to those that are there.
     const std::int64_t fits = (fileSize - 4) / kPictureIndexRecordSize;
-    const std::int64_t count = std::min<std::int64_t>(littleEndian32(countBytes), fits);
+    const std::int64_t count = std::min<std::int64_t>(packLittleEndian32(countBytes), fits);
     dataStart_ = 4 + count * kPictureIndexRecordSize;
 
     std::vector<std::uint8_t> raw(static_cast<std::size_t>(count) * kPictureIndexRecordSize);
@@ -53,8 +53,8 @@ bool PicturePackFile::readIndex() {
     index_.resize(static_cast<std::size_t>(count));
     for (std::size_t i = 0; i < index_.size(); ++i) {
         const std::uint8_t* r = raw.data() + i * kPictureIndexRecordSize;
-        PictureIndexRecord record{littleEndian32(r), littleEndian32(r + 4), littleEndian32(r + 8),
-                                  littleEndian32(r + 12)};
+        PictureIndexRecord record{packLittleEndian32(r), packLittleEndian32(r + 4), packLittleEndian32(r + 8),
+                                  packLittleEndian32(r + 12)};
         const std::uint64_t pixelBytes =
             std::uint64_t{record.width} * std::uint64_t{record.height} * 2;
         const std::uint64_t end =

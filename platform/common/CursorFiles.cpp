@@ -15,10 +15,8 @@ constexpr std::int64_t kMaxCursorFileBytes = 4 * 1024 * 1024;
 constexpr std::uint32_t kAniIconFlag = 1;      // frames are cursor files
 constexpr std::uint32_t kAniSequenceFlag = 2;  // a "seq " chunk orders them
 
-std::uint16_t le16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-std::uint32_t le32(const std::uint8_t* p) {
+std::uint16_t cursorLe16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint32_t cursorLe32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
@@ -39,12 +37,12 @@ bool decodeBitmap(std::span<const std::uint8_t> data, CursorFrame& frame, std::s
         return fail(error, "PNG cursor images are not supported");
     }
     if (data.size() < 40) return fail(error, "cursor image too short for its header");
-    const std::uint32_t headerSize = le32(data.data());
-    const auto width = static_cast<std::int32_t>(le32(data.data() + 4));
-    const auto doubleHeight = static_cast<std::int32_t>(le32(data.data() + 8));
-    const int bits = le16(data.data() + 14);
-    const std::uint32_t compression = le32(data.data() + 16);
-    const std::uint32_t coloursUsed = le32(data.data() + 32);
+    const std::uint32_t headerSize = cursorLe32(data.data());
+    const auto width = static_cast<std::int32_t>(cursorLe32(data.data() + 4));
+    const auto doubleHeight = static_cast<std::int32_t>(cursorLe32(data.data() + 8));
+    const int bits = cursorLe16(data.data() + 14);
+    const std::uint32_t compression = cursorLe32(data.data() + 16);
+    const std::uint32_t coloursUsed = cursorLe32(data.data() + 32);
     if (headerSize < 40 || headerSize > data.size()) return fail(error, "bad cursor image header");
     if (width < 1 || width > kMaxCursorSide || doubleHeight < 2 || doubleHeight > 2 * kMaxCursorSide) {
         return fail(error, "cursor image size out of range");
@@ -121,9 +119,9 @@ bool decodeBitmap(std::span<const std::uint8_t> data, CursorFrame& frame, std::s
 bool parseCursor(std::span<const std::uint8_t> bytes, CursorImage& out, std::string& error) {
     out = {};
     if (bytes.size() < 6) return fail(error, "cursor file too short");
-    const int type = le16(bytes.data() + 2);
-    const std::size_t count = le16(bytes.data() + 4);
-    if (le16(bytes.data()) != 0 || (type != 1 && type != 2)) return fail(error, "not a cursor file");
+    const int type = cursorLe16(bytes.data() + 2);
+    const std::size_t count = cursorLe16(bytes.data() + 4);
+    if (cursorLe16(bytes.data()) != 0 || (type != 1 && type != 2)) return fail(error, "not a cursor file");
     if (count == 0 || 6 + 16 * count > bytes.size()) return fail(error, "bad cursor directory");
 
     // The image nearest to the usual 32 x 32.
@@ -140,15 +138,15 @@ bool parseCursor(std::span<const std::uint8_t> bytes, CursorImage& out, std::str
         }
     }
     const std::uint8_t* entry = bytes.data() + 6 + 16 * best;
-    const std::uint64_t size = le32(entry + 8);
-    const std::uint64_t offset = le32(entry + 12);
+    const std::uint64_t size = cursorLe32(entry + 8);
+    const std::uint64_t offset = cursorLe32(entry + 12);
     if (offset + size > bytes.size() || size == 0) return fail(error, "cursor image outside the file");
 
     CursorFrame frame;
     if (!decodeBitmap(bytes.subspan(offset, size), frame, error)) return false;
     // Icons have no hotspot; a cursor's is kept inside its picture.
-    const int hotX = type == 2 ? le16(entry + 4) : 0;
-    const int hotY = type == 2 ? le16(entry + 6) : 0;
+    const int hotX = type == 2 ? cursorLe16(entry + 4) : 0;
+    const int hotY = type == 2 ? cursorLe16(entry + 6) : 0;
     frame.hotspotX = std::min(hotX, frame.width - 1);
     frame.hotspotY = std::min(hotY, frame.height - 1);
     out.frames.push_back(std::move(frame));
@@ -162,7 +160,7 @@ bool parseAnimatedCursor(std::span<const std::uint8_t> bytes, CursorImage& out, 
         return fail(error, "not an animated cursor");
     }
     const std::size_t end = static_cast<std::size_t>(
-        std::min<std::uint64_t>(std::uint64_t{le32(bytes.data() + 4)} + 8, bytes.size()));
+        std::min<std::uint64_t>(std::uint64_t{cursorLe32(bytes.data() + 4)} + 8, bytes.size()));
 
     bool haveHeader = false;
     std::uint32_t declaredFrames = 0, declaredSteps = 0, defaultRate = 0, flags = 0;
@@ -171,16 +169,16 @@ bool parseAnimatedCursor(std::span<const std::uint8_t> bytes, CursorImage& out, 
     // Every chunk moves the position forward by at least eight bytes, so the walk ends.
     std::size_t at = 12;
     while (at + 8 <= end) {
-        const std::uint64_t size = le32(bytes.data() + at + 4);
+        const std::uint64_t size = cursorLe32(bytes.data() + at + 4);
         const std::size_t data = at + 8;
         if (data + size > end) return fail(error, "animated cursor chunk cut short");
         const auto body = bytes.subspan(data, static_cast<std::size_t>(size));
         if (hasTag(bytes, at, "anih")) {
             if (size < 36) return fail(error, "animated cursor header too short");
-            declaredFrames = le32(body.data() + 4);
-            declaredSteps = le32(body.data() + 8);
-            defaultRate = le32(body.data() + 28);
-            flags = le32(body.data() + 32);
+            declaredFrames = cursorLe32(body.data() + 4);
+            declaredSteps = cursorLe32(body.data() + 8);
+            defaultRate = cursorLe32(body.data() + 28);
+            flags = cursorLe32(body.data() + 32);
             haveHeader = true;
         } else if (hasTag(bytes, at, "rate")) {
             rates = body;
@@ -189,7 +187,7 @@ bool parseAnimatedCursor(std::span<const std::uint8_t> bytes, CursorImage& out, 
         } else if (hasTag(bytes, at, "LIST") && size >= 4 && std::memcmp(body.data(), "fram", 4) == 0) {
             std::size_t sub = 4;
             while (sub + 8 <= body.size()) {
-                const std::uint64_t subSize = le32(body.data() + sub + 4);
+                const std::uint64_t subSize = cursorLe32(body.data() + sub + 4);
                 if (sub + 8 + subSize > body.size()) return fail(error, "animated cursor frame cut short");
                 if (std::memcmp(body.data() + sub, "icon", 4) == 0) {
                     if (frames.size() >= static_cast<std::size_t>(kMaxCursorFrames)) {
@@ -219,9 +217,9 @@ bool parseAnimatedCursor(std::span<const std::uint8_t> bytes, CursorImage& out, 
     if (!rates.empty() && rates.size() < 4u * steps) return fail(error, "animated cursor rates too short");
 
     for (std::uint32_t s = 0; s < steps; ++s) {
-        const std::uint32_t frame = sequenced ? le32(sequence.data() + 4 * s) : s % frames.size();
+        const std::uint32_t frame = sequenced ? cursorLe32(sequence.data() + 4 * s) : s % frames.size();
         if (frame >= frames.size()) return fail(error, "animated cursor step shows no frame");
-        const std::uint32_t jiffies = rates.empty() ? defaultRate : le32(rates.data() + 4 * s);
+        const std::uint32_t jiffies = rates.empty() ? defaultRate : cursorLe32(rates.data() + 4 * s);
         // A step of no time would spin; one of years is no animation at all.
         out.steps.push_back({static_cast<int>(frame), static_cast<int>(std::clamp<std::uint32_t>(jiffies, 1, 60 * 60))});
     }

@@ -53,7 +53,7 @@ constexpr std::uint32_t kCompositionFrame = 0x424242;
 constexpr std::uint32_t kCompositionPaper = 0xFFFFFF;
 constexpr std::uint32_t kCompositionInk = 0x000000;
 
-PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+PixelRect windowIntersect(const PixelRect& a, const PixelRect& b) {
     const int x1 = std::max(a.x, b.x), y1 = std::max(a.y, b.y);
     const int x2 = std::min(a.x + a.w, b.x + b.w), y2 = std::min(a.y + a.h, b.y + b.h);
     if (x2 <= x1 || y2 <= y1) return PixelRect{};
@@ -707,7 +707,7 @@ void WindowSystem::drawTextOverlays(Window& w, const PixelRect& r) {
     };
     if (textInput_.caretWindow == w.handle && textInput_.caretShown) {
         const PixelRect c = textInput_.caret;
-        const PixelRect part = intersect(intersect(PixelRect{c.x, c.y + bar, c.w, c.h}, r), client);
+        const PixelRect part = windowIntersect(windowIntersect(PixelRect{c.x, c.y + bar, c.w, c.h}, r), client);
         for (int y = part.y; y < part.y + part.h; ++y) {
             for (int x = part.x; x < part.x + part.w; ++x) at(x, y) ^= 0xFFFFFF;
         }
@@ -715,7 +715,7 @@ void WindowSystem::drawTextOverlays(Window& w, const PixelRect& r) {
     if (textInput_.window != w.handle || textInput_.composition.empty()) return;
     const PixelRect box = compositionBox();
     const PixelRect frameBox{box.x, box.y + bar, box.w, box.h};
-    const PixelRect part = intersect(intersect(frameBox, r), client);
+    const PixelRect part = windowIntersect(windowIntersect(frameBox, r), client);
     if (part.w == 0) return;
     const int textX = frameBox.x + 1;
     const int textY = frameBox.y + 1;

@@ -13,7 +13,7 @@
 namespace kit {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kCoursePi = 3.14159265358979323846;
 constexpr std::int32_t kMapWidth = 240;
 constexpr std::int32_t kMapHeight = 112;
 constexpr double kMapMargin = 14.0;
@@ -59,7 +59,7 @@ struct MapPoint {
 MapPoint ovalPoint(const Oval& o, double u) {
     const double L = o.straight;
     const double r = o.radius;
-    const double turn = kPi * r;
+    const double turn = kCoursePi * r;
     u = std::fmod(std::fmod(u, o.lap) + o.lap, o.lap);
     double x = 0;
     double y = 0;
@@ -93,7 +93,7 @@ Oval makeOval(double lap, std::uint32_t homeStraight, bool leftward) {
     o.finish = homeStraight;
     o.straight = std::min(homeStraight + 60.0, lap * 0.3);
     o.finish = std::min(o.finish, o.straight - 30.0);
-    o.radius = (lap - 2 * o.straight) / (2 * kPi);
+    o.radius = (lap - 2 * o.straight) / (2 * kCoursePi);
     return o;
 }
 
@@ -111,7 +111,7 @@ SurfaceLayout layoutSurface(const Oval& o, const std::vector<std::uint32_t>& met
     SurfaceLayout out;
     if (metres.empty()) return out;
     const double L = o.straight;
-    const double turn = kPi * o.radius;
+    const double turn = kCoursePi * o.radius;
     const double longest = *std::max_element(metres.begin(), metres.end());
     // The places of one lap, in u.
     std::vector<double> marks = {0, L, L + turn, 2 * L + turn};

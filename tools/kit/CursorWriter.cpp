@@ -47,13 +47,13 @@ void addOutline(CursorArt& art) {
     }
 }
 
-void put16(std::vector<std::uint8_t>& b, std::uint32_t v) {
+void cursorPut16(std::vector<std::uint8_t>& b, std::uint32_t v) {
     b.push_back(static_cast<std::uint8_t>(v));
     b.push_back(static_cast<std::uint8_t>(v >> 8));
 }
-void put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
-    put16(b, v & 0xFFFF);
-    put16(b, v >> 16);
+void cursorPut32(std::vector<std::uint8_t>& b, std::uint32_t v) {
+    cursorPut16(b, v & 0xFFFF);
+    cursorPut16(b, v >> 16);
 }
 void tag(std::vector<std::uint8_t>& b, const char* t) {
     for (int k = 0; k < 4; ++k) b.push_back(static_cast<std::uint8_t>(t[k]));
@@ -61,7 +61,7 @@ void tag(std::vector<std::uint8_t>& b, const char* t) {
 
 void putChunk(std::vector<std::uint8_t>& out, const char* id, const std::vector<std::uint8_t>& body) {
     tag(out, id);
-    put32(out, static_cast<std::uint32_t>(body.size()));
+    cursorPut32(out, static_cast<std::uint32_t>(body.size()));
     out.insert(out.end(), body.begin(), body.end());
     if (body.size() % 2 != 0) out.push_back(0);
 }
@@ -138,12 +138,12 @@ bool readCursorArt(const std::string& path, std::map<std::string, CursorArt>& ar
 std::vector<std::uint8_t> buildCursorFile(const CursorArt& art) {
     const int side = kCursorSide;
     std::vector<std::uint8_t> image;
-    put32(image, 40);
-    put32(image, side);
-    put32(image, 2 * side);  // the colour rows and the mask
-    put16(image, 1);
-    put16(image, 32);
-    for (int k = 0; k < 6; ++k) put32(image, 0);
+    cursorPut32(image, 40);
+    cursorPut32(image, side);
+    cursorPut32(image, 2 * side);  // the colour rows and the mask
+    cursorPut16(image, 1);
+    cursorPut16(image, 32);
+    for (int k = 0; k < 6; ++k) cursorPut32(image, 0);
     for (int row = 0; row < side; ++row) {
         const int y = side - 1 - row;
         for (int x = 0; x < side; ++x) {
@@ -162,32 +162,32 @@ std::vector<std::uint8_t> buildCursorFile(const CursorArt& art) {
         for (const std::uint8_t byte : bits) image.push_back(byte);
     }
     std::vector<std::uint8_t> out;
-    put16(out, 0);
-    put16(out, 2);  // a cursor
-    put16(out, 1);
+    cursorPut16(out, 0);
+    cursorPut16(out, 2);  // a cursor
+    cursorPut16(out, 1);
     out.push_back(static_cast<std::uint8_t>(side));
     out.push_back(static_cast<std::uint8_t>(side));
     out.push_back(0);
     out.push_back(0);
-    put16(out, static_cast<std::uint32_t>(art.hotspotX));
-    put16(out, static_cast<std::uint32_t>(art.hotspotY));
-    put32(out, static_cast<std::uint32_t>(image.size()));
-    put32(out, 22);
+    cursorPut16(out, static_cast<std::uint32_t>(art.hotspotX));
+    cursorPut16(out, static_cast<std::uint32_t>(art.hotspotY));
+    cursorPut32(out, static_cast<std::uint32_t>(image.size()));
+    cursorPut32(out, 22);
     out.insert(out.end(), image.begin(), image.end());
     return out;
 }
 
 std::vector<std::uint8_t> buildAnimatedCursorFile(const std::vector<CursorArt>& frames, int jiffies) {
     std::vector<std::uint8_t> header;
-    put32(header, 36);
-    put32(header, static_cast<std::uint32_t>(frames.size()));
-    put32(header, static_cast<std::uint32_t>(frames.size()));
-    put32(header, kCursorSide);
-    put32(header, kCursorSide);
-    put32(header, 32);
-    put32(header, 1);
-    put32(header, static_cast<std::uint32_t>(jiffies));
-    put32(header, 1);  // the frames are cursor files, shown in order
+    cursorPut32(header, 36);
+    cursorPut32(header, static_cast<std::uint32_t>(frames.size()));
+    cursorPut32(header, static_cast<std::uint32_t>(frames.size()));
+    cursorPut32(header, kCursorSide);
+    cursorPut32(header, kCursorSide);
+    cursorPut32(header, 32);
+    cursorPut32(header, 1);
+    cursorPut32(header, static_cast<std::uint32_t>(jiffies));
+    cursorPut32(header, 1);  // the frames are cursor files, shown in order
     std::vector<std::uint8_t> list;
     tag(list, "fram");
     for (const CursorArt& frame : frames) putChunk(list, "icon", buildCursorFile(frame));
@@ -197,7 +197,7 @@ std::vector<std::uint8_t> buildAnimatedCursorFile(const std::vector<CursorArt>& 
     putChunk(body, "LIST", list);
     std::vector<std::uint8_t> out;
     tag(out, "RIFF");
-    put32(out, static_cast<std::uint32_t>(body.size()));
+    cursorPut32(out, static_cast<std::uint32_t>(body.size()));
     out.insert(out.end(), body.begin(), body.end());
     return out;
 }

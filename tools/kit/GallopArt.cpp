@@ -12,9 +12,9 @@ namespace kit {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kGallopPi = 3.14159265358979323846;
 
-double radians(double degrees) { return degrees * kPi / 180.0; }
+double radians(double degrees) { return degrees * kGallopPi / 180.0; }
 double wrap(double p) { return p - std::floor(p); }
 
 // Where one leg's fetlock is over its stride: forward of the leg's root (units), its height
@@ -191,10 +191,11 @@ void drawGalloper(Raster& r, const Galloper& g, double x, double groundY, double
     // The body rises in the moment all four legs are off the ground and pitches with the legs
     // that carry it; the neck stretches and nods with the forelegs. At the walk the body stays
     // level, dipping a little at each of the four beats, and the head nods twice a stride.
-    const double bob = walk ? 0.8 * std::cos(4 * kPi * p) : 3.0 * std::cos(2 * kPi * (p - 0.72));
-    const double pitch = walk ? radians(0.6 * std::cos(2 * kPi * p)) : radians(3.0 * std::cos(2 * kPi * (p - 0.15)));
-    const double neckAngle =
-        walk ? radians(40 + 3 * std::cos(4 * kPi * (p - 0.1))) : radians(26 + 6 * std::cos(2 * kPi * (p - 0.2)));
+    const double bob = walk ? 0.8 * std::cos(4 * kGallopPi * p) : 3.0 * std::cos(2 * kGallopPi * (p - 0.72));
+    const double pitch =
+        walk ? radians(0.6 * std::cos(2 * kGallopPi * p)) : radians(3.0 * std::cos(2 * kGallopPi * (p - 0.15)));
+    const double neckAngle = walk ? radians(40 + 3 * std::cos(4 * kGallopPi * (p - 0.1)))
+                                  : radians(26 + 6 * std::cos(2 * kGallopPi * (p - 0.2)));
     const double cp = std::cos(pitch), sp = std::sin(pitch);
     // A point of the body (u forward, v up, in units) on the picture.
     auto B = [&](double u, double v) {
@@ -274,7 +275,7 @@ void drawGalloper(Raster& r, const Galloper& g, double x, double groundY, double
 
     // --- Tail --------------------------------------------------------------------------------------
     {
-        const double wave = (walk ? 0.3 : 1.0) * std::sin(2 * kPi * (p + 0.3));
+        const double wave = (walk ? 0.3 : 1.0) * std::sin(2 * kGallopPi * (p + 0.3));
         std::vector<Point2> tail;
         for (int i = 0; i <= 12; ++i) {
             const double t = i / 12.0;
@@ -324,7 +325,8 @@ void drawGalloper(Raster& r, const Galloper& g, double x, double groundY, double
         if (g.blaze && !light.backlit) r.fill(limb(H(5, 1.5), H(29, 0.5), 3 * s, 4.5 * s), fig.flat(rgb(246, 242, 232)));
         if (!light.backlit) {
             // Nostril, eye and bridle.
-            r.fill(ellipse(H(28, -3).x, H(28, -3).y, 1.7 * s, 1.1 * s, -ha * 180 / kPi), fig.flat(shade(g.coat, -0.75)));
+            r.fill(ellipse(H(28, -3).x, H(28, -3).y, 1.7 * s, 1.1 * s, -ha * 180 / kGallopPi),
+                   fig.flat(shade(g.coat, -0.75)));
             r.fill(ellipse(H(7, 1).x, H(7, 1).y, 2.0 * s, 1.5 * s), fig.flat(rgb(24, 16, 14)));
             r.fill(circle(H(7, 1).x - 0.6 * s, H(7, 1).y - 0.5 * s, 0.6 * s), fig.flat(rgb(240, 236, 230)));
             const Colourf strap = rgb(44, 32, 30);
@@ -350,7 +352,7 @@ void drawGalloper(Raster& r, const Galloper& g, double x, double groundY, double
                 piece(limb(H(19, 3), H(21, -8), std::max(4.4 * s, 2.0), std::max(4.4 * s, 2.0)), 0.15);
             if ((g.gear & 8) != 0) {
                 piece(ellipse(H(5.5, 1.4).x, H(5.5, 1.4).y, std::max(3.6 * s, least), std::max(3.0 * s, least),
-                              -ha * 180 / kPi),
+                              -ha * 180 / kGallopPi),
                       0.0);
             }
             if ((g.gear & 1) != 0) {
@@ -365,7 +367,8 @@ void drawGalloper(Raster& r, const Galloper& g, double x, double groundY, double
             const double t = i / 8.0;
             const double along = 0.14 + 0.86 * t;
             const double lift = (14.5 - 6.5 * t) * s;
-            const double flutter = (walk ? 0.4 : 1.0) * (1.5 + 2.5 * t) * std::sin(2 * kPi * (p * 1.0 + 0.13 * i));
+            const double flutter =
+                (walk ? 0.4 : 1.0) * (1.5 + 2.5 * t) * std::sin(2 * kGallopPi * (p * 1.0 + 0.13 * i));
             crest.push_back({neckBase.x + (neckEnd.x - neckBase.x) * along + nx * (lift + (3 + flutter) * s),
                              neckBase.y + (neckEnd.y - neckBase.y) * along + ny * (lift + (3 + flutter) * s)});
         }

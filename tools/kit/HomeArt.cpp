@@ -16,11 +16,11 @@ namespace kit {
 
 namespace {
 
-constexpr int kW = 800;
-constexpr int kH = 512;
-constexpr double kPi = 3.14159265358979;
+constexpr int kHomeW = 800;
+constexpr int kHomeH = 512;
+constexpr double kHomePi = 3.14159265358979;
 
-Shape rect(double x, double y, double w, double h) { return roundedRect(x, y, w, h, 0); }
+Shape homeRect(double x, double y, double w, double h) { return roundedRect(x, y, w, h, 0); }
 
 // The five coat groups: chestnut, bay, dark bay, black, grey; mane and tail colours.
 struct Coat {
@@ -42,7 +42,7 @@ void text(Raster& r, const std::string& s, int x, int y, double scale, Colourf c
 // Planks of a wall or floor, with grain.
 void planks(Raster& r, double x, double y, double w, double h, double plank, bool vertical, Colourf wood,
             std::uint32_t seed) {
-    r.fill(rect(x, y, w, h), [=](double px, double py) {
+    r.fill(homeRect(x, y, w, h), [=](double px, double py) {
         const double along = vertical ? px - x : py - y;
         const int index = static_cast<int>(along / plank);
         const double tone = (static_cast<int>(artHash(static_cast<std::uint32_t>(index), 1, seed) % 100) - 50) / 500.0;
@@ -64,18 +64,18 @@ Colourf seasonSkyTop(int season) {
 
 Shape hills(double base, double amplitude, double wavelength, std::uint32_t seed) {
     std::vector<Point2> points;
-    points.push_back({-10, kH + 10.0});
-    for (int x = -10; x <= kW + 10; x += 4) {
+    points.push_back({-10, kHomeH + 10.0});
+    for (int x = -10; x <= kHomeW + 10; x += 4) {
         const double n =
             valueNoise(x / wavelength, 0.5, seed) * 0.7 + valueNoise(x / (wavelength / 3), 1.5, seed + 1) * 0.3;
         points.push_back({static_cast<double>(x), base - amplitude * n});
     }
-    points.push_back({kW + 10.0, kH + 10.0});
+    points.push_back({kHomeW + 10.0, kHomeH + 10.0});
     return polygon(points);
 }
 
 void tree(Raster& r, double x, double y, double size, int season, std::uint32_t seed) {
-    r.fill(rect(x - size * 0.08, y - size * 0.5, size * 0.16, size * 0.5), solid(rgb(90, 62, 40)));
+    r.fill(homeRect(x - size * 0.08, y - size * 0.5, size * 0.16, size * 0.5), solid(rgb(90, 62, 40)));
     static const Colourf leaves[4] = {rgb(240, 190, 206), rgb(48, 110, 50), rgb(200, 110, 40), rgb(236, 240, 244)};
     const Colourf leaf = leaves[season & 3];
     for (int i = 0; i < 5; ++i) {
@@ -89,15 +89,15 @@ void tree(Raster& r, double x, double y, double size, int season, std::uint32_t 
 }
 
 void fence(Raster& r, double y, double x0, double x1, Colourf wood) {
-    r.fill(rect(x0, y, x1 - x0, 4), solid(wood));
-    r.fill(rect(x0, y + 14, x1 - x0, 4), solid(wood));
-    for (double x = x0; x <= x1; x += 40) r.fill(rect(x, y - 6, 5, 34), solid(shade(wood, -0.2)));
+    r.fill(homeRect(x0, y, x1 - x0, 4), solid(wood));
+    r.fill(homeRect(x0, y + 14, x1 - x0, 4), solid(wood));
+    for (double x = x0; x <= x1; x += 40) r.fill(homeRect(x, y - 6, 5, 34), solid(shade(wood, -0.2)));
 }
 
 void barn(Raster& r, double x, double y, double w, double h, Colourf wall) {
     r.fill(polygon({{x - 8, y}, {x + w / 2, y - h * 0.45}, {x + w + 8, y}}), solid(rgb(80, 48, 40)));
-    r.fill(rect(x, y, w, h), verticalPaint(y, wall, y + h, shade(wall, -0.25)));
-    r.fill(rect(x + w * 0.35, y + h * 0.35, w * 0.3, h * 0.65), solid(rgb(60, 40, 30)));
+    r.fill(homeRect(x, y, w, h), verticalPaint(y, wall, y + h, shade(wall, -0.25)));
+    r.fill(homeRect(x + w * 0.35, y + h * 0.35, w * 0.3, h * 0.65), solid(rgb(60, 40, 30)));
     r.fill(stroke({{x + w * 0.35, y + h * 0.35}, {x + w * 0.65, y + h}}, 3), solid(rgb(236, 228, 210)));
     r.fill(stroke({{x + w * 0.65, y + h * 0.35}, {x + w * 0.35, y + h}}, 3), solid(rgb(236, 228, 210)));
 }
@@ -110,8 +110,8 @@ void farmLandscape(Raster& r, int season, bool large, std::uint32_t seed) {
            verticalPaint(250, shade(seasonGrass(season), -0.1), 512, seasonGrass(season)));
     if (season == 3) {
         for (int i = 0; i < 160; ++i) {
-            const double x = artHash(static_cast<std::uint32_t>(i), 5, seed) % kW;
-            const double y = artHash(static_cast<std::uint32_t>(i), 6, seed) % kH;
+            const double x = artHash(static_cast<std::uint32_t>(i), 5, seed) % kHomeW;
+            const double y = artHash(static_cast<std::uint32_t>(i), 6, seed) % kHomeH;
             r.fill(circle(x, y, 1.4), solid(rgb(255, 255, 255)), 0.8);
         }
     }
@@ -124,8 +124,8 @@ void farmLandscape(Raster& r, int season, bool large, std::uint32_t seed) {
         barn(r, 600, 210, 120, 70, rgb(200, 190, 170));
         barn(r, 330, 214, 80, 56, rgb(170, 60, 50));
     }
-    fence(r, 330, 0, kW, rgb(236, 232, 222));
-    fence(r, 410, 0, kW, rgb(236, 232, 222));
+    fence(r, 330, 0, kHomeW, rgb(236, 232, 222));
+    fence(r, 410, 0, kHomeW, rgb(236, 232, 222));
 }
 
 // A horse seen from the side, facing left, drawn into the raster with its body's centre at
@@ -147,7 +147,7 @@ void horse(Raster& r, double cx, double cy, double scale, const Coat& coat, doub
     r.fill(stroke({P(50, -12), P(62, 6 + tail), P(60, 40 + tail)}, 7 * scale), solid(coat.mane));
     // Neck and head, turned about the withers.
     // Grazing lowers the head to the grass.
-    const double a = (head + (grazing ? 55 : 0)) * kPi / 180.0;
+    const double a = (head + (grazing ? 55 : 0)) * kHomePi / 180.0;
     auto G = [&](double x, double y) {
         const double rx = x * std::cos(a) - y * std::sin(a);
         const double ry = x * std::sin(a) + y * std::cos(a);
@@ -163,57 +163,57 @@ void horse(Raster& r, double cx, double cy, double scale, const Coat& coat, doub
 
 // The frame around the screen's lower command row and the header's shadow.
 void homeChrome(Raster& r) {
-    r.fill(rect(0, 464, kW, 48), verticalPaint(464, rgb(74, 50, 32), 512, rgb(46, 30, 20)));
-    r.fill(rect(0, 464, kW, 2), solid(rgb(196, 160, 96)));
+    r.fill(homeRect(0, 464, kHomeW, 48), verticalPaint(464, rgb(74, 50, 32), 512, rgb(46, 30, 20)));
+    r.fill(homeRect(0, 464, kHomeW, 2), solid(rgb(196, 160, 96)));
     r.fill(roundedRect(12, 12, 200, 72, 6), solid(rgb(10, 8, 6)), 0.35);
     r.fill(roundedRect(220, 12, 408, 40, 4), solid(rgb(10, 8, 6)), 0.35);
 }
 
 KitPicture officePicture() {
-    Raster r(kW, kH);
-    planks(r, 0, 0, kW, 330, 40, true, rgb(150, 104, 62), 41);
-    r.fill(rect(0, 320, kW, 12), solid(rgb(96, 62, 36)));
-    planks(r, 0, 332, kW, 180, 28, false, rgb(120, 82, 50), 42);
+    Raster r(kHomeW, kHomeH);
+    planks(r, 0, 0, kHomeW, 330, 40, true, rgb(150, 104, 62), 41);
+    r.fill(homeRect(0, 320, kHomeW, 12), solid(rgb(96, 62, 36)));
+    planks(r, 0, 332, kHomeW, 180, 28, false, rgb(120, 82, 50), 42);
     // The window onto the paddocks.
-    r.fill(rect(236, 70, 300, 170), solid(rgb(90, 60, 36)));
+    r.fill(homeRect(236, 70, 300, 170), solid(rgb(90, 60, 36)));
     Raster view(292, 162);
     view.wash(verticalPaint(0, rgb(120, 180, 236), 162, rgb(220, 236, 240)));
     view.fill(hills(120, 40, 120, 3), solid(rgb(80, 150, 70)));
-    for (int i = 0; i < 4; ++i) view.fill(rect(0, 120 + i * 10, 292, 2), solid(rgb(240, 236, 226)));
+    for (int i = 0; i < 4; ++i) view.fill(homeRect(0, 120 + i * 10, 292, 2), solid(rgb(240, 236, 226)));
     for (int y = 0; y < 162; ++y) {
         for (int x = 0; x < 292; ++x) r.blendPixel(240 + x, 74 + y, view.colourAt(x, y), 1.0);
     }
-    r.fill(rect(384, 74, 4, 162), solid(rgb(90, 60, 36)));
-    r.fill(rect(240, 154, 292, 4), solid(rgb(90, 60, 36)));
+    r.fill(homeRect(384, 74, 4, 162), solid(rgb(90, 60, 36)));
+    r.fill(homeRect(240, 154, 292, 4), solid(rgb(90, 60, 36)));
     // A framed picture of a racehorse and the trophy shelf.
-    r.fill(rect(40, 150, 150, 110), solid(rgb(176, 140, 70)));
-    r.fill(rect(48, 158, 134, 94), verticalPaint(158, rgb(110, 160, 96), 252, rgb(70, 120, 60)));
+    r.fill(homeRect(40, 150, 150, 110), solid(rgb(176, 140, 70)));
+    r.fill(homeRect(48, 158, 134, 94), verticalPaint(158, rgb(110, 160, 96), 252, rgb(70, 120, 60)));
     horse(r, 122, 206, 0.5, kCoats[1], 0, false, 0);
-    r.fill(rect(560, 250, 40, 10), solid(rgb(96, 62, 36)));
+    r.fill(homeRect(560, 250, 40, 10), solid(rgb(96, 62, 36)));
     r.fill(polygon({{566, 250}, {594, 250}, {590, 226}, {570, 226}}),
            verticalPaint(226, rgb(250, 220, 120), 250, rgb(170, 130, 40)));
     r.fill(ellipse(580, 222, 14, 8), solid(rgb(230, 196, 90)));
     // The desk.
     r.fill(roundedRect(120, 360, 460, 96, 6), verticalPaint(360, rgb(110, 70, 40), 456, rgb(70, 44, 26)));
-    r.fill(rect(120, 360, 460, 8), solid(rgb(150, 104, 62)));
-    r.fill(rect(170, 340, 120, 22), solid(rgb(240, 234, 220)));
-    r.fill(rect(430, 332, 60, 30), solid(rgb(60, 60, 70)));
-    r.fill(rect(436, 336, 48, 20), solid(rgb(100, 150, 190)));
+    r.fill(homeRect(120, 360, 460, 8), solid(rgb(150, 104, 62)));
+    r.fill(homeRect(170, 340, 120, 22), solid(rgb(240, 234, 220)));
+    r.fill(homeRect(430, 332, 60, 30), solid(rgb(60, 60, 70)));
+    r.fill(homeRect(436, 336, 48, 20), solid(rgb(100, 150, 190)));
     homeChrome(r);
     return r.opaquePicture();
 }
 
 KitPicture stablePicture() {
-    Raster r(kW, kH);
-    planks(r, 0, 0, kW, 512, 36, true, rgb(130, 90, 56), 51);
+    Raster r(kHomeW, kHomeH);
+    planks(r, 0, 0, kHomeW, 512, 36, true, rgb(130, 90, 56), 51);
     // The stall: a dark box with straw, where the horse stands.
-    r.fill(rect(280, 120, 250, 200), solid(rgb(50, 34, 22)));
-    r.fill(rect(280, 300, 250, 26), verticalPaint(300, rgb(210, 176, 90), 326, rgb(160, 124, 56)));
-    r.fill(rect(272, 112, 266, 10), solid(rgb(90, 60, 36)));
-    r.fill(rect(272, 112, 10, 214), solid(rgb(90, 60, 36)));
-    r.fill(rect(528, 112, 10, 214), solid(rgb(90, 60, 36)));
+    r.fill(homeRect(280, 120, 250, 200), solid(rgb(50, 34, 22)));
+    r.fill(homeRect(280, 300, 250, 26), verticalPaint(300, rgb(210, 176, 90), 326, rgb(160, 124, 56)));
+    r.fill(homeRect(272, 112, 266, 10), solid(rgb(90, 60, 36)));
+    r.fill(homeRect(272, 112, 10, 214), solid(rgb(90, 60, 36)));
+    r.fill(homeRect(528, 112, 10, 214), solid(rgb(90, 60, 36)));
     // The aisle, hay bales and a bucket.
-    r.fill(rect(0, 330, kW, 182), verticalPaint(330, rgb(150, 120, 80), 512, rgb(110, 84, 54)));
+    r.fill(homeRect(0, 330, kHomeW, 182), verticalPaint(330, rgb(150, 120, 80), 512, rgb(110, 84, 54)));
     for (int i = 0; i < 3; ++i) {
         r.fill(roundedRect(560 + i * 18, 276 - i * 30, 80, 40, 6),
                verticalPaint(276 - i * 30, rgb(222, 192, 104), 316 - i * 30, rgb(170, 136, 60)));
@@ -225,7 +225,7 @@ KitPicture stablePicture() {
 }
 
 KitPicture farmPicture(int season, bool large) {
-    Raster r(kW, kH);
+    Raster r(kHomeW, kHomeH);
     farmLandscape(r, season, large, 61 + static_cast<std::uint32_t>(season));
     homeChrome(r);
     return r.opaquePicture();
@@ -233,22 +233,22 @@ KitPicture farmPicture(int season, bool large) {
 
 // The farm the player visits: its country in the season, with a sign.
 KitPicture farmScenePicture(int season, bool large) {
-    Raster r(kW, kH);
+    Raster r(kHomeW, kHomeH);
     farmLandscape(r, season, large, 71 + static_cast<std::uint32_t>(season));
-    r.fill(rect(40, 372, 8, 60), solid(rgb(90, 60, 36)));
+    r.fill(homeRect(40, 372, 8, 60), solid(rgb(90, 60, 36)));
     r.fill(roundedRect(16, 340, 160, 40, 4), solid(rgb(236, 226, 200)));
     text(r, large ? "スタッドファーム" : "生産牧場", 28, 350, 0.75, rgb(60, 40, 24));
-    r.fill(rect(656, 356, 144, 156), solid(rgb(20, 14, 10)), 0.35);
+    r.fill(homeRect(656, 356, 144, 156), solid(rgb(20, 14, 10)), 0.35);
     return r.opaquePicture();
 }
 
 // The foaling report's backdrop: the farm's paddock in spring, with mares and their newborn
 // foals in the grass; the lower right is kept quiet for the message window.
 KitPicture foalingReportPicture() {
-    Raster r(kW, kH);
+    Raster r(kHomeW, kHomeH);
     farmLandscape(r, 0, false, 83);
     for (int i = 0; i < 120; ++i) {
-        const double x = artHash(static_cast<std::uint32_t>(i), 3, 83) % kW;
+        const double x = artHash(static_cast<std::uint32_t>(i), 3, 83) % kHomeW;
         const double y = 420 + artHash(static_cast<std::uint32_t>(i), 4, 83) % 92;
         r.fill(circle(x, y, 2.2), solid(i % 3 == 0 ? rgb(250, 236, 120) : rgb(255, 250, 250)), 0.9);
     }
@@ -265,12 +265,12 @@ KitPicture foalingReportPicture() {
 // The sale ring of the auctions: tiered benches round an oval of sand, a lot led round it and
 // the auctioneer's rostrum with the sale's board.
 KitPicture auctionHallPicture() {
-    Raster r(kW, kH);
+    Raster r(kHomeW, kHomeH);
     r.wash(verticalPaint(0, rgb(58, 44, 34), 512, rgb(30, 22, 18)));
     // Tiers of benches with the crowd.
     for (int row = 0; row < 6; ++row) {
         const double y = 40 + row * 34;
-        r.fill(rect(0, y, kW, 26), verticalPaint(y, rgb(120, 86, 56), y + 26, rgb(84, 58, 38)));
+        r.fill(homeRect(0, y, kHomeW, 26), verticalPaint(y, rgb(120, 86, 56), y + 26, rgb(84, 58, 38)));
         for (int i = 0; i < 34; ++i) {
             const double x =
                 12 + i * 24 + (artHash(static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(row), 107) % 10);
@@ -301,7 +301,7 @@ KitPicture auctionHallPicture() {
     r.fill(stroke({{338, 352}, {366, 350}}, 3), solid(rgb(90, 60, 36)));
     // The rostrum and the board.
     r.fill(roundedRect(600, 230, 170, 80, 6), verticalPaint(230, rgb(130, 40, 36), 310, rgb(90, 24, 22)));
-    r.fill(rect(600, 230, 170, 6), solid(rgb(214, 180, 90)));
+    r.fill(homeRect(600, 230, 170, 6), solid(rgb(214, 180, 90)));
     r.fill(roundedRect(40, 236, 240, 66, 6), solid(rgb(20, 28, 24)));
     r.fill(roundedRect(44, 240, 232, 58, 4), solid(rgb(34, 56, 44)));
     text(r, "せり市", 112, 252, 1.0, rgb(250, 236, 170));
@@ -312,7 +312,7 @@ KitPicture auctionHallPicture() {
 
 // The December offer: a winter paddock of young horses bred abroad, with a plate.
 KitPicture foalOfferPicture() {
-    Raster r(kW, kH);
+    Raster r(kHomeW, kHomeH);
     farmLandscape(r, 3, true, 108);
     horse(r, 560, 330, 0.75, kCoats[0], 6, false, 0);
     horse(r, 330, 360, 0.85, kCoats[2], -4, false, 3);
@@ -324,14 +324,14 @@ KitPicture foalOfferPicture() {
 }
 
 KitPicture trainingCentrePicture(bool east) {
-    Raster r(kW, kH);
+    Raster r(kHomeW, kHomeH);
     r.wash(verticalPaint(0, rgb(100, 160, 220), 240, rgb(224, 234, 240)));
     r.fill(hills(220, east ? 50 : 90, 220, east ? 81 : 82), solid(rgb(80, 120, 80)));
-    r.fill(rect(0, 240, kW, 272), verticalPaint(240, rgb(100, 150, 80), 512, rgb(70, 130, 60)));
+    r.fill(homeRect(0, 240, kHomeW, 272), verticalPaint(240, rgb(100, 150, 80), 512, rgb(70, 130, 60)));
     r.fill(ellipse(400, 330, 420, 60), solid(rgb(196, 170, 130)));
     r.fill(ellipse(400, 330, 380, 44), solid(rgb(90, 150, 76)));
     for (int i = 0; i < 5; ++i) barn(r, 30 + i * 130, 380, 110, 70, rgb(200, 196, 184));
-    r.fill(rect(656, 388, 144, 124), solid(rgb(20, 14, 10)), 0.35);
+    r.fill(homeRect(656, 388, 144, 124), solid(rgb(20, 14, 10)), 0.35);
     text(r, east ? "美浦トレーニングセンター" : "栗東トレーニングセンター", 24, 24, 0.75, rgb(40, 30, 20));
     return r.opaquePicture();
 }
@@ -352,16 +352,16 @@ KitPicture rookieReviewPicture() {
     Raster r(400, 256);
     r.wash(verticalPaint(0, rgb(238, 176, 130), 110, rgb(214, 226, 240)));
     r.glow(300, 70, 90, 50, rgb(255, 236, 200), 0.6);
-    r.fill(rect(0, 96, 400, 30), verticalPaint(96, rgb(120, 130, 150), 126, rgb(100, 112, 130)));
-    for (int i = 0; i < 6; ++i) r.fill(rect(20 + i * 66, 84, 52, 24), solid(rgb(206, 204, 196)));
-    r.fill(rect(0, 122, 400, 134), verticalPaint(122, rgb(176, 150, 112), 256, rgb(150, 120, 86)));
+    r.fill(homeRect(0, 96, 400, 30), verticalPaint(96, rgb(120, 130, 150), 126, rgb(100, 112, 130)));
+    for (int i = 0; i < 6; ++i) r.fill(homeRect(20 + i * 66, 84, 52, 24), solid(rgb(206, 204, 196)));
+    r.fill(homeRect(0, 122, 400, 134), verticalPaint(122, rgb(176, 150, 112), 256, rgb(150, 120, 86)));
     for (int i = 0; i < 90; ++i) {
         const double x = artHash(static_cast<std::uint32_t>(i), 8, 75) % 400;
         const double y = 130 + artHash(static_cast<std::uint32_t>(i), 9, 75) % 126;
         r.fill(circle(x, y, 1.2), solid(rgb(120, 96, 70)), 0.6);
     }
-    r.fill(rect(0, 134, 400, 4), solid(rgb(246, 246, 242)));
-    for (double x = 6; x < 400; x += 36) r.fill(rect(x, 134, 3, 18), solid(rgb(236, 236, 232)));
+    r.fill(homeRect(0, 134, 400, 4), solid(rgb(246, 246, 242)));
+    for (double x = 6; x < 400; x += 36) r.fill(homeRect(x, 134, 3, 18), solid(rgb(236, 236, 232)));
     const Colourf silks[3] = {rgb(200, 40, 50), rgb(40, 90, 190), rgb(240, 190, 40)};
     const double xs[3] = {90, 215, 330};
     const double ys[3] = {196, 176, 206};
@@ -386,13 +386,13 @@ KitPicture friendVisitPicture() {
         r.fill(ellipse(c.x + 20, c.y - 8, 24, 12), solid(rgb(250, 250, 252)), 0.9);
     }
     r.fill(ellipse(200, 150, 320, 60), solid(rgb(76, 130, 70)));
-    r.fill(rect(0, 130, 400, 126), verticalPaint(130, rgb(88, 160, 70), 256, rgb(60, 136, 52)));
+    r.fill(homeRect(0, 130, 400, 126), verticalPaint(130, rgb(88, 160, 70), 256, rgb(60, 136, 52)));
     tree(r, 40, 134, 48, 1, 31);
     tree(r, 360, 128, 56, 1, 32);
     barn(r, 250, 92, 90, 44, rgb(170, 60, 50));
-    r.fill(rect(0, 150, 400, 3), solid(rgb(236, 232, 222)));
-    r.fill(rect(0, 162, 400, 3), solid(rgb(236, 232, 222)));
-    for (double x = 10; x < 400; x += 44) r.fill(rect(x, 146, 4, 24), solid(rgb(206, 200, 190)));
+    r.fill(homeRect(0, 150, 400, 3), solid(rgb(236, 232, 222)));
+    r.fill(homeRect(0, 162, 400, 3), solid(rgb(236, 232, 222)));
+    for (double x = 10; x < 400; x += 44) r.fill(homeRect(x, 146, 4, 24), solid(rgb(206, 200, 190)));
     for (int i = 0; i < 60; ++i) {
         const double x = artHash(static_cast<std::uint32_t>(i), 12, 77) % 400;
         const double y = 176 + artHash(static_cast<std::uint32_t>(i), 13, 77) % 80;
@@ -409,7 +409,7 @@ KitPicture watchPanelPicture(Colourf board, std::uint32_t seed) {
     Raster r(176, 368);
     r.fill(roundedRect(0, 0, 176, 368, 8), verticalPaint(0, shade(board, 0.1), 368, shade(board, -0.2)));
     r.fill(roundedRect(3, 3, 170, 362, 6), solid(shade(board, -0.35)), 0.25);
-    for (int i = 0; i < 15; ++i) r.fill(rect(28, 26 + 24 * i, 140, 1), solid(shade(board, 0.35)), 0.6);
+    for (int i = 0; i < 15; ++i) r.fill(homeRect(28, 26 + 24 * i, 140, 1), solid(shade(board, 0.35)), 0.6);
     (void)seed;
     return r.opaquePicture();
 }
@@ -467,7 +467,7 @@ KitPicture firstFriendPicture() {
     r.glow(300, 96, 160, 70, rgb(255, 236, 190), 0.6);
     r.fill(hills(118, 30, 160, 91), verticalPaint(80, rgb(120, 130, 170), 130, rgb(140, 150, 180)));
     r.fill(hills(132, 20, 110, 92), verticalPaint(100, rgb(96, 132, 96), 140, rgb(90, 128, 84)));
-    r.fill(rect(0, 130, 400, 126), verticalPaint(130, rgb(120, 170, 80), 256, rgb(84, 140, 60)));
+    r.fill(homeRect(0, 130, 400, 126), verticalPaint(130, rgb(120, 170, 80), 256, rgb(84, 140, 60)));
     tree(r, 56, 128, 44, 2, 93);
     tree(r, 350, 124, 52, 1, 94);
     horse(r, 150, 176, 0.42, kCoats[1], -6, true, 2);
@@ -475,9 +475,9 @@ KitPicture firstFriendPicture() {
     horse(r, 290, 170, 0.38, kCoats[4], 8, true, 1);
     horse(r, 250, 180, 0.24, kCoats[0], -4, false, 2);
     // The fence in front, lit from the side.
-    r.fill(rect(0, 206, 400, 4), solid(rgb(250, 236, 214)));
-    r.fill(rect(0, 222, 400, 4), solid(rgb(240, 224, 200)));
-    for (double x = 14; x < 400; x += 48) r.fill(rect(x, 198, 6, 50), solid(rgb(226, 206, 176)));
+    r.fill(homeRect(0, 206, 400, 4), solid(rgb(250, 236, 214)));
+    r.fill(homeRect(0, 222, 400, 4), solid(rgb(240, 224, 200)));
+    for (double x = 14; x < 400; x += 48) r.fill(homeRect(x, 198, 6, 50), solid(rgb(226, 206, 176)));
     for (int i = 0; i < 50; ++i) {
         const double x = artHash(static_cast<std::uint32_t>(i), 14, 95) % 400;
         const double y = 232 + artHash(static_cast<std::uint32_t>(i), 15, 95) % 24;
@@ -496,7 +496,7 @@ KitPicture fourthFriendPicture() {
         r.fill(ellipse(c.x, c.y, 46, 11), solid(rgb(252, 252, 255)), 0.85);
     // The stands, their roof and the crowd.
     r.fill(polygon({{0, 60}, {400, 44}, {400, 58}, {0, 74}}), solid(rgb(236, 236, 240)));
-    r.fill(rect(0, 70, 400, 80), verticalPaint(70, rgb(150, 154, 170), 150, rgb(110, 114, 130)));
+    r.fill(homeRect(0, 70, 400, 80), verticalPaint(70, rgb(150, 154, 170), 150, rgb(110, 114, 130)));
     for (int i = 0; i < 420; ++i) {
         const double x = artHash(static_cast<std::uint32_t>(i), 16, 96) % 400;
         const double y = 78 + artHash(static_cast<std::uint32_t>(i), 17, 96) % 66;
@@ -514,9 +514,9 @@ KitPicture fourthFriendPicture() {
                solid(flags[i % 4]));
     }
     // The enclosure: its rail, the turf and the winner with his rider and a rug of flowers.
-    r.fill(rect(0, 150, 400, 106), verticalPaint(150, rgb(92, 170, 76), 256, rgb(60, 136, 52)));
-    r.fill(rect(0, 160, 400, 4), solid(rgb(250, 250, 250)));
-    for (double x = 8; x < 400; x += 40) r.fill(rect(x, 156, 4, 16), solid(rgb(240, 240, 240)));
+    r.fill(homeRect(0, 150, 400, 106), verticalPaint(150, rgb(92, 170, 76), 256, rgb(60, 136, 52)));
+    r.fill(homeRect(0, 160, 400, 4), solid(rgb(250, 250, 250)));
+    for (double x = 8; x < 400; x += 40) r.fill(homeRect(x, 156, 4, 16), solid(rgb(240, 240, 240)));
     horse(r, 210, 216, 0.75, kCoats[2], 6, false, 2);
     rider(r, 210, 216, 0.75, rgb(200, 40, 60));
     r.fill(ellipse(222, 204, 30, 8, 10), solid(rgb(250, 120, 150)), 0.95);
@@ -528,7 +528,7 @@ KitPicture fourthFriendPicture() {
 // A backdrop of the player's farm in the season, without the home screen's frame: the staff
 // roll's pictures cut their views from it.
 KitPicture farmBackdrop(int season, std::uint32_t seed, bool withFoals) {
-    Raster r(kW, kH);
+    Raster r(kHomeW, kHomeH);
     farmLandscape(r, season, false, seed);
     if (withFoals) {
         horse(r, 590, 300, 0.8, kCoats[2], 6, false, 0);

@@ -24,7 +24,7 @@ const Metal kBlueEnamel{rgb(170, 210, 255), rgb(46, 96, 186), rgb(18, 36, 90)};
 const Metal kRedEnamel{rgb(255, 170, 160), rgb(190, 44, 44), rgb(90, 16, 20)};
 const Metal kGreenEnamel{rgb(180, 240, 180), rgb(46, 140, 74), rgb(16, 64, 34)};
 
-const Colourf kInk = rgb(24, 18, 12);
+const Colourf kHonoursInk = rgb(24, 18, 12);
 const Colourf kCream = rgb(250, 240, 210);
 
 // Light from the upper left across a figure between x0 and x1.

@@ -164,7 +164,7 @@ Shape glowOver(double cx, double cy, double rx, double ry, double degrees, doubl
 
 enum class Age { Grown, Young, Foal };
 
-struct Figure {
+struct PortraitFigure {
     Point2 face;             // where face marking 1 lies: the head is drawn from it
     double headScale = 1.0;  // 1 for a grown horse
     Point2 legAt[4];         // where the leg markings lie: near fore, far fore, near hind, far hind
@@ -183,7 +183,7 @@ struct Figure {
 struct Light {
     double top, bottom;
 };
-Light lightOf(const Figure& f) { return {f.withers - 10, f.withers + f.depth + 14}; }
+Light lightOf(const PortraitFigure& f) { return {f.withers - 10, f.withers + f.depth + 14}; }
 
 // Dapples: round pale spots in a darker net, on a jittered grid of cells.
 Colourf dappled(const CoatLook& c, double x, double y, double fade) {
@@ -205,7 +205,7 @@ Colourf dappled(const CoatLook& c, double x, double y, double fade) {
 }
 
 // The coat under the light; deeper > 0 for the far side of the horse.
-Brush coatBrush(const Figure& f, double deeper = 0) {
+Brush coatBrush(const PortraitFigure& f, double deeper = 0) {
     const Light l = lightOf(f);
     const double legsFrom = f.withers + f.depth;
     return [l, legsFrom, deeper](const CoatLook& c) -> Paint {
@@ -220,7 +220,7 @@ Brush coatBrush(const Figure& f, double deeper = 0) {
 }
 
 // The lower leg: the coat above the joint turning into the colour of the points below it.
-Brush legBrush(const Figure& f, double jointY, double deeper) {
+Brush legBrush(const PortraitFigure& f, double jointY, double deeper) {
     const Brush coat = coatBrush(f, deeper);
     return [coat, jointY, deeper](const CoatLook& c) -> Paint {
         const Paint upper = coat(c);
@@ -287,10 +287,10 @@ LowerLeg lowerLeg(bool hind, bool foal) {
 // --- The head ---------------------------------------------------------------------------------
 // In head units from face marking 1's corner (scaled by the figure's head scale).
 
-Point2 headPoint(const Figure& f, double x, double y) {
+Point2 headPoint(const PortraitFigure& f, double x, double y) {
     return {f.face.x + x * f.headScale, f.face.y + y * f.headScale};
 }
-std::vector<Point2> headPoints(const Figure& f, const std::vector<Point2>& units) {
+std::vector<Point2> headPoints(const PortraitFigure& f, const std::vector<Point2>& units) {
     std::vector<Point2> out;
     for (const Point2& p : units) out.push_back(headPoint(f, p.x, p.y));
     return out;
@@ -308,14 +308,16 @@ std::vector<Point2> headOutlineUnits(bool foal) {
             {21, 25},     {27, 21},     {32, 14},   {33.4, 6},  {33.4, -3}, {31, -11}};
 }
 
-Shape headShape(const Figure& f, bool foal) { return polygon(smoothLoop(headPoints(f, headOutlineUnits(foal)), 4)); }
+Shape headShape(const PortraitFigure& f, bool foal) {
+    return polygon(smoothLoop(headPoints(f, headOutlineUnits(foal)), 4));
+}
 
 // The star on the forehead (face marking 2) and the stripe down the face (face marking 1), in
 // head units; each is cut to the head.
-Shape starUnits(const Figure& f) {
+Shape starUnits(const PortraitFigure& f) {
     return polygon(smoothLoop(headPoints(f, {{15.4, -0.4}, {19.2, 3.0}, {15.8, 7.0}, {12.4, 3.4}}), 3));
 }
-Shape stripeUnits(const Figure& f) {
+Shape stripeUnits(const PortraitFigure& f) {
     // Along the bone of the face, just inside its front line.
     const Point2 a = headPoint(f, 12.2, 5.0), b = headPoint(f, 4.6, 16.4);
     return limb(a, b, 5.0 * f.headScale, 3.6 * f.headScale);
@@ -331,7 +333,7 @@ struct Frame {
     double shortNeck;  // how far the withers come forward (the foal's short neck)
 };
 
-Frame frameOf(const Figure& f) {
+Frame frameOf(const PortraitFigure& f) {
     Frame fr{};
     fr.fx = (f.legAt[0].x + f.legAt[1].x) / 2 + 9;
     // The quarters stand over the hind legs: the point of the buttock above the hocks.
@@ -348,7 +350,7 @@ Point2 withersPoint(const Frame& r) { return {r.fx + 8 * r.s - r.shortNeck, r.wy
 // The point of the shoulder, where the underside of the neck meets the chest.
 Point2 neckFrontPoint(const Frame& r) { return {r.fx - (23 + r.mm) * r.s, r.wy + 25 * r.s}; }
 
-Shape bodyShape(const Figure& f, const Frame& r) {
+Shape bodyShape(const PortraitFigure& f, const Frame& r) {
     const double s = r.s, b = f.belly, preg = f.pregnant ? 1 : 0, k = f.kick;
     const double D = r.depth;
     const double wy = r.wy;
@@ -373,7 +375,7 @@ Shape bodyShape(const Figure& f, const Frame& r) {
     return polygon(smoothLoop(p, 6));
 }
 
-Shape quartersShape(const Figure& f, const Frame& r) {
+Shape quartersShape(const PortraitFigure& f, const Frame& r) {
     const double grow = 1.6 * r.mm + 1.2 * f.kick;
     return ellipse(r.hx + 4 * r.s, r.wy + 21 * r.s, (22 + 2 * grow) * r.s, (21 + grow) * r.s, -8);
 }
@@ -385,7 +387,7 @@ Shape shoulderShape(const Frame& r) {
 struct NeckLines {
     std::vector<Point2> crest, throat;
 };
-NeckLines neckLines(const Figure& f, const Frame& r, bool foal) {
+NeckLines neckLines(const PortraitFigure& f, const Frame& r, bool foal) {
     const Point2 poll = headPoint(f, foal ? 26 : 27, foal ? -12 : -13.5);
     const Point2 latch = headPoint(f, 32.5, foal ? 8 : 9);
     const Point2 w = withersPoint(r);
@@ -395,7 +397,7 @@ NeckLines neckLines(const Figure& f, const Frame& r, bool foal) {
     const Point2 tc{latch.x + 0.35 * (n.x - latch.x) - 1, latch.y + 0.62 * (n.y - latch.y)};
     return {curve(poll, cc, w, 18), curve(latch, tc, n, 14)};
 }
-Shape neckShape(const Figure& f, const Frame& r, bool foal) {
+Shape neckShape(const PortraitFigure& f, const Frame& r, bool foal) {
     const NeckLines lines = neckLines(f, r, foal);
     std::vector<Point2> p = lines.crest;
     p.push_back({r.fx + 4 * r.s, r.wy + 20});
@@ -406,7 +408,7 @@ Shape neckShape(const Figure& f, const Frame& r, bool foal) {
 }
 
 // Forearm from the elbow to the knee: a strong muscle tapering to a flat, clean knee.
-Shape forearmShape(const Figure& f, const Frame& r, int leg) {
+Shape forearmShape(const PortraitFigure& f, const Frame& r, int leg) {
     const Point2 a = f.legAt[leg];
     const double fine = f.age == Age::Foal ? 0.72 : f.age == Age::Young ? 0.9 : 1.0;
     const double m = r.mm * fine;
@@ -424,7 +426,7 @@ Shape forearmShape(const Figure& f, const Frame& r, int leg) {
 }
 
 // Thigh and gaskin down to the hock, whose point stands under the point of the buttock.
-Shape gaskinShape(const Figure& f, const Frame& r, int leg) {
+Shape gaskinShape(const PortraitFigure& f, const Frame& r, int leg) {
     const Point2 a = f.legAt[leg];
     const double fine = f.age == Age::Foal ? 0.75 : f.age == Age::Young ? 0.9 : 1.0;
     const double thick = (r.mm + 1.2 * f.kick) * fine;
@@ -451,7 +453,7 @@ struct TailLines {
     std::vector<std::vector<Point2>> locks;
     std::vector<double> widths;
 };
-TailLines tailLines(const Figure& f, const Frame& r) {
+TailLines tailLines(const PortraitFigure& f, const Frame& r) {
     TailLines t;
     t.root = {r.hx + 19 * r.s, r.wy + 7 - f.croupRise * 0.5};
     const double length = f.age == Age::Foal ? 26 : f.age == Age::Young ? 54 : 64;
@@ -472,7 +474,7 @@ TailLines tailLines(const Figure& f, const Frame& r) {
 
 // --- Drawing a figure -------------------------------------------------------------------------
 
-void drawLowerLeg(Sketch& k, const Figure& f, int leg, double deeper) {
+void drawLowerLeg(Sketch& k, const PortraitFigure& f, int leg, double deeper) {
     const bool hind = leg >= 2;
     const LowerLeg l = lowerLeg(hind, f.age == Age::Foal);
     const Point2 a = f.legAt[leg];
@@ -488,7 +490,7 @@ void drawLowerLeg(Sketch& k, const Figure& f, int leg, double deeper) {
     k.fill(moved(stroke({{4.0, 12.5}, {2.6, 16.8}}, 0.9), a.x, a.y), fixed(rgb(255, 255, 255)), 0.16);
 }
 
-void drawEar(Sketch& k, const Figure& f, double dx, double deeper) {
+void drawEar(Sketch& k, const PortraitFigure& f, double dx, double deeper) {
     const std::vector<Point2> ear =
         headPoints(f, {{22 + dx, -12.5}, {23.4 + dx, -20}, {24.8 + dx, -25.5}, {27.4 + dx, -20}, {28 + dx, -13}});
     k.outlined({{polygon(smoothLoop(ear, 4)), coatBrush(f, deeper)}}, edgeBrush());
@@ -496,7 +498,7 @@ void drawEar(Sketch& k, const Figure& f, double dx, double deeper) {
            0.55, true);
 }
 
-void drawHead(Sketch& k, const Figure& f, bool foal) {
+void drawHead(Sketch& k, const PortraitFigure& f, bool foal) {
     auto u = [&](double x, double y) { return headPoint(f, x, y); };
     const double hs = f.headScale;
     // The jowl's roundness, the bone down the face, the hollow over the eye.
@@ -527,7 +529,7 @@ void drawHead(Sketch& k, const Figure& f, bool foal) {
 
 // A leather halter: the crownpiece behind the ears, the cheekpiece, the noseband below the
 // face markings and the throatlatch.
-void drawHalter(Sketch& k, const Figure& f) {
+void drawHalter(Sketch& k, const PortraitFigure& f) {
     auto u = [&](double x, double y) { return headPoint(f, x, y); };
     const double w = 2.3 * f.headScale;
     const Colourf leather = rgb(112, 62, 34);
@@ -549,7 +551,7 @@ void drawHalter(Sketch& k, const Figure& f) {
     k.fill(circle(ring.x - 0.4, ring.y - 0.4, 0.6 * f.headScale), fixed(rgb(255, 246, 210)));
 }
 
-void drawMane(Sketch& k, const Figure& f, const Frame& r, bool foal) {
+void drawMane(Sketch& k, const PortraitFigure& f, const Frame& r, bool foal) {
     const NeckLines lines = neckLines(f, r, foal);
     const std::vector<Point2>& crest = lines.crest;
     const double top = crest.front().y - 4, bottom = r.wy + 14;
@@ -586,7 +588,7 @@ void drawMane(Sketch& k, const Figure& f, const Frame& r, bool foal) {
     }
 }
 
-void drawForelock(Sketch& k, const Figure& f, bool foal) {
+void drawForelock(Sketch& k, const PortraitFigure& f, bool foal) {
     auto u = [&](double x, double y) { return headPoint(f, x, y); };
     const double hs = f.headScale;
     if (foal) {
@@ -600,7 +602,7 @@ void drawForelock(Sketch& k, const Figure& f, bool foal) {
     k.fill(stroke(curve(u(25.6, -12.6), u(21.6, -9.4), u(20.2, -4.4), 6), 0.6), strandBrush(), 0.4, true);
 }
 
-void drawTail(Sketch& k, const Figure& f, const Frame& r) {
+void drawTail(Sketch& k, const PortraitFigure& f, const Frame& r) {
     const TailLines t = tailLines(f, r);
     const double top = t.root.y, bottom = t.locks[0].back().y;
     std::vector<std::pair<Shape, Brush>> pieces;
@@ -618,7 +620,7 @@ void drawTail(Sketch& k, const Figure& f, const Frame& r) {
 
 // The shape of the muscles under the coat: light on what the sun finds, creases between.
 
-void drawModelling(Sketch& k, const Figure& f, const Frame& r) {
+void drawModelling(Sketch& k, const PortraitFigure& f, const Frame& r) {
     const double s = r.s, wy = r.wy, D = r.depth, fx = r.fx, hx = r.hx;
     const double thin = std::max(0.0, -f.belly), heavy = std::max(0.0, f.belly);
     // The underside in shadow.
@@ -669,7 +671,7 @@ void drawModelling(Sketch& k, const Figure& f, const Frame& r) {
     }
 }
 
-void drawNeckModelling(Sketch& k, const Figure& f, const Frame& r, bool foal) {
+void drawNeckModelling(Sketch& k, const PortraitFigure& f, const Frame& r, bool foal) {
     const NeckLines lines = neckLines(f, r, foal);
     const Point2 a = lines.throat[lines.throat.size() / 3], b = lines.throat.back();
     // The groove along the underside of the neck and the light on its crest.
@@ -680,7 +682,7 @@ void drawNeckModelling(Sketch& k, const Figure& f, const Frame& r, bool foal) {
 }
 
 // Where the body's pieces come from for this figure.
-Sketch sketchFigure(const Figure& f) {
+Sketch sketchFigure(const PortraitFigure& f) {
     Sketch k;
     const Frame r = frameOf(f);
     const bool foal = f.age == Age::Foal;
@@ -755,16 +757,16 @@ MarkSet youngMarks(int tendency) {
     return kByTendency[tendency];
 }
 
-Figure figureAt(const MarkSet& m) {
-    Figure f;
+PortraitFigure figureAt(const MarkSet& m) {
+    PortraitFigure f;
     f.face = m.face1;
     for (int i = 0; i < 4; ++i) f.legAt[i] = m.legs[i];
     return f;
 }
 
 // build 0-2, weight 0-2 (the body-size class for stallions and mares), kick 0-1.
-Figure racehorseFigure(int build, int weight, int kick) {
-    Figure f = figureAt(racehorseMarks(build, kick));
+PortraitFigure racehorseFigure(int build, int weight, int kick) {
+    PortraitFigure f = figureAt(racehorseMarks(build, kick));
     f.withers = 41 - 2.5 * build;
     f.depth = 38 + 2 * build + 0.8 * (weight - 1);
     f.headScale = 0.9;
@@ -776,15 +778,15 @@ Figure racehorseFigure(int build, int weight, int kick) {
     return f;
 }
 
-Figure pregnantMareFigure() {
-    Figure f = racehorseFigure(1, 1, 0);
+PortraitFigure pregnantMareFigure() {
+    PortraitFigure f = racehorseFigure(1, 1, 0);
     f.pregnant = true;
     f.mass = 0.8;
     return f;
 }
 
-Figure foalFigure() {
-    Figure f = figureAt(kFoalMarkSet);
+PortraitFigure foalFigure() {
+    PortraitFigure f = figureAt(kFoalMarkSet);
     f.age = Age::Foal;
     f.headScale = 0.84;
     f.withers = 58;
@@ -795,8 +797,8 @@ Figure foalFigure() {
 }
 
 // tendency 0-2 (sprinter to stayer), size class 0-2, kick 0-1.
-Figure youngFigure(int tendency, int size, int kick) {
-    Figure f = figureAt(youngMarks(tendency));
+PortraitFigure youngFigure(int tendency, int size, int kick) {
+    PortraitFigure f = figureAt(youngMarks(tendency));
     f.age = Age::Young;
     f.headScale = 0.84;
     f.withers = 45 - 1.5 * size;
@@ -831,7 +833,8 @@ KitPicture legPiece(bool hind, bool foal, double deeper) {
 
 // A face marking cut to the head of every figure that wears the piece (the young stayer's
 // star lies 2 px higher on its head than the others').
-KitPicture facePiece(const std::vector<Figure>& figures, const std::vector<Point2>& corners, bool star, bool foal) {
+KitPicture facePiece(const std::vector<PortraitFigure>& figures, const std::vector<Point2>& corners, bool star,
+                     bool foal) {
     Shape cut = moved(star ? starUnits(figures[0]) : stripeUnits(figures[0]), -corners[0].x, -corners[0].y);
     for (std::size_t i = 0; i < figures.size(); ++i) {
         const Shape head = moved(grown(headShape(figures[i], foal), -1.0), -corners[i].x, -corners[i].y);
@@ -1026,17 +1029,17 @@ KitPicture backgroundPicture(Scene scene, bool forWhite) {
 // Eighteen bodies by (a, b, kick) in the eight coats, at first + 18 x coat + 6a + 2b + kick,
 // and the figures that wear the face pieces (one for each a) with the pieces' corners.
 struct FaceWearers {
-    std::vector<Figure> figures;
+    std::vector<PortraitFigure> figures;
     std::vector<Point2> stripe, star;
 };
 FaceWearers addEighteenBodies(std::map<int, KitPicture>& drawn, int first, int age,
-                              const std::function<Figure(int, int, int)>& figureOf,
+                              const std::function<PortraitFigure(int, int, int)>& figureOf,
                               const std::function<MarkSet(int)>& marksOf) {
     FaceWearers wearers;
     for (int a = 0; a < 3; ++a) {
         for (int b = 0; b < 3; ++b) {
             for (int kick = 0; kick < 2; ++kick) {
-                const Figure f = figureOf(a, b, kick);
+                const PortraitFigure f = figureOf(a, b, kick);
                 const Sketch k = sketchFigure(f);
                 for (int coat = 0; coat < 8; ++coat)
                     drawn[first + 18 * coat + 6 * a + 2 * b + kick] = k.paint(coatLook(coat, age));
@@ -1056,7 +1059,7 @@ FaceWearers addEighteenBodies(std::map<int, KitPicture>& drawn, int first, int a
 void addHorsePortraitPictures(std::map<int, KitPicture>& drawn) {
     // Foals: one figure in eight coats.
     {
-        const Figure f = foalFigure();
+        const PortraitFigure f = foalFigure();
         const Sketch k = sketchFigure(f);
         for (int coat = 0; coat < 8; ++coat) drawn[coat] = k.paint(coatLook(coat, 2));
         for (int leg = 0; leg < 4; ++leg) drawn[8 + leg] = legPiece(leg >= 2, true, leg % 2 == 1 ? 0.18 : 0);
@@ -1072,7 +1075,7 @@ void addHorsePortraitPictures(std::map<int, KitPicture>& drawn) {
     const FaceWearers grown =
         addEighteenBodies(drawn, 168, 0, racehorseFigure, [](int build) { return racehorseMarks(build, 0); });
     {
-        const Figure f = pregnantMareFigure();
+        const PortraitFigure f = pregnantMareFigure();
         const Sketch k = sketchFigure(f);
         for (int coat = 0; coat < 8; ++coat) drawn[326 + coat] = k.paint(coatLook(coat, 0));
     }

@@ -12,16 +12,16 @@ namespace kit {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
+constexpr double kNewspaperPi = 3.14159265358979;
 
-const Colourf kInk = rgb(28, 24, 22);
-const Colourf kPaper = rgb(240, 234, 216);
+const Colourf kNewspaperInk = rgb(28, 24, 22);
+const Colourf kNewspaperPaper = rgb(240, 234, 216);
 const Colourf kRed = rgb(178, 30, 36);
 const Colourf kDeepRed = rgb(120, 16, 22);
-const Colourf kGold = rgb(222, 178, 70);
+const Colourf kNewspaperGold = rgb(222, 178, 70);
 const Colourf kWhite = rgb(255, 255, 250);
 
-Shape rect(double x, double y, double w, double h) { return roundedRect(x, y, w, h, 0); }
+Shape newspaperRect(double x, double y, double w, double h) { return roundedRect(x, y, w, h, 0); }
 
 // Text laid with its top-left at (x, y).
 void text(Raster& r, const std::string& utf8, double x, double y, Colourf c, int font, double scale = 1.0,
@@ -67,7 +67,7 @@ double tileGrain(double x, double y, double period, std::uint32_t seed) {
         const double kx = static_cast<double>(1 + artHash(i, 1, seed) % 5);
         const double ky = static_cast<double>(artHash(i, 2, seed) % 5);
         const double phase = (artHash(i, 3, seed) % 628) / 100.0;
-        v += std::sin(2 * kPi * (kx * x + ky * y) / period + phase) / (1.0 + i * 0.5);
+        v += std::sin(2 * kNewspaperPi * (kx * x + ky * y) / period + phase) / (1.0 + i * 0.5);
     }
     const std::uint32_t fibre = artHash(static_cast<std::uint32_t>(std::fmod(x + period, period)),
                                         static_cast<std::uint32_t>(std::fmod(y + period, period)), seed);
@@ -90,16 +90,17 @@ KitPicture paperTile(Colourf base, std::uint32_t seed) {
 KitPicture masthead() {
     Raster r(320, 72);
     r.fill(roundedRect(0, 0, 320, 72, 6), solid(rgb(120, 110, 92)));
-    r.fill(roundedRect(1, 1, 318, 70, 5), [](double x, double y) { return shade(kPaper, tileGrain(x, y, 64, 605)); });
+    r.fill(roundedRect(1, 1, 318, 70, 5),
+           [](double x, double y) { return shade(kNewspaperPaper, tileGrain(x, y, 64, 605)); });
     // A red seal with 週刊, the title in heavy Mincho, a rule and the English line below.
     r.fill(roundedRect(2, 6, 56, 56, 4), solid(kRed));
     r.fill(roundedRect(5, 9, 50, 50, 3), solid(kRed), 1.0);
     r.fill(stroke({{6, 10}, {54, 10}, {54, 58}, {6, 58}, {6, 10}}, 1.2), solid(rgb(250, 226, 210)));
     centred(r, "週", 6, 10, 48, 24, kWhite, qv::kFontMincho32, 0.7);
     centred(r, "刊", 6, 33, 48, 24, kWhite, qv::kFontMincho32, 0.7);
-    outlined(r, "競馬新報", 68, 2, kInk, rgb(250, 246, 236), qv::kFontMincho48, 1.0);
-    r.fill(rect(68, 54, 248, 2), solid(kInk));
-    r.fill(rect(68, 57, 248, 1), solid(kRed));
+    outlined(r, "競馬新報", 68, 2, kNewspaperInk, rgb(250, 246, 236), qv::kFontMincho48, 1.0);
+    r.fill(newspaperRect(68, 54, 248, 2), solid(kNewspaperInk));
+    r.fill(newspaperRect(68, 57, 248, 1), solid(kRed));
     text(r, "QUORVEL RACING TIMES", 70, 59, kDeepRed, qv::kFontGothic12, 0.85);
     return r.cutOutPicture();
 }
@@ -117,15 +118,15 @@ KitPicture thickFramePiece(int id) {
     const bool bottom = id == 610 || id == 612 || id == 613;
     const bool left = id == 606 || id == 608 || id == 613;
     const bool right = id == 607 || id == 611 || id == 612;
-    if (top) r.fill(rect(0, 1, 8, 5), gold);
-    if (bottom) r.fill(rect(0, 2, 8, 5), gold);
-    if (left) r.fill(rect(1, 0, 5, 8), gold);
-    if (right) r.fill(rect(2, 0, 5, 8), gold);
+    if (top) r.fill(newspaperRect(0, 1, 8, 5), gold);
+    if (bottom) r.fill(newspaperRect(0, 2, 8, 5), gold);
+    if (left) r.fill(newspaperRect(1, 0, 5, 8), gold);
+    if (right) r.fill(newspaperRect(2, 0, 5, 8), gold);
     // A dark line along the outer side.
-    if (top) r.fill(rect(0, 1, 8, 1), solid(rgb(96, 60, 16)));
-    if (bottom) r.fill(rect(0, 6, 8, 1), solid(rgb(96, 60, 16)));
-    if (left) r.fill(rect(1, 0, 1, 8), solid(rgb(96, 60, 16)));
-    if (right) r.fill(rect(6, 0, 1, 8), solid(rgb(96, 60, 16)));
+    if (top) r.fill(newspaperRect(0, 1, 8, 1), solid(rgb(96, 60, 16)));
+    if (bottom) r.fill(newspaperRect(0, 6, 8, 1), solid(rgb(96, 60, 16)));
+    if (left) r.fill(newspaperRect(1, 0, 1, 8), solid(rgb(96, 60, 16)));
+    if (right) r.fill(newspaperRect(6, 0, 1, 8), solid(rgb(96, 60, 16)));
     if ((top || bottom) && (left || right)) r.fill(circle(4, 4, 2.2), solid(kRed));
     return r.cutOutPicture();
 }
@@ -139,14 +140,14 @@ KitPicture thinFramePiece(int id) {
     const bool bottom = id == 615 || id == 619 || id == 620;
     const bool left = id == 616 || id == 618 || id == 619;
     const bool right = id == 617 || id == 620 || id == 621;
-    if (top) r.fill(rect(0, 0, 4, 1), solid(line));
-    if (top) r.fill(rect(0, 2, 4, 1), solid(line), 0.6);
-    if (bottom) r.fill(rect(0, 3, 4, 1), solid(line));
-    if (bottom) r.fill(rect(0, 1, 4, 1), solid(line), 0.6);
-    if (left) r.fill(rect(0, 0, 1, 4), solid(line));
-    if (left) r.fill(rect(2, 0, 1, 4), solid(line), 0.6);
-    if (right) r.fill(rect(3, 0, 1, 4), solid(line));
-    if (right) r.fill(rect(1, 0, 1, 4), solid(line), 0.6);
+    if (top) r.fill(newspaperRect(0, 0, 4, 1), solid(line));
+    if (top) r.fill(newspaperRect(0, 2, 4, 1), solid(line), 0.6);
+    if (bottom) r.fill(newspaperRect(0, 3, 4, 1), solid(line));
+    if (bottom) r.fill(newspaperRect(0, 1, 4, 1), solid(line), 0.6);
+    if (left) r.fill(newspaperRect(0, 0, 1, 4), solid(line));
+    if (left) r.fill(newspaperRect(2, 0, 1, 4), solid(line), 0.6);
+    if (right) r.fill(newspaperRect(3, 0, 1, 4), solid(line));
+    if (right) r.fill(newspaperRect(1, 0, 1, 4), solid(line), 0.6);
     return r.cutOutPicture();
 }
 
@@ -163,25 +164,25 @@ KitPicture fortuneBox(bool open) {
     r.fill(ellipse(80, 146, 58, 9), solid(rgb(0, 0, 0)), 0.35);
     r.fill(polygon({{30, 40}, {130, 40}, {130, 140}, {30, 140}}), lacquer);
     r.fill(ellipse(80, 140, 50, 8), lacquer);
-    for (double x : {55.0, 80.0, 105.0}) r.fill(rect(x, 44, 1.2, 96), solid(rgb(90, 10, 14)), 0.5);
-    r.fill(rect(30, 52, 100, 6), solid(kGold));
-    r.fill(rect(30, 124, 100, 6), solid(kGold));
+    for (double x : {55.0, 80.0, 105.0}) r.fill(newspaperRect(x, 44, 1.2, 96), solid(rgb(90, 10, 14)), 0.5);
+    r.fill(newspaperRect(30, 52, 100, 6), solid(kNewspaperGold));
+    r.fill(newspaperRect(30, 124, 100, 6), solid(kNewspaperGold));
     // The label: おみくじ in black on white paper.
-    r.fill(rect(68, 64, 24, 56), solid(rgb(250, 246, 236)));
-    r.fill(stroke({{68, 64}, {92, 64}, {92, 120}, {68, 120}, {68, 64}}, 1.0), solid(kGold));
+    r.fill(newspaperRect(68, 64, 24, 56), solid(rgb(250, 246, 236)));
+    r.fill(stroke({{68, 64}, {92, 64}, {92, 120}, {68, 120}, {68, 64}}, 1.0), solid(kNewspaperGold));
     const char* label[4] = {"お", "み", "く", "じ"};
-    for (int i = 0; i < 4; ++i) centred(r, label[i], 68, 65 + 13.5 * i, 24, 14, kInk, qv::kFontMincho16, 0.8);
+    for (int i = 0; i < 4; ++i) centred(r, label[i], 68, 65 + 13.5 * i, 24, 14, kNewspaperInk, qv::kFontMincho16, 0.8);
     if (open) {
         r.fill(ellipse(80, 40, 50, 9), solid(rgb(40, 8, 10)));
         r.fill(ellipse(80, 40, 44, 6), solid(rgb(14, 4, 4)));
         // The lid leant against the box.
         r.fill(polygon({{118, 20}, {156, 34}, {150, 48}, {112, 34}}), lacquer);
-        r.fill(stroke({{118, 20}, {156, 34}}, 1.5), solid(kGold));
+        r.fill(stroke({{118, 20}, {156, 34}}, 1.5), solid(kNewspaperGold));
     } else {
         r.fill(ellipse(80, 38, 52, 10), lacquer);
         r.fill(ellipse(80, 36, 46, 7), solid(rgb(236, 96, 84)));
         r.fill(ellipse(80, 36, 6, 2), solid(rgb(30, 6, 6)));
-        r.fill(stroke({{30, 40}, {130, 40}}, 1.5), solid(kGold));
+        r.fill(stroke({{30, 40}, {130, 40}}, 1.5), solid(kNewspaperGold));
     }
     return r.cutOutPicture();
 }
@@ -191,8 +192,8 @@ KitPicture fortuneSlip() {
     Raster r(96, 128);
     r.fill(polygon({{22, 6}, {74, 2}, {78, 124}, {26, 126}}), solid(rgb(252, 250, 242)));
     r.fill(stroke({{22, 6}, {74, 2}, {78, 124}, {26, 126}, {22, 6}}, 1.0), solid(rgb(170, 160, 140)));
-    r.fill(rect(30, 14, 40, 3), solid(kRed));
-    r.fill(rect(30, 110, 40, 3), solid(kRed));
+    r.fill(newspaperRect(30, 14, 40, 3), solid(kRed));
+    r.fill(newspaperRect(30, 110, 40, 3), solid(kRed));
     const char* word[3] = {"御", "神", "籤"};
     for (int i = 0; i < 3; ++i) centred(r, word[i], 28, 24 + 26 * i, 44, 24, kRed, qv::kFontMincho32, 0.7);
     return r.cutOutPicture();
@@ -226,7 +227,7 @@ struct Category {
 KitPicture categoryLabel(const Category& c) {
     Raster r(96, 24);
     r.fill(polygon({{0, 2}, {84, 2}, {95, 12}, {84, 22}, {0, 22}}), solid(c.colour));
-    r.fill(rect(0, 2, 4, 20), solid(shade(c.colour, -0.35)));
+    r.fill(newspaperRect(0, 2, 4, 20), solid(shade(c.colour, -0.35)));
     text(r, c.label, 9, 6, kWhite, qv::kFontGothic12);
     return r.cutOutPicture();
 }
@@ -237,7 +238,7 @@ KitPicture pageTitle(const std::string& title, Colourf ribbon) {
     r.fill(polygon({{6, 8}, {306, 8}, {298, 28}, {306, 48}, {6, 48}, {14, 28}}), solid(shade(ribbon, -0.35)));
     r.fill(polygon({{10, 10}, {302, 10}, {295, 28}, {302, 46}, {10, 46}, {17, 28}}),
            verticalPaint(10, shade(ribbon, 0.18), 46, shade(ribbon, -0.12)));
-    r.fill(rect(24, 13, 264, 1), solid(kWhite), 0.5);
+    r.fill(newspaperRect(24, 13, 264, 1), solid(kWhite), 0.5);
     const double scale = std::min(1.0, 250.0 / std::max(1, textWidthOf(title, qv::kFontGothic24)));
     outlined(r, title, 156 - textWidthOf(title, qv::kFontGothic24, scale) / 2.0, 16, kWhite, shade(ribbon, -0.6),
              qv::kFontGothic24, scale);
@@ -256,7 +257,7 @@ KitPicture localCover() {
 KitPicture titleStrip() {
     Raster r(8, 24);
     r.wash(verticalPaint(0, rgb(252, 246, 206), 24, rgb(238, 226, 170)));
-    r.fill(rect(0, 23, 8, 1), solid(rgb(200, 170, 90)));
+    r.fill(newspaperRect(0, 23, 8, 1), solid(rgb(200, 170, 90)));
     return r.opaquePicture();
 }
 
@@ -271,7 +272,7 @@ KitPicture plateButton(int w, int h, const std::string& label, Colourf face, boo
     const double inset = pressed ? 2 : 1;
     r.fill(roundedRect(inset, inset, w - 1 - inset, h - 1 - inset, 4),
            pressed ? verticalPaint(0, bottom, h, top) : verticalPaint(0, top, h, bottom));
-    if (!pressed) r.fill(rect(5, 2, w - 10, 1), solid(kWhite), 0.45);
+    if (!pressed) r.fill(newspaperRect(5, 2, w - 10, 1), solid(kWhite), 0.45);
     const double dy = pressed ? 1 : 0;
     int tw = textWidthOf(label, font, scale), th = textHeightOf(label, font, scale);
     outlined(r, label, (w - tw) / 2.0 + dy, (h - th) / 2.0 + dy, lit ? rgb(255, 250, 200) : kWhite, shade(face, -0.6),
@@ -293,8 +294,8 @@ KitPicture signPicture(int sign) {
         r.fill(circle(28 + d * std::cos(a), 28 + d * std::sin(a), 0.9), solid(rgb(255, 250, 220)), 0.85);
     }
     for (int i = 0; i < 44; ++i) {
-        const double a = 2 * kPi * i / 44;
-        r.fill(circle(28 + 25 * std::cos(a), 28 + 25 * std::sin(a), 1.0), solid(kGold));
+        const double a = 2 * kNewspaperPi * i / 44;
+        r.fill(circle(28 + 25 * std::cos(a), 28 + 25 * std::sin(a), 1.0), solid(kNewspaperGold));
     }
     const std::string name = kNames[sign];
     const double scale = name.size() > 3 ? 0.56 : 0.78;
@@ -318,7 +319,7 @@ KitPicture weatherPicture(int id) {
     };
     if (id == 1303) {
         for (int i = 0; i < 12; ++i) {
-            const double a = 2 * kPi * i / 12;
+            const double a = 2 * kNewspaperPi * i / 12;
             r.fill(
                 stroke({{32 + 16 * std::cos(a), 32 + 16 * std::sin(a)}, {32 + 25 * std::cos(a), 32 + 25 * std::sin(a)}},
                        3),
@@ -346,8 +347,8 @@ KitPicture weatherPicture(int id) {
         // A little snowman.
         r.fill(circle(46, 52, 8), solid(kWhite));
         r.fill(circle(46, 40, 6), solid(kWhite));
-        r.fill(circle(44, 39, 0.9), solid(kInk));
-        r.fill(circle(48, 39, 0.9), solid(kInk));
+        r.fill(circle(44, 39, 0.9), solid(kNewspaperInk));
+        r.fill(circle(48, 39, 0.9), solid(kNewspaperInk));
     }
     r.fill(stroke({{0.5, 0.5}, {63.5, 0.5}, {63.5, 63.5}, {0.5, 63.5}, {0.5, 0.5}}, 1), solid(rgb(60, 80, 110)));
     return r.opaquePicture();
@@ -362,23 +363,23 @@ KitPicture frontPage(int variant) {
     paper(r, tints[variant], static_cast<std::uint32_t>(81 + variant), 800);
     const Colourf a = accent[variant];
     // The head: the date line and the ornament beside the masthead.
-    r.fill(rect(16, 92, 768, 3), solid(kInk));
-    r.fill(rect(16, 97, 768, 1), solid(kInk));
-    text(r, "毎週金曜日発行", 372, 72, kInk, qv::kFontGothic12);
+    r.fill(newspaperRect(16, 92, 768, 3), solid(kNewspaperInk));
+    r.fill(newspaperRect(16, 97, 768, 1), solid(kNewspaperInk));
+    text(r, "毎週金曜日発行", 372, 72, kNewspaperInk, qv::kFontGothic12);
     const char* motto[3] = {"本命も穴馬も、すべてはここから", "強い馬、速い馬、愛される馬", "一頭一頭の物語を届けます"};
     text(r, motto[variant], 372, 44, a, qv::kFontMincho16);
     // The column of the headlines.
     text(r, "今週の話題", 16, 104, a, qv::kFontGothic24, 0.67);
-    r.fill(rect(110, 112, 460, 1), solid(a));
-    r.fill(rect(578, 104, 1, 360), solid(rgb(140, 130, 116)));
-    for (int p = 1; p < 6; ++p) r.fill(rect(16, 125 + 56 * p, 552, 1), solid(rgb(170, 160, 144)), 0.6);
+    r.fill(newspaperRect(110, 112, 460, 1), solid(a));
+    r.fill(newspaperRect(578, 104, 1, 360), solid(rgb(140, 130, 116)));
+    for (int p = 1; p < 6; ++p) r.fill(newspaperRect(16, 125 + 56 * p, 552, 1), solid(rgb(170, 160, 144)), 0.6);
     // The side column: its heading and the frame the buttons sit in.
-    r.fill(rect(586, 104, 188, 20), solid(a));
+    r.fill(newspaperRect(586, 104, 188, 20), solid(a));
     centred(r, "特集・ランキング", 586, 104, 188, 20, kWhite, qv::kFontGothic24, 0.6);
-    r.fill(rect(586, 124, 188, 328), solid(shade(tints[variant], -0.06)));
+    r.fill(newspaperRect(586, 124, 188, 328), solid(shade(tints[variant], -0.06)));
     r.fill(stroke({{586, 124}, {774, 124}, {774, 452}, {586, 452}, {586, 124}}, 1), solid(rgb(140, 130, 116)));
     // The foot: the five tabs.
-    r.fill(rect(8, 462, 784, 2), solid(kInk));
+    r.fill(newspaperRect(8, 462, 784, 2), solid(kNewspaperInk));
     static const char* const kTabs[5] = {"中央競馬成績", "地方競馬成績", "海外競馬成績", "天気予報", "星占い"};
     static const Colourf kTabColours[5] = {rgb(40, 110, 60), rgb(140, 90, 30), rgb(40, 80, 160), rgb(40, 140, 190),
                                            rgb(110, 60, 150)};
@@ -387,7 +388,7 @@ KitPicture frontPage(int variant) {
         r.fill(roundedRect(x, 472, 128, 32, 6), solid(shade(kTabColours[k], -0.45)));
         r.fill(roundedRect(x + 1, 473, 126, 30, 5),
                verticalPaint(472, shade(kTabColours[k], 0.25), 504, kTabColours[k]));
-        r.fill(rect(x + 6, 475, 116, 1), solid(kWhite), 0.4);
+        r.fill(newspaperRect(x + 6, 475, 116, 1), solid(kWhite), 0.4);
         const std::string label = kTabs[k];
         outlined(r, label, x + 64 - textWidthOf(label, qv::kFontGothic24, 0.67) / 2.0, 480, kWhite,
                  shade(kTabColours[k], -0.6), qv::kFontGothic24, 0.67);

@@ -15,8 +15,8 @@
 namespace kit {
 namespace {
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 512;
+constexpr int kOpeningWidth = 800;
+constexpr int kOpeningHeight = 512;
 
 std::uint32_t hashOf(int a, int b, std::uint32_t seed) {
     return artHash(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b), seed);
@@ -155,7 +155,7 @@ void drawDawnBackdrop(Raster& r) {
     // The lawn before the stands, the outer rail with its posts, and the turf in mown bands.
     r.fill(polygon({{-10, 260}, {810, 260}, {810, kDawnRail + 2}, {-10, kDawnRail + 2}}), solid(rgb(88, 130, 80)));
     r.fill(polygon({{-10, kDawnRail + 2}, {810, kDawnRail + 2}, {810, 522}, {-10, 522}}), [](double x, double y) {
-        const double depth = (y - kDawnRail) / (kHeight - kDawnRail);
+        const double depth = (y - kDawnRail) / (kOpeningHeight - kDawnRail);
         const double band = std::fmod((x + (y - kDawnRail) * 0.8) / (46 + depth * 60) + 1000.0, 2.0) < 1.0 ? 0.05 : -0.03;
         return shade(blend(rgb(104, 146, 78), rgb(62, 122, 58), depth), band);
     });
@@ -175,11 +175,12 @@ struct Lane {
 constexpr Lane kLanes[] = {{392, 0.82}, {424, 0.95}, {458, 1.1}};
 
 // The field's places at the start: lane and x.
-struct Place {
+struct OpeningPlace {
     int lane;
     double x;
 };
-constexpr Place kField[] = {{1, 250}, {0, 110}, {2, -60}, {0, -300}, {1, -420}, {2, -700}, {1, -900}, {0, -1020}};
+constexpr OpeningPlace kField[] = {{1, 250},  {0, 110},  {2, -60},  {0, -300},
+                                   {1, -420}, {2, -700}, {1, -900}, {0, -1020}};
 
 void drawClods(Raster& r, double x, double ground, double s, double phase, double rate, double speed, int seed) {
     // Turf thrown back by the hind hooves as they push off: each clod flies from where the hoof
@@ -228,9 +229,11 @@ Colourf chaseRow(int y) {
 
 void drawChase(Raster& r, const Recipe& rc, double t) {
     const double since = t - rc.fieldTo;
-    std::vector<Colourf> rows(kHeight);
-    for (int y = 0; y < kHeight; ++y) rows[static_cast<std::size_t>(y)] = chaseRow(y);
-    r.wash([&](double, double y) { return rows[static_cast<std::size_t>(std::clamp(static_cast<int>(y), 0, kHeight - 1))]; });
+    std::vector<Colourf> rows(kOpeningHeight);
+    for (int y = 0; y < kOpeningHeight; ++y) rows[static_cast<std::size_t>(y)] = chaseRow(y);
+    r.wash([&](double, double y) {
+        return rows[static_cast<std::size_t>(std::clamp(static_cast<int>(y), 0, kOpeningHeight - 1))];
+    });
     const double unitsPerSecond = kStrideLength * rc.strideRate;
     // The rail's posts stream past, blurred by the speed; a furlong pole comes by once.
     const double railSpeed = unitsPerSecond * 1.8, blur = railSpeed / rc.fps;
@@ -244,7 +247,7 @@ void drawChase(Raster& r, const Recipe& rc, double t) {
         }, 0.6);
     }
     const double pole = 1450 - railRun;
-    if (pole > -80 && pole < kWidth + 20) {
+    if (pole > -80 && pole < kOpeningWidth + 20) {
         r.fill(roundedRect(pole, 120, blur * 0.6 + 6, 152, 3), [](double, double y) {
             return std::fmod(y - 120, 30.0) < 15 ? rgb(220, 40, 40) : rgb(250, 250, 250);
         }, 0.55);
@@ -254,7 +257,7 @@ void drawChase(Raster& r, const Recipe& rc, double t) {
         const double y = 262 + 250 * unitOf(i, 1, 83);
         const double depthScale = 1.8 + 0.9 * (y - 258) / 254.0;
         const double speed = unitsPerSecond * depthScale;
-        const double span = kWidth + 300;
+        const double span = kOpeningWidth + 300;
         const double x = std::fmod(span * unitOf(i, 2, 83) - since * speed + 100 * span, span) - 150;
         const double len = speed / rc.fps * 0.9;
         const Colourf c = unitOf(i, 3, 83) < 0.5 ? rgb(140, 186, 110) : rgb(46, 92, 44);
@@ -304,14 +307,14 @@ bool makeOpeningMovie(const std::string& dataDir, AviContent& out, std::string& 
     MusicRecipe music;
     if (!loadMusicRecipe(dataDir + "/music/" + rc.music + ".txt", music, error)) return false;
     out = AviContent{};
-    out.width = kWidth;
-    out.height = kHeight;
+    out.width = kOpeningWidth;
+    out.height = kOpeningHeight;
     out.microsecondsPerFrame = static_cast<std::uint32_t>(std::lround(1000000.0 / rc.fps));
     out.runLengthCoded = true;
     const int frames = static_cast<int>(std::lround(rc.seconds * rc.fps));
-    Raster dawn(kWidth, kHeight);
+    Raster dawn(kOpeningWidth, kOpeningHeight);
     drawDawnBackdrop(dawn);
-    Raster title(kWidth, kHeight);
+    Raster title(kOpeningWidth, kOpeningHeight);
     drawTitleBackdrop(title);
     const GallopLight day;
     for (int f = 0; f < frames; ++f) {
@@ -325,7 +328,7 @@ bool makeOpeningMovie(const std::string& dataDir, AviContent& out, std::string& 
                     const Lane& l = kLanes[lane];
                     const double speed = kStrideLength * rc.strideRate * l.scale;
                     const double x = kField[i].x + speed * t;
-                    if (x < -120 * l.scale || x > kWidth + 120 * l.scale) continue;
+                    if (x < -120 * l.scale || x > kOpeningWidth + 120 * l.scale) continue;
                     const double phase = rc.strideRate * t + 0.37 * static_cast<double>(i);
                     drawShadow(r, x, l.ground, l.scale, rgb(36, 80, 40), 0.35);
                     drawClods(r, x, l.ground, l.scale, phase, rc.strideRate, speed, static_cast<int>(i));
@@ -334,7 +337,7 @@ bool makeOpeningMovie(const std::string& dataDir, AviContent& out, std::string& 
             }
             out.frames.push_back(r.opaquePicture().pixels);
         } else if (t < rc.closeTo) {
-            Raster r(kWidth, kHeight);
+            Raster r(kOpeningWidth, kOpeningHeight);
             drawChase(r, rc, t);
             // Below the sky the runners uncover rows of one colour, which stay runs.
             out.frames.push_back(r.opaquePicture({}, kChaseSky).pixels);

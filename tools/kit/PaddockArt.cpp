@@ -13,14 +13,14 @@ namespace {
 
 constexpr int kBackdropWidth = 800;
 constexpr int kBackdropHeight = 176;
-const Colourf kCard = rgb(246, 240, 222);
-const Colourf kCardRule = rgb(196, 182, 150);
+const Colourf kPaddockCard = rgb(246, 240, 222);
+const Colourf kPaddockCardRule = rgb(196, 182, 150);
 const Colourf kWood = rgb(112, 76, 44);
 
 Shape paddockBox(double x, double y, double w, double h) { return roundedRect(x, y, w, h, 0); }
 
-void centred(Raster& r, const std::string& utf8, double x, double y, double w, double h, Colourf c, int font,
-             double scale = 1.0) {
+void paddockCentred(Raster& r, const std::string& utf8, double x, double y, double w, double h, Colourf c, int font,
+                    double scale = 1.0) {
     int tw = 0, th = 0;
     const std::vector<double> mask = textMask(sjis(utf8), font, scale, tw, th);
     r.fillMask(mask, tw, th, static_cast<int>(x + (w - tw) / 2), static_cast<int>(y + (h - th) / 2), solid(c));
@@ -121,12 +121,12 @@ KitPicture paddockBackdrop() {
 // printed on a clean card.
 KitPicture detailsPanel() {
     Raster r(368, 96);
-    r.wash(solid(kCard));
+    r.wash(solid(kPaddockCard));
     r.fill(paddockBox(0, 0, 368, 42), verticalPaint(0, rgb(252, 248, 234), 42, rgb(236, 228, 204)));
-    r.fill(paddockBox(0, 42, 368, 2), solid(kCardRule));
+    r.fill(paddockBox(0, 42, 368, 2), solid(kPaddockCardRule));
     r.fill(paddockBox(6, 6, 36, 36), solid(rgb(30, 24, 18)), 0.35);
-    r.fill(paddockBox(52, 66, 316, 1), solid(kCardRule));
-    r.fill(paddockBox(52, 90, 316, 1), solid(kCardRule));
+    r.fill(paddockBox(52, 66, 316, 1), solid(kPaddockCardRule));
+    r.fill(paddockBox(52, 90, 316, 1), solid(kPaddockCardRule));
     r.fill(paddockBox(0, 0, 368, 1), solid(rgb(255, 255, 255)));
     return r.opaquePicture();
 }
@@ -144,18 +144,18 @@ KitPicture paddockView() {
     // The scene's frame and the card below it.
     woodFrame(r, 16, 104, 368, 160, 6);
     r.fill(roundedRect(10, 262, 380, 102, 4), solid(rgb(20, 16, 10)), 0.4);
-    r.fill(paddockBox(16, 264, 368, 96), solid(kCard));
+    r.fill(paddockBox(16, 264, 368, 96), solid(kPaddockCard));
     r.fill(paddockBox(16, 264, 368, 42), verticalPaint(264, rgb(252, 248, 234), 306, rgb(236, 228, 204)));
-    r.fill(paddockBox(16, 306, 368, 2), solid(kCardRule));
-    r.fill(paddockBox(68, 330, 316, 1), solid(kCardRule));
-    r.fill(paddockBox(68, 354, 316, 1), solid(kCardRule));
+    r.fill(paddockBox(16, 306, 368, 2), solid(kPaddockCardRule));
+    r.fill(paddockBox(68, 330, 316, 1), solid(kPaddockCardRule));
+    r.fill(paddockBox(68, 354, 316, 1), solid(kPaddockCardRule));
     // The sign of the paddock under the card.
     woodFrame(r, 24, 384, 352, 112, 4);
     r.fill(paddockBox(24, 384, 352, 112), verticalPaint(384, rgb(28, 64, 42), 496, rgb(18, 44, 30)));
     r.fill(roundedRect(32, 392, 336, 96, 6), solid(rgb(255, 255, 255)), 0.06);
-    centred(r, "パドック", 24, 392, 352, 60, rgb(244, 226, 160), qv::kFontMincho48, 0.9);
+    paddockCentred(r, "パドック", 24, 392, 352, 60, rgb(244, 226, 160), qv::kFontMincho48, 0.9);
     r.fill(paddockBox(80, 456, 240, 1), solid(rgb(244, 226, 160)), 0.7);
-    centred(r, "PADDOCK", 24, 460, 352, 24, rgb(220, 208, 160), qv::kFontGothic12, 1.2);
+    paddockCentred(r, "PADDOCK", 24, 460, 352, 24, rgb(220, 208, 160), qv::kFontGothic12, 1.2);
     // The board behind the title and the runner list.
     r.fill(roundedRect(398, 56, 332, 450, 6), solid(rgb(10, 16, 12)), 0.5);
     r.fill(roundedRect(400, 58, 328, 446, 5), verticalPaint(58, rgb(58, 62, 60), 504, rgb(34, 38, 36)));

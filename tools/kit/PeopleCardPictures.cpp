@@ -18,14 +18,14 @@ constexpr Rgb kFarmAccent{92, 96, 36};
 constexpr Rgb kPanelAccent{124, 86, 30};
 
 // A value's field with its caption; a null caption for a value that names itself.
-struct Labelled {
+struct PeopleLabelled {
     const char* caption;
     int cx, cy, font;
     int fx, fy, fw;
 };
 
-void drawLabelled(Art& art, std::span<const Labelled> rows) {
-    for (const Labelled& l : rows) {
+void drawLabelled(Art& art, std::span<const PeopleLabelled> rows) {
+    for (const PeopleLabelled& l : rows) {
         if (l.caption != nullptr) cardCaption(art, l.cx, l.cy, l.caption, l.font);
         cardField(art, l.fx, l.fy, l.fw);
     }
@@ -72,7 +72,7 @@ KitPicture jockeyCard(bool foreign) {
     cardButtonRail(art, 442, 8, 124, 84, accent);
     panel(art, 264, 56, 300, foreign ? 176 : 200);
     if (foreign) {
-        static constexpr Labelled kRows[] = {
+        static constexpr PeopleLabelled kRows[] = {
             {"出身", 272, 64, 16, 326, 62, 24},          {"連対率", 272, 88, 16, 342, 86, 48},
             {"本年度成績", 272, 112, 16, 406, 110, 150}, {"本年度賞金", 272, 136, 16, 406, 134, 150},
             {"逃げ・先行", 272, 160, 16, 374, 158, 64},  {"先行・差し", 272, 184, 16, 374, 182, 64},
@@ -81,7 +81,7 @@ KitPicture jockeyCard(bool foreign) {
         drawLabelled(art, kRows);
         cardBanner(art, 8, 316, 248, "海外からの来日騎手", accent);
     } else {
-        static constexpr Labelled kRows[] = {
+        static constexpr PeopleLabelled kRows[] = {
             {"本拠地", 272, 64, 16, 342, 62, 96},        {"所属", 272, 88, 16, 326, 86, 112},
             {"連対率", 272, 112, 16, 342, 110, 48},      {"本年度成績", 272, 136, 16, 406, 134, 150},
             {"本年度賞金", 272, 160, 16, 406, 158, 150}, {"逃げ・先行", 272, 184, 16, 374, 182, 64},
@@ -105,7 +105,7 @@ KitPicture trainerCard() {
     cardField(art, 478, 30, 24);
     cardButtonRail(art, 504, 8, 128, 112, accent);
     panel(art, 258, 56, 252, 224);
-    static constexpr Labelled kRows[] = {
+    static constexpr PeopleLabelled kRows[] = {
         {"所属", 266, 64, 16, 310, 62, 150},         {"性格", 266, 88, 16, 310, 86, 150},
         {"出走方針", 266, 112, 16, 358, 110, 136},   {"所属騎手", 266, 136, 16, 342, 134, 150},
         {"主戦騎手", 266, 184, 16, 342, 182, 150},   {nullptr, 0, 0, 0, 342, 206, 150},
@@ -137,7 +137,7 @@ KitPicture ownerCard(int kind /* 0 personal, 1 company, 2 the player */) {
     coloursFrame(art, accent);
     if (kind == 2) {
         panel(art, 258, 56, 340, 224);
-        static constexpr Labelled kRows[] = {
+        static constexpr PeopleLabelled kRows[] = {
             {"名声", 266, 64, 16, 326, 62, 48},        {"牧場", 266, 88, 16, 358, 86, 200},
             {"秘書", 266, 112, 16, 326, 110, 150},     {"冠名", 266, 136, 16, 326, 134, 80},
             {nullptr, 0, 0, 0, 414, 134, 80},          {"所持金", 266, 160, 16, 358, 158, 120},
@@ -149,7 +149,7 @@ KitPicture ownerCard(int kind /* 0 personal, 1 company, 2 the player */) {
         return art.picture();
     }
     panel(art, 258, 56, 340, 152);
-    static constexpr Labelled kRows[] = {
+    static constexpr PeopleLabelled kRows[] = {
         {"名声", 266, 64, 16, 326, 62, 48},       {"地域", 266, 88, 16, 342, 86, 100},
         {"牧場", 266, 112, 16, 358, 110, 200},    {"冠名", 266, 136, 16, 326, 134, 80},
         {nullptr, 0, 0, 0, 414, 134, 80},         {"獲得賞金", 266, 160, 16, 406, 158, 120},
@@ -173,7 +173,7 @@ KitPicture farmCard() {
     nameField(art, 16, 16, 256);
     cardButtonRail(art, 280, 8, 128, 108, accent);
     panel(art, 8, 56, 246, 176);
-    static constexpr Labelled kRows[] = {
+    static constexpr PeopleLabelled kRows[] = {
         {"場長", 16, 64, 16, 70, 62, 100},    {nullptr, 0, 0, 0, 174, 62, 36},
         {"所在", 16, 88, 16, 70, 86, 100},    {"獲得賞金", 16, 112, 16, 134, 110, 116},
         {"種牡馬", 16, 136, 16, 86, 134, 56}, {"繁殖牝馬", 16, 160, 16, 86, 158, 56},

@@ -17,7 +17,7 @@ using namespace qv;
 
 // The column's field, when the value lies in the range its setter accepts.
 template <class Col>
-void put(std::uint8_t* record, std::uint32_t value) {
+void peoplePut(std::uint8_t* record, std::uint32_t value) {
     if (value < Col::low || value > Col::high) return;
     Col::Field::set(record, static_cast<typename Col::Word>(value));
 }
@@ -55,33 +55,32 @@ void writeJockey(std::uint8_t* r, const JockeyFixture& j) {
     namespace c = jockey_columns;
     putField<f::FamilyName>(r, j.familyName);
     putField<f::GivenName>(r, j.givenName);
-    forEach(std::make_index_sequence<4>{}, [&](auto p) { put<c::Placings<p>>(r, j.placings[p]); });
-    put<c::Prize>(r, j.prize);
-    put<c::CareerWins>(r, j.careerWins);
-    put<c::CareerG1Wins>(r, j.careerG1Wins);
-    put<c::Friendship>(r, j.friendship);
-    put<c::AgeField>(r, j.ageField);
-    put<c::Prestige>(r, j.prestige);
-    forEach(std::make_index_sequence<3>{}, [&](auto d) { put<c::Booking<d>>(r, j.bookings[d]); });
-    put<c::RidingSkill1>(r, j.ridingSkills[0]);
-    put<c::RidingSkill2>(r, j.ridingSkills[1]);
-    put<c::RidingSkill3>(r, j.ridingSkills[2]);
-    put<c::Region>(r, j.region);
-    put<c::Retired>(r, j.retired ? 1 : 0);
-    forEach(std::make_index_sequence<5>{},
-            [&](auto t) { put<c::Talent<t + 1>>(r, j.talents[t] ? 1 : 0); });
-    put<c::Face>(r, j.face);
-    put<c::SortKey>(r, j.sortKey);
-    put<c::Initial>(r, j.showInitial ? 1 : 0);
-    put<c::WinMilestone>(r, j.winMilestone ? 1 : 0);
-    put<c::FrontGrade>(r, j.grades[0]);
-    put<c::MiddleGrade>(r, j.grades[1]);
-    put<c::RearGrade>(r, j.grades[2]);
-    put<c::Pose>(r, j.pose ? 1 : 0);
-    put<c::Sex>(r, j.sex);
-    put<c::FrontSkill>(r, j.skills[0]);
-    put<c::MiddleSkill>(r, j.skills[1]);
-    put<c::RearSkill>(r, j.skills[2]);
+    forEach(std::make_index_sequence<4>{}, [&](auto p) { peoplePut<c::Placings<p>>(r, j.placings[p]); });
+    peoplePut<c::Prize>(r, j.prize);
+    peoplePut<c::CareerWins>(r, j.careerWins);
+    peoplePut<c::CareerG1Wins>(r, j.careerG1Wins);
+    peoplePut<c::Friendship>(r, j.friendship);
+    peoplePut<c::AgeField>(r, j.ageField);
+    peoplePut<c::Prestige>(r, j.prestige);
+    forEach(std::make_index_sequence<3>{}, [&](auto d) { peoplePut<c::Booking<d>>(r, j.bookings[d]); });
+    peoplePut<c::RidingSkill1>(r, j.ridingSkills[0]);
+    peoplePut<c::RidingSkill2>(r, j.ridingSkills[1]);
+    peoplePut<c::RidingSkill3>(r, j.ridingSkills[2]);
+    peoplePut<c::Region>(r, j.region);
+    peoplePut<c::Retired>(r, j.retired ? 1 : 0);
+    forEach(std::make_index_sequence<5>{}, [&](auto t) { peoplePut<c::Talent<t + 1>>(r, j.talents[t] ? 1 : 0); });
+    peoplePut<c::Face>(r, j.face);
+    peoplePut<c::SortKey>(r, j.sortKey);
+    peoplePut<c::Initial>(r, j.showInitial ? 1 : 0);
+    peoplePut<c::WinMilestone>(r, j.winMilestone ? 1 : 0);
+    peoplePut<c::FrontGrade>(r, j.grades[0]);
+    peoplePut<c::MiddleGrade>(r, j.grades[1]);
+    peoplePut<c::RearGrade>(r, j.grades[2]);
+    peoplePut<c::Pose>(r, j.pose ? 1 : 0);
+    peoplePut<c::Sex>(r, j.sex);
+    peoplePut<c::FrontSkill>(r, j.skills[0]);
+    peoplePut<c::MiddleSkill>(r, j.skills[1]);
+    peoplePut<c::RearSkill>(r, j.skills[2]);
 }
 
 void writeExtraJockey(std::uint8_t* r, const ExtraJockeyFixture& j) {
@@ -89,20 +88,20 @@ void writeExtraJockey(std::uint8_t* r, const ExtraJockeyFixture& j) {
     namespace c = extra_jockey_columns;
     putField<f::FamilyName>(r, j.familyName);
     putField<f::GivenName>(r, j.givenName);
-    forEach(std::make_index_sequence<4>{}, [&](auto p) { put<c::Placings<p>>(r, j.placings[p]); });
-    put<c::Prize>(r, j.prize);
-    if (j.region >= 2) put<c::RegionCode>(r, j.region - 2);
-    forEach(std::make_index_sequence<3>{}, [&](auto d) { put<c::Booking<d>>(r, j.bookings[d]); });
-    put<c::FrontGrade>(r, j.grades[0]);
-    put<c::MiddleGrade>(r, j.grades[1]);
-    put<c::RearGrade>(r, j.grades[2]);
-    put<c::Pose>(r, j.pose ? 1 : 0);
-    put<c::Sex>(r, j.sex);
-    put<c::Face>(r, j.face);
-    put<c::Present>(r, j.present ? 1 : 0);
-    put<c::Friendship>(r, j.friendship);
-    put<c::SortKey>(r, j.sortKey);
-    put<c::Initial>(r, j.showInitial ? 1 : 0);
+    forEach(std::make_index_sequence<4>{}, [&](auto p) { peoplePut<c::Placings<p>>(r, j.placings[p]); });
+    peoplePut<c::Prize>(r, j.prize);
+    if (j.region >= 2) peoplePut<c::RegionCode>(r, j.region - 2);
+    forEach(std::make_index_sequence<3>{}, [&](auto d) { peoplePut<c::Booking<d>>(r, j.bookings[d]); });
+    peoplePut<c::FrontGrade>(r, j.grades[0]);
+    peoplePut<c::MiddleGrade>(r, j.grades[1]);
+    peoplePut<c::RearGrade>(r, j.grades[2]);
+    peoplePut<c::Pose>(r, j.pose ? 1 : 0);
+    peoplePut<c::Sex>(r, j.sex);
+    peoplePut<c::Face>(r, j.face);
+    peoplePut<c::Present>(r, j.present ? 1 : 0);
+    peoplePut<c::Friendship>(r, j.friendship);
+    peoplePut<c::SortKey>(r, j.sortKey);
+    peoplePut<c::Initial>(r, j.showInitial ? 1 : 0);
 }
 
 void writeNewJockey(std::uint8_t* r, const NewJockeyFixture& j) {
@@ -130,20 +129,19 @@ void writeTrainer(std::uint8_t* r, const TrainerFixture& t) {
     namespace c = trainer_columns;
     putField<f::FamilyName>(r, t.familyName);
     putField<f::GivenName>(r, t.givenName);
-    forEach(std::make_index_sequence<4>{},
-            [&](auto i) { put<c::PlaceCount<i>>(r, t.placeCounts[i]); });
-    put<c::Earnings>(r, t.earnings);
-    put<c::Face>(r, t.face);
-    put<c::Trust>(r, t.trust);
-    put<c::Skill>(r, t.skill);
-    if (t.specialty <= 5) put<c::Specialty>(r, t.specialty);
-    put<c::Region>(r, t.region);
-    if (t.racePolicy <= 2) put<c::RacePolicy>(r, t.racePolicy);
-    put<c::Sex>(r, t.sex);
-    put<c::Initial>(r, t.initial ? 1 : 0);
-    put<c::RegularJockey0>(r, t.regularJockeys[0]);
-    put<c::RegularJockey1>(r, t.regularJockeys[1]);
-    put<c::StableJockey>(r, t.stableJockey);
+    forEach(std::make_index_sequence<4>{}, [&](auto i) { peoplePut<c::PlaceCount<i>>(r, t.placeCounts[i]); });
+    peoplePut<c::Earnings>(r, t.earnings);
+    peoplePut<c::Face>(r, t.face);
+    peoplePut<c::Trust>(r, t.trust);
+    peoplePut<c::Skill>(r, t.skill);
+    if (t.specialty <= 5) peoplePut<c::Specialty>(r, t.specialty);
+    peoplePut<c::Region>(r, t.region);
+    if (t.racePolicy <= 2) peoplePut<c::RacePolicy>(r, t.racePolicy);
+    peoplePut<c::Sex>(r, t.sex);
+    peoplePut<c::Initial>(r, t.initial ? 1 : 0);
+    peoplePut<c::RegularJockey0>(r, t.regularJockeys[0]);
+    peoplePut<c::RegularJockey1>(r, t.regularJockeys[1]);
+    peoplePut<c::StableJockey>(r, t.stableJockey);
 }
 
 void writeOwner(std::uint8_t* r, const OwnerFixture& o) {
@@ -155,28 +153,28 @@ void writeOwner(std::uint8_t* r, const OwnerFixture& o) {
     putField<f::CrownName1>(r, o.crownNames[1]);
     putField<f::CompanyName0>(r, o.companyNames[0]);
     putField<f::CompanyName1>(r, o.companyNames[1]);
-    put<c::PrizeMoney>(r, o.prizeMoney);
-    put<c::Face>(r, o.face);
-    put<c::Friendship>(r, o.friendship);
-    put<c::Sex>(r, o.sex);
-    put<c::Region>(r, o.region);
-    put<c::NamingStyle>(r, o.namingStyle);
-    put<c::AnyRegionTrainers>(r, o.anyRegionTrainers ? 1 : 0);
-    put<c::G1Wins>(r, o.g1Wins);
-    put<c::Trainer0>(r, o.trainers[0]);
-    put<c::Trainer1>(r, o.trainers[1]);
-    put<c::Farm>(r, o.farm);
-    put<c::State>(r, o.state);
-    put<c::Colour1>(r, o.colours[0]);
-    put<c::Colour2>(r, o.colours[1]);
-    put<c::Colour3>(r, o.colours[2]);
-    put<c::Colour4>(r, o.colours[3]);
-    put<c::Pattern1>(r, o.patterns[0]);
-    put<c::Pattern2>(r, o.patterns[1]);
-    put<c::CrownPosition0>(r, o.crownPositions[0]);
-    put<c::CrownPosition1>(r, o.crownPositions[1]);
-    put<c::CrownRule>(r, o.crownRule);
-    put<c::Fame>(r, o.fame);
+    peoplePut<c::PrizeMoney>(r, o.prizeMoney);
+    peoplePut<c::Face>(r, o.face);
+    peoplePut<c::Friendship>(r, o.friendship);
+    peoplePut<c::Sex>(r, o.sex);
+    peoplePut<c::Region>(r, o.region);
+    peoplePut<c::NamingStyle>(r, o.namingStyle);
+    peoplePut<c::AnyRegionTrainers>(r, o.anyRegionTrainers ? 1 : 0);
+    peoplePut<c::G1Wins>(r, o.g1Wins);
+    peoplePut<c::Trainer0>(r, o.trainers[0]);
+    peoplePut<c::Trainer1>(r, o.trainers[1]);
+    peoplePut<c::Farm>(r, o.farm);
+    peoplePut<c::State>(r, o.state);
+    peoplePut<c::Colour1>(r, o.colours[0]);
+    peoplePut<c::Colour2>(r, o.colours[1]);
+    peoplePut<c::Colour3>(r, o.colours[2]);
+    peoplePut<c::Colour4>(r, o.colours[3]);
+    peoplePut<c::Pattern1>(r, o.patterns[0]);
+    peoplePut<c::Pattern2>(r, o.patterns[1]);
+    peoplePut<c::CrownPosition0>(r, o.crownPositions[0]);
+    peoplePut<c::CrownPosition1>(r, o.crownPositions[1]);
+    peoplePut<c::CrownRule>(r, o.crownRule);
+    peoplePut<c::Fame>(r, o.fame);
 }
 
 void writeBreeder(std::uint8_t* r, const BreederFixture& b) {
@@ -186,13 +184,13 @@ void writeBreeder(std::uint8_t* r, const BreederFixture& b) {
     putField<f::ManagerGivenName>(r, b.managerGivenName);
     putField<f::NameWord0>(r, b.nameWords[0]);
     putField<f::NameWord1>(r, b.nameWords[1]);
-    put<c::PrizeMoney>(r, b.prizeMoney);
-    put<c::Face>(r, b.face);
-    put<c::Rating>(r, b.rating);
-    put<c::Region>(r, b.region);
-    put<c::SizeClass>(r, b.sizeClass);
-    put<c::Kind>(r, b.kind);
-    put<c::ManagerSex>(r, b.managerSex);
+    peoplePut<c::PrizeMoney>(r, b.prizeMoney);
+    peoplePut<c::Face>(r, b.face);
+    peoplePut<c::Rating>(r, b.rating);
+    peoplePut<c::Region>(r, b.region);
+    peoplePut<c::SizeClass>(r, b.sizeClass);
+    peoplePut<c::Kind>(r, b.kind);
+    peoplePut<c::ManagerSex>(r, b.managerSex);
 }
 
 void writeFriend(std::uint8_t* r, const FriendFixture& fr) {

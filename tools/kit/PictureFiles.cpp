@@ -10,7 +10,7 @@ namespace kit {
 
 namespace {
 
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+void picturePut32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int k = 0; k < 4; ++k) out.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
 }
 
@@ -25,14 +25,14 @@ void putPixels(std::vector<std::uint8_t>& out, const std::uint16_t* pixels, std:
 
 std::vector<std::uint8_t> buildPicturePack(const std::vector<KitPicture>& pictures) {
     std::vector<std::uint8_t> out;
-    put32(out, static_cast<std::uint32_t>(pictures.size()));
+    picturePut32(out, static_cast<std::uint32_t>(pictures.size()));
     std::uint32_t offset = 0;
     for (const KitPicture& p : pictures) {
         const auto bytes = static_cast<std::uint32_t>(p.pixels.size() * 2);
-        put32(out, offset);
-        put32(out, bytes);
-        put32(out, static_cast<std::uint32_t>(p.width));
-        put32(out, static_cast<std::uint32_t>(p.height));
+        picturePut32(out, offset);
+        picturePut32(out, bytes);
+        picturePut32(out, static_cast<std::uint32_t>(p.width));
+        picturePut32(out, static_cast<std::uint32_t>(p.height));
         offset += bytes;
     }
     for (const KitPicture& p : pictures) putPixels(out, p.pixels.data(), p.pixels.size());
@@ -52,9 +52,9 @@ std::vector<std::vector<std::uint8_t>> groupEntries(const std::vector<GroupPictu
         const int rows = stripRows(p.width);
         for (int top = 0; top < p.height; top += rows) {
             const int h = std::min(rows, p.height - top);
-            put32(entries[0], g.key);
-            put32(entries[0], static_cast<std::uint32_t>(p.width));
-            put32(entries[0], static_cast<std::uint32_t>(h));
+            picturePut32(entries[0], g.key);
+            picturePut32(entries[0], static_cast<std::uint32_t>(p.width));
+            picturePut32(entries[0], static_cast<std::uint32_t>(h));
             std::vector<std::uint8_t> strip;
             strip.reserve(static_cast<std::size_t>(p.width) * static_cast<std::size_t>(h) * 2);
             putPixels(strip, p.pixels.data() + static_cast<std::size_t>(top) * p.width,

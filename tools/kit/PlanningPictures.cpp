@@ -6,10 +6,10 @@ namespace kit {
 
 namespace {
 
-constexpr Rgb kField{250, 245, 231};
+constexpr Rgb kPlanningField{250, 245, 231};
 constexpr Rgb kFieldAlt{241, 233, 210};
-constexpr Rgb kHeadText{246, 236, 206};
-constexpr Rgb kAccent{38, 92, 60};
+constexpr Rgb kPlanningHeadText{246, 236, 206};
+constexpr Rgb kPlanningAccent{38, 92, 60};
 constexpr Rgb kOverseasAccent{40, 58, 104};
 constexpr Rgb kLocalAccent{120, 76, 40};
 constexpr Rgb kGrid{222, 210, 180};
@@ -25,14 +25,14 @@ void headBand(Art& art, int x, int y, int w, int h, Rgb accent) {
 }
 void headText(Art& art, int x, int y, const char* text, Rgb accent, int font = 12) {
     const Rgb shadow = darker(accent, 0.6);
-    art.text(x, y, sjis(text), kHeadText, &shadow, font);
+    art.text(x, y, sjis(text), kPlanningHeadText, &shadow, font);
 }
 
 // Rows of a table, alternately shaded, with a rule under each.
 void rows(Art& art, int x, int y, int w, int rowHeight, int count) {
     for (int r = 0; r < count; ++r) {
         const int top = y + rowHeight * r;
-        art.fill(x, top, w, rowHeight, r % 2 == 0 ? kField : kFieldAlt);
+        art.fill(x, top, w, rowHeight, r % 2 == 0 ? kPlanningField : kFieldAlt);
         art.fill(x, top + rowHeight - 1, w, 1, kGrid);
     }
 }
@@ -52,18 +52,18 @@ KitPicture rotationWindow() {
     Art art(520, 312);
     drawCard(art, 150);
     caption(art, 14, 12, "ローテーション");
-    buttonRail(art, 252, 4, 264, 32, kAccent);
-    headBand(art, 8, 42, 504, 20, kAccent);
-    headText(art, 12, 46, "月 週 日", kAccent);
-    headText(art, 84, 46, "場", kAccent);
-    headText(art, 124, 46, "Ｒ", kAccent);
-    headText(art, 148, 46, "レース名", kAccent);
-    headText(art, 268, 46, "条件", kAccent);
-    headText(art, 404, 46, "削除", kAccent);
-    headText(art, 460, 46, "間隔", kAccent);
+    buttonRail(art, 252, 4, 264, 32, kPlanningAccent);
+    headBand(art, 8, 42, 504, 20, kPlanningAccent);
+    headText(art, 12, 46, "月 週 日", kPlanningAccent);
+    headText(art, 84, 46, "場", kPlanningAccent);
+    headText(art, 124, 46, "Ｒ", kPlanningAccent);
+    headText(art, 148, 46, "レース名", kPlanningAccent);
+    headText(art, 268, 46, "条件", kPlanningAccent);
+    headText(art, 404, 46, "削除", kPlanningAccent);
+    headText(art, 460, 46, "間隔", kPlanningAccent);
     rows(art, 8, 64, 392, 24, 10);
     art.fill(400, 64, 48, 240, mix(kCardPaper, kFieldAlt, 0.5));
-    art.fill(448, 64, 64, 240, mix(kField, kCardPaper, 0.4));
+    art.fill(448, 64, 64, 240, mix(kPlanningField, kCardPaper, 0.4));
     art.fill(448, 64, 1, 240, kGrid);
     sunken(art, 8, 64, 504, 240);
     return art.picture();
@@ -82,9 +82,9 @@ void schedulePaper(Art& art, std::uint32_t seed, Rgb accent, bool dateRail) {
 
 KitPicture centralPage(bool withLocalVenue) {
     Art art(800, 512);
-    schedulePaper(art, withLocalVenue ? 130 : 132, kAccent, true);
-    headBand(art, 36, 30, 364, 22, kAccent);
-    headBand(art, 400, 30, 320, 22, kAccent);
+    schedulePaper(art, withLocalVenue ? 130 : 132, kPlanningAccent, true);
+    headBand(art, 36, 30, 364, 22, kPlanningAccent);
+    headBand(art, 400, 30, 320, 22, kPlanningAccent);
     const int venues = withLocalVenue ? 3 : 2;
     for (int v = 0; v < 3; ++v) {
         const int top = 56 + 150 * v;
@@ -93,8 +93,8 @@ KitPicture centralPage(bool withLocalVenue) {
             sunken(art, 16, top, 704, 140);
             continue;
         }
-        art.verticalGradient(16, top, 64, 140, lighter(kAccent, 0.75), lighter(kAccent, 0.55));
-        art.fill(16, top, 24, 140, lighter(kAccent, 0.65));
+        art.verticalGradient(16, top, 64, 140, lighter(kPlanningAccent, 0.75), lighter(kPlanningAccent, 0.55));
+        art.fill(16, top, 24, 140, lighter(kPlanningAccent, 0.65));
         rows(art, 80, top, 640, 20, 7);
         art.fill(400, top, 1, 140, kGrid);
         sunken(art, 16, top, 704, 140);
@@ -135,11 +135,11 @@ KitPicture conditionChart() {
     Art art(800, 512);
     drawCard(art, 137);
     caption(art, 20, 16, "コンディション表");
-    buttonRail(art, 722, 10, 68, 36, kAccent);
+    buttonRail(art, 722, 10, 68, 36, kPlanningAccent);
     // The plot: 720 x 384 at (40, 80), ruled every 24 pixels across, the months' labels below.
-    art.fill(40, 80, 720, 384, kField);
+    art.fill(40, 80, 720, 384, kPlanningField);
     for (int y = 80 + 24; y < 464; y += 24) art.fill(40, y, 720, 1, kGrid);
-    for (int x = 40 + 24; x < 760; x += 24) art.fill(x, 80, 1, 384, mix(kField, kGrid, 0.45));
+    for (int x = 40 + 24; x < 760; x += 24) art.fill(x, 80, 1, 384, mix(kPlanningField, kGrid, 0.45));
     sunken(art, 40, 80, 720, 384);
     return art.picture();
 }

@@ -45,7 +45,7 @@ struct Look {
     int pattern = 0;
 };
 
-const Colourf kOutline = rgb(58, 38, 44);
+const Colourf kPortraitOutline = rgb(58, 38, 44);
 
 Look makeLook(const FaceTraits& t) {
     Dice d{static_cast<std::uint32_t>(t.person) * 2654435761u + 17u};
@@ -146,7 +146,7 @@ Look makeLook(const FaceTraits& t) {
 
 // Fills a shape over its outline.
 void part(Raster& r, const Shape& s, const Paint& p, double outline = 1.7) {
-    r.fill(grown(s, outline), solid(kOutline));
+    r.fill(grown(s, outline), solid(kPortraitOutline));
     r.fill(s, p);
 }
 
@@ -446,7 +446,7 @@ void drawHeadgear(Raster& r, const FaceTraits& t, const Look& l) {
             part(r, roundedRect(kCx + side * 17 - 12, 60, 24, 14, 6), verticalPaint(60, rgb(140, 190, 220), 74, rgb(60, 90, 130)), 1.5);
             r.fill(stroke({{kCx + side * 17 - 6, 64}, {kCx + side * 17 + 2, 63}}, 1.6), solid(rgb(255, 255, 255)), 0.7);
         }
-        r.fill(stroke({{kCx - 5, 67}, {kCx + 5, 67}}, 2.5), solid(kOutline));
+        r.fill(stroke({{kCx - 5, 67}, {kCx + 5, 67}}, 2.5), solid(kPortraitOutline));
         // The chin strap.
         for (int side : {-1, 1}) r.fill(stroke(curve({kCx + side * 43 * fw, 88}, {kCx + side * 38, 130}, {kCx + side * 10, 148}), 2), solid(rgb(70, 60, 60)));
         return;

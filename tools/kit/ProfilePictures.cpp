@@ -12,38 +12,38 @@ namespace kit {
 namespace {
 
 // The card: cream paper in a brass-brown frame, as the light themes of the lists.
-constexpr Rgb kPaper{238, 228, 202};
+constexpr Rgb kProfilePaper{238, 228, 202};
 constexpr Rgb kFrameLight{196, 146, 88};
 constexpr Rgb kFrameMid{142, 96, 54};
 constexpr Rgb kFrameDark{72, 44, 22};
-constexpr Rgb kInk{28, 66, 44};
+constexpr Rgb kProfileInk{28, 66, 44};
 constexpr Rgb kInkShadow{214, 200, 168};
 constexpr Rgb kRule{200, 180, 140};
 constexpr Rgb kWell{255, 255, 255};
 
 // The frame round a card of w x h: a dark outline, a two-step bevel and a soft shadow inside.
 void card(Art& art, int w, int h, std::uint32_t seed) {
-    art.fill(0, 0, w, h, kPaper);
+    art.fill(0, 0, w, h, kProfilePaper);
     art.texture(4, 4, w - 8, h - 8, "parchment", seed);
     art.outline(0, 0, w, h, kFrameDark);
     art.bevel(1, 1, w - 2, h - 2, kFrameLight, kFrameMid);
     art.bevel(2, 2, w - 4, h - 4, kFrameMid, kFrameDark);
-    art.bevel(3, 3, w - 6, h - 6, darker(kPaper, 0.25), lighter(kPaper, 0.5));
+    art.bevel(3, 3, w - 6, h - 6, darker(kProfilePaper, 0.25), lighter(kProfilePaper, 0.5));
 }
 
 // A white well round a field of the answers: the game paints the field itself, the well's
 // rim stays around it.
 void well(Art& art, int x, int y, int w, int h) {
-    art.bevel(x - 2, y - 2, w + 4, h + 4, darker(kPaper, 0.35), lighter(kPaper, 0.6));
-    art.outline(x - 1, y - 1, w + 2, h + 2, darker(kPaper, 0.55));
+    art.bevel(x - 2, y - 2, w + 4, h + 4, darker(kProfilePaper, 0.35), lighter(kProfilePaper, 0.6));
+    art.outline(x - 1, y - 1, w + 2, h + 2, darker(kProfilePaper, 0.55));
     art.fill(x, y, w, h, kWell);
 }
 
-void label(Art& art, int x, int y, const char* utf8) { art.text(x, y, sjis(utf8), kInk, &kInkShadow); }
+void label(Art& art, int x, int y, const char* utf8) { art.text(x, y, sjis(utf8), kProfileInk, &kInkShadow); }
 
 void rule(Art& art, int x, int y, int w) {
     art.fill(x, y, w, 1, kRule);
-    art.fill(x, y + 1, w, 1, lighter(kPaper, 0.6));
+    art.fill(x, y + 1, w, 1, lighter(kProfilePaper, 0.6));
 }
 
 KitPicture profileCard() {
@@ -88,7 +88,7 @@ KitPicture crownStrip(int which) {
 KitPicture crownPanel() {
     Art art(384, 128);
     card(art, 384, 128, 683);
-    art.text(12, 8, sjis("冠名"), kInk, &kInkShadow, 12);
+    art.text(12, 8, sjis("冠名"), kProfileInk, &kInkShadow, 12);
     for (int i = 0; i < 2; ++i) {
         const int y = 28 + 32 * i;
         label(art, 24, y, i == 0 ? "１つ目" : "２つ目");
@@ -137,7 +137,7 @@ KitPicture secretaryPicture(const Secretary& who, int faceKey, const FaceCast& c
     art.fill(44, 107, 104, 2, {170, 138, 96});
     rule(art, 6, 41, 372);
     const std::string name = who.family + "　" + who.given;
-    art.centredText(0, 12, 384, 20, sjis(name.c_str()), kInk, &kInkShadow);
+    art.centredText(0, 12, 384, 20, sjis(name.c_str()), kProfileInk, &kInkShadow);
     const KitPicture face = facePicture(faceKey, cast);
     const int left = (384 - face.width) / 2;
     const int top = 320 - 6 - face.height;

@@ -9,7 +9,7 @@ namespace kit {
 
 namespace {
 
-const char* const kAreaNames[] = {"関東", "関西", "ローカル", "アメリカ", "ヨーロッパ", "地方"};
+const char* const kPrintAreaNames[] = {"関東", "関西", "ローカル", "アメリカ", "ヨーロッパ", "地方"};
 const char* const kGradeMarks[] = {"", "", "", "500万下", "", "900万下", "1600万下", "OP", "GIII", "GII", "GI"};
 const char* const kAgeShort[] = {"３歳", "４歳", "４上", "５上"};
 
@@ -54,7 +54,7 @@ void printRaceCalendar(const RaceCalendar& calendar, std::FILE* out) {
                         line += (line.empty() ? "" : " | ") + raceText(calendar, *found->second, area >= 3);
                     }
                     if (line.empty()) continue;
-                    std::string head = kAreaNames[area];
+                    std::string head = kPrintAreaNames[area];
                     if (area <= 2) {
                         head += " " + trackName(calendar, calendar.venues[area][month]) + (day == 0 ? " 土" : " 日");
                     }

@@ -10,7 +10,7 @@ namespace kit {
 
 namespace {
 
-Shape rect(double x, double y, double w, double h) { return roundedRect(x, y, w, h, 0); }
+Shape raceDayRect(double x, double y, double w, double h) { return roundedRect(x, y, w, h, 0); }
 
 // Text of the card's printing: Gothic 12 scaled, in one colour.
 void label(Raster& r, const std::string& utf8, int x, int y, Colourf c, double scale = 1.0) {
@@ -25,7 +25,7 @@ void verticalLabel(Raster& r, const std::string& utf8, int x, int y, Colourf c) 
     for (std::size_t i = 0; i + 2 < utf8.size(); i += 3) label(r, utf8.substr(i, 3), x, y + 12 * static_cast<int>(i / 3), c);
 }
 
-KitPicture plate(int w, int h, Colourf face) {
+KitPicture raceDayPlate(int w, int h, Colourf face) {
     Raster r(w, h);
     r.fill(roundedRect(0, 0, w, h, 6), verticalPaint(0, shade(face, 0.25), h, shade(face, -0.2)));
     r.fill(roundedRect(2, 2, w - 4, h - 4, 5), verticalPaint(0, shade(face, 0.1), h, shade(face, -0.1)));
@@ -47,20 +47,20 @@ KitPicture racecoursePicture() {
     r.fill(polygon({{0, 230}, {160, 196}, {340, 214}, {520, 190}, {800, 222}, {800, 240}, {0, 240}}),
            solid(rgb(104, 140, 110)));
     // The far stand and its roof.
-    r.fill(rect(470, 180, 260, 44), verticalPaint(180, rgb(200, 204, 212), 224, rgb(150, 156, 168)));
+    r.fill(raceDayRect(470, 180, 260, 44), verticalPaint(180, rgb(200, 204, 212), 224, rgb(150, 156, 168)));
     r.fill(polygon({{460, 182}, {740, 182}, {730, 170}, {470, 170}}), solid(rgb(90, 98, 120)));
-    for (int x = 480; x < 724; x += 16) r.fill(rect(x, 190, 8, 26), solid(rgb(120, 126, 140)), 0.6);
+    for (int x = 480; x < 724; x += 16) r.fill(raceDayRect(x, 190, 8, 26), solid(rgb(120, 126, 140)), 0.6);
     // The infield, the turf course and the dirt course, with the rails.
-    r.fill(rect(0, 238, 800, 60), verticalPaint(238, rgb(118, 170, 86), 298, rgb(96, 150, 70)));
-    r.fill(rect(0, 298, 800, 96), verticalPaint(298, rgb(88, 156, 64), 394, rgb(70, 136, 52)));
-    for (int i = 0; i < 6; ++i) r.fill(rect(0, 300 + 16 * i, 800, 8), solid(rgb(255, 255, 255)), 0.05);
-    r.fill(rect(0, 394, 800, 70), verticalPaint(394, rgb(176, 136, 92), 464, rgb(150, 112, 74)));
+    r.fill(raceDayRect(0, 238, 800, 60), verticalPaint(238, rgb(118, 170, 86), 298, rgb(96, 150, 70)));
+    r.fill(raceDayRect(0, 298, 800, 96), verticalPaint(298, rgb(88, 156, 64), 394, rgb(70, 136, 52)));
+    for (int i = 0; i < 6; ++i) r.fill(raceDayRect(0, 300 + 16 * i, 800, 8), solid(rgb(255, 255, 255)), 0.05);
+    r.fill(raceDayRect(0, 394, 800, 70), verticalPaint(394, rgb(176, 136, 92), 464, rgb(150, 112, 74)));
     for (double y : {296.0, 392.0, 462.0}) {
-        r.fill(rect(0, y, 800, 3), solid(rgb(250, 250, 246)));
-        for (int x = 8; x < 800; x += 40) r.fill(rect(x, y, 3, 10), solid(rgb(240, 240, 236)));
+        r.fill(raceDayRect(0, y, 800, 3), solid(rgb(250, 250, 246)));
+        for (int x = 8; x < 800; x += 40) r.fill(raceDayRect(x, y, 3, 10), solid(rgb(240, 240, 236)));
     }
-    r.fill(rect(0, 464, 800, 48), verticalPaint(464, rgb(74, 84, 70), 512, rgb(46, 52, 44)));
-    r.fill(rect(0, 464, 800, 2), solid(rgb(196, 180, 120)));
+    r.fill(raceDayRect(0, 464, 800, 48), verticalPaint(464, rgb(74, 84, 70), 512, rgb(46, 52, 44)));
+    r.fill(raceDayRect(0, 464, 800, 2), solid(rgb(196, 180, 120)));
     return r.opaquePicture();
 }
 
@@ -70,13 +70,13 @@ KitPicture dayResultsPicture() {
     r.fill(roundedRect(0, 0, 720, 464, 8), verticalPaint(0, rgb(120, 88, 52), 464, rgb(86, 60, 34)));
     r.fill(roundedRect(4, 4, 712, 456, 6), verticalPaint(0, rgb(250, 246, 232), 464, rgb(236, 228, 206)));
     const Colourf rule = rgb(176, 150, 110);
-    r.fill(rect(4, 32, 712, 2), solid(rule));
-    for (int i = 0; i < 3; ++i) r.fill(rect(48 + 224 * i, 4, 2, 456), solid(rule));
+    r.fill(raceDayRect(4, 32, 712, 2), solid(rule));
+    for (int i = 0; i < 3; ++i) r.fill(raceDayRect(48 + 224 * i, 4, 2, 456), solid(rule));
     // 6R's cell is taller than the others: it lists the second and third under the winner.
     const int rows[8] = {36, 92, 148, 204, 260, 316, 412, 460};
-    for (int j = 1; j < 7; ++j) r.fill(rect(4, rows[j], 712, 1), solid(rule), 0.8);
-    r.fill(rect(4, 4, 44, 456), solid(rgb(226, 214, 184)), 0.6);
-    r.fill(rect(50, 4, 666, 28), solid(rgb(226, 214, 184)), 0.6);
+    for (int j = 1; j < 7; ++j) r.fill(raceDayRect(4, rows[j], 712, 1), solid(rule), 0.8);
+    r.fill(raceDayRect(4, 4, 44, 456), solid(rgb(226, 214, 184)), 0.6);
+    r.fill(raceDayRect(50, 4, 666, 28), solid(rgb(226, 214, 184)), 0.6);
     return r.opaquePicture();
 }
 
@@ -110,12 +110,12 @@ KitPicture markSheetPicture(int mode) {
     Raster r(488, 416);
     r.fill(roundedRect(4, 4, 416, 216, 8), solid(ink));
     r.fill(roundedRect(8, 8, 408, 208, 6), solid(rgb(252, 250, 244)));
-    r.fill(rect(8, 8, 408, 30), solid(ink));
+    r.fill(raceDayRect(8, 8, 408, 30), solid(ink));
     const char* titles[3] = {"単勝・複勝・枠連・馬連　投票カード", "ボックス　投票カード", "ながし　投票カード"};
     label(r, titles[mode], 20, 16, rgb(255, 255, 255));
     // The amounts and the unit, the same on every card.
     label(r, "金額", 312, 48, ink);
-    r.fill(rect(306, 64, 74, 1), solid(ink));
+    r.fill(raceDayRect(306, 64, 74, 1), solid(ink));
     label(r, "単位", 384, 48, ink);
     label(r, "10", 382, 98, ink);
     label(r, "1", 401, 98, ink);
@@ -125,7 +125,7 @@ KitPicture markSheetPicture(int mode) {
         const char* kinds[4] = {"単勝", "複勝", "枠連", "馬連"};
         for (int i = 0; i < 4; ++i) verticalLabel(r, kinds[i], 14 + 24 * i, 84, ink);
         label(r, "馬番・枠番", 128, 48, ink);
-        r.fill(rect(124, 64, 132, 1), solid(ink));
+        r.fill(raceDayRect(124, 64, 132, 1), solid(ink));
         verticalLabel(r, "同枠", 270, 108, ink);
         label(r, "枠連の同じ枠は「同枠」にも印をつけてください。", 16, 160, ink, 0.9);
     } else {
@@ -134,7 +134,7 @@ KitPicture markSheetPicture(int mode) {
         verticalLabel(r, "枠連", 30, typeY - 28, ink);
         verticalLabel(r, "馬連", 86, typeY - 28, ink);
         label(r, mode == 1 ? "番号（５つまで）" : "軸", 160, 48, ink);
-        r.fill(rect(156, 64, 132, 1), solid(ink));
+        r.fill(raceDayRect(156, 64, 132, 1), solid(ink));
         if (mode == 2) {
             verticalLabel(r, "相手", 140, 156, ink);
             verticalLabel(r, "全て", 310, 160, ink);
@@ -153,7 +153,7 @@ void addRaceDayWindowPictures(std::map<int, KitPicture>& drawn) {
     drawn[160] = racecoursePicture();
 }
 
-void addRaceDayGraphics(std::map<int, KitPicture>& drawn) { drawn[591] = plate(320, 80, rgb(230, 214, 170)); }
+void addRaceDayGraphics(std::map<int, KitPicture>& drawn) { drawn[591] = raceDayPlate(320, 80, rgb(230, 214, 170)); }
 
 void addMarkSheetPictures(std::map<int, KitPicture>& drawn) {
     const Colourf ink = rgb(196, 60, 80);
@@ -163,7 +163,7 @@ void addMarkSheetPictures(std::map<int, KitPicture>& drawn) {
     drawn[842] = cellPicture(30, ink);
     drawn[843] = markedCellPicture();
     for (int mode = 0; mode < 3; ++mode) drawn[844 + mode] = markSheetPicture(mode);
-    drawn[849] = plate(176, 192, rgb(236, 226, 198));
+    drawn[849] = raceDayPlate(176, 192, rgb(236, 226, 198));
 }
 
 }  // namespace kit

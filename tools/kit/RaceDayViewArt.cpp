@@ -14,7 +14,7 @@ namespace kit {
 
 namespace {
 
-Shape rect(double x, double y, double w, double h) { return roundedRect(x, y, w, h, 0); }
+Shape dayViewRect(double x, double y, double w, double h) { return roundedRect(x, y, w, h, 0); }
 
 Colourf colourOf555(qv::Colour c) {
     return rgb(((c >> 10) & 31) * 255 / 31, ((c >> 5) & 31) * 255 / 31, (c & 31) * 255 / 31);
@@ -33,8 +33,8 @@ void text(Raster& r, const std::string& utf8, int x, int y, Colourf c, int font 
 }
 
 // Centred in the box (x, y, w, h).
-void centred(Raster& r, const std::string& utf8, double x, double y, double w, double h, Colourf c,
-             int font = qv::kFontGothic12, double scale = 1.0) {
+void dayViewCentred(Raster& r, const std::string& utf8, double x, double y, double w, double h, Colourf c,
+                    int font = qv::kFontGothic12, double scale = 1.0) {
     int tw = 0, th = 0;
     const std::vector<double> mask = textMask(sjis(utf8), font, scale, tw, th);
     r.fillMask(mask, tw, th, static_cast<int>(x + (w - tw) / 2), static_cast<int>(y + (h - th) / 2), solid(c));
@@ -42,38 +42,38 @@ void centred(Raster& r, const std::string& utf8, double x, double y, double w, d
 
 // A recessed strip of lamp cells: black with a thin lighter rim.
 void cellWell(Raster& r, double x, double y, double w, double h) {
-    r.fill(rect(x - 2, y - 2, w + 4, h + 4), solid(shade(kBoardFace, -0.45)));
-    r.fill(rect(x - 1, y - 1, w + 2, h + 2), solid(shade(kBoardFace, 0.25)));
-    r.fill(rect(x, y, w, h), solid(kCellBlack));
+    r.fill(dayViewRect(x - 2, y - 2, w + 4, h + 4), solid(shade(kBoardFace, -0.45)));
+    r.fill(dayViewRect(x - 1, y - 1, w + 2, h + 2), solid(shade(kBoardFace, 0.25)));
+    r.fill(dayViewRect(x, y, w, h), solid(kCellBlack));
 }
 
 // A runner's number plate: white figures on a dark plate.
 void numberPlate(Raster& r, int number, double x, double y, double w) {
     r.fill(roundedRect(x, y + 1, w, 14, 2), solid(rgb(62, 78, 72)));
-    centred(r, std::to_string(number), x, y + 1, w, 14, kLegend);
+    dayViewCentred(r, std::to_string(number), x, y + 1, w, 14, kLegend);
 }
 
 // A bracket's number on its cap colour.
 void bracketPlate(Raster& r, int bracket, double x, double y, double w) {
     r.fill(roundedRect(x, y + 1, w, 14, 2), solid(colourOf555(qv::bracketColour(static_cast<std::uint32_t>(bracket)))));
-    centred(r, std::to_string(bracket + 1), x, y + 1, w, 14,
-            colourOf555(qv::bracketInk(static_cast<std::uint32_t>(bracket))));
+    dayViewCentred(r, std::to_string(bracket + 1), x, y + 1, w, 14,
+                   colourOf555(qv::bracketInk(static_cast<std::uint32_t>(bracket))));
 }
 
 // The page's face: brushed dark green with a bevelled rim and a title band.
 Raster boardPage(const std::string& title) {
     Raster r(784, 384);
     r.wash(verticalPaint(0, shade(kBoardFace, 0.12), 384, shade(kBoardFace, -0.15)));
-    for (int y = 0; y < 384; y += 3) r.fill(rect(0, y, 784, 1), solid(rgb(255, 255, 255)), 0.025);
-    r.fill(rect(0, 0, 784, 2), solid(shade(kBoardFace, 0.5)));
-    r.fill(rect(0, 0, 2, 384), solid(shade(kBoardFace, 0.4)));
-    r.fill(rect(0, 382, 784, 2), solid(shade(kBoardFace, -0.6)));
-    r.fill(rect(782, 0, 2, 384), solid(shade(kBoardFace, -0.6)));
-    r.fill(rect(8, 8, 704, 28), verticalPaint(8, rgb(150, 32, 36), 36, rgb(108, 18, 24)));
-    r.fill(rect(8, 8, 704, 1), solid(rgb(214, 104, 100)));
+    for (int y = 0; y < 384; y += 3) r.fill(dayViewRect(0, y, 784, 1), solid(rgb(255, 255, 255)), 0.025);
+    r.fill(dayViewRect(0, 0, 784, 2), solid(shade(kBoardFace, 0.5)));
+    r.fill(dayViewRect(0, 0, 2, 384), solid(shade(kBoardFace, 0.4)));
+    r.fill(dayViewRect(0, 382, 784, 2), solid(shade(kBoardFace, -0.6)));
+    r.fill(dayViewRect(782, 0, 2, 384), solid(shade(kBoardFace, -0.6)));
+    r.fill(dayViewRect(8, 8, 704, 28), verticalPaint(8, rgb(150, 32, 36), 36, rgb(108, 18, 24)));
+    r.fill(dayViewRect(8, 8, 704, 1), solid(rgb(214, 104, 100)));
     text(r, title, 20, 12, rgb(255, 250, 236), qv::kFontGothic24, 0.8);
     // The strip behind the frame's buttons.
-    r.fill(rect(720, 44, 60, 336), solid(shade(kBoardFace, -0.3)));
+    r.fill(dayViewRect(720, 44, 60, 336), solid(shade(kBoardFace, -0.3)));
     return r;
 }
 
@@ -81,16 +81,16 @@ Raster boardPage(const std::string& title) {
 KitPicture winPagePicture() {
     Raster r = boardPage("単勝・複勝・枠連　オッズ");
     const int ox = 8, oy = 104;  // the page's place on the screen
-    centred(r, "単勝", 56 - ox, 166 - oy, 40, 20, kLegend, qv::kFontGothic12, 1.1);
-    centred(r, "複勝", 160 - ox, 166 - oy, 96, 20, kLegend, qv::kFontGothic12, 1.1);
-    centred(r, "馬番", 16 - ox, 166 - oy, 32, 20, kLegend);
+    dayViewCentred(r, "単勝", 56 - ox, 166 - oy, 40, 20, kLegend, qv::kFontGothic12, 1.1);
+    dayViewCentred(r, "複勝", 160 - ox, 166 - oy, 96, 20, kLegend, qv::kFontGothic12, 1.1);
+    dayViewCentred(r, "馬番", 16 - ox, 166 - oy, 32, 20, kLegend);
     cellWell(r, 56 - ox, 192 - oy, 40, 256);
     cellWell(r, 160 - ox, 192 - oy, 96, 256);
     for (int i = 0; i < 16; ++i) {
         numberPlate(r, i + 1, 20 - ox, 192 - oy + 16 * i, 28);
         numberPlate(r, i + 1, 112 - ox, 192 - oy + 16 * i, 28);
     }
-    centred(r, "枠連", 320 - ox, 166 - oy, 384, 20, kLegend, qv::kFontGothic12, 1.1);
+    dayViewCentred(r, "枠連", 320 - ox, 166 - oy, 384, 20, kLegend, qv::kFontGothic12, 1.1);
     const int colX[8] = {320, 432, 544, 656, 656, 544, 432, 320};
     const int colY[8] = {224, 224, 224, 224, 368, 384, 400, 416};
     for (int g1 = 0; g1 < 8; ++g1) {
@@ -116,7 +116,7 @@ KitPicture pairPagePicture() {
         cellWell(r, x, y, 40, 16 * rows);
         for (int k = 0; k < rows; ++k) {
             const std::string n = std::to_string(r1 + 2 + k);
-            centred(r, n, x - 24, y + 16 * k + 1, 22, 14, kLegend);
+            dayViewCentred(r, n, x - 24, y + 16 * k + 1, 22, 14, kLegend);
         }
     }
     return r.opaquePicture();
@@ -126,10 +126,10 @@ KitPicture pairPagePicture() {
 KitPicture boardHousingPicture() {
     Raster r(800, 512);
     r.wash(verticalPaint(0, rgb(70, 82, 92), 512, rgb(36, 42, 50)));
-    for (int y = 0; y < 512; y += 4) r.fill(rect(0, y, 800, 1), solid(rgb(255, 255, 255)), 0.03);
+    for (int y = 0; y < 512; y += 4) r.fill(dayViewRect(0, y, 800, 1), solid(rgb(255, 255, 255)), 0.03);
     // The top beam under the header and tabs.
-    r.fill(rect(0, 0, 800, 100), verticalPaint(0, rgb(96, 108, 120), 100, rgb(58, 66, 76)));
-    r.fill(rect(0, 98, 800, 2), solid(rgb(30, 34, 40)));
+    r.fill(dayViewRect(0, 0, 800, 100), verticalPaint(0, rgb(96, 108, 120), 100, rgb(58, 66, 76)));
+    r.fill(dayViewRect(0, 98, 800, 2), solid(rgb(30, 34, 40)));
     for (int x = 16; x < 800; x += 48) {
         for (double y : {92.0, 504.0}) {
             r.fill(circle(x, y, 2.5), solid(rgb(140, 150, 160)));
@@ -137,8 +137,8 @@ KitPicture boardHousingPicture() {
         }
     }
     // The board's face behind the pages, framed.
-    r.fill(rect(4, 100, 792, 392), solid(rgb(22, 26, 30)));
-    r.fill(rect(6, 102, 788, 388), solid(shade(kBoardFace, -0.2)));
+    r.fill(dayViewRect(4, 100, 792, 392), solid(rgb(22, 26, 30)));
+    r.fill(dayViewRect(6, 102, 788, 388), solid(shade(kBoardFace, -0.2)));
     return r.opaquePicture();
 }
 
@@ -147,18 +147,19 @@ KitPicture boardHousingPicture() {
 KitPicture horseCardBackground() {
     Raster r(800, 512);
     r.wash(verticalPaint(0, rgb(92, 80, 64), 512, rgb(64, 54, 42)));
-    for (int y = 0; y < 512; y += 2) r.fill(rect(0, y, 800, 1), solid(rgb(0, 0, 0)), 0.04 + 0.03 * ((y / 2) % 3));
+    for (int y = 0; y < 512; y += 2)
+        r.fill(dayViewRect(0, y, 800, 1), solid(rgb(0, 0, 0)), 0.04 + 0.03 * ((y / 2) % 3));
     // The folded paper behind the viewport.
-    r.fill(rect(10, 98, 710, 414), solid(rgb(30, 24, 18)), 0.5);
-    r.fill(rect(12, 100, 704, 412), solid(rgb(244, 240, 228)));
+    r.fill(dayViewRect(10, 98, 710, 414), solid(rgb(30, 24, 18)), 0.5);
+    r.fill(dayViewRect(12, 100, 704, 412), solid(rgb(244, 240, 228)));
     // The masthead.
     r.fill(roundedRect(340, 12, 216, 76, 4), verticalPaint(12, rgb(250, 246, 234), 88, rgb(232, 226, 208)));
-    r.fill(rect(340, 12, 216, 6), solid(rgb(150, 28, 32)));
-    centred(r, "出馬表", 340, 20, 216, 48, rgb(30, 26, 24), qv::kFontMincho48, 0.9);
-    centred(r, "本日のレース　全頭診断", 340, 66, 216, 18, rgb(150, 28, 32));
+    r.fill(dayViewRect(340, 12, 216, 6), solid(rgb(150, 28, 32)));
+    dayViewCentred(r, "出馬表", 340, 20, 216, 48, rgb(30, 26, 24), qv::kFontMincho48, 0.9);
+    dayViewCentred(r, "本日のレース　全頭診断", 340, 66, 216, 18, rgb(150, 28, 32));
     // Behind the frame's buttons.
-    r.fill(rect(724, 100, 76, 412), verticalPaint(100, rgb(40, 74, 58), 512, rgb(26, 50, 40)));
-    r.fill(rect(724, 100, 2, 412), solid(rgb(90, 130, 104)));
+    r.fill(dayViewRect(724, 100, 76, 412), verticalPaint(100, rgb(40, 74, 58), 512, rgb(26, 50, 40)));
+    r.fill(dayViewRect(724, 100, 2, 412), solid(rgb(90, 130, 104)));
     return r.opaquePicture();
 }
 
@@ -170,16 +171,16 @@ KitPicture predictionPanelsPicture() {
     for (int t = 0; t < 3; ++t) {
         const double y0 = 120.0 * t;
         const Colourf ink = inks[t];
-        r.fill(rect(4, y0 + 2, 672, 116), solid(ink));
-        r.fill(rect(6, y0 + 4, 668, 112), solid(rgb(255, 255, 255)));
-        r.fill(rect(6, y0 + 4, 668, 30), verticalPaint(y0 + 4, shade(ink, 0.1), y0 + 34, shade(ink, -0.15)));
+        r.fill(dayViewRect(4, y0 + 2, 672, 116), solid(ink));
+        r.fill(dayViewRect(6, y0 + 4, 668, 112), solid(rgb(255, 255, 255)));
+        r.fill(dayViewRect(6, y0 + 4, 668, 30), verticalPaint(y0 + 4, shade(ink, 0.1), y0 + 34, shade(ink, -0.15)));
         const std::string name = qv::tipsterLabel(static_cast<std::uint32_t>(t));
         int w = 0, h = 0;
         const std::vector<double> mask = textMask(name, qv::kFontGothic24, 0.8, w, h);
         r.fillMask(mask, w, h, 20, static_cast<int>(y0) + 8, solid(rgb(255, 255, 255)));
         text(r, "の予想", 20 + w + 4, static_cast<int>(y0) + 12, rgb(255, 255, 255), qv::kFontGothic12, 1.2);
         // The rule above the recommended bets.
-        r.fill(rect(20, y0 + 78, 640, 1), solid(shade(ink, 0.5)));
+        r.fill(dayViewRect(20, y0 + 78, 640, 1), solid(shade(ink, 0.5)));
     }
     return r.opaquePicture();
 }
@@ -195,29 +196,29 @@ Raster infoCard(int w, int h) {
         const double y = artHash(static_cast<std::uint32_t>(i), 2, 7) % static_cast<std::uint32_t>(h);
         r.fill(circle(x, y, 0.8), solid(rgb(200, 190, 160)), 0.25);
     }
-    r.fill(rect(0, 0, w, 3), solid(green));
-    r.fill(rect(0, h - 3, w, 3), solid(green));
-    r.fill(rect(0, 0, 3, h), solid(green));
-    r.fill(rect(w - 3, 0, 3, h), solid(green));
-    r.fill(rect(6, 6, w - 12, 1), solid(green), 0.7);
-    r.fill(rect(6, h - 7, w - 12, 1), solid(green), 0.7);
-    r.fill(rect(6, 6, 1, h - 12), solid(green), 0.7);
-    r.fill(rect(w - 7, 6, 1, h - 12), solid(green), 0.7);
+    r.fill(dayViewRect(0, 0, w, 3), solid(green));
+    r.fill(dayViewRect(0, h - 3, w, 3), solid(green));
+    r.fill(dayViewRect(0, 0, 3, h), solid(green));
+    r.fill(dayViewRect(w - 3, 0, 3, h), solid(green));
+    r.fill(dayViewRect(6, 6, w - 12, 1), solid(green), 0.7);
+    r.fill(dayViewRect(6, h - 7, w - 12, 1), solid(green), 0.7);
+    r.fill(dayViewRect(6, 6, 1, h - 12), solid(green), 0.7);
+    r.fill(dayViewRect(w - 7, 6, 1, h - 12), solid(green), 0.7);
     // The strip of the buttons at the right.
-    r.fill(rect(w - 80, 10, 72, 112), solid(rgb(226, 218, 192)), 0.6);
+    r.fill(dayViewRect(w - 80, 10, 72, 112), solid(rgb(226, 218, 192)), 0.6);
     return r;
 }
 
 void ruledBox(Raster& r, double x, double y, double w, double h) {
-    r.fill(rect(x, y, w, h), solid(rgb(255, 254, 248)));
-    r.fill(rect(x, y, w, 1), solid(rgb(36, 92, 64)));
-    r.fill(rect(x, y + h - 1, w, 1), solid(rgb(36, 92, 64)));
-    r.fill(rect(x, y, 1, h), solid(rgb(36, 92, 64)));
-    r.fill(rect(x + w - 1, y, 1, h), solid(rgb(36, 92, 64)));
+    r.fill(dayViewRect(x, y, w, h), solid(rgb(255, 254, 248)));
+    r.fill(dayViewRect(x, y, w, 1), solid(rgb(36, 92, 64)));
+    r.fill(dayViewRect(x, y + h - 1, w, 1), solid(rgb(36, 92, 64)));
+    r.fill(dayViewRect(x, y, 1, h), solid(rgb(36, 92, 64)));
+    r.fill(dayViewRect(x + w - 1, y, 1, h), solid(rgb(36, 92, 64)));
 }
 
 void headings(Raster& r, const std::vector<std::pair<int, std::string>>& heads, int y, int x0, int x1) {
-    r.fill(rect(x0, y - 2, x1 - x0, 18), solid(rgb(36, 92, 64)));
+    r.fill(dayViewRect(x0, y - 2, x1 - x0, 18), solid(rgb(36, 92, 64)));
     for (const auto& [x, t] : heads) text(r, t, x, y + 1, rgb(250, 248, 236));
 }
 
@@ -225,7 +226,7 @@ KitPicture raceTermsPicture() {
     Raster r = infoCard(488, 320);
     const char* labels[4] = {"格付", "条件", "距離", "負担重量"};
     for (int i = 0; i < 4; ++i) text(r, labels[i], 20, 66 + 24 * i, rgb(36, 92, 64));
-    r.fill(rect(16, 60, 368, 1), solid(rgb(36, 92, 64)), 0.5);
+    r.fill(dayViewRect(16, 60, 368, 1), solid(rgb(36, 92, 64)), 0.5);
     ruledBox(r, 40, 216, 432, 80);
     text(r, "本賞金", 44, 200, rgb(36, 92, 64));
     return r.opaquePicture();
@@ -233,7 +234,7 @@ KitPicture raceTermsPicture() {
 
 KitPicture registeredPicture() {
     Raster r = infoCard(656, 472);
-    r.fill(rect(16, 60, 424, 1), solid(rgb(36, 92, 64)), 0.5);
+    r.fill(dayViewRect(16, 60, 424, 1), solid(rgb(36, 92, 64)), 0.5);
     const char* labels[3] = {"格付", "条件", "距離"};
     for (int i = 0; i < 3; ++i) text(r, labels[i], 20, 66 + 24 * i, rgb(36, 92, 64));
     text(r, "登録頭数", 404, 66, rgb(36, 92, 64));
@@ -243,7 +244,8 @@ KitPicture registeredPicture() {
         headings(r, {{x + 2, "順"}, {x + 28, "馬名"}, {x + 180, "齢"}, {x + 222, "斤量"}, {x + 252, "騎手"}}, 150, x,
                  x + 304);
         ruledBox(r, x, 168, 304, 288);
-        for (int row = 1; row < 12; ++row) r.fill(rect(x + 1, 168 + 24 * row, 302, 1), solid(rgb(200, 196, 170)));
+        for (int row = 1; row < 12; ++row)
+            r.fill(dayViewRect(x + 1, 168 + 24 * row, 302, 1), solid(rgb(200, 196, 170)));
     }
     return r.opaquePicture();
 }
@@ -264,8 +266,8 @@ KitPicture resultPicture() {
              68, 16, 624);
     ruledBox(r, 16, 88, 608, 384);
     for (int row = 0; row < 16; ++row) {
-        if (row > 0) r.fill(rect(17, 88 + 24 * row, 606, 1), solid(rgb(200, 196, 170)));
-        centred(r, std::to_string(row + 1), 18, 92 + 24 * row, 40, 16, rgb(36, 92, 64));
+        if (row > 0) r.fill(dayViewRect(17, 88 + 24 * row, 606, 1), solid(rgb(200, 196, 170)));
+        dayViewCentred(r, std::to_string(row + 1), 18, 92 + 24 * row, 40, 16, rgb(36, 92, 64));
     }
     return r.opaquePicture();
 }
@@ -291,7 +293,7 @@ struct MapTrack {
 KitPicture courseMapPicture(bool europe, const std::vector<MapTrack>& legend) {
     Raster r(800, 512);
     r.wash(verticalPaint(0, rgb(48, 92, 140), 512, rgb(26, 56, 96)));
-    for (int y = 0; y < 512; y += 6) r.fill(rect(0, y, 800, 1), solid(rgb(255, 255, 255)), 0.035);
+    for (int y = 0; y < 512; y += 6) r.fill(dayViewRect(0, y, 800, 1), solid(rgb(255, 255, 255)), 0.035);
     const Colourf land = rgb(118, 158, 96);
     const Colourf coast = rgb(226, 214, 160);
     const auto country = [&](const std::vector<Point2>& outline) {
@@ -333,15 +335,15 @@ KitPicture courseMapPicture(bool europe, const std::vector<MapTrack>& legend) {
                  {190, 430},
                  {160, 380},
                  {130, 340}});
-        r.fill(rect(470, 380, 112, 70), solid(rgb(20, 40, 70)), 0.6);
-        r.fill(rect(472, 382, 108, 66), solid(rgb(40, 80, 126)));
+        r.fill(dayViewRect(470, 380, 112, 70), solid(rgb(20, 40, 70)), 0.6);
+        r.fill(dayViewRect(472, 382, 108, 66), solid(rgb(40, 80, 126)));
         r.fill(polygon({{472, 400}, {500, 396}, {530, 410}, {560, 418}, {580, 420}, {580, 448}, {472, 448}}),
                solid(rgb(214, 190, 130)));
         text(r, "ドバイ", 478, 384, rgb(240, 240, 236));
         text(r, "欧州", 250, 350, rgb(70, 100, 56), qv::kFontMincho48, 0.9);
     }
     text(r, europe ? "欧州の競馬場" : "北米の競馬場", 560, 24, rgb(250, 248, 236), qv::kFontMincho32, 1.0);
-    r.fill(rect(560, 64, 220, 2), solid(rgb(250, 248, 236)), 0.8);
+    r.fill(dayViewRect(560, 64, 220, 2), solid(rgb(250, 248, 236)), 0.8);
     // The legend: a dark plate behind each lamp and name.
     for (const MapTrack& t : legend) {
         int w = 0, h = 0;

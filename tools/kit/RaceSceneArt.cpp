@@ -19,7 +19,7 @@ namespace kit {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-constexpr double kPi = 3.14159265358979;
+constexpr double kRaceScenePi = 3.14159265358979;
 
 int to255(double v) { return static_cast<int>(std::clamp(v, 0.0, 1.0) * 255 + 0.5); }
 
@@ -203,7 +203,9 @@ void addDressSheet(const FrameRecipe& f, qv::DressPlace* places, Bytes& sheet) {
 }  // namespace
 
 // --- Periodic helpers: every layer repeats after 800 pixels ------------------------------------
-double wave(double x, int k, double phase, double period) { return std::sin(2 * kPi * k * x / period + phase); }
+double wave(double x, int k, double phase, double period) {
+    return std::sin(2 * kRaceScenePi * k * x / period + phase);
+}
 
 double periodicNoise(double x, double y, std::uint32_t seed, double period) {
     // Value noise whose x wraps at the period.

@@ -9,10 +9,10 @@ namespace {
 
 constexpr int kSize = 80;
 constexpr std::uint16_t kFill = 0x7FFF;
-constexpr std::uint16_t kOutline = 0x0420;
+constexpr std::uint16_t kColoursOutline = 0x0420;
 constexpr int kBodyBase = 788;
 constexpr int kSleeveBase = 806;
-constexpr int kPatterns = 17;
+constexpr int kColoursPatterns = 17;
 
 // The body: shoulders at y 14, narrowing a little to the waist at y 74, with a V collar.
 bool inBody(int x, int y) {
@@ -74,7 +74,7 @@ KitPicture layer(bool (*mask)(int, int), int pattern, bool outlined) {
             const bool edge = !mask(x - 1, y) || !mask(x + 1, y) || !mask(x, y - 1) || !mask(x, y + 1);
             std::uint16_t& pixel = picture.pixels[static_cast<std::size_t>(y * kSize + x)];
             if (outlined) {
-                pixel = edge ? kOutline : kFill;
+                pixel = edge ? kColoursOutline : kFill;
             } else if (!edge && inPattern(pattern, x, y)) {
                 pixel = kFill;
             }
@@ -88,7 +88,7 @@ KitPicture layer(bool (*mask)(int, int), int pattern, bool outlined) {
 void addRacingColoursLayers(std::map<int, KitPicture>& drawn) {
     drawn[kBodyBase] = layer(inBody, 0, true);
     drawn[kSleeveBase] = layer(inSleeve, 0, true);
-    for (int p = 1; p <= kPatterns; ++p) {
+    for (int p = 1; p <= kColoursPatterns; ++p) {
         drawn[kBodyBase + p] = layer(inBody, p, false);
         drawn[kSleeveBase + p] = layer(inSleeve, p, false);
     }

@@ -10,8 +10,8 @@ namespace kit {
 
 namespace {
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 512;
+constexpr int kRecordsWidth = 800;
+constexpr int kRecordsHeight = 512;
 
 // The window prints in white, light blue, yellow and orange: the board stays dark and never
 // pure white, and its gold stays darker than the player's yellow.
@@ -20,11 +20,11 @@ const Colourf kBoardBottom = rgb(12, 30, 26);
 const Colourf kPanel = rgb(10, 26, 23);
 const Colourf kRowLight = rgb(24, 52, 44);
 const Colourf kRowDark = rgb(16, 40, 34);
-const Colourf kHeadBand = rgb(20, 38, 58);
-const Colourf kGold = rgb(176, 140, 70);
+const Colourf kRecordsHeadBand = rgb(20, 38, 58);
+const Colourf kRecordsGold = rgb(176, 140, 70);
 const Colourf kGoldLight = rgb(222, 192, 118);
 const Colourf kGoldDark = rgb(110, 80, 34);
-const Colourf kRule = rgb(46, 84, 70);
+const Colourf kRecordsRule = rgb(46, 84, 70);
 const Colourf kTurf = rgb(34, 92, 44);
 const Colourf kDirt = rgb(104, 70, 40);
 const Colourf kMahogany = rgb(92, 36, 26);
@@ -58,7 +58,7 @@ void surfaceTab(Raster& r, double x, int firstY, int rows, Colourf colour) {
 }
 
 void columnRule(Raster& r, double x, double top, double bottom) {
-    r.fill(roundedRect(x, top, 1.2, bottom - top, 0.5), solid(kRule));
+    r.fill(roundedRect(x, top, 1.2, bottom - top, 0.5), solid(kRecordsRule));
 }
 
 // A gold cup on a laurel, the board's emblem under the button rail.
@@ -101,8 +101,8 @@ void trophy(Raster& r, double cx, double top) {
 }  // namespace
 
 KitPicture recordsBoardPicture() {
-    Raster r(kWidth, kHeight);
-    r.wash(verticalPaint(0, kBoardTop, kHeight, kBoardBottom));
+    Raster r(kRecordsWidth, kRecordsHeight);
+    r.wash(verticalPaint(0, kBoardTop, kRecordsHeight, kBoardBottom));
     // A fine grain over the board, as of baize.
     r.wash(
         [](double x, double y) {
@@ -120,7 +120,7 @@ KitPicture recordsBoardPicture() {
     framedPanel(r, 380, 44, 336, 456, 6, solid(kPanel));
     for (const double x : {22.0, 382.0}) {
         const double w = x < 100 ? 348 : 332;
-        r.fill(roundedRect(x, 46, w, 24, 4), verticalPaint(46, shade(kHeadBand, 0.15), 70, kHeadBand));
+        r.fill(roundedRect(x, 46, w, 24, 4), verticalPaint(46, shade(kRecordsHeadBand, 0.15), 70, kRecordsHeadBand));
     }
     stripes(r, 60, 368, kFirstRowY, 13, 0);
     stripes(r, 412, 712, kFirstRowY, 3, 0);
@@ -130,7 +130,7 @@ KitPicture recordsBoardPicture() {
     surfaceTab(r, 384, 208, 9, kDirt);
     // The gap between the right table's turf and dirt rows.
     r.fill(roundedRect(392, 183, 312, 1.5, 0.7), solid(kGoldDark));
-    r.fill(circle(548, 184, 3), solid(kGold));
+    r.fill(circle(548, 184, 3), solid(kRecordsGold));
     for (const double x : {120.0, 194.0}) columnRule(r, x, 74, 488);
     for (const double x : {472.0, 546.0}) {
         columnRule(r, x, 74, 168);
@@ -139,9 +139,9 @@ KitPicture recordsBoardPicture() {
 
     // The button rail: the close button at the top, the eleven course buttons below.
     framedPanel(r, 722, 8, 68, 360, 6, verticalPaint(8, rgb(60, 40, 24), 368, rgb(34, 22, 14)));
-    r.fill(roundedRect(728, 62, 56, 1.5, 0.7), solid(kGold));
-    r.fill(roundedRect(728, 78, 56, 1.5, 0.7), solid(kGold));
-    r.fill(circle(756, 70, 3.5), solid(kGold));
+    r.fill(roundedRect(728, 62, 56, 1.5, 0.7), solid(kRecordsGold));
+    r.fill(roundedRect(728, 78, 56, 1.5, 0.7), solid(kRecordsGold));
+    r.fill(circle(756, 70, 3.5), solid(kRecordsGold));
     r.fill(circle(756, 70, 1.8), solid(rgb(60, 40, 24)));
     trophy(r, 756, 400);
 

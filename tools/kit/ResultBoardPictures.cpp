@@ -19,7 +19,7 @@ const Colourf kLit = rgb(255, 178, 52);
 const Colourf kLitCore = rgb(255, 236, 170);
 const Colourf kUnlit = rgb(46, 34, 24);
 const Colourf kFrame = rgb(150, 156, 160);
-const Colourf kFrameDark = rgb(70, 74, 80);
+const Colourf kBoardFrameDark = rgb(70, 74, 80);
 const Colourf kBoardGreen = rgb(24, 62, 44);
 const Colourf kBoardGreenDark = rgb(12, 36, 26);
 const Colourf kLabel = rgb(236, 232, 214);
@@ -103,7 +103,7 @@ KitPicture frameHalf(bool upper, bool blank) {
     Raster r(36, upper || blank ? (blank ? 40 : 20) : 20);
     r.wash(verticalPaint(0, kBoardGreen, r.height(), kBoardGreenDark));
     const double h = r.height();
-    r.fill(roundedRect(4, upper ? 4 : 0, 28, blank ? h - 8 : h - 4, 3), solid(kFrameDark));
+    r.fill(roundedRect(4, upper ? 4 : 0, 28, blank ? h - 8 : h - 4, 3), solid(kBoardFrameDark));
     r.fill(roundedRect(6, upper ? 6 : 0, 24, blank ? h - 12 : h - 6, 2), solid(blank ? kPanelBlack : rgb(30, 26, 20)));
     if (!blank) r.fill(circle(18, upper ? 14 : 6, 4), solid(kLit));
     return r.opaquePicture(kBoardGreenDark);
@@ -154,28 +154,28 @@ KitPicture finishBoardPicture() {
     r.wash(verticalPaint(0, rgb(120, 170, 214), 300, rgb(196, 220, 236)));
     r.fill(roundedRect(0, 300, 800, 212, 0), verticalPaint(300, rgb(70, 130, 60), 512, rgb(40, 96, 40)));
     for (const double x : {60.0, 250.0}) r.fill(roundedRect(x, 480, 14, 40, 2), solid(rgb(90, 94, 98)));
-    r.fill(roundedRect(6, 6, 300, 494, 10), verticalPaint(6, kFrame, 500, kFrameDark));
+    r.fill(roundedRect(6, 6, 300, 494, 10), verticalPaint(6, kFrame, 500, kBoardFrameDark));
     r.fill(roundedRect(12, 12, 288, 482, 8), verticalPaint(12, kBoardGreen, 494, kBoardGreenDark));
     // The race number in its box at the top left, the photo lamps beside it.
-    r.fill(roundedRect(44, 20, 48, 64, 4), solid(kFrameDark));
+    r.fill(roundedRect(44, 20, 48, 64, 4), solid(kBoardFrameDark));
     boardLabel(r, "レース", 130, 52);
-    r.fill(roundedRect(198, 16, 60, 68, 4), solid(kFrameDark));
+    r.fill(roundedRect(198, 16, 60, 68, 4), solid(kBoardFrameDark));
     // The five rows: number, margin to the one in front.
     for (int i = 0; i < 5; ++i) {
         const double y = 80 + 56 * i;
-        r.fill(roundedRect(76, y - 2, 96, 60, 4), solid(kFrameDark));
+        r.fill(roundedRect(76, y - 2, 96, 60, 4), solid(kBoardFrameDark));
         lettering(r, sjis(std::to_string(i + 1)), qv::kFontGothic24, 1.0, 50, y + 28, kLabel);
     }
     boardLabel(r, "着差", 264, 104);
     // The time, the record lamp and the going lamps.
-    r.fill(roundedRect(184, 356, 112, 48, 4), solid(kFrameDark));
+    r.fill(roundedRect(184, 356, 112, 48, 4), solid(kBoardFrameDark));
     // The colon after the minutes and the point before the tenths.
     for (const double y : {372.0, 388.0}) r.fill(circle(214, y, 2.5), solid(kLit));
     r.fill(circle(266, 396, 2.5), solid(kLit));
     boardLabel(r, "タイム", 236, 420);
-    r.fill(roundedRect(28, 356, 40, 40, 4), solid(kFrameDark));
+    r.fill(roundedRect(28, 356, 40, 40, 4), solid(kBoardFrameDark));
     boardLabel(r, "レコード", 48, 410);
-    for (const double x : {72.0, 224.0}) r.fill(roundedRect(x - 4, 452, 72, 32, 4), solid(kFrameDark));
+    for (const double x : {72.0, 224.0}) r.fill(roundedRect(x - 4, 452, 72, 32, 4), solid(kBoardFrameDark));
     boardLabel(r, "芝", 104, 440);
     boardLabel(r, "ダート", 256, 440);
     // The right of the screen shows the full result over a view of the stands.

@@ -20,7 +20,7 @@ namespace {
 using synth::Buffer;
 using synth::Rng;
 using synth::samplesOf;
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kSoundPi = 3.14159265358979323846;
 constexpr double kRate = synth::kRate;
 
 struct Params {
@@ -57,7 +57,7 @@ void chirp(Buffer& out, double start, double length, double f0, double f1, doubl
     for (std::size_t i = 0; i < n; ++i) {
         const double u = static_cast<double>(i) / static_cast<double>(n);
         phase += (f0 + (f1 - f0) * u) / kRate;
-        out[first + i] += static_cast<float>(synth::sineTurns(phase) * std::sin(kPi * u) * gain);
+        out[first + i] += static_cast<float>(synth::sineTurns(phase) * std::sin(kSoundPi * u) * gain);
     }
 }
 
@@ -148,7 +148,7 @@ void trill(const Params& p, Buffer& out, Rng& rng) {
     const double pitch = p.number("pitch", 3000);
     for (double t = 0.05; t < length - 0.1; t += rng.range(0.035, 0.06)) {
         const double f = pitch * (1.0 + 0.25 * std::sin(t * 3.0) + rng.range(-0.08, 0.08));
-        chirp(out, t, 0.04, f, f * rng.range(0.9, 1.2), 0.3 * std::sin(kPi * t / length));
+        chirp(out, t, 0.04, f, f * rng.range(0.9, 1.2), 0.3 * std::sin(kSoundPi * t / length));
     }
 }
 
@@ -170,7 +170,7 @@ void cicada(const Params& p, Buffer& out, Rng& rng) {
     for (std::size_t i = 0; i < band.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
         const double am = 0.5 + 0.5 * synth::sineTurns(t * 95.0);
-        const double swell = 0.6 + 0.4 * std::sin(2 * kPi * t * pulse / length);
+        const double swell = 0.6 + 0.4 * std::sin(2 * kSoundPi * t * pulse / length);
         band[i] *= static_cast<float>(am * swell);
     }
     mixAt(out, band, 0, 1.5);
@@ -228,7 +228,7 @@ void wind(const Params& p, Buffer& out, Rng& rng) {
     Buffer high = synth::bandNoise(n, 900, 3.0, rng);
     for (std::size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / kRate;
-        const double swell = 0.5 + 0.5 * std::sin(2 * kPi * t / length - kPi / 2);
+        const double swell = 0.5 + 0.5 * std::sin(2 * kSoundPi * t / length - kSoundPi / 2);
         low[i] = static_cast<float>((low[i] * 0.8 + high[i] * swell) * (0.4 + 0.6 * swell));
     }
     mixAt(out, low, 0, 1.0);
@@ -305,7 +305,7 @@ void straw(const Params& p, Buffer& out, Rng& rng) {
     const double length = p.number("length", 1.5);
     for (double t = 0.02; t < length - 0.1; t += rng.range(0.005, 0.03)) {
         mixAt(out, shaped(synth::bandNoise(samplesOf(0.03), rng.range(2500, 6000), 1.5, rng), 0.002, 90), t,
-              rng.range(0.1, 0.4) * std::sin(kPi * t / length));
+              rng.range(0.1, 0.4) * std::sin(kSoundPi * t / length));
     }
 }
 
@@ -340,7 +340,7 @@ void cheer(const Params& p, Buffer& out, Rng& rng) {
         // A stir that rises and settles.
         for (std::size_t i = 0; i < bed.size(); ++i) {
             const double u = static_cast<double>(i) / static_cast<double>(bed.size());
-            bed[i] *= static_cast<float>(std::sin(kPi * std::min(1.0, u * 1.4)));
+            bed[i] *= static_cast<float>(std::sin(kSoundPi * std::min(1.0, u * 1.4)));
         }
     }
     mixAt(out, bed, 0, 1.0);

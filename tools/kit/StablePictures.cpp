@@ -11,25 +11,27 @@ namespace kit {
 
 namespace {
 
-constexpr Rgb kPaper = kCardPaper;
-constexpr Rgb kInk = kCardInk;
-constexpr Rgb kInkShadow = kCardInkShadow;
-constexpr Rgb kRule = kCardRule;
+constexpr Rgb kStablePaper = kCardPaper;
+constexpr Rgb kStableInk = kCardInk;
+constexpr Rgb kStableInkShadow = kCardInkShadow;
+constexpr Rgb kStableRule = kCardRule;
 constexpr Rgb kBand{36, 84, 58};
 
-void card(Art& art, std::uint32_t seed) { drawCard(art, seed); }
+void stableCard(Art& art, std::uint32_t seed) { drawCard(art, seed); }
 
-void label(Art& art, int x, int y, const char* text, int size = 16) { art.text(x, y, sjis(text), kInk, &kInkShadow, size); }
+void stableLabel(Art& art, int x, int y, const char* text, int size = 16) {
+    art.text(x, y, sjis(text), kStableInk, &kStableInkShadow, size);
+}
 
-void rule(Art& art, int x, int y, int w) {
-    art.fill(x, y, w, 1, kRule);
-    art.fill(x, y + 1, w, 1, lighter(kPaper, 0.6));
+void stableRule(Art& art, int x, int y, int w) {
+    art.fill(x, y, w, 1, kStableRule);
+    art.fill(x, y + 1, w, 1, lighter(kStablePaper, 0.6));
 }
 
 // A sunken well for the controls the window places over it.
-void well(Art& art, int x, int y, int w, int h) {
-    art.fill(x, y, w, h, darker(kPaper, 0.08));
-    art.bevel(x, y, w, h, darker(kPaper, 0.35), lighter(kPaper, 0.5));
+void stableWell(Art& art, int x, int y, int w, int h) {
+    art.fill(x, y, w, h, darker(kStablePaper, 0.08));
+    art.bevel(x, y, w, h, darker(kStablePaper, 0.35), lighter(kStablePaper, 0.5));
 }
 
 // The race gear dialog's portrait: the horse's forehand seen from the near side, facing left,
@@ -247,7 +249,7 @@ KitPicture ratingBarPicture() {
 
 KitPicture valueStripPicture() {
     Art art(329, 32);
-    art.fill(0, 0, 329, 32, darker(kPaper, 0.08));
+    art.fill(0, 0, 329, 32, darker(kStablePaper, 0.08));
     art.texture(0, 0, 329, 32, "parchment", 537);
     return art.picture();
 }
@@ -265,13 +267,13 @@ KitPicture workoutBackdropPicture() {
     }
     art.texture(0, 0, 800, 512, "wood", 118);
     // The training board at the lower left: the day's sheet pinned to the wall.
-    art.fill(24, 312, 256, 184, kPaper);
+    art.fill(24, 312, 256, 184, kStablePaper);
     art.texture(26, 314, 252, 180, "parchment", 119);
-    art.bevel(24, 312, 256, 184, lighter(kPaper, 0.4), darker(kPaper, 0.4));
-    art.text(40, 324, sjis("追い切り"), kInk, &kInkShadow);
-    rule(art, 40, 346, 224);
-    art.text(40, 356, sjis("坂路・芝コース  1000m"), kInk, &kInkShadow, 12);
-    art.text(40, 376, sjis("右クリックで走りを飛ばせます"), kInk, &kInkShadow, 12);
+    art.bevel(24, 312, 256, 184, lighter(kStablePaper, 0.4), darker(kStablePaper, 0.4));
+    art.text(40, 324, sjis("追い切り"), kStableInk, &kStableInkShadow);
+    stableRule(art, 40, 346, 224);
+    art.text(40, 356, sjis("坂路・芝コース  1000m"), kStableInk, &kStableInkShadow, 12);
+    art.text(40, 376, sjis("右クリックで走りを飛ばせます"), kStableInk, &kStableInkShadow, 12);
     art.fill(148, 306, 8, 8, Rgb{200, 40, 40});
     // The lower band under the info panel.
     art.fill(296, 392, 488, 104, Rgb{70, 48, 30});
@@ -283,31 +285,31 @@ KitPicture workoutBackdropPicture() {
 
 KitPicture raceGearDialogPicture() {
     Art art(464, 320);
-    card(art, 123);
-    well(art, 17, 12, 324, 263);
-    label(art, 338, 208, "種類を選び、", 12);
-    label(art, 338, 224, "下の馬具を", 12);
-    label(art, 338, 240, "選んでください", 12);
-    well(art, 19, 270, 333, 36);
+    stableCard(art, 123);
+    stableWell(art, 17, 12, 324, 263);
+    stableLabel(art, 338, 208, "種類を選び、", 12);
+    stableLabel(art, 338, 224, "下の馬具を", 12);
+    stableLabel(art, 338, 240, "選んでください", 12);
+    stableWell(art, 19, 270, 333, 36);
     return art.picture();
 }
 
 KitPicture horseNotesPicture() {
     Art art(464, 216);
-    card(art, 170);
+    stableCard(art, 170);
     // The title band carries the horse's name in white.
     art.fill(8, 8, 376, 40, kBand);
     art.bevel(8, 8, 376, 40, lighter(kBand, 0.3), darker(kBand, 0.4));
-    label(art, 24, 56, "スピード");
-    label(art, 208, 56, "スタミナ");
-    label(art, 24, 80, "瞬発力");
-    label(art, 208, 80, "勝負根性");
-    rule(art, 16, 103, 380);
-    label(art, 24, 120, "成長型");
-    label(art, 200, 120, "印");
-    label(art, 288, 120, "気性");
-    rule(art, 16, 151, 380);
-    label(art, 24, 154, "メモ", 12);
+    stableLabel(art, 24, 56, "スピード");
+    stableLabel(art, 208, 56, "スタミナ");
+    stableLabel(art, 24, 80, "瞬発力");
+    stableLabel(art, 208, 80, "勝負根性");
+    stableRule(art, 16, 103, 380);
+    stableLabel(art, 24, 120, "成長型");
+    stableLabel(art, 200, 120, "印");
+    stableLabel(art, 288, 120, "気性");
+    stableRule(art, 16, 151, 380);
+    stableLabel(art, 24, 154, "メモ", 12);
     return art.picture();
 }
 

@@ -8,22 +8,22 @@ namespace kit {
 
 namespace {
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 512;
+constexpr int kStudWidth = 800;
+constexpr int kStudHeight = 512;
 
 // The stallions' cards wear chestnut, the broodmares' plum.
 constexpr Rgb kStallionAccent{128, 70, 34};
 constexpr Rgb kMareAccent{112, 48, 86};
 
 // A caption and the field of the value printed beside it (null caption: the field alone).
-struct Labelled {
+struct StudLabelled {
     const char* caption;
     int cx, cy, font;
     int fx, fy, fw;
 };
 
-void labelled(Art& art, std::span<const Labelled> fields) {
-    for (const Labelled& l : fields) {
+void labelled(Art& art, std::span<const StudLabelled> fields) {
+    for (const StudLabelled& l : fields) {
         if (l.caption != nullptr) cardCaption(art, l.cx, l.cy, l.caption, l.font);
         cardField(art, l.fx, l.fy, l.fw);
     }
@@ -36,7 +36,7 @@ void studHeader(Art& art, Rgb accent, bool mare) {
     art.bevel(8, 8, 656, 188, lighter(kCardPaper, 0.6), kCardRule);
     art.outline(15, 14, 242, 163, kCardFrameDark);
     art.outline(16, 15, 240, 161, kCardFrameMid);
-    static constexpr Labelled kCommon[] = {
+    static constexpr StudLabelled kCommon[] = {
         {nullptr, 0, 0, 0, 254, 14, 148},        // name
         {"成績", 288, 48, 16, 326, 46, 100},     // starts and wins
         {"繋養", 494, 48, 16, 534, 46, 126},     // farm
@@ -49,14 +49,14 @@ void studHeader(Art& art, Rgb accent, bool mare) {
     };
     labelled(art, kCommon);
     if (mare) {
-        static constexpr Labelled kMare[] = {
+        static constexpr StudLabelled kMare[] = {
             {nullptr, 0, 0, 0, 406, 14, 146},  // age and coat
             {nullptr, 0, 0, 0, 558, 14, 104},  // price
             {"主な勝ち鞍", 264, 74, 12, 270, 94, 116},
         };
         labelled(art, kMare);
     } else {
-        static constexpr Labelled kStallion[] = {
+        static constexpr StudLabelled kStallion[] = {
             {nullptr, 0, 0, 0, 406, 14, 38},  // age
             {nullptr, 0, 0, 0, 446, 14, 72},  // coat
             {"主な勝ち鞍", 264, 74, 12, 270, 94, 116},
@@ -78,7 +78,7 @@ void studPedigree(Art& art, Rgb accent) {
 }  // namespace
 
 KitPicture stallionCardPicture() {
-    Art art(kWidth, kHeight);
+    Art art(kStudWidth, kStudHeight);
     drawCard(art, 125);
     studHeader(art, kStallionAccent, false);
     // The stud fee, printed large.
@@ -94,7 +94,7 @@ KitPicture stallionCardPicture() {
 }
 
 KitPicture broodmareCardPicture() {
-    Art art(kWidth, kHeight);
+    Art art(kStudWidth, kStudHeight);
     drawCard(art, 139);
     studHeader(art, kMareAccent, true);
     cardField(art, 86, 174, 72);
@@ -109,7 +109,7 @@ KitPicture broodmareCardPicture() {
 }
 
 KitPicture matingCardPicture() {
-    Art art(kWidth, kHeight);
+    Art art(kStudWidth, kStudHeight);
     drawCard(art, 138);
     // Two sheets, the stallion's over the broodmare's, each a row of values.
     const Rgb accents[2] = {kStallionAccent, kMareAccent};
@@ -119,7 +119,7 @@ KitPicture matingCardPicture() {
         art.fill(8, 8 + dy, 560, 80, mix(kCardPaper, kCardPanel, 0.6));
         art.bevel(8, 8 + dy, 560, 80, lighter(kCardPaper, 0.6), kCardRule);
         cardBanner(art, 12, 12 + dy, 120, titles[sheet], accents[sheet]);
-        const Labelled fields[] = {
+        const StudLabelled fields[] = {
             {nullptr, 0, 0, 0, 38, 38 + dy, 148},                                       // name
             {"歳", 236, 16 + dy, 16, 206, 14 + dy, 28},                                 // age
             {nullptr, 0, 0, 0, 254, 14 + dy, 72},                                       // coat

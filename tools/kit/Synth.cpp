@@ -7,13 +7,14 @@
 namespace kit::synth {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kSynthPi = 3.14159265358979323846;
 constexpr int kTableSize = 4096;
 
 const std::array<float, kTableSize + 1>& sineTable() {
     static const std::array<float, kTableSize + 1> table = [] {
         std::array<float, kTableSize + 1> t{};
-        for (int i = 0; i <= kTableSize; ++i) t[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(2.0 * kPi * i / kTableSize));
+        for (int i = 0; i <= kTableSize; ++i)
+            t[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(2.0 * kSynthPi * i / kTableSize));
         return t;
     }();
     return table;
@@ -54,7 +55,7 @@ double oscillator(const Instrument& ins, double phase, double modPhase, double d
         }
         case Wave::Fm: {
             const double index = ins.fmIndex * std::exp(-ins.fmIndexDecay * t);
-            return sineTurns(phase + index * sineTurns(modPhase) / (2.0 * kPi));
+            return sineTurns(phase + index * sineTurns(modPhase) / (2.0 * kSynthPi));
         }
         case Wave::Organ: {
             double v = 0.0;
@@ -143,7 +144,7 @@ struct Biquad {
 
     static Biquad bandPass(double centre, double q) {
         Biquad f;
-        const double w = 2.0 * kPi * std::min(centre, kRate * 0.45) / kRate;
+        const double w = 2.0 * kSynthPi * std::min(centre, kRate * 0.45) / kRate;
         const double alpha = std::sin(w) / (2.0 * q);
         const double a0 = 1.0 + alpha;
         f.b0 = alpha / a0;
@@ -289,14 +290,14 @@ void playDrum(Buffer& out, double start, Drum drum, double velocity, Rng& rng, d
                 v = 0.5 * bright * (burst + std::exp(-t * 20.0) * (t >= 0.036 ? 1.0 : 0.0));
                 break;
             }
-            case Drum::Shaker: v = 0.2 * brighter * std::sin(kPi * t / 0.09); break;
+            case Drum::Shaker: v = 0.2 * brighter * std::sin(kSynthPi * t / 0.09); break;
         }
         out[first + n] += static_cast<float>(v * velocity);
     }
 }
 
 void lowpass(Buffer& buffer, double cutoff) {
-    const double a = 1.0 - std::exp(-2.0 * kPi * cutoff / kRate);
+    const double a = 1.0 - std::exp(-2.0 * kSynthPi * cutoff / kRate);
     double y = 0.0;
     for (float& x : buffer) {
         y += a * (x - y);
@@ -305,7 +306,7 @@ void lowpass(Buffer& buffer, double cutoff) {
 }
 
 void highpass(Buffer& buffer, double cutoff) {
-    const double a = 1.0 - std::exp(-2.0 * kPi * cutoff / kRate);
+    const double a = 1.0 - std::exp(-2.0 * kSynthPi * cutoff / kRate);
     double low = 0.0;
     for (float& x : buffer) {
         low += a * (x - low);
@@ -374,8 +375,8 @@ void crossfadeLoop(Buffer& buffer, std::size_t fade) {
     if (fade == 0 || n <= 2 * fade) return;
     for (std::size_t i = 0; i < fade; ++i) {
         const double w = (static_cast<double>(i) + 0.5) / static_cast<double>(fade);
-        const double in = std::sin(w * kPi / 2.0);
-        const double out = std::cos(w * kPi / 2.0);
+        const double in = std::sin(w * kSynthPi / 2.0);
+        const double out = std::cos(w * kSynthPi / 2.0);
         buffer[i] = static_cast<float>(buffer[i] * in + buffer[n - fade + i] * out);
     }
     buffer.resize(n - fade);
@@ -442,7 +443,7 @@ void playConsonant(Buffer& out, double start, char consonant, double velocity, R
     const std::size_t first = samplesOf(start);
     ensureLength(out, first + burst.size());
     for (std::size_t n = 0; n < burst.size(); ++n) {
-        const double shape = std::sin(kPi * static_cast<double>(n) / static_cast<double>(burst.size()));
+        const double shape = std::sin(kSynthPi * static_cast<double>(n) / static_cast<double>(burst.size()));
         out[first + n] += static_cast<float>(burst[n] * shape * level * velocity * 3.0);
     }
 }

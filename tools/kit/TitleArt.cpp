@@ -13,26 +13,26 @@ namespace kit {
 
 namespace {
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 512;
+constexpr int kTitleWidth = 800;
+constexpr int kTitleHeight = 512;
 constexpr double kHorizon = 300;
 constexpr double kTitleSunX = 588;
 
 // A ridge line: heights along x from layered noise.
 Shape ridge(double base, double amplitude, double wavelength, std::uint32_t seed) {
     std::vector<Point2> points;
-    points.push_back({-10, kHeight + 10.0});
-    for (int x = -10; x <= kWidth + 10; x += 4) {
+    points.push_back({-10, kTitleHeight + 10.0});
+    for (int x = -10; x <= kTitleWidth + 10; x += 4) {
         const double n = valueNoise(x / wavelength, 0.5, seed) * 0.7 + valueNoise(x / (wavelength / 3), 1.5, seed + 1) * 0.3;
         points.push_back({static_cast<double>(x), base - amplitude * n});
     }
-    points.push_back({kWidth + 10.0, kHeight + 10.0});
+    points.push_back({kTitleWidth + 10.0, kTitleHeight + 10.0});
     return polygon(points);
 }
 
 void stars(Raster& r, int bottom, int count, std::uint32_t seed, double brightness) {
     for (int i = 0; i < count; ++i) {
-        const double x = artHash(static_cast<std::uint32_t>(i), 1, seed) % kWidth;
+        const double x = artHash(static_cast<std::uint32_t>(i), 1, seed) % kTitleWidth;
         const double y = artHash(static_cast<std::uint32_t>(i), 2, seed) % static_cast<std::uint32_t>(bottom);
         const double fade = 1.0 - y / bottom;
         const double size = (artHash(static_cast<std::uint32_t>(i), 3, seed) % 100) < 12 ? 1.3 : 0.75;
@@ -43,15 +43,15 @@ void stars(Raster& r, int bottom, int count, std::uint32_t seed, double brightne
 // Long thin clouds lit from below by the low sun.
 void clouds(Raster& r, double top, double bottom, double sunX, Colourf lit, Colourf dark, std::uint32_t seed) {
     const int h = static_cast<int>(bottom - top);
-    std::vector<double> mask(static_cast<std::size_t>(kWidth * h));
+    std::vector<double> mask(static_cast<std::size_t>(kTitleWidth * h));
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
+        for (int x = 0; x < kTitleWidth; ++x) {
             const double n = valueNoise(x / 150.0, (top + y) / 11.0, seed) * 0.65 + valueNoise(x / 45.0, (top + y) / 5.0, seed + 7) * 0.35;
             const double band = std::sin((y + 0.5) / h * 3.14159);
-            mask[static_cast<std::size_t>(y * kWidth + x)] = smoothStep(0.55, 0.8, n) * band * 0.85;
+            mask[static_cast<std::size_t>(y * kTitleWidth + x)] = smoothStep(0.55, 0.8, n) * band * 0.85;
         }
     }
-    r.fillMask(mask, kWidth, h, 0, static_cast<int>(top), [&](double x, double y) {
+    r.fillMask(mask, kTitleWidth, h, 0, static_cast<int>(top), [&](double x, double y) {
         const double near = 1.0 - std::min(1.0, std::abs(x - sunX) / 420.0);
         const double under = smoothStep(top, bottom, y);
         return blend(dark, lit, std::clamp(0.25 + 0.6 * near * under + 0.25 * under, 0.0, 1.0));
@@ -99,13 +99,14 @@ struct Course {
 void drawCourse(Raster& r, const Course& c, Colourf turf, Colourf infield, Colourf track, Colourf rail, Colourf railShade,
                 const Paint& water, double stripe) {
     // Lawn from the horizon down.
-    r.fill(polygon({{0, kHorizon}, {kWidth, kHorizon}, {kWidth, kHeight}, {0, kHeight}}), verticalPaint(kHorizon, shade(turf, -0.35), kHeight, turf));
+    r.fill(polygon({{0, kHorizon}, {kTitleWidth, kHorizon}, {kTitleWidth, kTitleHeight}, {0, kTitleHeight}}),
+           verticalPaint(kHorizon, shade(turf, -0.35), kTitleHeight, turf));
     const Shape outer = ellipse(c.cx, c.cy, c.outerX, c.outerY);
     const Shape inner = ellipse(c.cx, c.innerCy, c.innerX, c.innerY);
     // The racing turf between the rails, mown in light and dark bands.
     r.fill(outer, [&](double x, double y) {
         const double band = std::fmod((x - c.cx) / (26 + (y - kHorizon) * 0.5) + 1000.0, 2.0) < 1.0 ? stripe : -stripe;
-        return shade(blend(shade(track, -0.3), track, smoothStep(kHorizon, kHeight, y)), band);
+        return shade(blend(shade(track, -0.3), track, smoothStep(kHorizon, kTitleHeight, y)), band);
     });
     r.fill(inner, verticalPaint(c.innerCy - c.innerY, shade(infield, -0.25), c.innerCy + c.innerY, infield));
     // Trees behind a pond in the infield, which holds the sky.
@@ -127,12 +128,14 @@ void drawCourse(Raster& r, const Course& c, Colourf turf, Colourf infield, Colou
         auto d2 = ellipse(c.cx, cy - lift, rx - 1.1, ry - 0.9).distance;
         r.fill(Shape{outerEdge.left, outerEdge.top, outerEdge.right, outerEdge.bottom,
                      [d1, d2](double x, double y) { return std::max(d1(x, y), -d2(x, y)); }},
-               [&](double x, double y) { return blend(railShade, rail, smoothStep(kHorizon, kHeight, y) * 0.6 + 0.4 * (x / kWidth)); });
+               [&](double x, double y) {
+                   return blend(railShade, rail, smoothStep(kHorizon, kTitleHeight, y) * 0.6 + 0.4 * (x / kTitleWidth));
+               });
         for (int a = 0; a < 180; ++a) {
             const double t = a * 3.14159265 / 90.0;
             const double px = c.cx + rx * std::cos(t), py = cy + ry * std::sin(t);
-            if (py < kHorizon || px < -5 || px > kWidth + 5) continue;
-            const double depth = smoothStep(kHorizon, kHeight, py);
+            if (py < kHorizon || px < -5 || px > kTitleWidth + 5) continue;
+            const double depth = smoothStep(kHorizon, kTitleHeight, py);
             r.fill(stroke({{px, py}, {px, py - lift}}, 0.8 + 1.6 * depth), solid(blend(railShade, rail, 0.5)));
         }
     };
@@ -198,16 +201,17 @@ void drawTitleBackdrop(Raster& r) {
 
 void shadeTitleEdges(Raster& r) {
     static const std::vector<double> mask = [] {
-        std::vector<double> m(static_cast<std::size_t>(kWidth * kHeight));
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
+        std::vector<double> m(static_cast<std::size_t>(kTitleWidth * kTitleHeight));
+        for (int y = 0; y < kTitleHeight; ++y) {
+            for (int x = 0; x < kTitleWidth; ++x) {
                 const double dx = (x - 400.0) / 430.0, dy = (y - 250.0) / 330.0;
-                m[static_cast<std::size_t>(y * kWidth + x)] = 0.55 * smoothStep(0.6, 1.25, std::sqrt(dx * dx + dy * dy));
+                m[static_cast<std::size_t>(y * kTitleWidth + x)] =
+                    0.55 * smoothStep(0.6, 1.25, std::sqrt(dx * dx + dy * dy));
             }
         }
         return m;
     }();
-    r.fillMask(mask, kWidth, kHeight, 0, 0, solid(rgb(12, 6, 24)));
+    r.fillMask(mask, kTitleWidth, kTitleHeight, 0, 0, solid(rgb(12, 6, 24)));
 }
 
 void drawTitleLettering(Raster& r, double nameShown, double wordsShown) {
@@ -289,7 +293,7 @@ void drawTitleRunners(Raster& r, double secondsToStop, double stridesPerSecond) 
 }
 
 KitPicture titlePicture() {
-    Raster r(kWidth, kHeight);
+    Raster r(kTitleWidth, kTitleHeight);
     drawTitleBackdrop(r);
     drawTitleRunners(r, 0, 1);
     // The edges of the picture fall into shadow.
@@ -299,7 +303,7 @@ KitPicture titlePicture() {
 }
 
 KitPicture farewellPicture() {
-    Raster r(kWidth, kHeight);
+    Raster r(kTitleWidth, kTitleHeight);
     const std::vector<ColourStop> sky = {{0, rgb(6, 10, 30)}, {160, rgb(18, 28, 66)}, {260, rgb(36, 52, 98)}, {300, rgb(60, 76, 120)}};
     r.wash([&](double, double y) { return ramp(sky, y); });
     stars(r, 280, 260, 17, 1.0);

@@ -15,27 +15,27 @@ namespace kit {
 namespace {
 
 // Places of the layers on the screen (the game draws each key at its place).
-struct Place {
+struct WinnerPlace {
     int x, y, w, h;
 };
-constexpr Place kCoatPlace{296, 168, 320, 240};
-constexpr Place kStarPlace{325, 183, 16, 24};
-constexpr Place kBlazePlace{301, 183, 16, 24};
-constexpr Place kHoodPlace{313, 167, 64, 48};
-constexpr Place kBlinkersPlace{301, 195, 64, 48};
-constexpr Place kForeSockPlace{389, 371, 24, 20};
-constexpr Place kNearHindSockPlace{503, 379, 24, 20};
-constexpr Place kFarHindSockPlace{543, 363, 24, 20};
-constexpr Place kForeWrapsPlace{396, 366, 48, 40};
-constexpr Place kNearHindWrapPlace{513, 363, 48, 40};
-constexpr Place kFarHindWrapPlace{547, 361, 48, 40};
-constexpr Place kCapPlace{438, 138, 40, 40};
-constexpr Place kJacketPlace{448, 166, 96, 112};
-constexpr Place kSleevePlace{432, 178, 112, 112};
-constexpr Place kAllOverPlace{432, 166, 112, 112};
-constexpr Place kBadgePlace{188, 164, 96, 64};
+constexpr WinnerPlace kCoatPlace{296, 168, 320, 240};
+constexpr WinnerPlace kStarPlace{325, 183, 16, 24};
+constexpr WinnerPlace kBlazePlace{301, 183, 16, 24};
+constexpr WinnerPlace kWinnerHoodPlace{313, 167, 64, 48};
+constexpr WinnerPlace kWinnerBlinkersPlace{301, 195, 64, 48};
+constexpr WinnerPlace kForeSockPlace{389, 371, 24, 20};
+constexpr WinnerPlace kNearHindSockPlace{503, 379, 24, 20};
+constexpr WinnerPlace kFarHindSockPlace{543, 363, 24, 20};
+constexpr WinnerPlace kForeWrapsPlace{396, 366, 48, 40};
+constexpr WinnerPlace kNearHindWrapPlace{513, 363, 48, 40};
+constexpr WinnerPlace kFarHindWrapPlace{547, 361, 48, 40};
+constexpr WinnerPlace kCapPlace{438, 138, 40, 40};
+constexpr WinnerPlace kJacketPlace{448, 166, 96, 112};
+constexpr WinnerPlace kSleevePlace{432, 178, 112, 112};
+constexpr WinnerPlace kAllOverPlace{432, 166, 112, 112};
+constexpr WinnerPlace kBadgePlace{188, 164, 96, 64};
 
-const Colourf kOutline = rgb(34, 26, 30);
+const Colourf kWinnerOutline = rgb(34, 26, 30);
 const Colourf kWhiteHair = rgb(246, 243, 234);
 const Colourf kHoof = rgb(62, 52, 46);
 const Colourf kSkin = rgb(236, 196, 168);
@@ -45,7 +45,7 @@ const Colourf kLeather = rgb(70, 44, 30);
 // screen coordinates.
 class Layer {
 public:
-    explicit Layer(const Place& p) : x_(p.x), y_(p.y), r_(p.w, p.h) {}
+    explicit Layer(const WinnerPlace& p) : x_(p.x), y_(p.y), r_(p.w, p.h) {}
 
     void fill(const Shape& s, const Paint& paint, double opacity = 1.0, bool insideOnly = false) {
         const double dx = x_, dy = y_;
@@ -167,25 +167,25 @@ Shape hoofShape(const LegPlan& l) {
     return polygon({{x - 7, y - 1}, {x + 6, y - 1}, {x + 8, y + 9}, {x - 10, y + 9}});
 }
 
-struct Coat {
+struct WinnerCoat {
     Colourf body, mane, points;
 };
-Coat coatOf(int group) {
+WinnerCoat coatOf(int group) {
     const Colourf body = kCoatColours[group];
     const Colourf points = group == 1 ? shade(body, -0.08) : group == 4 ? shade(body, -0.25) : kManeColours[group];
     return {body, kManeColours[group], points};
 }
 
-void drawLeg(Layer& l, const LegPlan& leg, const Coat& coat, bool withUpper) {
+void drawLeg(Layer& l, const LegPlan& leg, const WinnerCoat& coat, bool withUpper) {
     const double deeper = leg.near ? 0 : 0.22;
     std::vector<std::pair<Shape, Paint>> pieces;
     if (withUpper) pieces.push_back({upperLeg(leg), horsePaint(shade(coat.body, -deeper))});
     pieces.push_back({lowerLeg(leg), lit(shade(coat.points, -deeper), 330, 400)});
     pieces.push_back({hoofShape(leg), solid(shade(kHoof, -deeper))});
-    l.outlined(pieces, shade(kOutline, -0.2));
+    l.outlined(pieces, shade(kWinnerOutline, -0.2));
 }
 
-void drawHorse(Layer& l, const Coat& coat) {
+void drawHorse(Layer& l, const WinnerCoat& coat) {
     const Colourf edge = shade(coat.body, -0.7);
     // The far legs behind the body.
     drawLeg(l, kLegPlans[1], coat, true);
@@ -252,7 +252,7 @@ void drawRidersLegAndReins(Layer& l) {
     l.outlined({{limb({512, 262}, {474, 268}, 16, 12), lit(rgb(246, 246, 240), 255, 280)},
                 {limb({474, 268}, {488, 304}, 12, 9), lit(rgb(40, 34, 36), 268, 310)},
                 {ellipse(490, 306, 7, 4, 10), solid(rgb(32, 28, 30))}},
-               kOutline);
+               kWinnerOutline);
     l.fill(stroke({{481, 300}, {482, 311}, {499, 311}, {497, 300}}, 1.8), rgb(196, 196, 204));
     l.fill(stroke(curve({446, 246}, {376, 244}, {309, 218}, 12), 2.2), kLeather);
 }
@@ -264,13 +264,13 @@ KitPicture coatPicture(int group) {
     return l.picture();
 }
 
-KitPicture markingPicture(const Place& place, const Shape& marking) {
+KitPicture markingPicture(const WinnerPlace& place, const Shape& marking) {
     Layer l(place);
     l.fill(intersection(marking, grown(headShape(), -0.8)), lit(kWhiteHair, 185, 215));
     return l.picture();
 }
 
-KitPicture sockPicture(const Place& place, const LegPlan& leg, double from) {
+KitPicture sockPicture(const WinnerPlace& place, const LegPlan& leg, double from) {
     Layer l(place);
     const Shape below = polygon({{leg.fetlock.x - 20, from + 2 * std::sin(leg.fetlock.x)},
                                  {leg.fetlock.x + 20, from},
@@ -287,7 +287,7 @@ Colourf gearColour(int v) { return kGearVariantColours[std::clamp(v, 1, 8) - 1];
 // Gear 1, the ear hood: cones over the ears and a cap over the poll with the eye left free.
 KitPicture hoodPicture(int v) {
     const Colourf c = gearColour(v);
-    Layer l(kHoodPlace);
+    Layer l(kWinnerHoodPlace);
     const Colourf edge = shade(c, -0.55);
     l.outlined({{polygon({{355, 193}, {365, 170}, {371, 195}}), lit(shade(c, -0.2), 170, 200)}}, edge);
     const Shape cap = without(
@@ -304,7 +304,7 @@ KitPicture hoodPicture(int v) {
 // Gear 4, the blinkers: a cup behind the eye on a strap round the nose.
 KitPicture blinkersPicture(int v) {
     const Colourf c = gearColour(v);
-    Layer l(kBlinkersPlace);
+    Layer l(kWinnerBlinkersPlace);
     const Colourf edge = shade(c, -0.55);
     l.outlined({{stroke(curve({356, 206}, {334, 212}, {316, 209}, 8), 3.2), solid(c)},
                 {stroke(curve({313, 199}, {316, 210}, {321, 222}, 6), 3.2), solid(c)},
@@ -317,7 +317,7 @@ KitPicture blinkersPicture(int v) {
 }
 
 // Gear 2, the leg wraps over the cannons: both forelegs in one piece, each hind leg in one.
-KitPicture wrapsPicture(const Place& place, const std::vector<int>& legs, int v) {
+KitPicture wrapsPicture(const WinnerPlace& place, const std::vector<int>& legs, int v) {
     const Colourf c = gearColour(v);
     Layer l(place);
     for (const int i : legs) {
@@ -386,7 +386,7 @@ KitPicture capPicture(int bracket) {
                  }},
                 {polygon(smoothLoop({{446, 159}, {440, 162}, {446, 164}, {458, 162}}, 3)), solid(shade(c, -0.22))},
                 {circle(460, 141.5, 2.6), solid(shade(c, -0.1))}},
-               kOutline);
+               kWinnerOutline);
     l.fill(stroke(curve({449, 150}, {456, 143}, {466, 143}, 8), 1.6), shade(c, 0.55), 0.5);
     return l.picture();
 }
@@ -499,7 +499,7 @@ constexpr Motif kMotifs[18] = {Motif::Stripes,  Motif::Stripes,  Motif::Hoops, M
                                Motif::TwoBands, Motif::Stars,    Motif::Yoke,  Motif::Zigzag,      Motif::Rings,
                                Motif::Panel,    Motif::Quarters, Motif::Hem};
 
-const std::vector<Point2> kJacketLine = {{466, 176}, {508, 270}};
+const std::vector<Point2> kWinnerJacketLine = {{466, 176}, {508, 270}};
 
 Shape motifShape(Motif m, const Shape& garment, const std::vector<Point2>& line, double size) {
     const Shape inside = grown(garment, -0.7);
@@ -513,7 +513,7 @@ Shape openJacket() { return without(jacketShape(), grown(sleeveShape(), 1.2)); }
 
 KitPicture jacketPicture(int colour) {
     Layer l(kJacketPlace);
-    l.outlined({{jacketShape(), clothPaint(racingColour(colour))}}, kOutline);
+    l.outlined({{jacketShape(), clothPaint(racingColour(colour))}}, kWinnerOutline);
     l.fill(stroke(curve({458, 180}, {466, 178}, {474, 176}, 6), 2.4), shade(racingColour(colour), -0.3));
     creases(l);
     return l.picture();
@@ -522,7 +522,8 @@ KitPicture jacketPicture(int colour) {
 KitPicture sleevePicture(int colour) {
     Layer l(kSleevePlace);
     const Colourf c = racingColour(colour);
-    l.outlined({{sleeveShape(), clothPaint(c)}, {circle(445, 246, 5.8), lit(rgb(240, 240, 236), 240, 252)}}, kOutline);
+    l.outlined({{sleeveShape(), clothPaint(c)}, {circle(445, 246, 5.8), lit(rgb(240, 240, 236), 240, 252)}},
+               kWinnerOutline);
     l.fill(stroke({{452, 240}, {454, 251}}, 2.2), shade(c, -0.25));
     creases(l);
     return l.picture();
@@ -530,7 +531,7 @@ KitPicture sleevePicture(int colour) {
 
 KitPicture jacketPatternPicture(int colour, int pattern) {
     Layer l(kJacketPlace);
-    l.fill(motifShape(kMotifs[pattern], openJacket(), kJacketLine, 15), clothPaint(racingColour(colour)));
+    l.fill(motifShape(kMotifs[pattern], openJacket(), kWinnerJacketLine, 15), clothPaint(racingColour(colour)));
     creases(l);
     return l.picture();
 }
@@ -545,7 +546,7 @@ KitPicture sleevePatternPicture(int colour, int pattern) {
 KitPicture allOverPatternPicture(int colour) {
     Layer l(kAllOverPlace);
     const Paint paint = clothPaint(racingColour(colour));
-    l.fill(motifShape(kMotifs[6], openJacket(), kJacketLine, 15), paint);
+    l.fill(motifShape(kMotifs[6], openJacket(), kWinnerJacketLine, 15), paint);
     l.fill(motifShape(kMotifs[6], sleeveShape(), kArm, 10), paint);
     creases(l);
     return l.picture();

@@ -20,10 +20,10 @@ constexpr int kFrameW = qv::kWorkoutFrameWidth;
 constexpr int kFrameH = qv::kWorkoutBodyHeight;
 constexpr int kCourseW = 768;
 constexpr int kCourseH = 288;
-constexpr double kPi = 3.14159265358979;
+constexpr double kWorkoutPi = 3.14159265358979;
 
 // A runner of a coat group, in the stable's plain colours: the work riders wear no silks.
-Galloper coatRunner(int coat) {
+Galloper workoutCoatRunner(int coat) {
     const int group = std::clamp(coat, 0, kCoatGroups - 1);
     Galloper g;
     g.coat = kCoatColours[group];
@@ -40,7 +40,7 @@ std::uint8_t indexOf(Colourf c) {
 }
 
 // A smooth wave of the course's repeat width, so the course joins at its edges.
-double wave(double x, int k, double phase) { return std::sin(2 * kPi * k * x / kCourseW + phase); }
+double workoutWave(double x, int k, double phase) { return std::sin(2 * kWorkoutPi * k * x / kCourseW + phase); }
 
 }  // namespace
 
@@ -103,7 +103,7 @@ void append(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& fra
 
 std::vector<std::uint8_t> workoutBodyFrames(int coat) {
     std::vector<std::uint8_t> out;
-    for (int f = 0; f < 5; ++f) append(out, runnerFrame(coatRunner(coat), f));
+    for (int f = 0; f < 5; ++f) append(out, runnerFrame(workoutCoatRunner(coat), f));
     return out;
 }
 
@@ -111,7 +111,7 @@ std::vector<std::uint8_t> workoutMarkingFrames() {
     std::vector<std::vector<std::uint8_t>> sets(qv::kWorkoutMarkingSets);
     for (int f = 0; f < 5; ++f) {
         // Drawn on the bay, whose dark lower legs and face set the white apart.
-        Galloper runner = coatRunner(2);
+        Galloper runner = workoutCoatRunner(2);
         const std::vector<std::uint8_t> plain = runnerFrame(runner, f);
         runner.blaze = true;
         const std::vector<std::uint8_t> blaze = markingOf(plain, runnerFrame(runner, f));
@@ -137,8 +137,9 @@ std::vector<std::uint8_t> workoutCourse() {
     std::vector<Point2> hills{{-2, 300}};
     std::vector<Point2> trees{{-2, 300}};
     for (int x = -2; x <= kCourseW + 2; x += 2) {
-        hills.push_back({double(x), 52 - 10 * wave(x, 2, 0.4) - 5 * wave(x, 5, 1.3)});
-        trees.push_back({double(x), 80 - 6 * std::abs(wave(x, 24, 0.2)) - 4 * std::abs(wave(x, 37, 1.1)) - 2 * wave(x, 3, 2)});
+        hills.push_back({double(x), 52 - 10 * workoutWave(x, 2, 0.4) - 5 * workoutWave(x, 5, 1.3)});
+        trees.push_back({double(x), 80 - 6 * std::abs(workoutWave(x, 24, 0.2)) - 4 * std::abs(workoutWave(x, 37, 1.1)) -
+                                        2 * workoutWave(x, 3, 2)});
     }
     hills.push_back({kCourseW + 2.0, 300});
     trees.push_back({kCourseW + 2.0, 300});

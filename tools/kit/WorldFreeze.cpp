@@ -35,7 +35,7 @@ namespace {
 using namespace qv;
 using namespace plat::literals;
 
-std::uint32_t rangeOf(std::uint32_t low, std::uint32_t high) { return low + randomBelow(high - low + 1); }
+std::uint32_t freezeRangeOf(std::uint32_t low, std::uint32_t high) { return low + randomBelow(high - low + 1); }
 
 // The style skill a grade stands for, with the jockey's years of experience.
 std::uint32_t styleSkill(std::uint32_t grade, std::uint32_t years) {
@@ -101,9 +101,9 @@ void WorldHistory::installJockeys() {
         const std::uint32_t years = age - 17;
         static constexpr std::uint32_t kPerYear[6][2] = {{8, 20}, {10, 25}, {15, 35}, {25, 45}, {35, 60}, {45, 75}};
         const std::uint32_t tier = std::min<std::uint32_t>(j.retired != 0 ? 3 : j.tier, 5);
-        f.careerWins = rangeOf(kPerYear[tier][0], kPerYear[tier][1]) * years;
+        f.careerWins = freezeRangeOf(kPerYear[tier][0], kPerYear[tier][1]) * years;
         if (j.face == 82 && f.careerWins < 820) f.careerWins = 820 + randomBelow(120);
-        f.careerG1Wins = f.careerWins * (tier >= 4 ? rangeOf(15, 35) : rangeOf(0, 8)) / 1000;
+        f.careerG1Wins = f.careerWins * (tier >= 4 ? freezeRangeOf(15, 35) : freezeRangeOf(0, 8)) / 1000;
         f.prestige = std::min<std::uint32_t>(f.careerWins / 100 + tier, 15);
         if (j.face == 82) f.prestige = 15;
         f.retired = j.retired != 0;
@@ -183,7 +183,7 @@ void WorldHistory::settleRacehorsesForJanuary() {
     std::vector<std::uint32_t> laidOff;
     for (std::uint32_t h = 0; h < kMainHorseCount + kAbroadHorseCount; ++h) {
         if (isHorseAtStud(h) != 0) continue;
-        setHorseCondition(h, rangeOf(10, 25));
+        setHorseCondition(h, freezeRangeOf(10, 25));
         setHorseFatigue(h, randomBelow(11));
         setHorseConditionFalling(h, randomBelow(2));
         resetHorseGrowthAdjustment(h);
@@ -225,7 +225,7 @@ void WorldHistory::settleRacehorsesForJanuary() {
     }
     for (std::uint32_t h : laidOff) {
         setHorseLayoffReason(h, randomBelow(4));
-        setHorseWeeksAtPasture(h, rangeOf(4, 30));
+        setHorseWeeksAtPasture(h, freezeRangeOf(4, 30));
         setHorseStatus(h, 1);
         HorseRecord::NextRace::set(h, kPastureRestKey);
     }
@@ -252,10 +252,10 @@ void WorldHistory::makeOverseasAndLocalHorses() {
         setBaseHorseSpeed(base, speed);
         setBaseHorseStamina(base, stamina);
         setBaseHorseCoatColour(base, randomCoat());
-        setBaseHorseEarlySpeed(base, rangeOf(3, 5));
-        setBaseHorseTraitA(base, rangeOf(3, 5));
-        setBaseHorseTravelTolerance(base, rangeOf(3, 5));
-        setBaseHorseFinishKick(base, rangeOf(3, 5));
+        setBaseHorseEarlySpeed(base, freezeRangeOf(3, 5));
+        setBaseHorseTraitA(base, freezeRangeOf(3, 5));
+        setBaseHorseTravelTolerance(base, freezeRangeOf(3, 5));
+        setBaseHorseFinishKick(base, freezeRangeOf(3, 5));
         setBaseHorseVitalityCapCode(base, randomBelow(26));
         setBaseHorseBloodLine(base, line);
     };
@@ -266,8 +266,8 @@ void WorldHistory::makeOverseasAndLocalHorses() {
         const std::uint32_t horse = kFirstOceaniaHorseId + i;
         const std::uint32_t base = freeBase();
         const std::uint32_t region = 6 + i / 2;
-        const std::uint32_t speed = rangeOf(50, 70);
-        baseValues(base, 5 + i % 2, rangeOf(58, 61), speed, 120 - speed + randomBelow(31),
+        const std::uint32_t speed = freezeRangeOf(50, 70);
+        baseValues(base, 5 + i % 2, freezeRangeOf(58, 61), speed, 120 - speed + randomBelow(31),
                    usaLines.empty() ? 0 : usaLines[randomBelow(static_cast<std::uint32_t>(usaLines.size()))]);
         setBaseHorseGrowthType(base, 5);
         setBaseHorseTemperament(base, aptitudeFrom(kAptitudeC));
@@ -317,9 +317,9 @@ void WorldHistory::makeOverseasAndLocalHorses() {
             const std::uint32_t horse = kFirstPublicHorseId + index;
             const std::uint32_t base = freeBase();
             const std::uint32_t start = kLocalStart[t];
-            const std::uint32_t age = rangeOf(start, kLocalRetire[t] - 1);
-            const std::uint32_t speed = rangeOf(60, 100);
-            baseValues(base, age, rangeOf(50, 60), speed, 120 - speed + randomBelow(21),
+            const std::uint32_t age = freezeRangeOf(start, kLocalRetire[t] - 1);
+            const std::uint32_t speed = freezeRangeOf(60, 100);
+            baseValues(base, age, freezeRangeOf(50, 60), speed, 120 - speed + randomBelow(21),
                        japanLines.empty() ? 0 : japanLines[randomBelow(static_cast<std::uint32_t>(japanLines.size()))]);
             setBaseHorseGrowthType(base, start - 1 + randomBelow(2));
             setBaseHorseTemperament(base, aptitudeFrom(kAptitudeC));
@@ -333,7 +333,7 @@ void WorldHistory::makeOverseasAndLocalHorses() {
             setHorseBaseIndex(horse, base);
             setHorseSex(horse, randomBelow(3) == 0 ? 1 : 0);
             setPublicHorseRegion(horse - kFirstPublicHorseId, region);
-            setHorseCondition(horse, rangeOf(15, 30));
+            setHorseCondition(horse, freezeRangeOf(15, 30));
             const std::uint32_t weight = 400 + 2 * randomBelow(86);
             setHorseIdealBodyWeight(horse, weight);
             setPublicHorseBodyWeight(horse - kFirstPublicHorseId, weight + 2 * randomBelow(16));
