@@ -30,7 +30,7 @@ namespace {
 
 constexpr std::uint16_t kNone = 0x0F00;
 constexpr std::uint32_t kNoRank = kPriorityRankCount;
-constexpr FindFlags kRetiredIncluded = 1u << 10;
+constexpr FindFlags kAwardRetiredIncluded = 1u << 10;
 constexpr FindFlags kHomePeople = 0xC0000000u;  // 関東 and 関西
 constexpr std::uint32_t kNoJockeyId = 240;
 constexpr std::uint32_t kNoTrainerId = 90;
@@ -398,7 +398,7 @@ void findCrownWinners(CrownWinners& crowns) {
 
 void chooseHorseAwards(const CrownWinners& crowns, std::array<std::uint16_t, kAwardSlotCount>& awards,
                        std::uint32_t& sire) {
-    const std::vector<std::uint16_t> horses = horsesOf(kHomeRegionHorses | kRetiredIncluded);
+    const std::vector<std::uint16_t> horses = horsesOf(kHomeRegionHorses | kAwardRetiredIncluded);
     const std::vector<Candidate> main = candidatesOf(horses, notAgeThree, crowns.domestic, domesticHorseScore, crowns);
     awards.fill(kNone);
     awards[kAwardHorseOfTheYear] = pickAwardHorse(main, 0, 2);
@@ -521,7 +521,7 @@ void choosePeopleAwards(const CrownWinners& crowns, JockeyTitles& jockeys, Train
 }
 
 void chooseEuropeAwards(const CrownWinners& crowns, std::array<std::uint16_t, 6>& awards) {
-    const std::vector<std::uint16_t> horses = horsesOf(kRetiredIncluded);
+    const std::vector<std::uint16_t> horses = horsesOf(kAwardRetiredIncluded);
     const std::vector<Candidate> main = candidatesOf(horses, notAgeThree, crowns.europe, europeHorseScore, crowns);
     awards[0] = pickAwardHorse(main, 0, 2);
     awards[1] = pickAwardHorse(main, 4, 0);
@@ -532,7 +532,7 @@ void chooseEuropeAwards(const CrownWinners& crowns, std::array<std::uint16_t, 6>
 }
 
 void chooseUsaAwards(const CrownWinners& crowns, std::array<std::uint16_t, 8>& awards) {
-    const std::vector<std::uint16_t> horses = horsesOf(kRetiredIncluded);
+    const std::vector<std::uint16_t> horses = horsesOf(kAwardRetiredIncluded);
     const std::vector<Candidate> main = candidatesOf(horses, notAgeThree, crowns.usa, usaHorseScore, crowns);
     awards[0] = pickAwardHorse(main, 0, 2);
     awards[1] = pickAwardHorse(main, 4, 0);

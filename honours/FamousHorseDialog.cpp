@@ -30,16 +30,16 @@ using namespace plat::literals;
 namespace {
 
 constexpr std::uint16_t kDialogId = 253;
-constexpr std::uint16_t kCloseId = 256;
+constexpr std::uint16_t kFamousCloseId = 256;
 constexpr std::uint16_t kPreviousId = 257;
 constexpr std::uint16_t kNextId = 258;
 constexpr std::uint16_t kPanelId = 242;
-constexpr GroupPictureKey kBackground = 133;
+constexpr GroupPictureKey kFamousBackground = 133;
 constexpr PictureId kPanelBackground = 555;
 constexpr Rect kPanelRect{112, 208, 672, 289};
 constexpr Rect kBarRect{649, 0, 24, 288};
 constexpr Colour kShadow = 0x0146;
-constexpr int kClosed = 14;
+constexpr int kFamousClosed = 14;
 
 struct ButtonLook {
     std::uint16_t id;
@@ -47,7 +47,7 @@ struct ButtonLook {
     PictureId normal, pressed;
 };
 constexpr ButtonLook kButtons[3] = {
-    {kCloseId, {728, 16, 56, 24}, 1222, 1223},
+    {kFamousCloseId, {728, 16, 56, 24}, 1222, 1223},
     {kPreviousId, {672, 64, 56, 24}, 1215, 1075},
     {kNextId, {728, 64, 56, 24}, 1214, 1074},
 };
@@ -244,7 +244,7 @@ void FamousHorseDialog::showFamousHorseRaces(std::uint32_t index) {
 
 void FamousHorseDialog::paint() {
     const std::uint32_t i = index_;
-    mainWindowGroup.drawGroupPicture(kBackground, 0, 0, kRasterCopy, *this);
+    mainWindowGroup.drawGroupPicture(kFamousBackground, 0, 0, kRasterCopy, *this);
     drawMemorialPortrait(*this, 17, 16, i);
     const char* title = memorialHorseTitle(i);
     if (title[0] != '\0') {
@@ -273,21 +273,21 @@ void FamousHorseDialog::paint() {
 
 int FamousHorseDialog::onLeftButton(EventRecord& event) {
     if (dispatchLeftButton(event) == 0) {
-        setModalResult(kClosed);
+        setModalResult(kFamousClosed);
         return 0;
     }
     return 1;
 }
 
 int FamousHorseDialog::onRightButton(EventRecord&) {
-    setModalResult(kClosed);
+    setModalResult(kFamousClosed);
     return 1;
 }
 
 void FamousHorseDialog::onEvent(EventRecord& event) {
     if (event.type != kEventLeftButton) return;
     switch (event.code) {
-        case kCloseId: setModalResult(kClosed); return;
+        case kFamousCloseId: setModalResult(kFamousClosed); return;
         case kPreviousId:
         case kNextId:
             if (count_ == 0) return;

@@ -34,12 +34,12 @@ namespace {
 
 constexpr std::uint16_t kScreenId = 240;
 constexpr std::uint16_t kPopupId = 241;
-constexpr std::uint16_t kCloseId = 1792;
+constexpr std::uint16_t kHonoursCloseId = 1792;
 constexpr std::uint16_t kRaceListId = 1793;
-constexpr GroupPictureKey kBackground = 70;
+constexpr GroupPictureKey kHonoursBackground = 70;
 constexpr PictureId kPopupBackground = 691;
 constexpr Colour kNoCellSquare = 0x730C;
-constexpr int kClosed = 14;
+constexpr int kHonoursClosed = 14;
 constexpr int kSquare = 48;
 constexpr int kCaptionHeight = 24;
 constexpr int kFittedName = 24;
@@ -47,7 +47,7 @@ constexpr Point kFirstPopupPosition{184, 192};
 
 Point popupPosition = kFirstPopupPosition;
 
-int textBytes(const char* text) { return static_cast<int>(std::strlen(text)); }
+int honoursTextBytes(const char* text) { return static_cast<int>(std::strlen(text)); }
 
 Colour* captionSave() { return reinterpret_cast<Colour*>(TempMem.data() + kHonourCaptionOffset); }
 
@@ -59,7 +59,7 @@ const char* honourName(std::uint32_t entry, bool& isRace) {
 
 // A race's name is printed fitted to 24 bytes; its length counts what is printed.
 int printedLength(const char* text, bool fitted) {
-    return fitted ? std::min(textBytes(text), kFittedName) : textBytes(text);
+    return fitted ? std::min(honoursTextBytes(text), kFittedName) : honoursTextBytes(text);
 }
 
 void drawShadowed(TextCanvas& canvas, int x, int y, const char* text, bool fitted) {
@@ -209,7 +209,7 @@ void HonoursBoardWindow::openHonoursBoard() {
     captionShown_ = false;
     captionEntry_ = kNoHonour;
     placePopupRect(mainWindowHandle(), kScreenId, Rect{0, 0, 800, 512});
-    close_ = new PushButton(kCloseId, 728, 16, 56, 24, 1222, 1223, -1, 0);
+    close_ = new PushButton(kHonoursCloseId, 728, 16, 56, 24, 1222, 1223, -1, 0);
     raceList_ = new PushButton(kRaceListId, 728, 40, 56, 24, 964, 965, -1, 0);
     addChild(close_);
     addChild(raceList_);
@@ -230,7 +230,7 @@ void HonoursBoardWindow::paint() {
     layoutHonoursBoard();
     captionShown_ = false;
     captionEntry_ = kNoHonour;
-    mainWindowGroup.drawGroupPicture(kBackground, 0, 0, kRasterCopy, *this);
+    mainWindowGroup.drawGroupPicture(kHonoursBackground, 0, 0, kRasterCopy, *this);
     for (std::uint32_t e = 0; e < kHonourEntries; ++e) {
         const std::uint32_t count = isHonourTitle(e) ? honourCount(e) : honourCellCount(e);
         if (count == 0) continue;
@@ -273,21 +273,21 @@ void HonoursBoardWindow::onTick(EventRecord& event) {
 int HonoursBoardWindow::onLeftButton(EventRecord& event) {
     if (dispatchLeftButton(event) == 0) {
         keepInputAfterModal();
-        setModalResult(kClosed);
+        setModalResult(kHonoursClosed);
         return 0;
     }
     return 1;
 }
 
 int HonoursBoardWindow::onRightButton(EventRecord&) {
-    setModalResult(kClosed);
+    setModalResult(kHonoursClosed);
     return 1;
 }
 
 void HonoursBoardWindow::onEvent(EventRecord& event) {
     if (event.type != kEventLeftButton) return;
     switch (event.code) {
-        case kCloseId: setModalResult(kClosed); return;
+        case kHonoursCloseId: setModalResult(kHonoursClosed); return;
         case kRaceListId: runHonourRaceRecords(); return;
         default: {
             const std::uint32_t entry = honourAtPoint(Point{event.x - position.x, event.y - position.y});
@@ -309,7 +309,7 @@ void HonourDetailPopup::openHonourDetail(std::int32_t mode, std::uint32_t entry,
     entry_ = entry;
     race_ = race;
     placePopup(mainWindowHandle(), kPopupId, popupPosition.x, popupPosition.y, 432, 128);
-    close_ = new PushButton(kCloseId, 360, 88, 56, 24, 1222, 1223, -1, 0);
+    close_ = new PushButton(kHonoursCloseId, 360, 88, 56, 24, 1222, 1223, -1, 0);
     addChild(close_);
     showPopup();
 }
@@ -327,7 +327,7 @@ void HonourDetailPopup::paint() {
     char text[16];
     if (mode_ == 1) {
         const char* name = raceName(race_);
-        drawShadowed(*this, 216 - 4 * textBytes(name), 24, name, false);
+        drawShadowed(*this, 216 - 4 * honoursTextBytes(name), 24, name, false);
         drawShadowed(*this, 256, 88, formatString(text, "%y"_sj.c_str(), playerWinsInRace(race_)), false);
         fillRectIn(Rect{38, 62, 52, 52}, kFillSolid, kRasterCopy, kNoCellSquare);
         return;
@@ -346,21 +346,21 @@ void HonourDetailPopup::paint() {
 int HonourDetailPopup::onLeftButton(EventRecord& event) {
     if (dispatchLeftButton(event) == 0) {
         keepInputAfterModal();
-        setModalResult(kClosed);
+        setModalResult(kHonoursClosed);
         return 0;
     }
     return 1;
 }
 
 int HonourDetailPopup::onRightButton(EventRecord&) {
-    setModalResult(kClosed);
+    setModalResult(kHonoursClosed);
     return 1;
 }
 
 void HonourDetailPopup::onEvent(EventRecord& event) {
     if (event.type != kEventLeftButton) return;
-    if (event.code == kCloseId) {
-        setModalResult(kClosed);
+    if (event.code == kHonoursCloseId) {
+        setModalResult(kHonoursClosed);
         return;
     }
     dragWindow();

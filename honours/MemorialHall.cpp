@@ -23,14 +23,14 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint16_t kWindowId = 240;
-constexpr std::uint16_t kCloseId = 1792;
-constexpr std::uint16_t kPreviousId = 1793;
-constexpr std::uint16_t kNextId = 1794;
-constexpr GroupPictureKey kBackground = 71;
+constexpr std::uint16_t kHallWindowId = 240;
+constexpr std::uint16_t kHallCloseId = 1792;
+constexpr std::uint16_t kHallPreviousId = 1793;
+constexpr std::uint16_t kHallNextId = 1794;
+constexpr GroupPictureKey kHallBackground = 71;
 constexpr PictureId kPagePlate = 560;
 constexpr Colour kTitledShadow = 0x5AD6;
-constexpr int kClosed = 14;
+constexpr int kHallClosed = 14;
 constexpr int kStatueWidth = 135;
 constexpr int kStatueHeight = 199;
 constexpr int kNameY = 160;  // below the statue's top
@@ -38,7 +38,7 @@ constexpr int kTitleY = 184;
 constexpr int kLightHeight = 48;
 constexpr std::uint32_t kSaveOffset = 384;
 
-int textBytes(const char* text) { return static_cast<int>(std::strlen(text)); }
+int hallTextBytes(const char* text) { return static_cast<int>(std::strlen(text)); }
 // x of a text of n bytes centred on the statue of column x.
 int centred(int columnX, int n) { return columnX + 68 - 4 * n; }
 
@@ -90,12 +90,12 @@ void MemorialHallWindow::show() {
     saved_ = false;
     lit_ = kNoMemorialHorse;
     buildMemorialHallPages(table_);
-    placePopupRect(mainWindowHandle(), kWindowId, Rect{0, 0, 800, 512});
-    close_ = new PushButton(kCloseId, 728, 16, 56, 24, 1222, 1223, -1, 0);
+    placePopupRect(mainWindowHandle(), kHallWindowId, Rect{0, 0, 800, 512});
+    close_ = new PushButton(kHallCloseId, 728, 16, 56, 24, 1222, 1223, -1, 0);
     addChild(close_);
     if (pages_ > 1) {
-        previous_ = new PushButton(kPreviousId, 640, 460, 32, 24, 941, 942, -1, 0);
-        next_ = new PushButton(kNextId, 746, 460, 32, 24, 943, 940, -1, 0);
+        previous_ = new PushButton(kHallPreviousId, 640, 460, 32, 24, 941, 942, -1, 0);
+        next_ = new PushButton(kHallNextId, 746, 460, 32, 24, 943, 940, -1, 0);
         addChild(previous_);
         addChild(next_);
     }
@@ -117,7 +117,7 @@ void MemorialHallWindow::paint() {
     buildMemorialHallPages(table_);
     saved_ = false;
     lit_ = kNoMemorialHorse;
-    mainWindowGroup.drawGroupPicture(kBackground, 0, 0, kRasterCopy, *this);
+    mainWindowGroup.drawGroupPicture(kHallBackground, 0, 0, kRasterCopy, *this);
     setTextColour(kRasterTransparent, kWhite, 0);
     drawCachedPicture(mainPictureCache, kPagePlate, 677, 460, kRasterCopy, *this);
     char text[32];
@@ -129,10 +129,10 @@ void MemorialHallWindow::paint() {
         drawCachedPicture(mainPictureCache, static_cast<std::int32_t>(medalPicture(memorialMedal(index))), x,
                           hallSlotY(c), kRasterTransparent, *this);
         const char* name = memorialHorseName(index);
-        drawShadowText(*this, centred(x, textBytes(name)), 380, kWhite, 0, name);
+        drawShadowText(*this, centred(x, hallTextBytes(name)), 380, kWhite, 0, name);
         if (hasMemorialTitle(index)) {
             const char* title = memorialHorseTitle(index);
-            drawShadowText(*this, centred(x, textBytes(title)), 404, kWhite, 0, title);
+            drawShadowText(*this, centred(x, hallTextBytes(title)), 404, kWhite, 0, title);
         }
     }
 }
@@ -169,12 +169,12 @@ void MemorialHallWindow::highlightAt(Point p) {
     char name[32];
     std::strncpy(name, memorialHorseName(index), sizeof name - 1);
     name[sizeof name - 1] = '\0';
-    const int nameLength = textBytes(name);
+    const int nameLength = hallTextBytes(name);
     const int nameX = centred(columnX, nameLength);
     savedY_ = columnY;
     if (hasMemorialTitle(index)) {
         const char* title = memorialHorseTitle(index);
-        const int titleLength = textBytes(title);
+        const int titleLength = hallTextBytes(title);
         const int titleX = centred(columnX, titleLength);
         savedX_ = std::min(nameX, titleX);
         savedWidth_ = std::max(nameLength, titleLength);
@@ -204,24 +204,24 @@ void MemorialHallWindow::onTick(EventRecord& event) {
 int MemorialHallWindow::onLeftButton(EventRecord& event) {
     if (dispatchLeftButton(event) == 0) {
         keepInputAfterModal();
-        setModalResult(kClosed);
+        setModalResult(kHallClosed);
         return 0;
     }
     return 1;
 }
 
 int MemorialHallWindow::onRightButton(EventRecord&) {
-    setModalResult(kClosed);
+    setModalResult(kHallClosed);
     return 1;
 }
 
 void MemorialHallWindow::onEvent(EventRecord& event) {
     if (event.type != kEventLeftButton) return;
     switch (event.code) {
-        case kCloseId: setModalResult(kClosed); return;
-        case kPreviousId:
-        case kNextId:
-            page_ = event.code == kPreviousId ? (page_ + pages_ - 1) % pages_ : (page_ + 1) % pages_;
+        case kHallCloseId: setModalResult(kHallClosed); return;
+        case kHallPreviousId:
+        case kHallNextId:
+            page_ = event.code == kHallPreviousId ? (page_ + pages_ - 1) % pages_ : (page_ + 1) % pages_;
             beginDraw(*this);
             repaintWindowPart(mainWindowHandle(), this, windowScreenRect());
             endDraw(*this);

@@ -16,15 +16,15 @@ using namespace plat::literals;
 
 namespace {
 
-enum MemorialColumn : std::int32_t { kColumnName = 0, kColumnMedal = 1, kColumnTitle = 2 };
-constexpr std::uint32_t kColumnCount = 3;
-const std::array<ListColumn, kColumnCount> kColumns = {{
+enum MemorialColumn : std::int32_t { kMemorialColumnName = 0, kMemorialColumnMedal = 1, kMemorialColumnTitle = 2 };
+constexpr std::uint32_t kMemorialColumnCount = 3;
+const std::array<ListColumn, kMemorialColumnCount> kMemorialColumns = {{
     {"馬名"_sj, 20},
     {"像"_sj, 6},
     {"称号"_sj, 28},
 }};
 
-void nameKey(std::uint32_t index, std::uint8_t* key) {
+void memorialNameKey(std::uint32_t index, std::uint8_t* key) {
     const std::uint8_t* code = memorialHorseNameCode(index);
     if (code != nullptr) std::memcpy(key, code, 10);
 }
@@ -32,12 +32,12 @@ void nameKey(std::uint32_t index, std::uint8_t* key) {
 class MemorialListWindow : public PickerListWindow {
 public:
     MemorialListWindow(std::uint16_t* rowIds, ListRowColourCallback colour)
-        : PickerListWindow(rowIds, colour, kColumns.data(), kColumnCount) {}
+        : PickerListWindow(rowIds, colour, kMemorialColumns.data(), kMemorialColumnCount) {}
 
     std::uint32_t sortKey(int row, int columnId) override {
         switch (columnId) {
-            case kColumnMedal: return memorialMedal(rowId(row));
-            case kColumnTitle: return memorialTitleNumber(rowId(row));
+            case kMemorialColumnMedal: return memorialMedal(rowId(row));
+            case kMemorialColumnTitle: return memorialTitleNumber(rowId(row));
             default: return 0;
         }
     }
@@ -45,9 +45,9 @@ public:
     const char* cellText(int row, int pos) override {
         const std::uint32_t index = rowId(row);
         switch (columnAtPosition(pos)) {
-            case kColumnName: return memorialHorseName(index);
-            case kColumnMedal: return medalText(memorialMedal(index));
-            case kColumnTitle:
+            case kMemorialColumnName: return memorialHorseName(index);
+            case kMemorialColumnMedal: return medalText(memorialMedal(index));
+            case kMemorialColumnTitle:
                 return memorialTitleNumber(index) == kNoMemorialTitle ? "－－－－－－－－－－－－－－"_sj.c_str()
                                                                       : memorialHorseTitle(index);
             default: return "";
@@ -55,19 +55,19 @@ public:
     }
 
     int sortRows(int columnId) override {
-        if (columnId == kColumnName) return sortRowsByText(kMemorialSlots, nameKey);
+        if (columnId == kMemorialColumnName) return sortRowsByText(kMemorialSlots, memorialNameKey);
         return sortRowsByNumber(columnId);
     }
 };
 
-PickerListWindow* makeWindow(std::uint16_t* ids, ListRowColourCallback colour) {
+PickerListWindow* makeMemorialWindow(std::uint16_t* ids, ListRowColourCallback colour) {
     return new MemorialListWindow(ids, colour);
 }
 
 Picker& memorialPicker() {
     static Picker picker(
         static_cast<std::uint16_t>(kNoMemorialHorse), [](std::uint32_t id) { return isValidMemorialIndex(id); },
-        kColumnCount, makeWindow);
+        kMemorialColumnCount, makeMemorialWindow);
     return picker;
 }
 

@@ -42,9 +42,9 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint16_t kWindowId = 2568;
+constexpr std::uint16_t kNewspaperWindowId = 2568;
 constexpr std::uint16_t kFrontPageCommand = 2736;
-constexpr std::uint16_t kCloseCommand = 2737;
+constexpr std::uint16_t kNewspaperCloseCommand = 2737;
 constexpr std::uint32_t kSavedBackgroundOffset = 1'740'800;
 constexpr int kPageWidth = 800;
 constexpr int kPageHeight = 512;
@@ -157,7 +157,7 @@ void NewspaperWindow::openNewspaper(const TopicRecord& tickerRecord) {
     }
     clearArticleBoxes();
     layoutArticleBoxes();
-    closeButton_ = std::make_unique<PushButton>(kCloseCommand, 688, 8, 90, 30, 1282, 1283, -1, 0);
+    closeButton_ = std::make_unique<PushButton>(kNewspaperCloseCommand, 688, 8, 90, 30, 1282, 1283, -1, 0);
     addChild(closeButton_.get());
     frontPageButton_ = std::make_unique<PushButton>(kFrontPageCommand, 688, 42, 90, 30, 1285, 1286, -1, 0);
     addChild(frontPageButton_.get());
@@ -165,7 +165,7 @@ void NewspaperWindow::openNewspaper(const TopicRecord& tickerRecord) {
     buildLocalResultRace(work());
     buildOverseasResultRaces(work());
     open_ = true;
-    placePopup(mainWindowHandle(), kWindowId, 0, 0, kPageWidth, kPageHeight);
+    placePopup(mainWindowHandle(), kNewspaperWindowId, 0, 0, kPageWidth, kPageHeight);
     showPopup();
 }
 
@@ -316,7 +316,7 @@ void NewspaperWindow::onEvent(EventRecord& event) {
     if (event.type != kEventLeftButton) return;
     const std::uint32_t code = static_cast<std::uint32_t>(event.code) & 0xFFFF;
     const Point p{event.x, event.y};
-    if (code == kCloseCommand) {
+    if (code == kNewspaperCloseCommand) {
         playAccept();
         requestModalExit();
         return;

@@ -16,13 +16,13 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint32_t kColumnCount = 4;
-constexpr std::uint32_t kHomeColumns = 0x0E;
-constexpr std::uint32_t kHomeFlags = kListChooseOnPress | kListCancelOutside;
+constexpr std::uint32_t kBreederListColumnCount = 4;
+constexpr std::uint32_t kBreederHomeColumns = 0x0E;
+constexpr std::uint32_t kBreederHomeFlags = kListChooseOnPress | kListCancelOutside;
 // The regions sort reversed, so that a fresh (降順) list shows them in table order.
 constexpr std::uint32_t kRegionKeyBase = 12;
 
-const std::array<ListColumn, kColumnCount> kColumns = {{
+const std::array<ListColumn, kBreederListColumnCount> kBreederListColumns = {{
     {"牧場"_sj, 22},
     {"所在地"_sj, 6},
     {"種牡馬"_sj, 6},
@@ -33,12 +33,14 @@ const std::array<ListColumn, kColumnCount> kColumns = {{
 std::uint32_t farmSires(std::uint32_t farm) { return findFarmSiresByFlags(0, farm, nullptr); }
 std::uint32_t farmMares(std::uint32_t farm) { return findFarmMaresByFlags(0, farm, nullptr); }
 
-PickerListWindow* makeWindow(std::uint16_t* ids, ListRowColourCallback colour) { return new BreederList(ids, colour); }
+PickerListWindow* makeBreederWindow(std::uint16_t* ids, ListRowColourCallback colour) {
+    return new BreederList(ids, colour);
+}
 
 }  // namespace
 
 BreederList::BreederList(std::uint16_t* rowIds, ListRowColourCallback colour)
-    : PickerListWindow(rowIds, colour, kColumns.data(), kColumnCount) {}
+    : PickerListWindow(rowIds, colour, kBreederListColumns.data(), kBreederListColumnCount) {}
 
 std::uint32_t BreederList::sortKey(int row, int columnId) {
     const std::uint32_t farm = rowId(row);
@@ -65,8 +67,8 @@ const char* BreederList::cellText(int row, int pos) {
 
 Picker& breederPicker() {
     static Picker picker(
-        static_cast<std::uint16_t>(kNoBreeder), [](std::uint32_t id) { return isValidBreederId(id); }, kColumnCount,
-        makeWindow);
+        static_cast<std::uint16_t>(kNoBreeder), [](std::uint32_t id) { return isValidBreederId(id); },
+        kBreederListColumnCount, makeBreederWindow);
     return picker;
 }
 
@@ -77,11 +79,11 @@ int openBreederPicker(std::uint16_t* ids, std::uint32_t limit, std::uint32_t col
 
 std::uint32_t chooseBreederIndex(std::uint16_t* breeders, std::uint32_t start) {
     return static_cast<std::uint32_t>(breederPicker().chooseIndex(
-        {breeders, 1, kHomeColumns, kHomeFlags, kBreederColumnName, playerFarmRowColour, start}));
+        {breeders, 1, kBreederHomeColumns, kBreederHomeFlags, kBreederColumnName, playerFarmRowColour, start}));
 }
 
 std::uint32_t chooseBreeder(std::uint16_t* breeders) {
-    return breederPicker().choose({breeders, 1, kHomeColumns, 0, kBreederColumnName, nullptr});
+    return breederPicker().choose({breeders, 1, kBreederHomeColumns, 0, kBreederColumnName, nullptr});
 }
 
 void closeBreederList() { breederPicker().close(); }

@@ -19,26 +19,26 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr GroupPictureKey kBackground = 155;
-constexpr std::uint32_t kPrevious = 0x4;
-constexpr std::uint32_t kNext = 0x8;
-constexpr std::uint32_t kEntries = 2;
+constexpr GroupPictureKey kFeaturedBackground = 155;
+constexpr std::uint32_t kFeaturedPrevious = 0x4;
+constexpr std::uint32_t kFeaturedNext = 0x8;
+constexpr std::uint32_t kFeaturedEntries = 2;
 
-constexpr std::array<CardButtonSpec, 4> kButtons = {{
+constexpr std::array<CardButtonSpec, 4> kFeaturedButtons = {{
     {256, 376, 16, 928, 929, 0x1, kCardClose, false},
     {257, 376, 16, 1222, 1223, 0x2, kCardClose, false},
-    {258, 262, 16, 1215, 1075, kPrevious, kCardPrevious, true},
-    {259, 318, 16, 1214, 1074, kNext, kCardNext, true},
+    {258, 262, 16, 1215, 1075, kFeaturedPrevious, kCardPrevious, true},
+    {259, 318, 16, 1214, 1074, kFeaturedNext, kCardNext, true},
 }};
 
 }  // namespace
 
 FeaturedHorsePanelWindow::FeaturedHorsePanelWindow()
-    : MovableCardWindow(kFeaturedPanelWindowId, &place_, false, kButtons, 0, 0) {}
+    : MovableCardWindow(kFeaturedPanelWindowId, &place_, false, kFeaturedButtons, 0, 0) {}
 
 void FeaturedHorsePanelWindow::paint() {
     const std::uint32_t entry = id_;
-    mainWindowGroup.drawGroupPicture(kBackground, 0, 0, kRasterCopy, *this);
+    mainWindowGroup.drawGroupPicture(kFeaturedBackground, 0, 0, kRasterCopy, *this);
     // The same white horse on both pages.
     composePortrait(*this, 16, 40, 0, 1, 1, 0, 0, 0, 1);
     useCardText();
@@ -52,16 +52,16 @@ void FeaturedHorsePanelWindow::paint() {
 }
 
 std::uint32_t featuredPanelFlags(std::uint32_t entry, std::uint32_t count, std::uint32_t flags) {
-    if (count <= 1) return flags & ~(kPrevious | kNext);
-    if ((flags & (kPrevious | kNext)) == 0) return flags;
-    return entry == 0 ? flags & ~kPrevious : flags & ~kNext;
+    if (count <= 1) return flags & ~(kFeaturedPrevious | kFeaturedNext);
+    if ((flags & (kFeaturedPrevious | kFeaturedNext)) == 0) return flags;
+    return entry == 0 ? flags & ~kFeaturedPrevious : flags & ~kFeaturedNext;
 }
 
 int browseEastWestPanels(std::uint32_t count, std::uint32_t* index, const std::uint32_t* entries, std::uint32_t flags) {
     if (index == nullptr || entries == nullptr || *index >= count) return kCardClose;
     FeaturedHorsePanelWindow panel;
     int result = kCardClose;
-    while (entries[*index] < kEntries) {
+    while (entries[*index] < kFeaturedEntries) {
         const std::uint32_t entry = entries[*index];
         panel.openFeaturedHorsePanel(entry, featuredPanelFlags(entry, count, flags));
         result = runModal(mainWindowHandle());

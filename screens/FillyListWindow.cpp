@@ -15,10 +15,10 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint32_t kColumnCount = 3;
+constexpr std::uint32_t kFillyListColumnCount = 3;
 constexpr std::uint16_t kNoCandidate = 0xFFFF;
 
-const std::array<ListColumn, kColumnCount> kColumns = {{
+const std::array<ListColumn, kFillyListColumnCount> kFillyListColumns = {{
     {"馬名"_sj, 30},
     {"齢"_sj, 6},
     {"父馬"_sj, 33},
@@ -29,18 +29,18 @@ std::array<std::uint16_t, 6> rows{};
 bool (*rowFilter)(std::uint32_t candidate) = nullptr;
 
 // The kana keys of the candidates' dam and sire names.
-void fillNameKey(const char* name, std::uint8_t* key) {
+void fillFillyNameKey(const char* name, std::uint8_t* key) {
     std::uint8_t codes[kListNameKeyBytes + 1] = {};
     encodeKatakanaName(name, codes);
     std::copy(codes, codes + kListNameKeyBytes, key);
 }
-void fillDamKey(std::uint32_t n, std::uint8_t* key) { fillNameKey(firstHorseCandidateDamName(n), key); }
-void fillSireKey(std::uint32_t n, std::uint8_t* key) { fillNameKey(firstHorseCandidateSireName(n), key); }
+void fillDamKey(std::uint32_t n, std::uint8_t* key) { fillFillyNameKey(firstHorseCandidateDamName(n), key); }
+void fillFillySireKey(std::uint32_t n, std::uint8_t* key) { fillFillyNameKey(firstHorseCandidateSireName(n), key); }
 
 }  // namespace
 
 FillyListWindow::FillyListWindow(std::uint16_t* rowIds, ListRowColourCallback colour)
-    : PickerListWindow(rowIds, colour, kColumns.data(), kColumnCount) {}
+    : PickerListWindow(rowIds, colour, kFillyListColumns.data(), kFillyListColumnCount) {}
 
 std::uint32_t FillyListWindow::sortKey(int, int columnId) { return columnId == kFillyColumnAge ? 30 : 0; }
 
@@ -57,7 +57,7 @@ const char* FillyListWindow::cellText(int row, int pos) {
 int FillyListWindow::sortRows(int columnId) {
     switch (columnId) {
         case kFillyColumnName: return sortRowsByText(rows.size() - 1, fillDamKey);
-        case kFillyColumnSire: return sortRowsByText(rows.size() - 1, fillSireKey);
+        case kFillyColumnSire: return sortRowsByText(rows.size() - 1, fillFillySireKey);
         default: return sortRowsByNumber(columnId);
     }
 }
@@ -68,13 +68,13 @@ int FillyListWindow::isRowSelectable(int row) {
 
 namespace {
 
-PickerListWindow* makeWindow(std::uint16_t* ids, ListRowColourCallback colour) {
+PickerListWindow* makeFillyWindow(std::uint16_t* ids, ListRowColourCallback colour) {
     return new FillyListWindow(ids, colour);
 }
 
 Picker& fillyPicker() {
     static Picker picker(
-        kNoCandidate, [](std::uint32_t n) { return isFirstHorseCandidate(n); }, kColumnCount, makeWindow);
+        kNoCandidate, [](std::uint32_t n) { return isFirstHorseCandidate(n); }, kFillyListColumnCount, makeFillyWindow);
     return picker;
 }
 

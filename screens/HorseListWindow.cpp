@@ -21,9 +21,9 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint32_t kColumnCount = 6;
+constexpr std::uint32_t kHorseListColumnCount = 6;
 
-const std::array<ListColumn, kColumnCount> kColumns = {{
+const std::array<ListColumn, kHorseListColumnCount> kHorseListColumns = {{
     {"馬名"_sj, 30},
     {"齢性"_sj, 6},
     {"厩舎"_sj, 11},
@@ -38,9 +38,9 @@ const char* ownerText(std::uint32_t owner) {
     return isCompanyOwner(owner) ? ownerCompanyName(owner) : ownerPersonName(owner);
 }
 
-void fillNameKey(std::uint32_t horse, std::uint8_t* key) { listHorseNameKey(horse, key); }
+void fillHorseNameKey(std::uint32_t horse, std::uint8_t* key) { listHorseNameKey(horse, key); }
 
-PickerListWindow* makeWindow(std::uint16_t* ids, ListRowColourCallback colour) {
+PickerListWindow* makeHorseWindow(std::uint16_t* ids, ListRowColourCallback colour) {
     return new HorseListWindow(ids, colour);
 }
 
@@ -76,7 +76,7 @@ std::uint32_t horseNextRaceSortKey(std::uint32_t horse) {
 }
 
 HorseListWindow::HorseListWindow(std::uint16_t* rowIds, ListRowColourCallback colour)
-    : PickerListWindow(rowIds, colour, kColumns.data(), kColumnCount) {}
+    : PickerListWindow(rowIds, colour, kHorseListColumns.data(), kHorseListColumnCount) {}
 
 std::uint32_t HorseListWindow::sortKey(int row, int columnId) {
     const std::uint32_t horse = rowId(row);
@@ -107,14 +107,14 @@ const char* HorseListWindow::cellText(int row, int pos) {
 }
 
 int HorseListWindow::sortRows(int columnId) {
-    if (columnId == kHorseColumnName) return sortRowsByText(kHorseIdCount, fillNameKey);
+    if (columnId == kHorseColumnName) return sortRowsByText(kHorseIdCount, fillHorseNameKey);
     return sortRowsByNumber(columnId);
 }
 
 Picker& horsePicker() {
     static Picker picker(
-        static_cast<std::uint16_t>(kNoHorse), [](std::uint32_t id) { return isValidHorseId(id); }, kColumnCount,
-        makeWindow);
+        static_cast<std::uint16_t>(kNoHorse), [](std::uint32_t id) { return isValidHorseId(id); },
+        kHorseListColumnCount, makeHorseWindow);
     return picker;
 }
 

@@ -24,9 +24,9 @@ constexpr GroupPictureKey kMainBackground = 147;
 constexpr GroupPictureKey kForeignBackground = 136;
 constexpr FindFlags kHomeJockeys = 0xC0000000u;
 
-Rect rememberedPlace{112, 68, 576, 376};
+Rect jockeyCardRemembered{112, 68, 576, 376};
 
-constexpr std::array<CardButtonSpec, 5> kButtons = {{
+constexpr std::array<CardButtonSpec, 5> kJockeyCardButtons = {{
     {256, 504, 16, 928, 929, 0x1, kCardClose, false},
     {257, 504, 16, 1222, 1223, 0x2, kCardClose, false},
     {258, 448, 64, 1215, 1075, 0x4, kCardPrevious, false},
@@ -52,12 +52,12 @@ std::uint32_t rankBy(std::uint32_t jockey, std::uint32_t (*figure)(std::uint32_t
     return rankAbove + 1;
 }
 
-std::uint32_t careerWins(std::uint32_t jockey) { return jockeyCareerWins(jockey); }
-std::uint32_t careerG1Wins(std::uint32_t jockey) { return jockeyCareerG1Wins(jockey); }
+std::uint32_t jockeyWinsFigure(std::uint32_t jockey) { return jockeyCareerWins(jockey); }
+std::uint32_t jockeyG1WinsFigure(std::uint32_t jockey) { return jockeyCareerG1Wins(jockey); }
 
 }  // namespace
 
-Rect& jockeyCardPlace() { return rememberedPlace; }
+Rect& jockeyCardPlace() { return jockeyCardRemembered; }
 
 std::array<char, 3> leadingCharacter(const char* text) {
     std::array<char, 3> out{};
@@ -74,11 +74,12 @@ std::uint32_t jockeyTopTwoRate(std::uint32_t jockey) {
     return mulDivOrZero(jockeyPlacingsThisYear(jockey, 0) + jockeyPlacingsThisYear(jockey, 1), 1000, rides);
 }
 
-std::uint32_t jockeyWinsRank(std::uint32_t jockey) { return rankBy(jockey, careerWins); }
-std::uint32_t jockeyG1WinsRank(std::uint32_t jockey) { return rankBy(jockey, careerG1Wins); }
+std::uint32_t jockeyWinsRank(std::uint32_t jockey) { return rankBy(jockey, jockeyWinsFigure); }
+std::uint32_t jockeyG1WinsRank(std::uint32_t jockey) { return rankBy(jockey, jockeyG1WinsFigure); }
 
 JockeyCardWindow::JockeyCardWindow()
-    : MovableCardWindow(kJockeyCardWindowId, &rememberedPlace, true, kButtons, kWatchJockey, kNoJockey) {}
+    : MovableCardWindow(kJockeyCardWindowId, &jockeyCardRemembered, true, kJockeyCardButtons, kWatchJockey, kNoJockey) {
+}
 
 void JockeyCardWindow::openCard(std::uint32_t jockey, std::uint32_t buttons, std::uint32_t pageMode) {
     shortLayout_ = buttons & kShortLayout;

@@ -13,9 +13,9 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint32_t kColumnCount = 11;
+constexpr std::uint32_t kJockeyListColumnCount = 11;
 
-const std::array<ListColumn, kColumnCount> kColumns = {{
+const std::array<ListColumn, kJockeyListColumnCount> kJockeyListColumns = {{
     {"騎手名"_sj, 14},
     {"年齢"_sj, 6},
     {"本拠地"_sj, 6},
@@ -55,14 +55,14 @@ bool hasDashes(std::uint32_t jockey, std::int32_t column) {
     return dashesOf(column) != nullptr && !isMainJockeyId(jockey);
 }
 
-PickerListWindow* makeWindow(std::uint16_t* ids, ListRowColourCallback colour) {
+PickerListWindow* makeJockeyWindow(std::uint16_t* ids, ListRowColourCallback colour) {
     return new JockeyListWindow(ids, colour);
 }
 
 }  // namespace
 
 JockeyListWindow::JockeyListWindow(std::uint16_t* rowIds, ListRowColourCallback colour)
-    : PickerListWindow(rowIds, colour, kColumns.data(), kColumnCount) {}
+    : PickerListWindow(rowIds, colour, kJockeyListColumns.data(), kJockeyListColumnCount) {}
 
 std::uint32_t JockeyListWindow::sortKey(int row, int columnId) {
     const std::uint32_t jockey = rowId(row);
@@ -103,8 +103,8 @@ const char* JockeyListWindow::cellText(int row, int pos) {
 
 Picker& jockeyPicker() {
     static Picker picker(
-        static_cast<std::uint16_t>(kNoJockey), [](std::uint32_t id) { return isValidJockeyId(id); }, kColumnCount,
-        makeWindow);
+        static_cast<std::uint16_t>(kNoJockey), [](std::uint32_t id) { return isValidJockeyId(id); },
+        kJockeyListColumnCount, makeJockeyWindow);
     return picker;
 }
 

@@ -18,9 +18,9 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint32_t kColumnCount = 12;
+constexpr std::uint32_t kMareListColumnCount = 12;
 
-const std::array<ListColumn, kColumnCount> kColumns = {{
+const std::array<ListColumn, kMareListColumnCount> kMareListColumns = {{
     {"馬名"_sj, 30},
     {"年齢"_sj, 4},
     {"系統"_sj, 30},
@@ -35,9 +35,9 @@ const std::array<ListColumn, kColumnCount> kColumns = {{
     {"気性"_sj, 4},
 }};
 
-void fillNameKey(std::uint32_t mare, std::uint8_t* key) { listMareNameKey(mare, key); }
+void fillMareNameKey(std::uint32_t mare, std::uint8_t* key) { listMareNameKey(mare, key); }
 
-void fillBloodLineKey(std::uint32_t mare, std::uint8_t* key) {
+void fillMareBloodLineKey(std::uint32_t mare, std::uint8_t* key) {
     std::uint8_t codes[kListNameKeyBytes + 1] = {};
     encodeKatakanaName(mareBloodLineName(mare), codes);
     std::copy(codes, codes + kListNameKeyBytes, key);
@@ -46,14 +46,14 @@ void fillBloodLineKey(std::uint32_t mare, std::uint8_t* key) {
 // An unmated mare's key stays empty: she comes before every named stallion.
 void fillMatingSireKey(std::uint32_t mare, std::uint8_t* key) { listSireNameKey(mareMatingSire(mare), key); }
 
-PickerListWindow* makeWindow(std::uint16_t* ids, ListRowColourCallback colour) {
+PickerListWindow* makeMareWindow(std::uint16_t* ids, ListRowColourCallback colour) {
     return new MareListWindow(ids, colour);
 }
 
 }  // namespace
 
 MareListWindow::MareListWindow(std::uint16_t* rowIds, ListRowColourCallback colour)
-    : PickerListWindow(rowIds, colour, kColumns.data(), kColumnCount) {}
+    : PickerListWindow(rowIds, colour, kMareListColumns.data(), kMareListColumnCount) {}
 
 std::uint32_t MareListWindow::sortKey(int row, int columnId) {
     const std::uint32_t mare = rowId(row);
@@ -96,8 +96,8 @@ const char* MareListWindow::cellText(int row, int pos) {
 
 int MareListWindow::sortRows(int columnId) {
     switch (columnId) {
-        case kMareColumnName: return sortRowsByText(kMareCount, fillNameKey);
-        case kMareColumnBloodLine: return sortRowsByText(kMareCount, fillBloodLineKey);
+        case kMareColumnName: return sortRowsByText(kMareCount, fillMareNameKey);
+        case kMareColumnBloodLine: return sortRowsByText(kMareCount, fillMareBloodLineKey);
         case kMareColumnMatingSire: return sortRowsByText(kMareCount, fillMatingSireKey);
         default: return sortRowsByNumber(columnId);
     }
@@ -105,8 +105,8 @@ int MareListWindow::sortRows(int columnId) {
 
 Picker& marePicker() {
     static Picker picker(
-        static_cast<std::uint16_t>(kNoMare), [](std::uint32_t id) { return isValidMareId(id); }, kColumnCount,
-        makeWindow);
+        static_cast<std::uint16_t>(kNoMare), [](std::uint32_t id) { return isValidMareId(id); }, kMareListColumnCount,
+        makeMareWindow);
     return picker;
 }
 

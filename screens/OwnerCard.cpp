@@ -26,10 +26,10 @@ constexpr GroupPictureKey kFarmBackground = 126;
 constexpr GroupPictureKey kCompanyBackground = 127;
 constexpr GroupPictureKey kPlayerBackground = 151;
 constexpr Colour kCompanyName = 0x6800;
-constexpr Colour kCardText = 0x0421;
-constexpr std::uint32_t kVisitFlag = 0x20;
-constexpr std::uint32_t kBestHorseFlags = 0xC0000001u;
-constexpr std::uint32_t kFirstWeeks = 2;
+constexpr Colour kOwnerCardText = 0x0421;
+constexpr std::uint32_t kOwnerVisitFlag = 0x20;
+constexpr std::uint32_t kOwnerBestHorseFlags = 0xC0000001u;
+constexpr std::uint32_t kOwnerFirstWeeks = 2;
 
 Rect ownerPlace{24, 76, 752, 360};
 Rect farmPlace{192, 136, 416, 240};
@@ -48,19 +48,21 @@ constexpr std::array<CardButtonSpec, 6> kFarmButtons = {{
     {258, 288, 88, 1215, 1075, 0x4, kCardPrevious, false},
     {259, 344, 88, 1214, 1074, 0x8, kCardNext, false},
     {260, 288, 16, 1123, 1124, 0x10, kCardButtonWatchList, false},
-    {261, 344, 40, 958, 959, kVisitFlag, kCardVisit, true},
+    {261, 344, 40, 958, 959, kOwnerVisitFlag, kCardVisit, true},
 }};
 
 // The id the finders of the best horse and of the resting horses look for.
 std::uint32_t searched = 0;
 
-std::uint32_t bestOfOwner(FinderFilter score) { return findOwnerHorses(kBestHorseFlags, searched, score, nullptr); }
-std::uint32_t bestOfPlayer(FinderFilter score) { return findStableHorses(kBestHorseFlags, score, nullptr); }
+std::uint32_t bestOfOwner(FinderFilter score) {
+    return findOwnerHorses(kOwnerBestHorseFlags, searched, score, nullptr);
+}
+std::uint32_t bestOfPlayer(FinderFilter score) { return findStableHorses(kOwnerBestHorseFlags, score, nullptr); }
 
 std::uint32_t bredAtFarm(std::uint32_t horse) {
     return horseBreeder(horse) == searched ? horsePrizeMoneyStored(horse) : 0;
 }
-std::uint32_t bestBredAtFarm(FinderFilter) { return findHorses(kBestHorseFlags, bredAtFarm, nullptr); }
+std::uint32_t bestBredAtFarm(FinderFilter) { return findHorses(kOwnerBestHorseFlags, bredAtFarm, nullptr); }
 
 std::uint32_t restingAtFarm(std::uint32_t horse) {
     return horseRestFarm(horse) == searched && horseLayoffReason(horse) != 0 ? 1 : 0;
@@ -172,7 +174,7 @@ BreederCardWindow::BreederCardWindow()
 
 std::uint32_t BreederCardWindow::effectiveFlags(std::uint32_t requested) const {
     // No visits in the first two weeks of the game.
-    return isWithinFirstWeeks(kFirstWeeks) ? requested & ~kVisitFlag : requested;
+    return isWithinFirstWeeks(kOwnerFirstWeeks) ? requested & ~kOwnerVisitFlag : requested;
 }
 
 bool BreederCardWindow::isButtonShown(const CardButtonSpec& button) const {

@@ -15,14 +15,14 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint32_t kColumnCount = 5;
-constexpr std::uint32_t kHomeColumns = 0x1E;
-constexpr std::uint32_t kHomeFlags = kListChooseOnPress | kListCancelOutside;
+constexpr std::uint32_t kOwnerListColumnCount = 5;
+constexpr std::uint32_t kOwnerHomeColumns = 0x1E;
+constexpr std::uint32_t kOwnerHomeFlags = kListChooseOnPress | kListCancelOutside;
 constexpr std::uint32_t kFarmNameWeeks = 8;
 constexpr Colour kPlayerRow = 0x6AE6;
 constexpr Colour kOtherRow = 0;
 
-const std::array<ListColumn, kColumnCount> kColumns = {{
+const std::array<ListColumn, kOwnerListColumnCount> kOwnerListColumns = {{
     {"馬主"_sj, 19},
     {"牧場"_sj, 22},
     {"獲得賞金"_sj, 14},
@@ -35,7 +35,7 @@ Colour playerRowColour(int marked, bool players) {
     return players ? kPlayerRow : kOtherRow;
 }
 
-PickerListWindow* makeWindow(std::uint16_t* ids, ListRowColourCallback colour) {
+PickerListWindow* makeOwnerWindow(std::uint16_t* ids, ListRowColourCallback colour) {
     return new OwnerListWindow(ids, colour);
 }
 
@@ -48,7 +48,7 @@ Colour playerOwnerRowColour(int marked, std::uint16_t owner) { return playerRowC
 Colour playerFarmRowColour(int marked, std::uint16_t farm) { return playerRowColour(marked, farm == kPlayerFarm); }
 
 OwnerListWindow::OwnerListWindow(std::uint16_t* rowIds, ListRowColourCallback colour)
-    : PickerListWindow(rowIds, colour, kColumns.data(), kColumnCount) {}
+    : PickerListWindow(rowIds, colour, kOwnerListColumns.data(), kOwnerListColumnCount) {}
 
 std::uint32_t OwnerListWindow::sortKey(int row, int columnId) {
     const std::uint32_t owner = rowId(row);
@@ -80,8 +80,8 @@ const char* OwnerListWindow::cellText(int row, int pos) {
 
 Picker& ownerPicker() {
     static Picker picker(
-        static_cast<std::uint16_t>(kNoOwner), [](std::uint32_t id) { return isValidOwnerId(id); }, kColumnCount,
-        makeWindow);
+        static_cast<std::uint16_t>(kNoOwner), [](std::uint32_t id) { return isValidOwnerId(id); },
+        kOwnerListColumnCount, makeOwnerWindow);
     return picker;
 }
 
@@ -94,11 +94,11 @@ void closeOwnerList() { ownerPicker().close(); }
 
 std::uint32_t chooseOwnerIndex(std::uint16_t* owners, std::uint32_t start) {
     return static_cast<std::uint32_t>(ownerPicker().chooseIndex(
-        {owners, 1, kHomeColumns, kHomeFlags, kOwnerColumnName, playerOwnerRowColour, start}));
+        {owners, 1, kOwnerHomeColumns, kOwnerHomeFlags, kOwnerColumnName, playerOwnerRowColour, start}));
 }
 
 std::uint32_t chooseOwner(std::uint16_t* owners) {
-    return ownerPicker().choose({owners, 1, kHomeColumns, 0, kOwnerColumnName, nullptr});
+    return ownerPicker().choose({owners, 1, kOwnerHomeColumns, 0, kOwnerColumnName, nullptr});
 }
 
 }  // namespace qv

@@ -23,11 +23,11 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint32_t kColumnCount = 9;
+constexpr std::uint32_t kPonyListColumnCount = 9;
 constexpr std::uint32_t kAgedKeyBytes = 17;
-constexpr std::int32_t kOrderEnd = 255;
+constexpr std::int32_t kPonyOrderEnd = 255;
 
-const std::array<ListColumn, kColumnCount> kColumns = {{
+const std::array<ListColumn, kPonyListColumnCount> kPonyListColumns = {{
     {"馬名"_sj, 34},
     {"齢性"_sj, 4},
     {"系統"_sj, 30},
@@ -39,13 +39,13 @@ const std::array<ListColumn, kColumnCount> kColumns = {{
     {"タイム"_sj, 6},
 }};
 
-void fillBloodLineKey(std::uint32_t pony, std::uint8_t* key) {
+void fillPonyBloodLineKey(std::uint32_t pony, std::uint8_t* key) {
     std::uint8_t codes[kListNameKeyBytes + 1] = {};
     encodeKatakanaName(ponyBloodLineName(pony), codes);
     std::copy(codes, codes + kListNameKeyBytes, key);
 }
 
-void fillSireKey(std::uint32_t pony, std::uint8_t* key) { listSireNameKey(ponySire(pony), key); }
+void fillPonySireKey(std::uint32_t pony, std::uint8_t* key) { listSireNameKey(ponySire(pony), key); }
 
 // Only the records in use get a key: an empty one's is left zero.
 template <void (*Fill)(std::uint32_t, std::uint8_t*)>
@@ -53,7 +53,7 @@ void fillIfUsed(std::uint32_t pony, std::uint8_t* key) {
     if (!isPonySlotEmpty(pony)) Fill(pony, key);
 }
 
-PickerListWindow* makeWindow(std::uint16_t* ids, ListRowColourCallback colour) {
+PickerListWindow* makePonyWindow(std::uint16_t* ids, ListRowColourCallback colour) {
     return new PonyListWindow(ids, colour);
 }
 
@@ -66,7 +66,7 @@ const char* ponyBreederWithRegion(std::uint32_t pony, char* out, std::size_t cap
 }
 
 PonyListWindow::PonyListWindow(std::uint16_t* rowIds, ListRowColourCallback colour)
-    : PickerListWindow(rowIds, colour, kColumns.data(), kColumnCount) {}
+    : PickerListWindow(rowIds, colour, kPonyListColumns.data(), kPonyListColumnCount) {}
 
 std::uint32_t PonyListWindow::sortKey(int row, int columnId) {
     const std::uint32_t pony = rowId(row);
@@ -123,16 +123,16 @@ int PonyListWindow::sortRows(int columnId) {
             const std::uint32_t increasing = (listFlags & kListAscending) != 0 ? 0u : 1u;
             return mergeSortK16P16P16(increasing, rowCount, &compareLengthPrefixedKeys, ids, marks, nullptr);
         }
-        case kPonyColumnBloodLine: return sortRowsByText(kPonyCount, fillIfUsed<fillBloodLineKey>);
-        case kPonyColumnSire: return sortRowsByText(kPonyCount, fillIfUsed<fillSireKey>);
+        case kPonyColumnBloodLine: return sortRowsByText(kPonyCount, fillIfUsed<fillPonyBloodLineKey>);
+        case kPonyColumnSire: return sortRowsByText(kPonyCount, fillIfUsed<fillPonySireKey>);
         default: return sortRowsByNumber(columnId);
     }
 }
 
 Picker& ponyPicker() {
     static Picker picker(
-        static_cast<std::uint16_t>(kNoPony), [](std::uint32_t id) { return isValidPonyId(id); }, kColumnCount,
-        makeWindow);
+        static_cast<std::uint16_t>(kNoPony), [](std::uint32_t id) { return isValidPonyId(id); }, kPonyListColumnCount,
+        makePonyWindow);
     return picker;
 }
 
@@ -152,10 +152,10 @@ void fillPonyList(PonyListWindow& window, ListWindowState& state, std::uint32_t 
 void bitsToIndexList(std::uint32_t mask, std::int32_t* out) {
     std::size_t n = 0;
     out[n++] = 0;
-    for (std::int32_t bit = 0; bit < static_cast<std::int32_t>(kColumnCount); ++bit) {
+    for (std::int32_t bit = 0; bit < static_cast<std::int32_t>(kPonyListColumnCount); ++bit) {
         if ((mask & (1u << bit)) != 0) out[n++] = bit;
     }
-    out[n] = kOrderEnd;
+    out[n] = kPonyOrderEnd;
 }
 
 int runPonyList(std::uint16_t* ids, std::uint32_t limit, std::uint32_t columnMask, std::uint32_t flags,

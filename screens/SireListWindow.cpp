@@ -17,9 +17,9 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint32_t kColumnCount = 11;
+constexpr std::uint32_t kSireListColumnCount = 11;
 
-const std::array<ListColumn, kColumnCount> kColumns = {{
+const std::array<ListColumn, kSireListColumnCount> kSireListColumns = {{
     {"馬名"_sj, 30},
     {"年齢"_sj, 4},
     {"系統"_sj, 30},
@@ -33,22 +33,22 @@ const std::array<ListColumn, kColumnCount> kColumns = {{
     {"種付け料"_sj, 16},
 }};
 
-void fillNameKey(std::uint32_t sire, std::uint8_t* key) { listSireNameKey(sire, key); }
+void fillSireNameKey(std::uint32_t sire, std::uint8_t* key) { listSireNameKey(sire, key); }
 
-void fillBloodLineKey(std::uint32_t sire, std::uint8_t* key) {
+void fillSireBloodLineKey(std::uint32_t sire, std::uint8_t* key) {
     std::uint8_t codes[kListNameKeyBytes + 1] = {};
     encodeKatakanaName(sireBloodLineName(sire), codes);
     std::copy(codes, codes + kListNameKeyBytes, key);
 }
 
-PickerListWindow* makeWindow(std::uint16_t* ids, ListRowColourCallback colour) {
+PickerListWindow* makeSireWindow(std::uint16_t* ids, ListRowColourCallback colour) {
     return new SireListWindow(ids, colour);
 }
 
 }  // namespace
 
 SireListWindow::SireListWindow(std::uint16_t* rowIds, ListRowColourCallback colour)
-    : PickerListWindow(rowIds, colour, kColumns.data(), kColumnCount) {}
+    : PickerListWindow(rowIds, colour, kSireListColumns.data(), kSireListColumnCount) {}
 
 std::uint32_t SireListWindow::sortKey(int row, int columnId) {
     const std::uint32_t sire = rowId(row);
@@ -90,16 +90,16 @@ const char* SireListWindow::cellText(int row, int pos) {
 
 int SireListWindow::sortRows(int columnId) {
     switch (columnId) {
-        case kSireColumnName: return sortRowsByText(kSireCount, fillNameKey);
-        case kSireColumnBloodLine: return sortRowsByText(kSireCount, fillBloodLineKey);
+        case kSireColumnName: return sortRowsByText(kSireCount, fillSireNameKey);
+        case kSireColumnBloodLine: return sortRowsByText(kSireCount, fillSireBloodLineKey);
         default: return sortRowsByNumber(columnId);
     }
 }
 
 Picker& sirePicker() {
     static Picker picker(
-        static_cast<std::uint16_t>(kNoSire), [](std::uint32_t id) { return isValidSireId(id); }, kColumnCount,
-        makeWindow);
+        static_cast<std::uint16_t>(kNoSire), [](std::uint32_t id) { return isValidSireId(id); }, kSireListColumnCount,
+        makeSireWindow);
     return picker;
 }
 

@@ -15,14 +15,14 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr GroupPictureKey kBackground = 129;
+constexpr GroupPictureKey kTrainerCardBackground = 129;
 constexpr std::uint32_t kVisitFlag = 0x20;
 constexpr std::uint32_t kBestHorseFlags = 0xC0000001u;
 constexpr std::uint32_t kFirstWeeks = 2;
 
-Rect rememberedPlace{80, 80, 640, 352};
+Rect trainerCardRemembered{80, 80, 640, 352};
 
-constexpr std::array<CardButtonSpec, 7> kButtons = {{
+constexpr std::array<CardButtonSpec, 7> kTrainerCardButtons = {{
     {256, 568, 16, 928, 929, 0x1, kCardClose, false},
     {257, 568, 16, 1222, 1223, 0x2, kCardClose, false},
     {258, 512, 88, 1215, 1075, 0x4, kCardPrevious, false},
@@ -40,7 +40,7 @@ std::uint32_t findShownTrainersHorses(FinderFilter score) {
 
 }  // namespace
 
-Rect& trainerCardPlace() { return rememberedPlace; }
+Rect& trainerCardPlace() { return trainerCardRemembered; }
 
 std::array<std::uint32_t, 2> regularJockeyRows(std::uint32_t trainer) {
     std::array<std::uint32_t, 2> rows = {kNoJockey, kNoJockey};
@@ -53,7 +53,8 @@ std::array<std::uint32_t, 2> regularJockeyRows(std::uint32_t trainer) {
 }
 
 TrainerCardWindow::TrainerCardWindow()
-    : MovableCardWindow(kTrainerCardWindowId, &rememberedPlace, true, kButtons, kWatchTrainer, kNoTrainer) {}
+    : MovableCardWindow(kTrainerCardWindowId, &trainerCardRemembered, true, kTrainerCardButtons, kWatchTrainer,
+                        kNoTrainer) {}
 
 std::uint32_t TrainerCardWindow::effectiveFlags(std::uint32_t requested) const {
     // No visits in the first two weeks of the game.
@@ -67,7 +68,7 @@ bool TrainerCardWindow::isButtonShown(const CardButtonSpec& button) const {
 
 void TrainerCardWindow::paint() {
     const std::uint32_t t = id_;
-    mainWindowGroup.drawGroupPicture(kBackground, 0, 0, kRasterCopy, *this);
+    mainWindowGroup.drawGroupPicture(kTrainerCardBackground, 0, 0, kRasterCopy, *this);
     drawFace(*this, 16, 16, static_cast<std::int32_t>(trainerFaceId(t)));
     useCardText();
     printName(272, 16, trainerFullName(t));

@@ -16,11 +16,11 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint32_t kColumnCount = 8;
-constexpr std::uint32_t kHomeColumns = 0xFE;
-constexpr std::uint32_t kHomeFlags = kListChooseOnPress | kListCancelOutside;
+constexpr std::uint32_t kTrainerListColumnCount = 8;
+constexpr std::uint32_t kTrainerHomeColumns = 0xFE;
+constexpr std::uint32_t kTrainerHomeFlags = kListChooseOnPress | kListCancelOutside;
 
-const std::array<ListColumn, kColumnCount> kColumns = {{
+const std::array<ListColumn, kTrainerListColumnCount> kTrainerListColumns = {{
     {"調教師名"_sj, 14},
     {"所属"_sj, 6},
     {"性格"_sj, 10},
@@ -34,14 +34,14 @@ const std::array<ListColumn, kColumnCount> kColumns = {{
 // The player's horses in the trainer's stable, those at stud left out.
 std::uint32_t playerHorsesWith(std::uint32_t trainer) { return findStableHorsesOfTrainer(0, trainer, nullptr); }
 
-PickerListWindow* makeWindow(std::uint16_t* ids, ListRowColourCallback colour) {
+PickerListWindow* makeTrainerWindow(std::uint16_t* ids, ListRowColourCallback colour) {
     return new TrainerListWindow(ids, colour);
 }
 
 }  // namespace
 
 TrainerListWindow::TrainerListWindow(std::uint16_t* rowIds, ListRowColourCallback colour)
-    : PickerListWindow(rowIds, colour, kColumns.data(), kColumnCount) {}
+    : PickerListWindow(rowIds, colour, kTrainerListColumns.data(), kTrainerListColumnCount) {}
 
 std::uint32_t TrainerListWindow::sortKey(int row, int columnId) {
     const std::uint32_t trainer = rowId(row);
@@ -79,8 +79,8 @@ const char* TrainerListWindow::cellText(int row, int pos) {
 
 Picker& trainerPicker() {
     static Picker picker(
-        static_cast<std::uint16_t>(kNoTrainer), [](std::uint32_t id) { return isValidTrainerId(id); }, kColumnCount,
-        makeWindow);
+        static_cast<std::uint16_t>(kNoTrainer), [](std::uint32_t id) { return isValidTrainerId(id); },
+        kTrainerListColumnCount, makeTrainerWindow);
     return picker;
 }
 
@@ -107,8 +107,8 @@ std::uint32_t chooseTrainer(const std::uint16_t* trainers, std::uint32_t columnM
 }
 
 std::uint32_t chooseTrainerIndex(std::uint16_t* trainers, std::uint32_t start) {
-    return static_cast<std::uint32_t>(
-        chooseTrainerFromList(trainers, kHomeColumns, kHomeFlags, kTrainerColumnPlayerHorses, nullptr, start));
+    return static_cast<std::uint32_t>(chooseTrainerFromList(trainers, kTrainerHomeColumns, kTrainerHomeFlags,
+                                                            kTrainerColumnPlayerHorses, nullptr, start));
 }
 
 void closeTrainerList() { trainerPicker().close(); }

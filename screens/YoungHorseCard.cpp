@@ -38,13 +38,13 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr Rect kCardRect{0, 0, 800, 512};
+constexpr Rect kYoungCardRect{0, 0, 800, 512};
 constexpr GroupPictureKey kCardPicture = 154;
-constexpr Rect kPedigreeArea{176, 176, 620, 320};
-constexpr Rect kPedigreeClick{172, 172, 612, 324};
-constexpr Colour kCardText = 0x0421;
-constexpr int kButtonWidth = 56;
-constexpr int kButtonHeight = 24;
+constexpr Rect kYoungPedigreeArea{176, 176, 620, 320};
+constexpr Rect kYoungPedigreeClick{172, 172, 612, 324};
+constexpr Colour kYoungCardText = 0x0421;
+constexpr int kYoungButtonWidth = 56;
+constexpr int kYoungButtonHeight = 24;
 constexpr std::uint32_t kNoBuyOrSell = 0x40 | 0x80;
 constexpr std::uint32_t kEarlyWeeks = 12;
 constexpr std::uint32_t kMostOfAnAge = 20;
@@ -101,7 +101,7 @@ bool youngButtonShows(const CardButtonRow& b, std::uint32_t flags, std::uint32_t
 }
 
 PushButton* addButton(Window& window, const CardButtonRow& b) {
-    auto* button = new PushButton(b.id, b.x, b.y, kButtonWidth, kButtonHeight, b.normal, b.pressed, -1, 0);
+    auto* button = new PushButton(b.id, b.x, b.y, kYoungButtonWidth, kYoungButtonHeight, b.normal, b.pressed, -1, 0);
     window.addChild(button);
     return button;
 }
@@ -137,8 +137,8 @@ void paintPedigreeOf(TextCanvas& c, plat::WindowHandle window, std::uint32_t sir
     c.printText(16, 240, ancestorBloodLineName(damAnc), 255);
     TextCanvas canvas;
     canvas.attachCanvas(window, nullptr);
-    canvas.setCanvasArea(kPedigreeArea);
-    canvas.setTextColour(4, kCardText, 0);
+    canvas.setCanvasArea(kYoungPedigreeArea);
+    canvas.setTextColour(4, kYoungCardText, 0);
     drawPedigreeOf(canvas, sireAnc, damAnc, 4, static_cast<int>(toggle));
 }
 
@@ -157,7 +157,8 @@ bool isCardLeftClick(const EventRecord& event) {
 
 // A click on the card itself within the pedigree switches names and blood lines.
 void flipPedigreeOnClick(PopupWindow& card, const EventRecord& event, std::uint32_t& toggle) {
-    if (static_cast<std::uint16_t>(event.code) != card.id || !isPointInRect(Point{event.x, event.y}, kPedigreeClick)) {
+    if (static_cast<std::uint16_t>(event.code) != card.id ||
+        !isPointInRect(Point{event.x, event.y}, kYoungPedigreeClick)) {
         return;
     }
     waitRelease(card.screenHandleOf());
@@ -215,7 +216,7 @@ void YoungHorseCardWindow::openYoungHorseCard(std::uint32_t pony, std::uint32_t 
         repaintCard();
         return;
     }
-    placePopupRect(mainWindowHandle(), kYoungHorseCardWindowId, kCardRect);
+    placePopupRect(mainWindowHandle(), kYoungHorseCardWindowId, kYoungCardRect);
     for (const std::uint16_t buttonId : kCreationOrder) {
         const CardButtonRow& b = kYoungButtons[buttonId - 256];
         buttons_[buttonId - 256] = addButton(*this, b);
@@ -234,7 +235,7 @@ void YoungHorseCardWindow::repaintCard() { repaintCardWindow(*this); }
 void YoungHorseCardWindow::paint() {
     const std::uint32_t p = pony_;
     mainWindowGroup.drawGroupPicture(kCardPicture, 0, 0, kRasterCopy, *this);
-    setTextColour(4, kCardText, 0);
+    setTextColour(4, kYoungCardText, 0);
     drawPonyPortrait(*this, 17, 16, p);
     printTextFitted(256, 16, ponyDisplayName(p), 18);
     if (ponyAge(p) == 1) {
@@ -461,7 +462,7 @@ void FirstHorseCandidateCardWindow::openFirstHorseCandidateCard(std::uint32_t ow
         repaintCardWindow(*this);
         return;
     }
-    placePopupRect(mainWindowHandle(), kCandidateCardWindowId, kCardRect);
+    placePopupRect(mainWindowHandle(), kCandidateCardWindowId, kYoungCardRect);
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
         buttons_[i] = addButton(*this, kCandidateButtons[i]);
         buttons_[i]->setControlVisible((flags_ & kCandidateButtons[i].flag) != 0 ? 1 : 0);
@@ -480,7 +481,7 @@ void FirstHorseCandidateCardWindow::paint() {
     const std::uint32_t sire = candidateValue(t, kCandidateSire, 2);
     const std::uint32_t coat = t[kCandidateCoat];
     mainWindowGroup.drawGroupPicture(kCardPicture, 0, 0, kRasterCopy, *this);
-    setTextColour(4, kCardText, 0);
+    setTextColour(4, kYoungCardText, 0);
     std::uint32_t legs = 0;
     for (int leg = 0; leg < 4; ++leg) {
         if (candidateValue(t, kCandidateLegs + 4 * static_cast<std::size_t>(leg), 4) != 0) legs |= legFlag(leg);

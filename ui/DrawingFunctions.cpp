@@ -27,7 +27,7 @@ BorderPieces borderPieces(int theme) {
     return {p + 19, p + 20, p + 21, p + 22, p + 23, p + 24, p + 25, p + 26};
 }
 
-void piece(TextCanvas& canvas, PictureId id, int x, int y) {
+void borderPiece(TextCanvas& canvas, PictureId id, int x, int y) {
     drawCachedPicture(mainPictureCache, id, x, y, kRasterCopy, canvas);
 }
 
@@ -64,17 +64,17 @@ void drawPanelBorder(TextCanvas& canvas, int x, int y, int w, int h, int theme) 
     constexpr int s = kBorderTile;
     beginDraw(canvas);
     for (int o = s; o < w - s; o += s) {
-        piece(canvas, p.top, x + o, y);
-        piece(canvas, p.bottom, x + o, y + h - s);
+        borderPiece(canvas, p.top, x + o, y);
+        borderPiece(canvas, p.bottom, x + o, y + h - s);
     }
     for (int o = s; o < h - s; o += s) {
-        piece(canvas, p.left, x, y + o);
-        piece(canvas, p.right, x + w - s, y + o);
+        borderPiece(canvas, p.left, x, y + o);
+        borderPiece(canvas, p.right, x + w - s, y + o);
     }
-    piece(canvas, p.topLeft, x, y);
-    piece(canvas, p.topRight, x + w - s, y);
-    piece(canvas, p.bottomLeft, x, y + h - s);
-    piece(canvas, p.bottomRight, x + w - s, y + h - s);
+    borderPiece(canvas, p.topLeft, x, y);
+    borderPiece(canvas, p.topRight, x + w - s, y);
+    borderPiece(canvas, p.bottomLeft, x, y + h - s);
+    borderPiece(canvas, p.bottomRight, x + w - s, y + h - s);
     endDraw(canvas);
 }
 

@@ -16,8 +16,8 @@ using namespace plat::literals;
 namespace {
 
 constexpr int kLineHeight = 20;
-constexpr int kEnterKey = 13;
-constexpr int kEscKey = 27;
+constexpr int kMessageBoxEnterKey = 13;
+constexpr int kMessageBoxEscKey = 27;
 
 struct TextBlock {
     int lines = 0;
@@ -100,11 +100,11 @@ int MessageBoxWindow::onRightButton(EventRecord&) {
 }
 
 int MessageBoxWindow::onKey(EventRecord& event) {
-    if (event.code == kEnterKey) {
+    if (event.code == kMessageBoxEnterKey) {
         event.code = kBoxOkCode;
         return 1;
     }
-    if (event.code == kEscKey && mode == kMessageBoxYesNo) {
+    if (event.code == kMessageBoxEscKey && mode == kMessageBoxYesNo) {
         event.code = kBoxNoCode;
         return 1;
     }

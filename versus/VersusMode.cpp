@@ -37,7 +37,7 @@ namespace {
 constexpr std::uint16_t kVersusWindowId = 241;
 constexpr std::uint32_t kVersusBackground = 121;
 constexpr std::uint32_t kMessageLeaveRoster = 34014;
-constexpr std::uint32_t kMessageStartRace = 34022;
+constexpr std::uint32_t kVersusMessageStartRace = 34022;
 constexpr std::uint32_t kMessageOfferReplay = 34023;
 constexpr std::uint32_t kMessageReplaySaved = 34029;
 constexpr std::uint32_t kMessageRetryReplay = 34030;
@@ -191,7 +191,7 @@ void VersusWindow::onEvent(EventRecord& event) {
     if (event.code == kConfirmCommand) {
         bool go = true;
         if (currentScreen == kVersusRoster) go = askVersusQuestion(kMessageLeaveRoster) == 1;
-        if (currentScreen == kVersusRunners) go = askVersusQuestion(kMessageStartRace) == 1;
+        if (currentScreen == kVersusRunners) go = askVersusQuestion(kVersusMessageStartRace) == 1;
         if (currentScreen == kVersusSeries) go = checkSeriesEligibility() != 0;
         if (go) setModalResult(kConfirmCommand);
         return;

@@ -19,28 +19,28 @@ using namespace plat::literals;
 
 namespace {
 
-using R = OceaniaHorseRecord;
+using OceaniaRow = OceaniaHorseRecord;
 
 using SlotGetter = std::uint32_t (*)(std::uint32_t);
 using SlotSetter = void (*)(std::uint32_t, std::uint32_t);
-constexpr SlotGetter kSlotGetters[kOceaniaWinPositions] = {R::Win0::get, R::Win1::get};
-constexpr SlotSetter kSlotSetters[kOceaniaWinPositions] = {R::Win0::set, R::Win1::set};
+constexpr SlotGetter kSlotGetters[kOceaniaWinPositions] = {OceaniaRow::Win0::get, OceaniaRow::Win1::get};
+constexpr SlotSetter kSlotSetters[kOceaniaWinPositions] = {OceaniaRow::Win0::set, OceaniaRow::Win1::set};
 
 }  // namespace
 
 std::uint32_t oceaniaHorseNameId(std::uint32_t i, std::uint32_t part) {
-    if (part == 0) return R::NamePart0::get(i);
-    return part == 1 ? R::NamePart1::get(i) : 0;
+    if (part == 0) return OceaniaRow::NamePart0::get(i);
+    return part == 1 ? OceaniaRow::NamePart1::get(i) : 0;
 }
 
 void setOceaniaHorseNameId(std::uint32_t i, std::uint32_t part, std::uint32_t nameId) {
     if (!isNameIdOrNone(nameId)) return;
-    if (part == 0) R::NamePart0::set(i, nameId);
-    if (part == 1) R::NamePart1::set(i, nameId);
+    if (part == 0) OceaniaRow::NamePart0::set(i, nameId);
+    if (part == 1) OceaniaRow::NamePart1::set(i, nameId);
 }
 
 void setOceaniaHorseRegion(std::uint32_t i, std::uint32_t region) {
-    if (region == 6 || region == 7) R::Region::set(i, region - 6);
+    if (region == 6 || region == 7) OceaniaRow::Region::set(i, region - 6);
 }
 
 const char* oceaniaHorseRegionName(std::uint32_t i) { return regionName(oceaniaHorseRegion(i)); }
@@ -48,7 +48,7 @@ const char* oceaniaHorseRegionName(std::uint32_t i) { return regionName(oceaniaH
 void setOceaniaHorseNextRace(std::uint32_t i, std::uint32_t key) {
     if (!OceaniaHorseTable::isValid(i)) return;
     leaveNextRace(static_cast<RaceKey>(oceaniaHorseNextRace(i)), oceaniaHorseId(i));
-    R::NextRace::set(i, visitorNextRaceToStore(static_cast<RaceKey>(key), oceaniaHorseAge(i)));
+    OceaniaRow::NextRace::set(i, visitorNextRaceToStore(static_cast<RaceKey>(key), oceaniaHorseAge(i)));
 }
 
 std::uint32_t oceaniaHorseSlot(std::uint32_t i, std::uint32_t position) {

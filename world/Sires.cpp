@@ -19,9 +19,9 @@ namespace qv {
 using namespace plat::literals;
 
 namespace {
-namespace c = sire_columns;
+namespace sire_cols = sire_columns;
 
-std::uint32_t base(std::uint32_t id) { return sireBaseHorse(id); }
+std::uint32_t sireBase(std::uint32_t id) { return sireBaseHorse(id); }
 }  // namespace
 
 void resetSireRecord(std::uint32_t id) {
@@ -56,20 +56,20 @@ bool isSireSlotEmpty(std::uint32_t id) { return !isValidBaseHorse(sireBaseHorse(
 
 std::uint32_t sireMainWin(std::uint32_t id, std::uint32_t i) {
     switch (i) {
-        case 0: return c::MainWin0::get(id);
-        case 1: return c::MainWin1::get(id);
-        case 2: return c::MainWin2::get(id);
-        case 3: return c::MainWin3::get(id);
+        case 0: return sire_cols::MainWin0::get(id);
+        case 1: return sire_cols::MainWin1::get(id);
+        case 2: return sire_cols::MainWin2::get(id);
+        case 3: return sire_cols::MainWin3::get(id);
         default: return 1462;
     }
 }
 
 void setSireMainWin(std::uint32_t id, std::uint32_t i, std::uint32_t raceNameId) {
     switch (i) {
-        case 0: c::MainWin0::set(id, raceNameId); break;
-        case 1: c::MainWin1::set(id, raceNameId); break;
-        case 2: c::MainWin2::set(id, raceNameId); break;
-        case 3: c::MainWin3::set(id, raceNameId); break;
+        case 0: sire_cols::MainWin0::set(id, raceNameId); break;
+        case 1: sire_cols::MainWin1::set(id, raceNameId); break;
+        case 2: sire_cols::MainWin2::set(id, raceNameId); break;
+        case 3: sire_cols::MainWin3::set(id, raceNameId); break;
         default: break;
     }
 }
@@ -81,8 +81,8 @@ const char* sireMainWinName(std::uint32_t id, std::uint32_t i) {
 
 std::uint32_t sireNotableOffspringNameId(std::uint32_t id, std::uint32_t i) {
     switch (i) {
-        case 0: return c::OffspringName0::get(id);
-        case 1: return c::OffspringName1::get(id);
+        case 0: return sire_cols::OffspringName0::get(id);
+        case 1: return sire_cols::OffspringName1::get(id);
         default: return 0;
     }
 }
@@ -90,8 +90,8 @@ std::uint32_t sireNotableOffspringNameId(std::uint32_t id, std::uint32_t i) {
 void setSireNotableOffspringNameId(std::uint32_t id, std::uint32_t i, std::uint32_t nameId) {
     if (!isNameIdOrNone(nameId)) return;
     switch (i) {
-        case 0: c::OffspringName0::set(id, nameId); break;
-        case 1: c::OffspringName1::set(id, nameId); break;
+        case 0: sire_cols::OffspringName0::set(id, nameId); break;
+        case 1: sire_cols::OffspringName1::set(id, nameId); break;
         default: break;
     }
 }
@@ -117,36 +117,36 @@ bool isSireInUsa(std::uint32_t id) { return isUsaFarm(sireFarm(id)); }
 bool isSireInEurope(std::uint32_t id) { return isEuropeFarm(sireFarm(id)); }
 
 // An invalid stallion has base index 8966, whose values are the invalid-id values.
-std::uint32_t sireAbility(std::uint32_t id) { return baseHorseAbility(base(id)); }
-std::uint32_t sireSpeed(std::uint32_t id) { return baseHorseSpeed(base(id)); }
-std::uint32_t sireStamina(std::uint32_t id) { return baseHorseStamina(base(id)); }
-std::uint32_t sireVitalityCapCode(std::uint32_t id) { return baseHorseVitalityCapCode(base(id)); }
-std::uint32_t sireVitalityCap(std::uint32_t id) { return baseHorseVitalityCap(base(id)); }
-std::uint32_t sireAge(std::uint32_t id) { return baseHorseAge(base(id)); }
-std::uint32_t sireBloodLine(std::uint32_t id) { return baseHorseBloodLine(base(id)); }
+std::uint32_t sireAbility(std::uint32_t id) { return baseHorseAbility(sireBase(id)); }
+std::uint32_t sireSpeed(std::uint32_t id) { return baseHorseSpeed(sireBase(id)); }
+std::uint32_t sireStamina(std::uint32_t id) { return baseHorseStamina(sireBase(id)); }
+std::uint32_t sireVitalityCapCode(std::uint32_t id) { return baseHorseVitalityCapCode(sireBase(id)); }
+std::uint32_t sireVitalityCap(std::uint32_t id) { return baseHorseVitalityCap(sireBase(id)); }
+std::uint32_t sireAge(std::uint32_t id) { return baseHorseAge(sireBase(id)); }
+std::uint32_t sireBloodLine(std::uint32_t id) { return baseHorseBloodLine(sireBase(id)); }
 void setSireBloodLine(std::uint32_t id, std::uint32_t line) {
-    if (isValidSireId(id)) setBaseHorseBloodLine(base(id), line);
+    if (isValidSireId(id)) setBaseHorseBloodLine(sireBase(id), line);
 }
 const char* sireBloodLineName(std::uint32_t id) { return bloodLineName(sireBloodLine(id)); }
-std::uint32_t sireCoatColour(std::uint32_t id) { return baseHorseCoatColour(base(id)); }
+std::uint32_t sireCoatColour(std::uint32_t id) { return baseHorseCoatColour(sireBase(id)); }
 const char* sireCoatColourName(std::uint32_t id) { return coatColourName(sireCoatColour(id)); }
-std::uint32_t sireEarlySpeed(std::uint32_t id) { return baseHorseEarlySpeed(base(id)); }
-std::uint32_t sireGrowthType(std::uint32_t id) { return baseHorseGrowthType(base(id)); }
+std::uint32_t sireEarlySpeed(std::uint32_t id) { return baseHorseEarlySpeed(sireBase(id)); }
+std::uint32_t sireGrowthType(std::uint32_t id) { return baseHorseGrowthType(sireBase(id)); }
 std::uint32_t sireGrowthClass(std::uint32_t id) { return growthClassOfType(sireGrowthType(id)); }
 const char* sireGrowthClassName(std::uint32_t id) { return growthClassName(sireGrowthClass(id)); }
-std::uint32_t sireTraitA(std::uint32_t id) { return baseHorseTraitA(base(id)); }
-std::uint32_t sireTravelTolerance(std::uint32_t id) { return baseHorseTravelTolerance(base(id)); }
-std::uint32_t sireFinishKick(std::uint32_t id) { return baseHorseFinishKick(base(id)); }
+std::uint32_t sireTraitA(std::uint32_t id) { return baseHorseTraitA(sireBase(id)); }
+std::uint32_t sireTravelTolerance(std::uint32_t id) { return baseHorseTravelTolerance(sireBase(id)); }
+std::uint32_t sireFinishKick(std::uint32_t id) { return baseHorseFinishKick(sireBase(id)); }
 bool hasSireHighFinishKick(std::uint32_t id) { return isStrongFinishKick(sireFinishKick(id)); }
-std::uint32_t sireTemperament(std::uint32_t id) { return baseHorseTemperament(base(id)); }
+std::uint32_t sireTemperament(std::uint32_t id) { return baseHorseTemperament(sireBase(id)); }
 const char* sireTemperamentMark(std::uint32_t id) { return markBestFirst(sireTemperament(id)); }
-std::uint32_t sireHeavyTrackAptitude(std::uint32_t id) { return baseHorseHeavyTrackAptitude(base(id)); }
+std::uint32_t sireHeavyTrackAptitude(std::uint32_t id) { return baseHorseHeavyTrackAptitude(sireBase(id)); }
 const char* sireHeavyTrackMark(std::uint32_t id) { return markWorstFirst(sireHeavyTrackAptitude(id)); }
-std::uint32_t sireDirtAptitude(std::uint32_t id) { return baseHorseDirtAptitude(base(id)); }
+std::uint32_t sireDirtAptitude(std::uint32_t id) { return baseHorseDirtAptitude(sireBase(id)); }
 const char* sireDirtMark(std::uint32_t id) { return markWorstFirst(sireDirtAptitude(id)); }
-std::uint32_t sireTurfAptitude(std::uint32_t id) { return baseHorseTurfAptitude(base(id)); }
-std::uint32_t sireFaceMarking(std::uint32_t id) { return baseHorseFaceMarking(base(id)); }
-std::uint32_t sireLegMarking(std::uint32_t id, std::uint32_t leg) { return baseHorseLegMarking(base(id), leg); }
+std::uint32_t sireTurfAptitude(std::uint32_t id) { return baseHorseTurfAptitude(sireBase(id)); }
+std::uint32_t sireFaceMarking(std::uint32_t id) { return baseHorseFaceMarking(sireBase(id)); }
+std::uint32_t sireLegMarking(std::uint32_t id, std::uint32_t leg) { return baseHorseLegMarking(sireBase(id), leg); }
 std::uint32_t sireDistanceAptitude(std::uint32_t id) { return aptitudeClass(sireSpeed(id), sireStamina(id)); }
 const char* sireDistanceAptitudeName(std::uint32_t id) { return distanceAptitudeName(sireDistanceAptitude(id)); }
 

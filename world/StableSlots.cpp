@@ -11,22 +11,23 @@ namespace qv {
 
 namespace {
 
-namespace f = stable_slot_fields;
-namespace c = stable_slot_columns;
+namespace slot_fields = stable_slot_fields;
+namespace slot_cols = stable_slot_columns;
 
 std::uint8_t* historyEntry(std::uint32_t slot, std::uint32_t i) {
-    return ownHorseRecord(slot) + f::kHistoryOffset + 2 * (i - 1);
+    return ownHorseRecord(slot) + slot_fields::kHistoryOffset + 2 * (i - 1);
 }
 
 // Positions 1-9 as stored; position 0 lives in the horse record.
 RaceKey storedKey(std::uint32_t slot, std::uint32_t i) {
-    return static_cast<RaceKey>(loadLittle<std::uint16_t>(ownHorseRecord(slot) + f::kPlanOffset + 2 * (i - 1)));
+    return static_cast<RaceKey>(
+        loadLittle<std::uint16_t>(ownHorseRecord(slot) + slot_fields::kPlanOffset + 2 * (i - 1)));
 }
 void storeKey(std::uint32_t slot, std::uint32_t i, RaceKey key) {
-    storeLittle<std::uint16_t>(ownHorseRecord(slot) + f::kPlanOffset + 2 * (i - 1), key);
+    storeLittle<std::uint16_t>(ownHorseRecord(slot) + slot_fields::kPlanOffset + 2 * (i - 1), key);
 }
 std::uint8_t& jockeyByte(std::uint32_t slot, std::uint32_t i) {
-    return ownHorseRecord(slot)[f::kPlanJockeyOffset + i];
+    return ownHorseRecord(slot)[slot_fields::kPlanJockeyOffset + i];
 }
 
 // The plan as a list: its entries from position 0 up to the first empty one, all ten read.
@@ -87,22 +88,22 @@ bool matchesKind(RaceKey key, std::uint32_t kind) {
 }
 
 void resetSlotRecord(std::uint8_t* record) {
-    f::Horse::set(record, static_cast<std::uint16_t>(kNoHorse));
-    f::ConditionPlan::set(record, 0);
-    f::Gear1::set(record, 0);
-    f::Gear2::set(record, 0);
-    f::Gear3::set(record, 0);
-    f::Gear4::set(record, 0);
-    f::ReservedFlag::set(record, 0);
-    f::Gear5::set(record, 0);
-    f::CounterA::set(record, 0);
-    f::CounterB::set(record, 0);
-    std::memset(record + f::kHistoryOffset, 0, 2 * kHistoryWeeks);
+    slot_fields::Horse::set(record, static_cast<std::uint16_t>(kNoHorse));
+    slot_fields::ConditionPlan::set(record, 0);
+    slot_fields::Gear1::set(record, 0);
+    slot_fields::Gear2::set(record, 0);
+    slot_fields::Gear3::set(record, 0);
+    slot_fields::Gear4::set(record, 0);
+    slot_fields::ReservedFlag::set(record, 0);
+    slot_fields::Gear5::set(record, 0);
+    slot_fields::CounterA::set(record, 0);
+    slot_fields::CounterB::set(record, 0);
+    std::memset(record + slot_fields::kHistoryOffset, 0, 2 * kHistoryWeeks);
     for (std::uint32_t i = 1; i < kRacePlanPositions; ++i) {
-        storeLittle<std::uint16_t>(record + f::kPlanOffset + 2 * (i - 1), kNoRaceKey);
+        storeLittle<std::uint16_t>(record + slot_fields::kPlanOffset + 2 * (i - 1), kNoRaceKey);
     }
-    std::memset(record + f::kPlanJockeyOffset, static_cast<int>(kNoJockey), kRacePlanPositions);
-    clearHorseMemo(reinterpret_cast<HorseMemoRecord*>(record + f::kMemoOffset));
+    std::memset(record + slot_fields::kPlanJockeyOffset, static_cast<int>(kNoJockey), kRacePlanPositions);
+    clearHorseMemo(reinterpret_cast<HorseMemoRecord*>(record + slot_fields::kMemoOffset));
 }
 
 }  // namespace
@@ -137,7 +138,7 @@ std::uint32_t addOwnHorse(std::uint32_t horse) {
     for (std::uint32_t slot = 0; slot < kStableSlotCount; ++slot) {
         if (isOwnHorseSlotUsed(slot)) continue;
         resetOwnHorseSlot(slot);
-        c::Horse::set(slot, idBits(horse));
+        slot_cols::Horse::set(slot, idBits(horse));
         return slot;
     }
     return kStableSlotCount;
@@ -152,13 +153,13 @@ std::uint32_t removeOwnHorse(std::uint32_t slot) {
 std::uint32_t ownHorseHistoryCondition(std::uint32_t slot, std::uint32_t i) {
     if (!isValidStableSlot(slot) || i > kHistoryWeeks) return 0;
     if (i == 0) return horseCondition(ownHorseId(slot));
-    return f::HistoryCondition::get(historyEntry(slot, i));
+    return slot_fields::HistoryCondition::get(historyEntry(slot, i));
 }
 
 std::uint32_t ownHorseHistoryFatigue(std::uint32_t slot, std::uint32_t i) {
     if (!isValidStableSlot(slot) || i > kHistoryWeeks) return 0;
     if (i == 0) return horseFatigue(ownHorseId(slot));
-    return f::HistoryFatigue::get(historyEntry(slot, i));
+    return slot_fields::HistoryFatigue::get(historyEntry(slot, i));
 }
 
 void setOwnHorseHistoryCondition(std::uint32_t slot, std::uint32_t i, std::uint32_t v) {
@@ -166,7 +167,7 @@ void setOwnHorseHistoryCondition(std::uint32_t slot, std::uint32_t i, std::uint3
     if (i == 0) {
         setHorseCondition(ownHorseId(slot), v);
     } else {
-        f::HistoryCondition::set(historyEntry(slot, i), static_cast<std::uint16_t>(v));
+        slot_fields::HistoryCondition::set(historyEntry(slot, i), static_cast<std::uint16_t>(v));
     }
 }
 
@@ -175,7 +176,7 @@ void setOwnHorseHistoryFatigue(std::uint32_t slot, std::uint32_t i, std::uint32_
     if (i == 0) {
         setHorseFatigue(ownHorseId(slot), v);
     } else {
-        f::HistoryFatigue::set(historyEntry(slot, i), static_cast<std::uint16_t>(v));
+        slot_fields::HistoryFatigue::set(historyEntry(slot, i), static_cast<std::uint16_t>(v));
     }
 }
 
@@ -184,18 +185,18 @@ void setOwnHorseHistoryVitality(std::uint32_t slot, std::uint32_t i, std::uint32
     if (i == 0) {
         setHorseVitality(ownHorseId(slot), v);
     } else {
-        f::HistoryVitality::set(historyEntry(slot, i), static_cast<std::uint16_t>(v * 100 / 645));
+        slot_fields::HistoryVitality::set(historyEntry(slot, i), static_cast<std::uint16_t>(v * 100 / 645));
     }
 }
 
 void clearOwnHorseHistory(std::uint32_t slot) {
     if (!isValidStableSlot(slot)) return;
-    std::memset(ownHorseRecord(slot) + f::kHistoryOffset, 0, 2 * kHistoryWeeks);
+    std::memset(ownHorseRecord(slot) + slot_fields::kHistoryOffset, 0, 2 * kHistoryWeeks);
 }
 
 void pushOwnHorseHistory(std::uint32_t slot) {
     if (!isValidStableSlot(slot)) return;
-    std::uint8_t* history = ownHorseRecord(slot) + f::kHistoryOffset;
+    std::uint8_t* history = ownHorseRecord(slot) + slot_fields::kHistoryOffset;
     std::memmove(history + 2, history, 2 * (kHistoryWeeks - 1));
     std::memset(history, 0, 2);
     const std::uint32_t horse = ownHorseId(slot);
@@ -404,7 +405,7 @@ void setPlannedRaceJockey(std::uint32_t slot, std::uint32_t i, std::uint32_t joc
 }
 
 HorseMemoRecord* ownHorseMemo(std::uint32_t slot) {
-    return reinterpret_cast<HorseMemoRecord*>(ownHorseRecord(slot) + f::kMemoOffset);
+    return reinterpret_cast<HorseMemoRecord*>(ownHorseRecord(slot) + slot_fields::kMemoOffset);
 }
 
 void setOwnHorseMemo(std::uint32_t slot, const HorseMemoRecord* memo) {

@@ -17,7 +17,7 @@ namespace {
 constexpr RaceKey kUsaFirstLeg = 16536;
 constexpr RaceKey kUsaSecondLeg = 18584;
 constexpr RaceKey kUsaFinal = 20568;
-constexpr RaceKey kEuropeJune = 20704;
+constexpr RaceKey kSpringEuropeJune = 20704;
 
 std::uint32_t wonAtAge(std::uint32_t horse, RaceKey race, std::uint32_t age) {
     const std::uint32_t now = horseAge(horse);
@@ -143,9 +143,9 @@ std::int32_t overseasPreviewJune(TopicRecord& record) {
         return 1;
     }
     std::uint32_t europeEntrants = 0;
-    const std::uint32_t europeHome = firstHomeEntrant(kEuropeJune, &europeEntrants);
+    const std::uint32_t europeHome = firstHomeEntrant(kSpringEuropeJune, &europeEntrants);
     if (europeEntrants >= 5 && isValidHorseId(europeHome)) {
-        slot.race = kEuropeJune;
+        slot.race = kSpringEuropeJune;
         slot.horse = static_cast<std::uint16_t>(europeHome);
         slot.titleMessage = 44000;
         slot.leadMessage = 44027;
@@ -186,7 +186,7 @@ std::int32_t overseasResultJune(TopicRecord& record) {
     if (finalRun && isMainHorseId(h) && resultPlaceOf(kUsaFinal, h, 0) < finisherCount(kUsaFinal)) {
         return overseasResultRule(slot, kUsaFinal, 44007, h, 44015, 44015);
     }
-    if (isValidHorseId(firstHomeFinisher(kEuropeJune))) return overseasResultRule(slot, kEuropeJune, 44000);
+    if (isValidHorseId(firstHomeFinisher(kSpringEuropeJune))) return overseasResultRule(slot, kSpringEuropeJune, 44000);
     if (finalRun && isValidHorseId(firstHomeFinisher(kUsaFinal))) {
         return overseasResultRule(slot, kUsaFinal, 44007, h, 44016, 44016);
     }

@@ -17,8 +17,8 @@ namespace qv {
 
 namespace {
 
-constexpr RaceKey kEuropeSummer = 27680;
-constexpr RaceKey kEuropeJune = 20704;
+constexpr RaceKey kSummerEuropeSummer = 27680;
+constexpr RaceKey kSummerEuropeJune = 20704;
 constexpr std::uint32_t kTrioExcludedRace = 761;
 
 std::int32_t result24384(TopicRecord& r) {
@@ -42,12 +42,13 @@ std::int32_t preview28488(TopicRecord& r) {
 }
 
 std::int32_t overseasPreview27680(TopicRecord& record) {
-    return overseasPreviewRule(record.overseasPreview, kEuropeSummer, raceWinner(kEuropeJune, 0), 44010);
+    return overseasPreviewRule(record.overseasPreview, kSummerEuropeSummer, raceWinner(kSummerEuropeJune, 0), 44010);
 }
 
 std::int32_t overseasResult27680(TopicRecord& record) {
-    if (!isValidHorseId(firstHomeFinisher(kEuropeSummer))) return 0;
-    return overseasResultRule(record.overseasResult, kEuropeSummer, 44000, raceWinner(kEuropeJune, 0), 44017, 44018);
+    if (!isValidHorseId(firstHomeFinisher(kSummerEuropeSummer))) return 0;
+    return overseasResultRule(record.overseasResult, kSummerEuropeSummer, 44000, raceWinner(kSummerEuropeJune, 0),
+                              44017, 44018);
 }
 
 std::int32_t report34624(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 34624, 44146); }
