@@ -12,8 +12,8 @@ constexpr std::uint32_t kMaxHonourStarts = 70;
 
 }  // namespace
 
-CareerTally tallyCareer(std::uint32_t horse) {
-    CareerTally t;
+HonoursCareerTally tallyCareer(std::uint32_t horse) {
+    HonoursCareerTally t;
     std::uint32_t walked = 0;
     walkCareerChain(horse, false, [&](const CareerResult& result) {
         switch (result.place) {
@@ -30,7 +30,7 @@ CareerTally tallyCareer(std::uint32_t horse) {
     return t;
 }
 
-bool qualifiesForHonours(const CareerTally& career) {
+bool qualifiesForHonours(const HonoursCareerTally& career) {
     if (career.starts() > kMaxHonourStarts) return false;
     return career.g1Wins >= 4 || (career.g1Wins == 3 && career.topTwoRate() >= 80);
 }

@@ -9,11 +9,8 @@ namespace qv {
 
 inline constexpr std::uint32_t kHonourScanRaces = 216;
 
-// The newspaper keeps a tally of its own under the same name (news/rules/TopicRecord.h); this
-// namespace keeps the two apart where a file sees both.
-inline namespace honours_career {
-
-struct CareerTally {
+// (The newspaper tallies a career its own way: CareerTally, news/rules/TopicRecord.h.)
+struct HonoursCareerTally {
     std::uint32_t wins = 0;
     std::uint32_t seconds = 0;
     std::uint32_t thirds = 0;
@@ -24,12 +21,10 @@ struct CareerTally {
     std::uint32_t topTwoRate() const { return starts() == 0 ? 0 : (wins + seconds) * 100 / starts(); }
 };
 
-}  // namespace honours_career
-
 // Walks the horse's career from its latest race back to its first.
-honours_career::CareerTally tallyCareer(std::uint32_t horse);
+HonoursCareerTally tallyCareer(std::uint32_t horse);
 
 // At most 70 starts, and 4 G1 wins or more, or exactly 3 with a first-two rate of 80 % or more.
-bool qualifiesForHonours(const honours_career::CareerTally& career);
+bool qualifiesForHonours(const HonoursCareerTally& career);
 
 }  // namespace qv

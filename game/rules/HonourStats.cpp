@@ -319,7 +319,7 @@ std::uint32_t scanCareer(std::uint32_t slot, std::uint32_t horse) {
         later = r.key;
         return ++i < kHonourScanRaces;
     });
-    CareerTally tally;
+    HonoursCareerTally tally;
     tally.wins = k.wins;
     tally.seconds = k.seconds;
     tally.thirds = k.thirds;

@@ -358,7 +358,7 @@ TEST_F(BreedingStockTest, ReleasesKeepTheFarmWithinItsLimitAndSellByAge) {
 TEST_F(BreedingStockTest, GreatCareersQualifyForTheMemorialHall) {
     const struct {
         const char* what;
-        CareerTally career;
+        HonoursCareerTally career;
         bool qualifies;
     } cases[] = {
         {"3 G1 wins, 6 wins and 2 seconds of 10 (80 %)", {6, 2, 1, 1, 3}, true},
@@ -373,7 +373,7 @@ TEST_F(BreedingStockTest, GreatCareersQualifyForTheMemorialHall) {
 
 TEST_F(BreedingStockTest, AHorseWithoutResultsHasAnEmptyCareer) {
     makeHorse(0, 7, 0);
-    const CareerTally career = tallyCareer(0);
+    const HonoursCareerTally career = tallyCareer(0);
     EXPECT_EQ(career.starts(), 0u);
     EXPECT_EQ(career.topTwoRate(), 0u);
     EXPECT_FALSE(qualifiesForHonours(career));
