@@ -22,9 +22,9 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint16_t kWindowId = 2573;
-constexpr std::uint16_t kCloseId = 2736;
-constexpr int kRowHeight = 20;
+constexpr std::uint16_t kMatingResultsWindowId = 2573;
+constexpr std::uint16_t kMatingResultsCloseId = 2736;
+constexpr int kMatingRowHeight = 20;
 constexpr Colour kFrameFill = 0x4A4E;
 constexpr Colour kListFill = 0x4AAE;
 constexpr Colour kOutline = 0x0DA4;
@@ -34,13 +34,13 @@ constexpr Colour kRowText = 0x7FFF;
 
 Point MatingResultsWindow::windowSize(std::uint32_t count) {
     const int rows = static_cast<int>(std::min(count, kVisibleRows));
-    return {count > kVisibleRows ? 576 : 560, rows * kRowHeight + 68};
+    return {count > kVisibleRows ? 576 : 560, rows * kMatingRowHeight + 68};
 }
 
 void MatingResultsWindow::showMatingResults(std::uint32_t count, const std::uint16_t* mares) {
     count_ = mares != nullptr ? count : 0;
     mares_ = mares;
-    close_ = std::make_unique<PushButton>(kCloseId, 496, 8, 56, 24, 1222, 1223, -1, 0);
+    close_ = std::make_unique<PushButton>(kMatingResultsCloseId, 496, 8, 56, 24, 1222, 1223, -1, 0);
     addChild(close_.get());
     lastFirst_ = 0;
     if (count_ > kVisibleRows) {
@@ -55,9 +55,9 @@ void MatingResultsWindow::showMatingResults(std::uint32_t count, const std::uint
         lastFirst_ = static_cast<std::int32_t>(kVisibleRows);  // the first paint always draws
     }
     const int rows = static_cast<int>(std::min(count_, kVisibleRows));
-    list_ = {8, 56, 544, rows * kRowHeight + 4};
+    list_ = {8, 56, 544, rows * kMatingRowHeight + 4};
     const Point size = windowSize(count_);
-    placePopup(mainWindowHandle(), kWindowId, 224, 32, size.x, size.y);
+    placePopup(mainWindowHandle(), kMatingResultsWindowId, 224, 32, size.x, size.y);
     beginDraw(*this);
     showPopup();
     endDraw(*this);
@@ -108,7 +108,7 @@ void MatingResultsWindow::paintMatingResultRows(bool force) {
 void MatingResultsWindow::onMatingResultsEvent(EventRecord& event) {
     if (event.type != kEventLeftButton) return;
     const std::uint32_t code = static_cast<std::uint32_t>(event.code) & 0xFFFF;
-    if (code == kCloseId) {
+    if (code == kMatingResultsCloseId) {
         requestModalExit();
         return;
     }

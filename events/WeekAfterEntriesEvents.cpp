@@ -40,9 +40,9 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint32_t kFarmBase = 2;
-constexpr std::uint32_t kFirstFriend = 0;
-constexpr std::uint32_t kSecondFriend = 1;
+constexpr std::uint32_t kAfterEntriesFarmBase = 2;
+constexpr std::uint32_t kAfterEntriesFirstFriend = 0;
+constexpr std::uint32_t kAfterEntriesSecondFriend = 1;
 constexpr FindFlags kJapanFarms = 1u << 31;
 constexpr std::uint32_t kExpansionPrice = 50000;
 constexpr std::uint32_t kExpandedSize = 3;
@@ -53,8 +53,8 @@ std::uint32_t farmManagerFace() { return breederFaceId(kPlayerFarm); }
 // Switches the home screen to the farm for a scene and back to the player's base afterwards.
 class FarmBaseForScene {
 public:
-    FarmBaseForScene() : switched_(homeBase() != kFarmBase) {
-        if (switched_) showBase(kFarmBase);
+    FarmBaseForScene() : switched_(homeBase() != kAfterEntriesFarmBase) {
+        if (switched_) showBase(kAfterEntriesFarmBase);
     }
     ~FarmBaseForScene() {
         if (switched_) showBase(homeBase());
@@ -193,13 +193,20 @@ void waitForMessageClick() { waitForClick(sceneWindow()); }
 // --- The farm manager, the second friend, the secretary and the farm ------------------------
 
 int isNewYearWeek() { return isWeek(0, 0) ? 1 : 0; }
-int isFirstFriendHintDue() { return currentYear() == 0 && isWeek(2, 0) && friendStage(kFirstFriend) == 0 ? 1 : 0; }
+int isFirstFriendHintDue() {
+    return currentYear() == 0 && isWeek(2, 0) && friendStage(kAfterEntriesFirstFriend) == 0 ? 1 : 0;
+}
 int isFoalHintDue() {
     const std::uint32_t month = currentMonth();
-    return currentWeek() == 0 && (month == 5 || month == 8 || month == 11) && friendStage(kFirstFriend) == 0 ? 1 : 0;
+    return currentWeek() == 0 && (month == 5 || month == 8 || month == 11) && friendStage(kAfterEntriesFirstFriend) == 0
+               ? 1
+               : 0;
 }
 int isSecondFriendVisitDue() {
-    return friendStage(kSecondFriend) == 1 && clubOwnerFriend() != kSecondFriend && currentWeek() == 3 ? 1 : 0;
+    return friendStage(kAfterEntriesSecondFriend) == 1 && clubOwnerFriend() != kAfterEntriesSecondFriend &&
+                   currentWeek() == 3
+               ? 1
+               : 0;
 }
 int isAugustWeek0() { return isWeek(7, 0) ? 1 : 0; }
 int isFarmExpansionDue() {
@@ -324,7 +331,7 @@ std::uint32_t advanceRivalLadder() {
 }
 
 int secondFriendVisit() {
-    setFriendStage(kSecondFriend, 2);
+    setFriendStage(kAfterEntriesSecondFriend, 2);
     setEventDone(kFlagRow, 21, 1);
     if (!canShowScenes()) return 1;
     const SceneMusic music;
@@ -336,8 +343,8 @@ int secondFriendVisit() {
         beginDraw(panel);
         mainWindowGroup.drawGroupPicture(76, 0, 0, kRasterCopy, panel);
         endDraw(panel);
-        const std::uint32_t friendFace = friendFaceId(kSecondFriend);
-        setMessageFriend(kSecondFriend, 0);
+        const std::uint32_t friendFace = friendFaceId(kAfterEntriesSecondFriend);
+        setMessageFriend(kAfterEntriesSecondFriend, 0);
         openMessageWindow(friendFace, messageText(41022), sceneWindow());
         waitForMessageClick();
         sayWithFace(secretaryFace(), messageText(41023), 1, 1);
@@ -385,7 +392,7 @@ int offerFarmExpansion() {
             spendPlayerMoney(kExpansionPrice);
             setBreederSizeClass(kPlayerFarm, kExpandedSize);
             chronicleFarmEnlarged();
-            FarmBaseForScene::showBase(kFarmBase);
+            FarmBaseForScene::showBase(kAfterEntriesFarmBase);
         } else {
             sayWithFace(farmManagerFace(), messageText(48008), 1, 1);
             sayWithFace(secretaryFace(), messageText(48009), 1, 1);

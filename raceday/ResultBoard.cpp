@@ -36,8 +36,8 @@ namespace {
 
 constexpr std::uint16_t kBoardWindowId = 241;
 constexpr Colour kWhite = 0x7FFF;
-constexpr Colour kPlayersColour = 0x6800;
-constexpr GroupPictureKey kBoardBackground = 95;
+constexpr Colour kResultPlayersColour = 0x6800;
+constexpr GroupPictureKey kResultBoardBackground = 95;
 constexpr GroupPictureKey kOwnRaceBackground = 121;
 constexpr GroupPictureKey kLocalBackground = 80;
 constexpr GroupPictureKey kAlternateBackground = 81;
@@ -233,7 +233,7 @@ public:
             char time[32];
             resultTimeText(time, i);
             appendString(line, time);
-            printOutlined(*this, 136, top + 20 * static_cast<int>(i), line, players ? kPlayersColour : kWhite);
+            printOutlined(*this, 136, top + 20 * static_cast<int>(i), line, players ? kResultPlayersColour : kWhite);
         }
         endDraw(*this);
     }
@@ -253,7 +253,7 @@ public:
     void showFinishBoard() {
         const LastRaceResult& result = lastRaceResult();
         beginDraw(*this);
-        mainWindowGroup.drawGroupPicture(kBoardBackground, 0, 0, kRasterCopy, *this);
+        mainWindowGroup.drawGroupPicture(kResultBoardBackground, 0, 0, kRasterCopy, *this);
         drawBoardTime(188, 360, result.resultTimeAtPlace(0), true);
         if (result.resultCourseRecord() != 0 || result.resultNationalRecord() != 0) picture(kRecordLamp, 32, 360);
         picture(kBoardDigit + static_cast<std::int32_t>((raceCardNumber() + 1) % 10), 48, 24);
@@ -296,8 +296,8 @@ public:
             resultTimeText(time, i);
             const int y = top + 20 * static_cast<int>(i);
             if (players) {
-                printOutlined(*this, 320, y, line, kPlayersColour);
-                printOutlined(*this, 720, y, time, kPlayersColour);
+                printOutlined(*this, 320, y, line, kResultPlayersColour);
+                printOutlined(*this, 720, y, time, kResultPlayersColour);
             } else {
                 setTextColour(kRasterTransparent, kWhite, 0);
                 printText(320, y, line, 0xFFFF);

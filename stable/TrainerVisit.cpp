@@ -40,7 +40,7 @@ constexpr std::uint32_t kMessageLeave = 12174;
 constexpr FindFlags kAgedFourAndOver = 0x600000;
 constexpr std::uint32_t kMainJockeyCount = 116;
 
-constexpr VisitButton kButtons[3] = {{256, 400, 984, 985}, {257, 432, 988, 989}, {258, 464, 986, 987}};
+constexpr VisitButton kTrainerVisitButtons[3] = {{256, 400, 984, 985}, {257, 432, 988, 989}, {258, 464, 986, 987}};
 
 std::uint32_t talkTrainer = kNoTrainer;
 
@@ -133,8 +133,9 @@ int openTrainerVisit(TrainerVisitWindow& window, std::uint32_t trainer) {
     if (window.isWindowOpen()) return 1;
     window.trainer = trainer;
     // In the first two weeks of the game the stable is only scenery.
-    openVisitWindow(window, window.buttons,
-                    isEarlyWeek(2) ? std::span<const VisitButton>() : std::span<const VisitButton>(kButtons));
+    openVisitWindow(
+        window, window.buttons,
+        isEarlyWeek(2) ? std::span<const VisitButton>() : std::span<const VisitButton>(kTrainerVisitButtons));
     return 1;
 }
 

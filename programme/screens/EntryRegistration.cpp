@@ -38,7 +38,7 @@ namespace {
 constexpr MessageNumber kRegistrationOpens = 2033;
 constexpr MessageNumber kNoMoneyForAny = 2034;
 constexpr MessageNumber kNoMoneyForAll = 2035;
-constexpr MessageNumber kAskChangeJockey = 2037;
+constexpr MessageNumber kRegistrationAskChangeJockey = 2037;
 constexpr MessageNumber kJockeysWord = 2018;
 constexpr MessageNumber kPickJockeyPrompt = 2021;
 constexpr MessageNumber kJockeyChosen = 2022;
@@ -48,7 +48,7 @@ constexpr MessageNumber kRandomRemark = 2040;
 
 constexpr std::uint32_t kHomeJockeyFlags = 0xC0000000u;
 constexpr std::uint32_t kJockeyColumns = 0x7FE;
-constexpr std::uint32_t kRaceInfoMode = 2;
+constexpr std::uint32_t kRegistrationRaceInfoMode = 2;
 constexpr std::uint32_t kPrestigeWorthARemark = 10;
 constexpr std::uint32_t kRegularJockeys = 116;
 
@@ -266,7 +266,7 @@ void EntryRegistrationWindow::changeJockey(std::uint32_t i) {
     openMessageWindow(jockeyFaceId(jockeys_[i]), nullptr, mainWindowHandle());
     printMessage(messageText(kJockeysWord), 1, 1);
     setMessageFace(trainerFaceId(trainer));
-    const int yes = askInMessageWindow(messageText(kAskChangeJockey), 1);
+    const int yes = askInMessageWindow(messageText(kRegistrationAskChangeJockey), 1);
     closeMessageWindow();
     if (yes != 1) return;
     const std::uint32_t chosen = pickTravellingJockey(trainer, kJockeyColumnWins);
@@ -277,7 +277,7 @@ void EntryRegistrationWindow::clickCell(std::uint32_t column, std::uint32_t i) {
     if (entered_[i] == 0) return;
     switch (column) {
         case 0: showTravellingHorseCard(horses_[i], races_[i]); break;
-        case 1: showRaceInfo(races_[i], kRaceInfoMode, kNoHorse); break;
+        case 1: showRaceInfo(races_[i], kRegistrationRaceInfoMode, kNoHorse); break;
         default:
             changeJockey(i);
             repaintRows();

@@ -31,7 +31,7 @@ namespace {
 
 constexpr Colour kTextColour = 0x0421;
 constexpr Colour kHoverColour = 0x0DA4;
-constexpr RaceKey kOverseasCupKey = 0x30A0;
+constexpr RaceKey kScheduleCupKey = 0x30A0;
 constexpr std::uint32_t kOverseasCupRace = 175;
 constexpr int kFirstHelpContext = 523;
 constexpr FindFlags kLocalRaceArea = 1u << 25;
@@ -293,7 +293,7 @@ void RaceScheduleWindow::drawPage1() {
 }
 
 void RaceScheduleWindow::drawPage2() {
-    const bool cupWeek = raceKeyMonth(kOverseasCupKey) == month_ && raceKeyWeek(kOverseasCupKey) == week_;
+    const bool cupWeek = raceKeyMonth(kScheduleCupKey) == month_ && raceKeyWeek(kScheduleCupKey) == week_;
     mainWindowGroup.drawGroupPicture(cupWeek ? 143 : 145, 0, 0, kRasterCopy, *this);
     showDateButtons(true);
     setTextColour(kRasterTransparent, kTextColour, 0);

@@ -39,7 +39,7 @@ constexpr GroupPictureKey kBackground = 150;
 constexpr Colour kRowColour = 0x0421;
 constexpr Colour kCloseColour = 0x6800;
 constexpr std::uint32_t kHeavyWeight = 60;
-constexpr RaceKey kOverseasCupKey = 0x30A0;
+constexpr RaceKey kRotationCupKey = 0x30A0;
 constexpr std::uint32_t kOverseasCupRace = 175;
 
 RotationWindow* activeWindow = nullptr;
@@ -550,8 +550,8 @@ std::uint32_t RotationWindow::confirmOverseasEligible(RaceKey k) {
         say(12030);
         return 0;
     }
-    if (openMonth_ == 2 && openWeek_ == 0 && isSameRaceKey(k, kOverseasCupKey) &&
-        !isSameRaceKey(static_cast<RaceKey>(horseNextRace(horse_)), kOverseasCupKey)) {
+    if (openMonth_ == 2 && openWeek_ == 0 && isSameRaceKey(k, kRotationCupKey) &&
+        !isSameRaceKey(static_cast<RaceKey>(horseNextRace(horse_)), kRotationCupKey)) {
         setMessageRace(kOverseasCupRace, 0);
         say(12033);
         return 0;

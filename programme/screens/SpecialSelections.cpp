@@ -53,8 +53,8 @@ constexpr RaceKey kEuropeanInvitationKeys[2] = {0x9160, 0x6C20};
 constexpr RaceKey kAmericanInvitationKeys[3] = {0xA518, 0xA558, 0xA4D8};
 constexpr RaceKey kLastYearCupKeys[3] = {0x5828, 0x9428, 0xB828};
 constexpr RaceKey kCupPrepKeys[2] = {0x0C28, 0x1340};
-constexpr std::uint32_t kCardButtons = 0;
-constexpr std::uint32_t kCardMode = 2;
+constexpr std::uint32_t kSelectionCardButtons = 0;
+constexpr std::uint32_t kSelectionCardMode = 2;
 constexpr Colour kInk = 0x0421;
 constexpr Colour kRule = 0x7EC3;
 constexpr Colour kTitle = 0x7FFF;
@@ -649,7 +649,7 @@ void runOverseasCupSelection() {
             const std::uint32_t h = chosenList[i];
             const std::uint32_t face = setHorseSlots(h);
             ActiveHorseCardWindow card;
-            card.openActiveHorseCard(h, kCardButtons, kCardMode);
+            card.openActiveHorseCard(h, kSelectionCardButtons, kSelectionCardMode);
             openMessageWindow(face, nullptr, mainWindowHandle());
             if (held) {
                 endDraw(MainCanvas);
@@ -713,7 +713,7 @@ std::uint32_t askPlayerAboutSpecialRace(std::uint32_t horse, std::uint32_t raceI
     const std::uint32_t face = setHorseSlots(horse);
     setMessageRace(raceId, 0);
     ActiveHorseCardWindow card;
-    card.openActiveHorseCard(horse, kCardButtons, kCardMode);
+    card.openActiveHorseCard(horse, kSelectionCardButtons, kSelectionCardMode);
     openMessageWindow(face, nullptr, mainWindowHandle());
     auto leave = [&](std::uint32_t result) {
         closeMessageWindow();
