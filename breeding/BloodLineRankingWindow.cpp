@@ -35,7 +35,7 @@ constexpr PictureId kPaperMasthead = 605;
 constexpr Colour kGridColour = 0x28C2;
 constexpr Colour kHeaderColour = 0x3081;
 constexpr Colour kFamilyTitleColour = 0x7EC3;
-constexpr Colour kHighlightColour = 0x0DA4;
+constexpr Colour kRankingHighlightColour = 0x0DA4;
 constexpr int kEffectPress = 21;
 constexpr int kEffectBack = 22;
 constexpr int kRankingRowHeight = 24;
@@ -252,10 +252,10 @@ void BloodLineRankingWindow::hoverAt(Point p) {
         const int y0 = r.y + inset;
         const int x1 = r.x + r.w - 1 - inset;
         const int y1 = r.y + r.h - 1 - inset;
-        drawLine(x0, y0, x1, y0, 0xFFFF, kRasterCopy, kHighlightColour);
-        drawLine(x0, y1, x1, y1, 0xFFFF, kRasterCopy, kHighlightColour);
-        drawLine(x0, y0, x0, y1, 0xFFFF, kRasterCopy, kHighlightColour);
-        drawLine(x1, y0, x1, y1, 0xFFFF, kRasterCopy, kHighlightColour);
+        drawLine(x0, y0, x1, y0, 0xFFFF, kRasterCopy, kRankingHighlightColour);
+        drawLine(x0, y1, x1, y1, 0xFFFF, kRasterCopy, kRankingHighlightColour);
+        drawLine(x0, y0, x0, y1, 0xFFFF, kRasterCopy, kRankingHighlightColour);
+        drawLine(x1, y0, x1, y1, 0xFFFF, kRasterCopy, kRankingHighlightColour);
     }
     endDraw(*this);
 }

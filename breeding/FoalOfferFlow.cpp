@@ -35,14 +35,14 @@ namespace {
 
 constexpr std::uint32_t kHeldLimit = kOfferHeldLimit;
 constexpr std::uint32_t kMostBought = kOfferMostBought;
-constexpr int kAuctionHelp = 528;
+constexpr int kOfferAuctionHelp = 528;
 constexpr std::uint32_t kOfferBackdrop = 108;
 // The card of an offered foal: close, previous, next, the trial time, choose and advice.
 constexpr std::uint32_t kOfferedFoalCardButtons = 0x510D;
 
 plat::WindowHandle offerScreen() { return mainWindowHandle(); }
 std::uint32_t offerFarmManager() { return breederFaceId(kPlayerFarm); }
-std::uint32_t secretary() { return currentSecretaryPortrait(); }
+std::uint32_t offerSecretary() { return currentSecretaryPortrait(); }
 
 template <class... Args>
 const char* offerFormat(std::uint32_t message, const Args&... args) {
@@ -185,11 +185,11 @@ std::vector<std::uint16_t> presentOfferedFoals(const FoalOffer& offer, std::uint
     }
     setMessageTrainer(homeTrainer(), 0);
     setMessageFoal(offer.bestValue, 0);
-    sayWithFace(secretary(), messageText(7016), 1, 1);
+    sayWithFace(offerSecretary(), messageText(7016), 1, 1);
     sayWithFace(trainerFaceId(homeTrainer()), messageText(7017), 1, 1);
     if (isClubActive()) {
         setMessageFoal(offer.bestAbility, 0);
-        sayWithFace(secretary(), messageText(7018), 1, 1);
+        sayWithFace(offerSecretary(), messageText(7018), 1, 1);
         sayWithFace(ownerFaceId(kClubOwnerId), messageText(7019), 1, 1);
     }
     closeMessageWindow();
@@ -229,7 +229,7 @@ void offerUnownedFoals() {
         giveOfferedFoalsAway(offer.foals);
         return;
     }
-    pushHelpContext(kAuctionHelp);
+    pushHelpContext(kOfferAuctionHelp);
     openMessageWindow(offerFarmManager(), nullptr, offerScreen());
     if (askInMessageWindow(messageText(7002), 1) == 0) {
         printMessage(messageText(7003), 1, 1);

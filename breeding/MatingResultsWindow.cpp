@@ -26,9 +26,9 @@ constexpr std::uint16_t kMatingResultsWindowId = 2573;
 constexpr std::uint16_t kMatingResultsCloseId = 2736;
 constexpr int kMatingRowHeight = 20;
 constexpr Colour kFrameFill = 0x4A4E;
-constexpr Colour kListFill = 0x4AAE;
-constexpr Colour kOutline = 0x0DA4;
-constexpr Colour kRowText = 0x7FFF;
+constexpr Colour kMatingResultsListFill = 0x4AAE;
+constexpr Colour kMatingResultsOutline = 0x0DA4;
+constexpr Colour kMatingResultsRowText = 0x7FFF;
 
 }  // namespace
 
@@ -74,15 +74,15 @@ void MatingResultsWindow::destroyMatingResultsWindow() {
 void MatingResultsWindow::paintMatingResults() {
     const Point size = windowSize(count_);
     fillRect(0, 0, size.x, size.y, 0, kRasterCopy, kFrameFill);
-    fillRect(0, 0, size.x, size.y, 1, kRasterCopy, kOutline);
-    fillRect(1, 1, size.x - 2, size.y - 2, 1, kRasterCopy, kOutline);
+    fillRect(0, 0, size.x, size.y, 1, kRasterCopy, kMatingResultsOutline);
+    fillRect(1, 1, size.x - 2, size.y - 2, 1, kRasterCopy, kMatingResultsOutline);
     char title[64];
     formatString(title, "%y月の種付け結果"_sj.c_str(), currentMonth() + 1);
     const int width = static_cast<int>(std::strlen(title)) * 8;
-    drawShadowText(*this, (size.x - width) / 2, 8, kRowText, 0, title);
-    drawShadowText(*this, 76, 36, kRowText, 0, "繁殖牝馬"_sj.c_str());
-    drawShadowText(*this, 228, 36, kRowText, 0, "結果"_sj.c_str());
-    drawShadowText(*this, 332, 36, kRowText, 0, "種付け種牡馬"_sj.c_str());
+    drawShadowText(*this, (size.x - width) / 2, 8, kMatingResultsRowText, 0, title);
+    drawShadowText(*this, 76, 36, kMatingResultsRowText, 0, "繁殖牝馬"_sj.c_str());
+    drawShadowText(*this, 228, 36, kMatingResultsRowText, 0, "結果"_sj.c_str());
+    drawShadowText(*this, 332, 36, kMatingResultsRowText, 0, "種付け種牡馬"_sj.c_str());
     paintMatingResultRows(false);
 }
 
@@ -91,9 +91,9 @@ void MatingResultsWindow::paintMatingResultRows(bool force) {
     if (bar_ != nullptr && first == lastFirst_ && !force) return;
     lastFirst_ = first;
     beginDraw(*this);
-    fillRectIn(list_, 0, kRasterCopy, kListFill);
-    fillRectIn(list_, 1, kRasterCopy, kOutline);
-    setTextColour(kRasterTransparent, kRowText, 0);
+    fillRectIn(list_, 0, kRasterCopy, kMatingResultsListFill);
+    fillRectIn(list_, 1, kRasterCopy, kMatingResultsOutline);
+    setTextColour(kRasterTransparent, kMatingResultsRowText, 0);
     for (std::uint32_t i = 0; i < kVisibleRows && first + i < count_; ++i) {
         const std::uint32_t mare = mares_[first + i];
         const int y = 60 + 20 * static_cast<int>(i);

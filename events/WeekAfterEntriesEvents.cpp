@@ -48,7 +48,7 @@ constexpr std::uint32_t kExpansionPrice = 50000;
 constexpr std::uint32_t kExpandedSize = 3;
 constexpr std::uint32_t kNoRival = kNoOwner;
 
-std::uint32_t farmManagerFace() { return breederFaceId(kPlayerFarm); }
+std::uint32_t afterEntriesManagerFace() { return breederFaceId(kPlayerFarm); }
 
 // Switches the home screen to the farm for a scene and back to the player's base afterwards.
 class FarmBaseForScene {
@@ -208,7 +208,7 @@ int isSecondFriendVisitDue() {
                ? 1
                : 0;
 }
-int isAugustWeek0() { return isWeek(7, 0) ? 1 : 0; }
+int isAfterEntriesAugustWeek0() { return isWeek(7, 0) ? 1 : 0; }
 int isFarmExpansionDue() {
     if (!isWeek(2, 0) || playerMoney() < 100000 || breederSizeClass(kPlayerFarm) != 0) return 0;
     std::vector<std::uint16_t> ponies(kPonyCount + 1);
@@ -216,7 +216,7 @@ int isFarmExpansionDue() {
 }
 
 int tellFirstFriendHint() {
-    if (canShowScenes()) showMessageOnce(farmManagerFace(), messageText(40000), sceneWindow());
+    if (canShowScenes()) showMessageOnce(afterEntriesManagerFace(), messageText(40000), sceneWindow());
     return 1;
 }
 int tellFoalHint() {
@@ -225,7 +225,7 @@ int tellFoalHint() {
     const std::uint32_t foal = lastFoundPony;
     if (isValidPonyId(foal) && canShowScenes()) {
         setMessageFoal(foal, 0);
-        showMessageOnce(farmManagerFace(), messageText(40001), sceneWindow());
+        showMessageOnce(afterEntriesManagerFace(), messageText(40001), sceneWindow());
     }
     return 0;
 }
@@ -335,7 +335,7 @@ int secondFriendVisit() {
     setEventDone(kFlagRow, 21, 1);
     if (!canShowScenes()) return 1;
     const SceneMusic music;
-    showMessageOnce(farmManagerFace(), messageText(41021), sceneWindow());
+    showMessageOnce(afterEntriesManagerFace(), messageText(41021), sceneWindow());
     {
         const FarmBaseForScene farm;
         PanelWindow panel;
@@ -379,14 +379,14 @@ int offerFarmExpansion() {
     bool accepted = false;
     {
         const FarmBaseForScene farm;
-        openMessageWindow(farmManagerFace(), messageText(48001), sceneWindow());
+        openMessageWindow(afterEntriesManagerFace(), messageText(48001), sceneWindow());
         waitForMessageClick();
         sayWithFace(secretaryFace(), messageText(48002), 1, 1);
-        sayWithFace(farmManagerFace(), formatMessage(48003, 5u), 1, 1);
+        sayWithFace(afterEntriesManagerFace(), formatMessage(48003, 5u), 1, 1);
         accepted = askWithFace(secretaryFace(), formatMessage(48004, 5u), 1) != 0 ||
                    askInMessageWindow(messageText(48005), 1) == 0;
         if (accepted) {
-            sayWithFace(farmManagerFace(), messageText(48006), 1, 1);
+            sayWithFace(afterEntriesManagerFace(), messageText(48006), 1, 1);
             sayWithFace(secretaryFace(), messageText(48007), 1, 1);
             closeMessageWindow();
             spendPlayerMoney(kExpansionPrice);
@@ -394,7 +394,7 @@ int offerFarmExpansion() {
             chronicleFarmEnlarged();
             FarmBaseForScene::showBase(kAfterEntriesFarmBase);
         } else {
-            sayWithFace(farmManagerFace(), messageText(48008), 1, 1);
+            sayWithFace(afterEntriesManagerFace(), messageText(48008), 1, 1);
             sayWithFace(secretaryFace(), messageText(48009), 1, 1);
             closeMessageWindow();
         }
@@ -405,10 +405,13 @@ int offerFarmExpansion() {
 
 EventRowHandlers weekAfterEntriesRow() {
     static constexpr std::array<EventHandler, 19> conditions = {
-        weekAfter<0xB348>,    weekAfter<0xB740>,      weekAfter<0x4F40>,    weekAfter<0x5740>,   weekAfter<0x5B40>,
-        weekAfterDecemberCup, weekAfter<0x5F40>,      weekAfter<0x6F48>,    isNewYearWeek,       isFirstFriendHintDue,
-        isFoalHintDue,        isSecondFriendVisitDue, isAugustWeek0,        isFarmExpansionDue,  isFirstYearStart,
-        hasOvertakenRival<0>, hasOvertakenRival<1>,   hasOvertakenRival<2>, hasOvertakenRival<3>};
+        weekAfter<0xB348>,         weekAfter<0xB740>,    weekAfter<0x4F40>,
+        weekAfter<0x5740>,         weekAfter<0x5B40>,    weekAfterDecemberCup,
+        weekAfter<0x5F40>,         weekAfter<0x6F48>,    isNewYearWeek,
+        isFirstFriendHintDue,      isFoalHintDue,        isSecondFriendVisitDue,
+        isAfterEntriesAugustWeek0, isFarmExpansionDue,   isFirstYearStart,
+        hasOvertakenRival<0>,      hasOvertakenRival<1>, hasOvertakenRival<2>,
+        hasOvertakenRival<3>};
     static constexpr std::array<EventHandler, 19> actions = {
         restAfter<0xB348>,        restAfter<0xB740>,      restAfterMayClassic,
         restGroupAfter<0x5740>,   restGroupAfter<0x5B40>, restWinnersAfter<0xBF40>,

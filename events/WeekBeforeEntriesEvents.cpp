@@ -37,7 +37,7 @@ namespace {
 constexpr std::uint32_t kClubPrice = 150000;
 constexpr std::uint32_t kClubOfferMoney = 300000;
 constexpr std::uint32_t kClubOfferPonies = 10;
-constexpr std::uint32_t kFriendTwo = 2;
+constexpr std::uint32_t kBeforeEntriesFriendTwo = 2;
 constexpr std::uint32_t kBeforeEntriesFarmBase = 2;
 constexpr FindFlags kBeforeEntriesMetFriends = 1u << 29;
 constexpr FindFlags kJapaneseTrainers = (1u << 31) | (1u << 30);
@@ -252,14 +252,14 @@ int foundClub() {
 
 int friendTwoHomeVisit() {
     if (!canShowScenes()) {
-        setFriendStage(kFriendTwo, 2);
+        setFriendStage(kBeforeEntriesFriendTwo, 2);
         return 1;
     }
     const SceneMusic music;
     const std::uint32_t base = homeBase();
     openMessageWindow(secretaryFace(), messageText(42007), sceneWindow());
     waitForClick(sceneWindow());
-    const std::uint32_t friendFace = friendFaceId(kFriendTwo);
+    const std::uint32_t friendFace = friendFaceId(kBeforeEntriesFriendTwo);
     sayWithFace(friendFace, messageText(42008), 1, 1);
     if (base == kBeforeEntriesFarmBase) {
         printSceneMessage(42009);
@@ -283,7 +283,7 @@ int friendTwoHomeVisit() {
         closeHomeScreen(1);
         openHomeScreen(homeBase());
     }
-    setFriendStage(kFriendTwo, 2);
+    setFriendStage(kBeforeEntriesFriendTwo, 2);
     return 1;
 }
 
@@ -322,7 +322,7 @@ int reviewRookieJockeys() {
     endDraw(panel);
     const SceneMusic music;
     const RookieReview review = scoreRookieJockeys();
-    const std::uint32_t friendFace = friendFaceId(kFriendTwo);
+    const std::uint32_t friendFace = friendFaceId(kBeforeEntriesFriendTwo);
     openMessageWindow(friendFace, messageText(42024), sceneWindow());
     waitForClick(sceneWindow());
     sayWithFace(secretaryFace(), messageText(42026), 1, 1);

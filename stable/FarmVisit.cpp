@@ -25,7 +25,7 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint32_t kMessageGreeting = 11000;
+constexpr std::uint32_t kFarmVisitMessageGreeting = 11000;
 constexpr std::uint32_t kMessageNoAnimals = 11002;
 constexpr std::uint32_t kMessageLeave = 12174;
 constexpr std::uint32_t kFarmVisitRow = 8;
@@ -120,7 +120,7 @@ void FarmVisitWindow::askLeaveFarm() {
 
 void greetAtFarm(std::uint32_t farm) {
     setMessageBreeder(farm, 0);
-    openMessageWindow(breederFaceId(farm), messageText(kMessageGreeting), mainWindowHandle());
+    openMessageWindow(breederFaceId(farm), messageText(kFarmVisitMessageGreeting), mainWindowHandle());
     waitForClick(mainWindowHandle());
     const FarmTalk talk = isStallionFarmKind(breederKind(farm)) ? stallionFarmTalk(farm) : breedingFarmTalk(farm);
     if (talk.message != 0) {

@@ -41,7 +41,7 @@ plat::WindowHandle trainingMainWindow() { return mainWindowHandle(); }
 
 // --- The training list ------------------------------------------------------------------
 
-constexpr std::int32_t kColumns = 7;
+constexpr std::int32_t kTrainingColumns = 7;
 constexpr Colour kFieldText = 1057;
 
 class TrainingListWindow : public ListWindow {
@@ -49,17 +49,16 @@ public:
     explicit TrainingListWindow(std::uint16_t* slots) : slots_(slots) {}
 
     int columnWidth(int pos) override {
-        static const int kWidths[kColumns] = {30, 4, 14, 16, 30, 32, 11};
+        static const int kWidths[kTrainingColumns] = {30, 4, 14, 16, 30, 32, 11};
         const std::int32_t column = columnOrder[pos];
-        return column >= 0 && column < kColumns ? kWidths[column] : 4;
+        return column >= 0 && column < kTrainingColumns ? kWidths[column] : 4;
     }
 
     const char* columnHeader(int columnId) override {
-        static const char* const kHeaders[kColumns] = {"馬名"_sj.c_str(),         "年齢"_sj.c_str(),
-                                                       "追い切り種類"_sj.c_str(), "追い切りの強さ"_sj.c_str(),
-                                                       "併せ馬相手"_sj.c_str(),   "次走"_sj.c_str(),
-                                                       "厩舎"_sj.c_str()};
-        return columnId >= 0 && columnId < kColumns ? kHeaders[columnId] : "";
+        static const char* const kHeaders[kTrainingColumns] = {
+            "馬名"_sj.c_str(),       "年齢"_sj.c_str(), "追い切り種類"_sj.c_str(), "追い切りの強さ"_sj.c_str(),
+            "併せ馬相手"_sj.c_str(), "次走"_sj.c_str(), "厩舎"_sj.c_str()};
+        return columnId >= 0 && columnId < kTrainingColumns ? kHeaders[columnId] : "";
     }
 
     std::uint32_t sortKey(int row, int columnId) override {
@@ -124,10 +123,10 @@ ListWindowState trainingListState;
 
 // The index of the chosen row, -1 cancel or -2 OK.
 int chooseFromTrainingList(std::uint16_t* rows, std::uint32_t columnMask, std::uint16_t flags, std::int32_t initialRow) {
-    std::int32_t order[kColumns + 1];
+    std::int32_t order[kTrainingColumns + 1];
     std::uint32_t n = 0;
     order[n++] = 0;
-    for (std::int32_t c = 1; c < kColumns; ++c) {
+    for (std::int32_t c = 1; c < kTrainingColumns; ++c) {
         if ((columnMask & (1u << c)) != 0) order[n++] = c;
     }
     order[n] = 255;

@@ -15,7 +15,7 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr GroupPictureKey kBackground = 120;
+constexpr GroupPictureKey kRecordBackground = 120;
 constexpr PictureId kCloseNormal = 1222;
 constexpr PictureId kClosePressed = 1223;
 constexpr PictureId kBlockNormal = 1200;   // + block
@@ -137,7 +137,7 @@ void NationalRecordWindow::onEvent(EventRecord& event) {
 }
 
 void NationalRecordWindow::paint() {
-    mainWindowGroup.drawGroupPicture(kBackground, 0, 0, kRasterCopy, *this);
+    mainWindowGroup.drawGroupPicture(kRecordBackground, 0, 0, kRasterCopy, *this);
     drawShadowText(*this, shownBlock_ == 0 ? 336 : 272, 16, kWhite, kBlack, nationalRecordTitle(shownBlock_));
 
     for (const int x : {64, 416}) drawShadowText(*this, x, 48, kHeadColour, kHeadShadow, "距離"_sj.c_str());

@@ -492,8 +492,6 @@ std::int32_t roomAhead(std::uint32_t i, std::uint32_t lane) {
 
 }  // namespace sim
 
-using namespace sim;
-
 std::uint32_t standardSpeed() {
     const std::uint32_t d = currentRaceDistance();
     std::uint32_t k = 12;
@@ -510,6 +508,7 @@ std::uint32_t standardSpeed() {
 std::uint32_t standardTimeTo(std::uint32_t mark) { return mulDiv(mark, 100, standardSpeed()); }
 
 void RaceSimulator::simulateRace(RunnerTable& table) {
+    using namespace sim;
     state.table = &table;
     beginSimulation();
     breakFromGates();
@@ -535,35 +534,42 @@ RaceSimulator& raceSimulator() {
 }
 
 const RaceCheckpoint& raceCheckpoint(std::uint32_t index) {
-    return state.store[index < kCheckpointCount ? index : kCheckpointCount - 1];
+    return sim::state.store[index < kCheckpointCount ? index : kCheckpointCount - 1];
 }
-std::uint32_t raceCheckpointCount() { return state.count; }
-std::uint32_t raceCheckpointIndex() { return state.replayIndex; }
-void setRaceCheckpointIndex(std::uint32_t index) { state.replayIndex = index; }
+std::uint32_t raceCheckpointCount() { return sim::state.count; }
+std::uint32_t raceCheckpointIndex() { return sim::state.replayIndex; }
+void setRaceCheckpointIndex(std::uint32_t index) { sim::state.replayIndex = index; }
 void stepReplayCheckpoint() {
-    state.replayPrevious = state.replayCurrent;
-    state.replayCurrent = &state.store[state.replayIndex < kCheckpointCount ? state.replayIndex : kCheckpointCount - 1];
+    sim::state.replayPrevious = sim::state.replayCurrent;
+    sim::state.replayCurrent =
+        &sim::state.store[sim::state.replayIndex < kCheckpointCount ? sim::state.replayIndex : kCheckpointCount - 1];
 }
-const RaceCheckpoint* currentReplayCheckpoint() { return state.replayCurrent; }
-const RaceCheckpoint* previousReplayCheckpoint() { return state.replayPrevious; }
-std::uint32_t racePaceCode() { return state.paceCode; }
-std::uint32_t raceTimeAtPaceMark() { return state.timeAtPaceMark; }
+const RaceCheckpoint* currentReplayCheckpoint() { return sim::state.replayCurrent; }
+const RaceCheckpoint* previousReplayCheckpoint() { return sim::state.replayPrevious; }
+std::uint32_t racePaceCode() { return sim::state.paceCode; }
+std::uint32_t raceTimeAtPaceMark() { return sim::state.timeAtPaceMark; }
 
 namespace {
-std::uint32_t flagOf(std::uint32_t i, std::uint32_t flag) { return i < state.runners ? state.flags[i] & flag : 0; }
+std::uint32_t flagOf(std::uint32_t i, std::uint32_t flag) {
+    return i < sim::state.runners ? sim::state.flags[i] & flag : 0;
+}
 }  // namespace
 
-std::uint32_t raceHorseFlag(std::uint32_t i) { return flagOf(i, kBadStart); }
-std::uint32_t hadGoodStart(std::uint32_t i) { return flagOf(i, kGoodStart); }
-std::uint32_t wasPulling(std::uint32_t i) { return flagOf(i, kPulled); }
-std::uint32_t droppedBack(std::uint32_t i) { return flagOf(i, kDroppedBack); }
-std::uint32_t blockedCount(std::uint32_t i) { return i < state.runners ? (state.flags[i] >> 12) & 15 : 0; }
+std::uint32_t raceHorseFlag(std::uint32_t i) { return flagOf(i, sim::kBadStart); }
+std::uint32_t hadGoodStart(std::uint32_t i) { return flagOf(i, sim::kGoodStart); }
+std::uint32_t wasPulling(std::uint32_t i) { return flagOf(i, sim::kPulled); }
+std::uint32_t droppedBack(std::uint32_t i) { return flagOf(i, sim::kDroppedBack); }
+std::uint32_t blockedCount(std::uint32_t i) { return i < sim::state.runners ? (sim::state.flags[i] >> 12) & 15 : 0; }
 std::uint32_t raceHorseCodeClass(std::uint32_t i) {
-    if (i >= state.runners) return 0;
-    const std::uint32_t g = state.group[i];
+    if (i >= sim::state.runners) return 0;
+    const std::uint32_t g = sim::state.group[i];
     return g == 0 ? 0 : (g + 1) / 2;
 }
-std::uint32_t finalOrderAt(std::uint32_t place) { return place < state.runners ? state.finalOrder[place] : 0; }
-std::uint32_t finalGapTimeAt(std::uint32_t place) { return place < state.runners ? state.finalGapTime[place] : 0; }
+std::uint32_t finalOrderAt(std::uint32_t place) {
+    return place < sim::state.runners ? sim::state.finalOrder[place] : 0;
+}
+std::uint32_t finalGapTimeAt(std::uint32_t place) {
+    return place < sim::state.runners ? sim::state.finalGapTime[place] : 0;
+}
 
 }  // namespace qv
