@@ -24,7 +24,7 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint16_t kWindowId = 2569;
+constexpr std::uint16_t kRankingWindowId = 2569;
 constexpr std::uint16_t kBackToPaperId = 2736;
 constexpr std::uint16_t kClosePaperId = 2737;
 constexpr std::uint16_t kOverviewId = 2738;
@@ -35,10 +35,10 @@ constexpr PictureId kPaperMasthead = 605;
 constexpr Colour kGridColour = 0x28C2;
 constexpr Colour kHeaderColour = 0x3081;
 constexpr Colour kFamilyTitleColour = 0x7EC3;
-constexpr Colour kHighlightColour = 0x0DA4;
+constexpr Colour kRankingHighlightColour = 0x0DA4;
 constexpr int kEffectPress = 21;
 constexpr int kEffectBack = 22;
-constexpr int kRowHeight = 24;
+constexpr int kRankingRowHeight = 24;
 constexpr int kBarX = 377;
 constexpr int kBarWidth = 336;
 constexpr int kLowestRowY = 492;
@@ -50,18 +50,19 @@ const char* regionCaption(std::uint32_t region) {
 }
 
 Rect rowRect(std::uint32_t row) {
-    return Rect{kRowArea.x, kRowArea.y + kRowHeight * static_cast<int>(row), kRowArea.w, kRowArea.h};
+    return Rect{kRowArea.x, kRowArea.y + kRankingRowHeight * static_cast<int>(row), kRowArea.w, kRowArea.h};
 }
 
 void drawRankingGrid(TextCanvas& canvas, int x, int y, int rows) {
     for (int k = 0; k <= rows + 1; ++k) {
-        canvas.drawLine(x, y + kRowHeight * k, x + 768, y + kRowHeight * k, 0xFFFF, kRasterCopy, kGridColour);
+        canvas.drawLine(x, y + kRankingRowHeight * k, x + 768, y + kRankingRowHeight * k, 0xFFFF, kRasterCopy,
+                        kGridColour);
     }
-    const int bottom = y + kRowHeight * (rows + 1);
+    const int bottom = y + kRankingRowHeight * (rows + 1);
     for (int column : {0, 48, 288, 528, 768}) {
         canvas.drawLine(x + column, y, x + column, bottom, 0xFFFF, kRasterCopy, kGridColour);
     }
-    canvas.drawLine(x + 360, y + kRowHeight, x + 360, bottom, 0xFFFF, kRasterCopy, kGridColour);
+    canvas.drawLine(x + 360, y + kRankingRowHeight, x + 360, bottom, 0xFFFF, kRasterCopy, kGridColour);
     drawShadowText(canvas, x + 8, y + 4, kHeaderColour, 0, "順位"_sj);
     drawShadowText(canvas, x + 56, y + 4, kHeaderColour, 0, "名前"_sj);
     drawShadowText(canvas, x + 296, y + 4, kHeaderColour, 0, "支配率"_sj);
@@ -86,7 +87,7 @@ Colour rgb(std::uint32_t green, std::uint32_t blue) {
 
 std::uint32_t rankingRowAt(Point p) {
     if (p.x < 64 || p.x > 305 || p.y < 136) return kNoRankingRow;
-    const std::uint32_t row = static_cast<std::uint32_t>((p.y - 136) / kRowHeight);
+    const std::uint32_t row = static_cast<std::uint32_t>((p.y - 136) / kRankingRowHeight);
     return row < kRankedFamilies ? row : kNoRankingRow;
 }
 
@@ -111,7 +112,7 @@ void BloodLineRankingWindow::openBloodLineRanking(BloodLineRankingData* data) {
     row_ = kNoRankingRow;
     cursorDepth_ = cursorMapCount();
     noNick_ = markNickFamilies();
-    placePopupRect(mainWindowHandle(), kWindowId, Rect{0, 0, 800, 512});
+    placePopupRect(mainWindowHandle(), kRankingWindowId, Rect{0, 0, 800, 512});
     close_ = new PushButton(kClosePaperId, 688, 8, 90, 30, 1282, 1283, -1, 1);
     back_ = new PushButton(kBackToPaperId, 688, 42, 90, 30, 1285, 1286, -1, 1);
     addChild(close_);
@@ -185,8 +186,8 @@ void BloodLineRankingWindow::paintOverview(BloodLineRegionRanking& ranking) {
     drawRankingGrid(*this, 16, 112, static_cast<int>(kRankedFamilies));
     for (std::uint32_t i = 0; i < kRankedFamilies; ++i) {
         const std::uint32_t root = ranking.rankRoot[i];
-        drawRankingRow(*this, 140 + kRowHeight * static_cast<int>(i), i, bloodLineName(root), ranking.rankShare[i],
-                       ranking.rankLeader[i], rankingTextColour(i), rankingBarColour(i));
+        drawRankingRow(*this, 140 + kRankingRowHeight * static_cast<int>(i), i, bloodLineName(root),
+                       ranking.rankShare[i], ranking.rankLeader[i], rankingTextColour(i), rankingBarColour(i));
     }
 }
 
@@ -194,7 +195,7 @@ void BloodLineRankingWindow::paintFamily(BloodLineRegionRanking& ranking) {
     std::array<std::uint8_t, kBloodLineCount> lines{};
     std::uint32_t count = familyLinesByShare(ranking, family_, lines);
     // The page shows the lines that fit above the paper's foot.
-    const auto fitting = static_cast<std::uint32_t>((kLowestRowY - 156) / kRowHeight);
+    const auto fitting = static_cast<std::uint32_t>((kLowestRowY - 156) / kRankingRowHeight);
     count = std::min(count, fitting);
     selectFont(kFontGothic32);
     setTextColour(kRasterTransparent, kFamilyTitleColour, 0);
@@ -204,8 +205,8 @@ void BloodLineRankingWindow::paintFamily(BloodLineRegionRanking& ranking) {
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint32_t line = lines[i];
         const Colour colour = familyRowColour(i);
-        drawRankingRow(*this, 156 + kRowHeight * static_cast<int>(i), i, bloodLineName(line), ranking.lineScore[line],
-                       ranking.lineTopStallion[line], colour, colour);
+        drawRankingRow(*this, 156 + kRankingRowHeight * static_cast<int>(i), i, bloodLineName(line),
+                       ranking.lineScore[line], ranking.lineTopStallion[line], colour, colour);
     }
     if (overview_ == nullptr) {
         overview_ = new CaptionButton(kOverviewId, 472, 88, 56, 22, "もどる"_sj);
@@ -251,10 +252,10 @@ void BloodLineRankingWindow::hoverAt(Point p) {
         const int y0 = r.y + inset;
         const int x1 = r.x + r.w - 1 - inset;
         const int y1 = r.y + r.h - 1 - inset;
-        drawLine(x0, y0, x1, y0, 0xFFFF, kRasterCopy, kHighlightColour);
-        drawLine(x0, y1, x1, y1, 0xFFFF, kRasterCopy, kHighlightColour);
-        drawLine(x0, y0, x0, y1, 0xFFFF, kRasterCopy, kHighlightColour);
-        drawLine(x1, y0, x1, y1, 0xFFFF, kRasterCopy, kHighlightColour);
+        drawLine(x0, y0, x1, y0, 0xFFFF, kRasterCopy, kRankingHighlightColour);
+        drawLine(x0, y1, x1, y1, 0xFFFF, kRasterCopy, kRankingHighlightColour);
+        drawLine(x0, y0, x0, y1, 0xFFFF, kRasterCopy, kRankingHighlightColour);
+        drawLine(x1, y0, x1, y1, 0xFFFF, kRasterCopy, kRankingHighlightColour);
     }
     endDraw(*this);
 }

@@ -41,13 +41,13 @@ namespace {
 constexpr std::uint32_t kFoalCardFlags = 1550;
 constexpr GroupPictureKey kFoalReportPicture = 74;
 
-plat::WindowHandle screen() { return mainWindowHandle(); }
+plat::WindowHandle breedingYearScreen() { return mainWindowHandle(); }
 // Questions and lists wait for the player; a run without a window keeps what he has.
-bool hasScreen() { return screen() != 0; }
-std::uint32_t farmManager() { return breederFaceId(kPlayerFarm); }
+bool hasBreedingYearScreen() { return breedingYearScreen() != 0; }
+std::uint32_t breedingYearManager() { return breederFaceId(kPlayerFarm); }
 
 template <class... Args>
-char* format(std::uint32_t message, const Args&... args) {
+char* breedingYearFormat(std::uint32_t message, const Args&... args) {
     static char text[512];
     formatString(text, sizeof text, messageText(message), args...);
     return text;
@@ -75,7 +75,7 @@ void announceFoalList(const std::vector<std::uint16_t>& list, std::uint32_t kind
         if (kind == 1) {
             printMessage(messageText(6006), 1, 1);
         } else {
-            printMessage(format(6007, farmRegionLongName(breederRegion(ponyBreeder(pony)))), 1, 1);
+            printMessage(breedingYearFormat(6007, farmRegionLongName(breederRegion(ponyBreeder(pony)))), 1, 1);
         }
     }
 }
@@ -90,7 +90,7 @@ void announceNewFoals(const FoalCrop& crop) {
         }
     }
     if (crop.ownFoals.empty()) {
-        showMessageOnce(currentSecretaryPortrait(), messageText(6000), screen());
+        showMessageOnce(currentSecretaryPortrait(), messageText(6000), breedingYearScreen());
         return;
     }
     std::uint16_t best = crop.ownFoals.front();
@@ -98,16 +98,16 @@ void announceNewFoals(const FoalCrop& crop) {
         if (ponyValue(pony) >= ponyValue(best)) best = pony;
     }
     FoalReportPanel panel;
-    panel.openPanel(0, 0, 800, 512, 1, 0, screen());
-    openMessageWindow(farmManager(), nullptr, screen());
-    printMessage(format(6001, static_cast<std::uint32_t>(crop.ownFoals.size())), 1, 1);
+    panel.openPanel(0, 0, 800, 512, 1, 0, breedingYearScreen());
+    openMessageWindow(breedingYearManager(), nullptr, breedingYearScreen());
+    printMessage(breedingYearFormat(6001, static_cast<std::uint32_t>(crop.ownFoals.size())), 1, 1);
     announceFoalList(crop.whiteOwn, 0);
     closeMessageWindow();
     // The lists read their ids up to the end mark.
     std::vector<std::uint16_t> listed = crop.ownFoals;
     listed.push_back(static_cast<std::uint16_t>(kNoPony));
     pickAndBrowseFoals(static_cast<std::uint32_t>(crop.ownFoals.size()), listed.data(), kFoalCardFlags);
-    openMessageWindow(currentSecretaryPortrait(), nullptr, screen());
+    openMessageWindow(currentSecretaryPortrait(), nullptr, breedingYearScreen());
     setMessageFoal(best, 0);
     printMessage(messageText(crop.ownFoals.size() == 1 ? 6003 : 6004), 1, 1);
     announceFoalList(crop.whiteDomestic, 1);
@@ -125,15 +125,15 @@ void reportStudFeeIncome(std::uint32_t sum) {
             setMessageBroodmare(mares.front(), 0);
             setMessageStallion(mareMatingSire(mares.front()), 0);
         }
-        text = format(6013, sum);
+        text = breedingYearFormat(6013, sum);
     }
-    showMessageOnce(farmManager(), text, screen());
+    showMessageOnce(breedingYearManager(), text, breedingYearScreen());
 }
 
 // The farm manager asks whether someone should mate the mares, and who: 0 the secretary, 1
 // the farm manager, -1 nobody.
 int askMatingPolicy() {
-    openMessageWindow(farmManager(), nullptr, screen());
+    openMessageWindow(breedingYearManager(), nullptr, breedingYearScreen());
     if (askInMessageWindow(messageText(6018), 1) == 0) {
         printMessage(messageText(6019), 1, 1);
         closeMessageWindow();
@@ -145,9 +145,10 @@ int askMatingPolicy() {
     static constexpr auto kManager = "牧場長にお任せ"_sj;
     const char* items[2] = {kSecretary.c_str(), kManager.c_str()};
     for (;;) {
-        const int item = askChoice(2, items, 1, screen(), 0, 10, 0);
+        const int item = askChoice(2, items, 1, breedingYearScreen(), 0, 10, 0);
         if (item < 0 || item > 1) return -1;
-        openMessageWindow(item == 0 ? currentSecretaryPortrait() : farmManager(), nullptr, screen());
+        openMessageWindow(item == 0 ? currentSecretaryPortrait() : breedingYearManager(), nullptr,
+                          breedingYearScreen());
         if (askInMessageWindow(messageText(item == 0 ? 33 : 34), 1) != 0) {
             printMessage(messageText(item == 0 ? 6021 : 6022), 1, 1);
             closeMessageWindow();
@@ -160,21 +161,21 @@ int askMatingPolicy() {
 void showPlayerMatingResults(const SettlementLists& lists) {
     const auto k = static_cast<std::uint32_t>(lists.player.size());
     if (k == 0) return;
-    if (hasScreen()) {
+    if (hasBreedingYearScreen()) {
         MatingResultsWindow window;
         window.showMatingResults(k, lists.player.data());
-        showMessageOnce(farmManager(), messageText(4012), screen());
-        if (window.isWindowOpen()) runModal(screen());
+        showMessageOnce(breedingYearManager(), messageText(4012), breedingYearScreen());
+        if (window.isWindowOpen()) runModal(breedingYearScreen());
         window.destroyMatingResultsWindow();
     }
     const std::uint32_t inFoal = lists.playerInFoal;
     const char* text = nullptr;
     if (k >= 2) {
-        text = inFoal == k ? messageText(4013) : inFoal == 0 ? messageText(4014) : format(4017, inFoal);
+        text = inFoal == k ? messageText(4013) : inFoal == 0 ? messageText(4014) : breedingYearFormat(4017, inFoal);
     } else {
         text = messageText(inFoal == 1 ? 4015 : 4016);
     }
-    showMessageOnce(farmManager(), text, screen());
+    showMessageOnce(breedingYearManager(), text, breedingYearScreen());
 }
 
 }  // namespace
@@ -182,9 +183,9 @@ void showPlayerMatingResults(const SettlementLists& lists) {
 void createFoals() {
     const FoalCrop crop = createFoalCrop();
     for (std::uint16_t pony : crop.whiteOwn) {
-        addChronicleEntry(format(10011, breederName(kPlayerFarm), sireName(ponySire(pony))));
+        addChronicleEntry(breedingYearFormat(10011, breederName(kPlayerFarm), sireName(ponySire(pony))));
     }
-    if (crop.firstOwnFoal) addChronicleEntry(format(10015, breederName(kPlayerFarm)));
+    if (crop.firstOwnFoal) addChronicleEntry(breedingYearFormat(10015, breederName(kPlayerFarm)));
     announceNewFoals(crop);
 }
 
@@ -200,7 +201,7 @@ void sellFoalsToComputerOwners() { sellFoalsToOwners(); }
 void runMatingPolicyEvent() {
     std::vector<std::uint16_t> open(kMareCount + 1);
     const std::uint32_t n = countOpenPlayerMares(open.data(), static_cast<std::uint32_t>(open.size()));
-    if (n > 0 && canAffordPolicy(n) && hasScreen()) {
+    if (n > 0 && canAffordPolicy(n) && hasBreedingYearScreen()) {
         const int policy = askMatingPolicy();
         if (policy >= 0) matePlayerMaresWithPolicy(static_cast<std::uint32_t>(policy));
     }

@@ -35,17 +35,17 @@ namespace {
 
 constexpr std::uint32_t kHeldLimit = kOfferHeldLimit;
 constexpr std::uint32_t kMostBought = kOfferMostBought;
-constexpr int kAuctionHelp = 528;
+constexpr int kOfferAuctionHelp = 528;
 constexpr std::uint32_t kOfferBackdrop = 108;
 // The card of an offered foal: close, previous, next, the trial time, choose and advice.
 constexpr std::uint32_t kOfferedFoalCardButtons = 0x510D;
 
-plat::WindowHandle screen() { return mainWindowHandle(); }
-std::uint32_t farmManager() { return breederFaceId(kPlayerFarm); }
-std::uint32_t secretary() { return currentSecretaryPortrait(); }
+plat::WindowHandle offerScreen() { return mainWindowHandle(); }
+std::uint32_t offerFarmManager() { return breederFaceId(kPlayerFarm); }
+std::uint32_t offerSecretary() { return currentSecretaryPortrait(); }
 
 template <class... Args>
-const char* format(std::uint32_t message, const Args&... args) {
+const char* offerFormat(std::uint32_t message, const Args&... args) {
     static char text[512];
     formatString(text, sizeof text, messageText(message), args...);
     return text;
@@ -84,8 +84,8 @@ void sellMarkedFoals(const std::vector<std::uint16_t>& foals) {
     }
     SaleResultWindow window;
     window.openSaleResults(foals.data(), prices.data(), static_cast<std::uint32_t>(foals.size()), total, 0);
-    showMessageOnce(farmManager(), messageText(7107), screen());
-    if (window.isWindowOpen()) runModal(screen());
+    showMessageOnce(offerFarmManager(), messageText(7107), offerScreen());
+    if (window.isWindowOpen()) runModal(offerScreen());
     window.closeSaleResults();
     addPlayerMoney(total);
 }
@@ -94,14 +94,14 @@ void sellMarkedFoals(const std::vector<std::uint16_t>& foals) {
 // number sold.
 bool releaseOwnTwoYearOlds(std::uint32_t& held) {
     std::vector<std::uint16_t> own = ownTwoYearOlds();
-    showMessageOnce(farmManager(), messageText(7112), screen());
+    showMessageOnce(offerFarmManager(), messageText(7112), offerScreen());
     PonyListRun window(own.data(), static_cast<std::uint32_t>(own.size()), kPonyColumnsAll, kPonyColumnName);
     std::uint16_t options = 0;
     for (;;) {
         const int k = window.run(options);
         options = kListRestore;
         if (k <= 0) {
-            openMessageWindow(farmManager(), nullptr, screen());
+            openMessageWindow(offerFarmManager(), nullptr, offerScreen());
             if (askInMessageWindow(messageText(7113), 1) != 0) {
                 if (held >= kHeldLimit) {
                     printMessage(messageText(7003), 1, 1);
@@ -114,7 +114,8 @@ bool releaseOwnTwoYearOlds(std::uint32_t& held) {
             closeMessageWindow();
             continue;
         }
-        if (askYesNoOnce(farmManager(), format(7114, static_cast<std::uint32_t>(k)), screen()) == 0) continue;
+        if (askYesNoOnce(offerFarmManager(), offerFormat(7114, static_cast<std::uint32_t>(k)), offerScreen()) == 0)
+            continue;
         const std::vector<std::uint16_t> marked = markedOf(own);
         sellMarkedFoals(marked);
         held -= std::min(held, static_cast<std::uint32_t>(marked.size()));
@@ -132,7 +133,7 @@ bool checkHeldTwoYearOlds(std::uint32_t& held) {
     }
     if (held < kHeldLimit) {
         const std::uint32_t free = kHeldLimit - held;
-        printMessage(format(7110, free, kMostBought - free), 1, 1);
+        printMessage(offerFormat(7110, free, kMostBought - free), 1, 1);
     } else {
         printMessage(messageText(7109), 1, 1);
     }
@@ -146,7 +147,7 @@ std::vector<std::uint16_t> chooseOfferedFoals(std::vector<std::uint16_t> foals, 
     orderMarkedFirst(foals, marks);
     std::fill(ListMarks, ListMarks + kListMaxRows, 0);
     std::copy(marks.begin(), marks.begin() + std::min<std::size_t>(marks.size(), kListMaxRows), ListMarks);
-    showMessageOnce(farmManager(), messageText(7124), screen());
+    showMessageOnce(offerFarmManager(), messageText(7124), offerScreen());
     PonyListRun window(foals.data(), static_cast<std::uint32_t>(foals.size()), kPonyColumnsOffer, kPonyColumnName);
     std::uint16_t options = kListKeepMarks | kListChooseOnPress;
     const std::uint32_t most = foalsThePlayerMayChoose(held);
@@ -159,7 +160,7 @@ std::vector<std::uint16_t> chooseOfferedFoals(std::vector<std::uint16_t> foals, 
             continue;
         }
         if (k <= 0) {
-            openMessageWindow(farmManager(), nullptr, screen());
+            openMessageWindow(offerFarmManager(), nullptr, offerScreen());
             if (askInMessageWindow(messageText(7065), 1) != 0) {
                 printMessage(messageText(7012), 1, 1);
                 closeMessageWindow();
@@ -168,14 +169,15 @@ std::vector<std::uint16_t> chooseOfferedFoals(std::vector<std::uint16_t> foals, 
             closeMessageWindow();
             continue;
         }
-        if (askYesNoOnce(farmManager(), format(7125, most, static_cast<std::uint32_t>(k)), screen()) != 0) {
+        if (askYesNoOnce(offerFarmManager(), offerFormat(7125, most, static_cast<std::uint32_t>(k)), offerScreen()) !=
+            0) {
             return markedOf(foals);
         }
     }
 }
 
 std::vector<std::uint16_t> presentOfferedFoals(const FoalOffer& offer, std::uint32_t held) {
-    openMessageWindow(farmManager(), nullptr, screen());
+    openMessageWindow(offerFarmManager(), nullptr, offerScreen());
     if (playerMoney() < 5000) {
         printMessage(messageText(7013), 1, 1);
         closeMessageWindow();
@@ -183,11 +185,11 @@ std::vector<std::uint16_t> presentOfferedFoals(const FoalOffer& offer, std::uint
     }
     setMessageTrainer(homeTrainer(), 0);
     setMessageFoal(offer.bestValue, 0);
-    sayWithFace(secretary(), messageText(7016), 1, 1);
+    sayWithFace(offerSecretary(), messageText(7016), 1, 1);
     sayWithFace(trainerFaceId(homeTrainer()), messageText(7017), 1, 1);
     if (isClubActive()) {
         setMessageFoal(offer.bestAbility, 0);
-        sayWithFace(secretary(), messageText(7018), 1, 1);
+        sayWithFace(offerSecretary(), messageText(7018), 1, 1);
         sayWithFace(ownerFaceId(kClubOwnerId), messageText(7019), 1, 1);
     }
     closeMessageWindow();
@@ -200,7 +202,8 @@ void buyChosenFoals(const std::vector<std::uint16_t>& chosen, std::uint32_t held
     for (std::size_t i = 0; i < chosen.size() && held < kHeldLimit; ++i) {
         const std::uint32_t foal = chosen[i];
         setMessageFoal(foal, 0);
-        showMessageOnce(farmManager(), format(7085, i == 0 ? "まずは"_sj.c_str() : "次は"_sj.c_str()), screen());
+        showMessageOnce(offerFarmManager(), offerFormat(7085, i == 0 ? "まずは"_sj.c_str() : "次は"_sj.c_str()),
+                        offerScreen());
         const std::uint32_t won =
             bidForSaleLot(foal, ponyPrice(foal), HorseSummaryWindow::kYoungHorse, drawFoalBidders, bidForOfferedFoal);
         if (won != 1) continue;
@@ -208,11 +211,11 @@ void buyChosenFoals(const std::vector<std::uint16_t>& chosen, std::uint32_t held
         ++bought;
         if (i + 1 >= chosen.size()) break;
         if (foalBuyingStops(held, bought)) {
-            showMessageOnce(farmManager(), messageText(7081), screen());
+            showMessageOnce(offerFarmManager(), messageText(7081), offerScreen());
             break;
         }
         if (playerMoney() < 1000) {
-            showMessageOnce(farmManager(), messageText(7083), screen());
+            showMessageOnce(offerFarmManager(), messageText(7083), offerScreen());
             break;
         }
     }
@@ -222,12 +225,12 @@ void buyChosenFoals(const std::vector<std::uint16_t>& chosen, std::uint32_t held
 
 void offerUnownedFoals() {
     const FoalOffer offer = pickOfferedFoals(listOfferCandidates());
-    if (screen() == 0 || offer.foals.empty()) {
+    if (offerScreen() == 0 || offer.foals.empty()) {
         giveOfferedFoalsAway(offer.foals);
         return;
     }
-    pushHelpContext(kAuctionHelp);
-    openMessageWindow(farmManager(), nullptr, screen());
+    pushHelpContext(kOfferAuctionHelp);
+    openMessageWindow(offerFarmManager(), nullptr, offerScreen());
     if (askInMessageWindow(messageText(7002), 1) == 0) {
         printMessage(messageText(7003), 1, 1);
         closeMessageWindow();
@@ -239,7 +242,7 @@ void offerUnownedFoals() {
     if (checkHeldTwoYearOlds(held)) buyChosenFoals(presentOfferedFoals(offer, held), held);
     closeMessageWindow();
     giveOfferedFoalsAway(offer.foals);
-    showMessageOnce(farmManager(), messageText(7108), screen());
+    showMessageOnce(offerFarmManager(), messageText(7108), offerScreen());
     repaintHomeAfterSale();
     popHelpContext();
 }

@@ -22,25 +22,25 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint16_t kWindowId = 2573;
-constexpr std::uint16_t kCloseId = 2736;
-constexpr int kRowHeight = 20;
+constexpr std::uint16_t kMatingResultsWindowId = 2573;
+constexpr std::uint16_t kMatingResultsCloseId = 2736;
+constexpr int kMatingRowHeight = 20;
 constexpr Colour kFrameFill = 0x4A4E;
-constexpr Colour kListFill = 0x4AAE;
-constexpr Colour kOutline = 0x0DA4;
-constexpr Colour kRowText = 0x7FFF;
+constexpr Colour kMatingResultsListFill = 0x4AAE;
+constexpr Colour kMatingResultsOutline = 0x0DA4;
+constexpr Colour kMatingResultsRowText = 0x7FFF;
 
 }  // namespace
 
 Point MatingResultsWindow::windowSize(std::uint32_t count) {
     const int rows = static_cast<int>(std::min(count, kVisibleRows));
-    return {count > kVisibleRows ? 576 : 560, rows * kRowHeight + 68};
+    return {count > kVisibleRows ? 576 : 560, rows * kMatingRowHeight + 68};
 }
 
 void MatingResultsWindow::showMatingResults(std::uint32_t count, const std::uint16_t* mares) {
     count_ = mares != nullptr ? count : 0;
     mares_ = mares;
-    close_ = std::make_unique<PushButton>(kCloseId, 496, 8, 56, 24, 1222, 1223, -1, 0);
+    close_ = std::make_unique<PushButton>(kMatingResultsCloseId, 496, 8, 56, 24, 1222, 1223, -1, 0);
     addChild(close_.get());
     lastFirst_ = 0;
     if (count_ > kVisibleRows) {
@@ -55,9 +55,9 @@ void MatingResultsWindow::showMatingResults(std::uint32_t count, const std::uint
         lastFirst_ = static_cast<std::int32_t>(kVisibleRows);  // the first paint always draws
     }
     const int rows = static_cast<int>(std::min(count_, kVisibleRows));
-    list_ = {8, 56, 544, rows * kRowHeight + 4};
+    list_ = {8, 56, 544, rows * kMatingRowHeight + 4};
     const Point size = windowSize(count_);
-    placePopup(mainWindowHandle(), kWindowId, 224, 32, size.x, size.y);
+    placePopup(mainWindowHandle(), kMatingResultsWindowId, 224, 32, size.x, size.y);
     beginDraw(*this);
     showPopup();
     endDraw(*this);
@@ -74,15 +74,15 @@ void MatingResultsWindow::destroyMatingResultsWindow() {
 void MatingResultsWindow::paintMatingResults() {
     const Point size = windowSize(count_);
     fillRect(0, 0, size.x, size.y, 0, kRasterCopy, kFrameFill);
-    fillRect(0, 0, size.x, size.y, 1, kRasterCopy, kOutline);
-    fillRect(1, 1, size.x - 2, size.y - 2, 1, kRasterCopy, kOutline);
+    fillRect(0, 0, size.x, size.y, 1, kRasterCopy, kMatingResultsOutline);
+    fillRect(1, 1, size.x - 2, size.y - 2, 1, kRasterCopy, kMatingResultsOutline);
     char title[64];
     formatString(title, "%y月の種付け結果"_sj.c_str(), currentMonth() + 1);
     const int width = static_cast<int>(std::strlen(title)) * 8;
-    drawShadowText(*this, (size.x - width) / 2, 8, kRowText, 0, title);
-    drawShadowText(*this, 76, 36, kRowText, 0, "繁殖牝馬"_sj.c_str());
-    drawShadowText(*this, 228, 36, kRowText, 0, "結果"_sj.c_str());
-    drawShadowText(*this, 332, 36, kRowText, 0, "種付け種牡馬"_sj.c_str());
+    drawShadowText(*this, (size.x - width) / 2, 8, kMatingResultsRowText, 0, title);
+    drawShadowText(*this, 76, 36, kMatingResultsRowText, 0, "繁殖牝馬"_sj.c_str());
+    drawShadowText(*this, 228, 36, kMatingResultsRowText, 0, "結果"_sj.c_str());
+    drawShadowText(*this, 332, 36, kMatingResultsRowText, 0, "種付け種牡馬"_sj.c_str());
     paintMatingResultRows(false);
 }
 
@@ -91,9 +91,9 @@ void MatingResultsWindow::paintMatingResultRows(bool force) {
     if (bar_ != nullptr && first == lastFirst_ && !force) return;
     lastFirst_ = first;
     beginDraw(*this);
-    fillRectIn(list_, 0, kRasterCopy, kListFill);
-    fillRectIn(list_, 1, kRasterCopy, kOutline);
-    setTextColour(kRasterTransparent, kRowText, 0);
+    fillRectIn(list_, 0, kRasterCopy, kMatingResultsListFill);
+    fillRectIn(list_, 1, kRasterCopy, kMatingResultsOutline);
+    setTextColour(kRasterTransparent, kMatingResultsRowText, 0);
     for (std::uint32_t i = 0; i < kVisibleRows && first + i < count_; ++i) {
         const std::uint32_t mare = mares_[first + i];
         const int y = 60 + 20 * static_cast<int>(i);
@@ -108,7 +108,7 @@ void MatingResultsWindow::paintMatingResultRows(bool force) {
 void MatingResultsWindow::onMatingResultsEvent(EventRecord& event) {
     if (event.type != kEventLeftButton) return;
     const std::uint32_t code = static_cast<std::uint32_t>(event.code) & 0xFFFF;
-    if (code == kCloseId) {
+    if (code == kMatingResultsCloseId) {
         requestModalExit();
         return;
     }

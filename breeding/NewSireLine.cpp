@@ -27,7 +27,7 @@ constexpr EventId kFlagNewLineExplained{kFlagRow, 3};
 constexpr std::uint32_t kCardFlagsFounder = 2;
 
 template <class... Args>
-char* format(std::uint32_t message, const Args&... args) {
+char* sireLineFormat(std::uint32_t message, const Args&... args) {
     static char text[512];
     formatString(text, sizeof text, messageText(message), args...);
     return text;
@@ -55,9 +55,9 @@ void announceSireLine(std::uint32_t founder, std::uint32_t line) {
     showMessageOnce(face, messageText(38030), screen);
 
     openMessageWindow(face, nullptr, screen);
-    printMessage(format(38031, bloodLineName(bloodLineRoot(line))), 1, 1);
-    printMessage(format(38032, bloodLineFlagA(line) != 0 ? "遺伝力の強い"_sj : "", strengthWord(line),
-                        distanceWord(line)),
+    printMessage(sireLineFormat(38031, bloodLineName(bloodLineRoot(line))), 1, 1);
+    printMessage(sireLineFormat(38032, bloodLineFlagA(line) != 0 ? "遺伝力の強い"_sj : "", strengthWord(line),
+                                distanceWord(line)),
                  1, 1);
     printMessage(messageText(38033), 1, 1);
     if (isEventDone(kFlagNewLineExplained) == 0) {
@@ -76,7 +76,7 @@ void checkNewSireLine() {
     const std::uint32_t line = foundSireLine(founder);
     if (!isValidBloodLine(line)) return;
     announceSireLine(founder, line);
-    addChronicleEntry(format(10017, bloodLineName(line)));
+    addChronicleEntry(sireLineFormat(10017, bloodLineName(line)));
 }
 
 }  // namespace qv

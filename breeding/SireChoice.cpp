@@ -37,13 +37,13 @@ constexpr EventId kFlagMatingTripInvited{kFlagRow, 8};
 // The farm manager's own word on the mating in place of his recommendation, when it runs.
 constexpr EventId kMatingChoiceEvent{kSingleEvents, 2};
 
-plat::WindowHandle screen() { return mainWindowHandle(); }
-bool hasScreen() { return screen() != 0; }
-std::uint32_t farmManager() { return breederFaceId(kPlayerFarm); }
-void managerSays(std::uint32_t message) { showMessageOnce(farmManager(), messageText(message), screen()); }
+plat::WindowHandle choiceScreen() { return mainWindowHandle(); }
+bool hasChoiceScreen() { return choiceScreen() != 0; }
+std::uint32_t choiceFarmManager() { return breederFaceId(kPlayerFarm); }
+void managerSays(std::uint32_t message) { showMessageOnce(choiceFarmManager(), messageText(message), choiceScreen()); }
 
 template <class... Args>
-const char* format(std::uint32_t message, const Args&... args) {
+const char* choiceFormat(std::uint32_t message, const Args&... args) {
     static char text[512];
     formatString(text, sizeof text, messageText(message), args...);
     return text;
@@ -124,7 +124,7 @@ bool adviseMating(std::uint32_t mare, std::uint32_t sire) {
     formatString(text, sizeof text, "%s\n", messageText(texts.judgement));
     const std::size_t used = std::char_traits<char>::length(text);
     formatString(text + used, sizeof text - used, "%s", messageText(texts.aptitude));
-    openMessageWindow(farmManager(), nullptr, screen());
+    openMessageWindow(choiceFarmManager(), nullptr, choiceScreen());
     printMessage(text, 1, 1);
     const bool yes = askInMessageWindow(messageText(35053), 1) != 0;
     closeMessageWindow();
@@ -182,7 +182,7 @@ bool pickMareForMating(MatingDialogue& d) {
             formatString(line, sizeof line, "mating mare %u sire %u", mare, sire);
             plat::backend().log(line);
         }
-        waitInputOrTenths(3, screen());
+        waitInputOrTenths(3, choiceScreen());
         drawStatusHeader();
         return true;
     }
@@ -191,7 +191,7 @@ bool pickMareForMating(MatingDialogue& d) {
 }  // namespace
 
 void chooseSireForMare(std::uint32_t mode, std::uint32_t farm) {
-    if (!hasScreen()) return;
+    if (!hasChoiceScreen()) return;
     MatingDialogue d;
     d.mode = mode == kMatingTrip ? kMatingTrip : kMatingAtHome;
     if (d.mode == kMatingTrip) {
@@ -213,7 +213,7 @@ void chooseSireForMare(std::uint32_t mode, std::uint32_t farm) {
         }
         if (pickMareForMating(d)) continue;
         if (d.mode == kMatingAtHome) return;
-        if (askYesNoOnce(currentSecretaryPortrait(), messageText(38046), screen()) != 0) return;
+        if (askYesNoOnce(currentSecretaryPortrait(), messageText(38046), choiceScreen()) != 0) return;
     }
 }
 
@@ -225,9 +225,9 @@ bool askMatingTrip(std::uint32_t farm) {
     const std::uint32_t k = isEventDone(kFlagMatingTripInvited) != 0 ? 3 : 0;
     setEventDone(kFlagMatingTripInvited, 1);
     setMessageBreeder(farm, 0);
-    openMessageWindow(currentSecretaryPortrait(), nullptr, screen());
+    openMessageWindow(currentSecretaryPortrait(), nullptr, choiceScreen());
     printMessage(messageText(38035 + k), 1, 1);
-    printMessage(format(38036 + k, breederRegionName(farm)), 1, 1);
+    printMessage(choiceFormat(38036 + k, breederRegionName(farm)), 1, 1);
     const bool yes = askInMessageWindow(messageText(38037 + k), 1) != 0;
     if (!yes) printMessage(messageText(38041), 1, 1);
     closeMessageWindow();
@@ -238,15 +238,15 @@ void runMatingTrip(std::uint32_t farm) {
     FarmVisitWindow* window = constructFarmVisitWindow();
     setMessageBreeder(kPlayerFarm, 0);
     const char* journey = breederRegion(farm) == 8 ? "渡米"_sj.c_str() : "渡欧"_sj.c_str();
-    showMessageOnce(currentSecretaryPortrait(), format(38042, journey), screen());
+    showMessageOnce(currentSecretaryPortrait(), choiceFormat(38042, journey), choiceScreen());
     closeHomeScreen(0);
     openFarmVisit(*window, farm);
-    openMessageWindow(breederFaceId(farm), nullptr, screen());
+    openMessageWindow(breederFaceId(farm), nullptr, choiceScreen());
     printMessage(messageText(38043), 1, 1);
     sayWithFace(currentSecretaryPortrait(), messageText(38044), 1, 1);
     closeMessageWindow();
     chooseSireForMare(kMatingTrip, farm);
-    showMessageOnce(currentSecretaryPortrait(), messageText(38045), screen());
+    showMessageOnce(currentSecretaryPortrait(), messageText(38045), choiceScreen());
     closeFarmVisit(*window);
     openHomeScreen(3);
     destroyFarmVisitWindow(window);
@@ -255,7 +255,7 @@ void runMatingTrip(std::uint32_t farm) {
 }  // namespace
 
 void offerMatingTrip() {
-    if (!hasScreen()) return;
+    if (!hasChoiceScreen()) return;
     std::vector<std::uint16_t> open(kMareCount + 1);
     const std::uint32_t n = countOpenPlayerMares(open.data(), static_cast<std::uint32_t>(open.size()));
     if (n == 0) {

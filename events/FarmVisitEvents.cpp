@@ -49,7 +49,7 @@ constexpr std::uint32_t kHokkaidoRegion = 1;
 constexpr EventId kFlagFirstFriendMetThisWeek{kFlagRow, 0};
 constexpr FindFlags kJapanOnly = kJapaneseFarms | kKeepBestPick;
 
-std::uint32_t visitedFarm() { return eventFarmSubject(); }
+std::uint32_t visitedEventFarm() { return eventFarmSubject(); }
 bool isSecondFriendsFarm(std::uint32_t farm) { return farm >= 2 && farm <= 4; }
 bool isHokkaidoFarmOfAnother(std::uint32_t farm) {
     return !isPlayerFarm(farm) && breederRegion(farm) == kHokkaidoRegion;
@@ -109,17 +109,18 @@ constexpr std::array<FinderFilter, 5> kMareRules = {quickMare, soundMare, speedM
 // --- Conditions --------------------------------------------------------------------------------
 
 int isFirstFriendMeetingDue() {
-    return friendStage(kFirstFriend) == 0 && friendStage(kThirdFriend) >= 2 && isHokkaidoFarmOfAnother(visitedFarm())
+    return friendStage(kFirstFriend) == 0 && friendStage(kThirdFriend) >= 2 &&
+                   isHokkaidoFarmOfAnother(visitedEventFarm())
                ? 1
                : 0;
 }
 int isFirstFriendStoryDue() {
     if (friendStage(kFirstFriend) != 1 || isMetThisWeek()) return 0;
     std::vector<std::uint16_t> ponies(kPonyCount + 1);
-    return findFarmPoniesByFlags(0, visitedFarm(), ponies.data()) != 0 ? 1 : 0;
+    return findFarmPoniesByFlags(0, visitedEventFarm(), ponies.data()) != 0 ? 1 : 0;
 }
 int isManagerTalkDue() {
-    return isHokkaidoFarmOfAnother(visitedFarm()) && friendStage(kFirstFriend) == 1 && !isMetThisWeek() ? 1 : 0;
+    return isHokkaidoFarmOfAnother(visitedEventFarm()) && friendStage(kFirstFriend) == 1 && !isMetThisWeek() ? 1 : 0;
 }
 bool setTipFoal() {
     const std::uint32_t p = pickFreeFoal();
@@ -128,7 +129,7 @@ bool setTipFoal() {
     return true;
 }
 int isFirstFriendTipDue() {
-    const std::uint32_t farm = visitedFarm();
+    const std::uint32_t farm = visitedEventFarm();
     const std::uint32_t month = currentMonth();
     if (breederKind(farm) > 1 || friendStage(kFirstFriend) < 3 || clubOwnerFriend() == kFirstFriend || month < 3 ||
         month > 6 || breederRegion(farm) != kHokkaidoRegion) {
@@ -137,11 +138,13 @@ int isFirstFriendTipDue() {
     return setTipFoal() ? 1 : 0;
 }
 int isSecondFriendMeetingDue() {
-    return friendStage(kSecondFriend) == 0 && friendStage(kFourthFriend) >= 2 && isSecondFriendsFarm(visitedFarm()) ? 1
-                                                                                                                    : 0;
+    return friendStage(kSecondFriend) == 0 && friendStage(kFourthFriend) >= 2 && isSecondFriendsFarm(visitedEventFarm())
+               ? 1
+               : 0;
 }
 bool isSecondFriendAtHome() {
-    return friendStage(kSecondFriend) >= 3 && clubOwnerFriend() != kSecondFriend && isSecondFriendsFarm(visitedFarm());
+    return friendStage(kSecondFriend) >= 3 && clubOwnerFriend() != kSecondFriend &&
+           isSecondFriendsFarm(visitedEventFarm());
 }
 int isSecondFriendTipDue() {
     const std::uint32_t month = currentMonth();
@@ -151,7 +154,7 @@ int isSecondFriendTipDue() {
 int isMareRecommendationDue() {
     if (!isSecondFriendAtHome() || currentMonth() != 3) return 0;
     std::vector<std::uint16_t> mares(kMareCount + 1);
-    return findFarmMares(0, visitedFarm(), isValuableYoungMare, mares.data()) >= 5 ? 1 : 0;
+    return findFarmMares(0, visitedEventFarm(), isValuableYoungMare, mares.data()) >= 5 ? 1 : 0;
 }
 
 // --- Actions -----------------------------------------------------------------------------------
@@ -181,7 +184,7 @@ int meetFirstFriend() {
 }
 
 int tellFirstFriendStory() {
-    const std::uint32_t farm = visitedFarm();
+    const std::uint32_t farm = visitedEventFarm();
     std::vector<std::uint16_t> mares(kMareCount + 1);
     const std::uint32_t count = findFarmMares(0, farm, isMareOfFifteenOrLess, mares.data());
     if (count == 0) return 0;
@@ -228,7 +231,7 @@ int talkWithManager() {
         printed(40020);
     } else {
         printed(40021);
-        says(breederFaceId(visitedFarm()), 40022);
+        says(breederFaceId(visitedEventFarm()), 40022);
         says(secretaryFace(), 40023);
     }
     closeMessageWindow();
@@ -247,7 +250,7 @@ int meetSecondFriend() {
     const std::uint32_t s = secretaryFace();
     const std::uint32_t f1 = friendFaceId(kSecondFriend);
     const std::uint32_t f2 = friendFaceId(kThirdFriend);
-    const std::uint32_t manager = breederFaceId(visitedFarm());
+    const std::uint32_t manager = breederFaceId(visitedEventFarm());
     const SceneMusic music;
     openMessageWindow(s, nullptr, sceneWindow());
     printed(asksInWindow(41000) ? 41001 : 41002);
@@ -288,7 +291,7 @@ int recommendMare() {
     says(f1, 38051);
     closeMessageWindow();
     std::uint32_t mare = kNoMare;
-    std::uint32_t rule = pickRecommendedMare(visitedFarm(), &mare);
+    std::uint32_t rule = pickRecommendedMare(visitedEventFarm(), &mare);
     std::uint32_t sire = kNoSire;
     if (rule == 4) {
         sire = bestNickSire(mare);
@@ -398,7 +401,7 @@ void playFriendFoalTip(std::uint32_t f) {
     const std::uint32_t home = ponyFarm(pony);
     setMessageFoal(pony, 0);
     setMessageBreeder(home, 0);
-    printed(home == visitedFarm() ? 40058 : 40062);
+    printed(home == visitedEventFarm() ? 40058 : 40062);
     printed(40066);
     closeMessageWindow();
 }

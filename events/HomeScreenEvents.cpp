@@ -26,8 +26,8 @@ namespace qv {
 
 namespace {
 
-constexpr std::uint32_t kFirstFriend = 0;
-constexpr std::uint32_t kSecondFriend = 1;
+constexpr std::uint32_t kHomeEventFirstFriend = 0;
+constexpr std::uint32_t kHomeEventSecondFriend = 1;
 constexpr EventId kFlagSecondFriendVisitedThisWeek{kFlagRow, 21};
 
 std::uint32_t abilityFloor = 0;
@@ -58,20 +58,21 @@ bool pickVisitFoal() {
 bool isFoalVisitMonth() { return currentMonth() >= 7 && currentMonth() <= 11; }
 
 int isFirstFriendFoalVisitDue() {
-    return isFoalVisitMonth() && currentWeek() == 3 && clubOwnerFriend() != kFirstFriend &&
-                   friendStage(kFirstFriend) >= 3 && friendStage(kSecondFriend) != 2 && pickVisitFoal()
+    return isFoalVisitMonth() && currentWeek() == 3 && clubOwnerFriend() != kHomeEventFirstFriend &&
+                   friendStage(kHomeEventFirstFriend) >= 3 && friendStage(kHomeEventSecondFriend) != 2 &&
+                   pickVisitFoal()
                ? 1
                : 0;
 }
 int isSecondFriendFoalVisitDue() {
-    return isFoalVisitMonth() && currentWeek() == 2 && clubOwnerFriend() != kSecondFriend &&
-                   friendStage(kSecondFriend) >= 3 && pickVisitFoal()
+    return isFoalVisitMonth() && currentWeek() == 2 && clubOwnerFriend() != kHomeEventSecondFriend &&
+                   friendStage(kHomeEventSecondFriend) >= 3 && pickVisitFoal()
                ? 1
                : 0;
 }
 int isPromisingFoalSceneDue() {
-    if (friendStage(kSecondFriend) != 2 || clubOwnerFriend() == kSecondFriend || friendStage(kFirstFriend) < 3 ||
-        isEventDone(kFlagSecondFriendVisitedThisWeek) != 0) {
+    if (friendStage(kHomeEventSecondFriend) != 2 || clubOwnerFriend() == kHomeEventSecondFriend ||
+        friendStage(kHomeEventFirstFriend) < 3 || isEventDone(kFlagSecondFriendVisitedThisWeek) != 0) {
         return 0;
     }
     const std::uint32_t pony = pickFarmFoal(kJapaneseFarms, 65);
@@ -87,11 +88,11 @@ int foalVisit() {
 }
 
 int promisingFoalScene() {
-    setFriendStage(kSecondFriend, 3);
+    setFriendStage(kHomeEventSecondFriend, 3);
     if (!canShowScenes()) return 1;
     const std::uint32_t s = secretaryFace();
-    const std::uint32_t f0 = friendFaceId(kFirstFriend);
-    const std::uint32_t f1 = friendFaceId(kSecondFriend);
+    const std::uint32_t f0 = friendFaceId(kHomeEventFirstFriend);
+    const std::uint32_t f1 = friendFaceId(kHomeEventSecondFriend);
     const std::uint32_t manager = breederFaceId(kPlayerFarm);
     const std::uint32_t pony = eventPonyParam(0);
     const SceneMusic music;
@@ -139,7 +140,7 @@ void friendFoalVisit(std::uint32_t f) {
     const std::uint32_t face = friendFaceId(f);
     setMessageFriend(f, 0);
     const SceneMusic music;
-    PicturePanel panel(f == kFirstFriend ? 77 : 76);
+    PicturePanel panel(f == kHomeEventFirstFriend ? 77 : 76);
     if (chancePercent(60)) {
         opensWith(face, 40049);
         says(s, 40050);
@@ -170,8 +171,8 @@ void friendFoalVisit(std::uint32_t f) {
 EventRowHandlers homeScreenRow() {
     static constexpr std::array<EventHandler, 3> conditions = {isFirstFriendFoalVisitDue, isSecondFriendFoalVisitDue,
                                                                isPromisingFoalSceneDue};
-    static constexpr std::array<EventHandler, 3> actions = {foalVisit<kFirstFriend>, foalVisit<kSecondFriend>,
-                                                            promisingFoalScene};
+    static constexpr std::array<EventHandler, 3> actions = {foalVisit<kHomeEventFirstFriend>,
+                                                            foalVisit<kHomeEventSecondFriend>, promisingFoalScene};
     return {conditions.data(), actions.data(), static_cast<std::uint32_t>(conditions.size())};
 }
 

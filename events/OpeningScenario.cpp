@@ -86,15 +86,15 @@ void sayOnce(std::uint32_t face, const char* text) { showMessageOnce(face, text,
 
 // Every scene plays the opening's music and gives back what was playing; the headless runs
 // wait for a scene by its line in the log.
-class SceneMusic {
+class OpeningSceneMusic {
 public:
-    explicit SceneMusic(const char* scene) : previous_(currentMusic()) {
+    explicit OpeningSceneMusic(const char* scene) : previous_(currentMusic()) {
         if (plat::hasBackend()) plat::backend().log(std::string("opening scene ") + scene);
         playMusic(kOpeningMusic);
     }
-    ~SceneMusic() { playMusic(previous_); }
-    SceneMusic(const SceneMusic&) = delete;
-    SceneMusic& operator=(const SceneMusic&) = delete;
+    ~OpeningSceneMusic() { playMusic(previous_); }
+    OpeningSceneMusic(const OpeningSceneMusic&) = delete;
+    OpeningSceneMusic& operator=(const OpeningSceneMusic&) = delete;
 
 private:
     MusicNumber previous_;
@@ -384,7 +384,7 @@ void chooseFirstBroodmare(std::uint32_t farm) {
 }
 
 void talk(const char* scene, std::initializer_list<std::uint32_t> messages) {
-    SceneMusic music(scene);
+    OpeningSceneMusic music(scene);
     openMessageWindow(secretary(), nullptr, screen());
     for (std::uint32_t m : messages) print(m);
     closeMessageWindow();
@@ -400,7 +400,7 @@ std::uint32_t firstStableHorse() {
 // --- The scenes ---------------------------------------------------------------------------------
 
 void openingGreeting() {
-    SceneMusic music("openingGreeting");
+    OpeningSceneMusic music("openingGreeting");
     FarmVisitWindow* visit = constructFarmVisitWindow();
     openMessageWindow(secretary(), format(1070, openingAddressForm()), screen());
     waitForClick(screen());
@@ -428,7 +428,7 @@ void openingGreeting() {
 }
 
 void giveFirstHorse() {
-    SceneMusic music("giveFirstHorse");
+    OpeningSceneMusic music("giveFirstHorse");
     const std::uint32_t owner = openingPartnerOwner();
     const std::uint32_t farm = openingPartnerFarm();
     if (!pickCandidateParents()) return;
@@ -459,7 +459,7 @@ void giveFirstHorse() {
 }
 
 void introduceHomeTrainer() {
-    SceneMusic music("introduceHomeTrainer");
+    OpeningSceneMusic music("introduceHomeTrainer");
     TrainerVisitWindow* visit = constructTrainerVisitWindow();
     const std::uint32_t trainer = homeTrainer();
     const std::uint32_t horse = firstStableHorse();
@@ -494,7 +494,7 @@ void introduceHomeTrainer() {
 }
 
 void introduceJockeys() {
-    SceneMusic music("introduceJockeys");
+    OpeningSceneMusic music("introduceJockeys");
     const std::uint32_t trainer = homeTrainer();
     const std::uint32_t stableJockey = trainerStableJockey(trainer);
     const std::uint32_t owner = openingPartnerOwner();
@@ -535,7 +535,7 @@ void introduceJockeys() {
 }
 
 void namePlayerFarm() {
-    SceneMusic music("namePlayerFarm");
+    OpeningSceneMusic music("namePlayerFarm");
     const std::uint32_t farm = openingPartnerFarm();
     setMessageBreeder(farm, 0);
     setMessageTrainer(homeTrainer(), 0);
@@ -561,7 +561,7 @@ void namePlayerFarm() {
 }
 
 void visitPartnerFarm() {
-    SceneMusic music("visitPartnerFarm");
+    OpeningSceneMusic music("visitPartnerFarm");
     const std::uint32_t farm = openingPartnerFarm();
     setMessageBreeder(farm, 0);
     sayOnce(secretary(), messageText(1172));
@@ -579,7 +579,7 @@ void visitPartnerFarm() {
 }
 
 void giveFirstBroodmare() {
-    SceneMusic music("giveFirstBroodmare");
+    OpeningSceneMusic music("giveFirstBroodmare");
     const std::uint32_t farm = openingPartnerFarm();
     setMessageBreeder(farm, 0);
     sayOnce(secretary(), messageText(1177));

@@ -37,8 +37,8 @@ namespace {
 
 constexpr std::uint32_t kFriendZero = 0;
 constexpr std::uint32_t kFriendOne = 1;
-constexpr std::uint32_t kFriendTwo = 2;
-constexpr std::uint32_t kFriendThree = 3;
+constexpr std::uint32_t kRaceDayFriendTwo = 2;
+constexpr std::uint32_t kRaceDayFriendThree = 3;
 constexpr std::uint32_t kNamedRaceTrack = 4;
 constexpr FindFlags kHomeRegionOwners = 0xC0C00000u;
 constexpr std::uint32_t kOwnerListSize = kOwnerCount + 1;
@@ -68,8 +68,8 @@ bool notePlayerRunner() {
 
 int twoFriendTalkDue() {
     if (!raceIs(890) || raceCardTrack() != kNamedRaceTrack) return 0;
-    if (friendStage(kFriendZero) < 2 || friendStage(kFriendTwo) < 2) return 0;
-    if (clubOwnerFriend() == kFriendZero || clubOwnerFriend() == kFriendTwo) return 0;
+    if (friendStage(kFriendZero) < 2 || friendStage(kRaceDayFriendTwo) < 2) return 0;
+    if (clubOwnerFriend() == kFriendZero || clubOwnerFriend() == kRaceDayFriendTwo) return 0;
     return notePlayerRunner() ? 1 : 0;
 }
 int friendZeroTalkDue() {
@@ -77,7 +77,8 @@ int friendZeroTalkDue() {
     return notePlayerRunner() ? 1 : 0;
 }
 int friendTwoTalkDue() {
-    if (!raceAtOwnTrack(761, 1184) || clubOwnerFriend() == kFriendTwo || friendStage(kFriendTwo) < 2) return 0;
+    if (!raceAtOwnTrack(761, 1184) || clubOwnerFriend() == kRaceDayFriendTwo || friendStage(kRaceDayFriendTwo) < 2)
+        return 0;
     return notePlayerRunner() ? 1 : 0;
 }
 int groupTalkDue() {
@@ -94,7 +95,7 @@ void sayPlayerRank(RaceDayTalk& talk) { talk.sayNumber(secretaryFace(), 40027, r
 
 int playTwoFriendTalk() {
     const std::uint32_t f0 = friendFace(kFriendZero);
-    const std::uint32_t f2 = friendFace(kFriendTwo);
+    const std::uint32_t f2 = friendFace(kRaceDayFriendTwo);
     setMessageHorse(popularRunnerHorse(runnerParam[0]), 0);
     {
         RaceDayTalk talk(kConversationMusic);
@@ -103,7 +104,7 @@ int playTwoFriendTalk() {
         talk.play({{f2, 40028}, {f0, 40032}, {f2, 40033}, {f0, 40034}});
     }
     setFriendStage(kFriendZero, 3);
-    setFriendStage(kFriendTwo, 3);
+    setFriendStage(kRaceDayFriendTwo, 3);
     return 1;
 }
 
@@ -130,7 +131,7 @@ int playGroupRaceTalk() {
     const std::uint32_t horse = popularRunnerHorse(runnerParam[0]);
     const std::uint32_t club = runnerParam[1] == kNoRunnerPosition ? kNoHorse : popularRunnerHorse(runnerParam[1]);
     RaceDayTalk talk(kConversationMusic);
-    talk.openText(friendFace(kFriendTwo), nullptr);
+    talk.openText(friendFace(kRaceDayFriendTwo), nullptr);
     talk.print(40083);
     talk.say(secretaryFace(), 40084);
     const char* phrase = raceConditionPhrase(raceCardGoing(), trackWeather(raceCardTrack(), raceCardDay() + 1));
@@ -147,7 +148,8 @@ int playGroupRaceTalk() {
         }
     }
     sayPlayerRank(talk);
-    talk.play({{friendFace(kFriendTwo), 40028}, {friendFace(kFriendZero), 40032}, {friendFace(kFriendOne), 40089}});
+    talk.play(
+        {{friendFace(kRaceDayFriendTwo), 40028}, {friendFace(kFriendZero), 40032}, {friendFace(kFriendOne), 40089}});
     return 1;
 }
 
@@ -161,7 +163,7 @@ bool isEarlyInFirstYear() { return currentYear() == 0 && currentMonth() * 4 + cu
 
 int firstMeetingDue() {
     noteWinner();
-    return isPlayersHorse(winnerParam) && friendStage(kFriendTwo) == 0 && !isEarlyInFirstYear() ? 1 : 0;
+    return isPlayersHorse(winnerParam) && friendStage(kRaceDayFriendTwo) == 0 && !isEarlyInFirstYear() ? 1 : 0;
 }
 int afterTwoFriendTalkDue() { return isEventDone(kBeforeHomeRaceEvents, 0) != 0 && raceIs(890) && noteWinner(); }
 int afterFriendZeroTalkDue() {
@@ -199,14 +201,14 @@ int centralG1SetDue() {
 int wagerDue() { return rivalPledgeFlag() != 0 ? 1 : 0; }
 
 int meetFriendTwo() {
-    const std::uint32_t f2 = friendFace(kFriendTwo);
+    const std::uint32_t f2 = friendFace(kRaceDayFriendTwo);
     const std::uint32_t s = secretaryFace();
     setMessageHorse(winnerParam, 0);
     {
         RaceDayTalk talk(kConversationMusic);
         talk.play({{f2, 42000}, {s, 42001}, {f2, 42002}, {s, 42003}, {f2, 42004}, {kPrinted, 42005}, {s, 42006}});
     }
-    setFriendStage(kFriendTwo, 1);
+    setFriendStage(kRaceDayFriendTwo, 1);
     return 1;
 }
 
@@ -220,7 +222,7 @@ std::int32_t musicOf(RaceOutcome outcome) { return outcome == RaceOutcome::kOthe
 
 int afterTwoFriendTalk() {
     const std::uint32_t f0 = friendFace(kFriendZero);
-    const std::uint32_t f2 = friendFace(kFriendTwo);
+    const std::uint32_t f2 = friendFace(kRaceDayFriendTwo);
     const RaceOutcome outcome = outcomeOf(winnerParam);
     setMessageHorse(winnerParam, 0);
     RaceDayTalk talk(musicOf(outcome));
@@ -254,7 +256,7 @@ int afterFriendZeroTalk() {
 }
 
 int afterFriendTwoTalk() {
-    const std::uint32_t f2 = friendFace(kFriendTwo);
+    const std::uint32_t f2 = friendFace(kRaceDayFriendTwo);
     const RaceOutcome outcome = outcomeOf(winnerParam);
     setMessageHorse(winnerParam, 0);
     RaceDayTalk talk(musicOf(outcome));
@@ -290,7 +292,7 @@ int afterGroupTalk() {
     setMessageHorse(winnerParam, 0);
     RaceDayTalk talk(bredAtHome ? kConversationMusic : musicOf(outcome));
     if (outcome == RaceOutcome::kPlayer) {
-        talk.play({{friendFace(kFriendTwo), 40092},
+        talk.play({{friendFace(kRaceDayFriendTwo), 40092},
                    {s, 40093},
                    {friendFace(kFriendZero), 40094},
                    {friendFace(kFriendOne), 40095}});
@@ -307,7 +309,7 @@ int afterGroupTalk() {
     } else if (bredAtHome) {
         talk.play({{s, 40102}, {ownerFaceId(horseOwner(winnerParam)), 40103}, {s, 40104}});
     } else {
-        talk.open(friendFace(kFriendTwo), 40105);
+        talk.open(friendFace(kRaceDayFriendTwo), 40105);
         setMessageHorse(playersBest, 0);
         talk.sayNumber(friendFace(kFriendOne), 40106, a + 1);
         talk.say(friendFace(kFriendZero), 40107);
@@ -387,7 +389,7 @@ int celebrateCentralG1Set() {
 constexpr std::array<EventHandler, 4> kBeforeHomeRaceConditions = {
     twoFriendTalkDue, friendZeroTalkDue, friendTwoTalkDue, groupTalkDue};
 constexpr std::array<EventHandler, 4> kBeforeHomeRaceActions = {
-    playTwoFriendTalk, playFriendTalk<kFriendZero>, playFriendTalk<kFriendTwo>, playGroupRaceTalk};
+    playTwoFriendTalk, playFriendTalk<kFriendZero>, playFriendTalk<kRaceDayFriendTwo>, playGroupRaceTalk};
 
 constexpr std::array<EventHandler, 11> kAfterHomeRaceConditions = {
     firstMeetingDue,   afterTwoFriendTalkDue, afterFriendZeroTalkDue, afterFriendTwoTalkDue,

@@ -38,8 +38,8 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint32_t kThirdFriend = 2;
-constexpr std::uint32_t kFourthFriend = 3;
+constexpr std::uint32_t kSingleThirdFriend = 2;
+constexpr std::uint32_t kSingleFourthFriend = 3;
 constexpr std::uint32_t kFriendPicture = 78;
 constexpr FindFlags kMetFriends = 1u << 29;
 constexpr FindFlags kHomeOwners = 0xC0000000u;
@@ -48,9 +48,9 @@ constexpr std::uint32_t kGreatRaceOfTokyo = 905;
 
 int always1() { return 1; }
 
-std::uint32_t winner() { return resultHorseAtPlace(0); }
-bool playerWon() {
-    const std::uint32_t w = winner();
+std::uint32_t singleWinner() { return resultHorseAtPlace(0); }
+bool singlePlayerWon() {
+    const std::uint32_t w = singleWinner();
     return isValidHorseId(w) && isPlayersHorse(w);
 }
 bool isG1Now() { return isG1Race(currentRaceId()); }
@@ -284,8 +284,8 @@ int sayNobodyToMeet() {
 
 bool passesFourthFriendRaceTest() {
     if (chancePercent(50) == 0 || isWeek(5, 2)) return false;
-    if (friendStage(kFourthFriend) != 3 || clubOwnerFriend() == kFourthFriend) return false;
-    return isG1Now() && isAtTokyoOrNakayama(raceTrackId(currentRaceId())) && playerWon();
+    if (friendStage(kSingleFourthFriend) != 3 || clubOwnerFriend() == kSingleFourthFriend) return false;
+    return isG1Now() && isAtTokyoOrNakayama(raceTrackId(currentRaceId())) && singlePlayerWon();
 }
 
 std::uint32_t fameLow = 0, fameHigh = 0;
@@ -304,13 +304,17 @@ std::uint32_t ownerOfSimilarFame() {
 }
 
 int isFourthFriendMeetingDue() {
-    setEventStateWord(winner(), 0);
-    return playerWon() && isG1Now() && friendStage(kFourthFriend) == 0 && friendStage(kThirdFriend) != 0 ? 1 : 0;
+    setEventStateWord(singleWinner(), 0);
+    return singlePlayerWon() && isG1Now() && friendStage(kSingleFourthFriend) == 0 &&
+                   friendStage(kSingleThirdFriend) != 0
+               ? 1
+               : 0;
 }
 int isQuizDue() {
-    if (friendStage(kFourthFriend) != 2 || !playerWon() || !isG1Now() || !isAtTokyoOrNakayama(raceCardTrack()))
+    if (friendStage(kSingleFourthFriend) != 2 || !singlePlayerWon() || !isG1Now() ||
+        !isAtTokyoOrNakayama(raceCardTrack()))
         return 0;
-    setEventStateWord(winner(), 0);
+    setEventStateWord(singleWinner(), 0);
     return 1;
 }
 int isClubChangeDue() {
@@ -324,16 +328,16 @@ int isOwnerReportDue() {
     if (!passesFourthFriendRaceTest()) return 0;
     const std::uint32_t owner = ownerOfSimilarFame();
     if (!isValidOwnerId(owner)) return 0;
-    setEventStateWord(winner(), 0);
+    setEventStateWord(singleWinner(), 0);
     setEventOwnerParam(owner, 0);
     return 1;
 }
 int isDerbyRemarkDue() {
     if (isEventDone(kBeforeHomeRaceEvents, 3) == 0 || currentRaceId() != kGreatRaceOfTokyo || raceCardTrack() != 4 ||
-        clubOwnerFriend() == kFourthFriend || !playerWon()) {
+        clubOwnerFriend() == kSingleFourthFriend || !singlePlayerWon()) {
         return 0;
     }
-    setEventStateWord(winner(), 0);
+    setEventStateWord(singleWinner(), 0);
     return 1;
 }
 int isProgrammeExplanationDue() { return currentYear() == 0 && isWeek(0, 0) && optionFlag11() != 0 ? 1 : 0; }
@@ -341,7 +345,7 @@ int isSummerChangeWeek() { return isWeek(7, 1) || isWeek(8, 0) ? 1 : 0; }
 int isFreeFoalTipDue() { return passesFourthFriendRaceTest() && isEventDone(kSingleEvents, 10) == 0 ? 1 : 0; }
 
 int meetFourthFriend() {
-    setFriendStage(kFourthFriend, 1);
+    setFriendStage(kSingleFourthFriend, 1);
     if (!canShowScenes()) return 1;
     const SceneMusic music;
     PicturePanel panel(0, 0, 800, 512, kFriendPicture, 200, 128);
@@ -382,7 +386,7 @@ int fourthFriendQuiz() {
     const int chosen = askChoice(3, items.data(), 1, sceneWindow(), 0, 10, 0);
     if (chosen >= 0 && static_cast<std::uint32_t>(chosen) == place[0]) {
         printed(43019);
-        setFriendStage(kFourthFriend, 3);
+        setFriendStage(kSingleFourthFriend, 3);
     } else {
         printed(43018);
     }

@@ -29,8 +29,8 @@ namespace qv {
 
 namespace {
 
-constexpr std::uint32_t kSecondFriend = 2;
-constexpr std::uint32_t kFourthFriend = 3;
+constexpr std::uint32_t kTrainerVisitSecondFriend = 2;
+constexpr std::uint32_t kTrainerVisitFourthFriend = 3;
 constexpr std::uint32_t kFourthFriendTrainer = 59;
 constexpr std::uint32_t kMeetingPicture = 75;
 constexpr FindFlags kHomeJockeys = 0xC0000000u;
@@ -45,7 +45,9 @@ std::uint32_t skillAndGrades(std::uint32_t j) {
 }
 std::uint32_t randomScore() { return randomBelow(240) + 1; }
 
-bool isSecondFriendFree() { return friendStage(kSecondFriend) == 3 && clubOwnerFriend() != kSecondFriend; }
+bool isSecondFriendFree() {
+    return friendStage(kTrainerVisitSecondFriend) == 3 && clubOwnerFriend() != kTrainerVisitSecondFriend;
+}
 
 template <std::uint32_t (*Talent)(std::uint32_t)>
 std::uint32_t talentedJockey(std::uint32_t j) {
@@ -60,8 +62,10 @@ std::uint32_t bestJockey(FindFlags flags, FinderFilter filter) {
 }
 
 int isFourthFriendAtStable() {
-    return friendStage(kFourthFriend) == 1 && eventTrainerSubject() == kFourthFriendTrainer && chancePercent(50) ? 1
-                                                                                                                 : 0;
+    return friendStage(kTrainerVisitFourthFriend) == 1 && eventTrainerSubject() == kFourthFriendTrainer &&
+                   chancePercent(50)
+               ? 1
+               : 0;
 }
 
 int isYoungJockeyDue() {
@@ -86,10 +90,10 @@ int isJockeyRecommendationDue() {
 }
 
 int fourthFriendAtStable() {
-    setFriendStage(kFourthFriend, 2);
+    setFriendStage(kTrainerVisitFourthFriend, 2);
     if (!canShowScenes()) return 1;
     const std::uint32_t trainer = eventTrainerSubject();
-    const std::uint32_t f3 = friendFaceId(kFourthFriend);
+    const std::uint32_t f3 = friendFaceId(kTrainerVisitFourthFriend);
     const std::uint32_t s = secretaryFace();
     setMessageTrainer(trainer, 0);
     const SceneMusic music;
@@ -110,7 +114,7 @@ int introduceYoungJockey() {
     const std::uint32_t j = eventJockeyParam(0);
     if (!isValidJockeyId(j)) return 1;
     if (canShowScenes()) {
-        const std::uint32_t f2 = friendFaceId(kSecondFriend);
+        const std::uint32_t f2 = friendFaceId(kTrainerVisitSecondFriend);
         const std::uint32_t s = secretaryFace();
         setMessageJockey(j, 0);
         const SceneMusic music;
@@ -138,7 +142,7 @@ int recommendJockeyForDebut() {
     const std::uint32_t h = eventStateWord(0);
     if (!isValidJockeyId(j) || !isValidHorseId(h) || !canShowScenes()) return 1;
     const std::uint32_t trainer = horseTrainer(h);
-    const std::uint32_t f2 = friendFaceId(kSecondFriend);
+    const std::uint32_t f2 = friendFaceId(kTrainerVisitSecondFriend);
     auto setSlots = [&] {
         setMessageHorse(h, 0);
         setMessageJockey(j, 0);

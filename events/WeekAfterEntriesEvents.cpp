@@ -40,21 +40,21 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint32_t kFarmBase = 2;
-constexpr std::uint32_t kFirstFriend = 0;
-constexpr std::uint32_t kSecondFriend = 1;
+constexpr std::uint32_t kAfterEntriesFarmBase = 2;
+constexpr std::uint32_t kAfterEntriesFirstFriend = 0;
+constexpr std::uint32_t kAfterEntriesSecondFriend = 1;
 constexpr FindFlags kJapanFarms = 1u << 31;
 constexpr std::uint32_t kExpansionPrice = 50000;
 constexpr std::uint32_t kExpandedSize = 3;
 constexpr std::uint32_t kNoRival = kNoOwner;
 
-std::uint32_t farmManagerFace() { return breederFaceId(kPlayerFarm); }
+std::uint32_t afterEntriesManagerFace() { return breederFaceId(kPlayerFarm); }
 
 // Switches the home screen to the farm for a scene and back to the player's base afterwards.
 class FarmBaseForScene {
 public:
-    FarmBaseForScene() : switched_(homeBase() != kFarmBase) {
-        if (switched_) showBase(kFarmBase);
+    FarmBaseForScene() : switched_(homeBase() != kAfterEntriesFarmBase) {
+        if (switched_) showBase(kAfterEntriesFarmBase);
     }
     ~FarmBaseForScene() {
         if (switched_) showBase(homeBase());
@@ -193,15 +193,22 @@ void waitForMessageClick() { waitForClick(sceneWindow()); }
 // --- The farm manager, the second friend, the secretary and the farm ------------------------
 
 int isNewYearWeek() { return isWeek(0, 0) ? 1 : 0; }
-int isFirstFriendHintDue() { return currentYear() == 0 && isWeek(2, 0) && friendStage(kFirstFriend) == 0 ? 1 : 0; }
+int isFirstFriendHintDue() {
+    return currentYear() == 0 && isWeek(2, 0) && friendStage(kAfterEntriesFirstFriend) == 0 ? 1 : 0;
+}
 int isFoalHintDue() {
     const std::uint32_t month = currentMonth();
-    return currentWeek() == 0 && (month == 5 || month == 8 || month == 11) && friendStage(kFirstFriend) == 0 ? 1 : 0;
+    return currentWeek() == 0 && (month == 5 || month == 8 || month == 11) && friendStage(kAfterEntriesFirstFriend) == 0
+               ? 1
+               : 0;
 }
 int isSecondFriendVisitDue() {
-    return friendStage(kSecondFriend) == 1 && clubOwnerFriend() != kSecondFriend && currentWeek() == 3 ? 1 : 0;
+    return friendStage(kAfterEntriesSecondFriend) == 1 && clubOwnerFriend() != kAfterEntriesSecondFriend &&
+                   currentWeek() == 3
+               ? 1
+               : 0;
 }
-int isAugustWeek0() { return isWeek(7, 0) ? 1 : 0; }
+int isAfterEntriesAugustWeek0() { return isWeek(7, 0) ? 1 : 0; }
 int isFarmExpansionDue() {
     if (!isWeek(2, 0) || playerMoney() < 100000 || breederSizeClass(kPlayerFarm) != 0) return 0;
     std::vector<std::uint16_t> ponies(kPonyCount + 1);
@@ -209,7 +216,7 @@ int isFarmExpansionDue() {
 }
 
 int tellFirstFriendHint() {
-    if (canShowScenes()) showMessageOnce(farmManagerFace(), messageText(40000), sceneWindow());
+    if (canShowScenes()) showMessageOnce(afterEntriesManagerFace(), messageText(40000), sceneWindow());
     return 1;
 }
 int tellFoalHint() {
@@ -218,7 +225,7 @@ int tellFoalHint() {
     const std::uint32_t foal = lastFoundPony;
     if (isValidPonyId(foal) && canShowScenes()) {
         setMessageFoal(foal, 0);
-        showMessageOnce(farmManagerFace(), messageText(40001), sceneWindow());
+        showMessageOnce(afterEntriesManagerFace(), messageText(40001), sceneWindow());
     }
     return 0;
 }
@@ -324,11 +331,11 @@ std::uint32_t advanceRivalLadder() {
 }
 
 int secondFriendVisit() {
-    setFriendStage(kSecondFriend, 2);
+    setFriendStage(kAfterEntriesSecondFriend, 2);
     setEventDone(kFlagRow, 21, 1);
     if (!canShowScenes()) return 1;
     const SceneMusic music;
-    showMessageOnce(farmManagerFace(), messageText(41021), sceneWindow());
+    showMessageOnce(afterEntriesManagerFace(), messageText(41021), sceneWindow());
     {
         const FarmBaseForScene farm;
         PanelWindow panel;
@@ -336,8 +343,8 @@ int secondFriendVisit() {
         beginDraw(panel);
         mainWindowGroup.drawGroupPicture(76, 0, 0, kRasterCopy, panel);
         endDraw(panel);
-        const std::uint32_t friendFace = friendFaceId(kSecondFriend);
-        setMessageFriend(kSecondFriend, 0);
+        const std::uint32_t friendFace = friendFaceId(kAfterEntriesSecondFriend);
+        setMessageFriend(kAfterEntriesSecondFriend, 0);
         openMessageWindow(friendFace, messageText(41022), sceneWindow());
         waitForMessageClick();
         sayWithFace(secretaryFace(), messageText(41023), 1, 1);
@@ -372,22 +379,22 @@ int offerFarmExpansion() {
     bool accepted = false;
     {
         const FarmBaseForScene farm;
-        openMessageWindow(farmManagerFace(), messageText(48001), sceneWindow());
+        openMessageWindow(afterEntriesManagerFace(), messageText(48001), sceneWindow());
         waitForMessageClick();
         sayWithFace(secretaryFace(), messageText(48002), 1, 1);
-        sayWithFace(farmManagerFace(), formatMessage(48003, 5u), 1, 1);
+        sayWithFace(afterEntriesManagerFace(), formatMessage(48003, 5u), 1, 1);
         accepted = askWithFace(secretaryFace(), formatMessage(48004, 5u), 1) != 0 ||
                    askInMessageWindow(messageText(48005), 1) == 0;
         if (accepted) {
-            sayWithFace(farmManagerFace(), messageText(48006), 1, 1);
+            sayWithFace(afterEntriesManagerFace(), messageText(48006), 1, 1);
             sayWithFace(secretaryFace(), messageText(48007), 1, 1);
             closeMessageWindow();
             spendPlayerMoney(kExpansionPrice);
             setBreederSizeClass(kPlayerFarm, kExpandedSize);
             chronicleFarmEnlarged();
-            FarmBaseForScene::showBase(kFarmBase);
+            FarmBaseForScene::showBase(kAfterEntriesFarmBase);
         } else {
-            sayWithFace(farmManagerFace(), messageText(48008), 1, 1);
+            sayWithFace(afterEntriesManagerFace(), messageText(48008), 1, 1);
             sayWithFace(secretaryFace(), messageText(48009), 1, 1);
             closeMessageWindow();
         }
@@ -398,10 +405,13 @@ int offerFarmExpansion() {
 
 EventRowHandlers weekAfterEntriesRow() {
     static constexpr std::array<EventHandler, 19> conditions = {
-        weekAfter<0xB348>,    weekAfter<0xB740>,      weekAfter<0x4F40>,    weekAfter<0x5740>,   weekAfter<0x5B40>,
-        weekAfterDecemberCup, weekAfter<0x5F40>,      weekAfter<0x6F48>,    isNewYearWeek,       isFirstFriendHintDue,
-        isFoalHintDue,        isSecondFriendVisitDue, isAugustWeek0,        isFarmExpansionDue,  isFirstYearStart,
-        hasOvertakenRival<0>, hasOvertakenRival<1>,   hasOvertakenRival<2>, hasOvertakenRival<3>};
+        weekAfter<0xB348>,         weekAfter<0xB740>,    weekAfter<0x4F40>,
+        weekAfter<0x5740>,         weekAfter<0x5B40>,    weekAfterDecemberCup,
+        weekAfter<0x5F40>,         weekAfter<0x6F48>,    isNewYearWeek,
+        isFirstFriendHintDue,      isFoalHintDue,        isSecondFriendVisitDue,
+        isAfterEntriesAugustWeek0, isFarmExpansionDue,   isFirstYearStart,
+        hasOvertakenRival<0>,      hasOvertakenRival<1>, hasOvertakenRival<2>,
+        hasOvertakenRival<3>};
     static constexpr std::array<EventHandler, 19> actions = {
         restAfter<0xB348>,        restAfter<0xB740>,      restAfterMayClassic,
         restGroupAfter<0x5740>,   restGroupAfter<0x5B40>, restWinnersAfter<0xBF40>,

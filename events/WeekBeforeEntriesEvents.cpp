@@ -37,9 +37,9 @@ namespace {
 constexpr std::uint32_t kClubPrice = 150000;
 constexpr std::uint32_t kClubOfferMoney = 300000;
 constexpr std::uint32_t kClubOfferPonies = 10;
-constexpr std::uint32_t kFriendTwo = 2;
-constexpr std::uint32_t kFarmBase = 2;
-constexpr FindFlags kMetFriends = 1u << 29;
+constexpr std::uint32_t kBeforeEntriesFriendTwo = 2;
+constexpr std::uint32_t kBeforeEntriesFarmBase = 2;
+constexpr FindFlags kBeforeEntriesMetFriends = 1u << 29;
 constexpr FindFlags kJapaneseTrainers = (1u << 31) | (1u << 30);
 constexpr FindFlags kJapaneseJockeys = (1u << 31) | (1u << 30);
 constexpr std::uint32_t kClubNameBytes = 16;
@@ -143,7 +143,7 @@ void nameClub() {
 void chooseClubOwnerFriend() {
     printSceneMessage(38019);
     std::array<std::uint16_t, kFriendCount + 1> friends{};
-    const std::uint32_t count = findFriendsByFlags(kMetFriends, friends.data());
+    const std::uint32_t count = findFriendsByFlags(kBeforeEntriesMetFriends, friends.data());
     std::uint32_t chosen = friends[0];
     if (count == 1) {
         setMessageFriend(chosen, 0);
@@ -209,7 +209,7 @@ std::uint32_t talentMessage(std::uint32_t total) {
 int isClubOfferDue() {
     if (playerMoney() < kClubOfferMoney || currentMonth() != 1 || currentWeek() != 0) return 0;
     std::array<std::uint16_t, kFriendCount + 1> friends{};
-    if (findFriendsByFlags(kMetFriends, friends.data()) == 0) return 0;
+    if (findFriendsByFlags(kBeforeEntriesMetFriends, friends.data()) == 0) return 0;
     std::vector<std::uint16_t> ponies(kPonyCount + 1);
     return findOwnerPoniesByFlags(kPoniesOfAgeTwo, kPlayerOwnerId, ponies.data()) >= kClubOfferPonies ? 1 : 0;
 }
@@ -252,16 +252,16 @@ int foundClub() {
 
 int friendTwoHomeVisit() {
     if (!canShowScenes()) {
-        setFriendStage(kFriendTwo, 2);
+        setFriendStage(kBeforeEntriesFriendTwo, 2);
         return 1;
     }
     const SceneMusic music;
     const std::uint32_t base = homeBase();
     openMessageWindow(secretaryFace(), messageText(42007), sceneWindow());
     waitForClick(sceneWindow());
-    const std::uint32_t friendFace = friendFaceId(kFriendTwo);
+    const std::uint32_t friendFace = friendFaceId(kBeforeEntriesFriendTwo);
     sayWithFace(friendFace, messageText(42008), 1, 1);
-    if (base == kFarmBase) {
+    if (base == kBeforeEntriesFarmBase) {
         printSceneMessage(42009);
         sayWithFace(secretaryFace(), messageText(42011), 1, 1);
     } else {
@@ -269,7 +269,7 @@ int friendTwoHomeVisit() {
         sayWithFace(secretaryFace(), messageText(42013), 1, 1);
         closeMessageWindow();
         closeHomeScreen(1);
-        openHomeScreen(kFarmBase);
+        openHomeScreen(kBeforeEntriesFarmBase);
         openMessageWindow(secretaryFace(), nullptr, sceneWindow());
     }
     printSceneMessage(42014);
@@ -279,11 +279,11 @@ int friendTwoHomeVisit() {
     printSceneMessage(42018);
     sayWithFace(secretaryFace(), messageText(42019), 1, 1);
     closeMessageWindow();
-    if (base != kFarmBase) {
+    if (base != kBeforeEntriesFarmBase) {
         closeHomeScreen(1);
         openHomeScreen(homeBase());
     }
-    setFriendStage(kFriendTwo, 2);
+    setFriendStage(kBeforeEntriesFriendTwo, 2);
     return 1;
 }
 
@@ -322,7 +322,7 @@ int reviewRookieJockeys() {
     endDraw(panel);
     const SceneMusic music;
     const RookieReview review = scoreRookieJockeys();
-    const std::uint32_t friendFace = friendFaceId(kFriendTwo);
+    const std::uint32_t friendFace = friendFaceId(kBeforeEntriesFriendTwo);
     openMessageWindow(friendFace, messageText(42024), sceneWindow());
     waitForClick(sceneWindow());
     sayWithFace(secretaryFace(), messageText(42026), 1, 1);

@@ -30,7 +30,7 @@ struct DebutGroup {
 };
 constexpr std::array<DebutGroup, kDebutGroupCount> kGroups = {{{65, 6, 6}, {55, 8, 2}, {83, 9, 6}, {85, 11, 6}, {87, 1, 6}}};
 
-constexpr std::uint32_t kFilliesOnly = 2;
+constexpr std::uint32_t kDebutFilliesOnly = 2;
 
 // The state of one run: the sex listed and the order keys the filter writes.
 std::uint32_t listedSex = 0;
@@ -134,7 +134,7 @@ std::int32_t computerDebutScore(RaceKey key, std::uint32_t horse) {
     const std::uint32_t race = raceOfKey(key);
     const bool turfOnly = horseTurfAptitude(horse) >= 2 && horseDirtAptitude(horse) <= 1;
     const bool dirtOnly = horseDirtAptitude(horse) >= 2 && horseTurfAptitude(horse) <= 1;
-    if (raceSexCondition(race) == kFilliesOnly && isFemaleHorse(horse)) score |= 0x8000;
+    if (raceSexCondition(race) == kDebutFilliesOnly && isFemaleHorse(horse)) score |= 0x8000;
     if ((isTurfRace(race) && turfOnly) || (isDirtRace(race) && dirtOnly)) score |= 0x4000;
     return static_cast<std::int32_t>(score);
 }
@@ -148,7 +148,7 @@ std::int32_t playerDebutScore(RaceKey key, std::uint32_t horse) {
     const std::int32_t f = 20 * (static_cast<std::int32_t>(horseStamina(horse)) + 20) + 1000;
     score += d >= f ? (d - f) / 10 : -((f - d) / 5);
     if (isDirtRace(race)) score += 20 * static_cast<std::int32_t>(horseDirtAptitude(horse));
-    if (isFemaleHorse(horse) && raceSexCondition(race) == kFilliesOnly) score += 50;
+    if (isFemaleHorse(horse) && raceSexCondition(race) == kDebutFilliesOnly) score += 50;
     const std::uint32_t area = raceKeyArea(key);
     const std::uint32_t region = trainerRegion(horseTrainer(horse));
     if ((area == 0 && region == 0) || (area == 1 && region == 1)) score += 50;

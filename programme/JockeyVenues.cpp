@@ -26,7 +26,7 @@ constexpr std::uint32_t kVenueEntries = kBookedJockeys * 3;
 constexpr std::uint32_t kDayQuota = 30;
 constexpr std::uint32_t kNoArea = 255;
 constexpr std::uint32_t kOverseasBonus = 1u << 28;
-constexpr std::uint32_t kWeakAbility = 40;
+constexpr std::uint32_t kVenueWeakAbility = 40;
 constexpr std::uint32_t kFirstForeignJockey = 116;
 constexpr std::uint32_t kForeignJockeyCount = 84;
 
@@ -59,7 +59,7 @@ struct VenuePlan {
 VenuePlan plan;
 
 // A foreign jockey present in Japan rides as a 関西 jockey with an even id, 関東 with an odd one.
-std::uint32_t venueRegion(std::uint32_t jockey) {
+std::uint32_t venuePlanRegion(std::uint32_t jockey) {
     if (isForeignJockeyInJapan(jockey)) return jockey % 2 == 0 ? 1 : 0;
     return jockeyRegion(jockey);
 }
@@ -90,7 +90,7 @@ std::uint32_t horseValue(std::uint32_t horse, std::uint32_t jockey) {
 void scoreJockey(BookingTable& table, const WeeklyRunners& runners, std::uint32_t jockey) {
     std::uint32_t best = 0;
     std::uint32_t bestArea = 3;
-    const std::uint32_t home = areaOfRegion(venueRegion(jockey));
+    const std::uint32_t home = areaOfRegion(venuePlanRegion(jockey));
     const bool main = isMainJockeyId(jockey);
     const bool counted = isQuotaJockey(jockey);
     if (!main) table[jockey].bytes[0] = static_cast<std::uint8_t>(home);
@@ -450,7 +450,7 @@ void assignFreeJockeys(BookingTable& table, WeeklyRunners& runners, const FreeLi
         if (!isRaceGroupIndex(slot)) continue;
         const std::uint32_t area = weeklySlotArea(slot);
         const bool dayless = area >= 3;
-        const bool weak = horseAbility(horse) <= kWeakAbility;
+        const bool weak = horseAbility(horse) <= kVenueWeakAbility;
         const JockeyPool* pool = &europe;
         std::uint32_t poolCount = europe.count;
         if (isMainHorseId(horse)) {

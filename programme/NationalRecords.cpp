@@ -10,7 +10,7 @@ namespace qv {
 
 namespace {
 
-namespace f = national_record_fields;
+namespace nrf = national_record_fields;
 
 constexpr std::uint32_t kTurfCourses = kFirstDirtRecordCourse;
 
@@ -50,7 +50,7 @@ const char* nationalRecordHolderName(std::uint32_t index) {
     return decodeKatakanaName(code, name);
 }
 
-std::uint32_t nationalRecordOffset(std::uint32_t index) { return f::TimeOffset::get(nationalRecordEntry(index)); }
+std::uint32_t nationalRecordOffset(std::uint32_t index) { return nrf::TimeOffset::get(nationalRecordEntry(index)); }
 
 std::uint32_t nationalRecordTime(std::uint32_t index) {
     const std::uint32_t offset = nationalRecordOffset(index);
@@ -63,7 +63,7 @@ std::uint32_t recordBaseTime(std::uint32_t index, std::uint32_t offset) {
     return kRecordCourseBaseTimes[course] + offset;
 }
 
-std::uint32_t nationalRecordHolderKind(std::uint32_t index) { return f::HolderKind::get(nationalRecordEntry(index)); }
+std::uint32_t nationalRecordHolderKind(std::uint32_t index) { return nrf::HolderKind::get(nationalRecordEntry(index)); }
 bool isRecordHolderPlayers(std::uint32_t index) { return nationalRecordHolderKind(index) == 0; }
 bool isRecordHolderClubs(std::uint32_t index) { return nationalRecordHolderKind(index) == 1; }
 bool isRecordHolderOther(std::uint32_t index) { return nationalRecordHolderKind(index) == 2; }
@@ -123,8 +123,8 @@ std::uint32_t updateRecordEntry(std::uint32_t index, std::uint32_t horse, std::u
     std::uint8_t* entry = writableEntry(index);
     std::memcpy(entry, code, sizeof code);
     const std::uint32_t kind = isPlayersHorse(horse) ? 0 : (isClubOwnedHorse(horse) ? 1 : 2);
-    f::HolderKind::set(entry, static_cast<std::uint8_t>(kind));
-    f::TimeOffset::set(entry, static_cast<std::uint8_t>(offset));
+    nrf::HolderKind::set(entry, static_cast<std::uint8_t>(kind));
+    nrf::TimeOffset::set(entry, static_cast<std::uint8_t>(offset));
     return 1;
 }
 

@@ -29,13 +29,13 @@ constexpr RaceKey kForeignBredReplacement = 0x4B48;
 constexpr RaceKey kAutumnDirtTarget = 0x8D40;
 
 constexpr std::uint32_t kAgeCondition3 = 0;
-constexpr std::uint32_t kAgeCondition4 = 1;
+constexpr std::uint32_t kChoiceAgeCondition4 = 1;
 constexpr std::uint32_t kHandicap = 3;
 
 // --- Race facts ---------------------------------------------------------------------------
 
 bool gradeAtLeast(RaceKey key, std::uint32_t grade) { return raceGradeAtLeast(raceOf(key), grade); }
-bool isAgeFour(RaceKey key) { return raceAgeCondition(raceOf(key)) == kAgeCondition4; }
+bool isAgeFour(RaceKey key) { return raceAgeCondition(raceOf(key)) == kChoiceAgeCondition4; }
 std::uint32_t distanceOf(RaceKey key) { return raceDistance(raceOf(key)); }
 bool fitsWindowA(RaceKey key, std::uint32_t horse) {
     return fitsDistanceHome(horseIdealDistance(horse), distanceOf(key));
@@ -85,7 +85,7 @@ std::uint32_t isSeasonalThinField(RaceKey key, std::uint32_t) {
 std::uint32_t classicTopRace(RaceKey key, std::uint32_t) {
     const std::uint32_t race = raceOf(key);
     return accept((isG1Race(race) && raceAgeCondition(race) == kAgeCondition3) ||
-                  (isG2Race(race) && raceAgeCondition(race) == kAgeCondition4));
+                  (isG2Race(race) && raceAgeCondition(race) == kChoiceAgeCondition4));
 }
 std::uint32_t gradedByEntrants(RaceKey key, std::uint32_t) { return entrantsIf(gradeAtLeast(key, kGradeG3), key); }
 std::uint32_t gradedUnder12(RaceKey key, std::uint32_t) {

@@ -148,7 +148,9 @@ std::uint32_t openOrG3SmallField(RaceKey key, std::uint32_t horse) {
     const bool grade = raceGradeAtLeast(race, kGradeOpen) && !raceGradeAtLeast(race, kGradeG2);
     return byEntrantsArea(grade && fitsWindow(key, horse) && planned(key) <= 8, key);
 }
-std::uint32_t windowByEntrants(RaceKey key, std::uint32_t horse) { return fitsWindow(key, horse) ? entrantScore(key) : 0; }
+std::uint32_t playerWindowByEntrants(RaceKey key, std::uint32_t horse) {
+    return fitsWindow(key, horse) ? entrantScore(key) : 0;
+}
 std::uint32_t inWindow(RaceKey key, std::uint32_t horse) { return fitsWindow(key, horse) ? 1 : 0; }
 std::uint32_t gradedNotG1SmallField(RaceKey key, std::uint32_t) {
     const std::uint32_t race = raceOf(key);
@@ -156,11 +158,11 @@ std::uint32_t gradedNotG1SmallField(RaceKey key, std::uint32_t) {
 }
 
 constexpr PlanStep kSpring900Steps[] = {{3, 3, openOrG3SmallField, kBest | kNos3To5},
-                                        {3, 3, windowByEntrants, kBest | kOwnClass},
+                                        {3, 3, playerWindowByEntrants, kBest | kOwnClass},
                                         {6, kRest, inWindow, kFirst | kOwnClass}};
 constexpr PlanStep kJuvenile500Steps[] = {{3, 2, gradedNotG1SmallField, kBest | kNo5},
                                           {3, 3, openOrG3SmallField, kBest | kNos3To5},
-                                          {3, 3, windowByEntrants, kBest | kOwnClass},
+                                          {3, 3, playerWindowByEntrants, kBest | kOwnClass},
                                           {6, kRest, inWindow, kFirst | kOwnClass}};
 
 void planPlayerSpringClass900Race(std::uint32_t horse, std::uint32_t b) {

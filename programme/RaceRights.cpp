@@ -2,12 +2,11 @@
 
 #include "engine/GlobalBlocks.h"
 #include "game/world/GameState.h"
+#include "programme/RaceKey.h"
 
 namespace qv {
 
 namespace {
-
-constexpr std::uint32_t kNoRace = 1562;
 
 // The weeks of the year (month × 4 + week) in which a right leads to its race; each period
 // ends in the week of the race.

@@ -43,8 +43,8 @@ namespace {
 
 constexpr std::uint32_t kMessageAwayRacesRunning = 30016;
 constexpr std::uint16_t kFieldSheetWindowId = 242;
-constexpr Colour kWhite = 0x7FFF;
-constexpr Colour kPlayersColour = 0x6800;
+constexpr Colour kAwayWhite = 0x7FFF;
+constexpr Colour kAwayPlayersColour = 0x6800;
 
 struct CrownRow {
     std::uint16_t first, second, target;
@@ -66,7 +66,7 @@ const char* awayPlace(std::uint32_t area, std::uint32_t race) {
 
 void say(std::uint32_t message) { printMessage(messageText(message), 1, 1); }
 
-void sayFormatted(std::uint32_t message, const char* a, const char* b = "", const char* c = "") {
+void awaySayFormatted(std::uint32_t message, const char* a, const char* b = "", const char* c = "") {
     char text[512];
     formatString(text, messageText(message), a, b, c);
     printMessage(text, 1, 1);
@@ -84,9 +84,11 @@ void introduceAwayRace(std::uint32_t area, std::uint32_t race, std::uint32_t hor
     if (row == 1) return say(unbeaten ? 25002 : 25003);
     if (row == 2) return say(25004);
     const std::uint32_t track = raceTrackId(race);
-    if (area == 5) sayFormatted(25006, trackName(track), raceShortNameOf(race));
-    else sayFormatted(25005, countryName(trackCountry(track)), trackName(track), raceShortNameOf(race));
-    sayFormatted(25007, raceShortNameOf(race));
+    if (area == 5)
+        awaySayFormatted(25006, trackName(track), raceShortNameOf(race));
+    else
+        awaySayFormatted(25005, countryName(trackCountry(track)), trackName(track), raceShortNameOf(race));
+    awaySayFormatted(25007, raceShortNameOf(race));
     say(25008);
 }
 
@@ -100,27 +102,27 @@ void awayRaceTeamTalk(std::uint32_t area, std::uint32_t race, std::uint32_t hors
         closeMessageWindow();
         playTalkStartSound1();
         openMessageWindow(currentSecretaryPortrait(), "", mainWindowHandle());
-        sayFormatted(25010, awayPlace(area, race));
+        awaySayFormatted(25010, awayPlace(area, race));
         playTalkStartSound2();
         const char* name = raceShortNameOf(race);
         switch (randomBelow(3)) {
         case 0:
             setMessageFace(jockeyFaceId(jockey));
-            sayFormatted(25011, name);
+            awaySayFormatted(25011, name);
             say(25013);
             say(25016);
             say(25019);
             break;
         case 1:
             setMessageFace(trainerFaceId(trainer));
-            sayFormatted(25021, name);
+            awaySayFormatted(25021, name);
             say(25022);
             say(25023);
             say(25024);
             break;
         default:
             setMessageFace(jockeyFaceId(jockey));
-            sayFormatted(25011, name);
+            awaySayFormatted(25011, name);
             say(25025);
             setMessageFace(trainerFaceId(trainer));
             say(25028);
@@ -129,7 +131,7 @@ void awayRaceTeamTalk(std::uint32_t area, std::uint32_t race, std::uint32_t hors
         }
         playTalkEndSound();
     } else {
-        sayFormatted(25009, trackName(raceTrackId(race)));
+        awaySayFormatted(25009, trackName(raceTrackId(race)));
     }
     setMessageFace(currentSecretaryPortrait());
 }
@@ -141,7 +143,7 @@ std::uint32_t askTravelToAwayRace(std::uint32_t area, std::uint32_t race, std::u
     for (;;) {
         formatString(text, messageText(25030), place);
         if (askInMessageWindow(text, 1) == 1) {
-            sayFormatted(25035, place);
+            awaySayFormatted(25035, place);
             return 1;
         }
         if (askInMessageWindow(messageText(25031), 1) == 1) {
@@ -166,7 +168,7 @@ void RaceFieldSheetWindow::paint() {
     const std::uint32_t n = std::min(raceRunnerCount(), kMaxRunners);
     const int y0 = fieldSheetTop(n);
     drawPanelRect(*this, Rect{96, y0 - 80, 608, 20 * static_cast<int>(n) + 96}, 1);
-    setTextColour(kRasterTransparent, kWhite, 0);
+    setTextColour(kRasterTransparent, kAwayWhite, 0);
     char text[160];
     // A versus race is a race of its own: its name, course and distance are the stored
     // conditions', and its runners are the stand-alone field, none of them the player's.
@@ -188,7 +190,7 @@ void RaceFieldSheetWindow::paint() {
         formatString(text, "%y  %-26s  %s%y  %dkg  %-12s  %dkg"_sj.c_str(), i + 1, runnerNameWithMark(i),
                      sexName(runnerSex(i)), runnerAge(i), runnerWeightCarried(i), runnerJockeyName(i), runnerBodyWeight(i));
         const bool players = !versus && table.isPlayersRunner(i) != 0;
-        setTextColour(kRasterTransparent, players ? kPlayersColour : kWhite, 0);
+        setTextColour(kRasterTransparent, players ? kAwayPlayersColour : kAwayWhite, 0);
         printText(128, y0 + 20 * static_cast<int>(i), text, 0xFFFF);
     }
 }
@@ -242,7 +244,7 @@ std::uint32_t askAwayRaceTrip(std::uint32_t area) {
     awayRaceTeamTalk(area, first.race, first.horse);
     if (records.size() >= 2 && isAbroadGradedRace(records[1].race)) {
         setMessageHorse(records[1].horse, 0);
-        sayFormatted(records.size() == 2 ? 25033 : 25034, raceShortNameOf(records[1].race));
+        awaySayFormatted(records.size() == 2 ? 25033 : 25034, raceShortNameOf(records[1].race));
     }
     const std::uint32_t result = askTravelToAwayRace(area, first.race, first.horse);
     closeMessageWindow();

@@ -61,9 +61,9 @@ constexpr int kStripWidth = 40;
 constexpr int kStripHeight = 472;
 constexpr std::uint16_t kPastRacePopupId = 244;
 constexpr std::uint16_t kPopupCloseId = 512;
-constexpr Colour kInk = 0x0421;
-constexpr Colour kBlack = 0x0000;
-constexpr Colour kPlayersColour = 0x6800;
+constexpr Colour kCardViewInk = 0x0421;
+constexpr Colour kCardViewBlack = 0x0000;
+constexpr Colour kCardViewPlayersColour = 0x6800;
 constexpr Colour kHighlightColour = 0x6AE6;
 constexpr Colour kPlaceColours[3] = {0x7DCA, 0x7ACF, 0x778F};
 
@@ -71,21 +71,21 @@ std::uint32_t fieldSize() { return std::min(raceRunnerCount(), kMaxRunners); }
 std::uint32_t runnerHorseOf(std::uint32_t i) { return programmeRunnerTable().runnerHorse(i); }
 int columnX(std::uint32_t i) { return 616 - 40 * static_cast<int>(i); }
 
-void hline(TextCanvas& c, int x1, int x2, int y, Colour colour = kInk) {
+void hline(TextCanvas& c, int x1, int x2, int y, Colour colour = kCardViewInk) {
     c.drawLine(x1, y, x2, y, 0xFFFF, kRasterCopy, colour);
 }
-void vline(TextCanvas& c, int x, int y1, int y2, Colour colour = kInk) {
+void vline(TextCanvas& c, int x, int y1, int y2, Colour colour = kCardViewInk) {
     c.drawLine(x, y1, x, y2, 0xFFFF, kRasterCopy, colour);
 }
 
-void printIn(TextCanvas& c, int font, int x, int y, const char* text, Colour colour = kInk) {
+void printIn(TextCanvas& c, int font, int x, int y, const char* text, Colour colour = kCardViewInk) {
     selectFont(font);
     c.setTextColour(kRasterTransparent, colour, 0);
     c.printText(x, y, text, 0xFFFF);
     restoreFont();
 }
 
-void print(TextCanvas& c, int x, int y, const char* text, Colour colour = kInk) {
+void print(TextCanvas& c, int x, int y, const char* text, Colour colour = kCardViewInk) {
     c.setTextColour(kRasterTransparent, colour, 0);
     c.printText(x, y, text, 0xFFFF);
 }
@@ -231,7 +231,7 @@ void PastRaceResultPopup::paint() {
     for (std::uint32_t k = 0; k < count_; ++k) {
         const std::uint32_t p = places_[k];
         const std::uint32_t h = resultHorseAt(key, p, ref_.yearsAgo);
-        const Colour colour = h == horse_ ? kPlayersColour : kBlack;
+        const Colour colour = h == horse_ ? kCardViewPlayersColour : kCardViewBlack;
         const int y = 96 + 24 * static_cast<int>(k);
         formatString(text, "%2d", p + 1);
         print(*this, 16, y, text, colour);
@@ -343,14 +343,14 @@ void raceday::HorseCardView::blitViewport() {
 
 void raceday::HorseCardView::drawRaceTitleStrip() {
     fillRect(0, 0, kStripWidth, kStripHeight, kFillSolid, kRasterCopy, kWhite);
-    drawLine(0, 0, 0, kStripHeight - 1, 0xFFFF, kRasterCopy, kBlack);
-    drawLine(0, 0, kStripWidth - 1, 0, 0xFFFF, kRasterCopy, kBlack);
+    drawLine(0, 0, 0, kStripHeight - 1, 0xFFFF, kRasterCopy, kCardViewBlack);
+    drawLine(0, 0, kStripWidth - 1, 0, 0xFFFF, kRasterCopy, kCardViewBlack);
     const std::uint32_t race = currentRaceId();
     char text[96];
     std::snprintf(text, sizeof text, "%s%s", raceName(race), raceClassSuffix(race));
     if (std::strlen(text) > 63) std::snprintf(text, sizeof text, "%s", raceName(race));
-    printIn(*this, kFontVerticalGothic16, 12, 8, text, kBlack);
-    printIn(*this, kFontVerticalGothic16, 11, 8, text, kBlack);
+    printIn(*this, kFontVerticalGothic16, 12, 8, text, kCardViewBlack);
+    printIn(*this, kFontVerticalGothic16, 11, 8, text, kCardViewBlack);
     strip_.resize(static_cast<std::size_t>(kStripWidth) * kStripHeight);
     readPixels(0, 0, kStripWidth, kStripHeight, strip_.data());
 }
@@ -415,7 +415,7 @@ void raceday::HorseCardView::drawCardTop() {
         vline(*this, columnX(i), 104, 200);
         vline(*this, columnX(i), 232, 456);
     }
-    fillRect(656, 200, 41, 57, kFillOutline, kRasterCopy, kInk);
+    fillRect(656, 200, 41, 57, kFillOutline, kRasterCopy, kCardViewInk);
     formatString(text, "%y", raceCardNumber() + 1);
     print(*this, 668, 216, text);
     const std::uint32_t race = currentRaceId();
@@ -443,12 +443,12 @@ void raceday::HorseCardView::drawCardTop() {
             print(*this, 628 - 40 * static_cast<int>(i), 240, mark);
             nameY = 256;
         }
-        const Colour colour = isPlayersHorse(horse) ? kPlayersColour : kInk;
+        const Colour colour = isPlayersHorse(horse) ? kCardViewPlayersColour : kCardViewInk;
         printIn(*this, kFontVerticalGothic16, 628 - 40 * static_cast<int>(i), nameY, horseName(horse), colour);
         printIn(*this, kFontVerticalGothic16, 627 - 40 * static_cast<int>(i), nameY, horseName(horse), colour);
         if (!classed) continue;
         if (runnerGear(i, 4) != 0) {
-            fillRect(x, 424, 12, 12, kFillSolid, kRasterCopy, kInk);
+            fillRect(x, 424, 12, 12, kFillSolid, kRasterCopy, kCardViewInk);
             printIn(*this, kFontGothic12, x, 424, "Ｂ"_sj, kWhite);
             printIn(*this, kFontGothic12, x + 1, 424, "Ｂ"_sj, kWhite);
         }
@@ -465,7 +465,7 @@ void raceday::HorseCardView::drawPastRaceBlock(std::uint32_t runner, std::uint32
     const int x = columnX(runner);
     const int y = j == 0 ? 296 : 200;
     if (place < 3) fillRect(x, y, 40, 96, kFillSolid, kRasterCopy, kPlaceColours[place]);
-    fillRect(x, y, 41, 97, kFillOutline, kRasterCopy, kInk);
+    fillRect(x, y, 41, 97, kFillOutline, kRasterCopy, kCardViewInk);
     const RaceKey key = ref.key;
     const std::uint32_t race = raceOfKey(key);
     char text[32];
@@ -490,8 +490,8 @@ void raceday::HorseCardView::drawCardColumns() {
     fillRect(16, 104, kPageWidth, 640, kFillSolid, kRasterCopy, kWhite);
     for (int y : {104, 120, 136, 168, 184, 200, 296, 392, 408}) hline(*this, left, 656, y);
     for (std::uint32_t k = 0; k <= n; ++k) vline(*this, 656 - 40 * static_cast<int>(k), 104, 408);
-    fillRect(656, 392, 41, 17, kFillOutline, kRasterCopy, kInk);
-    fillRect(656, 104, 41, 289, kFillOutline, kRasterCopy, kInk);
+    fillRect(656, 392, 41, 17, kFillOutline, kRasterCopy, kCardViewInk);
+    fillRect(656, 104, 41, 289, kFillOutline, kRasterCopy, kCardViewInk);
     printIn(*this, kFontGothic12, 658, 394, "短  評"_sj);
     CardComments comments;
     char text[64];
@@ -553,7 +553,7 @@ void raceday::HorseCardView::drawPastRaces(std::uint32_t i, std::uint32_t horse,
         // One joined block: the horse's own main win, or its dam's when it has not run yet.
         hline(*this, x + 1, x + 39, 296, kWhite);
         selectFont(kFontVerticalGothic12);
-        setTextColour(kRasterTransparent, kInk, 0);
+        setTextColour(kRasterTransparent, kCardViewInk, 0);
         if (outsider) {
             printText(x + 24, 202, "主な勝ち鞍"_sj.c_str(), 0xFFFF);
             printText(x + 4, 202, fittedWin(horseBestWinName(horse)), 0xFFFF);
@@ -567,7 +567,7 @@ void raceday::HorseCardView::drawPastRaces(std::uint32_t i, std::uint32_t horse,
     for (std::uint32_t j = 0; j < 2; ++j) {
         const int y = j == 0 ? 296 : 200;
         if (j >= count) {
-            drawLine(x, y, x + 40, y + 96, 0xFFFF, kRasterCopy, kBlack);
+            drawLine(x, y, x + 40, y + 96, 0xFFFF, kRasterCopy, kCardViewBlack);
             continue;
         }
         PastRaceRef& ref = pastRaces_[i][j];
@@ -646,7 +646,7 @@ void raceday::HorseCardView::drawCardPredictions() {
         }
         TextArea comment;
         comment.attachTextArea(mainWindowHandle(), this, Rect{x0 + 24, y0 + 42, 632, 64});
-        comment.setTextAreaColours(kInk, kWhite);
+        comment.setTextAreaColours(kCardViewInk, kWhite);
         comment.printTextArea(tipsterComment(t, picks_), 0, 16);
     }
 }
@@ -693,7 +693,7 @@ void raceday::HorseCardView::outlineBlock(HorseCardCursor cell, Colour colour) {
 void raceday::HorseCardView::setHighlight(HorseCardCursor cell) {
     if (cell == highlighted_) return;
     beginDraw(*this);
-    if (!highlighted_.isNone()) outlineBlock(highlighted_, kBlack);
+    if (!highlighted_.isNone()) outlineBlock(highlighted_, kCardViewBlack);
     highlighted_ = cell;
     if (!cell.isNone()) outlineBlock(cell, kHighlightColour);
     endDraw(*this);

@@ -30,11 +30,11 @@ namespace {
 
 constexpr std::uint16_t kPageButtonId = 768;
 constexpr std::uint16_t kBetPopupId = 243;
-constexpr GroupPictureKey kBoardBackground = 115;
+constexpr GroupPictureKey kOddsBoardBackground = 115;
 constexpr GroupPictureKey kPairPageGrid = 116;
 constexpr Colour kBoardColour = 0x0421;
-constexpr Colour kHighlightColour = 0x6AE6;
-constexpr Colour kPlayersColour = 0x6800;
+constexpr Colour kOddsHighlightColour = 0x6AE6;
+constexpr Colour kOddsPlayersColour = 0x6800;
 
 // Where the odds of each first bracket and each first runner begin, one row per partner.
 constexpr Point kBracketColumnTop[8] = {{320, 224}, {432, 224}, {544, 224}, {656, 224},
@@ -43,7 +43,7 @@ constexpr Point kRunnerColumnTop[15] = {{56, 168},  {144, 168}, {232, 168}, {320
                                         {496, 168}, {584, 168}, {672, 168}, {672, 344}, {584, 360},
                                         {496, 376}, {408, 392}, {320, 408}, {232, 424}, {144, 440}};
 
-std::uint32_t fieldSize() { return std::min(raceRunnerCount(), kMaxRunners); }
+std::uint32_t oddsFieldSize() { return std::min(raceRunnerCount(), kMaxRunners); }
 
 void printOdds(TextCanvas& canvas, int x, int y, std::uint32_t odds, bool wide) {
     char text[16];
@@ -76,7 +76,7 @@ void printRunnerPair(TextCanvas& canvas, std::uint32_t r1, std::uint32_t r2) {
 // The runners of a bracket in runner order (at most two).
 std::uint32_t bracketRunners(std::uint32_t bracket, std::uint32_t out[2]) {
     std::uint32_t n = 0;
-    for (std::uint32_t i = 0; i < fieldSize() && n < 2; ++i) {
+    for (std::uint32_t i = 0; i < oddsFieldSize() && n < 2; ++i) {
         if (runnerGate(i) == bracket) out[n++] = i;
     }
     return n;
@@ -165,7 +165,7 @@ void OddsBetPopup::paint() {
     }
     for (std::uint32_t i = 0; i < lineCount_; ++i) {
         const std::uint32_t horse = lines_[i].horse;
-        setTextColour(kRasterTransparent, isPlayersHorse(horse) ? kPlayersColour : kBoardColour, 0);
+        setTextColour(kRasterTransparent, isPlayersHorse(horse) ? kOddsPlayersColour : kBoardColour, 0);
         printText(40, lines_[i].y, horseNameWithMark(horse, 1), 0xFFFF);
     }
 }
@@ -201,7 +201,9 @@ void OddsBoardView::hide() {
     highlighted_ = noneCursor<OddsBoardCursor>();
 }
 
-void OddsBoardView::paintBackground() { mainWindowGroup.drawGroupPicture(kBoardBackground, 0, 0, kRasterCopy, *this); }
+void OddsBoardView::paintBackground() {
+    mainWindowGroup.drawGroupPicture(kOddsBoardBackground, 0, 0, kRasterCopy, *this);
+}
 
 void OddsBoardView::paintContents() {
     paintOddsHeader();
@@ -264,7 +266,7 @@ void OddsBoardView::moveHighlight(OddsBoardCursor cell) {
     highlighted_ = cell;
     const Rect r = oddsCellRect(page_, cell);
     beginDraw(*this);
-    fillRect(r.x, r.y, r.w, r.h, kFillOutline, kRasterCopy, kHighlightColour);
+    fillRect(r.x, r.y, r.w, r.h, kFillOutline, kRasterCopy, kOddsHighlightColour);
     endDraw(*this);
     popup_->open(page_, cell);
 }
@@ -276,7 +278,7 @@ void OddsBoardView::onTick(EventRecord& event) {
     // A message or a box over the board holds it still as well.
     const Screen* screen = screenOfWindow(screenWindow);
     if (screen != nullptr && screen->topWindow != this && screen->topWindow != popup_.get()) return;
-    const OddsBoardCursor cell = oddsCellAt(page_, event.x - position.x, event.y - position.y, fieldSize());
+    const OddsBoardCursor cell = oddsCellAt(page_, event.x - position.x, event.y - position.y, oddsFieldSize());
     if (cell == highlighted_) return;
     moveHighlight(cell);
 }

@@ -55,9 +55,9 @@ constexpr PictureId kBackdropPicture = 847;
 constexpr PictureId kDetailsPanel = 848;
 constexpr std::uint16_t kRunnerButtonBase = 1024;
 constexpr std::uint16_t kMarkerButtonBase = 1040;
-constexpr Colour kInk = 0x0421;
+constexpr Colour kPaddockInk = 0x0421;
 constexpr Colour kPlayersInk = 0x4805;
-constexpr Colour kBlack = 0x0000;
+constexpr Colour kPaddockBlack = 0x0000;
 constexpr int kBackdropWidth = 800;
 // The scene: the backdrop's area, of which the rows above the details panel show.
 constexpr Rect kSceneArea{16, 104, 368, 176};
@@ -79,7 +79,7 @@ constexpr EffectNumber kCrowdLoop = 29;
 constexpr EffectNumber kTourLoop = 36;
 constexpr EffectNumber kCrowdStir = 44;
 
-std::uint32_t fieldSize() { return std::min(raceRunnerCount(), kMaxRunners); }
+std::uint32_t paddockFieldSize() { return std::min(raceRunnerCount(), kMaxRunners); }
 std::uint32_t horseOfRunner(std::uint32_t i) { return programmeRunnerTable().runnerHorse(i); }
 
 bool isAttendingCurrentRace() { return attendedArea() == raceCardKind() && isRaceCardRaceFollowed() != 0; }
@@ -95,7 +95,7 @@ void logPaddock(const char* what, std::uint32_t n) {
     plat::backend().log(line);
 }
 
-void print(TextCanvas& c, int x, int y, const char* text, Colour colour = kInk) {
+void paddockPrint(TextCanvas& c, int x, int y, const char* text, Colour colour = kPaddockInk) {
     c.setTextColour(kRasterTransparent, colour, 0);
     c.printText(x, y, text, 0xFFFF);
 }
@@ -141,7 +141,7 @@ void PaddockView::openPaddockView() {
 }
 
 void PaddockView::selectPaddockRunner(std::uint32_t runner) {
-    shown_ = runner < fieldSize() ? runner : 0;
+    shown_ = runner < paddockFieldSize() ? runner : 0;
     loadPaddockFrames(shown_, frames_.data());
     logPaddock("runner", shown_ + 1);
 }
@@ -160,7 +160,7 @@ void PaddockView::showPaddockRunner(std::uint32_t runner) {
 
 void PaddockView::createPaddockButtons() {
     removePaddockButtons();
-    const std::uint32_t n = fieldSize();
+    const std::uint32_t n = paddockFieldSize();
     for (std::uint32_t i = 0; i < n; ++i) {
         auto* runner = new CaptionButton(static_cast<std::uint16_t>(kRunnerButtonBase + i),
                                          paddockRunnerButtonRect(i, n), horseNumberMark(i));
@@ -208,8 +208,8 @@ void PaddockView::paintContents() {
 }
 
 void PaddockView::drawPaddockTitle() {
-    fillRect(408, 64, 312, 48, kFillSolid, kRasterCopy, kInk);
-    setTextColour(kRasterCopy, kWhite, kInk);
+    fillRect(408, 64, 312, 48, kFillSolid, kRasterCopy, kPaddockInk);
+    setTextColour(kRasterCopy, kWhite, kPaddockInk);
     char text[160];
     const std::uint32_t track = raceCardTrack();
     formatString(text, "%s　第%s"_sj.c_str(), trackName(track), raceNumberName(raceCardNumber()));
@@ -221,20 +221,20 @@ void PaddockView::drawPaddockTitle() {
 }
 
 void PaddockView::drawPaddockRunnerList() {
-    const std::uint32_t n = fieldSize();
+    const std::uint32_t n = paddockFieldSize();
     for (std::uint32_t i = 0; i < n; ++i) {
         const int y = paddockRowY(i);
         fillRect(408, y, 312, 24, kFillSolid, kRasterCopy, bracketColour(runnerGate(i)));
-        drawLine(448, y, 720, y, 0xFFFF, kRasterCopy, kBlack);
+        drawLine(448, y, 720, y, 0xFFFF, kRasterCopy, kPaddockBlack);
         const std::uint32_t horse = horseOfRunner(i);
-        print(*this, 458, y + 4, horseNameWithMark(horse, 1), isPlayersHorse(horse) ? kPlayersInk : kInk);
+        paddockPrint(*this, 458, y + 4, horseNameWithMark(horse, 1), isPlayersHorse(horse) ? kPlayersInk : kPaddockInk);
     }
     std::array<BracketLabel, 8> labels{};
     const std::uint32_t count = paddockBracketLabels(n, labels);
     for (std::uint32_t k = 0; k < count; ++k) {
         char text[8];
         formatString(text, "%y", labels[k].bracket);
-        print(*this, 414, labels[k].y, text, bracketInk(labels[k].bracket - 1));
+        paddockPrint(*this, 414, labels[k].y, text, bracketInk(labels[k].bracket - 1));
     }
     for (std::uint32_t i = 0; i < n; ++i) {
         if (runnerButtons_[i] != nullptr) runnerButtons_[i]->redraw();
@@ -247,26 +247,26 @@ void PaddockView::drawPaddockRunnerDetails() {
     const std::uint32_t horse = horseOfRunner(r);
     drawCachedPicture(mainPictureCache, kDetailsPanel, 16, 264, kRasterCopy, *this);
     fillRect(24, 272, 32, 32, kFillSolid, kRasterCopy, bracketColour(runnerGate(r)));
-    drawLine(24, 272, 55, 272, 0xFFFF, kRasterCopy, kInk);
+    drawLine(24, 272, 55, 272, 0xFFFF, kRasterCopy, kPaddockInk);
     char text[96];
     const std::uint32_t bodyWeight = runnerBodyWeight(r);
     formatString(text, "%s%d   %dKg"_sj.c_str(), sexName(runnerSex(r)), runnerAge(r), bodyWeight);
-    print(*this, 72, 312, text);
+    paddockPrint(*this, 72, 312, text);
     std::int32_t change = 0;
     if (bodyWeightChange(horse, bodyWeight, &change)) {
         formatBodyWeightChange(change, text, sizeof text);
-        print(*this, 168, 312, text);
+        paddockPrint(*this, 168, 312, text);
     }
-    print(*this, 264, 312, jockeyName(runnerJockey(r)));
-    print(*this, 72, 336, "単勝オッズ"_sj.c_str());
+    paddockPrint(*this, 264, 312, jockeyName(runnerJockey(r)));
+    paddockPrint(*this, 72, 336, "単勝オッズ"_sj.c_str());
     formatPaddockOdds(winOdds(r), text, sizeof text);
-    print(*this, 168, 336, text);
+    paddockPrint(*this, 168, 336, text);
     formatString(text, "（%y番人気）"_sj.c_str(), runnerPopularity(r) + 1);
-    print(*this, 248, 336, text);
+    paddockPrint(*this, 248, 336, text);
     selectFont(kFontGothic24);
     formatString(text, "%y", r + 1);
-    print(*this, 28, 276, text, bracketInk(runnerGate(r)));
-    setTextColour(kRasterTransparent, isPlayersHorse(horse) ? kPlayersInk : kInk, 0);
+    paddockPrint(*this, 28, 276, text, bracketInk(runnerGate(r)));
+    setTextColour(kRasterTransparent, isPlayersHorse(horse) ? kPlayersInk : kPaddockInk, 0);
     drawRunnerMarks(*this, horse, 64, 276, 1);
     restoreFont();
 }
@@ -339,8 +339,8 @@ void PaddockView::onTick(EventRecord& event) {
             tourStart_ = std::max<std::uint32_t>(t, 1);
         }
         const std::uint32_t due = tourStart_ > 0xFFFFFFFFu - kTourStepMs ? 0xFFFFFFFFu : tourStart_ + kTourStepMs;
-        if (t > due && fieldSize() > 0) {
-            showPaddockRunner((shown_ + 1) % fieldSize());
+        if (t > due && paddockFieldSize() > 0) {
+            showPaddockRunner((shown_ + 1) % paddockFieldSize());
             tourStart_ = due;
         }
     }
@@ -349,7 +349,7 @@ void PaddockView::onTick(EventRecord& event) {
 
 void PaddockView::onEvent(EventRecord& event) {
     if (isViewBlocked()) return;
-    const std::uint32_t n = fieldSize();
+    const std::uint32_t n = paddockFieldSize();
     if (event.type == kEventLeftButton) {
         stopEffect(kCrowdChannel, 0, 1);
         const std::int32_t code = event.code;
@@ -388,7 +388,7 @@ void PaddockView::paddockComment(std::uint32_t r) {
     facts.g1Race = isG1Race(currentRaceId());
     facts.ownerG1Wins = ownerG1Wins(kPlayerOwnerId);
     facts.popularity = runnerPopularity(r) + 1;
-    facts.runners = fieldSize();
+    facts.runners = paddockFieldSize();
     facts.mood = runnerPaddockMood(r);
     const PaddockCommentChoice choice = choosePaddockComment(facts);
     std::uint32_t face = currentSecretaryPortrait();

@@ -36,7 +36,7 @@ namespace {
 
 constexpr std::uint32_t kNoJockeyChoice = kNoJockey;
 constexpr std::uint32_t kFilliesRace = 2;
-constexpr std::uint32_t kJockeyColumns = 2046;
+constexpr std::uint32_t kPlanTalkJockeyColumns = 2046;
 
 void say(std::uint32_t n) { sayMessage(n, 1); }
 
@@ -492,7 +492,7 @@ std::uint32_t chooseFreeJockey(const std::uint16_t* busy, std::uint32_t busyCoun
         if (!taken) candidates[n++] = static_cast<std::uint16_t>(j);
     }
     candidates[n] = static_cast<std::uint16_t>(kNoJockey);
-    return chooseJockey(candidates, kJockeyColumns, 0, -1, nullptr, false, 0, nullptr);
+    return chooseJockey(candidates, kPlanTalkJockeyColumns, 0, -1, nullptr, false, 0, nullptr);
 }
 
 void chooseSeriesJockey(std::uint32_t slot, RaceKey key, std::uint32_t jockey) {

@@ -37,7 +37,7 @@ namespace {
 constexpr std::uint16_t kViewWindowId = 240;
 constexpr std::uint16_t kDayResultsWindowId = 241;
 constexpr Colour kDark = 0x0421;
-constexpr Colour kPlayersColour = 0x6800;
+constexpr Colour kViewsPlayersColour = 0x6800;
 constexpr PictureId kHeaderPlate = 591;
 constexpr GroupPictureKey kScheduleBackground = 160;
 constexpr GroupPictureKey kDayResultsBackground = 159;
@@ -371,13 +371,13 @@ void DayResultsWindow::drawCell(std::uint32_t venue, std::uint32_t number, bool 
     }
     std::uint32_t winner = kNoDayWinner, jockey = 0, time = 0, second = 0, third = 0;
     const std::uint32_t record = raceDayResult(venue, number, &winner, &jockey, &time, &second, &third);
-    setTextColour(kRasterTransparent, isPlayersHorse(winner) ? kPlayersColour : kDark, 0);
+    setTextColour(kRasterTransparent, isPlayersHorse(winner) ? kViewsPlayersColour : kDark, 0);
     printText(x0, y0, horseNameWithMark(winner, 1), 0xFFFF);
     setTextColour(kRasterTransparent, kDark, 0);
     printText(x0 + 16, y0 + 24, isMainJockeyId(jockey) ? jockeyShortName(jockey) : jockeyName(jockey), 0xFFFF);
     char text[32];
     formatRaceTime(time, text, sizeof text);
-    setTextColour(kRasterTransparent, record != 0 ? kPlayersColour : kDark, 0);
+    setTextColour(kRasterTransparent, record != 0 ? kViewsPlayersColour : kDark, 0);
     printText(x0 + 144, y0 + 24, text, 0xFFFF);
     if (number != 5) return;
     // The second and third in the small font, each line in the player's colour when the horse
@@ -386,7 +386,7 @@ void DayResultsWindow::drawCell(std::uint32_t venue, std::uint32_t number, bool 
     selectFont(kFontGothic12);
     for (std::uint32_t k = 0; k < 2; ++k) {
         const int y = y0 + 48 + 14 * static_cast<int>(k);
-        setTextColour(kRasterTransparent, isPlayersHorse(placed[k]) ? kPlayersColour : kDark, 0);
+        setTextColour(kRasterTransparent, isPlayersHorse(placed[k]) ? kViewsPlayersColour : kDark, 0);
         printText(x0 + 8, y, k == 0 ? "2着"_sj.c_str() : "3着"_sj.c_str(), 0xFFFF);
         drawRunnerMarks(*this, placed[k], x0 + 40, y, 0);
     }

@@ -38,8 +38,8 @@ using namespace plat::literals;
 namespace {
 
 constexpr std::uint16_t kProgramWindowId = 240;
-constexpr Colour kDark = 0x0421;
-constexpr Colour kPlayersColour = 0x6800;
+constexpr Colour kProgramDark = 0x0421;
+constexpr Colour kProgramPlayersColour = 0x6800;
 constexpr GroupPictureKey kProgramBackground = 93;
 constexpr PictureId kVenuePlate = 849;
 constexpr std::uint32_t kMessageGreeting = 30017;
@@ -289,7 +289,7 @@ void RaceProgramWindow::paint() {
             const std::uint32_t race = raceAt(i, j);
             if (!isValidRaceId(race)) continue;
             const int y = 314 + 24 * static_cast<int>(j);
-            setTextColour(kRasterTransparent, slotHasPlayersRunner(i, j) ? kPlayersColour : kDark, 0);
+            setTextColour(kRasterTransparent, slotHasPlayersRunner(i, j) ? kProgramPlayersColour : kProgramDark, 0);
             drawRaceName(*this, x + 2, y, race, 14);
             drawGradeUnderline(*this, race, x + 2, y);
         }
@@ -299,7 +299,7 @@ void RaceProgramWindow::paint() {
 
 void RaceProgramWindow::clearInformation() {
     fillBackground(*this, 72, 56, 464, 208, 3);
-    drawLine(72, 128, 536, 128, 0xFFFF, kRasterCopy, kDark);
+    drawLine(72, 128, 536, 128, 0xFFFF, kRasterCopy, kProgramDark);
 }
 
 void RaceProgramWindow::drawRaceInformation(std::uint32_t index) {
@@ -307,7 +307,7 @@ void RaceProgramWindow::drawRaceInformation(std::uint32_t index) {
     const std::uint32_t j = index % 7;
     const std::uint32_t race = raceAt(venue, j);
     if (!isValidRaceId(race)) return;
-    setTextColour(kRasterTransparent, kDark, 0);
+    setTextColour(kRasterTransparent, kProgramDark, 0);
     char text[160];
     formatString(text, "%s%s", trackName(raceTrackAt(venue, currentMonth(), 0, 0, 0)), raceNumberName(j));
     printText(72, 56, text, 0xFFFF);
@@ -320,7 +320,7 @@ void RaceProgramWindow::drawRaceInformation(std::uint32_t index) {
     printText(96, 104, text, 0xFFFF);
     const std::uint32_t slot = weekSlotIndex(venue, programmeDay(), j);
     if (!isHeld(venue, j)) {
-        setTextColour(kRasterTransparent, kPlayersColour, 0);
+        setTextColour(kRasterTransparent, kProgramPlayersColour, 0);
         printText(256, 208, "レース中止"_sj.c_str(), 0xFFFF);
         return;
     }
@@ -329,7 +329,7 @@ void RaceProgramWindow::drawRaceInformation(std::uint32_t index) {
         if (!isValidHorseId(horse)) continue;
         const int x = k < 8 ? 80 : 320;
         const int y = 136 + 16 * static_cast<int>(k % 8);
-        setTextColour(kRasterTransparent, isPlayersHorse(horse) ? kPlayersColour : kDark, 0);
+        setTextColour(kRasterTransparent, isPlayersHorse(horse) ? kProgramPlayersColour : kProgramDark, 0);
         printText(x, y, horseNameWithMark(horse, 1), 0xFFFF);
     }
 }

@@ -33,7 +33,7 @@ namespace {
 
 // The ceremony run: race number 7 (a stand-alone race's own), the legend's coat, owner and
 // jockey's face.
-constexpr std::uint32_t kCeremonyRaceNumber = 7;
+constexpr std::uint32_t kRunCeremonyRaceNumber = 7;
 constexpr std::uint32_t kLegendCoatGroup = 1;
 constexpr std::uint32_t kLegendOwner = 15;
 constexpr std::uint32_t kLegendJockeyFace = 82;
@@ -113,7 +113,7 @@ void runCeremonyRace(const char* name, std::uint32_t jockey, std::uint32_t owner
     race.setRaceSurface(0);
     race.setRaceWeather(trackWeather(track, raceCardDay() + 1));
     race.setRaceGoing(trackGoing(track, currentDayPhase(), 0));
-    race.setRaceNumber(kCeremonyRaceNumber);
+    race.setRaceNumber(kRunCeremonyRaceNumber);
     // One runner filled field by field; it is not prepared, for it runs no race.
     setRunnerCount(1, &race);
     setRunnerBracket(0, 0);

@@ -35,9 +35,9 @@ using namespace plat::literals;
 namespace {
 
 constexpr std::uint16_t kBoardWindowId = 241;
-constexpr Colour kWhite = 0x7FFF;
-constexpr Colour kPlayersColour = 0x6800;
-constexpr GroupPictureKey kBoardBackground = 95;
+constexpr Colour kResultWhite = 0x7FFF;
+constexpr Colour kResultPlayersColour = 0x6800;
+constexpr GroupPictureKey kResultBoardBackground = 95;
 constexpr GroupPictureKey kOwnRaceBackground = 121;
 constexpr GroupPictureKey kLocalBackground = 80;
 constexpr GroupPictureKey kAlternateBackground = 81;
@@ -193,11 +193,11 @@ public:
         const std::uint32_t race = currentRaceId();
         if (isProgrammeRace()) formatString(line, "%s(%s)"_sj.c_str(), raceName(race), raceGradeNameOf(race));
         else formatString(line, "%s", standAloneRaceConditions().raceNameText());
-        printOutlined(*this, centredX(line, left, width), titleY, line, kWhite);
+        printOutlined(*this, centredX(line, left, width), titleY, line, kResultWhite);
         formatString(line, "%s競馬場  %s%4dｍ  %s・%s"_sj.c_str(), trackName(currentRaceTrack()),
                      surfaceName(currentRaceSurface()), currentRaceDistance(), weatherShortName(currentRaceWeather()),
                      goingName(currentRaceGoing()));
-        printOutlined(*this, centredX(line, left, width), conditionsY, line, kWhite);
+        printOutlined(*this, centredX(line, left, width), conditionsY, line, kResultWhite);
     }
 
     static void resultTimeText(char (&out)[32], std::uint32_t place) {
@@ -233,7 +233,8 @@ public:
             char time[32];
             resultTimeText(time, i);
             appendString(line, time);
-            printOutlined(*this, 136, top + 20 * static_cast<int>(i), line, players ? kPlayersColour : kWhite);
+            printOutlined(*this, 136, top + 20 * static_cast<int>(i), line,
+                          players ? kResultPlayersColour : kResultWhite);
         }
         endDraw(*this);
     }
@@ -253,7 +254,7 @@ public:
     void showFinishBoard() {
         const LastRaceResult& result = lastRaceResult();
         beginDraw(*this);
-        mainWindowGroup.drawGroupPicture(kBoardBackground, 0, 0, kRasterCopy, *this);
+        mainWindowGroup.drawGroupPicture(kResultBoardBackground, 0, 0, kRasterCopy, *this);
         drawBoardTime(188, 360, result.resultTimeAtPlace(0), true);
         if (result.resultCourseRecord() != 0 || result.resultNationalRecord() != 0) picture(kRecordLamp, 32, 360);
         picture(kBoardDigit + static_cast<std::int32_t>((raceCardNumber() + 1) % 10), 48, 24);
@@ -296,10 +297,10 @@ public:
             resultTimeText(time, i);
             const int y = top + 20 * static_cast<int>(i);
             if (players) {
-                printOutlined(*this, 320, y, line, kPlayersColour);
-                printOutlined(*this, 720, y, time, kPlayersColour);
+                printOutlined(*this, 320, y, line, kResultPlayersColour);
+                printOutlined(*this, 720, y, time, kResultPlayersColour);
             } else {
-                setTextColour(kRasterTransparent, kWhite, 0);
+                setTextColour(kRasterTransparent, kResultWhite, 0);
                 printText(320, y, line, 0xFFFF);
                 printText(720, y, time, 0xFFFF);
             }
@@ -324,7 +325,7 @@ public:
             big = big || odds >= kBigOdds;
             return odds;
         };
-        setTextColour(kRasterTransparent, kWhite, 0);
+        setTextColour(kRasterTransparent, kResultWhite, 0);
         char line[96];
         formatString(line, "%s　%s　%5d0円"_sj.c_str(), betTypeName(0), horseNumberMark(r0), note(winOdds(r0)));
         printText(352, p, line, 0xFFFF);

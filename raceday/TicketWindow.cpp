@@ -40,10 +40,10 @@ constexpr int kCollapsedHeight = 224;
 constexpr std::uint16_t kContentWindowId = 243;
 constexpr Colour kSheetFill = 0x7FFA;
 constexpr Colour kListFill = 0x6758;
-constexpr Colour kDark = 0x0421;
+constexpr Colour kTicketDark = 0x0421;
 constexpr PictureId kMarkedCell = 843;
 constexpr PictureId kFirstSheetPicture = 844;
-constexpr std::uint32_t kMessageGreeting = 30026;
+constexpr std::uint32_t kTicketMessageGreeting = 30026;
 constexpr std::uint32_t kMessageNoBetting = 30027;
 constexpr std::uint32_t kMessagePurchaseQuestion = 30013;
 constexpr std::uint32_t kListRows = 5;
@@ -56,8 +56,9 @@ struct TicketButton {
     int y;
     PictureId normal, pressed;
 };
-constexpr TicketButton kButtons[5] = {
-    {kClose, 8, 1222, 1222}, {kExpand, 72, 966, 967}, {kNextMode, 112, 976, 977}, {kClear, 152, 938, 939}, {kBuy, 192, 970, 971},
+constexpr TicketButton kTicketButtons[5] = {
+    {kClose, 8, 1222, 1222}, {kExpand, 72, 966, 967}, {kNextMode, 112, 976, 977},
+    {kClear, 152, 938, 939}, {kBuy, 192, 970, 971},
 };
 
 class TicketContentWindow : public Window {
@@ -111,7 +112,7 @@ void TicketContentWindow::show() {
     sheet.setMode(kSheetSingle);
     placeWindow(ticketWindowHandle, kContentWindowId, kPopupWindowFlags, 0, 0, kContentWidth, kExpandedHeight);
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
-        const TicketButton& b = kButtons[i];
+        const TicketButton& b = kTicketButtons[i];
         buttons_[i] = new PushButton(b.id, 428, b.y, 56, 24, b.normal, b.pressed, -1, 0);
         addChild(buttons_[i]);
     }
@@ -178,7 +179,7 @@ void TicketContentWindow::repaint() {
 }
 
 void TicketContentWindow::drawSummary() {
-    setTextColour(kRasterTransparent, kDark, 0);
+    setTextColour(kRasterTransparent, kTicketDark, 0);
     char text[64];
     printText(256, 232, "購入限度額"_sj.c_str(), 0xFFFF);
     formatString(text, "%4d万円"_sj.c_str(), bettingLimit());
@@ -203,7 +204,7 @@ void TicketContentWindow::drawSummary() {
 
 void TicketContentWindow::drawList() {
     fillRect(kListArea.x, kListArea.y, kListArea.w, kListArea.h, 0, kRasterCopy, kListFill);
-    setTextColour(kRasterTransparent, kDark, 0);
+    setTextColour(kRasterTransparent, kTicketDark, 0);
     const std::uint32_t rows = std::min(kListRows, listCount);
     for (std::uint32_t i = 0; i < rows; ++i) {
         std::uint32_t first = 0, second = 0, stake = 0;
@@ -357,7 +358,7 @@ void showTicketWindow() {
         return;
     }
     if (ticketWindowShown() == 0) {
-        formatString(text, messageText(kMessageGreeting), playerMoney(), bettingLimit());
+        formatString(text, messageText(kTicketMessageGreeting), playerMoney(), bettingLimit());
         showMessageOnce(currentSecretaryPortrait(), text, mainWindowHandle());
     }
     setTicketWindowShown(1);

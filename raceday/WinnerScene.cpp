@@ -43,7 +43,7 @@ constexpr Colour kOutline = 0x0421;
 constexpr Colour kCreditFace = 0x6AE6;
 constexpr int kPlateHeight = 72;
 constexpr int kPlateY = 80;
-constexpr int kScreenWidth = 800;
+constexpr int kWinnerScreenWidth = 800;
 
 struct SceneKind {
     GroupPictureKey talk, portrait;
@@ -62,7 +62,7 @@ void drawOutlinedText(TextCanvas& canvas, int x, int y, const char* text, Colour
     canvas.printText(x, y, text, 0xFFFF);
 }
 
-void logLine(const char* line) {
+void winnerLogLine(const char* line) {
     if (plat::hasBackend()) plat::backend().log(line);
 }
 
@@ -105,7 +105,7 @@ void drawRaceName(TextCanvas& canvas, std::uint32_t race) {
     const int n = static_cast<int>(stringLength(name));
     const bool small = n >= 50;
     const int width = small ? 12 * n : 16 * n;
-    const int x = (kScreenWidth - width) / 6 > 16 ? (kScreenWidth - width) / 6 : 16;
+    const int x = (kWinnerScreenWidth - width) / 6 > 16 ? (kWinnerScreenWidth - width) / 6 : 16;
     selectFont(small ? 9 : 4);
     drawOutlinedText(canvas, x, small ? 40 : 36, name, kPlateFace);
     restoreFont();
@@ -165,7 +165,7 @@ WinnerSceneLook winnerSceneLook(std::uint32_t race, std::uint32_t abroad, std::u
 
 Rect namePlateRect(const char* name) {
     const int w = 32 * static_cast<int>(stringLength(name)) + 8;
-    return Rect{(kScreenWidth - w) / 2, kPlateY, w, kPlateHeight};
+    return Rect{(kWinnerScreenWidth - w) / 2, kPlateY, w, kPlateHeight};
 }
 
 std::uint32_t winnerPortraitLayers(std::uint32_t horse, std::uint32_t bracket, bool badge, PortraitLayer* out) {
@@ -211,7 +211,7 @@ void showWinnerScene() {
     const WinnerSceneLook look = winnerSceneLook(race, abroad, local, result.resultRaceKind());
     char line[96];
     std::snprintf(line, sizeof line, "winner scene kind %u music %d badge %d", static_cast<unsigned>(look.kind), static_cast<int>(look.music), look.badge ? 1 : 0);
-    logLine(line);
+    winnerLogLine(line);
 
     waitRelease(mainWindowHandle());
     startMusic(look.music, 1, 0);
@@ -241,7 +241,7 @@ void showWinnerScene() {
     drawCredits(canvas, horse, jockey, trainer);
     endDraw(canvas);
     std::snprintf(line, sizeof line, "winner plate x %d width %d", plateRect.x, plateRect.w);
-    logLine(line);
+    winnerLogLine(line);
     raiseNamePlate(canvas, plate, plateRect);
     waitForClick(mainWindowHandle());
     stopMusic();

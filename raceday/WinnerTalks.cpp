@@ -19,7 +19,7 @@ namespace qv {
 
 namespace {
 
-constexpr std::uint32_t kBadStartBit = 1;
+constexpr std::uint32_t kWinnerTalkBadStartBit = 1;
 constexpr std::uint32_t kWinnerEventRow = 12;
 constexpr std::uint32_t kWinnerEvents[] = {10, 11, 14, 0, 1};
 
@@ -85,7 +85,7 @@ void sayWinnerJockeyRaceTalk(std::uint32_t race, std::uint32_t horse, std::uint3
     const bool first = isFirstWinWithHomeJockey(horse, jockey, trainer);
     say(19010);
     say(first ? 19012 : 19013);
-    if ((raceHorseFlag(runner) & kBadStartBit) != 0) {
+    if ((raceHorseFlag(runner) & kWinnerTalkBadStartBit) != 0) {
         say(19014);
     } else if (first) {
         say(19015);

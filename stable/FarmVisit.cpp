@@ -25,12 +25,12 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint32_t kMessageGreeting = 11000;
+constexpr std::uint32_t kFarmVisitMessageGreeting = 11000;
 constexpr std::uint32_t kMessageNoAnimals = 11002;
 constexpr std::uint32_t kMessageLeave = 12174;
 constexpr std::uint32_t kFarmVisitRow = 8;
 
-constexpr VisitButton kButtons[4] = {
+constexpr VisitButton kFarmVisitButtons[4] = {
     {256, 368, 980, 981}, {257, 400, 982, 983}, {258, 432, 990, 991}, {259, 464, 986, 987}};
 
 }  // namespace
@@ -73,7 +73,7 @@ int openFarmVisit(FarmVisitWindow& window, std::uint32_t farm) {
     if (window.isWindowOpen()) return 1;
     window.farm = farm;
     visitingFarm = farm;
-    openVisitWindow(window, window.buttons, kButtons);
+    openVisitWindow(window, window.buttons, kFarmVisitButtons);
     return 1;
 }
 
@@ -120,7 +120,7 @@ void FarmVisitWindow::askLeaveFarm() {
 
 void greetAtFarm(std::uint32_t farm) {
     setMessageBreeder(farm, 0);
-    openMessageWindow(breederFaceId(farm), messageText(kMessageGreeting), mainWindowHandle());
+    openMessageWindow(breederFaceId(farm), messageText(kFarmVisitMessageGreeting), mainWindowHandle());
     waitForClick(mainWindowHandle());
     const FarmTalk talk = isStallionFarmKind(breederKind(farm)) ? stallionFarmTalk(farm) : breedingFarmTalk(farm);
     if (talk.message != 0) {

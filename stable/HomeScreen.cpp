@@ -44,7 +44,7 @@ using namespace plat::literals;
 namespace {
 
 constexpr std::uint16_t kHomeWindowId = 255;
-constexpr int kScreenWidth = 800;
+constexpr int kHomeScreenWidth = 800;
 constexpr int kScreenHeight = 512;
 
 constexpr GroupPictureKey kOfficeBackground = 93;
@@ -165,7 +165,7 @@ PushButton* HomeScreenWindow::button(std::uint16_t buttonId) const {
 void HomeScreenWindow::buildHomeScreen(std::uint32_t base) {
     if (isWindowOpen()) return;
     feeding_ = kNoFood;
-    placeWindow(mainWindowHandle(), kHomeWindowId, kPopupWindowFlags, 0, 0, kScreenWidth, kScreenHeight);
+    placeWindow(mainWindowHandle(), kHomeWindowId, kPopupWindowFlags, 0, 0, kHomeScreenWidth, kScreenHeight);
     base_ = base == 3 ? homeBase() : (base < 3 ? base : kOfficeBase);
     setShiftedSeasonPortraits(base_ == kFarmBase ? 1 : 0);
     for (std::size_t i = 0; i < kHomeButtonCount; ++i) {
@@ -486,7 +486,7 @@ void HomeScreenWindow::resetHoverLabels() {
 Rect HomeScreenWindow::labelRect(int index) const {
     const HomeButtonSpec* b = homeButton(hoverLabelButton(base_, static_cast<std::uint32_t>(index)));
     const int w = 8 * static_cast<int>(std::strlen(hoverLabelText(base_, static_cast<std::uint32_t>(index)))) + 8;
-    return Rect{fitSpan(b->x + 4, w, kScreenWidth), fitSpan(b->y + 36, 24, kScreenHeight), w, 24};
+    return Rect{fitSpan(b->x + 4, w, kHomeScreenWidth), fitSpan(b->y + 36, 24, kScreenHeight), w, 24};
 }
 
 void HomeScreenWindow::updateHoverLabel(Point point) {

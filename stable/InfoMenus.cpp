@@ -23,17 +23,17 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint32_t kNone = 0xFFFF;
+constexpr std::uint32_t kMenuNone = 0xFFFF;
 constexpr std::uint32_t kKeptOpen = 0x180;
-constexpr FindFlags kNotPlayersFarm = 0x40000;
+constexpr FindFlags kMenuNotPlayersFarm = 0x40000;
 constexpr int kBottomRowTop = 472;
-constexpr int kButtonWidth = 112;
+constexpr int kMenuButtonWidth = 112;
 
 // The shared loop: pick, browse from the pick, end on a take (2) or a cancel; the picker
 // shows the entry browsed last.
 template <class Pick, class Browse, class Close>
 void pickAndBrowse(std::uint32_t count, Pick pick, Browse browse, Close close, bool mayTake) {
-    std::uint32_t sel = kNone;
+    std::uint32_t sel = kMenuNone;
     for (;;) {
         const std::uint32_t p = pick(sel);
         if (p >= count) return;
@@ -43,7 +43,7 @@ void pickAndBrowse(std::uint32_t count, Pick pick, Browse browse, Close close, b
             close();
             return;
         }
-        sel = k == p ? kNone : k;
+        sel = k == p ? kMenuNone : k;
     }
 }
 
@@ -54,12 +54,12 @@ Point menuPlace(const char* const* items, std::uint32_t n, std::uint32_t rows, i
     std::size_t longest = 0;
     for (std::uint32_t i = 0; i < n; ++i) longest = std::max(longest, std::strlen(items[i]));
     const int w = 8 * static_cast<int>(longest) + 32;
-    int x = w < kButtonWidth ? buttonX + (kButtonWidth - w) / 2 : buttonX - (w - kButtonWidth) / 2;
+    int x = w < kMenuButtonWidth ? buttonX + (kMenuButtonWidth - w) / 2 : buttonX - (w - kMenuButtonWidth) / 2;
     int y = kBottomRowTop - ((static_cast<int>(std::min(n, rows)) + 1) * 32 + 16);
     return {std::max(x, 0), std::max(y, 0)};
 }
 
-void secretarySays(std::uint32_t message) {
+void menuSecretarySays(std::uint32_t message) {
     showMessageOnce(currentSecretaryPortrait(), messageText(message), mainWindowHandle());
 }
 
@@ -129,7 +129,7 @@ const PeopleItem kPeopleItems[4] = {
      [](std::uint16_t* ids, std::uint32_t start) { return chooseOwnerIndex(ids, start); },
      [](std::uint32_t n, std::uint32_t* k, const std::uint16_t* ids) { return browseOwners(n, k, ids, 30); }, [] {}, 0},
     {"牧場長"_sj.c_str(), 522,
-     [](std::uint16_t* o) { return findBreedersByFlags(0x80000000u | (isEarlyWeek(8) ? kNotPlayersFarm : 0), o); },
+     [](std::uint16_t* o) { return findBreedersByFlags(0x80000000u | (isEarlyWeek(8) ? kMenuNotPlayersFarm : 0), o); },
      [](std::uint16_t* ids, std::uint32_t start) { return chooseBreederIndex(ids, start); },
      [](std::uint32_t n, std::uint32_t* k, const std::uint16_t* ids) { return browseBreeders(n, k, ids, 62); },
      closeBreederList, kHomeVisitFarm},
@@ -139,7 +139,7 @@ int runPeopleItem(const PeopleItem& item) {
     pushHelpContext(item.help);
     std::uint16_t* ids = homeScratchIds();
     const std::uint32_t count = item.find(ids);
-    std::uint32_t sel = kNone;
+    std::uint32_t sel = kMenuNone;
     for (;;) {
         const std::uint32_t p = item.pick(ids, sel);
         if (p >= count) break;
@@ -152,10 +152,10 @@ int runPeopleItem(const PeopleItem& item) {
             popHelpContext();
             return item.visit;
         }
-        sel = k == p ? kNone : k;
+        sel = k == p ? kMenuNone : k;
     }
     popHelpContext();
-    return static_cast<int>(kNone);
+    return static_cast<int>(kMenuNone);
 }
 
 }  // namespace
@@ -213,7 +213,7 @@ void showHorseLists() {
     std::uint16_t* ids = homeScratchIds();
     const std::uint32_t count = item.find != nullptr ? item.find(ids) : 2;
     if (count == 0 && item.noneMessage != 0) {
-        secretarySays(item.noneMessage);
+        menuSecretarySays(item.noneMessage);
     } else {
         item.browse(count, ids, item.cardFlags);
     }
@@ -225,7 +225,7 @@ int showPeopleLists() {
     for (std::uint32_t i = 0; i < 4; ++i) items[i] = kPeopleItems[i].text;
     const Point at = menuPlace(items, 4, 10, 192);
     const int chosen = askChoiceAt(at.x, at.y, 4, items, 1, mainWindowHandle(), 0, 10, 0);
-    if (chosen < 0 || chosen >= 4) return static_cast<int>(kNone);
+    if (chosen < 0 || chosen >= 4) return static_cast<int>(kMenuNone);
     return runPeopleItem(kPeopleItems[chosen]);
 }
 

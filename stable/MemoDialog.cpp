@@ -35,7 +35,7 @@ constexpr std::uint16_t kOkId = 512;
 constexpr std::uint16_t kCancelId = 513;
 constexpr std::uint16_t kFirstChoiceId = 514;
 constexpr std::uint16_t kFirstRatingId = 241;
-constexpr GroupPictureKey kBackground = 170;
+constexpr GroupPictureKey kMemoBackground = 170;
 constexpr PictureId kRatingBar = 564;
 constexpr Colour kStepColours[5] = {0x675F, 0x4E9F, 0x465F, 0x423F, 0x2DBE};
 constexpr Colour kEmptyStep = 0x7FFF;
@@ -154,7 +154,7 @@ void HorseMemoDialog::hideMemoDialog() {
 }
 
 void HorseMemoDialog::paint() {
-    mainWindowGroup.drawGroupPicture(kBackground, 0, 0, kRasterCopy, *this);
+    mainWindowGroup.drawGroupPicture(kMemoBackground, 0, 0, kRasterCopy, *this);
     const std::uint32_t age = baseHorseAge(baseIndex_);
     const char* ageText = age == 1 ? "当"_sj.c_str() : fullWidthDigitText(age);
     const char* sexText = sexName(sex_);

@@ -14,11 +14,11 @@ constexpr int kBandWidth = 400;
 constexpr int kBandHeight = 32;
 constexpr int kStripX = 2;
 constexpr int kStripY = 8;
-constexpr int kStripWidth = 396;
-constexpr int kCellHeight = 16;
+constexpr int kTickerStripWidth = 396;
+constexpr int kTickerCellHeight = 16;
 constexpr int kStepPixels = 3;
 constexpr Colour kFrameColour = 0x1979;
-constexpr Colour kTextColour = 0x7FFF;
+constexpr Colour kTickerTextColour = 0x7FFF;
 constexpr std::uint32_t kFillerMessages[3] = {36000, 36001, 36002};
 constexpr std::uint32_t kFirstYearNewYearMessage = 5264;
 
@@ -88,17 +88,17 @@ void NewsTicker::renderTickerGlyphs() {
     cells_.assign(length_ * 256 / sizeof(Colour), 0);
     if (surface() == nullptr) return;
     beginDraw(*this);
-    setTextColour(kRasterCopy, kTextColour, 0);
+    setTextColour(kRasterCopy, kTickerTextColour, 0);
     Colour* cell = cells_.data();
     for (const char* p = text_; *p != '\0';) {
         const int w = charWidth(p);
-        fillRect(kStripX, kStripY, 16, kCellHeight, 0, kRasterCopy, 0);
+        fillRect(kStripX, kStripY, 16, kTickerCellHeight, 0, kRasterCopy, 0);
         printText(kStripX, kStripY, p, w == 16 ? 2 : 1);
-        readPixels(kStripX, kStripY, w, kCellHeight, cell);
-        cell += w * kCellHeight;
+        readPixels(kStripX, kStripY, w, kTickerCellHeight, cell);
+        cell += w * kTickerCellHeight;
         p += w == 16 ? 2 : 1;
     }
-    fillRect(kStripX, kStripY, 16, kCellHeight, 0, kRasterCopy, 0);
+    fillRect(kStripX, kStripY, 16, kTickerCellHeight, 0, kRasterCopy, 0);
     endDraw(*this);
 }
 
@@ -111,22 +111,22 @@ void NewsTicker::tickTicker() {
     if (step_ * kStepPixels >= length_ * 8 + kBandWidth) step_ = 0;
     if (surface() != nullptr && !cells_.empty()) {
         beginDraw(*this);
-        fillRect(kStripX, kStripY, kStripWidth, kCellHeight, 0, kRasterCopy, 0);
+        fillRect(kStripX, kStripY, kTickerStripWidth, kTickerCellHeight, 0, kRasterCopy, 0);
         int x = kBandWidth - kStepPixels * static_cast<int>(step_);
         const Colour* cell = cells_.data();
         for (const char* p = text_; *p != '\0';) {
             const int w = charWidth(p);
             // Only the columns of a cell that lie inside the strip are copied.
             const int from = x < 0 ? -x : 0;
-            const int to = x + w > kStripWidth ? kStripWidth - x : w;
+            const int to = x + w > kTickerStripWidth ? kTickerStripWidth - x : w;
             if (from == 0 && to == w) {
-                drawPixels(kStripX + x, kStripY, w, kCellHeight, kRasterCopy, cell);
+                drawPixels(kStripX + x, kStripY, w, kTickerCellHeight, kRasterCopy, cell);
             } else if (from < to) {
-                for (int row = 0; row < kCellHeight; ++row) {
+                for (int row = 0; row < kTickerCellHeight; ++row) {
                     drawPixels(kStripX + x + from, kStripY + row, to - from, 1, kRasterCopy, cell + row * w + from);
                 }
             }
-            cell += w * kCellHeight;
+            cell += w * kTickerCellHeight;
             x += w;
             p += w == 16 ? 2 : 1;
         }

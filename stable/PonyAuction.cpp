@@ -38,10 +38,10 @@ using namespace sale_talk;
 
 constexpr std::uint32_t kAgeLimit = 20;
 constexpr std::uint32_t kFoalSlots = 40;
-constexpr int kAuctionHelp = 528;
-constexpr std::uint32_t kAuctionBackdrop = 107;
+constexpr int kPonyAuctionHelp = 528;
+constexpr std::uint32_t kPonyAuctionBackdrop = 107;
 // The card of a lot: page buttons, previous, next, choose and advice.
-constexpr std::uint32_t kLotCardButtons = 0x500E;
+constexpr std::uint32_t kPonyLotCardButtons = 0x500E;
 
 struct PonyAuction {
     std::vector<std::uint16_t> items;
@@ -68,7 +68,7 @@ std::vector<std::uint16_t> markPonies(std::vector<std::uint16_t>& list, bool kee
         const int k = window.run(options);
         options = kListRestore | press;
         if (keep && k >= kListResultRowBase) {
-            browseSalePonyCard(list, static_cast<std::uint32_t>(k - kListResultRowBase), kLotCardButtons);
+            browseSalePonyCard(list, static_cast<std::uint32_t>(k - kListResultRowBase), kPonyLotCardButtons);
             continue;
         }
         if (k > 0) {
@@ -177,7 +177,7 @@ void auctionBidding(PonyAuction& a) {
         sayWithFace(ownerFaceId(kClubOwnerId), messageText(7019), 1, 1);
     }
     closeMessageWindow();
-    drawSaleBackdrop(kAuctionBackdrop);
+    drawSaleBackdrop(kPonyAuctionBackdrop);
     showAuctionItems(a);
 }
 
@@ -245,7 +245,7 @@ void runAuction() {
         distributeUnsoldPonies(a.items, {});
         return;
     }
-    pushHelpContext(kAuctionHelp);
+    pushHelpContext(kPonyAuctionHelp);
     openMessageWindow(farmManager(), nullptr, screen());
     if (askInMessageWindow(messageText(7002), 1) == 0) {
         printMessage(messageText(7003), 1, 1);

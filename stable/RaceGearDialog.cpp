@@ -23,16 +23,16 @@ namespace qv {
 
 namespace {
 
-constexpr std::uint16_t kDialogId = 240;
+constexpr std::uint16_t kGearDialogId = 240;
 constexpr int kWidth = 464;
 constexpr int kHeight = 320;
 constexpr std::uint16_t kConfirmId = 256;
-constexpr std::uint16_t kCancelId = 512;
+constexpr std::uint16_t kGearCancelId = 512;
 constexpr std::uint16_t kCategoryId = 768;
 constexpr std::uint16_t kValueId = 1024;
 constexpr std::uint16_t kAdviceId = 1280;
 constexpr std::uint32_t kWornValue = 9;
-constexpr GroupPictureKey kBackground = 123;
+constexpr GroupPictureKey kGearBackground = 123;
 constexpr PictureId kValueStrip = 537;
 
 std::uint32_t trainerFaceOf(std::uint32_t horse) { return trainerFaceId(horseTrainer(horse)); }
@@ -53,7 +53,7 @@ public:
         if (event.code != 13 && event.code != 27) return 0;
         EventRecord command = event;
         command.type = kEventLeftButton;
-        command.code = event.code == 13 ? kConfirmId : kCancelId;
+        command.code = event.code == 13 ? kConfirmId : kGearCancelId;
         raceGearEvent(command);
         return 1;
     }
@@ -68,8 +68,8 @@ public:
         value_[4] = horseGear3(horse);
         Screen* screen = screenOfWindow(mainWindowHandle());
         const Point client = screen != nullptr ? screen->screenClientSize() : Point{800, 512};
-        placePopup(mainWindowHandle(), kDialogId, fitSpan(-1, kWidth, client.x), fitSpan(-1, kHeight, client.y), kWidth,
-                   kHeight);
+        placePopup(mainWindowHandle(), kGearDialogId, fitSpan(-1, kWidth, client.x), fitSpan(-1, kHeight, client.y),
+                   kWidth, kHeight);
         for (int i = 0; i < 5; ++i) {
             categories_[i] = new PictureRadioButton(static_cast<std::uint16_t>(kCategoryId + i), 338, 47 + 32 * i, 112, 24,
                                                     894 + i, 899 + i, -1, 0);
@@ -77,7 +77,7 @@ public:
             addChild(categories_[i]);
         }
         pushButtons_[0] = new PushButton(kConfirmId, 338, 15, 56, 24, 970, 971, -1, 0);
-        pushButtons_[1] = new PushButton(kCancelId, 394, 15, 56, 24, 928, 929, -1, 0);
+        pushButtons_[1] = new PushButton(kGearCancelId, 394, 15, 56, 24, 928, 929, -1, 0);
         pushButtons_[2] = new PushButton(kAdviceId, 394, 280, 56, 24, 962, 963, -1, 0);
         for (PushButton* b : pushButtons_) addChild(b);
         values_[0] = new PictureRadioButton(kValueId, 285, 272, 32, 32, 850, 851, -1, 0);
@@ -113,7 +113,7 @@ public:
         if (event.type != kEventLeftButton && event.type != kEventKey) return;
         const int code = event.code & kControlIdMask;
         if (code == kConfirmId) return storeRaceGear();
-        if (code == kCancelId) return askDiscardRaceGear();
+        if (code == kGearCancelId) return askDiscardRaceGear();
         if (code >= kCategoryId && code < kCategoryId + 5) return selectGearCategory(static_cast<std::uint32_t>(code - kCategoryId));
         if (code >= kValueId && code <= kValueId + 9) return selectGearOption(static_cast<std::uint32_t>(code - kValueId));
         if (code == kAdviceId) return raceGearAdvice();
@@ -160,7 +160,7 @@ public:
     }
 
     void paintRaceGearDialog() {
-        mainWindowGroup.drawGroupPicture(kBackground, 0, 0, kRasterCopy, *this);
+        mainWindowGroup.drawGroupPicture(kGearBackground, 0, 0, kRasterCopy, *this);
         drawPortrait();
     }
 

@@ -37,7 +37,7 @@ namespace {
 plat::WindowHandle mainWindow() { return mainWindowHandle(); }
 
 // The horse and its trainer in the message slots, and the trainer's face.
-std::uint32_t setTalkSlots(std::uint32_t horse) {
+std::uint32_t setConsultationTalkSlots(std::uint32_t horse) {
     const std::uint32_t trainer = horseTrainer(horse);
     setMessageHorse(horse, 0);
     setMessageTrainer(trainer, 0);
@@ -100,7 +100,7 @@ std::uint32_t pickJockey(const std::uint16_t* list) {
 }
 
 void consultRotation(HorseCardView& card) {
-    const std::uint32_t face = setTalkSlots(card.horse);
+    const std::uint32_t face = setConsultationTalkSlots(card.horse);
     if (isHorseResting(card.horse)) {
         showMessageOnce(face, messageText(12000), mainWindow());
         return;
@@ -115,7 +115,7 @@ void consultRotation(HorseCardView& card) {
 
 void talkRestAtFarm(HorseCardView& card) {
     const std::uint32_t horse = card.horse;
-    const std::uint32_t face = setTalkSlots(horse);
+    const std::uint32_t face = setConsultationTalkSlots(horse);
     const std::uint32_t m4 = (currentMonth() + 1) % 12 + 1;
     const std::uint32_t m8 = (currentMonth() + 2) % 12 + 1;
     const std::uint32_t w = currentWeek() + 1;
@@ -155,7 +155,7 @@ void talkRestAtFarm(HorseCardView& card) {
 
 void talkConditionPlan(HorseCardView& card) {
     const std::uint32_t horse = card.horse;
-    const std::uint32_t face = setTalkSlots(horse);
+    const std::uint32_t face = setConsultationTalkSlots(horse);
     openTalk(face);
     if (const std::uint32_t refusal = conditionTalkRefusal(horse); refusal != 0) {
         print(refusal);
@@ -202,7 +202,7 @@ void changeEntryJockey(HorseCardView& card) {
     const std::uint32_t horse = card.horse;
     const RaceKey race = static_cast<RaceKey>(horseNextRace(horse));
     const std::uint32_t booked = entrantJockeyOfHorse(horse);
-    const std::uint32_t face = setTalkSlots(horse);
+    const std::uint32_t face = setConsultationTalkSlots(horse);
     setMessageJockey(booked, 0);
     setMessageRace(raceOfKey(race), 0);
     openTalk(face);
@@ -238,7 +238,7 @@ void changeEntryJockey(HorseCardView& card) {
 
 int retireHorseTalk(HorseCardView& card) {
     const std::uint32_t horse = card.horse;
-    openTalk(setTalkSlots(horse));
+    openTalk(setConsultationTalkSlots(horse));
     int result = -1;
     if (!ask(11026)) {
         print(11027);
@@ -258,7 +258,7 @@ int retireHorseTalk(HorseCardView& card) {
 
 int changeRegularJockey(HorseCardView& card) {
     const std::uint32_t horse = card.horse;
-    const std::uint32_t face = setTalkSlots(horse);
+    const std::uint32_t face = setConsultationTalkSlots(horse);
     showMessageOnce(face, messageText(11033), mainWindow());
     std::uint16_t list[kNoJockey + 1];
     careerJockeyList(horse, list);
@@ -308,7 +308,7 @@ int runHorseCardCommand(HorseCardView& card, std::uint32_t command) {
         case 273: return 4;
         case 274: return 11;
         case 275:
-            return askYesNoOnce(setTalkSlots(card.horse), messageText(14014), mainWindow()) != 0 ? 3 : -1;
+            return askYesNoOnce(setConsultationTalkSlots(card.horse), messageText(14014), mainWindow()) != 0 ? 3 : -1;
         default: return -1;
     }
 }

@@ -27,7 +27,7 @@ namespace qv {
 
 namespace {
 
-constexpr std::uint32_t kMessageGreeting = 11016;
+constexpr std::uint32_t kTrainerVisitMessageGreeting = 11016;
 constexpr std::uint32_t kMessageNoHorse = 11018;
 constexpr std::uint32_t kMessageNoOlderHorse = 11019;
 constexpr std::uint32_t kMessageRetirementList = 11022;
@@ -36,11 +36,11 @@ constexpr std::uint32_t kMessageNoMainJockey = 11029;
 constexpr std::uint32_t kMessageJockeyList = 11030;
 constexpr std::uint32_t kMessageRegularJockey = 11031;
 constexpr std::uint32_t kMessageNoRegularJockey = 11032;
-constexpr std::uint32_t kMessageLeave = 12174;
+constexpr std::uint32_t kTrainerVisitMessageLeave = 12174;
 constexpr FindFlags kAgedFourAndOver = 0x600000;
 constexpr std::uint32_t kMainJockeyCount = 116;
 
-constexpr VisitButton kButtons[3] = {{256, 400, 984, 985}, {257, 432, 988, 989}, {258, 464, 986, 987}};
+constexpr VisitButton kTrainerVisitButtons[3] = {{256, 400, 984, 985}, {257, 432, 988, 989}, {258, 464, 986, 987}};
 
 std::uint32_t talkTrainer = kNoTrainer;
 
@@ -104,7 +104,7 @@ public:
     void hide() override { closeTrainerVisit(*this); }
     int onRightButton(EventRecord&) override {
         waitRelease(mainWindowHandle());
-        if (askYesNoOnce(currentSecretaryPortrait(), messageText(kMessageLeave), mainWindowHandle()) == 1) {
+        if (askYesNoOnce(currentSecretaryPortrait(), messageText(kTrainerVisitMessageLeave), mainWindowHandle()) == 1) {
             requestModalExit();
         }
         return 1;
@@ -133,8 +133,9 @@ int openTrainerVisit(TrainerVisitWindow& window, std::uint32_t trainer) {
     if (window.isWindowOpen()) return 1;
     window.trainer = trainer;
     // In the first two weeks of the game the stable is only scenery.
-    openVisitWindow(window, window.buttons,
-                    isEarlyWeek(2) ? std::span<const VisitButton>() : std::span<const VisitButton>(kButtons));
+    openVisitWindow(
+        window, window.buttons,
+        isEarlyWeek(2) ? std::span<const VisitButton>() : std::span<const VisitButton>(kTrainerVisitButtons));
     return 1;
 }
 
@@ -183,7 +184,7 @@ void visitTrainer(std::uint32_t trainer) {
     TrainerVisitWindow* window = constructTrainerVisitWindow();
     openTrainerVisit(*window, trainer);
     setMessageTrainer(trainer, 0);
-    showWithFace(trainerFaceId(trainer), kMessageGreeting);
+    showWithFace(trainerFaceId(trainer), kTrainerVisitMessageGreeting);
     runTrainerVisitEvents(trainer);
     runModal(mainWindowHandle());
     closeTrainerVisit(*window);

@@ -37,11 +37,11 @@ using namespace plat::literals;
 
 namespace {
 
-plat::WindowHandle mainWindow() { return mainWindowHandle(); }
+plat::WindowHandle trainingMainWindow() { return mainWindowHandle(); }
 
 // --- The training list ------------------------------------------------------------------
 
-constexpr std::int32_t kColumns = 7;
+constexpr std::int32_t kTrainingColumns = 7;
 constexpr Colour kFieldText = 1057;
 
 class TrainingListWindow : public ListWindow {
@@ -49,17 +49,16 @@ public:
     explicit TrainingListWindow(std::uint16_t* slots) : slots_(slots) {}
 
     int columnWidth(int pos) override {
-        static const int kWidths[kColumns] = {30, 4, 14, 16, 30, 32, 11};
+        static const int kWidths[kTrainingColumns] = {30, 4, 14, 16, 30, 32, 11};
         const std::int32_t column = columnOrder[pos];
-        return column >= 0 && column < kColumns ? kWidths[column] : 4;
+        return column >= 0 && column < kTrainingColumns ? kWidths[column] : 4;
     }
 
     const char* columnHeader(int columnId) override {
-        static const char* const kHeaders[kColumns] = {"馬名"_sj.c_str(),         "年齢"_sj.c_str(),
-                                                       "追い切り種類"_sj.c_str(), "追い切りの強さ"_sj.c_str(),
-                                                       "併せ馬相手"_sj.c_str(),   "次走"_sj.c_str(),
-                                                       "厩舎"_sj.c_str()};
-        return columnId >= 0 && columnId < kColumns ? kHeaders[columnId] : "";
+        static const char* const kHeaders[kTrainingColumns] = {
+            "馬名"_sj.c_str(),       "年齢"_sj.c_str(), "追い切り種類"_sj.c_str(), "追い切りの強さ"_sj.c_str(),
+            "併せ馬相手"_sj.c_str(), "次走"_sj.c_str(), "厩舎"_sj.c_str()};
+        return columnId >= 0 && columnId < kTrainingColumns ? kHeaders[columnId] : "";
     }
 
     std::uint32_t sortKey(int row, int columnId) override {
@@ -124,10 +123,10 @@ ListWindowState trainingListState;
 
 // The index of the chosen row, -1 cancel or -2 OK.
 int chooseFromTrainingList(std::uint16_t* rows, std::uint32_t columnMask, std::uint16_t flags, std::int32_t initialRow) {
-    std::int32_t order[kColumns + 1];
+    std::int32_t order[kTrainingColumns + 1];
     std::uint32_t n = 0;
     order[n++] = 0;
-    for (std::int32_t c = 1; c < kColumns; ++c) {
+    for (std::int32_t c = 1; c < kTrainingColumns; ++c) {
         if ((columnMask & (1u << c)) != 0) order[n++] = c;
     }
     order[n] = 255;
@@ -139,7 +138,7 @@ int chooseFromTrainingList(std::uint16_t* rows, std::uint32_t columnMask, std::u
                         initialRow, Rect{160, 80, 320, 240});
     list.show();
     resetModalState();
-    const int result = runModal(mainWindow());
+    const int result = runModal(trainingMainWindow());
     list.closeListParts();
     if (result >= kListResultRowBase) {
         for (std::uint32_t row = 0; row < count; ++row) {
@@ -188,7 +187,7 @@ public:
     }
 
     void open() {
-        placePopup(mainWindow(), kSettingsId, 240, 196, 320, 152);
+        placePopup(trainingMainWindow(), kSettingsId, 240, 196, 320, 152);
         struct Spec {
             std::uint16_t id;
             int x, y, w;
@@ -244,7 +243,7 @@ private:
         setMessageHorse(horse, 0);
         setMessageTrainer(trainer, 0);
         const std::uint32_t face = trainerFaceId(trainer);
-        openMessageWindow(face, nullptr, mainWindow());
+        openMessageWindow(face, nullptr, trainingMainWindow());
         return face;
     }
 
@@ -264,7 +263,7 @@ private:
         const std::uint32_t trainer = horseTrainer(edited().horse);
         setMessageHorse(edited().horse, 0);
         setMessageTrainer(trainer, 0);
-        showMessageOnce(trainerFaceId(trainer), messageText(32003), mainWindow());
+        showMessageOnce(trainerFaceId(trainer), messageText(32003), trainingMainWindow());
         for (std::uint32_t i = 0; i < kTrainingRecordCount; ++i) copyTrainingRecord(trainingRecord(i), copies_[i]);
         requestModalExit();
     }
@@ -284,7 +283,7 @@ private:
             return;
         }
         const int c = runChoiceList(
-            3, [](std::uint32_t i) { return workoutIntensityName(i + 1); }, 0, mainWindow(), 0, 10, 0);
+            3, [](std::uint32_t i) { return workoutIntensityName(i + 1); }, 0, trainingMainWindow(), 0, 10, 0);
         const bool chosen = c >= 0 && c < 3;
         if (chosen) {
             formatString(text, messageText(32008), workoutIntensityName(static_cast<std::uint32_t>(c) + 1));
@@ -343,20 +342,20 @@ private:
         std::uint32_t chosen = kNoHorse;
         if (count > 0) {
             const int c = runChoiceList(
-                count, [](std::uint32_t i) { return horseName(candidates[i]); }, 1, mainWindow(), 0, 10, 0);
+                count, [](std::uint32_t i) { return horseName(candidates[i]); }, 1, trainingMainWindow(), 0, 10, 0);
             if (c >= 0 && static_cast<std::uint32_t>(c) < count) chosen = candidates[c];
         }
         const std::uint32_t face = trainerFaceId(horseTrainer(r.horse));
         if (isValidHorseId(chosen)) {
             setMessageHorse(chosen, 1);
             setMessageTrainer(horseTrainer(chosen), 1);
-            openMessageWindow(face, nullptr, mainWindow());
+            openMessageWindow(face, nullptr, trainingMainWindow());
             setTrainingKind(r, 1);
             setTrainingPartner(r, chosen);
             printMessage(messageText(32015), 1, 1);
         } else {
             setMessageHorse(r.partner, 1);
-            openMessageWindow(face, nullptr, mainWindow());
+            openMessageWindow(face, nullptr, trainingMainWindow());
             printMessage(messageText(32016), 1, 1);
         }
     }
@@ -370,7 +369,7 @@ void runWorkoutSettings(std::uint32_t slot) {
     WorkoutSettingsWindow window(slot);
     window.open();
     resetModalState();
-    runModal(mainWindow());
+    runModal(trainingMainWindow());
     window.hide();
 }
 
@@ -385,13 +384,13 @@ std::uint32_t racesThisWeekAtHome(std::uint32_t horse) {
 void trainingCommand() {
     const std::uint32_t face = currentSecretaryPortrait();
     if (playerWeeklyFlag() != 0) {
-        showMessageOnce(face, messageText(32001), mainWindow());
+        showMessageOnce(face, messageText(32001), trainingMainWindow());
         return;
     }
     std::uint16_t horses[kStableSlotCount + 1];
     const std::uint32_t count = findStableHorses(0xC0000000u, racesThisWeekAtHome, horses);
     if (count == 0) {
-        showMessageOnce(face, messageText(32000), mainWindow());
+        showMessageOnce(face, messageText(32000), trainingMainWindow());
         return;
     }
     clearAllTrainingRecords();

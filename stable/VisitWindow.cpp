@@ -7,9 +7,9 @@ namespace qv {
 namespace {
 
 constexpr std::uint16_t kVisitWindowId = 240;
-constexpr int kButtonX = 672;
-constexpr int kButtonWidth = 112;
-constexpr int kButtonHeight = 24;
+constexpr int kVisitButtonX = 672;
+constexpr int kVisitButtonWidth = 112;
+constexpr int kVisitButtonHeight = 24;
 
 }  // namespace
 
@@ -17,7 +17,8 @@ void openVisitWindow(Window& window, std::span<PushButton*> buttons, std::span<c
     window.placeWindow(mainWindowHandle(), kVisitWindowId, kPopupWindowFlags, 0, 0, 800, 512);
     for (std::size_t i = 0; i < specs.size() && i < buttons.size(); ++i) {
         const VisitButton& b = specs[i];
-        buttons[i] = new PushButton(b.id, kButtonX, b.y, kButtonWidth, kButtonHeight, b.normal, b.pressed, -1, 0);
+        buttons[i] =
+            new PushButton(b.id, kVisitButtonX, b.y, kVisitButtonWidth, kVisitButtonHeight, b.normal, b.pressed, -1, 0);
         window.addChild(buttons[i]);
     }
     beginDraw(window);

@@ -34,8 +34,8 @@ constexpr int kNameX = 640;
 constexpr int kFirstRowY = 104;
 constexpr int kRowHeight = 24;
 constexpr Colour kNameColour = 0x7FFF;
-constexpr FindFlags kNotPlayersFarm = 0x40000;
-constexpr std::uint32_t kVisibleRows = 10;
+constexpr FindFlags kWatchNotPlayersFarm = 0x40000;
+constexpr std::uint32_t kWatchVisibleRows = 10;
 
 enum WatchMessage : std::uint32_t {
     kNothingToUnregister = 11100,
@@ -99,8 +99,10 @@ std::uint16_t scratch[4096];
 std::uint32_t pickHorse(std::uint16_t* ids) { return chooseHorse(ids, 62, 0, 4, nullptr); }
 std::uint32_t pickSire(std::uint16_t* ids) { return chooseSire(ids); }
 std::uint32_t pickMare(std::uint16_t* ids) { return chooseMareOrNone(ids, 0xFFE, 0, 3, nullptr, false, 0, nullptr); }
-std::uint32_t pickPony(std::uint16_t* ids) { return choosePony(ids, kPonyColumnsAll, 0, kPonyColumnOwner, nullptr); }
-std::uint32_t pickJockey(std::uint16_t* ids) { return chooseJockey(ids, 0x7FE, 0, 0, nullptr, false, 0, nullptr); }
+std::uint32_t watchPickPony(std::uint16_t* ids) {
+    return choosePony(ids, kPonyColumnsAll, 0, kPonyColumnOwner, nullptr);
+}
+std::uint32_t watchPickJockey(std::uint16_t* ids) { return chooseJockey(ids, 0x7FE, 0, 0, nullptr, false, 0, nullptr); }
 std::uint32_t pickTrainer(std::uint16_t* ids) { return chooseTrainer(ids, 0xFE, 0); }
 std::uint32_t pickOwner(std::uint16_t* ids) { return chooseOwner(ids); }
 std::uint32_t pickBreeder(std::uint16_t* ids) { return chooseBreeder(ids); }
@@ -116,22 +118,22 @@ const RegisterRow kRegisterRows[11] = {
      516},
     {"所有繁殖牝馬"_sj.c_str(), kWatchMare,
      [](std::uint16_t* o) { return findFarmMaresByFlags(0x80000000u, kPlayerFarm, o); }, kNoMares, pickMare, 516},
-    {"幼駒"_sj.c_str(), kWatchFoal, [](std::uint16_t* o) { return findPoniesByFlags(0x80000000u, o); }, 0, pickPony,
-     514},
+    {"幼駒"_sj.c_str(), kWatchFoal, [](std::uint16_t* o) { return findPoniesByFlags(0x80000000u, o); }, 0,
+     watchPickPony, 514},
     {"所有幼駒"_sj.c_str(), kWatchFoal, [](std::uint16_t* o) { return findOwnerPoniesByFlags(0x80000000u, 38, o); },
-     kNoFoals, pickPony, 514},
+     kNoFoals, watchPickPony, 514},
     {"騎手"_sj.c_str(), kWatchJockey, [](std::uint16_t* o) { return findJockeysByFlags(0xC0000000u, o); }, 0,
-     pickJockey, 519},
+     watchPickJockey, 519},
     {"調教師"_sj.c_str(), kWatchTrainer, [](std::uint16_t* o) { return findTrainersByFlags(0xC0000000u, o); }, 0,
      pickTrainer, 520},
     {"馬主"_sj.c_str(), kWatchOwner, [](std::uint16_t* o) { return findOwnersByFlags(0xC0000000u, o); }, 0, pickOwner,
      521},
     {"牧場長"_sj.c_str(), kWatchFarm,
-     [](std::uint16_t* o) { return findBreedersByFlags(0x80000000u | (isEarlyWeek(8) ? kNotPlayersFarm : 0), o); }, 0,
-     pickBreeder, 522},
+     [](std::uint16_t* o) { return findBreedersByFlags(0x80000000u | (isEarlyWeek(8) ? kWatchNotPlayersFarm : 0), o); },
+     0, pickBreeder, 522},
 };
 
-void secretarySays(std::uint32_t message) {
+void watchSecretarySays(std::uint32_t message) {
     showMessageOnce(currentSecretaryPortrait(), messageText(message), mainWindowHandle());
 }
 
@@ -150,7 +152,7 @@ int menuX(const char* const* items, std::uint32_t count) {
 void registerItem(std::uint32_t item, std::uint32_t slot) {
     const RegisterRow& row = kRegisterRows[item];
     if (row.find(scratch) == 0 && row.noneMessage != 0) {
-        secretarySays(row.noneMessage);
+        watchSecretarySays(row.noneMessage);
         return;
     }
     pushHelpContext(row.help);
@@ -167,7 +169,7 @@ void registerItem(std::uint32_t item, std::uint32_t slot) {
 void registerWatchEntry(std::uint32_t slot) {
     const char* items[11];
     for (std::uint32_t i = 0; i < 11; ++i) items[i] = kRegisterRows[i].text;
-    const int chosen = askChoiceAt(menuX(items, 11), 97, 11, items, 1, mainWindowHandle(), 0, kVisibleRows, 0);
+    const int chosen = askChoiceAt(menuX(items, 11), 97, 11, items, 1, mainWindowHandle(), 0, kWatchVisibleRows, 0);
     if (chosen >= 0 && chosen < 11) registerItem(static_cast<std::uint32_t>(chosen), slot);
     homeScreen().drawWatchList();
 }
@@ -181,16 +183,16 @@ std::int32_t chooseAmongSlots(const std::uint32_t* slots, std::uint32_t count) {
             text = watchListMenuText(slots[i]);
             return text.c_str();
         },
-        1, mainWindowHandle(), 0, kVisibleRows, 0);
+        1, mainWindowHandle(), 0, kWatchVisibleRows, 0);
     return row >= 0 && static_cast<std::uint32_t>(row) < count ? static_cast<std::int32_t>(slots[row]) : -1;
 }
 
 void registerIntoChosenSlot() {
     if (firstFreeWatchListSlot() >= kWatchListSlots) {
-        secretarySays(kListFull);
+        watchSecretarySays(kListFull);
         return;
     }
-    secretarySays(kChooseSlot);
+    watchSecretarySays(kChooseSlot);
     const std::int32_t slot = chooseWatchListSlot(false);
     if (!isWatchListSlot(slot)) return;
     registerWatchEntry(static_cast<std::uint32_t>(slot));
@@ -204,10 +206,10 @@ void unregisterWatchEntry() {
         if (isWatchListSlotUsed(slot)) used[n++] = slot;
     }
     if (n == 0) {
-        secretarySays(kNothingToUnregister);
+        watchSecretarySays(kNothingToUnregister);
         return;
     }
-    secretarySays(kChooseToUnregister);
+    watchSecretarySays(kChooseToUnregister);
     const std::int32_t slot = chooseAmongSlots(used, n);
     if (slot < 0) return;
     clearWatchListSlot(static_cast<std::uint32_t>(slot));
@@ -216,7 +218,7 @@ void unregisterWatchEntry() {
 
 void tidyWatchListCommand() {
     if (!canTidyWatchList()) {
-        secretarySays(kNothingToTidy);
+        watchSecretarySays(kNothingToTidy);
         return;
     }
     if (!secretaryAsks(kAskTidy)) return;
@@ -227,7 +229,7 @@ void swapWatchEntries() {
     std::uint32_t used = 0;
     for (std::uint32_t slot = 0; slot < kWatchListSlots; ++slot) used += isWatchListSlotUsed(slot) ? 1 : 0;
     if (used < 2) {
-        secretarySays(kTooFewToSwap);
+        watchSecretarySays(kTooFewToSwap);
         return;
     }
     std::uint32_t all[kWatchListSlots];
@@ -311,7 +313,7 @@ int HomeScreenWindow::openWatchEntry(std::uint32_t slot) {
 void manageWatchList() {
     static const char* const kItems[] = {"登録"_sj.c_str(), "登録解除"_sj.c_str(), "整頓"_sj.c_str(),
                                          "入れ替え"_sj.c_str()};
-    switch (askChoiceAt(660, 88, 4, kItems, 1, mainWindowHandle(), 0, kVisibleRows, 0)) {
+    switch (askChoiceAt(660, 88, 4, kItems, 1, mainWindowHandle(), 0, kWatchVisibleRows, 0)) {
         case 0: registerIntoChosenSlot(); break;
         case 1: unregisterWatchEntry(); break;
         case 2: tidyWatchListCommand(); break;

@@ -36,12 +36,12 @@ constexpr GroupPictureKey kBackdrop = 118;
 constexpr Rect kView{16, 16, 768, 288};
 constexpr Rect kViewFrame{14, 14, 772, 292};
 constexpr Rect kInfoPanel{296, 304, 488, 80};
-constexpr int kPanelTheme = 4;
-constexpr Colour kHeadingColour = 1057;
+constexpr int kWorkoutPanelTheme = 4;
+constexpr Colour kWorkoutHeadingColour = 1057;
 constexpr Colour kOwnHorseColour = 0x6800;
 constexpr int kFrameWidth = kWorkoutFrameWidth;
 constexpr int kFrameHeight = kWorkoutSceneFrameHeight;
-constexpr int kBodyTop = kFrameHeight - kWorkoutBodyHeight;
+constexpr int kWorkoutBodyTop = kFrameHeight - kWorkoutBodyHeight;
 constexpr std::size_t kFrameBytes = kWorkoutSceneFrameBytes;
 constexpr int kRepeatWidth = 768;
 constexpr int kLayerScale = 8;
@@ -75,9 +75,9 @@ std::uint32_t loadWorkoutFrames(std::uint32_t baseIndex, std::uint8_t* frames) {
     }
     for (int f = 0; f < kWorkoutFrames; ++f) {
         for (int y = 0; y < kWorkoutBodyHeight; ++y) {
-            std::memcpy(frames + f * kWorkoutSceneFrameBytes + static_cast<std::size_t>(y + kBodyTop) * kFrameWidth,
-                        bodies.data() + f * kWorkoutBodyFrameBytes + static_cast<std::size_t>(y) * kFrameWidth,
-                        kFrameWidth);
+            std::memcpy(
+                frames + f * kWorkoutSceneFrameBytes + static_cast<std::size_t>(y + kWorkoutBodyTop) * kFrameWidth,
+                bodies.data() + f * kWorkoutBodyFrameBytes + static_cast<std::size_t>(y) * kFrameWidth, kFrameWidth);
         }
     }
     return 1;
@@ -127,15 +127,15 @@ void WorkoutSceneWindow::drawCourse(std::int32_t scroll) {
 
 void WorkoutSceneWindow::paintFrameAndPanel() {
     mainWindowGroup.drawGroupPicture(kBackdrop, 0, 0, kRasterCopy, *this);
-    drawPanelRect(*this, kViewFrame, kPanelTheme);
-    drawPanelRect(*this, kInfoPanel, kPanelTheme);
+    drawPanelRect(*this, kViewFrame, kWorkoutPanelTheme);
+    drawPanelRect(*this, kInfoPanel, kWorkoutPanelTheme);
 }
 
 void WorkoutSceneWindow::paint() {
     paintFrameAndPanel();
     drawCourse(0);
     drawPixels(kView.x, kView.y, kView.w, kView.h, kRasterCopy, view_.data());
-    setTextColour(4, kHeadingColour, 0);
+    setTextColour(4, kWorkoutHeadingColour, 0);
     printText(304, 312, "タイム"_sj.c_str(), 0xFFFF);
     if (run_.foal) {
         printText(632, 312, "１Ｆ"_sj.c_str(), 0xFFFF);
@@ -172,7 +172,7 @@ void WorkoutSceneWindow::drawWorkoutNames() {
     for (std::uint32_t i = 0; i < run_.runnerCount; ++i) {
         const std::uint32_t horse = run_.records[i].horse;
         const int y = 336 + 24 * static_cast<int>(i);
-        setTextColour(4, isPlayersHorse(horse) ? kOwnHorseColour : kHeadingColour, 0);
+        setTextColour(4, isPlayersHorse(horse) ? kOwnHorseColour : kWorkoutHeadingColour, 0);
         // A partner that nobody could be is shown and named by no one.
         if (!isValidHorseId(horse)) continue;
         drawTextAt(*this, 304, y, horseName(horse), 18);
@@ -315,7 +315,7 @@ void WorkoutSceneWindow::runFoalTrialScene(std::uint32_t pony) {
     loadFrames(0, ponyBaseIndex(pony));
     beginDraw(*this);
     paint();
-    setTextColour(4, kHeadingColour, 0);
+    setTextColour(4, kWorkoutHeadingColour, 0);
     drawTextAt(*this, 304, 336, ponyDisplayName(pony), 18);
     endDraw(*this);
     playEffect(37, 0, 0, 1);

@@ -16,7 +16,7 @@ namespace qv {
 
 namespace {
 
-std::uint32_t rb(std::uint32_t n) { return randomBelow(n); }
+std::uint32_t ownersRandomBelow(std::uint32_t n) { return randomBelow(n); }
 
 template <class Key>
 void sortDescending(std::vector<std::uint32_t>& ids, Key key) {
@@ -107,7 +107,7 @@ FoalSaleSummary sellFoalsToOwners() {
     std::vector<bool> isCandidate(kPonyCount, false);
     for (std::uint32_t p : foals) isCandidate[p] = true;
     while (listed.size() < 400 && listed.size() < foals.size()) {
-        const std::uint32_t p = rb(kPonyCount);
+        const std::uint32_t p = ownersRandomBelow(kPonyCount);
         if (!isCandidate[p] || isListed[p] || !hasPonyOwner(p)) continue;
         --counts[ponyOwner(p)];
         setPonyOwner(p, kNoOwner);
@@ -143,7 +143,7 @@ FoalSaleSummary sellFoalsToOwners() {
     // Now and then owner 21 takes one of the best five; the last of the dealt list fills
     // its place.
     if (!dealt.empty() && chancePercent(30)) {
-        const std::uint32_t k = rb(std::min<std::uint32_t>(5, static_cast<std::uint32_t>(dealt.size())));
+        const std::uint32_t k = ownersRandomBelow(std::min<std::uint32_t>(5, static_cast<std::uint32_t>(dealt.size())));
         setPonyOwner(dealt[k], 21);
         dealt[k] = dealt.back();
         dealt.pop_back();

@@ -10,10 +10,10 @@ namespace qv {
 
 namespace {
 
-std::uint32_t rb(std::uint32_t n) { return randomBelow(n); }
-std::uint32_t amount(std::uint32_t a, std::uint32_t b) { return a + rb(b - a + 1); }
-std::uint32_t raise(std::uint32_t x, std::uint32_t n, std::uint32_t cap) { return std::min(x + n, cap); }
-std::uint32_t lower(std::uint32_t x, std::uint32_t n) { return x > n ? x - n : 0; }
+std::uint32_t studRandomBelow(std::uint32_t n) { return randomBelow(n); }
+std::uint32_t studAmount(std::uint32_t a, std::uint32_t b) { return a + studRandomBelow(b - a + 1); }
+std::uint32_t studRaise(std::uint32_t x, std::uint32_t n, std::uint32_t cap) { return std::min(x + n, cap); }
+std::uint32_t studLower(std::uint32_t x, std::uint32_t n) { return x > n ? x - n : 0; }
 
 }  // namespace
 
@@ -41,8 +41,8 @@ void applyStudBreedingValues(std::uint32_t base, std::uint32_t ownLine, std::uin
     const std::uint32_t sb = bloodLineSpeedStaminaBias(ownLine);
     const std::uint32_t db = bloodLineSpeedStaminaBias(damLine);
     const bool damB = bloodLineFlagB(damLine) != 0;
-    auto up = [](std::uint32_t& x, std::uint32_t a, std::uint32_t b) { x = raise(x, amount(a, b), 100); };
-    auto down = [](std::uint32_t& x, std::uint32_t a, std::uint32_t b) { x = lower(x, amount(a, b)); };
+    auto up = [](std::uint32_t& x, std::uint32_t a, std::uint32_t b) { x = studRaise(x, studAmount(a, b), 100); };
+    auto down = [](std::uint32_t& x, std::uint32_t a, std::uint32_t b) { x = studLower(x, studAmount(a, b)); };
     if (flagA == 3) {
         if (sb == 1 && db == 1) {
             if (speed < 70) {
@@ -97,8 +97,8 @@ void applyStudBreedingValues(std::uint32_t base, std::uint32_t ownLine, std::uin
     auto traitFlag = [&](std::uint32_t (*flag)(std::uint32_t), std::uint32_t value) {
         const bool own = flag(ownLine) != 0;
         const bool dam = flag(damLine) != 0;
-        if (own && (dam || damB)) return raise(value, amount(0, 2), 7);
-        if (!own && !dam) return lower(value, amount(0, 2));
+        if (own && (dam || damB)) return studRaise(value, studAmount(0, 2), 7);
+        if (!own && !dam) return studLower(value, studAmount(0, 2));
         return value;
     };
     setBaseHorseFinishKick(base, traitFlag(bloodLineFinishKickFlag, baseHorseFinishKick(base)));
@@ -109,11 +109,11 @@ void applyStudBreedingValues(std::uint32_t base, std::uint32_t ownLine, std::uin
     std::uint32_t dirt = baseHorseDirtAptitude(base);
     if (turf >= 2 && dirt >= 2 && bloodLineSurfaceBias(ownLine) == bloodLineSurfaceBias(damLine)) {
         if (bloodLineSurfaceBias(ownLine) == 1) {
-            dirt = lower(dirt, amount(1, 2));
-            turf = raise(turf, 1, 3);
+            dirt = studLower(dirt, studAmount(1, 2));
+            turf = studRaise(turf, 1, 3);
         } else if (bloodLineSurfaceBias(ownLine) == 2) {
-            dirt = raise(dirt, 1, 3);
-            turf = lower(turf, amount(1, 2));
+            dirt = studRaise(dirt, 1, 3);
+            turf = studLower(turf, studAmount(1, 2));
         }
     }
     setBaseHorseTurfAptitude(base, turf);
@@ -123,22 +123,22 @@ void applyStudBreedingValues(std::uint32_t base, std::uint32_t ownLine, std::uin
     // Speed plus stamina into a band.
     const std::uint32_t sum = speed + stamina;
     if (sum <= 100) {
-        const std::uint32_t h = (120 - sum + rb(11)) / 2;
+        const std::uint32_t h = (120 - sum + studRandomBelow(11)) / 2;
         if (speed + h > 100) {
-            stamina = raise(stamina, speed + 2 * h - 100, 100);
+            stamina = studRaise(stamina, speed + 2 * h - 100, 100);
             speed = 100;
         } else if (stamina + h > 100) {
-            speed = raise(speed, stamina + 2 * h - 100, 100);
+            speed = studRaise(speed, stamina + 2 * h - 100, 100);
             stamina = 100;
         } else {
-            speed = raise(speed, h, 100);
-            stamina = raise(stamina, h, 100);
+            speed = studRaise(speed, h, 100);
+            stamina = studRaise(stamina, h, 100);
         }
     } else if (sum >= 150) {
-        const std::uint32_t r = 140 + rb(16);
+        const std::uint32_t r = 140 + studRandomBelow(16);
         const std::uint32_t h = (sum > r ? sum - r : 0) / 2;
-        speed = lower(speed, h);
-        stamina = lower(stamina, h);
+        speed = studLower(speed, h);
+        stamina = studLower(stamina, h);
     }
     setBaseHorseSpeed(base, speed);
     setBaseHorseStamina(base, stamina);

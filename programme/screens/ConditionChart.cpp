@@ -27,7 +27,7 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr GroupPictureKey kBackground = 137;
+constexpr GroupPictureKey kChartBackground = 137;
 constexpr PictureId kNowMarker = 111;
 constexpr Colour kTextColour = 0x0421;
 constexpr Colour kNowColour = 0x773D;
@@ -190,7 +190,7 @@ void ConditionChartWindow::hide() {
 }
 
 void ConditionChartWindow::paint() {
-    mainWindowGroup.drawGroupPicture(kBackground, 0, 0, kRasterCopy, *this);
+    mainWindowGroup.drawGroupPicture(kChartBackground, 0, 0, kRasterCopy, *this);
     for (std::uint32_t i = 0; i < 3; ++i) {
         const int x = 656 - 120 * static_cast<int>(i);
         setTextColour(kRasterTransparent, kTextColour, 0);
@@ -205,7 +205,7 @@ void ConditionChartWindow::drawChart() {
     ChartCanvas& c = chartCanvas_;
     const Rect& p = c.plot;
     beginDraw(c);
-    mainWindowGroup.drawGroupPicture(kBackground, -kCanvasX, -kCanvasY, kRasterCopy, c);
+    mainWindowGroup.drawGroupPicture(kChartBackground, -kCanvasX, -kCanvasY, kRasterCopy, c);
     const std::uint32_t first = (currentMonth() * 4 + currentWeek() + 24) % 48;
     c.setTextColour(kRasterTransparent, kTextColour, 0);
     for (int col = 0; col < kColumns; ++col) {

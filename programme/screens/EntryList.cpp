@@ -31,10 +31,10 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr MessageNumber kAskChangeJockey = 2037;
+constexpr MessageNumber kListAskChangeJockey = 2037;
 constexpr MessageNumber kCheckTheJockeys = 2041;
 constexpr MessageNumber kJockeyInTwoAreas = 2042;
-constexpr std::uint32_t kRaceInfoMode = 2;
+constexpr std::uint32_t kListRaceInfoMode = 2;
 constexpr Colour kConflictColour = 0x6800;
 
 constexpr EntryRowsLayout kEntryListLayout = {2571, 72,  568, 15, 3,   {16, 184, 480}, {160, 288, 48}, 16, 520, -1, 0,
@@ -130,7 +130,7 @@ void EntryListWindow::changeJockey(std::uint32_t i) {
     setMessageHorse(horse, 0);
     setMessageJockey(jockeys_[i], 0);
     setMessageTrainer(trainer, 0);
-    if (askYesNoOnce(trainerFaceId(trainer), messageText(kAskChangeJockey), mainWindowHandle()) != 1) return;
+    if (askYesNoOnce(trainerFaceId(trainer), messageText(kListAskChangeJockey), mainWindowHandle()) != 1) return;
     const std::uint32_t chosen = pickTravellingJockey(trainer, kJockeyColumnName);
     if (isValidJockeyId(chosen)) jockeys_[i] = static_cast<std::uint16_t>(chosen);
 }
@@ -138,7 +138,7 @@ void EntryListWindow::changeJockey(std::uint32_t i) {
 void EntryListWindow::clickCell(std::uint32_t column, std::uint32_t i) {
     switch (column) {
         case 0: showTravellingHorseCard(horses_[i], races_[i]); break;
-        case 1: showRaceInfo(races_[i], kRaceInfoMode, kNoHorse); break;
+        case 1: showRaceInfo(races_[i], kListRaceInfoMode, kNoHorse); break;
         default:
             changeJockey(i);
             repaintRows();

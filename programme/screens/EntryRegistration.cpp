@@ -36,19 +36,19 @@ using namespace plat::literals;
 namespace {
 
 constexpr MessageNumber kRegistrationOpens = 2033;
-constexpr MessageNumber kNoMoneyForAny = 2034;
-constexpr MessageNumber kNoMoneyForAll = 2035;
-constexpr MessageNumber kAskChangeJockey = 2037;
+constexpr MessageNumber kRegistrationNoMoneyForAny = 2034;
+constexpr MessageNumber kRegistrationNoMoneyForAll = 2035;
+constexpr MessageNumber kRegistrationAskChangeJockey = 2037;
 constexpr MessageNumber kJockeysWord = 2018;
-constexpr MessageNumber kPickJockeyPrompt = 2021;
-constexpr MessageNumber kJockeyChosen = 2022;
+constexpr MessageNumber kRegistrationPickJockeyPrompt = 2021;
+constexpr MessageNumber kRegistrationJockeyChosen = 2022;
 constexpr MessageNumber kNoneSent = 2038;
 constexpr MessageNumber kPrestigiousJockey = 2039;
 constexpr MessageNumber kRandomRemark = 2040;
 
-constexpr std::uint32_t kHomeJockeyFlags = 0xC0000000u;
-constexpr std::uint32_t kJockeyColumns = 0x7FE;
-constexpr std::uint32_t kRaceInfoMode = 2;
+constexpr std::uint32_t kRegistrationHomeJockeyFlags = 0xC0000000u;
+constexpr std::uint32_t kRegistrationJockeyColumns = 0x7FE;
+constexpr std::uint32_t kRegistrationRaceInfoMode = 2;
 constexpr std::uint32_t kPrestigeWorthARemark = 10;
 constexpr std::uint32_t kRegularJockeys = 116;
 
@@ -94,13 +94,14 @@ std::uint32_t isJockeyAvailableInDecember(std::uint32_t jockey) { return isJocke
 std::uint32_t pickTravellingJockey(std::uint32_t trainer, std::int32_t sortColumn) {
     std::array<std::uint16_t, kJockeyCount + 1> list{};
     const FinderFilter filter = currentMonth() == 11 ? isJockeyAvailableInDecember : nullptr;
-    const std::uint32_t n = findJockeys(kHomeJockeyFlags, filter, list.data());
+    const std::uint32_t n = findJockeys(kRegistrationHomeJockeyFlags, filter, list.data());
     list[std::min<std::uint32_t>(n, kJockeyCount)] = static_cast<std::uint16_t>(kNoJockey);
-    const std::uint16_t chosen = chooseJockey(list.data(), kJockeyColumns, kListNoCancel, sortColumn, nullptr, true,
-                                              trainerFaceId(trainer), messageText(kPickJockeyPrompt));
+    const std::uint16_t chosen =
+        chooseJockey(list.data(), kRegistrationJockeyColumns, kListNoCancel, sortColumn, nullptr, true,
+                     trainerFaceId(trainer), messageText(kRegistrationPickJockeyPrompt));
     if (!isValidJockeyId(chosen)) return kNoJockey;
     setMessageJockey(chosen, 0);
-    showMessageOnce(trainerFaceId(trainer), messageText(kJockeyChosen), mainWindowHandle());
+    showMessageOnce(trainerFaceId(trainer), messageText(kRegistrationJockeyChosen), mainWindowHandle());
     return chosen;
 }
 
@@ -118,7 +119,8 @@ void EntryRegistrationWindow::prepareRegistration(std::uint32_t count) {
                                                                    races_.data());
     ranking.count = 0;
     ranking.december = december;
-    const std::uint32_t found = findJockeys(kHomeJockeyFlags, rankJockeyForRegistration, ranking.ids.data());
+    const std::uint32_t found =
+        findJockeys(kRegistrationHomeJockeyFlags, rankJockeyForRegistration, ranking.ids.data());
     const std::uint32_t ranked = std::min(found, ranking.count);
     MergeSorter<std::uint32_t, std::uint16_t, std::uint8_t>::sort(0, ranked, compareUnsigned, ranking.keys.data(),
                                                                   ranking.ids.data(), nullptr);
@@ -143,14 +145,14 @@ void EntryRegistrationWindow::openEntryRegistration(std::uint32_t count, std::ui
 bool EntryRegistrationWindow::introduceEntries() {
     const std::uint32_t money = playerMoney();
     if (money < kRegistrationFee) {
-        showMessageOnce(currentSecretaryPortrait(), messageText(kNoMoneyForAny), mainWindowHandle());
+        showMessageOnce(currentSecretaryPortrait(), messageText(kRegistrationNoMoneyForAny), mainWindowHandle());
         entered_.fill(0);
         return false;
     }
     openMessageWindow(currentSecretaryPortrait(), nullptr, mainWindowHandle());
     printMessage(messageText(kRegistrationOpens), 1, 1);
     if (static_cast<std::uint64_t>(rowCount()) * kRegistrationFee > money) {
-        printMessage(messageText(kNoMoneyForAll), 1, 1);
+        printMessage(messageText(kRegistrationNoMoneyForAll), 1, 1);
     }
     closeMessageWindow();
     return true;
@@ -174,7 +176,7 @@ void EntryRegistrationWindow::commentOnRegistration() {
         return;
     }
     if (fee > playerMoney()) {
-        showMessageOnce(face, messageText(kNoMoneyForAll), mainWindowHandle());
+        showMessageOnce(face, messageText(kRegistrationNoMoneyForAll), mainWindowHandle());
         return;
     }
     for (std::uint32_t i = 0; i < rowCount(); ++i) {
@@ -207,7 +209,7 @@ bool EntryRegistrationWindow::allJockeysChosen() const {
 
 bool EntryRegistrationWindow::canPayFees() const {
     if (playerMoney() >= feeTotal()) return true;
-    showMessageOnce(currentSecretaryPortrait(), messageText(kNoMoneyForAll), mainWindowHandle());
+    showMessageOnce(currentSecretaryPortrait(), messageText(kRegistrationNoMoneyForAll), mainWindowHandle());
     return false;
 }
 
@@ -266,7 +268,7 @@ void EntryRegistrationWindow::changeJockey(std::uint32_t i) {
     openMessageWindow(jockeyFaceId(jockeys_[i]), nullptr, mainWindowHandle());
     printMessage(messageText(kJockeysWord), 1, 1);
     setMessageFace(trainerFaceId(trainer));
-    const int yes = askInMessageWindow(messageText(kAskChangeJockey), 1);
+    const int yes = askInMessageWindow(messageText(kRegistrationAskChangeJockey), 1);
     closeMessageWindow();
     if (yes != 1) return;
     const std::uint32_t chosen = pickTravellingJockey(trainer, kJockeyColumnWins);
@@ -277,7 +279,7 @@ void EntryRegistrationWindow::clickCell(std::uint32_t column, std::uint32_t i) {
     if (entered_[i] == 0) return;
     switch (column) {
         case 0: showTravellingHorseCard(horses_[i], races_[i]); break;
-        case 1: showRaceInfo(races_[i], kRaceInfoMode, kNoHorse); break;
+        case 1: showRaceInfo(races_[i], kRegistrationRaceInfoMode, kNoHorse); break;
         default:
             changeJockey(i);
             repaintRows();

@@ -30,7 +30,7 @@ namespace {
 constexpr MessageNumber kRestsAtFarmMessage = 2044;
 constexpr MessageNumber kTravelRemark = 2036;
 constexpr std::uint32_t kTravelCardButtons = 11;
-constexpr std::uint32_t kCardMode = 2;
+constexpr std::uint32_t kRowsCardMode = 2;
 constexpr Point kNoCell{0xFFFF, 0xFFFF};
 constexpr int kListTop = 40;
 constexpr int kCellInset = 4;
@@ -73,7 +73,7 @@ void advanceWithdrawnPlan(std::uint32_t horse) {
 void showTravellingHorseCard(std::uint32_t horse, std::uint32_t raceKey) {
     const std::uint32_t trainer = horseTrainer(horse);
     ActiveHorseCardWindow card;
-    card.openActiveHorseCard(horse, kTravelCardButtons, kCardMode);
+    card.openActiveHorseCard(horse, kTravelCardButtons, kRowsCardMode);
     setMessageHorse(horse, 0);
     setMessageTrainer(trainer, 0);
     char text[512];

@@ -33,9 +33,9 @@ constexpr MessageNumber kProposeJockey = 2029;
 constexpr MessageNumber kProposalTaken = 2030;
 constexpr MessageNumber kPickYourself = 2031;
 constexpr MessageNumber kRestsAtFarm = 2044;
-constexpr MessageNumber kPickJockeyPrompt = 2046;
+constexpr MessageNumber kTalksPickJockeyPrompt = 2046;
 // The jockey list: every column, sorted by name; the choose wrapper makes it a single choice.
-constexpr std::uint32_t kJockeyColumns = 0x7FE;
+constexpr std::uint32_t kTalksJockeyColumns = 0x7FE;
 constexpr std::uint32_t kJockeyListFlags = 0;
 
 // Where a jockey rides on the race's day: the track of a venue, or America or Europe.
@@ -111,8 +111,8 @@ std::uint32_t agreeOnJockey(std::uint32_t trainer, std::uint32_t proposal, std::
         }
         printMessage(messageText(kPickYourself), 1, 1);
         closeMessageWindow();
-        proposal = chooseJockey(candidates, kJockeyColumns, kJockeyListFlags, kJockeyColumnName, nullptr, true,
-                                trainerFaceId(trainer), messageText(kPickJockeyPrompt));
+        proposal = chooseJockey(candidates, kTalksJockeyColumns, kJockeyListFlags, kJockeyColumnName, nullptr, true,
+                                trainerFaceId(trainer), messageText(kTalksPickJockeyPrompt));
         if (!isValidJockeyId(proposal)) return kNoJockey;
     }
 }

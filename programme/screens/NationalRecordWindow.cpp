@@ -15,14 +15,14 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr GroupPictureKey kBackground = 120;
+constexpr GroupPictureKey kRecordBackground = 120;
 constexpr PictureId kCloseNormal = 1222;
 constexpr PictureId kClosePressed = 1223;
 constexpr PictureId kBlockNormal = 1200;   // + block
 constexpr PictureId kBlockPressed = 1060;  // + block
 constexpr int kButtonX = 728;
-constexpr int kButtonWidth = 56;
-constexpr int kButtonHeight = 24;
+constexpr int kRecordButtonWidth = 56;
+constexpr int kRecordButtonHeight = 24;
 
 constexpr Colour kBlack = 0;
 constexpr Colour kHeadColour = 0x46FF;
@@ -76,15 +76,15 @@ NationalRecordWindow::~NationalRecordWindow() { hide(); }
 void NationalRecordWindow::show() {
     if (isWindowOpen()) return;
     placePopup(mainWindowHandle(), kWindowId, 0, 0, 800, 512);
-    closeButton_ =
-        new PushButton(kCloseId, kButtonX, 16, kButtonWidth, kButtonHeight, kCloseNormal, kClosePressed, -1, 0);
+    closeButton_ = new PushButton(kCloseId, kButtonX, 16, kRecordButtonWidth, kRecordButtonHeight, kCloseNormal,
+                                  kClosePressed, -1, 0);
     addChild(closeButton_);
     for (std::uint32_t block = 0; block < blockButtons_.size(); ++block) {
         const int y = 96 + 24 * static_cast<int>(block);
         const auto offset = static_cast<PictureId>(block);
         blockButtons_[block] =
-            new PictureRadioButton(static_cast<std::uint16_t>(kFirstBlockId + block), kButtonX, y, kButtonWidth,
-                                   kButtonHeight, kBlockNormal + offset, kBlockPressed + offset, -1, 0);
+            new PictureRadioButton(static_cast<std::uint16_t>(kFirstBlockId + block), kButtonX, y, kRecordButtonWidth,
+                                   kRecordButtonHeight, kBlockNormal + offset, kBlockPressed + offset, -1, 0);
         addChild(blockButtons_[block]);
     }
     shownBlock_ = 0;
@@ -137,7 +137,7 @@ void NationalRecordWindow::onEvent(EventRecord& event) {
 }
 
 void NationalRecordWindow::paint() {
-    mainWindowGroup.drawGroupPicture(kBackground, 0, 0, kRasterCopy, *this);
+    mainWindowGroup.drawGroupPicture(kRecordBackground, 0, 0, kRasterCopy, *this);
     drawShadowText(*this, shownBlock_ == 0 ? 336 : 272, 16, kWhite, kBlack, nationalRecordTitle(shownBlock_));
 
     for (const int x : {64, 416}) drawShadowText(*this, x, 48, kHeadColour, kHeadShadow, "距離"_sj.c_str());

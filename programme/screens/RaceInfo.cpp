@@ -50,7 +50,7 @@ constexpr std::uint16_t kPlanId = 2739;
 constexpr std::uint16_t kPage2Id = 2740;
 constexpr GroupPictureKey kPageBackground = 140;  // + page
 constexpr Colour kInk = 0x0421;
-constexpr Colour kBlack = 0x0000;
+constexpr Colour kRaceInfoBlack = 0x0000;
 constexpr Colour kPlayersColour = 0x6108;
 constexpr Colour kClubColour = 0x7A28;
 constexpr Colour kRowOutline = 0x1979;
@@ -256,7 +256,7 @@ void RaceInfoWindow::paintHeader() {
 
 void RaceInfoWindow::paintTerms() {
     const bool overseas = isOverseasRaceKey(key_);
-    setTextColour(kRasterTransparent, kBlack, 0);
+    setTextColour(kRasterTransparent, kRaceInfoBlack, 0);
     printText(48, 224, "１着賞金"_sj.c_str(), 0xFFFF);
     if (!overseas) {
         printText(48, 248, "２着賞金"_sj.c_str(), 0xFFFF);

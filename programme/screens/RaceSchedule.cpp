@@ -29,9 +29,9 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr Colour kTextColour = 0x0421;
+constexpr Colour kScheduleTextColour = 0x0421;
 constexpr Colour kHoverColour = 0x0DA4;
-constexpr RaceKey kOverseasCupKey = 0x30A0;
+constexpr RaceKey kScheduleCupKey = 0x30A0;
 constexpr std::uint32_t kOverseasCupRace = 175;
 constexpr int kFirstHelpContext = 523;
 constexpr FindFlags kLocalRaceArea = 1u << 25;
@@ -152,7 +152,7 @@ bool RaceScheduleWindow::areWeekButtonsShown() const {
 
 void RaceScheduleWindow::paint() {
     drawPanel(*this, 0, 0, 800, 512, kStandardPanelTheme);
-    setTextColour(kRasterTransparent, kTextColour, 0);
+    setTextColour(kRasterTransparent, kScheduleTextColour, 0);
     redrawPage();
 }
 
@@ -234,14 +234,14 @@ void RaceScheduleWindow::drawRaceLine(int x, int y, std::uint32_t race, RaceKey 
             raceAgeConditionShortName(race), raceClassShortName(race), raceWeightRuleMark(race),
             raceSurfaceName(race), raceDistance(race), raceMixedLabel(race), last);
     printText(x + 120, y, kShadingOff, 255);
-    setTextColour(kRasterTransparent, kTextColour, 0);
+    setTextColour(kRasterTransparent, kScheduleTextColour, 0);
 }
 
 void RaceScheduleWindow::drawPage0() {
     const bool local = weekHasRaces(2, month_, week_);
     mainWindowGroup.drawGroupPicture(local ? 130 : 132, 0, 0, kRasterCopy, *this);
     showDateButtons(true);
-    setTextColour(kRasterTransparent, kTextColour, 0);
+    setTextColour(kRasterTransparent, kScheduleTextColour, 0);
     for (int d = 0; d < 2; ++d) {
         printAt(40 + 360 * d, 34, "%y月%y週・%s曜日"_sj.c_str(), month_ + 1, week_ + 1, raceDayName(d));
     }
@@ -253,7 +253,7 @@ void RaceScheduleWindow::drawPage0() {
         restoreFont();
         for (std::uint32_t n = 0; n < 7; ++n) {
             const int y = 58 + vy + 20 * static_cast<int>(n);
-            setTextColour(kRasterTransparent, kTextColour, 0);
+            setTextColour(kRasterTransparent, kScheduleTextColour, 0);
             printAt(44, y, "%yＲ"_sj.c_str(), n + 1);
             for (std::uint32_t d = 0; d < 2; ++d) {
                 const std::uint32_t cell = v * 14 + d * 7 + n;
@@ -281,7 +281,7 @@ void RaceScheduleWindow::drawPage1() {
         if (barred) printText(x, y, kShadingOn, 255);
         setTextColour(kRasterTransparent, raceGradeColour(race), 0);
         drawRaceName(*this, x + 76, y, race, 14);
-        setTextColour(kRasterTransparent, kTextColour, 0);
+        setTextColour(kRasterTransparent, kScheduleTextColour, 0);
         printText(x + 228, y, raceSexConditionMark(race), 255);
         // Between the class and the distance, clear of the distance's first digit.
         printText(x + 284, y, "ダ"_sj.c_str(), 255);
@@ -293,10 +293,10 @@ void RaceScheduleWindow::drawPage1() {
 }
 
 void RaceScheduleWindow::drawPage2() {
-    const bool cupWeek = raceKeyMonth(kOverseasCupKey) == month_ && raceKeyWeek(kOverseasCupKey) == week_;
+    const bool cupWeek = raceKeyMonth(kScheduleCupKey) == month_ && raceKeyWeek(kScheduleCupKey) == week_;
     mainWindowGroup.drawGroupPicture(cupWeek ? 143 : 145, 0, 0, kRasterCopy, *this);
     showDateButtons(true);
-    setTextColour(kRasterTransparent, kTextColour, 0);
+    setTextColour(kRasterTransparent, kScheduleTextColour, 0);
     printAt(16, 48, "米国・%y月%y週"_sj.c_str(), month_ + 1, week_ + 1);
     printAt(376, 48, "欧州・%y月%y週"_sj.c_str(), month_ + 1, week_ + 1);
     if (cupWeek) printAt(16, 432, "ドバイ・%y月%y週"_sj.c_str(), month_ + 1, week_ + 1);

@@ -25,8 +25,8 @@ using namespace plat::literals;
 namespace {
 
 constexpr MessageNumber kRestProposed = 4082;
-constexpr std::uint32_t kCardButtons = 11;
-constexpr std::uint32_t kCardMode = 2;
+constexpr std::uint32_t kRestCardButtons = 11;
+constexpr std::uint32_t kRestCardMode = 2;
 constexpr std::uint32_t kStatusResting = 1;
 constexpr std::uint32_t kPastureWeeks = 4;
 constexpr std::int32_t kPlanRestWeeks = 8;
@@ -100,7 +100,7 @@ void RestProposalWindow::drawRow(std::uint32_t i, int y) {
 
 void RestProposalWindow::clickCell(std::uint32_t, std::uint32_t i) {
     ActiveHorseCardWindow card;
-    card.openActiveHorseCard(horses_[i], kCardButtons, kCardMode);
+    card.openActiveHorseCard(horses_[i], kRestCardButtons, kRestCardMode);
     if (card.isWindowOpen()) runModal(mainWindowHandle());
     card.closeActiveHorseCard();
     repaintRows();

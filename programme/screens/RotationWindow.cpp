@@ -35,12 +35,12 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr GroupPictureKey kBackground = 150;
+constexpr GroupPictureKey kRotationBackground = 150;
 constexpr Colour kRowColour = 0x0421;
 constexpr Colour kCloseColour = 0x6800;
-constexpr std::uint32_t kHeavyWeight = 60;
-constexpr RaceKey kOverseasCupKey = 0x30A0;
-constexpr std::uint32_t kOverseasCupRace = 175;
+constexpr std::uint32_t kRotationHeavyWeight = 60;
+constexpr RaceKey kRotationCupKey = 0x30A0;
+constexpr std::uint32_t kRotationOverseasCupRace = 175;
 
 RotationWindow* activeWindow = nullptr;
 
@@ -178,7 +178,7 @@ void RotationWindow::redrawRotationWindow() {
 
 void RotationWindow::paint() {
     drawPanel(*this, 0, 0, 520, 312, kStandardPanelTheme);
-    mainWindowGroup.drawGroupPicture(kBackground, 0, 0, kRasterCopy, *this);
+    mainWindowGroup.drawGroupPicture(kRotationBackground, 0, 0, kRasterCopy, *this);
     setTextColour(kRasterTransparent, kRowColour, 0);
     for (std::uint32_t i = 0; i < plan_.count && i < kPlanPositions; ++i) drawPlanRow(i);
     drawPlanIntervals();
@@ -526,7 +526,7 @@ std::uint32_t RotationWindow::confirmHomeRace(RaceKey k) {
     const std::uint32_t rule = raceWeightRule(race);
     if (rule == 0) {
         const std::uint32_t weight = weightCarried(raceSlotThisWeek(k), race, horse_, nullptr, 0);
-        if (weight >= kHeavyWeight && !askWithWeight(12020, weight)) return 0;
+        if (weight >= kRotationHeavyWeight && !askWithWeight(12020, weight)) return 0;
     } else if (rule == 3) {
         return confirmOverseasWeight(k);
     }
@@ -541,7 +541,7 @@ std::uint32_t RotationWindow::confirmOverseasWeight(RaceKey k) {
     field[n] = static_cast<std::uint16_t>(horse_);
     field[n + 1] = static_cast<std::uint16_t>(kNoHorse);
     const std::uint32_t weight = weightCarried(raceSlotThisWeek(k), raceOfKey(k), horse_, field, n + 1);
-    if (weight >= kHeavyWeight && !askWithWeight(12021, weight)) return 0;
+    if (weight >= kRotationHeavyWeight && !askWithWeight(12021, weight)) return 0;
     return 1;
 }
 
@@ -550,9 +550,9 @@ std::uint32_t RotationWindow::confirmOverseasEligible(RaceKey k) {
         say(12030);
         return 0;
     }
-    if (openMonth_ == 2 && openWeek_ == 0 && isSameRaceKey(k, kOverseasCupKey) &&
-        !isSameRaceKey(static_cast<RaceKey>(horseNextRace(horse_)), kOverseasCupKey)) {
-        setMessageRace(kOverseasCupRace, 0);
+    if (openMonth_ == 2 && openWeek_ == 0 && isSameRaceKey(k, kRotationCupKey) &&
+        !isSameRaceKey(static_cast<RaceKey>(horseNextRace(horse_)), kRotationCupKey)) {
+        setMessageRace(kRotationOverseasCupRace, 0);
         say(12033);
         return 0;
     }

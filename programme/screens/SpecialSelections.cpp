@@ -53,9 +53,9 @@ constexpr RaceKey kEuropeanInvitationKeys[2] = {0x9160, 0x6C20};
 constexpr RaceKey kAmericanInvitationKeys[3] = {0xA518, 0xA558, 0xA4D8};
 constexpr RaceKey kLastYearCupKeys[3] = {0x5828, 0x9428, 0xB828};
 constexpr RaceKey kCupPrepKeys[2] = {0x0C28, 0x1340};
-constexpr std::uint32_t kCardButtons = 0;
-constexpr std::uint32_t kCardMode = 2;
-constexpr Colour kInk = 0x0421;
+constexpr std::uint32_t kSelectionCardButtons = 0;
+constexpr std::uint32_t kSelectionCardMode = 2;
+constexpr Colour kSelectionInk = 0x0421;
 constexpr Colour kRule = 0x7EC3;
 constexpr Colour kTitle = 0x7FFF;
 // The rows stand on the dark panel of the result boards.
@@ -63,9 +63,9 @@ constexpr Colour kRowText = 0x7FFF;
 
 SelectionState state;
 
-RaceKey nextRaceOf(std::uint32_t horse) { return static_cast<RaceKey>(horseNextRace(horse)); }
+RaceKey selectionNextRaceOf(std::uint32_t horse) { return static_cast<RaceKey>(horseNextRace(horse)); }
 RaceKey nextRaceWithoutYear(std::uint32_t horse) {
-    const RaceKey key = nextRaceOf(horse);
+    const RaceKey key = selectionNextRaceOf(horse);
     return isValidRaceKey(key) ? raceKeyWithoutYear(key) : key;
 }
 
@@ -128,7 +128,7 @@ std::uint32_t acceptsRace(std::uint32_t horse, Rule rule) {
         }
     }
     if (ranThisYear && isOneOf(latestRace, tests.tiredRaces) && horseStamina(horse) < tests.tiredLimit) return 0;
-    const RaceKey next = invitational ? nextRaceWithoutYear(horse) : nextRaceOf(horse);
+    const RaceKey next = invitational ? nextRaceWithoutYear(horse) : selectionNextRaceOf(horse);
     const bool hasNext = isValidRaceKey(next);
     const std::uint32_t nextRace = hasNext ? raceOfKey(next) : kNoRace;
     if (hasNext && nextRace == tests.surfaceRace && tests.surfaceRace != kNoRace &&
@@ -263,7 +263,7 @@ std::uint32_t setHorseSlots(std::uint32_t horse) {
 
 // Twice-printed text: a dark copy one pixel right and down, the text over it.
 void printTwice(TextCanvas& c, int x, int y, Colour colour, const char* text) {
-    c.setTextColour(kRasterTransparent, kInk, 0);
+    c.setTextColour(kRasterTransparent, kSelectionInk, 0);
     c.printText(x + 1, y + 1, text, 255);
     c.setTextColour(kRasterTransparent, colour, 0);
     c.printText(x, y, text, 255);
@@ -524,7 +524,7 @@ namespace {
 std::uint32_t keepForInvitational(std::uint32_t h) {
     if (horseAge(h) < 4 || !hasGradedWin(h) || horseStatus(h) == 1) return 0;
     if (isPlayersHorse(h)) return plannedOverseasRaceWithin(h) == kNoRaceKey ? 1 : 0;
-    const RaceKey next = nextRaceOf(h);
+    const RaceKey next = selectionNextRaceOf(h);
     if (isValidRaceKey(next)) {
         const std::uint32_t track = raceKeyTrack(next);
         if (track >= 10 && track <= 47) return 0;
@@ -649,7 +649,7 @@ void runOverseasCupSelection() {
             const std::uint32_t h = chosenList[i];
             const std::uint32_t face = setHorseSlots(h);
             ActiveHorseCardWindow card;
-            card.openActiveHorseCard(h, kCardButtons, kCardMode);
+            card.openActiveHorseCard(h, kSelectionCardButtons, kSelectionCardMode);
             openMessageWindow(face, nullptr, mainWindowHandle());
             if (held) {
                 endDraw(MainCanvas);
@@ -713,7 +713,7 @@ std::uint32_t askPlayerAboutSpecialRace(std::uint32_t horse, std::uint32_t raceI
     const std::uint32_t face = setHorseSlots(horse);
     setMessageRace(raceId, 0);
     ActiveHorseCardWindow card;
-    card.openActiveHorseCard(horse, kCardButtons, kCardMode);
+    card.openActiveHorseCard(horse, kSelectionCardButtons, kSelectionCardMode);
     openMessageWindow(face, nullptr, mainWindowHandle());
     auto leave = [&](std::uint32_t result) {
         closeMessageWindow();
@@ -831,7 +831,7 @@ void bookSpecialRaceRunner(std::uint32_t horse, RaceKey raceKey, RaceKey cancelK
         }
         return;
     }
-    const RaceKey next = nextRaceOf(horse);
+    const RaceKey next = selectionNextRaceOf(horse);
     if (cup || (isValidRaceKey(next) && !isRaceKeyThisWeek(next))) setHorseNextRace(horse, dated, 0);
     if (cup) setHorseStatus(horse, 2);
 }
@@ -849,7 +849,7 @@ void replanUnselectedHorses(RaceKey raceKey) {
                     break;
                 }
             }
-            if (countOwnHorsePlannedRaces(slot) == 0 && !isValidRaceKey(nextRaceOf(h))) chooseNextRace(h, 0);
+            if (countOwnHorsePlannedRaces(slot) == 0 && !isValidRaceKey(selectionNextRaceOf(h))) chooseNextRace(h, 0);
         } else if (nextRaceWithoutYear(h) == raceKey) {
             chooseNextRace(h, 0);
         }
@@ -990,7 +990,7 @@ void runSpecialRaceSelection() {
     panel.openPanel(0, 0, 800, 512, 0, 0, mainWindowHandle());
     beginDraw(panel);
     mainWindowGroup.drawGroupPicture(month == 10 ? 112 : 113, 0, 0, kRasterCopy, panel);
-    panel.setTextColour(kRasterTransparent, kInk, kInk);
+    panel.setTextColour(kRasterTransparent, kSelectionInk, kSelectionInk);
     selectFont(7);
     const int length = static_cast<int>(std::strlen(kCaptions[month]));
     panel.printText((800 - 24 * length) / 2, 184, kCaptions[month], 255);

@@ -35,7 +35,7 @@ namespace {
 
 constexpr MessageNumber kHomeFromAbroad = 2032;
 constexpr MessageNumber kJockeyAwayInDecember = 2045;
-constexpr MessageNumber kPickJockeyPrompt = 2046;
+constexpr MessageNumber kWeeklyPickJockeyPrompt = 2046;
 constexpr MessageNumber kAskThisJockey = 2047;
 constexpr MessageNumber kJockeyBooked = 2048;
 
@@ -43,11 +43,11 @@ constexpr std::uint32_t kStatusAbroad = 2;
 constexpr std::uint32_t kCancelBelow = 5;
 constexpr std::uint32_t kRegistrationWeeks = 4;
 constexpr std::uint32_t kBrowseCardFlags = 81723;
-constexpr std::uint32_t kCardButtons = 59;
-constexpr std::uint32_t kCardMode = 2;
-constexpr std::uint32_t kHomeJockeyFlags = 0xC0000000u;
-constexpr std::uint32_t kJockeyColumns = 0x7FE;
-constexpr std::uint32_t kRegularJockeys = 116;
+constexpr std::uint32_t kWeeklyCardButtons = 59;
+constexpr std::uint32_t kWeeklyCardMode = 2;
+constexpr std::uint32_t kWeeklyHomeJockeyFlags = 0xC0000000u;
+constexpr std::uint32_t kWeeklyJockeyColumns = 0x7FE;
+constexpr std::uint32_t kWeeklyRegularJockeys = 116;
 constexpr std::uint32_t kPlanIndexes = 48;
 
 struct RaceHook {
@@ -147,7 +147,7 @@ void replaceDecemberJockeys() {
         const std::uint32_t trainer = horseTrainer(horse);
         const std::uint32_t face = trainerFaceId(trainer);
         ActiveHorseCardWindow card;
-        card.openActiveHorseCard(horse, kCardButtons, kCardMode);
+        card.openActiveHorseCard(horse, kWeeklyCardButtons, kWeeklyCardMode);
         setMessageHorse(horse, 0);
         setMessageTrainer(trainer, 0);
         setMessageJockey(away, 0);
@@ -155,10 +155,10 @@ void replaceDecemberJockeys() {
         std::uint32_t chosen = kNoJockey;
         for (;;) {
             // The picker sorts the list in place: it is built afresh for every pick.
-            const std::uint32_t n = findJockeys(kHomeJockeyFlags, isJockeyAvailableInDecember, available.data());
+            const std::uint32_t n = findJockeys(kWeeklyHomeJockeyFlags, isJockeyAvailableInDecember, available.data());
             available[std::min<std::uint32_t>(n, kJockeyCount)] = static_cast<std::uint16_t>(kNoJockey);
-            chosen = chooseJockey(available.data(), kJockeyColumns, kListNoCancel, kJockeyColumnName, nullptr, true,
-                                  face, messageText(kPickJockeyPrompt));
+            chosen = chooseJockey(available.data(), kWeeklyJockeyColumns, kListNoCancel, kJockeyColumnName, nullptr,
+                                  true, face, messageText(kWeeklyPickJockeyPrompt));
             // Without any home jockey left there is nobody to choose: the booking stays.
             if (!isValidJockeyId(chosen)) break;
             setMessageJockey(chosen, 0);
@@ -210,7 +210,7 @@ void carryOverseasEntryJockeys() {
 }
 
 void clearJockeyWinMilestones() {
-    for (std::uint32_t jockey = 0; jockey < kRegularJockeys; ++jockey) {
+    for (std::uint32_t jockey = 0; jockey < kWeeklyRegularJockeys; ++jockey) {
         if (isJockeyRetired(jockey) == 0) setJockeyWinMilestone(jockey, 0);
     }
 }

@@ -28,30 +28,28 @@ void finishRace() {
 
 }  // namespace sim
 
-using namespace sim;
-
 std::uint32_t runningPositionClass(std::uint32_t i) {
-    if (i >= state.runners) return 0;
+    if (i >= sim::state.runners) return 0;
     const std::int64_t limit = static_cast<std::int64_t>(currentRaceDistance()) * 10 - 5600;
     std::uint32_t sum = 0;
     std::uint32_t counted = 0;
-    for (std::uint32_t k = 0; k < state.count && k < kCheckpointCount; ++k) {
-        const RaceCheckpoint& c = state.store[k];
+    for (std::uint32_t k = 0; k < sim::state.count && k < kCheckpointCount; ++k) {
+        const RaceCheckpoint& c = sim::state.store[k];
         if (static_cast<std::int64_t>(c.mark) >= limit) break;
         if (c.mark < 8000) continue;
         sum += c.positionOfRunner[i];
         ++counted;
     }
     const std::uint32_t average = counted == 0 ? 0 : sum / counted;
-    const std::uint32_t n = state.runners;
+    const std::uint32_t n = sim::state.runners;
     if (average <= percentOf(n, 33)) return 0;
     if (average < percentOf(n, 66)) return 1;
     return 2;
 }
 
 std::uint32_t isPlaceInPhoto(std::uint32_t position) {
-    if (state.count == 0 || position >= state.runners) return 0;
-    const RaceCheckpoint& c = state.store[state.count - 1];
+    if (sim::state.count == 0 || position >= sim::state.runners) return 0;
+    const RaceCheckpoint& c = sim::state.store[sim::state.count - 1];
     return c.gap[c.runnerAtPosition[position]] < 5 ? 1 : 0;
 }
 

@@ -16,7 +16,7 @@ State state;
 
 namespace {
 
-std::int32_t s32(std::uint32_t v) { return static_cast<std::int32_t>(v); }
+std::int32_t simS32(std::uint32_t v) { return static_cast<std::int32_t>(v); }
 std::uint32_t distanceMetres() { return currentRaceDistance(); }
 
 void assignPositionGroups() {
@@ -118,12 +118,12 @@ void breakFromGates() {
     for (const StartRule& rule : kBadStarts) {
         for (std::uint32_t i = 0; i < n && bad < 2; ++i) {
             if (state.mood[i] != rule.mood) continue;
-            const std::int32_t chance = std::max(rule.chance - 10 * s32(runnerJockeyFrontMark(i)), 1);
-            if (s32(randomBelow(100)) >= chance) continue;
+            const std::int32_t chance = std::max(rule.chance - 10 * simS32(runnerJockeyFrontMark(i)), 1);
+            if (simS32(randomBelow(100)) >= chance) continue;
             const std::uint32_t t = runnerRaceTemper(i);
             state.flags[i] |= kBadStart;
-            c.gap[i] = s32(randomBelow(t + 2) + 4) * 5;
-            c.speedOffset[i] = -10 - s32(randomBelow(2 * t + 4));
+            c.gap[i] = simS32(randomBelow(t + 2) + 4) * 5;
+            c.speedOffset[i] = -10 - simS32(randomBelow(2 * t + 4));
             ++bad;
         }
     }
@@ -133,22 +133,22 @@ void breakFromGates() {
         static constexpr std::int32_t kGoodBonus[] = {7, 2, 1};
         for (std::uint32_t i = 0; i < n && good < 2; ++i) {
             if (state.mood[i] != kGoodMoods[rule] || (state.flags[i] & kBadStart) != 0) continue;
-            const std::int32_t chance = s32(runnerJockeyFrontMark(i)) + kGoodBonus[rule];
-            if (s32(randomBelow(100)) >= chance) continue;
+            const std::int32_t chance = simS32(runnerJockeyFrontMark(i)) + kGoodBonus[rule];
+            if (simS32(randomBelow(100)) >= chance) continue;
             const std::uint32_t t = runnerRaceTemper(i);
             state.flags[i] |= kGoodStart;
-            c.gap[i] = s32(randomBelow(t + 2));
-            c.speedOffset[i] = s32(randomBelow(t + 2)) + 10;
+            c.gap[i] = simS32(randomBelow(t + 2));
+            c.speedOffset[i] = simS32(randomBelow(t + 2)) + 10;
             ++good;
         }
     }
     for (std::uint32_t i = 0; i < n; ++i) {
         if ((state.flags[i] & (kBadStart | kGoodStart)) != 0) continue;
         const std::uint32_t t = runnerRaceTemper(i);
-        const std::int32_t r1 = s32(randomBelow(runnerJockeyFrontMark(i)));
-        const std::int32_t r2 = s32(randomBelow(2 * t + 4));
+        const std::int32_t r1 = simS32(randomBelow(runnerJockeyFrontMark(i)));
+        const std::int32_t r2 = simS32(randomBelow(2 * t + 4));
         c.gap[i] = r2 - r1 + 10;
-        const std::int32_t r3 = s32(randomBelow(2 * t + 4));
+        const std::int32_t r3 = simS32(randomBelow(2 * t + 4));
         const std::uint32_t r4 = randomBelow(2);
         c.speedOffset[i] = r4 != 0 ? -r3 : r3;
     }
@@ -164,7 +164,7 @@ void breakFromGates() {
         if (runnerStyle(leader) == 0) deduction += 3;
         if (runnerStyle(leader) == 1) deduction += 2;
     }
-    c.pace = static_cast<std::uint32_t>(std::max(s32(standardSpeed() + runnerSpeed(leader) / 40) - deduction, 0));
+    c.pace = static_cast<std::uint32_t>(std::max(simS32(standardSpeed() + runnerSpeed(leader) / 40) - deduction, 0));
     advanceField(200);
 }
 
@@ -186,13 +186,13 @@ void decideStartStates() {
                 s = b == 0 ? kStatePush : kStateHold;
             }
         } else if (g == 1 || g == 2) {
-            if (b < -s32(g)) {
+            if (b < -simS32(g)) {
                 s = kStatePush;
             } else if (p > n / 2) {
                 s = kStatePush;
             }
         } else if (g == 3 || g == 4) {
-            if (b < -s32(g)) {
+            if (b < -simS32(g)) {
                 s = kStatePush;
             } else if (p == n - 1) {
                 s = kStatePush;
@@ -200,7 +200,7 @@ void decideStartStates() {
                 s = b < 0 ? kStateHold : kStateEase;
             }
         } else {
-            if (b < -s32(g)) {
+            if (b < -simS32(g)) {
                 s = kStatePush;
             } else {
                 s = b < 0 ? kStateHold : kStateEase;
@@ -230,7 +230,7 @@ void spendStartStamina() {
         if (c.state[i] == kStateEase) cost = 18;
         if (c.state[i] == kStatePush) cost = 24;
         if (c.state[i] == kStatePushHard) cost = 26;
-        if (speedOf(i) > s32(runnerSpeed(i) / 2 + 150)) cost += 4;
+        if (speedOf(i) > simS32(runnerSpeed(i) / 2 + 150)) cost += 4;
         spendStamina(i, cost);
     }
 }
@@ -280,7 +280,7 @@ void orderRunners() {
 void adjustSpeed(std::uint32_t i, std::int32_t amount) {
     RaceCheckpoint& c = *state.current;
     if (positionOf(i) == 0) {
-        c.pace = static_cast<std::uint32_t>(s32(c.pace) + amount);
+        c.pace = static_cast<std::uint32_t>(simS32(c.pace) + amount);
         for (std::uint32_t j = 0; j < state.runners; ++j) {
             if (j != i) c.speedOffset[j] -= amount;
         }
@@ -311,15 +311,15 @@ void advanceField(std::int32_t d) {
     }
     if (first != runnerAt(0)) {
         const std::int32_t offset = c.speedOffset[first];
-        c.pace = static_cast<std::uint32_t>(s32(c.pace) + offset);
+        c.pace = static_cast<std::uint32_t>(simS32(c.pace) + offset);
         for (std::uint32_t i = 0; i < n; ++i) c.speedOffset[i] -= offset;
     }
     const std::int32_t g = c.gap[first];
-    const std::uint32_t pace = movingSpeed(s32(c.pace));
+    const std::uint32_t pace = movingSpeed(simS32(c.pace));
     c.segmentTime = mulDiv(static_cast<std::uint32_t>(g + d), 100, pace);
     state.aheadOfStandard = state.elapsed + c.segmentTime < standardTimeTo(c.mark);
     for (std::uint32_t i = 0; i < n; ++i) {
-        const std::int64_t covered = static_cast<std::int64_t>(speedOf(i)) * (g + d) / s32(pace);
+        const std::int64_t covered = static_cast<std::int64_t>(speedOf(i)) * (g + d) / simS32(pace);
         c.gap[i] += d - static_cast<std::int32_t>(covered);
     }
     orderRunners();
@@ -329,12 +329,12 @@ void runSegment(std::int32_t d, bool clampPace, bool countBlocks) {
     RaceCheckpoint& c = *state.current;
     const std::uint32_t n = state.runners;
     if (clampPace) {
-        const std::int32_t m = (4000 - s32(distanceMetres())) / 400 + 2;
-        const std::int32_t standard = s32(standardSpeed());
-        if (s32(c.pace) > standard + m) c.pace = static_cast<std::uint32_t>(standard + m);
-        if (s32(c.pace) < standard - m - 5) c.pace = static_cast<std::uint32_t>(standard - m + 5);
+        const std::int32_t m = (4000 - simS32(distanceMetres())) / 400 + 2;
+        const std::int32_t standard = simS32(standardSpeed());
+        if (simS32(c.pace) > standard + m) c.pace = static_cast<std::uint32_t>(standard + m);
+        if (simS32(c.pace) < standard - m - 5) c.pace = static_cast<std::uint32_t>(standard - m + 5);
     }
-    const std::int32_t pace = static_cast<std::int32_t>(movingSpeed(s32(c.pace)));
+    const std::int32_t pace = static_cast<std::int32_t>(movingSpeed(simS32(c.pace)));
     auto projected = [&](std::uint32_t r) {
         return c.gap[r] - static_cast<std::int32_t>(static_cast<std::int64_t>(speedOf(r)) * d / pace) + d;
     };
@@ -407,7 +407,7 @@ void regroupByPosition(std::uint32_t i, std::uint32_t p) {
         state.group[i] = 0;
     } else if (p + e + 1 >= n) {
         state.group[i] = 6;
-    } else if (s32(p) <= s32(n / 2) - 1) {
+    } else if (simS32(p) <= simS32(n / 2) - 1) {
         state.group[i] = 2;
     } else {
         state.group[i] = 4;
@@ -492,8 +492,6 @@ std::int32_t roomAhead(std::uint32_t i, std::uint32_t lane) {
 
 }  // namespace sim
 
-using namespace sim;
-
 std::uint32_t standardSpeed() {
     const std::uint32_t d = currentRaceDistance();
     std::uint32_t k = 12;
@@ -510,6 +508,7 @@ std::uint32_t standardSpeed() {
 std::uint32_t standardTimeTo(std::uint32_t mark) { return mulDiv(mark, 100, standardSpeed()); }
 
 void RaceSimulator::simulateRace(RunnerTable& table) {
+    using namespace sim;
     state.table = &table;
     beginSimulation();
     breakFromGates();
@@ -535,35 +534,42 @@ RaceSimulator& raceSimulator() {
 }
 
 const RaceCheckpoint& raceCheckpoint(std::uint32_t index) {
-    return state.store[index < kCheckpointCount ? index : kCheckpointCount - 1];
+    return sim::state.store[index < kCheckpointCount ? index : kCheckpointCount - 1];
 }
-std::uint32_t raceCheckpointCount() { return state.count; }
-std::uint32_t raceCheckpointIndex() { return state.replayIndex; }
-void setRaceCheckpointIndex(std::uint32_t index) { state.replayIndex = index; }
+std::uint32_t raceCheckpointCount() { return sim::state.count; }
+std::uint32_t raceCheckpointIndex() { return sim::state.replayIndex; }
+void setRaceCheckpointIndex(std::uint32_t index) { sim::state.replayIndex = index; }
 void stepReplayCheckpoint() {
-    state.replayPrevious = state.replayCurrent;
-    state.replayCurrent = &state.store[state.replayIndex < kCheckpointCount ? state.replayIndex : kCheckpointCount - 1];
+    sim::state.replayPrevious = sim::state.replayCurrent;
+    sim::state.replayCurrent =
+        &sim::state.store[sim::state.replayIndex < kCheckpointCount ? sim::state.replayIndex : kCheckpointCount - 1];
 }
-const RaceCheckpoint* currentReplayCheckpoint() { return state.replayCurrent; }
-const RaceCheckpoint* previousReplayCheckpoint() { return state.replayPrevious; }
-std::uint32_t racePaceCode() { return state.paceCode; }
-std::uint32_t raceTimeAtPaceMark() { return state.timeAtPaceMark; }
+const RaceCheckpoint* currentReplayCheckpoint() { return sim::state.replayCurrent; }
+const RaceCheckpoint* previousReplayCheckpoint() { return sim::state.replayPrevious; }
+std::uint32_t racePaceCode() { return sim::state.paceCode; }
+std::uint32_t raceTimeAtPaceMark() { return sim::state.timeAtPaceMark; }
 
 namespace {
-std::uint32_t flagOf(std::uint32_t i, std::uint32_t flag) { return i < state.runners ? state.flags[i] & flag : 0; }
+std::uint32_t flagOf(std::uint32_t i, std::uint32_t flag) {
+    return i < sim::state.runners ? sim::state.flags[i] & flag : 0;
+}
 }  // namespace
 
-std::uint32_t raceHorseFlag(std::uint32_t i) { return flagOf(i, kBadStart); }
-std::uint32_t hadGoodStart(std::uint32_t i) { return flagOf(i, kGoodStart); }
-std::uint32_t wasPulling(std::uint32_t i) { return flagOf(i, kPulled); }
-std::uint32_t droppedBack(std::uint32_t i) { return flagOf(i, kDroppedBack); }
-std::uint32_t blockedCount(std::uint32_t i) { return i < state.runners ? (state.flags[i] >> 12) & 15 : 0; }
+std::uint32_t raceHorseFlag(std::uint32_t i) { return flagOf(i, sim::kBadStart); }
+std::uint32_t hadGoodStart(std::uint32_t i) { return flagOf(i, sim::kGoodStart); }
+std::uint32_t wasPulling(std::uint32_t i) { return flagOf(i, sim::kPulled); }
+std::uint32_t droppedBack(std::uint32_t i) { return flagOf(i, sim::kDroppedBack); }
+std::uint32_t blockedCount(std::uint32_t i) { return i < sim::state.runners ? (sim::state.flags[i] >> 12) & 15 : 0; }
 std::uint32_t raceHorseCodeClass(std::uint32_t i) {
-    if (i >= state.runners) return 0;
-    const std::uint32_t g = state.group[i];
+    if (i >= sim::state.runners) return 0;
+    const std::uint32_t g = sim::state.group[i];
     return g == 0 ? 0 : (g + 1) / 2;
 }
-std::uint32_t finalOrderAt(std::uint32_t place) { return place < state.runners ? state.finalOrder[place] : 0; }
-std::uint32_t finalGapTimeAt(std::uint32_t place) { return place < state.runners ? state.finalGapTime[place] : 0; }
+std::uint32_t finalOrderAt(std::uint32_t place) {
+    return place < sim::state.runners ? sim::state.finalOrder[place] : 0;
+}
+std::uint32_t finalGapTimeAt(std::uint32_t place) {
+    return place < sim::state.runners ? sim::state.finalGapTime[place] : 0;
+}
 
 }  // namespace qv

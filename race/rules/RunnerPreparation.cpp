@@ -20,7 +20,7 @@ constexpr std::uint32_t kHeavyBonus[4] = {0, 4, 6, 10};
 constexpr std::uint32_t kAptitudePenalty[4] = {30, 15, 5, 0};
 constexpr std::uint32_t kFreeJockeyOfOwnRaces = 116;
 
-std::int32_t s32(std::uint32_t v) { return static_cast<std::int32_t>(v); }
+std::int32_t prepS32(std::uint32_t v) { return static_cast<std::int32_t>(v); }
 std::uint32_t minus(std::uint32_t a, std::uint32_t b) { return a > b ? a - b : 0; }
 std::uint32_t capped(std::uint32_t v) { return v > 0xFFFF ? 0xFFFF : v; }
 
@@ -69,20 +69,20 @@ void RunnerTable::drawPaddockMood(std::uint32_t i) {
 }
 
 std::uint32_t RunnerTable::horseRatingTerm(std::uint32_t i) const {
-    const std::int32_t distance = s32(currentRaceDistance());
-    const std::int32_t form = s32(runnerForm(i));
-    std::int32_t r = 2 * s32(runnerAbility(i)) + ((form > 80 ? form : 80) - 80) * 3 / 4;
+    const std::int32_t distance = prepS32(currentRaceDistance());
+    const std::int32_t form = prepS32(runnerForm(i));
+    std::int32_t r = 2 * prepS32(runnerAbility(i)) + ((form > 80 ? form : 80) - 80) * 3 / 4;
     const std::int32_t k = (3000 - distance) / 20;
-    const std::int32_t speed = s32(runnerSpeed(i));
+    const std::int32_t speed = prepS32(runnerSpeed(i));
     r += speed >= k ? 50 : std::max(0, (100 - 2 * (k - speed)) / 2);
 
     const std::int32_t k2 = (distance - 1000) / 20;
-    const std::int32_t stamina = s32(runnerStamina(i));
+    const std::int32_t stamina = prepS32(runnerStamina(i));
     std::int32_t best = 0;
     bool found = false;
     for (std::uint32_t j = 0; j < raceRunnerCount(); ++j) {
-        best = std::max(best, s32(runnerStamina(j)));
-        if (s32(runnerStamina(j)) >= k2) {
+        best = std::max(best, prepS32(runnerStamina(j)));
+        if (prepS32(runnerStamina(j)) >= k2) {
             found = true;
             break;
         }
@@ -93,9 +93,9 @@ std::uint32_t RunnerTable::horseRatingTerm(std::uint32_t i) const {
         // A field without stamina at all has nothing to measure against: the term is left out.
         r += std::max(0, 45 - 2 * (k2 - stamina * k2 / best));
     }
-    r += s32(kSurfaceBonus[surfaceAptitude(i) & 3]);
-    r += s32(kHeavyBonus[runnerHeavyAptitude(i) & 3] * currentRaceGoing());
-    r += s32(runnerCondition(i)) * 3;
+    r += prepS32(kSurfaceBonus[surfaceAptitude(i) & 3]);
+    r += prepS32(kHeavyBonus[runnerHeavyAptitude(i) & 3] * currentRaceGoing());
+    r += prepS32(runnerCondition(i)) * 3;
     return static_cast<std::uint32_t>(std::min(r, 530));
 }
 

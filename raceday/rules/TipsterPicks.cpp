@@ -16,7 +16,7 @@ using namespace plat::literals;
 
 namespace {
 
-std::uint32_t fieldSize() { return std::min(raceRunnerCount(), kMaxRunners); }
+std::uint32_t tipsterFieldSize() { return std::min(raceRunnerCount(), kMaxRunners); }
 
 // Tipster 3's bonus by how the latest race's class stood to the horse's (above, equal,
 // below) and the place there (capped at 4th).
@@ -38,7 +38,7 @@ std::int32_t formBonus(std::uint32_t i) {
 
 std::uint32_t frontRunners() {
     std::uint32_t f = 0;
-    for (std::uint32_t i = 0; i < fieldSize(); ++i) {
+    for (std::uint32_t i = 0; i < tipsterFieldSize(); ++i) {
         if (runnerStyle(i) == 0) ++f;
     }
     return std::min<std::uint32_t>(f, 3);
@@ -84,7 +84,7 @@ std::int32_t tipsterScore(std::uint32_t t, std::uint32_t i) {
 
 void computeTipsterPicks(TipsterPicks& picks) {
     picks.runners.fill(kNoPick);
-    const std::uint32_t n = fieldSize();
+    const std::uint32_t n = tipsterFieldSize();
     for (std::uint32_t t = 0; t < kTipsters; ++t) {
         std::array<std::uint8_t, kMaxRunners> order{};
         std::array<std::int32_t, kMaxRunners> score{};
@@ -112,7 +112,7 @@ const char* tipsterMark(std::uint32_t position) {
 std::uint32_t ratingRank(std::uint32_t runner) {
     const std::uint32_t own = runnerRating(runner);
     std::uint32_t rank = 0;
-    for (std::uint32_t i = 0; i < fieldSize(); ++i) {
+    for (std::uint32_t i = 0; i < tipsterFieldSize(); ++i) {
         const std::uint32_t r = runnerRating(i);
         if (r > own || (r == own && i < runner)) ++rank;
     }
