@@ -1,7 +1,11 @@
 #include "tools/kit/VectorArt.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <utility>
 
 #include "engine/Fonts.h"
 
@@ -24,6 +28,196 @@ double segmentDistance(Point2 p, Point2 a, Point2 b) {
 Shape boxed(double left, double top, double right, double bottom, std::function<double(double, double)> d) {
     return Shape{left, top, right, bottom, std::move(d)};
 }
+
+// The segments of an outline under a tree of boxes, each box over a run of consecutive
+// segments, so that the nearest segment to a point is found without measuring every one. A
+// segment is always measured by segmentDistance from its own end points in their own order,
+// and a box is passed over only when every segment in it is certainly farther than the
+// nearest already measured; the least distance is therefore the very number that measuring
+// every segment in turn gives (a minimum does not depend on the order of its terms).
+class SegmentSet {
+public:
+    using Segment = std::pair<Point2, Point2>;
+
+    explicit SegmentSet(std::vector<Segment> segments) : segments_(std::move(segments)) {
+        for (const Segment& s : segments_) {
+            for (const Point2 q : {s.first, s.second}) {
+                if (!std::isfinite(q.x) || !std::isfinite(q.y)) return;
+                scale_ = std::max({scale_, std::abs(q.x), std::abs(q.y)});
+            }
+        }
+        // Far beyond any picture; past it the rounding of the measure might outgrow the margin.
+        if (segments_.empty() || scale_ > 1e7) return;
+        nodes_.reserve(2 * segments_.size() / kLeafSize + 2);
+        build(0, static_cast<std::uint32_t>(segments_.size()));
+        usable_ = true;
+    }
+
+    // Whether every end point is finite (and nearest may be asked).
+    bool usable() const { return usable_; }
+    std::size_t size() const { return segments_.size(); }
+    const Segment& operator[](std::size_t i) const { return segments_[i]; }
+
+    // The least segmentDistance from p to a segment. hint is the segment measured first (the
+    // nearest of the last call: neighbouring pixels mostly share it) and receives the nearest.
+    double nearest(Point2 p, std::size_t& hint) const {
+        if (hint >= segments_.size()) hint = 0;
+        double best = segmentDistance(p, segments_[hint].first, segments_[hint].second);
+        // Every measure is within a few units in the last place of the coordinates of the true
+        // distance; a box is passed over only when it lies farther than the best by far more.
+        const double margin = 1e-7 * (1 + scale_ + std::abs(p.x) + std::abs(p.y));
+        std::array<std::uint32_t, 128> stack;
+        std::size_t depth = 0;
+        stack[depth++] = 0;
+        while (depth > 0) {
+            const Node& node = nodes_[stack[--depth]];
+            const double reach = best + margin;
+            if (boxDistance2(node, p) > reach * reach) continue;
+            if (node.near == 0) {
+                for (std::uint32_t i = node.first; i < node.first + node.count; ++i) {
+                    const double d = segmentDistance(p, segments_[i].first, segments_[i].second);
+                    if (d < best) {
+                        best = d;
+                        hint = i;
+                    }
+                }
+                continue;
+            }
+            // The nearer child is looked at first, so that the best shrinks early.
+            std::uint32_t first = node.near, second = node.far;
+            if (boxDistance2(nodes_[second], p) < boxDistance2(nodes_[first], p)) std::swap(first, second);
+            stack[depth++] = second;
+            stack[depth++] = first;
+        }
+        return best;
+    }
+
+private:
+    static constexpr std::uint32_t kLeafSize = 4;
+
+    struct Node {
+        double left = 0, top = 0, right = 0, bottom = 0;
+        std::uint32_t first = 0, count = 0;
+        std::uint32_t near = 0, far = 0;  // the children; 0 for a leaf (the root is no one's child)
+    };
+
+    static double boxDistance2(const Node& n, Point2 p) {
+        const double dx = p.x < n.left ? n.left - p.x : p.x > n.right ? p.x - n.right : 0.0;
+        const double dy = p.y < n.top ? n.top - p.y : p.y > n.bottom ? p.y - n.bottom : 0.0;
+        return dx * dx + dy * dy;
+    }
+
+    std::uint32_t build(std::uint32_t first, std::uint32_t count) {
+        const auto index = static_cast<std::uint32_t>(nodes_.size());
+        nodes_.emplace_back();
+        Node node;
+        node.first = first;
+        node.count = count;
+        node.left = node.top = 1e300;
+        node.right = node.bottom = -1e300;
+        for (std::uint32_t i = first; i < first + count; ++i) {
+            for (const Point2 q : {segments_[i].first, segments_[i].second}) {
+                node.left = std::min(node.left, q.x);
+                node.right = std::max(node.right, q.x);
+                node.top = std::min(node.top, q.y);
+                node.bottom = std::max(node.bottom, q.y);
+            }
+        }
+        if (count > kLeafSize) {
+            const std::uint32_t half = count / 2;
+            node.near = build(first, half);
+            node.far = build(first + half, count - half);
+        }
+        nodes_[index] = node;
+        return index;
+    }
+
+    std::vector<Segment> segments_;
+    std::vector<Node> nodes_;
+    double scale_ = 0;
+    bool usable_ = false;
+};
+
+// The signed distance of a polygon (negative inside, by the even-odd rule). The crossings of
+// the outline with the row last asked are kept, as a picture is filled row by row.
+class PolygonDistance {
+public:
+    explicit PolygonDistance(const std::vector<Point2>& points) {
+        std::vector<SegmentSet::Segment> segments;
+        const std::size_t n = points.size();
+        for (std::size_t i = 0, j = n - 1; i < n; j = i++) segments.emplace_back(points[i], points[j]);
+        segments_ = std::make_shared<const SegmentSet>(std::move(segments));
+    }
+
+    double operator()(double x, double y) {
+        const SegmentSet& s = *segments_;
+        if (s.size() < 3) return 1e9;
+        if (!s.usable() || !std::isfinite(x) || !std::isfinite(y)) return everySegment(x, y);
+        if (!rowKnown_ || rowY_ != y) {
+            crossings_.clear();
+            for (std::size_t i = 0; i < s.size(); ++i) {
+                const Point2 a = s[i].first, b = s[i].second;
+                if ((a.y > y) != (b.y > y)) crossings_.push_back((b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x);
+            }
+            rowKnown_ = true;
+            rowY_ = y;
+        }
+        bool inside = false;
+        for (const double c : crossings_) {
+            if (x < c) inside = !inside;
+        }
+        const double best = std::min(1e18, s.nearest({x, y}, hint_));
+        return inside ? -best : best;
+    }
+
+private:
+    double everySegment(double x, double y) const {
+        const SegmentSet& s = *segments_;
+        double best = 1e18;
+        bool inside = false;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            const Point2 a = s[i].first, b = s[i].second;
+            best = std::min(best, segmentDistance({x, y}, a, b));
+            if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+        }
+        return inside ? -best : best;
+    }
+
+    std::shared_ptr<const SegmentSet> segments_;
+    std::size_t hint_ = 0;
+    bool rowKnown_ = false;
+    double rowY_ = 0;
+    std::vector<double> crossings_;
+};
+
+// The distance of a polyline less half its width.
+class StrokeDistance {
+public:
+    StrokeDistance(const std::vector<Point2>& points, double halfWidth) : halfWidth_(halfWidth) {
+        if (points.size() == 1) single_ = points[0];
+        std::vector<SegmentSet::Segment> segments;
+        for (std::size_t i = 1; i < points.size(); ++i) segments.emplace_back(points[i - 1], points[i]);
+        segments_ = std::make_shared<const SegmentSet>(std::move(segments));
+    }
+
+    double operator()(double x, double y) {
+        const SegmentSet& s = *segments_;
+        double best = 1e18;
+        if (single_) best = length(x - single_->x, y - single_->y);
+        if (s.usable() && std::isfinite(x) && std::isfinite(y)) {
+            best = std::min(best, s.nearest({x, y}, hint_));
+        } else {
+            for (std::size_t i = 0; i < s.size(); ++i) best = std::min(best, segmentDistance({x, y}, s[i].first, s[i].second));
+        }
+        return best - halfWidth_;
+    }
+
+private:
+    std::shared_ptr<const SegmentSet> segments_;
+    std::optional<Point2> single_;
+    double halfWidth_;
+    std::size_t hint_ = 0;
+};
 
 }  // namespace
 
@@ -77,18 +271,7 @@ Shape polygon(const std::vector<Point2>& points) {
         top = std::min(top, p.y);
         bottom = std::max(bottom, p.y);
     }
-    return boxed(left - 1, top - 1, right + 1, bottom + 1, [points](double x, double y) {
-        const std::size_t n = points.size();
-        if (n < 3) return 1e9;
-        double best = 1e18;
-        bool inside = false;
-        for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
-            const Point2 a = points[i], b = points[j];
-            best = std::min(best, segmentDistance({x, y}, a, b));
-            if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) inside = !inside;
-        }
-        return inside ? -best : best;
-    });
+    return boxed(left - 1, top - 1, right + 1, bottom + 1, PolygonDistance(points));
 }
 
 Shape stroke(const std::vector<Point2>& points, double width) {
@@ -100,12 +283,7 @@ Shape stroke(const std::vector<Point2>& points, double width) {
         bottom = std::max(bottom, p.y);
     }
     const double h = width / 2;
-    return boxed(left - h - 1, top - h - 1, right + h + 1, bottom + h + 1, [points, h](double x, double y) {
-        double best = 1e18;
-        if (points.size() == 1) best = length(x - points[0].x, y - points[0].y);
-        for (std::size_t i = 1; i < points.size(); ++i) best = std::min(best, segmentDistance({x, y}, points[i - 1], points[i]));
-        return best - h;
-    });
+    return boxed(left - h - 1, top - h - 1, right + h + 1, bottom + h + 1, StrokeDistance(points, h));
 }
 
 std::vector<Point2> curve(Point2 a, Point2 c, Point2 b, int steps) {
