@@ -207,7 +207,8 @@ public:
         if (s.usable() && std::isfinite(x) && std::isfinite(y)) {
             best = std::min(best, s.nearest({x, y}, hint_));
         } else {
-            for (std::size_t i = 0; i < s.size(); ++i) best = std::min(best, segmentDistance({x, y}, s[i].first, s[i].second));
+            for (std::size_t i = 0; i < s.size(); ++i)
+                best = std::min(best, segmentDistance({x, y}, s[i].first, s[i].second));
         }
         return best - halfWidth_;
     }
