@@ -31,10 +31,10 @@ Shape boxed(double left, double top, double right, double bottom, std::function<
 
 // The segments of an outline under a tree of boxes, each box over a run of consecutive
 // segments, so that the nearest segment to a point is found without measuring every one. A
-// segment is always measured by segmentDistance from its own end points in their own order,
-// and a box is passed over only when every segment in it is certainly farther than the
-// nearest already measured; the least distance is therefore the very number that measuring
-// every segment in turn gives (a minimum does not depend on the order of its terms).
+// segment is always measured as segmentDistance measures it, from its own end points in their
+// own order, and a box is passed over only when every segment in it is certainly farther than
+// the nearest already measured; the least distance is therefore the very number that
+// measuring every segment in turn gives (a minimum does not depend on the order of its terms).
 class SegmentSet {
 public:
     using Segment = std::pair<Point2, Point2>;
@@ -48,6 +48,13 @@ public:
         }
         // Far beyond any picture; past it the rounding of the measure might outgrow the margin.
         if (segments_.empty() || scale_ > 1e7) return;
+        // The terms of segmentDistance that depend on the segment alone, each the same
+        // operations on the same numbers, so the same doubles.
+        for (const Segment& s : segments_) {
+            const Point2 a = s.first, b = s.second;
+            const double bx = b.x - a.x, by = b.y - a.y;
+            measures_.push_back({a.x, a.y, bx, by, bx * bx + by * by});
+        }
         nodes_.reserve(2 * segments_.size() / kLeafSize + 2);
         build(0, static_cast<std::uint32_t>(segments_.size()));
         usable_ = true;
@@ -62,23 +69,30 @@ public:
     // nearest of the last call: neighbouring pixels mostly share it) and receives the nearest.
     double nearest(Point2 p, std::size_t& hint) const {
         if (hint >= segments_.size()) hint = 0;
-        double best = segmentDistance(p, segments_[hint].first, segments_[hint].second);
+        const std::size_t measuredFirst = hint;
+        // The squares are compared and the root of the least taken once: a correctly rounded
+        // square root never reverses an order, so that root is the least of the roots.
+        double best2 = squaredDistance(p, measures_[hint]);
         // Every measure is within a few units in the last place of the coordinates of the true
         // distance; a box is passed over only when it lies farther than the best by far more.
         const double margin = 1e-7 * (1 + scale_ + std::abs(p.x) + std::abs(p.y));
+        double reach = std::sqrt(best2) + margin;
+        double reach2 = reach * reach;
         std::array<std::uint32_t, 128> stack;
         std::size_t depth = 0;
         stack[depth++] = 0;
         while (depth > 0) {
             const Node& node = nodes_[stack[--depth]];
-            const double reach = best + margin;
-            if (boxDistance2(node, p) > reach * reach) continue;
+            if (boxDistance2(node, p) > reach2) continue;
             if (node.near == 0) {
                 for (std::uint32_t i = node.first; i < node.first + node.count; ++i) {
-                    const double d = segmentDistance(p, segments_[i].first, segments_[i].second);
-                    if (d < best) {
-                        best = d;
+                    if (i == measuredFirst) continue;
+                    const double d2 = squaredDistance(p, measures_[i]);
+                    if (d2 < best2) {
+                        best2 = d2;
                         hint = i;
+                        reach = std::sqrt(best2) + margin;
+                        reach2 = reach * reach;
                     }
                 }
                 continue;
@@ -89,11 +103,36 @@ public:
             stack[depth++] = second;
             stack[depth++] = first;
         }
-        return best;
+        return std::sqrt(best2);
     }
 
 private:
     static constexpr std::uint32_t kLeafSize = 4;
+
+    struct Measure {
+        double ax, ay, bx, by, l2;
+    };
+
+    // segmentDistance before its square root. Where the projection falls before the start or
+    // past the end, the clamp's result is known without the division: a quotient of a number
+    // at most 0 by a positive one is at most 0, and one of a number at least the divisor is at
+    // least 1 (at -0 the difference below keeps its magnitude, and the square its sign).
+    static double squaredDistance(Point2 p, const Measure& m) {
+        const double px = p.x - m.ax, py = p.y - m.ay;
+        double ex = px, ey = py;
+        if (m.l2 > 0) {
+            const double dot = px * m.bx + py * m.by;
+            if (dot >= m.l2) {
+                ex = px - m.bx;
+                ey = py - m.by;
+            } else if (dot > 0) {
+                const double t = std::clamp(dot / m.l2, 0.0, 1.0);
+                ex = px - m.bx * t;
+                ey = py - m.by * t;
+            }
+        }
+        return ex * ex + ey * ey;
+    }
 
     struct Node {
         double left = 0, top = 0, right = 0, bottom = 0;
@@ -133,6 +172,7 @@ private:
     }
 
     std::vector<Segment> segments_;
+    std::vector<Measure> measures_;
     std::vector<Node> nodes_;
     double scale_ = 0;
     bool usable_ = false;
