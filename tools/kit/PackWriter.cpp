@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <cstring>
 #include <numeric>
 
 #include "tools/kit/OutputFile.h"
@@ -33,6 +34,23 @@ struct Match {
     std::int64_t savings = 0;  // bits saved against sending the same bytes as literals
 };
 
+// How far the bytes at there and here agree past the first kMinMatch, up to limit: eight
+// bytes are compared at a time, and the first that differs is found in their difference.
+std::uint32_t matchLength(const std::uint8_t* there, const std::uint8_t* here, std::uint32_t limit) {
+    std::uint32_t length = kMinMatch;
+    if constexpr (std::endian::native == std::endian::little) {
+        while (limit - length >= 8) {
+            std::uint64_t a = 0, b = 0;
+            std::memcpy(&a, there + length, 8);
+            std::memcpy(&b, here + length, 8);
+            if (a != b) return length + static_cast<std::uint32_t>(std::countr_zero(a ^ b)) / 8;
+            length += 8;
+        }
+    }
+    while (length < limit && there[length] == here[length]) ++length;
+    return length;
+}
+
 // Finds copies through hash chains of three-byte prefixes; positions are inserted in
 // increasing order as the parse moves on.
 class Matcher {
@@ -58,8 +76,7 @@ public:
              ++depth, candidate = prev_[static_cast<std::size_t>(candidate)]) {
             const std::uint8_t* there = data_.data() + candidate;
             if (there[0] != here[0] || there[1] != here[1] || there[2] != here[2]) continue;
-            std::uint32_t length = kMinMatch;
-            while (length < maxLength && there[length] == here[length]) ++length;
+            const std::uint32_t length = matchLength(there, here, maxLength);
             std::uint32_t distance = pos - static_cast<std::uint32_t>(candidate);
             std::int64_t savings =
                 static_cast<std::int64_t>(literalPrefix_[pos + length] - literalPrefix_[pos]) -
