@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -25,8 +26,18 @@ double segmentDistance(Point2 p, Point2 a, Point2 b) {
     return length(px - bx * t, py - by * t);
 }
 
-Shape boxed(double left, double top, double right, double bottom, std::function<double(double, double)> d) {
-    return Shape{left, top, right, bottom, std::move(d)};
+Shape boxed(double left, double top, double right, double bottom, std::function<double(double, double)> d,
+            bool trueDistance = false) {
+    return Shape{left, top, right, bottom, std::move(d), trueDistance};
+}
+
+// Coordinates far beyond any picture, where the rounding of a measure might outgrow the margin
+// the fill keeps.
+constexpr double kFarCoordinate = 1e7;
+
+bool moderate(std::initializer_list<double> values) {
+    return std::all_of(values.begin(), values.end(),
+                       [](double v) { return std::isfinite(v) && std::abs(v) <= kFarCoordinate; });
 }
 
 // The segments of an outline under a tree of boxes, each box over a run of consecutive
@@ -46,8 +57,7 @@ public:
                 scale_ = std::max({scale_, std::abs(q.x), std::abs(q.y)});
             }
         }
-        // Far beyond any picture; past it the rounding of the measure might outgrow the margin.
-        if (segments_.empty() || scale_ > 1e7) return;
+        if (segments_.empty() || scale_ > kFarCoordinate) return;
         // The terms of segmentDistance that depend on the segment alone, each the same
         // operations on the same numbers, so the same doubles.
         for (const Segment& s : segments_) {
@@ -189,6 +199,9 @@ public:
         segments_ = std::make_shared<const SegmentSet>(std::move(segments));
     }
 
+    // Whether every point is finite and near (the distance is then a true one).
+    bool usable() const { return segments_->size() < 3 || segments_->usable(); }
+
     double operator()(double x, double y) {
         const SegmentSet& s = *segments_;
         if (s.size() < 3) return 1e9;
@@ -238,6 +251,11 @@ public:
         std::vector<SegmentSet::Segment> segments;
         for (std::size_t i = 1; i < points.size(); ++i) segments.emplace_back(points[i - 1], points[i]);
         segments_ = std::make_shared<const SegmentSet>(std::move(segments));
+    }
+
+    // Whether every point is finite and near (the distance is then a true one).
+    bool usable() const {
+        return (segments_->size() == 0 || segments_->usable()) && (!single_ || moderate({single_->x, single_->y}));
     }
 
     double operator()(double x, double y) {
@@ -290,16 +308,21 @@ Shape ellipse(double cx, double cy, double rx, double ry, double degrees) {
     const double a = degrees * kPi / 180.0;
     const double cs = std::cos(a), sn = std::sin(a);
     const double reach = std::max(rx, ry) + 1;
-    return boxed(cx - reach, cy - reach, cx + reach, cy + reach, [=](double x, double y) {
-        const double dx = x - cx, dy = y - cy;
-        const double u = dx * cs + dy * sn, v = -dx * sn + dy * cs;
-        // An estimate that is exact on the outline and close near it, which is all the edge
-        // needs.
-        const double k0 = length(u / rx, v / ry);
-        const double k1 = length(u / (rx * rx), v / (ry * ry));
-        if (k1 == 0) return -std::min(rx, ry);
-        return k0 * (k0 - 1.0) / k1;
-    });
+    // Round, the estimate is the true distance.
+    const bool trueDistance = rx == ry && rx > 0 && moderate({cx, cy, rx});
+    return boxed(
+        cx - reach, cy - reach, cx + reach, cy + reach,
+        [=](double x, double y) {
+            const double dx = x - cx, dy = y - cy;
+            const double u = dx * cs + dy * sn, v = -dx * sn + dy * cs;
+            // An estimate that is exact on the outline and close near it, which is all the edge
+            // needs.
+            const double k0 = length(u / rx, v / ry);
+            const double k1 = length(u / (rx * rx), v / (ry * ry));
+            if (k1 == 0) return -std::min(rx, ry);
+            return k0 * (k0 - 1.0) / k1;
+        },
+        trueDistance);
 }
 
 Shape circle(double cx, double cy, double r) { return ellipse(cx, cy, r, r); }
@@ -312,7 +335,9 @@ Shape polygon(const std::vector<Point2>& points) {
         top = std::min(top, p.y);
         bottom = std::max(bottom, p.y);
     }
-    return boxed(left - 1, top - 1, right + 1, bottom + 1, PolygonDistance(points));
+    PolygonDistance distance(points);
+    const bool trueDistance = distance.usable();
+    return boxed(left - 1, top - 1, right + 1, bottom + 1, std::move(distance), trueDistance);
 }
 
 Shape stroke(const std::vector<Point2>& points, double width) {
@@ -324,7 +349,9 @@ Shape stroke(const std::vector<Point2>& points, double width) {
         bottom = std::max(bottom, p.y);
     }
     const double h = width / 2;
-    return boxed(left - h - 1, top - h - 1, right + h + 1, bottom + h + 1, StrokeDistance(points, h));
+    StrokeDistance distance(points, h);
+    const bool trueDistance = distance.usable() && moderate({h});
+    return boxed(left - h - 1, top - h - 1, right + h + 1, bottom + h + 1, std::move(distance), trueDistance);
 }
 
 std::vector<Point2> curve(Point2 a, Point2 c, Point2 b, int steps) {
@@ -338,27 +365,35 @@ std::vector<Point2> curve(Point2 a, Point2 c, Point2 b, int steps) {
 
 Shape roundedRect(double x, double y, double w, double h, double radius) {
     const double cx = x + w / 2, cy = y + h / 2, hx = w / 2 - radius, hy = h / 2 - radius;
-    return boxed(x - 1, y - 1, x + w + 1, y + h + 1, [=](double px, double py) {
-        const double qx = std::abs(px - cx) - hx, qy = std::abs(py - cy) - hy;
-        return length(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - radius;
-    });
+    const bool trueDistance = moderate({x, y, w, h, radius});
+    return boxed(
+        x - 1, y - 1, x + w + 1, y + h + 1,
+        [=](double px, double py) {
+            const double qx = std::abs(px - cx) - hx, qy = std::abs(py - cy) - hy;
+            return length(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - radius;
+        },
+        trueDistance);
 }
 
 Shape grown(const Shape& s, double by) {
     auto d = s.distance;
-    return boxed(s.left - by, s.top - by, s.right + by, s.bottom + by, [d, by](double x, double y) { return d(x, y) - by; });
+    return boxed(
+        s.left - by, s.top - by, s.right + by, s.bottom + by, [d, by](double x, double y) { return d(x, y) - by; },
+        s.trueDistance && moderate({by}));
 }
 
 Shape intersection(const Shape& a, const Shape& b) {
     auto da = a.distance, db = b.distance;
-    return boxed(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom),
-                 [da, db](double x, double y) { return std::max(da(x, y), db(x, y)); });
+    return boxed(
+        std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom),
+        [da, db](double x, double y) { return std::max(da(x, y), db(x, y)); }, a.trueDistance && b.trueDistance);
 }
 
 Shape combined(const Shape& a, const Shape& b) {
     auto da = a.distance, db = b.distance;
-    return boxed(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom),
-                 [da, db](double x, double y) { return std::min(da(x, y), db(x, y)); });
+    return boxed(
+        std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom),
+        [da, db](double x, double y) { return std::min(da(x, y), db(x, y)); }, a.trueDistance && b.trueDistance);
 }
 
 Paint solid(Colourf c) {
@@ -394,10 +429,29 @@ void Raster::fill(const Shape& shape, const Paint& paint, double opacity, bool i
     const int y0 = std::max(0, static_cast<int>(std::floor(shape.top)) - 1);
     const int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(shape.right)) + 1);
     const int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(shape.bottom)) + 1);
+    // With a true distance d at a pixel, the pixels of its row less than |d| - 0.5 away lie as
+    // surely outside (d at least 0.5: coverage 0) or inside (d at most -0.5: coverage exactly 1)
+    // as it does; a margin far above the rounding of any measure keeps that sure.
+    const bool skip = shape.trueDistance && std::isfinite(opacity);
+    constexpr double kMargin = 1e-6;
     for (int y = y0; y <= y1; ++y) {
+        int sureTo = x0 - 1;
+        bool sureInside = false;
         for (int x = x0; x <= x1; ++x) {
             const double px = x + 0.5, py = y + 0.5;
-            double coverage = clamp01(0.5 - shape.distance(px, py)) * opacity;
+            double edge = 1.0;
+            if (x <= sureTo) {
+                if (!sureInside) continue;
+            } else {
+                const double d = shape.distance(px, py);
+                edge = clamp01(0.5 - d);
+                const double reach = std::abs(d) - 0.5 - kMargin;
+                if (skip && std::isfinite(d) && reach >= 1) {
+                    sureTo = reach >= x1 - x ? x1 : x + static_cast<int>(reach);
+                    sureInside = d < 0;
+                }
+            }
+            double coverage = edge * opacity;
             if (coverage <= 0) continue;
             if (insideOnly) coverage *= a_[static_cast<std::size_t>(y * width_ + x)];
             blendPixel(x, y, paint(px, py), coverage);

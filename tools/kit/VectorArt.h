@@ -30,6 +30,11 @@ struct Point2 {
 struct Shape {
     double left = 0, top = 0, right = 0, bottom = 0;
     std::function<double(double, double)> distance;
+    // Whether the distance changes by no more than the point moves, as a true distance does (a
+    // polygon's, a stroke's, a circle's, a rounded box's, and what grown, intersection and
+    // combined make of such shapes). Raster::fill then passes over the pixels that lie surely
+    // outside or surely well inside without asking their distance; the picture is the same.
+    bool trueDistance = false;
 };
 
 Shape ellipse(double cx, double cy, double rx, double ry, double degrees = 0);
