@@ -408,8 +408,84 @@ Paint radialPaint(double cx, double cy, double r, Colourf centre, Colourf edge) 
     return [=](double x, double y) { return blend(centre, edge, clamp01(length(x - cx, y - cy) / r)); };
 }
 
+namespace {
+
+// The planes of rasters gone, kept for the next ones: the kit paints picture after picture into
+// fresh rasters, and memory newly taken from the system costs a page fault a page on first
+// touch. A plane taken is always filled whole (zeros or a copy) before it is used.
+class SparePlanes {
+public:
+    // An empty plane with room for n values.
+    std::vector<double> take(std::size_t n) {
+        std::size_t pick = planes_.size();
+        for (std::size_t i = 0; i < planes_.size(); ++i) {
+            if (planes_[i].capacity() >= n &&
+                (pick == planes_.size() || planes_[i].capacity() < planes_[pick].capacity()))
+                pick = i;
+        }
+        std::vector<double> plane;
+        if (pick < planes_.size()) {
+            plane = std::move(planes_[pick]);
+            planes_.erase(planes_.begin() + static_cast<std::ptrdiff_t>(pick));
+            plane.clear();
+        } else {
+            plane.reserve(n);
+        }
+        return plane;
+    }
+
+    void give(std::vector<double>& plane) {
+        // Small planes cost the allocator nothing worth keeping.
+        if (plane.capacity() < kWorthKeeping) return;
+        planes_.push_back(std::move(plane));
+        if (planes_.size() <= kKept) return;
+        auto smallest = std::min_element(
+            planes_.begin(), planes_.end(),
+            [](const std::vector<double>& a, const std::vector<double>& b) { return a.capacity() < b.capacity(); });
+        planes_.erase(smallest);
+    }
+
+private:
+    static constexpr std::size_t kWorthKeeping = std::size_t{1} << 15;
+    static constexpr std::size_t kKept = 8;  // two rasters' planes
+    std::vector<std::vector<double>> planes_;
+};
+
+thread_local SparePlanes tSparePlanes;
+
+std::vector<double> zeroPlane(std::size_t n) {
+    std::vector<double> plane = tSparePlanes.take(n);
+    plane.assign(n, 0.0);
+    return plane;
+}
+
+std::vector<double> copiedPlane(const std::vector<double>& from) {
+    std::vector<double> plane = tSparePlanes.take(from.size());
+    plane.assign(from.begin(), from.end());
+    return plane;
+}
+
+}  // namespace
+
 Raster::Raster(int w, int h)
-    : width_(w), height_(h), r_(static_cast<std::size_t>(w * h)), g_(r_.size()), b_(r_.size()), a_(r_.size()) {}
+    : width_(w),
+      height_(h),
+      r_(zeroPlane(static_cast<std::size_t>(w * h))),
+      g_(zeroPlane(r_.size())),
+      b_(zeroPlane(r_.size())),
+      a_(zeroPlane(r_.size())) {}
+
+Raster::Raster(const Raster& other)
+    : width_(other.width_),
+      height_(other.height_),
+      r_(copiedPlane(other.r_)),
+      g_(copiedPlane(other.g_)),
+      b_(copiedPlane(other.b_)),
+      a_(copiedPlane(other.a_)) {}
+
+Raster::~Raster() {
+    for (std::vector<double>* plane : {&r_, &g_, &b_, &a_}) tSparePlanes.give(*plane);
+}
 
 void Raster::blendPixel(int x, int y, Colourf c, double coverage) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || coverage <= 0) return;

@@ -77,6 +77,12 @@ Paint radialPaint(double cx, double cy, double r, Colourf centre, Colourf edge);
 class Raster {
 public:
     Raster(int w, int h);
+    Raster(const Raster& other);
+    Raster(Raster&&) noexcept = default;
+    Raster& operator=(const Raster&) = default;
+    Raster& operator=(Raster&&) noexcept = default;
+    // The planes are kept for the next raster of the thread (see VectorArt.cpp).
+    ~Raster();
 
     int width() const { return width_; }
     int height() const { return height_; }
