@@ -489,7 +489,10 @@ Raster::~Raster() {
 
 void Raster::blendPixel(int x, int y, Colourf c, double coverage) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || coverage <= 0) return;
-    const std::size_t i = static_cast<std::size_t>(y * width_ + x);
+    blendAt(static_cast<std::size_t>(y * width_ + x), c, coverage);
+}
+
+inline void Raster::blendAt(std::size_t i, Colourf c, double coverage) {
     coverage = std::min(coverage, 1.0);
     const double a = a_[i];
     const double out = coverage + a * (1 - coverage);
@@ -529,8 +532,11 @@ void Raster::fill(const Shape& shape, const Paint& paint, double opacity, bool i
             }
             double coverage = edge * opacity;
             if (coverage <= 0) continue;
-            if (insideOnly) coverage *= a_[static_cast<std::size_t>(y * width_ + x)];
-            blendPixel(x, y, paint(px, py), coverage);
+            const auto i = static_cast<std::size_t>(y * width_ + x);
+            if (insideOnly) coverage *= a_[i];
+            // Inside the raster by the bounds above; blendPixel's test of the coverage is kept.
+            const Colourf c = paint(px, py);
+            if (!(coverage <= 0)) blendAt(i, c, coverage);
         }
     }
 }

@@ -111,6 +111,9 @@ public:
     KitPicture cutOutPicture() const;
 
 private:
+    // blendPixel on the pixel at index i, which lies in the raster, with coverage above 0.
+    void blendAt(std::size_t i, Colourf c, double coverage);
+
     int width_;
     int height_;
     std::vector<double> r_, g_, b_, a_;
