@@ -278,6 +278,8 @@ void PackWriter::addEntry(std::span<const std::uint8_t> bytes) {
     entries_.emplace_back(bytes.begin(), bytes.end());
 }
 
+void PackWriter::addEntry(std::vector<std::uint8_t>&& bytes) { entries_.push_back(std::move(bytes)); }
+
 bool PackWriter::build(std::vector<std::uint8_t>& archive) const {
     using namespace pack;
     archive.clear();
