@@ -37,8 +37,10 @@ double polygonByEverySegment(const std::vector<kit::Point2>& points, double x, d
 
 double strokeByEverySegment(const std::vector<kit::Point2>& points, double width, double x, double y) {
     double best = 1e18;
-    if (points.size() == 1) best = std::sqrt((x - points[0].x) * (x - points[0].x) + (y - points[0].y) * (y - points[0].y));
-    for (std::size_t i = 1; i < points.size(); ++i) best = std::min(best, segmentReach({x, y}, points[i - 1], points[i]));
+    if (points.size() == 1)
+        best = std::sqrt((x - points[0].x) * (x - points[0].x) + (y - points[0].y) * (y - points[0].y));
+    for (std::size_t i = 1; i < points.size(); ++i)
+        best = std::min(best, segmentReach({x, y}, points[i - 1], points[i]));
     return best - width / 2;
 }
 
@@ -80,7 +82,9 @@ TEST(OutlineDistance, IsTheSameNumberAsMeasuringEverySegment) {
     const Case cases[] = {
         {"a rounded blob of some two hundred segments", blob, 0},
         {"a self-crossing star (even-odd inside)", {{50, 0}, {79, 90}, {2, 35}, {98, 35}, {21, 90}}, 0},
-        {"a polygon with repeated points and a level edge", {{10, 10}, {10, 10}, {60, 10}, {60, 40}, {60, 40}, {10, 40}}, 0},
+        {"a polygon with repeated points and a level edge",
+         {{10, 10}, {10, 10}, {60, 10}, {60, 40}, {60, 40}, {10, 40}},
+         0},
         {"a square whose corners fall on pixel centres", {{10.5, 10.5}, {30.5, 10.5}, {30.5, 30.5}, {10.5, 30.5}}, 0},
         {"two points, no polygon", {{0, 0}, {5, 5}}, 0},
         {"a polygon with a point that is not a number", {{0, 0}, {40, 0}, {nan, 20}, {0, 30}}, 0},
@@ -93,7 +97,8 @@ TEST(OutlineDistance, IsTheSameNumberAsMeasuringEverySegment) {
         SCOPED_TRACE(c.what);
         const kit::Shape s = c.strokeWidth > 0 ? kit::stroke(c.points, c.strokeWidth) : kit::polygon(c.points);
         const double left = std::isfinite(s.left) ? s.left : -10, right = std::isfinite(s.right) ? s.right : 60;
-        const kit::Shape box{left, std::isfinite(s.top) ? s.top : -10, right, std::isfinite(s.bottom) ? s.bottom : 60, {}};
+        const kit::Shape box{
+            left, std::isfinite(s.top) ? s.top : -10, right, std::isfinite(s.bottom) ? s.bottom : 60, {}};
         for (const kit::Point2 p : vectorArtProbePoints(box)) {
             const double expected = c.strokeWidth > 0 ? strokeByEverySegment(c.points, c.strokeWidth, p.x, p.y)
                                                       : polygonByEverySegment(c.points, p.x, p.y);
@@ -136,7 +141,8 @@ TEST(OutlineDistance, AFillPassingOverSurePixelsPaintsTheSameRaster) {
         kit::Raster passing(200, 160), asking(200, 160);
         for (kit::Raster* r : {&passing, &asking}) {
             // Something below, so that shading inside it has something to shade.
-            r->fill(kit::roundedRect(30, 25, 120, 90, 20), kit::verticalPaint(0, kit::rgb(200, 40, 40), 160, kit::rgb(20, 40, 200)), 0.8);
+            r->fill(kit::roundedRect(30, 25, 120, 90, 20),
+                    kit::verticalPaint(0, kit::rgb(200, 40, 40), 160, kit::rgb(20, 40, 200)), 0.8);
         }
         const kit::Paint paint = kit::radialPaint(100, 80, 90, kit::rgb(250, 240, 200), kit::rgb(30, 90, 60));
         passing.fill(c.shape, paint, c.opacity, c.insideOnly);
@@ -147,7 +153,8 @@ TEST(OutlineDistance, AFillPassingOverSurePixelsPaintsTheSameRaster) {
                 ASSERT_TRUE(std::bit_cast<std::uint64_t>(a.r) == std::bit_cast<std::uint64_t>(b.r) &&
                             std::bit_cast<std::uint64_t>(a.g) == std::bit_cast<std::uint64_t>(b.g) &&
                             std::bit_cast<std::uint64_t>(a.b) == std::bit_cast<std::uint64_t>(b.b) &&
-                            std::bit_cast<std::uint64_t>(passing.alphaAt(x, y)) == std::bit_cast<std::uint64_t>(asking.alphaAt(x, y)))
+                            std::bit_cast<std::uint64_t>(passing.alphaAt(x, y)) ==
+                                std::bit_cast<std::uint64_t>(asking.alphaAt(x, y)))
                     << "pixel " << x << "," << y;
             }
         }
