@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <cstring>
 #include <numeric>
 
 #include "tools/kit/OutputFile.h"
@@ -33,18 +34,55 @@ struct Match {
     std::int64_t savings = 0;  // bits saved against sending the same bytes as literals
 };
 
+// How far the bytes at there and here agree past the first kMinMatch, up to limit: eight
+// bytes are compared at a time, and the first that differs is found in their difference.
+std::uint32_t matchLength(const std::uint8_t* there, const std::uint8_t* here, std::uint32_t limit) {
+    std::uint32_t length = kMinMatch;
+    if constexpr (std::endian::native == std::endian::little) {
+        while (limit - length >= 8) {
+            std::uint64_t a = 0, b = 0;
+            std::memcpy(&a, there + length, 8);
+            std::memcpy(&b, here + length, 8);
+            if (a != b) return length + static_cast<std::uint32_t>(std::countr_zero(a ^ b)) / 8;
+            length += 8;
+        }
+    }
+    while (length < limit && there[length] == here[length]) ++length;
+    return length;
+}
+
+// The matcher's tables, kept between the entries a thread packs (every entry is packed twice,
+// and memory newly taken from the system costs a page fault a page on first touch). They only
+// grow: a chain link is written when its position is inserted, before any chain reaches it,
+// and the prefix sums are written whole, so neither needs clearing.
+struct MatcherTables {
+    std::vector<std::int32_t> head;
+    std::vector<std::int32_t> prev;
+    std::vector<std::uint64_t> literalPrefix;
+};
+
+thread_local MatcherTables tMatcherTables;
+
 // Finds copies through hash chains of three-byte prefixes; positions are inserted in
 // increasing order as the parse moves on.
 class Matcher {
 public:
     Matcher(std::span<const std::uint8_t> data, const std::array<int, 256>& literalBits)
-        : data_(data), hashBits_(hashBitsFor(data.size())),
-          head_(std::size_t{1} << hashBits_, -1), prev_(data.size(), -1),
-          literalPrefix_(data.size() + 1, 0) {
+        : data_(data),
+          hashBits_(hashBitsFor(data.size())),
+          head_(tMatcherTables.head),
+          prev_(tMatcherTables.prev),
+          literalPrefix_(tMatcherTables.literalPrefix) {
+        head_.assign(std::size_t{1} << hashBits_, -1);
+        if (prev_.size() < data.size()) prev_.resize(data.size());
+        if (literalPrefix_.size() < data.size() + 1) literalPrefix_.resize(data.size() + 1);
+        literalPrefix_[0] = 0;
         for (std::size_t i = 0; i < data.size(); ++i) {
             literalPrefix_[i + 1] = literalPrefix_[i] + literalBits[data[i]];
         }
     }
+    Matcher(const Matcher&) = delete;
+    Matcher& operator=(const Matcher&) = delete;
 
     Match find(std::uint32_t pos) {
         insertUpTo(pos);
@@ -57,9 +95,14 @@ public:
         for (int depth = 0; candidate >= 0 && depth < kChainDepth;
              ++depth, candidate = prev_[static_cast<std::size_t>(candidate)]) {
             const std::uint8_t* there = data_.data() + candidate;
+            // A farther copy saves more only when it is longer: each byte it lacks would have
+            // saved at least two bits (the shortest literal), and its shorter length code saves
+            // at most two bits a byte, while its distance code is no shorter. A candidate that
+            // differs at the best's length is passed over without measuring it (it is shorter
+            // than the best, which ended the search already if it was long enough to).
+            if (best.length > 0 && best.length < maxLength && there[best.length] != here[best.length]) continue;
             if (there[0] != here[0] || there[1] != here[1] || there[2] != here[2]) continue;
-            std::uint32_t length = kMinMatch;
-            while (length < maxLength && there[length] == here[length]) ++length;
+            const std::uint32_t length = matchLength(there, here, maxLength);
             std::uint32_t distance = pos - static_cast<std::uint32_t>(candidate);
             std::int64_t savings =
                 static_cast<std::int64_t>(literalPrefix_[pos + length] - literalPrefix_[pos]) -
@@ -89,9 +132,9 @@ private:
 
     std::span<const std::uint8_t> data_;
     int hashBits_;
-    std::vector<std::int32_t> head_;
-    std::vector<std::int32_t> prev_;
-    std::vector<std::uint64_t> literalPrefix_;
+    std::vector<std::int32_t>& head_;
+    std::vector<std::int32_t>& prev_;
+    std::vector<std::uint64_t>& literalPrefix_;
     std::uint32_t inserted_ = 0;
 };
 
@@ -135,9 +178,14 @@ PackedSet packAll(const std::vector<std::vector<std::uint8_t>>& entries,
 int codeBits(std::uint64_t v) { return 2 * (std::bit_width(v + 2) - 1); }
 
 void BitWriter::putBits(std::uint64_t value, int count) {
-    for (int k = count - 1; k >= 0; --k) {
-        current_ = static_cast<std::uint8_t>(current_ << 1 | ((value >> k) & 1u));
-        if (++used_ == 8) {
+    // As many of the bits, from the top, as the current byte has room for at a time.
+    while (count > 0) {
+        const int take = std::min(8 - used_, count);
+        const auto chunk = static_cast<unsigned>((value >> (count - take)) & ((1u << take) - 1));
+        current_ = static_cast<std::uint8_t>(current_ << take | chunk);
+        used_ += take;
+        count -= take;
+        if (used_ == 8) {
             bytes_.push_back(current_);
             current_ = 0;
             used_ = 0;
@@ -229,6 +277,8 @@ std::vector<std::uint8_t> packEntry(std::span<const std::uint8_t> data,
 void PackWriter::addEntry(std::span<const std::uint8_t> bytes) {
     entries_.emplace_back(bytes.begin(), bytes.end());
 }
+
+void PackWriter::addEntry(std::vector<std::uint8_t>&& bytes) { entries_.push_back(std::move(bytes)); }
 
 bool PackWriter::build(std::vector<std::uint8_t>& archive) const {
     using namespace pack;

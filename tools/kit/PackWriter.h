@@ -15,6 +15,8 @@ namespace kit {
 class PackWriter {
 public:
     void addEntry(std::span<const std::uint8_t> bytes);
+    // The same, taking the bytes over.
+    void addEntry(std::vector<std::uint8_t>&& bytes);
     std::size_t entryCount() const { return entries_.size(); }
 
     // The whole archive; false when an entry reaches 2 GiB or the archive would not fit the

@@ -1,6 +1,7 @@
 #include "tools/kit/PictureFiles.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "tools/kit/DataReader.h"
 #include "tools/kit/OutputFile.h"
@@ -67,7 +68,7 @@ std::vector<std::vector<std::uint8_t>> groupEntries(const std::vector<GroupPictu
 
 bool writeGroupFile(const std::string& path, const std::vector<GroupPicture>& pictures) {
     PackWriter writer;
-    for (const auto& entry : groupEntries(pictures)) writer.addEntry(entry);
+    for (auto& entry : groupEntries(pictures)) writer.addEntry(std::move(entry));
     return writer.writeFile(path);
 }
 

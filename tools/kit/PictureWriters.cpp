@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <utility>
 
 #include "tools/kit/AfterRacePictures.h"
 #include "tools/kit/ColoursDesignerArt.h"
@@ -48,10 +49,9 @@ bool readSizes(const std::string& dataFolder, const std::string& table, std::vec
 }
 
 // Placeholders for every id of the table from first to last, then the drawn pictures put in
-// their places; a drawn picture must have the size its table row gives.
-bool buildPack(const std::vector<SizeRow>& rows, const std::string& table, const std::string& tag, int first,
-               int last, const std::map<int, KitPicture>& drawn, std::vector<KitPicture>& pictures,
-               std::string& error) {
+// their places (moved out of drawn); a drawn picture must have the size its table row gives.
+bool buildPack(const std::vector<SizeRow>& rows, const std::string& table, const std::string& tag, int first, int last,
+               std::map<int, KitPicture>& drawn, std::vector<KitPicture>& pictures, std::string& error) {
     if (!checkCovers(rows, first, last, error)) {
         error = table + ": " + error;
         return false;
@@ -71,7 +71,7 @@ bool buildPack(const std::vector<SizeRow>& rows, const std::string& table, const
                         "x" + std::to_string(found->second.height) + ", not the size of its row";
                 return false;
             }
-            pictures.push_back(found->second);
+            pictures.push_back(std::move(found->second));
         } else {
             pictures.push_back(placeholderPicture(row->width, row->height, tag, id, row->label));
         }
@@ -79,10 +79,11 @@ bool buildPack(const std::vector<SizeRow>& rows, const std::string& table, const
     return true;
 }
 
-// A drawn picture takes the place of its key's placeholder and must have its row's size.
+// A drawn picture takes the place of its key's placeholder (moved out of drawn) and must have
+// its row's size.
 bool buildGroup(const std::vector<SizeRow>& rows, const std::string& table, const std::string& tag,
                 const std::function<PlaceholderShape(int key)>& shapeOf, std::vector<GroupPicture>& pictures,
-                std::string& error, const std::map<int, KitPicture>& drawn = {}) {
+                std::string& error, std::map<int, KitPicture> drawn = {}) {
     pictures.clear();
     std::map<int, const SizeRow*> byKey;
     for (const SizeRow& row : rows)
@@ -95,7 +96,7 @@ bool buildGroup(const std::vector<SizeRow>& rows, const std::string& table, cons
                         std::to_string(found->second.height) + ", not the size of its row";
                 return false;
             }
-            pictures.push_back({static_cast<std::uint32_t>(key), found->second});
+            pictures.push_back({static_cast<std::uint32_t>(key), std::move(found->second)});
             continue;
         }
         pictures.push_back({static_cast<std::uint32_t>(key),
@@ -247,8 +248,8 @@ bool buildMainWindowGroup(const std::string& dataFolder, std::vector<GroupPictur
     drawn[125] = stallionCardPicture();
     drawn[138] = matingCardPicture();
     drawn[139] = broodmareCardPicture();
-    return buildGroup(rows, "mainwin.tsv", "MAINWIN", [](int) { return PlaceholderShape::box; }, pictures, error,
-                      drawn);
+    return buildGroup(
+        rows, "mainwin.tsv", "MAINWIN", [](int) { return PlaceholderShape::box; }, pictures, error, std::move(drawn));
 }
 
 bool buildHorseGroup(const std::string& dataFolder, std::vector<GroupPicture>& pictures, std::string& error) {
@@ -257,7 +258,8 @@ bool buildHorseGroup(const std::string& dataFolder, std::vector<GroupPicture>& p
     std::map<int, KitPicture> drawn;
     addHorsePortraitPictures(drawn);
     return buildGroup(
-        rows, "horsegrp.tsv", "HORSEGRP", [](int) { return PlaceholderShape::figure; }, pictures, error, drawn);
+        rows, "horsegrp.tsv", "HORSEGRP", [](int) { return PlaceholderShape::figure; }, pictures, error,
+        std::move(drawn));
 }
 
 bool buildRaceWindowGroup(const std::string& dataFolder, std::vector<GroupPicture>& pictures, std::string& error) {
@@ -266,7 +268,8 @@ bool buildRaceWindowGroup(const std::string& dataFolder, std::vector<GroupPictur
     std::map<int, KitPicture> drawn;
     addWinnerPortraitLayers(drawn);
     return buildGroup(
-        rows, "rcwingrp.tsv", "RCWINGRP", [](int) { return PlaceholderShape::figure; }, pictures, error, drawn);
+        rows, "rcwingrp.tsv", "RCWINGRP", [](int) { return PlaceholderShape::figure; }, pictures, error,
+        std::move(drawn));
 }
 
 bool buildFaceGroup(const std::string& dataFolder, std::vector<GroupPicture>& pictures, std::string& error) {
@@ -276,8 +279,9 @@ bool buildFaceGroup(const std::string& dataFolder, std::vector<GroupPicture>& pi
     const FaceCast cast = faceCastOf(world);
     std::map<int, KitPicture> drawn;
     for (int key = 0; key < kFaceCount; ++key) drawn[key] = facePicture(key, cast);
-    return buildGroup(rows, "facegrp.tsv", "FACEGRP", [](int) { return PlaceholderShape::figure; }, pictures, error,
-                      drawn);
+    return buildGroup(
+        rows, "facegrp.tsv", "FACEGRP", [](int) { return PlaceholderShape::figure; }, pictures, error,
+        std::move(drawn));
 }
 
 bool writeMainGraphicsFile(const std::string& d, const std::string& out) { return writePack(d, out, buildMainGraphics); }

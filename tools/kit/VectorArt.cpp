@@ -1,7 +1,12 @@
 #include "tools/kit/VectorArt.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <utility>
 
 #include "engine/Fonts.h"
 
@@ -21,9 +26,257 @@ double segmentDistance(Point2 p, Point2 a, Point2 b) {
     return length(px - bx * t, py - by * t);
 }
 
-Shape boxed(double left, double top, double right, double bottom, std::function<double(double, double)> d) {
-    return Shape{left, top, right, bottom, std::move(d)};
+Shape boxed(double left, double top, double right, double bottom, std::function<double(double, double)> d,
+            bool trueDistance = false) {
+    return Shape{left, top, right, bottom, std::move(d), trueDistance};
 }
+
+// Coordinates far beyond any picture, where the rounding of a measure might outgrow the margin
+// the fill keeps.
+constexpr double kFarCoordinate = 1e7;
+
+bool moderate(std::initializer_list<double> values) {
+    return std::all_of(values.begin(), values.end(),
+                       [](double v) { return std::isfinite(v) && std::abs(v) <= kFarCoordinate; });
+}
+
+// The segments of an outline under a tree of boxes, each box over a run of consecutive
+// segments, so that the nearest segment to a point is found without measuring every one. A
+// segment is always measured as segmentDistance measures it, from its own end points in their
+// own order, and a box is passed over only when every segment in it is certainly farther than
+// the nearest already measured; the least distance is therefore the very number that
+// measuring every segment in turn gives (a minimum does not depend on the order of its terms).
+class SegmentSet {
+public:
+    using Segment = std::pair<Point2, Point2>;
+
+    explicit SegmentSet(std::vector<Segment> segments) : segments_(std::move(segments)) {
+        for (const Segment& s : segments_) {
+            for (const Point2 q : {s.first, s.second}) {
+                if (!std::isfinite(q.x) || !std::isfinite(q.y)) return;
+                scale_ = std::max({scale_, std::abs(q.x), std::abs(q.y)});
+            }
+        }
+        if (segments_.empty() || scale_ > kFarCoordinate) return;
+        // The terms of segmentDistance that depend on the segment alone, each the same
+        // operations on the same numbers, so the same doubles.
+        for (const Segment& s : segments_) {
+            const Point2 a = s.first, b = s.second;
+            const double bx = b.x - a.x, by = b.y - a.y;
+            measures_.push_back({a.x, a.y, bx, by, bx * bx + by * by});
+        }
+        nodes_.reserve(2 * segments_.size() / kLeafSize + 2);
+        build(0, static_cast<std::uint32_t>(segments_.size()));
+        usable_ = true;
+    }
+
+    // Whether every end point is finite (and nearest may be asked).
+    bool usable() const { return usable_; }
+    std::size_t size() const { return segments_.size(); }
+    const Segment& operator[](std::size_t i) const { return segments_[i]; }
+
+    // The least segmentDistance from p to a segment. hint is the segment measured first (the
+    // nearest of the last call: neighbouring pixels mostly share it) and receives the nearest.
+    double nearest(Point2 p, std::size_t& hint) const {
+        if (hint >= segments_.size()) hint = 0;
+        const std::size_t measuredFirst = hint;
+        // The squares are compared and the root of the least taken once: a correctly rounded
+        // square root never reverses an order, so that root is the least of the roots.
+        double best2 = squaredDistance(p, measures_[hint]);
+        // Every measure is within a few units in the last place of the coordinates of the true
+        // distance; a box is passed over only when it lies farther than the best by far more.
+        const double margin = 1e-7 * (1 + scale_ + std::abs(p.x) + std::abs(p.y));
+        double reach = std::sqrt(best2) + margin;
+        double reach2 = reach * reach;
+        std::array<std::uint32_t, 128> stack;
+        std::size_t depth = 0;
+        stack[depth++] = 0;
+        while (depth > 0) {
+            const Node& node = nodes_[stack[--depth]];
+            if (boxDistance2(node, p) > reach2) continue;
+            if (node.near == 0) {
+                for (std::uint32_t i = node.first; i < node.first + node.count; ++i) {
+                    if (i == measuredFirst) continue;
+                    const double d2 = squaredDistance(p, measures_[i]);
+                    if (d2 < best2) {
+                        best2 = d2;
+                        hint = i;
+                        reach = std::sqrt(best2) + margin;
+                        reach2 = reach * reach;
+                    }
+                }
+                continue;
+            }
+            // The nearer child is looked at first, so that the best shrinks early.
+            std::uint32_t first = node.near, second = node.far;
+            if (boxDistance2(nodes_[second], p) < boxDistance2(nodes_[first], p)) std::swap(first, second);
+            stack[depth++] = second;
+            stack[depth++] = first;
+        }
+        return std::sqrt(best2);
+    }
+
+private:
+    static constexpr std::uint32_t kLeafSize = 4;
+
+    struct Measure {
+        double ax, ay, bx, by, l2;
+    };
+
+    // segmentDistance before its square root. Where the projection falls before the start or
+    // past the end, the clamp's result is known without the division: a quotient of a number
+    // at most 0 by a positive one is at most 0, and one of a number at least the divisor is at
+    // least 1 (at -0 the difference below keeps its magnitude, and the square its sign).
+    static double squaredDistance(Point2 p, const Measure& m) {
+        const double px = p.x - m.ax, py = p.y - m.ay;
+        double ex = px, ey = py;
+        if (m.l2 > 0) {
+            const double dot = px * m.bx + py * m.by;
+            if (dot >= m.l2) {
+                ex = px - m.bx;
+                ey = py - m.by;
+            } else if (dot > 0) {
+                const double t = std::clamp(dot / m.l2, 0.0, 1.0);
+                ex = px - m.bx * t;
+                ey = py - m.by * t;
+            }
+        }
+        return ex * ex + ey * ey;
+    }
+
+    struct Node {
+        double left = 0, top = 0, right = 0, bottom = 0;
+        std::uint32_t first = 0, count = 0;
+        std::uint32_t near = 0, far = 0;  // the children; 0 for a leaf (the root is no one's child)
+    };
+
+    static double boxDistance2(const Node& n, Point2 p) {
+        const double dx = p.x < n.left ? n.left - p.x : p.x > n.right ? p.x - n.right : 0.0;
+        const double dy = p.y < n.top ? n.top - p.y : p.y > n.bottom ? p.y - n.bottom : 0.0;
+        return dx * dx + dy * dy;
+    }
+
+    std::uint32_t build(std::uint32_t first, std::uint32_t count) {
+        const auto index = static_cast<std::uint32_t>(nodes_.size());
+        nodes_.emplace_back();
+        Node node;
+        node.first = first;
+        node.count = count;
+        node.left = node.top = 1e300;
+        node.right = node.bottom = -1e300;
+        for (std::uint32_t i = first; i < first + count; ++i) {
+            for (const Point2 q : {segments_[i].first, segments_[i].second}) {
+                node.left = std::min(node.left, q.x);
+                node.right = std::max(node.right, q.x);
+                node.top = std::min(node.top, q.y);
+                node.bottom = std::max(node.bottom, q.y);
+            }
+        }
+        if (count > kLeafSize) {
+            const std::uint32_t half = count / 2;
+            node.near = build(first, half);
+            node.far = build(first + half, count - half);
+        }
+        nodes_[index] = node;
+        return index;
+    }
+
+    std::vector<Segment> segments_;
+    std::vector<Measure> measures_;
+    std::vector<Node> nodes_;
+    double scale_ = 0;
+    bool usable_ = false;
+};
+
+// The signed distance of a polygon (negative inside, by the even-odd rule). The crossings of
+// the outline with the row last asked are kept, as a picture is filled row by row.
+class PolygonDistance {
+public:
+    explicit PolygonDistance(const std::vector<Point2>& points) {
+        std::vector<SegmentSet::Segment> segments;
+        const std::size_t n = points.size();
+        for (std::size_t i = 0, j = n - 1; i < n; j = i++) segments.emplace_back(points[i], points[j]);
+        segments_ = std::make_shared<const SegmentSet>(std::move(segments));
+    }
+
+    // Whether every point is finite and near (the distance is then a true one).
+    bool usable() const { return segments_->size() < 3 || segments_->usable(); }
+
+    double operator()(double x, double y) {
+        const SegmentSet& s = *segments_;
+        if (s.size() < 3) return 1e9;
+        if (!s.usable() || !std::isfinite(x) || !std::isfinite(y)) return everySegment(x, y);
+        if (!rowKnown_ || rowY_ != y) {
+            crossings_.clear();
+            for (std::size_t i = 0; i < s.size(); ++i) {
+                const Point2 a = s[i].first, b = s[i].second;
+                if ((a.y > y) != (b.y > y)) crossings_.push_back((b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x);
+            }
+            rowKnown_ = true;
+            rowY_ = y;
+        }
+        bool inside = false;
+        for (const double c : crossings_) {
+            if (x < c) inside = !inside;
+        }
+        const double best = std::min(1e18, s.nearest({x, y}, hint_));
+        return inside ? -best : best;
+    }
+
+private:
+    double everySegment(double x, double y) const {
+        const SegmentSet& s = *segments_;
+        double best = 1e18;
+        bool inside = false;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            const Point2 a = s[i].first, b = s[i].second;
+            best = std::min(best, segmentDistance({x, y}, a, b));
+            if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+        }
+        return inside ? -best : best;
+    }
+
+    std::shared_ptr<const SegmentSet> segments_;
+    std::size_t hint_ = 0;
+    bool rowKnown_ = false;
+    double rowY_ = 0;
+    std::vector<double> crossings_;
+};
+
+// The distance of a polyline less half its width.
+class StrokeDistance {
+public:
+    StrokeDistance(const std::vector<Point2>& points, double halfWidth) : halfWidth_(halfWidth) {
+        if (points.size() == 1) single_ = points[0];
+        std::vector<SegmentSet::Segment> segments;
+        for (std::size_t i = 1; i < points.size(); ++i) segments.emplace_back(points[i - 1], points[i]);
+        segments_ = std::make_shared<const SegmentSet>(std::move(segments));
+    }
+
+    // Whether every point is finite and near (the distance is then a true one).
+    bool usable() const {
+        return (segments_->size() == 0 || segments_->usable()) && (!single_ || moderate({single_->x, single_->y}));
+    }
+
+    double operator()(double x, double y) {
+        const SegmentSet& s = *segments_;
+        double best = 1e18;
+        if (single_) best = length(x - single_->x, y - single_->y);
+        if (s.usable() && std::isfinite(x) && std::isfinite(y)) {
+            best = std::min(best, s.nearest({x, y}, hint_));
+        } else {
+            for (std::size_t i = 0; i < s.size(); ++i)
+                best = std::min(best, segmentDistance({x, y}, s[i].first, s[i].second));
+        }
+        return best - halfWidth_;
+    }
+
+private:
+    std::shared_ptr<const SegmentSet> segments_;
+    std::optional<Point2> single_;
+    double halfWidth_;
+    std::size_t hint_ = 0;
+};
 
 }  // namespace
 
@@ -55,16 +308,21 @@ Shape ellipse(double cx, double cy, double rx, double ry, double degrees) {
     const double a = degrees * kPi / 180.0;
     const double cs = std::cos(a), sn = std::sin(a);
     const double reach = std::max(rx, ry) + 1;
-    return boxed(cx - reach, cy - reach, cx + reach, cy + reach, [=](double x, double y) {
-        const double dx = x - cx, dy = y - cy;
-        const double u = dx * cs + dy * sn, v = -dx * sn + dy * cs;
-        // An estimate that is exact on the outline and close near it, which is all the edge
-        // needs.
-        const double k0 = length(u / rx, v / ry);
-        const double k1 = length(u / (rx * rx), v / (ry * ry));
-        if (k1 == 0) return -std::min(rx, ry);
-        return k0 * (k0 - 1.0) / k1;
-    });
+    // Round, the estimate is the true distance.
+    const bool trueDistance = rx == ry && rx > 0 && moderate({cx, cy, rx});
+    return boxed(
+        cx - reach, cy - reach, cx + reach, cy + reach,
+        [=](double x, double y) {
+            const double dx = x - cx, dy = y - cy;
+            const double u = dx * cs + dy * sn, v = -dx * sn + dy * cs;
+            // An estimate that is exact on the outline and close near it, which is all the edge
+            // needs.
+            const double k0 = length(u / rx, v / ry);
+            const double k1 = length(u / (rx * rx), v / (ry * ry));
+            if (k1 == 0) return -std::min(rx, ry);
+            return k0 * (k0 - 1.0) / k1;
+        },
+        trueDistance);
 }
 
 Shape circle(double cx, double cy, double r) { return ellipse(cx, cy, r, r); }
@@ -77,18 +335,9 @@ Shape polygon(const std::vector<Point2>& points) {
         top = std::min(top, p.y);
         bottom = std::max(bottom, p.y);
     }
-    return boxed(left - 1, top - 1, right + 1, bottom + 1, [points](double x, double y) {
-        const std::size_t n = points.size();
-        if (n < 3) return 1e9;
-        double best = 1e18;
-        bool inside = false;
-        for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
-            const Point2 a = points[i], b = points[j];
-            best = std::min(best, segmentDistance({x, y}, a, b));
-            if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) inside = !inside;
-        }
-        return inside ? -best : best;
-    });
+    PolygonDistance distance(points);
+    const bool trueDistance = distance.usable();
+    return boxed(left - 1, top - 1, right + 1, bottom + 1, std::move(distance), trueDistance);
 }
 
 Shape stroke(const std::vector<Point2>& points, double width) {
@@ -100,12 +349,9 @@ Shape stroke(const std::vector<Point2>& points, double width) {
         bottom = std::max(bottom, p.y);
     }
     const double h = width / 2;
-    return boxed(left - h - 1, top - h - 1, right + h + 1, bottom + h + 1, [points, h](double x, double y) {
-        double best = 1e18;
-        if (points.size() == 1) best = length(x - points[0].x, y - points[0].y);
-        for (std::size_t i = 1; i < points.size(); ++i) best = std::min(best, segmentDistance({x, y}, points[i - 1], points[i]));
-        return best - h;
-    });
+    StrokeDistance distance(points, h);
+    const bool trueDistance = distance.usable() && moderate({h});
+    return boxed(left - h - 1, top - h - 1, right + h + 1, bottom + h + 1, std::move(distance), trueDistance);
 }
 
 std::vector<Point2> curve(Point2 a, Point2 c, Point2 b, int steps) {
@@ -119,27 +365,35 @@ std::vector<Point2> curve(Point2 a, Point2 c, Point2 b, int steps) {
 
 Shape roundedRect(double x, double y, double w, double h, double radius) {
     const double cx = x + w / 2, cy = y + h / 2, hx = w / 2 - radius, hy = h / 2 - radius;
-    return boxed(x - 1, y - 1, x + w + 1, y + h + 1, [=](double px, double py) {
-        const double qx = std::abs(px - cx) - hx, qy = std::abs(py - cy) - hy;
-        return length(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - radius;
-    });
+    const bool trueDistance = moderate({x, y, w, h, radius});
+    return boxed(
+        x - 1, y - 1, x + w + 1, y + h + 1,
+        [=](double px, double py) {
+            const double qx = std::abs(px - cx) - hx, qy = std::abs(py - cy) - hy;
+            return length(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - radius;
+        },
+        trueDistance);
 }
 
 Shape grown(const Shape& s, double by) {
     auto d = s.distance;
-    return boxed(s.left - by, s.top - by, s.right + by, s.bottom + by, [d, by](double x, double y) { return d(x, y) - by; });
+    return boxed(
+        s.left - by, s.top - by, s.right + by, s.bottom + by, [d, by](double x, double y) { return d(x, y) - by; },
+        s.trueDistance && moderate({by}));
 }
 
 Shape intersection(const Shape& a, const Shape& b) {
     auto da = a.distance, db = b.distance;
-    return boxed(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom),
-                 [da, db](double x, double y) { return std::max(da(x, y), db(x, y)); });
+    return boxed(
+        std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom),
+        [da, db](double x, double y) { return std::max(da(x, y), db(x, y)); }, a.trueDistance && b.trueDistance);
 }
 
 Shape combined(const Shape& a, const Shape& b) {
     auto da = a.distance, db = b.distance;
-    return boxed(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom),
-                 [da, db](double x, double y) { return std::min(da(x, y), db(x, y)); });
+    return boxed(
+        std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom),
+        [da, db](double x, double y) { return std::min(da(x, y), db(x, y)); }, a.trueDistance && b.trueDistance);
 }
 
 Paint solid(Colourf c) {
@@ -154,12 +408,91 @@ Paint radialPaint(double cx, double cy, double r, Colourf centre, Colourf edge) 
     return [=](double x, double y) { return blend(centre, edge, clamp01(length(x - cx, y - cy) / r)); };
 }
 
+namespace {
+
+// The planes of rasters gone, kept for the next ones: the kit paints picture after picture into
+// fresh rasters, and memory newly taken from the system costs a page fault a page on first
+// touch. A plane taken is always filled whole (zeros or a copy) before it is used.
+class SparePlanes {
+public:
+    // An empty plane with room for n values.
+    std::vector<double> take(std::size_t n) {
+        std::size_t pick = planes_.size();
+        for (std::size_t i = 0; i < planes_.size(); ++i) {
+            if (planes_[i].capacity() >= n &&
+                (pick == planes_.size() || planes_[i].capacity() < planes_[pick].capacity()))
+                pick = i;
+        }
+        std::vector<double> plane;
+        if (pick < planes_.size()) {
+            plane = std::move(planes_[pick]);
+            planes_.erase(planes_.begin() + static_cast<std::ptrdiff_t>(pick));
+            plane.clear();
+        } else {
+            plane.reserve(n);
+        }
+        return plane;
+    }
+
+    void give(std::vector<double>& plane) {
+        // Small planes cost the allocator nothing worth keeping.
+        if (plane.capacity() < kWorthKeeping) return;
+        planes_.push_back(std::move(plane));
+        if (planes_.size() <= kKept) return;
+        auto smallest = std::min_element(
+            planes_.begin(), planes_.end(),
+            [](const std::vector<double>& a, const std::vector<double>& b) { return a.capacity() < b.capacity(); });
+        planes_.erase(smallest);
+    }
+
+private:
+    static constexpr std::size_t kWorthKeeping = std::size_t{1} << 15;
+    static constexpr std::size_t kKept = 8;  // two rasters' planes
+    std::vector<std::vector<double>> planes_;
+};
+
+thread_local SparePlanes tSparePlanes;
+
+std::vector<double> zeroPlane(std::size_t n) {
+    std::vector<double> plane = tSparePlanes.take(n);
+    plane.assign(n, 0.0);
+    return plane;
+}
+
+std::vector<double> copiedPlane(const std::vector<double>& from) {
+    std::vector<double> plane = tSparePlanes.take(from.size());
+    plane.assign(from.begin(), from.end());
+    return plane;
+}
+
+}  // namespace
+
 Raster::Raster(int w, int h)
-    : width_(w), height_(h), r_(static_cast<std::size_t>(w * h)), g_(r_.size()), b_(r_.size()), a_(r_.size()) {}
+    : width_(w),
+      height_(h),
+      r_(zeroPlane(static_cast<std::size_t>(w * h))),
+      g_(zeroPlane(r_.size())),
+      b_(zeroPlane(r_.size())),
+      a_(zeroPlane(r_.size())) {}
+
+Raster::Raster(const Raster& other)
+    : width_(other.width_),
+      height_(other.height_),
+      r_(copiedPlane(other.r_)),
+      g_(copiedPlane(other.g_)),
+      b_(copiedPlane(other.b_)),
+      a_(copiedPlane(other.a_)) {}
+
+Raster::~Raster() {
+    for (std::vector<double>* plane : {&r_, &g_, &b_, &a_}) tSparePlanes.give(*plane);
+}
 
 void Raster::blendPixel(int x, int y, Colourf c, double coverage) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || coverage <= 0) return;
-    const std::size_t i = static_cast<std::size_t>(y * width_ + x);
+    blendAt(static_cast<std::size_t>(y * width_ + x), c, coverage);
+}
+
+inline void Raster::blendAt(std::size_t i, Colourf c, double coverage) {
     coverage = std::min(coverage, 1.0);
     const double a = a_[i];
     const double out = coverage + a * (1 - coverage);
@@ -175,13 +508,35 @@ void Raster::fill(const Shape& shape, const Paint& paint, double opacity, bool i
     const int y0 = std::max(0, static_cast<int>(std::floor(shape.top)) - 1);
     const int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(shape.right)) + 1);
     const int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(shape.bottom)) + 1);
+    // With a true distance d at a pixel, the pixels of its row less than |d| - 0.5 away lie as
+    // surely outside (d at least 0.5: coverage 0) or inside (d at most -0.5: coverage exactly 1)
+    // as it does; a margin far above the rounding of any measure keeps that sure.
+    const bool skip = shape.trueDistance && std::isfinite(opacity);
+    constexpr double kMargin = 1e-6;
     for (int y = y0; y <= y1; ++y) {
+        int sureTo = x0 - 1;
+        bool sureInside = false;
         for (int x = x0; x <= x1; ++x) {
             const double px = x + 0.5, py = y + 0.5;
-            double coverage = clamp01(0.5 - shape.distance(px, py)) * opacity;
+            double edge = 1.0;
+            if (x <= sureTo) {
+                if (!sureInside) continue;
+            } else {
+                const double d = shape.distance(px, py);
+                edge = clamp01(0.5 - d);
+                const double reach = std::abs(d) - 0.5 - kMargin;
+                if (skip && std::isfinite(d) && reach >= 1) {
+                    sureTo = reach >= x1 - x ? x1 : x + static_cast<int>(reach);
+                    sureInside = d < 0;
+                }
+            }
+            double coverage = edge * opacity;
             if (coverage <= 0) continue;
-            if (insideOnly) coverage *= a_[static_cast<std::size_t>(y * width_ + x)];
-            blendPixel(x, y, paint(px, py), coverage);
+            const auto i = static_cast<std::size_t>(y * width_ + x);
+            if (insideOnly) coverage *= a_[i];
+            // Inside the raster by the bounds above; blendPixel's test of the coverage is kept.
+            const Colourf c = paint(px, py);
+            if (!(coverage <= 0)) blendAt(i, c, coverage);
         }
     }
 }

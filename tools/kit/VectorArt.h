@@ -30,6 +30,11 @@ struct Point2 {
 struct Shape {
     double left = 0, top = 0, right = 0, bottom = 0;
     std::function<double(double, double)> distance;
+    // Whether the distance changes by no more than the point moves, as a true distance does (a
+    // polygon's, a stroke's, a circle's, a rounded box's, and what grown, intersection and
+    // combined make of such shapes). Raster::fill then passes over the pixels that lie surely
+    // outside or surely well inside without asking their distance; the picture is the same.
+    bool trueDistance = false;
 };
 
 Shape ellipse(double cx, double cy, double rx, double ry, double degrees = 0);
@@ -72,6 +77,12 @@ Paint radialPaint(double cx, double cy, double r, Colourf centre, Colourf edge);
 class Raster {
 public:
     Raster(int w, int h);
+    Raster(const Raster& other);
+    Raster(Raster&&) noexcept = default;
+    Raster& operator=(const Raster&) = default;
+    Raster& operator=(Raster&&) noexcept = default;
+    // The planes are kept for the next raster of the thread (see VectorArt.cpp).
+    ~Raster();
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -100,6 +111,9 @@ public:
     KitPicture cutOutPicture() const;
 
 private:
+    // blendPixel on the pixel at index i, which lies in the raster, with coverage above 0.
+    void blendAt(std::size_t i, Colourf c, double coverage);
+
     int width_;
     int height_;
     std::vector<double> r_, g_, b_, a_;
