@@ -6,14 +6,27 @@
 # and namespace aliases at file scope) therefore meet those of the files beside them in the
 # batch, and which files those are changes as files come and go: give them names that say
 # whose they are (HACKING.md). A clash shows as a redefinition or an ambiguous reference;
-# -DQV_UNITY_BATCH=1 compiles every file alone.
+# -DQV_UNITY_BATCH=1 compiles every file alone. The test UnityNames (tests/layers/unity_names.py)
+# fails when two source files of one library share a file-local name.
 set(QV_UNITY_BATCH 8 CACHE STRING "Source files of a library compiled together as one unity batch (1: each alone)")
 
 function(qv_unity)
-  if(NOT QV_UNITY_BATCH EQUAL 1)
-    foreach(target ${ARGN})
+  foreach(target ${ARGN})
+    set_property(GLOBAL APPEND PROPERTY QV_UNITY_TARGETS ${target})
+    if(NOT QV_UNITY_BATCH EQUAL 1)
       set_target_properties(${target} PROPERTIES
         UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${QV_UNITY_BATCH})
-    endforeach()
-  endif()
+    endif()
+  endforeach()
+endfunction()
+
+# Writes the sources of every target that qv_unity batches, a target per line (tab, then the
+# sources separated by semicolons), for the names check.
+function(qv_write_unity_sources path)
+  get_property(targets GLOBAL PROPERTY QV_UNITY_TARGETS)
+  set(content "")
+  foreach(target ${targets})
+    string(APPEND content "${target}\t$<TARGET_PROPERTY:${target},SOURCES>\n")
+  endforeach()
+  file(GENERATE OUTPUT ${path} CONTENT "${content}")
 endfunction()
