@@ -56,9 +56,9 @@ constexpr std::uint32_t kFollowUpMessages[3][6] = {
     {43070, 43071, 43072, 43073, 43074, 43075},
 };
 
-const RaceConditions* race() { return runnerRaceObject(); }
-bool raceIsOverseas() { return race() != nullptr && race()->raceIsOverseas() != 0; }
-bool raceIsLocal() { return race() != nullptr && race()->raceIsLocalTrack() != 0; }
+const RaceConditions* awayRace() { return runnerRaceObject(); }
+bool raceIsOverseas() { return awayRace() != nullptr && awayRace()->raceIsOverseas() != 0; }
+bool raceIsLocal() { return awayRace() != nullptr && awayRace()->raceIsLocalTrack() != 0; }
 std::uint32_t playersRunner() { return bestRunnerOfOwner(kPlayerOwnerId, nullptr); }
 bool playerWon() { return isPlayersHorse(resultHorseAtPlace(0)); }
 

@@ -70,19 +70,19 @@ constexpr RegionChoice kRegionChoices[kRegionChoiceCount] = {
 };
 // clang-format on
 
-plat::WindowHandle screen() { return mainWindowHandle(); }
-std::uint32_t secretary() { return currentSecretaryPortrait(); }
+plat::WindowHandle openingScreen() { return mainWindowHandle(); }
+std::uint32_t openingSecretary() { return currentSecretaryPortrait(); }
 
 template <class... Args>
-char* format(std::uint32_t message, const Args&... args) {
+char* formatInOpening(std::uint32_t message, const Args&... args) {
     static char text[512];
     formatString(text, sizeof text, messageText(message), args...);
     return text;
 }
 
-void say(std::uint32_t face, std::uint32_t message) { sayWithFace(face, messageText(message), 1, 1); }
-void print(std::uint32_t message) { printMessage(messageText(message), 1, 1); }
-void sayOnce(std::uint32_t face, const char* text) { showMessageOnce(face, text, screen()); }
+void sayInOpening(std::uint32_t face, std::uint32_t message) { sayWithFace(face, messageText(message), 1, 1); }
+void printInOpening(std::uint32_t message) { printMessage(messageText(message), 1, 1); }
+void sayOnce(std::uint32_t face, const char* text) { showMessageOnce(face, text, openingScreen()); }
 
 // Every scene plays the opening's music and gives back what was playing; the headless runs
 // wait for a scene by its line in the log.
@@ -134,7 +134,7 @@ std::uint32_t askRegion() {
     std::uint32_t prompt = 1073;
     for (;;) {
         printMessage(messageText(prompt), 1, 0);
-        const int row = askChoice(kRegionChoiceCount, names, 0, screen(), 0, 10, 0);
+        const int row = askChoice(kRegionChoiceCount, names, 0, openingScreen(), 0, 10, 0);
         prompt = 1082;
         if (row < 0 || static_cast<std::uint32_t>(row) >= kRegionChoiceCount) continue;
         const RegionChoice& choice = kRegionChoices[row];
@@ -156,7 +156,7 @@ std::uint32_t partnerCommentMessage(const FirstHorseCandidate& c) {
 }
 
 std::uint32_t chooseFirstHorseCandidate(std::uint32_t owner, std::uint32_t farm) {
-    say(secretary(), 1093);
+    sayInOpening(openingSecretary(), 1093);
     closeMessageWindow();
     std::uint16_t list[kFirstHorseCandidateCount + 1] = {0, 1, 2, 3, 4, 0xFFFF};
     for (;;) {
@@ -172,14 +172,14 @@ std::uint32_t chooseFirstHorseCandidate(std::uint32_t owner, std::uint32_t farm)
             if (pageCard(result, shown, kFirstHorseCandidateCount)) {
                 n = static_cast<std::uint32_t>(shown);
             } else if (result == kCardTake) {
-                openMessageWindow(ownerFaceId(owner), nullptr, screen());
+                openMessageWindow(ownerFaceId(owner), nullptr, openingScreen());
                 if (askInMessageWindow(messageText(1099), 1) != 0) {
                     closeFillyList();
                     return n;
                 }
                 closeMessageWindow();
             } else {
-                sayOnce(secretary(), messageText(1100));
+                sayOnce(openingSecretary(), messageText(1100));
                 break;
             }
         }
@@ -195,7 +195,7 @@ std::string nameFirstHorse(std::uint32_t horse) {
         prompt = 1103;
         std::memset(name, 0, sizeof name);
         enterHorseName(static_cast<std::uint16_t>(horse), name, -1, -1);
-        if (askInMessageWindow(format(1102, static_cast<const char*>(name)), 1) != 0) break;
+        if (askInMessageWindow(formatInOpening(1102, static_cast<const char*>(name)), 1) != 0) break;
     }
     freeNameAttributes();
     return name;
@@ -210,25 +210,25 @@ std::uint32_t chooseFirstHorseTrainer(const char* name, std::uint32_t owner) {
         lines[i] = std::string(trainerFullName(trainers[i])) + " " + trainerBaseName(trainers[i]);
         items[i] = lines[i].c_str();
     }
-    printMessage(format(1104, name), 1, 1);
-    print(1105);
-    print(1110);
+    printMessage(formatInOpening(1104, name), 1, 1);
+    printInOpening(1105);
+    printInOpening(1110);
     closeMessageWindow();
     for (;;) {
-        const int row = askChoice(2, items, 0, screen(), 0, 10, 0);
+        const int row = askChoice(2, items, 0, openingScreen(), 0, 10, 0);
         if (row < 0 || row > 1) continue;
         const std::uint32_t trainer = trainers[row];
         // The owner asks over the card; No, like the card's close, leaves the choice open.
         TrainerCardWindow card;
         card.openTrainerCard(trainer, kFirstHorseTrainerCardButtons);
         bool chosen = false;
-        if (runModal(screen()) == kCardChooseTrainer) {
+        if (runModal(openingScreen()) == kCardChooseTrainer) {
             setMessageTrainer(trainer, 0);
-            chosen = askYesNoOnce(ownerFaceId(owner), format(1111, name), screen()) != 0;
+            chosen = askYesNoOnce(ownerFaceId(owner), formatInOpening(1111, name), openingScreen()) != 0;
         }
         card.closeTrainerCard();
         if (!chosen) continue;
-        openMessageWindow(ownerFaceId(owner), nullptr, screen());
+        openMessageWindow(ownerFaceId(owner), nullptr, openingScreen());
         return trainer;
     }
 }
@@ -243,14 +243,14 @@ void offerPartnerHorses(std::uint32_t owner) {
         const std::int32_t chosen = chooseHorseIndex(offer.data(), 0x3E, 0, 0, nullptr, 0xFFFF);
         closeHorsePicker();
         if (chosen < 0 || static_cast<std::size_t>(chosen) + 1 >= offer.size()) {
-            openMessageWindow(ownerFaceId(owner), nullptr, screen());
+            openMessageWindow(ownerFaceId(owner), nullptr, openingScreen());
             if (!bought) {
-                print(1138);
+                printInOpening(1138);
                 closeMessageWindow();
                 continue;
             }
             if (askInMessageWindow(messageText(1139), 1) != 0) {
-                setMessageFace(secretary());
+                setMessageFace(openingSecretary());
                 return;
             }
             closeMessageWindow();
@@ -263,7 +263,7 @@ void offerPartnerHorses(std::uint32_t owner) {
             const std::size_t count = offer.size() - 1;
             const std::uint32_t horse = offer[i];
             card.openActiveHorseCard(horse, kPartnerHorseCardButtons, 2);
-            const int result = runModal(screen());
+            const int result = runModal(openingScreen());
             if (pageCard(result, i, count)) continue;
             if (result != kCardBuy) {
                 card.closeActiveHorseCard();
@@ -271,8 +271,8 @@ void offerPartnerHorses(std::uint32_t owner) {
             }
             const std::uint32_t price = partnerHorsePrice(horse);
             setMessageHorse(horse, 0);
-            openMessageWindow(ownerFaceId(owner), nullptr, screen());
-            if (askInMessageWindow(format(1140, price), 1) == 0) {
+            openMessageWindow(ownerFaceId(owner), nullptr, openingScreen());
+            if (askInMessageWindow(formatInOpening(1140, price), 1) == 0) {
                 closeMessageWindow();
                 card.closeActiveHorseCard();
                 break;
@@ -282,12 +282,12 @@ void offerPartnerHorses(std::uint32_t owner) {
             bought = true;
             setMessageHorse(horse, 0);
             const bool last = offer.size() == 1;
-            print(last ? 1141 : 1142);
+            printInOpening(last ? 1141 : 1142);
             closeMessageWindow();
             card.closeActiveHorseCard();
             drawStatusHeader();
             if (last) {
-                openMessageWindow(secretary(), nullptr, screen());
+                openMessageWindow(openingSecretary(), nullptr, openingScreen());
                 return;
             }
             break;
@@ -303,18 +303,18 @@ void explainStableTopics() {
     static constexpr auto k4 = "馬具"_sj;
     static constexpr auto k5 = "引退"_sj;
     const char* topics[6] = {k0.c_str(), k1.c_str(), k2.c_str(), k3.c_str(), k4.c_str(), k5.c_str()};
-    say(secretary(), 1150);
+    sayInOpening(openingSecretary(), 1150);
     for (;;) {
-        const int row = askChoice(6, topics, 1, screen(), 0, 10, 0);
+        const int row = askChoice(6, topics, 1, openingScreen(), 0, 10, 0);
         if (row >= 0 && row < 6) {
-            print(1154 + static_cast<std::uint32_t>(row));
+            printInOpening(1154 + static_cast<std::uint32_t>(row));
             continue;
         }
         if (askInMessageWindow(messageText(1151), 1) != 0) {
-            print(1153);
+            printInOpening(1153);
             return;
         }
-        print(1152);
+        printInOpening(1152);
     }
 }
 
@@ -327,18 +327,18 @@ void askPlayerFarmName(std::string& name, std::uint32_t& kind) {
     const std::vector<const char*> suggestions = farmNameSuggestions();
     name = suggestions[randomBelow(static_cast<std::uint32_t>(suggestions.size()))];
     kind = chancePercent(50) != 0 ? 1 : 0;
-    if (askInMessageWindow(format(1164, name.c_str(), suffixes[kind]), 1) != 0) return;
-    print(1165);
+    if (askInMessageWindow(formatInOpening(1164, name.c_str(), suffixes[kind]), 1) != 0) return;
+    printInOpening(1165);
     for (bool first = true;; first = false) {
         char buffer[kFarmNameBytes] = {};
         if (!first) closeMessageWindow();
         enterText(buffer, kFarmNameBytes, 0, 0, -1, -1);
-        openMessageWindow(farmManagerFace(kPlayerFarm), nullptr, screen());
+        openMessageWindow(farmManagerFace(kPlayerFarm), nullptr, openingScreen());
         printMessage(messageText(1166), 1, 0);
-        const int row = askChoice(2, suffixes, 0, screen(), 0, 10, 0);
+        const int row = askChoice(2, suffixes, 0, openingScreen(), 0, 10, 0);
         kind = row == 1 ? 1 : 0;
         name = buffer;
-        if (askInMessageWindow(format(1167, name.c_str(), suffixes[kind]), 1) != 0) return;
+        if (askInMessageWindow(formatInOpening(1167, name.c_str(), suffixes[kind]), 1) != 0) return;
     }
 }
 
@@ -358,7 +358,7 @@ void chooseFirstBroodmare(std::uint32_t farm) {
         for (;;) {
             const std::uint32_t mare = mares[i];
             card.openMareCard(mare, kFirstMareCardFlags);
-            const int result = runModal(screen());
+            const int result = runModal(openingScreen());
             if (pageCard(result, i, count)) continue;
             if (result != kCardTakeMare) {
                 card.closeMareCard();
@@ -366,18 +366,18 @@ void chooseFirstBroodmare(std::uint32_t farm) {
                 break;
             }
             const std::uint32_t price = marePrice(mare) * 12 / 10;
-            openMessageWindow(manager, nullptr, screen());
+            openMessageWindow(manager, nullptr, openingScreen());
             setMessageBroodmare(mare, 0);
-            const bool take = askInMessageWindow(format(1179, price), 1) != 0;
+            const bool take = askInMessageWindow(formatInOpening(1179, price), 1) != 0;
             if (!take) closeMessageWindow();
             card.closeMareCard();
             if (!take) break;
             setMessageFace(manager);
-            print(1181);
+            printInOpening(1181);
             setMareFarm(mare, kPlayerFarm);
             spendPlayerMoney(price);
             drawStatusHeader();
-            setMessageFace(secretary());
+            setMessageFace(openingSecretary());
             return;
         }
     }
@@ -385,8 +385,8 @@ void chooseFirstBroodmare(std::uint32_t farm) {
 
 void talk(const char* scene, std::initializer_list<std::uint32_t> messages) {
     OpeningSceneMusic music(scene);
-    openMessageWindow(secretary(), nullptr, screen());
-    for (std::uint32_t m : messages) print(m);
+    openMessageWindow(openingSecretary(), nullptr, openingScreen());
+    for (std::uint32_t m : messages) printInOpening(m);
     closeMessageWindow();
 }
 
@@ -402,22 +402,22 @@ std::uint32_t firstStableHorse() {
 void openingGreeting() {
     OpeningSceneMusic music("openingGreeting");
     FarmVisitWindow* visit = constructFarmVisitWindow();
-    openMessageWindow(secretary(), format(1070, openingAddressForm()), screen());
-    waitForClick(screen());
-    print(1071);
-    print(1072);
+    openMessageWindow(openingSecretary(), formatInOpening(1070, openingAddressForm()), openingScreen());
+    waitForClick(openingScreen());
+    printInOpening(1071);
+    printInOpening(1072);
     const RegionChoice& choice = kRegionChoices[askRegion()];
     const std::uint32_t farm = choice.chosenFarm;
     setMessageBreeder(farm, 0);
-    printMessage(format(1083, breederRegionName(farm)), 1, 1);
+    printMessage(formatInOpening(1083, breederRegionName(farm)), 1, 1);
     closeMessageWindow();
 
     openFarmVisit(*visit, farm);
-    openMessageWindow(farmManagerFace(farm), messageText(1084), screen());
-    waitForClick(screen());
-    say(secretary(), 1085);
-    say(farmManagerFace(farm), 1086);
-    say(secretary(), 1087);
+    openMessageWindow(farmManagerFace(farm), messageText(1084), openingScreen());
+    waitForClick(openingScreen());
+    sayInOpening(openingSecretary(), 1085);
+    sayInOpening(farmManagerFace(farm), 1086);
+    sayInOpening(openingSecretary(), 1087);
     setUpPlayerRegion(farm);
     closeMessageWindow();
     closeFarmVisit(*visit);
@@ -438,22 +438,22 @@ void giveFirstHorse() {
 
     setMessageBreeder(farm, 0);
     setMessageOwner(owner, 0);
-    openMessageWindow(secretary(), messageText(1088), screen());
-    waitForClick(screen());
+    openMessageWindow(openingSecretary(), messageText(1088), openingScreen());
+    waitForClick(openingScreen());
     if (homeBase() == 0) playSecretarySound();
-    say(secretary(), 1089);
-    say(ownerFaceId(owner), 1090);
-    say(secretary(), 1091);
-    say(ownerFaceId(owner), 1092);
+    sayInOpening(openingSecretary(), 1089);
+    sayInOpening(ownerFaceId(owner), 1090);
+    sayInOpening(openingSecretary(), 1091);
+    sayInOpening(ownerFaceId(owner), 1092);
 
     const FirstHorseCandidate candidate = firstHorseCandidate(chooseFirstHorseCandidate(owner, farm));
     setHorseOwner(horse, kPlayerOwner);
     const std::string name = nameFirstHorse(horse);
     const std::uint32_t trainer = chooseFirstHorseTrainer(name.c_str(), owner);
     setMessageOwner(owner, 0);
-    say(ownerFaceId(owner), 1113);
-    say(secretary(), 1114);
-    say(ownerFaceId(owner), 1115);
+    sayInOpening(ownerFaceId(owner), 1113);
+    sayInOpening(openingSecretary(), 1114);
+    sayInOpening(ownerFaceId(owner), 1115);
     closeMessageWindow();
     buildFirstHorse(horse, name.c_str(), farm, trainer, candidate);
 }
@@ -467,28 +467,28 @@ void introduceHomeTrainer() {
     setMessageOwner(owner, 0);
     setMessageTrainer(trainer, 0);
     setMessageHorse(horse, 0);
-    sayOnce(secretary(), format(1116, regionBaseName(trainerRegion(trainer))));
+    sayOnce(openingSecretary(), formatInOpening(1116, regionBaseName(trainerRegion(trainer))));
     setHomeHorse(horse);
     openTrainerVisit(*visit, trainer);
-    openMessageWindow(ownerFaceId(owner), messageText(1117), screen());
-    waitForClick(screen());
-    say(trainerFaceId(trainer), 1118);
-    say(secretary(), 1119);
-    say(trainerFaceId(trainer), 1120);
+    openMessageWindow(ownerFaceId(owner), messageText(1117), openingScreen());
+    waitForClick(openingScreen());
+    sayInOpening(trainerFaceId(trainer), 1118);
+    sayInOpening(openingSecretary(), 1119);
+    sayInOpening(trainerFaceId(trainer), 1120);
     closeMessageWindow();
     closeTrainerVisit(*visit);
 
     showHomeAt(1);
-    openMessageWindow(trainerFaceId(trainer), messageText(1121), screen());
-    waitForClick(screen());
-    say(secretary(), 1124);
+    openMessageWindow(trainerFaceId(trainer), messageText(1121), openingScreen());
+    waitForClick(openingScreen());
+    sayInOpening(openingSecretary(), 1124);
     closeMessageWindow();
 
     showHomeAtHomeBase();
-    openMessageWindow(secretary(), messageText(1125), screen());
-    waitForClick(screen());
-    print(1171);
-    print(1126);
+    openMessageWindow(openingSecretary(), messageText(1125), openingScreen());
+    waitForClick(openingScreen());
+    printInOpening(1171);
+    printInOpening(1126);
     closeMessageWindow();
     destroyTrainerVisitWindow(visit);
 }
@@ -505,30 +505,30 @@ void introduceJockeys() {
     const std::uint32_t jockey = mainJockey ? stableJockey : trainerRegularJockey(trainer, 0);
     setMessageJockey(jockey, 0);
 
-    openMessageWindow(secretary(), messageText(1127), screen());
-    waitForClick(screen());
+    openMessageWindow(openingSecretary(), messageText(1127), openingScreen());
+    waitForClick(openingScreen());
     if (homeBase() == 0) playSecretarySound();
-    print(1128);
-    say(trainerFaceId(trainer), 1131);
-    say(trainerFaceId(trainer), mainJockey ? 1133 : 1134);
-    say(jockeyFaceId(jockey), 1135);
-    say(trainerFaceId(trainer), 1136);
-    say(ownerFaceId(owner), 1137);
+    printInOpening(1128);
+    sayInOpening(trainerFaceId(trainer), 1131);
+    sayInOpening(trainerFaceId(trainer), mainJockey ? 1133 : 1134);
+    sayInOpening(jockeyFaceId(jockey), 1135);
+    sayInOpening(trainerFaceId(trainer), 1136);
+    sayInOpening(ownerFaceId(owner), 1137);
     closeMessageWindow();
 
     offerPartnerHorses(owner);
 
-    openMessageWindow(secretary(), nullptr, screen());
+    openMessageWindow(openingSecretary(), nullptr, openingScreen());
     setMessageOwner(owner, 0);
     setMessageTrainer(trainer, 0);
     setMessageJockey(jockey, 0);
-    print(1143);
-    say(jockeyFaceId(jockey), 1144);
-    print(1145);
-    print(1146);
-    print(1147);
-    say(secretary(), 1148);
-    say(trainerFaceId(trainer), 1149);
+    printInOpening(1143);
+    sayInOpening(jockeyFaceId(jockey), 1144);
+    printInOpening(1145);
+    printInOpening(1146);
+    printInOpening(1147);
+    sayInOpening(openingSecretary(), 1148);
+    sayInOpening(trainerFaceId(trainer), 1149);
     setJockeyFriendship(jockey, 10);
     explainStableTopics();
     closeMessageWindow();
@@ -539,39 +539,39 @@ void namePlayerFarm() {
     const std::uint32_t farm = openingPartnerFarm();
     setMessageBreeder(farm, 0);
     setMessageTrainer(homeTrainer(), 0);
-    sayOnce(secretary(), messageText(1160));
+    sayOnce(openingSecretary(), messageText(1160));
     showHomeAt(2);
-    openMessageWindow(farmManagerFace(farm), messageText(1161), screen());
-    waitForClick(screen());
+    openMessageWindow(farmManagerFace(farm), messageText(1161), openingScreen());
+    waitForClick(openingScreen());
     setMessageFace(farmManagerFace(kPlayerFarm));
-    print(1162);
+    printInOpening(1162);
     std::string name;
     std::uint32_t kind = 0;
     askPlayerFarmName(name, kind);
     setBreederKind(kPlayerFarm, kind);
     setPlayerFarmName(name.c_str());
-    print(1168);
-    say(farmManagerFace(farm), 1163);
-    say(secretary(), 1169);
+    printInOpening(1168);
+    sayInOpening(farmManagerFace(farm), 1163);
+    sayInOpening(openingSecretary(), 1169);
     closeMessageWindow();
     showHomeAtHomeBase();
-    sayOnce(secretary(), messageText(1170));
-    addChronicleEntry(
-        format(10016, breederName(kPlayerFarm), breederRegionName(kPlayerFarm), ownerPersonName(kPlayerOwner)));
+    sayOnce(openingSecretary(), messageText(1170));
+    addChronicleEntry(formatInOpening(10016, breederName(kPlayerFarm), breederRegionName(kPlayerFarm),
+                                      ownerPersonName(kPlayerOwner)));
 }
 
 void visitPartnerFarm() {
     OpeningSceneMusic music("visitPartnerFarm");
     const std::uint32_t farm = openingPartnerFarm();
     setMessageBreeder(farm, 0);
-    sayOnce(secretary(), messageText(1172));
+    sayOnce(openingSecretary(), messageText(1172));
     FarmVisitWindow* visit = constructFarmVisitWindow();
     openFarmVisit(*visit, farm);
-    openMessageWindow(farmManagerFace(farm), messageText(1173), screen());
-    waitForClick(screen());
-    say(secretary(), 1174);
-    say(farmManagerFace(farm), 1175);
-    say(secretary(), 1176);
+    openMessageWindow(farmManagerFace(farm), messageText(1173), openingScreen());
+    waitForClick(openingScreen());
+    sayInOpening(openingSecretary(), 1174);
+    sayInOpening(farmManagerFace(farm), 1175);
+    sayInOpening(openingSecretary(), 1176);
     closeMessageWindow();
     closeFarmVisit(*visit);
     destroyFarmVisitWindow(visit);
@@ -582,16 +582,16 @@ void giveFirstBroodmare() {
     OpeningSceneMusic music("giveFirstBroodmare");
     const std::uint32_t farm = openingPartnerFarm();
     setMessageBreeder(farm, 0);
-    sayOnce(secretary(), messageText(1177));
+    sayOnce(openingSecretary(), messageText(1177));
     FarmVisitWindow* visit = constructFarmVisitWindow();
     openFarmVisit(*visit, farm);
     chooseFirstBroodmare(farm);
-    print(1182);
+    printInOpening(1182);
     closeMessageWindow();
     closeFarmVisit(*visit);
     destroyFarmVisitWindow(visit);
     showHomeAtHomeBase();
-    sayOnce(secretary(), messageText(1183));
+    sayOnce(openingSecretary(), messageText(1183));
 }
 
 void openingAprilTalk() { talk("openingAprilTalk", {1184, 1185, 1186, 1187}); }

@@ -182,17 +182,19 @@ int afterGroupTalkDue() {
 }
 
 // A first whose occasion is past (the count already holds a win) is marked done unseen.
-int firstOf(std::uint32_t column, std::uint32_t countSoFar) {
+int raceDayFirstOf(std::uint32_t column, std::uint32_t countSoFar) {
     if (countSoFar == 0) return 1;
     setEventDone(kAfterHomeRaceEvents, column, 1);
     return 0;
 }
-int firstWinDue() { return isPlayersHorse(winner()) ? firstOf(5, playerWinCount()) : 0; }
+int firstWinDue() { return isPlayersHorse(winner()) ? raceDayFirstOf(5, playerWinCount()) : 0; }
 int firstGradedWinDue() {
     if (!currentRaceGraded() || currentRaceIsG1Race() || !isPlayersHorse(winner())) return 0;
-    return firstOf(6, playerGradedWins());
+    return raceDayFirstOf(6, playerGradedWins());
 }
-int firstG1WinDue() { return currentRaceIsG1Race() && isPlayersHorse(winner()) ? firstOf(7, playerG1Wins()) : 0; }
+int firstG1WinDue() {
+    return currentRaceIsG1Race() && isPlayersHorse(winner()) ? raceDayFirstOf(7, playerG1Wins()) : 0;
+}
 
 int centralG1SetDue() {
     if (!currentRaceIsG1Race() || !isPlayersHorse(winner())) return 0;

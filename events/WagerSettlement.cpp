@@ -144,7 +144,7 @@ struct MenuTexts {
     char ownerMare[128];
     char playerMare[128];
 };
-const char* menuText(std::uint32_t kind, MenuTexts& texts, std::uint32_t owner) {
+const char* wagerMenuText(std::uint32_t kind, MenuTexts& texts, std::uint32_t owner) {
     switch (kind) {
         case kRumouredFoalInfo: return "噂の幼駒について"_sj;
         case kPlayerFoalInfo: return formatString(texts.playerFoal, "%sの幼駒について"_sj, playerFullName());
@@ -260,7 +260,7 @@ void giveOwnerInformation(std::uint32_t owner) {
     if (menu.count > 1 && canShowScenes()) {
         MenuTexts texts{};
         const char* items[kOwnerInformationKinds] = {};
-        for (std::uint32_t i = 0; i < menu.count; ++i) items[i] = menuText(menu.kinds[i], texts, owner);
+        for (std::uint32_t i = 0; i < menu.count; ++i) items[i] = wagerMenuText(menu.kinds[i], texts, owner);
         pick = askChoice(menu.count, items, 0, sceneWindow(), 0, kVisibleRows, 0);
     }
     setMessageOwner(owner, 0);

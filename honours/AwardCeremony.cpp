@@ -58,24 +58,24 @@ constexpr Colour kValueColour = 0x0421;
 constexpr int kTextMode = 4;
 constexpr int kTitleFont = kFontGothic24;
 constexpr int kMoneyWidth = 12;
-constexpr MusicNumber kCeremonyMusic = 12;
+constexpr MusicNumber kAwardCeremonyMusic = 12;
 constexpr GroupPictureKey kCeremonyBackdrop = 109;
-constexpr FindFlags kRetiredIncluded = 1u << 10;
+constexpr FindFlags kCeremonyRetiredIncluded = 1u << 10;
 
-plat::WindowHandle screen() { return mainWindowHandle(); }
+plat::WindowHandle awardScreen() { return mainWindowHandle(); }
 
 template <class... Args>
 void value(TextCanvas& c, int x, int y, const char* format, const Args&... args) {
     c.setTextColour(kTextMode, kValueColour, 0);
     c.printAt(x, y, format, args...);
 }
-void label(TextCanvas& c, int x, int y, const char* text) {
+void awardLabel(TextCanvas& c, int x, int y, const char* text) {
     c.setTextColour(kTextMode, kLabelColour, 0);
     c.printAt(x, y, "%s", text);
 }
 void title(TextCanvas& c, int x, int y, const char* text) {
     selectFont(kTitleFont);
-    label(c, x, y, text);
+    awardLabel(c, x, y, text);
     restoreFont();
 }
 
@@ -221,16 +221,16 @@ void drawHorseAwardPanel(TextCanvas& c, std::uint32_t slotA, std::uint32_t horse
             return;
         }
         drawHorsePortrait(c, x0 + 88, 48, horse, 1);
-        label(c, x0 + 72, 232, "父"_sj);
-        label(c, x0 + 72, 256, "母"_sj);
-        label(c, x0 + 96, 280, "母父"_sj);
-        label(c, x0 + 32, 304, "馬主"_sj);
-        label(c, x0 + 32, 328, "調教師"_sj);
-        label(c, x0 + 240, 328, "騎手"_sj);
-        label(c, x0 + 32, 352, "生産者"_sj);
-        label(c, x0 + 32, 376, "本年度成績"_sj);
-        label(c, x0 + 32, 400, "本年度総収得賞金"_sj);
-        label(c, x0 + 32, 424, "本年度主な勝ち鞍"_sj);
+        awardLabel(c, x0 + 72, 232, "父"_sj);
+        awardLabel(c, x0 + 72, 256, "母"_sj);
+        awardLabel(c, x0 + 96, 280, "母父"_sj);
+        awardLabel(c, x0 + 32, 304, "馬主"_sj);
+        awardLabel(c, x0 + 32, 328, "調教師"_sj);
+        awardLabel(c, x0 + 240, 328, "騎手"_sj);
+        awardLabel(c, x0 + 32, 352, "生産者"_sj);
+        awardLabel(c, x0 + 32, 376, "本年度成績"_sj);
+        awardLabel(c, x0 + 32, 400, "本年度総収得賞金"_sj);
+        awardLabel(c, x0 + 32, 424, "本年度主な勝ち鞍"_sj);
         value(c, x0 + 56, 208, "%s", copied(horseName(horse)).c_str());
         value(c, x0 + 208, 208, "%s%y歳"_sj, copied(horseSexName(horse)).c_str(), horseAge(horse));
         value(c, x0 + 264, 208, "%s", copied(horseCoatColourName(horse)).c_str());
@@ -275,14 +275,14 @@ void drawLeadingSirePanel(TextCanvas& c, std::uint32_t stallion) {
         return;
     }
     drawStallionPortrait(c, x0 + 88, 48, stallion);
-    label(c, x0 + 32, 232, "系統"_sj);
-    label(c, x0 + 72, 256, "父"_sj);
-    label(c, x0 + 72, 280, "母"_sj);
-    label(c, x0 + 96, 304, "母父"_sj);
-    label(c, x0 + 56, 328, "繋養"_sj);
-    label(c, x0 + 56, 352, "本年度産駒総賞金"_sj);
-    label(c, x0 + 56, 376, "産駒数"_sj);
-    label(c, x0 + 48, 400, "代表現役産駒"_sj);
+    awardLabel(c, x0 + 32, 232, "系統"_sj);
+    awardLabel(c, x0 + 72, 256, "父"_sj);
+    awardLabel(c, x0 + 72, 280, "母"_sj);
+    awardLabel(c, x0 + 96, 304, "母父"_sj);
+    awardLabel(c, x0 + 56, 328, "繋養"_sj);
+    awardLabel(c, x0 + 56, 352, "本年度産駒総賞金"_sj);
+    awardLabel(c, x0 + 56, 376, "産駒数"_sj);
+    awardLabel(c, x0 + 48, 400, "代表現役産駒"_sj);
     value(c, x0 + 40, 208, "%s", copied(sireName(stallion)).c_str());
     value(c, x0 + 272, 208, "%y歳"_sj, sireAge(stallion));
     value(c, x0 + 320, 208, "%s", copied(sireCoatColourName(stallion)).c_str());
@@ -296,7 +296,7 @@ void drawLeadingSirePanel(TextCanvas& c, std::uint32_t stallion) {
     value(c, x0 + 192, 352, "%*k円"_sj, kMoneyWidth, sireProgenyEarnings(stallion));
     // The progeny racing or retired in Japan; the three best earners, then by their best win.
     std::vector<std::uint16_t> horses(kHorseIdCount + 1);
-    const std::uint32_t n = findHorsesByFlags(kHomeRegionHorses | kRetiredIncluded, horses.data());
+    const std::uint32_t n = findHorsesByFlags(kHomeRegionHorses | kCeremonyRetiredIncluded, horses.data());
     struct Runner {
         std::uint16_t horse;
         std::uint32_t earnings;
@@ -388,7 +388,7 @@ void drawTitleColumns(TextCanvas& c, const TitleColumns& columns, const std::uin
         faceOnPlate(c, x0 + 16, 48, columns.face(ids[i]));
         c.setTextColour(kTextMode, kLabelColour, 0);
         c.printAt(x0 + 40, columns.figureY, "本年度%s"_sj, figures[i]);
-        label(c, x0 + 40, columns.figureY + 24, "本年度主な勝ち鞍"_sj);
+        awardLabel(c, x0 + 40, columns.figureY + 24, "本年度主な勝ち鞍"_sj);
         details(i, x0, ids[i]);
     }
 }
@@ -439,10 +439,10 @@ void drawJockeyTitlePanel(TextCanvas& c, std::uint32_t jockey, std::uint32_t kin
         return;
     }
     faceOnPlate(c, 280, 48, jockeyFaceId(jockey));
-    label(c, 296, 344, "本年度勝利数"_sj);
-    label(c, 296, 368, "本年度獲得賞金"_sj);
-    label(c, 296, 392, "本年度勝率"_sj);
-    label(c, 568, 320, "本年度主な勝ち鞍"_sj);
+    awardLabel(c, 296, 344, "本年度勝利数"_sj);
+    awardLabel(c, 296, 368, "本年度獲得賞金"_sj);
+    awardLabel(c, 296, 392, "本年度勝率"_sj);
+    awardLabel(c, 568, 320, "本年度主な勝ち鞍"_sj);
     value(c, 296, 296, "%s", copied(jockeyName(jockey)).c_str());
     value(c, 384, 296, "%d歳"_sj, jockeyAge(jockey));
     value(c, 304, 320, "%s", copied(regionBaseName(jockeyRegion(jockey))).c_str());
@@ -491,10 +491,10 @@ std::uint32_t drawBreederOwnerPanel(TextCanvas& c, const std::array<std::uint16_
     const std::uint32_t farm = breeders[0];
     if (isValidBreederId(farm)) {
         for (int x : {0, 400}) {
-            label(c, x + 64, 320, "本年度獲得賞金"_sj);
-            label(c, x + 64, 344, "本年度主な活躍馬"_sj);
-            label(c, x + 24, 448, "２位"_sj);
-            label(c, x + 24, 472, "３位"_sj);
+            awardLabel(c, x + 64, 320, "本年度獲得賞金"_sj);
+            awardLabel(c, x + 64, 344, "本年度主な活躍馬"_sj);
+            awardLabel(c, x + 24, 448, "２位"_sj);
+            awardLabel(c, x + 24, 472, "３位"_sj);
         }
         faceOnPlate(c, 80, 48, breederFaceId(farm));
         value(c, 96, 296, "%s（%s）"_sj, copied(breederNameHalfWidth(farm)).c_str(),
@@ -532,13 +532,13 @@ std::uint32_t drawBreederOwnerPanel(TextCanvas& c, const std::array<std::uint16_
 namespace {
 
 void drawOverseasAwardEntry(TextCanvas& c, int x, int y, const char* caption, std::uint32_t horse) {
-    label(c, x, y, caption);
+    awardLabel(c, x, y, caption);
     if (!isValidHorseId(horse)) {
         value(c, x + 8, y + 24, "%s", "該当馬なし"_sj.c_str());
         return;
     }
-    label(c, x + 8, y + 72, "父"_sj);
-    label(c, x + 8, y + 96, "母"_sj);
+    awardLabel(c, x + 8, y + 72, "父"_sj);
+    awardLabel(c, x + 8, y + 96, "母"_sj);
     value(c, x + 8, y + 24, "%s", copied(horseName(horse)).c_str());
     value(c, x + 8, y + 48, "%s%y歳"_sj, copied(horseSexName(horse)).c_str(), horseAge(horse));
     value(c, x + 80, y + 48, "%s", copied(horseCoatColourName(horse)).c_str());
@@ -653,20 +653,20 @@ void secretaryYearComment(const std::array<std::uint16_t, 10>& owners,
         formatString(text, format.c_str(), awardSlotName(comment.slot));
     else
         formatString(text, format.c_str(), comment.argument);
-    showMessageOnce(currentSecretaryFace(), text, screen());
+    showMessageOnce(currentSecretaryFace(), text, awardScreen());
 }
 
 // Shows a panel over the whole screen on its backdrop until a click.
 template <class Draw>
 void showPanel(GroupPictureKey backdrop, const std::string& what, Draw draw) {
     PanelWindow panel;
-    panel.openPanel(0, 0, 800, 512, 0, 0, screen());
+    panel.openPanel(0, 0, 800, 512, 0, 0, awardScreen());
     beginDraw(panel);
     mainWindowGroup.drawGroupPicture(backdrop, 0, 0, kRasterCopy, panel);
     draw(panel);
     endDraw(panel);
     if (plat::hasBackend()) plat::backend().log("award panel " + what);
-    waitForClick(screen());
+    waitForClick(awardScreen());
     panel.hide();
 }
 
@@ -680,11 +680,13 @@ void showHorseAwardPanel(std::uint32_t a, std::uint32_t horseA, std::uint32_t b,
               [&](TextCanvas& c) { drawHorseAwardPanel(c, a, horseA, b, horseB); });
 }
 
-void say(std::uint32_t face, std::uint32_t message) { showMessageOnce(face, messageText(message), screen()); }
+void sayAtAwards(std::uint32_t face, std::uint32_t message) {
+    showMessageOnce(face, messageText(message), awardScreen());
+}
 
 void sayTwo(std::uint32_t face, std::uint32_t first, std::uint32_t second) {
-    openMessageWindow(face, messageText(first), screen());
-    waitForClick(screen());
+    openMessageWindow(face, messageText(first), awardScreen());
+    waitForClick(awardScreen());
     printMessage(messageText(second), 1, 1);
     closeMessageWindow();
 }
@@ -709,58 +711,58 @@ void writeYearChronicle(const AwardResults& r, std::uint32_t topHorse) {
 
 void runCeremony(const AwardResults& r) {
     PanelWindow backdrop;
-    backdrop.openPanel(0, 0, 800, 512, 0, 0, screen());
+    backdrop.openPanel(0, 0, 800, 512, 0, 0, awardScreen());
     beginDraw(backdrop);
     mainWindowGroup.drawGroupPicture(kCeremonyBackdrop, 0, 0, kRasterCopy, backdrop);
     endDraw(backdrop);
     const MusicNumber music = currentMusic();
-    playMusic(kCeremonyMusic, 1);
+    playMusic(kAwardCeremonyMusic, 1);
     const std::uint32_t face = secretaryFace(otherSecretary());
 
     sayTwo(face, 15015, 15016);
     showHorseAwardPanel(kAwardThreeYearColt, r.horses[1], kAwardThreeYearFilly, r.horses[2]);
-    say(face, 15017);
+    sayAtAwards(face, 15017);
     showHorseAwardPanel(kAwardFourYearColt, r.horses[3], kAwardFourYearFilly, r.horses[4]);
     if (isValidHorseId(r.horses[5]) || isValidHorseId(r.horses[6])) {
-        say(face, 15019);
+        sayAtAwards(face, 15019);
         showHorseAwardPanel(kAwardOlderHorse, r.horses[5], kAwardOlderMare, r.horses[6]);
     } else {
-        say(face, 15018);
+        sayAtAwards(face, 15018);
     }
-    say(face, 15020);
+    sayAtAwards(face, 15020);
     showHorseAwardPanel(kAwardSprinter, r.horses[7], kAwardDirtHorse, r.horses[8]);
     if (isValidHorseId(r.horses[9])) {
         setMessageHorse(r.horses[9], 0);
-        say(face, 15021);
+        sayAtAwards(face, 15021);
         showHorseAwardPanel(kAwardSpecial, r.horses[9], kAwardHorseOfTheYear, kNoHorseId);
     }
     sayTwo(face, 15022, 15023);
     showHorseAwardPanel(kAwardHorseOfTheYear, r.horses[0], kAwardHorseOfTheYear, kNoHorseId);
-    say(face, 15024);
+    sayAtAwards(face, 15024);
     showPanel(86, "leading sire", [&](TextCanvas& c) { drawLeadingSirePanel(c, r.leadingSire); });
     buildGradedRaceLists();
     sayTwo(face, 15025, 15026);
     showPanel(87, "jockeys", [&](TextCanvas& c) { drawJockeyTitlesPanel(c, r.jockeys); });
     if (isValidJockeyId(r.jockeys.rookie)) {
-        say(face, 15027);
+        sayAtAwards(face, 15027);
         showPanel(87, "rookie", [&](TextCanvas& c) { drawJockeyTitlePanel(c, r.jockeys.rookie, 4); });
     }
     if (isValidJockeyId(r.jockeys.special)) {
-        say(face, 15028);
+        sayAtAwards(face, 15028);
         showPanel(87, "special jockey", [&](TextCanvas& c) { drawJockeyTitlePanel(c, r.jockeys.special, 5); });
     }
-    say(face, 15029);
+    sayAtAwards(face, 15029);
     showPanel(88, "trainers", [&](TextCanvas& c) { drawTrainerTitlesPanel(c, r.trainers); });
-    say(face, 15030);
+    sayAtAwards(face, 15030);
     std::uint32_t topHorse = kNoHorseId;
     showPanel(88, "breeders and owners",
               [&](TextCanvas& c) { topHorse = drawBreederOwnerPanel(c, r.breederRanking, r.ownerRanking); });
-    say(face, 15031);
+    sayAtAwards(face, 15031);
     showPanel(89, "europe", [&](TextCanvas& c) { drawEuropeAwardsPanel(c, r.europe); });
-    say(face, 15032);
+    sayAtAwards(face, 15032);
     showPanel(89, "usa", [&](TextCanvas& c) { drawUsaAwardsPanel(c, r.usa); });
     checkNewSireLine();
-    say(face, 15033);
+    sayAtAwards(face, 15033);
     backdrop.hide();
     playMusic(music, 1);
 

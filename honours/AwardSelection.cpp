@@ -28,7 +28,7 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint16_t kNone = 0x0F00;
+constexpr std::uint16_t kNoAwardWinner = 0x0F00;
 constexpr std::uint32_t kNoRank = kPriorityRankCount;
 constexpr FindFlags kAwardRetiredIncluded = 1u << 10;
 constexpr FindFlags kHomePeople = 0xC0000000u;  // 関東 and 関西
@@ -51,15 +51,15 @@ constexpr FindFlags areaBit(std::uint32_t area) { return 1u << (30 - area); }
 
 std::uint16_t winnerThisYear(std::uint16_t key) {
     const std::uint32_t horse = resultHorseAt(key, 0, 0);
-    return isValidHorseId(horse) ? static_cast<std::uint16_t>(horse) : kNone;
+    return isValidHorseId(horse) ? static_cast<std::uint16_t>(horse) : kNoAwardWinner;
 }
 
 // The winner of every race of the set, when one horse won them all.
 std::uint16_t setWinner(std::initializer_list<std::uint16_t> keys) {
     const std::uint16_t first = winnerThisYear(*keys.begin());
-    if (first == kNone) return kNone;
+    if (first == kNoAwardWinner) return kNoAwardWinner;
     for (std::uint16_t key : keys) {
-        if (winnerThisYear(key) != first) return kNone;
+        if (winnerThisYear(key) != first) return kNoAwardWinner;
     }
     return first;
 }
@@ -78,7 +78,7 @@ void forEachResultThisYear(std::uint32_t horse, Visit&& visit) {
     });
 }
 
-struct Candidate {
+struct AwardCandidate {
     std::uint16_t horse;
     std::uint32_t score;
     std::uint32_t rank;
@@ -86,10 +86,11 @@ struct Candidate {
 
 // The order of every pass: the score decides, ties go to the more prestigious best win, then
 // to the finder's order.
-void sortCandidates(std::vector<Candidate>& list) {
-    std::stable_sort(list.begin(), list.end(), [](const Candidate& a, const Candidate& b) { return a.rank < b.rank; });
+void sortCandidates(std::vector<AwardCandidate>& list) {
     std::stable_sort(list.begin(), list.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
+                     [](const AwardCandidate& a, const AwardCandidate& b) { return a.rank < b.rank; });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const AwardCandidate& a, const AwardCandidate& b) { return a.score > b.score; });
 }
 
 std::vector<std::uint16_t> horsesOf(FindFlags flags) {
@@ -121,11 +122,11 @@ YearTally tallyYear(std::uint32_t horse, Points&& points, Counts&& counts) {
     return t;
 }
 
-std::vector<Candidate> candidatesOf(const std::vector<std::uint16_t>& horses, bool (*admit)(std::uint32_t),
-                                    const std::vector<std::uint16_t>& winners,
-                                    YearTally (*score)(std::uint32_t, const CrownWinners&),
-                                    const CrownWinners& crowns) {
-    std::vector<Candidate> list;
+std::vector<AwardCandidate> candidatesOf(const std::vector<std::uint16_t>& horses, bool (*admit)(std::uint32_t),
+                                         const std::vector<std::uint16_t>& winners,
+                                         YearTally (*score)(std::uint32_t, const CrownWinners&),
+                                         const CrownWinners& crowns) {
+    std::vector<AwardCandidate> list;
     for (std::uint16_t h : horses) {
         if (!admit(h) || !holds(winners, h)) continue;
         const YearTally t = score(h, crowns);
@@ -138,16 +139,16 @@ std::vector<Candidate> candidatesOf(const std::vector<std::uint16_t>& horses, bo
 bool notAgeThree(std::uint32_t horse) { return horseAge(horse) != 3; }
 
 // The first candidate of the sex (2 any) and the age class (0 any, 4 exactly 4, 5 five or more).
-std::uint16_t pickAwardHorse(const std::vector<Candidate>& list, std::uint32_t ageClass, std::uint32_t sex) {
-    if (ageClass == 3) return kNone;
-    for (const Candidate& c : list) {
+std::uint16_t pickAwardHorse(const std::vector<AwardCandidate>& list, std::uint32_t ageClass, std::uint32_t sex) {
+    if (ageClass == 3) return kNoAwardWinner;
+    for (const AwardCandidate& c : list) {
         if (sex != 2 && horseSex(c.horse) != sex) continue;
         const std::uint32_t age = horseAge(c.horse);
         if (ageClass == 4 && age != 4) continue;
         if (ageClass == 5 && age < 5) continue;
         return c.horse;
     }
-    return kNone;
+    return kNoAwardWinner;
 }
 
 YearTally domesticHorseScore(std::uint32_t horse, const CrownWinners& crowns) {
@@ -202,7 +203,7 @@ std::uint32_t overseasRecordBonus(bool crown, std::uint32_t starts, std::uint32_
     return bonus;
 }
 
-std::uint32_t currentOverseasHorse = kNone;
+std::uint32_t currentOverseasHorse = kNoAwardWinner;
 
 YearTally europeByDistance(std::uint32_t horse, bool (*counts)(std::uint32_t)) {
     currentOverseasHorse = horse;
@@ -234,7 +235,9 @@ YearTally usaSprintScore(std::uint32_t horse, const CrownWinners&) {
 }
 YearTally usaTurfScore(std::uint32_t horse, const CrownWinners&) { return tallyYear(horse, usaRaceValue, isTurfRace); }
 
-std::uint16_t firstOf(const std::vector<Candidate>& list) { return list.empty() ? kNone : list.front().horse; }
+std::uint16_t firstAwardCandidate(const std::vector<AwardCandidate>& list) {
+    return list.empty() ? kNoAwardWinner : list.front().horse;
+}
 
 // --- People -----------------------------------------------------------------------------------
 
@@ -386,7 +389,7 @@ void findCrownWinners(CrownWinners& crowns) {
         for (std::uint16_t key : g1Keys(areas)) {
             if (key == leftOut) continue;
             const std::uint16_t w = winnerThisYear(key);
-            if (w != kNone) list.push_back(w);
+            if (w != kNoAwardWinner) list.push_back(w);
         }
         return list;
     };
@@ -399,8 +402,9 @@ void findCrownWinners(CrownWinners& crowns) {
 void chooseHorseAwards(const CrownWinners& crowns, std::array<std::uint16_t, kAwardSlotCount>& awards,
                        std::uint32_t& sire) {
     const std::vector<std::uint16_t> horses = horsesOf(kHomeRegionHorses | kAwardRetiredIncluded);
-    const std::vector<Candidate> main = candidatesOf(horses, notAgeThree, crowns.domestic, domesticHorseScore, crowns);
-    awards.fill(kNone);
+    const std::vector<AwardCandidate> main =
+        candidatesOf(horses, notAgeThree, crowns.domestic, domesticHorseScore, crowns);
+    awards.fill(kNoAwardWinner);
     awards[kAwardHorseOfTheYear] = pickAwardHorse(main, 0, 2);
     awards[kAwardThreeYearColt] = crowns.table[8];
     awards[kAwardThreeYearFilly] = crowns.table[7];
@@ -408,18 +412,19 @@ void chooseHorseAwards(const CrownWinners& crowns, std::array<std::uint16_t, kAw
     awards[kAwardFourYearFilly] = pickAwardHorse(main, 4, 1);
     awards[kAwardOlderHorse] = pickAwardHorse(main, 5, 0);
     awards[kAwardOlderMare] = pickAwardHorse(main, 5, 1);
-    awards[kAwardSprinter] = firstOf(candidatesOf(horses, notAgeThree, crowns.domestic, sprintScore, crowns));
+    awards[kAwardSprinter] =
+        firstAwardCandidate(candidatesOf(horses, notAgeThree, crowns.domestic, sprintScore, crowns));
 
-    std::vector<Candidate> dirt;
+    std::vector<AwardCandidate> dirt;
     for (std::uint16_t h : horses) {
         if (h != crowns.table[6] && !holds(crowns.local, h)) continue;
         const YearTally t = dirtScore(h, crowns);
         if (t.score >= 35) dirt.push_back({h, t.score, t.rank});
     }
     sortCandidates(dirt);
-    awards[kAwardDirtHorse] = firstOf(dirt);
+    awards[kAwardDirtHorse] = firstAwardCandidate(dirt);
 
-    for (const Candidate& c : main) {
+    for (const AwardCandidate& c : main) {
         if (std::find(awards.begin(), awards.begin() + kAwardSpecial, c.horse) != awards.begin() + kAwardSpecial)
             continue;
         if (c.score >= 250 || isComebackG1Winner(c.horse)) {
@@ -522,25 +527,25 @@ void choosePeopleAwards(const CrownWinners& crowns, JockeyTitles& jockeys, Train
 
 void chooseEuropeAwards(const CrownWinners& crowns, std::array<std::uint16_t, 6>& awards) {
     const std::vector<std::uint16_t> horses = horsesOf(kAwardRetiredIncluded);
-    const std::vector<Candidate> main = candidatesOf(horses, notAgeThree, crowns.europe, europeHorseScore, crowns);
+    const std::vector<AwardCandidate> main = candidatesOf(horses, notAgeThree, crowns.europe, europeHorseScore, crowns);
     awards[0] = pickAwardHorse(main, 0, 2);
     awards[1] = pickAwardHorse(main, 4, 0);
     awards[2] = pickAwardHorse(main, 4, 1);
     awards[3] = pickAwardHorse(main, 5, 2);
-    awards[4] = firstOf(candidatesOf(horses, notAgeThree, crowns.europe, europeSprintScore, crowns));
-    awards[5] = firstOf(candidatesOf(horses, notAgeThree, crowns.europe, europeStayerScore, crowns));
+    awards[4] = firstAwardCandidate(candidatesOf(horses, notAgeThree, crowns.europe, europeSprintScore, crowns));
+    awards[5] = firstAwardCandidate(candidatesOf(horses, notAgeThree, crowns.europe, europeStayerScore, crowns));
 }
 
 void chooseUsaAwards(const CrownWinners& crowns, std::array<std::uint16_t, 8>& awards) {
     const std::vector<std::uint16_t> horses = horsesOf(kAwardRetiredIncluded);
-    const std::vector<Candidate> main = candidatesOf(horses, notAgeThree, crowns.usa, usaHorseScore, crowns);
+    const std::vector<AwardCandidate> main = candidatesOf(horses, notAgeThree, crowns.usa, usaHorseScore, crowns);
     awards[0] = pickAwardHorse(main, 0, 2);
     awards[1] = pickAwardHorse(main, 4, 0);
     awards[2] = pickAwardHorse(main, 4, 1);
     awards[3] = pickAwardHorse(main, 5, 0);
     awards[4] = pickAwardHorse(main, 5, 1);
-    awards[5] = firstOf(candidatesOf(horses, notAgeThree, crowns.usa, usaSprintScore, crowns));
-    const std::vector<Candidate> turf = candidatesOf(horses, notAgeThree, crowns.usa, usaTurfScore, crowns);
+    awards[5] = firstAwardCandidate(candidatesOf(horses, notAgeThree, crowns.usa, usaSprintScore, crowns));
+    const std::vector<AwardCandidate> turf = candidatesOf(horses, notAgeThree, crowns.usa, usaTurfScore, crowns);
     awards[6] = pickAwardHorse(turf, 0, 0);
     awards[7] = pickAwardHorse(turf, 0, 1);
 }

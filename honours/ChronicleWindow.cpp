@@ -17,11 +17,11 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint16_t kWindowId = 0x0F00;
-constexpr std::uint16_t kCloseId = 1;
-constexpr GroupPictureKey kBackground = 171;
+constexpr std::uint16_t kChronicleWindowId = 0x0F00;
+constexpr std::uint16_t kChronicleCloseId = 1;
+constexpr GroupPictureKey kChronicleBackground = 171;
 constexpr Rect kRowsRect{16, 64, 752, 432};
-constexpr int kRowHeight = 24;
+constexpr int kChronicleRowHeight = 24;
 constexpr Colour kRowsBackground = 0x5F5B;
 constexpr Colour kRowsText = 0x0421;
 constexpr int kEscape = 27;
@@ -38,7 +38,7 @@ void drawChronicleRows(TextCanvas& canvas, std::uint32_t first) {
     for (std::uint32_t i = 0; i < kChronicleRows && first + i < count; ++i) {
         const std::uint32_t entry = (first + i + oldest) % kChronicleCapacity;
         const std::uint32_t year = chronicleEntryYear(entry) + 1;
-        const int y = kRowsRect.y + kRowHeight * static_cast<int>(i);
+        const int y = kRowsRect.y + kChronicleRowHeight * static_cast<int>(i);
         if (i == 0 || year != shownYear) {
             if (year < 10)
                 canvas.printAt(24, y, "%y年目"_sj, year);
@@ -60,10 +60,10 @@ std::int32_t chronicleWheelRows(int steps, int lines) {
 ChronicleWindow::~ChronicleWindow() { hide(); }
 
 void ChronicleWindow::show() {
-    placePopupRect(mainWindowHandle(), kWindowId, Rect{0, 0, 800, 512});
+    placePopupRect(mainWindowHandle(), kChronicleWindowId, Rect{0, 0, 800, 512});
     count_ = chronicleCount();
     first_ = 0;
-    close_ = new PushButton(kCloseId, 728, 16, 56, 24, 1222, 1223, -1, 0);
+    close_ = new PushButton(kChronicleCloseId, 728, 16, 56, 24, 1222, 1223, -1, 0);
     addChild(close_);
     if (count_ > kChronicleRows) {
         bar_ = new ScrollBar();
@@ -94,7 +94,7 @@ void ChronicleWindow::hide() {
 }
 
 void ChronicleWindow::paint() {
-    mainWindowGroup.drawGroupPicture(kBackground, 0, 0, kRasterCopy, *this);
+    mainWindowGroup.drawGroupPicture(kChronicleBackground, 0, 0, kRasterCopy, *this);
     drawChronicleRows(*this, first_);
 }
 
@@ -121,7 +121,7 @@ void ChronicleWindow::scrollTo(std::int64_t row) {
 void ChronicleWindow::onEvent(EventRecord& event) {
     if (event.type != kEventLeftButton) return;
     switch (event.code) {
-        case kCloseId: setModalResult(kClosed); return;
+        case kChronicleCloseId: setModalResult(kClosed); return;
         case kScrollLineUp:
         case kScrollLineDown:
         case kScrollThumbVertical:

@@ -29,7 +29,7 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint16_t kDialogId = 253;
+constexpr std::uint16_t kFamousHorseDialogId = 253;
 constexpr std::uint16_t kFamousCloseId = 256;
 constexpr std::uint16_t kPreviousId = 257;
 constexpr std::uint16_t kNextId = 258;
@@ -38,7 +38,7 @@ constexpr GroupPictureKey kFamousBackground = 133;
 constexpr PictureId kPanelBackground = 555;
 constexpr Rect kPanelRect{112, 208, 672, 289};
 constexpr Rect kBarRect{649, 0, 24, 288};
-constexpr Colour kShadow = 0x0146;
+constexpr Colour kFamousHorseShadow = 0x0146;
 constexpr int kFamousClosed = 14;
 
 struct ButtonLook {
@@ -46,13 +46,13 @@ struct ButtonLook {
     Rect rect;
     PictureId normal, pressed;
 };
-constexpr ButtonLook kButtons[3] = {
+constexpr ButtonLook kFamousHorseButtons[3] = {
     {kFamousCloseId, {728, 16, 56, 24}, 1222, 1223},
     {kPreviousId, {672, 64, 56, 24}, 1215, 1075},
     {kNextId, {728, 64, 56, 24}, 1214, 1074},
 };
 
-bool isThumbCode(std::uint32_t code) { return code == kScrollThumbVertical || code == 0xE009; }
+bool isFamousHorseThumbCode(std::uint32_t code) { return code == kScrollThumbVertical || code == 0xE009; }
 
 }  // namespace
 
@@ -120,12 +120,12 @@ bool FamousHorseRacePanel::scrollBy(std::uint32_t code) {
         case kScrollPageUp: top = top_ > kPageRows ? top_ - kPageRows : 0; break;
         case kScrollPageDown: top = std::min(top_ + kPageRows, last); break;
         default:
-            if (!isThumbCode(code)) return false;
+            if (!isFamousHorseThumbCode(code)) return false;
             top = bar_.scrollBarPosition();
             break;
     }
     if (top == top_) return false;
-    moveTo(top, !isThumbCode(code));
+    moveTo(top, !isFamousHorseThumbCode(code));
     return true;
 }
 
@@ -198,7 +198,7 @@ FamousHorseDialog::~FamousHorseDialog() { closeFamousHorseDialog(); }
 
 bool FamousHorseDialog::isButtonShown(std::uint16_t buttonId) const {
     for (std::uint32_t b = 0; b < 3; ++b) {
-        if (kButtons[b].id == buttonId) return buttons_[b] != nullptr && buttons_[b]->isControlVisible();
+        if (kFamousHorseButtons[b].id == buttonId) return buttons_[b] != nullptr && buttons_[b]->isControlVisible();
     }
     return false;
 }
@@ -210,10 +210,10 @@ void FamousHorseDialog::openFamousHorseDialog(std::uint32_t count, std::uint32_t
     ids_ = ids;
     index_ = ids[at];
     if (isWindowOpen()) return;
-    placePopupRect(mainWindowHandle(), kDialogId, Rect{0, 0, 800, 512});
+    placePopupRect(mainWindowHandle(), kFamousHorseDialogId, Rect{0, 0, 800, 512});
     flags_ = buttonFlags;
     for (std::uint32_t b = 0; b < 3; ++b) {
-        const ButtonLook& look = kButtons[b];
+        const ButtonLook& look = kFamousHorseButtons[b];
         buttons_[b] = new PushButton(look.id, look.rect, look.normal, look.pressed, -1, 0);
         addChild(buttons_[b]);
     }
@@ -248,15 +248,15 @@ void FamousHorseDialog::paint() {
     drawMemorialPortrait(*this, 17, 16, i);
     const char* title = memorialHorseTitle(i);
     if (title[0] != '\0') {
-        drawShadowText(*this, 128 - 4 * static_cast<int>(std::strlen(title)), 144, kWhite, kShadow, title);
+        drawShadowText(*this, 128 - 4 * static_cast<int>(std::strlen(title)), 144, kWhite, kFamousHorseShadow, title);
     }
     // The name in the default font, fitted to 18 bytes.
-    drawShadowText18(*this, 256, 16, kWhite, kShadow, memorialHorseName(i));
-    drawShadowText(*this, 464, 16, kWhite, kShadow, memorialSexName(i));
-    drawShadowText(*this, 488, 16, kWhite, kShadow, memorialCoatColourName(i));
+    drawShadowText18(*this, 256, 16, kWhite, kFamousHorseShadow, memorialHorseName(i));
+    drawShadowText(*this, 464, 16, kWhite, kFamousHorseShadow, memorialSexName(i));
+    drawShadowText(*this, 488, 16, kWhite, kFamousHorseShadow, memorialCoatColourName(i));
     char text[96];
     const auto line = [&](int x, int y, const char* format, auto... args) {
-        drawShadowText(*this, x, y, kWhite, kShadow, formatString(text, format, args...));
+        drawShadowText(*this, x, y, kWhite, kFamousHorseShadow, formatString(text, format, args...));
     };
     line(256, 48, "%3d戦%3d勝"_sj.c_str(), memorialStarts(i), memorialFirstPlaces(i));
     line(488, 48, "%s氏"_sj.c_str(), playerFullName());

@@ -21,7 +21,7 @@ using EntryX = Field32<4>;
 using EntryY = Field32<8>;
 using EntryCount = Field16<12>;
 
-constexpr std::uint32_t kTitlePicture = 20;
+constexpr std::uint32_t kHonoursTitlePicture = 20;
 constexpr std::uint32_t kCells = kHonourEntries - kHonourTitles;
 
 // clang-format off
@@ -102,7 +102,7 @@ std::uint32_t honourCellCount(std::uint32_t index) {
     return isHonourCell(index) ? EntryCount::get(entryBytes(index)) : 0;
 }
 std::uint32_t honourPicture(std::uint32_t index) {
-    return isHonourEntry(index) ? EntryPicture::get(entryBytes(index)) : kTitlePicture;
+    return isHonourEntry(index) ? EntryPicture::get(entryBytes(index)) : kHonoursTitlePicture;
 }
 
 Point honourTitlePoint(std::uint32_t index) { return isHonourTitle(index) ? entryPoint(index) : Point{}; }
@@ -117,7 +117,7 @@ const char* honourTitleName(std::uint32_t index) { return isHonourTitle(index) ?
 
 void layoutHonoursBoard() {
     for (std::uint32_t i = 0; i < kHonourTitles; ++i) {
-        setEntry(i, kTitlePicture, 108 + 68 * static_cast<std::int32_t>(i), 32, titleCount(i));
+        setEntry(i, kHonoursTitlePicture, 108 + 68 * static_cast<std::int32_t>(i), 32, titleCount(i));
     }
     // Five rows of cups: the even rows hold 8 and the odd ones 7, half a step further right.
     std::uint32_t cell = kHonourTitles;

@@ -27,7 +27,7 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint16_t kWindowId = 2568;
+constexpr std::uint16_t kGrandPrixWindowId = 2568;
 constexpr std::uint16_t kCloseCommand = 2737;
 constexpr Colour kHeadline = 0x1BDF;
 constexpr Colour kArticle = 0x7FDE;
@@ -83,7 +83,7 @@ void GrandPrixCardWindow::openGrandPrixCard() {
     closeButton_ = std::make_unique<PushButton>(kCloseCommand, 688, 8, 90, 30, 1282, 1283, -1, 0);
     addChild(closeButton_.get());
     open_ = true;
-    placePopup(mainWindowHandle(), kWindowId, 0, 0, 800, 512);
+    placePopup(mainWindowHandle(), kGrandPrixWindowId, 0, 0, 800, 512);
     showPopup();
 }
 

@@ -37,7 +37,7 @@ using namespace plat::literals;
 namespace {
 
 constexpr Colour kRankColour = 0x6800;
-constexpr Colour kHeadingColour = 32451;
+constexpr Colour kArticleHeadingColour = 32451;
 constexpr Colour kPanelLabel = 9642;
 constexpr std::uint32_t kFaceless = 408;
 
@@ -555,10 +555,10 @@ void NewspaperWindow::paintRanking(std::uint32_t code, const PageStyle& s) {
             drawLine(columns.front().x - 8, 304 + 24 * i, 784, 304 + 24 * i, 0xFFFF, kRasterCopy, s.grid);
         for (const Column& c : columns) {
             drawLine(c.x - 8, 304, c.x - 8, 496, 0xFFFF, kRasterCopy, s.grid);
-            pen.text(c.x, 308, kHeadingColour, c.heading);
+            pen.text(c.x, 308, kArticleHeadingColour, c.heading);
         }
         drawLine(784, 304, 784, 496, 0xFFFF, kRasterCopy, s.grid);
-        for (int i = 0; i < 7; ++i) pen.at(columns.front().x + 8, 332 + 24 * i, kHeadingColour, "%y", 4 + i);
+        for (int i = 0; i < 7; ++i) pen.at(columns.front().x + 8, 332 + 24 * i, kArticleHeadingColour, "%y", 4 + i);
         pen.text(16, 88, kRankColour, "１位"_sj.c_str());
         pen.text(288, 88, kRankColour, "２位"_sj.c_str());
         pen.text(544, 88, kRankColour, "３位"_sj.c_str());

@@ -46,12 +46,12 @@ constexpr std::uint16_t kNewspaperWindowId = 2568;
 constexpr std::uint16_t kFrontPageCommand = 2736;
 constexpr std::uint16_t kNewspaperCloseCommand = 2737;
 constexpr std::uint32_t kSavedBackgroundOffset = 1'740'800;
-constexpr int kPageWidth = 800;
-constexpr int kPageHeight = 512;
-constexpr Colour kHighlightColour = 0x0DA4;
+constexpr int kNewspaperPageWidth = 800;
+constexpr int kNewspaperPageHeight = 512;
+constexpr Colour kNewspaperHighlightColour = 0x0DA4;
 constexpr Colour kReadTitle = 6521;
 constexpr Colour kUnreadTitle = 3492;
-constexpr Colour kListFill = 27513;
+constexpr Colour kNewspaperListFill = 27513;
 constexpr Colour kSelectedRace = 0x6800;
 constexpr Colour kRaceText = 14798;
 constexpr Colour kRaceLabel = 3492;
@@ -165,7 +165,7 @@ void NewspaperWindow::openNewspaper(const TopicRecord& tickerRecord) {
     buildLocalResultRace(work());
     buildOverseasResultRaces(work());
     open_ = true;
-    placePopup(mainWindowHandle(), kNewspaperWindowId, 0, 0, kPageWidth, kPageHeight);
+    placePopup(mainWindowHandle(), kNewspaperWindowId, 0, 0, kNewspaperPageWidth, kNewspaperPageHeight);
     showPopup();
 }
 
@@ -300,8 +300,8 @@ void NewspaperWindow::updateHighlight(Point p) {
         drawCachedPicture(mainPictureCache, static_cast<std::int32_t>(1253 + 3 * (box - 29)), 592,
                           128 + 32 * static_cast<int>(box - 29), kRasterTransparent, *this);
     } else {
-        fillRect(b.x, b.y, b.w, b.h, kFillOutline, kRasterCopy, kHighlightColour);
-        fillRect(b.x + 1, b.y + 1, b.w - 2, b.h - 2, kFillOutline, kRasterCopy, kHighlightColour);
+        fillRect(b.x, b.y, b.w, b.h, kFillOutline, kRasterCopy, kNewspaperHighlightColour);
+        fillRect(b.x + 1, b.y + 1, b.w - 2, b.h - 2, kFillOutline, kRasterCopy, kNewspaperHighlightColour);
     }
     endDraw(*this);
 }
@@ -480,7 +480,8 @@ void NewspaperWindow::drawThickFrame(int x, int y, int w, int h) {
 void NewspaperWindow::paintPage(std::uint32_t code, const std::function<void(const PageStyle&)>& painter) {
     beginDraw(*this);
     clearTitleHighlight();
-    if (code != 38) tilePicture(*this, 0, 0, kPageWidth, kPageHeight, pageBackgroundPicture(code), kRasterCopy);
+    if (code != 38)
+        tilePicture(*this, 0, 0, kNewspaperPageWidth, kNewspaperPageHeight, pageBackgroundPicture(code), kRasterCopy);
     painter(pageStyle(code));
     if (code != 38) {
         drawPageTitle(code);
@@ -504,11 +505,11 @@ void NewspaperWindow::drawNewspaperBackground() {
     beginDraw(*this);
     auto* saved = reinterpret_cast<Colour*>(TempMem.data() + kSavedBackgroundOffset);
     if (backgroundSaved_) {
-        drawPixels(0, 0, kPageWidth, kPageHeight, kRasterCopy, saved);
+        drawPixels(0, 0, kNewspaperPageWidth, kNewspaperPageHeight, kRasterCopy, saved);
     } else {
         const std::uint32_t turn = (currentYear() * 48 + currentMonth() * 4 + currentWeek()) % 3;
         mainWindowGroup.drawGroupPicture(static_cast<GroupPictureKey>(156 + turn), 0, 0, kRasterCopy, *this);
-        readPixels(0, 0, kPageWidth, kPageHeight, saved);
+        readPixels(0, 0, kNewspaperPageWidth, kNewspaperPageHeight, saved);
         backgroundSaved_ = true;
     }
     drawMasthead();
@@ -570,9 +571,9 @@ void NewspaperWindow::drawRaceList(const RaceList& list) {
     const std::uint32_t first = scrolled ? pageScrollBar_->scrollBarPosition() : 0;
     const std::uint32_t rows = scrolled ? 4 : list.count;
     if (scrolled) {
-        fillRect(560, 96, 208, 96, kFillSolid, kRasterCopy, kListFill);
+        fillRect(560, 96, 208, 96, kFillSolid, kRasterCopy, kNewspaperListFill);
     } else {
-        fillRect(576, 96, 208, 24 * static_cast<int>(list.count), kFillSolid, kRasterCopy, kListFill);
+        fillRect(576, 96, 208, 24 * static_cast<int>(list.count), kFillSolid, kRasterCopy, kNewspaperListFill);
     }
     for (std::uint32_t i = 0; i < rows; ++i) {
         const std::uint32_t at = first + i;

@@ -47,7 +47,7 @@ const char* plain(std::uint32_t message) {
 }
 
 template <class... Args>
-const char* formatted(std::uint32_t message, const Args&... args) {
+const char* topicFormatted(std::uint32_t message, const Args&... args) {
     char* line = nextLine();
     if (message != 0) formatString(line, kLineBytes, messageText(static_cast<MessageNumber>(message)), args...);
     return line;
@@ -97,7 +97,7 @@ private:
 
 const char* leaderLine(const HorseRankingTopic& slot) {
     if (slot.leaderRaceCountShown == 0) return plain(slot.leaderLineMessage);
-    if (slot.leaderRaceCountShown == 1) return formatted(slot.leaderLineMessage, slot.leaderRaceCount);
+    if (slot.leaderRaceCountShown == 1) return topicFormatted(slot.leaderLineMessage, slot.leaderRaceCount);
     return "";
 }
 
@@ -113,13 +113,13 @@ const char* raceResultBody(const RaceResultTopic& s) {
         article.add(plain(s.line2Message));
     } else if (s.line2Message == 5196) {
         char time[32];
-        article.add(formatted(s.line2Message, formatRaceTime(time, sizeof time, resultTimeAt(s.race, 0, ago))));
+        article.add(topicFormatted(s.line2Message, formatRaceTime(time, sizeof time, resultTimeAt(s.race, 0, ago))));
     } else {
-        article.add(formatted(s.line2Message, marginOf(s.race, ago)));
+        article.add(topicFormatted(s.line2Message, marginOf(s.race, ago)));
     }
     setMessageRace(s.line3Race, 0);
     if (s.line3Message == 5213) {
-        article.add(formatted(s.line3Message, s.line3Count));
+        article.add(topicFormatted(s.line3Message, s.line3Count));
     } else {
         if (s.line3Message == 5210) {
             setMessageHorse(s.line3HorseA, 1);
@@ -133,7 +133,7 @@ const char* raceResultBody(const RaceResultTopic& s) {
     article.add(plain(s.line4Message));
     if (s.line5Place < 16) {
         setMessageHorse(s.favourite, 2);
-        article.add(formatted(s.line5Message, s.line5Place + 1u));
+        article.add(topicFormatted(s.line5Message, s.line5Place + 1u));
     }
     return article.done();
 }
@@ -171,13 +171,13 @@ const char* overseasResultBody(const OverseasResultTopic& s) {
     setMessageJockey(resultJockeyAt(s.race, 0, 0), 0);
     const char* margin = marginOf(s.race, 0);
     switch (s.marginClass) {
-        case 0: article.add(formatted(s.marginMessage, p, margin)); break;
-        case 1: article.add(formatted(s.marginMessage, p, resultPopularityAt(s.race, 1, 0) + 1, margin)); break;
-        case 2: article.add(formatted(s.marginMessage, p)); break;
+        case 0: article.add(topicFormatted(s.marginMessage, p, margin)); break;
+        case 1: article.add(topicFormatted(s.marginMessage, p, resultPopularityAt(s.race, 1, 0) + 1, margin)); break;
+        case 2: article.add(topicFormatted(s.marginMessage, p)); break;
         default: break;
     }
     setMessageHorse(s.favouriteHorse, 0);
-    if (s.favouriteShown <= 1) article.add(formatted(s.favouriteMessage, s.favouritePlace + 1u));
+    if (s.favouriteShown <= 1) article.add(topicFormatted(s.favouriteMessage, s.favouritePlace + 1u));
     setMessageHorse(s.winner, 0);
     setMessageHorse(s.second, 1);
     if (s.followUpMessage == 44052 || s.followUpMessage == 44056) {
@@ -185,14 +185,14 @@ const char* overseasResultBody(const OverseasResultTopic& s) {
         setMessageTrainer(horseTrainer(s.winner), 0);
         article.add(plain(s.followUpMessage));
     } else {
-        article.add(formatted(s.followUpMessage, s.starts, s.wins, s.wins));
+        article.add(topicFormatted(s.followUpMessage, s.starts, s.wins, s.wins));
     }
     setMessageBreeder(horseRestFarm(s.winner), 0);
     const RaceKey next = static_cast<RaceKey>(horseNextRace(s.winner));
     if (isRealRaceKey(next) && isValidRaceId(raceOfKey(next))) raceSlot(next, 0);
     article.add(plain(s.nextStepMessage));
     setMessageHorse(s.homeHorse, 0);
-    if (s.homeHorsePlaceShown <= 1) article.add(formatted(s.homeHorseMessage, s.homeHorsePlace + 1u));
+    if (s.homeHorsePlaceShown <= 1) article.add(topicFormatted(s.homeHorseMessage, s.homeHorsePlace + 1u));
     return article.done();
 }
 
@@ -209,7 +209,7 @@ const char* overseasPreviewBody(const OverseasPreviewTopic& s) {
             setMessageRace(s.bigWinRaces[0], 0);
             setMessageRace(s.bigWinRaces[1], 1);
             article.add(plain(s.bigWinsMessage));
-            article.add(s.overseasRunsShown != 0 ? formatted(s.overseasRunsMessage, s.overseasRunCount)
+            article.add(s.overseasRunsShown != 0 ? topicFormatted(s.overseasRunsMessage, s.overseasRunCount)
                                                  : plain(s.overseasRunsMessage));
             break;
     }
@@ -240,7 +240,7 @@ const char* raceReportBody(const RaceReportTopic& s) {
 
 const char* mareWinPiece(std::uint32_t mare, std::uint32_t withWin, std::uint32_t without) {
     const std::uint32_t win = mareMainWinNameId(mare);
-    return isValidRaceNameId(win) ? formatted(withWin, raceLongName(win)) : plain(without);
+    return isValidRaceNameId(win) ? topicFormatted(withWin, raceLongName(win)) : plain(without);
 }
 
 }  // namespace
@@ -288,7 +288,7 @@ const char* topicArticleText(TopicRecord& r, std::uint32_t kind) {
         case kStarHorseInjury: setMessageHorse(horseOfTheWeek(), 0); return plain(r.starInjury.titleMessage);
         case kJockeyMilestone:
             setMessageJockey(r.jockeyMilestone.jockey, 0);
-            return formatted(r.jockeyMilestone.titleMessage, milestoneWins(r.jockeyMilestone));
+            return topicFormatted(r.jockeyMilestone.titleMessage, milestoneWins(r.jockeyMilestone));
         case kLeadingHorsesByDistance: return plain(36092);
         case kOverseasStarHorses:
         case kForeignSires: return plain(36172);
@@ -319,7 +319,7 @@ const char* topicTickerText(TopicRecord& r, std::uint32_t kind) {
             setMessageHorse(s.winner, 0);
             setMessageHorse(s.second, 1);
             raceSlot(s.race, 0);
-            return s.leadVariant == 0 ? plain(s.leadMessage) : formatted(s.leadMessage, marginOf(s.race, 0));
+            return s.leadVariant == 0 ? plain(s.leadMessage) : topicFormatted(s.leadMessage, marginOf(s.race, 0));
         }
         case kOverseasRacePreview:
             setMessageHorse(r.overseasPreview.horse, 0);
@@ -333,8 +333,8 @@ const char* topicTickerText(TopicRecord& r, std::uint32_t kind) {
             raceSlot(s.race, 0);
             switch (s.leadVariant) {
                 case 0: return plain(s.leadMessage);
-                case 1: return formatted(s.leadMessage, s.leadCount);
-                case 2: return formatted(s.leadMessage, marginOf(s.race, topicYearsAgo(s.race)));
+                case 1: return topicFormatted(s.leadMessage, s.leadCount);
+                case 2: return topicFormatted(s.leadMessage, marginOf(s.race, topicYearsAgo(s.race)));
                 default: return "";
             }
         }
@@ -349,11 +349,11 @@ const char* topicTickerText(TopicRecord& r, std::uint32_t kind) {
         case kStarHorseInjury: {
             const std::uint32_t horse = horseOfTheWeek();
             setMessageHorse(horse, 0);
-            return formatted(r.starInjury.leadMessage, horseLayoffReasonName(horse));
+            return topicFormatted(r.starInjury.leadMessage, horseLayoffReasonName(horse));
         }
         case kJockeyMilestone:
             setMessageJockey(r.jockeyMilestone.jockey, 0);
-            return formatted(r.jockeyMilestone.leadMessage, milestoneWins(r.jockeyMilestone));
+            return topicFormatted(r.jockeyMilestone.leadMessage, milestoneWins(r.jockeyMilestone));
         case kLeadingHorsesByDistance: setMessageHorse(r.horseTrio.horses[0], 0); return plain(r.horseTrio.leadMessage);
         case kOverseasStarHorses: setMessageHorse(r.overseasTrio.horses[0], 0); return plain(36176);
         case kForeignSires: setMessageStallion(r.foreignSires.sires[0], 0); return plain(36179);
@@ -462,9 +462,9 @@ const char* topicBodyText(TopicRecord& r, std::uint32_t kind) {
                 if (isValidHorseId(r.mareAuction.horse)) {
                     setMessageHorse(r.mareAuction.horse, 0);
                     setMessageRace(r.mareAuction.race, 0);
-                    article.add(formatted(36252, raceLongName(win)));
+                    article.add(topicFormatted(36252, raceLongName(win)));
                 } else {
-                    article.add(formatted(36253, raceLongName(win)));
+                    article.add(topicFormatted(36253, raceLongName(win)));
                 }
             } else {
                 article.add(plain(36254));
@@ -478,23 +478,24 @@ const char* topicBodyText(TopicRecord& r, std::uint32_t kind) {
             setMessageStallion(r.featuredSire.sire, 0);
             setMessageHorse(r.featuredSire.bestHorse, 0);
             setMessageRace(r.featuredSire.bestRace, 0);
-            article.add(formatted(r.featuredSire.lineMessage, sireAge(r.featuredSire.sire)));
+            article.add(topicFormatted(r.featuredSire.lineMessage, sireAge(r.featuredSire.sire)));
             break;
         case kStarHorseInjury: {
             const StarInjuryTopic& s = r.starInjury;
             const std::uint32_t horse = horseOfTheWeek();
             setMessageHorse(horse, 0);
-            article.add(formatted(s.line1Message, horseLayoffReasonName(horse), (horseWeeksAtPasture(horse) + 2) / 4));
+            article.add(
+                topicFormatted(s.line1Message, horseLayoffReasonName(horse), (horseWeeksAtPasture(horse) + 2) / 4));
             setMessageRace(s.bigWinRace, 0);
             if (s.bigWinCountShown == 0) article.add(plain(s.bigWinsMessage));
-            if (s.bigWinCountShown == 1) article.add(formatted(s.bigWinsMessage, s.bigWinCount));
+            if (s.bigWinCountShown == 1) article.add(topicFormatted(s.bigWinsMessage, s.bigWinCount));
             article.add(plain(s.ageMessage));
             break;
         }
         case kJockeyMilestone:
             setMessageRace(r.jockeyMilestone.milestoneRace, 0);
             setMessageJockey(r.jockeyMilestone.jockey, 0);
-            article.add(formatted(r.jockeyMilestone.lineMessage, milestoneWins(r.jockeyMilestone)));
+            article.add(topicFormatted(r.jockeyMilestone.lineMessage, milestoneWins(r.jockeyMilestone)));
             break;
         case kLeadingHorsesByDistance: {
             const HorseTrioTopic& s = r.horseTrio;
@@ -503,7 +504,7 @@ const char* topicBodyText(TopicRecord& r, std::uint32_t kind) {
                 setMessageRace(s.firstLineRace, 0);
                 article.add(plain(s.firstLineMessage));
             } else if (s.firstLineCountShown == 1) {
-                article.add(formatted(s.firstLineMessage, s.firstLineCount));
+                article.add(topicFormatted(s.firstLineMessage, s.firstLineCount));
             }
             article.add(plain(s.secondLineMessage));
             break;
@@ -513,7 +514,7 @@ const char* topicBodyText(TopicRecord& r, std::uint32_t kind) {
             setMessageHorse(s.horses[0], 0);
             setMessageStallion(horseSire(s.horses[0]), 0);
             setMessageRace(s.firstLineRace, 0);
-            article.add(s.firstLineCountShown != 0 ? formatted(s.firstLineMessage, s.firstLineCount)
+            article.add(s.firstLineCountShown != 0 ? topicFormatted(s.firstLineMessage, s.firstLineCount)
                                                    : plain(s.firstLineMessage));
             setMessageHorse(s.horses[1], 0);
             setMessageHorse(s.horses[2], 1);
@@ -550,7 +551,7 @@ const char* topicBodyText(TopicRecord& r, std::uint32_t kind) {
             setMessageJockey(s.jockeys[0], 0);
             setMessageRace(s.lineRace, 0);
             if (s.lineCountShown == 0) article.add(plain(s.lineMessage));
-            if (s.lineCountShown == 1) article.add(formatted(s.lineMessage, s.lineCount));
+            if (s.lineCountShown == 1) article.add(topicFormatted(s.lineMessage, s.lineCount));
             break;
         }
         case kOwnerPrizeRanking: {

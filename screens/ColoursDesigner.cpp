@@ -21,9 +21,9 @@ namespace qv {
 
 namespace {
 
-constexpr std::uint16_t kWindowId = 240;
+constexpr std::uint16_t kDesignerWindowId = 240;
 constexpr Rect kScreenRect{0, 0, 800, 512};
-constexpr GroupPictureKey kBackground = 163;
+constexpr GroupPictureKey kDesignerBackground = 163;
 constexpr Point kPreview{368, 60};
 constexpr std::uint16_t kDecideId = 256;
 constexpr std::uint16_t kClearId = 257;
@@ -32,12 +32,12 @@ constexpr std::uint16_t kFirstColourId = 260;
 constexpr std::uint16_t kFirstUpperId = 312;
 constexpr std::uint16_t kFirstLowerId = 330;
 constexpr std::uint16_t kEndId = 348;
-constexpr std::uint32_t kColours = kRacingColourCount;
+constexpr std::uint32_t kDesignerColours = kRacingColourCount;
 constexpr std::uint32_t kPatterns = kRacingPatternCount;
 // The lower (sleeve) layer has no pictures of patterns 9 and 10: their buttons stay hidden.
 constexpr bool isLowerPatternOffered(std::uint32_t p) { return p != 9 && p != 10; }
 // The pattern colour rows' backgrounds, saved when the window paints.
-constexpr Rect kRowArea[2] = {{144, 344, 168, 48}, {144, 432, 168, 48}};
+constexpr Rect kDesignerRowArea[2] = {{144, 344, 168, 48}, {144, 432, 168, 48}};
 constexpr Rect kPreviewArea{kPreview.x, kPreview.y, kRacingColoursSize, kRacingColoursSize};
 // Owners the duplicate check passes over: the player and the club.
 constexpr FindFlags kOwnersButPlayerAndClub = (1u << 23) | (1u << 22);
@@ -69,7 +69,7 @@ void ColoursDesign::resetDesign() {
 }
 
 void ColoursDesign::setDesignColour(std::uint32_t colour, std::uint32_t row) {
-    if (row >= kRows || colour >= kColours) return;
+    if (row >= kRows || colour >= kDesignerColours) return;
     rows_[row] = static_cast<std::uint8_t>(colour);
     if (row == 2 && upper_ == kLinkedPattern) rows_[3] = rows_[2];
     if (row == 3 && lower_ == kLinkedPattern) rows_[2] = rows_[3];
@@ -130,11 +130,11 @@ void ColoursDesign::storeDesign(std::uint32_t owner) const {
 void ColoursDesign::randomDesign(int variant) {
     do {
         const std::uint32_t k = randomBelow(4);
-        const auto v = static_cast<std::uint8_t>(randomBelow(kColours));
+        const auto v = static_cast<std::uint8_t>(randomBelow(kDesignerColours));
         // Each other colour is drawn on its own: two of them may be equal.
         const auto other = [v] {
             std::uint8_t c = v;
-            while (c == v) c = static_cast<std::uint8_t>(randomBelow(kColours));
+            while (c == v) c = static_cast<std::uint8_t>(randomBelow(kDesignerColours));
             return c;
         };
         // By k, the two colours (of colour 1, 2, 3, 4) that share v, then the two others.
@@ -206,7 +206,7 @@ void ColoursDesignerWindow::openColoursDesignerWindow(int variant) {
     stored_ = false;
     design_.resetDesign();
     for (auto& under : saved_) under.clear();
-    placePopupRect(mainWindowHandle(), kWindowId, kScreenRect);
+    placePopupRect(mainWindowHandle(), kDesignerWindowId, kScreenRect);
     beginDraw(*this);
     const auto add = [this](PushButton* b) {
         addChild(b);
@@ -216,7 +216,7 @@ void ColoursDesignerWindow::openColoursDesignerWindow(int variant) {
     add(new PushButton(kClearId, 728, 40, 56, 24, 938, 939, -1, 0));
     add(new PushButton(kRandomId, 728, 64, 56, 24, 1049, 1050, -1, 0));
     for (std::uint32_t row = 0; row < ColoursDesign::kRows; ++row) {
-        for (std::uint32_t j = 0; j < kColours; ++j) {
+        for (std::uint32_t j = 0; j < kDesignerColours; ++j) {
             const auto picture = static_cast<PictureId>(692 + 2 * j);
             add(new PictureRadioButton(static_cast<std::uint16_t>(kFirstColourId + 13 * row + j),
                                        colourButtonRect(row, j), picture, picture + 1, -1, 0));
@@ -253,7 +253,7 @@ void ColoursDesignerWindow::closeColoursDesignerWindow() {
 void ColoursDesignerWindow::pressAllButtons() {
     for (std::uint32_t row = 0; row < ColoursDesign::kRows; ++row) {
         const bool shown = design_.isRowShown(row);
-        for (std::uint32_t j = 0; j < kColours; ++j) {
+        for (std::uint32_t j = 0; j < kDesignerColours; ++j) {
             PushButton* b = designerButton(kFirstColourId + 13 * row + j);
             b->setControlVisible(shown ? 1 : 0);
             b->setPressed(design_.designColour(row) == j ? 1 : 0);
@@ -269,8 +269,8 @@ void ColoursDesignerWindow::refreshPatternColourRows() {
     if (!isWindowOpen()) return;
     beginDraw(*this);
     for (std::uint32_t k = 0; k < 2; ++k) {
-        if (saved_[k].size() == static_cast<std::size_t>(kRowArea[k].w * kRowArea[k].h)) {
-            drawPixelsIn(kRowArea[k], kRasterCopy, saved_[k].data());
+        if (saved_[k].size() == static_cast<std::size_t>(kDesignerRowArea[k].w * kDesignerRowArea[k].h)) {
+            drawPixelsIn(kDesignerRowArea[k], kRasterCopy, saved_[k].data());
         }
     }
     for (PushButton* b : buttons_) {
@@ -292,8 +292,8 @@ void ColoursDesignerWindow::drawColoursPreview() {
 
 void ColoursDesignerWindow::paintColoursDesigner() {
     beginDraw(*this);
-    mainWindowGroup.drawGroupPicture(kBackground, 0, 0, kRasterCopy, *this);
-    const Rect areas[3] = {kRowArea[0], kRowArea[1], kPreviewArea};
+    mainWindowGroup.drawGroupPicture(kDesignerBackground, 0, 0, kRasterCopy, *this);
+    const Rect areas[3] = {kDesignerRowArea[0], kDesignerRowArea[1], kPreviewArea};
     for (std::size_t k = 0; k < saved_.size(); ++k) {
         saved_[k].assign(static_cast<std::size_t>(areas[k].w * areas[k].h), 0);
         if (readPixelsIn(areas[k], saved_[k].data()) == 0) saved_[k].clear();

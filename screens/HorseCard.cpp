@@ -49,21 +49,21 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr Rect kCardRect{0, 0, 800, 512};
+constexpr Rect kHorseCardRect{0, 0, 800, 512};
 constexpr Rect kPedigreeArea{176, 176, 608, 320};
 constexpr Rect kPedigreeClick{172, 172, 612, 324};
-constexpr int kButtonWidth = 56;
-constexpr int kButtonHeight = 24;
-constexpr Colour kCardText = 0x0421;
+constexpr int kHorseCardButtonWidth = 56;
+constexpr int kHorseCardButtonHeight = 24;
+constexpr Colour kHorseCardText = 0x0421;
 constexpr std::uint32_t kNoTicksToLists = 0x100000;
 constexpr std::uint32_t kClassicShown = 3;
 
 // The page the horse cards show: kept from one card to the next. The pedigree toggle starts
 // at the ancestors' names with every card.
 std::uint32_t shownPage = 0;
-std::uint32_t pedigreeToggle = 0;
+std::uint32_t pedigreeToggleOnHorseCard = 0;
 
-struct ButtonSpec {
+struct HorseCardButtonSpec {
     std::uint16_t id;
     int x, y;
     std::int32_t normal, pressed;
@@ -71,14 +71,14 @@ struct ButtonSpec {
 };
 
 // Buttons 256-263, both cards. 263 moves to (728, 88) on the player's horses.
-constexpr ButtonSpec kBaseButtons[8] = {
+constexpr HorseCardButtonSpec kBaseButtons[8] = {
     {256, 16, 400, 1125, 1126, 0x1},  {257, 16, 424, 972, 973, 0x2},     {258, 728, 16, 928, 929, 0x4},
     {259, 728, 16, 1222, 1223, 0x8},  {260, 672, 136, 1215, 1075, 0x10}, {261, 728, 136, 1214, 1074, 0x20},
     {262, 672, 16, 1123, 1124, 0x40}, {263, 728, 40, 1213, 1073, 0x80},
 };
 
 // Buttons 264-275, the active card's talks with the trainer and the caller's own codes.
-constexpr ButtonSpec kStableButtons[12] = {
+constexpr HorseCardButtonSpec kStableButtons[12] = {
     {264, 672, 40, 1218, 1219, 0x100},  {265, 728, 64, 956, 957, 0x200},    {266, 672, 64, 934, 935, 0x400},
     {267, 672, 88, 974, 975, 0x800},    {268, 16, 472, 1025, 1026, 0x1000}, {269, 16, 448, 952, 953, 0x2000},
     {270, 672, 16, 1211, 1071, 0x4000}, {271, 672, 16, 1129, 1130, 0x8000}, {272, 728, 40, 908, 909, 0x10000},
@@ -146,7 +146,7 @@ void printCommonHeader(TextCanvas& c, std::uint32_t horse, std::uint32_t results
 }  // namespace
 
 std::uint32_t horseCardPage() { return shownPage; }
-std::uint32_t horseCardPedigreeToggle() { return pedigreeToggle; }
+std::uint32_t horseCardPedigreeToggle() { return pedigreeToggleOnHorseCard; }
 
 std::uint32_t collectPlannedRaces(std::uint32_t horse, std::uint16_t* keys) {
     std::uint32_t count = 0;
@@ -188,7 +188,7 @@ void hallOfFameLineText(std::uint32_t horse, char* out) {
 
 // ---- The card frame ----
 
-HorseCardWindow::HorseCardWindow() { pedigreeToggle = 0; }
+HorseCardWindow::HorseCardWindow() { pedigreeToggleOnHorseCard = 0; }
 
 HorseCardWindow::~HorseCardWindow() {
     // The derived card has closed itself already; this only catches a base left open.
@@ -198,8 +198,9 @@ HorseCardWindow::~HorseCardWindow() {
 PushButton* HorseCardWindow::addCardButton(std::uint16_t controlId, int x, int y, std::int32_t normal,
                                            std::int32_t pressed, bool radio) {
     PushButton* button =
-        radio ? new PictureRadioButton(controlId, x, y, kButtonWidth, kButtonHeight, normal, pressed, -1, 0)
-              : new PushButton(controlId, x, y, kButtonWidth, kButtonHeight, normal, pressed, -1, 0);
+        radio ? new PictureRadioButton(controlId, x, y, kHorseCardButtonWidth, kHorseCardButtonHeight, normal, pressed,
+                                       -1, 0)
+              : new PushButton(controlId, x, y, kHorseCardButtonWidth, kHorseCardButtonHeight, normal, pressed, -1, 0);
     addChild(button);
     return button;
 }
@@ -230,9 +231,9 @@ void HorseCardWindow::openCard(std::uint32_t horse, std::uint32_t buttons, std::
         return;
     }
     if (pageMode < 2) shownPage = pageMode;
-    placePopupRect(mainWindowHandle(), kHorseCardWindowId, kCardRect);
+    placePopupRect(mainWindowHandle(), kHorseCardWindowId, kHorseCardRect);
     for (std::size_t i = 0; i < base_.size(); ++i) {
-        const ButtonSpec& b = kBaseButtons[i];
+        const HorseCardButtonSpec& b = kBaseButtons[i];
         base_[i] = addCardButton(b.id, b.x, b.y, b.normal, b.pressed, b.id <= 257);
         bool visible = (buttons & b.flag) != 0;
         if (b.id == 262) visible = horseCardShowsWatchButton(buttons);
@@ -306,7 +307,7 @@ void HorseCardWindow::switchPage(std::uint32_t page) {
 }
 
 void HorseCardWindow::paint() {
-    setTextColour(4, kCardText, 0);
+    setTextColour(4, kHorseCardText, 0);
     if (shownPage == 0) {
         paintPage0();
     } else {
@@ -328,9 +329,9 @@ void HorseCardWindow::paintPedigree(int titleX) {
     TextCanvas canvas;
     canvas.attachCanvas(mainWindowHandle(), nullptr);
     canvas.setCanvasArea(kPedigreeArea);
-    canvas.setTextColour(4, kCardText, 0);
+    canvas.setTextColour(4, kHorseCardText, 0);
     drawPedigreeOf(canvas, sireAncestor(horseSire(horse_)), mareAncestor(horseDam(horse_)), 4,
-                   static_cast<int>(pedigreeToggle));
+                   static_cast<int>(pedigreeToggleOnHorseCard));
 }
 
 bool HorseCardWindow::handleCommand(std::uint32_t controlId) {
@@ -373,7 +374,7 @@ void HorseCardWindow::onEvent(EventRecord& event) {
     if (handleCommand(code)) return;
     if (shownPage == 1 && code == id && isPointInRect(Point{event.x, event.y}, kPedigreeClick)) {
         waitRelease(screenWindow);
-        pedigreeToggle ^= 1;
+        pedigreeToggleOnHorseCard ^= 1;
         repaintCard();
     }
 }
@@ -398,7 +399,7 @@ void ActiveHorseCardWindow::openCard(std::uint32_t horse, std::uint32_t buttons,
     const std::uint32_t allowed = activeHorseCardFlags(buttons);
     if (!isWindowOpen()) {
         for (std::size_t i = 0; i < stable_.size(); ++i) {
-            const ButtonSpec& b = kStableButtons[i];
+            const HorseCardButtonSpec& b = kStableButtons[i];
             stable_[i] = addCardButton(b.id, b.x, b.y, b.normal, b.pressed, false);
         }
         plan_ = std::make_unique<RestFarmList>();
@@ -444,7 +445,7 @@ void ActiveHorseCardWindow::detachPageLists() {
 void ActiveHorseCardWindow::updateStableButtons() {
     for (std::size_t i = 0; i < stable_.size(); ++i) {
         if (stable_[i] == nullptr) continue;
-        const ButtonSpec& b = kStableButtons[i];
+        const HorseCardButtonSpec& b = kStableButtons[i];
         const bool visible = (flags_ & b.flag) != 0 && stableButtonHolds(b.id, horse_);
         stable_[i]->setControlVisible(visible ? 1 : 0);
     }
@@ -490,7 +491,7 @@ void ActiveHorseCardWindow::paintHeader() {
 
 void ActiveHorseCardWindow::paintPage0() {
     mainWindowGroup.drawGroupPicture(kActiveBackground[0], 0, 0, kRasterCopy, *this);
-    setTextColour(4, kCardText, 0);
+    setTextColour(4, kHorseCardText, 0);
     printPlacings();
     char line[160];
     hallOfFameLineText(horse_, line);
@@ -508,7 +509,7 @@ void ActiveHorseCardWindow::paintPage0() {
 
 void ActiveHorseCardWindow::paintPage1() {
     mainWindowGroup.drawGroupPicture(kActiveBackground[1], 0, 0, kRasterCopy, *this);
-    setTextColour(4, kCardText, 0);
+    setTextColour(4, kHorseCardText, 0);
     paintPedigree(16);
     paintHeader();
 }
@@ -531,7 +532,7 @@ void OtherHorseCardWindow::paintHeader() {
 
 void OtherHorseCardWindow::paintPage0() {
     mainWindowGroup.drawGroupPicture(kOtherBackground[0], 0, 0, kRasterCopy, *this);
-    setTextColour(4, kCardText, 0);
+    setTextColour(4, kHorseCardText, 0);
     printPlacings();
     // The classics the horse won in its three-year-old season, the most prestigious first.
     std::uint32_t names[kClassicRaceCount];
@@ -558,7 +559,7 @@ void OtherHorseCardWindow::paintPage0() {
         printAt(528, 200, "%y月%y週%s"_sj, raceKeyMonth(coming) + 1, raceKeyWeek(coming) + 1,
                 trackName(raceKeyTrack(coming)));
         drawRaceName(*this, 528, 224, race, 14);
-        setTextColour(4, kCardText, 0);
+        setTextColour(4, kHorseCardText, 0);
         printAt(640, 224, "(%s%s%d)", raceClassShortName(race), raceSurfaceName(race), raceDistance(race));
     }
     paintHeader();
@@ -566,7 +567,7 @@ void OtherHorseCardWindow::paintPage0() {
 
 void OtherHorseCardWindow::paintPage1() {
     mainWindowGroup.drawGroupPicture(kOtherBackground[1], 0, 0, kRasterCopy, *this);
-    setTextColour(4, kCardText, 0);
+    setTextColour(4, kHorseCardText, 0);
     paintPedigree(16);
     paintHeader();
 }

@@ -22,7 +22,7 @@ namespace {
 constexpr std::uint32_t kShortLayout = 0x20;
 constexpr GroupPictureKey kMainBackground = 147;
 constexpr GroupPictureKey kForeignBackground = 136;
-constexpr FindFlags kHomeJockeys = 0xC0000000u;
+constexpr FindFlags kJockeyCardHomeJockeys = 0xC0000000u;
 
 Rect jockeyCardRemembered{112, 68, 576, 376};
 
@@ -48,7 +48,7 @@ std::uint32_t rankBy(std::uint32_t jockey, std::uint32_t (*figure)(std::uint32_t
     rankFigure = figure;
     rankReference = figure(jockey);
     rankAbove = 0;
-    findJockeys(kHomeJockeys, countHigher, nullptr);
+    findJockeys(kJockeyCardHomeJockeys, countHigher, nullptr);
     return rankAbove + 1;
 }
 

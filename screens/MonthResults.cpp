@@ -30,14 +30,14 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint16_t kWindowId = 2572;
-constexpr std::uint16_t kCloseId = 2736;
-constexpr int kRowHeight = 20;
+constexpr std::uint16_t kMonthResultsWindowId = 2572;
+constexpr std::uint16_t kMonthResultsCloseId = 2736;
+constexpr int kMonthResultsRowHeight = 20;
 constexpr int kFrameTheme = 2;
-constexpr int kListTheme = 1;
-constexpr Colour kText = 0x7FFF;
-constexpr Colour kShadow = 0;
-constexpr Colour kOutline = 0x0DA4;
+constexpr int kMonthResultsListTheme = 1;
+constexpr Colour kMonthResultsText = 0x7FFF;
+constexpr Colour kMonthResultsShadow = 0;
+constexpr Colour kMonthResultsOutline = 0x0DA4;
 constexpr Colour kInnerOutline = 0x1979;
 constexpr std::uint32_t kResultInfoMode = 4;
 
@@ -53,7 +53,7 @@ std::uint32_t moneyOf(std::uint32_t word) { return (word >> 8) & 0xFFFF; }
 
 Point MonthResultsWindow::windowSize(std::uint32_t count) {
     const int rows = static_cast<int>(std::min(count, kPageRows));
-    return {count > kPageRows ? 592 : 576, rows * kRowHeight + 68};
+    return {count > kPageRows ? 592 : 576, rows * kMonthResultsRowHeight + 68};
 }
 
 std::uint32_t MonthResultsWindow::shownGrade(std::uint32_t grade) {
@@ -71,7 +71,7 @@ void MonthResultsWindow::showMonthRaceResults(std::uint32_t count, const std::ui
     words_ = words;
     hovered_ = kNoRow;
     under_.clear();
-    close_ = std::make_unique<PushButton>(kCloseId, 504, 8, 56, 24, 1222, 1223, -1, 0);
+    close_ = std::make_unique<PushButton>(kMonthResultsCloseId, 504, 8, 56, 24, 1222, 1223, -1, 0);
     addChild(close_.get());
     lastTop_ = 0;
     if (count_ > kPageRows) {
@@ -86,9 +86,9 @@ void MonthResultsWindow::showMonthRaceResults(std::uint32_t count, const std::ui
         lastTop_ = static_cast<std::int32_t>(kPageRows);  // the first paint draws the rows
     }
     const int rows = static_cast<int>(std::min(count_, kPageRows));
-    list_ = {16, 56, 544, rows * kRowHeight + 4};
+    list_ = {16, 56, 544, rows * kMonthResultsRowHeight + 4};
     const Point size = windowSize(count_);
-    placePopup(mainWindowHandle(), kWindowId, 208, 32, size.x, size.y);
+    placePopup(mainWindowHandle(), kMonthResultsWindowId, 208, 32, size.x, size.y);
     beginDraw(*this);
     showPopup();
     endDraw(*this);
@@ -118,11 +118,11 @@ void MonthResultsWindow::paintMonthResultsFrame() {
     drawPanelRect(*this, {0, 0, size.x, size.y}, kFrameTheme);
     char title[64];
     formatString(title, "%y月の出走結果"_sj.c_str(), currentMonth() + 1);
-    drawShadowText(*this, 232, 8, kText, kShadow, title);
+    drawShadowText(*this, 232, 8, kMonthResultsText, kMonthResultsShadow, title);
     static const Header kHeaders[] = {{68, "出走馬"_sj.c_str()},  {188, "出走レース"_sj.c_str()},
                                       {300, "クラス"_sj.c_str()}, {372, "騎手"_sj.c_str()},
                                       {420, "着順"_sj.c_str()},   {476, "獲得賞金"_sj.c_str()}};
-    for (const Header& h : kHeaders) drawShadowText(*this, h.x, 36, kText, kShadow, h.text);
+    for (const Header& h : kHeaders) drawShadowText(*this, h.x, 36, kMonthResultsText, kMonthResultsShadow, h.text);
 }
 
 void MonthResultsWindow::drawMonthResultRows() {
@@ -130,18 +130,18 @@ void MonthResultsWindow::drawMonthResultRows() {
     if (bar_ != nullptr && top == lastTop_) return;
     lastTop_ = top;
     beginDraw(*this);
-    fillBackgroundRect(*this, list_, kListTheme);
-    fillRectIn(list_, 1, kRasterCopy, kOutline);
+    fillBackgroundRect(*this, list_, kMonthResultsListTheme);
+    fillRectIn(list_, 1, kRasterCopy, kMonthResultsOutline);
     // Each row in white over its shadow one pixel lower right, as the headers: the list's
     // light background would swallow white alone.
     for (const int shift : {1, 0}) {
-        setTextColour(kRasterTransparent, shift != 0 ? kShadow : kText, 0);
+        setTextColour(kRasterTransparent, shift != 0 ? kMonthResultsShadow : kMonthResultsText, 0);
         for (std::uint32_t i = 0; i < kPageRows && top + i < count_; ++i) {
             const std::uint32_t row = static_cast<std::uint32_t>(top) + i;
             const RaceKey key = static_cast<RaceKey>(keys_[row]);
             const std::uint32_t race = raceOfKey(key);
             const std::uint32_t place = placeOf(words_[row]);
-            const int y = 60 + kRowHeight * static_cast<int>(i) + shift;
+            const int y = 60 + kMonthResultsRowHeight * static_cast<int>(i) + shift;
             printText(20 + shift, y, horseName(horses_[row]), 255);
             drawTextAtAlt(*this, 172 + shift, y, raceName(race), 14);
             printText(292 + shift, y, raceGradeName(shownGrade(raceGrade(race))), 255);
@@ -155,7 +155,7 @@ void MonthResultsWindow::drawMonthResultRows() {
 }
 
 Rect MonthResultsWindow::rowBox(std::uint32_t row) const {
-    return {list_.x, list_.y + 2 + kRowHeight * static_cast<int>(row), list_.w, kRowHeight};
+    return {list_.x, list_.y + 2 + kMonthResultsRowHeight * static_cast<int>(row), list_.w, kMonthResultsRowHeight};
 }
 
 std::uint32_t MonthResultsWindow::monthResultRowAt(Point p) const {
@@ -186,7 +186,7 @@ void MonthResultsWindow::hoverMonthResultRow(std::uint32_t row) {
         if (readPixelsIn(box, under_.data()) == 0) {
             under_.clear();
         } else {
-            fillRectIn(box, 1, kRasterCopy, kOutline);
+            fillRectIn(box, 1, kRasterCopy, kMonthResultsOutline);
             fillRectIn({box.x + 1, box.y + 1, box.w - 2, box.h - 2}, 1, kRasterCopy, kInnerOutline);
         }
     }
@@ -214,7 +214,7 @@ void MonthResultsWindow::onEvent(EventRecord& event) {
         if (shown < count_) showRaceInfo(keys_[shown], kResultInfoMode, horses_[shown]);
         return;
     }
-    if (code == kCloseId) {
+    if (code == kMonthResultsCloseId) {
         hoverMonthResultRow(kNoRow);
         requestModalExit();
         return;

@@ -14,9 +14,9 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr int kButtonWidth = 56;
-constexpr int kButtonHeight = 24;
-constexpr Colour kCardText = 0x0421;
+constexpr int kMovableCardButtonWidth = 56;
+constexpr int kMovableCardButtonHeight = 24;
+constexpr Colour kMovableCardText = 0x0421;
 constexpr int kNameFont = 4;
 
 std::uint32_t storedPrizeMoney(std::uint32_t horse) { return horsePrizeMoneyStored(horse); }
@@ -60,7 +60,8 @@ void MovableCardWindow::openCard(std::uint32_t shown, std::uint32_t requested, s
     }
     placePopupRect(mainWindowHandle(), windowId_, *place_);
     for (const CardButtonSpec& b : specs_) {
-        auto* button = new PushButton(b.id, b.x, b.y, kButtonWidth, kButtonHeight, b.normal, b.pressed, -1, 0);
+        auto* button = new PushButton(b.id, b.x, b.y, kMovableCardButtonWidth, kMovableCardButtonHeight, b.normal,
+                                      b.pressed, -1, 0);
         addChild(button);
         buttons_.push_back(button);
     }
@@ -90,7 +91,7 @@ Rect MovableCardWindow::wholeCard() const {
     return Rect{0, 0, r.w, r.h};
 }
 
-void MovableCardWindow::useCardText() { setTextColour(4, kCardText, 0); }
+void MovableCardWindow::useCardText() { setTextColour(4, kMovableCardText, 0); }
 
 void MovableCardWindow::printName(int x, int y, const char* text) {
     selectFont(kNameFont);

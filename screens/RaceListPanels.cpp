@@ -31,7 +31,7 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr Colour kHighlightColour = 0x1979;
+constexpr Colour kRaceListHighlightColour = 0x1979;
 constexpr std::uint16_t kPanelFlags = 0x8000;
 constexpr PictureId kRestFarmBackground = 587;
 constexpr PictureId kMainRecordBackground = 588;
@@ -39,7 +39,7 @@ constexpr PictureId kOtherRecordBackground = 577;
 constexpr std::uint32_t kThumbMoved = 0xE009;
 constexpr int kTextOffset = 4;
 
-bool isThumbCode(std::uint32_t code) { return code == kScrollThumbVertical || code == kThumbMoved; }
+bool isRaceListThumbCode(std::uint32_t code) { return code == kScrollThumbVertical || code == kThumbMoved; }
 
 }  // namespace
 
@@ -133,13 +133,13 @@ bool RaceListPanel::scrollBy(std::uint32_t code) {
         case kScrollPageUp: top = top_ > page ? top_ - page : 0; break;
         case kScrollPageDown: top = std::min(top_ + page, last); break;
         default:
-            if (!isThumbCode(code)) return false;
+            if (!isRaceListThumbCode(code)) return false;
             top = std::min(bar_->scrollBarPosition(), last);
             break;
     }
     if (top == top_) return false;
     unhighlight();
-    moveTo(top, !isThumbCode(code));
+    moveTo(top, !isRaceListThumbCode(code));
     return true;
 }
 
@@ -167,10 +167,10 @@ void RaceListPanel::highlight(std::int32_t row) {
     readPixelsIn(r, saved_.data());
     for (int inset = 0; inset < 2; ++inset) {
         const Rect f{r.x + inset, r.y + inset, r.w - 2 * inset, r.h - 2 * inset};
-        fillRect(f.x, f.y, f.w, 1, kFillSolid, kRasterCopy, kHighlightColour);
-        fillRect(f.x, f.y + f.h - 1, f.w, 1, kFillSolid, kRasterCopy, kHighlightColour);
-        fillRect(f.x, f.y, 1, f.h, kFillSolid, kRasterCopy, kHighlightColour);
-        fillRect(f.x + f.w - 1, f.y, 1, f.h, kFillSolid, kRasterCopy, kHighlightColour);
+        fillRect(f.x, f.y, f.w, 1, kFillSolid, kRasterCopy, kRaceListHighlightColour);
+        fillRect(f.x, f.y + f.h - 1, f.w, 1, kFillSolid, kRasterCopy, kRaceListHighlightColour);
+        fillRect(f.x, f.y, 1, f.h, kFillSolid, kRasterCopy, kRaceListHighlightColour);
+        fillRect(f.x + f.w - 1, f.y, 1, f.h, kFillSolid, kRasterCopy, kRaceListHighlightColour);
     }
     endDraw(*this);
     highlighted_ = row;

@@ -10,8 +10,8 @@ namespace qv {
 
 namespace {
 
-constexpr std::array<Colour, kRacingColourCount> kColours = {0x739C, 0x2528, 0x7800, 0x25DD, 0x7B64, 0x1A2A, 0x793A,
-                                                             0x4587, 0x1AFF, 0x30D3, 0x5A5E, 0x4A52, 0x400C};
+constexpr std::array<Colour, kRacingColourCount> kRacingColourValues = {
+    0x739C, 0x2528, 0x7800, 0x25DD, 0x7B64, 0x1A2A, 0x793A, 0x4587, 0x1AFF, 0x30D3, 0x5A5E, 0x4A52, 0x400C};
 constexpr PictureId kBodyLayer = 788;
 constexpr PictureId kSleeveLayer = 806;
 constexpr std::size_t kPixels = kRacingColoursSize * kRacingColoursSize;
@@ -30,7 +30,9 @@ void drawLayer(TextCanvas& canvas, int x, int y, PictureId source, Colour colour
 
 }  // namespace
 
-Colour racingColourValue(std::uint32_t colour) { return colour < kColours.size() ? kColours[colour] : kColours[0]; }
+Colour racingColourValue(std::uint32_t colour) {
+    return colour < kRacingColourValues.size() ? kRacingColourValues[colour] : kRacingColourValues[0];
+}
 
 RacingColoursDesign loadDesignOf(std::uint32_t owner) {
     RacingColoursDesign d;

@@ -28,13 +28,13 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr int kPanelTheme = 2;
+constexpr int kSalePanelTheme = 2;
 constexpr int kMoneyTheme = 4;
 constexpr Colour kWinningBid = 0x6800;
 constexpr Colour kPlayersBid = 0x6AE6;
 constexpr Colour kLabel = 0x0DA4;
 constexpr int kClientHeight = 512;
-constexpr int kRowHeight = 24;
+constexpr int kSaleRowHeight = 24;
 
 constexpr std::uint16_t kSaleResultsId = 2567;
 constexpr std::uint16_t kSaleCloseId = 2737;
@@ -49,7 +49,7 @@ void printAmount(TextCanvas& canvas, int y, std::uint32_t amount, int okuX, int 
     canvas.printText(yenX, y, "円"_sj, 255);
 }
 
-void label(TextCanvas& canvas, int x, int y, const char* text) { drawShadowText(canvas, x, y, kLabel, 0, text); }
+void saleLabel(TextCanvas& canvas, int x, int y, const char* text) { drawShadowText(canvas, x, y, kLabel, 0, text); }
 
 }  // namespace
 
@@ -67,7 +67,7 @@ void BidderRowsWindow::openBidderRows(std::uint16_t windowId, const std::uint16_
     bidders_ = bidders;
     amounts_ = amounts;
     n_ = bidders != nullptr && amounts != nullptr ? n : 0;
-    height_ = static_cast<int>(n_) * kRowHeight + 48;
+    height_ = static_cast<int>(n_) * kSaleRowHeight + 48;
     placePopup(mainWindowHandle(), windowId, 268, (kClientHeight - height_) / 2, 264, height_);
     beginDraw(*this);
     showPopup();
@@ -79,11 +79,11 @@ void BidderRowsWindow::closeBidderRows() {
 }
 
 void BidderRowsWindow::paint() {
-    drawPanel(*this, 0, 0, 264, height_, kPanelTheme);
+    drawPanel(*this, 0, 0, 264, height_, kSalePanelTheme);
     drawShadowText(*this, 56, 16, kWhite, 0, "参加者"_sj);
     drawShadowText(*this, 176, 16, kWhite, 0, "提示額"_sj);
     for (std::uint32_t i = 0; i < n_; ++i) {
-        const int y = 40 + kRowHeight * static_cast<int>(i);
+        const int y = 40 + kSaleRowHeight * static_cast<int>(i);
         const Colour colour = i == 0 ? kWinningBid : isPlayersBid(bidders_[i]) ? kPlayersBid : kWhite;
         setTextColour(4, colour, 0);
         printAt(16, y, "%s", bidderName(bidders_[i]));
@@ -100,7 +100,7 @@ const char* BidderListWindow::bidderName(std::uint16_t bidder) const { return ow
 // ---- The sale results ----
 
 int SaleResultWindow::heightFor(std::uint32_t n) {
-    return static_cast<int>(std::min(n, kRowsShown)) * kRowHeight + 112;
+    return static_cast<int>(std::min(n, kRowsShown)) * kSaleRowHeight + 112;
 }
 
 SaleResultWindow::~SaleResultWindow() { closeSaleResults(); }
@@ -114,7 +114,7 @@ void SaleResultWindow::openSaleResults(const std::uint16_t* ids, const std::uint
     kind_ = kind;
     firstPaint_ = true;
     height_ = heightFor(count_);
-    list_ = {16, 72, 456, static_cast<int>(std::min(count_, kRowsShown)) * kRowHeight};
+    list_ = {16, 72, 456, static_cast<int>(std::min(count_, kRowsShown)) * kSaleRowHeight};
     placePopup(mainWindowHandle(), kSaleResultsId, 148, (kClientHeight - height_) / 2, 504, height_);
     close_ = std::make_unique<PushButton>(kSaleCloseId, 408, 16, 56, 24, 1222, 1223, -1, 0);
     addChild(close_.get());
@@ -168,7 +168,7 @@ void SaleResultWindow::paint() {
     setTextColour(4, kWhite, 0);
     if (firstPaint_) {
         firstPaint_ = false;
-        drawPanel(*this, 0, 0, 504, height_, kPanelTheme);
+        drawPanel(*this, 0, 0, 504, height_, kSalePanelTheme);
         drawShadowText(*this, 104, 48, kWhite, 0, "馬名"_sj);
         drawShadowText(*this, 272, 48, kWhite, 0, "売却先"_sj);
         drawShadowText(*this, 392, 48, kWhite, 0, "売却額"_sj);
@@ -176,7 +176,7 @@ void SaleResultWindow::paint() {
         setTextColour(4, kWhite, 0);
         printAmount(*this, height_ - 32, total_, 368, 400, 448);
     } else {
-        fillBackgroundRect(*this, list_, kPanelTheme);
+        fillBackgroundRect(*this, list_, kSalePanelTheme);
     }
     paintRows();
 }
@@ -185,7 +185,7 @@ void SaleResultWindow::paintRows() {
     setTextColour(4, kWhite, 0);
     const std::uint32_t first = firstShownRow();
     for (std::uint32_t i = 0; i < kRowsShown && first + i < count_; ++i) {
-        const int y = 72 + kRowHeight * static_cast<int>(i);
+        const int y = 72 + kSaleRowHeight * static_cast<int>(i);
         drawTextAt(*this, 16, y, rowName(first + i), 22);
         printText(232, y, rowBuyer(first + i), 255);
         printAmount(*this, y, prices_[first + i], 368, 400, 448);
@@ -201,7 +201,7 @@ void SaleResultWindow::onEvent(EventRecord& event) {
     }
     if (isRowScrollCode(code)) {
         beginDraw(*this);
-        fillBackgroundRect(*this, list_, kPanelTheme);
+        fillBackgroundRect(*this, list_, kSalePanelTheme);
         paintRows();
         endDraw(*this);
         return;
@@ -225,7 +225,7 @@ int SaleResultWindow::onWheel(EventRecord& event) {
     if (next != now) {
         bar_->setScrollPosition(next);
         beginDraw(*this);
-        fillBackgroundRect(*this, list_, kPanelTheme);
+        fillBackgroundRect(*this, list_, kSalePanelTheme);
         paintRows();
         bar_->redraw();
         endDraw(*this);
@@ -255,7 +255,7 @@ void HorseSummaryWindow::closeHorseSummary() {
 
 void HorseSummaryWindow::paint() {
     beginDraw(*this);
-    drawPanelRect(*this, {0, 0, area.w, area.h}, kPanelTheme);
+    drawPanelRect(*this, {0, 0, area.w, area.h}, kSalePanelTheme);
     if (mode_ == kYoungHorse) {
         paintYoungHorseSheet();
     } else {
@@ -267,11 +267,11 @@ void HorseSummaryWindow::paint() {
 void HorseSummaryWindow::paintYoungHorseSheet() {
     const std::uint32_t p = pony_;
     drawPonyPortrait(*this, 8, 8, p);
-    label(*this, 248, 40, "生産牧場"_sj);
-    label(*this, 248, 64, "所有者"_sj);
-    label(*this, 248, 88, "繋養先"_sj);
-    label(*this, 248, 112, "出身"_sj);
-    label(*this, 248, 136, "評価額"_sj);
+    saleLabel(*this, 248, 40, "生産牧場"_sj);
+    saleLabel(*this, 248, 64, "所有者"_sj);
+    saleLabel(*this, 248, 88, "繋養先"_sj);
+    saleLabel(*this, 248, 112, "出身"_sj);
+    saleLabel(*this, 248, 136, "評価額"_sj);
     setTextColour(4, kWhite, 0);
     printTextFitted(248, 8, ponyDisplayName(p), 18);
     if (ponyAge(p) == 1) {
@@ -298,18 +298,18 @@ void HorseSummaryWindow::paintYoungHorseSheet() {
 void HorseSummaryWindow::paintBroodmareSheet() {
     const std::uint32_t m = mare_;
     drawMarePortrait(*this, 8, 8, m);
-    label(*this, 496, 8, "評価額"_sj);
-    label(*this, 248, 40, "競走成績"_sj);
-    label(*this, 464, 40, "所属牧場"_sj);
-    label(*this, 248, 64, "主な勝ち鞍"_sj);
-    label(*this, 464, 64, "出身"_sj);
-    label(*this, 464, 88, "距離適性"_sj);
-    label(*this, 464, 112, "ダート"_sj);
-    label(*this, 544, 112, "重馬場"_sj);
-    label(*this, 464, 136, "成長"_sj);
-    label(*this, 464, 160, "気性"_sj);
-    label(*this, 8, 168, "受胎状況"_sj);
-    label(*this, 8, 192, "種付け種牡馬"_sj);
+    saleLabel(*this, 496, 8, "評価額"_sj);
+    saleLabel(*this, 248, 40, "競走成績"_sj);
+    saleLabel(*this, 464, 40, "所属牧場"_sj);
+    saleLabel(*this, 248, 64, "主な勝ち鞍"_sj);
+    saleLabel(*this, 464, 64, "出身"_sj);
+    saleLabel(*this, 464, 88, "距離適性"_sj);
+    saleLabel(*this, 464, 112, "ダート"_sj);
+    saleLabel(*this, 544, 112, "重馬場"_sj);
+    saleLabel(*this, 464, 136, "成長"_sj);
+    saleLabel(*this, 464, 160, "気性"_sj);
+    saleLabel(*this, 8, 168, "受胎状況"_sj);
+    saleLabel(*this, 8, 192, "種付け種牡馬"_sj);
     setTextColour(4, kWhite, 0);
     printTextFitted(248, 8, mareName(m), 18);
     printAt(400, 8, "%y歳 %s"_sj, mareAge(m), mareCoatColourName(m));

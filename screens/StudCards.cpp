@@ -41,11 +41,11 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr Rect kCardRect{0, 0, 800, 512};
+constexpr Rect kStudCardRect{0, 0, 800, 512};
 constexpr Rect kStudPedigree{328, 336, 456, 160};
 constexpr Rect kMatingPedigree{176, 176, 620, 320};
 constexpr Rect kMatingPedigreeClick{172, 172, 612, 324};
-constexpr Colour kCardText = 0x0421;
+constexpr Colour kStudCardText = 0x0421;
 constexpr GroupPictureKey kStallionBackground = 125;
 constexpr GroupPictureKey kMatingBackground = 138;
 constexpr GroupPictureKey kMareBackground = 139;
@@ -53,7 +53,7 @@ constexpr int kFeeFont = 4;
 constexpr std::uint32_t kFarmMareLimit = 20;
 
 // Module state: the pedigree toggle of the card constructed last and the mating card's page.
-std::uint32_t pedigreeToggle = 0;
+std::uint32_t pedigreeToggleOnStudCard = 0;
 std::uint32_t matingPage = 0;
 
 // clang-format off
@@ -97,18 +97,18 @@ void printPedigree(std::uint32_t sireAncestorId, std::uint32_t damAncestorId, co
     TextCanvas canvas;
     canvas.attachCanvas(mainWindowHandle(), nullptr);
     canvas.setCanvasArea(area);
-    canvas.setTextColour(4, kCardText, 0);
-    drawPedigreeOf(canvas, sireAncestorId, damAncestorId, generations, static_cast<int>(pedigreeToggle));
+    canvas.setTextColour(4, kStudCardText, 0);
+    drawPedigreeOf(canvas, sireAncestorId, damAncestorId, generations, static_cast<int>(pedigreeToggleOnStudCard));
 }
 
-const char* formatted(const char* format, std::uint32_t value) {
+const char* studCardFormatted(const char* format, std::uint32_t value) {
     static char text[512];
     return formatString(text, format, value);
 }
 
 }  // namespace
 
-std::uint32_t studCardPedigreeToggle() { return pedigreeToggle; }
+std::uint32_t studCardPedigreeToggle() { return pedigreeToggleOnStudCard; }
 std::uint32_t matingCardPage() { return matingPage; }
 
 // ---- The frame both cards share ----
@@ -116,7 +116,7 @@ std::uint32_t matingCardPage() { return matingPage; }
 StudCardWindow::StudCardWindow(std::uint16_t windowId, std::uint32_t none, const StudCardButton* buttons,
                                std::size_t count, const std::uint16_t* creationOrder)
     : id_(none), windowId_(windowId), table_(buttons), count_(count), order_(creationOrder) {
-    pedigreeToggle = 0;
+    pedigreeToggleOnStudCard = 0;
 }
 
 StudCardWindow::~StudCardWindow() {
@@ -149,7 +149,7 @@ void StudCardWindow::openStudCard(std::uint32_t shown, std::uint32_t cardFlags) 
         repaintCard();
         return;
     }
-    placePopupRect(mainWindowHandle(), windowId_, kCardRect);
+    placePopupRect(mainWindowHandle(), windowId_, kStudCardRect);
     for (const std::uint16_t* made = order_; *made != 0; ++made) {
         const StudCardButton* b =
             std::find_if(table_, table_ + count_, [&](const StudCardButton& s) { return s.id == *made; });
@@ -232,7 +232,7 @@ bool StallionCardWindow::handleCommand(std::uint32_t controlId) {
 }
 
 void StallionCardWindow::flipPedigree() {
-    pedigreeToggle ^= 1;
+    pedigreeToggleOnStudCard ^= 1;
     repaintCard();
 }
 
@@ -242,7 +242,7 @@ void StallionCardWindow::paintStallionPage() {
     const std::uint32_t s = id_;
     mainWindowGroup.drawGroupPicture(kStallionBackground, 0, 0, kRasterCopy, *this);
     drawStallionPortrait(*this, 17, 16, s);
-    setTextColour(4, kCardText, 0);
+    setTextColour(4, kStudCardText, 0);
     printTextFitted(256, 16, sireName(s), 18);
     printAt(408, 16, "%y歳"_sj, sireAge(s));
     printAt(448, 16, "%s", sireCoatColourName(s));
@@ -350,7 +350,7 @@ void MatingCardWindow::paintMatingPage() {
     const std::uint32_t s = id_;
     const std::uint32_t m = mare_;
     mainWindowGroup.drawGroupPicture(kMatingBackground, 0, 0, kRasterCopy, *this);
-    setTextColour(4, kCardText, 0);
+    setTextColour(4, kStudCardText, 0);
     printTextFitted(40, 40, sireName(s), 18);
     printAt(208, 16, "%y"_sj, sireAge(s));
     printAt(256, 16, "%s", sireCoatColourName(s));
@@ -424,7 +424,7 @@ bool MareCardWindow::handleCommand(std::uint32_t controlId) {
 }
 
 void MareCardWindow::flipPedigree() {
-    pedigreeToggle ^= 1;
+    pedigreeToggleOnStudCard ^= 1;
     repaintCard();
 }
 
@@ -454,7 +454,7 @@ void MareCardWindow::paint() {
     const std::uint32_t m = id_;
     mainWindowGroup.drawGroupPicture(kMareBackground, 0, 0, kRasterCopy, *this);
     drawMarePortrait(*this, 17, 16, m);
-    setTextColour(4, kCardText, 0);
+    setTextColour(4, kStudCardText, 0);
     printTextFitted(256, 16, mareName(m), 18);
     printAt(408, 16, "%y歳 %s"_sj, mareAge(m), mareCoatColourName(m));
     printAt(560, 16, "%10k円"_sj, marePrice(m));
@@ -517,21 +517,21 @@ std::uint32_t ageTerm(std::uint32_t price, std::uint32_t age) { return age < 15 
 
 // Scratch of the finders' filters.
 std::uint32_t scratchRegion = 0;
-std::vector<std::uint16_t> scratchIds(std::size_t n) { return std::vector<std::uint16_t>(n + 1); }
+std::vector<std::uint16_t> studScratchIds(std::size_t n) { return std::vector<std::uint16_t>(n + 1); }
 
 std::uint32_t farmSireCount(std::uint32_t farm, FindFlags flags) {
-    std::vector<std::uint16_t> ids = scratchIds(kSireCount);
+    std::vector<std::uint16_t> ids = studScratchIds(kSireCount);
     return findFarmSiresByFlags(flags, farm, ids.data());
 }
 
 std::uint32_t farmMareCount(std::uint32_t farm) {
-    std::vector<std::uint16_t> ids = scratchIds(kMareCount);
+    std::vector<std::uint16_t> ids = studScratchIds(kMareCount);
     return findFarmMaresByFlags(0, farm, ids.data());
 }
 
 // The farm the finder kept as its best pick, none when nothing scored.
 std::uint32_t bestFarm(FindFlags flags, FinderFilter filter) {
-    std::vector<std::uint16_t> ids = scratchIds(kBreederCount);
+    std::vector<std::uint16_t> ids = studScratchIds(kBreederCount);
     findBreeders(flags, filter, ids.data());
     return lastFoundBreeder;
 }
@@ -594,7 +594,7 @@ bool isMareTooOldToTrade(std::uint32_t mare) {
 }
 
 bool isFarmsBestYoungMare(std::uint32_t mare) {
-    std::vector<std::uint16_t> ids = scratchIds(kMareCount);
+    std::vector<std::uint16_t> ids = studScratchIds(kMareCount);
     const std::uint32_t n = findFarmMaresByFlags(1, mareFarm(mare), ids.data());
     for (std::uint32_t i = 0; i < n; ++i) {
         if (ids[i] != mare && mareAge(ids[i]) <= 11 && mareValue(ids[i]) > mareValue(mare)) return false;
@@ -603,7 +603,7 @@ bool isFarmsBestYoungMare(std::uint32_t mare) {
 }
 
 std::uint32_t stallionSaleQuestion(std::uint32_t sire) {
-    std::vector<std::uint16_t> ids = scratchIds(kSireCount);
+    std::vector<std::uint16_t> ids = studScratchIds(kSireCount);
     const std::uint32_t n = findFarmSiresByFlags(0, kPlayerFarm, ids.data());
     std::uint32_t higher = 0;
     for (std::uint32_t i = 0; i < n; ++i) {
@@ -615,7 +615,7 @@ std::uint32_t stallionSaleQuestion(std::uint32_t sire) {
 }
 
 std::uint32_t mareSaleQuestion(std::uint32_t mare) {
-    std::vector<std::uint16_t> ids = scratchIds(kMareCount);
+    std::vector<std::uint16_t> ids = studScratchIds(kMareCount);
     const std::uint32_t n = findFarmMaresByFlags(0, kPlayerFarm, ids.data());
     std::uint32_t higher = 0;
     for (std::uint32_t i = 0; i < n; ++i) {
@@ -644,7 +644,7 @@ bool sellStallion(std::uint32_t sire) {
     openMessageWindow(playerFarmFace(), nullptr, mainWindowHandle());
     if (question != 0 && askInMessageWindow(messageText(question), 1) == 0) return declined(12128);
     const std::uint32_t price = sireSalePrice(sire);
-    if (askInMessageWindow(formatted(messageText(12127), price), 1) == 0) return declined(12128);
+    if (askInMessageWindow(studCardFormatted(messageText(12127), price), 1) == 0) return declined(12128);
     const std::uint32_t buyer = stallionBuyer();
     // No farm to take him: the sale does not happen.
     if (!isValidBreederId(buyer)) return declined(12128);
@@ -663,7 +663,7 @@ bool sellMare(std::uint32_t mare) {
     if (const std::uint32_t refusal = mareSaleRefusal(mare); refusal != 0) return declined(refusal);
     if (question != 0 && askInMessageWindow(messageText(question), 1) == 0) return declined(12138);
     const std::uint32_t price = mareSalePrice(mare);
-    if (askInMessageWindow(formatted(messageText(12137), price), 1) == 0) return declined(12138);
+    if (askInMessageWindow(studCardFormatted(messageText(12137), price), 1) == 0) return declined(12138);
     std::uint32_t buyer = chooseMareBuyerInRegion();
     if (isValidBreederId(buyer)) {
         setMessageBreeder(buyer, 0);
@@ -690,7 +690,7 @@ bool buyMare(std::uint32_t mare) {
     openMessageWindow(breederFaceId(seller), nullptr, mainWindowHandle());
     if (!isValidBreederId(visitedFarm())) printMessage(messageText(12143), 1, 1);
     if (const std::uint32_t refusal = marePurchaseRefusal(mare); refusal != 0) return declined(refusal);
-    printMessage(formatted(messageText(12146), price), 1, 1);
+    printMessage(studCardFormatted(messageText(12146), price), 1, 1);
     setMessageFace(playerFarmFace());
     if (askInMessageWindow(messageText(12147), 1) == 0) return declined(12148);
     printMessage(messageText(12149), 1, 1);
@@ -730,8 +730,8 @@ InfoCard& theCard(void* context, std::uint32_t) {
 }
 
 template <class Card>
-int browseStud(const CardKind& kind, std::uint32_t count, std::uint32_t* index, const std::uint16_t* ids,
-               std::uint32_t flags, CardIdCallback onShow, CardIdCallback onButton12) {
+int browseStudCards(const CardKind& kind, std::uint32_t count, std::uint32_t* index, const std::uint16_t* ids,
+                    std::uint32_t flags, CardIdCallback onShow, CardIdCallback onButton12) {
     if (index == nullptr) return kCardClose;
     Card card;
     const CardBrowse browse{&kind, theCard<Card>, &card, 0, nullptr};
@@ -742,12 +742,12 @@ int browseStud(const CardKind& kind, std::uint32_t count, std::uint32_t* index, 
 
 int browseStallions(std::uint32_t count, std::uint32_t* index, const std::uint16_t* sires, std::uint32_t cardFlags,
                     CardIdCallback onShow, CardIdCallback onButton12) {
-    return browseStud<StallionCardWindow>(kStallionCardKind, count, index, sires, cardFlags, onShow, onButton12);
+    return browseStudCards<StallionCardWindow>(kStallionCardKind, count, index, sires, cardFlags, onShow, onButton12);
 }
 
 int browseMares(std::uint32_t count, std::uint32_t* index, const std::uint16_t* mares, std::uint32_t cardFlags,
                 CardIdCallback onShow, CardIdCallback onButton12) {
-    return browseStud<MareCardWindow>(kMareCardKind, count, index, mares, cardFlags, onShow, onButton12);
+    return browseStudCards<MareCardWindow>(kMareCardKind, count, index, mares, cardFlags, onShow, onButton12);
 }
 
 int browseStallions(std::uint32_t count, std::uint32_t* index, const std::uint16_t* sires, std::uint32_t cardFlags) {

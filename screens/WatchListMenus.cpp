@@ -28,10 +28,10 @@ namespace {
 
 constexpr std::size_t kNameBytes = 32;
 constexpr std::uint32_t kMenuRows = 15;
-constexpr std::uint32_t kMenuVisibleRows = 10;
+constexpr std::uint32_t kWatchListMenuVisibleRows = 10;
 
 char entityName[kNameBytes + 1];
-char menuText[64];
+char watchListMenuBuffer[64];
 
 // Cuts a text at kNameBytes without splitting a double-byte character.
 void copyName(const char* name, const char* suffix) {
@@ -105,8 +105,8 @@ std::uint32_t askAddToWatchList(std::uint32_t kind, std::uint32_t id) {
 }
 
 const char* watchListMenuText(std::uint32_t slot) {
-    formatString(menuText, "%y.%-32s", slot + 1, watchListEntryName(slot));
-    return menuText;
+    formatString(watchListMenuBuffer, "%y.%-32s", slot + 1, watchListEntryName(slot));
+    return watchListMenuBuffer;
 }
 
 int watchListMenuX() {
@@ -118,9 +118,9 @@ int watchListMenuX() {
 
 std::int32_t chooseWatchListSlot(bool atDefaultPlace) {
     const ChoiceRowText rows = [](std::uint32_t slot) { return watchListMenuText(slot); };
-    if (atDefaultPlace) return runChoiceList(kMenuRows, rows, 1, mainWindowHandle(), 0, kMenuVisibleRows, 0);
+    if (atDefaultPlace) return runChoiceList(kMenuRows, rows, 1, mainWindowHandle(), 0, kWatchListMenuVisibleRows, 0);
     return runChoiceListAt(watchListMenuX(), watchListMenuY(), kMenuRows, rows, 1, mainWindowHandle(), 0,
-                           kMenuVisibleRows, 0);
+                           kWatchListMenuVisibleRows, 0);
 }
 
 }  // namespace qv

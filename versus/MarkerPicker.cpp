@@ -20,7 +20,7 @@ using namespace plat::literals;
 namespace {
 
 constexpr std::uint16_t kPickerWindowId = 246;
-constexpr std::uint16_t kCancelId = 214;
+constexpr std::uint16_t kMarkerCancelId = 214;
 constexpr std::uint16_t kCancelFace = 0x7EC3;
 constexpr int kPickerWidth = 80;
 constexpr int kPickerHeight = 400;
@@ -44,7 +44,7 @@ public:
         const int y = std::clamp(at.y - kPickerHeight / 2, 0, 512 - kPickerHeight);
         placePopup(window, kPickerWindowId, x, y, kPickerWidth, kPickerHeight);
         for (std::uint32_t i = 0; i < buttons_.size(); ++i) {
-            const std::uint16_t buttonId = i == 0 ? kCancelId : static_cast<std::uint16_t>(i - 1);
+            const std::uint16_t buttonId = i == 0 ? kMarkerCancelId : static_cast<std::uint16_t>(i - 1);
             const char* caption = i == 0 ? "やめる"_sj.c_str() : i == 1 ? "なし"_sj.c_str() : "";
             auto button = std::make_unique<CaptionButton>(buttonId, 8, 8 + 24 * static_cast<int>(i), 64, 24, caption);
             button->setFillColour(i == 0 ? kCancelFace : kMarkerColours[i - 1]);
@@ -63,7 +63,7 @@ public:
             return;
         }
         if (event.type != kEventLeftButton) return;
-        if (event.code == kCancelId) {
+        if (event.code == kMarkerCancelId) {
             setModalResult(kCancelled);
         } else if (event.code >= 0 && event.code < static_cast<std::int32_t>(kMarkerCount)) {
             setModalResult(event.code);

@@ -26,7 +26,7 @@ using namespace plat::literals;
 namespace {
 
 enum RosterCommand : std::uint16_t {
-    kChooseSlot = 6,
+    kRosterChooseSlot = 6,
     kWriteFile = 7,
     kShowPassword = 8,
     kReadFiles = 9,
@@ -55,10 +55,10 @@ struct RosterButton {
     PictureId normal, pressed, disabled;
 };
 constexpr RosterButton kRosterButtons[] = {
-    {0, kChooseSlot, 8, 56, 128, 32, 1112, 1113, -1},       {1, kWriteFile, 152, 56, 128, 32, 944, 945, 946},
+    {0, kRosterChooseSlot, 8, 56, 128, 32, 1112, 1113, -1}, {1, kWriteFile, 152, 56, 128, 32, 944, 945, 946},
     {2, kShowPassword, 296, 56, 128, 32, 1057, 1058, 1059}, {3, kReadFiles, 520, 56, 128, 32, 947, 948, 949},
     {4, kEnterPassword, 664, 56, 128, 32, 1076, 1077, 949}, {5, kConfirmCommand, 664, 8, 128, 32, 1220, 1221, -1},
-    {6, kAddByLimits, 432, 176, 80, 80, 1326, 1327, 1325},   {7, kAddMarked, 440, 288, 64, 64, 1317, 1318, 1316},
+    {6, kAddByLimits, 432, 176, 80, 80, 1326, 1327, 1325},  {7, kAddMarked, 440, 288, 64, 64, 1317, 1318, 1316},
     {8, kRemoveMarked, 440, 384, 64, 64, 1323, 1324, 1322},
 };
 struct ColumnButton {
@@ -84,11 +84,11 @@ std::uint32_t ageSexKey(std::uint32_t horse) {
     const std::uint32_t sex = horseSex(horse);
     return horseAge(horse) * 10 + (sex > 2 ? 0 : 2 - sex);
 }
-std::uint32_t prizeKey(std::uint32_t horse) { return horseClassEarningsStored(horse) * 4096 + ageSexKey(horse); }
+std::uint32_t rosterPrizeKey(std::uint32_t horse) { return horseClassEarningsStored(horse) * 4096 + ageSexKey(horse); }
 std::uint32_t attributeOf(std::uint32_t horse) {
     return isPlayersHorse(horse) ? 3 : (bredAtPlayersFarm(horse) ? 2 : 1);
 }
-std::uint32_t attributeKey(std::uint32_t horse) { return (attributeOf(horse) << 28) + prizeKey(horse); }
+std::uint32_t attributeKey(std::uint32_t horse) { return (attributeOf(horse) << 28) + rosterPrizeKey(horse); }
 
 // Stable sort of ids with their marks by a key, highest first (names: lowest first).
 void sortRows(std::uint16_t* ids, std::uint16_t* marks, std::uint32_t count, std::uint32_t column) {
@@ -105,7 +105,7 @@ void sortRows(std::uint16_t* ids, std::uint16_t* marks, std::uint32_t count, std
     };
     auto keyOf = [&](std::uint32_t i) {
         const std::uint32_t h = ids[i];
-        return column == 1 ? ageSexKey(h) : column == 2 ? prizeKey(h) : attributeKey(h);
+        return column == 1 ? ageSexKey(h) : column == 2 ? rosterPrizeKey(h) : attributeKey(h);
     };
     if (column == 0) {
         std::stable_sort(order.begin(), order.end(), nameLess);
@@ -422,7 +422,7 @@ void VersusWindow::onRosterEvent(EventRecord& event) {
         endDraw(*this);
     };
     switch (command) {
-        case kChooseSlot: {
+        case kRosterChooseSlot: {
             const std::uint32_t slot = chooseLoadSlot();
             if (slot < kMasterWorldSlot && slot != loadedSlot && loadSlot(slot) != 0) {
                 setSoundOn(1);

@@ -30,7 +30,7 @@ namespace {
 constexpr std::uint16_t kFirstSeries = 203;
 constexpr std::uint32_t kMessageOneCannotRun = 34020;
 constexpr std::uint32_t kMessageSomeCannotRun = 34021;
-constexpr std::uint32_t kMessageStartRace = 34022;
+constexpr std::uint32_t kSeriesMessageStartRace = 34022;
 constexpr PictureId kSeriesPictures[kSeriesKinds][2] = {{1001, 1002}, {1009, 1010}, {1013, 1014}, {997, 998},
                                                         {1019, 1020}, {1005, 1006}, {1011, 1012}, {1017, 1018},
                                                         {999, 1000},  {995, 996}};
@@ -90,7 +90,7 @@ int VersusWindow::checkSeriesEligibility() {
         if (isEligibleForSeries(roster, i, seriesKind) != 0) continue;
         if (barred++ == 0) first = i;
     }
-    if (barred == 0) return askVersusQuestion(kMessageStartRace) == 1 ? 1 : 0;
+    if (barred == 0) return askVersusQuestion(kSeriesMessageStartRace) == 1 ? 1 : 0;
     char text[600];
     if (barred == 1) {
         formatString(text, sizeof text, messageText(kMessageOneCannotRun), roster.name(first), roster.name(first));

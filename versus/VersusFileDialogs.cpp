@@ -74,7 +74,7 @@ bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
     return file.read(bytes.data(), n) == n;
 }
 
-bool writeWholeFile(const std::string& path, const std::uint8_t* bytes, std::uint32_t n) {
+bool writeWholeVersusFile(const std::string& path, const std::uint8_t* bytes, std::uint32_t n) {
     plat::File file;
     if (!file.create(path)) return false;
     const bool written = file.write(bytes, n) == n;
@@ -268,7 +268,7 @@ int writeVersusFile(VersusWindow&, std::uint32_t horse) {
     if (path.empty()) return 0;
     std::uint8_t bytes[kVersusFileSize];
     buildVersusFileImage(profile, password, currentMonth() + 1, currentWeek() + 1, bytes);
-    if (!writeWholeFile(path, bytes, kVersusFileSize)) {
+    if (!writeWholeVersusFile(path, bytes, kVersusFileSize)) {
         showVersusMessage(kMessageNotWritten);
         return 0;
     }
@@ -355,7 +355,7 @@ int writeReplayFile(VersusWindow& window) {
     }
     std::uint8_t record[kReplayFileSize];
     buildReplayRecord(window.roster, record);
-    return writeWholeFile(path, record, kReplayFileSize) ? 0 : 1;
+    return writeWholeVersusFile(path, record, kReplayFileSize) ? 0 : 1;
 }
 
 namespace {

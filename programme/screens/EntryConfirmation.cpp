@@ -75,8 +75,8 @@ constexpr MessageNumber kExplanationDone = 9036;
 
 constexpr std::uint32_t kHomeJockeyFlags = 0xC0000000u;
 constexpr std::uint32_t kJockeyColumns = 0x7FE;
-constexpr std::uint32_t kCardButtons = 0x1300B;
-constexpr std::uint32_t kCardMode = 2;
+constexpr std::uint32_t kEntryCardButtons = 0x1300B;
+constexpr std::uint32_t kEntryCardMode = 2;
 constexpr std::uint32_t kRaceInfoMode = 2;
 constexpr std::uint32_t kFewEntrantsBelow = 5;
 constexpr Colour kSaturdayColour = 0x1979;
@@ -479,7 +479,7 @@ void EntryConfirmWindow::showHorseCardWithRemark(std::uint32_t i) {
     const std::uint32_t horse = horses_[i];
     const std::uint32_t trainer = horseTrainer(horse);
     ActiveHorseCardWindow card;
-    card.openActiveHorseCard(horse, kCardButtons, kCardMode);
+    card.openActiveHorseCard(horse, kEntryCardButtons, kEntryCardMode);
     setMessageTrainer(trainer, 0);
     setMessageHorse(horse, 0);
     MessageNumber remark = 0;

@@ -36,8 +36,8 @@ constexpr int kListTop = 40;
 constexpr int kCellInset = 4;
 constexpr int kCellHeight = 16;
 constexpr int kWindowFrame = 88;
-constexpr int kButtonWidth = 40;
-constexpr int kButtonHeight = 24;
+constexpr int kEntryRowButtonWidth = 40;
+constexpr int kEntryRowButtonHeight = 24;
 constexpr std::int32_t kCaptionColours = 0x00007FFF;
 
 }  // namespace
@@ -107,7 +107,7 @@ void EntryRowsWindow::addButtons() {
         for (std::uint32_t r = 0; r < visible_; ++r) {
             auto button = std::make_unique<CaptionButton>(static_cast<std::uint16_t>(kEntryRowButtonId + r), 16,
                                                           kListTop + kEntryRowHeight * static_cast<int>(r),
-                                                          kButtonWidth, kButtonHeight, markCaption(r));
+                                                          kEntryRowButtonWidth, kEntryRowButtonHeight, markCaption(r));
             button->setCaptionColours(layout_.rowButtonColours);
             button->setFrameStyle(layout_.rowButtonFrame);
             addChild(button.get());
@@ -116,14 +116,14 @@ void EntryRowsWindow::addButtons() {
     }
     const int y = kListTop + kEntryRowHeight * static_cast<int>(visible_) + layout_.buttonTop;
     if (layout_.commentX >= 0) {
-        commentButton_ = std::make_unique<CaptionButton>(kEntryCommentId, layout_.commentX, y, kButtonWidth,
-                                                         kButtonHeight, "ｺﾒﾝﾄ"_sj.c_str());
+        commentButton_ = std::make_unique<CaptionButton>(kEntryCommentId, layout_.commentX, y, kEntryRowButtonWidth,
+                                                         kEntryRowButtonHeight, "ｺﾒﾝﾄ"_sj.c_str());
         commentButton_->setCaptionColours(kCaptionColours);
         commentButton_->setFrameStyle(layout_.buttonFrame);
         addChild(commentButton_.get());
     }
-    decideButton_ = std::make_unique<CaptionButton>(kEntryDecideId, layout_.decideX, y, kButtonWidth, kButtonHeight,
-                                                    "決定"_sj.c_str());
+    decideButton_ = std::make_unique<CaptionButton>(kEntryDecideId, layout_.decideX, y, kEntryRowButtonWidth,
+                                                    kEntryRowButtonHeight, "決定"_sj.c_str());
     decideButton_->setCaptionColours(kCaptionColours);
     decideButton_->setFrameStyle(layout_.buttonFrame);
     addChild(decideButton_.get());

@@ -43,7 +43,7 @@ using namespace plat::literals;
 namespace {
 
 constexpr std::uint16_t kRaceInfoWindowId = 2561;
-constexpr std::uint16_t kCloseId = 2736;
+constexpr std::uint16_t kRaceInfoCloseId = 2736;
 constexpr std::uint16_t kPage1Id = 2737;
 constexpr std::uint16_t kPage0Id = 2738;
 constexpr std::uint16_t kPlanId = 2739;
@@ -62,14 +62,15 @@ std::uint32_t gShownPage = 0;
 // Button slots: close, page 1, page 0, page 2, plan (the order they stack in).
 enum ButtonSlot { kCloseSlot, kPage1Slot, kPage0Slot, kPage2Slot, kPlanSlot, kButtonCount };
 
-struct ButtonSpec {
+struct RaceInfoButtonSpec {
     std::uint16_t id;
     PictureId normal, pressed;
     bool radio;
 };
-constexpr ButtonSpec kButtons[kButtonCount] = {
-    {kCloseId, 1222, 1223, false}, {kPage1Id, 1131, 1132, true}, {kPage0Id, 1125, 1126, true},
-    {kPage2Id, 968, 969, true},    {kPlanId, 1218, 1219, false},
+constexpr RaceInfoButtonSpec kRaceInfoButtons[kButtonCount] = {
+    {kRaceInfoCloseId, 1222, 1223, false}, {kPage1Id, 1131, 1132, true},
+    {kPage0Id, 1125, 1126, true},          {kPage2Id, 968, 969, true},
+    {kPlanId, 1218, 1219, false},
 };
 
 bool isMainTableHorse(std::uint32_t horse) { return isMainHorseId(horse); }
@@ -146,7 +147,7 @@ void RaceInfoWindow::open() {
     const Point size = kRaceInfoPageSizes[gShownPage];
     placePopup(mainWindowHandle(), kRaceInfoWindowId, corner.x, corner.y, size.x, size.y);
     for (std::size_t i = 0; i < kButtonCount; ++i) {
-        const ButtonSpec& b = kButtons[i];
+        const RaceInfoButtonSpec& b = kRaceInfoButtons[i];
         buttons_[i] = b.radio ? new PictureRadioButton(b.id, 0, 0, 56, 24, b.normal, b.pressed, -1, 0)
                               : new PushButton(b.id, 0, 0, 56, 24, b.normal, b.pressed, -1, 0);
         addChild(buttons_[i]);
@@ -510,7 +511,7 @@ void RaceInfoWindow::browseRowHorses() {
 void RaceInfoWindow::onEvent(EventRecord& event) {
     if (event.type != kEventLeftButton) return;
     switch (event.code) {
-        case kCloseId: requestModalExit(); break;
+        case kRaceInfoCloseId: requestModalExit(); break;
         case kPage1Id: switchPage(1); break;
         case kPage0Id: switchPage(0); break;
         case kPage2Id: switchPage(2); break;

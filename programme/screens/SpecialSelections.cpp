@@ -239,8 +239,8 @@ void walkRanking(const HorseRanking& ranking, Rule rule, std::uint32_t raceId, R
 }
 
 // Reads a message with the current slots; the trainer's or secretary's face.
-void say(std::uint32_t message) { printMessage(messageText(message), 1, 1); }
-bool ask(std::uint32_t message) { return askInMessageWindow(messageText(message), 1) != 0; }
+void sayOnSelections(std::uint32_t message) { printMessage(messageText(message), 1, 1); }
+bool askOnSelections(std::uint32_t message) { return askInMessageWindow(messageText(message), 1) != 0; }
 void sayFormatted(std::uint32_t message, std::uint32_t a, std::uint32_t b = 0) {
     char text[600];
     formatString(text, messageText(message), a, b);
@@ -356,26 +356,26 @@ void runFanVoteSelection(std::uint32_t month) {
 
 namespace {
 
-struct Candidate {
+struct SelectionCandidate {
     std::uint16_t horse;
     std::uint32_t key;
 };
 
-bool isListed(const std::vector<Candidate>& list, std::uint32_t horse) {
-    return std::any_of(list.begin(), list.end(), [horse](const Candidate& c) { return c.horse == horse; });
+bool isListed(const std::vector<SelectionCandidate>& list, std::uint32_t horse) {
+    return std::any_of(list.begin(), list.end(), [horse](const SelectionCandidate& c) { return c.horse == horse; });
 }
 
 // A foreign candidate's key: its prize money over its racing years past 3 (at least one, so
 // that a 3-year-old is keyed by its whole prize money).
-std::uint32_t prizeKey(std::uint32_t horse) {
+std::uint32_t selectionPrizeKey(std::uint32_t horse) {
     const std::uint32_t age = horseAge(horse);
     return horsePrizeMoney(horse) / std::max<std::uint32_t>(age > 3 ? age - 3 : 1, 1);
 }
 
 bool isForeignActive(std::uint32_t horse) { return isAbroadHorseId(horse) && isHorseRetired(horse) == 0; }
 
-std::vector<Candidate> foreignCandidates() {
-    std::vector<Candidate> list;
+std::vector<SelectionCandidate> foreignCandidates() {
+    std::vector<SelectionCandidate> list;
     for (const RaceKey key : kEuropeanInvitationKeys) {
         const std::uint32_t h = resultHorseAt(key, 0, 0);
         if (isForeignActive(h) && !isListed(list, h) && chancePercent(50) != 0) {
@@ -386,7 +386,7 @@ std::vector<Candidate> foreignCandidates() {
         for (std::uint32_t place = 1; place <= 4; ++place) {
             const std::uint32_t h = resultHorseAt(key, place, 0);
             if (isForeignActive(h) && !isListed(list, h) && chancePercent(10) != 0) {
-                list.push_back({static_cast<std::uint16_t>(h), prizeKey(h)});
+                list.push_back({static_cast<std::uint16_t>(h), selectionPrizeKey(h)});
             }
         }
     }
@@ -407,7 +407,7 @@ std::vector<Candidate> foreignCandidates() {
             if (k == 0) take = chancePercent(60) != 0;
             if (k == 1) take = horseTurfAptitude(h) > 0 && chancePercent(20) != 0;
             if (k == 2) take = horseStamina(h) >= 50 && chancePercent(20) != 0;
-            if (take) list.push_back({h, prizeKey(h)});
+            if (take) list.push_back({h, selectionPrizeKey(h)});
         }
     }
     std::vector<std::uint32_t> keys(list.size());
@@ -423,11 +423,11 @@ std::vector<Candidate> foreignCandidates() {
 
 // Fills the places of one region: the candidates first, then four passes over the region's
 // horses aged 4 or more, each less demanding.
-void fillRegion(std::vector<std::uint16_t>& invited, const std::vector<Candidate>& candidates, bool (*inRegion)(std::uint32_t),
-                FindFlags regionFlag, std::uint32_t places) {
+void fillRegion(std::vector<std::uint16_t>& invited, const std::vector<SelectionCandidate>& candidates,
+                bool (*inRegion)(std::uint32_t), FindFlags regionFlag, std::uint32_t places) {
     std::uint32_t taken = 0;
     auto already = [&](std::uint32_t h) { return std::find(invited.begin(), invited.end(), h) != invited.end(); };
-    for (const Candidate& c : candidates) {
+    for (const SelectionCandidate& c : candidates) {
         if (taken >= places) return;
         if (inRegion(c.horse) && !already(c.horse)) {
             invited.push_back(c.horse);
@@ -483,7 +483,7 @@ std::uint32_t chooseInvitedForeigners(std::array<std::uint16_t, kInvitationPlace
             oceaniaCount = 2;
         }
     }
-    const std::vector<Candidate> candidates = foreignCandidates();
+    const std::vector<SelectionCandidate> candidates = foreignCandidates();
     fillRegion(invited, candidates, isEuropeanHorseId, kEuropeanHorses, 6 - oceaniaCount);
     fillRegion(invited, candidates, isAmericanHorseId, kUsaHorses, 4 - localCount);
     // Order: class earnings, then region (USA, Europe, Oceania, local), both highest first.
@@ -656,21 +656,21 @@ void runOverseasCupSelection() {
                 held = false;
             }
             const std::uint32_t question = nextRaceWithoutYear(h) == kOverseasCupKey ? 4023 : i == 0 ? 4024 : 4025;
-            if (ask(question)) {
-                say(4026);
+            if (askOnSelections(question)) {
+                sayOnSelections(4026);
                 std::uint32_t runs = 0;
                 walkCareerChain(h, false, [&](const CareerResult& r) {
                     if (raceOfKey(r.key) == raceOfKey(kOverseasCupKey)) ++runs;
                     return true;
                 });
                 setMessageFace(currentSecretaryPortrait());
-                say(runs == 1 ? 4028 : runs == 2 ? 4027 : 4029);
+                sayOnSelections(runs == 1 ? 4028 : runs == 2 ? 4027 : 4029);
                 chosen = h;
                 closeMessageWindow();
                 card.closeActiveHorseCard();
                 break;
             }
-            say(4030);
+            sayOnSelections(4030);
             if (declinedCount < declined.size()) declined[declinedCount++] = static_cast<std::uint16_t>(h);
             chosen = i + 1 < 4 ? chosenList[i + 1] : kNoHorse;
             if (i + 1 < 4 && isPlayersHorse(chosenList[i + 1])) {
@@ -685,14 +685,14 @@ void runOverseasCupSelection() {
     if (isValidHorseId(chosen) && !isPlayersHorse(chosen)) {
         setHorseSlots(chosen);
         openMessageWindow(currentSecretaryPortrait(), nullptr, mainWindowHandle());
-        say(4019);
+        sayOnSelections(4019);
         if (!isPlayersHorse(first)) {
             const std::uint32_t second = isPlayersHorse(chosenList[1]) ? chosenList[1]
                                          : isPlayersHorse(chosenList[2]) ? chosenList[2]
                                                                          : kNoHorse;
             if (second != kNoHorse) {
                 setHorseSlots(second);
-                say(4020);
+                sayOnSelections(4020);
             }
         }
         closeMessageWindow();
@@ -721,21 +721,21 @@ std::uint32_t askPlayerAboutSpecialRace(std::uint32_t horse, std::uint32_t raceI
         return result;
     };
     if (raceId == kInternationalRace) {
-        say(4035);
+        sayOnSelections(4035);
     } else {
         if (rank < 10) {
             sayFormatted(4044, rank + 1);
         } else {
-            say(4035);
+            sayOnSelections(4035);
         }
         if (horseStatus(horse) == 1) {
-            say(4045);
+            sayOnSelections(4045);
             return leave(0);
         }
         const RaceKey abroad = plannedOverseasRaceWithin(horse);
         if (abroad != kNoRaceKey) {
             setMessageRace(raceOfKey(abroad), 1);
-            say(4046);
+            sayOnSelections(4046);
             return leave(0);
         }
     }
@@ -747,18 +747,18 @@ std::uint32_t askPlayerAboutSpecialRace(std::uint32_t horse, std::uint32_t raceI
     const bool clash = w == 0 || (w == 1 && isOverseasRaceKey(next));
     if (advice == 1) {
         if (busy) {
-            say(4053);
+            sayOnSelections(4053);
         } else if (clash) {
-            say(4054);
+            sayOnSelections(4054);
         } else if (w >= 1 && w <= 5) {
             sayFormatted(4055, raceKeyMonth(next) + 1, raceKeyWeek(next) + 1);
         } else if (isValidRaceKey(next)) {
             sayFormatted(4056, raceKeyMonth(next) + 1, raceKeyWeek(next) + 1);
         } else {
-            say(4057);
+            sayOnSelections(4057);
         }
     } else if (busy) {
-        say(4049);
+        sayOnSelections(4049);
     } else if (w == 0 || w == 1 || w == 2 || w == 4 || w == 5) {
         static const char* const kWhen[6] = {"今週"_sj, "来週"_sj, "再来週"_sj, "", "４週後"_sj, "５週後"_sj};
         static const char* const kInterval[6] = {"中２週"_sj, "中１週"_sj, "連闘"_sj, "", "連闘"_sj, "中１週"_sj};
@@ -766,9 +766,9 @@ std::uint32_t askPlayerAboutSpecialRace(std::uint32_t horse, std::uint32_t raceI
         formatString(text, messageText(4050), kWhen[w], kInterval[w]);
         printMessage(text, 1, 1);
     } else if (w == 3 || w == 6 || w == 7) {
-        say(4051);
+        sayOnSelections(4051);
     } else {
-        say(4052);
+        sayOnSelections(4052);
     }
     // Another race exactly 3 weeks ahead is named in the question.
     RaceKey threeAhead = kNoRaceKey;
@@ -782,25 +782,25 @@ std::uint32_t askPlayerAboutSpecialRace(std::uint32_t horse, std::uint32_t raceI
     bool yes = false;
     if (threeAhead != kNoRaceKey) {
         setMessageRace(raceOfKey(threeAhead), 2);
-        yes = ask(4058);
+        yes = askOnSelections(4058);
     } else {
-        yes = ask(4059);
+        yes = askOnSelections(4059);
     }
     if (!yes) {
-        say(advice == 1 ? 4061 : 4060);
+        sayOnSelections(advice == 1 ? 4061 : 4060);
         return leave(0);
     }
-    say(advice == 1 ? 4062 : 4063);
+    sayOnSelections(advice == 1 ? 4062 : 4063);
     if (clash) {
-        say(4065);
+        sayOnSelections(4065);
     } else if (busy) {
-        say(4064);
+        sayOnSelections(4064);
     } else if (w == 1 || w == 2 || w == 4 || w == 5) {
-        if (ask(4036)) {
-            say(4038);
+        if (askOnSelections(4036)) {
+            sayOnSelections(4038);
             cancelKey = next;
         } else {
-            say(4037);
+            sayOnSelections(4037);
         }
     }
     return leave(1);
