@@ -50,7 +50,8 @@ const char* regionCaption(std::uint32_t region) {
 }
 
 Rect rowRect(std::uint32_t row) {
-    return Rect{kRankingRowArea.x, kRankingRowArea.y + kRankingRowHeight * static_cast<int>(row), kRankingRowArea.w, kRankingRowArea.h};
+    return Rect{kRankingRowArea.x, kRankingRowArea.y + kRankingRowHeight * static_cast<int>(row), kRankingRowArea.w,
+                kRankingRowArea.h};
 }
 
 void drawRankingGrid(TextCanvas& canvas, int x, int y, int rows) {

@@ -50,7 +50,9 @@ const char* formatForTurnover(std::uint32_t message, const Args&... args) {
     return text;
 }
 
-bool askDone(const char* title) { return askYesNoOnce(turnoverSecretary(), formatForTurnover(6, title), turnoverScreen()) != 0; }
+bool askDone(const char* title) {
+    return askYesNoOnce(turnoverSecretary(), formatForTurnover(6, title), turnoverScreen()) != 0;
+}
 
 template <class Id>
 std::vector<std::uint16_t> terminatedTurnoverList(const std::vector<Id>& ids, std::uint16_t none) {
@@ -90,7 +92,8 @@ void onShowRetiredStallion(std::uint32_t sire) {
     setMessageStallion(son, 1);
     const bool old = sireAge(sire) >= 20;
     const bool hasSon = isValidSireId(son);
-    showMessageOnce(turnoverSecretary(), messageText(old ? (hasSon ? 14021 : 14022) : (hasSon ? 14023 : 14024)), turnoverScreen());
+    showMessageOnce(turnoverSecretary(), messageText(old ? (hasSon ? 14021 : 14022) : (hasSon ? 14023 : 14024)),
+                    turnoverScreen());
 }
 
 void showRetiredStallions(const std::vector<std::uint16_t>& sires) {
@@ -210,7 +213,7 @@ std::int32_t chooseStud(const StudKind& kind, std::uint16_t* list) {
 }
 
 int browseStudForTurnover(const StudKind& kind, std::uint32_t count, std::uint32_t* index, const std::uint16_t* list,
-               std::uint32_t flags, StudCardComment comment) {
+                          std::uint32_t flags, StudCardComment comment) {
     return kind.mares ? browseMares(count, index, list, flags, comment)
                       : browseStallions(count, index, list, flags, comment);
 }
@@ -224,7 +227,7 @@ void showNewStud(const StudKind& kind, const std::vector<std::uint16_t>& ids) {
         if (row >= 0) {
             std::uint32_t index = static_cast<std::uint32_t>(row);
             browseStudForTurnover(kind, static_cast<std::uint32_t>(ids.size()), &index, list.data(), 0x1A,
-                       kind.mares ? onShowNewBroodmare : onShowNewStallion);
+                                  kind.mares ? onShowNewBroodmare : onShowNewStallion);
             continue;
         }
         if (askDone(kind.newTitle)) return;
@@ -268,7 +271,7 @@ std::vector<std::uint16_t> chooseStudToRelease(const StudKind& kind, std::vector
             if (row >= c) continue;
             ListMarks[row] = 0;
             const int card = browseStudForTurnover(kind, c, &row, list.data(), kind.mares ? 0x41A : 0x21A,
-                                        kind.mares ? onShowMareToRelease : onShowStallionToRelease);
+                                                   kind.mares ? onShowMareToRelease : onShowStallionToRelease);
             if (card != kCardClosed && row < c) ListMarks[row] = 1;
             if (kind.mares) {
                 reselectMareRow(static_cast<int>(row));
@@ -280,7 +283,8 @@ std::vector<std::uint16_t> chooseStudToRelease(const StudKind& kind, std::vector
         const std::uint32_t k = result > 0 ? static_cast<std::uint32_t>(result) : 0;
         const ReleaseCheck check = releaseCheck(c, k, kind.limit);
         if (check == ReleaseCheck::TooFew) {
-            showMessageOnce(turnoverSecretary(), formatForTurnover(14053, kind.limit, c - kind.limit), turnoverScreen());
+            showMessageOnce(turnoverSecretary(), formatForTurnover(14053, kind.limit, c - kind.limit),
+                            turnoverScreen());
             continue;
         }
         openMessageWindow(turnoverSecretary(), nullptr, turnoverScreen());
@@ -396,7 +400,8 @@ std::vector<std::uint16_t> chooseImports(const StudKind& kind, const std::vector
             std::uint32_t row = static_cast<std::uint32_t>(result - 0x8000);
             if (row >= c) continue;
             ListMarks[row] = 0;
-            const int card = browseStudForTurnover(kind, c, &row, list.data(), kind.mares ? 0x181A : 0x31A, describeImport);
+            const int card =
+                browseStudForTurnover(kind, c, &row, list.data(), kind.mares ? 0x181A : 0x31A, describeImport);
             if (card == kCardClosed || row >= c) continue;
             const std::uint32_t price = importPrice(kind, list[row]);
             if (!canAfford(price)) {
@@ -411,8 +416,9 @@ std::vector<std::uint16_t> chooseImports(const StudKind& kind, const std::vector
         }
         if (result > 0) {
             const std::uint32_t k = static_cast<std::uint32_t>(result);
-            const char* question =
-                owned + k <= kind.limit ? formatForTurnover(7203, k) : formatForTurnover(kind.mares ? 7211 : 7202, owned + k - kind.limit);
+            const char* question = owned + k <= kind.limit
+                                       ? formatForTurnover(7203, k)
+                                       : formatForTurnover(kind.mares ? 7211 : 7202, owned + k - kind.limit);
             if (askYesNoOnce(turnoverSecretary(), question, turnoverScreen()) != 0) break;
             continue;
         }
@@ -492,7 +498,7 @@ void offerImports(const StudKind& kind, const std::vector<std::uint16_t>& import
                 if (row >= 0) {
                     std::uint32_t index = static_cast<std::uint32_t>(row);
                     browseStudForTurnover(kind, static_cast<std::uint32_t>(imports.size()), &index, list.data(),
-                               kind.mares ? 0x101A : 0x21A, describeImport);
+                                          kind.mares ? 0x101A : 0x21A, describeImport);
                     continue;
                 }
                 if (askDone(title)) break;

@@ -57,8 +57,8 @@ void ChangeListWindow::openChangeList(std::uint32_t kind, std::uint32_t count, c
     const int height = visible * kChangesRowHeight + 48;
     Screen* screen = screenOfWindow(mainWindowHandle());
     const Point client = screen != nullptr ? screen->screenClientSize() : Point{800, 512};
-    placePopup(mainWindowHandle(), kChangesWindowId, fitSpan(-1, kChangesWidth, client.x), fitSpan(-1, height, client.y), kChangesWidth,
-               height);
+    placePopup(mainWindowHandle(), kChangesWindowId, fitSpan(-1, kChangesWidth, client.x),
+               fitSpan(-1, height, client.y), kChangesWidth, height);
     close_ = std::make_unique<PushButton>(kChangesCloseId, 464, 12, 56, 24, 1222, 1223, -1, 0);
     addChild(close_.get());
     if (count_ > kVisibleRows) {

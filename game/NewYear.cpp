@@ -158,9 +158,7 @@ std::uint32_t chooseFoalsToSell(std::uint32_t count, std::uint16_t* list) {
                 }
                 break;
             }
-            case FoalSaleStep::RefuseTooMany:
-                sayAsSecretary(formatForNewYear(18033, result));
-                break;
+            case FoalSaleStep::RefuseTooMany: sayAsSecretary(formatForNewYear(18033, result)); break;
             case FoalSaleStep::AskKeep:
                 if (askYesNoOnce(newYearSecretary(), formatForNewYear(18036, result), newYearScreen()) != 0) {
                     sayAsSecretary(formatForNewYear(18037, result));

@@ -42,8 +42,9 @@ OptionsDialog::~OptionsDialog() { closeOptionsDialog(); }
 void OptionsDialog::addOptionButton(bool radio, std::uint16_t controlId, int x, int y, int w, PictureId normal,
                                     PictureId pressed, bool down) {
     if (buttonCount_ >= buttons_.size()) return;
-    PushButton* button = radio ? new PictureRadioButton(controlId, x, y, w, kOptionsButtonHeight, normal, pressed, -1, 0)
-                               : new PushButton(controlId, x, y, w, kOptionsButtonHeight, normal, pressed, -1, 0);
+    PushButton* button = radio
+                             ? new PictureRadioButton(controlId, x, y, w, kOptionsButtonHeight, normal, pressed, -1, 0)
+                             : new PushButton(controlId, x, y, w, kOptionsButtonHeight, normal, pressed, -1, 0);
     button->setPressed(down ? 1 : 0);
     addChild(button);
     buttons_[buttonCount_++] = button;
@@ -76,9 +77,10 @@ void OptionsDialog::openOptionsDialog() {
     addOptionButton(false, kCancelId, 376, 40, 56, 928, 929, false);
     for (int r = 0; r < kOnRows; ++r) {
         const bool on = kRowGetters[r]() != 0;
-        addOptionButton(true, static_cast<std::uint16_t>(kOnRowId + r), 160, 28 + 32 * r, kOptionsButtonWidth, 1051, 1052, on);
-        addOptionButton(true, static_cast<std::uint16_t>(kOffRowId + r), 240, 28 + 32 * r, kOptionsButtonWidth, 1041, 1042,
-                        !on);
+        addOptionButton(true, static_cast<std::uint16_t>(kOnRowId + r), 160, 28 + 32 * r, kOptionsButtonWidth, 1051,
+                        1052, on);
+        addOptionButton(true, static_cast<std::uint16_t>(kOffRowId + r), 240, 28 + 32 * r, kOptionsButtonWidth, 1041,
+                        1042, !on);
     }
     for (int k = 0; k < 3; ++k) {
         addOptionButton(true, static_cast<std::uint16_t>(kScheduleModeId + k), 160 + 80 * k, 188, kOptionsButtonWidth,
@@ -90,8 +92,8 @@ void OptionsDialog::openOptionsDialog() {
     }
     for (int i = 0; i < 3; ++i) {
         const bool on = raceProgramFlag(static_cast<std::uint32_t>(i)) != 0;
-        addOptionButton(true, static_cast<std::uint16_t>(kProgramFlagOnId + i), 160, 284 + 32 * i, kOptionsButtonWidth, 1029,
-                        1030, on);
+        addOptionButton(true, static_cast<std::uint16_t>(kProgramFlagOnId + i), 160, 284 + 32 * i, kOptionsButtonWidth,
+                        1029, 1030, on);
         addOptionButton(true, static_cast<std::uint16_t>(kProgramFlagOffId + i), 240, 284 + 32 * i, kOptionsButtonWidth,
                         1027, 1028, !on);
     }

@@ -507,10 +507,11 @@ void introduceSecretary(std::uint32_t s) {
         if (row < 0) continue;
         const int question = open[static_cast<std::size_t>(row)];
         if (question == 0) break;
-        picture.sayWithFace(secretaryFace(s),
-                            formattedForProfile(kSecretaryAnswers + question - 1, answers.familyName, answers.birthMonth + 1u,
-                                      answers.birthDay + 1u, starSignName(answers.birthMonth, answers.birthDay)),
-                            1);
+        picture.sayWithFace(
+            secretaryFace(s),
+            formattedForProfile(kSecretaryAnswers + question - 1, answers.familyName, answers.birthMonth + 1u,
+                                answers.birthDay + 1u, starSignName(answers.birthMonth, answers.birthDay)),
+            1);
         std::copy(open.begin() + row + 1, open.begin() + static_cast<std::ptrdiff_t>(left), open.begin() + row);
         --left;
     }
@@ -621,7 +622,8 @@ void askPlayerName(int) {
             char typed[9] = {};
             typeText(typed, sizeof typed, 0);
             copyStringLimited(fields[k], typed, 8);
-            const Message confirmation = formattedForProfile(kNameConfirmation, kNameLabels[static_cast<std::size_t>(k)], typed);
+            const Message confirmation =
+                formattedForProfile(kNameConfirmation, kNameLabels[static_cast<std::size_t>(k)], typed);
             // The asked-again text follows the first family name only.
             if (!againTaken) {
                 question = formattedForProfile(kNameAgain, kNameLabels[0]);

@@ -79,7 +79,8 @@ std::uint32_t askReplaceMemorial(std::uint32_t newSlot) {
         openMessageWindow(yearEndSecretary(), nullptr, yearEndScreen());
         if (position >= 0) {
             const std::uint32_t candidate = ids[static_cast<std::size_t>(position)];
-            if (askInMessageWindow(formatForYearEnd(29004, std::string(memorialHorseName(candidate)).c_str()), 1) != 0) {
+            if (askInMessageWindow(formatForYearEnd(29004, std::string(memorialHorseName(candidate)).c_str()), 1) !=
+                0) {
                 picked = candidate;
                 break;
             }

@@ -213,7 +213,9 @@ bool RaceCommentary::sayText(std::uint32_t message, std::int32_t clearFirst) {
 
 bool RaceCommentary::standAlone() const { return !isProgrammeRace(); }
 bool RaceCommentary::overseas() const { return commentaryRace() != nullptr && commentaryRace()->raceIsOverseas() != 0; }
-bool RaceCommentary::localTrack() const { return commentaryRace() != nullptr && commentaryRace()->raceIsLocalTrack() != 0; }
+bool RaceCommentary::localTrack() const {
+    return commentaryRace() != nullptr && commentaryRace()->raceIsLocalTrack() != 0;
+}
 
 std::uint32_t RaceCommentary::commentaryFocus() const {
     if ((overseas() || localTrack()) && runners() != nullptr) {
@@ -516,7 +518,8 @@ bool RaceCommentary::introduceProgramme(std::uint32_t step) {
                 setFlag(step);
                 return true;
             }
-            if (overseas() && commentaryRace() != nullptr && commentaryRace()->currentRaceIsG1() != 0) return sayAndSet(112);
+            if (overseas() && commentaryRace() != nullptr && commentaryRace()->currentRaceIsG1() != 0)
+                return sayAndSet(112);
             return done();
         }
         case 23: {

@@ -284,10 +284,10 @@ void loadRaceSprites(PackFile& pack) {
     // The end part of the turn's surface; an archive without it leaves the picture's own corner.
     if (readInto(pack, turnEndPartEntry(kind), turnEndPart.data(), kTurnEndPartBytes) != kTurnEndPartBytes) {
         for (std::int32_t y = 0; y < kTurnEndPartH; ++y) {
-            std::memcpy(
-                turnEndPart.data() + y * kTurnEndPartW,
-                graphicsGraph(kTurn + static_cast<std::uint32_t>((kTurnEndPartY + y) * kTurnPictureWidth + kTurnEndPartX)),
-                kTurnEndPartW);
+            std::memcpy(turnEndPart.data() + y * kTurnEndPartW,
+                        graphicsGraph(kTurn + static_cast<std::uint32_t>((kTurnEndPartY + y) * kTurnPictureWidth +
+                                                                         kTurnEndPartX)),
+                        kTurnEndPartW);
         }
     }
     if (!a) {

@@ -243,7 +243,8 @@ void RaceViewer::restartLoops() {
 void RaceViewer::drawWeatherParticles(std::int32_t drift, std::int32_t kind, std::int32_t move) {
     if (particleCount_ == 0) return;
     const bool snow = currentRaceWeather() == 3;
-    const std::uint8_t* picture = viewerGraph(kParticles + static_cast<std::uint32_t>((kind + (snow ? 3 : 0)) % 6) * 64);
+    const std::uint8_t* picture =
+        viewerGraph(kParticles + static_cast<std::uint32_t>((kind + (snow ? 3 : 0)) % 6) * 64);
     for (std::uint32_t p = 0; p < particleCount_; ++p) {
         WeatherParticle& w = particles_[p];
         if (move != 0) w.step(drift + randomBelow(5) - 3, 8);
@@ -311,7 +312,8 @@ void RaceViewer::drawBackStretchView() {
     selectColourTable(0);
     const auto marker = [this](std::int32_t ahead, std::uint32_t picture) {
         const std::int32_t diff = r_.cameraPos * 5 - (r_.raceLength * 5 - ahead);
-        if (diff >= 0) blitSprite(mainCanvas_, r_.courseFlagA != 0 ? diff : 766 - diff, 230, 34, 90, viewerGraph(picture));
+        if (diff >= 0)
+            blitSprite(mainCanvas_, r_.courseFlagA != 0 ? diff : 766 - diff, 230, 34, 90, viewerGraph(picture));
     };
     marker(29'983, kMarker600);
     marker(19'983, kMarker400);
@@ -371,7 +373,8 @@ void RaceViewer::drawHomeTurnView() {
     runners(1);
     blitSprite(mainCanvas_, viewX(kTurnStandsX, kTurnStandsW), kTurnStandsY - scrollY, kTurnStandsW, kTurnStandsH,
                viewerGraph(kStands));
-    tileAlongDiagonal(viewX(kTurnTreesX, kTurnTreesW), kTurnTreesY - scrollY, kTurnTreesW, kTurnTreesH, viewerGraph(kTile2));
+    tileAlongDiagonal(viewX(kTurnTreesX, kTurnTreesW), kTurnTreesY - scrollY, kTurnTreesW, kTurnTreesH,
+                      viewerGraph(kTile2));
     const std::int32_t straight = r_.raceLength - r_.homeStraightMark;
     const struct {
         std::int32_t before;
@@ -382,9 +385,11 @@ void RaceViewer::drawHomeTurnView() {
         if (u < 0) continue;
         const std::int32_t px = kTurnInnerRailX + 220 * u / 104 - kTurnMarkerW / 2;
         const std::int32_t py = kTurnInnerRailY + 55 * u / 104 - kTurnMarkerH - 6;
-        blitSprite(mainCanvas_, viewX(px, kTurnMarkerW), py - scrollY, kTurnMarkerW, kTurnMarkerH, viewerGraph(m.picture));
+        blitSprite(mainCanvas_, viewX(px, kTurnMarkerW), py - scrollY, kTurnMarkerW, kTurnMarkerH,
+                   viewerGraph(m.picture));
     }
-    tileAlongDiagonal(viewX(kTurnHedgeX, kTurnHedgeW), kTurnHedgeY - scrollY, kTurnHedgeW, kTurnHedgeH, viewerGraph(kTile1));
+    tileAlongDiagonal(viewX(kTurnHedgeX, kTurnHedgeW), kTurnHedgeY - scrollY, kTurnHedgeW, kTurnHedgeH,
+                      viewerGraph(kTile1));
     tileAlongDiagonal(viewX(kTurnTerraceX, kTurnTerraceW), kTurnTerraceY - scrollY, kTurnTerraceW, kTurnTerraceH,
                       viewerGraph(kTile3));
     runners(0);
@@ -448,7 +453,8 @@ void RaceViewer::drawLowerPanel() {
     const auto* announcer = reinterpret_cast<const std::uint16_t*>(viewerGraph(kAnnouncer));
     drawPixels(8, 336, 96, 128, kRasterTransparent, announcer);
     if (commentator_ != 3) {
-        drawPixels(456, 336, 96, 128, kRasterTransparent, reinterpret_cast<const std::uint16_t*>(viewerGraph(kCommentator)));
+        drawPixels(456, 336, 96, 128, kRasterTransparent,
+                   reinterpret_cast<const std::uint16_t*>(viewerGraph(kCommentator)));
     }
     fillRect(560, 320, 240, 80, 0, kRasterCopy, 0x0DA4);
     fillRect(560, 320, 240, 80, 1, kRasterCopy, 0x7FFF);

@@ -337,7 +337,8 @@ void raceday::HorseCardView::paint() {
 }
 
 void raceday::HorseCardView::blitViewport() {
-    drawPixels(16, 104, kCardPageWidth, kViewRows, kRasterCopy, &page_[static_cast<std::size_t>(pageScroll_) * kCardPageWidth]);
+    drawPixels(16, 104, kCardPageWidth, kViewRows, kRasterCopy,
+               &page_[static_cast<std::size_t>(pageScroll_) * kCardPageWidth]);
     if (!highlighted_.isNone()) outlineBlock(highlighted_, kCardHighlightColour);
 }
 

@@ -110,7 +110,8 @@ void rightClashTalk(std::uint32_t slot, RaceKey key, RaceKey next, std::uint32_t
         if (raceSexCondition(right) == kFilliesRace || raceSexCondition(planned) == kFilliesRace) {
             sayInPlanTalk(28020);
         } else {
-            if (raceDistance(right) == raceDistance(planned)) sayInPlanTalk(28021);
+            if (raceDistance(right) == raceDistance(planned))
+                sayInPlanTalk(28021);
             else sayMessageTwoNumbers(28022, raceDistance(right), raceDistance(planned), 1);
             if (raceAgeCondition(planned) == 2) sayInPlanTalk(28023);
         }
@@ -170,7 +171,8 @@ void afterSeriesAnswer(std::uint32_t slot, RaceKey key, std::uint32_t jockey, st
         chooseSeriesJockey(slot, key, jockey);
     } else if (r == 0) {
         if (titleInDecline) sayMessageText(declined, title, 1);
-        else sayInPlanTalk(declined);
+        else
+            sayInPlanTalk(declined);
     }
 }
 

@@ -40,9 +40,12 @@ bool sayTrainerDistanceAside(std::uint32_t race, std::uint32_t horse) { return s
 
 bool sayGoingTalk() {
     const std::uint32_t going = resultRaceGoing();
-    if (going == 3) sayInWinnerTalk(22019);
-    else if (going == 2) sayInWinnerTalk(22023);
-    else if (lastRaceResult().isResultOnDirt()) sayInWinnerTalk(22027);
+    if (going == 3)
+        sayInWinnerTalk(22019);
+    else if (going == 2)
+        sayInWinnerTalk(22023);
+    else if (lastRaceResult().isResultOnDirt())
+        sayInWinnerTalk(22027);
     else return false;
     return true;
 }
@@ -90,8 +93,10 @@ void sayWinnerJockeyRaceTalk(std::uint32_t race, std::uint32_t horse, std::uint3
     } else if (first) {
         sayInWinnerTalk(19015);
     } else if (const std::uint32_t i = raceTalkIndex(race); i == kNoRaceTalk) {
-        if (isG1Winner(horse)) sayInWinnerTalk(20000);
-        else if (!sayJockeyDistanceAside(race, horse)) sayInWinnerTalk(20005);
+        if (isG1Winner(horse))
+            sayInWinnerTalk(20000);
+        else if (!sayJockeyDistanceAside(race, horse))
+            sayInWinnerTalk(20005);
     } else if (!sayJockeyDistanceAside(race, horse)) {
         sayInWinnerTalk(jockeyRaceTalkMessage(i));
     }
@@ -175,8 +180,10 @@ std::uint32_t sayAbroadWinJockeyRaceTalk(std::uint32_t race, std::uint32_t horse
 void sayAbroadWinJockeyTalk(std::uint32_t race, RaceKey key, std::uint32_t horse, std::uint32_t abroad) {
     sayInWinnerTalk(23011);
     sayInWinnerTalk(23012);
-    if (abroad != 0) sayInWinnerTalk(isG1Race(race) ? 23070 : 23073);
-    else sayInWinnerTalk(23087);
+    if (abroad != 0)
+        sayInWinnerTalk(isG1Race(race) ? 23070 : 23073);
+    else
+        sayInWinnerTalk(23087);
     if (!isG1Race(race)) return;
     const std::uint32_t n = previousEditions(key, horse);
     if (n > 0) sayMessageNumber(abroad != 0 ? 23019 : 23022, n + 1, 1);

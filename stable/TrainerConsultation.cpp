@@ -308,7 +308,9 @@ int runHorseCardCommand(HorseCardView& card, std::uint32_t command) {
         case 273: return 4;
         case 274: return 11;
         case 275:
-            return askYesNoOnce(setConsultationTalkSlots(card.horse), messageText(14014), consultationMainWindow()) != 0 ? 3 : -1;
+            return askYesNoOnce(setConsultationTalkSlots(card.horse), messageText(14014), consultationMainWindow()) != 0
+                       ? 3
+                       : -1;
         default: return -1;
     }
 }
