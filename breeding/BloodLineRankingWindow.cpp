@@ -42,7 +42,7 @@ constexpr int kRankingRowHeight = 24;
 constexpr int kBarX = 377;
 constexpr int kBarWidth = 336;
 constexpr int kLowestRowY = 492;
-constexpr Rect kRowArea{64, 136, 241, 25};
+constexpr Rect kRankingRowArea{64, 136, 241, 25};
 
 const char* regionCaption(std::uint32_t region) {
     static const char* const kCaptions[kRankingRegions] = {"日本"_sj, "米国"_sj, "欧州"_sj, "全世界"_sj};
@@ -50,7 +50,8 @@ const char* regionCaption(std::uint32_t region) {
 }
 
 Rect rowRect(std::uint32_t row) {
-    return Rect{kRowArea.x, kRowArea.y + kRankingRowHeight * static_cast<int>(row), kRowArea.w, kRowArea.h};
+    return Rect{kRankingRowArea.x, kRankingRowArea.y + kRankingRowHeight * static_cast<int>(row), kRankingRowArea.w,
+                kRankingRowArea.h};
 }
 
 void drawRankingGrid(TextCanvas& canvas, int x, int y, int rows) {

@@ -38,22 +38,24 @@ using namespace plat::literals;
 
 namespace {
 
-plat::WindowHandle screen() { return mainWindowHandle(); }
-bool hasScreen() { return screen() != 0; }
-std::uint32_t secretary() { return currentSecretaryPortrait(); }
+plat::WindowHandle turnoverScreen() { return mainWindowHandle(); }
+bool hasTurnoverScreen() { return turnoverScreen() != 0; }
+std::uint32_t turnoverSecretary() { return currentSecretaryPortrait(); }
 std::uint32_t farmManager() { return breederFaceId(kPlayerFarm); }
 
 template <class... Args>
-const char* format(std::uint32_t message, const Args&... args) {
+const char* formatForTurnover(std::uint32_t message, const Args&... args) {
     static char text[512];
     formatString(text, sizeof text, messageText(message), args...);
     return text;
 }
 
-bool askDone(const char* title) { return askYesNoOnce(secretary(), format(6, title), screen()) != 0; }
+bool askDone(const char* title) {
+    return askYesNoOnce(turnoverSecretary(), formatForTurnover(6, title), turnoverScreen()) != 0;
+}
 
 template <class Id>
-std::vector<std::uint16_t> terminated(const std::vector<Id>& ids, std::uint16_t none) {
+std::vector<std::uint16_t> terminatedTurnoverList(const std::vector<Id>& ids, std::uint16_t none) {
     std::vector<std::uint16_t> list(ids.begin(), ids.end());
     list.push_back(none);
     return list;
@@ -65,13 +67,13 @@ NewStockCursor stockCursor;
 
 void onShowRetiredBroodmare(std::uint32_t mare) {
     setMessageBroodmare(mare, 0);
-    showMessageOnce(farmManager(), messageText(14029), screen());
+    showMessageOnce(farmManager(), messageText(14029), turnoverScreen());
 }
 
 void showRetiredBroodmares(const std::vector<std::uint16_t>& mares) {
-    if (mares.empty() || !hasScreen()) return;
-    std::vector<std::uint16_t> list = terminated(mares, kNoMare);
-    showMessageOnce(secretary(), messageText(14028), screen());
+    if (mares.empty() || !hasTurnoverScreen()) return;
+    std::vector<std::uint16_t> list = terminatedTurnoverList(mares, kNoMare);
+    showMessageOnce(turnoverSecretary(), messageText(14028), turnoverScreen());
     for (;;) {
         const std::int32_t row =
             chooseMareIndex(list.data(), 0xFFE, kListChooseOnPress, 3, nullptr, 0xFFFF, false, 0, nullptr);
@@ -90,13 +92,14 @@ void onShowRetiredStallion(std::uint32_t sire) {
     setMessageStallion(son, 1);
     const bool old = sireAge(sire) >= 20;
     const bool hasSon = isValidSireId(son);
-    showMessageOnce(secretary(), messageText(old ? (hasSon ? 14021 : 14022) : (hasSon ? 14023 : 14024)), screen());
+    showMessageOnce(turnoverSecretary(), messageText(old ? (hasSon ? 14021 : 14022) : (hasSon ? 14023 : 14024)),
+                    turnoverScreen());
 }
 
 void showRetiredStallions(const std::vector<std::uint16_t>& sires) {
-    if (sires.empty() || !hasScreen()) return;
-    std::vector<std::uint16_t> list = terminated(sires, kNoSire);
-    showMessageOnce(secretary(), messageText(14017), screen());
+    if (sires.empty() || !hasTurnoverScreen()) return;
+    std::vector<std::uint16_t> list = terminatedTurnoverList(sires, kNoSire);
+    showMessageOnce(turnoverSecretary(), messageText(14017), turnoverScreen());
     for (;;) {
         const std::int32_t row =
             chooseSireIndex(list.data(), 0x3FE, kListChooseOnPress, 3, nullptr, 0xFFFF, false, 0, nullptr);
@@ -114,13 +117,13 @@ void showRetiredStallions(const std::vector<std::uint16_t>& sires) {
 void trainerSays(std::uint32_t horse, std::uint32_t message) {
     setMessageHorse(horse, 0);
     setMessageTrainer(horseTrainer(horse), 0);
-    showMessageOnce(trainerFaceId(horseTrainer(horse)), messageText(message), screen());
+    showMessageOnce(trainerFaceId(horseTrainer(horse)), messageText(message), turnoverScreen());
 }
 
 void showRetiringPlayerHorses(std::vector<std::uint16_t> horses) {
     if (horses.empty()) return;
-    std::vector<std::uint16_t> list = terminated(horses, kNoHorse);
-    showMessageOnce(secretary(), messageText(14000), screen());
+    std::vector<std::uint16_t> list = terminatedTurnoverList(horses, kNoHorse);
+    showMessageOnce(turnoverSecretary(), messageText(14000), turnoverScreen());
     for (;;) {
         const std::int32_t row = chooseHorseIndex(list.data(), 0x3E, kListChooseOnPress, 4, nullptr, 0xFFFF);
         if (row >= 0 && static_cast<std::size_t>(row) < horses.size()) {
@@ -129,16 +132,16 @@ void showRetiringPlayerHorses(std::vector<std::uint16_t> horses) {
             trainerSays(horse, 14001);
             continue;
         }
-        if (askYesNoOnce(secretary(), messageText(14003), screen()) != 0) return;
+        if (askYesNoOnce(turnoverSecretary(), messageText(14003), turnoverScreen()) != 0) return;
     }
 }
 
 // The horses the player marks in the picker; empty when he retires none.
 std::vector<std::uint16_t> chooseHorsesToRetire(std::vector<std::uint16_t> horses) {
     if (horses.empty()) return {};
-    std::vector<std::uint16_t> list = terminated(horses, kNoHorse);
+    std::vector<std::uint16_t> list = terminatedTurnoverList(horses, kNoHorse);
     const std::uint32_t n = static_cast<std::uint32_t>(horses.size());
-    showMessageOnce(secretary(), messageText(14004), screen());
+    showMessageOnce(turnoverSecretary(), messageText(14004), turnoverScreen());
     std::uint32_t flags = kListChooseOnPress;
     for (;;) {
         const int result = openHorsePicker(list.data(), n, 0x3E, flags, 4, nullptr, 0xFFFF);
@@ -153,10 +156,10 @@ std::vector<std::uint16_t> chooseHorsesToRetire(std::vector<std::uint16_t> horse
             continue;
         }
         if (result <= 0) {
-            if (askYesNoOnce(secretary(), messageText(14015), screen()) != 0) return {};
+            if (askYesNoOnce(turnoverSecretary(), messageText(14015), turnoverScreen()) != 0) return {};
             continue;
         }
-        if (askYesNoOnce(secretary(), format(14016, result), screen()) != 0) break;
+        if (askYesNoOnce(turnoverSecretary(), formatForTurnover(14016, result), turnoverScreen()) != 0) break;
     }
     std::vector<std::uint16_t> marked;
     for (std::uint32_t i = 0; i < n; ++i) {
@@ -171,9 +174,9 @@ void onShowNewBroodmare(std::uint32_t mare) {
     setMessageBroodmare(mare, 0);
     const std::uint32_t owner = newYearAreaShort(new_year_areas::kFormerOwners, mare);
     if (owner == kPlayerOwner) {
-        showMessageOnce(secretary(), messageText(14060), screen());
+        showMessageOnce(turnoverSecretary(), messageText(14060), turnoverScreen());
     } else {
-        showMessageOnce(ownerFaceId(owner), messageText(14061), screen());
+        showMessageOnce(ownerFaceId(owner), messageText(14061), turnoverScreen());
     }
 }
 
@@ -181,12 +184,12 @@ void onShowNewStallion(std::uint32_t sire) {
     setMessageStallion(sire, 0);
     const std::uint32_t owner = newYearAreaShort(new_year_areas::kFormerOwners, sire);
     if (owner == kPlayerOwner) {
-        showMessageOnce(secretary(), messageText(14047), screen());
+        showMessageOnce(turnoverSecretary(), messageText(14047), turnoverScreen());
     } else if (owner == kClubOwner) {
-        showMessageOnce(ownerFaceId(kClubOwner), messageText(14048), screen());
+        showMessageOnce(ownerFaceId(kClubOwner), messageText(14048), turnoverScreen());
     } else {
         setMessageBreeder(sireFarm(sire), 0);
-        showMessageOnce(secretary(), messageText(14049), screen());
+        showMessageOnce(turnoverSecretary(), messageText(14049), turnoverScreen());
     }
 }
 
@@ -209,22 +212,22 @@ std::int32_t chooseStud(const StudKind& kind, std::uint16_t* list) {
     return chooseSireIndex(list, 0x3FE, kListChooseOnPress, 3, nullptr, 0xFFFF, false, 0, nullptr);
 }
 
-int browseStud(const StudKind& kind, std::uint32_t count, std::uint32_t* index, const std::uint16_t* list,
-               std::uint32_t flags, StudCardComment comment) {
+int browseStudForTurnover(const StudKind& kind, std::uint32_t count, std::uint32_t* index, const std::uint16_t* list,
+                          std::uint32_t flags, StudCardComment comment) {
     return kind.mares ? browseMares(count, index, list, flags, comment)
                       : browseStallions(count, index, list, flags, comment);
 }
 
 void showNewStud(const StudKind& kind, const std::vector<std::uint16_t>& ids) {
-    if (ids.empty() || !hasScreen()) return;
-    std::vector<std::uint16_t> list = terminated(ids, noneOf(kind));
-    showMessageOnce(secretary(), messageText(kind.newOpening), screen());
+    if (ids.empty() || !hasTurnoverScreen()) return;
+    std::vector<std::uint16_t> list = terminatedTurnoverList(ids, noneOf(kind));
+    showMessageOnce(turnoverSecretary(), messageText(kind.newOpening), turnoverScreen());
     for (;;) {
         const std::int32_t row = chooseStud(kind, list.data());
         if (row >= 0) {
             std::uint32_t index = static_cast<std::uint32_t>(row);
-            browseStud(kind, static_cast<std::uint32_t>(ids.size()), &index, list.data(), 0x1A,
-                       kind.mares ? onShowNewBroodmare : onShowNewStallion);
+            browseStudForTurnover(kind, static_cast<std::uint32_t>(ids.size()), &index, list.data(), 0x1A,
+                                  kind.mares ? onShowNewBroodmare : onShowNewStallion);
             continue;
         }
         if (askDone(kind.newTitle)) return;
@@ -244,19 +247,19 @@ void onShowMareToRelease(std::uint32_t mare) {
     const std::uint32_t sire = mareMatingSire(mare);
     const bool inFoal = marePregnancy(mare) == 1 && isValidSireId(sire);
     if (inFoal) setMessageStallion(sire, 0);
-    showMessageOnce(farmManager(), messageText(inFoal ? 14064 : 14065), screen());
+    showMessageOnce(farmManager(), messageText(inFoal ? 14064 : 14065), turnoverScreen());
 }
 
 void onShowStallionToRelease(std::uint32_t sire) {
     setMessageStallion(sire, 0);
-    showMessageOnce(farmManager(), messageText(14051), screen());
+    showMessageOnce(farmManager(), messageText(14051), turnoverScreen());
 }
 
 // The player marks the animals to release until at most the limit stay; the marked ones.
 std::vector<std::uint16_t> chooseStudToRelease(const StudKind& kind, std::vector<std::uint16_t> ids) {
     const std::uint32_t c = static_cast<std::uint32_t>(ids.size());
-    std::vector<std::uint16_t> list = terminated(ids, noneOf(kind));
-    showMessageOnce(farmManager(), format(kind.releaseOpening, c, c - kind.limit), screen());
+    std::vector<std::uint16_t> list = terminatedTurnoverList(ids, noneOf(kind));
+    showMessageOnce(farmManager(), formatForTurnover(kind.releaseOpening, c, c - kind.limit), turnoverScreen());
     std::uint32_t flags = kListChooseOnPress | 1;
     for (;;) {
         const int result = kind.mares
@@ -267,8 +270,8 @@ std::vector<std::uint16_t> chooseStudToRelease(const StudKind& kind, std::vector
             std::uint32_t row = static_cast<std::uint32_t>(result - 0x8000);
             if (row >= c) continue;
             ListMarks[row] = 0;
-            const int card = browseStud(kind, c, &row, list.data(), kind.mares ? 0x41A : 0x21A,
-                                        kind.mares ? onShowMareToRelease : onShowStallionToRelease);
+            const int card = browseStudForTurnover(kind, c, &row, list.data(), kind.mares ? 0x41A : 0x21A,
+                                                   kind.mares ? onShowMareToRelease : onShowStallionToRelease);
             if (card != kCardClosed && row < c) ListMarks[row] = 1;
             if (kind.mares) {
                 reselectMareRow(static_cast<int>(row));
@@ -280,13 +283,14 @@ std::vector<std::uint16_t> chooseStudToRelease(const StudKind& kind, std::vector
         const std::uint32_t k = result > 0 ? static_cast<std::uint32_t>(result) : 0;
         const ReleaseCheck check = releaseCheck(c, k, kind.limit);
         if (check == ReleaseCheck::TooFew) {
-            showMessageOnce(secretary(), format(14053, kind.limit, c - kind.limit), screen());
+            showMessageOnce(turnoverSecretary(), formatForTurnover(14053, kind.limit, c - kind.limit),
+                            turnoverScreen());
             continue;
         }
-        openMessageWindow(secretary(), nullptr, screen());
+        openMessageWindow(turnoverSecretary(), nullptr, turnoverScreen());
         const bool all = check == ReleaseCheck::All;
-        const bool yes = askInMessageWindow(all ? messageText(14054) : format(14056, k), 1) != 0;
-        if (yes) printMessage(all ? messageText(14055) : format(14057, k), 1, 1);
+        const bool yes = askInMessageWindow(all ? messageText(14054) : formatForTurnover(14056, k), 1) != 0;
+        if (yes) printMessage(all ? messageText(14055) : formatForTurnover(14057, k), 1, 1);
         closeMessageWindow();
         if (yes) break;
     }
@@ -319,8 +323,8 @@ void releaseStudToFarms(const StudKind& kind, const std::vector<std::uint16_t>& 
     drawStatusHeader();
     SaleResultWindow window;
     window.openSaleResults(ids.data(), values.data(), static_cast<std::uint32_t>(ids.size()), total, kind.saleMode);
-    showMessageOnce(secretary(), messageText(kind.saleMessage), screen());
-    if (window.isWindowOpen()) runModal(screen());
+    showMessageOnce(turnoverSecretary(), messageText(kind.saleMessage), turnoverScreen());
+    if (window.isWindowOpen()) runModal(turnoverScreen());
     window.closeSaleResults();
 }
 
@@ -328,7 +332,7 @@ void releaseStudToFarms(const StudKind& kind, const std::vector<std::uint16_t>& 
 std::uint32_t enforcePlayerFarmLimit(const StudKind& kind) {
     const std::vector<std::uint16_t> ids = playerFarmStock(kind);
     const std::uint32_t c = static_cast<std::uint32_t>(ids.size());
-    if (c <= kind.limit || !hasScreen()) return c;
+    if (c <= kind.limit || !hasTurnoverScreen()) return c;
     const std::vector<std::uint16_t> released = chooseStudToRelease(kind, ids);
     releaseStudToFarms(kind, released);
     return c - static_cast<std::uint32_t>(released.size());
@@ -337,11 +341,11 @@ std::uint32_t enforcePlayerFarmLimit(const StudKind& kind) {
 // --- Imports --------------------------------------------------------------------------------------
 
 void describeImportedBroodmare(std::uint32_t mare) {
-    openMessageWindow(secretary(), nullptr, screen());
+    openMessageWindow(turnoverSecretary(), nullptr, turnoverScreen());
     setMessageBroodmare(mare, 0);
     const std::uint32_t win = mareMainWinNameId(mare);
     if (win != 0xFFFF) {
-        printMessage(format(7207, mareMainWinName(mare)), 1, 1);
+        printMessage(formatForTurnover(7207, mareMainWinName(mare)), 1, 1);
     } else {
         printMessage(messageText(7208), 1, 1);
     }
@@ -351,12 +355,12 @@ void describeImportedBroodmare(std::uint32_t mare) {
 }
 
 void describeImportedStallion(std::uint32_t sire) {
-    openMessageWindow(secretary(), nullptr, screen());
+    openMessageWindow(turnoverSecretary(), nullptr, turnoverScreen());
     setMessageStallion(sire, 0);
     if (sireNotableOffspringNameId(sire, 0) != 0xFFFF) {
         printMessage(messageText(7183), 1, 1);
     } else if (sireMainWin(sire, 0) != 0xFFFF) {
-        printMessage(format(7185, sireMainWinName(sire, 0)), 1, 1);
+        printMessage(formatForTurnover(7185, sireMainWinName(sire, 0)), 1, 1);
     } else {
         printMessage(messageText(7186), 1, 1);
     }
@@ -384,7 +388,7 @@ void describeImport(std::uint32_t id) {
 std::vector<std::uint16_t> chooseImports(const StudKind& kind, const std::vector<std::uint16_t>& ids,
                                          std::uint32_t owned) {
     const std::uint32_t c = static_cast<std::uint32_t>(ids.size());
-    std::vector<std::uint16_t> list = terminated(ids, noneOf(kind));
+    std::vector<std::uint16_t> list = terminatedTurnoverList(ids, noneOf(kind));
     describedKind = &kind;
     std::uint32_t flags = kListChooseOnPress;
     for (;;) {
@@ -396,27 +400,29 @@ std::vector<std::uint16_t> chooseImports(const StudKind& kind, const std::vector
             std::uint32_t row = static_cast<std::uint32_t>(result - 0x8000);
             if (row >= c) continue;
             ListMarks[row] = 0;
-            const int card = browseStud(kind, c, &row, list.data(), kind.mares ? 0x181A : 0x31A, describeImport);
+            const int card =
+                browseStudForTurnover(kind, c, &row, list.data(), kind.mares ? 0x181A : 0x31A, describeImport);
             if (card == kCardClosed || row >= c) continue;
             const std::uint32_t price = importPrice(kind, list[row]);
             if (!canAfford(price)) {
                 setMessageBreeder(kPlayerFarm, 0);
-                showMessageOnce(secretary(), messageText(7199), screen());
+                showMessageOnce(turnoverSecretary(), messageText(7199), turnoverScreen());
                 ListMarks[row] = 0;
             } else {
-                showMessageOnce(secretary(), format(7201, price), screen());
+                showMessageOnce(turnoverSecretary(), formatForTurnover(7201, price), turnoverScreen());
                 ListMarks[row] = 1;
             }
             continue;
         }
         if (result > 0) {
             const std::uint32_t k = static_cast<std::uint32_t>(result);
-            const char* question =
-                owned + k <= kind.limit ? format(7203, k) : format(kind.mares ? 7211 : 7202, owned + k - kind.limit);
-            if (askYesNoOnce(secretary(), question, screen()) != 0) break;
+            const char* question = owned + k <= kind.limit
+                                       ? formatForTurnover(7203, k)
+                                       : formatForTurnover(kind.mares ? 7211 : 7202, owned + k - kind.limit);
+            if (askYesNoOnce(turnoverSecretary(), question, turnoverScreen()) != 0) break;
             continue;
         }
-        if (askYesNoOnce(secretary(), messageText(7204), screen()) != 0) return {};
+        if (askYesNoOnce(turnoverSecretary(), messageText(7204), turnoverScreen()) != 0) return {};
     }
     std::vector<std::uint16_t> marked;
     for (std::uint32_t i = 0; i < c; ++i) {
@@ -444,7 +450,7 @@ void buyImports(const StudKind& kind, const std::vector<std::uint16_t>& imports,
     for (std::uint16_t id : chosen) {
         const std::uint32_t price = importPrice(kind, id);
         if (!canAfford(price)) {
-            showMessageOnce(secretary(), messageText(7205), screen());
+            showMessageOnce(turnoverSecretary(), messageText(7205), turnoverScreen());
             continue;
         }
         if (kind.mares) {
@@ -452,7 +458,7 @@ void buyImports(const StudKind& kind, const std::vector<std::uint16_t>& imports,
         } else {
             setMessageStallion(id, 0);
         }
-        showMessageOnce(secretary(), messageText(kind.mares ? 7212 : 7206), screen());
+        showMessageOnce(turnoverSecretary(), messageText(kind.mares ? 7212 : 7206), turnoverScreen());
         std::vector<std::uint16_t> farms = bidders(kind, id);
         farms.push_back(kNoBreeder);
         const std::uint32_t won =
@@ -473,26 +479,26 @@ void buyImports(const StudKind& kind, const std::vector<std::uint16_t>& imports,
             setSireFarm(id, farm);
         }
     }
-    if (hasScreen()) drawStatusHeader();
+    if (hasTurnoverScreen()) drawStatusHeader();
 }
 
 void offerImports(const StudKind& kind, const std::vector<std::uint16_t>& imports, std::uint32_t owned) {
     if (imports.empty()) return;
     std::vector<std::uint16_t> chosen;
-    if (hasScreen()) {
+    if (hasTurnoverScreen()) {
         const char* what = kind.mares ? "繁殖牝馬"_sj.c_str() : "種牡馬"_sj.c_str();
         const bool small = breederSizeClass(kPlayerFarm) == 0;
-        showMessageOnce(secretary(), format(small ? 7181 : 7182, what), screen());
+        showMessageOnce(turnoverSecretary(), formatForTurnover(small ? 7181 : 7182, what), turnoverScreen());
         if (small) {
             describedKind = &kind;
-            std::vector<std::uint16_t> list = terminated(imports, noneOf(kind));
+            std::vector<std::uint16_t> list = terminatedTurnoverList(imports, noneOf(kind));
             const char* title = kind.mares ? "輸入繁殖牝馬"_sj.c_str() : "輸入種牡馬"_sj.c_str();
             for (;;) {
                 const std::int32_t row = chooseStud(kind, list.data());
                 if (row >= 0) {
                     std::uint32_t index = static_cast<std::uint32_t>(row);
-                    browseStud(kind, static_cast<std::uint32_t>(imports.size()), &index, list.data(),
-                               kind.mares ? 0x101A : 0x21A, describeImport);
+                    browseStudForTurnover(kind, static_cast<std::uint32_t>(imports.size()), &index, list.data(),
+                                          kind.mares ? 0x101A : 0x21A, describeImport);
                     continue;
                 }
                 if (askDone(title)) break;
@@ -531,14 +537,14 @@ std::uint32_t retireStallions(std::array<std::uint32_t, 3>& slotCounts) {
 void retirePlayerHorses() {
     clearRetiredByPlayer();
     const std::vector<std::uint16_t> retiring = retireSevenYearOldPlayerHorses();
-    if (!hasScreen()) return;
+    if (!hasTurnoverScreen()) return;
     showRetiringPlayerHorses(retiring);
     for (std::uint16_t horse : chooseHorsesToRetire(playerRetirementCandidates())) retireByPlayer(horse);
 }
 
 void revalueBreedingStock() {
     const RevaluationLists lists = revaluePlayerVisibleStock();
-    if (!hasScreen()) return;
+    if (!hasTurnoverScreen()) return;
     showStudFeeChanges(static_cast<std::uint32_t>(lists.sires.size()), lists.sires.data(), lists.oldFeeUnits.data());
     showValuationChanges(static_cast<std::uint32_t>(lists.mares.size()), lists.mares.data(), lists.oldValues.data());
 }

@@ -19,20 +19,20 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint16_t kWindowId = 3840;
-constexpr std::uint16_t kCloseId = 1;
-constexpr int kWidth = 536;
-constexpr int kRowHeight = 24;
+constexpr std::uint16_t kChangesWindowId = 3840;
+constexpr std::uint16_t kChangesCloseId = 1;
+constexpr int kChangesWidth = 536;
+constexpr int kChangesRowHeight = 24;
 constexpr int kListX = 16;
 constexpr int kListY = 40;
-constexpr int kListWidth = 488;
-constexpr Colour kShadow = 0x0421;
+constexpr int kChangesListWidth = 488;
+constexpr Colour kChangesShadow = 0x0421;
 constexpr Colour kHeading = 0x6AE6;
-constexpr int kPanelTheme = 9;
-constexpr int kListTheme = 1;
+constexpr int kChangesPanelTheme = 9;
+constexpr int kChangesListTheme = 1;
 
 void drawShadowedHeading(TextCanvas& canvas, int x, int y, const char* text) {
-    canvas.setTextColour(kRasterTransparent, kShadow, 0);
+    canvas.setTextColour(kRasterTransparent, kChangesShadow, 0);
     canvas.printText(x + 1, y + 1, text, 255);
     canvas.setTextColour(kRasterTransparent, kHeading, 0);
     canvas.printText(x, y, text, 255);
@@ -54,12 +54,12 @@ void ChangeListWindow::openChangeList(std::uint32_t kind, std::uint32_t count, c
     old_ = oldValues;
     first_ = 0;
     const int visible = static_cast<int>(std::min(count_, kVisibleRows));
-    const int height = visible * kRowHeight + 48;
+    const int height = visible * kChangesRowHeight + 48;
     Screen* screen = screenOfWindow(mainWindowHandle());
     const Point client = screen != nullptr ? screen->screenClientSize() : Point{800, 512};
-    placePopup(mainWindowHandle(), kWindowId, fitSpan(-1, kWidth, client.x), fitSpan(-1, height, client.y), kWidth,
-               height);
-    close_ = std::make_unique<PushButton>(kCloseId, 464, 12, 56, 24, 1222, 1223, -1, 0);
+    placePopup(mainWindowHandle(), kChangesWindowId, fitSpan(-1, kChangesWidth, client.x),
+               fitSpan(-1, height, client.y), kChangesWidth, height);
+    close_ = std::make_unique<PushButton>(kChangesCloseId, 464, 12, 56, 24, 1222, 1223, -1, 0);
     addChild(close_.get());
     if (count_ > kVisibleRows) {
         bar_ = std::make_unique<ScrollBar>();
@@ -86,7 +86,7 @@ void ChangeListWindow::closeChangeList() {
 
 void ChangeListWindow::paintChangeList() {
     const int visible = static_cast<int>(std::min(count_, kVisibleRows));
-    drawPanel(*this, 0, 0, kWidth, visible * kRowHeight + 48, kPanelTheme);
+    drawPanel(*this, 0, 0, kChangesWidth, visible * kChangesRowHeight + 48, kChangesPanelTheme);
     drawShadowedHeading(*this, 112, 16, "馬名"_sj.c_str());
     drawShadowedHeading(*this, 248, 16, "年齢"_sj.c_str());
     if (kind_ == kStudFees) {
@@ -100,7 +100,7 @@ void ChangeListWindow::paintChangeList() {
 void ChangeListWindow::drawChangeRows() {
     beginDraw(*this);
     const int visible = static_cast<int>(std::min(count_, kVisibleRows));
-    fillBackgroundRect(*this, {kListX, kListY, kListWidth, visible * kRowHeight - 8}, kListTheme);
+    fillBackgroundRect(*this, {kListX, kListY, kChangesListWidth, visible * kChangesRowHeight - 8}, kChangesListTheme);
     for (std::uint32_t r = first_; r < count_ && r < first_ + kVisibleRows; ++r) drawRow(r);
     endDraw(*this);
 }
@@ -112,7 +112,7 @@ void ChangeListWindow::drawRow(std::uint32_t row) {
     const std::uint32_t oldAmount = old_[row] * (fees ? kStudFeeUnit : 500u);
     const std::uint32_t newAmount = fees ? sireFee(animal) : marePrice(animal);
     const Trend trend = trendOf(old_[row], newUnits);
-    const int y = static_cast<int>(row - first_) * kRowHeight + kListY;
+    const int y = static_cast<int>(row - first_) * kChangesRowHeight + kListY;
     setTextColour(kRasterTransparent, trend.colour, 0);
     printText(16, y, fees ? sireName(animal) : mareName(animal), 255);
     printAt(248, y, "%y歳"_sj, fees ? sireAge(animal) : mareAge(animal));
@@ -130,7 +130,7 @@ void ChangeListWindow::showFirstRow(std::uint32_t row) {
 void ChangeListWindow::onChangeListCommand(EventRecord& event) {
     if (event.type != kEventLeftButton) return;
     const std::uint32_t code = static_cast<std::uint32_t>(event.code) & 0xFFFF;
-    if ((code & kControlIdMask) == kCloseId && code < 0xE000) {
+    if ((code & kControlIdMask) == kChangesCloseId && code < 0xE000) {
         requestModalExit();
         return;
     }

@@ -28,13 +28,13 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr GroupPictureKey kTitlePicture = 161;
+constexpr GroupPictureKey kGameMainTitlePicture = 161;
 constexpr int kTitleHelpContext = 501;
 constexpr std::uint32_t kTitleMenuRows = 10;
 
 void drawTitlePicture() {
     beginDraw(MainCanvas);
-    mainWindowGroup.drawGroupPicture(kTitlePicture, 0, 0, kRasterCopy, MainCanvas);
+    mainWindowGroup.drawGroupPicture(kGameMainTitlePicture, 0, 0, kRasterCopy, MainCanvas);
     endDraw(MainCanvas);
 }
 

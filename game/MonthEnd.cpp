@@ -37,8 +37,8 @@ std::uint32_t MonthEndMonth = 0;
 namespace {
 
 constexpr std::uint32_t kSalesAtMost = 3;
-constexpr std::uint32_t kCardButtons = 59;
-constexpr std::uint32_t kCardMode = 2;
+constexpr std::uint32_t kMonthEndCardButtons = 59;
+constexpr std::uint32_t kMonthEndCardMode = 2;
 
 plat::WindowHandle screenWindow() { return mainWindowHandle(); }
 
@@ -66,7 +66,7 @@ void printFee(const char* item, std::uint32_t amount) {
     printMessage(text, 1, 1);
 }
 
-void closeMessageWindowIfOpen() {
+void closeMonthEndMessageWindow() {
     if (gameMessageWindow().isMessageWindowOpen()) closeMessageWindow();
 }
 
@@ -75,7 +75,7 @@ void forcedSale() {
     std::array<std::uint16_t, kStableSlotCount + 1> horses{};
     const std::uint32_t n = findStableHorses(0, nullptr, horses.data());
     if (n == 0) return;
-    closeMessageWindowIfOpen();
+    closeMonthEndMessageWindow();
     std::array<bool, kOwnerCount> buyerUsed{};
     buyerUsed[kPlayerOwner] = true;
     std::array<bool, kStableSlotCount> sold{};
@@ -89,7 +89,7 @@ void forcedSale() {
         while (buyer >= 40 || buyerUsed[buyer]) buyer = randomBelow(kOwnerCount);
         buyerUsed[buyer] = true;
         const std::uint32_t horse = horses[pick];
-        card.openActiveHorseCard(horse, kCardButtons, kCardMode);
+        card.openActiveHorseCard(horse, kMonthEndCardButtons, kMonthEndCardMode);
         setMessageHorse(horse, 0);
         setMessageOwner(buyer, 0);
         showMessageOnce(ownerFaceId(buyer), messageText(buyer == kClubOwner ? 4008 : 4009), screenWindow());
@@ -216,7 +216,7 @@ void settleMonthlyFees() {
     const MonthlyFees fees = monthlyFees();
     if (fees.boarding != 0) printFee("預託料"_sj.c_str(), fees.boarding);
     if (fees.farm != 0) printFee("牧場経費"_sj.c_str(), fees.farm);
-    closeMessageWindowIfOpen();
+    closeMonthEndMessageWindow();
 
     const std::uint32_t total = fees.total();
     setPlayerMoney(subtractToZero(money, total));
@@ -237,7 +237,7 @@ void settleMonthlyFees() {
             setGameOver(1);
             break;
     }
-    closeMessageWindowIfOpen();
+    closeMonthEndMessageWindow();
 }
 
 // --- Classes and growth -----------------------------------------------------------------

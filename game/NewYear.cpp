@@ -48,14 +48,14 @@ namespace {
 constexpr std::uint32_t kOldestResultPlane = 4;
 constexpr std::uint32_t kFameToGreetRookies = 5000;
 
-plat::WindowHandle screen() { return mainWindowHandle(); }
+plat::WindowHandle newYearScreen() { return mainWindowHandle(); }
 // The lists and questions wait for the player's answer; without a screen (a run without a
 // window) nobody could give one, so those steps keep what the player has and go on.
-bool hasScreen() { return screen() != 0; }
-std::uint32_t secretary() { return currentSecretaryPortrait(); }
+bool hasNewYearScreen() { return newYearScreen() != 0; }
+std::uint32_t newYearSecretary() { return currentSecretaryPortrait(); }
 
 template <class... Args>
-char* format(std::uint32_t message, const Args&... args) {
+char* formatForNewYear(std::uint32_t message, const Args&... args) {
     static char text[512];
     formatString(text, sizeof text, messageText(message), args...);
     return text;
@@ -63,7 +63,7 @@ char* format(std::uint32_t message, const Args&... args) {
 
 // The secretary's words in a window of their own, printed and waited on.
 void sayAsSecretary(const char* text) {
-    openMessageWindow(secretary(), nullptr, screen());
+    openMessageWindow(newYearSecretary(), nullptr, newYearScreen());
     printMessage(text, 1, 1);
     closeMessageWindow();
 }
@@ -75,7 +75,7 @@ bool hasFreeStableSlot() {
     return false;
 }
 
-void closeMessageWindowIfOpen() {
+void closeNewYearMessageWindow() {
     if (gameMessageWindow().isMessageWindowOpen()) closeMessageWindow();
 }
 
@@ -84,11 +84,11 @@ void closeMessageWindowIfOpen() {
 void showRetiredHorsesFuture() {
     const RetiredHorseReview review = reviewRetiredHorses();
     if (!review.playersHorses.empty()) {
-        openMessageWindow(secretary(), nullptr, screen());
+        openMessageWindow(newYearSecretary(), nullptr, newYearScreen());
         for (std::uint16_t horse : review.playersHorses) {
             const std::uint32_t kind = retiredHorseFutureKind(horse, review);
             setMessageHorse(horse, 0);
-            printMessage(format(retiredHorseFutureMessage(kind), horseRegionName(horse)), 1, 1);
+            printMessage(formatForNewYear(retiredHorseFutureMessage(kind), horseRegionName(horse)), 1, 1);
         }
         closeMessageWindow();
     }
@@ -97,10 +97,10 @@ void showRetiredHorsesFuture() {
         if (!isValidHorseId(horse)) continue;
         storeFeaturedHorse(slot, horse);
         if (isPlayersHorse(horse)) {
-            addChronicleEntry(format(10030, playerCrownName(0), horseName(horse)));
+            addChronicleEntry(formatForNewYear(10030, playerCrownName(0), horseName(horse)));
         } else if (horseOwner(horse) == kClubOwner) {
             setMessageHorse(horse, 0);
-            showMessageOnce(ownerFaceId(kClubOwner), format(14043, horseRegionName(horse)), screen());
+            showMessageOnce(ownerFaceId(kClubOwner), formatForNewYear(14043, horseRegionName(horse)), newYearScreen());
         }
     }
 }
@@ -109,7 +109,7 @@ void updateRecordEarner() {
     const std::uint32_t best = bestRetiredEarner();
     noteLegendRetirement();
     if (!beatsPrizeMoneyRecord(best)) return;
-    addChronicleEntry(format(10031, horseName(best), horsePrizeMoney(best)));
+    addChronicleEntry(formatForNewYear(10031, horseName(best), horsePrizeMoney(best)));
     setPrizeMoneyRecord(best);
 }
 
@@ -119,7 +119,7 @@ void foalCardComment(std::uint32_t pony) {
     setMessageFoal(pony, 0);
     setMessageStallion(ponySire(pony), 0);
     setMessageBroodmare(ponyDam(pony), 0);
-    openMessageWindow(secretary(), nullptr, screen());
+    openMessageWindow(newYearSecretary(), nullptr, newYearScreen());
     if (isPlayerFarm(ponyFarm(pony))) {
         printMessage(messageText(18005), 1, 1);
         sayWithFace(breederFaceId(kPlayerFarm), messageText(18013), 1, 1);
@@ -141,7 +141,7 @@ std::uint32_t chooseFoalsToSell(std::uint32_t count, std::uint16_t* list) {
         options = kListChooseOnPress | kListRestore;
         switch (foalSaleStep(result)) {
             case FoalSaleStep::AskSellAll:
-                if (askYesNoOnce(secretary(), messageText(18034), screen()) != 0) {
+                if (askYesNoOnce(newYearSecretary(), messageText(18034), newYearScreen()) != 0) {
                     sayAsSecretary(messageText(18035));
                     return count;
                 }
@@ -153,17 +153,15 @@ std::uint32_t chooseFoalsToSell(std::uint32_t count, std::uint16_t* list) {
                 if (browseYoungHorses(count, &row, list, 25102, nullptr, foalCardComment) != kCardClosed &&
                     row < count) {
                     setMessageFoal(list[row], 0);
-                    showMessageOnce(secretary(), messageText(18032), screen());
+                    showMessageOnce(newYearSecretary(), messageText(18032), newYearScreen());
                     ListMarks[row] = 1;
                 }
                 break;
             }
-            case FoalSaleStep::RefuseTooMany:
-                sayAsSecretary(format(18033, result));
-                break;
+            case FoalSaleStep::RefuseTooMany: sayAsSecretary(formatForNewYear(18033, result)); break;
             case FoalSaleStep::AskKeep:
-                if (askYesNoOnce(secretary(), format(18036, result), screen()) != 0) {
-                    sayAsSecretary(format(18037, result));
+                if (askYesNoOnce(newYearSecretary(), formatForNewYear(18036, result), newYearScreen()) != 0) {
+                    sayAsSecretary(formatForNewYear(18037, result));
                     return moveUnmarkedToFront(list, count, ListMarks);
                 }
                 break;
@@ -183,30 +181,30 @@ void showSaleResults(const std::vector<FoalSale>& sales) {
     drawStatusHeader();
     SaleResultWindow window;
     window.openSaleResults(ids.data(), prices.data(), static_cast<std::uint32_t>(ids.size()), total, 0);
-    showMessageOnce(breederFaceId(kPlayerFarm), messageText(isClubActive() ? 18038 : 18039), screen());
-    if (window.isWindowOpen()) runModal(screen());
+    showMessageOnce(breederFaceId(kPlayerFarm), messageText(isClubActive() ? 18038 : 18039), newYearScreen());
+    if (window.isWindowOpen()) runModal(newYearScreen());
     window.closeSaleResults();
 }
 
 void runYearEndFoalSale() {
     std::array<std::uint16_t, kPonyCount + 1> list{};
     const std::uint32_t n = listYearEndSaleCandidates(list.data());
-    if (!hasScreen()) return;
+    if (!hasNewYearScreen()) return;
     switch (foalSaleOpening(n)) {
         case FoalSaleOpening::NoCandidates:
-            showMessageOnce(secretary(), messageText(18000), screen());
+            showMessageOnce(newYearSecretary(), messageText(18000), newYearScreen());
             return;
         case FoalSaleOpening::AskKeepAll:
-            openMessageWindow(secretary(), nullptr, screen());
-            if (askInMessageWindow(format(18001, n), 1) != 0) {
+            openMessageWindow(newYearSecretary(), nullptr, newYearScreen());
+            if (askInMessageWindow(formatForNewYear(18001, n), 1) != 0) {
                 printMessage(messageText(18002), 1, 1);
                 closeMessageWindow();
                 return;
             }
             break;
         case FoalSaleOpening::TooMany:
-            openMessageWindow(secretary(), nullptr, screen());
-            printMessage(format(18003, n), 1, 1);
+            openMessageWindow(newYearSecretary(), nullptr, newYearScreen());
+            printMessage(formatForNewYear(18003, n), 1, 1);
             break;
     }
     printMessage(messageText(18004), 1, 1);
@@ -221,11 +219,11 @@ void retiredJockeyComment(std::uint32_t jockey) {
     setMessageJockey(jockey, 0);
     const std::uint32_t friendship = jockeyFriendship(jockey);
     if (friendship == 0) {
-        showMessageOnce(secretary(), messageText(15004), screen());
+        showMessageOnce(newYearSecretary(), messageText(15004), newYearScreen());
     } else if (friendship > 50) {
-        showMessageOnce(jockeyFaceId(jockey), messageText(15006), screen());
+        showMessageOnce(jockeyFaceId(jockey), messageText(15006), newYearScreen());
     } else {
-        showMessageOnce(secretary(), messageText(15005), screen());
+        showMessageOnce(newYearSecretary(), messageText(15005), newYearScreen());
     }
 }
 
@@ -239,7 +237,7 @@ void freelanceJockeyComment(std::uint32_t jockey) {
     findStableHorses(kKeepBestPick, ridesForPlayer, nullptr);
     const bool rides = isValidHorseId(lastFoundHorse);
     if (rides) setMessageHorse(lastFoundHorse, 0);
-    showMessageOnce(jockeyFaceId(jockey), messageText(rides ? 15008 : 15009), screen());
+    showMessageOnce(jockeyFaceId(jockey), messageText(rides ? 15008 : 15009), newYearScreen());
 }
 
 std::uint32_t famousOwnerScore(std::uint32_t owner) { return ownerFame(owner) + 1; }
@@ -247,12 +245,12 @@ std::uint32_t famousOwnerScore(std::uint32_t owner) { return ownerFame(owner) + 
 void rookieJockeyComment(std::uint32_t jockey) {
     setMessageJockey(jockey, 0);
     if (ownerFame(kPlayerOwner) >= kFameToGreetRookies) {
-        showMessageOnce(jockeyFaceId(jockey), messageText(15014), screen());
+        showMessageOnce(jockeyFaceId(jockey), messageText(15014), newYearScreen());
         return;
     }
     findOwners(0xC2800001u | kKeepBestPick, famousOwnerScore, nullptr);
     setMessageOwner(lastFoundOwner, 0);
-    showMessageOnce(secretary(), messageText(15011), screen());
+    showMessageOnce(newYearSecretary(), messageText(15011), newYearScreen());
 }
 
 struct JockeyListKind {
@@ -263,10 +261,10 @@ struct JockeyListKind {
 };
 
 void showJockeyList(const JockeyList& jockeys, const JockeyListKind& kind) {
-    if (jockeys.empty() || !hasScreen()) return;
+    if (jockeys.empty() || !hasNewYearScreen()) return;
     std::vector<std::uint16_t> list(jockeys.begin(), jockeys.end());
     list.push_back(static_cast<std::uint16_t>(kNoJockey));
-    showMessageOnce(secretary(), messageText(kind.opening), screen());
+    showMessageOnce(newYearSecretary(), messageText(kind.opening), newYearScreen());
     for (;;) {
         const int chosen = chooseJockeyIndex(list.data(), 2046, 128, 0, nullptr, 0xFFFF, false, 0, nullptr);
         if (chosen >= 0) {
@@ -275,7 +273,7 @@ void showJockeyList(const JockeyList& jockeys, const JockeyListKind& kind) {
                           kind.comment);
             continue;
         }
-        if (askYesNoOnce(secretary(), format(6, kind.label), screen()) != 0) return;
+        if (askYesNoOnce(newYearSecretary(), formatForNewYear(6, kind.label), newYearScreen()) != 0) return;
     }
 }
 
@@ -315,9 +313,9 @@ void describeNewHorse(std::uint32_t horse) {
     setMessageStallion(horseSire(horse), 0);
     setMessageBroodmare(horseDam(horse), 0);
     setMessageHorse(horse, 0);
-    openMessageWindow(breederFaceId(farm), nullptr, screen());
+    openMessageWindow(breederFaceId(farm), nullptr, newYearScreen());
     printMessage(messageText(18042), 1, 1);
-    sayWithFace(secretary(), messageText(18053), 1, 1);
+    sayWithFace(newYearSecretary(), messageText(18053), 1, 1);
     if (isClubActive()) sayWithFace(ownerFaceId(kClubOwner), messageText(18055), 1, 1);
     closeMessageWindow();
 }
@@ -336,14 +334,14 @@ void nameNewHorse(std::uint32_t pony, std::uint32_t horse) {
         setHorseNameId(horse, 1, kNoNamePart);
         addNewName(name);
     }
-    while (card.isWindowOpen() && runModal(screen()) == 12) describeNewHorse(horse);
+    while (card.isWindowOpen() && runModal(newYearScreen()) == 12) describeNewHorse(horse);
     card.closeYoungHorseCard();
 }
 
 std::uint32_t askTrainerForNewHorse(const YearlingPromotion& run, std::uint32_t horse,
                                     const std::vector<std::uint16_t>& trainers) {
     setMessageHorse(horse, 0);
-    showMessageOnce(secretary(), messageText(18075), screen());
+    showMessageOnce(newYearSecretary(), messageText(18075), newYearScreen());
     std::uint32_t flags = 1;
     for (;;) {
         const std::uint32_t trainer = chooseTrainer(trainers.data(), 0xFE, flags);
@@ -351,12 +349,12 @@ std::uint32_t askTrainerForNewHorse(const YearlingPromotion& run, std::uint32_t 
         if (!isDomesticTrainer(trainer)) continue;
         setMessageTrainer(trainer, 0);
         if (trainerRefusesNewHorse(trainer, horse, newHorsesOfTrainer(run, trainer))) {
-            showMessageOnce(trainerFaceId(trainer), messageText(18076), screen());
+            showMessageOnce(trainerFaceId(trainer), messageText(18076), newYearScreen());
             continue;
         }
-        openMessageWindow(trainerFaceId(trainer), nullptr, screen());
+        openMessageWindow(trainerFaceId(trainer), nullptr, newYearScreen());
         printMessage(messageText(18077), 1, 1);
-        const bool yes = askWithFace(secretary(), messageText(18078), 1) != 0;
+        const bool yes = askWithFace(newYearSecretary(), messageText(18078), 1) != 0;
         if (yes) sayWithFace(trainerFaceId(trainer), messageText(18079), 1, 1);
         closeMessageWindow();
         if (yes) return trainer;
@@ -371,7 +369,7 @@ void sellUnplacedYearling(YearlingPromotion& run, std::uint32_t pony) {
     setMessageFoal(pony, 0);
     setMessageOwner(sale.buyer, 0);
     drawStatusHeader();
-    showMessageOnce(secretary(), format(18043, sale.price), screen());
+    showMessageOnce(newYearSecretary(), formatForNewYear(18043, sale.price), newYearScreen());
     run.yearlings.push_back(static_cast<std::uint16_t>(pony));
 }
 
@@ -414,7 +412,7 @@ void renewRacingWorld() {
     buildUsedNameIndex();
     renewOceaniaHorses();
     renewPublicHorses();
-    promoteYearlings(hasScreen() ? PlayerYearlingPlacer(placePlayerYearlings) : PlayerYearlingPlacer());
+    promoteYearlings(hasNewYearScreen() ? PlayerYearlingPlacer(placePlayerYearlings) : PlayerYearlingPlacer());
     countPlannedRaces();
     markUsedReadyMadeNames();
     freeNameAttributes();
@@ -444,7 +442,7 @@ void runNewYear() {
     sweepAncestors();
     releaseUnusedUserNames();
     renewRacingWorld();
-    closeMessageWindowIfOpen();
+    closeNewYearMessageWindow();
     closeHomeScreen(0);
     clearResultPlane(kOldestResultPlane);
     if (isClubFounded()) advanceClubAge();

@@ -14,8 +14,8 @@ namespace {
 
 constexpr GroupPictureKey kLabelPicture = 146;
 constexpr int kOptionsHelpContext = 526;
-constexpr int kButtonWidth = 80;
-constexpr int kButtonHeight = 24;
+constexpr int kOptionsButtonWidth = 80;
+constexpr int kOptionsButtonHeight = 24;
 constexpr int kOnRows = 5;
 
 // The on/off rows in order: music, effects, season greetings, the race programme window,
@@ -42,8 +42,9 @@ OptionsDialog::~OptionsDialog() { closeOptionsDialog(); }
 void OptionsDialog::addOptionButton(bool radio, std::uint16_t controlId, int x, int y, int w, PictureId normal,
                                     PictureId pressed, bool down) {
     if (buttonCount_ >= buttons_.size()) return;
-    PushButton* button = radio ? new PictureRadioButton(controlId, x, y, w, kButtonHeight, normal, pressed, -1, 0)
-                               : new PushButton(controlId, x, y, w, kButtonHeight, normal, pressed, -1, 0);
+    PushButton* button = radio
+                             ? new PictureRadioButton(controlId, x, y, w, kOptionsButtonHeight, normal, pressed, -1, 0)
+                             : new PushButton(controlId, x, y, w, kOptionsButtonHeight, normal, pressed, -1, 0);
     button->setPressed(down ? 1 : 0);
     addChild(button);
     buttons_[buttonCount_++] = button;
@@ -76,23 +77,24 @@ void OptionsDialog::openOptionsDialog() {
     addOptionButton(false, kCancelId, 376, 40, 56, 928, 929, false);
     for (int r = 0; r < kOnRows; ++r) {
         const bool on = kRowGetters[r]() != 0;
-        addOptionButton(true, static_cast<std::uint16_t>(kOnRowId + r), 160, 28 + 32 * r, kButtonWidth, 1051, 1052, on);
-        addOptionButton(true, static_cast<std::uint16_t>(kOffRowId + r), 240, 28 + 32 * r, kButtonWidth, 1041, 1042,
-                        !on);
+        addOptionButton(true, static_cast<std::uint16_t>(kOnRowId + r), 160, 28 + 32 * r, kOptionsButtonWidth, 1051,
+                        1052, on);
+        addOptionButton(true, static_cast<std::uint16_t>(kOffRowId + r), 240, 28 + 32 * r, kOptionsButtonWidth, 1041,
+                        1042, !on);
     }
     for (int k = 0; k < 3; ++k) {
-        addOptionButton(true, static_cast<std::uint16_t>(kScheduleModeId + k), 160 + 80 * k, 188, kButtonWidth,
+        addOptionButton(true, static_cast<std::uint16_t>(kScheduleModeId + k), 160 + 80 * k, 188, kOptionsButtonWidth,
                         kSchedulePictures[k].normal, kSchedulePictures[k].pressed,
                         raceScheduleMode() == static_cast<std::uint32_t>(k));
-        addOptionButton(true, static_cast<std::uint16_t>(kProgramModeId + k), 160 + 80 * k, 252, kButtonWidth,
+        addOptionButton(true, static_cast<std::uint16_t>(kProgramModeId + k), 160 + 80 * k, 252, kOptionsButtonWidth,
                         kProgramPictures[k].normal, kProgramPictures[k].pressed,
                         raceProgramMode() == static_cast<std::uint32_t>(k));
     }
     for (int i = 0; i < 3; ++i) {
         const bool on = raceProgramFlag(static_cast<std::uint32_t>(i)) != 0;
-        addOptionButton(true, static_cast<std::uint16_t>(kProgramFlagOnId + i), 160, 284 + 32 * i, kButtonWidth, 1029,
-                        1030, on);
-        addOptionButton(true, static_cast<std::uint16_t>(kProgramFlagOffId + i), 240, 284 + 32 * i, kButtonWidth,
+        addOptionButton(true, static_cast<std::uint16_t>(kProgramFlagOnId + i), 160, 284 + 32 * i, kOptionsButtonWidth,
+                        1029, 1030, on);
+        addOptionButton(true, static_cast<std::uint16_t>(kProgramFlagOffId + i), 240, 284 + 32 * i, kOptionsButtonWidth,
                         1027, 1028, !on);
     }
 

@@ -157,10 +157,10 @@ constexpr Rect kAddressField{104, 276, 128, 16};
 
 ProfileAnswers answers;
 
-plat::WindowHandle mainWindow() { return mainWindowHandle(); }
+plat::WindowHandle profileMainWindow() { return mainWindowHandle(); }
 
 Point clientSize() {
-    Screen* screen = screenOfWindow(mainWindow());
+    Screen* screen = screenOfWindow(profileMainWindow());
     return screen != nullptr ? screen->screenClientSize() : Point{800, 512};
 }
 
@@ -187,22 +187,22 @@ Message message(MessageNumber n) {
 }
 
 template <class... Args>
-Message formatted(MessageNumber n, const Args&... args) {
+Message formattedForProfile(MessageNumber n, const Args&... args) {
     const Message format = message(n);
     Message m;
     formatString(m.text, format.text, args...);
     return m;
 }
 
-void print(const Message& m) { dialogue().printMessage(m.text, 1, 0); }
-void say(const Message& m) { dialogue().printMessage(m.text, 1, 1); }
-int ask(const Message& m) { return dialogue().askInMessageWindow(m.text, 1); }
+void printForProfile(const Message& m) { dialogue().printMessage(m.text, 1, 0); }
+void sayForProfile(const Message& m) { dialogue().printMessage(m.text, 1, 1); }
+int askForProfile(const Message& m) { return dialogue().askInMessageWindow(m.text, 1); }
 std::uint32_t friendFace() { return friendFaceId(0); }
 
 // A row of the texts, centred, without a cancel row; -1 when none was chosen.
 template <std::size_t N>
 int choose(const std::array<const char*, N>& texts, std::uint32_t count = N) {
-    const int row = runChoiceListWindow15(-1, -1, count, texts.data(), ChoiceRowText{}, 0, mainWindow(), 0, 10);
+    const int row = runChoiceListWindow15(-1, -1, count, texts.data(), ChoiceRowText{}, 0, profileMainWindow(), 0, 10);
     return row >= 0 && static_cast<std::uint32_t>(row) < count ? row : -1;
 }
 
@@ -222,7 +222,7 @@ public:
         if (rows_) rows_(*this);
         endDraw(*this);
     }
-    void open(int x, int y, int w, int h) { openPanel(x, y, w, h, 0, 0, mainWindow()); }
+    void open(int x, int y, int w, int h) { openPanel(x, y, w, h, 0, 0, profileMainWindow()); }
 
 private:
     PictureId picture_;
@@ -253,7 +253,7 @@ public:
     }
     void open() {
         const Point at = crownPictureAt(384, 49);
-        placePopup(mainWindow(), kCrownPopupWindowId, at.x, at.y, 384, 49);
+        placePopup(profileMainWindow(), kCrownPopupWindowId, at.x, at.y, 384, 49);
         showPopup();
     }
 
@@ -269,7 +269,7 @@ public:
 
     void open() {
         if (isWindowOpen()) return;
-        placePopup(mainWindow(), kPanelWindowId, clientSize().x - kPanelWidth, 0, kPanelWidth, kPanelHeight);
+        placePopup(profileMainWindow(), kPanelWindowId, clientSize().x - kPanelWidth, 0, kPanelWidth, kPanelHeight);
         for (int i = 0; i < kItemCount; ++i) {
             const Rect& r = kItemButtons[i];
             addButton(static_cast<std::uint16_t>(kItemButtonFirst + i), r, 1304 + 2 * i, 1305 + 2 * i);
@@ -413,7 +413,7 @@ int showBothCrownNames() {
         printRowText(p, 152, 92, ruleText(answers.crownNameRule));
     });
     panel.open(at.x, at.y, 384, 128);
-    const int yes = ask(formatted(kCrownConfirmation, 0));
+    const int yes = askForProfile(formattedForProfile(kCrownConfirmation, 0));
     panel.hidePopup();
     return yes;
 }
@@ -425,24 +425,24 @@ int askOneCrownName(int which) {
     const MessageNumber positionQuestion = which == 0 ? kCrownPosition : kCrownPositionOfTwo;
     const MessageNumber confirmation = which == 0 ? kCrownConfirmation : kCrownConfirmationOfTwo;
     for (;;) {
-        print(formatted(entry, which));
+        printForProfile(formattedForProfile(entry, which));
         char text[11] = {};
         typeText(text, sizeof text, 1);
         int row = -1;
         while (row < 0) {
-            print(formatted(positionQuestion, which));
+            printForProfile(formattedForProfile(positionQuestion, which));
             row = choose(kPositionTexts);
         }
         const auto position = static_cast<std::uint8_t>(row + 1);
         if (which == 2 && isSameAsFirstCrownName(position, text)) {
-            say(message(kSecondRepeatsFirst));
+            sayForProfile(message(kSecondRepeatsFirst));
             continue;
         }
         copyStringLimited(answers.crownNames[slot], text, sizeof answers.crownNames[slot] - 1);
         answers.crownNamePositions[slot] = position;
         CrownNamePopup popup(slot);
         popup.open();
-        const int yes = ask(formatted(confirmation, which));
+        const int yes = askForProfile(formattedForProfile(confirmation, which));
         popup.hidePopup();
         if (which == 0) return yes;
         if (yes != 0) return which == 1 ? 1 : showBothCrownNames();
@@ -492,8 +492,8 @@ private:
 
 void introduceSecretary(std::uint32_t s) {
     setMessageSecretary(s, 0);
-    dialogue().openMessageWindow(friendFace(), nullptr, mainWindow());
-    say(message(s == 0 ? kSecretaryIntroduction0 : kSecretaryIntroduction1));
+    dialogue().openMessageWindow(friendFace(), nullptr, profileMainWindow());
+    sayForProfile(message(s == 0 ? kSecretaryIntroduction0 : kSecretaryIntroduction1));
     SecretaryPicture picture;
     picture.open(s);
     picture.sayWithFace(secretaryFace(s), message(s == 0 ? kSecretarySelf0 : kSecretarySelf1), 1);
@@ -507,10 +507,11 @@ void introduceSecretary(std::uint32_t s) {
         if (row < 0) continue;
         const int question = open[static_cast<std::size_t>(row)];
         if (question == 0) break;
-        picture.sayWithFace(secretaryFace(s),
-                            formatted(kSecretaryAnswers + question - 1, answers.familyName, answers.birthMonth + 1u,
-                                      answers.birthDay + 1u, starSignName(answers.birthMonth, answers.birthDay)),
-                            1);
+        picture.sayWithFace(
+            secretaryFace(s),
+            formattedForProfile(kSecretaryAnswers + question - 1, answers.familyName, answers.birthMonth + 1u,
+                                answers.birthDay + 1u, starSignName(answers.birthMonth, answers.birthDay)),
+            1);
         std::copy(open.begin() + row + 1, open.begin() + static_cast<std::ptrdiff_t>(left), open.begin() + row);
         --left;
     }
@@ -520,7 +521,7 @@ void introduceSecretary(std::uint32_t s) {
 
 std::uint32_t chooseSecretary(MessageNumber question, bool replaceQuestion) {
     for (bool firstPass = true;; firstPass = false) {
-        print(message(question));
+        printForProfile(message(question));
         const std::array<const char*, 2> names = {secretaryName(0), secretaryName(1)};
         const int row = choose(names);
         if (firstPass && replaceQuestion) question = kSecretaryAgain;
@@ -529,7 +530,7 @@ std::uint32_t chooseSecretary(MessageNumber question, bool replaceQuestion) {
         setMessageSecretary(chosen, 0);
         SecretaryPicture picture;
         picture.open(chosen);
-        const int yes = ask(message(kSecretaryConfirmation));
+        const int yes = askForProfile(message(kSecretaryConfirmation));
         picture.close();
         if (yes != 0) return chosen;
     }
@@ -617,17 +618,18 @@ void askPlayerName(int) {
     for (int k = 0; k < 2; ++k) {
         Message question = message(k == 0 ? kFamilyNameQuestion : kGivenNameQuestion);
         for (;;) {
-            print(question);
+            printForProfile(question);
             char typed[9] = {};
             typeText(typed, sizeof typed, 0);
             copyStringLimited(fields[k], typed, 8);
-            const Message confirmation = formatted(kNameConfirmation, kNameLabels[static_cast<std::size_t>(k)], typed);
+            const Message confirmation =
+                formattedForProfile(kNameConfirmation, kNameLabels[static_cast<std::size_t>(k)], typed);
             // The asked-again text follows the first family name only.
             if (!againTaken) {
-                question = formatted(kNameAgain, kNameLabels[0]);
+                question = formattedForProfile(kNameAgain, kNameLabels[0]);
                 againTaken = true;
             }
-            if (ask(confirmation) != 0) break;
+            if (askForProfile(confirmation) != 0) break;
         }
     }
 }
@@ -635,27 +637,27 @@ void askPlayerName(int) {
 void askBirthday(int first) {
     Message question = message(first != 0 ? kBirthdayQuestion : kBirthdayChange);
     for (bool firstPass = true;; firstPass = false) {
-        print(question);
-        const int month = std::clamp(askNumber(1, 12, 0, mainWindow()), 1, 12) - 1;
-        print(message(kDayQuestion));
+        printForProfile(question);
+        const int month = std::clamp(askNumber(1, 12, 0, profileMainWindow()), 1, 12) - 1;
+        printForProfile(message(kDayQuestion));
         const auto days = static_cast<int>(daysInMonth(static_cast<std::uint32_t>(month)));
-        const int day = std::clamp(askNumber(1, static_cast<std::uint32_t>(days), 0, mainWindow()), 1, days) - 1;
+        const int day = std::clamp(askNumber(1, static_cast<std::uint32_t>(days), 0, profileMainWindow()), 1, days) - 1;
         answers.birthMonth = static_cast<std::uint8_t>(month);
         answers.birthDay = static_cast<std::uint8_t>(day);
-        const Message confirmation = formatted(kBirthdayConfirmation, month + 1, day + 1);
+        const Message confirmation = formattedForProfile(kBirthdayConfirmation, month + 1, day + 1);
         if (firstPass) question = message(kBirthdayAgain);
-        if (ask(confirmation) != 0) return;
+        if (askForProfile(confirmation) != 0) return;
     }
 }
 
 void askPlayerSex(int first) {
     Message question = message(first != 0 ? kSexQuestion : kSexChange);
     for (bool firstPass = true;; firstPass = false) {
-        print(question);
+        printForProfile(question);
         const int row = choose(kSexTexts);
         if (firstPass) question = message(kSexAgain);
         if (row < 0) continue;
-        if (ask(formatted(kSexConfirmation, kSexTexts[static_cast<std::size_t>(row)])) != 0) {
+        if (askForProfile(formattedForProfile(kSexConfirmation, kSexTexts[static_cast<std::size_t>(row)])) != 0) {
             answers.sex = static_cast<std::uint8_t>(row);
             return;
         }
@@ -667,24 +669,24 @@ void askCrownNames(int first) {
     bool ruleAnswered = false;
     for (;;) {
         clearProfileCrownNames();
-        print(message(question));
+        printForProfile(message(question));
         const int count = choose(kCountTexts);
         if (count < 0) continue;
         answers.crownNameCount = static_cast<std::uint8_t>(count);
         int accepted = 0;
         if (count == 0) {
-            if (ask(message(kNoCrownConfirmation)) != 0) return;
+            if (askForProfile(message(kNoCrownConfirmation)) != 0) return;
             continue;
         }
         if (count == 1) {
             accepted = askOneCrownName(0);
         } else {
             for (;;) {
-                print(message(ruleAnswered ? kRuleAgain : kRuleQuestion));
+                printForProfile(message(ruleAnswered ? kRuleAgain : kRuleQuestion));
                 const int rule = choose(kRuleTexts);
                 if (rule < 0) continue;
                 ruleAnswered = true;
-                if (ask(message(kRuleConfirmation + rule)) != 0) {
+                if (askForProfile(message(kRuleConfirmation + rule)) != 0) {
                     answers.crownNameRule = static_cast<std::uint8_t>(rule);
                     break;
                 }
@@ -702,11 +704,11 @@ void askSecretary(int first) {
         answers.secretary = static_cast<std::uint16_t>(chooseSecretary(kSecretaryChange, false));
         return;
     }
-    say(message(kSecretaryOpening));
+    sayForProfile(message(kSecretaryOpening));
     dialogue().closeMessageWindow();
     introduceSecretary(0);
     introduceSecretary(1);
-    dialogue().openMessageWindow(friendFace(), nullptr, mainWindow());
+    dialogue().openMessageWindow(friendFace(), nullptr, profileMainWindow());
     const std::uint32_t chosen = chooseSecretary(kSecretaryChoice, true);
     answers.secretary = static_cast<std::uint16_t>(chosen);
     dialogue().sayWithFace(secretaryFace(chosen), message(kSecretaryGreeting).text, 1, 1);
@@ -716,7 +718,7 @@ void askSecretary(int first) {
 void askAddressForm(int first) {
     Message question = message(first != 0 ? kAddressQuestion : kAddressChange);
     for (bool firstPass = true;; firstPass = false) {
-        print(question);
+        printForProfile(question);
         std::array<std::array<char, sizeof ProfileAnswers::addressForm>, kAddressFormRows> texts{};
         std::array<const char*, kAddressFormRows> rows{};
         for (std::uint32_t r = 0; r < kAddressFormRows; ++r) {
@@ -728,12 +730,12 @@ void askAddressForm(int first) {
         if (row < 0) continue;
         char text[sizeof ProfileAnswers::addressForm] = {};
         if (row == 6) {
-            print(message(kAddressEntry));
+            printForProfile(message(kAddressEntry));
             typeText(text, sizeof text, 0);
         } else {
             copyString(text, rows[static_cast<std::size_t>(row)]);
         }
-        if (ask(formatted(kAddressConfirmation, text)) != 0) {
+        if (askForProfile(formattedForProfile(kAddressConfirmation, text)) != 0) {
             copyString(answers.addressForm, text);
             return;
         }
@@ -772,9 +774,9 @@ void setProfileItemCursors() {
 
 void confirmProfile() {
     commitProfileAnswers();
-    say(message(kSummary));
+    sayForProfile(message(kSummary));
     for (;;) {
-        if (ask(message(kFinalQuestion)) != 0) {
+        if (askForProfile(message(kFinalQuestion)) != 0) {
             commitProfileAnswers();
             return;
         }
@@ -782,19 +784,19 @@ void confirmProfile() {
         for (bool pick = true; pick;) {
             dialogue().closeMessageWindow();
             setProfileItemCursors();
-            const int result = runModal(mainWindow());
+            const int result = runModal(profileMainWindow());
             restoreCursorKind();
-            dialogue().openMessageWindow(friendFace(), nullptr, mainWindow());
+            dialogue().openMessageWindow(friendFace(), nullptr, profileMainWindow());
             if (result == kOkResult) {
                 pick = false;
             } else if (result == kCancelResult) {
-                if (ask(message(kUndoQuestion)) != 0) {
+                if (askForProfile(message(kUndoQuestion)) != 0) {
                     loadProfileAnswers();
                     drawProfileRows();
                     pick = false;
                 }
             } else if (result >= 0 && result < kItemCount) {
-                say(formatted(kChangeItem, itemName(result)));
+                sayForProfile(formattedForProfile(kChangeItem, itemName(result)));
                 runStep(result, 0);
             }
         }
@@ -805,8 +807,8 @@ void askPlayerProfile() {
     playMusic(kProfileMusic);
     loadProfileAnswers();
     openProfilePanel();
-    dialogue().openMessageWindow(friendFace(), message(kOpening).text, mainWindow());
-    waitForClick(mainWindow());
+    dialogue().openMessageWindow(friendFace(), message(kOpening).text, profileMainWindow());
+    waitForClick(profileMainWindow());
     for (int item = 0; item < kItemCount; ++item) runStep(item, 1);
     confirmProfile();
     dialogue().closeMessageWindow();

@@ -203,7 +203,7 @@ void removeTemporaryFiles(const SlotPaths& paths) {
     for (const std::string& path : paths.temporary) plat::removeFile(path);
 }
 
-bool writeWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes, std::uint32_t part) {
+bool writeWholeSaveFile(const std::string& path, const std::vector<std::uint8_t>& bytes, std::uint32_t part) {
     plat::File file;
     if (!file.create(path)) return false;
     reachStep(SaveStep::TemporaryCreated, part);
@@ -375,7 +375,7 @@ bool writeSaveImage(std::uint32_t slot, const SaveImage& image) {
     SlotPaths paths;
     if (!resolveSlotPaths(slot, true, paths) || !settlePaths(paths)) return false;
     for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
-        if (!writeWholeFile(paths.temporary[part], image.parts[part], part)) {
+        if (!writeWholeSaveFile(paths.temporary[part], image.parts[part], part)) {
             removeTemporaryFiles(paths);
             return false;
         }

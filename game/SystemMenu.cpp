@@ -24,7 +24,7 @@ namespace {
 
 constexpr MessageNumber kAskStop = 29053;
 constexpr MessageNumber kAskSaveFirst = 29054;
-constexpr std::uint32_t kMenuVisibleRows = 10;
+constexpr std::uint32_t kSystemMenuVisibleRows = 10;
 
 enum class Action { Options, Save, StaffRoll, Quit };
 
@@ -78,7 +78,7 @@ int systemMenu() {
         const int y = 424 - 32 * static_cast<int>(rows);
         const int chosen = runChoiceListAt(
             x, y, rows, [](std::uint32_t row) { return systemMenuRowText(row); }, 1, mainWindowHandle(), 0,
-            kMenuVisibleRows, 0);
+            kSystemMenuVisibleRows, 0);
         if (chosen < 0 || static_cast<std::uint32_t>(chosen) >= rows) return -1;
         const int result = runAction(actionOfRow(static_cast<std::uint32_t>(chosen)));
         if (result != 0) return result;

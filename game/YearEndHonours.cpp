@@ -34,23 +34,23 @@ namespace qv {
 
 namespace {
 
-constexpr FindFlags kRetiredIncluded = 1u << 10;
+constexpr FindFlags kYearEndRetiredIncluded = 1u << 10;
 constexpr FindFlags kG1Winners = 1u << 20;
 constexpr std::uint32_t kTitleTextBytes = 51;
 constexpr std::uint32_t kFlagMemorialInUse = 1u << 31;
 
-plat::WindowHandle screen() { return mainWindowHandle(); }
-std::uint32_t secretary() { return currentSecretaryPortrait(); }
+plat::WindowHandle yearEndScreen() { return mainWindowHandle(); }
+std::uint32_t yearEndSecretary() { return currentSecretaryPortrait(); }
 
 template <class... Args>
-const char* format(std::uint32_t message, const Args&... args) {
+const char* formatForYearEnd(std::uint32_t message, const Args&... args) {
     static char text[512];
     const std::string pattern = messageText(message);
     formatString(text, sizeof text, pattern.c_str(), args...);
     return text;
 }
 
-void say(const char* text) { printMessage(text, 1, 1); }
+void sayAtYearEnd(const char* text) { printMessage(text, 1, 1); }
 
 std::uint32_t retiredFilter(std::uint32_t horse) { return isHorseRetired(horse) != 0 ? 1 : 0; }
 
@@ -73,13 +73,14 @@ std::uint32_t askReplaceMemorial(std::uint32_t newSlot) {
     std::uint32_t flags = 0x80;
     std::uint32_t picked = kNoMemorialHorse;
     for (;;) {
-        say(messageText(29002));
+        sayAtYearEnd(messageText(29002));
         closeMessageWindow();
         const std::int32_t position = chooseMemorialHorse(ids.data(), 6, flags, 1, nullptr, 0xFFFF);
-        openMessageWindow(secretary(), nullptr, screen());
+        openMessageWindow(yearEndSecretary(), nullptr, yearEndScreen());
         if (position >= 0) {
             const std::uint32_t candidate = ids[static_cast<std::size_t>(position)];
-            if (askInMessageWindow(format(29004, std::string(memorialHorseName(candidate)).c_str()), 1) != 0) {
+            if (askInMessageWindow(formatForYearEnd(29004, std::string(memorialHorseName(candidate)).c_str()), 1) !=
+                0) {
                 picked = candidate;
                 break;
             }
@@ -94,7 +95,7 @@ std::uint32_t askReplaceMemorial(std::uint32_t newSlot) {
     clearMemorialRecord(picked);
     closeMessageWindow();
     closeMemorialList();
-    openMessageWindow(secretary(), nullptr, screen());
+    openMessageWindow(yearEndSecretary(), nullptr, yearEndScreen());
     return 0;
 }
 
@@ -135,29 +136,29 @@ void chooseNewYearHonour(std::uint32_t horse, std::uint32_t slot) {
 void processHorseHonours(std::uint32_t horse, std::uint32_t slot) {
     if (recordHonours(horse, slot) == 0) return;
     setMessageHorse(horse, 0);
-    openMessageWindow(secretary(), nullptr, screen());
-    say(messageText(29000));
+    openMessageWindow(yearEndSecretary(), nullptr, yearEndScreen());
+    sayAtYearEnd(messageText(29000));
     FamousHorseDialog dialog;
     const std::uint32_t title = memorialTitleNumber(slot);
     if (title < kNoMemorialTitle) {
         std::string titleText = memorialTitleText(title);
         if (titleText.size() > kTitleTextBytes) titleText.resize(kTitleTextBytes);
         chronicleHonourTitle(horse, titleText.c_str());
-        say(format(29001, titleText.c_str()));
+        sayAtYearEnd(formatForYearEnd(29001, titleText.c_str()));
         closeMessageWindow();
         const std::uint16_t ids[2] = {static_cast<std::uint16_t>(slot), static_cast<std::uint16_t>(kNoMemorialHorse)};
         dialog.openFamousHorseDialog(1, 0, ids, 0);
-        waitForClick(screen());
+        waitForClick(yearEndScreen());
         setMessageHorse(horse, 0);
-        openMessageWindow(secretary(), nullptr, screen());
+        openMessageWindow(yearEndSecretary(), nullptr, yearEndScreen());
         if (title == 6) setMessageRace(honourStats().marginWinRace, 0);
-        say(format(29009 + title));
+        sayAtYearEnd(formatForYearEnd(29009 + title));
     }
     const std::uint32_t money = playerMoney();
     if (hasFreeMemorialSlot() || askReplaceMemorial(slot) == 0) {
         const std::uint32_t max = maxMedalFor(title);
         const std::uint32_t medal = affordableMedal(max, money);
-        say(format(medal == max ? 29005 : 29006, medalText(medal)));
+        sayAtYearEnd(formatForYearEnd(medal == max ? 29005 : 29006, medalText(medal)));
         closeMessageWindow();
         dialog.closeFamousHorseDialog();
         setMemorialSlotUsed(slot, 1);
@@ -172,9 +173,9 @@ void processHorseHonours(std::uint32_t horse, std::uint32_t slot) {
 
 void runHonours() {
     // Without a window nobody could watch or choose: a run without one leaves the hall as it is.
-    if (screen() == 0) return;
+    if (yearEndScreen() == 0) return;
     std::vector<std::uint16_t> horses(kHorseIdCount + 1);
-    const std::uint32_t n = findStableHorses(kRetiredIncluded | kG1Winners, retiredFilter, horses.data());
+    const std::uint32_t n = findStableHorses(kYearEndRetiredIncluded | kG1Winners, retiredFilter, horses.data());
     for (std::uint32_t i = 0; i < n; ++i) processHorseHonours(horses[i], firstFreeMemorialSlot());
 }
 

@@ -31,9 +31,9 @@ namespace {
 
 constexpr std::uint32_t kPaceCommentTable[9] = {336, 340, 344, 348, 368, 364, 360, 356, 352};
 constexpr std::uint32_t kStandAloneOpeningTable[5] = {4, 5, 7, 8, 9};
-constexpr std::uint32_t kNone = kNoRunner;
+constexpr std::uint32_t kNoCommentaryRunner = kNoRunner;
 
-RaceConditions* race() { return runnerRaceObject(); }
+RaceConditions* commentaryRace() { return runnerRaceObject(); }
 
 // The parade's story lines on the first and second favourites of the big races. Each race has
 // its rules in order, the favourite's first, each group ending with a rule that always holds;
@@ -182,8 +182,8 @@ void RaceCommentary::reset() {
     clearFlags();
     mentioned_ = 0;
     rollIndex_ = 0;
-    lastLeader_ = kNone;
-    rollSubject_ = kNone;
+    lastLeader_ = kNoCommentaryRunner;
+    rollSubject_ = kNoCommentaryRunner;
     std::fill(std::begin(snapshot_), std::end(snapshot_), 0);
     lastLine_ = -1;
 }
@@ -212,8 +212,10 @@ bool RaceCommentary::sayText(std::uint32_t message, std::int32_t clearFirst) {
 }
 
 bool RaceCommentary::standAlone() const { return !isProgrammeRace(); }
-bool RaceCommentary::overseas() const { return race() != nullptr && race()->raceIsOverseas() != 0; }
-bool RaceCommentary::localTrack() const { return race() != nullptr && race()->raceIsLocalTrack() != 0; }
+bool RaceCommentary::overseas() const { return commentaryRace() != nullptr && commentaryRace()->raceIsOverseas() != 0; }
+bool RaceCommentary::localTrack() const {
+    return commentaryRace() != nullptr && commentaryRace()->raceIsLocalTrack() != 0;
+}
 
 std::uint32_t RaceCommentary::commentaryFocus() const {
     if ((overseas() || localTrack()) && runners() != nullptr) {
@@ -224,7 +226,7 @@ std::uint32_t RaceCommentary::commentaryFocus() const {
 }
 
 std::uint32_t RaceCommentary::commentarySecondFocus() const {
-    return overseas() || localTrack() ? kNone : runnerAtPopularity(1);
+    return overseas() || localTrack() ? kNoCommentaryRunner : runnerAtPopularity(1);
 }
 
 bool RaceCommentary::isCommentaryFocus(std::uint32_t i) const { return !standAlone() && i == commentaryFocus(); }
@@ -300,7 +302,7 @@ void RaceCommentary::opening() {
     } else if (overseas() || localTrack()) {
         setCommentarySubject(w_, static_cast<std::int32_t>(commentaryFocus()));
         message = overseas() ? 1 : 2;
-    } else if (race() != nullptr && race()->currentRaceIsG1() != 0) {
+    } else if (commentaryRace() != nullptr && commentaryRace()->currentRaceIsG1() != 0) {
         message = 316 + bigRaceIndex(currentRaceId());
     }
     if (say(0, message, 1)) setFlag(0);
@@ -308,7 +310,7 @@ void RaceCommentary::opening() {
 
 void RaceCommentary::restless() {
     if (flag(84)) return;
-    rollSubject_ = kNone;
+    rollSubject_ = kNoCommentaryRunner;
     if (!standAlone() && !overseas() && !localTrack()) {
         std::uint32_t listed[16];
         std::uint32_t n = 0;
@@ -337,7 +339,7 @@ void RaceCommentary::gateSecond() {
     setCommentarySubject(w_, static_cast<std::int32_t>(rollSubject_));
     if (say(0, 11)) {
         setFlag(86);
-        rollSubject_ = kNone;
+        rollSubject_ = kNoCommentaryRunner;
     }
 }
 
@@ -449,7 +451,7 @@ bool RaceCommentary::introduceStandAlone(std::uint32_t step) {
             }
             setCommentarySubject(w_, static_cast<std::int32_t>(c));
             if (!say(0, message)) return false;
-            rollSubject_ = kNone;
+            rollSubject_ = kNoCommentaryRunner;
             setFlag(27);
             return true;
         }
@@ -516,7 +518,8 @@ bool RaceCommentary::introduceProgramme(std::uint32_t step) {
                 setFlag(step);
                 return true;
             }
-            if (overseas() && race() != nullptr && race()->currentRaceIsG1() != 0) return sayAndSet(112);
+            if (overseas() && commentaryRace() != nullptr && commentaryRace()->currentRaceIsG1() != 0)
+                return sayAndSet(112);
             return done();
         }
         case 23: {
@@ -539,7 +542,7 @@ bool RaceCommentary::introduceProgramme(std::uint32_t step) {
             return sayAndSet(popularity < place ? 117 : 116);
         }
         case 24: {
-            rollSubject_ = kNone;
+            rollSubject_ = kNoCommentaryRunner;
             std::uint32_t c = t->maidenJockeyRunner();
             std::uint32_t message = 122;
             if (c >= kMaxRunners) {
@@ -569,7 +572,7 @@ bool RaceCommentary::introduceProgramme(std::uint32_t step) {
             return sayAndSet(popularity <= 4 ? base + 1 : base + 2);
         }
         case 26: {
-            rollSubject_ = kNone;
+            rollSubject_ = kNoCommentaryRunner;
             const std::uint32_t p = t->playersFavouriteRunner();
             if (p >= kMaxRunners) return done();
             setCommentarySubject(w_, static_cast<std::int32_t>(p));
@@ -618,7 +621,7 @@ bool RaceCommentary::theBreak() {
         while (isRunnerMentioned(c)) c = draw(list, n);
         return c;
     };
-    std::uint32_t subject = kNone;
+    std::uint32_t subject = kNoCommentaryRunner;
     std::uint32_t message = 0;
     if (!flag(2)) {
         clearMentionedRunners();
@@ -729,7 +732,7 @@ bool RaceCommentary::rollCall() {
     if (rollIndex_ >= n) {
         r_.cameraMode = 1;
         r_.focusLocked = 0;
-        rollSubject_ = kNone;
+        rollSubject_ = kNoCommentaryRunner;
         setFlag(9);
         std::uint32_t message = 66;
         if (currentRaceDistance() < 2000) {
@@ -794,7 +797,7 @@ bool RaceCommentary::rollCall() {
         }
         if (m > 0) {
             setCommentaryRunnerA(w_, static_cast<std::int32_t>(ahead[0]));
-            setCommentaryRunnerB(w_, static_cast<std::int32_t>(m > 1 ? ahead[1] : kNone));
+            setCommentaryRunnerB(w_, static_cast<std::int32_t>(m > 1 ? ahead[1] : kNoCommentaryRunner));
             clearFlag(11);
             clearFlag(12);
             if (!say(0, m == 1 ? 91 : m == 2 ? 92 : 93)) return false;
@@ -803,13 +806,13 @@ bool RaceCommentary::rollCall() {
             snapshotRunnerOrder();
             return true;
         }
-        if (rollIndex_ != k) rollSubject_ = kNone;
+        if (rollIndex_ != k) rollSubject_ = kNoCommentaryRunner;
         ++rollIndex_;
         snapshotRunnerOrder();
         return false;
     }
     if (isRunnerMentioned(c) || k != rollIndex_ || !(r_.rank[p] < k)) {
-        rollSubject_ = kNone;
+        rollSubject_ = kNoCommentaryRunner;
         return false;
     }
     if (!readyToMention(c)) return false;
@@ -978,10 +981,10 @@ bool RaceCommentary::homeTurn() {
     }
     // The runner with the largest speed offset, the later one on a tie.
     const auto fastest = [this](bool closeOnly) {
-        std::uint32_t best = kNone;
+        std::uint32_t best = kNoCommentaryRunner;
         for (std::uint32_t i = 0; i < count(); ++i) {
             if (closeOnly && gapOf(i) > 78) continue;
-            if (best == kNone || speedOffsetOf(i) >= speedOffsetOf(best)) best = i;
+            if (best == kNoCommentaryRunner || speedOffsetOf(i) >= speedOffsetOf(best)) best = i;
         }
         return best;
     };
@@ -1144,11 +1147,11 @@ bool RaceCommentary::firstMachine() {
             return stretchStep(m, f, 7);
         }
         case 7: {
-            std::uint32_t tired = kNone;
-            for (std::uint32_t k = 0; k < count() && tired == kNone; ++k) {
+            std::uint32_t tired = kNoCommentaryRunner;
+            for (std::uint32_t k = 0; k < count() && tired == kNoCommentaryRunner; ++k) {
                 if (staminaOf(r_.order[k]) == 0) tired = r_.order[k];
             }
-            return stretchStep(tired == kNone ? 0 : 190, tired, 8);
+            return stretchStep(tired == kNoCommentaryRunner ? 0 : 190, tired, 8);
         }
         default: return stretchStep(168, l, 2);
     }
@@ -1352,8 +1355,8 @@ bool RaceCommentary::winnerStory() {
     const std::uint32_t m1 = result.resultMarginAtPlace(1);
     const std::uint32_t id = currentRaceId();
     RaceKey key = kNoRaceKey;
-    if (race() != nullptr) race()->conditionsRaceKey(&key);
-    std::uint32_t subject = kNone;
+    if (commentaryRace() != nullptr) commentaryRace()->conditionsRaceKey(&key);
+    std::uint32_t subject = kNoCommentaryRunner;
     std::uint32_t value = 0;
     std::uint32_t message = 0;
     bool afterFlag43 = false;
@@ -1376,7 +1379,7 @@ bool RaceCommentary::winnerStory() {
                                 {seriesSecondBid4, 268}})) != 0) {
     } else if (overseas()) {
         subject = f;
-        message = w == f ? (race()->currentRaceIsG1() != 0 ? 269 : 270) : 271;
+        message = w == f ? (commentaryRace()->currentRaceIsG1() != 0 ? 269 : 270) : 271;
     } else if (localTrack()) {
         if (t != nullptr && t->runnerIsMainHorse(w) != 0) {
             message = 272;
@@ -1387,7 +1390,7 @@ bool RaceCommentary::winnerStory() {
             setCommentaryHoldOff(w_, 16);
             return false;
         }
-    } else if (race() != nullptr && race()->currentRaceIsG1() != 0) {
+    } else if (commentaryRace() != nullptr && commentaryRace()->currentRaceIsG1() != 0) {
         const bool foreign = t != nullptr && (t->runnerIsAbroad(w) != 0 || t->runnerIsOceania(w) != 0);
         std::uint32_t wins = 0;
         if (foreign) {
@@ -1431,7 +1434,7 @@ bool RaceCommentary::winnerStory() {
             value = s + 1;
             message = s >= 3 ? 300 : s == 2 ? 301 : 302;
         } else if (w == f) {
-            message = race() != nullptr && race()->raceIsG2() != 0 ? 303 : 304;
+            message = commentaryRace() != nullptr && commentaryRace()->raceIsG2() != 0 ? 303 : 304;
         } else {
             message = runnerPopularity(w) <= 4 ? 305 : 306;
             afterFlag43 = true;
@@ -1502,7 +1505,7 @@ void RaceCommentary::parade(std::int32_t code) {
         return;
     }
     if (code == kCallParadeFeatured) {
-        const std::uint32_t k = race() != nullptr && race()->raceArea() != 0 ? 1 : 0;
+        const std::uint32_t k = commentaryRace() != nullptr && commentaryRace()->raceArea() != 0 ? 1 : 0;
         std::uint32_t message = 407;
         if (isFeaturedHorsePlayers(k) != 0) {
             message = 405;

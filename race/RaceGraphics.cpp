@@ -46,7 +46,7 @@ std::uint32_t readInto(PackFile& pack, int entry, std::uint8_t* place, std::uint
     return pack.readPackEntry(entry, place, capacity);
 }
 
-std::uint8_t* graph(std::uint32_t offset) { return memoryBlockPointer(GraphMem, offset); }
+std::uint8_t* graphicsGraph(std::uint32_t offset) { return memoryBlockPointer(GraphMem, offset); }
 
 // The pictures of side B that the archive holds once, for side A: each row reversed.
 void mirrorRows(std::uint8_t* pixels, std::int32_t w, std::int32_t h) {
@@ -121,7 +121,7 @@ struct FrameSet {
 // one entry, one set after another); false when stopped.
 bool dressRunners(PackFile& pack, int entry, const FrameSet* sets, const int* dressSets, int setCount) {
     if (stopped()) return false;
-    std::uint8_t* sheet = graph(kDressScratch);
+    std::uint8_t* sheet = graphicsGraph(kDressScratch);
     const std::uint32_t bytes = readInto(pack, entry, sheet, kDressScratchBytes);
     for (std::uint32_t i = 0; i < plan.runners; ++i) {
         if (stopped()) return false;
@@ -175,24 +175,24 @@ void planRaceGraphics(std::int32_t announcer, std::int32_t commentator, std::uin
 void loadCourseGraphics(PackFile& pack) {
     if (stopped()) return;
     const std::uint32_t kind = plan.sceneKind;
-    readInto(pack, static_cast<int>((plan.turf != 0 ? kTurfGround : kDirtGround) + plan.going), graph(kGround),
+    readInto(pack, static_cast<int>((plan.turf != 0 ? kTurfGround : kDirtGround) + plan.going), graphicsGraph(kGround),
              256'000);
     if (stopped()) return;
-    readInto(pack, static_cast<int>(sceneryPicture(kind, 1)), graph(kRail), 800 * 32);
-    readInto(pack, static_cast<int>(sceneryPicture(kind, 6) + plan.going), graph(kStand), 800 * 96);
-    readInto(pack, static_cast<int>(sceneryPicture(kind, 3)), graph(kPanel), 800 * 30);
+    readInto(pack, static_cast<int>(sceneryPicture(kind, 1)), graphicsGraph(kRail), 800 * 32);
+    readInto(pack, static_cast<int>(sceneryPicture(kind, 6) + plan.going), graphicsGraph(kStand), 800 * 96);
+    readInto(pack, static_cast<int>(sceneryPicture(kind, 3)), graphicsGraph(kPanel), 800 * 30);
     if (stopped()) return;
     SpriteCanvas stand;
-    initSpriteCanvas(stand, 800, 96, graph(kStand), -1, 0, 0, 0);
-    blitSprite(stand, 0, 25, 800, 30, graph(kPanel));
+    initSpriteCanvas(stand, 800, 96, graphicsGraph(kStand), -1, 0, 0, 0);
+    blitSprite(stand, 0, 25, 800, 30, graphicsGraph(kPanel));
     if (stopped()) return;
-    readInto(pack, static_cast<int>(trackPictureB(plan.track, plan.sideA)), graph(kCourseMap), 240 * 112);
-    readInto(pack, kAnnouncers + std::clamp(plan.announcer, 0, 1), graph(kAnnouncer), kSpeakerBytes);
+    readInto(pack, static_cast<int>(trackPictureB(plan.track, plan.sideA)), graphicsGraph(kCourseMap), 240 * 112);
+    readInto(pack, kAnnouncers + std::clamp(plan.announcer, 0, 1), graphicsGraph(kAnnouncer), kSpeakerBytes);
     if (plan.commentator >= 0 && plan.commentator < 3) {
-        readInto(pack, kCommentators + plan.commentator, graph(kCommentator), kSpeakerBytes);
+        readInto(pack, kCommentators + plan.commentator, graphicsGraph(kCommentator), kSpeakerBytes);
     }
-    readInto(pack, kMarkerIcons, graph(kMarkers), 3'840);
-    readInto(pack, kPanelEntry, graph(kPanel), kPanelBytes);
+    readInto(pack, kMarkerIcons, graphicsGraph(kMarkers), 3'840);
+    readInto(pack, kPanelEntry, graphicsGraph(kPanel), kPanelBytes);
 }
 
 void loadParadeSprites(PackFile& pack, int forParade) {
@@ -224,9 +224,9 @@ void loadParadeSprites(PackFile& pack, int forParade) {
     }
     if (forParade != 0 && !stopped()) {
         // The lead horses' outriders sit in their horses' frames, as the jockeys do.
-        std::memset(graph(RunnerFramePlaces::kLeadHorses), 0, kWalkBytes);
-        readInto(pack, a ? kLeadHorsesA : kLeadHorsesB, graph(RunnerFramePlaces::kLeadHorses), kWalkBytes);
-        std::memset(graph(RunnerFramePlaces::kLeadRiders), 0, 10 * 1'624);
+        std::memset(graphicsGraph(RunnerFramePlaces::kLeadHorses), 0, kWalkBytes);
+        readInto(pack, a ? kLeadHorsesA : kLeadHorsesB, graphicsGraph(RunnerFramePlaces::kLeadHorses), kWalkBytes);
+        std::memset(graphicsGraph(RunnerFramePlaces::kLeadRiders), 0, 10 * 1'624);
     }
 }
 
@@ -276,24 +276,24 @@ void loadRaceSprites(PackFile& pack) {
     }
     if (stopped()) return;
     const std::uint32_t kind = plan.sceneKind;
-    readInto(pack, a ? kGateA : kGateB, graph(kGate), 192 * 320);
-    readInto(pack, static_cast<int>(sceneryPicture(kind, 4)), graph(kStripCourse), 6 * 36'000);
-    readInto(pack, static_cast<int>(sceneryPicture(kind, 2)), graph(kStripRail), 800 * 18);
+    readInto(pack, a ? kGateA : kGateB, graphicsGraph(kGate), 192 * 320);
+    readInto(pack, static_cast<int>(sceneryPicture(kind, 4)), graphicsGraph(kStripCourse), 6 * 36'000);
+    readInto(pack, static_cast<int>(sceneryPicture(kind, 2)), graphicsGraph(kStripRail), 800 * 18);
     if (stopped()) return;
-    readInto(pack, kTurnPictures + static_cast<int>(kind), graph(kTurn), kTurnBytes);
+    readInto(pack, kTurnPictures + static_cast<int>(kind), graphicsGraph(kTurn), kTurnBytes);
     // The end part of the turn's surface; an archive without it leaves the picture's own corner.
     if (readInto(pack, turnEndPartEntry(kind), turnEndPart.data(), kTurnEndPartBytes) != kTurnEndPartBytes) {
         for (std::int32_t y = 0; y < kTurnEndPartH; ++y) {
-            std::memcpy(
-                turnEndPart.data() + y * kTurnEndPartW,
-                graph(kTurn + static_cast<std::uint32_t>((kTurnEndPartY + y) * kTurnPictureWidth + kTurnEndPartX)),
-                kTurnEndPartW);
+            std::memcpy(turnEndPart.data() + y * kTurnEndPartW,
+                        graphicsGraph(kTurn + static_cast<std::uint32_t>((kTurnEndPartY + y) * kTurnPictureWidth +
+                                                                         kTurnEndPartX)),
+                        kTurnEndPartW);
         }
     }
     if (!a) {
         // The turn runs the other way round on side B: the runners' points are mirrored in the
         // picture's width, and so are the picture and its end part.
-        mirrorRows(graph(kTurn), kTurnPictureWidth, kTurnPictureHeight);
+        mirrorRows(graphicsGraph(kTurn), kTurnPictureWidth, kTurnPictureHeight);
         mirrorRows(turnEndPart.data(), kTurnEndPartW, kTurnEndPartH);
     }
     // The scenery over the turn; each run of entries has room for so many kinds.
@@ -310,9 +310,9 @@ void loadRaceSprites(PackFile& pack) {
                     {byKind(kTerracePictures, 6), kTile3, kTurnTerraceW, kTurnTerraceH}};
     for (const auto& picture : scenery) {
         const std::uint32_t bytes = static_cast<std::uint32_t>(picture.w * picture.h);
-        std::memset(graph(picture.place), 0, bytes);
-        readInto(pack, picture.entry, graph(picture.place), bytes);
-        if (!a) mirrorRows(graph(picture.place), picture.w, picture.h);
+        std::memset(graphicsGraph(picture.place), 0, bytes);
+        readInto(pack, picture.entry, graphicsGraph(picture.place), bytes);
+        if (!a) mirrorRows(graphicsGraph(picture.place), picture.w, picture.h);
     }
     if (stopped()) return;
     // The distance markers and the finish area of the track come as one entry.
@@ -320,8 +320,8 @@ void loadRaceSprites(PackFile& pack) {
     const std::uint32_t bytes = readInto(pack, static_cast<int>(trackPictureC(plan.track, 1)), markers.data(),
                                          static_cast<std::uint32_t>(markers.size()));
     if (bytes == markers.size()) {
-        std::memcpy(graph(kDistanceMarkers), markers.data(), kDistanceMarkerBytes);
-        std::memcpy(graph(kFinish), markers.data() + kDistanceMarkerBytes, kFinishBytes);
+        std::memcpy(graphicsGraph(kDistanceMarkers), markers.data(), kDistanceMarkerBytes);
+        std::memcpy(graphicsGraph(kFinish), markers.data() + kDistanceMarkerBytes, kFinishBytes);
     }
 }
 

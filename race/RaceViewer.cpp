@@ -45,7 +45,7 @@ constexpr Rect kCommentaryBox{128, 340, 304, 120};
 constexpr Rect kAnnouncerMouths[2] = {{40, 408, 40, 40}, {32, 408, 48, 48}};
 constexpr Rect kCommentatorMouths[3] = {{480, 408, 48, 40}, {488, 424, 32, 32}, {480, 408, 48, 40}};
 
-std::uint8_t* graph(std::uint32_t offset) { return memoryBlockPointer(GraphMem, offset); }
+std::uint8_t* viewerGraph(std::uint32_t offset) { return memoryBlockPointer(GraphMem, offset); }
 
 // A volume in percent as the wave player's attenuation.
 int volumeOf(int percent) { return percent <= 0 ? -10000 : -(1500 * (100 - std::min(percent, 100)) / 100); }
@@ -110,7 +110,7 @@ void RaceViewer::setUpRaceScene() {
         commentator_ = randomBelow(3);
     }
     initSpriteCanvas(mainCanvas_, kViewWidth, kViewHeight, view_.data(), -1, 1, 0, 0);
-    initSpriteCanvas(stripCanvas_, kViewWidth, kStripHeight, graph(kStrip), -1, 0, 0, 0);
+    initSpriteCanvas(stripCanvas_, kViewWidth, kStripHeight, viewerGraph(kStrip), -1, 0, 0, 0);
     for (std::uint32_t i = 0; i < 16; ++i) {
         r_.sprites[i].initRunnerSprite(static_cast<std::int32_t>(i), r_.courseFlagA, r_.hasFinalTurn, &mainCanvas_,
                                        &stripCanvas_);
@@ -155,18 +155,18 @@ void RaceViewer::setScenePhase(std::int32_t phase) {
     const CourseLayout& layout = loadedCourseLayout();
     switch (phase) {
         case kPhaseGate:
-            layerD_.init(0, 0, 800, 320, 800, 8, flag, &mainCanvas_, graph(kGround));
-            layerA_.init(0, 288, 800, 32, 800, 6, flag, &mainCanvas_, graph(kRail));
+            layerD_.init(0, 0, 800, 320, 800, 8, flag, &mainCanvas_, viewerGraph(kGround));
+            layerA_.init(0, 288, 800, 32, 800, 6, flag, &mainCanvas_, viewerGraph(kRail));
             r_.speedUpLayers[0] = &layerD_;
             r_.speedUpLayers[1] = &layerA_;
             r_.cameraPos = 100;
             playRainLoop();
             break;
         case kPhaseBackStretch: {
-            layerB_.init(0, 46, 800, 18, 800, 2, flag, &stripCanvas_, graph(kStripRail));
+            layerB_.init(0, 46, 800, 18, 800, 2, flag, &stripCanvas_, viewerGraph(kStripRail));
             const std::uint32_t surface = std::min<std::uint32_t>(currentRaceSurface(), 1);
             const std::uint32_t distance = std::min<std::uint32_t>(currentRaceDistanceIndex(), 27);
-            layerC_.initStrip(0, 0, 500, 72, 800, flag, &stripCanvas_, graph(kStripCourse), &layout,
+            layerC_.initStrip(0, 0, 500, 72, 800, flag, &stripCanvas_, viewerGraph(kStripCourse), &layout,
                               layout.starts[surface][distance].firstItem, r_.raceLength);
             r_.cameraMode = 1;
             playEffect(27, 0, 0, 1);
@@ -179,9 +179,9 @@ void RaceViewer::setScenePhase(std::int32_t phase) {
         case kPhaseHomeStretch: {
             for (auto& a : r_.animState) a = a > 1 ? 1 : a;
             const std::int32_t mirror = flag != 0 ? 0 : 1;
-            layerA_.init(0, 0, 800, 96, 800, 5, mirror, &mainCanvas_, graph(kStand));
-            layerB_.init(0, 64, 800, 32, 800, 5, mirror, &mainCanvas_, graph(kRail));
-            layerD_.init(0, 96, 800, 224, 800, 5, mirror, &mainCanvas_, graph(kStraightGround));
+            layerA_.init(0, 0, 800, 96, 800, 5, mirror, &mainCanvas_, viewerGraph(kStand));
+            layerB_.init(0, 64, 800, 32, 800, 5, mirror, &mainCanvas_, viewerGraph(kRail));
+            layerD_.init(0, 96, 800, 224, 800, 5, mirror, &mainCanvas_, viewerGraph(kStraightGround));
             r_.speedUpLayers[0] = r_.speedUpLayers[1] = nullptr;
             setEffectVolume(0, volumeOf(100));
             for (int c = 3; c < 8; ++c) stopEffect(c, 0, 1);
@@ -205,9 +205,9 @@ void RaceViewer::setScenePhase(std::int32_t phase) {
         }
         case kPhaseParade:
             r_.cameraPos = 0;
-            layerA_.init(0, 0, 800, 96, 800, 1, flag, &mainCanvas_, graph(kStand));
-            layerB_.init(0, 64, 800, 32, 800, 1, flag, &mainCanvas_, graph(kRail));
-            layerD_.init(0, 96, 800, 224, 800, 1, flag, &mainCanvas_, graph(kStraightGround));
+            layerA_.init(0, 0, 800, 96, 800, 1, flag, &mainCanvas_, viewerGraph(kStand));
+            layerB_.init(0, 64, 800, 32, 800, 1, flag, &mainCanvas_, viewerGraph(kRail));
+            layerD_.init(0, 96, 800, 224, 800, 1, flag, &mainCanvas_, viewerGraph(kStraightGround));
             r_.speedUpLayers[0] = r_.speedUpLayers[1] = nullptr;
             break;
         case kPhaseCloseUp:
@@ -227,7 +227,7 @@ void RaceViewer::presentView() { drawPixels(0, 0, kViewWidth, kViewHeight, kRast
 
 void RaceViewer::presentStrip() {
     if (stripTop_ <= -kStripHeight) return;
-    toColours(graph(kStrip), kViewWidth * kStripHeight, 1, false, stripView_.data());
+    toColours(viewerGraph(kStrip), kViewWidth * kStripHeight, 1, false, stripView_.data());
     const std::int32_t skip = std::max(0, -stripTop_);
     drawPixels(0, stripTop_ + skip, kViewWidth, kStripHeight - skip, kRasterCopy,
                stripView_.data() + static_cast<std::size_t>(skip) * kViewWidth);
@@ -243,7 +243,8 @@ void RaceViewer::restartLoops() {
 void RaceViewer::drawWeatherParticles(std::int32_t drift, std::int32_t kind, std::int32_t move) {
     if (particleCount_ == 0) return;
     const bool snow = currentRaceWeather() == 3;
-    const std::uint8_t* picture = graph(kParticles + static_cast<std::uint32_t>((kind + (snow ? 3 : 0)) % 6) * 64);
+    const std::uint8_t* picture =
+        viewerGraph(kParticles + static_cast<std::uint32_t>((kind + (snow ? 3 : 0)) % 6) * 64);
     for (std::uint32_t p = 0; p < particleCount_; ++p) {
         WeatherParticle& w = particles_[p];
         if (move != 0) w.step(drift + randomBelow(5) - 3, 8);
@@ -270,7 +271,7 @@ void RaceViewer::drawGateView(std::int32_t moving) {
         r_.sprites[i].drawGateRunner(r_.cameraPos, runnerSide(i), moving);
     }
     const std::int32_t gx = r_.cameraPos * 5 - 32;
-    blitSprite(mainCanvas_, r_.courseFlagA != 0 ? gx : 608 - gx, 0, 192, 320, graph(kGate));
+    blitSprite(mainCanvas_, r_.courseFlagA != 0 ? gx : 608 - gx, 0, 192, 320, viewerGraph(kGate));
     selectColourTable(1);
     layerA_.layerOffset(r_.cameraPos);
     selectColourTable(0);
@@ -303,7 +304,7 @@ void RaceViewer::drawBackStretchView() {
     }
     if (r_.cameraPos * 5 - 800 <= 32) {
         blitSprite(mainCanvas_, r_.courseFlagA != 0 ? r_.cameraPos * 5 - 32 : 640 - r_.cameraPos * 5, 0, 192, 320,
-                   graph(kGate));
+                   viewerGraph(kGate));
     }
     selectColourTable(1);
     layerA_.layerOffset(r_.cameraPos);
@@ -311,7 +312,8 @@ void RaceViewer::drawBackStretchView() {
     selectColourTable(0);
     const auto marker = [this](std::int32_t ahead, std::uint32_t picture) {
         const std::int32_t diff = r_.cameraPos * 5 - (r_.raceLength * 5 - ahead);
-        if (diff >= 0) blitSprite(mainCanvas_, r_.courseFlagA != 0 ? diff : 766 - diff, 230, 34, 90, graph(picture));
+        if (diff >= 0)
+            blitSprite(mainCanvas_, r_.courseFlagA != 0 ? diff : 766 - diff, 230, 34, 90, viewerGraph(picture));
     };
     marker(29'983, kMarker600);
     marker(19'983, kMarker400);
@@ -324,7 +326,7 @@ void RaceViewer::drawBackStretchView() {
     if (blinkCounter_ < 15 && stripTop_ >= 0) {
         for (int k = 0; k < 3 && static_cast<std::uint32_t>(k) < r_.runnerCount; ++k) {
             std::uint16_t icon[576];
-            toColours(graph(kTopThreeIcons + r_.order[k] * 576u), 576, 0, true, icon);
+            toColours(viewerGraph(kTopThreeIcons + r_.order[k] * 576u), 576, 0, true, icon);
             drawPixels(24, 24 * (k + 1), 24, 24, kRasterTransparent, icon);
         }
     }
@@ -352,7 +354,7 @@ void RaceViewer::drawHomeTurnView() {
     const TurnScroll scroll = turnViewScroll(a);
     const std::int32_t scrollX = scroll.x, scrollY = scroll.y;
     selectColourTable(1);
-    drawTurnBackground(mainCanvas_, graph(kTurn), turnEndPartPixels(), scroll,
+    drawTurnBackground(mainCanvas_, viewerGraph(kTurn), turnEndPartPixels(), scroll,
                        static_cast<std::int32_t>(r_.courseFlagA));
     const auto runners = [&](std::int32_t firstPass) {
         selectColourTable(0);
@@ -370,8 +372,9 @@ void RaceViewer::drawHomeTurnView() {
     };
     runners(1);
     blitSprite(mainCanvas_, viewX(kTurnStandsX, kTurnStandsW), kTurnStandsY - scrollY, kTurnStandsW, kTurnStandsH,
-               graph(kStands));
-    tileAlongDiagonal(viewX(kTurnTreesX, kTurnTreesW), kTurnTreesY - scrollY, kTurnTreesW, kTurnTreesH, graph(kTile2));
+               viewerGraph(kStands));
+    tileAlongDiagonal(viewX(kTurnTreesX, kTurnTreesW), kTurnTreesY - scrollY, kTurnTreesW, kTurnTreesH,
+                      viewerGraph(kTile2));
     const std::int32_t straight = r_.raceLength - r_.homeStraightMark;
     const struct {
         std::int32_t before;
@@ -382,11 +385,13 @@ void RaceViewer::drawHomeTurnView() {
         if (u < 0) continue;
         const std::int32_t px = kTurnInnerRailX + 220 * u / 104 - kTurnMarkerW / 2;
         const std::int32_t py = kTurnInnerRailY + 55 * u / 104 - kTurnMarkerH - 6;
-        blitSprite(mainCanvas_, viewX(px, kTurnMarkerW), py - scrollY, kTurnMarkerW, kTurnMarkerH, graph(m.picture));
+        blitSprite(mainCanvas_, viewX(px, kTurnMarkerW), py - scrollY, kTurnMarkerW, kTurnMarkerH,
+                   viewerGraph(m.picture));
     }
-    tileAlongDiagonal(viewX(kTurnHedgeX, kTurnHedgeW), kTurnHedgeY - scrollY, kTurnHedgeW, kTurnHedgeH, graph(kTile1));
+    tileAlongDiagonal(viewX(kTurnHedgeX, kTurnHedgeW), kTurnHedgeY - scrollY, kTurnHedgeW, kTurnHedgeH,
+                      viewerGraph(kTile1));
     tileAlongDiagonal(viewX(kTurnTerraceX, kTurnTerraceW), kTurnTerraceY - scrollY, kTurnTerraceW, kTurnTerraceH,
-                      graph(kTile3));
+                      viewerGraph(kTile3));
     runners(0);
     selectColourTable(0);
     drawWeatherParticles(0, 0, 1);
@@ -412,7 +417,7 @@ void RaceViewer::drawHomeStretchView(std::int32_t live) {
     const bool set = r_.courseFlagA != 0;
     const auto marker = [&](std::int32_t ahead, std::uint32_t picture) {
         const std::int32_t diff = r_.cameraPos * 5 - (r_.raceLength * 5 - ahead);
-        if (diff >= 0) blitSprite(mainCanvas_, set ? 766 - diff : diff, 1, 34, 92, graph(picture));
+        if (diff >= 0) blitSprite(mainCanvas_, set ? 766 - diff : diff, 1, 34, 92, viewerGraph(picture));
     };
     marker(9'983, kMarker100);
     marker(4'983, kMarker50);
@@ -420,7 +425,7 @@ void RaceViewer::drawHomeStretchView(std::int32_t live) {
     layerB_.layerOffset(r_.cameraPos);
     selectColourTable(0);
     const std::int32_t finish = r_.cameraPos * 5 - (r_.raceLength * 5 + 124);
-    if (finish >= 0) blitSprite(mainCanvas_, set ? 552 - finish : finish, 0, 248, 96, graph(kFinish));
+    if (finish >= 0) blitSprite(mainCanvas_, set ? 552 - finish : finish, 0, 248, 96, viewerGraph(kFinish));
     for (std::uint32_t k = 0; k < r_.runnerCount; ++k) {
         const std::uint32_t i = r_.drawOrder[k];
         r_.sprites[i].drawHomeStretchRunner(r_.cameraPos, runnerSide(i), r_.animState[i], r_.checkpointReplayFrozen,
@@ -443,17 +448,18 @@ void RaceViewer::drawHomeStretchView(std::int32_t live) {
 void RaceViewer::drawLowerPanel() {
     if (panelDrawn_ != 0) return;
     std::vector<std::uint16_t> pixels(560 * 192);
-    toColours(graph(kPanel), 560 * 192, 1, false, pixels.data());
+    toColours(viewerGraph(kPanel), 560 * 192, 1, false, pixels.data());
     drawPixels(0, 320, 560, 192, kRasterCopy, pixels.data());
-    const auto* announcer = reinterpret_cast<const std::uint16_t*>(graph(kAnnouncer));
+    const auto* announcer = reinterpret_cast<const std::uint16_t*>(viewerGraph(kAnnouncer));
     drawPixels(8, 336, 96, 128, kRasterTransparent, announcer);
     if (commentator_ != 3) {
-        drawPixels(456, 336, 96, 128, kRasterTransparent, reinterpret_cast<const std::uint16_t*>(graph(kCommentator)));
+        drawPixels(456, 336, 96, 128, kRasterTransparent,
+                   reinterpret_cast<const std::uint16_t*>(viewerGraph(kCommentator)));
     }
     fillRect(560, 320, 240, 80, 0, kRasterCopy, 0x0DA4);
     fillRect(560, 320, 240, 80, 1, kRasterCopy, 0x7FFF);
     std::vector<std::uint16_t> map(240 * 112);
-    toColours(graph(kCourseMap), 240 * 112, 1, false, map.data());
+    toColours(viewerGraph(kCourseMap), 240 * 112, 1, false, map.data());
     drawPixels(560, 400, 240, 112, kRasterCopy, map.data());
     // The track's courses over the map: every route of the layout faintly, the race's own bright.
     const CourseLayout& layout = loadedCourseLayout();
@@ -485,12 +491,12 @@ void RaceViewer::drawLowerPanel() {
     }
     printAt(712, 376, "%-4s：%-4s"_sj.c_str(), weatherName(currentRaceWeather()), goingName(currentRaceGoing()));
     // The speakers: the marker beside the box and the mouth frames after each picture.
-    auto* announcerMouth = reinterpret_cast<Colour*>(graph(kAnnouncer + kSpeakerPictureBytes));
-    setCommentarySpeakerPictures(commentary_, 0, 104, 416, graph(kSpeakerMarker0),
+    auto* announcerMouth = reinterpret_cast<Colour*>(viewerGraph(kAnnouncer + kSpeakerPictureBytes));
+    setCommentarySpeakerPictures(commentary_, 0, 104, 416, viewerGraph(kSpeakerMarker0),
                                  kAnnouncerMouths[std::clamp(announcer_, 0, 1)], announcerMouth);
     if (commentator_ != 3) {
-        auto* guestMouth = reinterpret_cast<Colour*>(graph(kCommentator + kSpeakerPictureBytes));
-        setCommentarySpeakerPictures(commentary_, 1, 440, 416, graph(kSpeakerMarker1),
+        auto* guestMouth = reinterpret_cast<Colour*>(viewerGraph(kCommentator + kSpeakerPictureBytes));
+        setCommentarySpeakerPictures(commentary_, 1, 440, 416, viewerGraph(kSpeakerMarker1),
                                      kCommentatorMouths[std::clamp(commentator_, 0, 2)], guestMouth);
     }
     panelDrawn_ = 1;
@@ -527,7 +533,7 @@ void RaceViewer::drawCourseMapMarker() {
     if (mapMarker_.x != 0xFFFF) drawPixels(556 + mapMarker_.x, 396 + mapMarker_.y, 8, 8, kRasterCopy, mapBackground_);
     readPixels(556 + x, 396 + y, 8, 8, mapBackground_);
     std::uint16_t marker[64];
-    toColours(graph(kMapMarker), 64, 0, true, marker);
+    toColours(viewerGraph(kMapMarker), 64, 0, true, marker);
     drawPixels(556 + x, 396 + y, 8, 8, kRasterTransparent, marker);
     mapMarker_ = {x, y};
 }

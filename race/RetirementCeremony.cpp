@@ -34,7 +34,7 @@ using namespace race_pictures;
 namespace {
 
 constexpr std::uint32_t kCeremonyFrameMs = 48;
-constexpr int kCeremonyMusic = 10;
+constexpr int kRetirementCeremonyMusic = 10;
 // The walk starts 60 m before the camera; the horse walks 0.4 m a drawn frame and canters 2 m.
 constexpr std::int32_t kWalkStart = -600;
 constexpr std::int32_t kWalkLane = 50;
@@ -209,7 +209,7 @@ void RaceViewer::retirementCeremony(RunnerTable& table, std::uint32_t legend) {
     nextFrameTick_ = currentTickCount() + 2000;
     showCeremonyCard();
     plat::backend().log("ceremony card");
-    startMusic(kCeremonyMusic, 1, 0);
+    startMusic(kRetirementCeremonyMusic, 1, 0);
     loadParadeSprites(pack, 0);
     raceGraphicsPlan().sideA = sideA;
     loadRaceSprites(pack);

@@ -64,7 +64,7 @@ const char* awayPlace(std::uint32_t area, std::uint32_t race) {
     return area == 5 ? trackName(track) : countryName(trackCountry(track));
 }
 
-void say(std::uint32_t message) { printMessage(messageText(message), 1, 1); }
+void sayOnAwayTrip(std::uint32_t message) { printMessage(messageText(message), 1, 1); }
 
 void awaySayFormatted(std::uint32_t message, const char* a, const char* b = "", const char* c = "") {
     char text[512];
@@ -80,16 +80,16 @@ void introduceAwayRace(std::uint32_t area, std::uint32_t race, std::uint32_t hor
     std::uint32_t byArea[3] = {};
     const std::uint32_t wins = horseMainWins(horse, 1, names, &starts, byArea, false);
     const bool unbeaten = wins > 0 && wins == starts;
-    if (row == 0) return say(unbeaten ? 25000 : 25001);
-    if (row == 1) return say(unbeaten ? 25002 : 25003);
-    if (row == 2) return say(25004);
+    if (row == 0) return sayOnAwayTrip(unbeaten ? 25000 : 25001);
+    if (row == 1) return sayOnAwayTrip(unbeaten ? 25002 : 25003);
+    if (row == 2) return sayOnAwayTrip(25004);
     const std::uint32_t track = raceTrackId(race);
     if (area == 5)
         awaySayFormatted(25006, trackName(track), raceShortNameOf(race));
     else
         awaySayFormatted(25005, countryName(trackCountry(track)), trackName(track), raceShortNameOf(race));
     awaySayFormatted(25007, raceShortNameOf(race));
-    say(25008);
+    sayOnAwayTrip(25008);
 }
 
 void awayRaceTeamTalk(std::uint32_t area, std::uint32_t race, std::uint32_t horse) {
@@ -109,24 +109,24 @@ void awayRaceTeamTalk(std::uint32_t area, std::uint32_t race, std::uint32_t hors
         case 0:
             setMessageFace(jockeyFaceId(jockey));
             awaySayFormatted(25011, name);
-            say(25013);
-            say(25016);
-            say(25019);
+            sayOnAwayTrip(25013);
+            sayOnAwayTrip(25016);
+            sayOnAwayTrip(25019);
             break;
         case 1:
             setMessageFace(trainerFaceId(trainer));
             awaySayFormatted(25021, name);
-            say(25022);
-            say(25023);
-            say(25024);
+            sayOnAwayTrip(25022);
+            sayOnAwayTrip(25023);
+            sayOnAwayTrip(25024);
             break;
         default:
             setMessageFace(jockeyFaceId(jockey));
             awaySayFormatted(25011, name);
-            say(25025);
+            sayOnAwayTrip(25025);
             setMessageFace(trainerFaceId(trainer));
-            say(25028);
-            say(25029);
+            sayOnAwayTrip(25028);
+            sayOnAwayTrip(25029);
             break;
         }
         playTalkEndSound();
@@ -147,7 +147,7 @@ std::uint32_t askTravelToAwayRace(std::uint32_t area, std::uint32_t race, std::u
             return 1;
         }
         if (askInMessageWindow(messageText(25031), 1) == 1) {
-            say(25032);
+            sayOnAwayTrip(25032);
             return 0;
         }
     }

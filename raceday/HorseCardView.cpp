@@ -53,10 +53,10 @@ namespace {
 
 constexpr GroupPictureKey kCardBackground = 114;
 constexpr GroupPictureKey kPredictionPanels = 122;
-constexpr int kPageWidth = 680;
-constexpr int kPageHeight = 1024;
+constexpr int kCardPageWidth = 680;
+constexpr int kCardPageHeight = 1024;
 constexpr int kViewRows = 408;
-constexpr std::uint32_t kLastScroll = kPageHeight - kViewRows;  // 616
+constexpr std::uint32_t kLastScroll = kCardPageHeight - kViewRows;  // 616
 constexpr int kStripWidth = 40;
 constexpr int kStripHeight = 472;
 constexpr std::uint16_t kPastRacePopupId = 244;
@@ -64,7 +64,7 @@ constexpr std::uint16_t kPopupCloseId = 512;
 constexpr Colour kCardViewInk = 0x0421;
 constexpr Colour kCardViewBlack = 0x0000;
 constexpr Colour kCardViewPlayersColour = 0x6800;
-constexpr Colour kHighlightColour = 0x6AE6;
+constexpr Colour kCardHighlightColour = 0x6AE6;
 constexpr Colour kPlaceColours[3] = {0x7DCA, 0x7ACF, 0x778F};
 
 std::uint32_t fieldSize() { return std::min(raceRunnerCount(), kMaxRunners); }
@@ -85,7 +85,7 @@ void printIn(TextCanvas& c, int font, int x, int y, const char* text, Colour col
     restoreFont();
 }
 
-void print(TextCanvas& c, int x, int y, const char* text, Colour colour = kCardViewInk) {
+void printOnCard(TextCanvas& c, int x, int y, const char* text, Colour colour = kCardViewInk) {
     c.setTextColour(kRasterTransparent, colour, 0);
     c.printText(x, y, text, 0xFFFF);
 }
@@ -210,44 +210,44 @@ void PastRaceResultPopup::paint() {
     const std::uint32_t track = raceKeyTrack(key);
     char text[160];
     formatString(text, "%2d月 %d週"_sj.c_str(), raceKeyMonth(key) + 1, raceKeyWeek(key) + 1);
-    print(*this, 8, 16, text);
+    printOnCard(*this, 8, 16, text);
     const char* region = track >= 10 && track <= 27   ? "米国  "_sj.c_str()
                          : track >= 28 && track <= 47 ? "欧州  "_sj.c_str()
                                                       : "";
     formatString(text, "%s%s競馬場"_sj.c_str(), region, trackName(track));
-    print(*this, 80, 16, text);
+    printOnCard(*this, 80, 16, text);
     formatString(text, "%s%s", raceName(race), raceClassSuffix(race));
-    print(*this, 16, 40, text);
+    printOnCard(*this, 16, 40, text);
     formatString(text, "%s%dm %s", surfaceName(raceSurface(race)), raceDistance(race),
                  goingName(resultGoing(key, ref_.yearsAgo)));
-    print(*this, 376, 40, text);
+    printOnCard(*this, 376, 40, text);
     hline(*this, 8, 488, 64);
     const struct {
         int x;
         const char* text;
     } heads[7] = {{8, "着順"_sj},   {48, "人気"_sj},    {176, "馬名"_sj}, {304, "斤量"_sj},
                   {352, "騎手"_sj}, {400, "タイム"_sj}, {456, "体重"_sj}};
-    for (const auto& h : heads) print(*this, h.x, 72, h.text);
+    for (const auto& h : heads) printOnCard(*this, h.x, 72, h.text);
     for (std::uint32_t k = 0; k < count_; ++k) {
         const std::uint32_t p = places_[k];
         const std::uint32_t h = resultHorseAt(key, p, ref_.yearsAgo);
         const Colour colour = h == horse_ ? kCardViewPlayersColour : kCardViewBlack;
         const int y = 96 + 24 * static_cast<int>(k);
         formatString(text, "%2d", p + 1);
-        print(*this, 16, y, text, colour);
+        printOnCard(*this, 16, y, text, colour);
         formatString(text, "%2d", resultPopularityAt(key, p, ref_.yearsAgo) + 1);
-        print(*this, 56, y, text, colour);
-        print(*this, 88, y, horseNameWithMark(h, 1), colour);
+        printOnCard(*this, 56, y, text, colour);
+        printOnCard(*this, 88, y, horseNameWithMark(h, 1), colour);
         formatString(text, "%2d", resultWeightCarriedAt(key, p, ref_.yearsAgo));
-        print(*this, 312, y, text, colour);
+        printOnCard(*this, 312, y, text, colour);
         char jockey[16];
         copyWholeCharacters(jockey, jockeyShortName(resultJockeyAt(key, p, ref_.yearsAgo)), 12);
-        print(*this, 344, y, jockey, colour);
+        printOnCard(*this, 344, y, jockey, colour);
         const std::uint32_t t = resultTimeAt(key, p, ref_.yearsAgo);
         formatString(text, "%d.%02d.%d", t / 600, t / 10 % 60, t % 10);
-        print(*this, 400, y, text, colour);
+        printOnCard(*this, 400, y, text, colour);
         formatString(text, "%3d", resultBodyWeightAt(key, p, ref_.yearsAgo));
-        print(*this, 460, y, text, colour);
+        printOnCard(*this, 460, y, text, colour);
     }
 }
 
@@ -273,7 +273,7 @@ void PastRaceResultPopup::onEvent(EventRecord& event) {
 
 // --- The view -----------------------------------------------------------------------------------
 
-raceday::HorseCardView::HorseCardView() : page_(static_cast<std::size_t>(kPageWidth) * kPageHeight, kWhite) {}
+raceday::HorseCardView::HorseCardView() : page_(static_cast<std::size_t>(kCardPageWidth) * kCardPageHeight, kWhite) {}
 
 raceday::HorseCardView::~HorseCardView() { removeScrollBar(); }
 
@@ -301,7 +301,7 @@ void raceday::HorseCardView::prepareView() {
     addChild(scrollBar_);
     scrollBar_->placeScrollBar({696, 104, 16, kViewRows});
     scrollBar_->setScrollMinimum(0);
-    scrollBar_->setScrollMaximum(kPageHeight);
+    scrollBar_->setScrollMaximum(kCardPageHeight);
     scrollBar_->setScrollPage(kViewRows);
     scrollBar_->setScrollPosition(0);
     scrollBar_->useStandardArrowImages();
@@ -321,14 +321,14 @@ void raceday::HorseCardView::paint() {
     drawRaceDayHeader(*this);
     if (compose) {
         drawCardPredictions();
-        readPixels(16, 104, kPageWidth, 368, &page_[static_cast<std::size_t>(656) * kPageWidth]);
+        readPixels(16, 104, kCardPageWidth, 368, &page_[static_cast<std::size_t>(656) * kCardPageWidth]);
         drawCardColumns();
-        readPixels(16, 104, kPageWidth, 304, &page_[static_cast<std::size_t>(352) * kPageWidth]);
+        readPixels(16, 104, kCardPageWidth, 304, &page_[static_cast<std::size_t>(352) * kCardPageWidth]);
         drawCardTop();
-        readPixels(16, 104, kPageWidth, 352, &page_[0]);
+        readPixels(16, 104, kCardPageWidth, 352, &page_[0]);
         for (int row = 0; row < kStripHeight; ++row) {
             std::copy_n(&strip_[static_cast<std::size_t>(row) * kStripWidth], kStripWidth,
-                        &page_[static_cast<std::size_t>(152 + row) * kPageWidth + 640]);
+                        &page_[static_cast<std::size_t>(152 + row) * kCardPageWidth + 640]);
         }
         setHorseCardPagesDrawn(1);
     }
@@ -337,8 +337,9 @@ void raceday::HorseCardView::paint() {
 }
 
 void raceday::HorseCardView::blitViewport() {
-    drawPixels(16, 104, kPageWidth, kViewRows, kRasterCopy, &page_[static_cast<std::size_t>(pageScroll_) * kPageWidth]);
-    if (!highlighted_.isNone()) outlineBlock(highlighted_, kHighlightColour);
+    drawPixels(16, 104, kCardPageWidth, kViewRows, kRasterCopy,
+               &page_[static_cast<std::size_t>(pageScroll_) * kCardPageWidth]);
+    if (!highlighted_.isNone()) outlineBlock(highlighted_, kCardHighlightColour);
 }
 
 void raceday::HorseCardView::drawRaceTitleStrip() {
@@ -358,12 +359,12 @@ void raceday::HorseCardView::drawRaceTitleStrip() {
 void raceday::HorseCardView::drawCardTop() {
     const std::uint32_t n = fieldSize();
     const int left = 656 - 40 * static_cast<int>(n);
-    fillRect(16, 104, kPageWidth, 640, kFillSolid, kRasterCopy, kWhite);
+    fillRect(16, 104, kCardPageWidth, 640, kFillSolid, kRasterCopy, kWhite);
     for (std::uint32_t t = 0; t < kTipsters; ++t) {
         const int y = 106 + 16 * static_cast<int>(t);
         printIn(*this, kFontGothic12, 658, y + 2, tipsterLabel(t));
         for (std::uint32_t i = 0; i < n; ++i)
-            print(*this, 630 - 40 * static_cast<int>(i), y, tipsterMark(picks_.positionOf(t, i)));
+            printOnCard(*this, 630 - 40 * static_cast<int>(i), y, tipsterMark(picks_.positionOf(t, i)));
     }
     printIn(*this, kFontGothic12, 658, 188, "オッズ"_sj);
     for (std::uint32_t i = 0; i < n; ++i) {
@@ -389,23 +390,23 @@ void raceday::HorseCardView::drawCardTop() {
     if (n < 9) {
         for (std::uint32_t i = 0; i < n; ++i) {
             formatString(text, "%y", i + 1);
-            print(*this, 630 - 40 * static_cast<int>(i), 208, text, bracketInk(runnerGate(i)));
+            printOnCard(*this, 630 - 40 * static_cast<int>(i), 208, text, bracketInk(runnerGate(i)));
         }
     } else {
         const std::uint32_t singles = 16 - n;
         for (std::uint32_t k = 1; k <= singles; ++k) {
             formatString(text, "%y", k);
-            print(*this, 670 - 40 * static_cast<int>(k), 200, text, bracketInk(k - 1));
+            printOnCard(*this, 670 - 40 * static_cast<int>(k), 200, text, bracketInk(k - 1));
         }
         const std::uint32_t lastBracket = runnerGate(n - 1) + 1;
         int x = 630 - 40 * static_cast<int>(singles) - 22;
         for (std::uint32_t b = singles + 1; b <= lastBracket; ++b, x -= 80) {
             formatString(text, "%y", b);
-            print(*this, x, 200, text, bracketInk(b - 1));
+            printOnCard(*this, x, 200, text, bracketInk(b - 1));
         }
         for (std::uint32_t i = 0; i < n; ++i) {
             formatString(text, "%y", i + 1);
-            print(*this, 630 - 40 * static_cast<int>(i), 216, text, bracketInk(runnerGate(i)));
+            printOnCard(*this, 630 - 40 * static_cast<int>(i), 216, text, bracketInk(runnerGate(i)));
         }
     }
     for (int y : {104, 184, 200, 232, 456}) hline(*this, left, 696, y);
@@ -417,7 +418,7 @@ void raceday::HorseCardView::drawCardTop() {
     }
     fillRect(656, 200, 41, 57, kFillOutline, kRasterCopy, kCardViewInk);
     formatString(text, "%y", raceCardNumber() + 1);
-    print(*this, 668, 216, text);
+    printOnCard(*this, 668, 216, text);
     const std::uint32_t race = currentRaceId();
     printIn(*this, kFontGothic12, 664, 202, trackName(raceCardTrack()));
     formatString(text, "%s%d", surfaceName(raceSurface(race)), raceDistance(race));
@@ -440,7 +441,7 @@ void raceday::HorseCardView::drawCardTop() {
         const char* mark = horseOriginMark(horse);
         int nameY = 240;
         if (*mark != '\0') {
-            print(*this, 628 - 40 * static_cast<int>(i), 240, mark);
+            printOnCard(*this, 628 - 40 * static_cast<int>(i), 240, mark);
             nameY = 256;
         }
         const Colour colour = isPlayersHorse(horse) ? kCardViewPlayersColour : kCardViewInk;
@@ -454,8 +455,8 @@ void raceday::HorseCardView::drawCardTop() {
         }
         CareerRace past[2];
         if (outsider || latestCareerRaces(horse, past) > 0) {
-            print(*this, x, 440, runningStyleLetter(runnerStyle(i)));
-            print(*this, x + 28, 440, markWorstFirst(runnerHeavyAptitude(i)));
+            printOnCard(*this, x, 440, runningStyleLetter(runnerStyle(i)));
+            printOnCard(*this, x + 28, 440, markWorstFirst(runnerHeavyAptitude(i)));
         }
     }
 }
@@ -473,7 +474,7 @@ void raceday::HorseCardView::drawPastRaceBlock(std::uint32_t runner, std::uint32
     printIn(*this, kFontGothic12, x + 2, y + 2, text);
     printIn(*this, kFontGothic12, x + 2, y + 18, raceAbbreviation(race));
     formatString(text, "%2d着"_sj.c_str(), place + 1);
-    print(*this, x + 2, y + 34, text);
+    printOnCard(*this, x + 2, y + 34, text);
     formatString(text, "%s%d", surfaceName(raceSurface(race)), raceDistance(race));
     printIn(*this, kFontGothic12, x + 2, y + 50, text);
     formatString(text, "%2dﾄ %2d"_sj.c_str(), resultRunnerCount(key, ref.yearsAgo),
@@ -487,7 +488,7 @@ void raceday::HorseCardView::drawPastRaceBlock(std::uint32_t runner, std::uint32
 void raceday::HorseCardView::drawCardColumns() {
     const std::uint32_t n = fieldSize();
     const int left = 656 - 40 * static_cast<int>(n);
-    fillRect(16, 104, kPageWidth, 640, kFillSolid, kRasterCopy, kWhite);
+    fillRect(16, 104, kCardPageWidth, 640, kFillSolid, kRasterCopy, kWhite);
     for (int y : {104, 120, 136, 168, 184, 200, 296, 392, 408}) hline(*this, left, 656, y);
     for (std::uint32_t k = 0; k <= n; ++k) vline(*this, 656 - 40 * static_cast<int>(k), 104, 408);
     fillRect(656, 392, 41, 17, kFillOutline, kRasterCopy, kCardViewInk);
@@ -580,9 +581,9 @@ void raceday::HorseCardView::drawPastRaces(std::uint32_t i, std::uint32_t horse,
 
 void raceday::HorseCardView::drawCardPredictions() {
     const std::uint32_t n = fieldSize();
-    fillRect(16, 104, kPageWidth, 640, kFillSolid, kRasterCopy, kWhite);
-    fillRect(16, 105, kPageWidth, 8, kFillSolid, kRasterCopy, kWhite);
-    fillRect(16, 464, kPageWidth, 8, kFillSolid, kRasterCopy, kWhite);
+    fillRect(16, 104, kCardPageWidth, 640, kFillSolid, kRasterCopy, kWhite);
+    fillRect(16, 105, kCardPageWidth, 8, kFillSolid, kRasterCopy, kWhite);
+    fillRect(16, 464, kCardPageWidth, 8, kFillSolid, kRasterCopy, kWhite);
     mainWindowGroup.drawGroupPicture(kPredictionPanels, 16, 112, kRasterCopy, *this);
     char text[32];
     const auto pairText = [&](std::uint32_t a, std::uint32_t b) {
@@ -611,13 +612,13 @@ void raceday::HorseCardView::drawCardPredictions() {
         }
         const bool runnerPairs = n > 8;
         if (t < 2) {
-            print(*this, x0 + 24, y0 + 82, "枠連"_sj);
-            print(*this, x0 + 296, y0 + 82, "馬連"_sj);
+            printOnCard(*this, x0 + 24, y0 + 82, "枠連"_sj);
+            printOnCard(*this, x0 + 296, y0 + 82, "馬連"_sj);
         } else {
-            print(*this, x0 + 24, y0 + 82, "単勝"_sj);
-            print(*this, x0 + 296, y0 + 82, runnerPairs ? "馬連"_sj : "枠連"_sj);
+            printOnCard(*this, x0 + 24, y0 + 82, "単勝"_sj);
+            printOnCard(*this, x0 + 296, y0 + 82, runnerPairs ? "馬連"_sj : "枠連"_sj);
             formatString(text, "%y", p0 + 1);
-            print(*this, x0 + 72, y0 + 82, text);
+            printOnCard(*this, x0 + 72, y0 + 82, text);
         }
         // Bracket pairs without repeats; runner pairs as they stand.
         std::uint32_t printedBrackets[3][2] = {};
@@ -626,7 +627,7 @@ void raceday::HorseCardView::drawCardPredictions() {
             const std::uint32_t a = pairs[k][0], b = pairs[k][1];
             if (a >= n || b >= n) continue;
             if (t == 2 && runnerPairs) {
-                print(*this, x0 + 344 + 64 * static_cast<int>(k), y0 + 82, pairText(a + 1, b + 1));
+                printOnCard(*this, x0 + 344 + 64 * static_cast<int>(k), y0 + 82, pairText(a + 1, b + 1));
                 continue;
             }
             const std::uint32_t g1 = std::min(runnerGate(a), runnerGate(b)) + 1,
@@ -638,11 +639,11 @@ void raceday::HorseCardView::drawCardPredictions() {
                 printedBrackets[c][0] = g1;
                 printedBrackets[c][1] = g2;
                 const int bx = t == 2 ? x0 + 344 + 64 * static_cast<int>(c) : x0 + 72 + 64 * static_cast<int>(c);
-                print(*this, bx, y0 + 82, pairText(g1, g2));
+                printOnCard(*this, bx, y0 + 82, pairText(g1, g2));
                 ++c;
             }
             if (t < 2 && runnerPairs)
-                print(*this, x0 + 344 + 64 * static_cast<int>(k), y0 + 82, pairText(a + 1, b + 1));
+                printOnCard(*this, x0 + 344 + 64 * static_cast<int>(k), y0 + 82, pairText(a + 1, b + 1));
         }
         TextArea comment;
         comment.attachTextArea(mainWindowHandle(), this, Rect{x0 + 24, y0 + 42, 632, 64});
@@ -695,7 +696,7 @@ void raceday::HorseCardView::setHighlight(HorseCardCursor cell) {
     beginDraw(*this);
     if (!highlighted_.isNone()) outlineBlock(highlighted_, kCardViewBlack);
     highlighted_ = cell;
-    if (!cell.isNone()) outlineBlock(cell, kHighlightColour);
+    if (!cell.isNone()) outlineBlock(cell, kCardHighlightColour);
     endDraw(*this);
 }
 

@@ -25,7 +25,7 @@ namespace {
 
 constexpr std::uint16_t kPayoutsWindowId = 242;
 constexpr GroupPictureKey kPayoutsBackground = 111;
-constexpr Colour kText = 0;
+constexpr Colour kPayoutsText = 0;
 constexpr Colour kLoss = 0x6800;
 
 class PayoutsWindow : public PopupWindow {
@@ -54,7 +54,7 @@ void PayoutsWindow::paint() {
     if (summary_ == nullptr) return;
     const PayoutSummary& s = *summary_;
     mainWindowGroup.drawGroupPicture(kPayoutsBackground, 0, 0, kRasterCopy, *this);
-    setTextColour(kRasterTransparent, kText, 0);
+    setTextColour(kRasterTransparent, kPayoutsText, 0);
     const char* single = "%s   %7d.%d　　 %9d万円　　　%12k円"_sj.c_str();
     line(120, 40, single, payoutCombination(s, kPayWin), s.winPayout);
     for (std::uint32_t k = 0; k < 3; ++k) {
@@ -76,7 +76,7 @@ void PayoutsWindow::paint() {
     printAt(272, 216, "%9d万円"_sj.c_str(), losingStakes(s));
     setTextColour(kRasterTransparent, kLoss, 0);
     printAt(272, 256, " %8d万円"_sj.c_str(), -static_cast<std::int32_t>(s.stakeTotal));
-    setTextColour(kRasterTransparent, kText, 0);
+    setTextColour(kRasterTransparent, kPayoutsText, 0);
     printAt(392, 256, "　　%12k円　　"_sj.c_str(), totalPayout(s));
     if (s.net < 0) {
         setTextColour(kRasterTransparent, kLoss, 0);

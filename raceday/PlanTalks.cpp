@@ -38,7 +38,7 @@ constexpr std::uint32_t kNoJockeyChoice = kNoJockey;
 constexpr std::uint32_t kFilliesRace = 2;
 constexpr std::uint32_t kPlanTalkJockeyColumns = 2046;
 
-void say(std::uint32_t n) { sayMessage(n, 1); }
+void sayInPlanTalk(std::uint32_t n) { sayMessage(n, 1); }
 
 bool isAbroadArea(std::uint32_t area) { return area == 3 || area == 4; }
 
@@ -52,23 +52,23 @@ void askAboutRight(std::uint32_t slot, RaceKey key, std::uint32_t state) {
         if (askMessage(28024) != 0) {
             clearPlanBeforeRace(slot, key);
             insertPlannedRace(slot, key, kNoJockeyChoice);
-            say(28025);
+            sayInPlanTalk(28025);
             return;
         }
         if (state == kRightPlanned) {
-            say(28026);
+            sayInPlanTalk(28026);
         } else if (state == kRightBothG1) {
-            say(28029);
+            sayInPlanTalk(28029);
             state = kRightPlanned;
         } else {
-            say(28027);
+            sayInPlanTalk(28027);
             if (askMessage(28028) != 0) {
-                say(28026);
+                sayInPlanTalk(28026);
                 state = kRightPlanned;
             }
         }
         if (state == kRightPlanned) {
-            if (!hasPlannedRace(slot, key)) say(28030);
+            if (!hasPlannedRace(slot, key)) sayInPlanTalk(28030);
             return;
         }
     }
@@ -80,15 +80,15 @@ void askAboutRightAfterRest(std::uint32_t slot, RaceKey key, std::uint32_t state
         if (askMessage(28024) != 0) {
             clearPlanBeforeRace(slot, key);
             insertPlannedRace(slot, key, kNoJockeyChoice);
-            say(28025);
+            sayInPlanTalk(28025);
             return;
         }
         if (state == kRightSuggested) {
-            say(28027);
+            sayInPlanTalk(28027);
             if (askMessage(28028) != 0) state = kRightPlanned;
             continue;
         }
-        say(28026);
+        sayInPlanTalk(28026);
         return;
     }
 }
@@ -96,23 +96,24 @@ void askAboutRightAfterRest(std::uint32_t slot, RaceKey key, std::uint32_t state
 void rightClashTalk(std::uint32_t slot, RaceKey key, RaceKey next, std::uint32_t right) {
     const std::uint32_t planned = raceOfKey(next);
     setMessageRace(planned, 2);
-    say(28013);
+    sayInPlanTalk(28013);
     std::uint32_t state;
     if (hasPlannedRace(slot, key)) {
         state = kRightPlanned;
-        say(28015);
+        sayInPlanTalk(28015);
     } else if (!isG1Race(planned)) {
         state = kRightSuggested;
-        say(28017);
+        sayInPlanTalk(28017);
     } else {
         state = kRightBothG1;
-        say(28019);
+        sayInPlanTalk(28019);
         if (raceSexCondition(right) == kFilliesRace || raceSexCondition(planned) == kFilliesRace) {
-            say(28020);
+            sayInPlanTalk(28020);
         } else {
-            if (raceDistance(right) == raceDistance(planned)) say(28021);
+            if (raceDistance(right) == raceDistance(planned))
+                sayInPlanTalk(28021);
             else sayMessageTwoNumbers(28022, raceDistance(right), raceDistance(planned), 1);
-            if (raceAgeCondition(planned) == 2) say(28023);
+            if (raceAgeCondition(planned) == 2) sayInPlanTalk(28023);
         }
     }
     askAboutRight(slot, key, state);
@@ -137,12 +138,12 @@ void rightRaceTalk(std::uint32_t horse, std::uint32_t race, std::uint32_t code, 
     } else if (isValidRaceKey(next)) {
         // The right race is planned next already.
     } else if (isPastureRestKey(next)) {
-        say(28014);
+        sayInPlanTalk(28014);
         if (hasPlannedRace(slot, key)) {
-            say(28016);
+            sayInPlanTalk(28016);
             askAboutRightAfterRest(slot, key, kRightPlanned);
         } else {
-            say(28018);
+            sayInPlanTalk(28018);
             askAboutRightAfterRest(slot, key, kRightSuggested);
         }
     } else {
@@ -166,11 +167,12 @@ void afterSeriesAnswer(std::uint32_t slot, RaceKey key, std::uint32_t jockey, st
                        bool clearFirst, std::uint32_t agreed, std::uint32_t declined, bool titleInDecline) {
     if (r >= 2) {
         if (clearFirst) clearPlanBeforeRace(slot, key);
-        if (r != 3) say(agreed);
+        if (r != 3) sayInPlanTalk(agreed);
         chooseSeriesJockey(slot, key, jockey);
     } else if (r == 0) {
         if (titleInDecline) sayMessageText(declined, title, 1);
-        else say(declined);
+        else
+            sayInPlanTalk(declined);
     }
 }
 
@@ -210,12 +212,12 @@ bool inGroupA(std::uint32_t race) {
 void proposeFollowUpRaceA(std::uint32_t slot) {
     const std::uint32_t jockey = ownHorseEntryJockey(slot);
     setMessageRace(kFollowUpRaceA, 1);
-    say(24010);
+    sayInPlanTalk(24010);
     const RaceKey next = nextPlanned(slot);
     if (isValidRaceKey(next) || isPastureRestKey(next)) {
         const std::uint32_t nextRace = isValidRaceKey(next) ? raceOfKey(next) : kNoRace;
         if (nextRace == kFollowUpRaceA) {
-            say(24011);
+            sayInPlanTalk(24011);
         } else if (isValidRaceKey(next) && inGroupA(nextRace)) {
             setMessageRace(nextRace, 2);
             sayMessage(24012, 0);
@@ -237,10 +239,10 @@ void proposeFollowUpRaceA(std::uint32_t slot) {
 void proposeFollowUpRaceB(std::uint32_t slot) {
     const std::uint32_t jockey = ownHorseEntryJockey(slot);
     setMessageRace(kFollowUpRaceB, 1);
-    say(24017);
+    sayInPlanTalk(24017);
     const RaceKey next = nextPlanned(slot);
     if (isValidRaceKey(next) && raceOfKey(next) == kFollowUpRaceB) {
-        say(24018);
+        sayInPlanTalk(24018);
     } else if (isValidRaceKey(next) || isPastureRestKey(next)) {
         sayMessage(24019, 0);
         afterSeriesAnswer(slot, kFollowUpKeyB, jockey, askSeriesEntry(slot, kFollowUpKeyB), nullptr, true, 24021,
@@ -283,12 +285,12 @@ void awayFollowUpTalk(std::uint32_t horse, std::uint32_t race, std::uint32_t tra
     setMessageHorse(horse, 0);
     const std::uint32_t c = classifyNextPlan(k0, k1);
     if (c == 0) {
-        say(24030);
+        sayInPlanTalk(24030);
     } else if (c == 1) {
-        say(24029);
+        sayInPlanTalk(24029);
     } else {
         setMessageRace(raceOfKey(k1), 0);
-        say(c == 2 ? 24028 : c == 3 ? 24026 : 24027);
+        sayInPlanTalk(c == 2 ? 24028 : c == 3 ? 24026 : 24027);
     }
     planNextRaceAfterResult(race, horse, place);
 }
@@ -324,16 +326,16 @@ void showAwayResultTalk(std::uint32_t place) {
         sayMessageText(23002, resultRaceIsOverseas() != 0 ? countryName(trackCountry(track)) : trackName(track), 1);
         playTalkStartSound2();
         if (place == 0) {
-            say(23003);
-            say(23004);
+            sayInPlanTalk(23003);
+            sayInPlanTalk(23004);
         } else {
-            say(23005);
+            sayInPlanTalk(23005);
             sayMessageNumber(23006, place + 1, 1);
         }
-        say(23007);
-        say(23008);
+        sayInPlanTalk(23007);
+        sayInPlanTalk(23008);
         setTalkFace(trainerFaceId(trainer));
-        say(place == 0 ? 23009 : 23010);
+        sayInPlanTalk(place == 0 ? 23009 : 23010);
     } else {
         openTalk(trainerFaceId(trainer));
     }
@@ -400,10 +402,10 @@ void classChangeTalk(std::uint32_t place) {
     if (dropped) {
         const RaceKey now = static_cast<RaceKey>(horseNextRace(horse));
         setMessageRace(raceOfKey(now), 1);
-        say(28034);
+        sayInPlanTalk(28034);
         sayMessageTwoNumbers(28035, raceKeyMonth(now) + 1, raceKeyWeek(now) + 1, 1);
     } else {
-        say(28036);
+        sayInPlanTalk(28036);
     }
     closeTalk();
 }
@@ -450,10 +452,10 @@ std::uint32_t askSeriesEntry(std::uint32_t slot, RaceKey key) {
         if (other == slot || !isOwnHorseSlotUsed(other) || !hasPlannedRace(other, key)) continue;
         setMessageHorse(ownHorseId(other), 1);
         if (askMessage(24023) == 0) {
-            say(24025);
+            sayInPlanTalk(24025);
             return 1;
         }
-        say(24024);
+        sayInPlanTalk(24024);
         removePlannedRace(other, plannedRacePosition(other, key));
         return 3;
     }
@@ -512,34 +514,34 @@ void chooseSeriesJockey(std::uint32_t slot, RaceKey key, std::uint32_t jockey) {
         if (isValidJockeyId(jockey)) {
             setMessageJockey(jockey, 0);
             if (isBusy(jockey)) {
-                say(23129);
+                sayInPlanTalk(23129);
                 jockey = kNoJockey;
             } else if (askMessage(23126) != 0) {
-                say(23127);
+                sayInPlanTalk(23127);
             } else {
-                say(23128);
+                sayInPlanTalk(23128);
                 jockey = kNoJockey;
             }
         } else {
-            say(23130);
+            sayInPlanTalk(23130);
         }
         while (!isValidJockeyId(jockey)) {
             jockey = chooseFreeJockey(busy, busyCount);
             setMessageJockey(jockey, 0);
             if (askMessage(23131) != 0) {
-                say(23127);
+                sayInPlanTalk(23127);
                 break;
             }
         }
     }
     if (isBusy(jockey)) {
         setMessageJockey(jockey, 0);
-        say(24031);
+        sayInPlanTalk(24031);
         do {
             jockey = chooseFreeJockey(busy, busyCount);
             setMessageJockey(jockey, 0);
         } while (askMessage(24032) == 0);
-        say(23127);
+        sayInPlanTalk(23127);
     }
     insertPlannedRace(slot, key, jockey);
 }

@@ -43,7 +43,7 @@ constexpr GroupPictureKey kScheduleBackground = 160;
 constexpr GroupPictureKey kDayResultsBackground = 159;
 constexpr std::uint32_t kMessageUnfollowedRaces = 30015;
 constexpr std::uint32_t kMessageLeaveUnwatched = 30023;
-constexpr std::uint32_t kMessageStartRace = 30024;
+constexpr std::uint32_t kViewsMessageStartRace = 30024;
 constexpr int kStartQuestionHelp = 536;
 constexpr int kViewHelp[4] = {530, 542, 532, 533};
 
@@ -237,7 +237,7 @@ void RaceDayView::releaseOtherViewButtons() {
 }
 
 void RaceDayView::askStartRace() {
-    if (askYesNoOnce(currentSecretaryPortrait(), messageText(kMessageStartRace), mainWindowHandle()) == 1) {
+    if (askYesNoOnce(currentSecretaryPortrait(), messageText(kViewsMessageStartRace), mainWindowHandle()) == 1) {
         setModalResult(kStartRaceResult);
         requestModalExit();
     }

@@ -30,7 +30,7 @@ using namespace plat::literals;
 namespace {
 
 constexpr std::uint16_t kResultListId = 0;
-constexpr int kListWidth = 656;
+constexpr int kResultListWidth = 656;
 constexpr int kScreenWidth = 800;
 constexpr Colour kReportText = 0;
 constexpr Colour kPlayers = 0x6800;
@@ -140,7 +140,7 @@ void thankBreeder(ResultListWindow& list, std::uint32_t winner) {
 
 Rect resultListRect() {
     const int h = 16 * (static_cast<int>(lastRaceRunnerCount()) + 1) + 24;
-    return Rect{fitSpan(-1, kListWidth, kScreenWidth), (400 - h) / 2, kListWidth, h};
+    return Rect{fitSpan(-1, kResultListWidth, kScreenWidth), (400 - h) / 2, kResultListWidth, h};
 }
 
 void showResultReport() {

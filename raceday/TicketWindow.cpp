@@ -39,7 +39,7 @@ constexpr int kExpandedHeight = 416;
 constexpr int kCollapsedHeight = 224;
 constexpr std::uint16_t kContentWindowId = 243;
 constexpr Colour kSheetFill = 0x7FFA;
-constexpr Colour kListFill = 0x6758;
+constexpr Colour kTicketListFill = 0x6758;
 constexpr Colour kTicketDark = 0x0421;
 constexpr PictureId kMarkedCell = 843;
 constexpr PictureId kFirstSheetPicture = 844;
@@ -203,7 +203,7 @@ void TicketContentWindow::drawSummary() {
 }
 
 void TicketContentWindow::drawList() {
-    fillRect(kListArea.x, kListArea.y, kListArea.w, kListArea.h, 0, kRasterCopy, kListFill);
+    fillRect(kListArea.x, kListArea.y, kListArea.w, kListArea.h, 0, kRasterCopy, kTicketListFill);
     setTextColour(kRasterTransparent, kTicketDark, 0);
     const std::uint32_t rows = std::min(kListRows, listCount);
     for (std::uint32_t i = 0; i < rows; ++i) {

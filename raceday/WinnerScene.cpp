@@ -39,7 +39,7 @@ namespace {
 constexpr std::uint32_t kAmericaArea = 3;
 constexpr std::uint32_t kAmericaSceneRace = 175;
 constexpr Colour kPlateFace = 0x7FFF;
-constexpr Colour kOutline = 0x0421;
+constexpr Colour kWinnerOutline = 0x0421;
 constexpr Colour kCreditFace = 0x6AE6;
 constexpr int kPlateHeight = 72;
 constexpr int kPlateY = 80;
@@ -52,7 +52,7 @@ constexpr SceneKind kSceneKinds[] = {{80, 99}, {81, 100}, {83, 97}, {82, 101}, {
 
 // Text in the face colour on a one-pixel outline, as on the race scene's cards.
 void drawOutlinedText(TextCanvas& canvas, int x, int y, const char* text, Colour face) {
-    canvas.setTextColour(kRasterTransparent, kOutline, 0);
+    canvas.setTextColour(kRasterTransparent, kWinnerOutline, 0);
     for (int dy = -1; dy <= 1; ++dy) {
         for (int dx = -1; dx <= 1; ++dx) {
             if (dx != 0 || dy != 0) canvas.printText(x + dx, y + dy, text, 0xFFFF);
@@ -118,7 +118,7 @@ void drawCredits(TextCanvas& canvas, std::uint32_t horse, std::uint32_t jockey, 
         rows[1][i] = (i % 2 == 0) ? 0x0421 : 0x0000;
     }
     canvas.setFillPattern(2, &rows[0][0]);
-    canvas.fillRect(544, 416, 240, 80, 2, kRasterTransparent, kOutline);
+    canvas.fillRect(544, 416, 240, 80, 2, kRasterTransparent, kWinnerOutline);
     char line[160];
     formatString(line, "騎乗騎手：%s"_sj.c_str(), jockeyName(jockey));
     drawOutlinedText(canvas, 552, 418, line, kCreditFace);

@@ -23,7 +23,7 @@ constexpr std::uint32_t kWinnerTalkBadStartBit = 1;
 constexpr std::uint32_t kWinnerEventRow = 12;
 constexpr std::uint32_t kWinnerEvents[] = {10, 11, 14, 0, 1};
 
-void say(std::uint32_t number) { sayMessage(number, 1); }
+void sayInWinnerTalk(std::uint32_t number) { sayMessage(number, 1); }
 
 // One time in five the speaker remarks on the trip; by the horse's range: longer, within,
 // shorter. It counts as said whatever the fit. The jockey names the race (race slot 0).
@@ -31,7 +31,7 @@ bool sayDistanceAside(std::uint32_t race, std::uint32_t horse, std::uint32_t fir
     if (randomBelow(5) != 0) return false;
     if (nameRace) setMessageRace(race, 0);
     const std::uint32_t fit = raceDistanceFit(race, horse);
-    if (fit <= 2) say(first + fit);
+    if (fit <= 2) sayInWinnerTalk(first + fit);
     return true;
 }
 
@@ -40,9 +40,12 @@ bool sayTrainerDistanceAside(std::uint32_t race, std::uint32_t horse) { return s
 
 bool sayGoingTalk() {
     const std::uint32_t going = resultRaceGoing();
-    if (going == 3) say(22019);
-    else if (going == 2) say(22023);
-    else if (lastRaceResult().isResultOnDirt()) say(22027);
+    if (going == 3)
+        sayInWinnerTalk(22019);
+    else if (going == 2)
+        sayInWinnerTalk(22023);
+    else if (lastRaceResult().isResultOnDirt())
+        sayInWinnerTalk(22027);
     else return false;
     return true;
 }
@@ -63,7 +66,7 @@ std::uint32_t previousEditions(RaceKey key, std::uint32_t horse) { return previo
 std::uint32_t sayWinnerJockeyTalk(std::uint32_t race, std::uint32_t horse, std::uint32_t jockey) {
     std::uint32_t said = 0;
     auto line = [&](std::uint32_t n) {
-        say(n);
+        sayInWinnerTalk(n);
         said = 1;
     };
     if (isFirstG1ForHorse(race, horse)) line(19000);
@@ -83,27 +86,29 @@ std::uint32_t sayWinnerJockeyTalk(std::uint32_t race, std::uint32_t horse, std::
 void sayWinnerJockeyRaceTalk(std::uint32_t race, std::uint32_t horse, std::uint32_t jockey, std::uint32_t trainer,
                              std::uint32_t runner) {
     const bool first = isFirstWinWithHomeJockey(horse, jockey, trainer);
-    say(19010);
-    say(first ? 19012 : 19013);
+    sayInWinnerTalk(19010);
+    sayInWinnerTalk(first ? 19012 : 19013);
     if ((raceHorseFlag(runner) & kWinnerTalkBadStartBit) != 0) {
-        say(19014);
+        sayInWinnerTalk(19014);
     } else if (first) {
-        say(19015);
+        sayInWinnerTalk(19015);
     } else if (const std::uint32_t i = raceTalkIndex(race); i == kNoRaceTalk) {
-        if (isG1Winner(horse)) say(20000);
-        else if (!sayJockeyDistanceAside(race, horse)) say(20005);
+        if (isG1Winner(horse))
+            sayInWinnerTalk(20000);
+        else if (!sayJockeyDistanceAside(race, horse))
+            sayInWinnerTalk(20005);
     } else if (!sayJockeyDistanceAside(race, horse)) {
-        say(jockeyRaceTalkMessage(i));
+        sayInWinnerTalk(jockeyRaceTalkMessage(i));
     }
 }
 
 void sayWinCountTalk(std::uint32_t horse) { sayRunOfWins(horse, 21014, 21018); }
 
 void sayWinnerTrainerTalk(std::uint32_t race, std::uint32_t horse, std::uint32_t jockey) {
-    say(raceGradeAtLeast(race, 9) ? 22000 : 22004);
+    sayInWinnerTalk(raceGradeAtLeast(race, 9) ? 22000 : 22004);
     bool special = false;
     auto line = [&](std::uint32_t n) {
-        say(n);
+        sayInWinnerTalk(n);
         special = true;
     };
     if (isJockeysFirstWin(jockey)) line(22008);
@@ -121,20 +126,20 @@ void sayWinnerTrainerTalk(std::uint32_t race, std::uint32_t horse, std::uint32_t
         sayMessageTextNumber(22016, resultTrackName(), resultRaceDistance(), 1);
         special = true;
     }
-    if (!special) say(22017);
+    if (!special) sayInWinnerTalk(22017);
 
     const std::uint32_t i = raceTalkIndex(race);
     const std::uint32_t r = randomBelow(4);
     if (i == kNoRaceTalk) {
         if (isG1Winner(horse)) {
-            say(22018);
+            sayInWinnerTalk(22018);
         } else {
             const bool going = r != 0 && sayGoingTalk();
-            if (!going && !sayTrainerDistanceAside(race, horse)) say(22034);
+            if (!going && !sayTrainerDistanceAside(race, horse)) sayInWinnerTalk(22034);
         }
     } else {
         const bool going = r == 0 && sayGoingTalk();
-        if (!going && !sayTrainerDistanceAside(race, horse)) say(trainerRaceTalkMessage(i));
+        if (!going && !sayTrainerDistanceAside(race, horse)) sayInWinnerTalk(trainerRaceTalkMessage(i));
     }
     sayRunOfWins(horse, 22065, 22069);
 }
@@ -146,37 +151,39 @@ void offerJockeyChange(std::uint32_t race, std::uint32_t horse, std::uint32_t jo
     const bool g = isHomeJockeyChoice(horse, jockey, trainer);
     const std::uint32_t regular = horseJockey(horse);
     if (jockey == regular || (!e && !f && !g)) {
-        say(isG1Race(race) ? 22080 : 22081);
+        sayInWinnerTalk(isG1Race(race) ? 22080 : 22081);
         return;
     }
-    if (e || g) say(22073);
+    if (e || g) sayInWinnerTalk(22073);
     if (f) {
-        say(22072);
-        if (jockeyRegion(jockey) != trainerRegion(trainer)) say(22074);
+        sayInWinnerTalk(22072);
+        if (jockeyRegion(jockey) != trainerRegion(trainer)) sayInWinnerTalk(22074);
     }
     if (isValidJockeyId(regular)) setMessageJockey(regular, 1);
     if (askMessage(22075) != 0) {
-        say(22077);
+        sayInWinnerTalk(22077);
         setHorseJockey(horse, jockey);
     } else {
-        say(isValidJockeyId(regular) ? 22078 : 22079);
+        sayInWinnerTalk(isValidJockeyId(regular) ? 22078 : 22079);
     }
 }
 
-void sayAbroadWinSecretaryTalk(std::uint32_t race) { say(isG1Race(race) ? 23000 : 23001); }
+void sayAbroadWinSecretaryTalk(std::uint32_t race) { sayInWinnerTalk(isG1Race(race) ? 23000 : 23001); }
 
 std::uint32_t sayAbroadWinJockeyRaceTalk(std::uint32_t race, std::uint32_t horse) {
     const std::uint32_t i = abroadRaceIndex(race);
     if (i == kNoAbroadRaceTalk) return 0;
-    say(abroadJockeyRaceMessage(i, horse));
+    sayInWinnerTalk(abroadJockeyRaceMessage(i, horse));
     return 1;
 }
 
 void sayAbroadWinJockeyTalk(std::uint32_t race, RaceKey key, std::uint32_t horse, std::uint32_t abroad) {
-    say(23011);
-    say(23012);
-    if (abroad != 0) say(isG1Race(race) ? 23070 : 23073);
-    else say(23087);
+    sayInWinnerTalk(23011);
+    sayInWinnerTalk(23012);
+    if (abroad != 0)
+        sayInWinnerTalk(isG1Race(race) ? 23070 : 23073);
+    else
+        sayInWinnerTalk(23087);
     if (!isG1Race(race)) return;
     const std::uint32_t n = previousEditions(key, horse);
     if (n > 0) sayMessageNumber(abroad != 0 ? 23019 : 23022, n + 1, 1);
@@ -185,22 +192,22 @@ void sayAbroadWinJockeyTalk(std::uint32_t race, RaceKey key, std::uint32_t horse
 std::uint32_t sayAbroadWinTrainerRaceTalk(std::uint32_t race, std::uint32_t horse) {
     const std::uint32_t i = abroadRaceIndex(race);
     if (i == kNoAbroadRaceTalk) return 0;
-    say(abroadTrainerRaceMessage(i, horse));
+    sayInWinnerTalk(abroadTrainerRaceMessage(i, horse));
     return 1;
 }
 
 void sayAbroadWinTrainerTalk(std::uint32_t, RaceKey key, std::uint32_t horse, std::uint32_t abroad) {
-    say(23088);
+    sayInWinnerTalk(23088);
     if (abroad != 0) {
-        if (isJapanRecordAbroad()) say(23089);
+        if (isJapanRecordAbroad()) sayInWinnerTalk(23089);
         if (randomBelow(10) == 0) {
-            say(23090);
-            say(23091);
+            sayInWinnerTalk(23090);
+            sayInWinnerTalk(23091);
         } else {
-            say(23092);
+            sayInWinnerTalk(23092);
         }
     } else {
-        say(23093);
+        sayInWinnerTalk(23093);
     }
     const std::uint32_t n = previousEditions(key, horse);
     if (n > 0) sayMessageNumber(abroad != 0 ? 23094 : 23096, n + 1, 1);

@@ -135,11 +135,11 @@ void replaceHelpContext(int current, int next) {
     pushHelpContext(next);
 }
 
-std::uint16_t scratchIds[4096];
+std::uint16_t homeScratchIdStore[4096];
 
 }  // namespace
 
-std::uint16_t* homeScratchIds() { return scratchIds; }
+std::uint16_t* homeScratchIds() { return homeScratchIdStore; }
 
 HomeScreenWindow& homeScreen() {
     if (theScreen == nullptr) theScreen = new HomeScreenWindow();

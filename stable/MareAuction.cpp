@@ -55,7 +55,7 @@ void logMareAuction(const char* what, std::uint32_t value) {
     plat::backend().log(line);
 }
 
-std::vector<std::uint16_t> terminated(std::vector<std::uint16_t> ids) {
+std::vector<std::uint16_t> terminatedAuctionList(std::vector<std::uint16_t> ids) {
     ids.push_back(static_cast<std::uint16_t>(kNoMare));
     return ids;
 }
@@ -88,7 +88,7 @@ void offerOwnMares(MareAuction& a) {
     }
     if (askInMessageWindow(messageText(7005), 1) == 0) return;
     closeMessageWindow();
-    std::vector<std::uint16_t> list = terminated(own);
+    std::vector<std::uint16_t> list = terminatedAuctionList(own);
     const auto count = static_cast<std::uint32_t>(own.size());
     std::fill(ListMarks, ListMarks + kListMaxRows, 0);
     for (bool first = true;; first = false) {
@@ -127,7 +127,7 @@ void chooseAuctionMares(MareAuction& a) {
     std::vector<std::uint16_t> marks;
     runMareAdvisers(a.offered, marks);
     orderMarkedFirst(a.offered, marks);
-    std::vector<std::uint16_t> list = terminated(a.offered);
+    std::vector<std::uint16_t> list = terminatedAuctionList(a.offered);
     const auto count = static_cast<std::uint32_t>(a.offered.size());
     std::fill(ListMarks, ListMarks + kListMaxRows, 0);
     std::copy(marks.begin(), marks.begin() + std::min<std::size_t>(marks.size(), kListMaxRows), ListMarks);

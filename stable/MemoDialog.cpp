@@ -29,10 +29,10 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint16_t kDialogId = 240;
+constexpr std::uint16_t kMemoDialogId = 240;
 constexpr Rect kDialogRect{168, 148, 464, 216};
 constexpr std::uint16_t kOkId = 512;
-constexpr std::uint16_t kCancelId = 513;
+constexpr std::uint16_t kMemoCancelId = 513;
 constexpr std::uint16_t kFirstChoiceId = 514;
 constexpr std::uint16_t kFirstRatingId = 241;
 constexpr GroupPictureKey kMemoBackground = 170;
@@ -104,10 +104,10 @@ HorseMemoDialog::~HorseMemoDialog() { hideMemoDialog(); }
 
 void HorseMemoDialog::showMemoDialog() {
     if (isWindowOpen()) return;
-    placePopupRect(mainWindowHandle(), kDialogId, kDialogRect);
+    placePopupRect(mainWindowHandle(), kMemoDialogId, kDialogRect);
     if (mode_ == 1) {
         ok_ = new PushButton(kOkId, 392, 40, 56, 24, 970, 971, -1, 0);
-        cancel_ = new PushButton(kCancelId, 392, 16, 56, 24, 928, 929, -1, 0);
+        cancel_ = new PushButton(kMemoCancelId, 392, 16, 56, 24, 928, 929, -1, 0);
         addChild(ok_);
         addChild(cancel_);
     } else {
@@ -222,7 +222,7 @@ void HorseMemoDialog::onEvent(EventRecord& event) {
             applyMemoRatings();
             setModalResult(0);
             return;
-        case kCancelId: closeMemoDialog(); return;
+        case kMemoCancelId: closeMemoDialog(); return;
         case kFirstChoiceId: cycleMemoGrowthType(); return;
         case kFirstChoiceId + 1: cycleMemoMark(); return;
         case kFirstChoiceId + 2: cycleMemoTemperament(); return;

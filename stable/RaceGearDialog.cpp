@@ -24,7 +24,7 @@ namespace qv {
 namespace {
 
 constexpr std::uint16_t kGearDialogId = 240;
-constexpr int kWidth = 464;
+constexpr int kGearWidth = 464;
 constexpr int kHeight = 320;
 constexpr std::uint16_t kConfirmId = 256;
 constexpr std::uint16_t kGearCancelId = 512;
@@ -68,8 +68,8 @@ public:
         value_[4] = horseGear3(horse);
         Screen* screen = screenOfWindow(mainWindowHandle());
         const Point client = screen != nullptr ? screen->screenClientSize() : Point{800, 512};
-        placePopup(mainWindowHandle(), kGearDialogId, fitSpan(-1, kWidth, client.x), fitSpan(-1, kHeight, client.y),
-                   kWidth, kHeight);
+        placePopup(mainWindowHandle(), kGearDialogId, fitSpan(-1, kGearWidth, client.x), fitSpan(-1, kHeight, client.y),
+                   kGearWidth, kHeight);
         for (int i = 0; i < 5; ++i) {
             categories_[i] = new PictureRadioButton(static_cast<std::uint16_t>(kCategoryId + i), 338, 47 + 32 * i, 112, 24,
                                                     894 + i, 899 + i, -1, 0);

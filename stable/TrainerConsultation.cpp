@@ -34,7 +34,7 @@ using namespace plat::literals;
 
 namespace {
 
-plat::WindowHandle mainWindow() { return mainWindowHandle(); }
+plat::WindowHandle consultationMainWindow() { return mainWindowHandle(); }
 
 // The horse and its trainer in the message slots, and the trainer's face.
 std::uint32_t setConsultationTalkSlots(std::uint32_t horse) {
@@ -44,9 +44,9 @@ std::uint32_t setConsultationTalkSlots(std::uint32_t horse) {
     return trainerFaceId(trainer);
 }
 
-void openTalk(std::uint32_t face) { openMessageWindow(face, nullptr, mainWindow()); }
-void print(std::uint32_t message) { printMessage(messageText(message), 1, 1); }
-bool ask(std::uint32_t message) { return askInMessageWindow(messageText(message), 1) != 0; }
+void openTalk(std::uint32_t face) { openMessageWindow(face, nullptr, consultationMainWindow()); }
+void printInConsultation(std::uint32_t message) { printMessage(messageText(message), 1, 1); }
+bool askInConsultation(std::uint32_t message) { return askInMessageWindow(messageText(message), 1) != 0; }
 bool askFormatted(const char* format, std::uint32_t a, std::uint32_t b) {
     char text[600];
     formatString(text, format, a, b);
@@ -102,11 +102,11 @@ std::uint32_t pickJockey(const std::uint16_t* list) {
 void consultRotation(HorseCardView& card) {
     const std::uint32_t face = setConsultationTalkSlots(card.horse);
     if (isHorseResting(card.horse)) {
-        showMessageOnce(face, messageText(12000), mainWindow());
+        showMessageOnce(face, messageText(12000), consultationMainWindow());
         return;
     }
     if (horseAge(card.horse) == 3 && currentMonth() <= 5) {
-        showMessageOnce(face, messageText(12001), mainWindow());
+        showMessageOnce(face, messageText(12001), consultationMainWindow());
         return;
     }
     showRotation(card.horse);
@@ -123,7 +123,7 @@ void talkRestAtFarm(HorseCardView& card) {
     RacePlanRecord plan;
     loadRacePlan(plan, horse);
     auto decline = [] {
-        print(12112);
+        printInConsultation(12112);
         closeMessageWindow();
     };
     if (planHasOverseasRaceSoon(plan)) {
@@ -141,7 +141,7 @@ void talkRestAtFarm(HorseCardView& card) {
         printFormatted(12114, m8, w);
         dropPlannedRacesWithin(plan, 8);
     }
-    if (!ask(12111)) return decline();
+    if (!askInConsultation(12111)) return decline();
     const bool racedThisWeek = isRaceKeyThisWeek(static_cast<RaceKey>(horseNextRace(horse)));
     applyRacePlan(plan, horse);
     printFormatted(12115, m4, w);
@@ -158,7 +158,7 @@ void talkConditionPlan(HorseCardView& card) {
     const std::uint32_t face = setConsultationTalkSlots(horse);
     openTalk(face);
     if (const std::uint32_t refusal = conditionTalkRefusal(horse); refusal != 0) {
-        print(refusal);
+        printInConsultation(refusal);
         closeMessageWindow();
         return;
     }
@@ -166,34 +166,34 @@ void talkConditionPlan(HorseCardView& card) {
     const std::uint32_t weeks = static_cast<std::uint32_t>(weeksToRaceKeyFrom(currentMonth(), currentWeek(), next));
     const std::uint32_t slot = findOwnHorse(horse);
     setMessageRace(raceOfKey(next), 0);
-    print(12069);
-    print(12070);
+    printInConsultation(12069);
+    printInConsultation(12070);
     const ConditionProposal p =
         proposeConditionPlan(horseCondition(horse), horseFatigue(horse), weeks, isG1Race(raceOfKey(next)));
     char text[600];
     formatString(text, messageText(p.message), weeks);
     if (askInMessageWindow(text, 1) != 0) {
         setOwnHorseConditionPlan(slot, p.plan);
-        print(12096);
+        printInConsultation(12096);
         closeMessageWindow();
         return;
     }
-    print(12097);
+    printInConsultation(12097);
     static const char* const kItems[] = {"調子を一気に上げる"_sj.c_str(), "調子を普通に上げる"_sj.c_str(),
                                          "調子を徐々に上げる"_sj.c_str(), "調子を維持する"_sj.c_str()};
     for (;;) {
-        const int item = askChoice(4, kItems, 1, mainWindow(), 0, 10, 0);
+        const int item = askChoice(4, kItems, 1, consultationMainWindow(), 0, 10, 0);
         if (item < 0 || item >= 4) {
-            print(12102);
+            printInConsultation(12102);
             break;
         }
         const std::uint32_t i = static_cast<std::uint32_t>(item);
-        if (ask(12098 + i)) {
-            print(12104 + i);
+        if (askInConsultation(12098 + i)) {
+            printInConsultation(12104 + i);
             setOwnHorseConditionPlan(slot, manualConditionPlan(horseCondition(horse), weeks, i));
             break;
         }
-        print(12103);
+        printInConsultation(12103);
     }
     closeMessageWindow();
 }
@@ -206,11 +206,11 @@ void changeEntryJockey(HorseCardView& card) {
     setMessageJockey(booked, 0);
     setMessageRace(raceOfKey(race), 0);
     openTalk(face);
-    if (!ask(12116)) {
+    if (!askInConsultation(12116)) {
         closeMessageWindow();
         return;
     }
-    print(12117);
+    printInConsultation(12117);
     closeMessageWindow();
     jockeyFilter.key = race;
     jockeyFilter.area = raceKeyArea(race);
@@ -222,7 +222,7 @@ void changeEntryJockey(HorseCardView& card) {
     openTalk(face);
     if (isValidJockeyId(chosen)) {
         setMessageJockey(chosen, 0);
-        print(12119);
+        printInConsultation(12119);
         const std::uint32_t slot = raceSlotThisWeek(race);
         for (std::uint32_t i = 0; i < 16; ++i) {
             if (weeklyEntrantAt(slot, i) == horse) {
@@ -231,7 +231,7 @@ void changeEntryJockey(HorseCardView& card) {
             }
         }
     } else {
-        print(12118);
+        printInConsultation(12118);
     }
     closeMessageWindow();
 }
@@ -240,10 +240,10 @@ int retireHorseTalk(HorseCardView& card) {
     const std::uint32_t horse = card.horse;
     openTalk(setConsultationTalkSlots(horse));
     int result = -1;
-    if (!ask(11026)) {
-        print(11027);
+    if (!askInConsultation(11026)) {
+        printInConsultation(11027);
     } else {
-        print(11028);
+        printInConsultation(11028);
         const bool racedThisWeek = isRaceKeyThisWeek(static_cast<RaceKey>(horseNextRace(horse)));
         setHorseRetired(horse, 1);
         clearRacePlan(findOwnHorse(horse));
@@ -259,7 +259,7 @@ int retireHorseTalk(HorseCardView& card) {
 int changeRegularJockey(HorseCardView& card) {
     const std::uint32_t horse = card.horse;
     const std::uint32_t face = setConsultationTalkSlots(horse);
-    showMessageOnce(face, messageText(11033), mainWindow());
+    showMessageOnce(face, messageText(11033), consultationMainWindow());
     std::uint16_t list[kNoJockey + 1];
     careerJockeyList(horse, list);
     std::uint32_t chosen = pickJockey(list);
@@ -267,14 +267,14 @@ int changeRegularJockey(HorseCardView& card) {
     int result = -1;
     if (isValidJockeyId(chosen)) {
         setMessageJockey(chosen, 0);
-        if (!ask(11034)) chosen = kNoJockey;
+        if (!askInConsultation(11034)) chosen = kNoJockey;
     }
     if (isValidJockeyId(chosen)) {
-        print(11036);
+        printInConsultation(11036);
         setHorseJockey(horse, chosen);
         result = 2;
     } else {
-        print(11035);
+        printInConsultation(11035);
     }
     closeMessageWindow();
     return result;
@@ -308,7 +308,9 @@ int runHorseCardCommand(HorseCardView& card, std::uint32_t command) {
         case 273: return 4;
         case 274: return 11;
         case 275:
-            return askYesNoOnce(setConsultationTalkSlots(card.horse), messageText(14014), mainWindow()) != 0 ? 3 : -1;
+            return askYesNoOnce(setConsultationTalkSlots(card.horse), messageText(14014), consultationMainWindow()) != 0
+                       ? 3
+                       : -1;
         default: return -1;
     }
 }

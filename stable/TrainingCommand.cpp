@@ -157,7 +157,7 @@ constexpr std::uint16_t kSettingsCancel = 257;
 constexpr std::uint16_t kIntensityButton = 258;
 constexpr std::uint16_t kKindButton = 259;
 constexpr std::uint16_t kPartnerButton = 260;
-constexpr int kPanelTheme = 9;
+constexpr int kTrainingPanelTheme = 9;
 
 class WorkoutSettingsWindow : public PopupWindow {
 public:
@@ -182,7 +182,7 @@ public:
         return 1;
     }
     void paint() override {
-        drawPanel(*this, 0, 0, 320, 152, kPanelTheme);
+        drawPanel(*this, 0, 0, 320, 152, kTrainingPanelTheme);
         drawFields();
     }
 
@@ -212,7 +212,7 @@ private:
     TrainingRecord& edited() { return copies_[slot_]; }
 
     void field(const Rect& r, int textX, int textY, const char* text, int n) {
-        fillBackgroundRect(*this, r, kPanelTheme);
+        fillBackgroundRect(*this, r, kTrainingPanelTheme);
         setTextColour(4, kFieldText, 0);
         if (n > 0) {
             drawTextAt(*this, textX, textY, text, static_cast<std::uint32_t>(n));

@@ -32,7 +32,7 @@ constexpr int kPanelX = 608;
 constexpr int kPanelY = 96;
 constexpr int kNameX = 640;
 constexpr int kFirstRowY = 104;
-constexpr int kRowHeight = 24;
+constexpr int kWatchRowHeight = 24;
 constexpr Colour kNameColour = 0x7FFF;
 constexpr FindFlags kWatchNotPlayersFarm = 0x40000;
 constexpr std::uint32_t kWatchVisibleRows = 10;
@@ -40,7 +40,7 @@ constexpr std::uint32_t kWatchVisibleRows = 10;
 enum WatchMessage : std::uint32_t {
     kNothingToUnregister = 11100,
     kChooseToUnregister = 11101,
-    kChooseSlot = 11102,
+    kWatchChooseSlot = 11102,
     kNothingToTidy = 11103,
     kAskTidy = 11104,
     kTooFewToSwap = 11105,
@@ -192,7 +192,7 @@ void registerIntoChosenSlot() {
         watchSecretarySays(kListFull);
         return;
     }
-    watchSecretarySays(kChooseSlot);
+    watchSecretarySays(kWatchChooseSlot);
     const std::int32_t slot = chooseWatchListSlot(false);
     if (!isWatchListSlot(slot)) return;
     registerWatchEntry(static_cast<std::uint32_t>(slot));
@@ -274,7 +274,7 @@ void HomeScreenWindow::drawWatchListEntry(std::uint32_t slot) {
     if (button(265) == nullptr || slot >= kWatchListSlots) return;
     const std::uint32_t kind = watchListKind(slot);
     if (kind == 0) return;
-    const int y = kFirstRowY + kRowHeight * static_cast<int>(slot);
+    const int y = kFirstRowY + kWatchRowHeight * static_cast<int>(slot);
     if (kind <= kWatchFoal) {
         setHalfWidthFlag(1);
         printText(kNameX, y, watchListEntryName(slot), 0xFFFF);
