@@ -296,7 +296,7 @@ void BloodLineRankingWindow::onEvent(EventRecord& event) {
             return;
         default: break;
     }
-    if (event.code >= kFirstRegionId && event.code < kFirstRegionId + kRankingRegions) {
+    if (event.code >= kFirstRegionId && event.code < static_cast<std::int32_t>(kFirstRegionId + kRankingRegions)) {
         playEffect(kEffectPress, 0, 0, 0);
         showRegion(event.code - kFirstRegionId);
         return;

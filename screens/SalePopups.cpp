@@ -143,24 +143,24 @@ void SaleResultWindow::closeSaleResults() {
 
 const char* SaleResultWindow::rowName(std::uint32_t row) const {
     if (row >= count_) return "";
-    const std::uint32_t id = ids_[row];
+    const std::uint32_t lot = ids_[row];
     switch (kind_) {
-        case kYoungHorses: return ponyDisplayName(id);
-        case kBroodmares: return mareName(id);
-        default: return sireName(id);
+        case kYoungHorses: return ponyDisplayName(lot);
+        case kBroodmares: return mareName(lot);
+        default: return sireName(lot);
     }
 }
 
 const char* SaleResultWindow::rowBuyer(std::uint32_t row) const {
     if (row >= count_) return "";
-    const std::uint32_t id = ids_[row];
+    const std::uint32_t lot = ids_[row];
     switch (kind_) {
         case kYoungHorses: {
-            const std::uint32_t owner = ponyOwner(id);
+            const std::uint32_t owner = ponyOwner(lot);
             return isCompanyOwner(owner) ? ownerCompanyName(owner) : ownerPersonName(owner);
         }
-        case kBroodmares: return breederName(mareFarm(id));
-        default: return breederNameHalfWidth(sireFarm(id));
+        case kBroodmares: return breederName(mareFarm(lot));
+        default: return breederNameHalfWidth(sireFarm(lot));
     }
 }
 
@@ -221,9 +221,9 @@ int SaleResultWindow::onWheel(EventRecord& event) {
     const std::uint32_t steps = static_cast<std::uint32_t>(std::abs(event.wheelSteps)) * lines;
     const std::uint32_t last = count_ - kRowsShown;
     const std::uint32_t now = firstShownRow();
-    const std::uint32_t next = event.wheelSteps < 0 ? std::min(now + steps, last) : now - std::min(now, steps);
-    if (next != now) {
-        bar_->setScrollPosition(next);
+    const std::uint32_t to = event.wheelSteps < 0 ? std::min(now + steps, last) : now - std::min(now, steps);
+    if (to != now) {
+        bar_->setScrollPosition(to);
         beginDraw(*this);
         fillBackgroundRect(*this, list_, kSalePanelTheme);
         paintRows();
@@ -235,13 +235,13 @@ int SaleResultWindow::onWheel(EventRecord& event) {
 
 // ---- The lot's sheet ----
 
-void HorseSummaryWindow::openHorseSummary(std::uint32_t id, std::uint32_t mode) {
+void HorseSummaryWindow::openHorseSummary(std::uint32_t lot, std::uint32_t mode) {
     mode_ = mode;
     if (mode == kYoungHorse) {
-        pony_ = id;
+        pony_ = lot;
         placePopup(mainWindowHandle(), kSummaryId, 8, 8, 560, 168);
     } else {
-        mare_ = id;
+        mare_ = lot;
         placePopup(mainWindowHandle(), kSummaryId, 8, 8, 680, 216);
     }
     beginDraw(*this);
