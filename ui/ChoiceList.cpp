@@ -23,13 +23,13 @@ constexpr Colour kCancelCaption = 0x5960;
 constexpr int kCancelFrameStyle = 14;
 constexpr int kCancelMinimumWidth = 56;
 
-constexpr int kEnterKey = 13;
-constexpr int kEscKey = 27;
+constexpr int kChoiceEnterKey = 13;
+constexpr int kChoiceEscKey = 27;
 constexpr int kPageUpKey = 33;
 constexpr int kPageDownKey = 34;
 constexpr int kEndKey = 35;
 constexpr int kHomeKey = 36;
-constexpr int kUpKey = 38;
+constexpr int kChoiceUpKey = 38;
 constexpr int kDownKey = 40;
 
 constexpr const char* kCancelCaptionText = "ｷｬﾝｾﾙ"_sj;
@@ -194,7 +194,7 @@ int ChoiceListWindow::onRightButton(EventRecord&) {
 }
 
 int ChoiceListWindow::onKey(EventRecord& event) {
-    if (cancelButton == nullptr || event.code != kEscKey) return 0;
+    if (cancelButton == nullptr || event.code != kChoiceEscKey) return 0;
     requestModalExit();
     return 1;
 }
@@ -298,15 +298,15 @@ void KeyboardChoiceListWindow::moveCursorTo(std::int32_t row) {
 
 int KeyboardChoiceListWindow::onKey(EventRecord& event) {
     if (count == 0) {
-        if (event.code == kEscKey && cancelButton != nullptr) requestModalExit();
+        if (event.code == kChoiceEscKey && cancelButton != nullptr) requestModalExit();
         return 0;
     }
     const std::int32_t last = static_cast<std::int32_t>(count) - 1;
     switch (event.code) {
-        case kEnterKey:
+        case kChoiceEnterKey:
             if (cursor >= 0 && cursor <= last) setModalResult(cursor);
             break;
-        case kEscKey:
+        case kChoiceEscKey:
             if (cancelButton != nullptr) requestModalExit();
             break;
         case kPageUpKey:
@@ -331,7 +331,7 @@ int KeyboardChoiceListWindow::onKey(EventRecord& event) {
                 drawChoiceRows();
             }
             break;
-        case kUpKey:
+        case kChoiceUpKey:
             if (cursor > 0) {
                 if (scrollBar != nullptr && cursor == static_cast<std::int32_t>(first)) {
                     cursor -= 1;

@@ -15,7 +15,7 @@ namespace qv {
 using namespace plat::literals;
 namespace {
 
-constexpr int kLineHeight = 20;
+constexpr int kBoxLineHeight = 20;
 constexpr int kMessageBoxEnterKey = 13;
 constexpr int kMessageBoxEscKey = 27;
 
@@ -44,7 +44,7 @@ Point underPointer(const TextBlock& b, int buttonWidth, plat::WindowHandle windo
     const int a = std::max(8 * b.widest, buttonWidth);
     const int offset = fitSpan(-1, buttonWidth, a + 16);
     const Point p = pointerPosition(window);
-    return Point{std::max(p.x - (offset + buttonWidth / 2), 0), std::max(p.y - (kLineHeight * b.lines + 24), 0)};
+    return Point{std::max(p.x - (offset + buttonWidth / 2), 0), std::max(p.y - (kBoxLineHeight * b.lines + 24), 0)};
 }
 
 }  // namespace
@@ -56,12 +56,12 @@ void MessageBoxWindow::layoutMessageBox(int x, int y, const char* text, int boxM
     mode = boxMode;
     const TextBlock b = measure(text);
     const int w = 8 * b.widest < 48 ? 64 : 8 * b.widest + 16;
-    const int h = std::max(kLineHeight * b.lines - 4, 0) + 16 + (mode == kMessageBoxYesNo ? 56 : 32);
+    const int h = std::max(kBoxLineHeight * b.lines - 4, 0) + 16 + (mode == kMessageBoxYesNo ? 56 : 32);
     Screen* screen = screenOfWindow(window);
     const Point client = screen != nullptr ? screen->screenClientSize() : Point{800, 512};
     placePopup(window, kMessageBoxWindowId, fitSpan(x, w, client.x), fitSpan(y, h, client.y), w, h);
 
-    const int buttonY = kLineHeight * b.lines + 12;
+    const int buttonY = kBoxLineHeight * b.lines + 12;
     if (mode == kMessageBoxYesNo) {
         yesButton = new PushButton(kBoxOkCode, (w - 48) / 2, buttonY, 48, 24, 1195, 1158, -1, 0);
         noButton = new PushButton(kBoxNoCode, (w - 48) / 2, buttonY + 24, 48, 24, 1190, 1153, -1, 0);

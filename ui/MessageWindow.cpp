@@ -11,7 +11,7 @@ namespace qv {
 namespace {
 
 constexpr Rect kTextAreaRect{16, 16, 528, 80};
-constexpr int kLineHeight = 20;
+constexpr int kWindowLineHeight = 20;
 constexpr std::uint32_t kLongestWait = 86'400;
 
 }  // namespace
@@ -75,7 +75,7 @@ void MessageWindow::writeMessageText(const char* text, int clear, int charDelay)
     if (textArea_ == nullptr) return;
     if (clear != 0) textArea_->clear();
     textArea_->setTextAreaColours(kMessageInkColour, kMessagePaperColour);
-    textArea_->printTextArea(text, charDelay, kLineHeight);
+    textArea_->printTextArea(text, charDelay, kWindowLineHeight);
 }
 
 void MessageWindow::printMessage(const char* text, int clear, int waitClick) {

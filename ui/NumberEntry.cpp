@@ -27,9 +27,9 @@ constexpr const char* kDigits[10] = {"０"_sj, "１"_sj, "２"_sj, "３"_sj, "�
                                      "５"_sj, "６"_sj, "７"_sj, "８"_sj, "９"_sj};
 constexpr const char* kErrorText = "ＥＲＲＯＲ"_sj;
 
-constexpr int kEnterKey = 13;
-constexpr int kEscKey = 27;
-constexpr int kUpKey = 38;
+constexpr int kNumberEnterKey = 13;
+constexpr int kNumberEscKey = 27;
+constexpr int kNumberUpKey = 38;
 constexpr int kRightKey = 39;
 constexpr int kKeyC = 67;
 constexpr int kKey0 = 48;
@@ -131,13 +131,13 @@ int NumberEntryWindow::onKey(EventRecord& event) {
         code = kNumberDigitCode + (key - kKey0);
     } else if (key >= kNumPad0 && key <= kNumPad0 + 9) {
         code = kNumberDigitCode + (key - kNumPad0);
-    } else if (key == kUpKey || key == kRightKey) {
+    } else if (key == kNumberUpKey || key == kRightKey) {
         code = kNumberMaximumCode;
     } else if (key == kKeyC) {
         code = kNumberClearCode;
-    } else if (key == kEnterKey) {
+    } else if (key == kNumberEnterKey) {
         code = kNumberOkCode;
-    } else if (key == kEscKey && cancelAllowed != 0) {
+    } else if (key == kNumberEscKey && cancelAllowed != 0) {
         code = kNumberCancelCode;
     }
     if (code == -1) return 0;

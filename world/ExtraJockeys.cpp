@@ -16,14 +16,14 @@ namespace xc = extra_jockey_columns;
 
 constexpr std::uint32_t kFirstLocalJockey = 200;
 
-using Getter = std::uint32_t (*)(std::uint32_t index);
-using Setter = void (*)(std::uint32_t index, std::uint32_t v);
-constexpr Getter kPlacingGet[4] = {xc::Placings<0>::get, xc::Placings<1>::get,
-                                   xc::Placings<2>::get, xc::Placings<3>::get};
-constexpr Setter kPlacingSet[4] = {xc::Placings<0>::set, xc::Placings<1>::set,
-                                   xc::Placings<2>::set, xc::Placings<3>::set};
-constexpr Getter kBookingGet[3] = {xc::Booking<0>::get, xc::Booking<1>::get, xc::Booking<2>::get};
-constexpr Setter kBookingSet[3] = {xc::Booking<0>::set, xc::Booking<1>::set, xc::Booking<2>::set};
+using ExtraJockeyGetter = std::uint32_t (*)(std::uint32_t index);
+using ExtraJockeySetter = void (*)(std::uint32_t index, std::uint32_t v);
+constexpr ExtraJockeyGetter kExtraPlacingGet[4] = {xc::Placings<0>::get, xc::Placings<1>::get, xc::Placings<2>::get,
+                                                   xc::Placings<3>::get};
+constexpr ExtraJockeySetter kExtraPlacingSet[4] = {xc::Placings<0>::set, xc::Placings<1>::set, xc::Placings<2>::set,
+                                                   xc::Placings<3>::set};
+constexpr ExtraJockeyGetter kExtraBookingGet[3] = {xc::Booking<0>::get, xc::Booking<1>::get, xc::Booking<2>::get};
+constexpr ExtraJockeySetter kExtraBookingSet[3] = {xc::Booking<0>::set, xc::Booking<1>::set, xc::Booking<2>::set};
 
 const char* versusNickname() { return "万能君"_sj; }
 
@@ -49,11 +49,11 @@ bool isLocalExtraIndex(std::uint32_t index) {
 bool loadExtraJockeyFile(const char* name) { return loadTableFile<ExtraJockeyTable>(name); }
 
 std::uint32_t extraJockeyPlacingsThisYear(std::uint32_t index, std::uint32_t p) {
-    return p < 4 ? kPlacingGet[p](index) : 0;
+    return p < 4 ? kExtraPlacingGet[p](index) : 0;
 }
 
 std::uint32_t extraJockeyDayBooking(std::uint32_t index, std::uint32_t d) {
-    return d < 3 ? kBookingGet[d](index) : 0;
+    return d < 3 ? kExtraBookingGet[d](index) : 0;
 }
 
 std::uint32_t extraJockeyStyleSkill(std::uint32_t index) {
@@ -63,7 +63,7 @@ std::uint32_t extraJockeyPrestige(std::uint32_t index) { return byKind(index, 15
 std::uint32_t extraJockeyRidingSkill(std::uint32_t index) { return byKind(index, 2, 2); }
 
 void setExtraJockeyPlacingsThisYear(std::uint32_t index, std::uint32_t p, std::uint32_t v) {
-    if (p < 4) kPlacingSet[p](index, v);
+    if (p < 4) kExtraPlacingSet[p](index, v);
 }
 
 void setExtraJockeyRegion(std::uint32_t index, std::uint32_t region) {
@@ -71,7 +71,7 @@ void setExtraJockeyRegion(std::uint32_t index, std::uint32_t region) {
 }
 
 void setExtraJockeyDayBooking(std::uint32_t index, std::uint32_t d, std::uint32_t v) {
-    if (d < 3) kBookingSet[d](index, v);
+    if (d < 3) kExtraBookingSet[d](index, v);
 }
 
 void initGenericExtraJockey() {

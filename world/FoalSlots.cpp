@@ -15,7 +15,7 @@ char* nameField(std::uint32_t slot) {
     return reinterpret_cast<char*>(ownFoalRecord(slot) + f::kNameOffset);
 }
 
-void resetSlotRecord(std::uint8_t* record) {
+void resetFoalSlotRecord(std::uint8_t* record) {
     f::Foal::set(record, static_cast<std::uint16_t>(kNoPony));
     std::memset(record + f::kNameOffset, 0, kFoalNameBytes + 1);
     f::Reserved::set(record, 0);
@@ -26,11 +26,11 @@ void resetSlotRecord(std::uint8_t* record) {
 
 void resetAllOwnFoalSlots() {
     for (std::uint32_t slot = 0; slot < kFoalSlotCount; ++slot) resetOwnFoalSlot(slot);
-    resetSlotRecord(ownFoalRecord(kFoalSlotCount));
+    resetFoalSlotRecord(ownFoalRecord(kFoalSlotCount));
 }
 
 void resetOwnFoalSlot(std::uint32_t slot) {
-    if (isValidFoalSlot(slot)) resetSlotRecord(ownFoalRecord(slot));
+    if (isValidFoalSlot(slot)) resetFoalSlotRecord(ownFoalRecord(slot));
 }
 
 std::uint32_t findOwnFoal(std::uint32_t foal) {

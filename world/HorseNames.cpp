@@ -51,7 +51,7 @@ constexpr std::uint32_t kLongVowel = 0x815B;   // ー
 
 // --- Dictionary --------------------------------------------------------------------------
 
-constexpr std::uint32_t kHeaderBytes = 2;
+constexpr std::uint32_t kHorseNamesHeaderBytes = 2;
 
 std::uint32_t dictionaryCount = 0;
 MemoryBlock* offsetBlock = &HorseNameOffsetMem;
@@ -89,17 +89,17 @@ struct DictionaryImage {
 };
 
 bool readDictionaryImage(DataFile& file, DictionaryImage& image) {
-    std::uint8_t head[kHeaderBytes];
-    if (file.readDataFileAt(0, head, kHeaderBytes) != kHeaderBytes) return false;
+    std::uint8_t head[kHorseNamesHeaderBytes];
+    if (file.readDataFileAt(0, head, kHorseNamesHeaderBytes) != kHorseNamesHeaderBytes) return false;
     image.count = loadLittle<std::uint16_t>(head);
     const std::int64_t size = file.dataFileSize();
-    const std::int64_t table = kHeaderBytes + 4 * static_cast<std::int64_t>(image.count);
+    const std::int64_t table = kHorseNamesHeaderBytes + 4 * static_cast<std::int64_t>(image.count);
     if (image.count >= kDictionaryNameLimit || size < table) return false;
     image.poolSize = static_cast<std::uint32_t>(size - table);
     image.offsets.assign(4 * (static_cast<std::size_t>(image.count) + 1), 0);
     image.pool.assign(image.poolSize, 0);
     const std::uint32_t offsetBytes = 4 * image.count;
-    if (file.readDataFileAt(kHeaderBytes, image.offsets.data(), offsetBytes) != offsetBytes) {
+    if (file.readDataFileAt(kHorseNamesHeaderBytes, image.offsets.data(), offsetBytes) != offsetBytes) {
         return false;
     }
     if (file.readDataFileAt(table, image.pool.data(), image.poolSize) != image.poolSize) {

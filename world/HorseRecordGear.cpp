@@ -42,7 +42,7 @@ bool wears(std::uint32_t id, std::uint32_t kind) {
 }
 
 // The picture variant of a worn gear kind 1-4.
-std::uint32_t gearVariant(std::uint32_t id, std::uint32_t kind) {
+std::uint32_t horseGearVariant(std::uint32_t id, std::uint32_t kind) {
     if (!wears(id, kind)) return 0;
     if (isPlayersHorse(id)) return kSlotGear[kind - 1](findOwnHorse(id));
     if (isMainHorseId(id)) return kTrainerGear[kind - 1](horseTrainer(id));
@@ -64,10 +64,10 @@ bool horseWearsGear2(std::uint32_t id) { return wears(id, 2); }
 bool horseWearsGear3(std::uint32_t id) { return wears(id, 3); }
 bool horseWearsGear4(std::uint32_t id) { return wears(id, 4); }
 bool horseWearsGear5(std::uint32_t id) { return wears(id, 5); }
-std::uint32_t horseGear1(std::uint32_t id) { return gearVariant(id, 1); }
-std::uint32_t horseGear2(std::uint32_t id) { return gearVariant(id, 2); }
-std::uint32_t horseGear3(std::uint32_t id) { return gearVariant(id, 3); }
-std::uint32_t horseGear4(std::uint32_t id) { return gearVariant(id, 4); }
+std::uint32_t horseGear1(std::uint32_t id) { return horseGearVariant(id, 1); }
+std::uint32_t horseGear2(std::uint32_t id) { return horseGearVariant(id, 2); }
+std::uint32_t horseGear3(std::uint32_t id) { return horseGearVariant(id, 3); }
+std::uint32_t horseGear4(std::uint32_t id) { return horseGearVariant(id, 4); }
 std::uint32_t horseGear5(std::uint32_t id) { return wears(id, 5) ? 1 : 0; }
 
 std::uint32_t horseColour1(std::uint32_t id) { return silks(id, playerColour1, ownerColour1, 13); }

@@ -14,7 +14,7 @@ namespace qv {
 
 namespace {
 
-constexpr std::uint32_t kHeaderBytes = 2;
+constexpr std::uint32_t kHumanNamesHeaderBytes = 2;
 
 std::uint32_t nameCount = 0;
 MemoryBlock* nameTable = &HumanNameMem;
@@ -22,7 +22,7 @@ MemoryBlock* nameTable = &HumanNameMem;
 std::uint32_t tableBytes(std::uint32_t count) { return (count + 1) * kHumanNameEntryBytes; }
 
 // The six bytes of entry i, or null while the table is not there.
-const std::uint8_t* entry(std::uint32_t i) {
+const std::uint8_t* humanNameEntry(std::uint32_t i) {
     if (nameTable == nullptr || !nameTable->isAllocated() ||
         nameTable->size() < tableBytes(nameCount)) {
         return nullptr;
@@ -37,13 +37,13 @@ char* copyBounded(char* out, std::size_t capacity, const char* text) {
 }
 
 bool readInto(DataFile& file, std::vector<std::uint8_t>& entries, std::uint32_t& count) {
-    std::uint8_t head[kHeaderBytes];
-    if (file.readDataFileAt(0, head, kHeaderBytes) != kHeaderBytes) return false;
+    std::uint8_t head[kHumanNamesHeaderBytes];
+    if (file.readDataFileAt(0, head, kHumanNamesHeaderBytes) != kHumanNamesHeaderBytes) return false;
     count = loadLittle<std::uint16_t>(head);
     const std::uint32_t bytes = tableBytes(count);
-    if (file.dataFileSize() != static_cast<std::int64_t>(kHeaderBytes + bytes)) return false;
+    if (file.dataFileSize() != static_cast<std::int64_t>(kHumanNamesHeaderBytes + bytes)) return false;
     entries.resize(bytes);
-    return file.readDataFileAt(kHeaderBytes, entries.data(), bytes) == bytes;
+    return file.readDataFileAt(kHumanNamesHeaderBytes, entries.data(), bytes) == bytes;
 }
 
 }  // namespace
@@ -101,7 +101,7 @@ char* humanName(std::uint32_t id, char* out, std::size_t capacity) {
     if (!isValidHumanNameId(id)) id = nameCount;
     if (id == kClubNameWord) return copyBounded(out, capacity, clubName());
     if (id == kEmptyNameWord) return out;
-    const std::uint8_t* word = entry(id);
+    const std::uint8_t* word = humanNameEntry(id);
     if (word == nullptr) return out;
     // An entry fills all six bytes when it has three characters: no terminator of its own.
     char text[kHumanNameEntryBytes + 1] = {};

@@ -12,14 +12,14 @@ namespace {
 
 namespace jc = jockey_columns;
 
-using Getter = std::uint32_t (*)(std::uint32_t index);
-using Setter = void (*)(std::uint32_t index, std::uint32_t v);
-constexpr Getter kPlacingGet[4] = {jc::Placings<0>::get, jc::Placings<1>::get,
-                                   jc::Placings<2>::get, jc::Placings<3>::get};
-constexpr Setter kPlacingSet[4] = {jc::Placings<0>::set, jc::Placings<1>::set,
-                                   jc::Placings<2>::set, jc::Placings<3>::set};
-constexpr Getter kBookingGet[3] = {jc::Booking<0>::get, jc::Booking<1>::get, jc::Booking<2>::get};
-constexpr Setter kBookingSet[3] = {jc::Booking<0>::set, jc::Booking<1>::set, jc::Booking<2>::set};
+using JockeyGetter = std::uint32_t (*)(std::uint32_t index);
+using JockeySetter = void (*)(std::uint32_t index, std::uint32_t v);
+constexpr JockeyGetter kJockeyPlacingGet[4] = {jc::Placings<0>::get, jc::Placings<1>::get, jc::Placings<2>::get,
+                                               jc::Placings<3>::get};
+constexpr JockeySetter kJockeyPlacingSet[4] = {jc::Placings<0>::set, jc::Placings<1>::set, jc::Placings<2>::set,
+                                               jc::Placings<3>::set};
+constexpr JockeyGetter kJockeyBookingGet[3] = {jc::Booking<0>::get, jc::Booking<1>::get, jc::Booking<2>::get};
+constexpr JockeySetter kJockeyBookingSet[3] = {jc::Booking<0>::set, jc::Booking<1>::set, jc::Booking<2>::set};
 
 constexpr std::uint32_t kMaxPlacings = 999;
 constexpr std::uint32_t kMaxFriendship = 100;
@@ -35,14 +35,14 @@ bool loadJockeyFile(const char* name) { return loadTableFile<JockeyTable>(name);
 
 std::uint32_t jockeyPlacingsThisYear(std::uint32_t id, std::uint32_t p) {
     if (p > 3) return 0;
-    if (isMainJockeyId(id)) return kPlacingGet[p](id);
+    if (isMainJockeyId(id)) return kJockeyPlacingGet[p](id);
     if (isExtraJockeyId(id)) return extraJockeyPlacingsThisYear(extraJockeyIndex(id), p);
     return 0;
 }
 
 std::uint32_t jockeyDayBooking(std::uint32_t id, std::uint32_t d) {
     if (d > 2) return 0;
-    if (isMainJockeyId(id)) return kBookingGet[d](id);
+    if (isMainJockeyId(id)) return kJockeyBookingGet[d](id);
     if (isExtraJockeyId(id)) return extraJockeyDayBooking(extraJockeyIndex(id), d);
     return 0;
 }
@@ -101,7 +101,7 @@ std::uint32_t rookieJockeySlot(std::uint32_t i) {
 
 void setJockeyPlacingsThisYear(std::uint32_t id, std::uint32_t p, std::uint32_t v) {
     if (p > 3) return;
-    if (isMainJockeyId(id)) kPlacingSet[p](id, v);
+    if (isMainJockeyId(id)) kJockeyPlacingSet[p](id, v);
     if (isExtraJockeyId(id)) setExtraJockeyPlacingsThisYear(extraJockeyIndex(id), p, v);
 }
 
@@ -124,7 +124,7 @@ std::uint32_t advanceJockeyAge(std::uint32_t id) {
 
 void setJockeyDayBooking(std::uint32_t id, std::uint32_t d, std::uint32_t v) {
     if (d > 2) return;
-    if (isMainJockeyId(id)) kBookingSet[d](id, v);
+    if (isMainJockeyId(id)) kJockeyBookingSet[d](id, v);
     if (isExtraJockeyId(id)) setExtraJockeyDayBooking(extraJockeyIndex(id), d, v);
 }
 

@@ -21,10 +21,10 @@ namespace {
 
 using OceaniaRow = OceaniaHorseRecord;
 
-using SlotGetter = std::uint32_t (*)(std::uint32_t);
-using SlotSetter = void (*)(std::uint32_t, std::uint32_t);
-constexpr SlotGetter kSlotGetters[kOceaniaWinPositions] = {OceaniaRow::Win0::get, OceaniaRow::Win1::get};
-constexpr SlotSetter kSlotSetters[kOceaniaWinPositions] = {OceaniaRow::Win0::set, OceaniaRow::Win1::set};
+using OceaniaSlotGetter = std::uint32_t (*)(std::uint32_t);
+using OceaniaSlotSetter = void (*)(std::uint32_t, std::uint32_t);
+constexpr OceaniaSlotGetter kOceaniaSlotGetters[kOceaniaWinPositions] = {OceaniaRow::Win0::get, OceaniaRow::Win1::get};
+constexpr OceaniaSlotSetter kOceaniaSlotSetters[kOceaniaWinPositions] = {OceaniaRow::Win0::set, OceaniaRow::Win1::set};
 
 }  // namespace
 
@@ -52,12 +52,12 @@ void setOceaniaHorseNextRace(std::uint32_t i, std::uint32_t key) {
 }
 
 std::uint32_t oceaniaHorseSlot(std::uint32_t i, std::uint32_t position) {
-    return position < kOceaniaWinPositions ? kSlotGetters[position](i) : 0xFFFF;
+    return position < kOceaniaWinPositions ? kOceaniaSlotGetters[position](i) : 0xFFFF;
 }
 
 void setOceaniaHorseSlot(std::uint32_t i, std::uint32_t position, std::uint32_t nameId) {
     if (position >= kOceaniaWinPositions) return;
-    if (isValidRaceNameId(nameId) || nameId == 0xFFFF) kSlotSetters[position](i, nameId);
+    if (isValidRaceNameId(nameId) || nameId == 0xFFFF) kOceaniaSlotSetters[position](i, nameId);
 }
 
 std::uint32_t addOceaniaHorseWin(std::uint32_t i, std::uint32_t nameId) {

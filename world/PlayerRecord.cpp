@@ -20,7 +20,7 @@ namespace qv {
 
 namespace {
 
-using L = PlayerRecordLayout;
+using PlayerL = PlayerRecordLayout;
 
 constexpr std::uint32_t kMaxCount = 9999;
 constexpr std::uint32_t kNoMemorialHorse = 31;
@@ -66,10 +66,10 @@ PlayerRecord& playerRecord() {
     return record;
 }
 
-const char* playerFamilyName() { return readText(L::kFamilyName, 8); }
-void setPlayerFamilyName(const char* text) { writeText(L::kFamilyName, 8, text); }
-const char* playerGivenName() { return readText(L::kGivenName, 8); }
-void setPlayerGivenName(const char* text) { writeText(L::kGivenName, 8, text); }
+const char* playerFamilyName() { return readText(PlayerL::kFamilyName, 8); }
+void setPlayerFamilyName(const char* text) { writeText(PlayerL::kFamilyName, 8, text); }
+const char* playerGivenName() { return readText(PlayerL::kGivenName, 8); }
+void setPlayerGivenName(const char* text) { writeText(PlayerL::kGivenName, 8, text); }
 
 const char* playerFullName() {
     static char buffer[17];
@@ -78,35 +78,33 @@ const char* playerFullName() {
     return buffer;
 }
 
-const char* playerAddressForm() { return readText(L::kAddressForm, 16); }
-void setPlayerAddressForm(const char* text) { writeText(L::kAddressForm, 16, text); }
-const char* playerFarmName() { return readText(L::kFarmName, 12); }
-void setPlayerFarmName(const char* text) { writeText(L::kFarmName, 12, text); }
+const char* playerAddressForm() { return readText(PlayerL::kAddressForm, 16); }
+void setPlayerAddressForm(const char* text) { writeText(PlayerL::kAddressForm, 16, text); }
+const char* playerFarmName() { return readText(PlayerL::kFarmName, 12); }
+void setPlayerFarmName(const char* text) { writeText(PlayerL::kFarmName, 12, text); }
 
-const char* playerCrownName(std::uint32_t i) {
-    return i < 2 ? readText(L::kCrownNames + 11 * i, 10) : "";
-}
+const char* playerCrownName(std::uint32_t i) { return i < 2 ? readText(PlayerL::kCrownNames + 11 * i, 10) : ""; }
 void setPlayerCrownName(std::uint32_t i, const char* text) {
-    if (i < 2) writeText(L::kCrownNames + 11 * i, 10, text);
+    if (i < 2) writeText(PlayerL::kCrownNames + 11 * i, 10, text);
 }
 
-std::uint32_t playerBirthMonth() { return L::BirthMonth::get(bytes()); }
-void setPlayerBirthMonth(std::uint32_t month) { L::BirthMonth::set(bytes(), month < 12 ? month : 11); }
-std::uint32_t playerBirthDay() { return L::BirthDay::get(bytes()); }
-void setPlayerBirthDay(std::uint32_t day) { L::BirthDay::set(bytes(), day < 31 ? day : 30); }
+std::uint32_t playerBirthMonth() { return PlayerL::BirthMonth::get(bytes()); }
+void setPlayerBirthMonth(std::uint32_t month) { PlayerL::BirthMonth::set(bytes(), month < 12 ? month : 11); }
+std::uint32_t playerBirthDay() { return PlayerL::BirthDay::get(bytes()); }
+void setPlayerBirthDay(std::uint32_t day) { PlayerL::BirthDay::set(bytes(), day < 31 ? day : 30); }
 
-std::uint32_t currentSecretary() { return L::Secretary::get(bytes()); }
+std::uint32_t currentSecretary() { return PlayerL::Secretary::get(bytes()); }
 void setCurrentSecretary(std::uint32_t i) {
-    if (isValidSecretaryIndex(i)) L::Secretary::set(bytes(), i);
+    if (isValidSecretaryIndex(i)) PlayerL::Secretary::set(bytes(), i);
 }
 std::uint32_t otherSecretary() { return currentSecretary() == 0 ? 1 : 0; }
 std::uint32_t currentSecretaryPortrait() { return secretaryPortrait(currentSecretary()); }
 std::uint32_t currentSecretaryFace() { return secretaryFace(currentSecretary()); }
 std::uint32_t otherSecretaryFace() { return secretaryFace(otherSecretary()); }
 
-std::uint32_t playerMoney() { return L::Money::get(bytes()); }
+std::uint32_t playerMoney() { return PlayerL::Money::get(bytes()); }
 void setPlayerMoney(std::uint32_t money) {
-    if (money <= kMaxPlayerMoney) L::Money::set(bytes(), money);
+    if (money <= kMaxPlayerMoney) PlayerL::Money::set(bytes(), money);
 }
 void addPlayerMoney(std::uint32_t amount) {
     // In 64 bits: no amount can wrap the sum below the cap.
@@ -118,54 +116,55 @@ void spendPlayerMoney(std::uint32_t amount) {
     setPlayerMoney(money > amount ? money - amount : 0);
 }
 
-std::uint32_t homeHorse() { return L::HomeHorse::get(bytes()); }
-void setHomeHorse(std::uint32_t horse) { L::HomeHorse::set(bytes(), static_cast<std::uint16_t>(horse)); }
-std::uint32_t homeTrainer() { return L::HomeTrainer::get(bytes()); }
+std::uint32_t homeHorse() { return PlayerL::HomeHorse::get(bytes()); }
+void setHomeHorse(std::uint32_t horse) { PlayerL::HomeHorse::set(bytes(), static_cast<std::uint16_t>(horse)); }
+std::uint32_t homeTrainer() { return PlayerL::HomeTrainer::get(bytes()); }
 void setHomeTrainer(std::uint32_t trainer) {
-    if (isValidTrainerId(trainer)) L::HomeTrainer::set(bytes(), idBits(trainer));
+    if (isValidTrainerId(trainer)) PlayerL::HomeTrainer::set(bytes(), idBits(trainer));
 }
 // A damaged save may hold 3 in the two bits; it reads as the office, as the setter stores it.
 std::uint32_t homeBase() {
-    const std::uint32_t base = L::HomeBase::get(bytes());
+    const std::uint32_t base = PlayerL::HomeBase::get(bytes());
     return base < 3 ? base : 0;
 }
-void setHomeBase(std::uint32_t base) { L::HomeBase::set(bytes(), base < 3 ? base : 0); }
-std::uint32_t playerWeeklyFlag() { return L::WeeklyFlag::get(bytes()); }
-void setPlayerWeeklyFlag(std::uint32_t on) { L::WeeklyFlag::set(bytes(), on != 0 ? 1 : 0); }
+void setHomeBase(std::uint32_t base) { PlayerL::HomeBase::set(bytes(), base < 3 ? base : 0); }
+std::uint32_t playerWeeklyFlag() { return PlayerL::WeeklyFlag::get(bytes()); }
+void setPlayerWeeklyFlag(std::uint32_t on) { PlayerL::WeeklyFlag::set(bytes(), on != 0 ? 1 : 0); }
 
-std::uint32_t playerWinCount() { return L::WinCount::get(bytes()); }
-std::uint32_t playerSecondCount() { return L::SecondCount::get(bytes()); }
-std::uint32_t playerThirdCount() { return L::ThirdCount::get(bytes()); }
-std::uint32_t playerOtherFinishCount() { return L::OtherFinishCount::get(bytes()); }
+std::uint32_t playerWinCount() { return PlayerL::WinCount::get(bytes()); }
+std::uint32_t playerSecondCount() { return PlayerL::SecondCount::get(bytes()); }
+std::uint32_t playerThirdCount() { return PlayerL::ThirdCount::get(bytes()); }
+std::uint32_t playerOtherFinishCount() { return PlayerL::OtherFinishCount::get(bytes()); }
 
 std::uint32_t addPlayerWin() {
     const std::uint32_t before = playerWinCount();
-    const std::uint32_t count = addCount<L::WinCount>(kMaxCount);
+    const std::uint32_t count = addCount<PlayerL::WinCount>(kMaxCount);
     if (count != before && count % 1000 == 0) chroniclePlayerWinMilestone(count);
     return count;
 }
-std::uint32_t addPlayerSecond() { return addCount<L::SecondCount>(kMaxCount); }
-std::uint32_t addPlayerThird() { return addCount<L::ThirdCount>(kMaxCount); }
-std::uint32_t addPlayerOtherFinish() { return addCount<L::OtherFinishCount>(kMaxCount); }
+std::uint32_t addPlayerSecond() { return addCount<PlayerL::SecondCount>(kMaxCount); }
+std::uint32_t addPlayerThird() { return addCount<PlayerL::ThirdCount>(kMaxCount); }
+std::uint32_t addPlayerOtherFinish() { return addCount<PlayerL::OtherFinishCount>(kMaxCount); }
 
 std::uint32_t raceWinsAtRank(std::uint32_t rank) {
-    return rank < kGradedRaceRanks ? bytes()[L::kGradedWins + rank] : 0;
+    return rank < kGradedRaceRanks ? bytes()[PlayerL::kGradedWins + rank] : 0;
 }
 std::uint32_t addRaceWinAtRank(std::uint32_t rank) {
     if (rank >= kGradedRaceRanks) return 0;
-    std::uint8_t& counter = bytes()[L::kGradedWins + rank];
+    std::uint8_t& counter = bytes()[PlayerL::kGradedWins + rank];
     if (counter < 255) ++counter;
     return counter;
 }
 std::uint32_t playerTitleCount(std::uint32_t i) {
-    return i < kTitleCounterCount ? bytes()[L::kTitleCounters + i] : 0;
+    return i < kTitleCounterCount ? bytes()[PlayerL::kTitleCounters + i] : 0;
 }
 void setPlayerTitleCount(std::uint32_t i, std::uint32_t value) {
-    if (i < kTitleCounterCount) bytes()[L::kTitleCounters + i] = static_cast<std::uint8_t>(value < 255 ? value : 255);
+    if (i < kTitleCounterCount)
+        bytes()[PlayerL::kTitleCounters + i] = static_cast<std::uint8_t>(value < 255 ? value : 255);
 }
 std::uint32_t addPlayerTitle(std::uint32_t i) {
     if (i >= kTitleCounterCount) return 0;
-    std::uint8_t& counter = bytes()[L::kTitleCounters + i];
+    std::uint8_t& counter = bytes()[PlayerL::kTitleCounters + i];
     if (counter < 255) ++counter;
     return counter;
 }
@@ -188,7 +187,7 @@ std::uint32_t clearWatchListSlot(std::uint32_t slot) {
 }
 
 std::uint8_t* watchListEntryAt(std::uint32_t slot) {
-    if (slot < kWatchListSlots) return bytes() + L::kWatchList + 2 * slot;
+    if (slot < kWatchListSlots) return bytes() + PlayerL::kWatchList + 2 * slot;
     // Handed out empty every time, so a stray write never shows in a later read.
     static std::uint8_t spare[2];
     spare[0] = spare[1] = 0;
@@ -267,49 +266,47 @@ const char* watchListEntryName(std::uint32_t slot) {
     }
 }
 
-const char* clubName() { return readText(L::kClubName, 16); }
-void setClubName(const char* text) { writeText(L::kClubName, 16, text); }
+const char* clubName() { return readText(PlayerL::kClubName, 16); }
+void setClubName(const char* text) { writeText(PlayerL::kClubName, 16, text); }
 bool isClubFounded() { return clubName()[0] != '\0'; }
-const char* clubCrownName(std::uint32_t i) {
-    return i < 2 ? readText(L::kClubCrownNames + 11 * i, 10) : "";
-}
+const char* clubCrownName(std::uint32_t i) { return i < 2 ? readText(PlayerL::kClubCrownNames + 11 * i, 10) : ""; }
 void setClubCrownName(std::uint32_t i, const char* text) {
-    if (i < 2) writeText(L::kClubCrownNames + 11 * i, 10, text);
+    if (i < 2) writeText(PlayerL::kClubCrownNames + 11 * i, 10, text);
 }
-std::uint32_t clubAge() { return L::ClubAge::get(bytes()); }
+std::uint32_t clubAge() { return PlayerL::ClubAge::get(bytes()); }
 void setClubAge(std::uint32_t age) {
-    if (age < 999) L::ClubAge::set(bytes(), static_cast<std::uint16_t>(age));
+    if (age < 999) PlayerL::ClubAge::set(bytes(), static_cast<std::uint16_t>(age));
 }
 void advanceClubAge() {
     if (!isClubFounded()) return;
     const std::uint32_t age = clubAge() + 1;
     setClubAge(age < 999 ? age : 999);
 }
-std::uint32_t clubOwnerFriend() { return L::ClubOwnerFriend::get(bytes()); }
+std::uint32_t clubOwnerFriend() { return PlayerL::ClubOwnerFriend::get(bytes()); }
 std::uint32_t setClubOwnerFriend(std::uint32_t friendIndex) {
     if (!isValidClubOwnerFriend(friendIndex)) return 0;
-    L::ClubOwnerFriend::set(bytes(), friendIndex);
+    PlayerL::ClubOwnerFriend::set(bytes(), friendIndex);
     return 1;
 }
 bool isClubActive() { return isActiveOwner(kClubOwnerId); }
 
-std::uint32_t newYearHonourHorse() { return L::HonourHorse::get(bytes()); }
-std::uint32_t newYearHonourJockey() { return L::HonourJockey::get(bytes()); }
-std::uint32_t newYearHonourRace() { return L::HonourRace::get(bytes()); }
+std::uint32_t newYearHonourHorse() { return PlayerL::HonourHorse::get(bytes()); }
+std::uint32_t newYearHonourJockey() { return PlayerL::HonourJockey::get(bytes()); }
+std::uint32_t newYearHonourRace() { return PlayerL::HonourRace::get(bytes()); }
 
 std::uint32_t setNewYearHonourHorse(std::uint32_t memorial) {
     const bool valid = memorial < kNoMemorialHorse;
-    if (valid || memorial == kNoMemorialHorse) L::HonourHorse::set(bytes(), static_cast<std::uint8_t>(memorial));
+    if (valid || memorial == kNoMemorialHorse) PlayerL::HonourHorse::set(bytes(), static_cast<std::uint8_t>(memorial));
     return valid ? 1 : 0;
 }
 std::uint32_t setNewYearHonourJockey(std::uint32_t jockey) {
     const bool valid = jockey < kJockeyCount;
-    if (valid || jockey == kNoJockey) L::HonourJockey::set(bytes(), static_cast<std::uint8_t>(jockey));
+    if (valid || jockey == kNoJockey) PlayerL::HonourJockey::set(bytes(), static_cast<std::uint8_t>(jockey));
     return valid ? 1 : 0;
 }
 std::uint32_t setNewYearHonourRace(std::uint32_t race) {
     const bool valid = race < kRaceIdCount;
-    if (valid || race == kNoRace) L::HonourRace::set(bytes(), static_cast<std::uint16_t>(race));
+    if (valid || race == kNoRace) PlayerL::HonourRace::set(bytes(), static_cast<std::uint16_t>(race));
     return valid ? 1 : 0;
 }
 void setNewYearHonour(std::uint32_t memorial, std::uint32_t jockey, std::uint32_t race) {

@@ -18,7 +18,7 @@
 namespace qv {
 
 namespace {
-std::uint32_t base(std::uint32_t id) { return ponyBaseIndex(id); }
+std::uint32_t ponyBase(std::uint32_t id) { return ponyBaseIndex(id); }
 }  // namespace
 
 void initPonyRecord(std::uint32_t id) {
@@ -42,33 +42,31 @@ bool isPonyAtDomesticFarm(std::uint32_t id) { return isDomesticBreeder(ponyFarm(
 
 // An invalid foal has base index 8966: its getters give the invalid-id values and its
 // setters write nothing.
-std::uint32_t ponyAbility(std::uint32_t id) { return baseHorseAbility(base(id)); }
-void setPonyAbility(std::uint32_t id, std::uint32_t ability) { setBaseHorseAbility(base(id), ability); }
-std::uint32_t ponySpeed(std::uint32_t id) { return baseHorseSpeed(base(id)); }
-std::uint32_t ponyStamina(std::uint32_t id) { return baseHorseStamina(base(id)); }
-std::uint32_t ponyVitalityCapCode(std::uint32_t id) { return baseHorseVitalityCapCode(base(id)); }
-void lowerPonyVitalityCapCode(std::uint32_t id, std::uint32_t n) {
-    subtractBaseHorseVitalityCapCode(base(id), n);
-}
+std::uint32_t ponyAbility(std::uint32_t id) { return baseHorseAbility(ponyBase(id)); }
+void setPonyAbility(std::uint32_t id, std::uint32_t ability) { setBaseHorseAbility(ponyBase(id), ability); }
+std::uint32_t ponySpeed(std::uint32_t id) { return baseHorseSpeed(ponyBase(id)); }
+std::uint32_t ponyStamina(std::uint32_t id) { return baseHorseStamina(ponyBase(id)); }
+std::uint32_t ponyVitalityCapCode(std::uint32_t id) { return baseHorseVitalityCapCode(ponyBase(id)); }
+void lowerPonyVitalityCapCode(std::uint32_t id, std::uint32_t n) { subtractBaseHorseVitalityCapCode(ponyBase(id), n); }
 std::uint32_t lowerPonyVitalityCap(std::uint32_t id, std::uint32_t amount) {
     lowerPonyVitalityCapCode(id, amount / 2);
     return 2 * ponyVitalityCapCode(id) + 100;
 }
-std::uint32_t ponyAge(std::uint32_t id) { return baseHorseAge(base(id)); }
-std::uint32_t ponyBloodLine(std::uint32_t id) { return baseHorseBloodLine(base(id)); }
-void setPonyBloodLine(std::uint32_t id, std::uint32_t line) { setBaseHorseBloodLine(base(id), line); }
+std::uint32_t ponyAge(std::uint32_t id) { return baseHorseAge(ponyBase(id)); }
+std::uint32_t ponyBloodLine(std::uint32_t id) { return baseHorseBloodLine(ponyBase(id)); }
+void setPonyBloodLine(std::uint32_t id, std::uint32_t line) { setBaseHorseBloodLine(ponyBase(id), line); }
 const char* ponyBloodLineName(std::uint32_t id) { return bloodLineName(ponyBloodLine(id)); }
-std::uint32_t ponyCoatColour(std::uint32_t id) { return baseHorseCoatColour(base(id)); }
+std::uint32_t ponyCoatColour(std::uint32_t id) { return baseHorseCoatColour(ponyBase(id)); }
 const char* ponyCoatColourName(std::uint32_t id) { return coatColourName(ponyCoatColour(id)); }
-std::uint32_t ponyEarlySpeed(std::uint32_t id) { return baseHorseEarlySpeed(base(id)); }
-void raisePonyEarlySpeed(std::uint32_t id, std::uint32_t n) { addBaseHorseEarlySpeed(base(id), n); }
-std::uint32_t ponyGrowthType(std::uint32_t id) { return baseHorseGrowthType(base(id)); }
-std::uint32_t ponyTraitA(std::uint32_t id) { return baseHorseTraitA(base(id)); }
-std::uint32_t ponyTravelTolerance(std::uint32_t id) { return baseHorseTravelTolerance(base(id)); }
-std::uint32_t ponyFinishKick(std::uint32_t id) { return baseHorseFinishKick(base(id)); }
+std::uint32_t ponyEarlySpeed(std::uint32_t id) { return baseHorseEarlySpeed(ponyBase(id)); }
+void raisePonyEarlySpeed(std::uint32_t id, std::uint32_t n) { addBaseHorseEarlySpeed(ponyBase(id), n); }
+std::uint32_t ponyGrowthType(std::uint32_t id) { return baseHorseGrowthType(ponyBase(id)); }
+std::uint32_t ponyTraitA(std::uint32_t id) { return baseHorseTraitA(ponyBase(id)); }
+std::uint32_t ponyTravelTolerance(std::uint32_t id) { return baseHorseTravelTolerance(ponyBase(id)); }
+std::uint32_t ponyFinishKick(std::uint32_t id) { return baseHorseFinishKick(ponyBase(id)); }
 bool hasPonyHighFinishKick(std::uint32_t id) { return isStrongFinishKick(ponyFinishKick(id)); }
-std::uint32_t ponyFaceMarking(std::uint32_t id) { return baseHorseFaceMarking(base(id)); }
-std::uint32_t ponyLegMarking(std::uint32_t id, std::uint32_t leg) { return baseHorseLegMarking(base(id), leg); }
+std::uint32_t ponyFaceMarking(std::uint32_t id) { return baseHorseFaceMarking(ponyBase(id)); }
+std::uint32_t ponyLegMarking(std::uint32_t id, std::uint32_t leg) { return baseHorseLegMarking(ponyBase(id), leg); }
 
 const char* ponyProvisionalName(std::uint32_t id) {
     static TextRing<5, 33> ring;

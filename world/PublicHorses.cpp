@@ -22,12 +22,12 @@ namespace {
 
 using R = PublicHorseRecord;
 
-using SlotGetter = std::uint32_t (*)(std::uint32_t);
-using SlotSetter = void (*)(std::uint32_t, std::uint32_t);
-constexpr SlotGetter kSlotGetters[kPublicWinPositions] = {
-    R::Win<0>::get, R::Win<1>::get, R::Win<2>::get, R::Win<3>::get, R::Win<4>::get};
-constexpr SlotSetter kSlotSetters[kPublicWinPositions] = {
-    R::Win<0>::set, R::Win<1>::set, R::Win<2>::set, R::Win<3>::set, R::Win<4>::set};
+using PublicSlotGetter = std::uint32_t (*)(std::uint32_t);
+using PublicSlotSetter = void (*)(std::uint32_t, std::uint32_t);
+constexpr PublicSlotGetter kPublicSlotGetters[kPublicWinPositions] = {R::Win<0>::get, R::Win<1>::get, R::Win<2>::get,
+                                                                      R::Win<3>::get, R::Win<4>::get};
+constexpr PublicSlotSetter kPublicSlotSetters[kPublicWinPositions] = {R::Win<0>::set, R::Win<1>::set, R::Win<2>::set,
+                                                                      R::Win<3>::set, R::Win<4>::set};
 
 }  // namespace
 
@@ -55,12 +55,12 @@ void setPublicHorseNextRace(std::uint32_t i, std::uint32_t key) {
 }
 
 std::uint32_t publicHorseSlot(std::uint32_t i, std::uint32_t position) {
-    return position < kPublicWinPositions ? kSlotGetters[position](i) : 0xFFFF;
+    return position < kPublicWinPositions ? kPublicSlotGetters[position](i) : 0xFFFF;
 }
 
 void setPublicHorseSlot(std::uint32_t i, std::uint32_t position, std::uint32_t nameId) {
     if (position >= kPublicWinPositions) return;
-    if (isValidRaceNameId(nameId) || nameId == 0xFFFF) kSlotSetters[position](i, nameId);
+    if (isValidRaceNameId(nameId) || nameId == 0xFFFF) kPublicSlotSetters[position](i, nameId);
 }
 
 std::uint32_t addPublicHorseWin(std::uint32_t i, std::uint32_t nameId) {

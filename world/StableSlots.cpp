@@ -87,7 +87,7 @@ bool matchesKind(RaceKey key, std::uint32_t kind) {
     }
 }
 
-void resetSlotRecord(std::uint8_t* record) {
+void resetStableSlotRecord(std::uint8_t* record) {
     slot_fields::Horse::set(record, static_cast<std::uint16_t>(kNoHorse));
     slot_fields::ConditionPlan::set(record, 0);
     slot_fields::Gear1::set(record, 0);
@@ -110,11 +110,11 @@ void resetSlotRecord(std::uint8_t* record) {
 
 void resetAllOwnHorseSlots() {
     for (std::uint32_t slot = 0; slot < kStableSlotCount; ++slot) resetOwnHorseSlot(slot);
-    resetSlotRecord(ownHorseRecord(kStableSlotCount));
+    resetStableSlotRecord(ownHorseRecord(kStableSlotCount));
 }
 
 void resetOwnHorseSlot(std::uint32_t slot) {
-    if (isValidStableSlot(slot)) resetSlotRecord(ownHorseRecord(slot));
+    if (isValidStableSlot(slot)) resetStableSlotRecord(ownHorseRecord(slot));
 }
 
 std::uint32_t findOwnHorse(std::uint32_t horse) {

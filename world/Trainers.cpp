@@ -19,7 +19,7 @@ constexpr CountSetter kPlaceSet[4] = {tc::PlaceCount<0>::set, tc::PlaceCount<1>:
 // Variant 0 means no gear, so a horse that wears gear gets one of the eight pictures 1-8.
 constexpr std::uint32_t kGearVariants = 8;
 
-std::uint32_t gearVariant(std::uint32_t id, std::uint32_t value) {
+std::uint32_t trainerGearVariant(std::uint32_t id, std::uint32_t value) {
     if (!isDomesticTrainer(id)) return 1 + randomBelow(kGearVariants);
     return 1 + value % kGearVariants;
 }
@@ -55,14 +55,14 @@ const char* trainerRacePolicyText(std::uint32_t id) { return trainerRacePolicyNa
 const char* trainerSexName(std::uint32_t id) { return personSexName(trainerSex(id)); }
 
 std::uint32_t trainerGear1Variant(std::uint32_t id) {
-    return gearVariant(id, trainerSpecialty(id) + trainerRacePolicy(id) + trainerFaceId(id));
+    return trainerGearVariant(id, trainerSpecialty(id) + trainerRacePolicy(id) + trainerFaceId(id));
 }
 std::uint32_t trainerGear2Variant(std::uint32_t id) {
-    return gearVariant(id, trainerSpecialty(id) + trainerFaceId(id));
+    return trainerGearVariant(id, trainerSpecialty(id) + trainerFaceId(id));
 }
-std::uint32_t trainerGear3Variant(std::uint32_t id) { return gearVariant(id, trainerFaceId(id)); }
+std::uint32_t trainerGear3Variant(std::uint32_t id) { return trainerGearVariant(id, trainerFaceId(id)); }
 std::uint32_t trainerGear4Variant(std::uint32_t id) {
-    return gearVariant(id, trainerRacePolicy(id) + trainerFaceId(id));
+    return trainerGearVariant(id, trainerRacePolicy(id) + trainerFaceId(id));
 }
 
 void setTrainerPlaceCount(std::uint32_t id, std::uint32_t i, std::uint32_t v) {

@@ -13,7 +13,7 @@ namespace {
 
 GameStateRecord gRecord{};
 
-std::uint8_t* record() { return gRecord.bytes; }
+std::uint8_t* gameStateRecord() { return gRecord.bytes; }
 
 std::uint32_t flagValue(std::uint32_t on) { return on != 0 ? 1u : 0u; }
 
@@ -22,7 +22,7 @@ using Short = Field16<0>;
 using Word = Field32<0>;
 
 std::uint8_t* gridCell(std::uint32_t group, std::uint32_t day) {
-    return record() + GameStateLayout::kTrackGrid + 16 * day + group;
+    return gameStateRecord() + GameStateLayout::kTrackGrid + 16 * day + group;
 }
 
 inline constexpr std::uint32_t kGrandPrixRunners = 16;
@@ -31,11 +31,11 @@ inline constexpr std::uint32_t kGrandPrixCardValues = 6;
 
 // A bit of the two bit sets whose bits run from the high bit of each byte down.
 bool testHighFirstBit(std::size_t setOffset, std::uint32_t n) {
-    return (record()[setOffset + n / 8] & (0x80u >> (n % 8))) != 0;
+    return (gameStateRecord()[setOffset + n / 8] & (0x80u >> (n % 8))) != 0;
 }
 
 void putHighFirstBit(std::size_t setOffset, std::uint32_t n, std::uint32_t on) {
-    std::uint8_t& byte = record()[setOffset + n / 8];
+    std::uint8_t& byte = gameStateRecord()[setOffset + n / 8];
     const auto mask = static_cast<std::uint8_t>(0x80u >> (n % 8));
     byte = static_cast<std::uint8_t>(on != 0 ? (byte | mask) : (byte & ~mask));
 }
@@ -46,86 +46,86 @@ GameStateRecord& gameState() { return gRecord; }
 
 // --- Year and date ------------------------------------------------------------------
 
-std::uint32_t currentYear() { return GameStateLayout::YearCounter::get(record()); }
+std::uint32_t currentYear() { return GameStateLayout::YearCounter::get(gameStateRecord()); }
 
 std::uint32_t advanceYear() {
     std::uint32_t year = currentYear();
     if (year != 0xFFFFFFFFu) ++year;
-    GameStateLayout::YearCounter::set(record(), year);
+    GameStateLayout::YearCounter::set(gameStateRecord(), year);
     return year;
 }
 
-std::uint32_t currentMonth() { return DateWord::Month::get(record()); }
-std::uint32_t currentWeek() { return DateWord::Week::get(record()); }
-std::uint32_t currentDayPhase() { return DateWord::Phase::get(record()); }
+std::uint32_t currentMonth() { return DateWord::Month::get(gameStateRecord()); }
+std::uint32_t currentWeek() { return DateWord::Week::get(gameStateRecord()); }
+std::uint32_t currentDayPhase() { return DateWord::Phase::get(gameStateRecord()); }
 
 std::uint32_t advanceMonth() {
     const std::uint32_t month = (currentMonth() + 1) % 12;
-    DateWord::Month::set(record(), month);
+    DateWord::Month::set(gameStateRecord(), month);
     return month;
 }
 
 std::uint32_t advanceWeek() {
     const std::uint32_t week = (currentWeek() + 1) % 4;
-    DateWord::Week::set(record(), week);
+    DateWord::Week::set(gameStateRecord(), week);
     return week;
 }
 
 std::uint32_t advanceDayPhase() {
     const std::uint32_t phase = (currentDayPhase() + 1) % 3;
-    DateWord::Phase::set(record(), phase);
+    DateWord::Phase::set(gameStateRecord(), phase);
     return phase;
 }
 
 void setCurrentDate(std::uint32_t month, std::uint32_t week, std::uint32_t phase) {
-    DateWord::Month::set(record(), month % 12);
-    DateWord::Week::set(record(), week % 4);
-    DateWord::Phase::set(record(), phase % 3);
+    DateWord::Month::set(gameStateRecord(), month % 12);
+    DateWord::Week::set(gameStateRecord(), week % 4);
+    DateWord::Phase::set(gameStateRecord(), phase % 3);
 }
 
 // --- Options (music and sound, which also switch the sound manager, are with the options) ---
 
-int optionFlag10() { return static_cast<int>(DateWord::SeasonGreetings::get(record())); }
-void setOptionFlag10(std::uint32_t on) { DateWord::SeasonGreetings::set(record(), flagValue(on)); }
-int optionFlag11() { return static_cast<int>(DateWord::RaceProgramWindow::get(record())); }
-void setOptionFlag11(std::uint32_t on) { DateWord::RaceProgramWindow::set(record(), flagValue(on)); }
-int optionFlag24() { return static_cast<int>(DateWord::RaceReports::get(record())); }
-void setOptionFlag24(std::uint32_t on) { DateWord::RaceReports::set(record(), flagValue(on)); }
+int optionFlag10() { return static_cast<int>(DateWord::SeasonGreetings::get(gameStateRecord())); }
+void setOptionFlag10(std::uint32_t on) { DateWord::SeasonGreetings::set(gameStateRecord(), flagValue(on)); }
+int optionFlag11() { return static_cast<int>(DateWord::RaceProgramWindow::get(gameStateRecord())); }
+void setOptionFlag11(std::uint32_t on) { DateWord::RaceProgramWindow::set(gameStateRecord(), flagValue(on)); }
+int optionFlag24() { return static_cast<int>(DateWord::RaceReports::get(gameStateRecord())); }
+void setOptionFlag24(std::uint32_t on) { DateWord::RaceReports::set(gameStateRecord(), flagValue(on)); }
 
 // --- Race views -----------------------------------------------------------------------
 
-std::uint32_t raceProgramMode() { return DateWord::RaceProgramMode::get(record()); }
+std::uint32_t raceProgramMode() { return DateWord::RaceProgramMode::get(gameStateRecord()); }
 
 // Two bits: a larger value is cut to them rather than spilling into the flags above.
-void setRaceProgramMode(std::uint32_t mode) { DateWord::RaceProgramMode::set(record(), mode & 3u); }
+void setRaceProgramMode(std::uint32_t mode) { DateWord::RaceProgramMode::set(gameStateRecord(), mode & 3u); }
 
 int raceProgramFlag(std::uint32_t flag) {
     if (flag > 2) return 0;
-    return static_cast<int>((DateWord::RaceProgramFlags::get(record()) >> flag) & 1u);
+    return static_cast<int>((DateWord::RaceProgramFlags::get(gameStateRecord()) >> flag) & 1u);
 }
 
 void setRaceProgramFlag(std::uint32_t flag, std::uint32_t on) {
     if (flag > 2) return;
-    std::uint32_t flags = DateWord::RaceProgramFlags::get(record());
+    std::uint32_t flags = DateWord::RaceProgramFlags::get(gameStateRecord());
     flags = on != 0 ? (flags | (1u << flag)) : (flags & ~(1u << flag));
-    DateWord::RaceProgramFlags::set(record(), flags);
+    DateWord::RaceProgramFlags::set(gameStateRecord(), flags);
 }
 
-std::uint32_t raceDayView() { return DateWord::RaceDayView::get(record()); }
-void setRaceDayView(std::uint32_t view) { DateWord::RaceDayView::set(record(), view > 3 ? 0 : view); }
-std::uint32_t raceScheduleMode() { return DateWord::RaceScheduleMode::get(record()); }
+std::uint32_t raceDayView() { return DateWord::RaceDayView::get(gameStateRecord()); }
+void setRaceDayView(std::uint32_t view) { DateWord::RaceDayView::set(gameStateRecord(), view > 3 ? 0 : view); }
+std::uint32_t raceScheduleMode() { return DateWord::RaceScheduleMode::get(gameStateRecord()); }
 void setRaceScheduleMode(std::uint32_t mode) {
-    DateWord::RaceScheduleMode::set(record(), mode > 2 ? 0 : mode);
+    DateWord::RaceScheduleMode::set(gameStateRecord(), mode > 2 ? 0 : mode);
 }
 
 // --- Run state and seed ---------------------------------------------------------------
 
-int isGameOver() { return static_cast<int>(DateWord::GameOver::get(record())); }
-void setGameOver(std::uint32_t on) { DateWord::GameOver::set(record(), flagValue(on)); }
-int isResumedThisWeek() { return static_cast<int>(DateWord::ResumedThisWeek::get(record())); }
-void setResumedThisWeek(std::uint32_t on) { DateWord::ResumedThisWeek::set(record(), flagValue(on)); }
-void setSavedSeed(std::uint32_t seed) { GameStateLayout::SavedSeed::set(record(), seed); }
-std::uint32_t savedSeed() { return GameStateLayout::SavedSeed::get(record()); }
+int isGameOver() { return static_cast<int>(DateWord::GameOver::get(gameStateRecord())); }
+void setGameOver(std::uint32_t on) { DateWord::GameOver::set(gameStateRecord(), flagValue(on)); }
+int isResumedThisWeek() { return static_cast<int>(DateWord::ResumedThisWeek::get(gameStateRecord())); }
+void setResumedThisWeek(std::uint32_t on) { DateWord::ResumedThisWeek::set(gameStateRecord(), flagValue(on)); }
+void setSavedSeed(std::uint32_t seed) { GameStateLayout::SavedSeed::set(gameStateRecord(), seed); }
+std::uint32_t savedSeed() { return GameStateLayout::SavedSeed::get(gameStateRecord()); }
 
 // --- Track conditions -----------------------------------------------------------------
 
@@ -181,8 +181,8 @@ std::uint32_t groupGoing(std::uint32_t group, std::uint32_t day, std::uint32_t s
 
 // --- Event and topic bits -------------------------------------------------------------
 
-std::uint8_t* eventDoneSet() { return record() + GameStateLayout::kEventDoneSet; }
-std::uint8_t* entryTopicSet() { return record() + GameStateLayout::kEntryTopicSet; }
+std::uint8_t* eventDoneSet() { return gameStateRecord() + GameStateLayout::kEventDoneSet; }
+std::uint8_t* entryTopicSet() { return gameStateRecord() + GameStateLayout::kEntryTopicSet; }
 void clearEventDoneSet() { std::memset(eventDoneSet(), 0, GameStateLayout::kEventDoneSetSize); }
 void clearEntryTopicSet() { std::memset(entryTopicSet(), 0, GameStateLayout::kEntryTopicSetSize); }
 
@@ -192,11 +192,11 @@ int isPonyIdOrNone(std::uint32_t id) { return id <= kNoPony ? 1 : 0; }
 int isMareIdOrNone(std::uint32_t id) { return id <= kNoMare ? 1 : 0; }
 int isRaceIdOrNone(std::uint32_t id) { return id <= kNoRace ? 1 : 0; }
 
-std::uint32_t eventFoal() { return GameStateLayout::EventFoal::get(record()); }
+std::uint32_t eventFoal() { return GameStateLayout::EventFoal::get(gameStateRecord()); }
 
 int setEventFoal(std::uint32_t id) {
     const int accepted = isPonyIdOrNone(id);
-    GameStateLayout::EventFoal::set(record(), static_cast<std::uint16_t>(accepted ? id : kNoPony));
+    GameStateLayout::EventFoal::set(gameStateRecord(), static_cast<std::uint16_t>(accepted ? id : kNoPony));
     return accepted;
 }
 
@@ -210,20 +210,18 @@ void repairLoadedEventValues() {
     }
 }
 
-std::uint32_t horseOfTheWeek() { return GameStateLayout::HorseOfTheWeek::get(record()); }
+std::uint32_t horseOfTheWeek() { return GameStateLayout::HorseOfTheWeek::get(gameStateRecord()); }
 
 void setHorseOfTheWeek(std::uint32_t id) {
-    if (id <= kNoHorse) GameStateLayout::HorseOfTheWeek::set(record(), static_cast<std::uint16_t>(id));
+    if (id <= kNoHorse) GameStateLayout::HorseOfTheWeek::set(gameStateRecord(), static_cast<std::uint16_t>(id));
 }
 
 // --- Topic values ---------------------------------------------------------------------
 
 namespace {
-std::int32_t signedShort(std::size_t at) {
-    return static_cast<std::int16_t>(Short::get(record() + at));
-}
+std::int32_t signedShort(std::size_t at) { return static_cast<std::int16_t>(Short::get(gameStateRecord() + at)); }
 void putShort(std::size_t at, std::int32_t value) {
-    Short::set(record() + at, static_cast<std::uint16_t>(value));
+    Short::set(gameStateRecord() + at, static_cast<std::uint16_t>(value));
 }
 }  // namespace
 
@@ -244,7 +242,7 @@ void setStateShort(std::uint32_t i, std::int32_t value) {
 
 namespace {
 bool isGrandPrixRunner(std::uint32_t i) { return i < kGrandPrixRunners; }
-std::uint8_t* grandPrixFlags(std::uint32_t i) { return record() + GameStateLayout::kGrandPrixFlags + i; }
+std::uint8_t* grandPrixFlags(std::uint32_t i) { return gameStateRecord() + GameStateLayout::kGrandPrixFlags + i; }
 }  // namespace
 
 // A copy, ended within its 19 bytes whatever a loaded record holds.
@@ -254,7 +252,7 @@ const char* grandPrixRunnerName(std::uint32_t i) {
     if (!isGrandPrixRunner(i)) return "";
     char* text = buffers[next];
     next = (next + 1) % 4;
-    std::memcpy(text, record() + GameStateLayout::kGrandPrixNames + kGrandPrixNameSize * i,
+    std::memcpy(text, gameStateRecord() + GameStateLayout::kGrandPrixNames + kGrandPrixNameSize * i,
                 kGrandPrixNameSize);
     text[kGrandPrixNameSize - 1] = '\0';
     return text;
@@ -262,8 +260,7 @@ const char* grandPrixRunnerName(std::uint32_t i) {
 
 void setGrandPrixRunnerName(std::uint32_t i, const char* name) {
     if (!isGrandPrixRunner(i)) return;
-    char* at = reinterpret_cast<char*>(record() + GameStateLayout::kGrandPrixNames +
-                                       kGrandPrixNameSize * i);
+    char* at = reinterpret_cast<char*>(gameStateRecord() + GameStateLayout::kGrandPrixNames + kGrandPrixNameSize * i);
     std::memset(at, 0, kGrandPrixNameSize);
     copyStringLimited(at, name != nullptr ? name : "", kGrandPrixNameSize - 1);
 }
@@ -288,20 +285,20 @@ void setGrandPrixRunnerForeign(std::uint32_t i, std::uint32_t on) {
 }
 
 std::uint32_t grandPrixCardValue(std::uint32_t i) {
-    return i < kGrandPrixCardValues ? Word::get(record() + GameStateLayout::kGrandPrixCard + 4 * i)
+    return i < kGrandPrixCardValues ? Word::get(gameStateRecord() + GameStateLayout::kGrandPrixCard + 4 * i)
                                     : 0xFFFFFFFFu;
 }
 void setGrandPrixCardValue(std::uint32_t i, std::uint32_t value) {
-    if (i < kGrandPrixCardValues) Word::set(record() + GameStateLayout::kGrandPrixCard + 4 * i, value);
+    if (i < kGrandPrixCardValues) Word::set(gameStateRecord() + GameStateLayout::kGrandPrixCard + 4 * i, value);
 }
 
 // A loaded game's value is outside input: an id past the owners reads as none.
 std::uint32_t grandPrixWinnerOwner() {
-    const std::uint32_t owner = GameStateLayout::GrandPrixWinnerOwner::get(record());
+    const std::uint32_t owner = GameStateLayout::GrandPrixWinnerOwner::get(gameStateRecord());
     return owner < kOwnerCount ? owner : kNoOwner;
 }
 void setGrandPrixWinnerOwner(std::uint32_t owner) {
-    GameStateLayout::GrandPrixWinnerOwner::set(record(), static_cast<std::uint16_t>(owner));
+    GameStateLayout::GrandPrixWinnerOwner::set(gameStateRecord(), static_cast<std::uint16_t>(owner));
 }
 
 // --- Ancestor numbers -----------------------------------------------------------------
@@ -351,8 +348,8 @@ std::uint32_t listFreeReservedNames(std::uint32_t group, std::uint16_t* out) {
 
 // --- Prize-money record holder (the name is packed with the featured horses' names) -------
 
-std::uint32_t recordEarnings() { return GameStateLayout::RecordEarnings::get(record()); }
-void setRecordEarnings(std::uint32_t earnings) { GameStateLayout::RecordEarnings::set(record(), earnings); }
+std::uint32_t recordEarnings() { return GameStateLayout::RecordEarnings::get(gameStateRecord()); }
+void setRecordEarnings(std::uint32_t earnings) { GameStateLayout::RecordEarnings::set(gameStateRecord(), earnings); }
 
 // --- Calendar -------------------------------------------------------------------------
 

@@ -14,7 +14,7 @@ static_assert(new_year_areas::kStudBookings.offset + new_year_areas::kStudBookin
 static_assert(new_year_areas::kEnd <= kTempMemSize);
 
 // The entry of width bytes at index i, null when it lies outside the area or TempMem.
-std::uint8_t* entry(NewYearArea area, std::uint32_t i, std::uint32_t width) {
+std::uint8_t* newYearEntry(NewYearArea area, std::uint32_t i, std::uint32_t width) {
     if (!TempMem.isAllocated() || TempMem.size() < area.offset + area.size) return nullptr;
     if (i >= area.size / width) return nullptr;
     return TempMem.data() + area.offset + static_cast<std::size_t>(i) * width;
@@ -22,13 +22,13 @@ std::uint8_t* entry(NewYearArea area, std::uint32_t i, std::uint32_t width) {
 
 template <class Word>
 std::uint32_t load(NewYearArea area, std::uint32_t i) {
-    const std::uint8_t* at = entry(area, i, sizeof(Word));
+    const std::uint8_t* at = newYearEntry(area, i, sizeof(Word));
     return at == nullptr ? 0 : loadLittle<Word>(at);
 }
 
 template <class Word>
 void store(NewYearArea area, std::uint32_t i, std::uint32_t value) {
-    std::uint8_t* at = entry(area, i, sizeof(Word));
+    std::uint8_t* at = newYearEntry(area, i, sizeof(Word));
     if (at != nullptr) storeLittle<Word>(at, static_cast<Word>(value));
 }
 
@@ -64,7 +64,7 @@ void fillNewYearArea(NewYearArea area, std::uint8_t value) {
     if (at != nullptr) std::memset(at, value, area.size);
 }
 
-std::uint8_t* newYearAreaBytes(NewYearArea area) { return entry(area, 0, 1); }
+std::uint8_t* newYearAreaBytes(NewYearArea area) { return newYearEntry(area, 0, 1); }
 
 void flagUserNameInUse(std::uint32_t nameId) {
     if (nameId < kFirstUserNameId || nameId >= kFirstUserNameId + kUserNameSlots) return;

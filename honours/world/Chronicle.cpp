@@ -12,7 +12,7 @@ namespace {
 
 using NextIndex = Field16<0>;
 using Count = Field16<2>;
-constexpr std::uint32_t kEntriesOffset = 4;
+constexpr std::uint32_t kChronicleEntriesOffset = 4;
 using EntryYear = Field16<0, 0xFFC0>;
 using EntryMonth = Field16<0, 0x003C>;
 using EntryUsed = Field16<0, 0x0002>;
@@ -25,9 +25,9 @@ bool hasRing() {
 }
 std::uint8_t* ring() { return ChronologicalDataMem.data(); }
 
-std::uint8_t* entry(std::uint32_t index) {
+std::uint8_t* chronicleEntry(std::uint32_t index) {
     if (index >= kChronicleCapacity) index = NextIndex::get(ring()) % kChronicleCapacity;
-    return ring() + kEntriesOffset + index * kChronicleEntrySize;
+    return ring() + kChronicleEntriesOffset + index * kChronicleEntrySize;
 }
 
 }  // namespace
@@ -36,7 +36,7 @@ void addChronicleEntry(std::uint32_t year, std::uint32_t month, char* text) {
     if (!hasRing() || text == nullptr) return;
     if (std::strlen(text) > kChronicleTextBytes) text[kChronicleTextBytes] = 0;
     const std::uint32_t next = NextIndex::get(ring()) % kChronicleCapacity;
-    std::uint8_t* at = entry(next);
+    std::uint8_t* at = chronicleEntry(next);
     std::memset(at, 0, kChronicleEntrySize);
     EntryYear::set(at, static_cast<std::uint16_t>(year % kYearsKept));
     EntryMonth::set(at, static_cast<std::uint16_t>(month > kLastMonth ? kLastMonth : month));
@@ -58,14 +58,16 @@ std::uint32_t chronicleCount() {
 std::uint32_t chronicleOldestIndex() {
     return (chronicleNextIndex() + kChronicleCapacity - chronicleCount()) % kChronicleCapacity;
 }
-std::uint32_t chronicleEntryYear(std::uint32_t index) { return hasRing() ? EntryYear::get(entry(index)) : 0; }
-std::uint32_t chronicleEntryMonth(std::uint32_t index) { return hasRing() ? EntryMonth::get(entry(index)) : 0; }
+std::uint32_t chronicleEntryYear(std::uint32_t index) { return hasRing() ? EntryYear::get(chronicleEntry(index)) : 0; }
+std::uint32_t chronicleEntryMonth(std::uint32_t index) {
+    return hasRing() ? EntryMonth::get(chronicleEntry(index)) : 0;
+}
 // A copy that ends within the entry whatever a loaded save holds.
 const char* chronicleEntryText(std::uint32_t index) {
     static char text[kChronicleEntrySize - kEntryTextOffset + 1];
     text[0] = 0;
     if (!hasRing()) return text;
-    std::memcpy(text, entry(index) + kEntryTextOffset, kChronicleEntrySize - kEntryTextOffset);
+    std::memcpy(text, chronicleEntry(index) + kEntryTextOffset, kChronicleEntrySize - kEntryTextOffset);
     text[kChronicleEntrySize - kEntryTextOffset] = 0;
     return text;
 }

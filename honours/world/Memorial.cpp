@@ -65,7 +65,7 @@ constexpr NameField kDamName{30, 14};
 constexpr NameField kLineName{44, 14};
 constexpr NameField kHorseName{58, 10};
 
-constexpr std::uint32_t kEntriesOffset = 68;
+constexpr std::uint32_t kMemorialEntriesOffset = 68;
 constexpr std::uint32_t kEntrySize = 12;
 
 // The fields of a race entry, relative to the entry.
@@ -89,7 +89,7 @@ std::uint8_t* entryBytes(std::uint32_t index, std::uint32_t entry) {
     if (!isValidMemorialEntry(index, entry) || !MemoraiHorseMem.isAllocated() ||
         MemoraiHorseMem.size() < kMemorialBlockSize)
         return nullptr;
-    return MemorialTable::record(index) + kEntriesOffset + entry * kEntrySize;
+    return MemorialTable::record(index) + kMemorialEntriesOffset + entry * kEntrySize;
 }
 
 template <class F>

@@ -17,7 +17,7 @@
 namespace plat {
 namespace {
 
-using Forms = std::vector<std::pair<std::uint16_t, std::uint16_t>>;
+using GlyphForms = std::vector<std::pair<std::uint16_t, std::uint16_t>>;
 
 // Debian's fonts-ipafont first, then the system's chosen Japanese faces.
 constexpr const char* kGothicPaths[] = {
@@ -32,7 +32,7 @@ constexpr const char* kMinchoPaths[] = {
 struct LoadedFace {
     bool tried = false;
     FT_Face face = nullptr;
-    Forms verticalForms;
+    GlyphForms verticalForms;
 };
 
 // The FreeType library and the two faces, loaded on first use. Never destroyed: fonts held

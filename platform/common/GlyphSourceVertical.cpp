@@ -6,7 +6,7 @@
 namespace plat::glyphs {
 namespace {
 
-using Forms = std::vector<std::pair<std::uint16_t, std::uint16_t>>;
+using VerticalFormTable = std::vector<std::pair<std::uint16_t, std::uint16_t>>;
 
 // Bounds-checked big-endian reads; a read past the end gives ok = false and 0.
 class Reader {
@@ -61,11 +61,9 @@ std::vector<std::uint16_t> readCoverage(Reader& in, std::size_t at) {
     return glyphs;
 }
 
-void addForm(Forms& forms, std::uint16_t from, std::uint16_t to) {
-    forms.emplace_back(from, to);
-}
+void addForm(VerticalFormTable& forms, std::uint16_t from, std::uint16_t to) { forms.emplace_back(from, to); }
 
-void readSingleSubstitution(Reader& in, std::size_t at, Forms& forms) {
+void readSingleSubstitution(Reader& in, std::size_t at, VerticalFormTable& forms) {
     const std::uint16_t format = in.u16(at);
     const std::uint16_t coverageOffset = in.u16(at + 2);
     if (!in.ok()) return;
@@ -84,7 +82,7 @@ void readSingleSubstitution(Reader& in, std::size_t at, Forms& forms) {
     }
 }
 
-void readLookup(Reader& in, std::size_t at, Forms& forms) {
+void readLookup(Reader& in, std::size_t at, VerticalFormTable& forms) {
     const std::uint16_t type = in.u16(at);
     const std::uint16_t subtables = in.u16(at + 4);
     for (std::size_t i = 0; i < subtables && in.ok(); ++i) {
@@ -126,8 +124,8 @@ std::vector<std::uint16_t> lookupsOfFeature(Reader& in, std::size_t featureList,
 
 }  // namespace
 
-Forms readVerticalSubstitutions(std::span<const std::uint8_t> gsub) {
-    Forms forms;
+VerticalFormTable readVerticalSubstitutions(std::span<const std::uint8_t> gsub) {
+    VerticalFormTable forms;
     Reader in(gsub);
     if (in.u16(0) != 1) return forms;  // major version 1 only
     const std::size_t featureList = in.u16(6);
@@ -153,7 +151,7 @@ Forms readVerticalSubstitutions(std::span<const std::uint8_t> gsub) {
     return forms;
 }
 
-std::uint16_t verticalGlyph(const Forms& forms, std::uint16_t glyph) {
+std::uint16_t verticalGlyph(const VerticalFormTable& forms, std::uint16_t glyph) {
     const auto it = std::lower_bound(forms.begin(), forms.end(), glyph,
                                      [](const auto& form, std::uint16_t g) { return form.first < g; });
     return it != forms.end() && it->first == glyph ? it->second : glyph;

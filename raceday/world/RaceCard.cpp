@@ -18,7 +18,7 @@ namespace qv {
 
 namespace {
 
-using L = RaceCardLayout;
+using CardL = RaceCardLayout;
 
 constexpr std::uint32_t kLastRaceNumber = 13;
 constexpr std::uint32_t kNoEntry = 0x0F00;
@@ -58,8 +58,8 @@ std::size_t resultIndex(std::uint32_t area, std::uint32_t number) { return area 
 RaceCardRecord& raceCard() {
     static RaceCardRecord record = [] {
         RaceCardRecord r{};
-        L::AttendedArea::set(r.bytes, kNoAttendedArea);
-        L::AttendedTrack::set(r.bytes, kNoAttendedTrack);
+        CardL::AttendedArea::set(r.bytes, kNoAttendedArea);
+        CardL::AttendedTrack::set(r.bytes, kNoAttendedTrack);
         return r;
     }();
     return record;
@@ -75,30 +75,30 @@ void resetRaceCard() {
 }
 
 std::uint32_t raceCardKind() {
-    const std::uint32_t v = L::Kind::get(card());
+    const std::uint32_t v = CardL::Kind::get(card());
     return v > 6 ? 0 : v;
 }
-void setRaceCardKind(std::uint32_t area) { L::Kind::set(card(), static_cast<std::uint16_t>(area > 6 ? 0 : area)); }
+void setRaceCardKind(std::uint32_t area) { CardL::Kind::set(card(), static_cast<std::uint16_t>(area > 6 ? 0 : area)); }
 std::uint32_t raceCardNumber() {
-    const std::uint32_t v = L::Number::get(card());
+    const std::uint32_t v = CardL::Number::get(card());
     return v > kLastRaceNumber ? 0 : v;
 }
 void setRaceCardNumber(std::uint32_t number) {
-    L::Number::set(card(), static_cast<std::uint16_t>(number > kLastRaceNumber ? 0 : number));
+    CardL::Number::set(card(), static_cast<std::uint16_t>(number > kLastRaceNumber ? 0 : number));
 }
 std::uint32_t attendedArea() {
-    const std::uint32_t v = L::AttendedArea::get(card());
+    const std::uint32_t v = CardL::AttendedArea::get(card());
     return v > kNoAttendedArea ? kNoAttendedArea : v;
 }
 void setAttendedArea(std::uint32_t area) {
-    L::AttendedArea::set(card(), static_cast<std::uint16_t>(area > kNoAttendedArea ? kNoAttendedArea : area));
+    CardL::AttendedArea::set(card(), static_cast<std::uint16_t>(area > kNoAttendedArea ? kNoAttendedArea : area));
 }
 std::uint32_t attendedTrack() {
-    const std::uint32_t v = L::AttendedTrack::get(card());
+    const std::uint32_t v = CardL::AttendedTrack::get(card());
     return v > kNoAttendedTrack ? kNoAttendedTrack : v;
 }
 void setAttendedTrack(std::uint32_t track) {
-    L::AttendedTrack::set(card(), static_cast<std::uint16_t>(track > kNoAttendedTrack ? kNoAttendedTrack : track));
+    CardL::AttendedTrack::set(card(), static_cast<std::uint16_t>(track > kNoAttendedTrack ? kNoAttendedTrack : track));
 }
 
 std::uint32_t raceCardDay() { return raceCardNumber() > 6 ? 1 : dayIndexOfPhase(); }
@@ -132,17 +132,17 @@ std::uint32_t isNextRaceFollowed() {
 void setRaceFollowed(std::uint32_t area, std::uint32_t number, std::uint32_t flag) {
     // Race numbers 8-13 have no bit of their own.
     if (area > 2 || number > 7) return;
-    std::uint8_t& byte = card()[L::kFollowed + area];
+    std::uint8_t& byte = card()[CardL::kFollowed + area];
     const auto bit = static_cast<std::uint8_t>(1u << number);
     byte = static_cast<std::uint8_t>(flag != 0 ? byte | bit : byte & ~bit);
 }
 std::uint32_t isRaceFollowed(std::uint32_t area, std::uint32_t number) {
     if (area > 2 || number > 7) return 0;
-    return (card()[L::kFollowed + area] >> number) & 1u;
+    return (card()[CardL::kFollowed + area] >> number) & 1u;
 }
 std::uint32_t isRaceCardRaceFollowed() { return isRaceFollowed(raceCardKind(), raceCardNumber()); }
 void clearFollowedRaces() {
-    for (std::size_t i = 0; i < 3; ++i) card()[L::kFollowed + i] = 0;
+    for (std::size_t i = 0; i < 3; ++i) card()[CardL::kFollowed + i] = 0;
 }
 
 std::uint32_t bettingLimitOfMoney(std::uint32_t money) {
@@ -150,24 +150,25 @@ std::uint32_t bettingLimitOfMoney(std::uint32_t money) {
     if (money < 200000) return 10;
     return money / 20000;
 }
-void setBettingLimit() { L::BettingLimit::set(card(), bettingLimitOfMoney(playerMoney())); }
-std::uint32_t bettingLimit() { return L::BettingLimit::get(card()); }
+void setBettingLimit() { CardL::BettingLimit::set(card(), bettingLimitOfMoney(playerMoney())); }
+std::uint32_t bettingLimit() { return CardL::BettingLimit::get(card()); }
 
 void setRunnerInstructed(std::uint32_t runner) {
     if (runner >= 16) return;
-    L::InstructedRunners::set(card(), static_cast<std::uint16_t>(L::InstructedRunners::get(card()) | (1u << runner)));
+    CardL::InstructedRunners::set(card(),
+                                  static_cast<std::uint16_t>(CardL::InstructedRunners::get(card()) | (1u << runner)));
 }
 std::uint32_t runnerInstructed(std::uint32_t runner) {
-    return runner < 16 ? (L::InstructedRunners::get(card()) >> runner) & 1u : 0;
+    return runner < 16 ? (CardL::InstructedRunners::get(card()) >> runner) & 1u : 0;
 }
 
 void setRivalPledge(const RivalPledge& pledge) {
-    setWord16(L::kPledge, pledge.playersHorse);
-    setWord16(L::kPledge + 2, pledge.rivalOwner);
-    setWord16(L::kPledge + 4, pledge.rivalHorse);
+    setWord16(CardL::kPledge, pledge.playersHorse);
+    setWord16(CardL::kPledge + 2, pledge.rivalOwner);
+    setWord16(CardL::kPledge + 4, pledge.rivalHorse);
     setRivalPledgeFlag(1);
 }
-RivalPledge rivalPledge() { return {word16(L::kPledge), word16(L::kPledge + 2), word16(L::kPledge + 4)}; }
+RivalPledge rivalPledge() { return {word16(CardL::kPledge), word16(CardL::kPledge + 2), word16(CardL::kPledge + 4)}; }
 
 // --- Owners at the course ---------------------------------------------------------------------
 
@@ -191,15 +192,15 @@ void buildOwnersAtCourse(const std::uint16_t* runnerHorses, std::uint32_t count)
         else if (area == 1) keep = ownerRegion(owner) == 1;
         else if (area == 2) keep = chancePercent(50) != 0;
         if (!keep) continue;
-        setWord16(L::kOwners + 2 * kept++, owner);
+        setWord16(CardL::kOwners + 2 * kept++, owner);
         last = owner;
     }
-    setWord16(L::kOwners + 2 * kept, kNoOwner);
+    setWord16(CardL::kOwners + 2 * kept, kNoOwner);
 }
 
 std::uint32_t ownerAtCourse(std::uint32_t i) {
     for (std::uint32_t k = 0; k < kRaceCardOwnerSlots; ++k) {
-        const std::uint32_t owner = word16(L::kOwners + 2 * k);
+        const std::uint32_t owner = word16(CardL::kOwners + 2 * k);
         if (!isValidOwnerId(owner)) return kNoOwner;
         if (k == i) return owner;
     }
@@ -209,7 +210,7 @@ std::uint32_t ownerAtCourse(std::uint32_t i) {
 std::uint32_t ownersInFriendshipRange(std::uint32_t lo, std::uint32_t hi, std::uint16_t* out) {
     std::uint32_t n = 0;
     for (std::uint32_t k = 0; k < kRaceCardOwnerSlots; ++k) {
-        const std::uint32_t owner = word16(L::kOwners + 2 * k);
+        const std::uint32_t owner = word16(CardL::kOwners + 2 * k);
         if (!isValidOwnerId(owner)) break;
         const std::uint32_t f = ownerFriendship(owner);
         if (f < lo || f > hi) continue;
@@ -222,7 +223,7 @@ std::uint32_t ownersInFriendshipRange(std::uint32_t lo, std::uint32_t hi, std::u
 
 std::uint32_t isOwnerAtCourse(std::uint32_t owner) {
     for (std::uint32_t k = 0; k < kRaceCardOwnerSlots; ++k) {
-        const std::uint32_t listed = word16(L::kOwners + 2 * k);
+        const std::uint32_t listed = word16(CardL::kOwners + 2 * k);
         if (!isValidOwnerId(listed)) return 0;
         if (listed == owner) return 1;
     }
@@ -237,9 +238,9 @@ template <class Accept, class Key>
 std::uint32_t pickOwner(Accept accept, Key keyOf) {
     const std::uint32_t n = ownersInFriendshipRange(0, 100, nullptr);
     std::uint16_t list[kRaceCardOwnerSlots];
-    for (std::uint32_t k = 0; k < n; ++k) list[k] = word16(L::kOwners + 2 * k);
+    for (std::uint32_t k = 0; k < n; ++k) list[k] = word16(CardL::kOwners + 2 * k);
     shuffleIds16(list, n, 10);
-    for (std::uint32_t k = 0; k < n; ++k) setWord16(L::kOwners + 2 * k, list[k]);
+    for (std::uint32_t k = 0; k < n; ++k) setWord16(CardL::kOwners + 2 * k, list[k]);
     std::uint32_t keys[kRaceCardOwnerSlots];
     std::uint16_t candidates[kRaceCardOwnerSlots];
     std::uint32_t count = 0;
@@ -278,7 +279,7 @@ std::uint32_t pickStoryFriend() {
 void prepareAwayWeekRecord() {
     const bool championshipWeek = currentMonth() == 10 && currentWeek() == 1;
     const std::uint32_t friendChosen = championshipWeek ? pickStoryFriend() : kNoChampionshipFriend;
-    L::ChampionshipFriend::set(card(), static_cast<std::uint16_t>(friendChosen));
+    CardL::ChampionshipFriend::set(card(), static_cast<std::uint16_t>(friendChosen));
     for (std::uint32_t i = 0; i < kChampionshipDayRaces; ++i) {
         std::uint32_t entry = kNoEntry;
         if (championshipWeek) {
@@ -288,13 +289,13 @@ void prepareAwayWeekRecord() {
                 if (isPlayersValidHorse(horse)) entry = horse;
             }
         }
-        setWord16(L::kChampionshipEntries + 2 * i, entry);
+        setWord16(CardL::kChampionshipEntries + 2 * i, entry);
     }
 }
 
-std::uint32_t championshipDayFriend() { return L::ChampionshipFriend::get(card()); }
+std::uint32_t championshipDayFriend() { return CardL::ChampionshipFriend::get(card()); }
 std::uint32_t championshipDayEntry(std::uint32_t i) {
-    return i < kChampionshipDayRaces ? word16(L::kChampionshipEntries + 2 * i) : kNoEntry;
+    return i < kChampionshipDayRaces ? word16(CardL::kChampionshipEntries + 2 * i) : kNoEntry;
 }
 std::uint32_t hasChampionshipDayEntry() {
     for (std::uint32_t i = 0; i < kChampionshipDayRaces; ++i) {
@@ -324,12 +325,12 @@ std::uint32_t championshipDayEntriesBefore() {
 
 void clearRaceDayResults() {
     for (std::uint32_t i = 0; i < 3 * kHomeRacesPerArea; ++i) {
-        setWord16(L::kResultWinner + 2 * i, kNoDayWinner);
-        setWord16(L::kResultJockey + 2 * i, 0);
-        setWord32(L::kResultTime + 4 * i, 0);
-        setWord32(L::kResultRecord + 4 * i, 0);
+        setWord16(CardL::kResultWinner + 2 * i, kNoDayWinner);
+        setWord16(CardL::kResultJockey + 2 * i, 0);
+        setWord32(CardL::kResultTime + 4 * i, 0);
+        setWord32(CardL::kResultRecord + 4 * i, 0);
     }
-    for (std::uint32_t i = 0; i < 6; ++i) setWord16(L::kResultPlaces + 2 * i, 0);
+    for (std::uint32_t i = 0; i < 6; ++i) setWord16(CardL::kResultPlaces + 2 * i, 0);
 }
 
 void storeRaceDayResult(std::uint32_t area, std::uint32_t number, std::uint32_t winner, std::uint32_t jockey,
@@ -337,13 +338,13 @@ void storeRaceDayResult(std::uint32_t area, std::uint32_t number, std::uint32_t 
     if (area > 2 || number >= kHomeRacesPerArea || !isValidHorseId(winner) || !isValidJockeyId(jockey)) return;
     if (number == 5 && (!isValidHorseId(second) || !isValidHorseId(third))) return;
     const std::size_t i = resultIndex(area, number);
-    setWord16(L::kResultWinner + 2 * i, winner);
-    setWord16(L::kResultJockey + 2 * i, jockey);
-    setWord32(L::kResultTime + 4 * i, time);
-    setWord32(L::kResultRecord + 4 * i, recordFlag);
+    setWord16(CardL::kResultWinner + 2 * i, winner);
+    setWord16(CardL::kResultJockey + 2 * i, jockey);
+    setWord32(CardL::kResultTime + 4 * i, time);
+    setWord32(CardL::kResultRecord + 4 * i, recordFlag);
     if (number == 5) {
-        setWord16(L::kResultPlaces + 4 * area, second);
-        setWord16(L::kResultPlaces + 4 * area + 2, third);
+        setWord16(CardL::kResultPlaces + 4 * area, second);
+        setWord16(CardL::kResultPlaces + 4 * area + 2, third);
     }
 }
 
@@ -352,14 +353,14 @@ std::uint32_t raceDayResult(std::uint32_t area, std::uint32_t number, std::uint3
                             std::uint32_t* outThird) {
     if (area > 2 || number >= kHomeRacesPerArea) return 0;
     const std::size_t i = resultIndex(area, number);
-    *outWinner = word16(L::kResultWinner + 2 * i);
-    *outJockey = word16(L::kResultJockey + 2 * i);
-    *outTime = word32(L::kResultTime + 4 * i);
+    *outWinner = word16(CardL::kResultWinner + 2 * i);
+    *outJockey = word16(CardL::kResultJockey + 2 * i);
+    *outTime = word32(CardL::kResultTime + 4 * i);
     if (number == 5) {
-        *outSecond = word16(L::kResultPlaces + 4 * area);
-        *outThird = word16(L::kResultPlaces + 4 * area + 2);
+        *outSecond = word16(CardL::kResultPlaces + 4 * area);
+        *outThird = word16(CardL::kResultPlaces + 4 * area + 2);
     }
-    return word32(L::kResultRecord + 4 * i);
+    return word32(CardL::kResultRecord + 4 * i);
 }
 
 }  // namespace qv

@@ -21,8 +21,8 @@ constexpr int kH = 512;
 Shape rect(double x, double y, double w, double h) { return roundedRect(x, y, w, h, 0); }
 
 // Words in the title's manner: a soft glow, a dark outline and the fill, centred on x.
-void words(Raster& r, const std::string& utf8, int font, double scale, int centreX, int top, const Paint& fill,
-           Colourf outline, Colourf glow) {
+void endingWords(Raster& r, const std::string& utf8, int font, double scale, int centreX, int top, const Paint& fill,
+                 Colourf outline, Colourf glow) {
     int w = 0, h = 0;
     const std::vector<double> mask = textMask(sjis(utf8), font, scale, w, h);
     const int m = 10;
@@ -136,10 +136,10 @@ Raster fromPicture(const KitPicture& p) {
 KitPicture finalePicture() {
     Raster r = sunsetCourse();
     shadeTitleEdges(r);
-    words(r, "おめでとうございます", qv::kFontMincho48, 0.9, 400, 40, gold(40, 44), rgb(48, 22, 26),
-          rgb(255, 190, 110));
-    words(r, "日本一の栄冠", qv::kFontMincho32, 0.8, 400, 104, solid(rgb(255, 244, 222)), rgb(60, 28, 48),
-          rgb(40, 16, 40));
+    endingWords(r, "おめでとうございます", qv::kFontMincho48, 0.9, 400, 40, gold(40, 44), rgb(48, 22, 26),
+                rgb(255, 190, 110));
+    endingWords(r, "日本一の栄冠", qv::kFontMincho32, 0.8, 400, 104, solid(rgb(255, 244, 222)), rgb(60, 28, 48),
+                rgb(40, 16, 40));
     return r.opaquePicture();
 }
 
@@ -148,8 +148,8 @@ KitPicture endingPicture() {
     Raster r = sunsetCourse();
     shadeTitleEdges(r);
     drawTitleLettering(r, 1, 0);
-    words(r, "ご愛顧ありがとうございました", qv::kFontMincho32, 0.8, 400, 168, solid(rgb(255, 244, 222)),
-          rgb(60, 28, 48), rgb(40, 16, 40));
+    endingWords(r, "ご愛顧ありがとうございました", qv::kFontMincho32, 0.8, 400, 168, solid(rgb(255, 244, 222)),
+                rgb(60, 28, 48), rgb(40, 16, 40));
     return r.opaquePicture();
 }
 

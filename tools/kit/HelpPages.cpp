@@ -28,7 +28,7 @@ std::string escapeHtml(const std::string& text) {
     return out;
 }
 
-std::string trim(const std::string& text) {
+std::string trimHelpText(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r");
     if (first == std::string::npos) return {};
     const auto last = text.find_last_not_of(" \t\r");
@@ -61,15 +61,15 @@ bool readHelpPage(const std::string& path, int context, HelpPage& page, std::str
         if (inBody) {
             page.body.push_back(line.text);
         } else if (line.text.rfind("title:", 0) == 0) {
-            page.title = trim(line.text.substr(6));
+            page.title = trimHelpText(line.text.substr(6));
         } else if (line.text.rfind("keywords:", 0) == 0) {
             std::stringstream words(line.text.substr(9));
             std::string word;
             while (std::getline(words, word, ',')) {
-                word = trim(word);
+                word = trimHelpText(word);
                 if (!word.empty()) page.keywords.push_back(word);
             }
-        } else if (trim(line.text).empty()) {
+        } else if (trimHelpText(line.text).empty()) {
             inBody = true;
         } else {
             error = source.where(line.number) + "expected 'title:', 'keywords:' or a blank line";
@@ -96,7 +96,7 @@ std::string helpPageHtml(const HelpPage& page) {
         inList = false;
     };
     for (const std::string& raw : page.body) {
-        const std::string line = trim(raw);
+        const std::string line = trimHelpText(raw);
         if (line.rfind("- ", 0) == 0) {
             flushParagraph();
             if (!inList) html += "<ul>\n";

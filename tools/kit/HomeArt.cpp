@@ -32,7 +32,7 @@ const Coat kCoats[6] = {
     {rgb(176, 176, 172), rgb(120, 120, 118)}, {rgb(150, 100, 60), rgb(60, 40, 28)},
 };
 
-void text(Raster& r, const std::string& s, int x, int y, double scale, Colourf c, int font = qv::kFontGothic24) {
+void homeText(Raster& r, const std::string& s, int x, int y, double scale, Colourf c, int font = qv::kFontGothic24) {
     int w = 0, h = 0;
     const std::vector<double> mask = textMask(sjis(s), font, scale, w, h);
     r.fillMask(mask, w, h, x + 1, y + 1, solid(rgb(20, 14, 10)), 0.5);
@@ -237,7 +237,7 @@ KitPicture farmScenePicture(int season, bool large) {
     farmLandscape(r, season, large, 71 + static_cast<std::uint32_t>(season));
     r.fill(homeRect(40, 372, 8, 60), solid(rgb(90, 60, 36)));
     r.fill(roundedRect(16, 340, 160, 40, 4), solid(rgb(236, 226, 200)));
-    text(r, large ? "スタッドファーム" : "生産牧場", 28, 350, 0.75, rgb(60, 40, 24));
+    homeText(r, large ? "スタッドファーム" : "生産牧場", 28, 350, 0.75, rgb(60, 40, 24));
     r.fill(homeRect(656, 356, 144, 156), solid(rgb(20, 14, 10)), 0.35);
     return r.opaquePicture();
 }
@@ -258,7 +258,7 @@ KitPicture foalingReportPicture() {
     horse(r, 120, 422, 0.55, kCoats[0], -10, false, 0);
     horse(r, 200, 438, 0.5, kCoats[4], 2, false, 4);
     r.fill(roundedRect(16, 16, 300, 44, 6), solid(rgb(236, 226, 200)), 0.92);
-    text(r, "今年生まれた仔馬たち", 32, 26, 0.75, rgb(60, 40, 24));
+    homeText(r, "今年生まれた仔馬たち", 32, 26, 0.75, rgb(60, 40, 24));
     return r.opaquePicture();
 }
 
@@ -304,9 +304,9 @@ KitPicture auctionHallPicture() {
     r.fill(homeRect(600, 230, 170, 6), solid(rgb(214, 180, 90)));
     r.fill(roundedRect(40, 236, 240, 66, 6), solid(rgb(20, 28, 24)));
     r.fill(roundedRect(44, 240, 232, 58, 4), solid(rgb(34, 56, 44)));
-    text(r, "せり市", 112, 252, 1.0, rgb(250, 236, 170));
+    homeText(r, "せり市", 112, 252, 1.0, rgb(250, 236, 170));
     r.fill(roundedRect(16, 8, 300, 26, 5), solid(rgb(236, 226, 200)), 0.9);
-    text(r, "繁殖牝馬・競走馬せり市場", 28, 10, 0.75, rgb(60, 40, 24));
+    homeText(r, "繁殖牝馬・競走馬せり市場", 28, 10, 0.75, rgb(60, 40, 24));
     return r.opaquePicture();
 }
 
@@ -319,7 +319,7 @@ KitPicture foalOfferPicture() {
     horse(r, 160, 420, 0.6, kCoats[4], 10, true, 1);
     horse(r, 690, 410, 0.55, kCoats[1], -8, false, 2);
     r.fill(roundedRect(16, 16, 320, 44, 6), solid(rgb(236, 226, 200)), 0.92);
-    text(r, "海外生まれの２歳馬たち", 32, 26, 0.75, rgb(60, 40, 24));
+    homeText(r, "海外生まれの２歳馬たち", 32, 26, 0.75, rgb(60, 40, 24));
     return r.opaquePicture();
 }
 
@@ -332,7 +332,7 @@ KitPicture trainingCentrePicture(bool east) {
     r.fill(ellipse(400, 330, 380, 44), solid(rgb(90, 150, 76)));
     for (int i = 0; i < 5; ++i) barn(r, 30 + i * 130, 380, 110, 70, rgb(200, 196, 184));
     r.fill(homeRect(656, 388, 144, 124), solid(rgb(20, 14, 10)), 0.35);
-    text(r, east ? "美浦トレーニングセンター" : "栗東トレーニングセンター", 24, 24, 0.75, rgb(40, 30, 20));
+    homeText(r, east ? "美浦トレーニングセンター" : "栗東トレーニングセンター", 24, 24, 0.75, rgb(40, 30, 20));
     return r.opaquePicture();
 }
 

@@ -39,8 +39,8 @@ Paint metalPaint(const Metal& m, double x0, double x1) {
 
 Shape box(double x, double y, double w, double h) { return roundedRect(x, y, w, h, 0.01); }
 
-void text(Raster& r, const std::string& utf8, double x, double y, double scale, Colourf colour, int font,
-          Colourf shadow = rgb(10, 8, 6)) {
+void honoursText(Raster& r, const std::string& utf8, double x, double y, double scale, Colourf colour, int font,
+                 Colourf shadow = rgb(10, 8, 6)) {
     int w = 0, h = 0;
     const std::vector<double> mask = textMask(sjis(utf8), font, scale, w, h);
     r.fillMask(mask, w, h, static_cast<int>(x) + 1, static_cast<int>(y) + 1, solid(shadow), 0.7);
@@ -52,7 +52,7 @@ void centredText(Raster& r, const std::string& utf8, double cx, double y, double
                  Colourf shadow = rgb(10, 8, 6)) {
     int w = 0, h = 0;
     textMask(sjis(utf8), font, scale, w, h);
-    text(r, utf8, cx - w / 2.0, y, scale, colour, font, shadow);
+    honoursText(r, utf8, cx - w / 2.0, y, scale, colour, font, shadow);
 }
 
 // A gold-rimmed panel.
@@ -191,8 +191,8 @@ KitPicture detailPopup() {
     r.fill(roundedRect(112, 18, 296, 28, 6), verticalPaint(18, rgb(24, 14, 10), 46, rgb(48, 30, 22)));
     r.fill(roundedRect(30, 54, 68, 68, 4), metalPaint(kGold, 30, 98));
     r.fill(roundedRect(33, 57, 62, 62, 3), radialPaint(64, 88, 40, rgb(80, 56, 40), rgb(30, 18, 12)));
-    text(r, "獲得回数", 168, 88, 1.0, kCream, qv::kFontMincho16);
-    text(r, "回", 276, 88, 1.0, kCream, qv::kFontMincho16);
+    honoursText(r, "獲得回数", 168, 88, 1.0, kCream, qv::kFontMincho16);
+    honoursText(r, "回", 276, 88, 1.0, kCream, qv::kFontMincho16);
     return r.opaquePicture(rgb(20, 12, 10));
 }
 
@@ -257,8 +257,8 @@ KitPicture memorialHall() {
     }
     // The title: the hall's name in gold on the wall.
     framed(r, 24, 12, 240, 56, 8, verticalPaint(12, rgb(40, 20, 18), 68, rgb(20, 8, 8)));
-    text(r, "殿堂馬", 46, 20, 1.0, rgb(248, 222, 140), qv::kFontMincho32);
-    text(r, "名馬の記念館", 160, 36, 1.0, kCream, qv::kFontMincho16);
+    honoursText(r, "殿堂馬", 46, 20, 1.0, rgb(248, 222, 140), qv::kFontMincho32);
+    honoursText(r, "名馬の記念館", 160, 36, 1.0, kCream, qv::kFontMincho16);
     // The rail of the page buttons.
     r.fill(roundedRect(632, 452, 154, 40, 6), solid(rgb(10, 8, 12)), 0.55);
     return r.opaquePicture();
@@ -291,17 +291,17 @@ KitPicture famousHorseCard() {
     field(460, 150, 324);
     field(460, 174, 324);
     const Colourf caption = rgb(236, 210, 140);
-    text(r, "総賞金", 256, 74, 1.0, caption, qv::kFontGothic12);
-    text(r, "収得賞金", 256, 98, 1.0, caption, qv::kFontGothic12);
-    text(r, "成績", 256, 130, 1.0, caption, qv::kFontGothic12);
-    text(r, "調教師", 464, 74, 1.0, caption, qv::kFontGothic12);
-    text(r, "生産者", 464, 98, 1.0, caption, qv::kFontGothic12);
-    text(r, "馬主", 464, 52, 1.0, caption, qv::kFontGothic12);
-    text(r, "父", 464, 156, 1.0, caption, qv::kFontGothic12);
-    text(r, "母", 464, 180, 1.0, caption, qv::kFontGothic12);
+    honoursText(r, "総賞金", 256, 74, 1.0, caption, qv::kFontGothic12);
+    honoursText(r, "収得賞金", 256, 98, 1.0, caption, qv::kFontGothic12);
+    honoursText(r, "成績", 256, 130, 1.0, caption, qv::kFontGothic12);
+    honoursText(r, "調教師", 464, 74, 1.0, caption, qv::kFontGothic12);
+    honoursText(r, "生産者", 464, 98, 1.0, caption, qv::kFontGothic12);
+    honoursText(r, "馬主", 464, 52, 1.0, caption, qv::kFontGothic12);
+    honoursText(r, "父", 464, 156, 1.0, caption, qv::kFontGothic12);
+    honoursText(r, "母", 464, 180, 1.0, caption, qv::kFontGothic12);
     // A laurel with a star beside the portrait, the emblem of the memorial.
     r.fill(star(40, 196, 10, 4), metalPaint(kGold, 30, 50));
-    text(r, "殿堂馬", 56, 186, 1.0, rgb(248, 222, 140), qv::kFontMincho16);
+    honoursText(r, "殿堂馬", 56, 186, 1.0, rgb(248, 222, 140), qv::kFontMincho16);
     // The race panel's frame.
     framed(r, 112, 208, 672, 289, 2, solid(rgb(16, 18, 30)));
     return r.opaquePicture();
@@ -462,8 +462,8 @@ KitPicture chronicleBook() {
     });
     // The title plate and the page's frame.
     framed(r, 20, 12, 200, 42, 6, verticalPaint(12, rgb(40, 20, 14), 54, rgb(18, 8, 6)));
-    text(r, "年表", 36, 17, 1.0, rgb(248, 222, 140), qv::kFontMincho32);
-    text(r, "これまでの歩み", 112, 30, 1.0, kCream, qv::kFontMincho16);
+    honoursText(r, "年表", 36, 17, 1.0, rgb(248, 222, 140), qv::kFontMincho32);
+    honoursText(r, "これまでの歩み", 112, 30, 1.0, kCream, qv::kFontMincho16);
     r.fill(roundedRect(10, 58, 780, 444, 4), metalPaint(kGold, 10, 790));
     r.fill(roundedRect(13, 61, 774, 438, 3), solid(rgb(30, 16, 10)));
     r.fill(roundedRect(16, 64, 768, 432, 2), solid(rgb(184, 208, 216)));

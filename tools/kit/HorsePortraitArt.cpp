@@ -263,7 +263,7 @@ struct LowerLeg {
     double jointY;
 };
 
-LowerLeg lowerLeg(bool hind, bool foal) {
+LowerLeg horseLowerLeg(bool hind, bool foal) {
     const double fine = foal ? 0.82 : 1.0;
     LowerLeg l;
     const Shape fetlock = ellipse(9.2, 4.4, 3.8 * fine + 0.4, 3.4);
@@ -308,7 +308,7 @@ std::vector<Point2> headOutlineUnits(bool foal) {
             {21, 25},     {27, 21},     {32, 14},   {33.4, 6},  {33.4, -3}, {31, -11}};
 }
 
-Shape headShape(const PortraitFigure& f, bool foal) {
+Shape horseHeadShape(const PortraitFigure& f, bool foal) {
     return polygon(smoothLoop(headPoints(f, headOutlineUnits(foal)), 4));
 }
 
@@ -333,7 +333,7 @@ struct Frame {
     double shortNeck;  // how far the withers come forward (the foal's short neck)
 };
 
-Frame frameOf(const PortraitFigure& f) {
+Frame horseFrameOf(const PortraitFigure& f) {
     Frame fr{};
     fr.fx = (f.legAt[0].x + f.legAt[1].x) / 2 + 9;
     // The quarters stand over the hind legs: the point of the buttock above the hocks.
@@ -350,7 +350,7 @@ Point2 withersPoint(const Frame& r) { return {r.fx + 8 * r.s - r.shortNeck, r.wy
 // The point of the shoulder, where the underside of the neck meets the chest.
 Point2 neckFrontPoint(const Frame& r) { return {r.fx - (23 + r.mm) * r.s, r.wy + 25 * r.s}; }
 
-Shape bodyShape(const PortraitFigure& f, const Frame& r) {
+Shape horseBodyShape(const PortraitFigure& f, const Frame& r) {
     const double s = r.s, b = f.belly, preg = f.pregnant ? 1 : 0, k = f.kick;
     const double D = r.depth;
     const double wy = r.wy;
@@ -397,7 +397,7 @@ NeckLines neckLines(const PortraitFigure& f, const Frame& r, bool foal) {
     const Point2 tc{latch.x + 0.35 * (n.x - latch.x) - 1, latch.y + 0.62 * (n.y - latch.y)};
     return {curve(poll, cc, w, 18), curve(latch, tc, n, 14)};
 }
-Shape neckShape(const PortraitFigure& f, const Frame& r, bool foal) {
+Shape horseNeckShape(const PortraitFigure& f, const Frame& r, bool foal) {
     const NeckLines lines = neckLines(f, r, foal);
     std::vector<Point2> p = lines.crest;
     p.push_back({r.fx + 4 * r.s, r.wy + 20});
@@ -476,7 +476,7 @@ TailLines tailLines(const PortraitFigure& f, const Frame& r) {
 
 void drawLowerLeg(Sketch& k, const PortraitFigure& f, int leg, double deeper) {
     const bool hind = leg >= 2;
-    const LowerLeg l = lowerLeg(hind, f.age == Age::Foal);
+    const LowerLeg l = horseLowerLeg(hind, f.age == Age::Foal);
     const Point2 a = f.legAt[leg];
     const Brush legPaint = legBrush(f, a.y + l.jointY, deeper);
     k.outlined({{moved(l.cannon, a.x, a.y), legPaint},
@@ -498,7 +498,7 @@ void drawEar(Sketch& k, const PortraitFigure& f, double dx, double deeper) {
            0.55, true);
 }
 
-void drawHead(Sketch& k, const PortraitFigure& f, bool foal) {
+void drawHorseHead(Sketch& k, const PortraitFigure& f, bool foal) {
     auto u = [&](double x, double y) { return headPoint(f, x, y); };
     const double hs = f.headScale;
     // The jowl's roundness, the bone down the face, the hollow over the eye.
@@ -684,7 +684,7 @@ void drawNeckModelling(Sketch& k, const PortraitFigure& f, const Frame& r, bool 
 // Where the body's pieces come from for this figure.
 Sketch sketchFigure(const PortraitFigure& f) {
     Sketch k;
-    const Frame r = frameOf(f);
+    const Frame r = horseFrameOf(f);
     const bool foal = f.age == Age::Foal;
     const double farShade = 0.32;
     // The far legs, behind everything.
@@ -697,11 +697,11 @@ Sketch sketchFigure(const PortraitFigure& f) {
     drawTail(k, f, r);
     // The body, the neck, the head and the near upper legs, as one form.
     const Brush coat = coatBrush(f);
-    k.outlined({{bodyShape(f, r), coat},
+    k.outlined({{horseBodyShape(f, r), coat},
                 {quartersShape(f, r), coat},
                 {shoulderShape(r), coat},
-                {neckShape(f, r, foal), coat},
-                {headShape(f, foal), coat},
+                {horseNeckShape(f, r, foal), coat},
+                {horseHeadShape(f, foal), coat},
                 {forearmShape(f, r, 0), coat},
                 {gaskinShape(f, r, 2), coat}},
                edgeBrush());
@@ -717,7 +717,7 @@ Sketch sketchFigure(const PortraitFigure& f) {
         k.fill(stroke(curve({h.x + 22, h.y - 32}, {h.x + 19, h.y - 26}, {h.x + 17, h.y - 20}, 6), 1.0), tone(-0.4),
                0.35, true);
     }
-    drawHead(k, f, foal);
+    drawHorseHead(k, f, foal);
     if (!foal) drawHalter(k, f);
     drawMane(k, f, r, foal);
     drawForelock(k, f, foal);
@@ -827,7 +827,7 @@ KitPicture markingPiece(int w, int h, Point2 corner, const Shape& marking, doubl
 // The sock of a leg: in the piece's own coordinates, since every body of a kind stands its
 // lower legs at the pieces.
 KitPicture legPiece(bool hind, bool foal, double deeper) {
-    const LowerLeg l = lowerLeg(hind, foal);
+    const LowerLeg l = horseLowerLeg(hind, foal);
     return markingPiece(kLegPieceWidth, kLegPieceHeight, {0, 0}, l.sock, -2, 12, deeper);
 }
 
@@ -837,7 +837,7 @@ KitPicture facePiece(const std::vector<PortraitFigure>& figures, const std::vect
                      bool foal) {
     Shape cut = moved(star ? starUnits(figures[0]) : stripeUnits(figures[0]), -corners[0].x, -corners[0].y);
     for (std::size_t i = 0; i < figures.size(); ++i) {
-        const Shape head = moved(grown(headShape(figures[i], foal), -1.0), -corners[i].x, -corners[i].y);
+        const Shape head = moved(grown(horseHeadShape(figures[i], foal), -1.0), -corners[i].x, -corners[i].y);
         cut = intersection(cut, head);
     }
     return markingPiece(kFacePieceWidth, kFacePieceHeight, {0, 0}, cut, -4, 18, 0);

@@ -28,7 +28,7 @@ void putSigned(std::uint8_t* record, std::int32_t value) {
 
 // Every record, the spare included, gets the default fixture; then the described ones.
 template <class Table, class Fixture, class Key, class Write>
-std::vector<std::uint8_t> buildImage(const std::vector<Fixture>& fixtures, Key key, Write write) {
+std::vector<std::uint8_t> buildHorseTableImage(const std::vector<Fixture>& fixtures, Key key, Write write) {
     std::vector<std::uint8_t> image(Table::blockSize, 0);
     const Fixture defaults{};
     for (std::uint32_t i = 0; i <= Table::count; ++i) write(horseRecordIn<Table>(image, i), defaults);
@@ -164,27 +164,27 @@ void writePublicHorse(std::uint8_t* r, const PublicHorseFixture& p) {
 }  // namespace
 
 std::vector<std::uint8_t> horseFileImage(const std::vector<HorseFixture>& horses) {
-    return buildImage<HorseTable>(
+    return buildHorseTableImage<HorseTable>(
         horses, [](const HorseFixture& h) { return h.id; }, writeHorse);
 }
 
 std::vector<std::uint8_t> baseHorseFileImage(const std::vector<BaseHorseFixture>& horses) {
-    return buildImage<BaseHorseTable>(
+    return buildHorseTableImage<BaseHorseTable>(
         horses, [](const BaseHorseFixture& b) { return b.index; }, writeBaseHorse);
 }
 
 std::vector<std::uint8_t> abroadHorseFileImage(const std::vector<AbroadHorseFixture>& horses) {
-    return buildImage<AbroadHorseTable>(
+    return buildHorseTableImage<AbroadHorseTable>(
         horses, [](const AbroadHorseFixture& a) { return a.index; }, writeAbroadHorse);
 }
 
 std::vector<std::uint8_t> oceaniaHorseFileImage(const std::vector<OceaniaHorseFixture>& horses) {
-    return buildImage<OceaniaHorseTable>(
+    return buildHorseTableImage<OceaniaHorseTable>(
         horses, [](const OceaniaHorseFixture& o) { return o.index; }, writeOceaniaHorse);
 }
 
 std::vector<std::uint8_t> publicHorseFileImage(const std::vector<PublicHorseFixture>& horses) {
-    return buildImage<PublicHorseTable>(
+    return buildHorseTableImage<PublicHorseTable>(
         horses, [](const PublicHorseFixture& p) { return p.index; }, writePublicHorse);
 }
 }  // namespace kit

@@ -16,7 +16,7 @@
 namespace kit {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using MessageBytes = std::vector<std::uint8_t>;
 
 // Bytes of the byte code (see ui/MessageScript.h).
 constexpr std::uint8_t kCommand = 1;
@@ -149,7 +149,7 @@ bool parseNumber(std::string_view text, std::uint32_t& value, std::uint64_t limi
     return true;
 }
 
-std::string trim(std::string_view text) {
+std::string trimMessageText(std::string_view text) {
     std::size_t first = 0;
     std::size_t last = text.size();
     while (first < last && (text[first] == ' ' || text[first] == '\t')) ++first;
@@ -214,7 +214,7 @@ std::vector<LexToken> lex(std::string_view text, std::string& problem) {
 enum class Tail { Other, Literal, Bare };
 
 struct Emitted {
-    Bytes bytes;
+    MessageBytes bytes;
     Tail tail = Tail::Other;
     bool absorbs = false;  // ends in chance(...) or random(...), whose argument would take
                            // an arithmetic operator that follows
@@ -318,7 +318,7 @@ public:
 private:
     // A byte 5 right before the code of a comparison or logical operator is harmless, but one
     // right before a token would be read as the start of that token by the block skips.
-    static void guardFive(Bytes& bytes) {
+    static void guardFive(MessageBytes& bytes) {
         if (!bytes.empty() && bytes.back() == kToken) {
             bytes.insert(bytes.end(), {kArithmetic, '+', kValue, kZeroSelector});
         }
@@ -473,7 +473,7 @@ public:
     bool addLine(const std::string& line, std::uint32_t lineNumber);
     bool finish();
 
-    const Bytes& code() const { return code_; }
+    const MessageBytes& code() const { return code_; }
     const std::vector<std::uint32_t>& references() const { return references_; }
     const std::vector<std::uint32_t>& referenceLines() const { return referenceLines_; }
     const std::string& error() const { return error_; }
@@ -496,7 +496,7 @@ private:
         tokenStarts_.insert(code_.size());
         code_.insert(code_.end(), {kToken, kToken, k});
     }
-    void bytes(const Bytes& b) { code_.insert(code_.end(), b.begin(), b.end()); }
+    void bytes(const MessageBytes& b) { code_.insert(code_.end(), b.begin(), b.end()); }
     // A message number written into ordinary byte code; a high byte 5 is followed by a byte
     // the interpreter ignores, so that it cannot join a token after it.
     void numberBytes(std::uint32_t number) {
@@ -519,7 +519,7 @@ private:
 
     std::string file_;
     std::uint32_t headerLine_;
-    Bytes code_;
+    MessageBytes code_;
     std::set<std::size_t> tokenStarts_;
     std::vector<Block> blocks_;
     bool dead_ = false;  // a select at the top level has ended the message
@@ -672,7 +672,7 @@ bool MessageBuilder::command(const std::string& inside, std::uint32_t line) {
     if (!reachable(line)) return false;
 
     // Layout and escapes.
-    static const std::pair<const char*, Bytes> kFixed[] = {
+    static const std::pair<const char*, MessageBytes> kFixed[] = {
         {"n", {10}},
         {"tab", {9}},
         {"sp", {' '}},
@@ -881,12 +881,12 @@ bool MessageCompiler::addSection(std::uint32_t section, const DataLines& source)
 
     for (const DataLine& raw : source.lines()) {
         const std::uint32_t lineNumber = raw.number;
-        const std::string line = trim(raw.text);
+        const std::string line = trimMessageText(raw.text);
         const std::string where = source.where(lineNumber);
         if (line[0] == '@') {
             if (!close()) return false;
             std::uint32_t number = 0;
-            if (!parseNumber(trim(std::string_view(line).substr(1)), number, kLastMessageNumber)) {
+            if (!parseNumber(trimMessageText(std::string_view(line).substr(1)), number, kLastMessageNumber)) {
                 error_ = where + "'" + line + "': an @ line gives one message number 0-51999";
                 return false;
             }
@@ -925,14 +925,14 @@ bool MessageCompiler::finish() {
             return false;
         }
     }
-    images_.assign(kMessageSections, Bytes{});
+    images_.assign(kMessageSections, MessageBytes{});
     for (std::uint32_t section = 0; section < kMessageSections; ++section) {
         const auto first = messages_.lower_bound(section * 1000);
         const auto last = messages_.lower_bound((section + 1) * 1000);
         std::uint32_t count = 0;
         for (auto it = first; it != last; ++it) count = it->first % 1000 + 1;
         const bool gaps = static_cast<std::uint32_t>(std::distance(first, last)) != count;
-        Bytes& image = images_[section];
+        MessageBytes& image = images_[section];
         image.assign(2 + 2 * count, 0);
         image[0] = static_cast<std::uint8_t>(count & 0xFF);
         image[1] = static_cast<std::uint8_t>(count >> 8);
@@ -967,7 +967,7 @@ bool MessageCompiler::finish() {
 
 std::vector<std::uint8_t> messageFileImage(const std::vector<std::vector<std::uint8_t>>& sections) {
     PackWriter writer;
-    for (const Bytes& section : sections) writer.addEntry(section);
+    for (const MessageBytes& section : sections) writer.addEntry(section);
     std::vector<std::uint8_t> archive;
     writer.build(archive);
     return archive;
@@ -1019,7 +1019,7 @@ bool writeMessageFile(const std::string& dataDir, const std::string& outPath) {
         return false;
     }
     PackWriter writer;
-    for (const Bytes& section : sections) writer.addEntry(section);
+    for (const MessageBytes& section : sections) writer.addEntry(section);
     return writer.writeFile(outPath);
 }
 

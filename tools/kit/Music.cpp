@@ -17,10 +17,7 @@
 namespace kit {
 namespace {
 
-using synth::Buffer;
-using synth::Rng;
-
-std::vector<std::string> words(const std::string& line) {
+std::vector<std::string> musicWords(const std::string& line) {
     std::vector<std::string> out;
     std::istringstream in(line);
     std::string w;
@@ -103,7 +100,7 @@ const std::vector<std::vector<int>>& rhythmPatterns(const std::string& family, i
     return it == table.end() ? table.at("calm") : it->second;
 }
 
-std::vector<int> cadencePattern(int beats, Rng& rng) {
+std::vector<int> cadencePattern(int beats, synth::Rng& rng) {
     if (beats == 3) return rng.chance(0.5) ? std::vector<int>{12} : std::vector<int>{8, -4};
     static const std::vector<std::vector<int>> options = {{16}, {12, -4}, {4, 12}, {8, 8}};
     return options[static_cast<std::size_t>(rng.below(static_cast<int>(options.size())))];
@@ -223,8 +220,8 @@ public:
         }
     }
 
-    Buffer render() const {
-        Buffer out(synth::samplesOf(lengthSeconds_ + 3.0), 0.0f);
+    synth::Buffer render() const {
+        synth::Buffer out(synth::samplesOf(lengthSeconds_ + 3.0), 0.0f);
         auto play = [&](const std::vector<Note>& notes, const std::string& name) {
             const synth::Instrument* ins = synth::instrumentNamed(name);
             if (ins == nullptr) return;
@@ -234,8 +231,8 @@ public:
         if (!r_.second.empty()) play(second_, r_.second);
         play(harmony_, r_.harmony);
         play(bass_, r_.bass);
-        Buffer drums(out.size(), 0.0f);
-        Rng drumRng(r_.seed + 99);
+        synth::Buffer drums(out.size(), 0.0f);
+        synth::Rng drumRng(r_.seed + 99);
         for (const auto& [time, drum, velocity, pitch] : drums_) {
             synth::playDrum(drums, time, drum, velocity, drumRng, pitch);
         }
@@ -243,7 +240,7 @@ public:
         for (std::size_t i = 0; i < drums.size(); ++i) out[i] += drums[i] * 0.8f;
         synth::highpass(out, 25.0);
         synth::reverb(out, r_.reverb, 0.78);
-        Buffer piece = out;
+        synth::Buffer piece = out;
         if (!r_.once) {
             synth::wrapTail(piece, synth::samplesOf(lengthSeconds_));
         } else {
@@ -252,7 +249,7 @@ public:
         }
         synth::normalise(piece, 0.89);
         if (!r_.once && r_.repeatSeconds > lengthSeconds_) {
-            const Buffer once = piece;
+            const synth::Buffer once = piece;
             while (static_cast<double>(piece.size()) / synth::kRate < r_.repeatSeconds) piece.insert(piece.end(), once.begin(), once.end());
         }
         return piece;
@@ -572,7 +569,7 @@ private:
     }
 
     const MusicRecipe& r_;
-    Rng rng_;
+    synth::Rng rng_;
     std::vector<int> scale_;
     double barSeconds_ = 2.0;
     double sixteenth_ = 0.125;
@@ -626,7 +623,7 @@ bool parseMusicRecipe(const DataLines& source, MusicRecipe& out, std::string& er
     for (const DataLine& sourceLine : source.lines()) {
         number = sourceLine.number;
         const std::string& line = sourceLine.text;
-        std::vector<std::string> w = words(line);
+        std::vector<std::string> w = musicWords(line);
         if (w.empty()) continue;
         const std::string& key = w[0];
         if (key == "title") {
@@ -748,7 +745,7 @@ bool loadMusicRecipe(const std::string& path, MusicRecipe& out, std::string& err
     return source.read(path, error) && parseMusicRecipe(source, out, error);
 }
 
-Buffer renderMusic(const MusicRecipe& recipe) {
+synth::Buffer renderMusic(const MusicRecipe& recipe) {
     Composer composer(recipe);
     composer.compose();
     return composer.render();

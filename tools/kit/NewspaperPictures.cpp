@@ -24,8 +24,8 @@ const Colourf kWhite = rgb(255, 255, 250);
 Shape newspaperRect(double x, double y, double w, double h) { return roundedRect(x, y, w, h, 0); }
 
 // Text laid with its top-left at (x, y).
-void text(Raster& r, const std::string& utf8, double x, double y, Colourf c, int font, double scale = 1.0,
-          double opacity = 1.0) {
+void newspaperText(Raster& r, const std::string& utf8, double x, double y, Colourf c, int font, double scale = 1.0,
+                   double opacity = 1.0) {
     int w = 0, h = 0;
     const std::vector<double> mask = textMask(sjis(utf8), font, scale, w, h);
     r.fillMask(mask, w, h, static_cast<int>(x), static_cast<int>(y), solid(c), opacity);
@@ -45,8 +45,8 @@ int textHeightOf(const std::string& utf8, int font, double scale = 1.0) {
 
 void centred(Raster& r, const std::string& utf8, double x, double y, double w, double h, Colourf c, int font,
              double scale = 1.0) {
-    text(r, utf8, x + (w - textWidthOf(utf8, font, scale)) / 2, y + (h - textHeightOf(utf8, font, scale)) / 2, c, font,
-         scale);
+    newspaperText(r, utf8, x + (w - textWidthOf(utf8, font, scale)) / 2, y + (h - textHeightOf(utf8, font, scale)) / 2,
+                  c, font, scale);
 }
 
 // Text with a soft dark outline, for lettering on pictures.
@@ -101,7 +101,7 @@ KitPicture masthead() {
     outlined(r, "競馬新報", 68, 2, kNewspaperInk, rgb(250, 246, 236), qv::kFontMincho48, 1.0);
     r.fill(newspaperRect(68, 54, 248, 2), solid(kNewspaperInk));
     r.fill(newspaperRect(68, 57, 248, 1), solid(kRed));
-    text(r, "QUORVEL RACING TIMES", 70, 59, kDeepRed, qv::kFontGothic12, 0.85);
+    newspaperText(r, "QUORVEL RACING TIMES", 70, 59, kDeepRed, qv::kFontGothic12, 0.85);
     return r.cutOutPicture();
 }
 
@@ -228,7 +228,7 @@ KitPicture categoryLabel(const Category& c) {
     Raster r(96, 24);
     r.fill(polygon({{0, 2}, {84, 2}, {95, 12}, {84, 22}, {0, 22}}), solid(c.colour));
     r.fill(newspaperRect(0, 2, 4, 20), solid(shade(c.colour, -0.35)));
-    text(r, c.label, 9, 6, kWhite, qv::kFontGothic12);
+    newspaperText(r, c.label, 9, 6, kWhite, qv::kFontGothic12);
     return r.cutOutPicture();
 }
 
@@ -365,11 +365,11 @@ KitPicture frontPage(int variant) {
     // The head: the date line and the ornament beside the masthead.
     r.fill(newspaperRect(16, 92, 768, 3), solid(kNewspaperInk));
     r.fill(newspaperRect(16, 97, 768, 1), solid(kNewspaperInk));
-    text(r, "毎週金曜日発行", 372, 72, kNewspaperInk, qv::kFontGothic12);
+    newspaperText(r, "毎週金曜日発行", 372, 72, kNewspaperInk, qv::kFontGothic12);
     const char* motto[3] = {"本命も穴馬も、すべてはここから", "強い馬、速い馬、愛される馬", "一頭一頭の物語を届けます"};
-    text(r, motto[variant], 372, 44, a, qv::kFontMincho16);
+    newspaperText(r, motto[variant], 372, 44, a, qv::kFontMincho16);
     // The column of the headlines.
-    text(r, "今週の話題", 16, 104, a, qv::kFontGothic24, 0.67);
+    newspaperText(r, "今週の話題", 16, 104, a, qv::kFontGothic24, 0.67);
     r.fill(newspaperRect(110, 112, 460, 1), solid(a));
     r.fill(newspaperRect(578, 104, 1, 360), solid(rgb(140, 130, 116)));
     for (int p = 1; p < 6; ++p) r.fill(newspaperRect(16, 125 + 56 * p, 552, 1), solid(rgb(170, 160, 144)), 0.6);

@@ -12,12 +12,12 @@
 namespace kit {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using ParadeBytes = std::vector<std::uint8_t>;
 
 // count frames of `strides` strides.
-Bytes strideFrames(const Galloper& g, int w, int h, int count, double scale, double girthX, double groundY, bool mirror,
-                   int strides = 1) {
-    Bytes out;
+ParadeBytes strideFrames(const Galloper& g, int w, int h, int count, double scale, double girthX, double groundY,
+                         bool mirror, int strides = 1) {
+    ParadeBytes out;
     for (int f = 0; f < count; ++f) {
         Raster r(w, h);
         drawGalloper(r, g, girthX, groundY, scale, static_cast<double>(f * strides) / count, GallopLight{});
@@ -27,7 +27,7 @@ Bytes strideFrames(const Galloper& g, int w, int h, int count, double scale, dou
 }
 
 // A lead horse: a grey with its outrider in the red coat and black cap, sitting up.
-Bytes leadHorseFrames(bool mirror) {
+ParadeBytes leadHorseFrames(bool mirror) {
     Galloper g;
     g.coat = rgb(206, 204, 198);
     g.points = rgb(120, 118, 114);
@@ -41,12 +41,12 @@ Bytes leadHorseFrames(bool mirror) {
 
 // The winner of every coat group, one after another: five frames of the gallop, the jockey
 // standing in the irons with his fist up.
-Bytes closeUpFrames(bool mirror) {
-    Bytes out;
+ParadeBytes closeUpFrames(bool mirror) {
+    ParadeBytes out;
     for (int coat = 0; coat < 5; ++coat) {
         Galloper g = coatRunner(coat);
         g.pose = Galloper::Pose::Victory;
-        const Bytes frames =
+        const ParadeBytes frames =
             strideFrames(g, qv::kCloseUpWidth, qv::kCloseUpHeight, 5, 0.98, 132, qv::kCloseUpHeight - 4, mirror);
         out.insert(out.end(), frames.begin(), frames.end());
     }
@@ -91,7 +91,7 @@ void crowdRow(Raster& r, double y, double size, std::uint32_t seed) {
 // The close-up's background: the sky and the grandstand's roof, the tiers packed with the
 // crowd, the people at the rail, the outer rail, and the track the winner gallops on. Every
 // row repeats after 800 pixels, so that the scene can stream it past.
-Bytes closeUpGround(bool turf, int g) {
+ParadeBytes closeUpGround(bool turf, int g) {
     const int w = 800, h = qv::kCloseUpGroundRows;
     const int rail = qv::kCloseUpStreamRow + 14;
     Raster r(w, h);
@@ -158,7 +158,7 @@ Bytes closeUpGround(bool turf, int g) {
                      y = qv::kCloseUpHoofRow - 30 + 40 * std::abs(wave(k, 5, 0.3, 40));
         r.fill(ellipse(x, y, 5, 2), solid(shade(c.grassDark, -0.25)), 0.6);
     }
-    Bytes out;
+    ParadeBytes out;
     putScenery(r, out);
     return out;
 }
@@ -175,7 +175,7 @@ std::vector<std::uint8_t> walkingFrames(int coat, bool mirror) {
 }
 
 void addParadeEntries(std::vector<std::vector<std::uint8_t>>& entries) {
-    const auto set = [&](int entry, Bytes bytes) {
+    const auto set = [&](int entry, ParadeBytes bytes) {
         if (entry >= static_cast<int>(entries.size())) entries.resize(static_cast<std::size_t>(entry) + 1);
         entries[static_cast<std::size_t>(entry)] = std::move(bytes);
     };
@@ -186,7 +186,7 @@ void addParadeEntries(std::vector<std::vector<std::uint8_t>>& entries) {
     set(599, closeUpFrames(false));
     set(600, closeUpFrames(true));
     for (int g = 0; g < 3; ++g) {
-        Bytes turf = closeUpGround(true, g);
+        ParadeBytes turf = closeUpGround(true, g);
         set(603 + g, turf);
         set(606 + g, closeUpGround(false, g));
         set(609 + g, std::move(turf));

@@ -32,9 +32,8 @@ void putField(std::uint8_t* record, std::uint32_t value) {
 // Every record, the spare included when the table has one, gets the default fixture; then the
 // described ones.
 template <class Fixture, class Key, class Write>
-std::vector<std::uint8_t> buildImage(std::uint32_t records, std::uint32_t recordSize,
-                                     std::uint32_t count, const std::vector<Fixture>& fixtures,
-                                     Key key, Write write) {
+std::vector<std::uint8_t> buildPeopleImage(std::uint32_t records, std::uint32_t recordSize, std::uint32_t count,
+                                           const std::vector<Fixture>& fixtures, Key key, Write write) {
     std::vector<std::uint8_t> image(static_cast<std::size_t>(records) * recordSize, 0);
     const Fixture defaults{};
     for (std::uint32_t i = 0; i < records; ++i) write(image.data() + i * recordSize, defaults);
@@ -213,44 +212,51 @@ void writeSecretary(std::uint8_t* r, const SecretaryFixture& s) {
 }  // namespace
 
 std::vector<std::uint8_t> jockeyFileImage(const std::vector<JockeyFixture>& jockeys) {
-    return buildImage(JockeyTable::count + 1, JockeyTable::recordSize, JockeyTable::count, jockeys,
-                      [](const JockeyFixture& j) { return j.id; }, writeJockey);
+    return buildPeopleImage(
+        JockeyTable::count + 1, JockeyTable::recordSize, JockeyTable::count, jockeys,
+        [](const JockeyFixture& j) { return j.id; }, writeJockey);
 }
 
 std::vector<std::uint8_t> extraJockeyFileImage(const std::vector<ExtraJockeyFixture>& jockeys) {
-    return buildImage(ExtraJockeyTable::count + 1, ExtraJockeyTable::recordSize,
-                      ExtraJockeyTable::count, jockeys,
-                      [](const ExtraJockeyFixture& j) { return j.index; }, writeExtraJockey);
+    return buildPeopleImage(
+        ExtraJockeyTable::count + 1, ExtraJockeyTable::recordSize, ExtraJockeyTable::count, jockeys,
+        [](const ExtraJockeyFixture& j) { return j.index; }, writeExtraJockey);
 }
 
 std::vector<std::uint8_t> newJockeyFileImage(const std::vector<NewJockeyFixture>& rookies) {
     namespace f = new_jockey_fields;
-    return buildImage(f::kRecordCount, f::kRecordBytes, f::kRecordCount, rookies,
-                      [](const NewJockeyFixture& j) { return j.record; }, writeNewJockey);
+    return buildPeopleImage(
+        f::kRecordCount, f::kRecordBytes, f::kRecordCount, rookies, [](const NewJockeyFixture& j) { return j.record; },
+        writeNewJockey);
 }
 
 std::vector<std::uint8_t> trainerFileImage(const std::vector<TrainerFixture>& trainers) {
-    return buildImage(TrainerTable::count + 1, TrainerTable::recordSize, TrainerTable::count,
-                      trainers, [](const TrainerFixture& t) { return t.id; }, writeTrainer);
+    return buildPeopleImage(
+        TrainerTable::count + 1, TrainerTable::recordSize, TrainerTable::count, trainers,
+        [](const TrainerFixture& t) { return t.id; }, writeTrainer);
 }
 
 std::vector<std::uint8_t> ownerFileImage(const std::vector<OwnerFixture>& owners) {
-    return buildImage(OwnerTable::count + 1, OwnerTable::recordSize, OwnerTable::count, owners,
-                      [](const OwnerFixture& o) { return o.id; }, writeOwner);
+    return buildPeopleImage(
+        OwnerTable::count + 1, OwnerTable::recordSize, OwnerTable::count, owners,
+        [](const OwnerFixture& o) { return o.id; }, writeOwner);
 }
 
 std::vector<std::uint8_t> breederFileImage(const std::vector<BreederFixture>& breeders) {
-    return buildImage(BreederTable::count + 1, BreederTable::recordSize, BreederTable::count,
-                      breeders, [](const BreederFixture& b) { return b.id; }, writeBreeder);
+    return buildPeopleImage(
+        BreederTable::count + 1, BreederTable::recordSize, BreederTable::count, breeders,
+        [](const BreederFixture& b) { return b.id; }, writeBreeder);
 }
 
 std::vector<std::uint8_t> friendFileImage(const std::vector<FriendFixture>& friends) {
-    return buildImage(kFriendCount, kFriendRecordBytes, kFriendCount, friends,
-                      [](const FriendFixture& f) { return f.index; }, writeFriend);
+    return buildPeopleImage(
+        kFriendCount, kFriendRecordBytes, kFriendCount, friends, [](const FriendFixture& f) { return f.index; },
+        writeFriend);
 }
 
 std::vector<std::uint8_t> secretaryFileImage(const std::vector<SecretaryFixture>& secretaries) {
-    return buildImage(kSecretaryCount, kSecretaryRecordBytes, kSecretaryCount, secretaries,
-                      [](const SecretaryFixture& s) { return s.index; }, writeSecretary);
+    return buildPeopleImage(
+        kSecretaryCount, kSecretaryRecordBytes, kSecretaryCount, secretaries,
+        [](const SecretaryFixture& s) { return s.index; }, writeSecretary);
 }
 }  // namespace kit

@@ -150,7 +150,7 @@ void part(Raster& r, const Shape& s, const Paint& p, double outline = 1.7) {
     r.fill(s, p);
 }
 
-Paint lit(Colourf c, double cx, double cy, double reach) {
+Paint portraitLit(Colourf c, double cx, double cy, double reach) {
     // Light from the upper left: the far side of a shape falls into shade.
     auto smooth = [](double e0, double e1, double v) {
         const double k = std::clamp((v - e0) / (e1 - e0), 0.0, 1.0);
@@ -179,7 +179,7 @@ void drawBody(Raster& r, const FaceTraits& t, const Look& l) {
                 case 3: c = x < kCx ? cloth : l.cloth2; break;                                       // halves
                 default: break;                                                                      // plain
             }
-            return lit(c, kCx, 210, 90)(x, y);
+            return portraitLit(c, kCx, 210, 90)(x, y);
         };
         part(r, shoulders, silks);
         // Sleeves' seams and the round collar.
@@ -190,27 +190,31 @@ void drawBody(Raster& r, const FaceTraits& t, const Look& l) {
     }
     Colourf body = cloth;
     if (t.role == FaceRole::Secretary && t.season == 1) body = l.cloth;  // a blouse alone in summer
-    part(r, shoulders, lit(body, kCx, 210, 90));
+    part(r, shoulders, portraitLit(body, kCx, 210, 90));
     const bool openFront = t.role == FaceRole::Trainer || t.role == FaceRole::Owner || t.role == FaceRole::FarmManager ||
                            (t.role == FaceRole::Secretary && t.season != 1) || (t.role == FaceRole::Friend && t.sex == 1);
     if (openFront) {
         // The shirt or blouse in the V of the jacket.
-        part(r, polygon({{kCx - 24, 168}, {kCx + 24, 168}, {kCx + 4, 240}, {kCx - 4, 240}}), lit(l.shirt, kCx, 200, 40), 1.3);
+        part(r, polygon({{kCx - 24, 168}, {kCx + 24, 168}, {kCx + 4, 240}, {kCx - 4, 240}}),
+             portraitLit(l.shirt, kCx, 200, 40), 1.3);
         if (t.role == FaceRole::FarmManager) {
             // A checked shirt.
             for (int i = -2; i <= 2; ++i) r.fill(stroke({{kCx + i * 7.0, 170}, {kCx + i * 3.0, 230}}, 1.2), solid(shade(l.shirt, -0.3)), 0.6);
             for (int i = 0; i < 6; ++i) r.fill(stroke({{kCx - 20, 178.0 + i * 10}, {kCx + 20, 178.0 + i * 10}}, 1.2), solid(shade(l.shirt, -0.3)), 0.5);
         }
         if (t.sex == 0 && (t.role == FaceRole::Owner || (t.role == FaceRole::Trainer && l.pattern < 3))) {
-            part(r, polygon({{kCx - 6, 180}, {kCx + 6, 180}, {kCx + 9, 232}, {kCx, 240}, {kCx - 9, 232}}), lit(l.accent, kCx, 210, 20), 1.2);
+            part(r, polygon({{kCx - 6, 180}, {kCx + 6, 180}, {kCx + 9, 232}, {kCx, 240}, {kCx - 9, 232}}),
+                 portraitLit(l.accent, kCx, 210, 20), 1.2);
             part(r, polygon({{kCx - 8, 171}, {kCx + 8, 171}, {kCx + 5, 182}, {kCx - 5, 182}}), solid(shade(l.accent, -0.1)), 1.2);
         }
         // Shirt collar points, then the lapels.
         part(r, polygon({{kCx - 20, 166}, {kCx - 2, 178}, {kCx - 14, 186}}), solid(l.shirt), 1.1);
         part(r, polygon({{kCx + 20, 166}, {kCx + 2, 178}, {kCx + 14, 186}}), solid(l.shirt), 1.1);
         const Colourf lapel = shade(body, -0.1);
-        part(r, polygon({{kCx - 27, 168}, {kCx - 8, 234}, {kCx - 20, 240}, {kCx - 34, 196}, {kCx - 46, 186}}), lit(lapel, kCx, 200, 60), 1.4);
-        part(r, polygon({{kCx + 27, 168}, {kCx + 8, 234}, {kCx + 20, 240}, {kCx + 34, 196}, {kCx + 46, 186}}), lit(lapel, kCx, 200, 60), 1.4);
+        part(r, polygon({{kCx - 27, 168}, {kCx - 8, 234}, {kCx - 20, 240}, {kCx - 34, 196}, {kCx - 46, 186}}),
+             portraitLit(lapel, kCx, 200, 60), 1.4);
+        part(r, polygon({{kCx + 27, 168}, {kCx + 8, 234}, {kCx + 20, 240}, {kCx + 34, 196}, {kCx + 46, 186}}),
+             portraitLit(lapel, kCx, 200, 60), 1.4);
         if (t.sex == 1) {
             // A fine necklace.
             for (int i = 0; i < 11; ++i) {
@@ -220,7 +224,8 @@ void drawBody(Raster& r, const FaceTraits& t, const Look& l) {
         }
     } else {
         // A round neck or a blouse collar.
-        part(r, intersection(ellipse(kCx, 170, 27, 13), roundedRect(kCx - 40, 170, 80, 30, 4)), lit(shade(body, -0.15), kCx, 176, 30), 1.4);
+        part(r, intersection(ellipse(kCx, 170, 27, 13), roundedRect(kCx - 40, 170, 80, 30, 4)),
+             portraitLit(shade(body, -0.15), kCx, 176, 30), 1.4);
         if (t.role == FaceRole::Secretary || t.sex == 1) {
             part(r, polygon({{kCx, 178}, {kCx - 24, 170}, {kCx - 32, 184}, {kCx - 6, 188}}), solid(l.shirt), 1.2);
             part(r, polygon({{kCx, 178}, {kCx + 24, 170}, {kCx + 32, 184}, {kCx + 6, 188}}), solid(l.shirt), 1.2);
@@ -228,8 +233,8 @@ void drawBody(Raster& r, const FaceTraits& t, const Look& l) {
     }
     if (t.role == FaceRole::Secretary && t.season == 3) {
         // A knitted scarf round the neck, its end hanging in front.
-        part(r, roundedRect(kCx - 36, 156, 72, 24, 11), lit(l.accent, kCx, 166, 30), 1.5);
-        part(r, roundedRect(kCx + 6, 168, 20, 68, 6), lit(l.accent, kCx + 14, 200, 20), 1.5);
+        part(r, roundedRect(kCx - 36, 156, 72, 24, 11), portraitLit(l.accent, kCx, 166, 30), 1.5);
+        part(r, roundedRect(kCx + 6, 168, 20, 68, 6), portraitLit(l.accent, kCx + 14, 200, 20), 1.5);
         const Colourf stripe = l.accent.r + l.accent.g + l.accent.b > 1.8 ? rgb(170, 40, 60) : rgb(245, 236, 220);
         for (int i = 0; i < 4; ++i) r.fill(stroke({{kCx + 7, 190.0 + i * 12}, {kCx + 25, 190.0 + i * 12}}, 2.2), solid(stripe), 0.8);
     }
@@ -249,33 +254,33 @@ void drawHairBack(Raster& r, const FaceTraits& t, const Look& l, double fw) {
             const std::vector<Point2> rise = curve({kCx + 56, 206}, {kCx + 64, 150}, {kCx + 50 * fw, 90}, 10);
             fall.insert(fall.end(), ends.begin() + 1, ends.end());
             fall.insert(fall.end(), rise.begin() + 1, rise.end());
-            part(r, combined(top, polygon(fall)), lit(l.hair, kCx, 120, 70));
+            part(r, combined(top, polygon(fall)), portraitLit(l.hair, kCx, 120, 70));
         } else if (l.hairStyle == 4) {
-            part(r, ellipse(kCx, 88, 46 * fw, 49), lit(l.hair, kCx, 80, 60));
+            part(r, ellipse(kCx, 88, 46 * fw, 49), portraitLit(l.hair, kCx, 80, 60));
         } else {
-            part(r, combined(top, roundedRect(kCx - 50 * fw, 88, 100 * fw, 62, 20)), lit(l.hair, kCx, 100, 60));
+            part(r, combined(top, roundedRect(kCx - 50 * fw, 88, 100 * fw, 62, 20)), portraitLit(l.hair, kCx, 100, 60));
         }
     } else if (l.hairStyle != 5) {
-        part(r, ellipse(kCx, 86, 46 * fw, 48), lit(l.hair, kCx, 80, 60));
+        part(r, ellipse(kCx, 86, 46 * fw, 48), portraitLit(l.hair, kCx, 80, 60));
     }
 }
 
-Shape headShape(const Look& l) {
+Shape portraitHeadShape(const Look& l) {
     return combined(ellipse(kCx, 88, 43 * l.faceWidth, 50), ellipse(kCx, 112, 34 * l.jawWidth, 37));
 }
 
-void drawHead(Raster& r, const FaceTraits& t, const Look& l) {
+void drawPortraitHead(Raster& r, const FaceTraits& t, const Look& l) {
     const double fw = l.faceWidth;
     // Neck with the chin's shadow.
-    part(r, roundedRect(kCx - 18, 128, 36, 50, 12), lit(l.skin, kCx, 150, 30));
+    part(r, roundedRect(kCx - 18, 128, 36, 50, 12), portraitLit(l.skin, kCx, 150, 30));
     r.fill(ellipse(kCx, 146, 22, 12), solid(shade(l.skin, -0.2)), 0.8, true);
     // Ears.
     for (int side : {-1, 1}) {
         part(r, ellipse(kCx + side * 42 * fw, 106, 8, 12, side * 8.0), solid(l.skin));
         r.fill(ellipse(kCx + side * 42.5 * fw, 106, 3.8, 7, side * 8.0), solid(shade(l.skin, -0.16)));
     }
-    const Shape head = headShape(l);
-    part(r, head, lit(l.skin, kCx, 96, 60));
+    const Shape head = portraitHeadShape(l);
+    part(r, head, portraitLit(l.skin, kCx, 96, 60));
     // Cheeks.
     const double blush = t.sex == 1 ? 0.3 : (l.age < 30 ? 0.12 : 0.06);
     r.glow(kCx - 24, 120, 12, 7, rgb(240, 130, 130), blush);
@@ -359,7 +364,7 @@ void drawFace(Raster& r, const FaceTraits& t, const Look& l) {
 
 void drawHairFront(Raster& r, const FaceTraits& t, const Look& l) {
     const double fw = l.faceWidth;
-    const Paint hair = lit(l.hair, kCx, 70, 50);
+    const Paint hair = portraitLit(l.hair, kCx, 70, 50);
     // The top of the head: an arc over the cranium, closed along the hairline.
     auto crown = [&](std::vector<Point2> hairline, double lift) {
         std::vector<Point2> pts;
@@ -438,7 +443,7 @@ void drawHeadgear(Raster& r, const FaceTraits& t, const Look& l) {
     if (t.role == FaceRole::Jockey) {
         // The skull cap in the silks' colour, its peak, and goggles pushed up on it.
         const Shape dome = intersection(ellipse(kCx, 86, 48 * fw, 50), roundedRect(kCx - 60, 30, 120, 58, 2));
-        part(r, dome, lit(l.cloth2, kCx, 60, 50));
+        part(r, dome, portraitLit(l.cloth2, kCx, 60, 50));
         r.fill(stroke(curve({kCx - 44 * fw, 76}, {kCx, 30}, {kCx + 44 * fw, 76}), 3), solid(shade(l.cloth2, 0.25)), 0.6);
         part(r, circle(kCx, 39, 4.5), solid(l.cloth));
         part(r, intersection(ellipse(kCx, 86, 42, 9), roundedRect(kCx - 50, 84, 100, 20, 2)), solid(shade(l.cloth2, -0.2)), 1.4);
@@ -454,7 +459,7 @@ void drawHeadgear(Raster& r, const FaceTraits& t, const Look& l) {
     if (l.hat) {
         const Colourf cap = t.role == FaceRole::FarmManager ? l.accent : shade(l.cloth, 0.15);
         const Shape dome = intersection(ellipse(kCx, 84, 47 * fw, 46), roundedRect(kCx - 60, 30, 120, 54, 2));
-        part(r, dome, lit(cap, kCx, 60, 50));
+        part(r, dome, portraitLit(cap, kCx, 60, 50));
         part(r, intersection(ellipse(kCx - 6, 82, 46, 10), roundedRect(kCx - 60, 80, 120, 20, 2)), solid(shade(cap, -0.2)), 1.4);
         r.fill(stroke(curve({kCx, 44}, {kCx + 2, 62}, {kCx, 80}), 1.2), solid(shade(cap, -0.3)), 0.7);
         part(r, circle(kCx, 43, 3.2), solid(shade(cap, -0.1)), 1);
@@ -513,7 +518,7 @@ KitPicture facePicture(int key, const FaceCast& cast) {
     Raster r(kFaceSize, kFaceSize);
     drawHairBack(r, t, l, l.faceWidth);
     drawBody(r, t, l);
-    drawHead(r, t, l);
+    drawPortraitHead(r, t, l);
     drawFace(r, t, l);
     if (t.role != FaceRole::Jockey) drawHairFront(r, t, l);
     drawHeadgear(r, t, l);

@@ -39,7 +39,7 @@ void well(Art& art, int x, int y, int w, int h) {
     art.fill(x, y, w, h, kWell);
 }
 
-void label(Art& art, int x, int y, const char* utf8) { art.text(x, y, sjis(utf8), kProfileInk, &kInkShadow); }
+void profileLabel(Art& art, int x, int y, const char* utf8) { art.text(x, y, sjis(utf8), kProfileInk, &kInkShadow); }
 
 void rule(Art& art, int x, int y, int w) {
     art.fill(x, y, w, 1, kRule);
@@ -50,7 +50,7 @@ KitPicture profileCard() {
     Art art(472, 320);
     card(art, 472, 320, 684);
     // The heading, with the OK and cancel buttons to its right (344 and 400 across).
-    label(art, 20, 18, "オーナー登録");
+    profileLabel(art, 20, 18, "オーナー登録");
     rule(art, 16, 41, 440);
     // The answer wells: name, birthday, sex.
     well(art, 104, 52, 144, 16);
@@ -59,12 +59,12 @@ KitPicture profileCard() {
     // The crown names: two rows of name and place, and the rule that chooses between them.
     for (int i = 0; i < 2; ++i) {
         const int y = 148 + 32 * i;
-        label(art, 104, y, i == 0 ? "１つ目" : "２つ目");
+        profileLabel(art, 104, y, i == 0 ? "１つ目" : "２つ目");
         well(art, 168, y, 80, 16);
-        label(art, 264, y, "位置");
+        profileLabel(art, 264, y, "位置");
         well(art, 312, y, 128, 16);
     }
-    label(art, 152, 212, "使い分け");
+    profileLabel(art, 152, 212, "使い分け");
     well(art, 232, 212, 64, 16);
     rule(art, 16, 235, 440);
     // Secretary and form of address.
@@ -77,9 +77,9 @@ KitPicture profileCard() {
 KitPicture crownStrip(int which) {
     Art art(384, 49);
     card(art, 384, 49, static_cast<std::uint32_t>(681 + which));
-    label(art, 16, 16, which == 0 ? "冠名１" : "冠名２");
+    profileLabel(art, 16, 16, which == 0 ? "冠名１" : "冠名２");
     well(art, 88, 16, 80, 16);
-    label(art, 184, 16, "位置");
+    profileLabel(art, 184, 16, "位置");
     well(art, 232, 16, 128, 16);
     return art.picture();
 }
@@ -91,12 +91,12 @@ KitPicture crownPanel() {
     art.text(12, 8, sjis("冠名"), kProfileInk, &kInkShadow, 12);
     for (int i = 0; i < 2; ++i) {
         const int y = 28 + 32 * i;
-        label(art, 24, y, i == 0 ? "１つ目" : "２つ目");
+        profileLabel(art, 24, y, i == 0 ? "１つ目" : "２つ目");
         well(art, 88, y, 80, 16);
-        label(art, 184, y, "位置");
+        profileLabel(art, 184, y, "位置");
         well(art, 232, y, 128, 16);
     }
-    label(art, 72, 92, "使い分け");
+    profileLabel(art, 72, 92, "使い分け");
     well(art, 152, 92, 64, 16);
     return art.picture();
 }

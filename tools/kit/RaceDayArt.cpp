@@ -13,7 +13,7 @@ namespace {
 Shape raceDayRect(double x, double y, double w, double h) { return roundedRect(x, y, w, h, 0); }
 
 // Text of the card's printing: Gothic 12 scaled, in one colour.
-void label(Raster& r, const std::string& utf8, int x, int y, Colourf c, double scale = 1.0) {
+void raceDayLabel(Raster& r, const std::string& utf8, int x, int y, Colourf c, double scale = 1.0) {
     int w = 0, h = 0;
     const std::vector<double> mask = textMask(sjis(utf8), qv::kFontGothic12, scale, w, h);
     r.fillMask(mask, w, h, x, y, solid(c));
@@ -22,7 +22,8 @@ void label(Raster& r, const std::string& utf8, int x, int y, Colourf c, double s
 // A label set one character under another, as the card prints its narrow columns.
 void verticalLabel(Raster& r, const std::string& utf8, int x, int y, Colourf c) {
     // UTF-8 of the kana and kanji here is three bytes a character.
-    for (std::size_t i = 0; i + 2 < utf8.size(); i += 3) label(r, utf8.substr(i, 3), x, y + 12 * static_cast<int>(i / 3), c);
+    for (std::size_t i = 0; i + 2 < utf8.size(); i += 3)
+        raceDayLabel(r, utf8.substr(i, 3), x, y + 12 * static_cast<int>(i / 3), c);
 }
 
 KitPicture raceDayPlate(int w, int h, Colourf face) {
@@ -112,34 +113,34 @@ KitPicture markSheetPicture(int mode) {
     r.fill(roundedRect(8, 8, 408, 208, 6), solid(rgb(252, 250, 244)));
     r.fill(raceDayRect(8, 8, 408, 30), solid(ink));
     const char* titles[3] = {"単勝・複勝・枠連・馬連　投票カード", "ボックス　投票カード", "ながし　投票カード"};
-    label(r, titles[mode], 20, 16, rgb(255, 255, 255));
+    raceDayLabel(r, titles[mode], 20, 16, rgb(255, 255, 255));
     // The amounts and the unit, the same on every card.
-    label(r, "金額", 312, 48, ink);
+    raceDayLabel(r, "金額", 312, 48, ink);
     r.fill(raceDayRect(306, 64, 74, 1), solid(ink));
-    label(r, "単位", 384, 48, ink);
-    label(r, "10", 382, 98, ink);
-    label(r, "1", 401, 98, ink);
-    label(r, "万円", 384, 140, ink);
+    raceDayLabel(r, "単位", 384, 48, ink);
+    raceDayLabel(r, "10", 382, 98, ink);
+    raceDayLabel(r, "1", 401, 98, ink);
+    raceDayLabel(r, "万円", 384, 140, ink);
     if (mode == 0) {
-        label(r, "式別", 16, 48, ink);
+        raceDayLabel(r, "式別", 16, 48, ink);
         const char* kinds[4] = {"単勝", "複勝", "枠連", "馬連"};
         for (int i = 0; i < 4; ++i) verticalLabel(r, kinds[i], 14 + 24 * i, 84, ink);
-        label(r, "馬番・枠番", 128, 48, ink);
+        raceDayLabel(r, "馬番・枠番", 128, 48, ink);
         r.fill(raceDayRect(124, 64, 132, 1), solid(ink));
         verticalLabel(r, "同枠", 270, 108, ink);
-        label(r, "枠連の同じ枠は「同枠」にも印をつけてください。", 16, 160, ink, 0.9);
+        raceDayLabel(r, "枠連の同じ枠は「同枠」にも印をつけてください。", 16, 160, ink, 0.9);
     } else {
         const int typeY = mode == 1 ? 112 : 120;
-        label(r, "式別", 32, 48, ink);
+        raceDayLabel(r, "式別", 32, 48, ink);
         verticalLabel(r, "枠連", 30, typeY - 28, ink);
         verticalLabel(r, "馬連", 86, typeY - 28, ink);
-        label(r, mode == 1 ? "番号（５つまで）" : "軸", 160, 48, ink);
+        raceDayLabel(r, mode == 1 ? "番号（５つまで）" : "軸", 160, 48, ink);
         r.fill(raceDayRect(156, 64, 132, 1), solid(ink));
         if (mode == 2) {
             verticalLabel(r, "相手", 140, 156, ink);
             verticalLabel(r, "全て", 310, 160, ink);
         } else {
-            label(r, "選んだ番号のすべての組み合わせを買います。", 16, 160, ink, 0.9);
+            raceDayLabel(r, "選んだ番号のすべての組み合わせを買います。", 16, 160, ink, 0.9);
         }
     }
     // Outside the card the window's own colour shows.

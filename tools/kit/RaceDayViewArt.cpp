@@ -25,8 +25,8 @@ const Colourf kCellBlack = colourOf555(0x0421);
 const Colourf kBoardFace = rgb(34, 52, 46);
 const Colourf kLegend = rgb(236, 232, 214);
 
-void text(Raster& r, const std::string& utf8, int x, int y, Colourf c, int font = qv::kFontGothic12,
-          double scale = 1.0) {
+void viewText(Raster& r, const std::string& utf8, int x, int y, Colourf c, int font = qv::kFontGothic12,
+              double scale = 1.0) {
     int w = 0, h = 0;
     const std::vector<double> mask = textMask(sjis(utf8), font, scale, w, h);
     r.fillMask(mask, w, h, x, y, solid(c));
@@ -71,7 +71,7 @@ Raster boardPage(const std::string& title) {
     r.fill(dayViewRect(782, 0, 2, 384), solid(shade(kBoardFace, -0.6)));
     r.fill(dayViewRect(8, 8, 704, 28), verticalPaint(8, rgb(150, 32, 36), 36, rgb(108, 18, 24)));
     r.fill(dayViewRect(8, 8, 704, 1), solid(rgb(214, 104, 100)));
-    text(r, title, 20, 12, rgb(255, 250, 236), qv::kFontGothic24, 0.8);
+    viewText(r, title, 20, 12, rgb(255, 250, 236), qv::kFontGothic24, 0.8);
     // The strip behind the frame's buttons.
     r.fill(dayViewRect(720, 44, 60, 336), solid(shade(kBoardFace, -0.3)));
     return r;
@@ -178,7 +178,7 @@ KitPicture predictionPanelsPicture() {
         int w = 0, h = 0;
         const std::vector<double> mask = textMask(name, qv::kFontGothic24, 0.8, w, h);
         r.fillMask(mask, w, h, 20, static_cast<int>(y0) + 8, solid(rgb(255, 255, 255)));
-        text(r, "の予想", 20 + w + 4, static_cast<int>(y0) + 12, rgb(255, 255, 255), qv::kFontGothic12, 1.2);
+        viewText(r, "の予想", 20 + w + 4, static_cast<int>(y0) + 12, rgb(255, 255, 255), qv::kFontGothic12, 1.2);
         // The rule above the recommended bets.
         r.fill(dayViewRect(20, y0 + 78, 640, 1), solid(shade(ink, 0.5)));
     }
@@ -219,16 +219,16 @@ void ruledBox(Raster& r, double x, double y, double w, double h) {
 
 void headings(Raster& r, const std::vector<std::pair<int, std::string>>& heads, int y, int x0, int x1) {
     r.fill(dayViewRect(x0, y - 2, x1 - x0, 18), solid(rgb(36, 92, 64)));
-    for (const auto& [x, t] : heads) text(r, t, x, y + 1, rgb(250, 248, 236));
+    for (const auto& [x, t] : heads) viewText(r, t, x, y + 1, rgb(250, 248, 236));
 }
 
 KitPicture raceTermsPicture() {
     Raster r = infoCard(488, 320);
     const char* labels[4] = {"格付", "条件", "距離", "負担重量"};
-    for (int i = 0; i < 4; ++i) text(r, labels[i], 20, 66 + 24 * i, rgb(36, 92, 64));
+    for (int i = 0; i < 4; ++i) viewText(r, labels[i], 20, 66 + 24 * i, rgb(36, 92, 64));
     r.fill(dayViewRect(16, 60, 368, 1), solid(rgb(36, 92, 64)), 0.5);
     ruledBox(r, 40, 216, 432, 80);
-    text(r, "本賞金", 44, 200, rgb(36, 92, 64));
+    viewText(r, "本賞金", 44, 200, rgb(36, 92, 64));
     return r.opaquePicture();
 }
 
@@ -236,9 +236,9 @@ KitPicture registeredPicture() {
     Raster r = infoCard(656, 472);
     r.fill(dayViewRect(16, 60, 424, 1), solid(rgb(36, 92, 64)), 0.5);
     const char* labels[3] = {"格付", "条件", "距離"};
-    for (int i = 0; i < 3; ++i) text(r, labels[i], 20, 66 + 24 * i, rgb(36, 92, 64));
-    text(r, "登録頭数", 404, 66, rgb(36, 92, 64));
-    text(r, "ボーダー", 404, 90, rgb(36, 92, 64));
+    for (int i = 0; i < 3; ++i) viewText(r, labels[i], 20, 66 + 24 * i, rgb(36, 92, 64));
+    viewText(r, "登録頭数", 404, 66, rgb(36, 92, 64));
+    viewText(r, "ボーダー", 404, 90, rgb(36, 92, 64));
     for (int c = 0; c < 2; ++c) {
         const int x = 16 + 320 * c;
         headings(r, {{x + 2, "順"}, {x + 28, "馬名"}, {x + 180, "齢"}, {x + 222, "斤量"}, {x + 252, "騎手"}}, 150, x,
@@ -290,7 +290,7 @@ struct MapTrack {
 };
 
 // One map: sea, the land's outlines, the courses' legend with their names beside the lamps.
-KitPicture courseMapPicture(bool europe, const std::vector<MapTrack>& legend) {
+KitPicture viewCourseMapPicture(bool europe, const std::vector<MapTrack>& legend) {
     Raster r(800, 512);
     r.wash(verticalPaint(0, rgb(48, 92, 140), 512, rgb(26, 56, 96)));
     for (int y = 0; y < 512; y += 6) r.fill(dayViewRect(0, y, 800, 1), solid(rgb(255, 255, 255)), 0.035);
@@ -305,7 +305,7 @@ KitPicture courseMapPicture(bool europe, const std::vector<MapTrack>& legend) {
                  {430, 128}, {428, 150}, {412, 170}, {418, 196}, {396, 222}, {384, 262}, {372, 298}, {384, 330},
                  {372, 338}, {352, 300}, {320, 292}, {288, 300}, {262, 322}, {238, 300}, {200, 292}, {150, 300},
                  {110, 286}, {70, 270},  {46, 254},  {30, 226},  {22, 190}});
-        text(r, "北米", 170, 190, rgb(70, 100, 56), qv::kFontMincho48, 0.9);
+        viewText(r, "北米", 170, 190, rgb(70, 100, 56), qv::kFontMincho48, 0.9);
     } else {
         // Ireland, Great Britain, the near continent, and Dubai in its own box.
         country({{70, 170}, {96, 158}, {118, 168}, {122, 196}, {110, 222}, {84, 230}, {66, 212}, {62, 190}});
@@ -339,10 +339,10 @@ KitPicture courseMapPicture(bool europe, const std::vector<MapTrack>& legend) {
         r.fill(dayViewRect(472, 382, 108, 66), solid(rgb(40, 80, 126)));
         r.fill(polygon({{472, 400}, {500, 396}, {530, 410}, {560, 418}, {580, 420}, {580, 448}, {472, 448}}),
                solid(rgb(214, 190, 130)));
-        text(r, "ドバイ", 478, 384, rgb(240, 240, 236));
-        text(r, "欧州", 250, 350, rgb(70, 100, 56), qv::kFontMincho48, 0.9);
+        viewText(r, "ドバイ", 478, 384, rgb(240, 240, 236));
+        viewText(r, "欧州", 250, 350, rgb(70, 100, 56), qv::kFontMincho48, 0.9);
     }
-    text(r, europe ? "欧州の競馬場" : "北米の競馬場", 560, 24, rgb(250, 248, 236), qv::kFontMincho32, 1.0);
+    viewText(r, europe ? "欧州の競馬場" : "北米の競馬場", 560, 24, rgb(250, 248, 236), qv::kFontMincho32, 1.0);
     r.fill(dayViewRect(560, 64, 220, 2), solid(rgb(250, 248, 236)), 0.8);
     // The legend: a dark plate behind each lamp and name.
     for (const MapTrack& t : legend) {
@@ -381,8 +381,8 @@ bool addCourseMaps(const std::string& dataFolder, std::map<int, KitPicture>& dra
     std::vector<MapTrack> na, eu;
     for (int i = 0; i < 18; ++i) na.push_back({qv::Point{america[i][0], america[i][1]}, names[10 + i]});
     for (int i = 0; i < 19; ++i) eu.push_back({qv::Point{europe[i][0], europe[i][1]}, names[28 + i]});
-    drawn[152] = courseMapPicture(true, eu);
-    drawn[153] = courseMapPicture(false, na);
+    drawn[152] = viewCourseMapPicture(true, eu);
+    drawn[153] = viewCourseMapPicture(false, na);
     return true;
 }
 

@@ -18,7 +18,7 @@
 namespace kit {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using SceneBytes = std::vector<std::uint8_t>;
 constexpr double kRaceScenePi = 3.14159265358979;
 
 int to255(double v) { return static_cast<int>(std::clamp(v, 0.0, 1.0) * 255 + 0.5); }
@@ -41,7 +41,7 @@ std::uint8_t spriteIndex(Colourf c) {
 }  // namespace
 
 // A sprite: half-covered pixels keep their colour, the rest are transparent; mirrored on ask.
-void putSprite(const Raster& r, bool mirror, Bytes& out, std::size_t at) {
+void putSprite(const Raster& r, bool mirror, SceneBytes& out, std::size_t at) {
     if (at == SIZE_MAX) at = out.size(), out.resize(out.size() + static_cast<std::size_t>(r.width()) * r.height());
     for (int y = 0; y < r.height(); ++y) {
         for (int x = 0; x < r.width(); ++x) {
@@ -54,7 +54,7 @@ void putSprite(const Raster& r, bool mirror, Bytes& out, std::size_t at) {
 }
 
 // Scenery through the background table, dithered; transparent where uncovered when asked.
-void putScenery(const Raster& r, Bytes& out, bool cutOut) {
+void putScenery(const Raster& r, SceneBytes& out, bool cutOut) {
     const std::size_t at = out.size();
     out.resize(at + static_cast<std::size_t>(r.width()) * r.height());
     for (int y = 0; y < r.height(); ++y) {
@@ -96,13 +96,13 @@ struct FrameRecipe {
     int strides = 1;
 };
 
-Bytes framesOf(Galloper look, const FrameRecipe& f) {
+SceneBytes framesOf(Galloper look, const FrameRecipe& f) {
     look.mirroredNumber = f.mirror;
     if (f.walking) {
         look.walking = true;
         look.pose = Galloper::Pose::Upright;
     }
-    Bytes out;
+    SceneBytes out;
     for (int k = 0; k < f.count; ++k) {
         Raster r(f.w, f.h);
         drawGalloper(r, look, f.girthX, f.groundY, f.scale, static_cast<double>(k * f.strides) / f.count,
@@ -113,7 +113,7 @@ Bytes framesOf(Galloper look, const FrameRecipe& f) {
 }
 
 // count frames of one stride, w x h each, facing right unless mirrored.
-Bytes gallopFrames(int coat, int w, int h, int count, double scale, double girthX, double groundY, bool mirror) {
+SceneBytes gallopFrames(int coat, int w, int h, int count, double scale, double girthX, double groundY, bool mirror) {
     return framesOf(coatRunner(coat), {w, h, count, scale, girthX, groundY, mirror});
 }
 
@@ -130,10 +130,10 @@ FrameRecipe turnRecipe(int s, bool sideA) {
     return {w, h, 5, w / 290.0, w * 0.47, h - 5.0, sideA ? !facesRight : facesRight};
 }
 
-Bytes turnFrames(int coat, bool sideA) {
-    Bytes out;
+SceneBytes turnFrames(int coat, bool sideA) {
+    SceneBytes out;
     for (int s = 0; s < 6; ++s) {
-        const Bytes frames = framesOf(coatRunner(coat), turnRecipe(s, sideA));
+        const SceneBytes frames = framesOf(coatRunner(coat), turnRecipe(s, sideA));
         out.insert(out.end(), frames.begin(), frames.end());
     }
     return out;
@@ -169,16 +169,16 @@ bool isCapPlaceholder(std::uint8_t v) { return v >= qv::kCapLight && v <= qv::kC
 // Appends the set's sheet and fills its places: for each piece the pixels that differ from the
 // plain runner (for a pattern only its placeholder, so that no fringe of mixed colour is kept),
 // in the smallest rectangle that holds them in every frame.
-void addDressSheet(const FrameRecipe& f, qv::DressPlace* places, Bytes& sheet) {
-    const Bytes plain = framesOf(coatRunner(0), f);
+void addDressSheet(const FrameRecipe& f, qv::DressPlace* places, SceneBytes& sheet) {
+    const SceneBytes plain = framesOf(coatRunner(0), f);
     const std::size_t frameBytes = static_cast<std::size_t>(f.w) * f.h;
     for (int piece = 0; piece < qv::kDressPieces; ++piece) {
         places[piece] = {};
         const bool numbered = piece >= qv::kDressNumbers;
         if (numbered && (f.scale < 0.4 || f.scale >= 0.6)) continue;
-        const Bytes dressed = framesOf(dressedRunner(piece), f);
+        const SceneBytes dressed = framesOf(dressedRunner(piece), f);
         const bool pattern = piece >= qv::kDressJacket && piece < qv::kDressNumbers;
-        Bytes diff(dressed.size(), 0);
+        SceneBytes diff(dressed.size(), 0);
         int left = f.w, top = f.h, right = -1, bottom = -1;
         for (std::size_t k = 0; k < dressed.size(); ++k) {
             const std::uint8_t v = dressed[k];
@@ -280,38 +280,38 @@ void paintRail(Raster& r, double y, double height, double spacing, double postLe
            verticalPaint(y - height / 2, rgb(255, 255, 252), y + height / 2, rgb(200, 200, 196)));
 }
 
-Bytes groundPicture(bool turf, int g) {
+SceneBytes groundPicture(bool turf, int g) {
     Raster r(800, 320);
     paintBackdrop(r, 60, g == 2);
     // The far rail in front of the infield, then the track.
     r.fill(roundedRect(-2, 58, 804, 40, 0), solid(turf ? shade(turfOf(g).grassDark, -0.1) : rgb(84, 128, 64)));
     paintRail(r, 88, 4, 40, 10);
     paintSurface(r, 96, turf, g);
-    Bytes out;
+    SceneBytes out;
     putScenery(r, out);
     return out;
 }
 
-Bytes railStrip() {
+SceneBytes railStrip() {
     Raster r(800, 32);
     r.wash(solid(rgb(86, 148, 62)));
     r.fill(roundedRect(-2, 20, 804, 14, 0), verticalPaint(20, rgb(76, 136, 56), 32, rgb(64, 118, 48)));
     paintRail(r, 9, 6, 80, 22);
-    Bytes out;
+    SceneBytes out;
     putScenery(r, out);
     return out;
 }
 
-Bytes stripRail() {
+SceneBytes stripRail() {
     Raster r(800, 18);
     r.wash(solid(rgb(86, 150, 64)));
     paintRail(r, 6, 3, 25, 10);
-    Bytes out;
+    SceneBytes out;
     putScenery(r, out);
     return out;
 }
 
-Bytes railOverlay() {
+SceneBytes railOverlay() {
     // The hedge and advertising boards along the outer rail, cut out over the stands.
     Raster r(800, 30);
     r.fill(roundedRect(-2, 12, 804, 18, 0), verticalPaint(12, rgb(48, 110, 52), 30, rgb(34, 84, 40)));
@@ -320,12 +320,12 @@ Bytes railOverlay() {
         r.fill(roundedRect(x, 2, 70, 14, 2), solid(k % 2 == 0 ? rgb(240, 240, 236) : rgb(28, 78, 150)));
         r.fill(roundedRect(x + 6, 6, 58, 6, 2), solid(k % 2 == 0 ? rgb(200, 40, 40) : rgb(250, 220, 60)));
     }
-    Bytes out;
+    SceneBytes out;
     putScenery(r, out, true);
     return out;
 }
 
-Bytes standPicture(int g) {
+SceneBytes standPicture(int g) {
     Raster r(800, 96);
     r.wash(verticalPaint(0, g == 2 ? rgb(150, 160, 176) : rgb(150, 190, 232), 20, rgb(210, 226, 240)));
     // The grandstand: roof, tiers of spectators, the lower concourse.
@@ -344,14 +344,14 @@ Bytes standPicture(int g) {
     });
     r.fill(roundedRect(-2, 70, 804, 28, 0), verticalPaint(70, rgb(210, 206, 196), 96, rgb(150, 146, 140)));
     for (int x = 0; x < 800; x += 100) r.fill(roundedRect(x + 10, 74, 80, 12, 2), solid(rgb(60, 70, 90)));
-    Bytes out;
+    SceneBytes out;
     putScenery(r, out);
     return out;
 }
 
 // Six tiles of the upper strip: plain course in three variants, then three kinds of stands.
-Bytes stripTiles() {
-    Bytes out;
+SceneBytes stripTiles() {
+    SceneBytes out;
     for (int k = 0; k < 6; ++k) {
         Raster r(qv::kStripTileWidth, qv::kStripTileHeight);
         r.wash(verticalPaint(0, rgb(130, 182, 234), 30, rgb(216, 232, 244)));
@@ -414,7 +414,7 @@ std::vector<Point2> pointsAlong(const std::vector<Point2>& line, double step) {
 // the field runs, the running rails on their posts; beyond them the infield with its pond and
 // flower beds and the lawn outside. The straight after the turn runs out of the far corner,
 // which the end part of the turn repeats.
-Bytes turnPicture(bool turf) {
+SceneBytes turnPicture(bool turf) {
     const int w = qv::kTurnPictureWidth, h = qv::kTurnPictureHeight;
     Raster r(w, h);
     r.wash([](double x, double y) {
@@ -485,14 +485,14 @@ Bytes turnPicture(bool turf) {
     }
     // The stands, the hedge, the trees and the terraces along the straight are pictures of
     // their own, drawn over the runners that pass behind them.
-    Bytes out;
+    SceneBytes out;
     putScenery(r, out);
     return out;
 }
 
 // The far corner of a turn picture, where the straight leaves the view at its end.
-Bytes turnEndPart(const Bytes& turn) {
-    Bytes out;
+SceneBytes turnEndPart(const SceneBytes& turn) {
+    SceneBytes out;
     out.reserve(qv::kTurnEndPartBytes);
     for (int y = 0; y < qv::kTurnEndPartH; ++y) {
         const auto row = turn.begin() + (qv::kTurnEndPartY + y) * qv::kTurnPictureWidth + qv::kTurnEndPartX;
@@ -501,7 +501,7 @@ Bytes turnEndPart(const Bytes& turn) {
     return out;
 }
 
-Bytes gatePicture(bool sideA) {
+SceneBytes gatePicture(bool sideA) {
     Raster r(192, 320);
     const Colourf green = rgb(40, 120, 70), white = rgb(244, 244, 240);
     // Stalls from the far lane (top) to the near one: a frame of posts and a front door each.
@@ -516,14 +516,14 @@ Bytes gatePicture(bool sideA) {
     r.fill(roundedRect(36, 3, 120, 8, 2), solid(rgb(250, 250, 246)), 0.8);
     r.fill(roundedRect(28, 300, 20, 20, 3), solid(rgb(40, 40, 40)));
     r.fill(roundedRect(146, 300, 20, 20, 3), solid(rgb(40, 40, 40)));
-    Bytes out;
+    SceneBytes out;
     putSprite(r, !sideA, out);
     return out;
 }
 
 // The scenery over the turn: transparent where nothing was drawn.
-Bytes cutOutScenery(const Raster& r) {
-    Bytes out;
+SceneBytes cutOutScenery(const Raster& r) {
+    SceneBytes out;
     putScenery(r, out, true);
     return out;
 }
@@ -542,7 +542,7 @@ Colourf crowdAt(double x, double y, double depth, std::uint32_t seed) {
 
 // The stands outside the turn's exit, seen from above at an angle: a front edge that follows
 // the outer rail, tiers of spectators rising away from the track and the roof at the back.
-Bytes turnStandsPicture() {
+SceneBytes turnStandsPicture() {
     const int w = qv::kTurnStandsW, h = qv::kTurnStandsH;
     Raster r(w, h);
     // The apron follows the outer rail of the turn's exit (the feet of lane 15 along the turn,
@@ -582,7 +582,7 @@ Bytes turnStandsPicture() {
 
 // One stretch of the outer rail's hedge with its boards, running as the straight does (w / 4
 // down across its width).
-Bytes turnHedgePicture() {
+SceneBytes turnHedgePicture() {
     const int w = qv::kTurnHedgeW, h = qv::kTurnHedgeH;
     Raster r(w, h);
     const auto line = [w](double x) { return 10 + x * 52.0 / w; };
@@ -603,7 +603,7 @@ Bytes turnHedgePicture() {
 }
 
 // Trees and a flower bed of the infield, inside the straight's inner rail.
-Bytes turnTreesPicture() {
+SceneBytes turnTreesPicture() {
     const int w = qv::kTurnTreesW, h = qv::kTurnTreesH;
     Raster r(w, h);
     r.fill(ellipse(72, 128, 52, 12, 14), solid(rgb(196, 84, 96)), 0.9);
@@ -617,7 +617,7 @@ Bytes turnTreesPicture() {
 }
 
 // The terraces along the straight beyond the hedge: rows of spectators running with it.
-Bytes turnTerracePicture() {
+SceneBytes turnTerracePicture() {
     const int w = qv::kTurnTerraceW, h = qv::kTurnTerraceH;
     Raster r(w, h);
     const auto line = [w](double x) { return x * 50.0 / w; };
@@ -639,8 +639,8 @@ Raster markerPole(int w, int h, const std::string& label, Colourf board) {
 }
 
 // The distance markers of the track, then its finish area: post, mirror and judges' box.
-Bytes markersAndFinish() {
-    Bytes out;
+SceneBytes markersAndFinish() {
+    SceneBytes out;
     putSprite(markerPole(34, 90, "400", rgb(240, 240, 236)), false, out);
     putSprite(markerPole(34, 90, "600", rgb(240, 240, 236)), false, out);
     putSprite(markerPole(26, 70, "", rgb(230, 60, 50)), false, out);
@@ -659,22 +659,22 @@ Bytes markersAndFinish() {
     return out;
 }
 
-Bytes courseMapPicture() {
+SceneBytes sceneCourseMapPicture() {
     Raster r(240, 112);
     r.wash(verticalPaint(0, rgb(52, 104, 60), 112, rgb(40, 86, 50)));
     for (int k = 0; k < 12; ++k) r.fill(circle(20 + k * 19, 8 + (k % 3) * 3, 6), solid(rgb(36, 76, 44)), 0.7);
-    Bytes out;
+    SceneBytes out;
     putScenery(r, out);
     return out;
 }
 
 // The runners' markers 1-14 (marker m is icon m - 1): a pennant in the marker's colour.
-Bytes markerIcons() {
+SceneBytes markerIcons() {
     static constexpr std::uint8_t kMarkerIndex[15] = {119, 121, 123, 125, 127, 129, 145, 133,
                                                       131, 135, 137, 139, 141, 143, 119};
-    Bytes out;
+    SceneBytes out;
     for (int m = 0; m < 15; ++m) {
-        Bytes icon(256, 0);
+        SceneBytes icon(256, 0);
         const std::uint8_t fill = kMarkerIndex[m];
         const std::uint8_t edge = qv::nearestSpriteIndex(20, 20, 24);
         for (int y = 0; y < 16; ++y) {
@@ -692,7 +692,7 @@ Bytes markerIcons() {
 
 // A speaker: the picture, three mouth frames (closed, half open, open) of the mouth's size and
 // room for what lies under the speaker marker, all RGB555.
-Bytes speaker(int who, int mouthX, int mouthY, int mouthW, int mouthH) {
+SceneBytes speaker(int who, int mouthX, int mouthY, int mouthW, int mouthH) {
     static const Colourf kJackets[5] = {rgb(40, 60, 110), rgb(80, 40, 50), rgb(60, 70, 60), rgb(110, 90, 60),
                                         rgb(50, 50, 60)};
     static const Colourf kHair[5] = {rgb(30, 26, 24), rgb(60, 40, 30), rgb(90, 90, 90), rgb(24, 22, 22),
@@ -722,8 +722,8 @@ Bytes speaker(int who, int mouthX, int mouthY, int mouthW, int mouthH) {
         r.fill(ellipse(24, 60, 5, 8), solid(rgb(50, 50, 56)));
         r.fill(stroke(curve({24, 66}, {28, 80}, {40, 80}), 2), solid(rgb(50, 50, 56)));
     }
-    Bytes out(static_cast<std::size_t>(96) * 128 * 2 + static_cast<std::size_t>(3) * mouthW * mouthH * 2 + 16 * 32 * 2,
-              0);
+    SceneBytes out(
+        static_cast<std::size_t>(96) * 128 * 2 + static_cast<std::size_t>(3) * mouthW * mouthH * 2 + 16 * 32 * 2, 0);
     const KitPicture pic = r.opaquePicture();
     std::memcpy(out.data(), pic.pixels.data(), pic.pixels.size() * 2);
     // The mouth frames cover the mouth's rectangle of the picture: the face around the mouth
@@ -752,8 +752,8 @@ Bytes speaker(int who, int mouthX, int mouthY, int mouthW, int mouthH) {
 }
 
 // The lower panel and its small pictures.
-Bytes panelEntry() {
-    Bytes out;
+SceneBytes panelEntry() {
+    SceneBytes out;
     Raster r(560, 192);
     r.wash(verticalPaint(0, rgb(28, 44, 84), 192, rgb(14, 22, 48)));
     r.fill(roundedRect(2, 2, 556, 188, 8), solid(rgb(90, 120, 180)), 0.35);
@@ -782,7 +782,7 @@ Bytes panelEntry() {
     }
     // Highlight frames: a pulsing ring (drawn through the highlight table).
     for (int f = 0; f < 5; ++f) {
-        Bytes ring(576, 0);
+        SceneBytes ring(576, 0);
         const double radius = 7 + f * 0.8;
         for (int y = 0; y < 24; ++y)
             for (int x = 0; x < 24; ++x) {
@@ -828,7 +828,7 @@ Bytes panelEntry() {
 }  // namespace
 
 void addRaceSceneEntries(std::vector<std::vector<std::uint8_t>>& entries) {
-    const auto set = [&](int entry, Bytes bytes) {
+    const auto set = [&](int entry, SceneBytes bytes) {
         if (entry >= static_cast<int>(entries.size())) entries.resize(static_cast<std::size_t>(entry) + 1);
         entries[static_cast<std::size_t>(entry)] = std::move(bytes);
     };
@@ -845,32 +845,32 @@ void addRaceSceneEntries(std::vector<std::vector<std::uint8_t>>& entries) {
                       {qv::kDressRunRight, qv::kDressRunSheetRight, kRunRecipe},
                       {qv::kDressRunLeft, qv::kDressRunSheetLeft, runLeft}};
         for (const auto& sheet : sheets) {
-            Bytes bytes;
+            SceneBytes bytes;
             addDressSheet(sheet.recipe, table.places[sheet.set], bytes);
             set(sheet.entry, std::move(bytes));
         }
         for (int side = 0; side < 2; ++side) {
-            Bytes bytes;
+            SceneBytes bytes;
             for (int s = 0; s < 6; ++s) {
                 addDressSheet(turnRecipe(s, side == 0),
                               table.places[(side == 0 ? qv::kDressTurnA : qv::kDressTurnB) + s], bytes);
             }
             set(side == 0 ? qv::kDressTurnSheetA : qv::kDressTurnSheetB, std::move(bytes));
         }
-        Bytes places(qv::kDressTableBytes, 0);
+        SceneBytes places(qv::kDressTableBytes, 0);
         qv::writeDressTable(table, places.data());
         set(qv::kDressTableEntry, std::move(places));
     }
     for (int coat = 0; coat < 5; ++coat) {
         // Home straight (side A runs to the right), its mirror on side B.
-        Bytes straight = gallopFrames(coat, 128, 80, 5, 0.46, 60, 77, false);
-        Bytes straightB = gallopFrames(coat, 128, 80, 5, 0.46, 60, 77, true);
+        SceneBytes straight = gallopFrames(coat, 128, 80, 5, 0.46, 60, 77, false);
+        SceneBytes straightB = gallopFrames(coat, 128, 80, 5, 0.46, 60, 77, true);
         set(112 + coat, straight);
         set(122 + coat, straightB);
         set(101 + coat, straight);
         // Walking into the gate: side A faces left.
-        const Bytes walkA = walkingFrames(coat, true);
-        const Bytes walkB = walkingFrames(coat, false);
+        const SceneBytes walkA = walkingFrames(coat, true);
+        const SceneBytes walkB = walkingFrames(coat, false);
         for (int base : {0, 25, 67, 46}) set(base + coat, walkA);
         for (int base : {13, 36, 79, 57}) set(base + coat, walkB);
         set(140 + coat, gallopFrames(coat, 64, 40, 5, 0.21, 30, 37, true));
@@ -879,7 +879,7 @@ void addRaceSceneEntries(std::vector<std::vector<std::uint8_t>>& entries) {
         set(148 + coat, turnFrames(coat, false));
     }
     // The upper strip's number plates.
-    Bytes plates;
+    SceneBytes plates;
     for (int n = 1; n <= 16; ++n) {
         Raster p(34, 20);
         p.fill(roundedRect(6, 1, 22, 17, 3), solid(rgb(20, 20, 28)));
@@ -897,36 +897,36 @@ void addRaceSceneEntries(std::vector<std::vector<std::uint8_t>>& entries) {
         set(220 + g, groundPicture(true, g));
         set(223 + g, groundPicture(false, g));
     }
-    const Bytes rail = railStrip();
+    const SceneBytes rail = railStrip();
     for (int e = 226; e <= 232; ++e) set(e, rail);
-    const Bytes overlay = railOverlay();
+    const SceneBytes overlay = railOverlay();
     for (int e = 255; e <= 261; ++e) set(e, overlay);
-    const Bytes tiles = stripTiles();
+    const SceneBytes tiles = stripTiles();
     for (int e = 245; e <= 252; ++e) set(e, tiles);
     set(615, tiles);
     for (int g = 0; g < 3; ++g) {
-        const Bytes stand = standPicture(g);
+        const SceneBytes stand = standPicture(g);
         for (int base : {263, 266, 269}) set(base + g, stand);
     }
-    const Bytes upperRail = stripRail();
+    const SceneBytes upperRail = stripRail();
     for (int e = 272; e <= 279; ++e) set(e, upperRail);
-    const Bytes turfTurn = turnPicture(true);
-    const Bytes dirtTurn = turnPicture(false);
+    const SceneBytes turfTurn = turnPicture(true);
+    const SceneBytes dirtTurn = turnPicture(false);
     for (std::uint32_t kind = 0; kind < 23; ++kind)
         set(280 + static_cast<int>(kind), qv::sceneryKindHasDirtTurn(kind) ? dirtTurn : turfTurn);
     // The end part of each surface's turn is the picture's own far corner, byte for byte: the view
     // that has scrolled to its end shows it without a seam.
     set(qv::kTurnEndPartTurf, turnEndPart(turfTurn));
     set(qv::kTurnEndPartDirt, turnEndPart(dirtTurn));
-    const Bytes stands = turnStandsPicture(), hedge = turnHedgePicture(), trees = turnTreesPicture(),
-                terrace = turnTerracePicture();
+    const SceneBytes stands = turnStandsPicture(), hedge = turnHedgePicture(), trees = turnTreesPicture(),
+                     terrace = turnTerracePicture();
     for (int e = 343; e < 364; ++e) set(e, stands);
     for (int e = 364; e < 427; ++e) set(e, hedge);
     for (int e = 427; e < 454; ++e) set(e, trees);
     for (int e = 454; e < 460; ++e) set(e, terrace);
-    const Bytes markers = markersAndFinish();
+    const SceneBytes markers = markersAndFinish();
     for (int e = 460; e <= 473; ++e) set(e, markers);
-    const Bytes map = courseMapPicture();
+    const SceneBytes map = sceneCourseMapPicture();
     for (int e = 474; e <= 591; ++e) set(e, map);
     set(592, speaker(0, 32, 72, 40, 40));
     set(593, speaker(1, 24, 72, 48, 48));

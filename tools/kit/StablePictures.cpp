@@ -62,7 +62,7 @@ struct GearFrame {
     }
 };
 
-GearFrame frameOf(const GearPlace& place) { return GearFrame{double(place.x), double(place.y)}; }
+GearFrame stableFrameOf(const GearPlace& place) { return GearFrame{double(place.x), double(place.y)}; }
 
 // The head's landmarks (portrait coordinates).
 constexpr Point2 kGearEye{96, 84};
@@ -151,8 +151,8 @@ KitPicture portraitPicture(int coat) {
 Raster gearRaster(const GearPlace& place) { return Raster(place.w, place.h); }
 
 // Gear 2: a bandage on each foreleg's cannon, the near one wound in bands with a little shine.
-KitPicture wrapsPicture(Colourf c) {
-    const GearFrame at = frameOf(kWrapsPlace);
+KitPicture stableWrapsPicture(Colourf c) {
+    const GearFrame at = stableFrameOf(kWrapsPlace);
     Raster r = gearRaster(kWrapsPlace);
     const auto wrap = [&](double x0, double x1, double top, double width, double dark) {
         const Colourf base = shade(c, -dark);
@@ -170,7 +170,7 @@ KitPicture wrapsPicture(Colourf c) {
 
 // Gear 5: the fleece roll over the noseband.
 KitPicture rollPicture(Colourf c) {
-    const GearFrame at = frameOf(kRollPlace);
+    const GearFrame at = stableFrameOf(kRollPlace);
     Raster r = gearRaster(kRollPlace);
     const std::vector<Point2> path = at(curve({52, 150}, {84, 162}, {114, 150}, 12));
     r.fill(stroke(path, 17), solid(shade(c, -0.3)));
@@ -183,8 +183,8 @@ KitPicture rollPicture(Colourf c) {
 
 // Gear 1: the hood, knitted ear covers over both ears and a cap over the crown and the
 // forehead with the eye left free.
-KitPicture hoodPicture(Colourf c) {
-    const GearFrame at = frameOf(kHoodPlace);
+KitPicture stableHoodPicture(Colourf c) {
+    const GearFrame at = stableFrameOf(kHoodPlace);
     Raster r = gearRaster(kHoodPlace);
     const Colourf edge = shade(c, -0.35);
     const Paint knit = [c](double x, double y) {
@@ -209,7 +209,7 @@ KitPicture hoodPicture(Colourf c) {
 
 // Gear 3: fleece strips along the cheek straps of the bridle.
 KitPicture cheekPicture(Colourf c) {
-    const GearFrame at = frameOf(kCheekPlace);
+    const GearFrame at = stableFrameOf(kCheekPlace);
     Raster r = gearRaster(kCheekPlace);
     const std::vector<Point2> strap = at({{124, 96}, {112, 124}, {98, 150}, {84, 174}});
     r.fill(stroke(strap, 13), solid(shade(c, -0.3)));
@@ -226,8 +226,8 @@ KitPicture cheekPicture(Colourf c) {
 }
 
 // Gear 4: the blinker's cup round the back of the eye on its strap.
-KitPicture blinkersPicture(Colourf c) {
-    const GearFrame at = frameOf(kBlinkersPlace);
+KitPicture stableBlinkersPicture(Colourf c) {
+    const GearFrame at = stableFrameOf(kBlinkersPlace);
     Raster r = gearRaster(kBlinkersPlace);
     const Colourf edge = shade(c, -0.4);
     r.fill(stroke(at({{78, 80}, {132, 60}}), 5), solid(edge));
@@ -317,14 +317,14 @@ void addStablePictures(std::map<int, KitPicture>& drawn) {
     // The gear pictures in the order the portrait reads them: gear 2 from 54, gear 5 at 62-69
     // (63 plain, the others in the hood's colour: 61 + gear 1), gear 1 from 70, gear 3 from 78,
     // gear 4 from 86.
-    for (int v = 0; v < 8; ++v) drawn[54 + v] = wrapsPicture(kGearVariantColours[v]);
+    for (int v = 0; v < 8; ++v) drawn[54 + v] = stableWrapsPicture(kGearVariantColours[v]);
     drawn[63] = rollPicture(rgb(240, 240, 236));
     for (int v = 0; v < 8; ++v) {
         if (62 + v != 63) drawn[62 + v] = rollPicture(kGearVariantColours[v]);
     }
-    for (int v = 0; v < 8; ++v) drawn[70 + v] = hoodPicture(kGearVariantColours[v]);
+    for (int v = 0; v < 8; ++v) drawn[70 + v] = stableHoodPicture(kGearVariantColours[v]);
     for (int v = 0; v < 8; ++v) drawn[78 + v] = cheekPicture(kGearVariantColours[v]);
-    for (int v = 0; v < 8; ++v) drawn[86 + v] = blinkersPicture(kGearVariantColours[v]);
+    for (int v = 0; v < 8; ++v) drawn[86 + v] = stableBlinkersPicture(kGearVariantColours[v]);
     for (int coat = 0; coat < 5; ++coat) drawn[94 + coat] = portraitPicture(coat);
     drawn[537] = valueStripPicture();
     drawn[564] = ratingBarPicture();

@@ -77,13 +77,13 @@ Shape without(const Shape& a, const Shape& b) {
 }
 
 // Lit from the upper left: lighter along the top of the figure, darker underneath.
-Paint lit(Colourf c, double top, double bottom) {
+Paint winnerLit(Colourf c, double top, double bottom) {
     return [=](double x, double y) {
         const double t = smoothStep(top, bottom, y + 0.15 * (x - 440));
         return blend(shade(c, 0.16), shade(c, -0.32), t);
     };
 }
-Paint horsePaint(Colourf c) { return lit(c, 240, 350); }
+Paint horsePaint(Colourf c) { return winnerLit(c, 240, 350); }
 Paint clothPaint(Colourf c) {
     return [c](double x, double y) {
         const double d = std::hypot(x - 462, y - 182) / 120;
@@ -99,7 +99,7 @@ Colourf bracketColour(int b) { return fromRgb555(qv::raceColourTable(0)[qv::brac
 
 // --- The horse ------------------------------------------------------------------------------
 
-Shape headShape() {
+Shape winnerHeadShape() {
     return polygon(smoothLoop({{364, 194},
                                {356, 184},
                                {342, 187},
@@ -115,12 +115,12 @@ Shape headShape() {
                                {362, 214}},
                               5));
 }
-Shape neckShape() {
+Shape winnerNeckShape() {
     return polygon(smoothLoop(
         {{366, 190}, {386, 204}, {408, 228}, {432, 254}, {414, 300}, {388, 308}, {372, 282}, {362, 246}, {354, 220}},
         5));
 }
-Shape bodyShape() {
+Shape winnerBodyShape() {
     return polygon(smoothLoop({{378, 292},
                                {392, 264},
                                {420, 252},
@@ -158,7 +158,7 @@ const LegPlan kLegPlans[4] = {
 };
 
 Shape upperLeg(const LegPlan& l) { return limb(l.top, l.knee, l.topWidth, l.kneeWidth); }
-Shape lowerLeg(const LegPlan& l) {
+Shape winnerLowerLeg(const LegPlan& l) {
     return combined(combined(limb(l.knee, l.fetlock, l.kneeWidth * 0.85, 11), circle(l.fetlock.x, l.fetlock.y, 6.4)),
                     limb(l.fetlock, l.coronet, 10, 9));
 }
@@ -180,7 +180,7 @@ void drawLeg(Layer& l, const LegPlan& leg, const WinnerCoat& coat, bool withUppe
     const double deeper = leg.near ? 0 : 0.22;
     std::vector<std::pair<Shape, Paint>> pieces;
     if (withUpper) pieces.push_back({upperLeg(leg), horsePaint(shade(coat.body, -deeper))});
-    pieces.push_back({lowerLeg(leg), lit(shade(coat.points, -deeper), 330, 400)});
+    pieces.push_back({winnerLowerLeg(leg), winnerLit(shade(coat.points, -deeper), 330, 400)});
     pieces.push_back({hoofShape(leg), solid(shade(kHoof, -deeper))});
     l.outlined(pieces, shade(kWinnerOutline, -0.2));
 }
@@ -191,7 +191,7 @@ void drawHorse(Layer& l, const WinnerCoat& coat) {
     drawLeg(l, kLegPlans[1], coat, true);
     drawLeg(l, kLegPlans[3], coat, true);
     // The tail.
-    l.outlined({{band(curve({580, 270}, {610, 300}, {600, 368}, 16), 15, 6), lit(coat.mane, 260, 370)}}, edge);
+    l.outlined({{band(curve({580, 270}, {610, 300}, {600, 368}, 16), 15, 6), winnerLit(coat.mane, 260, 370)}}, edge);
     for (int i = 0; i < 3; ++i) {
         l.fill(stroke(curve({583.0 + 3 * i, 276}, {606.0 + 2 * i, 306}, {597.0 + 3 * i, 360}, 14), 1.1),
                shade(coat.mane, 0.25), 0.5);
@@ -199,9 +199,9 @@ void drawHorse(Layer& l, const WinnerCoat& coat) {
     // The body with the near legs' upper parts, the neck, the head and the near ear.
     const Paint body = horsePaint(coat.body);
     l.fill(polygon({{357, 189}, {365, 173}, {368, 193}}), shade(coat.body, -0.2));
-    l.outlined({{bodyShape(), body},
-                {neckShape(), body},
-                {headShape(), body},
+    l.outlined({{winnerBodyShape(), body},
+                {winnerNeckShape(), body},
+                {winnerHeadShape(), body},
                 {ellipse(552, 304, 30, 32), body},
                 {upperLeg(kLegPlans[0]), body},
                 {upperLeg(kLegPlans[2]), body},
@@ -217,7 +217,7 @@ void drawHorse(Layer& l, const WinnerCoat& coat) {
     l.fill(ellipse(548, 282, 24, 14, -10), shade(coat.body, 0.2), 0.2, true);
     l.fill(ellipse(346, 196, 10, 5, -30), shade(coat.body, 0.2), 0.3, true);
     // The mane along the crest and the forelock.
-    l.outlined({{band(curve({362, 186}, {400, 198}, {434, 252}, 16), 7, 9), lit(coat.mane, 190, 260)},
+    l.outlined({{band(curve({362, 186}, {400, 198}, {434, 252}, 16), 7, 9), winnerLit(coat.mane, 190, 260)},
                 {band({{344, 188}, {336, 193}, {330, 201}}, 6, 2), solid(coat.mane)}},
                shade(coat.mane, -0.5), 1.0);
     // Eye, nostril and mouth.
@@ -233,12 +233,12 @@ void drawHorse(Layer& l, const WinnerCoat& coat) {
     l.fill(circle(308, 218, 1.6), shade(coat.body, -0.2));
     // The saddle cloth, the saddle and the girth.
     l.outlined({{polygon(smoothLoop({{466, 263}, {506, 259}, {540, 257}, {546, 298}, {508, 303}, {470, 300}}, 4)),
-                 lit(rgb(246, 244, 238), 255, 305)}},
+                 winnerLit(rgb(246, 244, 238), 255, 305)}},
                rgb(70, 70, 84));
     l.fill(stroke({{470, 296}, {508, 299}, {544, 294}}, 2.2), rgb(40, 70, 150));
     l.fill(stroke({{462, 300}, {458, 338}}, 4), rgb(92, 70, 52));
     l.outlined({{polygon(smoothLoop({{480, 258}, {506, 252}, {534, 252}, {530, 264}, {504, 267}, {484, 266}}, 3)),
-                 lit(rgb(112, 70, 42), 250, 268)}},
+                 winnerLit(rgb(112, 70, 42), 250, 268)}},
                kLeather, 1.0);
     // The near legs in front of everything.
     drawLeg(l, kLegPlans[0], coat, false);
@@ -249,8 +249,8 @@ void drawHorse(Layer& l, const WinnerCoat& coat) {
 // them.
 void drawRidersLegAndReins(Layer& l) {
     l.fill(stroke({{494, 262}, {490, 302}}, 2.2), kLeather);
-    l.outlined({{limb({512, 262}, {474, 268}, 16, 12), lit(rgb(246, 246, 240), 255, 280)},
-                {limb({474, 268}, {488, 304}, 12, 9), lit(rgb(40, 34, 36), 268, 310)},
+    l.outlined({{limb({512, 262}, {474, 268}, 16, 12), winnerLit(rgb(246, 246, 240), 255, 280)},
+                {limb({474, 268}, {488, 304}, 12, 9), winnerLit(rgb(40, 34, 36), 268, 310)},
                 {ellipse(490, 306, 7, 4, 10), solid(rgb(32, 28, 30))}},
                kWinnerOutline);
     l.fill(stroke({{481, 300}, {482, 311}, {499, 311}, {497, 300}}, 1.8), rgb(196, 196, 204));
@@ -266,7 +266,7 @@ KitPicture coatPicture(int group) {
 
 KitPicture markingPicture(const WinnerPlace& place, const Shape& marking) {
     Layer l(place);
-    l.fill(intersection(marking, grown(headShape(), -0.8)), lit(kWhiteHair, 185, 215));
+    l.fill(intersection(marking, grown(winnerHeadShape(), -0.8)), winnerLit(kWhiteHair, 185, 215));
     return l.picture();
 }
 
@@ -276,8 +276,8 @@ KitPicture sockPicture(const WinnerPlace& place, const LegPlan& leg, double from
                                  {leg.fetlock.x + 20, from},
                                  {leg.fetlock.x + 20, leg.coronet.y + 0.5},
                                  {leg.fetlock.x - 20, leg.coronet.y + 0.5}});
-    l.fill(intersection(lowerLeg(leg), below),
-           lit(shade(kWhiteHair, leg.near ? 0 : -0.18), from - 6, leg.coronet.y + 6));
+    l.fill(intersection(winnerLowerLeg(leg), below),
+           winnerLit(shade(kWhiteHair, leg.near ? 0 : -0.18), from - 6, leg.coronet.y + 6));
     return l.picture();
 }
 
@@ -285,30 +285,31 @@ KitPicture sockPicture(const WinnerPlace& place, const LegPlan& leg, double from
 Colourf gearColour(int v) { return kGearVariantColours[std::clamp(v, 1, 8) - 1]; }
 
 // Gear 1, the ear hood: cones over the ears and a cap over the poll with the eye left free.
-KitPicture hoodPicture(int v) {
+KitPicture winnerHoodPicture(int v) {
     const Colourf c = gearColour(v);
     Layer l(kWinnerHoodPlace);
     const Colourf edge = shade(c, -0.55);
-    l.outlined({{polygon({{355, 193}, {365, 170}, {371, 195}}), lit(shade(c, -0.2), 170, 200)}}, edge);
+    l.outlined({{polygon({{355, 193}, {365, 170}, {371, 195}}), winnerLit(shade(c, -0.2), 170, 200)}}, edge);
     const Shape cap = without(
-        intersection(combined(headShape(), neckShape()),
+        intersection(combined(winnerHeadShape(), winnerNeckShape()),
                      polygon(smoothLoop(
                          {{334, 190}, {350, 184}, {368, 190}, {372, 206}, {362, 214}, {346, 214}, {334, 204}}, 4))),
         ellipse(340, 203, 6.5, 5.5, -25));
-    l.outlined({{cap, lit(c, 184, 214)}, {polygon({{345, 194}, {348, 169}, {361, 191}}), lit(c, 170, 196)}}, edge);
+    l.outlined({{cap, winnerLit(c, 184, 214)}, {polygon({{345, 194}, {348, 169}, {361, 191}}), winnerLit(c, 170, 196)}},
+               edge);
     l.fill(stroke(curve({336, 192}, {352, 186}, {370, 194}, 8), 1.4), shade(c, 0.35), 0.7);
     l.fill(ellipse(340, 203, 3.4, 2.6, -25), rgb(22, 16, 14));
     return l.picture();
 }
 
 // Gear 4, the blinkers: a cup behind the eye on a strap round the nose.
-KitPicture blinkersPicture(int v) {
+KitPicture winnerBlinkersPicture(int v) {
     const Colourf c = gearColour(v);
     Layer l(kWinnerBlinkersPlace);
     const Colourf edge = shade(c, -0.55);
     l.outlined({{stroke(curve({356, 206}, {334, 212}, {316, 209}, 8), 3.2), solid(c)},
                 {stroke(curve({313, 199}, {316, 210}, {321, 222}, 6), 3.2), solid(c)},
-                {ellipse(346, 204, 9.5, 7.5, -10), lit(c, 196, 212)}},
+                {ellipse(346, 204, 9.5, 7.5, -10), winnerLit(c, 196, 212)}},
                edge);
     l.fill(ellipse(343, 204, 5.5, 4.6, -10), shade(c, -0.55));
     l.fill(ellipse(340, 203, 3.4, 2.6, -25), rgb(22, 16, 14));
@@ -317,7 +318,7 @@ KitPicture blinkersPicture(int v) {
 }
 
 // Gear 2, the leg wraps over the cannons: both forelegs in one piece, each hind leg in one.
-KitPicture wrapsPicture(const WinnerPlace& place, const std::vector<int>& legs, int v) {
+KitPicture winnerWrapsPicture(const WinnerPlace& place, const std::vector<int>& legs, int v) {
     const Colourf c = gearColour(v);
     Layer l(place);
     for (const int i : legs) {
@@ -327,7 +328,7 @@ KitPicture wrapsPicture(const WinnerPlace& place, const std::vector<int>& legs, 
                          leg.knee.y + (leg.fetlock.y - leg.knee.y) * 0.35};
         const Point2 bottom{leg.fetlock.x - 0.5, leg.fetlock.y + 3};
         const Shape wrap = limb(top, bottom, 13.5, 13.5);
-        l.outlined({{wrap, lit(shade(c, -deeper), top.y, bottom.y + 8)}}, shade(c, -0.5), 1.0);
+        l.outlined({{wrap, winnerLit(shade(c, -deeper), top.y, bottom.y + 8)}}, shade(c, -0.5), 1.0);
         for (double t = 0.15; t < 1.0; t += 0.22) {
             const double y = top.y + (bottom.y - top.y) * t;
             const double x = top.x + (bottom.x - top.x) * t;
@@ -373,7 +374,7 @@ KitPicture capPicture(int bracket) {
     // The neck, the face and the chin strap under the cap.
     l.outlined({{limb({460, 168}, {466, 178}, 9, 9), solid(shade(kSkin, -0.12))},
                 {polygon(smoothLoop({{446, 160}, {458, 158}, {466, 166}, {462, 175}, {452, 176}, {446, 170}}, 4)),
-                 lit(kSkin, 158, 178)}},
+                 winnerLit(kSkin, 158, 178)}},
                shade(kSkin, -0.6), 1.0);
     l.fill(ellipse(450, 165, 1.4, 1.1), rgb(40, 30, 28));
     l.fill(stroke(curve({462, 160}, {462, 170}, {454, 176}, 6), 1.2), rgb(60, 50, 50));
@@ -522,7 +523,7 @@ KitPicture jacketPicture(int colour) {
 KitPicture sleevePicture(int colour) {
     Layer l(kSleevePlace);
     const Colourf c = racingColour(colour);
-    l.outlined({{sleeveShape(), clothPaint(c)}, {circle(445, 246, 5.8), lit(rgb(240, 240, 236), 240, 252)}},
+    l.outlined({{sleeveShape(), clothPaint(c)}, {circle(445, 246, 5.8), winnerLit(rgb(240, 240, 236), 240, 252)}},
                kWinnerOutline);
     l.fill(stroke({{452, 240}, {454, 251}}, 2.2), shade(c, -0.25));
     creases(l);
@@ -607,11 +608,11 @@ void addWinnerPortraitLayers(std::map<int, KitPicture>& drawn) {
     drawn[49] = sockPicture(kNearHindSockPlace, kLegPlans[2], 382);
     drawn[50] = sockPicture(kFarHindSockPlace, kLegPlans[3], 366);
     for (int v = 1; v <= 8; ++v) {
-        drawn[v - 1] = wrapsPicture(kForeWrapsPlace, {1, 0}, v);
-        drawn[v + 7] = wrapsPicture(kNearHindWrapPlace, {2}, v);
-        drawn[v + 15] = wrapsPicture(kFarHindWrapPlace, {3}, v);
-        drawn[v + 23] = hoodPicture(v);
-        drawn[v + 31] = blinkersPicture(v);
+        drawn[v - 1] = winnerWrapsPicture(kForeWrapsPlace, {1, 0}, v);
+        drawn[v + 7] = winnerWrapsPicture(kNearHindWrapPlace, {2}, v);
+        drawn[v + 15] = winnerWrapsPicture(kFarHindWrapPlace, {3}, v);
+        drawn[v + 23] = winnerHoodPicture(v);
+        drawn[v + 31] = winnerBlinkersPicture(v);
     }
     for (int b = 0; b < 8; ++b) drawn[40 + b] = capPicture(b);
     for (int c = 0; c < 13; ++c) {
