@@ -11,7 +11,7 @@ namespace qv {
 
 namespace {
 
-namespace f = blood_line_fields;
+namespace blf = blood_line_fields;
 
 // Every factor getter answers 0 for a line that is not in use (the spare line 63 included).
 template <class Field>
@@ -34,14 +34,14 @@ void setFactorBias(std::uint32_t l, std::uint32_t bias) {
 void copyCodedName(std::uint32_t l, std::uint8_t (&out)[kBloodLineNameBytes + 1]) {
     std::memset(out, 0, sizeof out);
     if (!isValidBloodLine(l)) return;
-    std::memcpy(out, bloodLineRecord(l) + f::kNameOffset, kBloodLineNameBytes);
+    std::memcpy(out, bloodLineRecord(l) + blf::kNameOffset, kBloodLineNameBytes);
 }
 
 }  // namespace
 
 bool isBloodLineInUse(std::uint32_t l) {
     if (!isValidBloodLine(l)) return true;
-    return bloodLineRecord(l)[f::kNameOffset] != 0;
+    return bloodLineRecord(l)[blf::kNameOffset] != 0;
 }
 
 std::uint32_t firstFreeBloodLine() {
@@ -74,33 +74,33 @@ void setBloodLineName(std::uint32_t l, const char* text) {
     // At most 15 codes and the terminator fill the 16 bytes of the field.
     std::uint8_t code[kBloodLineNameBytes] = {};
     encodeKatakanaName(text != nullptr ? text : "", code, sizeof code);
-    std::memcpy(bloodLineRecord(l) + f::kNameOffset, code, kBloodLineNameBytes);
+    std::memcpy(bloodLineRecord(l) + blf::kNameOffset, code, kBloodLineNameBytes);
 }
 
-std::uint32_t bloodLineRoot(std::uint32_t l) { return factorOf<f::Root>(l); }
-std::uint32_t bloodLineFlagA(std::uint32_t l) { return factorOf<f::FlagA>(l); }
-std::uint32_t bloodLineSpeedStaminaBias(std::uint32_t l) { return factorOf<f::SpeedStaminaBias>(l); }
-std::uint32_t bloodLineFlagB(std::uint32_t l) { return factorOf<f::FlagB>(l); }
-std::uint32_t bloodLineSurfaceBias(std::uint32_t l) { return factorOf<f::SurfaceBias>(l); }
-std::uint32_t bloodLineGrowthBias(std::uint32_t l) { return factorOf<f::GrowthBias>(l); }
-std::uint32_t bloodLineTemperFlag(std::uint32_t l) { return factorOf<f::TemperFlag>(l); }
-std::uint32_t bloodLineFinishKickFlag(std::uint32_t l) { return factorOf<f::FinishKickFlag>(l); }
-std::uint32_t bloodLineTravelFlag(std::uint32_t l) { return factorOf<f::TravelFlag>(l); }
-std::uint32_t bloodLineEarlySpeedFlag(std::uint32_t l) { return factorOf<f::EarlySpeedFlag>(l); }
+std::uint32_t bloodLineRoot(std::uint32_t l) { return factorOf<blf::Root>(l); }
+std::uint32_t bloodLineFlagA(std::uint32_t l) { return factorOf<blf::FlagA>(l); }
+std::uint32_t bloodLineSpeedStaminaBias(std::uint32_t l) { return factorOf<blf::SpeedStaminaBias>(l); }
+std::uint32_t bloodLineFlagB(std::uint32_t l) { return factorOf<blf::FlagB>(l); }
+std::uint32_t bloodLineSurfaceBias(std::uint32_t l) { return factorOf<blf::SurfaceBias>(l); }
+std::uint32_t bloodLineGrowthBias(std::uint32_t l) { return factorOf<blf::GrowthBias>(l); }
+std::uint32_t bloodLineTemperFlag(std::uint32_t l) { return factorOf<blf::TemperFlag>(l); }
+std::uint32_t bloodLineFinishKickFlag(std::uint32_t l) { return factorOf<blf::FinishKickFlag>(l); }
+std::uint32_t bloodLineTravelFlag(std::uint32_t l) { return factorOf<blf::TravelFlag>(l); }
+std::uint32_t bloodLineEarlySpeedFlag(std::uint32_t l) { return factorOf<blf::EarlySpeedFlag>(l); }
 
 void setBloodLineRoot(std::uint32_t l, std::uint32_t root) {
     // No range test as such, but the root never leaves its six bits.
-    if (isValidBloodLine(l) && root <= 0x3F) f::Root::set(bloodLineRecord(l), root);
+    if (isValidBloodLine(l) && root <= 0x3F) blf::Root::set(bloodLineRecord(l), root);
 }
-void setBloodLineFlagA(std::uint32_t l, std::uint32_t flag) { setFactorFlag<f::FlagA>(l, flag); }
-void setBloodLineFlagB(std::uint32_t l, std::uint32_t flag) { setFactorFlag<f::FlagB>(l, flag); }
-void setBloodLineTemperFlag(std::uint32_t l, std::uint32_t flag) { setFactorFlag<f::TemperFlag>(l, flag); }
-void setBloodLineFinishKickFlag(std::uint32_t l, std::uint32_t flag) { setFactorFlag<f::FinishKickFlag>(l, flag); }
-void setBloodLineTravelFlag(std::uint32_t l, std::uint32_t flag) { setFactorFlag<f::TravelFlag>(l, flag); }
-void setBloodLineEarlySpeedFlag(std::uint32_t l, std::uint32_t flag) { setFactorFlag<f::EarlySpeedFlag>(l, flag); }
-void setBloodLineSpeedStaminaBias(std::uint32_t l, std::uint32_t bias) { setFactorBias<f::SpeedStaminaBias>(l, bias); }
-void setBloodLineSurfaceBias(std::uint32_t l, std::uint32_t bias) { setFactorBias<f::SurfaceBias>(l, bias); }
-void setBloodLineGrowthBias(std::uint32_t l, std::uint32_t bias) { setFactorBias<f::GrowthBias>(l, bias); }
+void setBloodLineFlagA(std::uint32_t l, std::uint32_t flag) { setFactorFlag<blf::FlagA>(l, flag); }
+void setBloodLineFlagB(std::uint32_t l, std::uint32_t flag) { setFactorFlag<blf::FlagB>(l, flag); }
+void setBloodLineTemperFlag(std::uint32_t l, std::uint32_t flag) { setFactorFlag<blf::TemperFlag>(l, flag); }
+void setBloodLineFinishKickFlag(std::uint32_t l, std::uint32_t flag) { setFactorFlag<blf::FinishKickFlag>(l, flag); }
+void setBloodLineTravelFlag(std::uint32_t l, std::uint32_t flag) { setFactorFlag<blf::TravelFlag>(l, flag); }
+void setBloodLineEarlySpeedFlag(std::uint32_t l, std::uint32_t flag) { setFactorFlag<blf::EarlySpeedFlag>(l, flag); }
+void setBloodLineSpeedStaminaBias(std::uint32_t l, std::uint32_t bias) { setFactorBias<blf::SpeedStaminaBias>(l, bias); }
+void setBloodLineSurfaceBias(std::uint32_t l, std::uint32_t bias) { setFactorBias<blf::SurfaceBias>(l, bias); }
+void setBloodLineGrowthBias(std::uint32_t l, std::uint32_t bias) { setFactorBias<blf::GrowthBias>(l, bias); }
 
 std::uint32_t countLinesWithRoot(std::uint32_t l) {
     const std::uint32_t root = bloodLineRoot(l);
@@ -123,7 +123,7 @@ bool hasBloodLineNick(std::uint32_t l, std::uint32_t k) {
     if (!isValidBloodLine(l) || !isValidBloodLine(k)) return false;
     k = idBits(k);
     const std::uint8_t* record = bloodLineRecord(l);
-    const std::uint32_t word = k < 32 ? f::NicksLow::get(record) : f::NicksHigh::get(record);
+    const std::uint32_t word = k < 32 ? blf::NicksLow::get(record) : blf::NicksHigh::get(record);
     return ((word >> (k % 32)) & 1u) != 0;
 }
 
@@ -138,9 +138,9 @@ void setBloodLineNick(std::uint32_t a, std::uint32_t b, std::uint32_t flag) {
             Field::set(record, flag != 0 ? (word | bit) : (word & ~bit));
         };
         if (partner < 32) {
-            update(f::NicksLow{});
+            update(blf::NicksLow{});
         } else {
-            update(f::NicksHigh{});
+            update(blf::NicksHigh{});
         }
     };
     setHalf(idBits(a), idBits(b));

@@ -245,7 +245,6 @@ std::uint32_t findOwnerPoniesByFlags(FindFlags flags, std::uint32_t owner, std::
 }
 
 std::uint32_t findMemorialHorses(FindFlags flags, FinderFilter filter, std::uint16_t* out) {
-    constexpr std::uint32_t kMemorialSlots = 31;
     FinderRun run(flags, out, kMemorialSlots);
     for (std::uint32_t slot = 0; slot < kMemorialSlots; ++slot) {
         if (!passes(flags, bit(31) | bit(30), isMemorialSlotUsed(slot) ? bit(31) : bit(30))) continue;

@@ -9,17 +9,17 @@ namespace qv {
 
 namespace {
 
-namespace f = foal_slot_fields;
+namespace fsf = foal_slot_fields;
 
 char* nameField(std::uint32_t slot) {
-    return reinterpret_cast<char*>(ownFoalRecord(slot) + f::kNameOffset);
+    return reinterpret_cast<char*>(ownFoalRecord(slot) + fsf::kNameOffset);
 }
 
 void resetFoalSlotRecord(std::uint8_t* record) {
-    f::Foal::set(record, static_cast<std::uint16_t>(kNoPony));
-    std::memset(record + f::kNameOffset, 0, kFoalNameBytes + 1);
-    f::Reserved::set(record, 0);
-    clearHorseMemo(reinterpret_cast<HorseMemoRecord*>(record + f::kMemoOffset));
+    fsf::Foal::set(record, static_cast<std::uint16_t>(kNoPony));
+    std::memset(record + fsf::kNameOffset, 0, kFoalNameBytes + 1);
+    fsf::Reserved::set(record, 0);
+    clearHorseMemo(reinterpret_cast<HorseMemoRecord*>(record + fsf::kMemoOffset));
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ void setOwnFoalName(std::uint32_t slot, const char* text) {
 }
 
 HorseMemoRecord* ownFoalMemo(std::uint32_t slot) {
-    return reinterpret_cast<HorseMemoRecord*>(ownFoalRecord(slot) + f::kMemoOffset);
+    return reinterpret_cast<HorseMemoRecord*>(ownFoalRecord(slot) + fsf::kMemoOffset);
 }
 
 void setOwnFoalMemo(std::uint32_t slot, const HorseMemoRecord* memo) {

@@ -29,11 +29,18 @@ constexpr const char* kMinchoPaths[] = {
     "/usr/share/fonts/truetype/fonts-japanese-mincho.ttf",
 };
 
+}  // namespace
+
+// A face as loaded, with its vertical forms. Outside the unnamed namespace because
+// GlyphFont::Impl holds one, and a member of a type local to this file would give the class
+// a linkage of its own when the file is compiled inside a batch.
 struct LoadedFace {
     bool tried = false;
     FT_Face face = nullptr;
     GlyphForms verticalForms;
 };
+
+namespace {
 
 // The FreeType library and the two faces, loaded on first use. Never destroyed: fonts held
 // by static objects may still be released after any other static has gone.

@@ -1,5 +1,7 @@
 // The booking of a simulated race: times and margins of every place into the last race
 // result, and the two questions the result books ask of the store.
+#include <algorithm>
+
 #include "engine/IntMath.h"
 #include "race/rules/LastRaceResult.h"
 #include "race/rules/RaceConditions.h"
@@ -18,7 +20,8 @@ void finishRace() {
     LastRaceResult& result = lastRaceResult();
     result.initLastRaceResult(state.table);
     result.setResultPaceCode(state.paceCode);
-    for (std::uint32_t p = 0; p < state.runners; ++p) {
+    const std::uint32_t runners = std::min(state.runners, kMaxRunners);
+    for (std::uint32_t p = 0; p < runners; ++p) {
         result.setResultRunnerAtPlace(p, state.finalOrder[p]);
         result.setResultTimeAtPlace(p, (state.finalGapTime[p] / 10 + total) / 10);
         if (p >= 1) result.setResultMarginAtPlace(p, marginOfGap(state.finalGapTime[p] - state.finalGapTime[p - 1]));
