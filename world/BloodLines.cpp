@@ -98,7 +98,9 @@ void setBloodLineTemperFlag(std::uint32_t l, std::uint32_t flag) { setFactorFlag
 void setBloodLineFinishKickFlag(std::uint32_t l, std::uint32_t flag) { setFactorFlag<blf::FinishKickFlag>(l, flag); }
 void setBloodLineTravelFlag(std::uint32_t l, std::uint32_t flag) { setFactorFlag<blf::TravelFlag>(l, flag); }
 void setBloodLineEarlySpeedFlag(std::uint32_t l, std::uint32_t flag) { setFactorFlag<blf::EarlySpeedFlag>(l, flag); }
-void setBloodLineSpeedStaminaBias(std::uint32_t l, std::uint32_t bias) { setFactorBias<blf::SpeedStaminaBias>(l, bias); }
+void setBloodLineSpeedStaminaBias(std::uint32_t l, std::uint32_t bias) {
+    setFactorBias<blf::SpeedStaminaBias>(l, bias);
+}
 void setBloodLineSurfaceBias(std::uint32_t l, std::uint32_t bias) { setFactorBias<blf::SurfaceBias>(l, bias); }
 void setBloodLineGrowthBias(std::uint32_t l, std::uint32_t bias) { setFactorBias<blf::GrowthBias>(l, bias); }
 

@@ -11,9 +11,7 @@ namespace {
 
 namespace fsf = foal_slot_fields;
 
-char* nameField(std::uint32_t slot) {
-    return reinterpret_cast<char*>(ownFoalRecord(slot) + fsf::kNameOffset);
-}
+char* nameField(std::uint32_t slot) { return reinterpret_cast<char*>(ownFoalRecord(slot) + fsf::kNameOffset); }
 
 void resetFoalSlotRecord(std::uint8_t* record) {
     fsf::Foal::set(record, static_cast<std::uint16_t>(kNoPony));
