@@ -93,7 +93,9 @@ const CellTables& cellTables() {
     return tables;
 }
 
-const SheetLayout& layoutOf(TicketSheetMode mode) { return kLayouts[mode > kSheetWheel ? 0 : mode]; }
+const SheetLayout& layoutOf(TicketSheetMode mode) {
+    return kLayouts[mode > kSheetWheel ? 0u : static_cast<std::uint32_t>(mode)];
+}
 
 }  // namespace
 
