@@ -72,6 +72,8 @@ void resetSireRecord(std::uint32_t id);
 bool isSireSlotEmpty(std::uint32_t id);
 // He has left stud (retired years not 0).
 inline bool isSireRetired(std::uint32_t id) { return sire_columns::RetiredYears::get(id) != 0; }
+// A stallion in its slot and not retired: one that stands at stud.
+inline bool isStallionAtStud(std::uint32_t id) { return !isSireSlotEmpty(id) && !isSireRetired(id); }
 
 inline std::uint32_t sireBaseHorse(std::uint32_t id) { return sire_columns::BaseHorse::get(id); }
 inline void setSireBaseHorse(std::uint32_t id, std::uint32_t base) { sire_columns::BaseHorse::set(id, base); }

@@ -31,8 +31,6 @@ void raiseAreaShort(NewYearArea area, std::uint32_t i, std::int32_t by) {
     setNewYearAreaShort(area, i, static_cast<std::uint32_t>(static_cast<std::int32_t>(newYearAreaShort(area, i)) + by));
 }
 
-bool isStallionAtStudForSurvey(std::uint32_t s) { return !isSireSlotEmpty(s) && !isSireRetired(s); }
-
 void flagNotableOffspringNames(std::uint32_t s) {
     flagUserNameInUse(sireNotableOffspringNameId(s, 0));
     flagUserNameInUse(sireNotableOffspringNameId(s, 1));
@@ -76,7 +74,7 @@ bool staysAtStudOnResults(std::uint32_t age, std::uint32_t progenyEarnings, std:
 
 void tallyStallionLines() {
     for (std::uint32_t s = 0; s < kSireCount; ++s) {
-        if (!isStallionAtStudForSurvey(s)) continue;
+        if (!isStallionAtStud(s)) continue;
         const std::uint32_t line = sireBloodLine(s);
         const std::uint32_t g = sireRegionGroup(s);
         if (g == 0) raiseAreaShort(areas::kJapanLineStallionCounts, line, 1);
@@ -196,7 +194,7 @@ void rebranchSireLines() {
     if (leavingHeads.empty()) return;
     std::vector<std::uint16_t> kept;  // numbered branches that stay at stud
     for (std::uint32_t s = 0; s < kSireCount; ++s) {
-        if (!isStallionAtStudForSurvey(s)) continue;
+        if (!isStallionAtStud(s)) continue;
         const std::uint32_t a = sireAncestor(s);
         if (isValidAncestorNumber(ancestorNumber(a)) && !inList(a, leavingHeads)) {
             kept.push_back(static_cast<std::uint16_t>(a));
@@ -206,7 +204,7 @@ void rebranchSireLines() {
     for (std::uint16_t head : leavingHeads) {
         const std::uint32_t n = ancestorNumber(head);
         for (std::uint32_t s = 0; s < kSireCount; ++s) {
-            if (!isStallionAtStudForSurvey(s)) continue;
+            if (!isStallionAtStud(s)) continue;
             const std::uint32_t e = sireAncestor(s);
             if (!isValidAncestor(e) || ancestorNumber(e) != n || inList(e, leavingHeads)) continue;
             const auto line = paternalLine(e);
@@ -240,8 +238,7 @@ std::uint32_t successorSon(std::uint32_t sire) {
     const std::uint32_t own = sireAncestor(sire);
     std::uint32_t best = kNoSire;
     for (std::uint32_t s = 0; s < kSireCount; ++s) {
-        if (!isStallionAtStudForSurvey(s) || !isValidAncestor(own) || ancestorSireLink(sireAncestor(s)) != own)
-            continue;
+        if (!isStallionAtStud(s) || !isValidAncestor(own) || ancestorSireLink(sireAncestor(s)) != own) continue;
         if (best == kNoSire || sireFeeUnits(s) > sireFeeUnits(best) ||
             (sireFeeUnits(s) == sireFeeUnits(best) && chancePercent(50))) {
             best = s;

@@ -45,7 +45,6 @@ std::vector<std::uint16_t> listStable(FindFlags flags, FinderFilter filter) {
     return std::vector<std::uint16_t>(out.begin(), out.begin() + std::min<std::uint32_t>(n, kStableSlotCount));
 }
 
-bool isStallionAtStudForRetirement(std::uint32_t s) { return !isSireSlotEmpty(s) && !isSireRetired(s); }
 bool isMareInService(std::uint32_t m) { return !isMareSlotEmpty(m) && !isMareRetired(m); }
 
 // The leading sires' groups: standing in Japan, in the USA, elsewhere.
@@ -149,7 +148,7 @@ std::uint32_t revisedFeeUnits(std::uint32_t units, std::uint32_t fee, std::uint3
 void revalueStudFees(RevaluationLists& lists) {
     std::array<std::uint32_t, 3> leader{kNoSire, kNoSire, kNoSire};
     for (std::uint32_t s = 0; s < kSireCount; ++s) {
-        if (!isStallionAtStudForRetirement(s)) continue;
+        if (!isStallionAtStud(s)) continue;
         if (isPlayerFarm(sireFarm(s))) {
             lists.sires.push_back(static_cast<std::uint16_t>(s));
             lists.oldFeeUnits.push_back(static_cast<std::uint8_t>(sireFeeUnits(s)));
@@ -185,7 +184,7 @@ void rewardBigRaceParents() {
         const std::uint32_t winner = resultHorseAt(key, 0, 0);
         if (!isMainOrAbroadHorseId(winner)) continue;
         const std::uint32_t sire = horseSire(winner);
-        if (isValidSireId(sire) && isStallionAtStudForRetirement(sire) && sireFee(sire) <= 3500) {
+        if (isValidSireId(sire) && isStallionAtStud(sire) && sireFee(sire) <= 3500) {
             raiseSireFeeUnits(sire, kBigRaceSireBonus);
         }
         const std::uint32_t dam = horseDam(winner);
