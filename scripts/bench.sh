@@ -9,7 +9,8 @@ cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQ
 cmake --build "$root/build" -j "$jobs"
 filter=${1:-.}
 status=0
-for bench in bench_race bench_race_scene bench_weekly bench_pack bench_save; do
+# Every program that bench/CMakeLists.txt builds, in its order.
+for bench in $(sed -n 's/^qv_benchmark(\([a-z_]*\).*/\1/p' "$root/bench/CMakeLists.txt"); do
   echo "=== $bench"
   "$root/build/bin/$bench" --benchmark_filter="$filter" || status=1
 done

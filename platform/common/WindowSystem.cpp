@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/Cp932.h"
 
 namespace plat {
@@ -16,24 +20,6 @@ PixelRect clipRect(const PixelRect& r, int width, int height) {
     const int x2 = std::min(r.x + r.w, width), y2 = std::min(r.y + r.h, height);
     if (x2 <= x1 || y2 <= y1) return PixelRect{};
     return PixelRect{x1, y1, x2 - x1, y2 - y1};
-}
-
-// Presenting widens every pixel through two tables, one for each byte: green straddles the
-// bytes, but its widening (g << 3 | g >> 2) falls apart into a part from each.
-struct WideningTables {
-    std::array<std::uint32_t, 256> high{}, low{};
-};
-
-const WideningTables& wideningTables() {
-    static const WideningTables tables = [] {
-        WideningTables t;
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            t.high[i] = rgb555ToRgb(static_cast<std::uint16_t>(i << 8));
-            t.low[i] = rgb555ToRgb(static_cast<std::uint16_t>(i));
-        }
-        return t;
-    }();
-    return tables;
 }
 
 std::intptr_t keyParam(bool down, bool repeat, bool alt) {
@@ -150,8 +136,24 @@ std::uint32_t rgb555ToRgb(std::uint16_t p) {
 }
 
 void rgb555RowToRgb(const std::uint16_t* source, std::uint32_t* target, int count) {
-    const WideningTables& t = wideningTables();
-    for (int x = 0; x < count; ++x) target[x] = t.high[source[x] >> 8] | t.low[source[x] & 0xFF];
+    int x = 0;
+#if defined(__SSE2__)
+    // Presenting widens every pixel of every frame: eight at a time, each channel to eight bits
+    // as (c << 3 | c >> 2) in its own 16-bit lane, then green-blue and red interleaved into the
+    // low and high halves of each 0x00RRGGBB.
+    const __m128i five = _mm_set1_epi16(0x1F);
+    const auto widen = [](__m128i c) { return _mm_or_si128(_mm_slli_epi16(c, 3), _mm_srli_epi16(c, 2)); };
+    for (; x + 8 <= count; x += 8) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x));
+        const __m128i r = widen(_mm_and_si128(_mm_srli_epi16(p, 10), five));
+        const __m128i g = widen(_mm_and_si128(_mm_srli_epi16(p, 5), five));
+        const __m128i b = widen(_mm_and_si128(p, five));
+        const __m128i gb = _mm_or_si128(_mm_slli_epi16(g, 8), b);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + x), _mm_unpacklo_epi16(gb, r));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + x + 4), _mm_unpackhi_epi16(gb, r));
+    }
+#endif
+    for (; x < count; ++x) target[x] = rgb555ToRgb(source[x]);
 }
 
 std::string helpPageName(HelpCommand command, int context) {

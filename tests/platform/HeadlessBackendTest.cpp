@@ -100,7 +100,7 @@ TEST_F(HeadlessBackendTest, AfterTheMenuIsLeftTheNextClickReachesTheGame) {
     }
 }
 
-TEST(Presenting, TheTablesWidenEveryPixelAsEachChannelIsWidened) {
+TEST(Presenting, RowsWidenEveryPixelAsEachChannelIsWidened) {
     std::vector<std::uint16_t> all(65536);
     for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::uint16_t>(i);
     std::vector<std::uint32_t> wide(all.size());
@@ -110,6 +110,19 @@ TEST(Presenting, TheTablesWidenEveryPixelAsEachChannelIsWidened) {
         const std::uint32_t expected = widen((p >> 10) & 0x1F) << 16 | widen((p >> 5) & 0x1F) << 8 | widen(p & 0x1F);
         ASSERT_EQ(wide[p], expected) << std::hex << p;
         ASSERT_EQ(rgb555ToRgb(static_cast<std::uint16_t>(p)), expected) << std::hex << p;
+    }
+    // Rows of every length around the eight-pixel steps, from odd addresses, end exactly at
+    // their last pixel: the ones after it keep what they held.
+    for (int offset = 0; offset < 3; ++offset) {
+        for (int count = 0; count <= 25; ++count) {
+            std::vector<std::uint32_t> row(40, 0xDEADBEEFu);
+            rgb555RowToRgb(all.data() + 0x7A31 + offset, row.data() + offset, count);
+            for (int x = 0; x < 40; ++x) {
+                const bool inside = x >= offset && x < offset + count;
+                const std::uint32_t expected = inside ? wide[0x7A31 + x] : 0xDEADBEEFu;
+                ASSERT_EQ(row[x], expected) << "offset " << offset << " count " << count << " x " << x;
+            }
+        }
     }
 }
 
