@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -381,9 +382,12 @@ void WindowSystem::refreshFrame(Window& w, const PixelRect& rect) {
     const PixelRect r = clipRect(rect, w.frameWidth(), w.frameHeight());
     if (r.w == 0) return;
     const int bar = w.barHeight();
+    // Rows of two separate buffers: memcpy, which the sanitizers check once per row and then
+    // copy at full speed (their memmove copies byte by byte).
     for (int y = std::max(r.y, bar); y < r.y + r.h; ++y) {
-        std::copy_n(w.client.begin() + static_cast<std::ptrdiff_t>(y - bar) * w.clientWidth + r.x, r.w,
-                    w.frame.begin() + static_cast<std::ptrdiff_t>(y) * w.frameWidth() + r.x);
+        std::memcpy(w.frame.data() + static_cast<std::ptrdiff_t>(y) * w.frameWidth() + r.x,
+                    w.client.data() + static_cast<std::ptrdiff_t>(y - bar) * w.clientWidth + r.x,
+                    static_cast<std::size_t>(r.w) * sizeof(std::uint32_t));
     }
     // The caret and the composition lie over the game's picture, under an open menu; a system
     // box lies over everything.
