@@ -1,21 +1,26 @@
 #!/usr/bin/env bash
-# Configures and builds one tree: scripts/build.sh [release|asan] ; the data kit runs as
-# part of the build and fills the tree's bin/ folder.
+# Configures and builds one tree: scripts/build.sh [release|asan] [--configure] ; the data kit
+# runs as part of the build and fills the tree's bin/ folder. --configure only configures.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-release}
+configure_only=0
+[ "${2:-}" = --configure ] && configure_only=1
 jobs=${QV_JOBS:-$(nproc 2>/dev/null || echo 2)}
 case "$kind" in
   # The benchmarks are built with the release tree, so that they keep building; scripts/bench.sh
   # runs them. Line tables (-g1) give backtraces and profiles their functions and lines; full
   # debug information (variables, types) makes the optimised compiles a third slower.
   release) dir="$root/build"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DQV_BENCH=ON) ;;
-  # The sanitizer tree takes its data files from the release tree's kit when that exists. Line
-  # tables (-g1) are all its reports need; full debug information nearly doubles the time of the
+  # The sanitizer tree takes its data files from the release tree's kit when that exists (or
+  # from QV_DATA_FROM, a program folder that will have them when this tree builds). Line tables
+  # (-g1) are all its reports need; full debug information nearly doubles the time of the
   # largest compiles.
   asan) dir="$root/build-asan"; flags=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1" -DQV_SANITIZE=ON)
-        [ -f "$root/build/bin/.kit-stamp" ] && flags+=("-DQV_DATA_FROM=$root/build/bin") ;;
+        data_from=${QV_DATA_FROM:-}
+        [ -z "$data_from" ] && [ -f "$root/build/bin/.kit-stamp" ] && data_from="$root/build/bin"
+        [ -n "$data_from" ] && flags+=("-DQV_DATA_FROM=$data_from") ;;
   *) echo "unknown build kind: $kind" >&2; exit 2 ;;
 esac
 cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
-cmake --build "$dir" -j "$jobs"
+[ "$configure_only" = 1 ] || cmake --build "$dir" -j "$jobs"

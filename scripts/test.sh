@@ -13,6 +13,12 @@ run_tests() {
     ctest --test-dir "$1" --output-on-failure -j "$jobs"
 }
 
+# The sanitizer tree is configured while the release tree builds; it copies the release tree's
+# data files instead of running the kit again.
+asan_configure_log=$(mktemp)
+QV_DATA_FROM="$root/build/bin" "$root/scripts/build.sh" asan --configure >"$asan_configure_log" 2>&1 &
+asan_configure=$!
+
 echo "=== release build"
 "$root/scripts/build.sh" release
 release_log="$root/build/release-tests.log"
@@ -21,7 +27,12 @@ release_tests=$!
 
 echo "=== asan build"
 asan_built=0
-"$root/scripts/build.sh" asan && asan_built=1
+if wait "$asan_configure"; then
+  cmake --build "$root/build-asan" -j "$jobs" && asan_built=1
+else
+  cat "$asan_configure_log"
+fi
+rm -f "$asan_configure_log"
 
 status=0
 wait "$release_tests" || status=1
