@@ -1,8 +1,6 @@
 #!/usr/bin/env bash
 # Sets everything up on a fresh Debian machine, then builds and runs the whole test suite,
 # once as a normal build and once under AddressSanitizer and UndefinedBehaviorSanitizer.
-# The release tests run while the sanitizer tree builds: each leaves cores idle that the other
-# fills (the end of a build is a few long links; the end of a test run a few long tests).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${QV_JOBS:-$(nproc 2>/dev/null || echo 2)}
@@ -19,30 +17,19 @@ asan_configure_log=$(mktemp)
 QV_DATA_FROM="$root/build/bin" "$root/scripts/build.sh" asan --configure >"$asan_configure_log" 2>&1 &
 asan_configure=$!
 
+status=0
 echo "=== release build"
 "$root/scripts/build.sh" release
-release_log="$root/build/release-tests.log"
-run_tests "$root/build" >"$release_log" 2>&1 &
-release_tests=$!
+echo "=== release tests"
+run_tests "$root/build" || status=1
 
 echo "=== asan build"
-asan_built=0
-if wait "$asan_configure"; then
-  cmake --build "$root/build-asan" -j "$jobs" && asan_built=1
-else
+if ! wait "$asan_configure"; then
   cat "$asan_configure_log"
+  exit 1
 fi
 rm -f "$asan_configure_log"
-
-status=0
-wait "$release_tests" || status=1
-echo "=== release tests"
-cat "$release_log"
-if [ "$asan_built" = 1 ]; then
-  echo "=== asan tests"
-  run_tests "$root/build-asan" || status=1
-else
-  echo "=== asan tests: not run, the sanitizer build failed"
-  status=1
-fi
+cmake --build "$root/build-asan" -j "$jobs"
+echo "=== asan tests"
+run_tests "$root/build-asan" || status=1
 exit $status
