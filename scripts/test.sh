@@ -14,6 +14,7 @@ run_tests() {
 # The sanitizer tree is configured while the release tree builds; it copies the release tree's
 # data files instead of running the kit again.
 asan_configure_log=$(mktemp)
+trap 'rm -f "$asan_configure_log"' EXIT
 QV_DATA_FROM="$root/build/bin" "$root/scripts/build.sh" asan --configure >"$asan_configure_log" 2>&1 &
 asan_configure=$!
 
@@ -28,7 +29,6 @@ if ! wait "$asan_configure"; then
   cat "$asan_configure_log"
   exit 1
 fi
-rm -f "$asan_configure_log"
 cmake --build "$root/build-asan" -j "$jobs"
 echo "=== asan tests"
 run_tests "$root/build-asan" || status=1
