@@ -1,6 +1,5 @@
 #include "ui/ButtonFace.h"
 
-#include "engine/PictureCache.h"
 #include "engine/ShiftJis.h"
 #include "engine/SurfacePrimitives.h"
 #include "ui/DrawingFunctions.h"
@@ -11,23 +10,20 @@ namespace {
 constexpr Colour kBlack = 0x0000;
 constexpr std::uint16_t kSolidLine = 0xFFFF;
 
-// The nine pieces of a framed box.
+// The pieces of a framed box: its fill and the ring around it.
 struct FramePieces {
-    PictureId fill, top, bottom, right, left, topRight, topLeft, bottomRight, bottomLeft;
+    PictureId fill;
+    FrameRing ring;
 };
 
 FramePieces framePieces(int theme, int raised) {
     if (theme == 0) {
         const PictureId b = raised != 0 ? 113 : 121;
-        return {687, b, b + 1, b + 2, b + 3, b + 4, b + 5, b + 6, b + 7};
+        return {687, {b, b + 1, b + 2, b + 3, b + 4, b + 5, b + 6, b + 7}};
     }
     const PictureId k = raised != 0 ? 0 : 1;
     const PictureId p = 27 * theme + 105 + k;
-    return {p, p + 2, p + 4, p + 6, p + 8, p + 10, p + 12, p + 14, p + 16};
-}
-
-void piece(TextCanvas& canvas, PictureId id, int x, int y) {
-    drawCachedPicture(mainPictureCache, id, x, y, kRasterCopy, canvas);
+    return {p, {p + 2, p + 4, p + 6, p + 8, p + 10, p + 12, p + 14, p + 16}};
 }
 
 }  // namespace
@@ -37,18 +33,7 @@ void drawFramedBox(TextCanvas& canvas, int x, int y, int w, int h, int theme, in
     const FramePieces p = framePieces(theme, raised);
     beginDraw(canvas);
     tilePicture(canvas, x + s, y + s, w - 2 * s, h - 2 * s, p.fill, kRasterCopy);
-    for (int o = s; o < w - s; o += s) {
-        piece(canvas, p.top, x + o, y);
-        piece(canvas, p.bottom, x + o, y + h - s);
-    }
-    for (int o = s; o < h - s; o += s) {
-        piece(canvas, p.left, x, y + o);
-        piece(canvas, p.right, x + w - s, y + o);
-    }
-    piece(canvas, p.topLeft, x, y);
-    piece(canvas, p.topRight, x + w - s, y);
-    piece(canvas, p.bottomLeft, x, y + h - s);
-    piece(canvas, p.bottomRight, x + w - s, y + h - s);
+    drawFrameRing(canvas, x, y, w, h, s, p.ring);
     endDraw(canvas);
 }
 

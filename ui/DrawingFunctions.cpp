@@ -15,20 +15,11 @@ int gridStart(int v, int step) {
     return (v % step != 0 && v < 0 ? q - 1 : q) * step;
 }
 
-// The panel border pieces of a theme: top, bottom, right, left edges; top-right, top-left,
-// bottom-right, bottom-left corners.
-struct BorderPieces {
-    PictureId top, bottom, right, left, topRight, topLeft, bottomRight, bottomLeft;
-};
-
-BorderPieces borderPieces(int theme) {
+// The panel border pieces of a theme.
+FrameRing borderPieces(int theme) {
     if (theme == 0) return {113, 114, 115, 116, 117, 118, 119, 120};
     const PictureId p = themeFirstPicture(theme);
     return {p + 19, p + 20, p + 21, p + 22, p + 23, p + 24, p + 25, p + 26};
-}
-
-void borderPiece(TextCanvas& canvas, PictureId id, int x, int y) {
-    drawCachedPicture(mainPictureCache, id, x, y, kRasterCopy, canvas);
 }
 
 }  // namespace
@@ -59,23 +50,29 @@ void fillBackgroundRect(TextCanvas& canvas, const Rect& rect, int theme) {
     fillBackground(canvas, rect.x, rect.y, rect.w, rect.h, theme);
 }
 
-void drawPanelBorder(TextCanvas& canvas, int x, int y, int w, int h, int theme) {
-    const BorderPieces p = borderPieces(theme);
-    constexpr int s = kBorderTile;
+void drawFrameRing(TextCanvas& canvas, int x, int y, int w, int h, int size, const FrameRing& ring) {
+    const auto piece = [&canvas](PictureId id, int px, int py) {
+        drawCachedPicture(mainPictureCache, id, px, py, kRasterCopy, canvas);
+    };
+    const int s = size;
     beginDraw(canvas);
     for (int o = s; o < w - s; o += s) {
-        borderPiece(canvas, p.top, x + o, y);
-        borderPiece(canvas, p.bottom, x + o, y + h - s);
+        piece(ring.top, x + o, y);
+        piece(ring.bottom, x + o, y + h - s);
     }
     for (int o = s; o < h - s; o += s) {
-        borderPiece(canvas, p.left, x, y + o);
-        borderPiece(canvas, p.right, x + w - s, y + o);
+        piece(ring.left, x, y + o);
+        piece(ring.right, x + w - s, y + o);
     }
-    borderPiece(canvas, p.topLeft, x, y);
-    borderPiece(canvas, p.topRight, x + w - s, y);
-    borderPiece(canvas, p.bottomLeft, x, y + h - s);
-    borderPiece(canvas, p.bottomRight, x + w - s, y + h - s);
+    piece(ring.topLeft, x, y);
+    piece(ring.topRight, x + w - s, y);
+    piece(ring.bottomLeft, x, y + h - s);
+    piece(ring.bottomRight, x + w - s, y + h - s);
     endDraw(canvas);
+}
+
+void drawPanelBorder(TextCanvas& canvas, int x, int y, int w, int h, int theme) {
+    drawFrameRing(canvas, x, y, w, h, kBorderTile, borderPieces(theme));
 }
 
 void drawPanelBorderRect(TextCanvas& canvas, const Rect& rect, int theme) {

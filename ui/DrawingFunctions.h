@@ -31,6 +31,14 @@ PictureId themeBackgroundTile(int theme);
 void tilePicture(TextCanvas& canvas, int x, int y, int w, int h, PictureId picture, int mode);
 void fillBackground(TextCanvas& canvas, int x, int y, int w, int h, int theme);
 void fillBackgroundRect(TextCanvas& canvas, const Rect& rect, int theme);
+// The eight main pictures of a frame: the edges top, bottom, right, left, then the corners
+// top-right, top-left, bottom-right, bottom-left.
+struct FrameRing {
+    PictureId top, bottom, right, left, topRight, topLeft, bottomRight, bottomLeft;
+};
+// Lays the ring of size x size pieces around the rectangle: the edges a piece every size pixels
+// between the corners, then the corners over their ends.
+void drawFrameRing(TextCanvas& canvas, int x, int y, int w, int h, int size, const FrameRing& ring);
 // The 4 x 4 border tiles of a theme around the rectangle.
 void drawPanelBorder(TextCanvas& canvas, int x, int y, int w, int h, int theme);
 void drawPanelBorderRect(TextCanvas& canvas, const Rect& rect, int theme);
