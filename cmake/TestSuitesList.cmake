@@ -3,8 +3,9 @@
 # seconds each suite took under the sanitizers; one missing there counts as long) is an entry
 # of its own, named after it. The quick ones run together, a few seconds' worth to a process,
 # in one entry named after all of them ("SuiteA+SuiteB"): a process start costs half a second
-# under the sanitizers, more than most suites take, and each test program starts hundreds of
-# thousands of sanitizer checks' worth of data. `ctest -R SuiteB` still picks the entry.
+# under the sanitizers (they register every instrumented global at the start and scan tens of
+# megabytes for leaks at the end), more than most suites take. `ctest -R SuiteB` still picks
+# the entry.
 set(QV_SUITE_GROUP_MS 3000)
 set(QV_SUITE_GROUP_MAX 4)
 
