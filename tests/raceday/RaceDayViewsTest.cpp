@@ -6,6 +6,7 @@
 #include "engine/Application.h"
 #include "engine/Fonts.h"
 #include "game/world/GameState.h"
+#include "programme/RaceOpenTable.h"
 #include "programme/ResultHistory.h"
 #include "programme/WeeklyRaceSlots.h"
 #include "raceday/RaceDayViews.h"
