@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <type_traits>
 
 #include "race/rules/RaceColours.h"
 
@@ -51,6 +53,13 @@ std::uint16_t* row16(const SpriteCanvas& c, std::int32_t x, std::int32_t y) {
 }
 std::int64_t rowStep16(const SpriteCanvas& c) { return c.orientation < 0 ? kScreenStride : -kScreenStride; }
 
+// The 8-bit pixel operation that copies the source byte as it is (below).
+struct CopyByte {
+    void operator()(std::uint8_t& d, std::uint8_t s) const { d = s; }
+};
+template <typename Op8>
+constexpr bool kCopiesBytes = std::is_same_v<Op8, CopyByte>;
+
 // Every 8-bit source blit: op(destination pixel, source byte) on each pixel of the clipped
 // rectangle, or unclipped when asked.
 template <typename Op8, typename Op16>
@@ -72,6 +81,10 @@ void blit8(SpriteCanvas& c, std::int32_t x, std::int32_t y, std::int32_t w, std:
         for (std::int32_t j = 0; j < r.h; ++j, d += step, s += stride) {
             for (std::int32_t i = 0; i < r.w; ++i) op16(d[i], s[i], table);
         }
+    } else if constexpr (kCopiesBytes<Op8>) {
+        // A plain copy moves whole rows: the scrolling layers are most of a race frame.
+        std::uint8_t* d = row8(c, r.x, r.y);
+        for (std::int32_t j = 0; j < r.h; ++j, d += c.width, s += stride) std::memmove(d, s, r.w);
     } else {
         std::uint8_t* d = row8(c, r.x, r.y);
         for (std::int32_t j = 0; j < r.h; ++j, d += c.width, s += stride) {
@@ -82,7 +95,7 @@ void blit8(SpriteCanvas& c, std::int32_t x, std::int32_t y, std::int32_t w, std:
 
 // The pixel operations are objects, not functions, so that each blit's row loop is compiled with
 // its operation inline: a call per pixel would cost the scene's frame most of its time.
-constexpr auto copy8 = [](std::uint8_t& d, std::uint8_t s) { d = s; };
+constexpr CopyByte copy8;
 constexpr auto copy16 = [](std::uint16_t& d, std::uint8_t s, const ColourTable& t) { d = t[s]; };
 constexpr auto sprite8 = [](std::uint8_t& d, std::uint8_t s) {
     if (s != 0) d = s;

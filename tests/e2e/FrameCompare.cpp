@@ -1,6 +1,8 @@
-// qv-frame-compare GOLDEN ACTUAL: compares two PNG pictures pixel by pixel (as 8-bit RGB,
-// whatever their encoding). Exit 0 when they are the same picture, 1 when they differ (what
-// differs on standard output), 2 when one cannot be read.
+// qv-frame-compare GOLDEN ACTUAL [GOLDEN ACTUAL ...]: compares each pair of PNG pictures pixel
+// by pixel (as 8-bit RGB, whatever their encoding). One process compares every frame of a run:
+// under the sanitizers a process costs more to start and end than a frame costs to compare.
+// For each pair that is not the same picture it prints "ACTUAL: what differs". Exit 0 when
+// every pair is the same picture, 1 when one differs, 2 when one cannot be read.
 #include <png.h>
 
 #include <cstdio>
@@ -26,22 +28,18 @@ bool readPicture(const char* path, Picture& picture) {
     return ok;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: qv-frame-compare GOLDEN ACTUAL\n");
-        return 2;
-    }
+// 0 when the two are the same picture, 1 when they differ, 2 when one cannot be read.
+int comparePair(const char* goldenPath, const char* actualPath) {
     Picture golden, actual;
-    for (int i = 1; i <= 2; ++i) {
-        if (!readPicture(argv[i], i == 1 ? golden : actual)) {
-            std::printf("cannot read %s\n", argv[i]);
+    for (const char* path : {goldenPath, actualPath}) {
+        if (!readPicture(path, path == goldenPath ? golden : actual)) {
+            std::printf("%s: cannot read %s as a PNG\n", actualPath, path);
             return 2;
         }
     }
     if (golden.width != actual.width || golden.height != actual.height) {
-        std::printf("size %ux%u, golden %ux%u\n", actual.width, actual.height, golden.width, golden.height);
+        std::printf("%s: size %ux%u, golden %ux%u\n", actualPath, actual.width, actual.height, golden.width,
+                    golden.height);
         return 1;
     }
     unsigned long differing = 0;
@@ -60,6 +58,21 @@ int main(int argc, char** argv) {
         }
     }
     if (differing == 0) return 0;
-    std::printf("%lu pixels differ; the first at (%u, %u)\n", differing, firstX, firstY);
+    std::printf("%s: %lu pixels differ; the first at (%u, %u)\n", actualPath, differing, firstX, firstY);
     return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3 || argc % 2 != 1) {
+        std::fprintf(stderr, "usage: qv-frame-compare GOLDEN ACTUAL [GOLDEN ACTUAL ...]\n");
+        return 2;
+    }
+    int worst = 0;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const int result = comparePair(argv[i], argv[i + 1]);
+        if (result > worst) worst = result;
+    }
+    return worst;
 }

@@ -4,13 +4,15 @@
 #   exit N          the driver's exit code
 #   log TEXT        a log line containing TEXT, after the previous one matched
 #   frame NAME      OUTDIR/NAME.png, a PNG of the whole window, is the picture GOLDENDIR/NAME.png
-#                   (COMPARE is qv-frame-compare)
+#                   (COMPARE is qv-frame-compare, which compares every frame of the run at once)
 #   without NAME    (read before the run) the game runs on a program folder that lacks NAME
 #   prepare NAME    (read before the run) PREPARE (qv-e2e-prepare) writes the saved game NAME
 #                   into slot 1 of the run's user data first
 # and the whole log, without the virtual times, is GOLDENDIR/log.txt. With QV_UPDATE_GOLDEN=1
 # the log and the named frames are copied into GOLDENDIR instead of being compared.
 set -u
+# The log holds CP932 text: its lines are matched byte for byte.
+export LC_ALL=C
 driver=$1 script=$2 out=$3 golden=$4 compare=$5 prepare=${6:-}
 expect="${script%.script}.expect"
 update=${QV_UPDATE_GOLDEN:-0}
@@ -55,33 +57,48 @@ elif ! cmp -s "$golden/log.txt" "$out/log-without-times.txt"; then
   failed+=("the log differs from $golden/log.txt (this run's: $out/log-without-times.txt)")
 fi
 
+# The rules are checked in this one process, and the frames compared in one run of COMPARE:
+# under the sanitizers every process started costs a good part of a second.
+mapfile -t log_lines <"$out/log.txt"
 line=0
+pairs=()
 while IFS= read -r rule || [ -n "$rule" ]; do
   case "$rule" in
     ""|"#"*) continue ;;
     "exit "*) [ "$code" = "${rule#exit }" ] || fail "exit code $code, expected ${rule#exit }" ;;
     "log "*)
       text=${rule#log }
-      found=$(tail -n +$((line + 1)) "$out/log.txt" | grep -n -F -m1 -- "$text" | cut -d: -f1)
+      found=
+      for ((i = line; i < ${#log_lines[@]}; ++i)); do
+        if [[ ${log_lines[i]} == *"$text"* ]]; then found=$i; break; fi
+      done
       [ -n "$found" ] || fail "no log line with '$text' after line $line"
-      line=$((line + found)) ;;
+      line=$((found + 1)) ;;
     "without "*|"prepare "*) ;;
     "frame "*)
       frame=${rule#frame }
       png="$out/$frame.png"
       [ -s "$png" ] || fail "missing frame $png"
-      head -c 8 "$png" | od -An -tx1 | grep -q "89 50 4e 47 0d 0a 1a 0a" || fail "$png is not a PNG"
+      signature=
+      IFS= read -r -d '' -n 8 signature <"$png" || true
+      [ "$signature" = $'\x89PNG\r\n\x1a\n' ] || fail "$png is not a PNG"
       if [ "$update" = 1 ]; then
         cp "$png" "$golden/$frame.png"
         echo "golden written: $golden/$frame.png"
       elif [ ! -f "$golden/$frame.png" ]; then
         failed+=("no golden frame $golden/$frame.png (QV_UPDATE_GOLDEN=1 makes it)")
-      elif ! why=$("$compare" "$golden/$frame.png" "$png"); then
-        failed+=("frame $frame: $why (this run's: $png)")
+      else
+        pairs+=("$golden/$frame.png" "$png")
       fi ;;
     *) fail "unknown rule: $rule" ;;
   esac
 done < "$expect"
+if [ ${#pairs[@]} -gt 0 ] && ! differences=$("$compare" "${pairs[@]}"); then
+  # A line for each frame that is not its golden: "this run's picture: what differs".
+  while IFS= read -r difference; do
+    failed+=("frame $difference")
+  done <<<"$differences"
+fi
 if [ ${#failed[@]} -gt 0 ]; then
   printf 'FAIL: %s\n' "${failed[@]}"
   echo "(scripts/update-goldens.sh takes this run's log and frames as the goldens when the change is meant)"
