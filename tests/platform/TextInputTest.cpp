@@ -59,13 +59,22 @@ TEST(TypedText, BecomesCp932WithKatakanaWhereAskedAndRefusesTheRest) {
 class TextInputTest : public qvtest::HeadlessFixture {
 protected:
     // The frame pixel at client (x, y).
-    std::uint32_t framePixel(WindowHandle window, int x, int y) {
+    // The window's whole picture as it is now, read by client-area coordinates.
+    struct WindowFrame {
         std::vector<std::uint32_t> pixels;
         int w = 0, h = 0;
-        EXPECT_TRUE(headless().windowPicture(window, pixels, w, h));
-        return pixels[static_cast<std::size_t>(y + MenuBar::kHeight) * static_cast<std::size_t>(w) +
-                      static_cast<std::size_t>(x)];
+        std::uint32_t at(int x, int y) const {
+            const int row = y + MenuBar::kHeight;
+            if (x < 0 || x >= w || row < 0 || row >= h) return 0xDEADu;  // never a colour of the window
+            return pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+        }
+    };
+    WindowFrame windowFrame(WindowHandle window) {
+        WindowFrame frame;
+        EXPECT_TRUE(headless().windowPicture(window, frame.pixels, frame.w, frame.h));
+        return frame;
     }
+    std::uint32_t framePixel(WindowHandle window, int x, int y) { return windowFrame(window).at(x, y); }
     // A grey client area, so that overlays show against it.
     void paintGrey(WindowHandle window) {
         std::vector<std::uint16_t> grey(800 * 512, 0x4210);
@@ -134,8 +143,9 @@ TEST_F(TextInputTest, CompositionIsShownAtItsPointUntilTheTextIsFinished) {
     EXPECT_EQ(framePixel(window, 99 + 33, 210), 0x424242u) << "two full-width characters wide";
     EXPECT_EQ(framePixel(window, 99 + 34, 210), 0x848484u) << "the game's picture beside it";
     int ink = 0;
+    const WindowFrame composing = windowFrame(window);
     for (int y = 200; y < 216; ++y) {
-        for (int x = 100; x < 132; ++x) ink += framePixel(window, x, y) == 0 ? 1 : 0;
+        for (int x = 100; x < 132; ++x) ink += composing.at(x, y) == 0 ? 1 : 0;
     }
     EXPECT_GT(ink, 20) << "the glyphs of the composition";
     EXPECT_EQ(framePixel(window, 100, 216), 0u) << "dotted underline";
