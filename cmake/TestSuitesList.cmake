@@ -6,8 +6,8 @@
 # under the sanitizers (they register every instrumented global at the start and scan tens of
 # megabytes for leaks at the end), more than most suites take. `ctest -R SuiteB` still picks
 # the entry.
-set(QV_SUITE_GROUP_MS 3000)
-set(QV_SUITE_GROUP_MAX 4)
+set(QV_SUITE_GROUP_MS 8000)
+set(QV_SUITE_GROUP_MAX 12)
 
 # The seconds of COSTS's "name seconds" lines as whole milliseconds, in qv_cost_<name>.
 macro(qv_read_suite_costs costs)

@@ -42,6 +42,7 @@ int comparePair(const char* goldenPath, const char* actualPath) {
                     golden.height);
         return 1;
     }
+    if (golden.rgb == actual.rgb) return 0;
     unsigned long differing = 0;
     unsigned firstX = 0, firstY = 0;
     for (unsigned y = 0; y < golden.height; ++y) {
