@@ -48,6 +48,8 @@ protected:
         qv::releaseFaceCache();
         qv::releasePictureCache(qv::mainPictureCache);
         qv::deleteFonts();
+        // The main canvas is left pointing at no surface: the one it drew on goes with the window.
+        qv::MainCanvas.attachCanvas(0, nullptr);
         if (main_ != 0) qv::closeScreen(main_);
         main_ = 0;
         qv::freeAllMemoryBlocks();

@@ -17,6 +17,7 @@
 #include "engine/MemoryBlock.h"
 #include "engine/Random.h"
 #include "engine/Screen.h"
+#include "engine/TextCanvas.h"
 #include "tests/support/BlocksAsFound.h"
 #include "tests/support/HeadlessFixture.h"
 #include "ui/Popup.h"
@@ -59,6 +60,9 @@ protected:
         qv::setRandomStir(0);
         qv::modalState = qv::ModalState{};
         qv::resetPopupSaveStack();
+        // A test may have drawn through the main canvas: it is left on no surface, not on the
+        // one that goes with the window.
+        qv::MainCanvas.attachCanvas(0, nullptr);
         if (mainWindow_ != 0) qv::closeScreen(mainWindow_);
         mainWindow_ = 0;
         HeadlessFixture::TearDown();
