@@ -11,8 +11,6 @@
 # and the whole log, without the virtual times, is GOLDENDIR/log.txt. With QV_UPDATE_GOLDEN=1
 # the log and the named frames are copied into GOLDENDIR instead of being compared.
 set -u
-# The log holds CP932 text: its lines are matched byte for byte.
-export LC_ALL=C
 driver=$1 script=$2 out=$3 golden=$4 compare=$5 prepare=${6:-}
 expect="${script%.script}.expect"
 update=${QV_UPDATE_GOLDEN:-0}
@@ -58,7 +56,9 @@ elif ! cmp -s "$golden/log.txt" "$out/log-without-times.txt"; then
 fi
 
 # The rules are checked in this one process, and the frames compared in one run of COMPARE:
-# under the sanitizers every process started costs a good part of a second.
+# under the sanitizers every process started costs a good part of a second. The log holds CP932
+# text: this shell matches its lines byte for byte (the variable is not passed on).
+LC_ALL=C
 mapfile -t log_lines <"$out/log.txt"
 line=0
 pairs=()
