@@ -5,10 +5,11 @@
 # File-local names (helpers and constants in a file's unnamed namespace, `using namespace`
 # and namespace aliases at file scope) therefore meet those of the files beside them in the
 # batch, and which files those are changes as files come and go: give them names that say
-# whose they are (HACKING.md). A clash shows as a redefinition or an ambiguous reference;
-# -DQV_UNITY_BATCH=1 compiles every file alone. The test UnityNames (tests/layers/unity_names.py)
-# fails when two source files of one library share a file-local name.
-set(QV_UNITY_BATCH 8 CACHE STRING "Source files of a library compiled together as one unity batch (1: each alone)")
+# whose they are, and keep `using namespace` inside functions (HACKING.md). A clash shows as a
+# redefinition or an ambiguous reference; -DQV_UNITY_BATCH=1 compiles every file alone. The test
+# UnityNames (tests/layers/unity_names.py) fails when two source files of one library share a
+# file-local name, or when a source file has a `using namespace` outside its functions.
+set(QV_UNITY_BATCH 16 CACHE STRING "Source files of a library compiled together as one unity batch (1: each alone)")
 
 function(qv_unity)
   foreach(target ${ARGN})

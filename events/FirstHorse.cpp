@@ -23,7 +23,7 @@ namespace qv {
 
 namespace {
 
-std::array<FirstHorseCandidate, kFirstHorseCandidateCount> candidates;
+std::array<FirstHorseCandidate, kFirstHorseCandidateCount> offeredFirstHorses;
 
 constexpr FindFlags kHorsesOfAgeThree = 1u << 23;
 constexpr std::uint32_t kFeeFloorPosition = 50;
@@ -111,20 +111,22 @@ std::uint32_t drawSire(std::uint32_t dam) {
 
 }  // namespace
 
-FirstHorseCandidate& firstHorseCandidate(std::uint32_t n) { return candidates[n < kFirstHorseCandidateCount ? n : 0]; }
+FirstHorseCandidate& firstHorseCandidate(std::uint32_t n) {
+    return offeredFirstHorses[n < kFirstHorseCandidateCount ? n : 0];
+}
 
 bool isFirstHorseCandidate(std::uint32_t n) { return (n & 0xFFFF) < kFirstHorseCandidateCount; }
 
 const char* firstHorseCandidateDamName(std::uint32_t n) {
-    return isFirstHorseCandidate(n) ? mareName(candidates[n & 0xFFFF].dam) : "";
+    return isFirstHorseCandidate(n) ? mareName(offeredFirstHorses[n & 0xFFFF].dam) : "";
 }
 
 const char* firstHorseCandidateSireName(std::uint32_t n) {
-    return isFirstHorseCandidate(n) ? sireName(candidates[n & 0xFFFF].sire) : "";
+    return isFirstHorseCandidate(n) ? sireName(offeredFirstHorses[n & 0xFFFF].sire) : "";
 }
 
 bool pickCandidateParents() {
-    for (FirstHorseCandidate& c : candidates) c = FirstHorseCandidate{};
+    for (FirstHorseCandidate& c : offeredFirstHorses) c = FirstHorseCandidate{};
     const std::vector<std::uint16_t> dams = pickDams();
     if (dams.empty()) return false;
 
@@ -141,8 +143,8 @@ bool pickCandidateParents() {
         const std::uint32_t dam = dams[i % dams.size()];
         const std::uint32_t sire = drawSire(dam);
         if (!isValidSireId(sire)) return false;
-        candidates[i].dam = static_cast<std::uint16_t>(dam);
-        candidates[i].sire = static_cast<std::uint16_t>(sire);
+        offeredFirstHorses[i].dam = static_cast<std::uint16_t>(dam);
+        offeredFirstHorses[i].sire = static_cast<std::uint16_t>(sire);
     }
     return true;
 }
@@ -207,7 +209,7 @@ void buildFirstHorseCandidate(FirstHorseCandidate& c) {
 }
 
 void buildFirstHorseCandidates() {
-    for (FirstHorseCandidate& c : candidates) buildFirstHorseCandidate(c);
+    for (FirstHorseCandidate& c : offeredFirstHorses) buildFirstHorseCandidate(c);
 }
 
 std::uint32_t firstHorseSlot() {

@@ -18,7 +18,6 @@ namespace qv {
 
 namespace {
 
-using namespace plan_steps;
 constexpr std::uint32_t kUsaRegion = 2;
 constexpr std::uint32_t kAgeCondition4 = 1;
 constexpr std::uint32_t kAgeCondition4AndUp = 2;
@@ -36,9 +35,11 @@ bool fitsDistanceAbroad(std::uint32_t ideal, std::uint32_t distance) {
 bool isInJanuary(RaceKey key) { return raceKeyMonth(key) == 0; }
 
 bool passesFillies(RaceKey key, std::uint32_t horse, bool filliesOnly) {
+    using namespace plan_steps;
     return !(filliesOnly && isFemaleHorse(horse) && raceSexCondition(raceOf(key)) != kFilliesOnly);
 }
 bool passesBan(RaceKey key, std::uint32_t horse) {
+    using namespace plan_steps;
     return !(rules.fourYearOldBan && horseAge(horse) == 4 && raceAgeCondition(raceOf(key)) == kAgeCondition4AndUp);
 }
 bool passesCountry(RaceKey key) {
@@ -53,6 +54,7 @@ bool passesCountry(RaceKey key) {
     }
 }
 bool passesGrade(RaceKey key) {
+    using namespace plan_steps;
     const std::uint32_t grade = raceGrade(raceOf(key));
     switch (rules.gradeMode) {
         case 0:
@@ -65,6 +67,7 @@ bool passesGrade(RaceKey key) {
 }
 // Every test of fitsAbroadRace but the field limit.
 bool passesRules(RaceKey key, std::uint32_t horse) {
+    using namespace plan_steps;
     return passesFillies(key, horse, rules.filliesOwnRaces) && passesBan(key, horse) &&
            fitsDistanceAbroad(horseIdealDistance(horse), raceDistance(raceOf(key))) && passesCountry(key) &&
            passesGrade(key);
@@ -73,6 +76,7 @@ bool passesRules(RaceKey key, std::uint32_t horse) {
 // Fewer than a planned entrants, or fewer than b in January.
 template <std::uint32_t A, std::uint32_t B>
 std::uint32_t underLimit(RaceKey key, std::uint32_t horse) {
+    using namespace plan_steps;
     return accept(passesRules(key, horse) && planned(key) < (isInJanuary(key) ? B : A));
 }
 // A race in the home country; a filly only in fillies' races.
@@ -81,24 +85,34 @@ bool isHomeRace(RaceKey key, std::uint32_t horse) {
            passesBan(key, horse);
 }
 std::uint32_t homeRaceUnder7Or10(RaceKey key, std::uint32_t horse) {
+    using namespace plan_steps;
     return accept(isHomeRace(key, horse) && planned(key) < (isInJanuary(key) ? 10u : 7u));
 }
-std::uint32_t homeRaceUpTo6(RaceKey key, std::uint32_t horse) { return accept(isHomeRace(key, horse) && planned(key) <= 6); }
+std::uint32_t homeRaceUpTo6(RaceKey key, std::uint32_t horse) {
+    using namespace plan_steps;
+    return accept(isHomeRace(key, horse) && planned(key) <= 6);
+}
 std::uint32_t europeTopLimit(RaceKey key, std::uint32_t horse) {
+    using namespace plan_steps;
     const bool fourYearOlds = raceAgeCondition(raceOf(key)) == kAgeCondition4;
     const std::uint32_t limit = rules.relaxedField ? (fourYearOlds ? 12 : 16) : (fourYearOlds ? 8 : 12);
     return accept(passesRules(key, horse) && planned(key) < limit);
 }
 std::uint32_t europeMiddleLimit(RaceKey key, std::uint32_t horse) {
+    using namespace plan_steps;
     return accept(passesRules(key, horse) && planned(key) < (isG1Race(raceOf(key)) ? 8u : 12u));
 }
 // The fillies' races of April week 2 take smaller fields.
 std::uint32_t europeLowerLimit(RaceKey key, std::uint32_t horse) {
+    using namespace plan_steps;
     const bool aprilFillies = raceKeyMonth(key) == 3 && raceKeyWeek(key) == 2 &&
                               raceSexCondition(raceOf(key)) == kFilliesOnly;
     return accept(passesRules(key, horse) && planned(key) < (aprilFillies ? 10u : 16u));
 }
-std::uint32_t fieldUnder16(RaceKey key, std::uint32_t) { return accept(planned(key) < 16); }
+std::uint32_t fieldUnder16(RaceKey key, std::uint32_t) {
+    using namespace plan_steps;
+    return accept(planned(key) < 16);
+}
 
 enum class Ban : std::uint8_t { None, Spring };
 
@@ -124,34 +138,34 @@ constexpr std::uint32_t kSameCountry = 1;
 constexpr AbroadStep kUsaTop[] = {
     {true, 3, 4, kEqual, kGradeG1, kSameCountry, true, Ban::Spring, false, fitsAbroadRace},
     {true, 3, 4, kEqual, kGradeG1, kRecordRow, false, Ban::Spring, false, fitsAbroadRace},
-    {true, 4, kRest, kAtLeast, kGradeG2, kRecordRow, false, Ban::None, false, fitsAbroadRace},
+    {true, 4, plan_steps::kRest, kAtLeast, kGradeG2, kRecordRow, false, Ban::None, false, fitsAbroadRace},
 };
 constexpr AbroadStep kUsaMiddle[] = {
     {true, 3, 4, kAtLeast, kGradeG3, kSameCountry, true, Ban::Spring, false, underLimit<6, 8>},
     {true, 3, 4, kAtLeast, kGradeG2, kRecordRow, false, Ban::Spring, false, underLimit<16, 12>},
-    {true, 7, kRest, kAtLeast, kGradeG2, kRecordRow, false, Ban::None, false, fitsAbroadRace},
+    {true, 7, plan_steps::kRest, kAtLeast, kGradeG2, kRecordRow, false, Ban::None, false, fitsAbroadRace},
 };
 constexpr AbroadStep kUsaLower[] = {
     {false, 1, 3, kEqual, 0, kRecordRow, false, Ban::Spring, false, homeRaceUnder7Or10},
     {true, 3, 4, kEqual, kGradeG3, kSameCountry, true, Ban::Spring, false, underLimit<14, 10>},
     {true, 3, 4, kAtLeast, kGradeG3, kRecordRow, false, Ban::Spring, false, underLimit<14, 10>},
-    {true, 7, kRest, kAtLeast, kGradeG3, kRecordRow, false, Ban::None, false, fitsAbroadRace},
+    {true, 7, plan_steps::kRest, kAtLeast, kGradeG3, kRecordRow, false, Ban::None, false, fitsAbroadRace},
 };
 constexpr AbroadStep kEuropeTop[] = {
     {true, 0, 4, kEqual, kGradeG1, kRecordRow, true, Ban::None, false, europeTopLimit},
     {true, 0, 4, kEqual, kGradeG1, kRecordRow, false, Ban::None, true, europeTopLimit},
-    {true, 0, kRest, kAtLeast, kGradeG2, kRecordRow, false, Ban::None, true, europeTopLimit},
+    {true, 0, plan_steps::kRest, kAtLeast, kGradeG2, kRecordRow, false, Ban::None, true, europeTopLimit},
 };
 constexpr AbroadStep kEuropeMiddle[] = {
     {true, 3, 4, kAtLeast, kGradeG2, kRecordRow, true, Ban::None, false, europeMiddleLimit},
     {true, 3, 4, kAtLeast, kGradeG2, kRecordRow, false, Ban::None, false, fitsAbroadRace},
-    {true, 7, kRest, kAtLeast, kGradeG2, kRecordRow, false, Ban::None, false, fitsAbroadRace},
+    {true, 7, plan_steps::kRest, kAtLeast, kGradeG2, kRecordRow, false, Ban::None, false, fitsAbroadRace},
 };
 constexpr AbroadStep kEuropeLower[] = {
     {false, 1, 3, kEqual, 0, kRecordRow, false, Ban::None, false, homeRaceUpTo6},
     {true, 3, 4, kEqual, kGradeG3, kRecordRow, true, Ban::None, false, europeLowerLimit},
     {true, 3, 4, kAtLeast, kGradeG3, kRecordRow, false, Ban::None, false, europeLowerLimit},
-    {true, 7, kRest, kAtLeast, kGradeG3, kRecordRow, false, Ban::None, false, europeLowerLimit},
+    {true, 7, plan_steps::kRest, kAtLeast, kGradeG3, kRecordRow, false, Ban::None, false, europeLowerLimit},
 };
 
 RaceFinderFlags calendarOf(std::uint32_t horse) {
@@ -261,6 +275,7 @@ std::uint32_t homeCountryOfRegion(std::uint32_t region) {
 }
 
 std::uint32_t fitsAbroadRace(RaceKey key, std::uint32_t horse) {
+    using namespace plan_steps;
     return accept(passesRules(key, horse) && planned(key) < rules.fieldLimit);
 }
 

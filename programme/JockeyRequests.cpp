@@ -40,8 +40,8 @@ std::uint32_t notedWeek = 0;
 // The runners as the collection's filter finds them, with their priority keys.
 struct Collection {
     std::uint32_t count = 0;
-    std::array<std::uint32_t, kMaxRunners> keys{};
-    std::array<std::uint16_t, kMaxRunners + 1> horses{};
+    std::array<std::uint32_t, kMaxWeekRunners> keys{};
+    std::array<std::uint16_t, kMaxWeekRunners + 1> horses{};
 };
 Collection collection;
 
@@ -256,7 +256,7 @@ bool isFreeForRace(const JockeyBookingRecord& record, std::uint32_t slot) {
 }
 
 void FreeList::add(std::uint32_t horse) {
-    if (count >= kMaxRunners) return;
+    if (count >= kMaxWeekRunners) return;
     horses[count] = static_cast<std::uint16_t>(horse);
     scores[count] = horseAbility(horse) * horseGrowthFactor(horse);
     ++count;
@@ -276,7 +276,8 @@ std::uint32_t collectWeeklyRunner(std::uint32_t horse) {
         if (isAbroadHorseId(horse) || (isMainHorseId(horse) && !needsNoNewRace(horse, key))) chooseNextRace(horse, 0);
         return 0;
     }
-    if (raceKeyMonth(key) != notedMonth || raceKeyWeek(key) != notedWeek || collection.count >= kMaxRunners) return 0;
+    if (raceKeyMonth(key) != notedMonth || raceKeyWeek(key) != notedWeek || collection.count >= kMaxWeekRunners)
+        return 0;
     const bool main = isMainHorseId(horse);
     const std::uint32_t low = main ? horseClassEarningsStored(horse) : randomBelow(0xFFFF);
     const std::uint32_t slot = weekSlotIndex(raceKeyArea(key), raceKeyDay(key), raceKeyNumber(key));

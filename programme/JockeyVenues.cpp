@@ -56,7 +56,7 @@ struct VenuePlan {
     std::array<std::array<std::uint32_t, 3>, 2> quotas{};
     bool localOpen = false;
 };
-VenuePlan plan;
+VenuePlan thisWeekVenues;
 
 // A foreign jockey present in Japan rides as a 関西 jockey with an even id, 関東 with an odd one.
 std::uint32_t venuePlanRegion(std::uint32_t jockey) {
@@ -130,16 +130,16 @@ void scoreJockey(BookingTable& table, const WeeklyRunners& runners, std::uint32_
         }
         const std::uint32_t score = g + value + bonus;
         if (dayless) {
-            plan.dayless.add(jockey, area - 3, score);
+            thisWeekVenues.dayless.add(jockey, area - 3, score);
         } else {
-            plan.days[day].add(jockey, area, score);
+            thisWeekVenues.days[day].add(jockey, area, score);
         }
     }
     if (home <= 1) {
-        plan.days[0].add(jockey, home, 15);
-        plan.days[1].add(jockey, home, 15);
+        thisWeekVenues.days[0].add(jockey, home, 15);
+        thisWeekVenues.days[1].add(jockey, home, 15);
     }
-    plan.dayless.add(jockey, bestArea - 3, best);
+    thisWeekVenues.dayless.add(jockey, bestArea - 3, best);
 }
 
 // Draws foreign jockeys until one qualifies; none is drawn when no jockey can qualify.
@@ -157,7 +157,7 @@ bool drawForeignJockey(BookingTable& table, std::uint32_t area, Fits fits) {
 }
 
 bool isCountedEntry(std::uint32_t jockey, std::uint32_t area) {
-    return isQuotaJockey(jockey) && isJockeyRetired(jockey) == 0 && !(area == 2 && !plan.localOpen);
+    return isQuotaJockey(jockey) && isJockeyRetired(jockey) == 0 && !(area == 2 && !thisWeekVenues.localOpen);
 }
 
 // A pool of assignFreeJockeys.
@@ -213,7 +213,7 @@ void resolveSlot(BookingTable& table, WeeklyRunners& runners, std::uint32_t slot
     // The runners taking positions first .. 15, and the ones beyond.
     std::array<std::uint32_t, kEntrantPositions> at{};
     std::uint32_t placed = 0;
-    std::array<std::uint16_t, kMaxRunners> beyond{};
+    std::array<std::uint16_t, kMaxWeekRunners> beyond{};
     std::uint32_t dropped = 0;
     for (std::uint32_t i = runners.slotBegin(slot); i < runners.slotEnd(slot); ++i) {
         if (!isValidHorseId(runners.horses[i])) continue;
@@ -287,9 +287,9 @@ std::uint32_t rideClaimScore(std::uint32_t horse, std::uint32_t jockey) {
 // --- The venue plan ------------------------------------------------------------------------------
 
 void scoreJockeyVenues(BookingTable& table, const WeeklyRunners& runners) {
-    plan.dayless.reset();
-    plan.days[0].reset();
-    plan.days[1].reset();
+    thisWeekVenues.dayless.reset();
+    thisWeekVenues.days[0].reset();
+    thisWeekVenues.days[1].reset();
     for (std::uint32_t jockey = 0; jockey < kBookedJockeys; ++jockey) {
         if (isJockeyRetired(jockey) == 0) scoreJockey(table, runners, jockey);
     }
@@ -333,11 +333,11 @@ void bookOverseasVisitorJockeys(BookingTable& table, const WeeklyRunners& runner
 
 // Each main jockey goes to the dayless area where he scored most, if he scored at all.
 void assignDaylessAreas(BookingTable& table) {
-    plan.dayless.sort();
-    for (std::uint32_t i = 0; i < kVenueEntries && plan.dayless.scores[i] != 0; ++i) {
-        const std::uint32_t jockey = plan.dayless.jockeys[i];
+    thisWeekVenues.dayless.sort();
+    for (std::uint32_t i = 0; i < kVenueEntries && thisWeekVenues.dayless.scores[i] != 0; ++i) {
+        const std::uint32_t jockey = thisWeekVenues.dayless.jockeys[i];
         if (isMainJockeyId(jockey) && isFreeDayByte(table[jockey].bytes[0])) {
-            table[jockey].bytes[0] = static_cast<std::uint8_t>(plan.dayless.areas[i] + 3);
+            table[jockey].bytes[0] = static_cast<std::uint8_t>(thisWeekVenues.dayless.areas[i] + 3);
         }
     }
 }
@@ -345,21 +345,21 @@ void assignDaylessAreas(BookingTable& table) {
 bool isLocalVenueOpen() { return isValidRaceId(raceOpenAt(2, currentMonth(), currentWeek(), 0, 0)); }
 
 void fillDayQuotas(BookingTable& table, AvailableJockeys& available) {
-    plan.localOpen = isLocalVenueOpen();
-    for (auto& day : plan.quotas) day.fill(0);
+    thisWeekVenues.localOpen = isLocalVenueOpen();
+    for (auto& day : thisWeekVenues.quotas) day.fill(0);
     const auto give = [&](std::uint32_t jockey, std::uint32_t day, std::uint32_t area) {
         table[jockey].bytes[1 + day] = static_cast<std::uint8_t>(area);
-        ++plan.quotas[day][area];
+        ++thisWeekVenues.quotas[day][area];
     };
     // By the venue scores.
     for (std::uint32_t day = 0; day < 2; ++day) {
-        VenueTable& venues = plan.days[day];
+        VenueTable& venues = thisWeekVenues.days[day];
         venues.sort();
         for (std::uint32_t i = 0; i < kVenueEntries; ++i) {
             const std::uint32_t jockey = venues.jockeys[i];
             const std::uint32_t area = venues.areas[i];
             if (isCountedEntry(jockey, area) && isFreeDayByte(table[jockey].bytes[1 + day]) &&
-                plan.quotas[day][area] < kDayQuota) {
+                thisWeekVenues.quotas[day][area] < kDayQuota) {
                 give(jockey, day, area);
             }
         }
@@ -368,7 +368,7 @@ void fillDayQuotas(BookingTable& table, AvailableJockeys& available) {
     for (std::uint32_t day = 0; day < 2; ++day) {
         shuffleIds16(available.ids.data(), available.count, available.count / 2);
         for (std::uint32_t area = 0; area < 2; ++area) {
-            for (std::uint32_t i = 0; i < available.count && plan.quotas[day][area] < kDayQuota; ++i) {
+            for (std::uint32_t i = 0; i < available.count && thisWeekVenues.quotas[day][area] < kDayQuota; ++i) {
                 const std::uint32_t jockey = available.ids[i];
                 if (isFreeDayByte(table[jockey].bytes[1 + day]) && areaOfRegion(jockeyRegion(jockey)) == area) {
                     give(jockey, day, area);
@@ -379,9 +379,9 @@ void fillDayQuotas(BookingTable& table, AvailableJockeys& available) {
     // Anyone still free, to any venue open that day.
     for (std::uint32_t day = 0; day < 2; ++day) {
         shuffleIds16(available.ids.data(), available.count, available.count / 2);
-        const std::uint32_t areas = plan.localOpen ? 3 : 2;
+        const std::uint32_t areas = thisWeekVenues.localOpen ? 3 : 2;
         for (std::uint32_t area = 0; area < areas; ++area) {
-            for (std::uint32_t i = 0; i < available.count && plan.quotas[day][area] < kDayQuota; ++i) {
+            for (std::uint32_t i = 0; i < available.count && thisWeekVenues.quotas[day][area] < kDayQuota; ++i) {
                 const std::uint32_t jockey = available.ids[i];
                 if (isFreeDayByte(table[jockey].bytes[1 + day])) give(jockey, day, area);
             }
@@ -391,7 +391,7 @@ void fillDayQuotas(BookingTable& table, AvailableJockeys& available) {
 
 void assignRemainingDays(BookingTable& table) {
     for (std::uint32_t day = 0; day < 2; ++day) {
-        const VenueTable& venues = plan.days[day];
+        const VenueTable& venues = thisWeekVenues.days[day];
         for (std::uint32_t i = 0; i < kVenueEntries; ++i) {
             const std::uint32_t jockey = venues.jockeys[i];
             if (isCountedEntry(jockey, venues.areas[i]) && isFreeDayByte(table[jockey].bytes[1 + day])) {

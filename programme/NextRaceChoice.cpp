@@ -14,8 +14,6 @@ namespace qv {
 
 namespace {
 
-using namespace plan_steps;
-
 // Races the rules name by id.
 constexpr std::uint32_t kRightKind2Race = 858;
 constexpr std::uint32_t kRightKind1Race = 761;
@@ -34,16 +32,22 @@ constexpr std::uint32_t kHandicap = 3;
 
 // --- Race facts ---------------------------------------------------------------------------
 
-bool gradeAtLeast(RaceKey key, std::uint32_t grade) { return raceGradeAtLeast(raceOf(key), grade); }
-bool isAgeFour(RaceKey key) { return raceAgeCondition(raceOf(key)) == kChoiceAgeCondition4; }
-std::uint32_t distanceOf(RaceKey key) { return raceDistance(raceOf(key)); }
+bool gradeAtLeast(RaceKey key, std::uint32_t grade) { return raceGradeAtLeast(plan_steps::raceOf(key), grade); }
+bool isAgeFour(RaceKey key) { return raceAgeCondition(plan_steps::raceOf(key)) == kChoiceAgeCondition4; }
+std::uint32_t distanceOf(RaceKey key) { return raceDistance(plan_steps::raceOf(key)); }
 bool fitsWindowA(RaceKey key, std::uint32_t horse) {
     return fitsDistanceHome(horseIdealDistance(horse), distanceOf(key));
 }
-bool isOpenOrG3(RaceKey key) { return isOpenRace(raceOf(key)) || isG3Race(raceOf(key)); }
-bool isDirtG3(RaceKey key) { return isDirtRace(raceOf(key)) && isG3Race(raceOf(key)); }
-std::uint32_t priorityPlaces(RaceKey key) { return racePriorityRight(raceOf(key)); }
-std::uint32_t dirtPriority(RaceKey key) { return isDirtRace(raceOf(key)) ? kPriorityBit : 0; }
+bool isOpenOrG3(RaceKey key) {
+    using namespace plan_steps;
+    return isOpenRace(raceOf(key)) || isG3Race(raceOf(key));
+}
+bool isDirtG3(RaceKey key) {
+    using namespace plan_steps;
+    return isDirtRace(raceOf(key)) && isG3Race(raceOf(key));
+}
+std::uint32_t priorityPlaces(RaceKey key) { return racePriorityRight(plan_steps::raceOf(key)); }
+std::uint32_t dirtPriority(RaceKey key) { return isDirtRace(plan_steps::raceOf(key)) ? kPriorityBit : 0; }
 
 std::uint32_t entrantsIf(bool ok, RaceKey key) { return ok ? entrantScore(key) : 0; }
 std::uint32_t randomIf(bool ok) { return ok ? randomScore() : 0; }
@@ -68,44 +72,55 @@ void limit11To16() { setLimit(11 + randomBelow(6)); }
 // --- Predicates of every class -------------------------------------------------------------
 
 std::uint32_t underEntrantLimit(RaceKey key, std::uint32_t) {
+    using namespace plan_steps;
     return randomIf(planned(key) <= planningContext().entrantLimit);
 }
 // Fields are thin when fewer than 6 are planned, 11 in the first week of the year.
 std::uint32_t isThinField(RaceKey key, std::uint32_t) {
+    using namespace plan_steps;
     const std::uint32_t limit = currentMonth() == 0 && currentWeek() == 0 ? 11 : 6;
     return accept(planned(key) < limit);
 }
 // 10 in January rising to 15 in December.
 std::uint32_t isSeasonalThinField(RaceKey key, std::uint32_t) {
+    using namespace plan_steps;
     return accept(planned(key) <= (raceKeyMonth(key) + 12) / 2 + 4);
 }
 
 // --- Three-year-olds --------------------------------------------------------------------------
 
 std::uint32_t classicTopRace(RaceKey key, std::uint32_t) {
+    using namespace plan_steps;
     const std::uint32_t race = raceOf(key);
     return accept((isG1Race(race) && raceAgeCondition(race) == kAgeCondition3) ||
                   (isG2Race(race) && raceAgeCondition(race) == kChoiceAgeCondition4));
 }
 std::uint32_t gradedByEntrants(RaceKey key, std::uint32_t) { return entrantsIf(gradeAtLeast(key, kGradeG3), key); }
 std::uint32_t gradedUnder12(RaceKey key, std::uint32_t) {
+    using namespace plan_steps;
     return accept(gradeAtLeast(key, kGradeG3) && planned(key) < 12);
 }
-std::uint32_t openUnder5(RaceKey key, std::uint32_t) { return accept(gradeAtLeast(key, kGradeOpen) && planned(key) < 5); }
-std::uint32_t openByEntrants(RaceKey key, std::uint32_t) { return entrantsIf(isOpenRace(raceOf(key)), key); }
+std::uint32_t openUnder5(RaceKey key, std::uint32_t) {
+    using namespace plan_steps;
+    return accept(gradeAtLeast(key, kGradeOpen) && planned(key) < 5);
+}
+std::uint32_t openByEntrants(RaceKey key, std::uint32_t) {
+    return entrantsIf(isOpenRace(plan_steps::raceOf(key)), key);
+}
 std::uint32_t openUnder12(RaceKey key, std::uint32_t) {
+    using namespace plan_steps;
     return accept(gradeAtLeast(key, kGradeOpen) && planned(key) < 12);
 }
 
-constexpr PlanStep kThreeYearOldTop[] = {{5, kRest, classicTopRace, kFirst | kNo5}};
-constexpr PlanStep kThreeYearOldMiddle[] = {{3, 7, gradedByEntrants, kBest | kNo5},
-                                            {10, kRest, gradedUnder12, kFirst | kNo5}};
-constexpr PlanStep kThreeYearOldLower[] = {{1, 2, openUnder5, kBest | kNos3To5},
-                                           {3, 5, gradedByEntrants, kBest | kNo5, nullptr, notUnderPolicy2},
-                                           {3, 5, openByEntrants, kBest | kNos3To5},
-                                           {4, kRest, openUnder12, kFirst | kNos3To5}};
-
 void planThreeYearOldOpenRace(std::uint32_t horse, std::uint32_t b) {
+    using namespace plan_steps;
+    static constexpr PlanStep kThreeYearOldTop[] = {{5, kRest, classicTopRace, kFirst | kNo5}};
+    static constexpr PlanStep kThreeYearOldMiddle[] = {{3, 7, gradedByEntrants, kBest | kNo5},
+                                                       {10, kRest, gradedUnder12, kFirst | kNo5}};
+    static constexpr PlanStep kThreeYearOldLower[] = {{1, 2, openUnder5, kBest | kNos3To5},
+                                                      {3, 5, gradedByEntrants, kBest | kNo5, nullptr, notUnderPolicy2},
+                                                      {3, 5, openByEntrants, kBest | kNos3To5},
+                                                      {4, kRest, openUnder12, kFirst | kNos3To5}};
     const std::uint32_t earnings = horseEffectiveClassEarnings(horse);
     if (earnings > 2000) {
         storeNextRace(horse, runPlanSteps(horse, b, kThreeYearOldTop));
@@ -117,6 +132,7 @@ void planThreeYearOldOpenRace(std::uint32_t horse, std::uint32_t b) {
 }
 
 std::uint32_t debutOrMaiden(RaceKey key, std::uint32_t) {
+    using namespace plan_steps;
     switch (raceClass(raceOf(key))) {
         case 0:
             return entrantScore(key) + 10000;
@@ -129,6 +145,7 @@ std::uint32_t debutOrMaiden(RaceKey key, std::uint32_t) {
 
 // The first two weeks of the month after the one that holds week b.
 void planDebutRace(std::uint32_t horse, std::uint32_t b) {
+    using namespace plan_steps;
     const std::uint32_t now = currentMonth() * 4 + currentWeek();
     const std::uint32_t monthAfter = (now + b + 4) / 4 * 4;
     const std::uint32_t first = monthAfter > now ? monthAfter - now : 0;
@@ -136,18 +153,24 @@ void planDebutRace(std::uint32_t horse, std::uint32_t b) {
 }
 
 bool newcomerHere(RaceKey key) {
+    using namespace plan_steps;
     return raceClass(raceOf(key)) == 0 && raceKeyArea(key) == planningContext().latestArea;
 }
 std::uint32_t newcomerHereByEntrants(RaceKey key, std::uint32_t) { return entrantsIf(newcomerHere(key), key); }
-std::uint32_t newcomerHereUnder5(RaceKey key, std::uint32_t) { return randomIf(newcomerHere(key) && planned(key) < 5); }
+std::uint32_t newcomerHereUnder5(RaceKey key, std::uint32_t) {
+    return randomIf(newcomerHere(key) && plan_steps::planned(key) < 5);
+}
 
-constexpr PlanStep kMaidenSteps[] = {{1, 2, underEntrantLimit, kBest, limit5},
-                                     {4, kRest, underEntrantLimit, kFirst | kOwnClass, limit10To16}};
-
-void planMaidenRace(std::uint32_t horse, std::uint32_t b) { storeNextRace(horse, runPlanSteps(horse, b, kMaidenSteps)); }
+void planMaidenRace(std::uint32_t horse, std::uint32_t b) {
+    using namespace plan_steps;
+    static constexpr PlanStep kMaidenSteps[] = {{1, 2, underEntrantLimit, kBest, limit5},
+                                                {4, kRest, underEntrantLimit, kFirst | kOwnClass, limit10To16}};
+    storeNextRace(horse, runPlanSteps(horse, b, kMaidenSteps));
+}
 
 // A horse that ran this month stays at the venue for a newcomer race of the month's end.
 void planRacedNewcomerRace(std::uint32_t horse, std::uint32_t b) {
+    using namespace plan_steps;
     const auto latest = static_cast<RaceKey>(horseLatestResult(horse));
     if (isValidRaceKey(latest) && b == 0 && raceKeyMonth(latest) == currentMonth() &&
         raceKeyYear(latest) == horseAge(horse)) {
@@ -163,10 +186,6 @@ void planRacedNewcomerRace(std::uint32_t horse, std::uint32_t b) {
     }
     planMaidenRace(horse, b);
 }
-
-constexpr PlanStep kYoungClass500Steps[] = {{1, 2, underEntrantLimit, kBest, limit4},
-                                            {3, 3, underEntrantLimit, kBest, limit5To7},
-                                            {6, kRest, underEntrantLimit, kFirst, limit5To7}};
 
 // Classes 0-2 are planned alike at 3 and at 4; false for another class.
 bool planNewcomerOrMaidenRace(std::uint32_t horse, std::uint32_t b) {
@@ -186,6 +205,10 @@ bool planNewcomerOrMaidenRace(std::uint32_t horse, std::uint32_t b) {
 }
 
 void planThreeYearOldRace(std::uint32_t horse, std::uint32_t b) {
+    using namespace plan_steps;
+    static constexpr PlanStep kYoungClass500Steps[] = {{1, 2, underEntrantLimit, kBest, limit4},
+                                                       {3, 3, underEntrantLimit, kBest, limit5To7},
+                                                       {6, kRest, underEntrantLimit, kFirst, limit5To7}};
     if (currentMonth() < 6 || planNewcomerOrMaidenRace(horse, b)) return;
     switch (horseClass(horse)) {
         case 3:
@@ -204,26 +227,28 @@ void planThreeYearOldRace(std::uint32_t horse, std::uint32_t b) {
 
 // The limit is drawn anew for every race of the class.
 std::uint32_t class500UnderDrawnLimit(RaceKey key, std::uint32_t) {
+    using namespace plan_steps;
     return accept(raceClass(raceOf(key)) == 2 && planned(key) < 6u + randomBelow(3));
 }
 std::uint32_t class900Near(RaceKey key, std::uint32_t) {
+    using namespace plan_steps;
     const std::uint32_t race = raceOf(key);
     const bool open = !isG1Race(race) && gradeAtLeast(key, kGradeOpen) && isAgeFour(key) && planned(key) < 8;
     return randomIf(open || (raceClass(race) == 3 && planned(key) < 16));
 }
 std::uint32_t class900Later(RaceKey key, std::uint32_t) {
+    using namespace plan_steps;
     const std::uint32_t race = raceOf(key);
     const bool kind = (gradeAtLeast(key, kGradeOpen) && isAgeFour(key)) || raceClass(race) == 3;
     return accept(!isG1Race(race) && kind && planned(key) < 16);
 }
 
-constexpr PlanStep kFourYearOld500Steps[] = {{1, 2, underEntrantLimit, kBest, limit4},
-                                             {3, kRest, class500UnderDrawnLimit, kFirst}};
-constexpr PlanStep kFourYearOld900Steps[] = {{1, 2, underEntrantLimit, kBest, limit4},
-                                             {3, 4, class900Near, kBest},
-                                             {7, kRest, class900Later, kFirst}};
-
 void planFourYearOldClassRace(std::uint32_t horse, std::uint32_t b) {
+    using namespace plan_steps;
+    static constexpr PlanStep kFourYearOld500Steps[] = {{1, 2, underEntrantLimit, kBest, limit4},
+                                                        {3, kRest, class500UnderDrawnLimit, kFirst}};
+    static constexpr PlanStep kFourYearOld900Steps[] = {
+        {1, 2, underEntrantLimit, kBest, limit4}, {3, 4, class900Near, kBest}, {7, kRest, class900Later, kFirst}};
     if (planNewcomerOrMaidenRace(horse, b)) return;
     switch (horseClass(horse)) {
         case 3:
@@ -245,10 +270,12 @@ void planFourYearOldClassRace(std::uint32_t horse, std::uint32_t b) {
 // --- Four-year-olds of the open class, January to June --------------------------------------
 
 std::uint32_t classicG1(RaceKey key, std::uint32_t) {
+    using namespace plan_steps;
     const std::uint32_t race = raceOf(key);
     return accept(isG1Race(race) && isAgeFour(key) && race != kRightKind2Race);
 }
 std::uint32_t classicTrials(RaceKey key, std::uint32_t) {
+    using namespace plan_steps;
     const std::uint32_t places = priorityPlaces(key);
     return entrantsIf(!isG1Race(raceOf(key)) && ((places != 0 && places != 7) || raceOf(key) == kClassicTrialRace), key);
 }
@@ -258,32 +285,39 @@ std::uint32_t classicGradedAt4(RaceKey key, std::uint32_t) {
 std::uint32_t classicGraded(RaceKey key, std::uint32_t) {
     return randomIf(gradeAtLeast(key, kGradeG3) && distanceOf(key) >= 1600);
 }
-bool notG1At4FromMile(RaceKey key) { return !isG1Race(raceOf(key)) && isAgeFour(key) && distanceOf(key) >= 1600; }
-std::uint32_t cheapNotG1At4(RaceKey key, std::uint32_t) { return notG1At4FromMile(key) ? prizeScore(raceOf(key)) : 0; }
+bool notG1At4FromMile(RaceKey key) {
+    return !isG1Race(plan_steps::raceOf(key)) && isAgeFour(key) && distanceOf(key) >= 1600;
+}
+std::uint32_t cheapNotG1At4(RaceKey key, std::uint32_t) {
+    return notG1At4FromMile(key) ? prizeScore(plan_steps::raceOf(key)) : 0;
+}
 std::uint32_t trialsWithRights(RaceKey key, std::uint32_t) {
+    using namespace plan_steps;
     return entrantsIf(!isG1Race(raceOf(key)) && (priorityPlaces(key) != 0 || raceOf(key) == kClassicTrialRace), key);
 }
 std::uint32_t notG1At4ByEntrants(RaceKey key, std::uint32_t) { return entrantsIf(notG1At4FromMile(key), key); }
 std::uint32_t notG1FromMile(RaceKey key, std::uint32_t) {
+    using namespace plan_steps;
     return accept(!isG1Race(raceOf(key)) && distanceOf(key) >= 1600);
 }
 
-constexpr PlanStep kClassicUpper[] = {{3, 4, classicG1, kFirst | kNo5},
-                                      {3, 5, classicTrials, kBest | kNos3To5},
-                                      {3, 4, classicGradedAt4, kBest | kNo5},
-                                      {7, kRest, classicGraded, kFirst | kNo5}};
-constexpr PlanStep kClassicLower[] = {{3, 4, cheapNotG1At4, kBest, nullptr, underPolicy2},
-                                      {3, 5, trialsWithRights, kBest | kNos3To5, nullptr, notUnderPolicy2},
-                                      {3, 4, notG1At4ByEntrants, kBest, nullptr, notUnderPolicy2},
-                                      {7, kRest, notG1FromMile, kFirst}};
-
 void planClassicRoute(std::uint32_t horse, std::uint32_t b) {
+    using namespace plan_steps;
+    static constexpr PlanStep kClassicUpper[] = {{3, 4, classicG1, kFirst | kNo5},
+                                                 {3, 5, classicTrials, kBest | kNos3To5},
+                                                 {3, 4, classicGradedAt4, kBest | kNo5},
+                                                 {7, kRest, classicGraded, kFirst | kNo5}};
+    static constexpr PlanStep kClassicLower[] = {{3, 4, cheapNotG1At4, kBest, nullptr, underPolicy2},
+                                                 {3, 5, trialsWithRights, kBest | kNos3To5, nullptr, notUnderPolicy2},
+                                                 {3, 4, notG1At4ByEntrants, kBest, nullptr, notUnderPolicy2},
+                                                 {7, kRest, notG1FromMile, kFirst}};
     if (takeRightTarget(horse, b, findClassicRightsRace)) return;
     const bool upper = horseEffectiveClassEarnings(horse) > 1200;
     storeNextRace(horse, upper ? runPlanSteps(horse, b, kClassicUpper) : runPlanSteps(horse, b, kClassicLower));
 }
 
 std::uint32_t sprintTrials(RaceKey key, std::uint32_t) {
+    using namespace plan_steps;
     const std::uint32_t places = priorityPlaces(key);
     const std::uint32_t race = raceOf(key);
     return entrantsIf(places == 7 || places == 4 || race == kRightKind2Race || race == kRightKind1Race, key);
@@ -292,47 +326,55 @@ std::uint32_t sprintGradedAt4(RaceKey key, std::uint32_t) {
     return randomIf(gradeAtLeast(key, kGradeG3) && isAgeFour(key) && distanceOf(key) <= 1800);
 }
 std::uint32_t sprintGraded(RaceKey key, std::uint32_t) {
+    using namespace plan_steps;
     return accept(gradeAtLeast(key, kGradeG3) && distanceOf(key) <= 2000 && planned(key) < 16);
 }
 std::uint32_t sprintNotG1At4(RaceKey key, std::uint32_t) {
+    using namespace plan_steps;
     return randomIf(!isG1Race(raceOf(key)) && isAgeFour(key) && distanceOf(key) <= 1800);
 }
 std::uint32_t sprintNotG1(RaceKey key, std::uint32_t) {
+    using namespace plan_steps;
     return accept(!isG1Race(raceOf(key)) && distanceOf(key) <= 2000 && planned(key) < 16);
 }
 
-constexpr PlanStep kSprintUpper[] = {{3, 5, sprintTrials, kBest | kNos3To5, nullptr, notUnderPolicy2},
-                                     {3, 4, sprintGradedAt4, kBest | kNo5},
-                                     {7, kRest, sprintGraded, kFirst | kNo5}};
-constexpr PlanStep kSprintLower[] = {{3, 4, sprintNotG1At4, kBest}, {7, kRest, sprintNotG1, kFirst}};
-
 void planSprintRoute(std::uint32_t horse, std::uint32_t b) {
+    using namespace plan_steps;
+    static constexpr PlanStep kSprintUpper[] = {{3, 5, sprintTrials, kBest | kNos3To5, nullptr, notUnderPolicy2},
+                                                {3, 4, sprintGradedAt4, kBest | kNo5},
+                                                {7, kRest, sprintGraded, kFirst | kNo5}};
+    static constexpr PlanStep kSprintLower[] = {{3, 4, sprintNotG1At4, kBest}, {7, kRest, sprintNotG1, kFirst}};
     if (takeRightTarget(horse, b, findClassicRightsRace)) return;
     const bool upper = horseEffectiveClassEarnings(horse) > 1200;
     storeNextRace(horse, upper ? runPlanSteps(horse, b, kSprintUpper) : runPlanSteps(horse, b, kSprintLower));
 }
 
-std::uint32_t isRightKind2Race(RaceKey key, std::uint32_t) { return accept(raceOf(key) == kRightKind2Race); }
+std::uint32_t isRightKind2Race(RaceKey key, std::uint32_t) {
+    using namespace plan_steps;
+    return accept(raceOf(key) == kRightKind2Race);
+}
 std::uint32_t gradedAt4FromMile(RaceKey key, std::uint32_t horse) {
     return policyIf(gradeAtLeast(key, kGradeG3) && isAgeFour(key) && distanceOf(key) >= 1600, key, horse);
 }
 std::uint32_t gradedFromMile(RaceKey key, std::uint32_t) {
+    using namespace plan_steps;
     return accept(gradeAtLeast(key, kGradeG3) && distanceOf(key) >= 1600);
 }
 bool openNotG1FromMile(RaceKey key) {
+    using namespace plan_steps;
     return gradeAtLeast(key, kGradeOpen) && !isG1Race(raceOf(key)) && distanceOf(key) >= 1600;
 }
 std::uint32_t openNotG1At4FromMile(RaceKey key, std::uint32_t horse) {
     return policyIf(openNotG1FromMile(key) && isAgeFour(key), key, horse);
 }
-std::uint32_t openNotG1FromMileAny(RaceKey key, std::uint32_t) { return accept(openNotG1FromMile(key)); }
-
-constexpr PlanStep kForeignBredUpperRest[] = {{3, 4, gradedAt4FromMile, kBest | kNo5},
-                                              {7, kRest, gradedFromMile, kFirst | kNo5}};
-constexpr PlanStep kForeignBredLower[] = {{3, 4, openNotG1At4FromMile, kBest | kNos3To5},
-                                          {7, kRest, openNotG1FromMileAny, kFirst | kNos3To5}};
+std::uint32_t openNotG1FromMileAny(RaceKey key, std::uint32_t) { return plan_steps::accept(openNotG1FromMile(key)); }
 
 void planForeignBredRoute(std::uint32_t horse, std::uint32_t b) {
+    using namespace plan_steps;
+    static constexpr PlanStep kForeignBredUpperRest[] = {{3, 4, gradedAt4FromMile, kBest | kNo5},
+                                                         {7, kRest, gradedFromMile, kFirst | kNo5}};
+    static constexpr PlanStep kForeignBredLower[] = {{3, 4, openNotG1At4FromMile, kBest | kNos3To5},
+                                                     {7, kRest, openNotG1FromMileAny, kFirst | kNos3To5}};
     if (takeRightTarget(horse, b, findClassicRightsRace)) return;
     if (horseEffectiveClassEarnings(horse) <= 1200) {
         storeNextRace(horse, runPlanSteps(horse, b, kForeignBredLower));
@@ -349,6 +391,7 @@ void planForeignBredRoute(std::uint32_t horse, std::uint32_t b) {
 // --- Open class: the autumn routes and the older horses -------------------------------------
 
 std::uint32_t isAutumnTarget(RaceKey key, std::uint32_t) {
+    using namespace plan_steps;
     const std::uint32_t race = raceOf(key);
     for (const std::uint32_t target : kAutumnTargets) {
         if (race == target) return 1;
@@ -357,22 +400,21 @@ std::uint32_t isAutumnTarget(RaceKey key, std::uint32_t) {
 }
 std::uint32_t priorityRaceByEntrants(RaceKey key, std::uint32_t) { return entrantsIf(priorityPlaces(key) != 0, key); }
 std::uint32_t topTurfByEntrants(RaceKey key, std::uint32_t horse) {
+    using namespace plan_steps;
     return entrantsIf(gradeAtLeast(key, kGradeG2) && isTurfRace(raceOf(key)) && fitsWindowA(key, horse), key);
 }
 std::uint32_t topGraded(RaceKey key, std::uint32_t horse) {
+    using namespace plan_steps;
     return accept(gradeAtLeast(key, kGradeG2) && fitsWindowA(key, horse));
 }
 std::uint32_t windowByEntrants(RaceKey key, std::uint32_t horse) { return entrantsIf(fitsWindowA(key, horse), key); }
 
-constexpr PlanStep kAutumnTopSteps[] = {{3, 4, isAutumnTarget, kFirst | kNo5},
-                                        {3, 9, priorityRaceByEntrants, kBest | kNos3To5},
-                                        {3, 5, topTurfByEntrants, kBest | kNo5},
-                                        {3, kRest, topGraded, kFirst | kNo5}};
-constexpr PlanStep kAutumnSteps[] = {{3, 5, priorityRaceByEntrants, kBest | kNos3To5, nullptr, homeBredNotPolicy2},
-                                     {4, 3, windowByEntrants, kBest | kNos3To5},
-                                     {7, kRest, windowByEntrants, kFirst | kNos3To5}};
-
 void planAutumnTopRoute(std::uint32_t horse, std::uint32_t b) {
+    using namespace plan_steps;
+    static constexpr PlanStep kAutumnTopSteps[] = {{3, 4, isAutumnTarget, kFirst | kNo5},
+                                                   {3, 9, priorityRaceByEntrants, kBest | kNos3To5},
+                                                   {3, 5, topTurfByEntrants, kBest | kNo5},
+                                                   {3, kRest, topGraded, kFirst | kNo5}};
     if (takeRightTarget(horse, b, findInvitedRightsRace)) return;
     if (surfaceKindOf(horse) == kDirtOnly && horseIdealDistance(horse) < 2400 &&
         tryTargetRace(horse, kAutumnDirtTarget, static_cast<std::int32_t>(b) + 3, static_cast<std::int32_t>(b) + 11)) {
@@ -382,33 +424,45 @@ void planAutumnTopRoute(std::uint32_t horse, std::uint32_t b) {
 }
 
 void planAutumnRoute(std::uint32_t horse, std::uint32_t b) {
+    using namespace plan_steps;
+    static constexpr PlanStep kAutumnSteps[] = {
+        {3, 5, priorityRaceByEntrants, kBest | kNos3To5, nullptr, homeBredNotPolicy2},
+        {4, 3, windowByEntrants, kBest | kNos3To5},
+        {7, kRest, windowByEntrants, kFirst | kNos3To5}};
     if (takeRightTarget(horse, b, findInvitedRightsRace)) return;
     storeNextRace(horse, runPlanSteps(horse, b, kAutumnSteps));
 }
 
 std::uint32_t g1TurfByEntrants(RaceKey key, std::uint32_t horse) {
+    using namespace plan_steps;
     return entrantsIf(isG1Race(raceOf(key)) && isTurfRace(raceOf(key)) && fitsWindowA(key, horse), key);
 }
 std::uint32_t topTurfNotHandicap(RaceKey key, std::uint32_t horse) {
+    using namespace plan_steps;
     return entrantsIf(raceWeightRule(raceOf(key)) != kHandicap && gradeAtLeast(key, kGradeG2) &&
                           isTurfRace(raceOf(key)) && fitsWindowA(key, horse),
                       key);
 }
 std::uint32_t topTurf(RaceKey key, std::uint32_t horse) {
+    using namespace plan_steps;
     return accept(gradeAtLeast(key, kGradeG2) && isTurfRace(raceOf(key)) && fitsWindowA(key, horse));
 }
 bool topDirtKind(RaceKey key) { return gradeAtLeast(key, kGradeG2) || isDirtG3(key); }
 std::uint32_t topDirtNotHandicap(RaceKey key, std::uint32_t horse) {
+    using namespace plan_steps;
     return entrantsIf(raceWeightRule(raceOf(key)) != kHandicap && topDirtKind(key) && fitsWindowA(key, horse), key);
 }
-std::uint32_t topDirt(RaceKey key, std::uint32_t horse) { return accept(topDirtKind(key) && fitsWindowA(key, horse)); }
-
-constexpr PlanStep kTopOpenTurf[] = {{3, 4, g1TurfByEntrants, kBest | kNo5},
-                                     {4, 6, topTurfNotHandicap, kBest | kNo5},
-                                     {4, kRest, topTurf, kFirst | kNo5}};
-constexpr PlanStep kTopOpenDirt[] = {{4, 6, topDirtNotHandicap, kBest | kNo5}, {4, kRest, topDirt, kFirst | kNo5}};
+std::uint32_t topDirt(RaceKey key, std::uint32_t horse) {
+    return plan_steps::accept(topDirtKind(key) && fitsWindowA(key, horse));
+}
 
 void planTopOpenRace(std::uint32_t horse, std::uint32_t b) {
+    using namespace plan_steps;
+    static constexpr PlanStep kTopOpenTurf[] = {{3, 4, g1TurfByEntrants, kBest | kNo5},
+                                                {4, 6, topTurfNotHandicap, kBest | kNo5},
+                                                {4, kRest, topTurf, kFirst | kNo5}};
+    static constexpr PlanStep kTopOpenDirt[] = {{4, 6, topDirtNotHandicap, kBest | kNo5},
+                                                {4, kRest, topDirt, kFirst | kNo5}};
     if (takeRightTarget(horse, b, findInvitedRightsRace)) return;
     if (surfaceKindOf(horse) != kDirtOnly) {
         storeNextRace(horse, runPlanSteps(horse, b, kTopOpenTurf));
@@ -421,7 +475,9 @@ void planTopOpenRace(std::uint32_t horse, std::uint32_t b) {
 }
 
 bool gradedInWindow(RaceKey key, std::uint32_t horse) { return gradeAtLeast(key, kGradeG3) && fitsWindowA(key, horse); }
-bool turfGradedInWindow(RaceKey key, std::uint32_t horse) { return isTurfRace(raceOf(key)) && gradedInWindow(key, horse); }
+bool turfGradedInWindow(RaceKey key, std::uint32_t horse) {
+    return isTurfRace(plan_steps::raceOf(key)) && gradedInWindow(key, horse);
+}
 std::uint32_t gradedDirtFirstByPolicy(RaceKey key, std::uint32_t horse) {
     return gradedInWindow(key, horse) ? policyScore(key, horse) | dirtPriority(key) : 0;
 }
@@ -439,14 +495,14 @@ std::uint32_t gradedInWindowByEntrants(RaceKey key, std::uint32_t horse) {
     return entrantsIf(gradedInWindow(key, horse), key);
 }
 
-constexpr PlanStep kStrongOpenDirt[] = {{4, 5, gradedDirtFirstByPolicy, kBest | kNo5},
-                                        {9, kRest, gradedDirtFirstByEntrants, kFirst | kNo5}};
-constexpr PlanStep kStrongOpenTurf[] = {{3, 5, turfGradedByPolicy, kBest | kNo5},
-                                        {9, kRest, turfGradedByEntrants, kFirst | kNo5}};
-constexpr PlanStep kStrongOpenAny[] = {{3, 5, gradedByPolicy, kBest | kNo5},
-                                       {7, kRest, gradedInWindowByEntrants, kFirst | kNo5}};
-
 void planStrongOpenRace(std::uint32_t horse, std::uint32_t b) {
+    using namespace plan_steps;
+    static constexpr PlanStep kStrongOpenDirt[] = {{4, 5, gradedDirtFirstByPolicy, kBest | kNo5},
+                                                   {9, kRest, gradedDirtFirstByEntrants, kFirst | kNo5}};
+    static constexpr PlanStep kStrongOpenTurf[] = {{3, 5, turfGradedByPolicy, kBest | kNo5},
+                                                   {9, kRest, turfGradedByEntrants, kFirst | kNo5}};
+    static constexpr PlanStep kStrongOpenAny[] = {{3, 5, gradedByPolicy, kBest | kNo5},
+                                                  {7, kRest, gradedInWindowByEntrants, kFirst | kNo5}};
     if (takeRightTarget(horse, b, findInvitedRightsRace)) return;
     switch (surfaceKindOf(horse)) {
         case kDirtOnly:
@@ -463,6 +519,7 @@ void planStrongOpenRace(std::uint32_t horse, std::uint32_t b) {
 
 // A dirt horse takes a turf race only when it is an open race or a ＧⅢ.
 bool dirtHorsesOpenRace(RaceKey key, std::uint32_t horse) {
+    using namespace plan_steps;
     return gradeAtLeast(key, kGradeOpen) && fitsWindowA(key, horse) && (!isTurfRace(raceOf(key)) || isOpenOrG3(key));
 }
 std::uint32_t dirtOpenByPolicy(RaceKey key, std::uint32_t horse) {
@@ -472,13 +529,18 @@ std::uint32_t dirtOpenByEntrants(RaceKey key, std::uint32_t horse) {
     return dirtHorsesOpenRace(key, horse) ? entrantScore(key) | dirtPriority(key) : 0;
 }
 std::uint32_t turfOpenByPolicy(RaceKey key, std::uint32_t horse) {
+    using namespace plan_steps;
     return policyIf(isOpenRace(raceOf(key)) && isTurfRace(raceOf(key)) && fitsWindowA(key, horse), key, horse);
 }
 std::uint32_t turfOpenOrG3ByPolicy(RaceKey key, std::uint32_t horse) {
+    using namespace plan_steps;
     return policyIf(isOpenOrG3(key) && isTurfRace(raceOf(key)) && fitsWindowA(key, horse), key, horse);
 }
-std::uint32_t openOrG3InWindow(RaceKey key, std::uint32_t horse) { return accept(isOpenOrG3(key) && fitsWindowA(key, horse)); }
+std::uint32_t openOrG3InWindow(RaceKey key, std::uint32_t horse) {
+    return plan_steps::accept(isOpenOrG3(key) && fitsWindowA(key, horse));
+}
 std::uint32_t openByPolicy(RaceKey key, std::uint32_t horse) {
+    using namespace plan_steps;
     return policyIf(isOpenRace(raceOf(key)) && fitsWindowA(key, horse), key, horse);
 }
 std::uint32_t openOrG3ByPolicy(RaceKey key, std::uint32_t horse) {
@@ -488,16 +550,16 @@ std::uint32_t openOrG3ByEntrants(RaceKey key, std::uint32_t horse) {
     return entrantsIf(isOpenOrG3(key) && fitsWindowA(key, horse), key);
 }
 
-constexpr PlanStep kOpenDirt[] = {{3, 4, dirtOpenByPolicy, kBest | kNos3To5},
-                                  {9, kRest, dirtOpenByEntrants, kFirst | kNos3To5}};
-constexpr PlanStep kOpenTurf[] = {{3, 4, turfOpenByPolicy, kBest | kNos3To5},
-                                  {3, 5, turfOpenOrG3ByPolicy, kBest | kNos3To5},
-                                  {4, kRest, openOrG3InWindow, kFirst | kNos3To5}};
-constexpr PlanStep kOpenAny[] = {{3, 4, openByPolicy, kBest | kNos3To5},
-                                 {3, 4, openOrG3ByPolicy, kBest | kNos3To5},
-                                 {7, kRest, openOrG3ByEntrants, kFirst | kNos3To5}};
-
 void planOpenRace(std::uint32_t horse, std::uint32_t b) {
+    using namespace plan_steps;
+    static constexpr PlanStep kOpenDirt[] = {{3, 4, dirtOpenByPolicy, kBest | kNos3To5},
+                                             {9, kRest, dirtOpenByEntrants, kFirst | kNos3To5}};
+    static constexpr PlanStep kOpenTurf[] = {{3, 4, turfOpenByPolicy, kBest | kNos3To5},
+                                             {3, 5, turfOpenOrG3ByPolicy, kBest | kNos3To5},
+                                             {4, kRest, openOrG3InWindow, kFirst | kNos3To5}};
+    static constexpr PlanStep kOpenAny[] = {{3, 4, openByPolicy, kBest | kNos3To5},
+                                            {3, 4, openOrG3ByPolicy, kBest | kNos3To5},
+                                            {7, kRest, openOrG3ByEntrants, kFirst | kNos3To5}};
     switch (surfaceKindOf(horse)) {
         case kDirtOnly:
             storeNextRace(horse, runPlanSteps(horse, b, kOpenDirt));
@@ -513,16 +575,20 @@ void planOpenRace(std::uint32_t horse, std::uint32_t b) {
 
 // --- Classes below open from age 4 in July on ------------------------------------------------
 
-constexpr PlanStep kOlderMaiden[] = {{1, 2, isThinField, kFirst}, {5, kRest, underEntrantLimit, kFirst, limit8To12}};
-constexpr PlanStep kOlder500Spring[] = {{1, 2, underEntrantLimit, kFirst, limit5},
-                                        {4, kRest, underEntrantLimit, kFirst, limit5To7}};
-constexpr PlanStep kOlder500Autumn[] = {{1, 2, isThinField, kFirst}, {5, kRest, underEntrantLimit, kFirst, limit11To16}};
-constexpr PlanStep kOlder900Spring[] = {{1, 2, underEntrantLimit, kFirst, limit5},
-                                        {4, kRest, underEntrantLimit, kFirst, limit7To9}};
-constexpr PlanStep kOlder900Autumn[] = {{1, 2, isThinField, kFirst}, {5, kRest, underEntrantLimit, kFirst, limit8To11}};
-constexpr PlanStep kOlder1600[] = {{1, 2, isThinField, kFirst}, {4, kRest, isSeasonalThinField, kFirst | kOwnClass}};
-
 void planClassRace(std::uint32_t horse, std::uint32_t b) {
+    using namespace plan_steps;
+    static constexpr PlanStep kOlderMaiden[] = {{1, 2, isThinField, kFirst},
+                                                {5, kRest, underEntrantLimit, kFirst, limit8To12}};
+    static constexpr PlanStep kOlder500Spring[] = {{1, 2, underEntrantLimit, kFirst, limit5},
+                                                   {4, kRest, underEntrantLimit, kFirst, limit5To7}};
+    static constexpr PlanStep kOlder500Autumn[] = {{1, 2, isThinField, kFirst},
+                                                   {5, kRest, underEntrantLimit, kFirst, limit11To16}};
+    static constexpr PlanStep kOlder900Spring[] = {{1, 2, underEntrantLimit, kFirst, limit5},
+                                                   {4, kRest, underEntrantLimit, kFirst, limit7To9}};
+    static constexpr PlanStep kOlder900Autumn[] = {{1, 2, isThinField, kFirst},
+                                                   {5, kRest, underEntrantLimit, kFirst, limit8To11}};
+    static constexpr PlanStep kOlder1600[] = {{1, 2, isThinField, kFirst},
+                                              {4, kRest, isSeasonalThinField, kFirst | kOwnClass}};
     if (takeRightTarget(horse, b, findClassicRightsRace)) return;
     const bool spring = currentMonth() < 6;
     switch (horseClass(horse)) {

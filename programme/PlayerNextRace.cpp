@@ -14,8 +14,6 @@ namespace qv {
 
 namespace {
 
-using namespace plan_steps;
-
 // Until the end of June of the age-4 year.
 constexpr std::uint32_t kYoungForDistanceUntil = 216;
 
@@ -52,12 +50,14 @@ void writeContext(std::uint32_t horse) {
 }
 
 bool fitsWindow(RaceKey key, std::uint32_t horse) {
+    using namespace plan_steps;
     return fitsDistanceBands(ctx().youngForDistance ? std::span<const DistanceBand>(kYoungWindow)
                                            : std::span<const DistanceBand>(kMatureWindow),
                     horseIdealDistance(horse), raceDistance(raceOf(key)));
 }
 // A turf-only horse takes turf races only, a dirt-only horse dirt races only.
 bool surfaceMatches(RaceKey key) {
+    using namespace plan_steps;
     if (ctx().surface == kTurfOnly) return isTurfRace(raceOf(key));
     if (ctx().surface == kDirtOnly) return isDirtRace(raceOf(key));
     return true;
@@ -75,6 +75,7 @@ std::uint32_t areaPriority(RaceKey key) {
     return 0;
 }
 std::uint32_t surfacePriority(RaceKey key) {
+    using namespace plan_steps;
     const bool preferred = (ctx().surface == kTurfOnly && isTurfRace(raceOf(key))) ||
                            (ctx().surface == kDirtOnly && isDirtRace(raceOf(key)));
     return preferred ? kPriorityBit : 0;
@@ -89,27 +90,32 @@ std::uint32_t windowSurfaceByArea(RaceKey key, std::uint32_t horse) {
     return byEntrantsArea(fitsWindow(key, horse) && surfaceMatches(key), key);
 }
 std::uint32_t belowGradedBySurface(RaceKey key, std::uint32_t horse) {
+    using namespace plan_steps;
     return byEntrantsSurface(!raceGradeAtLeast(raceOf(key), kGradeG3) && fitsWindow(key, horse), key);
 }
 // A turf horse accepts fields of up to 15, a dirt horse up to 10.
 std::uint32_t windowSurfaceSmallField(RaceKey key, std::uint32_t horse) {
+    using namespace plan_steps;
     const bool small = ctx().surface == kTurfOnly ? planned(key) < 16 : planned(key) <= 10;
     return fitsWindow(key, horse) && surfaceMatches(key) && small ? 1 : 0;
 }
 std::uint32_t windowByArea(RaceKey key, std::uint32_t horse) { return byEntrantsArea(fitsWindow(key, horse), key); }
 std::uint32_t belowGradedByArea(RaceKey key, std::uint32_t horse) {
+    using namespace plan_steps;
     return byEntrantsArea(!raceGradeAtLeast(raceOf(key), kGradeG3) && fitsWindow(key, horse), key);
 }
-std::uint32_t windowUpTo10(RaceKey key, std::uint32_t horse) { return fitsWindow(key, horse) && planned(key) <= 10 ? 1 : 0; }
-
-constexpr PlanStep kUpperOneSurface[] = {{4, 3, windowSurfaceByArea, kBest | kOwnClass},
-                                         {4, 5, belowGradedBySurface, kBest},
-                                         {9, kRest, windowSurfaceSmallField, kFirst | kOwnClass}};
-constexpr PlanStep kUpperAnySurface[] = {{4, 3, windowByArea, kBest | kOwnClass},
-                                         {4, 5, belowGradedByArea, kBest},
-                                         {9, kRest, windowUpTo10, kFirst | kOwnClass}};
+std::uint32_t windowUpTo10(RaceKey key, std::uint32_t horse) {
+    return fitsWindow(key, horse) && plan_steps::planned(key) <= 10 ? 1 : 0;
+}
 
 void planPlayerUpperClassRace(std::uint32_t horse, std::uint32_t b) {
+    using namespace plan_steps;
+    static constexpr PlanStep kUpperOneSurface[] = {{4, 3, windowSurfaceByArea, kBest | kOwnClass},
+                                                    {4, 5, belowGradedBySurface, kBest},
+                                                    {9, kRest, windowSurfaceSmallField, kFirst | kOwnClass}};
+    static constexpr PlanStep kUpperAnySurface[] = {{4, 3, windowByArea, kBest | kOwnClass},
+                                                    {4, 5, belowGradedByArea, kBest},
+                                                    {9, kRest, windowUpTo10, kFirst | kOwnClass}};
     writeContext(horse);
     const bool one = ctx().surface != kAnySurface;
     storeNextRace(horse, one ? runPlanSteps(horse, b, kUpperOneSurface) : runPlanSteps(horse, b, kUpperAnySurface));
@@ -124,26 +130,28 @@ std::uint32_t homeTrackBySurface(RaceKey key, std::uint32_t horse) {
     return byEntrantsSurface(fitsWindow(key, horse) && onRegionTrack(key), key);
 }
 std::uint32_t windowSurfaceUpTo10(RaceKey key, std::uint32_t horse) {
+    using namespace plan_steps;
     return fitsWindow(key, horse) && surfaceMatches(key) && planned(key) <= 10 ? 1 : 0;
 }
 std::uint32_t homeTrackByArea(RaceKey key, std::uint32_t horse) {
     return byEntrantsArea(fitsWindow(key, horse) && onRegionTrack(key), key);
 }
 
-constexpr PlanStep kClassOneSurface[] = {{3, 4, homeTrackSurfaceByArea, kBest | kOwnClass},
-                                         {3, 6, homeTrackBySurface, kBest | kOwnClass},
-                                         {9, kRest, windowSurfaceUpTo10, kFirst | kOwnClass}};
-constexpr PlanStep kClassAnySurface[] = {{3, 4, homeTrackByArea, kBest | kOwnClass},
-                                         {4, 5, windowByArea, kBest | kOwnClass},
-                                         {9, kRest, windowUpTo10, kFirst | kOwnClass}};
-
 void planPlayerClassRace(std::uint32_t horse, std::uint32_t b) {
+    using namespace plan_steps;
+    static constexpr PlanStep kClassOneSurface[] = {{3, 4, homeTrackSurfaceByArea, kBest | kOwnClass},
+                                                    {3, 6, homeTrackBySurface, kBest | kOwnClass},
+                                                    {9, kRest, windowSurfaceUpTo10, kFirst | kOwnClass}};
+    static constexpr PlanStep kClassAnySurface[] = {{3, 4, homeTrackByArea, kBest | kOwnClass},
+                                                    {4, 5, windowByArea, kBest | kOwnClass},
+                                                    {9, kRest, windowUpTo10, kFirst | kOwnClass}};
     writeContext(horse);
     const bool one = ctx().surface != kAnySurface;
     storeNextRace(horse, one ? runPlanSteps(horse, b, kClassOneSurface) : runPlanSteps(horse, b, kClassAnySurface));
 }
 
 std::uint32_t openOrG3SmallField(RaceKey key, std::uint32_t horse) {
+    using namespace plan_steps;
     const std::uint32_t race = raceOf(key);
     const bool grade = raceGradeAtLeast(race, kGradeOpen) && !raceGradeAtLeast(race, kGradeG2);
     return byEntrantsArea(grade && fitsWindow(key, horse) && planned(key) <= 8, key);
@@ -153,36 +161,40 @@ std::uint32_t playerWindowByEntrants(RaceKey key, std::uint32_t horse) {
 }
 std::uint32_t inWindow(RaceKey key, std::uint32_t horse) { return fitsWindow(key, horse) ? 1 : 0; }
 std::uint32_t gradedNotG1SmallField(RaceKey key, std::uint32_t) {
+    using namespace plan_steps;
     const std::uint32_t race = raceOf(key);
     return raceGradeAtLeast(race, kGradeG3) && !isG1Race(race) && planned(key) <= 10 ? entrantScore(key) : 0;
 }
 
-constexpr PlanStep kSpring900Steps[] = {{3, 3, openOrG3SmallField, kBest | kNos3To5},
-                                        {3, 3, playerWindowByEntrants, kBest | kOwnClass},
-                                        {6, kRest, inWindow, kFirst | kOwnClass}};
-constexpr PlanStep kJuvenile500Steps[] = {{3, 2, gradedNotG1SmallField, kBest | kNo5},
-                                          {3, 3, openOrG3SmallField, kBest | kNos3To5},
-                                          {3, 3, playerWindowByEntrants, kBest | kOwnClass},
-                                          {6, kRest, inWindow, kFirst | kOwnClass}};
-
 void planPlayerSpringClass900Race(std::uint32_t horse, std::uint32_t b) {
+    using namespace plan_steps;
+    static constexpr PlanStep kSpring900Steps[] = {{3, 3, openOrG3SmallField, kBest | kNos3To5},
+                                                   {3, 3, playerWindowByEntrants, kBest | kOwnClass},
+                                                   {6, kRest, inWindow, kFirst | kOwnClass}};
     if (takeRightTarget(horse, b, findClassicRightsRace)) return;
     writeContext(horse);
     storeNextRace(horse, runPlanSteps(horse, b, kSpring900Steps));
 }
 
 void planPlayerJuvenileClass500Race(std::uint32_t horse, std::uint32_t b) {
+    using namespace plan_steps;
+    static constexpr PlanStep kJuvenile500Steps[] = {{3, 2, gradedNotG1SmallField, kBest | kNo5},
+                                                     {3, 3, openOrG3SmallField, kBest | kNos3To5},
+                                                     {3, 3, playerWindowByEntrants, kBest | kOwnClass},
+                                                     {6, kRest, inWindow, kFirst | kOwnClass}};
     writeContext(horse);
     storeNextRace(horse, runPlanSteps(horse, b, kJuvenile500Steps));
 }
 
 std::uint32_t newcomerHereBySurface(RaceKey key, std::uint32_t horse) {
+    using namespace plan_steps;
     const bool here = raceClass(raceOf(key)) == 0 && raceKeyArea(key) == ctx().latestArea;
     return byEntrantsSurface(here && fitsWindow(key, horse), key);
 }
 
 // A newcomer that has run stays at the venue for a newcomer race until the month's end.
 void planPlayerRacedNewcomerRace(std::uint32_t horse, std::uint32_t b) {
+    using namespace plan_steps;
     const std::uint32_t week = currentWeek();
     const auto latest = static_cast<RaceKey>(horseLatestResult(horse));
     if (week != 3 && isValidRaceKey(latest)) {

@@ -16,7 +16,7 @@
 
 namespace qv {
 
-inline constexpr std::uint32_t kMaxRunners = 3840;
+inline constexpr std::uint32_t kMaxWeekRunners = 3840;
 inline constexpr std::uint32_t kSlotStartCount = 72;
 inline constexpr std::uint32_t kMaxPlayersRunners = 30;
 inline constexpr std::uint32_t kBookedJockeys = 240;
@@ -27,9 +27,9 @@ inline constexpr std::uint8_t kFreeBooking = 0xFF;
 // stand at slotStarts[s] .. slotStarts[s + 1] - 1; slotStarts[71] is their number.
 struct WeeklyRunners {
     std::uint32_t count = 0;
-    std::array<std::uint16_t, kMaxRunners + 1> horses{};  // ended by 0x0F00
-    std::array<std::uint16_t, kMaxRunners> jockeys{};     // the requested jockey, 240 none
-    std::array<std::uint16_t, kMaxRunners> keyWords{};    // the low 16 bits of the priority keys
+    std::array<std::uint16_t, kMaxWeekRunners + 1> horses{};  // ended by 0x0F00
+    std::array<std::uint16_t, kMaxWeekRunners> jockeys{};     // the requested jockey, 240 none
+    std::array<std::uint16_t, kMaxWeekRunners> keyWords{};    // the low 16 bits of the priority keys
     std::array<std::uint16_t, kSlotStartCount> slotStarts{};
 
     std::uint32_t slotBegin(std::uint32_t slot) const { return slotStarts[slot]; }
@@ -87,8 +87,8 @@ struct LostJockeys {
 // The computer runners that lost their jockey, strongest first; ended by 0x0F00.
 struct FreeList {
     std::uint32_t count = 0;
-    std::array<std::uint16_t, kMaxRunners + 1> horses{};
-    std::array<std::uint32_t, kMaxRunners> scores{};
+    std::array<std::uint16_t, kMaxWeekRunners + 1> horses{};
+    std::array<std::uint32_t, kMaxWeekRunners> scores{};
     void add(std::uint32_t horse);
 };
 

@@ -23,8 +23,6 @@
 
 namespace qv {
 
-using namespace race_pictures;
-
 namespace {
 
 RaceGraphicsPlan plan;
@@ -96,8 +94,8 @@ void paintSilks(std::uint32_t i, const MemoryBlock& block, std::uint32_t offset,
 
 // The dress sheets are read into the scratch space of GraphMem that the home-turn picture
 // takes over once the runners are dressed.
-constexpr std::uint32_t kDressScratch = kTurn;
-constexpr std::uint32_t kDressScratchBytes = kGate - kTurn;
+constexpr std::uint32_t kDressScratch = race_pictures::kTurn;
+constexpr std::uint32_t kDressScratchBytes = race_pictures::kGate - race_pictures::kTurn;
 
 DressTable dressTable;
 
@@ -173,6 +171,7 @@ void planRaceGraphics(std::int32_t announcer, std::int32_t commentator, std::uin
 }
 
 void loadCourseGraphics(PackFile& pack) {
+    using namespace race_pictures;
     if (stopped()) return;
     const std::uint32_t kind = plan.sceneKind;
     readInto(pack, static_cast<int>((plan.turf != 0 ? kTurfGround : kDirtGround) + plan.going), graphicsGraph(kGround),
@@ -196,6 +195,7 @@ void loadCourseGraphics(PackFile& pack) {
 }
 
 void loadParadeSprites(PackFile& pack, int forParade) {
+    using namespace race_pictures;
     int entries[16];
     const bool a = plan.sideA != 0;
     for (std::uint32_t i = 0; i < plan.runners; ++i) {
@@ -231,6 +231,7 @@ void loadParadeSprites(PackFile& pack, int forParade) {
 }
 
 void loadRaceSprites(PackFile& pack) {
+    using namespace race_pictures;
     int entries[16];
     const bool a = plan.sideA != 0;
     const auto byCoat = [&](int first) {
@@ -326,6 +327,7 @@ void loadRaceSprites(PackFile& pack) {
 }
 
 void loadWinnerGraphics(PackFile& pack, std::uint32_t runner) {
+    using namespace race_pictures;
     const bool a = plan.sideA != 0;
     const std::uint32_t i = std::min<std::uint32_t>(runner, 15);
     // The entry holds the five frames of every coat group: read whole into the race's spent

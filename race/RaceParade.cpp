@@ -23,7 +23,6 @@
 namespace qv {
 
 using namespace plat::literals;
-using namespace race_pictures;
 
 namespace {
 
@@ -260,6 +259,7 @@ void RaceViewer::showParade() {
 }
 
 void RaceViewer::drawCloseUpView(std::uint32_t runner, std::int32_t scroll) {
+    using namespace race_pictures;
     // The camera runs beside the winner: the track and the rail stream past, the far stands
     // slowly; then it tilts up to the cheering stands and the winner leaves the view below.
     const std::int32_t pan = kCloseUpGroundRows - kViewHeight;

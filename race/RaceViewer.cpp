@@ -36,7 +36,6 @@
 namespace qv {
 
 using namespace plat::literals;
-using namespace race_pictures;
 
 namespace {
 
@@ -85,6 +84,7 @@ bool RaceViewer::rightButtonDown() {
 }
 
 void RaceViewer::setUpRaceScene() {
+    using namespace race_pictures;
     requestGraphicsThreadStop(0);
     for (int c = 0; c < 8; ++c) stopEffect(c, 0, 1);
     setRandomSeed(currentRaceSeed());
@@ -146,6 +146,7 @@ void RaceViewer::setUpRaceScene() {
 }
 
 void RaceViewer::setScenePhase(std::int32_t phase) {
+    using namespace race_pictures;
     r_.phase = phase;
     plat::backend().log("race scene phase " + std::to_string(phase));
     if (phase >= kPhaseGate && phase <= kPhaseHomeStretch) {
@@ -226,6 +227,7 @@ void RaceViewer::playRainLoop() {
 void RaceViewer::presentView() { drawPixels(0, 0, kViewWidth, kViewHeight, kRasterCopy, view_.data()); }
 
 void RaceViewer::presentStrip() {
+    using namespace race_pictures;
     if (stripTop_ <= -kStripHeight) return;
     toColours(viewerGraph(kStrip), kViewWidth * kStripHeight, 1, false, stripView_.data());
     const std::int32_t skip = std::max(0, -stripTop_);
@@ -241,6 +243,7 @@ void RaceViewer::restartLoops() {
 }
 
 void RaceViewer::drawWeatherParticles(std::int32_t drift, std::int32_t kind, std::int32_t move) {
+    using namespace race_pictures;
     if (particleCount_ == 0) return;
     const bool snow = currentRaceWeather() == 3;
     const std::uint8_t* picture =
@@ -262,6 +265,7 @@ void RaceViewer::drawWeatherParticles(std::int32_t drift, std::int32_t kind, std
 }
 
 void RaceViewer::drawGateView(std::int32_t moving) {
+    using namespace race_pictures;
     updateRunnerNameTag();
     selectColourTable(1);
     layerD_.layerOffset(r_.cameraPos);
@@ -281,6 +285,7 @@ void RaceViewer::drawGateView(std::int32_t moving) {
 }
 
 void RaceViewer::drawBackStretchView() {
+    using namespace race_pictures;
     updateRunnerNameTag();
     r_.updateCamera();
     selectColourTable(1);
@@ -336,6 +341,7 @@ void RaceViewer::drawBackStretchView() {
 }
 
 void RaceViewer::drawHomeTurnView() {
+    using namespace race_pictures;
     updateRunnerNameTag();
     std::int32_t a = r_.leaderPosition() - r_.homeStraightMark;
     if (r_.hasFinalTurn == 0) a += 800;
@@ -401,6 +407,7 @@ void RaceViewer::drawHomeTurnView() {
 }
 
 void RaceViewer::drawHomeStretchView(std::int32_t live) {
+    using namespace race_pictures;
     updateRunnerNameTag();
     if (r_.leaderPosition() < r_.lastStretchMark) return;
     if (r_.checkpointReplayFrozen == 0) {
@@ -446,6 +453,7 @@ void RaceViewer::drawHomeStretchView(std::int32_t live) {
 }
 
 void RaceViewer::drawLowerPanel() {
+    using namespace race_pictures;
     if (panelDrawn_ != 0) return;
     std::vector<std::uint16_t> pixels(560 * 192);
     toColours(viewerGraph(kPanel), 560 * 192, 1, false, pixels.data());
@@ -528,6 +536,7 @@ bool RaceViewer::courseMapPoint(std::int32_t& x, std::int32_t& y) {
 }
 
 void RaceViewer::drawCourseMapMarker() {
+    using namespace race_pictures;
     std::int32_t x = 0, y = 0;
     if (!courseMapPoint(x, y)) return;
     if (mapMarker_.x != 0xFFFF) drawPixels(556 + mapMarker_.x, 396 + mapMarker_.y, 8, 8, kRasterCopy, mapBackground_);

@@ -29,7 +29,6 @@
 namespace qv {
 
 using namespace plat::literals;
-using namespace race_pictures;
 
 namespace {
 

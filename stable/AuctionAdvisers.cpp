@@ -30,8 +30,6 @@ namespace qv {
 
 namespace {
 
-using namespace sale_talk;
-
 constexpr std::uint32_t kNoWin = 0xFFFF;
 
 // The cards an adviser's pick is shown on: close and choose; at the foal offer also the trial
@@ -131,6 +129,7 @@ Lines trainerOnOffspring(const TrainerLines& m, std::uint32_t mother, const std:
 
 // The adviser's word on a broodmare, then its closing line.
 Lines commentOnMare(Adviser adviser, const std::vector<std::uint16_t>& mares, std::uint32_t mare) {
+    using namespace sale_talk;
     auto value = [](std::uint32_t m) { return mareValue(m); };
     const bool won = mareMainWinNameId(mare) != kNoWin;
     const std::vector<OffspringWin> offspring = gradedOffspring(mare);
@@ -173,6 +172,7 @@ Lines commentOnMare(Adviser adviser, const std::vector<std::uint16_t>& mares, st
 // The adviser's word on a young horse (its mother's offspring, both parents' main wins), with
 // the trial time at the foal offer.
 Lines commentOnPony(Adviser adviser, const std::vector<std::uint16_t>& ponies, std::uint32_t pony, bool foalOffer) {
+    using namespace sale_talk;
     auto value = [](std::uint32_t p) { return ponyValue(p); };
     const std::uint32_t sire = ponySire(pony);
     const std::uint32_t dam = ponyDam(pony);
@@ -225,6 +225,7 @@ Lines commentOnPony(Adviser adviser, const std::vector<std::uint16_t>& ponies, s
 // button (marked), or let go when the player would rather not take it.
 void presentPick(Adviser adviser, std::vector<std::uint16_t>& marks, std::uint32_t pick, InfoCard& card,
                  std::uint32_t id, std::uint32_t cardFlags, const Lines& comment) {
+    using namespace sale_talk;
     if (pick == kNoAdviserPick || pick >= marks.size()) return;
     const AdviserLines& lines = kLines[static_cast<std::uint32_t>(adviser)];
     card.openCard(id, cardFlags, 0);
@@ -291,6 +292,7 @@ void runPonyAdvisers(std::vector<std::uint16_t>& ponies, std::vector<std::uint16
 }
 
 void adviseOnAuctionMare(std::uint32_t mare) {
+    using namespace sale_talk;
     setMessageBroodmare(mare, 0);
     openMessageWindow(farmManager(), nullptr, screen());
     const bool won = mareMainWinNameId(mare) != kNoWin;
@@ -310,6 +312,7 @@ void adviseOnAuctionMare(std::uint32_t mare) {
 }
 
 void adviseOnAuctionPony(std::uint32_t pony) {
+    using namespace sale_talk;
     const std::uint32_t dam = ponyDam(pony);
     const std::uint32_t sire = ponySire(pony);
     setMessageFoal(pony, 0);

@@ -32,8 +32,6 @@ using namespace plat::literals;
 
 namespace {
 
-using namespace sale_talk;
-
 constexpr EffectNumber kBiddingEffect = 19;
 constexpr EffectNumber kKnockDownEffect = 20;
 constexpr std::uint32_t kSuspenseMessage = 31;
@@ -51,6 +49,7 @@ struct Bidding {
 
 // The player's limit for his choice, with the word of whoever bids for him.
 std::uint32_t playerLimit(std::uint32_t choice, std::uint32_t price, DelegateTable table) {
+    using namespace sale_talk;
     const std::uint32_t money = playerMoney();
     std::uint32_t entered = 0;
     if (choice == kBidWithLimit) {
@@ -97,6 +96,7 @@ struct Announcer {
     std::uint32_t offset;  // 0 secretary, 1 club owner, 2 farm manager
 };
 Announcer announcer(std::uint32_t choice) {
+    using namespace sale_talk;
     if (choice == kBidByClubOwner) return {clubOwner(), 1};
     if (choice == kBidBySecretary || choice > kBidOutright) return {secretary(), 0};
     return {farmManager(), 2};
@@ -105,6 +105,7 @@ Announcer announcer(std::uint32_t choice) {
 // The suspense line, the knock-down, the bidders' list and the announcer's word with the price.
 template <class OpenList>
 void announce(const Bidding& b, const Announcer& who, const char* text, OpenList openList) {
+    using namespace sale_talk;
     openMessageWindow(who.face, nullptr, screen());
     printMessage(messageText(kSuspenseMessage), 1, 0);
     closeMessageWindow();
@@ -123,6 +124,7 @@ struct SaleOutcome {
 
 // The farm-bidder sale of a broodmare or a stallion; a won lot is paid.
 SaleOutcome runFarmSale(std::uint32_t price, const std::uint16_t* bidders, std::uint32_t mode, bool effect) {
+    using namespace sale_talk;
     if (effect) playEffect(kBiddingEffect, 0, 0, 0);
     if (mode == 0) {
         showMessageOnce(farmManager(), messageText(7086), screen());
@@ -152,6 +154,7 @@ SaleOutcome runFarmSale(std::uint32_t price, const std::uint16_t* bidders, std::
 // won. The caller moves the pony.
 bool runOwnerSale(std::uint32_t pony, std::uint32_t price, const std::uint16_t* bidders, std::uint32_t& winner,
                   std::uint32_t& paid) {
+    using namespace sale_talk;
     playEffect(kBiddingEffect, 0, 0, 0);
     showMessageOnce(farmManager(), messageText(7086), screen());
     Bidding b;
@@ -189,6 +192,7 @@ void takeOwnPony(std::uint32_t pony, std::uint32_t price) {
 }  // namespace
 
 std::uint32_t auctionChoiceMenu(std::uint32_t price) {
+    using namespace sale_talk;
     static const char* const kItems[] = {"牧場長に任せる"_sj.c_str(), "秘書に任せる"_sj.c_str(),
                                          "クラブ馬主に任せる"_sj.c_str(), "限度額設定"_sj.c_str(),
                                          "セリ落とす"_sj.c_str()};

@@ -33,8 +33,6 @@ using namespace plat::literals;
 
 namespace {
 
-using namespace sale_talk;
-
 constexpr int kAuctionHelp = 528;
 constexpr std::uint32_t kAuctionBackdrop = 107;
 // The card of a mare on offer: close, previous, next, choose and advice.
@@ -74,6 +72,7 @@ void browseLotCard(const std::vector<std::uint16_t>& list, std::uint32_t count, 
 
 // The player's mares of the auction's age put up for sale (a new choice replaces the last).
 void offerOwnMares(MareAuction& a) {
+    using namespace sale_talk;
     a.sold.clear();
     a.playerMares = 0;
     std::vector<std::uint16_t> own;
@@ -124,6 +123,7 @@ void releaseAuctionMares(const std::vector<std::uint16_t>& mares) {
 // The mares the player marks from the offer, in bidding order; those passed over on the way
 // leave their farms for other farms.
 void chooseAuctionMares(MareAuction& a) {
+    using namespace sale_talk;
     std::vector<std::uint16_t> marks;
     runMareAdvisers(a.offered, marks);
     orderMarkedFirst(a.offered, marks);
@@ -172,6 +172,7 @@ void chooseAuctionMares(MareAuction& a) {
 }
 
 void enterMareAuction(MareAuction& a) {
+    using namespace sale_talk;
     a.bidList.clear();
     if (!enterAuctionBidding([&] { return a.playerMares >= kPlayerFarmMareLimit; }, [&] { offerOwnMares(a); })) return;
     std::stable_sort(a.offered.begin(), a.offered.end(),
@@ -190,6 +191,7 @@ void enterMareAuction(MareAuction& a) {
 }
 
 void bidOnChosenMares(MareAuction& a) {
+    using namespace sale_talk;
     MareCardWindow card;
     for (std::size_t i = 0; i < a.bidList.size() && a.playerMares < kPlayerFarmMareLimit; ++i) {
         const std::uint32_t mare = a.bidList[i];
@@ -220,6 +222,7 @@ void bidOnChosenMares(MareAuction& a) {
 }
 
 void settleMareAuction(const MareAuction& a) {
+    using namespace sale_talk;
     if (!a.sold.empty()) {
         std::vector<std::uint32_t> prices;
         std::uint32_t total = 0;
@@ -245,6 +248,7 @@ void settleMareAuction(const MareAuction& a) {
 }  // namespace
 
 void runMareAuction() {
+    using namespace sale_talk;
     MareAuction a;
     a.offered = gatherAuctionMares();
     featureAuctionMares(a.offered);

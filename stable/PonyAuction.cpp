@@ -34,8 +34,6 @@ using namespace plat::literals;
 
 namespace {
 
-using namespace sale_talk;
-
 constexpr std::uint32_t kAgeLimit = 20;
 constexpr std::uint32_t kFoalSlots = 40;
 constexpr int kPonyAuctionHelp = 528;
@@ -60,6 +58,7 @@ std::uint32_t ageOf(std::uint32_t pony) { return ponyAge(pony) == 2 ? 2 : 1; }
 // On the lots of the sale (`keep`) a row's press opens its card with the advisers' word.
 template <class Confirm, class GiveUp>
 std::vector<std::uint16_t> markPonies(std::vector<std::uint16_t>& list, bool keep, Confirm confirm, GiveUp giveUp) {
+    using namespace sale_talk;
     PonyListRun window(list.data(), static_cast<std::uint32_t>(list.size()), keep ? kPonyColumnsSale : kPonyColumnsAll,
                        kPonyColumnName);
     const std::uint16_t press = keep ? kListChooseOnPress : 0;
@@ -81,6 +80,7 @@ std::vector<std::uint16_t> markPonies(std::vector<std::uint16_t>& list, bool kee
 }
 
 void pickOwnPony(PonyAuction& a) {
+    using namespace sale_talk;
     a.sold.clear();
     a.held = {};
     std::vector<std::uint16_t> own;
@@ -135,6 +135,7 @@ bool hasRoomForAge(std::uint32_t age) {
 }
 
 void showAuctionItems(PonyAuction& a) {
+    using namespace sale_talk;
     std::vector<std::uint16_t> marks;
     advisedAuction = &a;
     runPonyAdvisers(a.items, marks, false, hasRoomForAge);
@@ -160,6 +161,7 @@ void showAuctionItems(PonyAuction& a) {
 }
 
 void auctionBidding(PonyAuction& a) {
+    using namespace sale_talk;
     a.bidList.clear();
     if (!enterAuctionBidding([&] { return a.held[1] + a.held[2] >= kFoalSlots; }, [&] { pickOwnPony(a); })) return;
     std::vector<std::uint16_t> order = a.items;
@@ -182,6 +184,7 @@ void auctionBidding(PonyAuction& a) {
 }
 
 void bidOnChosenItems(PonyAuction& a) {
+    using namespace sale_talk;
     bool first = true;
     for (std::uint16_t pony : a.bidList) {
         const std::uint32_t age = ageOf(pony);
@@ -224,6 +227,7 @@ void sellOwnPonies(PonyAuction& a) {
 }
 
 void showOwnPonySales(const PonyAuction& a) {
+    using namespace sale_talk;
     if (a.soldTotal == 0) return;
     SaleResultWindow window;
     window.openSaleResults(a.sold.data(), a.soldPrices.data(), static_cast<std::uint32_t>(a.sold.size()), a.soldTotal,
@@ -238,6 +242,7 @@ void showOwnPonySales(const PonyAuction& a) {
 }  // namespace
 
 void runAuction() {
+    using namespace sale_talk;
     PonyAuction a;
     a.items = gatherAuctionPonies();
     featureAuctionPonies(a.items);

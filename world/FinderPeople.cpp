@@ -10,13 +10,12 @@
 
 namespace qv {
 
-using namespace finder_detail;
-
 bool isJockeyAvailableInJapan(std::uint32_t jockey) {
     return isForeignJockeyId(jockey) ? isForeignJockeyInJapan(jockey) : isValidJockeyId(jockey);
 }
 
 std::uint32_t findJockeys(FindFlags flags, FinderFilter filter, std::uint16_t* out) {
+    using namespace finder_detail;
     if ((flags & bit(23)) != 0) flags |= bit(29) | bit(28);
     FinderRun run(flags, out, kNoJockey);
     for (std::uint32_t jockey = 0; jockey < kJockeyCount; ++jockey) {
@@ -33,6 +32,7 @@ std::uint32_t findJockeysByFlags(FindFlags flags, std::uint16_t* out) {
 }
 
 std::uint32_t findTrainers(FindFlags flags, FinderFilter filter, std::uint16_t* out) {
+    using namespace finder_detail;
     FinderRun run(flags, out, kNoTrainer);
     for (std::uint32_t trainer = 0; trainer < kTrainerCount; ++trainer) {
         const std::uint32_t region = trainerRegion(trainer);
@@ -49,6 +49,7 @@ std::uint32_t findTrainersByFlags(FindFlags flags, std::uint16_t* out) {
 }
 
 std::uint32_t findBreeders(FindFlags flags, FinderFilter filter, std::uint16_t* out) {
+    using namespace finder_detail;
     FinderRun run(flags, out, kNoBreeder);
     for (std::uint32_t farm = 0; farm < kBreederCount; ++farm) {
         if (!passes(flags, 0xE0000000u, farmRegionBit(breederRegion(farm)))) continue;
@@ -67,7 +68,8 @@ std::uint32_t findBreedersByFlags(FindFlags flags, std::uint16_t* out) {
 }
 
 std::uint32_t findOwners(FindFlags flags, FinderFilter filter, std::uint16_t* out) {
-            FinderRun run(flags, out, kNoOwner);
+    using namespace finder_detail;
+    FinderRun run(flags, out, kNoOwner);
     for (std::uint32_t owner = 0; owner < kOwnerCount; ++owner) {
         if (owner == kClubOwnerId && !isClubActive()) continue;
         const std::uint32_t region = ownerRegion(owner);
@@ -87,6 +89,7 @@ std::uint32_t findOwnersByFlags(FindFlags flags, std::uint16_t* out) {
 }
 
 std::uint32_t findFriends(FindFlags flags, FinderFilter filter, std::uint16_t* out) {
+    using namespace finder_detail;
     FinderRun run(flags, out, kFriendCount);
     for (std::uint32_t friendIndex = 0; friendIndex < kFriendCount; ++friendIndex) {
         if (!passes(flags, bit(31) | bit(30), friendSex(friendIndex) == 0 ? bit(31) : bit(30))) continue;

@@ -5,9 +5,8 @@
 
 namespace qv {
 
-using namespace finder_detail;
-
 std::uint32_t findHorseResults(FindFlags flags, std::uint32_t horse, ResultFilter filter, std::uint16_t* out) {
+    using namespace finder_detail;
     FinderRun run(flags, out, kNoRaceKey);
     walkCareerChain(horse, false, [&](const CareerResult& result) {
         const FindFlags seasonBit = result.yearsAgo == 0 ? bit(31) : result.yearsAgo == 1 ? bit(30) : 0;

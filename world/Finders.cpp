@@ -29,12 +29,11 @@ std::uint16_t lastFoundRace = kNoRaceKey;
 
 namespace {
 
-using namespace finder_detail;
-
 constexpr FindFlags kHorseRegions = 0xFC000000u;
 
 // The horse groups, for a horse that is neither at stud nor skipped otherwise.
 bool horsePassesGroups(FindFlags flags, std::uint32_t horse) {
+    using namespace finder_detail;
     if (isHorseRetired(horse) && (flags & bit(10)) == 0) return false;
     if (!passes(flags, kHorseRegions, personRegionBit(horseRegion(horse)))) return false;
     if (!passes(flags, bit(25) | bit(24), horseSex(horse) == 0 ? bit(25) : bit(24))) return false;
@@ -55,9 +54,9 @@ bool horsePassesGroups(FindFlags flags, std::uint32_t horse) {
     return true;
 }
 
-void walkHorseRange(FinderRun& run, FindFlags flags, std::uint32_t first, std::uint32_t end,
-                    std::uint32_t farm, std::uint32_t owner, std::uint32_t trainer,
-                    FinderFilter filter) {
+void walkHorseRange(finder_detail::FinderRun& run, FindFlags flags, std::uint32_t first, std::uint32_t end,
+                    std::uint32_t farm, std::uint32_t owner, std::uint32_t trainer, FinderFilter filter) {
+    using namespace finder_detail;
     for (std::uint32_t horse = first; horse < end; ++horse) {
         if (isHorseAtStud(horse)) continue;
         if (!matchesPerson(farm, horseRestFarm(horse), kNoBreeder)) continue;
@@ -72,6 +71,7 @@ void walkHorseRange(FinderRun& run, FindFlags flags, std::uint32_t first, std::u
 
 std::uint32_t findHorsesBy(FindFlags flags, std::uint32_t farm, std::uint32_t owner,
                            std::uint32_t trainer, FinderFilter filter, std::uint16_t* out) {
+    using namespace finder_detail;
     if ((flags & kHorseRegions) == 0) flags |= kHorseRegions;
     FinderRun run(flags, out, kNoHorse);
     if ((flags & (bit(31) | bit(30))) != 0) {
@@ -113,6 +113,7 @@ std::uint32_t findTrainerHorses(FindFlags flags, std::uint32_t trainer, FinderFi
 
 std::uint32_t findStableHorsesBy(FindFlags flags, std::uint32_t farm, std::uint32_t trainer,
                                  FinderFilter filter, std::uint16_t* out) {
+    using namespace finder_detail;
     flags |= bit(31) | bit(30);
     FinderRun run(flags, out, kNoHorse);
     for (std::uint32_t slot = 0; slot < kStableSlotCount; ++slot) {
@@ -143,6 +144,7 @@ std::uint32_t findStableHorsesOfTrainer(FindFlags flags, std::uint32_t trainer, 
 }
 
 std::uint32_t findSiresBy(FindFlags flags, std::uint32_t farm, FinderFilter filter, std::uint16_t* out) {
+    using namespace finder_detail;
     FinderRun run(flags, out, kNoSire);
     for (std::uint32_t sire = 0; sire < kSireCount; ++sire) {
         if (!matchesPerson(farm, sireFarm(sire), kNoBreeder)) continue;
@@ -174,6 +176,7 @@ std::uint32_t findFarmSiresByFlags(FindFlags flags, std::uint32_t farm, std::uin
 }
 
 std::uint32_t findMaresBy(FindFlags flags, std::uint32_t farm, FinderFilter filter, std::uint16_t* out) {
+    using namespace finder_detail;
     FinderRun run(flags, out, kNoMare);
     for (std::uint32_t mare = 0; mare < kMareCount; ++mare) {
         if (!matchesPerson(farm, mareFarm(mare), kNoBreeder)) continue;
@@ -206,6 +209,7 @@ std::uint32_t findFarmMaresByFlags(FindFlags flags, std::uint32_t farm, std::uin
 
 std::uint32_t findPoniesBy(FindFlags flags, std::uint32_t farm, std::uint32_t owner,
                            FinderFilter filter, std::uint16_t* out) {
+    using namespace finder_detail;
     FinderRun run(flags, out, kNoPony);
     for (std::uint32_t pony = 0; pony < kPonyCount; ++pony) {
         if (isPonySlotEmpty(pony)) continue;
@@ -245,6 +249,7 @@ std::uint32_t findOwnerPoniesByFlags(FindFlags flags, std::uint32_t owner, std::
 }
 
 std::uint32_t findMemorialHorses(FindFlags flags, FinderFilter filter, std::uint16_t* out) {
+    using namespace finder_detail;
     FinderRun run(flags, out, kMemorialSlots);
     for (std::uint32_t slot = 0; slot < kMemorialSlots; ++slot) {
         if (!passes(flags, bit(31) | bit(30), isMemorialSlotUsed(slot) ? bit(31) : bit(30))) continue;
@@ -257,6 +262,7 @@ std::uint32_t findMemorialHorsesByFlags(FindFlags flags, std::uint16_t* out) {
 }
 
 std::uint32_t findRaces(FindFlags flags, FinderFilter filter, std::uint16_t* out) {
+    using namespace finder_detail;
     constexpr FindFlags kAreas = 0x7E000000u;
     if ((flags & kAreas) == 0) flags |= kAreas;
     const bool onlyMainRace = (flags & bit(31)) != 0;
@@ -294,6 +300,7 @@ std::uint32_t findRacesByFlags(FindFlags flags, std::uint16_t* out) {
 }
 
 std::uint32_t findPlanRaces(FindFlags flags, FinderFilter filter, std::uint16_t* out) {
+    using namespace finder_detail;
     static constexpr std::uint32_t kListEnds[12] = {20, 93, 140, 145, 178, 298,
                                                     344, 353, 417, 523, 602, 622};
     constexpr FindFlags kLists = 0xFE000000u;

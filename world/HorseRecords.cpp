@@ -18,7 +18,6 @@ namespace qv {
 
 namespace {
 
-using namespace horse_detail;
 namespace hc = horse_columns;
 
 constexpr std::uint8_t kGrowthCurves[8][61] = {

@@ -8,8 +8,6 @@
 namespace plat {
 namespace {
 
-using namespace chrome;
-
 constexpr int kTitlePadding = 6;
 constexpr int kTitleTop = 1;
 constexpr int kTitleHeight = MenuBar::kHeight - 2;
@@ -93,9 +91,10 @@ PixelRect MenuBar::dropdownRect() const {
     return {l.dropX, kHeight, l.dropW, l.dropH};
 }
 
-PixelRect MenuBar::fullArea() const { return unite({0, 0, width_, kHeight}, dropdownRect()); }
+PixelRect MenuBar::fullArea() const { return chrome::unite({0, 0, width_, kHeight}, dropdownRect()); }
 
 int MenuBar::titleAt(int x, int y) const {
+    using namespace chrome;
     for (int p = 0; p < popupCount(); ++p) {
         if (contains(titleRect(p), x, y)) return p;
     }
@@ -103,6 +102,7 @@ int MenuBar::titleAt(int x, int y) const {
 }
 
 int MenuBar::itemAt(int x, int y) const {
+    using namespace chrome;
     if (open_ < 0) return -1;
     const auto& items = popups_[open_].items;
     for (int i = 0; i < static_cast<int>(items.size()); ++i) {
@@ -122,6 +122,7 @@ int MenuBar::firstSelectable(int popup, int from, int step) const {
 }
 
 MenuBar::Outcome MenuBar::openAt(int popup, int item, bool keyboard) {
+    using namespace chrome;
     Outcome out;
     out.taken = true;
     out.dirty = fullArea();
@@ -176,6 +177,7 @@ MenuBar::Outcome MenuBar::mouseMove(int x, int y) {
 }
 
 MenuBar::Outcome MenuBar::mouseDown(int x, int y) {
+    using namespace chrome;
     const int title = titleAt(x, y);
     Outcome out;
     if (open_ >= 0) {
@@ -314,6 +316,7 @@ MenuBar::Outcome MenuBar::cancel() {
 }
 
 void MenuBar::draw(const PixelCanvas& target) const {
+    using namespace chrome;
     PixelCanvas canvas = target;
     canvas.clip = intersect(target.clip, {0, 0, target.width, target.height});
     if (canvas.clip.w == 0) return;

@@ -8,8 +8,6 @@
 namespace plat {
 namespace {
 
-using namespace chrome;
-
 constexpr std::uint32_t kCaptionBar = 0x000080;
 constexpr std::uint32_t kCaptionText = 0xFFFFFF;
 constexpr std::uint32_t kWarningYellow = 0xFFFF00;
@@ -42,6 +40,7 @@ std::vector<SystemBox::Button> buttonsOf(BoxButtons buttons) {
 }
 
 int buttonWidth(const SystemBox::Button& b) {
+    using namespace chrome;
     return std::max(kButtonMinWidth, labelWidth(plainLabel(b.label)) + kButtonPadding);
 }
 
@@ -52,6 +51,7 @@ PixelRect moved(const PixelRect& r, int dx, int dy) { return {r.x + dx, r.y + dy
 // A text broken into lines no wider than width, character by character (the texts are
 // Japanese, without spaces to break at).
 void breakLines(const std::u32string& text, int width, std::vector<std::u32string>& out) {
+    using namespace chrome;
     std::u32string line;
     int used = 0;
     for (char32_t c : text) {
@@ -69,6 +69,7 @@ void breakLines(const std::u32string& text, int width, std::vector<std::u32strin
 
 // Every other pixel round r: the focus mark of a button.
 void dottedFrame(const PixelCanvas& canvas, const PixelRect& r) {
+    using namespace chrome;
     for (int x = r.x; x < r.x + r.w; ++x) {
         if ((x - r.x) % 2 == 0) {
             plot(canvas, x, r.y, kDark);
@@ -119,6 +120,7 @@ int SystemBox::escapeAnswer() const {
 }
 
 SystemBox::Layout SystemBox::layoutFor(int areaWidth, bool captionBar) const {
+    using namespace chrome;
     Layout l;
     const int top = kFrame + (captionBar ? kCaptionHeight : 0);
     const int iconSpace = kIconSize + kIconGap;
@@ -183,6 +185,7 @@ PixelRect SystemBox::closeRect() const {
 }
 
 int SystemBox::partAt(int x, int y) const {
+    using namespace chrome;
     for (int i = 0; i < buttonCount(); ++i) {
         if (contains(buttonRect(i), x, y)) return i;
     }
@@ -210,6 +213,7 @@ SystemBox::Outcome SystemBox::mouseMove(int x, int y) {
 }
 
 SystemBox::Outcome SystemBox::mouseDown(int x, int y) {
+    using namespace chrome;
     Outcome out;
     if (answer_ != 0) return out;
     const int part = partAt(x, y);
@@ -236,6 +240,7 @@ SystemBox::Outcome SystemBox::mouseUp(int x, int y) {
 }
 
 SystemBox::Outcome SystemBox::key(int vk, bool down, bool shift) {
+    using namespace chrome;
     Outcome out;
     if (answer_ != 0 || !down) return out;
     int step = 0;
@@ -264,6 +269,7 @@ SystemBox::Outcome SystemBox::dismiss() {
 }
 
 void SystemBox::drawButton(const PixelCanvas& canvas, int i) const {
+    using namespace chrome;
     const PixelRect r = buttonRect(i);
     const bool focused = i == focus_;
     const bool down = i == pressed_ && pressedInside_;
@@ -287,6 +293,7 @@ void SystemBox::drawButton(const PixelCanvas& canvas, int i) const {
 }
 
 void SystemBox::drawCloseButton(const PixelCanvas& canvas) const {
+    using namespace chrome;
     const PixelRect r = closeRect();
     const bool down = pressed_ == kClosePart && pressedInside_;
     fill(canvas, r, kFace);
@@ -309,6 +316,7 @@ void SystemBox::drawCloseButton(const PixelCanvas& canvas) const {
 }
 
 void SystemBox::drawIcon(const PixelCanvas& canvas, int x, int y) const {
+    using namespace chrome;
     if (icon_ == BoxIcon::Warning) {
         // A yellow triangle with a black rim and an exclamation mark.
         constexpr int kTop = 1, kBottom = 30;
@@ -340,6 +348,7 @@ void SystemBox::drawIcon(const PixelCanvas& canvas, int x, int y) const {
 }
 
 void SystemBox::draw(const PixelCanvas& target) const {
+    using namespace chrome;
     PixelCanvas canvas = target;
     canvas.clip = intersect(intersect(target.clip, {0, 0, target.width, target.height}), rect_);
     if (canvas.clip.w == 0) return;

@@ -121,7 +121,7 @@ std::uint32_t runnerIndexOf(const WeeklyRunners& runners, std::uint32_t slot, st
     for (std::uint32_t i = runners.slotBegin(slot); i < runners.slotEnd(slot); ++i) {
         if (runners.horses[i] == horse) return i;
     }
-    return kMaxRunners;
+    return kMaxWeekRunners;
 }
 
 }  // namespace
@@ -185,7 +185,7 @@ void talkAboutLostJockeys(BookingTable& table, WeeklyRunners& runners, const Ava
             setMessageRace(raceOfKey(race), 0);
             const std::uint32_t jockey = agreeOnJockey(trainer, proposeJockey(trainer, candidates.data(), n), candidates.data());
             const std::uint32_t index = runnerIndexOf(runners, slot, horse);
-            if (!isValidJockeyId(jockey) || index == kMaxRunners) continue;
+            if (!isValidJockeyId(jockey) || index == kMaxWeekRunners) continue;
             table[jockey].bytes[dayByteIndex(slot)] = static_cast<std::uint8_t>(weeklySlotArea(slot));
             table[jockey].bytes[raceByteIndex(slot)] = 0;
             runners.jockeys[index] = static_cast<std::uint16_t>(jockey);

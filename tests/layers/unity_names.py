@@ -1,16 +1,21 @@
 #!/usr/bin/env python3
 """Checks that the file-local names of each unity-built library are distinct.
 
-The libraries compile eight source files as one (cmake/Unity.cmake), so a name a file keeps to
+The libraries compile sixteen source files as one (cmake/Unity.cmake), so a name a file keeps to
 itself (in its unnamed namespace, a file-level static, a macro, a namespace alias) is seen by
 the files after it in its batch. Two variables or types of one name fail the build, but two
 functions of one name with different parameters quietly overload, and a call in one file can
 end up in the other's function. Which files share a batch changes as files come and go, so the
 rule is: within a library, no two source files define the same file-local name.
 
+A `using namespace` outside any function (at file or namespace level, in an unnamed namespace
+too) reaches the files after it in the same way, so a source file keeps it inside the
+functions that need it; the `...::literals` namespaces alone may stand at file level.
+
 usage: unity_names.py SOURCES_LIST   (the build writes unity-sources.txt: a target and its
                                       sources per line, separated by tabs and semicolons)
-Exit 1 listing each shared name with its files; 2 when universal-ctags is missing.
+Exit 1 listing each shared name with its files and each file-level `using namespace` with its
+file and line; 2 when universal-ctags is missing.
 """
 import collections
 import re
@@ -22,6 +27,11 @@ import sys
 # aliases, unions, enumerators, namespace aliases, macros, names brought in by `using`.
 KINDS = "fvcsgtueAdN"
 UNNAMED = re.compile(r"__anon[0-9a-f]+$")
+# What a file may bring in at file level: user-defined literals only.
+LITERALS = re.compile(r"(^|::|_)literals$")
+TOKENS = re.compile(r'//[^\n]*|/\*.*?\*/|R"([^(\s]*)\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|'
+                    r"(?<![0-9A-Za-z_])(?:u8|[uUL])?'(?:\\.|[^'\\\n])*'|^[ \t]*#[^\n]*(?:\\\n[^\n]*)*", re.S | re.M)
+USING = re.compile(r"\busing\s+namespace\s+([A-Za-z_][A-Za-z0-9_:]*)\s*;")
 
 
 def file_local_names(sources):
@@ -48,6 +58,36 @@ def file_local_names(sources):
     return {n: sorted(p) for n, p in names.items() if len(p) > 1}
 
 
+def code_only(text):
+    """The text with comments, literals and preprocessor lines blanked (line breaks kept)."""
+    return TOKENS.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
+
+
+def file_level_usings(path):
+    """(line, namespace) of each `using namespace` that no function or class body encloses."""
+    with open(path, encoding="utf-8") as source:
+        code = code_only(source.read())
+    found = []
+    scopes = []  # one entry per open brace: True when it opens a namespace (or extern "C")
+    statement = 0  # where the text before the next brace or `;` at this level starts
+    for m in re.finditer(r"[{};]|\busing\s+namespace\b", code):
+        if m.group(0) == "{":
+            head = code[statement:m.start()]
+            scopes.append(bool(re.search(r"\bnamespace\b[^=()]*$|\bextern\s*$", head)))
+            statement = m.end()
+        elif m.group(0) == "}":
+            if scopes:
+                scopes.pop()
+            statement = m.end()
+        elif m.group(0) == ";":
+            statement = m.end()
+        elif all(scopes):
+            using = USING.match(code, m.start())
+            if using and not LITERALS.search(using.group(1)):
+                found.append((code.count("\n", 0, m.start()) + 1, using.group(1)))
+    return found
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__)
@@ -62,6 +102,11 @@ def main():
                 continue
             target, sources = line.rstrip("\n").split("\t")
             files = [s for s in sources.split(";") if s.endswith(".cpp")]
+            for path in files:
+                for line_number, namespace in file_level_usings(path):
+                    failed = True
+                    print(f"{target}: {path}:{line_number}: 'using namespace {namespace};' outside a function "
+                          "reaches the other files of its unity batch: put it in the functions that need it")
             for name, paths in sorted(file_local_names(files).items()):
                 failed = True
                 print(f"{target}: '{name}' is a file-local name of {len(paths)} files: give each its own name")

@@ -80,7 +80,7 @@ protected:
         for (std::uint32_t i = 0; i < lists_->runners.count; ++i) {
             if (lists_->runners.horses[i] == horse) return i;
         }
-        return kMaxRunners;
+        return kMaxWeekRunners;
     }
     std::uint32_t requested(std::uint32_t horse) const { return lists_->runners.jockeys[runnerIndex(horse)]; }
 

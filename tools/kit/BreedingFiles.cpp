@@ -12,8 +12,6 @@ namespace kit {
 
 namespace {
 
-using namespace qv;
-
 template <class Table>
 std::vector<std::uint8_t> blankImage() {
     return std::vector<std::uint8_t>(Table::blockSize, 0);
@@ -33,11 +31,13 @@ void forEachRecord(std::vector<std::uint8_t>& image, Write write) {
 // Stores a value the game's setter would accept (at most max, and within the field);
 // anything else leaves the default in place.
 template <class F>
-void put(std::uint8_t* record, std::uint32_t value, std::uint32_t max = fieldMax<F>) {
+void put(std::uint8_t* record, std::uint32_t value, std::uint32_t max = qv::fieldMax<F>) {
+    using namespace qv;
     if (value <= max && value <= fieldMax<F>) F::set(record, static_cast<typename F::WordType>(value));
 }
 
 void writeSire(std::uint8_t* r, const SireFixture& s) {
+    using namespace qv;
     namespace f = sire_fields;
     put<f::BaseHorse>(r, s.baseHorse, kNoBaseHorse);
     put<f::ProgenyEarnings>(r, s.progenyEarnings);
@@ -61,6 +61,7 @@ void writeSire(std::uint8_t* r, const SireFixture& s) {
 }
 
 void writeMare(std::uint8_t* r, const MareFixture& m) {
+    using namespace qv;
     namespace f = mare_fields;
     put<f::BaseHorse>(r, m.baseHorse, kNoBaseHorse);
     put<f::MainWin>(r, m.mainWin);
@@ -77,6 +78,7 @@ void writeMare(std::uint8_t* r, const MareFixture& m) {
 }
 
 void writePony(std::uint8_t* r, const PonyFixture& p) {
+    using namespace qv;
     namespace f = pony_fields;
     put<f::BaseHorse>(r, p.baseHorse, kNoBaseHorse);
     put<f::Dam>(r, p.dam, kNoMare);
@@ -90,6 +92,7 @@ void writePony(std::uint8_t* r, const PonyFixture& p) {
 }
 
 void writeAncestor(std::uint8_t* r, const AncestorFixture& a) {
+    using namespace qv;
     namespace f = ancestor_fields;
     put<f::NamePart0>(r, a.name[0]);
     put<f::NamePart1>(r, a.name[1]);
@@ -101,6 +104,7 @@ void writeAncestor(std::uint8_t* r, const AncestorFixture& a) {
 }
 
 void writeBloodLine(std::uint8_t* r, const BloodLineFixture& l) {
+    using namespace qv;
     namespace f = blood_line_fields;
     std::memset(r + f::kNameOffset, 0, kBloodLineNameBytes);
     std::memcpy(r + f::kNameOffset, l.codedName.data(),
@@ -119,6 +123,7 @@ void writeBloodLine(std::uint8_t* r, const BloodLineFixture& l) {
 }
 
 void addNick(std::uint8_t* record, std::uint32_t partner) {
+    using namespace qv;
     namespace f = blood_line_fields;
     if (partner < 32) {
         put<f::NicksLow>(record, f::NicksLow::get(record) | (1u << partner));
@@ -130,6 +135,7 @@ void addNick(std::uint8_t* record, std::uint32_t partner) {
 }  // namespace
 
 std::vector<std::uint8_t> sireFileImage(const std::vector<SireFixture>& sires) {
+    using namespace qv;
     auto image = blankImage<SireTable>();
     forEachRecord<SireTable>(image, [](std::uint8_t* r) { writeSire(r, SireFixture{}); });
     for (const SireFixture& sire : sires) {
@@ -139,6 +145,7 @@ std::vector<std::uint8_t> sireFileImage(const std::vector<SireFixture>& sires) {
 }
 
 std::vector<std::uint8_t> mareFileImage(const std::vector<MareFixture>& mares) {
+    using namespace qv;
     auto image = blankImage<MareTable>();
     forEachRecord<MareTable>(image, [](std::uint8_t* r) { writeMare(r, MareFixture{}); });
     for (const MareFixture& mare : mares) {
@@ -148,6 +155,7 @@ std::vector<std::uint8_t> mareFileImage(const std::vector<MareFixture>& mares) {
 }
 
 std::vector<std::uint8_t> ponyFileImage(const std::vector<PonyFixture>& ponies) {
+    using namespace qv;
     auto image = blankImage<PonyTable>();
     forEachRecord<PonyTable>(image, [](std::uint8_t* r) { writePony(r, PonyFixture{}); });
     for (const PonyFixture& pony : ponies) {
@@ -157,6 +165,7 @@ std::vector<std::uint8_t> ponyFileImage(const std::vector<PonyFixture>& ponies) 
 }
 
 std::vector<std::uint8_t> ancestorFileImage(const std::vector<AncestorFixture>& ancestors) {
+    using namespace qv;
     auto image = blankImage<AncestorTable>();
     forEachRecord<AncestorTable>(image, [](std::uint8_t* r) { writeAncestor(r, AncestorFixture{}); });
     for (const AncestorFixture& ancestor : ancestors) {
@@ -168,6 +177,7 @@ std::vector<std::uint8_t> ancestorFileImage(const std::vector<AncestorFixture>& 
 }
 
 std::vector<std::uint8_t> bloodLineFileImage(const std::vector<BloodLineFixture>& lines) {
+    using namespace qv;
     auto image = blankImage<BloodLineTable>();
     for (const BloodLineFixture& line : lines) {
         if (line.line < BloodLineTable::count) writeBloodLine(recordIn<BloodLineTable>(image, line.line), line);

@@ -6,8 +6,6 @@ namespace kit {
 
 namespace {
 
-using namespace qv;
-
 template <class Table>
 std::uint8_t* horseRecordIn(std::vector<std::uint8_t>& image, std::uint32_t index) {
     return image.data() + static_cast<std::size_t>(index) * Table::recordSize;
@@ -40,6 +38,7 @@ std::vector<std::uint8_t> buildHorseTableImage(const std::vector<Fixture>& fixtu
 }
 
 void writeHorse(std::uint8_t* r, const HorseFixture& h) {
+    using namespace qv;
     using R = HorseRecord;
     horsePut<R::BaseIndex>(r, h.baseHorse);
     horsePut<R::NamePart0>(r, h.name[0]);
@@ -76,6 +75,7 @@ void writeHorse(std::uint8_t* r, const HorseFixture& h) {
 }
 
 void writeBaseHorse(std::uint8_t* r, const BaseHorseFixture& b) {
+    using namespace qv;
     using R = BaseHorseRecord;
     horsePut<R::Ability>(r, b.ability);
     horsePut<R::Speed>(r, b.speed);
@@ -102,6 +102,7 @@ void writeBaseHorse(std::uint8_t* r, const BaseHorseFixture& b) {
 }
 
 void writeAbroadHorse(std::uint8_t* r, const AbroadHorseFixture& a) {
+    using namespace qv;
     using R = AbroadHorseRecord;
     horsePut<R::BaseIndex>(r, a.baseHorse);
     horsePut<R::NamePart0>(r, a.name[0]);
@@ -129,6 +130,7 @@ void writeAbroadHorse(std::uint8_t* r, const AbroadHorseFixture& a) {
 }
 
 void writeOceaniaHorse(std::uint8_t* r, const OceaniaHorseFixture& o) {
+    using namespace qv;
     using R = OceaniaHorseRecord;
     horsePut<R::BaseIndex>(r, o.baseHorse);
     horsePut<R::NamePart0>(r, o.name[0]);
@@ -143,6 +145,7 @@ void writeOceaniaHorse(std::uint8_t* r, const OceaniaHorseFixture& o) {
 }
 
 void writePublicHorse(std::uint8_t* r, const PublicHorseFixture& p) {
+    using namespace qv;
     using R = PublicHorseRecord;
     horsePut<R::BaseIndex>(r, p.baseHorse);
     horsePut<R::NamePart0>(r, p.name[0]);
@@ -164,26 +167,31 @@ void writePublicHorse(std::uint8_t* r, const PublicHorseFixture& p) {
 }  // namespace
 
 std::vector<std::uint8_t> horseFileImage(const std::vector<HorseFixture>& horses) {
+    using namespace qv;
     return buildHorseTableImage<HorseTable>(
         horses, [](const HorseFixture& h) { return h.id; }, writeHorse);
 }
 
 std::vector<std::uint8_t> baseHorseFileImage(const std::vector<BaseHorseFixture>& horses) {
+    using namespace qv;
     return buildHorseTableImage<BaseHorseTable>(
         horses, [](const BaseHorseFixture& b) { return b.index; }, writeBaseHorse);
 }
 
 std::vector<std::uint8_t> abroadHorseFileImage(const std::vector<AbroadHorseFixture>& horses) {
+    using namespace qv;
     return buildHorseTableImage<AbroadHorseTable>(
         horses, [](const AbroadHorseFixture& a) { return a.index; }, writeAbroadHorse);
 }
 
 std::vector<std::uint8_t> oceaniaHorseFileImage(const std::vector<OceaniaHorseFixture>& horses) {
+    using namespace qv;
     return buildHorseTableImage<OceaniaHorseTable>(
         horses, [](const OceaniaHorseFixture& o) { return o.index; }, writeOceaniaHorse);
 }
 
 std::vector<std::uint8_t> publicHorseFileImage(const std::vector<PublicHorseFixture>& horses) {
+    using namespace qv;
     return buildHorseTableImage<PublicHorseTable>(
         horses, [](const PublicHorseFixture& p) { return p.index; }, writePublicHorse);
 }

@@ -17,8 +17,7 @@ namespace kit {
 
 namespace {
 
-using namespace qv;
-namespace na = name_attributes;
+namespace na = qv::name_attributes;
 
 constexpr std::uint32_t kKinds = 4;
 // Characters a name part may not start with: ー, ッ, ン and the small kana.
@@ -52,6 +51,7 @@ bool parseSettings(const std::string& text, std::map<std::string, std::string>& 
 // The attributes an "@" line of horse-name-parts.txt sets.
 bool attributesOf(const std::map<std::string, std::string>& settings, std::uint16_t& result,
                   std::string& problem) {
+    using namespace qv;
     std::uint8_t word[2] = {0, 0};
     auto value = [&](const char* key) -> std::string {
         auto it = settings.find(key);
@@ -116,6 +116,7 @@ bool attributesOf(const std::map<std::string, std::string>& settings, std::uint1
 
 // The CP932 text of a name part, checked character by character.
 bool namePartText(const std::string& word, std::string& text, std::string& problem) {
+    using namespace qv;
     if (!plat::utf8ToCp932(word, text)) {
         problem = "'" + word + "' has a character CP932 cannot hold";
         return false;
@@ -184,6 +185,7 @@ bool readParts(const std::string& path, HorseNameDictionary& out, std::string& e
 // A reserved part for a ready-made name: drawn by nobody, fit to stand where it is used.
 std::uint32_t readyMadePart(HorseNameDictionary& dictionary, const std::string& text,
                             std::uint32_t position) {
+    using namespace qv;
     std::uint32_t id = dictionary.find(text);
     std::uint8_t word[2] = {0, 0};
     if (id == 0xFFFF) {
@@ -207,6 +209,7 @@ std::uint32_t readyMadePart(HorseNameDictionary& dictionary, const std::string& 
 }
 
 bool readReadyMade(const std::string& path, HorseNameDictionary& out, std::string& error) {
+    using namespace qv;
     DataLines source;
     if (!source.read(path, error)) return false;
     std::uint32_t kind = kKinds;
@@ -269,6 +272,7 @@ bool readReadyMade(const std::string& path, HorseNameDictionary& out, std::strin
 
 // A people's name word: one to three full-width characters of CP932.
 bool humanWord(const std::string& word, std::string& text, std::string& problem) {
+    using namespace qv;
     if (!plat::utf8ToCp932(word, text)) {
         problem = "'" + word + "' has a character CP932 cannot hold";
         return false;
@@ -304,6 +308,7 @@ const HumanNameList* HumanNameTable::list(const std::string& name) const {
 
 bool readHorseNameDictionary(const std::string& dataDir, HorseNameDictionary& out,
                              std::string& error) {
+    using namespace qv;
     out = HorseNameDictionary{};
     if (!readParts(dataDir + "/names/horse-name-parts.txt", out, error)) return false;
     if (!readReadyMade(dataDir + "/names/ready-made-names.txt", out, error)) return false;
@@ -315,6 +320,7 @@ bool readHorseNameDictionary(const std::string& dataDir, HorseNameDictionary& ou
 }
 
 bool readHumanNameTable(const std::string& dataDir, HumanNameTable& out, std::string& error) {
+    using namespace qv;
     out = HumanNameTable{};
     DataTable families;
     if (!families.read(dataDir + "/names/family-names.tsv", error) ||
@@ -385,6 +391,7 @@ bool readHumanNameTable(const std::string& dataDir, HumanNameTable& out, std::st
 }
 
 std::vector<std::uint8_t> horseNameFileImage(const std::vector<HorseNamePart>& parts) {
+    using namespace qv;
     const auto count = static_cast<std::uint32_t>(parts.size());
     std::vector<std::uint8_t> image(2 + 4 * static_cast<std::size_t>(count), 0);
     storeLittle<std::uint16_t>(image.data(), static_cast<std::uint16_t>(count));
@@ -402,6 +409,7 @@ std::vector<std::uint8_t> horseNameFileImage(const std::vector<HorseNamePart>& p
 
 std::vector<std::uint8_t> nameAttributeFileImage(const std::vector<HorseNamePart>& parts,
                                                  const std::array<ReadyMadeName, 248>& readyMade) {
+    using namespace qv;
     std::vector<std::uint8_t> image(2 * parts.size() + 4 * readyMade.size(), 0);
     for (std::size_t i = 0; i < parts.size(); ++i) {
         storeLittle<std::uint16_t>(image.data() + 2 * i, parts[i].attributes);
@@ -416,6 +424,7 @@ std::vector<std::uint8_t> nameAttributeFileImage(const std::vector<HorseNamePart
 
 std::vector<std::uint8_t> humanNameFileImage(const std::vector<std::string>& words,
                                              const std::string& defaultWord) {
+    using namespace qv;
     std::vector<std::uint8_t> image(2 + kHumanNameEntryBytes * (words.size() + 1), 0);
     storeLittle<std::uint16_t>(image.data(), static_cast<std::uint16_t>(words.size()));
     for (std::size_t i = 0; i <= words.size(); ++i) {

@@ -13,8 +13,6 @@ namespace kit {
 
 namespace {
 
-using namespace qv;
-
 // The column's field, when the value lies in the range its setter accepts.
 template <class Col>
 void peoplePut(std::uint8_t* record, std::uint32_t value) {
@@ -25,6 +23,7 @@ void peoplePut(std::uint8_t* record, std::uint32_t value) {
 // A field without a setter of its own: any value its bits hold.
 template <class F>
 void putField(std::uint8_t* record, std::uint32_t value) {
+    using namespace qv;
     if (value > fieldMax<F>) return;
     F::set(record, static_cast<typename F::WordType>(value));
 }
@@ -46,10 +45,12 @@ std::vector<std::uint8_t> buildPeopleImage(std::uint32_t records, std::uint32_t 
 
 template <std::size_t... I, class F>
 void forEach(std::index_sequence<I...>, F f) {
+    using namespace qv;
     (f(std::integral_constant<std::size_t, I>{}), ...);
 }
 
 void writeJockey(std::uint8_t* r, const JockeyFixture& j) {
+    using namespace qv;
     namespace f = jockey_fields;
     namespace c = jockey_columns;
     putField<f::FamilyName>(r, j.familyName);
@@ -83,6 +84,7 @@ void writeJockey(std::uint8_t* r, const JockeyFixture& j) {
 }
 
 void writeExtraJockey(std::uint8_t* r, const ExtraJockeyFixture& j) {
+    using namespace qv;
     namespace f = extra_jockey_fields;
     namespace c = extra_jockey_columns;
     putField<f::FamilyName>(r, j.familyName);
@@ -104,6 +106,7 @@ void writeExtraJockey(std::uint8_t* r, const ExtraJockeyFixture& j) {
 }
 
 void writeNewJockey(std::uint8_t* r, const NewJockeyFixture& j) {
+    using namespace qv;
     namespace f = new_jockey_fields;
     putField<f::FamilyName>(r, j.familyName);
     putField<f::GivenName>(r, j.givenName);
@@ -124,6 +127,7 @@ void writeNewJockey(std::uint8_t* r, const NewJockeyFixture& j) {
 }
 
 void writeTrainer(std::uint8_t* r, const TrainerFixture& t) {
+    using namespace qv;
     namespace f = trainer_fields;
     namespace c = trainer_columns;
     putField<f::FamilyName>(r, t.familyName);
@@ -144,6 +148,7 @@ void writeTrainer(std::uint8_t* r, const TrainerFixture& t) {
 }
 
 void writeOwner(std::uint8_t* r, const OwnerFixture& o) {
+    using namespace qv;
     namespace f = owner_fields;
     namespace c = owner_columns;
     putField<f::FamilyName>(r, o.familyName);
@@ -177,6 +182,7 @@ void writeOwner(std::uint8_t* r, const OwnerFixture& o) {
 }
 
 void writeBreeder(std::uint8_t* r, const BreederFixture& b) {
+    using namespace qv;
     namespace f = breeder_fields;
     namespace c = breeder_columns;
     putField<f::ManagerFamilyName>(r, b.managerFamilyName);
@@ -193,6 +199,7 @@ void writeBreeder(std::uint8_t* r, const BreederFixture& b) {
 }
 
 void writeFriend(std::uint8_t* r, const FriendFixture& fr) {
+    using namespace qv;
     namespace f = friend_fields;
     putField<f::FamilyName>(r, fr.familyName);
     putField<f::GivenName>(r, fr.givenName);
@@ -202,6 +209,7 @@ void writeFriend(std::uint8_t* r, const FriendFixture& fr) {
 }
 
 void writeSecretary(std::uint8_t* r, const SecretaryFixture& s) {
+    using namespace qv;
     namespace f = secretary_fields;
     putField<f::FamilyName>(r, s.familyName);
     putField<f::GivenName>(r, s.givenName);
@@ -212,18 +220,21 @@ void writeSecretary(std::uint8_t* r, const SecretaryFixture& s) {
 }  // namespace
 
 std::vector<std::uint8_t> jockeyFileImage(const std::vector<JockeyFixture>& jockeys) {
+    using namespace qv;
     return buildPeopleImage(
         JockeyTable::count + 1, JockeyTable::recordSize, JockeyTable::count, jockeys,
         [](const JockeyFixture& j) { return j.id; }, writeJockey);
 }
 
 std::vector<std::uint8_t> extraJockeyFileImage(const std::vector<ExtraJockeyFixture>& jockeys) {
+    using namespace qv;
     return buildPeopleImage(
         ExtraJockeyTable::count + 1, ExtraJockeyTable::recordSize, ExtraJockeyTable::count, jockeys,
         [](const ExtraJockeyFixture& j) { return j.index; }, writeExtraJockey);
 }
 
 std::vector<std::uint8_t> newJockeyFileImage(const std::vector<NewJockeyFixture>& rookies) {
+    using namespace qv;
     namespace f = new_jockey_fields;
     return buildPeopleImage(
         f::kRecordCount, f::kRecordBytes, f::kRecordCount, rookies, [](const NewJockeyFixture& j) { return j.record; },
@@ -231,30 +242,35 @@ std::vector<std::uint8_t> newJockeyFileImage(const std::vector<NewJockeyFixture>
 }
 
 std::vector<std::uint8_t> trainerFileImage(const std::vector<TrainerFixture>& trainers) {
+    using namespace qv;
     return buildPeopleImage(
         TrainerTable::count + 1, TrainerTable::recordSize, TrainerTable::count, trainers,
         [](const TrainerFixture& t) { return t.id; }, writeTrainer);
 }
 
 std::vector<std::uint8_t> ownerFileImage(const std::vector<OwnerFixture>& owners) {
+    using namespace qv;
     return buildPeopleImage(
         OwnerTable::count + 1, OwnerTable::recordSize, OwnerTable::count, owners,
         [](const OwnerFixture& o) { return o.id; }, writeOwner);
 }
 
 std::vector<std::uint8_t> breederFileImage(const std::vector<BreederFixture>& breeders) {
+    using namespace qv;
     return buildPeopleImage(
         BreederTable::count + 1, BreederTable::recordSize, BreederTable::count, breeders,
         [](const BreederFixture& b) { return b.id; }, writeBreeder);
 }
 
 std::vector<std::uint8_t> friendFileImage(const std::vector<FriendFixture>& friends) {
+    using namespace qv;
     return buildPeopleImage(
         kFriendCount, kFriendRecordBytes, kFriendCount, friends, [](const FriendFixture& f) { return f.index; },
         writeFriend);
 }
 
 std::vector<std::uint8_t> secretaryFileImage(const std::vector<SecretaryFixture>& secretaries) {
+    using namespace qv;
     return buildPeopleImage(
         kSecretaryCount, kSecretaryRecordBytes, kSecretaryCount, secretaries,
         [](const SecretaryFixture& s) { return s.index; }, writeSecretary);

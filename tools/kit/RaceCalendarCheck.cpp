@@ -4,6 +4,8 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include "game/world/GameHelpers.h"
 #include "platform/Cp932.h"
@@ -305,7 +307,15 @@ public:
     }
 
 private:
-    void fail(const char* rule, const std::string& text) { problems_.push_back(std::string("rule ") + rule + ": " + text); }
+    // Built by appending: GCC 12 warns wrongly (-Warray-bounds) on the chain of + when this is
+    // inlined beside many other files.
+    void fail(const char* rule, const std::string& text) {
+        std::string problem = "rule ";
+        problem += rule;
+        problem += ": ";
+        problem += text;
+        problems_.push_back(std::move(problem));
+    }
 
     static std::string describe(const CalendarRow& row) {
         std::ostringstream s;

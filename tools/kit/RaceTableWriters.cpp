@@ -18,9 +18,8 @@
 
 namespace kit {
 
-using namespace qv;
-
 std::vector<std::uint8_t> raceDataFileImage(const std::vector<RaceDataFixture>& races) {
+    using namespace qv;
     std::vector<std::uint8_t> image(kRaceDataMemSize, 0);
     for (const RaceDataFixture& race : races) {
         if (race.id >= kRaceRecordCount) continue;
@@ -68,6 +67,7 @@ private:
 }  // namespace
 
 std::vector<std::uint8_t> raceNameFileImage(const std::vector<RaceNameText>& names) {
+    using namespace qv;
     TextArea texts;
     const std::uint32_t empty = texts.add("");
     std::vector<std::uint8_t> image(kRaceNameHeaderSize, 0);
@@ -87,6 +87,7 @@ std::vector<std::uint8_t> raceNameFileImage(const std::vector<RaceNameText>& nam
 }
 
 std::vector<std::uint8_t> trackDataFileImage(const std::vector<TrackFixture>& tracks) {
+    using namespace qv;
     std::vector<std::uint8_t> image(kRaceTrackMemSize, 0);
     for (const TrackFixture& track : tracks) {
         if (track.id >= kTrackRecordCount) continue;
@@ -99,6 +100,7 @@ std::vector<std::uint8_t> trackDataFileImage(const std::vector<TrackFixture>& tr
 }
 
 std::vector<std::uint8_t> trackNameFileImage(const std::vector<std::string>& names) {
+    using namespace qv;
     TextArea texts;
     const std::uint32_t empty = texts.add("");
     std::vector<std::uint8_t> image(kTrackNameHeaderSize, 0);
@@ -112,17 +114,20 @@ std::vector<std::uint8_t> trackNameFileImage(const std::vector<std::string>& nam
 }
 
 OpenTable::OpenTable() {
+    using namespace qv;
     for (auto& week : weeks) week.fill(static_cast<std::uint16_t>(kNoRace));
     venues.fill(static_cast<std::uint16_t>(kNoTrack));
 }
 
 void OpenTable::place(std::uint32_t area, std::uint32_t month, std::uint32_t week, std::uint32_t day,
                       std::uint32_t number, std::uint32_t race) {
+    using namespace qv;
     if (!isOpenTablePosition(area, month, week, day, number)) return;
     weeks[weekRecordIndex(month, week)][weekRecordSlot(area, day, number)] = static_cast<std::uint16_t>(race);
 }
 
 std::vector<std::uint8_t> raceOpenFileImage(const OpenTable& table) {
+    using namespace qv;
     std::vector<std::uint8_t> image(kRaceOpenSize, 0);
     for (std::uint32_t w = 0; w < kWeekRecordCount; ++w) {
         for (std::uint32_t i = 0; i < 71; ++i) {
@@ -137,6 +142,7 @@ std::vector<std::uint8_t> raceOpenFileImage(const OpenTable& table) {
 
 std::vector<std::uint8_t> racePriorityFileImage(const std::array<std::uint16_t, 744>& names,
                                                 const std::array<std::uint16_t, 622>& races) {
+    using namespace qv;
     std::vector<std::uint8_t> image(kRacePrioritySize, 0);
     for (std::uint32_t i = 0; i < names.size(); ++i) storeLittle<std::uint16_t>(image.data() + i * 2, names[i]);
     for (std::uint32_t i = 0; i < races.size(); ++i) {
@@ -146,6 +152,7 @@ std::vector<std::uint8_t> racePriorityFileImage(const std::array<std::uint16_t, 
 }
 
 std::vector<std::uint8_t> classicRaceFileImage(const std::vector<ClassicRaceFixture>& classics) {
+    using namespace qv;
     std::vector<std::uint8_t> image(kThreeAgeGradeMemSize, 0);
     for (std::uint32_t i = 0; i < classics.size() && i < kClassicRaceCount; ++i) {
         std::uint8_t* record = image.data() + i * kClassicRecordSize;
@@ -161,6 +168,7 @@ std::vector<std::uint8_t> classicRaceFileImage(const std::vector<ClassicRaceFixt
 }
 
 std::vector<std::uint8_t> classicWinnerFileImage(const std::vector<std::array<std::uint16_t, 5>>& rows) {
+    using namespace qv;
     std::vector<std::uint8_t> image(kThreeAgeWinHorseMemSize, 0);
     for (std::uint32_t row = 0; row < kClassicRaceCount; ++row) {
         for (std::uint32_t place = 0; place < 5; ++place) {
@@ -172,6 +180,7 @@ std::vector<std::uint8_t> classicWinnerFileImage(const std::vector<std::array<st
 }
 
 std::vector<std::uint8_t> nationalRecordFileImage(const std::vector<NationalRecordFixture>& records) {
+    using namespace qv;
     std::vector<std::uint8_t> image(kJapanRecordDataMemSize, 0);
     for (std::uint32_t i = 0; i < kNationalRecordEntryCount; ++i) {
         std::uint8_t* entry = image.data() + i * kNationalRecordEntrySize;
@@ -192,6 +201,7 @@ std::vector<std::uint8_t> nationalRecordFileImage(const std::vector<NationalReco
 }
 
 std::vector<std::uint8_t> emptyResultHistoryImage() {
+    using namespace qv;
     std::vector<std::uint8_t> image(kResultMemSize, 0);
     for (std::uint32_t record = 0; record < kResultPlaneCount * kRaceSlotCount; ++record) {
         clearResultRecordBytes(image.data() + record * kResultRecordSize);

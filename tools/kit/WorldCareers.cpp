@@ -23,8 +23,6 @@ namespace kit {
 
 namespace {
 
-using namespace qv;
-
 struct Runner {
     std::uint32_t horse = 0;
     std::uint32_t age = 0;
@@ -56,6 +54,7 @@ std::uint32_t share(std::uint32_t prize, std::uint32_t place) {
 }  // namespace
 
 void WorldHistory::runSeason() {
+    using namespace qv;
     const std::uint32_t horseCount = kMainHorseCount + kAbroadHorseCount;
     std::vector<std::uint32_t> active;
     for (std::uint32_t h = 0; h < horseCount; ++h) {

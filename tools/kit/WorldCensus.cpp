@@ -31,8 +31,6 @@ namespace kit {
 
 namespace {
 
-using namespace qv;
-
 std::string u8(const char* cp932) { return plat::cp932ToUtf8(cp932 == nullptr ? "" : cp932); }
 
 class Out {
@@ -72,38 +70,44 @@ std::string spread(std::vector<std::uint32_t> values) {
     return buffer;
 }
 
-std::string horseLabel(std::uint32_t h) { return u8(horseName(h)); }
+std::string horseLabel(std::uint32_t h) { return u8(qv::horseName(h)); }
 
 std::string ownerLabel(std::uint32_t o) {
+    using namespace qv;
     if (!isValidOwnerId(o)) return "-";
     if (isCompanyOwner(o)) return u8(ownerCompanyName(o));
     return u8(ownerPersonName(o));
 }
 
 std::string personName(std::uint32_t family, std::uint32_t given) {
+    using namespace qv;
     char text[32];
     humanFullName(family, given, text);
     return u8(text);
 }
 
 std::string trainerLabel(std::uint32_t t) {
+    using namespace qv;
     if (!isValidTrainerId(t)) return "-";
     return personName(trainerFamilyNameId(t), trainerGivenNameId(t));
 }
 
 std::string raceLabel(std::uint32_t nameId, const RaceCatalogue& races) {
+    using namespace qv;
     if (nameId == 0xFFFF) return "";
     if (!races.fromCalendar) return "race " + std::to_string(nameId);
     return u8(raceLongName(nameId));
 }
 
 bool isLive(std::uint32_t h) {
+    using namespace qv;
     if (isMainOrAbroadHorseId(h)) return isHorseAtStud(h) == 0 && isValidBaseHorse(horseBaseIndex(h));
     return isValidBaseHorse(horseBaseIndex(h));
 }
 
 // Complete generations above an ancestor (0-4).
 std::uint32_t pedigreeDepth(std::uint32_t a) {
+    using namespace qv;
     std::uint16_t table[30];
     buildPedigreeTable(ancestorSireLink(a), ancestorDamLink(a), table, 4);
     std::uint32_t depth = 0;
@@ -125,6 +129,7 @@ const char* const kRegionGroupNames[3] = {"Japan", "USA", "Europe"};
 }  // namespace
 
 std::string worldCensus(const RaceCatalogue& races) {
+    using namespace qv;
     Out out;
     out.line("Quorvel world census, January of year 1%s", races.fromCalendar ? "" : " (stand-in race programme)");
 
@@ -401,6 +406,7 @@ std::string worldCensus(const RaceCatalogue& races) {
 }
 
 bool printWorldCensus(const std::string& programFolder) {
+    using namespace qv;
     plat::setProgramFolder(programFolder);
     BaseHorseTable::allocate();
     HorseTable::allocate();

@@ -36,11 +36,11 @@ namespace kit {
 
 namespace {
 
-using namespace qv;
 using namespace plat::literals;
 
 template <class Table>
 bool install(const WorldFiles& files, const char* name, std::string& error) {
+    using namespace qv;
     auto it = files.find(name);
     if (it == files.end()) {
         error = std::string("file sizes: ") + name + " is missing";
@@ -55,7 +55,8 @@ bool install(const WorldFiles& files, const char* name, std::string& error) {
     return true;
 }
 
-bool installRaw(const WorldFiles& files, const char* name, MemoryBlock& block, std::size_t size, std::string& error) {
+bool installRaw(const WorldFiles& files, const char* name, qv::MemoryBlock& block, std::size_t size,
+                std::string& error) {
     auto it = files.find(name);
     if (it == files.end() || it->second.size() != size) {
         error = std::string("file sizes: ") + name + " must hold " + std::to_string(size) + " bytes";
@@ -70,6 +71,7 @@ bool installRaw(const WorldFiles& files, const char* name, MemoryBlock& block, s
 }  // namespace
 
 bool installWorldFiles(const WorldFiles& files, const WorldCheckContext& context, std::string& error) {
+    using namespace qv;
     if (!(install<BaseHorseTable>(files, "BHORSE.QVL", error) && install<HorseTable>(files, "HORSE.QVL", error) &&
           install<AbroadHorseTable>(files, "AHORSE.QVL", error) && install<OceaniaHorseTable>(files, "OHORSE.QVL", error) &&
           install<PublicHorseTable>(files, "PHORSE.QVL", error) && install<SireTable>(files, "SIRE.QVL", error) &&
@@ -97,8 +99,8 @@ bool installWorldFiles(const WorldFiles& files, const WorldCheckContext& context
 namespace {
 
 // Raw little-endian words of a record.
-std::uint32_t u32(const std::uint8_t* r, std::size_t at) { return loadLittle<std::uint32_t>(r + at); }
-std::uint32_t u16(const std::uint8_t* r, std::size_t at) { return loadLittle<std::uint16_t>(r + at); }
+std::uint32_t u32(const std::uint8_t* r, std::size_t at) { return qv::loadLittle<std::uint32_t>(r + at); }
+std::uint32_t u16(const std::uint8_t* r, std::size_t at) { return qv::loadLittle<std::uint16_t>(r + at); }
 
 // Formats a detail and answers false, so a check reads `return fail(detail, ...)`.
 bool fail(std::string& detail, const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -113,14 +115,16 @@ bool fail(std::string& detail, const char* format, ...) {
 }
 
 bool isLiveHorse(std::uint32_t h) {
+    using namespace qv;
     if (isMainOrAbroadHorseId(h)) return isHorseAtStud(h) == 0;
     return isValidBaseHorse(horseBaseIndex(h));
 }
 
-bool isSireLive(std::uint32_t s) { return isValidSireId(s) && !isSireSlotEmpty(s); }
-bool isMareLive(std::uint32_t m) { return isValidMareId(m) && !isMareSlotEmpty(m); }
+bool isSireLive(std::uint32_t s) { return qv::isValidSireId(s) && !qv::isSireSlotEmpty(s); }
+bool isMareLive(std::uint32_t m) { return qv::isValidMareId(m) && !qv::isMareSlotEmpty(m); }
 
 std::string nameText(std::uint32_t first, std::uint32_t second) {
+    using namespace qv;
     char text[64];
     decodeNameToText(first, second, text, sizeof text);
     return text;
@@ -137,6 +141,7 @@ bool spareIs(const std::vector<std::uint8_t>& defaults, const char* file, std::s
 }
 
 bool checkRecordLayout(const WorldCheckContext&, std::string& detail) {
+    using namespace qv;
     if (!spareIs<BaseHorseTable>(baseHorseFileImage({}), "BHORSE.QVL", detail) ||
         !spareIs<HorseTable>(horseFileImage({}), "HORSE.QVL", detail) ||
         !spareIs<AbroadHorseTable>(abroadHorseFileImage({}), "AHORSE.QVL", detail) ||
@@ -197,6 +202,7 @@ bool checkRecordLayout(const WorldCheckContext&, std::string& detail) {
 }
 
 bool checkBaseRecords(const WorldCheckContext&, std::string& detail) {
+    using namespace qv;
     std::vector<std::uint32_t> users(kBaseHorseCount, 0);
     std::vector<std::string> who(kBaseHorseCount);
     auto use = [&](std::uint32_t base, const std::string& holder) {
@@ -241,6 +247,7 @@ bool checkBaseRecords(const WorldCheckContext&, std::string& detail) {
 // --- Populations -----------------------------------------------------------------------
 
 bool checkHomeRacehorses(const WorldCheckContext&, std::string& detail) {
+    using namespace qv;
     static constexpr std::uint32_t kWanted[5][2] = {{375, 375}, {375, 375}, {296, 254}, {139, 111}, {59, 41}};
     std::uint32_t counts[5][2] = {};
     std::uint32_t foreignBred[2] = {};
@@ -277,6 +284,7 @@ bool checkHomeRacehorses(const WorldCheckContext&, std::string& detail) {
 }
 
 bool checkRacehorsesAbroad(const WorldCheckContext&, std::string& detail) {
+    using namespace qv;
     static constexpr std::uint32_t kWanted[5][2] = {{100, 100}, {100, 100}, {68, 82}, {30, 40}, {10, 20}};
     std::uint32_t counts[3][5][2] = {};
     for (std::uint32_t h = kFirstAbroadHorseId; h < kFirstOceaniaHorseId; ++h) {
@@ -305,6 +313,7 @@ bool checkRacehorsesAbroad(const WorldCheckContext&, std::string& detail) {
 }
 
 bool checkOverseasAndLocal(const WorldCheckContext&, std::string& detail) {
+    using namespace qv;
     std::uint32_t regions[2] = {};
     for (std::uint32_t i = 0; i < kOceaniaHorseCount; ++i) {
         const std::uint32_t h = kFirstOceaniaHorseId + i;
@@ -333,6 +342,7 @@ bool checkOverseasAndLocal(const WorldCheckContext&, std::string& detail) {
 }
 
 bool checkFoals(const WorldCheckContext&, std::string& detail) {
+    using namespace qv;
     std::uint32_t total = 0;
     std::uint32_t byGroup[3][2] = {};
     for (std::uint32_t p = 0; p < kPonyCount; ++p) {
@@ -371,6 +381,7 @@ bool checkFoals(const WorldCheckContext&, std::string& detail) {
 }
 
 bool checkBroodmares(const WorldCheckContext&, std::string& detail) {
+    using namespace qv;
     std::uint32_t byAge[3][22] = {};
     std::uint32_t inFoal[3] = {};
     for (std::uint32_t m = 0; m < kMareCount; ++m) {
@@ -412,6 +423,7 @@ bool checkBroodmares(const WorldCheckContext&, std::string& detail) {
 }
 
 bool checkStallions(const WorldCheckContext&, std::string& detail) {
+    using namespace qv;
     bool emptySeen = false;
     std::uint32_t japanAtStud = 0;
     for (std::uint32_t s = 0; s < kSireCount; ++s) {
@@ -453,6 +465,7 @@ bool checkStallions(const WorldCheckContext&, std::string& detail) {
 }
 
 bool checkParents(const WorldCheckContext&, std::string& detail) {
+    using namespace qv;
     for (std::uint32_t h = 0; h < kFirstOceaniaHorseId; ++h) {
         if (!isLiveHorse(h)) continue;
         if (!isSireLive(horseSire(h))) return fail(detail, "horse %u: its sire slot %u is empty", h, horseSire(h));
@@ -469,6 +482,7 @@ bool checkParents(const WorldCheckContext&, std::string& detail) {
 }
 
 bool checkPedigrees(const WorldCheckContext&, std::string& detail) {
+    using namespace qv;
     auto complete = [&](std::uint32_t own, const char* what, std::uint32_t id) {
         if (!isValidAncestor(own) || isUnnamedAncestor(own)) return fail(detail, "%s %u has no named pedigree record", what, id);
         std::uint16_t table[14];
@@ -532,6 +546,7 @@ bool checkPedigrees(const WorldCheckContext&, std::string& detail) {
 }
 
 bool checkBloodLines(const WorldCheckContext&, std::string& detail) {
+    using namespace qv;
     std::set<std::string> names;
     std::uint32_t free = 0;
     for (std::uint32_t l = 0; l < kBloodLineCount; ++l) {
@@ -604,6 +619,7 @@ bool checkBloodLines(const WorldCheckContext&, std::string& detail) {
 // --- Names ---------------------------------------------------------------------------------
 
 bool checkHorseNames(const WorldCheckContext& context, std::string& detail) {
+    using namespace qv;
     std::map<std::string, std::string> holders;
     auto hold = [&](const std::string& text, const std::string& who, std::size_t limit) {
         if (text.empty()) return fail(detail, "%s has no name", who.c_str());
@@ -670,6 +686,7 @@ bool checkHorseNames(const WorldCheckContext& context, std::string& detail) {
 // For every kind of horse the game names at random, enough dictionary parts fit first and
 // second, and composing names against the world's used names always ends.
 bool checkNameDictionary(const WorldCheckContext& context, std::string& detail) {
+    using namespace qv;
     if (context.inputs == nullptr) return true;
     const auto& parts = context.inputs->horseNames.parts;
     if (parts.size() >= kDictionaryNameLimit) return fail(detail, "%zu dictionary parts, fewer than 14996 fit the name ids", parts.size());
@@ -732,6 +749,7 @@ bool checkNameDictionary(const WorldCheckContext& context, std::string& detail) 
 }
 
 bool checkHumanNames(const WorldCheckContext&, std::string& detail) {
+    using namespace qv;
     const std::uint32_t m = humanNameCount();
     auto fits = [&](std::uint32_t id, bool specials) {
         return id < m || (specials && (id == kEmptyNameWord || id == kClubNameWord));
@@ -773,6 +791,7 @@ bool checkHumanNames(const WorldCheckContext&, std::string& detail) {
 // --- Races -----------------------------------------------------------------------------
 
 bool checkRaceNamesAndKeys(const WorldCheckContext& context, std::string& detail) {
+    using namespace qv;
     const RaceCatalogue* races = context.races;
     auto known = [&](std::uint32_t id) { return id == 0xFFFF || (races != nullptr && races->isKnownName(id)); };
     for (std::uint32_t s = 0; s < kSireCount; ++s) {
@@ -811,6 +830,7 @@ bool checkRaceNamesAndKeys(const WorldCheckContext& context, std::string& detail
 }
 
 bool checkJanuaryState(const WorldCheckContext&, std::string& detail) {
+    using namespace qv;
     for (std::uint32_t j = 0; j < kJockeyCount; ++j) {
         for (std::uint32_t p = 0; p < 4; ++p) {
             if (jockeyPlacingsThisYear(j, p) != 0) return fail(detail, "jockey %u has placings this year", j);
@@ -839,6 +859,7 @@ bool checkJanuaryState(const WorldCheckContext&, std::string& detail) {
 }
 
 bool checkInnateValues(const WorldCheckContext&, std::string& detail) {
+    using namespace qv;
     std::uint32_t laidOff = 0;
     for (std::uint32_t h = 0; h < kHorseIdCount; ++h) {
         if (!isLiveHorse(h)) continue;
@@ -881,6 +902,7 @@ bool checkInnateValues(const WorldCheckContext&, std::string& detail) {
 // --- People ----------------------------------------------------------------------------
 
 bool checkJockeys(const WorldCheckContext& context, std::string& detail) {
+    using namespace qv;
     std::uint32_t face82 = 0;
     for (std::uint32_t j = 0; j < kMainJockeyCount; ++j) {
         const std::uint32_t g = j / 4;
@@ -968,6 +990,7 @@ bool checkJockeys(const WorldCheckContext& context, std::string& detail) {
 }
 
 bool checkTrainers(const WorldCheckContext&, std::string& detail) {
+    using namespace qv;
     std::uint32_t centres[2] = {};
     std::vector<std::uint32_t> stableOf(kJockeyCount + 1, 0);
     std::uint32_t withStable = 0;
@@ -1008,6 +1031,7 @@ bool checkTrainers(const WorldCheckContext&, std::string& detail) {
 }
 
 bool checkOwners(const WorldCheckContext&, std::string& detail) {
+    using namespace qv;
     static const std::map<std::uint32_t, std::uint32_t> kOwnerFarms = {
         {1, 3}, {2, 2}, {10, 9}, {11, 12}, {15, 27}, {18, 6}, {19, 18}, {20, 25}, {23, 4}, {31, 17}, {36, 14}};
     std::set<std::array<std::uint32_t, 6>> designs;
@@ -1084,6 +1108,7 @@ bool checkOwners(const WorldCheckContext&, std::string& detail) {
 }
 
 bool checkFarms(const WorldCheckContext&, std::string& detail) {
+    using namespace qv;
     std::uint32_t large = 0;
     static const std::map<std::uint32_t, std::uint32_t> kRegions = {
         {9, 0}, {12, 1}, {4, 2}, {6, 3}, {18, 4}, {2, 5}, {25, 6}, {17, 7}, {15, 0}, {28, 1}, {29, 1}, {19, 4}, {5, 7}};
@@ -1116,6 +1141,7 @@ bool checkFarms(const WorldCheckContext&, std::string& detail) {
 }
 
 bool checkFriendsAndSecretaries(const WorldCheckContext&, std::string& detail) {
+    using namespace qv;
     for (std::uint32_t i = 0; i < kFriendCount; ++i) {
         if (friendStage(i) != 0) return fail(detail, "friend %u starts at stage %u", i, friendStage(i));
         if (friendFaceId(i) >= kFacelessFrom) return fail(detail, "friend %u has no face", i);
@@ -1133,6 +1159,7 @@ bool checkFriendsAndSecretaries(const WorldCheckContext&, std::string& detail) {
 // --- The opening -----------------------------------------------------------------------
 
 bool checkOpening(const WorldCheckContext&, std::string& detail) {
+    using namespace qv;
     // The partner farms of the eight region choices and their owners.
     static constexpr std::uint32_t kChoiceFarms[8] = {9, 12, 4, 6, 18, 2, 25, 17};
     for (std::uint32_t choice = 0; choice < 8; ++choice) {

@@ -31,9 +31,7 @@ namespace kit {
 
 namespace {
 
-using namespace qv;
-
-std::uint32_t rangeOf(std::uint32_t low, std::uint32_t high) { return low + randomBelow(high - low + 1); }
+std::uint32_t rangeOf(std::uint32_t low, std::uint32_t high) { return low + qv::randomBelow(high - low + 1); }
 
 // The founders' broodmares by region group and January age (5-21): the yearly intake of
 // 95 + 30 + 30 mares kept for 17 seasons.
@@ -48,9 +46,10 @@ std::uint32_t founderMareCount(std::uint32_t group, std::uint32_t age) {
 }  // namespace
 
 WorldHistory::WorldHistory(const WorldInputs& inputs, const RaceCatalogue& races)
-    : in_(inputs), races_(races), careers_(kMainHorseCount + kAbroadHorseCount) {}
+    : in_(inputs), races_(races), careers_(qv::kMainHorseCount + qv::kAbroadHorseCount) {}
 
 void WorldHistory::installFrame() {
+    using namespace qv;
     HorseTable::allocate();
     BaseHorseTable::allocate();
     AbroadHorseTable::allocate();
@@ -92,6 +91,7 @@ void WorldHistory::installFrame() {
 }
 
 void WorldHistory::installPeople() {
+    using namespace qv;
     std::vector<OwnerFixture> owners;
     for (const OwnerEntry& o : in_.owners) {
         OwnerFixture f;
@@ -166,6 +166,7 @@ void WorldHistory::installPeople() {
 }
 
 void WorldHistory::installBloodLines() {
+    using namespace qv;
     std::vector<BloodLineFixture> lines;
     for (const LineEntry& l : in_.lines) {
         BloodLineFixture f;
@@ -191,6 +192,7 @@ void WorldHistory::installBloodLines() {
 
 std::uint32_t WorldHistory::newAncestor(std::uint32_t sire, std::uint32_t dam, std::uint32_t line,
                                         const std::array<std::uint32_t, 2>& name) {
+    using namespace qv;
     for (std::uint32_t a = 0; a < kAncestorCount; ++a) {
         if (!isUnnamedAncestor(a)) continue;
         initAncestor(a);
@@ -209,12 +211,14 @@ std::uint32_t WorldHistory::newAncestor(std::uint32_t sire, std::uint32_t dam, s
 // The index of names in use takes a few thousand new names a pass; past that the world's
 // names are indexed afresh (every name given so far is stored in the tables by then).
 void WorldHistory::ensureNameRoom() {
+    using namespace qv;
     if (newNameCount() >= 4000) indexNames();
 }
 
 // The names the world holds, and the ready-made names, which stay free for the horses of
 // the game's own years.
 void WorldHistory::indexNames() {
+    using namespace qv;
     buildUsedNameIndex();
     char text[64];
     for (std::uint32_t i = 0; i < kReadyMadeNames; ++i) {
@@ -228,6 +232,7 @@ void WorldHistory::indexNames() {
 
 std::array<std::uint32_t, 2> WorldHistory::composeName(std::uint32_t base, std::uint32_t sex,
                                                        std::uint32_t owner, bool abroad) {
+    using namespace qv;
     ensureNameRoom();
     const std::uint32_t horse = abroad ? kMainHorseCount + kAbroadHorseCount - 1 : kMainHorseCount - 1;
     const bool wasFree = isHorseAtStud(horse) != 0;
@@ -252,6 +257,7 @@ std::array<std::uint32_t, 2> WorldHistory::composeName(std::uint32_t base, std::
 // Innate values of a founder, on the breeding scale of a stallion or a broodmare.
 void WorldHistory::drawFounderValues(std::uint32_t base, std::uint32_t line, std::uint32_t age,
                                      bool stallion) {
+    using namespace qv;
     const LineEntry& l = in_.lines[line];
     const std::uint32_t ability = stallion ? rangeOf(45, 78) : rangeOf(28, 66);
     std::uint32_t speed = rangeOf(45, 80);
@@ -292,6 +298,7 @@ void WorldHistory::drawFounderValues(std::uint32_t base, std::uint32_t line, std
 }
 
 void WorldHistory::foundHistory() {
+    using namespace qv;
     indexNames();
     const std::uint32_t lineCount = static_cast<std::uint32_t>(in_.lines.size());
     const std::uint32_t scratchBase = kBaseHorseCount - 1;
@@ -434,6 +441,7 @@ void WorldHistory::foundHistory() {
 // racehorse table full by the ages and sexes the yearly rules keep, one crop of foals of
 // age 2, and this season's mares in foal. Their parents are the founders.
 void WorldHistory::foundRacehorsesAndFoals() {
+    using namespace qv;
     struct Stock {
         std::vector<std::uint32_t> sires;  // at stud
         std::vector<std::uint32_t> mares;  // in service

@@ -32,19 +32,20 @@ namespace kit {
 
 namespace {
 
-using namespace qv;
 using namespace plat::literals;
 
-std::uint32_t freezeRangeOf(std::uint32_t low, std::uint32_t high) { return low + randomBelow(high - low + 1); }
+std::uint32_t freezeRangeOf(std::uint32_t low, std::uint32_t high) { return low + qv::randomBelow(high - low + 1); }
 
 // The style skill a grade stands for, with the jockey's years of experience.
 std::uint32_t styleSkill(std::uint32_t grade, std::uint32_t years) {
+    using namespace qv;
     static constexpr std::uint32_t kBase[4] = {0, 35, 105, 175};
     const std::uint32_t skill = kBase[std::min<std::uint32_t>(grade, 3)] + std::min<std::uint32_t>(years * 2, 28) + randomBelow(6);
     return std::min<std::uint32_t>(skill, 200);
 }
 
 std::uint32_t randomCoat() {
+    using namespace qv;
     const std::uint32_t r = randomBelow(100);
     static constexpr std::uint32_t kThresholds[8] = {0, 8, 56, 72, 75, 76, 98, 100};
     for (std::uint32_t i = 0; i < 8; ++i) {
@@ -54,6 +55,7 @@ std::uint32_t randomCoat() {
 }
 
 std::uint32_t aptitudeFrom(const std::uint32_t (&thresholds)[4]) {
+    using namespace qv;
     const std::uint32_t r = randomBelow(100);
     for (std::uint32_t i = 0; i < 4; ++i) {
         if (r < thresholds[i]) return i;
@@ -70,6 +72,7 @@ constexpr std::uint32_t kLocalRetire[14] = {6, 7, 7, 7, 6, 7, 7, 6, 6, 7, 7, 7, 
 constexpr std::uint32_t kLocalStart[14] = {3, 4, 3, 3, 4, 3, 5, 4, 4, 4, 3, 4, 4, 3};
 
 std::uint32_t freeBase() {
+    using namespace qv;
     for (std::uint32_t b = 0; b < kBaseHorseCount; ++b) {
         if (isBaseHorseFree(b)) return b;
     }
@@ -79,6 +82,7 @@ std::uint32_t freeBase() {
 }  // namespace
 
 void WorldHistory::installJockeys() {
+    using namespace qv;
     // Which family names two active people share: they print with an initial.
     std::map<std::uint32_t, std::uint32_t> familyUse;
     for (const JockeyEntry& j : in_.jockeys) {
@@ -175,6 +179,7 @@ void WorldHistory::installJockeys() {
 }
 
 void WorldHistory::settleRacehorsesForJanuary() {
+    using namespace qv;
     setCurrentDate(0, 0, 0);
     std::array<std::vector<std::uint32_t>, 2> ridersOf;
     for (std::uint32_t j = 20; j < kMainJockeyCount; ++j) {
@@ -237,6 +242,7 @@ void WorldHistory::settleRacehorsesForJanuary() {
 }
 
 void WorldHistory::makeOverseasAndLocalHorses() {
+    using namespace qv;
     std::vector<std::uint32_t> usaLines;
     std::vector<std::uint32_t> japanLines;
     for (std::uint32_t s = 0; s < kSireCount; ++s) {
@@ -358,6 +364,7 @@ void WorldHistory::makeOverseasAndLocalHorses() {
 }
 
 void WorldHistory::stampRequirements() {
+    using namespace qv;
     auto swapHorses = [&](std::uint32_t a, std::uint32_t b) {
         if (a == b) return;
         std::uint8_t* ra = HorseTable::record(a);
@@ -494,6 +501,7 @@ void WorldHistory::stampRequirements() {
 // The tables laid out compactly: stallion slots, foals and pedigree records from the front,
 // and every base record at a place given by its holder.
 void WorldHistory::compactTables() {
+    using namespace qv;
     // Stallion slots.
     std::vector<std::uint32_t> sireMap(kSireCount + 1, kNoSire);
     std::vector<std::vector<std::uint8_t>> sires;
@@ -583,6 +591,7 @@ void clearSpare(const std::vector<std::uint8_t>& emptyImage) {
 }  // namespace
 
 void WorldHistory::freeze() {
+    using namespace qv;
     settleRacehorsesForJanuary();
     makeOverseasAndLocalHorses();
     stampRequirements();

@@ -28,8 +28,6 @@ namespace kit {
 
 namespace {
 
-using namespace qv;
-
 std::vector<std::uint8_t> twoByteTable(const char* utf8) {
     std::string text;
     plat::utf8ToCp932(utf8, text);
@@ -63,6 +61,7 @@ const std::vector<std::string>& worldFileNames() {
 }
 
 std::vector<std::uint8_t> versusTableImage(std::uint32_t seed) {
+    using namespace qv;
     // The name characters: every katakana a horse name may hold and the long vowel mark.
     std::vector<std::uint8_t> names;
     for (std::uint32_t code = 0x8340; code <= 0x8394; ++code) {
@@ -155,6 +154,7 @@ std::vector<std::uint8_t> secretariesFileImage(const WorldInputs& inputs) {
 }
 
 bool generateWorld(const WorldInputs& inputs, const RaceCatalogue& races, WorldFiles& files, std::string& error) {
+    using namespace qv;
     files.clear();
     {
         ScratchProgramFolder folder({{"HNATTR.QVL", inputs.nameAttributeImage}});

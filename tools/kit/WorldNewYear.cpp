@@ -30,8 +30,6 @@ namespace kit {
 
 namespace {
 
-using namespace qv;
-
 using AgeGroups = std::array<std::vector<std::uint32_t>, 4>;  // ages 4-7
 
 template <class Key>
@@ -44,18 +42,21 @@ void sortAscending(std::vector<std::uint32_t>& ids, Key key) {
 }
 
 void shuffle(std::vector<std::uint32_t>& ids, std::uint32_t count) {
+    using namespace qv;
     count = std::min<std::uint32_t>(count, static_cast<std::uint32_t>(ids.size()));
     if (count > 0) shuffleIds32(ids.data(), count, count);
 }
 
 bool isLiveRacehorse(std::uint32_t h) {
+    using namespace qv;
     return isHorseAtStud(h) == 0 && isValidBaseHorse(horseBaseIndex(h));
 }
 
-std::uint32_t sireGroup(std::uint32_t s) { return breederRegionGroup(sireFarm(s)); }
+std::uint32_t sireGroup(std::uint32_t s) { return qv::breederRegionGroup(qv::sireFarm(s)); }
 
 // The retired horses of a region group and sex, by age 4-7.
 AgeGroups retiredGroup(std::uint32_t group, std::uint32_t sex) {
+    using namespace qv;
     AgeGroups out;
     for (std::uint32_t h = 0; h < kMainHorseCount + kAbroadHorseCount; ++h) {
         if (isHorseRetired(h) == 0 || isHorseAtStud(h) != 0 || horseSex(h) != sex) continue;
@@ -67,7 +68,7 @@ AgeGroups retiredGroup(std::uint32_t group, std::uint32_t sex) {
     return out;
 }
 
-std::uint32_t effectiveEarnings(std::uint32_t h) { return horseEffectiveClassEarnings(h); }
+std::uint32_t effectiveEarnings(std::uint32_t h) { return qv::horseEffectiveClassEarnings(h); }
 
 // The stud farms of Japan by farm region: two entries each, 50 none.
 constexpr std::uint32_t kStudFarms[8][2] = {{15, 15}, {28, 29}, {50, 50}, {50, 50},
@@ -77,6 +78,7 @@ constexpr std::uint32_t kStallionBidders[6] = {15, 28, 29, 19, 2, 5};
 }  // namespace
 
 void WorldHistory::markTree(std::uint32_t ancestor) {
+    using namespace qv;
     std::uint16_t table[14];
     if (!isValidAncestor(ancestor)) return;
     ancestorMarks_[ancestor] = 1;
@@ -87,6 +89,7 @@ void WorldHistory::markTree(std::uint32_t ancestor) {
 }
 
 std::vector<std::uint32_t> WorldHistory::collectFreeAncestors() const {
+    using namespace qv;
     std::vector<std::uint32_t> out;
     for (std::uint32_t a = 0; a < kAncestorCount; ++a) {
         if (isUnnamedAncestor(a)) out.push_back(a);
@@ -95,6 +98,7 @@ std::vector<std::uint32_t> WorldHistory::collectFreeAncestors() const {
 }
 
 void WorldHistory::runYear() {
+    using namespace qv;
     setCurrentDate(3, 0, 0);
     createFoals();
     setCurrentDate(4, 0, 0);
@@ -116,6 +120,7 @@ void WorldHistory::runYear() {
 // offer; nobody bids, and each moves to another computer farm (never one of the farms 2-4 or
 // of those that do not buy).
 void WorldHistory::runMareAuction() {
+    using namespace qv;
     for (std::uint32_t m : qv::gatherAuctionMares()) {
         std::uint32_t buyer = 0;
         do {
@@ -126,6 +131,7 @@ void WorldHistory::runMareAuction() {
 }
 
 void WorldHistory::newYear() {
+    using namespace qv;
     setCurrentDate(11, 3, 0);
     ancestorMarks_.assign(kAncestorCount, 0);
     japanLineStallions_.assign(64, 0);
@@ -165,6 +171,7 @@ void WorldHistory::newYear() {
 }
 
 void WorldHistory::surveyBroodmares() {
+    using namespace qv;
     freeMareSlots_.clear();
     farmMareCounts_.assign(51, 0);
     studBookings_.assign(kSireCount + 1, 0);
@@ -190,6 +197,7 @@ void WorldHistory::surveyBroodmares() {
 }
 
 void WorldHistory::surveyStallions() {
+    using namespace qv;
     freeSireSlots_.clear();
     stallionSlotCounts_ = {0, 0, 0};
     sireAncestorTable_.assign(kSireCount + 1, kUnknownAncestor);
@@ -231,6 +239,7 @@ void WorldHistory::surveyStallions() {
 }
 
 void WorldHistory::retireComputerHorses() {
+    using namespace qv;
     std::array<std::array<std::array<std::vector<std::uint32_t>, 3>, 2>, 3> groups;
     std::vector<std::uint32_t> keys(kMainHorseCount + kAbroadHorseCount, 0);
     for (std::uint32_t h = 0; h < kMainHorseCount + kAbroadHorseCount; ++h) {
@@ -268,6 +277,7 @@ void WorldHistory::retireComputerHorses() {
 }
 
 void WorldHistory::revalueBreedingStock() {
+    using namespace qv;
     std::array<std::uint32_t, 3> leader{kNoSire, kNoSire, kNoSire};
     for (std::uint32_t s = 0; s < kSireCount; ++s) {
         if (isSireSlotEmpty(s) || isSireRetired(s)) continue;
@@ -306,6 +316,7 @@ void WorldHistory::revalueBreedingStock() {
 
 bool WorldHistory::buildBroodmareFromHorse(std::uint32_t h, std::uint32_t slot, std::uint32_t ancestor,
                                            std::uint32_t fallbackFarm, bool imported) {
+    using namespace qv;
     const std::uint32_t sireLink = isValidSireId(horseSire(h)) ? sireAncestorTable_[horseSire(h)] : kUnknownAncestor;
     const std::uint32_t damLink = isValidMareId(horseDam(h)) ? mareAncestorTable_[horseDam(h)] : kUnknownAncestor;
     initAncestor(ancestor);
@@ -365,6 +376,7 @@ bool WorldHistory::buildBroodmareFromHorse(std::uint32_t h, std::uint32_t slot, 
 }
 
 void WorldHistory::createNewBroodmares() {
+    using namespace qv;
     static constexpr std::uint32_t kSortSize[2][4] = {{121, 143, 70, 41}, {18, 42, 20, 20}};
     static constexpr std::uint32_t kIntake[2][4] = {{30, 35, 20, 10}, {10, 11, 6, 3}};
     std::size_t nextSlot = 0;
@@ -449,6 +461,7 @@ void WorldHistory::createNewBroodmares() {
 }
 
 void WorldHistory::buildStallionFromHorse(std::uint32_t h, std::uint32_t slot, std::uint32_t ancestor, bool noFarm) {
+    using namespace qv;
     const std::uint32_t sireLink = isValidSireId(horseSire(h)) ? sireAncestorTable_[horseSire(h)] : kUnknownAncestor;
     const std::uint32_t damLink = isValidMareId(horseDam(h)) ? mareAncestorTable_[horseDam(h)] : kUnknownAncestor;
     initAncestor(ancestor);
@@ -505,6 +518,7 @@ void WorldHistory::buildStallionFromHorse(std::uint32_t h, std::uint32_t slot, s
 }
 
 std::uint32_t WorldHistory::createJapaneseStallions(const AgeGroups& groups) {
+    using namespace qv;
     const std::uint32_t a = stallionSlotCounts_[0];
     const std::uint32_t wanted = a < 130 ? (130 - a) / 10 + 6 : (6 > (a - 130) / 10 ? 6 - (a - 130) / 10 : 0);
     if (wanted == 0) return 0;
@@ -588,6 +602,7 @@ std::uint32_t WorldHistory::createJapaneseStallions(const AgeGroups& groups) {
 
 std::uint32_t WorldHistory::createForeignStallions(std::uint32_t group, const std::vector<bool>& linesInTraining,
                                                    const AgeGroups& groups, std::vector<std::uint32_t>& made) {
+    using namespace qv;
     const std::uint32_t len = stallionSlotCounts_[group];
     const std::uint32_t wanted = len < 55 ? (55 - len) / 10 + 2 : (2 > (len - 55) / 10 ? 2 - (len - 55) / 10 : 0);
     if (wanted == 0) return 0;
@@ -616,6 +631,7 @@ std::uint32_t WorldHistory::createForeignStallions(std::uint32_t group, const st
 }
 
 void WorldHistory::createNewStallions() {
+    using namespace qv;
     nextSireSlot_ = 0;
     createJapaneseStallions(retiredGroup(0, 0));
     std::array<std::vector<bool>, 3> inTraining;
@@ -652,6 +668,7 @@ void WorldHistory::createNewStallions() {
 }
 
 void WorldHistory::purgeRetiredHorses() {
+    using namespace qv;
     for (std::uint32_t h = 0; h < kMainHorseCount + kAbroadHorseCount; ++h) {
         if (isHorseRetired(h) == 0) continue;
         if (isHorseAtStud(h) == 0) {
@@ -665,6 +682,7 @@ void WorldHistory::purgeRetiredHorses() {
 }
 
 void WorldHistory::sweepAncestors() {
+    using namespace qv;
     for (std::uint32_t a = 0; a < kAncestorCount; ++a) {
         if (ancestorMarks_[a] == 0) {
             initAncestor(a);
@@ -679,6 +697,7 @@ void WorldHistory::sweepAncestors() {
 }
 
 void WorldHistory::nameHorse(std::uint32_t horse) {
+    using namespace qv;
     ensureNameRoom();
     HorseNamePair pair;
     composeRandomName(horse, &pair);
@@ -690,6 +709,7 @@ void WorldHistory::nameHorse(std::uint32_t horse) {
 }
 
 void WorldHistory::promoteYearlings() {
+    using namespace qv;
     std::vector<std::uint32_t> ponies;
     std::vector<std::uint32_t> keys(kPonyCount, 0);
     for (std::uint32_t p = 0; p < kPonyCount; ++p) {

@@ -15,8 +15,6 @@ namespace kit {
 
 namespace {
 
-using namespace qv;
-
 // The big races of the revaluation: their winners' sires and dams gain value.
 constexpr std::array<std::uint16_t, 36> kBigRaceKeys = {
     0x1340, 0x3B48, 0x3F40, 0x4748, 0x4F40, 0x5348, 0x5740, 0x5B40, 0x5F40, 0x6F48, 0x9B48, 0xA348,
@@ -31,6 +29,7 @@ std::uint32_t groupOfArea(std::uint32_t area) {
 }  // namespace
 
 bool readRaceCatalogue(RaceCatalogue& out) {
+    using namespace qv;
     out = RaceCatalogue{};
     if (loadRaceData() != TableLoad::Loaded || loadRaceNames() != TableLoad::Loaded ||
         loadRaceOpenTable() != TableLoad::Loaded || loadRacePriorityTable() != TableLoad::Loaded) {
@@ -91,6 +90,7 @@ bool readRaceCatalogue(RaceCatalogue& out) {
 }
 
 RaceCatalogue standInRaceCatalogue() {
+    using namespace qv;
     RaceCatalogue out;
     out.conditionPrize = {700, 510, 750, 1000, 1000, 1300, 1500, 2200};
     out.knownNames.assign(kRaceNameIdCount, false);
@@ -171,6 +171,7 @@ namespace {
 // The holders' names of JPRECORD.QVL: 276 records of 16 bytes, each starting with a name of
 // at most 13 kana codes and its terminator.
 std::vector<std::string> readRecordHolders() {
+    using namespace qv;
     std::vector<std::string> holders;
     DataFile file;
     if (!file.openFileForRead("JPRECORD.QVL")) return holders;
