@@ -256,56 +256,72 @@ std::uint32_t foalSheetAbility(std::uint32_t sireAbility, std::uint32_t damAbili
     return std::min<std::uint32_t>((sireAbility * ws + damAbility * wd) / (ws + wd) * 17 / 20, 100);
 }
 
-std::uint32_t inheritFoalValues(const SireLineCensus& census, std::uint32_t sire, std::uint32_t mare,
-                                std::uint32_t base, FoalSheet* sheetOut) {
-    Parent p1;
-    p1.base = sireBaseHorse(sire);
-    p1.ancestor = sireAncestor(sire);
-    p1.line = baseHorseBloodLine(p1.base);
-    p1.ability = baseHorseAbility(p1.base);
-    p1.flagA = bloodLineFlagA(p1.line);
-    Parent p2;
-    p2.base = mareBaseIndex(mare);
-    p2.ancestor = mareAncestor(mare);
-    p2.line = baseHorseBloodLine(p2.base);
-    p2.ability = baseHorseAbility(p2.base);
-    p2.flagA = bloodLineFlagA(p2.line);
-    const std::uint32_t damSireFlagB = bloodLineFlagB(ancestorBloodLine(ancestorSireLink(p2.ancestor)));
+namespace {
 
-    // 1. Weights.
-    std::uint32_t ws = 3;
+// The two parents as the inheritance reads them, and the weights of their blood.
+struct FoalParents {
+    Parent sire;
+    Parent dam;
+    std::uint32_t damSireFlagB = 0;  // the flag B of the dam's sire's line
+    std::uint32_t ws = 3;            // the weights of the sire and the dam
     std::uint32_t wd = 2;
-    parentWeights(ws, wd, p1.line, p2.line);
-    const std::uint32_t w = ws + wd;
-    Sheet s;
-    // 2-3. Ability, speed and stamina from the weighted parents.
+    std::uint32_t sireTemper = 0;
+    std::uint32_t damTemper = 0;
+    std::uint32_t root = 0;  // the root of the sire's line
+};
+
+Parent parentOfBase(std::uint32_t base, std::uint32_t ancestor) {
+    Parent p;
+    p.base = base;
+    p.ancestor = ancestor;
+    p.line = baseHorseBloodLine(base);
+    p.ability = baseHorseAbility(base);
+    p.flagA = bloodLineFlagA(p.line);
+    return p;
+}
+
+FoalParents readFoalParents(std::uint32_t sire, std::uint32_t mare) {
+    FoalParents f;
+    f.sire = parentOfBase(sireBaseHorse(sire), sireAncestor(sire));
+    f.dam = parentOfBase(mareBaseIndex(mare), mareAncestor(mare));
+    f.damSireFlagB = bloodLineFlagB(ancestorBloodLine(ancestorSireLink(f.dam.ancestor)));
+    parentWeights(f.ws, f.wd, f.sire.line, f.dam.line);
+    f.sireTemper = baseHorseTemperament(f.sire.base);
+    f.damTemper = baseHorseTemperament(f.dam.base);
+    f.root = bloodLineRoot(f.sire.line);
+    return f;
+}
+
+// Ability, speed and stamina from the weighted parents; the other values regress towards the
+// middle of their scales, and the single traits come from their tables.
+void drawFromParents(const FoalParents& f, Sheet& s) {
+    const Parent& p1 = f.sire;
+    const Parent& p2 = f.dam;
+    const std::uint32_t ws = f.ws;
+    const std::uint32_t wd = f.wd;
     s.ability = foalSheetAbility(p1.ability, p2.ability, ws, wd);
     auto meanDraw = [&](std::uint32_t a, std::uint32_t b) {
-        const std::uint32_t m = (a * ws + b * wd) / w;
+        const std::uint32_t m = (a * ws + b * wd) / (ws + wd);
         const std::uint32_t r1 = rb(m);
         const std::uint32_t r2 = rb(m);
         return std::min<std::uint32_t>((m + r1 + r2) * 9 / 20, 100);
     };
     s.speed = meanDraw(baseHorseSpeed(p1.base), baseHorseSpeed(p2.base));
     s.stamina = meanDraw(baseHorseStamina(p1.base), baseHorseStamina(p2.base));
-    // 4. Regression towards the middle.
     s.vitality = regress(ws, wd, baseHorseVitalityCapCode(p1.base), baseHorseVitalityCapCode(p2.base), 25);
     s.early = regress(ws, wd, baseHorseEarlySpeed(p1.base), baseHorseEarlySpeed(p2.base), 3);
     s.traitA = regress(ws, wd, baseHorseTraitA(p1.base), baseHorseTraitA(p2.base), 3);
     s.kick = regress(ws, wd, baseHorseFinishKick(p1.base), baseHorseFinishKick(p2.base), 3);
     s.travel = regress(ws, wd, baseHorseTravelTolerance(p1.base), baseHorseTravelTolerance(p2.base), 3);
-    // 5. Tables.
-    const std::uint32_t sireTemper = baseHorseTemperament(p1.base);
-    const std::uint32_t damTemper = baseHorseTemperament(p2.base);
     s.temper = inheritTemperament(p1.base, p2.base);
     s.growth = inheritGrowthType(p1.base, p2.base);
     s.dirt = inheritDirtAptitude(p1.base, p2.base);
     s.turf = inheritTurfAptitude(p1.base, p2.base);
-    const std::uint32_t root = bloodLineRoot(p1.line);
-    // 6. Line breeding.
-    bool lineBred = false;
-    if (p1.line == p2.line) {
-        lineBred = true;
+}
+
+// Parents of one line, or of one root: true when the foal is line-bred.
+bool applyLineBreeding(const FoalParents& f, Sheet& s) {
+    if (f.sire.line == f.dam.line) {
         if (lucky(10, s)) {
             s.ability = raise(s.ability, amount(5, 10), 100);
             s.vitality = lower(s.vitality, amount(0, 5));
@@ -314,31 +330,39 @@ std::uint32_t inheritFoalValues(const SireLineCensus& census, std::uint32_t sire
             s.vitality = lower(s.vitality, amount(5, 10));
         }
         s.early = lower(s.early, amount(0, 1));
-    } else if (bloodLineRoot(p2.line) == root) {
-        lineBred = true;
+        return true;
+    }
+    if (bloodLineRoot(f.dam.line) == f.root) {
         if (lucky(10, s)) {
             s.ability = raise(s.ability, 3, 100);
         } else {
             s.ability = lower(s.ability, amount(0, 3));
         }
         s.vitality = lower(s.vitality, amount(0, 3));
+        return true;
     }
-    // 7. The crowding of stallion lines.
-    const std::uint32_t sl = std::min<std::uint32_t>(p1.line, 63);
-    const std::uint32_t dl = std::min<std::uint32_t>(p2.line, 63);
+    return false;
+}
+
+// The crowding of stallion lines: leading and crowded lines cost ability, a rare line adds.
+void applyLineCrowding(const SireLineCensus& census, const FoalParents& f, Sheet& s) {
+    const std::uint32_t sl = std::min<std::uint32_t>(f.sire.line, 63);
+    const std::uint32_t dl = std::min<std::uint32_t>(f.dam.line, 63);
     if (census.top[sl] && census.top[dl]) s.ability = lower(s.ability, amount(1, 3));
     if (census.crowded[sl]) {
         s.ability = lower(s.ability, amount(2, 4));
-    } else if (census.rootCrowded[std::min<std::uint32_t>(root, 63)]) {
+    } else if (census.rootCrowded[std::min<std::uint32_t>(f.root, 63)]) {
         s.ability = lower(s.ability, amount(0, 2));
     }
     if (census.count[sl] <= 2) {
         s.ability = raise(s.ability, amount(5, 10), 100);
         s.rareLine = true;
     }
-    // 8-9. Inbreeding.
-    PedigreeTable table{};
-    buildPedigreeTable(p1.ancestor, p2.ancestor, table);
+}
+
+// Each ancestor that appears more than once, by its share of the foal's blood; an outcross
+// (neither inbred nor line-bred) gains vitality and calm.
+void applyInbreeding(const PedigreeTable& table, const FoalParents& f, bool lineBred, Sheet& s) {
     bool anyInbred = false;
     for (std::uint32_t p = 0; p < kPedigreeEntries; ++p) {
         bool seen = false;
@@ -347,12 +371,12 @@ std::uint32_t inheritFoalValues(const SireLineCensus& census, std::uint32_t sire
         const std::uint32_t share = inbreedingPercent(table, table[p], p % 2);
         const std::uint32_t line = ancestorBloodLine(table[p]);
         if (share > 1875) {
-            inbreedingEffect(3, line, s, sireTemper, damTemper);
+            inbreedingEffect(3, line, s, f.sireTemper, f.damTemper);
             s.strongInbred = true;
         } else if (share > 1250) {
-            inbreedingEffect(2, line, s, sireTemper, damTemper);
+            inbreedingEffect(2, line, s, f.sireTemper, f.damTemper);
         } else if (share > 0) {
-            inbreedingEffect(1, line, s, sireTemper, damTemper);
+            inbreedingEffect(1, line, s, f.sireTemper, f.damTemper);
         }
         anyInbred = anyInbred || share > 0;
     }
@@ -361,7 +385,10 @@ std::uint32_t inheritFoalValues(const SireLineCensus& census, std::uint32_t sire
         s.traitA = raise(s.traitA, amount(0, 1), 7);
         if (chancePercent(40) && (s.temper == 1 || s.temper == 2)) s.temper = lower(s.temper, amount(0, 1));
     }
-    // 10. Nicks.
+}
+
+// Nicks of the sire's line with the dam's sire and the sires above her.
+void applyNicks(const PedigreeTable& table, Sheet& s) {
     const std::uint32_t nickLine = ancestorBloodLine(table[0]);
     if (hasBloodLineNick(nickLine, ancestorBloodLine(table[1]))) {
         s.nick1 = true;
@@ -380,182 +407,214 @@ std::uint32_t inheritFoalValues(const SireLineCensus& census, std::uint32_t sire
     if (hasBloodLineNick(nickLine, ancestorBloodLine(table[12])) && lucky(15, s)) {
         s.ability = raise(s.ability, amount(2, 3), 100);
     }
-    // 11. The parents' lines' speed and stamina.
-    {
-        const std::uint32_t a = bloodLineSpeedStaminaBias(p1.line);
-        const std::uint32_t b = bloodLineSpeedStaminaBias(p2.line);
-        if (a == b && a == 1) {
-            s.speed = raise(s.speed, amount(5, 10), 100);
-            s.ability = raise(s.ability, amount(5, 10), 100);
-        } else if (a == b && a == 2) {
-            s.stamina = raise(s.stamina, amount(5, 10), 100);
-            s.ability = raise(s.ability, amount(5, 10), 100);
-        } else if (a == b) {
-            const bool sireOnlyA = p1.flagA != 0 && p2.flagA == 0;
-            if (damSireFlagB != 0) {
-                s.ability = raise(s.ability, sireOnlyA ? amount(3, 5) : amount(0, 3), 100);
-            } else if (!sireOnlyA) {
-                s.ability = std::max<std::uint32_t>(lower(s.ability, amount(0, 3)), 1);
-            }
-        } else if ((a == 1 && b == 2) || (a == 2 && b == 1)) {
-            if (damSireFlagB != 0) {
-                s.speed = raise(s.speed, amount(0, 5), 100);
-                s.stamina = raise(s.stamina, amount(0, 5), 100);
-            } else {
-                s.speed = lower(s.speed, amount(0, 5));
-                s.stamina = lower(s.stamina, amount(0, 5));
-                s.ability = std::max<std::uint32_t>(lower(s.ability, amount(0, 3)), 1);
-            }
-        } else if ((a == 1 && b == 0) || (a == 0 && b == 1) || (a == 2 && b == 0) || (a == 0 && b == 2)) {
-            std::uint32_t& value = (a == 1 || b == 1) ? s.speed : s.stamina;
-            const bool sideA = a != 0 ? p1.flagA != 0 : p2.flagA != 0;
-            if ((p1.flagA != 0) == (p2.flagA != 0)) {
-                value = raise(value, amount(0, 5), 100);
-            } else {
-                value = raise(value, sideA ? amount(3, 5) : amount(0, 3), 100);
-            }
+}
+
+// The speed and stamina leanings of the parents' lines.
+void applyLineLeanings(const FoalParents& f, Sheet& s) {
+    const Parent& p1 = f.sire;
+    const Parent& p2 = f.dam;
+    const std::uint32_t a = bloodLineSpeedStaminaBias(p1.line);
+    const std::uint32_t b = bloodLineSpeedStaminaBias(p2.line);
+    if (a == b && a == 1) {
+        s.speed = raise(s.speed, amount(5, 10), 100);
+        s.ability = raise(s.ability, amount(5, 10), 100);
+    } else if (a == b && a == 2) {
+        s.stamina = raise(s.stamina, amount(5, 10), 100);
+        s.ability = raise(s.ability, amount(5, 10), 100);
+    } else if (a == b) {
+        const bool sireOnlyA = p1.flagA != 0 && p2.flagA == 0;
+        if (f.damSireFlagB != 0) {
+            s.ability = raise(s.ability, sireOnlyA ? amount(3, 5) : amount(0, 3), 100);
+        } else if (!sireOnlyA) {
+            s.ability = std::max<std::uint32_t>(lower(s.ability, amount(0, 3)), 1);
         }
-    }
-    // 12. A varied pedigree.
-    {
-        const int flagged = greatGrandparentDiversityOf(table.data());
-        if (flagged >= 0) {
-            s.diverse = true;
-            s.vitality = raise(s.vitality, amount(0, 3), 50);
-            s.early = raise(s.early, amount(0, 1), 7);
-            const std::uint32_t f = static_cast<std::uint32_t>(flagged);
-            const bool a1 = p1.flagA != 0;
-            const bool a2 = p2.flagA != 0;
-            const std::uint32_t q1 = p1.ability;
-            const std::uint32_t q2 = p2.ability;
-            if (f >= 6 || f == 0) {
-                if (lucky(20, s)) {
-                    const std::uint32_t up = a1 && a2 ? rb((q1 + q2) / 15) : a1 ? rb(q1 / 8) : a2 ? rb(q2 / 8) : amount(3, 5);
-                    s.ability = raise(s.ability, up, 100);
-                } else {
-                    s.ability = lower(s.ability, amount(3, 10));
-                    s.diverse = false;
-                }
-            } else if (f <= 2) {
-                if (lucky(40, s)) {
-                    const std::uint32_t up = a1 && a2 ? (q1 + q2) / 28 + 5 : a1 ? q1 / 14 + 5 : a2 ? q2 / 14 + 5 : amount(3, 5);
-                    s.ability = raise(s.ability, up, 100);
-                }
-            } else {
-                if (lucky(30, s)) {
-                    const std::uint32_t up = a1 && a2 ? rb((q1 + q2) / 28) + 5 : a1 ? rb(q1 / 14) + 5 : a2 ? rb(q2 / 14) + 5 : amount(3, 5);
-                    s.ability = raise(s.ability, up, 100);
-                } else {
-                    s.ability = lower(s.ability, 4);
-                    s.diverse = false;
-                }
-            }
-        }
-    }
-    // 13. The flags of the lines.
-    if (!(s.vitality >= 40 && p2.flagA == 0)) {
-        if (p1.flagA == 0) {
-            const std::uint32_t l = p1.line;
-            if (bloodLineFinishKickFlag(l) != 0) s.kick = raise(s.kick, amount(1, 2), 7);
-            if (bloodLineTravelFlag(l) != 0) s.travel = raise(s.travel, amount(1, 2), 7);
-            if (bloodLineEarlySpeedFlag(l) != 0) s.early = raise(s.early, amount(1, 2), 7);
-            if (bloodLineTemperFlag(l) != 0) {
-                if (s.traitA >= 4) {
-                    s.early = raise(s.early, 1, 7);
-                } else {
-                    s.temper = raise(s.temper, amount(0, 1), 3);
-                }
-            }
-            if (bloodLineGrowthBias(l) == 1) s.growth = lower(s.growth, amount(0, 1));
-            if (bloodLineGrowthBias(l) == 2) s.growth = raise(s.growth, amount(0, 1), 7);
-            if (bloodLineSurfaceBias(l) == 1) s.turf = raise(s.turf, amount(0, 1), 3);
-            if (bloodLineSurfaceBias(l) == 2) s.dirt = raise(s.dirt, amount(0, 1), 3);
-        } else if (damSireFlagB != 0) {
-            const std::uint32_t a = ancestorBloodLine(ancestorDamLink(p1.ancestor));
-            const std::uint32_t b = ancestorBloodLine(ancestorDamLink(p2.ancestor));
-            if (bloodLineFinishKickFlag(a) != 0 && bloodLineFinishKickFlag(b) != 0) s.kick = raise(s.kick, amount(2, 3), 7);
-            if (bloodLineTravelFlag(a) != 0 && bloodLineTravelFlag(b) != 0) s.travel = raise(s.travel, amount(2, 3), 7);
-            if (bloodLineEarlySpeedFlag(a) != 0 && bloodLineEarlySpeedFlag(b) != 0) s.early = raise(s.early, amount(2, 3), 7);
-            if (bloodLineTemperFlag(a) != 0 && bloodLineTemperFlag(b) != 0) {
-                if (s.traitA >= 4) {
-                    s.early = raise(s.early, 2, 7);
-                } else {
-                    s.temper = raise(s.temper, amount(1, 2), 3);
-                }
-            }
-            if (bloodLineGrowthBias(a) == bloodLineGrowthBias(b)) {
-                if (bloodLineGrowthBias(a) == 1) s.growth = lower(s.growth, amount(1, 2));
-                if (bloodLineGrowthBias(a) == 2) s.growth = raise(s.growth, amount(1, 2), 7);
-            }
-            if (bloodLineSurfaceBias(a) == bloodLineSurfaceBias(b)) {
-                if (bloodLineSurfaceBias(a) == 1) s.turf = raise(s.turf, amount(1, 2), 3);
-                if (bloodLineSurfaceBias(a) == 2) s.dirt = raise(s.dirt, amount(1, 2), 3);
-            }
-        }
-    }
-    // 14. A good mare of the player's farm, covered cheaply.
-    if (mareFarm(mare) == kPlayerFarm && baseHorseTraitA(p2.base) >= 5 && marePrice(mare) >= 10000 && sireFee(sire) <= 100) {
-        if (damSireFlagB != 0) {
-            s.ability = raise(s.ability, amount(5, 10), 100);
-            s.traitA = raise(s.traitA, amount(1, 2), 7);
+    } else if ((a == 1 && b == 2) || (a == 2 && b == 1)) {
+        if (f.damSireFlagB != 0) {
+            s.speed = raise(s.speed, amount(0, 5), 100);
+            s.stamina = raise(s.stamina, amount(0, 5), 100);
         } else {
+            s.speed = lower(s.speed, amount(0, 5));
+            s.stamina = lower(s.stamina, amount(0, 5));
+            s.ability = std::max<std::uint32_t>(lower(s.ability, amount(0, 3)), 1);
+        }
+    } else if ((a == 1 && b == 0) || (a == 0 && b == 1) || (a == 2 && b == 0) || (a == 0 && b == 2)) {
+        std::uint32_t& value = (a == 1 || b == 1) ? s.speed : s.stamina;
+        const bool sideA = a != 0 ? p1.flagA != 0 : p2.flagA != 0;
+        if ((p1.flagA != 0) == (p2.flagA != 0)) {
+            value = raise(value, amount(0, 5), 100);
+        } else {
+            value = raise(value, sideA ? amount(3, 5) : amount(0, 3), 100);
+        }
+    }
+}
+
+// A varied pedigree (great-grandparents of many lines) may lift the foal, or cost it.
+void applyVariedPedigree(const PedigreeTable& table, const FoalParents& f, Sheet& s) {
+    const int flagged = greatGrandparentDiversityOf(table.data());
+    if (flagged < 0) return;
+    s.diverse = true;
+    s.vitality = raise(s.vitality, amount(0, 3), 50);
+    s.early = raise(s.early, amount(0, 1), 7);
+    const std::uint32_t n = static_cast<std::uint32_t>(flagged);
+    const bool a1 = f.sire.flagA != 0;
+    const bool a2 = f.dam.flagA != 0;
+    const std::uint32_t q1 = f.sire.ability;
+    const std::uint32_t q2 = f.dam.ability;
+    if (n >= 6 || n == 0) {
+        if (lucky(20, s)) {
+            const std::uint32_t up = a1 && a2 ? rb((q1 + q2) / 15) : a1 ? rb(q1 / 8) : a2 ? rb(q2 / 8) : amount(3, 5);
+            s.ability = raise(s.ability, up, 100);
+        } else {
+            s.ability = lower(s.ability, amount(3, 10));
+            s.diverse = false;
+        }
+    } else if (n <= 2) {
+        if (lucky(40, s)) {
+            const std::uint32_t up = a1 && a2 ? (q1 + q2) / 28 + 5 : a1 ? q1 / 14 + 5 : a2 ? q2 / 14 + 5 : amount(3, 5);
+            s.ability = raise(s.ability, up, 100);
+        }
+    } else {
+        if (lucky(30, s)) {
+            const std::uint32_t up = a1 && a2 ? rb((q1 + q2) / 28) + 5
+                                     : a1     ? rb(q1 / 14) + 5
+                                     : a2     ? rb(q2 / 14) + 5
+                                              : amount(3, 5);
+            s.ability = raise(s.ability, up, 100);
+        } else {
+            s.ability = lower(s.ability, 4);
+            s.diverse = false;
+        }
+    }
+}
+
+// The flags of the sire's line, when its flag A is clear.
+void applySireLineFlags(std::uint32_t l, Sheet& s) {
+    if (bloodLineFinishKickFlag(l) != 0) s.kick = raise(s.kick, amount(1, 2), 7);
+    if (bloodLineTravelFlag(l) != 0) s.travel = raise(s.travel, amount(1, 2), 7);
+    if (bloodLineEarlySpeedFlag(l) != 0) s.early = raise(s.early, amount(1, 2), 7);
+    if (bloodLineTemperFlag(l) != 0) {
+        if (s.traitA >= 4) {
+            s.early = raise(s.early, 1, 7);
+        } else {
+            s.temper = raise(s.temper, amount(0, 1), 3);
+        }
+    }
+    if (bloodLineGrowthBias(l) == 1) s.growth = lower(s.growth, amount(0, 1));
+    if (bloodLineGrowthBias(l) == 2) s.growth = raise(s.growth, amount(0, 1), 7);
+    if (bloodLineSurfaceBias(l) == 1) s.turf = raise(s.turf, amount(0, 1), 3);
+    if (bloodLineSurfaceBias(l) == 2) s.dirt = raise(s.dirt, amount(0, 1), 3);
+}
+
+// The flags that the lines of the sire's dam and of the dam's dam share.
+void applySharedDamLineFlags(std::uint32_t a, std::uint32_t b, Sheet& s) {
+    if (bloodLineFinishKickFlag(a) != 0 && bloodLineFinishKickFlag(b) != 0) s.kick = raise(s.kick, amount(2, 3), 7);
+    if (bloodLineTravelFlag(a) != 0 && bloodLineTravelFlag(b) != 0) s.travel = raise(s.travel, amount(2, 3), 7);
+    if (bloodLineEarlySpeedFlag(a) != 0 && bloodLineEarlySpeedFlag(b) != 0) s.early = raise(s.early, amount(2, 3), 7);
+    if (bloodLineTemperFlag(a) != 0 && bloodLineTemperFlag(b) != 0) {
+        if (s.traitA >= 4) {
+            s.early = raise(s.early, 2, 7);
+        } else {
+            s.temper = raise(s.temper, amount(1, 2), 3);
+        }
+    }
+    if (bloodLineGrowthBias(a) == bloodLineGrowthBias(b)) {
+        if (bloodLineGrowthBias(a) == 1) s.growth = lower(s.growth, amount(1, 2));
+        if (bloodLineGrowthBias(a) == 2) s.growth = raise(s.growth, amount(1, 2), 7);
+    }
+    if (bloodLineSurfaceBias(a) == bloodLineSurfaceBias(b)) {
+        if (bloodLineSurfaceBias(a) == 1) s.turf = raise(s.turf, amount(1, 2), 3);
+        if (bloodLineSurfaceBias(a) == 2) s.dirt = raise(s.dirt, amount(1, 2), 3);
+    }
+}
+
+// The flags of the lines: those of the sire's line when it lacks flag A, else, when the dam's
+// sire's line has flag B, those the lines of both parents' dams share. A vigorous foal of a dam
+// whose line lacks flag A takes none.
+void applyLineFlags(const FoalParents& f, Sheet& s) {
+    if (s.vitality >= 40 && f.dam.flagA == 0) return;
+    if (f.sire.flagA == 0) {
+        applySireLineFlags(f.sire.line, s);
+    } else if (f.damSireFlagB != 0) {
+        applySharedDamLineFlags(ancestorBloodLine(ancestorDamLink(f.sire.ancestor)),
+                                ancestorBloodLine(ancestorDamLink(f.dam.ancestor)), s);
+    }
+}
+
+// A good mare of the player's farm, covered cheaply.
+void applyCheapCover(std::uint32_t sire, std::uint32_t mare, const FoalParents& f, Sheet& s) {
+    if (mareFarm(mare) != kPlayerFarm || baseHorseTraitA(f.dam.base) < 5 || marePrice(mare) < 10000 ||
+        sireFee(sire) > 100) {
+        return;
+    }
+    if (f.damSireFlagB != 0) {
+        s.ability = raise(s.ability, amount(5, 10), 100);
+        s.traitA = raise(s.traitA, amount(1, 2), 7);
+    } else {
+        s.ability = raise(s.ability, amount(3, 5), 100);
+        s.traitA = raise(s.traitA, amount(0, 1), 7);
+    }
+}
+
+// Speed plus stamina pulled into a band.
+void bandSpeedAndStamina(Sheet& s) {
+    const std::uint32_t sum = s.speed + s.stamina;
+    if (sum < 120) {
+        const std::uint32_t h = (120 - sum + rb(11)) / 2;
+        if (s.speed + h > 100) {
+            s.stamina = raise(s.stamina, s.speed + h - 100, 100);
+            s.speed = 100;
+        } else if (s.stamina + h > 100) {
+            s.speed = raise(s.speed, s.stamina + h - 100, 100);
+            s.stamina = 100;
+        } else {
+            s.speed += h;
+            s.stamina += h;
+        }
+    } else if (sum >= 150) {
+        const std::int32_t h = (static_cast<std::int32_t>(sum) - 140 - static_cast<std::int32_t>(rb(16))) / 2;
+        if (h > 0) {
+            s.speed = lower(s.speed, static_cast<std::uint32_t>(h));
+            s.stamina = lower(s.stamina, static_cast<std::uint32_t>(h));
+        }
+    }
+}
+
+// Every foal suits one surface: the sire's line's, or one drawn.
+void suitOneSurface(const FoalParents& f, Sheet& s) {
+    if (s.turf >= 2 || s.dirt >= 2) return;
+    const std::uint32_t bias = bloodLineSurfaceBias(f.sire.line);
+    if (bias == 1) {
+        s.turf = 2;
+    } else if (bias == 2) {
+        s.dirt = 2;
+    } else if (rb(2) != 0) {
+        s.turf = 2;
+    } else {
+        s.dirt = 2;
+    }
+}
+
+// Luck on the markers the chain looks at, and a windfall now and then.
+void applyLuck(Sheet& s) {
+    const std::pair<std::uint32_t, bool> chain[] = {{10, s.nick1}, {10, s.diverse},      {20, s.nick2},
+                                                    {20, s.nick3}, {20, s.strongInbred}, {20, s.rareLine}};
+    for (const auto& [percent, marker] : chain) {
+        if (chancePercent(percent) && marker) {
             s.ability = raise(s.ability, amount(3, 5), 100);
-            s.traitA = raise(s.traitA, amount(0, 1), 7);
+            if (s.ability >= 90) break;
         }
     }
-    // 15. Speed plus stamina pulled into a band.
-    {
-        const std::uint32_t sum = s.speed + s.stamina;
-        if (sum < 120) {
-            const std::uint32_t h = (120 - sum + rb(11)) / 2;
-            if (s.speed + h > 100) {
-                s.stamina = raise(s.stamina, s.speed + h - 100, 100);
-                s.speed = 100;
-            } else if (s.stamina + h > 100) {
-                s.speed = raise(s.speed, s.stamina + h - 100, 100);
-                s.stamina = 100;
-            } else {
-                s.speed += h;
-                s.stamina += h;
-            }
-        } else if (sum >= 150) {
-            const std::int32_t h = (static_cast<std::int32_t>(sum) - 140 - static_cast<std::int32_t>(rb(16))) / 2;
-            if (h > 0) {
-                s.speed = lower(s.speed, static_cast<std::uint32_t>(h));
-                s.stamina = lower(s.stamina, static_cast<std::uint32_t>(h));
-            }
-        }
-    }
-    // 16. Every foal suits one surface.
-    if (s.turf < 2 && s.dirt < 2) {
-        const std::uint32_t bias = bloodLineSurfaceBias(p1.line);
-        if (bias == 1) {
-            s.turf = 2;
-        } else if (bias == 2) {
-            s.dirt = 2;
-        } else if (rb(2) != 0) {
-            s.turf = 2;
-        } else {
-            s.dirt = 2;
-        }
-    }
-    // 17. Luck.
-    {
-        const std::pair<std::uint32_t, bool> chain[] = {{10, s.nick1}, {10, s.diverse}, {20, s.nick2},
-                                                        {20, s.nick3}, {20, s.strongInbred}, {20, s.rareLine}};
-        for (const auto& [percent, marker] : chain) {
-            if (chancePercent(percent) && marker) {
-                s.ability = raise(s.ability, amount(3, 5), 100);
-                if (s.ability >= 90) break;
-            }
-        }
-    }
-    // 18. A windfall now and then.
     if (chanceOutOf(1, s.ability * 30)) {
         const std::uint32_t q = (100 - s.ability) / 10;
         s.ability = raise(s.ability, q * q * 4 / 5, 100);
     }
-    // 19. The base record.
+}
+
+// The sheet into the foal's base record, with the traits drawn last: heavy going, coat, face
+// and legs, carrying weight.
+void writeFoalBase(std::uint32_t base, const FoalParents& f, const Sheet& s) {
+    const Parent& p1 = f.sire;
+    const Parent& p2 = f.dam;
     setBaseHorseSpeed(base, s.speed);
     setBaseHorseStamina(base, s.stamina);
     setBaseHorseVitalityCapCode(base, std::min<std::uint32_t>(s.vitality, 50));
@@ -576,9 +635,31 @@ std::uint32_t inheritFoalValues(const SireLineCensus& census, std::uint32_t sire
         setBaseHorseLegMarking(base, leg, marked && chancePercent(50) ? 1 : 0);
     }
     setBaseHorseCarriesWeightWell(base, inheritBaseFlag(p1.base, p2.base));
+}
+
+}  // namespace
+
+std::uint32_t inheritFoalValues(const SireLineCensus& census, std::uint32_t sire, std::uint32_t mare,
+                                std::uint32_t base, FoalSheet* sheetOut) {
+    const FoalParents parents = readFoalParents(sire, mare);
+    Sheet s;
+    drawFromParents(parents, s);
+    const bool lineBred = applyLineBreeding(parents, s);
+    applyLineCrowding(census, parents, s);
+    PedigreeTable table{};
+    buildPedigreeTable(parents.sire.ancestor, parents.dam.ancestor, table);
+    applyInbreeding(table, parents, lineBred, s);
+    applyNicks(table, s);
+    applyLineLeanings(parents, s);
+    applyVariedPedigree(table, parents, s);
+    applyLineFlags(parents, s);
+    applyCheapCover(sire, mare, parents, s);
+    bandSpeedAndStamina(s);
+    suitOneSurface(parents, s);
+    applyLuck(s);
+    writeFoalBase(base, parents, s);
     if (sheetOut != nullptr) *sheetOut = s;
     return s.ability;
 }
-
 
 }  // namespace qv
