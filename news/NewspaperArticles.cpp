@@ -518,6 +518,233 @@ void NewspaperWindow::paintGreetingArticle(const PageStyle& s) {
 
 // ---- Ranking pages ----
 
+namespace {
+
+struct RankingColumn {
+    const char* heading;
+    int x;
+};
+
+constexpr int kRankPanelX[3] = {16, 288, 544};
+
+// The y of a row of the table: ranks 4 to 10 (r 3 to 9).
+int rankRowY(std::uint32_t r) { return 332 + 24 * static_cast<int>(r - 3); }
+
+// The table of the ranks 4 to 10 with its headings and rank numbers, and the ranks over the
+// three leaders' panels.
+void drawRankingFrame(TextCanvas& page, const PageStyle& s, std::initializer_list<RankingColumn> columns) {
+    PagePen pen(page);
+    const int left = columns.begin()->x;
+    for (int i = 0; i < 9; ++i) page.drawLine(left - 8, 304 + 24 * i, 784, 304 + 24 * i, 0xFFFF, kRasterCopy, s.grid);
+    for (const RankingColumn& c : columns) {
+        page.drawLine(c.x - 8, 304, c.x - 8, 496, 0xFFFF, kRasterCopy, s.grid);
+        pen.text(c.x, 308, kArticleHeadingColour, c.heading);
+    }
+    page.drawLine(784, 304, 784, 496, 0xFFFF, kRasterCopy, s.grid);
+    for (int i = 0; i < 7; ++i) pen.at(left + 8, 332 + 24 * i, kArticleHeadingColour, "%y", 4 + i);
+    pen.text(16, 88, kRankColour, "１位"_sj.c_str());
+    pen.text(288, 88, kRankColour, "２位"_sj.c_str());
+    pen.text(544, 88, kRankColour, "３位"_sj.c_str());
+}
+
+// All horses, the colts, the fillies and the older horses: the young ones without the age
+// column, their panels with the coat only.
+void paintHorseRanking(TextCanvas& page, NewspaperWorkArea& work, std::uint32_t code, const PageStyle& s) {
+    const bool young = code == kRankColts || code == kRankFillies;
+    if (young) {
+        drawRankingFrame(page, s,
+                         {{"順位"_sj.c_str(), 328},
+                          {"馬名"_sj.c_str(), 376},
+                          {"本年度獲得賞金"_sj.c_str(), 552},
+                          {"本年度成績"_sj.c_str(), 680}});
+    } else {
+        drawRankingFrame(page, s,
+                         {{"順位"_sj.c_str(), 280},
+                          {"馬名"_sj.c_str(), 328},
+                          {"齢性"_sj.c_str(), 504},
+                          {"本年度獲得賞金"_sj.c_str(), 552},
+                          {"本年度成績"_sj.c_str(), 680}});
+    }
+    const int nameX = young ? 376 : 328;
+    PagePen pen(page);
+    const RankedHorse* table = horseRankingTable(work, code);
+    for (std::uint32_t r = 0; r < 10; ++r) {
+        const RankedHorse& e = table[r];
+        if (!isValidHorseId(e.horse)) continue;
+        if (r < 3) {
+            if (r == 0) drawHorsePortrait(page, 16, 112, e.horse, 5);
+            drawHorseFigurePanel(page, kRankPanelX[r], r == 0 ? 272 : 112, figuresOf(e), s.body, s.value, young, false);
+            continue;
+        }
+        const int y = rankRowY(r);
+        pen.text(nameX, y, s.value, horseNameWithMark(e.horse, 0), 20);
+        if (!young) pen.at(504, y, s.value, "%w%s"_sj.c_str(), horseAge(e.horse), sexName(horseSex(e.horse)));
+        pen.at(552, y, s.value, "%12k円"_sj.c_str(), e.earnings);
+        pen.at(680, y, s.value, "%y-%y-%y-%y", e.placesThisYear[0], e.placesThisYear[1], e.placesThisYear[2],
+               e.placesThisYear[3]);
+    }
+}
+
+void paintSireRanking(TextCanvas& page, NewspaperWorkArea& work, const PageStyle& s) {
+    drawRankingFrame(page, s,
+                     {{"順位"_sj.c_str(), 344},
+                      {"馬名"_sj.c_str(), 392},
+                      {"本年度獲得賞金"_sj.c_str(), 552},
+                      {"本年度勝利数"_sj.c_str(), 680}});
+    PagePen pen(page);
+    for (std::uint32_t r = 0; r < 10; ++r) {
+        const RankedSire& e = work.sireTable[r];
+        if (!isValidSireId(e.sire)) continue;
+        if (r < 3) {
+            const int x = kRankPanelX[r];
+            const int y = r == 0 ? 272 : 112;
+            if (r == 0) drawStallionPortrait(page, 16, 112, e.sire);
+            pen.text(x, y, s.value, sireName(e.sire), 18);
+            pen.labels(x, y + 24, s.body,
+                       {"本年度獲得賞金"_sj.c_str(), "本年度勝利数"_sj.c_str(), "主な活躍馬"_sj.c_str(),
+                        "現役競走馬産駒頭数"_sj.c_str()});
+            pen.at(x + 120, y + 24, s.value, "%k円"_sj.c_str(), e.earnings);
+            pen.at(x + 104, y + 48, s.value, "%y勝"_sj.c_str(), e.winsThisYear);
+            pen.text(x + 88, y + 72, s.value, noneOr(horseName(e.bestHorse), e.bestHorse, isValidHorseId(e.bestHorse)),
+                     18);
+            pen.at(x + 152, y + 96, s.value, "%y頭"_sj.c_str(), e.offspring);
+            continue;
+        }
+        pen.text(392, rankRowY(r), s.value, sireName(e.sire), 18);
+        pen.at(552, rankRowY(r), s.value, "%12k円"_sj.c_str(), e.earnings);
+        pen.at(680, rankRowY(r), s.value, "%y勝"_sj.c_str(), e.winsThisYear);
+    }
+}
+
+void paintJockeyRanking(TextCanvas& page, NewspaperWorkArea& work, const PageStyle& s) {
+    drawRankingFrame(page, s,
+                     {{"順位"_sj.c_str(), 304},
+                      {"名前"_sj.c_str(), 352},
+                      {"本年度成績"_sj.c_str(), 464},
+                      {"連対率"_sj.c_str(), 600},
+                      {"本年度獲得賞金"_sj.c_str(), 664}});
+    PagePen pen(page);
+    for (std::uint32_t r = 0; r < 10; ++r) {
+        const std::uint32_t jockey = work.jockeyTable[r];
+        if (!isValidJockeyId(jockey)) continue;
+        if (r < 3) {
+            if (r == 0) drawFace(page, 16, 112, static_cast<std::int32_t>(jockeyFaceId(jockey)));
+            drawJockeyPanel(page, kRankPanelX[r], r == 0 ? 360 : 112, jockey, s.body, s.value);
+            continue;
+        }
+        drawJockeyRow(pen, rankRowY(r), r + 1, jockey, {-1, 352, 464, 600, 664}, s.value);
+    }
+}
+
+// An owner, a trainer or a breeder as its ranking shows it.
+struct RankedPerson {
+    bool valid;
+    std::uint32_t best;
+    std::uint32_t money;
+    std::int32_t face;
+    const char* name;
+};
+
+RankedPerson rankedOwner(const NewspaperWorkArea& work, std::uint32_t r) {
+    const RankedOwner& e = work.ownerTable[r];
+    return {isValidOwnerId(e.owner), e.bestHorse, ownerPrizeMoney(e.owner),
+            static_cast<std::int32_t>(ownerFaceId(e.owner)),
+            isCompanyOwner(e.owner) ? ownerCompanyName(e.owner) : ownerPersonName(e.owner)};
+}
+
+RankedPerson rankedTrainer(const NewspaperWorkArea& work, std::uint32_t r) {
+    const RankedTrainer& e = work.trainerTable[r];
+    return {isValidTrainerId(e.trainer), e.bestHorse, trainerEarnings(e.trainer),
+            static_cast<std::int32_t>(trainerFaceId(e.trainer)), trainerFullName(e.trainer)};
+}
+
+RankedPerson rankedBreeder(const NewspaperWorkArea& work, std::uint32_t r) {
+    const RankedBreeder& e = work.breederTable[r];
+    return {isValidBreederId(e.breeder), e.bestHorse, breederPrizeMoney(e.breeder),
+            static_cast<std::int32_t>(breederFaceId(e.breeder)), breederNameHalfWidth(e.breeder)};
+}
+
+// The labels of a leader's panel and the three figures after the earnings and the best horse.
+void ownerPanelFigures(PagePen& pen, int x, int y, const PageStyle& s, const NewspaperWorkArea& work, std::uint32_t r) {
+    const RankedOwner& e = work.ownerTable[r];
+    pen.labels(x, y + 24, s.body,
+               {"本年度獲得賞金"_sj.c_str(), "主な活躍馬"_sj.c_str(), "本年度勝利数"_sj.c_str(),
+                "通算ＧⅠ勝利数"_sj.c_str(), "名声"_sj.c_str()});
+    pen.at(x + 104, y + 72, s.value, "%y勝"_sj.c_str(), e.winsThisYear);
+    pen.at(x + 120, y + 96, s.value, "%y勝"_sj.c_str(), ownerG1Wins(e.owner));
+    pen.at(x + 40, y + 120, s.value, "%y", ownerFame(e.owner));
+}
+
+void trainerPanelFigures(PagePen& pen, int x, int y, const PageStyle& s, const NewspaperWorkArea& work,
+                         std::uint32_t r) {
+    const RankedTrainer& e = work.trainerTable[r];
+    pen.labels(x, y + 24, s.body,
+               {"本年度獲得賞金"_sj.c_str(), "主な活躍馬"_sj.c_str(), "本年度成績"_sj.c_str(), "性格"_sj.c_str(),
+                "ﾛｰﾃｰｼｮﾝﾀｲﾌﾟ"_sj.c_str()});
+    std::uint32_t places[4] = {};
+    for (std::uint32_t p = 0; p < 4; ++p) places[p] = trainerPlaceCount(e.trainer, p);
+    pen.at(x + 88, y + 72, s.value, "%y-%y-%y-%y", places[0], places[1], places[2], places[3]);
+    pen.text(x + 40, y + 96, s.value, trainerSpecialtyText(e.trainer));
+    pen.text(x + 96, y + 120, s.value, trainerRacePolicyText(e.trainer));
+}
+
+void breederPanelFigures(PagePen& pen, int x, int y, const PageStyle& s, const NewspaperWorkArea& work,
+                         std::uint32_t r) {
+    const RankedBreeder& e = work.breederTable[r];
+    pen.labels(x, y + 24, s.body,
+               {"本年度獲得賞金"_sj.c_str(), "主な活躍馬"_sj.c_str(), "種牡馬数"_sj.c_str(), "繁殖牝馬数"_sj.c_str(),
+                "幼駒数"_sj.c_str()});
+    pen.at(x + 72, y + 72, s.value, "%y頭"_sj.c_str(), e.stallions);
+    pen.at(x + 88, y + 96, s.value, "%y頭"_sj.c_str(), e.mares);
+    pen.at(x + 56, y + 120, s.value, "%y頭"_sj.c_str(), e.foals);
+}
+
+// The owners', trainers' and breeders' pages: a face, a name and five figures each.
+struct PersonRankingPage {
+    int rankX;  // the table's first column; the names stand 48 to its right
+    RankedPerson (*read)(const NewspaperWorkArea& work, std::uint32_t r);
+    void (*panelFigures)(PagePen& pen, int x, int y, const PageStyle& s, const NewspaperWorkArea& work,
+                         std::uint32_t r);
+};
+
+const PersonRankingPage& personRankingPage(std::uint32_t code) {
+    static constexpr PersonRankingPage kOwners{312, rankedOwner, ownerPanelFigures};
+    static constexpr PersonRankingPage kTrainers{344, rankedTrainer, trainerPanelFigures};
+    static constexpr PersonRankingPage kBreeders{280, rankedBreeder, breederPanelFigures};
+    return code == kRankOwners ? kOwners : code == kRankTrainers ? kTrainers : kBreeders;
+}
+
+void paintPersonRanking(TextCanvas& page, const NewspaperWorkArea& work, const PersonRankingPage& kind,
+                        const PageStyle& s) {
+    const int nameX = kind.rankX + 48;
+    drawRankingFrame(page, s,
+                     {{"順位"_sj.c_str(), kind.rankX},
+                      {"名前"_sj.c_str(), nameX},
+                      {"本年度獲得賞金"_sj.c_str(), 504},
+                      {"主な活躍馬"_sj.c_str(), 632}});
+    PagePen pen(page);
+    for (std::uint32_t r = 0; r < 10; ++r) {
+        const RankedPerson e = kind.read(work, r);
+        if (!e.valid) continue;
+        const char* bestName = noneOr(horseName(e.best), e.best, isValidHorseId(e.best));
+        if (r >= 3) {
+            pen.text(nameX, rankRowY(r), s.value, e.name, 16);
+            pen.at(504, rankRowY(r), s.value, "%12k円"_sj.c_str(), e.money);
+            pen.text(632, rankRowY(r), s.value, bestName, 18);
+            continue;
+        }
+        const int x = kRankPanelX[r];
+        const int y = r == 0 ? 360 : 112;
+        if (r == 0) drawFace(page, 16, 112, e.face);
+        pen.text(x, y, s.value, e.name);
+        pen.at(x + 120, y + 24, s.value, "%k円"_sj.c_str(), e.money);
+        pen.text(x + 88, y + 48, s.value, bestName, 18);
+        kind.panelFigures(pen, x, y, s, work, r);
+    }
+}
+
+}  // namespace
+
 void NewspaperWindow::drawRankingPage(std::uint32_t code) {
     closePageButton();
     if (code == 38) {
@@ -543,195 +770,14 @@ void NewspaperWindow::showBloodLineRanking() {
 }
 
 void NewspaperWindow::paintRanking(std::uint32_t code, const PageStyle& s) {
-    PagePen pen(*this);
-    struct Column {
-        const char* heading;
-        int x;
-    };
-    std::vector<Column> columns;
-    const auto header = [&](std::initializer_list<Column> list) {
-        columns.assign(list);
-        for (int i = 0; i < 9; ++i)
-            drawLine(columns.front().x - 8, 304 + 24 * i, 784, 304 + 24 * i, 0xFFFF, kRasterCopy, s.grid);
-        for (const Column& c : columns) {
-            drawLine(c.x - 8, 304, c.x - 8, 496, 0xFFFF, kRasterCopy, s.grid);
-            pen.text(c.x, 308, kArticleHeadingColour, c.heading);
-        }
-        drawLine(784, 304, 784, 496, 0xFFFF, kRasterCopy, s.grid);
-        for (int i = 0; i < 7; ++i) pen.at(columns.front().x + 8, 332 + 24 * i, kArticleHeadingColour, "%y", 4 + i);
-        pen.text(16, 88, kRankColour, "１位"_sj.c_str());
-        pen.text(288, 88, kRankColour, "２位"_sj.c_str());
-        pen.text(544, 88, kRankColour, "３位"_sj.c_str());
-    };
-    static constexpr int kPanelX[3] = {16, 288, 544};
-    const auto rowY = [](std::uint32_t r) { return 332 + 24 * static_cast<int>(r - 3); };
     if (code <= kRankOlderHorses) {
-        const bool young = code == kRankColts || code == kRankFillies;
-        if (young) {
-            header({{"順位"_sj.c_str(), 328},
-                    {"馬名"_sj.c_str(), 376},
-                    {"本年度獲得賞金"_sj.c_str(), 552},
-                    {"本年度成績"_sj.c_str(), 680}});
-        } else {
-            header({{"順位"_sj.c_str(), 280},
-                    {"馬名"_sj.c_str(), 328},
-                    {"齢性"_sj.c_str(), 504},
-                    {"本年度獲得賞金"_sj.c_str(), 552},
-                    {"本年度成績"_sj.c_str(), 680}});
-        }
-        const RankedHorse* table = horseRankingTable(work(), code);
-        for (std::uint32_t r = 0; r < 10; ++r) {
-            const RankedHorse& e = table[r];
-            if (!isValidHorseId(e.horse)) continue;
-            if (r < 3) {
-                if (r == 0) drawHorsePortrait(*this, 16, 112, e.horse, 5);
-                drawHorseFigurePanel(*this, kPanelX[r], r == 0 ? 272 : 112, figuresOf(e), s.body, s.value, young,
-                                     false);
-                continue;
-            }
-            const int y = rowY(r);
-            pen.text(columns[1].x, y, s.value, horseNameWithMark(e.horse, 0), 20);
-            if (!young) pen.at(504, y, s.value, "%w%s"_sj.c_str(), horseAge(e.horse), sexName(horseSex(e.horse)));
-            pen.at(552, y, s.value, "%12k円"_sj.c_str(), e.earnings);
-            pen.at(680, y, s.value, "%y-%y-%y-%y", e.placesThisYear[0], e.placesThisYear[1], e.placesThisYear[2],
-                   e.placesThisYear[3]);
-        }
-        return;
-    }
-    if (code == kRankSires) {
-        header({{"順位"_sj.c_str(), 344},
-                {"馬名"_sj.c_str(), 392},
-                {"本年度獲得賞金"_sj.c_str(), 552},
-                {"本年度勝利数"_sj.c_str(), 680}});
-        for (std::uint32_t r = 0; r < 10; ++r) {
-            const RankedSire& e = work().sireTable[r];
-            if (!isValidSireId(e.sire)) continue;
-            if (r < 3) {
-                const int x = kPanelX[r];
-                const int y = r == 0 ? 272 : 112;
-                if (r == 0) drawStallionPortrait(*this, 16, 112, e.sire);
-                pen.text(x, y, s.value, sireName(e.sire), 18);
-                pen.labels(x, y + 24, s.body,
-                           {"本年度獲得賞金"_sj.c_str(), "本年度勝利数"_sj.c_str(), "主な活躍馬"_sj.c_str(),
-                            "現役競走馬産駒頭数"_sj.c_str()});
-                pen.at(x + 120, y + 24, s.value, "%k円"_sj.c_str(), e.earnings);
-                pen.at(x + 104, y + 48, s.value, "%y勝"_sj.c_str(), e.winsThisYear);
-                pen.text(x + 88, y + 72, s.value,
-                         noneOr(horseName(e.bestHorse), e.bestHorse, isValidHorseId(e.bestHorse)), 18);
-                pen.at(x + 152, y + 96, s.value, "%y頭"_sj.c_str(), e.offspring);
-                continue;
-            }
-            pen.text(392, rowY(r), s.value, sireName(e.sire), 18);
-            pen.at(552, rowY(r), s.value, "%12k円"_sj.c_str(), e.earnings);
-            pen.at(680, rowY(r), s.value, "%y勝"_sj.c_str(), e.winsThisYear);
-        }
-        return;
-    }
-    if (code == kRankJockeys) {
-        header({{"順位"_sj.c_str(), 304},
-                {"名前"_sj.c_str(), 352},
-                {"本年度成績"_sj.c_str(), 464},
-                {"連対率"_sj.c_str(), 600},
-                {"本年度獲得賞金"_sj.c_str(), 664}});
-        for (std::uint32_t r = 0; r < 10; ++r) {
-            const std::uint32_t jockey = work().jockeyTable[r];
-            if (!isValidJockeyId(jockey)) continue;
-            if (r < 3) {
-                if (r == 0) drawFace(*this, 16, 112, static_cast<std::int32_t>(jockeyFaceId(jockey)));
-                drawJockeyPanel(*this, kPanelX[r], r == 0 ? 360 : 112, jockey, s.body, s.value);
-                continue;
-            }
-            drawJockeyRow(pen, rowY(r), r + 1, jockey, {-1, 352, 464, 600, 664}, s.value);
-        }
-        return;
-    }
-    // Owners, trainers and breeders: a face, a name and five figures each.
-    if (code == kRankOwners) {
-        header({{"順位"_sj.c_str(), 312},
-                {"名前"_sj.c_str(), 360},
-                {"本年度獲得賞金"_sj.c_str(), 504},
-                {"主な活躍馬"_sj.c_str(), 632}});
-    } else if (code == kRankTrainers) {
-        header({{"順位"_sj.c_str(), 344},
-                {"名前"_sj.c_str(), 392},
-                {"本年度獲得賞金"_sj.c_str(), 504},
-                {"主な活躍馬"_sj.c_str(), 632}});
+        paintHorseRanking(*this, work(), code, s);
+    } else if (code == kRankSires) {
+        paintSireRanking(*this, work(), s);
+    } else if (code == kRankJockeys) {
+        paintJockeyRanking(*this, work(), s);
     } else {
-        header({{"順位"_sj.c_str(), 280},
-                {"名前"_sj.c_str(), 328},
-                {"本年度獲得賞金"_sj.c_str(), 504},
-                {"主な活躍馬"_sj.c_str(), 632}});
-    }
-    for (std::uint32_t r = 0; r < 10; ++r) {
-        std::uint32_t best = kNoHorse;
-        std::uint32_t money = 0;
-        std::int32_t face = 0;
-        const char* name = "";
-        bool valid = false;
-        if (code == kRankOwners) {
-            const RankedOwner& e = work().ownerTable[r];
-            valid = isValidOwnerId(e.owner);
-            best = e.bestHorse;
-            money = ownerPrizeMoney(e.owner);
-            face = static_cast<std::int32_t>(ownerFaceId(e.owner));
-            name = isCompanyOwner(e.owner) ? ownerCompanyName(e.owner) : ownerPersonName(e.owner);
-        } else if (code == kRankTrainers) {
-            const RankedTrainer& e = work().trainerTable[r];
-            valid = isValidTrainerId(e.trainer);
-            best = e.bestHorse;
-            money = trainerEarnings(e.trainer);
-            face = static_cast<std::int32_t>(trainerFaceId(e.trainer));
-            name = trainerFullName(e.trainer);
-        } else {
-            const RankedBreeder& e = work().breederTable[r];
-            valid = isValidBreederId(e.breeder);
-            best = e.bestHorse;
-            money = breederPrizeMoney(e.breeder);
-            face = static_cast<std::int32_t>(breederFaceId(e.breeder));
-            name = breederNameHalfWidth(e.breeder);
-        }
-        if (!valid) continue;
-        const char* bestName = noneOr(horseName(best), best, isValidHorseId(best));
-        if (r >= 3) {
-            const int nameX = code == kRankOwners ? 360 : code == kRankTrainers ? 392 : 328;
-            pen.text(nameX, rowY(r), s.value, name, 16);
-            pen.at(504, rowY(r), s.value, "%12k円"_sj.c_str(), money);
-            pen.text(632, rowY(r), s.value, bestName, 18);
-            continue;
-        }
-        const int x = kPanelX[r];
-        const int y = r == 0 ? 360 : 112;
-        if (r == 0) drawFace(*this, 16, 112, face);
-        pen.text(x, y, s.value, name);
-        pen.at(x + 120, y + 24, s.value, "%k円"_sj.c_str(), money);
-        pen.text(x + 88, y + 48, s.value, bestName, 18);
-        if (code == kRankOwners) {
-            const RankedOwner& e = work().ownerTable[r];
-            pen.labels(x, y + 24, s.body,
-                       {"本年度獲得賞金"_sj.c_str(), "主な活躍馬"_sj.c_str(), "本年度勝利数"_sj.c_str(),
-                        "通算ＧⅠ勝利数"_sj.c_str(), "名声"_sj.c_str()});
-            pen.at(x + 104, y + 72, s.value, "%y勝"_sj.c_str(), e.winsThisYear);
-            pen.at(x + 120, y + 96, s.value, "%y勝"_sj.c_str(), ownerG1Wins(e.owner));
-            pen.at(x + 40, y + 120, s.value, "%y", ownerFame(e.owner));
-        } else if (code == kRankTrainers) {
-            const RankedTrainer& e = work().trainerTable[r];
-            pen.labels(x, y + 24, s.body,
-                       {"本年度獲得賞金"_sj.c_str(), "主な活躍馬"_sj.c_str(), "本年度成績"_sj.c_str(),
-                        "性格"_sj.c_str(), "ﾛｰﾃｰｼｮﾝﾀｲﾌﾟ"_sj.c_str()});
-            std::uint32_t places[4] = {};
-            for (std::uint32_t p = 0; p < 4; ++p) places[p] = trainerPlaceCount(e.trainer, p);
-            pen.at(x + 88, y + 72, s.value, "%y-%y-%y-%y", places[0], places[1], places[2], places[3]);
-            pen.text(x + 40, y + 96, s.value, trainerSpecialtyText(e.trainer));
-            pen.text(x + 96, y + 120, s.value, trainerRacePolicyText(e.trainer));
-        } else {
-            const RankedBreeder& e = work().breederTable[r];
-            pen.labels(x, y + 24, s.body,
-                       {"本年度獲得賞金"_sj.c_str(), "主な活躍馬"_sj.c_str(), "種牡馬数"_sj.c_str(),
-                        "繁殖牝馬数"_sj.c_str(), "幼駒数"_sj.c_str()});
-            pen.at(x + 72, y + 72, s.value, "%y頭"_sj.c_str(), e.stallions);
-            pen.at(x + 88, y + 96, s.value, "%y頭"_sj.c_str(), e.mares);
-            pen.at(x + 56, y + 120, s.value, "%y頭"_sj.c_str(), e.foals);
-        }
+        paintPersonRanking(*this, work(), personRankingPage(code), s);
     }
 }
 

@@ -243,6 +243,291 @@ const char* mareWinPiece(std::uint32_t mare, std::uint32_t withWin, std::uint32_
     return isValidRaceNameId(win) ? topicFormatted(withWin, raceLongName(win)) : plain(without);
 }
 
+// --- The bodies of the kinds after the race topics: each fills the slots its lines name, line
+// by line, in the order the lines stand.
+
+const char* seriesWinnerBody(TopicRecord& r) {
+    Article article;
+    setMessageHorse(r.seriesWinner.horse, 0);
+    setMessageRace(r.seriesWinner.bestRace, 0);
+    article.add(plain(r.seriesWinner.lineMessage));
+    return article.done();
+}
+
+const char* rookieJockeysBody(TopicRecord& r) {
+    Article article;
+    setMessageJockey(r.rookieJockeys.firstJockey, 0);
+    article.add(plain(r.rookieJockeys.firstLineMessage));
+    setMessageJockey(r.rookieJockeys.secondJockey, 0);
+    article.add(plain(r.rookieJockeys.secondLineMessage));
+    return article.done();
+}
+
+const char* broodmaresBody(TopicRecord& r) {
+    Article article;
+    for (std::uint32_t i = 0; i < 3; ++i) setMessageBroodmare(r.broodmares.ids[i], i);
+    article.add(mareWinPiece(r.broodmares.ids[0], 36212, 36213));
+    article.add(mareWinPiece(r.broodmares.ids[1], 36214, 36215));
+    return article.done();
+}
+
+const char* promisingFoalsBody(TopicRecord& r) {
+    Article article;
+    const std::uint32_t dam = ponyDam(r.promisingFoals.ids[0]);
+    setMessageBroodmare(dam, 0);
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        setMessageFoal(r.promisingFoals.ids[i], i);
+        setMessageStallion(ponySire(r.promisingFoals.ids[i]), i);
+    }
+    article.add(mareWinPiece(dam, 36223, 36224)).add(plain(36225));
+    return article.done();
+}
+
+const char* youngHorsesBody(TopicRecord& r) {
+    Article article;
+    const YoungHorseTopic& s = r.youngHorses;
+    setMessageHorse(s.horses[0], 0);
+    if (isValidHorseId(s.siblingA)) {
+        setMessageHorse(s.siblingA, 1);
+        setMessageRace(s.siblingARace, 0);
+        article.add(plain(36233));
+    } else {
+        setMessageBroodmare(horseDam(s.horses[0]), 0);
+        article.add(plain(36235));
+    }
+    setMessageHorse(s.horses[1], 0);
+    setMessageHorse(s.horses[2], 1);
+    if (isValidHorseId(s.siblingB)) {
+        setMessageHorse(s.siblingB, 2);
+        article.add(plain(36237));
+    } else {
+        article.add(plain(36239));
+    }
+    return article.done();
+}
+
+const char* yearlingSaleBody(TopicRecord& r) {
+    Article article;
+    const std::uint32_t foal = stateId(0);
+    setMessageFoal(foal, 0);
+    setMessageOwner(ponyOwner(foal), 0);
+    setMessageStallion(ponySire(foal), 0);
+    setMessageBroodmare(ponyDam(foal), 0);
+    if (isValidHorseId(r.yearlingSale.horse)) {
+        setMessageHorse(r.yearlingSale.horse, 0);
+        setMessageRace(r.yearlingSale.race, 0);
+        article.add(plain(36245));
+    } else {
+        article.add(plain(36247));
+    }
+    setMessageFoal(stateId(1), 0);
+    setMessageStallion(ponySire(stateId(1)), 0);
+    setMessageFoal(stateId(2), 1);
+    setMessageStallion(ponySire(stateId(2)), 1);
+    article.add(plain(36248));
+    return article.done();
+}
+
+const char* mareAuctionBody(TopicRecord& r) {
+    Article article;
+    const std::uint32_t mare = stateId(0);
+    setMessageBroodmare(mare, 0);
+    setMessageBreeder(mareFarm(mare), 0);
+    const std::uint32_t win = mareMainWinNameId(mare);
+    if (isValidRaceNameId(win)) {
+        if (isValidHorseId(r.mareAuction.horse)) {
+            setMessageHorse(r.mareAuction.horse, 0);
+            setMessageRace(r.mareAuction.race, 0);
+            article.add(topicFormatted(36252, raceLongName(win)));
+        } else {
+            article.add(topicFormatted(36253, raceLongName(win)));
+        }
+    } else {
+        article.add(plain(36254));
+    }
+    setMessageBroodmare(stateId(1), 0);
+    setMessageBroodmare(stateId(2), 1);
+    article.add(plain(36255));
+    return article.done();
+}
+
+const char* featuredSireBody(TopicRecord& r) {
+    Article article;
+    setMessageStallion(r.featuredSire.sire, 0);
+    setMessageHorse(r.featuredSire.bestHorse, 0);
+    setMessageRace(r.featuredSire.bestRace, 0);
+    article.add(topicFormatted(r.featuredSire.lineMessage, sireAge(r.featuredSire.sire)));
+    return article.done();
+}
+
+const char* starInjuryBody(TopicRecord& r) {
+    Article article;
+    const StarInjuryTopic& s = r.starInjury;
+    const std::uint32_t horse = horseOfTheWeek();
+    setMessageHorse(horse, 0);
+    article.add(topicFormatted(s.line1Message, horseLayoffReasonName(horse), (horseWeeksAtPasture(horse) + 2) / 4));
+    setMessageRace(s.bigWinRace, 0);
+    if (s.bigWinCountShown == 0) article.add(plain(s.bigWinsMessage));
+    if (s.bigWinCountShown == 1) article.add(topicFormatted(s.bigWinsMessage, s.bigWinCount));
+    article.add(plain(s.ageMessage));
+    return article.done();
+}
+
+const char* jockeyMilestoneBody(TopicRecord& r) {
+    Article article;
+    setMessageRace(r.jockeyMilestone.milestoneRace, 0);
+    setMessageJockey(r.jockeyMilestone.jockey, 0);
+    article.add(topicFormatted(r.jockeyMilestone.lineMessage, milestoneWins(r.jockeyMilestone)));
+    return article.done();
+}
+
+const char* horseTrioBody(TopicRecord& r) {
+    Article article;
+    const HorseTrioTopic& s = r.horseTrio;
+    for (std::uint32_t i = 0; i < 3; ++i) setMessageHorse(s.horses[i], i);
+    if (s.firstLineCountShown == 0) {
+        setMessageRace(s.firstLineRace, 0);
+        article.add(plain(s.firstLineMessage));
+    } else if (s.firstLineCountShown == 1) {
+        article.add(topicFormatted(s.firstLineMessage, s.firstLineCount));
+    }
+    article.add(plain(s.secondLineMessage));
+    return article.done();
+}
+
+const char* overseasTrioBody(TopicRecord& r) {
+    Article article;
+    const OverseasTrioTopic& s = r.overseasTrio;
+    setMessageHorse(s.horses[0], 0);
+    setMessageStallion(horseSire(s.horses[0]), 0);
+    setMessageRace(s.firstLineRace, 0);
+    article.add(s.firstLineCountShown != 0 ? topicFormatted(s.firstLineMessage, s.firstLineCount)
+                                           : plain(s.firstLineMessage));
+    setMessageHorse(s.horses[1], 0);
+    setMessageHorse(s.horses[2], 1);
+    setMessageRace(s.secondLineRace, 0);
+    article.add(plain(s.secondLineMessage));
+    return article.done();
+}
+
+const char* foreignSiresBody(TopicRecord& r) {
+    Article article;
+    setMessageStallion(r.foreignSires.sires[0], 0);
+    article.add(plain(r.foreignSires.firstLineMessage));
+    setMessageStallion(r.foreignSires.sires[1], 0);
+    setMessageStallion(r.foreignSires.sires[2], 1);
+    article.add(plain(r.foreignSires.secondLineMessage));
+    return article.done();
+}
+
+const char* jockeyRankingBody(TopicRecord& r) {
+    Article article;
+    setMessageJockey(r.jockeyRanking.jockeys[0], 0);
+    article.add(plain(r.jockeyRanking.lineMessage));
+    return article.done();
+}
+
+const char* horseRankingBody(TopicRecord& r) {
+    Article article;
+    setMessageHorse(r.horseRanking.horses[0], 0);
+    article.add(plain(36024));
+    return article.done();
+}
+
+const char* ownerRankingBody(TopicRecord& r) {
+    Article article;
+    setMessageOwner(r.ownerRanking.owners[0], 0);
+    article.add(plain(36035));
+    return article.done();
+}
+
+const char* grandPrixVoteBody(TopicRecord& r) {
+    Article article;
+    setMessageHorse(stateId(0), 0);
+    setMessageRace(r.grandPrixVote.leaderRace, 0);
+    article.add(leaderLine(r.grandPrixVote));
+    return article.done();
+}
+
+const char* jockeyWinsRankingBody(TopicRecord& r) {
+    Article article;
+    const JockeyWinsRankingTopic& s = r.jockeyWinsRanking;
+    setMessageJockey(s.jockeys[0], 0);
+    setMessageRace(s.lineRace, 0);
+    if (s.lineCountShown == 0) article.add(plain(s.lineMessage));
+    if (s.lineCountShown == 1) article.add(topicFormatted(s.lineMessage, s.lineCount));
+    return article.done();
+}
+
+const char* ownerPrizeRankingBody(TopicRecord& r) {
+    Article article;
+    const OwnerRankingTopic& s = r.ownerPrizeRanking;
+    setMessageOwner(s.owners[0], 0);
+    setMessageHorse(s.leaderLineHorse, 0);
+    setMessageRace(s.leaderLineRace, 0);
+    article.add(plain(s.leaderLineMessage));
+    return article.done();
+}
+
+const char* horseOfTheYearBody(TopicRecord& r) {
+    Article article;
+    setMessageHorse(r.horseOfTheYear.horses[0], 0);
+    setMessageRace(r.horseOfTheYear.leaderRace, 0);
+    article.add(leaderLine(r.horseOfTheYear));
+    return article.done();
+}
+
+const char* lastYearLeadersBody(TopicRecord& r) {
+    Article article;
+    lastYearLeaderSlots(r.lastYearLeaders);
+    article.add(plain(46002)).add(plain(46003));
+    return article.done();
+}
+
+const char* newYearGreetingBody(TopicRecord&) {
+    Article article;
+    article.add(plain(37020)).add(plain(37021));
+    return article.done();
+}
+
+// The new year's fortune has no body: its page is the reading of the signs.
+const char* emptyTopicBody(TopicRecord&) { return Article().done(); }
+
+using TopicBody = const char* (*)(TopicRecord&);
+
+// The body of each kind, by kind.
+constexpr TopicBody kTopicBodies[kTopicKindCount] = {
+    [](TopicRecord& r) { return raceResultBody(r.raceResult); },
+    [](TopicRecord& r) { return racePreviewBody(r.racePreview); },
+    [](TopicRecord& r) { return overseasResultBody(r.overseasResult); },
+    [](TopicRecord& r) { return overseasPreviewBody(r.overseasPreview); },
+    [](TopicRecord& r) { return raceReportBody(r.reportA); },
+    [](TopicRecord& r) { return raceReportBody(r.reportB); },
+    seriesWinnerBody,
+    rookieJockeysBody,
+    broodmaresBody,
+    promisingFoalsBody,
+    youngHorsesBody,
+    yearlingSaleBody,
+    mareAuctionBody,
+    featuredSireBody,
+    starInjuryBody,
+    jockeyMilestoneBody,
+    horseTrioBody,
+    overseasTrioBody,
+    foreignSiresBody,
+    jockeyRankingBody,
+    horseRankingBody,
+    ownerRankingBody,
+    grandPrixVoteBody,
+    jockeyWinsRankingBody,
+    ownerPrizeRankingBody,
+    horseOfTheYearBody,
+    emptyTopicBody,
+    lastYearLeadersBody,
+    newYearGreetingBody,
+};
+
 }  // namespace
 
 RaceTimeParts raceTimeParts(std::uint32_t t) {
@@ -375,206 +660,8 @@ const char* topicMessageText(TopicRecord& record) { return plain(record.rookieJo
 const char* topicFixedMessage() { return plain(37019); }
 
 const char* topicBodyText(TopicRecord& r, std::uint32_t kind) {
-    switch (kind) {
-        case kBigRaceResult: return raceResultBody(r.raceResult);
-        case kBigRacePreview: return racePreviewBody(r.racePreview);
-        case kOverseasRaceResult: return overseasResultBody(r.overseasResult);
-        case kOverseasRacePreview: return overseasPreviewBody(r.overseasPreview);
-        case kRaceReportA: return raceReportBody(r.reportA);
-        case kRaceReportB: return raceReportBody(r.reportB);
-        default: break;
-    }
-    Article article;
-    switch (kind) {
-        case kSeriesWinner:
-            setMessageHorse(r.seriesWinner.horse, 0);
-            setMessageRace(r.seriesWinner.bestRace, 0);
-            article.add(plain(r.seriesWinner.lineMessage));
-            break;
-        case kRookieJockeys:
-            setMessageJockey(r.rookieJockeys.firstJockey, 0);
-            article.add(plain(r.rookieJockeys.firstLineMessage));
-            setMessageJockey(r.rookieJockeys.secondJockey, 0);
-            article.add(plain(r.rookieJockeys.secondLineMessage));
-            break;
-        case kBroodmares:
-            for (std::uint32_t i = 0; i < 3; ++i) setMessageBroodmare(r.broodmares.ids[i], i);
-            article.add(mareWinPiece(r.broodmares.ids[0], 36212, 36213));
-            article.add(mareWinPiece(r.broodmares.ids[1], 36214, 36215));
-            break;
-        case kPromisingFoals: {
-            const std::uint32_t dam = ponyDam(r.promisingFoals.ids[0]);
-            setMessageBroodmare(dam, 0);
-            for (std::uint32_t i = 0; i < 3; ++i) {
-                setMessageFoal(r.promisingFoals.ids[i], i);
-                setMessageStallion(ponySire(r.promisingFoals.ids[i]), i);
-            }
-            article.add(mareWinPiece(dam, 36223, 36224)).add(plain(36225));
-            break;
-        }
-        case kYoungHorsesFromTopMares: {
-            const YoungHorseTopic& s = r.youngHorses;
-            setMessageHorse(s.horses[0], 0);
-            if (isValidHorseId(s.siblingA)) {
-                setMessageHorse(s.siblingA, 1);
-                setMessageRace(s.siblingARace, 0);
-                article.add(plain(36233));
-            } else {
-                setMessageBroodmare(horseDam(s.horses[0]), 0);
-                article.add(plain(36235));
-            }
-            setMessageHorse(s.horses[1], 0);
-            setMessageHorse(s.horses[2], 1);
-            if (isValidHorseId(s.siblingB)) {
-                setMessageHorse(s.siblingB, 2);
-                article.add(plain(36237));
-            } else {
-                article.add(plain(36239));
-            }
-            break;
-        }
-        case kYearlingSaleTopSale: {
-            const std::uint32_t foal = stateId(0);
-            setMessageFoal(foal, 0);
-            setMessageOwner(ponyOwner(foal), 0);
-            setMessageStallion(ponySire(foal), 0);
-            setMessageBroodmare(ponyDam(foal), 0);
-            if (isValidHorseId(r.yearlingSale.horse)) {
-                setMessageHorse(r.yearlingSale.horse, 0);
-                setMessageRace(r.yearlingSale.race, 0);
-                article.add(plain(36245));
-            } else {
-                article.add(plain(36247));
-            }
-            setMessageFoal(stateId(1), 0);
-            setMessageStallion(ponySire(stateId(1)), 0);
-            setMessageFoal(stateId(2), 1);
-            setMessageStallion(ponySire(stateId(2)), 1);
-            article.add(plain(36248));
-            break;
-        }
-        case kMareAuctionTopSale: {
-            const std::uint32_t mare = stateId(0);
-            setMessageBroodmare(mare, 0);
-            setMessageBreeder(mareFarm(mare), 0);
-            const std::uint32_t win = mareMainWinNameId(mare);
-            if (isValidRaceNameId(win)) {
-                if (isValidHorseId(r.mareAuction.horse)) {
-                    setMessageHorse(r.mareAuction.horse, 0);
-                    setMessageRace(r.mareAuction.race, 0);
-                    article.add(topicFormatted(36252, raceLongName(win)));
-                } else {
-                    article.add(topicFormatted(36253, raceLongName(win)));
-                }
-            } else {
-                article.add(plain(36254));
-            }
-            setMessageBroodmare(stateId(1), 0);
-            setMessageBroodmare(stateId(2), 1);
-            article.add(plain(36255));
-            break;
-        }
-        case kFeaturedSire:
-            setMessageStallion(r.featuredSire.sire, 0);
-            setMessageHorse(r.featuredSire.bestHorse, 0);
-            setMessageRace(r.featuredSire.bestRace, 0);
-            article.add(topicFormatted(r.featuredSire.lineMessage, sireAge(r.featuredSire.sire)));
-            break;
-        case kStarHorseInjury: {
-            const StarInjuryTopic& s = r.starInjury;
-            const std::uint32_t horse = horseOfTheWeek();
-            setMessageHorse(horse, 0);
-            article.add(
-                topicFormatted(s.line1Message, horseLayoffReasonName(horse), (horseWeeksAtPasture(horse) + 2) / 4));
-            setMessageRace(s.bigWinRace, 0);
-            if (s.bigWinCountShown == 0) article.add(plain(s.bigWinsMessage));
-            if (s.bigWinCountShown == 1) article.add(topicFormatted(s.bigWinsMessage, s.bigWinCount));
-            article.add(plain(s.ageMessage));
-            break;
-        }
-        case kJockeyMilestone:
-            setMessageRace(r.jockeyMilestone.milestoneRace, 0);
-            setMessageJockey(r.jockeyMilestone.jockey, 0);
-            article.add(topicFormatted(r.jockeyMilestone.lineMessage, milestoneWins(r.jockeyMilestone)));
-            break;
-        case kLeadingHorsesByDistance: {
-            const HorseTrioTopic& s = r.horseTrio;
-            for (std::uint32_t i = 0; i < 3; ++i) setMessageHorse(s.horses[i], i);
-            if (s.firstLineCountShown == 0) {
-                setMessageRace(s.firstLineRace, 0);
-                article.add(plain(s.firstLineMessage));
-            } else if (s.firstLineCountShown == 1) {
-                article.add(topicFormatted(s.firstLineMessage, s.firstLineCount));
-            }
-            article.add(plain(s.secondLineMessage));
-            break;
-        }
-        case kOverseasStarHorses: {
-            const OverseasTrioTopic& s = r.overseasTrio;
-            setMessageHorse(s.horses[0], 0);
-            setMessageStallion(horseSire(s.horses[0]), 0);
-            setMessageRace(s.firstLineRace, 0);
-            article.add(s.firstLineCountShown != 0 ? topicFormatted(s.firstLineMessage, s.firstLineCount)
-                                                   : plain(s.firstLineMessage));
-            setMessageHorse(s.horses[1], 0);
-            setMessageHorse(s.horses[2], 1);
-            setMessageRace(s.secondLineRace, 0);
-            article.add(plain(s.secondLineMessage));
-            break;
-        }
-        case kForeignSires:
-            setMessageStallion(r.foreignSires.sires[0], 0);
-            article.add(plain(r.foreignSires.firstLineMessage));
-            setMessageStallion(r.foreignSires.sires[1], 0);
-            setMessageStallion(r.foreignSires.sires[2], 1);
-            article.add(plain(r.foreignSires.secondLineMessage));
-            break;
-        case kJockeyRanking:
-            setMessageJockey(r.jockeyRanking.jockeys[0], 0);
-            article.add(plain(r.jockeyRanking.lineMessage));
-            break;
-        case kHorseRanking:
-            setMessageHorse(r.horseRanking.horses[0], 0);
-            article.add(plain(36024));
-            break;
-        case kOwnerRanking:
-            setMessageOwner(r.ownerRanking.owners[0], 0);
-            article.add(plain(36035));
-            break;
-        case kGrandPrixVote:
-            setMessageHorse(stateId(0), 0);
-            setMessageRace(r.grandPrixVote.leaderRace, 0);
-            article.add(leaderLine(r.grandPrixVote));
-            break;
-        case kJockeyWinsRanking: {
-            const JockeyWinsRankingTopic& s = r.jockeyWinsRanking;
-            setMessageJockey(s.jockeys[0], 0);
-            setMessageRace(s.lineRace, 0);
-            if (s.lineCountShown == 0) article.add(plain(s.lineMessage));
-            if (s.lineCountShown == 1) article.add(topicFormatted(s.lineMessage, s.lineCount));
-            break;
-        }
-        case kOwnerPrizeRanking: {
-            const OwnerRankingTopic& s = r.ownerPrizeRanking;
-            setMessageOwner(s.owners[0], 0);
-            setMessageHorse(s.leaderLineHorse, 0);
-            setMessageRace(s.leaderLineRace, 0);
-            article.add(plain(s.leaderLineMessage));
-            break;
-        }
-        case kHorseOfTheYearRace:
-            setMessageHorse(r.horseOfTheYear.horses[0], 0);
-            setMessageRace(r.horseOfTheYear.leaderRace, 0);
-            article.add(leaderLine(r.horseOfTheYear));
-            break;
-        case kLastYearLeaders:
-            lastYearLeaderSlots(r.lastYearLeaders);
-            article.add(plain(46002)).add(plain(46003));
-            break;
-        case kNewYearGreeting: article.add(plain(37020)).add(plain(37021)); break;
-        default: break;
-    }
-    return article.done();
+    if (kind >= kTopicKindCount) return emptyTopicBody(r);
+    return kTopicBodies[kind](r);
 }
 
 const char* topicClosingText(TopicRecord& r, std::uint32_t kind) {
