@@ -163,6 +163,234 @@ bool validFrameName(std::string_view name) {
     });
 }
 
+// One line of a script split into words, and what the commands read of them.
+struct ScriptLine {
+    std::vector<std::string> words;
+    std::vector<bool> quoted;
+    std::string verb;  // the first word in lower case
+    std::size_t args = 0;
+
+    // Word i as a whole number from lo to hi.
+    bool number(std::size_t i, long long lo, long long hi, long long& out) const {
+        return i < words.size() && !quoted[i] && toInt(words[i], out) && out >= lo && out <= hi;
+    }
+    // Word i as a quoted text that is not empty.
+    bool quotedText(std::size_t i) const { return i < words.size() && quoted[i] && !words[i].empty(); }
+    // Word i as the unquoted keyword, in any case.
+    bool keyword(std::size_t i, std::string_view word) const {
+        return i < words.size() && !quoted[i] && lower(words[i]) == word;
+    }
+};
+
+// What the reading keeps from line to line: the script so far and the repeats waiting for
+// their end.
+struct ScriptReader {
+    HeadlessScript& script;
+    std::vector<std::size_t> open;
+
+    // The index of a text among the watched ones, added when new.
+    int watchOf(const std::string& wanted) {
+        const auto found = std::find(script.watched.begin(), script.watched.end(), wanted);
+        if (found != script.watched.end()) return static_cast<int>(found - script.watched.begin());
+        script.watched.push_back(wanted);
+        return static_cast<int>(script.watched.size() - 1);
+    }
+};
+
+bool refuseLine(std::string& why, std::string message) {
+    why = std::move(message);
+    return false;
+}
+
+// --- The readers of the commands: each fills the command from its line, or says in why what
+// is wrong with the line.
+
+bool readWaitCommand(const ScriptLine& line, ScriptReader&, ScriptCommand& c, std::string& why) {
+    long long ms = 0;
+    if (line.args != 1 || !line.number(1, 0, static_cast<long long>(kLongestWait), ms))
+        return refuseLine(why, "wait needs a number of milliseconds");
+    c.ms = static_cast<std::uint64_t>(ms);
+    return true;
+}
+
+bool readRepeatCommand(const ScriptLine& line, ScriptReader& reader, ScriptCommand& c, std::string& why) {
+    long long rounds = 0;
+    const bool withUntil = line.args == 3 && line.keyword(2, "until");
+    if ((line.args != 1 && !withUntil) || !line.number(1, 1, kHeadlessMostRounds, rounds))
+        return refuseLine(why, "repeat needs a number of rounds (1-" + std::to_string(kHeadlessMostRounds) +
+                                   "), then optionally until \"TEXT\"");
+    if (withUntil && !line.quotedText(3)) return refuseLine(why, "repeat ... until needs a quoted text of the log");
+    // Nested repeats multiply: bounded as a whole, a script cannot keep the run busy.
+    std::uint64_t nested = static_cast<std::uint64_t>(rounds);
+    for (const std::size_t outer : reader.open) nested *= reader.script.steps[outer].rounds;
+    if (nested > kHeadlessMostRounds)
+        return refuseLine(why, "the repeats around this one and it run more than " +
+                                   std::to_string(kHeadlessMostRounds) + " rounds together");
+    c.rounds = static_cast<std::uint32_t>(rounds);
+    if (withUntil) c.watch = reader.watchOf(line.words[3]);
+    reader.open.push_back(reader.script.steps.size());
+    return true;
+}
+
+bool readEndCommand(const ScriptLine& line, ScriptReader& reader, ScriptCommand& c, std::string& why) {
+    if (line.args != 0) return refuseLine(why, "end takes nothing");
+    if (reader.open.empty()) return refuseLine(why, "end without a repeat");
+    c.jump = reader.open.back();
+    reader.script.steps[reader.open.back()].jump = reader.script.steps.size();
+    reader.open.pop_back();
+    return true;
+}
+
+bool readUntilCommand(const ScriptLine& line, ScriptReader& reader, ScriptCommand& c, std::string& why) {
+    long long ms = static_cast<long long>(kHeadlessUntilLimit);
+    const bool within = line.args == 3 && line.keyword(2, "within");
+    if ((line.args != 1 && !within) || !line.quotedText(1))
+        return refuseLine(why, "until needs a quoted text of the log, then optionally within MS");
+    if (within && !line.number(3, 1, static_cast<long long>(kLongestWait), ms))
+        return refuseLine(why, "until ... within needs a number of milliseconds");
+    c.watch = reader.watchOf(line.words[1]);
+    c.ms = static_cast<std::uint64_t>(ms);
+    return true;
+}
+
+// click, rclick, press, release and move: X Y.
+bool readPointCommand(const ScriptLine& line, ScriptReader&, ScriptCommand& c, std::string& why) {
+    long long x = 0, y = 0;
+    if (line.args != 2 || !line.number(1, -32768, 32767, x) || !line.number(2, -32768, 32767, y))
+        return refuseLine(why, line.verb + " needs X Y");
+    c.x = static_cast<int>(x);
+    c.y = static_cast<int>(y);
+    return true;
+}
+
+bool readWheelCommand(const ScriptLine& line, ScriptReader&, ScriptCommand& c, std::string& why) {
+    long long notches = 0;
+    if (line.args != 1 || !line.number(1, -100, 100, notches) || notches == 0)
+        return refuseLine(why, "wheel needs a non-zero number of notches");
+    c.x = static_cast<int>(notches);
+    return true;
+}
+
+bool readKeyCommand(const ScriptLine& line, ScriptReader&, ScriptCommand& c, std::string& why) {
+    return parseKey(line.words, c, why);
+}
+
+bool readTextCommand(const ScriptLine& line, ScriptReader&, ScriptCommand& c, std::string& why) {
+    if (line.args != 1 || !line.quoted[1]) return refuseLine(why, "text needs one quoted text");
+    if (!utf8ToCp932(line.words[1], c.text)) return refuseLine(why, "text holds a character CP932 cannot hold");
+    return true;
+}
+
+bool readComposeCommand(const ScriptLine& line, ScriptReader&, ScriptCommand& c, std::string& why) {
+    if (line.args != 1 || !line.quoted[1])
+        return refuseLine(why, "compose needs one quoted text (\"\" drops the composition)");
+    c.text = line.words[1];
+    return true;
+}
+
+bool readAnswerCommand(const ScriptLine& line, ScriptReader&, ScriptCommand& c, std::string& why) {
+    const std::string a = line.args == 1 ? lower(line.words[1]) : std::string();
+    if (a == "ok") {
+        c.answer = kIdOk;
+    } else if (a == "cancel") {
+        c.answer = kIdCancel;
+    } else if (a == "retry") {
+        c.answer = kIdRetry;
+    } else {
+        return refuseLine(why, "answer needs ok, cancel or retry");
+    }
+    return true;
+}
+
+bool readMenuCommand(const ScriptLine& line, ScriptReader&, ScriptCommand& c, std::string& why) {
+    long long command = 0;
+    if (line.args != 1 || !line.number(1, kCommandAbout, kCommandGlossary, command))
+        return refuseLine(why, "menu needs a command of the menu (40006-40011)");
+    c.x = static_cast<int>(command);
+    return true;
+}
+
+bool readFrameCommand(const ScriptLine& line, ScriptReader&, ScriptCommand& c, std::string& why) {
+    if ((line.args != 1 && line.args != 2) || !validFrameName(line.words[1]))
+        return refuseLine(why, "frame needs a name of letters, digits, '_', '-' and '.'");
+    c.text = line.words[1];
+    if (line.args == 2) c.window = line.words[2];
+    if (c.text.size() < 4 || lower(c.text.substr(c.text.size() - 4)) != ".png") c.text += ".png";
+    return true;
+}
+
+bool readDisplayCommand(const ScriptLine& line, ScriptReader&, ScriptCommand& c, std::string& why) {
+    if (line.args != 1 || !parseDisplay(line.words[1], c.x, c.y, c.bits))
+        return refuseLine(why, "display needs WxHxBPP");
+    return true;
+}
+
+bool readActivateCommand(const ScriptLine& line, ScriptReader&, ScriptCommand& c, std::string& why) {
+    if (line.args != 1) return refuseLine(why, "activate needs a window title (quoted when it has spaces) or main");
+    c.text = line.words[1];
+    return true;
+}
+
+// close, quit, minimise (minimize) and restore: nothing more.
+bool readBareCommand(const ScriptLine& line, ScriptReader&, ScriptCommand&, std::string& why) {
+    if (line.args != 0) return refuseLine(why, line.verb + " takes nothing");
+    return true;
+}
+
+using CommandReader = bool (*)(const ScriptLine& line, ScriptReader& reader, ScriptCommand& c, std::string& why);
+
+struct ScriptVerb {
+    std::string_view verb;
+    Kind kind;
+    CommandReader read;
+};
+
+constexpr ScriptVerb kScriptVerbs[] = {
+    {"wait", Kind::Wait, readWaitCommand},
+    {"repeat", Kind::Repeat, readRepeatCommand},
+    {"end", Kind::End, readEndCommand},
+    {"until", Kind::Until, readUntilCommand},
+    {"click", Kind::Click, readPointCommand},
+    {"rclick", Kind::RightClick, readPointCommand},
+    {"press", Kind::Press, readPointCommand},
+    {"release", Kind::Release, readPointCommand},
+    {"move", Kind::Move, readPointCommand},
+    {"wheel", Kind::Wheel, readWheelCommand},
+    {"key", Kind::Key, readKeyCommand},
+    {"text", Kind::Text, readTextCommand},
+    {"compose", Kind::Compose, readComposeCommand},
+    {"answer", Kind::Answer, readAnswerCommand},
+    {"menu", Kind::Menu, readMenuCommand},
+    {"frame", Kind::Frame, readFrameCommand},
+    {"display", Kind::Display, readDisplayCommand},
+    {"activate", Kind::Activate, readActivateCommand},
+    {"close", Kind::Close, readBareCommand},
+    {"quit", Kind::Quit, readBareCommand},
+    {"minimise", Kind::Minimise, readBareCommand},
+    {"minimize", Kind::Minimise, readBareCommand},
+    {"restore", Kind::Restore, readBareCommand},
+};
+
+// Reads one line into the script; a blank line or a comment adds nothing.
+bool readScriptLine(std::string_view text, int lineNo, ScriptReader& reader, std::string& why) {
+    ScriptLine line;
+    if (!splitWords(text, line.words, line.quoted, why)) return false;
+    if (line.words.empty()) return true;
+    line.verb = lower(line.words[0]);
+    line.args = line.words.size() - 1;
+    const auto verb = std::find_if(std::begin(kScriptVerbs), std::end(kScriptVerbs),
+                                   [&](const ScriptVerb& v) { return v.verb == line.verb; });
+    if (verb == std::end(kScriptVerbs)) return refuseLine(why, "unknown command '" + line.words[0] + "'");
+    ScriptCommand c;
+    c.kind = verb->kind;
+    c.line = lineNo;
+    c.source = std::string(text);
+    while (!c.source.empty() && std::isspace(static_cast<unsigned char>(c.source.front()))) c.source.erase(0, 1);
+    if (!verb->read(line, reader, c, why)) return false;
+    reader.script.steps.push_back(std::move(c));
+    return true;
+}
+
 }  // namespace
 
 int headlessKeyCode(std::string_view name) {
@@ -186,161 +414,22 @@ int headlessKeyCode(std::string_view name) {
 bool parseHeadlessScript(std::string_view text, HeadlessScript& script, std::string& error) {
     script.steps.clear();
     script.watched.clear();
-    std::vector<std::size_t> open;  // the repeats waiting for their end
+    ScriptReader reader{script, {}};
     int lineNo = 0;
-    // The index of a text among the watched ones, added when new.
-    const auto watchOf = [&](const std::string& wanted) {
-        const auto found = std::find(script.watched.begin(), script.watched.end(), wanted);
-        if (found != script.watched.end()) return static_cast<int>(found - script.watched.begin());
-        script.watched.push_back(wanted);
-        return static_cast<int>(script.watched.size() - 1);
-    };
     while (!text.empty()) {
         const std::size_t eol = text.find('\n');
         std::string_view line = text.substr(0, eol);
         text = eol == std::string_view::npos ? std::string_view{} : text.substr(eol + 1);
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-
-        std::vector<std::string> words;
-        std::vector<bool> quoted;
         std::string why;
-        auto fail = [&](const std::string& message) {
-            error = "line " + std::to_string(lineNo) + ": " + message;
+        if (!readScriptLine(line, lineNo, reader, why)) {
+            error = "line " + std::to_string(lineNo) + ": " + why;
             return false;
-        };
-        if (!splitWords(line, words, quoted, why)) return fail(why);
-        if (words.empty()) continue;
-
-        const std::string verb = lower(words[0]);
-        const std::size_t args = words.size() - 1;
-        ScriptCommand c;
-        c.line = lineNo;
-        c.source = std::string(line);
-        while (!c.source.empty() && std::isspace(static_cast<unsigned char>(c.source.front()))) c.source.erase(0, 1);
-
-        auto number = [&](std::size_t i, long long lo, long long hi, long long& out) {
-            return i < words.size() && !quoted[i] && toInt(words[i], out) && out >= lo && out <= hi;
-        };
-        auto point = [&]() {
-            long long x = 0, y = 0;
-            if (args != 2 || !number(1, -32768, 32767, x) || !number(2, -32768, 32767, y)) return false;
-            c.x = static_cast<int>(x);
-            c.y = static_cast<int>(y);
-            return true;
-        };
-        auto quotedText = [&](std::size_t i) { return i < words.size() && quoted[i] && !words[i].empty(); };
-
-        if (verb == "wait") {
-            long long ms = 0;
-            if (args != 1 || !number(1, 0, static_cast<long long>(kLongestWait), ms))
-                return fail("wait needs a number of milliseconds");
-            c.kind = Kind::Wait;
-            c.ms = static_cast<std::uint64_t>(ms);
-        } else if (verb == "repeat") {
-            long long rounds = 0;
-            const bool withUntil = args == 3 && !quoted[2] && lower(words[2]) == "until";
-            if ((args != 1 && !withUntil) || !number(1, 1, kHeadlessMostRounds, rounds))
-                return fail("repeat needs a number of rounds (1-" + std::to_string(kHeadlessMostRounds) +
-                            "), then optionally until \"TEXT\"");
-            if (withUntil && !quotedText(3)) return fail("repeat ... until needs a quoted text of the log");
-            // Nested repeats multiply: bounded as a whole, a script cannot keep the run busy.
-            std::uint64_t nested = static_cast<std::uint64_t>(rounds);
-            for (const std::size_t outer : open) nested *= script.steps[outer].rounds;
-            if (nested > kHeadlessMostRounds)
-                return fail("the repeats around this one and it run more than " +
-                            std::to_string(kHeadlessMostRounds) + " rounds together");
-            c.kind = Kind::Repeat;
-            c.rounds = static_cast<std::uint32_t>(rounds);
-            if (withUntil) c.watch = watchOf(words[3]);
-            open.push_back(script.steps.size());
-        } else if (verb == "end") {
-            if (args != 0) return fail("end takes nothing");
-            if (open.empty()) return fail("end without a repeat");
-            c.kind = Kind::End;
-            c.jump = open.back();
-            script.steps[open.back()].jump = script.steps.size();
-            open.pop_back();
-        } else if (verb == "until") {
-            long long ms = static_cast<long long>(kHeadlessUntilLimit);
-            const bool within = args == 3 && !quoted[2] && lower(words[2]) == "within";
-            if ((args != 1 && !within) || !quotedText(1))
-                return fail("until needs a quoted text of the log, then optionally within MS");
-            if (within && !number(3, 1, static_cast<long long>(kLongestWait), ms))
-                return fail("until ... within needs a number of milliseconds");
-            c.kind = Kind::Until;
-            c.watch = watchOf(words[1]);
-            c.ms = static_cast<std::uint64_t>(ms);
-        } else if (verb == "click" || verb == "rclick" || verb == "press" || verb == "release" || verb == "move") {
-            if (!point()) return fail(verb + " needs X Y");
-            c.kind = verb == "click"     ? Kind::Click
-                     : verb == "rclick"  ? Kind::RightClick
-                     : verb == "press"   ? Kind::Press
-                     : verb == "release" ? Kind::Release
-                                         : Kind::Move;
-        } else if (verb == "wheel") {
-            long long notches = 0;
-            if (args != 1 || !number(1, -100, 100, notches) || notches == 0)
-                return fail("wheel needs a non-zero number of notches");
-            c.kind = Kind::Wheel;
-            c.x = static_cast<int>(notches);
-        } else if (verb == "key") {
-            c.kind = Kind::Key;
-            if (!parseKey(words, c, why)) return fail(why);
-        } else if (verb == "text") {
-            if (args != 1 || !quoted[1]) return fail("text needs one quoted text");
-            if (!utf8ToCp932(words[1], c.text)) return fail("text holds a character CP932 cannot hold");
-            c.kind = Kind::Text;
-        } else if (verb == "compose") {
-            if (args != 1 || !quoted[1]) return fail("compose needs one quoted text (\"\" drops the composition)");
-            c.kind = Kind::Compose;
-            c.text = words[1];
-        } else if (verb == "answer") {
-            const std::string a = args == 1 ? lower(words[1]) : std::string();
-            if (a == "ok") {
-                c.answer = kIdOk;
-            } else if (a == "cancel") {
-                c.answer = kIdCancel;
-            } else if (a == "retry") {
-                c.answer = kIdRetry;
-            } else {
-                return fail("answer needs ok, cancel or retry");
-            }
-            c.kind = Kind::Answer;
-        } else if (verb == "menu") {
-            long long command = 0;
-            if (args != 1 || !number(1, kCommandAbout, kCommandGlossary, command))
-                return fail("menu needs a command of the menu (40006-40011)");
-            c.kind = Kind::Menu;
-            c.x = static_cast<int>(command);
-        } else if (verb == "frame") {
-            if ((args != 1 && args != 2) || !validFrameName(words[1]))
-                return fail("frame needs a name of letters, digits, '_', '-' and '.'");
-            c.kind = Kind::Frame;
-            c.text = words[1];
-            if (args == 2) c.window = words[2];
-            if (c.text.size() < 4 || lower(c.text.substr(c.text.size() - 4)) != ".png") c.text += ".png";
-        } else if (verb == "display") {
-            if (args != 1 || !parseDisplay(words[1], c.x, c.y, c.bits)) return fail("display needs WxHxBPP");
-            c.kind = Kind::Display;
-        } else if (verb == "activate") {
-            if (args != 1) return fail("activate needs a window title (quoted when it has spaces) or main");
-            c.kind = Kind::Activate;
-            c.text = words[1];
-        } else if (verb == "close" || verb == "quit" || verb == "minimise" || verb == "minimize" ||
-                   verb == "restore") {
-            if (args != 0) return fail(verb + " takes nothing");
-            c.kind = verb == "close"   ? Kind::Close
-                     : verb == "quit"  ? Kind::Quit
-                     : verb == "restore" ? Kind::Restore
-                                       : Kind::Minimise;
-        } else {
-            return fail("unknown command '" + words[0] + "'");
         }
-        script.steps.push_back(std::move(c));
     }
-    if (!open.empty()) {
-        error = "line " + std::to_string(script.steps[open.back()].line) + ": repeat without an end";
+    if (!reader.open.empty()) {
+        error = "line " + std::to_string(script.steps[reader.open.back()].line) + ": repeat without an end";
         return false;
     }
     return true;
