@@ -513,6 +513,33 @@ private:
     }
     bool text(std::string_view utf8, std::uint32_t line);
     bool command(const std::string& inside, std::uint32_t line);
+
+    // A command as its steps read it: its tokens (the name first, the end token last), its name
+    // and its line.
+    struct CommandWords {
+        const std::vector<LexToken>& tokens;
+        const std::string& name;
+        std::uint32_t line;
+    };
+    using CommandStep = bool (MessageBuilder::*)(const CommandWords& c);
+    struct MessageCommandRow {
+        const char* name;
+        bool mayFollowSelect;  // block structure: may stand after a select's end
+        CommandStep step;
+    };
+    bool noArguments(const CommandWords& c);
+    // The references the command wrote belong to its line.
+    bool referencesOn(std::uint32_t line);
+    bool ifCommand(const CommandWords& c);
+    bool elseCommand(const CommandWords& c);
+    bool orCommand(const CommandWords& c);
+    bool endCommand(const CommandWords& c);
+    bool colorCommand(const CommandWords& c);
+    bool valueCommand(const CommandWords& c);
+    bool setCommand(const CommandWords& c);
+    bool referenceCommand(const CommandWords& c);
+    bool onceCommand(const CommandWords& c);
+    bool shorthandCommand(const CommandWords& c);
     bool expressionCommand(const std::vector<LexToken>& tokens, std::size_t at, std::uint32_t line,
                            Emitted& out, bool asCondition);
     bool checkTokens();
@@ -591,88 +618,38 @@ bool MessageBuilder::command(const std::string& inside, std::uint32_t line) {
     const std::vector<LexToken> tokens = lex(inside, problem);
     if (!problem.empty()) return fail(line, problem);
     if (tokens.front().kind != Lex::Name) return fail(line, "{" + inside + "}: a command name is missing");
-    const std::string name = tokens.front().text;
-    const auto noArguments = [&]() {
-        if (tokens.size() != 2) return fail(line, "{" + name + "} takes nothing more");
-        return true;
-    };
-    const auto afterCommand = [&]() {
-        referenceLines_.resize(references_.size(), line);
-        return true;
-    };
+    const CommandWords c{tokens, tokens.front().text, line};
 
-    // Block structure first: these may follow a select's end.
-    if (name == "if" || name == "elseif") {
-        if (name == "if" && !reachable(line)) return false;
-        if (name == "elseif") {
-            if (blocks_.empty() || blocks_.back().kind != BlockKind::If) {
-                return fail(line, "{elseif} outside an {if} block");
-            }
-            if (blocks_.back().hasElse) return fail(line, "{elseif} after {else}");
-        }
-        Emitted condition;
-        if (tokens.size() == 2) return fail(line, "{" + name + "} needs a condition");
-        if (!expressionCommand(tokens, 1, line, condition, true)) return false;
-        ExpressionParser::terminate(condition, false);
-        if (name == "elseif") {
-            // An else block holding the next if: CLOSE ELSE OPEN reads as one ELSE.
-            token(kClose);
-            token(kElse);
-            token(kOpen);
-            blocks_.back().closes += 1;
-            blocks_.back().ended = false;
-        } else {
-            blocks_.push_back({BlockKind::If, line});
-        }
-        token(kIf);
-        bytes(condition.bytes);
-        token(kOpen);
-        return afterCommand();
+    // The commands by name. Only the block structure may follow a select's end: nothing else
+    // could ever run there.
+    // clang-format off
+    static constexpr MessageCommandRow kCommands[] = {
+        {"if", false, &MessageBuilder::ifCommand},
+        {"elseif", true, &MessageBuilder::ifCommand},
+        {"else", true, &MessageBuilder::elseCommand},
+        {"or", true, &MessageBuilder::orCommand},
+        {"end", true, &MessageBuilder::endCommand},
+        {"color", false, &MessageBuilder::colorCommand},
+        {"print", false, &MessageBuilder::valueCommand},
+        {"return", false, &MessageBuilder::valueCommand},
+        {"select", false, &MessageBuilder::valueCommand},
+        {"window", false, &MessageBuilder::valueCommand},
+        {"wait", false, &MessageBuilder::valueCommand},
+        {"set", false, &MessageBuilder::setCommand},
+        {"call", false, &MessageBuilder::referenceCommand},
+        {"jump", false, &MessageBuilder::referenceCommand},
+        {"say", false, &MessageBuilder::referenceCommand},
+        {"once", false, &MessageBuilder::onceCommand},
+    };
+    // clang-format on
+    for (const MessageCommandRow& row : kCommands) {
+        if (c.name != row.name) continue;
+        if (!row.mayFollowSelect && !reachable(line)) return false;
+        return (this->*row.step)(c);
     }
-    if (name == "else") {
-        if (!noArguments()) return false;
-        if (blocks_.empty() || blocks_.back().kind != BlockKind::If) {
-            return fail(line, "{else} outside an {if} block");
-        }
-        if (blocks_.back().hasElse) return fail(line, "a second {else} in one {if} block");
-        blocks_.back().hasElse = true;
-        blocks_.back().ended = false;
-        token(kClose);
-        token(kElse);
-        token(kOpen);
-        return true;
-    }
-    if (name == "or") {
-        if (!noArguments()) return false;
-        if (blocks_.empty() || blocks_.back().kind != BlockKind::Select) {
-            return fail(line, "{or} outside a {select} block");
-        }
-        token(kEnd);
-        return true;
-    }
-    if (name == "end") {
-        if (!noArguments()) return false;
-        if (blocks_.empty()) return fail(line, "{end} without an open {if} or {select}");
-        const Block block = blocks_.back();
-        blocks_.pop_back();
-        if (block.kind == BlockKind::If) {
-            for (std::uint32_t i = 0; i < block.closes; ++i) token(kClose);
-        } else {
-            token(kEnd);
-            // The choices end the message; what follows in the enclosing block is dead.
-            if (!blocks_.empty()) {
-                blocks_.back().ended = true;
-            } else {
-                dead_ = true;
-            }
-        }
-        return true;
-    }
-
     if (!reachable(line)) return false;
-
-    // Layout and escapes.
-    static const std::pair<const char*, MessageBytes> kFixed[] = {
+    // Layout and escapes: fixed bytes.
+    static const std::pair<const char*, MessageBytes> kFixedCommands[] = {
         {"n", {10}},
         {"tab", {9}},
         {"sp", {' '}},
@@ -684,130 +661,223 @@ bool MessageBuilder::command(const std::string& inside, std::uint32_t line) {
         {"close", {kCommand, 'F', 2}},
         {"clear", {kCommand, 'F', 4}},
     };
-    for (const auto& [word, code] : kFixed) {
-        if (name != word) continue;
-        if (!noArguments()) return false;
+    for (const auto& [word, code] : kFixedCommands) {
+        if (c.name != word) continue;
+        if (!noArguments(c)) return false;
         bytes(code);
         return true;
     }
-    if (name == "color") {
-        if (tokens.size() != 3 || tokens[1].text.size() != 1 ||
-            !std::isxdigit(static_cast<unsigned char>(tokens[1].text[0]))) {
-            return fail(line, "{color X} takes one hexadecimal digit 0-F");
-        }
-        bytes({kEscape, 'C', static_cast<std::uint8_t>(std::toupper(tokens[1].text[0]))});
-        return true;
-    }
+    return shorthandCommand(c);
+}
 
-    // Values and commands with an expression.
-    if (name == "print" || name == "return" || name == "select" || name == "window" ||
-        name == "wait") {
-        if (tokens.size() == 2) return fail(line, "{" + name + "} needs a value");
-        Emitted value;
-        if (!expressionCommand(tokens, 1, line, value, false)) return false;
-        if (name == "print") {
-            // The print's own code byte is the first byte of its first operand.
-            if (value.bytes.front() != kValue) {
-                value.bytes.insert(value.bytes.begin(), {kValue, kZeroSelector, kArithmetic, '+'});
-            }
-            ExpressionParser::terminate(value, true);
-            bytes(value.bytes);
-        } else if (name == "return") {
-            ExpressionParser::terminate(value, false);
-            bytes({kCommand, 'R'});
-            bytes(value.bytes);
-        } else if (name == "select") {
-            ExpressionParser::terminate(value, false);
-            bytes({kCommand, 'S'});
-            bytes(value.bytes);
-            blocks_.push_back({BlockKind::Select, line});
-        } else {
-            ExpressionParser::terminate(value, true);
-            bytes({kCommand, 'F', static_cast<std::uint8_t>(name == "window" ? 1 : 6)});
-            bytes(value.bytes);
+bool MessageBuilder::noArguments(const CommandWords& c) {
+    if (c.tokens.size() != 2) return fail(c.line, "{" + c.name + "} takes nothing more");
+    return true;
+}
+
+bool MessageBuilder::referencesOn(std::uint32_t line) {
+    referenceLines_.resize(references_.size(), line);
+    return true;
+}
+
+// {if condition} and {elseif condition}.
+bool MessageBuilder::ifCommand(const CommandWords& c) {
+    const bool elseif = c.name == "elseif";
+    if (elseif) {
+        if (blocks_.empty() || blocks_.back().kind != BlockKind::If) {
+            return fail(c.line, "{elseif} outside an {if} block");
         }
-        return afterCommand();
+        if (blocks_.back().hasElse) return fail(c.line, "{elseif} after {else}");
     }
-    if (name == "set") {
-        // {set target = expression}
-        if (tokens.size() < 5 || tokens[1].kind != Lex::Name || tokens[2].text != "=") {
-            return fail(line, "{set slot = value} expected");
+    Emitted condition;
+    if (c.tokens.size() == 2) return fail(c.line, "{" + c.name + "} needs a condition");
+    if (!expressionCommand(c.tokens, 1, c.line, condition, true)) return false;
+    ExpressionParser::terminate(condition, false);
+    if (elseif) {
+        // An else block holding the next if: CLOSE ELSE OPEN reads as one ELSE.
+        token(kClose);
+        token(kElse);
+        token(kOpen);
+        blocks_.back().closes += 1;
+        blocks_.back().ended = false;
+    } else {
+        blocks_.push_back({BlockKind::If, c.line});
+    }
+    token(kIf);
+    bytes(condition.bytes);
+    token(kOpen);
+    return referencesOn(c.line);
+}
+
+bool MessageBuilder::elseCommand(const CommandWords& c) {
+    if (!noArguments(c)) return false;
+    if (blocks_.empty() || blocks_.back().kind != BlockKind::If) {
+        return fail(c.line, "{else} outside an {if} block");
+    }
+    if (blocks_.back().hasElse) return fail(c.line, "a second {else} in one {if} block");
+    blocks_.back().hasElse = true;
+    blocks_.back().ended = false;
+    token(kClose);
+    token(kElse);
+    token(kOpen);
+    return true;
+}
+
+// {or}: the next choice of a select.
+bool MessageBuilder::orCommand(const CommandWords& c) {
+    if (!noArguments(c)) return false;
+    if (blocks_.empty() || blocks_.back().kind != BlockKind::Select) {
+        return fail(c.line, "{or} outside a {select} block");
+    }
+    token(kEnd);
+    return true;
+}
+
+bool MessageBuilder::endCommand(const CommandWords& c) {
+    if (!noArguments(c)) return false;
+    if (blocks_.empty()) return fail(c.line, "{end} without an open {if} or {select}");
+    const Block block = blocks_.back();
+    blocks_.pop_back();
+    if (block.kind == BlockKind::If) {
+        for (std::uint32_t i = 0; i < block.closes; ++i) token(kClose);
+    } else {
+        token(kEnd);
+        // The choices end the message; what follows in the enclosing block is dead.
+        if (!blocks_.empty()) {
+            blocks_.back().ended = true;
+        } else {
+            dead_ = true;
         }
-        std::vector<LexToken> target = {tokens[1], LexToken{Lex::End, ""}};
-        std::vector<std::uint32_t> none;
-        ExpressionParser targetParser(target, 0, none);
-        Emitted slot;
-        if (!targetParser.expression(slot)) return fail(line, targetParser.problem());
-        const std::uint8_t selector = slot.bytes.size() == 2 ? slot.bytes[1] : 0;
-        const bool entity = selector >= 1 && selector <= 40;
-        const bool integer = selector >= qv::kFirstIntegerSelector &&
-                             selector <= qv::kLastIntegerSelector;
-        if (slot.bytes.size() != 2 || (!entity && !integer)) {
-            return fail(line, "{set}: '" + tokens[1].text + "' is not a slot a script can set");
+    }
+    return true;
+}
+
+// {color X}: the text colour of the palette's entry X.
+bool MessageBuilder::colorCommand(const CommandWords& c) {
+    const std::vector<LexToken>& tokens = c.tokens;
+    if (tokens.size() != 3 || tokens[1].text.size() != 1 ||
+        !std::isxdigit(static_cast<unsigned char>(tokens[1].text[0]))) {
+        return fail(c.line, "{color X} takes one hexadecimal digit 0-F");
+    }
+    bytes({kEscape, 'C', static_cast<std::uint8_t>(std::toupper(tokens[1].text[0]))});
+    return true;
+}
+
+// {print value}, {return value}, {select value}, {window value} and {wait value}.
+bool MessageBuilder::valueCommand(const CommandWords& c) {
+    const std::string& name = c.name;
+    if (c.tokens.size() == 2) return fail(c.line, "{" + name + "} needs a value");
+    Emitted value;
+    if (!expressionCommand(c.tokens, 1, c.line, value, false)) return false;
+    if (name == "print") {
+        // The print's own code byte is the first byte of its first operand.
+        if (value.bytes.front() != kValue) {
+            value.bytes.insert(value.bytes.begin(), {kValue, kZeroSelector, kArithmetic, '+'});
         }
-        Emitted value;
-        if (!expressionCommand(tokens, 3, line, value, false)) return false;
         ExpressionParser::terminate(value, true);
-        bytes({kCommand, 'M', kValue, selector});
         bytes(value.bytes);
-        return afterCommand();
+    } else if (name == "return") {
+        ExpressionParser::terminate(value, false);
+        bytes({kCommand, 'R'});
+        bytes(value.bytes);
+    } else if (name == "select") {
+        ExpressionParser::terminate(value, false);
+        bytes({kCommand, 'S'});
+        bytes(value.bytes);
+        blocks_.push_back({BlockKind::Select, c.line});
+    } else {
+        ExpressionParser::terminate(value, true);
+        bytes({kCommand, 'F', static_cast<std::uint8_t>(name == "window" ? 1 : 6)});
+        bytes(value.bytes);
     }
-    if (name == "call" || name == "jump" || name == "say") {
-        std::uint32_t number = 0;
-        if (tokens.size() != 3 || !parseNumber(tokens[1].text, number, kLastMessageNumber)) {
-            return fail(line, "{" + name + " N} takes one message number 0-51999");
-        }
-        references_.push_back(number);
-        if (name == "say") {
-            bytes({kCommand, 'F', 3});
-        } else {
-            bytes({kCommand, static_cast<std::uint8_t>(name == "call" ? 'C' : 'J')});
-        }
-        numberBytes(number);
-        return afterCommand();
-    }
-    if (name == "once") {
-        // {once face, N}
-        std::size_t comma = 0;
-        for (std::size_t i = 1; i < tokens.size(); ++i) {
-            if (tokens[i].text == ",") comma = i;
-        }
-        std::uint32_t number = 0;
-        if (comma == 0 || comma + 3 != tokens.size() ||
-            !parseNumber(tokens[comma + 1].text, number, kLastMessageNumber)) {
-            return fail(line, "{once face, N} expected");
-        }
-        std::vector<LexToken> faceTokens(tokens.begin() + 1, tokens.begin() + comma);
-        faceTokens.push_back({Lex::End, ""});
-        Emitted face;
-        if (!expressionCommand(faceTokens, 0, line, face, false)) return false;
-        ExpressionParser parser(faceTokens, 0, references_);
-        if (!parser.faceThenNumber(face, number)) return fail(line, parser.problem());
-        references_.push_back(number);
-        bytes({kCommand, 'F', 5});
-        bytes(face.bytes);
-        if ((number >> 8) == kToken) code_.push_back(0);
-        return afterCommand();
-    }
+    return referencesOn(c.line);
+}
 
-    // {kind slot [attribute]} and {player attribute}: print that text or number.
-    const auto& kinds = kindSyntax();
-    for (std::size_t k = 0; k < kinds.size(); ++k) {
-        if (name != kinds[k].word) continue;
+// {set target = expression}
+bool MessageBuilder::setCommand(const CommandWords& c) {
+    const std::vector<LexToken>& tokens = c.tokens;
+    if (tokens.size() < 5 || tokens[1].kind != Lex::Name || tokens[2].text != "=") {
+        return fail(c.line, "{set slot = value} expected");
+    }
+    std::vector<LexToken> target = {tokens[1], LexToken{Lex::End, ""}};
+    std::vector<std::uint32_t> none;
+    ExpressionParser targetParser(target, 0, none);
+    Emitted slot;
+    if (!targetParser.expression(slot)) return fail(c.line, targetParser.problem());
+    const std::uint8_t selector = slot.bytes.size() == 2 ? slot.bytes[1] : 0;
+    const bool entity = selector >= 1 && selector <= 40;
+    const bool integer = selector >= qv::kFirstIntegerSelector && selector <= qv::kLastIntegerSelector;
+    if (slot.bytes.size() != 2 || (!entity && !integer)) {
+        return fail(c.line, "{set}: '" + tokens[1].text + "' is not a slot a script can set");
+    }
+    Emitted value;
+    if (!expressionCommand(tokens, 3, c.line, value, false)) return false;
+    ExpressionParser::terminate(value, true);
+    bytes({kCommand, 'M', kValue, selector});
+    bytes(value.bytes);
+    return referencesOn(c.line);
+}
+
+// {call N}, {jump N} and {say N}: another message.
+bool MessageBuilder::referenceCommand(const CommandWords& c) {
+    std::uint32_t number = 0;
+    if (c.tokens.size() != 3 || !parseNumber(c.tokens[1].text, number, kLastMessageNumber)) {
+        return fail(c.line, "{" + c.name + " N} takes one message number 0-51999");
+    }
+    references_.push_back(number);
+    if (c.name == "say") {
+        bytes({kCommand, 'F', 3});
+    } else {
+        bytes({kCommand, static_cast<std::uint8_t>(c.name == "call" ? 'C' : 'J')});
+    }
+    numberBytes(number);
+    return referencesOn(c.line);
+}
+
+// {once face, N}
+bool MessageBuilder::onceCommand(const CommandWords& c) {
+    const std::vector<LexToken>& tokens = c.tokens;
+    std::size_t comma = 0;
+    for (std::size_t i = 1; i < tokens.size(); ++i) {
+        if (tokens[i].text == ",") comma = i;
+    }
+    std::uint32_t number = 0;
+    if (comma == 0 || comma + 3 != tokens.size() || !parseNumber(tokens[comma + 1].text, number, kLastMessageNumber)) {
+        return fail(c.line, "{once face, N} expected");
+    }
+    std::vector<LexToken> faceTokens(tokens.begin() + 1, tokens.begin() + comma);
+    faceTokens.push_back({Lex::End, ""});
+    Emitted face;
+    if (!expressionCommand(faceTokens, 0, c.line, face, false)) return false;
+    ExpressionParser parser(faceTokens, 0, references_);
+    if (!parser.faceThenNumber(face, number)) return fail(c.line, parser.problem());
+    references_.push_back(number);
+    bytes({kCommand, 'F', 5});
+    bytes(face.bytes);
+    if ((number >> 8) == kToken) code_.push_back(0);
+    return referencesOn(c.line);
+}
+
+// {kind slot [attribute]}, {player [attribute]} and {Nname}: print that text or number.
+bool MessageBuilder::shorthandCommand(const CommandWords& c) {
+    const std::vector<LexToken>& tokens = c.tokens;
+    const std::string& name = c.name;
+    for (const KindSyntax& kind : kindSyntax()) {
+        if (name != kind.word) continue;
         if (tokens.size() < 3 || tokens.size() > 4 || tokens[1].kind != Lex::Number) {
-            return fail(line, "{" + name + " slot [attribute]} expected");
+            return fail(c.line, "{" + name + " slot [attribute]} expected");
         }
         std::string operand = name + tokens[1].text + "." + (tokens.size() == 4 ? tokens[2].text : "name");
-        return command("print " + operand, line);
+        return command("print " + operand, c.line);
     }
     if (name == "player") {
-        if (tokens.size() > 3) return fail(line, "{player [attribute]} expected");
-        return command("print player." + (tokens.size() == 3 ? tokens[1].text : std::string("name")), line);
+        if (tokens.size() > 3) return fail(c.line, "{player [attribute]} expected");
+        return command("print player." + (tokens.size() == 3 ? tokens[1].text : std::string("name")), c.line);
     }
     if (name.size() >= 2 && name[0] == 'N' && tokens.size() == 2) {
-        return command("print " + name, line);
+        return command("print " + name, c.line);
     }
-    return fail(line, "unknown command {" + name + "}");
+    return fail(c.line, "unknown command {" + name + "}");
 }
 
 bool MessageBuilder::finish() {

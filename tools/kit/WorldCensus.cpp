@@ -126,14 +126,10 @@ std::uint32_t pedigreeDepth(std::uint32_t a) {
 const char* const kClassNames[7] = {"新馬", "出走新馬", "未勝利", "500万下", "900万下", "1600万下", "OP"};
 const char* const kRegionGroupNames[3] = {"Japan", "USA", "Europe"};
 
-}  // namespace
-
-std::string worldCensus(const RaceCatalogue& races) {
+// Horses in training at home: by age, sex, centre and class, their abilities and earnings,
+// and the leading earners.
+void censusHomeHorses(Out& out) {
     using namespace qv;
-    Out out;
-    out.line("Quorvel world census, January of year 1%s", races.fromCalendar ? "" : " (stand-in race programme)");
-
-    // --- Home racehorses -------------------------------------------------------------------
     out.heading("Home racehorses (HORSE)");
     std::uint32_t counts[8][2] = {};
     std::uint32_t centres[2] = {};
@@ -185,8 +181,11 @@ std::string worldCensus(const RaceCatalogue& races) {
     out.line("horse 288: %s, %u years, coat %u, owner %s, jockey %u; horse 2399: %u-year-old %s",
              horseLabel(288).c_str(), horseAge(288), horseCoatColour(288), ownerLabel(horseOwner(288)).c_str(),
              horseJockey(288), horseAge(2399), horseSex(2399) == 1 ? "filly" : "colt");
+}
 
-    // --- Abroad ------------------------------------------------------------------------------
+// Racehorses abroad by region, the Oceania horses and the local tracks' horses.
+void censusAbroadHorses(Out& out) {
+    using namespace qv;
     out.heading("Racehorses abroad (AHORSE), Oceania (OHORSE), local tracks (PHORSE)");
     std::uint32_t abroad[3][8][2] = {};
     std::vector<std::uint32_t> foreign;
@@ -220,8 +219,10 @@ std::string worldCensus(const RaceCatalogue& races) {
     std::string tracks;
     for (auto& [region, n] : perTrack) tracks += u8(regionName(region)) + " " + std::to_string(n) + "  ";
     out.line("  local tracks: %s", tracks.c_str());
+}
 
-    // --- Foals -------------------------------------------------------------------------------
+void censusFoals(Out& out) {
+    using namespace qv;
     out.heading("Foals (PONY)");
     std::uint32_t foals = 0;
     std::uint32_t foalBy[8][2] = {};
@@ -246,8 +247,10 @@ std::string worldCensus(const RaceCatalogue& races) {
     out.line("foreign-born foals living in Japan %u; without an owner %u (sale items of August)", foreignInJapan, unowned);
     out.line("prices: %s", spread(foalValues).c_str());
     out.line("abilities: %s", spread(foalAbility).c_str());
+}
 
-    // --- Broodmares --------------------------------------------------------------------------
+void censusBroodmares(Out& out, const RaceCatalogue& races) {
+    using namespace qv;
     out.heading("Broodmares (MARE)");
     std::uint32_t mareAges[3][32] = {};
     std::uint32_t pregnant[3] = {};
@@ -283,17 +286,16 @@ std::string worldCensus(const RaceCatalogue& races) {
                  mareAbility(m), u8(mareBloodLineName(m)).c_str(), u8(breederName(mareFarm(m))).c_str(),
                  raceLabel(mareMainWinNameId(m), races).c_str());
     }
+}
 
-    // --- Stallions ---------------------------------------------------------------------------
+void censusStallions(Out& out, const RaceCatalogue& races) {
+    using namespace qv;
     out.heading("Stallions (SIRE)");
     std::uint32_t atStud[3] = {};
     std::uint32_t retired[3] = {};
     std::vector<std::uint32_t> fees[3];
     std::vector<std::uint32_t> studAges[3];
     std::vector<std::uint32_t> sires;
-    std::uint32_t lineStallions[64][3] = {};
-    std::uint32_t rootStallions[64] = {};
-    std::uint32_t totalAtStud = 0;
     for (std::uint32_t s = 0; s < kSireCount; ++s) {
         if (isSireSlotEmpty(s)) continue;
         const std::uint32_t g = breederRegionGroup(sireFarm(s));
@@ -302,13 +304,9 @@ std::string worldCensus(const RaceCatalogue& races) {
             continue;
         }
         ++atStud[g];
-        ++totalAtStud;
         fees[g].push_back(sireFee(s));
         studAges[g].push_back(sireAge(s));
         sires.push_back(s);
-        const std::uint32_t line = std::min<std::uint32_t>(sireBloodLine(s), 63);
-        ++lineStallions[line][g];
-        ++rootStallions[std::min<std::uint32_t>(bloodLineRoot(line), 63)];
     }
     for (std::uint32_t g = 0; g < 3; ++g) {
         out.line("%s: %u at stud, %u retired; fees %s", kRegionGroupNames[g], atStud[g], retired[g], spread(fees[g]).c_str());
@@ -322,9 +320,23 @@ std::string worldCensus(const RaceCatalogue& races) {
                  sireFee(s), u8(sireBloodLineName(s)).c_str(), sireStarts(s), sireWins(s), u8(breederName(sireFarm(s))).c_str(),
                  raceLabel(sireMainWin(s, 0), races).c_str(), u8(sireNotableOffspringName(s)).c_str());
     }
+}
 
-    // --- Blood lines -------------------------------------------------------------------------
+// Each line in use: its stallions at stud by region, its share of all and of its family, its
+// racehorses and its nicks.
+void censusBloodLines(Out& out) {
+    using namespace qv;
     out.heading("Blood lines (BLDATA): stallions at stud Japan/USA/Europe, share of all, racehorses");
+    std::uint32_t lineStallions[64][3] = {};
+    std::uint32_t rootStallions[64] = {};
+    std::uint32_t totalAtStud = 0;
+    for (std::uint32_t s = 0; s < kSireCount; ++s) {
+        if (isSireSlotEmpty(s) || isSireRetired(s)) continue;
+        ++totalAtStud;
+        const std::uint32_t line = std::min<std::uint32_t>(sireBloodLine(s), 63);
+        ++lineStallions[line][breederRegionGroup(sireFarm(s))];
+        ++rootStallions[std::min<std::uint32_t>(bloodLineRoot(line), 63)];
+    }
     std::uint32_t lineHorses[64] = {};
     for (std::uint32_t h = 0; h < kFirstOceaniaHorseId; ++h) {
         if (isLive(h)) ++lineHorses[std::min<std::uint32_t>(horseBloodLine(h), 63)];
@@ -337,8 +349,10 @@ std::string worldCensus(const RaceCatalogue& races) {
                  totalAtStud ? 100.0 * n / totalAtStud : 0.0,
                  l == bloodLineRoot(l) && totalAtStud ? 100.0 * rootStallions[l] / totalAtStud : 0.0, lineHorses[l], countNicks(l));
     }
+}
 
-    // --- Pedigrees ---------------------------------------------------------------------------
+void censusPedigrees(Out& out) {
+    using namespace qv;
     out.heading("Pedigrees (ANCESTOR)");
     std::uint32_t named = 0;
     for (std::uint32_t a = 0; a < kAncestorCount; ++a) {
@@ -353,8 +367,10 @@ std::string worldCensus(const RaceCatalogue& races) {
     }
     out.line("%u named pedigree records; complete generations above each stallion and broodmare: "
              "0: %u  1: %u  2: %u  3: %u  4: %u", named, depths[0], depths[1], depths[2], depths[3], depths[4]);
+}
 
-    // --- People ------------------------------------------------------------------------------
+void censusJockeys(Out& out) {
+    using namespace qv;
     out.heading("Jockeys, trainers, owners, farms");
     std::vector<std::uint32_t> jockeys;
     for (std::uint32_t j = 0; j < kMainJockeyCount; ++j) {
@@ -368,6 +384,11 @@ std::string worldCensus(const RaceCatalogue& races) {
                  jockeyAge(j), jockeyRegion(j) == 0 ? "関東" : "関西", jockeyCareerWins(j), jockeyCareerG1Wins(j),
                  jockeyPrestige(j), jockeyFaceId(j));
     }
+}
+
+// The horses each trainer and owner has in training, and the owners.
+void censusTrainersAndOwners(Out& out) {
+    using namespace qv;
     std::vector<std::uint32_t> perTrainer(kTrainerCount, 0);
     std::vector<std::uint32_t> perOwner(kOwnerCount + 1, 0);
     for (std::uint32_t h = 0; h < kFirstOceaniaHorseId; ++h) {
@@ -384,6 +405,11 @@ std::string worldCensus(const RaceCatalogue& races) {
         out.line("  %2u %-16s %s  %3u horses  fame %5u  GI %3u  farm %s", o, ownerLabel(o).c_str(), u8(ownerRegionName(o)).c_str(),
                  perOwner[o], ownerFame(o), ownerG1Wins(o), isValidBreederId(ownerFarm(o)) ? u8(breederName(ownerFarm(o))).c_str() : "-");
     }
+}
+
+// The farms with their mares and stallions, the friends and the secretaries.
+void censusFarmsAndFriends(Out& out) {
+    using namespace qv;
     std::vector<std::uint32_t> mareCount(kBreederCount, 0);
     std::vector<std::uint32_t> sireCount(kBreederCount, 0);
     for (std::uint32_t m = 0; m < kMareCount; ++m) {
@@ -402,6 +428,23 @@ std::string worldCensus(const RaceCatalogue& races) {
     std::string friends;
     for (std::uint32_t i = 0; i < kFriendCount; ++i) friends += u8(friendName(i)) + (friendSex(i) ? "(女) " : "(男) ");
     out.line("friends: %s; secretaries: %s, %s", friends.c_str(), u8(secretaryName(0)).c_str(), u8(secretaryName(1)).c_str());
+}
+
+}  // namespace
+
+std::string worldCensus(const RaceCatalogue& races) {
+    Out out;
+    out.line("Quorvel world census, January of year 1%s", races.fromCalendar ? "" : " (stand-in race programme)");
+    censusHomeHorses(out);
+    censusAbroadHorses(out);
+    censusFoals(out);
+    censusBroodmares(out, races);
+    censusStallions(out, races);
+    censusBloodLines(out);
+    censusPedigrees(out);
+    censusJockeys(out);
+    censusTrainersAndOwners(out);
+    censusFarmsAndFriends(out);
     return out.text();
 }
 
