@@ -314,7 +314,8 @@ int enterHorsePassword(VersusWindow& window) {
     if (window.roster.rosterCount() >= kRosterSize) return 0;
     char text[kHorsePasswordBufferSize + 8] = {};
     openMessageWindow(friendFaceId(0), "パスワードを入力してください"_sj, mainWindowHandle());
-    const int confirmed = enterPasswordText(text);
+    const int confirmed =
+        enterPasswordText(text, [](const char* typed) { return decodeHorsePassword(nullptr, typed) != 0; });
     closeMessageWindow();
     if (confirmed == 0) return 0;
     return window.roster.addRosterHorseFromPassword(text);

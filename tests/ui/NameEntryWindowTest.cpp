@@ -21,6 +21,7 @@
 #include "tests/ui/BoxesFixture.h"
 #include "ui/TextEntryField.h"
 #include "ui/views/GameMessageReader.h"
+#include "versus/rules/HorsePassword.h"
 #include "world/HorseNames.h"
 #include "world/HorseRecords.h"
 #include "world/Owners.h"
@@ -270,7 +271,8 @@ TEST_F(NameEntryTest, APasswordThatDoesNotDecodeIsRefusedWithItsMessage) {
     start("wait 100\nmove 400 200\nwait 100\ntext \"" + password +
           "\"\nwait 100\nkey enter\nwait 100\nframe refused\nwait 100\nkey enter\nwait 100\nkey esc\nwait 100\nkey esc\n");
     char text[73] = {};
-    EXPECT_EQ(run([&] { return enterPasswordText(text); }), 0);
+    const PasswordCheck isPassword = [](const char* typed) { return decodeHorsePassword(nullptr, typed) != 0; };
+    EXPECT_EQ(run([&] { return enterPasswordText(text, isPassword); }), 0);
     // The box under the pointer, with game message 34013.
     EXPECT_TRUE(qvtest::matchesGolden("name_entry", "password_refused", frameArea("refused", Rect{100, 120, 600, 180})));
 }

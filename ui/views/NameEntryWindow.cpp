@@ -12,7 +12,6 @@
 #include "ui/TextEntryField.h"
 #include "ui/views/GameMessageReader.h"
 #include "ui/views/NameRules.h"
-#include "versus/rules/HorsePassword.h"
 #include "world/HorseNames.h"
 #include "world/HorseRecords.h"
 #include "world/PlayerRecord.h"
@@ -80,11 +79,12 @@ Rect NameEntryWindow::textBoxRect() const {
 }
 
 void NameEntryWindow::openNameEntry(char* text, int size, int kana, int cancel, int x, int y, int layoutNumber,
-                                    std::uint16_t horseId, int clear) {
+                                    std::uint16_t horseId, int clear, PasswordCheck check) {
     if (isWindowOpen() || size < 2 || text == nullptr) return;
     setEntryTextPainter(drawOpenNameEntryText);
     layout = static_cast<std::uint8_t>(std::clamp(layoutNumber, 0, kNameLayoutCount - 1));
     horse = horseId;
+    passwordCheck = check;
     buffer = text;
     capacity = size;
     katakana = kana;
@@ -228,7 +228,7 @@ int NameEntryWindow::validateNameEntry() {
         check = checkFullWidthText(buffer);
     }
     if (!check.accepted && check.message != nullptr) showMessage(check.message, screenWindow);
-    if (check.accepted && layout == kNameLayoutPassword && decodeHorsePassword(nullptr, buffer) == 0) {
+    if (check.accepted && layout == kNameLayoutPassword && passwordCheck != nullptr && !passwordCheck(buffer)) {
         showMessage(messageText(kPasswordRefused), screenWindow);
         check.accepted = false;
     }
@@ -302,11 +302,11 @@ NameEntryWindow& nameEntryWindow() {
 void drawOpenNameEntryText() { nameEntryWindow().drawEntryText(); }
 
 int openAndRunNameEntry(char* text, int size, int kana, int cancel, int x, int y, int layout, std::uint16_t horse,
-                        int clear) {
+                        int clear, PasswordCheck check) {
     NameEntryWindow& window = nameEntryWindow();
     // A request the window cannot take would leave the modal loop with nothing to end it.
     if (window.isWindowOpen() || size < 2 || text == nullptr) return 0;
-    window.openNameEntry(text, size, kana, cancel, x, y, layout, horse, clear);
+    window.openNameEntry(text, size, kana, cancel, x, y, layout, horse, clear, check);
     const int result = runModal(mainWindowHandle());
     window.hide();
     if (result == 0) return 1;
@@ -323,8 +323,8 @@ int enterHorseName(std::uint16_t horse, char* buffer, int x, int y) {
     return openAndRunNameEntry(buffer, 19, 1, 0, x, y, kNameLayoutHorseName, horse, 1);
 }
 
-int enterPasswordText(char* buffer) {
-    return openAndRunNameEntry(buffer, 73, 0, 1, -1, -1, kNameLayoutPassword, kNameEntryNoHorse, 1);
+int enterPasswordText(char* buffer, PasswordCheck isPassword) {
+    return openAndRunNameEntry(buffer, 73, 0, 1, -1, -1, kNameLayoutPassword, kNameEntryNoHorse, 1, isPassword);
 }
 
 int enterShortText(char* buffer) {

@@ -35,6 +35,10 @@ enum NameEntryCode : std::uint16_t {
 
 constexpr std::uint16_t kNameEntryNoHorse = 0x0F00;
 
+// The check of a horse password, which its subsystem's rules hand in (the toolkit reads no
+// rules): true when the text is a password.
+using PasswordCheck = bool (*)(const char* text);
+
 // Where the parts of a layout lie (window coordinates); the text box is 24 high and
 // capacity x 8 wide.
 struct NameEntryGeometry {
@@ -60,8 +64,9 @@ public:
 
     // Opens the window on the main screen in the layout (x or y of -1 centres it) with the
     // field bound to the buffer; nothing when it is open already or the capacity is below 2.
+    // The password layout refuses what the check refuses.
     void openNameEntry(char* text, int size, int kana, int cancel, int x, int y, int layoutNumber,
-                       std::uint16_t horseId, int clear);
+                       std::uint16_t horseId, int clear, PasswordCheck check = nullptr);
     // The text box: black, the text in white.
     void drawEntryText();
     // Checks the text by the layout's rule, telling the player why it is refused; 1 accepted.
@@ -81,6 +86,7 @@ public:
     char* buffer = nullptr;
     std::int32_t capacity = 0;
     std::uint16_t horse = kNameEntryNoHorse;
+    PasswordCheck passwordCheck = nullptr;
 
 private:
     void closeButtons();
@@ -92,10 +98,10 @@ NameEntryWindow& nameEntryWindow();
 void drawOpenNameEntryText();
 
 int openAndRunNameEntry(char* buffer, int capacity, int katakana, int cancelAllowed, int x, int y, int layout,
-                        std::uint16_t horse, int clear);
+                        std::uint16_t horse, int clear, PasswordCheck check = nullptr);
 int enterText(char* buffer, int capacity, int katakana, int cancelAllowed, int x, int y);
 int enterHorseName(std::uint16_t horse, char* buffer, int x, int y);
-int enterPasswordText(char* buffer);
+int enterPasswordText(char* buffer, PasswordCheck isPassword);
 int enterShortText(char* buffer);
 int enterName19(char* buffer);
 int enterMemoText(char* buffer);
