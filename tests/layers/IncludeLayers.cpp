@@ -5,57 +5,77 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 
 namespace qvtest {
 
 namespace fs = std::filesystem;
 
-const std::vector<Layer>& gameLayers() {
-    static const std::vector<Layer> layers = {
-        {"qv_platform", {"platform/include/platform", "platform/common"}, {}},
-        {"qv_platform_sdl", {"platform/sdl"}, {"qv_platform"}},
-        {"qv_platform_headless", {"platform/headless"}, {"qv_platform"}},
-        {"qv_engine", {"engine"}, {"qv_platform"}},
-        // The world: records, the race programme, the game state with the date, and the records
-        // of later subsystems that the world reads.
-        {"qv_world",
-         {"world", "programme", "game/world", "events/world", "honours/world", "screens/world", "stable/world",
-          "raceday/world"},
-         {"qv_engine", "qv_platform"}},
-        {"qv_ui", {"ui"}, {"qv_engine", "qv_platform"}},
-        // One rules library per subsystem: rules without screens, over the world.
-        // The new year's rules mark pedigrees and group retired horses with the breeding rules.
-        {"qv_game_rules", {"game/rules"}, {"qv_breeding_rules", "qv_world", "qv_engine", "qv_platform"}},
-        // Horse passwords carry a runner's profile; versus races set up the stand-alone race.
-        {"qv_versus_rules", {"versus/rules"}, {"qv_race_rules", "qv_world", "qv_engine", "qv_platform"}},
-        // The race day's rules read the field and the result of the race just run.
-        {"qv_raceday_rules", {"raceday/rules"}, {"qv_race_rules", "qv_world", "qv_engine", "qv_platform"}},
-        {"qv_stable_rules", {"stable/rules"}, {"qv_world", "qv_engine", "qv_platform"}},
-        {"qv_breeding_rules", {"breeding/rules"}, {"qv_world", "qv_engine", "qv_platform"}},
-        {"qv_race_rules", {"race/rules"}, {"qv_world", "qv_engine", "qv_platform"}},
-        // The weekly topics: the topic record, the week schedule and its rules, the grand prix.
-        {"qv_news_rules", {"news/rules"}, {"qv_world", "qv_engine", "qv_platform"}},
-        // What the toolkit shows of the world; the name entry reads horse passwords.
-        {"qv_views",
-         {"ui/views"},
-         {"qv_ui", "qv_world", "qv_versus_rules", "qv_race_rules", "qv_engine", "qv_platform"}},
-        {"qv_game",
-         {"game", "programme/screens", "race", "raceday", "stable", "breeding", "events", "news", "screens", "honours",
-          "versus"},
-         {"qv_views", "qv_ui", "qv_game_rules", "qv_breeding_rules", "qv_versus_rules", "qv_raceday_rules",
-          "qv_race_rules", "qv_stable_rules", "qv_news_rules", "qv_world", "qv_engine", "qv_platform"},
-         true},
-        // The data kit: the world and the rules, never the screens.
-        {"qv_kit_lib",
-         {"tools/kit"},
-         {"qv_ui", "qv_game_rules", "qv_breeding_rules", "qv_versus_rules", "qv_raceday_rules", "qv_race_rules",
-          "qv_stable_rules", "qv_world", "qv_engine", "qv_platform"}},
-        {"programs",
-         {"tools/quorvel", "tools/headless"},
-         {"qv_game", "qv_engine", "qv_platform", "qv_platform_sdl", "qv_platform_headless"}},
-    };
+namespace {
+
+// The words of a column of a row, split at blanks.
+std::vector<std::string> layerWords(const std::string& column) {
+    std::vector<std::string> words;
+    std::istringstream in(column);
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+}  // namespace
+
+std::vector<Layer> readLayerTable(const fs::path& file, std::string& problem) {
+    std::ifstream in(file);
+    if (!in) {
+        problem = file.string() + ": cannot be read";
+        return {};
+    }
+    std::vector<Layer> layers;
+    std::string text;
+    for (int line = 1; std::getline(in, text); ++line) {
+        const std::vector<std::string> words = layerWords(text);
+        if (words.empty() || words.front()[0] == '#') continue;
+        std::vector<std::string> columns(1);
+        for (char c : text) {
+            if (c == '|') {
+                columns.emplace_back();
+            } else {
+                columns.back() += c;
+            }
+        }
+        const std::vector<std::string> name = layerWords(columns[0]);
+        const std::vector<std::string> mark = columns.size() == 4 ? layerWords(columns[3]) : std::vector<std::string>{};
+        if (columns.size() < 3 || columns.size() > 4 || name.size() != 1 ||
+            (columns.size() == 4 && mark != std::vector<std::string>{"Services.h"})) {
+            problem =
+                file.string() + ":" + std::to_string(line) + ": not 'library | folders | libraries [| Services.h]'";
+            return layers;
+        }
+        layers.push_back({name[0], layerWords(columns[1]), layerWords(columns[2]), columns.size() == 4});
+    }
     return layers;
 }
+
+namespace {
+
+struct GameLayerTable {
+    std::vector<Layer> layers;
+    std::string problem;
+};
+
+const GameLayerTable& gameLayerTable() {
+    static const GameLayerTable table = [] {
+        GameLayerTable t;
+        t.layers = readLayerTable(fs::path(QV_SOURCE_DIR) / "cmake/Layers.txt", t.problem);
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
+const std::vector<Layer>& gameLayers() { return gameLayerTable().layers; }
+
+const std::string& gameLayersProblem() { return gameLayerTable().problem; }
 
 std::vector<std::string> scannedRoots(const std::vector<Layer>& layers) {
     std::set<std::string> roots;

@@ -1,10 +1,11 @@
-// The layers of the source tree as a table, and the check of every #include against it.
+// The layers of the source tree, read from the table CMake links the libraries by
+// (cmake/Layers.txt), and the check of every #include against them.
 //
 // Each source folder belongs to exactly one library; a library may include only the libraries
-// listed below it. Inside the top library (the game's flows and screens) a folder reaches
-// another folder only through that folder's Services.h, and so does every folder outside it.
-// A new folder, or an edge the table does not allow, is a deliberate change of this table (and
-// of the libraries in CMakeLists.txt, which follow it).
+// its row names below it. Inside the top library (the game's flows and screens) a folder
+// reaches another folder only through that folder's Services.h, and so does every folder
+// outside it. A new folder, or an edge the table does not allow, is a deliberate change of
+// that table.
 #pragma once
 
 #include <filesystem>
@@ -20,8 +21,16 @@ struct Layer {
     bool servicesOnly = false;         // reached only through Services.h, across folders
 };
 
-// The layers of the game as they stand.
+// The rows of a table of layers: "library | folders | libraries it may include", and a fourth
+// column "Services.h" for a library reached only through Services.h across its folders; blank
+// lines and lines starting with '#' are left out. On a row it cannot read, the rows before it
+// and the problem ("file:line: ...").
+std::vector<Layer> readLayerTable(const std::filesystem::path& file, std::string& problem);
+
+// The layers of the game: the rows of cmake/Layers.txt, and what reading them said (empty when
+// the table was read whole).
 const std::vector<Layer>& gameLayers();
+const std::string& gameLayersProblem();
 
 // The top-level folders the check walks: the first part of every folder of the table.
 std::vector<std::string> scannedRoots(const std::vector<Layer>& layers);

@@ -28,9 +28,12 @@ std::string listed(const std::vector<IncludeViolation>& violations) {
 }
 
 TEST(IncludeLayers, EveryIncludeOfTheTreeIsAnEdgeTheTableAllows) {
+    ASSERT_EQ(qvtest::gameLayersProblem(), "");
+    ASSERT_FALSE(gameLayers().empty());
     const std::vector<IncludeViolation> violations = checkIncludes(QV_SOURCE_DIR, gameLayers());
-    EXPECT_TRUE(violations.empty()) << violations.size() << " include(s) against the layers (tests/layers/"
-                                    << "IncludeLayers.cpp holds the table):" << listed(violations);
+    EXPECT_TRUE(violations.empty()) << violations.size()
+                                    << " include(s) against the layers (cmake/Layers.txt holds the table):"
+                                    << listed(violations);
 }
 
 TEST(IncludeLayers, TheTableNamesEachFolderOnceAndItsLibrariesPointOneWay) {
