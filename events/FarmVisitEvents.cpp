@@ -380,20 +380,10 @@ void playFriendFoalTip(std::uint32_t f) {
     setMessageFriend(f, 0);
     PicturePanel panel(friendPicture(f));
     const SceneMusic music;
-    if (chancePercent(60)) {
-        opensWith(face, 40049);
-        says(s, 40050);
-        setMessageFace(face);
-    } else {
-        opensWith(s, 40052);
-        if (askYesNo(nullptr, 0, sceneWindow()) == 0) {
-            printed(40054);
-            closeMessageWindow();
-            return;
-        }
-        printed(40053);
-        says(face, 40049);
-    }
+    const FriendArrival arrival = friendArrives(s, face);
+    if (arrival == FriendArrival::SentAway) return;
+    // The tip goes on under the friend's face.
+    if (arrival == FriendArrival::CameIn) setMessageFace(face);
     printed(40055);
     says(s, 40056);
     says(face, 40057);

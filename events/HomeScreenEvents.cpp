@@ -4,7 +4,6 @@
 #include <array>
 #include <vector>
 
-#include "engine/Random.h"
 #include "events/EventHandlers.h"
 #include "events/EventParams.h"
 #include "events/Scenes.h"
@@ -13,7 +12,6 @@
 #include "game/world/GameState.h"
 #include "screens/Services.h"
 #include "ui/InputWaits.h"
-#include "ui/MessageBox.h"
 #include "ui/MessageWindow.h"
 #include "world/Breeders.h"
 #include "world/Finders.h"
@@ -141,20 +139,10 @@ void friendFoalVisit(std::uint32_t f) {
     setMessageFriend(f, 0);
     const SceneMusic music;
     PicturePanel panel(f == kHomeEventFirstFriend ? 77 : 76);
-    if (chancePercent(60)) {
-        opensWith(face, 40049);
-        says(s, 40050);
-    } else {
-        opensWith(s, 40052);
-        if (askYesNo(nullptr, 0, sceneWindow()) == 0) {
-            printed(40054);
-            closeMessageWindow();
-            return;
-        }
-        printed(40053);
-        says(face, 40049);
-        setMessageFace(s);
-    }
+    const FriendArrival arrival = friendArrives(s, face);
+    if (arrival == FriendArrival::SentAway) return;
+    // The visit goes on under the secretary's face.
+    if (arrival == FriendArrival::Announced) setMessageFace(s);
     printed(40067);
     const std::uint32_t pony = eventPonyParam(0);
     setMessageFoal(pony, 0);

@@ -3,10 +3,12 @@
 #include <string>
 
 #include "engine/GroupPictureFile.h"
+#include "engine/Random.h"
 #include "engine/TextCanvas.h"
 #include "events/Scenes.h"
 #include "platform/Platform.h"
 #include "ui/InputWaits.h"
+#include "ui/MessageBox.h"
 #include "ui/MessageWindow.h"
 
 namespace qv {
@@ -35,6 +37,23 @@ void saysText(std::uint32_t face, const char* text) { sayWithFace(face, text, 1,
 void printed(std::uint32_t message) { printMessage(messageText(message), 1, 1); }
 void printedText(const char* text) { printMessage(text, 1, 1); }
 bool asksInWindow(std::uint32_t message) { return askInMessageWindow(messageText(message), 1) != 0; }
+
+FriendArrival friendArrives(std::uint32_t secretary, std::uint32_t friendFace) {
+    if (chancePercent(60)) {
+        opensWith(friendFace, 40049);
+        says(secretary, 40050);
+        return FriendArrival::CameIn;
+    }
+    opensWith(secretary, 40052);
+    if (askYesNo(nullptr, 0, sceneWindow()) == 0) {
+        printed(40054);
+        closeMessageWindow();
+        return FriendArrival::SentAway;
+    }
+    printed(40053);
+    says(friendFace, 40049);
+    return FriendArrival::Announced;
+}
 
 PicturePanel::PicturePanel(std::uint32_t picture) : PicturePanel(200, 128, 400, 256, picture, 0, 0) {}
 

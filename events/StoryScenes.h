@@ -22,6 +22,14 @@ void printedText(const char* text);
 // The secretary asks in the open window; true for Yes.
 bool asksInWindow(std::uint32_t message);
 
+// How a friend's visit begins: she comes in and speaks first (60 %), or the secretary says
+// that she has come and asks whether the player will see her.
+enum class FriendArrival { CameIn, Announced, SentAway };
+// Opens the dialogue window with the arrival; on SentAway the player would not see her and the
+// window is closed again. The face shown last is the secretary's when the friend came in, the
+// friend's when she was announced.
+FriendArrival friendArrives(std::uint32_t secretary, std::uint32_t friendFace);
+
 // A group picture of the main window on a panel of its own, hidden when the object goes.
 class PicturePanel {
 public:
