@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "engine/DataFile.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -18,25 +17,15 @@ namespace fs = std::filesystem;
 class DataFileTest : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/qv-datafile-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
-        savedProgram_ = plat::programFolder();
         savedUser_ = plat::userDataFolder();
-        plat::setProgramFolder(root_.string());
         plat::setUserDataFolder((root_ / "user").string());
     }
-    void TearDown() override {
-        plat::setProgramFolder(savedProgram_);
-        plat::setUserDataFolder(savedUser_);
-        fs::remove_all(root_);
-    }
+    void TearDown() override { plat::setUserDataFolder(savedUser_); }
     void put(const std::string& name, const std::string& bytes) {
         std::ofstream(root_ / name, std::ios::binary) << bytes;
     }
 
-    fs::path root_;
-    std::string savedProgram_;
+    qvtest::TempProgramFolder root_{"datafile"};
     std::string savedUser_;
 };
 

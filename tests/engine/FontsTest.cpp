@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +13,7 @@
 #include "engine/TextCanvas.h"
 #include "platform/Files.h"
 #include "platform/SjisLiteral.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -97,11 +97,6 @@ TEST_F(FontSelection, CellsFollowTheFontHeight) {
 class CustomGlyphs : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/qv-fonts-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
-        savedProgram_ = plat::programFolder();
-        plat::setProgramFolder(root_.string());
         ownFontMem_ = !FontMem.isAllocated();
         ownPackMem_ = !PackMem.isAllocated();
         ASSERT_TRUE(!ownFontMem_ || FontMem.allocate(kFontMemSize));
@@ -109,8 +104,6 @@ protected:
         clearProgramGlyphs();
     }
     void TearDown() override {
-        plat::setProgramFolder(savedProgram_);
-        fs::remove_all(root_);
         clearProgramGlyphs();
         if (ownFontMem_) FontMem.free();
         if (ownPackMem_) PackMem.free();
@@ -134,8 +127,7 @@ protected:
         return g;
     }
 
-    fs::path root_;
-    std::string savedProgram_;
+    qvtest::TempProgramFolder root_{"fonts"};
     bool ownFontMem_ = false;
     bool ownPackMem_ = false;
 };

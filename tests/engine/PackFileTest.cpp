@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "engine/PackFile.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -308,11 +307,7 @@ TEST(PackDamage, ShortHeaderFailsToOpen) {
 }
 
 TEST(PackFileOnDisk, OpensByTheGamesNameFromTheProgramFolder) {
-    char pattern[] = "/tmp/qv-pack-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path root = pattern;
-    const std::string saved = plat::programFolder();
-    plat::setProgramFolder(root.string());
+    const qvtest::TempProgramFolder root("pack");
 
     Bytes data(5000);
     for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i % 251);
@@ -333,9 +328,6 @@ TEST(PackFileOnDisk, OpensByTheGamesNameFromTheProgramFolder) {
     EXPECT_EQ(Bytes(out.begin(), out.begin() + 3001), Bytes(3001, literal(5)));
     pack.closePackFile();
     EXPECT_FALSE(pack.isPackEntry(0));
-
-    plat::setProgramFolder(saved);
-    fs::remove_all(root);
 }
 
 TEST(PackBytes, BigEndian32) {

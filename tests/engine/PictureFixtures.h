@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "engine/Surface.h"
 #include "engine/TextCanvas.h"
 #include "platform/Files.h"
+#include "tests/support/TempFolder.h"
 
 namespace picturetest {
 
@@ -118,27 +118,13 @@ struct Board {
 };
 
 // A temporary program folder for the readers that open files by the game's names.
-class ProgramFolder {
+class ProgramFolder : public qvtest::TempProgramFolder {
 public:
-    ProgramFolder() {
-        char pattern[] = "/tmp/qv-pictures-XXXXXX";
-        if (mkdtemp(pattern) != nullptr) root_ = pattern;
-        saved_ = plat::programFolder();
-        plat::setProgramFolder(root_.string());
-    }
-    ~ProgramFolder() {
-        plat::setProgramFolder(saved_);
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
+    ProgramFolder() : TempProgramFolder("pictures") {}
     void write(const std::string& name, const Bytes& bytes) const {
-        std::ofstream(root_ / name, std::ios::binary)
+        std::ofstream(path() / name, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
-
-private:
-    std::filesystem::path root_;
-    std::string saved_;
 };
 
 }  // namespace picturetest

@@ -11,6 +11,7 @@
 #include "engine/Surface.h"
 #include "engine/SurfacePrimitives.h"
 #include "tests/support/GoldenPng.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -229,12 +230,11 @@ TEST_F(SurfaceGoldenTest, ClippingAtEveryEdge) {
 TEST(GoldenPngTest, EveryColourSurvivesAWriteAndARead) {
     qvtest::Rgb555Image image(256, 128);
     for (std::size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = static_cast<Colour>(i);
-    const std::string path =
-        (std::filesystem::temp_directory_path() / "qv-golden-roundtrip.png").string();
+    const qvtest::TempFolder folder("golden");
+    const std::string path = (folder / "roundtrip.png").string();
     ASSERT_TRUE(qvtest::writeRgb555Png(path, image));
     qvtest::Rgb555Image back;
     ASSERT_TRUE(qvtest::readRgb555Png(path, back));
-    std::filesystem::remove(path);
     EXPECT_EQ(back.width, 256);
     EXPECT_EQ(back.height, 128);
     EXPECT_EQ(back.pixels, image.pixels);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/layers/IncludeLayers.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -64,13 +65,6 @@ TEST(IncludeLayers, TheTableNamesEachFolderOnceAndItsLibrariesPointOneWay) {
 // A fixture tree: a few folders of the real table, each file with the includes it is given.
 class IncludeFixture : public testing::Test {
 protected:
-    void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("qv-layers-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root_);
-    }
-    void TearDown() override { fs::remove_all(root_); }
-
     void write(const std::string& file, const std::vector<std::string>& includes) {
         fs::create_directories((root_ / file).parent_path());
         std::ofstream out(root_ / file);
@@ -94,12 +88,17 @@ protected:
         write("tools/kit/WorldWriter.cpp", {"world/HorseRecords.h", "game/rules/TrackConditions.h"});
     }
 
-    fs::path root_;
+    // The tree emptied again, for the next case.
+    void clearTree() {
+        for (const fs::directory_entry& entry : fs::directory_iterator(root_.path())) fs::remove_all(entry.path());
+    }
+
+    qvtest::TempFolder root_{"layers"};
 };
 
 TEST_F(IncludeFixture, ATreeOfAllowedEdgesPasses) {
     writeBaseTree();
-    const std::vector<IncludeViolation> violations = checkIncludes(root_, gameLayers());
+    const std::vector<IncludeViolation> violations = checkIncludes(root_.path(), gameLayers());
     EXPECT_TRUE(violations.empty()) << listed(violations);
 }
 
@@ -132,10 +131,10 @@ TEST_F(IncludeFixture, EachWrongEdgeIsReportedWithItsFileAndLine) {
     };
     for (const WrongEdge& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove_all(root_);
+        clearTree();
         writeBaseTree();
         write(c.file, {"engine/Surface.h", c.include});
-        const std::vector<IncludeViolation> violations = checkIncludes(root_, gameLayers());
+        const std::vector<IncludeViolation> violations = checkIncludes(root_.path(), gameLayers());
         ASSERT_EQ(violations.size(), 1u) << listed(violations);
         EXPECT_EQ(violations[0].file, c.file);
         EXPECT_EQ(violations[0].line, 2) << "the second include is the wrong one";
@@ -148,7 +147,7 @@ TEST_F(IncludeFixture, AFolderOutsideTheTableIsReportedOnce) {
     writeBaseTree();
     write("game/sales/Auction.cpp", {"game/Services.h"});
     write("game/sales/Bids.cpp", {});
-    const std::vector<IncludeViolation> violations = checkIncludes(root_, gameLayers());
+    const std::vector<IncludeViolation> violations = checkIncludes(root_.path(), gameLayers());
     ASSERT_EQ(violations.size(), 1u) << listed(violations);
     EXPECT_EQ(violations[0].line, 0);
     EXPECT_NE(violations[0].reason.find("folder game/sales is in no library"), std::string::npos);
@@ -158,7 +157,7 @@ TEST_F(IncludeFixture, IncludesWithinAFolderAndRelativeOnesResolveToTheirFolder)
     writeBaseTree();
     write("stable/HomeScreen.h", {});
     write("stable/Pasture.cpp", {"stable/HomeScreen.h", "HomeScreen.h", "../engine/Surface.h"});
-    const std::vector<IncludeViolation> violations = checkIncludes(root_, gameLayers());
+    const std::vector<IncludeViolation> violations = checkIncludes(root_.path(), gameLayers());
     EXPECT_TRUE(violations.empty()) << listed(violations);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/Audio.h"
 #include "platform/Files.h"
 #include "tests/support/HeadlessFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ TEST(AudioFiles, WaveHeadersAreCheckedWhereTheyEnter) {
 }
 
 TEST(AudioFiles, LengthsOfFilesThatAreNotSound) {
-    const fs::path dir = fs::temp_directory_path() / ("qv-audio-" + std::to_string(::getpid()));
+    const qvtest::TempFolder dir("audio");
     writeText(dir / "text.ogg", "OggS but nothing after");
     writeText(dir / "text.wav", "RIFF....WAVE");
     std::vector<std::uint8_t> ogg = oggBytes(0, 1000);
@@ -185,7 +186,6 @@ TEST(AudioFiles, LengthsOfFilesThatAreNotSound) {
     EXPECT_EQ(plat::audioFileLengthMs((dir / "text.wav").string()), -1);
     EXPECT_EQ(plat::audioFileLengthMs((dir / "norate.ogg").string()), -1);
     EXPECT_EQ(plat::audioFileLengthMs((dir / "missing.wav").string()), -1);
-    fs::remove_all(dir);
 }
 
 class HeadlessSoundTest : public DiscFolderTest {

@@ -1,7 +1,6 @@
 // Cursor files: still cursors in every colour depth the reader takes, animated cursors with
 // their rates and sequences, and damaged files that must be refused, never read past.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cstdint>
@@ -12,6 +11,7 @@
 
 #include "platform/CursorFiles.h"
 #include "platform/Files.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -304,11 +304,7 @@ INSTANTIATE_TEST_SUITE_P(Files, CursorDamage, testing::ValuesIn(kDamage),
                          });
 
 TEST(CursorFile, LoadsByTheGamesNameFromTheProgramFolder) {
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("qv-cursor-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root);
-    const std::string saved = plat::programFolder();
-    plat::setProgramFolder(root.string());
+    const qvtest::TempProgramFolder root("cursor");
     const Bytes file = animatedCursor(2, {}, {});
     std::ofstream(root / "cursor2.ani", std::ios::binary)
         .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
@@ -318,8 +314,6 @@ TEST(CursorFile, LoadsByTheGamesNameFromTheProgramFolder) {
     EXPECT_EQ(image.frames.size(), 2u);
     EXPECT_FALSE(plat::loadCursorFile("CURSOR1.CUR", image, error));
     EXPECT_TRUE(image.frames.empty());
-    plat::setProgramFolder(saved);
-    std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Replacing a file in one step and removing one: what a save relies on to put its parts in
 // place only once they are whole on the disk.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "platform/Files.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -21,13 +21,6 @@ std::string readText(const fs::path& path) {
 
 class FileReplaceTest : public testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/qv-replace-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(root_); }
-
     fs::path write(const char* name, const std::string& text) {
         plat::File file;
         EXPECT_TRUE(file.create((root_ / name).string()));
@@ -38,7 +31,7 @@ protected:
         return root_ / name;
     }
 
-    fs::path root_;
+    qvtest::TempFolder root_{"replace"};
 };
 
 TEST_F(FileReplaceTest, TheNewFileTakesTheOldOnesPlaceWhole) {

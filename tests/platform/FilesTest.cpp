@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "platform/Files.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -27,9 +27,6 @@ void writeFile(const fs::path& path, const std::string& text) {
 class FilesTest : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/qv-files-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
         savedProgram_ = plat::programFolder();
         savedUser_ = plat::userDataFolder();
         fs::create_directories(root_ / "program");
@@ -39,12 +36,11 @@ protected:
     void TearDown() override {
         plat::setProgramFolder(savedProgram_);
         plat::setUserDataFolder(savedUser_);
-        fs::remove_all(root_);
     }
     fs::path program() const { return root_ / "program"; }
     fs::path user() const { return root_ / "user" / "quorvel"; }
 
-    fs::path root_;
+    qvtest::TempFolder root_{"files"};
     std::string savedProgram_;
     std::string savedUser_;
 };

@@ -17,6 +17,7 @@
 #include "platform/Audio.h"
 #include "platform/Files.h"
 #include "platform/sdl/SdlAudio.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -56,29 +57,23 @@ void writeWave(const fs::path& path, int rate, int samples) {
 class SdlAudioTest : public testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("qv-sdl-audio-" + std::to_string(::getpid()));
         fs::create_directories(folder_ / "CDROM");
         std::ofstream(folder_ / "CDROM" / "LABEL.TXT") << "QVL\n";
         writeWave(folder_ / "CDROM" / "TRACK08.WAV", 22050, 22050 / 4);
         writeWave(folder_ / "WAV" / "MAIN" / "204.WAV", 22050, 22050 / 5);
-        savedProgram_ = plat::programFolder();
-        plat::setProgramFolder(folder_.string());
         plat::setDiscFolder("");
         savedDriver_ = std::getenv("SDL_AUDIODRIVER") != nullptr ? std::getenv("SDL_AUDIODRIVER") : "";
     }
     void TearDown() override {
-        plat::setProgramFolder(savedProgram_);
         if (savedDriver_.empty()) {
             ::unsetenv("SDL_AUDIODRIVER");
         } else {
             ::setenv("SDL_AUDIODRIVER", savedDriver_.c_str(), 1);
         }
         SDL_Quit();
-        fs::remove_all(folder_);
     }
 
-    fs::path folder_;
-    std::string savedProgram_;
+    qvtest::TempProgramFolder folder_{"sdl-audio"};
     std::string savedDriver_;
 };
 

@@ -21,6 +21,7 @@
 #include "programme/ResultHistory.h"
 #include "programme/WeeklyRaceSlots.h"
 #include "tests/programme/ProgrammeFixture.h"
+#include "tests/support/TempFolder.h"
 #include "tools/kit/RaceCalendar.h"
 
 namespace qv::test {
@@ -257,12 +258,6 @@ class KitProgram : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!fs::exists(fs::path(QV_PROGRAM_DIR) / "qv-kit")) GTEST_SKIP() << "qv-kit not built";
-        char pattern[] = "/tmp/qv-kitcalendar-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
-    }
-    void TearDown() override {
-        if (!root_.empty()) fs::remove_all(root_);
     }
     // Runs the kit; its standard output and errors land in files of the test folder.
     int run(const std::string& arguments) {
@@ -277,7 +272,7 @@ protected:
         all << in.rdbuf();
         return all.str();
     }
-    fs::path root_;
+    qvtest::TempFolder root_{"kitcalendar"};
 };
 
 TEST_F(KitProgram, ThePrintedCalendarReadsLikeARacingYear) {
@@ -322,9 +317,7 @@ TEST_F(KitProgram, ABrokenCalendarFailsTheBuild) {
 }
 
 TEST(KitCalendarReader, AnUnreadableRowIsNamedWithItsFileAndLine) {
-    char pattern[] = "/tmp/qv-kitreader-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path root = pattern;
+    const qvtest::TempFolder root("kitreader");
     fs::create_directories(root / "races");
     for (const auto& entry : fs::directory_iterator(fs::path(QV_SOURCE_DIR) / "data" / "races")) {
         fs::copy_file(entry.path(), root / "races" / entry.path().filename());
@@ -332,10 +325,9 @@ TEST(KitCalendarReader, AnUnreadableRowIsNamedWithItsFileAndLine) {
     std::ofstream(root / "races" / "venues.tsv", std::ios::app) << "関東\t中山\t東京\t中山\t中山\t東京\t東京\t福島\t新潟\t中山\t東京\t東京\t府中\n";
     kit::RaceCalendar calendar;
     std::string error;
-    EXPECT_FALSE(kit::readRaceCalendar(root.string(), calendar, error));
+    EXPECT_FALSE(kit::readRaceCalendar(root.path().string(), calendar, error));
     EXPECT_NE(error.find("venues.tsv:"), std::string::npos) << error;
     EXPECT_NE(error.find("'府中'"), std::string::npos) << error;
-    fs::remove_all(root);
 }
 
 }  // namespace

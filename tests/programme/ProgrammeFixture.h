@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -13,6 +12,7 @@
 #include "game/world/GameState.h"
 #include "platform/Files.h"
 #include "tests/support/BlocksAsFound.h"
+#include "tests/support/TempFolder.h"
 #include "tools/kit/OutputFile.h"
 #include "tools/kit/RaceTableWriters.h"
 
@@ -22,21 +22,11 @@ class ProgrammeTest : public ::testing::Test {
 protected:
     qvtest::BlocksAsFound blocksAsFound_;
     void SetUp() override {
-        char pattern[] = "/tmp/qv-programme-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        savedFolder_ = plat::programFolder();
-        plat::setProgramFolder(folder_.string());
         freeBlocks();
         setCurrentDate(0, 0, 0);
         setYear(0);
     }
-    void TearDown() override {
-        freeBlocks();
-        plat::setProgramFolder(savedFolder_);
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
+    void TearDown() override { freeBlocks(); }
 
     static void freeBlocks() {
         for (MemoryBlock* block : {&RaceDataMem, &RaceNameOffs, &raceNameTextBlock, &RaceOpen,
@@ -53,8 +43,7 @@ protected:
         ASSERT_TRUE(kit::writeOutputFile((folder_ / name).string(), image));
     }
 
-    std::filesystem::path folder_;
-    std::string savedFolder_;
+    qvtest::TempProgramFolder folder_{"programme"};
 };
 
 }  // namespace qv::test

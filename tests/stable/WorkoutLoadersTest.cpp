@@ -10,6 +10,7 @@
 #include "platform/Files.h"
 #include "stable/WorkoutScene.h"
 #include "tests/game/SeasonFixture.h"
+#include "tests/support/TempFolder.h"
 #include "world/BaseHorses.h"
 
 namespace qv::test {
@@ -53,15 +54,14 @@ TEST_F(WorkoutLoadersTest, TheCourseIsReadAndAMissingFileReadsNothing) {
     ASSERT_EQ(loadWorkoutBackdrop(course.data()), 1u);
     EXPECT_TRUE(std::none_of(course.begin(), course.end(), [](std::uint8_t b) { return b == kUntouched; }));
 
-    const std::filesystem::path empty = std::filesystem::temp_directory_path() / "qv-workout-no-files";
-    std::filesystem::create_directories(empty);
-    plat::setProgramFolder(empty.string());
     std::vector<std::uint8_t> none(kWorkoutBackdropBytes, kUntouched);
-    EXPECT_EQ(loadWorkoutBackdrop(none.data()), 0u);
     std::uint32_t result = 1;
-    const std::vector<std::uint8_t> frames = framesOf(0, result);
-    plat::setProgramFolder(QV_PROGRAM_DIR);
-    std::filesystem::remove_all(empty);
+    std::vector<std::uint8_t> frames;
+    {
+        const qvtest::TempProgramFolder empty("workout");
+        EXPECT_EQ(loadWorkoutBackdrop(none.data()), 0u);
+        frames = framesOf(0, result);
+    }
     EXPECT_EQ(result, 0u);
     EXPECT_TRUE(std::all_of(none.begin(), none.end(), [](std::uint8_t b) { return b == kUntouched; }));
     EXPECT_TRUE(std::all_of(frames.begin(), frames.end(), [](std::uint8_t b) { return b == kUntouched; }));

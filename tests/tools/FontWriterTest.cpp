@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +16,7 @@
 #include "platform/GlyphSource.h"
 #include "platform/SjisLiteral.h"
 #include "tests/support/GoldenPng.h"
+#include "tests/support/TempFolder.h"
 #include "tools/kit/FontWriter.h"
 
 namespace {
@@ -116,27 +116,19 @@ class KitFontFile : public testing::Test {
 protected:
     void SetUp() override {
         if (!plat::typefaceAvailable(plat::Typeface::gothic)) GTEST_SKIP() << "IPA fonts are not installed";
-        char pattern[] = "/tmp/qv-fontkit-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
         ASSERT_TRUE(kit::writeFontFile((fs::path(QV_SOURCE_DIR) / "data").string(), (root_ / "FONT.QVL").string()));
-        savedProgram_ = plat::programFolder();
-        plat::setProgramFolder(root_.string());
         ownFontMem_ = !FontMem.isAllocated();
         ASSERT_TRUE(!ownFontMem_ || FontMem.allocate(kFontMemSize));
         clearProgramGlyphs();
         restoreFont();
     }
     void TearDown() override {
-        plat::setProgramFolder(savedProgram_);
-        fs::remove_all(root_);
         clearProgramGlyphs();
         restoreFont();
         setHalfWidthFlag(0);
         if (ownFontMem_) FontMem.free();
     }
-    fs::path root_;
-    std::string savedProgram_;
+    qvtest::TempProgramFolder root_{"fontkit"};
     bool ownFontMem_ = false;
 };
 

@@ -4,22 +4,22 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
+#include "tests/support/TempFolder.h"
 #include "tools/kit/HelpPages.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path writeSource(const std::string& name, const std::string& text) {
-    const fs::path path = fs::temp_directory_path() / ("qv-help-" + std::to_string(::getpid()) + "-" + name);
+fs::path writeSource(const qvtest::TempFolder& folder, const std::string& name, const std::string& text) {
+    const fs::path path = folder / name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }
 
 TEST(HelpPages, APageBecomesHtmlWithItsSectionsListsAndEscapes) {
-    const fs::path source = writeSource("ok.txt",
+    const qvtest::TempFolder folder("help");
+    const fs::path source = writeSource(folder, "ok.txt",
                                         "title: 馬券 & オッズ\nkeywords: 単勝, 複勝 ,\n\n"
                                         "一行目\n続き<b>\n\n## 券種\n- 単勝\n- 複勝\n後の段落\n");
     kit::HelpPage page;
@@ -32,7 +32,6 @@ TEST(HelpPages, APageBecomesHtmlWithItsSectionsListsAndEscapes) {
     EXPECT_NE(html.find("<p>一行目続き&lt;b&gt;</p>"), std::string::npos);
     EXPECT_NE(html.find("<h2>券種</h2>\n<ul>\n<li>単勝</li>\n<li>複勝</li>\n</ul>\n<p>後の段落</p>"),
               std::string::npos);
-    fs::remove(source);
 }
 
 TEST(HelpPages, MalformedSourcesAreRefusedWithTheirLine) {
@@ -43,13 +42,13 @@ TEST(HelpPages, MalformedSourcesAreRefusedWithTheirLine) {
         {"keywords: a\n\nbody\n", "no title"},
         {"title: t\nsomething else\n", ":2: expected"},
     };
+    const qvtest::TempFolder folder("help");
     for (const Case& c : cases) {
-        const fs::path source = writeSource("bad.txt", c.text);
+        const fs::path source = writeSource(folder, "bad.txt", c.text);
         kit::HelpPage page;
         std::string error;
         EXPECT_FALSE(kit::readHelpPage(source.string(), 1, page, error)) << c.text;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
-        fs::remove(source);
     }
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -35,17 +37,11 @@ class KitMainTest : public testing::Test {
 protected:
     void SetUp() override {
         if (!fs::exists(fs::path(QV_PROGRAM_DIR) / "qv-kit")) GTEST_SKIP() << "qv-kit not built";
-        char pattern[] = "/tmp/qv-kitmain-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
         fs::create_directories(root_ / "data");
-    }
-    void TearDown() override {
-        if (!root_.empty()) fs::remove_all(root_);
     }
     std::string quoted(const fs::path& path) const { return "'" + path.string() + "'"; }
 
-    fs::path root_;
+    qvtest::TempFolder root_{"kitmain"};
 };
 
 TEST_F(KitMainTest, BadArgumentsFailWithAMessage) {
@@ -66,7 +62,7 @@ TEST_F(KitMainTest, BadArgumentsFailWithAMessage) {
         {"--data " + quoted(root_ / "nowhere") + " --out " + out, 1, "does not exist"},
     };
     for (const Case& c : cases) {
-        KitRun run = runKit(root_, c.arguments);
+        KitRun run = runKit(root_.path(), c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments;
         EXPECT_NE(run.errors.find(c.message), std::string::npos)
             << c.arguments << ": " << run.errors;
@@ -82,14 +78,14 @@ TEST_F(KitMainTest, FillsANewOutputFolderFromTheKitsSources) {
     const fs::path data = fs::path(QV_SOURCE_DIR) / "data";
     const fs::path out = root_ / "build" / "bin";
     const std::string only = " --only FONT.QVL,HUNAME.QVL,help";
-    KitRun run = runKit(root_, "--data " + quoted(data) + " --out " + quoted(out) + only);
+    KitRun run = runKit(root_.path(), "--data " + quoted(data) + " --out " + quoted(out) + only);
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     for (const char* name : {"FONT.QVL", "HUNAME.QVL", "help/index.html"}) {
         EXPECT_TRUE(fs::is_regular_file(out / name)) << name;
     }
     EXPECT_FALSE(fs::exists(out / "MAINGRP.QVL")) << "only the files asked for";
     // Running again over an existing folder is fine.
-    EXPECT_EQ(runKit(root_, "--out " + quoted(out) + " --data " + quoted(data) + only).exitCode, 0);
+    EXPECT_EQ(runKit(root_.path(), "--out " + quoted(out) + " --data " + quoted(data) + only).exitCode, 0);
 }
 
 // Sets one cell of a table (row counted from 0 below the header) and gives the row's line.
@@ -150,7 +146,7 @@ TEST_F(KitMainTest, ABrokenRowStopsTheKitNamingFileLineAndColumn) {
         ASSERT_GT(line, 0) << c.table;
         const fs::path out = root_ / "out";
         const KitRun run =
-            runKit(root_, "--data " + quoted(root_ / "data") + " --out " + quoted(out) + " --only " + c.file);
+            runKit(root_.path(), "--data " + quoted(root_ / "data") + " --out " + quoted(out) + " --only " + c.file);
         EXPECT_EQ(run.exitCode, 1) << c.table;
         const std::string where = std::string(c.table) + ":" + std::to_string(line) + ": column '" + c.column + "': ";
         EXPECT_NE(run.errors.find(where), std::string::npos) << where << " in " << run.errors;

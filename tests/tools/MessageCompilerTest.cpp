@@ -15,6 +15,7 @@
 #include "game/world/GameState.h"
 #include "platform/Cp932.h"
 #include "tests/support/SjisText.h"
+#include "tests/support/TempFolder.h"
 #include "ui/MessageWindowHooks.h"
 #include "ui/views/GameMessageReader.h"
 
@@ -233,29 +234,26 @@ TEST_F(MessageCompilerTest, TheKitsOwnMessagesCompile) {
 
 TEST_F(MessageCompilerTest, TheFolderHoldsOnlySectionFiles) {
     namespace fs = std::filesystem;
-    char pattern[] = "/tmp/qv-messages-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path root = pattern;
+    const qvtest::TempFolder root("messages");
     std::vector<std::vector<std::uint8_t>> sections;
     std::string error;
-    EXPECT_FALSE(compileMessageFolder(root.string(), sections, error));
+    EXPECT_FALSE(compileMessageFolder(root.path().string(), sections, error));
     EXPECT_NE(error.find("does not exist"), std::string::npos) << error;
 
     fs::create_directories(root / "messages");
     std::ofstream(root / "messages" / "README.md") << "not a source\n";
     std::ofstream(root / "messages" / "section03.msg") << "@3001\nok\n";
-    ASSERT_TRUE(compileMessageFolder(root.string(), sections, error)) << error;
+    ASSERT_TRUE(compileMessageFolder(root.path().string(), sections, error)) << error;
     EXPECT_EQ(sections[3].size(), 2u + 2 * 2 + 3 + 2 + 3);  // table, shared END, "ok" END
 
     std::ofstream(root / "messages" / "section3.msg") << "@3002\nok\n";
-    EXPECT_FALSE(compileMessageFolder(root.string(), sections, error));
+    EXPECT_FALSE(compileMessageFolder(root.path().string(), sections, error));
     EXPECT_NE(error.find("section00.msg to section51.msg"), std::string::npos) << error;
     fs::remove(root / "messages" / "section3.msg");
 
     std::ofstream(root / "messages" / "section04.msg") << "@4000\n{call 3005}\n";
-    EXPECT_FALSE(compileMessageFolder(root.string(), sections, error));
+    EXPECT_FALSE(compileMessageFolder(root.path().string(), sections, error));
     EXPECT_NE(error.find("section04.msg:2: message 3005 is not defined"), std::string::npos) << error;
-    fs::remove_all(root);
 }
 
 }  // namespace

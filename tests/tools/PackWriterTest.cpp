@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <random>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "engine/PackFile.h"
+#include "tests/support/TempFolder.h"
 #include "tools/kit/PackWriter.h"
 
 namespace {
@@ -216,11 +215,7 @@ TEST(PackWriterCompression, MultiMegabyteInputs) {
 }
 
 TEST(PackWriterFile, WritesAFileTheGameOpensByName) {
-    char pattern[] = "/tmp/qv-packwriter-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path root = pattern;
-    const std::string saved = plat::programFolder();
-    plat::setProgramFolder(root.string());
+    const qvtest::TempProgramFolder root("packwriter");
 
     kit::PackWriter writer;
     Bytes first = repeatedText(9000);
@@ -239,9 +234,6 @@ TEST(PackWriterFile, WritesAFileTheGameOpensByName) {
     EXPECT_EQ(pack.readPackEntry(1, out.data(), out.size()), 3000u);
     EXPECT_TRUE(std::equal(second.begin(), second.end(), out.begin()));
     pack.closePackFile();
-
-    plat::setProgramFolder(saved);
-    fs::remove_all(root);
 }
 
 }  // namespace

@@ -5,8 +5,6 @@
 // wears a face.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +18,7 @@
 #include "platform/Files.h"
 #include "stable/rules/WorkoutColours.h"
 #include "stable/rules/WorkoutPictures.h"
+#include "tests/support/TempFolder.h"
 #include "tools/kit/PictureWriters.h"
 #include "tools/kit/PortraitArt.h"
 #include "tools/kit/ProfilePictures.h"
@@ -203,10 +202,8 @@ TEST(SecretaryPictures, EachSecretaryWearsOneSuitInHerFacesAndHerIntroduction) {
 // The faces take their wearers from the same strict reading of the people lists as the world:
 // a damaged or missing list stops the faces too, naming the file, the line and the column.
 TEST(FaceCast, ADamagedOrMissingPeopleListStopsTheFaces) {
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("qv-facecast-" + std::to_string(::getpid()));
+    const qvtest::TempFolder root("facecast");
     const std::filesystem::path source = std::filesystem::path(QV_SOURCE_DIR) / "data";
-    std::filesystem::create_directories(root);
     for (const char* folder : {"names", "world", "pictures"}) {
         std::filesystem::copy(source / folder, root / folder, std::filesystem::copy_options::recursive);
     }
@@ -222,15 +219,14 @@ TEST(FaceCast, ADamagedOrMissingPeopleListStopsTheFaces) {
 
     std::vector<kit::GroupPicture> pictures;
     std::string error;
-    EXPECT_FALSE(kit::buildFaceGroup(root.string(), pictures, error));
+    EXPECT_FALSE(kit::buildFaceGroup(root.path().string(), pictures, error));
     EXPECT_NE(error.find("owners.tsv:" + std::to_string(lastLine) + ": column 'face': 'face'"), std::string::npos)
         << error;
 
     std::filesystem::remove(owners);
     error.clear();
-    EXPECT_FALSE(kit::buildFaceGroup(root.string(), pictures, error));
+    EXPECT_FALSE(kit::buildFaceGroup(root.path().string(), pictures, error));
     EXPECT_NE(error.find("owners.tsv: cannot be read"), std::string::npos) << error;
-    std::filesystem::remove_all(root);
 }
 
 // The workout's white markings lie on the runner: each marking shows in some frame, only white

@@ -14,6 +14,7 @@
 #include "engine/AviReader.h"
 #include "engine/SoundManager.h"
 #include "platform/Audio.h"
+#include "tests/support/TempFolder.h"
 #include "tools/kit/AviWriter.h"
 #include "tools/kit/Music.h"
 #include "tools/kit/SoundEffects.h"
@@ -98,8 +99,7 @@ TEST(MusicKit, TheSameRecipeGivesTheSameFile) {
     other.seed += 1;
     EXPECT_NE(kit::synth::toPcm16(kit::renderMusic(other)), a) << "the seed composes the melody";
 
-    const fs::path dir = fs::temp_directory_path() / ("qv-music-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const qvtest::TempFolder dir("music");
     ASSERT_TRUE(kit::writeOggVorbis((dir / "a.ogg").string(), a, kit::synth::kRate, 7, 0.25f));
     ASSERT_TRUE(kit::writeOggVorbis((dir / "b.ogg").string(), a, kit::synth::kRate, 7, 0.25f));
     std::ifstream fa(dir / "a.ogg", std::ios::binary), fb(dir / "b.ogg", std::ios::binary);
@@ -109,7 +109,6 @@ TEST(MusicKit, TheSameRecipeGivesTheSameFile) {
     EXPECT_NEAR(static_cast<double>(plat::audioFileLengthMs((dir / "a.ogg").string())),
                 static_cast<double>(a.size()) * 1000 / kit::synth::kRate, 2.0)
         << "the game's length reader agrees with the encoder";
-    fs::remove_all(dir);
 }
 
 TEST(MusicKit, RecipesAreCheckedLineByLine) {

@@ -15,6 +15,7 @@
 
 #include "engine/SoundManager.h"
 #include "platform/Audio.h"
+#include "tests/support/TempFolder.h"
 #include "tools/kit/SoundEffects.h"
 #include "tools/kit/Speech.h"
 
@@ -225,7 +226,7 @@ TEST(VoiceKit, ABrokenLineOfTheVoicesIsNamedWithItsPlace) {
         {"a generic call without its contour", "last 01 ", "last 01 120 1.0 70 いけ", "CONTOUR KANA"},
         {"a victory shout in latin letters", "win ", "win rise yatta", "in kana"},
     };
-    const fs::path dir = fs::temp_directory_path() / ("qv-voices-" + std::to_string(::getpid()));
+    const qvtest::TempFolder dir("voices");
     fs::create_directories(dir / "sounds");
     for (const VoiceKitCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -237,11 +238,10 @@ TEST(VoiceKit, ABrokenLineOfTheVoicesIsNamedWithItsPlace) {
         out.close();
         std::map<int, std::string> words;
         std::string error;
-        EXPECT_FALSE(kit::voiceClipWords(dir.string(), words, error));
+        EXPECT_FALSE(kit::voiceClipWords(dir.path().string(), words, error));
         EXPECT_NE(error.find("voices.txt:" + std::to_string(at + 1) + ": "), std::string::npos) << error;
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace

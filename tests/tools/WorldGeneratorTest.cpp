@@ -18,6 +18,7 @@
 #include "game/world/GameState.h"
 #include "platform/Files.h"
 #include "tests/support/BlocksAsFound.h"
+#include "tests/support/TempFolder.h"
 #include "tools/kit/BreedingFiles.h"
 #include "tools/kit/WorldCensus.h"
 #include "tools/kit/WorldChecks.h"
@@ -287,21 +288,17 @@ TEST_F(WorldGeneratedAgain, TheSameSeedGivesTheSameFilesAgain) {
 TEST_F(WorldKitProgram, MakesTheSameWorldInItsOwnProcess) {
     const fs::path kitProgram = fs::path(QV_PROGRAM_DIR) / "qv-kit";
     if (!fs::exists(kitProgram)) GTEST_SKIP() << "qv-kit not built";
-    char pattern[] = "/tmp/qv-worldkit-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path out = pattern;
+    const qvtest::TempFolder out("worldkit");
     std::string names = "RCDATA.QVL,RCNAME.QVL,RCOPEN.QVL,RCPRIO.QVL";
     for (const std::string& name : kit::worldFileNames()) names += "," + name;
-    const std::string command = "'" + kitProgram.string() + "' --data '" + QV_SOURCE_DIR + "/data' --out '" + out.string() +
-                                "' --only " + names + " >/dev/null 2>&1";
+    const std::string command = "'" + kitProgram.string() + "' --data '" + QV_SOURCE_DIR + "/data' --out '" +
+                                out.path().string() + "' --only " + names + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     // A fresh folder holds only what that run wrote: the world is made from its calendar.
-    const WorldFiles fresh = worldFilesIn(out);
+    const WorldFiles fresh = worldFilesIn(out.path());
     for (const auto& [name, bytes] : world().files) {
         EXPECT_EQ(fresh.at(name), bytes) << name << " differs from the build's run of the same seed";
     }
-    std::error_code ignored;
-    fs::remove_all(out, ignored);
 }
 
 TEST_F(WorldGeneratorTest, TheSeedFixesTheVersusTables) {
@@ -455,16 +452,12 @@ TEST_F(WorldGeneratorTest, TheKitCensusCommandReadsTheProgramFolder) {
 
 class WorldInputsTest : public testing::Test {
 protected:
+    // Fresh copies of the tables; a test of several cases sets up again for each.
     void SetUp() override {
-        char pattern[] = "/tmp/qv-worldinputs-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
+        fs::remove_all(root_ / "names");
+        fs::remove_all(root_ / "world");
         fs::copy(fs::path(QV_SOURCE_DIR) / "data" / "names", root_ / "names", fs::copy_options::recursive);
         fs::copy(fs::path(QV_SOURCE_DIR) / "data" / "world", root_ / "world", fs::copy_options::recursive);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
     }
     // Replaces the first occurrence of text in a table.
     void edit(const char* table, const std::string& from, const std::string& to) {
@@ -479,16 +472,16 @@ protected:
     std::string readError() {
         kit::WorldInputs inputs;
         std::string error;
-        EXPECT_FALSE(kit::readWorldInputs(root_.string(), inputs, error));
+        EXPECT_FALSE(kit::readWorldInputs(root_.path().string(), inputs, error));
         return error;
     }
-    fs::path root_;
+    qvtest::TempFolder root_{"worldinputs"};
 };
 
 TEST_F(WorldInputsTest, TheRepositorysTablesRead) {
     kit::WorldInputs inputs;
     std::string error;
-    ASSERT_TRUE(kit::readWorldInputs(root_.string(), inputs, error)) << error;
+    ASSERT_TRUE(kit::readWorldInputs(root_.path().string(), inputs, error)) << error;
     EXPECT_EQ(inputs.farms.size(), 50u);
     EXPECT_EQ(inputs.owners.size(), 50u);
     EXPECT_EQ(inputs.trainers.size(), 90u);

@@ -20,6 +20,7 @@
 #include "game/world/GameState.h"
 #include "platform/Cp932.h"
 #include "platform/Files.h"
+#include "tests/support/TempFolder.h"
 #include "tools/kit/NameDictionary.h"
 #include "tools/kit/OutputFile.h"
 #include "tools/kit/PeopleWriters.h"
@@ -44,33 +45,17 @@ namespace qv::test {
 inline std::string str(const char* text) { return text; }
 
 // The program folder points at a fresh temporary folder while it lives.
-class ScratchProgramFolder {
+class ScratchProgramFolder : public qvtest::TempProgramFolder {
 public:
-    ScratchProgramFolder() : previous_(plat::programFolder()) {
-        char pattern[] = "/tmp/qv-names-XXXXXX";
-        if (mkdtemp(pattern) != nullptr) path_ = pattern;
-        plat::setProgramFolder(path_.string());
-    }
-    ~ScratchProgramFolder() {
-        plat::setProgramFolder(previous_);
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchProgramFolder(const ScratchProgramFolder&) = delete;
-    ScratchProgramFolder& operator=(const ScratchProgramFolder&) = delete;
+    ScratchProgramFolder() : TempProgramFolder("names") {}
 
     bool write(const std::string& name, const std::vector<std::uint8_t>& image) const {
-        return kit::writeOutputFile((path_ / name).string(), image);
+        return kit::writeOutputFile((path() / name).string(), image);
     }
     void remove(const std::string& name) const {
         std::error_code ignored;
-        std::filesystem::remove(path_ / name, ignored);
+        std::filesystem::remove(path() / name, ignored);
     }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::string previous_;
-    std::filesystem::path path_;
 };
 
 // NameAttributes of a dictionary entry from its parts.
