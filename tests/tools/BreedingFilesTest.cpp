@@ -2,16 +2,11 @@
 // for byte; files of another size are refused.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "platform/Files.h"
-#include "tests/support/BlocksAsFound.h"
+#include "tests/tools/MasterFilesFixture.h"
 #include "tools/kit/BreedingFiles.h"
-#include "tools/kit/OutputFile.h"
 #include "world/Ancestors.h"
 #include "world/BloodLines.h"
 #include "world/Mares.h"
@@ -20,36 +15,9 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace qv;
 
-class BreedingFiles : public testing::Test {
-protected:
-    qvtest::BlocksAsFound blocksAsFound_;
-    void SetUp() override {
-        char pattern[] = "/tmp/qv-breeding-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        savedFolder_ = plat::programFolder();
-        plat::setProgramFolder(folder_.string());
-        ASSERT_TRUE(SireTable::allocate());
-        ASSERT_TRUE(MareTable::allocate());
-        ASSERT_TRUE(PonyTable::allocate());
-        ASSERT_TRUE(AncestorTable::allocate());
-        ASSERT_TRUE(BloodLineTable::allocate());
-    }
-    void TearDown() override {
-        plat::setProgramFolder(savedFolder_);
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-    void write(const char* name, const std::vector<std::uint8_t>& image) {
-        ASSERT_TRUE(kit::writeOutputFile((folder_ / name).string(), image));
-    }
-
-    fs::path folder_;
-    std::string savedFolder_;
-};
+using BreedingFiles = qvtest::MasterFilesTest<SireTable, MareTable, PonyTable, AncestorTable, BloodLineTable>;
 
 TEST_F(BreedingFiles, ImagesHaveTheExactSizes) {
     EXPECT_EQ(kit::sireFileImage({}).size(), 10'108u);
@@ -65,15 +33,11 @@ TEST_F(BreedingFiles, EmptyRecordsMatchTheInitialisers) {
     for (std::uint32_t id = 0; id < kMareCount; ++id) initMareRecord(id);
     for (std::uint32_t id = 0; id < kPonyCount; ++id) initPonyRecord(id);
     for (std::uint32_t i = 0; i < kAncestorCount; ++i) initAncestor(i);
-    const auto same = [](const std::vector<std::uint8_t>& image, std::vector<std::uint8_t> block,
-                         std::size_t recordSize) {
-        block.resize(block.size() - recordSize);  // no initialiser writes the spare record
-        return std::vector<std::uint8_t>(image.begin(), image.end() - static_cast<long>(recordSize)) == block;
-    };
-    EXPECT_TRUE(same(kit::sireFileImage({}), tableImage<SireTable>(), 28));
-    EXPECT_TRUE(same(kit::mareFileImage({}), tableImage<MareTable>(), 12));
-    EXPECT_TRUE(same(kit::ponyFileImage({}), tableImage<PonyTable>(), 10));
-    EXPECT_TRUE(same(kit::ancestorFileImage({}), tableImage<AncestorTable>(), 10));
+    using qvtest::matchesInitialisedBlock;
+    EXPECT_TRUE(matchesInitialisedBlock(kit::sireFileImage({}), tableImage<SireTable>(), 28));
+    EXPECT_TRUE(matchesInitialisedBlock(kit::mareFileImage({}), tableImage<MareTable>(), 12));
+    EXPECT_TRUE(matchesInitialisedBlock(kit::ponyFileImage({}), tableImage<PonyTable>(), 10));
+    EXPECT_TRUE(matchesInitialisedBlock(kit::ancestorFileImage({}), tableImage<AncestorTable>(), 10));
 }
 
 TEST_F(BreedingFiles, DescribedRecordsLoadThroughTheGameAndWriteBackWhole) {

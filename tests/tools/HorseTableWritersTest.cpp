@@ -2,52 +2,21 @@
 // byte.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/ExitCodes.h"
-#include "platform/Files.h"
-#include "tests/support/BlocksAsFound.h"
+#include "tests/tools/MasterFilesFixture.h"
 #include "tools/kit/HorseTableWriters.h"
-#include "tools/kit/OutputFile.h"
 #include "world/HorseRecords.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace qv;
 
-class HorseTableFiles : public testing::Test {
-protected:
-    qvtest::BlocksAsFound blocksAsFound_;
-    void SetUp() override {
-        char pattern[] = "/tmp/qv-horsetables-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        savedFolder_ = plat::programFolder();
-        plat::setProgramFolder(folder_.string());
-        ASSERT_TRUE(HorseTable::allocate());
-        ASSERT_TRUE(BaseHorseTable::allocate());
-        ASSERT_TRUE(AbroadHorseTable::allocate());
-        ASSERT_TRUE(OceaniaHorseTable::allocate());
-        ASSERT_TRUE(PublicHorseTable::allocate());
-    }
-    void TearDown() override {
-        plat::setProgramFolder(savedFolder_);
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-    void write(const char* name, const std::vector<std::uint8_t>& image) {
-        ASSERT_TRUE(kit::writeOutputFile((folder_ / name).string(), image));
-    }
-
-    fs::path folder_;
-    std::string savedFolder_;
-};
+using HorseTableFiles =
+    qvtest::MasterFilesTest<HorseTable, BaseHorseTable, AbroadHorseTable, OceaniaHorseTable, PublicHorseTable>;
 
 TEST_F(HorseTableFiles, ImagesHaveTheExactSizes) {
     EXPECT_EQ(kit::horseFileImage({}).size(), 72'030u);
@@ -61,18 +30,12 @@ TEST_F(HorseTableFiles, ImagesHaveTheExactSizes) {
 TEST_F(HorseTableFiles, EmptyRecordsMatchTheInitialisers) {
     for (std::uint32_t id = 0; id < kHorseIdCount; ++id) initHorseRecord(id);
     for (std::uint32_t i = 0; i < kBaseHorseCount; ++i) initBaseHorse(i);
-    const auto same = [](const std::vector<std::uint8_t>& image, std::vector<std::uint8_t> block,
-                         std::size_t recordSize) {
-        // The spare record is written by no initialiser; the kit gives it the defaults too.
-        block.resize(block.size() - recordSize);
-        return std::vector<std::uint8_t>(image.begin(), image.end() - static_cast<long>(recordSize)) ==
-               block;
-    };
-    EXPECT_TRUE(same(kit::horseFileImage({}), tableImage<HorseTable>(), 30));
-    EXPECT_TRUE(same(kit::baseHorseFileImage({}), tableImage<BaseHorseTable>(), 10));
-    EXPECT_TRUE(same(kit::abroadHorseFileImage({}), tableImage<AbroadHorseTable>(), 24));
-    EXPECT_TRUE(same(kit::oceaniaHorseFileImage({}), tableImage<OceaniaHorseTable>(), 16));
-    EXPECT_TRUE(same(kit::publicHorseFileImage({}), tableImage<PublicHorseTable>(), 22));
+    using qvtest::matchesInitialisedBlock;
+    EXPECT_TRUE(matchesInitialisedBlock(kit::horseFileImage({}), tableImage<HorseTable>(), 30));
+    EXPECT_TRUE(matchesInitialisedBlock(kit::baseHorseFileImage({}), tableImage<BaseHorseTable>(), 10));
+    EXPECT_TRUE(matchesInitialisedBlock(kit::abroadHorseFileImage({}), tableImage<AbroadHorseTable>(), 24));
+    EXPECT_TRUE(matchesInitialisedBlock(kit::oceaniaHorseFileImage({}), tableImage<OceaniaHorseTable>(), 16));
+    EXPECT_TRUE(matchesInitialisedBlock(kit::publicHorseFileImage({}), tableImage<PublicHorseTable>(), 22));
 }
 
 TEST_F(HorseTableFiles, DescribedRecordsLoadThroughTheGameAndWriteBackWhole) {
