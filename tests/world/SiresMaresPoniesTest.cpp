@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "BreedingFixture.h"
 #include "game/world/GameState.h"
@@ -18,57 +19,217 @@ namespace {
 
 using namespace plat::literals;
 
-using Stallions = BreedingTest;
+// --- What the three tables share: answers for ids past their end, prices kept in units, and
+// packed fields that keep to their ranges.
 
-TEST_F(Stallions, AnInvalidIdAnswersTheFixedValuesAndWritesNothing) {
-    const auto before = image<SireTable>();
-    for (std::uint32_t id : {360u, 361u, 0xFFFFu}) {
-        EXPECT_EQ(sireBaseHorse(id), 8966u);
-        EXPECT_EQ(sireProgenyEarnings(id), 0u);
-        EXPECT_EQ(sireMainWin(id, 0), 1462u);
-        EXPECT_EQ(sireNotableOffspringNameId(id, 0), 0u);
-        EXPECT_EQ(sireNotableOffspringRace(id), 1462u);
-        EXPECT_EQ(sireAncestor(id), 25600u);
-        EXPECT_EQ(sireFarm(id), 50u);
-        EXPECT_EQ(sireFeeUnits(id), 1u);
-        EXPECT_EQ(sireFee(id), 50u);
-        EXPECT_EQ(sireBuild(id), 2u);
-        EXPECT_EQ(sireBodySize(id), 3u);
-        EXPECT_EQ(sireOriginCountry(id), 0u);
-        EXPECT_FALSE(isSireBookFull(id));
-        EXPECT_EQ(sireRetiredYears(id), 0u);
-        EXPECT_EQ(sireStarts(id), 0u);
-        EXPECT_EQ(sireAbility(id), 1u);
-        EXPECT_EQ(sireSpeed(id), 0u);
-        EXPECT_EQ(sireBloodLine(id), 63u);
-        EXPECT_EQ(sireDamSireAncestor(id), 25600u);
-        EXPECT_EQ(sireEarningsRank(id, 0), 0u);
-        EXPECT_STREQ(sireName(id), "");
+using StudRecords = BreedingTest;
+
+struct StudNumberAnswer {
+    const char* getter;
+    std::uint32_t (*read)(std::uint32_t id);
+    std::uint32_t answer;
+};
+
+// The ids past the end of a table, what its getters answer for them, and the setters that must
+// write nothing there.
+struct StudInvalidIdCase {
+    const char* table;
+    std::vector<std::uint32_t> ids;
+    std::vector<StudNumberAnswer> numbers;
+    const char* (*text)(std::uint32_t id);
+    const char* textAnswer;
+    void (*writeAll)(std::uint32_t id);
+    std::vector<std::uint8_t> (*image)();
+};
+
+TEST_F(StudRecords, AnInvalidIdAnswersTheFixedValuesAndWritesNothing) {
+    const StudInvalidIdCase cases[] = {
+        {"stallions",
+         {360, 361, 0xFFFF},
+         {{"sireBaseHorse", sireBaseHorse, 8966},
+          {"sireProgenyEarnings", sireProgenyEarnings, 0},
+          {"sireMainWin 0", [](std::uint32_t id) { return sireMainWin(id, 0); }, 1462},
+          {"sireNotableOffspringNameId 0", [](std::uint32_t id) { return sireNotableOffspringNameId(id, 0); }, 0},
+          {"sireNotableOffspringRace", sireNotableOffspringRace, 1462},
+          {"sireAncestor", sireAncestor, 25600},
+          {"sireFarm", sireFarm, 50},
+          {"sireFeeUnits", sireFeeUnits, 1},
+          {"sireFee", sireFee, 50},
+          {"sireBuild", sireBuild, 2},
+          {"sireBodySize", sireBodySize, 3},
+          {"sireOriginCountry", sireOriginCountry, 0},
+          {"isSireBookFull", [](std::uint32_t id) { return isSireBookFull(id) ? 1u : 0u; }, 0},
+          {"sireRetiredYears", sireRetiredYears, 0},
+          {"sireStarts", sireStarts, 0},
+          {"sireAbility", sireAbility, 1},
+          {"sireSpeed", sireSpeed, 0},
+          {"sireBloodLine", sireBloodLine, 63},
+          {"sireDamSireAncestor", sireDamSireAncestor, 25600},
+          {"sireEarningsRank 0", [](std::uint32_t id) { return sireEarningsRank(id, 0); }, 0}},
+         sireName,
+         "",
+         [](std::uint32_t id) {
+             setSireBaseHorse(id, 5);
+             setSireFeeUnits(id, 9);
+             addSireProgenyEarnings(id, 100);
+             setSireBookFull(id, 1);
+             EXPECT_EQ(advanceSireRetiredYears(id), 0u);
+             setSireBloodLine(id, 4);
+             resetSireRecord(id);
+         },
+         image<SireTable>},
+        {"broodmares",
+         {2466},
+         {{"mareBaseIndex", mareBaseIndex, 8966},
+          {"mareMainWinNameId", mareMainWinNameId, 1462},
+          {"mareAncestor", mareAncestor, 25600},
+          {"mareMatingSire", mareMatingSire, 360},
+          {"mareFarm", mareFarm, 50},
+          {"mareValue", mareValue, 1},
+          {"marePrice", marePrice, 500},
+          {"marePregnancy", marePregnancy, 0},
+          {"mareBodySize", mareBodySize, 3},
+          {"mareAbility", mareAbility, 1},
+          {"mareBloodLine", mareBloodLine, 63},
+          {"mareDamSireAncestor", mareDamSireAncestor, 25600}},
+         mareMainWinName,
+         "なし"_sj,
+         [](std::uint32_t id) {
+             setMareValue(id, 5);
+             setMareMatingSire(id, 3);
+             EXPECT_EQ(raiseMareValue(id, 1), 1u);
+             retireMare(id);
+             initMareRecord(id);
+         },
+         image<MareTable>},
+        {"foals",
+         {2300},
+         {{"ponyBaseIndex", ponyBaseIndex, 8966},
+          {"ponyDam", ponyDam, 2466},
+          {"ponyBreeder", ponyBreeder, 50},
+          {"ponyFarm", ponyFarm, 50},
+          {"ponyValue", ponyValue, 1},
+          {"ponyPrice", ponyPrice, 500},
+          {"ponySire", ponySire, 360},
+          {"ponyOwner", ponyOwner, 50},
+          {"ponyAbility", ponyAbility, 1},
+          {"ponyBloodLine", ponyBloodLine, 63}},
+         nullptr,
+         nullptr,
+         [](std::uint32_t id) {
+             setPonyValue(id, 3);
+             setPonyOwner(id, 38);
+             setPonyAbility(id, 50);
+             raisePonyEarlySpeed(id, 2);
+             initPonyRecord(id);
+         },
+         image<PonyTable>},
+    };
+    for (const StudInvalidIdCase& c : cases) {
+        SCOPED_TRACE(c.table);
+        const std::vector<std::uint8_t> before = c.image();
+        for (std::uint32_t id : c.ids) {
+            SCOPED_TRACE(id);
+            for (const StudNumberAnswer& n : c.numbers) EXPECT_EQ(n.read(id), n.answer) << n.getter;
+            if (c.text != nullptr) EXPECT_STREQ(c.text(id), c.textAnswer);
+        }
+        c.writeAll(c.ids.front());
+        EXPECT_EQ(c.image(), before);
     }
-    setSireBaseHorse(360, 5);
-    setSireFeeUnits(360, 9);
-    addSireProgenyEarnings(360, 100);
-    setSireBookFull(360, 1);
-    EXPECT_EQ(advanceSireRetiredYears(360), 0u);
-    setSireBloodLine(360, 4);
-    resetSireRecord(360);
-    EXPECT_EQ(image<SireTable>(), before);
 }
 
-TEST_F(Stallions, FeesAreFiftyPerUnitAndTheRevaluationStaysWithinOneTo127) {
-    setSireFeeUnits(3, 127);
-    EXPECT_EQ(sireFee(3), 6350u);
-    setSireFeeUnits(3, 128);
-    EXPECT_EQ(sireFeeUnits(3), 127u);
-    setSireFee(3, 99);
-    EXPECT_EQ(sireFeeUnits(3), 1u);
-    EXPECT_EQ(sireFee(3), 50u);
-    EXPECT_EQ(lowerSireFeeUnits(3, 10), 1u);
-    EXPECT_EQ(raiseSireFeeUnits(3, 200), 127u);
-    EXPECT_EQ(lowerSireFeeUnits(3, 26), 101u);
-    setSireFee(3, 6400);  // 128 units: refused
-    EXPECT_EQ(sireFeeUnits(3), 101u);
+// A price kept as a number of units in a field: whole units from one to the field's top, a
+// setter of the price that rounds down and refuses what the field cannot hold, and the
+// revaluations that stop at both ends.
+struct StudPriceCase {
+    const char* what;
+    std::uint32_t id;
+    std::uint32_t perUnit;
+    std::uint32_t mostUnits;
+    void (*setUnits)(std::uint32_t id, std::uint32_t units);
+    std::uint32_t (*units)(std::uint32_t id);
+    std::uint32_t (*price)(std::uint32_t id);
+    void (*setPrice)(std::uint32_t id, std::uint32_t price);     // none for foals
+    std::uint32_t (*raise)(std::uint32_t id, std::uint32_t by);  // none for foals
+    std::uint32_t (*lower)(std::uint32_t id, std::uint32_t by);
+};
+
+TEST_F(StudRecords, PricesAreWholeUnitsWithinTheirFields) {
+    const StudPriceCase cases[] = {
+        {"stallion fees", 3, 50, 127, setSireFeeUnits, sireFeeUnits, sireFee, setSireFee, raiseSireFeeUnits,
+         lowerSireFeeUnits},
+        {"broodmare prices", 9, 500, 127, setMareValue, mareValue, marePrice, setMarePrice, raiseMareValue,
+         lowerMareValue},
+        {"foal prices", 7, 500, 63, setPonyValue, ponyValue, ponyPrice, nullptr, nullptr, nullptr},
+    };
+    for (const StudPriceCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.setUnits(c.id, c.mostUnits);
+        EXPECT_EQ(c.price(c.id), c.mostUnits * c.perUnit);
+        c.setUnits(c.id, c.mostUnits + 1);  // refused
+        EXPECT_EQ(c.units(c.id), c.mostUnits);
+        if (c.setPrice != nullptr) {
+            c.setPrice(c.id, 2 * c.perUnit - 1);
+            EXPECT_EQ(c.units(c.id), 1u);
+            EXPECT_EQ(c.price(c.id), c.perUnit);
+            c.setPrice(c.id, (c.mostUnits + 1) * c.perUnit - 1);
+            EXPECT_EQ(c.units(c.id), c.mostUnits);
+            EXPECT_EQ(c.price(c.id), c.mostUnits * c.perUnit);
+            c.setUnits(c.id, 20);
+            c.setPrice(c.id, (c.mostUnits + 1) * c.perUnit);  // one unit too many: refused
+            EXPECT_EQ(c.units(c.id), 20u);
+        }
+        if (c.raise != nullptr) {
+            c.setUnits(c.id, 3);
+            EXPECT_EQ(c.lower(c.id, 10), 1u);
+            EXPECT_EQ(c.raise(c.id, 500), c.mostUnits);
+            EXPECT_EQ(c.lower(c.id, 26), c.mostUnits - 26);
+        }
+    }
 }
+
+// A field of a packed record, a value it holds and a value past its range, which its setter
+// refuses.
+struct StudFieldCase {
+    const char* field;
+    void (*set)(std::uint32_t id, std::uint32_t value);
+    std::uint32_t (*get)(std::uint32_t id);
+    std::uint32_t id;
+    std::uint32_t held;
+    std::uint32_t refused;
+};
+
+TEST_F(StudRecords, PackedFieldsKeepToTheirRangesAndLeaveTheirNeighbours) {
+    const StudFieldCase cases[] = {
+        {"sireFarm", setSireFarm, sireFarm, 8, 49, 51},
+        {"sireFeeUnits", setSireFeeUnits, sireFeeUnits, 8, 127, 128},
+        {"sireBuild", setSireBuild, sireBuild, 8, 2, 3},
+        {"sireBodySize", setSireBodySize, sireBodySize, 8, 3, 4},
+        {"sireOriginCountry", setSireOriginCountry, sireOriginCountry, 8, 7, 8},
+        {"mareMatingSire", setMareMatingSire, mareMatingSire, 4, 360, 361},
+        {"marePregnancy", setMarePregnancy, marePregnancy, 4, 3, 4},
+        {"mareFarm", setMareFarm, mareFarm, 4, 39, 51},
+        {"ponyValue", setPonyValue, ponyValue, 7, 63, 64},
+        {"ponyDam", setPonyDam, ponyDam, 7, 2466, 2467},
+        {"ponyOwner", setPonyOwner, ponyOwner, 7, 38, 51},
+        {"ponySex", setPonySex, ponySex, 7, 1, 2},
+    };
+    EXPECT_FALSE(hasPonyOwner(7));  // owner 50: nobody's
+    for (const StudFieldCase& c : cases) c.set(c.id, c.held);
+    setSireBookFull(8, 5);  // a flag: any value but 0 sets it
+    for (const StudFieldCase& c : cases) c.set(c.id, c.refused);
+    for (const StudFieldCase& c : cases) EXPECT_EQ(c.get(c.id), c.held) << c.field;
+    EXPECT_TRUE(isSireBookFull(8));
+    EXPECT_EQ(sireRetiredYears(8), 0u);
+    EXPECT_TRUE(isPlayerFarmMare(4));
+    EXPECT_TRUE(isPlayersPony(7));
+    clearMareFarm(4);
+    EXPECT_EQ(mareFarm(4), 50u);
+    EXPECT_EQ(mareMatingSire(4), 360u);  // the neighbours are untouched
+    EXPECT_EQ(marePregnancy(4), 3u);
+}
+
+using Stallions = BreedingTest;
 
 TEST_F(Stallions, ProgenyEarningsSaturateInsteadOfWrapping) {
     setSireProgenyEarnings(3, 0xFFFFFF00u);
@@ -84,25 +245,6 @@ TEST_F(Stallions, RetiredYearsStopAtSeven) {
     EXPECT_TRUE(isSireRetired(4));
     clearSireRetiredYears(4);
     EXPECT_FALSE(isSireRetired(4));
-}
-
-TEST_F(Stallions, PackedFieldsKeepTheirNeighbours) {
-    setSireFarm(8, 49);
-    setSireFeeUnits(8, 127);
-    setSireBuild(8, 2);
-    setSireBodySize(8, 3);
-    setSireOriginCountry(8, 7);
-    setSireBookFull(8, 5);
-    setSireFarm(8, 51);
-    setSireBuild(8, 3);
-    setSireOriginCountry(8, 8);
-    EXPECT_EQ(sireFarm(8), 49u);
-    EXPECT_EQ(sireFeeUnits(8), 127u);
-    EXPECT_EQ(sireBuild(8), 2u);
-    EXPECT_EQ(sireBodySize(8), 3u);
-    EXPECT_EQ(sireOriginCountry(8), 7u);
-    EXPECT_TRUE(isSireBookFull(8));
-    EXPECT_EQ(sireRetiredYears(8), 0u);
 }
 
 TEST_F(Stallions, TheResetWritesTheEmptyValues) {
@@ -181,38 +323,6 @@ TEST_F(Stallions, InnateValuesComeFromTheBaseRecordAndTheSalePriceFromFeeAndAge)
 
 using Broodmares = BreedingTest;
 
-TEST_F(Broodmares, AnInvalidIdAnswersTheFixedValuesAndWritesNothing) {
-    const auto before = image<MareTable>();
-    EXPECT_EQ(mareBaseIndex(2466), 8966u);
-    EXPECT_EQ(mareMainWinNameId(2466), 1462u);
-    EXPECT_EQ(mareAncestor(2466), 25600u);
-    EXPECT_EQ(mareMatingSire(2466), 360u);
-    EXPECT_EQ(mareFarm(2466), 50u);
-    EXPECT_EQ(mareValue(2466), 1u);
-    EXPECT_EQ(marePrice(2466), 500u);
-    EXPECT_EQ(marePregnancy(2466), 0u);
-    EXPECT_EQ(mareBodySize(2466), 3u);
-    EXPECT_EQ(mareAbility(2466), 1u);
-    EXPECT_EQ(mareBloodLine(2466), 63u);
-    EXPECT_EQ(mareDamSireAncestor(2466), 25600u);
-    EXPECT_STREQ(mareMainWinName(2466), "なし"_sj);
-    setMareValue(2466, 5);
-    setMareMatingSire(2466, 3);
-    EXPECT_EQ(raiseMareValue(2466, 1), 1u);
-    retireMare(2466);
-    initMareRecord(2466);
-    EXPECT_EQ(image<MareTable>(), before);
-}
-
-TEST_F(Broodmares, PricesAreFiveHundredPerValuePoint) {
-    setMarePrice(9, 63999);
-    EXPECT_EQ(mareValue(9), 127u);
-    EXPECT_EQ(marePrice(9), 63500u);
-    setMareValue(9, 20);
-    setMarePrice(9, 64000);  // value 128 does not fit
-    EXPECT_EQ(mareValue(9), 20u);
-}
-
 TEST_F(Broodmares, OnlyRetiringTakesAMareOutOfService) {
     setMareBaseIndex(9, 77);
     setMareValue(9, 3);
@@ -222,25 +332,6 @@ TEST_F(Broodmares, OnlyRetiringTakesAMareOutOfService) {
     retireMare(9);
     EXPECT_TRUE(isMareRetired(9));
     EXPECT_FALSE(isMareSlotEmpty(9));
-}
-
-TEST_F(Broodmares, MatingSireAndPregnancyKeepToTheirRanges) {
-    setMareMatingSire(4, 12);
-    setMareMatingSire(4, 361);
-    EXPECT_EQ(mareMatingSire(4), 12u);
-    setMareMatingSire(4, 360);
-    EXPECT_EQ(mareMatingSire(4), 360u);
-    setMarePregnancy(4, 3);
-    setMarePregnancy(4, 4);
-    EXPECT_EQ(marePregnancy(4), 3u);
-    setMareFarm(4, 39);
-    EXPECT_TRUE(isPlayerFarmMare(4));
-    setMareFarm(4, 51);
-    EXPECT_EQ(mareFarm(4), 39u);
-    clearMareFarm(4);
-    EXPECT_EQ(mareFarm(4), 50u);
-    EXPECT_EQ(mareMatingSire(4), 360u);  // the neighbours are untouched
-    EXPECT_EQ(marePregnancy(4), 3u);
 }
 
 TEST_F(Broodmares, TheInitialiserWritesTheEmptyValues) {
@@ -257,44 +348,6 @@ TEST_F(Broodmares, TheInitialiserWritesTheEmptyValues) {
 }
 
 using Foals = BreedingTest;
-
-TEST_F(Foals, AnInvalidIdAnswersTheFixedValuesAndWritesNothing) {
-    const auto before = image<PonyTable>();
-    EXPECT_EQ(ponyBaseIndex(2300), 8966u);
-    EXPECT_EQ(ponyDam(2300), 2466u);
-    EXPECT_EQ(ponyBreeder(2300), 50u);
-    EXPECT_EQ(ponyFarm(2300), 50u);
-    EXPECT_EQ(ponyValue(2300), 1u);
-    EXPECT_EQ(ponyPrice(2300), 500u);
-    EXPECT_EQ(ponySire(2300), 360u);
-    EXPECT_EQ(ponyOwner(2300), 50u);
-    EXPECT_EQ(ponyAbility(2300), 1u);
-    EXPECT_EQ(ponyBloodLine(2300), 63u);
-    setPonyValue(2300, 3);
-    setPonyOwner(2300, 38);
-    setPonyAbility(2300, 50);
-    raisePonyEarlySpeed(2300, 2);
-    initPonyRecord(2300);
-    EXPECT_EQ(image<PonyTable>(), before);
-}
-
-TEST_F(Foals, ValuesAndPackedFieldsKeepToTheirRanges) {
-    setPonyValue(7, 63);
-    EXPECT_EQ(ponyPrice(7), 31500u);
-    setPonyValue(7, 64);
-    EXPECT_EQ(ponyValue(7), 63u);
-    setPonyDam(7, 2466);
-    setPonyDam(7, 2467);
-    setPonyOwner(7, 51);
-    setPonySex(7, 2);
-    EXPECT_EQ(ponyDam(7), 2466u);
-    EXPECT_EQ(ponyOwner(7), 50u);
-    EXPECT_FALSE(hasPonyOwner(7));
-    EXPECT_EQ(ponySex(7), 0u);
-    setPonyOwner(7, 38);
-    EXPECT_TRUE(isPlayersPony(7));
-    EXPECT_EQ(ponyValue(7), 63u);
-}
 
 struct TimeCase {
     std::uint32_t ability;
