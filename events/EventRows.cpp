@@ -58,7 +58,7 @@ int sayAugustRemark() {
     return 0;
 }
 int offerFoalsWithoutOwner() {
-    if (canShowScenes()) offerUnownedFoals();
+    offerUnownedFoals();
     return 0;
 }
 
@@ -96,11 +96,11 @@ int bringFoals() {
     return 0;
 }
 int holdAuction() {
-    if (canShowScenes()) runAuction();
+    runAuction();
     return 0;
 }
 int holdMareAuction() {
-    if (canShowScenes()) runMareAuction();
+    runMareAuction();
     return 0;
 }
 int sellFoals() {
@@ -117,7 +117,7 @@ int matePlayerMares() {
     return 0;
 }
 int selectSpecialRaces() {
-    if (canShowScenes()) runSpecialRaceSelection();
+    runSpecialRaceSelection();
     return 0;
 }
 int tellFirstDefeat() {
