@@ -4,6 +4,7 @@
 // remarks on the player's foals and champions.
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "breeding/rules/MatingTests.h"
@@ -185,9 +186,9 @@ std::uint32_t pickTipFoal() {
 
 int ownerTipsFoal() {
     const std::uint32_t foal = pickTipFoal();
-    if (!isValidPonyId(foal) || !canShowScenes()) return 1;
+    if (!isValidPonyId(foal)) return 1;
     const std::uint32_t owner = eventOwnerParam(0);
-    {
+    if (canShowScenes()) {
         const DealScene scene(49000);
         setMessageOwner(owner, 0);
         setMessageHorse(eventStateWord(0), 0);
@@ -206,11 +207,16 @@ int ownerTipsFoal() {
 int ownerBuysFoal() {
     std::vector<std::uint16_t> ponies(kPonyCount + 1);
     const std::uint32_t n = findOwnerPoniesByFlags(0, kPlayerOwnerId, ponies.data());
-    if (n == 0 || !canShowScenes()) return 0;
+    if (n == 0) return 0;
     const std::vector<std::uint16_t> weakestFirst = sortedBy(ponies.data(), n, ponyAbility, false);
     const std::uint32_t foal = weakestFirst[randomBelow(n > 2 ? n - 2 : 0)];
     const std::uint32_t offer = 3 * ponyPrice(foal);
     const std::uint32_t owner = eventOwnerParam(0);
+    if (!canShowScenes()) {
+        // Nobody to say Yes: the offer is declined.
+        addOwnerFriendship(owner, 3);
+        return 0;
+    }
     const std::uint32_t face = ownerFaceId(owner);
     const SceneMusic music;
     opensWith(secretaryFace(), 49000);
@@ -367,28 +373,33 @@ std::uint32_t bestHorseOf(std::uint32_t owner, FinderFilter filter) {
     return lastFoundHorse;
 }
 
+// The birthday's lines, spoken where there is a window.
+void saysAtBirthday(std::uint32_t face, std::uint32_t message) {
+    if (canShowScenes()) says(face, message);
+}
+
 void farmBirthdayGreeting() {
     const std::uint32_t manager = managerFace();
     std::uint32_t h = bestHorseOf(kPlayerOwnerId, bredAtHomeGradedScore);
     if (isValidHorseId(h)) {
         setMessageHorse(h, 0);
         setMessageRace(raceOfKey(static_cast<RaceKey>(horseNextRace(h))), 0);
-        says(manager, 48046);
+        saysAtBirthday(manager, 48046);
         return;
     }
     h = bestHorseOf(kPlayerOwnerId, bredAtHomeWinnerScore);
     if (isValidHorseId(h)) {
         setMessageHorse(h, 0);
-        says(manager, 48047);
+        saysAtBirthday(manager, 48047);
         return;
     }
     std::vector<std::uint16_t> ponies(kPonyCount + 1);
     findOwnerPonies(kKeepBestPick, kPlayerOwnerId, bredAtHomeFoalScore, ponies.data());
     if (isValidPonyId(lastFoundPony)) {
         setMessageFoal(lastFoundPony, 0);
-        says(manager, 48048);
+        saysAtBirthday(manager, 48048);
     } else {
-        says(manager, 48049);
+        saysAtBirthday(manager, 48049);
     }
 }
 
@@ -428,22 +439,22 @@ void clubBirthdayGreeting() {
         setMessageRace(raceOfKey(key), 0);
         setMessageHorse(h, 0);
         setMessageHorse(bestPlayerRunnerOfSlot(raceSlotThisWeek(key)), 1);
-        says(club, 48051);
+        saysAtBirthday(club, 48051);
         return;
     }
     h = bestHorseOf(kClubOwnerId, gradedRaceThisWeekScore);
     if (isValidHorseId(h)) {
         setMessageRace(raceOfKey(static_cast<RaceKey>(horseNextRace(h))), 0);
         setMessageHorse(h, 0);
-        says(club, 48052);
+        saysAtBirthday(club, 48052);
         return;
     }
     h = bestHorseOf(kClubOwnerId, gradedWinnerScore);
     if (isValidHorseId(h)) {
         setMessageHorse(h, 0);
-        says(club, 48053);
+        saysAtBirthday(club, 48053);
     } else {
-        says(club, 48054);
+        saysAtBirthday(club, 48054);
     }
 }
 
@@ -490,27 +501,32 @@ void birthdayGuests() {
         setMessageNumber(counts[i], i);
         total += counts[i];
     }
-    says(secretaryFace(), 48055);
+    saysAtBirthday(secretaryFace(), 48055);
     setMessageNumber(total, 0);
-    printedText(formatMessage(48066, total));
+    if (canShowScenes()) printedText(formatMessage(48066, total));
 }
 
+// Without a window the greetings and the guests are still looked up: the finders' ties draw
+// from the random generator.
 int birthdayEvent() {
-    if (!canShowScenes()) return 0;
-    const SceneMusic music;
-    const std::uint32_t week = currentMonth() * 4 + currentWeek();
-    if (week >= 29 && week <= 31) {
-        const std::uint32_t own = currentSecretary();
-        setCurrentSecretary(own == 0 ? 1 : 0);
-        showMessageOnce(currentSecretaryPortrait(), messageText(48036), sceneWindow());
-        setCurrentSecretary(own);
+    const bool shown = canShowScenes();
+    std::optional<SceneMusic> music;
+    if (shown) {
+        music.emplace();
+        const std::uint32_t week = currentMonth() * 4 + currentWeek();
+        if (week >= 29 && week <= 31) {
+            const std::uint32_t own = currentSecretary();
+            setCurrentSecretary(own == 0 ? 1 : 0);
+            showMessageOnce(currentSecretaryPortrait(), messageText(48036), sceneWindow());
+            setCurrentSecretary(own);
+        }
+        openMessageWindow(secretaryFace(), nullptr, sceneWindow());
+        printed(isClubFounded() ? 48040 : 48042);
     }
-    openMessageWindow(secretaryFace(), nullptr, sceneWindow());
-    printed(isClubFounded() ? 48040 : 48042);
     if (!(currentYear() == 0 && currentMonth() <= 1)) farmBirthdayGreeting();
     if (isClubFounded()) clubBirthdayGreeting();
     birthdayGuests();
-    closeMessageWindow();
+    if (shown) closeMessageWindow();
     return 0;
 }
 

@@ -369,12 +369,14 @@ const char* quizAnswer(std::uint32_t question, std::uint32_t answer) {
 }
 
 int fourthFriendQuiz() {
-    if (!canShowScenes()) return 1;
-    const SceneMusic music;
-    PicturePanel panel(0, 0, 800, 512, kFriendPicture, 200, 128);
+    // The question is drawn whether or not a window shows it; nobody answers without one,
+    // which counts as a wrong answer.
     std::array<std::uint32_t, 3> place = {0, 1, 2};
     shuffleIds32(place.data(), 3, 5);
     const std::uint32_t question = randomBelow(3);
+    if (!canShowScenes()) return 1;
+    const SceneMusic music;
+    PicturePanel panel(0, 0, 800, 512, kFriendPicture, 200, 128);
     const bool woman = ownerSex(kPlayerOwnerId) == 1;
     std::array<const char*, 3> items{};
     items[place[0]] = quizAnswer(question, 0);

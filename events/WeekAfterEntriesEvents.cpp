@@ -3,6 +3,7 @@
 // to enlarge the player's farm and the ladder of rival owners.
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "engine/GroupPictureFile.h"
@@ -156,36 +157,46 @@ bool isOverseasCandidate(std::uint32_t slot) {
 
 constexpr std::array<std::uint32_t, 4> kRivals = {16, 21, 15, 23};
 
+// The talk is shown where there is a window; the friendship grows either way.
 void converse(std::uint32_t owner, std::initializer_list<std::uint32_t> lines) {
     setMessageOwner(owner, 0);
-    bool ownerSpeaks = false;
-    bool first = true;
-    for (const std::uint32_t line : lines) {
-        if (first) {
-            printSceneMessage(line);
-            first = false;
-        } else {
-            sayWithFace(ownerSpeaks ? ownerFaceId(owner) : secretaryFace(), messageText(line), 1, 1);
+    if (canShowScenes()) {
+        bool ownerSpeaks = false;
+        bool first = true;
+        for (const std::uint32_t line : lines) {
+            if (first) {
+                printSceneMessage(line);
+                first = false;
+            } else {
+                sayWithFace(ownerSpeaks ? ownerFaceId(owner) : secretaryFace(), messageText(line), 1, 1);
+            }
+            ownerSpeaks = !ownerSpeaks;
         }
-        ownerSpeaks = !ownerSpeaks;
     }
     addOwnerFriendship(owner, 10);
 }
 
-// The scene's music, and the secretary's call before her first words on the office's base.
+// The scene's music, and the secretary's call before her first words on the office's base;
+// nothing without a window.
 class RivalScene {
 public:
     RivalScene() {
+        if (!canShowScenes()) return;
+        music_.emplace();
         openMessageWindow(secretaryFace(), nullptr, sceneWindow());
         callSecretary();
     }
-    ~RivalScene() { closeMessageWindow(); }
+    ~RivalScene() {
+        if (music_.has_value()) closeMessageWindow();
+    }
+    RivalScene(const RivalScene&) = delete;
+    RivalScene& operator=(const RivalScene&) = delete;
     static void callSecretary() {
-        if (shownHomeBase() == 0) playSecretarySound();
+        if (canShowScenes() && shownHomeBase() == 0) playSecretarySound();
     }
 
 private:
-    SceneMusic music_;
+    std::optional<SceneMusic> music_;
 };
 
 void waitForMessageClick() { waitForClick(sceneWindow()); }
@@ -241,7 +252,6 @@ int hasOvertakenRival() {
 }
 
 int greetFirstRival() {
-    if (!canShowScenes()) return 1;
     const RivalScene scene;
     greetRivalOwner(kRivals[0]);
     return 1;
@@ -249,10 +259,6 @@ int greetFirstRival() {
 
 template <std::size_t Rival>
 int overtakeRival() {
-    if (!canShowScenes()) {
-        if (Rival + 1 < kRivals.size()) advanceRivalLadder();
-        return 1;
-    }
     const RivalScene scene;
     rivalOwnerOvertaken(kRivals[Rival]);
     if (Rival + 1 == kRivals.size()) return 1;
@@ -333,6 +339,11 @@ std::uint32_t advanceRivalLadder() {
 int secondFriendVisit() {
     setFriendStage(kAfterEntriesSecondFriend, 2);
     setEventDone(kFlagRow, 21, 1);
+    // The friend's pick is looked up whether or not a window shows it: the finder's ties draw
+    // from the random generator.
+    std::vector<std::uint16_t> ponies(kPonyCount + 1);
+    findPonies(kJapanFarms | kPoniesOfAgeTwo | kKeepBestPick, ponyAbility, ponies.data());
+    const std::uint32_t foal = lastFoundPony;
     if (!canShowScenes()) return 1;
     const SceneMusic music;
     showMessageOnce(afterEntriesManagerFace(), messageText(41021), sceneWindow());
@@ -349,9 +360,6 @@ int secondFriendVisit() {
         waitForMessageClick();
         sayWithFace(secretaryFace(), messageText(41023), 1, 1);
         printSceneMessage(41024);
-        std::vector<std::uint16_t> ponies(kPonyCount + 1);
-        findPonies(kJapanFarms | kPoniesOfAgeTwo | kKeepBestPick, ponyAbility, ponies.data());
-        const std::uint32_t foal = lastFoundPony;
         if (isValidPonyId(foal)) {
             const std::uint32_t farmOfFoal = ponyFarm(foal);
             setMessageFoal(foal, 0);

@@ -8,6 +8,7 @@
 #include "engine/GlobalBlocks.h"
 #include "engine/Random.h"
 #include "events/EventHandlers.h"
+#include "events/EventParams.h"
 #include "events/Services.h"
 #include "events/StaffRoll.h"
 #include "events/world/StaffRollCredits.h"
@@ -21,6 +22,7 @@
 #include "world/Jockeys.h"
 #include "world/Owners.h"
 #include "world/PlayerRecord.h"
+#include "world/Ponies.h"
 
 namespace qv {
 // The farm visit's run of its events (stable/FarmVisit.cpp).
@@ -173,6 +175,37 @@ TEST_F(StoryEventsTest, TheFinaleNeedsTheTopFameAndPlaysOnce) {
         if (c.played != 0) {
             EXPECT_EQ(runEndingFinale(c.breeder, 7, kNoHorse, kNoSire), 0u) << "once per game";
         }
+    }
+}
+
+TEST_F(StoryEventsTest, TheOwnersTalksChangeTheFriendshipsAsWithAWindowAndAnOfferIsDeclined) {
+    // Three foals of the player at a farm in Japan.
+    for (std::uint32_t p = 0; p < 3; ++p) {
+        setPonyBaseIndex(p, 3000 + p);
+        setBaseHorseAge(3000 + p, 1);
+        setPonyOwner(p, kPlayerOwnerId);
+    }
+    const EventRowHandlers row = eventRowHandlers(kWeekAfterEntriesEvents);
+    const struct {
+        const char* what;
+        std::uint32_t column;
+        std::uint32_t owner;
+        std::uint32_t friendship;  // after the action, from 20
+        int result;
+    } cases[] = {
+        {"the first rival's greeting", 14, 16, 30, 1},
+        {"a rival owner's tip after the player's win", 19, 7, 30, 1},
+        {"a rival owner's offer for a foal, which nobody accepts", 20, 7, 23, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setOwnerFriendship(c.owner, 20);
+        setEventOwnerParam(c.owner, 0);
+        const std::uint32_t money = playerMoney();
+        EXPECT_EQ(row.actions[c.column](), c.result);
+        EXPECT_EQ(ownerFriendship(c.owner), c.friendship);
+        EXPECT_EQ(playerMoney(), money);
+        for (std::uint32_t p = 0; p < 3; ++p) EXPECT_EQ(ponyOwner(p), kPlayerOwnerId) << "foal " << p;
     }
 }
 
