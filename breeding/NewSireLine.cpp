@@ -48,6 +48,9 @@ const char* distanceWord(std::uint32_t line) {
 }
 
 void announceSireLine(std::uint32_t founder, std::uint32_t line) {
+    // The first new line of a game is the one explained, whether or not a window shows it.
+    const bool explain = isEventDone(kFlagNewLineExplained) == 0;
+    setEventDone(kFlagNewLineExplained, 1);
     const plat::WindowHandle screen = mainWindowHandle();
     if (screen == 0) return;
     const std::uint32_t face = otherSecretaryFace();
@@ -60,10 +63,7 @@ void announceSireLine(std::uint32_t founder, std::uint32_t line) {
                                 distanceWord(line)),
                  1, 1);
     printMessage(messageText(38033), 1, 1);
-    if (isEventDone(kFlagNewLineExplained) == 0) {
-        setEventDone(kFlagNewLineExplained, 1);
-        if (!isPlayerFarmSire(founder)) printMessage(messageText(38034), 1, 1);
-    }
+    if (explain && !isPlayerFarmSire(founder)) printMessage(messageText(38034), 1, 1);
     closeMessageWindow();
     showStallionCard(founder, kCardFlagsFounder);
 }

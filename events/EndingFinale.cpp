@@ -52,17 +52,17 @@ std::uint32_t closestOf(std::uint16_t* ids, std::uint32_t count, std::uint32_t (
     return ids[0];
 }
 
-std::uint32_t closestOwner() {
+std::uint32_t finaleClosestOwner() {
     std::vector<std::uint16_t> ids(kOwnerCount + 1);
     const std::uint32_t n = findOwnersByFlags(kHomeRegions | kNotPlayerNorClub, ids.data());
     return closestOf(ids.data(), n, ownerFriendship, kNoOwner);
 }
-std::uint32_t closestTrainer() {
+std::uint32_t finaleClosestTrainer() {
     std::vector<std::uint16_t> ids(kTrainerCount + 1);
     const std::uint32_t n = findTrainersByFlags(kHomeRegions, ids.data());
     return closestOf(ids.data(), n, trainerTrust, kNoTrainer);
 }
-std::uint32_t closestJockey() {
+std::uint32_t finaleClosestJockey() {
     std::vector<std::uint16_t> ids(kJockeyCount + 1);
     const std::uint32_t n = findJockeysByFlags(kHomeRegions, ids.data());
     return closestOf(ids.data(), n, jockeyFriendship, kNoJockey);
@@ -126,7 +126,15 @@ void fadeInEndingPicture(PanelWindow& screen) {
     waitFramesPumped(10);
 }
 
-void speakInTurn() {
+// The owner, trainer and jockey closest to the player, who speak last. They are drawn whether
+// or not a window shows them, so that the finale uses the random generator alike.
+struct ClosestPeople {
+    std::uint32_t owner;
+    std::uint32_t trainer;
+    std::uint32_t jockey;
+};
+
+void speakInTurn(const ClosestPeople& closest) {
     const std::uint32_t secretary = currentSecretaryFace();
     const std::uint32_t manager = breederFaceId(kPlayerFarm);
     opensWith(otherSecretaryFace(), 50007);
@@ -136,15 +144,12 @@ void speakInTurn() {
     for (std::uint32_t f = 0; f < 4; ++f) {
         if (clubOwnerFriend() != f && hasMetFriend(f)) says(friendFaceId(f), 50011 + f);
     }
-    const std::uint32_t owner = closestOwner();
-    setMessageOwner(owner, 0);
-    says(ownerFaceId(owner), 50015);
-    const std::uint32_t trainer = closestTrainer();
-    setMessageTrainer(trainer, 0);
-    says(trainerFaceId(trainer), 50017);
-    const std::uint32_t jockey = closestJockey();
-    setMessageJockey(jockey, 0);
-    says(jockeyFaceId(jockey), 50018);
+    setMessageOwner(closest.owner, 0);
+    says(ownerFaceId(closest.owner), 50015);
+    setMessageTrainer(closest.trainer, 0);
+    says(trainerFaceId(closest.trainer), 50017);
+    setMessageJockey(closest.jockey, 0);
+    says(jockeyFaceId(closest.jockey), 50018);
     says(manager, 50019);
     says(secretary, 50020);
     printed(50021);
@@ -159,6 +164,7 @@ std::uint32_t runEndingFinale(std::uint32_t breeder, std::uint32_t owner, std::u
     const char* occasion = occasionText(breeder, owner, horse, sire);
     if (occasion == nullptr) return 0;
     recordEndingChronicle();
+    const ClosestPeople closest{finaleClosestOwner(), finaleClosestTrainer(), finaleClosestJockey()};
     if (canShowScenes()) {
         // The occasion is kept: the chronicle's text shares the formatting buffer.
         const std::string text = occasionText(breeder, owner, horse, sire);
@@ -172,7 +178,7 @@ std::uint32_t runEndingFinale(std::uint32_t breeder, std::uint32_t owner, std::u
         beginDraw(screen);
         mainWindowGroup.drawGroupPicture(kFinalePicture, 0, 0, kRasterCopy, screen);
         endDraw(screen);
-        speakInTurn();
+        speakInTurn(closest);
         fadeScreenToBlack(screen);
         playStaffRoll(1, 0);
         fadeInEndingPicture(screen);

@@ -780,8 +780,11 @@ void runAwardCeremony() {
         runCeremony(results);
         return;
     }
-    // Without a window nobody watches: the year's entries are written all the same.
+    // Without a window nobody watches: what the ceremony does to the records is done all the
+    // same (a new sire line, the finale's entry, the year's entries).
     buildGradedRaceLists();
+    checkNewSireLine();
+    runEndingFinale(results.breederRanking[0], results.ownerRanking[0], results.horses[0], results.leadingSire);
     std::uint16_t names[1];
     std::uint16_t horses[1];
     connectionTopHorses(2, results.ownerRanking[0], 1, names, horses);
