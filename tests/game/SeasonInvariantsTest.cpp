@@ -1,21 +1,22 @@
 // Years of the kit's world, week by week, through the season's own steps (the weekly update
-// with the week's allocation, the weekly stable step, the month ends and the year ends), with
-// what must hold all the while:
+// with the week's allocation, the weekly stable step, both race days with every race run and
+// booked, the month ends and the year ends; tests/game/SeasonWeeks.h), with what must hold all
+// the while:
 // - the planned-entrant counters equal the horses holding each race after every rebuild (the
 //   new game, a load) and at every year end;
 // - the breeding stock stays sound at every year end (tests/game/BreedingStockChecks.h);
 // - every week, no race has more than 16 entrants, no horse is entered twice, every entrant's
 //   next race is the race it is entered for, and no jockey rides in two areas on one day (the
-//   dayless races of areas 3-5 count as a day of their own) or on a day he is not booked for.
+//   dayless races of areas 3-5 count as a day of their own) or on a day he is not booked for;
+// - the stock of the world (tests/game/WorldStock.h) keeps at least half of each figure of the
+//   first year end; each year end prints its line of stock.
 //
-// The race days are stand-ins that run no race; as their books would, the harness moves each
-// entrant on after its week (its next race cleared, so that the planners choose again).
-//
+// The race days run unwatched, as without a player at the course.
 // QV_SEASON_YEARS sets the years (default 2); scripts/season-check.sh runs 20.
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -31,18 +32,14 @@
 #include "programme/WeeklyRaceSlots.h"
 #include "programme/screens/Services.h"
 #include "tests/game/BreedingStockChecks.h"
+#include "tests/game/SeasonWeeks.h"
 #include "tests/game/WorldFixture.h"
+#include "tests/game/WorldStock.h"
 #include "world/HorseRecords.h"
 #include "world/Jockeys.h"
 
 namespace qv::test {
 namespace {
-
-std::uint32_t yearsToRun() {
-    const char* value = std::getenv("QV_SEASON_YEARS");
-    const int years = value != nullptr ? std::atoi(value) : 0;
-    return years > 0 ? static_cast<std::uint32_t>(years) : 2;
-}
 
 class SeasonInvariantsTest : public qvtest::WorldFixture {
 protected:
@@ -95,8 +92,8 @@ protected:
         EXPECT_EQ(wrong, 0u) << when;
     }
 
-    // This week's entries, checked; the entrants are then moved on as their race books would.
-    static void checkAndRunTheWeek(std::uint32_t week) {
+    // This week's entries, before its race days.
+    static void checkTheWeeksEntries(std::uint32_t week) {
         std::set<std::uint32_t> entered;
         std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> areaOfJockeyDay;
         std::uint32_t faults = 0;
@@ -130,30 +127,41 @@ protected:
                 }
             }
         }
-        for (const std::uint32_t horse : entered) clearHorseNextRace(horse);
     }
 };
 
 TEST_F(SeasonInvariantsTest, YearsOfWeeksKeepTheEntriesAndTheCountersSound) {
     resetWorld();
     setOptionFlag10(0);  // no greetings to click through
+    qvtest::watchNoRaces();
     setRandomSeed(0x20E4);
     countPlannedRaces();
     expectCountersMatchTheHorses("new game");
-    const std::uint32_t years = yearsToRun();
+    const std::uint32_t years = qvtest::seasonYearsToRun(2);
     std::uint32_t weeksWithEntries = 0;
+    std::uint32_t yearsRun = 0;
+    qvtest::WorldStock firstYear;
     for (std::uint32_t week = 0; week < years * 48 && !HasFailure(); ++week) {
-        runWeeklyUpdate();
-        std::uint32_t entries = 0;
-        for (std::uint32_t slot = 0; slot < kWeeklySlotCount; ++slot) entries += copyWeeklyEntrants(slot, nullptr, nullptr);
-        if (entries > 0) ++weeksWithEntries;
-        checkAndRunTheWeek(week);
-        weeklyStableStep();
-        const bool yearEnd = currentMonth() == 11 && currentWeek() == 3;
-        for (int phase = 0; phase < 3; ++phase) endDayPhase();
+        const bool yearEnd = qvtest::runSeasonWeek([&] {
+            std::uint32_t entries = 0;
+            for (std::uint32_t slot = 0; slot < kWeeklySlotCount; ++slot)
+                entries += copyWeeklyEntrants(slot, nullptr, nullptr);
+            if (entries > 0) ++weeksWithEntries;
+            checkTheWeeksEntries(week);
+        });
         if (yearEnd) {
+            ++yearsRun;
             expectCountersMatchTheHorses("year end");
-            qvtest::expectSoundBreedingStock("at the year end of week " + std::to_string(week));
+            const std::string when = "at the year end of year " + std::to_string(yearsRun);
+            qvtest::expectSoundBreedingStock(when);
+            const qvtest::WorldStock stock = qvtest::countWorldStock();
+            std::printf("%s\n", qvtest::worldStockLine(yearsRun, stock).c_str());
+            std::fflush(stdout);
+            if (yearsRun == 1) firstYear = stock;
+            for (int i = 0; i < qvtest::WorldStock::kFigures; ++i) {
+                EXPECT_GE(2 * stock.figure(i), firstYear.figure(i))
+                    << qvtest::WorldStock::figureName(i) << " below half of the first year's " << when;
+            }
             SaveImage image;
             captureSaveImage(image);
             applySaveImage(image);
@@ -162,6 +170,7 @@ TEST_F(SeasonInvariantsTest, YearsOfWeeksKeepTheEntriesAndTheCountersSound) {
         }
         ASSERT_EQ(isGameOver(), 0) << "week " << week;
     }
+    EXPECT_EQ(yearsRun, years);
     EXPECT_EQ(weeksWithEntries, years * 48 - 1);  // all but the first week of the new game
 }
 
