@@ -11,8 +11,9 @@
 namespace qv {
 
 plat::WindowHandle sceneWindow();
-// False in a run without a window (the world's own tests): nobody could follow a scene or
-// answer its questions, so the events change the world without showing anything.
+// False in a run without a window (the world's own tests and long checks): nobody could follow
+// a scene or answer its questions, so each event changes the world as it does with a window
+// for a player who declines its questions, and shows nothing.
 bool canShowScenes();
 std::uint32_t secretaryFace();
 // The secretary says the message in a window of its own and the click is awaited.
