@@ -221,23 +221,49 @@ bool writeCommitRecord(const std::string& path) {
     return file.closeChecked() && flushed && plat::syncFolderOf(path);
 }
 
+// Whether a temporary holds a part as a load would take it: its exact size and its header.
+bool isTemporarySound(const std::string& path, std::uint32_t part) {
+    plat::File file;
+    std::uint8_t header[kSaveHeaderSize];
+    return file.open(path, plat::FileAccess::Read) && file.size() == savePartSize(part) &&
+           file.read(header, kSaveHeaderSize) == kSaveHeaderSize &&
+           std::memcmp(header, saveHeaderText(part), kSaveHeaderSize) == 0;
+}
+
+// The record goes first and the temporaries after it: a crash in between leaves temporaries
+// without a record, which the next use throws away.
+bool dropPendingSave(const SlotPaths& paths) {
+    if (!plat::removeFile(paths.commit) || !plat::syncFolderOf(paths.commit)) return false;
+    removeTemporaryFiles(paths);
+    return true;
+}
+
+enum class PendingSave { Finished, Dropped, Failed };
+
 // The temporaries take the parts' places, then the record goes; a part already replaced has
-// no temporary left. False when a rename fails: the record stays for the next try.
-bool finishPendingSave(const SlotPaths& paths) {
+// no temporary left. Temporaries are flushed before the record is written, so one that a load
+// would refuse was damaged on the disk since: the save they belong to is dropped and the parts
+// stay as they are. Failed when a rename or removal fails: the record stays for the next try.
+PendingSave finishPendingSave(const SlotPaths& paths) {
+    for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
+        if (fileExists(paths.temporary[part]) && !isTemporarySound(paths.temporary[part], part)) {
+            return dropPendingSave(paths) ? PendingSave::Dropped : PendingSave::Failed;
+        }
+    }
     for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
         if (!fileExists(paths.temporary[part])) continue;
-        if (!plat::replaceFile(paths.temporary[part], paths.part[part])) return false;
+        if (!plat::replaceFile(paths.temporary[part], paths.part[part])) return PendingSave::Failed;
         reachStep(SaveStep::PartReplaced, part);
     }
     // The removal must be durable before the next save's temporaries appear, or a crash could
     // bring the record back over them.
-    if (!plat::removeFile(paths.commit) || !plat::syncFolderOf(paths.commit)) return false;
+    if (!plat::removeFile(paths.commit) || !plat::syncFolderOf(paths.commit)) return PendingSave::Failed;
     reachStep(SaveStep::CommitRemoved, 0);
-    return true;
+    return PendingSave::Finished;
 }
 
 bool settlePaths(const SlotPaths& paths) {
-    if (fileExists(paths.commit)) return finishPendingSave(paths);
+    if (fileExists(paths.commit)) return finishPendingSave(paths) != PendingSave::Failed;
     // Without the record no temporary ever replaced a part: the save they belong to was
     // stopped before it was whole.
     removeTemporaryFiles(paths);
@@ -388,7 +414,7 @@ bool writeSaveImage(std::uint32_t slot, const SaveImage& image) {
         return false;
     }
     reachStep(SaveStep::CommitWritten, 0);
-    return finishPendingSave(paths);
+    return finishPendingSave(paths) == PendingSave::Finished;
 }
 
 int saveSlot(std::uint32_t slot) {

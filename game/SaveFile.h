@@ -10,6 +10,9 @@
 // ties the three renames together: whoever next reads or writes the slot finishes them when
 // it is there, and throws the temporaries away when it is not. So a save stopped at any
 // moment, even by the death of the process, leaves wholly the older save or wholly the newer.
+// Before the renames each temporary is checked as a load checks a part (its size and header):
+// one that fails was damaged on the disk, and the record and the temporaries are thrown away,
+// leaving the older save.
 //
 // A load reads the three parts whole into a staging image, checks their headers and exact
 // sizes, and replaces the running game only when they are sound and the game they hold passes
@@ -95,12 +98,13 @@ bool readSaveImage(std::uint32_t slot, SaveImage& image);
 // False when anything failed before the commit record was on the disk, in which case the
 // old parts are untouched and the temporary files are removed; false too when a replacement
 // failed after it, in which case the record stays and the next use of the slot finishes the
-// newer save.
+// newer save; false as well when a temporary no longer reads back as a sound part by then,
+// and the older save stays.
 bool writeSaveImage(std::uint32_t slot, const SaveImage& image);
 
 // Finishes or throws away what a save stopped midway left in the slot (see above); false when
-// a pending save could not be finished, and the slot must then not be read. Every read and
-// write of a slot does this first.
+// a pending save could neither be finished nor thrown away, and the slot must then not be
+// read. Every read and write of a slot does this first.
 bool settleSlot(std::uint32_t slot);
 
 // The steps of writing a save, in order, with the part they concern (0 for the others).

@@ -1,11 +1,13 @@
 // A save stopped at any step of its writing by the death of its process: the slot then reads
 // as wholly the older save or wholly the newer one, never a mixture of the two, and nothing of
-// the stopped save is left beside the parts once the slot has been read.
+// the stopped save is left beside the parts once the slot has been read; a committed save
+// whose temporary was damaged on the disk leaves the older save.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -107,6 +109,44 @@ TEST_F(SaveInterruptedTest, TheNextSaveFinishesAStoppedOneFirst) {
         SaveImage read;
         ASSERT_TRUE(readSaveImage(0, read));
         EXPECT_TRUE(read.parts == third.parts);
+    }
+}
+
+// Temporaries are flushed before the commit record is written, so one that a load would refuse
+// was damaged on the disk afterwards: the next use of the slot drops that save whole and the
+// older one stays, instead of taking a damaged part in place of a sound one.
+TEST_F(SaveInterruptedTest, ACommittedSaveWithADamagedTemporaryLeavesTheOlderSave) {
+    const SaveImage older = imageFilledWith(0x10);
+    constexpr int kCommitWritten = 6;  // the record is on the disk, no part replaced yet
+    const struct {
+        const char* what;
+        const char* temporary;
+        std::uintmax_t size;  // 0: the size as written
+        bool header;          // the header spoilt
+    } cases[] = {
+        {"part A cut to half", "SVDATA1A.QVL.tmp", kSavePartASize / 2, false},
+        {"part C with another header", "SVDATA1C.QVL.tmp", 0, true},
+        {"part B one byte long", "SVDATA1B.QVL.tmp", kSavePartBSize + 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeSaveImage(0, older));
+        ASSERT_TRUE(writeAndDieAt(kCommitWritten, imageFilledWith(0x20)));
+        ASSERT_TRUE(fs::exists(saveFolder() / "SVDATA1.QVL.commit"));
+        const fs::path damaged = saveFolder() / c.temporary;
+        if (c.size != 0) fs::resize_file(damaged, c.size);
+        if (c.header) {
+            std::FILE* file = std::fopen(damaged.c_str(), "r+b");
+            ASSERT_NE(file, nullptr);
+            std::fputs("QVL SAVEDATAX", file);
+            std::fclose(file);
+        }
+        EXPECT_EQ(slotExists(0), 1);
+        SaveImage read;
+        ASSERT_TRUE(readSaveImage(0, read));
+        EXPECT_TRUE(read.parts == older.parts)
+            << (read.parts == imageFilledWith(0x20).parts ? "the newer save" : "a mixture");
+        EXPECT_EQ(strayFiles(), std::vector<std::string>{}) << "the record and the temporaries are gone";
     }
 }
 
