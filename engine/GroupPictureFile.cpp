@@ -21,8 +21,9 @@ std::uint32_t littleEndian32(const std::uint8_t* bytes) {
 
 }  // namespace
 
-bool readGroupIndex(PackFile& file, std::vector<GroupIndexRecord>& index) {
+bool readGroupIndex(PackFile& file, std::vector<GroupIndexRecord>& index, std::size_t capacity, bool* whole) {
     index.clear();
+    if (whole != nullptr) *whole = false;
     if (!file.isPackEntry(0)) return false;
     const std::uint32_t size = file.packEntrySize(0);
     const std::uint64_t count = size / kGroupIndexRecordSize;
@@ -32,10 +33,17 @@ bool readGroupIndex(PackFile& file, std::vector<GroupIndexRecord>& index) {
     std::vector<std::uint8_t> raw(size);
     if (size > 0 && file.readPackEntry(0, raw.data(), raw.size()) != size) return false;
     index.resize(static_cast<std::size_t>(count));
+    const std::vector<PackDirectoryEntry>& directory = file.wholeDirectory();
+    bool stripsWhole = file.isWholeArchive() && count > 0 && size % kGroupIndexRecordSize == 0;
     for (std::size_t r = 0; r < index.size(); ++r) {
         const std::uint8_t* bytes = raw.data() + r * kGroupIndexRecordSize;
         index[r] = {littleEndian32(bytes), littleEndian32(bytes + 4), littleEndian32(bytes + 8)};
+        const std::uint64_t pixels = std::uint64_t{index[r].width} * index[r].height * 2;
+        if (stripsWhole && (pixels == 0 || pixels > capacity || directory[r + 1].unpackedSize != pixels)) {
+            stripsWhole = false;
+        }
     }
+    if (whole != nullptr) *whole = stripsWhole;
     return true;
 }
 
@@ -54,27 +62,28 @@ int groupRunLength(const std::vector<GroupIndexRecord>& index, int first) {
     return static_cast<int>(end - start);
 }
 
-void GroupPictureFile::openGroupFile(const std::string& name, std::uint8_t* work,
-                                     std::size_t capacity) {
+bool GroupPictureFile::openGroupFile(const std::string& name, std::uint8_t* work, std::size_t capacity) {
     closeGroupFile();
     work_ = work;
     workCapacity_ = work != nullptr ? capacity : 0;
-    readIndexAfterOpen(openPackFile(name));
+    return readIndexAfterOpen(openPackFile(name));
 }
 
-void GroupPictureFile::openGroupMemory(std::span<const std::uint8_t> bytes, std::uint8_t* work,
-                                       std::size_t capacity) {
+bool GroupPictureFile::openGroupMemory(std::span<const std::uint8_t> bytes, std::uint8_t* work, std::size_t capacity) {
     closeGroupFile();
     work_ = work;
     workCapacity_ = work != nullptr ? capacity : 0;
-    readIndexAfterOpen(openPackMemory(bytes));
+    return readIndexAfterOpen(openPackMemory(bytes));
 }
 
-void GroupPictureFile::readIndexAfterOpen(bool opened) {
-    if (!opened || !readGroupIndex(*this, index_)) {
+bool GroupPictureFile::readIndexAfterOpen(bool opened) {
+    bool whole = false;
+    if (!opened || !readGroupIndex(*this, index_, workCapacity_, &whole)) {
         index_.clear();
         closePackFile();
+        return false;
     }
+    return whole;
 }
 
 void GroupPictureFile::closeGroupFile() {

@@ -25,8 +25,12 @@ struct GroupIndexRecord {
 };
 
 // Reads the index of an open archive from entry 0. An index that promises more strips than
-// the archive holds entries is damage and gives no index (false).
-bool readGroupIndex(PackFile& file, std::vector<GroupIndexRecord>& index);
+// the archive holds entries is damage and gives no index (false). whole (when asked) tells
+// whether the file is whole: the archive is (PackFile::isWholeArchive), the index holds
+// strips, and each strip has a width and a height, unpacks to exactly its pixels and fits
+// capacity, the room it is unpacked into.
+bool readGroupIndex(PackFile& file, std::vector<GroupIndexRecord>& index, std::size_t capacity = 0,
+                    bool* whole = nullptr);
 // The first record of the key, -1 when the key is not in the index.
 int findGroupKey(const std::vector<GroupIndexRecord>& index, GroupPictureKey key);
 // Records in the run that starts at first.
@@ -38,12 +42,12 @@ public:
     ~GroupPictureFile() { closeGroupFile(); }
 
     // Opens the archive and reads its index; each strip is unpacked into the work buffer
-    // before it is drawn, so a strip larger than capacity is never drawn. A missing or
-    // damaged file draws nothing.
-    void openGroupFile(const std::string& name, std::uint8_t* work, std::size_t capacity);
+    // before it is drawn, so a strip larger than capacity is never drawn. A missing file, or
+    // one whose index cannot be read, draws nothing. True when the file opened whole
+    // (readGroupIndex); the start-up ends the game on a file that did not.
+    bool openGroupFile(const std::string& name, std::uint8_t* work, std::size_t capacity);
     // The same over bytes held by the caller (tests and fuzzing).
-    void openGroupMemory(std::span<const std::uint8_t> bytes, std::uint8_t* work,
-                         std::size_t capacity);
+    bool openGroupMemory(std::span<const std::uint8_t> bytes, std::uint8_t* work, std::size_t capacity);
     void closeGroupFile();
 
     // Draws the picture with its top-left at (x, y) inside one drawing bracket; a strip that
@@ -57,7 +61,7 @@ public:
     const std::vector<GroupIndexRecord>& groupIndex() const { return index_; }
 
 private:
-    void readIndexAfterOpen(bool opened);
+    bool readIndexAfterOpen(bool opened);
 
     std::vector<GroupIndexRecord> index_;
     std::uint8_t* work_ = nullptr;

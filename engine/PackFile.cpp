@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace qv {
 
@@ -51,9 +52,17 @@ bool PackFile::openPackMemory(std::span<const std::uint8_t> bytes) {
     return readHeader();
 }
 
+bool PackFile::openWholePackFile(const std::string& name) {
+    if (openPackFile(name) && isWholeArchive()) return true;
+    closePackFile();
+    return false;
+}
+
 void PackFile::closePackFile() {
     closeDataFile();
     entryCount_ = 0;
+    directory_.clear();
+    whole_ = false;
     fileSize_ = 0;
     bits_ = 0;
     bitCount_ = 0;
@@ -64,7 +73,13 @@ void PackFile::closePackFile() {
 bool PackFile::readHeader() {
     entryCount_ = 0;
     fileSize_ = dataFileSize();
-    if (readDataFileAt(0, header_.data(), kPackHeaderSize) != kPackHeaderSize) return false;
+    directory_.clear();
+    whole_ = false;
+    // The header and the first directory record in one read.
+    std::array<std::uint8_t, kPackHeaderSize + kPackDirectoryEntrySize> start{};
+    const std::uint32_t got = readDataFileAt(0, start.data(), static_cast<std::uint32_t>(start.size()));
+    if (got < kPackHeaderSize) return false;
+    std::memcpy(header_.data(), start.data(), kPackHeaderSize);
     for (std::size_t pattern = 0; pattern < shortLiterals_.size(); ++pattern) {
         const std::uint16_t code = kShortCodes.entries[pattern];
         // Every code of up to 12 bits is below 256, so a literal.
@@ -72,22 +87,38 @@ bool PackFile::readHeader() {
             code != 0 ? static_cast<std::uint16_t>((code & 0xFF00) | header_[kPackLiteralTableOffset + (code & 0xFF)])
                       : 0;
     }
+    if (got < start.size()) return true;
 
     // The directory ends where the first entry's data begin. A first offset inside the
     // header or a directory longer than the file means damage: only records that lie
     // inside the file count.
-    std::uint8_t record[kPackDirectoryEntrySize];
-    if (readDataFileAt(kPackHeaderSize, record, kPackDirectoryEntrySize) !=
-        kPackDirectoryEntrySize) {
-        return true;
-    }
-    std::uint32_t firstOffset = bigEndian32(record + 8);
+    const std::int64_t firstOffset = bigEndian32(start.data() + kPackHeaderSize + 8);
     std::int64_t count =
         firstOffset >= kPackHeaderSize ? (firstOffset - kPackHeaderSize) / kPackDirectoryEntrySize
                                        : 0;
     std::int64_t fits = (fileSize_ - kPackHeaderSize) / kPackDirectoryEntrySize;
     entryCount_ = static_cast<std::int32_t>(std::max<std::int64_t>(0, std::min(count, fits)));
+    if (count > 0 && count <= fits && (firstOffset - kPackHeaderSize) % kPackDirectoryEntrySize == 0) {
+        readWholeDirectory(firstOffset);
+    }
     return true;
+}
+
+void PackFile::readWholeDirectory(std::int64_t directoryEnd) {
+    std::vector<std::uint8_t> raw(static_cast<std::size_t>(entryCount_) * kPackDirectoryEntrySize);
+    if (readDataFileAt(kPackHeaderSize, raw.data(), static_cast<std::uint32_t>(raw.size())) != raw.size()) return;
+    directory_.resize(static_cast<std::size_t>(entryCount_));
+    for (std::size_t i = 0; i < directory_.size(); ++i) {
+        const std::uint8_t* record = raw.data() + i * kPackDirectoryEntrySize;
+        directory_[i] = {bigEndian32(record), bigEndian32(record + 4), bigEndian32(record + 8)};
+        const std::int64_t end = std::int64_t{directory_[i].dataOffset} + directory_[i].storedSize;
+        // Every entry's data lie after the directory and inside the file.
+        if (directory_[i].dataOffset < directoryEnd || end > fileSize_) {
+            directory_.clear();
+            return;
+        }
+    }
+    whole_ = true;
 }
 
 bool PackFile::readDirectoryEntry(int i, PackDirectoryEntry& entry) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/DataFile.h"
 
@@ -43,10 +44,20 @@ public:
     bool openPackFile(const std::string& name);
     // The same over bytes held by the caller (tests and fuzzing).
     bool openPackMemory(std::span<const std::uint8_t> bytes);
+    // Opens a game file that must be whole (isWholeArchive); false, and nothing left open,
+    // for a file that cannot be opened or is not whole (fatalFileError tells the two apart).
+    bool openWholePackFile(const std::string& name);
     void closePackFile();
 
     bool isPackEntry(int i) const { return i >= 0 && i < entryCount_; }
     int packEntryCount() const { return entryCount_; }
+    // Whether the open archive is whole: it holds entries, its directory lies in the file
+    // whole, and every entry's stored data lie after the directory and inside the file. The
+    // reads above bear a damaged archive; a game file that is not whole is refused where the
+    // game opens it.
+    bool isWholeArchive() const { return whole_; }
+    // The directory of a whole archive, read as it opened; empty for one that is not whole.
+    const std::vector<PackDirectoryEntry>& wholeDirectory() const { return directory_; }
     // The unpacked size of entry i, 0 when i is not an entry.
     std::uint32_t packEntrySize(int i);
     // Unpacks entry i into buffer and returns its unpacked size; 0, with the buffer
@@ -55,7 +66,10 @@ public:
     std::uint32_t readPackEntry(int i, void* buffer, std::size_t capacity);
 
 private:
+    // Reads the header, and the whole directory when its first record promises one that fits
+    // the file.
     bool readHeader();
+    void readWholeDirectory(std::int64_t directoryEnd);
     bool readDirectoryEntry(int i, PackDirectoryEntry& entry);
     void unpackEntry(std::uint8_t* out, std::uint32_t n);
     std::uint32_t unpackShortLiterals(std::uint8_t* out, std::uint32_t written, std::uint32_t n);
@@ -74,6 +88,8 @@ private:
     std::uint64_t bits_ = 0;
     int bitCount_ = 0;
     std::int32_t entryCount_ = 0;
+    std::vector<PackDirectoryEntry> directory_;
+    bool whole_ = false;
     std::int64_t fileSize_ = 0;
     const std::uint8_t* inputPosition_ = nullptr;
     std::uint32_t inputLeft_ = 0;

@@ -164,10 +164,21 @@ void MainPictureCache::loadPixels(std::int32_t id, PictureCacheNode& node) {
 }
 
 int MainPictureCache::openFiles() {
+    failedPack_ = nullptr;
     for (int n = 0; n < 4; ++n) {
-        if (!packs_[n].openPicturePack(kPackNames[n])) return 0;
+        if (!packs_[n].openPicturePack(kPackNames[n])) {
+            if (failedPack_ == nullptr) failedPack_ = kPackNames[n];
+            return 0;
+        }
+        // Every id of the pack's range is drawn somewhere. A damaged pack stays open for what
+        // it holds; the start-up ends the game on it.
+        const PictureId end = n < 3 ? kPackFirstIds[n + 1] : kPictureIdCount;
+        const auto range = static_cast<std::uint32_t>(end - kPackFirstIds[n]);
+        if (failedPack_ == nullptr && (!packs_[n].isPackWhole() || packs_[n].pictureCount() < range)) {
+            failedPack_ = kPackNames[n];
+        }
     }
-    return 1;
+    return failedPack_ == nullptr ? 1 : 0;
 }
 
 void MainPictureCache::closeFiles() {
@@ -231,15 +242,16 @@ void FacePictureCache::loadPixels(std::int32_t key, PictureCacheNode& node) {
 int FacePictureCache::openFiles() {
     const bool opened = memory_.empty() ? file_.openPackFile("FACEGRP.QVL")
                                         : file_.openPackMemory(memory_);
-    readIndex(opened);
-    return opened && !index_.empty() ? 1 : 0;
+    return readIndex(opened) ? 1 : 0;
 }
 
-void FacePictureCache::readIndex(bool opened) {
-    if (!opened || !readGroupIndex(file_, index_)) {
+bool FacePictureCache::readIndex(bool opened) {
+    bool whole = false;
+    if (!opened || !readGroupIndex(file_, index_, kFacePoolSize, &whole)) {
         index_.clear();
         file_.closePackFile();
     }
+    return whole;
 }
 
 void FacePictureCache::closeFiles() {
@@ -255,11 +267,11 @@ void FacePictureCache::releaseAll() {
     closeFiles();
 }
 
-void FacePictureCache::initFaceCache() {
+int FacePictureCache::initFaceCache() {
     memory_ = {};
     releaseAll();
-    if (pool_.allocate(kFacePoolSize) == 0) return;
-    init(pool_.data(), kFacePoolSize);
+    if (pool_.allocate(kFacePoolSize) == 0) return 0;
+    return init(pool_.data(), kFacePoolSize);
 }
 
 void FacePictureCache::initFaceCacheMemory(std::span<const std::uint8_t> bytes) {
@@ -279,7 +291,7 @@ void flushPictureCache(PictureCacheBase& cache) { cache.flush(); }
 
 void releasePictureCache(PictureCacheBase& cache) { cache.releaseAll(); }
 
-void initFaceCache() { facePictureCache.initFaceCache(); }
+int initFaceCache() { return facePictureCache.initFaceCache(); }
 
 void releaseFaceCache() { facePictureCache.releaseAll(); }
 

@@ -102,8 +102,11 @@ public:
 
     int isValidId(std::int32_t id) override { return isMainPictureId(id) ? 1 : 0; }
     void loadPixels(std::int32_t id, PictureCacheNode& node) override;
-    // openMainPacks: stops at the first pack that cannot be opened.
+    // openMainPacks: stops at the first pack that cannot be opened; 0 then, and 0 as well when
+    // a pack is not whole or holds fewer pictures than its range of ids.
     int openFiles() override;
+    // The first pack openFiles failed on; null when all four opened whole.
+    const char* failedPack() const { return failedPack_; }
     void closeFiles() override;
     // mainPictureSize: from the pack of the id's range; 0 for ids above 1618, the out values
     // then left as they were.
@@ -115,6 +118,7 @@ public:
 
 private:
     PicturePackFile packs_[4];
+    const char* failedPack_ = nullptr;
 };
 
 // The face pool: three 240 x 240 faces.
@@ -126,7 +130,9 @@ public:
 
     int isValidId(std::int32_t key) override;  // isFaceKey
     void loadPixels(std::int32_t key, PictureCacheNode& node) override;
-    int openFiles() override;   // openFaceFile
+    // openFaceFile: 1 when FACEGRP.QVL opened whole (readGroupIndex, each strip fitting the
+    // pool); a file whose index could be read still draws what it can otherwise.
+    int openFiles() override;
     void closeFiles() override;
     // The sum of the strips' unpacked sizes; the width of the first strip and the summed
     // height. Nothing is written for a key that is not in the index.
@@ -135,14 +141,14 @@ public:
     void releaseAll() override;
 
     // initFaceCache: allocates the pool (without it the cache draws nothing), opens
-    // FACEGRP.QVL and reads its index.
-    void initFaceCache();
+    // FACEGRP.QVL and reads its index; openFiles' result, 0 without the pool.
+    int initFaceCache();
     // The same over archive bytes held by the caller (tests).
     void initFaceCacheMemory(std::span<const std::uint8_t> bytes);
     int indexRecordCount() const { return static_cast<int>(index_.size()); }
 
 private:
-    void readIndex(bool opened);
+    bool readIndex(bool opened);
 
     std::vector<GroupIndexRecord> index_;
     MemoryBlock pool_;
@@ -157,7 +163,7 @@ extern FacePictureCache facePictureCache;
 int initPictureCache(PictureCacheBase& cache, std::uint8_t* pool, std::uint32_t bytes);
 void flushPictureCache(PictureCacheBase& cache);
 void releasePictureCache(PictureCacheBase& cache);
-void initFaceCache();
+int initFaceCache();
 void releaseFaceCache();
 std::uint32_t mainPictureSize(PictureId id, std::int32_t& width, std::int32_t& height);
 

@@ -34,6 +34,7 @@ void PicturePackFile::closePicturePack() {
     index_.clear();
     index_.shrink_to_fit();
     dataStart_ = 0;
+    whole_ = false;
 }
 
 bool PicturePackFile::readIndex() {
@@ -44,6 +45,7 @@ bool PicturePackFile::readIndex() {
     const std::int64_t fits = (fileSize - 4) / kPictureIndexRecordSize;
     const std::int64_t count = std::min<std::int64_t>(packLittleEndian32(countBytes), fits);
     dataStart_ = 4 + count * kPictureIndexRecordSize;
+    bool whole = count == packLittleEndian32(countBytes);
 
     std::vector<std::uint8_t> raw(static_cast<std::size_t>(count) * kPictureIndexRecordSize);
     if (count > 0 &&
@@ -65,8 +67,10 @@ bool PicturePackFile::readIndex() {
             record.width > kMaxPictureSide || record.height > kMaxPictureSide) {
             record = {};
         }
+        if (record.byteSize == 0) whole = false;
         index_[i] = record;
     }
+    whole_ = whole;
     return true;
 }
 

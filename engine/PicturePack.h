@@ -44,6 +44,10 @@ public:
     void closePicturePack();
 
     std::uint32_t pictureCount() const { return static_cast<std::uint32_t>(index_.size()); }
+    // Whether the open pack is whole: it holds the pictures its count promises, and each of
+    // them has a width and a height, pixels of its own size and all of them inside the file.
+    // The reads bear a damaged pack; the game refuses one where it opens its packs.
+    bool isPackWhole() const { return whole_; }
     // Reads picture i into buffer and returns the bytes read; 0 when i is not a picture or
     // the picture is larger than capacity (the buffer is then untouched).
     std::uint32_t readPicturePixels(std::uint32_t i, void* buffer, std::size_t capacity);
@@ -59,6 +63,7 @@ private:
     DataFile file_;
     std::vector<PictureIndexRecord> index_;
     std::int64_t dataStart_ = 0;
+    bool whole_ = false;
 };
 
 }  // namespace qv

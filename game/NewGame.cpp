@@ -41,19 +41,32 @@ namespace {
 struct MasterFile {
     const char* name;
     bool (*load)(const char* name);
+    std::uint32_t size;
 };
 
+// clang-format off
 const MasterFile kHorseFiles[] = {
-    {"BHORSE.QVL", loadBaseHorseFile}, {"HORSE.QVL", loadHorseFile},   {"AHORSE.QVL", loadAbroadHorseFile},
-    {"OHORSE.QVL", loadOceaniaHorseFile}, {"PHORSE.QVL", loadPublicHorseFile}, {"SIRE.QVL", loadSireFile},
-    {"MARE.QVL", loadMareFile},        {"PONY.QVL", loadPonyFile},     {"ANCESTOR.QVL", loadAncestorFile},
-    {"BLDATA.QVL", loadBloodLineFile},
+    {"BHORSE.QVL", loadBaseHorseFile, BaseHorseTable::blockSize},
+    {"HORSE.QVL", loadHorseFile, HorseTable::blockSize},
+    {"AHORSE.QVL", loadAbroadHorseFile, AbroadHorseTable::blockSize},
+    {"OHORSE.QVL", loadOceaniaHorseFile, OceaniaHorseTable::blockSize},
+    {"PHORSE.QVL", loadPublicHorseFile, PublicHorseTable::blockSize},
+    {"SIRE.QVL", loadSireFile, SireTable::blockSize},
+    {"MARE.QVL", loadMareFile, MareTable::blockSize},
+    {"PONY.QVL", loadPonyFile, PonyTable::blockSize},
+    {"ANCESTOR.QVL", loadAncestorFile, AncestorTable::blockSize},
+    {"BLDATA.QVL", loadBloodLineFile, BloodLineTable::blockSize},
 };
 
 const MasterFile kPeopleFiles[] = {
-    {"JCDATA.QVL", loadJockeyFile}, {"EJCDATA.QVL", loadExtraJockeyFile}, {"OWDATA.QVL", loadOwnerFile},
-    {"TRDATA.QVL", loadTrainerFile}, {"BRDATA.QVL", loadBreederFile},    {"FRDATA.QVL", loadFriendFile},
+    {"JCDATA.QVL", loadJockeyFile, JockeyTable::blockSize},
+    {"EJCDATA.QVL", loadExtraJockeyFile, ExtraJockeyTable::blockSize},
+    {"OWDATA.QVL", loadOwnerFile, OwnerTable::blockSize},
+    {"TRDATA.QVL", loadTrainerFile, TrainerTable::blockSize},
+    {"BRDATA.QVL", loadBreederFile, BreederTable::blockSize},
+    {"FRDATA.QVL", loadFriendFile, kFriendMemSize},
 };
+// clang-format on
 
 bool dataFileOpens(const char* name) {
     DataFile file;
@@ -63,14 +76,14 @@ bool dataFileOpens(const char* name) {
 }
 
 // The group's files in order; false when one cannot be opened (it and the later files of the
-// group are not read). The loaders refuse a file of any other size than its block whole, and
-// such a file is damaged: the game ends with the fatal file message rather than run a world
-// made of it.
+// group are not read). The loaders refuse a file of any other size than its block, or whose
+// records the game cannot use, whole; such a file is damaged: the game ends with the fatal
+// file message rather than run a world made of it.
 template <std::size_t N>
 bool loadMasterGroup(const MasterFile (&group)[N]) {
     for (const MasterFile& master : group) {
         if (master.load(master.name)) continue;
-        if (dataFileOpens(master.name)) fatalFileError(master.name, FileFault::WrongSize);
+        if (dataFileOpens(master.name)) fatalFileError(master.name, refusedFileFault(master.name, master.size));
         return false;
     }
     return true;
@@ -98,8 +111,9 @@ void resetWorld() {
     if (loadNationalRecords() == TableLoad::Refused) fatalFileError(kNationalRecordFileName, FileFault::WrongSize);
     clearAllMemorialRecords();
     // The result history, and the classic winners of the tables afresh: both are saved with a
-    // game, so a game played before must not leave its own behind.
-    loadNewGameRaceTables();
+    // game, so a game played before must not leave its own behind; a damaged one ends the game.
+    const char* refused = nullptr;
+    if (!loadNewGameRaceTables(&refused)) fatalFileError(refused, FileFault::WrongSize);
     newGameState();
     newGameInitPlayer();
     clearUserHorseNames();

@@ -1,6 +1,5 @@
 #include "game/StartUp.h"
 
-#include <algorithm>
 #include <initializer_list>
 
 #include "engine/Application.h"
@@ -32,6 +31,7 @@
 #include "raceday/Services.h"
 #include "ui/InputWaits.h"
 #include "ui/views/GameMessageReader.h"
+#include "world/FriendsAndSecretaries.h"
 #include "world/HorseNames.h"
 #include "world/HumanNames.h"
 
@@ -63,7 +63,6 @@ const std::array<Colour, 256> kStartupColourTable = {
 namespace {
 
 constexpr std::uint32_t kMessageCodeBytes = 0x8000;
-constexpr std::uint32_t kSecretaryFileBytes = 12;
 
 // The size the block table gives a fixed-size block.
 std::uint32_t fixedSizeOf(const MemoryBlock& block) {
@@ -95,11 +94,33 @@ std::uint32_t readNameCount(const char* name, std::int64_t& size) {
     return static_cast<std::uint32_t>(bytes[0] | bytes[1] << 8);
 }
 
+// A missing file leaves the secretaries unread; one the game cannot use ends it.
 void readSecretaries() {
+    if (readSecretaryFile() != MasterFileResult::Refused) return;
     DataFile file;
-    if (!file.openFileForRead("SCDATA.QVL")) return;
-    file.readDataFile(SecretaryMem.data(), std::min(kSecretaryFileBytes, SecretaryMem.size()));
+    const bool whole = file.openFileForRead("SCDATA.QVL") && file.dataFileSize() >= kSecretaryMemSize;
     file.closeDataFile();
+    fatalFileError("SCDATA.QVL", whole ? FileFault::Damaged : FileFault::WrongSize);
+}
+
+// The pictures and texts of every screen: a file that cannot be opened or is not whole ends
+// the game (the fatal message tells the two apart), as none of its screens could be used.
+void openPicturesAndTexts() {
+    if (initPictureCache(mainPictureCache, GraphMem.data(), GraphMem.size()) == 0) {
+        fatalFileError(mainPictureCache.failedPack(), FileFault::Damaged);
+    }
+    if (initFaceCache() == 0) fatalFileError("FACEGRP.QVL", FileFault::Damaged);
+    static constexpr struct {
+        GroupPictureFile* group;
+        const char* name;
+    } kGroups[] = {
+        {&mainWindowGroup, "MAINWIN.QVL"}, {&horseGroup, "HORSEGRP.QVL"}, {&raceWindowGroup, "RCWINGRP.QVL"}};
+    for (const auto& g : kGroups) {
+        if (!g.group->openGroupFile(g.name, PackMem.data(), PackMem.size())) fatalFileError(g.name, FileFault::Damaged);
+    }
+    if (gameMessageReader.openMessageFile(kMessageCodeBytes) == 0 || !gameMessageReader.isMessageFileWhole()) {
+        fatalFileError("MESSAGE.QVL", FileFault::Damaged);
+    }
 }
 
 }  // namespace
@@ -176,12 +197,7 @@ void startUp() {
     initHallOfFame();
     const plat::WindowHandle main = mainWindowHandle();
     MainCanvas.attachCanvas(main, nullptr);
-    initPictureCache(mainPictureCache, GraphMem.data(), GraphMem.size());
-    initFaceCache();
-    mainWindowGroup.openGroupFile("MAINWIN.QVL", PackMem.data(), PackMem.size());
-    horseGroup.openGroupFile("HORSEGRP.QVL", PackMem.data(), PackMem.size());
-    raceWindowGroup.openGroupFile("RCWINGRP.QVL", PackMem.data(), PackMem.size());
-    gameMessageReader.openMessageFile(kMessageCodeBytes);
+    openPicturesAndTexts();
     createFonts();
     initEventTable();
     initEntryTopics();

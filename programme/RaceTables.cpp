@@ -5,6 +5,7 @@
 #include "programme/RaceNames.h"
 #include "programme/RaceOpenTable.h"
 #include "programme/RacePriorities.h"
+#include "programme/RaceTableFile.h"
 #include "programme/RaceTracks.h"
 #include "programme/RecordTimes.h"
 #include "programme/ResultHistory.h"
@@ -24,9 +25,10 @@ bool loadRaceTables() {
     return sound && isRaceKeyNone(firstRaceWithoutReferenceTime());
 }
 
-bool loadNewGameRaceTables() {
+bool loadNewGameRaceTables(const char** refused) {
     const bool history = loadResultHistory() != TableLoad::Refused;
     const bool winners = resetClassicWinners() != TableLoad::Refused;
+    if (refused != nullptr) *refused = !history ? kResultHistoryFileName : !winners ? kClassicWinnerFileName : nullptr;
     return history && winners;
 }
 

@@ -12,8 +12,9 @@ namespace qv {
 // the caller ends with the fatal file message.
 bool loadRaceTables();
 
-// A new game: Result.QVL, and the classic winners afresh. False when a file was refused.
-bool loadNewGameRaceTables();
+// A new game: Result.QVL, and the classic winners afresh. False when a file was refused, and
+// the first file refused in refused when asked.
+bool loadNewGameRaceTables(const char** refused = nullptr);
 
 // The first calendar key whose race is run on a course (the position's track, the race's
 // surface and distance) that has no reference time; 0xFFFF when every race has one.

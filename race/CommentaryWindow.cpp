@@ -123,15 +123,31 @@ void startLine(CommentaryWindow& w, int speaker, int clearFirst, int pauseFrames
 
 }  // namespace
 
+std::uint32_t readRaceMessages(PackFile& pack, std::uint8_t* buffer, std::uint32_t capacity) {
+    // The lines are entry 0, read whole: a count, a start for each line after that table, and
+    // the lines.
+    if (!pack.isWholeArchive()) return 0;
+    const std::uint32_t length = pack.wholeDirectory()[0].unpackedSize;
+    if (length < 2 || length > capacity || pack.readPackEntry(0, buffer, capacity) != length) return 0;
+    const std::uint32_t count = buffer[0] | static_cast<std::uint32_t>(buffer[1]) << 8;
+    const std::uint32_t table = 2 + 2 * count;
+    if (count == 0 || table > length) return 0;
+    for (std::uint32_t slot = 2; slot < table; slot += 2) {
+        const std::uint32_t start = buffer[slot] | static_cast<std::uint32_t>(buffer[slot + 1]) << 8;
+        if (start < table || start >= length) return 0;
+    }
+    return length;
+}
+
 int loadRaceMessages() {
     PackFile pack;
-    if (!pack.openPackFile("RACEMSG.QVL")) {
-        fatalFileError("RACEMSG.QVL", FileFault::Missing);
+    std::uint8_t* block = memoryBlockPointer(PackMem, 0);
+    const std::uint32_t n = pack.openPackFile("RACEMSG.QVL") ? readRaceMessages(pack, block, PackMem.size()) : 0;
+    pack.closePackFile();
+    if (n == 0) {
+        fatalFileError("RACEMSG.QVL", FileFault::Damaged);
         return 0;
     }
-    std::uint8_t* block = memoryBlockPointer(PackMem, 0);
-    const std::uint32_t n = pack.readPackEntry(0, block, PackMem.size());
-    pack.closePackFile();
     messageBytes = block;
     messageLength = n;
     return 1;

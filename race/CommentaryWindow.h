@@ -11,6 +11,7 @@
 
 namespace qv {
 
+class PackFile;
 class RunnerTable;
 class TextCanvas;
 
@@ -56,9 +57,13 @@ struct CommentaryWindow {
     char text[kCommentaryTextSize]{};
 };
 
-// Reads RACEMSG.QVL's entry 0 into PackMem; a missing file ends the game with the fatal file
-// message. 1 on success.
+// Reads RACEMSG.QVL's entry 0 into PackMem; a missing or damaged file ends the game with the
+// fatal file message. 1 on success.
 int loadRaceMessages();
+// The lines of an open archive into buffer: their length, or 0 when the archive is not whole
+// (PackFile::isWholeArchive) or its entry 0 does not fit capacity or is not a table of lines
+// (a count above 0, and each line's start after the table and inside the entry).
+std::uint32_t readRaceMessages(PackFile& pack, std::uint8_t* buffer, std::uint32_t capacity);
 // Lines as bytes held by the caller (tests): entry 0 of the archive, its length.
 void setRaceMessagesForTest(const std::uint8_t* bytes, std::uint32_t length);
 

@@ -348,7 +348,7 @@ void loadWinnerGraphics(PackFile& pack, std::uint32_t runner) {
 
 int loadRaceGraphics() {
     PackFile pack;
-    if (!pack.openPackFile("RACEGRP.QVL")) return 0;
+    if (!pack.openWholePackFile("RACEGRP.QVL")) return 0;
     if (plan.preloaded == 0) {
         loadCourseGraphics(pack);
         if (!stopped()) loadParadeSprites(pack, 0);
@@ -361,7 +361,7 @@ int loadRaceGraphics() {
 namespace {
 
 void workerBody() {
-    if (loadRaceGraphics() == 0) reportGraphicsThreadFailure("RACEGRP.QVL", FileFault::Missing);
+    if (loadRaceGraphics() == 0) reportGraphicsThreadFailure("RACEGRP.QVL", FileFault::Damaged);
 }
 
 }  // namespace
@@ -379,7 +379,7 @@ void loadRaceGraphicsWhilePumping(void (*meanwhile)()) {
         return;
     }
     if (meanwhile != nullptr) meanwhile();
-    if (loadRaceGraphics() == 0) fatalFileError("RACEGRP.QVL", FileFault::Missing);
+    if (loadRaceGraphics() == 0) fatalFileError("RACEGRP.QVL", FileFault::Damaged);
 }
 
 }  // namespace qv

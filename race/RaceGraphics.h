@@ -107,7 +107,8 @@ RaceGraphicsPlan& raceGraphicsPlan();
 // The plan of the race set up in the runner table and race conditions.
 void planRaceGraphics(std::int32_t announcer, std::int32_t commentator, std::uint32_t courseFlagA);
 
-// The loading work: 1 when the pictures are in place, 0 when RACEGRP.QVL cannot be opened.
+// The loading work: 1 when the pictures are in place, 0 when RACEGRP.QVL cannot be opened or
+// is not whole.
 int loadRaceGraphics();
 void loadCourseGraphics(PackFile& pack);
 void loadParadeSprites(PackFile& pack, int forParade);
@@ -121,8 +122,8 @@ void clearRaceGraphicsEntriesRead();
 
 // Loads the race's pictures: on the worker thread while the main thread runs meanwhile (the
 // title card) and then pumps messages, or on the main thread after meanwhile when the back end
-// keeps no worker or none can be had. A missing RACEGRP.QVL ends the game with the fatal file
-// message, once the worker has been joined.
+// keeps no worker or none can be had. A missing or damaged RACEGRP.QVL ends the game with the
+// fatal file message, once the worker has been joined.
 void loadRaceGraphicsWhilePumping(void (*meanwhile)());
 
 }  // namespace qv

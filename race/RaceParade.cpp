@@ -38,7 +38,7 @@ constexpr int kParadeMusic = 8;
 Colour* savedBanner() { return reinterpret_cast<Colour*>(memoryBlockPointer(GraphMem, 0)); }
 
 PackFile& openRaceGraphics(PackFile& pack) {
-    if (!pack.openPackFile("RACEGRP.QVL")) fatalFileError("RACEGRP.QVL", FileFault::Missing);
+    if (!pack.openWholePackFile("RACEGRP.QVL")) fatalFileError("RACEGRP.QVL", FileFault::Damaged);
     return pack;
 }
 

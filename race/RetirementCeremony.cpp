@@ -194,7 +194,7 @@ void RaceViewer::retirementCeremony(RunnerTable& table, std::uint32_t legend) {
     mainPictureCache.flush();
     mainPictureCache.setSuspended(true);
     PackFile pack;
-    if (!pack.openPackFile("RACEGRP.QVL")) fatalFileError("RACEGRP.QVL", FileFault::Missing);
+    if (!pack.openWholePackFile("RACEGRP.QVL")) fatalFileError("RACEGRP.QVL", FileFault::Damaged);
     // The walk is seen from the other side of the course from the race's.
     r_.courseFlagA = 1 - sideA;
     loadCourseLayout(currentRaceTrack());

@@ -45,7 +45,7 @@ void composeWalkingFrames(PackFile& pack, std::uint32_t runner, std::uint32_t mo
 
 int loadPaddockFrames(std::uint32_t runner, std::uint8_t* frames) {
     PackFile pack;
-    if (!pack.openPackFile(kRaceGraphicsFile)) fatalFileError(kRaceGraphicsFile, FileFault::Missing);
+    if (!pack.openWholePackFile(kRaceGraphicsFile)) fatalFileError(kRaceGraphicsFile, FileFault::Damaged);
     const std::uint32_t mood = runnerPaddockMood(runner);
     composeWalkingFrames(pack, runner, mood, frames);
     composeWalkingFrames(pack, runner, mood == 2 ? 0 : mood, frames + kFramesPerSet * kPaddockFrameBytes);
@@ -55,7 +55,7 @@ int loadPaddockFrames(std::uint32_t runner, std::uint8_t* frames) {
 
 int loadPaddockMarkerIcons(std::uint8_t* buffer) {
     PackFile pack;
-    if (!pack.openPackFile(kRaceGraphicsFile)) return 0;
+    if (!pack.openWholePackFile(kRaceGraphicsFile)) return 0;
     std::vector<std::uint8_t> entry(kMarkerIconBytes, 0);
     pack.readPackEntry(kMarkerIconsEntry, entry.data(), kMarkerIconBytes);
     std::memcpy(buffer, entry.data(), kMarkerIconBytes);

@@ -59,7 +59,7 @@ int layerOffset(std::int32_t scroll) {
 
 std::uint32_t loadWorkoutFrames(std::uint32_t baseIndex, std::uint8_t* frames) {
     PackFile pack;
-    if (!pack.openPackFile("RACEGRP.QVL")) return 0;
+    if (!pack.openWholePackFile("RACEGRP.QVL")) return 0;
     std::vector<std::uint8_t> bodies(kWorkoutBodyBytes, 0);
     const int coat = static_cast<int>(std::min<std::uint32_t>(coatGroup(baseHorseCoatColour(baseIndex)), 4));
     pack.readPackEntry(kWorkoutFirstBodyEntry + coat, bodies.data(), bodies.size());
@@ -85,7 +85,7 @@ std::uint32_t loadWorkoutFrames(std::uint32_t baseIndex, std::uint8_t* frames) {
 
 std::uint32_t loadWorkoutBackdrop(std::uint8_t* buffer) {
     PackFile pack;
-    if (!pack.openPackFile("RACEGRP.QVL")) return 0;
+    if (!pack.openWholePackFile("RACEGRP.QVL")) return 0;
     pack.readPackEntry(kWorkoutCourseEntry, buffer, kWorkoutBackdropBytes);
     return 1;
 }

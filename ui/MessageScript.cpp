@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/Format.h"
 #include "engine/ShiftJis.h"
@@ -98,6 +99,16 @@ int MessageScript::finishOpening(std::uint32_t bytes) {
     // Section 0 must fit its window; one that does not is refused whole.
     const std::uint32_t window = std::min(bytes, kMessageSectionOffset);
     sectionZeroSize_ = pack_.isPackEntry(0) ? pack_.readPackEntry(0, block_.data(), window) : 0;
+    // Every section fits the room it is loaded into, and section 0 holds its count and one
+    // start for each of its messages.
+    const std::vector<PackDirectoryEntry>& directory = pack_.wholeDirectory();
+    const std::uint32_t room = bytes > kMessageSectionOffset ? bytes - kMessageSectionOffset : 0;
+    whole_ = pack_.isWholeArchive();
+    for (std::size_t section = 0; whole_ && section < directory.size() && section < kMessageSectionCount; ++section) {
+        whole_ = directory[section].unpackedSize <= (section == 0 ? window : room);
+    }
+    const std::uint32_t count = readBlockWord(0, sectionZeroSize_);
+    whole_ = whole_ && count > 0 && 2 + 2 * count <= sectionZeroSize_;
     loadedSection_ = 0;
     loadedSize_ = 0;
     position_ = 0;
@@ -109,6 +120,7 @@ int MessageScript::finishOpening(std::uint32_t bytes) {
 
 void MessageScript::closeMessageFile() {
     pack_.closePackFile();
+    whole_ = false;
     block_.free();
     sectionZeroSize_ = 0;
     loadedSize_ = 0;

@@ -92,6 +92,10 @@ public:
     int openMessageMemory(std::span<const std::uint8_t> archive, std::uint32_t bytes);
     void closeMessageFile();
     bool isMessageFileOpen() const { return block_.isAllocated(); }
+    // Whether the open archive is whole (PackFile::isWholeArchive), section 0 fits its window
+    // with its table of messages, and every other section fits the room it is loaded into.
+    // The reads bear a damaged archive; the start-up ends the game on one that is not whole.
+    bool isMessageFileWhole() const { return whole_; }
 
     // Runs message n into the output buffer and returns the zero-terminated CP932 text,
     // valid until the next message is formatted: "" for a missing message, "・・・" for a
@@ -183,6 +187,7 @@ private:
     std::uint32_t sectionZeroSize_ = 0;
     std::uint32_t loadedSize_ = 0;
     std::uint32_t loadedSection_ = 0;
+    bool whole_ = false;
 
     std::array<std::uint32_t, kScriptStackDepth> stack_{};
     std::uint32_t stackDepth_ = 0;

@@ -62,10 +62,37 @@ bool loadWhole(MemoryBlock& block, std::uint32_t bytes, const char* name) {
     return true;
 }
 
+bool areSecretariesUsable(const std::uint8_t* image) {
+    const auto isWord = [](std::uint32_t id) { return id < humanNameCount(); };
+    for (std::uint32_t i = 0; i < kSecretaryCount; ++i) {
+        const std::uint8_t* record = image + i * kSecretaryRecordBytes;
+        if (!isWord(sf::FamilyName::get(record)) || !isWord(sf::GivenName::get(record))) return false;
+    }
+    return sf::Flag::get(image) != sf::Flag::get(image + kSecretaryRecordBytes);
+}
+
 }  // namespace
 
 bool loadFriendFile(const char* name) { return loadWhole(FriendMem, kFriendBytes, name); }
-bool loadSecretaryFile(const char* name) { return loadWhole(SecretaryMem, kSecretaryBytes, name); }
+
+MasterFileResult readSecretaryFile(const char* name) {
+    DataFile file;
+    if (!file.openFileForRead(name)) return MasterFileResult::Missing;
+    return readSecretaryFileFrom(file);
+}
+
+bool loadSecretaryFile(const char* name) { return readSecretaryFile(name) == MasterFileResult::Loaded; }
+
+MasterFileResult readSecretaryFileFrom(DataFile& file) {
+    // The records are the file's first bytes; what follows them is not read.
+    std::uint8_t image[kSecretaryBytes];
+    if (file.readDataFileAt(0, image, kSecretaryBytes) != kSecretaryBytes || !areSecretariesUsable(image) ||
+        !SecretaryMem.isAllocated() || SecretaryMem.size() != kSecretaryBytes) {
+        return MasterFileResult::Refused;
+    }
+    std::memcpy(SecretaryMem.data(), image, kSecretaryBytes);
+    return MasterFileResult::Loaded;
+}
 
 std::uint32_t friendFamilyNameId(std::uint32_t index) {
     return friendField<ff::FamilyName>(index, humanNameCount());

@@ -7,6 +7,7 @@
 
 #include "engine/BitFields.h"
 #include "world/IdTests.h"
+#include "world/RecordTable.h"
 
 namespace qv {
 
@@ -32,9 +33,15 @@ using PictureBase = Field16<4, 0x03FF>;  // the first of four consecutive pictur
 using Flag = Field16<4, 0x0400>;
 }  // namespace secretary_fields
 
-// Read FRDATA.QVL and SCDATA.QVL whole; false (block unchanged) for a missing file or one of
-// another size.
+// Reads FRDATA.QVL whole; false (block unchanged) for a missing file or one of another size.
 bool loadFriendFile(const char* name = "FRDATA.QVL");
+// The start-up's read of SCDATA.QVL: its first 12 bytes into SecretaryMem. Refused (block
+// unchanged) when the file is shorter, or when they are not two secretaries the game can use:
+// each is named by two words of HUNAME.QVL (whose count the start-up has read), and the
+// message scripts tell the two apart by the flag, which one of them has.
+MasterFileResult readSecretaryFile(const char* name = "SCDATA.QVL");
+MasterFileResult readSecretaryFileFrom(DataFile& file);
+// The same, true when the secretaries were read.
 bool loadSecretaryFile(const char* name = "SCDATA.QVL");
 
 // --- Friends ---------------------------------------------------------------------------

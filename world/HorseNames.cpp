@@ -66,19 +66,21 @@ std::uint32_t dictionaryOffset(std::uint32_t i) {
     return loadLittle<std::uint32_t>(offsetBlock->data() + 4 * static_cast<std::size_t>(i));
 }
 
-// Checks a dictionary image: offsets ascending, inside the pool, no entry above 11 codes.
-bool offsetsAreSound(const std::vector<std::uint8_t>& offsets, std::uint32_t count,
-                     std::uint32_t poolSize) {
+// Checks a dictionary image: the entries cover the pool from its start to its end, one after
+// another, each of 1 to 11 codes, none of them 0 (which would end the name early).
+bool dictionaryIsSound(const std::vector<std::uint8_t>& offsets, std::uint32_t count,
+                       const std::vector<std::uint8_t>& pool) {
+    const auto poolSize = static_cast<std::uint32_t>(pool.size());
     std::uint32_t previous = 0;
     for (std::uint32_t i = 0; i <= count; ++i) {
         const std::uint32_t at =
             i < count ? loadLittle<std::uint32_t>(offsets.data() + 4 * static_cast<std::size_t>(i))
                       : poolSize;
         if (at > poolSize || at < previous) return false;
-        if (i > 0 && at - previous > kMaxNamePartCodes) return false;
+        if (i == 0 ? at != 0 : (at == previous || at - previous > kMaxNamePartCodes)) return false;
         previous = at;
     }
-    return true;
+    return std::find(pool.begin(), pool.end(), std::uint8_t{0}) == pool.end();
 }
 
 struct DictionaryImage {
@@ -106,7 +108,7 @@ bool readDictionaryImage(DataFile& file, DictionaryImage& image) {
         return false;
     }
     storeLittle<std::uint32_t>(image.offsets.data() + offsetBytes, image.poolSize);
-    return offsetsAreSound(image.offsets, image.count, image.poolSize);
+    return dictionaryIsSound(image.offsets, image.count, image.pool);
 }
 
 // --- The player's own names ----------------------------------------------------------------
@@ -664,18 +666,39 @@ bool allocateNameAttributes() {
     return horseNameAttributeBlock.allocate(bytes) == 1;
 }
 
-bool loadHorseNameAttributes(const char* name) {
+bool loadHorseNameAttributes(const char* name, FileFault* fault) {
     attributesLoaded = false;
-    if (!allocateNameAttributes()) return false;
     DataFile file;
-    if (!file.openFileForRead(name)) return false;
+    if (!file.openFileForRead(name)) {
+        if (fault != nullptr) *fault = FileFault::Missing;
+        return false;
+    }
+    return loadHorseNameAttributesFrom(file, fault);
+}
+
+bool loadHorseNameAttributesFrom(DataFile& file, FileFault* fault) {
+    attributesLoaded = false;
+    FileFault found = FileFault::WrongSize;
     const std::uint32_t bytes = attributeBlockBytes();
-    if (file.dataFileSize() != static_cast<std::int64_t>(bytes)) return false;
     std::vector<std::uint8_t> image(bytes);
-    if (file.readDataFileAt(0, image.data(), bytes) != bytes) return false;
-    std::memcpy(horseNameAttributeBlock.data(), image.data(), bytes);
-    attributesLoaded = true;
-    return true;
+    if (file.dataFileSize() == static_cast<std::int64_t>(bytes) &&
+        file.readDataFileAt(0, image.data(), bytes) == bytes) {
+        // The parts of the ready-made names are entries of the dictionary, or none.
+        found = FileFault::Damaged;
+        bool named = true;
+        const std::uint8_t* parts = image.data() + 2 * static_cast<std::size_t>(horseNameCount());
+        for (std::uint32_t i = 0; i < 2 * kReadyMadeNames && named; ++i) {
+            const std::uint32_t part = loadLittle<std::uint16_t>(parts + 2 * i);
+            named = isDictionaryNameId(part) || part == kNoNamePart;
+        }
+        if (named && allocateNameAttributes()) {
+            std::memcpy(horseNameAttributeBlock.data(), image.data(), bytes);
+            attributesLoaded = true;
+            return true;
+        }
+    }
+    if (fault != nullptr) *fault = found;
+    return false;
 }
 
 void freeNameAttributes() {
@@ -735,7 +758,8 @@ std::uint32_t usedNameCount() { return indexedCount; }
 std::uint32_t newNameCount() { return newCount; }
 
 void buildUsedNameIndex() {
-    if (!loadHorseNameAttributes()) fatalFileError("HNATTR.QVL", FileFault::WrongSize);
+    FileFault fault = FileFault::Damaged;
+    if (!loadHorseNameAttributes("HNATTR.QVL", &fault)) fatalFileError("HNATTR.QVL", fault);
     clearUsedNameIndex();
     std::uint8_t code[kFullNameCodes];
     for (std::uint32_t horse = 0; horse < kHorseIdCount; ++horse) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "engine/BitFields.h"
+#include "engine/FatalError.h"
 #include "engine/MemoryBlock.h"
 
 namespace qv {
@@ -86,8 +87,9 @@ void setHorseNameCount(std::uint32_t count);
 void setHorseNameOffsets(MemoryBlock* block);
 void setHorseNamePool(MemoryBlock* block);
 // Reads the dictionary into the blocks handed over. False when the file cannot be opened or
-// does not fit them, or its offsets do not ascend inside the pool, or an entry is longer than
-// 11 codes; nothing is kept of a refused file.
+// does not fit them, or its entries do not cover the pool one after another from its start,
+// or an entry is empty, longer than 11 codes or holds a code 0; nothing is kept of a refused
+// file.
 bool readHorseNameDictionary(const char* name = "HRNAME.QVL");
 // The start-up's load: a file that cannot be opened is skipped (the sizing already ended the
 // game then); a damaged one ends the game with the fatal file message.
@@ -133,7 +135,12 @@ bool isValidNationalRecordIndex(std::uint32_t index);  // below 275
 
 // The attribute table: 2N + 992 bytes of HNATTR.QVL in a block of its own while a pass runs.
 bool allocateNameAttributes();
-bool loadHorseNameAttributes(const char* name = "HNATTR.QVL");
+// Reads HNATTR.QVL whole: 2N bytes of NameAttributes, then the ready-made names. False (and
+// the fault when asked) for a missing file, one of another size, or one whose ready-made
+// names have parts that are neither entries of the dictionary nor none; the table is not
+// loaded then.
+bool loadHorseNameAttributes(const char* name = "HNATTR.QVL", FileFault* fault = nullptr);
+bool loadHorseNameAttributesFrom(DataFile& file, FileFault* fault = nullptr);
 void freeNameAttributes();
 bool areNameAttributesLoaded();
 // NameAttributes of entry id; 0 when it is no dictionary entry or the table is not loaded.

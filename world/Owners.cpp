@@ -61,7 +61,35 @@ void setCompanyWords(std::uint32_t owner, std::uint32_t first, std::uint32_t sec
 bool isActiveOwner(std::uint32_t id) { return ownerState(id) != 0; }
 bool isCompanyOwner(std::uint32_t id) { return isValidHumanNameId(ownerCompanyNameId(id, 0)); }
 
-bool loadOwnerFile(const char* name) { return loadTableFile<OwnerTable>(name); }
+bool areOwnersUsable(const std::uint8_t* image) {
+    // The colours that tell the owners apart: four colours and two patterns.
+    const auto design = [](const std::uint8_t* record) {
+        return std::array<std::uint32_t, 6>{of::Colour1::get(record),  of::Colour2::get(record),
+                                            of::Colour3::get(record),  of::Colour4::get(record),
+                                            of::Pattern1::get(record), of::Pattern2::get(record)};
+    };
+    bool anyTakesPart = false;
+    for (std::uint32_t o = 0; o < kOwnerCount; ++o) {
+        const std::uint8_t* record = image + static_cast<std::size_t>(o) * OwnerTable::recordSize;
+        if (o == kPlayerOwnerId || o == kClubOwnerId || of::State::get(record) == 0) continue;
+        anyTakesPart = true;
+        const auto mine = design(record);
+        if (mine[0] > oc::Colour1::high || mine[1] > oc::Colour2::high || mine[2] > oc::Colour3::high ||
+            mine[3] > oc::Colour4::high || mine[4] > oc::Pattern1::high || mine[5] > oc::Pattern2::high) {
+            return false;
+        }
+        for (std::uint32_t other = 0; other < o; ++other) {
+            const std::uint8_t* theirs = image + static_cast<std::size_t>(other) * OwnerTable::recordSize;
+            if (other != kPlayerOwnerId && other != kClubOwnerId && of::State::get(theirs) != 0 &&
+                design(theirs) == mine) {
+                return false;
+            }
+        }
+    }
+    return anyTakesPart;
+}
+
+bool loadOwnerFile(const char* name) { return loadTableFile<OwnerTable>(name, areOwnersUsable); }
 
 std::uint32_t ownerCrownNameId(std::uint32_t id, std::uint32_t i) {
     if (!isValidOwner(id) || i > 1 || ownerCrownNamePosition(id, i) == 0) return kNoNamePart;

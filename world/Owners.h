@@ -91,8 +91,13 @@ bool isActiveOwner(std::uint32_t id);
 // The first company word is a valid name id.
 bool isCompanyOwner(std::uint32_t id);
 
-// Reads OWDATA.QVL whole into OwnerMem; false (block unchanged) for a missing file or one of
-// another size.
+// What the game needs of a whole OWDATA.QVL image: some computer owner takes part, and every
+// one who does wears colours (0-12) and patterns (0-17) that the pattern tables index, and
+// racing colours no other such owner wears (the colours designer refuses a design another
+// owner wears, and the race tells the runners' owners apart by them).
+bool areOwnersUsable(const std::uint8_t* image);
+// Reads OWDATA.QVL whole into OwnerMem; false (block unchanged) for a missing file, one of
+// another size, or one whose owners the game cannot use.
 bool loadOwnerFile(const char* name = "OWDATA.QVL");
 
 // --- Getters ---------------------------------------------------------------------------

@@ -178,27 +178,40 @@ inline bool fillTableFromImage(const std::uint8_t* bytes, std::size_t size) {
     return true;
 }
 
+// What a table's records must hold for the game to use them, beyond the file's size (the
+// names they give, the values other tables index with); null for none. Given the image that
+// would become the block, spare record included.
+using TableImageCheck = bool (*)(const std::uint8_t* image);
+
 template <class Table>
-inline bool loadTableFrom(DataFile& file) {
+inline bool loadTableFrom(DataFile& file, TableImageCheck check = nullptr) {
     std::int64_t size = file.dataFileSize();
     if (size != static_cast<std::int64_t>(Table::blockSize)) return false;
     std::vector<std::uint8_t> bytes(Table::blockSize);
     if (file.readDataFile(bytes.data(), Table::blockSize) != Table::blockSize) return false;
+    if (check != nullptr && !check(bytes.data())) return false;
     return fillTableFromImage<Table>(bytes.data(), bytes.size());
 }
 
 // Reads the named master file (found in the program folder) into the table's block; false when
-// it cannot be opened or has the wrong size (the block is then untouched).
+// it cannot be opened, has the wrong size or fails the check (the block is then untouched).
 template <class Table>
-inline bool loadTableFile(const char* name) {
+inline bool loadTableFile(const char* name, TableImageCheck check = nullptr) {
     DataFile file;
     if (!file.openFileForRead(name)) return false;
-    bool ok = loadTableFrom<Table>(file);
+    bool ok = loadTableFrom<Table>(file, check);
     file.closeDataFile();
     return ok;
 }
 
 enum class MasterFileResult { Loaded, Missing, Refused };
+
+// What was wrong with a refused file of a table of size bytes: its size, or else its content.
+inline FileFault refusedFileFault(const char* name, std::uint32_t size) {
+    DataFile file;
+    if (!file.openFileForRead(name)) return FileFault::Missing;
+    return file.dataFileSize() != static_cast<std::int64_t>(size) ? FileFault::WrongSize : FileFault::Damaged;
+}
 
 template <class Table>
 inline MasterFileResult readMasterFile(const char* name) {

@@ -1,6 +1,7 @@
 #include "game/rules/NewJockeys.h"
 
 #include "engine/DataFile.h"
+#include "engine/FatalError.h"
 #include "world/Jockeys.h"
 
 namespace qv {
@@ -21,12 +22,21 @@ bool readNewJockeyRecord(std::uint32_t index, NewJockeyRecord& out) {
     if (index >= new_jockey_fields::kRecordCount) return false;
     DataFile file;
     if (!file.openFileForRead(kNewJockeyFile)) return false;
+    const bool read = readNewJockeyRecordFrom(file, index, out);
+    file.closeDataFile();
+    if (!read) fatalFileError(kNewJockeyFile, FileFault::WrongSize);
+    return read;
+}
+
+bool readNewJockeyRecordFrom(DataFile& file, std::uint32_t index, NewJockeyRecord& out) {
+    // The records are read one at a time, from a file that holds them all.
+    constexpr std::int64_t kFileBytes = std::int64_t{new_jockey_fields::kRecordCount} * NewJockeyRecord::kSize;
+    if (index >= new_jockey_fields::kRecordCount || file.dataFileSize() != kFileBytes) return false;
     NewJockeyRecord record;
     const std::int64_t offset = static_cast<std::int64_t>(index) * NewJockeyRecord::kSize;
-    const bool whole = file.readDataFileAt(offset, record.bytes, NewJockeyRecord::kSize) == NewJockeyRecord::kSize;
-    file.closeDataFile();
-    if (whole) out = record;
-    return whole;
+    if (file.readDataFileAt(offset, record.bytes, NewJockeyRecord::kSize) != NewJockeyRecord::kSize) return false;
+    out = record;
+    return true;
 }
 
 bool debutNewJockey(std::uint32_t slot, std::uint32_t index) {

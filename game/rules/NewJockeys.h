@@ -6,6 +6,8 @@
 
 namespace qv {
 
+class DataFile;
+
 struct NewJockeyRecord {
     static constexpr std::uint32_t kSize = 10;
     std::uint8_t bytes[kSize] = {};
@@ -15,8 +17,12 @@ struct NewJockeyRecord {
 std::uint32_t styleSkillOfGrade(std::uint32_t grade);
 
 // Record index (0-219) of NJDATA.QVL; false, with out unchanged, for an index of 220 or more
-// and for a file that is missing or too short to hold the record.
+// and for a missing file. A file of another size than its 220 records is damaged: the game
+// ends with the fatal file message.
 bool readNewJockeyRecord(std::uint32_t index, NewJockeyRecord& out);
+// The record of an open file (on disk or in memory); false, with out unchanged, for an index
+// of 220 or more or a file of another size than its records.
+bool readNewJockeyRecordFrom(DataFile& file, std::uint32_t index, NewJockeyRecord& out);
 
 // The rookie of record index in main jockey slot `slot` (0-115): names, skills, region,
 // talents, face, name order and sex from the record, a fresh career (no placings, prize money

@@ -15,6 +15,7 @@
 #include "game/rules/NewJockeys.h"
 #include "game/rules/RacingWorldRenewal.h"
 #include "game/rules/Yearlings.h"
+#include "platform/ExitCodes.h"
 #include "tests/world/NamesFixture.h"
 #include "world/FoalSlots.h"
 #include "world/OceaniaHorses.h"
@@ -110,32 +111,30 @@ TEST_F(NewYearRules, YearZeroRetiresSixteenToNineteenAndDebutsTheFirstFourRecord
     EXPECT_EQ(styleSkillOfGrade(2), 105u);
 }
 
-TEST_F(NewYearRules, AMissingOrShortNewJockeyFileDebutsNobodyFromAnUnfilledRecord) {
-    const struct {
-        std::size_t bytes;
-        JockeyList debuted;
-    } cases[] = {
-        {25, {0, 1}},  // records 0 and 1 whole, record 2 cut off
-        {0, {}},       // an empty file
-    };
-    for (const auto& c : cases) {
-        std::vector<kit::NewJockeyFixture> rookies(4);
-        for (std::uint32_t i = 0; i < 4; ++i) rookies[i].record = i;
-        writeNewJockeys(rookies, c.bytes);
-        for (std::uint32_t j = 0; j < 4; ++j) {
-            setJockeyRetired(j, 1);
-            setJockeyCareerWins(j, 300);
-        }
-        EXPECT_EQ(debutRookies(0), c.debuted) << c.bytes;
-        for (std::uint32_t j = static_cast<std::uint32_t>(c.debuted.size()); j < 4; ++j) {
-            EXPECT_EQ(isJockeyRetired(j), 1u) << "slot " << j << " stays empty";
-            EXPECT_EQ(jockeyCareerWins(j), 300u);
-        }
+TEST_F(NewYearRules, AMissingNewJockeyFileDebutsNobodyAndAShortOneEndsTheGame) {
+    for (std::uint32_t j = 0; j < 4; ++j) {
+        setJockeyRetired(j, 1);
+        setJockeyCareerWins(j, 300);
     }
     folder_.remove("NJDATA.QVL");
     EXPECT_TRUE(debutRookies(0).empty());
+    for (std::uint32_t j = 0; j < 4; ++j) {
+        EXPECT_EQ(isJockeyRetired(j), 1u) << "slot " << j << " stays empty";
+        EXPECT_EQ(jockeyCareerWins(j), 300u);
+    }
     NewJockeyRecord record;
     EXPECT_FALSE(readNewJockeyRecord(220, record));
+    // A file that does not hold its 220 records whole is damaged, even where the record asked
+    // for is in it.
+    std::vector<kit::NewJockeyFixture> rookies(4);
+    for (std::uint32_t i = 0; i < 4; ++i) rookies[i].record = i;
+    for (const std::size_t bytes : {std::size_t{25}, std::size_t{0}, std::size_t{2210}}) {
+        std::vector<std::uint8_t> image = kit::newJockeyFileImage(rookies);
+        image.resize(bytes);
+        ASSERT_TRUE(folder_.write("NJDATA.QVL", image));
+        EXPECT_EXIT(debutRookies(0), testing::ExitedWithCode(plat::kExitFailure), "NJDATA.QVL has the wrong size")
+            << bytes;
+    }
 }
 
 // --- Freelance jockeys ------------------------------------------------------------------------

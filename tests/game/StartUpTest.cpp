@@ -219,9 +219,11 @@ TEST_F(StartUpTest, TheFatalFileMessageNamesTheFileAndItsFaultOnStandardError) {
 TEST_F(StartUpTest, MissingTablesLeaveTheirBlocksClearedAndOnlyTwelveSecretaryBytesAreRead) {
     useOwnProgramFolder();
     writeNameFile("HRNAME.QVL", 0, 2);
-    writeNameFile("HUNAME.QVL", 0, 8);
-    std::vector<std::uint8_t> secretaries(20);
-    for (std::size_t i = 0; i < secretaries.size(); ++i) secretaries[i] = static_cast<std::uint8_t>(i + 1);
+    writeNameFile("HUNAME.QVL", 4, 2 + 6 * 5);
+    // Two secretaries named by the four words, told apart by the flag (bit 10 of the third
+    // word), and eight bytes after them that are not read.
+    const std::vector<std::uint8_t> secretaries = {1,    0,    2, 0, 0x6C, 0x01, 3, 0, 0, 0,
+                                                   0x70, 0x05, 9, 9, 9,    9,    9, 9, 9, 9};
     writeFile("SCDATA.QVL", secretaries);
     installHeadless();
     qv::constructApplication();

@@ -20,6 +20,7 @@
 #include "tests/support/BlocksAsFound.h"
 #include "tests/support/TempFolder.h"
 #include "tools/kit/BreedingFiles.h"
+#include "tools/kit/NameDictionary.h"
 #include "tools/kit/WorldCensus.h"
 #include "tools/kit/WorldChecks.h"
 #include "tools/kit/WorldGenerator.h"
@@ -126,7 +127,14 @@ void loadThroughTheGame(const WorldFiles& files) {
     if (!FriendMem.isAllocated()) FriendMem.allocate(kFriendMemSize);
     if (!SecretaryMem.isAllocated()) SecretaryMem.allocate(kSecretaryMemSize);
     ASSERT_TRUE(loadFriendFile());
-    ASSERT_TRUE(loadSecretaryFile());
+    // The start-up reads the secretaries knowing the words of HUNAME.QVL, which name them.
+    kit::HumanNameTable names;
+    std::string error;
+    ASSERT_TRUE(kit::readHumanNameTable(QV_SOURCE_DIR "/data", names, error)) << error;
+    const std::uint32_t wordsBefore = humanNameCount();
+    setHumanNameCount(static_cast<std::uint32_t>(names.words.size()));
+    EXPECT_TRUE(loadSecretaryFile());
+    setHumanNameCount(wordsBefore);
     EXPECT_EQ(std::vector<std::uint8_t>(FriendMem.data(), FriendMem.data() + kFriendMemSize), files.at("FRDATA.QVL"));
     EXPECT_EQ(std::vector<std::uint8_t>(SecretaryMem.data(), SecretaryMem.data() + kSecretaryMemSize), files.at("SCDATA.QVL"));
 }

@@ -30,6 +30,8 @@ protected:
         s0.flag = true;
         kit::SecretaryFixture s1;
         s1.index = 1;
+        s1.familyName = 0;
+        s1.givenName = 3;
         s1.pictureBase = 368;
         ASSERT_TRUE(folder_.write("FRDATA.QVL", kit::friendFileImage({f})));
         ASSERT_TRUE(folder_.write("SCDATA.QVL", kit::secretaryFileImage({s0, s1})));

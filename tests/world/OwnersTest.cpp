@@ -25,6 +25,9 @@ protected:
             o.familyName = 2;
             o.givenName = 3;
             o.state = id == kClubOwnerId ? 0 : 1;
+            // Each owner's colours are his own, as the loader asks.
+            o.colours[0] = id % 13;
+            o.colours[1] = id / 13;
             owners.push_back(o);
         }
         owners[3].companyNames[0] = 0;
@@ -136,11 +139,18 @@ TEST_F(Owners, ThePlayerIsNamedAndFacedFromHisRecord) {
     EXPECT_STREQ(ownerPersonName(50), "");
     // The player wears the current secretary's portrait, the club owner his friend's face.
     kit::SecretaryFixture secretary;
+    secretary.familyName = 2;
+    secretary.givenName = 3;
     secretary.pictureBase = 364;
+    kit::SecretaryFixture other;
+    other.index = 1;
+    other.familyName = 0;
+    other.givenName = 1;
+    other.flag = true;
     kit::FriendFixture friend2;
     friend2.index = 2;
     friend2.face = 362;
-    ASSERT_TRUE(folder_.write("SCDATA.QVL", kit::secretaryFileImage({secretary})));
+    ASSERT_TRUE(folder_.write("SCDATA.QVL", kit::secretaryFileImage({secretary, other})));
     ASSERT_TRUE(folder_.write("FRDATA.QVL", kit::friendFileImage({friend2})));
     ASSERT_TRUE(loadSecretaryFile());
     ASSERT_TRUE(loadFriendFile());

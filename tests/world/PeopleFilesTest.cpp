@@ -91,12 +91,20 @@ TEST_F(PeopleFiles, SmallTablesHaveNoSpareRecord) {
     f.index = 1;
     f.face = 361;
     f.stage = 2;
+    // The secretaries are named by words of HUNAME.QVL and told apart by the flag.
+    ASSERT_TRUE(folder_.write("HUNAME.QVL", kit::humanNameFileImage({sjis("高城"), sjis("美紀")}, sjis("－－－"))));
+    ASSERT_TRUE(setUpHumanNames());
+    kit::SecretaryFixture s0;
+    s0.familyName = 0;
+    s0.givenName = 1;
     kit::SecretaryFixture s;
     s.index = 1;
+    s.familyName = 1;
+    s.givenName = 0;
     s.pictureBase = 368;
     s.flag = true;
     const auto friends = kit::friendFileImage({f});
-    const auto secretaries = kit::secretaryFileImage({s});
+    const auto secretaries = kit::secretaryFileImage({s0, s});
     ASSERT_EQ(friends.size(), 24u);
     ASSERT_EQ(secretaries.size(), 12u);
     ASSERT_TRUE(folder_.write("FRDATA.QVL", friends));

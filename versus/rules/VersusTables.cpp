@@ -58,7 +58,11 @@ bool setVersusTables(std::span<const std::uint8_t> names, std::span<const std::u
 
 bool loadVersusTables() {
     PackFile pack;
-    if (!pack.openPackFile("VSDATA.QVL")) return false;
+    return pack.openPackFile("VSDATA.QVL") && readVersusTables(pack);
+}
+
+bool readVersusTables(PackFile& pack) {
+    if (!pack.isWholeArchive()) return false;
     std::vector<std::uint8_t> entries[3];
     for (int i = 0; i < 3; ++i) {
         const std::uint32_t size = pack.packEntrySize(i);

@@ -8,6 +8,8 @@
 
 namespace qv {
 
+class PackFile;
+
 inline constexpr std::uint32_t kPasswordNameCharCount = 85;
 inline constexpr std::uint32_t kPasswordTextCharCount = 66;
 inline constexpr std::uint32_t kPasswordPermutationCount = 16;
@@ -30,8 +32,10 @@ const VersusTables& versusTables();
 bool setVersusTables(std::span<const std::uint8_t> names, std::span<const std::uint8_t> text,
                      std::span<const std::uint8_t> permutations);
 
-// Reads VSDATA.QVL of the program folder into the tables; false when it is missing or its
-// entries fail the checks of setVersusTables.
+// Reads VSDATA.QVL of the program folder into the tables; false when it is missing, is not a
+// whole archive (PackFile::isWholeArchive) or its entries fail the checks of setVersusTables.
 bool loadVersusTables();
+// The same over an open archive (a file, or bytes in memory for fuzzing).
+bool readVersusTables(PackFile& pack);
 
 }  // namespace qv
