@@ -1,5 +1,6 @@
 // Window-group files and FACEGRP.QVL come from files on disk: any bytes must open, size and
-// draw every picture without a crash, a hang or a write outside the work buffer or the pool.
+// draw every picture without a crash, a hang or a write outside the work buffer or the pool;
+// a file that opens whole has strips, each unpacking to exactly its pixels within the buffer.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -23,8 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> bytes(data, size);
 
     qv::GroupPictureFile file;
-    file.openGroupMemory(bytes, work.data(), work.size());
+    const bool whole = file.openGroupMemory(bytes, work.data(), work.size());
     const auto& index = file.groupIndex();
+    if (whole && index.empty()) __builtin_trap();
+    for (std::size_t r = 0; whole && r < index.size(); ++r) {
+        const std::uint64_t pixels = std::uint64_t{index[r].width} * index[r].height * 2;
+        if (pixels == 0 || pixels > work.size() || file.packEntrySize(static_cast<int>(r) + 1) != pixels) {
+            __builtin_trap();
+        }
+    }
     for (std::size_t r = 0; r < index.size() && r < 64; ++r) {
         std::int32_t w = -1, h = -1;
         file.groupPictureSize(index[r].key, w, h);

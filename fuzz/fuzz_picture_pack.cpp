@@ -1,6 +1,7 @@
 // Picture packs come from files on disk: any bytes must open and read without a crash or a
 // read past a picture, and a cache over them must keep its pool whole whatever sizes the
-// index claims.
+// index claims; in a pack that counts as whole every picture has a width, a height and all its
+// pixels.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -46,6 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (std::uint64_t(bytes) != std::uint64_t(w) * std::uint64_t(h) * 2) __builtin_trap();
         const std::uint32_t got = pack.readPicturePixels(i, buffer.data(), buffer.size());
         if (got > bytes) __builtin_trap();
+        if (pack.isPackWhole() && i < count && (bytes == 0 || (bytes <= buffer.size() && got != bytes))) {
+            __builtin_trap();
+        }
     }
 
     static qv::Surface surface;

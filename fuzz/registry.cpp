@@ -16,6 +16,13 @@ extern "C" int fuzz_course_layout_entry(const std::uint8_t* data, std::size_t si
 extern "C" int fuzz_horse_password_entry(const std::uint8_t* data, std::size_t size);
 extern "C" int fuzz_versus_file_entry(const std::uint8_t* data, std::size_t size);
 extern "C" int fuzz_replay_entry(const std::uint8_t* data, std::size_t size);
+extern "C" int fuzz_master_files_entry(const std::uint8_t* data, std::size_t size);
+extern "C" int fuzz_name_attributes_entry(const std::uint8_t* data, std::size_t size);
+extern "C" int fuzz_secretaries_entry(const std::uint8_t* data, std::size_t size);
+extern "C" int fuzz_new_jockeys_entry(const std::uint8_t* data, std::size_t size);
+extern "C" int fuzz_race_calendar_entry(const std::uint8_t* data, std::size_t size);
+extern "C" int fuzz_race_messages_entry(const std::uint8_t* data, std::size_t size);
+extern "C" int fuzz_versus_tables_entry(const std::uint8_t* data, std::size_t size);
 
 namespace qvfuzz {
 
@@ -36,6 +43,13 @@ const std::vector<Target>& targets() {
         {"fuzz_horse_password", fuzz_horse_password_entry},
         {"fuzz_versus_file", fuzz_versus_file_entry},
         {"fuzz_replay", fuzz_replay_entry},
+        {"fuzz_master_files", fuzz_master_files_entry},
+        {"fuzz_name_attributes", fuzz_name_attributes_entry},
+        {"fuzz_secretaries", fuzz_secretaries_entry},
+        {"fuzz_new_jockeys", fuzz_new_jockeys_entry},
+        {"fuzz_race_calendar", fuzz_race_calendar_entry},
+        {"fuzz_race_messages", fuzz_race_messages_entry},
+        {"fuzz_versus_tables", fuzz_versus_tables_entry},
     };
     return all;
 }

@@ -26,6 +26,14 @@ TableLoad loadClassicWinners() {
     return loadRaceTableFile(kClassicWinnerFileName, ThreeAgeWinHorseMem, kThreeAgeWinHorseMemSize);
 }
 
+TableLoad loadClassicRacesFrom(DataFile& file) {
+    return loadRaceTableFrom(file, ThreeAgeGradeMem, kThreeAgeGradeMemSize);
+}
+
+TableLoad loadClassicWinnersFrom(DataFile& file) {
+    return loadRaceTableFrom(file, ThreeAgeWinHorseMem, kThreeAgeWinHorseMemSize);
+}
+
 TableLoad resetClassicWinners() {
     for (std::uint32_t index = 0; index < kClassicRaceCount; ++index) {
         for (std::uint32_t place = 0; place < kSeasonRingSize; ++place) setWinnerAt(index, place, kNoHorse);

@@ -28,6 +28,9 @@ constexpr bool isValidClassicRace(std::uint32_t index) { return index < kClassic
 
 TableLoad loadClassicRaces();
 TableLoad loadClassicWinners();
+// The same over an open file (fuzzing).
+TableLoad loadClassicRacesFrom(DataFile& file);
+TableLoad loadClassicWinnersFrom(DataFile& file);
 // A new game's winners: every place emptied, then RC3AGEHR.QVL read again, so that a second
 // game of the same run does not inherit the first one's winners.
 TableLoad resetClassicWinners();

@@ -21,6 +21,7 @@ inline constexpr std::uint32_t kNoRecordBlock = 11;
 // A new game: JPRECORD.QVL into JapanRecordDataMem. A missing file or one of the wrong size
 // leaves the block as it was.
 TableLoad loadNationalRecords();
+TableLoad loadNationalRecordsFrom(DataFile& file);
 
 // The entry (entry 0 for an invalid index).
 const std::uint8_t* nationalRecordEntry(std::uint32_t index);

@@ -7,4 +7,8 @@ TableLoad loadNationalRecords() {
     return loadRaceTableFile(kNationalRecordFileName, JapanRecordDataMem, kJapanRecordDataMemSize);
 }
 
+TableLoad loadNationalRecordsFrom(DataFile& file) {
+    return loadRaceTableFrom(file, JapanRecordDataMem, kJapanRecordDataMemSize);
+}
+
 }  // namespace qv

@@ -28,6 +28,7 @@ const std::uint8_t* openBytes(std::uint32_t offset) {
 }  // namespace
 
 TableLoad loadRaceOpenTable() { return loadRaceTableFile(kRaceOpenFileName, RaceOpen, kRaceOpenSize); }
+TableLoad loadRaceOpenTableFrom(DataFile& file) { return loadRaceTableFrom(file, RaceOpen, kRaceOpenSize); }
 
 const std::uint8_t* openWeekRecord(std::uint32_t index) {
     return openBytes((index < kWeekRecordCount ? index : 0) * kWeekRecordSize);

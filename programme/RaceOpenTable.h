@@ -16,6 +16,7 @@ inline constexpr std::uint32_t kVenueTableOffset = 6816;   // 36 track ids
 inline constexpr std::uint32_t kVenueCount = 36;
 
 TableLoad loadRaceOpenTable();
+TableLoad loadRaceOpenTableFrom(DataFile& file);
 
 constexpr std::uint32_t weekRecordIndex(std::uint32_t month, std::uint32_t week) { return month * 4 + week; }
 // Record 0 for an index of 48 or more.

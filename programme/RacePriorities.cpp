@@ -25,6 +25,8 @@ TableLoad loadRacePriorityTable() {
     return loadRaceTableFile(kRacePriorityFileName, RacePriority, kRacePrioritySize);
 }
 
+TableLoad loadRacePriorityTableFrom(DataFile& file) { return loadRaceTableFrom(file, RacePriority, kRacePrioritySize); }
+
 const std::uint8_t* priorityNameEntry(std::uint32_t position) {
     static const std::uint8_t kNoName[2] = {0xFF, 0xFF};
     if (!priorityLoaded()) return kNoName;

@@ -25,6 +25,7 @@ inline constexpr std::array<std::uint16_t, kPlanListCount + 1> kPlanListStarts =
     0, 20, 93, 140, 145, 178, 298, 344, 353, 417, 523, 602, 622};
 
 TableLoad loadRacePriorityTable();
+TableLoad loadRacePriorityTableFrom(DataFile& file);
 
 // Position 0 for a position of 744 or more.
 const std::uint8_t* priorityNameEntry(std::uint32_t position);

@@ -32,6 +32,14 @@ TableLoad loadRaceTableFile(const char* name, MemoryBlock& block, std::uint32_t 
     return loadRaceTableBytes(bytes, block, size, check);
 }
 
+TableLoad loadRaceTableFrom(DataFile& file, MemoryBlock& block, std::uint32_t size,
+                            bool (*check)(const std::uint8_t* bytes)) {
+    std::vector<std::uint8_t> bytes;
+    const TableLoad read = readWholeRaceFile(file, bytes);
+    if (read != TableLoad::Loaded) return read;
+    return loadRaceTableBytes(bytes, block, size, check);
+}
+
 TableLoad loadRaceTableBytes(const std::vector<std::uint8_t>& bytes, MemoryBlock& block, std::uint32_t size,
                              bool (*check)(const std::uint8_t* bytes)) {
     if (bytes.size() != size) return TableLoad::Refused;

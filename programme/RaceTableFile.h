@@ -26,6 +26,9 @@ TableLoad readWholeRaceFile(DataFile& file, std::vector<std::uint8_t>& bytes);
 // it. The block is allocated with that size when it is not yet.
 TableLoad loadRaceTableFile(const char* name, MemoryBlock& block, std::uint32_t size,
                             bool (*check)(const std::uint8_t* bytes) = nullptr);
+// The same over an open file (on disk, or bytes in memory for fuzzing).
+TableLoad loadRaceTableFrom(DataFile& file, MemoryBlock& block, std::uint32_t size,
+                            bool (*check)(const std::uint8_t* bytes) = nullptr);
 TableLoad loadRaceTableBytes(const std::vector<std::uint8_t>& bytes, MemoryBlock& block, std::uint32_t size,
                              bool (*check)(const std::uint8_t* bytes) = nullptr);
 

@@ -13,6 +13,8 @@ TableLoad loadTrackData() {
     return loadRaceTableFile(kTrackDataFileName, RaceTrackMem, kRaceTrackMemSize);
 }
 
+TableLoad loadTrackDataFrom(DataFile& file) { return loadRaceTableFrom(file, RaceTrackMem, kRaceTrackMemSize); }
+
 TableLoad loadTrackNames() {
     DataFile file;
     if (!file.openFileForRead(kTrackNameFileName)) return TableLoad::Missing;

@@ -26,6 +26,7 @@ using ConditionGroup = Field16<8, 0x000F>;
 }  // namespace track_fields
 
 TableLoad loadTrackData();
+TableLoad loadTrackDataFrom(DataFile& file);
 // Reads RcTkName.qvl: its size word must equal the file's size and leave room for the offsets.
 // The names are kept with a terminating zero of their own.
 TableLoad loadTrackNames();

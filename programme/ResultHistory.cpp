@@ -44,6 +44,8 @@ TableLoad loadResultHistory() {
     return loadRaceTableFile(kResultHistoryFileName, ResultMem, kResultMemSize);
 }
 
+TableLoad loadResultHistoryFrom(DataFile& file) { return loadRaceTableFrom(file, ResultMem, kResultMemSize); }
+
 std::uint32_t resultPlane(std::uint32_t yearsAgo) { return seasonRingPlace(yearsAgo); }
 
 std::uint8_t* resultRecord(RaceKey key, std::uint32_t yearsAgo) {

@@ -44,6 +44,7 @@ using Weather = Field16<144, 0x1800>;
 
 // Reads Result.QVL (2,487,840 bytes), at a new game.
 TableLoad loadResultHistory();
+TableLoad loadResultHistoryFrom(DataFile& file);
 
 std::uint32_t resultPlane(std::uint32_t yearsAgo);
 std::uint8_t* resultRecord(RaceKey key, std::uint32_t yearsAgo);

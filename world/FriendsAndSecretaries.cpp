@@ -49,9 +49,7 @@ std::uint32_t secretaryField(std::uint32_t index, std::uint32_t otherwise) {
     return record != nullptr ? F::get(record) : otherwise;
 }
 
-bool loadWhole(MemoryBlock& block, std::uint32_t bytes, const char* name) {
-    DataFile file;
-    if (!file.openFileForRead(name)) return false;
+bool loadWhole(MemoryBlock& block, std::uint32_t bytes, DataFile& file) {
     if (file.dataFileSize() != static_cast<std::int64_t>(bytes) || !block.isAllocated() ||
         block.size() != bytes) {
         return false;
@@ -73,7 +71,12 @@ bool areSecretariesUsable(const std::uint8_t* image) {
 
 }  // namespace
 
-bool loadFriendFile(const char* name) { return loadWhole(FriendMem, kFriendBytes, name); }
+bool loadFriendFile(const char* name) {
+    DataFile file;
+    return file.openFileForRead(name) && loadFriendFileFrom(file);
+}
+
+bool loadFriendFileFrom(DataFile& file) { return loadWhole(FriendMem, kFriendBytes, file); }
 
 MasterFileResult readSecretaryFile(const char* name) {
     DataFile file;

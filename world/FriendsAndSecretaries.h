@@ -35,6 +35,7 @@ using Flag = Field16<4, 0x0400>;
 
 // Reads FRDATA.QVL whole; false (block unchanged) for a missing file or one of another size.
 bool loadFriendFile(const char* name = "FRDATA.QVL");
+bool loadFriendFileFrom(DataFile& file);
 // The start-up's read of SCDATA.QVL: its first 12 bytes into SecretaryMem. Refused (block
 // unchanged) when the file is shorter, or when they are not two secretaries the game can use:
 // each is named by two words of HUNAME.QVL (whose count the start-up has read), and the

@@ -90,6 +90,7 @@ bool areOwnersUsable(const std::uint8_t* image) {
 }
 
 bool loadOwnerFile(const char* name) { return loadTableFile<OwnerTable>(name, areOwnersUsable); }
+bool loadOwnerFileFrom(DataFile& file) { return loadTableFrom<OwnerTable>(file, areOwnersUsable); }
 
 std::uint32_t ownerCrownNameId(std::uint32_t id, std::uint32_t i) {
     if (!isValidOwner(id) || i > 1 || ownerCrownNamePosition(id, i) == 0) return kNoNamePart;

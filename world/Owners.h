@@ -99,6 +99,7 @@ bool areOwnersUsable(const std::uint8_t* image);
 // Reads OWDATA.QVL whole into OwnerMem; false (block unchanged) for a missing file, one of
 // another size, or one whose owners the game cannot use.
 bool loadOwnerFile(const char* name = "OWDATA.QVL");
+bool loadOwnerFileFrom(DataFile& file);
 
 // --- Getters ---------------------------------------------------------------------------
 

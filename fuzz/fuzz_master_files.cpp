@@ -1,0 +1,95 @@
+// The master files of the world come from files on disk: any bytes given as one of them
+// (BHORSE.QVL to FRDATA.QVL, the first byte chooses which) must load whole, as the block
+// byte for byte, or be refused with the block untouched; a loaded owner table keeps to what
+// the loader checks (owners taking part wear colours and patterns the pattern tables index,
+// each his own), and the owners' names and pictures read without a crash.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <vector>
+
+#include "engine/DataFile.h"
+#include "world/AbroadHorses.h"
+#include "world/Ancestors.h"
+#include "world/BaseHorses.h"
+#include "world/BloodLines.h"
+#include "world/Breeders.h"
+#include "world/ExtraJockeys.h"
+#include "world/FriendsAndSecretaries.h"
+#include "world/HorseRecords.h"
+#include "world/Jockeys.h"
+#include "world/Mares.h"
+#include "world/OceaniaHorses.h"
+#include "world/Owners.h"
+#include "world/Ponies.h"
+#include "world/PublicHorses.h"
+#include "world/Sires.h"
+#include "world/Trainers.h"
+
+namespace {
+
+struct MasterTable {
+    bool (*load)(qv::DataFile& file);
+    qv::MemoryBlock* block;
+    std::uint32_t size;
+};
+
+// Each file as a new game reads it: through its table's loader.
+template <class Table>
+MasterTable masterTable() {
+    return {[](qv::DataFile& file) { return qv::loadTableFrom<Table>(file); }, &Table::block(), Table::blockSize};
+}
+
+const MasterTable kMasterTables[] = {
+    masterTable<qv::BaseHorseTable>(),
+    masterTable<qv::HorseTable>(),
+    masterTable<qv::AbroadHorseTable>(),
+    masterTable<qv::OceaniaHorseTable>(),
+    masterTable<qv::PublicHorseTable>(),
+    masterTable<qv::SireTable>(),
+    masterTable<qv::MareTable>(),
+    masterTable<qv::PonyTable>(),
+    masterTable<qv::AncestorTable>(),
+    masterTable<qv::BloodLineTable>(),
+    masterTable<qv::JockeyTable>(),
+    masterTable<qv::ExtraJockeyTable>(),
+    {qv::loadOwnerFileFrom, &qv::OwnerMem, qv::OwnerTable::blockSize},
+    masterTable<qv::TrainerTable>(),
+    masterTable<qv::BreederTable>(),
+    {qv::loadFriendFileFrom, &qv::FriendMem, qv::kFriendMemSize},
+};
+
+void readTheOwners() {
+    for (std::uint32_t owner = 0; owner <= qv::kOwnerCount; ++owner) {
+        (void)qv::ownerPersonName(owner);
+        (void)qv::ownerCompanyName(owner);
+        (void)qv::ownerCrownName(owner, 0);
+        (void)qv::ownerPattern1Picture(owner);
+        (void)qv::ownerPattern2Picture(owner);
+        (void)qv::ownerFameRank(owner);
+        const bool computer = owner != qv::kPlayerOwnerId && owner != qv::kClubOwnerId && owner < qv::kOwnerCount;
+        if (computer && qv::isActiveOwner(owner) && (qv::ownerPattern1(owner) > 17 || qv::ownerColour4(owner) > 12)) {
+            __builtin_trap();
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const MasterTable& table = kMasterTables[data[0] % std::size(kMasterTables)];
+    qv::DataFile file;
+    if (!file.openMemory(std::span<const std::uint8_t>(data + 1, size - 1))) return 0;
+    // The blocks are there as the start-up leaves them.
+    if (!table.block->isAllocated() && table.block->allocate(table.size) != 1) return 0;
+    const std::vector<std::uint8_t> before(table.block->data(), table.block->data() + table.size);
+    if (table.load(file)) {
+        if (size - 1 != table.size || std::memcmp(table.block->data(), data + 1, table.size) != 0) __builtin_trap();
+    } else if (std::memcmp(table.block->data(), before.data(), table.size) != 0) {
+        __builtin_trap();
+    }
+    if (table.block == &qv::OwnerMem) readTheOwners();
+    return 0;
+}
