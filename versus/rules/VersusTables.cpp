@@ -66,11 +66,11 @@ bool readVersusTables(PackFile& pack) {
     std::vector<std::uint8_t> entries[3];
     for (int i = 0; i < 3; ++i) {
         const std::uint32_t size = pack.packEntrySize(i);
-        // Sizes are checked exactly below; this only bounds what is read.
+        // Sizes are checked exactly below; this only bounds what is read, before any of it is
+        // made room for: a damaged entry may claim gigabytes.
+        if (size == 0 || size > 4096) return false;
         entries[i].resize(size);
-        if (size == 0 || size > 4096 || pack.readPackEntry(i, entries[i].data(), size) != size) {
-            return false;
-        }
+        if (pack.readPackEntry(i, entries[i].data(), size) != size) return false;
     }
     return setVersusTables(entries[0], entries[1], entries[2]);
 }
