@@ -96,6 +96,35 @@ TEST_F(GroupFileTest, AnIndexPromisingMoreStripsThanEntriesIsRefused) {
     EXPECT_EQ(board.at(0, 0), Board::kMarker);
 }
 
+// The start-up ends the game on a group file that does not open whole: every strip of its
+// index has a size, unpacks to exactly its pixels and fits the work buffer.
+TEST_F(GroupFileTest, OnlyAFileWhoseEveryStripIsSoundOpensWhole) {
+    const std::vector<Strip> sound = {{7, {12, 100, 10}}, {7, {12, 40, 30}}, {9, {3, 3, 40}}};
+    EXPECT_TRUE(file.openGroupMemory(groupArchive(sound), work.data(), kPackMem));
+    const struct {
+        const char* what;
+        Bytes bytes;
+        std::size_t work;
+    } cases[] = {
+        {"a strip larger than the work buffer", groupArchive(sound), 12 * 100 * 2 - 1},
+        {"a strip of no size", groupArchive({{7, {12, 100, 10}}, {8, {0, 5, 1}}}), kPackMem},
+        {"an index of no strips", groupArchive({}), kPackMem},
+        {"cut inside the last strip",
+         [&] {
+             Bytes b = groupArchive(sound);
+             b.pop_back();
+             return b;
+         }(),
+         kPackMem},
+        {"zero-filled", Bytes(groupArchive(sound).size(), 0), kPackMem},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        archive = c.bytes;
+        EXPECT_FALSE(file.openGroupMemory(archive, work.data(), c.work));
+    }
+}
+
 TEST_F(GroupFileTest, AMissingOrDamagedFileDrawsNothing) {
     ProgramFolder folder;
     file.openGroupFile("MAINWIN.QVL", work.data(), kPackMem);

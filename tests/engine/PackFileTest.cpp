@@ -306,6 +306,36 @@ TEST(PackDamage, ShortHeaderFailsToOpen) {
     EXPECT_EQ(bare.packEntryCount(), 0);
 }
 
+// The reads bear a damaged archive; the game refuses one that is not whole where it opens its
+// files. Whole: entries, the directory in the file, each entry's data after it and inside.
+TEST(PackDamage, OnlyAnArchiveWithItsDirectoryAndEveryEntryInsideIsWhole) {
+    const Bytes sound = archive({plain({1, 2, 3}), plain({}), plain({4})});
+    const struct {
+        const char* what;
+        void (*damage)(Bytes& file);
+        bool whole;
+    } cases[] = {
+        {"sound, an empty entry among them", [](Bytes&) {}, true},
+        {"cut inside the last entry", [](Bytes& f) { f.pop_back(); }, false},
+        {"cut inside the directory", [](Bytes& f) { f.resize(272 + 20); }, false},
+        {"the header alone", [](Bytes& f) { f.resize(272); }, false},
+        {"zero-filled", [](Bytes& f) { std::fill(f.begin(), f.end(), 0); }, false},
+        {"the first offset inside the header", [](Bytes& f) { putBigEndian(f, 272 + 8, 16); }, false},
+        {"the first offset between two records", [](Bytes& f) { putBigEndian(f, 272 + 8, 272 + 30); }, false},
+        {"an entry's data inside the directory", [](Bytes& f) { putBigEndian(f, 272 + 12 + 8, 272); }, false},
+        {"an entry's stored size past the end", [](Bytes& f) { putBigEndian(f, 272 + 24, 1000); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes file = sound;
+        c.damage(file);
+        qv::PackFile pack;
+        ASSERT_TRUE(pack.openPackMemory(file));
+        EXPECT_EQ(pack.isWholeArchive(), c.whole);
+        EXPECT_EQ(pack.wholeDirectory().size(), c.whole ? 3u : 0u);
+    }
+}
+
 TEST(PackFileOnDisk, OpensByTheGamesNameFromTheProgramFolder) {
     const qvtest::TempProgramFolder root("pack");
 

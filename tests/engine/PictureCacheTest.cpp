@@ -285,12 +285,50 @@ TEST_F(MainCacheTest, IdsReachTheirPacks) {
 TEST_F(MainCacheTest, AMissingPackStopsTheOpeningAndItsPicturesDrawNothing) {
     writePacks(false);
     EXPECT_EQ(qv::initPictureCache(cache, pool.data(), 100000), 0);
+    EXPECT_STREQ(cache.failedPack(), "TRACKGRP.QVL");
     EXPECT_EQ(qv::drawCachedPicture(cache, 5, 0, 0, 0, board.canvas), 1);
     // TRACKGRP is missing: its pictures have size 0 and leave the board as it was.
     Board empty(16, 16);
     qv::drawCachedPicture(cache, 692, 0, 0, 0, empty.canvas);
     qv::drawCachedPicture(cache, 1618, 0, 0, 0, empty.canvas);
     EXPECT_EQ(empty.at(0, 0), Board::kMarker);
+}
+
+// The game draws every id of the packs' ranges: a pack short of its range, or one that is not
+// whole, fails the opening and is named (the start-up ends the game on it); the packs still
+// draw what they hold meanwhile.
+TEST_F(MainCacheTest, APackShortOfItsRangeOrDamagedFailsTheOpeningByName) {
+    const struct {
+        const char* what;
+        const char* file;
+        Bytes bytes;
+    } cases[] = {
+        {"one picture short", "BUTTON.QVL", picturePack(std::vector<Picture>(480, Picture{2, 2, 4}))},
+        {"a picture of no size", "TRACKGRP.QVL",
+         [] {
+             std::vector<Picture> pictures(158, Picture{1, 1, 2});
+             pictures[10] = {0, 0, 0};
+             return picturePack(pictures);
+         }()},
+        {"cut inside the pixels", "ANIME.QVL",
+         [] {
+             Bytes b = picturePack(std::vector<Picture>(288, Picture{1, 1, 3}));
+             b.resize(b.size() - 1);
+             return b;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writePacks(true);
+        folder.write(c.file, c.bytes);
+        EXPECT_EQ(qv::initPictureCache(cache, pool.data(), 100000), 0);
+        EXPECT_STREQ(cache.failedPack(), c.file);
+        EXPECT_EQ(qv::drawCachedPicture(cache, 5, 0, 0, 0, board.canvas), 1);
+        qv::releasePictureCache(cache);
+    }
+    writePacks(true);
+    EXPECT_EQ(qv::initPictureCache(cache, pool.data(), 100000), 1);
+    EXPECT_EQ(cache.failedPack(), nullptr);
 }
 
 }  // namespace

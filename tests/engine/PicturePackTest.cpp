@@ -18,6 +18,7 @@ TEST(PicturePack, ReadsSizesAndPixelsOfEachPicture) {
     qv::PicturePackFile pack;
     ASSERT_TRUE(pack.openPicturePackMemory(file));
     ASSERT_EQ(pack.pictureCount(), 3u);
+    EXPECT_TRUE(pack.isPackWhole());
     for (std::uint32_t i = 0; i < 3; ++i) {
         std::int32_t w = -1, h = -1;
         EXPECT_EQ(pack.picturePackSize(i, w, h), pictures[i].width * pictures[i].height * 2);
@@ -102,6 +103,7 @@ TEST_P(PicturePackDamage, DamagedRecordsReadAsEmptyPictures) {
     GetParam().damage(file);
     qv::PicturePackFile pack;
     ASSERT_TRUE(pack.openPicturePackMemory(file));
+    EXPECT_FALSE(pack.isPackWhole()) << "a damaged pack opens, but not as whole";
     if (GetParam().count != kAny) {
         EXPECT_EQ(pack.pictureCount(), GetParam().count);
     }

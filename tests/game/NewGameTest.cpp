@@ -155,14 +155,15 @@ TEST_F(NewGameTest, AMissingMasterFileEndsItsGroupOnly) {
 
 // A master file of any other size than its block is damaged: the new game ends with the fatal
 // file message and the failure's exit code rather than run a world made of it. Each group is
-// checked at its first, a middle and its last file, and the national records read with them.
+// checked at its first, a middle and its last file, and the national records and the result
+// history read with them (a result history of another size once ran on the former game's).
 TEST_F(NewGameTest, AMasterFileOfAnotherSizeEndsTheGameWithTheFatalFileMessage) {
     const struct {
         const char* file;
         std::ptrdiff_t change;
     } cases[] = {
         {"OWDATA.QVL", -1}, {"BHORSE.QVL", -1},  {"SIRE.QVL", +1},     {"BLDATA.QVL", -1},
-        {"JCDATA.QVL", +1}, {"FRDATA.QVL", -24}, {"JPRECORD.QVL", -1},
+        {"JCDATA.QVL", +1}, {"FRDATA.QVL", -24}, {"JPRECORD.QVL", -1}, {"Result.QVL", -1},
     };
     const std::string box = std::string("box caption=\"Quorvel\" text=\"") +
                             "ファイルをオープンできません。ゲームを終了します。" + "\"";

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,6 +33,8 @@
 #include "platform/Files.h"
 #include "platform/Instance.h"
 #include "platform/SjisLiteral.h"
+#include "race/CommentaryWindow.h"
+#include "race/RaceGraphics.h"
 #include "race/RaceGraphicsThread.h"
 #include "tests/support/HeadlessFixture.h"
 #include "ui/views/GameMessageReader.h"
@@ -235,6 +238,107 @@ TEST_F(StartUpTest, MissingTablesLeaveTheirBlocksClearedAndOnlyTwelveSecretaryBy
     for (qv::MemoryBlock* block : {&qv::RaceDataMem, &qv::RaceOpen, &qv::RacePriority, &qv::ThreeAgeGradeMem,
                                    &qv::ThreeAgeWinHorseMem, &qv::RaceTrackMem, &qv::JockeyMem, &qv::OwnerMem}) {
         EXPECT_TRUE(std::all_of(block->data(), block->data() + block->size(), [](std::uint8_t b) { return b == 0; }));
+    }
+}
+
+// --- Damaged data files -------------------------------------------------------------------
+
+// A program folder of the kit's files, each linked in, for one file to be damaged in turn.
+void linkKitProgramFolder(const fs::path& folder) {
+    fs::create_directories(folder);
+    for (const auto& entry : fs::directory_iterator(QV_PROGRAM_DIR)) {
+        fs::create_symlink(entry.path(), folder / entry.path().filename());
+    }
+}
+
+enum class KitFileDamage { Empty, FirstHalf, Zeroed, Flipped };
+
+// The kit's file damaged in place of its link; a few of them are megabytes, so the file
+// system copies and cuts them, and a zero-filled file is an empty one made longer.
+void damageKitFile(const fs::path& folder, const std::string& name, KitFileDamage damage) {
+    const fs::path kit = fs::path(QV_PROGRAM_DIR) / name;
+    const fs::path path = folder / name;
+    fs::remove(path);
+    const std::uintmax_t size = fs::file_size(kit);
+    switch (damage) {
+        case KitFileDamage::Empty: std::ofstream(path, std::ios::binary); break;
+        case KitFileDamage::FirstHalf:
+            fs::copy_file(kit, path);
+            fs::resize_file(path, size / 2);
+            break;
+        case KitFileDamage::Zeroed:
+            std::ofstream(path, std::ios::binary);
+            fs::resize_file(path, size);
+            break;
+        case KitFileDamage::Flipped: {
+            std::ifstream in(kit, std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (char& b : bytes) b = static_cast<char>(~b);
+            std::ofstream(path, std::ios::binary) << bytes;
+            break;
+        }
+    }
+}
+
+// Where each file enters the game: the start-up, a new game's world, a race.
+void playToTheStartUp() { qv::startUp(); }
+void playToANewGame() {
+    qv::allocateMemoryBlocks();
+    qv::loadStartupTables();
+    qv::resetWorld();
+}
+void playToTheRaceScene() {
+    qv::allocateMemoryBlocks();
+    qv::loadRaceGraphicsWhilePumping(nullptr);
+}
+void playToTheCommentary() {
+    qv::allocateMemoryBlocks();
+    qv::loadRaceMessages();
+}
+
+// Each damaged file ends the game where it enters with the fatal box and exit status 1, and
+// standard error names that file and its fault; none is taken for another file's fault or for
+// a missing file, and none lets the game run on into a screen it cannot show.
+TEST_F(StartUpTest, EachDamagedDataFileEndsTheGameWithItsNameAndFault) {
+    using D = KitFileDamage;
+    constexpr const char* kDamaged = "is damaged";
+    constexpr const char* kWrongSize = "has the wrong size";
+    const struct {
+        const char* file;
+        void (*play)();
+        std::vector<std::pair<D, const char*>> damages;
+    } cases[] = {
+        {"BUTTON.QVL", playToTheStartUp, {{D::Empty, kDamaged}, {D::FirstHalf, kDamaged}, {D::Zeroed, kDamaged}}},
+        {"MAINWIN.QVL", playToTheStartUp, {{D::Empty, kDamaged}, {D::FirstHalf, kDamaged}, {D::Zeroed, kDamaged}}},
+        {"MAINGRP.QVL", playToTheStartUp, {{D::Empty, kDamaged}, {D::FirstHalf, kDamaged}, {D::Zeroed, kDamaged}}},
+        {"HRNAME.QVL", playToTheStartUp, {{D::Empty, kWrongSize}, {D::FirstHalf, kDamaged}, {D::Zeroed, kDamaged}}},
+        {"SCDATA.QVL",
+         playToTheStartUp,
+         {{D::Empty, kWrongSize}, {D::FirstHalf, kWrongSize}, {D::Zeroed, kDamaged}, {D::Flipped, kDamaged}}},
+        {"OWDATA.QVL", playToANewGame, {{D::Empty, kWrongSize}, {D::FirstHalf, kWrongSize}, {D::Zeroed, kDamaged}}},
+        {"RACEGRP.QVL", playToTheRaceScene, {{D::Empty, kDamaged}, {D::FirstHalf, kDamaged}, {D::Zeroed, kDamaged}}},
+        {"RACEMSG.QVL", playToTheCommentary, {{D::Empty, kDamaged}, {D::FirstHalf, kDamaged}, {D::Zeroed, kDamaged}}},
+    };
+    static constexpr const char* kDamageNames[] = {"empty", "the first half", "zero-filled", "byte-flipped"};
+    linkKitProgramFolder(program());
+    plat::setProgramFolder(program().string());
+    for (const auto& c : cases) {
+        const fs::path path = program() / c.file;
+        for (const auto& [damage, fault] : c.damages) {
+            SCOPED_TRACE(std::string(c.file) + " " + kDamageNames[static_cast<int>(damage)]);
+            damageKitFile(program(), c.file, damage);
+            testing::internal::CaptureStderr();
+            const std::optional<int> code = runGame(c.play, "wait 100\nanswer ok\n");
+            const std::string error = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(code, plat::kExitFailure);
+            EXPECT_TRUE(logHas(std::string("box caption=\"Quorvel\" text=\"") + kFatalFileText + "\""));
+            EXPECT_NE(error.find("the data file " + std::string(c.file) + " " + fault + " (" + path.string() + ")"),
+                      std::string::npos)
+                << error;
+            EXPECT_EQ(error.find("the data file", error.find("the data file") + 1), std::string::npos) << error;
+        }
+        fs::remove(path);
+        fs::create_symlink(fs::path(QV_PROGRAM_DIR) / c.file, path);
     }
 }
 

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/PackFile.h"
 #include "platform/SjisLiteral.h"
 #include "race/CommentaryWindow.h"
+#include "tests/engine/PictureFixtures.h"
 
 namespace qv {
 namespace {
@@ -41,6 +43,39 @@ protected:
     CommentaryWindow window;
     std::vector<std::uint8_t> bytes_;
 };
+
+// RACEMSG.QVL is read whole: a count of lines, each line's start after that table and inside
+// the entry; an archive that is not whole or holds no such table is one the race cannot use.
+TEST_F(CommentaryTest, TheLinesFileIsReadOnlyAsATableOfLinesInAWholeArchive) {
+    std::vector<std::uint8_t> lines = entryOf({"A", "BC"});
+    lines[0] = 2;
+    const struct {
+        const char* what;
+        void (*damage)(std::vector<std::uint8_t>& entry);
+        bool cutArchive;
+        std::uint32_t capacity;
+        bool read;
+    } cases[] = {
+        {"sound", [](auto&) {}, false, 64, true},
+        {"no lines", [](auto& e) { e[0] = 0; }, false, 64, false},
+        {"more lines than the entry has room to list", [](auto& e) { e[0] = 200; }, false, 64, false},
+        {"a line starting inside the table", [](auto& e) { e[2] = 3; }, false, 64, false},
+        {"a line starting past the entry", [](auto& e) { e[4] = 60; }, false, 64, false},
+        {"an entry larger than its room", [](auto&) {}, false, 10, false},
+        {"the archive cut short", [](auto&) {}, true, 64, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> entry = lines;
+        c.damage(entry);
+        picturetest::Bytes archive = picturetest::plainArchive({entry});
+        if (c.cutArchive) archive.pop_back();
+        PackFile pack;
+        ASSERT_TRUE(pack.openPackMemory(archive));
+        std::vector<std::uint8_t> buffer(64);
+        EXPECT_EQ(readRaceMessages(pack, buffer.data(), c.capacity), c.read ? entry.size() : 0u);
+    }
+}
 
 TEST_F(CommentaryTest, TimesAreSaidInMinutesSecondsAndTenths) {
     struct Case {

@@ -98,6 +98,59 @@ TEST_F(FriendsAndSecretaries, PortraitsChangeWithTheSeason) {
     EXPECT_STREQ(secretaryName(0), "桜井恵"_sj);
 }
 
+// The start-up reads the first twelve bytes of SCDATA.QVL: two secretaries named by words of
+// HUNAME.QVL and told apart by their flags, or the file is one the game cannot use.
+TEST_F(FriendsAndSecretaries, SecretariesTheGameCannotUseAreRefusedWhole) {
+    kit::SecretaryFixture s0;
+    s0.familyName = 2;
+    s0.givenName = 3;
+    s0.pictureBase = 300;
+    kit::SecretaryFixture s1 = s0;
+    s1.index = 1;
+    s1.flag = true;
+    const std::vector<std::uint8_t> sound = kit::secretaryFileImage({s0, s1});
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        MasterFileResult result;
+    } cases[] = {
+        {"sound, with bytes after the records",
+         [&] {
+             std::vector<std::uint8_t> b = sound;
+             b.insert(b.end(), 8, 0xEE);
+             return b;
+         }(),
+         MasterFileResult::Loaded},
+        {"zero-filled: the flags alike", std::vector<std::uint8_t>(12, 0), MasterFileResult::Refused},
+        {"byte-flipped: names past the words",
+         [&] {
+             std::vector<std::uint8_t> b = sound;
+             for (std::uint8_t& x : b) x = static_cast<std::uint8_t>(~x);
+             return b;
+         }(),
+         MasterFileResult::Refused},
+        {"a given name past the words",
+         [&] {
+             std::vector<std::uint8_t> b = sound;
+             b[8] = 4;
+             return b;
+         }(),
+         MasterFileResult::Refused},
+        {"shorter than the two records", std::vector<std::uint8_t>(sound.begin(), sound.begin() + 11),
+         MasterFileResult::Refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(folder_.write("SCDATA.QVL", c.bytes));
+        std::memset(SecretaryMem.data(), 0x5A, kSecretaryMemSize);
+        EXPECT_EQ(readSecretaryFile(), c.result);
+        const bool loaded = c.result == MasterFileResult::Loaded;
+        EXPECT_EQ(SecretaryMem.data()[11], loaded ? sound[11] : 0x5A);
+    }
+    folder_.remove("SCDATA.QVL");
+    EXPECT_EQ(readSecretaryFile(), MasterFileResult::Missing);
+}
+
 TEST_F(FriendsAndSecretaries, FilesOfAnotherSizeAreRefused) {
     ASSERT_TRUE(folder_.write("FRDATA.QVL", std::vector<std::uint8_t>(30, 0xFF)));
     EXPECT_FALSE(loadFriendFile());

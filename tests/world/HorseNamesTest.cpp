@@ -181,8 +181,8 @@ TEST_F(HorseNameFiles, ASoundDictionaryLoads) {
     EXPECT_EQ(code[0], 4);
 }
 
-// Offsets come from the file: they must ascend, stay inside the pool and give parts of at most
-// eleven codes, or the file is refused.
+// Offsets come from the file: the parts must cover the pool from its start to its end one after
+// another, each of one to eleven codes and none of them 0, or the file is refused.
 TEST_F(HorseNameFiles, DamagedOffsetsAreRefused) {
     const std::vector<std::uint8_t> twelve(12, 1);
     struct Case {
@@ -196,6 +196,10 @@ TEST_F(HorseNameFiles, DamagedOffsetsAreRefused) {
         {"last part of twelve codes", image(1, {0}, twelve)},
         {"shorter than its offsets", image(3, {0, 1}, {})},
         {"count at the crown ids", image(14996, {}, {})},
+        {"zero-filled: no parts but a pool", image(0, {}, std::vector<std::uint8_t>(40, 0))},
+        {"the pool not from its start", image(2, {1, 3}, {1, 2, 3, 4, 5})},
+        {"an empty part", image(2, {0, 0}, {1, 2, 3, 4, 5})},
+        {"a code 0 inside a part", image(2, {0, 3}, {1, 0, 3, 4, 5})},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(folder_.write("HRNAME.QVL", c.bytes));
@@ -209,16 +213,39 @@ TEST_F(HorseNameFiles, DamagedOffsetsAreRefused) {
     EXPECT_EXIT(loadHorseNameDictionary(), testing::ExitedWithCode(plat::kExitFailure), "");
 }
 
-TEST_F(HorseNameFiles, AMissingAttributeFileEndsTheNamingPass) {
+TEST_F(HorseNameFiles, AMissingOrDamagedAttributeFileEndsTheNamingPassNamingItsFault) {
     ASSERT_TRUE(folder_.write("HRNAME.QVL", image(2, {0, 3}, {1, 2, 3, 4, 5})));
     ASSERT_TRUE(setUpHorseNameDictionary());
     EXPECT_FALSE(loadHorseNameAttributes());
     EXPECT_EQ(nameAttributes(0), 0u);
-    EXPECT_EXIT(buildUsedNameIndex(), testing::ExitedWithCode(plat::kExitFailure), "");
-    // An attribute file of another size is damaged in the same way.
-    ASSERT_TRUE(folder_.write("HNATTR.QVL", std::vector<std::uint8_t>(2 * 2 + 991, 0)));
-    EXPECT_FALSE(loadHorseNameAttributes());
-    EXPECT_EXIT(buildUsedNameIndex(), testing::ExitedWithCode(plat::kExitFailure), "");
+    EXPECT_EXIT(buildUsedNameIndex(), testing::ExitedWithCode(plat::kExitFailure), "HNATTR.QVL is missing");
+    // 2N bytes of attributes and 248 ready-made names, whose parts are entries or none.
+    std::vector<std::uint8_t> attributes(2 * 2 + 992, 0xFF);
+    ASSERT_TRUE(folder_.write("HNATTR.QVL", attributes));
+    FileFault fault = FileFault::Missing;
+    EXPECT_TRUE(loadHorseNameAttributes("HNATTR.QVL", &fault));
+    const struct {
+        const char* what;
+        std::size_t size;
+        std::size_t part;  // a part set to the count, one past the last entry
+        FileFault fault;
+        const char* message;
+    } cases[] = {
+        {"a byte short", 2 * 2 + 991, 0, FileFault::WrongSize, "HNATTR.QVL has the wrong size"},
+        {"a ready-made name of no entry", 2 * 2 + 992, 2 * 2 + 4 * 100 + 2, FileFault::Damaged,
+         "HNATTR.QVL is damaged"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> damaged = attributes;
+        damaged.resize(c.size);
+        if (c.part != 0) storeLittle<std::uint16_t>(damaged.data() + c.part, 2);
+        ASSERT_TRUE(folder_.write("HNATTR.QVL", damaged));
+        EXPECT_FALSE(loadHorseNameAttributes("HNATTR.QVL", &fault));
+        EXPECT_EQ(fault, c.fault);
+        EXPECT_FALSE(areNameAttributesLoaded());
+        EXPECT_EXIT(buildUsedNameIndex(), testing::ExitedWithCode(plat::kExitFailure), c.message);
+    }
 }
 
 class UsedNames : public HorseNames {};

@@ -18,7 +18,7 @@ protected:
         ASSERT_TRUE(folder_.write("HUNAME.QVL", kit::humanNameFileImage(words, sjis("－－－"))));
         ASSERT_TRUE(setUpHumanNames());
         installDictionary({{"ミナセ", Attr{}.word()}, {"アオバ", Attr{}.word()}});
-        std::vector<kit::OwnerFixture> owners;
+        std::vector<kit::OwnerFixture>& owners = owners_;
         for (std::uint32_t id = 0; id < kOwnerCount; ++id) {
             kit::OwnerFixture o;
             o.id = id;
@@ -38,7 +38,44 @@ protected:
         ASSERT_TRUE(folder_.write("OWDATA.QVL", kit::ownerFileImage(owners)));
         ASSERT_TRUE(loadOwnerFile());
     }
+
+    std::vector<kit::OwnerFixture> owners_;
 };
+
+// A new game reads OWDATA.QVL through this loader. Owners taking part that the game cannot
+// tell apart by their colours, or whose patterns and colours lie past what the pattern tables
+// and the silks index, make the file one the game cannot use: it is refused whole.
+TEST_F(Owners, AnOwnerFileTheGameCannotUseIsRefusedWhole) {
+    const std::vector<std::uint8_t> sound = kit::ownerFileImage(owners_);
+    const auto word24 = [](std::vector<std::uint8_t>& image, std::uint32_t owner) {
+        return image.data() + owner * OwnerTable::recordSize + 24;
+    };
+    const struct {
+        const char* what;
+        void (*damage)(std::vector<std::uint8_t>& image, decltype(word24) at);
+        bool refused;
+    } cases[] = {
+        {"zero-filled: no owner takes part", [](auto& image, auto) { std::fill(image.begin(), image.end(), 0); }, true},
+        {"two owners in one design", [](auto& image, auto at) { std::memcpy(at(image, 5), at(image, 6), 4); }, true},
+        {"a pattern past the tables",
+         [](auto& image, auto at) {
+             storeLittle<std::uint32_t>(at(image, 7), loadLittle<std::uint32_t>(at(image, 7)) | 18u << 16);
+         },
+         true},
+        {"a colour past the silks", [](auto& image, auto at) { at(image, 8)[1] |= 0xD0; }, true},
+        {"the club, taking no part, in the player's design",
+         [](auto& image, auto at) { std::memcpy(at(image, kClubOwnerId), at(image, kPlayerOwnerId), 4); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> image = sound;
+        c.damage(image, word24);
+        ASSERT_TRUE(folder_.write("OWDATA.QVL", image));
+        std::memset(OwnerMem.data(), 0x5A, OwnerTable::blockSize);
+        EXPECT_EQ(loadOwnerFile(), !c.refused);
+        EXPECT_EQ(OwnerMem.data()[0], c.refused ? 0x5A : image[0]) << "the block is untouched when refused";
+    }
+}
 
 TEST_F(Owners, CrownNamesCountOnlyWithAPosition) {
     EXPECT_EQ(ownerCrownNameId(4, 0), kNoNamePart);  // a name, but position 0
