@@ -22,7 +22,6 @@
 #include "ui/ListWindow.h"
 #include "ui/MessageWindow.h"
 #include "ui/views/GameMessageReader.h"
-#include "world/Ancestors.h"
 #include "world/Breeders.h"
 #include "world/Finders.h"
 #include "world/HorseRecords.h"
@@ -431,18 +430,12 @@ std::vector<std::uint16_t> chooseImports(const StudKind& kind, const std::vector
     return marked;
 }
 
-constexpr std::uint16_t kStallionBidders[] = {15, 28, 29, 19, 2, 5};
-
 std::vector<std::uint16_t> bidders(const StudKind& kind, std::uint32_t id) {
-    if (!kind.mares) return {std::begin(kStallionBidders), std::end(kStallionBidders)};
+    if (!kind.mares) return {kStallionImportBidders.begin(), kStallionImportBidders.end()};
     std::vector<std::uint16_t> farms = listBreedingFarms(0, true);
     const std::uint32_t r = randomBelow(mareAbility(id) / 20 + 2);
     farms.resize(std::min<std::size_t>(r + 4, farms.size()));
     return farms;
-}
-
-bool hasFarm(const StudKind& kind, std::uint32_t id) {
-    return isValidBreederId(kind.mares ? mareFarm(id) : sireFarm(id));
 }
 
 void buyImports(const StudKind& kind, const std::vector<std::uint16_t>& imports,
@@ -465,19 +458,10 @@ void buyImports(const StudKind& kind, const std::vector<std::uint16_t>& imports,
             kind.mares ? bidForMare(id, price, farms.data(), 1) : bidForStallion(id, price, farms.data());
         if (won != 0 && kind.mares) countFarmMare(mareFarm(id));
     }
-    // The imports nobody bought go to the bidding farms.
-    const std::vector<std::uint16_t> farms =
-        kind.mares ? listBreedingFarms(0, true)
-                   : std::vector<std::uint16_t>(std::begin(kStallionBidders), std::end(kStallionBidders));
-    for (std::uint16_t id : imports) {
-        if (hasFarm(kind, id) || farms.empty()) continue;
-        const std::uint32_t farm = farms[randomBelow(static_cast<std::uint32_t>(farms.size()))];
-        if (kind.mares) {
-            setMareFarm(id, farm);
-            countFarmMare(farm);
-        } else {
-            setSireFarm(id, farm);
-        }
+    if (kind.mares) {
+        placeUnboughtBroodmareImports(imports);
+    } else {
+        placeUnboughtStallionImports(imports);
     }
     if (hasTurnoverScreen()) drawStatusHeader();
 }
@@ -509,12 +493,6 @@ void offerImports(const StudKind& kind, const std::vector<std::uint16_t>& import
     }
     buyImports(kind, imports, chosen);
     enforcePlayerFarmLimit(kind);
-}
-
-std::uint32_t freeAncestorListLength() {
-    std::uint32_t n = 0;
-    while (isValidAncestor(newYearAreaShort(new_year_areas::kFreeAncestors, n))) ++n;
-    return n;
 }
 
 }  // namespace
@@ -550,8 +528,7 @@ void revalueBreedingStock() {
 }
 
 void createNewBroodmares() {
-    stockCursor = NewStockCursor{};
-    stockCursor.freeAncestorCount = freeAncestorListLength();
+    stockCursor = startNewStock();
     const NewBroodmares made = createBroodmaresFromRetired(stockCursor);
     showNewStud(kMareKind, made.players);
     const std::uint32_t owned = enforcePlayerFarmLimit(kMareKind);

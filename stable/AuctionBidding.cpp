@@ -4,6 +4,7 @@
 // bidder before the lot changes hands. The numbers are stable/rules/Bidding.
 #include <array>
 
+#include "breeding/rules/FoalOffer.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/Random.h"
@@ -35,7 +36,6 @@ namespace {
 constexpr EffectNumber kBiddingEffect = 19;
 constexpr EffectNumber kKnockDownEffect = 20;
 constexpr std::uint32_t kSuspenseMessage = 31;
-constexpr std::uint32_t kFallbackFarms[] = {2, 3, 4, 16};
 
 std::uint32_t clubOwner() { return ownerFaceId(kClubOwnerId); }
 
@@ -240,7 +240,7 @@ std::uint32_t bidForOfferedFoal(std::uint32_t pony, std::uint32_t price, const s
     }
     setPonyOwner(pony, winner);
     const std::uint32_t farm = ownerFarm(winner);
-    setPonyFarm(pony, isValidBreederId(farm) ? farm : kFallbackFarms[randomBelow(4)]);
+    setPonyFarm(pony, isValidBreederId(farm) ? farm : kOfferFallbackFarms[randomBelow(4)]);
     return 0;
 }
 

@@ -116,10 +116,6 @@ void offerOwnMares(MareAuction& a) {
     openMessageWindow(farmManager(), nullptr, screen());
 }
 
-void releaseAuctionMares(const std::vector<std::uint16_t>& mares) {
-    for (std::uint16_t m : mares) clearMareFarm(m);
-}
-
 // The mares the player marks from the offer, in bidding order; those passed over on the way
 // leave their farms for other farms.
 void chooseAuctionMares(MareAuction& a) {
@@ -239,9 +235,7 @@ void settleMareAuction(const MareAuction& a) {
         window.closeSaleResults();
         addPlayerMoney(total);
     }
-    for (std::uint16_t m : a.offered) {
-        if (!isValidBreederId(mareFarm(m))) placeUnsoldMare(m);
-    }
+    placeReleasedMares(a.offered);
     drawStatusHeader();
 }
 

@@ -132,7 +132,9 @@ void recordPolicyMating(std::uint32_t sire, std::uint32_t mare) {
 }
 
 void mateDomesticFarms() {
-    const IdList mares = gatherMares([](std::uint32_t m) { return isMareAtDomesticFarm(m) && !isPlayerFarmMare(m) && mareAge(m) < 15; });
+    const IdList mares = gatherMares([](std::uint32_t m) {
+        return isMareAtDomesticFarm(m) && !isPlayerFarmMare(m) && mareAge(m) < kMatingAgeLimit;
+    });
     IdList all = gatherSires([](std::uint32_t s) { return isSireInJapan(s); });
     const std::uint32_t c = std::max<std::uint32_t>(static_cast<std::uint32_t>(all.size()), 1);
     const std::uint32_t h = c / 2;
@@ -203,7 +205,8 @@ void closeFullDomesticBooks() {
 void mateOverseasFarms() {
     for (std::uint32_t mode = 1; mode <= 2; ++mode) {
         const IdList mares = gatherMares([mode](std::uint32_t m) {
-            return (mode == 1 ? isMareAtUsaFarm(m) : isMareAtEuropeFarm(m)) && !isPlayerFarmMare(m) && mareAge(m) < 15;
+            return (mode == 1 ? isMareAtUsaFarm(m) : isMareAtEuropeFarm(m)) && !isPlayerFarmMare(m) &&
+                   mareAge(m) < kMatingAgeLimit;
         });
         IdList all = gatherSires([mode](std::uint32_t s) { return mode == 1 ? isSireInUsa(s) : isSireInEurope(s); });
         const std::uint32_t c = std::max<std::uint32_t>(static_cast<std::uint32_t>(all.size()), 1);

@@ -13,9 +13,6 @@ namespace qv {
 
 namespace {
 
-constexpr std::uint32_t kFallbackFarms[] = {2, 3, 4, 16};
-constexpr std::uint32_t kNoOfferOwner = 19;
-
 bool isForeignRegionFarm(std::uint32_t farm, bool usa) {
     const std::uint32_t region = breederRegion(farm);
     return usa ? region == 8 : region >= 9 && region <= 11;
@@ -39,7 +36,7 @@ bool hasJapaneseOwnerOf(std::uint32_t region) {
 
 void moveToOwnersFarm(std::uint32_t pony, std::uint32_t owner) {
     const std::uint32_t farm = ownerFarm(owner);
-    setPonyFarm(pony, isValidBreederId(farm) ? farm : kFallbackFarms[randomBelow(4)]);
+    setPonyFarm(pony, isValidBreederId(farm) ? farm : kOfferFallbackFarms[randomBelow(4)]);
 }
 
 }  // namespace
@@ -120,7 +117,7 @@ void giveOfferedFoalsAway(const std::vector<std::uint16_t>& offer) {
         const std::uint32_t k = randomBelow(std::min<std::uint32_t>(5, static_cast<std::uint32_t>(foals.size())));
         const std::uint32_t p = foals[k];
         setPonyOwner(p, 21);
-        setPonyFarm(p, kFallbackFarms[randomBelow(4)]);
+        setPonyFarm(p, kOfferFallbackFarms[randomBelow(4)]);
         eastNext[ponySex(p) & 1] = true;
         foals[k] = foals.back();
         foals.pop_back();

@@ -12,6 +12,10 @@ namespace qv {
 
 // The most foals of one origin (USA or not) and sex on offer.
 inline constexpr std::uint32_t kOfferGroupSize = 13;
+// The farms an offered foal goes to when its new owner has no farm, and the Japanese owner who
+// takes no offered foal.
+inline constexpr std::uint32_t kOfferFallbackFarms[4] = {2, 3, 4, 16};
+inline constexpr std::uint32_t kNoOfferOwner = 19;
 // The player holds at most 20 young horses and buys at most four foals of one offer.
 inline constexpr std::uint32_t kOfferHeldLimit = 20;
 inline constexpr std::uint32_t kOfferMostBought = 4;

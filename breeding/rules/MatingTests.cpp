@@ -220,7 +220,7 @@ bool suitsSecretaryTaste(std::uint32_t sire) {
 bool isMareOpenForMating(std::uint32_t mare) {
     if (isMareSlotEmpty(mare) || isMareRetired(mare) || !isPlayerFarmMare(mare)) return false;
     const std::uint32_t state = marePregnancy(mare);
-    return mareAge(mare) < 15 && (state == 0 || state == 2);
+    return mareAge(mare) < kMatingAgeLimit && (state == 0 || state == 2);
 }
 
 std::uint32_t countOpenPlayerMares(std::uint16_t* out, std::uint32_t capacity) {

@@ -10,6 +10,9 @@
 
 namespace qv {
 
+// Mares of this age and older are not mated: they leave service at the new year.
+inline constexpr std::uint32_t kMatingAgeLimit = 15;
+
 // A horse's own ancestor and the 14 ancestors of its three generations above, by generation,
 // the sire's side first within each.
 using MatePedigreeRow = std::array<std::uint16_t, 15>;

@@ -22,7 +22,6 @@ namespace {
 constexpr std::uint32_t kWatchStallion = 2;
 constexpr std::uint32_t kWatchBroodmare = 3;
 constexpr std::uint32_t kLeavingHeadCapacity = 363;
-constexpr std::uint32_t kMaxRetiredYears = 7;
 constexpr std::uint32_t kFreeSireSlotCapacity = 360;
 
 std::vector<std::uint16_t> leavingHeads;
@@ -89,7 +88,7 @@ std::vector<std::uint16_t> surveyBroodmares() {
     for (std::uint32_t m = 0; m < kMareCount; ++m) {
         setNewYearAreaShort(areas::kMareAncestorTable, m, mareAncestor(m));
         const std::uint32_t age = isMareSlotEmpty(m) ? 0 : mareAge(m);
-        if (age == 15) {
+        if (age == kMareRetirementAge) {
             markAncestorTree(mareAncestor(m));
             if (isPlayerFarm(mareFarm(m)) && players.size() < kRetiringMareListCapacity) {
                 players.push_back(static_cast<std::uint16_t>(m));
@@ -99,7 +98,7 @@ std::vector<std::uint16_t> surveyBroodmares() {
             }
             continue;
         }
-        if (age == 21 && freeSlots < kFreeMareSlotCapacity) {
+        if (age == kMareSlotFreedAge && freeSlots < kFreeMareSlotCapacity) {
             setNewYearAreaShort(areas::kFreeMareSlots, freeSlots++, m);
             continue;
         }
@@ -134,7 +133,7 @@ StallionSurvey surveyStallions() {
         const std::uint32_t g = sireRegionGroup(s);
         setNewYearAreaShort(areas::kSireAncestorTable, s, sireAncestor(s));
         if (isSireRetired(s)) {
-            if (sireRetiredYears(s) >= kMaxRetiredYears) {
+            if (sireRetiredYears(s) >= kRetiredStallionYears) {
                 freeSlot(s);
                 continue;
             }

@@ -13,6 +13,12 @@
 
 namespace qv {
 
+// A broodmare of kMareRetirementAge leaves service at the new year; her slot is freed for a new
+// broodmare when she is kMareSlotFreedAge. A retired stallion's slot is freed when he has been
+// retired kRetiredStallionYears years.
+inline constexpr std::uint32_t kMareRetirementAge = 15;
+inline constexpr std::uint32_t kMareSlotFreedAge = 21;
+inline constexpr std::uint32_t kRetiredStallionYears = 7;
 // The free broodmare slot list holds this many ids; a further mare aged 21 stays where she is
 // this year, counted for her farm like a retired mare of 16-20.
 inline constexpr std::uint32_t kFreeMareSlotCapacity = 155;

@@ -9,11 +9,9 @@
 #include "engine/Random.h"
 #include "game/world/GameState.h"
 #include "game/world/NewYearWorkAreas.h"
-#include "programme/RaceKey.h"
 #include "world/Ancestors.h"
 #include "world/BaseHorses.h"
 #include "world/Breeders.h"
-#include "world/CareerFigures.h"
 #include "world/Finders.h"
 #include "world/HorseRecords.h"
 #include "world/Mares.h"
@@ -35,8 +33,6 @@ constexpr std::uint32_t kMaxImportedMares = 8;
 
 // The Japanese stud farms by farm region, two entries each (50 none).
 constexpr std::uint32_t kStudFarms[8][2] = {{15, 15}, {28, 29}, {50, 50}, {50, 50}, {19, 19}, {2, 2}, {50, 50}, {5, 5}};
-constexpr std::uint16_t kStudImportRaceKeys[] = {0x50E0, 0x4098, 0x9160, 0x6C20, 0x30A0, 0xA558,
-                                                 0xA518, 0xA458, 0xA4D8, 0xAF40, 0x5F40};
 constexpr std::uint32_t kMaxJapanImports = 19;
 
 std::uint32_t freeAncestor(std::uint32_t i) { return newYearAreaShort(areas::kFreeAncestors, i); }
@@ -91,7 +87,7 @@ std::uint32_t japanLineCount(std::uint32_t line) { return newYearAreaShort(areas
 
 // Returns true when the fallback farm was used.
 bool writeBroodmare(std::uint32_t horse, std::uint32_t mare, std::uint32_t ancestor, std::uint32_t fallback,
-                    bool imported) {
+                    bool imported, const RetiringCareers& careers) {
     // An import reuses the mare's own pedigree record; the base record she had goes with the
     // Japanese horse she was made from.
     if (imported) ancestor = mareAncestor(mare);
@@ -103,7 +99,7 @@ bool writeBroodmare(std::uint32_t horse, std::uint32_t mare, std::uint32_t ances
     }
     initMareRecord(mare);
     setMareBaseIndex(mare, horseBaseIndex(horse));
-    const CareerSummary career = careerSummary(horse);
+    const CareerSummary career = careers.summary(horse);
     setMareMainWinNameId(mare, career.mainWins[0]);
     setMareAncestor(mare, ancestor);
     bool usedFallback = false;
@@ -134,7 +130,8 @@ struct MarePromotion {
     std::array<std::array<std::uint32_t, 4>, 2> nextForeign{};
 };
 
-void promoteRetiredMares(NewStockCursor& cursor, NewBroodmares& out, MarePromotion& notes) {
+void promoteRetiredMares(NewStockCursor& cursor, NewBroodmares& out, MarePromotion& notes,
+                         const RetiringCareers& careers) {
     for (auto& a : notes.lastMares) a.fill(kNoMare);
     for (auto& a : notes.lastHorses) a.fill(kNoHorse);
     for (auto& a : notes.nextForeign) a.fill(kNoHorse);
@@ -156,7 +153,7 @@ void promoteRetiredMares(NewStockCursor& cursor, NewBroodmares& out, MarePromoti
                 const std::uint32_t horse = ids[taken];
                 const std::uint32_t mare = freeMareSlot(cursor.nextMareSlot);
                 const std::uint32_t fallback = farms.empty() ? kNoBreeder : farms[farmAt];
-                if (writeBroodmare(horse, mare, freeAncestor(cursor.nextMareAncestor), fallback, false) &&
+                if (writeBroodmare(horse, mare, freeAncestor(cursor.nextMareAncestor), fallback, false, careers) &&
                     !farms.empty()) {
                     farmAt = (farmAt + 1) % farms.size();
                 }
@@ -176,7 +173,7 @@ void promoteRetiredMares(NewStockCursor& cursor, NewBroodmares& out, MarePromoti
     }
 }
 
-void importBroodmares(const MarePromotion& notes, NewBroodmares& out) {
+void importBroodmares(const MarePromotion& notes, NewBroodmares& out, const RetiringCareers& careers) {
     for (std::uint32_t ageGroup = 0; ageGroup < 4; ++ageGroup) {
         for (std::uint32_t j = 0; j < 2; ++j) {
             // The last mare goes to the USA, the one before her to Europe.
@@ -185,7 +182,7 @@ void importBroodmares(const MarePromotion& notes, NewBroodmares& out) {
             const std::uint32_t foreign = notes.nextForeign[j][ageGroup];
             if (!isValidMareId(mare) || !isValidHorseId(foreign) || out.imports.size() >= kMaxImportedMares) continue;
             if (isPlayerFarm(mareFarm(mare)) || mareMainWinNameId(mare) != kNoRaceName) continue;
-            writeBroodmare(foreign, mare, 0, kNoBreeder, true);
+            writeBroodmare(foreign, mare, 0, kNoBreeder, true, careers);
             clearHorseAtStud(japanese);
             setHorseAtStud(foreign, 1);
             out.imports.push_back(static_cast<std::uint16_t>(mare));
@@ -232,11 +229,11 @@ void writeStallion(std::uint32_t horse, std::uint32_t sire, std::uint32_t ancest
 
 // Builds the first `wanted` horses of a list into the next free stallion slots.
 std::vector<std::uint16_t> makeStallions(const std::vector<std::uint16_t>& horses, std::uint32_t wanted, bool noFarm,
-                                         NewStockCursor& cursor) {
+                                         NewStockCursor& cursor, const RetiringCareers& careers) {
     std::vector<std::uint16_t> made;
     for (std::uint32_t i = 0; i < wanted && i < horses.size() && hasSireRoom(cursor); ++i) {
         const std::uint32_t slot = freeSireSlot(cursor.nextSireSlot++);
-        writeStallion(horses[i], slot, freeAncestor(cursor.nextSireAncestor++), careerSummary(horses[i]), noFarm);
+        writeStallion(horses[i], slot, freeAncestor(cursor.nextSireAncestor++), careers.summary(horses[i]), noFarm);
         setHorseAtStud(horses[i], 1);
         made.push_back(static_cast<std::uint16_t>(slot));
     }
@@ -245,15 +242,6 @@ std::vector<std::uint16_t> makeStallions(const std::vector<std::uint16_t>& horse
 
 void sortDescendingByKeys(std::vector<std::uint16_t>& ids) {
     sortByHorseKeys(ids.data(), static_cast<std::uint32_t>(ids.size()), false);
-}
-
-std::uint32_t wonStudImportRace(std::uint32_t, std::uint32_t key, std::uint32_t place, std::uint32_t) {
-    if (place != 0) return 0;
-    const std::uint32_t race = key & ~0x7u;
-    return std::find(std::begin(kStudImportRaceKeys), std::end(kStudImportRaceKeys), race) !=
-                   std::end(kStudImportRaceKeys)
-               ? 1
-               : 0;
 }
 
 std::uint32_t foreignStallionScore(std::uint32_t sire) {
@@ -276,12 +264,9 @@ std::uint32_t pickForeignStallionForJapan() {
 
 // --- Figures ----------------------------------------------------------------------------------
 
-CareerSummary careerSummary(std::uint32_t horse) {
-    CareerSummary c;
-    std::uint32_t g1[3] = {};
-    c.wins = horseMainWins(horse, 4, c.mainWins.data(), &c.starts, g1, false);
-    c.g1Wins = {g1[0], g1[1], g1[2]};
-    return c;
+std::uint32_t newBroodmareIntake(std::uint32_t regionGroup, std::uint32_t age) {
+    if (regionGroup > 2 || age < 4 || age > 7) return 0;
+    return kMareIntakes[regionGroup == 0 ? 0 : 1][age - 4];
 }
 
 std::uint32_t newBroodmarePrice(std::uint32_t horse, std::uint32_t g1Wins, std::uint32_t wins) {
@@ -402,16 +387,25 @@ void countFarmMare(std::uint32_t farm) {
 
 // --- The steps --------------------------------------------------------------------------------
 
-NewBroodmares createBroodmaresFromRetired(NewStockCursor& cursor) {
+NewStockCursor startNewStock() {
+    NewStockCursor cursor;
+    while (cursor.freeAncestorCount < kAncestorCount && isValidAncestor(freeAncestor(cursor.freeAncestorCount))) {
+        ++cursor.freeAncestorCount;
+    }
+    return cursor;
+}
+
+NewBroodmares createBroodmaresFromRetired(NewStockCursor& cursor, const RetiringCareers& careers) {
     NewBroodmares out;
     MarePromotion notes;
-    promoteRetiredMares(cursor, out, notes);
-    importBroodmares(notes, out);
+    promoteRetiredMares(cursor, out, notes, careers);
+    importBroodmares(notes, out, careers);
     finishNewBroodmares();
     return out;
 }
 
-JapaneseStallions createJapaneseStallions(std::uint32_t occupied, RetirementGroups& groups, NewStockCursor& cursor) {
+JapaneseStallions createJapaneseStallions(std::uint32_t occupied, RetirementGroups& groups, NewStockCursor& cursor,
+                                          const RetiringCareers& careers) {
     JapaneseStallions out;
     out.wanted = wantedJapaneseStallions(occupied);
     if (out.wanted == 0) return out;
@@ -422,7 +416,7 @@ JapaneseStallions createJapaneseStallions(std::uint32_t occupied, RetirementGrou
             const std::uint32_t h = ids[i];
             if (!isG2PlusWinner(h)) continue;
             pumpOneMessage();
-            const CareerSummary c = careerSummary(h);
+            const CareerSummary c = careers.summary(h);
             const std::uint32_t g = c.totalG1();
             if (!(g > 0 || (c.wins == c.starts && c.starts > 4))) continue;
             const std::uint32_t line = horseBloodLine(h);
@@ -437,12 +431,12 @@ JapaneseStallions createJapaneseStallions(std::uint32_t occupied, RetirementGrou
     }
     out.candidates = static_cast<std::uint32_t>(candidates.size());
     if (out.candidates > out.wanted) sortDescendingByKeys(candidates);
-    out.made = makeStallions(candidates, out.wanted, false, cursor);
+    out.made = makeStallions(candidates, out.wanted, false, cursor, careers);
     return out;
 }
 
 std::vector<std::uint16_t> importStallionsForJapan(const JapaneseStallions& japan, RetirementGroups& groups,
-                                                   NewStockCursor& cursor) {
+                                                   NewStockCursor& cursor, const RetiringCareers& careers) {
     std::vector<std::uint16_t> imports;
     if (japan.candidates >= japan.wanted) return imports;
     std::uint32_t n = std::min<std::uint32_t>(randomBelow(japan.wanted - japan.candidates) + 1, kMaxJapanImports);
@@ -459,9 +453,7 @@ std::vector<std::uint16_t> importStallionsForJapan(const JapaneseStallions& japa
             const std::uint16_t* ids = groups.group(g, 0, age);
             for (std::uint32_t i = 0; i < groups.size(g, 0, age); ++i) {
                 const std::uint32_t h = ids[i];
-                if (!isG1Winner(h) || findHorseResults(0, h, wonStudImportRace, nullptr) == 0) {
-                    continue;
-                }
+                if (!isG1Winner(h) || !careers.wonStudImportRace(h)) continue;
                 const std::uint32_t count = japanLineCount(horseBloodLine(h));
                 setHorseKey(h, randomBelow((count < 360 ? 360 - count : 0) + 2) + 1);
                 winners.push_back(static_cast<std::uint16_t>(h));
@@ -469,12 +461,12 @@ std::vector<std::uint16_t> importStallionsForJapan(const JapaneseStallions& japa
         }
     }
     if (winners.size() > 1) sortDescendingByKeys(winners);
-    for (std::uint16_t slot : makeStallions(winners, n, true, cursor)) imports.push_back(slot);
+    for (std::uint16_t slot : makeStallions(winners, n, true, cursor, careers)) imports.push_back(slot);
     return imports;
 }
 
-void createForeignStallions(std::array<std::uint32_t, 3>& slotCounts, RetirementGroups& groups,
-                            NewStockCursor& cursor) {
+void createForeignStallions(std::array<std::uint32_t, 3>& slotCounts, RetirementGroups& groups, NewStockCursor& cursor,
+                            const RetiringCareers& careers) {
     // The blood lines with an abroad racehorse in training: USA, elsewhere.
     std::array<std::array<bool, 64>, 2> inTraining{};
     for (std::uint32_t h = kMainHorseCount; h < kMainHorseCount + kAbroadHorseCount; ++h) {
@@ -499,7 +491,7 @@ void createForeignStallions(std::array<std::uint32_t, 3>& slotCounts, Retirement
             }
         }
         if (candidates.size() > 1) sortDescendingByKeys(candidates);
-        const std::vector<std::uint16_t> slots = makeStallions(candidates, wanted, false, cursor);
+        const std::vector<std::uint16_t> slots = makeStallions(candidates, wanted, false, cursor, careers);
         slotCounts[g] += static_cast<std::uint32_t>(slots.size());
         made.insert(made.end(), slots.begin(), slots.end());
     }
@@ -525,6 +517,25 @@ void createForeignStallions(std::array<std::uint32_t, 3>& slotCounts, Retirement
         const std::uint32_t old = sireBaseHorse(slot);
         if (isValidBaseHorse(old)) initBaseHorse(old);
         resetSireRecord(slot);
+    }
+}
+
+void placeUnboughtBroodmareImports(const std::vector<std::uint16_t>& imports) {
+    if (imports.empty()) return;
+    const std::vector<std::uint16_t> farms = listBreedingFarms(0, true);
+    for (std::uint16_t mare : imports) {
+        if (isValidBreederId(mareFarm(mare)) || farms.empty()) continue;
+        const std::uint32_t farm = farms[randomBelow(static_cast<std::uint32_t>(farms.size()))];
+        setMareFarm(mare, farm);
+        countFarmMare(farm);
+    }
+}
+
+void placeUnboughtStallionImports(const std::vector<std::uint16_t>& imports) {
+    for (std::uint16_t sire : imports) {
+        if (isValidBreederId(sireFarm(sire))) continue;
+        setSireFarm(sire,
+                    kStallionImportBidders[randomBelow(static_cast<std::uint32_t>(kStallionImportBidders.size()))]);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "breeding/rules/RetiredGroups.h"
+#include "game/rules/RetiringCareers.h"
 
 namespace qv {
 
@@ -21,15 +22,13 @@ inline constexpr std::uint32_t kMareAncestorShare = 155;
 inline constexpr std::uint32_t kPlayerFarmMareLimit = 20;
 inline constexpr std::uint32_t kPlayerFarmStallionLimit = 10;
 
-// A racehorse's career as its stud record keeps it.
-struct CareerSummary {
-    std::array<std::uint16_t, 4> mainWins{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
-    std::uint32_t wins = 0;
-    std::uint32_t starts = 0;
-    std::array<std::uint32_t, 3> g1Wins{};  // home, overseas, local tracks
-    std::uint32_t totalG1() const { return g1Wins[0] + g1Wins[1] + g1Wins[2]; }
-};
-CareerSummary careerSummary(std::uint32_t horse);
+// The farms that bid for an imported stallion and take one nobody bought: the Japanese stud
+// farms.
+inline constexpr std::array<std::uint16_t, 6> kStallionImportBidders = {15, 28, 29, 19, 2, 5};
+
+// The retired fillies and mares of a region group (0 Japan, 1 USA, 2 Europe) and age 4-7 that
+// go to stud each year, the best first; 0 for any other group or age.
+std::uint32_t newBroodmareIntake(std::uint32_t regionGroup, std::uint32_t age);
 
 // Prices and fees in 10,000 yen.
 std::uint32_t newBroodmarePrice(std::uint32_t horse, std::uint32_t g1Wins, std::uint32_t wins);
@@ -57,27 +56,40 @@ struct NewStockCursor {
     std::uint32_t nextSireAncestor = kMareAncestorShare;
     std::uint32_t freeAncestorCount = 0;  // entries of the free list
 };
+// The cursors at the start of the new stock, over the free pedigree list of the run
+// (collectFreeAncestors).
+NewStockCursor startNewStock();
 
 struct NewBroodmares {
     std::vector<std::uint16_t> players;  // the new mares of the player's farm
     std::vector<std::uint16_t> imports;  // the Japanese mares rebuilt as imports (at most 8)
 };
 // Promotion, imports and the finishing pass over the free slots.
-NewBroodmares createBroodmaresFromRetired(NewStockCursor& cursor);
+NewBroodmares createBroodmaresFromRetired(NewStockCursor& cursor,
+                                          const RetiringCareers& careers = resultHistoryCareers());
 
 struct JapaneseStallions {
     std::vector<std::uint16_t> made;  // the new slots
     std::uint32_t wanted = 0;
     std::uint32_t candidates = 0;
 };
-JapaneseStallions createJapaneseStallions(std::uint32_t occupied, RetirementGroups& groups, NewStockCursor& cursor);
+JapaneseStallions createJapaneseStallions(std::uint32_t occupied, RetirementGroups& groups, NewStockCursor& cursor,
+                                          const RetiringCareers& careers = resultHistoryCareers());
 // When Japan is short of candidates: an existing foreign stallion with a 50 % chance (first,
 // without a farm) and new stallions from the retired foreign G1 winners of the import races.
 std::vector<std::uint16_t> importStallionsForJapan(const JapaneseStallions& japan, RetirementGroups& groups,
-                                                   NewStockCursor& cursor);
+                                                   NewStockCursor& cursor,
+                                                   const RetiringCareers& careers = resultHistoryCareers());
 // The new stallions of the USA and Europe, the line moves between them and the leftover free
 // slots cleared.
-void createForeignStallions(std::array<std::uint32_t, 3>& slotCounts, RetirementGroups& groups, NewStockCursor& cursor);
+void createForeignStallions(std::array<std::uint32_t, 3>& slotCounts, RetirementGroups& groups, NewStockCursor& cursor,
+                            const RetiringCareers& careers = resultHistoryCareers());
+
+// The imports of the new year that nobody bought, those still without a farm, go to the
+// bidding farms: a broodmare to one of the large Japanese breeding farms (listed once,
+// shuffled), counted for it; a stallion to one of kStallionImportBidders.
+void placeUnboughtBroodmareImports(const std::vector<std::uint16_t>& imports);
+void placeUnboughtStallionImports(const std::vector<std::uint16_t>& imports);
 
 // What the player's marks of the animals to release lead to: too few marked (more than the
 // limit would stay), some marked (asked to confirm), or every one marked (asked separately).

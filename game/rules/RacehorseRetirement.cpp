@@ -3,7 +3,6 @@
 #include "engine/Application.h"
 #include "engine/Random.h"
 #include "game/world/NewYearWorkAreas.h"
-#include "programme/ResultHistory.h"
 #include "world/Breeders.h"
 #include "world/Finders.h"
 #include "world/HorseRecords.h"
@@ -28,7 +27,7 @@ std::array<std::uint32_t, 6> retiredCounts{};
 constexpr std::uint32_t kQuotas[2][2][3] = {{{79, 157, 80}, {121, 143, 70}}, {{32, 38, 20}, {18, 42, 20}}};
 
 std::uint32_t filterRetiringPlayerHorse(std::uint32_t horse) {
-    if (horseAge(horse) == 7) {
+    if (horseAge(horse) == kRacehorseRetirementAge) {
         setHorseRetired(horse, 1);
         return 1;
     }
@@ -37,7 +36,7 @@ std::uint32_t filterRetiringPlayerHorse(std::uint32_t horse) {
     return 1;
 }
 
-std::uint32_t isNotSevenYearsOld(std::uint32_t horse) { return horseAge(horse) != 7 ? 1 : 0; }
+std::uint32_t isNotSevenYearsOld(std::uint32_t horse) { return horseAge(horse) != kRacehorseRetirementAge ? 1 : 0; }
 
 std::vector<std::uint16_t> listStable(FindFlags flags, FinderFilter filter) {
     std::array<std::uint16_t, kStableSlotCount + 1> out{};
@@ -55,12 +54,6 @@ std::uint32_t leadingSireGroup(std::uint32_t sire) {
 }
 
 }  // namespace
-
-const std::array<std::uint16_t, 36> kBigRaceKeys = {
-    0x1340, 0x3B48, 0x3F40, 0x4748, 0x4F40, 0x5348, 0x5740, 0x5B40, 0x5F40, 0x6F48, 0x9B48, 0x9F40,
-    0xA348, 0xA748, 0xAB48, 0xAF40, 0xB348, 0xB740, 0xBB40, 0xBF40, 0x50E0, 0x4098, 0x9160, 0x6C20,
-    0x30A0, 0xA558, 0xA518, 0xA458, 0xA4D8, 0xA498, 0xA418, 0x0C28, 0x5828, 0x9428, 0xA828, 0xB828,
-};
 
 void clearRetiredByPlayer() { retiredCounts.fill(0); }
 
@@ -97,7 +90,7 @@ void groupRetirementCandidates(RetirementGroups& groups) {
     for (std::uint32_t h = 0; h < kMainHorseCount + kAbroadHorseCount; ++h) {
         if (isHorseAtStud(h) != 0 || !isValidBaseHorse(horseBaseIndex(h))) continue;
         const std::uint32_t age = horseAge(h);
-        if (age == 7) {
+        if (age == kRacehorseRetirementAge) {
             setHorseRetired(h, 1);
             continue;
         }
@@ -179,10 +172,8 @@ void revalueBroodmares(RevaluationLists& lists) {
     }
 }
 
-void rewardBigRaceParents() {
-    for (std::uint16_t key : kBigRaceKeys) {
-        const std::uint32_t winner = resultHorseAt(key, 0, 0);
-        if (!isMainOrAbroadHorseId(winner)) continue;
+void rewardBigRaceParents(const RetiringCareers& careers) {
+    for (std::uint16_t winner : careers.bigRaceWinners()) {
         const std::uint32_t sire = horseSire(winner);
         if (isValidSireId(sire) && isStallionAtStud(sire) && sireFee(sire) <= 3500) {
             raiseSireFeeUnits(sire, kBigRaceSireBonus);
@@ -193,11 +184,11 @@ void rewardBigRaceParents() {
     }
 }
 
-RevaluationLists revaluePlayerVisibleStock() {
+RevaluationLists revaluePlayerVisibleStock(const RetiringCareers& careers) {
     RevaluationLists lists;
     revalueStudFees(lists);
     revalueBroodmares(lists);
-    rewardBigRaceParents();
+    rewardBigRaceParents(careers);
     return lists;
 }
 

@@ -11,8 +11,12 @@
 #include <vector>
 
 #include "breeding/rules/RetiredGroups.h"
+#include "game/rules/RetiringCareers.h"
 
 namespace qv {
+
+// Every racehorse of this age retires at the new year.
+inline constexpr std::uint32_t kRacehorseRetirementAge = 7;
 
 // The player's horses retired this year, by sex (0 male) and age 4-6.
 void clearRetiredByPlayer();
@@ -35,9 +39,6 @@ void groupRetirementCandidates(RetirementGroups& groups);
 void retireByQuota(RetirementGroups& groups);
 void retireComputerHorses();
 
-// The 36 big races whose winners' parents gain at the revaluation.
-extern const std::array<std::uint16_t, 36> kBigRaceKeys;
-
 // A stallion's fee units after the bookings of the year (fee in 10,000 yen).
 std::uint32_t revisedFeeUnits(std::uint32_t units, std::uint32_t fee, std::uint32_t age, std::uint32_t bookings);
 
@@ -48,10 +49,11 @@ struct RevaluationLists {
     std::vector<std::uint8_t> oldValues;    // their value units before it
 };
 // Stud fees by bookings and the three leading sires, mare values by age, then the parents of
-// the big races' winners; the player's stock listed with its figures before.
-RevaluationLists revaluePlayerVisibleStock();
+// the big races' winners (as the careers tell them); the player's stock listed with its figures
+// before.
+RevaluationLists revaluePlayerVisibleStock(const RetiringCareers& careers = resultHistoryCareers());
 void revalueStudFees(RevaluationLists& lists);
 void revalueBroodmares(RevaluationLists& lists);
-void rewardBigRaceParents();
+void rewardBigRaceParents(const RetiringCareers& careers = resultHistoryCareers());
 
 }  // namespace qv

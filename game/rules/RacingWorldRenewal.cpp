@@ -27,20 +27,14 @@ constexpr FindFlags kJapaneseStud = 0x80000000u;
 constexpr FindFlags kAmericanStud = 0x40000000u;
 constexpr FindFlags kFourYearOlds = 0x00400000u;
 
-constexpr std::uint32_t kFirstLocalRegion = 8;
-constexpr std::uint32_t kLocalTracks = 14;
 // 旭川, 浦和, 大井, 笠松, 金沢, 川崎, 高知, 佐賀, 高崎, 名古屋, 船橋, 水沢, 盛岡, 門別.
-constexpr std::uint32_t kLocalRetirement[kLocalTracks] = {6, 7, 7, 7, 6, 7, 7, 6, 6, 7, 7, 7, 7, 5};
-constexpr std::uint32_t kLocalStart[kLocalTracks] = {3, 4, 3, 3, 4, 3, 5, 4, 4, 4, 3, 4, 4, 3};
+constexpr std::uint32_t kLocalRetirement[kLocalTrackCount] = {6, 7, 7, 7, 6, 7, 7, 6, 6, 7, 7, 7, 7, 5};
+constexpr std::uint32_t kLocalStart[kLocalTrackCount] = {3, 4, 3, 3, 4, 3, 5, 4, 4, 4, 3, 4, 4, 3};
 
-constexpr std::uint32_t kOceaniaRetirement = 7;
-constexpr std::uint32_t kOceaniaStart = 5;
-constexpr std::uint32_t kAustralia = 6;
-constexpr std::uint32_t kNewZealand = 7;
 constexpr std::uint16_t kListEnd = 0xFFFF;
 
 // Oceania race lists by region (Australia, New Zealand) and sex, each ended by 0xFFFF.
-using RaceList = std::array<std::uint16_t, 5>;
+using RaceList = OceaniaRaceList;
 constexpr RaceList kOceaniaRaces[2][2] = {{{1443, 1444, 1445, 1446, kListEnd}, {1450, 1451, 1452, kListEnd, kListEnd}},
                                           {{1447, 1448, 1449, kListEnd, kListEnd}, {1453, 1454, 1455, kListEnd, kListEnd}}};
 
@@ -114,14 +108,19 @@ std::uint32_t randomAptitudeB() { return drawFrom(std::array<std::uint32_t, 4>{0
 std::uint32_t randomAptitudeC() { return drawFrom(std::array<std::uint32_t, 4>{10, 50, 90, 100}); }
 
 std::uint32_t localRetirementAge(std::uint32_t region) {
-    return region >= kFirstLocalRegion && region < kFirstLocalRegion + kLocalTracks
+    return region >= kFirstLocalRegion && region < kFirstLocalRegion + kLocalTrackCount
                ? kLocalRetirement[region - kFirstLocalRegion]
                : 0;
 }
 
 std::uint32_t localStartingAge(std::uint32_t region) {
-    return region >= kFirstLocalRegion && region < kFirstLocalRegion + kLocalTracks ? kLocalStart[region - kFirstLocalRegion]
-                                                                                   : 0;
+    return region >= kFirstLocalRegion && region < kFirstLocalRegion + kLocalTrackCount
+               ? kLocalStart[region - kFirstLocalRegion]
+               : 0;
+}
+
+const OceaniaRaceList& oceaniaRaceList(std::uint32_t region, std::uint32_t sex) {
+    return kOceaniaRaces[region == kNewZealandRegion ? 1 : 0][sex == 1 ? 1 : 0];
 }
 
 void renewOceaniaHorses() {
@@ -137,9 +136,9 @@ void renewOceaniaHorses() {
     const std::vector<std::uint16_t> riders = listOf(findJockeysByFlags, kOceaniaPeople, kJockeyCount);
     const std::vector<std::uint16_t> stallions = listOf(findSiresByFlags, kAmericanStud, kSireCount);
     for (std::uint32_t horse = kFirstOceaniaHorseId; isOceaniaHorseId(horse); ++horse) {
-        if (horseAge(horse) != kOceaniaRetirement) continue;
+        if (horseAge(horse) != kOceaniaRetirementAge) continue;
         const std::uint32_t i = oceaniaHorseIndex(horse);
-        setHorseAge(horse, kOceaniaStart);
+        setHorseAge(horse, kOceaniaStartingAge);
         setHorseCoatColour(horse, randomCoatColour());
         setOceaniaHorseSex(i, chancePercent(25) != 0 ? 1 : 0);
         setHorseAbility(horse, 58 + randomBelow(4));
@@ -147,7 +146,7 @@ void renewOceaniaHorses() {
         setHorseSpeed(horse, speed);
         setHorseStamina(horse, 120 - speed + randomBelow(31));
         drawRacingTraits(horse);
-        setHorseGrowthType(horse, 5);
+        setHorseGrowthType(horse, kOceaniaGrowthType);
         setHorseTemperament(horse, randomAptitudeC());
         setHorseDirtAptitude(horse, randomAptitudeC());
         setHorseTurfAptitude(horse, randomAptitudeA());
@@ -157,10 +156,10 @@ void renewOceaniaHorses() {
         setHorseCarriesWeightWell(horse, chancePercent(70) != 0 ? 1 : 0);
         setOceaniaHorseIdealWeightCode(i, (randomIdealWeight() - 370) / 2);
         clearOceaniaHorseNextRace(i);
-        const std::uint32_t region = chancePercent(50) != 0 ? kAustralia : kNewZealand;
+        const std::uint32_t region = chancePercent(50) != 0 ? kAustraliaRegion : kNewZealandRegion;
         setOceaniaHorseRegion(i, region);
         clearOceaniaHorseWins(i);
-        const RaceList& races = lists[region - kAustralia][oceaniaHorseSex(i)];
+        const RaceList& races = lists[region - kAustraliaRegion][oceaniaHorseSex(i)];
         const std::uint32_t wins = randomBelow(3);
         for (std::uint32_t k = 0; k < wins && races[k] != kListEnd; ++k) addOceaniaHorseWin(i, races[k]);
         bool rides = false;

@@ -5,10 +5,27 @@
 // game/rules/Yearlings.h.) Every draw comes from the game generator in a fixed order.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 namespace qv {
+
+// The local tracks are the regions kFirstLocalRegion to kFirstLocalRegion + kLocalTrackCount - 1.
+inline constexpr std::uint32_t kFirstLocalRegion = 8;
+inline constexpr std::uint32_t kLocalTrackCount = 14;
+
+// An Oceania horse of kOceaniaRetirementAge becomes a new horse of kOceaniaStartingAge, of
+// growth type kOceaniaGrowthType, racing in Australia (region 6) or New Zealand (region 7).
+inline constexpr std::uint32_t kOceaniaRetirementAge = 7;
+inline constexpr std::uint32_t kOceaniaStartingAge = 5;
+inline constexpr std::uint32_t kOceaniaGrowthType = 5;
+inline constexpr std::uint32_t kAustraliaRegion = 6;
+inline constexpr std::uint32_t kNewZealandRegion = 7;
+// The races an Oceania horse of a region and sex may have won, ended by 0xFFFF; another
+// region reads the list of Australia.
+using OceaniaRaceList = std::array<std::uint16_t, 5>;
+const OceaniaRaceList& oceaniaRaceList(std::uint32_t region, std::uint32_t sex);
 
 // Distributions of a renewed horse's values.
 std::uint32_t randomCoatColour();
@@ -17,7 +34,7 @@ std::uint32_t randomAptitudeA();
 std::uint32_t randomAptitudeB();
 std::uint32_t randomAptitudeC();
 
-// The local tracks, regions 8-21: the age at which a horse of the track is replaced, and the
+// The local tracks: the age at which a horse of the track is replaced, and the
 // age of its replacement; 0 for another region.
 std::uint32_t localRetirementAge(std::uint32_t region);
 std::uint32_t localStartingAge(std::uint32_t region);

@@ -20,10 +20,8 @@ namespace qv {
 
 namespace {
 
-constexpr std::uint32_t kYearlingAge = 3;
 constexpr std::uint32_t kStrongYearling = 45;
 constexpr std::uint32_t kTrainerListLength = 40;
-constexpr std::uint32_t kFallbackTrainers[2] = {14, 3};
 constexpr FindFlags kKantoTrainers = 0x80000000u;
 constexpr FindFlags kKansaiTrainers = 0x40000000u;
 constexpr std::uint32_t kWatchListFoals = 4;

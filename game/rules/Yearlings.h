@@ -12,7 +12,11 @@
 
 namespace qv {
 
+// The foals of this age become racehorses (of this age) at the new year.
+inline constexpr std::uint32_t kYearlingAge = 3;
 inline constexpr std::uint32_t kMostNewHorsesPerTrainer = 10;
+// The trainers who take a new horse when every trainer has ten, beyond the limit.
+inline constexpr std::uint32_t kFallbackTrainers[2] = {14, 3};
 
 // One run of the promotion: the yearlings in the order they are placed (the player's first,
 // then by their owner's fame, each owner's together in random order), the free horse records

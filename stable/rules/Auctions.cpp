@@ -120,12 +120,22 @@ std::uint32_t ownPonySalePrice(std::uint32_t pony) {
     return std::max(price + 50, price * (10 + randomBelow(6)) / 10);
 }
 
+void releaseAuctionMares(const std::vector<std::uint16_t>& mares) {
+    for (std::uint16_t m : mares) clearMareFarm(m);
+}
+
 void placeUnsoldMare(std::uint32_t mare) {
     std::uint32_t farm = 0;
     do {
         farm = randomBelow(39);
     } while (!mayFarmBuyMare(farm, mare));
     setMareFarm(mare, farm);
+}
+
+void placeReleasedMares(const std::vector<std::uint16_t>& offered) {
+    for (std::uint16_t m : offered) {
+        if (!isValidBreederId(mareFarm(m))) placeUnsoldMare(m);
+    }
 }
 
 void distributeUnsoldPonies(const std::vector<std::uint16_t>& sale, const std::vector<std::uint16_t>& sold) {

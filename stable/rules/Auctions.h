@@ -45,8 +45,12 @@ std::uint32_t ownMareSalePrice(std::uint32_t mare);
 // at least the price plus 50.
 std::uint32_t ownPonySalePrice(std::uint32_t pony);
 
+// Every mare of the list is taken off her farm: the offer the player declines or passes over.
+void releaseAuctionMares(const std::vector<std::uint16_t>& mares);
 // A mare taken off her farm and not bought goes to a farm that may buy her.
 void placeUnsoldMare(std::uint32_t mare);
+// placeUnsoldMare for every mare of the offer that is still without a farm.
+void placeReleasedMares(const std::vector<std::uint16_t>& offered);
 
 // The young horses of the sale still without an owner, and those the player sold, go to the
 // computer owners: now and then one of the best to owner 21, the yearlings levelled over the
