@@ -28,8 +28,6 @@ constexpr FindFlags kHomeJockeys = 0xC0000000u;
 constexpr std::uint32_t kTopJockeyWins = 800;
 constexpr std::uint32_t kTopJockeyPrestige = 13;
 constexpr std::uint32_t kWeakAbility = 40;
-// The jockeys an Oceania horse brings.
-constexpr std::uint16_t kOceaniaJockeys[] = {124, 134, 138, 185};
 // The races the top jockeys may come for, keys without their year field.
 constexpr RaceKey kTopJockeyRaces[] = {0x4D40, 0x6348, 0x9D48, 0xAD40, 0xAB48};
 
@@ -364,9 +362,9 @@ std::uint32_t requestOceaniaHorseJockey(std::uint32_t horse, std::array<std::uin
     const auto isGiven = [&](std::uint32_t jockey) { return std::find(given.begin(), given.end(), jockey) != given.end(); };
     std::uint32_t jockey = horseJockey(horse);
     if (!isValidJockeyId(jockey) || isGiven(jockey)) {
-        if (std::all_of(std::begin(kOceaniaJockeys), std::end(kOceaniaJockeys), isGiven)) return kNoJockey;
+        if (std::all_of(kOceaniaFallbackJockeys.begin(), kOceaniaFallbackJockeys.end(), isGiven)) return kNoJockey;
         do {
-            jockey = kOceaniaJockeys[randomBelow(4)];
+            jockey = kOceaniaFallbackJockeys[randomBelow(static_cast<std::uint32_t>(kOceaniaFallbackJockeys.size()))];
         } while (isGiven(jockey));
     }
     const auto free = std::find(given.begin(), given.end() - 1, static_cast<std::uint16_t>(kNoJockey));

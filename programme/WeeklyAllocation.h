@@ -106,6 +106,8 @@ std::uint32_t listAvailableJockeys(AvailableJockeys& available);
 // returns the number of the player's runners.
 std::uint32_t planJockeyRequests(WeeklyRunners& runners, AvailableJockeys& available, PlayersRunners& players);
 std::uint32_t requestMainHorseJockey(std::uint32_t horse, AvailableJockeys& available);
+// The jockeys an Oceania horse brings when its own is not there or already given.
+inline constexpr std::array<std::uint16_t, 4> kOceaniaFallbackJockeys = {124, 134, 138, 185};
 // given: the jockeys already given to Oceania runners in this run (240 ends it); takes the answer.
 std::uint32_t requestOceaniaHorseJockey(std::uint32_t horse, std::array<std::uint16_t, 5>& given);
 std::uint32_t requestVisitorJockey(std::uint32_t horse, const AvailableJockeys& available);

@@ -148,50 +148,54 @@ std::uint32_t horseEffectiveClassEarnings(std::uint32_t id) {
     return halved ? earnings / 2 : earnings;
 }
 
-void setHorseClassAtAge3(std::uint32_t id) {
-    const std::uint32_t earnings = horseClassEarnings(id);
-    if (earnings == 0) return;
-    if (currentMonth() <= 8) {
-        setHorseClass(id, 6);
-        return;
-    }
-    setHorseClass(id, earnings <= 500 ? 3 : 6);
+namespace {
+
+std::uint32_t classAtAge3(std::uint32_t month, std::uint32_t earnings, std::uint32_t current) {
+    if (earnings == 0) return current;
+    if (month <= 8) return 6;
+    return earnings <= 500 ? 3 : 6;
 }
 
-void setHorseClassAtAge4(std::uint32_t id) {
+std::uint32_t classAtAge4(std::uint32_t age, std::uint32_t month, std::uint32_t earnings, std::uint32_t current) {
     static constexpr std::uint32_t kLimits[3] = {500, 900, 1600};
-    const std::uint32_t earnings = horseClassEarnings(id);
-    const std::uint32_t month = currentMonth();
-    const bool wide = month == 11 || horseAge(id) == 5;
-    if (earnings == 0 && !wide) return;
+    const bool wide = month == 11 || age == 5;
+    if (earnings == 0 && !wide) return current;
     std::uint32_t limits = 2;
     if (wide || month >= 7) limits = 3;
     else if (month <= 4) limits = 1;
     for (std::uint32_t i = 0; i < limits; ++i) {
-        if (earnings <= kLimits[i]) {
-            setHorseClass(id, 3 + i);
-            return;
-        }
+        if (earnings <= kLimits[i]) return 3 + i;
     }
-    setHorseClass(id, 6);
+    return 6;
 }
 
-void setHorseClassOlder(std::uint32_t id) {
-    const std::uint32_t earnings = horseClassEarnings(id);
-    if (earnings <= 1000) setHorseClass(id, 3);
-    else if (earnings <= 1800) setHorseClass(id, 4);
-    else if (earnings <= 3200) setHorseClass(id, 5);
-    else setHorseClass(id, 6);
+std::uint32_t classOlder(std::uint32_t earnings) {
+    if (earnings <= 1000) return 3;
+    if (earnings <= 1800) return 4;
+    if (earnings <= 3200) return 5;
+    return 6;
 }
+
+}  // namespace
+
+std::uint32_t classByEarnings(std::uint32_t age, std::uint32_t month, std::uint32_t earnings, std::uint32_t current) {
+    if (age == 3) return classAtAge3(month, earnings, current);
+    if (age == 4 || (age == 5 && month <= 6)) return classAtAge4(age, month, earnings, current);
+    return classOlder(earnings);
+}
+
+void setHorseClassAtAge3(std::uint32_t id) {
+    setHorseClass(id, classAtAge3(currentMonth(), horseClassEarnings(id), horseClass(id)));
+}
+
+void setHorseClassAtAge4(std::uint32_t id) {
+    setHorseClass(id, classAtAge4(horseAge(id), currentMonth(), horseClassEarnings(id), horseClass(id)));
+}
+
+void setHorseClassOlder(std::uint32_t id) { setHorseClass(id, classOlder(horseClassEarnings(id))); }
 
 void setHorseClassByEarnings(std::uint32_t id) {
-    using Rule = void (*)(std::uint32_t);
-    static constexpr Rule kRules[3] = {setHorseClassAtAge3, setHorseClassAtAge4, setHorseClassOlder};
-    const std::uint32_t age = horseAge(id);
-    std::uint32_t rule = 2;
-    if (age == 3) rule = 0;
-    else if (age == 4 || (age == 5 && currentMonth() <= 6)) rule = 1;
-    kRules[rule](id);
+    setHorseClass(id, classByEarnings(horseAge(id), currentMonth(), horseClassEarnings(id), horseClass(id)));
 }
 
 // --- Pedigree and people --------------------------------------------------------------

@@ -178,6 +178,9 @@ std::uint32_t horseEffectiveClassEarnings(std::uint32_t id);
 
 inline std::uint32_t horseClass(std::uint32_t id) { return horse_columns::Class::get(id); }
 inline void setHorseClass(std::uint32_t id, std::uint32_t v) { horse_columns::Class::set(id, v); }
+// The class the class rules give a horse of the age with the class earnings in the month
+// (0-11); `current` where they leave the class as it is (no earnings yet at 3 or 4).
+std::uint32_t classByEarnings(std::uint32_t age, std::uint32_t month, std::uint32_t earnings, std::uint32_t current);
 // The class from the horse's age, the month and its class earnings.
 void setHorseClassByEarnings(std::uint32_t id);
 void setHorseClassAtAge3(std::uint32_t id);

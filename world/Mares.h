@@ -49,6 +49,8 @@ using Wins = Column<MareTable, f::Wins, 0>;
 }  // namespace mare_columns
 
 inline constexpr std::uint32_t kMarePriceUnit = 500;  // 10,000 yen per value point
+// The most broodmares the player's farm keeps (the auctions and the new year hold him to it).
+inline constexpr std::uint32_t kPlayerFarmMareLimit = 20;
 
 inline bool isValidMareId(std::uint32_t id) { return MareTable::isValid(id); }
 inline std::uint8_t* mareRecord(std::uint32_t id) { return MareTable::record(id); }

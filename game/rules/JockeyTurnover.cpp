@@ -19,7 +19,6 @@ constexpr FindFlags kHomeTrainers = 0xC0000000u;
 constexpr FindFlags kKantoPeople = 0x80000000u;
 constexpr FindFlags kKansaiPeople = 0x40000000u;
 constexpr std::uint32_t kWatchListJockeys = 5;
-constexpr std::uint32_t kNewJockeyRecords = 220;
 
 bool isOnList(const JockeyList& list, std::uint32_t jockey) {
     for (std::uint16_t j : list) {
@@ -58,7 +57,8 @@ std::uint32_t rookieSlotOfYear(std::uint32_t year, std::uint32_t i) {
 }
 
 std::uint32_t rookieRecordOfYear(std::uint32_t year, std::uint32_t i) {
-    return (((year % kNewJockeyRecords) * kJockeysPerYear) % kNewJockeyRecords + i) % kNewJockeyRecords;
+    return (((year % new_jockey_fields::kRecordCount) * kJockeysPerYear) % new_jockey_fields::kRecordCount + i) %
+           new_jockey_fields::kRecordCount;
 }
 
 JockeyList retireJockeySlots(std::uint32_t year) {

@@ -13,13 +13,13 @@
 
 #include "breeding/rules/RetiredGroups.h"
 #include "game/rules/RetiringCareers.h"
+#include "world/Mares.h"
 
 namespace qv {
 
 // The pedigree records of the free list that the broodmares take first; the stallions start
 // after them.
 inline constexpr std::uint32_t kMareAncestorShare = 155;
-inline constexpr std::uint32_t kPlayerFarmMareLimit = 20;
 inline constexpr std::uint32_t kPlayerFarmStallionLimit = 10;
 
 // The farms that bid for an imported stallion and take one nobody bought: the Japanese stud

@@ -81,8 +81,8 @@ void retireByPlayer(std::uint32_t horse) {
 }
 
 std::uint32_t retirementQuota(std::uint32_t regionGroup, std::uint32_t sex, std::uint32_t age) {
-    if (regionGroup > 2 || sex > 1 || age < 4 || age > 6) return 0;
-    return kQuotas[regionGroup == 0 ? 0 : 1][sex][age - 4];
+    if (regionGroup > 2 || sex > 1 || age < kFirstRetirementAge || age >= kRacehorseRetirementAge) return 0;
+    return kQuotas[regionGroup == 0 ? 0 : 1][sex][age - kFirstRetirementAge];
 }
 
 void groupRetirementCandidates(RetirementGroups& groups) {
@@ -94,7 +94,7 @@ void groupRetirementCandidates(RetirementGroups& groups) {
             setHorseRetired(h, 1);
             continue;
         }
-        if (age < 4 || age > 6 || isHorseRetired(h) != 0) continue;
+        if (age < kFirstRetirementAge || age >= kRacehorseRetirementAge || isHorseRetired(h) != 0) continue;
         const std::uint32_t key = horseGrowthType(h) * 65536;
         if (isMainHorseId(h)) {
             if (isPlayersHorse(h)) continue;

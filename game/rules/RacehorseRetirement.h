@@ -15,8 +15,10 @@
 
 namespace qv {
 
-// Every racehorse of this age retires at the new year.
+// Every racehorse of kRacehorseRetirementAge retires at the new year; the computer owners'
+// horses retire by quota from kFirstRetirementAge.
 inline constexpr std::uint32_t kRacehorseRetirementAge = 7;
+inline constexpr std::uint32_t kFirstRetirementAge = 4;
 
 // The player's horses retired this year, by sex (0 male) and age 4-6.
 void clearRetiredByPlayer();

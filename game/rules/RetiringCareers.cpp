@@ -23,8 +23,7 @@ namespace {
 std::uint32_t wonStudImportRaceResult(std::uint32_t, std::uint32_t key, std::uint32_t place, std::uint32_t) {
     if (place != 0) return 0;
     const std::uint32_t race = key & ~0x7u;
-    return std::find(kStudImportRaceKeys.begin(), kStudImportRaceKeys.end(), race) != kStudImportRaceKeys.end() ? 1
-                                                                                                               : 0;
+    return std::find(kStudImportRaceKeys.begin(), kStudImportRaceKeys.end(), race) != kStudImportRaceKeys.end() ? 1 : 0;
 }
 
 class ResultHistoryCareers final : public RetiringCareers {

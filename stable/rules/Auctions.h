@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "world/Mares.h"
+
 namespace qv {
 
 // The most broodmares on offer in October.
@@ -15,8 +17,6 @@ inline constexpr std::uint32_t kMaxAuctionMares = 50;
 // The most yearlings at the August sale (every unowned two-year-old comes besides).
 inline constexpr std::uint32_t kAuctionYearlings = 300;
 
-// The most broodmares the player's farm keeps.
-inline constexpr std::uint32_t kPlayerFarmMareLimit = 20;
 // The question after the player marks `marked` mares of the offer while his farm keeps
 // `playerMares`: 7080 (more than the farm has room for) or 7079.
 std::uint32_t auctionMarksQuestion(std::uint32_t marked, std::uint32_t playerMares);

@@ -149,7 +149,7 @@ void WorldHistory::runSeason() {
             r.horse = h;
             r.age = horseAge(h);
             r.sex = horseSex(h);
-            r.group = isMainHorseId(h) ? 0 : regionGroupOf(horseRegion(h)) == 1 ? 1 : 2;
+            r.group = isMainHorseId(h) ? 0 : horseRegionGroup(h) == 1 ? 1 : 2;
             r.horseClass = isMainHorseId(h) ? horseClass(h) : 6;
             const std::uint32_t index = (r.age - 3) * 12 + month;
             r.strength = horseAbility(h) * static_cast<double>(growthCurveValue(horseGrowthType(h), index)) / 190.0;

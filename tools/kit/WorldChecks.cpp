@@ -9,14 +9,24 @@
 #include <set>
 
 #include "breeding/rules/FoalOffer.h"
+#include "breeding/rules/MatingTests.h"
 #include "engine/DataFile.h"
 #include "engine/GlobalBlocks.h"
+#include "engine/Random.h"
+#include "game/rules/BreedingStockSurvey.h"
+#include "game/rules/NewBreedingStock.h"
+#include "game/rules/RacehorseRetirement.h"
+#include "game/rules/RacingWorldRenewal.h"
+#include "game/rules/Yearlings.h"
 #include "game/world/GameState.h"
 #include "platform/Cp932.h"
 #include "platform/SjisLiteral.h"
+#include "programme/WeeklyAllocation.h"
+#include "stable/rules/Auctions.h"
 #include "tools/kit/BreedingFiles.h"
 #include "tools/kit/HorseTableWriters.h"
 #include "tools/kit/PeopleWriters.h"
+#include "tools/kit/WorldShape.h"
 #include "world/Ancestors.h"
 #include "world/BloodLines.h"
 #include "world/Breeders.h"
@@ -240,7 +250,7 @@ bool checkBaseRecords(const WorldCheckContext&, std::string& detail) {
             ++free;
         }
     }
-    if (free < 1150) return fail(detail, "%u free base records, the April foaling needs 1150", free);
+    if (free < wholeCrop()) return fail(detail, "%u free base records, the April foaling needs %u", free, wholeCrop());
     return true;
 }
 
@@ -248,16 +258,18 @@ bool checkBaseRecords(const WorldCheckContext&, std::string& detail) {
 
 bool checkHomeRacehorses(const WorldCheckContext&, std::string& detail) {
     using namespace qv;
-    static constexpr std::uint32_t kWanted[5][2] = {{375, 375}, {375, 375}, {296, 254}, {139, 111}, {59, 41}};
-    std::uint32_t counts[5][2] = {};
+    std::uint32_t counts[kRacehorseRetirementAge + 1][2] = {};
     std::uint32_t foreignBred[2] = {};
     for (std::uint32_t h = 0; h < kMainHorseCount; ++h) {
         if (!isLiveHorse(h)) return fail(detail, "home horse %u is not in training: the table must be full", h);
         const std::uint32_t age = horseAge(h);
-        if (age < 3 || age > 7) return fail(detail, "home horse %u is %u years old, 3-7 expected", h, age);
+        if (age < kYearlingAge || age > kRacehorseRetirementAge) {
+            return fail(detail, "home horse %u is %u years old, %u-%u expected", h, age, kYearlingAge,
+                        kRacehorseRetirementAge);
+        }
         if (isHorseRetired(h) != 0) return fail(detail, "home horse %u is already retired", h);
-        ++counts[age - 3][horseSex(h)];
-        if (age == 3 && isForeignBreeder(horseBreeder(h))) ++foreignBred[horseSex(h)];
+        ++counts[age][horseSex(h)];
+        if (age == kYearlingAge && isForeignBreeder(horseBreeder(h))) ++foreignBred[horseSex(h)];
         const std::uint32_t trainer = horseTrainer(h);
         if (trainer >= 80) return fail(detail, "home horse %u has trainer %u, not one of the centres", h, trainer);
         if (!isValidOwnerId(horseOwner(h)) || horseOwner(h) >= 38) return fail(detail, "home horse %u has owner %u", h, horseOwner(h));
@@ -270,41 +282,43 @@ bool checkHomeRacehorses(const WorldCheckContext&, std::string& detail) {
             return fail(detail, "home horse %u rests at farm %u", h, horseRestFarm(h));
         }
     }
-    for (std::uint32_t a = 0; a < 5; ++a) {
+    for (std::uint32_t a = kYearlingAge; a <= kRacehorseRetirementAge; ++a) {
         for (std::uint32_t s = 0; s < 2; ++s) {
-            if (counts[a][s] != kWanted[a][s]) {
-                return fail(detail, "%u %s aged %u, the yearly rules keep %u", counts[a][s], s == 0 ? "colts" : "fillies", a + 3, kWanted[a][s]);
+            if (counts[a][s] != homeRacehorses(a, s)) {
+                return fail(detail, "%u %s aged %u, the yearly rules keep %u", counts[a][s],
+                            s == 0 ? "colts" : "fillies", a, homeRacehorses(a, s));
             }
         }
     }
-    if (foreignBred[0] != 26 || foreignBred[1] != 26) {
-        return fail(detail, "%u/%u foreign-bred three-year-olds, the December offer leaves 26/26", foreignBred[0], foreignBred[1]);
+    const std::uint32_t offered = offeredForeignFoals();
+    if (foreignBred[0] != offered || foreignBred[1] != offered) {
+        return fail(detail, "%u/%u foreign-bred three-year-olds, the December offer leaves %u/%u", foreignBred[0],
+                    foreignBred[1], offered, offered);
     }
     return true;
 }
 
 bool checkRacehorsesAbroad(const WorldCheckContext&, std::string& detail) {
     using namespace qv;
-    static constexpr std::uint32_t kWanted[5][2] = {{100, 100}, {100, 100}, {68, 82}, {30, 40}, {10, 20}};
-    std::uint32_t counts[3][5][2] = {};
+    std::uint32_t counts[3][kRacehorseRetirementAge + 1][2] = {};
     for (std::uint32_t h = kFirstAbroadHorseId; h < kFirstOceaniaHorseId; ++h) {
         if (!isLiveHorse(h)) return fail(detail, "abroad horse %u is not in training: the table must be full", h);
         const std::uint32_t age = horseAge(h);
-        if (age < 3 || age > 7) return fail(detail, "abroad horse %u is %u years old", h, age);
+        if (age < kYearlingAge || age > kRacehorseRetirementAge)
+            return fail(detail, "abroad horse %u is %u years old", h, age);
         const std::uint32_t region = horseRegion(h);
         if (region < 2 || region > 5) return fail(detail, "abroad horse %u trains in region %u, 2-5 expected", h, region);
-        const std::uint32_t group = region == 2 ? 1 : 2;
-        ++counts[group][age - 3][horseSex(h)];
+        ++counts[horseRegionGroup(h)][age][horseSex(h)];
         const std::uint32_t owner = horseOwner(h);
         if (owner < 40 || owner > 49) return fail(detail, "abroad horse %u has owner %u", h, owner);
         if (!isForeignBreeder(horseBreeder(h))) return fail(detail, "abroad horse %u was bred at farm %u", h, horseBreeder(h));
     }
     for (std::uint32_t g = 1; g <= 2; ++g) {
-        for (std::uint32_t a = 0; a < 5; ++a) {
+        for (std::uint32_t a = kYearlingAge; a <= kRacehorseRetirementAge; ++a) {
             for (std::uint32_t s = 0; s < 2; ++s) {
-                if (counts[g][a][s] != kWanted[a][s]) {
+                if (counts[g][a][s] != abroadRacehorses(g, a, s)) {
                     return fail(detail, "%s: %u %s aged %u, %u expected", g == 1 ? "USA" : "Europe", counts[g][a][s],
-                                s == 0 ? "colts" : "fillies", a + 3, kWanted[a][s]);
+                                s == 0 ? "colts" : "fillies", a, abroadRacehorses(g, a, s));
                 }
             }
         }
@@ -317,26 +331,38 @@ bool checkOverseasAndLocal(const WorldCheckContext&, std::string& detail) {
     std::uint32_t regions[2] = {};
     for (std::uint32_t i = 0; i < kOceaniaHorseCount; ++i) {
         const std::uint32_t h = kFirstOceaniaHorseId + i;
+        // The renewal comes at the retirement age exactly: an older horse would race on.
         const std::uint32_t age = horseAge(h);
-        if (age < 5 || age > 6) return fail(detail, "Oceania horse %u is %u years old, 5-6 expected", h, age);
-        if (horseGrowthType(h) != 5) return fail(detail, "Oceania horse %u has growth type %u, 5 expected", h, horseGrowthType(h));
-        ++regions[oceaniaHorseRegion(i) - 6];
+        if (age < kOceaniaStartingAge || age >= kOceaniaRetirementAge) {
+            return fail(detail, "Oceania horse %u is %u years old, %u-%u expected", h, age, kOceaniaStartingAge,
+                        kOceaniaRetirementAge - 1);
+        }
+        if (horseGrowthType(h) != kOceaniaGrowthType) {
+            return fail(detail, "Oceania horse %u has growth type %u, %u expected", h, horseGrowthType(h),
+                        kOceaniaGrowthType);
+        }
+        const std::uint32_t region = oceaniaHorseRegion(i);
+        if (region != kAustraliaRegion && region != kNewZealandRegion)
+            return fail(detail, "Oceania horse %u races in region %u", h, region);
+        ++regions[region == kAustraliaRegion ? 0 : 1];
     }
     if (regions[0] == 0 || regions[1] == 0) return fail(detail, "the Oceania horses need both Australia and New Zealand");
-    static constexpr std::uint32_t kFirst[14] = {3, 4, 3, 3, 4, 3, 5, 4, 4, 4, 3, 4, 4, 3};
-    static constexpr std::uint32_t kLast[14] = {5, 6, 6, 6, 5, 6, 6, 5, 5, 6, 6, 6, 6, 4};
-    std::uint32_t perTrack[14] = {};
+    std::uint32_t perTrack[kLocalTrackCount] = {};
     for (std::uint32_t i = 0; i < kPublicHorseCount; ++i) {
         const std::uint32_t h = kFirstPublicHorseId + i;
-        const std::uint32_t t = publicHorseRegion(i) - 8;
+        const std::uint32_t region = publicHorseRegion(i);
+        const std::uint32_t first = localStartingAge(region);
+        const std::uint32_t retires = localRetirementAge(region);
+        if (retires == 0) return fail(detail, "local horse %u races in region %u, no local track", h, region);
         const std::uint32_t age = horseAge(h);
-        if (age < kFirst[t] || age > kLast[t]) {
-            return fail(detail, "local horse %u of region %u is %u years old, %u-%u fits its track", h, t + 8, age, kFirst[t], kLast[t]);
+        if (age < first || age >= retires) {
+            return fail(detail, "local horse %u of region %u is %u years old, %u-%u fits its track", h, region, age,
+                        first, retires - 1);
         }
-        ++perTrack[t];
+        ++perTrack[region - kFirstLocalRegion];
     }
-    for (std::uint32_t t = 0; t < 14; ++t) {
-        if (perTrack[t] == 0) return fail(detail, "local track of region %u has no horses", t + 8);
+    for (std::uint32_t t = 0; t < kLocalTrackCount; ++t) {
+        if (perTrack[t] == 0) return fail(detail, "local track of region %u has no horses", kFirstLocalRegion + t);
     }
     return true;
 }
@@ -348,7 +374,10 @@ bool checkFoals(const WorldCheckContext&, std::string& detail) {
     for (std::uint32_t p = 0; p < kPonyCount; ++p) {
         if (isPonySlotEmpty(p)) continue;
         ++total;
-        if (ponyAge(p) != 2) return fail(detail, "foal %u is %u years old: only last April's crop (2) exists", p, ponyAge(p));
+        if (ponyAge(p) != kYearlingAge - 1) {
+            return fail(detail, "foal %u is %u years old: only last April's crop (%u) exists", p, ponyAge(p),
+                        kYearlingAge - 1);
+        }
         const std::uint32_t breeder = ponyBreeder(p);
         if (!isValidBreederId(breeder) || breeder == kPlayerFarm) return fail(detail, "foal %u was born at farm %u", p, breeder);
         if (ponyCountry(p) != breederCountryCode(breeder)) return fail(detail, "foal %u: country %u, its breeder's is %u", p, ponyCountry(p), breederCountryCode(breeder));
@@ -367,14 +396,16 @@ bool checkFoals(const WorldCheckContext&, std::string& detail) {
                 return fail(detail, "foreign foal %u belongs to owner %u of another area", p, owner);
             }
         }
-        if (owner == 19 && ponyCountry(p) != 0) return fail(detail, "owner 19 holds foreign foal %u", p);
+        if (owner == kNoOfferOwner && ponyCountry(p) != 0)
+            return fail(detail, "owner %u holds foreign foal %u", owner, p);
         if (ponyValue(p) < 1 || ponyValue(p) > 63) return fail(detail, "foal %u has value %u", p, ponyValue(p));
     }
-    if (total != 1150) return fail(detail, "%u foals, one crop of 1150 expected", total);
-    static constexpr std::uint32_t kCrop[3] = {349, 113, 113};
+    if (total != wholeCrop()) return fail(detail, "%u foals, one crop of %u expected", total, wholeCrop());
     for (std::uint32_t g = 0; g < 3; ++g) {
-        if (byGroup[g][0] != kCrop[g] || byGroup[g][1] != kCrop[g]) {
-            return fail(detail, "region group %u bred %u colts and %u fillies, %u each expected", g, byGroup[g][0], byGroup[g][1], kCrop[g]);
+        const std::uint32_t wanted = cropFoalsOfSex(g);
+        if (byGroup[g][0] != wanted || byGroup[g][1] != wanted) {
+            return fail(detail, "region group %u bred %u colts and %u fillies, %u each expected", g, byGroup[g][0],
+                        byGroup[g][1], wanted);
         }
     }
     return true;
@@ -382,7 +413,7 @@ bool checkFoals(const WorldCheckContext&, std::string& detail) {
 
 bool checkBroodmares(const WorldCheckContext&, std::string& detail) {
     using namespace qv;
-    std::uint32_t byAge[3][22] = {};
+    std::uint32_t byAge[3][kMareSlotFreedAge + 1] = {};
     std::uint32_t inFoal[3] = {};
     for (std::uint32_t m = 0; m < kMareCount; ++m) {
         if (isMareSlotEmpty(m)) return fail(detail, "broodmare slot %u is empty: empty slots are never used again", m);
@@ -390,15 +421,20 @@ bool checkBroodmares(const WorldCheckContext&, std::string& detail) {
         if (!isValidBreederId(farm) || farm == kPlayerFarm || breederKind(farm) > 1) return fail(detail, "broodmare %u is at farm %u", m, farm);
         const std::uint32_t group = breederRegionGroup(farm);
         const std::uint32_t age = mareAge(m);
-        if (age < 5 || age > 21) return fail(detail, "broodmare %u is %u years old, 5-21 expected", m, age);
+        if (age < youngestStudAge() || age > oldestBroodmareAge()) {
+            return fail(detail, "broodmare %u is %u years old, %u-%u expected", m, age, youngestStudAge(),
+                        oldestBroodmareAge());
+        }
         ++byAge[group][age];
-        const bool inService = age <= 15;
+        const bool inService = age <= kMareRetirementAge;
         if (inService == isMareRetired(m)) return fail(detail, "broodmare %u, %u years old, has value %u", m, age, mareValue(m));
         const std::uint32_t state = marePregnancy(m);
         const std::uint32_t sire = mareMatingSire(m);
         if (state == 1) {
             ++inFoal[group];
-            if (age < 6 || age > 15) return fail(detail, "broodmare %u is in foal at %u", m, age);
+            // Mated last May, a year after she came to stud and before she was too old.
+            if (age <= youngestStudAge() || age > kMatingAgeLimit)
+                return fail(detail, "broodmare %u is in foal at %u", m, age);
             // (Her mate may have moved since: a stallion imported to Japan at the new year
             // leaves his last season's mares in foal abroad.)
             if (!isSireLive(sire)) return fail(detail, "broodmare %u is in foal to stallion slot %u, which is empty", m, sire);
@@ -406,18 +442,17 @@ bool checkBroodmares(const WorldCheckContext&, std::string& detail) {
             return fail(detail, "broodmare %u: state %u with mate %u; in January a mare is in foal (1) or free (0, mate 360)", m, state, sire);
         }
     }
-    static constexpr std::uint32_t kYoung[2][3] = {{30, 65, 85}, {10, 21, 27}};
     for (std::uint32_t g = 0; g < 3; ++g) {
-        for (std::uint32_t age = 5; age <= 21; ++age) {
-            const std::uint32_t wanted = age <= 7 ? kYoung[g == 0 ? 0 : 1][age - 5] : (g == 0 ? 95 : 30);
+        for (std::uint32_t age = youngestStudAge(); age <= oldestBroodmareAge(); ++age) {
+            const std::uint32_t wanted = broodmaresOfAge(g, age);
             if (byAge[g][age] != wanted) {
                 return fail(detail, "region group %u holds %u broodmares aged %u, the yearly intake keeps %u", g, byAge[g][age], age, wanted);
             }
         }
     }
-    static constexpr std::uint32_t kInFoal[3] = {698, 226, 226};
     for (std::uint32_t g = 0; g < 3; ++g) {
-        if (inFoal[g] != kInFoal[g]) return fail(detail, "%u mares in foal in region group %u, %u expected", inFoal[g], g, kInFoal[g]);
+        if (inFoal[g] != cropOfGroup(g))
+            return fail(detail, "%u mares in foal in region group %u, %u expected", inFoal[g], g, cropOfGroup(g));
     }
     return true;
 }
@@ -436,13 +471,18 @@ bool checkStallions(const WorldCheckContext&, std::string& detail) {
         const std::uint32_t age = sireAge(s);
         if (!isValidBreederId(farm)) return fail(detail, "stallion %u stands at no farm", s);
         const bool japan = farm < 40;
-        if (japan && !(farm == 2 || farm == 5 || farm == 15 || farm == 19 || farm == 28 || farm == 29)) {
+        if (japan && std::find(kStallionImportBidders.begin(), kStallionImportBidders.end(), farm) ==
+                         kStallionImportBidders.end()) {
             return fail(detail, "Japanese stallion %u stands at farm %u, not a stallion station", s, farm);
         }
-        if (sireRetiredYears(s) > 7) return fail(detail, "stallion %u retired %u years ago", s, sireRetiredYears(s));
+        if (sireRetiredYears(s) > kRetiredStallionYears)
+            return fail(detail, "stallion %u retired %u years ago", s, sireRetiredYears(s));
         if (!isSireRetired(s)) {
             if (japan) ++japanAtStud;
-            if (age < 5 || age > (japan ? 24u : 19u)) return fail(detail, "stallion %u stands at stud at %u", s, age);
+            // A year ago he was young enough to stay.
+            if (age < youngestStudAge() || leavesStudByAge(age - 1, breederRegionGroup(farm))) {
+                return fail(detail, "stallion %u stands at stud at %u", s, age);
+            }
             if (sireFeeUnits(s) < 1) return fail(detail, "stallion %u at stud has no fee", s);
         } else if (age > 30) {
             return fail(detail, "retired stallion %u is %u years old", s, age);
@@ -454,12 +494,16 @@ bool checkStallions(const WorldCheckContext&, std::string& detail) {
     std::uint32_t room[3] = {};
     for (std::uint32_t s = 0; s < kSireCount; ++s) {
         if (isSireSlotEmpty(s) || isSireRetired(s)) continue;
-        const std::uint32_t japan = sireFarm(s) < 40 ? 1 : 0;
-        room[breederRegionGroup(sireFarm(s))] += (sireVitalityCap(s) - 100) / 10 + (japan ? 10 : 5);
+        room[breederRegionGroup(sireFarm(s))] += sireBookCapacity(s);
     }
-    static constexpr std::uint32_t kBooked[3] = {845, 268, 268};
+    std::uint32_t booked[3] = {};
+    for (std::uint32_t m = 0; m < kMareCount; ++m) {
+        if (isMareLive(m) && !isMareRetired(m) && mareAge(m) < kMatingAgeLimit)
+            ++booked[breederRegionGroup(mareFarm(m))];
+    }
     for (std::uint32_t g = 0; g < 3; ++g) {
-        if (room[g] < kBooked[g]) return fail(detail, "region group %u's stallions take %u mares, %u are booked", g, room[g], kBooked[g]);
+        if (room[g] < booked[g])
+            return fail(detail, "region group %u's stallions take %u mares, %u are booked", g, room[g], booked[g]);
     }
     return true;
 }
@@ -804,12 +848,11 @@ bool checkRaceNamesAndKeys(const WorldCheckContext& context, std::string& detail
     for (std::uint32_t m = 0; m < kMareCount; ++m) {
         if (!known(mareMainWinNameId(m))) return fail(detail, "broodmare %u: main win %u is no race name", m, mareMainWinNameId(m));
     }
-    static constexpr std::uint32_t kLists[4][2] = {{1443, 1446}, {1450, 1452}, {1447, 1449}, {1453, 1455}};
     for (std::uint32_t i = 0; i < kOceaniaHorseCount; ++i) {
-        const std::uint32_t list = (oceaniaHorseRegion(i) == 7 ? 2 : 0) + horseSex(kFirstOceaniaHorseId + i);
+        const OceaniaRaceList& list = oceaniaRaceList(oceaniaHorseRegion(i), horseSex(kFirstOceaniaHorseId + i));
         for (std::uint32_t k = 0; k < kOceaniaWinPositions; ++k) {
             const std::uint32_t win = oceaniaHorseSlot(i, k);
-            if (win != 0xFFFF && (win < kLists[list][0] || win > kLists[list][1])) {
+            if (win != 0xFFFF && std::find(list.begin(), list.end(), win) == list.end()) {
                 return fail(detail, "Oceania horse %u won race name %u, not one of its country's and sex's", kFirstOceaniaHorseId + i, win);
             }
         }
@@ -879,20 +922,18 @@ bool checkInnateValues(const WorldCheckContext&, std::string& detail) {
         const std::uint32_t e = horseClassEarnings(h);
         const std::uint32_t c = horseClass(h);
         if (horsePrizeMoney(h) < e) return fail(detail, "horse %u won less prize money than class earnings", h);
+        // Unraced in January at the yearling age; a winner's class by the class rules.
         std::uint32_t expected = c;
-        if (age == 3) {
+        if (age == kYearlingAge) {
             expected = 0;
         } else if (e == 0) {
             if (c > 2) return fail(detail, "horse %u is in class %u without class earnings", h, c);
-        } else if (age == 4) {
-            expected = e <= 500 ? 3 : 6;
-        } else if (age == 5) {
-            expected = e <= 500 ? 3 : e <= 900 ? 4 : e <= 1600 ? 5 : 6;
         } else {
-            expected = e <= 1000 ? 3 : e <= 1800 ? 4 : e <= 3200 ? 5 : 6;
+            expected = classByEarnings(age, 0, e, c);
         }
         if (c != expected) return fail(detail, "horse %u, %u years, class earnings %u: class %u, %u expected", h, age, e, c, expected);
-        if (age == 3 && (e != 0 || horsePrizeMoney(h) != 0)) return fail(detail, "three-year-old %u has raced already", h);
+        if (age == kYearlingAge && (e != 0 || horsePrizeMoney(h) != 0))
+            return fail(detail, "three-year-old %u has raced already", h);
         if (isG1Winner(h) && c != 6) return fail(detail, "GI winner %u is not in the open class", h);
     }
     if (laidOff > 30) return fail(detail, "%u home horses rest at farms; above 30 no ailment is ever drawn", laidOff);
@@ -956,12 +997,15 @@ bool checkJockeys(const WorldCheckContext& context, std::string& detail) {
         if (absent[region] == 0) return fail(detail, "no jockey rides in region %u", region);
     }
     if (!evenFace || !oddFace) return fail(detail, "the autumn arrivals need foreign jockeys with faces of both id parities");
-    for (std::uint32_t id : {124u, 134u}) {
-        if (jockeyRegion(id) != 6) return fail(detail, "jockey %u, a rider of the Oceania horses, is not of 豪州", id);
+    bool oceaniaRiders[2] = {};
+    for (std::uint32_t id : kOceaniaFallbackJockeys) {
+        const std::uint32_t region = jockeyRegion(id);
+        if (region != kAustraliaRegion && region != kNewZealandRegion) {
+            return fail(detail, "jockey %u, a rider of the Oceania horses, rides in region %u", id, region);
+        }
+        oceaniaRiders[region == kAustraliaRegion ? 0 : 1] = true;
     }
-    for (std::uint32_t id : {138u, 185u}) {
-        if (jockeyRegion(id) != 7) return fail(detail, "jockey %u, a rider of the Oceania horses, is not of 新国", id);
-    }
+    if (!oceaniaRiders[0] || !oceaniaRiders[1]) return fail(detail, "the Oceania horses' riders need 豪州 and 新国");
     // Rookies.
     if (context.inputs != nullptr) {
         for (const RookieEntry& r : context.inputs->rookies) {
@@ -1019,13 +1063,17 @@ bool checkTrainers(const WorldCheckContext&, std::string& detail) {
     for (std::uint32_t t : {65u, 66u, 42u, 13u, 34u, 75u, 51u, 59u}) {
         if (trainerFaceId(t) >= kFacelessFrom) return fail(detail, "trainer %u speaks in the story and needs a face", t);
     }
-    // Each trainer took at most ten of this year's three-year-olds, but for the fallbacks.
+    // Each trainer took at most his limit of this year's new horses, but for the fallbacks.
     std::vector<std::uint32_t> young(kTrainerCount, 0);
     for (std::uint32_t h = 0; h < kMainHorseCount; ++h) {
-        if (isLiveHorse(h) && horseAge(h) == 3) ++young[horseTrainer(h)];
+        if (isLiveHorse(h) && horseAge(h) == kYearlingAge) ++young[horseTrainer(h)];
     }
     for (std::uint32_t t = 0; t < 80; ++t) {
-        if (young[t] > 10 && t != 3 && t != 14) return fail(detail, "trainer %u took %u new horses, 10 at most", t, young[t]);
+        const bool fallback =
+            std::find(std::begin(kFallbackTrainers), std::end(kFallbackTrainers), t) != std::end(kFallbackTrainers);
+        if (young[t] > kMostNewHorsesPerTrainer && !fallback) {
+            return fail(detail, "trainer %u took %u new horses, %u at most", t, young[t], kMostNewHorsesPerTrainer);
+        }
     }
     return true;
 }
@@ -1263,20 +1311,13 @@ bool checkOpening(const WorldCheckContext&, std::string& detail) {
         }
         if (!found) return fail(detail, "broodmare %u, a candidate dam of the first horse, has no admissible stallion", m);
     }
-    // The October auction finds mares beyond the farms' keep.
-    static constexpr std::uint32_t kKeep[4] = {2, 5, 10, 20};
-    std::array<std::uint32_t, 50> eligible{};
-    for (std::uint32_t m = 0; m < kMareCount; ++m) {
-        const std::uint32_t age = mareAge(m);
-        if (isMareRetired(m) || mareFarm(m) >= kPlayerFarm) continue;
-        if ((age >= 10 && age <= 13) || (age == 14 && isValidSireId(mareMatingSire(m)))) ++eligible[mareFarm(m)];
-    }
-    std::uint32_t offered = 0;
-    for (std::uint32_t f = 0; f < kPlayerFarm; ++f) {
-        const std::uint32_t keep = std::max<std::uint32_t>(kKeep[breederSizeClass(f)], std::min<std::uint32_t>(breederSizeClass(f) + 2, eligible[f]));
-        if (eligible[f] > keep) offered += eligible[f] - keep;
-    }
-    if (offered < 50) return fail(detail, "the broodmare auction finds %u mares to offer, 50 expected", offered);
+    // The October auction finds a full offer beyond the farms' keep (its draws only order the
+    // lots, and the generator is left as it was).
+    const std::uint32_t seed = randomSeed();
+    const std::size_t offered = gatherAuctionMares().size();
+    setRandomSeed(seed);
+    if (offered < kMaxAuctionMares)
+        return fail(detail, "the broodmare auction finds %zu mares to offer, %u expected", offered, kMaxAuctionMares);
     return true;
 }
 

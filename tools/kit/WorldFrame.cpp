@@ -6,13 +6,18 @@
 #include <map>
 #include <vector>
 
+#include "breeding/rules/FoalOffer.h"
+#include "breeding/rules/MatingTests.h"
 #include "engine/DataFile.h"
 #include "engine/GlobalBlocks.h"
 #include "engine/Random.h"
+#include "game/rules/RacehorseRetirement.h"
+#include "game/rules/Yearlings.h"
 #include "game/world/GameState.h"
 #include "tools/kit/BreedingFiles.h"
 #include "tools/kit/PeopleWriters.h"
 #include "tools/kit/WorldHistory.h"
+#include "tools/kit/WorldShape.h"
 #include "world/Ancestors.h"
 #include "world/BloodLines.h"
 #include "world/Breeders.h"
@@ -32,16 +37,6 @@ namespace kit {
 namespace {
 
 std::uint32_t rangeOf(std::uint32_t low, std::uint32_t high) { return low + qv::randomBelow(high - low + 1); }
-
-// The founders' broodmares by region group and January age (5-21): the yearly intake of
-// 95 + 30 + 30 mares kept for 17 seasons.
-std::uint32_t founderMareCount(std::uint32_t group, std::uint32_t age) {
-    static constexpr std::uint32_t kYoung[2][3] = {{30, 65, 85}, {10, 21, 27}};
-    const std::uint32_t g = group == 0 ? 0 : 1;
-    if (age < 5 || age > 21) return 0;
-    if (age <= 7) return kYoung[g][age - 5];
-    return g == 0 ? 95 : 30;
-}
 
 }  // namespace
 
@@ -404,8 +399,8 @@ void WorldHistory::foundHistory() {
     }
     std::uint32_t mare = 0;
     for (std::uint32_t group = 0; group < 3; ++group) {
-        for (std::uint32_t age = 5; age <= 21; ++age) {
-            for (std::uint32_t k = 0; k < founderMareCount(group, age); ++k) {
+        for (std::uint32_t age = youngestStudAge(); age <= oldestBroodmareAge(); ++age) {
+            for (std::uint32_t k = 0; k < broodmaresOfAge(group, age); ++k) {
                 const std::uint32_t base = nextBase++;
                 const std::uint32_t sireLine = pickLine(group);
                 drawFounderValues(base, sireLine, age, false);
@@ -485,7 +480,8 @@ void WorldHistory::foundRacehorsesAndFoals() {
                                static_cast<std::int32_t>(randomBelow(13)) - 6;
         setBaseHorseAbility(base, static_cast<std::uint32_t>(std::clamp(a, 5, 95)));
     };
-    auto setUpHorse = [&](std::uint32_t h, std::uint32_t group, std::uint32_t age, std::uint32_t sex, bool foreignBred) {
+    auto setUpHorse = [&](std::uint32_t h, std::uint32_t group, std::uint32_t age, std::uint32_t sex,
+                          bool foreignBred) {
         const std::uint32_t damGroup = foreignBred ? 1 + randomBelow(2) : group;
         const std::uint32_t dam = pickDam(damGroup, age);
         const std::uint32_t sire = pickSire(damGroup, age);
@@ -497,32 +493,27 @@ void WorldHistory::foundRacehorsesAndFoals() {
         setHorseDam(h, dam);
         setHorseBreeder(h, mareFarm(dam));
         setHorseSex(h, sex);
-        const std::uint32_t x = (mareBodySize(dam) * 25 + sireBodySize(sire) * 25 + 40) / 2 + randomBelow(20);
-        const std::uint32_t ideal = std::min<std::uint32_t>(std::max<std::uint32_t>(x - std::min<std::uint32_t>(x, randomBelow(20)), 15), 100);
+        const std::uint32_t ideal = newHorseIdealWeightCode(sire, dam);
         setHorseIdealWeightCode(h, ideal);
         setHorseBodyWeightCode(h, ideal + 5 + randomBelow(10));
-        const std::uint32_t v = (100 - std::min<std::uint32_t>(horseSpeed(h), 100) + horseStamina(h)) * 10 + 1000;
-        setHorseBuild(h, v <= 1600 ? 0 : v >= 2400 ? 2 : 1);
+        setHorseBuild(h, buildClassFromBase(base));
         return dam;
     };
-    static constexpr std::uint32_t kHome[5][2] = {{375, 375}, {375, 375}, {296, 254}, {139, 111}, {59, 41}};
-    static constexpr std::uint32_t kAbroad[5][2] = {{100, 100}, {100, 100}, {68, 82}, {30, 40}, {10, 20}};
     std::uint32_t h = 0;
-    for (std::uint32_t age = 3; age <= 7; ++age) {
+    for (std::uint32_t age = kYearlingAge; age <= kRacehorseRetirementAge; ++age) {
         for (std::uint32_t sex = 0; sex < 2; ++sex) {
-            for (std::uint32_t k = 0; k < kHome[age - 3][sex]; ++k, ++h) {
-                const bool foreignBred = k < 26;
+            for (std::uint32_t k = 0; k < homeRacehorses(age, sex); ++k, ++h) {
+                const bool foreignBred = k < offeredForeignFoals();
                 const std::uint32_t dam = setUpHorse(h, 0, age, sex, foreignBred);
                 std::uint32_t owner = randomBelow(38);
                 for (std::uint32_t o = 0; o < 38; ++o) {
                     if (ownerFarm(o) == mareFarm(dam) && chancePercent(60)) owner = o;
                 }
                 if (foreignBred) {
-                    while (owner == 19) owner = randomBelow(38);
+                    while (owner == kNoOfferOwner) owner = randomBelow(38);
                 }
                 setHorseOwner(h, owner);
-                static constexpr std::uint32_t kFallback[4] = {2, 3, 4, 16};
-                setHorseRestFarm(h, foreignBred ? kFallback[randomBelow(4)] : mareFarm(dam));
+                setHorseRestFarm(h, foreignBred ? kOfferFallbackFarms[randomBelow(4)] : mareFarm(dam));
                 setHorseOriginClass(h, foreignBred ? 2 : 0);
                 std::uint32_t trainer = ownerTrainer(owner, randomBelow(2));
                 if (horseAbility(h) < 45 || chancePercent(40)) trainer = (ownerRegion(owner) == 0 ? 0 : 40) + randomBelow(40);
@@ -560,9 +551,9 @@ void WorldHistory::foundRacehorsesAndFoals() {
         for (std::uint32_t o = 40; o < 50; ++o) {
             if ((ownerRegion(o) == 2) == (group == 1)) owners.push_back(o);
         }
-        for (std::uint32_t age = 3; age <= 7; ++age) {
+        for (std::uint32_t age = kYearlingAge; age <= kRacehorseRetirementAge; ++age) {
             for (std::uint32_t sex = 0; sex < 2; ++sex) {
-                for (std::uint32_t k = 0; k < kAbroad[age - 3][sex]; ++k, ++a) {
+                for (std::uint32_t k = 0; k < abroadRacehorses(group, age, sex); ++k, ++a) {
                     setUpHorse(a, group, age, sex, false);
                     const std::uint32_t owner = owners[randomBelow(static_cast<std::uint32_t>(owners.size()))];
                     setHorseOwner(a, owner);
@@ -581,9 +572,8 @@ void WorldHistory::foundRacehorsesAndFoals() {
     }
     // One crop of foals, two years old; its owners found as the sales would have.
     std::uint32_t pony = 0;
-    static constexpr std::uint32_t kFallbackFarms[4] = {2, 3, 4, 16};
     for (std::uint32_t group = 0; group < 3; ++group) {
-        const std::uint32_t born = group == 0 ? 698 : 226;
+        const std::uint32_t born = cropOfGroup(group);
         for (std::uint32_t k = 0; k < born; ++k, ++pony) {
             const std::uint32_t sex = k % 2;
             const std::uint32_t dam = pickDam(group, 2);
@@ -601,13 +591,13 @@ void WorldHistory::foundRacehorsesAndFoals() {
             setPonyValue(pony, std::min<std::uint32_t>(std::max<std::uint32_t>((mareValue(dam) + sireFeeUnits(sire)) / 2 * 4 / 5, 1), 63));
             if (group == 0) {
                 setPonyOwner(pony, randomBelow(38));
-            } else if (k < 26) {
+            } else if (k < 2 * kOfferGroupSize) {
                 // The December offer's leftovers: Japanese owners and farms.
                 std::uint32_t owner = randomBelow(38);
-                while (owner == 19) owner = randomBelow(38);
+                while (owner == kNoOfferOwner) owner = randomBelow(38);
                 setPonyOwner(pony, owner);
                 const std::uint32_t farm = ownerFarm(owner);
-                setPonyFarm(pony, isValidBreederId(farm) ? farm : kFallbackFarms[randomBelow(4)]);
+                setPonyFarm(pony, isValidBreederId(farm) ? farm : kOfferFallbackFarms[randomBelow(4)]);
             } else {
                 std::uint32_t owner = 40;
                 do {
@@ -617,14 +607,16 @@ void WorldHistory::foundRacehorsesAndFoals() {
             }
         }
     }
-    // This season's mares in foal: 698 in Japan, 226 in each area abroad.
+    // This season's mares in foal, as many as a crop: mated last May, before they were too old,
+    // and a year in service by then.
     for (std::uint32_t group = 0; group < 3; ++group) {
         std::vector<std::uint32_t> candidates;
         for (std::uint32_t m : stock[group].mares) {
-            if (!isMareRetired(m) && mareAge(m) >= 6 && mareAge(m) <= 15) candidates.push_back(m);
+            const std::uint32_t age = mareAge(m);
+            if (!isMareRetired(m) && age > youngestStudAge() && age <= kMatingAgeLimit) candidates.push_back(m);
         }
         shuffleIds32(candidates.data(), static_cast<std::uint32_t>(candidates.size()), static_cast<std::uint32_t>(candidates.size()));
-        const std::uint32_t wanted = group == 0 ? 698 : 226;
+        const std::uint32_t wanted = cropOfGroup(group);
         for (std::uint32_t i = 0; i < wanted && i < candidates.size(); ++i) {
             setMarePregnancy(candidates[i], 1);
             setMareMatingSire(candidates[i], stock[group].sires[randomBelow(static_cast<std::uint32_t>(stock[group].sires.size()))]);

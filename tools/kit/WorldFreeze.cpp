@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "engine/Random.h"
+#include "game/rules/RacingWorldRenewal.h"
 #include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
@@ -43,33 +44,6 @@ std::uint32_t styleSkill(std::uint32_t grade, std::uint32_t years) {
     const std::uint32_t skill = kBase[std::min<std::uint32_t>(grade, 3)] + std::min<std::uint32_t>(years * 2, 28) + randomBelow(6);
     return std::min<std::uint32_t>(skill, 200);
 }
-
-std::uint32_t randomCoat() {
-    using namespace qv;
-    const std::uint32_t r = randomBelow(100);
-    static constexpr std::uint32_t kThresholds[8] = {0, 8, 56, 72, 75, 76, 98, 100};
-    for (std::uint32_t i = 0; i < 8; ++i) {
-        if (r < kThresholds[i]) return i;
-    }
-    return 7;
-}
-
-std::uint32_t aptitudeFrom(const std::uint32_t (&thresholds)[4]) {
-    using namespace qv;
-    const std::uint32_t r = randomBelow(100);
-    for (std::uint32_t i = 0; i < 4; ++i) {
-        if (r < thresholds[i]) return i;
-    }
-    return 3;
-}
-
-constexpr std::uint32_t kAptitudeA[4] = {0, 0, 70, 100};
-constexpr std::uint32_t kAptitudeB[4] = {0, 10, 70, 100};
-constexpr std::uint32_t kAptitudeC[4] = {10, 50, 90, 100};
-
-// Local tracks (regions 8-21): retirement age and the starting age of a replacement.
-constexpr std::uint32_t kLocalRetire[14] = {6, 7, 7, 7, 6, 7, 7, 6, 6, 7, 7, 7, 7, 5};
-constexpr std::uint32_t kLocalStart[14] = {3, 4, 3, 3, 4, 3, 5, 4, 4, 4, 3, 4, 4, 3};
 
 std::uint32_t freeBase() {
     using namespace qv;
@@ -257,7 +231,7 @@ void WorldHistory::makeOverseasAndLocalHorses() {
         setBaseHorseAbility(base, ability);
         setBaseHorseSpeed(base, speed);
         setBaseHorseStamina(base, stamina);
-        setBaseHorseCoatColour(base, randomCoat());
+        setBaseHorseCoatColour(base, randomCoatColour());
         setBaseHorseEarlySpeed(base, freezeRangeOf(3, 5));
         setBaseHorseTraitA(base, freezeRangeOf(3, 5));
         setBaseHorseTravelTolerance(base, freezeRangeOf(3, 5));
@@ -265,36 +239,34 @@ void WorldHistory::makeOverseasAndLocalHorses() {
         setBaseHorseVitalityCapCode(base, randomBelow(26));
         setBaseHorseBloodLine(base, line);
     };
-    // Oceania: two Australian and two New Zealand horses, aged 5 and 6.
-    static constexpr std::uint32_t kOceaniaLists[4][4] = {
-        {1443, 1444, 1445, 1446}, {1450, 1451, 1452, 0xFFFF}, {1447, 1448, 1449, 0xFFFF}, {1453, 1454, 1455, 0xFFFF}};
+    // Oceania: two Australian and two New Zealand horses, of the renewal's starting age and
+    // the year after it.
     for (std::uint32_t i = 0; i < kOceaniaHorseCount; ++i) {
         const std::uint32_t horse = kFirstOceaniaHorseId + i;
         const std::uint32_t base = freeBase();
-        const std::uint32_t region = 6 + i / 2;
+        const std::uint32_t region = kAustraliaRegion + i / 2;
         const std::uint32_t speed = freezeRangeOf(50, 70);
-        baseValues(base, 5 + i % 2, freezeRangeOf(58, 61), speed, 120 - speed + randomBelow(31),
+        baseValues(base, kOceaniaStartingAge + i % 2, freezeRangeOf(58, 61), speed, 120 - speed + randomBelow(31),
                    usaLines.empty() ? 0 : usaLines[randomBelow(static_cast<std::uint32_t>(usaLines.size()))]);
-        setBaseHorseGrowthType(base, 5);
-        setBaseHorseTemperament(base, aptitudeFrom(kAptitudeC));
-        setBaseHorseDirtAptitude(base, aptitudeFrom(kAptitudeC));
-        setBaseHorseTurfAptitude(base, aptitudeFrom(kAptitudeA));
-        setBaseHorseHeavyTrackAptitude(base, aptitudeFrom(kAptitudeA));
+        setBaseHorseGrowthType(base, kOceaniaGrowthType);
+        setBaseHorseTemperament(base, randomAptitudeC());
+        setBaseHorseDirtAptitude(base, randomAptitudeC());
+        setBaseHorseTurfAptitude(base, randomAptitudeA());
+        setBaseHorseHeavyTrackAptitude(base, randomAptitudeA());
         setBaseHorseFaceMarking(base, randomBelow(3));
         for (std::uint32_t leg = 0; leg < 4; ++leg) setBaseHorseLegMarking(base, leg, chancePercent(50) ? 1 : 0);
         setBaseHorseCarriesWeightWell(base, chancePercent(70) ? 1 : 0);
         initHorseRecord(horse);
         setHorseBaseIndex(horse, base);
         setHorseSex(horse, chancePercent(25) ? 1 : 0);
-        setHorseIdealBodyWeight(horse, 400 + 2 * randomBelow(86));
+        setHorseIdealBodyWeight(horse, randomIdealWeight());
         setOceaniaHorseRegion(i, region);
         clearOceaniaHorseWins(i);
         // Up to two wins from the big races of its country and sex, drawn from the list in
         // the order the renewal shuffles it.
-        const std::uint32_t list = (region == 7 ? 2 : 0) + horseSex(horse);
         std::vector<std::uint16_t> names;
-        for (std::uint32_t name : kOceaniaLists[list]) {
-            if (name != 0xFFFF) names.push_back(static_cast<std::uint16_t>(name));
+        for (std::uint16_t name : oceaniaRaceList(region, horseSex(horse))) {
+            if (name != 0xFFFF) names.push_back(name);
         }
         shuffleIds16(names.data(), static_cast<std::uint32_t>(names.size()), static_cast<std::uint32_t>(names.size()));
         const std::uint32_t wins = randomBelow(3);
@@ -312,26 +284,24 @@ void WorldHistory::makeOverseasAndLocalHorses() {
         if (r.group == 3 && r.nameId != 0xFFFF) localRaces.push_back(r.nameId);
     }
     std::uint32_t index = 0;
-    for (std::uint32_t t = 0; t < 14; ++t) {
+    std::vector<std::uint16_t> localRiders;
+    for (std::uint32_t j = 200; j < kJockeyCount; ++j) localRiders.push_back(static_cast<std::uint16_t>(j));
+    for (std::uint32_t t = 0; t < kLocalTrackCount; ++t) {
         const std::uint32_t count = t < 10 ? 10 : 9;
-        const std::uint32_t region = 8 + t;
-        std::vector<std::uint32_t> riders;
-        for (std::uint32_t j = 200; j < kJockeyCount; ++j) {
-            if (jockeyRegion(j) == region) riders.push_back(j);
-        }
+        const std::uint32_t region = kFirstLocalRegion + t;
         for (std::uint32_t k = 0; k < count && index < kPublicHorseCount; ++k, ++index) {
             const std::uint32_t horse = kFirstPublicHorseId + index;
             const std::uint32_t base = freeBase();
-            const std::uint32_t start = kLocalStart[t];
-            const std::uint32_t age = freezeRangeOf(start, kLocalRetire[t] - 1);
+            const std::uint32_t start = localStartingAge(region);
+            const std::uint32_t age = freezeRangeOf(start, localRetirementAge(region) - 1);
             const std::uint32_t speed = freezeRangeOf(60, 100);
             baseValues(base, age, freezeRangeOf(50, 60), speed, 120 - speed + randomBelow(21),
                        japanLines.empty() ? 0 : japanLines[randomBelow(static_cast<std::uint32_t>(japanLines.size()))]);
             setBaseHorseGrowthType(base, start - 1 + randomBelow(2));
-            setBaseHorseTemperament(base, aptitudeFrom(kAptitudeC));
-            setBaseHorseDirtAptitude(base, aptitudeFrom(kAptitudeB));
-            setBaseHorseTurfAptitude(base, aptitudeFrom(kAptitudeC));
-            setBaseHorseHeavyTrackAptitude(base, aptitudeFrom(kAptitudeC));
+            setBaseHorseTemperament(base, randomAptitudeC());
+            setBaseHorseDirtAptitude(base, randomAptitudeB());
+            setBaseHorseTurfAptitude(base, randomAptitudeC());
+            setBaseHorseHeavyTrackAptitude(base, randomAptitudeC());
             setBaseHorseFaceMarking(base, randomBelow(3));
             for (std::uint32_t leg = 0; leg < 4; ++leg) setBaseHorseLegMarking(base, leg, chancePercent(50) ? 1 : 0);
             setBaseHorseCarriesWeightWell(base, chancePercent(30) ? 1 : 0);
@@ -340,7 +310,7 @@ void WorldHistory::makeOverseasAndLocalHorses() {
             setHorseSex(horse, randomBelow(3) == 0 ? 1 : 0);
             setPublicHorseRegion(horse - kFirstPublicHorseId, region);
             setHorseCondition(horse, freezeRangeOf(15, 30));
-            const std::uint32_t weight = 400 + 2 * randomBelow(86);
+            const std::uint32_t weight = randomIdealWeight();
             setHorseIdealBodyWeight(horse, weight);
             setPublicHorseBodyWeight(horse - kFirstPublicHorseId, weight + 2 * randomBelow(16));
             // The best of a track have won local races.
@@ -348,16 +318,7 @@ void WorldHistory::makeOverseasAndLocalHorses() {
             for (std::uint32_t w = 0; w < wins; ++w) {
                 addPublicHorseWin(horse - kFirstPublicHorseId, localRaces[randomBelow(static_cast<std::uint32_t>(localRaces.size()))]);
             }
-            std::uint32_t jockey = kNoJockey;
-            std::uint32_t best = 0;
-            for (std::uint32_t j : riders) {
-                const std::uint32_t draw = randomBelow(65535);
-                if (jockey == kNoJockey || draw >= best) {
-                    jockey = j;
-                    best = draw;
-                }
-            }
-            setHorseJockey(horse, jockey);
+            setHorseJockey(horse, pickLocalJockey(localRiders, region));
             nameHorse(horse);
         }
     }

@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <map>
 
+#include "game/rules/RacingWorldRenewal.h"
 #include "platform/Cp932.h"
 #include "tools/kit/DataReader.h"
+#include "world/BloodLines.h"
+#include "world/FriendsAndSecretaries.h"
 #include "world/HorseNames.h"
 #include "world/HumanNames.h"
+#include "world/IdTests.h"
+#include "world/Jockeys.h"
 
 namespace kit {
 
@@ -84,17 +89,17 @@ bool readSettings(const std::string& path, WorldSettings& settings, std::string&
 
 bool readFarms(const std::string& path, const WordIndex& words, WorldInputs& in, std::string& error) {
     DataTable table;
-    if (!readWorldTable(path, 50,
+    if (!readWorldTable(path, qv::kBreederCount,
                         {"farm", "word1", "word2", "kind", "region", "size", "manager_family", "manager_given",
                          "manager_sex", "face"},
                         table, error)) {
         return false;
     }
-    for (std::uint32_t i = 0; i < 50; ++i) {
+    for (std::uint32_t i = 0; i < qv::kBreederCount; ++i) {
         TableRow row = table.row(i, error);
         FarmEntry f;
         f.id = i;
-        checkId(row, "farm", i, 49);
+        checkId(row, "farm", i, qv::kBreederCount - 1);
         const auto farmLists = {"farm", "foreign-farm"};
         f.words[0] = words.find(row, "word1", farmLists, kEmptyNameWord);
         f.words[1] = words.find(row, "word2", farmLists, kEmptyNameWord);
@@ -113,18 +118,19 @@ bool readFarms(const std::string& path, const WordIndex& words, WorldInputs& in,
 
 bool readOwners(const std::string& path, const WordIndex& words, WorldInputs& in, std::string& error) {
     DataTable table;
-    if (!readWorldTable(path, 50,
-                        {"owner", "family", "given", "company1", "company2", "sex", "region", "style", "any_region",
-                         "trainer0", "trainer1", "farm", "state", "fame", "colours", "patterns", "crown0", "crown1",
-                         "crown_positions", "crown_rule", "face"},
-                        table, error)) {
+    if (!readWorldTable(
+            path, qv::kOwnerCount,
+            {"owner",      "family",   "given",           "company1",   "company2", "sex",  "region",  "style",
+             "any_region", "trainer0", "trainer1",        "farm",       "state",    "fame", "colours", "patterns",
+             "crown0",     "crown1",   "crown_positions", "crown_rule", "face"},
+            table, error)) {
         return false;
     }
-    for (std::uint32_t i = 0; i < 50; ++i) {
+    for (std::uint32_t i = 0; i < qv::kOwnerCount; ++i) {
         TableRow row = table.row(i, error);
         OwnerEntry o;
         o.id = i;
-        checkId(row, "owner", i, 49);
+        checkId(row, "owner", i, qv::kOwnerCount - 1);
         o.family = words.find(row, "family", kFamilyLists, in.noName());
         o.given = words.find(row, "given", kGivenLists, in.noName());
         o.company[0] = words.find(row, "company1", {"company"}, 0xFFFF);
@@ -163,16 +169,16 @@ bool readOwners(const std::string& path, const WordIndex& words, WorldInputs& in
 bool readTrainers(const std::string& path, const WordIndex& words, WorldInputs& in,
                   std::string& error) {
     DataTable table;
-    if (!readWorldTable(path, 90,
-                        {"trainer", "family", "given", "sex", "region", "skill", "specialty", "policy", "face"},
-                        table, error)) {
+    if (!readWorldTable(path, qv::kTrainerCount,
+                        {"trainer", "family", "given", "sex", "region", "skill", "specialty", "policy", "face"}, table,
+                        error)) {
         return false;
     }
-    for (std::uint32_t i = 0; i < 90; ++i) {
+    for (std::uint32_t i = 0; i < qv::kTrainerCount; ++i) {
         TableRow row = table.row(i, error);
         TrainerEntry t;
         t.id = i;
-        checkId(row, "trainer", i, 89);
+        checkId(row, "trainer", i, qv::kTrainerCount - 1);
         t.family = words.find(row, "family", kFamilyLists, in.noName());
         t.given = words.find(row, "given", kGivenLists, in.noName());
         t.sex = row.number("sex", 0, 1);
@@ -190,17 +196,17 @@ bool readTrainers(const std::string& path, const WordIndex& words, WorldInputs& 
 bool readJockeys(const std::string& path, const WordIndex& words, WorldInputs& in,
                  std::string& error) {
     DataTable table;
-    if (!readWorldTable(path, 116,
+    if (!readWorldTable(path, qv::kMainJockeyCount,
                         {"slot", "family", "given", "sex", "centre", "retired", "tier", "face", "grades", "riding",
                          "talents", "pose"},
                         table, error)) {
         return false;
     }
-    for (std::uint32_t i = 0; i < 116; ++i) {
+    for (std::uint32_t i = 0; i < qv::kMainJockeyCount; ++i) {
         TableRow row = table.row(i, error);
         JockeyEntry j;
         j.slot = i;
-        checkId(row, "slot", i, 115);
+        checkId(row, "slot", i, qv::kMainJockeyCount - 1);
         j.family = words.find(row, "family", kFamilyLists, in.noName());
         j.given = words.find(row, "given", kGivenLists, in.noName());
         j.sex = row.number("sex", 0, 1);
@@ -221,20 +227,22 @@ bool readJockeys(const std::string& path, const WordIndex& words, WorldInputs& i
 bool readExtraJockeys(const std::string& path, const WordIndex& words, WorldInputs& in,
                       std::string& error) {
     DataTable table;
-    if (!readWorldTable(path, 124,
-                        {"jockey", "family", "given", "sex", "region", "face", "grades", "pose"},
-                        table, error)) {
+    if (!readWorldTable(path, qv::kExtraJockeyCount,
+                        {"jockey", "family", "given", "sex", "region", "face", "grades", "pose"}, table, error)) {
         return false;
     }
-    for (std::uint32_t i = 0; i < 124; ++i) {
+    for (std::uint32_t i = 0; i < qv::kExtraJockeyCount; ++i) {
         TableRow row = table.row(i, error);
         ExtraJockeyEntry j;
-        j.id = 116 + i;
-        checkId(row, "jockey", 116 + i, 239);
+        j.id = qv::kFirstExtraJockey + i;
+        checkId(row, "jockey", j.id, qv::kJockeyCount - 1);
         j.family = words.find(row, "family", kFamilyLists, in.noName());
         j.given = words.find(row, "given", kGivenLists, in.noName());
         j.sex = row.number("sex", 0, 1);
-        j.region = row.number("region", i < 84 ? 2 : 8, i < 84 ? 7 : 21);
+        // Foreign jockeys ride in regions 2-7, the local-track ones at their tracks.
+        const bool local = j.id >= qv::kFirstLocalJockeyId;
+        j.region = row.number("region", local ? qv::kFirstLocalRegion : 2,
+                              local ? qv::kFirstLocalRegion + qv::kLocalTrackCount - 1 : qv::kNewZealandRegion);
         j.face = row.number("face", 0, 1023);
         j.grades = row.numbers<3>("grades", 3);
         j.pose = row.number("pose", 0, 1);
@@ -247,16 +255,16 @@ bool readExtraJockeys(const std::string& path, const WordIndex& words, WorldInpu
 bool readRookies(const std::string& path, const WordIndex& words, WorldInputs& in,
                  std::string& error) {
     DataTable table;
-    if (!readWorldTable(path, 220,
+    if (!readWorldTable(path, qv::new_jockey_fields::kRecordCount,
                         {"record", "family", "given", "sex", "centre", "face", "grades", "riding", "talents", "pose"},
                         table, error)) {
         return false;
     }
-    for (std::uint32_t i = 0; i < 220; ++i) {
+    for (std::uint32_t i = 0; i < qv::new_jockey_fields::kRecordCount; ++i) {
         TableRow row = table.row(i, error);
         RookieEntry r;
         r.record = i;
-        checkId(row, "record", i, 219);
+        checkId(row, "record", i, qv::new_jockey_fields::kRecordCount - 1);
         r.family = words.find(row, "family", kFamilyLists, in.noName());
         r.given = words.find(row, "given", kGivenLists, in.noName());
         r.sex = row.number("sex", 0, 1);
@@ -280,8 +288,9 @@ bool readLines(const std::string& path, WorldInputs& in, std::string& error) {
                         table, error)) {
         return false;
     }
-    if (table.rowCount() == 0 || table.rowCount() > 62) {
-        error = path + ": 1 to 62 lines expected";
+    // One line slot stays free for a new sire line.
+    if (table.rowCount() == 0 || table.rowCount() > qv::kBloodLineCount - 1) {
+        error = path + ": 1 to " + std::to_string(qv::kBloodLineCount - 1) + " lines expected";
         return false;
     }
     const std::uint32_t count = static_cast<std::uint32_t>(table.rowCount());
@@ -289,7 +298,7 @@ bool readLines(const std::string& path, WorldInputs& in, std::string& error) {
         TableRow row = table.row(i, error);
         LineEntry l;
         l.line = i;
-        checkId(row, "line", i, 62);
+        checkId(row, "line", i, qv::kBloodLineCount - 1);
         const std::string& utf8 = row.text("name");
         if (row.ok()) {
             std::uint8_t code[32] = {};
@@ -343,12 +352,13 @@ bool readLines(const std::string& path, WorldInputs& in, std::string& error) {
 bool readFriends(const std::string& path, const WordIndex& words, WorldInputs& in,
                  std::string& error) {
     DataTable table;
-    if (!readWorldTable(path, 4, {"friend", "family", "given", "sex", "face"}, table, error)) return false;
-    for (std::uint32_t i = 0; i < 4; ++i) {
+    if (!readWorldTable(path, qv::kFriendCount, {"friend", "family", "given", "sex", "face"}, table, error))
+        return false;
+    for (std::uint32_t i = 0; i < qv::kFriendCount; ++i) {
         TableRow row = table.row(i, error);
         FriendEntry f;
         f.index = i;
-        checkId(row, "friend", i, 3);
+        checkId(row, "friend", i, qv::kFriendCount - 1);
         f.family = words.find(row, "family", kFamilyLists, in.noName());
         f.given = words.find(row, "given", kGivenLists, in.noName());
         f.sex = row.number("sex", 0, 1);
@@ -362,12 +372,15 @@ bool readFriends(const std::string& path, const WordIndex& words, WorldInputs& i
 bool readSecretaries(const std::string& path, const WordIndex& words, WorldInputs& in,
                      std::string& error) {
     DataTable table;
-    if (!readWorldTable(path, 2, {"secretary", "family", "given", "portraits", "flag"}, table, error)) return false;
-    for (std::uint32_t i = 0; i < 2; ++i) {
+    if (!readWorldTable(path, qv::kSecretaryCount, {"secretary", "family", "given", "portraits", "flag"}, table,
+                        error)) {
+        return false;
+    }
+    for (std::uint32_t i = 0; i < qv::kSecretaryCount; ++i) {
         TableRow row = table.row(i, error);
         SecretaryEntry s;
         s.index = i;
-        checkId(row, "secretary", i, 1);
+        checkId(row, "secretary", i, qv::kSecretaryCount - 1);
         s.family = words.find(row, "family", kFamilyLists, in.noName());
         s.given = words.find(row, "given", kGivenLists, in.noName());
         s.portraits = row.number("portraits", 0, 1020);

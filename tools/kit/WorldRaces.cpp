@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/DataFile.h"
+#include "game/rules/RetiringCareers.h"
 #include "world/HorseNames.h"
 
 #include "programme/RaceData.h"
@@ -14,12 +15,6 @@
 namespace kit {
 
 namespace {
-
-// The big races of the revaluation: their winners' sires and dams gain value.
-constexpr std::array<std::uint16_t, 36> kBigRaceKeys = {
-    0x1340, 0x3B48, 0x3F40, 0x4748, 0x4F40, 0x5348, 0x5740, 0x5B40, 0x5F40, 0x6F48, 0x9B48, 0xA348,
-    0xA748, 0xAB48, 0xAF40, 0xB348, 0xB740, 0xBB40, 0xBF40, 0x50E0, 0x4098, 0x9160, 0x6C20, 0x30A0,
-    0xA558, 0xA518, 0xA458, 0xA4D8, 0xA498, 0xA418, 0x0C28, 0x5828, 0x9428, 0xA828, 0xB828, 0x9F40};
 
 std::uint32_t groupOfArea(std::uint32_t area) {
     if (area <= 2) return 0;
