@@ -123,56 +123,67 @@ const OceaniaRaceList& oceaniaRaceList(std::uint32_t region, std::uint32_t sex) 
     return kOceaniaRaces[region == kNewZealandRegion ? 1 : 0][sex == 1 ? 1 : 0];
 }
 
-void renewOceaniaHorses() {
-    RaceList lists[2][2];
+OceaniaRenewal startOceaniaRenewal() {
+    OceaniaRenewal renewal;
     for (std::uint32_t r = 0; r < 2; ++r) {
         for (std::uint32_t s = 0; s < 2; ++s) {
-            lists[r][s] = kOceaniaRaces[r][s];
+            RaceList& list = renewal.lists[r][s];
+            list = kOceaniaRaces[r][s];
             std::uint32_t n = 0;
-            while (lists[r][s][n] != kListEnd) ++n;
-            shuffleIds16(lists[r][s].data(), n, n);
+            while (list[n] != kListEnd) ++n;
+            shuffleIds16(list.data(), n, n);
         }
     }
-    const std::vector<std::uint16_t> riders = listOf(findJockeysByFlags, kOceaniaPeople, kJockeyCount);
-    const std::vector<std::uint16_t> stallions = listOf(findSiresByFlags, kAmericanStud, kSireCount);
+    renewal.riders = listOf(findJockeysByFlags, kOceaniaPeople, kJockeyCount);
+    renewal.stallions = listOf(findSiresByFlags, kAmericanStud, kSireCount);
+    return renewal;
+}
+
+void renewOceaniaHorses() {
+    const OceaniaRenewal renewal = startOceaniaRenewal();
     for (std::uint32_t horse = kFirstOceaniaHorseId; isOceaniaHorseId(horse); ++horse) {
-        if (horseAge(horse) != kOceaniaRetirementAge) continue;
-        const std::uint32_t i = oceaniaHorseIndex(horse);
-        setHorseAge(horse, kOceaniaStartingAge);
-        setHorseCoatColour(horse, randomCoatColour());
-        setOceaniaHorseSex(i, chancePercent(25) != 0 ? 1 : 0);
-        setHorseAbility(horse, 58 + randomBelow(4));
-        const std::uint32_t speed = 50 + randomBelow(21);
-        setHorseSpeed(horse, speed);
-        setHorseStamina(horse, 120 - speed + randomBelow(31));
-        drawRacingTraits(horse);
-        setHorseGrowthType(horse, kOceaniaGrowthType);
-        setHorseTemperament(horse, randomAptitudeC());
-        setHorseDirtAptitude(horse, randomAptitudeC());
-        setHorseTurfAptitude(horse, randomAptitudeA());
-        setHorseHeavyTrackAptitude(horse, randomAptitudeA());
-        drawMarkings(horse);
-        setHorseBloodLine(horse, randomStallionLine(stallions));
-        setHorseCarriesWeightWell(horse, chancePercent(70) != 0 ? 1 : 0);
-        setOceaniaHorseIdealWeightCode(i, (randomIdealWeight() - 370) / 2);
-        clearOceaniaHorseNextRace(i);
-        const std::uint32_t region = chancePercent(50) != 0 ? kAustraliaRegion : kNewZealandRegion;
-        setOceaniaHorseRegion(i, region);
-        clearOceaniaHorseWins(i);
-        const RaceList& races = lists[region - kAustraliaRegion][oceaniaHorseSex(i)];
-        const std::uint32_t wins = randomBelow(3);
-        for (std::uint32_t k = 0; k < wins && races[k] != kListEnd; ++k) addOceaniaHorseWin(i, races[k]);
-        bool rides = false;
-        for (std::uint16_t jockey : riders) rides = rides || jockeyRegion(jockey) == region;
-        if (rides) {
-            std::uint32_t jockey = kNoJockey;
-            do {
-                jockey = riders[randomBelow(static_cast<std::uint32_t>(riders.size()))];
-            } while (jockeyRegion(jockey) != region);
-            setOceaniaHorseJockey(i, jockey);
-        }
-        giveRandomName(horse);
+        if (horseAge(horse) == kOceaniaRetirementAge) renewOceaniaHorse(horse, renewal, kDrawOceaniaRegion);
     }
+}
+
+void renewOceaniaHorse(std::uint32_t horse, const OceaniaRenewal& renewal, std::uint32_t region) {
+    const std::uint32_t i = oceaniaHorseIndex(horse);
+    setHorseAge(horse, kOceaniaStartingAge);
+    setHorseCoatColour(horse, randomCoatColour());
+    setOceaniaHorseSex(i, chancePercent(25) != 0 ? 1 : 0);
+    setHorseAbility(horse, 58 + randomBelow(4));
+    const std::uint32_t speed = 50 + randomBelow(21);
+    setHorseSpeed(horse, speed);
+    setHorseStamina(horse, 120 - speed + randomBelow(31));
+    drawRacingTraits(horse);
+    setHorseGrowthType(horse, kOceaniaGrowthType);
+    setHorseTemperament(horse, randomAptitudeC());
+    setHorseDirtAptitude(horse, randomAptitudeC());
+    setHorseTurfAptitude(horse, randomAptitudeA());
+    setHorseHeavyTrackAptitude(horse, randomAptitudeA());
+    drawMarkings(horse);
+    setHorseBloodLine(horse, randomStallionLine(renewal.stallions));
+    setHorseCarriesWeightWell(horse, chancePercent(70) != 0 ? 1 : 0);
+    setOceaniaHorseIdealWeightCode(i, (randomIdealWeight() - 370) / 2);
+    clearOceaniaHorseNextRace(i);
+    if (region != kAustraliaRegion && region != kNewZealandRegion) {
+        region = chancePercent(50) != 0 ? kAustraliaRegion : kNewZealandRegion;
+    }
+    setOceaniaHorseRegion(i, region);
+    clearOceaniaHorseWins(i);
+    const RaceList& races = renewal.lists[region - kAustraliaRegion][oceaniaHorseSex(i)];
+    const std::uint32_t wins = randomBelow(3);
+    for (std::uint32_t k = 0; k < wins && races[k] != kListEnd; ++k) addOceaniaHorseWin(i, races[k]);
+    bool rides = false;
+    for (std::uint16_t jockey : renewal.riders) rides = rides || jockeyRegion(jockey) == region;
+    if (rides) {
+        std::uint32_t jockey = kNoJockey;
+        do {
+            jockey = renewal.riders[randomBelow(static_cast<std::uint32_t>(renewal.riders.size()))];
+        } while (jockeyRegion(jockey) != region);
+        setOceaniaHorseJockey(i, jockey);
+    }
+    giveRandomName(horse);
 }
 
 std::uint32_t pickLocalJockey(const std::vector<std::uint16_t>& jockeys, std::uint32_t region) {
@@ -216,17 +227,27 @@ void renewPublicHorse(std::uint32_t horse, std::uint32_t age, std::uint32_t bloo
     giveRandomName(horse);
 }
 
+LocalRenewal startLocalRenewal() {
+    LocalRenewal renewal;
+    renewal.riders = listOf(findJockeysByFlags, kLocalPeople, kJockeyCount);
+    renewal.stallions = listOf(findSiresByFlags, kJapaneseStud, kSireCount);
+    return renewal;
+}
+
+void renewLocalHorse(std::uint32_t horse, const LocalRenewal& renewal, std::uint32_t age) {
+    // The line is drawn before the jockey.
+    const std::uint32_t line = randomStallionLine(renewal.stallions);
+    const std::uint32_t jockey = pickLocalJockey(renewal.riders, publicHorseRegion(publicHorseIndex(horse)));
+    renewPublicHorse(horse, age, line, jockey);
+}
+
 void renewPublicHorses() {
-    const std::vector<std::uint16_t> riders = listOf(findJockeysByFlags, kLocalPeople, kJockeyCount);
-    const std::vector<std::uint16_t> stallions = listOf(findSiresByFlags, kJapaneseStud, kSireCount);
+    const LocalRenewal renewal = startLocalRenewal();
     for (std::uint32_t horse = kFirstPublicHorseId; isPublicHorseId(horse); ++horse) {
         const std::uint32_t region = publicHorseRegion(publicHorseIndex(horse));
         const std::uint32_t retirement = localRetirementAge(region);
         if (retirement == 0 || horseAge(horse) != retirement) continue;
-        // The line is drawn before the jockey.
-        const std::uint32_t line = randomStallionLine(stallions);
-        const std::uint32_t jockey = pickLocalJockey(riders, region);
-        renewPublicHorse(horse, localStartingAge(region), line, jockey);
+        renewLocalHorse(horse, renewal, localStartingAge(region));
     }
 }
 

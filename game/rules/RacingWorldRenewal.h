@@ -42,8 +42,30 @@ std::uint32_t localStartingAge(std::uint32_t region);
 // The four Oceania horses: one of age 7 becomes a new five-year-old of Australia or New
 // Zealand with a new name, jockey and race record.
 void renewOceaniaHorses();
+// The lists one renewal draws from: the race lists of each region and sex, shuffled once, the
+// Oceania jockeys and the American stallions, whose lines the new horses take.
+struct OceaniaRenewal {
+    OceaniaRaceList lists[2][2];
+    std::vector<std::uint16_t> riders;
+    std::vector<std::uint16_t> stallions;
+};
+OceaniaRenewal startOceaniaRenewal();
+// One Oceania horse made new at the starting age, racing in the region given (6 or 7), or in
+// one drawn for it when the region is kDrawOceaniaRegion (or any other).
+inline constexpr std::uint32_t kDrawOceaniaRegion = 0;
+void renewOceaniaHorse(std::uint32_t horse, const OceaniaRenewal& renewal, std::uint32_t region);
 // The local-track horses that reached their track's retirement age become new horses.
 void renewPublicHorses();
+// The lists the local renewal draws from: the local jockeys and the Japanese stallions, whose
+// lines the new horses take.
+struct LocalRenewal {
+    std::vector<std::uint16_t> riders;
+    std::vector<std::uint16_t> stallions;
+};
+LocalRenewal startLocalRenewal();
+// One local-track horse made new at the age given, with a line drawn from the stallions and a
+// jockey of its track.
+void renewLocalHorse(std::uint32_t horse, const LocalRenewal& renewal, std::uint32_t age);
 void renewPublicHorse(std::uint32_t horse, std::uint32_t age, std::uint32_t bloodLine, std::uint32_t jockey);
 // Among the listed jockeys of the region, the one with the highest draw (a later equal draw
 // replacing); 240 when none rides there.

@@ -202,13 +202,18 @@ void bookResultEntry(RaceKey key, std::uint32_t place, std::uint32_t runner, std
     setHorseLatestResult(horse, latest);
 }
 
+std::uint32_t classEarningsOfPlace(std::uint32_t prize, std::uint32_t place, bool graded) {
+    if (place == 0) return prize >= 1200 ? prize / 20 : 40;
+    if (place == 1 && graded) return prize >= 480 ? prize / 20 : prize >= 160 ? 16 : prize / 10;
+    return 0;
+}
+
 std::uint32_t bookPlacePrize(std::uint32_t race, std::uint32_t horse, std::uint32_t place) {
     const std::uint32_t prize = racePrize(race, place);
     if (!isMainOrAbroadHorseId(horse)) return prize;
     const std::uint32_t raceClassCode = raceClass(race);
-    std::uint32_t add = 0;
+    const std::uint32_t add = classEarningsOfPlace(prize, place, raceClassCode >= kGradedClass);
     if (place == 0) {
-        add = prize >= 1200 ? prize / 20 : 40;
         if (raceClassCode >= kGradedClass) {
             const std::uint32_t grade = raceClassCode - 5;
             if (horseAge(horse) == 3 && isMainHorseId(horse)) {
@@ -217,8 +222,6 @@ std::uint32_t bookPlacePrize(std::uint32_t race, std::uint32_t horse, std::uint3
                 setHorseBestGradeOlder(horse, grade);
             }
         }
-    } else if (place == 1 && raceClassCode >= kGradedClass) {
-        add = prize >= 480 ? prize / 20 : prize >= 160 ? 16 : prize / 10;
     }
     if (isMainHorseId(horse) && add > 0) {
         addHorseClassEarnings(horse, add * 10);

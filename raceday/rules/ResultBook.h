@@ -31,6 +31,10 @@ void bookResultEntry(RaceKey key, std::uint32_t place, std::uint32_t runner, std
 // The prize of the place (0-4) in units of 10,000 yen, with the class money, grades and the
 // sire's figures it brings.
 std::uint32_t bookPlacePrize(std::uint32_t race, std::uint32_t horse, std::uint32_t place);
+// The class earnings a home horse gains for a place with that prize (10,000 yen): a win a
+// twentieth of the prize, 40 at least below 1200; second place in a graded race a twentieth,
+// 16 or a tenth below 480; nothing else.
+std::uint32_t classEarningsOfPlace(std::uint32_t prize, std::uint32_t place, bool graded);
 void changeJockeyAfterRace(std::uint32_t horse, std::uint32_t rider, std::uint32_t race, std::uint32_t place);
 std::uint32_t shouldDropRegularJockey(std::uint32_t horse, std::uint32_t regular);
 std::uint32_t jockeyStyleMarkForHorse(std::uint32_t jockey, std::uint32_t horse);

@@ -249,6 +249,29 @@ TEST_F(NewYearRules, OceaniaAndLocalHorsesAreReplacedAtTheirTracksAge) {
     }
 }
 
+TEST_F(NewYearRules, AnOceaniaHorseMadeForARegionRacesThereWithItsRaces) {
+    // The kit's world makes two horses of each region with the renewal's own rule.
+    installKitDictionary();
+    ASSERT_TRUE(OceaniaHorseTable::allocate());
+    const OceaniaRenewal renewal = startOceaniaRenewal();
+    for (std::uint32_t seed = 0; seed < 20; ++seed) {
+        setRandomSeed(seed);
+        const std::uint32_t horse = kFirstOceaniaHorseId + seed % kOceaniaHorseCount;
+        setHorseBaseIndex(horse, 100);
+        const std::uint32_t region = seed % 2 == 0 ? kAustraliaRegion : kNewZealandRegion;
+        renewOceaniaHorse(horse, renewal, region);
+        const std::uint32_t i = oceaniaHorseIndex(horse);
+        ASSERT_EQ(oceaniaHorseRegion(i), region) << seed;
+        EXPECT_EQ(horseAge(horse), kOceaniaStartingAge);
+        const OceaniaRaceList& races = oceaniaRaceList(region, horseSex(horse));
+        for (std::uint32_t k = 0; k < kOceaniaWinPositions; ++k) {
+            const std::uint32_t win = oceaniaHorseSlot(i, k);
+            EXPECT_TRUE(win == 0xFFFF || std::find(races.begin(), races.end(), win) != races.end())
+                << seed << ": " << win;
+        }
+    }
+}
+
 TEST_F(NewYearRules, AnAmericanFourYearOldOfAbility60AndGrowth100GetsItsPrizeRange) {
     const std::uint32_t horse = kMainHorseCount;  // the first abroad horse
     setHorseAtStud(horse, 0);
