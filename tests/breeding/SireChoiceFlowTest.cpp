@@ -39,14 +39,15 @@ protected:
 
 TEST_F(SireChoiceFlowTest, AMareIsBookedAfterTheAdviceAndYes) {
     start(
-        // The recommendation, the first mare's row, the remark, the first stallion, the advice and
-        // ハイ; then the list of the mare left open is cancelled.
+        // The recommendation, the first mare's row, the remark, a stallion the farm manager finds
+        // no fault with (the fourth of the list in the kit's world), the advice and ハイ, which
+        // opens under the pointer; then the list of the mare left open is cancelled.
         "wait 800\nframe recommendation\nkey enter\n"
         "wait 800\nframe mares\nclick 100 90\n"
         "wait 800\nframe remark\nkey enter\n"
-        "wait 800\nframe stallions\nclick 390 128\n"
+        "wait 800\nframe stallions\nclick 390 148\n"
         "wait 800\nframe advice\nkey enter\n"
-        "wait 800\nframe question\nclick 390 127\n"
+        "wait 800\nframe question\nclick 390 147\n"
         "wait 1500\nframe after\nclick 746 20\n");
     openMares();
     ASSERT_TRUE(play([] { chooseSireForMare(1, kNoBreeder); }));

@@ -5,8 +5,12 @@
 // new stallions wanted, the price of a new broodmare, and the releases of the player's farm.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "breeding/rules/AncestorMarks.h"
 #include "breeding/rules/RetiredGroups.h"
+#include "engine/Random.h"
 #include "game/rules/BreedingStockSurvey.h"
 #include "game/rules/CareerStatistics.h"
 #include "game/rules/NewBreedingStock.h"
@@ -334,6 +338,85 @@ TEST_F(BreedingStockTest, TheBestRetiredFilliesBecomeBroodmaresAndTheLastMareIsE
     EXPECT_EQ(isHorseAtStud(2410), 1u);
     EXPECT_EQ(mareBaseIndex(128), horseBaseIndex(6));
     EXPECT_EQ(mareAncestor(129), 1029u) << "she keeps her pedigree record";
+}
+
+TEST_F(BreedingStockTest, TheImportsNobodyBoughtGoToTheBiddingFarms) {
+    // Farms 6 and 7 are the only large Japanese breeding farms.
+    for (std::uint32_t f = 0; f < kPlayerFarm; ++f) {
+        setBreederKind(f, 0);
+        setBreederSizeClass(f, f == 6 || f == 7 ? 2 : 1);
+    }
+    makeMare(0, 6, kNoBreeder);
+    makeMare(1, 6, kComputerFarm);  // bought by farm 1
+    placeUnboughtBroodmareImports({0, 1});
+    EXPECT_TRUE(mareFarm(0) == 6 || mareFarm(0) == 7) << mareFarm(0);
+    EXPECT_EQ(newYearAreaShort(areas::kFarmMareCounts, mareFarm(0)), 1u) << "she is counted for her farm";
+    EXPECT_EQ(mareFarm(1), kComputerFarm);
+    makeStallion(0, 8, kNoBreeder, 20);
+    makeStallion(1, 8, kAmericanFarm, 20);  // bought
+    placeUnboughtStallionImports({0, 1});
+    EXPECT_NE(std::find(kStallionImportBidders.begin(), kStallionImportBidders.end(), sireFarm(0)),
+              kStallionImportBidders.end())
+        << sireFarm(0);
+    EXPECT_EQ(sireFarm(1), kAmericanFarm);
+    const std::uint32_t seed = randomSeed();
+    placeUnboughtBroodmareImports({});
+    EXPECT_EQ(randomSeed(), seed) << "no import, no list of bidders drawn";
+}
+
+// The careers the rules are given, as the kit's world history gives those it keeps beside the
+// records: one horse's, and him as a big race's winner.
+class OneRetiringCareer final : public RetiringCareers {
+public:
+    OneRetiringCareer(std::uint32_t horse, const CareerSummary& career) : horse_(horse), career_(career) {}
+    CareerSummary summary(std::uint32_t horse) const override { return horse == horse_ ? career_ : CareerSummary{}; }
+    bool wonStudImportRace(std::uint32_t) const override { return false; }
+    std::vector<std::uint16_t> bigRaceWinners() const override { return {static_cast<std::uint16_t>(horse_)}; }
+
+private:
+    std::uint32_t horse_;
+    CareerSummary career_;
+};
+
+TEST_F(BreedingStockTest, TheNewStallionsAndTheRevaluationReadTheCareersTheyAreGiven) {
+    // A retired Japanese GI winner of 6 without results in the history.
+    constexpr std::uint32_t kRetired = 10;
+    makeHorse(kRetired, 6, 0);
+    setHorseRetired(kRetired, 1);
+    setHorseBestGradeOlder(kRetired, 3);
+    setHorseSire(kRetired, 0);
+    setHorseDam(kRetired, 0);
+    makeStallion(0, 12, kJapaneseFarm, 40);
+    makeMare(0, 12, kComputerFarm, 10);
+    setNewYearAreaShort(areas::kFreeSireSlots, 0, 5);
+    setNewYearAreaShort(areas::kFreeSireSlots, 1, kNoSire);
+    for (std::uint32_t i = 0; i <= kMareAncestorShare; ++i) setNewYearAreaShort(areas::kFreeAncestors, i, 1000 + i);
+    setNewYearAreaShort(areas::kFreeAncestors, kMareAncestorShare + 1, kUnknownAncestor);
+    auto newStallions = [&](const RetiringCareers& careers) {
+        NewStockCursor cursor = startNewStock();
+        RetirementGroups groups;
+        groupRetiredHorses(groups);
+        return createJapaneseStallions(130, groups, cursor, careers);
+    };
+    EXPECT_EQ(newStallions(resultHistoryCareers()).candidates, 0u) << "no G1 win in the result history";
+
+    CareerSummary career;
+    career.starts = 12;
+    career.wins = 7;
+    career.g1Wins = {2, 0, 0};
+    career.mainWins[0] = 905;
+    const OneRetiringCareer careers(kRetired, career);
+    const JapaneseStallions made = newStallions(careers);
+    ASSERT_EQ(made.made.size(), 1u);
+    EXPECT_EQ(made.made[0], 5u);
+    EXPECT_EQ(sireBaseHorse(5), horseBaseIndex(kRetired));
+    EXPECT_EQ(sireStarts(5), 12u);
+    EXPECT_EQ(sireWins(5), 7u);
+    EXPECT_EQ(sireMainWin(5, 0), 905u);
+
+    rewardBigRaceParents(careers);
+    EXPECT_EQ(sireFeeUnits(0), 42u) << "the sire of the big race's winner gains 2";
+    EXPECT_EQ(mareValue(0), 14u) << "his dam 4";
 }
 
 TEST_F(BreedingStockTest, ReleasesKeepTheFarmWithinItsLimitAndSellByAge) {

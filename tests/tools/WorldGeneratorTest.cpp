@@ -297,7 +297,9 @@ TEST_F(WorldKitProgram, MakesTheSameWorldInItsOwnProcess) {
     const fs::path kitProgram = fs::path(QV_PROGRAM_DIR) / "qv-kit";
     if (!fs::exists(kitProgram)) GTEST_SKIP() << "qv-kit not built";
     const qvtest::TempFolder out("worldkit");
-    std::string names = "RCDATA.QVL,RCNAME.QVL,RCOPEN.QVL,RCPRIO.QVL";
+    // The calendar the world's races come from, and the national records, whose holders' names
+    // no horse of the world may take.
+    std::string names = "RCDATA.QVL,RCNAME.QVL,RCOPEN.QVL,RCPRIO.QVL,JPRECORD.QVL";
     for (const std::string& name : kit::worldFileNames()) names += "," + name;
     const std::string command = "'" + kitProgram.string() + "' --data '" + QV_SOURCE_DIR + "/data' --out '" +
                                 out.path().string() + "' --only " + names + " >/dev/null 2>&1";

@@ -5,7 +5,8 @@
 // aptitude for the surface and the distance, and a little luck; every other start is a race
 // of the horse's own class, won more often the stronger the horse is among its age group.
 // Money, class earnings, classes, best grades, G1 counts and main wins follow from those
-// results by the game's own booking rules.
+// results by the game's own booking rules; the careers that the new year's rules read of the
+// result history in the game are kept beside the records.
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -13,6 +14,8 @@
 #include "engine/Random.h"
 #include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
+#include "programme/RaceData.h"
+#include "raceday/rules/ResultBook.h"
 #include "tools/kit/WorldHistory.h"
 #include "world/HorseRecords.h"
 #include "world/Owners.h"
@@ -89,9 +92,7 @@ void WorldHistory::runSeason() {
         ++c.starts;
         if (place == 0) ++c.wins;
         if (prize == 0) return;
-        std::uint32_t add = 0;
-        if (place == 0) add = prize >= 1200 ? prize / 20 : 40;
-        if (place == 1 && grade >= 8) add = prize >= 480 ? prize / 20 : prize >= 160 ? 16 : prize / 10;
+        const std::uint32_t add = classEarningsOfPlace(prize, place, grade >= kGradeG3);
         if (isMainHorseId(horse) && add > 0) {
             addHorseClassEarnings(horse, add * 10);
             setHorseClassByEarnings(horse);
@@ -110,9 +111,9 @@ void WorldHistory::runSeason() {
         if (level == 3) {
             ++c.g1Wins[raceGroup == 0 ? 0 : raceGroup == 3 ? 2 : 1];
             addOwnerG1Win(horseOwner(horse));
-            if (raceGroup == 1 || raceGroup == 2) c.bigForeignWin = c.bigForeignWin || race->big;
         }
-        if (race->big) bigRaceWinners_.push_back(horse);
+        if (race->studImport) c.wonStudImportRace = true;
+        if (race->big) bigRaceWinners_.push_back(static_cast<std::uint16_t>(horse));
         // Main wins, best rank first.
         if (race->nameId != 0xFFFF) {
             for (std::uint32_t i = 0; i < 4; ++i) {

@@ -14,6 +14,7 @@
 #include "engine/GlobalBlocks.h"
 #include "engine/Random.h"
 #include "game/rules/BreedingStockSurvey.h"
+#include "game/rules/JockeyTurnover.h"
 #include "game/rules/NewBreedingStock.h"
 #include "game/rules/RacehorseRetirement.h"
 #include "game/rules/RacingWorldRenewal.h"
@@ -945,33 +946,43 @@ bool checkInnateValues(const WorldCheckContext&, std::string& detail) {
 bool checkJockeys(const WorldCheckContext& context, std::string& detail) {
     using namespace qv;
     std::uint32_t face82 = 0;
+    // The slots below the first year's retirements are vacant: the first years' rookies debut
+    // there. Four slots retire a year, the youngest age group's last.
+    const std::uint32_t firstActive = retiringJockeySlot(0, 0);
+    const std::uint32_t youngestGroup = kMainJockeyCount / kJockeysPerYear - 1;
     for (std::uint32_t j = 0; j < kMainJockeyCount; ++j) {
-        const std::uint32_t g = j / 4;
-        if (j < 16) {
+        const std::uint32_t g = j / kJockeysPerYear;
+        if (j < firstActive) {
             if (isJockeyRetired(j) == 0) return fail(detail, "jockey slot %u must be vacant at a new game", j);
             if (jockeyFaceId(j) == 82) return fail(detail, "vacant slot %u wears face 82", j);
             continue;
         }
         if (isJockeyRetired(j) != 0) return fail(detail, "jockey %u of age group %u is retired", j, g);
-        if (jockeyAgeField(j) != 28 - g) return fail(detail, "jockey %u is %u, his age group makes him %u", j, jockeyAge(j), 46 - g);
+        if (jockeyAgeField(j) != youngestGroup - g) {
+            return fail(detail, "jockey %u is %u, his age group makes him %u", j, jockeyAge(j),
+                        kRookieAge + youngestGroup - g);
+        }
         if (jockeyFaceId(j) == 82) {
             ++face82;
-            if (j < 20) return fail(detail, "the face-82 jockey %u retires at the end of the first year", j);
+            if (j < firstActive + kJockeysPerYear)
+                return fail(detail, "the face-82 jockey %u retires at the end of the first year", j);
             if (jockeyCareerWins(j) < 800 || jockeyPrestige(j) < 13) return fail(detail, "the face-82 jockey %u is no top jockey", j);
         }
         if (jockeyFriendship(j) != 0 || hasJockeyWinMilestone(j) != 0) return fail(detail, "jockey %u starts with friendship or a milestone", j);
         if (jockeyFrontSkill(j) > 200 || jockeyMiddleSkill(j) > 200 || jockeyRearSkill(j) > 200) return fail(detail, "jockey %u: a style skill above 200", j);
     }
     if (face82 != 1) return fail(detail, "%u main jockeys wear face 82, exactly one is needed", face82);
-    for (std::uint32_t g = 4; g < 29; ++g) {
+    for (std::uint32_t g = firstActive / kJockeysPerYear; g <= youngestGroup; ++g) {
         std::uint32_t kanto = 0;
-        for (std::uint32_t j = 4 * g; j < 4 * g + 4; ++j) kanto += jockeyRegion(j) == 0 ? 1 : 0;
-        if (kanto != 2) return fail(detail, "age group %u has %u 関東 jockeys of 4", g, kanto);
+        for (std::uint32_t j = kJockeysPerYear * g; j < kJockeysPerYear * (g + 1); ++j)
+            kanto += jockeyRegion(j) == 0 ? 1 : 0;
+        if (kanto * 2 != kJockeysPerYear)
+            return fail(detail, "age group %u has %u 関東 jockeys of %u", g, kanto, kJockeysPerYear);
     }
     // Each centre keeps free jockeys.
     for (std::uint32_t centre = 0; centre < 2; ++centre) {
         std::uint32_t free = 0;
-        for (std::uint32_t j = 16; j < kMainJockeyCount; ++j) {
+        for (std::uint32_t j = firstActive; j < kMainJockeyCount; ++j) {
             if (jockeyRegion(j) != centre) continue;
             bool stable = false;
             for (std::uint32_t t = 0; t < 80; ++t) stable = stable || trainerStableJockey(t) == j;
@@ -986,7 +997,10 @@ bool checkJockeys(const WorldCheckContext& context, std::string& detail) {
     for (std::uint32_t i = 0; i < kExtraJockeyCount; ++i) {
         const std::uint32_t id = kFirstExtraJockey + i;
         const std::uint32_t region = extraJockeyRegion(i);
-        if ((id < 200 && (region < 2 || region > 7)) || (id >= 200 && (region < 8 || region > 21))) {
+        const bool local = id >= kFirstLocalJockeyId;
+        const std::uint32_t lastLocal = kFirstLocalRegion + kLocalTrackCount - 1;
+        if ((!local && (region < 2 || region > kNewZealandRegion)) ||
+            (local && (region < kFirstLocalRegion || region > lastLocal))) {
             return fail(detail, "jockey %u rides in region %u", id, region);
         }
         if (isExtraJockeyPresent(i) != 0 || extraJockeyFriendship(i) != 0) return fail(detail, "jockey %u is already in Japan", id);
@@ -1011,9 +1025,10 @@ bool checkJockeys(const WorldCheckContext& context, std::string& detail) {
         for (const RookieEntry& r : context.inputs->rookies) {
             if (r.face == 82) return fail(detail, "rookie %u wears face 82", r.record);
         }
-        for (std::uint32_t q = 0; q < 55; ++q) {
+        for (std::uint32_t q = 0; q < new_jockey_fields::kRecordCount / kJockeysPerYear; ++q) {
             std::uint32_t kanto = 0;
-            for (std::uint32_t k = 0; k < 4; ++k) kanto += context.inputs->rookies[4 * q + k].centre == 0 ? 1 : 0;
+            for (std::uint32_t k = 0; k < kJockeysPerYear; ++k)
+                kanto += context.inputs->rookies[kJockeysPerYear * q + k].centre == 0 ? 1 : 0;
             if (kanto != 2) return fail(detail, "the rookies of year %u are not two of each centre", q);
         }
     }

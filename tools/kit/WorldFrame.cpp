@@ -430,6 +430,9 @@ void WorldHistory::foundHistory() {
         }
     }
     foundRacehorsesAndFoals();
+    // The founders' sire branches are numbered as a new game numbers them, so that the new
+    // years' rules renumber them as they do in the game; the freeze clears the numbers again.
+    numberSireLines();
 }
 
 // The racing world at the start of the history, already in its steady shape: every

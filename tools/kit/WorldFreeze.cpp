@@ -7,6 +7,8 @@
 #include <numeric>
 
 #include "engine/Random.h"
+#include "game/rules/JockeyTurnover.h"
+#include "game/rules/NewJockeys.h"
 #include "game/rules/RacingWorldRenewal.h"
 #include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
@@ -40,10 +42,14 @@ std::uint32_t freezeRangeOf(std::uint32_t low, std::uint32_t high) { return low 
 // The style skill a grade stands for, with the jockey's years of experience.
 std::uint32_t styleSkill(std::uint32_t grade, std::uint32_t years) {
     using namespace qv;
-    static constexpr std::uint32_t kBase[4] = {0, 35, 105, 175};
-    const std::uint32_t skill = kBase[std::min<std::uint32_t>(grade, 3)] + std::min<std::uint32_t>(years * 2, 28) + randomBelow(6);
+    const std::uint32_t skill =
+        styleSkillOfGrade(std::min<std::uint32_t>(grade, 3)) + std::min<std::uint32_t>(years * 2, 28) + randomBelow(6);
     return std::min<std::uint32_t>(skill, 200);
 }
+
+// The first main jockey slot that rides on after the first year: the slots below are vacant or
+// retire at its end.
+std::uint32_t ridesOnFrom() { return qv::retiringJockeySlot(0, 0) + qv::kJockeysPerYear; }
 
 std::uint32_t freeBase() {
     using namespace qv;
@@ -73,10 +79,13 @@ void WorldHistory::installJockeys() {
         f.id = j.slot;
         f.familyName = j.family;
         f.givenName = j.given;
-        const std::uint32_t group = j.slot / 4;
-        const std::uint32_t age = j.retired != 0 ? 51 - group : 46 - group;
-        f.ageField = age - 18;
-        const std::uint32_t years = age - 17;
+        // Four slots retire a year, the youngest age group's last: a slot's age group makes its
+        // age (the vacant slots' former riders were older still).
+        const std::uint32_t group = j.slot / kJockeysPerYear;
+        const std::uint32_t youngestGroup = kMainJockeyCount / kJockeysPerYear - 1;
+        const std::uint32_t age = kRookieAge + youngestGroup - group + (j.retired != 0 ? 5 : 0);
+        f.ageField = age - kRookieAge;
+        const std::uint32_t years = age - kRookieAge + 1;
         static constexpr std::uint32_t kPerYear[6][2] = {{8, 20}, {10, 25}, {15, 35}, {25, 45}, {35, 60}, {45, 75}};
         const std::uint32_t tier = std::min<std::uint32_t>(j.retired != 0 ? 3 : j.tier, 5);
         f.careerWins = freezeRangeOf(kPerYear[tier][0], kPerYear[tier][1]) * years;
@@ -94,7 +103,7 @@ void WorldHistory::installJockeys() {
         assignArray(f.grades, {j.grades[0], j.grades[1], j.grades[2]});
         f.pose = j.pose != 0;
         f.sex = j.sex;
-        for (std::uint32_t k = 0; k < 3; ++k) f.skills[k] = styleSkill(j.grades[k], age - 18);
+        for (std::uint32_t k = 0; k < 3; ++k) f.skills[k] = styleSkill(j.grades[k], age - kRookieAge);
         mains.push_back(f);
     }
     const std::vector<std::uint8_t> mainImage = jockeyFileImage(mains);
@@ -123,7 +132,7 @@ void WorldHistory::installJockeys() {
         std::vector<std::uint32_t> riders;
         std::vector<std::uint32_t> stableCandidates;
         for (const JockeyEntry& j : in_.jockeys) {
-            if (j.retired != 0 || j.centre != centre || j.slot < 20) continue;
+            if (j.retired != 0 || j.centre != centre || j.slot < ridesOnFrom()) continue;
             riders.push_back(j.slot);
             if (j.tier <= 3 && j.face != 82) stableCandidates.push_back(j.slot);
         }
@@ -156,7 +165,7 @@ void WorldHistory::settleRacehorsesForJanuary() {
     using namespace qv;
     setCurrentDate(0, 0, 0);
     std::array<std::vector<std::uint32_t>, 2> ridersOf;
-    for (std::uint32_t j = 20; j < kMainJockeyCount; ++j) {
+    for (std::uint32_t j = ridesOnFrom(); j < kMainJockeyCount; ++j) {
         if (isJockeyRetired(j) == 0) ridersOf[jockeyRegion(j)].push_back(j);
     }
     std::vector<std::uint32_t> laidOff;
@@ -195,7 +204,7 @@ void WorldHistory::settleRacehorsesForJanuary() {
             const std::uint32_t region = horseRegion(h);
             if (jockeyRegion(horseJockey(h)) != region) {
                 std::vector<std::uint32_t> list;
-                for (std::uint32_t j = kFirstExtraJockey; j < 200; ++j) {
+                for (std::uint32_t j = kFirstExtraJockey; j < kFirstLocalJockeyId; ++j) {
                     if (jockeyRegion(j) == region) list.push_back(j);
                 }
                 if (!list.empty()) setHorseJockey(h, list[randomBelow(static_cast<std::uint32_t>(list.size()))]);
@@ -215,111 +224,51 @@ void WorldHistory::settleRacehorsesForJanuary() {
     }
 }
 
+// The Oceania and local-track horses are made as the game's renewal makes them; the freeze
+// gives them their January ages, the local horses their sexes and a few won races.
 void WorldHistory::makeOverseasAndLocalHorses() {
     using namespace qv;
-    std::vector<std::uint32_t> usaLines;
-    std::vector<std::uint32_t> japanLines;
-    for (std::uint32_t s = 0; s < kSireCount; ++s) {
-        if (isSireSlotEmpty(s) || isSireRetired(s)) continue;
-        if (isSireInUsa(s)) usaLines.push_back(sireBloodLine(s));
-        if (isSireInJapan(s)) japanLines.push_back(sireBloodLine(s));
-    }
-    auto baseValues = [&](std::uint32_t base, std::uint32_t age, std::uint32_t ability, std::uint32_t speed,
-                          std::uint32_t stamina, std::uint32_t line) {
+    ensureNameRoom();
+    // A fresh record at a free base record, for the renewal to fill.
+    auto freshHorse = [](std::uint32_t horse) {
+        const std::uint32_t base = freeBase();
         initBaseHorse(base);
-        setBaseHorseAge(base, age);
-        setBaseHorseAbility(base, ability);
-        setBaseHorseSpeed(base, speed);
-        setBaseHorseStamina(base, stamina);
-        setBaseHorseCoatColour(base, randomCoatColour());
-        setBaseHorseEarlySpeed(base, freezeRangeOf(3, 5));
-        setBaseHorseTraitA(base, freezeRangeOf(3, 5));
-        setBaseHorseTravelTolerance(base, freezeRangeOf(3, 5));
-        setBaseHorseFinishKick(base, freezeRangeOf(3, 5));
-        setBaseHorseVitalityCapCode(base, randomBelow(26));
-        setBaseHorseBloodLine(base, line);
+        initHorseRecord(horse);
+        setHorseBaseIndex(horse, base);
     };
     // Oceania: two Australian and two New Zealand horses, of the renewal's starting age and
     // the year after it.
+    const OceaniaRenewal oceania = startOceaniaRenewal();
     for (std::uint32_t i = 0; i < kOceaniaHorseCount; ++i) {
         const std::uint32_t horse = kFirstOceaniaHorseId + i;
-        const std::uint32_t base = freeBase();
-        const std::uint32_t region = kAustraliaRegion + i / 2;
-        const std::uint32_t speed = freezeRangeOf(50, 70);
-        baseValues(base, kOceaniaStartingAge + i % 2, freezeRangeOf(58, 61), speed, 120 - speed + randomBelow(31),
-                   usaLines.empty() ? 0 : usaLines[randomBelow(static_cast<std::uint32_t>(usaLines.size()))]);
-        setBaseHorseGrowthType(base, kOceaniaGrowthType);
-        setBaseHorseTemperament(base, randomAptitudeC());
-        setBaseHorseDirtAptitude(base, randomAptitudeC());
-        setBaseHorseTurfAptitude(base, randomAptitudeA());
-        setBaseHorseHeavyTrackAptitude(base, randomAptitudeA());
-        setBaseHorseFaceMarking(base, randomBelow(3));
-        for (std::uint32_t leg = 0; leg < 4; ++leg) setBaseHorseLegMarking(base, leg, chancePercent(50) ? 1 : 0);
-        setBaseHorseCarriesWeightWell(base, chancePercent(70) ? 1 : 0);
-        initHorseRecord(horse);
-        setHorseBaseIndex(horse, base);
-        setHorseSex(horse, chancePercent(25) ? 1 : 0);
-        setHorseIdealBodyWeight(horse, randomIdealWeight());
-        setOceaniaHorseRegion(i, region);
-        clearOceaniaHorseWins(i);
-        // Up to two wins from the big races of its country and sex, drawn from the list in
-        // the order the renewal shuffles it.
-        std::vector<std::uint16_t> names;
-        for (std::uint16_t name : oceaniaRaceList(region, horseSex(horse))) {
-            if (name != 0xFFFF) names.push_back(name);
-        }
-        shuffleIds16(names.data(), static_cast<std::uint32_t>(names.size()), static_cast<std::uint32_t>(names.size()));
-        const std::uint32_t wins = randomBelow(3);
-        for (std::uint32_t k = 0; k < wins && k < names.size(); ++k) addOceaniaHorseWin(i, names[k]);
-        std::vector<std::uint32_t> riders;
-        for (std::uint32_t j = kFirstExtraJockey; j < 200; ++j) {
-            if (jockeyRegion(j) == region) riders.push_back(j);
-        }
-        if (!riders.empty()) setHorseJockey(horse, riders[randomBelow(static_cast<std::uint32_t>(riders.size()))]);
-        nameHorse(horse);
+        freshHorse(horse);
+        renewOceaniaHorse(horse, oceania, kAustraliaRegion + i / 2);
+        setHorseAge(horse, kOceaniaStartingAge + i % 2);
     }
     // Local tracks: ten or nine horses a track, aged inside the track's window.
     std::vector<std::uint32_t> localRaces;
     for (const CatalogueRace& r : races_.graded) {
         if (r.group == 3 && r.nameId != 0xFFFF) localRaces.push_back(r.nameId);
     }
+    const LocalRenewal local = startLocalRenewal();
     std::uint32_t index = 0;
-    std::vector<std::uint16_t> localRiders;
-    for (std::uint32_t j = 200; j < kJockeyCount; ++j) localRiders.push_back(static_cast<std::uint16_t>(j));
     for (std::uint32_t t = 0; t < kLocalTrackCount; ++t) {
         const std::uint32_t count = t < 10 ? 10 : 9;
         const std::uint32_t region = kFirstLocalRegion + t;
         for (std::uint32_t k = 0; k < count && index < kPublicHorseCount; ++k, ++index) {
             const std::uint32_t horse = kFirstPublicHorseId + index;
-            const std::uint32_t base = freeBase();
-            const std::uint32_t start = localStartingAge(region);
-            const std::uint32_t age = freezeRangeOf(start, localRetirementAge(region) - 1);
-            const std::uint32_t speed = freezeRangeOf(60, 100);
-            baseValues(base, age, freezeRangeOf(50, 60), speed, 120 - speed + randomBelow(21),
-                       japanLines.empty() ? 0 : japanLines[randomBelow(static_cast<std::uint32_t>(japanLines.size()))]);
-            setBaseHorseGrowthType(base, start - 1 + randomBelow(2));
-            setBaseHorseTemperament(base, randomAptitudeC());
-            setBaseHorseDirtAptitude(base, randomAptitudeB());
-            setBaseHorseTurfAptitude(base, randomAptitudeC());
-            setBaseHorseHeavyTrackAptitude(base, randomAptitudeC());
-            setBaseHorseFaceMarking(base, randomBelow(3));
-            for (std::uint32_t leg = 0; leg < 4; ++leg) setBaseHorseLegMarking(base, leg, chancePercent(50) ? 1 : 0);
-            setBaseHorseCarriesWeightWell(base, chancePercent(30) ? 1 : 0);
-            initHorseRecord(horse);
-            setHorseBaseIndex(horse, base);
+            freshHorse(horse);
             setHorseSex(horse, randomBelow(3) == 0 ? 1 : 0);
-            setPublicHorseRegion(horse - kFirstPublicHorseId, region);
-            setHorseCondition(horse, freezeRangeOf(15, 30));
-            const std::uint32_t weight = randomIdealWeight();
-            setHorseIdealBodyWeight(horse, weight);
-            setPublicHorseBodyWeight(horse - kFirstPublicHorseId, weight + 2 * randomBelow(16));
+            setPublicHorseRegion(index, region);
+            const std::uint32_t start = localStartingAge(region);
+            renewLocalHorse(horse, local, start);
+            const std::uint32_t age = freezeRangeOf(start, localRetirementAge(region) - 1);
+            setHorseAge(horse, age);
             // The best of a track have won local races.
             const std::uint32_t wins = localRaces.empty() ? 0 : std::min<std::uint32_t>(randomBelow(6) * (age - start + 1) / 3, 5);
             for (std::uint32_t w = 0; w < wins; ++w) {
-                addPublicHorseWin(horse - kFirstPublicHorseId, localRaces[randomBelow(static_cast<std::uint32_t>(localRaces.size()))]);
+                addPublicHorseWin(index, localRaces[randomBelow(static_cast<std::uint32_t>(localRaces.size()))]);
             }
-            setHorseJockey(horse, pickLocalJockey(localRiders, region));
-            nameHorse(horse);
         }
     }
 }
@@ -497,8 +446,10 @@ void WorldHistory::compactTables() {
         ancestors.emplace_back(AncestorTable::record(a), AncestorTable::record(a) + AncestorTable::recordSize);
     }
     for (std::uint32_t a = 0; a <= kAncestorCount; ++a) initAncestor(a);
+    // The sire branches' numbers are the new game's to give.
     for (std::size_t i = 0; i < ancestors.size(); ++i) {
         std::copy(ancestors[i].begin(), ancestors[i].end(), AncestorTable::record(static_cast<std::uint32_t>(i)));
+        setAncestorNumber(static_cast<std::uint32_t>(i), 0);
     }
     auto mapAncestor = [&](std::uint32_t a) { return a < kAncestorCount ? ancestorMap[a] : kUnknownAncestor; };
     for (std::uint32_t i = 0; i < ancestors.size(); ++i) {

@@ -1,12 +1,19 @@
 // The world's history: the kit's inside view of the world generator. It works directly in the
 // game's own tables (the global blocks, through the world accessors), so that capacities,
-// record reuse and every field are exactly the game's. Each simulated year follows the
-// game's yearly rules in their order: foaling in April, the May foal sale and mating, the
-// June conceptions, the August sale, the racing season, the December offer of foreign
-// foals and the new year (retirements, revaluation, new broodmares and stallions, ageing,
-// the pedigree sweep, yearlings becoming racehorses). Where the game's rule depends on
-// screens or the player, the player takes no part; where a rule has no code in the game yet
-// (the races themselves), a simpler stand-in keeps the figures in proportion and says so.
+// record reuse and every field are exactly the game's. Each simulated year calls the game's
+// yearly rules in their order: foaling in April, the May foal sale and mating, the June
+// conceptions, the August sale, the racing season, the October broodmare auction, the December
+// offer of foreign foals and the new year (the survey of the breeding stock, retirements,
+// revaluation, new broodmares and stallions, the freeing of retired horses, ageing, the
+// pedigree sweep, yearlings becoming racehorses, the foreign prize money). The player takes no
+// part: his farm and stable hold nothing, he buys nothing, and the lists and questions that are
+// his are passed over as the game passes them over without a window. The racing season alone
+// is a stand-in (WorldCareers.cpp, docs/stand-ins.md): it runs no races and writes no results,
+// and keeps each horse's career beside its record, which the new year's rules read instead of
+// the result history (game/rules/RetiringCareers.h). The new year's steps whose work is only
+// the game's own record of the year (the featured retired horses, the prize-money record, the
+// foreign classics' winners, the year's events) or its people (the jockeys' turnover, the
+// Oceania and local-track horses, which the freeze makes) are left to the game.
 #pragma once
 
 #include <array>
@@ -15,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "game/rules/RetiringCareers.h"
 #include "tools/kit/WorldInputs.h"
 #include "tools/kit/WorldRaces.h"
 
@@ -30,18 +38,13 @@ void assignArray(T (&out)[N], std::initializer_list<std::uint32_t> values) {
 }
 
 // What a horse won, kept beside its record while it races (the game reads it from the
-// result history, which the world's history does not write).
-struct CareerRecord {
-    std::uint32_t starts = 0;
-    std::uint32_t wins = 0;
-    std::array<std::uint32_t, 3> g1Wins{};  // home, overseas, local tracks
-    // Main wins: race name ids of the best wins by priority rank, best first.
-    std::array<std::uint16_t, 4> mainWins{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+// result history, which the world's history does not write): its starts, wins, G1 wins and
+// main wins (race name ids of the best wins by priority rank, best first).
+struct CareerRecord : qv::CareerSummary {
     std::array<std::uint16_t, 4> mainRanks{744, 744, 744, 744};
-    bool bigForeignWin = false;  // a foreign GI of the stud import list
+    bool wonStudImportRace = false;
     // The season's plan: the months it races in this year (bit m).
     std::uint32_t raceMonths = 0;
-    std::uint32_t totalG1() const { return g1Wins[0] + g1Wins[1] + g1Wins[2]; }
 };
 
 class WorldHistory {
@@ -89,26 +92,6 @@ private:
 
     // The new year (WorldNewYear.cpp).
     void newYear();
-    void surveyBroodmares();
-    void surveyStallions();
-    void retireComputerHorses();
-    void revalueBreedingStock();
-    void createNewBroodmares();
-    void createNewStallions();
-    void purgeRetiredHorses();
-    void sweepAncestors();
-    void promoteYearlings();
-    void reviseForeignPrizeMoney();
-    void markTree(std::uint32_t ancestor);
-    std::vector<std::uint32_t> collectFreeAncestors() const;
-    void buildStallionFromHorse(std::uint32_t horse, std::uint32_t slot, std::uint32_t ancestor,
-                                bool noFarm);
-    bool buildBroodmareFromHorse(std::uint32_t horse, std::uint32_t mare, std::uint32_t ancestor,
-                                 std::uint32_t fallbackFarm, bool imported);
-    std::uint32_t createJapaneseStallions(const std::array<std::vector<std::uint32_t>, 4>& groups);
-    std::uint32_t createForeignStallions(std::uint32_t group, const std::vector<bool>& linesInTraining,
-                                         const std::array<std::vector<std::uint32_t>, 4>& groups,
-                                         std::vector<std::uint32_t>& made);
     void nameHorse(std::uint32_t horse);
 
     // The freeze (WorldFreeze.cpp).
@@ -122,24 +105,7 @@ private:
     const RaceCatalogue& races_;
     std::uint32_t year_ = 0;
     std::vector<CareerRecord> careers_;  // by horse id 0-3699
-
-    // Work areas of one new year.
-    std::vector<std::uint8_t> ancestorMarks_;           // 25600
-    std::vector<std::uint16_t> sireAncestorTable_;      // 360
-    std::vector<std::uint16_t> mareAncestorTable_;      // 2466
-    std::vector<std::uint16_t> farmMareCounts_;         // 50
-    std::vector<std::uint16_t> japanLineStallions_;     // 63
-    std::vector<std::uint32_t> lineMinStudFee_;         // 63
-    std::array<std::vector<std::uint8_t>, 3> lineMinAge_;  // 63 each
-    std::vector<std::uint16_t> freeSireSlots_;
-    std::vector<std::uint16_t> freeMareSlots_;
-    std::vector<std::uint16_t> studBookings_;           // 360
-    std::array<std::uint32_t, 3> stallionSlotCounts_{};
-    std::vector<std::uint32_t> bigRaceWinners_;          // horse ids of this season's big races
-    std::vector<std::uint32_t> freeAncestors_;           // unnamed records, mares from the front
-    std::size_t nextMareAncestor_ = 0;
-    std::size_t nextSireAncestor_ = 155;
-    std::size_t nextSireSlot_ = 0;
+    std::vector<std::uint16_t> bigRaceWinners_;  // this season's, a horse once for each big race won
 };
 
 }  // namespace kit

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/DataFile.h"
+#include "game/rules/RacingWorldRenewal.h"
 #include "game/rules/RetiringCareers.h"
 #include "world/HorseNames.h"
 
@@ -71,6 +72,8 @@ bool readRaceCatalogue(RaceCatalogue& out) {
                         r.rank = racePriorityRank(r.nameId);
                         const RaceKey key = raceKeyAt(area, month, week, day, number);
                         r.big = std::find(kBigRaceKeys.begin(), kBigRaceKeys.end(), key) != kBigRaceKeys.end();
+                        r.studImport = std::find(kStudImportRaceKeys.begin(), kStudImportRaceKeys.end(), key) !=
+                                       kStudImportRaceKeys.end();
                         out.graded.push_back(r);
                     }
                 }
@@ -157,7 +160,13 @@ RaceCatalogue standInRaceCatalogue() {
         }
     }
     // The Oceania horses' race names are fixed by the game.
-    for (std::uint32_t id = 1443; id <= 1455; ++id) out.knownNames[id] = true;
+    for (std::uint32_t region : {kAustraliaRegion, kNewZealandRegion}) {
+        for (std::uint32_t sex = 0; sex < 2; ++sex) {
+            for (std::uint16_t id : oceaniaRaceList(region, sex)) {
+                if (id < kRaceNameIdCount) out.knownNames[id] = true;
+            }
+        }
+    }
     return out;
 }
 

@@ -26,6 +26,7 @@ struct CatalogueRace {
     std::uint32_t prize = 0;    // first prize, 10,000 yen
     std::uint32_t rank = 744;   // priority rank, lower is more prestigious
     bool big = false;           // one of the big races whose winners' parents gain value
+    bool studImport = false;    // a race whose foreign winners Japan imports as stallions
 };
 
 struct RaceCatalogue {

@@ -20,8 +20,7 @@ namespace {
 
 // A table's racehorses of an age: the intake at the yearling age, then the quota's retirements
 // of each year from the first retirement age.
-std::uint32_t racehorsesOfShape(std::uint32_t regionGroup, std::uint32_t intake, std::uint32_t age,
-                                std::uint32_t sex) {
+std::uint32_t racehorsesOfShape(std::uint32_t regionGroup, std::uint32_t intake, std::uint32_t age, std::uint32_t sex) {
     if (age < qv::kYearlingAge || age > qv::kRacehorseRetirementAge) return 0;
     std::uint32_t count = intake;
     for (std::uint32_t a = qv::kYearlingAge; a < age; ++a) {
