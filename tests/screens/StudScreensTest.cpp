@@ -31,8 +31,10 @@ using namespace qv;
 using namespace plat::literals;
 
 constexpr const char* kStudCancelOnce = "wait 1500\nrclick 400 300\n";
-constexpr const char* kStudClick = "wait 2500\nclick 400 300\n";
-constexpr const char* kStudYes = "wait 2500\nkey enter\n";
+// Each waits until a line of the longest names and prices has been typed: a click while the
+// text is still being typed is lost.
+constexpr const char* kStudClick = "wait 3500\nclick 400 300\n";
+constexpr const char* kStudYes = "wait 3500\nkey enter\n";
 
 class StudScreensTest : public qvtest::GameUiFixture {
 protected:
