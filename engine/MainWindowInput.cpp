@@ -28,19 +28,38 @@ int takeMainKey() {
     return screen != nullptr ? screen->keyQueue().pop(code) : 0;
 }
 
-int takeMainInput() {
+namespace {
+
+// Whether the main Screen has a button down on record (read without pumping).
+bool mainButtonOnRecord() {
     Screen* screen = inputMainScreen();
-    if (screen == nullptr) return 0;
-    int seen = 0;
-    if (mainButtonDown() != 0) {
-        seen = 1;
-        while (mainButtonDown() != 0) {
-            if (screen->mouse().leftDown != 0 && screen->mouse().rightDown != 0) break;
-        }
+    return screen != nullptr && (screen->mouse().leftDown != 0 || screen->mouse().rightDown != 0);
+}
+
+// A click counts once it is let go, or at once when both buttons are pressed: 1 when a button
+// was down.
+int takeMainClick() {
+    if (mainButtonDown() == 0) return 0;
+    while (mainButtonDown() != 0) {
+        Screen* screen = inputMainScreen();
+        if (screen == nullptr || (screen->mouse().leftDown != 0 && screen->mouse().rightDown != 0)) break;
     }
+    return 1;
+}
+
+}  // namespace
+
+int takeMainInput() {
+    if (inputMainScreen() == nullptr) return 0;
+    int seen = takeMainClick();
+    const bool heldBefore = mainButtonOnRecord();
     if (takeMainKey() != 0) seen = 1;
-    screen->flushInputQueues();
-    screen->clearMouseButtons();
+    // As in the toolkit's takeInput: a press that the key's pumped message brings in is a click.
+    if (seen == 0 && !heldBefore && mainButtonOnRecord()) seen = takeMainClick();
+    if (Screen* screen = inputMainScreen()) {
+        screen->flushInputQueues();
+        screen->clearMouseButtons();
+    }
     return seen;
 }
 

@@ -14,7 +14,8 @@ void waitMainRelease();
 // was one.
 int takeMainKey();
 // Consumes the pending input of the main window (a click is taken once released, or at once
-// when both buttons are down; a key empties both queues); 1 when there was some.
+// when both buttons are down, also one pressed while the key is taken; a key empties both
+// queues); 1 when there was some.
 int takeMainInput();
 // Waits up to n tenths of a second; 1 as soon as input arrives, 0 when the time ran out.
 int waitMainInputOrTenths(int n);

@@ -32,18 +32,35 @@ void waitNoInput(plat::WindowHandle window) {
     }
 }
 
-int takeInput(plat::WindowHandle window) {
-    int seen = 0;
-    if (isMouseButtonDown(window) != 0) {
-        seen = 1;
-        // A click counts once it is let go, or at once when both buttons are pressed.
-        while (isMouseButtonDown(window) != 0) {
-            Screen* screen = screenOfWindow(window);
-            if (screen == nullptr) break;
-            if (screen->isLeftButtonDown() != 0 && screen->isRightButtonDown() != 0) break;
-        }
+namespace {
+
+// A click counts once it is let go, or at once when both buttons are pressed: 1 when a button
+// was down.
+int takeInputClick(plat::WindowHandle window) {
+    if (isMouseButtonDown(window) == 0) return 0;
+    while (isMouseButtonDown(window) != 0) {
+        Screen* screen = screenOfWindow(window);
+        if (screen == nullptr) break;
+        if (screen->isLeftButtonDown() != 0 && screen->isRightButtonDown() != 0) break;
     }
+    return 1;
+}
+
+// Whether the Screen has a button down on record (read without pumping).
+bool inputButtonOnRecord(plat::WindowHandle window) {
+    Screen* screen = screenOfWindow(window);
+    return screen != nullptr && (screen->mouse().leftDown != 0 || screen->mouse().rightDown != 0);
+}
+
+}  // namespace
+
+int takeInput(plat::WindowHandle window) {
+    int seen = takeInputClick(window);
+    const bool heldBefore = inputButtonOnRecord(window);
     if (takeKey(window) != 0) seen = 1;
+    // The key's look pumps a message too: a press that it brings in is a click like the one
+    // above, taken now rather than cleared with the flags below.
+    if (seen == 0 && !heldBefore && inputButtonOnRecord(window)) seen = takeInputClick(window);
     if (Screen* screen = screenOfWindow(window)) {
         screen->flushInputQueues();
         screen->clearMouseButtons();

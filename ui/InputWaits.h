@@ -19,7 +19,8 @@ int takeKey(plat::WindowHandle window);
 // Until no button is down and every queued key has been taken.
 void waitNoInput(plat::WindowHandle window);
 // Consumes the pending input: a held button is waited out (not when both are down), one key
-// is taken, then both queues and both button flags are cleared. 1 when there was input.
+// is taken (a press that comes in meanwhile is waited out as a click too), then both queues
+// and both button flags are cleared. 1 when there was input.
 int takeInput(plat::WindowHandle window);
 // Pumps one message, then waits n frames of 1/60 second.
 void waitFramesPumped(int n);

@@ -78,6 +78,29 @@ TEST_F(InputWaitsTest, APressAndReleaseWithinAMillisecondCountOnceAsAClick) {
     }
 }
 
+TEST_F(InputWaitsTest, AClickComingInWhileTheKeyIsTakenCounts) {
+    // A timed wait looks at the buttons, then takes a key, each after a pumped message: a click
+    // whose move is pumped by the first look and its press by the key's is not thrown away
+    // with the flags. Every moment of two rounds of the wait is tried, on both waits.
+    struct Case {
+        const char* what;
+        int (*wait)();
+    };
+    const Case cases[] = {
+        {"the toolkit's", [] { return waitInputOrTenths(5, mainWindowHandle()); }},
+        {"the movie's", [] { return waitMainInputOrTenths(5); }},
+    };
+    for (const Case& c : cases) {
+        for (std::uint64_t clickAt = 100; clickAt < 140; ++clickAt) {
+            SCOPED_TRACE(std::string(c.what) + " wait, click at " + std::to_string(clickAt));
+            startScreen("wait " + std::to_string(clickAt) + "\nclick 300 200\n");
+            EXPECT_EQ(c.wait(), 1);
+            EXPECT_LE(now(), clickAt + plat::kPressHoldLimitMs + 20);
+            EXPECT_EQ(screen().mouse().leftDown, 0);
+        }
+    }
+}
+
 TEST_F(InputWaitsTest, BothButtonsTogetherCountAtOnceWithoutWaitingForTheirRelease) {
     startScreen("move 10 10\n");
     pumpTo(3);

@@ -258,6 +258,31 @@ TEST_F(MessageWindowTest, PrintMessageWaitsForAClickWhenAsked) {
     window.closeMessageWindow();
 }
 
+TEST_F(MessageWindowTest, AClickAWhileAfterTheLineIsOutPagesWhateverItsMomentInTheFrame) {
+    // The player reads the finished line for three and a half seconds and clicks. The click's
+    // move and press come in between any two of the click wait's looks at the input: every
+    // moment of two rounds of the wait is tried.
+    const std::string line = sj("社長、土曜日の番組です。観戦するレースを選んでください。");
+    startScreen();
+    MessageWindow measuring;
+    measuring.openMessageWindow(1, nullptr, mainWindow());
+    measuring.printMessage(line.c_str(), 1, 0);
+    const std::uint64_t lineOut = now();
+    measuring.closeMessageWindow();
+    for (std::uint64_t moment = 0; moment < 40; ++moment) {
+        const std::uint64_t clickAt = lineOut + 3500 + moment;
+        SCOPED_TRACE("click at " + std::to_string(clickAt));
+        startScreen("wait " + std::to_string(clickAt) + "\nclick 600 450\n");
+        MessageWindow window;
+        window.openMessageWindow(1, nullptr, mainWindow());
+        EXPECT_FALSE(runUntilExit([&] { window.printMessage(line.c_str(), 1, 1); }).has_value())
+            << "the click did not end the wait";
+        EXPECT_GE(now(), clickAt + plat::kHeadlessClickHold);
+        EXPECT_LE(now(), clickAt + plat::kHeadlessClickHold + 40);
+        window.closeMessageWindow();
+    }
+}
+
 TEST_F(MessageWindowTest, MessageScriptsDriveTheGamesWindowThroughTheHooks) {
     using namespace qv::test;
     startScreen("wait 1500\nclick 600 300\n");
