@@ -374,6 +374,9 @@ void createTicketWindow() {
     spec.title = "馬券"_sj.c_str();
     spec.proc = ticketWindowProc;
     spec.visible = false;
+    // Owned by the main window, in front of it; a caption with a close box only.
+    spec.owner = mainWindowHandle();
+    spec.minimiseBox = false;
     ticketWindowHandle = plat::backend().createWindow(spec);
     if (ticketWindowHandle == 0) return;
     createScreen(ticketWindowHandle, kContentWidth, kExpandedHeight, 0);

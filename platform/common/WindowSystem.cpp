@@ -195,6 +195,39 @@ WindowHandle WindowSystem::mainWindow() const {
     return windows_.empty() ? 0 : windows_.begin()->first;
 }
 
+WindowHandle WindowSystem::ownerOf(WindowHandle window) const {
+    const Window* w = findWindow(window);
+    return w != nullptr ? w->owner : 0;
+}
+
+bool WindowSystem::hasMinimiseBox(WindowHandle window) const {
+    const Window* w = findWindow(window);
+    return w != nullptr && w->minimiseBox;
+}
+
+std::vector<WindowHandle> WindowSystem::stackingOrder() const {
+    std::vector<WindowHandle> shown;
+    for (WindowHandle handle : stacking_) {
+        const Window* w = findWindow(handle);
+        if (w != nullptr && w->visible) shown.push_back(handle);
+    }
+    return shown;
+}
+
+void WindowSystem::bringToFront(WindowHandle window) {
+    const auto at = std::find(stacking_.begin(), stacking_.end(), window);
+    if (at == stacking_.end()) return;
+    stacking_.erase(at);
+    stacking_.insert(stacking_.begin(), window);
+    // An owner is always older than the windows it owns, so this ends.
+    std::vector<WindowHandle> owned;
+    for (WindowHandle handle : stacking_) {
+        const Window* w = findWindow(handle);
+        if (w != nullptr && w->owner == window) owned.push_back(handle);
+    }
+    for (auto it = owned.rbegin(); it != owned.rend(); ++it) bringToFront(*it);
+}
+
 const MenuBar* WindowSystem::menuBarOf(WindowHandle window) const {
     const Window* w = findWindow(window);
     return w != nullptr ? w->menu.get() : nullptr;
@@ -208,6 +241,8 @@ WindowHandle WindowSystem::createWindow(const WindowSpec& spec) {
     w.title = spec.title;
     w.clientWidth = kDefaultClientWidth;
     w.clientHeight = kDefaultClientHeight;
+    w.owner = findWindow(spec.owner) != nullptr ? spec.owner : 0;
+    w.minimiseBox = spec.minimiseBox;
     if (spec.hasMenu) {
         w.menu = std::make_unique<MenuBar>();
         w.menu->setWidth(w.clientWidth);
@@ -215,6 +250,8 @@ WindowHandle WindowSystem::createWindow(const WindowSpec& spec) {
     w.client.assign(static_cast<std::size_t>(w.clientWidth) * w.clientHeight, 0);
     w.frame.assign(static_cast<std::size_t>(w.frameWidth()) * w.frameHeight(), 0);
     windows_.emplace(w.handle, std::move(record));
+    stacking_.push_back(w.handle);
+    bringToFront(w.handle);
     registerWindowProc(w.handle, spec.proc);
     log("window " + std::to_string(w.handle) + " created \"" + cp932ToUtf8(spec.title) + "\" class \"" +
         cp932ToUtf8(spec.className) + "\"" + (spec.hasMenu ? " with menu" : ""));
@@ -245,6 +282,10 @@ void WindowSystem::destroyWindow(WindowHandle window) {
     if (w == nullptr) return;
     nativeDestroying(*w);
     windows_.erase(window);
+    std::erase(stacking_, window);
+    for (auto& [handle, other] : windows_) {
+        if (other->owner == window) other->owner = 0;
+    }
     std::erase_if(queue_, [window](const Message& m) { return m.window == window; });
     if (mouseWindow_ == window) {
         mouseWindow_ = 0;
@@ -290,6 +331,7 @@ void WindowSystem::showWindow(WindowHandle window, ShowCommand command) {
         case ShowCommand::Restore:
             if (!w->visible) requestPaint(*w);
             w->visible = true;
+            bringToFront(window);
             break;
         case ShowCommand::Hide:
             w->visible = false;
@@ -316,6 +358,7 @@ bool WindowSystem::isWindowMinimised(WindowHandle window) {
 void WindowSystem::raiseWindow(WindowHandle window) {
     Window* w = findWindow(window);
     if (w == nullptr) return;
+    bringToFront(window);
     nativeRaise(*w);
 }
 
@@ -578,6 +621,7 @@ void WindowSystem::activate(WindowHandle window) {
     if (window == active_) return;
     const WindowHandle old = active_;
     active_ = window;
+    bringToFront(window);
     if (Window* o = findWindow(old)) {
         if (o->menu) applyMenuOutcome(*o, o->menu->cancel());
         queue(old, WM_ACTIVATE, WA_INACTIVE, static_cast<std::intptr_t>(window));

@@ -16,6 +16,7 @@
 
 #include "SdlAudio.h"
 #include "SdlKeys.h"
+#include "SdlWindowFrame.h"
 #include "platform/Cp932.h"
 #include "platform/CursorFiles.h"
 #include "platform/Files.h"
@@ -295,7 +296,10 @@ protected:
     void nativeCreated(Window& w) override {
         auto* n = new Native;
         w.native = n;
+        const Window* owner = findWindow(w.owner);
+        const auto* ownerNative = owner != nullptr ? static_cast<const Native*>(owner->native) : nullptr;
         Uint32 flags = SDL_WINDOW_HIDDEN;
+        if (w.owner != 0) flags |= SDL_WINDOW_SKIP_TASKBAR;
         n->window = SDL_CreateWindow(cp932ToUtf8(w.title).c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                      w.frameWidth(), w.frameHeight(), flags);
         if (n->window == nullptr) {
@@ -305,6 +309,8 @@ protected:
         setProgramIcon(n->window);
         n->renderer = SDL_CreateRenderer(n->window, -1, 0);
         if (n->renderer == nullptr) n->renderer = SDL_CreateRenderer(n->window, -1, SDL_RENDERER_SOFTWARE);
+        // After the renderer: making one may make the system's window anew.
+        frameNativeWindow(n->window, ownerNative != nullptr ? ownerNative->window : nullptr, w.minimiseBox);
         if (n->renderer == nullptr) {
             std::fprintf(stderr, "quorvel: cannot draw into a window: %s\n", SDL_GetError());
             return;
@@ -494,6 +500,8 @@ private:
         setProgramIcon(n.window);
         n.renderer = SDL_CreateRenderer(n.window, -1, 0);
         if (n.renderer == nullptr) n.renderer = SDL_CreateRenderer(n.window, -1, SDL_RENDERER_SOFTWARE);
+        // A box's caption has its close box alone.
+        frameNativeWindow(n.window, nullptr, false);
         if (n.renderer != nullptr) {
             n.texture =
                 SDL_CreateTexture(n.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
@@ -695,12 +703,16 @@ private:
                 if (activeWindow() == w->handle) activate(0);
                 break;
             case SDL_WINDOWEVENT_MINIMIZED:
+                // An owned window goes to the icon with its owner and comes back with it: the
+                // game hears of its owner's icon only (its picture would be fitted anew).
+                if (w->owner != 0) break;
                 if (!w->minimised) {
                     w->minimised = true;
                     queue(w->handle, WM_SIZE, SIZE_MINIMIZED, 0);
                 }
                 break;
             case SDL_WINDOWEVENT_RESTORED:
+                if (w->owner != 0 && n != nullptr) n->presentPending = true;
                 if (!w->minimised) break;
                 // The game may refuse to come back (it does while the display has another
                 // colour depth than at its start): the window goes back to its icon.

@@ -455,6 +455,56 @@ TEST_F(HeadlessBackendTest, WindowsAreActivatedAndInputGoesToTheActiveOne) {
     EXPECT_TRUE(logHas("window 2 destroyed"));
 }
 
+TEST_F(HeadlessBackendTest, AnOwnedWindowStaysInFrontOfItsOwnerWhicheverIsActivated) {
+    installHeadless("wait 10\nactivate main\nwait 10\nactivate Other\nwait 10\nactivate main\n");
+    const WindowHandle main = qvtest::makeMainWindow();
+    WindowSpec spec;
+    spec.className = "TicketWindow";
+    spec.title = "\x94\x6E\x8C\x94";  // 馬券
+    spec.proc = qvtest::recordingWindowProc;
+    spec.visible = false;
+    spec.owner = main;
+    spec.minimiseBox = false;
+    const WindowHandle ticket = backend().createWindow(spec);
+    spec.className = spec.title = "Other";
+    spec.owner = 0;
+    spec.minimiseBox = true;
+    const WindowHandle other = backend().createWindow(spec);
+    spec.className = spec.title = "Orphan";
+    spec.owner = 999;
+    const WindowHandle orphan = backend().createWindow(spec);
+
+    EXPECT_EQ(headless().ownerOf(ticket), main);
+    EXPECT_FALSE(headless().hasMinimiseBox(ticket)) << "a caption with its close box alone";
+    EXPECT_EQ(headless().ownerOf(main), 0u);
+    EXPECT_TRUE(headless().hasMinimiseBox(main));
+    EXPECT_EQ(headless().ownerOf(orphan), 0u) << "no window 999 to own it";
+    EXPECT_EQ(headless().stackingOrder(), (std::vector<WindowHandle>{main})) << "the others are hidden";
+
+    backend().showWindow(ticket, ShowCommand::Show);
+    backend().showWindow(other, ShowCommand::Show);
+    EXPECT_EQ(headless().stackingOrder(), (std::vector<WindowHandle>{other, ticket, main}));
+    const struct {
+        std::uint64_t at;
+        std::vector<WindowHandle> order;
+    } steps[] = {
+        {10, {ticket, main, other}},  // the click on the main window: its ticket window comes along
+        {20, {other, ticket, main}},
+        {30, {ticket, main, other}},
+    };
+    for (const auto& step : steps) {
+        pumpUntil(step.at + 1);
+        EXPECT_EQ(headless().stackingOrder(), step.order) << "at " << step.at;
+    }
+    backend().raiseWindow(main);
+    EXPECT_EQ(headless().stackingOrder(), (std::vector<WindowHandle>{ticket, main, other}));
+    backend().showWindow(ticket, ShowCommand::Hide);
+    EXPECT_EQ(headless().stackingOrder(), (std::vector<WindowHandle>{main, other}));
+    backend().destroyWindow(ticket);
+    backend().showWindow(other, ShowCommand::Show);
+    EXPECT_EQ(headless().stackingOrder(), (std::vector<WindowHandle>{other, main}));
+}
+
 TEST_F(HeadlessBackendTest, ASecondStartRaisesTheFirstWindow) {
     installHeadless("minimise\n");
     const WindowHandle window = qvtest::makeMainWindow();

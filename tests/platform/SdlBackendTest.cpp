@@ -146,4 +146,32 @@ TEST_F(SdlBackendTest, ARefusedRestoreGoesBackToTheIcon) {
     EXPECT_EQ(seenOf(WM_SIZE)[1].wParam, SIZE_RESTORED);
 }
 
+TEST_F(SdlBackendTest, AnOwnedWindowGoesToTheIconWithItsOwnerAndHearsNothingOfIt) {
+    const WindowHandle main = qvtest::makeMainWindow();
+    WindowSpec spec;
+    spec.className = "TicketWindow";
+    spec.title = "Ticket";
+    spec.proc = qvtest::recordingWindowProc;
+    spec.owner = main;
+    spec.minimiseBox = false;
+    const WindowHandle ticket = backend().createWindow(spec);
+    ASSERT_NE(ticket, 0u);
+    auto& windows = dynamic_cast<WindowSystem&>(backend());
+    EXPECT_EQ(windows.ownerOf(ticket), main);
+    EXPECT_FALSE(windows.hasMinimiseBox(ticket));
+    pump();
+    qvtest::seenMessages().clear();
+    // The window manager takes the owned window to the icon with its owner and back.
+    for (const Uint32 id : {sdlWindowId(), sdlWindowId("Ticket")}) pushWindowEvent(id, SDL_WINDOWEVENT_MINIMIZED);
+    for (const Uint32 id : {sdlWindowId(), sdlWindowId("Ticket")}) pushWindowEvent(id, SDL_WINDOWEVENT_RESTORED);
+    pump();
+    const auto sizes = seenOf(WM_SIZE);
+    ASSERT_EQ(sizes.size(), 2u);
+    EXPECT_EQ(sizes[0].window, main);
+    EXPECT_EQ(sizes[1].window, main);
+    EXPECT_EQ(seenOf(WM_QUERYOPEN).size(), 1u);
+    EXPECT_FALSE(backend().isWindowMinimised(ticket));
+    EXPECT_TRUE(backend().isWindowVisible(ticket));
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
-// The ticket window's showing: no window without a stake limit, the greeting once per race, and
-// the caption's close box that only hides the window.
+// The ticket window: owned by the main window and in front of it, no window without a stake
+// limit, the greeting once per race, and the caption's close box that only hides the window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +23,24 @@ using TicketWindowTest = AfterRaceFixture;
 std::size_t ticketLogCount(const std::vector<std::string>& lines, const std::string& what) {
     return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
         return line.find("window 2 " + what) != std::string::npos;
+    }));
+}
+
+TEST_F(TicketWindowTest, TheWindowIsOwnedByTheMainWindowAndStaysInFrontOfIt) {
+    // The player clicks the game's window while the ticket window is open.
+    startWorld("wait 1000\nactivate main\n");
+    ASSERT_TRUE(play([&] {
+        createTicketWindow();
+        plat::HeadlessBackend& backend = headless();
+        EXPECT_EQ(backend.ownerOf(ticketWindowHandle), mainWindowHandle());
+        EXPECT_FALSE(backend.hasMinimiseBox(ticketWindowHandle)) << "a caption with its close box alone";
+        backend.showWindow(ticketWindowHandle, plat::ShowCommand::Show);
+        EXPECT_EQ(backend.activeWindow(), ticketWindowHandle);
+        while (backend.activeWindow() != mainWindowHandle() && currentTickCount() < 1100) pumpOneMessage();
+        EXPECT_EQ(backend.activeWindow(), mainWindowHandle());
+        EXPECT_EQ(backend.stackingOrder(), (std::vector<plat::WindowHandle>{ticketWindowHandle, mainWindowHandle()}));
+        closeTicketScreen();
+        ticketWindowHandle = 0;  // the back end and its windows go with the test
     }));
 }
 

@@ -37,6 +37,12 @@ struct WindowSpec {
     WindowProc proc = nullptr;
     bool hasMenu = false;   // the main window's menu bar (commands 40006-40011)
     bool visible = true;
+    // The window that owns this one (0: none): an owned window always lies in front of its
+    // owner and has no button of its own on the task bar.
+    WindowHandle owner = 0;
+    // Whether the caption has a minimise box beside its close box. No window of the game has a
+    // maximise box or can be sized by its frame.
+    bool minimiseBox = true;
 };
 
 enum class ShowCommand { Show, Hide, Minimise, Restore };

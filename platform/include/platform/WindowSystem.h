@@ -95,6 +95,12 @@ public:
                        int& height) const;
     // The window with the menu bar, else the oldest window; 0 when there is none.
     WindowHandle mainWindow() const;
+    // How a window was made: its owner (0: none) and whether its caption has a minimise box.
+    WindowHandle ownerOf(WindowHandle window) const;
+    bool hasMinimiseBox(WindowHandle window) const;
+    // The shown windows from front to back. A window comes to the front when it is shown,
+    // raised or activated, and the windows it owns come with it, in front of it.
+    std::vector<WindowHandle> stackingOrder() const;
     WindowHandle activeWindow() const { return active_; }
     const MenuBar* menuBarOf(WindowHandle window) const;
     std::size_t queuedMessageCount() const { return queue_.size(); }
@@ -121,6 +127,8 @@ protected:
         std::vector<std::uint32_t> client;  // 0x00RRGGBB, top down
         std::vector<std::uint32_t> frame;   // bar + client, popup drawn over
         std::unique_ptr<MenuBar> menu;
+        WindowHandle owner = 0;
+        bool minimiseBox = true;
         void* native = nullptr;  // the back end's own record
 
         int barHeight() const { return menu ? MenuBar::kHeight : 0; }
@@ -197,6 +205,8 @@ private:
     enum class MouseOwner { None, Client, Bar };
 
     void refreshFrame(Window& window, const PixelRect& rect);
+    // The window to the front of the stacking order, the windows it owns in front of it.
+    void bringToFront(WindowHandle window);
     void applyMenuOutcome(Window& window, const MenuBar::Outcome& outcome);
     // Whether the message at the front of the queue is a release held back (kPressHoldLimitMs).
     bool holdsRelease();
@@ -220,6 +230,7 @@ private:
     GlyphFont compositionFont_;  // opened at the first composition
 
     std::map<WindowHandle, std::unique_ptr<Window>> windows_;
+    std::vector<WindowHandle> stacking_;  // every window, front first
     std::deque<Message> queue_;
     WindowHandle nextHandle_ = 1;
     WindowHandle active_ = 0;

@@ -1,0 +1,15 @@
+// How the window manager frames a window of the game. SDL makes every window a plain top-level
+// window with every button of the caption; the game's windows have a caption with a close box
+// and, the main window only, a minimise box, and a window with an owner lies in front of it.
+#pragma once
+
+struct SDL_Window;
+
+namespace plat {
+
+// Asks for the window's frame before it is first shown: owner is the SDL window of its owner
+// (null for none). On X11 the window manager reads it from the window's properties; elsewhere
+// nothing is asked beyond what SDL's own flags say.
+void frameNativeWindow(SDL_Window* window, SDL_Window* owner, bool minimiseBox);
+
+}  // namespace plat
