@@ -418,12 +418,7 @@ TEST_F(HeadlessBackendTest, DisplayChangesReachEveryWindow) {
 TEST_F(HeadlessBackendTest, WindowsAreActivatedAndInputGoesToTheActiveOne) {
     installHeadless("wait 10\nkey a\nwait 10\nactivate main\nkey b\n");
     const WindowHandle main = qvtest::makeMainWindow();
-    WindowSpec spec;
-    spec.className = "TicketWindow";
-    spec.title = "\x94\x6E\x8C\x94";  // 馬券
-    spec.proc = qvtest::recordingWindowProc;
-    spec.visible = false;
-    const WindowHandle ticket = backend().createWindow(spec);
+    const WindowHandle ticket = backend().createWindow(qvtest::ticketWindowSpec());
     pumpUntil(5);
     auto activations = seenOf(WM_ACTIVATE);
     ASSERT_EQ(activations.size(), 1u);
@@ -458,17 +453,9 @@ TEST_F(HeadlessBackendTest, WindowsAreActivatedAndInputGoesToTheActiveOne) {
 TEST_F(HeadlessBackendTest, AnOwnedWindowStaysInFrontOfItsOwnerWhicheverIsActivated) {
     installHeadless("wait 10\nactivate main\nwait 10\nactivate Other\nwait 10\nactivate main\n");
     const WindowHandle main = qvtest::makeMainWindow();
-    WindowSpec spec;
-    spec.className = "TicketWindow";
-    spec.title = "\x94\x6E\x8C\x94";  // 馬券
-    spec.proc = qvtest::recordingWindowProc;
-    spec.visible = false;
-    spec.owner = main;
-    spec.minimiseBox = false;
-    const WindowHandle ticket = backend().createWindow(spec);
+    const WindowHandle ticket = backend().createWindow(qvtest::ticketWindowSpec(main));
+    WindowSpec spec = qvtest::ticketWindowSpec();
     spec.className = spec.title = "Other";
-    spec.owner = 0;
-    spec.minimiseBox = true;
     const WindowHandle other = backend().createWindow(spec);
     spec.className = spec.title = "Orphan";
     spec.owner = 999;

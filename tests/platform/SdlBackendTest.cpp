@@ -148,13 +148,7 @@ TEST_F(SdlBackendTest, ARefusedRestoreGoesBackToTheIcon) {
 
 TEST_F(SdlBackendTest, AnOwnedWindowGoesToTheIconWithItsOwnerAndHearsNothingOfIt) {
     const WindowHandle main = qvtest::makeMainWindow();
-    WindowSpec spec;
-    spec.className = "TicketWindow";
-    spec.title = "Ticket";
-    spec.proc = qvtest::recordingWindowProc;
-    spec.owner = main;
-    spec.minimiseBox = false;
-    const WindowHandle ticket = backend().createWindow(spec);
+    const WindowHandle ticket = backend().createWindow(qvtest::ticketWindowSpec(main, true));
     ASSERT_NE(ticket, 0u);
     auto& windows = dynamic_cast<WindowSystem&>(backend());
     EXPECT_EQ(windows.ownerOf(ticket), main);
@@ -162,8 +156,8 @@ TEST_F(SdlBackendTest, AnOwnedWindowGoesToTheIconWithItsOwnerAndHearsNothingOfIt
     pump();
     qvtest::seenMessages().clear();
     // The window manager takes the owned window to the icon with its owner and back.
-    for (const Uint32 id : {sdlWindowId(), sdlWindowId("Ticket")}) pushWindowEvent(id, SDL_WINDOWEVENT_MINIMIZED);
-    for (const Uint32 id : {sdlWindowId(), sdlWindowId("Ticket")}) pushWindowEvent(id, SDL_WINDOWEVENT_RESTORED);
+    for (const Uint32 id : {sdlWindowId(), sdlWindowId("馬券")}) pushWindowEvent(id, SDL_WINDOWEVENT_MINIMIZED);
+    for (const Uint32 id : {sdlWindowId(), sdlWindowId("馬券")}) pushWindowEvent(id, SDL_WINDOWEVENT_RESTORED);
     pump();
     const auto sizes = seenOf(WM_SIZE);
     ASSERT_EQ(sizes.size(), 2u);

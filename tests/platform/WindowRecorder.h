@@ -84,4 +84,17 @@ inline plat::WindowHandle makeMainWindow(bool visible = true) {
     return window;
 }
 
+// A second window as the game makes its ticket window (馬券, recorded): owned by owner, when
+// one is given, with a close box alone.
+inline plat::WindowSpec ticketWindowSpec(plat::WindowHandle owner = 0, bool visible = false) {
+    plat::WindowSpec spec;
+    spec.className = "TicketWindow";
+    spec.title = "\x94\x6E\x8C\x94";  // 馬券
+    spec.proc = recordingWindowProc;
+    spec.visible = visible;
+    spec.owner = owner;
+    spec.minimiseBox = owner == 0;
+    return spec;
+}
+
 }  // namespace qvtest
