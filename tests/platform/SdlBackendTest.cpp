@@ -146,7 +146,7 @@ TEST_F(SdlBackendTest, ARefusedRestoreGoesBackToTheIcon) {
     EXPECT_EQ(seenOf(WM_SIZE)[1].wParam, SIZE_RESTORED);
 }
 
-TEST_F(SdlBackendTest, AnOwnedWindowGoesToTheIconWithItsOwnerAndHearsNothingOfIt) {
+TEST_F(SdlBackendTest, AnOwnedWindowStaysInFrontAndGoesToTheIconWithItsOwnerHearingNothingOfIt) {
     const WindowHandle main = qvtest::makeMainWindow();
     const WindowHandle ticket = backend().createWindow(qvtest::ticketWindowSpec(main, true));
     ASSERT_NE(ticket, 0u);
@@ -154,6 +154,13 @@ TEST_F(SdlBackendTest, AnOwnedWindowGoesToTheIconWithItsOwnerAndHearsNothingOfIt
     EXPECT_EQ(windows.ownerOf(ticket), main);
     EXPECT_FALSE(windows.hasMinimiseBox(ticket));
     pump();
+    // The player clicks the main window, then the ticket window, then the main window again.
+    for (const Uint32 id : {sdlWindowId(), sdlWindowId("馬券"), sdlWindowId()}) {
+        pushWindowEvent(id, SDL_WINDOWEVENT_FOCUS_GAINED);
+        pump();
+        EXPECT_EQ(windows.stackingOrder(), (std::vector<WindowHandle>{ticket, main}));
+    }
+    EXPECT_EQ(windows.activeWindow(), main);
     qvtest::seenMessages().clear();
     // The window manager takes the owned window to the icon with its owner and back.
     for (const Uint32 id : {sdlWindowId(), sdlWindowId("馬券")}) pushWindowEvent(id, SDL_WINDOWEVENT_MINIMIZED);
