@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "bench/BenchWorld.h"
-#include "programme/RaceData.h"
-#include "programme/RaceKey.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RaceKey.h"
 #include "race/rules/LastRaceResult.h"
 #include "race/rules/RaceConditions.h"
 #include "race/rules/RaceSimulator.h"

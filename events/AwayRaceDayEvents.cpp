@@ -10,7 +10,7 @@
 #include "events/Scenes.h"
 #include "events/world/EventFlags.h"
 #include "game/world/GameState.h"
-#include "programme/RaceData.h"
+#include "programme/world/RaceData.h"
 #include "race/rules/LastRaceResult.h"
 #include "race/rules/RaceConditions.h"
 #include "race/rules/RunnerTable.h"

@@ -10,7 +10,7 @@
 #include "events/Scenes.h"
 #include "events/world/EventFlags.h"
 #include "game/world/GameState.h"
-#include "programme/screens/Services.h"
+#include "programme/Services.h"
 #include "stable/Services.h"
 #include "world/FriendsAndSecretaries.h"
 #include "world/PlayerRecord.h"

@@ -21,7 +21,7 @@
 #include "honours/world/Chronicle.h"
 #include "platform/Platform.h"
 #include "platform/SjisLiteral.h"
-#include "programme/RaceKey.h"
+#include "programme/world/RaceKey.h"
 #include "screens/Services.h"
 #include "stable/Services.h"
 #include "ui/ChoiceList.h"

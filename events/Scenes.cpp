@@ -3,7 +3,7 @@
 #include "engine/Application.h"
 #include "engine/SoundManager.h"
 #include "game/world/GameState.h"
-#include "programme/RaceKey.h"
+#include "programme/world/RaceKey.h"
 #include "ui/MessageWindow.h"
 #include "world/PlayerRecord.h"
 

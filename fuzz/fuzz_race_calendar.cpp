@@ -11,14 +11,14 @@
 
 #include "engine/DataFile.h"
 #include "engine/GlobalBlocks.h"
-#include "programme/ClassicRaces.h"
-#include "programme/NationalRecords.h"
-#include "programme/RaceOpenTable.h"
-#include "programme/RacePriorities.h"
-#include "programme/RaceTables.h"
-#include "programme/RaceTracks.h"
-#include "programme/RecordTimes.h"
-#include "programme/ResultHistory.h"
+#include "programme/world/ClassicRaces.h"
+#include "programme/world/NationalRecords.h"
+#include "programme/world/RaceOpenTable.h"
+#include "programme/world/RacePriorities.h"
+#include "programme/world/RaceTables.h"
+#include "programme/world/RaceTracks.h"
+#include "programme/world/RecordTimes.h"
+#include "programme/world/ResultHistory.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "engine/DataFile.h"
 #include "engine/GlobalBlocks.h"
-#include "programme/RaceData.h"
-#include "programme/RaceNames.h"
-#include "programme/RaceTracks.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RaceNames.h"
+#include "programme/world/RaceTracks.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "game/SaveFile.h"
 #include "game/SaveLoad.h"
 #include "game/world/GameState.h"
-#include "programme/ResultHistory.h"
+#include "programme/world/ResultHistory.h"
 #include "world/Finders.h"
 #include "world/FoalSlots.h"
 #include "world/HorseRecords.h"

@@ -14,7 +14,7 @@
 #include "game/world/GameState.h"
 #include "honours/world/Chronicle.h"
 #include "platform/SjisLiteral.h"
-#include "programme/WeeklyRaceSlots.h"
+#include "programme/world/WeeklyRaceSlots.h"
 #include "ui/ChoiceList.h"
 #include "ui/InputWaits.h"
 #include "ui/MessageWindow.h"

@@ -5,7 +5,7 @@
 #include "engine/BitFields.h"
 #include "engine/GlobalBlocks.h"
 #include "platform/SjisLiteral.h"
-#include "programme/RaceKey.h"
+#include "programme/world/RaceKey.h"
 #include "world/PlayerRecord.h"
 
 namespace qv {

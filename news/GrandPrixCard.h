@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "programme/RaceKey.h"
+#include "programme/world/RaceKey.h"
 #include "ui/Button.h"
 #include "ui/Popup.h"
 #include "ui/ScrollBar.h"

@@ -11,7 +11,7 @@
 #include "engine/PackFile.h"
 #include "events/world/EventFlags.h"
 #include "platform/Platform.h"
-#include "programme/RaceData.h"
+#include "programme/world/RaceData.h"
 #include "race/RaceGraphicsThread.h"
 #include "race/rules/CourseLayout.h"
 #include "race/rules/RaceConditions.h"

@@ -12,7 +12,7 @@
 #include "engine/Screen.h"
 #include "engine/SoundManager.h"
 #include "platform/SjisLiteral.h"
-#include "programme/RaceData.h"
+#include "programme/world/RaceData.h"
 #include "race/RaceViewer.h"
 #include "race/rules/RaceConditions.h"
 #include "race/rules/RunnerTable.h"

@@ -7,7 +7,7 @@
 #include "engine/Format.h"
 #include "engine/ProcessStart.h"
 #include "platform/SjisLiteral.h"
-#include "programme/RaceKey.h"
+#include "programme/world/RaceKey.h"
 #include "race/rules/RunnerTable.h"
 #include "raceday/AfterRaceTalk.h"
 #include "raceday/RaceDayViews.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "programme/RaceKey.h"
+#include "programme/world/RaceKey.h"
 
 namespace qv {
 

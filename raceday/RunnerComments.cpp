@@ -11,7 +11,7 @@
 #include "engine/Random.h"
 #include "engine/TextCanvas.h"
 #include "platform/SjisLiteral.h"
-#include "programme/RaceData.h"
+#include "programme/world/RaceData.h"
 #include "race/rules/LastRaceResult.h"
 #include "race/rules/RaceSimulator.h"
 #include "raceday/AfterRaceScreens.h"

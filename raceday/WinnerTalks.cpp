@@ -2,7 +2,7 @@
 
 #include "engine/Random.h"
 #include "events/Services.h"
-#include "programme/RaceData.h"
+#include "programme/world/RaceData.h"
 #include "race/rules/LastRaceResult.h"
 #include "race/rules/RaceSimulator.h"
 #include "raceday/AfterRaceTalk.h"

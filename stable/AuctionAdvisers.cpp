@@ -7,7 +7,7 @@
 
 #include "engine/Application.h"
 #include "engine/Format.h"
-#include "programme/RaceData.h"
+#include "programme/world/RaceData.h"
 #include "screens/Services.h"
 #include "stable/SaleTalk.h"
 #include "stable/Services.h"

@@ -1,8 +1,8 @@
 #include "stable/Services.h"
 
 #include "game/world/GameState.h"
-#include "programme/RaceData.h"
-#include "programme/RaceKey.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RaceKey.h"
 #include "world/Finders.h"
 #include "world/HorseRecords.h"
 

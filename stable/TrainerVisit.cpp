@@ -7,7 +7,7 @@
 #include "engine/SoundManager.h"
 #include "events/Services.h"
 #include "game/world/GameState.h"
-#include "programme/ResultHistory.h"
+#include "programme/world/ResultHistory.h"
 #include "screens/Services.h"
 #include "stable/HomeScreen.h"
 #include "stable/VisitWindow.h"

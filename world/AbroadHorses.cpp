@@ -6,7 +6,7 @@
 #include "world/HorseNames.h"
 #include "world/HorseNextRace.h"
 #include "world/HorseRecords.h"
-#include "programme/ClassicRaces.h"
+#include "programme/world/ClassicRaces.h"
 
 namespace qv {
 

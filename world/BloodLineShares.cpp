@@ -4,8 +4,8 @@
 
 #include "engine/IntMath.h"
 #include "game/world/GameHelpers.h"
-#include "programme/RaceData.h"
-#include "programme/RaceKey.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RaceKey.h"
 #include "world/Breeders.h"
 #include "world/Finders.h"
 #include "world/HorseId.h"

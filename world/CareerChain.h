@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "programme/RaceKey.h"
-#include "programme/ResultHistory.h"
+#include "programme/world/RaceKey.h"
+#include "programme/world/ResultHistory.h"
 #include "world/HorseRecords.h"
 
 namespace qv {

@@ -4,8 +4,8 @@
 
 #include "engine/MergeSorter.h"
 #include "platform/SjisLiteral.h"
-#include "programme/RaceData.h"
-#include "programme/RacePriorities.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RacePriorities.h"
 #include "world/CareerChain.h"
 #include "world/Finders.h"
 #include "world/HorseId.h"

@@ -3,9 +3,9 @@
 #include <array>
 
 #include "platform/SjisLiteral.h"
-#include "programme/RaceKey.h"
-#include "programme/RaceNames.h"
-#include "programme/RaceRights.h"
+#include "programme/world/RaceKey.h"
+#include "programme/world/RaceNames.h"
+#include "programme/world/RaceRights.h"
 #include "world/RecordTable.h"
 
 namespace qv {

@@ -19,7 +19,7 @@
 
 #include <cstdint>
 
-#include "programme/RaceKey.h"
+#include "programme/world/RaceKey.h"
 
 namespace qv {
 

@@ -13,7 +13,7 @@
 #include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
 #include "honours/world/Memorial.h"
-#include "programme/NationalRecords.h"
+#include "programme/world/NationalRecords.h"
 #include "world/Ancestors.h"
 #include "world/BloodLines.h"
 #include "world/Breeders.h"

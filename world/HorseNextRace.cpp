@@ -1,7 +1,7 @@
 #include "world/HorseNextRace.h"
 
 #include "game/world/GameState.h"
-#include "programme/WeeklyRaceSlots.h"
+#include "programme/world/WeeklyRaceSlots.h"
 
 namespace qv {
 

@@ -2,8 +2,8 @@
 
 #include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
-#include "programme/RaceKey.h"
-#include "programme/WeeklyRaceSlots.h"
+#include "programme/world/RaceKey.h"
+#include "programme/world/WeeklyRaceSlots.h"
 #include "world/Ancestors.h"
 #include "world/BloodLines.h"
 #include "world/EnumerationNames.h"

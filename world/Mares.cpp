@@ -2,8 +2,8 @@
 
 #include "game/world/GameHelpers.h"
 #include "platform/SjisLiteral.h"
-#include "programme/RaceKey.h"
-#include "programme/RaceNames.h"
+#include "programme/world/RaceKey.h"
+#include "programme/world/RaceNames.h"
 #include "world/Ancestors.h"
 #include "world/BaseHorses.h"
 #include "world/BloodLines.h"

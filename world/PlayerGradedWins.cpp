@@ -1,7 +1,7 @@
 #include "world/PlayerRecord.h"
 
-#include "programme/RaceKey.h"
-#include "programme/RacePriorities.h"
+#include "programme/world/RaceKey.h"
+#include "programme/world/RacePriorities.h"
 
 namespace qv {
 

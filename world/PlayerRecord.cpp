@@ -4,7 +4,7 @@
 
 #include "engine/ShiftJis.h"
 #include "honours/world/Chronicle.h"
-#include "programme/RaceKey.h"
+#include "programme/world/RaceKey.h"
 #include "world/Breeders.h"
 #include "world/FriendsAndSecretaries.h"
 #include "world/HorseRecords.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "game/world/GameState.h"
-#include "programme/NextRaceChoice.h"
+#include "programme/world/NextRaceChoice.h"
 #include "world/HorseRecords.h"
 
 namespace qv {

@@ -11,7 +11,7 @@
 
 #include "engine/BitFields.h"
 #include "engine/GlobalBlocks.h"
-#include "programme/RaceKey.h"
+#include "programme/world/RaceKey.h"
 #include "stable/world/HorseMemo.h"
 #include "world/IdTests.h"
 #include "world/RecordTable.h"

@@ -1,6 +1,6 @@
 #include "game/rules/CareerStatistics.h"
 
-#include "programme/RaceData.h"
+#include "programme/world/RaceData.h"
 #include "world/CareerChain.h"
 
 namespace qv {

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "programme/RaceKey.h"
+#include "programme/world/RaceKey.h"
 
 namespace qv {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "programme/ResultHistory.h"
+#include "programme/world/ResultHistory.h"
 #include "world/CareerFigures.h"
 #include "world/Finders.h"
 #include "world/HorseId.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "game/world/GameState.h"
-#include "programme/RaceKey.h"
+#include "programme/world/RaceKey.h"
 #include "world/HorseNames.h"
 #include "world/IdTests.h"
 #include "world/Owners.h"

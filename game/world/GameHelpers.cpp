@@ -1,7 +1,7 @@
 #include "game/world/GameHelpers.h"
 
-#include "programme/RaceData.h"
-#include "programme/RaceKey.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RaceKey.h"
 
 namespace qv {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/ShiftJis.h"
-#include "programme/RaceKey.h"
+#include "programme/world/RaceKey.h"
 #include "world/IdTests.h"
 
 namespace qv {

@@ -6,7 +6,7 @@
 #include "news/rules/RankedList.h"
 #include "news/rules/TopicRules.h"
 #include "news/rules/WeekSchedule.h"
-#include "programme/ResultHistory.h"
+#include "programme/world/ResultHistory.h"
 #include "world/CareerFigures.h"
 #include "world/HorseRecords.h"
 #include "world/IdTests.h"

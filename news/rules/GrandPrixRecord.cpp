@@ -7,9 +7,9 @@
 #include "game/world/GameState.h"
 #include "news/rules/LineChoosers.h"
 #include "news/rules/TopicRules.h"
-#include "programme/NationalRecords.h"
-#include "programme/RaceData.h"
-#include "programme/ResultHistory.h"
+#include "programme/world/NationalRecords.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/ResultHistory.h"
 #include "world/HorseRecords.h"
 #include "world/IdTests.h"
 

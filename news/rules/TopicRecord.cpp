@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstring>
 
-#include "programme/RaceData.h"
-#include "programme/RaceKey.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RaceKey.h"
 #include "world/CareerChain.h"
 
 namespace qv {

@@ -7,7 +7,7 @@
 #include <initializer_list>
 
 #include "news/rules/TopicRecord.h"
-#include "programme/RaceKey.h"
+#include "programme/world/RaceKey.h"
 
 namespace qv {
 

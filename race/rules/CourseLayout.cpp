@@ -5,8 +5,8 @@
 #include "engine/BitFields.h"
 #include "engine/DataFile.h"
 #include "engine/FatalError.h"
-#include "programme/RaceData.h"
-#include "programme/RaceTracks.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RaceTracks.h"
 
 namespace qv {
 namespace {

@@ -1,7 +1,7 @@
 #include "race/rules/LastRaceResult.h"
 
 #include "platform/SjisLiteral.h"
-#include "programme/NationalRecords.h"
+#include "programme/world/NationalRecords.h"
 #include "race/rules/RaceConditions.h"
 #include "race/rules/RaceSimulator.h"
 #include "world/Jockeys.h"

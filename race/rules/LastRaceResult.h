@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "programme/RaceKey.h"
+#include "programme/world/RaceKey.h"
 #include "race/rules/RunnerTable.h"
 
 namespace qv {

@@ -2,11 +2,11 @@
 
 #include "engine/ShiftJis.h"
 #include "game/world/GameHelpers.h"
-#include "programme/RaceData.h"
-#include "programme/RaceNames.h"
-#include "programme/RaceOpenTable.h"
-#include "programme/RaceTracks.h"
-#include "programme/RecordTimes.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RaceNames.h"
+#include "programme/world/RaceOpenTable.h"
+#include "programme/world/RaceTracks.h"
+#include "programme/world/RecordTimes.h"
 #include "race/rules/CourseLayout.h"
 
 namespace qv {

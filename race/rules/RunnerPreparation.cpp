@@ -7,7 +7,7 @@
 
 #include "engine/IntMath.h"
 #include "engine/Random.h"
-#include "programme/WeightsCarried.h"
+#include "programme/world/WeightsCarried.h"
 #include "race/rules/RaceConditions.h"
 #include "race/rules/RunnerTable.h"
 #include "world/Jockeys.h"

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "programme/RaceKey.h"
+#include "programme/world/RaceKey.h"
 #include "race/rules/RunnerProfile.h"
 
 namespace qv {

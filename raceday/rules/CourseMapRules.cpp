@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "programme/RaceData.h"
-#include "programme/RaceKey.h"
-#include "programme/RacePriorities.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RaceKey.h"
+#include "programme/world/RacePriorities.h"
 #include "world/Finders.h"
 #include "world/PlayerRecord.h"
 

@@ -4,9 +4,9 @@
 
 #include "engine/Random.h"
 #include "game/world/GameHelpers.h"
-#include "programme/NextRaceChoice.h"
-#include "programme/RaceData.h"
-#include "programme/RaceRightHolders.h"
+#include "programme/world/NextRaceChoice.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RaceRightHolders.h"
 #include "world/HorseRecords.h"
 #include "world/StableSlots.h"
 #include "world/Trainers.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "programme/RaceData.h"
-#include "programme/RaceFinder.h"
-#include "programme/RaceKey.h"
-#include "programme/ResultHistory.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RaceFinder.h"
+#include "programme/world/RaceKey.h"
+#include "programme/world/ResultHistory.h"
 #include "race/rules/RaceConditions.h"
 #include "race/rules/RunnerTable.h"
 #include "raceday/rules/BettingPools.h"

@@ -1,6 +1,6 @@
 #include "raceday/rules/RunnerQueries.h"
 
-#include "programme/RaceKey.h"
+#include "programme/world/RaceKey.h"
 #include "race/rules/RunnerTable.h"
 #include "raceday/rules/OddsBoardCells.h"
 #include "world/HorseRecords.h"

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "platform/SjisLiteral.h"
-#include "programme/RaceData.h"
-#include "programme/RaceKey.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RaceKey.h"
 #include "race/rules/RaceConditions.h"
 #include "race/rules/RunnerTable.h"
 #include "world/HorseRecords.h"

@@ -1,6 +1,6 @@
 #include "raceday/rules/WinTests.h"
 
-#include "programme/ResultHistory.h"
+#include "programme/world/ResultHistory.h"
 #include "world/CareerChain.h"
 #include "world/HorseRecords.h"
 

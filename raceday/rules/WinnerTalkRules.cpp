@@ -3,11 +3,11 @@
 #include <array>
 #include <span>
 
-#include "programme/NationalRecords.h"
-#include "programme/NextRacePlanning.h"
-#include "programme/RaceData.h"
-#include "programme/RecordTimes.h"
-#include "programme/ResultHistory.h"
+#include "programme/world/NationalRecords.h"
+#include "programme/world/NextRacePlanning.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RecordTimes.h"
+#include "programme/world/ResultHistory.h"
 #include "race/rules/LastRaceResult.h"
 #include "raceday/rules/AfterRaceQueries.h"
 #include "raceday/rules/ResultBook.h"

@@ -4,7 +4,7 @@
 #include <numeric>
 
 #include "engine/Random.h"
-#include "programme/RacePriorities.h"
+#include "programme/world/RacePriorities.h"
 #include "world/CareerFigures.h"
 #include "world/Finders.h"
 #include "world/HorseRecords.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "programme/RaceKey.h"
+#include "programme/world/RaceKey.h"
 
 namespace qv {
 

@@ -4,7 +4,7 @@
 
 #include "engine/IntMath.h"
 #include "game/world/GameState.h"
-#include "programme/RaceKey.h"
+#include "programme/world/RaceKey.h"
 #include "world/CareerChain.h"
 #include "world/HorseRecords.h"
 #include "world/Jockeys.h"

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "programme/RaceKey.h"
+#include "programme/world/RaceKey.h"
 
 namespace qv {
 

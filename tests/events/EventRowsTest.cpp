@@ -16,7 +16,7 @@
 #include "events/Services.h"
 #include "honours/world/Chronicle.h"
 #include "platform/SjisLiteral.h"
-#include "programme/ResultHistory.h"
+#include "programme/world/ResultHistory.h"
 #include "tests/game/SeasonFixture.h"
 #include "tests/support/GoldenPng.h"
 #include "world/ExtraJockeys.h"

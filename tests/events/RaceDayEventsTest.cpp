@@ -11,7 +11,7 @@
 #include "events/RaceDayEvents.h"
 #include "events/Services.h"
 #include "game/world/GameState.h"
-#include "programme/RaceData.h"
+#include "programme/world/RaceData.h"
 #include "raceday/FollowedRaceEvents.h"
 #include "raceday/world/RaceCard.h"
 #include "tests/raceday/AfterRaceFixture.h"

@@ -10,9 +10,9 @@
 #include "game/YearEndHonours.h"
 #include "game/rules/HonourStats.h"
 #include "honours/world/Memorial.h"
-#include "programme/RaceData.h"
-#include "programme/RaceOpenTable.h"
-#include "programme/ResultHistory.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RaceOpenTable.h"
+#include "programme/world/ResultHistory.h"
 #include "tests/game/SeasonFixture.h"
 #include "world/PlayerRecord.h"
 

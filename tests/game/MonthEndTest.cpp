@@ -10,8 +10,8 @@
 #include "engine/Format.h"
 #include "engine/Random.h"
 #include "platform/SjisLiteral.h"
-#include "programme/RaceData.h"
-#include "programme/ResultHistory.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/ResultHistory.h"
 #include "tests/game/SeasonFixture.h"
 
 namespace qv::test {

@@ -12,7 +12,7 @@
 
 #include "game/NewGame.h"
 #include "game/world/GameState.h"
-#include "programme/ResultHistory.h"
+#include "programme/world/ResultHistory.h"
 #include "tests/game/BreedingStockChecks.h"
 #include "tests/game/WorldFixture.h"
 #include "tools/kit/WorldChecks.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/Random.h"
-#include "programme/RaceRightHolders.h"
+#include "programme/world/RaceRightHolders.h"
 #include "tests/game/SeasonFixture.h"
 
 namespace qv::test {

@@ -21,7 +21,7 @@
 #include "game/world/GameState.h"
 #include "platform/Cp932.h"
 #include "platform/SjisLiteral.h"
-#include "programme/ResultHistory.h"
+#include "programme/world/ResultHistory.h"
 #include "tests/game/WorldFixture.h"
 #include "ui/views/GameMessageReader.h"
 #include "world/FriendsAndSecretaries.h"

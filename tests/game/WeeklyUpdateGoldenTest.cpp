@@ -11,7 +11,7 @@
 
 #include "engine/Random.h"
 #include "game/Services.h"
-#include "programme/RaceRightHolders.h"
+#include "programme/world/RaceRightHolders.h"
 #include "tests/game/SeasonFixture.h"
 #include "tests/game/WorldChanges.h"
 #include "tests/support/GoldenText.h"

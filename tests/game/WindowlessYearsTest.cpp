@@ -35,7 +35,7 @@
 #include "game/SaveFile.h"
 #include "game/world/GameState.h"
 #include "platform/Platform.h"
-#include "programme/screens/Services.h"
+#include "programme/Services.h"
 #include "tests/game/GameUiFixture.h"
 #include "tests/game/SeasonWeeks.h"
 #include "world/PlayerRecord.h"

@@ -6,7 +6,7 @@
 #include "engine/GlobalBlocks.h"
 #include "engine/Random.h"
 #include "game/world/GameState.h"
-#include "programme/WeeklyRaceSlots.h"
+#include "programme/world/WeeklyRaceSlots.h"
 #include "tests/support/RecordChanges.h"
 #include "world/AbroadHorses.h"
 #include "world/BaseHorses.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "programme/RaceKey.h"
+#include "programme/world/RaceKey.h"
 
 namespace qv::test {
 

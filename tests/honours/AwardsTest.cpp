@@ -9,7 +9,7 @@
 #include "honours/AwardCeremony.h"
 #include "honours/AwardSelection.h"
 #include "honours/world/HallOfFame.h"
-#include "programme/ResultHistory.h"
+#include "programme/world/ResultHistory.h"
 #include "tests/game/SeasonFixture.h"
 #include "ui/views/GameMessageReader.h"
 #include "world/Jockeys.h"

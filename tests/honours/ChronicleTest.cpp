@@ -9,7 +9,7 @@
 #include "engine/GlobalBlocks.h"
 #include "honours/ChronicleWindow.h"
 #include "honours/world/Chronicle.h"
-#include "programme/ResultHistory.h"
+#include "programme/world/ResultHistory.h"
 #include "tests/game/SeasonFixture.h"
 #include "world/PlayerRecord.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "programme/RacePriorities.h"
+#include "programme/world/RacePriorities.h"
 #include "tests/game/WorldFixture.h"
 #include "world/PlayerRecord.h"
 

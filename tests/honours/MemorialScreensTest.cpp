@@ -17,7 +17,7 @@
 #include "honours/Services.h"
 #include "honours/world/Memorial.h"
 #include "platform/SjisLiteral.h"
-#include "programme/RaceKey.h"
+#include "programme/world/RaceKey.h"
 #include "tests/game/GameUiFixture.h"
 #include "ui/ScrollBar.h"
 #include "world/Finders.h"

@@ -2,8 +2,8 @@
 
 #include "news/rules/LineChoosers.h"
 #include "news/rules/TopicRules.h"
-#include "programme/RaceData.h"
-#include "programme/WeeklyRaceSlots.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/WeeklyRaceSlots.h"
 #include "tests/news/NewsFixture.h"
 #include "world/HorseId.h"
 

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "news/Services.h"
-#include "programme/ResultHistory.h"
+#include "programme/world/ResultHistory.h"
 #include "tests/game/SeasonFixture.h"
 #include "world/HorseId.h"
 #include "world/HorseRecords.h"

@@ -3,7 +3,7 @@
 #include "events/world/EventFlags.h"
 #include "game/world/GameState.h"
 #include "news/rules/TopicRules.h"
-#include "programme/screens/Services.h"
+#include "programme/Services.h"
 #include "tests/news/NewsFixture.h"
 #include "world/Owners.h"
 #include "world/Ponies.h"

@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/SjisLiteral.h"
-#include "programme/RaceData.h"
-#include "programme/RaceNames.h"
-#include "programme/RaceOpenTable.h"
-#include "programme/RacePriorities.h"
-#include "programme/RaceTables.h"
-#include "programme/RaceTracks.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RaceNames.h"
+#include "programme/world/RaceOpenTable.h"
+#include "programme/world/RacePriorities.h"
+#include "programme/world/RaceTables.h"
+#include "programme/world/RaceTracks.h"
 #include "tests/programme/ProgrammeFixture.h"
 #include "world/Finders.h"
 

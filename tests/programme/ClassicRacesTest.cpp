@@ -1,9 +1,9 @@
 // The classic races and their winners over five seasons.
 #include <gtest/gtest.h>
 
-#include "programme/ClassicRaces.h"
-#include "programme/RaceData.h"
-#include "programme/RaceTables.h"
+#include "programme/world/ClassicRaces.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RaceTables.h"
 #include "tests/programme/ProgrammeFixture.h"
 
 namespace qv::test {

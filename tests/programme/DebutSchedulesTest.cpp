@@ -1,6 +1,6 @@
 // The debut schedules drawn up at the end of June: who is listed, the groups and their windows
 // of weeks, and the race each horse gets by the computer's and the player's scores.
-#include "programme/DebutSchedules.h"
+#include "programme/world/DebutSchedules.h"
 
 #include <gtest/gtest.h>
 

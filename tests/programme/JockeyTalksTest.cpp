@@ -2,7 +2,7 @@
 // instead, the trainer proposes another jockey, and the player takes him, or declines and
 // picks one himself. A runner without any free jockey, or whose pick was cancelled, stays
 // without one: nothing is booked for the none jockey.
-#include "programme/screens/JockeyTalks.h"
+#include "programme/JockeyTalks.h"
 
 #include <gtest/gtest.h>
 

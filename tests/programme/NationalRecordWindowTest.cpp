@@ -1,7 +1,7 @@
 // The records window on the game's main window with the kit's world and pictures: the title of
 // each block, the column heads, every course's time and holder (or the marks of a course
 // without a record) at their places, the course buttons, and the ways out of it.
-#include "programme/screens/NationalRecordWindow.h"
+#include "programme/NationalRecordWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include "engine/GroupPictureFile.h"
 #include "engine/TextCanvas.h"
 #include "platform/SjisLiteral.h"
-#include "programme/NationalRecords.h"
-#include "programme/screens/Services.h"
+#include "programme/world/NationalRecords.h"
+#include "programme/Services.h"
 #include "tests/game/GameUiFixture.h"
 #include "tests/support/GoldenPng.h"
 #include "tools/kit/PictureArt.h"

@@ -1,13 +1,13 @@
 // The national and course records: JPRECORD.QVL read at a new game, the entry of a track,
 // distance and surface, record times, and the updates after a race (a tie keeps the holder, a
 // course without a record is never set).
-#include "programme/NationalRecords.h"
+#include "programme/world/NationalRecords.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/SjisLiteral.h"
-#include "programme/RaceData.h"
-#include "programme/RecordTimes.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RecordTimes.h"
 #include "tests/game/SeasonFixture.h"
 #include "tests/programme/ProgrammeFixture.h"
 #include "world/HorseNames.h"

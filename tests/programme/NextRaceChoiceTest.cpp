@@ -1,12 +1,12 @@
 // The next-race choice: who is planned when, the right targets and fixed targets with their
 // week counts, the preferred races of the score forms, the player's planners with their
 // distance windows and field limits, and the abroad planners' rules and start weeks.
-#include "programme/NextRaceChoice.h"
+#include "programme/world/NextRaceChoice.h"
 
 #include <gtest/gtest.h>
 
-#include "programme/NextRacePlanning.h"
-#include "programme/RaceRightHolders.h"
+#include "programme/world/NextRacePlanning.h"
+#include "programme/world/RaceRightHolders.h"
 #include "tests/programme/PlanningFixture.h"
 
 namespace qv::test {

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "programme/RaceTracks.h"
-#include "programme/WeeklyAllocation.h"
+#include "programme/world/RaceTracks.h"
+#include "programme/world/WeeklyAllocation.h"
 #include "tests/game/SeasonFixture.h"
 #include "world/ExtraJockeys.h"
 #include "world/Jockeys.h"

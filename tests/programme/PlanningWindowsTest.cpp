@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/Messages.h"
-#include "programme/RacePlan.h"
-#include "programme/ResultHistory.h"
-#include "programme/screens/ConditionChart.h"
-#include "programme/screens/RaceSchedule.h"
-#include "programme/screens/RotationWindow.h"
-#include "programme/screens/Services.h"
+#include "programme/world/RacePlan.h"
+#include "programme/world/ResultHistory.h"
+#include "programme/ConditionChart.h"
+#include "programme/RaceSchedule.h"
+#include "programme/RotationWindow.h"
+#include "programme/Services.h"
 #include "tests/programme/PlanningFixture.h"
 #include "ui/MessageWindow.h"
 #include "world/StableSlots.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/SjisLiteral.h"
-#include "programme/RaceData.h"
+#include "programme/world/RaceData.h"
 #include "tests/programme/ProgrammeFixture.h"
 #include "world/HorseRecords.h"
 

@@ -1,11 +1,11 @@
 // Who may enter a race: age and sex conditions, the class on the race date, foreign breeding,
 // the visiting tables' entry kinds, the kind-3 right in the four weeks before its race; and the
 // holders of the race rights.
-#include "programme/RaceEligibility.h"
+#include "programme/world/RaceEligibility.h"
 
 #include <gtest/gtest.h>
 
-#include "programme/RaceRightHolders.h"
+#include "programme/world/RaceRightHolders.h"
 #include "tests/game/SeasonFixture.h"
 
 namespace qv::test {

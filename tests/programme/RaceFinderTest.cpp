@@ -1,10 +1,10 @@
 // The race finder: its span of weeks, the year it counts across December, the races it offers
 // a horse (age, sex, class, rights, the fillies' flag) and the race it answers in each mode.
-#include "programme/RaceFinder.h"
+#include "programme/world/RaceFinder.h"
 
 #include <gtest/gtest.h>
 
-#include "programme/RaceRightHolders.h"
+#include "programme/world/RaceRightHolders.h"
 #include "tests/programme/PlanningFixture.h"
 
 namespace qv::test {

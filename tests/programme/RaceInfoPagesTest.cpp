@@ -2,7 +2,7 @@
 // open centred on its new centre, kept inside the screen.
 #include <gtest/gtest.h>
 
-#include "programme/screens/RaceInfo.h"
+#include "programme/RaceInfo.h"
 
 namespace qv::test {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/GlobalBlocks.h"
 #include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
-#include "programme/RaceKey.h"
+#include "programme/world/RaceKey.h"
 #include "tests/support/BlocksAsFound.h"
 
 namespace qv::test {

@@ -1,10 +1,10 @@
 // The race rights: the race each kind leads to by the week of the year, the holders found by
 // their flag or their place in the lists, full lists, and the clearing of a kind.
-#include "programme/RaceRights.h"
+#include "programme/world/RaceRights.h"
 
 #include <gtest/gtest.h>
 
-#include "programme/RaceRightHolders.h"
+#include "programme/world/RaceRightHolders.h"
 #include "tests/game/SeasonFixture.h"
 
 namespace qv::test {

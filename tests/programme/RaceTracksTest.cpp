@@ -6,10 +6,10 @@
 #include "engine/BitFields.h"
 #include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
-#include "programme/RaceData.h"
-#include "programme/RaceNames.h"
-#include "programme/RaceTracks.h"
-#include "programme/RecordTimes.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RaceNames.h"
+#include "programme/world/RaceTracks.h"
+#include "programme/world/RecordTimes.h"
 #include "tests/programme/ProgrammeFixture.h"
 
 namespace qv::test {

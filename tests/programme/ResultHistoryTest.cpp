@@ -3,13 +3,13 @@
 
 #include <vector>
 
-#include "programme/RaceData.h"
-#include "programme/RaceOpenTable.h"
-#include "programme/RacePriorities.h"
-#include "programme/RaceTracks.h"
-#include "programme/RecordTimes.h"
-#include "programme/ResultHistory.h"
-#include "programme/WeeklyRaceSlots.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RaceOpenTable.h"
+#include "programme/world/RacePriorities.h"
+#include "programme/world/RaceTracks.h"
+#include "programme/world/RecordTimes.h"
+#include "programme/world/ResultHistory.h"
+#include "programme/world/WeeklyRaceSlots.h"
 #include "tests/programme/ProgrammeFixture.h"
 #include "world/BaseHorses.h"
 #include "world/HorseRecords.h"

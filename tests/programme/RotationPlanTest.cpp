@@ -1,14 +1,14 @@
 // The working form of a rotation: spacing (a rest counts three more weeks), the order races go
 // in, what a removal takes with it, the interval labels of the rotation window, and the
 // searches the trainer's talks use around the race being added.
-#include "programme/RacePlan.h"
+#include "programme/world/RacePlan.h"
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 
 #include "platform/SjisLiteral.h"
-#include "programme/screens/RotationWindow.h"
+#include "programme/RotationWindow.h"
 #include "tests/programme/PlanningFixture.h"
 
 namespace qv::test {

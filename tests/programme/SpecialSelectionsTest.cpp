@@ -1,14 +1,14 @@
 // The yearly selections of the special races: when they start, what the fan vote leaves for
 // the week's news, the acceptance rules' order, and the invitations of the international cup
 // over the kit's world.
-#include "programme/screens/SpecialSelections.h"
+#include "programme/SpecialSelections.h"
 
 #include <gtest/gtest.h>
 
 #include "game/NewGame.h"
 #include "game/world/GameState.h"
-#include "programme/RaceRightHolders.h"
-#include "programme/screens/Services.h"
+#include "programme/world/RaceRightHolders.h"
+#include "programme/Services.h"
 #include "tests/game/WorldFixture.h"
 #include "tests/programme/PlanningFixture.h"
 #include "world/HorseRecords.h"

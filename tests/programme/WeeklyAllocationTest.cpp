@@ -2,7 +2,7 @@
 // review of the player's jockeys, the venues under the day quotas, the ride conflicts, free
 // jockeys for the runners that lost theirs, and what is written into this week's entries and
 // the jockeys' records. The draws that could run on for ever stop when nobody can qualify.
-#include "programme/WeeklyAllocation.h"
+#include "programme/world/WeeklyAllocation.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <set>
 #include <vector>
 
-#include "programme/RaceRightHolders.h"
+#include "programme/world/RaceRightHolders.h"
 #include "tests/programme/PlanningFixture.h"
 #include "world/PublicHorses.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/world/GameState.h"
-#include "programme/WeeklyRaceSlots.h"
+#include "programme/world/WeeklyRaceSlots.h"
 #include "tests/programme/ProgrammeFixture.h"
 #include "world/HorseRecords.h"
 

@@ -1,7 +1,7 @@
 // Weights carried under the four weight rules: age weights by age, month, sex and the local
 // meetings; set weights with the four-year-olds' allowances; special weights with the increment
 // rules of their details; handicaps from the ratings of the whole field.
-#include "programme/WeightsCarried.h"
+#include "programme/world/WeightsCarried.h"
 
 #include <gtest/gtest.h>
 

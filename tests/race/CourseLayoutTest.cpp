@@ -10,8 +10,8 @@
 
 #include "engine/BitFields.h"
 #include "engine/DataFile.h"
-#include "programme/RaceData.h"
-#include "programme/RaceTracks.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RaceTracks.h"
 #include "tests/race/RaceFixture.h"
 
 namespace qv::test {

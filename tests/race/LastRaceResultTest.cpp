@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/SjisLiteral.h"
-#include "programme/NationalRecords.h"
+#include "programme/world/NationalRecords.h"
 #include "race/rules/RaceSimulator.h"
 #include "tests/race/RaceFixture.h"
 

@@ -8,9 +8,9 @@
 
 #include "engine/ShiftJis.h"
 #include "platform/SjisLiteral.h"
-#include "programme/RaceNames.h"
-#include "programme/RaceOpenTable.h"
-#include "programme/RaceTracks.h"
+#include "programme/world/RaceNames.h"
+#include "programme/world/RaceOpenTable.h"
+#include "programme/world/RaceTracks.h"
 #include "tests/race/RaceFixture.h"
 
 namespace qv::test {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "game/NewGame.h"
-#include "programme/RaceData.h"
-#include "programme/RaceKey.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RaceKey.h"
 #include "race/rules/RaceConditions.h"
 #include "race/rules/RunnerTable.h"
 #include "tests/game/WorldFixture.h"

@@ -13,8 +13,8 @@
 
 #include "engine/GlobalBlocks.h"
 #include "engine/GroupPictureFile.h"
-#include "programme/RaceData.h"
-#include "programme/RaceKey.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RaceKey.h"
 #include "race/rules/LastRaceResult.h"
 #include "race/rules/RaceConditions.h"
 #include "race/rules/RunnerTable.h"

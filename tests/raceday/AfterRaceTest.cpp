@@ -11,7 +11,7 @@
 #include "game/world/GameState.h"
 #include "honours/world/Chronicle.h"
 #include "platform/SjisLiteral.h"
-#include "programme/RaceData.h"
+#include "programme/world/RaceData.h"
 #include "race/rules/RaceSimulation.h"
 #include "raceday/AfterRaceScreens.h"
 #include "raceday/PlanTalks.h"

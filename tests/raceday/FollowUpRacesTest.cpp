@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "programme/RaceRightHolders.h"
+#include "programme/world/RaceRightHolders.h"
 #include "tests/game/SeasonFixture.h"
 
 namespace qv::test {

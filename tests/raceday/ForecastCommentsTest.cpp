@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "programme/ResultHistory.h"
+#include "programme/world/ResultHistory.h"
 #include "raceday/rules/BettingPools.h"
 #include "raceday/rules/RaceDayTexts.h"
 #include "tests/race/RaceFixture.h"

@@ -9,9 +9,9 @@
 
 #include "engine/Random.h"
 #include "platform/SjisLiteral.h"
-#include "programme/RaceData.h"
-#include "programme/RaceKey.h"
-#include "programme/ResultHistory.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RaceKey.h"
+#include "programme/world/ResultHistory.h"
 #include "tests/game/SeasonFixture.h"
 #include "world/HorseId.h"
 

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "game/world/GameState.h"
-#include "programme/RaceOpenTable.h"
-#include "programme/WeeklyRaceSlots.h"
+#include "programme/world/RaceOpenTable.h"
+#include "programme/world/WeeklyRaceSlots.h"
 #include "raceday/world/RaceCard.h"
 #include "tests/race/RaceFixture.h"
 #include "world/FriendsAndSecretaries.h"

@@ -9,8 +9,8 @@
 
 #include "engine/ShiftJis.h"
 #include "platform/SjisLiteral.h"
-#include "programme/RaceData.h"
-#include "programme/RaceKey.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RaceKey.h"
 #include "race/rules/RunnerTable.h"
 #include "raceday/RaceDayViews.h"
 #include "raceday/world/RaceCard.h"

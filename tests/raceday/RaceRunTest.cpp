@@ -8,9 +8,9 @@
 
 #include "engine/IntMath.h"
 #include "game/world/GameState.h"
-#include "programme/RaceData.h"
-#include "programme/RaceNames.h"
-#include "programme/ResultHistory.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RaceNames.h"
+#include "programme/world/ResultHistory.h"
 #include "race/rules/LastRaceResult.h"
 #include "raceday/RaceRun.h"
 #include "raceday/rules/BettingPools.h"

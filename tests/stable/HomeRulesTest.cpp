@@ -8,7 +8,7 @@
 
 #include "engine/Random.h"
 #include "platform/SjisLiteral.h"
-#include "programme/ResultHistory.h"
+#include "programme/world/ResultHistory.h"
 #include "stable/rules/HomeRules.h"
 #include "tests/game/SeasonFixture.h"
 #include "world/PlayerRecord.h"

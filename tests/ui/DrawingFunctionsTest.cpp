@@ -11,7 +11,7 @@
 #include "engine/ShiftJis.h"
 #include "game/world/GameHelpers.h"
 #include "platform/SjisLiteral.h"
-#include "programme/RaceData.h"
+#include "programme/world/RaceData.h"
 #include "tests/ui/BoxesFixture.h"
 #include "ui/DrawingFunctions.h"
 #include "ui/Panel.h"

@@ -6,9 +6,9 @@
 #include <set>
 
 #include "engine/Random.h"
-#include "programme/RaceData.h"
-#include "programme/RaceTracks.h"
-#include "programme/WeightsCarried.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RaceTracks.h"
+#include "programme/world/WeightsCarried.h"
 #include "race/rules/LastRaceResult.h"
 #include "race/rules/RaceConditions.h"
 #include "race/rules/RaceSimulator.h"

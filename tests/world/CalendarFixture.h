@@ -11,9 +11,9 @@
 #include "BreedingFixture.h"
 #include "engine/BitFields.h"
 #include "engine/GlobalBlocks.h"
-#include "programme/RaceData.h"
-#include "programme/RaceKey.h"
-#include "programme/ResultHistory.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RaceKey.h"
+#include "programme/world/ResultHistory.h"
 #include "world/HorseRecords.h"
 
 namespace qv::test {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "CalendarFixture.h"
-#include "programme/RacePriorities.h"
+#include "programme/world/RacePriorities.h"
 #include "world/Finders.h"
 #include "world/Owners.h"
 #include "world/PlayerRecord.h"

@@ -9,7 +9,7 @@
 #include "engine/GlobalBlocks.h"
 #include "honours/world/Chronicle.h"
 #include "platform/SjisLiteral.h"
-#include "programme/RacePriorities.h"
+#include "programme/world/RacePriorities.h"
 #include "tests/support/BlocksAsFound.h"
 #include "world/Owners.h"
 #include "world/PlayerRecord.h"

@@ -6,7 +6,7 @@
 #include "WorldTablesFixture.h"
 #include "engine/BitFields.h"
 #include "engine/GlobalBlocks.h"
-#include "programme/RacePriorities.h"
+#include "programme/world/RacePriorities.h"
 
 namespace qv::test {
 namespace {

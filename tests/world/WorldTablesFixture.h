@@ -8,8 +8,8 @@
 
 #include "engine/GlobalBlocks.h"
 #include "game/world/GameState.h"
-#include "programme/RaceKey.h"
-#include "programme/WeeklyRaceSlots.h"
+#include "programme/world/RaceKey.h"
+#include "programme/world/WeeklyRaceSlots.h"
 #include "world/HorseRecords.h"
 
 namespace qv::test {

@@ -5,8 +5,8 @@
 #include <map>
 
 #include "engine/BitFields.h"
-#include "programme/RaceData.h"
-#include "programme/RaceTracks.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RaceTracks.h"
 #include "race/rules/CourseLayout.h"
 #include "tools/kit/RaceCalendar.h"
 

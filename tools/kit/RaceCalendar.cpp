@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "platform/Cp932.h"
-#include "programme/NationalRecordEntry.h"
-#include "programme/RaceData.h"
-#include "programme/RaceKey.h"
-#include "programme/RaceTracks.h"
+#include "programme/world/NationalRecordEntry.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RaceKey.h"
+#include "programme/world/RaceTracks.h"
 #include "tools/kit/CourseLayouts.h"
 #include "tools/kit/DataReader.h"
 #include "tools/kit/OutputFile.h"

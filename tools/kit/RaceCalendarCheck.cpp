@@ -9,11 +9,11 @@
 
 #include "game/world/GameHelpers.h"
 #include "platform/Cp932.h"
-#include "programme/NationalRecordEntry.h"
-#include "programme/RaceData.h"
-#include "programme/RaceKey.h"
-#include "programme/RaceTracks.h"
-#include "programme/RecordTimes.h"
+#include "programme/world/NationalRecordEntry.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RaceKey.h"
+#include "programme/world/RaceTracks.h"
+#include "programme/world/RecordTimes.h"
 #include "tools/kit/RaceCalendar.h"
 #include "world/HorseNames.h"
 

@@ -2,7 +2,7 @@
 #include <map>
 #include <string>
 
-#include "programme/RaceKey.h"
+#include "programme/world/RaceKey.h"
 #include "tools/kit/RaceCalendar.h"
 
 namespace kit {

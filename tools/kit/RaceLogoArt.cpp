@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/Fonts.h"
-#include "programme/RaceData.h"
+#include "programme/world/RaceData.h"
 #include "tools/kit/GallopArt.h"
 #include "tools/kit/RaceCalendar.h"
 #include "tools/kit/VectorArt.h"

@@ -14,7 +14,7 @@
 #include "engine/Random.h"
 #include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
-#include "programme/RaceData.h"
+#include "programme/world/RaceData.h"
 #include "raceday/rules/ResultBook.h"
 #include "tools/kit/WorldHistory.h"
 #include "world/HorseRecords.h"

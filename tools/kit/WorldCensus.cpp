@@ -10,7 +10,7 @@
 #include "game/world/GameHelpers.h"
 #include "platform/Cp932.h"
 #include "platform/Files.h"
-#include "programme/RaceNames.h"
+#include "programme/world/RaceNames.h"
 #include "world/Ancestors.h"
 #include "world/BloodLines.h"
 #include "world/Breeders.h"

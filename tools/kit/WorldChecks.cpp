@@ -22,7 +22,7 @@
 #include "game/world/GameState.h"
 #include "platform/Cp932.h"
 #include "platform/SjisLiteral.h"
-#include "programme/WeeklyAllocation.h"
+#include "programme/world/WeeklyAllocation.h"
 #include "stable/rules/Auctions.h"
 #include "tools/kit/BreedingFiles.h"
 #include "tools/kit/HorseTableWriters.h"

@@ -13,7 +13,7 @@
 #include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
-#include "programme/RaceKey.h"
+#include "programme/world/RaceKey.h"
 #include "tools/kit/BreedingFiles.h"
 #include "tools/kit/HorseTableWriters.h"
 #include "tools/kit/PeopleWriters.h"

@@ -8,10 +8,10 @@
 #include "game/rules/RetiringCareers.h"
 #include "world/HorseNames.h"
 
-#include "programme/RaceData.h"
-#include "programme/RaceNames.h"
-#include "programme/RaceOpenTable.h"
-#include "programme/RacePriorities.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RaceNames.h"
+#include "programme/world/RaceOpenTable.h"
+#include "programme/world/RacePriorities.h"
 
 namespace kit {
 

@@ -2,8 +2,8 @@
 
 #include "engine/SurfacePrimitives.h"
 #include "game/world/GameHelpers.h"
-#include "programme/RaceData.h"
-#include "programme/RaceNames.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RaceNames.h"
 
 namespace qv {
 

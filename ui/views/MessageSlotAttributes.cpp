@@ -4,8 +4,8 @@
 
 #include "game/world/GameState.h"
 #include "honours/world/Memorial.h"
-#include "programme/RaceData.h"
-#include "programme/RaceNames.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RaceNames.h"
 #include "screens/world/WeekRules.h"
 #include "ui/views/MemorialTitles.h"
 #include "world/BaseHorses.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/SjisLiteral.h"
-#include "programme/WeightsCarried.h"
+#include "programme/world/WeightsCarried.h"
 #include "race/rules/RunnerTable.h"
 #include "versus/rules/HorsePassword.h"
 

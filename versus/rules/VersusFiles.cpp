@@ -7,7 +7,7 @@
 #include "engine/ShiftJis.h"
 #include "platform/Cp932.h"
 #include "platform/SjisLiteral.h"
-#include "programme/RaceTracks.h"
+#include "programme/world/RaceTracks.h"
 #include "race/rules/RaceConditions.h"
 #include "world/EnumerationNames.h"
 #include "versus/rules/HorsePassword.h"

@@ -2,11 +2,11 @@
 
 #include "engine/Random.h"
 #include "platform/SjisLiteral.h"
-#include "programme/RaceData.h"
-#include "programme/RaceNames.h"
-#include "programme/RaceOpenTable.h"
-#include "programme/RaceTracks.h"
-#include "programme/WeightsCarried.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RaceNames.h"
+#include "programme/world/RaceOpenTable.h"
+#include "programme/world/RaceTracks.h"
+#include "programme/world/WeightsCarried.h"
 #include "race/rules/RaceConditions.h"
 #include "race/rules/RunnerTable.h"
 

@@ -1,0 +1,198 @@
+#include "programme/JockeyTalks.h"
+
+#include <algorithm>
+
+#include "engine/Application.h"
+#include "engine/Format.h"
+#include "engine/MergeSorter.h"
+#include "engine/SoundManager.h"
+#include "platform/SjisLiteral.h"
+#include "programme/world/RaceOpenTable.h"
+#include "programme/world/RaceTracks.h"
+#include "programme/world/WeeklyRaceSlots.h"
+#include "screens/Services.h"
+#include "ui/MessageWindow.h"
+#include "ui/views/GameMessageReader.h"
+#include "world/HorseRecords.h"
+#include "world/Jockeys.h"
+#include "world/StableSlots.h"
+#include "world/Trainers.h"
+
+namespace qv {
+
+using namespace plat::literals;
+
+namespace {
+
+constexpr MessageNumber kLeftOutOfField = 2000;
+constexpr MessageNumber kAimsAtNextRace = 2001;
+constexpr MessageNumber kNoRacePlanned = 2002;
+constexpr MessageNumber kRidesOtherRunner = 2024;
+constexpr MessageNumber kRidesElsewhere = 2025;
+constexpr MessageNumber kProposeJockey = 2029;
+constexpr MessageNumber kProposalTaken = 2030;
+constexpr MessageNumber kPickYourself = 2031;
+constexpr MessageNumber kRestsAtFarm = 2044;
+constexpr MessageNumber kTalksPickJockeyPrompt = 2046;
+// The jockey list: every column, sorted by name; the choose wrapper makes it a single choice.
+constexpr std::uint32_t kTalksJockeyColumns = 0x7FE;
+constexpr std::uint32_t kJockeyListFlags = 0;
+
+// Where a jockey rides on the race's day: the track of a venue, or America or Europe.
+const char* placeOfBooking(std::uint32_t area, RaceKey race) {
+    if (area <= 2 || area == 5) {
+        // A venue of areas 0-2 does not depend on the day, so a dayless race looks at day 0.
+        const std::uint32_t day = isDaylessRaceKey(race) ? 0 : raceKeyDay(race);
+        return trackName(raceTrackAt(area, raceKeyMonth(race), raceKeyWeek(race), day, 0));
+    }
+    if (area == 3) return "米国"_sj.c_str();
+    return "欧州"_sj.c_str();
+}
+
+// The first runner of the race other than the horse that the jockey rides.
+std::uint32_t otherRunnerOf(const WeeklyRunners& runners, std::uint32_t slot, std::uint32_t horse, std::uint32_t jockey) {
+    for (std::uint32_t i = runners.slotBegin(slot); i < runners.slotEnd(slot); ++i) {
+        if (runners.horses[i] != horse && runners.jockeys[i] == jockey) return runners.horses[i];
+    }
+    return kNoHorse;
+}
+
+void lostJockeySpeaks(const BookingTable& table, const WeeklyRunners& runners, std::uint32_t horse, std::uint8_t code,
+                      std::uint32_t jockey) {
+    const auto race = static_cast<RaceKey>(horseNextRace(horse));
+    const std::uint32_t slot = raceSlotThisWeek(race);
+    if (!isRaceGroupIndex(slot) || !isValidJockeyId(jockey)) return;
+    playTalkStartSound1();
+    playTalkStartSound2();
+    setMessageJockey(jockey, 0);
+    setMessageHorse(horse, 0);
+    setMessageRace(raceOfKey(race), 0);
+    if (code == 1) {
+        char text[512];
+        formatString(text, messageText(kRidesElsewhere), placeOfBooking(table[jockey].bytes[dayByteIndex(slot)], race));
+        showMessageOnce(jockeyFaceId(jockey), text, mainWindowHandle());
+    } else {
+        setMessageHorse(otherRunnerOf(runners, slot, horse, jockey), 1);
+        showMessageOnce(jockeyFaceId(jockey), messageText(kRidesOtherRunner), mainWindowHandle());
+    }
+    playTalkEndSound();
+}
+
+// The jockeys free for the race: his day at that venue or free, and not in the race yet.
+std::uint32_t listFreeJockeys(const BookingTable& table, const AvailableJockeys& available, std::uint32_t slot,
+                              std::uint16_t* out) {
+    std::uint32_t n = 0;
+    for (std::uint32_t i = 0; i < available.count; ++i) {
+        if (isFreeForRace(table[available.ids[i]], slot)) out[n++] = available.ids[i];
+    }
+    out[n] = static_cast<std::uint16_t>(kNoJockey);
+    return n;
+}
+
+// The trainer's proposal: his regular jockeys, then his stable jockey, then skill.
+std::uint32_t proposeJockey(std::uint32_t trainer, std::uint16_t* candidates, std::uint32_t count) {
+    std::array<std::uint32_t, kBookedJockeys + 1> scores{};
+    for (std::uint32_t i = 0; i < count; ++i) scores[i] = trainersJockeyScore(trainer, candidates[i]);
+    MergeSorter<std::uint32_t, std::uint16_t, std::uint8_t>::sort(0, count, compareUnsigned, scores.data(), candidates,
+                                                                  nullptr);
+    return candidates[0];
+}
+
+// Asks until the player takes a proposal; 240 when his own pick was cancelled. The list sorts
+// the candidates in place.
+std::uint32_t agreeOnJockey(std::uint32_t trainer, std::uint32_t proposal, std::uint16_t* candidates) {
+    for (;;) {
+        setMessageJockey(proposal, 0);
+        openMessageWindow(trainerFaceId(trainer), nullptr, mainWindowHandle());
+        if (askInMessageWindow(messageText(kProposeJockey), 1) == 1) {
+            printMessage(messageText(kProposalTaken), 1, 1);
+            closeMessageWindow();
+            return proposal;
+        }
+        printMessage(messageText(kPickYourself), 1, 1);
+        closeMessageWindow();
+        proposal = chooseJockey(candidates, kTalksJockeyColumns, kJockeyListFlags, kJockeyColumnName, nullptr, true,
+                                trainerFaceId(trainer), messageText(kTalksPickJockeyPrompt));
+        if (!isValidJockeyId(proposal)) return kNoJockey;
+    }
+}
+
+std::uint32_t runnerIndexOf(const WeeklyRunners& runners, std::uint32_t slot, std::uint32_t horse) {
+    for (std::uint32_t i = runners.slotBegin(slot); i < runners.slotEnd(slot); ++i) {
+        if (runners.horses[i] == horse) return i;
+    }
+    return kMaxWeekRunners;
+}
+
+}  // namespace
+
+void talkAboutDroppedRunner(std::uint32_t horse, RaceKey dropped, DropOutcome outcome) {
+    const std::uint32_t trainer = horseTrainer(horse);
+    playTalkStartSound1();
+    playTalkStartSound2();
+    setMessageHorse(horse, 0);
+    setMessageTrainer(trainer, 0);
+    setMessageRace(raceOfKey(dropped), 0);
+    openMessageWindow(trainerFaceId(trainer), nullptr, mainWindowHandle());
+    printMessage(messageText(kLeftOutOfField), 1, 1);
+    switch (outcome) {
+        case DropOutcome::Rest:
+            printMessage(messageText(kRestsAtFarm), 1, 1);
+            break;
+        case DropOutcome::NoRace:
+            printMessage(messageText(kNoRacePlanned), 1, 1);
+            break;
+        case DropOutcome::NextRace:
+            setMessageRace(raceOfKey(static_cast<RaceKey>(horseNextRace(horse))), 0);
+            printMessage(messageText(kAimsAtNextRace), 1, 1);
+            break;
+    }
+    closeMessageWindow();
+    playTalkEndSound();
+}
+
+void talkAboutLostJockeys(BookingTable& table, WeeklyRunners& runners, const AvailableJockeys& available,
+                          const PlayersRunners& players, const LostJockeys& lost) {
+    const std::uint32_t count = std::min(players.count, kMaxPlayersRunners);
+    std::array<std::uint16_t, kBookedJockeys + 1> candidates{};
+    for (std::uint32_t first = 0; first < count;) {
+        const std::uint32_t trainer = players.reviewKeys[first] >> 24;
+        std::uint32_t end = first;
+        while (end < count && players.reviewKeys[end] >> 24 == trainer) ++end;
+        for (std::uint32_t r = first; r < end; ++r) {
+            const std::uint32_t stableSlot = findOwnHorse(players.horses[r]);
+            if (stableSlot < kMaxPlayersRunners && lost.codes[stableSlot] != 0) {
+                lostJockeySpeaks(table, runners, players.horses[r], lost.codes[stableSlot], lost.jockeys[stableSlot]);
+            }
+        }
+        bool spoke = false;
+        for (std::uint32_t r = first; r < end; ++r) {
+            const std::uint32_t horse = players.horses[r];
+            const std::uint32_t stableSlot = findOwnHorse(horse);
+            if (stableSlot >= kMaxPlayersRunners || lost.codes[stableSlot] == 0) continue;
+            const auto race = static_cast<RaceKey>(horseNextRace(horse));
+            const std::uint32_t slot = raceSlotThisWeek(race);
+            if (!isRaceGroupIndex(slot)) continue;
+            const std::uint32_t n = listFreeJockeys(table, available, slot, candidates.data());
+            if (n == 0) continue;
+            if (!spoke) {
+                playTalkStartSound1();
+                playTalkStartSound2();
+                spoke = true;
+            }
+            setMessageTrainer(trainer, 0);
+            setMessageHorse(horse, 0);
+            setMessageRace(raceOfKey(race), 0);
+            const std::uint32_t jockey = agreeOnJockey(trainer, proposeJockey(trainer, candidates.data(), n), candidates.data());
+            const std::uint32_t index = runnerIndexOf(runners, slot, horse);
+            if (!isValidJockeyId(jockey) || index == kMaxWeekRunners) continue;
+            table[jockey].bytes[dayByteIndex(slot)] = static_cast<std::uint8_t>(weeklySlotArea(slot));
+            table[jockey].bytes[raceByteIndex(slot)] = 0;
+            runners.jockeys[index] = static_cast<std::uint16_t>(jockey);
+        }
+        if (spoke) playTalkEndSound();
+        first = end;
+    }
+}
+
+}  // namespace qv

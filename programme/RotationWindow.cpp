@@ -1,0 +1,644 @@
+#include "programme/RotationWindow.h"
+
+#include <cstring>
+
+#include "engine/Application.h"
+#include "engine/Format.h"
+#include "engine/GroupPictureFile.h"
+#include "engine/ShiftJis.h"
+#include "game/world/GameState.h"
+#include "platform/SjisLiteral.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RaceNames.h"
+#include "programme/world/RaceOpenTable.h"
+#include "programme/world/RaceTracks.h"
+#include "programme/world/WeeklyRaceSlots.h"
+#include "programme/world/WeightsCarried.h"
+#include "programme/Services.h"
+#include "stable/Services.h"
+#include "ui/ChoiceList.h"
+#include "ui/DrawingFunctions.h"
+#include "ui/InputWaits.h"
+#include "ui/MessageWindow.h"
+#include "ui/views/GameMessageReader.h"
+#include "ui/views/GradeUnderline.h"
+#include "world/CareerChain.h"
+#include "world/EnumerationNames.h"
+#include "world/Finders.h"
+#include "world/HorseRecords.h"
+#include "world/StableSlots.h"
+#include "world/Trainers.h"
+
+namespace qv {
+
+using namespace plat::literals;
+
+namespace {
+
+constexpr GroupPictureKey kRotationBackground = 150;
+constexpr Colour kRowColour = 0x0421;
+constexpr Colour kCloseColour = 0x6800;
+constexpr std::uint32_t kRotationHeavyWeight = 60;
+constexpr RaceKey kRotationCupKey = 0x30A0;
+constexpr std::uint32_t kRotationOverseasCupRace = 175;
+
+RotationWindow* activeWindow = nullptr;
+
+struct ButtonPlace {
+    std::uint16_t id;
+    int x, w;
+    PictureId normal, pressed;
+};
+constexpr ButtonPlace kCommandButtons[4] = {
+    {RotationWindow::kAddRaceId, 256, 72, 1224, 1225},
+    {RotationWindow::kAddRestId, 328, 72, 956, 957},
+    {RotationWindow::kDecideId, 400, 56, 970, 971},
+    {RotationWindow::kCancelId, 456, 56, 928, 929},
+};
+
+// The horse and its trainer in the message slots; the trainer's face.
+std::uint32_t setTalkSlots(std::uint32_t horse) {
+    const std::uint32_t trainer = horseTrainer(horse);
+    setMessageHorse(horse, 0);
+    setMessageTrainer(trainer, 0);
+    return trainerFaceId(trainer);
+}
+
+bool isPlanRow(const RacePlanRecord& plan, std::uint32_t i) {
+    return i < plan.count && (isValidRaceKey(plan.races[i]) || isPastureRestKey(plan.races[i]));
+}
+
+// Another horse of the player's stable with the race among its ten planned races.
+std::uint32_t stablematePlanningRace(std::uint32_t horse, RaceKey key) {
+    for (std::uint32_t slot = 0; slot < kStableSlotCount; ++slot) {
+        if (!isOwnHorseSlotUsed(slot) || ownHorseId(slot) == horse) continue;
+        if (hasPlannedRace(slot, key)) return ownHorseId(slot);
+    }
+    return kNoHorse;
+}
+
+// The horses whose next race is the key's race, year ignored, in id order.
+RaceKey planningKey = kNoRaceKey;
+std::uint32_t nextRaceIsPlanningKey(std::uint32_t horse) {
+    return isSameRaceKey(static_cast<RaceKey>(horseNextRace(horse)), planningKey) ? 1 : 0;
+}
+std::uint32_t listHorsesPlanningRace(RaceKey key, std::uint16_t* out) {
+    planningKey = key;
+    return findHorses(0, nextRaceIsPlanningKey, out);
+}
+
+}  // namespace
+
+RotationWindow* activeRotationWindow() { return activeWindow; }
+
+bool isRotationSearchRunning() { return activeWindow != nullptr; }
+
+std::uint32_t addRaceToActiveRotation(std::uint32_t key) {
+    if (activeWindow == nullptr) return 0;
+    return activeWindow->talkRacePlanChange(static_cast<RaceKey>(key));
+}
+
+bool planIntervalLabel(const RacePlanRecord& plan, std::uint32_t i, PlanIntervalLabel& label) {
+    if (i + 1 >= plan.count || isPastureRestKey(plan.races[i + 1])) return false;
+    const bool afterRest = isPastureRestKey(plan.races[i]);
+    std::int32_t n = weeksAfterEntry(plan, i);
+    if (n == kNoNextRace) return false;
+    if (afterRest) n -= 3;
+    label.colour = kCloseColour;
+    if (n <= 1) {
+        std::strcpy(label.text, afterRest ? "明０週"_sj.c_str() : "連闘"_sj.c_str());
+    } else if (n == 2) {
+        std::strcpy(label.text, afterRest ? "明１週"_sj.c_str() : "中１週"_sj.c_str());
+    } else {
+        formatString(label.text, afterRest ? "明%y週"_sj.c_str() : "中%y週"_sj.c_str(), n - 1);
+        label.colour = kRowColour;
+    }
+    return true;
+}
+
+RotationWindow::~RotationWindow() {
+    if (activeWindow == this) activeWindow = nullptr;
+    hide();
+}
+
+void RotationWindow::openRotationWindow(std::uint32_t horse) {
+    if (isWindowOpen()) return;
+    activeWindow = nullptr;
+    openMonth_ = currentMonth();
+    openWeek_ = currentWeek();
+    horse_ = horse;
+    changed_ = false;
+    placePopup(mainWindowHandle(), kWindowId, 140, 100, 520, 312);
+    for (std::size_t b = 0; b < commands_.size(); ++b) {
+        const ButtonPlace& p = kCommandButtons[b];
+        commands_[b] = new PushButton(p.id, p.x, 8, p.w, 24, p.normal, p.pressed, -1, 0);
+        addChild(commands_[b]);
+    }
+    for (std::uint32_t i = 0; i < kPlanPositions; ++i) {
+        deleteButtons_[i] = new PushButton(static_cast<std::uint16_t>(kFirstDeleteId + i), 400,
+                                           64 + 24 * static_cast<int>(i), 48, 24, 1168, 1169, -1, 0);
+        addChild(deleteButtons_[i]);
+    }
+    loadRacePlan(plan_, horse);
+    copyRacePlan(scratch_, plan_);
+    copyRacePlan(loaded_, plan_);
+    refreshDeleteButtons();
+    beginDraw(*this);
+    showPopup();
+    endDraw(*this);
+}
+
+void RotationWindow::hide() {
+    if (!isWindowOpen()) return;
+    hidePopup();
+    for (PushButton*& b : commands_) {
+        removeChild(b);
+        delete b;
+        b = nullptr;
+    }
+    for (PushButton*& b : deleteButtons_) {
+        removeChild(b);
+        delete b;
+        b = nullptr;
+    }
+}
+
+void RotationWindow::refreshDeleteButtons() {
+    for (std::uint32_t i = 0; i < kPlanPositions; ++i) {
+        if (deleteButtons_[i] != nullptr) deleteButtons_[i]->setControlVisible(isPlanRow(plan_, i) ? 1 : 0);
+    }
+}
+
+void RotationWindow::redrawRotationWindow() {
+    if (!isWindowOpen()) return;
+    beginDraw(*this);
+    redraw();
+    endDraw(*this);
+}
+
+void RotationWindow::paint() {
+    drawPanel(*this, 0, 0, 520, 312, kStandardPanelTheme);
+    mainWindowGroup.drawGroupPicture(kRotationBackground, 0, 0, kRasterCopy, *this);
+    setTextColour(kRasterTransparent, kRowColour, 0);
+    for (std::uint32_t i = 0; i < plan_.count && i < kPlanPositions; ++i) drawPlanRow(i);
+    drawPlanIntervals();
+}
+
+void RotationWindow::drawPlanRow(std::uint32_t i) {
+    const RaceKey key = plan_.races[i];
+    const int y = 68 + 24 * static_cast<int>(i);
+    setTextColour(kRasterTransparent, kRowColour, 0);
+    if (isPastureRestKey(key)) {
+        printText(168, y, "放     牧"_sj.c_str(), 255);
+        return;
+    }
+    if (!isValidRaceKey(key)) return;
+    const bool dayless = isDaylessRaceKey(key);
+    printAt(12, y, "%y %y %s"_sj.c_str(), raceKeyMonth(key) + 1, raceKeyWeek(key) + 1,
+            dayless ? "－"_sj.c_str() : dayNameOfRaceKey(key));
+    const std::uint32_t track = raceKeyTrack(key);
+    char label[16];
+    if (isOverseasRaceKey(key)) {
+        formatString(label, " %s", countryLetter(trackCountry(track)));
+    } else {
+        copyStringLimited(label, trackName(track), 4);
+    }
+    printText(84, y, label, 255);
+    printText(124, y, dayless ? "－"_sj.c_str() : fullWidthDigitText(raceKeyNumber(key) + 1), 255);
+    const std::uint32_t race = raceOfKey(key);
+    drawGradeUnderline(*this, race, 148, y);
+    drawRaceName(*this, 148, y, race, 14);
+    setTextColour(kRasterTransparent, kRowColour, 0);
+    printAt(268, y, "%s %s%d %s", raceClassShortName(race), raceSurfaceName(race), raceDistance(race),
+            raceWeightRuleShortName(race));
+}
+
+void RotationWindow::drawPlanIntervals() {
+    for (std::uint32_t i = 0; i + 1 < plan_.count && i < kPlanPositions; ++i) {
+        PlanIntervalLabel label;
+        if (!planIntervalLabel(plan_, i, label)) continue;
+        setTextColour(kRasterTransparent, label.colour, 0);
+        printText(456, 80 + 24 * static_cast<int>(i), label.text, 255);
+    }
+}
+
+void RotationWindow::onEvent(EventRecord& event) {
+    if (event.type != kEventLeftButton) return;
+    const int code = event.code;
+    if (code >= kFirstDeleteId && code < kFirstDeleteId + static_cast<int>(kPlanPositions)) {
+        onDeleteEntry(static_cast<std::uint32_t>(code - kFirstDeleteId));
+        return;
+    }
+    switch (code) {
+        case kAddRaceId: onAddRace(); return;
+        case kAddRestId: onAddRest(); return;
+        case kDecideId: onDecide(); return;
+        case kCancelId: onCancel(); return;
+        default: break;
+    }
+    // A click on an empty row among the first nine adds a race; anywhere else drags.
+    // The dispatch leaves the point in the window's coordinates.
+    const int px = event.x;
+    const int py = event.y;
+    for (std::uint32_t i = 0; i < kPlanPositions - 1; ++i) {
+        const int top = 64 + 24 * static_cast<int>(i);
+        if (px >= 8 && px < 400 && py >= top && py < top + 24 && !isPlanRow(plan_, i)) {
+            onAddRace();
+            return;
+        }
+    }
+    dragWindow();
+}
+
+int RotationWindow::onRightButton(EventRecord&) {
+    waitRelease(mainWindowHandle());
+    onCancel();
+    return 1;
+}
+
+void RotationWindow::say(std::uint32_t message) {
+    noteTalk(message);
+    printMessage(messageText(message), 1, 1);
+}
+
+bool RotationWindow::ask(std::uint32_t message) {
+    noteTalk(message);
+    return askInMessageWindow(messageText(message), 1) != 0;
+}
+
+bool RotationWindow::askWithWeight(std::uint32_t message, std::uint32_t weight) {
+    noteTalk(message);
+    char text[600];
+    formatString(text, messageText(message), weight);
+    return askInMessageWindow(text, 1) != 0;
+}
+
+void RotationWindow::noteTalk(std::uint32_t message) {
+    if (talkLength_ < talk_.size()) talk_[talkLength_++] = static_cast<std::uint16_t>(message);
+}
+
+std::uint32_t RotationWindow::openTalk() {
+    talkLength_ = 0;
+    const std::uint32_t face = setTalkSlots(horse_);
+    openMessageWindow(face, nullptr, mainWindowHandle());
+    return face;
+}
+
+std::int32_t RotationWindow::weeksAhead(RaceKey key) const { return weeksToRaceKeyFrom(openMonth_, openWeek_, key); }
+
+void RotationWindow::onAddRace() {
+    if (plan_.count >= kPlanPositions) {
+        const std::uint32_t face = setTalkSlots(horse_);
+        char text[600];
+        formatString(text, messageText(12048), "レース"_sj.c_str());
+        showMessageOnce(face, text, mainWindowHandle());
+        return;
+    }
+    activeWindow = this;
+    changed_ = false;
+    chooseRaceInSchedule(horse_, 0);
+    activeWindow = nullptr;
+    if (changed_) {
+        refreshDeleteButtons();
+        redrawRotationWindow();
+    }
+}
+
+void RotationWindow::onAddRest() {
+    talkLength_ = 0;
+    copyRacePlan(scratch_, plan_);
+    const std::uint32_t face = setTalkSlots(horse_);
+    // The race to rest after.
+    std::int32_t chosen = -1;
+    if (plan_.count == 0) {
+        showMessageOnce(face, messageText(12049), mainWindowHandle());
+    } else if (plan_.count >= kPlanPositions) {
+        char text[600];
+        formatString(text, messageText(12048), "放牧"_sj.c_str());
+        showMessageOnce(face, text, mainWindowHandle());
+    } else {
+        std::uint32_t positions[kPlanPositions];
+        std::uint32_t n = 0;
+        for (std::uint32_t j = 0; j < plan_.count && j < kPlanPositions - 1; ++j) {
+            if (isValidRaceKey(plan_.races[j]) && !isPastureRestKey(plan_.races[j + 1])) positions[n++] = j;
+        }
+        if (n == 0) {
+            showMessageOnce(face, messageText(12050), mainWindowHandle());
+        } else {
+            openMessageWindow(face, nullptr, mainWindowHandle());
+            printMessage(messageText(12051), 1, 0);
+            const int c = runChoiceList(
+                n, [&](std::uint32_t r) { return raceName(raceOfKey(plan_.races[positions[r]])); }, 1,
+                mainWindowHandle(), 0, 10, 0);
+            closeMessageWindow();
+            if (c >= 0 && static_cast<std::uint32_t>(c) < n) chosen = static_cast<std::int32_t>(positions[c]);
+        }
+    }
+    if (chosen < 0) return;
+    const RaceKey s = plan_.races[static_cast<std::uint32_t>(chosen)];
+    setMessageRace(raceOfKey(s), 0);
+    openMessageWindow(face, nullptr, mainWindowHandle());
+    if (isNextEntryWithin5(scratch_, static_cast<std::uint32_t>(chosen))) {
+        if (!ask(12052)) {
+            closeMessageWindow();
+            return;
+        }
+        say(12053);
+        dropRacesSoonAfter(scratch_, s);
+    }
+    if (planHasEntryMatching(scratch_, 1, s)) {
+        if (!ask(12054)) {
+            closeMessageWindow();
+            return;
+        }
+        say(12055);
+        dropOverseasRacesSoonAfter(scratch_, s);
+    }
+    say(12056);
+    if (addRestAfterRace(scratch_, s) != 0) say(12057);
+    copyRacePlan(plan_, scratch_);
+    closeMessageWindow();
+    refreshDeleteButtons();
+    redrawRotationWindow();
+}
+
+void RotationWindow::onDeleteEntry(std::uint32_t i) {
+    if (!isPlanRow(plan_, i)) return;
+    copyRacePlan(scratch_, plan_);
+    openTalk();
+    const bool rest = isPastureRestKey(plan_.races[i]);
+    const RaceKey shown = rest ? (i > 0 ? plan_.races[i - 1] : kNoRaceKey) : plan_.races[i];
+    setMessageRace(raceOfKey(shown), 0);
+    const bool yes = ask(rest ? 12060 : 12058);
+    if (yes) say(rest ? 12061 : 12059);
+    closeMessageWindow();
+    if (!yes) return;
+    removePlanEntry(scratch_, i);
+    copyRacePlan(plan_, scratch_);
+    refreshDeleteButtons();
+    redrawRotationWindow();
+}
+
+void RotationWindow::onDecide() {
+    openTalk();
+    if (plan_.count > 0 || (horseAge(horse_) >= 7 && currentMonth() >= 11)) {
+        say(12005);
+        closeMessageWindow();
+        const RaceKey before = static_cast<RaceKey>(horseNextRace(horse_));
+        applyRacePlan(plan_, horse_);
+        setHorseStatus(horse_, plan_.status);
+        if (isValidRaceKey(before) && isRaceKeyThisWeek(before)) markTickerStale(1);
+        requestModalExit();
+        return;
+    }
+    say(12004);
+    closeMessageWindow();
+}
+
+void RotationWindow::onCancel() {
+    if (isSamePlan(plan_, loaded_)) {
+        requestModalExit();
+        return;
+    }
+    openTalk();
+    if (ask(12002)) {
+        say(12003);
+        requestModalExit();
+    }
+    closeMessageWindow();
+}
+
+// --- The trainer's talk about a race to add ----------------------------------------------------
+
+std::uint32_t RotationWindow::talkRacePlanChange(RaceKey key) {
+    changed_ = false;
+    talkLength_ = 0;
+    const std::uint32_t face = setTalkSlots(horse_);
+    setMessageRace(raceOfKey(key), 0);
+    openMessageWindow(face, nullptr, mainWindowHandle());
+    copyRacePlan(scratch_, plan_);
+    RaceKey k = key;
+    setRaceKeyYear(k, horseAge(horse_) + (isRaceKeyPast(k) ? 1 : 0));
+    bool added = false;
+    if (isValidRaceKey(k) && checkPlanConflicts(k) != 0) {
+        const std::uint32_t raceArea = raceKeyArea(k);
+        if (raceArea == 3 || raceArea == 4) {
+            if (confirmOverseasEligible(k) != 0 && confirmOverseasTravel(k) != 0 && confirmOverseasWeight(k) != 0) {
+                addOverseasRaceToPlan(k);
+                added = true;
+            }
+        } else if (raceArea == 5) {
+            if (confirmLocalRace(k) != 0 && confirmHomeRaceSpacing(k) != 0) {
+                addHomeRaceToPlan(k);
+                added = true;
+            }
+        } else if (confirmHomeRace(k) != 0) {
+            addHomeRaceToPlan(k);
+            added = true;
+        }
+    }
+    closeMessageWindow();
+    if (added) {
+        copyRacePlan(plan_, scratch_);
+        changed_ = true;
+        return 1;
+    }
+    // Every removal the player agreed to on the way is undone.
+    copyRacePlan(scratch_, plan_);
+    return 0;
+}
+
+std::uint32_t RotationWindow::checkPlanConflicts(RaceKey k) {
+    const std::int32_t w = weeksAhead(k);
+    if (planHasRace(scratch_, k)) {
+        say(12006);
+        return 0;
+    }
+    if (w == 0 && !isSameRaceKey(k, scratch_.races[0])) {
+        say(12007);
+        return 0;
+    }
+    const std::uint32_t raceArea = raceKeyArea(k);
+    if (horseStatus(horse_) == 2 && w == 1 && (raceArea <= 2 || raceArea == 5)) {
+        say(12008);
+        return 0;
+    }
+    std::int32_t samePosition = -1;
+    const RaceKey same = planEntryInSameWeek(scratch_, k, samePosition);
+    if (isValidRaceKey(same)) {
+        setMessageRace(raceOfKey(same), 0);
+        if (!ask(12009)) return 0;
+        removePlanRaceByKey(scratch_, same);
+        setMessageRace(raceOfKey(k), 0);
+    }
+    return 1;
+}
+
+std::uint32_t RotationWindow::confirmOverseasClash(RaceKey k) {
+    if (!planHasEntryMatching(scratch_, 0, k)) return 1;
+    if (!ask(12012)) return 0;
+    say(12013);
+    dropOverseasRacesWithin4(scratch_, k);
+    return 1;
+}
+
+std::uint32_t RotationWindow::confirmRestBefore(RaceKey k) {
+    const std::int32_t rest = restAfterRecentRace(scratch_, k);
+    if (rest < 0) return 1;
+    if (!ask(12016)) return 0;
+    say(12017);
+    removePlanEntry(scratch_, static_cast<std::uint32_t>(rest));
+    return 1;
+}
+
+std::uint32_t RotationWindow::confirmHomeRaceSpacing(RaceKey k) {
+    const bool afterFirst = isValidRaceKey(scratch_.races[0]) && weeksToPlanEntry(scratch_, 0, k) < 0;
+    if (!afterFirst) {
+        if (scratch_.status == 2 && weeksAhead(k) >= 1) {
+            if (!ask(12010)) return 0;
+            say(12011);
+        }
+        return confirmOverseasClash(k);
+    }
+    if (confirmOverseasClash(k) == 0) return 0;
+    const std::int32_t before = overseasRaceWeekBefore(scratch_, k);
+    if (before >= 0) {
+        setMessageRace(raceOfKey(scratch_.races[static_cast<std::uint32_t>(before)]), 1);
+        if (!ask(12014)) return 0;
+        say(12015);
+        removePlanEntry(scratch_, static_cast<std::uint32_t>(before));
+    }
+    return confirmRestBefore(k);
+}
+
+std::uint32_t RotationWindow::confirmHomeRace(RaceKey k) {
+    if (confirmHomeRaceSpacing(k) == 0) return 0;
+    const std::uint32_t race = raceOfKey(k);
+    const RaceKey first = scratch_.races[0];
+    if (weeksAhead(k) <= 3 && horseCondition(horse_) <= 10 && isValidRaceKey(first) &&
+        weeksBetweenRaceKeys(k, first) >= 0) {
+        if (!ask(12018)) return 0;
+    }
+    const std::uint32_t raceClass = raceHorseClass(race);
+    if (raceClass != 2 && raceClass > horseClass(horse_)) {
+        if (!ask(12019)) return 0;
+    }
+    const std::uint32_t rule = raceWeightRule(race);
+    if (rule == 0) {
+        const std::uint32_t weight = weightCarried(raceSlotThisWeek(k), race, horse_, nullptr, 0);
+        if (weight >= kRotationHeavyWeight && !askWithWeight(12020, weight)) return 0;
+    } else if (rule == 3) {
+        return confirmOverseasWeight(k);
+    }
+    return 1;
+}
+
+std::uint32_t RotationWindow::confirmOverseasWeight(RaceKey k) {
+    // The field planning the race, with room for the horse itself.
+    std::uint16_t field[kHorseIdCount + 2];
+    std::uint32_t n = listHorsesPlanningRace(k, field);
+    if (n < 4) return 1;
+    field[n] = static_cast<std::uint16_t>(horse_);
+    field[n + 1] = static_cast<std::uint16_t>(kNoHorse);
+    const std::uint32_t weight = weightCarried(raceSlotThisWeek(k), raceOfKey(k), horse_, field, n + 1);
+    if (weight >= kRotationHeavyWeight && !askWithWeight(12021, weight)) return 0;
+    return 1;
+}
+
+std::uint32_t RotationWindow::confirmOverseasEligible(RaceKey k) {
+    if (!hasGradedWin(horse_)) {
+        say(12030);
+        return 0;
+    }
+    if (openMonth_ == 2 && openWeek_ == 0 && isSameRaceKey(k, kRotationCupKey) &&
+        !isSameRaceKey(static_cast<RaceKey>(horseNextRace(horse_)), kRotationCupKey)) {
+        setMessageRace(kRotationOverseasCupRace, 0);
+        say(12033);
+        return 0;
+    }
+    return confirmNoStablemateClash(k);
+}
+
+std::uint32_t RotationWindow::confirmNoStablemateClash(RaceKey k) {
+    const std::uint32_t mate = stablematePlanningRace(horse_, k);
+    if (mate != kNoHorse) {
+        setMessageHorse(mate, 0);
+        say(12031);
+        setMessageHorse(horse_, 0);
+        return 0;
+    }
+    if (weeksAhead(k) < 4) {
+        say(12032);
+        return 0;
+    }
+    return 1;
+}
+
+std::uint32_t RotationWindow::confirmOverseasTravel(RaceKey k) {
+    const std::int32_t after = otherContinentRaceWeekAfter(scratch_, k);
+    if (after >= 0) {
+        setMessageRace(raceOfKey(scratch_.races[static_cast<std::uint32_t>(after)]), 1);
+        if (!ask(12034)) return 0;
+        removePlanEntry(scratch_, static_cast<std::uint32_t>(after));
+    }
+    if (!isValidRaceKey(scratch_.races[0]) || weeksToPlanEntry(scratch_, 0, k) >= 0) return 1;
+    if (hasHomeRaceJustBefore(scratch_, k)) {
+        if (!ask(12035)) return 0;
+        dropHomeRacesJustBefore(scratch_, k);
+    }
+    const std::int32_t before = otherContinentRaceWeekBefore(scratch_, k);
+    if (before >= 0) {
+        setMessageRace(raceOfKey(scratch_.races[static_cast<std::uint32_t>(before)]), 1);
+        if (!ask(12036)) return 0;
+        removePlanEntry(scratch_, static_cast<std::uint32_t>(before));
+    }
+    return confirmRestBefore(k);
+}
+
+std::uint32_t RotationWindow::confirmLocalRace(RaceKey k) {
+    if (horseClass(horse_) < 6) {
+        say(12047);
+        return 0;
+    }
+    return confirmNoStablemateClash(k);
+}
+
+void RotationWindow::addHomeRaceToPlan(RaceKey k) {
+    say(12023);
+    if (addPlannedRace(scratch_, k) != 0) say(12024);
+}
+
+void RotationWindow::addOverseasRaceToPlan(RaceKey k) {
+    const std::uint32_t spacing = addPlannedRace(scratch_, k);
+    const RaceKey v = overseasRaceBefore(scratch_, k);
+    const std::int32_t c = isValidRaceKey(v) ? weeksBetweenRaceKeys(k, v) : 0;
+    if (c == -1 || c == -2 || c == -3) {
+        setMessageRace(raceOfKey(v), 1);
+        say(c == -1 ? 12038 : 12039);
+    } else {
+        bool ranAbroad = false;
+        bool wonAbroad = false;
+        walkCareerChain(horse_, false, [&](const CareerResult& r) {
+            if (isOverseasRaceKey(r.key)) {
+                ranAbroad = true;
+                if (r.place == 0) wonAbroad = true;
+            }
+            return true;
+        });
+        if (c >= 0 && !ranAbroad) {
+            say(12041);
+        } else {
+            say(wonAbroad ? 12037 : 12042);
+        }
+    }
+    if (spacing != 0) say(12024);
+}
+
+void showRotation(std::uint32_t horse) {
+    RotationWindow window;
+    window.openRotationWindow(horse);
+    runModal(mainWindowHandle());
+    window.hide();
+}
+
+}  // namespace qv

@@ -1,0 +1,500 @@
+// Where the jockeys ride this week, and the settling of double bookings: the venue plan, the
+// ride conflicts with the runners beyond the 16th of each race, and free jockeys for the
+// computer runners that lost theirs.
+#include <algorithm>
+#include <span>
+
+#include "engine/MergeSorter.h"
+#include "engine/Random.h"
+#include "game/world/GameState.h"
+#include "programme/world/NextRaceChoice.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RaceOpenTable.h"
+#include "programme/world/WeeklyAllocation.h"
+#include "programme/world/WeeklyRaceSlots.h"
+#include "world/ExtraJockeys.h"
+#include "world/HorseRecords.h"
+#include "world/Jockeys.h"
+#include "world/StableSlots.h"
+#include "world/Trainers.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::uint32_t kVenueEntries = kBookedJockeys * 3;
+constexpr std::uint32_t kDayQuota = 30;
+constexpr std::uint32_t kNoArea = 255;
+constexpr std::uint32_t kOverseasBonus = 1u << 28;
+constexpr std::uint32_t kVenueWeakAbility = 40;
+constexpr std::uint32_t kFirstForeignJockey = 116;
+constexpr std::uint32_t kForeignJockeyCount = 84;
+
+// One table of venue scores: one entry per jockey and area, sorted with their jockey and area.
+struct VenueTable {
+    std::array<std::uint32_t, kVenueEntries> scores{};
+    std::array<std::uint16_t, kVenueEntries> jockeys{};
+    std::array<std::uint8_t, kVenueEntries> areas{};
+
+    void reset() {
+        for (std::uint32_t i = 0; i < kVenueEntries; ++i) {
+            scores[i] = 0;
+            jockeys[i] = static_cast<std::uint16_t>(i / 3);
+            areas[i] = static_cast<std::uint8_t>(i % 3);
+        }
+    }
+    void add(std::uint32_t jockey, std::uint32_t areaIndex, std::uint32_t score) { scores[jockey * 3 + areaIndex] += score; }
+    void sort() {
+        MergeSorter<std::uint32_t, std::uint16_t, std::uint8_t>::sort(0, kVenueEntries, compareUnsigned, scores.data(),
+                                                                      jockeys.data(), areas.data());
+    }
+};
+
+struct VenuePlan {
+    VenueTable dayless;                 // areas 3-5 as index 0-2
+    std::array<VenueTable, 2> days;     // Saturday and Sunday, areas 0-2
+    std::array<std::array<std::uint32_t, 3>, 2> quotas{};
+    bool localOpen = false;
+};
+VenuePlan thisWeekVenues;
+
+// A foreign jockey present in Japan rides as a 関西 jockey with an even id, 関東 with an odd one.
+std::uint32_t venuePlanRegion(std::uint32_t jockey) {
+    if (isForeignJockeyInJapan(jockey)) return jockey % 2 == 0 ? 1 : 0;
+    return jockeyRegion(jockey);
+}
+
+// The jockeys the day quotas count: the main table and the foreign jockeys present in Japan.
+bool isQuotaJockey(std::uint32_t jockey) { return isMainJockeyId(jockey) || isForeignJockeyInJapan(jockey); }
+
+std::uint32_t gradeValue(std::uint32_t race) {
+    switch (raceGrade(race)) {
+        case kGradeG1:
+            return 80;
+        case kGradeG2:
+            return 20;
+        case kGradeG3:
+            return 10;
+        default:
+            return 0;
+    }
+}
+
+std::uint32_t horseValue(std::uint32_t horse, std::uint32_t jockey) {
+    std::uint32_t v = isG1Winner(horse) ? 80 : isG2PlusWinner(horse) ? 40 : isGradedWinner(horse) ? 20 : 5;
+    if (horseJockey(horse) != jockey) v = v == 5 ? 0 : v / 2;
+    return v;
+}
+
+// The scores one jockey earns at the venues of his rides this week.
+void scoreJockey(BookingTable& table, const WeeklyRunners& runners, std::uint32_t jockey) {
+    std::uint32_t best = 0;
+    std::uint32_t bestArea = 3;
+    const std::uint32_t home = areaOfRegion(venuePlanRegion(jockey));
+    const bool main = isMainJockeyId(jockey);
+    const bool counted = isQuotaJockey(jockey);
+    if (!main) table[jockey].bytes[0] = static_cast<std::uint8_t>(home);
+    for (std::uint32_t slot = 0; slot < kWeeklySlotCount; ++slot) {
+        const std::uint32_t race = raceOfKey(weeklySlotRaceKey(slot));
+        const std::uint32_t area = weeklySlotArea(slot);
+        const bool dayless = area >= 3;
+        if (!isValidRaceId(race) || (dayless && !main)) continue;
+        const std::uint32_t day = weeklySlotDay(slot);
+        bool rides = false;
+        std::uint32_t bonus = 0;
+        std::uint32_t value = 0;
+        for (std::uint32_t i = runners.slotBegin(slot); i < runners.slotEnd(slot); ++i) {
+            const std::uint32_t horse = runners.horses[i];
+            if (!isValidHorseId(horse) || runners.jockeys[i] != jockey) continue;
+            // A jockey from abroad simply goes where his horse runs.
+            if (!counted) {
+                table[jockey].bytes[1 + day] = static_cast<std::uint8_t>(area);
+                break;
+            }
+            rides = true;
+            if (isPlayersHorse(horse)) bonus += 5;
+            value = std::max(value, horseValue(horse, jockey));
+            if (dayless && horseAbility(horse) + horseGrowthFactor(horse) >= best) {
+                best = horseAbility(horse) + horseGrowthFactor(horse);
+                bestArea = area;
+            }
+        }
+        if (!rides) continue;
+        std::uint32_t g = gradeValue(race);
+        if (area <= 2) {
+            g += 5;
+            if (weeklySlotNumber(slot) == 5) g += 5;
+            if (isSpecialRace(race)) g += 5;
+        } else if (area <= 4) {
+            g += kOverseasBonus;
+        }
+        const std::uint32_t score = g + value + bonus;
+        if (dayless) {
+            thisWeekVenues.dayless.add(jockey, area - 3, score);
+        } else {
+            thisWeekVenues.days[day].add(jockey, area, score);
+        }
+    }
+    if (home <= 1) {
+        thisWeekVenues.days[0].add(jockey, home, 15);
+        thisWeekVenues.days[1].add(jockey, home, 15);
+    }
+    thisWeekVenues.dayless.add(jockey, bestArea - 3, best);
+}
+
+// Draws foreign jockeys until one qualifies; none is drawn when no jockey can qualify.
+template <class Fits>
+bool drawForeignJockey(BookingTable& table, std::uint32_t area, Fits fits) {
+    bool any = false;
+    for (std::uint32_t j = kFirstForeignJockey; j < kFirstForeignJockey + kForeignJockeyCount && !any; ++j) any = fits(j);
+    if (!any) return false;
+    for (;;) {
+        const std::uint32_t j = kFirstForeignJockey + randomBelow(kForeignJockeyCount);
+        if (!fits(j)) continue;
+        table[j].bytes[0] = static_cast<std::uint8_t>(area);
+        return true;
+    }
+}
+
+bool isCountedEntry(std::uint32_t jockey, std::uint32_t area) {
+    return isQuotaJockey(jockey) && isJockeyRetired(jockey) == 0 && !(area == 2 && !thisWeekVenues.localOpen);
+}
+
+// A pool of assignFreeJockeys.
+struct JockeyPool {
+    std::uint32_t count = 0;
+    std::array<std::uint16_t, kBookedJockeys + 2> ids{};
+    void add(std::uint32_t jockey) { ids[count++] = static_cast<std::uint16_t>(jockey); }
+};
+
+void lose(WeeklyRunners& runners, std::uint32_t index, std::uint8_t code, std::uint32_t jockey, LostJockeys& lost,
+          FreeList& freeList) {
+    const std::uint32_t horse = runners.horses[index];
+    runners.jockeys[index] = static_cast<std::uint16_t>(kNoJockey);
+    if (isPlayersHorse(horse)) {
+        const std::uint32_t slot = findOwnHorse(horse);
+        if (slot < kMaxPlayersRunners) {
+            lost.codes[slot] = code;
+            lost.jockeys[slot] = static_cast<std::uint16_t>(jockey);
+        }
+    } else {
+        freeList.add(horse);
+    }
+}
+
+// A runner beyond the 16th of its race leaves it.
+void dropRunner(std::uint32_t horse, RaceKey race, DroppedRunnerTalk talk) {
+    if (isPlayersHorse(horse)) {
+        const std::uint32_t slot = findOwnHorse(horse);
+        advanceRacePlan(slot);
+        const auto next = static_cast<RaceKey>(horseNextRace(horse));
+        DropOutcome outcome = DropOutcome::NextRace;
+        if (isPastureRestKey(next)) {
+            outcome = DropOutcome::Rest;
+            advanceRacePlan(slot);
+        } else if (isRaceKeyNone(next)) {
+            outcome = DropOutcome::NoRace;
+        }
+        if (talk != nullptr) talk(horse, race, outcome);
+    } else if (isMainOrAbroadHorseId(horse)) {
+        chooseNextRace(horse, 0);
+    } else {
+        clearHorseNextRace(horse);
+    }
+}
+
+void resolveSlot(BookingTable& table, WeeklyRunners& runners, std::uint32_t slot, LostJockeys& lost, FreeList& freeList,
+                 DroppedRunnerTalk talk) {
+    const RaceKey race = weeklySlotRaceKey(slot);
+    const std::uint32_t area = weeklySlotArea(slot);
+    const std::uint32_t dayByte = dayByteIndex(slot);
+    const std::uint32_t raceByte = raceByteIndex(slot);
+    const std::uint32_t first = copyWeeklyEntrants(slot, nullptr, nullptr);
+    // The runners taking positions first .. 15, and the ones beyond.
+    std::array<std::uint32_t, kEntrantPositions> at{};
+    std::uint32_t placed = 0;
+    std::array<std::uint16_t, kMaxWeekRunners> beyond{};
+    std::uint32_t dropped = 0;
+    for (std::uint32_t i = runners.slotBegin(slot); i < runners.slotEnd(slot); ++i) {
+        if (!isValidHorseId(runners.horses[i])) continue;
+        if (first + placed < kEntrantPositions) {
+            at[placed++] = i;
+        } else {
+            beyond[dropped++] = static_cast<std::uint16_t>(i);
+        }
+    }
+    std::array<bool, kEntrantPositions> marked{};
+    for (std::uint32_t k = 0; k < placed; ++k) {
+        if (marked[k]) continue;
+        marked[k] = true;
+        const std::uint32_t index = at[k];
+        const std::uint32_t jockey = runners.jockeys[index];
+        if (!isValidJockeyId(jockey)) {
+            freeList.add(runners.horses[index]);
+            continue;
+        }
+        if (table[jockey].bytes[dayByte] != area) {
+            // He rides elsewhere that day: every runner of his here loses him.
+            lose(runners, index, 1, jockey, lost, freeList);
+            for (std::uint32_t later = k + 1; later < placed; ++later) {
+                if (runners.jockeys[at[later]] != jockey) continue;
+                marked[later] = true;
+                lose(runners, at[later], 1, jockey, lost, freeList);
+            }
+            continue;
+        }
+        // He rides here, for the runner with the strongest claim; the earlier one on a tie.
+        std::uint32_t holder = index;
+        std::uint32_t claim = rideClaimScore(runners.horses[index], jockey);
+        for (std::uint32_t later = k + 1; later < placed; ++later) {
+            const std::uint32_t other = at[later];
+            if (runners.jockeys[other] != jockey) continue;
+            marked[later] = true;
+            const std::uint32_t otherClaim = rideClaimScore(runners.horses[other], jockey);
+            if (otherClaim > claim) {
+                lose(runners, holder, 2, jockey, lost, freeList);
+                holder = other;
+                claim = otherClaim;
+            } else {
+                lose(runners, other, 2, jockey, lost, freeList);
+            }
+        }
+        table[jockey].bytes[raceByte] = 0;
+    }
+    for (std::uint32_t d = 0; d < dropped; ++d) dropRunner(runners.horses[beyond[d]], race, talk);
+}
+
+}  // namespace
+
+std::uint32_t areaOfRegion(std::uint32_t region) {
+    if (region <= 1) return region;
+    if (region == 2) return 3;
+    if (region <= 5) return 4;
+    if (region <= 7) return kNoArea;
+    return 5;
+}
+
+std::uint32_t rideClaimScore(std::uint32_t horse, std::uint32_t jockey) {
+    std::uint32_t claim = (horseAbility(horse) + horseGrowthFactor(horse)) / 2 / (jockeyStyleSkillAverage(jockey) / 50 + 1) +
+                          (horseCondition(horse) / 8 + 4) * 50;
+    if (horseJockey(horse) == jockey) claim += 100;
+    if (isPlayersHorse(horse)) {
+        claim += isForeignJockeyInJapan(jockey) ? 50 + 10 * randomBelow(5) : jockeyFriendship(jockey);
+    }
+    return claim;
+}
+
+// --- The venue plan ------------------------------------------------------------------------------
+
+void scoreJockeyVenues(BookingTable& table, const WeeklyRunners& runners) {
+    thisWeekVenues.dayless.reset();
+    thisWeekVenues.days[0].reset();
+    thisWeekVenues.days[1].reset();
+    for (std::uint32_t jockey = 0; jockey < kBookedJockeys; ++jockey) {
+        if (isJockeyRetired(jockey) == 0) scoreJockey(table, runners, jockey);
+    }
+}
+
+// European horses running in America bring European jockeys, American horses in Europe
+// American ones: as many as the largest number of such visitors in one race of the area.
+void bookOverseasVisitorJockeys(BookingTable& table, const WeeklyRunners& runners) {
+    std::array<std::uint32_t, 2> needed{};
+    std::array<std::uint32_t, 2> assigned{};
+    for (std::uint32_t slot = 0; slot < kWeeklySlotCount; ++slot) {
+        const std::uint32_t area = weeklySlotArea(slot);
+        if (area != 3 && area != 4) continue;
+        std::uint32_t visitors = 0;
+        for (std::uint32_t i = runners.slotBegin(slot); i < runners.slotEnd(slot) && visitors < kEntrantPositions; ++i) {
+            const std::uint32_t horse = runners.horses[i];
+            if (!isValidHorseId(horse) || !(area == 3 ? isEuropeHorse(horse) : isUsaHorse(horse))) continue;
+            if (++visitors <= needed[area - 3]) continue;
+            const std::uint32_t jockey = runners.jockeys[i];
+            if (isValidJockeyId(jockey) && table[jockey].bytes[0] != area) {
+                table[jockey].bytes[0] = static_cast<std::uint8_t>(area);
+                ++assigned[area - 3];
+            }
+            ++needed[area - 3];
+        }
+    }
+    const auto away = [&](std::uint32_t jockey) { return isJockeyRetired(jockey) == 0 && !isJockeyInJapan(jockey); };
+    while (assigned[1] < needed[1]) {
+        const auto american = [&](std::uint32_t j) { return away(j) && jockeyRegion(j) == 2 && table[j].bytes[0] != 4; };
+        if (!drawForeignJockey(table, 4, american)) break;
+        ++assigned[1];
+    }
+    while (assigned[0] < needed[0]) {
+        const auto european = [&](std::uint32_t j) {
+            return away(j) && jockeyRegion(j) != 2 && !isOceaniaJockey(j) && table[j].bytes[0] != 3;
+        };
+        if (!drawForeignJockey(table, 3, european)) break;
+        ++assigned[0];
+    }
+}
+
+// Each main jockey goes to the dayless area where he scored most, if he scored at all.
+void assignDaylessAreas(BookingTable& table) {
+    thisWeekVenues.dayless.sort();
+    for (std::uint32_t i = 0; i < kVenueEntries && thisWeekVenues.dayless.scores[i] != 0; ++i) {
+        const std::uint32_t jockey = thisWeekVenues.dayless.jockeys[i];
+        if (isMainJockeyId(jockey) && isFreeDayByte(table[jockey].bytes[0])) {
+            table[jockey].bytes[0] = static_cast<std::uint8_t>(thisWeekVenues.dayless.areas[i] + 3);
+        }
+    }
+}
+
+bool isLocalVenueOpen() { return isValidRaceId(raceOpenAt(2, currentMonth(), currentWeek(), 0, 0)); }
+
+void fillDayQuotas(BookingTable& table, AvailableJockeys& available) {
+    thisWeekVenues.localOpen = isLocalVenueOpen();
+    for (auto& day : thisWeekVenues.quotas) day.fill(0);
+    const auto give = [&](std::uint32_t jockey, std::uint32_t day, std::uint32_t area) {
+        table[jockey].bytes[1 + day] = static_cast<std::uint8_t>(area);
+        ++thisWeekVenues.quotas[day][area];
+    };
+    // By the venue scores.
+    for (std::uint32_t day = 0; day < 2; ++day) {
+        VenueTable& venues = thisWeekVenues.days[day];
+        venues.sort();
+        for (std::uint32_t i = 0; i < kVenueEntries; ++i) {
+            const std::uint32_t jockey = venues.jockeys[i];
+            const std::uint32_t area = venues.areas[i];
+            if (isCountedEntry(jockey, area) && isFreeDayByte(table[jockey].bytes[1 + day]) &&
+                thisWeekVenues.quotas[day][area] < kDayQuota) {
+                give(jockey, day, area);
+            }
+        }
+    }
+    // The home jockeys to their own area, in random order.
+    for (std::uint32_t day = 0; day < 2; ++day) {
+        shuffleIds16(available.ids.data(), available.count, available.count / 2);
+        for (std::uint32_t area = 0; area < 2; ++area) {
+            for (std::uint32_t i = 0; i < available.count && thisWeekVenues.quotas[day][area] < kDayQuota; ++i) {
+                const std::uint32_t jockey = available.ids[i];
+                if (isFreeDayByte(table[jockey].bytes[1 + day]) && areaOfRegion(jockeyRegion(jockey)) == area) {
+                    give(jockey, day, area);
+                }
+            }
+        }
+    }
+    // Anyone still free, to any venue open that day.
+    for (std::uint32_t day = 0; day < 2; ++day) {
+        shuffleIds16(available.ids.data(), available.count, available.count / 2);
+        const std::uint32_t areas = thisWeekVenues.localOpen ? 3 : 2;
+        for (std::uint32_t area = 0; area < areas; ++area) {
+            for (std::uint32_t i = 0; i < available.count && thisWeekVenues.quotas[day][area] < kDayQuota; ++i) {
+                const std::uint32_t jockey = available.ids[i];
+                if (isFreeDayByte(table[jockey].bytes[1 + day])) give(jockey, day, area);
+            }
+        }
+    }
+}
+
+void assignRemainingDays(BookingTable& table) {
+    for (std::uint32_t day = 0; day < 2; ++day) {
+        const VenueTable& venues = thisWeekVenues.days[day];
+        for (std::uint32_t i = 0; i < kVenueEntries; ++i) {
+            const std::uint32_t jockey = venues.jockeys[i];
+            if (isCountedEntry(jockey, venues.areas[i]) && isFreeDayByte(table[jockey].bytes[1 + day])) {
+                table[jockey].bytes[1 + day] = venues.areas[i];
+            }
+        }
+    }
+}
+
+void planJockeyVenues(BookingTable& table, const WeeklyRunners& runners, AvailableJockeys& available) {
+    scoreJockeyVenues(table, runners);
+    bookOverseasVisitorJockeys(table, runners);
+    assignDaylessAreas(table);
+    fillDayQuotas(table, available);
+    assignRemainingDays(table);
+}
+
+// --- Ride conflicts ------------------------------------------------------------------------------
+
+void resolveRideConflicts(BookingTable& table, WeeklyRunners& runners, LostJockeys& lost, FreeList& freeList,
+                          DroppedRunnerTalk dropped) {
+    lost.codes.fill(0);
+    freeList.count = 0;
+    for (std::uint32_t slot = 0; slot < kWeeklySlotCount; ++slot) {
+        if (isValidRaceId(raceOfKey(weeklySlotRaceKey(slot)))) resolveSlot(table, runners, slot, lost, freeList, dropped);
+    }
+    freeList.horses[freeList.count] = static_cast<std::uint16_t>(kNoHorse);
+    MergeSorter<std::uint32_t, std::uint16_t, std::uint8_t>::sort(0, freeList.count, compareUnsigned,
+                                                                  freeList.scores.data(), freeList.horses.data(), nullptr);
+}
+
+void assignFreeJockeys(BookingTable& table, WeeklyRunners& runners, const FreeList& freeList) {
+    JockeyPool home;
+    JockeyPool usa;
+    JockeyPool europe;
+    JockeyPool local;
+    JockeyPool presentForeign;
+    for (std::uint32_t jockey = 0; jockey < kBookedJockeys; ++jockey) {
+        if (isJockeyRetired(jockey) != 0) continue;
+        const std::uint32_t area = areaOfRegion(jockeyRegion(jockey));
+        if (area <= 1) home.add(jockey);
+        if (area == 3) usa.add(jockey);
+        if (area == 4) europe.add(jockey);
+        if (area == 5) local.add(jockey);
+        if (isForeignJockeyInJapan(jockey)) presentForeign.add(jockey);
+    }
+    const std::uint32_t homeOnly = home.count;
+    for (std::uint32_t i = 0; i < presentForeign.count; ++i) home.add(presentForeign.ids[i]);
+
+    std::array<std::uint16_t, kBookedJockeys + 2> candidates{};
+    std::array<std::uint32_t, kBookedJockeys + 2> keys{};
+    for (std::uint32_t f = 0; f < freeList.count; ++f) {
+        const std::uint32_t horse = freeList.horses[f];
+        const auto key = static_cast<RaceKey>(horseNextRace(horse));
+        const std::uint32_t slot = raceSlotThisWeek(key);
+        if (!isRaceGroupIndex(slot)) continue;
+        const std::uint32_t area = weeklySlotArea(slot);
+        const bool dayless = area >= 3;
+        const bool weak = horseAbility(horse) <= kVenueWeakAbility;
+        const JockeyPool* pool = &europe;
+        std::uint32_t poolCount = europe.count;
+        if (isMainHorseId(horse)) {
+            pool = &home;
+            poolCount = dayless || weak ? homeOnly : home.count;
+        } else if (isPublicHorseId(horse)) {
+            pool = &local;
+            poolCount = local.count;
+        } else if (isAbroadHorseId(horse) && horseRegion(horse) == 2) {
+            pool = &usa;
+            poolCount = usa.count;
+        }
+        const std::uint32_t dayByte = dayByteIndex(slot);
+        const std::uint32_t raceByte = raceByteIndex(slot);
+        std::uint32_t n = 0;
+        for (std::uint32_t i = 0; i < poolCount; ++i) {
+            if (isFreeForRace(table[pool->ids[i]], slot)) candidates[n++] = pool->ids[i];
+        }
+        if (n == 0) continue;
+        std::uint32_t jockey = kNoJockey;
+        if (!weak || dayless) {
+            // A local-track horse has no trainer of the table.
+            const std::uint32_t trainer = isPublicHorseId(horse) ? kNoTrainer : horseTrainer(horse);
+            for (std::uint32_t i = 0; i < n; ++i) keys[i] = trainersJockeyScore(trainer, candidates[i]);
+            MergeSorter<std::uint32_t, std::uint16_t, std::uint8_t>::sort(0, n, compareUnsigned, keys.data(),
+                                                                          candidates.data(), nullptr);
+            jockey = candidates[0];
+        } else {
+            for (std::uint32_t i = 0; i < n; ++i) keys[i] = jockeyRidesThisYear(candidates[i]);
+            MergeSorter<std::uint32_t, std::uint16_t, std::uint8_t>::sort(1, n, compareUnsigned, keys.data(),
+                                                                          candidates.data(), nullptr);
+            std::uint32_t least = 0;
+            while (least < n && keys[least] == keys[0]) ++least;
+            jockey = candidates[randomBelow(least)];
+        }
+        table[jockey].bytes[dayByte] = static_cast<std::uint8_t>(area);
+        table[jockey].bytes[raceByte] = 0;
+        for (std::uint32_t i = runners.slotBegin(slot); i < runners.slotEnd(slot); ++i) {
+            if (runners.horses[i] == horse) {
+                runners.jockeys[i] = static_cast<std::uint16_t>(jockey);
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace qv

@@ -1,0 +1,136 @@
+#include "programme/world/RaceEligibility.h"
+
+#include "game/world/GameState.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RaceRightHolders.h"
+#include "world/HorseRecords.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::uint32_t kAboveEveryClass = 7;
+constexpr std::uint32_t kExchangeRace = 1098;
+
+}  // namespace
+
+bool raceAgeFits(std::uint32_t race, std::uint32_t age) {
+    if (!isValidRaceId(race) || age > 7) return false;
+    switch (raceAgeCondition(race)) {
+        case 0:
+            return age == 3;
+        case 1:
+            return age == 4;
+        case 2:
+            return age >= 4;
+        default:
+            return age >= 5;
+    }
+}
+
+bool raceSexFits(std::uint32_t race, std::uint32_t sex) {
+    if (!isValidRaceId(race)) return false;
+    switch (raceSexCondition(race)) {
+        case 0:
+            return true;
+        case 1:
+            return sex == 0;
+        case 2:
+            return sex == 1;
+        default:
+            return false;
+    }
+}
+
+std::uint32_t classAtRaceAge3(std::uint32_t horse, std::uint32_t raceMonth, std::uint32_t currentMonthIndex) {
+    const std::uint32_t cls = horseClass(horse);
+    if (cls == 1 && raceMonth != currentMonthIndex) return 2;
+    if (cls == 6 && raceMonth >= 9 && horseClassEarnings(horse) <= 500) return 3;
+    return cls;
+}
+
+std::uint32_t classAtRaceAge4(std::uint32_t horse, std::uint32_t raceMonth, std::uint32_t currentMonthIndex) {
+    const std::uint32_t cls = horseClass(horse);
+    const std::uint32_t earnings = horseClassEarnings(horse);
+    if (cls == 0 && raceMonth >= 3) return 2;
+    if (cls == 1 && raceMonth != currentMonthIndex) return 2;
+    if (cls == 6) {
+        if (raceMonth >= 5 && earnings <= 900) return 4;
+        if (raceMonth >= 7 && earnings <= 1600) return 5;
+    }
+    return cls;
+}
+
+std::uint32_t classAtRaceAge5(std::uint32_t horse, std::uint32_t raceMonth, bool nextYear) {
+    std::uint32_t cls = horseClass(horse);
+    if (nextYear && cls == 2) cls = 3;
+    if (raceMonth < 7) return cls;
+    const std::uint32_t earnings = horseClassEarnings(horse);
+    if (earnings <= 1000) return 3;
+    if (earnings <= 1800) return 4;
+    if (earnings <= 3200) return 5;
+    return cls;
+}
+
+std::uint32_t horseClassAtRace(std::uint32_t horse, std::uint32_t raceMonth, std::uint32_t raceWeek) {
+    const bool nextYear = isDateBeforeNow(raceMonth, raceWeek) != 0;
+    const std::uint32_t age = horseAge(horse) + (nextYear ? 1 : 0);
+    switch (age) {
+        case 3:
+            return classAtRaceAge3(horse, raceMonth, currentMonth());
+        case 4:
+            return classAtRaceAge4(horse, raceMonth, currentMonth());
+        case 5:
+            return classAtRaceAge5(horse, raceMonth, nextYear);
+        case 6:
+        case 7:
+            return horseClass(horse);
+        default:
+            return kAboveEveryClass;
+    }
+}
+
+std::uint32_t raceClassFit(std::uint32_t horse, RaceKey key) {
+    if (!isValidRaceKey(key) || !isValidHorseId(horse)) return 0;
+    const std::uint32_t race = raceOfKey(key);
+    const std::uint32_t need = raceHorseClass(race);
+    const std::uint32_t cls =
+        isMainHorseId(horse) ? horseClassAtRace(horse, raceKeyMonth(key), raceKeyWeek(key)) : horseClass(horse);
+    if (cls <= 1 && (need == 0 || need == 2)) return 1;
+    if (isMainHorseId(horse) && horseClassEarnings(horse) == 0 && raceGradeAtLeast(race, kGradeG3)) return 0;
+    if (cls > need) return 0;
+    return cls == need ? 1 : 2;
+}
+
+std::uint32_t raceRightAllows(RaceKey key, std::uint32_t horse) {
+    if (raceRightKind(raceOfKey(key)) != 3) return 1;
+    const std::int32_t now = static_cast<std::int32_t>(currentMonth() * 4 + currentWeek());
+    const std::int32_t week = static_cast<std::int32_t>(raceKeyMonth(key) * 4 + raceKeyWeek(key));
+    if (week - 3 <= now && now <= week) return inRaceRightList3(horse) != 0 ? 1 : 0;
+    return 1;
+}
+
+std::uint32_t canEnterRace(RaceKey key, std::uint32_t horse) {
+    if (!isValidHorseId(horse) || !isValidRaceKey(key)) return 0;
+    if (raceKeyMonth(key) == currentMonth() && raceKeyWeek(key) == currentWeek()) return 0;
+    const std::uint32_t race = raceOfKey(key);
+    const std::uint32_t age = horseAge(horse) + (isDateBeforeNow(raceKeyMonth(key), raceKeyWeek(key)) != 0 ? 1 : 0);
+    if (!raceAgeFits(race, age) || !raceSexFits(race, horseSex(horse))) return 0;
+    if (isForeignBredHorse(horse) && !isOverseasRaceKey(key) && isMixedRace(race) == 0) return 0;
+    const std::uint32_t fit = raceClassFit(horse, key);
+    if (fit == 0) return 0;
+    if (isMainHorseId(horse)) return raceRightAllows(key, horse) != 0 ? fit : 0;
+    const bool publicHorse = isPublicHorseId(horse);
+    if (!isDaylessRaceKey(key)) {
+        if (publicHorse && isDirtRace(race) && raceGradeAtLeast(race, kGradeG3)) return fit;
+        const std::uint32_t kind = raceEntryKind(race);
+        if (kind == 3) return fit;
+        if (publicHorse) return race == kExchangeRace || kind == 4 || kind == 2 ? fit : 0;
+        return kind == 5 || kind == 1 ? fit : 0;
+    }
+    if (publicHorse) return isLocalRaceKey(key) ? fit : 0;
+    if (isOceaniaHorseId(horse)) return 0;
+    return fit;
+}
+
+}  // namespace qv

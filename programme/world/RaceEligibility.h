@@ -1,0 +1,30 @@
+// Whether a horse may be entered for a race: its age and sex against the race's conditions,
+// its class on the race date against the class the race is written for, foreign breeding, the
+// entry kinds of the invitation and exchange races for the visiting tables, and the kind-3
+// race right of the fan-vote and invitation races.
+#pragma once
+
+#include <cstdint>
+
+#include "programme/world/RaceKey.h"
+
+namespace qv {
+
+bool raceAgeFits(std::uint32_t race, std::uint32_t age);
+bool raceSexFits(std::uint32_t race, std::uint32_t sex);
+
+// The class a main-table horse will have on the race date (7, above every race, for an age
+// outside 3-7).
+std::uint32_t horseClassAtRace(std::uint32_t horse, std::uint32_t raceMonth, std::uint32_t raceWeek);
+std::uint32_t classAtRaceAge3(std::uint32_t horse, std::uint32_t raceMonth, std::uint32_t currentMonthIndex);
+std::uint32_t classAtRaceAge4(std::uint32_t horse, std::uint32_t raceMonth, std::uint32_t currentMonthIndex);
+std::uint32_t classAtRaceAge5(std::uint32_t horse, std::uint32_t raceMonth, bool nextYear);
+
+// 0 not eligible, 1 the horse's class is the race's, 2 the horse runs above its class.
+std::uint32_t raceClassFit(std::uint32_t horse, RaceKey key);
+// The kind-3 right of main-table horses in the four weeks up to the race: 1 allowed.
+std::uint32_t raceRightAllows(RaceKey key, std::uint32_t horse);
+// 0, or the class fit (1 or 2) when the horse may enter the race of the key.
+std::uint32_t canEnterRace(RaceKey key, std::uint32_t horse);
+
+}  // namespace qv

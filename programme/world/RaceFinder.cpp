@@ -1,0 +1,148 @@
+#include "programme/world/RaceFinder.h"
+
+#include "engine/Random.h"
+#include "game/world/GameState.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RaceEligibility.h"
+#include "programme/world/RaceOpenTable.h"
+#include "world/HorseRecords.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::uint32_t kWeeksPerYear = 48;
+constexpr std::uint32_t kOldestRacingAge = 7;
+constexpr std::uint32_t kHomeRaceNumbers = 7;
+constexpr std::uint32_t kOverseasRaceNumbers = 14;
+
+// The state of one search: the answer so far and its score.
+struct Search {
+    std::uint32_t horse;
+    RaceScoreFunction score;
+    RaceFinderFlags flags;
+    RaceKey answer = kNoRaceKey;
+    std::uint32_t best = 0;
+    bool done = false;
+
+    // Offers one acceptable race; true when the search is over (first-match mode).
+    bool offer(RaceKey key) {
+        if (score == nullptr) {
+            answer = key;
+            return false;
+        }
+        const std::uint32_t s = score(key, horse);
+        if (s == 0) return false;
+        if ((flags & kFindFirst) != 0) {
+            answer = key;
+            done = true;
+            return true;
+        }
+        if (s > best || (s == best && chancePercent(50) != 0)) {
+            answer = key;
+            best = s;
+        }
+        return false;
+    }
+};
+
+void firstAndLastNumber(RaceFinderFlags flags, std::uint32_t& first, std::uint32_t& last) {
+    if ((flags & kFindFeatureOnly) != 0) {
+        first = last = 5;
+    } else if ((flags & kFindNumbers3To5) != 0) {
+        first = 3;
+        last = 5;
+    } else {
+        first = 0;
+        last = kHomeRaceNumbers - 1;
+    }
+}
+
+void searchHomeWeek(Search& search, std::uint32_t weekIndex, std::uint32_t year) {
+    const std::uint32_t month = weekIndex / 4;
+    const std::uint32_t week = weekIndex % 4;
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    firstAndLastNumber(search.flags, first, last);
+    const bool filly = isFemaleHorse(search.horse);
+    for (std::uint32_t day = 0; day < 2; ++day) {
+        for (std::uint32_t area = 0; area < 3; ++area) {
+            if (!weekHasRaces(area, month, week)) continue;
+            for (std::uint32_t number = first; number <= last; ++number) {
+                RaceKey key = raceKeyAt(area, month, week, day, number);
+                if (!isValidRaceKey(key)) continue;
+                setRaceKeyYear(key, year);
+                const std::uint32_t fit = raceEligibility(key, search.horse, year);
+                if (fit == 0) continue;
+                if (filly && isNoFilliesRace(raceOfKey(key))) continue;
+                if ((search.flags & kFindOwnClass) != 0 && fit != 1) continue;
+                if (search.offer(key)) return;
+            }
+        }
+    }
+}
+
+void searchOverseasWeek(Search& search, std::uint32_t weekIndex, std::uint32_t year) {
+    const std::uint32_t area = (search.flags & kFindUsa) != 0 ? 3 : 4;
+    const bool filly = isFemaleHorse(search.horse);
+    for (std::uint32_t number = 0; number < kOverseasRaceNumbers; ++number) {
+        RaceKey key = raceKeyAt(area, weekIndex / 4, weekIndex % 4, 0, number);
+        // The races of an overseas week stand at its first numbers.
+        if (!isValidRaceKey(key)) return;
+        setRaceKeyYear(key, year);
+        if (!overseasEligibility(key, search.horse, year)) continue;
+        if (filly && isNoFilliesRace(raceOfKey(key))) continue;
+        if (search.offer(key)) return;
+    }
+}
+
+using WeekSearch = void (*)(Search&, std::uint32_t weekIndex, std::uint32_t year);
+
+RaceKey runSearch(Search search, std::uint32_t offset, std::uint32_t span, WeekSearch searchWeek) {
+    if (offset >= kWeeksPerYear) return kNoRaceKey;
+    if (offset + span >= kWeeksPerYear) span = kWeeksPerYear - 1 - offset;
+    const std::uint32_t start = offset + currentWeek() + 4 * currentMonth();
+    std::uint32_t weekIndex = start % kWeeksPerYear;
+    std::uint32_t year = horseAge(search.horse) + start / kWeeksPerYear;
+    while (span != 0 && year <= kOldestRacingAge) {
+        searchWeek(search, weekIndex, year);
+        if (search.done) break;
+        weekIndex = (weekIndex + 1) % kWeeksPerYear;
+        if (weekIndex == 0) ++year;
+        --span;
+    }
+    return search.answer;
+}
+
+}  // namespace
+
+bool isNoFilliesRace(std::uint32_t race) { return raceFinderSkipsFillies(race) != 0; }
+bool isFemaleHorse(std::uint32_t horse) { return horseSex(horse) == 1; }
+
+std::uint32_t raceEligibility(RaceKey key, std::uint32_t horse, std::uint32_t age) {
+    const std::uint32_t race = raceOfKey(key);
+    if (!raceAgeFits(race, age) || !raceSexFits(race, horseSex(horse))) return 0;
+    if (isForeignBredHorse(horse) && !isOverseasRaceKey(key) && isMixedRace(race) == 0) return 0;
+    const std::uint32_t fit = raceClassFit(horse, key);
+    if (fit == 0) return 0;
+    return raceRightAllows(key, horse) != 0 ? fit : 0;
+}
+
+bool overseasEligibility(RaceKey key, std::uint32_t horse, std::uint32_t age) {
+    const std::uint32_t race = raceOfKey(key);
+    return raceAgeFits(race, age) && raceSexFits(race, horseSex(horse));
+}
+
+RaceKey findRaceForHorse(std::uint32_t horse, std::uint32_t offset, std::uint32_t span,
+                         RaceScoreFunction score, RaceFinderFlags flags) {
+    if (!isMainHorseId(horse)) return kNoRaceKey;
+    return runSearch(Search{horse, score, flags}, offset, span, searchHomeWeek);
+}
+
+RaceKey findOverseasRaceForHorse(std::uint32_t horse, std::uint32_t offset, std::uint32_t span,
+                                 RaceScoreFunction score, RaceFinderFlags flags) {
+    if (!isAbroadHorseId(horse)) return kNoRaceKey;
+    return runSearch(Search{horse, score, flags}, offset, span, searchOverseasWeek);
+}
+
+}  // namespace qv

@@ -1,0 +1,73 @@
+#include "programme/world/RaceRightHolders.h"
+
+#include "engine/BitFields.h"
+#include "world/HorseRecords.h"
+
+namespace qv {
+
+namespace {
+
+// The horse id in a place; none when the block is missing.
+std::uint32_t holderAt(std::uint32_t place) {
+    const std::uint8_t* bytes = place < kRaceRightPlaces ? raceRightList(place) : nullptr;
+    return bytes != nullptr ? loadLittle<std::uint16_t>(bytes) : kNoHorse;
+}
+
+bool inList(std::uint32_t kind, std::uint32_t horse) {
+    for (std::uint32_t place = kRaceRightListStart[kind]; place < kRaceRightListStart[kind + 1]; ++place) {
+        if (holderAt(place) == horse) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::uint32_t inRaceRightList(std::uint32_t kind, std::uint32_t horse) {
+    if (kind >= kRaceRightKinds || !isValidHorseId(horse)) return 0;
+    if (isMainHorseId(horse)) return hasHorseRaceRight(horse, kind) != 0 ? 1 : 0;
+    return inList(kind, horse) ? 1 : 0;
+}
+
+std::uint32_t inRaceRightList0(std::uint32_t horse) { return inRaceRightList(0, horse); }
+std::uint32_t inRaceRightList1(std::uint32_t horse) { return inRaceRightList(1, horse); }
+std::uint32_t inRaceRightList2(std::uint32_t horse) { return inRaceRightList(2, horse); }
+std::uint32_t inRaceRightList3(std::uint32_t horse) { return inRaceRightList(3, horse); }
+
+void addToRaceRightList(std::uint32_t kind, std::uint32_t horse) {
+    if (kind >= kRaceRightKinds || !isValidHorseId(horse)) return;
+    for (std::uint32_t place = kRaceRightListStart[kind]; place < kRaceRightListStart[kind + 1]; ++place) {
+        std::uint8_t* bytes = raceRightList(place);
+        if (bytes == nullptr) return;
+        if (!isValidHorseId(loadLittle<std::uint16_t>(bytes))) {
+            storeLittle<std::uint16_t>(bytes, static_cast<std::uint16_t>(horse));
+            return;
+        }
+    }
+}
+
+void addToRaceRightList0(std::uint32_t horse) { addToRaceRightList(0, horse); }
+void addToRaceRightList1(std::uint32_t horse) { addToRaceRightList(1, horse); }
+void addToRaceRightList2(std::uint32_t horse) { addToRaceRightList(2, horse); }
+void addToRaceRightList3(std::uint32_t horse) { addToRaceRightList(3, horse); }
+
+void addRaceRight(std::uint32_t kind, std::uint32_t horse) {
+    if (kind >= kRaceRightKinds) return;
+    if (isMainHorseId(horse)) setHorseRaceRight(horse, kind, 1);
+    addToRaceRightList(kind, horse);
+}
+
+void addRaceRight0(std::uint32_t horse) { addRaceRight(0, horse); }
+void addRaceRight1(std::uint32_t horse) { addRaceRight(1, horse); }
+void addRaceRight2(std::uint32_t horse) { addRaceRight(2, horse); }
+void addRaceRight3(std::uint32_t horse) { addRaceRight(3, horse); }
+
+std::uint32_t hasRaceRightList3() { return isValidHorseId(holderAt(kRaceRightListStart[3])) ? 1 : 0; }
+
+std::uint32_t raceRightList3FirstHolder() {
+    for (std::uint32_t i = 0; i < kRaceRight3Places; ++i) {
+        if (isValidHorseId(holderAt(kRaceRightListStart[3] + i))) return i;
+    }
+    return kRaceRight3Places;
+}
+
+}  // namespace qv

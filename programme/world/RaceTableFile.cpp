@@ -1,0 +1,72 @@
+#include "programme/world/RaceTableFile.h"
+
+#include <array>
+#include <cstring>
+
+#include "engine/DataFile.h"
+
+namespace qv {
+
+TableLoad readWholeRaceFile(const char* name, std::vector<std::uint8_t>& bytes) {
+    DataFile file;
+    if (!file.openFileForRead(name)) return TableLoad::Missing;
+    return readWholeRaceFile(file, bytes);
+}
+
+TableLoad readWholeRaceFile(DataFile& file, std::vector<std::uint8_t>& bytes) {
+    const std::int64_t size = file.dataFileSize();
+    // No race file comes near 16 MB; a larger size is a damaged file, not something to buffer.
+    if (size < 0 || size > 16 * 1024 * 1024) return TableLoad::Refused;
+    bytes.assign(static_cast<std::size_t>(size), 0);
+    const auto wanted = static_cast<std::uint32_t>(size);
+    const bool whole = file.readDataFile(bytes.data(), wanted) == wanted;
+    file.closeDataFile();
+    return whole ? TableLoad::Loaded : TableLoad::Refused;
+}
+
+TableLoad loadRaceTableFile(const char* name, MemoryBlock& block, std::uint32_t size,
+                            bool (*check)(const std::uint8_t* bytes)) {
+    std::vector<std::uint8_t> bytes;
+    const TableLoad read = readWholeRaceFile(name, bytes);
+    if (read != TableLoad::Loaded) return read;
+    return loadRaceTableBytes(bytes, block, size, check);
+}
+
+TableLoad loadRaceTableFrom(DataFile& file, MemoryBlock& block, std::uint32_t size,
+                            bool (*check)(const std::uint8_t* bytes)) {
+    std::vector<std::uint8_t> bytes;
+    const TableLoad read = readWholeRaceFile(file, bytes);
+    if (read != TableLoad::Loaded) return read;
+    return loadRaceTableBytes(bytes, block, size, check);
+}
+
+TableLoad loadRaceTableBytes(const std::vector<std::uint8_t>& bytes, MemoryBlock& block, std::uint32_t size,
+                             bool (*check)(const std::uint8_t* bytes)) {
+    if (bytes.size() != size) return TableLoad::Refused;
+    if (check != nullptr && !check(bytes.data())) return TableLoad::Refused;
+    if (!block.isAllocated() && block.allocate(size) != 1) return TableLoad::Refused;
+    if (block.size() != size) return TableLoad::Refused;
+    std::memcpy(block.data(), bytes.data(), size);
+    return TableLoad::Loaded;
+}
+
+namespace {
+// Large enough for the longest record of the race tables (a result record).
+std::array<std::uint8_t, 256> unallocatedScratch{};
+}  // namespace
+
+std::uint8_t* blockRecordOrFirstForWrite(MemoryBlock& block, std::uint32_t index,
+                                         std::uint32_t count, std::uint32_t recordSize) {
+    if (!block.isAllocated() || block.size() < count * recordSize) {
+        unallocatedScratch.fill(0);
+        return unallocatedScratch.data();
+    }
+    return block.data() + static_cast<std::size_t>(index < count ? index : 0) * recordSize;
+}
+
+const std::uint8_t* blockRecordOrFirst(const MemoryBlock& block, std::uint32_t index,
+                                       std::uint32_t count, std::uint32_t recordSize) {
+    return blockRecordOrFirstForWrite(const_cast<MemoryBlock&>(block), index, count, recordSize);
+}
+
+}  // namespace qv

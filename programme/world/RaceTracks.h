@@ -1,0 +1,52 @@
+// The racetracks (RcTkData.qvl and RcTkName.qvl): the 61 tracks with their names, the courses
+// each has by surface and distance index, and the condition group that gives the track its
+// country, weather and going. An invalid TrackId (61 and above) reads record 0; its tests,
+// weather and going answer 0 and its name is empty.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/BitFields.h"
+#include "engine/GlobalBlocks.h"
+#include "programme/world/RaceTableFile.h"
+
+namespace qv {
+
+inline constexpr std::uint32_t kTrackCount = 61;        // ids 0-60; 61 is none
+inline constexpr std::uint32_t kNoTrack = 61;
+inline constexpr std::uint32_t kTrackRecordCount = 62;  // and one record beyond
+inline constexpr std::uint32_t kTrackRecordSize = 10;
+inline constexpr std::uint32_t kTrackNameHeaderSize = 126;  // the size word and 61 offsets
+
+// RacetrackRecord, 10 bytes.
+namespace track_fields {
+using TurfCourses = Field32<0>;  // bit d: a turf course of distance index d
+using DirtCourses = Field32<4>;
+using ConditionGroup = Field16<8, 0x000F>;
+}  // namespace track_fields
+
+TableLoad loadTrackData();
+TableLoad loadTrackDataFrom(DataFile& file);
+// Reads RcTkName.qvl: its size word must equal the file's size and leave room for the offsets.
+// The names are kept with a terminating zero of their own.
+TableLoad loadTrackNames();
+TableLoad loadTrackNamesFrom(DataFile& file);
+
+constexpr bool isValidTrackId(std::uint32_t track) { return (track & 0xFFFFu) <= 60; }
+
+inline const std::uint8_t* trackRecord(std::uint32_t track) {
+    return blockRecordOrFirst(RaceTrackMem, isValidTrackId(track) ? (track & 0xFFFFu) : 0,
+                              kTrackRecordCount, kTrackRecordSize);
+}
+
+const char* trackName(std::uint32_t track);
+bool trackHasCourse(std::uint32_t track, std::uint32_t surface, std::uint32_t distanceIndex);
+inline std::uint32_t trackConditionGroup(std::uint32_t track) {
+    return track_fields::ConditionGroup::get(trackRecord(track));
+}
+std::uint32_t trackWeather(std::uint32_t track, std::uint32_t dayIndex);
+std::uint32_t trackGoing(std::uint32_t track, std::uint32_t dayIndex, std::uint32_t surface);
+// Country 0-10 of the track's condition group.
+std::uint32_t trackCountry(std::uint32_t track);
+
+}  // namespace qv
