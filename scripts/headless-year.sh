@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # scripts/headless-year.sh [OUT]: plays a whole game year on the headless driver and prints
 # how long it took, the measure of the driver's speed. The run starts as the end-to-end
-# script new_game_save_and_load does (最初から and the whole profile), then ends week after
-# week until the first week of year 2, with a frame at the first week of every month. OUT
-# (default build/year-run) keeps log.txt and the frames; COMPARE=DIR checks that they are
-# the same as those of an earlier run in DIR (after a change meant to make the run faster).
-# Uses the release tree's driver (scripts/build.sh release first).
+# script two_new_years does (最初から, the whole profile and the opening, up to the first
+# broodmare in March), then ends week after week as that script does until the first week of
+# year 2, with a frame at the first week of every month from April on. A run that stops short
+# of year 2 fails and prints no figure. OUT (default build/year-run) keeps log.txt and the
+# frames; COMPARE=DIR checks that they are the same as those of an earlier run in DIR (after a
+# change meant to make the run faster). Uses the release tree's driver (scripts/build.sh
+# release first).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$root/build/year-run}
@@ -13,13 +15,21 @@ driver=$root/build/bin/quorvel-headless
 script=$(mktemp)
 said=$(mktemp)
 trap 'rm -f "$script" "$said"' EXIT
-# The start and the profile: the e2e script up to its first week.
-sed '/^# The first week/,$d' "$root/tests/e2e/scripts/new_game_save_and_load.script" >"$script"
-for month in 2 3 4 5 6 7 8 9 10 11 12 13; do
+# The start, the profile and the opening: the e2e script up to its weeks, and the round of
+# clicks with which it ends each of them. A script changed so that either is not found fails
+# here rather than playing something else.
+e2e=$root/tests/e2e/scripts/two_new_years.script
+weeks='^# The rest of the two years'
+round='^repeat [0-9]* until "weekly update 2/1/1"$'
+if ! grep -q "$weeks" "$e2e" || ! grep -q "$round" "$e2e"; then
+  echo "$e2e no longer has the lines '$weeks' and '$round': say here where its opening ends" >&2
+  exit 1
+fi
+sed "/$weeks/,\$d" "$e2e" >"$script"
+body=$(sed -n "\\#$round#,/^end\$/p" "$e2e" | sed '1d;$d')
+for month in 4 5 6 7 8 9 10 11 12 13; do
   if [ "$month" = 13 ]; then until_text="weekly update 2/1/1"; else until_text="weekly update 1/$month/1"; fi
-  # 今週終了 and Yes; a right click closes the new year's lists, as in the end-to-end script
-  # two_new_years.
-  printf 'repeat 400 until "%s"\n  click 728 484\n  wait 700\n  key enter\n  wait 700\n  rclick 400 240\n  wait 700\nend\nframe month%02d\n' "$until_text" "$month" >>"$script"
+  printf 'repeat 400 until "%s"\n%s\nend\nframe month%02d\n' "$until_text" "$body" "$month" >>"$script"
 done
 echo quit >>"$script"
 # Only a folder of an earlier run (or an empty one) is cleared.
@@ -28,12 +38,20 @@ if [ -d "$out" ] && [ ! -f "$out/log.txt" ] && [ -n "$(ls -A "$out")" ]; then
   exit 2
 fi
 rm -rf "$out"
-TIMEFORMAT="a year headless: %R s (user %U s, system %S s)"
-time "$driver" --script "$script" --out "$out" >"$said" 2>&1 || {
+start=$(date +%s.%N)
+"$driver" --script "$script" --out "$out" >"$said" 2>&1 || {
   cat "$said" >&2
+  tail -n 5 "$out/log.txt" >&2
   echo "the run failed: see $out/log.txt" >&2
   exit 1
 }
+end=$(date +%s.%N)
+# The log, not only the driver's exit, tells whether the year was played.
+if ! grep -q '^\[[0-9]*\] weekly update 2/1/1 ' "$out/log.txt"; then
+  echo "the run stopped short of year 2 (last: $(grep 'weekly update ' "$out/log.txt" | tail -n 1)): see $out/log.txt" >&2
+  exit 1
+fi
+awk -v s="$start" -v e="$end" 'BEGIN { printf "a year headless: %.2f s\n", e - s }'
 grep -c . "$out/log.txt" | sed 's/^/log lines: /'
 if [ -n "${COMPARE:-}" ]; then
   same=1
