@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/GroupPictureFile.h"
@@ -290,7 +291,7 @@ void RotationWindow::onAddRace() {
     if (plan_.count >= kPlanPositions) {
         const std::uint32_t face = setTalkSlots(horse_);
         char text[600];
-        formatString(text, messageText(12048), "レース"_sj.c_str());
+        formatString(text, messageText(msg::RotationFull), "レース"_sj.c_str());
         showMessageOnce(face, text, mainWindowHandle());
         return;
     }
@@ -311,10 +312,10 @@ void RotationWindow::onAddRest() {
     // The race to rest after.
     std::int32_t chosen = -1;
     if (plan_.count == 0) {
-        showMessageOnce(face, messageText(12049), mainWindowHandle());
+        showMessageOnce(face, messageText(msg::RotationNoRaceYet), mainWindowHandle());
     } else if (plan_.count >= kPlanPositions) {
         char text[600];
-        formatString(text, messageText(12048), "放牧"_sj.c_str());
+        formatString(text, messageText(msg::RotationFull), "放牧"_sj.c_str());
         showMessageOnce(face, text, mainWindowHandle());
     } else {
         std::uint32_t positions[kPlanPositions];

@@ -43,14 +43,19 @@ std::vector<Layer> readLayerTable(const fs::path& file, std::string& problem) {
             }
         }
         const std::vector<std::string> name = layerWords(columns[0]);
-        const std::vector<std::string> mark = columns.size() == 4 ? layerWords(columns[3]) : std::vector<std::string>{};
+        std::vector<std::string> mark = columns.size() == 4 ? layerWords(columns[3]) : std::vector<std::string>{};
+        const bool services = mark == std::vector<std::string>{"Services.h"};
+        const bool generates = mark.size() > 1 && mark.front() == "generated";
         if (columns.size() < 3 || columns.size() > 4 || name.size() != 1 ||
-            (columns.size() == 4 && mark != std::vector<std::string>{"Services.h"})) {
-            problem =
-                file.string() + ":" + std::to_string(line) + ": not 'library | folders | libraries [| Services.h]'";
+            (columns.size() == 4 && !services && !generates) || (generates && !layerWords(columns[1]).empty())) {
+            problem = file.string() + ":" + std::to_string(line) +
+                      ": not 'library | folders | libraries [| Services.h]' nor 'library | | libraries | generated "
+                      "HEADER...'";
             return layers;
         }
-        layers.push_back({name[0], layerWords(columns[1]), layerWords(columns[2]), columns.size() == 4});
+        if (generates) mark.erase(mark.begin());
+        layers.push_back({name[0], layerWords(columns[1]), layerWords(columns[2]), services,
+                          generates ? mark : std::vector<std::string>{}});
     }
     return layers;
 }
@@ -110,8 +115,10 @@ std::string baseName(const std::string& file) {
 
 std::vector<IncludeViolation> checkIncludes(const fs::path& root, const std::vector<Layer>& layers) {
     std::map<std::string, const Layer*> folderLayer;
+    std::map<std::string, const Layer*> generatedLayer;
     for (const Layer& layer : layers) {
         for (const std::string& folder : layer.folders) folderLayer[folder] = &layer;
+        for (const std::string& header : layer.generated) generatedLayer[header] = &layer;
     }
     auto layerOf = [&](const std::string& folder) -> const Layer* {
         auto it = folderLayer.find(folder);
@@ -150,6 +157,15 @@ std::vector<IncludeViolation> checkIncludes(const fs::path& root, const std::vec
             std::smatch match;
             if (!std::regex_search(text, match, includeLine)) continue;
             const std::string include = match[1];
+            if (const auto generated = generatedLayer.find(include); generated != generatedLayer.end()) {
+                const Layer* to = generated->second;
+                if (std::find(from->below.begin(), from->below.end(), to->library) == from->below.end()) {
+                    violations.push_back({file, lineNumber, include,
+                                          folder + " -> generated " + include + ": " + from->library +
+                                              " may not include " + to->library});
+                }
+                continue;
+            }
             fs::path target = path.parent_path() / include;
             for (const fs::path& base : includeRoots) {
                 if (fs::is_regular_file(target)) break;

@@ -19,11 +19,13 @@ struct Layer {
     std::vector<std::string> folders;  // paths from the root, exactly (subfolders are their own)
     std::vector<std::string> below;    // libraries it may include
     bool servicesOnly = false;         // reached only through Services.h, across folders
+    std::vector<std::string> generated;  // headers the build writes for a library of no folder
 };
 
 // The rows of a table of layers: "library | folders | libraries it may include", and a fourth
-// column "Services.h" for a library reached only through Services.h across its folders; blank
-// lines and lines starting with '#' are left out. On a row it cannot read, the rows before it
+// column "Services.h" for a library reached only through Services.h across its folders, or
+// "generated HEADER..." for a library of headers the build writes (included by their bare
+// names); blank lines and lines starting with '#' are left out. On a row it cannot read, the rows before it
 // and the problem ("file:line: ...").
 std::vector<Layer> readLayerTable(const std::filesystem::path& file, std::string& problem);
 
@@ -43,9 +45,9 @@ struct IncludeViolation {
 };
 
 // Every quoted #include of every .h, .cpp and .inc file under the scanned roots, resolved
-// against the including file's folder, the root and platform/include. Each include that the
-// table does not allow, each that resolves to no file, and each source folder in no library
-// is one violation.
+// against the including file's folder, the root and platform/include, or naming a generated
+// header of the table. Each include that the table does not allow, each that resolves to no
+// file, and each source folder in no library is one violation.
 std::vector<IncludeViolation> checkIncludes(const std::filesystem::path& root, const std::vector<Layer>& layers);
 
 // "file:line: #include "x": reason"

@@ -82,7 +82,8 @@ protected:
         write("ui/views/Portraits.h", {"ui/Window.h", "world/HorseRecords.h"});
         write("game/rules/TrackConditions.h", {"game/world/GameState.h"});
         write("game/Services.h", {});
-        write("game/Season.h", {"game/Services.h", "game/rules/TrackConditions.h", "ui/views/Portraits.h"});
+        write("game/Season.h",
+              {"game/Services.h", "game/rules/TrackConditions.h", "ui/views/Portraits.h", "MessageIds.h"});
         write("stable/Services.h", {});
         write("stable/HomeScreen.cpp", {"stable/Services.h", "game/Services.h", "ui/Window.h"});
         write("tools/kit/WorldWriter.cpp", {"world/HorseRecords.h", "game/rules/TrackConditions.h"});
@@ -128,6 +129,8 @@ TEST_F(IncludeFixture, EachWrongEdgeIsReportedWithItsFileAndLine) {
         {"a subsystem reaches past another's services", "stable/Pasture.cpp", "game/Season.h",
          "only through game/Services.h"},
         {"an include of no file", "world/Mares.cpp", "world/Nothing.h", "resolves to no file"},
+        {"a generated header below a library that does not link it", "world/Mares.cpp", "MessageIds.h",
+         "world -> generated MessageIds.h: qv_world may not include qv_ids"},
     };
     for (const WrongEdge& c : cases) {
         SCOPED_TRACE(c.what);

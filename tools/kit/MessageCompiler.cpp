@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -34,7 +33,6 @@ constexpr std::uint8_t kElse = 8;
 // A selector that names nothing reads as 0 and reads no further byte: "+ 0" written with it
 // ends an expression cleanly before bytes that would otherwise continue its last operand.
 constexpr std::uint8_t kZeroSelector = 48;
-constexpr std::uint32_t kLastMessageNumber = 51999;
 
 struct AttributeName {
     const char* name;
@@ -955,11 +953,13 @@ bool MessageCompiler::addSection(std::uint32_t section, const DataLines& source)
         const std::string where = source.where(lineNumber);
         if (line[0] == '@') {
             if (!close()) return false;
-            std::uint32_t number = 0;
-            if (!parseNumber(trimMessageText(std::string_view(line).substr(1)), number, kLastMessageNumber)) {
-                error_ = where + "'" + line + "': an @ line gives one message number 0-51999";
+            MessageHead head;
+            std::string problem;
+            if (!parseMessageHead(line, head, problem)) {
+                error_ = where + "'" + line + "': " + problem;
                 return false;
             }
+            const std::uint32_t number = head.number;
             if (number / 1000 != section) {
                 error_ = where + "message " + std::to_string(number) + " belongs to section " +
                          std::to_string(number / 1000) + ", not to this file's section " +
@@ -968,6 +968,10 @@ bool MessageCompiler::addSection(std::uint32_t section, const DataLines& source)
             }
             if (messages_.count(number) != 0) {
                 error_ = where + "message " + std::to_string(number) + " is defined twice";
+                return false;
+            }
+            if (!head.name.empty() &&
+                !names_.add(head.name, number, fileName + ":" + std::to_string(lineNumber), error_)) {
                 return false;
             }
             current = number;
@@ -1045,29 +1049,12 @@ std::vector<std::uint8_t> messageFileImage(const std::vector<std::vector<std::ui
 
 bool compileMessageFolder(const std::string& dataDir,
                           std::vector<std::vector<std::uint8_t>>& sections, std::string& error) {
-    namespace fs = std::filesystem;
-    const fs::path folder = fs::path(dataDir) / "messages";
-    std::error_code code;
-    if (!fs::is_directory(folder, code)) {
-        error = folder.string() + ": the folder of the message sources does not exist";
-        return false;
-    }
-    std::map<std::uint32_t, fs::path> files;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, code)) {
-        const std::string name = entry.path().filename().string();
-        if (entry.path().extension() != ".msg") continue;
-        std::uint32_t section = 0;
-        if (name.size() != 13 || name.rfind("section", 0) != 0 ||
-            !parseNumber(name.substr(7, 2), section, kMessageSections - 1)) {
-            error = entry.path().string() + ": message sources are named section00.msg to section51.msg";
-            return false;
-        }
-        files[section] = entry.path();
-    }
+    std::map<std::uint32_t, std::string> files;
+    if (!messageSourceFiles(dataDir, files, error)) return false;
     MessageCompiler compiler;
     for (const auto& [section, path] : files) {
         DataLines source;
-        if (!source.read(path.string(), error)) return false;
+        if (!source.read(path, error)) return false;
         if (!compiler.addSection(section, source)) {
             error = compiler.error();
             return false;

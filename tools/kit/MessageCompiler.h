@@ -3,9 +3,10 @@
 // game's MessageScript runs, packed into MESSAGE.QVL.
 //
 // Every fault of a source stops the kit with "file:line: what is wrong": a number outside
-// its file's section or given twice, a slot or attribute a kind does not have, a call to a
-// message no source defines, a text CP932 cannot hold, a section too large for its place
-// in the game's byte-code block, and byte sequences the interpreter would misread.
+// its file's section or given twice, a message name given twice (IdNames.h), a slot or
+// attribute a kind does not have, a call to a message no source defines, a text CP932 cannot
+// hold, a section too large for its place in the game's byte-code block, and byte sequences
+// the interpreter would misread.
 #pragma once
 
 #include <cstdint>
@@ -14,10 +15,10 @@
 #include <vector>
 
 #include "tools/kit/DataReader.h"
+#include "tools/kit/IdNames.h"
 
 namespace kit {
 
-inline constexpr std::uint32_t kMessageSections = 52;
 // The room of section 0 and of any other section in the game's 0x8000-byte block.
 inline constexpr std::uint32_t kSectionZeroRoom = 2564;
 inline constexpr std::uint32_t kSectionRoom = 0x8000 - 2564;
@@ -44,6 +45,7 @@ private:
 
     std::map<std::uint32_t, std::vector<std::uint8_t>> messages_;  // by number
     std::map<std::uint32_t, std::string> sectionFiles_;
+    IdNameTable names_;
     std::vector<Reference> references_;
     std::vector<std::vector<std::uint8_t>> images_;
     std::string error_;

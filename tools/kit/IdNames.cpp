@@ -1,0 +1,176 @@
+#include "tools/kit/IdNames.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <system_error>
+
+#include "tools/kit/DataReader.h"
+
+namespace kit {
+namespace {
+
+bool isIdLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isIdDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view trimHeadBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+    return text;
+}
+
+bool parseHeadNumber(std::string_view text, std::uint32_t& value) {
+    if (text.empty() || text.size() > 5) return false;
+    std::uint32_t v = 0;
+    for (char c : text) {
+        if (!isIdDigit(c)) return false;
+        v = v * 10 + static_cast<std::uint32_t>(c - '0');
+    }
+    if (v > kLastMessageNumber) return false;
+    value = v;
+    return true;
+}
+
+}  // namespace
+
+bool isIdName(std::string_view name) {
+    if (name.empty() || name.front() < 'A' || name.front() > 'Z') return false;
+    for (char c : name) {
+        if (!isIdLetter(c) && !isIdDigit(c)) return false;
+    }
+    return true;
+}
+
+bool parseMessageHead(std::string_view line, MessageHead& head, std::string& problem) {
+    line = trimHeadBlanks(line);
+    if (line.empty() || line.front() != '@') {
+        problem = "an @ line starts with @";
+        return false;
+    }
+    line = trimHeadBlanks(line.substr(1));
+    const std::size_t blank = line.find_first_of(" \t");
+    const std::string_view number = line.substr(0, blank);
+    const std::string_view name = blank == std::string_view::npos ? std::string_view() : trimHeadBlanks(line.substr(blank));
+    if (!parseHeadNumber(number, head.number)) {
+        problem = "an @ line gives one message number 0-51999 and may give its name";
+        return false;
+    }
+    if (!name.empty() && !isIdName(name)) {
+        problem = "'" + std::string(name) +
+                  "' is not a message name: one word of ASCII letters and digits starting with a capital "
+                  "(AskJockeyComments)";
+        return false;
+    }
+    head.name = std::string(name);
+    return true;
+}
+
+bool IdNameTable::add(const std::string& name, std::uint32_t number, const std::string& where, std::string& problem) {
+    const auto sameName = names_.find(name);
+    if (sameName != names_.end()) {
+        problem = where + ": the name " + name + " is given before, to " + std::to_string(sameName->second.number) +
+                  " at " + sameName->second.where;
+        return false;
+    }
+    const auto sameNumber = numbers_.find(number);
+    if (sameNumber != numbers_.end()) {
+        problem = where + ": " + std::to_string(number) + " is named " + sameNumber->second + " already";
+        return false;
+    }
+    names_.emplace(name, Given{number, where});
+    numbers_.emplace(number, name);
+    return true;
+}
+
+std::vector<NamedId> IdNameTable::byNumber() const {
+    std::vector<NamedId> names;
+    for (const auto& [number, name] : numbers_) names.push_back({name, number});
+    return names;
+}
+
+bool messageSourceFiles(const std::string& dataDir, std::map<std::uint32_t, std::string>& files,
+                        std::string& error) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(dataDir) / "messages";
+    std::error_code code;
+    if (!fs::is_directory(folder, code)) {
+        error = folder.string() + ": the folder of the message sources does not exist";
+        return false;
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, code)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".msg") continue;
+        std::uint32_t section = 0;
+        if (name.size() != 13 || name.rfind("section", 0) != 0 || !isIdDigit(name[7]) || !isIdDigit(name[8]) ||
+            (section = static_cast<std::uint32_t>((name[7] - '0') * 10 + (name[8] - '0'))) >= kMessageSections) {
+            error = entry.path().string() + ": message sources are named section00.msg to section51.msg";
+            return false;
+        }
+        files[section] = entry.path().string();
+    }
+    return true;
+}
+
+bool readMessageNames(const std::string& dataDir, std::vector<NamedId>& names, std::string& error) {
+    std::map<std::uint32_t, std::string> files;
+    if (!messageSourceFiles(dataDir, files, error)) return false;
+    IdNameTable table;
+    for (const auto& [section, path] : files) {
+        DataLines source;
+        if (!source.read(path, error)) return false;
+        for (const DataLine& line : source.lines()) {
+            const std::string_view text = trimHeadBlanks(line.text);
+            if (text.empty() || text.front() != '@') continue;
+            MessageHead head;
+            std::string problem;
+            if (!parseMessageHead(text, head, problem)) {
+                error = source.where(line.number) + problem;
+                return false;
+            }
+            const std::string where = source.path() + ":" + std::to_string(line.number);
+            if (!head.name.empty() && !table.add(head.name, head.number, where, error)) return false;
+        }
+    }
+    names = table.byNumber();
+    return true;
+}
+
+std::string idHeaderText(std::string_view nameSpace, std::string_view source, const std::vector<NamedId>& names) {
+    std::ostringstream out;
+    out << "// Generated by qv-id-headers from " << source << ": edit the names there, not here.\n"
+        << "#pragma once\n\n#include <cstdint>\n\nnamespace " << nameSpace << " {\n\n";
+    for (const NamedId& id : names) {
+        out << "inline constexpr std::uint32_t " << id.name << " = " << id.number << ";\n";
+    }
+    out << "\n}  // namespace " << nameSpace << "\n";
+    return out.str();
+}
+
+bool writeIfChanged(const std::string& path, const std::string& text, std::string& error) {
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (in) {
+            const std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (old == text) return true;
+        }
+    }
+    const std::string temporary = path + ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush()) {
+            error = temporary + ": cannot be written";
+            return false;
+        }
+    }
+    std::error_code code;
+    std::filesystem::rename(temporary, path, code);
+    if (code) {
+        error = path + ": cannot be written (" + code.message() + ")";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kit

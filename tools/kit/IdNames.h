@@ -1,0 +1,74 @@
+// Names of the ids that code uses, written once where their data is written: a message's
+// name on its @ line in data/messages ("@26000 AskJockeyComments"). The kit checks them, and
+// the small program qv-id-headers turns them into the headers the game includes
+// (MessageIds.h: namespace msg), so that code writes msg::AskJockeyComments, never 26000.
+//
+// This file needs only the kit's source reader: the header program links nothing of the world,
+// the rules or the screens, which include what it writes.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kit {
+
+// The message sections, sectionNN.msg, and the numbers they hold (N belongs to section N / 1000).
+inline constexpr std::uint32_t kMessageSections = 52;
+inline constexpr std::uint32_t kLastMessageNumber = 51999;
+
+// An id's name: UpperCamelCase, an ASCII capital letter then letters and digits.
+bool isIdName(std::string_view name);
+
+// The @ line that starts a message: "@N" or "@N Name", trimmed, comments already cut.
+struct MessageHead {
+    std::uint32_t number = 0;
+    std::string name;  // empty when the message has none
+};
+
+// Reads an @ line; false with problem (what is wrong, without the place).
+bool parseMessageHead(std::string_view line, MessageHead& head, std::string& problem);
+
+struct NamedId {
+    std::string name;
+    std::uint32_t number = 0;
+};
+
+// The names of one id space as they are read: each name once and each id named once at most.
+class IdNameTable {
+public:
+    // Adds a name given at where ("file:line"); false with problem naming both places when
+    // the name, or another name of the same id, was given before.
+    bool add(const std::string& name, std::uint32_t number, const std::string& where, std::string& problem);
+    // Every name, by id.
+    std::vector<NamedId> byNumber() const;
+
+private:
+    struct Given {
+        std::uint32_t number;
+        std::string where;
+    };
+    std::map<std::string, Given, std::less<>> names_;
+    std::map<std::uint32_t, std::string> numbers_;  // id -> its name
+};
+
+// The message sources under dataDir/messages by section; false with error on a missing folder
+// or a file named otherwise than section00.msg .. section51.msg.
+bool messageSourceFiles(const std::string& dataDir, std::map<std::uint32_t, std::string>& files,
+                        std::string& error);
+
+// Every message name of the sources under dataDir/messages, by number; false with error
+// ("file:line: ...") at a malformed @ line or a name given twice.
+bool readMessageNames(const std::string& dataDir, std::vector<NamedId>& names, std::string& error);
+
+// The text of a generated header: a comment naming the source, then
+// "namespace ns { inline constexpr std::uint32_t Name = N; ... }".
+std::string idHeaderText(std::string_view nameSpace, std::string_view source, const std::vector<NamedId>& names);
+
+// Writes text to path unless the file already holds exactly that text, so that a change of a
+// source that leaves the names as they were rebuilds nothing that includes the header.
+bool writeIfChanged(const std::string& path, const std::string& text, std::string& error);
+
+}  // namespace kit
