@@ -5,6 +5,7 @@
 #include <numeric>
 #include <string>
 
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/GroupPictureFile.h"
@@ -114,7 +115,7 @@ void showSeriesPoints(VersusWindow& window, std::uint32_t race) {
 
     TextCanvas& canvas = MainCanvas;
     beginDraw(canvas);
-    mainWindowGroup.drawGroupPicture(121, 0, 0, kRasterCopy, canvas);
+    mainWindowGroup.drawGroupPicture(pic::mainwin::SeriesStandings, 0, 0, kRasterCopy, canvas);
     // Every other pixel darkened, so that the table stands out on the picture.
     Colour rows[2][8];
     for (int i = 0; i < 8; ++i) {

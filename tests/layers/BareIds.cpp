@@ -290,7 +290,51 @@ std::vector<BareId> findBareIds(std::string_view code, const std::string& file, 
     return found;
 }
 
-std::vector<BareId> findBareIdsInTree(const fs::path& root, const std::vector<std::string>& skipped) {
+std::vector<BareId> findBarePictureIds(std::string_view code, const std::string& file) {
+    std::vector<BareId> found;
+    // A picture or key declared with a number: PictureId kOk = 970; GroupPictureKey k[] = {70, 71};
+    static const std::regex declared(
+        R"(\b(PictureId|GroupPictureKey)\s+(\w+)\s*(\[[^\]]*\])?\s*(=\s*)?([{(]?)\s*([^;]*))");
+    forLinesWith(code, {"PictureId", "GroupPictureKey"}, [&](const std::string& line, int number) {
+        std::smatch match;
+        if (!std::regex_search(line, match, declared)) return;
+        const std::string value = match[6].str();
+        const bool literal = !value.empty() && std::isdigit(static_cast<unsigned char>(value.front())) != 0 &&
+                             holdsNumberFrom(value.substr(0, value.find_first_of(",;}) ")), 1);
+        if ((match[4].matched || match[5].length() > 0) &&
+            (literal || (match[3].matched && holdsNumberFrom(value, 1)))) {
+            found.push_back({file, number, oneLine(match.str(), 0, match.str().size()), true});
+        }
+    });
+    // Calls that take a picture: drawGroupPicture's key, a push button's two pictures (the
+    // button pictures are 850-1330, beyond any coordinate of the 800-pixel screen).
+    for (std::size_t i = code.find("drawGroupPicture"); i != std::string_view::npos;
+         i = code.find("drawGroupPicture", i + 1)) {
+        std::size_t open = code.find('(', i);
+        std::size_t close = open;
+        const std::vector<std::string_view> arguments = callArguments(code, open, close);
+        if (!arguments.empty() && isBareNumber(arguments[0])) {
+            found.push_back({file, lineAt(code, i), oneLine(code, i, close), true});
+        }
+    }
+    for (std::size_t i = code.find("PushButton("); i != std::string_view::npos; i = code.find("PushButton(", i + 1)) {
+        std::size_t close = i;
+        const std::vector<std::string_view> arguments = callArguments(code, code.find('(', i), close);
+        for (const std::string_view argument : arguments) {
+            const std::vector<unsigned long long> numbers = numbersIn(argument);
+            if (std::any_of(numbers.begin(), numbers.end(),
+                            [](unsigned long long n) { return n >= 850 && n <= 1330; })) {
+                found.push_back({file, lineAt(code, i), oneLine(code, i, close), true});
+                break;
+            }
+        }
+    }
+    std::stable_sort(found.begin(), found.end(), [](const BareId& a, const BareId& b) { return a.line < b.line; });
+    return found;
+}
+
+std::vector<BareId> findBareIdsInTree(const fs::path& root, const std::vector<std::string>& skipped,
+                                      const std::vector<std::string>& skippedForPictures) {
     std::vector<fs::path> files;
     for (const std::string& top : scannedRoots(gameLayers())) {
         if (!fs::is_directory(root / top)) continue;
@@ -303,8 +347,8 @@ std::vector<BareId> findBareIdsInTree(const fs::path& root, const std::vector<st
         }
     }
     std::sort(files.begin(), files.end());
-    auto isSkipped = [&](const std::string& file) {
-        return std::any_of(skipped.begin(), skipped.end(),
+    auto isIn = [](const std::string& file, const std::vector<std::string>& folders) {
+        return std::any_of(folders.begin(), folders.end(),
                            [&](const std::string& folder) { return file.rfind(folder + "/", 0) == 0; });
     };
 
@@ -320,7 +364,12 @@ std::vector<BareId> findBareIdsInTree(const fs::path& root, const std::vector<st
     static const std::regex includeLine(R"(^\s*#\s*include\s*"([^"]+)\")");
     std::vector<BareId> found;
     for (const auto& [file, text] : code) {
-        if (isSkipped(file)) continue;
+        // The engine lays out the spaces of picture ids (PictureCache.h: where each pack starts).
+        if (!isIn(file, skippedForPictures) && !isIn(file, {"engine"})) {
+            const std::vector<BareId> pictures = findBarePictureIds(text, file);
+            found.insert(found.end(), pictures.begin(), pictures.end());
+        }
+        if (isIn(file, skipped)) continue;
         MessageFunctions functions = knownMessageFunctions();
         auto take = [&](const MessageFunctions& more) {
             for (const auto& [name, places] : more) functions[name].insert(places.begin(), places.end());
@@ -345,7 +394,9 @@ std::vector<BareId> findBareIdsInTree(const fs::path& root, const std::vector<st
 
 std::string describe(const BareId& id) {
     return id.file + ":" + std::to_string(id.line) + ": " + id.what +
-           ": a bare message number (name the message on its @ line in data/messages and write msg::Name)";
+           (id.picture
+                ? ": a bare picture number (name it in its table under data/pictures and write pic::Name)"
+                : ": a bare message number (name the message on its @ line in data/messages and write msg::Name)");
 }
 
 }  // namespace qvtest

@@ -1,5 +1,6 @@
-// The check that code names the message ids it uses (msg::AskJockeyComments, from the names on
-// the @ lines of data/messages) instead of writing their numbers. It reads the sources as text,
+// The check that code names the message and picture ids it uses (msg::AskJockeyComments, from
+// the names on the @ lines of data/messages; pic::OkButton, from the tables of data/pictures)
+// instead of writing their numbers. It reads the sources as text,
 // without comments and string literals, and reports:
 //   - a call of a message-taking function whose message argument is a bare number
 //     (messageText(7011)) or holds a number of four digits or more (messageText(45000 + kind));
@@ -29,10 +30,17 @@ inline const std::vector<std::string> kFoldersNotYetNamed = {
     "breeding", "game", "honours", "programme", "race", "screens", "ui",
 };
 
+// The folders whose picture numbers are not named yet, skipped by the check of pictures alone.
+inline const std::vector<std::string> kFoldersWithPictureNumbers = {
+    "events",  "raceday",   "news", "stable",  "breeding", "game",
+    "honours", "programme", "race", "screens", "ui",       "versus",
+};
+
 struct BareId {
     std::string file;  // path from the root
     int line = 0;
-    std::string what;  // the call or comparison as written, on one line
+    std::string what;      // the call or comparison as written, on one line
+    bool picture = false;  // a picture number, else a message number
 };
 
 // Function name -> the places (from 0) of its message arguments.
@@ -53,9 +61,16 @@ const MessageFunctions& knownMessageFunctions();
 // it can call.
 std::vector<BareId> findBareIds(std::string_view code, const std::string& file, const MessageFunctions& functions);
 
-// Every bare message id of the game's code under root: the folders of the table of layers
-// except the kit's (tools/kit) and those listed in skipped (and their subfolders).
-std::vector<BareId> findBareIdsInTree(const std::filesystem::path& root, const std::vector<std::string>& skipped);
+// The bare picture ids of one source (already through codeOnly): a PictureId or a
+// GroupPictureKey declared with a number, a number as drawGroupPicture's key, a button picture
+// (850-1330) given to a PushButton.
+std::vector<BareId> findBarePictureIds(std::string_view code, const std::string& file);
+
+// Every bare message and picture id of the game's code under root: the folders of the table of
+// layers except the kit's (tools/kit) and those listed in skipped, for pictures in
+// skippedForPictures (each with its subfolders).
+std::vector<BareId> findBareIdsInTree(const std::filesystem::path& root, const std::vector<std::string>& skipped,
+                                      const std::vector<std::string>& skippedForPictures);
 
 // "file:line: what: ..."
 std::string describe(const BareId& id);

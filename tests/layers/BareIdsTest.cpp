@@ -23,10 +23,11 @@ std::string listedBareIds(const std::vector<qvtest::BareId>& ids) {
 }
 
 TEST(BareMessageIds, TheGameNamesEveryMessageItUses) {
-    const std::vector<qvtest::BareId> ids = qvtest::findBareIdsInTree(QV_SOURCE_DIR, qvtest::kFoldersNotYetNamed);
+    const std::vector<qvtest::BareId> ids =
+        qvtest::findBareIdsInTree(QV_SOURCE_DIR, qvtest::kFoldersNotYetNamed, qvtest::kFoldersWithPictureNumbers);
     EXPECT_TRUE(ids.empty()) << ids.size()
-                             << " bare message number(s); give the message a name on its @ line in data/messages "
-                                "(data/messages/README.md) and write msg::Name:"
+                             << " bare id(s); name a message on its @ line in data/messages (data/messages/README.md), "
+                                "a picture in its table (data/pictures/README.md):"
                              << listedBareIds(ids);
 }
 
@@ -80,6 +81,39 @@ TEST(BareMessageIds, TheScannerTellsNumbersFromNames) {
     }
 }
 
+TEST(BareMessageIds, TheScannerTellsPictureNumbersFromNames) {
+    const BareIdCase cases[] = {
+        {"a key declared with a number", "constexpr GroupPictureKey kHallBackground = 71;",
+         "GroupPictureKey kHallBackground = 71"},
+        {"a picture declared with a number", "constexpr PictureId kOkNormal = 970;", "PictureId kOkNormal = 970"},
+        {"a table of keys", "constexpr GroupPictureKey kBackgrounds[] = {150, 151};",
+         "GroupPictureKey kBackgrounds[] = {150, 151}"},
+        {"a key from a name", "constexpr GroupPictureKey kHall = pic::mainwin::MemorialHall;", ""},
+        {"a table of names", "constexpr GroupPictureKey kBackgrounds[] = {pic::mainwin::A, pic::mainwin::B};", ""},
+        {"a parameter", "void draw(GroupPictureKey key, int x);", ""},
+        {"a none value", "PictureId picture = -1;", ""},
+        {"a start value", "GroupPictureKey key = 0;", ""},
+        {"a number to drawGroupPicture", "mainWindowGroup.drawGroupPicture(121, 0, 0, kRasterCopy, canvas);",
+         "drawGroupPicture(121, 0, 0, kRasterCopy, canvas)"},
+        {"a name to drawGroupPicture", "mainWindowGroup.drawGroupPicture(pic::mainwin::Series, 0, 0, 1, c);", ""},
+        {"a button's pictures", "new PushButton(kBoxOkCode, (w - 56) / 2, y, 56, 24, 966, 967, -1, 0);",
+         "PushButton(kBoxOkCode, (w - 56) / 2, y, 56, 24, 966, 967, -1, 0)"},
+        {"a button's named pictures", "new PushButton(kOk, 728, 16, 56, 24, pic::Close, pic::ClosePressed, -1, 0);",
+         ""},
+    };
+    for (const BareIdCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<qvtest::BareId> ids = qvtest::findBarePictureIds(qvtest::codeOnly(c.source), "x.cpp");
+        if (std::string(c.found).empty()) {
+            EXPECT_TRUE(ids.empty()) << listedBareIds(ids);
+        } else {
+            ASSERT_EQ(ids.size(), 1u) << listedBareIds(ids);
+            EXPECT_EQ(ids[0].what, c.found);
+            EXPECT_TRUE(ids[0].picture);
+        }
+    }
+}
+
 TEST(BareMessageIds, AHeadersMessageFunctionsCountWhereItIsIncludedAndFoldersOnTheListAreSkipped) {
     const qvtest::TempFolder root("bare-ids");
     auto write = [&](const std::string& file, const std::string& text) {
@@ -90,10 +124,12 @@ TEST(BareMessageIds, AHeadersMessageFunctionsCountWhereItIsIncludedAndFoldersOnT
     write("game/Week.cpp", "#include \"game/Talk.h\"\nvoid week() {\n    talk(3001);\n}\n");
     write("screens/Other.cpp", "void other() { talk(3001); }\n");  // another talk()
     write("events/Ball.cpp", "void ball() { messageText(3002); }\n");
-    const std::vector<qvtest::BareId> ids = qvtest::findBareIdsInTree(root.path(), {"events"});
+    write("events/Picture.cpp", "constexpr GroupPictureKey kBall = 75;\n");
+    const std::vector<qvtest::BareId> ids = qvtest::findBareIdsInTree(root.path(), {"events"}, {"events"});
     ASSERT_EQ(ids.size(), 1u) << listedBareIds(ids);
     EXPECT_EQ(qvtest::describe(ids[0]).substr(0, 30), "game/Week.cpp:3: talk(3001): a");
-    EXPECT_EQ(qvtest::findBareIdsInTree(root.path(), {}).size(), 2u);
+    EXPECT_EQ(qvtest::findBareIdsInTree(root.path(), {}, {"events"}).size(), 2u);
+    EXPECT_EQ(qvtest::findBareIdsInTree(root.path(), {"events"}, {}).size(), 2u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // qv-id-headers --data DIR --out DIR: writes the headers of the names of ids that code uses
 // into the folder given by --out, from the kit's sources in the folder given by --data:
-// MessageIds.h (namespace msg) from the names on the @ lines of data/messages. A header is
+// MessageIds.h (namespace msg) from the names on the @ lines of data/messages, PictureIds.h
+// (namespace pic) from the column "name" of the picture tables in data/pictures. A header is
 // rewritten only when its text changes. The build runs it before compiling the libraries
 // that include the headers; it links only the kit's source reader (IdNames.h).
 #include <cstdio>
@@ -29,9 +30,13 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(out, code);
     std::string error;
     std::vector<kit::NamedId> messages;
+    std::vector<kit::IdGroup> pictures;
     if (!kit::readMessageNames(data, messages, error) ||
         !kit::writeIfChanged((std::filesystem::path(out) / "MessageIds.h").string(),
-                             kit::idHeaderText("msg", "data/messages", messages), error)) {
+                             kit::idHeaderText("msg", "data/messages", messages), error) ||
+        !kit::readPictureNames(data, pictures, error) ||
+        !kit::writeIfChanged((std::filesystem::path(out) / "PictureIds.h").string(),
+                             kit::idHeaderText("pic", "data/pictures", pictures), error)) {
         std::fprintf(stderr, "qv-id-headers: %s\n", error.c_str());
         return 1;
     }

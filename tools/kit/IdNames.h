@@ -1,7 +1,8 @@
 // Names of the ids that code uses, written once where their data is written: a message's
-// name on its @ line in data/messages ("@26000 AskJockeyComments"). The kit checks them, and
-// the small program qv-id-headers turns them into the headers the game includes
-// (MessageIds.h: namespace msg), so that code writes msg::AskJockeyComments, never 26000.
+// name on its @ line in data/messages ("@26000 AskJockeyComments"), a picture's in the column
+// "name" of its table under data/pictures. The kit checks them, and the small program
+// qv-id-headers turns them into the headers the game includes (MessageIds.h: namespace msg;
+// PictureIds.h: namespace pic), so that code writes msg::AskJockeyComments, never 26000.
 //
 // This file needs only the kit's source reader: the header program links nothing of the world,
 // the rules or the screens, which include what it writes.
@@ -63,8 +64,28 @@ bool messageSourceFiles(const std::string& dataDir, std::map<std::uint32_t, std:
 // ("file:line: ...") at a malformed @ line or a name given twice.
 bool readMessageNames(const std::string& dataDir, std::vector<NamedId>& names, std::string& error);
 
+// The names of the pictures that code uses, written in a column "name" of the picture tables
+// under data/pictures ("-" for none). A row's name names its first picture; a row of
+// buttons.tsv names its normal picture, and Name + "Pressed" its pressed one. The four picture
+// packs (MAINGRP, TRACKGRP, BUTTON, ANIME) share one space of ids, the pictures of code's
+// PictureId, named in namespace pic; each window-group file has its own space of keys (code's
+// GroupPictureKey), named in pic::mainwin, pic::horsegrp, pic::rcwingrp and pic::facegrp.
+struct IdGroup {
+    std::string nameSpace;  // nested in the header's namespace; empty for the header's own
+    std::string type;       // the C++ type of the constants
+    std::vector<NamedId> names;
+};
+
+// A cell of a "name" column: "-" or an id name.
+bool isIdNameCell(std::string_view cell);
+
+// The picture names of the tables under dataDir/pictures, one group a space of ids; false with
+// error ("file:line: ...") at a bad cell or a name given twice in one space.
+bool readPictureNames(const std::string& dataDir, std::vector<IdGroup>& groups, std::string& error);
+
 // The text of a generated header: a comment naming the source, then
-// "namespace ns { inline constexpr std::uint32_t Name = N; ... }".
+// "namespace ns { inline constexpr TYPE Name = N; ... namespace inner { ... } }".
+std::string idHeaderText(std::string_view nameSpace, std::string_view source, const std::vector<IdGroup>& groups);
 std::string idHeaderText(std::string_view nameSpace, std::string_view source, const std::vector<NamedId>& names);
 
 // Writes text to path unless the file already holds exactly that text, so that a change of a

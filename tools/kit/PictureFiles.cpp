@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "tools/kit/DataReader.h"
+#include "tools/kit/IdNames.h"
 #include "tools/kit/OutputFile.h"
 #include "tools/kit/PackWriter.h"
 
@@ -74,7 +75,8 @@ bool writeGroupFile(const std::string& path, const std::vector<GroupPicture>& pi
 
 bool readSizeTable(const std::string& path, std::vector<SizeRow>& rows, std::string& error) {
     DataTable table;
-    if (!table.read(path, error) || !table.expectColumns({"first", "last", "width", "height", "label"}, error)) {
+    if (!table.read(path, error) ||
+        !table.expectColumns({"first", "last", "width", "height", "label", "name"}, error)) {
         return false;
     }
     rows.clear();
@@ -89,6 +91,7 @@ bool readSizeTable(const std::string& path, std::vector<SizeRow>& rows, std::str
             row.height = static_cast<int>(cells.number("height", 1, 512));
         }
         row.label = cells.text("label");
+        if (!isIdNameCell(cells.text("name"))) cells.fail("name", "'" + cells.text("name") + "' is not a picture name");
         for (const SizeRow& other : rows) {
             if (cells.ok() && row.first <= other.last && other.first <= row.last) {
                 cells.failRow("pictures " + std::to_string(row.first) + "-" + std::to_string(row.last) +

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "tools/kit/DataReader.h"
+#include "tools/kit/IdNames.h"
 #include "tools/kit/PictureFiles.h"
 
 namespace kit {
@@ -157,7 +158,8 @@ KitPicture plainThemeFill(const FrameTheme& theme) {
 bool readButtons(const std::string& path, std::vector<ButtonSpec>& buttons, std::string& error) {
     DataTable table;
     if (!table.read(path, error) ||
-        !table.expectColumns({"normal", "pressed", "width", "height", "look", "corners", "font", "caption"}, error)) {
+        !table.expectColumns({"normal", "pressed", "width", "height", "look", "corners", "font", "caption", "name"},
+                             error)) {
         return false;
     }
     buttons.clear();
@@ -174,6 +176,7 @@ bool readButtons(const std::string& path, std::vector<ButtonSpec>& buttons, std:
         b.transparent = row.word("corners", {"0", "1"}) == 1;
         b.fontPixels = row.word("font", {"16", "12"}) == 0 ? 16 : 12;
         b.caption = sjis(row.text("caption"));
+        if (!isIdNameCell(row.text("name"))) row.fail("name", "'" + row.text("name") + "' is not a picture name");
         if (row.ok() && (b.caption.empty() || textWidth(b.caption, b.fontPixels) > b.width - 6)) {
             row.fail("caption", "'" + row.text("caption") + "' does not fit a button " + std::to_string(b.width) +
                                     " wide");
