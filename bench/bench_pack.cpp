@@ -1,11 +1,12 @@
-// Packed-archive decoding against zlib's inflate of the same bytes: every entry of each picture
-// archive the kit makes, and a hardly compressible entry (bytes of a small alphabet, with almost
-// nothing to copy). The figure to watch is zlib/pack, the time zlib takes over the time the
-// archive's decoder takes for the same output: 1 or more is at least as fast.
+// Packed archives against zlib's inflate of the same bytes from memory. BM_PackDecode: every
+// entry of each picture archive decoded from the archive's bytes in memory, and a hardly
+// compressible entry (bytes of a small alphabet, with almost nothing to copy). BM_PackRead:
+// every entry of each archive the kit makes read from its file, as the game reads them. The
+// figure to watch is zlib/pack (zlib/read), the time zlib takes over the time the archive's
+// reader takes for the same output: 1 or more is at least as fast. Both count the thread's
+// processor time, which for the file includes the system's time in its reads.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
-
-#include <time.h>
 
 #include <fstream>
 #include <iterator>
@@ -20,6 +21,7 @@
 namespace {
 
 struct Archive {
+    std::string name;
     std::vector<std::uint8_t> file;
     std::vector<std::vector<std::uint8_t>> deflated;  // each entry's output, deflated by zlib
     std::vector<std::uint32_t> sizes;
@@ -34,7 +36,7 @@ std::vector<std::uint8_t> readFile(const std::string& path) {
 
 bool prepare(Archive& a) {
     qv::PackFile pack;
-    if (!pack.openPackMemory(a.file) || pack.packEntryCount() == 0) return false;
+    if (!pack.openPackMemory(a.file) || !pack.isWholeArchive()) return false;
     for (int i = 0; i < pack.packEntryCount(); ++i) {
         const std::uint32_t size = pack.packEntrySize(i);
         std::vector<std::uint8_t> out(size);
@@ -51,49 +53,62 @@ bool prepare(Archive& a) {
     return true;
 }
 
-// The thread's processor time: on a busy machine the wall clock also counts the time the
-// benchmark waits for a processor, which would blur the comparison.
-double cpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+void inflateAll(const Archive& a, std::vector<std::uint8_t>& out) {
+    for (std::size_t i = 0; i < a.deflated.size(); ++i) {
+        uLongf size = a.sizes[i];
+        uncompress(out.data(), &size, a.deflated[i].data(), a.deflated[i].size());
+    }
 }
 
 void decodeBoth(benchmark::State& state, const Archive& a) {
     qv::PackFile pack;
     pack.openPackMemory(a.file);
     std::vector<std::uint8_t> out(a.largest + 1);
-    double packSeconds = 0;
-    double zlibSeconds = 0;
+    qvbench::PairTimer timer("pack", "zlib", qvbench::Clock::Thread);
     for (auto _ : state) {
-        const double t0 = cpuSeconds();
-        for (int i = 0; i < pack.packEntryCount(); ++i) pack.readPackEntry(i, out.data(), out.size());
-        const double t1 = cpuSeconds();
-        for (std::size_t i = 0; i < a.deflated.size(); ++i) {
-            uLongf size = a.sizes[i];
-            uncompress(out.data(), &size, a.deflated[i].data(), a.deflated[i].size());
-        }
-        const double t2 = cpuSeconds();
-        packSeconds += t1 - t0;
-        zlibSeconds += t2 - t1;
+        timer.subject([&] {
+            for (int i = 0; i < pack.packEntryCount(); ++i) pack.readPackEntry(i, out.data(), out.size());
+        });
+        timer.peer([&] { inflateAll(a, out); });
         benchmark::DoNotOptimize(out.data());
     }
-    const double bytes = static_cast<double>(a.total) * static_cast<double>(state.iterations());
-    state.counters["pack_MB/s"] = bytes / packSeconds / 1e6;
-    state.counters["zlib_MB/s"] = bytes / zlibSeconds / 1e6;
-    state.counters["zlib/pack"] = zlibSeconds / packSeconds;
+    timer.report(state, static_cast<double>(a.total));
 }
+
+void readBoth(benchmark::State& state, const Archive& a) {
+    qv::PackFile pack;
+    if (!pack.openWholePackFile(a.name)) {
+        state.SkipWithError("the archive did not open whole");
+        return;
+    }
+    std::vector<std::uint8_t> out(a.largest + 1);
+    qvbench::PairTimer timer("read", "zlib", qvbench::Clock::Thread);
+    for (auto _ : state) {
+        timer.subject([&] {
+            for (int i = 0; i < pack.packEntryCount(); ++i) pack.readPackEntry(i, out.data(), out.size());
+        });
+        timer.peer([&] { inflateAll(a, out); });
+        benchmark::DoNotOptimize(out.data());
+    }
+    timer.report(state, static_cast<double>(a.total));
+}
+
+// Every packed archive of the program folder, as the kit writes them.
+constexpr const char* kBenchArchives[] = {"MAINWIN.QVL", "HORSEGRP.QVL", "RCWINGRP.QVL", "RACEGRP.QVL",
+                                          "RACEMSG.QVL", "FACEGRP.QVL",  "MESSAGE.QVL",  "VSDATA.QVL"};
+constexpr const char* kDecodedArchives[] = {"MAINWIN.QVL", "HORSEGRP.QVL", "RCWINGRP.QVL", "FACEGRP.QVL"};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (!qvbench::setUpWorld()) return 1;
-    static std::vector<std::pair<std::string, Archive>> archives;
-    for (const char* name : {"MAINWIN.QVL", "HORSEGRP.QVL", "RCWINGRP.QVL", "FACEGRP.QVL"}) {
+    static std::vector<Archive> archives;
+    for (const char* name : kBenchArchives) {
         Archive a;
+        a.name = name;
         a.file = readFile(plat::programFolder() + "/" + name);
-        if (prepare(a)) archives.emplace_back(name, std::move(a));
+        if (prepare(a)) archives.push_back(std::move(a));
     }
     // A megabyte of a 24-letter alphabet: packed a little smaller than plain, nothing to copy.
     std::vector<std::uint8_t> noise(1 << 20);
@@ -104,13 +119,28 @@ int main(int argc, char** argv) {
     }
     kit::PackWriter writer;
     writer.addEntry(noise);
-    Archive hard;
-    if (writer.build(hard.file) && prepare(hard)) archives.emplace_back("hardly-compressible", std::move(hard));
-    for (const auto& [name, archive] : archives) {
+    static Archive hard;
+    hard.name = "hardly-compressible";
+    const bool hardReady = writer.build(hard.file) && prepare(hard);
+    for (const char* name : kDecodedArchives) {
+        for (const Archive& archive : archives) {
+            if (archive.name != name) continue;
+            const Archive* a = &archive;
+            benchmark::RegisterBenchmark(("BM_PackDecode/" + archive.name).c_str(), [a](benchmark::State& state) {
+                decodeBoth(state, *a);
+            })->Unit(benchmark::kMillisecond);
+        }
+    }
+    if (hardReady) {
+        benchmark::RegisterBenchmark("BM_PackDecode/hardly-compressible", [](benchmark::State& state) {
+            decodeBoth(state, hard);
+        })->Unit(benchmark::kMillisecond);
+    }
+    for (const Archive& archive : archives) {
         const Archive* a = &archive;
-        benchmark::RegisterBenchmark(("BM_PackDecode/" + name).c_str(),
-                                     [a](benchmark::State& state) { decodeBoth(state, *a); })
-            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_PackRead/" + archive.name).c_str(), [a](benchmark::State& state) {
+            readBoth(state, *a);
+        })->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,14 +1,33 @@
 #!/usr/bin/env bash
-# Builds the release tree with the benchmarks and runs every one of them (or those whose name
-# matches the filter given, a Google Benchmark regular expression), printing their figures.
+# Builds the release tree with the benchmarks and runs them.
+#   scripts/bench.sh [FILTER]   every benchmark (or those whose name matches FILTER, a Google
+#                               Benchmark regular expression), printing their figures
+#   scripts/bench.sh --table    the rows of bench/table.txt, each the median of repeated runs
+#                               pinned to one processor, printed as the README's table; exit 1
+#                               when a row misses its goal
+# QV_BENCH_CPU names the processor (default the last), QV_BENCH_REPETITIONS the runs (default 7).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=${QV_JOBS:-$(nproc 2>/dev/null || echo 2)}
-"$root/scripts/setup.sh"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BENCH=ON >/dev/null
-cmake --build "$root/build" -j "$jobs"
-filter=${1:-.}
+"$root/scripts/build.sh" release >&2
 status=0
+if [ "${1:-}" = --table ]; then
+  cpu=${QV_BENCH_CPU:-$(($(nproc) - 1))}
+  repetitions=${QV_BENCH_REPETITIONS:-7}
+  out=$(mktemp -d)
+  trap 'rm -rf "$out"' EXIT
+  # Each program runs once, with a filter naming exactly the benchmarks of its rows.
+  rows=$(grep -v '^[[:space:]]*\(#\|$\)' "$root/bench/table.txt" | awk -F'|' '{gsub(/ /, "", $1); gsub(/ /, "", $2); print $1 " " $2}')
+  for program in $(echo "$rows" | cut -d' ' -f1 | awk '!seen[$0]++'); do
+    names=$(echo "$rows" | awk -v p="$program" '$1 == p {print $2}' | sed 's/[.]/[.]/g' | paste -sd'|')
+    echo "=== $program" >&2
+    taskset -c "$cpu" "$root/build/bin/$program" --benchmark_filter="^($names)\$" \
+      --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
+      --benchmark_out="$out/$program.json" --benchmark_out_format=json >&2 || status=1
+  done
+  python3 "$root/scripts/bench-table.py" "$root/bench/table.txt" "$out" || status=1
+  exit $status
+fi
+filter=${1:-.}
 # Every program that bench/CMakeLists.txt builds, in its order.
 for bench in $(sed -n 's/^qv_benchmark(\([a-z_]*\).*/\1/p' "$root/bench/CMakeLists.txt"); do
   echo "=== $bench"
