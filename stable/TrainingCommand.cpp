@@ -14,6 +14,7 @@
 #include "programme/world/RaceNames.h"
 #include "programme/world/RaceOpenTable.h"
 #include "programme/world/RaceTracks.h"
+#include "screens/Services.h"
 #include "stable/Services.h"
 #include "stable/WorkoutScene.h"
 #include "stable/rules/Training.h"
@@ -337,14 +338,11 @@ private:
         printMessage(messageText(32014), 1, 1);
         closeMessageWindow();
         setPartnerSearch(r.horse);
+        // The horse list with its name, age and sex, trainer, owner, class and next race, so
+        // that the player sees which of this week's runners suits his horse.
         static std::uint16_t candidates[kNoHorse + 1];
-        const std::uint32_t count = findHorses(0xC0000000u, manualPartnerFilter, candidates);
-        std::uint32_t chosen = kNoHorse;
-        if (count > 0) {
-            const int c = runChoiceList(
-                count, [](std::uint32_t i) { return horseName(candidates[i]); }, 1, trainingMainWindow(), 0, 10, 0);
-            if (c >= 0 && static_cast<std::uint32_t>(c) < count) chosen = candidates[c];
-        }
+        findHorses(0xC0000000u, manualPartnerFilter, candidates);
+        const std::uint32_t chosen = chooseHorse(candidates, 62, 0, kHorseColumnClass, nullptr);
         const std::uint32_t face = trainerFaceId(horseTrainer(r.horse));
         if (isValidHorseId(chosen)) {
             setMessageHorse(chosen, 1);

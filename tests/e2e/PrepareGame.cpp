@@ -13,6 +13,8 @@
 // it too, so that the race keeps its field and the horse runs on the race day after its entry.
 // "raceday": the same world in which the player's four-year-old stands among twelve entrants
 // of this week's Sunday race, so that the race day has a race of his to follow.
+// "workout": as "raceday", the rivals all of the player's horse's stables, so that the final
+// workout of the week finds partners among them.
 // "firstwin": as "raceday", with the player's horse far the ablest of a field of the least able
 // racehorses of its age, so that it wins and the secretary's first-win scene follows.
 // "racescene": as "raceday", the rivals of as many owners as the horses of its age give, so
@@ -117,6 +119,7 @@ enum class PreparedField {
     FirstFound,  // in the order of the horse table
     Weakest,     // the least able first, the player's horse made far the ablest
     ManyOwners,  // in the order of the horse table, each owner's first before anyone's second
+    SameRegion,  // in the order of the horse table, of the player's horse's stables only
 };
 
 // Twelve entrants for the race of the player's first horse this week: his horse first, then
@@ -141,6 +144,7 @@ bool fillPlayersRace(PreparedField field = PreparedField::FirstFound) {
     for (std::uint32_t h = 0; h < qv::kMainHorseCount; ++h) {
         if (h == horse || qv::horseAge(h) != qv::horseAge(horse) || qv::isPlayersHorse(h)) continue;
         if (qv::isHorseAtStud(h) != 0 || qv::isHorseRetired(h) != 0 || qv::isHorseResting(h)) continue;
+        if (field == PreparedField::SameRegion && qv::horseRegion(h) != qv::horseRegion(horse)) continue;
         rivals.push_back(h);
     }
     if (field == PreparedField::Weakest) {
@@ -463,6 +467,7 @@ int main(int argc, char** argv) {
     if (name == "entryday") ok = givePlayerHorses({1}) && fillPlayersNextRace();
     if (name == "raceday") ok = givePlayerHorses({0}) && fillPlayersRace();
     if (name == "racescene") ok = givePlayerHorses({0}) && fillPlayersRace(PreparedField::ManyOwners);
+    if (name == "workout") ok = givePlayerHorses({0}) && fillPlayersRace(PreparedField::SameRegion);
     if (name == "firstwin") ok = givePlayerHorses({0}) && fillPlayersRace(PreparedField::Weakest);
     if (name == "grade1") ok = prepareGradeOne();
     if (name == "memorial") ok = fillMemorial();
