@@ -39,7 +39,7 @@
 // and in which the ending has been seen, so that the system menu offers the staff roll.
 // "year_end": a new game in the last week of December whose year has results: a winner and a
 // second for every GI of the calendar (the player's four-year-old among the winners) with their
-// jockeys and counters, and a chronicle of two dozen entries.
+// jockeys, counters and prize money, and a chronicle of two dozen entries.
 // "auction": a new game in the last week of September with money to spare, so that the next
 // week opens the October broodmare auction and the player can buy a mare for his farm.
 #include <algorithm>
@@ -66,6 +66,7 @@
 #include "programme/world/RaceOpenTable.h"
 #include "programme/world/ResultHistory.h"
 #include "programme/world/WeeklyRaceSlots.h"
+#include "raceday/rules/ResultBook.h"
 #include "world/Breeders.h"
 #include "world/Finders.h"
 #include "world/FriendsAndSecretaries.h"
@@ -73,6 +74,7 @@
 #include "world/Jockeys.h"
 #include "world/PlayerRecord.h"
 #include "world/StableSlots.h"
+#include "world/Trainers.h"
 
 using namespace plat::literals;
 
@@ -317,6 +319,18 @@ bool prepareStory() {
     return true;
 }
 
+// The prize money of a place as a race's books give it: the horse's (with its class and its
+// sire's progeny earnings), its jockey's, trainer's, breeder's and owner's (the player's money
+// too when the horse is his).
+void bookPreparedPrize(std::uint32_t race, std::uint32_t horse, std::uint32_t place, std::uint32_t jockey,
+                       bool overseas) {
+    const std::uint32_t prize = qv::bookPlacePrize(race, horse, place);
+    qv::addJockeyPrize(jockey, prize);
+    qv::addTrainerEarnings(qv::horseTrainer(horse), prize);
+    qv::bookBreederResult(qv::horseBreeder(horse), prize);
+    qv::bookOwnerResult(qv::horseOwner(horse), race, place, prize, overseas ? 1 : 0);
+}
+
 // Each GI of the year won by a horse of its area (a three-year-old where the race is for
 // them), the runners-up likewise; the chains of results run in calendar order.
 bool fillYearOfResults() {
@@ -353,11 +367,13 @@ bool fillYearOfResults() {
             if (place == 1 && h == qv::resultHorseAt(key, 0, 0)) h = from[(g1 + 1) % from.size()];
             qv::RaceKey run = key;
             qv::setRaceKeyYear(run, qv::horseAge(h));
+            const std::uint32_t jockey = (g1 * 3 + place) % 40;
             qv::setResultHorseAt(key, place, h, 0);
-            qv::setResultJockeyAt(key, place, (g1 * 3 + place) % 40, 0);
+            qv::setResultJockeyAt(key, place, jockey, 0);
             qv::setResultPreviousRaceAt(key, place, qv::horseLatestResult(h), 0);
             qv::setResultRunnerCount(key, 14, 0);
             qv::setHorseLatestResult(h, run);
+            bookPreparedPrize(race, h, place, jockey, area >= 3);
         }
         qv::addJockeyPlacing((g1 * 3) % 40, 0);
         ++g1;
