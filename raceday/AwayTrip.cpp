@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/GroupPictureFile.h"
@@ -41,7 +42,6 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint32_t kMessageAwayRacesRunning = 30016;
 constexpr std::uint16_t kFieldSheetWindowId = 242;
 constexpr Colour kAwayWhite = 0x7FFF;
 constexpr Colour kAwayPlayersColour = 0x6800;
@@ -80,16 +80,17 @@ void introduceAwayRace(std::uint32_t area, std::uint32_t race, std::uint32_t hor
     std::uint32_t byArea[3] = {};
     const std::uint32_t wins = horseMainWins(horse, 1, names, &starts, byArea, false);
     const bool unbeaten = wins > 0 && wins == starts;
-    if (row == 0) return sayOnAwayTrip(unbeaten ? 25000 : 25001);
-    if (row == 1) return sayOnAwayTrip(unbeaten ? 25002 : 25003);
-    if (row == 2) return sayOnAwayTrip(25004);
+    if (row == 0) return sayOnAwayTrip(unbeaten ? msg::AwayCrownUnbeatenFinalLeg : msg::AwayCrownFinalLeg);
+    if (row == 1) return sayOnAwayTrip(unbeaten ? msg::AwayCrownUnbeatenBid : msg::AwayCrownBid);
+    if (row == 2) return sayOnAwayTrip(msg::AwayCrownLastRace);
     const std::uint32_t track = raceTrackId(race);
     if (area == 5)
-        awaySayFormatted(25006, trackName(track), raceShortNameOf(race));
+        awaySayFormatted(msg::AwayRunsAtLocalTrackToday, trackName(track), raceShortNameOf(race));
     else
-        awaySayFormatted(25005, countryName(trackCountry(track)), trackName(track), raceShortNameOf(race));
-    awaySayFormatted(25007, raceShortNameOf(race));
-    sayOnAwayTrip(25008);
+        awaySayFormatted(msg::AwayRunsAbroadToday, countryName(trackCountry(track)), trackName(track),
+                         raceShortNameOf(race));
+    awaySayFormatted(msg::AwayRaceDrawsStrongField, raceShortNameOf(race));
+    sayOnAwayTrip(msg::AwayLookingForwardToRace);
 }
 
 void awayRaceTeamTalk(std::uint32_t area, std::uint32_t race, std::uint32_t horse) {
@@ -102,36 +103,36 @@ void awayRaceTeamTalk(std::uint32_t area, std::uint32_t race, std::uint32_t hors
         closeMessageWindow();
         playTalkStartSound1();
         openMessageWindow(currentSecretaryPortrait(), "", mainWindowHandle());
-        awaySayFormatted(25010, awayPlace(area, race));
+        awaySayFormatted(msg::AwayPhoneCallFrom, awayPlace(area, race));
         playTalkStartSound2();
         const char* name = raceShortNameOf(race);
         switch (randomBelow(3)) {
         case 0:
             setMessageFace(jockeyFaceId(jockey));
-            awaySayFormatted(25011, name);
-            sayOnAwayTrip(25013);
-            sayOnAwayTrip(25016);
-            sayOnAwayTrip(25019);
+            awaySayFormatted(msg::AwayJockeyCallsIn, name);
+            sayOnAwayTrip(msg::AwayJockeyUsedToGround);
+            sayOnAwayTrip(msg::AwayJockeyCanCompete);
+            sayOnAwayTrip(msg::AwayJockeyWillDoHisBest);
             break;
         case 1:
             setMessageFace(trainerFaceId(trainer));
-            awaySayFormatted(25021, name);
-            sayOnAwayTrip(25022);
-            sayOnAwayTrip(25023);
-            sayOnAwayTrip(25024);
+            awaySayFormatted(msg::AwayTrainerCallsIn, name);
+            sayOnAwayTrip(msg::AwayTrainerOverTravel);
+            sayOnAwayTrip(msg::AwayTrainerJockeyConfident);
+            sayOnAwayTrip(msg::AwayTrainerAwaitResult);
             break;
         default:
             setMessageFace(jockeyFaceId(jockey));
-            awaySayFormatted(25011, name);
-            sayOnAwayTrip(25025);
+            awaySayFormatted(msg::AwayJockeyCallsIn, name);
+            sayOnAwayTrip(msg::AwayJockeyHorseThriving);
             setMessageFace(trainerFaceId(trainer));
-            sayOnAwayTrip(25028);
-            sayOnAwayTrip(25029);
+            sayOnAwayTrip(msg::AwayTrainerOnSchedule);
+            sayOnAwayTrip(msg::AwayTrainerReadyForRace);
             break;
         }
         playTalkEndSound();
     } else {
-        awaySayFormatted(25009, trackName(raceTrackId(race)));
+        awaySayFormatted(msg::AwayConnectionsAtTrack, trackName(raceTrackId(race)));
     }
     setMessageFace(currentSecretaryPortrait());
 }
@@ -141,13 +142,13 @@ std::uint32_t askTravelToAwayRace(std::uint32_t area, std::uint32_t race, std::u
     setMessageTrainer(horseTrainer(horse), 0);
     char text[512];
     for (;;) {
-        formatString(text, messageText(25030), place);
+        formatString(text, messageText(msg::AskTravelToWatch), place);
         if (askInMessageWindow(text, 1) == 1) {
-            awaySayFormatted(25035, place);
+            awaySayFormatted(msg::TravelToWatchAgreed, place);
             return 1;
         }
-        if (askInMessageWindow(messageText(25031), 1) == 1) {
-            sayOnAwayTrip(25032);
+        if (askInMessageWindow(messageText(msg::AskStayAtHome), 1) == 1) {
+            sayOnAwayTrip(msg::ResultWillBeReported);
             return 0;
         }
     }
@@ -244,7 +245,8 @@ std::uint32_t askAwayRaceTrip(std::uint32_t area) {
     awayRaceTeamTalk(area, first.race, first.horse);
     if (records.size() >= 2 && isAbroadGradedRace(records[1].race)) {
         setMessageHorse(records[1].horse, 0);
-        awaySayFormatted(records.size() == 2 ? 25033 : 25034, raceShortNameOf(records[1].race));
+        awaySayFormatted(records.size() == 2 ? msg::AwayAlsoRunsOneMore : msg::AwayAlsoRunsSeveral,
+                         raceShortNameOf(records[1].race));
     }
     const std::uint32_t result = askTravelToAwayRace(area, first.race, first.horse);
     closeMessageWindow();
@@ -297,7 +299,7 @@ void noteAwayRacesRunning() {
     static const char* const kAreaNames[3] = {"米国"_sj.c_str(), "欧州"_sj.c_str(), "地方"_sj.c_str()};
     const std::uint32_t kind = raceCardKind();
     char text[256];
-    formatString(text, messageText(kMessageAwayRacesRunning), kAreaNames[kind >= 3 && kind <= 5 ? kind - 3 : 2]);
+    formatString(text, messageText(msg::AwayRacesRunning), kAreaNames[kind >= 3 && kind <= 5 ? kind - 3 : 2]);
     printMessage(text, 1, 0);
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "MessageIds.h"
 #include "engine/Format.h"
 #include "engine/ProcessStart.h"
 #include "platform/SjisLiteral.h"
@@ -47,7 +48,7 @@ std::uint32_t chooseInstructedRunner() {
     }
     if (runners.size() < 2) return runners.empty() ? kNoRunner : runners[0];
     openTalk(currentSecretaryPortrait());
-    sayMessage(17000, 1);
+    sayMessage(msg::PickRunnerToInstruct, 1);
     const std::uint32_t chosen = chooseTalkRow(
         static_cast<std::uint32_t>(names.size()), [&names](std::uint32_t i) { return names[i].data(); }, 0);
     closeTalk();
@@ -70,7 +71,7 @@ bool trainerAdvice(std::uint32_t r, std::uint32_t& style) {
 }
 
 bool chooseStyleManually(std::uint32_t r, std::uint32_t& style) {
-    sayMessage(17014, 0);
+    sayMessage(msg::PickRunningStyle, 0);
     const char* items[5] = {runningStyleName(0), runningStyleName(1), runningStyleName(2), runningStyleName(3),
                             "お任せ"_sj.c_str()};
     const std::uint32_t chosen = chooseTalkRow(
@@ -81,7 +82,7 @@ bool chooseStyleManually(std::uint32_t r, std::uint32_t& style) {
     }
     if (chosen == 4) {
         style = horseRunningStyle(programmeRunnerTable().runnerHorse(r));
-        sayStyle(17016, style);
+        sayStyle(msg::StyleLeftToJockey, style);
     }
     return false;
 }
@@ -106,21 +107,21 @@ void jockeyInstructions() {
     bool ask = true;
     bool confirmed = false;
     if (before) {
-        if (askStyle(17003, style) != 1) {
-            sayStyle(17004, style);
+        if (askStyle(msg::AskChangeInstructedStyle, style) != 1) {
+            sayStyle(msg::InstructedStyleKept, style);
             ask = false;
         }
-    } else if (askStyle(17001, style) == 1) {
-        sayStyle(17002, style);
+    } else if (askStyle(msg::TrainerProposesStyle, style) == 1) {
+        sayStyle(msg::TrainerKeepsProposedStyle, style);
         ask = false;
-    } else if (askMessage(17005) == 1) {
+    } else if (askMessage(msg::AskTrainersAdvice) == 1) {
         confirmed = trainerAdvice(r, style);
     } else {
-        sayStyle(17006, style);
+        sayStyle(msg::ChooseStyleYourself, style);
     }
     if (ask) {
         if (!confirmed) confirmed = chooseStyleManually(r, style);
-        if (confirmed) sayStyle(17015, style);
+        if (confirmed) sayStyle(msg::StyleInstructed, style);
         if (style < 4) setRunnerStyle(r, style);
     }
     closeTalk();

@@ -5,6 +5,7 @@
 // the books leave as it was.
 #include <cstdint>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/SoundManager.h"
 #include "programme/world/RaceData.h"
@@ -36,7 +37,6 @@ namespace {
 
 constexpr std::uint32_t kNoJockeyChoice = kNoJockey;
 constexpr std::uint32_t kFilliesRace = 2;
-constexpr std::uint32_t kPlanTalkJockeyColumns = 2046;
 
 void sayInPlanTalk(std::uint32_t n) { sayMessage(n, 1); }
 
@@ -49,26 +49,26 @@ enum RightState : std::uint32_t { kRightPlanned = 3, kRightSuggested = 4, kRight
 // The question whether to run in the right race, until the player decides.
 void askAboutRight(std::uint32_t slot, RaceKey key, std::uint32_t state) {
     for (;;) {
-        if (askMessage(28024) != 0) {
+        if (askMessage(msg::AskUsePriorityRight) != 0) {
             clearPlanBeforeRace(slot, key);
             insertPlannedRace(slot, key, kNoJockeyChoice);
-            sayInPlanTalk(28025);
+            sayInPlanTalk(msg::PriorityRightRacePlanned);
             return;
         }
         if (state == kRightPlanned) {
-            sayInPlanTalk(28026);
+            sayInPlanTalk(msg::PlanLeftAsItIs);
         } else if (state == kRightBothG1) {
-            sayInPlanTalk(28029);
+            sayInPlanTalk(msg::PriorityRightKeepPlannedRace);
             state = kRightPlanned;
         } else {
-            sayInPlanTalk(28027);
-            if (askMessage(28028) != 0) {
-                sayInPlanTalk(28026);
+            sayInPlanTalk(msg::PriorityRightIsRare);
+            if (askMessage(msg::AskReallySkipPriorityRight) != 0) {
+                sayInPlanTalk(msg::PlanLeftAsItIs);
                 state = kRightPlanned;
             }
         }
         if (state == kRightPlanned) {
-            if (!hasPlannedRace(slot, key)) sayInPlanTalk(28030);
+            if (!hasPlannedRace(slot, key)) sayInPlanTalk(msg::PriorityRightSkipped);
             return;
         }
     }
@@ -77,18 +77,18 @@ void askAboutRight(std::uint32_t slot, RaceKey key, std::uint32_t state) {
 // The rest marker as the next plan entry: the same question, without the clash's remarks.
 void askAboutRightAfterRest(std::uint32_t slot, RaceKey key, std::uint32_t state) {
     for (;;) {
-        if (askMessage(28024) != 0) {
+        if (askMessage(msg::AskUsePriorityRight) != 0) {
             clearPlanBeforeRace(slot, key);
             insertPlannedRace(slot, key, kNoJockeyChoice);
-            sayInPlanTalk(28025);
+            sayInPlanTalk(msg::PriorityRightRacePlanned);
             return;
         }
         if (state == kRightSuggested) {
-            sayInPlanTalk(28027);
-            if (askMessage(28028) != 0) state = kRightPlanned;
+            sayInPlanTalk(msg::PriorityRightIsRare);
+            if (askMessage(msg::AskReallySkipPriorityRight) != 0) state = kRightPlanned;
             continue;
         }
-        sayInPlanTalk(28026);
+        sayInPlanTalk(msg::PlanLeftAsItIs);
         return;
     }
 }
@@ -96,24 +96,25 @@ void askAboutRightAfterRest(std::uint32_t slot, RaceKey key, std::uint32_t state
 void rightClashTalk(std::uint32_t slot, RaceKey key, RaceKey next, std::uint32_t right) {
     const std::uint32_t planned = raceOfKey(next);
     setMessageRace(planned, 2);
-    sayInPlanTalk(28013);
+    sayInPlanTalk(msg::PriorityRightButOtherRacePlanned);
     std::uint32_t state;
     if (hasPlannedRace(slot, key)) {
         state = kRightPlanned;
-        sayInPlanTalk(28015);
+        sayInPlanTalk(msg::PriorityRightRaceAlreadyPlanned);
     } else if (!isG1Race(planned)) {
         state = kRightSuggested;
-        sayInPlanTalk(28017);
+        sayInPlanTalk(msg::PriorityRightSuggestedOverPlanned);
     } else {
         state = kRightBothG1;
-        sayInPlanTalk(28019);
+        sayInPlanTalk(msg::PriorityRightBothBigRaces);
         if (raceSexCondition(right) == kFilliesRace || raceSexCondition(planned) == kFilliesRace) {
-            sayInPlanTalk(28020);
+            sayInPlanTalk(msg::PriorityRightBothFilliesRaces);
         } else {
             if (raceDistance(right) == raceDistance(planned))
-                sayInPlanTalk(28021);
-            else sayMessageTwoNumbers(28022, raceDistance(right), raceDistance(planned), 1);
-            if (raceAgeCondition(planned) == 2) sayInPlanTalk(28023);
+                sayInPlanTalk(msg::PriorityRightSameDistance);
+            else
+                sayMessageTwoNumbers(msg::PriorityRightDistances, raceDistance(right), raceDistance(planned), 1);
+            if (raceAgeCondition(planned) == 2) sayInPlanTalk(msg::PriorityRightPlannedIsThreeYearOld);
         }
     }
     askAboutRight(slot, key, state);
@@ -129,7 +130,7 @@ void rightRaceTalk(std::uint32_t horse, std::uint32_t race, std::uint32_t code, 
     setMessageRace(race, 0);
     setMessageRace(right, 1);
     setMessageHorse(horse, 0);
-    sayMessageNumber(28012, place + 1, 1);
+    sayMessageNumber(msg::PriorityRightWon, place + 1, 1);
     const RaceKey next = nextPlanned(slot);
     if (isValidRaceKey(next) && raceOfKey(next) != right) {
         const std::int32_t margin = isOverseasRaceKey(next) ? 5 : 1;
@@ -138,12 +139,12 @@ void rightRaceTalk(std::uint32_t horse, std::uint32_t race, std::uint32_t code, 
     } else if (isValidRaceKey(next)) {
         // The right race is planned next already.
     } else if (isPastureRestKey(next)) {
-        sayInPlanTalk(28014);
+        sayInPlanTalk(msg::PriorityRightButPastureRestPlanned);
         if (hasPlannedRace(slot, key)) {
-            sayInPlanTalk(28016);
+            sayInPlanTalk(msg::PriorityRightRaceBeforePasture);
             askAboutRightAfterRest(slot, key, kRightPlanned);
         } else {
-            sayInPlanTalk(28018);
+            sayInPlanTalk(msg::PriorityRightSuggestedBeforePasture);
             askAboutRightAfterRest(slot, key, kRightSuggested);
         }
     } else {
@@ -160,8 +161,10 @@ void rightRaceTalk(std::uint32_t horse, std::uint32_t race, std::uint32_t code, 
 struct ProposalLines {
     std::uint32_t opening, alreadyPlanned, otherPlanned, nothingPlanned;
 };
-constexpr ProposalLines kNextLeg{24000, 24001, 24002, 24003};
-constexpr ProposalLines kFinalLeg{24004, 24005, 24006, 24007};
+constexpr ProposalLines kNextLeg{msg::SeriesNextLegOpening, msg::SeriesNextLegAlreadyPlanned,
+                                 msg::SeriesNextLegOtherPlanned, msg::SeriesNextLegNothingPlanned};
+constexpr ProposalLines kFinalLeg{msg::SeriesFinalLegOpening, msg::SeriesFinalLegAlreadyPlanned,
+                                  msg::SeriesFinalLegOtherPlanned, msg::SeriesFinalLegNothingPlanned};
 
 void afterSeriesAnswer(std::uint32_t slot, RaceKey key, std::uint32_t jockey, std::uint32_t r, const char* title,
                        bool clearFirst, std::uint32_t agreed, std::uint32_t declined, bool titleInDecline) {
@@ -189,11 +192,13 @@ void proposeSeriesLeg(const ProposalLines& lines, std::uint32_t slot, RaceKey ke
             return;
         }
         sayMessageText(lines.otherPlanned, title, 0);
-        afterSeriesAnswer(slot, key, jockey, askSeriesEntry(slot, key), title, true, 24008, 24009, true);
+        afterSeriesAnswer(slot, key, jockey, askSeriesEntry(slot, key), title, true, msg::SeriesLegAgreed,
+                          msg::SeriesLegDeclined, true);
         return;
     }
     sayMessage(lines.nothingPlanned, 0);
-    afterSeriesAnswer(slot, key, jockey, askSeriesEntry(slot, key), title, false, 24008, 24009, true);
+    afterSeriesAnswer(slot, key, jockey, askSeriesEntry(slot, key), title, false, msg::SeriesLegAgreed,
+                      msg::SeriesLegDeclined, true);
 }
 
 constexpr RaceKey kFollowUpKeyA = 0xA518;
@@ -212,45 +217,46 @@ bool inGroupA(std::uint32_t race) {
 void proposeFollowUpRaceA(std::uint32_t slot) {
     const std::uint32_t jockey = ownHorseEntryJockey(slot);
     setMessageRace(kFollowUpRaceA, 1);
-    sayInPlanTalk(24010);
+    sayInPlanTalk(msg::FollowUpRaceOpened);
     const RaceKey next = nextPlanned(slot);
     if (isValidRaceKey(next) || isPastureRestKey(next)) {
         const std::uint32_t nextRace = isValidRaceKey(next) ? raceOfKey(next) : kNoRace;
         if (nextRace == kFollowUpRaceA) {
-            sayInPlanTalk(24011);
+            sayInPlanTalk(msg::FollowUpRaceAlreadyPlanned);
         } else if (isValidRaceKey(next) && inGroupA(nextRace)) {
             setMessageRace(nextRace, 2);
-            sayMessage(24012, 0);
+            sayMessage(msg::FollowUpRaceInsteadOfPlanned, 0);
             const std::uint32_t r = askSeriesEntry(slot, kFollowUpKeyA);
             if (r >= 2) removePlannedRace(slot, 1);
-            afterSeriesAnswer(slot, kFollowUpKeyA, jockey, r, nullptr, false, 24015, 24016, false);
+            afterSeriesAnswer(slot, kFollowUpKeyA, jockey, r, nullptr, false, msg::FollowUpRaceAgreed,
+                              msg::FollowUpRaceDeclined, false);
         } else {
-            sayMessage(24013, 0);
-            afterSeriesAnswer(slot, kFollowUpKeyA, jockey, askSeriesEntry(slot, kFollowUpKeyA), nullptr, true, 24015,
-                              24016, false);
+            sayMessage(msg::FollowUpRaceOtherPlanned, 0);
+            afterSeriesAnswer(slot, kFollowUpKeyA, jockey, askSeriesEntry(slot, kFollowUpKeyA), nullptr, true,
+                              msg::FollowUpRaceAgreed, msg::FollowUpRaceDeclined, false);
         }
         return;
     }
-    sayMessage(24014, 0);
-    afterSeriesAnswer(slot, kFollowUpKeyA, jockey, askSeriesEntry(slot, kFollowUpKeyA), nullptr, false, 24015, 24016,
-                      false);
+    sayMessage(msg::FollowUpRaceNothingPlanned, 0);
+    afterSeriesAnswer(slot, kFollowUpKeyA, jockey, askSeriesEntry(slot, kFollowUpKeyA), nullptr, false,
+                      msg::FollowUpRaceAgreed, msg::FollowUpRaceDeclined, false);
 }
 
 void proposeFollowUpRaceB(std::uint32_t slot) {
     const std::uint32_t jockey = ownHorseEntryJockey(slot);
     setMessageRace(kFollowUpRaceB, 1);
-    sayInPlanTalk(24017);
+    sayInPlanTalk(msg::InvitationReceived);
     const RaceKey next = nextPlanned(slot);
     if (isValidRaceKey(next) && raceOfKey(next) == kFollowUpRaceB) {
-        sayInPlanTalk(24018);
+        sayInPlanTalk(msg::InvitationAlreadyPlanned);
     } else if (isValidRaceKey(next) || isPastureRestKey(next)) {
-        sayMessage(24019, 0);
-        afterSeriesAnswer(slot, kFollowUpKeyB, jockey, askSeriesEntry(slot, kFollowUpKeyB), nullptr, true, 24021,
-                          24022, false);
+        sayMessage(msg::InvitationOtherPlanned, 0);
+        afterSeriesAnswer(slot, kFollowUpKeyB, jockey, askSeriesEntry(slot, kFollowUpKeyB), nullptr, true,
+                          msg::InvitationAgreed, msg::InvitationDeclined, false);
     } else {
-        sayMessage(24020, 0);
-        afterSeriesAnswer(slot, kFollowUpKeyB, jockey, askSeriesEntry(slot, kFollowUpKeyB), nullptr, false, 24021,
-                          24022, false);
+        sayMessage(msg::InvitationNothingPlanned, 0);
+        afterSeriesAnswer(slot, kFollowUpKeyB, jockey, askSeriesEntry(slot, kFollowUpKeyB), nullptr, false,
+                          msg::InvitationAgreed, msg::InvitationDeclined, false);
     }
 }
 
@@ -285,12 +291,14 @@ void awayFollowUpTalk(std::uint32_t horse, std::uint32_t race, std::uint32_t tra
     setMessageHorse(horse, 0);
     const std::uint32_t c = classifyNextPlan(k0, k1);
     if (c == 0) {
-        sayInPlanTalk(24030);
+        sayInPlanTalk(msg::HorsePreparesForNextRace);
     } else if (c == 1) {
-        sayInPlanTalk(24029);
+        sayInPlanTalk(msg::AwayHorseComesHome);
     } else {
         setMessageRace(raceOfKey(k1), 0);
-        sayInPlanTalk(c == 2 ? 24028 : c == 3 ? 24026 : 24027);
+        sayInPlanTalk(c == 2   ? msg::AwayHorseComesHomeForNext
+                      : c == 3 ? msg::AwayHorseGoesStraightOn
+                               : msg::AwayHorseRegroupsForNext);
     }
     planNextRaceAfterResult(race, horse, place);
 }
@@ -323,19 +331,20 @@ void showAwayResultTalk(std::uint32_t place) {
         playTalkStartSound1();
         openTalk(currentSecretaryPortrait());
         const std::uint32_t track = resultTrackId();
-        sayMessageText(23002, resultRaceIsOverseas() != 0 ? countryName(trackCountry(track)) : trackName(track), 1);
+        sayMessageText(msg::AwayResultCallIntro,
+                       resultRaceIsOverseas() != 0 ? countryName(trackCountry(track)) : trackName(track), 1);
         playTalkStartSound2();
         if (place == 0) {
-            sayInPlanTalk(23003);
-            sayInPlanTalk(23004);
+            sayInPlanTalk(msg::AwayResultHorseWon);
+            sayInPlanTalk(msg::AwayResultWellDoneDespiteTrip);
         } else {
-            sayInPlanTalk(23005);
-            sayMessageNumber(23006, place + 1, 1);
+            sayInPlanTalk(msg::AwayResultHorseLost);
+            sayMessageNumber(msg::AwayResultPlace, place + 1, 1);
         }
-        sayInPlanTalk(23007);
-        sayInPlanTalk(23008);
+        sayInPlanTalk(msg::AwayResultAskTrainer);
+        sayInPlanTalk(msg::AwayResultPutTrainerThrough);
         setTalkFace(trainerFaceId(trainer));
-        sayInPlanTalk(place == 0 ? 23009 : 23010);
+        sayInPlanTalk(place == 0 ? msg::AwayTrainerCallWon : msg::AwayTrainerCallLost);
     } else {
         openTalk(trainerFaceId(trainer));
     }
@@ -402,10 +411,10 @@ void classChangeTalk(std::uint32_t place) {
     if (dropped) {
         const RaceKey now = static_cast<RaceKey>(horseNextRace(horse));
         setMessageRace(raceOfKey(now), 1);
-        sayInPlanTalk(28034);
-        sayMessageTwoNumbers(28035, raceKeyMonth(now) + 1, raceKeyWeek(now) + 1, 1);
+        sayInPlanTalk(msg::ClassChangeRaceReplaced);
+        sayMessageTwoNumbers(msg::ReplacementRaceDate, raceKeyMonth(now) + 1, raceKeyWeek(now) + 1, 1);
     } else {
-        sayInPlanTalk(28036);
+        sayInPlanTalk(msg::ClassChangeRacesDropped);
     }
     closeTalk();
 }
@@ -451,11 +460,11 @@ std::uint32_t askSeriesEntry(std::uint32_t slot, RaceKey key) {
     for (std::uint32_t other = 0; other < kStableSlotCount; ++other) {
         if (other == slot || !isOwnHorseSlotUsed(other) || !hasPlannedRace(other, key)) continue;
         setMessageHorse(ownHorseId(other), 1);
-        if (askMessage(24023) == 0) {
-            sayInPlanTalk(24025);
+        if (askMessage(msg::AskDropStableMateFromRace) == 0) {
+            sayInPlanTalk(msg::StableMateKept);
             return 1;
         }
-        sayInPlanTalk(24024);
+        sayInPlanTalk(msg::StableMateDropped);
         removePlannedRace(other, plannedRacePosition(other, key));
         return 3;
     }
@@ -494,7 +503,7 @@ std::uint32_t chooseFreeJockey(const std::uint16_t* busy, std::uint32_t busyCoun
         if (!taken) candidates[n++] = static_cast<std::uint16_t>(j);
     }
     candidates[n] = static_cast<std::uint16_t>(kNoJockey);
-    return chooseJockey(candidates, kPlanTalkJockeyColumns, 0, -1, nullptr, false, 0, nullptr);
+    return chooseJockey(candidates, msg::PickJockeyForHorse, 0, -1, nullptr, false, 0, nullptr);
 }
 
 void chooseSeriesJockey(std::uint32_t slot, RaceKey key, std::uint32_t jockey) {
@@ -514,34 +523,34 @@ void chooseSeriesJockey(std::uint32_t slot, RaceKey key, std::uint32_t jockey) {
         if (isValidJockeyId(jockey)) {
             setMessageJockey(jockey, 0);
             if (isBusy(jockey)) {
-                sayInPlanTalk(23129);
+                sayInPlanTalk(msg::JockeyRidesElsewhere);
                 jockey = kNoJockey;
-            } else if (askMessage(23126) != 0) {
-                sayInPlanTalk(23127);
+            } else if (askMessage(msg::AskJockeyForPlannedRace) != 0) {
+                sayInPlanTalk(msg::JockeyBookedForRace);
             } else {
-                sayInPlanTalk(23128);
+                sayInPlanTalk(msg::LookForAnotherJockey);
                 jockey = kNoJockey;
             }
         } else {
-            sayInPlanTalk(23130);
+            sayInPlanTalk(msg::HorseHasNoRegularJockey);
         }
         while (!isValidJockeyId(jockey)) {
             jockey = chooseFreeJockey(busy, busyCount);
             setMessageJockey(jockey, 0);
-            if (askMessage(23131) != 0) {
-                sayInPlanTalk(23127);
+            if (askMessage(msg::AskChosenJockey) != 0) {
+                sayInPlanTalk(msg::JockeyBookedForRace);
                 break;
             }
         }
     }
     if (isBusy(jockey)) {
         setMessageJockey(jockey, 0);
-        sayInPlanTalk(24031);
+        sayInPlanTalk(msg::ChosenJockeyRidesElsewhere);
         do {
             jockey = chooseFreeJockey(busy, busyCount);
             setMessageJockey(jockey, 0);
-        } while (askMessage(24032) == 0);
-        sayInPlanTalk(23127);
+        } while (askMessage(msg::AskPickedJockey) == 0);
+        sayInPlanTalk(msg::JockeyBookedForRace);
     }
     insertPlannedRace(slot, key, jockey);
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/ProcessStart.h"
 #include "engine/SoundManager.h"
@@ -42,13 +43,6 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint32_t kMessageFollowedRace = 30020;
-constexpr std::uint32_t kMessageOneRunner = 30021;
-constexpr std::uint32_t kMessageSeveralRunners = 30022;
-constexpr std::uint32_t kMessageBeforeLegend = 51033;
-constexpr std::uint32_t kMessageAfterLegend = 51039;
-constexpr std::uint32_t kMessageBeforeMemorial = 51053;
-constexpr std::uint32_t kMessageAfterMemorial = 51059;
 // The ceremonies walk before 4R of the first race day of the year.
 constexpr std::uint32_t kCeremonyRaceNumber = 3;
 constexpr std::uint32_t kLegendYear = 1;
@@ -92,7 +86,8 @@ void introduceFollowedRace() {
     openMessageWindow(currentSecretaryPortrait(), "", mainWindowHandle());
     setMessageRace(currentRaceId(), 0);
     char text[512];
-    formatString(text, messageText(kMessageFollowedRace), trackName(raceCardTrack()), raceNumberName(raceCardNumber()));
+    formatString(text, messageText(msg::NextFollowedRace), trackName(raceCardTrack()),
+                 raceNumberName(raceCardNumber()));
     printMessage(text, 1, 1);
     const std::uint32_t kind = raceCardKind();
     const std::uint32_t day = raceCardDay();
@@ -101,7 +96,7 @@ void introduceFollowedRace() {
     if (runners > 0) {
         const bool one = runners < 2;
         setMessageHorse(one ? firstPlayerRunnerInSlot(kind, day, number) : bestPlayerRunnerInSlot(kind, day, number), 0);
-        printMessage(messageText(one ? kMessageOneRunner : kMessageSeveralRunners), 1, 1);
+        printMessage(messageText(one ? msg::FollowedRaceOneRunner : msg::FollowedRaceSeveralRunners), 1, 1);
     }
     closeMessageWindow();
 }
@@ -135,8 +130,8 @@ void runDayEvents() {
     if (isEventDone(kFlagLegendExhibitionPassed) == 0 && currentYear() == kLegendYear && firstWeekOfYear &&
         raceCardNumber() == kCeremonyRaceNumber) {
         if (isEventDone(kFlagLegendExhibitionDue) != 0) {
-            runCeremonyOfDay(kMessageBeforeLegend, kFlagLegendExhibitionRunning, &runLegendCeremony,
-                             kMessageAfterLegend);
+            runCeremonyOfDay(msg::LegendCeremonyAnnounced, kFlagLegendExhibitionRunning, &runLegendCeremony,
+                             msg::LegendCeremonyDone);
         }
         // Due once: its day passes whether or not the legend retired to walk it.
         setEventDone(kFlagLegendExhibitionPassed, 1);
@@ -144,8 +139,8 @@ void runDayEvents() {
     if (isValidMemorialIndex(newYearHonourHorse()) && firstWeekOfYear && currentDayPhase() == kSaturdayRaceDay &&
         raceCardNumber() == kCeremonyRaceNumber) {
         setMessageMemorialHorse(newYearHonourHorse(), 0);
-        runCeremonyOfDay(kMessageBeforeMemorial, kFlagMemorialHonourRunning, &runMemorialHonourCeremony,
-                         kMessageAfterMemorial);
+        runCeremonyOfDay(msg::MemorialCeremonyAnnounced, kFlagMemorialHonourRunning, &runMemorialHonourCeremony,
+                         msg::MemorialCeremonyDone);
         clearNewYearHonour();
     }
 }

@@ -1,5 +1,6 @@
 #include "raceday/RaceDayViews.h"
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/Fonts.h"
 #include "engine/Format.h"
@@ -41,9 +42,6 @@ constexpr Colour kViewsPlayersColour = 0x6800;
 constexpr PictureId kHeaderPlate = 591;
 constexpr GroupPictureKey kScheduleBackground = 160;
 constexpr GroupPictureKey kDayResultsBackground = 159;
-constexpr std::uint32_t kMessageUnfollowedRaces = 30015;
-constexpr std::uint32_t kMessageLeaveUnwatched = 30023;
-constexpr std::uint32_t kViewsMessageStartRace = 30024;
 constexpr int kStartQuestionHelp = 536;
 constexpr int kViewHelp[4] = {530, 542, 532, 533};
 
@@ -237,7 +235,7 @@ void RaceDayView::releaseOtherViewButtons() {
 }
 
 void RaceDayView::askStartRace() {
-    if (askYesNoOnce(currentSecretaryPortrait(), messageText(kViewsMessageStartRace), mainWindowHandle()) == 1) {
+    if (askYesNoOnce(currentSecretaryPortrait(), messageText(msg::AskStartRace), mainWindowHandle()) == 1) {
         setModalResult(kStartRaceResult);
         requestModalExit();
     }
@@ -275,7 +273,7 @@ void RaceDayView::onEvent(EventRecord& event) {
     case 259:
         busy_ = true;
         hideTicketWindow();
-        if (askYesNoOnce(currentSecretaryPortrait(), messageText(kMessageLeaveUnwatched), mainWindowHandle()) == 1) {
+        if (askYesNoOnce(currentSecretaryPortrait(), messageText(msg::AskSkipWatchingRace), mainWindowHandle()) == 1) {
             setRaceFollowed(raceCardKind(), raceCardNumber(), 0);
             setModalResult(kStartRaceResult);
             requestModalExit();
@@ -438,7 +436,7 @@ void closeDayResults() { dayResultsWindow().hide(); }
 void noteUnfollowedRace() {
     if (raceScheduleMode() != 1 || gameMessageWindow().isMessageWindowOpen()) return;
     char text[256];
-    formatString(text, messageText(kMessageUnfollowedRaces), raceKeyDayName(raceCardDay()));
+    formatString(text, messageText(msg::RacesOfTheDayRunning), raceKeyDayName(raceCardDay()));
     openMessageWindow(currentSecretaryPortrait(), "", mainWindowHandle());
     printMessage(text, 1, 0);
 }

@@ -2,6 +2,7 @@
 // race information while the pointer rests on a race.
 #include <array>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/GroupPictureFile.h"
@@ -42,8 +43,6 @@ constexpr Colour kProgramDark = 0x0421;
 constexpr Colour kProgramPlayersColour = 0x6800;
 constexpr GroupPictureKey kProgramBackground = 93;
 constexpr PictureId kVenuePlate = 849;
-constexpr std::uint32_t kMessageGreeting = 30017;
-constexpr std::uint32_t kMessageNothingFollowed = 30018;
 constexpr std::uint32_t kMessageHonourDay = 51051;
 constexpr std::uint32_t kNoHoveredRace = 0xFFFF;
 constexpr std::uint32_t kG1Class = 8;
@@ -360,7 +359,7 @@ void RaceProgramWindow::greet() {
         formatString(text, messageText(kMessageHonourDay), trackName(raceTrackAt(honour < 3 ? honour : 0, currentMonth(), 0, 0, 0)));
         showMessageOnce(currentSecretaryPortrait(), text, mainWindowHandle());
     } else if (tryEvent(kHonourEventRow, kHonourEventColumn) == 0) {
-        formatString(text, messageText(kMessageGreeting), raceKeyDayName(programmeDay()));
+        formatString(text, messageText(msg::RaceProgrammeGreeting), raceKeyDayName(programmeDay()));
         showMessageOnce(currentSecretaryPortrait(), text, mainWindowHandle());
     }
     busy = false;
@@ -400,7 +399,8 @@ void RaceProgramWindow::onEvent(EventRecord& event) {
         if (choice.anyFollowed()) {
             setModalResult(1);
             requestModalExit();
-        } else if (askYesNoOnce(currentSecretaryPortrait(), messageText(kMessageNothingFollowed), mainWindowHandle()) == 1) {
+        } else if (askYesNoOnce(currentSecretaryPortrait(), messageText(msg::AskWatchNoRace), mainWindowHandle()) ==
+                   1) {
             setModalResult(-1);
             requestModalExit();
         }

@@ -3,6 +3,7 @@
 // ungraded race, over the list of the finish order.
 #include <cstdint>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/ShiftJis.h"
@@ -88,7 +89,7 @@ void reportPlayersRunners(ResultListWindow& list, std::uint32_t winner) {
     if (resultHasPlayersRunner() == 0 || (!won && optionFlag24() == 0)) return;
     openReportTalk(list);
     if (won) {
-        sayMessage(28000, 1);
+        sayMessage(msg::ReportOwnWinner, 1);
     } else {
         std::uint32_t count = 0;
         for (std::uint32_t place = 1; place < lastRaceRunnerCount(); ++place) {
@@ -98,7 +99,7 @@ void reportPlayersRunners(ResultListWindow& list, std::uint32_t winner) {
                 setMessageHorse(resultHorseAtPlace(place), 0);
             }
         }
-        sayMessage(count == 1 ? 28001 : 28002, 1);
+        sayMessage(count == 1 ? msg::ReportOneRunnerPlace : msg::ReportBestRunnerPlace, 1);
     }
     closeTalk();
     setMessageHorse(winner, 0);
@@ -109,14 +110,14 @@ void reportRecords(ResultListWindow& list, std::uint32_t winner) {
     if (result.resultNationalRecord() != 0) {
         setMessageHorse(winner, 0);
         openReportTalk(list);
-        sayMessage(28003, 1);
+        sayMessage(msg::ReportNationalRecord, 1);
         closeTalk();
     } else if (result.resultCourseRecord() != 0) {
         setMessageHorse(winner, 0);
         char course[96];
         formatString(course, "%s・%s"_sj.c_str(), resultTrackName(), surfaceLongName(result.isResultOnDirt() ? 1 : 0));
         openReportTalk(list);
-        sayMessageTextNumber(28005, course, resultRaceDistance(), 1);
+        sayMessageTextNumber(msg::ReportCourseRecord, course, resultRaceDistance(), 1);
         closeTalk();
     }
 }
@@ -127,11 +128,11 @@ void thankBreeder(ResultListWindow& list, std::uint32_t winner) {
     openReportTalk(list);
     const std::uint32_t owner = horseOwner(winner);
     if (isPlayerOwner(owner)) {
-        sayMessage(28031, 1);
+        sayMessage(msg::ReportHomeBredWinner, 1);
     } else {
         setMessageStallion(horseSire(winner), 0);
         setMessageBroodmare(horseDam(winner), 0);
-        sayMessage(ownerFriendship(owner) > 0 ? 28032 : 28033, 1);
+        sayMessage(ownerFriendship(owner) > 0 ? msg::ReportFarmBredWinnerFriend : msg::ReportFarmBredWinner, 1);
     }
     closeTalk();
 }

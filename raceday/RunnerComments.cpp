@@ -5,6 +5,7 @@
 // beside him so the player can write them down.
 #include <cstdint>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/GroupPictureFile.h"
@@ -99,56 +100,67 @@ void sayAnalysis(std::uint32_t horse, std::uint32_t race, std::uint32_t runner, 
         line(n);
         ++said;
     };
-    if ((raceHorseFlag(runner) & kBadStartBit) != 0) say(26009, 26012, true);
-    if (wasPulling(runner) != 0) sayOne(26014);
-    if (home && droppedBack(runner) != 0) sayOne(26016);
-    if (home && said < 2 && horseGrowthFactor(horse) < 170 && horseAge(horse) == 3) sayOne(26020);
+    if ((raceHorseFlag(runner) & kBadStartBit) != 0) say(msg::JockeyBadStartPlaced, msg::JockeyBadStartUnplaced, true);
+    if (wasPulling(runner) != 0) sayOne(msg::JockeyPulledInRun);
+    if (home && droppedBack(runner) != 0) sayOne(msg::JockeyDroppedBack);
+    if (home && said < 2 && horseGrowthFactor(horse) < 170 && horseAge(horse) == 3) sayOne(msg::JockeyStillGrowing);
     if (said < 2) {
         const std::uint32_t level = horseConditionLevel(horse);
-        if (level == 0) say(26021, 26024, true);
-        else if (level == 1) say(26026, 26029, true);
+        if (level == 0)
+            say(msg::JockeyPoorConditionPlaced, msg::JockeyPoorConditionUnplaced, true);
+        else if (level == 1)
+            say(msg::JockeyFairConditionPlaced, msg::JockeyFairConditionUnplaced, true);
     }
     if (said < 2 && (!home || raceGrade(race) != 0)) {
         setMessageRace(race, 0);
         const std::uint32_t fit = raceDistanceFit(race, horse);
-        if (fit == 2) say(26031, 26033, true);
-        else if (fit == 0) say(26034, 26036, true);
+        if (fit == 2)
+            say(msg::JockeyTripTooShortPlaced, msg::JockeyTripTooShortUnplaced, true);
+        else if (fit == 0)
+            say(msg::JockeyTripTooLongPlaced, msg::JockeyTripTooLongUnplaced, true);
         const std::uint32_t going = resultRaceGoing();
         if (said < 2 && going >= 2 && horseHeavyTrackAptitude(horse) <= 1) {
-            sayMessageTextNumber(placed(place) ? 26037 : 26039, goingName(going), place + 1, 0);
+            sayMessageTextNumber(placed(place) ? msg::JockeyHeavyGoingPlaced : msg::JockeyHeavyGoingUnplaced,
+                                 goingName(going), place + 1, 0);
             pauseForMemo();
             ++said;
         }
-        if (said < 2 && resultRaceIsTurf() != 0 && horseTurfAptitude(horse) <= 1) say(26040, 26042, true);
-        if (said < 2 && lastRaceResult().isResultOnDirt() && horseDirtAptitude(horse) <= 1) say(26043, 26045, true);
+        if (said < 2 && resultRaceIsTurf() != 0 && horseTurfAptitude(horse) <= 1)
+            say(msg::JockeyNoTurfHorsePlaced, msg::JockeyNoTurfHorseUnplaced, true);
+        if (said < 2 && lastRaceResult().isResultOnDirt() && horseDirtAptitude(horse) <= 1)
+            say(msg::JockeyNoDirtHorsePlaced, msg::JockeyNoDirtHorseUnplaced, true);
     }
     const std::uint32_t weight = resultRunnerWeightCarried(runner);
     if (said < 2 && (weight >= 59 || (weight >= 57 && horseSex(horse) == kFemale))) {
         if (placed(place)) {
-            say(26046, 26046, true);
+            say(msg::JockeyHeavyWeightPlaced, msg::JockeyHeavyWeightPlaced, true);
         } else {
-            sayMessageNumber(26049, weight, 0);
+            sayMessageNumber(msg::JockeyHeavyWeightUnplaced, weight, 0);
             pauseForMemo();
             ++said;
         }
     }
     const std::uint32_t pace = resultPaceCode();
     const std::uint32_t position = raceHorseCodeClass(runner);
-    if (said < 2 && pace <= 2 && position <= 1) say(26050, 26052, true);
-    if (said < 2 && pace >= 7 && (position == 2 || position == 3)) say(26053, 26054, true);
+    if (said < 2 && pace <= 2 && position <= 1) say(msg::JockeySlowPacePlaced, msg::JockeySlowPaceUnplaced, true);
+    if (said < 2 && pace >= 7 && (position == 2 || position == 3))
+        say(msg::JockeyFastPacePlaced, msg::JockeyFastPaceUnplaced, true);
     if (said < 2) {
         const std::uint32_t body = horseBodyWeight(horse);
         const std::uint32_t ideal = horseIdealBodyWeight(horse);
         const bool heavy = home ? body > ideal + 10 : body >= ideal + 8;
         const bool light = home ? body + 10 < ideal : body + 8 <= ideal;
-        if (heavy) sayOne(26055);
-        else if (light) sayOne(26058);
+        if (heavy)
+            sayOne(msg::JockeyBodyTooHeavy);
+        else if (light)
+            sayOne(msg::JockeyBodyTooLight);
     }
-    if (said < 2 && !isG1Winner(horse) && isBelowAverageAbility(runner)) say(26059, 26061, true);
+    if (said < 2 && !isG1Winner(horse) && isBelowAverageAbility(runner))
+        say(msg::JockeyStrongFieldPlaced, msg::JockeyStrongFieldUnplaced, true);
     const bool strongest = home ? isG1Winner(horse) || moreAbleRunners(runner) == 0
                                 : horseG1WinCount(horse) >= 3 || moreAbleRunners(runner) <= lastRaceRunnerCount() / 4;
-    if (said < 2 && strongest) sayOne(26062);
-    if (said == 0) line(home || abroad == 0 ? 26064 : 27001);
+    if (said < 2 && strongest) sayOne(msg::JockeyShouldHaveWon);
+    if (said == 0) line(home || abroad == 0 ? msg::JockeyRaceDidNotSuit : msg::AwayJockeyStrangeGround);
 }
 
 void sayNarrowDefeat(std::uint32_t race, std::uint32_t place, std::uint32_t g1Message, std::uint32_t otherMessage) {
@@ -161,7 +173,7 @@ void sayNarrowDefeat(std::uint32_t race, std::uint32_t place, std::uint32_t g1Me
 
 void sayMilestone(std::uint32_t jockey) {
     if (const std::uint32_t m = jockeyWinMilestone(jockey); m > 0) {
-        sayMessageNumber(26080, m * 100, 0);
+        sayMessageNumber(msg::JockeyMissedMilestone, m * 100, 0);
         pauseForMemo();
     }
 }
@@ -171,16 +183,16 @@ void sayMilestone(std::uint32_t jockey) {
 void sayPlaceIntro(std::uint32_t place) {
     if (isPlayersRunnerAtPlace(0) != 0) {
         setMessageHorse(lastRaceResult().resultWinnerHorse(), 1);
-        sayMessage(26004, 0);
+        sayMessage(msg::JockeyBeatenByStableMate, 0);
     } else {
-        sayMessageNumber(26005, place + 1, 0);
+        sayMessageNumber(msg::JockeyPlaceIntro, place + 1, 0);
     }
     pauseForMemo();
 }
 
 std::uint32_t sayBlockedRemark(std::uint32_t runner) {
     if (blockedCount(runner) < kBlockedTooOften) return 0;
-    line(26006);
+    line(msg::JockeyBlockedInRun);
     return 1;
 }
 
@@ -195,55 +207,63 @@ void sayAbroadRunAnalysis(std::uint32_t horse, std::uint32_t race, std::uint32_t
 
 void sayPaddockRemark(std::uint32_t runner) {
     const std::uint32_t mood = resultRunnerPaddockMood(runner);
-    if (mood == 2) line(26082);
-    else if (mood == 3) line(26084);
+    if (mood == 2)
+        line(msg::JockeyTooKeyedUpInPaddock);
+    else if (mood == 3)
+        line(msg::JockeyTooQuietInPaddock);
 }
 
 void sayResultRemark(std::uint32_t horse, std::uint32_t race, std::uint32_t jockey, std::uint32_t place) {
-    sayNarrowDefeat(race, place, 26066, 26068);
-    if (seriesThirdBid0(race, horse) != 0 || seriesThirdBid1(race, horse) != 0) line(26069);
-    if (doubleBid1200(race, horse) != 0) line(26071);
+    sayNarrowDefeat(race, place, msg::JockeyNarrowSecondInG1, msg::JockeyNarrowSecond);
+    if (seriesThirdBid0(race, horse) != 0 || seriesThirdBid1(race, horse) != 0) line(msg::JockeyMissedTripleCrown);
+    if (doubleBid1200(race, horse) != 0) line(msg::JockeyMissedDouble);
     if (!isG1Race(race)) {
         const RaceKey next = ownHorsePlannedRace(findOwnHorse(horse), 1);
-        if (isValidRaceKey(next) && isG1Race(raceOfKey(next))) line(26073);
+        if (isValidRaceKey(next) && isG1Race(raceOfKey(next))) line(msg::JockeyNextRaceIsG1);
     }
-    if (isJockeysFirstWin(jockey)) line(26075);
-    if (isG1Race(race) && isMainJockeyId(jockey) && jockeyCareerG1Wins(jockey) == 0) line(place == 1 ? 26077 : 26079);
+    if (isJockeysFirstWin(jockey)) line(msg::JockeyStillWithoutWin);
+    if (isG1Race(race) && isMainJockeyId(jockey) && jockeyCareerG1Wins(jockey) == 0)
+        line(place == 1 ? msg::JockeyNearlyFirstG1 : msg::JockeyNoG1Yet);
     sayMilestone(jockey);
 }
 
-void sayJockeyChangeRemark(std::uint32_t horse, std::uint32_t jockey) { line(horseJockey(horse) == jockey ? 26085 : 26087); }
+void sayJockeyChangeRemark(std::uint32_t horse, std::uint32_t jockey) {
+    line(horseJockey(horse) == jockey ? msg::JockeyWillWinNextTime : msg::JockeyThanksForTheRide);
+}
 
 void sayAbroadResultRemark(std::uint32_t horse, std::uint32_t race, std::uint32_t jockey, std::uint32_t place) {
-    sayNarrowDefeat(race, place, 26066, 26068);
-    if (seriesThirdBid2(race, horse) != 0) line(27006);
-    if (seriesThirdBid3(race, horse) != 0) line(27004);
-    if (seriesThirdBid4(race, horse) != 0) line(27008);
+    sayNarrowDefeat(race, place, msg::JockeyNarrowSecondInG1, msg::JockeyNarrowSecond);
+    if (seriesThirdBid2(race, horse) != 0) line(msg::AwayJockeyMissedTripleCrown);
+    if (seriesThirdBid3(race, horse) != 0) line(msg::AwayJockeyMissedLastCrown);
+    if (seriesThirdBid4(race, horse) != 0) line(msg::AwayJockeyLostLastCrownLeg);
     sayMilestone(jockey);
 }
 
 void sayAbroadTrainerRemark(std::uint32_t horse, std::uint32_t race, std::uint32_t runner, std::uint32_t place,
                             std::uint32_t abroad) {
-    sayMessageNumber(27011, place + 1, 0);
+    sayMessageNumber(msg::AwayTrainerPlaceIntro, place + 1, 0);
     pauseForMemo();
-    if (blockedCount(runner) >= kBlockedTooOften) line(27012);
+    if (blockedCount(runner) >= kBlockedTooOften) line(msg::AwayTrainerBlockedInRun);
     if (abroad != 0) {
-        if (resultRaceIsTurf() != 0 && chancePercent(40) != 0) line(27013);
-        else if (lastRaceResult().isResultOnDirt() && chancePercent(40) != 0) line(27014);
+        if (resultRaceIsTurf() != 0 && chancePercent(40) != 0)
+            line(msg::AwayTrainerForeignTurf);
+        else if (lastRaceResult().isResultOnDirt() && chancePercent(40) != 0)
+            line(msg::AwayTrainerForeignDirt);
     }
-    if (isAlternateSceneRace(race) && chancePercent(40) != 0) line(27015);
-    line(abroad != 0 || placed(place) ? 27016 : 27018);
+    if (isAlternateSceneRace(race) && chancePercent(40) != 0) line(msg::AwayTrainerUnusualCourse);
+    line(abroad != 0 || placed(place) ? msg::AwayTrainerTripWasExperience : msg::AwayTrainerLocalGround);
     if (place == 1) {
         const std::uint32_t margin = lastRaceResult().resultMarginAtPlace(1);
         if (margin <= 2) {
-            sayMessageText(abroad != 0 ? 27019 : 27020, marginName(margin), 0);
+            sayMessageText(abroad != 0 ? msg::AwayTrainerNarrowSecondAbroad : msg::AwayTrainerNarrowSecond,
+                           marginName(margin), 0);
             pauseForMemo();
         }
     }
-    if (seriesThirdBid2(race, horse) != 0) line(27021);
-    if (seriesThirdBid3(race, horse) != 0) line(27022);
-    if (seriesThirdBid4(race, horse) != 0) line(27023);
-    line(27024);
+    if (seriesThirdBid2(race, horse) != 0) line(msg::AwayTrainerMissedTripleCrown);
+    if (seriesThirdBid3(race, horse) != 0) line(msg::AwayTrainerDoubleCrownAnyway);
+    if (seriesThirdBid4(race, horse) != 0) line(msg::AwayTrainerTripleCrownRegret);
+    line(msg::AwayTrainerWillRest);
 }
 
 void showRunnerComment(std::uint32_t place) {
@@ -280,13 +300,13 @@ void showAbroadRunnerComment(std::uint32_t place) {
     setMessageRace(race, 0);
     waitRelease(mainWindowHandle());
     openTalk(currentSecretaryPortrait());
-    sayMessage(27000, 1);
+    sayMessage(msg::AwayReportIntro, 1);
     setTalkFace(jockeyFaceId(jockey));
     openCompanionMemo(findOwnHorse(horse));
     sayPlaceIntro(place);
     if (sayBlockedRemark(runner) == 0) sayAbroadRunAnalysis(horse, race, runner, place, abroad);
     sayAbroadResultRemark(horse, race, jockey, place);
-    line(27009);
+    line(msg::AwayJockeyHandsOverToTrainer);
     hideCompanionMemo();
     setTalkFace(trainerFaceId(trainer));
     showCompanionMemo();
@@ -305,7 +325,7 @@ std::uint32_t playersBeatenRunners(std::uint8_t* places) {
 
 std::uint32_t chooseRunnerToHear(const std::uint8_t* places, std::uint32_t count) {
     setTalkFace(currentSecretaryPortrait());
-    sayMessage(26002, 0);
+    sayMessage(msg::PickJockeyToHear, 0);
     static char row[96];
     const ChoiceRowText text = [places](std::uint32_t i) -> const char* {
         const LastRaceResult& result = lastRaceResult();
@@ -334,7 +354,8 @@ void showRunnerComments() {
     const bool won = isPlayersRunnerAtPlace(0) != 0;
     if (won) drawBackdrop(kAfterWinBackground);
     waitRelease(mainWindowHandle());
-    if (askTalkOnce(currentSecretaryPortrait(), won ? 26001 : 26000) == 0) return;
+    if (askTalkOnce(currentSecretaryPortrait(), won ? msg::AskOtherJockeysComments : msg::AskJockeyComments) == 0)
+        return;
     drawBackdrop(kCommentsBackground);
     openTalk(currentSecretaryPortrait());
     for (;;) {
@@ -344,7 +365,7 @@ void showRunnerComments() {
         setRandomSeed(lastRaceResult().resultRaceId());
         showRunnerComment(places[i]);
     }
-    sayMessage(26003, 1);
+    sayMessage(msg::JockeyCommentsDone, 1);
     closeTalk();
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/IntMath.h"
@@ -43,9 +44,6 @@ constexpr Colour kTicketListFill = 0x6758;
 constexpr Colour kTicketDark = 0x0421;
 constexpr PictureId kMarkedCell = 843;
 constexpr PictureId kFirstSheetPicture = 844;
-constexpr std::uint32_t kTicketMessageGreeting = 30026;
-constexpr std::uint32_t kMessageNoBetting = 30027;
-constexpr std::uint32_t kMessagePurchaseQuestion = 30013;
 constexpr std::uint32_t kListRows = 5;
 constexpr Rect kListArea{144, 280, 320, 128};
 
@@ -266,7 +264,7 @@ void TicketContentWindow::purchase() {
         return;
     }
     char text[512];
-    formatString(text, messageText(kMessagePurchaseQuestion), sheet.betName(), sheet.purchaseTotal(field));
+    formatString(text, messageText(msg::AskBuyTickets), sheet.betName(), sheet.purchaseTotal(field));
     blockCurrentRaceDayView(1);
     const int yes = askYesNo(text, 0, ticketWindowHandle);
     blockCurrentRaceDayView(0);
@@ -353,12 +351,12 @@ std::intptr_t ticketWindowProc(plat::WindowHandle window, std::uint32_t message,
 void showTicketWindow() {
     char text[512];
     if (bettingLimit() == 0) {
-        formatString(text, messageText(kMessageNoBetting), playerMoney());
+        formatString(text, messageText(msg::TicketNoMoneyToBet), playerMoney());
         showMessageOnce(currentSecretaryPortrait(), text, mainWindowHandle());
         return;
     }
     if (ticketWindowShown() == 0) {
-        formatString(text, messageText(kTicketMessageGreeting), playerMoney(), bettingLimit());
+        formatString(text, messageText(msg::TicketGreeting), playerMoney(), bettingLimit());
         showMessageOnce(currentSecretaryPortrait(), text, mainWindowHandle());
     }
     setTicketWindowShown(1);

@@ -1,5 +1,6 @@
 #include "raceday/WinnerTalks.h"
 
+#include "MessageIds.h"
 #include "engine/Random.h"
 #include "events/Services.h"
 #include "programme/world/RaceData.h"
@@ -35,17 +36,21 @@ bool sayDistanceAside(std::uint32_t race, std::uint32_t horse, std::uint32_t fir
     return true;
 }
 
-bool sayJockeyDistanceAside(std::uint32_t race, std::uint32_t horse) { return sayDistanceAside(race, horse, 20001, true); }
-bool sayTrainerDistanceAside(std::uint32_t race, std::uint32_t horse) { return sayDistanceAside(race, horse, 22031, false); }
+bool sayJockeyDistanceAside(std::uint32_t race, std::uint32_t horse) {
+    return sayDistanceAside(race, horse, msg::JockeyWinTripAsides, true);
+}
+bool sayTrainerDistanceAside(std::uint32_t race, std::uint32_t horse) {
+    return sayDistanceAside(race, horse, msg::TrainerWinTripAsides, false);
+}
 
 bool sayGoingTalk() {
     const std::uint32_t going = resultRaceGoing();
     if (going == 3)
-        sayInWinnerTalk(22019);
+        sayInWinnerTalk(msg::TrainerWinOnBadGoing);
     else if (going == 2)
-        sayInWinnerTalk(22023);
+        sayInWinnerTalk(msg::TrainerWinOnHeavyGoing);
     else if (lastRaceResult().isResultOnDirt())
-        sayInWinnerTalk(22027);
+        sayInWinnerTalk(msg::TrainerWinOnDirt);
     else return false;
     return true;
 }
@@ -69,79 +74,89 @@ std::uint32_t sayWinnerJockeyTalk(std::uint32_t race, std::uint32_t horse, std::
         sayInWinnerTalk(n);
         said = 1;
     };
-    if (isFirstG1ForHorse(race, horse)) line(19000);
-    else if (isFirstGradedForHorse(race, horse)) line(19001);
-    if (isJockeysFirstWin(jockey)) line(19002);
-    if (isJockeysFirstG1(race, jockey)) line(19003);
+    if (isFirstG1ForHorse(race, horse))
+        line(msg::JockeyWinFirstG1ForHorse);
+    else if (isFirstGradedForHorse(race, horse))
+        line(msg::JockeyWinFirstGradedForHorse);
+    if (isJockeysFirstWin(jockey)) line(msg::JockeyWinFirstCareerWin);
+    if (isJockeysFirstG1(race, jockey)) line(msg::JockeyWinFirstCareerG1);
     if (const std::uint32_t m = jockeyWinMilestone(jockey); m > 0) {
         setMessageNumber(m * 100, 0);
-        line(19004);
+        line(msg::JockeyWinMilestone);
     }
-    if (seriesThirdBid0(race, horse) != 0) line(sameJockeyTripleCrown(race, jockey) ? 19005 : 19006);
-    else if (seriesThirdBid1(race, horse) != 0) line(sameJockeyFilliesCrown(race, jockey) ? 19007 : 19008);
-    if (doubleBid1200(race, horse) != 0) line(19009);
+    if (seriesThirdBid0(race, horse) != 0)
+        line(sameJockeyTripleCrown(race, jockey) ? msg::JockeyWinTripleCrownAllTheWay
+                                                 : msg::JockeyWinTripleCrownTakenOver);
+    else if (seriesThirdBid1(race, horse) != 0)
+        line(sameJockeyFilliesCrown(race, jockey) ? msg::JockeyWinFilliesCrownAllTheWay
+                                                  : msg::JockeyWinFilliesCrownTakenOver);
+    if (doubleBid1200(race, horse) != 0) line(msg::JockeyWinDouble);
     return said;
 }
 
 void sayWinnerJockeyRaceTalk(std::uint32_t race, std::uint32_t horse, std::uint32_t jockey, std::uint32_t trainer,
                              std::uint32_t runner) {
     const bool first = isFirstWinWithHomeJockey(horse, jockey, trainer);
-    sayInWinnerTalk(19010);
-    sayInWinnerTalk(first ? 19012 : 19013);
+    sayInWinnerTalk(msg::JockeyWinThanks);
+    sayInWinnerTalk(first ? msg::JockeyWinAtLast : msg::JockeyWinAsPlanned);
     if ((raceHorseFlag(runner) & kWinnerTalkBadStartBit) != 0) {
-        sayInWinnerTalk(19014);
+        sayInWinnerTalk(msg::JockeyWinDespiteBadStart);
     } else if (first) {
-        sayInWinnerTalk(19015);
+        sayInWinnerTalk(msg::JockeyWinStayedOn);
     } else if (const std::uint32_t i = raceTalkIndex(race); i == kNoRaceTalk) {
         if (isG1Winner(horse))
-            sayInWinnerTalk(20000);
+            sayInWinnerTalk(msg::JockeyWinG1HorseExpected);
         else if (!sayJockeyDistanceAside(race, horse))
-            sayInWinnerTalk(20005);
+            sayInWinnerTalk(msg::JockeyWinFeltSafe);
     } else if (!sayJockeyDistanceAside(race, horse)) {
         sayInWinnerTalk(jockeyRaceTalkMessage(i));
     }
 }
 
-void sayWinCountTalk(std::uint32_t horse) { sayRunOfWins(horse, 21014, 21018); }
+void sayWinCountTalk(std::uint32_t horse) { sayRunOfWins(horse, msg::JockeyWinUnbeatenRun, msg::JockeyWinStreak); }
 
 void sayWinnerTrainerTalk(std::uint32_t race, std::uint32_t horse, std::uint32_t jockey) {
-    sayInWinnerTalk(raceGradeAtLeast(race, 9) ? 22000 : 22004);
+    sayInWinnerTalk(raceGradeAtLeast(race, 9) ? msg::TrainerWinBigRaceThanksOwner : msg::TrainerWinCongratulations);
     bool special = false;
     auto line = [&](std::uint32_t n) {
         sayInWinnerTalk(n);
         special = true;
     };
-    if (isJockeysFirstWin(jockey)) line(22008);
-    if (isJockeysFirstG1(race, jockey)) line(22009);
-    if (isFirstG1ForHorse(race, horse)) line(22010);
-    else if (isFirstGradedForHorse(race, horse)) line(22011);
-    if (seriesThirdBid0(race, horse) != 0) line(22012);
-    else if (seriesThirdBid1(race, horse) != 0) line(22013);
-    if (doubleBid1200(race, horse) != 0) line(22014);
+    if (isJockeysFirstWin(jockey)) line(msg::TrainerWinJockeysFirstWin);
+    if (isJockeysFirstG1(race, jockey)) line(msg::TrainerWinJockeysFirstG1);
+    if (isFirstG1ForHorse(race, horse))
+        line(msg::TrainerWinHorsesFirstG1);
+    else if (isFirstGradedForHorse(race, horse))
+        line(msg::TrainerWinHorsesFirstGraded);
+    if (seriesThirdBid0(race, horse) != 0)
+        line(msg::TrainerWinTripleCrown);
+    else if (seriesThirdBid1(race, horse) != 0)
+        line(msg::TrainerWinFilliesCrown);
+    if (doubleBid1200(race, horse) != 0) line(msg::TrainerWinDouble);
     const LastRaceResult& result = lastRaceResult();
     if (result.resultNationalRecord() != 0) {
-        sayMessageNumber(22015, resultRaceDistance(), 1);
+        sayMessageNumber(msg::TrainerWinNationalRecord, resultRaceDistance(), 1);
         special = true;
     } else if (result.resultCourseRecord() != 0) {
-        sayMessageTextNumber(22016, resultTrackName(), resultRaceDistance(), 1);
+        sayMessageTextNumber(msg::TrainerWinCourseRecord, resultTrackName(), resultRaceDistance(), 1);
         special = true;
     }
-    if (!special) sayInWinnerTalk(22017);
+    if (!special) sayInWinnerTalk(msg::TrainerWinGoodPreparation);
 
     const std::uint32_t i = raceTalkIndex(race);
     const std::uint32_t r = randomBelow(4);
     if (i == kNoRaceTalk) {
         if (isG1Winner(horse)) {
-            sayInWinnerTalk(22018);
+            sayInWinnerTalk(msg::TrainerWinClassApart);
         } else {
             const bool going = r != 0 && sayGoingTalk();
-            if (!going && !sayTrainerDistanceAside(race, horse)) sayInWinnerTalk(22034);
+            if (!going && !sayTrainerDistanceAside(race, horse)) sayInWinnerTalk(msg::TrainerWinBuildOnIt);
         }
     } else {
         const bool going = r == 0 && sayGoingTalk();
         if (!going && !sayTrainerDistanceAside(race, horse)) sayInWinnerTalk(trainerRaceTalkMessage(i));
     }
-    sayRunOfWins(horse, 22065, 22069);
+    sayRunOfWins(horse, msg::TrainerWinUnbeatenRun, msg::TrainerWinStreak);
 }
 
 void offerJockeyChange(std::uint32_t race, std::uint32_t horse, std::uint32_t jockey, std::uint32_t trainer) {
@@ -151,24 +166,26 @@ void offerJockeyChange(std::uint32_t race, std::uint32_t horse, std::uint32_t jo
     const bool g = isHomeJockeyChoice(horse, jockey, trainer);
     const std::uint32_t regular = horseJockey(horse);
     if (jockey == regular || (!e && !f && !g)) {
-        sayInWinnerTalk(isG1Race(race) ? 22080 : 22081);
+        sayInWinnerTalk(isG1Race(race) ? msg::TrainerWinHorseGrewWithG1 : msg::TrainerWinOnToNextRace);
         return;
     }
-    if (e || g) sayInWinnerTalk(22073);
+    if (e || g) sayInWinnerTalk(msg::TrainerJockeyKnowsHorse);
     if (f) {
-        sayInWinnerTalk(22072);
-        if (jockeyRegion(jockey) != trainerRegion(trainer)) sayInWinnerTalk(22074);
+        sayInWinnerTalk(msg::TrainerJockeySuitsHorse);
+        if (jockeyRegion(jockey) != trainerRegion(trainer)) sayInWinnerTalk(msg::TrainerJockeyFromOtherRegion);
     }
     if (isValidJockeyId(regular)) setMessageJockey(regular, 1);
-    if (askMessage(22075) != 0) {
-        sayInWinnerTalk(22077);
+    if (askMessage(msg::AskMakeJockeyRegular) != 0) {
+        sayInWinnerTalk(msg::JockeyMadeRegular);
         setHorseJockey(horse, jockey);
     } else {
-        sayInWinnerTalk(isValidJockeyId(regular) ? 22078 : 22079);
+        sayInWinnerTalk(isValidJockeyId(regular) ? msg::RegularJockeyKept : msg::JockeyChosenEachRace);
     }
 }
 
-void sayAbroadWinSecretaryTalk(std::uint32_t race) { sayInWinnerTalk(isG1Race(race) ? 23000 : 23001); }
+void sayAbroadWinSecretaryTalk(std::uint32_t race) {
+    sayInWinnerTalk(isG1Race(race) ? msg::AwayWinSecretaryG1 : msg::AwayWinSecretary);
+}
 
 std::uint32_t sayAbroadWinJockeyRaceTalk(std::uint32_t race, std::uint32_t horse) {
     const std::uint32_t i = abroadRaceIndex(race);
@@ -178,15 +195,15 @@ std::uint32_t sayAbroadWinJockeyRaceTalk(std::uint32_t race, std::uint32_t horse
 }
 
 void sayAbroadWinJockeyTalk(std::uint32_t race, RaceKey key, std::uint32_t horse, std::uint32_t abroad) {
-    sayInWinnerTalk(23011);
-    sayInWinnerTalk(23012);
+    sayInWinnerTalk(msg::AwayWinJockeyThanks);
+    sayInWinnerTalk(msg::AwayWinJockeyShowedStrength);
     if (abroad != 0)
-        sayInWinnerTalk(isG1Race(race) ? 23070 : 23073);
+        sayInWinnerTalk(isG1Race(race) ? msg::AwayWinJockeyG1Abroad : msg::AwayWinJockeyAbroad);
     else
-        sayInWinnerTalk(23087);
+        sayInWinnerTalk(msg::AwayWinJockeyLocalTrack);
     if (!isG1Race(race)) return;
     const std::uint32_t n = previousEditions(key, horse);
-    if (n > 0) sayMessageNumber(abroad != 0 ? 23019 : 23022, n + 1, 1);
+    if (n > 0) sayMessageNumber(abroad != 0 ? msg::AwayWinJockeyRepeatAbroad : msg::AwayWinJockeyRepeatLocal, n + 1, 1);
 }
 
 std::uint32_t sayAbroadWinTrainerRaceTalk(std::uint32_t race, std::uint32_t horse) {
@@ -197,20 +214,21 @@ std::uint32_t sayAbroadWinTrainerRaceTalk(std::uint32_t race, std::uint32_t hors
 }
 
 void sayAbroadWinTrainerTalk(std::uint32_t, RaceKey key, std::uint32_t horse, std::uint32_t abroad) {
-    sayInWinnerTalk(23088);
+    sayInWinnerTalk(msg::AwayWinTrainerTripPaidOff);
     if (abroad != 0) {
-        if (isJapanRecordAbroad()) sayInWinnerTalk(23089);
+        if (isJapanRecordAbroad()) sayInWinnerTalk(msg::AwayWinTrainerBeatNationalRecord);
         if (randomBelow(10) == 0) {
-            sayInWinnerTalk(23090);
-            sayInWinnerTalk(23091);
+            sayInWinnerTalk(msg::AwayWinTrainerNoticedAbroad);
+            sayInWinnerTalk(msg::AwayWinTrainerKnownWorldwide);
         } else {
-            sayInWinnerTalk(23092);
+            sayInWinnerTalk(msg::AwayWinTrainerTravelledWell);
         }
     } else {
-        sayInWinnerTalk(23093);
+        sayInWinnerTalk(msg::AwayWinTrainerLocalTrackFine);
     }
     const std::uint32_t n = previousEditions(key, horse);
-    if (n > 0) sayMessageNumber(abroad != 0 ? 23094 : 23096, n + 1, 1);
+    if (n > 0)
+        sayMessageNumber(abroad != 0 ? msg::AwayWinTrainerRepeatAbroad : msg::AwayWinTrainerRepeatLocal, n + 1, 1);
 }
 
 void runWinnerEvents() {

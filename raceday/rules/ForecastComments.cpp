@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "MessageIds.h"
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceFinder.h"
 #include "programme/world/RaceKey.h"
@@ -106,25 +107,25 @@ void bankerComment(ForecastPart& part, const Pick* p) {
     const bool latest = hasLatestRace(h0);
     const std::uint32_t l0 = lastPlacing(h0);
     if (!isDomestic(p[0].horse) || !isDomestic(p[1].horse) || !isDomestic(p[2].horse)) {
-        part.message = 16015;
+        part.message = msg::TipBankerVisitorsInField;
     } else if (isCrownBid(h0)) {
-        part.message = 16016;
+        part.message = msg::TipBankerCrownBid;
     } else if (latest && isTitleHolder(h0)) {
         part.setSlot(ForecastSlotKind::Race, 0, currentRaceId());
-        part.message = 16017;
+        part.message = msg::TipBankerDefendsTitle;
     } else if (latest && isG1WinnerHorse(h0)) {
         if (l0 == 0) {
             part.setSlot(ForecastSlotKind::Race, 0, latestRace(h0));
-            part.message = 16018;
+            part.message = msg::TipBankerG1WinnerWonLast;
         } else {
-            part.message = 16019;
+            part.message = msg::TipBankerG1WinnerBeatenLast;
             part.addEpithet(h0);
         }
     } else if (latest && l0 <= 1) {
         part.setSlot(ForecastSlotKind::Race, 0, latestRace(h0));
-        part.message = l0 == 0 ? 16020 : 16021;
+        part.message = l0 == 0 ? msg::TipBankerWonLast : msg::TipBankerSecondLast;
     } else {
-        part.message = 16000;
+        part.message = msg::TipBankerFavourite;
     }
 }
 
@@ -132,39 +133,39 @@ void twoHorseComment(ForecastPart& part, const Pick* p) {
     const std::uint32_t h0 = p[0].horse, h1 = p[1].horse, h2 = p[2].horse;
     const std::uint32_t l0 = lastPlacing(h0), l1 = lastPlacing(h1);
     if (!isDomestic(h0) || !isDomestic(h1) || !isDomestic(h2)) {
-        part.message = 16022;
+        part.message = msg::TipTwoHorseVisitorsInField;
     } else if (isCrownBid(h0)) {
-        part.message = 16023;
+        part.message = msg::TipTwoHorseFirstCrownBid;
     } else if (isCrownBid(h1)) {
-        part.message = 16024;
+        part.message = msg::TipTwoHorseSecondCrownBid;
     } else if (isCrownBid(h2)) {
-        part.message = 16025;
+        part.message = msg::TipTwoHorseThirdCrownBid;
     } else if (isTitleHolder(h0) || isTitleHolder(h1)) {
         part.setSlot(ForecastSlotKind::Race, 0, currentRaceId());
-        part.message = isTitleHolder(h0) ? 16026 : 16027;
+        part.message = isTitleHolder(h0) ? msg::TipTwoHorseFirstHoldsTitle : msg::TipTwoHorseSecondHoldsTitle;
     } else if (isG1WinnerHorse(h0)) {
         if (isG1WinnerHorse(h1)) {
-            part.message = 16028;
+            part.message = msg::TipTwoHorseBothG1Winners;
             part.addEpithet(h0);
             part.addEpithet(h1);
         } else if (l1 > 1) {
-            part.message = 16030;
+            part.message = msg::TipTwoHorseG1WinnerOverOutOfForm;
             part.addEpithet(h0);
         } else {
             part.setSlot(ForecastSlotKind::Race, 0, latestRace(h1));
-            part.message = 16029;
+            part.message = msg::TipTwoHorseG1WinnerOverPlaced;
             part.addEpithet(h0);
             part.addNumber(l1 + 1);
         }
     } else if (isG1WinnerHorse(h1)) {
-        part.message = 16031;
+        part.message = msg::TipTwoHorseSecondG1Winner;
         part.addEpithet(h1);
     } else if (l0 > 1 || l1 > 1) {
-        part.message = 16001;
+        part.message = msg::TipTwoHorseOnClass;
     } else {
         part.setSlot(ForecastSlotKind::Race, 0, latestRace(h0));
         part.setSlot(ForecastSlotKind::Race, 1, latestRace(h1));
-        part.message = 16032;
+        part.message = msg::TipTwoHorseBothInForm;
         part.addNumber(l0 + 1);
         part.addNumber(l1 + 1);
     }
@@ -173,24 +174,24 @@ void twoHorseComment(ForecastPart& part, const Pick* p) {
 void threeHorseComment(ForecastPart& part, const Pick* p) {
     const std::uint32_t h0 = p[0].horse, h1 = p[1].horse, h2 = p[2].horse;
     if (!isDomestic(h0) || !isDomestic(h1) || !isDomestic(h2)) {
-        part.message = 16033;
+        part.message = msg::TipThreeHorseVisitorsInField;
         return;
     }
     if (!isG1WinnerHorse(h0)) {
         const bool allNear = lastPlacing(h0) <= 1 && lastPlacing(h1) <= 1 && lastPlacing(h2) <= 1;
-        part.message = allNear ? 16038 : 16002;
+        part.message = allNear ? msg::TipThreeHorseAllInForm : msg::TipThreeWayOpen;
         return;
     }
     const bool g1 = isG1WinnerHorse(h1), g2 = isG1WinnerHorse(h2);
     if (g1 && g2) {
-        part.message = 16034;
+        part.message = msg::TipThreeHorseThreeG1Winners;
         part.addEpithet(h0);
     } else if (g1 || g2) {
-        part.message = g1 ? 16035 : 16036;
+        part.message = g1 ? msg::TipThreeHorseTwoG1WinnersAhead : msg::TipThreeHorseTwoG1WinnersApart;
         part.addEpithet(h0);
         part.addEpithet(h1);
     } else {
-        part.message = 16037;
+        part.message = msg::TipThreeHorseG1WinnerAhead;
     }
 }
 
@@ -204,30 +205,30 @@ void openRaceComment(ForecastPart& part, const Pick* p) {
         if (hasGradedWin(h)) ++gradedWinners;
     }
     if (!isDomestic(h0) || !isDomestic(p[1].horse) || !isDomestic(p[2].horse)) {
-        part.message = 16003;
+        part.message = msg::TipOpenRace;
     } else if (isCrownBid(h0) || isCrownBid(p[1].horse) || isCrownBid(p[2].horse)) {
-        part.message = 16039;
+        part.message = msg::TipOpenRaceCrownBid;
     } else if (g1Winners >= 5) {
-        part.message = 16040;
+        part.message = msg::TipOpenRaceManyG1Winners;
         part.addNumber(g1Winners);
     } else if ((g1Winners == 3 || g1Winners == 4) && isG1WinnerHorse(h0)) {
-        part.message = 16041;
+        part.message = msg::TipOpenRaceSomeG1Winners;
         part.addNumber(g1Winners);
         part.addEpithet(h0);
     } else if (g1Winners > 0 && gradedWinners >= 5) {
-        part.message = 16042;
+        part.message = msg::TipOpenRaceManyGradedWinners;
         part.addNumber(gradedWinners);
     } else if (g1Winners == 0 && gradedWinners >= 4) {
-        part.message = 16043;
+        part.message = msg::TipOpenRaceGradedWinnersNoG1;
         part.addNumber(gradedWinners);
     } else if (isG1WinnerHorse(h0)) {
-        part.message = 16044;
+        part.message = msg::TipOpenRaceG1WinnerAhead;
         part.addEpithet(h0);
     } else if (lastPlacing(h0) > 1) {
-        part.message = 16003;
+        part.message = msg::TipOpenRace;
     } else {
         part.setSlot(ForecastSlotKind::Race, 0, latestRace(h0));
-        part.message = 16045;
+        part.message = msg::TipOpenRaceInFormLeader;
         part.addNumber(lastPlacing(h0) + 1);
     }
 }
@@ -249,23 +250,24 @@ void pickOneComment(ForecastPart& part, const Pick& q0) {
     };
     const bool latest = hasLatestRace(g0);
     if (!isDomestic(g0)) {
-        say(16046, 16054, 16062);
+        say(msg::TipPickOneVisitorFavourite, msg::TipPickOneVisitorFancied, msg::TipPickOneVisitorOutsider);
         part.addText(regionLongNameOf(g0));
     } else if (latest && isCrownBid(g0)) {
-        say(16047, 16055, 16063);
+        say(msg::TipPickOneCrownBidFavourite, msg::TipPickOneCrownBidFancied, msg::TipPickOneCrownBidOutsider);
     } else if (latest && isShieldDouble(g0)) {
-        say(16048, 16056, 16064);
+        say(msg::TipPickOneShieldDoubleFavourite, msg::TipPickOneShieldDoubleFancied,
+            msg::TipPickOneShieldDoubleOutsider);
     } else if (latest && isG1WinnerHorse(g0)) {
-        say(16051, 16059, 16067);
+        say(msg::TipPickOneG1WinnerFavourite, msg::TipPickOneG1WinnerFancied, msg::TipPickOneG1WinnerOutsider);
         part.addEpithet(g0);
     } else if (latest && lastPlacing(g0) == 0) {
-        say(16052, 16060, 16068);
+        say(msg::TipPickOneWonLastFavourite, msg::TipPickOneWonLastFancied, msg::TipPickOneWonLastOutsider);
         if (tone < 2) part.setSlot(ForecastSlotKind::Race, 0, latestRace(g0));
         if (tone == 0) part.addNumber(lastPlacing(g0) + 1);
     } else if (isOnlyFilly(g0)) {
-        say(16053, 16061, 16069);
+        say(msg::TipPickOneOnlyFillyFavourite, msg::TipPickOneOnlyFillyFancied, msg::TipPickOneOnlyFillyOutsider);
     } else {
-        say(16004, 16005, 16006);
+        say(msg::TipPickOneFavourite, msg::TipPickOneFancied, msg::TipPickOneOutsider);
     }
 }
 
@@ -273,26 +275,28 @@ void pickTwoComment(ForecastPart& part, const Pick& q1) {
     const std::uint32_t g1 = q1.horse;
     part.setSlot(ForecastSlotKind::Horse, 0, g1);
     if (!isDomestic(g1)) {
-        part.message = 16070;
+        part.message = msg::TipPickTwoVisitor;
         part.addText(regionLongNameOf(g1));
     } else if (currentRaceSurface() == kDirt && runnerDirtAptitude(q1.runner) >= 2) {
-        part.message = currentRaceId() == 637 ? 16071 : careerStartsOf(g1) > 5 ? 16007 : 16072;
+        part.message = currentRaceId() == 637   ? msg::TipPickTwoDirtSpecialist
+                       : careerStartsOf(g1) > 5 ? msg::TipPickTwoProvenOnDirt
+                                                : msg::TipPickTwoSuitsDirt;
     } else if (currentRaceGoing() >= kHeavyGoing && runnerHeavyAptitude(q1.runner) >= 2) {
-        part.message = careerStartsOf(g1) > 5 ? 16008 : 16073;
+        part.message = careerStartsOf(g1) > 5 ? msg::TipPickTwoProvenOnHeavy : msg::TipPickTwoHeavyGoingHope;
     } else if (isCrownBid(g1)) {
-        part.message = 16074;
+        part.message = msg::TipPickTwoCrownBid;
     } else if (isShieldDouble(g1)) {
-        part.message = 16075;
+        part.message = msg::TipPickTwoShieldDouble;
     } else if (isG1WinnerHorse(g1)) {
-        part.message = 16078;
+        part.message = msg::TipPickTwoG1Winner;
         part.addEpithet(g1);
     } else if (lastPlacing(g1) == 0) {
-        part.message = 16079;
+        part.message = msg::TipPickTwoWonLast;
         part.addNumber(lastPlacing(g1) + 1);
     } else if (isOnlyFilly(g1)) {
-        part.message = 16080;
+        part.message = msg::TipPickTwoOnlyFilly;
     } else {
-        part.message = 16009;
+        part.message = msg::TipPickTwo;
     }
 }
 
@@ -304,31 +308,31 @@ void favouriteComment(ForecastPart& part, const Pick& a0) {
     const std::uint32_t race = currentRaceId();
     const std::uint32_t sibling = isDomestic(k0) ? bestGradedSibling(k0) : kNoSibling;
     if (!isDomestic(k0)) {
-        part.message = 16081;
+        part.message = msg::TipFavouriteVisitor;
         part.addText(regionLongNameOf(k0));
     } else if (const std::uint32_t w = winStreak(k0); w >= 3) {
-        part.message = 16082;
+        part.message = msg::TipFavouriteWinStreak;
         part.addNumber(w);
     } else if (isG1WinnerHorse(k0)) {
-        part.message = 16083;
+        part.message = msg::TipFavouriteG1Winner;
         part.addEpithet(k0);
     } else if (raceClass(race) == kDebutClass && sibling != kNoSibling) {
         part.setSlot(ForecastSlotKind::Horse, 1, sibling);
         part.setSlot(ForecastSlotKind::Race, 0, bestGradedWinRace(sibling));
-        part.message = 16084;
+        part.message = msg::TipFavouriteSiblingOfWinner;
     } else if (careerStartsOf(k0) <= 3) {
         part.setSlot(ForecastSlotKind::Stallion, 0, horseSire(k0));
-        part.message = 16085;
+        part.message = msg::TipFavouriteBySire;
     } else if (raceAgeCondition(race) == kOlderHorsesCondition && horseAge(k0) == 4) {
-        part.message = 16086;
+        part.message = msg::TipFavouriteYoungAmongOlder;
     } else {
         part.setSlot(ForecastSlotKind::Race, 0, race);
         const std::uint32_t aptitude = horseDistanceAptitude(k0);
         const std::uint32_t distance = distanceAptitudeOfMetres(currentRaceDistance());
         if (aptitude >= kAllRounder || distance == aptitude) {
-            part.message = 16011;
+            part.message = msg::TipFavouriteTripRight;
         } else {
-            part.message = distance < aptitude ? 16010 : 16012;
+            part.message = distance < aptitude ? msg::TipFavouriteTripShort : msg::TipFavouriteTripLong;
         }
     }
 }
@@ -338,19 +342,19 @@ void secondPickComment(ForecastPart& part, const Pick& a1) {
     part.setSlot(ForecastSlotKind::Horse, 0, k1);
     const std::uint32_t jockey = jockeyOf(a1);
     if (!isDomestic(k1)) {
-        part.message = 16094;
+        part.message = msg::TipSecondPickVisitor;
         part.addText(regionLongNameOf(k1));
     } else if (const std::uint32_t w = winStreak(k1); w >= 3) {
-        part.message = 16095;
+        part.message = msg::TipSecondPickWinStreak;
         part.addNumber(w);
     } else if (isG1WinnerHorse(k1)) {
-        part.message = 16096;
+        part.message = msg::TipSecondPickG1Winner;
         part.addEpithet(k1);
     } else if (jockeyStyleSkillAverage(jockey) >= 130 && careerWinsOf(k1) < 3) {
         part.setSlot(ForecastSlotKind::Jockey, 0, jockey);
-        part.message = 16097;
+        part.message = msg::TipSecondPickJockey;
     } else {
-        part.message = 16014;
+        part.message = msg::TipSecondPick;
     }
 }
 
@@ -360,31 +364,31 @@ void darkHorseComment(ForecastPart& part, const Pick& a0) {
     const std::uint32_t jockey = jockeyOf(a0);
     const std::uint32_t sibling = isDomestic(k0) ? bestGradedSibling(k0) : kNoSibling;
     if (isAbroadHorseId(k0) || isOceaniaHorseId(k0)) {
-        part.message = 16087;
+        part.message = msg::TipDarkHorseVisitor;
         part.addText(horseRegionName(k0));
     } else if (isPublicHorseId(k0)) {
-        part.message = 16088;
+        part.message = msg::TipDarkHorseLocal;
         part.addText(horseRegionName(k0));
     } else if (const std::uint32_t w = winStreak(k0); w >= 3) {
-        part.message = 16089;
+        part.message = msg::TipDarkHorseWinStreak;
         part.addNumber(w + 1);
     } else if (isG1WinnerHorse(k0)) {
-        part.message = 16090;
+        part.message = msg::TipDarkHorseG1Winner;
         part.addEpithet(k0);
     } else if (raceClass(currentRaceId()) == kDebutClass && sibling != kNoSibling &&
                isValidRaceId(horseBestWinRace(sibling))) {
         part.setSlot(ForecastSlotKind::Horse, 1, sibling);
         part.setSlot(ForecastSlotKind::Race, 0, horseBestWinRace(sibling));
-        part.message = 16091;
+        part.message = msg::TipDarkHorseSiblingOfWinner;
     } else if (careerStartsOf(k0) <= 3) {
         part.setSlot(ForecastSlotKind::Stallion, 0, horseSire(k0));
-        part.message = 16092;
+        part.message = msg::TipDarkHorseBySire;
     } else if (jockeyStyleSkillAverage(jockey) < 170 || careerWinsOf(k0) >= 3) {
         part.setSlot(ForecastSlotKind::Horse, 1, horseOfRunner(runnerAtPopularity(0)));
-        part.message = 16013;
+        part.message = msg::TipDarkHorseBeatsFavourite;
     } else {
         part.setSlot(ForecastSlotKind::Jockey, 0, jockey);
-        part.message = 16093;
+        part.message = msg::TipDarkHorseJockey;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "MessageIds.h"
 #include "platform/SjisLiteral.h"
 #include "race/rules/RunnerTable.h"
 #include "raceday/rules/BetPairs.h"
@@ -40,8 +41,11 @@ constexpr std::uint16_t kTypePicture = 824;
 constexpr std::uint16_t kFirstNumberPicture = 825;
 constexpr std::uint16_t kAmountPictures[8] = {842, 841, 834, 829, 828, 827, 826, 825};
 
-constexpr std::uint32_t kWarningMessages[14] = {30000, 30001, 30002, 30003, 30004, 30005, 30006,
-                                                30007, 30008, 30009, 30010, 30011, 30012, 30014};
+constexpr std::uint32_t kWarningMessages[14] = {
+    msg::TicketPickBetTypeFirst, msg::TicketPickNumberFirst, msg::TicketPickAnchorFirst,   msg::TicketPickPartnerFirst,
+    msg::TicketNoBetType,        msg::TicketNumbersMissing,  msg::TicketNoAnchor,          msg::TicketNoPartner,
+    msg::TicketNoAmount,         msg::TicketNoUnit,          msg::TicketBoxTooManyNumbers, msg::TicketOverRaceLimit,
+    msg::TicketNotEnoughMoney,   msg::TicketsBought};
 
 struct CellTables {
     std::array<MarkCell, 31> single{};

@@ -1,5 +1,6 @@
 #include "raceday/rules/PaddockRules.h"
 
+#include "MessageIds.h"
 #include "engine/Format.h"
 #include "engine/Random.h"
 #include "platform/SjisLiteral.h"
@@ -91,32 +92,35 @@ void PaddockWalk::step(std::uint32_t t) {
 PaddockCommentChoice choosePaddockComment(const PaddockCommentFacts& f) {
     PaddockCommentChoice c{0, PaddockSpeaker::Secretary, false, false, false};
     if (!f.mainTableHorse) {
-        c.message = 31048;
+        c.message = msg::PaddockVisitorHorse;
         c.withRegion = true;
         return c;
     }
     if (!f.attending) {
-        static constexpr std::uint32_t kByMood[5] = {31057, 31053, 31055, 31056, 31054};
-        c.message = f.playersHorse ? 31052 : kByMood[f.mood < 5 ? f.mood : 0];
+        static constexpr std::uint32_t kByMood[5] = {msg::PaddockLooksUsual, msg::PaddockLooksKeen,
+                                                     msg::PaddockLooksKeyedUp, msg::PaddockLooksDull,
+                                                     msg::PaddockLooksCalm};
+        c.message = f.playersHorse ? msg::PaddockOwnHorseOnTelevision : kByMood[f.mood < 5 ? f.mood : 0];
         return c;
     }
     c.speaker = PaddockSpeaker::Trainer;
     const bool top = f.popularity <= 3;
     if (f.g1Race && f.playersHorse && top && f.ownerG1Wins == 0) {
-        c.message = 31000;
+        c.message = msg::PaddockTrainerFirstG1Chance;
         return c;
     }
     if (f.g1Race && f.playersHorse && top && f.ownerG1Wins % 10 == 9) {
-        c.message = 31001;
+        c.message = msg::PaddockTrainerNextG1Win;
         c.withNextG1Win = true;
         return c;
     }
     // Columns: the top three, the upper half of the betting, the others.
-    static constexpr std::uint32_t kByMoodAndPlace[5][3] = {{31030, 31036, 31042},
-                                                            {31002, 31005, 31008},
-                                                            {31014, 31017, 31017},
-                                                            {31020, 31025, 31025},
-                                                            {31011, 31012, 31013}};
+    static constexpr std::uint32_t kByMoodAndPlace[5][3] = {
+        {msg::PaddockTrainerUsualFancied, msg::PaddockTrainerUsualMidField, msg::PaddockTrainerUsualOutsider},
+        {msg::PaddockTrainerKeenFancied, msg::PaddockTrainerKeenMidField, msg::PaddockTrainerKeenOutsider},
+        {msg::PaddockTrainerKeyedUpFancied, msg::PaddockTrainerKeyedUp, msg::PaddockTrainerKeyedUp},
+        {msg::PaddockTrainerDullFancied, msg::PaddockTrainerDull, msg::PaddockTrainerDull},
+        {msg::PaddockTrainerCalmFancied, msg::PaddockTrainerCalmMidField, msg::PaddockTrainerCalmOutsider}};
     const std::uint32_t column = top ? 0 : f.popularity <= f.runners / 2 ? 1 : 2;
     const std::uint32_t mood = f.mood < 5 ? f.mood : 0;
     c.message = kByMoodAndPlace[mood][column];

@@ -1,5 +1,6 @@
 #include "raceday/rules/Payouts.h"
 
+#include "MessageIds.h"
 #include "race/rules/LastRaceResult.h"
 #include "raceday/rules/AfterRaceQueries.h"
 #include "raceday/rules/BetPairs.h"
@@ -109,15 +110,17 @@ std::uint32_t hasBigPayout(const PayoutSummary& s) { return bigPayoutMultiple(s)
 PayoutTalk payoutTalk(std::uint32_t total, std::int32_t net, std::uint32_t bigMultiple) {
     PayoutTalk talk;
     if (total > 0) {
-        talk.messages[talk.count++] = 28007;
+        talk.messages[talk.count++] = msg::PayoutsHaveWinningTickets;
         talk.chronicleMultiple = bigMultiple;
-        if (net > 0 && bigMultiple > 0) talk.messages[talk.count++] = 28008;
-        else if (net < 0) talk.messages[talk.count++] = 28009;
+        if (net > 0 && bigMultiple > 0)
+            talk.messages[talk.count++] = msg::PayoutsBigHit;
+        else if (net < 0)
+            talk.messages[talk.count++] = msg::PayoutsNetLoss;
         talk.credit = total;
         return talk;
     }
-    talk.messages[talk.count++] = 28010;
-    if (net <= kBigLoss) talk.messages[talk.count++] = 28011;
+    talk.messages[talk.count++] = msg::PayoutsNoWinningTicket;
+    if (net <= kBigLoss) talk.messages[talk.count++] = msg::PayoutsBigLoss;
     return talk;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "MessageIds.h"
 #include "engine/Format.h"
 #include "engine/ShiftJis.h"
 #include "platform/SjisLiteral.h"
@@ -107,13 +108,13 @@ void formatRaceTime(std::uint32_t tenths, char* buffer, std::size_t capacity) {
 }
 
 StyleAdvice trainerStyleAdvice(std::uint32_t b, std::uint32_t c, std::uint32_t d, std::uint32_t e, bool debutant) {
-    if (b >= 3 && d >= 6) return {17007, 3};
-    if (b == 0 && c >= 6) return {17008, 0};
-    if (debutant && e == 3 && d >= 6) return {17009, 3};
-    if (debutant && e == 3 && c >= 6) return {17010, 3};
-    if (e == 3) return {17011, kNoStyleProposal};
-    if (c > d) return {17012, kNoStyleProposal};
-    return {17013, kNoStyleProposal};
+    if (b >= 3 && d >= 6) return {msg::StyleAdviceHoldUpManyLeaders, 3};
+    if (b == 0 && c >= 6) return {msg::StyleAdviceLeadNoOtherLeader, 0};
+    if (debutant && e == 3 && d >= 6) return {msg::StyleAdviceHoldUpHotDebutant, 3};
+    if (debutant && e == 3 && c >= 6) return {msg::StyleAdviceHotDebutantFrontRisk, 3};
+    if (e == 3) return {msg::StyleAdviceTemperamentUnclear, kNoStyleProposal};
+    if (c > d) return {msg::StyleAdviceDependsOnPace, kNoStyleProposal};
+    return {msg::StyleAdviceAnyStyle, kNoStyleProposal};
 }
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 
+#include "MessageIds.h"
 #include "programme/world/NationalRecords.h"
 #include "programme/world/NextRacePlanning.h"
 #include "programme/world/RaceData.h"
@@ -46,28 +47,58 @@ struct AbroadTalk {
     std::uint16_t overrideJockey, overrideTrainer;
 };
 constexpr AbroadTalk kAbroadTalks[] = {
-    {175, 23024, 23097, {kNoRaceKey, kNoRaceKey}, 0, 0},
-    {84, 23027, 23098, {kNoRaceKey, kNoRaceKey}, 0, 0},
-    {280, 23030, 23099, {kNoRaceKey, kNoRaceKey}, 0, 0},
-    {296, 23035, 23101, {0x4098, kNoRaceKey}, 23033, 23100},
-    {314, 23038, 23103, {0x4098, 0x4898}, 23036, 23102},
-    {105, 23039, 23104, {kNoRaceKey, kNoRaceKey}, 0, 0},
-    {131, 23044, 23106, {0x50E0, kNoRaceKey}, 23041, 23105},
-    {51, 23047, 23107, {kNoRaceKey, kNoRaceKey}, 0, 0},
-    {61, 23052, 23109, {0x50E0, 0x6C20}, 23049, 23108},
-    {435, 23055, 23110, {kNoRaceKey, kNoRaceKey}, 0, 0},
-    {437, 23058, 23111, {kNoRaceKey, kNoRaceKey}, 0, 0},
-    {436, 23061, 23112, {kNoRaceKey, kNoRaceKey}, 0, 0},
-    {434, 23064, 23113, {kNoRaceKey, kNoRaceKey}, 0, 0},
-    {433, 23067, 23114, {kNoRaceKey, kNoRaceKey}, 0, 0},
-    {1489, 23076, 23115, {kNoRaceKey, kNoRaceKey}, 0, 0},
-    {1479, 23077, 23116, {kNoRaceKey, kNoRaceKey}, 0, 0},
-    {1496, 23078, 23117, {kNoRaceKey, kNoRaceKey}, 0, 0},
-    {1498, 23079, 23118, {kNoRaceKey, kNoRaceKey}, 0, 0},
-    {1500, 23080, 23119, {kNoRaceKey, kNoRaceKey}, 0, 0},
-    {1504, 23084, 23121, {0x8D40, kNoRaceKey}, 23081, 23120},
-    {1502, 23082, 23123, {0x8D40, 0xA028}, 23083, 23122},
-    {1508, 23085, 23124, {kNoRaceKey, kNoRaceKey}, 0, 0},
+    {175, msg::AwayJockeyWinDubaiWorldCup, msg::AwayTrainerWinDubaiWorldCup, {kNoRaceKey, kNoRaceKey}, 0, 0},
+    {84, msg::AwayJockeyWin2000Guineas, msg::AwayTrainerWin2000Guineas, {kNoRaceKey, kNoRaceKey}, 0, 0},
+    {280, msg::AwayJockeyWinKentuckyDerby, msg::AwayTrainerWinKentuckyDerby, {kNoRaceKey, kNoRaceKey}, 0, 0},
+    {296,
+     msg::AwayJockeyWinPreakness,
+     msg::AwayTrainerWinPreakness,
+     {0x4098, kNoRaceKey},
+     msg::AwayJockeyWinPreaknessSecondCrown,
+     msg::AwayTrainerWinPreaknessSecondCrown},
+    {314,
+     msg::AwayJockeyWinBelmont,
+     msg::AwayTrainerWinBelmont,
+     {0x4098, 0x4898},
+     msg::AwayJockeyWinBelmontTripleCrown,
+     msg::AwayTrainerWinBelmontTripleCrown},
+    {105, msg::AwayJockeyWinEpsomDerby, msg::AwayTrainerWinEpsomDerby, {kNoRaceKey, kNoRaceKey}, 0, 0},
+    {131,
+     msg::AwayJockeyWinKingGeorge,
+     msg::AwayTrainerWinKingGeorge,
+     {0x50E0, kNoRaceKey},
+     msg::AwayJockeyWinKingGeorgeSecondCrown,
+     msg::AwayTrainerWinKingGeorgeSecondCrown},
+    {51, msg::AwayJockeyWinMoulinDeLongchamp, msg::AwayTrainerWinMoulinDeLongchamp, {kNoRaceKey, kNoRaceKey}, 0, 0},
+    {61,
+     msg::AwayJockeyWinArc,
+     msg::AwayTrainerWinArc,
+     {0x50E0, 0x6C20},
+     msg::AwayJockeyWinArcTripleCrown,
+     msg::AwayTrainerWinArcTripleCrown},
+    {435, msg::AwayJockeyWinBreedersCupSprint, msg::AwayTrainerWinBreedersCupSprint, {kNoRaceKey, kNoRaceKey}, 0, 0},
+    {437, msg::AwayJockeyWinBreedersCupDistaff, msg::AwayTrainerWinBreedersCupDistaff, {kNoRaceKey, kNoRaceKey}, 0, 0},
+    {436, msg::AwayJockeyWinBreedersCupMile, msg::AwayTrainerWinBreedersCupMile, {kNoRaceKey, kNoRaceKey}, 0, 0},
+    {434, msg::AwayJockeyWinBreedersCupTurf, msg::AwayTrainerWinBreedersCupTurf, {kNoRaceKey, kNoRaceKey}, 0, 0},
+    {433, msg::AwayJockeyWinBreedersCupClassic, msg::AwayTrainerWinBreedersCupClassic, {kNoRaceKey, kNoRaceKey}, 0, 0},
+    {1489, msg::AwayJockeyWinTeioSho, msg::AwayTrainerWinTeioSho, {kNoRaceKey, kNoRaceKey}, 0, 0},
+    {1479, msg::AwayJockeyWinKawasakiKinen, msg::AwayTrainerWinKawasakiKinen, {kNoRaceKey, kNoRaceKey}, 0, 0},
+    {1496, msg::AwayJockeyWinTwinkleLadies, msg::AwayTrainerWinTwinkleLadies, {kNoRaceKey, kNoRaceKey}, 0, 0},
+    {1498, msg::AwayJockeyWinTokyoHai, msg::AwayTrainerWinTokyoHai, {kNoRaceKey, kNoRaceKey}, 0, 0},
+    {1500, msg::AwayJockeyWinNambuHai, msg::AwayTrainerWinNambuHai, {kNoRaceKey, kNoRaceKey}, 0, 0},
+    {1504,
+     msg::AwayJockeyWinSuperDirtDerby,
+     msg::AwayTrainerWinSuperDirtDerby,
+     {0x8D40, kNoRaceKey},
+     msg::AwayJockeyWinSuperDirtDerbySecondCrown,
+     msg::AwayTrainerWinSuperDirtDerbySecondCrown},
+    {1502,
+     msg::AwayJockeyWinDerbyGrandPrix,
+     msg::AwayTrainerWinDerbyGrandPrix,
+     {0x8D40, 0xA028},
+     msg::AwayJockeyWinDerbyGrandPrixTripleCrown,
+     msg::AwayTrainerWinDerbyGrandPrixTripleCrown},
+    {1508, msg::AwayJockeyWinTokyoDaishoten, msg::AwayTrainerWinTokyoDaishoten, {kNoRaceKey, kNoRaceKey}, 0, 0},
 };
 
 bool overrideApplies(const AbroadTalk& talk, std::uint32_t horse) {
@@ -170,12 +201,14 @@ std::uint32_t raceTalkIndex(std::uint32_t race) {
 }
 
 std::uint32_t jockeyRaceTalkMessage(std::uint32_t index) {
-    if (index < 8) return 20006 + index;
-    if (index < 20) return 20017 + (index - 8);
-    return 21000 + (index - 20);
+    if (index < 8) return msg::JockeyRaceWinTalks + index;
+    if (index < 20) return msg::JockeyRaceWinTalksFromNinth + (index - 8);
+    return msg::JockeyGroupRaceWinTalks + (index - 20);
 }
 
-std::uint32_t trainerRaceTalkMessage(std::uint32_t index) { return index < 20 ? 22035 + index : 22056 + (index - 20); }
+std::uint32_t trainerRaceTalkMessage(std::uint32_t index) {
+    return index < 20 ? msg::TrainerRaceWinTalks + index : msg::TrainerGroupRaceWinTalks + (index - 20);
+}
 
 std::uint32_t abroadRaceIndex(std::uint32_t race) {
     for (std::uint32_t i = 0; i < std::size(kAbroadTalks); ++i) {
