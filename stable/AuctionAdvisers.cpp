@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "programme/world/RaceData.h"
@@ -43,10 +44,10 @@ struct AdviserLines {
     std::uint32_t alreadyChosen, taken, stopQuestion, stopped;
 };
 constexpr AdviserLines kLines[4] = {
-    {7214, 7030, 7028, 7029},
-    {7215, 7039, 7037, 7038},
-    {7216, 7054, 7052, 7053},
-    {7217, 7063, 7061, 7062},
+    {msg::SecretaryLotAlreadyPicked, msg::SecretaryPickTaken, msg::SecretaryAskDropPick, msg::SecretaryPickDropped},
+    {msg::ClubOwnerLotAlreadyPicked, msg::ClubOwnerPickTaken, msg::ClubOwnerAskDropPick, msg::ClubOwnerPickDropped},
+    {msg::TrainerLotAlreadyPicked, msg::TrainerPickTaken, msg::TrainerAskDropPick, msg::TrainerPickDropped},
+    {msg::ManagerLotAlreadyPicked, msg::ManagerPickTaken, msg::ManagerAskDropPick, msg::ManagerPickDropped},
 };
 
 std::uint32_t faceOf(Adviser adviser) {
@@ -141,27 +142,33 @@ Lines commentOnMare(Adviser adviser, const std::vector<std::uint16_t>& mares, st
     std::uint32_t closing = 0;
     switch (adviser) {
         case Adviser::FarmManager:
-            lines.push_back(!offspring.empty() ? offspringLine(7141)
-                            : won              ? format(7142, mareMainWinName(mare))
-                                               : messageText(amongMostValuable(mares, mare, 10, value) ? 7143 : 7144));
-            closing = 7145;
+            lines.push_back(!offspring.empty() ? offspringLine(msg::SecretaryMareOffspringWon)
+                            : won              ? format(msg::SecretaryMareRaceWinner, mareMainWinName(mare))
+                                  : messageText(amongMostValuable(mares, mare, 10, value) ? msg::SecretaryMareValued
+                                                                                          : msg::SecretaryMareGoodDam));
+            closing = msg::SecretaryMareCovering;
             break;
         case Adviser::Secretary:
-            lines.push_back(bestWinIsG1(offspring) ? offspringLine(7146)
-                            : mareTraitA(mare) > 4
-                                ? messageText(7147)
-                                : messageText(amongMostValuable(mares, mare, 20, value) ? 7148 : 7149));
-            closing = 7150;
+            lines.push_back(bestWinIsG1(offspring) ? offspringLine(msg::ClubOwnerMareOffspringWon)
+                            : mareTraitA(mare) > 4 ? messageText(msg::ClubOwnerMareStrongOffspring)
+                                                   : messageText(amongMostValuable(mares, mare, 20, value)
+                                                                     ? msg::ClubOwnerMareValued
+                                                                     : msg::ClubOwnerMareGoodFeeling));
+            closing = msg::ClubOwnerMareCovering;
             break;
         case Adviser::Trainer:
-            lines = trainerOnOffspring({7151, 7152, true, 7154, 7155}, mare, won ? messageText(7153) : "");
-            closing = 7156;
+            lines = trainerOnOffspring({msg::TrainerMareOffspringInStable, msg::TrainerMareOffspringWon, true,
+                                        msg::TrainerMareOffspringTrained, msg::TrainerMareGoodBody},
+                                       mare, won ? messageText(msg::TrainerMareRaceWinner) : "");
+            closing = msg::TrainerMareCovering;
             break;
         case Adviser::ClubOwner:
-            lines.push_back(!offspring.empty() ? offspringLine(7157)
-                            : won              ? messageText(7158)
-                                               : messageText(amongMostValuable(mares, mare, 10, value) ? 7159 : 7160));
-            closing = 7161;
+            lines.push_back(!offspring.empty() ? offspringLine(msg::ManagerMareOffspringWon)
+                            : won
+                                ? messageText(msg::ManagerMareRaceWinner)
+                                : messageText(amongMostValuable(mares, mare, 10, value) ? msg::ManagerMareValued
+                                                                                        : msg::ManagerMareInteresting));
+            closing = msg::ManagerMareCovering;
             break;
     }
     setMessageStallion(mareMatingSire(mare), 0);
@@ -193,28 +200,34 @@ Lines commentOnPony(Adviser adviser, const std::vector<std::uint16_t>& ponies, s
     std::uint32_t timeLine = 0;
     switch (adviser) {
         case Adviser::FarmManager:
-            lines.push_back(!offspring.empty() ? offspringLine(7024)
-                            : bothWon          ? format(7025, races[0], races[1])
-                                               : messageText(amongMostValuable(ponies, pony, 10, value) ? 7026 : 7027));
-            timeLine = 7116;
+            lines.push_back(!offspring.empty() ? offspringLine(msg::SecretaryPonyOffspringWon)
+                            : bothWon          ? format(msg::SecretaryPonyParentsWon, races[0], races[1])
+                                               : messageText(amongMostValuable(ponies, pony, 10, value)
+                                                                 ? msg::SecretaryPonyValued
+                                                                 : msg::SecretaryPonyInteresting));
+            timeLine = msg::SecretaryTrialTime;
             break;
         case Adviser::Secretary:
-            lines.push_back(bestWinIsG1(offspring) ? offspringLine(7033)
-                            : ponyTraitA(pony) > 4
-                                ? messageText(7034)
-                                : messageText(amongMostValuable(ponies, pony, 20, value) ? 7035 : 7036));
-            timeLine = 7118;
+            lines.push_back(bestWinIsG1(offspring) ? offspringLine(msg::ClubOwnerPonyOffspringWon)
+                            : ponyTraitA(pony) > 4 ? messageText(msg::ClubOwnerPonyStrongParents)
+                                                   : messageText(amongMostValuable(ponies, pony, 20, value)
+                                                                     ? msg::ClubOwnerPonyValued
+                                                                     : msg::ClubOwnerPonyInteresting));
+            timeLine = msg::ClubOwnerTrialTime;
             break;
         case Adviser::Trainer:
-            lines = trainerOnOffspring({7041, 7042, false, 7044, 7045}, dam,
-                                       bothWon ? format(7043, races[0], races[1]) : "");
-            timeLine = 7120;
+            lines = trainerOnOffspring({msg::TrainerPonySiblingInStableWon, msg::TrainerPonyOffspringWon, false,
+                                        msg::TrainerPonySiblingInStable, msg::TrainerPonyInteresting},
+                                       dam, bothWon ? format(msg::TrainerPonyParentsWon, races[0], races[1]) : "");
+            timeLine = msg::TrainerTrialTime;
             break;
         case Adviser::ClubOwner:
-            lines.push_back(!offspring.empty() ? offspringLine(7057)
-                            : bothWon          ? format(7058, races[0], races[1])
-                                               : messageText(amongMostValuable(ponies, pony, 10, value) ? 7059 : 7060));
-            timeLine = 7122;
+            lines.push_back(!offspring.empty() ? offspringLine(msg::ManagerPonyOffspringWon)
+                            : bothWon          ? format(msg::ManagerPonyParentsWon, races[0], races[1])
+                                               : messageText(amongMostValuable(ponies, pony, 10, value)
+                                                                 ? msg::ManagerPonyValued
+                                                                 : msg::ManagerPonyInteresting));
+            timeLine = msg::ManagerTrialTime;
             break;
     }
     if (foalOffer) lines.push_back(messageText(timeLine + (ponyTime(pony) > 112 ? 1 : 0)));
@@ -296,18 +309,22 @@ void adviseOnAuctionMare(std::uint32_t mare) {
     setMessageBroodmare(mare, 0);
     openMessageWindow(farmManager(), nullptr, screen());
     const bool won = mareMainWinNameId(mare) != kNoWin;
-    printMessage(won ? format(7163, mareMainWinName(mare)) : messageText(7164), 1, 1);
+    printMessage(won ? format(msg::MareCardRaceWinner, mareMainWinName(mare)) : messageText(msg::MareCardNoBigWin), 1,
+                 1);
     const std::uint32_t sire = mareMatingSire(mare);
     setMessageStallion(sire, 0);
-    const char* secretaryWord = !isValidSireId(sire)             ? messageText(7167)
-                                : sireMainWin(sire, 0) != kNoWin ? format(7165, sireMainWinName(sire, 0))
-                                                                 : messageText(7166);
+    const char* secretaryWord = !isValidSireId(sire) ? messageText(msg::MareCardNotCovered)
+                                : sireMainWin(sire, 0) != kNoWin
+                                    ? format(msg::MareCardCoveredByWinner, sireMainWinName(sire, 0))
+                                    : messageText(msg::MareCardCovered);
     sayWithFace(faceOf(Adviser::Secretary), secretaryWord, 1, 1);
     const std::vector<OffspringWin> offspring = gradedOffspring(mare);
     if (!offspring.empty()) nameOffspring(offspring.front());
     setMessageTrainer(homeTrainer(), 0);
-    sayWithFace(faceOf(Adviser::Trainer), messageText(offspring.empty() ? 7169 : 7168), 1, 1);
-    if (isClubActive()) sayWithFace(faceOf(Adviser::ClubOwner), messageText(7170), 1, 1);
+    sayWithFace(
+        faceOf(Adviser::Trainer),
+        messageText(offspring.empty() ? msg::MareCardTrainerOffspringUntried : msg::MareCardTrainerOffspringWon), 1, 1);
+    if (isClubActive()) sayWithFace(faceOf(Adviser::ClubOwner), messageText(msg::MareCardClubOwner), 1, 1);
     closeMessageWindow();
 }
 
@@ -319,12 +336,18 @@ void adviseOnAuctionPony(std::uint32_t pony) {
     setMessageBroodmare(dam, 0);
     setMessageStallion(sire, 0);
     openMessageWindow(farmManager(), nullptr, screen());
-    printMessage(mareMainWinNameId(dam) != kNoWin ? format(7071, mareMainWinName(dam)) : messageText(7072), 1, 1);
+    printMessage(mareMainWinNameId(dam) != kNoWin ? format(msg::PonyCardDamWon, mareMainWinName(dam))
+                                                  : messageText(msg::PonyCardDamNoBigWin),
+                 1, 1);
     sayWithFace(faceOf(Adviser::Secretary),
-                sireMainWin(sire, 0) != kNoWin ? format(7073, sireMainWinName(sire, 0)) : messageText(7074), 1, 1);
+                sireMainWin(sire, 0) != kNoWin ? format(msg::PonyCardSireWon, sireMainWinName(sire, 0))
+                                               : messageText(msg::PonyCardSireModest),
+                1, 1);
     setMessageTrainer(homeTrainer(), 0);
-    sayWithFace(faceOf(Adviser::Trainer), messageText(gradedOffspring(dam).empty() ? 7076 : 7075), 1, 1);
-    if (isClubActive()) sayWithFace(faceOf(Adviser::ClubOwner), messageText(7077), 1, 1);
+    sayWithFace(faceOf(Adviser::Trainer),
+                messageText(gradedOffspring(dam).empty() ? msg::PonyCardTrainerUntried : msg::PonyCardTrainerGoodDam),
+                1, 1);
+    if (isClubActive()) sayWithFace(faceOf(Adviser::ClubOwner), messageText(msg::PonyCardClubOwner), 1, 1);
     closeMessageWindow();
 }
 

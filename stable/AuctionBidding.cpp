@@ -4,6 +4,7 @@
 // bidder before the lot changes hands. The numbers are stable/rules/Bidding.
 #include <array>
 
+#include "MessageIds.h"
 #include "breeding/rules/FoalOffer.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
@@ -63,10 +64,10 @@ std::uint32_t playerLimit(std::uint32_t choice, std::uint32_t price, DelegateTab
     const std::uint32_t limit = delegateBidLimit(choice, price, money, table, entered);
     switch (choice) {
         case kBidByFarmManager:
-        case kBidWithLimit: showMessageOnce(farmManager(), format(7088, limit), screen()); break;
-        case kBidBySecretary: showMessageOnce(secretary(), format(7089, limit), screen()); break;
-        case kBidByClubOwner: showMessageOnce(clubOwner(), format(7090, limit), screen()); break;
-        case kBidOutright: showMessageOnce(farmManager(), messageText(7091), screen()); break;
+        case kBidWithLimit: showMessageOnce(farmManager(), format(msg::BidLimitByManager, limit), screen()); break;
+        case kBidBySecretary: showMessageOnce(secretary(), format(msg::BidLimitBySecretary, limit), screen()); break;
+        case kBidByClubOwner: showMessageOnce(clubOwner(), format(msg::BidLimitByClubOwner, limit), screen()); break;
+        case kBidOutright: showMessageOnce(farmManager(), messageText(msg::BidOutrightByManager), screen()); break;
         default: break;
     }
     return limit;
@@ -127,9 +128,9 @@ SaleOutcome runFarmSale(std::uint32_t price, const std::uint16_t* bidders, std::
     using namespace sale_talk;
     if (effect) playEffect(kBiddingEffect, 0, 0, 0);
     if (mode == 0) {
-        showMessageOnce(farmManager(), messageText(7086), screen());
+        showMessageOnce(farmManager(), messageText(msg::BiddingStarts), screen());
     } else {
-        showMessageOnce(farmManager(), format(7087, playerMoney()), screen());
+        showMessageOnce(farmManager(), format(msg::BiddingStartsWithFunds, playerMoney()), screen());
     }
     Bidding b;
     b.choice = auctionChoiceMenu(price);
@@ -140,9 +141,9 @@ SaleOutcome runFarmSale(std::uint32_t price, const std::uint16_t* bidders, std::
     setMessageBreeder(named, 0);
     const Announcer who = announcer(b.choice);
     FarmBidderListWindow list;
-    announce(b, who, format((b.won ? 7093 : 7099) + who.offset, b.bids[0]),
+    announce(b, who, format((b.won ? msg::BidWonBy : msg::BidLostToFarmBy) + who.offset, b.bids[0]),
              [&](const Bidding& r) { list.openFarmBidderList(r.bidders.data(), r.bids.data(), r.n); });
-    sayWithFace(breederFaceId(named), messageText(b.won ? 7105 : 7106), 1, 1);
+    sayWithFace(breederFaceId(named), messageText(b.won ? msg::FarmBuyerLostMare : msg::FarmBuyerGotMare), 1, 1);
     closeMessageWindow();
     list.closeFarmBidderList();
     if (b.won) spendPlayerMoney(b.bids[0]);
@@ -156,7 +157,7 @@ bool runOwnerSale(std::uint32_t pony, std::uint32_t price, const std::uint16_t* 
                   std::uint32_t& paid) {
     using namespace sale_talk;
     playEffect(kBiddingEffect, 0, 0, 0);
-    showMessageOnce(farmManager(), messageText(7086), screen());
+    showMessageOnce(farmManager(), messageText(msg::BiddingStarts), screen());
     Bidding b;
     b.choice = auctionChoiceMenu(price);
     collectBids(b, bidders, static_cast<std::uint16_t>(kPlayerOwnerId), price, DelegateTable::A,
@@ -167,13 +168,13 @@ bool runOwnerSale(std::uint32_t pony, std::uint32_t price, const std::uint16_t* 
     setMessageFoal(pony, 0);
     if (b.won) {
         const std::uint32_t named = randomLoser(b);
-        announce(b, who, format(7093 + who.offset, b.bids[0]), openList);
+        announce(b, who, format(msg::BidWonBy + who.offset, b.bids[0]), openList);
         setMessageOwner(named, 0);
-        sayWithFace(ownerFaceId(named), messageText(7103), 1, 1);
+        sayWithFace(ownerFaceId(named), messageText(msg::OwnerBuyerOnPony), 1, 1);
     } else {
         setMessageOwner(b.bidders[0], 0);
-        announce(b, who, messageText(7096 + who.offset), openList);
-        sayWithFace(ownerFaceId(b.bidders[0]), messageText(7104), 1, 1);
+        announce(b, who, messageText(msg::BidLostToOwnerBy + who.offset), openList);
+        sayWithFace(ownerFaceId(b.bidders[0]), messageText(msg::OwnerBuyerWillMeetAtRaces), 1, 1);
     }
     closeMessageWindow();
     list.closeBidderList();

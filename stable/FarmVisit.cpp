@@ -1,6 +1,7 @@
 // The visit of a farm from the home screen: the farm's picture of the season, the manager's
 // greeting and talk, the farm's events, and the buttons that list its stallions, broodmares
 // and foals. The window also serves other scenes as the farm's scenery.
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/GroupPictureFile.h"
 #include "events/Services.h"
@@ -25,9 +26,6 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint32_t kFarmVisitMessageGreeting = 11000;
-constexpr std::uint32_t kMessageNoAnimals = 11002;
-constexpr std::uint32_t kMessageLeave = 12174;
 constexpr std::uint32_t kFarmVisitRow = 8;
 
 constexpr VisitButton kFarmVisitButtons[4] = {
@@ -102,7 +100,7 @@ void FarmVisitWindow::showAnimals(std::uint32_t which) {
                                          : findFarmPoniesByFlags(0, farm, ids);
     if (n == 0) {
         char text[600];
-        formatString(text, sizeof text, messageText(kMessageNoAnimals), kKinds[which]);
+        formatString(text, sizeof text, messageText(msg::FarmVisitNoAnimals), kKinds[which]);
         showMessageOnce(breederFaceId(farm), text, mainWindowHandle());
         return;
     }
@@ -113,14 +111,14 @@ void FarmVisitWindow::showAnimals(std::uint32_t which) {
 
 void FarmVisitWindow::askLeaveFarm() {
     waitRelease(mainWindowHandle());
-    if (askYesNoOnce(currentSecretaryPortrait(), messageText(kMessageLeave), mainWindowHandle()) == 1) {
+    if (askYesNoOnce(currentSecretaryPortrait(), messageText(msg::AskLeaveVisit), mainWindowHandle()) == 1) {
         requestModalExit();
     }
 }
 
 void greetAtFarm(std::uint32_t farm) {
     setMessageBreeder(farm, 0);
-    openMessageWindow(breederFaceId(farm), messageText(kFarmVisitMessageGreeting), mainWindowHandle());
+    openMessageWindow(breederFaceId(farm), messageText(msg::FarmVisitGreeting), mainWindowHandle());
     waitForClick(mainWindowHandle());
     const FarmTalk talk = isStallionFarmKind(breederKind(farm)) ? stallionFarmTalk(farm) : breedingFarmTalk(farm);
     if (talk.message != 0) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "MessageIds.h"
 #include "breeding/Services.h"
 #include "engine/Application.h"
 #include "engine/CursorManager.h"
@@ -20,8 +21,8 @@
 #include "news/Services.h"
 #include "platform/Platform.h"
 #include "platform/SjisLiteral.h"
-#include "programme/world/WeeklyRaceSlots.h"
 #include "programme/Services.h"
+#include "programme/world/WeeklyRaceSlots.h"
 #include "screens/Services.h"
 #include "stable/Services.h"
 #include "ui/ChoiceList.h"
@@ -70,7 +71,6 @@ const Rect kMouthRect{336, 216, 34, 40};
 constexpr int kWatchPanelX = 608;
 constexpr int kWatchPanelY = 96;
 
-constexpr std::uint32_t kMessageEndOfWeek = 11099;
 constexpr int kLabelSaveBytes = 25088;
 
 constexpr int kHelpTraining = 527;
@@ -642,7 +642,7 @@ void HomeScreenWindow::feedingClick(EventRecord& event) {
 // --- The services of the home screen --------------------------------------------------------
 
 bool confirmEndOfWeek() {
-    return askYesNoOnce(currentSecretaryPortrait(), messageText(kMessageEndOfWeek), mainWindowHandle()) == 1;
+    return askYesNoOnce(currentSecretaryPortrait(), messageText(msg::AskEndWeek), mainWindowHandle()) == 1;
 }
 
 void openHomeScreen(std::uint32_t base) {

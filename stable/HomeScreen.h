@@ -118,7 +118,7 @@ void showHorseLists();
 int showPeopleLists();
 // The menu of the watch-list button.
 void manageWatchList();
-// The secretary's refusal (12121 with the entity's name) when the entity is on the watch list
+// The secretary's refusal (WatchListAlreadyHas with the entity's name) when the entity is on the watch list
 // already; null when it may be registered.
 const char* watchListDuplicateText(std::uint32_t id, std::uint32_t kind);
 

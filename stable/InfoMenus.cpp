@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/ProcessStart.h"
 #include "platform/SjisLiteral.h"
@@ -95,10 +96,10 @@ const HorseListItem kHorseItems[11] = {
     {"競走馬"_sj.c_str(), 509, [](std::uint16_t* o) { return findHorsesByFlags(0xC0000000u, o); }, 0,
      pickAndBrowseHorses, 0x13FFB},
     {"所有繁殖牝馬"_sj.c_str(), 516, [](std::uint16_t* o) { return findFarmMaresByFlags(0x80000000u, kPlayerFarm, o); },
-     12172, pickAndBrowseMares, 250},
-    {"所有幼駒"_sj.c_str(), 514, [](std::uint16_t* o) { return findOwnerPoniesByFlags(0, 38, o); }, 12171,
+     msg::NoMaresOwned, pickAndBrowseMares, 250},
+    {"所有幼駒"_sj.c_str(), 514, [](std::uint16_t* o) { return findOwnerPoniesByFlags(0, 38, o); }, msg::NoFoalsOwned,
      pickAndBrowseFoals, 1662},
-    {"所有馬"_sj.c_str(), 509, [](std::uint16_t* o) { return findStableHorsesByFlags(0, o); }, 12170,
+    {"所有馬"_sj.c_str(), 509, [](std::uint16_t* o) { return findStableHorsesByFlags(0, o); }, msg::NoHorsesOwned,
      pickAndBrowseHorses, 0x13FFB},
 };
 

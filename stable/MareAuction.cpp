@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/ProcessStart.h"
@@ -82,30 +83,30 @@ void offerOwnMares(MareAuction& a) {
         if (isAuctionAgeMare(m)) own.push_back(static_cast<std::uint16_t>(m));
     }
     if (own.empty()) {
-        printMessage(messageText(7004), 1, 1);
+        printMessage(messageText(msg::NothingToOfferAtAuction), 1, 1);
         return;
     }
-    if (askInMessageWindow(messageText(7005), 1) == 0) return;
+    if (askInMessageWindow(messageText(msg::AskOfferAtAuction), 1) == 0) return;
     closeMessageWindow();
     std::vector<std::uint16_t> list = terminatedAuctionList(own);
     const auto count = static_cast<std::uint32_t>(own.size());
     std::fill(ListMarks, ListMarks + kListMaxRows, 0);
     for (bool first = true;; first = false) {
         const int k = runMareList(list.data(), count, 0xFFE, kListKeepMarks | kListChooseOnPress, 3, nullptr, 0, first,
-                                  farmManager(), messageText(7006));
+                                  farmManager(), messageText(msg::MarkLotsToOffer));
         if (k >= kListResultRowBase) {
             // A row's card: taking her (8) marks the row the card ended on.
             browseLotCard(list, count, static_cast<std::uint32_t>(k - kListResultRowBase), 0x41A, kCardMareOwn);
             continue;
         }
         if (k <= 0) {
-            if (askYesNoOnce(farmManager(), messageText(7007), screen()) != 0) break;
+            if (askYesNoOnce(farmManager(), messageText(msg::AskOfferNothing), screen()) != 0) break;
             continue;
         }
         const std::vector<std::uint16_t> marked = markedLots(list, count);
         openMessageWindow(farmManager(), nullptr, screen());
-        if (askInMessageWindow(format(7009, static_cast<std::uint32_t>(marked.size())), 1) != 0) {
-            printMessage(format(7010, static_cast<std::uint32_t>(marked.size())), 1, 1);
+        if (askInMessageWindow(format(msg::AskOfferMarkedLots, static_cast<std::uint32_t>(marked.size())), 1) != 0) {
+            printMessage(format(msg::MarkedLotsOffered, static_cast<std::uint32_t>(marked.size())), 1, 1);
             closeMessageWindow();
             a.sold = marked;
             a.playerMares -= static_cast<std::uint32_t>(marked.size());
@@ -130,7 +131,7 @@ void chooseAuctionMares(MareAuction& a) {
     const std::uint32_t room = auctionMareRoom(a.playerMares);
     for (bool first = true;; first = false) {
         const int k = runMareList(list.data(), kMaxAuctionMares, 0xFFE, kListKeepMarks | kListChooseOnPress, 7, nullptr,
-                                  0, first, farmManager(), format(7162, room));
+                                  0, first, farmManager(), format(msg::MareAuctionLotList, room));
         if (k >= kListResultRowBase) {
             // A row's card with the advisers' word on her: choosing her (9) marks the row the card
             // ended on.
@@ -141,7 +142,9 @@ void chooseAuctionMares(MareAuction& a) {
         if (k > 0) {
             const auto marked = static_cast<std::uint32_t>(k);
             const std::uint32_t number = auctionMarksQuestion(marked, a.playerMares);
-            const char* question = number == 7080 ? format(7080, marked, room) : format(7079, marked);
+            const char* question = number == msg::AskBidOnMarkedLotsTooMany
+                                       ? format(msg::AskBidOnMarkedLotsTooMany, marked, room)
+                                       : format(msg::AskBidOnMarkedLots, marked);
             if (askYesNoOnce(farmManager(), question, screen()) == 0) continue;
             // Walk the list as shown: marked mares are bid for, the others passed on the way
             // leave their farms.
@@ -158,8 +161,8 @@ void chooseAuctionMares(MareAuction& a) {
             return;
         }
         openMessageWindow(farmManager(), nullptr, screen());
-        if (askInMessageWindow(messageText(7065), 1) != 0) {
-            if (a.sold.empty()) printMessage(messageText(7012), 1, 1);
+        if (askInMessageWindow(messageText(msg::AskGiveUpAuction), 1) != 0) {
+            if (a.sold.empty()) printMessage(messageText(msg::AuctionNoPurchase), 1, 1);
             closeMessageWindow();
             return;
         }
@@ -175,11 +178,11 @@ void enterMareAuction(MareAuction& a) {
                      [](std::uint16_t x, std::uint16_t y) { return mareValue(x) > mareValue(y); });
     setMessageTrainer(homeTrainer(), 0);
     if (!a.offered.empty()) setMessageBroodmare(a.offered.front(), 0);
-    sayWithFace(secretary(), messageText(7016), 1, 1);
-    sayWithFace(trainerFaceId(homeTrainer()), messageText(7136), 1, 1);
+    sayWithFace(secretary(), messageText(msg::AuctionAdvisersIntro), 1, 1);
+    sayWithFace(trainerFaceId(homeTrainer()), messageText(msg::AuctionTrainerOnMare), 1, 1);
     if (isClubActive()) {
-        sayWithFace(secretary(), messageText(7018), 1, 1);
-        sayWithFace(ownerFaceId(kClubOwnerId), messageText(7137), 1, 1);
+        sayWithFace(secretary(), messageText(msg::AuctionClubOwnerIntro), 1, 1);
+        sayWithFace(ownerFaceId(kClubOwnerId), messageText(msg::AuctionClubOwnerOnMare), 1, 1);
     }
     closeMessageWindow();
     drawSaleBackdrop(kAuctionBackdrop);
@@ -194,7 +197,8 @@ void bidOnChosenMares(MareAuction& a) {
         // The lot on its card (only the close button) while the farm manager names it.
         card.openMareCard(mare, 2);
         setMessageBroodmare(mare, 0);
-        showMessageOnce(farmManager(), format(7180, i == 0 ? "まずは"_sj.c_str() : "次は"_sj.c_str()), screen());
+        showMessageOnce(farmManager(), format(msg::MareLotOpens, i == 0 ? "まずは"_sj.c_str() : "次は"_sj.c_str()),
+                        screen());
         runModal(screen());
         const std::uint32_t won = bidForSaleLot(
             mare, marePrice(mare), HorseSummaryWindow::kBroodmare, drawMareBidders,
@@ -207,11 +211,11 @@ void bidOnChosenMares(MareAuction& a) {
         ++a.playerMares;
         if (i + 1 >= a.bidList.size()) break;
         if (a.playerMares >= kPlayerFarmMareLimit) {
-            showMessageOnce(farmManager(), messageText(7081), screen());
+            showMessageOnce(farmManager(), messageText(msg::AuctionFarmNowFull), screen());
             break;
         }
         if (playerMoney() < 1000) {
-            showMessageOnce(farmManager(), messageText(7083), screen());
+            showMessageOnce(farmManager(), messageText(msg::AuctionMoneyRunningLow), screen());
             break;
         }
     }
@@ -230,7 +234,7 @@ void settleMareAuction(const MareAuction& a) {
         }
         SaleResultWindow window;
         window.openSaleResults(a.sold.data(), prices.data(), static_cast<std::uint32_t>(a.sold.size()), total, 1);
-        showMessageOnce(farmManager(), messageText(7107), screen());
+        showMessageOnce(farmManager(), messageText(msg::AuctionSalesResult), screen());
         if (window.isWindowOpen()) runModal(screen());
         window.closeSaleResults();
         addPlayerMoney(total);
@@ -255,8 +259,8 @@ void runMareAuction() {
     pushHelpContext(kAuctionHelp);
     logMareAuction("offers", static_cast<std::uint32_t>(a.offered.size()));
     openMessageWindow(farmManager(), nullptr, screen());
-    if (askInMessageWindow(messageText(7002), 1) == 0) {
-        printMessage(messageText(7003), 1, 1);
+    if (askInMessageWindow(messageText(msg::AskJoinAuction), 1) == 0) {
+        printMessage(messageText(msg::AuctionSkipped), 1, 1);
         closeMessageWindow();
         releaseAuctionMares(a.offered);
         settleMareAuction(a);
@@ -272,7 +276,7 @@ void runMareAuction() {
         releaseAuctionMares(a.offered);
     }
     settleMareAuction(a);
-    showMessageOnce(farmManager(), messageText(7108), screen());
+    showMessageOnce(farmManager(), messageText(msg::AuctionOver), screen());
     repaintHomeAfterSale();
     popHelpContext();
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/CursorManager.h"
 #include "engine/GroupPictureFile.h"
@@ -210,7 +211,8 @@ void HorseMemoDialog::editMemoText() {
 void HorseMemoDialog::closeMemoDialog() {
     applyMemoRatings();
     if (mode_ == 1 && memoEquals(&working_, &unedited_) == 0) {
-        if (askYesNoOnce(currentSecretaryPortrait(), messageText(12173), mainWindowHandle()) == 0) return;
+        if (askYesNoOnce(currentSecretaryPortrait(), messageText(msg::AskDiscardMemoChanges), mainWindowHandle()) == 0)
+            return;
     }
     requestModalExit();
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "MessageIds.h"
 #include "engine/ShiftJis.h"
 #include "game/world/GameState.h"
 #include "ui/views/GameMessageReader.h"
@@ -19,8 +20,8 @@ constexpr int kTickerCellHeight = 16;
 constexpr int kStepPixels = 3;
 constexpr Colour kFrameColour = 0x1979;
 constexpr Colour kTickerTextColour = 0x7FFF;
-constexpr std::uint32_t kFillerMessages[3] = {36000, 36001, 36002};
-constexpr std::uint32_t kFirstYearNewYearMessage = 5264;
+constexpr std::uint32_t kFillerMessages[3] = {msg::TickerFillerRacing, msg::TickerFillerTraining,
+                                              msg::TickerFillerYoungsters};
 
 int charWidth(const char* p) { return isShiftJisLeadByte(static_cast<std::uint8_t>(*p)) && p[1] != '\0' ? 16 : 8; }
 
@@ -61,7 +62,7 @@ void NewsTicker::buildTickerText() {
     if (currentMonth() == 0 && currentWeek() == 0 && (currentYear() == 0 || grandPrixMessage(0) >= 0)) {
         char line[kTickerTextBytes];
         if (currentYear() == 0) {
-            formatString(line, sizeof line, messageText(kFirstYearNewYearMessage));
+            formatString(line, sizeof line, messageText(msg::TickerFirstYearNews));
         } else {
             formatString(line, sizeof line, messageText(static_cast<MessageNumber>(grandPrixMessage(0))),
                          grandPrixRunnerName(0));

@@ -4,13 +4,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/MergeSorter.h"
 #include "engine/Random.h"
+#include "programme/Services.h"
 #include "programme/world/RaceKey.h"
 #include "programme/world/RaceRightHolders.h"
 #include "programme/world/ResultHistory.h"
-#include "programme/Services.h"
 #include "screens/Services.h"
 #include "stable/Services.h"
 #include "ui/MessageWindow.h"
@@ -60,19 +61,19 @@ void proposeRestOnCard(ActiveHorseCardWindow& card, std::uint32_t horse, std::ui
         const bool cardShown = card.isWindowOpen();
         const int result = cardShown ? runModal(mainWindowHandle()) : -1;
         if (result == static_cast<int>(kAcceptResult)) {
-            showMessageOnce(face, messageText(3008), mainWindowHandle());
+            showMessageOnce(face, messageText(msg::HorseSentToPasture), mainWindowHandle());
             accepted = true;
             break;
         }
         openMessageWindow(face, nullptr, mainWindowHandle());
-        if (askInMessageWindow(messageText(4070), 1) != 0) {
-            printMessage(messageText(3009), 1, 1);
+        if (askInMessageWindow(messageText(msg::AskKeepTrainingInstead), 1) != 0) {
+            printMessage(messageText(msg::TrainingGoesOn), 1, 1);
             closeMessageWindow();
             break;
         }
         closeMessageWindow();
         if (!cardShown) {
-            showMessageOnce(face, messageText(3008), mainWindowHandle());
+            showMessageOnce(face, messageText(msg::HorseSentToPasture), mainWindowHandle());
             accepted = true;
             break;
         }
@@ -122,7 +123,9 @@ void proposeRest(std::uint32_t key) {
     setMessageRace(raceOfKey(race), 0);
     setMessageRace(isForeignBredHorse(h) ? 858 : horseSex(h) == 0 ? 774 : 761, 1);
     ActiveHorseCardWindow card;
-    proposeRestOnCard(card, h, isPastureRestKey(static_cast<RaceKey>(horseNextRace(h))) ? 4068 : 4069);
+    proposeRestOnCard(card, h,
+                      isPastureRestKey(static_cast<RaceKey>(horseNextRace(h))) ? msg::RestProposalPlannedAfterRace
+                                                                               : msg::RestProposalTiredAfterRace);
 }
 
 void proposeRestForFinishers() {
@@ -139,7 +142,7 @@ void proposeRestForFinishers() {
             sendToPasture(h);
         } else if (isTired(h)) {
             if (i == 0) setMessageRace(raceOfKey(kRace), 0);
-            proposeRestOnCard(card, h, i == 0 ? 4078 : 4080);
+            proposeRestOnCard(card, h, i == 0 ? msg::RestProposalAfterWin : msg::RestProposalTired);
         }
     }
 }
@@ -162,14 +165,14 @@ void proposeRestForGroup(std::uint32_t key) {
             continue;
         }
         if (!isTired(h)) continue;
-        std::uint32_t message = 4080;
+        std::uint32_t message = msg::RestProposalTired;
         if (h == w && i == 0) {
-            message = 4075;
+            message = msg::RestProposalAfterDoubleCrown;
         } else if (h == w) {
-            message = 4078;
+            message = msg::RestProposalAfterWin;
             setMessageRace(raceOfKey(earlier), 0);
         } else if (i == 0) {
-            message = 4078;
+            message = msg::RestProposalAfterWin;
             setMessageRace(raceOfKey(race), 0);
         }
         proposeRestOnCard(card, h, message);
@@ -235,7 +238,7 @@ void proposeRestForG1Finishers() {
 void proposeRestForList(const std::uint16_t* list) {
     ActiveHorseCardWindow card;
     for (std::size_t i = 0; list != nullptr && list[i] != kNoHorse && i < kNoHorse; ++i) {
-        if (isValidHorseId(list[i])) proposeRestOnCard(card, list[i], 4081);
+        if (isValidHorseId(list[i])) proposeRestOnCard(card, list[i], msg::RestProposalAfterBigRaces);
     }
 }
 
@@ -258,7 +261,7 @@ void proposeRestForForeignBred() {
         if (!isPlayersHorse(h)) {
             sendToPasture(h);
         } else if (isTired(h)) {
-            proposeRestOnCard(card, h, 4080);
+            proposeRestOnCard(card, h, msg::RestProposalTired);
         }
     }
 }

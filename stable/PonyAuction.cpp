@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/ProcessStart.h"
@@ -91,23 +92,23 @@ void pickOwnPony(PonyAuction& a) {
         if (ponyBreeder(pony) == kPlayerFarm) own.push_back(static_cast<std::uint16_t>(pony));
     }
     if (own.empty()) {
-        printMessage(messageText(7004), 1, 1);
+        printMessage(messageText(msg::NothingToOfferAtAuction), 1, 1);
         return;
     }
-    if (askInMessageWindow(messageText(7005), 1) == 0) return;
+    if (askInMessageWindow(messageText(msg::AskOfferAtAuction), 1) == 0) return;
     closeMessageWindow();
-    showMessageOnce(farmManager(), messageText(7006), screen());
+    showMessageOnce(farmManager(), messageText(msg::MarkLotsToOffer), screen());
     a.sold = markPonies(
         own, false,
         [&](const std::vector<std::uint16_t>& marked) {
             const auto k = static_cast<std::uint32_t>(marked.size());
             openMessageWindow(farmManager(), nullptr, screen());
-            const bool yes = askInMessageWindow(format(7009, k), 1) != 0;
-            if (yes) printMessage(format(7010, k), 1, 1);
+            const bool yes = askInMessageWindow(format(msg::AskOfferMarkedLots, k), 1) != 0;
+            if (yes) printMessage(format(msg::MarkedLotsOffered, k), 1, 1);
             closeMessageWindow();
             return yes;
         },
-        [] { return askYesNoOnce(farmManager(), messageText(7007), screen()) != 0; });
+        [] { return askYesNoOnce(farmManager(), messageText(msg::AskOfferNothing), screen()) != 0; });
     for (std::uint16_t p : a.sold) --a.held[ageOf(p)];
     openMessageWindow(farmManager(), nullptr, screen());
 }
@@ -143,17 +144,19 @@ void showAuctionItems(PonyAuction& a) {
     orderMarkedFirst(a.items, marks);
     std::fill(ListMarks, ListMarks + kListMaxRows, 0);
     std::copy(marks.begin(), marks.begin() + std::min<std::size_t>(marks.size(), kListMaxRows), ListMarks);
-    showMessageOnce(farmManager(), format(7064, roomText(a).c_str()), screen());
+    showMessageOnce(farmManager(), format(msg::PonyAuctionLotList, roomText(a).c_str()), screen());
     a.pending = {};
     a.bidList = markPonies(
         a.items, true,
         [&](const std::vector<std::uint16_t>& marked) {
-            return askYesNoOnce(farmManager(), format(7079, static_cast<std::uint32_t>(marked.size())), screen()) != 0;
+            return askYesNoOnce(farmManager(),
+                                format(msg::AskBidOnMarkedLots, static_cast<std::uint32_t>(marked.size())),
+                                screen()) != 0;
         },
         [&] {
             openMessageWindow(farmManager(), nullptr, screen());
-            const bool yes = askInMessageWindow(messageText(7065), 1) != 0;
-            if (yes && a.sold.empty()) printMessage(messageText(7012), 1, 1);
+            const bool yes = askInMessageWindow(messageText(msg::AskGiveUpAuction), 1) != 0;
+            if (yes && a.sold.empty()) printMessage(messageText(msg::AuctionNoPurchase), 1, 1);
             closeMessageWindow();
             return yes;
         });
@@ -169,14 +172,14 @@ void auctionBidding(PonyAuction& a) {
                      [](std::uint16_t x, std::uint16_t y) { return ponyPrice(x) > ponyPrice(y); });
     setMessageTrainer(homeTrainer(), 0);
     if (!order.empty()) setMessageFoal(order.front(), 0);
-    sayWithFace(secretary(), messageText(7016), 1, 1);
-    sayWithFace(trainerFaceId(homeTrainer()), messageText(7017), 1, 1);
+    sayWithFace(secretary(), messageText(msg::AuctionAdvisersIntro), 1, 1);
+    sayWithFace(trainerFaceId(homeTrainer()), messageText(msg::AuctionTrainerOnPony), 1, 1);
     if (isClubActive()) {
         std::stable_sort(order.begin(), order.end(),
                          [](std::uint16_t x, std::uint16_t y) { return ponyAbility(x) > ponyAbility(y); });
         if (!order.empty()) setMessageFoal(order.front(), 0);
-        sayWithFace(secretary(), messageText(7018), 1, 1);
-        sayWithFace(ownerFaceId(kClubOwnerId), messageText(7019), 1, 1);
+        sayWithFace(secretary(), messageText(msg::AuctionClubOwnerIntro), 1, 1);
+        sayWithFace(ownerFaceId(kClubOwnerId), messageText(msg::AuctionClubOwnerOnPony), 1, 1);
     }
     closeMessageWindow();
     drawSaleBackdrop(kPonyAuctionBackdrop);
@@ -190,7 +193,8 @@ void bidOnChosenItems(PonyAuction& a) {
         const std::uint32_t age = ageOf(pony);
         if (a.held[age] >= kAgeLimit) continue;
         setMessageFoal(pony, 0);
-        showMessageOnce(farmManager(), format(7085, first ? "まずは"_sj.c_str() : "次は"_sj.c_str()), screen());
+        showMessageOnce(farmManager(), format(msg::PonyLotOpens, first ? "まずは"_sj.c_str() : "次は"_sj.c_str()),
+                        screen());
         first = false;
         const std::uint32_t won =
             bidForSaleLot(pony, ponyPrice(pony), HorseSummaryWindow::kYoungHorse, drawPonyBidders, bidForPony);
@@ -200,17 +204,17 @@ void bidOnChosenItems(PonyAuction& a) {
         ++a.held[age];
         if (a.pending[1] + a.pending[2] > 0) {
             if (a.held[1] + a.held[2] >= kFoalSlots) {
-                showMessageOnce(farmManager(), messageText(7081), screen());
+                showMessageOnce(farmManager(), messageText(msg::AuctionFarmNowFull), screen());
                 return;
             }
             if (playerMoney() < 1000) {
-                showMessageOnce(farmManager(), messageText(7083), screen());
+                showMessageOnce(farmManager(), messageText(msg::AuctionMoneyRunningLow), screen());
                 return;
             }
         }
         if (a.held[age] >= kAgeLimit && a.pending[age] > 0) {
             const char* mark = age == 1 ? "当"_sj.c_str() : "２"_sj.c_str();
-            showMessageOnce(farmManager(), format(7082, mark, mark), screen());
+            showMessageOnce(farmManager(), format(msg::AuctionAgeGroupFull, mark, mark), screen());
         }
     }
 }
@@ -232,7 +236,7 @@ void showOwnPonySales(const PonyAuction& a) {
     SaleResultWindow window;
     window.openSaleResults(a.sold.data(), a.soldPrices.data(), static_cast<std::uint32_t>(a.sold.size()), a.soldTotal,
                            0);
-    showMessageOnce(farmManager(), messageText(7107), screen());
+    showMessageOnce(farmManager(), messageText(msg::AuctionSalesResult), screen());
     if (window.isWindowOpen()) runModal(screen());
     window.closeSaleResults();
     addPlayerMoney(a.soldTotal);
@@ -252,8 +256,8 @@ void runAuction() {
     }
     pushHelpContext(kPonyAuctionHelp);
     openMessageWindow(farmManager(), nullptr, screen());
-    if (askInMessageWindow(messageText(7002), 1) == 0) {
-        printMessage(messageText(7003), 1, 1);
+    if (askInMessageWindow(messageText(msg::AskJoinAuction), 1) == 0) {
+        printMessage(messageText(msg::AuctionSkipped), 1, 1);
         closeMessageWindow();
         distributeUnsoldPonies(a.items, {});
         popHelpContext();
@@ -267,7 +271,7 @@ void runAuction() {
     if (!a.bidList.empty()) bidOnChosenItems(a);
     distributeUnsoldPonies(a.items, a.sold);
     showOwnPonySales(a);
-    showMessageOnce(farmManager(), messageText(7108), screen());
+    showMessageOnce(farmManager(), messageText(msg::AuctionOver), screen());
     repaintHomeAfterSale();
     popHelpContext();
 }

@@ -1,6 +1,7 @@
 // The race gear of one of the player's horses, chosen with its trainer (card command 272):
 // five kinds of gear, four in one of eight variants and one simply worn or not, drawn over the
 // horse's portrait, with the trainer's advice on each.
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/PictureCache.h"
@@ -165,7 +166,7 @@ public:
     }
 
     void storeRaceGear() {
-        showMessageOnce(trainerFaceOf(horse_), messageText(11042), mainWindowHandle());
+        showMessageOnce(trainerFaceOf(horse_), messageText(msg::RaceGearChanged), mainWindowHandle());
         const std::uint32_t slot = findOwnHorse(horse_);
         if (!isStableSlot(slot)) return;
         setOwnHorseGear4(slot, value_[0]);
@@ -178,9 +179,9 @@ public:
 
     void askDiscardRaceGear() {
         MessageWindow window;
-        window.openMessageWindow(trainerFaceOf(horse_), messageText(11040), mainWindowHandle());
+        window.openMessageWindow(trainerFaceOf(horse_), messageText(msg::AskUndoRaceGear), mainWindowHandle());
         if (askYesNo(nullptr, 0, mainWindowHandle()) != 0) {
-            window.printMessage(messageText(11041), 1, 1);
+            window.printMessage(messageText(msg::RaceGearUndone), 1, 1);
             window.closeMessageWindow();
             requestModalExit();
             return;
@@ -220,10 +221,10 @@ void consultRaceGear(std::uint32_t horse) {
     setMessageHorse(horse, 0);
     setMessageTrainer(trainer, 0);
     const std::uint32_t face = trainerFaceId(trainer);
-    showMessageOnce(face, messageText(11038), mainWindowHandle());
+    showMessageOnce(face, messageText(msg::RaceGearIntro), mainWindowHandle());
     RaceGearDialog dialog;
     dialog.openRaceGearDialog(horse);
-    showMessageOnce(face, messageText(11039), mainWindowHandle());
+    showMessageOnce(face, messageText(msg::RaceGearChooseByKind), mainWindowHandle());
     resetModalState();
     runModal(mainWindowHandle());
     dialog.closeRaceGearDialog();

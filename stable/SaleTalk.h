@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "ui/ListWindow.h"
@@ -38,8 +39,9 @@ inline std::vector<std::uint16_t> markedLots(const std::vector<std::uint16_t>& l
 }
 
 // The start of an auction's bidding in the open message window: while the player has no room
-// he is asked whether he stops (7011, then 7012) and otherwise makes room; then he needs 5,000
-// (7013) and must want to bid (7014, or 7015). False, with the window closed, when he stays out.
+// he is asked whether he stops (AskStopBuyingFarmFull, then AuctionNoPurchase) and otherwise makes room; then he needs
+// 5,000 (AuctionTooLittleMoney) and must want to bid (AskBidAtAuction, or AuctionOnlyWatching). False, with the window
+// closed, when he stays out.
 template <class NoRoom, class MakeRoom>
 bool enterAuctionBidding(NoRoom noRoom, MakeRoom makeRoom) {
     auto stayOut = [](std::uint32_t message) {
@@ -48,11 +50,11 @@ bool enterAuctionBidding(NoRoom noRoom, MakeRoom makeRoom) {
         return false;
     };
     while (noRoom()) {
-        if (askInMessageWindow(messageText(7011), 1) != 0) return stayOut(7012);
+        if (askInMessageWindow(messageText(msg::AskStopBuyingFarmFull), 1) != 0) return stayOut(msg::AuctionNoPurchase);
         makeRoom();
     }
-    if (playerMoney() < 5000) return stayOut(7013);
-    if (askInMessageWindow(messageText(7014), 1) == 0) return stayOut(7015);
+    if (playerMoney() < 5000) return stayOut(msg::AuctionTooLittleMoney);
+    if (askInMessageWindow(messageText(msg::AskBidAtAuction), 1) == 0) return stayOut(msg::AuctionOnlyWatching);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/GroupPictureFile.h"
@@ -31,7 +32,7 @@ using namespace plat::literals;
 std::uint32_t bidForSaleLot(std::uint32_t horse, std::uint32_t price, std::uint32_t summaryMode,
                             SaleLotBidders drawBidders, SaleLotBid bid, InfoCard* lotCard) {
     if (price + 50 > playerMoney()) {
-        showMessageOnce(breederFaceId(kPlayerFarm), messageText(7084), mainWindowHandle());
+        showMessageOnce(breederFaceId(kPlayerFarm), messageText(msg::LotBeyondMeans), mainWindowHandle());
         if (lotCard != nullptr) lotCard->closeCard();
         return kSaleLotPassedOver;
     }

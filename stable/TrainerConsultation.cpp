@@ -3,16 +3,17 @@
 // retirement, the regular jockey and the race gear.
 #include <algorithm>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/ProcessStart.h"
 #include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
+#include "programme/Services.h"
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceKey.h"
 #include "programme/world/RacePlan.h"
 #include "programme/world/WeeklyRaceSlots.h"
-#include "programme/Services.h"
 #include "screens/Services.h"
 #include "stable/Services.h"
 #include "stable/rules/Consultation.h"
@@ -102,11 +103,11 @@ std::uint32_t pickJockey(const std::uint16_t* list) {
 void consultRotation(HorseCardView& card) {
     const std::uint32_t face = setConsultationTalkSlots(card.horse);
     if (isHorseResting(card.horse)) {
-        showMessageOnce(face, messageText(12000), consultationMainWindow());
+        showMessageOnce(face, messageText(msg::RacePlanHorseResting), consultationMainWindow());
         return;
     }
     if (horseAge(card.horse) == 3 && currentMonth() <= 5) {
-        showMessageOnce(face, messageText(12001), consultationMainWindow());
+        showMessageOnce(face, messageText(msg::RacePlanWaitUntilJuly), consultationMainWindow());
         return;
     }
     showRotation(card.horse);
@@ -123,28 +124,28 @@ void talkRestAtFarm(HorseCardView& card) {
     RacePlanRecord plan;
     loadRacePlan(plan, horse);
     auto decline = [] {
-        printInConsultation(12112);
+        printInConsultation(msg::RestDeclinedTrainingGoesOn);
         closeMessageWindow();
     };
     if (planHasOverseasRaceSoon(plan)) {
-        if (!askFormatted(messageText(12108), m8, w)) return decline();
-        printFormatted(12113, m8, w);
+        if (!askFormatted(messageText(msg::AskRestCancellingAbroadRace), m8, w)) return decline();
+        printFormatted(msg::AbroadRacesCancelled, m8, w);
         dropNearFlaggedRaces(plan);
     }
     if (hasPlannedRaceWithin(plan, 4)) {
-        if (!askFormatted(messageText(12109), m4, w)) return decline();
-        printFormatted(12114, m4, w);
+        if (!askFormatted(messageText(msg::AskRestCancellingRace), m4, w)) return decline();
+        printFormatted(msg::RacesCancelled, m4, w);
         dropPlannedRacesWithin(plan, 4);
     }
     if (hasPlannedRaceWithin(plan, 8)) {
-        if (!askFormatted(messageText(12110), m8, w)) return decline();
-        printFormatted(12114, m8, w);
+        if (!askFormatted(messageText(msg::AskRestCancellingRaceToo), m8, w)) return decline();
+        printFormatted(msg::RacesCancelled, m8, w);
         dropPlannedRacesWithin(plan, 8);
     }
-    if (!askInConsultation(12111)) return decline();
+    if (!askInConsultation(msg::AskRestAtFarm)) return decline();
     const bool racedThisWeek = isRaceKeyThisWeek(static_cast<RaceKey>(horseNextRace(horse)));
     applyRacePlan(plan, horse);
-    printFormatted(12115, m4, w);
+    printFormatted(msg::RestAtFarmForFourWeeks, m4, w);
     closeMessageWindow();
     sendHorseToFarm(horse, 4, 0);
     card.showButton265 = false;
@@ -166,34 +167,34 @@ void talkConditionPlan(HorseCardView& card) {
     const std::uint32_t weeks = static_cast<std::uint32_t>(weeksToRaceKeyFrom(currentMonth(), currentWeek(), next));
     const std::uint32_t slot = findOwnHorse(horse);
     setMessageRace(raceOfKey(next), 0);
-    printInConsultation(12069);
-    printInConsultation(12070);
+    printInConsultation(msg::ConditionTalkNextRace);
+    printInConsultation(msg::ConditionTalkTrainersView);
     const ConditionProposal p =
         proposeConditionPlan(horseCondition(horse), horseFatigue(horse), weeks, isG1Race(raceOfKey(next)));
     char text[600];
     formatString(text, messageText(p.message), weeks);
     if (askInMessageWindow(text, 1) != 0) {
         setOwnHorseConditionPlan(slot, p.plan);
-        printInConsultation(12096);
+        printInConsultation(msg::ConditionPlanAgreed);
         closeMessageWindow();
         return;
     }
-    printInConsultation(12097);
+    printInConsultation(msg::ConditionPlanPickManually);
     static const char* const kItems[] = {"調子を一気に上げる"_sj.c_str(), "調子を普通に上げる"_sj.c_str(),
                                          "調子を徐々に上げる"_sj.c_str(), "調子を維持する"_sj.c_str()};
     for (;;) {
         const int item = askChoice(4, kItems, 1, consultationMainWindow(), 0, 10, 0);
         if (item < 0 || item >= 4) {
-            printInConsultation(12102);
+            printInConsultation(msg::ConditionPlanUnchanged);
             break;
         }
         const std::uint32_t i = static_cast<std::uint32_t>(item);
-        if (askInConsultation(12098 + i)) {
-            printInConsultation(12104 + i);
+        if (askInConsultation(msg::ConditionPlanAskManual + i)) {
+            printInConsultation(msg::ConditionPlanManualChosen + i);
             setOwnHorseConditionPlan(slot, manualConditionPlan(horseCondition(horse), weeks, i));
             break;
         }
-        printInConsultation(12103);
+        printInConsultation(msg::ConditionPlanThinkAgain);
     }
     closeMessageWindow();
 }
@@ -206,11 +207,11 @@ void changeEntryJockey(HorseCardView& card) {
     setMessageJockey(booked, 0);
     setMessageRace(raceOfKey(race), 0);
     openTalk(face);
-    if (!askInConsultation(12116)) {
+    if (!askInConsultation(msg::AskChangeJockeyThisWeek)) {
         closeMessageWindow();
         return;
     }
-    printInConsultation(12117);
+    printInConsultation(msg::PickJockeyThisWeek);
     closeMessageWindow();
     jockeyFilter.key = race;
     jockeyFilter.area = raceKeyArea(race);
@@ -222,7 +223,7 @@ void changeEntryJockey(HorseCardView& card) {
     openTalk(face);
     if (isValidJockeyId(chosen)) {
         setMessageJockey(chosen, 0);
-        printInConsultation(12119);
+        printInConsultation(msg::JockeyThisWeekChanged);
         const std::uint32_t slot = raceSlotThisWeek(race);
         for (std::uint32_t i = 0; i < 16; ++i) {
             if (weeklyEntrantAt(slot, i) == horse) {
@@ -231,7 +232,7 @@ void changeEntryJockey(HorseCardView& card) {
             }
         }
     } else {
-        printInConsultation(12118);
+        printInConsultation(msg::JockeyThisWeekKept);
     }
     closeMessageWindow();
 }
@@ -240,10 +241,10 @@ int retireHorseTalk(HorseCardView& card) {
     const std::uint32_t horse = card.horse;
     openTalk(setConsultationTalkSlots(horse));
     int result = -1;
-    if (!askInConsultation(11026)) {
-        printInConsultation(11027);
+    if (!askInConsultation(msg::AskRetireHorse)) {
+        printInConsultation(msg::HorseKeepsRacing);
     } else {
-        printInConsultation(11028);
+        printInConsultation(msg::HorseRetired);
         const bool racedThisWeek = isRaceKeyThisWeek(static_cast<RaceKey>(horseNextRace(horse)));
         setHorseRetired(horse, 1);
         clearRacePlan(findOwnHorse(horse));
@@ -259,7 +260,7 @@ int retireHorseTalk(HorseCardView& card) {
 int changeRegularJockey(HorseCardView& card) {
     const std::uint32_t horse = card.horse;
     const std::uint32_t face = setConsultationTalkSlots(horse);
-    showMessageOnce(face, messageText(11033), consultationMainWindow());
+    showMessageOnce(face, messageText(msg::PickRegularJockey), consultationMainWindow());
     std::uint16_t list[kNoJockey + 1];
     careerJockeyList(horse, list);
     std::uint32_t chosen = pickJockey(list);
@@ -267,14 +268,14 @@ int changeRegularJockey(HorseCardView& card) {
     int result = -1;
     if (isValidJockeyId(chosen)) {
         setMessageJockey(chosen, 0);
-        if (!askInConsultation(11034)) chosen = kNoJockey;
+        if (!askInConsultation(msg::AskMakeRegularJockey)) chosen = kNoJockey;
     }
     if (isValidJockeyId(chosen)) {
-        printInConsultation(11036);
+        printInConsultation(msg::RegularJockeyChanged);
         setHorseJockey(horse, chosen);
         result = 2;
     } else {
-        printInConsultation(11035);
+        printInConsultation(msg::RegularJockeyUnchanged);
     }
     closeMessageWindow();
     return result;
@@ -308,7 +309,8 @@ int runHorseCardCommand(HorseCardView& card, std::uint32_t command) {
         case 273: return 4;
         case 274: return 11;
         case 275:
-            return askYesNoOnce(setConsultationTalkSlots(card.horse), messageText(14014), consultationMainWindow()) != 0
+            return askYesNoOnce(setConsultationTalkSlots(card.horse), messageText(msg::AskConfirmRetirement),
+                                consultationMainWindow()) != 0
                        ? 3
                        : -1;
         default: return -1;

@@ -1,6 +1,7 @@
 // The visit of a trainer's stable from the home screen: the training centre's picture, the
 // trainer's greeting and events, and the two talks about the player's horses in his stable:
 // retiring one of the older ones and changing a regular jockey.
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/Random.h"
@@ -27,16 +28,6 @@ namespace qv {
 
 namespace {
 
-constexpr std::uint32_t kTrainerVisitMessageGreeting = 11016;
-constexpr std::uint32_t kMessageNoHorse = 11018;
-constexpr std::uint32_t kMessageNoOlderHorse = 11019;
-constexpr std::uint32_t kMessageRetirementList = 11022;
-constexpr std::uint32_t kMessageRetirementComment = 11023;
-constexpr std::uint32_t kMessageNoMainJockey = 11029;
-constexpr std::uint32_t kMessageJockeyList = 11030;
-constexpr std::uint32_t kMessageRegularJockey = 11031;
-constexpr std::uint32_t kMessageNoRegularJockey = 11032;
-constexpr std::uint32_t kTrainerVisitMessageLeave = 12174;
 constexpr FindFlags kAgedFourAndOver = 0x600000;
 constexpr std::uint32_t kMainJockeyCount = 116;
 
@@ -51,7 +42,7 @@ void showWithFace(std::uint32_t face, std::uint32_t message) {
 void retirementComment(std::uint32_t horse) {
     setMessageTrainer(horseTrainer(horse), 0);
     setMessageHorse(horse, 0);
-    showWithFace(trainerFaceId(horseTrainer(horse)), kMessageRetirementComment);
+    showWithFace(trainerFaceId(horseTrainer(horse)), msg::TrainerVisitRetirementComment);
 }
 
 void jockeyComment(std::uint32_t horse) {
@@ -60,9 +51,9 @@ void jockeyComment(std::uint32_t horse) {
     const std::uint32_t jockey = horseJockey(horse);
     if (jockey < 240) {
         setMessageJockey(jockey, 0);
-        showWithFace(trainerFaceId(horseTrainer(horse)), kMessageRegularJockey);
+        showWithFace(trainerFaceId(horseTrainer(horse)), msg::TrainerVisitRegularJockey);
     } else {
-        showWithFace(trainerFaceId(horseTrainer(horse)), kMessageNoRegularJockey);
+        showWithFace(trainerFaceId(horseTrainer(horse)), msg::TrainerVisitNoRegularJockey);
     }
 }
 
@@ -104,7 +95,7 @@ public:
     void hide() override { closeTrainerVisit(*this); }
     int onRightButton(EventRecord&) override {
         waitRelease(mainWindowHandle());
-        if (askYesNoOnce(currentSecretaryPortrait(), messageText(kTrainerVisitMessageLeave), mainWindowHandle()) == 1) {
+        if (askYesNoOnce(currentSecretaryPortrait(), messageText(msg::AskLeaveVisit), mainWindowHandle()) == 1) {
             requestModalExit();
         }
         return 1;
@@ -150,15 +141,15 @@ void consultTrainerHorses(std::uint32_t trainer) {
     setMessageTrainer(trainer, 0);
     talkTrainer = trainer;
     if (all == 0) {
-        showWithFace(trainerFaceId(trainer), kMessageNoHorse);
+        showWithFace(trainerFaceId(trainer), msg::TrainerVisitNoHorse);
         return;
     }
     const std::uint32_t older = findStableHorsesOfTrainer(kAgedFourAndOver, trainer, list);
     if (older == 0) {
-        showWithFace(trainerFaceId(trainer), kMessageNoOlderHorse);
+        showWithFace(trainerFaceId(trainer), msg::TrainerVisitOnlyYoungHorses);
         return;
     }
-    showWithFace(trainerFaceId(trainer), kMessageRetirementList);
+    showWithFace(trainerFaceId(trainer), msg::TrainerVisitPickHorseToRetire);
     talkPicker(list, older, 0x403B, retirementComment);
 }
 
@@ -167,15 +158,15 @@ void consultTrainerJockeys(std::uint32_t trainer) {
     const std::uint32_t all = findStableHorsesOfTrainer(0, trainer, nullptr);
     setMessageTrainer(trainer, 0);
     if (all == 0) {
-        showWithFace(trainerFaceId(trainer), kMessageNoHorse);
+        showWithFace(trainerFaceId(trainer), msg::TrainerVisitNoHorse);
         return;
     }
     const std::uint32_t ridden = findTrainerStableHorses(0, trainer, hasActiveMainJockeyRide, list);
     if (ridden == 0) {
-        showWithFace(trainerFaceId(trainer), kMessageNoMainJockey);
+        showWithFace(trainerFaceId(trainer), msg::TrainerVisitNoMainJockey);
         return;
     }
-    showWithFace(trainerFaceId(trainer), kMessageJockeyList);
+    showWithFace(trainerFaceId(trainer), msg::TrainerVisitPickHorseForJockey);
     talkPicker(list, ridden, 0x803B, jockeyComment);
 }
 
@@ -184,7 +175,7 @@ void visitTrainer(std::uint32_t trainer) {
     TrainerVisitWindow* window = constructTrainerVisitWindow();
     openTrainerVisit(*window, trainer);
     setMessageTrainer(trainer, 0);
-    showWithFace(trainerFaceId(trainer), kTrainerVisitMessageGreeting);
+    showWithFace(trainerFaceId(trainer), msg::TrainerVisitGreeting);
     runTrainerVisitEvents(trainer);
     runModal(mainWindowHandle());
     closeTrainerVisit(*window);

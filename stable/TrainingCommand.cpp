@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/GlobalBlocks.h"
@@ -264,7 +265,7 @@ private:
         const std::uint32_t trainer = horseTrainer(edited().horse);
         setMessageHorse(edited().horse, 0);
         setMessageTrainer(trainer, 0);
-        showMessageOnce(trainerFaceId(trainer), messageText(32003), trainingMainWindow());
+        showMessageOnce(trainerFaceId(trainer), messageText(msg::WorkoutSettingsConfirmed), trainingMainWindow());
         for (std::uint32_t i = 0; i < kTrainingRecordCount; ++i) copyTrainingRecord(trainingRecord(i), copies_[i]);
         requestModalExit();
     }
@@ -273,9 +274,11 @@ private:
         TrainingRecord& r = edited();
         char text[600];
         if (r.score == -1) {
-            formatString(text, messageText(32004), workoutIntensityName(r.intensity));
+            formatString(text, messageText(msg::AskChangeWorkoutIntensity), workoutIntensityName(r.intensity));
         } else {
-            copyString(text, messageText(r.score >= 25 ? 32005 : r.score >= 17 ? 32006 : 32007));
+            copyString(text, messageText(r.score >= 25   ? msg::WorkoutAdviceFullEffort
+                                         : r.score >= 17 ? msg::WorkoutAdviceStrong
+                                                         : msg::WorkoutAdviceEasy));
         }
         r.score = -1;
         openTalk();
@@ -287,7 +290,8 @@ private:
             3, [](std::uint32_t i) { return workoutIntensityName(i + 1); }, 0, trainingMainWindow(), 0, 10, 0);
         const bool chosen = c >= 0 && c < 3;
         if (chosen) {
-            formatString(text, messageText(32008), workoutIntensityName(static_cast<std::uint32_t>(c) + 1));
+            formatString(text, messageText(msg::WorkoutIntensityChosen),
+                         workoutIntensityName(static_cast<std::uint32_t>(c) + 1));
             printMessage(text, 1, 1);
             setTrainingIntensity(r, static_cast<std::uint32_t>(c) + 1);
         }
@@ -298,7 +302,7 @@ private:
     void toggleWorkoutKind() {
         TrainingRecord& r = edited();
         char text[600];
-        formatString(text, messageText(32009), workoutKindName(r.kind));
+        formatString(text, messageText(msg::AskChangeWorkoutKind), workoutKindName(r.kind));
         openTalk();
         if (askInMessageWindow(text, 1) != 0) {
             if (r.kind == 1) {
@@ -319,13 +323,13 @@ private:
         TrainingRecord& r = edited();
         openTalk();
         if (r.kind == 0) {
-            printMessage(messageText(32011), 1, 1);
+            printMessage(messageText(msg::WorkoutAlone), 1, 1);
             closeMessageWindow();
             return;
         }
         setMessageHorse(r.partner, 1);
         setMessageTrainer(horseTrainer(r.partner), 1);
-        if (askInMessageWindow(messageText(32012), 1) == 0) {
+        if (askInMessageWindow(messageText(msg::AskChangeWorkoutPartner), 1) == 0) {
             closeMessageWindow();
             return;
         }
@@ -335,7 +339,7 @@ private:
     }
 
     void choosePartnerManually(TrainingRecord& r) {
-        printMessage(messageText(32014), 1, 1);
+        printMessage(messageText(msg::PickWorkoutPartner), 1, 1);
         closeMessageWindow();
         setPartnerSearch(r.horse);
         // The horse list with its name, age and sex, trainer, owner, class and next race, so
@@ -350,11 +354,11 @@ private:
             openMessageWindow(face, nullptr, trainingMainWindow());
             setTrainingKind(r, 1);
             setTrainingPartner(r, chosen);
-            printMessage(messageText(32015), 1, 1);
+            printMessage(messageText(msg::WorkoutPartnerChosen), 1, 1);
         } else {
             setMessageHorse(r.partner, 1);
             openMessageWindow(face, nullptr, trainingMainWindow());
-            printMessage(messageText(32016), 1, 1);
+            printMessage(messageText(msg::WorkoutPartnerKept), 1, 1);
         }
     }
 
@@ -382,13 +386,13 @@ std::uint32_t racesThisWeekAtHome(std::uint32_t horse) {
 void trainingCommand() {
     const std::uint32_t face = currentSecretaryPortrait();
     if (playerWeeklyFlag() != 0) {
-        showMessageOnce(face, messageText(32001), trainingMainWindow());
+        showMessageOnce(face, messageText(msg::WorkoutAlreadyDone), trainingMainWindow());
         return;
     }
     std::uint16_t horses[kStableSlotCount + 1];
     const std::uint32_t count = findStableHorses(0xC0000000u, racesThisWeekAtHome, horses);
     if (count == 0) {
-        showMessageOnce(face, messageText(32000), trainingMainWindow());
+        showMessageOnce(face, messageText(msg::WorkoutNoHorseThisWeek), trainingMainWindow());
         return;
     }
     clearAllTrainingRecords();

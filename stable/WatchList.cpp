@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/ProcessStart.h"
@@ -36,22 +37,6 @@ constexpr int kWatchRowHeight = 24;
 constexpr Colour kNameColour = 0x7FFF;
 constexpr FindFlags kWatchNotPlayersFarm = 0x40000;
 constexpr std::uint32_t kWatchVisibleRows = 10;
-
-enum WatchMessage : std::uint32_t {
-    kNothingToUnregister = 11100,
-    kChooseToUnregister = 11101,
-    kWatchChooseSlot = 11102,
-    kNothingToTidy = 11103,
-    kAskTidy = 11104,
-    kTooFewToSwap = 11105,
-    kFirstOfSwap = 11106,
-    kSecondOfSwap = 11107,
-    kListFull = 12120,
-    kAlreadyOnList = 12121,
-    kNoHorses = 12170,
-    kNoFoals = 12171,
-    kNoMares = 12172,
-};
 
 // One kind's card: help context, flags and the extra flag's condition.
 struct CardRow {
@@ -109,7 +94,7 @@ std::uint32_t pickBreeder(std::uint16_t* ids) { return chooseBreeder(ids); }
 
 const RegisterRow kRegisterRows[11] = {
     {"所有馬"_sj.c_str(), kWatchHorse, [](std::uint16_t* o) { return findOwnerHorsesByFlags(0xC0000000u, 38, o); },
-     kNoHorses, pickHorse, 509},
+     msg::NoHorsesOwned, pickHorse, 509},
     {"競走馬"_sj.c_str(), kWatchHorse, [](std::uint16_t* o) { return findHorsesByFlags(0xC0000000u, o); }, 0, pickHorse,
      509},
     {"種牡馬"_sj.c_str(), kWatchStallion, [](std::uint16_t* o) { return findSiresByFlags(0x80000000u, o); }, 0,
@@ -117,11 +102,12 @@ const RegisterRow kRegisterRows[11] = {
     {"繁殖牝馬"_sj.c_str(), kWatchMare, [](std::uint16_t* o) { return findMaresByFlags(0x80000000u, o); }, 0, pickMare,
      516},
     {"所有繁殖牝馬"_sj.c_str(), kWatchMare,
-     [](std::uint16_t* o) { return findFarmMaresByFlags(0x80000000u, kPlayerFarm, o); }, kNoMares, pickMare, 516},
+     [](std::uint16_t* o) { return findFarmMaresByFlags(0x80000000u, kPlayerFarm, o); }, msg::NoMaresOwned, pickMare,
+     516},
     {"幼駒"_sj.c_str(), kWatchFoal, [](std::uint16_t* o) { return findPoniesByFlags(0x80000000u, o); }, 0,
      watchPickPony, 514},
     {"所有幼駒"_sj.c_str(), kWatchFoal, [](std::uint16_t* o) { return findOwnerPoniesByFlags(0x80000000u, 38, o); },
-     kNoFoals, watchPickPony, 514},
+     msg::NoFoalsOwned, watchPickPony, 514},
     {"騎手"_sj.c_str(), kWatchJockey, [](std::uint16_t* o) { return findJockeysByFlags(0xC0000000u, o); }, 0,
      watchPickJockey, 519},
     {"調教師"_sj.c_str(), kWatchTrainer, [](std::uint16_t* o) { return findTrainersByFlags(0xC0000000u, o); }, 0,
@@ -189,10 +175,10 @@ std::int32_t chooseAmongSlots(const std::uint32_t* slots, std::uint32_t count) {
 
 void registerIntoChosenSlot() {
     if (firstFreeWatchListSlot() >= kWatchListSlots) {
-        watchSecretarySays(kListFull);
+        watchSecretarySays(msg::WatchListFull);
         return;
     }
-    watchSecretarySays(kWatchChooseSlot);
+    watchSecretarySays(msg::WatchListPickSlot);
     const std::int32_t slot = chooseWatchListSlot(false);
     if (!isWatchListSlot(slot)) return;
     registerWatchEntry(static_cast<std::uint32_t>(slot));
@@ -206,10 +192,10 @@ void unregisterWatchEntry() {
         if (isWatchListSlotUsed(slot)) used[n++] = slot;
     }
     if (n == 0) {
-        watchSecretarySays(kNothingToUnregister);
+        watchSecretarySays(msg::WatchListEmpty);
         return;
     }
-    watchSecretarySays(kChooseToUnregister);
+    watchSecretarySays(msg::WatchListPickToRemove);
     const std::int32_t slot = chooseAmongSlots(used, n);
     if (slot < 0) return;
     clearWatchListSlot(static_cast<std::uint32_t>(slot));
@@ -218,10 +204,10 @@ void unregisterWatchEntry() {
 
 void tidyWatchListCommand() {
     if (!canTidyWatchList()) {
-        watchSecretarySays(kNothingToTidy);
+        watchSecretarySays(msg::WatchListAlreadyTidy);
         return;
     }
-    if (!secretaryAsks(kAskTidy)) return;
+    if (!secretaryAsks(msg::AskTidyWatchList)) return;
     tidyWatchList();
 }
 
@@ -229,19 +215,19 @@ void swapWatchEntries() {
     std::uint32_t used = 0;
     for (std::uint32_t slot = 0; slot < kWatchListSlots; ++slot) used += isWatchListSlotUsed(slot) ? 1 : 0;
     if (used < 2) {
-        watchSecretarySays(kTooFewToSwap);
+        watchSecretarySays(msg::WatchListTooFewToSwap);
         return;
     }
     std::uint32_t all[kWatchListSlots];
     for (std::uint32_t slot = 0; slot < kWatchListSlots; ++slot) all[slot] = slot;
     openMessageWindow(currentSecretaryPortrait(), nullptr, mainWindowHandle());
-    printMessage(messageText(kFirstOfSwap), 1, 0);
+    printMessage(messageText(msg::WatchListPickFirstOfSwap), 1, 0);
     const std::int32_t first = chooseAmongSlots(all, kWatchListSlots);
     if (first < 0) {
         closeMessageWindow();
         return;
     }
-    printMessage(messageText(kSecondOfSwap), 1, 0);
+    printMessage(messageText(msg::WatchListPickSecondOfSwap), 1, 0);
     const std::int32_t second = chooseAmongSlots(all, kWatchListSlots);
     closeMessageWindow();
     if (second >= 0 && second != first) {
@@ -254,7 +240,7 @@ void swapWatchEntries() {
 const char* watchListDuplicateText(std::uint32_t id, std::uint32_t kind) {
     static char text[600];
     if (!isOnWatchList(id, kind)) return nullptr;
-    formatString(text, sizeof text, messageText(kAlreadyOnList), watchListEntityName(kind, id));
+    formatString(text, sizeof text, messageText(msg::WatchListAlreadyHas), watchListEntityName(kind, id));
     return text;
 }
 

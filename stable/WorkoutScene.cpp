@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/PackFile.h"
@@ -298,7 +299,7 @@ void WorkoutSceneWindow::runWorkoutScene(const TrainingRecord& record, const Tra
         printMessage(messageText(c.first), 1, 1);
         if (c.second != 0) {
             char text[600];
-            if (c.second == 32029) {
+            if (c.second == msg::WorkoutWeightFine) {
                 printMessage(messageText(c.second), 1, 1);
             } else {
                 formatString(text, messageText(c.second), c.connective);
@@ -349,7 +350,7 @@ void runWorkouts(std::uint32_t count, const std::uint16_t* rows) {
         }
         r.done = 1;
     }
-    showMessageOnce(currentSecretaryPortrait(), messageText(32033), mainWindowHandle());
+    showMessageOnce(currentSecretaryPortrait(), messageText(msg::WorkoutsDone), mainWindowHandle());
     scene.hidePopup();
     setPlayerWeeklyFlag(1);
     setStandardPalette();

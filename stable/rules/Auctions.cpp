@@ -4,6 +4,7 @@
 #include <array>
 #include <numeric>
 
+#include "MessageIds.h"
 #include "engine/Random.h"
 #include "game/world/GameState.h"
 #include "stable/rules/Bidding.h"
@@ -213,7 +214,7 @@ std::uint32_t auctionMareRoom(std::uint32_t playerMares) {
 }
 
 std::uint32_t auctionMarksQuestion(std::uint32_t marked, std::uint32_t playerMares) {
-    return marked > auctionMareRoom(playerMares) ? 7080 : 7079;
+    return marked > auctionMareRoom(playerMares) ? msg::AskBidOnMarkedLotsTooMany : msg::AskBidOnMarkedLots;
 }
 
 }  // namespace qv

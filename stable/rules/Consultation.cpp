@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "MessageIds.h"
 #include "engine/IntMath.h"
 #include "game/world/GameState.h"
 #include "programme/world/RaceKey.h"
@@ -20,23 +21,45 @@ struct ProposalCell {
     std::uint32_t multiplier;
 };
 constexpr ProposalCell kProposals[3][3][3] = {
-    {{{12071, 1}, {12072, 0}, {12073, 0}}, {{12074, 0}, {12075, 0}, {12076, 0}}, {{12077, 0}, {12077, 0}, {12077, 0}}},
-    {{{12078, 2}, {12079, 2}, {12080, 1}}, {{12081, 3}, {12082, 2}, {12083, 2}}, {{12084, 3}, {12085, 2}, {12086, 2}}},
-    {{{12087, 3}, {12088, 2}, {12089, 1}}, {{12090, 3}, {12091, 2}, {12092, 1}}, {{12093, 3}, {12094, 2}, {12095, 1}}},
+    {{{msg::ConditionPlanTiredGoodBeforeG1, 1},
+      {msg::ConditionPlanTiredGoodBeforeRace, 0},
+      {msg::ConditionPlanTiredGood, 0}},
+     {{msg::ConditionPlanTiredFairBeforeG1, 0},
+      {msg::ConditionPlanTiredFairBeforeRace, 0},
+      {msg::ConditionPlanTiredFair, 0}},
+     {{msg::ConditionPlanTiredPoor, 0}, {msg::ConditionPlanTiredPoor, 0}, {msg::ConditionPlanTiredPoor, 0}}},
+    {{{msg::ConditionPlanSomeFatigueGoodBeforeG1, 2},
+      {msg::ConditionPlanSomeFatigueGoodBeforeRace, 2},
+      {msg::ConditionPlanSomeFatigueGood, 1}},
+     {{msg::ConditionPlanSomeFatigueFairBeforeG1, 3},
+      {msg::ConditionPlanSomeFatigueFairBeforeRace, 2},
+      {msg::ConditionPlanSomeFatigueFair, 2}},
+     {{msg::ConditionPlanSomeFatiguePoorBeforeG1, 3},
+      {msg::ConditionPlanSomeFatiguePoorBeforeRace, 2},
+      {msg::ConditionPlanSomeFatiguePoor, 2}}},
+    {{{msg::ConditionPlanFreshGoodBeforeG1, 3},
+      {msg::ConditionPlanFreshGoodBeforeRace, 2},
+      {msg::ConditionPlanFreshGood, 1}},
+     {{msg::ConditionPlanFreshFairBeforeG1, 3},
+      {msg::ConditionPlanFreshFairBeforeRace, 2},
+      {msg::ConditionPlanFreshFair, 1}},
+     {{msg::ConditionPlanFreshPoorBeforeG1, 3},
+      {msg::ConditionPlanFreshPoorBeforeRace, 2},
+      {msg::ConditionPlanFreshPoor, 1}}},
 };
 
 }  // namespace
 
 std::uint32_t conditionTalkRefusal(std::uint32_t horse) {
     const RaceKey next = static_cast<RaceKey>(horseNextRace(horse));
-    if (!isValidRaceKey(next)) return 12062;
-    if (isHorseResting(horse)) return 12063;
+    if (!isValidRaceKey(next)) return msg::ConditionTalkNoNextRace;
+    if (isHorseResting(horse)) return msg::ConditionTalkHorseResting;
     const std::uint32_t weeks = static_cast<std::uint32_t>(weeksToRaceKeyFrom(currentMonth(), currentWeek(), next));
-    if (weeks == 0) return 12064;
-    if (weeks <= 2) return 12065;
-    if (horseFatigue(horse) >= 26) return 12066;
-    if (horseCondition(horse) == 31) return 12067;
-    if (horseCondition(horse) < 10) return 12068;
+    if (weeks == 0) return msg::ConditionTalkRaceThisWeek;
+    if (weeks <= 2) return msg::ConditionTalkRaceTooClose;
+    if (horseFatigue(horse) >= 26) return msg::ConditionTalkTooTired;
+    if (horseCondition(horse) == 31) return msg::ConditionTalkAtPeak;
+    if (horseCondition(horse) < 10) return msg::ConditionTalkNotYetUp;
     return 0;
 }
 
@@ -97,21 +120,26 @@ GearAdvice raceGearAdvice(std::uint32_t category, std::uint32_t value, std::uint
         const bool second = category == 2;
         const bool suits = temperament >= 2 && travel <= 3 && e >= 2;
         if (chosen) {
-            if (traitA >= 3 && temperament >= 2 && travel <= 3 && e < 2) return {second ? 11075u : 11043u, 0};
-            return {suits ? (second ? 11076u : 11048u) : (second ? 11077u : 11049u), 0};
+            if (traitA >= 3 && temperament >= 2 && travel <= 3 && e < 2)
+                return {second ? msg::EarCoversCanDrop : msg::BlinkersCanDrop, 0};
+            return {suits ? (second ? msg::EarCoversGoodChoice : msg::BlinkersGoodChoice)
+                          : (second ? msg::EarCoversNotNeeded : msg::BlinkersNotNeeded),
+                    0};
         }
-        return {second ? 11078u : 11050u, suits ? (second ? 11079u : 11051u) : (second ? 11080u : 11052u)};
+        return {second ? msg::EarCoversExplained : msg::BlinkersExplained,
+                suits ? (second ? msg::EarCoversWorthTrying : msg::BlinkersWorthTrying)
+                      : (second ? msg::EarCoversNotNeededYet : msg::BlinkersNotNeededYet)};
     }
     if (category == 1) {
         const bool suits = temperament >= 2 && travel >= 4 && e >= 2;
         if (chosen) {
-            if (traitA >= 3 && temperament >= 2 && travel >= 4 && e < 2) return {11068, 0};
-            return {suits ? 11069u : 11070u, 0};
+            if (traitA >= 3 && temperament >= 2 && travel >= 4 && e < 2) return {msg::ShadowRollCanDrop, 0};
+            return {suits ? msg::ShadowRollGoodChoice : msg::ShadowRollNotNeeded, 0};
         }
-        return {11071, suits ? 11072u : 11073u};
+        return {msg::ShadowRollExplained, suits ? msg::ShadowRollWorthTrying : msg::ShadowRollNotNeededYet};
     }
-    if (category == 3) return {chosen ? 11087u : 11093u, 0};
-    return {chosen ? 11085u : 11086u, 0};
+    if (category == 3) return {chosen ? msg::BandagesProtectLegs : msg::BandagesNotNeeded, 0};
+    return {chosen ? msg::CheekPiecesHelpFocus : msg::CheekPiecesNotNeeded, 0};
 }
 
 }  // namespace qv

@@ -6,11 +6,12 @@
 
 namespace qv {
 
-// The refusal of the condition talk (12062-12068), or 0 when the trainer talks it over.
+// The refusal of the condition talk (ConditionTalkNoNextRace to ConditionTalkNotYetUp), or 0 when the trainer talks it
+// over.
 std::uint32_t conditionTalkRefusal(std::uint32_t horse);
 
-// The trainer's proposal: its message (12071-12095), the multiplier of the weeks and the plan
-// it stores when the player agrees (0-7).
+// The trainer's proposal: its message (ConditionPlanTiredGoodBeforeG1 to ConditionPlanFreshPoor), the multiplier of the
+// weeks and the plan it stores when the player agrees (0-7).
 struct ConditionProposal {
     std::uint32_t message;
     std::uint32_t multiplier;

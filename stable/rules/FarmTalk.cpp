@@ -1,5 +1,6 @@
 #include "stable/rules/FarmTalk.h"
 
+#include "MessageIds.h"
 #include "game/world/GameState.h"
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceKey.h"
@@ -111,20 +112,25 @@ FarmTalk breedingFarmTalk(std::uint32_t farm) {
     const bool january = currentMonth() == 0;
     auto bredHere = [farm](std::uint32_t h) { return horseBreeder(h) == farm; };
     const Winner last = lastWeekWinner(bredHere);
-    if (last.found()) return told(isPlayersHorse(last.horse) ? 11004 : 11003, last, false);
+    if (last.found())
+        return told(isPlayersHorse(last.horse) ? msg::FarmBredPlayersLastWeeksWinner : msg::FarmBredLastWeeksWinner,
+                    last, false);
     const std::uint32_t rank = january ? 0 : breederPrizeRank(farm, 0);
-    if (!january && rank == 0) return FarmTalk{11005};
+    if (!january && rank == 0) return FarmTalk{msg::FarmTopBreeder};
     const Winner earlier = earlierWinner(bredHere);
-    if (earlier.found()) return told(isPlayersHorse(earlier.horse) ? 11007 : 11006, earlier, false);
+    if (earlier.found())
+        return told(isPlayersHorse(earlier.horse) ? msg::FarmBredPlayersThisYearsWinner : msg::FarmBredThisYearsWinner,
+                    earlier, false);
     if (!january && rank >= 1 && rank <= 4) {
-        FarmTalk t{11008};
+        FarmTalk t{msg::FarmBreederRank};
         t.number = rank + 1;
         return t;
     }
     static std::uint16_t kept[kHorseIdCount + 1];
     const Winner keptHere = bestCareerWinner(kept, findFarmHorsesByFlags(kActiveG1Horses, farm, kept));
     if (keptHere.found() && keptHere.rank != 0xFFFFFFFFu) {
-        return told(isPlayersHorse(keptHere.horse) ? 11010 : 11009, keptHere, false);
+        return told(isPlayersHorse(keptHere.horse) ? msg::FarmRestingPlayersWinner : msg::FarmRestingWinner, keptHere,
+                    false);
     }
     return {};
 }
@@ -134,22 +140,22 @@ FarmTalk stallionFarmTalk(std::uint32_t farm) {
     sireFarmFilterFarm = farm;
     auto bySire = [](std::uint32_t h) { return bySireAtFarm(h) != 0; };
     const Winner last = lastWeekWinner(bySire);
-    if (last.found()) return told(11011, last, true);
+    if (last.found()) return told(msg::FarmSireLastWeeksWinner, last, true);
     std::uint32_t leading = kNoSire;
     std::uint32_t rank = 0;
     if (!january) {
         leading = leadingSireAt(farm);
         rank = isValidSireId(leading) ? sireEarningsRank(leading, 0) : 0;
         if (rank == 0) {
-            FarmTalk t{11012};
+            FarmTalk t{msg::FarmTopSire};
             t.sire = leading;
             return t;
         }
     }
     const Winner earlier = earlierWinner(bySire);
-    if (earlier.found()) return told(11013, earlier, true);
+    if (earlier.found()) return told(msg::FarmSireThisYearsWinner, earlier, true);
     if (!january && rank >= 1 && rank <= 4) {
-        FarmTalk t{11014};
+        FarmTalk t{msg::FarmSireRank};
         t.sire = leading;
         t.number = rank + 1;
         return t;
@@ -157,7 +163,8 @@ FarmTalk stallionFarmTalk(std::uint32_t farm) {
     static std::uint16_t winners[kHorseIdCount + 1];
     sireFarmFilterFarm = farm;
     const Winner bySireHere = bestCareerWinner(winners, findHorses(kActiveG1Horses, bySireAtFarm, winners));
-    if (isValidHorseId(bySireHere.horse) && bySireHere.rank != 0xFFFFFFFFu) return told(11015, bySireHere, true);
+    if (isValidHorseId(bySireHere.horse) && bySireHere.rank != 0xFFFFFFFFu)
+        return told(msg::FarmSireWinner, bySireHere, true);
     return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "MessageIds.h"
 #include "engine/Random.h"
 #include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
@@ -215,17 +216,18 @@ void applyWorkoutEffect(std::uint32_t horse, std::uint32_t effort) {
 WorkoutComment workoutComment(std::uint32_t horse) {
     const std::uint32_t level = horseConditionLevel(horse);
     WorkoutComment c{};
-    c.first = (isHorseConditionFalling(horse) == 0 ? 32021 : 32025) + level;
+    c.first =
+        (isHorseConditionFalling(horse) == 0 ? msg::WorkoutConditionRising : msg::WorkoutConditionFalling) + level;
     const std::uint32_t w = horseBodyWeight(horse);
     const std::uint32_t ideal = horseIdealBodyWeight(horse);
     if (level == 3 && w == ideal) {
-        c.second = 32029;
+        c.second = msg::WorkoutWeightFine;
     } else if (w > ideal + 10) {
-        c.second = 32030;
+        c.second = msg::WorkoutTooHeavy;
     } else if (w + 10 < ideal) {
-        c.second = 32031;
+        c.second = msg::WorkoutTooLight;
     } else if (horseFatigue(horse) >= 26) {
-        c.second = 32032;
+        c.second = msg::WorkoutVeryTired;
     }
     c.connective = level >= 2 ? "ただ"_sj.c_str() : "それに"_sj.c_str();
     return c;

@@ -70,8 +70,8 @@ std::uint32_t workoutGrowthFactor(std::uint32_t growth, std::uint32_t age, std::
 // Condition, fatigue and body weight after a workout of that effort (the player's horses).
 void applyWorkoutEffect(std::uint32_t horse, std::uint32_t effort);
 
-// The trainer's words after a workout: the first message (32021-32028), and the second
-// (32029-32032, 0 none) with its connective "ただ" or "それに".
+// The trainer's words after a workout: the first message (WorkoutConditionRising or WorkoutConditionFalling and its
+// level), and the second (WorkoutWeightFine to WorkoutVeryTired, 0 none) with its connective "ただ" or "それに".
 struct WorkoutComment {
     std::uint32_t first;
     std::uint32_t second;
