@@ -9,6 +9,7 @@
 #include <array>
 #include <vector>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "game/world/GameState.h"
@@ -136,7 +137,7 @@ int debutTopic(const EntryTopicArgs& a) {
         setMessageHorse(p, 0);
         setMessageStallion(horseSire(p), 0);
         setMessageBroodmare(horseDam(p), 0);
-        showTopic(13048);
+        showTopic(msg::EntryTopicDebut);
     }
     return 0;
 }
@@ -149,7 +150,7 @@ int firstGradedStartTopic(const EntryTopicArgs& a) {
         if (!isVeteranWithoutStartAt(p, kGradeG3) || !runs(a, p)) continue;
         setMessageHorse(p, 0);
         setMessageRace(race, 0);
-        showTopic(13030);
+        showTopic(msg::EntryTopicFirstGradedTry);
     }
     return 0;
 }
@@ -192,9 +193,9 @@ int seriesAttemptTopic(const EntryTopicArgs& a) {
     if (!isSelected(a, h) || !runs(a, h)) return 0;
     setMessageHorse(h, 0);
     setMessageRace(raceOfKey(keyOf(s.finalLeg)), 0);
-    showTopic(13021);
-    if (wonEveryRace(h)) showTopic(13023);
-    if (s.finalLeg == kClassicFinal && horseSex(h) == kFillySex) showTopic(13024);
+    showTopic(msg::EntryTopicSeriesSweepBid);
+    if (wonEveryRace(h)) showTopic(msg::EntryTopicSeriesSweepUnbeaten);
+    if (s.finalLeg == kClassicFinal && horseSex(h) == kFillySex) showTopic(msg::EntryTopicSeriesFilly);
     return 0;
 }
 
@@ -209,7 +210,7 @@ int seriesRivalTopic(const EntryTopicArgs& a) {
         setMessageHorse(p, 0);
         setMessageHorse(h, 1);
         setMessageOwner(namedOwner(h), 0);
-        showTopicFormat(13027, i == 0 ? "三冠"_sj.c_str() : "牝馬三冠"_sj.c_str());
+        showTopicFormat(msg::EntryTopicRivalCrownBid, i == 0 ? "三冠"_sj.c_str() : "牝馬三冠"_sj.c_str());
         return 0;
     }
     return 0;
@@ -256,7 +257,7 @@ int trialsAndFinalTopic(const EntryTopicArgs& a) {
         setMessageRace(first, 1);
         setMessageRace(second, 2);
         setMessageHorse(h, 0);
-        showTopicFormat(13011, raceName(raceOfKey(keyOf(t->finalLeg))));
+        showTopicFormat(msg::EntryTopicSeriesFinalLeg, raceName(raceOfKey(keyOf(t->finalLeg))));
         return 0;
     }
     return 0;
@@ -309,7 +310,7 @@ int defendingChampionTopic(const EntryTopicArgs& a) {
         }
         setMessageHorse(shown, 0);
         setMessageRace(raceOfKey(key), 0);
-        showTopicFormat(13015, n + 1);
+        showTopicFormat(msg::EntryTopicRepeatBid, n + 1);
     }
     return 0;
 }
@@ -332,7 +333,7 @@ int rivalChampionTopic(const EntryTopicArgs& a) {
         setMessageHorse(h, 1);
         setMessageOwner(namedOwner(h), 0);
         setMessageRace(raceOfKey(key), 0);
-        showTopicFormat(13026, n + 1);
+        showTopicFormat(msg::EntryTopicRivalRepeatBid, n + 1);
     }
     return 0;
 }
@@ -344,7 +345,7 @@ int lateG1StartTopic(const EntryTopicArgs& a) {
         if (!isVeteranWithoutStartAt(p, kGradeG1) || !runs(a, p)) continue;
         setMessageHorse(p, 0);
         setMessageRace(nextRaceId(p), 0);
-        showTopic(13028);
+        showTopic(msg::EntryTopicFirstG1Try);
     }
     return 0;
 }
@@ -359,7 +360,7 @@ int repeatedPlaceTopic(const EntryTopicArgs& a) {
             if (runs(a, p)) {
                 setMessageHorse(p, 0);
                 setMessageRace(raceOfKey(key), 0);
-                showTopicFormat(13013, n, k + 1, k + 1);
+                showTopicFormat(msg::EntryTopicSamePlaceYears, n, k + 1, k + 1);
             }
             break;
         }
@@ -382,7 +383,7 @@ int sameG1PlaceTopic(const EntryTopicArgs& a) {
         setMessageRace(nextRaceId(p), 0);
         setMessageRace(raceOfKey(g1[1].key), 1);
         setMessageRace(raceOfKey(g1[0].key), 2);
-        showTopicFormat(13014, g1[0].place + 1);
+        showTopicFormat(msg::EntryTopicSamePlaceRuns, g1[0].place + 1);
     }
     return 0;
 }
@@ -417,13 +418,13 @@ int siblingsTopic(const EntryTopicArgs& a) {
                 setMessageHorse(elder, 0);
                 setMessageHorse(younger, 1);
                 setMessageRace(race, 0);
-                showTopic(13042);
+                showTopic(msg::EntryTopicSiblingsMeet);
                 if (elderOwn) {
-                    showTopic(youngerOwn ? 13045 : 13043);
+                    showTopic(youngerOwn ? msg::EntryTopicSiblingsBothOwn : msg::EntryTopicSiblingRival);
                 } else {
                     setMessageHorse(younger, 0);
                     setMessageHorse(elder, 1);
-                    showTopic(13043);
+                    showTopic(msg::EntryTopicSiblingRival);
                 }
                 break;
             }
@@ -460,7 +461,7 @@ int poorOnHeavyTopic(const EntryTopicArgs& a) {
         const HeavyRecord r = heavyGoingRecord(p);
         if (r.topTwo != 0 || r.fifthOrWorse < 3 || !runs(a, p)) continue;
         setMessageHorse(p, 0);
-        showTopic(13046);
+        showTopic(msg::EntryTopicDislikesHeavyGoing);
     }
     return 0;
 }
@@ -471,7 +472,7 @@ int goodOnHeavyTopic(const EntryTopicArgs& a) {
         const HeavyRecord r = heavyGoingRecord(p);
         if (r.starts < 3 || r.topTwo * 100 / r.starts < 80 || !runs(a, p)) continue;
         setMessageHorse(p, 0);
-        showTopic(13047);
+        showTopic(msg::EntryTopicLikesHeavyGoing);
     }
     return 0;
 }
@@ -491,7 +492,7 @@ int lastBigRaceTopic(const EntryTopicArgs& a) {
         if (!isRealRaceKey(nextKey(p)) || nextRaceId(p) != unwon || !runs(a, p)) continue;
         setMessageHorse(p, 0);
         setMessageRace(unwon, 0);
-        showTopic(13041);
+        showTopic(msg::EntryTopicLastBigRaceToWin);
         return 0;
     }
     return 0;
@@ -506,7 +507,7 @@ int topEarnerTopic(const EntryTopicArgs& a) {
     if (best == kNoHorse || !runs(a, best)) return 0;
     setMessageHorse(best, 0);
     setMessageRace(nextRaceId(best), 0);
-    showTopic(8028);
+    showTopic(msg::EntryTopicTopEarnerRuns);
     return 0;
 }
 
@@ -543,7 +544,7 @@ int gearHintTopic(const EntryTopicArgs& a) {
         const bool poor = (f.latestPlace >= 9 && f.latestPlace < kRunnersPerRace) || f.sinceWin >= 3;
         if (!poor || !runs(a, p)) continue;
         setMessageHorse(p, 0);
-        showTopic(13050);
+        showTopic(msg::EntryTopicTemperamentHurts);
     }
     return 0;
 }
@@ -554,7 +555,7 @@ int calmWithGearTopic(const EntryTopicArgs& a) {
         const std::int32_t t = loweredTemperament(p);
         if (t != 0 || !runs(a, p)) continue;
         setMessageHorse(p, 0);
-        showTopic(13052);
+        showTopic(msg::EntryTopicGearNoLongerNeeded);
     }
     return 0;
 }
@@ -565,7 +566,7 @@ int settlingWithGearTopic(const EntryTopicArgs& a) {
         const std::int32_t t = loweredTemperament(p);
         if ((t != 0 && t != 1) || !runs(a, p)) continue;
         setMessageHorse(p, 0);
-        showTopic(13051);
+        showTopic(msg::EntryTopicGearHelps);
     }
     return 0;
 }
@@ -575,9 +576,9 @@ constexpr std::array<EntryTopicCheck, kEntryTopicCount> kEntryTopicChecks = {
     debutTopic,             firstGradedStartTopic,
     consumedTopic,          seriesAttemptTopic,
     seriesRivalTopic,       trialsAndFinalTopic,
-    trialWinnerTopic<40768, 18248, 13031>, trialRivalTopic<40768, 18248, 13033>,
-    trialWinnerTopic<43848, 24384, 13035>, trialRivalTopic<43848, 24384, 13037>,
-    trialWinnerTopic<47936, 21320, 13038>, trialRivalTopic<47936, 21320, 13040>,
+    trialWinnerTopic<40768, 18248, msg::EntryTopicShieldTrialWinner>, trialRivalTopic<40768, 18248, msg::EntryTopicShieldTrialRival>,
+    trialWinnerTopic<43848, 24384, msg::EntryTopicMileTrialWinner>, trialRivalTopic<43848, 24384, msg::EntryTopicMileTrialRival>,
+    trialWinnerTopic<47936, 21320, msg::EntryTopicSprintTrialWinner>, trialRivalTopic<47936, 21320, msg::EntryTopicSprintTrialRival>,
     defendingChampionTopic, rivalChampionTopic,
     lateG1StartTopic,       repeatedPlaceTopic,
     sameG1PlaceTopic,       siblingsTopic,

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/Fonts.h"
 #include "engine/Format.h"
@@ -49,12 +50,12 @@ std::string grandPrixArticle(RaceKey key) {
     article += formattedMessage(grandPrixCardValue(2), winner);
     const std::uint32_t line3 = grandPrixCardValue(3);
     const char* margin = marginName(resultWinnerMargin(key, 1));
-    if (line3 == 5243) {
+    if (line3 == msg::GrandPrixCardRecordTime) {
         char time[32];
         article += formattedMessage(line3, formatRaceTime(time, sizeof time, resultTimeAt(key, 0, 1)));
-    } else if (line3 == 5244) {
+    } else if (line3 == msg::GrandPrixCardNarrowMargin) {
         article += formattedMessage(line3, margin, grandPrixRunnerName(1));
-    } else if (line3 == 5245) {
+    } else if (line3 == msg::GrandPrixCardClearMargin) {
         article += formattedMessage(line3, margin);
     } else {
         article += formattedMessage(line3);
@@ -101,12 +102,13 @@ void GrandPrixCardWindow::paint() {
     tilePicture(*this, 0, 0, 800, 512, 669, kRasterCopy);
     drawCachedPicture(mainPictureCache, 605, 32, 16, kRasterTransparent, *this);
     if (currentYear() == 0) {
-        const char* notice = messageText(5261);
+        const char* notice = messageText(msg::GrandPrixCardNoRecord);
         selectFont(kFontGothic32);
         setTextColour(kRasterTransparent, 0x7EC3, 0);
         printText((800 - 16 * static_cast<int>(std::strlen(notice))) / 2, 96, notice, 0xFFFF);
         restoreFont();
-        const std::string text = std::string(messageText(5262)) + messageText(5263);
+        const std::string text =
+            std::string(messageText(msg::GrandPrixCardNoRecordArticle)) + messageText(msg::GrandPrixCardResultNextYear);
         articleText_.attachTextArea(mainWindowHandle(), this, Rect{144, 144, 512, 320});
         articleText_.setTextAreaColours(0x7FFF, 0);
         articleText_.printTextArea(text.c_str(), 0, 20);

@@ -2,6 +2,7 @@
 // signs and, in the second week of January, the new-year fortune draw.
 #include <cstring>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/Fonts.h"
 #include "engine/Format.h"
@@ -68,17 +69,19 @@ void NewspaperWindow::drawForecastPage() {
             const std::uint32_t forecast = forecastWeather(actual, n);
             setMessageOwner(owners[2 * i + d], 0);
             char text[512];
-            formatString(text,
-                         messageText(static_cast<MessageNumber>(37022 + (forecast == 1   ? 2
-                                                                         : forecast == 2 ? 1
-                                                                                         : forecast))),
-                         raceDayName(d), trackName(track));
+            formatString(
+                text,
+                messageText(static_cast<MessageNumber>(msg::WeatherForecastsByOwner + (forecast == 1   ? 2
+                                                                                       : forecast == 2 ? 1
+                                                                                                       : forecast))),
+                raceDayName(d), trackName(track));
             const std::size_t used = std::strlen(text);
-            formatString(text + used, sizeof text - used,
-                         messageText(static_cast<MessageNumber>(37026 + (forecast == 1   ? 2
-                                                                         : forecast == 2 ? 1
-                                                                                         : forecast))),
-                         trackName(track));
+            formatString(
+                text + used, sizeof text - used,
+                messageText(static_cast<MessageNumber>(msg::TrackConditionForecasts + (forecast == 1   ? 2
+                                                                                       : forecast == 2 ? 1
+                                                                                                       : forecast))),
+                trackName(track));
             const int x = 16 + 392 * static_cast<int>(d);
             setTextColour(kRasterTransparent, kFeatureDayColour, 0);
             printAt(x, rowY + 24, "%s曜日"_sj.c_str(), raceDayName(d));
@@ -94,7 +97,7 @@ void NewspaperWindow::drawForecastPage() {
 
 void NewspaperWindow::drawHoroscopePage() {
     setTextColour(kRasterTransparent, kFeatureIntroColour, 0);
-    printText(16, 96, messageText(46036), 0xFFFF);
+    printText(16, 96, messageText(msg::HoroscopeIntro), 0xFFFF);
     auto* jockeys = reinterpret_cast<std::uint16_t*>(TempMem.data() + 4320);
     const std::uint32_t count = jockeysByRides(jockeys);
     std::uint32_t sums[kSignCount][3];
@@ -128,11 +131,11 @@ void NewspaperWindow::drawHoroscopeSign(int x, int y, std::uint32_t sign, const 
     // With fewer active jockeys than positions the line stays blank.
     if (isValidJockeyId(jockey1)) {
         setMessageJockey(jockey1, 0);
-        printText(x + 72, y + 72, messageText(46037), 0xFFFF);
+        printText(x + 72, y + 72, messageText(msg::HoroscopeLuckyJockey), 0xFFFF);
     }
     if (isValidJockeyId(jockey2)) {
         setMessageJockey(jockey2, 0);
-        printText(x + 72, y + 96, messageText(46038), 0xFFFF);
+        printText(x + 72, y + 96, messageText(msg::HoroscopeSecondJockey), 0xFFFF);
     }
     drawThinFrame(x - 6, y - 6, 188, 124);
 }
@@ -167,7 +170,7 @@ void NewspaperWindow::drawFortuneResult() {
     drawCachedPicture(mainPictureCache, 629, 224, 209, kRasterTransparent, *this);
     drawCachedPicture(mainPictureCache, kResultPictures[fortune], 368, 256, kRasterTransparent, *this);
     setMessageNumber(fortune, 0);
-    printArticle(Rect{368, 320, 288, 96}, 0, messageText(37009));
+    printArticle(Rect{368, 320, 288, 96}, 0, messageText(msg::NewYearFortuneReading));
     endDraw(*this);
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "MessageIds.h"
 #include "engine/Format.h"
 #include "game/world/GameState.h"
 #include "news/rules/LineChoosers.h"
@@ -109,19 +110,19 @@ const char* raceResultBody(const RaceResultTopic& s) {
     setMessageRace(s.line2Race, 0);
     if (isMainHorseId(s.winner) || isAbroadHorseId(s.winner)) setMessageOwner(horseOwner(s.winner), 0);
     const std::uint32_t ago = topicYearsAgo(s.race);
-    if (s.line2Message == 5195) {
+    if (s.line2Message == msg::ResultLinePulledAway) {
         article.add(plain(s.line2Message));
-    } else if (s.line2Message == 5196) {
+    } else if (s.line2Message == msg::ResultLineNationalRecord) {
         char time[32];
         article.add(topicFormatted(s.line2Message, formatRaceTime(time, sizeof time, resultTimeAt(s.race, 0, ago))));
     } else {
         article.add(topicFormatted(s.line2Message, marginOf(s.race, ago)));
     }
     setMessageRace(s.line3Race, 0);
-    if (s.line3Message == 5213) {
+    if (s.line3Message == msg::ResultLineG1Count) {
         article.add(topicFormatted(s.line3Message, s.line3Count));
     } else {
-        if (s.line3Message == 5210) {
+        if (s.line3Message == msg::ResultLineBeatProvenRivals) {
             setMessageHorse(s.line3HorseA, 1);
             setMessageHorse(s.line3HorseB, 2);
         }
@@ -180,7 +181,8 @@ const char* overseasResultBody(const OverseasResultTopic& s) {
     if (s.favouriteShown <= 1) article.add(topicFormatted(s.favouriteMessage, s.favouritePlace + 1u));
     setMessageHorse(s.winner, 0);
     setMessageHorse(s.second, 1);
-    if (s.followUpMessage == 44052 || s.followUpMessage == 44056) {
+    if (s.followUpMessage == msg::OverseasResultConnectionsPrepared ||
+        s.followUpMessage == msg::OverseasResultConnectionsCelebrate) {
         setMessageOwner(horseOwner(s.winner), 0);
         setMessageTrainer(horseTrainer(s.winner), 0);
         article.add(plain(s.followUpMessage));
@@ -201,10 +203,10 @@ const char* overseasPreviewBody(const OverseasPreviewTopic& s) {
     setMessageHorse(s.horse, 0);
     article.add(plain(s.introMessage)).add(plain(s.line1Message));
     switch (s.leadMessage) {
-        case 44009: article.add(plain(44081)); break;
-        case 44008: article.add(plain(44082)); break;
-        case 44010: article.add(plain(44083)); break;
-        case 44011: article.add(plain(44084)); break;
+        case msg::OverseasPreviewUsSecondLeg: article.add(plain(msg::OverseasPreviewUsSecondLegHope)); break;
+        case msg::OverseasPreviewUsTripleBid: article.add(plain(msg::OverseasPreviewUsTripleBidHope)); break;
+        case msg::OverseasPreviewEuropeSecondWin: article.add(plain(msg::OverseasPreviewEuropeSecondWinHope)); break;
+        case msg::OverseasPreviewEuropeDoubleBid: article.add(plain(msg::OverseasPreviewEuropeDoubleBidHope)); break;
         default:
             setMessageRace(s.bigWinRaces[0], 0);
             setMessageRace(s.bigWinRaces[1], 1);
@@ -266,8 +268,8 @@ const char* rookieJockeysBody(TopicRecord& r) {
 const char* broodmaresBody(TopicRecord& r) {
     Article article;
     for (std::uint32_t i = 0; i < 3; ++i) setMessageBroodmare(r.broodmares.ids[i], i);
-    article.add(mareWinPiece(r.broodmares.ids[0], 36212, 36213));
-    article.add(mareWinPiece(r.broodmares.ids[1], 36214, 36215));
+    article.add(mareWinPiece(r.broodmares.ids[0], msg::BroodmareRaceWinner, msg::BroodmareWellBred));
+    article.add(mareWinPiece(r.broodmares.ids[1], msg::BroodmareSecondRaceWinner, msg::BroodmaresOthers));
     return article.done();
 }
 
@@ -279,7 +281,8 @@ const char* promisingFoalsBody(TopicRecord& r) {
         setMessageFoal(r.promisingFoals.ids[i], i);
         setMessageStallion(ponySire(r.promisingFoals.ids[i]), i);
     }
-    article.add(mareWinPiece(dam, 36223, 36224)).add(plain(36225));
+    article.add(mareWinPiece(dam, msg::PromisingFoalDamWon, msg::PromisingFoalDamsBody))
+        .add(plain(msg::PromisingFoalsOthers));
     return article.done();
 }
 
@@ -290,18 +293,18 @@ const char* youngHorsesBody(TopicRecord& r) {
     if (isValidHorseId(s.siblingA)) {
         setMessageHorse(s.siblingA, 1);
         setMessageRace(s.siblingARace, 0);
-        article.add(plain(36233));
+        article.add(plain(msg::YoungHorseSiblingOfWinner));
     } else {
         setMessageBroodmare(horseDam(s.horses[0]), 0);
-        article.add(plain(36235));
+        article.add(plain(msg::YoungHorseOfTopMare));
     }
     setMessageHorse(s.horses[1], 0);
     setMessageHorse(s.horses[2], 1);
     if (isValidHorseId(s.siblingB)) {
         setMessageHorse(s.siblingB, 2);
-        article.add(plain(36237));
+        article.add(plain(msg::YoungHorsesOthersRelated));
     } else {
-        article.add(plain(36239));
+        article.add(plain(msg::YoungHorsesOthersWellBred));
     }
     return article.done();
 }
@@ -316,15 +319,15 @@ const char* yearlingSaleBody(TopicRecord& r) {
     if (isValidHorseId(r.yearlingSale.horse)) {
         setMessageHorse(r.yearlingSale.horse, 0);
         setMessageRace(r.yearlingSale.race, 0);
-        article.add(plain(36245));
+        article.add(plain(msg::YearlingSaleTopSaleBrotherWon));
     } else {
-        article.add(plain(36247));
+        article.add(plain(msg::YearlingSaleTopSaleBuyer));
     }
     setMessageFoal(stateId(1), 0);
     setMessageStallion(ponySire(stateId(1)), 0);
     setMessageFoal(stateId(2), 1);
     setMessageStallion(ponySire(stateId(2)), 1);
-    article.add(plain(36248));
+    article.add(plain(msg::YearlingSaleRunnersUp));
     return article.done();
 }
 
@@ -338,16 +341,16 @@ const char* mareAuctionBody(TopicRecord& r) {
         if (isValidHorseId(r.mareAuction.horse)) {
             setMessageHorse(r.mareAuction.horse, 0);
             setMessageRace(r.mareAuction.race, 0);
-            article.add(topicFormatted(36252, raceLongName(win)));
+            article.add(topicFormatted(msg::MareAuctionTopSaleWinnerWithWinner, raceLongName(win)));
         } else {
-            article.add(topicFormatted(36253, raceLongName(win)));
+            article.add(topicFormatted(msg::MareAuctionTopSaleRaceWinner, raceLongName(win)));
         }
     } else {
-        article.add(plain(36254));
+        article.add(plain(msg::MareAuctionTopSaleToFarm));
     }
     setMessageBroodmare(stateId(1), 0);
     setMessageBroodmare(stateId(2), 1);
-    article.add(plain(36255));
+    article.add(plain(msg::MareAuctionRunnersUp));
     return article.done();
 }
 
@@ -430,14 +433,14 @@ const char* jockeyRankingBody(TopicRecord& r) {
 const char* horseRankingBody(TopicRecord& r) {
     Article article;
     setMessageHorse(r.horseRanking.horses[0], 0);
-    article.add(plain(36024));
+    article.add(plain(msg::HorseRankingIntro));
     return article.done();
 }
 
 const char* ownerRankingBody(TopicRecord& r) {
     Article article;
     setMessageOwner(r.ownerRanking.owners[0], 0);
-    article.add(plain(36035));
+    article.add(plain(msg::OwnerRankingIntro));
     return article.done();
 }
 
@@ -480,13 +483,13 @@ const char* horseOfTheYearBody(TopicRecord& r) {
 const char* lastYearLeadersBody(TopicRecord& r) {
     Article article;
     lastYearLeaderSlots(r.lastYearLeaders);
-    article.add(plain(46002)).add(plain(46003));
+    article.add(plain(msg::LastYearLeadersHorses)).add(plain(msg::LastYearLeadersJockey));
     return article.done();
 }
 
 const char* newYearGreetingBody(TopicRecord&) {
     Article article;
-    article.add(plain(37020)).add(plain(37021));
+    article.add(plain(msg::NewYearGreetingArticle)).add(plain(msg::NewYearGreetingClosing));
     return article.done();
 }
 
@@ -562,31 +565,31 @@ const char* topicArticleText(TopicRecord& r, std::uint32_t kind) {
         case kRaceReportB:
             subjectSlots(r.reportB.race, r.reportB.winner, resultHorseAt(r.reportB.race, 1, 0));
             return plain(r.reportB.titleMessage);
-        case kSeriesWinner: setMessageHorse(r.seriesWinner.horse, 0); return plain(46026);
+        case kSeriesWinner: setMessageHorse(r.seriesWinner.horse, 0); return plain(msg::SeriesWinnerTitle);
         case kRookieJockeys: return plain(r.rookieJockeys.titleMessage);
-        case kBroodmares: return plain(36209);
-        case kPromisingFoals: return plain(36217);
-        case kYoungHorsesFromTopMares: return plain(36227);
-        case kYearlingSaleTopSale: return plain(36242);
-        case kMareAuctionTopSale: return plain(36249);
-        case kFeaturedSire: return plain(36256);
+        case kBroodmares: return plain(msg::BroodmaresTitle);
+        case kPromisingFoals: return plain(msg::PromisingFoalsTitle);
+        case kYoungHorsesFromTopMares: return plain(msg::YoungHorsesFromTopMaresTitle);
+        case kYearlingSaleTopSale: return plain(msg::YearlingSaleTopSaleTitle);
+        case kMareAuctionTopSale: return plain(msg::MareAuctionTopSaleTitle);
+        case kFeaturedSire: return plain(msg::FeaturedSireTitle);
         case kStarHorseInjury: setMessageHorse(horseOfTheWeek(), 0); return plain(r.starInjury.titleMessage);
         case kJockeyMilestone:
             setMessageJockey(r.jockeyMilestone.jockey, 0);
             return topicFormatted(r.jockeyMilestone.titleMessage, milestoneWins(r.jockeyMilestone));
-        case kLeadingHorsesByDistance: return plain(36092);
+        case kLeadingHorsesByDistance: return plain(msg::LeadingHorsesByDistanceTitle);
         case kOverseasStarHorses:
-        case kForeignSires: return plain(36172);
-        case kJockeyRanking: return plain(36084);
-        case kHorseRanking: return plain(36021);
-        case kOwnerRanking: return plain(36032);
-        case kGrandPrixVote: return plain(36071);
-        case kJockeyWinsRanking: return plain(36040);
-        case kOwnerPrizeRanking: return plain(36052);
-        case kHorseOfTheYearRace: return plain(36061);
-        case kNewYearFortune: return plain(37000);
-        case kLastYearLeaders: lastYearLeaderSlots(r.lastYearLeaders); return plain(46000);
-        case kNewYearGreeting: return plain(37017);
+        case kForeignSires: return plain(msg::ForeignSiresTitle);
+        case kJockeyRanking: return plain(msg::JockeyRankingTitle);
+        case kHorseRanking: return plain(msg::HorseRankingTitle);
+        case kOwnerRanking: return plain(msg::OwnerRankingTitle);
+        case kGrandPrixVote: return plain(msg::GrandPrixVoteTitle);
+        case kJockeyWinsRanking: return plain(msg::JockeyWinsRankingTitle);
+        case kOwnerPrizeRanking: return plain(msg::OwnerPrizeRankingTitle);
+        case kHorseOfTheYearRace: return plain(msg::HorseOfTheYearTitle);
+        case kNewYearFortune: return plain(msg::NewYearFortuneTitle);
+        case kLastYearLeaders: lastYearLeaderSlots(r.lastYearLeaders); return plain(msg::LastYearLeadersTitle);
+        case kNewYearGreeting: return plain(msg::NewYearGreetingTitle);
         default: return "";
     }
 }
@@ -623,14 +626,16 @@ const char* topicTickerText(TopicRecord& r, std::uint32_t kind) {
                 default: return "";
             }
         }
-        case kSeriesWinner: setMessageHorse(r.seriesWinner.horse, 0); return plain(46027);
+        case kSeriesWinner: setMessageHorse(r.seriesWinner.horse, 0); return plain(msg::SeriesWinnerLead);
         case kRookieJockeys: return topicMessageText(r);
-        case kBroodmares: setMessageBroodmare(r.broodmares.ids[0], 0); return plain(36210);
-        case kPromisingFoals: setMessageFoal(r.promisingFoals.ids[0], 0); return plain(36219);
-        case kYoungHorsesFromTopMares: setMessageHorse(r.youngHorses.horses[0], 0); return plain(36229);
-        case kYearlingSaleTopSale: setMessageFoal(stateId(0), 0); return plain(36243);
-        case kMareAuctionTopSale: setMessageBroodmare(stateId(0), 0); return plain(36250);
-        case kFeaturedSire: setMessageStallion(r.featuredSire.sire, 0); return plain(36257);
+        case kBroodmares: setMessageBroodmare(r.broodmares.ids[0], 0); return plain(msg::BroodmaresLead);
+        case kPromisingFoals: setMessageFoal(r.promisingFoals.ids[0], 0); return plain(msg::PromisingFoalsLead);
+        case kYoungHorsesFromTopMares:
+            setMessageHorse(r.youngHorses.horses[0], 0);
+            return plain(msg::YoungHorsesFromTopMaresLead);
+        case kYearlingSaleTopSale: setMessageFoal(stateId(0), 0); return plain(msg::YearlingSaleTopSaleLead);
+        case kMareAuctionTopSale: setMessageBroodmare(stateId(0), 0); return plain(msg::MareAuctionTopSaleLead);
+        case kFeaturedSire: setMessageStallion(r.featuredSire.sire, 0); return plain(msg::FeaturedSireLead);
         case kStarHorseInjury: {
             const std::uint32_t horse = horseOfTheWeek();
             setMessageHorse(horse, 0);
@@ -640,24 +645,30 @@ const char* topicTickerText(TopicRecord& r, std::uint32_t kind) {
             setMessageJockey(r.jockeyMilestone.jockey, 0);
             return topicFormatted(r.jockeyMilestone.leadMessage, milestoneWins(r.jockeyMilestone));
         case kLeadingHorsesByDistance: setMessageHorse(r.horseTrio.horses[0], 0); return plain(r.horseTrio.leadMessage);
-        case kOverseasStarHorses: setMessageHorse(r.overseasTrio.horses[0], 0); return plain(36176);
-        case kForeignSires: setMessageStallion(r.foreignSires.sires[0], 0); return plain(36179);
-        case kJockeyRanking: setMessageJockey(r.jockeyRanking.jockeys[0], 0); return plain(36085);
-        case kHorseRanking: setMessageHorse(r.horseRanking.horses[0], 0); return plain(36022);
-        case kOwnerRanking: setMessageOwner(r.ownerRanking.owners[0], 0); return plain(36033);
-        case kGrandPrixVote: setMessageHorse(stateId(0), 0); return plain(36073);
-        case kJockeyWinsRanking: setMessageJockey(r.jockeyWinsRanking.jockeys[0], 0); return plain(36041);
-        case kOwnerPrizeRanking: setMessageOwner(r.ownerPrizeRanking.owners[0], 0); return plain(36053);
-        case kHorseOfTheYearRace: setMessageHorse(r.horseOfTheYear.horses[0], 0); return plain(36062);
-        case kNewYearFortune: return plain(37001);
-        case kLastYearLeaders: lastYearLeaderSlots(r.lastYearLeaders); return plain(46001);
+        case kOverseasStarHorses:
+            setMessageHorse(r.overseasTrio.horses[0], 0);
+            return plain(msg::OverseasStarHorsesLead);
+        case kForeignSires: setMessageStallion(r.foreignSires.sires[0], 0); return plain(msg::ForeignSiresLead);
+        case kJockeyRanking: setMessageJockey(r.jockeyRanking.jockeys[0], 0); return plain(msg::JockeyRankingLead);
+        case kHorseRanking: setMessageHorse(r.horseRanking.horses[0], 0); return plain(msg::HorseRankingLead);
+        case kOwnerRanking: setMessageOwner(r.ownerRanking.owners[0], 0); return plain(msg::OwnerRankingLead);
+        case kGrandPrixVote: setMessageHorse(stateId(0), 0); return plain(msg::GrandPrixVoteLead);
+        case kJockeyWinsRanking:
+            setMessageJockey(r.jockeyWinsRanking.jockeys[0], 0);
+            return plain(msg::JockeyWinsRankingLead);
+        case kOwnerPrizeRanking:
+            setMessageOwner(r.ownerPrizeRanking.owners[0], 0);
+            return plain(msg::OwnerPrizeRankingLead);
+        case kHorseOfTheYearRace: setMessageHorse(r.horseOfTheYear.horses[0], 0); return plain(msg::HorseOfTheYearLead);
+        case kNewYearFortune: return plain(msg::NewYearFortuneLead);
+        case kLastYearLeaders: lastYearLeaderSlots(r.lastYearLeaders); return plain(msg::LastYearLeadersLead);
         case kNewYearGreeting: return topicFixedMessage();
         default: return "";
     }
 }
 
 const char* topicMessageText(TopicRecord& record) { return plain(record.rookieJockeys.leadMessage); }
-const char* topicFixedMessage() { return plain(37019); }
+const char* topicFixedMessage() { return plain(msg::NewYearGreetingLead); }
 
 const char* topicBodyText(TopicRecord& r, std::uint32_t kind) {
     if (kind >= kTopicKindCount) return emptyTopicBody(r);

@@ -1,5 +1,6 @@
 // The topic rules of October to December: the autumn's big races week by week, the overseas
 // autumn races, the year's rankings of jockeys, owners and earners, and the dirt series.
+#include "MessageIds.h"
 #include "events/world/EventFlags.h"
 #include "game/world/GameState.h"
 #include "news/rules/LineChoosers.h"
@@ -30,104 +31,130 @@ std::int32_t result39752(TopicRecord& r) {
                                const std::uint32_t set = bigRaceWinSet(w, true);
                                if ((set & 0x38u) == 0x38u) {
                                    const std::int32_t margin = raceMarginTenths(race, 0);
-                                   return isUnbeaten(w) ? 5043u : margin >= 6 ? 5044u : margin <= 2 ? 5045u : 5046u;
+                                   return isUnbeaten(w) ? msg::LeadFilliesFinalLegUnbeatenTriple
+                                          : margin >= 6 ? msg::LeadFilliesFinalLegWideTriple
+                                          : margin <= 2 ? msg::LeadFilliesFinalLegNarrowTriple
+                                                        : msg::LeadFilliesFinalLegTriple;
                                }
-                               return (set & 0x18u) != 0 ? 5047u : 0u;
+                               return (set & 0x18u) != 0 ? msg::LeadFilliesFinalLegAutumnStar : 0u;
                            },
-                           [](std::uint32_t, RaceKey race) { return winnerPopularity(race) >= 9 ? 5047u : 0u; }});
+                           [](std::uint32_t, RaceKey race) {
+                               return winnerPopularity(race) >= 9 ? msg::LeadFilliesFinalLegAutumnStar : 0u;
+                           }});
 }
 std::int32_t result40768(TopicRecord& r) {
-    return raceResultRule(r, 40768,
-                          {[](std::uint32_t w, RaceKey) { return crownFirstWinLead(w, 7); },
-                           [](std::uint32_t w, RaceKey) { return wonLastYear(w, 18248) ? 5049u : 0u; },
-                           [](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? 5050u : 0u; },
-                           [](std::uint32_t w, RaceKey) { return isTopEarner(w) ? 5051u : 0u; },
-                           [](std::uint32_t w, RaceKey) { return careerG1Wins(w) >= 3 ? 5052u : 0u; },
-                           [](std::uint32_t w, RaceKey race) -> std::uint32_t {
-                               if (raceMarginTenths(race, 0) < 4) return 0;
-                               const std::uint32_t age = horseAge(w);
-                               for (std::uint32_t ago = 0; age >= 4 && ago <= age - 4; ++ago) {
-                                   if (wonRaceYearsAgo(w, 24384, ago)) return 5053;
-                               }
-                               return 0;
-                           },
-                           [](std::uint32_t, RaceKey race) { return winnerPopularity(race) == 0 ? 5054u : 0u; }});
+    return raceResultRule(
+        r, 40768,
+        {[](std::uint32_t w, RaceKey) { return crownFirstWinLead(w, 7); },
+         [](std::uint32_t w, RaceKey) { return wonLastYear(w, 18248) ? msg::LeadAutumnShieldAfterSpringShield : 0u; },
+         [](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? msg::LeadAutumnShieldRepeat : 0u; },
+         [](std::uint32_t w, RaceKey) { return isTopEarner(w) ? msg::LeadAutumnShieldTopEarner : 0u; },
+         [](std::uint32_t w, RaceKey) { return careerG1Wins(w) >= 3 ? msg::LeadAutumnShieldManyG1Wins : 0u; },
+         [](std::uint32_t w, RaceKey race) -> std::uint32_t {
+             if (raceMarginTenths(race, 0) < 4) return 0;
+             const std::uint32_t age = horseAge(w);
+             for (std::uint32_t ago = 0; age >= 4 && ago <= age - 4; ++ago) {
+                 if (wonRaceYearsAgo(w, 24384, ago)) return msg::LeadAutumnShieldSpringMileWinner;
+             }
+             return 0;
+         },
+         [](std::uint32_t, RaceKey race) {
+             return winnerPopularity(race) == 0 ? msg::LeadAutumnShieldFavourite : 0u;
+         }});
 }
 std::int32_t result41800(TopicRecord& r) {
-    return raceResultRule(r, 41800,
-                          {[](std::uint32_t w, RaceKey race) -> std::uint32_t {
-                               const std::uint32_t set = bigRaceWinSet(w, true);
-                               if ((set & 7u) == 7u) {
-                                   return isUnbeaten(w) ? 5055u : raceMarginTenths(race, 0) >= 6 ? 5056u : 5057u;
-                               }
-                               return (set & 3u) != 0 ? 5058u : 0u;
-                           },
-                           [](std::uint32_t w, RaceKey) -> std::uint32_t {
-                               const std::uint32_t a = resultPlaceOf(16192, w, 0);
-                               const std::uint32_t b = resultPlaceOf(23360, w, 0);
-                               return (a >= 1 && a <= 15) || (b >= 1 && b <= 15) ? 5059u : 0u;
-                           },
-                           [](std::uint32_t w, RaceKey race) {
-                               return winnerPopularity(race) >= 4 && careerG1Wins(w) == 1 ? 5060u : 0u;
-                           }});
+    return raceResultRule(
+        r, 41800,
+        {[](std::uint32_t w, RaceKey race) -> std::uint32_t {
+             const std::uint32_t set = bigRaceWinSet(w, true);
+             if ((set & 7u) == 7u) {
+                 return isUnbeaten(w)                    ? msg::LeadColtsFinalLegUnbeatenTriple
+                        : raceMarginTenths(race, 0) >= 6 ? msg::LeadColtsFinalLegWideTriple
+                                                         : msg::LeadColtsFinalLegTriple;
+             }
+             return (set & 3u) != 0 ? msg::LeadColtsFinalLegSecondCrown : 0u;
+         },
+         [](std::uint32_t w, RaceKey) -> std::uint32_t {
+             const std::uint32_t a = resultPlaceOf(16192, w, 0);
+             const std::uint32_t b = resultPlaceOf(23360, w, 0);
+             return (a >= 1 && a <= 15) || (b >= 1 && b <= 15) ? msg::LeadColtsFinalLegRevenge : 0u;
+         },
+         [](std::uint32_t w, RaceKey race) {
+             return winnerPopularity(race) >= 4 && careerG1Wins(w) == 1 ? msg::LeadColtsFinalLegOutsiderFirstG1 : 0u;
+         }});
 }
 std::int32_t result42824(TopicRecord& r) {
-    return raceResultRule(r, 42824,
-                          {[](std::uint32_t w, RaceKey) -> std::uint32_t {
-                               const std::uint32_t set = bigRaceWinSet(w, false);
-                               if ((set & 0x38u) != 0x38u) return 0;
-                               return (set & 0x800u) == 0 ? 5061u : 5062u;
-                           },
-                           [](std::uint32_t w, RaceKey) { return isUnbeaten(w) ? 5063u : 0u; },
-                           [](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? 5064u : 0u; },
-                           [](std::uint32_t w, RaceKey) { return horseTopTwoRate(w) <= 4000 ? 5065u : 0u; },
-                           [](std::uint32_t w, RaceKey) -> std::uint32_t {
-                               if ((horseAbility(w) & 1u) == 0) return 0;
-                               return horseAge(w) == 4 ? 5066u : 5067u;
-                           }});
+    return raceResultRule(
+        r, 42824,
+        {[](std::uint32_t w, RaceKey) -> std::uint32_t {
+             const std::uint32_t set = bigRaceWinSet(w, false);
+             if ((set & 0x38u) != 0x38u) return 0;
+             return (set & 0x800u) == 0 ? msg::LeadMaresAutumnCupTripleTiara : msg::LeadMaresAutumnCupTripleTiaraAgain;
+         },
+         [](std::uint32_t w, RaceKey) { return isUnbeaten(w) ? msg::LeadMaresAutumnCupUnbeaten : 0u; },
+         [](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? msg::LeadMaresAutumnCupRepeat : 0u; },
+         [](std::uint32_t w, RaceKey) { return horseTopTwoRate(w) <= 4000 ? msg::LeadMaresAutumnCupBreakthrough : 0u; },
+         [](std::uint32_t w, RaceKey) -> std::uint32_t {
+             if ((horseAbility(w) & 1u) == 0) return 0;
+             return horseAge(w) == 4 ? msg::LeadMaresAutumnCupFourYearOld : msg::LeadMaresAutumnCupClassWins;
+         }});
 }
 std::int32_t result43848(TopicRecord& r) {
-    return raceResultRule(r, 43848,
-                          {[](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? 5068u : 0u; },
-                           [](std::uint32_t w, RaceKey) { return isTopEarner(w) ? 5069u : 0u; },
-                           [](std::uint32_t, RaceKey race) { return ranInRain(race) ? 5070u : 0u; },
-                           [](std::uint32_t w, RaceKey) { return horseAge(w) == 4 ? 5072u : 0u; }});
+    return raceResultRule(
+        r, 43848,
+        {[](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? msg::LeadAutumnMileRepeat : 0u; },
+         [](std::uint32_t w, RaceKey) { return isTopEarner(w) ? msg::LeadAutumnMileTopEarner : 0u; },
+         [](std::uint32_t, RaceKey race) { return ranInRain(race) ? msg::LeadAutumnMileInRain : 0u; },
+         [](std::uint32_t w, RaceKey) { return horseAge(w) == 4 ? msg::LeadAutumnMileFourYearOld : 0u; }});
 }
 std::int32_t result44864(TopicRecord& r) {
     return raceResultRule(
         r, 44864,
         {[](std::uint32_t w, RaceKey) { return crownFirstWinLead(w, 9); },
-         [](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? 5073u : 0u; },
+         [](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? msg::LeadInternationalCupRepeat : 0u; },
          [](std::uint32_t w, RaceKey) -> std::uint32_t {
              switch (horseRegion(w)) {
-                 case 2: return 5074;
-                 case 4: return 5076;
-                 case 5: return 5077;
+                 case 2: return msg::LeadInternationalCupVisitorBeatsHome;
+                 case 4: return msg::LeadInternationalCupTravellerWins;
+                 case 5: return msg::LeadInternationalCupRaiderWins;
                  default: return 0;
              }
          },
-         [](std::uint32_t w, RaceKey) { return anyHorseResult(w, wonOverseasG1Filter) != 0 ? 5079u : 0u; },
-         [](std::uint32_t w, RaceKey) { return horseSex(w) == 1 ? 5080u : 0u; },
-         [](std::uint32_t w, RaceKey) { return (horseAbility(w) & 1u) != 0 ? 5081u : 0u; }});
+         [](std::uint32_t w, RaceKey) {
+             return anyHorseResult(w, wonOverseasG1Filter) != 0 ? msg::LeadInternationalCupWorldClass : 0u;
+         },
+         [](std::uint32_t w, RaceKey) { return horseSex(w) == 1 ? msg::LeadInternationalCupMareBeatsColts : 0u; },
+         [](std::uint32_t w, RaceKey) {
+             return (horseAbility(w) & 1u) != 0 ? msg::LeadInternationalCupBeatsTheWorld : 0u;
+         }});
 }
 std::int32_t result45896(TopicRecord& r) {
-    return raceResultRule(r, 45896,
-                          {[](std::uint32_t w, RaceKey) { return isUnbeaten(w) ? 5082u : 0u; },
-                           [](std::uint32_t, RaceKey race) { return winnerPopularity(race) == 0 ? 5083u : 0u; },
-                           [](std::uint32_t, RaceKey race) { return winnerPopularity(race) >= 4 ? 5084u : 0u; }});
+    return raceResultRule(
+        r, 45896,
+        {[](std::uint32_t w, RaceKey) { return isUnbeaten(w) ? msg::LeadJuvenileFilliesUnbeaten : 0u; },
+         [](std::uint32_t, RaceKey race) {
+             return winnerPopularity(race) == 0 ? msg::LeadJuvenileFilliesFavourite : 0u;
+         },
+         [](std::uint32_t, RaceKey race) {
+             return winnerPopularity(race) >= 4 ? msg::LeadJuvenileFilliesOutsider : 0u;
+         }});
 }
 std::int32_t result46912(TopicRecord& r) {
-    return raceResultRule(r, 46912,
-                          {[](std::uint32_t w, RaceKey) { return isUnbeaten(w) ? 5085u : 0u; },
-                           [](std::uint32_t, RaceKey race) { return winnerPopularity(race) == 0 ? 5086u : 0u; },
-                           [](std::uint32_t, RaceKey race) { return winnerPopularity(race) >= 4 ? 5087u : 0u; }});
+    return raceResultRule(
+        r, 46912,
+        {[](std::uint32_t w, RaceKey) { return isUnbeaten(w) ? msg::LeadJuvenileColtsUnbeaten : 0u; },
+         [](std::uint32_t, RaceKey race) { return winnerPopularity(race) == 0 ? msg::LeadJuvenileColtsFavourite : 0u; },
+         [](std::uint32_t, RaceKey race) {
+             return winnerPopularity(race) >= 4 ? msg::LeadJuvenileColtsOutsider : 0u;
+         }});
 }
 std::int32_t result47936(TopicRecord& r) {
-    return raceResultRule(r, 47936,
-                          {[](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? 5089u : 0u; },
-                           [](std::uint32_t w, RaceKey) { return isTopEarner(w) ? 5090u : 0u; },
-                           [](std::uint32_t w, RaceKey) { return horseAge(w) == 6 ? 5091u : 0u; },
-                           [](std::uint32_t w, RaceKey) { return horseAge(w) == 4 ? 5092u : 0u; }});
+    return raceResultRule(
+        r, 47936,
+        {[](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? msg::LeadWinterSprintRepeat : 0u; },
+         [](std::uint32_t w, RaceKey) { return isTopEarner(w) ? msg::LeadWinterSprintTopEarner : 0u; },
+         [](std::uint32_t w, RaceKey) { return horseAge(w) == 6 ? msg::LeadWinterSprintSixYearOld : 0u; },
+         [](std::uint32_t w, RaceKey) { return horseAge(w) == 4 ? msg::LeadWinterSprintFourYearOld : 0u; }});
 }
 
 // --- Previews ---------------------------------------------------------------------------------
@@ -137,35 +164,46 @@ std::uint32_t repeatPreview(std::uint32_t e, RaceKey race, std::uint32_t message
 }
 std::int32_t preview39752(TopicRecord& r) {
     return racePreviewRule(r, 39752, [](std::uint32_t e, RaceKey) {
-        return wonThisYear(e, 15176) && wonThisYear(e, 22336) ? 33016u : 0u;
+        return wonThisYear(e, 15176) && wonThisYear(e, 22336) ? msg::PreviewLeadFilliesFinalLegTripleBid : 0u;
     });
 }
 std::int32_t preview40768(TopicRecord& r) {
     return racePreviewRule(r, 40768, [](std::uint32_t e, RaceKey race) {
-        return wonThisYear(e, 18248) ? 33017u : repeatPreview(e, race, 33018);
+        return wonThisYear(e, 18248) ? msg::PreviewLeadAutumnShieldAfterSpring
+                                     : repeatPreview(e, race, msg::PreviewLeadAutumnShieldRepeat);
     });
 }
 std::int32_t preview41800(TopicRecord& r) {
     return racePreviewRule(r, 41800, [](std::uint32_t e, RaceKey) {
-        return wonThisYear(e, 16192) && wonThisYear(e, 23360) ? 33019u : 0u;
+        return wonThisYear(e, 16192) && wonThisYear(e, 23360) ? msg::PreviewLeadColtsFinalLegTripleBid : 0u;
     });
 }
 std::int32_t preview42824(TopicRecord& r) {
-    return racePreviewRule(r, 42824, [](std::uint32_t e, RaceKey race) { return repeatPreview(e, race, 33020); });
+    return racePreviewRule(r, 42824, [](std::uint32_t e, RaceKey race) {
+        return repeatPreview(e, race, msg::PreviewLeadMaresAutumnCupRepeat);
+    });
 }
 std::int32_t preview43848(TopicRecord& r) {
-    return racePreviewRule(r, 43848, [](std::uint32_t e, RaceKey race) { return repeatPreview(e, race, 33021); });
+    return racePreviewRule(r, 43848, [](std::uint32_t e, RaceKey race) {
+        return repeatPreview(e, race, msg::PreviewLeadAutumnMileRepeat);
+    });
 }
 std::int32_t preview44864(TopicRecord& r) {
-    return racePreviewRule(r, 44864, [](std::uint32_t e, RaceKey race) { return repeatPreview(e, race, 33022); });
+    return racePreviewRule(r, 44864, [](std::uint32_t e, RaceKey race) {
+        return repeatPreview(e, race, msg::PreviewLeadInternationalCupRepeat);
+    });
 }
 std::int32_t preview45896(TopicRecord& r) { return racePreviewRule(r, 45896, nullptr); }
 std::int32_t preview46912(TopicRecord& r) { return racePreviewRule(r, 46912, nullptr); }
 std::int32_t preview47936(TopicRecord& r) {
-    return racePreviewRule(r, 47936, [](std::uint32_t e, RaceKey race) { return repeatPreview(e, race, 33023); });
+    return racePreviewRule(r, 47936, [](std::uint32_t e, RaceKey race) {
+        return repeatPreview(e, race, msg::PreviewLeadWinterSprintRepeat);
+    });
 }
 std::int32_t preview48960(TopicRecord& r) {
-    return racePreviewRule(r, 48960, [](std::uint32_t e, RaceKey race) { return repeatPreview(e, race, 33024); });
+    return racePreviewRule(r, 48960, [](std::uint32_t e, RaceKey race) {
+        return repeatPreview(e, race, msg::PreviewLeadGrandPrixRepeat);
+    });
 }
 
 // --- Overseas ---------------------------------------------------------------------------------
@@ -177,7 +215,8 @@ std::uint32_t europeDoubleWinner() {
 }
 
 std::int32_t overseasPreview37216(TopicRecord& record) {
-    return overseasPreviewRule(record.overseasPreview, kEuropeAutumn, europeDoubleWinner(), 44011);
+    return overseasPreviewRule(record.overseasPreview, kEuropeAutumn, europeDoubleWinner(),
+                               msg::OverseasPreviewEuropeDoubleBid);
 }
 
 std::int32_t overseasPreview42328(TopicRecord& record) {
@@ -186,20 +225,23 @@ std::int32_t overseasPreview42328(TopicRecord& record) {
 
 std::int32_t overseasResult37216(TopicRecord& record) {
     if (isResultEmpty(kEuropeAutumn, 0)) return 0;
-    return overseasResultRule(record.overseasResult, kEuropeAutumn, 44000, europeDoubleWinner(), 44019, 44020);
+    return overseasResultRule(record.overseasResult, kEuropeAutumn, msg::OverseasRaceTitle, europeDoubleWinner(),
+                              msg::OverseasLeadWorldSummit, msg::OverseasLeadEuropeSweep);
 }
 
 std::int32_t overseasResult42328(TopicRecord& record) {
     if (finisherCount(kUsaAutumn) < 5) return 0;
-    return overseasResultRule(record.overseasResult, kUsaAutumn, 44000);
+    return overseasResultRule(record.overseasResult, kUsaAutumn, msg::OverseasRaceTitle);
 }
 
 // --- Reports ----------------------------------------------------------------------------------
 
-std::int32_t report36672(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 36672, 44146); }
-std::int32_t report37696(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 37696, 44146); }
-std::int32_t report37704(TopicRecord& r) { return raceReportRule(r, kRaceReportB, 37704, 44145); }
-std::int32_t report40264(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 40264, 44146); }
+std::int32_t report36672(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 36672, msg::ReportClosingPlaces); }
+std::int32_t report37696(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 37696, msg::ReportClosingPlaces); }
+std::int32_t report37704(TopicRecord& r) {
+    return raceReportRule(r, kRaceReportB, 37704, msg::ReportClosingWatchTopHorses);
+}
+std::int32_t report40264(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 40264, msg::ReportClosingPlaces); }
 
 // --- Rankings and the dirt series -------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "MessageIds.h"
 #include "events/world/EventFlags.h"
 #include "game/world/GameState.h"
 #include "news/rules/LineChoosers.h"
@@ -22,49 +23,56 @@ std::uint32_t grandPrixWinner() { return resultHorseAt(kGrandPrixKey, 0, 0); }
 }  // namespace
 
 std::uint32_t chooseGrandPrixLead() {
-    if (isResultEmpty(kGrandPrixKey, 0)) return 5000;
+    if (isResultEmpty(kGrandPrixKey, 0)) return msg::BigRaceNotRunTitle;
     const std::uint32_t winner = grandPrixWinner();
     if (isPlayersHorse(winner)) setStateShort(2, static_cast<std::int32_t>(winner));
     const std::uint32_t set = bigRaceWinSet(winner, false);
     const bool classicLegs = (set & 7u) == 7u;
-    if (classicLegs && (set & 0x40u) == 0) return 5107 + static_cast<std::uint32_t>(std::popcount(set & 0x780u));
-    if (wonLastYear(winner, kGrandPrixKey)) return 5093;
-    if (horseAge(winner) == 4 && classicLegs) return 5094;
-    if (isTopEarner(winner)) return 5095;
-    if ((set & 0x100u) != 0) return 5096;
+    if (classicLegs && (set & 0x40u) == 0)
+        return msg::GrandPrixHeadlinesTripleCrownG1Count + static_cast<std::uint32_t>(std::popcount(set & 0x780u));
+    if (wonLastYear(winner, kGrandPrixKey)) return msg::GrandPrixHeadlineRepeat;
+    if (horseAge(winner) == 4 && classicLegs) return msg::GrandPrixHeadlineTripleCrown;
+    if (isTopEarner(winner)) return msg::GrandPrixHeadlineTopEarner;
+    if ((set & 0x100u) != 0) return msg::GrandPrixHeadlineAfterAutumnG1;
     const std::uint32_t runClass = resultRunClassAt(kGrandPrixKey, 0, 0);
-    return 5097 + (runClass > 3 ? 3 : runClass);
+    return msg::GrandPrixHeadlinesByRunClass + (runClass > 3 ? 3 : runClass);
 }
 
 std::uint32_t chooseGrandPrixCareerLine() {
     const std::uint32_t lead = grandPrixCardValue(0);
-    if (lead >= 5107 && lead <= 5111) return 5247 + (lead - 5107);
+    // The triple crown winner's headlines (0 to 4 further big wins) each have their career line.
+    if (lead >= msg::GrandPrixHeadlinesTripleCrownG1Count && lead <= msg::GrandPrixHeadlinesTripleCrownG1Count + 4)
+        return msg::GrandPrixCardTripleCrownLines + (lead - msg::GrandPrixHeadlinesTripleCrownG1Count);
     const std::uint32_t winner = grandPrixWinner();
-    if (wonLastYear(winner, kGrandPrixKey)) return 5252;
+    if (wonLastYear(winner, kGrandPrixKey)) return msg::GrandPrixCardRepeat;
     const std::uint32_t wins = careerG1Wins(winner);
-    return wins <= 1 ? 5253 : wins > 4 ? 5257 : 5252 + wins;
+    return wins <= 1  ? msg::GrandPrixCardFirstG1
+           : wins > 4 ? msg::GrandPrixCardMoreG1Wins
+                      : msg::GrandPrixCardG1Counts + (wins - 2);
 }
 
 std::uint32_t chooseGrandPrixFutureLine() {
     const std::uint32_t winner = grandPrixWinner();
-    if (horseAge(winner) == 7) return 5259;
-    if (isMainHorseId(winner) && horseLayoffReason(winner) != 0) return 5258;
-    return 5260;
+    if (horseAge(winner) == 7) return msg::GrandPrixCardRetiring;
+    if (isMainHorseId(winner) && horseLayoffReason(winner) != 0) return msg::GrandPrixCardGoesToRest;
+    return msg::GrandPrixCardNextYear;
 }
 
 void chooseGrandPrixLines() {
-    setGrandPrixCardValue(1, 5240);
-    setGrandPrixCardValue(2, currentYear() % 2 == 1 ? 5241 : 5242);
+    setGrandPrixCardValue(1, msg::GrandPrixCardOpening);
+    setGrandPrixCardValue(2, currentYear() % 2 == 1 ? msg::GrandPrixCardOwnersWin : msg::GrandPrixCardWinner);
     const std::uint32_t winner = grandPrixWinner();
     const std::uint32_t race = raceOfKey(kGrandPrixKey);
     const std::uint32_t record = recordIndexOf(0, raceDistance(race), raceSurface(race));
     std::uint32_t line3 = 0;
     if (record != kNoRecordIndex && nationalRecordTime(record) == resultTimeAt(kGrandPrixKey, 0, 0) &&
         std::strcmp(nationalRecordHolderName(record), horseName(winner)) == 0) {
-        line3 = 5243;
+        line3 = msg::GrandPrixCardRecordTime;
     } else {
         const std::uint32_t margin = resultWinnerMargin(kGrandPrixKey, 0);
-        line3 = margin <= 12 ? 5244 : margin <= 18 ? 5245 : 5246;
+        line3 = margin <= 12   ? msg::GrandPrixCardNarrowMargin
+                : margin <= 18 ? msg::GrandPrixCardClearMargin
+                               : msg::GrandPrixCardRunaway;
     }
     setGrandPrixCardValue(3, line3);
     setGrandPrixCardValue(4, chooseGrandPrixCareerLine());

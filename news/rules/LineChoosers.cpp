@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "MessageIds.h"
 #include "engine/Random.h"
 #include "game/world/GameState.h"
 #include "news/rules/RankedList.h"
@@ -34,11 +35,11 @@ constexpr RaceKey kListedG1Keys[7] = {4928, 15176, 24384, 43848, 45896, 46912, 2
 // A report's winner on its way from the reported race to the next one it is known to aim at.
 struct NextRaceLine { std::uint16_t reported, next; std::uint32_t message; };
 constexpr NextRaceLine kNextRaceLines[] = {
-    {515, 637, 44102},  {680, 774, 44103},  {674, 761, 44104},  {703, 761, 44105},  {717, 774, 44106},
-    {720, 822, 44107},  {733, 822, 44108},  {748, 822, 44109},  {794, 858, 44110},  {799, 876, 44111},
-    {808, 890, 44112},  {828, 905, 44113},  {846, 919, 44114},  {1098, 1200, 44115}, {1103, 1224, 44116},
-    {1109, 1224, 44117}, {1113, 1184, 44118}, {1126, 1184, 44119}, {1143, 1200, 44120}, {1147, 1200, 44121},
-    {1193, 1263, 44122},
+    {515, 637, msg::ReportLeadNextRaceBigStage},  {680, 774, msg::ReportLeadNextRaceBigOne},  {674, 761, msg::ReportLeadNextRaceBoost},  {703, 761, msg::ReportLeadNextRaceClearView},  {717, 774, msg::ReportLeadNextRaceChallenge},
+    {720, 822, msg::ReportLeadNextRaceAutumn},  {733, 822, msg::ReportLeadNextRaceContender},  {748, 822, msg::ReportLeadNextRaceMomentum},  {794, 858, msg::ReportLeadNextRaceHopes},  {799, 876, msg::ReportLeadNextRaceBigRaces},
+    {808, 890, msg::ReportLeadNextRaceYearEnd},  {828, 905, msg::ReportLeadNextRaceStage},  {846, 919, msg::ReportLeadNextRaceBoostAgain},  {1098, 1200, msg::ReportLeadNextRaceClassics}, {1103, 1224, msg::ReportLeadNextRaceClassicsStep},
+    {1109, 1224, msg::ReportLeadNextRaceClassicsContender}, {1113, 1184, msg::ReportLeadNextRaceFirstLeg}, {1126, 1184, msg::ReportLeadNextRaceFirstLegContender}, {1143, 1200, msg::ReportLeadNextRaceClassicsTrail}, {1147, 1200, msg::ReportLeadNextRaceBigStageStep},
+    {1193, 1263, msg::ReportLeadNextRaceAutumnStage},
 };
 // clang-format on
 
@@ -75,17 +76,17 @@ std::uint32_t fillRaceResultTopic(RaceResultTopic& slot, RaceKey key) {
     slot.race = key;
     const std::uint32_t ago = topicYearsAgo(key);
     if (isResultEmpty(key, ago)) {
-        slot.titleMessage = 5000;
-        slot.leadMessage = 5101;
+        slot.titleMessage = msg::BigRaceNotRunTitle;
+        slot.leadMessage = msg::BigRaceNotRunLead;
         return 1;
     }
-    slot.titleMessage = 5001;
+    slot.titleMessage = msg::BigRaceResultTitle;
     slot.winner = static_cast<std::uint16_t>(resultHorseAt(key, 0, ago));
     slot.second = static_cast<std::uint16_t>(resultHorseAt(key, 1, ago));
     // A record fresh from its reset holds 0 here, a real horse: no favourite reads as none.
     slot.favourite = static_cast<std::uint16_t>(kNoHorse);
     if (isPublicOrOceaniaHorse(slot.winner) || !isCareerRaceKey(resultPreviousRaceAt(key, 0, ago))) {
-        slot.leadMessage = 5117;
+        slot.leadMessage = msg::LeadWinner;
         return 1;
     }
     for (std::uint32_t place = 0; place < kResultPlaces; ++place) {
@@ -117,24 +118,26 @@ std::uint32_t chooseRaceResultLine(RaceResultTopic& slot) {
     const std::uint32_t ago = topicYearsAgo(key);
     std::uint32_t streak = 0;
     if (isPublicOrOceaniaHorse(slot.favourite)) {
-        slot.leadMessage = 5117;
+        slot.leadMessage = msg::LeadWinner;
     } else if (slot.favourite == slot.winner) {
-        slot.leadMessage = 5114;
+        slot.leadMessage = msg::LeadFavouriteWins;
     } else if (isValidHorseId(slot.favourite) && (careerWinStreak(slot.favourite, streak), streak >= 3)) {
-        slot.leadMessage = careerWinStreak(slot.favourite, streak) != 0 ? 5112 : 5113;
+        slot.leadMessage = careerWinStreak(slot.favourite, streak) != 0 ? msg::LeadUnbeatenFavouriteBeaten
+                                                                        : msg::LeadFavouriteStreakEnded;
     } else if (isPublicOrOceaniaHorse(slot.winner)) {
-        slot.leadMessage = 5117;
+        slot.leadMessage = msg::LeadWinner;
     } else if (careerWinStreak(slot.winner, streak), streak >= 3) {
-        slot.leadMessage = careerWinStreak(slot.winner, streak) != 0 ? 5115 : 5116;
+        slot.leadMessage =
+            careerWinStreak(slot.winner, streak) != 0 ? msg::LeadUnbeatenWinnerStreak : msg::LeadWinnerStreak;
     } else {
         const std::int32_t t0 = resultTimeOffsetAt(key, 0, ago);
         if ((t0 & 1) != 0) {
-            slot.leadMessage = 5117;
+            slot.leadMessage = msg::LeadWinner;
         } else if (randomBelow(2) != 0) {
             const std::uint32_t gap = static_cast<std::uint32_t>(resultTimeOffsetAt(key, 1, ago) - t0);
-            slot.leadMessage = gap == 0 ? 5169 : gap <= 3 ? 5168 : 5170;
+            slot.leadMessage = gap == 0 ? msg::LeadDeadHeatTime : gap <= 3 ? msg::LeadNarrowWin : msg::LeadClearWin;
         } else {
-            slot.leadMessage = 5171 + clamp3(resultRunClassAt(key, 0, ago));
+            slot.leadMessage = msg::LeadsByRunClass + clamp3(resultRunClassAt(key, 0, ago));
         }
     }
     return 1;
@@ -242,11 +245,11 @@ std::uint32_t fillRacePreviewTopic(RacePreviewTopic& slot, RaceKey key, std::uin
     slot.race = key;
     const std::uint32_t n = rateRaceEntrants(key, scores, horses);
     if (n < 5) {
-        slot.titleMessage = 33000;
-        slot.leadMessage = 33026;
+        slot.titleMessage = msg::PreviewNotEnoughRunnersTitle;
+        slot.leadMessage = msg::PreviewLeadSmallField;
         return 1;
     }
-    slot.titleMessage = 33001;
+    slot.titleMessage = msg::PreviewTitle;
     std::copy(horses, horses + 5, slot.contenders);
     return 0;
 }
@@ -256,13 +259,13 @@ std::uint32_t chooseMarginLine(RacePreviewTopic& slot, const std::uint32_t* scor
     const std::uint32_t d2 = scores[1] - scores[2];
     const std::uint32_t d3 = scores[2] - scores[3];
     if (d1 >= 100) {
-        slot.leadMessage = 33027;
+        slot.leadMessage = msg::PreviewLeadOneStandsOut;
     } else if (d1 < 30 && d2 >= 100) {
-        slot.leadMessage = 33055;
+        slot.leadMessage = msg::PreviewLeadTwoHorseRace;
     } else if (d1 < 30 && d2 < 30 && d3 >= 150) {
-        slot.leadMessage = 33083;
+        slot.leadMessage = msg::PreviewLeadThreeHorseRace;
     } else {
-        slot.leadMessage = 33111;
+        slot.leadMessage = msg::PreviewLeadOpenRace;
     }
     return 1;
 }
@@ -275,14 +278,14 @@ void fillOverseasResultTopic(OverseasResultTopic& slot, RaceKey key) {
     slot.second = static_cast<std::uint16_t>(resultHorseAt(key, 1, 0));
     if (isMainHorseId(slot.winner)) {
         slot.leadVariant = 0;
-        slot.leadMessage = 44012;
+        slot.leadMessage = msg::OverseasLeadHomeHorseWins;
         return;
     }
     const std::uint32_t margin = resultWinnerMargin(key, 0);
     const std::uint32_t band = margin <= 4 ? 0 : margin <= 14 ? 1 : 2;
     const bool odd = (horseGrowthFactor(slot.winner) & 1u) != 0;
     slot.leadVariant = odd ? 0 : 1;
-    slot.leadMessage = (odd ? 44021 : 44022) + 2 * band;
+    slot.leadMessage = (odd ? msg::OverseasLeadsByMargin : msg::OverseasLeadsByMarginWithGap) + 2 * band;
 }
 
 std::uint32_t fillOverseasPreviewTopic(OverseasPreviewTopic& slot, RaceKey key) {
@@ -328,7 +331,7 @@ std::uint32_t chooseCareerLine(RaceReportTopic& slot) {
     const std::uint32_t margin = resultWinnerMargin(slot.race, topicYearsAgo(slot.race));
     const std::uint32_t marginClass = margin <= 4 ? 0 : margin <= 13 ? 1 : margin <= 18 ? 2 : 3;
     const std::uint32_t p = horseGrowthFactor(slot.winner) & 1u;
-    slot.leadMessage = marginClass == 3 ? 44101 : 44095 + 2 * marginClass + p;
+    slot.leadMessage = marginClass == 3 ? msg::ReportLeadRunaway : msg::ReportLeadsByMargin + 2 * marginClass + p;
     slot.leadVariant = marginClass == 3 || p == 1 ? 2 : 0;
     return 1;
 }
@@ -357,24 +360,24 @@ std::uint32_t chooseRecentRaceLine(RaceReportTopic& slot) {
     if (gradedWins == 1) {
         if (unbeaten) {
             if (randomBelow(2) != 0) {
-                slot.leadMessage = 44123;
+                slot.leadMessage = msg::ReportLeadUnbeatenFirstGraded;
             } else {
-                slot.leadMessage = 44124;
+                slot.leadMessage = msg::ReportLeadUnbeatenRun;
                 slot.leadVariant = 1;
             }
         } else {
-            slot.leadMessage = previousPlace == 0 ? 44125 : 44126;
+            slot.leadMessage = previousPlace == 0 ? msg::ReportLeadStreakFirstGraded : msg::ReportLeadFirstGraded;
         }
     } else if (run >= 3) {
         slot.leadVariant = 1;
-        slot.leadMessage = unbeaten ? 44127 : 44129;
+        slot.leadMessage = unbeaten ? msg::ReportLeadUnbeatenStreak : msg::ReportLeadStreak;
     } else if (!isForeignBredHorse(winner) && (resultTimeOffsetAt(slot.race, 0, ago) & 1) == 0 &&
                chooseNextRaceLine(slot) != 0) {
         // The line naming the next race stands.
     } else if ((horseCondition(winner) & 1u) != 0) {
         chooseCareerLine(slot);
     } else {
-        slot.leadMessage = 44132 + clamp3(resultRunClassAt(slot.race, 0, ago));
+        slot.leadMessage = msg::ReportLeadsByRunClass + clamp3(resultRunClassAt(slot.race, 0, ago));
     }
     return 1;
 }

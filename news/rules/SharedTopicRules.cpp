@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "MessageIds.h"
 #include "engine/Random.h"
 #include "events/world/EventFlags.h"
 #include "game/world/GameState.h"
@@ -45,8 +46,8 @@ std::int32_t injuredStarRule(TopicRecord& record) {
     slot.topTwoRate =
         static_cast<std::uint16_t>(starts == 0 ? 0 : (tally.careerPlaces[0] + tally.careerPlaces[1]) * 1000u / starts);
     slot.careerG1Wins = tally.careerG1Wins;
-    slot.titleMessage = 46013;
-    slot.leadMessage = 46014;
+    slot.titleMessage = msg::StarInjuryTitle;
+    slot.leadMessage = msg::StarInjuryLead;
     return 1;
 }
 
@@ -71,14 +72,14 @@ std::int32_t jockeyMilestoneRule(TopicRecord& record) {
     if (best == kNoJockey) return 0;
     JockeyMilestoneTopic& slot = record.jockeyMilestone;
     slot.jockey = static_cast<std::uint16_t>(best);
-    slot.titleMessage = 46004;
-    slot.leadMessage = 46005;
+    slot.titleMessage = msg::JockeyMilestoneTitle;
+    slot.leadMessage = msg::JockeyMilestoneLead;
     return 1;
 }
 
 std::int32_t rookieJockeysRule(TopicRecord& record) {
-    record.rookieJockeys.titleMessage = 36003;
-    record.rookieJockeys.leadMessage = 36005;
+    record.rookieJockeys.titleMessage = msg::RookieJockeysTitle;
+    record.rookieJockeys.leadMessage = msg::RookieJockeysLead;
     return 1;
 }
 
@@ -172,12 +173,12 @@ void noteOverseasWinner(std::uint32_t horse) {
 
 std::int32_t overseasPreviewRule(OverseasPreviewTopic& slot, RaceKey race, std::uint32_t horse, std::uint32_t lead) {
     if (fillOverseasPreviewTopic(slot, race) == 0) return 0;
-    slot.titleMessage = 44000;
+    slot.titleMessage = msg::OverseasRaceTitle;
     if (isMainHorseId(horse) && isEnteredThisWeek(horse, race)) {
         slot.horse = static_cast<std::uint16_t>(horse);
         slot.leadMessage = lead;
     } else {
-        slot.leadMessage = 44027;
+        slot.leadMessage = msg::OverseasPreviewLead;
     }
     return 1;
 }
@@ -227,7 +228,7 @@ std::int32_t racePreviewRule(TopicRecord& record, RaceKey race, PreviewTest test
 std::int32_t raceReportRule(TopicRecord& record, std::uint32_t kind, RaceKey race, std::uint32_t closing) {
     RaceReportTopic& slot = kind == kRaceReportA ? record.reportA : record.reportB;
     if (fillTopicHorseAndRace(slot, race) != 0) return 0;
-    slot.titleMessage = kind == kRaceReportA ? 44087 : 44093;
+    slot.titleMessage = kind == kRaceReportA ? msg::RaceReportTitleA : msg::RaceReportTitleB;
     slot.closingMessage = closing;
     return static_cast<std::int32_t>(isPublicHorseId(slot.winner) ? chooseCareerLine(slot)
                                                                   : chooseRecentRaceLine(slot));

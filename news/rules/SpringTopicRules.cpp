@@ -1,5 +1,6 @@
 // The topic rules of April to June: the spring classics' previews and results, the overseas
 // spring races with the American series, and last year's leading earners.
+#include "MessageIds.h"
 #include "news/rules/LineChoosers.h"
 #include "news/rules/RankedList.h"
 #include "news/rules/TopicRules.h"
@@ -30,21 +31,31 @@ std::int32_t preview15176(TopicRecord& r) { return racePreviewRule(r, 15176, nul
 std::int32_t preview16192(TopicRecord& r) { return racePreviewRule(r, 16192, nullptr); }
 std::int32_t preview18248(TopicRecord& r) {
     return racePreviewRule(r, 18248, [](std::uint32_t e, RaceKey race) {
-        return wonLastYear(e, 40768) ? 33009u : wonLastYear(e, race) ? 33010u : 0u;
+        return wonLastYear(e, 40768)  ? msg::PreviewLeadSpringShieldAfterAutumn
+               : wonLastYear(e, race) ? msg::PreviewLeadSpringShieldRepeat
+                                      : 0u;
     });
 }
 std::int32_t preview20288(TopicRecord& r) { return racePreviewRule(r, 20288, nullptr); }
 std::int32_t preview21320(TopicRecord& r) {
-    return racePreviewRule(r, 21320, [](std::uint32_t e, RaceKey race) { return wonLastYear(e, race) ? 33011u : 0u; });
+    return racePreviewRule(r, 21320, [](std::uint32_t e, RaceKey race) {
+        return wonLastYear(e, race) ? msg::PreviewLeadSpringSprintRepeat : 0u;
+    });
 }
 std::int32_t preview22336(TopicRecord& r) {
-    return racePreviewRule(r, 22336, [](std::uint32_t e, RaceKey) { return wonThisYear(e, 15176) ? 33012u : 0u; });
+    return racePreviewRule(r, 22336, [](std::uint32_t e, RaceKey) {
+        return wonThisYear(e, 15176) ? msg::PreviewLeadFilliesSecondLegDoubleBid : 0u;
+    });
 }
 std::int32_t preview23360(TopicRecord& r) {
-    return racePreviewRule(r, 23360, [](std::uint32_t e, RaceKey) { return wonThisYear(e, 16192) ? 33013u : 0u; });
+    return racePreviewRule(r, 23360, [](std::uint32_t e, RaceKey) {
+        return wonThisYear(e, 16192) ? msg::PreviewLeadColtsSecondLegDoubleBid : 0u;
+    });
 }
 std::int32_t preview24384(TopicRecord& r) {
-    return racePreviewRule(r, 24384, [](std::uint32_t e, RaceKey race) { return wonLastYear(e, race) ? 33014u : 0u; });
+    return racePreviewRule(r, 24384, [](std::uint32_t e, RaceKey race) {
+        return wonLastYear(e, race) ? msg::PreviewLeadSpringMileRepeat : 0u;
+    });
 }
 
 // --- Results ----------------------------------------------------------------------------------
@@ -52,76 +63,92 @@ std::int32_t preview24384(TopicRecord& r) {
 std::uint32_t unbeatenTest(std::uint32_t message, std::uint32_t w) { return isUnbeaten(w) ? message : 0u; }
 
 std::int32_t result15176(TopicRecord& r) {
-    return raceResultRule(r, 15176,
-                          {[](std::uint32_t w, RaceKey) { return unbeatenTest(5008, w); },
-                           [](std::uint32_t w, RaceKey) { return wonLastYear(w, 45896) ? 5009u : 0u; }});
+    return raceResultRule(
+        r, 15176,
+        {[](std::uint32_t w, RaceKey) { return unbeatenTest(msg::LeadFilliesFirstLegUnbeaten, w); },
+         [](std::uint32_t w, RaceKey) { return wonLastYear(w, 45896) ? msg::LeadFilliesFirstLegJuvenileQueen : 0u; }});
 }
 std::int32_t result16192(TopicRecord& r) {
-    return raceResultRule(r, 16192,
-                          {[](std::uint32_t w, RaceKey) { return unbeatenTest(5010, w); },
-                           [](std::uint32_t w, RaceKey) { return wonLastYear(w, 46912) ? 5011u : 0u; }});
+    return raceResultRule(
+        r, 16192,
+        {[](std::uint32_t w, RaceKey) { return unbeatenTest(msg::LeadColtsFirstLegUnbeaten, w); },
+         [](std::uint32_t w, RaceKey) { return wonLastYear(w, 46912) ? msg::LeadColtsFirstLegJuvenileChampion : 0u; }});
 }
 std::int32_t result18248(TopicRecord& r) {
     return raceResultRule(
         r, 18248,
         {[](std::uint32_t w, RaceKey) { return crownFirstWinLead(w, 6); },
-         [](std::uint32_t w, RaceKey) { return wonLastYear(w, 40768) ? 5012u : 0u; },
-         [](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? 5013u : 0u; },
-         [](std::uint32_t w, RaceKey) { return isTopEarner(w) ? 5014u : 0u; },
-         [](std::uint32_t w, RaceKey) { return careerG1Wins(w) >= 3 ? 5015u : 0u; },
-         [](std::uint32_t w, RaceKey) { return careerG1Wins(w) == 1 && horseAge(w) == 6 ? 5016u : 0u; },
-         [](std::uint32_t w, RaceKey) { return hasWonListedG1(w) != 0 ? 5017u : 0u; }});
+         [](std::uint32_t w, RaceKey) { return wonLastYear(w, 40768) ? msg::LeadSpringShieldAfterAutumnShield : 0u; },
+         [](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? msg::LeadSpringShieldRepeat : 0u; },
+         [](std::uint32_t w, RaceKey) { return isTopEarner(w) ? msg::LeadSpringShieldTopEarner : 0u; },
+         [](std::uint32_t w, RaceKey) { return careerG1Wins(w) >= 3 ? msg::LeadSpringShieldManyG1Wins : 0u; },
+         [](std::uint32_t w, RaceKey) {
+             return careerG1Wins(w) == 1 && horseAge(w) == 6 ? msg::LeadSpringShieldLateFirstG1 : 0u;
+         },
+         [](std::uint32_t w, RaceKey) { return hasWonListedG1(w) != 0 ? msg::LeadSpringShieldG1Winner : 0u; }});
 }
 std::int32_t result20288(TopicRecord& r) {
-    return raceResultRule(r, 20288,
-                          {[](std::uint32_t w, RaceKey) { return wonAtAge(w, 16192, 4) ? 5018u : 0u; },
-                           [](std::uint32_t w, RaceKey) { return wonAtAge(w, 15176, 4) ? 5019u : 0u; },
-                           [](std::uint32_t w, RaceKey) { return wonAtAge(w, 46912, 3) ? 5020u : 0u; },
-                           [](std::uint32_t w, RaceKey) { return wonAtAge(w, 45896, 3) ? 5021u : 0u; }});
+    return raceResultRule(
+        r, 20288,
+        {[](std::uint32_t w, RaceKey) { return wonAtAge(w, 16192, 4) ? msg::LeadClassicMileColtsLegWinner : 0u; },
+         [](std::uint32_t w, RaceKey) { return wonAtAge(w, 15176, 4) ? msg::LeadClassicMileFilliesLegWinner : 0u; },
+         [](std::uint32_t w, RaceKey) { return wonAtAge(w, 46912, 3) ? msg::LeadClassicMileJuvenileChampion : 0u; },
+         [](std::uint32_t w, RaceKey) { return wonAtAge(w, 45896, 3) ? msg::LeadClassicMileJuvenileQueen : 0u; }});
 }
 std::int32_t result21320(TopicRecord& r) {
-    return raceResultRule(r, 21320,
-                          {[](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? 5022u : 0u; },
-                           [](std::uint32_t w, RaceKey) { return horseAge(w) == 4 ? 5023u : 0u; },
-                           [](std::uint32_t, RaceKey race) { return winnerPopularity(race) >= 9 ? 5024u : 0u; },
-                           [](std::uint32_t w, RaceKey) { return careerG1Wins(w) == 1 ? 5025u : 0u; }});
+    return raceResultRule(
+        r, 21320,
+        {[](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? msg::LeadSpringSprintRepeat : 0u; },
+         [](std::uint32_t w, RaceKey) { return horseAge(w) == 4 ? msg::LeadSpringSprintFourYearOld : 0u; },
+         [](std::uint32_t, RaceKey race) { return winnerPopularity(race) >= 9 ? msg::LeadSpringSprintOutsider : 0u; },
+         [](std::uint32_t w, RaceKey) { return careerG1Wins(w) == 1 ? msg::LeadSpringSprintFirstG1 : 0u; }});
 }
 std::int32_t result22336(TopicRecord& r) {
     return raceResultRule(r, 22336, {[](std::uint32_t w, RaceKey race) -> std::uint32_t {
                               if (!wonThisYear(w, 15176)) return 0;
                               const std::int32_t margin = raceMarginTenths(race, 0);
-                              return isUnbeaten(w) ? 5026u : margin >= 5 ? 5027u : margin <= 2 ? 5028u : 5029u;
+                              return isUnbeaten(w) ? msg::LeadFilliesSecondLegUnbeatenDouble
+                                     : margin >= 5 ? msg::LeadFilliesSecondLegWideDouble
+                                     : margin <= 2 ? msg::LeadFilliesSecondLegNarrowDouble
+                                                   : msg::LeadFilliesSecondLegDouble;
                           }});
 }
 std::int32_t result23360(TopicRecord& r) {
     return raceResultRule(r, 23360, {[](std::uint32_t w, RaceKey race) -> std::uint32_t {
                               if (wonThisYear(w, 16192)) {
                                   const std::int32_t margin = raceMarginTenths(race, 0);
-                                  return margin >= 5 ? 5030u : margin <= 2 ? 5031u : 5032u;
+                                  return margin >= 5   ? msg::LeadColtsSecondLegWideDouble
+                                         : margin <= 2 ? msg::LeadColtsSecondLegNarrowDouble
+                                                       : msg::LeadColtsSecondLegDouble;
                               }
                               const std::uint32_t place = resultPlaceOf(16192, w, 0);
-                              return place >= 1 && place <= 15 ? 5033u : 0u;
+                              return place >= 1 && place <= 15 ? msg::LeadColtsSecondLegRevenge : 0u;
                           }});
 }
 
 // --- Reports ----------------------------------------------------------------------------------
 
-std::int32_t report12096(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 12096, 44146); }
-std::int32_t report12104(TopicRecord& r) { return raceReportRule(r, kRaceReportB, 12104, 44141); }
-std::int32_t report13120(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 13120, 44146); }
-std::int32_t report14152(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 14152, 44146); }
-std::int32_t report17216(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 17216, 44146); }
-std::int32_t report17224(TopicRecord& r) { return raceReportRule(r, kRaceReportB, 17224, 44142); }
-std::int32_t report17728(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 17728, 44146); }
-std::int32_t report18752(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 18752, 44146); }
-std::int32_t report19776(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 19776, 44146); }
+std::int32_t report12096(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 12096, msg::ReportClosingPlaces); }
+std::int32_t report12104(TopicRecord& r) {
+    return raceReportRule(r, kRaceReportB, 12104, msg::ReportClosingSpringStage);
+}
+std::int32_t report13120(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 13120, msg::ReportClosingPlaces); }
+std::int32_t report14152(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 14152, msg::ReportClosingPlaces); }
+std::int32_t report17216(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 17216, msg::ReportClosingPlaces); }
+std::int32_t report17224(TopicRecord& r) {
+    return raceReportRule(r, kRaceReportB, 17224, msg::ReportClosingContenders);
+}
+std::int32_t report17728(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 17728, msg::ReportClosingPlaces); }
+std::int32_t report18752(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 18752, msg::ReportClosingPlaces); }
+std::int32_t report19776(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 19776, msg::ReportClosingPlaces); }
 
 // --- Overseas previews ------------------------------------------------------------------------
 
 std::int32_t overseasPreview12448(TopicRecord& r) { return overseasPreviewRule(r.overseasPreview, 12448); }
 std::int32_t overseasPreview16536(TopicRecord& r) { return overseasPreviewRule(r.overseasPreview, kUsaFirstLeg); }
 std::int32_t overseasPreview18584(TopicRecord& r) {
-    return overseasPreviewRule(r.overseasPreview, kUsaSecondLeg, raceWinner(kUsaFirstLeg, 0), 44009);
+    return overseasPreviewRule(r.overseasPreview, kUsaSecondLeg, raceWinner(kUsaFirstLeg, 0),
+                               msg::OverseasPreviewUsSecondLeg);
 }
 
 // The winner of both American legs this year, when it is a home horse; else none.
@@ -138,8 +165,8 @@ std::int32_t overseasPreviewJune(TopicRecord& record) {
     if (finalEntrants >= 5 && isValidHorseId(h) && isEnteredThisWeek(h, kUsaFinal)) {
         slot.race = kUsaFinal;
         slot.horse = static_cast<std::uint16_t>(h);
-        slot.titleMessage = 44006;
-        slot.leadMessage = 44008;
+        slot.titleMessage = msg::UsFinalLegTitle;
+        slot.leadMessage = msg::OverseasPreviewUsTripleBid;
         return 1;
     }
     std::uint32_t europeEntrants = 0;
@@ -147,15 +174,15 @@ std::int32_t overseasPreviewJune(TopicRecord& record) {
     if (europeEntrants >= 5 && isValidHorseId(europeHome)) {
         slot.race = kSpringEuropeJune;
         slot.horse = static_cast<std::uint16_t>(europeHome);
-        slot.titleMessage = 44000;
-        slot.leadMessage = 44027;
+        slot.titleMessage = msg::OverseasRaceTitle;
+        slot.leadMessage = msg::OverseasPreviewLead;
         return 1;
     }
     if (finalEntrants >= 5 && isValidHorseId(finalHome)) {
         slot.race = kUsaFinal;
         slot.horse = static_cast<std::uint16_t>(finalHome);
-        slot.titleMessage = 44006;
-        slot.leadMessage = 44027;
+        slot.titleMessage = msg::UsFinalLegTitle;
+        slot.leadMessage = msg::OverseasPreviewLead;
         return 1;
     }
     return 0;
@@ -165,17 +192,18 @@ std::int32_t overseasPreviewJune(TopicRecord& record) {
 
 std::int32_t overseasResult12448(TopicRecord& record) {
     if (finisherCount(12448) < 5) return 0;
-    return overseasResultRule(record.overseasResult, 12448, 44000);
+    return overseasResultRule(record.overseasResult, 12448, msg::OverseasRaceTitle);
 }
 
 std::int32_t overseasResult16536(TopicRecord& record) {
     if (!isValidHorseId(firstHomeFinisher(kUsaFirstLeg))) return 0;
-    return overseasResultRule(record.overseasResult, kUsaFirstLeg, 44000);
+    return overseasResultRule(record.overseasResult, kUsaFirstLeg, msg::OverseasRaceTitle);
 }
 
 std::int32_t overseasResult18584(TopicRecord& record) {
     if (!isValidHorseId(firstHomeFinisher(kUsaSecondLeg))) return 0;
-    return overseasResultRule(record.overseasResult, kUsaSecondLeg, 44000, raceWinner(kUsaFirstLeg, 0), 44013, 44014);
+    return overseasResultRule(record.overseasResult, kUsaSecondLeg, msg::OverseasRaceTitle, raceWinner(kUsaFirstLeg, 0),
+                              msg::OverseasLeadUsDouble, msg::OverseasLeadUsDoubleVisitor);
 }
 
 std::int32_t overseasResultJune(TopicRecord& record) {
@@ -184,11 +212,14 @@ std::int32_t overseasResultJune(TopicRecord& record) {
     const std::uint32_t first = raceWinner(kUsaFirstLeg, 0);
     const std::uint32_t h = isValidHorseId(first) && raceWinner(kUsaSecondLeg, 0) == first ? first : kNoHorse;
     if (finalRun && isMainHorseId(h) && resultPlaceOf(kUsaFinal, h, 0) < finisherCount(kUsaFinal)) {
-        return overseasResultRule(slot, kUsaFinal, 44007, h, 44015, 44015);
+        return overseasResultRule(slot, kUsaFinal, msg::UsFinalLegResultTitle, h, msg::OverseasLeadUsTriple,
+                                  msg::OverseasLeadUsTriple);
     }
-    if (isValidHorseId(firstHomeFinisher(kSpringEuropeJune))) return overseasResultRule(slot, kSpringEuropeJune, 44000);
+    if (isValidHorseId(firstHomeFinisher(kSpringEuropeJune)))
+        return overseasResultRule(slot, kSpringEuropeJune, msg::OverseasRaceTitle);
     if (finalRun && isValidHorseId(firstHomeFinisher(kUsaFinal))) {
-        return overseasResultRule(slot, kUsaFinal, 44007, h, 44016, 44016);
+        return overseasResultRule(slot, kUsaFinal, msg::UsFinalLegResultTitle, h, msg::OverseasLeadUsFinalWinner,
+                                  msg::OverseasLeadUsFinalWinner);
     }
     return 0;
 }

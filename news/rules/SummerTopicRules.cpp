@@ -2,6 +2,7 @@
 // watch lists of the four-year-olds, the G1 placing trios, the stallions and the reports.
 #include <vector>
 
+#include "MessageIds.h"
 #include "engine/Random.h"
 #include "news/rules/LineChoosers.h"
 #include "news/rules/RankedList.h"
@@ -22,39 +23,49 @@ constexpr RaceKey kSummerEuropeJune = 20704;
 constexpr std::uint32_t kTrioExcludedRace = 761;
 
 std::int32_t result24384(TopicRecord& r) {
-    return raceResultRule(r, 24384,
-                          {[](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? 5034u : 0u; },
-                           [](std::uint32_t w, RaceKey) { return isTopEarner(w) ? 5035u : 0u; },
-                           [](std::uint32_t, RaceKey race) { return ranInRain(race) ? 5036u : 0u; },
-                           [](std::uint32_t, RaceKey race) { return winnerPopularity(race) >= 4 ? 5037u : 0u; }});
+    return raceResultRule(
+        r, 24384,
+        {[](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? msg::LeadSpringMileRepeat : 0u; },
+         [](std::uint32_t w, RaceKey) { return isTopEarner(w) ? msg::LeadSpringMileTopEarner : 0u; },
+         [](std::uint32_t, RaceKey race) { return ranInRain(race) ? msg::LeadSpringMileInRain : 0u; },
+         [](std::uint32_t, RaceKey race) { return winnerPopularity(race) >= 4 ? msg::LeadSpringMileOutsider : 0u; }});
 }
 std::int32_t result28488(TopicRecord& r) {
-    return raceResultRule(r, 28488,
-                          {[](std::uint32_t w, RaceKey) { return crownFirstWinLead(w, 8); },
-                           [](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? 5038u : 0u; },
-                           [](std::uint32_t w, RaceKey) { return wonThisYear(w, 24384) ? 5039u : 0u; },
-                           [](std::uint32_t w, RaceKey) { return horseAge(w) == 6 ? 5040u : 0u; },
-                           [](std::uint32_t w, RaceKey) { return horseAge(w) == 4 ? 5041u : 0u; },
-                           [](std::uint32_t, RaceKey race) { return ranInRain(race) ? 5042u : 0u; }});
+    return raceResultRule(
+        r, 28488,
+        {[](std::uint32_t w, RaceKey) { return crownFirstWinLead(w, 8); },
+         [](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? msg::LeadSummerGrandPrixRepeat : 0u; },
+         [](std::uint32_t w, RaceKey) { return wonThisYear(w, 24384) ? msg::LeadSummerGrandPrixAfterSpringMile : 0u; },
+         [](std::uint32_t w, RaceKey) { return horseAge(w) == 6 ? msg::LeadSummerGrandPrixSixYearOld : 0u; },
+         [](std::uint32_t w, RaceKey) { return horseAge(w) == 4 ? msg::LeadSummerGrandPrixFourYearOld : 0u; },
+         [](std::uint32_t, RaceKey race) { return ranInRain(race) ? msg::LeadSummerGrandPrixInRain : 0u; }});
 }
 std::int32_t preview28488(TopicRecord& r) {
-    return racePreviewRule(r, 28488, [](std::uint32_t e, RaceKey race) { return wonLastYear(e, race) ? 33015u : 0u; });
+    return racePreviewRule(r, 28488, [](std::uint32_t e, RaceKey race) {
+        return wonLastYear(e, race) ? msg::PreviewLeadSummerGrandPrixRepeat : 0u;
+    });
 }
 
 std::int32_t overseasPreview27680(TopicRecord& record) {
-    return overseasPreviewRule(record.overseasPreview, kSummerEuropeSummer, raceWinner(kSummerEuropeJune, 0), 44010);
+    return overseasPreviewRule(record.overseasPreview, kSummerEuropeSummer, raceWinner(kSummerEuropeJune, 0),
+                               msg::OverseasPreviewEuropeSecondWin);
 }
 
 std::int32_t overseasResult27680(TopicRecord& record) {
     if (!isValidHorseId(firstHomeFinisher(kSummerEuropeSummer))) return 0;
-    return overseasResultRule(record.overseasResult, kSummerEuropeSummer, 44000, raceWinner(kSummerEuropeJune, 0),
-                              44017, 44018);
+    return overseasResultRule(record.overseasResult, kSummerEuropeSummer, msg::OverseasRaceTitle,
+                              raceWinner(kSummerEuropeJune, 0), msg::OverseasLeadEuropeDouble,
+                              msg::OverseasLeadEuropeDoubleVisitor);
 }
 
-std::int32_t report34624(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 34624, 44146); }
-std::int32_t report34632(TopicRecord& r) { return raceReportRule(r, kRaceReportB, 34632, 44143); }
-std::int32_t report35648(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 35648, 44146); }
-std::int32_t report35656(TopicRecord& r) { return raceReportRule(r, kRaceReportB, 35656, 44144); }
+std::int32_t report34624(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 34624, msg::ReportClosingPlaces); }
+std::int32_t report34632(TopicRecord& r) {
+    return raceReportRule(r, kRaceReportB, 34632, msg::ReportClosingAutumnStage);
+}
+std::int32_t report35648(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 35648, msg::ReportClosingPlaces); }
+std::int32_t report35656(TopicRecord& r) {
+    return raceReportRule(r, kRaceReportB, 35656, msg::ReportClosingAutumnHopes);
+}
 
 // Watch lists of the four-year-olds.
 std::uint32_t drawAfterFirst(std::uint32_t horse, std::uint32_t) { return earningsAndDraw(horse); }
@@ -125,7 +136,7 @@ std::int32_t overseasTrioC(TopicRecord& r) {
 
 std::int32_t homeTrio(TopicRecord& record, const PlacingTrio& trio) {
     rankPlacingTrio(trio, record.horseTrio.horses);
-    record.horseTrio.leadMessage = 36100;
+    record.horseTrio.leadMessage = msg::LeadingHorsesByDistanceLead;
     return 1;
 }
 std::int32_t homeTrioA(TopicRecord& r) {
@@ -144,9 +155,9 @@ std::int32_t homeTrioC(TopicRecord& r) {
                  onLayoff});
     const std::uint32_t first = r.horseTrio.horses[0];
     if (wonThisYear(first, 16192) && wonThisYear(first, 23360)) {
-        r.horseTrio.leadMessage = 36108;
+        r.horseTrio.leadMessage = msg::LeadingHorsesColtsDoubleLead;
     } else if (wonThisYear(first, 15176) && wonThisYear(first, 22336)) {
-        r.horseTrio.leadMessage = 36109;
+        r.horseTrio.leadMessage = msg::LeadingHorsesFilliesDoubleLead;
     }
     return 1;
 }
@@ -154,7 +165,8 @@ std::int32_t homeTrioD(TopicRecord& r) {
     homeTrio(r, {true, false, kNoRace, kTrioExcludedRace,
                  [](std::uint32_t h) { return isMainHorseId(h) && horseSex(h) == 1 && horseAge(h) == 4; }, onLayoff});
     const std::uint32_t first = r.horseTrio.horses[0];
-    if (wonThisYear(first, 16192) && wonThisYear(first, 23360)) r.horseTrio.leadMessage = 36108;
+    if (wonThisYear(first, 16192) && wonThisYear(first, 23360))
+        r.horseTrio.leadMessage = msg::LeadingHorsesColtsDoubleLead;
     return 1;
 }
 

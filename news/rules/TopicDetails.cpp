@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "MessageIds.h"
 #include "game/world/GameState.h"
 #include "news/rules/LineChoosers.h"
 #include "news/rules/NewspaperData.h"
@@ -199,44 +200,48 @@ void prepareBigRaceResult(TopicRecord& record) {
     const std::uint32_t ago = yearless(key) == kGrandPrixKey ? 1 : 0;
     const std::uint32_t winner = t.winner;
     storeTotals(t, winner);
-    t.line1Message = 5175;
+    t.line1Message = msg::ResultLineStrongWin;
     const std::uint32_t previous = resultPreviousRaceAt(key, 0, ago);
     if (isPublicOrOceaniaHorse(winner) || !isRealRaceKey(static_cast<RaceKey>(previous))) {
-        t.line2Message = 5195;
+        t.line2Message = msg::ResultLinePulledAway;
         t.line2Race = kNoRaceId;
     } else {
         t.line2Race = static_cast<std::uint16_t>(raceOfKey(static_cast<RaceKey>(previous)));
         const std::uint32_t margin = resultWinnerMargin(key, ago);
-        t.line2Message = setsNationalRecord(key, winner, ago) ? 5196 : margin < 13 ? 5197 : margin <= 18 ? 5198 : 5199;
+        t.line2Message = setsNationalRecord(key, winner, ago) ? msg::ResultLineNationalRecord
+                         : margin < 13                        ? msg::ResultLineCloseFinish
+                         : margin <= 18                       ? msg::ResultLineClearMargin
+                                                              : msg::ResultLineRunaway;
     }
     t.line3HorseA = t.line3HorseB = static_cast<std::uint16_t>(kNoHorse);
     t.line3Race = static_cast<std::uint16_t>(raceOfKey(key));
-    static constexpr std::uint32_t kLeads[6] = {5061, 5102, 5103, 5104, 5105, 5106};
+    static constexpr std::uint32_t kLeads[6] = {msg::LeadMaresAutumnCupTripleTiara, 5102, 5103, 5104, 5105, 5106};
     const std::uint32_t* lead = std::find(std::begin(kLeads), std::end(kLeads), t.leadMessage);
     const RaceKey plain = yearless(key);
     if (isPublicOrOceaniaHorse(winner)) {
-        t.line3Message = 5200;
+        t.line3Message = msg::ResultLineVisitorWins;
     } else if (lead != std::end(kLeads)) {
-        t.line3Message = 5214 + static_cast<std::uint32_t>(lead - kLeads);
+        t.line3Message = msg::ResultLinesAfterStoryLeads + static_cast<std::uint32_t>(lead - kLeads);
     } else if (plain == 16192 || plain == 15176) {
-        t.line3Message = 5201;
+        t.line3Message = msg::ResultLineFirstClassicLeg;
     } else if (plain == 23360 || plain == 22336) {
         const RaceKey first = plain == 23360 ? 16192 : 15176;
-        t.line3Message = thisYearsWinner(first) == winner ? 5202 : 5203;
+        t.line3Message =
+            thisYearsWinner(first) == winner ? msg::ResultLineClassicDouble : msg::ResultLineFirstLegAvenged;
     } else if (plain == 41800 || plain == 39752) {
         const bool colts = plain == 41800;
         const std::uint32_t w1 = thisYearsWinner(colts ? 16192 : 15176);
         const std::uint32_t w2 = thisYearsWinner(colts ? 23360 : 22336);
         if (w1 == winner && w2 == winner) {
-            t.line3Message = 5205;
+            t.line3Message = msg::ResultLineTripleCrown;
         } else if (w1 == winner) {
-            t.line3Message = 5206;
+            t.line3Message = msg::ResultLineDoubleMissedTriple;
             t.line3Race = colts ? 774 : 761;
         } else if (w2 == winner) {
-            t.line3Message = 5206;
+            t.line3Message = msg::ResultLineDoubleMissedTriple;
             t.line3Race = colts ? 905 : 890;
         } else {
-            t.line3Message = colts ? 5209 : 5208;
+            t.line3Message = colts ? msg::ResultLineColtsFinalLeg : msg::ResultLineFilliesFinalLeg;
         }
     } else {
         RankedList<std::uint32_t> list;
@@ -250,15 +255,15 @@ void prepareBigRaceResult(TopicRecord& record) {
         if (list.size() >= 2) {
             t.line3HorseA = list.ids[0];
             t.line3HorseB = list.ids[1];
-            t.line3Message = 5210;
+            t.line3Message = msg::ResultLineBeatProvenRivals;
         } else {
             const std::uint32_t n = countHorseResults(winner, wonG1RaceFilter);
             if (n == 1) {
-                t.line3Message = 5211;
+                t.line3Message = msg::ResultLineFirstG1;
             } else if (horseAge(winner) > 3 && raceWinner(plain, ago + 1) == winner) {
-                t.line3Message = 5212;
+                t.line3Message = msg::ResultLineRepeatWin;
             } else {
-                t.line3Message = 5213;
+                t.line3Message = msg::ResultLineG1Count;
                 t.line3Count = static_cast<std::uint16_t>(n);
             }
         }
@@ -267,13 +272,13 @@ void prepareBigRaceResult(TopicRecord& record) {
     t.line4Farm = kNoFarm;
     const RaceKey next = static_cast<RaceKey>(horseNextRace(winner));
     if (isLaidOff(winner)) {
-        t.line4Message = 5220;
+        t.line4Message = msg::ResultLineGoesToRest;
         t.line4Farm = static_cast<std::uint16_t>(horseRestFarm(winner));
     } else if (isMainOrAbroadHorseId(winner) && isRealRaceKey(next)) {
-        t.line4Message = 5221;
+        t.line4Message = msg::ResultLineNextRace;
         t.line4Race = static_cast<std::uint16_t>(raceOfKey(next));
     } else {
-        t.line4Message = horseAge(winner) == 7 ? 5222 : 5223;
+        t.line4Message = horseAge(winner) == 7 ? msg::ResultLineSevenYearOld : msg::ResultLineNoNextRace;
     }
     const std::uint32_t favouritePlace = resultPlaceOf(key, t.favourite, ago);
     if (favouritePlace >= 16 || favouritePlace <= 1) {
@@ -281,28 +286,29 @@ void prepareBigRaceResult(TopicRecord& record) {
         t.line5Message = 0;
     } else {
         t.line5Place = static_cast<std::uint8_t>(favouritePlace);
-        t.line5Message = 5225;
+        t.line5Message = msg::ResultLineFavouriteBeaten;
     }
     t.winnerJockey = static_cast<std::uint16_t>(resultJockeyAt(key, 0, ago));
     if (!hasJockeyFace(t.winnerJockey)) {
-        t.line6Message = 5239;
+        t.line6Message = msg::ResultLineJockeyPleased;
     } else {
         const std::int32_t d = resultTimeOffsetAt(key, 1, ago) - resultTimeOffsetAt(key, 0, ago);
         const std::uint32_t band = d <= 0 ? 0 : d <= 6 ? 1 : 2;
-        t.line6Message = 5227 + 3 * std::min(resultRunClassAt(key, 0, ago), 3u) + band;
+        t.line6Message = msg::ResultLinesJockeyQuotes + 3 * std::min(resultRunClassAt(key, 0, ago), 3u) + band;
     }
 }
 
 void prepareBigRacePreview(TopicRecord& record) {
     RacePreviewTopic& t = record.racePreview;
     const RaceKey key = t.race;
-    t.introMessage = raceOfKey(key) == 314 ? 44080 : 33138;
+    t.introMessage = raceOfKey(key) == 314 ? msg::OverseasIntroWorldStage : msg::PreviewIntro;
     const std::uint32_t favourite = t.contenders[0];
-    formLine(summariseForm(favourite, key), 33166, t.favouriteFormMessage, t.favouriteFormRaces);
-    t.jockeyLineMessage = 33173;
+    formLine(summariseForm(favourite, key), msg::PreviewFavouriteFormLines, t.favouriteFormMessage,
+             t.favouriteFormRaces);
+    t.jockeyLineMessage = msg::PreviewFavouriteJockey;
     const RaceKey last = static_cast<RaceKey>(horseLatestResult(favourite));
     if (isPublicOrOceaniaHorse(favourite) || !isCareerRaceKey(last)) {
-        t.lastRunMessage = 33178;
+        t.lastRunMessage = msg::PreviewFavouriteFirstRunBack;
         t.lastRunRace = kNoRaceId;
     } else {
         const std::uint32_t race = raceOfKey(last);
@@ -311,24 +317,26 @@ void prepareBigRacePreview(TopicRecord& record) {
         const std::uint32_t age = horseAge(favourite);
         const std::uint32_t place = resultPlaceOf(last, favourite, age - raceKeyYear(last));
         if (place == 0) {
-            t.lastRunMessage = mentioned ? 33179 : 33180;
+            t.lastRunMessage = mentioned ? msg::PreviewFavouriteWonLastMentioned : msg::PreviewFavouriteWonLast;
         } else if (place >= 4) {
-            t.lastRunMessage = mentioned ? 33183 : 33184;
+            t.lastRunMessage = mentioned ? msg::PreviewFavouriteBeatenMentioned : msg::PreviewFavouriteBeaten;
         } else {
-            t.lastRunMessage = mentioned ? 33181 : 33182;
+            t.lastRunMessage = mentioned ? msg::PreviewFavouriteNearMissMentioned : msg::PreviewFavouriteNearMiss;
         }
     }
     t.favouriteBookedJockey = static_cast<std::uint16_t>(bookedJockey(key, favourite));
-    t.favouriteJockeyMessage = t.favouriteBookedJockey == horseJockey(favourite) ? 33185 : 33186;
+    t.favouriteJockeyMessage = t.favouriteBookedJockey == horseJockey(favourite) ? msg::PreviewFavouriteRegularJockey
+                                                                                 : msg::PreviewFavouriteNewJockey;
     t.favouriteJockey = t.favouriteBookedJockey;
     const std::uint32_t rival = t.contenders[1];
-    formLine(summariseForm(rival, key), 33188, t.rivalFormMessage, t.rivalFormRaces);
+    formLine(summariseForm(rival, key), msg::PreviewRivalFormLines, t.rivalFormMessage, t.rivalFormRaces);
     t.rivalBookedJockey = static_cast<std::uint16_t>(bookedJockey(key, rival));
-    t.rivalJockeyMessage = t.rivalBookedJockey == horseJockey(rival) ? 33196 : 33197;
-    t.closingMessage = 33198;
+    t.rivalJockeyMessage =
+        t.rivalBookedJockey == horseJockey(rival) ? msg::PreviewRivalRegularJockey : msg::PreviewRivalNewJockey;
+    t.closingMessage = msg::PreviewClosing;
     const std::int32_t diff = static_cast<std::int32_t>(horseBodyWeight(favourite)) -
                               static_cast<std::int32_t>(horseIdealBodyWeight(favourite));
-    t.weightMessage = diff >= 6 ? 33199 : diff < -5 ? 33200 : 33201;
+    t.weightMessage = diff >= 6 ? msg::PreviewWeightUp : diff < -5 ? msg::PreviewWeightDown : msg::PreviewWeightRight;
 }
 
 void prepareOverseasResult(TopicRecord& record) {
@@ -336,20 +344,20 @@ void prepareOverseasResult(TopicRecord& record) {
     const RaceKey key = t.race;
     const std::uint32_t winner = t.winner;
     storeTotals(t, winner);
-    t.introMessage = raceOfKey(key) == 314 ? 44030 : 44028;
-    t.weatherMessage = 44031 + std::min(resultWeather(key, 0), 3u);
+    t.introMessage = raceOfKey(key) == 314 ? msg::OverseasResultIntroBigRace : msg::OverseasResultIntro;
+    t.weatherMessage = msg::OverseasResultWeather + std::min(resultWeather(key, 0), 3u);
     const std::uint32_t margin = resultWinnerMargin(key, 0);
     if (margin < 5) {
-        t.marginMessage = 44036;
+        t.marginMessage = msg::OverseasResultNarrowWin;
         t.marginClass = 1;
     } else if (margin <= 12) {
-        t.marginMessage = 44037;
+        t.marginMessage = msg::OverseasResultClearWin;
         t.marginClass = 1;
     } else if (margin <= 18) {
-        t.marginMessage = 44038;
+        t.marginMessage = msg::OverseasResultWideWin;
         t.marginClass = 0;
     } else {
-        t.marginMessage = 44039;
+        t.marginMessage = msg::OverseasResultRunaway;
         t.marginClass = 2;
     }
     std::uint32_t i = 16, j = 16;
@@ -370,26 +378,32 @@ void prepareOverseasResult(TopicRecord& record) {
             t.favouriteHorse = static_cast<std::uint16_t>(resultHorseAt(key, i, 0));
             t.favouritePlace = static_cast<std::uint8_t>(i);
             if (popularity == 1) {
-                t.favouriteMessage = i == 1 ? 44044 : i > 4 ? 44046 : 44045;
+                t.favouriteMessage = i == 1  ? msg::OverseasResultFavouriteSecond
+                                     : i > 4 ? msg::OverseasResultFavouriteBeaten
+                                             : msg::OverseasResultFavouritePlaced;
                 if (i == 1) t.favouriteShown = 0;
             } else {
-                t.favouriteMessage = i > 4 ? 44048 : 44047;
+                t.favouriteMessage = i > 4 ? msg::OverseasResultFavouriteBigUpset : msg::OverseasResultFavouriteUpset;
             }
         } else {
             t.favouriteHorse = static_cast<std::uint16_t>(resultHorseAt(key, j, 0));
             t.favouritePlace = static_cast<std::uint8_t>(j);
-            t.favouriteMessage = j == 1 ? 44041 : j < 5 ? 44042 : 44043;
+            t.favouriteMessage = j == 1  ? msg::OverseasResultSecondFavouriteSecond
+                                 : j < 5 ? msg::OverseasResultSecondFavouritePlaced
+                                         : msg::OverseasResultSecondFavouriteBeaten;
             if (j == 1) t.favouriteShown = 0;
         }
     }
-    t.followUpMessage = t.leadMessage >= 44013 && t.leadMessage <= 44020 ? 44050 + (t.leadMessage - 44013) : 44049;
+    t.followUpMessage = t.leadMessage >= msg::OverseasLeadUsDouble && t.leadMessage <= msg::OverseasLeadEuropeSweep
+                            ? msg::OverseasResultStoryLines + (t.leadMessage - msg::OverseasLeadUsDouble)
+                            : msg::OverseasResultCareerLine;
     const RaceKey next = static_cast<RaceKey>(horseNextRace(winner));
     if (isLaidOff(winner)) {
-        t.nextStepMessage = 44058;
+        t.nextStepMessage = msg::OverseasResultGoesToRest;
     } else if (isMainOrAbroadHorseId(winner) && isRealRaceKey(next)) {
-        t.nextStepMessage = 44059;
+        t.nextStepMessage = msg::OverseasResultNextRace;
     } else {
-        t.nextStepMessage = horseAge(winner) == 7 ? 44060 : 44061;
+        t.nextStepMessage = horseAge(winner) == 7 ? msg::OverseasResultSevenYearOld : msg::OverseasResultNoNextRace;
     }
     t.homeHorse = static_cast<std::uint16_t>(kNoHorse);
     t.homeHorsePlaceShown = 0;
@@ -400,7 +414,10 @@ void prepareOverseasResult(TopicRecord& record) {
         if (!isMainHorseId(horse)) continue;
         t.homeHorse = static_cast<std::uint16_t>(horse);
         t.homeHorsePlace = static_cast<std::uint8_t>(p);
-        t.homeHorseMessage = p == 0 ? 44062 : p == 1 ? 44063 : p <= 4 ? 44064 : 44065;
+        t.homeHorseMessage = p == 0   ? msg::OverseasResultHomeHorseWon
+                             : p == 1 ? msg::OverseasResultHomeHorseSecond
+                             : p <= 4 ? msg::OverseasResultHomeHorsePlaced
+                                      : msg::OverseasResultHomeHorseBeaten;
         t.homeHorsePlaceShown = p >= 2 ? 1 : 0;
         break;
     }
@@ -417,62 +434,63 @@ void prepareOverseasPreview(TopicRecord& record) {
         if (!isMainHorseId(horses[i])) t.rivals[found++] = horses[i];
     }
     for (; found < 3; ++found) t.rivals[found] = static_cast<std::uint16_t>(kNoHorse);
-    t.introMessage = raceOfKey(t.race) == 314 ? 44080 : 44067;
-    t.line1Message = 44069;
-    if (t.leadMessage < 44008 || t.leadMessage > 44011) {
+    t.introMessage = raceOfKey(t.race) == 314 ? msg::OverseasIntroWorldStage : msg::OverseasPreviewIntro;
+    t.line1Message = msg::OverseasPreviewPreparation;
+    if (t.leadMessage < msg::OverseasPreviewUsTripleBid || t.leadMessage > msg::OverseasPreviewEuropeDoubleBid) {
         std::uint16_t wins[2];
         const std::uint32_t count = racesBy(t.horse, wonGradedRaceFilter, true, false, wins);
         t.bigWinRaces[0] = wins[0];
         t.bigWinRaces[1] = wins[1];
-        t.bigWinsMessage = count >= 2 ? 44071 : 44070;
+        t.bigWinsMessage = count >= 2 ? msg::OverseasPreviewBigRacesWinner : msg::OverseasPreviewBigRaceWinner;
         const std::uint32_t abroad = countHorseResults(t.horse, overseasRunFilter);
         t.overseasRunsShown = abroad > 0 ? 1 : 0;
         t.overseasRunCount = static_cast<std::uint8_t>(abroad > 0 ? abroad + 1 : 0);
-        t.overseasRunsMessage = abroad > 0 ? 44074 : 44073;
+        t.overseasRunsMessage = abroad > 0 ? msg::OverseasPreviewTripCount : msg::OverseasPreviewFirstTrip;
     }
     std::uint32_t rivalWins = 0;
     t.rivalWinRace = firstRaceBy(t.rivals[0], wonRaceFilter, false, &rivalWins);
-    t.rivalWinMessage = rivalWins > 0 ? 44075 : 44076;
-    t.line5Message = 44077;
-    t.line6Message = 44078;
-    t.line7Message = 44079;
+    t.rivalWinMessage = rivalWins > 0 ? msg::OverseasPreviewRivalWinner : msg::OverseasPreviewRival;
+    t.line5Message = msg::OverseasPreviewSecondRival;
+    t.line6Message = msg::OverseasPreviewDarkHorse;
+    t.line7Message = msg::OverseasPreviewClosing;
 }
 
 void prepareRaceReport(TopicRecord& record, std::uint32_t kind) {
     RaceReportTopic& t = kind == kRaceReportA ? record.reportA : record.reportB;
     const std::uint32_t winner = t.winner;
     storeTotals(t, winner);
-    t.runMessage = 44136 + std::min(resultRunClassAt(t.race, 0, 0), 3u);
+    t.runMessage = msg::ReportRunLines + std::min(resultRunClassAt(t.race, 0, 0), 3u);
     t.bigWinRaces[0] = t.bigWinRaces[1] = kNoRaceId;
     t.bigWinFarm = kNoFarm;
     if (isLaidOff(winner)) {
-        t.bigWinsMessage = 44159;
+        t.bigWinsMessage = msg::ReportWinsGoesToRest;
     } else if (isPublicOrOceaniaHorse(winner)) {
-        t.bigWinsMessage = 44160;
+        t.bigWinsMessage = msg::ReportWinsLocalPride;
     } else {
         std::uint16_t wins[2];
         const std::uint32_t n = racesBy(winner, wonGradedRaceFilter, false, false, wins);
         t.bigWinRaces[0] = wins[0];
         t.bigWinRaces[1] = wins[1];
         if (n == 0) {
-            t.bigWinsMessage = 44161;
+            t.bigWinsMessage = msg::ReportWinsFirstGraded;
         } else if (!isG1Race(wins[0])) {
-            t.bigWinsMessage = n >= 2 ? 44164 : 44165;
+            t.bigWinsMessage = n >= 2 ? msg::ReportWinsGradedAfterTwo : msg::ReportWinsGradedAfterOne;
         } else {
-            t.bigWinsMessage = n >= 2 && isG1Race(wins[1]) ? 44162 : 44163;
+            t.bigWinsMessage = n >= 2 && isG1Race(wins[1]) ? msg::ReportWinsG1AfterTwoG1 : msg::ReportWinsG1Winner;
         }
     }
     const RaceKey next = static_cast<RaceKey>(horseNextRace(winner));
     if (isLaidOff(winner)) {
-        t.nextStepMessage = horseAge(winner) == 7 ? 44166 : 44167;
+        t.nextStepMessage = horseAge(winner) == 7 ? msg::ReportNextSevenYearOldRest : msg::ReportNextRestThenBigRace;
     } else if (setsNationalRecord(t.race, winner, 0)) {
-        t.nextStepMessage = resultPopularityAt(t.race, 0, 0) < 3 ? 44169 : 44168;
+        t.nextStepMessage = resultPopularityAt(t.race, 0, 0) < 3 ? msg::ReportNextNationalRecordFavourite
+                                                                 : msg::ReportNextNationalRecord;
     } else if (horseAbility(winner) % 2 == 1) {
-        t.nextStepMessage = 44170;
+        t.nextStepMessage = msg::ReportNextUntested;
     } else if (isMainOrAbroadHorseId(winner) && isRealRaceKey(next)) {
-        t.nextStepMessage = 44171;
+        t.nextStepMessage = msg::ReportNextRace;
     } else {
-        t.nextStepMessage = horseAge(winner) == 7 ? 44172 : 44173;
+        t.nextStepMessage = horseAge(winner) == 7 ? msg::ReportNextSevenYearOld : msg::ReportNextUndecided;
     }
 }
 
@@ -491,12 +509,12 @@ void prepareSeriesWinner(TopicRecord& record) {
     std::uint32_t n = 0;
     std::uint16_t race = firstRaceBy(t.horse, wonOverseasG1Filter, true, &n);
     if (n > 0) {
-        t.lineMessage = 46029;
+        t.lineMessage = msg::SeriesWinnerOverseasG1;
         t.bestRace = race;
         return;
     }
     race = firstRaceBy(t.horse, wonHomeTurfG1Filter, true, &n);
-    t.lineMessage = n > 0 ? 46030 : 46031;
+    t.lineMessage = n > 0 ? msg::SeriesWinnerTurfG1 : msg::SeriesWinnerConsistent;
     t.bestRace = n > 0 ? race : kNoRaceId;
 }
 
@@ -512,10 +530,10 @@ void prepareRookieJockeys(TopicRecord& record) {
                                     jockeyRidingSkill3(jockey);
         if (found == 0) {
             t.firstJockey = static_cast<std::uint16_t>(jockey);
-            t.firstLineMessage = skill < 10 ? 36011 : 36009;
+            t.firstLineMessage = skill < 10 ? msg::RookieJockeyRaw : msg::RookieJockeySkilled;
         } else {
             t.secondJockey = static_cast<std::uint16_t>(jockey);
-            t.secondLineMessage = skill < 10 ? 36015 : 36013;
+            t.secondLineMessage = skill < 10 ? msg::RookieJockeySecondRaw : msg::RookieJockeySecondSkilled;
         }
         ++found;
     }
@@ -572,9 +590,9 @@ void prepareFeaturedSire(TopicRecord& record) {
         const std::uint32_t race = bestBigRace([&](std::uint32_t w) { return horseSire(w) == t.sire; }, horse);
         t.bestHorse = static_cast<std::uint16_t>(horse);
         t.bestRace = static_cast<std::uint16_t>(race);
-        t.lineMessage = race != kNoRaceId ? 36259 : 36260;
+        t.lineMessage = race != kNoRaceId ? msg::FeaturedSireOffspringWon : msg::FeaturedSireRaceWinner;
     } else {
-        t.lineMessage = 36261;
+        t.lineMessage = msg::FeaturedSireSteady;
         t.bestRace = kNoRaceId;
         t.bestHorse = static_cast<std::uint16_t>(kNoHorse);
     }
@@ -583,36 +601,36 @@ void prepareFeaturedSire(TopicRecord& record) {
 void prepareStarInjury(TopicRecord& record) {
     StarInjuryTopic& t = record.starInjury;
     const std::uint32_t horse = horseOfTheWeek();
-    t.line1Message = 46015;
+    t.line1Message = msg::StarInjuryLayoff;
     const std::uint32_t a = horseAge(horse);
     const std::uint32_t weeks =
         (a > 0 ? a - 1 : 0) * 48 + currentMonth() * 4 + currentWeek() + horseWeeksAtPasture(horse);
-    t.ageMessage = weeks <= 336 ? 46025 : 46024;
+    t.ageMessage = weeks <= 336 ? msg::StarInjuryYoungEnough : msg::StarInjuryMayRetire;
     t.bigWinRace = kNoRaceId;
     t.bigWinCountShown = 0;
     const std::uint32_t overseas = countHorseResults(horse, wonOverseasG1Filter);
     if (overseas > 1) {
-        t.bigWinsMessage = 46016;
+        t.bigWinsMessage = msg::StarInjuryOverseasG1Wins;
         t.bigWinCount = static_cast<std::uint8_t>(overseas);
         t.bigWinCountShown = 1;
         return;
     }
     const std::uint32_t set = bigRaceWinSet(horse, true);
     if ((set & 7u) == 7u) {
-        t.bigWinsMessage = 46017;
+        t.bigWinsMessage = msg::StarInjuryTripleCrown;
     } else if ((set & 0x38u) == 0x38u) {
-        t.bigWinsMessage = 46018;
+        t.bigWinsMessage = msg::StarInjuryTripleTiara;
     } else if (overseas == 1) {
-        t.bigWinsMessage = 46019;
+        t.bigWinsMessage = msg::StarInjuryOverseasG1;
     } else {
         std::uint32_t m = 0;
         const std::uint16_t first = firstRaceBy(horse, wonHomeG1Filter, false, &m);
         if (m > 1) {
-            t.bigWinsMessage = 46020;
+            t.bigWinsMessage = msg::StarInjuryG1Wins;
             t.bigWinCount = static_cast<std::uint8_t>(m);
             t.bigWinCountShown = 1;
         } else {
-            t.bigWinsMessage = 46021;
+            t.bigWinsMessage = msg::StarInjuryRaceWinner;
             t.bigWinRace = m == 1 ? first : kNoRaceId;
         }
     }
@@ -624,7 +642,7 @@ void prepareJockeyMilestone(TopicRecord& record) {
     std::uint32_t month = 0, week = 0;
     weekFromNow(-1, &month, &week);
     const std::uint32_t ago = month == 11 && week == 3 ? 1 : 0;
-    t.lineMessage = 46007;
+    t.lineMessage = msg::JockeyMilestoneLine;
     std::vector<RaceKey> keys;
     for (std::uint32_t day = 2; day-- > 0;) {
         for (std::uint32_t number = 7; number-- > 0;) {
@@ -678,42 +696,48 @@ void prepareLeadingHorses(TopicRecord& record) {
     if (m == 1 && w >= 2) {
         const std::uint32_t y = classicYearsAgo(h0);
         if (wonSeries(h0, kColtLegs, y)) {
-            t.firstLineMessage = 36112;
+            t.firstLineMessage = msg::LeadingWinterTripleCrown;
         } else if (wonSeries(h0, kFillyLegs, y)) {
-            t.firstLineMessage = 36114;
+            t.firstLineMessage = msg::LeadingWinterTripleTiara;
         } else if (countHorseResults(h0, wonOverseasG1Filter) > 0) {
-            t.firstLineMessage = 36116;
+            t.firstLineMessage = msg::LeadingWinterOverseasG1;
         } else if ((n = countHorseResults(h0, wonHomeG1Filter)) > 1) {
-            t.firstLineMessage = 36118;
+            t.firstLineMessage = msg::LeadingWinterG1Wins;
             t.firstLineCount = static_cast<std::uint16_t>(n);
             t.firstLineCountShown = 1;
         } else {
-            t.firstLineMessage = 36120;
+            t.firstLineMessage = msg::LeadingWinterImproving;
         }
-        t.secondLineMessage = countHorseResults(h1, wonHomeG1Filter) > 0 ? 36125 : 36128;
+        t.secondLineMessage = countHorseResults(h1, wonHomeG1Filter) > 0 ? msg::LeadingWinterSecondG1Winner
+                                                                         : msg::LeadingWinterSecondChallenger;
     } else if (m == 2 && w <= 1) {
         if (countHorseResults(h0, wonG1RaceFilter) > 0) {
-            t.firstLineMessage = 36132;
+            t.firstLineMessage = msg::LeadingSpringG1Winner;
         } else if ((n = countHorseResults(h0, wonGradedRaceFilter)) >= 2) {
-            t.firstLineMessage = 36134;
+            t.firstLineMessage = msg::LeadingSpringGradedWins;
             t.firstLineCount = static_cast<std::uint16_t>(n);
             t.firstLineCountShown = 1;
         } else {
-            t.firstLineMessage = 36136;
+            t.firstLineMessage = msg::LeadingSpringConsistent;
         }
-        t.secondLineMessage = countHorseResults(h1, wonGradedRaceFilter) > 0 ? 36140 : 36141;
+        t.secondLineMessage = countHorseResults(h1, wonGradedRaceFilter) > 0 ? msg::LeadingSpringSecondGradedWinner
+                                                                             : msg::LeadingSpringSecondImproving;
     } else if (m == 7 && w >= 2) {
-        g1FirstLine(t, h0, true, {36145, 36147, 36149});
-        t.secondLineMessage = countHorseResults(h1, wonG1RaceFilter) > 0 ? 36154 : 36155;
+        g1FirstLine(t, h0, true,
+                    {msg::LeadingSummerOverseasG1ThisYear, msg::LeadingSummerG1ThisYear, msg::LeadingSummerConsistent});
+        t.secondLineMessage = countHorseResults(h1, wonG1RaceFilter) > 0 ? msg::LeadingSummerSecondG1Winner
+                                                                         : msg::LeadingSummerSecondInForm;
     } else if (m == 8 && w <= 1) {
         if (wonRaceYearsAgo(h0, 16192, 0) && wonRaceYearsAgo(h0, 23360, 0)) {
-            t.firstLineMessage = 36164;
+            t.firstLineMessage = msg::LeadingAutumnColtsDouble;
         } else if (wonRaceYearsAgo(h0, 15176, 0) && wonRaceYearsAgo(h0, 22336, 0)) {
-            t.firstLineMessage = 36165;
+            t.firstLineMessage = msg::LeadingAutumnFilliesDouble;
         } else {
-            g1FirstLine(t, h0, false, {36166, 36167, 36168});
+            g1FirstLine(t, h0, false,
+                        {msg::LeadingAutumnOverseasG1Winner, msg::LeadingAutumnG1Winner, msg::LeadingAutumnProspect});
         }
-        t.secondLineMessage = countHorseResults(h1, wonG1RaceFilter) > 0 ? 36170 : 36171;
+        t.secondLineMessage = countHorseResults(h1, wonG1RaceFilter) > 0 ? msg::LeadingAutumnSecondG1Winner
+                                                                         : msg::LeadingAutumnSecondChallenger;
     }
 }
 
@@ -728,32 +752,32 @@ void prepareOverseasStars(TopicRecord& record) {
     std::uint32_t n1 = 0;
     if (currentWeek() == 1) {
         if (wonRaceYearsAgo(h0, 16536, 0) && wonRaceYearsAgo(h0, 18584, 0) && wonRaceYearsAgo(h0, 20568, 0)) {
-            t.firstLineMessage = 36181;
+            t.firstLineMessage = msg::OverseasStarUsTripleCrown;
         } else if (wonRaceYearsAgo(h0, 20704, 0) && wonRaceYearsAgo(h0, 27680, 0)) {
-            t.firstLineMessage = 36182;
+            t.firstLineMessage = msg::OverseasStarEuropeDouble;
         } else if (n >= 2) {
-            t.firstLineMessage = 36183;
+            t.firstLineMessage = msg::OverseasStarOverseasG1Wins;
             t.firstLineRace = first;
             t.firstLineCount = static_cast<std::uint8_t>(n);
             t.firstLineCountShown = 1;
         } else {
-            t.firstLineMessage = n == 1 ? 36185 : 36186;
+            t.firstLineMessage = n == 1 ? msg::OverseasStarBigRaceWin : msg::OverseasStarNoticed;
             if (n == 1) t.firstLineRace = first;
         }
         t.secondLineRace = firstRaceBy(h1, wonG1RaceFilter, false, &n1);
-        t.secondLineMessage = n1 > 0 ? 36187 : 36189;
+        t.secondLineMessage = n1 > 0 ? msg::OverseasStarOthersRaceWinner : msg::OverseasStarOthersTalented;
     } else if (currentWeek() >= 2) {
         if (n >= 2) {
-            t.firstLineMessage = 36191;
+            t.firstLineMessage = msg::OverseasStarLateG1Wins;
             t.firstLineRace = first;
             t.firstLineCount = static_cast<std::uint8_t>(n);
             t.firstLineCountShown = 1;
         } else {
-            t.firstLineMessage = n == 1 ? 36193 : 36194;
+            t.firstLineMessage = n == 1 ? msg::OverseasStarLateBigRaceWin : msg::OverseasStarLateNoticed;
             if (n == 1) t.firstLineRace = first;
         }
         t.secondLineRace = firstRaceBy(h1, wonG1RaceFilter, true, &n1);
-        t.secondLineMessage = n1 > 0 ? 36195 : 36196;
+        t.secondLineMessage = n1 > 0 ? msg::OverseasStarLateOthersRaceWinner : msg::OverseasStarLateOthersPromising;
     }
 }
 
@@ -764,15 +788,18 @@ void prepareForeignSires(TopicRecord& record) {
         has1372 = has1372 || sireMainWin(t.sires[0], i) == 1372;
         has1371 = has1371 || sireMainWin(t.sires[0], i) == 1371;
     }
-    t.firstLineMessage = has1372                                         ? 36203
-                         : has1371                                       ? 36204
-                         : isValidRaceNameId(sireMainWin(t.sires[0], 0)) ? 36205
-                                                                         : 36206;
-    t.secondLineMessage = isValidRaceNameId(sireMainWin(t.sires[1], 0)) ? 36207 : 36208;
+    t.firstLineMessage = has1372                                         ? msg::ForeignSireWonWorldsBest
+                         : has1371                                       ? msg::ForeignSireWonEuropeanRace
+                         : isValidRaceNameId(sireMainWin(t.sires[0], 0)) ? msg::ForeignSireWonBigRace
+                                                                         : msg::ForeignSireWellBred;
+    t.secondLineMessage = isValidRaceNameId(sireMainWin(t.sires[1], 0)) ? msg::ForeignSiresOthersProven
+                                                                        : msg::ForeignSiresOthersPromising;
 }
 
 void prepareJockeyRanking(TopicRecord& record) {
-    record.jockeyRanking.lineMessage = jockeyCareerG1Wins(record.jockeyRanking.jockeys[0]) > 0 ? 36087 : 36089;
+    record.jockeyRanking.lineMessage = jockeyCareerG1Wins(record.jockeyRanking.jockeys[0]) > 0
+                                           ? msg::JockeyRankingLeaderG1Winner
+                                           : msg::JockeyRankingLeaderNoG1;
 }
 
 namespace {
@@ -854,7 +881,7 @@ void prepareGrandPrixVote(TopicRecord& record) {
     std::uint16_t horses[10];
     for (std::uint32_t i = 0; i < 10; ++i) horses[i] = static_cast<std::uint16_t>(stateShortAt(i));
     tallyRankedHorses(record.grandPrixVote, horses);
-    leaderLine(record.grandPrixVote, horses[0], 36077, false);
+    leaderLine(record.grandPrixVote, horses[0], msg::GrandPrixVoteLeaderLines, false);
 }
 
 void prepareJockeyWinsRanking(TopicRecord& record) {
@@ -865,19 +892,19 @@ void prepareJockeyWinsRanking(TopicRecord& record) {
     const std::uint32_t n = bigRaceJockeyWins(t.jockeys[0], mask);
     t.lineCount = static_cast<std::uint8_t>(n);
     if ((mask & 0x84u) == 0x84u) {
-        t.lineMessage = 36043;
+        t.lineMessage = msg::JockeyWinsLeaderColtsDouble;
     } else if ((mask & 0x42u) == 0x42u) {
-        t.lineMessage = 36044;
+        t.lineMessage = msg::JockeyWinsLeaderFilliesDouble;
     } else if (n >= 2) {
-        t.lineMessage = 36045;
+        t.lineMessage = msg::JockeyWinsLeaderBigRaces;
         t.lineCountShown = 1;
     } else if (n == 1) {
-        t.lineMessage = 36046;
+        t.lineMessage = msg::JockeyWinsLeaderBigRace;
         for (std::uint32_t i = 0; i < kBigRaceKeyCount; ++i) {
             if ((mask & (1u << i)) != 0) t.lineRace = static_cast<std::uint16_t>(raceOfKey(bigRaceKey(i)));
         }
     } else {
-        t.lineMessage = 36047;
+        t.lineMessage = msg::JockeyWinsLeaderSteady;
     }
 }
 
@@ -891,12 +918,12 @@ void prepareOwnerPrizeRanking(TopicRecord& record) {
     const std::uint32_t filly = thisYearsWinner(15176);
     const std::uint32_t colt = thisYearsWinner(16192);
     if (owned(filly) && thisYearsWinner(22336) == filly && thisYearsWinner(39752) == filly) {
-        t.leaderLineMessage = 36056;
+        t.leaderLineMessage = msg::OwnerPrizeLeaderTripleTiara;
         t.leaderLineHorse = static_cast<std::uint16_t>(filly);
         return;
     }
     if (owned(colt) && thisYearsWinner(23360) == colt) {
-        t.leaderLineMessage = 36057;
+        t.leaderLineMessage = msg::OwnerPrizeLeaderColtsDouble;
         t.leaderLineHorse = static_cast<std::uint16_t>(colt);
         return;
     }
@@ -912,13 +939,13 @@ void prepareOwnerPrizeRanking(TopicRecord& record) {
             t.leaderLineRace = race;
         }
     }
-    t.leaderLineMessage = t.leaderLineRace != kNoRaceId ? 36058 : 36059;
+    t.leaderLineMessage = t.leaderLineRace != kNoRaceId ? msg::OwnerPrizeLeaderBigRace : msg::OwnerPrizeLeaderSteady;
 }
 
 void prepareEarningsRanking(TopicRecord& record) {
     HorseRankingTopic& t = record.horseOfTheYear;
     tallyRankedHorses(t, t.horses);
-    leaderLine(t, t.horses[0], 36064, true);
+    leaderLine(t, t.horses[0], msg::HorseOfTheYearLeaderLines, true);
 }
 
 void prepareTopicDetails(TopicRecord& record, std::uint32_t kind) {

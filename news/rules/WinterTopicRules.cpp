@@ -1,5 +1,6 @@
 // The topic rules of January to March: the new-year articles, the watch lists of the older
 // horses, the career G1 trios, the jockey and owner rankings and the broodmares.
+#include "MessageIds.h"
 #include "engine/Random.h"
 #include "news/rules/LineChoosers.h"
 #include "news/rules/RankedList.h"
@@ -20,7 +21,9 @@ namespace qv {
 namespace {
 
 std::int32_t preview4928(TopicRecord& record) {
-    return racePreviewRule(record, 4928, [](std::uint32_t e, RaceKey r) { return wonLastYear(e, r) ? 33008u : 0u; });
+    return racePreviewRule(record, 4928, [](std::uint32_t e, RaceKey r) {
+        return wonLastYear(e, r) ? msg::PreviewLeadWinterDirtRepeat : 0u;
+    });
 }
 
 // A turf horse: more races on turf than elsewhere and never a G1 race won on turf.
@@ -38,18 +41,22 @@ std::uint32_t countSurface(std::uint32_t, std::uint32_t key, std::uint32_t place
 }
 
 std::int32_t result4928(TopicRecord& record) {
-    return raceResultRule(record, 4928,
-                          {[](std::uint32_t w, RaceKey r) { return wonLastYear(w, r) ? 5006u : 0u; },
-                           [](std::uint32_t w, RaceKey) {
-                               turfRaces = otherRaces = 0;
-                               return walkHorseResults(w, countSurface) != 0 && turfRaces > otherRaces ? 5007u : 0u;
-                           }});
+    return raceResultRule(
+        record, 4928,
+        {[](std::uint32_t w, RaceKey r) { return wonLastYear(w, r) ? msg::LeadWinterDirtRepeat : 0u; },
+         [](std::uint32_t w, RaceKey) {
+             turfRaces = otherRaces = 0;
+             return walkHorseResults(w, countSurface) != 0 && turfRaces > otherRaces ? msg::LeadWinterDirtTurfHorse
+                                                                                     : 0u;
+         }});
 }
 
-std::int32_t report1344(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 1344, 44146); }
-std::int32_t report10048(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 10048, 44146); }
-std::int32_t report9544(TopicRecord& r) { return raceReportRule(r, kRaceReportB, 9544, 44140); }
-std::int32_t report11080(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 11080, 44146); }
+std::int32_t report1344(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 1344, msg::ReportClosingPlaces); }
+std::int32_t report10048(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 10048, msg::ReportClosingPlaces); }
+std::int32_t report9544(TopicRecord& r) {
+    return raceReportRule(r, kRaceReportB, 9544, msg::ReportClosingPriorityRights);
+}
+std::int32_t report11080(TopicRecord& r) { return raceReportRule(r, kRaceReportA, 11080, msg::ReportClosingPlaces); }
 
 std::uint32_t g1Bit(std::uint32_t horse, ResultCallback filter) {
     return anyHorseResult(horse, filter) != 0 ? 0x80000000u : 0u;
@@ -111,7 +118,7 @@ std::int32_t careerTrio(TopicRecord& record, const TrioSpec& spec) {
     }
     list.sortDescending();
     list.takeFirst(record.horseTrio.horses, 3, kNoHorse);
-    record.horseTrio.leadMessage = 36100;
+    record.horseTrio.leadMessage = msg::LeadingHorsesByDistanceLead;
     return 1;
 }
 
