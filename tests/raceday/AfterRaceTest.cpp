@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "MessageIds.h"
 #include "game/world/GameState.h"
 #include "honours/world/Chronicle.h"
 #include "platform/SjisLiteral.h"
@@ -69,13 +70,13 @@ TEST(PayoutRulesTest, TheSecretarysRemarksFollowTheBalance) {
         std::uint32_t multiple;
         std::vector<std::uint32_t> messages;
     } cases[] = {
-        {0, -999, 0, {28010}},
-        {0, -1000, 0, {28010, 28011}},
-        {30, -20, 0, {28007, 28009}},
-        {30, 10, 0, {28007}},
-        {30, 0, 0, {28007}},
-        {900, 890, 100, {28007, 28008}},
-        {150, -50, 150, {28007, 28009}},  // a big payout while losing overall
+        {0, -999, 0, {msg::PayoutsNoWinningTicket}},
+        {0, -1000, 0, {msg::PayoutsNoWinningTicket, msg::PayoutsBigLoss}},
+        {30, -20, 0, {msg::PayoutsHaveWinningTickets, msg::PayoutsNetLoss}},
+        {30, 10, 0, {msg::PayoutsHaveWinningTickets}},
+        {30, 0, 0, {msg::PayoutsHaveWinningTickets}},
+        {900, 890, 100, {msg::PayoutsHaveWinningTickets, msg::PayoutsBigHit}},
+        {150, -50, 150, {msg::PayoutsHaveWinningTickets, msg::PayoutsNetLoss}},  // a big payout while losing overall
     };
     for (const auto& c : cases) {
         const PayoutTalk talk = payoutTalk(c.total, c.net, c.multiple);
@@ -120,8 +121,9 @@ TEST_F(PayoutsTest, AWinningTicketIsCreditedAndAnnounced) {
     const std::uint32_t paid = payoutFor(winOdds(0), 3);
     EXPECT_EQ(playerMoney(), before + paid);
     const std::int32_t net = static_cast<std::int32_t>(paid) - 7;
-    const std::vector<std::uint32_t> expected = net < 0 ? std::vector<std::uint32_t>{28007, 28009}
-                                                        : std::vector<std::uint32_t>{28007};
+    const std::vector<std::uint32_t> expected =
+        net < 0 ? std::vector<std::uint32_t>{msg::PayoutsHaveWinningTickets, msg::PayoutsNetLoss}
+                : std::vector<std::uint32_t>{msg::PayoutsHaveWinningTickets};
     EXPECT_EQ(numbers(), expected);
 }
 
@@ -152,8 +154,8 @@ TEST_F(ResultReportTest, ANationalRecordIsReportedInsteadOfTheCourseRecord) {
     ASSERT_EQ(result.resultCourseRecord(), 1u);
     result.setResultShown(0);
     showResultReport();
-    EXPECT_TRUE(wasSaid(28003));
-    EXPECT_FALSE(wasSaid(28005));
+    EXPECT_TRUE(wasSaid(msg::ReportNationalRecord));
+    EXPECT_FALSE(wasSaid(msg::ReportCourseRecord));
 }
 
 // --- Winner scene and talks ----------------------------------------------------------------
@@ -222,7 +224,8 @@ TEST_F(WinnerSceneTest, AJockeyOneWinShortOfAHundredMarksTheMilestone) {
         said().clear();
         setJockeyCareerWins(jockey, c.wins);
         sayWinnerJockeyTalk(raceOfKey(key), horses[0], jockey);
-        const auto it = std::find_if(said().begin(), said().end(), [](const Said& s) { return s.number == 19004; });
+        const auto it = std::find_if(said().begin(), said().end(),
+                                     [](const Said& s) { return s.number == msg::JockeyWinMilestone; });
         if (c.number[0] == '\0') {
             EXPECT_EQ(it, said().end()) << c.wins;
         } else {
@@ -248,7 +251,7 @@ protected:
     static std::vector<std::uint32_t> remarksOfRun(std::size_t from) {
         std::vector<std::uint32_t> out;
         for (std::size_t i = from; i < said().size(); ++i) {
-            if (said()[i].number == 26002 && i != from) break;
+            if (said()[i].number == msg::PickJockeyToHear && i != from) break;
             out.push_back(said()[i].number);
         }
         return out;
@@ -262,15 +265,17 @@ TEST_F(RunnerCommentsTest, TheSameRunnerHeardTwiceGivesTheSameRemarks) {
     answers() = {1};       // hear the jockeys
     choices() = {0, 0};    // the same runner twice, then leave
     showRunnerComments();
-    const auto first = std::find_if(said().begin(), said().end(), [](const Said& s) { return s.number == 26005; });
+    const auto first =
+        std::find_if(said().begin(), said().end(), [](const Said& s) { return s.number == msg::JockeyPlaceIntro; });
     ASSERT_NE(first, said().end());
-    const auto second = std::find_if(first + 1, said().end(), [](const Said& s) { return s.number == 26005; });
+    const auto second =
+        std::find_if(first + 1, said().end(), [](const Said& s) { return s.number == msg::JockeyPlaceIntro; });
     ASSERT_NE(second, said().end()) << "heard twice";
     const std::vector<std::uint32_t> a = remarksOfRun(first - said().begin());
     const std::vector<std::uint32_t> b = remarksOfRun(second - said().begin());
     EXPECT_EQ(a, b);
-    EXPECT_EQ(said().front().number, 26000u) << "the secretary asks first";
-    EXPECT_EQ(said().back().number, 26003u);
+    EXPECT_EQ(said().front().number, msg::AskJockeyComments) << "the secretary asks first";
+    EXPECT_EQ(said().back().number, msg::JockeyCommentsDone);
 }
 
 TEST_F(RunnerCommentsTest, ARunnerShutInOftenGetsNoAnalysis) {
@@ -284,9 +289,11 @@ TEST_F(RunnerCommentsTest, ARunnerShutInOftenGetsNoAnalysis) {
         sim::state.runners = 10;
         sim::state.flags[runner] = (c.blocked << 12) | sim::kBadStart;
         showRunnerComment(runner);
-        EXPECT_EQ(wasSaid(26006), c.shutIn) << c.blocked;
-        EXPECT_EQ(wasSaid(26009) || wasSaid(26012), !c.shutIn) << "the bad start is analysed only when not shut in";
-        EXPECT_TRUE(wasSaid(26085) || wasSaid(26087)) << "the jockey's closing words always";
+        EXPECT_EQ(wasSaid(msg::JockeyBlockedInRun), c.shutIn) << c.blocked;
+        EXPECT_EQ(wasSaid(msg::JockeyBadStartPlaced) || wasSaid(msg::JockeyBadStartUnplaced), !c.shutIn)
+            << "the bad start is analysed only when not shut in";
+        EXPECT_TRUE(wasSaid(msg::JockeyWillWinNextTime) || wasSaid(msg::JockeyThanksForTheRide))
+            << "the jockey's closing words always";
     }
 }
 
@@ -362,15 +369,15 @@ TEST_F(PlanTalksTest, ARightRaceWellBeforeTheNextHomeRaceNeedsNoQuestion) {
         outcome.rightPlaces[0] = 0;
         showAfterRacePlanTalks(outcome);
         ASSERT_FALSE(said().empty());
-        EXPECT_EQ(said().front().number, 28012u);
+        EXPECT_EQ(said().front().number, msg::PriorityRightWon);
         if (!c.asked) {
-            EXPECT_EQ(numbers(), std::vector<std::uint32_t>{28012}) << c.nextWeeks;
+            EXPECT_EQ(numbers(), std::vector<std::uint32_t>{msg::PriorityRightWon}) << c.nextWeeks;
             // The right race comes next, before the race that was planned.
             EXPECT_TRUE(isSameRaceKey(ownHorsePlannedRace(slot, 0), right)) << c.nextWeeks;
             EXPECT_TRUE(isSameRaceKey(ownHorsePlannedRace(slot, 1), next)) << c.nextWeeks;
         } else {
-            EXPECT_TRUE(wasSaid(28013)) << "the clash talk";
-            EXPECT_TRUE(wasSaid(28024)) << "the question";
+            EXPECT_TRUE(wasSaid(msg::PriorityRightButOtherRacePlanned)) << "the clash talk";
+            EXPECT_TRUE(wasSaid(msg::AskUsePriorityRight)) << "the question";
             // Declined: the plan goes on with the race that was planned.
             EXPECT_TRUE(isSameRaceKey(ownHorsePlannedRace(slot, 0), next));
             EXPECT_FALSE(hasPlannedRace(slot, right));

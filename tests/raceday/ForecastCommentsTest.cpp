@@ -1,6 +1,7 @@
 // The tipsters' comments on the horse cards: which message each comment says, with which
 // slots and arguments, over a calendar race of the kit's world whose odds, records and picks
 // are set to show each rule.
+#include "MessageIds.h"
 #include "raceday/rules/ForecastComments.h"
 
 #include <gtest/gtest.h>
@@ -86,11 +87,11 @@ TEST_F(ForecastCommentsTest, AFavouriteThatWonItsLastRaceIsTheBanker) {
     const RaceKey key = lastRace(horseOf(0), 0, calendarRace(0, 1600));
     const ForecastChoice c = chooseForecastCommentOne(picks_);
     ASSERT_EQ(c.partCount, 1u);
-    EXPECT_EQ(c.parts[0].message, 16020u);
+    EXPECT_EQ(c.parts[0].message, msg::TipBankerWonLast);
     EXPECT_TRUE(hasSlot(c.parts[0], ForecastSlotKind::Race, 0, raceOfKey(key))) << "its last race in race slot 0";
     EXPECT_TRUE(hasSlot(c.parts[0], ForecastSlotKind::Horse, 2, horseOf(2)));
     setOdds(0, 20);
-    EXPECT_NE(chooseForecastCommentOne(picks_).parts[0].message, 16020u) << "2.0 is no banker";
+    EXPECT_NE(chooseForecastCommentOne(picks_).parts[0].message, msg::TipBankerWonLast) << "2.0 is no banker";
 }
 
 TEST_F(ForecastCommentsTest, TheFirstTipsterCountsTheHorsesUnderTen) {
@@ -99,7 +100,7 @@ TEST_F(ForecastCommentsTest, TheFirstTipsterCountsTheHorsesUnderTen) {
     makeG1Winner(horseOf(0));
     makeG1Winner(horseOf(1));
     ForecastChoice c = chooseForecastCommentOne(picks_);
-    EXPECT_EQ(c.parts[0].message, 16028u) << "two G1 winners under 10.0";
+    EXPECT_EQ(c.parts[0].message, msg::TipTwoHorseBothG1Winners) << "two G1 winners under 10.0";
     ASSERT_EQ(c.parts[0].argCount, 2u);
     char epithet[64];
     horseEpithet(horseOf(1), epithet, sizeof epithet);
@@ -107,10 +108,11 @@ TEST_F(ForecastCommentsTest, TheFirstTipsterCountsTheHorsesUnderTen) {
     EXPECT_STREQ(c.parts[0].args[1].text.data(), epithet);
     setOdds(2, 99);
     c = chooseForecastCommentOne(picks_);
-    EXPECT_EQ(c.parts[0].message, 16035u) << "three under 10.0: h0 and h1 G1 winners, h2 not";
+    EXPECT_EQ(c.parts[0].message, msg::TipThreeHorseTwoG1WinnersAhead)
+        << "three under 10.0: h0 and h1 G1 winners, h2 not";
     setOdds(3, 80);
     c = chooseForecastCommentOne(picks_);
-    EXPECT_EQ(c.parts[0].message, 16044u) << "an open race led by a G1 winner";
+    EXPECT_EQ(c.parts[0].message, msg::TipOpenRaceG1WinnerAhead) << "an open race led by a G1 winner";
 }
 
 TEST_F(ForecastCommentsTest, ACrownBidIsNamedFirst) {
@@ -121,15 +123,18 @@ TEST_F(ForecastCommentsTest, ACrownBidIsNamedFirst) {
     EXPECT_FALSE(isCrownBid(horseOf(1)));
     setOdds(0, 15);
     lastRace(horseOf(0), 0, 0x5B40);
-    EXPECT_EQ(chooseForecastCommentOne(picks_).parts[0].message, 16016u);
-    EXPECT_EQ(chooseForecastCommentTwo(picks_).parts[0].message, 16047u) << "tone 0: the favourite";
+    EXPECT_EQ(chooseForecastCommentOne(picks_).parts[0].message, msg::TipBankerCrownBid);
+    EXPECT_EQ(chooseForecastCommentTwo(picks_).parts[0].message, msg::TipPickOneCrownBidFavourite)
+        << "tone 0: the favourite";
 }
 
 TEST_F(ForecastCommentsTest, TheSecondTipsterSpeaksOfTheOnlyFillyByItsPlaceInTheBetting) {
     const struct {
         std::uint32_t rank;
         std::uint32_t message;
-    } cases[] = {{0, 16053}, {2, 16061}, {5, 16069}};
+    } cases[] = {{0, msg::TipPickOneOnlyFillyFavourite},
+                 {2, msg::TipPickOneOnlyFillyFancied},
+                 {5, msg::TipPickOneOnlyFillyOutsider}};
     for (const auto& c : cases) {
         SCOPED_TRACE("popularity rank " + std::to_string(c.rank));
         setRunnerPopularityRank(0, c.rank);
@@ -139,12 +144,13 @@ TEST_F(ForecastCommentsTest, TheSecondTipsterSpeaksOfTheOnlyFillyByItsPlaceInThe
         ASSERT_EQ(choice.partCount, 2u);
         EXPECT_EQ(choice.parts[0].message, c.message);
         EXPECT_TRUE(hasSlot(choice.parts[0], ForecastSlotKind::Jockey, 0, runnerJockey(0)));
-        EXPECT_EQ(choice.parts[1].message, 16009u) << "the second pick: nothing to say of it";
+        EXPECT_EQ(choice.parts[1].message, msg::TipPickTwo) << "the second pick: nothing to say of it";
         setRunnerPopularityRank(c.rank, c.rank);
         setRunnerPopularityRank(0, 0);
     }
     setHorseSex(horseOf(3), 1);
-    EXPECT_EQ(chooseForecastCommentTwo(picks_).parts[0].message, 16004u) << "a second filly: not the only one";
+    EXPECT_EQ(chooseForecastCommentTwo(picks_).parts[0].message, msg::TipPickOneFavourite)
+        << "a second filly: not the only one";
 }
 
 TEST_F(ForecastCommentsTest, TheThirdTipsterTalksOfTheFavouriteOrOfADarkHorse) {
@@ -162,7 +168,7 @@ TEST_F(ForecastCommentsTest, TheThirdTipsterTalksOfTheFavouriteOrOfADarkHorse) {
         later = key;
     }
     c = chooseForecastCommentThree(picks_);
-    EXPECT_EQ(c.parts[0].message, 16082u);
+    EXPECT_EQ(c.parts[0].message, msg::TipFavouriteWinStreak);
     EXPECT_EQ(c.parts[0].args[0].number, 3u);
     picks_.runners[2 * kPicksPerTipster] = 4;
     c = chooseForecastCommentThree(picks_);

@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 
+#include "MessageIds.h"
 #include "raceday/rules/BetPairs.h"
 #include "raceday/rules/MarkSheet.h"
 #include "raceday/rules/TicketSheet.h"
@@ -213,7 +214,7 @@ TEST(MarkSheetTest, TheLimitCoversTheWholeRace) {
     clearTicketSheet();
     addPlaceStake(2, 8);
     EXPECT_EQ(sheet.withinStakeLimits(field, 10, 1000), kWarningOverStakeLimit);
-    EXPECT_EQ(sheetWarningMessage(kWarningOverStakeLimit), 30011u);
+    EXPECT_EQ(sheetWarningMessage(kWarningOverStakeLimit), msg::TicketOverRaceLimit);
     EXPECT_EQ(sheet.withinStakeLimits(field, 11, 1000), kNoSheetWarning);
     EXPECT_EQ(sheet.withinStakeLimits(field, 11, 2), 12u) << "the money comes second";
     clearTicketSheet();

@@ -1,6 +1,7 @@
 // The paddock's rules: where its buttons and bracket numbers stand, how it prints odds and
 // body weight changes, how the walk steps, which colours the markers take and who says which
 // word on a runner.
+#include "MessageIds.h"
 #include "raceday/rules/PaddockRules.h"
 
 #include <gtest/gtest.h>
@@ -117,21 +118,32 @@ TEST(PaddockCommentTest, TheFirstRuleThatHoldsChoosesSpeakerAndText) {
         return f;
     };
     const Case cases[] = {
-        {"a horse from abroad, whatever its mood", facts(false, true, false, true, 0, 1, 1), 31048,
+        {"a horse from abroad, whatever its mood", facts(false, true, false, true, 0, 1, 1), msg::PaddockVisitorHorse,
          PaddockSpeaker::Secretary},
-        {"first G1 of the owner", facts(true, true, true, true, 0, 2, 2), 31000, PaddockSpeaker::Trainer},
-        {"tenth G1 of the owner", facts(true, true, true, true, 9, 3, 0), 31001, PaddockSpeaker::Trainer},
-        {"the owner's G1 but fourth favourite", facts(true, true, true, true, 0, 4, 0), 31036, PaddockSpeaker::Trainer},
-        {"keen favourite", facts(true, true, false, false, 0, 1, 1), 31002, PaddockSpeaker::Trainer},
-        {"keen, sixth of twelve", facts(true, true, false, false, 0, 6, 1), 31005, PaddockSpeaker::Trainer},
-        {"keen, seventh of twelve", facts(true, true, false, false, 0, 7, 1), 31008, PaddockSpeaker::Trainer},
-        {"over-keen outsider", facts(true, true, false, false, 0, 5, 2), 31017, PaddockSpeaker::Trainer},
-        {"dull third favourite", facts(true, true, false, false, 0, 3, 3), 31020, PaddockSpeaker::Trainer},
-        {"settled outsider", facts(true, true, false, false, 0, 12, 4), 31013, PaddockSpeaker::Trainer},
-        {"plain outsider", facts(true, true, false, false, 0, 11, 0), 31042, PaddockSpeaker::Trainer},
-        {"away: the player's horse", facts(true, false, true, true, 0, 1, 1), 31052, PaddockSpeaker::Secretary},
-        {"away: plain", facts(true, false, false, false, 0, 1, 0), 31057, PaddockSpeaker::Secretary},
-        {"away: settled", facts(true, false, false, false, 0, 1, 4), 31054, PaddockSpeaker::Secretary},
+        {"first G1 of the owner", facts(true, true, true, true, 0, 2, 2), msg::PaddockTrainerFirstG1Chance,
+         PaddockSpeaker::Trainer},
+        {"tenth G1 of the owner", facts(true, true, true, true, 9, 3, 0), msg::PaddockTrainerNextG1Win,
+         PaddockSpeaker::Trainer},
+        {"the owner's G1 but fourth favourite", facts(true, true, true, true, 0, 4, 0),
+         msg::PaddockTrainerUsualMidField, PaddockSpeaker::Trainer},
+        {"keen favourite", facts(true, true, false, false, 0, 1, 1), msg::PaddockTrainerKeenFancied,
+         PaddockSpeaker::Trainer},
+        {"keen, sixth of twelve", facts(true, true, false, false, 0, 6, 1), msg::PaddockTrainerKeenMidField,
+         PaddockSpeaker::Trainer},
+        {"keen, seventh of twelve", facts(true, true, false, false, 0, 7, 1), msg::PaddockTrainerKeenOutsider,
+         PaddockSpeaker::Trainer},
+        {"over-keen outsider", facts(true, true, false, false, 0, 5, 2), msg::PaddockTrainerKeyedUp,
+         PaddockSpeaker::Trainer},
+        {"dull third favourite", facts(true, true, false, false, 0, 3, 3), msg::PaddockTrainerDullFancied,
+         PaddockSpeaker::Trainer},
+        {"settled outsider", facts(true, true, false, false, 0, 12, 4), msg::PaddockTrainerCalmOutsider,
+         PaddockSpeaker::Trainer},
+        {"plain outsider", facts(true, true, false, false, 0, 11, 0), msg::PaddockTrainerUsualOutsider,
+         PaddockSpeaker::Trainer},
+        {"away: the player's horse", facts(true, false, true, true, 0, 1, 1), msg::PaddockOwnHorseOnTelevision,
+         PaddockSpeaker::Secretary},
+        {"away: plain", facts(true, false, false, false, 0, 1, 0), msg::PaddockLooksUsual, PaddockSpeaker::Secretary},
+        {"away: settled", facts(true, false, false, false, 0, 1, 4), msg::PaddockLooksCalm, PaddockSpeaker::Secretary},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

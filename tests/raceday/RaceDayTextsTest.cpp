@@ -1,5 +1,6 @@
 // The short texts of the race days: race abbreviations, epithets, times and the trainer's
 // advice on the running style, and the talk in which the player instructs the jockey.
+#include "MessageIds.h"
 #include "raceday/rules/RaceDayTexts.h"
 
 #include <gtest/gtest.h>
@@ -103,14 +104,14 @@ TEST(TrainerAdviceTest, TheFirstRuleThatHoldsDecides) {
         bool debutant;
         std::uint32_t message, proposal;
     } cases[] = {
-        {3, 7, 6, 0, false, 17007, 3},                // a crowded front, a strong finish: 追込
-        {0, 6, 0, 0, false, 17008, 0},                // nobody in front, early speed: 逃げ
-        {0, 7, 3, 3, true, 17008, 0},                 // the front rule comes before the debutant's
-        {1, 7, 3, 3, true, 17010, 3},
-        {1, 2, 6, 3, true, 17009, 3},
-        {1, 2, 6, 3, false, 17011, kNoStyleProposal},
-        {1, 5, 3, 2, false, 17012, kNoStyleProposal},
-        {1, 3, 3, 2, false, 17013, kNoStyleProposal},
+        {3, 7, 6, 0, false, msg::StyleAdviceHoldUpManyLeaders, 3},  // a crowded front, a strong finish: 追込
+        {0, 6, 0, 0, false, msg::StyleAdviceLeadNoOtherLeader, 0},  // nobody in front, early speed: 逃げ
+        {0, 7, 3, 3, true, msg::StyleAdviceLeadNoOtherLeader, 0},   // the front rule comes before the debutant's
+        {1, 7, 3, 3, true, msg::StyleAdviceHotDebutantFrontRisk, 3},
+        {1, 2, 6, 3, true, msg::StyleAdviceHoldUpHotDebutant, 3},
+        {1, 2, 6, 3, false, msg::StyleAdviceTemperamentUnclear, kNoStyleProposal},
+        {1, 5, 3, 2, false, msg::StyleAdviceDependsOnPace, kNoStyleProposal},
+        {1, 3, 3, 2, false, msg::StyleAdviceAnyStyle, kNoStyleProposal},
     };
     for (const auto& c : cases) {
         const StyleAdvice advice = trainerStyleAdvice(c.b, c.c, c.d, c.e, c.debutant);
@@ -137,8 +138,8 @@ TEST_F(JockeyInstructionsTalk, TheManualChoiceStoresTheStyleAndConfirmsIt) {
         int item;
         std::uint32_t stored, said, unsaid;
     } cases[] = {
-        {"a style of the list", static_cast<int>(other), other, 17015, 17016},
-        {"left to the jockey", 4, own, 17016, 17015},
+        {"a style of the list", static_cast<int>(other), other, msg::StyleInstructed, msg::StyleLeftToJockey},
+        {"left to the jockey", 4, own, msg::StyleLeftToJockey, msg::StyleInstructed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -150,7 +151,8 @@ TEST_F(JockeyInstructionsTalk, TheManualChoiceStoresTheStyleAndConfirmsIt) {
         ASSERT_TRUE(play([] { jockeyInstructions(); }));
         EXPECT_EQ(runnerStyle(kInstructed), c.stored);
         EXPECT_NE(runnerInstructed(kInstructed), 0u);
-        EXPECT_EQ(numbers(), (std::vector<std::uint32_t>{17001, 17005, 17006, 17014, c.said}));
+        EXPECT_EQ(numbers(), (std::vector<std::uint32_t>{msg::TrainerProposesStyle, msg::AskTrainersAdvice,
+                                                         msg::ChooseStyleYourself, msg::PickRunningStyle, c.said}));
         EXPECT_FALSE(wasSaid(c.unsaid));
         ASSERT_FALSE(said().empty());
         EXPECT_NE(said().back().text.find(runningStyleName(c.stored)), std::string::npos) << "the style's name";
