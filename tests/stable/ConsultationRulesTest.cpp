@@ -1,5 +1,6 @@
 // The trainer's decisions in the consultations: the condition talk's refusals and plans, the
 // regular jockey's candidates from the career, and the race gear's portrait and advice.
+#include "MessageIds.h"
 #include "stable/rules/Consultation.h"
 
 #include <gtest/gtest.h>
@@ -30,14 +31,14 @@ TEST_F(ConsultationRulesTest, TheConditionTalkIsRefusedInItsOrder) {
         RaceKey next;
         std::uint32_t status, fatigue, condition, message;
     } cases[] = {
-        {kNoRaceKey, 0, 10, 15, 12062},
-        {kPastureRestKey, 1, 10, 15, 12062},  // the validity test comes first
-        {keyAhead(5), 1, 10, 15, 12063},
-        {keyAhead(0), 0, 10, 15, 12064},
-        {keyAhead(2), 0, 10, 15, 12065},
-        {keyAhead(5), 0, 26, 31, 12066},      // fatigue before the condition
-        {keyAhead(5), 0, 25, 31, 12067},
-        {keyAhead(5), 0, 10, 9, 12068},
+        {kNoRaceKey, 0, 10, 15, msg::ConditionTalkNoNextRace},
+        {kPastureRestKey, 1, 10, 15, msg::ConditionTalkNoNextRace},  // the validity test comes first
+        {keyAhead(5), 1, 10, 15, msg::ConditionTalkHorseResting},
+        {keyAhead(0), 0, 10, 15, msg::ConditionTalkRaceThisWeek},
+        {keyAhead(2), 0, 10, 15, msg::ConditionTalkRaceTooClose},
+        {keyAhead(5), 0, 26, 31, msg::ConditionTalkTooTired},  // fatigue before the condition
+        {keyAhead(5), 0, 25, 31, msg::ConditionTalkAtPeak},
+        {keyAhead(5), 0, 10, 9, msg::ConditionTalkNotYetUp},
         {keyAhead(3), 0, 10, 10, 0},
     };
     for (const auto& c : cases) {
@@ -56,12 +57,12 @@ TEST_F(ConsultationRulesTest, TheProposalComesFromFatigueConditionAndWeeks) {
         bool g1;
         std::uint32_t message, multiplier, plan;
     } cases[] = {
-        {26, 5, 3, true, 12087, 3, 7},   // min((26 + 9 - 10) / 3, 7)
-        {11, 5, 8, false, 12095, 1, 3},  // 10-12 counts as 13
-        {22, 12, 4, false, 12082, 2, 6},
-        {30, 22, 5, true, 12071, 1, 7},
-        {22, 22, 10, false, 12076, 0, 4},
-        {15, 20, 4, true, 12077, 0, 1},
+        {26, 5, 3, true, msg::ConditionPlanFreshGoodBeforeG1, 3, 7},  // min((26 + 9 - 10) / 3, 7)
+        {11, 5, 8, false, msg::ConditionPlanFreshPoor, 1, 3},         // 10-12 counts as 13
+        {22, 12, 4, false, msg::ConditionPlanSomeFatigueFairBeforeRace, 2, 6},
+        {30, 22, 5, true, msg::ConditionPlanTiredGoodBeforeG1, 1, 7},
+        {22, 22, 10, false, msg::ConditionPlanTiredFair, 0, 4},
+        {15, 20, 4, true, msg::ConditionPlanTiredPoor, 0, 1},
     };
     for (const auto& c : cases) {
         const ConditionProposal p = proposeConditionPlan(c.condition, c.fatigue, c.weeks, c.g1);
@@ -134,21 +135,21 @@ TEST_F(ConsultationRulesTest, ExperienceCalmsTheHorseInTheGearAdvice) {
     const struct {
         std::uint32_t category, value, t, a, v, n, first, second;
     } cases[] = {
-        {0, 1, 3, 4, 3, 40, 11043, 0},
-        {2, 1, 3, 4, 3, 40, 11075, 0},
-        {0, 1, 2, 2, 3, 0, 11048, 0},
-        {2, 1, 2, 2, 3, 0, 11076, 0},
-        {0, 0, 2, 2, 3, 0, 11050, 11051},
-        {2, 0, 2, 2, 3, 0, 11078, 11079},
-        {0, 0, 1, 2, 3, 0, 11050, 11052},
-        {0, 1, 1, 2, 3, 0, 11049, 0},
-        {1, 9, 3, 4, 5, 40, 11068, 0},
-        {1, 9, 2, 0, 5, 0, 11069, 0},
-        {1, 0, 2, 0, 2, 0, 11071, 11073},
-        {3, 1, 0, 0, 0, 0, 11087, 0},
-        {3, 0, 0, 0, 0, 0, 11093, 0},
-        {4, 1, 0, 0, 0, 0, 11085, 0},
-        {4, 0, 0, 0, 0, 0, 11086, 0},
+        {0, 1, 3, 4, 3, 40, msg::BlinkersCanDrop, 0},
+        {2, 1, 3, 4, 3, 40, msg::EarCoversCanDrop, 0},
+        {0, 1, 2, 2, 3, 0, msg::BlinkersGoodChoice, 0},
+        {2, 1, 2, 2, 3, 0, msg::EarCoversGoodChoice, 0},
+        {0, 0, 2, 2, 3, 0, msg::BlinkersExplained, msg::BlinkersWorthTrying},
+        {2, 0, 2, 2, 3, 0, msg::EarCoversExplained, msg::EarCoversWorthTrying},
+        {0, 0, 1, 2, 3, 0, msg::BlinkersExplained, msg::BlinkersNotNeededYet},
+        {0, 1, 1, 2, 3, 0, msg::BlinkersNotNeeded, 0},
+        {1, 9, 3, 4, 5, 40, msg::ShadowRollCanDrop, 0},
+        {1, 9, 2, 0, 5, 0, msg::ShadowRollGoodChoice, 0},
+        {1, 0, 2, 0, 2, 0, msg::ShadowRollExplained, msg::ShadowRollNotNeededYet},
+        {3, 1, 0, 0, 0, 0, msg::BandagesProtectLegs, 0},
+        {3, 0, 0, 0, 0, 0, msg::BandagesNotNeeded, 0},
+        {4, 1, 0, 0, 0, 0, msg::CheekPiecesHelpFocus, 0},
+        {4, 0, 0, 0, 0, 0, msg::CheekPiecesNotNeeded, 0},
     };
     for (const auto& c : cases) {
         const GearAdvice g = raceGearAdvice(c.category, c.value, c.t, c.a, c.v, c.n);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "MessageIds.h"
 #include "news/TopicTexts.h"
 #include "platform/SjisLiteral.h"
 #include "stable/HomeScreen.h"
@@ -40,7 +41,7 @@ protected:
 TEST_F(HomeScreenTest, TheFirstWeekShowsTheNewYearTextMovingThreePixelsATick) {
     NewsTicker& ticker = tickerOfFirstYearWeek(0);
     ticker.tickTicker();
-    EXPECT_EQ(std::string(ticker.text()), std::string(messageText(5264)) + " ");
+    EXPECT_EQ(std::string(ticker.text()), std::string(messageText(msg::TickerFirstYearNews)) + " ");
     for (int i = 0; i < 40; ++i) ticker.tickTicker();
     const std::vector<Colour> before = strip();
     ticker.tickTicker();
@@ -75,14 +76,14 @@ TEST_F(HomeScreenTest, OneTopicIsFollowedByTheFirstTwoFillers) {
     ticker.setTickerFlag(0);
     ticker.tickTicker();
     const std::string gap = "　　　　"_sj.c_str();
-    const std::string first = messageText(36000);
-    const std::string second = messageText(36001);
+    const std::string first = messageText(msg::TickerFillerRacing);
+    const std::string second = messageText(msg::TickerFillerTraining);
     EXPECT_EQ(std::string(ticker.text()), headline + gap + first + gap + second + " ");
     closeHomeScreen(0);
 }
 
 TEST_F(HomeScreenTest, ARightClickAsksToEndTheWeekAndOnlyYesEndsIt) {
-    ASSERT_STRNE(messageText(11099), "");
+    ASSERT_STRNE(messageText(msg::AskEndWeek), "");
     struct Case {
         const char* what;
         const char* script;
@@ -105,7 +106,8 @@ TEST_F(HomeScreenTest, ARightClickAsksToEndTheWeekAndOnlyYesEndsIt) {
         const bool ended = !runUntilExit([] { homeLoop(); }).has_value();
         gameMessageReader.traceMessages(nullptr);
         EXPECT_EQ(ended, c.ends);
-        EXPECT_NE(std::find(asked.begin(), asked.end(), 11099), asked.end()) << "the question is 11099";
+        EXPECT_NE(std::find(asked.begin(), asked.end(), msg::AskEndWeek), asked.end())
+            << "the end-of-week question is asked";
         EXPECT_FALSE(logHas("weekly update"));
         if (ended) {
             EXPECT_EQ(playerWeeklyFlag(), 1u);

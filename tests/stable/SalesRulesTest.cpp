@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "MessageIds.h"
 #include "engine/Random.h"
 #include "game/NewGame.h"
 #include "game/world/GameState.h"
@@ -86,8 +87,10 @@ TEST(AuctionMarks, MarkingMoreMaresThanTheFarmHasRoomForAsks7080) {
     const struct {
         std::uint32_t marked, playerMares, question, room;
     } cases[] = {
-        {3, 0, 7079, 20}, {5, 15, 7079, 5}, {6, 15, 7080, 5}, {1, 19, 7079, 1},
-        {2, 19, 7080, 1}, {1, 20, 7080, 0}, {1, 24, 7080, 0},  // a damaged count above the limit leaves no room
+        {3, 0, msg::AskBidOnMarkedLots, 20},        {5, 15, msg::AskBidOnMarkedLots, 5},
+        {6, 15, msg::AskBidOnMarkedLotsTooMany, 5}, {1, 19, msg::AskBidOnMarkedLots, 1},
+        {2, 19, msg::AskBidOnMarkedLotsTooMany, 1}, {1, 20, msg::AskBidOnMarkedLotsTooMany, 0},
+        {1, 24, msg::AskBidOnMarkedLotsTooMany, 0},  // a damaged count above the limit leaves no room
     };
     for (const auto& c : cases) {
         EXPECT_EQ(auctionMareRoom(c.playerMares), c.room) << c.playerMares << " mares";

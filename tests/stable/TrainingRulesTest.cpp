@@ -1,5 +1,6 @@
 // The trainer's workout recommendations, the workout times and effects, and the movement of a
 // run on the gallops.
+#include "MessageIds.h"
 #include "stable/rules/Training.h"
 
 #include <gtest/gtest.h>
@@ -170,11 +171,11 @@ TEST_F(TrainingRulesTest, CommentsFollowConditionLevelAndWeight) {
         std::uint32_t condition, falling, weight, fatigue, first, second;
         const char* connective;
     } cases[] = {
-        {30, 0, 470, 0, 32024, 32029, "ただ"_sj.c_str()},
-        {30, 1, 480, 0, 32028, 0, "ただ"_sj.c_str()},       // 10 kg over is not enough
-        {20, 0, 482, 0, 32022, 32030, "それに"_sj.c_str()},
-        {5, 0, 458, 0, 32021, 32031, "それに"_sj.c_str()},
-        {25, 1, 470, 26, 32027, 32032, "ただ"_sj.c_str()},
+        {30, 0, 470, 0, msg::WorkoutConditionRising + 3, msg::WorkoutWeightFine, "ただ"_sj.c_str()},
+        {30, 1, 480, 0, msg::WorkoutConditionFalling + 3, 0, "ただ"_sj.c_str()},  // 10 kg over is not enough
+        {20, 0, 482, 0, msg::WorkoutConditionRising + 1, msg::WorkoutTooHeavy, "それに"_sj.c_str()},
+        {5, 0, 458, 0, msg::WorkoutConditionRising, msg::WorkoutTooLight, "それに"_sj.c_str()},
+        {25, 1, 470, 26, msg::WorkoutConditionFalling + 2, msg::WorkoutVeryTired, "ただ"_sj.c_str()},
     };
     for (const auto& c : cases) {
         makeHorse(1, 4, 0);
