@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "MessageIds.h"
 #include "game/world/GameState.h"
 #include "news/EntryTopics.h"
 #include "news/Services.h"
@@ -123,7 +124,7 @@ TEST_F(EntryTopicsTest, ADebutIsCommentedOnlyForAKeptHorseThatRuns) {
         selection_[0] = c.kept;
         enter(horse, c.entries, c.at);
         check();
-        EXPECT_EQ(told(13048), c.said);
+        EXPECT_EQ(told(msg::EntryTopicDebut), c.said);
         EXPECT_EQ(entryTopicsShown(), c.said);
         EXPECT_FALSE(gameMessageWindow().isMessageWindowOpen()) << "closed once at the end";
     }

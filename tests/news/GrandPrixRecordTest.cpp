@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "MessageIds.h"
 #include "events/world/EventFlags.h"
 #include "game/world/GameState.h"
 #include "news/Services.h"
@@ -40,12 +41,12 @@ protected:
 };
 
 TEST_F(GrandPrixRecordTest, AGrandPrixNotRunLeavesAllButTheHeadline) {
-    setGrandPrixCardValue(3, 5245);
+    setGrandPrixCardValue(3, msg::GrandPrixCardClearMargin);
     setGrandPrixRunnerName(0, "前年の馬");
     setEventDone(kFlagBestFortuneShown, 1);
     recordGrandPrixResult();
-    EXPECT_EQ(grandPrixMessage(0), 5000);
-    EXPECT_EQ(grandPrixMessage(3), 5245);
+    EXPECT_EQ(grandPrixMessage(0), msg::BigRaceNotRunTitle);
+    EXPECT_EQ(grandPrixMessage(3), msg::GrandPrixCardClearMargin);
     EXPECT_EQ(std::string(grandPrixRunnerName(0)), "前年の馬");
     EXPECT_NE(isEventDone(kFlagBestFortuneShown), 0u);
 }
@@ -60,12 +61,12 @@ TEST_F(GrandPrixRecordTest, AClassicTripleCrownWinnerGetsTheCrownHeadlineAndCare
     setGrandPrixRunnerAge(15, 6);
     setEventDone(kFlagBestFortuneShown, 1);
     recordGrandPrixResult();
-    EXPECT_EQ(grandPrixMessage(0), 5107);
-    EXPECT_EQ(grandPrixMessage(1), 5240);
-    EXPECT_EQ(grandPrixMessage(2), 5241);
-    EXPECT_EQ(grandPrixMessage(3), 5244);
-    EXPECT_EQ(grandPrixMessage(4), 5247);
-    EXPECT_EQ(grandPrixMessage(5), 5260);
+    EXPECT_EQ(grandPrixMessage(0), msg::GrandPrixHeadlinesTripleCrownG1Count);
+    EXPECT_EQ(grandPrixMessage(1), msg::GrandPrixCardOpening);
+    EXPECT_EQ(grandPrixMessage(2), msg::GrandPrixCardOwnersWin);
+    EXPECT_EQ(grandPrixMessage(3), msg::GrandPrixCardNarrowMargin);
+    EXPECT_EQ(grandPrixMessage(4), msg::GrandPrixCardTripleCrownLines);
+    EXPECT_EQ(grandPrixMessage(5), msg::GrandPrixCardNextYear);
     EXPECT_EQ(std::string(grandPrixRunnerName(0)), std::string(horseName(11)));
     EXPECT_EQ(grandPrixRunnerAge(0), 4u);
     EXPECT_EQ(std::string(grandPrixRunnerName(13)), std::string(horseName(resultHorseAt(grandPrix_, 13, 0))));
@@ -79,8 +80,8 @@ TEST_F(GrandPrixRecordTest, AClassicTripleCrownWinnerGetsTheCrownHeadlineAndCare
     makeHorse(12, 5, 0);
     run(12, grandPrix_, 0);
     recordGrandPrixResult();
-    EXPECT_EQ(grandPrixMessage(2), 5242) << "line 2 alternates by the year";
-    EXPECT_EQ(grandPrixMessage(4), 5253) << "its first G1 win";
+    EXPECT_EQ(grandPrixMessage(2), msg::GrandPrixCardWinner) << "line 2 alternates by the year";
+    EXPECT_EQ(grandPrixMessage(4), msg::GrandPrixCardFirstG1) << "its first G1 win";
 }
 
 TEST_F(GrandPrixRecordTest, ARepeatWinnersCareerLineSaysSo) {
@@ -88,8 +89,8 @@ TEST_F(GrandPrixRecordTest, ARepeatWinnersCareerLineSaysSo) {
     run(12, grandPrix_, 0, 1);
     run(12, grandPrix_, 0, 0);
     recordGrandPrixResult();
-    EXPECT_EQ(grandPrixMessage(0), 5093);
-    EXPECT_EQ(grandPrixMessage(4), 5252);
+    EXPECT_EQ(grandPrixMessage(0), msg::GrandPrixHeadlineRepeat);
+    EXPECT_EQ(grandPrixMessage(4), msg::GrandPrixCardRepeat);
 }
 
 TEST_F(GrandPrixRecordTest, ALoadedOwnerPastTheOwnersReadsAsNone) {

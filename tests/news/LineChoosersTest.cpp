@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "MessageIds.h"
 #include "news/rules/LineChoosers.h"
 #include "news/rules/TopicRules.h"
 #include "programme/world/RaceData.h"
@@ -17,11 +18,11 @@ TEST(MarginLineTest, TheGapsOfTheFourBestRatingsChooseThePreviewsLead) {
         std::uint32_t lead;
     };
     const Case cases[] = {
-        {"a gap of 80 is no clear favourite", {500, 420, 300, 200}, 33111},
-        {"three close leaders clear of the fourth", {500, 480, 470, 300}, 33083},
-        {"one clear favourite", {500, 400, 390, 380}, 33027},
-        {"two clear leaders", {500, 480, 380, 370}, 33055},
-        {"an open race", {500, 480, 460, 440}, 33111},
+        {"a gap of 80 is no clear favourite", {500, 420, 300, 200}, msg::PreviewLeadOpenRace},
+        {"three close leaders clear of the fourth", {500, 480, 470, 300}, msg::PreviewLeadThreeHorseRace},
+        {"one clear favourite", {500, 400, 390, 380}, msg::PreviewLeadOneStandsOut},
+        {"two clear leaders", {500, 480, 380, 370}, msg::PreviewLeadTwoHorseRace},
+        {"an open race", {500, 480, 460, 440}, msg::PreviewLeadOpenRace},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -45,14 +46,14 @@ TEST_F(LineChoosersTest, APreviewOfFourEntrantsIsTheShortArticle) {
     std::uint32_t scores[17] = {};
     std::uint16_t horses[17] = {};
     EXPECT_EQ(fillRacePreviewTopic(topic, key, scores, horses), 1u);
-    EXPECT_EQ(topic.titleMessage, 33000u);
-    EXPECT_EQ(topic.leadMessage, 33026u);
+    EXPECT_EQ(topic.titleMessage, msg::PreviewNotEnoughRunnersTitle);
+    EXPECT_EQ(topic.leadMessage, msg::PreviewLeadSmallField);
     EXPECT_EQ(topic.contenders[0], 0) << "no contenders are named";
 
     makeHorse(24, 4, 0, 90);
     setWeeklyEntrantAt(slot, 4, 24);
     EXPECT_EQ(fillRacePreviewTopic(topic, key, scores, horses), 0u);
-    EXPECT_EQ(topic.titleMessage, 33001u);
+    EXPECT_EQ(topic.titleMessage, msg::PreviewTitle);
     EXPECT_EQ(topic.contenders[0], 24) << "the ablest horse is rated first";
     for (std::uint32_t i = 0; i + 1 < 5; ++i) EXPECT_GE(scores[i], scores[i + 1]);
 }
@@ -62,8 +63,8 @@ TEST_F(LineChoosersTest, ARaceWithoutAResultIsACompleteArticle) {
     const RaceKey key = openRace(41, 0, 1, 0, 1, 5);
     RaceResultTopic topic{};
     EXPECT_EQ(fillRaceResultTopic(topic, key), 1u);
-    EXPECT_EQ(topic.titleMessage, 5000u);
-    EXPECT_EQ(topic.leadMessage, 5101u);
+    EXPECT_EQ(topic.titleMessage, msg::BigRaceNotRunTitle);
+    EXPECT_EQ(topic.leadMessage, msg::BigRaceNotRunLead);
 }
 
 TEST_F(LineChoosersTest, AWinnerOnItsFirstStartHasTheNeutralLeadAndNoFavourite) {
@@ -73,8 +74,8 @@ TEST_F(LineChoosersTest, AWinnerOnItsFirstStartHasTheNeutralLeadAndNoFavourite) 
     run(30, key, 0);
     RaceResultTopic topic{};
     EXPECT_EQ(fillRaceResultTopic(topic, key), 1u);
-    EXPECT_EQ(topic.titleMessage, 5001u);
-    EXPECT_EQ(topic.leadMessage, 5117u);
+    EXPECT_EQ(topic.titleMessage, msg::BigRaceResultTitle);
+    EXPECT_EQ(topic.leadMessage, msg::LeadWinner);
     EXPECT_EQ(topic.winner, 30);
     EXPECT_EQ(topic.favourite, kNoHorse) << "the record's zero is a real horse, never the favourite";
 }
@@ -93,7 +94,7 @@ TEST_F(LineChoosersTest, AFavouriteThatWonIsReportedAsSuch) {
     ASSERT_EQ(fillRaceResultTopic(topic, key), 0u);
     EXPECT_EQ(topic.favourite, 30);
     EXPECT_EQ(chooseRaceResultLine(topic), 1u);
-    EXPECT_EQ(topic.leadMessage, 5114u);
+    EXPECT_EQ(topic.leadMessage, msg::LeadFavouriteWins);
 }
 
 TEST_F(LineChoosersTest, AReportsCareerLineFollowsTheMarginAndTheGrowthFactor) {
@@ -109,10 +110,10 @@ TEST_F(LineChoosersTest, AReportsCareerLineFollowsTheMarginAndTheGrowthFactor) {
     // The horse's growth factor decides the odd lines; the class-3 margin always formats.
     const bool odd = (horseGrowthFactor(31) & 1u) != 0;
     const Case cases[] = {
-        {0, odd ? 44096u : 44095u, odd ? 2u : 0u},
+        {0, odd ? msg::ReportLeadsByMargin + 1 : msg::ReportLeadsByMargin, odd ? 2u : 0u},
         {13, odd ? 44098u : 44097u, odd ? 2u : 0u},
         {14, odd ? 44100u : 44099u, odd ? 2u : 0u},
-        {19, 44101, 2},
+        {19, msg::ReportLeadRunaway, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.margin);
@@ -189,14 +190,14 @@ TEST_F(LineChoosersTest, AnOverseasWinnersLeadFollowsTheMarginAndTheGrowthFactor
         setResultWinnerMargin(key, margin, 0);
         OverseasResultTopic topic{};
         fillOverseasResultTopic(topic, key);
-        EXPECT_EQ(topic.leadMessage, (odd ? 44021u : 44022u) + 2 * band);
+        EXPECT_EQ(topic.leadMessage, (odd ? msg::OverseasLeadsByMargin : msg::OverseasLeadsByMarginWithGap) + 2 * band);
         EXPECT_EQ(topic.leadVariant, odd ? 0u : 1u);
     }
     makeHorse(37, 4, 0);
     setResultHorseAt(key, 0, 37, 0);
     OverseasResultTopic topic{};
     fillOverseasResultTopic(topic, key);
-    EXPECT_EQ(topic.leadMessage, 44012u) << "a home winner";
+    EXPECT_EQ(topic.leadMessage, msg::OverseasLeadHomeHorseWins) << "a home winner";
 }
 
 TEST_F(LineChoosersTest, ACareerIsTotalledAndItsBigRacesScored) {

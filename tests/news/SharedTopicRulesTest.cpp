@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "MessageIds.h"
 #include "events/world/EventFlags.h"
 #include "game/world/GameState.h"
 #include "news/rules/TopicRules.h"
@@ -31,8 +32,8 @@ TEST_F(SharedTopicRulesTest, OnlyTheReportedMilestonesOfMarkedJockeysQualify) {
         EXPECT_EQ(jockeyMilestoneRule(record_) != 0, c.listed);
         if (c.listed) {
             EXPECT_EQ(record_.jockeyMilestone.jockey, 6);
-            EXPECT_EQ(record_.jockeyMilestone.titleMessage, 46004u);
-            EXPECT_EQ(record_.jockeyMilestone.leadMessage, 46005u);
+            EXPECT_EQ(record_.jockeyMilestone.titleMessage, msg::JockeyMilestoneTitle);
+            EXPECT_EQ(record_.jockeyMilestone.leadMessage, msg::JockeyMilestoneLead);
         }
     }
 }
@@ -74,8 +75,8 @@ TEST_F(SharedTopicRulesTest, AnInjuredStarIsTalliedOverItsCareer) {
     EXPECT_EQ(slot.placesThisYear[0], 1);
     EXPECT_EQ(slot.placesThisYear[2], 1);
     EXPECT_EQ(slot.placesThisYear[3], 1);
-    EXPECT_EQ(slot.titleMessage, 46013u);
-    EXPECT_EQ(slot.leadMessage, 46014u);
+    EXPECT_EQ(slot.titleMessage, msg::StarInjuryTitle);
+    EXPECT_EQ(slot.leadMessage, msg::StarInjuryLead);
 }
 
 TEST_F(SharedTopicRulesTest, TooFewFoalsLeaveTheRestOfTheListEmpty) {

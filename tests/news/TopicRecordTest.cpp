@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "MessageIds.h"
 #include "news/Services.h"
 #include "tests/news/NewsFixture.h"
 
@@ -32,7 +33,7 @@ TEST(TopicRecordTest, TheNewspapersCopyCarriesTheTickersListAndSlots) {
     incrementTopicCount(ticker);
     setTopicResumePosition(ticker, 3);
     ticker.jockeyMilestone.jockey = 17;
-    ticker.raceResult.leadMessage = 5114;
+    ticker.raceResult.leadMessage = msg::LeadFavouriteWins;
     TopicRecord paper;
     resetTopicRecord(paper);
     copyTopicRecord(paper, ticker);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "MessageIds.h"
 #include "news/TopicTexts.h"
 #include "platform/SjisLiteral.h"
 #include "tests/news/NewsFixture.h"
@@ -76,7 +77,7 @@ TEST_F(WholeYearTextsTest, TheTickerKeepsEachLineOfTheWeek) {
     const char* rookies = topicTickerText(ticker, newsItemAt(ticker, 0));
     const char* fortune = topicTickerText(ticker, newsItemAt(ticker, 1));
     EXPECT_NE(std::string(rookies), std::string(fortune));
-    EXPECT_EQ(std::string(rookies), std::string(messageText(36005)));
+    EXPECT_EQ(std::string(rookies), std::string(messageText(msg::RookieJockeysLead)));
 }
 
 }  // namespace
