@@ -43,7 +43,9 @@ constexpr Colour kProgramDark = 0x0421;
 constexpr Colour kProgramPlayersColour = 0x6800;
 constexpr GroupPictureKey kProgramBackground = 93;
 constexpr PictureId kVenuePlate = 849;
-constexpr std::uint32_t kMessageHonourDay = 51051;
+// The honour day's greeting, which the message sources hold no text for yet (it reads as the
+// empty text); it gets a name like the others when its text is written.
+constexpr std::uint32_t kHonourDayGreetingWithoutText = 51051;
 constexpr std::uint32_t kNoHoveredRace = 0xFFFF;
 constexpr std::uint32_t kG1Class = 8;
 constexpr std::uint32_t kHonourEventRow = 12;
@@ -356,7 +358,8 @@ void RaceProgramWindow::greet() {
     char text[512];
     if (honour != kNoVenue) {
         setMessageMemorialHorse(newYearHonourHorse(), 0);
-        formatString(text, messageText(kMessageHonourDay), trackName(raceTrackAt(honour < 3 ? honour : 0, currentMonth(), 0, 0, 0)));
+        formatString(text, messageText(kHonourDayGreetingWithoutText),
+                     trackName(raceTrackAt(honour < 3 ? honour : 0, currentMonth(), 0, 0, 0)));
         showMessageOnce(currentSecretaryPortrait(), text, mainWindowHandle());
     } else if (tryEvent(kHonourEventRow, kHonourEventColumn) == 0) {
         formatString(text, messageText(msg::RaceProgrammeGreeting), raceKeyDayName(programmeDay()));
