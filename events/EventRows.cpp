@@ -3,6 +3,7 @@
 // at the first such week of a new game and a hook of the breeding or racing year every year.
 #include <array>
 
+#include "MessageIds.h"
 #include "breeding/Services.h"
 #include "events/EventHandlers.h"
 #include "events/OpeningScenario.h"
@@ -54,7 +55,7 @@ int reopenSireBooks() {
     return 0;
 }
 int sayAugustRemark() {
-    showSecretaryMessage(9027);
+    showSecretaryMessage(msg::LocalSummerSeasonEnding);
     return 0;
 }
 int offerFoalsWithoutOwner() {

@@ -3,6 +3,7 @@
 // wealth.
 #include <array>
 
+#include "MessageIds.h"
 #include "engine/Random.h"
 #include "events/EventHandlers.h"
 #include "events/Scenes.h"
@@ -42,7 +43,8 @@ bool hasOtherParity(const std::uint16_t* candidates, std::uint32_t count, std::u
 void announceArrival(std::uint32_t jockey) {
     if (canShowScenes()) {
         setMessageJockey(jockey, 0);
-        printMessage(formatMessage(4084, originName(jockeyRegion(jockey)), regionName(jockey % 2)), 1, 1);
+        printMessage(formatMessage(msg::ForeignJockeyArrives, originName(jockeyRegion(jockey)), regionName(jockey % 2)),
+                     1, 1);
     }
     setExtraJockeyPresent(extraJockeyIndex(jockey), 1);
 }
@@ -87,7 +89,7 @@ int announceForeignJockeyDepartures() {
             continue;
         }
         setMessageJockey(extraJockeyId(index), 0);
-        const char* text = formatMessage(4085, originName(extraJockeyRegion(index)));
+        const char* text = formatMessage(msg::ForeignJockeyGoesHome, originName(extraJockeyRegion(index)));
         if (!opened) openMessageWindow(secretaryFace(), nullptr, sceneWindow());
         opened = true;
         printMessage(text, 1, 1);
@@ -97,7 +99,7 @@ int announceForeignJockeyDepartures() {
     return 0;
 }
 
-int recordFirstMoneyMilestone() { return recordMoneyMilestone(10009); }
-int recordSecondMoneyMilestone() { return recordMoneyMilestone(10010); }
+int recordFirstMoneyMilestone() { return recordMoneyMilestone(msg::ChronicleAssetsOverTenBillion); }
+int recordSecondMoneyMilestone() { return recordMoneyMilestone(msg::ChronicleAssetsOverHundredBillion); }
 
 }  // namespace qv

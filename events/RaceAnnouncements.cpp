@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "MessageIds.h"
 #include "events/EventHandlers.h"
 #include "events/Scenes.h"
 #include "game/world/GameState.h"
@@ -169,7 +170,7 @@ void announceFirstDefeat() {
         defeats = 0;
         latestPlace = kNotSeen;
         if (walkHorseResults(horse, countDefeats) == 0 || latestPlace == kWinner) return;
-        window.tell(horse, key, {13000, 13002, 13003});
+        window.tell(horse, key, {msg::FirstDefeatNews, msg::FirstDefeatFirstLoss, msg::FirstDefeatComeBackStronger});
     });
 }
 
@@ -190,7 +191,7 @@ int announceDaySweep() {
             setMessageJockey(jockey, 0);
             const std::uint32_t track = raceTrackAt(area, last.month, last.week, day, 0);
             if (canShowScenes()) {
-                showMessageOnce(secretaryFace(), formatMessage(13034, raceDayName(day), trackName(track)),
+                showMessageOnce(secretaryFace(), formatMessage(msg::DaySweepNews, raceDayName(day), trackName(track)),
                                 sceneWindow());
             }
             if (isMainJockeyId(jockey)) addJockeyPrestige(jockey, area == kLocalVenue ? 3 : 5);
@@ -212,7 +213,7 @@ void announceComebackWin() {
         const std::uint32_t count = collectHorseRaces(horse, wins.data(), countG1StartsKeepWins);
         if (count < 2 || g1Starts < 5) return;
         if (weeksBetweenRaceKeys(static_cast<RaceKey>(wins[1]), key) <= 48) return;
-        window.tell(horse, key, {13004, 13006, 13008});
+        window.tell(horse, key, {msg::ComebackWinNews, msg::ComebackWinAfterLongWait, msg::ComebackWinApplause});
     });
 }
 
@@ -226,7 +227,7 @@ void announceTripleCrown() {
         if (!isPlayersHorse(horse) && !isClubOwnedHorse(horse)) return;
         if (!canShowScenes()) return;
         setMessageHorse(horse, 0);
-        showMessageOnce(secretaryFace(), formatMessage(13009, crown.name), sceneWindow());
+        showMessageOnce(secretaryFace(), formatMessage(msg::TripleCrownNews, crown.name), sceneWindow());
         return;
     }
 }
@@ -243,7 +244,7 @@ int announceRepeatWinner() {
         if (!canShowScenes()) return 0;
         setMessageHorse(horse, 0);
         setMessageRace(raceOfKey(examinedRace), 0);
-        showMessageOnce(secretaryFace(), formatMessage(13018, runningsWon), sceneWindow());
+        showMessageOnce(secretaryFace(), formatMessage(msg::RepeatWinnerNews, runningsWon), sceneWindow());
         return 0;
     }
     return 0;

@@ -1,7 +1,9 @@
 #include "events/StoryScenes.h"
 
+#include <iterator>
 #include <string>
 
+#include "MessageIds.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/Random.h"
 #include "engine/TextCanvas.h"
@@ -14,6 +16,9 @@
 namespace qv {
 
 namespace {
+
+// The friends' scene pictures, by friend.
+constexpr std::uint32_t kFriendScenePictures[] = {77, 76, 75, 78};
 
 // The back end's log notes each conversation of the story as it opens, by its first message.
 void logConversation(std::uint32_t message) {
@@ -40,19 +45,23 @@ bool asksInWindow(std::uint32_t message) { return askInMessageWindow(messageText
 
 FriendArrival friendArrives(std::uint32_t secretary, std::uint32_t friendFace) {
     if (chancePercent(60)) {
-        opensWith(friendFace, 40049);
-        says(secretary, 40050);
+        opensWith(friendFace, msg::FriendArrivesHello);
+        says(secretary, msg::FriendArrivesWelcome);
         return FriendArrival::CameIn;
     }
-    opensWith(secretary, 40052);
+    opensWith(secretary, msg::FriendArrivesAnnounced);
     if (askYesNo(nullptr, 0, sceneWindow()) == 0) {
-        printed(40054);
+        printed(msg::FriendArrivesSentAway);
         closeMessageWindow();
         return FriendArrival::SentAway;
     }
-    printed(40053);
-    says(friendFace, 40049);
+    printed(msg::FriendArrivesShowIn);
+    says(friendFace, msg::FriendArrivesHello);
     return FriendArrival::Announced;
+}
+
+std::uint32_t friendScenePicture(std::uint32_t friendIndex) {
+    return kFriendScenePictures[friendIndex < std::size(kFriendScenePictures) ? friendIndex : 0];
 }
 
 PicturePanel::PicturePanel(std::uint32_t picture) : PicturePanel(200, 128, 400, 256, picture, 0, 0) {}

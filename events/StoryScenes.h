@@ -30,6 +30,10 @@ enum class FriendArrival { CameIn, Announced, SentAway };
 // friend's when she was announced.
 FriendArrival friendArrives(std::uint32_t secretary, std::uint32_t friendFace);
 
+// The group picture of the main window that the friend's scenes stand in front of (the first
+// friend's for an index past the friends).
+std::uint32_t friendScenePicture(std::uint32_t friendIndex);
+
 // A group picture of the main window on a panel of its own, hidden when the object goes.
 class PicturePanel {
 public:
