@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "MessageIds.h"
 #include "breeding/rules/MatingTests.h"
 #include "engine/Random.h"
 #include "engine/SoundManager.h"
@@ -189,16 +190,16 @@ int ownerTipsFoal() {
     if (!isValidPonyId(foal)) return 1;
     const std::uint32_t owner = eventOwnerParam(0);
     if (canShowScenes()) {
-        const DealScene scene(49000);
+        const DealScene scene(msg::OwnerDealVisitor);
         setMessageOwner(owner, 0);
         setMessageHorse(eventStateWord(0), 0);
         setMessageRace(eventRaceParam(0), 0);
-        says(ownerFaceId(owner), 49001);
+        says(ownerFaceId(owner), msg::OwnerTipPraisesWin);
         setMessageFoal(foal, 0);
         setMessageBreeder(ponyFarm(foal), 0);
-        printed(49002);
-        says(secretaryFace(), 49003);
-        says(ownerFaceId(owner), 49004);
+        printed(msg::OwnerTipFoal);
+        says(secretaryFace(), msg::OwnerTipThanks);
+        says(ownerFaceId(owner), msg::OwnerTipGoodHorsesGoodOwners);
     }
     addOwnerFriendship(owner, 10);
     return 1;
@@ -219,24 +220,24 @@ int ownerBuysFoal() {
     }
     const std::uint32_t face = ownerFaceId(owner);
     const SceneMusic music;
-    opensWith(secretaryFace(), 49000);
+    opensWith(secretaryFace(), msg::OwnerDealVisitor);
     setMessageOwner(owner, 0);
-    says(face, 49005);
-    says(secretaryFace(), 49006);
+    says(face, msg::OwnerFoalOfferAsks);
+    says(secretaryFace(), msg::OwnerFoalOfferWhichFoal);
     closeMessageWindow();
     bool sold = false;
     {
         YoungHorseCardWindow card;
         card.openYoungHorseCard(foal, 0);
         setMessageFoal(foal, 0);
-        showMessageOnce(face, formatMessage(49007, offer), sceneWindow());
+        showMessageOnce(face, formatMessage(msg::OwnerFoalOfferPrice, offer), sceneWindow());
         sold = askYesNo(nullptr, 0, sceneWindow()) != 0;
         card.closeYoungHorseCard();
     }
     if (sold) {
-        opensWith(face, 49009);
-        says(secretaryFace(), 49010);
-        says(face, 49011);
+        opensWith(face, msg::OwnerFoalOfferSold);
+        says(secretaryFace(), msg::OwnerFoalOfferTakeCare);
+        says(face, msg::OwnerFoalOfferGoodDeal);
         closeMessageWindow();
         releaseOwnFoal(findOwnFoal(foal));
         setPonyOwner(foal, owner);
@@ -244,7 +245,7 @@ int ownerBuysFoal() {
         addPlayerMoney(offer);
         drawStatusHeader();
     } else {
-        showMessageOnce(face, messageText(49008), sceneWindow());
+        showMessageOnce(face, messageText(msg::OwnerFoalOfferRefused), sceneWindow());
         addOwnerFriendship(owner, 3);
     }
     return 0;
@@ -265,21 +266,21 @@ int ownerBooksCover() {
     if (canShowScenes()) {
         const std::uint32_t face = ownerFaceId(owner);
         const SceneMusic music;
-        opensWith(secretaryFace(), 49000);
+        opensWith(secretaryFace(), msg::OwnerDealVisitor);
         setMessageOwner(owner, 0);
         setMessageBreeder(farm, 0);
-        says(face, 49012);
+        says(face, msg::OwnerCoverOfferAsks);
         setMessageBroodmare(mare, 0);
-        printed(49013);
+        printed(msg::OwnerCoverOfferMare);
         closeMessageWindow();
         clearMareMatingSire(mare);
         setMarePregnancy(mare, 0);
         showMareCard(mare, 0);
-        opensWith(secretaryFace(), 49014);
+        opensWith(secretaryFace(), msg::OwnerCoverOfferWhichSire);
         setMessageStallion(sire, 0);
-        saysText(face, formatMessage(49015, payment));
-        says(secretaryFace(), 49016);
-        says(face, 49017);
+        saysText(face, formatMessage(msg::OwnerCoverOfferSireAndFee, payment));
+        says(secretaryFace(), msg::OwnerCoverOfferArranged);
+        says(face, msg::OwnerCoverOfferLooksForward);
         closeMessageWindow();
     }
     setMareMatingSire(mare, sire);
@@ -299,7 +300,7 @@ int isClubRankingDue() {
 }
 
 void clubRankScene(std::uint32_t step, std::uint32_t rank) {
-    const std::uint32_t m = 49018 + 4 * step;
+    const std::uint32_t m = msg::ClubRankScenes + 4 * step;
     const SceneMusic music;
     opensWithText(secretaryFace(), formatMessage(m, rank));
     if (shownHomeBase() == 0) playSecretarySound();
@@ -311,14 +312,14 @@ void clubRankScene(std::uint32_t step, std::uint32_t rank) {
 
 void clubTopRankScene() {
     const SceneMusic music;
-    opensWith(secretaryFace(), 49030);
+    opensWith(secretaryFace(), msg::ClubTopRankNews);
     if (shownHomeBase() == 0) playSecretarySound();
-    printed(49031);
-    says(clubFace(), 49032);
-    says(secretaryFace(), 49033);
-    printed(49034);
-    says(clubFace(), 49035);
-    saysText(secretaryFace(), formatMessage(49036, ownerFameRank(kPlayerOwnerId)));
+    printed(msg::ClubTopRankOwnerArrives);
+    says(clubFace(), msg::ClubTopRankOwnerAmazed);
+    says(secretaryFace(), msg::ClubTopRankCongratulations);
+    printed(msg::ClubTopRankOfficeCelebrates);
+    says(clubFace(), msg::ClubTopRankOwnerPromise);
+    saysText(secretaryFace(), formatMessage(msg::ClubTopRankPlayerRank, ownerFameRank(kPlayerOwnerId)));
     closeMessageWindow();
 }
 
@@ -384,22 +385,22 @@ void farmBirthdayGreeting() {
     if (isValidHorseId(h)) {
         setMessageHorse(h, 0);
         setMessageRace(raceOfKey(static_cast<RaceKey>(horseNextRace(h))), 0);
-        saysAtBirthday(manager, 48046);
+        saysAtBirthday(manager, msg::BirthdayManagerHomeBredRunsThisWeek);
         return;
     }
     h = bestHorseOf(kPlayerOwnerId, bredAtHomeWinnerScore);
     if (isValidHorseId(h)) {
         setMessageHorse(h, 0);
-        saysAtBirthday(manager, 48047);
+        saysAtBirthday(manager, msg::BirthdayManagerHomeBredWinner);
         return;
     }
     std::vector<std::uint16_t> ponies(kPonyCount + 1);
     findOwnerPonies(kKeepBestPick, kPlayerOwnerId, bredAtHomeFoalScore, ponies.data());
     if (isValidPonyId(lastFoundPony)) {
         setMessageFoal(lastFoundPony, 0);
-        saysAtBirthday(manager, 48048);
+        saysAtBirthday(manager, msg::BirthdayManagerFoal);
     } else {
-        saysAtBirthday(manager, 48049);
+        saysAtBirthday(manager, msg::BirthdayManagerFarmCelebrates);
     }
 }
 
@@ -439,22 +440,22 @@ void clubBirthdayGreeting() {
         setMessageRace(raceOfKey(key), 0);
         setMessageHorse(h, 0);
         setMessageHorse(bestPlayerRunnerOfSlot(raceSlotThisWeek(key)), 1);
-        saysAtBirthday(club, 48051);
+        saysAtBirthday(club, msg::BirthdayClubRivalThisWeek);
         return;
     }
     h = bestHorseOf(kClubOwnerId, gradedRaceThisWeekScore);
     if (isValidHorseId(h)) {
         setMessageRace(raceOfKey(static_cast<RaceKey>(horseNextRace(h))), 0);
         setMessageHorse(h, 0);
-        saysAtBirthday(club, 48052);
+        saysAtBirthday(club, msg::BirthdayClubRunsThisWeek);
         return;
     }
     h = bestHorseOf(kClubOwnerId, gradedWinnerScore);
     if (isValidHorseId(h)) {
         setMessageHorse(h, 0);
-        saysAtBirthday(club, 48053);
+        saysAtBirthday(club, msg::BirthdayClubWinner);
     } else {
-        saysAtBirthday(club, 48054);
+        saysAtBirthday(club, msg::BirthdayClubCelebrates);
     }
 }
 
@@ -501,9 +502,9 @@ void birthdayGuests() {
         setMessageNumber(counts[i], i);
         total += counts[i];
     }
-    saysAtBirthday(secretaryFace(), 48055);
+    saysAtBirthday(secretaryFace(), msg::BirthdayGuests);
     setMessageNumber(total, 0);
-    if (canShowScenes()) printedText(formatMessage(48066, total));
+    if (canShowScenes()) printedText(formatMessage(msg::BirthdayGuestTotal, total));
 }
 
 // Without a window the greetings and the guests are still looked up: the finders' ties draw
@@ -517,11 +518,11 @@ int birthdayEvent() {
         if (week >= 29 && week <= 31) {
             const std::uint32_t own = currentSecretary();
             setCurrentSecretary(own == 0 ? 1 : 0);
-            showMessageOnce(currentSecretaryPortrait(), messageText(48036), sceneWindow());
+            showMessageOnce(currentSecretaryPortrait(), messageText(msg::BirthdaySummerSecretary), sceneWindow());
             setCurrentSecretary(own);
         }
         openMessageWindow(secretaryFace(), nullptr, sceneWindow());
-        printed(isClubFounded() ? 48040 : 48042);
+        printed(isClubFounded() ? msg::BirthdayGreetingWithClub : msg::BirthdayGreeting);
     }
     if (!(currentYear() == 0 && currentMonth() <= 1)) farmBirthdayGreeting();
     if (isClubFounded()) clubBirthdayGreeting();
@@ -609,7 +610,7 @@ int foalRemark() {
     if (!isValidPonyId(pony) || !canShowScenes()) return 0;
     const SceneMusic music;
     setMessageFoal(pony, 0);
-    showSecretaryMessage(49041);
+    showSecretaryMessage(msg::FoalRemarkBestTwoYearOld);
     return 0;
 }
 int spotlightPick() {
@@ -620,7 +621,7 @@ int spotlightPick() {
         const std::uint32_t saved = currentMusic();
         playMusic(7);
         setMessageFoal(pony, 0);
-        showSecretaryMessage(49042);
+        showSecretaryMessage(msg::SpotlightFoalPicked);
         playMusic(saved);
     }
     return 1;
@@ -633,7 +634,7 @@ int spotlightReport() {
     if (canShowScenes()) {
         const SceneMusic music;
         setMessageFoal(pony, 0);
-        showSecretaryMessage(49043);
+        showSecretaryMessage(msg::SpotlightFoalImproved);
     }
     return 1;
 }
@@ -656,14 +657,14 @@ int foalRemarkC() {
     if (!isValidPonyId(pony) || !canShowScenes()) return 0;
     const SceneMusic music;
     setMessageFoal(pony, 0);
-    opensWith(secretaryFace(), 49055);
-    says(managerFace(), 49056);
-    says(secretaryFace(), 49057);
+    opensWith(secretaryFace(), msg::QuickFoalRemark);
+    says(managerFace(), msg::QuickFoalManagerAgrees);
+    says(secretaryFace(), msg::QuickFoalDebutAwaited);
     closeMessageWindow();
     return 0;
 }
 int firstWeekRemark() {
-    showSecretaryMessage(49058);
+    showSecretaryMessage(msg::FirstWeekEncouragement);
     return 1;
 }
 
@@ -674,9 +675,18 @@ EventRowHandlers ownerDealHandlers() {
         isTipDue,         isFoalOfferDue,       isCoverOfferDue,    isClubRankingDue,     isBirthdayWeek,
         isFoalRemarkDue,  isSpotlightReportDue, isSpotlightPickDue, isChampionRemarkADue, isChampionRemarkBDue,
         isFoalRemarkCDue, isFirstWeekRemarkDue};
-    static constexpr std::array<EventHandler, 12> actions = {
-        ownerTipsFoal,   ownerBuysFoal, ownerBooksCover,       clubRankingEvent,      birthdayEvent, foalRemark,
-        spotlightReport, spotlightPick, championRemark<49044>, championRemark<49048>, foalRemarkC,   firstWeekRemark};
+    static constexpr std::array<EventHandler, 12> actions = {ownerTipsFoal,
+                                                             ownerBuysFoal,
+                                                             ownerBooksCover,
+                                                             clubRankingEvent,
+                                                             birthdayEvent,
+                                                             foalRemark,
+                                                             spotlightReport,
+                                                             spotlightPick,
+                                                             championRemark<msg::ChampionRemarkFineWin>,
+                                                             championRemark<msg::ChampionRemarkSpringAndAutumn>,
+                                                             foalRemarkC,
+                                                             firstWeekRemark};
     return {conditions.data(), actions.data(), static_cast<std::uint32_t>(conditions.size())};
 }
 

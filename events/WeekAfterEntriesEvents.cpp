@@ -6,12 +6,14 @@
 #include <optional>
 #include <vector>
 
+#include "MessageIds.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/MergeSorter.h"
 #include "engine/SoundManager.h"
 #include "engine/TextCanvas.h"
 #include "events/EventHandlers.h"
 #include "events/Scenes.h"
+#include "events/StoryScenes.h"
 #include "events/world/EventFlags.h"
 #include "game/world/GameState.h"
 #include "honours/world/Chronicle.h"
@@ -227,7 +229,8 @@ int isFarmExpansionDue() {
 }
 
 int tellFirstFriendHint() {
-    if (canShowScenes()) showMessageOnce(afterEntriesManagerFace(), messageText(40000), sceneWindow());
+    if (canShowScenes())
+        showMessageOnce(afterEntriesManagerFace(), messageText(msg::ManagerHintVisitOthers), sceneWindow());
     return 1;
 }
 int tellFoalHint() {
@@ -236,12 +239,12 @@ int tellFoalHint() {
     const std::uint32_t foal = lastFoundPony;
     if (isValidPonyId(foal) && canShowScenes()) {
         setMessageFoal(foal, 0);
-        showMessageOnce(afterEntriesManagerFace(), messageText(40001), sceneWindow());
+        showMessageOnce(afterEntriesManagerFace(), messageText(msg::ManagerBestTwoYearOld), sceneWindow());
     }
     return 0;
 }
 int sayAugustGreeting() {
-    showSecretaryMessage(9005);
+    showSecretaryMessage(msg::AugustGreeting);
     return 0;
 }
 
@@ -304,24 +307,34 @@ int adviseOverseasCampaigns() {
         const std::uint32_t trainer = trainers[i];
         if (trainer != previous) {
             setMessageTrainer(trainer, 0);
-            openMessageWindow(secretaryFace(), formatMessage(4086, trainerRegionName(trainer)), sceneWindow());
+            openMessageWindow(secretaryFace(),
+                              formatMessage(msg::OverseasAdviceTrainerCalls, trainerRegionName(trainer)),
+                              sceneWindow());
             waitForMessageClick();
             setMessageFace(trainerFaceId(trainer));
-            printSceneMessage(4087);
+            printSceneMessage(msg::OverseasAdviceSuggest);
             closeMessageWindow();
             previous = trainer;
         }
         setMessageHorse(horses[i], 0);
         ActiveHorseCardWindow card;
         card.openActiveHorseCard(horses[i], 59, 2);
-        showMessageOnce(trainerFaceId(trainer), messageText(4088), sceneWindow());
+        showMessageOnce(trainerFaceId(trainer), messageText(msg::OverseasAdviceHorse), sceneWindow());
         card.closeActiveHorseCard();
     }
     return 0;
 }
 
-void greetRivalOwner(std::uint32_t owner) { converse(owner, {48021, 48023, 48027, 48029, 48030, 48032, 48033}); }
-void rivalOwnerOvertaken(std::uint32_t owner) { converse(owner, {48010, 48012, 48013, 48015, 48016, 48018, 48019}); }
+void greetRivalOwner(std::uint32_t owner) {
+    converse(owner,
+             {msg::RivalGreetingAnnounced, msg::RivalGreetingHello, msg::RivalGreetingReply, msg::RivalGreetingYouth,
+              msg::RivalGreetingIntroduced, msg::RivalGreetingChallenge, msg::RivalGreetingWontLose});
+}
+void rivalOwnerOvertaken(std::uint32_t owner) {
+    converse(owner, {msg::RivalOvertakenAnnounced, msg::RivalOvertakenImpressed, msg::RivalOvertakenThanks,
+                     msg::RivalOvertakenFame, msg::RivalOvertakenHonoured, msg::RivalOvertakenNextTime,
+                     msg::RivalOvertakenGoodRivals});
+}
 
 std::uint32_t advanceRivalLadder() {
     const std::uint32_t fame = ownerFame(kPlayerOwnerId);
@@ -346,20 +359,20 @@ int secondFriendVisit() {
     const std::uint32_t foal = lastFoundPony;
     if (!canShowScenes()) return 1;
     const SceneMusic music;
-    showMessageOnce(afterEntriesManagerFace(), messageText(41021), sceneWindow());
+    showMessageOnce(afterEntriesManagerFace(), messageText(msg::FriendOneVisitAnnounced), sceneWindow());
     {
         const FarmBaseForScene farm;
         PanelWindow panel;
         panel.openPanel(200, 128, 400, 256, 0, 0, sceneWindow());
         beginDraw(panel);
-        mainWindowGroup.drawGroupPicture(76, 0, 0, kRasterCopy, panel);
+        mainWindowGroup.drawGroupPicture(friendScenePicture(kAfterEntriesSecondFriend), 0, 0, kRasterCopy, panel);
         endDraw(panel);
         const std::uint32_t friendFace = friendFaceId(kAfterEntriesSecondFriend);
         setMessageFriend(kAfterEntriesSecondFriend, 0);
-        openMessageWindow(friendFace, messageText(41022), sceneWindow());
+        openMessageWindow(friendFace, messageText(msg::FriendOneVisitHello), sceneWindow());
         waitForMessageClick();
-        sayWithFace(secretaryFace(), messageText(41023), 1, 1);
-        printSceneMessage(41024);
+        sayWithFace(secretaryFace(), messageText(msg::FriendOneVisitWelcome), 1, 1);
+        printSceneMessage(msg::FriendOneVisitLovesFarms);
         if (isValidPonyId(foal)) {
             const std::uint32_t farmOfFoal = ponyFarm(foal);
             setMessageFoal(foal, 0);
@@ -372,8 +385,8 @@ int secondFriendVisit() {
             } else {
                 formatString(where, "%sの"_sj.c_str(), breederName(farmOfFoal));
             }
-            sayWithFace(friendFace, formatMessage(41025, where), 1, 1);
-            printSceneMessage(41026);
+            sayWithFace(friendFace, formatMessage(msg::FriendOneVisitBestTwoYearOld, where), 1, 1);
+            printSceneMessage(msg::FriendOneVisitGoodbye);
         }
         closeMessageWindow();
         panel.hide();
@@ -383,27 +396,27 @@ int secondFriendVisit() {
 
 int offerFarmExpansion() {
     if (!canShowScenes()) return 0;  // declined: nobody to answer
-    showSecretaryMessage(48000);
+    showSecretaryMessage(msg::FarmExpansionManagerAsks);
     bool accepted = false;
     {
         const FarmBaseForScene farm;
-        openMessageWindow(afterEntriesManagerFace(), messageText(48001), sceneWindow());
+        openMessageWindow(afterEntriesManagerFace(), messageText(msg::FarmExpansionCrowded), sceneWindow());
         waitForMessageClick();
-        sayWithFace(secretaryFace(), messageText(48002), 1, 1);
-        sayWithFace(afterEntriesManagerFace(), formatMessage(48003, 5u), 1, 1);
-        accepted = askWithFace(secretaryFace(), formatMessage(48004, 5u), 1) != 0 ||
-                   askInMessageWindow(messageText(48005), 1) == 0;
+        sayWithFace(secretaryFace(), messageText(msg::FarmExpansionSoMany), 1, 1);
+        sayWithFace(afterEntriesManagerFace(), formatMessage(msg::FarmExpansionProposal, 5u), 1, 1);
+        accepted = askWithFace(secretaryFace(), formatMessage(msg::FarmExpansionAsk, 5u), 1) != 0 ||
+                   askInMessageWindow(messageText(msg::FarmExpansionAskSure), 1) == 0;
         if (accepted) {
-            sayWithFace(afterEntriesManagerFace(), messageText(48006), 1, 1);
-            sayWithFace(secretaryFace(), messageText(48007), 1, 1);
+            sayWithFace(afterEntriesManagerFace(), messageText(msg::FarmExpansionAccepted), 1, 1);
+            sayWithFace(secretaryFace(), messageText(msg::FarmExpansionRoomToGrow), 1, 1);
             closeMessageWindow();
             spendPlayerMoney(kExpansionPrice);
             setBreederSizeClass(kPlayerFarm, kExpandedSize);
             chronicleFarmEnlarged();
             FarmBaseForScene::showBase(kAfterEntriesFarmBase);
         } else {
-            sayWithFace(afterEntriesManagerFace(), messageText(48008), 1, 1);
-            sayWithFace(secretaryFace(), messageText(48009), 1, 1);
+            sayWithFace(afterEntriesManagerFace(), messageText(msg::FarmExpansionDeclined), 1, 1);
+            sayWithFace(secretaryFace(), messageText(msg::FarmExpansionLater), 1, 1);
             closeMessageWindow();
         }
         if (!farm.switched()) drawStatusHeader();

@@ -6,11 +6,13 @@
 #include <cstring>
 #include <vector>
 
+#include "MessageIds.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/SoundManager.h"
 #include "engine/TextCanvas.h"
 #include "events/EventHandlers.h"
 #include "events/Scenes.h"
+#include "events/StoryScenes.h"
 #include "game/Services.h"
 #include "game/world/GameState.h"
 #include "screens/Services.h"
@@ -66,14 +68,14 @@ std::uint32_t chooseClubTrainer(std::vector<std::uint16_t>& trainers) {
         setMessageTrainer(t, 0);
         bool taken = false;
         if (trainerSkill(t) < 6) {
-            taken = askYesNoOnce(trainerFaceId(t), messageText(38015), sceneWindow()) != 0;
+            taken = askYesNoOnce(trainerFaceId(t), messageText(msg::ClubTrainerGladlyAccepts), sceneWindow()) != 0;
         } else {
             const std::uint32_t trust = trainerTrust(t);
             const std::uint32_t needed = trust < 101 ? 10 * (101 - trust) : 0;
             if (ownerFame(kPlayerOwnerId) >= needed) {
-                taken = askYesNoOnce(trainerFaceId(t), messageText(38013), sceneWindow()) != 0;
+                taken = askYesNoOnce(trainerFaceId(t), messageText(msg::ClubTrainerAcceptsAsk), sceneWindow()) != 0;
             } else {
-                showMessageOnce(trainerFaceId(t), messageText(38014), sceneWindow());
+                showMessageOnce(trainerFaceId(t), messageText(msg::ClubTrainerRefuses), sceneWindow());
             }
         }
         if (taken) {
@@ -84,9 +86,9 @@ std::uint32_t chooseClubTrainer(std::vector<std::uint16_t>& trainers) {
 }
 
 void chooseClubTrainers() {
-    printSceneMessage(38011);
+    printSceneMessage(msg::ClubTrainersIntro);
     for (;;) {
-        printSceneMessage(38012);
+        printSceneMessage(msg::ClubChooseTrainer);
         gameMessageWindow().hide();
         std::array<std::uint32_t, 2> chosen = {kNoTrainer, kNoTrainer};
         for (std::uint32_t choice = 0; choice < 2; ++choice) {
@@ -99,10 +101,11 @@ void chooseClubTrainers() {
             trainers.push_back(static_cast<std::uint16_t>(kNoTrainer));
             chosen[choice] = chooseClubTrainer(trainers);
             if (choice == 0) {
-                showMessageOnce(secretaryFace(), formatMessage(38016, trainerShortName(chosen[0])), sceneWindow());
+                showMessageOnce(secretaryFace(),
+                                formatMessage(msg::ClubFirstTrainerChosen, trainerShortName(chosen[0])), sceneWindow());
             }
         }
-        openMessageWindow(secretaryFace(), messageText(38017), sceneWindow());
+        openMessageWindow(secretaryFace(), messageText(msg::ClubConfirmTrainers), sceneWindow());
         PanelWindow panel;
         panel.openPanel(332, 230, 136, 52, 1, 0, sceneWindow());
         beginDraw(panel);
@@ -121,35 +124,35 @@ void chooseClubTrainers() {
             setOwnerTrainer(kClubOwnerId, 1, chosen[1]);
             return;
         }
-        printSceneMessage(38018);
+        printSceneMessage(msg::ClubChooseTrainersAgain);
     }
 }
 
 void nameClub() {
     for (;;) {
-        printMessage(messageText(38008), 1, 0);
+        printMessage(messageText(msg::ClubAskName), 1, 0);
         char name[kClubNameBytes + 1] = {};
         enterText(name, sizeof name, 0, 0, -1, -1);
-        if (askInMessageWindow(formatMessage(38009, name), 1) != 0) {
+        if (askInMessageWindow(formatMessage(msg::ClubConfirmName, name), 1) != 0) {
             name[kClubNameBytes] = '\0';
             setClubName(name);
             showClubByName();
             return;
         }
-        printMessage(messageText(38010), 1, 0);
+        printMessage(messageText(msg::ClubNameAgain), 1, 0);
     }
 }
 
 void chooseClubOwnerFriend() {
-    printSceneMessage(38019);
+    printSceneMessage(msg::ClubOwnerIntro);
     std::array<std::uint16_t, kFriendCount + 1> friends{};
     const std::uint32_t count = findFriendsByFlags(kBeforeEntriesMetFriends, friends.data());
     std::uint32_t chosen = friends[0];
     if (count == 1) {
         setMessageFriend(chosen, 0);
-        printSceneMessage(38021);
+        printSceneMessage(msg::ClubOnlyOwnerFriend);
     } else {
-        printSceneMessage(38020);
+        printSceneMessage(msg::ClubChooseOwnerFriend);
         for (;;) {
             const int row = runChoiceList(
                 count,
@@ -161,18 +164,18 @@ void chooseClubOwnerFriend() {
             if (row < 0 || static_cast<std::uint32_t>(row) >= count) continue;
             chosen = friends[static_cast<std::uint32_t>(row)];
             setMessageFriend(chosen, 0);
-            if (askInMessageWindow(messageText(38023), 1) != 0) {
-                printSceneMessage(38022);
+            if (askInMessageWindow(messageText(msg::ClubConfirmOwnerFriend), 1) != 0) {
+                printSceneMessage(msg::ClubCallingOwnerFriend);
                 break;
             }
-            printSceneMessage(38024);
+            printSceneMessage(msg::ClubChooseOwnerFriendAgain);
         }
     }
-    printSceneMessage(38025);
+    printSceneMessage(msg::ClubPhoneOwnerFriend);
     waitSecondsOrInput(2, sceneWindow());
-    sayWithFace(friendFaceId(chosen), messageText(38026), 1, 1);
-    sayWithFace(secretaryFace(), messageText(38027), 1, 1);
-    sayWithFace(friendFaceId(chosen), messageText(38028), 1, 1);
+    sayWithFace(friendFaceId(chosen), messageText(msg::ClubOwnerFriendSurprised), 1, 1);
+    sayWithFace(secretaryFace(), messageText(msg::ClubOwnerFriendNominated), 1, 1);
+    sayWithFace(friendFaceId(chosen), messageText(msg::ClubOwnerFriendAccepts), 1, 1);
     setMessageFace(secretaryFace());
     handClubToFriend(chosen);
 }
@@ -197,11 +200,11 @@ std::uint32_t rookieScore(std::uint32_t j) {
 }
 
 std::uint32_t talentMessage(std::uint32_t total) {
-    if (total >= 30) return 42029;
-    if (total >= 26) return 42030;
-    if (total >= 21) return 42031;
-    if (total >= 16) return 42032;
-    return 42033;
+    if (total >= 30) return msg::RookieReviewRichYear;
+    if (total >= 26) return msg::RookieReviewGoodYear;
+    if (total >= 21) return msg::RookieReviewFairYear;
+    if (total >= 16) return msg::RookieReviewThinYear;
+    return msg::RookieReviewPoorYear;
 }
 
 }  // namespace
@@ -216,22 +219,22 @@ int isClubOfferDue() {
 
 int foundClub() {
     if (!canShowScenes()) return 0;  // declined: nobody to answer
-    openMessageWindow(secretaryFace(), messageText(38000), sceneWindow());
+    openMessageWindow(secretaryFace(), messageText(msg::ClubOffer), sceneWindow());
     if (askYesNo(nullptr, 0, sceneWindow()) == 0) {
-        printSceneMessage(38001);
+        printSceneMessage(msg::ClubOfferDeclined);
         closeMessageWindow();
         return 0;
     }
-    printSceneMessage(38002);
-    printSceneMessage(38003);
+    printSceneMessage(msg::ClubExplainMembers);
+    printSceneMessage(msg::ClubExplainOwnStable);
     do {
-        printSceneMessage(38004);
-        if (askInMessageWindow(messageText(38005), 1) != 0) break;
-        printSceneMessage(38006);
+        printSceneMessage(msg::ClubExplainCostAndSteps);
+        if (askInMessageWindow(messageText(msg::ClubAskExplanationClear), 1) != 0) break;
+        printSceneMessage(msg::ClubExplainAgain);
     } while (true);
-    printMessage(messageText(38007), 1, 0);
+    printMessage(messageText(msg::ClubAskFound), 1, 0);
     if (askYesNo(nullptr, 0, sceneWindow()) == 0) {
-        printSceneMessage(38001);
+        printSceneMessage(msg::ClubOfferDeclined);
         closeMessageWindow();
         return 0;
     }
@@ -242,7 +245,7 @@ int foundClub() {
     openColoursDesigner(1);
     openMessageWindow(secretaryFace(), nullptr, sceneWindow());
     chooseClubOwnerFriend();
-    printSceneMessage(38029);
+    printSceneMessage(msg::ClubFounded);
     closeMessageWindow();
     setUpClubOwner();
     spendPlayerMoney(kClubPrice);
@@ -257,27 +260,27 @@ int friendTwoHomeVisit() {
     }
     const SceneMusic music;
     const std::uint32_t base = homeBase();
-    openMessageWindow(secretaryFace(), messageText(42007), sceneWindow());
+    openMessageWindow(secretaryFace(), messageText(msg::FriendTwoHomeVisitor), sceneWindow());
     waitForClick(sceneWindow());
     const std::uint32_t friendFace = friendFaceId(kBeforeEntriesFriendTwo);
-    sayWithFace(friendFace, messageText(42008), 1, 1);
+    sayWithFace(friendFace, messageText(msg::FriendTwoHomeHello), 1, 1);
     if (base == kBeforeEntriesFarmBase) {
-        printSceneMessage(42009);
-        sayWithFace(secretaryFace(), messageText(42011), 1, 1);
+        printSceneMessage(msg::FriendTwoHomeAtFarm);
+        sayWithFace(secretaryFace(), messageText(msg::FriendTwoHomeLookAround), 1, 1);
     } else {
-        printSceneMessage(42012);
-        sayWithFace(secretaryFace(), messageText(42013), 1, 1);
+        printSceneMessage(msg::FriendTwoHomeAskFarm);
+        sayWithFace(secretaryFace(), messageText(msg::FriendTwoHomeToFarm), 1, 1);
         closeMessageWindow();
         closeHomeScreen(1);
         openHomeScreen(kBeforeEntriesFarmBase);
         openMessageWindow(secretaryFace(), nullptr, sceneWindow());
     }
-    printSceneMessage(42014);
-    sayWithFace(friendFace, messageText(42015), 1, 1);
-    sayWithFace(secretaryFace(), messageText(42016), 1, 1);
-    sayWithFace(friendFace, messageText(42017), 1, 1);
-    printSceneMessage(42018);
-    sayWithFace(secretaryFace(), messageText(42019), 1, 1);
+    printSceneMessage(msg::FriendTwoHomeAskRacing);
+    sayWithFace(friendFace, messageText(msg::FriendTwoHomeWantedToRide), 1, 1);
+    sayWithFace(secretaryFace(), messageText(msg::FriendTwoHomeAskRookieTalk), 1, 1);
+    sayWithFace(friendFace, messageText(msg::FriendTwoHomePromisesReview), 1, 1);
+    printSceneMessage(msg::FriendTwoHomeGoodbye);
+    sayWithFace(secretaryFace(), messageText(msg::FriendTwoHomeComeAgain), 1, 1);
     closeMessageWindow();
     if (base != kBeforeEntriesFarmBase) {
         closeHomeScreen(1);
@@ -318,28 +321,28 @@ int reviewRookieJockeys() {
     PanelWindow panel;
     panel.openPanel(0, 0, 800, 512, 0, 0, sceneWindow());
     beginDraw(panel);
-    mainWindowGroup.drawGroupPicture(75, 200, 128, kRasterCopy, panel);
+    mainWindowGroup.drawGroupPicture(friendScenePicture(kBeforeEntriesFriendTwo), 200, 128, kRasterCopy, panel);
     endDraw(panel);
     const SceneMusic music;
     const RookieReview review = scoreRookieJockeys();
     const std::uint32_t friendFace = friendFaceId(kBeforeEntriesFriendTwo);
-    openMessageWindow(friendFace, messageText(42024), sceneWindow());
+    openMessageWindow(friendFace, messageText(msg::RookieReviewNewYear), sceneWindow());
     waitForClick(sceneWindow());
-    sayWithFace(secretaryFace(), messageText(42026), 1, 1);
-    printSceneMessage(42027);
+    sayWithFace(secretaryFace(), messageText(msg::RookieReviewSecretaryGreets), 1, 1);
+    printSceneMessage(msg::RookieReviewAsk);
     sayWithFace(friendFace, messageText(talentMessage(review.total)), 1, 1);
     if (!isValidJockeyId(review.named[0])) {
-        printSceneMessage(42034);
+        printSceneMessage(msg::RookieReviewNoneStandsOut);
     } else if (isValidJockeyId(review.named[1])) {
         setMessageJockey(review.named[0], 0);
         setMessageJockey(review.named[1], 1);
-        printSceneMessage(42035);
+        printSceneMessage(msg::RookieReviewTwoToWatch);
     } else {
         setMessageJockey(review.named[0], 0);
-        printSceneMessage(42036);
+        printSceneMessage(msg::RookieReviewOneToWatch);
     }
-    printSceneMessage(42037);
-    printSceneMessage(42038);
+    printSceneMessage(msg::RookieReviewCheerThem);
+    printSceneMessage(msg::RookieReviewGoodbye);
     closeMessageWindow();
     panel.hide();
     return 0;
