@@ -4,6 +4,7 @@
 // of races are celebrated (row 6).
 #include <array>
 
+#include "MessageIds.h"
 #include "engine/Random.h"
 #include "events/RaceDayEvents.h"
 #include "events/RaceDayTalk.h"
@@ -45,15 +46,27 @@ std::uint32_t friendParam = kFriendCount;
 // The messages of a paddock visit: the greeting (m[0]-m[3]), the runner's mood 0-4 (m[4]-m[8]),
 // the rival (m[9]) and the farewell (m[10]).
 constexpr std::uint32_t kPaddockMessages[3][11] = {
-    {43021, 43022, 43023, 43024, 43031, 43027, 43028, 43029, 43030, 43032, 43035},
-    {43043, 43044, 43045, 43046, 43051, 43047, 43048, 43049, 43050, 43052, 43053},
-    {43059, 43060, 43062, 43046, 43067, 43063, 43064, 43065, 43066, 43068, 43069},
+    {msg::PaddockFriendThreeInvites, msg::PaddockFriendThreeAccept, msg::PaddockFriendThreeLocalTracks,
+     msg::PaddockFriendThreeRunnerRank, msg::PaddockFriendThreeMoodUsual, msg::PaddockFriendThreeMoodKeen,
+     msg::PaddockFriendThreeMoodTooKeen, msg::PaddockFriendThreeMoodDull, msg::PaddockFriendThreeMoodCalm,
+     msg::PaddockFriendThreeRival, msg::PaddockFriendThreeFarewell},
+    {msg::PaddockCompanionInvites, msg::PaddockCompanionAccept, msg::PaddockCompanionLooksForward,
+     msg::PaddockRunnerRank, msg::PaddockCompanionMoodUsual, msg::PaddockCompanionMoodKeen,
+     msg::PaddockCompanionMoodTooKeen, msg::PaddockCompanionMoodDull, msg::PaddockCompanionMoodCalm,
+     msg::PaddockCompanionRival, msg::PaddockCompanionFarewell},
+    {msg::PaddockSecretaryJoins, msg::PaddockSecretaryAccept, msg::PaddockSecretaryGoSee, msg::PaddockRunnerRank,
+     msg::PaddockSecretaryMoodUsual, msg::PaddockSecretaryMoodKeen, msg::PaddockSecretaryMoodTooKeen,
+     msg::PaddockSecretaryMoodDull, msg::PaddockSecretaryMoodCalm, msg::PaddockSecretaryRival,
+     msg::PaddockSecretaryFarewell},
 };
 // The follow-up's three lines when the player won (n[0]-n[2]) and when another won (n[3]-n[5]).
 constexpr std::uint32_t kFollowUpMessages[3][6] = {
-    {43036, 43037, 43039, 43040, 43041, 43042},
-    {43054, 43037, 43055, 43056, 43057, 43058},
-    {43070, 43071, 43072, 43073, 43074, 43075},
+    {msg::PaddockFriendThreeAfterWin, msg::PaddockAfterWinThanks, msg::PaddockFriendThreeWorthTheTrip,
+     msg::PaddockFriendThreeAfterDefeat, msg::PaddockFriendThreeClubWon, msg::PaddockFriendThreeNextTime},
+    {msg::PaddockCompanionAfterWin, msg::PaddockAfterWinThanks, msg::PaddockCompanionGladToCheer,
+     msg::PaddockCompanionAfterDefeat, msg::PaddockCompanionRunnerTried, msg::PaddockCompanionNextRace},
+    {msg::PaddockSecretaryAfterWin, msg::PaddockSecretaryAfterWinThanks, msg::PaddockSecretaryLooksAhead,
+     msg::PaddockSecretaryAfterDefeat, msg::PaddockSecretaryRunnerRanWell, msg::PaddockSecretaryNextTime},
 };
 
 const RaceConditions* awayRace() { return runnerRaceObject(); }
@@ -107,8 +120,8 @@ void playPaddockVisit(std::uint32_t v, std::uint32_t guest) {
     setMessageRace(currentRaceId(), 0);
     const std::uint32_t rank = runnerPopularity(runner);
     if (v == kCompanionVisit && hasChampionshipDayEntry() != 0 && championshipDayEntriesBefore() != 0) {
-        talk.open(guest, 43088);
-        talk.sayNumber(secretaryFace(), 43046, rank + 1);
+        talk.open(guest, msg::PaddockChampionshipNextRunner);
+        talk.sayNumber(secretaryFace(), msg::PaddockRunnerRank, rank + 1);
     } else {
         talk.play({{guest, m[0]}, {secretaryFace(), m[1]}, {guest, m[2]}});
         talk.sayNumber(secretaryFace(), m[3], rank + 1);
@@ -123,9 +136,9 @@ void playPaddockVisit(std::uint32_t v, std::uint32_t guest) {
     const std::uint32_t bestWin = isMainOrAbroadHorseId(rival) ? horseBestWinRace(rival) : kNoRace;
     if (isValidRaceId(bestWin)) {
         setMessageRace(bestWin, 0);
-        talk.sayNumber(secretaryFace(), 43033, rivalRank + 1);
+        talk.sayNumber(secretaryFace(), msg::PaddockRivalWithBigWin, rivalRank + 1);
     } else {
-        talk.sayNumber(secretaryFace(), 43034, rivalRank + 1);
+        talk.sayNumber(secretaryFace(), msg::PaddockRivalUnproven, rivalRank + 1);
     }
     talk.say(guest, m[10]);
 }
@@ -169,16 +182,16 @@ int visitPlayed() {
 }
 
 int celebrateLocalGradedSet() {
-    showSecretaryMessage(51028);
+    showSecretaryMessage(msg::LocalGradedSetComplete);
     return 1;
 }
 int celebrateFirstOverseasWin() {
     setMessageRace(currentRaceId(), 0);
-    showSecretaryMessage(currentRaceIsG1Race() ? 51030 : 51029);
+    showSecretaryMessage(currentRaceIsG1Race() ? msg::FirstOverseasWinG1 : msg::FirstOverseasWin);
     return 1;
 }
 int celebrateOverseasG1Set() {
-    showSecretaryMessage(51031);
+    showSecretaryMessage(msg::OverseasG1SetComplete);
     return 1;
 }
 
@@ -195,8 +208,9 @@ void playPaddockVisitFollowUp(std::uint32_t v, std::uint32_t guest) {
         setMessageRace(nextRace, 0);
         setMessageHorse(visited, 0);
         setMessageHorse(nextHorse, 1);
-        talk.play(
-            {{guest, won ? 43054u : 43056u}, {secretaryFace(), won ? 43037u : 43057u}, {guest, won ? 43089u : 43090u}});
+        talk.play({{guest, won ? msg::PaddockCompanionAfterWin : msg::PaddockCompanionAfterDefeat},
+                   {secretaryFace(), won ? msg::PaddockAfterWinThanks : msg::PaddockCompanionRunnerTried},
+                   {guest, won ? msg::PaddockChampionshipNextAfterWin : msg::PaddockChampionshipNextAfterDefeat}});
         return;
     }
     const std::uint32_t* n = kFollowUpMessages[v];

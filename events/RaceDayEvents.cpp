@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "MessageIds.h"
 #include "engine/Random.h"
 #include "events/RaceDayTalk.h"
 #include "events/Scenes.h"
@@ -91,7 +92,7 @@ int groupTalkDue() {
 }
 
 // The secretary names the rank of the player's runner in the betting.
-void sayPlayerRank(RaceDayTalk& talk) { talk.sayNumber(secretaryFace(), 40027, runnerParam[0] + 1); }
+void sayPlayerRank(RaceDayTalk& talk) { talk.sayNumber(secretaryFace(), msg::RaceTalkRunnerRank, runnerParam[0] + 1); }
 
 int playTwoFriendTalk() {
     const std::uint32_t f0 = friendFace(kFriendZero);
@@ -99,9 +100,14 @@ int playTwoFriendTalk() {
     setMessageHorse(popularRunnerHorse(runnerParam[0]), 0);
     {
         RaceDayTalk talk(kConversationMusic);
-        talk.play({{f2, 40024}, {secretaryFace(), 40025}, {f0, 40026}});
+        talk.play({{f2, msg::RaceTalkFriendHello},
+                   {secretaryFace(), msg::RaceTalkWelcomeFriend},
+                   {f0, msg::RaceTalkCameToSeeRunner}});
         sayPlayerRank(talk);
-        talk.play({{f2, 40028}, {f0, 40032}, {f2, 40033}, {f0, 40034}});
+        talk.play({{f2, msg::RaceTalkRankDoesNotMatter},
+                   {f0, msg::RaceTalkStartNear},
+                   {f2, msg::RaceTalkCheerTogether},
+                   {f0, msg::RaceTalkGoForIt}});
     }
     setFriendStage(kFriendZero, 3);
     setFriendStage(kRaceDayFriendTwo, 3);
@@ -114,10 +120,12 @@ void playFriendRaceTalk(std::uint32_t f) {
     setMessageHorse(popularRunnerHorse(runnerParam[0]), 0);
     {
         RaceDayTalk talk(kConversationMusic);
-        talk.play({{face, 40024}, {secretaryFace(), 40025}, {face, 40026}});
+        talk.play({{face, msg::RaceTalkFriendHello},
+                   {secretaryFace(), msg::RaceTalkWelcomeFriend},
+                   {face, msg::RaceTalkCameToSeeRunner}});
         sayPlayerRank(talk);
-        talk.say(face, 40028);
-        talk.print(f == kFriendZero ? 40034 : 40033);
+        talk.say(face, msg::RaceTalkRankDoesNotMatter);
+        talk.print(f == kFriendZero ? msg::RaceTalkGoForIt : msg::RaceTalkCheerTogether);
     }
     setFriendStage(f, 3);
 }
@@ -132,24 +140,25 @@ int playGroupRaceTalk() {
     const std::uint32_t club = runnerParam[1] == kNoRunnerPosition ? kNoHorse : popularRunnerHorse(runnerParam[1]);
     RaceDayTalk talk(kConversationMusic);
     talk.openText(friendFace(kRaceDayFriendTwo), nullptr);
-    talk.print(40083);
-    talk.say(secretaryFace(), 40084);
+    talk.print(msg::GroupRaceTalkAllCame);
+    talk.say(secretaryFace(), msg::GroupRaceTalkThanks);
     const char* phrase = raceConditionPhrase(raceCardGoing(), trackWeather(raceCardTrack(), raceCardDay() + 1));
-    talk.sayText(friendFace(kFriendZero), formatMessage(40085, phrase));
+    talk.sayText(friendFace(kFriendZero), formatMessage(msg::GroupRaceTalkConditions, phrase));
     setMessageHorse(horse, 0);
-    talk.say(friendFace(kFriendOne), 40086);
+    talk.say(friendFace(kFriendOne), msg::GroupRaceTalkRunnerForm);
     if (isClubActive()) {
         if (isValidHorseId(club)) {
             setMessageHorse(club, 0);
-            talk.say(clubFriendFace(), 40087);
+            talk.say(clubFriendFace(), msg::GroupRaceTalkClubRunner);
             setMessageHorse(horse, 0);
         } else {
-            talk.say(clubFriendFace(), 40088);
+            talk.say(clubFriendFace(), msg::GroupRaceTalkNoClubRunner);
         }
     }
     sayPlayerRank(talk);
-    talk.play(
-        {{friendFace(kRaceDayFriendTwo), 40028}, {friendFace(kFriendZero), 40032}, {friendFace(kFriendOne), 40089}});
+    talk.play({{friendFace(kRaceDayFriendTwo), msg::RaceTalkRankDoesNotMatter},
+               {friendFace(kFriendZero), msg::RaceTalkStartNear},
+               {friendFace(kFriendOne), msg::GroupRaceTalkWatchTogether}});
     return 1;
 }
 
@@ -208,7 +217,13 @@ int meetFriendTwo() {
     setMessageHorse(winnerParam, 0);
     {
         RaceDayTalk talk(kConversationMusic);
-        talk.play({{f2, 42000}, {s, 42001}, {f2, 42002}, {s, 42003}, {f2, 42004}, {kPrinted, 42005}, {s, 42006}});
+        talk.play({{f2, msg::FriendTwoMeetingAsksOwner},
+                   {s, msg::FriendTwoMeetingYes},
+                   {f2, msg::FriendTwoMeetingLovesRacing},
+                   {s, msg::FriendTwoMeetingThanks},
+                   {f2, msg::FriendTwoMeetingPraisesRun},
+                   {kPrinted, msg::FriendTwoMeetingSeeYou},
+                   {s, msg::FriendTwoMeetingCheerful}});
     }
     setFriendStage(kRaceDayFriendTwo, 1);
     return 1;
@@ -230,16 +245,26 @@ int afterTwoFriendTalk() {
     RaceDayTalk talk(musicOf(outcome));
     switch (outcome) {
         case RaceOutcome::kPlayer:
-            talk.play({{f2, 40035},
-                       {f0, 40036},
-                       {f2, 40037},
-                       {f0, 40038},
-                       {secretaryFace(), 40039},
-                       {f0, 40040},
-                       {f2, 40041}});
+            talk.play({{f2, msg::AfterRaceTalkWeWon},
+                       {f0, msg::AfterRaceTalkFineWin},
+                       {f2, msg::AfterRaceTalkRunnerStrong},
+                       {f0, msg::AfterRaceTalkStraight},
+                       {secretaryFace(), msg::AfterRaceTalkThanksSupport},
+                       {f0, msg::AfterRaceTalkNextRace},
+                       {f2, msg::AfterRaceTalkBestDay}});
             break;
-        case RaceOutcome::kClub: talk.play({{f2, 40042}, {f0, 40043}, {f2, 40044}, {f0, 40048}}); break;
-        case RaceOutcome::kOther: talk.play({{f2, 40045}, {f0, 40046}, {f2, 40047}, {f0, 40048}}); break;
+        case RaceOutcome::kClub:
+            talk.play({{f2, msg::AfterRaceTalkClubWon},
+                       {f0, msg::AfterRaceTalkClubWinBig},
+                       {f2, msg::AfterRaceTalkYouWinNext},
+                       {f0, msg::AfterRaceTalkCheerAgain}});
+            break;
+        case RaceOutcome::kOther:
+            talk.play({{f2, msg::AfterRaceTalkPity},
+                       {f0, msg::AfterRaceTalkWinnerStrong},
+                       {f2, msg::AfterRaceTalkGoodRace},
+                       {f0, msg::AfterRaceTalkCheerAgain}});
+            break;
     }
     return 1;
 }
@@ -250,9 +275,17 @@ int afterFriendZeroTalk() {
     setMessageHorse(winnerParam, 0);
     RaceDayTalk talk(musicOf(outcome));
     switch (outcome) {
-        case RaceOutcome::kPlayer: talk.play({{f0, 40036}, {secretaryFace(), 40039}, {f0, 40040}}); break;
-        case RaceOutcome::kClub: talk.play({{f0, 40043}, {kPrinted, 40048}}); break;
-        case RaceOutcome::kOther: talk.play({{f0, 40046}, {kPrinted, 40048}}); break;
+        case RaceOutcome::kPlayer:
+            talk.play({{f0, msg::AfterRaceTalkFineWin},
+                       {secretaryFace(), msg::AfterRaceTalkThanksSupport},
+                       {f0, msg::AfterRaceTalkNextRace}});
+            break;
+        case RaceOutcome::kClub:
+            talk.play({{f0, msg::AfterRaceTalkClubWinBig}, {kPrinted, msg::AfterRaceTalkCheerAgain}});
+            break;
+        case RaceOutcome::kOther:
+            talk.play({{f0, msg::AfterRaceTalkWinnerStrong}, {kPrinted, msg::AfterRaceTalkCheerAgain}});
+            break;
     }
     return 1;
 }
@@ -264,10 +297,17 @@ int afterFriendTwoTalk() {
     RaceDayTalk talk(musicOf(outcome));
     switch (outcome) {
         case RaceOutcome::kPlayer:
-            talk.play({{f2, 40035}, {kPrinted, 40037}, {secretaryFace(), 40039}, {f2, 40041}});
+            talk.play({{f2, msg::AfterRaceTalkWeWon},
+                       {kPrinted, msg::AfterRaceTalkRunnerStrong},
+                       {secretaryFace(), msg::AfterRaceTalkThanksSupport},
+                       {f2, msg::AfterRaceTalkBestDay}});
             break;
-        case RaceOutcome::kClub: talk.play({{f2, 40042}, {kPrinted, 40044}}); break;
-        case RaceOutcome::kOther: talk.play({{f2, 40045}, {kPrinted, 40047}}); break;
+        case RaceOutcome::kClub:
+            talk.play({{f2, msg::AfterRaceTalkClubWon}, {kPrinted, msg::AfterRaceTalkYouWinNext}});
+            break;
+        case RaceOutcome::kOther:
+            talk.play({{f2, msg::AfterRaceTalkPity}, {kPrinted, msg::AfterRaceTalkGoodRace}});
+            break;
     }
     return 1;
 }
@@ -277,9 +317,9 @@ void clubFriendPlaceRemark(RaceDayTalk& talk, std::uint32_t place) {
     const std::uint32_t horse = place == kNoRunnerPosition ? kNoHorse : resultHorseAtPlace(place);
     if (place != kNoRunnerPosition && isClubOwnedHorse(horse)) {
         setMessageHorse(horse, 0);
-        talk.sayNumber(clubFriendFace(), 40096, place + 1);
+        talk.sayNumber(clubFriendFace(), msg::GroupAfterRaceClubPlace, place + 1);
     } else {
-        talk.say(clubFriendFace(), 40097);
+        talk.say(clubFriendFace(), msg::GroupAfterRaceClubNowhere);
     }
 }
 std::uint32_t randomFriendIndex() { return randomBelow(kFriendCount); }
@@ -294,27 +334,29 @@ int afterGroupTalk() {
     setMessageHorse(winnerParam, 0);
     RaceDayTalk talk(bredAtHome ? kConversationMusic : musicOf(outcome));
     if (outcome == RaceOutcome::kPlayer) {
-        talk.play({{friendFace(kRaceDayFriendTwo), 40092},
-                   {s, 40093},
-                   {friendFace(kFriendZero), 40094},
-                   {friendFace(kFriendOne), 40095}});
+        talk.play({{friendFace(kRaceDayFriendTwo), msg::GroupAfterRacePlayerWon},
+                   {s, msg::GroupAfterRaceRunnerDidWell},
+                   {friendFace(kFriendZero), msg::GroupAfterRaceWorthComing},
+                   {friendFace(kFriendOne), msg::GroupAfterRaceCongratulations}});
         if (isClubActive()) clubFriendPlaceRemark(talk, b);
         const std::uint32_t f = randomFriendIndex();
         setMessageFriend(f, 0);
-        talk.say(friendFace(f), 40098);
+        talk.say(friendFace(f), msg::GroupAfterRaceCelebrateTonight);
     } else if (outcome == RaceOutcome::kClub) {
-        talk.open(s, 40099);
+        talk.open(s, msg::GroupAfterRaceClubWon);
         setMessageHorse(playersBest, 0);
-        talk.sayNumber(s, 40100, a + 1);
+        talk.sayNumber(s, msg::GroupAfterRacePlayerPlace, a + 1);
         setMessageHorse(winnerParam, 0);
-        talk.say(s, 40101);
+        talk.say(s, msg::GroupAfterRaceClubWinnerStrong);
     } else if (bredAtHome) {
-        talk.play({{s, 40102}, {ownerFaceId(horseOwner(winnerParam)), 40103}, {s, 40104}});
+        talk.play({{s, msg::GroupAfterRaceBredAtHomeWon},
+                   {ownerFaceId(horseOwner(winnerParam)), msg::GroupAfterRaceWinnerOwnerThanks},
+                   {s, msg::GroupAfterRaceBreederJoy}});
     } else {
-        talk.open(friendFace(kRaceDayFriendTwo), 40105);
+        talk.open(friendFace(kRaceDayFriendTwo), msg::GroupAfterRaceLost);
         setMessageHorse(playersBest, 0);
-        talk.sayNumber(friendFace(kFriendOne), 40106, a + 1);
-        talk.say(friendFace(kFriendZero), 40107);
+        talk.sayNumber(friendFace(kFriendOne), msg::GroupAfterRaceLostPlace, a + 1);
+        talk.say(friendFace(kFriendZero), msg::GroupAfterRaceNextTime);
     }
     return 1;
 }
@@ -339,11 +381,17 @@ void congratulate(const Congratulation& c) {
     addOwnerFame(kPlayerOwnerId, c.fame);
 }
 
-constexpr Congratulation kFirstWinG1{{51001, 51002, 51003, 51004}, 500};
-constexpr Congratulation kFirstWinGraded{{51005, 51006, 51007, 51008}, 250};
-constexpr Congratulation kFirstWinOther{{51009, 51010, 51011, 51013}, 100};
-constexpr Congratulation kFirstGradedWin{{51005, 51006, 51017, 51019}, 100};
-constexpr Congratulation kFirstG1Win{{51001, 51002, 51014, 51016}, 100};
+constexpr Congratulation kFirstWinG1{
+    {msg::BigWinCongrats, msg::BigWinThanks, msg::FirstWinIsG1OwnerRemark, msg::FirstWinIsG1Secretary}, 500};
+constexpr Congratulation kFirstWinGraded{
+    {msg::GradedWinCongrats, msg::GradedWinThanks, msg::FirstWinIsGradedOwnerRemark, msg::FirstWinIsGradedSecretary},
+    250};
+constexpr Congratulation kFirstWinOther{
+    {msg::FirstWinCongrats, msg::FirstWinThanks, msg::FirstWinOwnerRemark, msg::FirstWinSecretary}, 100};
+constexpr Congratulation kFirstGradedWin{
+    {msg::GradedWinCongrats, msg::GradedWinThanks, msg::FirstGradedWinOwnerRemark, msg::FirstGradedWinSecretary}, 100};
+constexpr Congratulation kFirstG1Win{
+    {msg::BigWinCongrats, msg::BigWinThanks, msg::FirstG1WinOwnerRemark, msg::FirstG1WinSecretary}, 100};
 
 int congratulateFirstWin() {
     if (currentRaceIsG1Race()) {
@@ -378,11 +426,13 @@ int celebrateCentralG1Set() {
     setMessageJockey(jockey, 0);
     setMessageTrainer(trainer, 0);
     RaceDayTalk talk(kConversationMusic);
-    talk.play({{secretaryFace(), 51020}, {jockeyFaceId(jockey), 51021}, {trainerFaceId(trainer), 51022}});
-    if (isClubActive()) talk.say(clubFriendFace(), 51023);
+    talk.play({{secretaryFace(), msg::CentralG1SetSecretary},
+               {jockeyFaceId(jockey), msg::CentralG1SetJockey},
+               {trainerFaceId(trainer), msg::CentralG1SetTrainer}});
+    if (isClubActive()) talk.say(clubFriendFace(), msg::CentralG1SetClub);
     for (std::uint32_t i = 0; i < kFriendCount; ++i) {
         if (i == clubFriend || !hasMetFriend(i)) continue;
-        talk.say(friendFace(i), 51024 + i);
+        talk.say(friendFace(i), msg::CentralG1SetFriends + i);
     }
     return 1;
 }
@@ -472,7 +522,7 @@ int completesSet(std::uint32_t row, std::uint32_t column, std::uint32_t (*lastUn
 }
 
 int celebrateGradedSet() {
-    showSecretaryMessage(51032);
+    showSecretaryMessage(msg::GradedSetComplete);
     return 1;
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "MessageIds.h"
 #include "engine/Format.h"
 #include "engine/Random.h"
 #include "events/RaceDayEvents.h"
@@ -42,12 +43,8 @@ constexpr std::uint32_t kOwnerMareAbility = 60;
 constexpr std::uint32_t kTrainerSkillToIntroduce = 5;
 constexpr std::uint32_t kLastBreedingAge = 14;
 constexpr std::uint32_t kVisibleRows = 10;
-constexpr std::uint32_t kWagerWon = 45040;
-constexpr std::uint32_t kWagerLost = 45039;
 constexpr std::uint32_t kWonFriendship = 5;
 constexpr std::uint32_t kLostFriendship = 2;
-constexpr std::uint32_t kInformationClosing = 45074;
-constexpr std::uint32_t kNoNickPartner = 45073;
 
 // One of the finder's list drawn uniformly; with no candidate the list holds only its end mark.
 std::uint32_t drawFrom(const std::vector<std::uint16_t>& list, std::uint32_t count) { return list[randomBelow(count)]; }
@@ -91,20 +88,20 @@ std::uint32_t firstTraitMessage(std::uint32_t line, const std::array<LineTrait, 
 
 // clang-format off
 const std::array<LineTrait, 8> kInbreedingTraits = {{
-    {[](std::uint32_t l) { return bloodLineSpeedStaminaBias(l) == 1; }, 45058},
-    {[](std::uint32_t l) { return bloodLineSpeedStaminaBias(l) == 2; }, 45059},
-    {[](std::uint32_t l) { return bloodLineGrowthBias(l) == 1; }, 45060},
-    {[](std::uint32_t l) { return bloodLineGrowthBias(l) == 2; }, 45061},
-    {[](std::uint32_t l) { return bloodLineTemperFlag(l) != 0; }, 45062},
-    {[](std::uint32_t l) { return bloodLineFinishKickFlag(l) != 0; }, 45063},
-    {[](std::uint32_t l) { return bloodLineTravelFlag(l) != 0; }, 45064},
-    {[](std::uint32_t l) { return bloodLineEarlySpeedFlag(l) != 0; }, 45065},
+    {[](std::uint32_t l) { return bloodLineSpeedStaminaBias(l) == 1; }, msg::WagerInbreedingSpeedLine},
+    {[](std::uint32_t l) { return bloodLineSpeedStaminaBias(l) == 2; }, msg::WagerInbreedingStaminaLine},
+    {[](std::uint32_t l) { return bloodLineGrowthBias(l) == 1; }, msg::WagerInbreedingEarlyLine},
+    {[](std::uint32_t l) { return bloodLineGrowthBias(l) == 2; }, msg::WagerInbreedingLateLine},
+    {[](std::uint32_t l) { return bloodLineTemperFlag(l) != 0; }, msg::WagerInbreedingTemperLine},
+    {[](std::uint32_t l) { return bloodLineFinishKickFlag(l) != 0; }, msg::WagerInbreedingFinishKickLine},
+    {[](std::uint32_t l) { return bloodLineTravelFlag(l) != 0; }, msg::WagerInbreedingTravelLine},
+    {[](std::uint32_t l) { return bloodLineEarlySpeedFlag(l) != 0; }, msg::WagerInbreedingEarlySpeedLine},
 }};
 const std::array<LineTrait, 4> kLineTraits = {{
-    {[](std::uint32_t l) { return bloodLineFlagB(l) != 0; }, 45067},
-    {[](std::uint32_t l) { return bloodLineSpeedStaminaBias(l) == 1; }, 45068},
-    {[](std::uint32_t l) { return bloodLineSpeedStaminaBias(l) == 2; }, 45069},
-    {[](std::uint32_t l) { return bloodLineFlagA(l) != 0; }, 45070},
+    {[](std::uint32_t l) { return bloodLineFlagB(l) != 0; }, msg::WagerLineTraitGrit},
+    {[](std::uint32_t l) { return bloodLineSpeedStaminaBias(l) == 1; }, msg::WagerLineTraitSprinter},
+    {[](std::uint32_t l) { return bloodLineSpeedStaminaBias(l) == 2; }, msg::WagerLineTraitStayer},
+    {[](std::uint32_t l) { return bloodLineFlagA(l) != 0; }, msg::WagerLineTraitPassedOn},
 }};
 // clang-format on
 
@@ -114,19 +111,19 @@ const char* informationText(std::uint32_t kind, const OwnerInformationSubjects& 
         case kRumouredFoalInfo:
             setMessageFoal(s.rumouredFoal, 0);
             setMessageBreeder(ponyFarm(s.rumouredFoal), 0);
-            return messageText(45041);
-        case kPlayerFoalInfo: setMessageFoal(s.playerFoal, 0); return messageText(45042);
+            return messageText(msg::WagerRumouredFoal);
+        case kPlayerFoalInfo: setMessageFoal(s.playerFoal, 0); return messageText(msg::WagerPlayersFoal);
         case kOwnerMareInfo:
             setMessageBroodmare(s.ownerMare, 0);
             setMessageBreeder(mareFarm(s.ownerMare), 0);
-            return messageText(45048);
-        case kPlayerMareInfo: setMessageBroodmare(s.playerMare, 0); return messageText(45049);
-        case kTrainerIntroduction: setMessageTrainer(s.trainer, 0); return messageText(45054);
+            return messageText(msg::WagerOwnersMare);
+        case kPlayerMareInfo: setMessageBroodmare(s.playerMare, 0); return messageText(msg::WagerPlayersMare);
+        case kTrainerIntroduction: setMessageTrainer(s.trainer, 0); return messageText(msg::WagerTrainerIntroduction);
         case kNickInfo: {
             setMessageBroodmare(s.playerMare, 0);
             const std::uint32_t partner = pickNickLine(mareBloodLine(s.playerMare));
-            if (partner == kNoBloodLine) return messageText(kNoNickPartner);
-            return formatMessage(45056, bloodLineName(partner));
+            if (partner == kNoBloodLine) return messageText(msg::WagerNoNickPartner);
+            return formatMessage(msg::WagerNickPartner, bloodLineName(partner));
         }
         case kInbreedingInfo:
             setMessageBroodmare(s.playerMare, 0);
@@ -134,7 +131,7 @@ const char* informationText(std::uint32_t kind, const OwnerInformationSubjects& 
         case kLineTraitInfo:
             setMessageBroodmare(s.playerMare, 0);
             return messageText(lineTraitMessage(mareBloodLine(s.playerMare)));
-        default: return messageText(45072);
+        default: return messageText(msg::WagerOtherInformation);
     }
 }
 
@@ -211,11 +208,13 @@ std::uint32_t pickNickLine(std::uint32_t line) {
 }
 
 std::uint32_t inbreedingAdviceMessage(std::uint32_t line) {
-    if (chancePercent(10)) return 45057;
-    return firstTraitMessage(line, kInbreedingTraits, 45066);
+    if (chancePercent(10)) return msg::WagerInbreedingInModeration;
+    return firstTraitMessage(line, kInbreedingTraits, msg::WagerInbreedingPlainLine);
 }
 
-std::uint32_t lineTraitMessage(std::uint32_t line) { return firstTraitMessage(line, kLineTraits, 45071); }
+std::uint32_t lineTraitMessage(std::uint32_t line) {
+    return firstTraitMessage(line, kLineTraits, msg::WagerLineTraitNone);
+}
 
 bool finishedAhead(std::uint32_t a, std::uint32_t b) {
     for (std::uint32_t place = 0; place < kMaxRunners; ++place) {
@@ -267,7 +266,7 @@ void giveOwnerInformation(std::uint32_t owner) {
     const char* text = informationText(chosenInformationKind(menu, pick), subjects);
     RaceDayTalk talk(kKeepMusic);
     talk.openText(ownerFaceId(owner), text);
-    talk.print(kInformationClosing);
+    talk.print(msg::WagerInformationClosing);
 }
 
 int settleWager() {
@@ -277,11 +276,11 @@ int settleWager() {
     setMessageHorse(wager.rivalHorse, 0);
     setMessageHorse(wager.playersHorse, 1);
     if (finishedAhead(wager.playersHorse, wager.rivalHorse)) {
-        showOnce(ownerFaceId(owner), kWagerWon);
+        showOnce(ownerFaceId(owner), msg::WagerWon);
         addOwnerFriendship(owner, kWonFriendship);
         giveOwnerInformation(owner);
     } else {
-        showOnce(ownerFaceId(owner), kWagerLost);
+        showOnce(ownerFaceId(owner), msg::WagerLost);
         addOwnerFriendship(owner, kLostFriendship);
     }
     return 0;
