@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "MessageIds.h"
 #include "engine/Format.h"
 #include "engine/Random.h"
 #include "events/EventHandlers.h"
@@ -40,7 +41,6 @@ namespace {
 
 constexpr std::uint32_t kSingleThirdFriend = 2;
 constexpr std::uint32_t kSingleFourthFriend = 3;
-constexpr std::uint32_t kFriendPicture = 78;
 constexpr FindFlags kMetFriends = 1u << 29;
 constexpr FindFlags kHomeOwners = 0xC0000000u;
 constexpr std::uint32_t kTokyoOrNakayama[] = {4, 5};
@@ -160,13 +160,13 @@ int introduceOwner() {
         setMessageHorse(eventStateWord(1), 1);
         const std::uint32_t s = secretaryFace();
         const std::uint32_t face = ownerFaceId(owner);
-        opensWith(face, 45002);
-        says(s, 45003);
-        says(face, 45004);
-        says(s, 45009);
-        says(face, 45010);
-        printed(45011);
-        says(s, 45012);
+        opensWith(face, msg::OwnerIntroductionHello);
+        says(s, msg::OwnerIntroductionSecretary);
+        says(face, msg::OwnerIntroductionPraisesRunner);
+        says(s, msg::OwnerIntroductionPraisesHis);
+        says(face, msg::OwnerIntroductionGoodRace);
+        printed(msg::OwnerIntroductionLeaves);
+        says(s, msg::OwnerIntroductionPleasant);
         closeMessageWindow();
     }
     addOwnerFriendship(owner, 5);
@@ -182,14 +182,14 @@ int ownerIntroducesOwner() {
         setMessageHorse(eventStateWord(0), 0);
         setMessageHorse(eventStateWord(1), 1);
         const std::uint32_t s = secretaryFace();
-        opensWith(ownerFaceId(a), 45013);
-        says(s, 45014);
-        says(ownerFaceId(a), 45015);
-        says(ownerFaceId(b), 45016);
-        says(s, 45017);
-        says(ownerFaceId(b), 45018);
-        says(ownerFaceId(a), 45019);
-        says(s, 45020);
+        opensWith(ownerFaceId(a), msg::OwnerIntroducesOwnerHello);
+        says(s, msg::OwnerIntroducesOwnerGreeting);
+        says(ownerFaceId(a), msg::OwnerIntroducesOwnerThisIs);
+        says(ownerFaceId(b), msg::OwnerIntroducesOwnerNewcomer);
+        says(s, msg::OwnerIntroducesOwnerOurRunner);
+        says(ownerFaceId(b), msg::OwnerIntroducesOwnerToughRival);
+        says(ownerFaceId(a), msg::OwnerIntroducesOwnerGetAlong);
+        says(s, msg::OwnerIntroducesOwnerLikewise);
         closeMessageWindow();
     }
     addOwnerFriendship(a, 2);
@@ -204,13 +204,13 @@ int proposeOwnerWager() {
     setMessageOwner(owner, 0);
     setMessageHorse(eventStateWord(1), 1);
     setMessageHorse(eventStateWord(0), 0);
-    opensWith(face, 45027);
-    if (askWithFace(secretaryFace(), messageText(45025), 1) != 0) {
+    opensWith(face, msg::WagerProposal);
+    if (askWithFace(secretaryFace(), messageText(msg::WagerAskBet), 1) != 0) {
         setRivalPledge({static_cast<std::uint16_t>(eventStateWord(1)), static_cast<std::uint16_t>(owner),
                           static_cast<std::uint16_t>(eventStateWord(0))});
-        says(face, 45038);
+        says(face, msg::WagerProposalAccepted);
     } else {
-        says(face, 45028);
+        says(face, msg::WagerProposalDeclined);
     }
     closeMessageWindow();
     return 0;
@@ -221,7 +221,7 @@ int offerWagersToOwners() {
     if (owners.empty() || !canShowScenes()) return 0;
     const std::uint32_t mine = eventStateWord(1);
     setMessageHorse(mine, 1);
-    showSecretaryMessage(45000);
+    showSecretaryMessage(msg::OwnersAtCourseWhoToTalkTo);
     while (!owners.empty()) {
         const std::uint32_t owner = pickPresentOwner(owners);
         if (!isValidOwnerId(owner)) break;
@@ -229,16 +229,16 @@ int offerWagersToOwners() {
         const std::uint32_t face = ownerFaceId(owner);
         setMessageOwner(owner, 0);
         setMessageHorse(his, 0);
-        opensWith(face, 45021);
-        if (askWithFace(secretaryFace(), messageText(45025), 1) != 0) {
+        opensWith(face, msg::WagerOfferGreeting);
+        if (askWithFace(secretaryFace(), messageText(msg::WagerAskBet), 1) != 0) {
             if (chancePercent(ownerFriendship(owner) / 2 + 50) != 0) {
-                says(face, 45036);
+                says(face, msg::WagerOfferAccepted);
                 closeMessageWindow();
                 setRivalPledge({static_cast<std::uint16_t>(mine), static_cast<std::uint16_t>(owner),
                                   static_cast<std::uint16_t>(his)});
                 break;
             }
-            says(face, 45037);
+            says(face, msg::WagerOfferRefused);
         }
         closeMessageWindow();
         addOwnerFriendship(owner, 1);
@@ -250,7 +250,7 @@ int offerWagersToOwners() {
 int ownerTalksAboutRunner() {
     const std::vector<std::uint16_t> owners = presentOwners(1, 100);
     if (owners.empty() || !canShowScenes()) return 0;
-    showSecretaryMessage(45000);
+    showSecretaryMessage(msg::OwnersAtCourseWhoToTalkTo);
     const std::uint32_t owner = pickPresentOwner(owners);
     if (!isValidOwnerId(owner)) return 0;
     std::uint32_t runner = 16;
@@ -263,12 +263,14 @@ int ownerTalksAboutRunner() {
     const std::uint32_t mean = count != 0 ? total / count : 0;
     const bool favourite = runnerPopularity(runner) == 0;
     const bool weaker = runnerRating(runner) < mean;
-    std::uint32_t message = favourite ? 45033 : (weaker ? 45035 : 45034);
+    std::uint32_t message =
+        favourite ? msg::OwnerRunnerFavourite : (weaker ? msg::OwnerRunnerForExperience : msg::OwnerRunnerInForm);
     if (isG1Now()) {
         setMessageRace(currentRaceId(), 0);
-        message = favourite ? 45030 : (weaker ? 45032 : 45031);
+        message = favourite ? msg::OwnerRunnerG1Favourite
+                            : (weaker ? msg::OwnerRunnerG1Outclassed : msg::OwnerRunnerG1Chance);
     }
-    opensWith(ownerFaceId(owner), 45029);
+    opensWith(ownerFaceId(owner), msg::OwnerRunnerTalk);
     printed(message);
     closeMessageWindow();
     addOwnerFriendship(owner, 1);
@@ -276,7 +278,7 @@ int ownerTalksAboutRunner() {
 }
 
 int sayNobodyToMeet() {
-    showSecretaryMessage(45001);
+    showSecretaryMessage(msg::OwnersAtCourseNobody);
     return 0;
 }
 
@@ -348,10 +350,10 @@ int meetFourthFriend() {
     setFriendStage(kSingleFourthFriend, 1);
     if (!canShowScenes()) return 1;
     const SceneMusic music;
-    PicturePanel panel(0, 0, 800, 512, kFriendPicture, 200, 128);
+    PicturePanel panel(0, 0, 800, 512, friendScenePicture(kSingleFourthFriend), 200, 128);
     setMessageHorse(eventStateWord(0), 0);
-    opensWith(friendSceneFaceId(), 43001);
-    printed(43003);
+    opensWith(friendSceneFaceId(), msg::FriendThreeMeetingHello);
+    printed(msg::FriendThreeMeetingFlair);
     closeMessageWindow();
     return 1;
 }
@@ -376,35 +378,35 @@ int fourthFriendQuiz() {
     const std::uint32_t question = randomBelow(3);
     if (!canShowScenes()) return 1;
     const SceneMusic music;
-    PicturePanel panel(0, 0, 800, 512, kFriendPicture, 200, 128);
+    PicturePanel panel(0, 0, 800, 512, friendScenePicture(kSingleFourthFriend), 200, 128);
     const bool woman = ownerSex(kPlayerOwnerId) == 1;
     std::array<const char*, 3> items{};
     items[place[0]] = quizAnswer(question, 0);
     items[place[1]] = quizAnswer(question, 1);
     items[place[2]] = quizAnswer(question, question != 0 && woman ? 3 : 2);
     setMessageHorse(eventStateWord(0), 0);
-    opensWith(friendSceneFaceId(), 43014);
-    printMessage(messageText(43015 + question), 1, 0);
+    opensWith(friendSceneFaceId(), msg::FriendThreeQuizAsks);
+    printMessage(messageText(msg::FriendThreeQuizQuestions + question), 1, 0);
     const int chosen = askChoice(3, items.data(), 1, sceneWindow(), 0, 10, 0);
     if (chosen >= 0 && static_cast<std::uint32_t>(chosen) == place[0]) {
-        printed(43019);
+        printed(msg::FriendThreeQuizRight);
         setFriendStage(kSingleFourthFriend, 3);
     } else {
-        printed(43018);
+        printed(msg::FriendThreeQuizWrong);
     }
-    printed(43020);
+    printed(msg::FriendThreeQuizGoodbye);
     closeMessageWindow();
     return 1;
 }
 
 int explainMating() {
     if (!canShowScenes()) return 1;
-    opensWith(breederFaceId(kPlayerFarm), 35004);
-    for (const std::uint32_t question : {35005u, 35007u}) {
-        while (!asksInWindow(question)) printed(35006);
+    opensWith(breederFaceId(kPlayerFarm), msg::MatingExplanationIntro);
+    for (const std::uint32_t question : {msg::MatingExplanationFirst, msg::MatingExplanationSecond}) {
+        while (!asksInWindow(question)) printed(msg::MatingExplanationAgain);
     }
     const char* region = breederRegionName(kPlayerFarm);
-    printedText(formatMessage(35008, region, region));
+    printedText(formatMessage(msg::MatingExplanationRegionSires, region, region));
     closeMessageWindow();
     return 1;
 }
@@ -421,7 +423,7 @@ std::uint32_t pickNewClubFriend(const std::vector<std::uint16_t>& candidates) {
         if (row < 0 || static_cast<std::size_t>(row) >= candidates.size()) continue;
         const std::uint32_t picked = candidates[static_cast<std::size_t>(row)];
         setMessageFriend(picked, 0);
-        if (asksInWindow(15043)) return picked;
+        if (asksInWindow(msg::ClubChangeConfirmFriend)) return picked;
     }
 }
 
@@ -437,29 +439,29 @@ int changeClubOwner() {
     if (!canShowScenes()) return 0;  // nobody to answer: the club stays as it is
     const std::uint32_t s = secretaryFace();
     const std::uint32_t clubFace = ownerFaceId(kClubOwnerId);
-    opensWith(s, 15034);
-    if (asksInWindow(15035)) {
-        printed(15036);
+    opensWith(s, msg::ClubChangeConsult);
+    if (asksInWindow(msg::ClubChangeAskKeep)) {
+        printed(msg::ClubChangeKept);
         std::vector<std::uint16_t> horses(kHorseIdCount + 1);
         if (findOwnerHorsesByFlags(kHomeOwners, kClubOwnerId, horses.data()) >= 5) {
-            says(clubFace, 15037);
+            says(clubFace, msg::ClubChangeOwnerStays);
             closeMessageWindow();
             return 0;
         }
-        says(clubFace, 15038);
-        says(s, 15039);
+        says(clubFace, msg::ClubChangeOwnerSteppingDown);
+        says(s, msg::ClubChangeChooseNew);
     }
     const std::uint32_t named = candidates[randomBelow(static_cast<std::uint32_t>(candidates.size()))];
     setMessageFriend(named, 0);
-    says(clubFace, 15041);
+    says(clubFace, msg::ClubChangeOwnerSuggests);
     std::uint32_t chosen = candidates[0];
     if (candidates.size() >= 2) {
-        says(s, 15042);
+        says(s, msg::ClubChangeWhoNext);
         chosen = pickNewClubFriend(candidates);
     }
     setMessageFriend(chosen, 0);
-    printed(15044);
-    says(friendFaceId(chosen), 15045);
+    printed(msg::ClubChangeAskFriend);
+    says(friendFaceId(chosen), msg::ClubChangeFriendAccepts);
     closeMessageWindow();
     handClubToFriend(chosen);
     return 0;
@@ -467,13 +469,13 @@ int changeClubOwner() {
 
 int fourthFriendOwnerReport() {
     if (!canShowScenes()) return 1;
-    PicturePanel panel(kFriendPicture);
-    opensWith(friendSceneFaceId(), 43076);
+    PicturePanel panel(friendScenePicture(kSingleFourthFriend));
+    opensWith(friendSceneFaceId(), msg::FriendThreeNewsHello);
     setMessageHorse(eventStateWord(0), 0);
     setMessageOwner(eventOwnerParam(0), 0);
-    printed(43081);
-    printed(43082);
-    printed(43085);
+    printed(msg::FriendThreeNewsRivalOwner);
+    printed(msg::FriendThreeNewsRivalBuying);
+    printed(msg::FriendThreeNewsGoodbye);
     closeMessageWindow();
     return 1;
 }
@@ -481,9 +483,9 @@ int fourthFriendOwnerReport() {
 int fourthFriendRemark() {
     if (!canShowScenes()) return 0;
     setMessageHorse(eventStateWord(0), 0);
-    PicturePanel panel(kFriendPicture);
-    opensWith(friendSceneFaceId(), 40090);
-    printed(40091);
+    PicturePanel panel(friendScenePicture(kSingleFourthFriend));
+    opensWith(friendSceneFaceId(), msg::FriendThreeRemarkCongrats);
+    printed(msg::FriendThreeRemarkThrilled);
     closeMessageWindow();
     return 0;
 }
@@ -491,8 +493,8 @@ int fourthFriendRemark() {
 int explainProgrammeButtons() {
     if (!canShowScenes()) return 1;
     const std::uint32_t s = secretaryFace();
-    opensWith(s, 51040);
-    printed(51041);
+    opensWith(s, msg::ProgrammeHelpIntro);
+    printed(msg::ProgrammeHelpButtons);
     closeMessageWindow();
     static const std::array<const char*, 4> topics = {"リセット"_sj.c_str(), "所有馬"_sj.c_str(), "全選択"_sj.c_str(),
                                                       "全解除"_sj.c_str()};
@@ -500,18 +502,19 @@ int explainProgrammeButtons() {
         for (;;) {
             const int topic = askChoice(4, topics.data(), 1, sceneWindow(), 0, 10, 0);
             if (topic < 0 || topic >= 4) break;
-            showMessageOnce(s, messageText(51043 + static_cast<std::uint32_t>(topic)), sceneWindow());
+            showMessageOnce(s, messageText(msg::ProgrammeHelpTopics + static_cast<std::uint32_t>(topic)),
+                            sceneWindow());
         }
         openMessageWindow(s, nullptr, sceneWindow());
-        if (asksInWindow(51042)) break;
+        if (asksInWindow(msg::ProgrammeHelpAskDone)) break;
         closeMessageWindow();
     }
-    printed(51047);
-    if (asksInWindow(51048)) {
-        printed(51049);
+    printed(msg::ProgrammeHelpAskAnytime);
+    if (asksInWindow(msg::ProgrammeHelpAskSkip)) {
+        printed(msg::ProgrammeHelpSkipped);
         setOptionFlag11(0);
     } else {
-        printed(51050);
+        printed(msg::ProgrammeHelpKept);
     }
     closeMessageWindow();
     return 1;
@@ -520,7 +523,9 @@ int explainProgrammeButtons() {
 int swapSecretaryForSummer() {
     setCurrentSecretary(currentSecretary() == 0 ? 1 : 0);
     if (canShowScenes())
-        showMessageOnce(currentSecretaryPortrait(), messageText(currentMonth() == 7 ? 8002 : 8011), sceneWindow());
+        showMessageOnce(currentSecretaryPortrait(),
+                        messageText(currentMonth() == 7 ? msg::SummerSecretaryArrives : msg::SecretaryBackFromSummer),
+                        sceneWindow());
     return 0;
 }
 
@@ -542,14 +547,14 @@ int tipFreeFoal() {
     while (isPlayerOwner(owner) || isClubOwner(owner)) owner = randomBelow(40);
     const std::uint32_t foal = pickFreeTopFoal();
     if (!isValidPonyId(foal) || !canShowScenes()) return 0;
-    PicturePanel panel(kFriendPicture);
-    opensWith(friendSceneFaceId(), 43076);
+    PicturePanel panel(friendScenePicture(kSingleFourthFriend));
+    opensWith(friendSceneFaceId(), msg::FriendThreeNewsHello);
     setMessageOwner(owner, 0);
     setMessageFoal(foal, 0);
     setMessageBreeder(ponyFarm(foal), 0);
-    printed(43086);
-    printed(43087);
-    printed(43085);
+    printed(msg::FriendThreeNewsFreeFoal);
+    printed(msg::FriendThreeNewsFoalWanted);
+    printed(msg::FriendThreeNewsGoodbye);
     closeMessageWindow();
     return 0;
 }

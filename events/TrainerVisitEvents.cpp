@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "MessageIds.h"
 #include "engine/Random.h"
 #include "events/EventHandlers.h"
 #include "events/EventParams.h"
@@ -32,7 +33,6 @@ namespace {
 constexpr std::uint32_t kTrainerVisitSecondFriend = 2;
 constexpr std::uint32_t kTrainerVisitFourthFriend = 3;
 constexpr std::uint32_t kFourthFriendTrainer = 59;
-constexpr std::uint32_t kMeetingPicture = 75;
 constexpr FindFlags kVisitHomeJockeys = 0xC0000000u;
 constexpr FindFlags kKantoJockeys = 1u << 31;
 constexpr FindFlags kKansaiJockeys = 1u << 30;
@@ -97,15 +97,15 @@ int fourthFriendAtStable() {
     const std::uint32_t s = secretaryFace();
     setMessageTrainer(trainer, 0);
     const SceneMusic music;
-    opensWith(f3, 43005);
-    says(s, 43006);
-    says(trainerFaceId(trainer), 43007);
-    says(f3, 43008);
-    printed(43009);
-    says(s, 43010);
-    says(f3, 43011);
-    printed(43012);
-    says(s, 43013);
+    opensWith(f3, msg::FriendThreeStableMeets);
+    says(s, msg::FriendThreeStableHello);
+    says(trainerFaceId(trainer), msg::FriendThreeStableTrainerRecalls);
+    says(f3, msg::FriendThreeStableCoats);
+    printed(msg::FriendThreeStableLooksRound);
+    says(s, msg::FriendThreeStableKnowsHorses);
+    says(f3, msg::FriendThreeStableJoke);
+    printed(msg::FriendThreeStableLaughs);
+    says(s, msg::FriendThreeStableFunPerson);
     closeMessageWindow();
     return 1;
 }
@@ -118,19 +118,19 @@ int introduceYoungJockey() {
         const std::uint32_t s = secretaryFace();
         setMessageJockey(j, 0);
         const SceneMusic music;
-        PicturePanel panel(kMeetingPicture);
-        opensWith(f2, 42039);
-        says(s, 42040);
-        says(f2, 42041);
-        says(s, 42042);
-        says(f2, 42043);
-        says(jockeyFaceId(j), 42044);
-        says(f2, 42045);
-        printed(42046);
-        printed(42047);
-        says(jockeyFaceId(j), 42049);
-        says(f2, 42050);
-        printed(42052);
+        PicturePanel panel(friendScenePicture(kTrainerVisitSecondFriend));
+        opensWith(f2, msg::YoungJockeyFriendCalls);
+        says(s, msg::YoungJockeySecretaryAsks);
+        says(f2, msg::YoungJockeyFewRides);
+        says(s, msg::YoungJockeyIsThatSo);
+        says(f2, msg::YoungJockeyCallsHimOver);
+        says(jockeyFaceId(j), msg::YoungJockeyIntroducesHimself);
+        says(f2, msg::YoungJockeySerious);
+        printed(msg::YoungJockeyNervous);
+        printed(msg::YoungJockeyCaresForHorses);
+        says(jockeyFaceId(j), msg::YoungJockeyAsksForRides);
+        says(f2, msg::YoungJockeyRememberHim);
+        printed(msg::YoungJockeyAcquainted);
         closeMessageWindow();
     }
     setJockeyFriendship(j, std::max<std::uint32_t>(20, jockeyFriendship(j) + 5));
@@ -149,17 +149,17 @@ int recommendJockeyForDebut() {
         setMessageTrainer(trainer, 0);
     };
     const SceneMusic music;
-    PicturePanel panel(kMeetingPicture);
+    PicturePanel panel(friendScenePicture(kTrainerVisitSecondFriend));
     setSlots();
-    opensWith(f2, 42053);
-    says(secretaryFace(), 42054);
-    says(f2, trainer == eventTrainerSubject() ? 42055 : 42056);
-    printed(42057);
+    opensWith(f2, msg::DebutJockeyFriendAsks);
+    says(secretaryFace(), msg::DebutJockeyNextWeek);
+    says(f2, trainer == eventTrainerSubject() ? msg::DebutJockeyHeardFromTrainer : msg::DebutJockeyHeardRumour);
+    printed(msg::DebutJockeySuggested);
     showJockeyCard(j, 0);
     setSlots();
-    printed(42058);
-    printed(42059);
-    printed(42060);
+    printed(msg::DebutJockeyBringsOutBest);
+    printed(msg::DebutJockeyYourChoice);
+    printed(msg::DebutJockeyCheering);
     closeMessageWindow();
     return 1;
 }
