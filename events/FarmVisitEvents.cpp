@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "MessageIds.h"
 #include "engine/Format.h"
 #include "engine/Random.h"
 #include "events/EventHandlers.h"
@@ -54,7 +55,6 @@ bool isSecondFriendsFarm(std::uint32_t farm) { return farm >= 2 && farm <= 4; }
 bool isHokkaidoFarmOfAnother(std::uint32_t farm) {
     return !isPlayerFarm(farm) && breederRegion(farm) == kHokkaidoRegion;
 }
-std::uint32_t friendPicture(std::uint32_t f) { return f == kFirstFriend ? 77 : 76; }
 bool isMetThisWeek() { return isEventDone(kFlagFirstFriendMetThisWeek) != 0; }
 
 // --- Filters of the finders ------------------------------------------------------------------
@@ -167,19 +167,19 @@ int meetFirstFriend() {
     const std::uint32_t f0 = friendFaceId(kFirstFriend);
     const SceneMusic music;
     {
-        PicturePanel panel(77);
-        opensWith(s, 40002);
-        if (!asksInWindow(40003)) printed(40004);
-        printed(40005);
-        says(f0, 40006);
-        saysText(s, formatMessage(40007, breederRegionName(kPlayerFarm)));
-        says(f0, 40008);
-        printed(40009);
-        says(s, 40010);
-        says(f0, 40011);
+        PicturePanel panel(friendScenePicture(kFirstFriend));
+        opensWith(s, msg::FriendZeroMeetingSpotted);
+        if (!asksInWindow(msg::FriendZeroMeetingAskGreet)) printed(msg::FriendZeroMeetingNoticed);
+        printed(msg::FriendZeroMeetingHello);
+        says(f0, msg::FriendZeroMeetingIntroduces);
+        saysText(s, formatMessage(msg::FriendZeroMeetingOurFarm, breederRegionName(kPlayerFarm)));
+        says(f0, msg::FriendZeroMeetingBloodlines);
+        printed(msg::FriendZeroMeetingExpert);
+        says(s, msg::FriendZeroMeetingTeachUs);
+        says(f0, msg::FriendZeroMeetingSeeYou);
         closeMessageWindow();
     }
-    showSecretaryMessage(40012);
+    showSecretaryMessage(msg::FriendZeroMeetingFriendly);
     return 1;
 }
 
@@ -195,17 +195,17 @@ int tellFirstFriendStory() {
     const std::uint32_t s = secretaryFace();
     const std::uint32_t f0 = friendFaceId(kFirstFriend);
     const SceneMusic music;
-    PicturePanel panel(77);
-    opensWith(s, 40013);
-    says(f0, 40014);
-    says(s, 40015);
+    PicturePanel panel(friendScenePicture(kFirstFriend));
+    opensWith(s, msg::FriendZeroStoryMeetAgain);
+    says(f0, msg::FriendZeroStoryWantsToTalk);
+    says(s, msg::FriendZeroStoryWhatAbout);
     const auto race = static_cast<RaceKey>(key);
     setMessageRace(raceOfKey(race), 0);
     const std::uint32_t winner = resultHorseAt(race, 0, 0);
     setMessageHorse(winner, 0);
     const std::uint32_t dam = horseDam(winner);
     setMessageBroodmare(dam, 0);
-    says(f0, 40016);
+    says(f0, msg::FriendZeroStoryWinnersDam);
     const std::uint32_t mare = bestYoungMareExcept(dam);
     setMessageBroodmare(mare, 0);
     const std::uint32_t home = mareFarm(mare);
@@ -218,21 +218,21 @@ int tellFirstFriendStory() {
     } else {
         formatString(place, sizeof place, "%s", breederName(home));
     }
-    printedText(formatMessage(40017, static_cast<const char*>(place)));
-    printed(40018);
+    printedText(formatMessage(msg::FriendZeroStoryBestYoungMare, static_cast<const char*>(place)));
+    printed(msg::FriendZeroStoryGoodDams);
     closeMessageWindow();
     return 1;
 }
 
 int talkWithManager() {
     if (!canShowScenes()) return 1;
-    opensWith(secretaryFace(), 40019);
+    opensWith(secretaryFace(), msg::ManagerTalkAsk);
     if (askYesNo(nullptr, 0, sceneWindow()) == 0) {
-        printed(40020);
+        printed(msg::ManagerTalkDeclined);
     } else {
-        printed(40021);
-        says(breederFaceId(visitedEventFarm()), 40022);
-        says(secretaryFace(), 40023);
+        printed(msg::ManagerTalkCallsManager);
+        says(breederFaceId(visitedEventFarm()), msg::ManagerTalkHorsesWell);
+        says(secretaryFace(), msg::ManagerTalkComeAgain);
     }
     closeMessageWindow();
     return 1;
@@ -253,27 +253,28 @@ int meetSecondFriend() {
     const std::uint32_t manager = breederFaceId(visitedEventFarm());
     const SceneMusic music;
     openMessageWindow(s, nullptr, sceneWindow());
-    printed(asksInWindow(41000) ? 41001 : 41002);
-    printed(41003);
-    says(manager, 41004);
+    printed(asksInWindow(msg::FriendOneMeetingAskGreet) ? msg::FriendOneMeetingCallManager
+                                                        : msg::FriendOneMeetingManagerComes);
+    printed(msg::FriendOneMeetingHello);
+    says(manager, msg::FriendOneMeetingDaughterHere);
     closeMessageWindow();
-    PicturePanel panel(76);
-    opensWith(manager, 41005);
-    says(f1, 41006);
-    says(manager, 41007);
-    says(s, 41011);
-    says(f1, 41012);
+    PicturePanel panel(friendScenePicture(kSecondFriend));
+    opensWith(manager, msg::FriendOneMeetingVisitors);
+    says(f1, msg::FriendOneMeetingIntroduces);
+    says(manager, msg::FriendOneMeetingGrewUpWithHorses);
+    says(s, msg::FriendOneMeetingSecretaryIntroduces);
+    says(f1, msg::FriendOneMeetingLovesFarmTalk);
     if (hasMetFriend(kThirdFriend) && clubOwnerFriend() != kThirdFriend) {
-        says(manager, 41013);
-        says(f2, 41014);
-        says(s, 41015);
-        says(f1, 41016);
-        says(f2, 41017);
-        says(f1, 41020);
+        says(manager, msg::FriendOneMeetingAnotherGuest);
+        says(f2, msg::FriendOneMeetingFriendTwoSurprised);
+        says(s, msg::FriendOneMeetingYouKnowEachOther);
+        says(f1, msg::FriendOneMeetingOldFriends);
+        says(f2, msg::FriendOneMeetingKeenEye);
+        says(f1, msg::FriendOneMeetingComeAgain);
     } else {
-        says(manager, 41018);
-        says(f1, 41019);
-        printed(41020);
+        says(manager, msg::FriendOneMeetingManagerPraises);
+        says(f1, msg::FriendOneMeetingLeaveItToMe);
+        printed(msg::FriendOneMeetingComeAgain);
     }
     closeMessageWindow();
     return 1;
@@ -284,11 +285,11 @@ int recommendMare() {
     const std::uint32_t f1 = friendFaceId(kSecondFriend);
     const std::uint32_t s = secretaryFace();
     const SceneMusic music;
-    opensWith(f1, 38047);
-    says(s, 38048);
-    says(f1, 38049);
-    says(s, 38050);
-    says(f1, 38051);
+    opensWith(f1, msg::MareTipWelcome);
+    says(s, msg::MareTipKeenToHear);
+    says(f1, msg::MareTipProudOfMares);
+    says(s, msg::MareTipWhichMare);
+    says(f1, msg::MareTipThisOne);
     closeMessageWindow();
     std::uint32_t mare = kNoMare;
     std::uint32_t rule = pickRecommendedMare(visitedEventFarm(), &mare);
@@ -300,14 +301,15 @@ int recommendMare() {
     if (isValidMareId(mare)) {
         showMareCard(mare, 0);
         setMessageBroodmare(mare, 0);
-        static constexpr std::array<std::uint32_t, 5> kRuleMessages = {38052, 38053, 38054, 38055, 38057};
-        const char* text =
-            rule == 5 ? formatMessage(38056, bloodLineName(sireBloodLine(sire))) : messageText(kRuleMessages[rule]);
+        static constexpr std::array<std::uint32_t, 5> kRuleMessages = {
+            msg::MareTipQuick, msg::MareTipSound, msg::MareTipSpeed, msg::MareTipStamina, msg::MareTipWellBred};
+        const char* text = rule == 5 ? formatMessage(msg::MareTipWellBredNick, bloodLineName(sireBloodLine(sire)))
+                                     : messageText(kRuleMessages[rule]);
         opensWithText(f1, text);
         closeMessageWindow();
     }
-    opensWith(s, 38058);
-    says(f1, 38059);
+    opensWith(s, msg::MareTipKeenEye);
+    says(f1, msg::MareTipThinkAboutIt);
     closeMessageWindow();
     return 1;
 }
@@ -378,21 +380,21 @@ void playFriendFoalTip(std::uint32_t f) {
     const std::uint32_t s = secretaryFace();
     const std::uint32_t face = friendFaceId(f);
     setMessageFriend(f, 0);
-    PicturePanel panel(friendPicture(f));
+    PicturePanel panel(friendScenePicture(f));
     const SceneMusic music;
     const FriendArrival arrival = friendArrives(s, face);
     if (arrival == FriendArrival::SentAway) return;
     // The tip goes on under the friend's face.
     if (arrival == FriendArrival::CameIn) setMessageFace(face);
-    printed(40055);
-    says(s, 40056);
-    says(face, 40057);
+    printed(msg::FoalTipFound);
+    says(s, msg::FoalTipWhichFoal);
+    says(face, msg::FoalTipGoodFoal);
     const std::uint32_t pony = eventPonyParam(0);
     const std::uint32_t home = ponyFarm(pony);
     setMessageFoal(pony, 0);
     setMessageBreeder(home, 0);
-    printed(home == visitedEventFarm() ? 40058 : 40062);
-    printed(40066);
+    printed(home == visitedEventFarm() ? msg::FoalTipHere : msg::FoalTipAtFarm);
+    printed(msg::FoalTipGoodbye);
     closeMessageWindow();
 }
 

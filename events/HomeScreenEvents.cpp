@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "MessageIds.h"
 #include "events/EventHandlers.h"
 #include "events/EventParams.h"
 #include "events/Scenes.h"
@@ -95,35 +96,35 @@ int promisingFoalScene() {
     const std::uint32_t pony = eventPonyParam(0);
     const SceneMusic music;
     {
-        PicturePanel panel(76);
-        opensWith(f1, 41027);
-        says(s, 41028);
-        says(f0, 41029);
+        PicturePanel panel(friendScenePicture(kHomeEventSecondFriend));
+        opensWith(f1, msg::PromisingFoalArrive);
+        says(s, msg::PromisingFoalWelcome);
+        says(f0, msg::PromisingFoalWantedToSee);
         setMessageFoal(pony, 0);
-        says(f1, 41030);
-        says(manager, 41031);
+        says(f1, msg::PromisingFoalThatOne);
+        says(manager, msg::PromisingFoalManagerAgrees);
         closeMessageWindow();
         {
             YoungHorseCardWindow card;
             card.openYoungHorseCard(pony, 0);
             waitForClick(sceneWindow());
-            opensWith(manager, 41032);
-            says(f1, 41033);
-            says(f0, 41034);
-            says(f1, 41035);
+            opensWith(manager, msg::PromisingFoalManagerPraises);
+            says(f1, msg::PromisingFoalToldYou);
+            says(f0, msg::PromisingFoalTheRealThing);
+            says(f1, msg::PromisingFoalWillWatch);
             closeMessageWindow();
             card.closeYoungHorseCard();
         }
-        opensWith(s, 41036);
-        says(f1, 41037);
-        printed(41038);
-        says(f0, 41039);
-        printed(41040);
+        opensWith(s, msg::PromisingFoalLoveHorses);
+        says(f1, msg::PromisingFoalInspired);
+        printed(msg::PromisingFoalFriendOneWatches);
+        says(f0, msg::PromisingFoalMustStudy);
+        printed(msg::PromisingFoalFriendZeroWatches);
         closeMessageWindow();
     }
-    opensWith(s, 41041);
-    says(manager, 41042);
-    says(s, 41043);
+    opensWith(s, msg::PromisingFoalLovelyGuests);
+    says(manager, msg::PromisingFoalManagerPromise);
+    says(s, msg::PromisingFoalCountingOnYou);
     closeMessageWindow();
     return 1;
 }
@@ -138,22 +139,22 @@ void friendFoalVisit(std::uint32_t f) {
     const std::uint32_t face = friendFaceId(f);
     setMessageFriend(f, 0);
     const SceneMusic music;
-    PicturePanel panel(f == kHomeEventFirstFriend ? 77 : 76);
+    PicturePanel panel(friendScenePicture(f));
     const FriendArrival arrival = friendArrives(s, face);
     if (arrival == FriendArrival::SentAway) return;
     // The visit goes on under the secretary's face.
     if (arrival == FriendArrival::Announced) setMessageFace(s);
-    printed(40067);
+    printed(msg::FoalVisitCameToSee);
     const std::uint32_t pony = eventPonyParam(0);
     setMessageFoal(pony, 0);
-    says(face, 40071);
+    says(face, msg::FoalVisitGoodBuild);
     closeMessageWindow();
     YoungHorseCardWindow card;
     card.openYoungHorseCard(pony, 0);
     waitForClick(sceneWindow());
-    showMessageOnce(face, messageText(40072), sceneWindow());
+    showMessageOnce(face, messageText(msg::FoalVisitWillRun), sceneWindow());
     card.closeYoungHorseCard();
-    showMessageOnce(face, messageText(40082), sceneWindow());
+    showMessageOnce(face, messageText(msg::FoalVisitGoodbye), sceneWindow());
 }
 
 EventRowHandlers homeScreenRow() {
