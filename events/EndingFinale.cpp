@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "MessageIds.h"
 #include "engine/Format.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/Random.h"
@@ -68,19 +69,21 @@ std::uint32_t finaleClosestJockey() {
     return closestOf(ids.data(), n, jockeyFriendship, kNoJockey);
 }
 
-void recordEndingChronicle() { addChronicleEntry(formatMessage(10021, ownerPersonName(kPlayerOwnerId))); }
+void recordEndingChronicle() {
+    addChronicleEntry(formatMessage(msg::ChronicleTopOwner, ownerPersonName(kPlayerOwnerId)));
+}
 
 // The occasion of the finale, or null when the player leads nothing it names.
 const char* occasionText(std::uint32_t breeder, std::uint32_t owner, std::uint32_t horse, std::uint32_t sire) {
-    if (isPlayerFarm(breeder)) return formatMessage(50002, "生産者成績１位"_sj.c_str());
-    if (isPlayerOwner(owner)) return formatMessage(50002, "馬主成績１位"_sj.c_str());
+    if (isPlayerFarm(breeder)) return formatMessage(msg::FinaleOccasionTitle, "生産者成績１位"_sj.c_str());
+    if (isPlayerOwner(owner)) return formatMessage(msg::FinaleOccasionTitle, "馬主成績１位"_sj.c_str());
     if (isValidHorseId(horse) && isPlayersHorse(horse)) {
         setMessageHorse(horse, 0);
-        return messageText(50003);
+        return messageText(msg::FinaleOccasionHorseOfTheYear);
     }
     if (isValidSireId(sire) && isPlayerFarmSire(sire)) {
         setMessageStallion(sire, 0);
-        return messageText(50004);
+        return messageText(msg::FinaleOccasionLeadingSire);
     }
     return nullptr;
 }
@@ -137,23 +140,23 @@ struct ClosestPeople {
 void speakInTurn(const ClosestPeople& closest) {
     const std::uint32_t secretary = currentSecretaryFace();
     const std::uint32_t manager = breederFaceId(kPlayerFarm);
-    opensWith(otherSecretaryFace(), 50007);
-    says(secretary, 50008);
-    says(manager, 50009);
-    if (isClubActive()) says(ownerFaceId(kClubOwnerId), 50010);
+    opensWith(otherSecretaryFace(), msg::FinaleOtherSecretary);
+    says(secretary, msg::FinaleSecretaryRemembers);
+    says(manager, msg::FinaleManager);
+    if (isClubActive()) says(ownerFaceId(kClubOwnerId), msg::FinaleClub);
     for (std::uint32_t f = 0; f < 4; ++f) {
-        if (clubOwnerFriend() != f && hasMetFriend(f)) says(friendFaceId(f), 50011 + f);
+        if (clubOwnerFriend() != f && hasMetFriend(f)) says(friendFaceId(f), msg::FinaleFriends + f);
     }
     setMessageOwner(closest.owner, 0);
-    says(ownerFaceId(closest.owner), 50015);
+    says(ownerFaceId(closest.owner), msg::FinaleRivalOwner);
     setMessageTrainer(closest.trainer, 0);
-    says(trainerFaceId(closest.trainer), 50017);
+    says(trainerFaceId(closest.trainer), msg::FinaleTrainer);
     setMessageJockey(closest.jockey, 0);
-    says(jockeyFaceId(closest.jockey), 50018);
-    says(manager, 50019);
-    says(secretary, 50020);
-    printed(50021);
-    printed(50022);
+    says(jockeyFaceId(closest.jockey), msg::FinaleJockey);
+    says(manager, msg::FinaleManagerNextYear);
+    says(secretary, msg::FinaleSecretaryAlways);
+    printed(msg::FinaleSmiles);
+    printed(msg::FinaleStoryGoesOn);
     closeMessageWindow();
 }
 
@@ -171,7 +174,7 @@ std::uint32_t runEndingFinale(std::uint32_t breeder, std::uint32_t owner, std::u
         const SceneMusic music;
         openMessageWindow(currentSecretaryPortrait(), nullptr, sceneWindow());
         const bool yes = askInMessageWindow(text.c_str(), 1) != 0;
-        printed(yes ? 50005 : 50006);
+        printed(yes ? msg::FinaleGatheringAgreed : msg::FinaleGatheringInsist);
         closeMessageWindow();
         PanelWindow screen;
         screen.openPanel(0, 0, 800, 512, 0, 0, sceneWindow());
@@ -182,7 +185,7 @@ std::uint32_t runEndingFinale(std::uint32_t breeder, std::uint32_t owner, std::u
         fadeScreenToBlack(screen);
         playStaffRoll(1, 0);
         fadeInEndingPicture(screen);
-        showMessageOnce(currentSecretaryFace(), messageText(50023), sceneWindow());
+        showMessageOnce(currentSecretaryFace(), messageText(msg::FinaleThanks), sceneWindow());
         screen.hide();
     }
     setEventDone(kFlagEndingSeen, 1);

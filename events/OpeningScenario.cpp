@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "MessageIds.h"
 #include "breeding/Services.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
@@ -59,14 +60,14 @@ constexpr std::uint32_t kFarmNameBytes = 13;
 
 // clang-format off
 constexpr RegionChoice kRegionChoices[kRegionChoiceCount] = {
-    {1074, 15, kNoBreeder, 9},
-    {1075, 29, 28, 12},
-    {1076, 4, kNoBreeder, 4},
-    {1077, 6, kNoBreeder, 6},
-    {1078, 19, kNoBreeder, 18},
-    {1079, 2, kNoBreeder, 2},
-    {1080, 25, kNoBreeder, 25},
-    {1081, 5, kNoBreeder, 17},
+    {msg::OpeningRegionUrakawa, 15, kNoBreeder, 9},
+    {msg::OpeningRegionShizunai, 29, 28, 12},
+    {msg::OpeningRegionShiraoi, 4, kNoBreeder, 4},
+    {msg::OpeningRegionDateTown, 6, kNoBreeder, 6},
+    {msg::OpeningRegionNiikappu, 19, kNoBreeder, 18},
+    {msg::OpeningRegionHayakita, 2, kNoBreeder, 2},
+    {msg::OpeningRegionMitsuishi, 25, kNoBreeder, 25},
+    {msg::OpeningRegionMonbetsu, 5, kNoBreeder, 17},
 };
 // clang-format on
 
@@ -131,11 +132,11 @@ std::uint32_t askRegion() {
         texts[i] = farmRegionName(i);
         names[i] = texts[i].c_str();
     }
-    std::uint32_t prompt = 1073;
+    std::uint32_t prompt = msg::OpeningAskRegion;
     for (;;) {
         printMessage(messageText(prompt), 1, 0);
         const int row = askChoice(kRegionChoiceCount, names, 0, openingScreen(), 0, 10, 0);
-        prompt = 1082;
+        prompt = msg::OpeningAskOtherRegion;
         if (row < 0 || static_cast<std::uint32_t>(row) >= kRegionChoiceCount) continue;
         const RegionChoice& choice = kRegionChoices[row];
         setMessageBreeder(choice.namedFarm, 0);
@@ -148,15 +149,15 @@ std::uint32_t askRegion() {
 
 std::uint32_t partnerCommentMessage(const FirstHorseCandidate& c) {
     const std::uint32_t score = aptitudeScore(c.speed, c.stamina);
-    if (score <= 1400) return 1094;
-    if (score <= 1800) return 1095;
-    if (score <= 2200) return 1096;
-    if (score <= 2600) return 1097;
-    return 1098;
+    if (score <= 1400) return msg::OpeningFillySprinter;
+    if (score <= 1800) return msg::OpeningFillyMiler;
+    if (score <= 2200) return msg::OpeningFillyMiddleDistance;
+    if (score <= 2600) return msg::OpeningFillyStayer;
+    return msg::OpeningFillyLongDistance;
 }
 
 std::uint32_t chooseFirstHorseCandidate(std::uint32_t owner, std::uint32_t farm) {
-    sayInOpening(openingSecretary(), 1093);
+    sayInOpening(openingSecretary(), msg::OpeningFilliesWellBred);
     closeMessageWindow();
     std::uint16_t list[kFirstHorseCandidateCount + 1] = {0, 1, 2, 3, 4, 0xFFFF};
     for (;;) {
@@ -173,13 +174,13 @@ std::uint32_t chooseFirstHorseCandidate(std::uint32_t owner, std::uint32_t farm)
                 n = static_cast<std::uint32_t>(shown);
             } else if (result == kCardTake) {
                 openMessageWindow(ownerFaceId(owner), nullptr, openingScreen());
-                if (askInMessageWindow(messageText(1099), 1) != 0) {
+                if (askInMessageWindow(messageText(msg::OpeningConfirmFilly), 1) != 0) {
                     closeFillyList();
                     return n;
                 }
                 closeMessageWindow();
             } else {
-                sayOnce(openingSecretary(), messageText(1100));
+                sayOnce(openingSecretary(), messageText(msg::OpeningLookAtOthers));
                 break;
             }
         }
@@ -189,13 +190,14 @@ std::uint32_t chooseFirstHorseCandidate(std::uint32_t owner, std::uint32_t farm)
 std::string nameFirstHorse(std::uint32_t horse) {
     buildUsedNameIndex();
     char name[32] = {};
-    std::uint32_t prompt = 1101;
+    std::uint32_t prompt = msg::OpeningAskHorseName;
     for (;;) {
         printMessage(messageText(prompt), 1, 0);
-        prompt = 1103;
+        prompt = msg::OpeningHorseNameAgain;
         std::memset(name, 0, sizeof name);
         enterHorseName(static_cast<std::uint16_t>(horse), name, -1, -1);
-        if (askInMessageWindow(formatInOpening(1102, static_cast<const char*>(name)), 1) != 0) break;
+        if (askInMessageWindow(formatInOpening(msg::OpeningConfirmHorseName, static_cast<const char*>(name)), 1) != 0)
+            break;
     }
     freeNameAttributes();
     return name;
@@ -210,9 +212,9 @@ std::uint32_t chooseFirstHorseTrainer(const char* name, std::uint32_t owner) {
         lines[i] = std::string(trainerFullName(trainers[i])) + " " + trainerBaseName(trainers[i]);
         items[i] = lines[i].c_str();
     }
-    printMessage(formatInOpening(1104, name), 1, 1);
-    printInOpening(1105);
-    printInOpening(1110);
+    printMessage(formatInOpening(msg::OpeningTwoTrainers, name), 1, 1);
+    printInOpening(msg::OpeningFirstTrainer);
+    printInOpening(msg::OpeningSecondTrainer);
     closeMessageWindow();
     for (;;) {
         const int row = askChoice(2, items, 0, openingScreen(), 0, 10, 0);
@@ -224,7 +226,8 @@ std::uint32_t chooseFirstHorseTrainer(const char* name, std::uint32_t owner) {
         bool chosen = false;
         if (runModal(openingScreen()) == kCardChooseTrainer) {
             setMessageTrainer(trainer, 0);
-            chosen = askYesNoOnce(ownerFaceId(owner), formatInOpening(1111, name), openingScreen()) != 0;
+            chosen = askYesNoOnce(ownerFaceId(owner), formatInOpening(msg::OpeningConfirmTrainer, name),
+                                  openingScreen()) != 0;
         }
         card.closeTrainerCard();
         if (!chosen) continue;
@@ -245,11 +248,11 @@ void offerPartnerHorses(std::uint32_t owner) {
         if (chosen < 0 || static_cast<std::size_t>(chosen) + 1 >= offer.size()) {
             openMessageWindow(ownerFaceId(owner), nullptr, openingScreen());
             if (!bought) {
-                printInOpening(1138);
+                printInOpening(msg::OpeningPartnerHorsesLookAround);
                 closeMessageWindow();
                 continue;
             }
-            if (askInMessageWindow(messageText(1139), 1) != 0) {
+            if (askInMessageWindow(messageText(msg::OpeningPartnerHorsesDone), 1) != 0) {
                 setMessageFace(openingSecretary());
                 return;
             }
@@ -272,7 +275,7 @@ void offerPartnerHorses(std::uint32_t owner) {
             const std::uint32_t price = partnerHorsePrice(horse);
             setMessageHorse(horse, 0);
             openMessageWindow(ownerFaceId(owner), nullptr, openingScreen());
-            if (askInMessageWindow(formatInOpening(1140, price), 1) == 0) {
+            if (askInMessageWindow(formatInOpening(msg::OpeningPartnerHorsePrice, price), 1) == 0) {
                 closeMessageWindow();
                 card.closeActiveHorseCard();
                 break;
@@ -282,7 +285,7 @@ void offerPartnerHorses(std::uint32_t owner) {
             bought = true;
             setMessageHorse(horse, 0);
             const bool last = offer.size() == 1;
-            printInOpening(last ? 1141 : 1142);
+            printInOpening(last ? msg::OpeningPartnerHorseLast : msg::OpeningPartnerHorseBought);
             closeMessageWindow();
             card.closeActiveHorseCard();
             drawStatusHeader();
@@ -303,18 +306,18 @@ void explainStableTopics() {
     static constexpr auto k4 = "馬具"_sj;
     static constexpr auto k5 = "引退"_sj;
     const char* topics[6] = {k0.c_str(), k1.c_str(), k2.c_str(), k3.c_str(), k4.c_str(), k5.c_str()};
-    sayInOpening(openingSecretary(), 1150);
+    sayInOpening(openingSecretary(), msg::OpeningAskCardTopic);
     for (;;) {
         const int row = askChoice(6, topics, 1, openingScreen(), 0, 10, 0);
         if (row >= 0 && row < 6) {
-            printInOpening(1154 + static_cast<std::uint32_t>(row));
+            printInOpening(msg::OpeningCardTopics + static_cast<std::uint32_t>(row));
             continue;
         }
-        if (askInMessageWindow(messageText(1151), 1) != 0) {
-            printInOpening(1153);
+        if (askInMessageWindow(messageText(msg::OpeningCardTopicsDone), 1) != 0) {
+            printInOpening(msg::OpeningCardTopicsAskAnytime);
             return;
         }
-        printInOpening(1152);
+        printInOpening(msg::OpeningCardTopicOther);
     }
 }
 
@@ -327,18 +330,19 @@ void askPlayerFarmName(std::string& name, std::uint32_t& kind) {
     const std::vector<const char*> suggestions = farmNameSuggestions();
     name = suggestions[randomBelow(static_cast<std::uint32_t>(suggestions.size()))];
     kind = chancePercent(50) != 0 ? 1 : 0;
-    if (askInMessageWindow(formatInOpening(1164, name.c_str(), suffixes[kind]), 1) != 0) return;
-    printInOpening(1165);
+    if (askInMessageWindow(formatInOpening(msg::OpeningSuggestFarmName, name.c_str(), suffixes[kind]), 1) != 0) return;
+    printInOpening(msg::OpeningThinkOfFarmName);
     for (bool first = true;; first = false) {
         char buffer[kFarmNameBytes] = {};
         if (!first) closeMessageWindow();
         enterText(buffer, kFarmNameBytes, 0, 0, -1, -1);
         openMessageWindow(farmManagerFace(kPlayerFarm), nullptr, openingScreen());
-        printMessage(messageText(1166), 1, 0);
+        printMessage(messageText(msg::OpeningFarmNameSuffix), 1, 0);
         const int row = askChoice(2, suffixes, 0, openingScreen(), 0, 10, 0);
         kind = row == 1 ? 1 : 0;
         name = buffer;
-        if (askInMessageWindow(formatInOpening(1167, name.c_str(), suffixes[kind]), 1) != 0) return;
+        if (askInMessageWindow(formatInOpening(msg::OpeningConfirmFarmName, name.c_str(), suffixes[kind]), 1) != 0)
+            return;
     }
 }
 
@@ -347,7 +351,7 @@ void chooseFirstBroodmare(std::uint32_t farm) {
     const std::size_t count = mares.size();
     mares.push_back(static_cast<std::uint16_t>(kNoMare));
     const std::uint32_t manager = farmManagerFace(farm);
-    sayOnce(manager, messageText(1178));
+    sayOnce(manager, messageText(msg::OpeningChooseMare));
     for (;;) {
         std::int32_t chosen = chooseMareIndex(mares.data(), 0, 0, 0, nullptr, 0xFFFF, false, 0, nullptr);
         closeMareList();
@@ -362,18 +366,18 @@ void chooseFirstBroodmare(std::uint32_t farm) {
             if (pageCard(result, i, count)) continue;
             if (result != kCardTakeMare) {
                 card.closeMareCard();
-                sayOnce(manager, messageText(1180));
+                sayOnce(manager, messageText(msg::OpeningLookAtOtherMares));
                 break;
             }
             const std::uint32_t price = marePrice(mare) * 12 / 10;
             openMessageWindow(manager, nullptr, openingScreen());
             setMessageBroodmare(mare, 0);
-            const bool take = askInMessageWindow(formatInOpening(1179, price), 1) != 0;
+            const bool take = askInMessageWindow(formatInOpening(msg::OpeningMarePrice, price), 1) != 0;
             if (!take) closeMessageWindow();
             card.closeMareCard();
             if (!take) break;
             setMessageFace(manager);
-            printInOpening(1181);
+            printInOpening(msg::OpeningMareBought);
             setMareFarm(mare, kPlayerFarm);
             spendPlayerMoney(price);
             drawStatusHeader();
@@ -402,22 +406,23 @@ std::uint32_t firstStableHorse() {
 void openingGreeting() {
     OpeningSceneMusic music("openingGreeting");
     FarmVisitWindow* visit = constructFarmVisitWindow();
-    openMessageWindow(openingSecretary(), formatInOpening(1070, openingAddressForm()), openingScreen());
+    openMessageWindow(openingSecretary(), formatInOpening(msg::OpeningSecretaryIntroduces, openingAddressForm()),
+                      openingScreen());
     waitForClick(openingScreen());
-    printInOpening(1071);
-    printInOpening(1072);
+    printInOpening(msg::OpeningFarmLand);
+    printInOpening(msg::OpeningRegionFarmsHelp);
     const RegionChoice& choice = kRegionChoices[askRegion()];
     const std::uint32_t farm = choice.chosenFarm;
     setMessageBreeder(farm, 0);
-    printMessage(formatInOpening(1083, breederRegionName(farm)), 1, 1);
+    printMessage(formatInOpening(msg::OpeningGoToRegion, breederRegionName(farm)), 1, 1);
     closeMessageWindow();
 
     openFarmVisit(*visit, farm);
-    openMessageWindow(farmManagerFace(farm), messageText(1084), openingScreen());
+    openMessageWindow(farmManagerFace(farm), messageText(msg::OpeningManagerWelcome), openingScreen());
     waitForClick(openingScreen());
-    sayInOpening(openingSecretary(), 1085);
-    sayInOpening(farmManagerFace(farm), 1086);
-    sayInOpening(openingSecretary(), 1087);
+    sayInOpening(openingSecretary(), msg::OpeningWantToOpenFarm);
+    sayInOpening(farmManagerFace(farm), msg::OpeningLandNextDoor);
+    sayInOpening(openingSecretary(), msg::OpeningThankManager);
     setUpPlayerRegion(farm);
     closeMessageWindow();
     closeFarmVisit(*visit);
@@ -438,22 +443,22 @@ void giveFirstHorse() {
 
     setMessageBreeder(farm, 0);
     setMessageOwner(owner, 0);
-    openMessageWindow(openingSecretary(), messageText(1088), openingScreen());
+    openMessageWindow(openingSecretary(), messageText(msg::OpeningPartnerOwnerCame), openingScreen());
     waitForClick(openingScreen());
     if (homeBase() == 0) playSecretarySound();
-    sayInOpening(openingSecretary(), 1089);
-    sayInOpening(ownerFaceId(owner), 1090);
-    sayInOpening(openingSecretary(), 1091);
-    sayInOpening(ownerFaceId(owner), 1092);
+    sayInOpening(openingSecretary(), msg::OpeningPartnerOwnerCongratulates);
+    sayInOpening(ownerFaceId(owner), msg::OpeningPartnerOwnerOffersHorse);
+    sayInOpening(openingSecretary(), msg::OpeningReallyAllowed);
+    sayInOpening(ownerFaceId(owner), msg::OpeningChooseFilly);
 
     const FirstHorseCandidate candidate = firstHorseCandidate(chooseFirstHorseCandidate(owner, farm));
     setHorseOwner(horse, kPlayerOwner);
     const std::string name = nameFirstHorse(horse);
     const std::uint32_t trainer = chooseFirstHorseTrainer(name.c_str(), owner);
     setMessageOwner(owner, 0);
-    sayInOpening(ownerFaceId(owner), 1113);
-    sayInOpening(openingSecretary(), 1114);
-    sayInOpening(ownerFaceId(owner), 1115);
+    sayInOpening(ownerFaceId(owner), msg::OpeningTrainerSettled);
+    sayInOpening(openingSecretary(), msg::OpeningThankPartnerOwner);
+    sayInOpening(ownerFaceId(owner), msg::OpeningPartnerOwnerGoodbye);
     closeMessageWindow();
     buildFirstHorse(horse, name.c_str(), farm, trainer, candidate);
 }
@@ -467,28 +472,28 @@ void introduceHomeTrainer() {
     setMessageOwner(owner, 0);
     setMessageTrainer(trainer, 0);
     setMessageHorse(horse, 0);
-    sayOnce(openingSecretary(), formatInOpening(1116, regionBaseName(trainerRegion(trainer))));
+    sayOnce(openingSecretary(), formatInOpening(msg::OpeningVisitTrainer, regionBaseName(trainerRegion(trainer))));
     setHomeHorse(horse);
     openTrainerVisit(*visit, trainer);
-    openMessageWindow(ownerFaceId(owner), messageText(1117), openingScreen());
+    openMessageWindow(ownerFaceId(owner), messageText(msg::OpeningTrainerIntroduced), openingScreen());
     waitForClick(openingScreen());
-    sayInOpening(trainerFaceId(trainer), 1118);
-    sayInOpening(openingSecretary(), 1119);
-    sayInOpening(trainerFaceId(trainer), 1120);
+    sayInOpening(trainerFaceId(trainer), msg::OpeningTrainerTakesHorse);
+    sayInOpening(openingSecretary(), msg::OpeningGreetTrainer);
+    sayInOpening(trainerFaceId(trainer), msg::OpeningTrainerBuildBody);
     closeMessageWindow();
     closeTrainerVisit(*visit);
 
     showHomeAt(1);
-    openMessageWindow(trainerFaceId(trainer), messageText(1121), openingScreen());
+    openMessageWindow(trainerFaceId(trainer), messageText(msg::OpeningTrainerStable), openingScreen());
     waitForClick(openingScreen());
-    sayInOpening(openingSecretary(), 1124);
+    sayInOpening(openingSecretary(), msg::OpeningConsultTrainer);
     closeMessageWindow();
 
     showHomeAtHomeBase();
-    openMessageWindow(openingSecretary(), messageText(1125), openingScreen());
+    openMessageWindow(openingSecretary(), messageText(msg::OpeningOffice), openingScreen());
     waitForClick(openingScreen());
-    printInOpening(1171);
-    printInOpening(1126);
+    printInOpening(msg::OpeningStableAndFarmButtons);
+    printInOpening(msg::OpeningAskAnytime);
     closeMessageWindow();
     destroyTrainerVisitWindow(visit);
 }
@@ -505,15 +510,15 @@ void introduceJockeys() {
     const std::uint32_t jockey = mainJockey ? stableJockey : trainerRegularJockey(trainer, 0);
     setMessageJockey(jockey, 0);
 
-    openMessageWindow(openingSecretary(), messageText(1127), openingScreen());
+    openMessageWindow(openingSecretary(), messageText(msg::OpeningJockeyIntroductionDay), openingScreen());
     waitForClick(openingScreen());
     if (homeBase() == 0) playSecretarySound();
-    printInOpening(1128);
-    sayInOpening(trainerFaceId(trainer), 1131);
-    sayInOpening(trainerFaceId(trainer), mainJockey ? 1133 : 1134);
-    sayInOpening(jockeyFaceId(jockey), 1135);
-    sayInOpening(trainerFaceId(trainer), 1136);
-    sayInOpening(ownerFaceId(owner), 1137);
+    printInOpening(msg::OpeningGoToStable);
+    sayInOpening(trainerFaceId(trainer), msg::OpeningTrainerOnJockeys);
+    sayInOpening(trainerFaceId(trainer), mainJockey ? msg::OpeningStableJockey : msg::OpeningRegularJockey);
+    sayInOpening(jockeyFaceId(jockey), msg::OpeningJockeyGreets);
+    sayInOpening(trainerFaceId(trainer), msg::OpeningJockeyWillRide);
+    sayInOpening(ownerFaceId(owner), msg::OpeningPartnerOwnerOffersHorses);
     closeMessageWindow();
 
     offerPartnerHorses(owner);
@@ -522,13 +527,13 @@ void introduceJockeys() {
     setMessageOwner(owner, 0);
     setMessageTrainer(trainer, 0);
     setMessageJockey(jockey, 0);
-    printInOpening(1143);
-    sayInOpening(jockeyFaceId(jockey), 1144);
-    printInOpening(1145);
-    printInOpening(1146);
-    printInOpening(1147);
-    sayInOpening(openingSecretary(), 1148);
-    sayInOpening(trainerFaceId(trainer), 1149);
+    printInOpening(msg::OpeningIntroductionsDone);
+    sayInOpening(jockeyFaceId(jockey), msg::OpeningJockeyPromise);
+    printInOpening(msg::OpeningStableScreen);
+    printInOpening(msg::OpeningRaceEntries);
+    printInOpening(msg::OpeningRestAtFarm);
+    sayInOpening(openingSecretary(), msg::OpeningExplainCard);
+    sayInOpening(trainerFaceId(trainer), msg::OpeningTrainerHelp);
     setJockeyFriendship(jockey, 10);
     explainStableTopics();
     closeMessageWindow();
@@ -539,39 +544,39 @@ void namePlayerFarm() {
     const std::uint32_t farm = openingPartnerFarm();
     setMessageBreeder(farm, 0);
     setMessageTrainer(homeTrainer(), 0);
-    sayOnce(openingSecretary(), messageText(1160));
+    sayOnce(openingSecretary(), messageText(msg::OpeningFarmReady));
     showHomeAt(2);
-    openMessageWindow(farmManagerFace(farm), messageText(1161), openingScreen());
+    openMessageWindow(farmManagerFace(farm), messageText(msg::OpeningFarmBuilt), openingScreen());
     waitForClick(openingScreen());
     setMessageFace(farmManagerFace(kPlayerFarm));
-    printInOpening(1162);
+    printInOpening(msg::OpeningFarmManagerIntroduces);
     std::string name;
     std::uint32_t kind = 0;
     askPlayerFarmName(name, kind);
     setBreederKind(kPlayerFarm, kind);
     setPlayerFarmName(name.c_str());
-    printInOpening(1168);
-    sayInOpening(farmManagerFace(farm), 1163);
-    sayInOpening(openingSecretary(), 1169);
+    printInOpening(msg::OpeningFarmNameGood);
+    sayInOpening(farmManagerFace(farm), msg::OpeningFarmBorn);
+    sayInOpening(openingSecretary(), msg::OpeningFarmThanks);
     closeMessageWindow();
     showHomeAtHomeBase();
-    sayOnce(openingSecretary(), messageText(1170));
-    addChronicleEntry(formatInOpening(10016, breederName(kPlayerFarm), breederRegionName(kPlayerFarm),
-                                      ownerPersonName(kPlayerOwner)));
+    sayOnce(openingSecretary(), messageText(msg::OpeningFarmBreeding));
+    addChronicleEntry(formatInOpening(msg::ChronicleFarmOpened, breederName(kPlayerFarm),
+                                      breederRegionName(kPlayerFarm), ownerPersonName(kPlayerOwner)));
 }
 
 void visitPartnerFarm() {
     OpeningSceneMusic music("visitPartnerFarm");
     const std::uint32_t farm = openingPartnerFarm();
     setMessageBreeder(farm, 0);
-    sayOnce(openingSecretary(), messageText(1172));
+    sayOnce(openingSecretary(), messageText(msg::OpeningFarmInvitation));
     FarmVisitWindow* visit = constructFarmVisitWindow();
     openFarmVisit(*visit, farm);
-    openMessageWindow(farmManagerFace(farm), messageText(1173), openingScreen());
+    openMessageWindow(farmManagerFace(farm), messageText(msg::OpeningFarmVisitWelcome), openingScreen());
     waitForClick(openingScreen());
-    sayInOpening(openingSecretary(), 1174);
-    sayInOpening(farmManagerFace(farm), 1175);
-    sayInOpening(openingSecretary(), 1176);
+    sayInOpening(openingSecretary(), msg::OpeningFarmVisitLearn);
+    sayInOpening(farmManagerFace(farm), msg::OpeningFarmVisitMares);
+    sayInOpening(openingSecretary(), msg::OpeningFarmVisitThanks);
     closeMessageWindow();
     closeFarmVisit(*visit);
     destroyFarmVisitWindow(visit);
@@ -582,23 +587,26 @@ void giveFirstBroodmare() {
     OpeningSceneMusic music("giveFirstBroodmare");
     const std::uint32_t farm = openingPartnerFarm();
     setMessageBreeder(farm, 0);
-    sayOnce(openingSecretary(), messageText(1177));
+    sayOnce(openingSecretary(), messageText(msg::OpeningMareOffer));
     FarmVisitWindow* visit = constructFarmVisitWindow();
     openFarmVisit(*visit, farm);
     chooseFirstBroodmare(farm);
-    printInOpening(1182);
+    printInOpening(msg::OpeningMareGoodFoal);
     closeMessageWindow();
     closeFarmVisit(*visit);
     destroyFarmVisitWindow(visit);
     showHomeAtHomeBase();
-    sayOnce(openingSecretary(), messageText(1183));
+    sayOnce(openingSecretary(), messageText(msg::OpeningFirstMareArrived));
 }
 
-void openingAprilTalk() { talk("openingAprilTalk", {1184, 1185, 1186, 1187}); }
-void openingMayTalk() { talk("openingMayTalk", {1188, 1189}); }
+void openingAprilTalk() {
+    talk("openingAprilTalk", {msg::OpeningAprilFoaling, msg::OpeningAprilFoalsGrow, msg::OpeningAprilFarmScreen,
+                              msg::OpeningAprilLookForward});
+}
+void openingMayTalk() { talk("openingMayTalk", {msg::OpeningMayMating, msg::OpeningMayBloodlines}); }
 void firstRaceWeekTalk() {
     setMessageHorse(firstRaceWeekHorse(), 0);
-    talk("firstRaceWeekTalk", {1190, 1191});
+    talk("firstRaceWeekTalk", {msg::OpeningFirstRaceWeek, msg::OpeningFirstRaceCheer});
 }
 
 // --- The rules ----------------------------------------------------------------------------------
