@@ -26,12 +26,12 @@ namespace qvtest {
 // The folders whose message numbers are not named yet. The check skips them (and their
 // subfolders); each is taken off this list when its code uses names, and the list ends empty.
 inline const std::vector<std::string> kFoldersNotYetNamed = {
-    "events", "breeding", "game", "honours", "programme", "race", "screens", "ui",
+    "breeding", "game", "honours", "programme", "race", "screens", "ui",
 };
 
 // The folders whose picture numbers are not named yet, skipped by the check of pictures alone.
 inline const std::vector<std::string> kFoldersWithPictureNumbers = {
-    "events",  "raceday",   "news", "stable",  "breeding", "game",
+    "raceday",   "news", "stable",  "breeding", "game",
     "honours", "programme", "race", "screens", "ui",       "versus",
 };
 
