@@ -71,6 +71,8 @@ public:
     void drawMarks();
     void drawCell(std::uint32_t cell);
     void repaint();
+    void paintBeforeShowing();
+    void touchPictures();
     void refreshList();
     void drawList();
     void drawSummary();
@@ -86,7 +88,15 @@ public:
 private:
     std::array<PushButton*, 5> buttons_{};
     ScrollBar* scrollBar_ = nullptr;
+    // Hidden, the card is not painted: it is reset for every race of the day while nobody
+    // looks, and painted whole when the window shows next.
+    bool unpainted_ = false;
+    bool showing_ = false;
 };
+
+bool ticketWindowOnScreen() {
+    return ticketWindowHandle != 0 && plat::hasBackend() && plat::backend().isWindowVisible(ticketWindowHandle);
+}
 
 TicketContentWindow& ticketContent() {
     static TicketContentWindow window;
@@ -157,7 +167,27 @@ void TicketContentWindow::drawMarks() {
     for (std::uint32_t c = 0; c < table.count; ++c) drawCell(c);
 }
 
+// The pictures paint() draws, in its order, made the most recently used of the cache as
+// drawing them would: what the cache keeps, and so what later screens read from the packs,
+// is the same whether the card was painted or not.
+void TicketContentWindow::touchPictures() {
+    mainPictureCache.ensurePictureCached(kFirstSheetPicture + sheet.mode());
+    for (const PushButton* b : buttons_) {
+        if (b != nullptr && b->isControlVisible()) mainPictureCache.ensurePictureCached(b->pictureFor(b->isPressed()));
+    }
+    const MarkCellTable table = markCells(sheet.mode());
+    for (std::uint32_t c = 0; c < table.count; ++c) {
+        mainPictureCache.ensurePictureCached(sheet.isMarked(c) ? kMarkedCell : table.cells[c].picture);
+    }
+}
+
 void TicketContentWindow::paint() {
+    if (!showing_ && !ticketWindowOnScreen()) {
+        touchPictures();
+        unpainted_ = true;
+        return;
+    }
+    unpainted_ = false;
     fillRect(0, 0, kContentWidth, kExpandedHeight, 0, kRasterCopy, kSheetFill);
     drawCachedPicture(mainPictureCache, kFirstSheetPicture + sheet.mode(), 0, 0, kRasterTransparent, *this);
     for (PushButton* b : buttons_) {
@@ -174,6 +204,13 @@ void TicketContentWindow::repaint() {
     beginDraw(*this);
     paint();
     endDraw(*this);
+}
+
+void TicketContentWindow::paintBeforeShowing() {
+    if (!unpainted_) return;
+    showing_ = true;
+    repaint();
+    showing_ = false;
 }
 
 void TicketContentWindow::drawSummary() {
@@ -345,6 +382,8 @@ std::intptr_t ticketWindowProc(plat::WindowHandle window, std::uint32_t message,
         hideTicketWindow();
         return 0;
     }
+    // However the window came to show, its card is painted before it is seen.
+    if (message == plat::WM_PAINT) ticketContent().paintBeforeShowing();
     return handleScreenWindowMessage(window, message, wParam, lParam);
 }
 
@@ -360,7 +399,9 @@ void showTicketWindow() {
         showMessageOnce(currentSecretaryPortrait(), text, mainWindowHandle());
     }
     setTicketWindowShown(1);
-    if (ticketWindowHandle != 0 && plat::hasBackend()) plat::backend().showWindow(ticketWindowHandle, plat::ShowCommand::Show);
+    if (ticketWindowHandle == 0 || !plat::hasBackend()) return;
+    ticketContent().paintBeforeShowing();
+    plat::backend().showWindow(ticketWindowHandle, plat::ShowCommand::Show);
 }
 
 }  // namespace

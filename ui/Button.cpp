@@ -109,9 +109,9 @@ int PushButton::onLeftButton(EventRecord& event) {
 
 void PushButton::paint(int pressed) {
     if (!isControlVisible()) return;
-    const PictureId picture = enabled == 0 ? disabledPicture : pressed != 0 ? pressedPicture : normalPicture;
     beginDraw(*this);
-    drawCachedPicture(mainPictureCache, picture, 0, 0, transparent != 0 ? kRasterTransparent : kRasterCopy, *this);
+    drawCachedPicture(mainPictureCache, pictureFor(pressed), 0, 0, transparent != 0 ? kRasterTransparent : kRasterCopy,
+                      *this);
     endDraw(*this);
 }
 

@@ -73,6 +73,10 @@ public:
     int onLeftButton(EventRecord& event) override;
     // paintPushButton: the disabled, pressed or normal picture at (0, 0), transparent or not.
     void paint(int pressed) override;
+    // The picture paint(pressed) draws.
+    PictureId pictureFor(int pressed) const {
+        return enabled == 0 ? disabledPicture : pressed != 0 ? pressedPicture : normalPicture;
+    }
 
     void setButtonEnabled(int flag) { enabled = flag; }
     bool isButtonEnabled() const { return enabled != 0; }
