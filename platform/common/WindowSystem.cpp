@@ -302,6 +302,7 @@ void WindowSystem::setClientSize(WindowHandle window, int width, int height, boo
     width = std::clamp(width, 1, 8192);
     height = std::clamp(height, 1, 8192);
     if (width != w->clientWidth || height != w->clientHeight) {
+        if (w->heldRect.w != 0) widenHeld(*w);
         std::vector<std::uint32_t> client(static_cast<std::size_t>(width) * height, 0);
         for (int y = 0; y < std::min(height, w->clientHeight); ++y) {
             std::copy_n(w->client.begin() + static_cast<std::ptrdiff_t>(y) * w->clientWidth,
@@ -412,6 +413,10 @@ void WindowSystem::presentPixels(WindowHandle window, const std::uint16_t* pixel
     if (w == nullptr || pixels == nullptr || width <= 0 || height <= 0) return;
     const PixelRect r = clipRect(clipRect(rect, width, height), w->clientWidth, w->clientHeight);
     if (r.w == 0) return;
+    if (widensOnDemand()) {
+        holdPixels(*w, pixels, width, height, r);
+        return;
+    }
     for (int y = r.y; y < r.y + r.h; ++y) {
         // The buffer is bottom-up: client row y is buffer row height - 1 - y.
         const std::uint16_t* src = pixels + static_cast<std::ptrdiff_t>(height - 1 - y) * width;
@@ -421,7 +426,48 @@ void WindowSystem::presentPixels(WindowHandle window, const std::uint16_t* pixel
     refreshFrame(*w, {r.x, r.y + w->barHeight(), r.w, r.h});
 }
 
+void WindowSystem::holdPixels(Window& w, const std::uint16_t* pixels, int width, int height, const PixelRect& r) {
+    const auto count = static_cast<std::size_t>(w.clientWidth) * static_cast<std::size_t>(w.clientHeight);
+    if (w.held.size() != count) {
+        // What the window shows now, narrowed back to RGB555 (exactly: widening keeps each
+        // channel's five bits on top), so that widening any part of it again changes nothing.
+        w.held.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t p = w.client[i];
+            w.held[i] = static_cast<std::uint16_t>((p >> 9 & 0x7C00) | (p >> 6 & 0x03E0) | (p >> 3 & 0x001F));
+        }
+        w.heldRect = PixelRect{};
+    }
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        // The buffer is bottom-up: client row y is buffer row height - 1 - y.
+        std::memcpy(w.held.data() + static_cast<std::ptrdiff_t>(y) * w.clientWidth + r.x,
+                    pixels + static_cast<std::ptrdiff_t>(height - 1 - y) * width + r.x,
+                    static_cast<std::size_t>(r.w) * sizeof(std::uint16_t));
+    }
+    if (w.heldRect.w == 0) {
+        w.heldRect = r;
+    } else {
+        const int x1 = std::min(w.heldRect.x, r.x), y1 = std::min(w.heldRect.y, r.y);
+        const int x2 = std::max(w.heldRect.x + w.heldRect.w, r.x + r.w);
+        const int y2 = std::max(w.heldRect.y + w.heldRect.h, r.y + r.h);
+        w.heldRect = PixelRect{x1, y1, x2 - x1, y2 - y1};
+    }
+}
+
+void WindowSystem::widenHeld(Window& w) {
+    const PixelRect r = clipRect(w.heldRect, w.clientWidth, w.clientHeight);
+    w.heldRect = PixelRect{};
+    if (r.w == 0 || w.held.size() != w.client.size()) return;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y) * w.clientWidth + r.x;
+        rgb555RowToRgb(w.held.data() + row, w.client.data() + row, r.w);
+    }
+    refreshFrame(w, {r.x, r.y + w.barHeight(), r.w, r.h});
+}
+
 void WindowSystem::refreshFrame(Window& w, const PixelRect& rect) {
+    // Whatever is drawn over the client area lies over everything presented before it.
+    if (w.heldRect.w != 0) widenHeld(w);
     const PixelRect r = clipRect(rect, w.frameWidth(), w.frameHeight());
     if (r.w == 0) return;
     const int bar = w.barHeight();
@@ -488,10 +534,10 @@ bool WindowSystem::systemBoxPicture(std::vector<std::uint32_t>& pixels, int& wid
     return true;
 }
 
-bool WindowSystem::windowPicture(WindowHandle window, std::vector<std::uint32_t>& pixels, int& width,
-                                 int& height) const {
-    const Window* w = findWindow(window);
+bool WindowSystem::windowPicture(WindowHandle window, std::vector<std::uint32_t>& pixels, int& width, int& height) {
+    Window* w = findWindow(window);
     if (w == nullptr) return false;
+    if (w->heldRect.w != 0) widenHeld(*w);
     pixels = w->frame;
     width = w->frameWidth();
     height = w->frameHeight();

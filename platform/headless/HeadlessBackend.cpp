@@ -569,7 +569,7 @@ void HeadlessBackend::exitProcess(int code) {
     std::exit(code);
 }
 
-bool HeadlessBackend::writeFrame(const std::string& path) const {
+bool HeadlessBackend::writeFrame(const std::string& path) {
     std::vector<std::uint32_t> pixels;
     int width = 0, height = 0;
     // A box shown on its own (no window of the game is shown) is what the player sees.
@@ -577,7 +577,7 @@ bool HeadlessBackend::writeFrame(const std::string& path) const {
     return writePng(path, pixels, width, height);
 }
 
-bool HeadlessBackend::writeWindowFrame(const std::string& path, const std::string& title) const {
+bool HeadlessBackend::writeWindowFrame(const std::string& path, const std::string& title) {
     for (const auto& [handle, window] : windows()) {
         if (cp932ToUtf8(window->title) != title) continue;
         std::vector<std::uint32_t> pixels;

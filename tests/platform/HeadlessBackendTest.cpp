@@ -281,6 +281,46 @@ TEST_F(HeadlessBackendTest, FramesShowTheBarAndTheClientAreaAsPresented) {
     EXPECT_TRUE(std::filesystem::exists(outDir() + "/log.txt"));
 }
 
+// The headless back end widens what is presented only when the picture is looked at: every
+// present still shows, in its order, over a resize and under what the system draws over it.
+TEST_F(HeadlessBackendTest, APictureShowsEveryPresentInItsOrder) {
+    installHeadless("");
+    const WindowHandle window = qvtest::makeMainWindow();
+    auto client = [&](int x, int y) {
+        std::vector<std::uint32_t> picture;
+        int width = 0, height = 0;
+        EXPECT_TRUE(headless().windowPicture(window, picture, width, height));
+        return picture[static_cast<std::size_t>(y + MenuBar::kHeight) * static_cast<std::size_t>(width) + x];
+    };
+    std::vector<std::uint16_t> blue(800 * 512, 0x001F), red(800 * 512, 0x7C00), green(800 * 512, 0x03E0);
+    backend().presentPixels(window, blue.data(), 800, 512, PixelRect{0, 0, 800, 512});
+    backend().presentPixels(window, red.data(), 800, 512, PixelRect{100, 100, 10, 10});
+    backend().presentPixels(window, green.data(), 800, 512, PixelRect{105, 105, 10, 10});
+    struct Case {
+        const char* what;
+        int x, y;
+        std::uint32_t colour;
+    } const cases[] = {
+        {"the first present", 0, 0, 0x0000FF},
+        {"the second over it", 100, 100, 0xFF0000},
+        {"the third over the second", 109, 109, 0x00FF00},
+        {"the first inside the union of the later ones", 114, 100, 0x0000FF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(client(c.x, c.y), c.colour);
+    }
+    // Looked at once, presented again, then narrowed: the kept part stays, the new one shows.
+    backend().presentPixels(window, red.data(), 800, 512, PixelRect{0, 0, 1, 1});
+    backend().setClientSize(window, 400, 300, false);
+    EXPECT_EQ(client(0, 0), 0xFF0000u) << "presented before the resize";
+    EXPECT_EQ(client(399, 299), 0x0000FFu);
+    backend().presentPixels(window, green.data(), 400, 300, PixelRect{0, 0, 400, 300});
+    backend().presentPixels(window, red.data(), 400, 300, PixelRect{10, 10, 1, 1});
+    EXPECT_EQ(client(10, 10), 0xFF0000u) << "presented after the resize";
+    EXPECT_EQ(client(399, 299), 0x00FF00u);
+}
+
 TEST_F(HeadlessBackendTest, MenuCommandsReachTheWindow) {
     installHeadless("menu 40006\n");
     const WindowHandle window = qvtest::makeMainWindow();

@@ -141,9 +141,9 @@ public:
     bool scriptDone() const { return next_ >= steps_.size(); }
     // Writes the main window as a player sees it (a system box shown on its own while no
     // window is); false when there is none or on error.
-    bool writeFrame(const std::string& path) const;
+    bool writeFrame(const std::string& path);
     // Writes the window of that title (UTF-8) as it is drawn; false when none is shown.
-    bool writeWindowFrame(const std::string& path, const std::string& title) const;
+    bool writeWindowFrame(const std::string& path, const std::string& title);
     // The cursor last shown (kArrowCursor at the start) and a loaded cursor's pictures.
     int shownCursor() const { return cursor_; }
     const CursorImage* cursorImage(int cursor) const {
@@ -156,6 +156,7 @@ protected:
     KeyModifiers modifiersNow() override;
     // The virtual pointer is over the window the last mouse command went to.
     bool pointerClientPosition(WindowHandle window, int& x, int& y) override;
+    bool widensOnDemand() const override { return true; }
 
 private:
     // Runs the script's steps that are due: the commands whose time has come, and the

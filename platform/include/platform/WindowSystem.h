@@ -91,8 +91,7 @@ public:
 
     // The whole window as a player sees it: menu bar and client area, 0x00RRGGBB rows top
     // down. False when there is no such window.
-    bool windowPicture(WindowHandle window, std::vector<std::uint32_t>& pixels, int& width,
-                       int& height) const;
+    bool windowPicture(WindowHandle window, std::vector<std::uint32_t>& pixels, int& width, int& height);
     // The window with the menu bar, else the oldest window; 0 when there is none.
     WindowHandle mainWindow() const;
     // How a window was made: its owner (0: none) and whether its caption has a minimise box.
@@ -126,6 +125,10 @@ protected:
         int clientHeight = 0;
         std::vector<std::uint32_t> client;  // 0x00RRGGBB, top down
         std::vector<std::uint32_t> frame;   // bar + client, popup drawn over
+        // With widensOnDemand: the presented pixels as they came (RGB555, top down) and the
+        // part of them not yet widened into client.
+        std::vector<std::uint16_t> held;
+        PixelRect heldRect;
         std::unique_ptr<MenuBar> menu;
         WindowHandle owner = 0;
         bool minimiseBox = true;
@@ -153,6 +156,10 @@ protected:
     virtual bool pointerClientPosition(WindowHandle /*window*/, int& /*x*/, int& /*y*/) { return false; }
     // The picture of a box shown on its own changed.
     virtual void nativeBoxChanged() {}
+    // A back end that shows nothing itself (the headless one) keeps what is presented as it
+    // comes and widens it only when the window's picture is looked at or drawn over: most
+    // presented pixels are drawn over again before anyone looks.
+    virtual bool widensOnDemand() const { return false; }
 
     // System boxes (one at a time): the box is shown over the client area of owner (else of
     // the main window) when that window is shown, else in a window of its own (without its
@@ -205,6 +212,9 @@ private:
     enum class MouseOwner { None, Client, Bar };
 
     void refreshFrame(Window& window, const PixelRect& rect);
+    // With widensOnDemand: keeps the presented part; widens what is kept into client and frame.
+    void holdPixels(Window& window, const std::uint16_t* pixels, int width, int height, const PixelRect& rect);
+    void widenHeld(Window& window);
     // The window to the front of the stacking order, the windows it owns in front of it.
     void bringToFront(WindowHandle window);
     void applyMenuOutcome(Window& window, const MenuBar::Outcome& outcome);
