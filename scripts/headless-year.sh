@@ -4,7 +4,9 @@
 # script two_new_years does (最初から, the whole profile and the opening, up to the first
 # broodmare in March), then ends week after week as that script does until the first week of
 # year 2, with a frame at the first week of every month from April on. A run that stops short
-# of year 2 fails and prints no figure. OUT (default build/year-run) keeps log.txt and the
+# of year 2 fails and prints no figure. Beside the time it prints the run's processor time
+# against its floor, the bare simulation of the races it ran (the driver simulates each once
+# more, timed, and leaves that out of the run's time): the goal is at most 3 times. OUT (default build/year-run) keeps log.txt and the
 # frames; COMPARE=DIR checks that they are the same as those of an earlier run in DIR (after a
 # change meant to make the run faster). Uses the release tree's driver (scripts/build.sh
 # release first).
@@ -39,7 +41,7 @@ if [ -d "$out" ] && [ ! -f "$out/log.txt" ] && [ -n "$(ls -A "$out")" ]; then
 fi
 rm -rf "$out"
 start=$(date +%s.%N)
-"$driver" --script "$script" --out "$out" >"$said" 2>&1 || {
+"$driver" --script "$script" --out "$out" --time-races "$out/race-times.txt" >"$said" 2>&1 || {
   cat "$said" >&2
   tail -n 5 "$out/log.txt" >&2
   echo "the run failed: see $out/log.txt" >&2
@@ -52,6 +54,9 @@ if ! grep -q '^\[[0-9]*\] weekly update 2/1/1 ' "$out/log.txt"; then
   exit 1
 fi
 awk -v s="$start" -v e="$end" 'BEGIN { printf "a year headless: %.2f s\n", e - s }'
+awk '{ v[$1] = $2 } END {
+  printf "processor time %.2f s, %d races simulated in %.3f s: %.1f times the bare simulation (goal at most 3)\n",
+    v["run_s"], v["races"], v["simulation_s"], (v["simulation_s"] > 0 ? v["run_s"] / v["simulation_s"] : 0) }' "$out/race-times.txt"
 grep -c . "$out/log.txt" | sed 's/^/log lines: /'
 if [ -n "${COMPARE:-}" ]; then
   same=1

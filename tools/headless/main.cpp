@@ -1,6 +1,11 @@
 // quorvel-headless --script FILE --out DIR [--data DIR] [--display WxHxBPP] [--runtime DIR]
+//                  [--time-races FILE]
 // Runs the game on the headless back end: input from the script, frames and log.txt in DIR.
+// --time-races simulates every race the game simulates once more, timed, and writes at the
+// end the races, the processor time of those second simulations and the run's whole
+// processor time, for the measure of scripts/headless-year.sh.
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,6 +16,7 @@
 #include "platform/Files.h"
 #include "platform/Headless.h"
 #include "platform/Instance.h"
+#include "race/rules/RaceSimulator.h"
 
 namespace {
 
@@ -20,7 +26,7 @@ int usage(const char* why) {
     std::fprintf(stderr,
                  "quorvel-headless: %s\n"
                  "usage: quorvel-headless --script FILE --out DIR [--data DIR] [--display WxHxBPP] "
-                 "[--runtime DIR]\n",
+                 "[--runtime DIR] [--time-races FILE]\n",
                  why);
     return kUsageError;
 }
@@ -37,18 +43,49 @@ bool parseDisplay(const std::string& text, plat::HeadlessOptions& options) {
     return true;
 }
 
+struct RaceTimes {
+    std::string path;
+    std::uint64_t races = 0;
+    std::clock_t simulation = 0;
+};
+
+RaceTimes& raceTimes() {
+    static RaceTimes times;
+    return times;
+}
+
+void timeSimulatedRace(qv::RunnerTable& table) {
+    const std::clock_t start = std::clock();
+    qv::raceSimulator().simulateRace(table);
+    raceTimes().simulation += std::clock() - start;
+    ++raceTimes().races;
+}
+
+void writeRaceTimes() {
+    const RaceTimes& times = raceTimes();
+    const double whole = static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+    const double simulation = static_cast<double>(times.simulation) / CLOCKS_PER_SEC;
+    if (std::FILE* f = std::fopen(times.path.c_str(), "w")) {
+        // The run's own work leaves out the second simulations.
+        std::fprintf(f, "races %llu\nsimulation_s %.4f\nrun_s %.4f\n", static_cast<unsigned long long>(times.races),
+                     simulation, whole - simulation);
+        std::fclose(f);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string scriptPath, out, data, runtime, display;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        std::string* target = arg == "--script"    ? &scriptPath
-                              : arg == "--out"     ? &out
-                              : arg == "--data"    ? &data
-                              : arg == "--display" ? &display
-                              : arg == "--runtime" ? &runtime
-                                                   : nullptr;
+        std::string* target = arg == "--script"       ? &scriptPath
+                              : arg == "--out"        ? &out
+                              : arg == "--data"       ? &data
+                              : arg == "--display"    ? &display
+                              : arg == "--runtime"    ? &runtime
+                              : arg == "--time-races" ? &raceTimes().path
+                                                      : nullptr;
         if (target == nullptr) return usage(("unknown argument " + std::string(arg)).c_str());
         if (i + 1 >= argc) return usage((std::string(arg) + " needs a value").c_str());
         *target = argv[++i];
@@ -79,6 +116,10 @@ int main(int argc, char** argv) {
     backend->log("run on a display of " + std::to_string(options.displayWidth) + "x" +
                  std::to_string(options.displayHeight) + "x" + std::to_string(options.displayBits));
     plat::setBackend(std::move(backend));
+    if (!raceTimes().path.empty()) {
+        qv::setSimulatedRaceHook(&timeSimulatedRace);
+        std::atexit(&writeRaceTimes);
+    }
     qv::registerGame();
     const int code = qv::winMain();
     plat::backend().exitProcess(code);
