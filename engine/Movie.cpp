@@ -1,6 +1,8 @@
 #include "engine/Movie.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -26,10 +28,12 @@ constexpr int kOpenAttempts = 5;
 struct Player {
     AviMovie movie;
     std::string name;                 // for the log
-    std::vector<std::uint16_t> canvas;  // the owner's client area, bottom-up, as presented
+    // The owner's client area, bottom-up, as presented; only the movie's area of it is ever
+    // written and presented, so neither buffer is cleared first.
+    std::unique_ptr<std::uint16_t[]> canvas;
     int canvasWidth = 0;
     int canvasHeight = 0;
-    std::vector<std::uint16_t> frame;  // one frame, rows top first
+    std::unique_ptr<std::uint16_t[]> frame;  // one frame, rows top first
     std::uint32_t startTick = 0;
     int shownFrame = -1;
     bool endPosted = false;
@@ -79,20 +83,23 @@ void repaintOwner(plat::WindowHandle window) {
 // Puts the frame due now into the movie's area of the owner's client area.
 void presentFrame(int index) {
     Player& p = gPlayer;
-    if (!gState.open || !gState.visible || !plat::hasBackend() || p.canvas.empty()) return;
-    if (!p.movie.copyFrame(index, p.frame.data())) return;
+    if (!gState.open || !gState.visible || !plat::hasBackend() || p.canvas == nullptr) return;
+    if (!p.movie.copyFrame(index, p.frame.get())) return;
     const int w = p.movie.width;
     const int h = p.movie.height;
-    for (int y = 0; y < h; ++y) {
+    // The part of each row inside the client area.
+    const int x0 = std::max(0, -gState.left);
+    const int x1 = std::min(w, p.canvasWidth - gState.left);
+    for (int y = 0; y < h && x0 < x1; ++y) {
         const int cy = gState.top + y;
         if (cy < 0 || cy >= p.canvasHeight) continue;
-        std::uint16_t* row = p.canvas.data() + static_cast<std::size_t>(p.canvasHeight - 1 - cy) * static_cast<std::size_t>(p.canvasWidth);
-        for (int x = 0; x < w; ++x) {
-            const int cx = gState.left + x;
-            if (cx >= 0 && cx < p.canvasWidth) row[cx] = p.frame[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
-        }
+        std::uint16_t* row = p.canvas.get() + static_cast<std::size_t>(p.canvasHeight - 1 - cy) *
+                                                  static_cast<std::size_t>(p.canvasWidth);
+        std::memcpy(row + gState.left + x0,
+                    p.frame.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x0,
+                    static_cast<std::size_t>(x1 - x0) * sizeof(std::uint16_t));
     }
-    plat::backend().presentPixels(gState.owner, p.canvas.data(), p.canvasWidth, p.canvasHeight,
+    plat::backend().presentPixels(gState.owner, p.canvas.get(), p.canvasWidth, p.canvasHeight,
                                   plat::PixelRect{gState.left, gState.top, w, h});
     p.shownFrame = index;
 }
@@ -195,11 +202,13 @@ int openMovie(plat::WindowHandle window, const char* path) {
     Player& p = gPlayer;
     const std::string full = path;
     p.name = full.substr(full.find_last_of('/') + 1);
-    p.frame.assign(static_cast<std::size_t>(p.movie.width) * static_cast<std::size_t>(p.movie.height), 0);
+    p.frame = std::make_unique_for_overwrite<std::uint16_t[]>(static_cast<std::size_t>(p.movie.width) *
+                                                              static_cast<std::size_t>(p.movie.height));
     const Screen* screen = plat::hasBackend() ? screenOfWindow(window) : nullptr;
     p.canvasWidth = screen != nullptr ? screen->clientWidth() : 0;
     p.canvasHeight = screen != nullptr ? screen->clientHeight() : 0;
-    p.canvas.assign(static_cast<std::size_t>(p.canvasWidth) * static_cast<std::size_t>(p.canvasHeight), 0);
+    const auto canvasSize = static_cast<std::size_t>(p.canvasWidth) * static_cast<std::size_t>(p.canvasHeight);
+    p.canvas = canvasSize > 0 ? std::make_unique_for_overwrite<std::uint16_t[]>(canvasSize) : nullptr;
     p.shownFrame = -1;
     p.endPosted = false;
     gState.deviceId = gNextDevice++;
