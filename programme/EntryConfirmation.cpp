@@ -79,13 +79,17 @@ constexpr std::uint32_t kEntryCardButtons = 0x1300B;
 constexpr std::uint32_t kEntryCardMode = 2;
 constexpr std::uint32_t kRaceInfoMode = 2;
 constexpr std::uint32_t kFewEntrantsBelow = 5;
-constexpr Colour kSaturdayColour = 0x1979;
-constexpr Colour kSundayColour = 0x6800;
-constexpr Colour kDoubleBookedColour = 0x6800;
+// The panel is dark wood: the days, a double booking and the withdrawn rows are light tints
+// of their blue, red and black, so that every line reads on it.
+constexpr Colour kSaturdayColour = 0x531F;
+constexpr Colour kSundayColour = 0x7ED5;
+constexpr Colour kDoubleBookedColour = 0x7ED5;
+constexpr Colour kWithdrawnColour = 0x5EF7;
 constexpr std::uint32_t kVenueCells = 9;
 
 constexpr EntryRowsLayout kConfirmLayout = {
-    2564, 72, 656, 2, 3, {64, 232, 568}, {160, 328, 48}, 64, 560, 1, 0x00007FFF, 504, 552, 8, 3, 640, true};
+    2564, 72,  656, 2, 3,   {64, 232, 568}, {160, 328, 48}, 64,        560, 1, 0x00007FFF,
+    504,  552, 8,   3, 640, true,           0x7FFF,         0x00000000};
 
 RaceKey nextRaceOf(std::uint32_t horse) { return static_cast<RaceKey>(horseNextRace(horse)); }
 
@@ -446,11 +450,11 @@ void EntryConfirmWindow::drawRow(std::uint32_t i, int y) {
     const RaceKey k = nextRaceOf(horse);
     const std::uint32_t race = raceOfKey(k);
     const std::uint32_t track = raceKeyTrack(k);
-    const Colour plain = marked ? 0x7FFF : 0x0000;
+    const Colour plain = marked ? 0x7FFF : kWithdrawnColour;
     setTextColour(kRasterTransparent, plain, 0);
     drawTextAt(*this, 64, y, horseName(horse), 18);
     if (isDaylessRaceKey(k)) {
-        setTextColour(kRasterTransparent, 0x0000, 0);
+        setTextColour(kRasterTransparent, kWithdrawnColour, 0);
         if (isOverseasRaceKey(k)) {
             printText(232, y, countryName(trackCountry(track)), 255);
         } else {
@@ -458,12 +462,12 @@ void EntryConfirmWindow::drawRow(std::uint32_t i, int y) {
         }
     } else {
         const Colour dayColour = raceKeyDay(k) == 0 ? kSaturdayColour : kSundayColour;
-        setTextColour(kRasterTransparent, marked ? dayColour : 0x0000, 0);
+        setTextColour(kRasterTransparent, marked ? dayColour : kWithdrawnColour, 0);
         printAt(232, y, "%s曜%s%s"_sj.c_str(), raceDayName(raceKeyDay(k)), trackName(track),
                 raceNumberName(raceKeyNumber(k)));
     }
     setTextColour(kRasterTransparent, marked && raceGradeAtLeast(race, 8) ? raceGradeColour(race) : plain, 0);
-    if (!marked) setTextColour(kRasterTransparent, 0x0000, 0);
+    if (!marked) setTextColour(kRasterTransparent, kWithdrawnColour, 0);
     drawTextAt(*this, 336, y, raceName(race), 14);
     printText(456, y, raceGradeName(shownRaceGrade(raceGrade(race))), 255);
     if (marked) {

@@ -38,7 +38,6 @@ constexpr int kCellHeight = 16;
 constexpr int kWindowFrame = 88;
 constexpr int kEntryRowButtonWidth = 40;
 constexpr int kEntryRowButtonHeight = 24;
-constexpr std::int32_t kCaptionColours = 0x00007FFF;
 
 }  // namespace
 
@@ -118,13 +117,13 @@ void EntryRowsWindow::addButtons() {
     if (layout_.commentX >= 0) {
         commentButton_ = std::make_unique<CaptionButton>(kEntryCommentId, layout_.commentX, y, kEntryRowButtonWidth,
                                                          kEntryRowButtonHeight, "ｺﾒﾝﾄ"_sj.c_str());
-        commentButton_->setCaptionColours(kCaptionColours);
+        commentButton_->setCaptionColours(layout_.buttonColours);
         commentButton_->setFrameStyle(layout_.buttonFrame);
         addChild(commentButton_.get());
     }
     decideButton_ = std::make_unique<CaptionButton>(kEntryDecideId, layout_.decideX, y, kEntryRowButtonWidth,
                                                     kEntryRowButtonHeight, "決定"_sj.c_str());
-    decideButton_->setCaptionColours(kCaptionColours);
+    decideButton_->setCaptionColours(layout_.buttonColours);
     decideButton_->setFrameStyle(layout_.buttonFrame);
     addChild(decideButton_.get());
     if (count_ > kEntryRowsVisible) {
@@ -210,7 +209,7 @@ void EntryRowsWindow::drawMoneyLine(std::int32_t left) {
     beginDraw(*this);
     drawShadowText(*this, 292, y, 0x7FFF, 0x0000, "登録後残金"_sj.c_str());
     fillBackground(*this, 380, y, 112, 16, layout_.theme);
-    setTextColour(kRasterTransparent, 0x0000, 0);
+    setTextColour(kRasterTransparent, layout_.moneyColour, 0);
     printAt(380, y, "%12k円"_sj.c_str(), left);
     endDraw(*this);
 }

@@ -45,6 +45,11 @@ struct EntryRowsLayout {
     int barX;
     // Whether only the rows of marked horses are cells.
     bool cellsOfMarkedOnly;
+    // The money left after the fees, in a colour that reads on the panel's theme.
+    Colour moneyColour = 0x0000;
+    // The comment and decide buttons' caption colours (pressed in the high half), dark on the
+    // light faces.
+    std::int32_t buttonColours = 0x00007FFF;
 };
 
 // A cell (column, row of the visible rows); (count, count) or column 3 when none.

@@ -45,6 +45,9 @@ namespace {
 constexpr std::uint16_t kFieldSheetWindowId = 242;
 constexpr Colour kAwayWhite = 0x7FFF;
 constexpr Colour kAwayPlayersColour = 0x6800;
+// The sheet's panel is the light card of the lists: its lines are outlined as the result
+// table's are, so that the white reads on it.
+constexpr Colour kAwayOutline = 0x0421;
 
 struct CrownRow {
     std::uint16_t first, second, target;
@@ -169,7 +172,6 @@ void RaceFieldSheetWindow::paint() {
     const std::uint32_t n = std::min(raceRunnerCount(), kMaxRunners);
     const int y0 = fieldSheetTop(n);
     drawPanelRect(*this, Rect{96, y0 - 80, 608, 20 * static_cast<int>(n) + 96}, 1);
-    setTextColour(kRasterTransparent, kAwayWhite, 0);
     char text[160];
     // A versus race is a race of its own: its name, course and distance are the stored
     // conditions', and its runners are the stand-alone field, none of them the player's.
@@ -179,20 +181,22 @@ void RaceFieldSheetWindow::paint() {
     } else {
         formatString(text, "%s(%s)", raceName(race), raceGradeNameOf(race));
     }
-    printText((800 - 8 * static_cast<int>(stringLength(text))) / 2, y0 - 64, text, 0xFFFF);
+    drawOutlinedText(*this, (800 - 8 * static_cast<int>(stringLength(text))) / 2, y0 - 64, text, kAwayWhite,
+                     kAwayOutline);
     const std::uint32_t track = versus ? currentRaceTrack() : raceTrackId(race);
     const char* surface = versus ? surfaceName(currentRaceSurface()) : raceSurfaceName(race);
     const std::uint32_t metres = versus ? currentRaceDistance() : raceDistance(race);
     formatString(text, "%s競馬場  %s%4dｍ  %s・%s"_sj.c_str(), trackName(track), surface, metres,
                  weatherShortName(currentRaceWeather()), goingName(currentRaceGoing()));
-    printText((800 - 8 * static_cast<int>(stringLength(text))) / 2, y0 - 32, text, 0xFFFF);
+    drawOutlinedText(*this, (800 - 8 * static_cast<int>(stringLength(text))) / 2, y0 - 32, text, kAwayWhite,
+                     kAwayOutline);
     const ProgrammeRunnerTable& table = programmeRunnerTable();
     for (std::uint32_t i = 0; i < n; ++i) {
         formatString(text, "%y  %-26s  %s%y  %dkg  %-12s  %dkg"_sj.c_str(), i + 1, runnerNameWithMark(i),
                      sexName(runnerSex(i)), runnerAge(i), runnerWeightCarried(i), runnerJockeyName(i), runnerBodyWeight(i));
         const bool players = !versus && table.isPlayersRunner(i) != 0;
-        setTextColour(kRasterTransparent, players ? kAwayPlayersColour : kAwayWhite, 0);
-        printText(128, y0 + 20 * static_cast<int>(i), text, 0xFFFF);
+        drawOutlinedText(*this, 128, y0 + 20 * static_cast<int>(i), text, players ? kAwayPlayersColour : kAwayWhite,
+                         kAwayOutline);
     }
 }
 

@@ -78,14 +78,7 @@ void shadeArea(TextCanvas& canvas, int x, int y, int w, int h) {
 
 // Text in the face colour on a black outline.
 void printOutlined(TextCanvas& canvas, int x, int y, const char* text, Colour face) {
-    canvas.setTextColour(kRasterTransparent, 0x0421, 0);
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            if (dx != 0 || dy != 0) canvas.printText(x + dx, y + dy, text, 0xFFFF);
-        }
-    }
-    canvas.setTextColour(kRasterTransparent, face, 0);
-    canvas.printText(x, y, text, 0xFFFF);
+    drawOutlinedText(canvas, x, y, text, face, 0x0421);
 }
 
 int centredX(const char* text, int left, int width) {

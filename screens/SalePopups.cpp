@@ -30,9 +30,11 @@ namespace {
 
 constexpr int kSalePanelTheme = 2;
 constexpr int kMoneyTheme = 4;
-constexpr Colour kWinningBid = 0x6800;
+// The sale panels are dark wood: the winning bid is a light red and the labels a light green,
+// so that they read on it beside the white values.
+constexpr Colour kWinningBid = 0x7ED5;
 constexpr Colour kPlayersBid = 0x6AE6;
-constexpr Colour kLabel = 0x0DA4;
+constexpr Colour kLabel = 0x4F92;
 constexpr int kClientHeight = 512;
 constexpr int kSaleRowHeight = 24;
 

@@ -100,6 +100,17 @@ void drawTextAtAlt(TextCanvas& canvas, int x, int y, const char* text, int n) {
 
 void putTextFittedOn(TextCanvas& canvas, const char* text, int n) { canvas.putTextFitted(text, n); }
 
+void drawOutlinedText(TextCanvas& canvas, int x, int y, const char* text, Colour face, Colour outline) {
+    canvas.setTextColour(kRasterTransparent, outline, 0);
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (dx != 0 || dy != 0) canvas.printText(x + dx, y + dy, text, 0xFFFF);
+        }
+    }
+    canvas.setTextColour(kRasterTransparent, face, 0);
+    canvas.printText(x, y, text, 0xFFFF);
+}
+
 void drawShadowText(TextCanvas& canvas, int x, int y, Colour textColour, Colour shadowColour,
                     const char* text) {
     canvas.setTextColour(kRasterTransparent, shadowColour, 0);

@@ -51,6 +51,9 @@ void drawTextAt(TextCanvas& canvas, int x, int y, const char* text, int n);
 void drawTextAtAlt(TextCanvas& canvas, int x, int y, const char* text, int n);
 // The same at the text cursor.
 void putTextFittedOn(TextCanvas& canvas, const char* text, int n);
+// Text in the face colour inside a one-pixel ring of the outline colour, readable on light
+// and dark ground alike.
+void drawOutlinedText(TextCanvas& canvas, int x, int y, const char* text, Colour face, Colour outline);
 // The text over its shadow one pixel right and down, transparent background.
 void drawShadowText(TextCanvas& canvas, int x, int y, Colour textColour, Colour shadowColour,
                     const char* text);

@@ -156,6 +156,38 @@ void Art::centredText(int x, int y, int w, int h, const std::string& sjisText, R
     text(x + (w - tw) / 2, y + (h - fontPixels) / 2, sjisText, colour, shadow, fontPixels);
 }
 
+void Art::condensedCentredText(int x, int y, int w, int h, const std::string& sjisText, Rgb colour, const Rgb* shadow) {
+    // The text is printed whole into a scratch picture, and each column of the result takes
+    // the ink of the four-thirds of a column of it that it covers.
+    const int sw = textWidth(sjisText, 16);
+    const int tw = textWidth(sjisText, kCondensedFont);
+    Art scratch(sw, 16);
+    scratch.text(0, 0, sjisText, Rgb{255, 255, 255}, nullptr, 16);
+    const int left = x + (w - tw) / 2, top = y + (h - 16) / 2;
+    const auto lay = [&](int ox, int oy, Rgb ink) {
+        for (int row = 0; row < 16; ++row) {
+            for (int col = 0; col < tw; ++col) {
+                const double from = col * 4.0 / 3.0, to = (col + 1) * 4.0 / 3.0;
+                double cover = 0;
+                for (int sx = static_cast<int>(from); sx < to && sx < sw; ++sx) {
+                    const double part = std::min<double>(to, sx + 1) - std::max<double>(from, sx);
+                    if (scratch.at(sx, row) != 0) cover += part;
+                }
+                cover *= 0.75;
+                const int px = ox + col, py = oy + row;
+                if (cover <= 0 || px < 0 || py < 0 || px >= width_ || py >= height_) continue;
+                const qv::Colour under = at(px, py);
+                const Rgb base{((under >> 10) & 31) * 255 / 31, ((under >> 5) & 31) * 255 / 31,
+                               (under & 31) * 255 / 31};
+                // Nearly whole columns take the ink itself, so that the strokes stay crisp.
+                set(px, py, cover > 0.7 ? ink : mix(base, ink, cover));
+            }
+        }
+    };
+    if (shadow != nullptr) lay(left + 1, top + 1, *shadow);
+    lay(left, top, colour);
+}
+
 void Art::roundCorners(int radius) {
     for (int j = 0; j < radius; ++j) {
         for (int i = 0; i < radius; ++i) {
@@ -183,7 +215,7 @@ KitPicture Art::picture() const {
 }
 
 int textWidth(const std::string& sjisText, int fontPixels) {
-    return static_cast<int>(sjisText.size()) * (fontPixels == 12 ? 6 : 8);
+    return static_cast<int>(sjisText.size()) * (fontPixels == 16 ? 8 : 6);
 }
 
 std::string sjis(const std::string& utf8) {

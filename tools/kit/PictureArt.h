@@ -66,6 +66,9 @@ public:
     // Centred in the area.
     void centredText(int x, int y, int w, int h, const std::string& sjis, Rgb colour, const Rgb* shadow,
                      int fontPixels = 16);
+    // Centred in the area in the 16-pixel Gothic drawn three quarters as wide, the squeezed
+    // columns blended, for a caption of the large buttons' height that is too long for them.
+    void condensedCentredText(int x, int y, int w, int h, const std::string& sjis, Rgb colour, const Rgb* shadow);
     // Sets every pixel outside a rounded rectangle of the given corner radius to 0.
     void roundCorners(int radius);
 
@@ -78,7 +81,9 @@ private:
     std::unique_ptr<qv::TextCanvas> canvas_;
 };
 
-// The width of a caption in pixels: 8 per byte in the 16-pixel font, 6 in the 12-pixel one.
+// The width of a caption in pixels: 8 per byte in the 16-pixel font, 6 in the 12-pixel one
+// and in the condensed 16-pixel one (kCondensedFont).
+constexpr int kCondensedFont = 1016;
 int textWidth(const std::string& sjis, int fontPixels = 16);
 // UTF-8 text of the kit's sources as the game's CP932; empty when a character has no code.
 std::string sjis(const std::string& utf8);

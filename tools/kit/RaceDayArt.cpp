@@ -81,18 +81,32 @@ KitPicture dayResultsPicture() {
     return r.opaquePicture();
 }
 
-// The cells of the card: an oval to mark, with the number printed in it (0: none).
+// The figures printed in the cells: four by seven pixels, drawn whole pixels so that they stay
+// sharp in an oval eight pixels wide.
+constexpr const char* kCellFigures[10][7] = {
+    {".##.", "#..#", "#..#", "#..#", "#..#", "#..#", ".##."}, {"..#.", ".##.", "..#.", "..#.", "..#.", "..#.", ".###"},
+    {".##.", "#..#", "...#", "..#.", ".#..", "#...", "####"}, {"###.", "...#", "...#", ".##.", "...#", "...#", "###."},
+    {"..#.", ".##.", "#.#.", "#.#.", "####", "..#.", "..#."}, {"####", "#...", "###.", "...#", "...#", "#..#", ".##."},
+    {".##.", "#...", "#...", "###.", "#..#", "#..#", ".##."}, {"####", "...#", "..#.", "..#.", ".#..", ".#..", ".#.."},
+    {".##.", "#..#", "#..#", ".##.", "#..#", "#..#", ".##."}, {".##.", "#..#", "#..#", ".###", "...#", "...#", ".##."}};
+
+// The cells of the card: an oval to mark, with the number printed in it (0: none), one figure
+// over the other for two.
 KitPicture cellPicture(int number, Colourf ink) {
     Raster r(8, 24);
     r.fill(roundedRect(0.5, 1.5, 7, 21, 3.5), solid(ink));
     r.fill(roundedRect(1.5, 2.5, 5, 19, 2.5), solid(rgb(252, 250, 244)));
     if (number > 0) {
         const std::string digits = std::to_string(number);
-        const int top = digits.size() == 1 ? 7 : 3;
+        const int top = digits.size() == 1 ? 8 : 4;
         for (std::size_t i = 0; i < digits.size(); ++i) {
-            int w = 0, h = 0;
-            const std::vector<double> mask = textMask(digits.substr(i, 1), qv::kFontGothic12, 0.75, w, h);
-            r.fillMask(mask, w, h, (8 - w) / 2, top + 9 * static_cast<int>(i), solid(ink));
+            const auto& figure = kCellFigures[digits[i] - '0'];
+            for (int y = 0; y < 7; ++y) {
+                for (int x = 0; x < 4; ++x) {
+                    if (figure[y][x] == '#')
+                        r.fill(raceDayRect(2 + x, top + 9 * static_cast<int>(i) + y, 1, 1), solid(ink));
+                }
+            }
         }
     }
     return r.cutOutPicture();
@@ -106,7 +120,8 @@ KitPicture markedCellPicture() {
 
 // One of the three cards: the printing around the cells the ticket window draws.
 KitPicture markSheetPicture(int mode) {
-    const Colourf inks[3] = {rgb(196, 60, 80), rgb(40, 130, 80), rgb(50, 90, 170)};
+    // Inks deep enough that the small print and the figures in the cells read on the paper.
+    const Colourf inks[3] = {rgb(166, 38, 60), rgb(24, 100, 56), rgb(50, 90, 170)};
     const Colourf ink = inks[mode];
     Raster r(488, 416);
     r.fill(roundedRect(4, 4, 416, 216, 8), solid(ink));
@@ -157,7 +172,7 @@ void addRaceDayWindowPictures(std::map<int, KitPicture>& drawn) {
 void addRaceDayGraphics(std::map<int, KitPicture>& drawn) { drawn[591] = raceDayPlate(320, 80, rgb(230, 214, 170)); }
 
 void addMarkSheetPictures(std::map<int, KitPicture>& drawn) {
-    const Colourf ink = rgb(196, 60, 80);
+    const Colourf ink = rgb(166, 38, 60);
     drawn[824] = cellPicture(0, ink);
     for (int n = 1; n <= 16; ++n) drawn[824 + n] = cellPicture(n, ink);
     drawn[841] = cellPicture(20, ink);

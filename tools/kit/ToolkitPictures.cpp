@@ -174,7 +174,9 @@ bool readButtons(const std::string& path, std::vector<ButtonSpec>& buttons, std:
         b.look = kLooks[row.word("look", {"green", "ivory", "grey"}) % 3];
         // 1: the corners stay transparent; 0: square, on the panel's felt.
         b.transparent = row.word("corners", {"0", "1"}) == 1;
-        b.fontPixels = row.word("font", {"16", "12"}) == 0 ? 16 : 12;
+        // 16c: the large font squeezed to three quarters of its width.
+        static constexpr int kFontChoices[] = {16, 12, kCondensedFont};
+        b.fontPixels = kFontChoices[row.word("font", {"16", "12", "16c"}) % 3];
         b.caption = sjis(row.text("caption"));
         if (!isIdNameCell(row.text("name"))) row.fail("name", "'" + row.text("name") + "' is not a picture name");
         if (row.ok() && (b.caption.empty() || textWidth(b.caption, b.fontPixels) > b.width - 6)) {
@@ -223,7 +225,11 @@ KitPicture buttonPicture(const ButtonSpec& spec, bool pressed) {
     art.outline(0, 0, w, h, outlineColour);
     const int shift = pressed ? 1 : 0;
     const int fontPixels = spec.fontPixels;
-    art.centredText(shift, shift, w, h, spec.caption, caption, ivory && pressed ? nullptr : &shadow, fontPixels);
+    if (fontPixels == kCondensedFont) {
+        art.condensedCentredText(shift, shift, w, h, spec.caption, caption, ivory && pressed ? nullptr : &shadow);
+    } else {
+        art.centredText(shift, shift, w, h, spec.caption, caption, ivory && pressed ? nullptr : &shadow, fontPixels);
+    }
     if (spec.transparent) {
         art.roundCorners(3);
         // Close the outline round the rounded corners.

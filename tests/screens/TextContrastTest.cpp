@@ -1,0 +1,174 @@
+// The contrast of the text a player reads on the golden frames of the screens whose colours
+// and places are fixed: every line, measured as its colour against the pixels around its
+// strokes (WCAG relative luminance), must reach 4.5:1.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "tests/support/Golden.h"
+#include "tests/support/GoldenPng.h"
+
+namespace {
+
+constexpr double kLeastTextContrast = 4.5;
+// A line with fewer pixels of its colour than this is not where the table says it is.
+constexpr int kLeastTextPixels = 12;
+
+// RGB555 colours of the lines, as the screens and the kit's pictures give them.
+constexpr std::uint16_t kContrastWhite = 0x7FFF;
+constexpr std::uint16_t kContrastBlack = 0x0000;
+constexpr std::uint16_t kContrastLightRed = 0x7ED5;
+constexpr std::uint16_t kContrastOrange = 0x6AE6;
+constexpr std::uint16_t kContrastLabelGreen = 0x4F92;
+constexpr std::uint16_t kContrastSheetInk = 0x50A7;       // the win-and-place card's crimson
+constexpr std::uint16_t kContrastButtonCaption = 0x7FDC;  // the green buttons' ivory
+
+struct ContrastLine {
+    const char* suite;  // under tests/golden
+    const char* frame;  // the PNG's name without .png
+    int x, y, w, h;     // the line's box on the frame (menu bar included for the e2e frames)
+    std::uint16_t colour;
+    const char* what;
+};
+
+// clang-format off
+constexpr ContrastLine kContrastLines[] = {
+    // The versus race card and result: white lines outlined on the light card.
+    {"e2e/versus_mode", "race_card", 100, 164, 600, 20, kContrastWhite, "race card title"},
+    {"e2e/versus_mode", "race_card", 100, 196, 600, 20, kContrastWhite, "race card conditions"},
+    {"e2e/versus_mode", "race_card", 120, 228, 560, 20, kContrastWhite, "race card runner 1"},
+    {"e2e/versus_mode", "race_card", 120, 248, 560, 20, kContrastWhite, "race card runner 2"},
+    {"e2e/versus_mode", "race_card", 120, 268, 560, 20, kContrastWhite, "race card runner 3"},
+    {"e2e/versus_mode", "race_card", 120, 288, 560, 20, kContrastWhite, "race card runner 4"},
+    {"e2e/versus_mode", "race_card", 120, 308, 560, 20, kContrastWhite, "race card runner 5"},
+    {"e2e/versus_mode", "race_card", 120, 328, 560, 20, kContrastWhite, "race card runner 6"},
+    {"e2e/versus_mode", "result", 124, 164, 552, 20, kContrastWhite, "result title"},
+    {"e2e/versus_mode", "result", 124, 196, 552, 20, kContrastWhite, "result conditions"},
+    {"e2e/versus_mode", "result", 128, 228, 544, 20, kContrastWhite, "result place 1"},
+    {"e2e/versus_mode", "result", 128, 248, 544, 20, kContrastWhite, "result place 2"},
+    {"e2e/versus_mode", "result", 128, 268, 544, 20, kContrastWhite, "result place 3"},
+    {"e2e/versus_mode", "result", 128, 288, 544, 20, kContrastWhite, "result place 4"},
+    {"e2e/versus_mode", "result", 128, 308, 544, 20, kContrastWhite, "result place 5"},
+    {"e2e/versus_mode", "result", 128, 328, 544, 20, kContrastWhite, "result place 6"},
+    // The entry confirmation on its dark wood.
+    {"e2e/entry_confirmation", "confirmation", 80, 234, 640, 20, kContrastWhite, "confirmation headings"},
+    {"e2e/entry_confirmation", "confirmation", 134, 262, 164, 20, kContrastWhite, "confirmation horse"},
+    {"e2e/entry_confirmation", "confirmation", 300, 262, 104, 20, kContrastLightRed, "confirmation Sunday race"},
+    {"e2e/entry_confirmation", "confirmation", 404, 262, 316, 20, kContrastWhite, "confirmation race and jockey"},
+    {"e2e/entry_confirmation", "confirmation", 360, 298, 90, 20, kContrastWhite, "confirmation money label"},
+    {"e2e/entry_confirmation", "confirmation", 450, 298, 122, 20, kContrastWhite, "confirmation money left"},
+    {"e2e/entry_confirmation", "confirmation", 90, 262, 36, 20, kContrastWhite, "confirmation entered button"},
+    {"e2e/entry_confirmation", "confirmation", 578, 294, 36, 20, kContrastBlack, "confirmation comment button"},
+    {"e2e/entry_confirmation", "confirmation", 626, 294, 36, 20, kContrastBlack, "confirmation decide button"},
+    // The mark sheet: the small print, the figures in the cells, the window's buttons.
+    {"e2e/race_day", "ticket_marked", 12, 42, 400, 20, kContrastSheetInk, "sheet headings"},
+    {"e2e/race_day", "ticket_marked", 142, 80, 108, 24, kContrastSheetInk, "sheet numbers 2-8"},
+    {"e2e/race_day", "ticket_marked", 126, 112, 124, 24, kContrastSheetInk, "sheet numbers 9-16"},
+    {"e2e/race_day", "ticket_marked", 310, 80, 60, 24, kContrastSheetInk, "sheet amounts"},
+    {"e2e/race_day", "ticket_marked", 8, 152, 400, 20, kContrastSheetInk, "sheet note"},
+    {"e2e/race_day", "ticket_marked", 432, 8, 52, 24, kContrastButtonCaption, "ticket close button"},
+    // The bidding panel: the broodmare's sheet with its labels, and the bids.
+    {"e2e/mare_to_foal", "bidding", 256, 34, 240, 20, kContrastWhite, "sheet name and age"},
+    {"e2e/mare_to_foal", "bidding", 504, 34, 50, 20, kContrastLabelGreen, "label 評価額"},
+    {"e2e/mare_to_foal", "bidding", 256, 66, 68, 20, kContrastLabelGreen, "label 競走成績"},
+    {"e2e/mare_to_foal", "bidding", 328, 66, 100, 20, kContrastWhite, "starts and wins"},
+    {"e2e/mare_to_foal", "bidding", 472, 66, 68, 20, kContrastLabelGreen, "label 所属牧場"},
+    {"e2e/mare_to_foal", "bidding", 256, 90, 84, 20, kContrastLabelGreen, "label 主な勝ち鞍"},
+    {"e2e/mare_to_foal", "bidding", 472, 90, 36, 20, kContrastLabelGreen, "label 出身"},
+    {"e2e/mare_to_foal", "bidding", 472, 114, 68, 20, kContrastLabelGreen, "label 距離適性"},
+    {"e2e/mare_to_foal", "bidding", 472, 138, 52, 20, kContrastLabelGreen, "label ダート"},
+    {"e2e/mare_to_foal", "bidding", 552, 138, 52, 20, kContrastLabelGreen, "label 重馬場"},
+    {"e2e/mare_to_foal", "bidding", 472, 162, 36, 20, kContrastLabelGreen, "label 成長"},
+    {"e2e/mare_to_foal", "bidding", 472, 186, 36, 20, kContrastLabelGreen, "label 気性"},
+    {"e2e/mare_to_foal", "bidding", 16, 194, 68, 20, kContrastLabelGreen, "label 受胎状況"},
+    {"e2e/mare_to_foal", "bidding", 16, 218, 100, 20, kContrastLabelGreen, "label 種付け種牡馬"},
+    {"e2e/mare_to_foal", "bidding", 120, 218, 150, 20, kContrastWhite, "mating sire"},
+    {"e2e/mare_to_foal", "bidding", 16, 258, 190, 20, kContrastBlack, "money panel"},
+    {"stable", "sale-broodmare", 280, 186, 230, 20, kContrastWhite, "bid table heads"},
+    {"stable", "sale-broodmare", 280, 210, 230, 20, kContrastLightRed, "winning bid"},
+    {"stable", "sale-broodmare", 280, 234, 230, 20, kContrastWhite, "another bid"},
+    {"stable", "sale-broodmare", 280, 258, 230, 20, kContrastOrange, "the player's bid"},
+    // The race programme's side buttons.
+    {"e2e/race_day", "programme", 718, 398, 52, 20, kContrastButtonCaption, "programme やり直し"},
+    {"e2e/race_day", "programme", 718, 422, 52, 20, kContrastButtonCaption, "programme 所有馬"},
+    {"e2e/race_day", "programme", 718, 446, 52, 20, kContrastButtonCaption, "programme 全レース"},
+    {"e2e/race_day", "programme", 718, 470, 52, 20, kContrastButtonCaption, "programme 解除"},
+    {"e2e/race_day", "programme", 718, 494, 52, 20, kContrastButtonCaption, "programme 決定"},
+};
+// clang-format on
+
+double contrastChannel(int five) {
+    const double c = ((five << 3) | (five >> 2)) / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double relativeLuminance(std::uint16_t rgb555) {
+    return 0.2126 * contrastChannel((rgb555 >> 10) & 31) + 0.7152 * contrastChannel((rgb555 >> 5) & 31) +
+           0.0722 * contrastChannel(rgb555 & 31);
+}
+
+struct LineContrast {
+    int textPixels = 0;
+    double ratio = 0;
+};
+
+// The line's colour against the mean luminance of the pixels that touch its strokes (their
+// outline or shadow, or the ground right beside them), inside the line's box.
+LineContrast measureLine(const qvtest::Rgb555Image& image, const ContrastLine& line) {
+    const int x0 = std::max(0, line.x), y0 = std::max(0, line.y);
+    const int x1 = std::min(image.width, line.x + line.w), y1 = std::min(image.height, line.y + line.h);
+    const auto isText = [&](int x, int y) { return (image.at(x, y) & 0x7FFF) == line.colour; };
+    LineContrast out;
+    double ground = 0;
+    int groundPixels = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            if (isText(x, y)) {
+                ++out.textPixels;
+                continue;
+            }
+            bool touches = false;
+            for (int dy = -1; dy <= 1 && !touches; ++dy) {
+                for (int dx = -1; dx <= 1 && !touches; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    touches = nx >= x0 && nx < x1 && ny >= y0 && ny < y1 && isText(nx, ny);
+                }
+            }
+            if (!touches) continue;
+            ground += relativeLuminance(image.at(x, y) & 0x7FFF);
+            ++groundPixels;
+        }
+    }
+    if (groundPixels == 0) return out;
+    const double a = relativeLuminance(line.colour), b = ground / groundPixels;
+    out.ratio = (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+    return out;
+}
+
+TEST(TextContrast, EveryLineOfTheFixedScreensReadsAtLeastFourAndAHalfToOne) {
+    // While the goldens are being written the frames are not settled yet.
+    if (qvtest::goldenUpdateRequested()) GTEST_SKIP() << "goldens are being rewritten";
+    std::map<std::string, qvtest::Rgb555Image> frames;
+    double worst = 100;
+    std::string worstLine;
+    for (const ContrastLine& line : kContrastLines) {
+        SCOPED_TRACE(std::string(line.suite) + "/" + line.frame + ": " + line.what);
+        const std::string path = qvtest::goldenPath(line.suite, line.frame);
+        if (frames.count(path) == 0) ASSERT_TRUE(qvtest::readRgb555Png(path, frames[path]));
+        const LineContrast c = measureLine(frames[path], line);
+        EXPECT_GE(c.textPixels, kLeastTextPixels) << "no line of that colour in the box";
+        EXPECT_GE(c.ratio, kLeastTextContrast);
+        if (c.ratio < worst) {
+            worst = c.ratio;
+            worstLine = line.what;
+        }
+    }
+    RecordProperty("worst_line", worstLine);
+    RecordProperty("worst_contrast", std::to_string(worst));
+}
+
+}  // namespace
