@@ -299,14 +299,16 @@ KitPicture auctionHallPicture() {
     r.fill(roundedRect(322, 340, 18, 44, 5), solid(rgb(40, 60, 110)));
     r.fill(circle(331, 330, 9), solid(rgb(226, 190, 160)));
     r.fill(stroke({{338, 352}, {366, 350}}, 3), solid(rgb(90, 60, 36)));
-    // The rostrum and the board.
-    r.fill(roundedRect(600, 230, 170, 80, 6), verticalPaint(230, rgb(130, 40, 36), 310, rgb(90, 24, 22)));
-    r.fill(homeRect(600, 230, 170, 6), solid(rgb(214, 180, 90)));
-    r.fill(roundedRect(40, 236, 240, 66, 6), solid(rgb(20, 28, 24)));
-    r.fill(roundedRect(44, 240, 232, 58, 4), solid(rgb(34, 56, 44)));
-    homeText(r, "せり市", 112, 252, 1.0, rgb(250, 236, 170));
-    r.fill(roundedRect(16, 8, 300, 26, 5), solid(rgb(236, 226, 200)), 0.9);
-    homeText(r, "繁殖牝馬・競走馬せり市場", 28, 10, 0.75, rgb(60, 40, 24));
+    // The date and money plaque and the bidding's money panel lie over the left edge, so the
+    // rostrum stands there and the lettered boards beside them; the lot's sheet, when it is
+    // shown, covers the title board whole.
+    r.fill(roundedRect(40, 230, 170, 80, 6), verticalPaint(230, rgb(130, 40, 36), 310, rgb(90, 24, 22)));
+    r.fill(homeRect(40, 230, 170, 6), solid(rgb(214, 180, 90)));
+    r.fill(roundedRect(520, 236, 240, 66, 6), solid(rgb(20, 28, 24)));
+    r.fill(roundedRect(524, 240, 232, 58, 4), solid(rgb(34, 56, 44)));
+    homeText(r, "せり市", 592, 252, 1.0, rgb(250, 236, 170));
+    r.fill(roundedRect(232, 8, 300, 26, 5), solid(rgb(236, 226, 200)), 0.9);
+    homeText(r, "繁殖牝馬・競走馬せり市場", 244, 10, 0.75, rgb(60, 40, 24));
     return r.opaquePicture();
 }
 
