@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MessageIds.h"
+#include "PictureIds.h"
 #include "engine/Format.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/Random.h"
@@ -38,8 +39,6 @@ using namespace plat::literals;
 namespace {
 
 constexpr Colour kFloor = 0x0421;
-constexpr std::uint32_t kFinalePicture = 72;
-constexpr std::uint32_t kEndingPicture = 73;
 constexpr FindFlags kHomeRegions = 0xC0000000u;
 constexpr FindFlags kNotPlayerNorClub = (1u << 23) | (1u << 22);
 
@@ -119,7 +118,7 @@ void fadeScreenToBlack(PanelWindow& screen) {
 void fadeInEndingPicture(PanelWindow& screen) {
     std::vector<Colour> picture(800 * 512);
     beginDraw(screen);
-    mainWindowGroup.drawGroupPicture(kEndingPicture, 0, 0, kRasterCopy, screen);
+    mainWindowGroup.drawGroupPicture(pic::mainwin::FinaleLastPicture, 0, 0, kRasterCopy, screen);
     screen.readPixels(0, 0, 800, 512, picture.data());
     endDraw(screen);
     for (const int k : {31, 26, 21, 16, 11, 6, 1}) {
@@ -179,7 +178,7 @@ std::uint32_t runEndingFinale(std::uint32_t breeder, std::uint32_t owner, std::u
         PanelWindow screen;
         screen.openPanel(0, 0, 800, 512, 0, 0, sceneWindow());
         beginDraw(screen);
-        mainWindowGroup.drawGroupPicture(kFinalePicture, 0, 0, kRasterCopy, screen);
+        mainWindowGroup.drawGroupPicture(pic::mainwin::FinaleBackdrop, 0, 0, kRasterCopy, screen);
         endDraw(screen);
         speakInTurn(closest);
         fadeScreenToBlack(screen);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "MessageIds.h"
+#include "PictureIds.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/Random.h"
 #include "engine/TextCanvas.h"
@@ -18,7 +19,8 @@ namespace qv {
 namespace {
 
 // The friends' scene pictures, by friend.
-constexpr std::uint32_t kFriendScenePictures[] = {77, 76, 75, 78};
+constexpr std::uint32_t kFriendScenePictures[] = {pic::mainwin::FriendZeroScene, pic::mainwin::FriendOneScene,
+                                                  pic::mainwin::FriendTwoScene, pic::mainwin::FriendThreeScene};
 
 // The back end's log notes each conversation of the story as it opens, by its first message.
 void logConversation(std::uint32_t message) {
