@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/GlobalBlocks.h"
 #include "engine/GroupPictureFile.h"
@@ -94,8 +95,8 @@ TEST_F(EventRowsTest, TheMoneyMilestonesAreWrittenOnceEachAtTheFirstMonthEndThat
     setPlayerMoney(1000000);
     runEventRow(kMonthEndEvents, 0);
     EXPECT_EQ(chronicleCount(), before + 1);
-    EXPECT_TRUE(told(10009));
-    EXPECT_FALSE(told(10010));
+    EXPECT_TRUE(told(msg::ChronicleAssetsOverTenBillion));
+    EXPECT_FALSE(told(msg::ChronicleAssetsOverHundredBillion));
     // A fall and a new rise writes nothing; the second threshold writes its own entry once.
     setPlayerMoney(10);
     runEventRow(kMonthEndEvents, 0);
@@ -103,7 +104,7 @@ TEST_F(EventRowsTest, TheMoneyMilestonesAreWrittenOnceEachAtTheFirstMonthEndThat
     runEventRow(kMonthEndEvents, 0);
     runEventRow(kMonthEndEvents, 0);
     EXPECT_EQ(chronicleCount(), before + 2);
-    EXPECT_TRUE(told(10010));
+    EXPECT_TRUE(told(msg::ChronicleAssetsOverHundredBillion));
     EXPECT_NE(isEventDone(0, 5), 0u);
     EXPECT_NE(isEventDone(0, 6), 0u);
 }
@@ -147,7 +148,7 @@ TEST_F(EventRowsTest, EveryForeignJockeyPresentLeavesAtTheEndOfFebruary) {
     runEventRow(kMonthEndEvents, 0);
     EXPECT_EQ(isExtraJockeyPresent(2), 0u);
     EXPECT_EQ(isExtraJockeyPresent(7), 0u);
-    EXPECT_EQ(std::count(trace_.begin(), trace_.end(), 4085u), 2);
+    EXPECT_EQ(std::count(trace_.begin(), trace_.end(), msg::ForeignJockeyGoesHome), 2);
     // Nobody present: no window, no message.
     trace_.clear();
     runEventRow(kMonthEndEvents, 0);
@@ -229,14 +230,14 @@ TEST_F(EventRowsTest, ARiderWhoWinsAWholeSaturdayAtKantoIsToldOnceAndGainsPresti
     setJockeyPrestige(kRider, 10);
     setCurrentDate(3, 1, 0);
     EXPECT_EQ(announceDaySweep(), 0);
-    EXPECT_EQ(std::count(trace_.begin(), trace_.end(), 13034u), 1);
+    EXPECT_EQ(std::count(trace_.begin(), trace_.end(), msg::DaySweepNews), 1);
     EXPECT_EQ(jockeyPrestige(kRider), 15u);
     // A different winner of one race breaks the sweep.
     trace_.clear();
     setResultJockeyAt(makeRaceKey(3, 0, 0, 0, 6, 0), 0, kRider + 1, 0);
     setResultJockeyAt(makeRaceKey(3, 0, 1, 1, 6, 0), 0, kRider + 1, 0);
     announceDaySweep();
-    EXPECT_FALSE(told(13034));
+    EXPECT_FALSE(told(msg::DaySweepNews));
     EXPECT_EQ(jockeyPrestige(kRider), 15u);
 }
 
@@ -248,7 +249,7 @@ TEST_F(EventRowsTest, ATripleCrownOfThePlayersHorseIsToldInTheWeekAfterItsFinalL
     for (const RaceKey leg : legs) setResultHorseAt(leg, 0, kHorse, 0);
     setCurrentDate(5, 1, 0);
     announceTripleCrown();
-    EXPECT_TRUE(told(13009));
+    EXPECT_TRUE(told(msg::TripleCrownNews));
     // Another owner's horse, or a lost leg, is not told.
     trace_.clear();
     setHorseOwner(kHorse, 3);
@@ -256,7 +257,7 @@ TEST_F(EventRowsTest, ATripleCrownOfThePlayersHorseIsToldInTheWeekAfterItsFinalL
     setHorseOwner(kHorse, kPlayerOwner);
     setResultHorseAt(legs[2], 0, kHorse + 1, 0);
     announceTripleCrown();
-    EXPECT_FALSE(told(13009));
+    EXPECT_FALSE(told(msg::TripleCrownNews));
 }
 
 TEST_F(EventRowsTest, TheRivalLadderMarksEveryStepThePlayersFameHasReached) {

@@ -1,11 +1,12 @@
 // A new game's first weekly update over the kit's world: every event is pending, and the first
-// event of the week's row (the greeting) opens with the secretary's welcome (1070) and is marked
-// done once played.
+// event of the week's row (the greeting) opens with the secretary's welcome
+// (msg::OpeningSecretaryIntroduces) and is marked done once played.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "MessageIds.h"
 #include "events/Services.h"
 #include "events/world/EventFlags.h"
 #include "tests/game/GameUiFixture.h"
@@ -41,7 +42,7 @@ TEST_F(OpeningFirstWeekTest, TheFirstUpdateMarksTheGreetingDoneAndItOpensWith107
     ASSERT_TRUE(play([] { tryEvent(kWeekBeforeEntriesEvents, 0); }));
     EXPECT_NE(isEventDone(kWeekBeforeEntriesEvents, 0), 0u);
     ASSERT_FALSE(trace.empty());
-    EXPECT_EQ(trace.front(), 1070u) << "the row opens with the secretary's welcome";
+    EXPECT_EQ(trace.front(), msg::OpeningSecretaryIntroduces) << "the row opens with the secretary's welcome";
 }
 
 }  // namespace

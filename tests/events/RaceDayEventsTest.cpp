@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "MessageIds.h"
 #include "events/RaceDayEvents.h"
 #include "events/Services.h"
 #include "game/world/GameState.h"
@@ -79,8 +80,8 @@ TEST_F(RaceDayEventsTest, ATalkBeforeTheRaceKeepsTheSingleEventsAwayOtherwiseThe
     EXPECT_EQ(runEventsBeforeFollowedRace(true, count, recordSingleEvent), 3u);
     EXPECT_TRUE(triedSingleEvents.empty());
     EXPECT_EQ(switches, 2u);
-    EXPECT_TRUE(told(40024));
-    EXPECT_TRUE(told(40027));
+    EXPECT_TRUE(told(msg::RaceTalkFriendHello));
+    EXPECT_TRUE(told(msg::RaceTalkRunnerRank));
     EXPECT_EQ(friendStage(0), 3u);
     EXPECT_NE(isEventDone(kBeforeHomeRaceEvents, 1), 0u);
 
@@ -111,10 +112,12 @@ TEST_F(RaceDayEventsTest, TheFirstWinIsCelebratedByItsRaceAndMarksTheFirstsItCov
         bool gradedMarked;
         bool g1Marked;
     } cases[] = {
-        {"a G1", [](std::uint32_t r) { return isG1Race(r); }, 51001, 51004, 500, true, true},
-        {"a graded race", [](std::uint32_t r) { return isG2Race(r) || isG3Race(r); }, 51005, 51008, 250, true, false},
-        {"another race", [](std::uint32_t r) { return isValidRaceId(r) && raceGrade(r) < kGradeG3; }, 51009, 51013, 100,
-         false, false},
+        {"a G1", [](std::uint32_t r) { return isG1Race(r); }, msg::BigWinCongrats, msg::FirstWinIsG1Secretary, 500,
+         true, true},
+        {"a graded race", [](std::uint32_t r) { return isG2Race(r) || isG3Race(r); }, msg::GradedWinCongrats,
+         msg::FirstWinIsGradedSecretary, 250, true, false},
+        {"another race", [](std::uint32_t r) { return isValidRaceId(r) && raceGrade(r) < kGradeG3; },
+         msg::FirstWinCongrats, msg::FirstWinSecretary, 100, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,9 +137,9 @@ TEST_F(RaceDayEventsTest, TheFirstWinIsCelebratedByItsRaceAndMarksTheFirstsItCov
         EXPECT_EQ(isEventDone(kAfterHomeRaceEvents, 6) != 0, c.gradedMarked);
         EXPECT_EQ(isEventDone(kAfterHomeRaceEvents, 7) != 0, c.g1Marked);
         // Only the first congratulation of the three played.
-        EXPECT_FALSE(told(51014));
-        EXPECT_FALSE(told(51017));
-        EXPECT_FALSE(told(42000));
+        EXPECT_FALSE(told(msg::FirstG1WinOwnerRemark));
+        EXPECT_FALSE(told(msg::FirstGradedWinOwnerRemark));
+        EXPECT_FALSE(told(msg::FriendTwoMeetingAsksOwner));
         setHorseOwner(horses[0], horseOwner(horses[1]));
     }
 }
@@ -147,7 +150,7 @@ TEST_F(RaceDayEventsTest, AfterAFirstG1WinNeitherTheFirstGradedNorTheFirstG1Scen
     std::vector<std::uint32_t> horses = bookRace(g1, 10);
     giveToPlayer(horses[0]);
     runEventsAfterFollowedRace(noSwitch);
-    ASSERT_TRUE(told(51001));
+    ASSERT_TRUE(told(msg::BigWinCongrats));
     // A graded win and another G1 win later: the player's counters still read none, yet the
     // events are done and play nothing.
     for (const RaceKey later : {raceOfYear([](std::uint32_t r) { return isG2Race(r); }), g1}) {
@@ -155,8 +158,8 @@ TEST_F(RaceDayEventsTest, AfterAFirstG1WinNeitherTheFirstGradedNorTheFirstG1Scen
         horses = bookRace(later, 10);
         giveToPlayer(horses[0]);
         runEventsAfterFollowedRace(noSwitch);
-        EXPECT_FALSE(told(51005));
-        EXPECT_FALSE(told(51001));
+        EXPECT_FALSE(told(msg::GradedWinCongrats));
+        EXPECT_FALSE(told(msg::BigWinCongrats));
     }
 }
 
@@ -167,10 +170,10 @@ TEST_F(RaceDayEventsTest, AFirstWinWhoseOccasionHasPassedIsMarkedDoneUnseen) {
     addPlayerWin();  // a win in a race that ran no events
     EXPECT_TRUE(runEventsAfterFollowedRace(noSwitch));
     EXPECT_NE(isEventDone(kAfterHomeRaceEvents, 5), 0u);
-    EXPECT_FALSE(told(51003));
+    EXPECT_FALSE(told(msg::FirstWinIsG1OwnerRemark));
     // The first G1 win plays its own congratulation.
-    EXPECT_TRUE(told(51014));
-    EXPECT_TRUE(told(51016));
+    EXPECT_TRUE(told(msg::FirstG1WinOwnerRemark));
+    EXPECT_TRUE(told(msg::FirstG1WinSecretary));
     EXPECT_NE(isEventDone(kAfterHomeRaceEvents, 7), 0u);
 }
 
@@ -185,8 +188,8 @@ TEST_F(RaceDayEventsTest, TheWagerIsSettledByTheOrderOfTheTwoHorses) {
         std::uint32_t friendship;
         bool information;
     } cases[] = {
-        {"ahead", 2, 5, 45040, 5, true},
-        {"behind", 6, 1, 45039, 2, false},
+        {"ahead", 2, 5, msg::WagerWon, 5, true},
+        {"behind", 6, 1, msg::WagerLost, 2, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,7 +203,7 @@ TEST_F(RaceDayEventsTest, TheWagerIsSettledByTheOrderOfTheTwoHorses) {
         EXPECT_EQ(settleWager(), 0);
         EXPECT_TRUE(told(c.said));
         EXPECT_EQ(ownerFriendship(owner), 50 + c.friendship);
-        EXPECT_EQ(told(45074), c.information);
+        EXPECT_EQ(told(msg::WagerInformationClosing), c.information);
     }
     EXPECT_TRUE(finishedAhead(horses[0], horses[9]));
     EXPECT_FALSE(finishedAhead(horses[9], horses[0]));
@@ -215,9 +218,15 @@ TEST_F(RaceDayEventsTest, AFollowUpPlaysOnlyAfterItsPaddockVisitAndLetsTheVisitC
         std::vector<std::uint32_t> said;
         std::uint32_t notSaid;
     } cases[] = {
-        {0, {43040, 43042}, 43041},  // friend 3: the secretary keeps quiet when the club did not win
-        {1, {43056, 43057, 43058}, 43054},
-        {2, {43073, 43074, 43075}, 43070},
+        {0,
+         {msg::PaddockFriendThreeAfterDefeat, msg::PaddockFriendThreeNextTime},
+         msg::PaddockFriendThreeClubWon},  // friend 3: the secretary keeps quiet when the club did not win
+        {1,
+         {msg::PaddockCompanionAfterDefeat, msg::PaddockCompanionRunnerTried, msg::PaddockCompanionNextRace},
+         msg::PaddockCompanionAfterWin},
+        {2,
+         {msg::PaddockSecretaryAfterDefeat, msg::PaddockSecretaryRunnerRanWell, msg::PaddockSecretaryNextTime},
+         msg::PaddockSecretaryAfterWin},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.visit);
