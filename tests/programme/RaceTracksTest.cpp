@@ -87,7 +87,9 @@ TEST_F(RaceTracks, InvalidTracksHaveFineWeatherAndGoodGoing) {
 // The size word of the name file is outside input: it must be the file's size and leave room
 // for the offsets; offsets past the texts read an empty, terminated text.
 TEST_F(RaceTracks, NameFileSizeIsCheckedAndTextsTerminated) {
-    std::vector<std::uint8_t> image = kit::trackNameFileImage({"京都"_sj.c_str()});
+    // The literal on a line of its own: Clang 14 crashes on it inside the braced list.
+    const char* const kyoto = "京都"_sj;
+    std::vector<std::uint8_t> image = kit::trackNameFileImage({kyoto});
     std::vector<std::uint8_t> bad = image;
     storeLittle<std::uint32_t>(bad.data(), 10);  // below the header: would wrap unsigned
     write("RcTkName.qvl", bad);
@@ -190,7 +192,10 @@ TEST_F(RaceNames, ShortAndLongNamesAndInvalidIds) {
 }
 
 TEST_F(RaceNames, SizeWordIsCheckedAndTextsTerminated) {
-    const std::vector<std::uint8_t> image = kit::raceNameFileImage({{"Ａ"_sj.c_str(), "ＡＢ"_sj.c_str()}});
+    // The literals on lines of their own: Clang 14 crashes on them inside the braced list.
+    const char* const shortName = "Ａ"_sj;
+    const char* const longName = "ＡＢ"_sj;
+    const std::vector<std::uint8_t> image = kit::raceNameFileImage({{shortName, longName}});
     std::vector<std::uint8_t> bad = image;
     storeLittle<std::uint32_t>(bad.data(), 5000);  // below the header
     write("RCNAME.QVL", bad);

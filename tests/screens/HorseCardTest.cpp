@@ -263,7 +263,9 @@ TEST_F(HorseCardTest, TheHallOfFameLineNamesTheFirstCategorysYears) {
     setHallOfFameSlot(1, 2, horse);
     setHallOfFameSlot(4, 0, horse);
     hallOfFameLineText(horse, line);
-    const std::string expected = std::string("05、03年  "_sj.c_str()) + awardTitleName(1);
+    // The literal on a line of its own: Clang 14 crashes on it inside the string's expression.
+    const char* const years = "05、03年  "_sj;
+    const std::string expected = std::string(years) + awardTitleName(1);
     EXPECT_EQ(std::string(line), expected);
 
     // A year before the century wraps to two digits.

@@ -209,12 +209,14 @@ TEST_F(VersusTest, TextsThatAreNoPasswordAreRefusedWithoutTouchingTheProfile) {
     encodeHorsePassword(fullProfile("カゼ"_sj, 3), good);
     const std::string text(good);
     const RunnerProfile before = fullProfile("ソノママ"_sj, 8);
+    // The literal on a line of its own: Clang 14 crashes on it inside the braced list.
+    const char* const kana = "あいうえお"_sj;
     const std::vector<std::string> bad = {
         "",
         text.substr(0, 70),                       // a character short
         text.substr(0, 71),                       // half a character short
         "A" + text.substr(1),                     // a single-byte character
-        std::string("あいうえお"_sj) + text.substr(10),  // no matching check
+        std::string(kana) + text.substr(10),      // no matching check
     };
     for (const std::string& t : bad) {
         RunnerProfile profile = before;

@@ -11,6 +11,10 @@
 // such texts are written as plain byte strings with escapes and no suffix, e.g.
 // "\xEB\x9F\x82\xA0". Mind that a suffix on one of several adjacent literals applies to
 // the whole joined literal, so "\xEB\x9F" "終了"_sj is refused too.
+//
+// Clang 14, the sanitizer tree's compiler, crashes on a literal written inside what makes a
+// std::string or std::vector (a braced list of one, std::string("..."_sj) + ...): give the
+// literal a `const char*` of its own first, or make the list a constant table.
 #pragma once
 
 #include <cstddef>
@@ -156,8 +160,12 @@ inline constexpr auto cp932Storage = toCp932<cp932LengthOf<Text>>(Text);
 
 inline namespace literals {
 
+// constexpr, not consteval: the checks and the bytes are made at compile time all the same, by
+// the variable templates above, and the operator only names their result. Clang 14 leaves
+// some consteval calls unevaluated (a few in the award ceremony's drawing) and references the
+// operator there as a function it never emits, so that the program does not link.
 template <sjis_detail::Utf8Literal Text>
-consteval const auto& operator""_sj() {
+constexpr const auto& operator""_sj() {
     return sjis_detail::cp932Storage<Text>;
 }
 
