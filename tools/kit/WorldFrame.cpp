@@ -320,11 +320,16 @@ void WorldHistory::foundHistory() {
             return sires[l].empty() ? kUnknownAncestor : sires[l][randomBelow(static_cast<std::uint32_t>(sires[l].size()))];
         };
         for (std::uint32_t l = 0; l < lineCount; ++l) {
-            for (std::uint32_t k = 0; k < kSiresPerLine[generation]; ++k) nextSires[l].push_back(olderHorse(l, 0, pickSire(l), pickDam()));
+            for (std::uint32_t k = 0; k < kSiresPerLine[generation]; ++k) {
+                // One draw to a statement: the order of a call's arguments is the compiler's.
+                const std::uint32_t dam = pickDam();
+                nextSires[l].push_back(olderHorse(l, 0, pickSire(l), dam));
+            }
         }
         for (std::uint32_t k = 0; k < kDamsOfGeneration[generation]; ++k) {
             const std::uint32_t l = randomBelow(lineCount);
-            nextDams.push_back(olderHorse(l, 1, pickSire(l), pickDam()));
+            const std::uint32_t dam = pickDam();
+            nextDams.push_back(olderHorse(l, 1, pickSire(l), dam));
         }
         sires.swap(nextSires);
         dams.swap(nextDams);
@@ -373,8 +378,10 @@ void WorldHistory::foundHistory() {
                 owner = 44 + randomBelow(6);
             }
             const auto name = composeName(base, 0, owner, group != 0);
-            const std::uint32_t a = newAncestor(oldSires[l][randomBelow(static_cast<std::uint32_t>(oldSires[l].size()))],
-                                                oldDams[randomBelow(static_cast<std::uint32_t>(oldDams.size()))], l, name);
+            // One draw to a statement: the order of a call's arguments is the compiler's.
+            const std::uint32_t dam = oldDams[randomBelow(static_cast<std::uint32_t>(oldDams.size()))];
+            const std::uint32_t sire = oldSires[l][randomBelow(static_cast<std::uint32_t>(oldSires[l].size()))];
+            const std::uint32_t a = newAncestor(sire, dam, l, name);
             resetSireRecord(slot);
             setSireBaseHorse(slot, base);
             setSireAncestor(slot, a);
@@ -412,9 +419,9 @@ void WorldHistory::foundHistory() {
                 }
                 const std::uint32_t owner = group == 0 ? randomBelow(38) : group == 1 ? 40 : 44 + randomBelow(6);
                 const auto name = composeName(base, 1, owner, group != 0);
-                const std::uint32_t a = newAncestor(oldSires[sireLine][randomBelow(static_cast<std::uint32_t>(oldSires[sireLine].size()))],
-                                                    oldDams[randomBelow(static_cast<std::uint32_t>(oldDams.size()))],
-                                                    sireLine, name);
+                const std::uint32_t dam = oldDams[randomBelow(static_cast<std::uint32_t>(oldDams.size()))];
+                const std::uint32_t sire = oldSires[sireLine][randomBelow(static_cast<std::uint32_t>(oldSires[sireLine].size()))];
+                const std::uint32_t a = newAncestor(sire, dam, sireLine, name);
                 initMareRecord(mare);
                 setMareBaseIndex(mare, base);
                 setMareAncestor(mare, a);
