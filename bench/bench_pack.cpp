@@ -22,6 +22,7 @@ namespace {
 
 struct Archive {
     std::string name;
+    bool prepared = false;
     std::vector<std::uint8_t> file;
     std::vector<std::vector<std::uint8_t>> deflated;  // each entry's output, deflated by zlib
     std::vector<std::uint32_t> sizes;
@@ -34,9 +35,12 @@ std::vector<std::uint8_t> readFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Deflates every entry's output with zlib, the first time a benchmark of the archive runs.
 bool prepare(Archive& a) {
+    if (a.prepared) return true;
     qv::PackFile pack;
     if (!pack.openPackMemory(a.file) || !pack.isWholeArchive()) return false;
+    a.prepared = true;
     for (int i = 0; i < pack.packEntryCount(); ++i) {
         const std::uint32_t size = pack.packEntrySize(i);
         std::vector<std::uint8_t> out(size);
@@ -60,7 +64,11 @@ void inflateAll(const Archive& a, std::vector<std::uint8_t>& out) {
     }
 }
 
-void decodeBoth(benchmark::State& state, const Archive& a) {
+void decodeBoth(benchmark::State& state, Archive& a) {
+    if (!prepare(a)) {
+        state.SkipWithError("the archive is not whole");
+        return;
+    }
     qv::PackFile pack;
     pack.openPackMemory(a.file);
     std::vector<std::uint8_t> out(a.largest + 1);
@@ -75,9 +83,9 @@ void decodeBoth(benchmark::State& state, const Archive& a) {
     timer.report(state, static_cast<double>(a.total));
 }
 
-void readBoth(benchmark::State& state, const Archive& a) {
+void readBoth(benchmark::State& state, Archive& a) {
     qv::PackFile pack;
-    if (!pack.openWholePackFile(a.name)) {
+    if (!prepare(a) || !pack.openWholePackFile(a.name)) {
         state.SkipWithError("the archive did not open whole");
         return;
     }
@@ -108,7 +116,7 @@ int main(int argc, char** argv) {
         Archive a;
         a.name = name;
         a.file = readFile(plat::programFolder() + "/" + name);
-        if (prepare(a)) archives.push_back(std::move(a));
+        archives.push_back(std::move(a));
     }
     // A megabyte of a 24-letter alphabet: packed a little smaller than plain, nothing to copy.
     std::vector<std::uint8_t> noise(1 << 20);
@@ -121,11 +129,11 @@ int main(int argc, char** argv) {
     writer.addEntry(noise);
     static Archive hard;
     hard.name = "hardly-compressible";
-    const bool hardReady = writer.build(hard.file) && prepare(hard);
+    const bool hardReady = writer.build(hard.file);
     for (const char* name : kDecodedArchives) {
-        for (const Archive& archive : archives) {
+        for (Archive& archive : archives) {
             if (archive.name != name) continue;
-            const Archive* a = &archive;
+            Archive* a = &archive;
             benchmark::RegisterBenchmark(("BM_PackDecode/" + archive.name).c_str(), [a](benchmark::State& state) {
                 decodeBoth(state, *a);
             })->Unit(benchmark::kMillisecond);
@@ -136,8 +144,8 @@ int main(int argc, char** argv) {
             decodeBoth(state, hard);
         })->Unit(benchmark::kMillisecond);
     }
-    for (const Archive& archive : archives) {
-        const Archive* a = &archive;
+    for (Archive& archive : archives) {
+        Archive* a = &archive;
         benchmark::RegisterBenchmark(("BM_PackRead/" + archive.name).c_str(), [a](benchmark::State& state) {
             readBoth(state, *a);
         })->Unit(benchmark::kMillisecond);

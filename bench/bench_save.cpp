@@ -73,7 +73,7 @@ void BM_SaveSlot(benchmark::State& state) {
     }
     timer.report(state);
 }
-BENCHMARK(BM_SaveSlot)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveSlot)->Unit(benchmark::kMillisecond);
 
 void BM_LoadSlot(benchmark::State& state) {
     if (qv::saveSlot(1) != 1) {
@@ -99,7 +99,7 @@ void BM_LoadSlot(benchmark::State& state) {
     }
     timer.report(state);
 }
-BENCHMARK(BM_LoadSlot)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadSlot)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -33,7 +33,10 @@ def medians(folder, program):
     if not os.path.exists(path):
         return {}
     with open(path, encoding="utf-8") as f:
-        report = json.load(f)
+        try:
+            report = json.load(f)
+        except json.JSONDecodeError:
+            return {}  # the program stopped before it wrote its report
     found = {}
     for b in report.get("benchmarks", []):
         if b.get("run_type") == "aggregate" and b.get("aggregate_name") == "median":
