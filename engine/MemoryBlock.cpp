@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace qv {
 namespace {
@@ -55,6 +56,12 @@ void MemoryBlock::free() {
     --liveBlocks;
     data_ = nullptr;
     size_ = 0;
+}
+
+bool MemoryBlock::exchangeBytes(std::uint8_t*& bytes, std::uint32_t size) {
+    if (data_ == nullptr || bytes == nullptr || size != size_) return false;
+    std::swap(data_, bytes);
+    return true;
 }
 
 std::uint8_t* MemoryBlock::pointer(std::uint32_t offset) const {

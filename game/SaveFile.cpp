@@ -1,8 +1,11 @@
 #include "game/SaveFile.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "engine/Application.h"
 #include "engine/DataFile.h"
 #include "engine/GlobalBlocks.h"
 #include "engine/Random.h"
@@ -113,7 +116,25 @@ std::uint8_t* itemBytes(const SaveItem& item) {
 
 // --- Validity tests ------------------------------------------------------------------
 
-bool isKeyNoneOrRest(RaceKey key) { return isValidRaceKey(key) || isRaceKeyNone(key) || isPastureRestKey(key); }
+bool isKeyNoneOrRestAtAll(RaceKey key) { return isValidRaceKey(key) || isRaceKeyNone(key) || isPastureRestKey(key); }
+
+// The same of every 16-bit key, worked out once: a load tests some six hundred thousand keys.
+struct KeyTable {
+    std::array<std::uint64_t, 65536 / 64> bits{};
+    KeyTable() {
+        for (std::uint32_t k = 0; k < 65536; ++k) {
+            if (isKeyNoneOrRestAtAll(static_cast<RaceKey>(k))) bits[k >> 6] |= std::uint64_t{1} << (k & 63);
+        }
+    }
+    bool has(RaceKey key) const { return ((bits[key >> 6] >> (key & 63)) & 1) != 0; }
+};
+
+const KeyTable& keyTable() {
+    static const KeyTable table;
+    return table;
+}
+
+bool isKeyNoneOrRest(RaceKey key) { return keyTable().has(key); }
 bool isHorseOrNone(std::uint32_t id) { return isValidHorseId(id) || id == kNoHorse; }
 
 // A text field holds its terminator inside its capacity.
@@ -140,17 +161,27 @@ bool arePlayerTextsTerminated() {
 }
 
 bool areHorseKeysValid() {
+    const KeyTable& keys = keyTable();
     for (std::uint32_t id = 0; id < kFirstOceaniaHorseId; ++id) {
-        if (!isKeyNoneOrRest(static_cast<RaceKey>(horseNextRace(id)))) return false;
-        if (!isKeyNoneOrRest(static_cast<RaceKey>(horseLatestResult(id)))) return false;
+        if (!keys.has(static_cast<RaceKey>(horseNextRace(id)))) return false;
+        if (!keys.has(static_cast<RaceKey>(horseLatestResult(id)))) return false;
     }
     return true;
 }
 
 SaveFault checkResultHistory() {
     if (!ResultMem.isAllocated() || ResultMem.size() < kResultMemSize) return SaveFault::None;
+    const KeyTable& keys = keyTable();
     for (std::uint32_t record = 0; record < kResultPlaneCount * kRaceSlotCount; ++record) {
         const std::uint8_t* r = ResultMem.data() + record * kResultRecordSize;
+        // Sound records in one sweep without branches; the places of one that is not say
+        // which fault comes first.
+        bool sound = true;
+        for (std::uint32_t place = 0; place < kResultPlaces; ++place) {
+            sound &= isHorseOrNone(result_fields::Horse::get(r + 2 * place));
+            sound &= keys.has(static_cast<RaceKey>(result_fields::PreviousRace::get(r + 2 * place)));
+        }
+        if (sound) continue;
         for (std::uint32_t place = 0; place < kResultPlaces; ++place) {
             if (!isHorseOrNone(result_fields::Horse::get(r + 2 * place))) return SaveFault::ResultRunner;
             const RaceKey link = static_cast<RaceKey>(result_fields::PreviousRace::get(r + 2 * place));
@@ -445,10 +476,131 @@ SlotContent inspectSlot(std::uint32_t slot, SaveImage& image) {
     return testStagedGame(image, false) == SaveFault::None ? SlotContent::Game : SlotContent::Damaged;
 }
 
+namespace {
+
+// The game a load stages: each block a save holds in bytes of its own, the size of the block,
+// and the two records. The bytes stay from one load to the next (after a load they hold the
+// former game), so a load neither allocates nor clears them again: the parts are read straight
+// into them, and the blocks and the staged bytes change places at once.
+struct StagedBlock {
+    MemoryBlock* block = nullptr;
+    std::uint32_t size = 0;  // the block's size (or the bytes a save holds of a block not there)
+    std::uint8_t* bytes = nullptr;
+};
+
+struct StagedGame {
+    std::vector<StagedBlock> blocks;
+    std::uint8_t gameState[GameStateRecord::kSize];
+    std::uint8_t player[PlayerRecord::kSize];
+    ~StagedGame() {
+        for (StagedBlock& b : blocks) std::free(b.bytes);
+    }
+};
+
+StagedGame& stagedGame() {
+    static StagedGame staged;
+    return staged;
+}
+
+// The staged bytes of a block, made (uncleared) the first time or when the block's size has
+// changed; null when memory is short.
+StagedBlock* stagedBlock(StagedGame& staged, MemoryBlock* block, std::uint32_t covered) {
+    const std::uint32_t size = block->isAllocated() ? block->size() : covered;
+    for (StagedBlock& b : staged.blocks) {
+        if (b.block != block) continue;
+        if (b.size != size) {
+            std::free(b.bytes);
+            b.bytes = static_cast<std::uint8_t*>(std::malloc(size == 0 ? 1 : size));
+            b.size = size;
+        }
+        return b.bytes != nullptr ? &b : nullptr;
+    }
+    auto* bytes = static_cast<std::uint8_t*>(std::malloc(size == 0 ? 1 : size));
+    if (bytes == nullptr) return nullptr;
+    staged.blocks.push_back({block, size, bytes});
+    return &staged.blocks.back();
+}
+
+// The bytes of a save's blocks end where each block does.
+std::uint32_t coveredSize(const MemoryBlock* block) {
+    std::uint32_t end = 0;
+    for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
+        const PartItems p = partItems(part);
+        for (std::size_t i = 0; i < p.count; ++i) {
+            if (p.items[i].block == block) end = std::max(end, p.items[i].offset + p.items[i].size);
+        }
+    }
+    return end;
+}
+
+// Reads the slot's parts into the staged game: each part whole, its exact size and its header.
+bool readStagedGame(std::uint32_t slot, StagedGame& staged) {
+    SlotPaths paths;
+    if (slot >= kSaveSlotCount || !resolveSlotPaths(slot, false, paths) || !settlePaths(paths)) return false;
+    for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
+        plat::File file;
+        if (!file.open(paths.part[part], plat::FileAccess::Read) || file.size() != savePartSize(part)) return false;
+        std::uint8_t header[kSaveHeaderSize];
+        std::vector<plat::FilePiece> pieces{{header, kSaveHeaderSize}};
+        const PartItems p = partItems(part);
+        for (std::size_t i = 0; i < p.count; ++i) {
+            const SaveItem& item = p.items[i];
+            std::uint8_t* to = nullptr;
+            switch (item.kind) {
+                case ItemKind::GameState: to = staged.gameState; break;
+                case ItemKind::Player: to = staged.player; break;
+                case ItemKind::Block: {
+                    StagedBlock* b = stagedBlock(staged, item.block, coveredSize(item.block));
+                    if (b == nullptr || b->size < item.offset + item.size) return false;
+                    to = b->bytes + item.offset;
+                    break;
+                }
+            }
+            pieces.push_back({to, item.size});
+        }
+        // Waiting window messages are dispatched before and after each part, as every read
+        // of a data file does.
+        pumpAllMessages();
+        const bool whole = file.readPieces(pieces.data(), pieces.size()) == savePartSize(part);
+        pumpAllMessages();
+        if (!whole) return false;
+        if (std::memcmp(header, saveHeaderText(part), kSaveHeaderSize) != 0) return false;
+    }
+    return true;
+}
+
+// Whether every block the save holds is there whole in the running game, as the start-up
+// makes them, so that the staged bytes can take their places.
+bool canExchangeBlocks(const StagedGame& staged) {
+    for (const StagedBlock& b : staged.blocks) {
+        if (!b.block->isAllocated() || b.block->size() != b.size || coveredSize(b.block) != b.size) return false;
+    }
+    return true;
+}
+
+// The staged game and the running one change places (twice puts them back).
+void exchangeStagedGame(StagedGame& staged) {
+    std::swap_ranges(staged.gameState, staged.gameState + GameStateRecord::kSize, gameState().bytes);
+    std::swap_ranges(staged.player, staged.player + PlayerRecord::kSize, playerRecord().bytes);
+    for (StagedBlock& b : staged.blocks) b.block->exchangeBytes(b.bytes, b.size);
+}
+
+}  // namespace
+
 int loadSlot(std::uint32_t slot) {
-    SaveImage staged;
-    if (!readSaveImage(slot, staged)) return 0;
-    if (testStagedGame(staged, true) != SaveFault::None) return 0;
+    StagedGame& staged = stagedGame();
+    if (!readStagedGame(slot, staged)) return 0;
+    if (canExchangeBlocks(staged)) {
+        exchangeStagedGame(staged);
+        if (checkLoadedGame() != SaveFault::None) {
+            exchangeStagedGame(staged);
+            return 0;
+        }
+    } else {
+        // A game whose blocks are not all there (tests that make only some) takes the image.
+        SaveImage image;
+        if (!readSaveImage(slot, image) || testStagedGame(image, true) != SaveFault::None) return 0;
+    }
     terminateAllMemoTexts();
     repairLoadedEventValues();
     setRandomSeed(savedSeed());

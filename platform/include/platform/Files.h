@@ -1,6 +1,7 @@
 // Files of the game: data in the program folder, saves in the user's data folder.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -34,6 +35,12 @@ bool syncFolderOf(const std::string& path);
 
 enum class FileAccess { Write = 0, Read = 1, ReadWrite = 2, None = 3 };
 
+// One stretch of a scattered read: where its bytes go and how many.
+struct FilePiece {
+    void* bytes;
+    std::uint32_t size;
+};
+
 // A thin owner of one open file.
 class File {
 public:
@@ -50,6 +57,9 @@ public:
     // Whole reads and writes: returns the bytes moved (short only at the end or on error).
     std::uint32_t read(void* buffer, std::uint32_t n);
     std::uint32_t write(const void* buffer, std::uint32_t n);
+    // Reads the file's next bytes into the pieces one after another, in as few calls to the
+    // system as it allows; returns the bytes read (short only at the end or on error).
+    std::uint64_t readPieces(const FilePiece* pieces, std::size_t count);
     // origin 0 start, 1 current, 2 end; returns the new position or -1.
     std::int64_t seek(std::int64_t distance, int origin);
     std::int64_t size();
