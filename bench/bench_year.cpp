@@ -71,7 +71,6 @@ void BM_HeadlessYear(benchmark::State& state) {
             state.SkipWithError("no race times");
             return;
         }
-        state.SetIterationTime(figures["run_s"]);
         run += figures["run_s"];
         simulation += figures["simulation_s"];
         races += figures["races"];
@@ -82,7 +81,7 @@ void BM_HeadlessYear(benchmark::State& state) {
     state.counters["races"] = races / n;
     state.counters["year/sim"] = run / simulation;
 }
-BENCHMARK(BM_HeadlessYear)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessYear)->Unit(benchmark::kMillisecond);
 
 // The start-up to the title picture (the opening movie played, the title drawn) against the
 // bare start: the window made, then quit at the first message. The two run in turns.
@@ -101,7 +100,6 @@ void BM_StartUpToTitle(benchmark::State& state) {
             state.SkipWithError("the driver failed");
             return;
         }
-        state.SetIterationTime(t);
         titleTotal += t;
         bareTotal += b;
     }
@@ -110,7 +108,7 @@ void BM_StartUpToTitle(benchmark::State& state) {
     state.counters["bare_ms"] = 1000 * bareTotal / n;
     state.counters["title/bare"] = titleTotal / bareTotal;
 }
-BENCHMARK(BM_StartUpToTitle)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpToTitle)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
