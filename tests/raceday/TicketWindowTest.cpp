@@ -11,6 +11,7 @@
 #include "platform/Platform.h"
 #include "raceday/RaceDayViews.h"
 #include "raceday/Services.h"
+#include "raceday/TicketWindow.h"
 #include "raceday/world/RaceCard.h"
 #include "tests/raceday/AfterRaceFixture.h"
 #include "world/PlayerRecord.h"
@@ -77,6 +78,37 @@ TEST_F(TicketWindowTest, NoLimitNoWindowAndTheGreetingOncePerRace) {
     EXPECT_GE(refused, 600u) << "the secretary's line 30027 waits for its click";
     EXPECT_GE(greeted, 600u) << "the greeting 30026";
     EXPECT_LT(again, 500u) << "no greeting twice in a race";
+}
+
+// The card is not painted while the window is hidden; a race's reset meanwhile shows when the
+// window shows next, the same as a card painted in view.
+TEST_F(TicketWindowTest, ACardResetWhileHiddenShowsAsOnePaintedInView) {
+    startWorld("");
+    std::vector<std::uint32_t> marked, shownAfterReset, paintedInView;
+    ASSERT_TRUE(play([&] {
+        createTicketWindow();
+        resetRaceCard();
+        setPlayerMoney(150);
+        setBettingLimit();
+        setTicketWindowShown(1);  // no greeting to wait for
+        const auto picture = [&](std::vector<std::uint32_t>& into) {
+            int width = 0, height = 0;
+            EXPECT_TRUE(headless().windowPicture(ticketWindowHandle, into, width, height));
+        };
+        presetTicketFromOdds(0, 2, 0);
+        picture(marked);
+        hideTicketWindow();
+        resetTicketWindowForRace();
+        setTicketWindowShown(1);
+        showTicketWindowContent();
+        picture(shownAfterReset);
+        resetTicketWindowForRace();  // in view: painted at once
+        picture(paintedInView);
+        closeTicketScreen();
+        ticketWindowHandle = 0;  // the back end and its windows go with the test
+    }));
+    EXPECT_NE(shownAfterReset, marked) << "the reset card shows, not the marked one";
+    EXPECT_EQ(shownAfterReset, paintedInView);
 }
 
 }  // namespace
