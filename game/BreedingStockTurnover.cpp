@@ -5,6 +5,7 @@
 // screen (a run without a window) nobody could answer, so the player's choices keep what he
 // has and the world's rules run on.
 #include "game/BreedingStockTurnover.h"
+#include "MessageIds.h"
 
 #include <vector>
 
@@ -50,7 +51,7 @@ const char* formatForTurnover(std::uint32_t message, const Args&... args) {
 }
 
 bool askDone(const char* title) {
-    return askYesNoOnce(turnoverSecretary(), formatForTurnover(6, title), turnoverScreen()) != 0;
+    return askYesNoOnce(turnoverSecretary(), formatForTurnover(msg::ConfirmCloseListOf, title), turnoverScreen()) != 0;
 }
 
 template <class Id>
@@ -66,13 +67,13 @@ NewStockCursor stockCursor;
 
 void onShowRetiredBroodmare(std::uint32_t mare) {
     setMessageBroodmare(mare, 0);
-    showMessageOnce(farmManager(), messageText(14029), turnoverScreen());
+    showMessageOnce(farmManager(), messageText(msg::MareRetiredFromStud), turnoverScreen());
 }
 
 void showRetiredBroodmares(const std::vector<std::uint16_t>& mares) {
     if (mares.empty() || !hasTurnoverScreen()) return;
     std::vector<std::uint16_t> list = terminatedTurnoverList(mares, kNoMare);
-    showMessageOnce(turnoverSecretary(), messageText(14028), turnoverScreen());
+    showMessageOnce(turnoverSecretary(), messageText(msg::RetiringMaresIntro), turnoverScreen());
     for (;;) {
         const std::int32_t row =
             chooseMareIndex(list.data(), 0xFFE, kListChooseOnPress, 3, nullptr, 0xFFFF, false, 0, nullptr);
@@ -91,14 +92,16 @@ void onShowRetiredStallion(std::uint32_t sire) {
     setMessageStallion(son, 1);
     const bool old = sireAge(sire) >= 20;
     const bool hasSon = isValidSireId(son);
-    showMessageOnce(turnoverSecretary(), messageText(old ? (hasSon ? 14021 : 14022) : (hasSon ? 14023 : 14024)),
+    showMessageOnce(turnoverSecretary(),
+                    messageText(old ? (hasSon ? msg::StallionRetiredOldWithSon : msg::StallionRetiredOld)
+                                    : (hasSon ? msg::StallionRetiredUnpopularWithSon : msg::StallionRetiredUnpopular)),
                     turnoverScreen());
 }
 
 void showRetiredStallions(const std::vector<std::uint16_t>& sires) {
     if (sires.empty() || !hasTurnoverScreen()) return;
     std::vector<std::uint16_t> list = terminatedTurnoverList(sires, kNoSire);
-    showMessageOnce(turnoverSecretary(), messageText(14017), turnoverScreen());
+    showMessageOnce(turnoverSecretary(), messageText(msg::RetiringStallionsIntro), turnoverScreen());
     for (;;) {
         const std::int32_t row =
             chooseSireIndex(list.data(), 0x3FE, kListChooseOnPress, 3, nullptr, 0xFFFF, false, 0, nullptr);
@@ -122,16 +125,16 @@ void trainerSays(std::uint32_t horse, std::uint32_t message) {
 void showRetiringPlayerHorses(std::vector<std::uint16_t> horses) {
     if (horses.empty()) return;
     std::vector<std::uint16_t> list = terminatedTurnoverList(horses, kNoHorse);
-    showMessageOnce(turnoverSecretary(), messageText(14000), turnoverScreen());
+    showMessageOnce(turnoverSecretary(), messageText(msg::RetiringHorsesIntro), turnoverScreen());
     for (;;) {
         const std::int32_t row = chooseHorseIndex(list.data(), 0x3E, kListChooseOnPress, 4, nullptr, 0xFFFF);
         if (row >= 0 && static_cast<std::size_t>(row) < horses.size()) {
             const std::uint32_t horse = list[static_cast<std::size_t>(row)];
             showHorseCard(horse, 0x3B, 0);
-            trainerSays(horse, 14001);
+            trainerSays(horse, msg::RetiringHorseFarewell);
             continue;
         }
-        if (askYesNoOnce(turnoverSecretary(), messageText(14003), turnoverScreen()) != 0) return;
+        if (askYesNoOnce(turnoverSecretary(), messageText(msg::AskRetirementsDone), turnoverScreen()) != 0) return;
     }
 }
 
@@ -140,7 +143,7 @@ std::vector<std::uint16_t> chooseHorsesToRetire(std::vector<std::uint16_t> horse
     if (horses.empty()) return {};
     std::vector<std::uint16_t> list = terminatedTurnoverList(horses, kNoHorse);
     const std::uint32_t n = static_cast<std::uint32_t>(horses.size());
-    showMessageOnce(turnoverSecretary(), messageText(14004), turnoverScreen());
+    showMessageOnce(turnoverSecretary(), messageText(msg::AskMoreRetirements), turnoverScreen());
     std::uint32_t flags = kListChooseOnPress;
     for (;;) {
         const int result = openHorsePicker(list.data(), n, 0x3E, flags, 4, nullptr, 0xFFFF);
@@ -150,15 +153,17 @@ std::vector<std::uint16_t> chooseHorsesToRetire(std::vector<std::uint16_t> horse
             if (row >= n) continue;
             ListMarks[row] = 0;
             showHorseCard(list[row], 0x8353B, 0);
-            trainerSays(list[row], 14005);
+            trainerSays(list[row], msg::RetireCandidateView);
             ListMarks[row] = 1;
             continue;
         }
         if (result <= 0) {
-            if (askYesNoOnce(turnoverSecretary(), messageText(14015), turnoverScreen()) != 0) return {};
+            if (askYesNoOnce(turnoverSecretary(), messageText(msg::AskNoMoreRetirements), turnoverScreen()) != 0)
+                return {};
             continue;
         }
-        if (askYesNoOnce(turnoverSecretary(), formatForTurnover(14016, result), turnoverScreen()) != 0) break;
+        if (askYesNoOnce(turnoverSecretary(), formatForTurnover(msg::AskRetireMarked, result), turnoverScreen()) != 0)
+            break;
     }
     std::vector<std::uint16_t> marked;
     for (std::uint32_t i = 0; i < n; ++i) {
@@ -173,9 +178,9 @@ void onShowNewBroodmare(std::uint32_t mare) {
     setMessageBroodmare(mare, 0);
     const std::uint32_t owner = newYearAreaShort(new_year_areas::kFormerOwners, mare);
     if (owner == kPlayerOwner) {
-        showMessageOnce(turnoverSecretary(), messageText(14060), turnoverScreen());
+        showMessageOnce(turnoverSecretary(), messageText(msg::MareReturnsToFarm), turnoverScreen());
     } else {
-        showMessageOnce(ownerFaceId(owner), messageText(14061), turnoverScreen());
+        showMessageOnce(ownerFaceId(owner), messageText(msg::MareEntrusted), turnoverScreen());
     }
 }
 
@@ -183,12 +188,12 @@ void onShowNewStallion(std::uint32_t sire) {
     setMessageStallion(sire, 0);
     const std::uint32_t owner = newYearAreaShort(new_year_areas::kFormerOwners, sire);
     if (owner == kPlayerOwner) {
-        showMessageOnce(turnoverSecretary(), messageText(14047), turnoverScreen());
+        showMessageOnce(turnoverSecretary(), messageText(msg::PlayerHorseToStud), turnoverScreen());
     } else if (owner == kClubOwner) {
-        showMessageOnce(ownerFaceId(kClubOwner), messageText(14048), turnoverScreen());
+        showMessageOnce(ownerFaceId(kClubOwner), messageText(msg::ClubRunnerToStud), turnoverScreen());
     } else {
         setMessageBreeder(sireFarm(sire), 0);
-        showMessageOnce(turnoverSecretary(), messageText(14049), turnoverScreen());
+        showMessageOnce(turnoverSecretary(), messageText(msg::HorseToStudElsewhere), turnoverScreen());
     }
 }
 
@@ -246,12 +251,12 @@ void onShowMareToRelease(std::uint32_t mare) {
     const std::uint32_t sire = mareMatingSire(mare);
     const bool inFoal = marePregnancy(mare) == 1 && isValidSireId(sire);
     if (inFoal) setMessageStallion(sire, 0);
-    showMessageOnce(farmManager(), messageText(inFoal ? 14064 : 14065), turnoverScreen());
+    showMessageOnce(farmManager(), messageText(inFoal ? msg::MareInFoalView : msg::MareKeepView), turnoverScreen());
 }
 
 void onShowStallionToRelease(std::uint32_t sire) {
     setMessageStallion(sire, 0);
-    showMessageOnce(farmManager(), messageText(14051), turnoverScreen());
+    showMessageOnce(farmManager(), messageText(msg::StallionKeepView), turnoverScreen());
 }
 
 // The player marks the animals to release until at most the limit stay; the marked ones.
@@ -282,14 +287,18 @@ std::vector<std::uint16_t> chooseStudToRelease(const StudKind& kind, std::vector
         const std::uint32_t k = result > 0 ? static_cast<std::uint32_t>(result) : 0;
         const ReleaseCheck check = releaseCheck(c, k, kind.limit);
         if (check == ReleaseCheck::TooFew) {
-            showMessageOnce(turnoverSecretary(), formatForTurnover(14053, kind.limit, c - kind.limit),
+            showMessageOnce(turnoverSecretary(), formatForTurnover(msg::MaresOverLimit, kind.limit, c - kind.limit),
                             turnoverScreen());
             continue;
         }
         openMessageWindow(turnoverSecretary(), nullptr, turnoverScreen());
         const bool all = check == ReleaseCheck::All;
-        const bool yes = askInMessageWindow(all ? messageText(14054) : formatForTurnover(14056, k), 1) != 0;
-        if (yes) printMessage(all ? messageText(14055) : formatForTurnover(14057, k), 1, 1);
+        const bool yes =
+            askInMessageWindow(
+                all ? messageText(msg::AskReleaseAllMares) : formatForTurnover(msg::AskReleaseMarkedMares, k), 1) != 0;
+        if (yes)
+            printMessage(all ? messageText(msg::AllMaresReleased) : formatForTurnover(msg::MarkedMaresReleased, k), 1,
+                         1);
         closeMessageWindow();
         if (yes) break;
     }
@@ -344,12 +353,12 @@ void describeImportedBroodmare(std::uint32_t mare) {
     setMessageBroodmare(mare, 0);
     const std::uint32_t win = mareMainWinNameId(mare);
     if (win != 0xFFFF) {
-        printMessage(formatForTurnover(7207, mareMainWinName(mare)), 1, 1);
+        printMessage(formatForTurnover(msg::ImportMareWonRace, mareMainWinName(mare)), 1, 1);
     } else {
-        printMessage(messageText(7208), 1, 1);
+        printMessage(messageText(msg::ImportMareForeign), 1, 1);
     }
-    sayWithFace(farmManager(), messageText(7209), 1, 1);
-    if (isClubActive()) sayWithFace(ownerFaceId(kClubOwner), messageText(7210), 1, 1);
+    sayWithFace(farmManager(), messageText(msg::ImportMareManagerView), 1, 1);
+    if (isClubActive()) sayWithFace(ownerFaceId(kClubOwner), messageText(msg::ImportMareClubRemark), 1, 1);
     closeMessageWindow();
 }
 
@@ -357,16 +366,16 @@ void describeImportedStallion(std::uint32_t sire) {
     openMessageWindow(turnoverSecretary(), nullptr, turnoverScreen());
     setMessageStallion(sire, 0);
     if (sireNotableOffspringNameId(sire, 0) != 0xFFFF) {
-        printMessage(messageText(7183), 1, 1);
+        printMessage(messageText(msg::ImportSireOfWinners), 1, 1);
     } else if (sireMainWin(sire, 0) != 0xFFFF) {
-        printMessage(formatForTurnover(7185, sireMainWinName(sire, 0)), 1, 1);
+        printMessage(formatForTurnover(msg::ImportSireWonRace, sireMainWinName(sire, 0)), 1, 1);
     } else {
-        printMessage(messageText(7186), 1, 1);
+        printMessage(messageText(msg::ImportSireHopeful), 1, 1);
     }
     const std::uint32_t line = sireBloodLine(sire);
     const bool rare = newYearAreaShort(new_year_areas::kJapanLineStallionCounts, line) < 7;
-    sayWithFace(farmManager(), messageText(rare ? 7189 : 7187), 1, 1);
-    if (isClubActive()) sayWithFace(ownerFaceId(kClubOwner), messageText(7190), 1, 1);
+    sayWithFace(farmManager(), messageText(rare ? msg::ImportSireLineRare : msg::ImportSireLineCommon), 1, 1);
+    if (isClubActive()) sayWithFace(ownerFaceId(kClubOwner), messageText(msg::ImportSireClubRemark), 1, 1);
     closeMessageWindow();
 }
 
@@ -405,23 +414,24 @@ std::vector<std::uint16_t> chooseImports(const StudKind& kind, const std::vector
             const std::uint32_t price = importPrice(kind, list[row]);
             if (!canAfford(price)) {
                 setMessageBreeder(kPlayerFarm, 0);
-                showMessageOnce(turnoverSecretary(), messageText(7199), turnoverScreen());
+                showMessageOnce(turnoverSecretary(), messageText(msg::MareUnaffordable), turnoverScreen());
                 ListMarks[row] = 0;
             } else {
-                showMessageOnce(turnoverSecretary(), formatForTurnover(7201, price), turnoverScreen());
+                showMessageOnce(turnoverSecretary(), formatForTurnover(msg::AuctionPriceIs, price), turnoverScreen());
                 ListMarks[row] = 1;
             }
             continue;
         }
         if (result > 0) {
             const std::uint32_t k = static_cast<std::uint32_t>(result);
-            const char* question = owned + k <= kind.limit
-                                       ? formatForTurnover(7203, k)
-                                       : formatForTurnover(kind.mares ? 7211 : 7202, owned + k - kind.limit);
+            const char* question =
+                owned + k <= kind.limit
+                    ? formatForTurnover(msg::AskJoinAuctionOf, k)
+                    : formatForTurnover(kind.mares ? msg::TooManyMares : msg::TooManyStallions, owned + k - kind.limit);
             if (askYesNoOnce(turnoverSecretary(), question, turnoverScreen()) != 0) break;
             continue;
         }
-        if (askYesNoOnce(turnoverSecretary(), messageText(7204), turnoverScreen()) != 0) return {};
+        if (askYesNoOnce(turnoverSecretary(), messageText(msg::AskBuyNone), turnoverScreen()) != 0) return {};
     }
     std::vector<std::uint16_t> marked;
     for (std::uint32_t i = 0; i < c; ++i) {
@@ -443,7 +453,7 @@ void buyImports(const StudKind& kind, const std::vector<std::uint16_t>& imports,
     for (std::uint16_t id : chosen) {
         const std::uint32_t price = importPrice(kind, id);
         if (!canAfford(price)) {
-            showMessageOnce(turnoverSecretary(), messageText(7205), turnoverScreen());
+            showMessageOnce(turnoverSecretary(), messageText(msg::HorseUnaffordable), turnoverScreen());
             continue;
         }
         if (kind.mares) {
@@ -451,7 +461,9 @@ void buyImports(const StudKind& kind, const std::vector<std::uint16_t>& imports,
         } else {
             setMessageStallion(id, 0);
         }
-        showMessageOnce(turnoverSecretary(), messageText(kind.mares ? 7212 : 7206), turnoverScreen());
+        showMessageOnce(turnoverSecretary(),
+                        messageText(kind.mares ? msg::MareAuctionStarts : msg::StallionAuctionStarts),
+                        turnoverScreen());
         std::vector<std::uint16_t> farms = bidders(kind, id);
         farms.push_back(kNoBreeder);
         const std::uint32_t won =
@@ -472,7 +484,9 @@ void offerImports(const StudKind& kind, const std::vector<std::uint16_t>& import
     if (hasTurnoverScreen()) {
         const char* what = kind.mares ? "繁殖牝馬"_sj.c_str() : "種牡馬"_sj.c_str();
         const bool small = breederSizeClass(kPlayerFarm) == 0;
-        showMessageOnce(turnoverSecretary(), formatForTurnover(small ? 7181 : 7182, what), turnoverScreen());
+        showMessageOnce(turnoverSecretary(),
+                        formatForTurnover(small ? msg::ImportArrivedStallion : msg::ImportArrivedMare, what),
+                        turnoverScreen());
         if (small) {
             describedKind = &kind;
             std::vector<std::uint16_t> list = terminatedTurnoverList(imports, noneOf(kind));

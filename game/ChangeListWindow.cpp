@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/Screen.h"
 #include "platform/SjisLiteral.h"
@@ -192,7 +193,7 @@ void showChangeList(std::uint32_t kind, std::uint32_t opening, std::uint32_t cou
     window.openChangeList(kind, count, ids, old);
     for (;;) {
         if (window.isWindowOpen()) runModal(mainWindowHandle());
-        if (askYesNoOnce(currentSecretaryPortrait(), messageText(15002), mainWindowHandle()) != 0) break;
+        if (askYesNoOnce(currentSecretaryPortrait(), messageText(msg::AskChangesDone), mainWindowHandle()) != 0) break;
     }
     window.closeChangeList();
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/MergeSorter.h"
@@ -101,10 +102,10 @@ void keepTraining(std::uint32_t horse, std::uint32_t weeks) {
     setHorseWeeksAtPasture(horse, 0);
     const RaceKey next = static_cast<RaceKey>(horseNextRace(horse));
     if (!isRealRaceKey(next)) {
-        printMessage(messageText(2002), 1, 1);
+        printMessage(messageText(msg::NoRacePlanned), 1, 1);
     } else {
         setMessageRace(raceOfKey(next), 0);
-        printMessage(messageText(3011), 1, 1);
+        printMessage(messageText(msg::NextTargetRace), 1, 1);
     }
 }
 
@@ -119,12 +120,12 @@ void reportAilment(std::uint32_t horse, std::uint32_t kind, std::uint32_t traine
     ActiveHorseCardWindow card;
     card.openActiveHorseCard(horse, kReportCardButtons, kReportCardMode);
     openMessageWindow(trainerFaceId(trainer), nullptr, mainWindowHandle());
-    printMessage(messageText(3000), 1, 1);
+    printMessage(messageText(msg::TrainerHasNews), 1, 1);
     switch (kind) {
         case 0:
         case 1:
         case 2:
-            printFormattedMonths(3002 + kind, months);
+            printFormattedMonths(msg::InjuryBowedTendon + kind, months);
             setHorseCondition(horse, 0);
             sendHorseToFarm(horse, weeks, kAilmentReason[kind]);
             break;
@@ -133,12 +134,12 @@ void reportAilment(std::uint32_t horse, std::uint32_t kind, std::uint32_t traine
         case 6: {
             char text[512];
             if (kind == 3) {
-                formatString(text, messageText(3005), months);
+                formatString(text, messageText(msg::FatigueRestMonths), months);
             } else {
-                formatString(text, "%s", messageText(kind == 4 ? 3006 : 3007));
+                formatString(text, "%s", messageText(kind == 4 ? msg::FatigueShortRest : msg::RaceFatigueLingers));
             }
             if (askInMessageWindow(text, 1) != 0) {
-                printMessage(messageText(3008), 1, 1);
+                printMessage(messageText(msg::HorseSentToPasture), 1, 1);
                 if (kind == 4) {
                     setHorseCondition(horse, std::min<std::uint32_t>(randomBelow(10), horseCondition(horse)));
                 } else {
@@ -146,13 +147,13 @@ void reportAilment(std::uint32_t horse, std::uint32_t kind, std::uint32_t traine
                 }
                 sendHorseToFarm(horse, weeks, 0);
             } else {
-                printMessage(messageText(3009), 1, 1);
+                printMessage(messageText(msg::TrainingGoesOn), 1, 1);
                 keepTraining(horse, weeks);
             }
             break;
         }
         default:
-            printFormattedMonths(3010, months);
+            printFormattedMonths(msg::LegWorryRestMonths, months);
             keepTraining(horse, weeks);
             break;
     }
@@ -285,7 +286,7 @@ void returnHorsesFromRest() {
     std::array<std::uint16_t, kHorseIdCount + 1> back{};
     const std::uint32_t count = findHorses(kHomeRegionHorses, restAtFarmStep, back.data());
     if (count == 0) return;
-    showMessageOnce(currentSecretaryPortrait(), messageText(3012), mainWindowHandle());
+    showMessageOnce(currentSecretaryPortrait(), messageText(msg::BackFromFarm), mainWindowHandle());
     if (count == 1) {
         showHorseCard(back[0], kReturnCardFlags, nullptr);
     } else {
@@ -441,12 +442,12 @@ std::uint32_t rollAilment(std::uint32_t horse, std::uint32_t kind, std::uint32_t
 void showSeasonGreeting(std::uint32_t flag) {
     if (optionFlag10() == 0) return;
     char text[512];
-    formatString(text, messageText(8001), currentYear() % 10000 + 1);
+    formatString(text, messageText(msg::WeekGreeting), currentYear() % 10000 + 1);
     openMessageWindow(currentSecretaryPortrait(), text, mainWindowHandle());
     waitForClick(mainWindowHandle());
     static constexpr std::array<std::uint32_t, 4> kQuarterGreeting = {8014, 8032, 9000, 9014};
     printMessage(messageText(kQuarterGreeting[(currentMonth() % 12) / 3]), 1, 1);
-    if (flag == 0) printMessage(messageText(8031), 1, 1);
+    if (flag == 0) printMessage(messageText(msg::WeekNoRuns), 1, 1);
     closeMessageWindow();
 }
 

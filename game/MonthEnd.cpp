@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/IntMath.h"
@@ -61,7 +62,7 @@ void openSecretaryWindow() {
 
 void printFee(const char* item, std::uint32_t amount) {
     char text[512];
-    formatString(text, messageText(4006), item, amount);
+    formatString(text, messageText(msg::MonthPaymentMade), item, amount);
     openSecretaryWindow();
     printMessage(text, 1, 1);
 }
@@ -92,7 +93,8 @@ void forcedSale() {
         card.openActiveHorseCard(horse, kMonthEndCardButtons, kMonthEndCardMode);
         setMessageHorse(horse, 0);
         setMessageOwner(buyer, 0);
-        showMessageOnce(ownerFaceId(buyer), messageText(buyer == kClubOwner ? 4008 : 4009), screenWindow());
+        showMessageOnce(ownerFaceId(buyer),
+                        messageText(buyer == kClubOwner ? msg::ClubTakesHorse : msg::BuyerTakesHorse), screenWindow());
         if (card.isWindowOpen()) runModal(screenWindow());
         card.closeActiveHorseCard();
     }
@@ -179,15 +181,15 @@ void showMonthResults() {
         collectStableResults(players);
     }
     if (players.count != 0) {
-        showListWithMessage(players, currentSecretaryPortrait(), 4002);
+        showListWithMessage(players, currentSecretaryPortrait(), msg::MonthPlayerResults);
     } else {
-        showMessageOnce(currentSecretaryPortrait(), messageText(4000), screenWindow());
+        showMessageOnce(currentSecretaryPortrait(), messageText(msg::MonthNoPlayerRuns), screenWindow());
     }
     if (!clubActive) return;
     if (club.count != 0) {
-        showListWithMessage(club, ownerFaceId(kClubOwner), 4005);
+        showListWithMessage(club, ownerFaceId(kClubOwner), msg::MonthClubResults);
     } else {
-        showMessageOnce(ownerFaceId(kClubOwner), messageText(4003), screenWindow());
+        showMessageOnce(ownerFaceId(kClubOwner), messageText(msg::MonthNoClubRuns), screenWindow());
     }
 }
 
@@ -227,13 +229,13 @@ void settleMonthlyFees() {
             break;
         case FeeOutcome::LowMoney:
             openSecretaryWindow();
-            printMessage(messageText(4011), 1, 1);
+            printMessage(messageText(msg::FundsRunningLow), 1, 1);
             break;
         case FeeOutcome::Bankrupt:
             openSecretaryWindow();
-            printMessage(messageText(4007), 1, 1);
+            printMessage(messageText(msg::MonthCannotPay), 1, 1);
             forcedSale();
-            printMessage(messageText(4010), 1, 1);
+            printMessage(messageText(msg::OwnerCareerOver), 1, 1);
             setGameOver(1);
             break;
     }

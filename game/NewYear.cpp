@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "MessageIds.h"
 #include "breeding/rules/AncestorMarks.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
@@ -27,8 +28,8 @@
 #include "ui/views/GameMessageReader.h"
 #include "ui/views/NameEntryWindow.h"
 #include "world/Breeders.h"
-#include "world/FoalSlots.h"
 #include "world/Finders.h"
+#include "world/FoalSlots.h"
 #include "world/HorseNames.h"
 #include "world/HorseRecords.h"
 #include "world/Jockeys.h"
@@ -97,10 +98,11 @@ void showRetiredHorsesFuture() {
         if (!isValidHorseId(horse)) continue;
         storeFeaturedHorse(slot, horse);
         if (isPlayersHorse(horse)) {
-            addChronicleEntry(formatForNewYear(10030, playerCrownName(0), horseName(horse)));
+            addChronicleEntry(formatForNewYear(msg::ChronicleRetiredToStud, playerCrownName(0), horseName(horse)));
         } else if (horseOwner(horse) == kClubOwner) {
             setMessageHorse(horse, 0);
-            showMessageOnce(ownerFaceId(kClubOwner), formatForNewYear(14043, horseRegionName(horse)), newYearScreen());
+            showMessageOnce(ownerFaceId(kClubOwner), formatForNewYear(msg::ClubHorseToStud, horseRegionName(horse)),
+                            newYearScreen());
         }
     }
 }
@@ -109,7 +111,7 @@ void updateRecordEarner() {
     const std::uint32_t best = bestRetiredEarner();
     noteLegendRetirement();
     if (!beatsPrizeMoneyRecord(best)) return;
-    addChronicleEntry(formatForNewYear(10031, horseName(best), horsePrizeMoney(best)));
+    addChronicleEntry(formatForNewYear(msg::ChroniclePrizeRecord, horseName(best), horsePrizeMoney(best)));
     setPrizeMoneyRecord(best);
 }
 
@@ -121,13 +123,13 @@ void foalCardComment(std::uint32_t pony) {
     setMessageBroodmare(ponyDam(pony), 0);
     openMessageWindow(newYearSecretary(), nullptr, newYearScreen());
     if (isPlayerFarm(ponyFarm(pony))) {
-        printMessage(messageText(18005), 1, 1);
-        sayWithFace(breederFaceId(kPlayerFarm), messageText(18013), 1, 1);
+        printMessage(messageText(msg::FoalHomeBredView), 1, 1);
+        sayWithFace(breederFaceId(kPlayerFarm), messageText(msg::FoalManagerView), 1, 1);
     } else {
-        printMessage(messageText(18011), 1, 1);
-        printMessage(messageText(18017), 1, 1);
+        printMessage(messageText(msg::FoalParents), 1, 1);
+        printMessage(messageText(msg::FoalBoardedView), 1, 1);
     }
-    if (isClubActive()) sayWithFace(ownerFaceId(kClubOwner), messageText(18018), 1, 1);
+    if (isClubActive()) sayWithFace(ownerFaceId(kClubOwner), messageText(msg::FoalClubOffer), 1, 1);
     closeMessageWindow();
 }
 
@@ -141,8 +143,8 @@ std::uint32_t chooseFoalsToSell(std::uint32_t count, std::uint16_t* list) {
         options = kListChooseOnPress | kListRestore;
         switch (foalSaleStep(result)) {
             case FoalSaleStep::AskSellAll:
-                if (askYesNoOnce(newYearSecretary(), messageText(18034), newYearScreen()) != 0) {
-                    sayAsSecretary(messageText(18035));
+                if (askYesNoOnce(newYearSecretary(), messageText(msg::AskSellAll), newYearScreen()) != 0) {
+                    sayAsSecretary(messageText(msg::AllSold));
                     return count;
                 }
                 break;
@@ -153,15 +155,16 @@ std::uint32_t chooseFoalsToSell(std::uint32_t count, std::uint16_t* list) {
                 if (browseYoungHorses(count, &row, list, 25102, nullptr, foalCardComment) != kCardClosed &&
                     row < count) {
                     setMessageFoal(list[row], 0);
-                    showMessageOnce(newYearSecretary(), messageText(18032), newYearScreen());
+                    showMessageOnce(newYearSecretary(), messageText(msg::FoalKept), newYearScreen());
                     ListMarks[row] = 1;
                 }
                 break;
             }
-            case FoalSaleStep::RefuseTooMany: sayAsSecretary(formatForNewYear(18033, result)); break;
+            case FoalSaleStep::RefuseTooMany: sayAsSecretary(formatForNewYear(msg::TooManyMarked, result)); break;
             case FoalSaleStep::AskKeep:
-                if (askYesNoOnce(newYearSecretary(), formatForNewYear(18036, result), newYearScreen()) != 0) {
-                    sayAsSecretary(formatForNewYear(18037, result));
+                if (askYesNoOnce(newYearSecretary(), formatForNewYear(msg::AskKeepMarked, result), newYearScreen()) !=
+                    0) {
+                    sayAsSecretary(formatForNewYear(msg::MarkedKeptRestSold, result));
                     return moveUnmarkedToFront(list, count, ListMarks);
                 }
                 break;
@@ -181,7 +184,8 @@ void showSaleResults(const std::vector<FoalSale>& sales) {
     drawStatusHeader();
     SaleResultWindow window;
     window.openSaleResults(ids.data(), prices.data(), static_cast<std::uint32_t>(ids.size()), total, 0);
-    showMessageOnce(breederFaceId(kPlayerFarm), messageText(isClubActive() ? 18038 : 18039), newYearScreen());
+    showMessageOnce(breederFaceId(kPlayerFarm), messageText(isClubActive() ? msg::SoldToClub : msg::SoldToBuyers),
+                    newYearScreen());
     if (window.isWindowOpen()) runModal(newYearScreen());
     window.closeSaleResults();
 }
@@ -192,22 +196,22 @@ void runYearEndFoalSale() {
     if (!hasNewYearScreen()) return;
     switch (foalSaleOpening(n)) {
         case FoalSaleOpening::NoCandidates:
-            showMessageOnce(newYearSecretary(), messageText(18000), newYearScreen());
+            showMessageOnce(newYearSecretary(), messageText(msg::NoTwoYearOldsToSell), newYearScreen());
             return;
         case FoalSaleOpening::AskKeepAll:
             openMessageWindow(newYearSecretary(), nullptr, newYearScreen());
-            if (askInMessageWindow(formatForNewYear(18001, n), 1) != 0) {
-                printMessage(messageText(18002), 1, 1);
+            if (askInMessageWindow(formatForNewYear(msg::AskKeepAllTwoYearOlds, n), 1) != 0) {
+                printMessage(messageText(msg::AllTwoYearOldsKept), 1, 1);
                 closeMessageWindow();
                 return;
             }
             break;
         case FoalSaleOpening::TooMany:
             openMessageWindow(newYearSecretary(), nullptr, newYearScreen());
-            printMessage(formatForNewYear(18003, n), 1, 1);
+            printMessage(formatForNewYear(msg::TwoYearOldsOverLimit, n), 1, 1);
             break;
     }
-    printMessage(messageText(18004), 1, 1);
+    printMessage(messageText(msg::MarkTwoYearOldsToKeep), 1, 1);
     closeMessageWindow();
     const std::uint32_t toSell = chooseFoalsToSell(n, list.data());
     if (toSell != 0) showSaleResults(sellFoals(toSell, list.data()));
@@ -219,11 +223,11 @@ void retiredJockeyComment(std::uint32_t jockey) {
     setMessageJockey(jockey, 0);
     const std::uint32_t friendship = jockeyFriendship(jockey);
     if (friendship == 0) {
-        showMessageOnce(newYearSecretary(), messageText(15004), newYearScreen());
+        showMessageOnce(newYearSecretary(), messageText(msg::JockeyRetiresSoon), newYearScreen());
     } else if (friendship > 50) {
-        showMessageOnce(jockeyFaceId(jockey), messageText(15006), newYearScreen());
+        showMessageOnce(jockeyFaceId(jockey), messageText(msg::JockeyRetiresFarewell), newYearScreen());
     } else {
-        showMessageOnce(newYearSecretary(), messageText(15005), newYearScreen());
+        showMessageOnce(newYearSecretary(), messageText(msg::JockeyRetiresNews), newYearScreen());
     }
 }
 
@@ -237,7 +241,8 @@ void freelanceJockeyComment(std::uint32_t jockey) {
     findStableHorses(kKeepBestPick, ridesForPlayer, nullptr);
     const bool rides = isValidHorseId(lastFoundHorse);
     if (rides) setMessageHorse(lastFoundHorse, 0);
-    showMessageOnce(jockeyFaceId(jockey), messageText(rides ? 15008 : 15009), newYearScreen());
+    showMessageOnce(jockeyFaceId(jockey), messageText(rides ? msg::JockeyGoesFreeWithHorse : msg::JockeyGoesFree),
+                    newYearScreen());
 }
 
 std::uint32_t famousOwnerScore(std::uint32_t owner) { return ownerFame(owner) + 1; }
@@ -245,12 +250,12 @@ std::uint32_t famousOwnerScore(std::uint32_t owner) { return ownerFame(owner) + 
 void rookieJockeyComment(std::uint32_t jockey) {
     setMessageJockey(jockey, 0);
     if (ownerFame(kPlayerOwner) >= kFameToGreetRookies) {
-        showMessageOnce(jockeyFaceId(jockey), messageText(15014), newYearScreen());
+        showMessageOnce(jockeyFaceId(jockey), messageText(msg::RookieJockeyGreeting), newYearScreen());
         return;
     }
     findOwners(0xC2800001u | kKeepBestPick, famousOwnerScore, nullptr);
     setMessageOwner(lastFoundOwner, 0);
-    showMessageOnce(newYearSecretary(), messageText(15011), newYearScreen());
+    showMessageOnce(newYearSecretary(), messageText(msg::RookieJockeyNews), newYearScreen());
 }
 
 struct JockeyListKind {
@@ -273,7 +278,9 @@ void showJockeyList(const JockeyList& jockeys, const JockeyListKind& kind) {
                           kind.comment);
             continue;
         }
-        if (askYesNoOnce(newYearSecretary(), formatForNewYear(6, kind.label), newYearScreen()) != 0) return;
+        if (askYesNoOnce(newYearSecretary(), formatForNewYear(msg::ConfirmCloseListOf, kind.label), newYearScreen()) !=
+            0)
+            return;
     }
 }
 
@@ -314,9 +321,9 @@ void describeNewHorse(std::uint32_t horse) {
     setMessageBroodmare(horseDam(horse), 0);
     setMessageHorse(horse, 0);
     openMessageWindow(breederFaceId(farm), nullptr, newYearScreen());
-    printMessage(messageText(18042), 1, 1);
-    sayWithFace(newYearSecretary(), messageText(18053), 1, 1);
-    if (isClubActive()) sayWithFace(ownerFaceId(kClubOwner), messageText(18055), 1, 1);
+    printMessage(messageText(msg::NewRacehorseParents), 1, 1);
+    sayWithFace(newYearSecretary(), messageText(msg::NewRacehorseHope), 1, 1);
+    if (isClubActive()) sayWithFace(ownerFaceId(kClubOwner), messageText(msg::NewRacehorseClubHope), 1, 1);
     closeMessageWindow();
 }
 
@@ -341,7 +348,7 @@ void nameNewHorse(std::uint32_t pony, std::uint32_t horse) {
 std::uint32_t askTrainerForNewHorse(const YearlingPromotion& run, std::uint32_t horse,
                                     const std::vector<std::uint16_t>& trainers) {
     setMessageHorse(horse, 0);
-    showMessageOnce(newYearSecretary(), messageText(18075), newYearScreen());
+    showMessageOnce(newYearSecretary(), messageText(msg::AskWhichTrainer), newYearScreen());
     std::uint32_t flags = 1;
     for (;;) {
         const std::uint32_t trainer = chooseTrainer(trainers.data(), 0xFE, flags);
@@ -349,13 +356,13 @@ std::uint32_t askTrainerForNewHorse(const YearlingPromotion& run, std::uint32_t 
         if (!isDomesticTrainer(trainer)) continue;
         setMessageTrainer(trainer, 0);
         if (trainerRefusesNewHorse(trainer, horse, newHorsesOfTrainer(run, trainer))) {
-            showMessageOnce(trainerFaceId(trainer), messageText(18076), newYearScreen());
+            showMessageOnce(trainerFaceId(trainer), messageText(msg::TrainerFull), newYearScreen());
             continue;
         }
         openMessageWindow(trainerFaceId(trainer), nullptr, newYearScreen());
-        printMessage(messageText(18077), 1, 1);
-        const bool yes = askWithFace(newYearSecretary(), messageText(18078), 1) != 0;
-        if (yes) sayWithFace(trainerFaceId(trainer), messageText(18079), 1, 1);
+        printMessage(messageText(msg::TrainerAccepts), 1, 1);
+        const bool yes = askWithFace(newYearSecretary(), messageText(msg::AskEntrustTrainer), 1) != 0;
+        if (yes) sayWithFace(trainerFaceId(trainer), messageText(msg::TrainerWillCare), 1, 1);
         closeMessageWindow();
         if (yes) return trainer;
     }
@@ -369,7 +376,7 @@ void sellUnplacedYearling(YearlingPromotion& run, std::uint32_t pony) {
     setMessageFoal(pony, 0);
     setMessageOwner(sale.buyer, 0);
     drawStatusHeader();
-    showMessageOnce(newYearSecretary(), formatForNewYear(18043, sale.price), newYearScreen());
+    showMessageOnce(newYearSecretary(), formatForNewYear(msg::NoStallFree, sale.price), newYearScreen());
     run.yearlings.push_back(static_cast<std::uint16_t>(pony));
 }
 
@@ -382,7 +389,7 @@ void placePlayerYearlings(YearlingPromotion& run) {
         }
     }
     trainers.push_back(static_cast<std::uint16_t>(kNoTrainer));
-    sayAsSecretary(messageText(18040));
+    sayAsSecretary(messageText(msg::NewRacehorsesIntro));
     bool hadYearling = false;
     for (; run.nextYearling < run.yearlings.size(); ++run.nextYearling) {
         const std::uint32_t pony = run.yearlings[run.nextYearling];
@@ -405,7 +412,7 @@ void placePlayerYearlings(YearlingPromotion& run) {
         releaseOwnFoal(foalSlot);
         initPonyRecord(pony);
     }
-    if (!hadYearling) sayAsSecretary(messageText(18041));
+    if (!hadYearling) sayAsSecretary(messageText(msg::NoNewRacehorses));
 }
 
 void renewRacingWorld() {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/CursorManager.h"
 #include "engine/Format.h"
@@ -72,61 +73,6 @@ const AddressForm kAddressForms[2][6] = {
      {"%sお嬢さん"_sj, true}, {"%sの姉御"_sj, true}},
 };
 constexpr std::uint32_t kAddressFormRows = 7;
-
-// --- Message numbers -----------------------------------------------------------------------
-
-enum : MessageNumber {
-    kOpening = 1000,
-    kFamilyNameQuestion = 1001,
-    kNameConfirmation = 1002,
-    kNameAgain = 1003,
-    kGivenNameQuestion = 1004,
-    kBirthdayQuestion = 1005,
-    kDayQuestion = 1006,
-    kBirthdayConfirmation = 1007,
-    kBirthdayAgain = 1008,
-    kSexQuestion = 1009,
-    kSexConfirmation = 1010,
-    kSexAgain = 1011,
-    kCrownQuestion = 1012,
-    kRuleQuestion = 1013,
-    kRuleConfirmation = 1014,  // + the rule
-    kRuleAgain = 1017,
-    kCrownEntryOfTwo = 1018,
-    kCrownPositionOfTwo = 1021,
-    kCrownConfirmationOfTwo = 1022,
-    kCrownAgainOfTwo = 1023,
-    kCrownEntry = 1024,
-    kCrownPosition = 1025,
-    kSecondRepeatsFirst = 1026,
-    kCrownConfirmation = 1027,
-    kCrownCountAgain = 1028,
-    kSecretaryOpening = 1029,
-    kSecretaryIntroduction0 = 1030,
-    kSecretarySelf1 = 1031,
-    kSecretaryQuestionPrompt = 1032,
-    kSecretaryAnswers = 1033,  // 1033-1036 for the questions 1-4
-    kSecretaryIntroduction1 = 1037,
-    kSecretarySelf0 = 1038,
-    kSecretaryChoice = 1039,
-    kSecretaryConfirmation = 1040,
-    kSecretaryAgain = 1041,
-    kSecretaryGreeting = 1042,
-    kAddressQuestion = 1043,
-    kAddressEntry = 1044,
-    kAddressConfirmation = 1045,
-    kAddressAgain = 1046,
-    kSummary = 1047,
-    kFinalQuestion = 1048,
-    kUndoQuestion = 1049,
-    kChangeItem = 1051,
-    kBirthdayChange = 1052,
-    kSexChange = 1053,
-    kCrownChange = 1054,
-    kAddressChange = 1055,
-    kSecretaryChange = 1056,
-    kNoCrownConfirmation = 1192,
-};
 
 // --- Pictures and places -------------------------------------------------------------------
 
@@ -413,7 +359,7 @@ int showBothCrownNames() {
         printRowText(p, 152, 92, ruleText(answers.crownNameRule));
     });
     panel.open(at.x, at.y, 384, 128);
-    const int yes = askForProfile(formattedForProfile(kCrownConfirmation, 0));
+    const int yes = askForProfile(formattedForProfile(msg::ProfileCrownConfirmation, 0));
     panel.hidePopup();
     return yes;
 }
@@ -421,9 +367,9 @@ int showBothCrownNames() {
 // which: 0 the only name, 1 the first of two, 2 the second of two.
 int askOneCrownName(int which) {
     const int slot = which == 2 ? 1 : 0;
-    MessageNumber entry = which == 0 ? kCrownEntry : kCrownEntryOfTwo;
-    const MessageNumber positionQuestion = which == 0 ? kCrownPosition : kCrownPositionOfTwo;
-    const MessageNumber confirmation = which == 0 ? kCrownConfirmation : kCrownConfirmationOfTwo;
+    MessageNumber entry = which == 0 ? msg::ProfileCrownEntry : msg::ProfileCrownEntryOfTwo;
+    const MessageNumber positionQuestion = which == 0 ? msg::ProfileCrownPosition : msg::ProfileCrownPositionOfTwo;
+    const MessageNumber confirmation = which == 0 ? msg::ProfileCrownConfirmation : msg::ProfileCrownConfirmationOfTwo;
     for (;;) {
         printForProfile(formattedForProfile(entry, which));
         char text[11] = {};
@@ -435,7 +381,7 @@ int askOneCrownName(int which) {
         }
         const auto position = static_cast<std::uint8_t>(row + 1);
         if (which == 2 && isSameAsFirstCrownName(position, text)) {
-            sayForProfile(message(kSecondRepeatsFirst));
+            sayForProfile(message(msg::ProfileSecondRepeatsFirst));
             continue;
         }
         copyStringLimited(answers.crownNames[slot], text, sizeof answers.crownNames[slot] - 1);
@@ -446,7 +392,7 @@ int askOneCrownName(int which) {
         popup.hidePopup();
         if (which == 0) return yes;
         if (yes != 0) return which == 1 ? 1 : showBothCrownNames();
-        entry = kCrownAgainOfTwo;
+        entry = msg::ProfileCrownAgainOfTwo;
     }
 }
 
@@ -493,25 +439,25 @@ private:
 void introduceSecretary(std::uint32_t s) {
     setMessageSecretary(s, 0);
     dialogue().openMessageWindow(friendFace(), nullptr, profileMainWindow());
-    sayForProfile(message(s == 0 ? kSecretaryIntroduction0 : kSecretaryIntroduction1));
+    sayForProfile(message(s == 0 ? msg::ProfileSecretaryIntroduction0 : msg::ProfileSecretaryIntroduction1));
     SecretaryPicture picture;
     picture.open(s);
-    picture.sayWithFace(secretaryFace(s), message(s == 0 ? kSecretarySelf0 : kSecretarySelf1), 1);
+    picture.sayWithFace(secretaryFace(s), message(s == 0 ? msg::ProfileSecretarySelf0 : msg::ProfileSecretarySelf1), 1);
     std::array<int, 5> open = {0, 1, 2, 3, 4};  // the questions not asked yet, "特にない" first
     std::size_t left = open.size();
     while (left > 1) {
-        picture.sayWithFace(friendFace(), message(kSecretaryQuestionPrompt), 0);
+        picture.sayWithFace(friendFace(), message(msg::ProfileSecretaryQuestionPrompt), 0);
         std::array<const char*, 5> rows{};
         for (std::size_t i = 0; i < left; ++i) rows[i] = kSecretaryQuestions[static_cast<std::size_t>(open[i])];
         const int row = choose(rows, static_cast<std::uint32_t>(left));
         if (row < 0) continue;
         const int question = open[static_cast<std::size_t>(row)];
         if (question == 0) break;
-        picture.sayWithFace(
-            secretaryFace(s),
-            formattedForProfile(kSecretaryAnswers + question - 1, answers.familyName, answers.birthMonth + 1u,
-                                answers.birthDay + 1u, starSignName(answers.birthMonth, answers.birthDay)),
-            1);
+        picture.sayWithFace(secretaryFace(s),
+                            formattedForProfile(msg::ProfileSecretaryAnswers + question - 1, answers.familyName,
+                                                answers.birthMonth + 1u, answers.birthDay + 1u,
+                                                starSignName(answers.birthMonth, answers.birthDay)),
+                            1);
         std::copy(open.begin() + row + 1, open.begin() + static_cast<std::ptrdiff_t>(left), open.begin() + row);
         --left;
     }
@@ -524,13 +470,13 @@ std::uint32_t chooseSecretary(MessageNumber question, bool replaceQuestion) {
         printForProfile(message(question));
         const std::array<const char*, 2> names = {secretaryName(0), secretaryName(1)};
         const int row = choose(names);
-        if (firstPass && replaceQuestion) question = kSecretaryAgain;
+        if (firstPass && replaceQuestion) question = msg::ProfileSecretaryAgain;
         if (row < 0) continue;
         const auto chosen = static_cast<std::uint32_t>(row);
         setMessageSecretary(chosen, 0);
         SecretaryPicture picture;
         picture.open(chosen);
-        const int yes = askForProfile(message(kSecretaryConfirmation));
+        const int yes = askForProfile(message(msg::ProfileSecretaryConfirmation));
         picture.close();
         if (yes != 0) return chosen;
     }
@@ -616,17 +562,17 @@ void askPlayerName(int) {
     char* const fields[2] = {answers.familyName, answers.givenName};
     bool againTaken = false;
     for (int k = 0; k < 2; ++k) {
-        Message question = message(k == 0 ? kFamilyNameQuestion : kGivenNameQuestion);
+        Message question = message(k == 0 ? msg::ProfileFamilyNameQuestion : msg::ProfileGivenNameQuestion);
         for (;;) {
             printForProfile(question);
             char typed[9] = {};
             typeText(typed, sizeof typed, 0);
             copyStringLimited(fields[k], typed, 8);
             const Message confirmation =
-                formattedForProfile(kNameConfirmation, kNameLabels[static_cast<std::size_t>(k)], typed);
+                formattedForProfile(msg::ProfileNameConfirmation, kNameLabels[static_cast<std::size_t>(k)], typed);
             // The asked-again text follows the first family name only.
             if (!againTaken) {
-                question = formattedForProfile(kNameAgain, kNameLabels[0]);
+                question = formattedForProfile(msg::ProfileNameAgain, kNameLabels[0]);
                 againTaken = true;
             }
             if (askForProfile(confirmation) != 0) break;
@@ -635,29 +581,30 @@ void askPlayerName(int) {
 }
 
 void askBirthday(int first) {
-    Message question = message(first != 0 ? kBirthdayQuestion : kBirthdayChange);
+    Message question = message(first != 0 ? msg::ProfileBirthdayQuestion : msg::ProfileBirthdayChange);
     for (bool firstPass = true;; firstPass = false) {
         printForProfile(question);
         const int month = std::clamp(askNumber(1, 12, 0, profileMainWindow()), 1, 12) - 1;
-        printForProfile(message(kDayQuestion));
+        printForProfile(message(msg::ProfileDayQuestion));
         const auto days = static_cast<int>(daysInMonth(static_cast<std::uint32_t>(month)));
         const int day = std::clamp(askNumber(1, static_cast<std::uint32_t>(days), 0, profileMainWindow()), 1, days) - 1;
         answers.birthMonth = static_cast<std::uint8_t>(month);
         answers.birthDay = static_cast<std::uint8_t>(day);
-        const Message confirmation = formattedForProfile(kBirthdayConfirmation, month + 1, day + 1);
-        if (firstPass) question = message(kBirthdayAgain);
+        const Message confirmation = formattedForProfile(msg::ProfileBirthdayConfirmation, month + 1, day + 1);
+        if (firstPass) question = message(msg::ProfileBirthdayAgain);
         if (askForProfile(confirmation) != 0) return;
     }
 }
 
 void askPlayerSex(int first) {
-    Message question = message(first != 0 ? kSexQuestion : kSexChange);
+    Message question = message(first != 0 ? msg::ProfileSexQuestion : msg::ProfileSexChange);
     for (bool firstPass = true;; firstPass = false) {
         printForProfile(question);
         const int row = choose(kSexTexts);
-        if (firstPass) question = message(kSexAgain);
+        if (firstPass) question = message(msg::ProfileSexAgain);
         if (row < 0) continue;
-        if (askForProfile(formattedForProfile(kSexConfirmation, kSexTexts[static_cast<std::size_t>(row)])) != 0) {
+        if (askForProfile(formattedForProfile(msg::ProfileSexConfirmation, kSexTexts[static_cast<std::size_t>(row)])) !=
+            0) {
             answers.sex = static_cast<std::uint8_t>(row);
             return;
         }
@@ -665,7 +612,7 @@ void askPlayerSex(int first) {
 }
 
 void askCrownNames(int first) {
-    MessageNumber question = first != 0 ? kCrownQuestion : kCrownChange;
+    MessageNumber question = first != 0 ? msg::ProfileCrownQuestion : msg::ProfileCrownChange;
     bool ruleAnswered = false;
     for (;;) {
         clearProfileCrownNames();
@@ -675,18 +622,18 @@ void askCrownNames(int first) {
         answers.crownNameCount = static_cast<std::uint8_t>(count);
         int accepted = 0;
         if (count == 0) {
-            if (askForProfile(message(kNoCrownConfirmation)) != 0) return;
+            if (askForProfile(message(msg::ProfileNoCrownConfirmation)) != 0) return;
             continue;
         }
         if (count == 1) {
             accepted = askOneCrownName(0);
         } else {
             for (;;) {
-                printForProfile(message(ruleAnswered ? kRuleAgain : kRuleQuestion));
+                printForProfile(message(ruleAnswered ? msg::ProfileRuleAgain : msg::ProfileRuleQuestion));
                 const int rule = choose(kRuleTexts);
                 if (rule < 0) continue;
                 ruleAnswered = true;
-                if (askForProfile(message(kRuleConfirmation + rule)) != 0) {
+                if (askForProfile(message(msg::ProfileRuleConfirmation + rule)) != 0) {
                     answers.crownNameRule = static_cast<std::uint8_t>(rule);
                     break;
                 }
@@ -695,28 +642,28 @@ void askCrownNames(int first) {
             accepted = askOneCrownName(2);
         }
         if (accepted != 0) return;
-        question = kCrownCountAgain;
+        question = msg::ProfileCrownCountAgain;
     }
 }
 
 void askSecretary(int first) {
     if (first == 0) {
-        answers.secretary = static_cast<std::uint16_t>(chooseSecretary(kSecretaryChange, false));
+        answers.secretary = static_cast<std::uint16_t>(chooseSecretary(msg::ProfileSecretaryChange, false));
         return;
     }
-    sayForProfile(message(kSecretaryOpening));
+    sayForProfile(message(msg::ProfileSecretaryOpening));
     dialogue().closeMessageWindow();
     introduceSecretary(0);
     introduceSecretary(1);
     dialogue().openMessageWindow(friendFace(), nullptr, profileMainWindow());
-    const std::uint32_t chosen = chooseSecretary(kSecretaryChoice, true);
+    const std::uint32_t chosen = chooseSecretary(msg::ProfileSecretaryChoice, true);
     answers.secretary = static_cast<std::uint16_t>(chosen);
-    dialogue().sayWithFace(secretaryFace(chosen), message(kSecretaryGreeting).text, 1, 1);
+    dialogue().sayWithFace(secretaryFace(chosen), message(msg::ProfileSecretaryGreeting).text, 1, 1);
     dialogue().setMessageFace(friendFace());
 }
 
 void askAddressForm(int first) {
-    Message question = message(first != 0 ? kAddressQuestion : kAddressChange);
+    Message question = message(first != 0 ? msg::ProfileAddressQuestion : msg::ProfileAddressChange);
     for (bool firstPass = true;; firstPass = false) {
         printForProfile(question);
         std::array<std::array<char, sizeof ProfileAnswers::addressForm>, kAddressFormRows> texts{};
@@ -726,16 +673,16 @@ void askAddressForm(int first) {
             rows[r] = texts[r].data();
         }
         const int row = choose(rows);
-        if (firstPass) question = message(kAddressAgain);
+        if (firstPass) question = message(msg::ProfileAddressAgain);
         if (row < 0) continue;
         char text[sizeof ProfileAnswers::addressForm] = {};
         if (row == 6) {
-            printForProfile(message(kAddressEntry));
+            printForProfile(message(msg::ProfileAddressEntry));
             typeText(text, sizeof text, 0);
         } else {
             copyString(text, rows[static_cast<std::size_t>(row)]);
         }
-        if (askForProfile(formattedForProfile(kAddressConfirmation, text)) != 0) {
+        if (askForProfile(formattedForProfile(msg::ProfileAddressConfirmation, text)) != 0) {
             copyString(answers.addressForm, text);
             return;
         }
@@ -774,9 +721,9 @@ void setProfileItemCursors() {
 
 void confirmProfile() {
     commitProfileAnswers();
-    sayForProfile(message(kSummary));
+    sayForProfile(message(msg::ProfileSummary));
     for (;;) {
-        if (askForProfile(message(kFinalQuestion)) != 0) {
+        if (askForProfile(message(msg::ProfileFinalQuestion)) != 0) {
             commitProfileAnswers();
             return;
         }
@@ -790,13 +737,13 @@ void confirmProfile() {
             if (result == kOkResult) {
                 pick = false;
             } else if (result == kCancelResult) {
-                if (askForProfile(message(kUndoQuestion)) != 0) {
+                if (askForProfile(message(msg::ProfileUndoQuestion)) != 0) {
                     loadProfileAnswers();
                     drawProfileRows();
                     pick = false;
                 }
             } else if (result >= 0 && result < kItemCount) {
-                sayForProfile(formattedForProfile(kChangeItem, itemName(result)));
+                sayForProfile(formattedForProfile(msg::ProfileChangeItem, itemName(result)));
                 runStep(result, 0);
             }
         }
@@ -807,7 +754,7 @@ void askPlayerProfile() {
     playMusic(kProfileMusic);
     loadProfileAnswers();
     openProfilePanel();
-    dialogue().openMessageWindow(friendFace(), message(kOpening).text, profileMainWindow());
+    dialogue().openMessageWindow(friendFace(), message(msg::ProfileOpening).text, profileMainWindow());
     waitForClick(profileMainWindow());
     for (int item = 0; item < kItemCount; ++item) runStep(item, 1);
     confirmProfile();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "game/world/GameState.h"
@@ -19,12 +20,6 @@ namespace qv {
 using namespace plat::literals;
 
 namespace {
-
-constexpr MessageNumber kAskOverwrite = 29050;
-constexpr MessageNumber kAskSaveEmpty = 29051;
-constexpr MessageNumber kSaved = 29052;
-constexpr MessageNumber kSaveFailedMessage = 29055;
-constexpr MessageNumber kDamagedSlotRow = 29056;
 constexpr std::uint32_t kLoadFace = 403;
 constexpr std::uint32_t kSlotListRows = 10;
 
@@ -63,7 +58,7 @@ const char* drawSaveSlotRow(std::uint32_t slot) {
         case SlotContent::Empty: return formatString(slotRow, "%y セーブされていません"_sj.c_str(), slot + 1);
         case SlotContent::Damaged:
             // Its month or names may be anything: none of it is shown.
-            return formatString(slotRow, messageText(kDamagedSlotRow), slot + 1);
+            return formatString(slotRow, messageText(msg::DamagedSlotRow), slot + 1);
         case SlotContent::Game: break;
     }
     return saveSlotRowText(slot, image.parts[0].data() + kSaveHeaderSize);
@@ -85,7 +80,7 @@ int saveCommand() {
         const std::uint32_t slot = chooseSaveSlot();
         if (slot >= kSaveSlotCount) return kSaveCancelled;
         openMessageWindow(currentSecretaryPortrait(), nullptr, mainWindowHandle());
-        const MessageNumber question = slotExists(slot) != 0 ? kAskOverwrite : kAskSaveEmpty;
+        const MessageNumber question = slotExists(slot) != 0 ? msg::AskOverwrite : msg::AskSaveEmpty;
         if (askInMessageWindow(messageText(question), 1) == 0) {
             closeMessageWindow();
             continue;
@@ -93,7 +88,7 @@ int saveCommand() {
         printMessage("セーブ中です。"_sj.c_str(), 1, 0);
         const bool saved = saveSlot(slot) != 0;
         // A failed save says so: the player must not leave believing the game is kept.
-        printMessage(messageText(saved ? kSaved : kSaveFailedMessage), 1, 1);
+        printMessage(messageText(saved ? msg::Saved : msg::SaveFailedMessage), 1, 1);
         closeMessageWindow();
         return saved ? kSaveDone : kSaveFailed;
     }

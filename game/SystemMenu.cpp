@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/SoundManager.h"
 #include "events/Services.h"
@@ -21,9 +22,6 @@ namespace qv {
 using namespace plat::literals;
 
 namespace {
-
-constexpr MessageNumber kAskStop = 29053;
-constexpr MessageNumber kAskSaveFirst = 29054;
 constexpr std::uint32_t kSystemMenuVisibleRows = 10;
 
 enum class Action { Options, Save, StaffRoll, Quit };
@@ -99,11 +97,11 @@ int systemMenuStaffRoll() {
 
 int systemMenuQuit() {
     openMessageWindow(currentSecretaryPortrait(), nullptr, mainWindowHandle());
-    if (askInMessageWindow(messageText(kAskStop), 1) == 0) {
+    if (askInMessageWindow(messageText(msg::AskStop), 1) == 0) {
         closeMessageWindow();
         return 0;
     }
-    if (askInMessageWindow(messageText(kAskSaveFirst), 1) != 0) {
+    if (askInMessageWindow(messageText(msg::AskSaveFirst), 1) != 0) {
         closeMessageWindow();
         // A save the player asked for but that failed keeps the game going: stopping now
         // would lose everything since the last good save.

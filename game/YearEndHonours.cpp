@@ -2,6 +2,7 @@
 // memorial with its honour title and a statue whose medal the player pays for, and may become
 // the horse honoured on the first race day of the new year.
 #include "game/YearEndHonours.h"
+#include "MessageIds.h"
 
 #include <string>
 #include <vector>
@@ -73,18 +74,19 @@ std::uint32_t askReplaceMemorial(std::uint32_t newSlot) {
     std::uint32_t flags = 0x80;
     std::uint32_t picked = kNoMemorialHorse;
     for (;;) {
-        sayAtYearEnd(messageText(29002));
+        sayAtYearEnd(messageText(msg::MemorialHallFull));
         closeMessageWindow();
         const std::int32_t position = chooseMemorialHorse(ids.data(), 6, flags, 1, nullptr, 0xFFFF);
         openMessageWindow(yearEndSecretary(), nullptr, yearEndScreen());
         if (position >= 0) {
             const std::uint32_t candidate = ids[static_cast<std::size_t>(position)];
-            if (askInMessageWindow(formatForYearEnd(29004, std::string(memorialHorseName(candidate)).c_str()), 1) !=
-                0) {
+            if (askInMessageWindow(
+                    formatForYearEnd(msg::AskLeaveMemorialHall, std::string(memorialHorseName(candidate)).c_str()),
+                    1) != 0) {
                 picked = candidate;
                 break;
             }
-        } else if (askInMessageWindow(messageText(29003), 1) != 0) {
+        } else if (askInMessageWindow(messageText(msg::AskGiveUpMemorial), 1) != 0) {
             clearMemorialRecord(newSlot);
             closeMessageWindow();
             closeMemorialList();
@@ -137,14 +139,14 @@ void processHorseHonours(std::uint32_t horse, std::uint32_t slot) {
     if (recordHonours(horse, slot) == 0) return;
     setMessageHorse(horse, 0);
     openMessageWindow(yearEndSecretary(), nullptr, yearEndScreen());
-    sayAtYearEnd(messageText(29000));
+    sayAtYearEnd(messageText(msg::MemorialHallInvite));
     FamousHorseDialog dialog;
     const std::uint32_t title = memorialTitleNumber(slot);
     if (title < kNoMemorialTitle) {
         std::string titleText = memorialTitleText(title);
         if (titleText.size() > kTitleTextBytes) titleText.resize(kTitleTextBytes);
         chronicleHonourTitle(horse, titleText.c_str());
-        sayAtYearEnd(formatForYearEnd(29001, titleText.c_str()));
+        sayAtYearEnd(formatForYearEnd(msg::MemorialTitleAwarded, titleText.c_str()));
         closeMessageWindow();
         const std::uint16_t ids[2] = {static_cast<std::uint16_t>(slot), static_cast<std::uint16_t>(kNoMemorialHorse)};
         dialog.openFamousHorseDialog(1, 0, ids, 0);
@@ -152,13 +154,13 @@ void processHorseHonours(std::uint32_t horse, std::uint32_t slot) {
         setMessageHorse(horse, 0);
         openMessageWindow(yearEndSecretary(), nullptr, yearEndScreen());
         if (title == 6) setMessageRace(honourStats().marginWinRace, 0);
-        sayAtYearEnd(formatForYearEnd(29009 + title));
+        sayAtYearEnd(formatForYearEnd(msg::MemorialLegendTribute + title));
     }
     const std::uint32_t money = playerMoney();
     if (hasFreeMemorialSlot() || askReplaceMemorial(slot) == 0) {
         const std::uint32_t max = maxMedalFor(title);
         const std::uint32_t medal = affordableMedal(max, money);
-        sayAtYearEnd(formatForYearEnd(medal == max ? 29005 : 29006, medalText(medal)));
+        sayAtYearEnd(formatForYearEnd(medal == max ? msg::StatueMaterial : msg::StatueBudgetRegret, medalText(medal)));
         closeMessageWindow();
         dialog.closeFamousHorseDialog();
         setMemorialSlotUsed(slot, 1);

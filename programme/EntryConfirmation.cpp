@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/MergeSorter.h"
@@ -14,6 +15,7 @@
 #include "game/world/GameState.h"
 #include "news/Services.h"
 #include "platform/SjisLiteral.h"
+#include "programme/Services.h"
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceKey.h"
 #include "programme/world/RaceNames.h"
@@ -21,7 +23,6 @@
 #include "programme/world/RaceTracks.h"
 #include "programme/world/WeeklyRaceSlots.h"
 #include "programme/world/WeightsCarried.h"
-#include "programme/Services.h"
 #include "screens/Services.h"
 #include "stable/Services.h"
 #include "ui/DrawingFunctions.h"
@@ -42,36 +43,6 @@ namespace qv {
 using namespace plat::literals;
 
 namespace {
-
-constexpr MessageNumber kNoMoneyForAny = 2004;
-constexpr MessageNumber kNoMoneyForAll = 2005;
-constexpr MessageNumber kLeftOutRemark = 2006;
-constexpr MessageNumber kByLotRemark = 2007;
-constexpr MessageNumber kWeightRemark = 2008;
-constexpr MessageNumber kG1WinnerPenalty = 2009;
-constexpr MessageNumber kHeavyWeight = 2010;
-constexpr MessageNumber kJockeyOnSeveral = 2011;
-constexpr MessageNumber kJockeyAtVenues = 2012;
-constexpr MessageNumber kCardOutlook = 2013;
-constexpr MessageNumber kCardPenaltyRuns = 2014;
-constexpr MessageNumber kCardPenaltySkips = 2015;
-constexpr MessageNumber kCardHeavyRuns = 2016;
-constexpr MessageNumber kCardHeavySkips = 2017;
-constexpr MessageNumber kTravellerFixed = 2019;
-constexpr MessageNumber kAskChangeJockey = 2020;
-constexpr MessageNumber kPickJockeyPrompt = 2021;
-constexpr MessageNumber kJockeyChosen = 2022;
-constexpr MessageNumber kFewEntrants = 2023;
-constexpr MessageNumber kNoneMarked = 2026;
-constexpr MessageNumber kRemarkDayless = 2027;
-constexpr MessageNumber kRemarkWithDay = 2028;
-constexpr MessageNumber kAskConfirm = 2043;
-constexpr MessageNumber kEntriesOpen = 8030;
-constexpr MessageNumber kExplanationFirst = 9028;
-constexpr MessageNumber kExplanationLast = 9033;
-constexpr MessageNumber kExplanationUnderstood = 9034;
-constexpr MessageNumber kExplanationAgain = 9035;
-constexpr MessageNumber kExplanationDone = 9036;
 
 constexpr std::uint32_t kHomeJockeyFlags = 0xC0000000u;
 constexpr std::uint32_t kJockeyColumns = 0x7FE;
@@ -138,11 +109,12 @@ void EntryConfirmWindow::explainOnce() {
     setEventDone(kFlagEntryConfirmationExplained, 1);
     openMessageWindow(currentSecretaryPortrait(), nullptr, mainWindowHandle());
     for (;;) {
-        for (MessageNumber n = kExplanationFirst; n <= kExplanationLast; ++n) printMessage(messageText(n), 1, 1);
-        if (askInMessageWindow(messageText(kExplanationUnderstood), 1) == 1) break;
-        printMessage(messageText(kExplanationAgain), 1, 1);
+        for (MessageNumber n = msg::ExplanationFirst; n <= msg::ExplanationLast; ++n)
+            printMessage(messageText(n), 1, 1);
+        if (askInMessageWindow(messageText(msg::ExplanationUnderstood), 1) == 1) break;
+        printMessage(messageText(msg::ExplanationAgain), 1, 1);
     }
-    printMessage(messageText(kExplanationDone), 1, 1);
+    printMessage(messageText(msg::ExplanationDone), 1, 1);
 }
 
 bool EntryConfirmWindow::introduceEntries() {
@@ -158,13 +130,13 @@ bool EntryConfirmWindow::introduceEntries() {
     if (!gameMessageWindow().isMessageWindowOpen()) {
         openMessageWindow(currentSecretaryPortrait(), nullptr, mainWindowHandle());
     }
-    printMessage(messageText(kEntriesOpen), 1, 1);
+    printMessage(messageText(msg::EntriesOpen), 1, 1);
     if (count_ > 0 && money < minFee) {
-        printMessage(messageText(kNoMoneyForAny), 1, 1);
+        printMessage(messageText(msg::NoMoneyForAny), 1, 1);
         entered_.fill(0);
         return false;
     }
-    if (money < sumFee) printMessage(messageText(kNoMoneyForAll), 1, 1);
+    if (money < sumFee) printMessage(messageText(msg::NoMoneyForAll), 1, 1);
     closeMessageWindow();
     return true;
 }
@@ -279,18 +251,18 @@ void EntryConfirmWindow::trainerRemarks() {
             setMessageHorse(horse, 0);
             setMessageRace(race, 0);
             const std::uint32_t low = codes[r] & 0xFF;
-            if (low == kDecidedByLot) printMessage(messageText(kByLotRemark), 1, 1);
-            if (low == kLeftOut) printMessage(messageText(kLeftOutRemark), 1, 1);
+            if (low == kDecidedByLot) printMessage(messageText(msg::ByLotRemark), 1, 1);
+            if (low == kLeftOut) printMessage(messageText(msg::LeftOutRemark), 1, 1);
             if ((codes[r] >> 8) != 0) {
                 const std::uint32_t w = (codes[r] >> 8) + 50;
                 const std::uint32_t rule = raceWeightRule(race);
                 char text[512];
-                formatString(text, messageText(kWeightRemark), weightRuleName(rule),
+                formatString(text, messageText(msg::WeightRemark), weightRuleName(rule),
                              rule == 0 ? "斤量"_sj.c_str() : "斤量予想"_sj.c_str(), w);
                 printMessage(text, 1, 1);
                 const bool penalty =
                     w == 60 && horseSex(horse) == 0 && isG1Winner(horse) && raceGrade(race) == kGradeG2;
-                printMessage(messageText(penalty ? kG1WinnerPenalty : kHeavyWeight), 1, 1);
+                printMessage(messageText(penalty ? msg::G1WinnerPenalty : msg::HeavyWeight), 1, 1);
             }
         }
         closeMessageWindow();
@@ -330,7 +302,7 @@ void EntryConfirmWindow::jockeyBookingRemarks() {
         if (end - first >= 2 && isValidJockeyId(jockey)) {
             setMessageJockey(jockey, 0);
             setMessageRace(raceOfKey(weeklySlotRaceKey(pairs[first] & 0xFF)), 0);
-            formatString(text, messageText(kJockeyOnSeveral), end - first);
+            formatString(text, messageText(msg::JockeyOnSeveral), end - first);
             speak(text);
         }
         first = end;
@@ -353,7 +325,7 @@ void EntryConfirmWindow::jockeyBookingRemarks() {
             // The joined names end without a dangling "と".
             names[std::strlen(names) - 2] = '\0';
             setMessageJockey(jockey, 0);
-            formatString(text, messageText(kJockeyAtVenues), static_cast<const char*>(names));
+            formatString(text, messageText(msg::JockeyAtVenues), static_cast<const char*>(names));
             speak(text);
         }
     }
@@ -374,13 +346,13 @@ void EntryConfirmWindow::randomEntryRemark() {
     const RaceKey k = nextRaceOf(horses_[i]);
     setMessageHorse(horses_[i], 0);
     setMessageRace(raceOfKey(k), 0);
-    showMessageOnce(currentSecretaryPortrait(), messageText(isDaylessRaceKey(k) ? kRemarkDayless : kRemarkWithDay),
-                    mainWindowHandle());
+    showMessageOnce(currentSecretaryPortrait(),
+                    messageText(isDaylessRaceKey(k) ? msg::RemarkDayless : msg::RemarkWithDay), mainWindowHandle());
 }
 
 void EntryConfirmWindow::commentOnEntries() {
     if (std::none_of(entered_.begin(), entered_.begin() + count_, [](std::uint8_t e) { return e != 0; })) {
-        showMessageOnce(currentSecretaryPortrait(), messageText(kNoneMarked), mainWindowHandle());
+        showMessageOnce(currentSecretaryPortrait(), messageText(msg::NoneMarked), mainWindowHandle());
         return;
     }
     commented_ = false;
@@ -395,7 +367,7 @@ void EntryConfirmWindow::commentOnEntries() {
 bool EntryConfirmWindow::commitEntries() {
     const std::uint32_t fee = feeTotal();
     if (playerMoney() < fee) {
-        showMessageOnce(currentSecretaryPortrait(), messageText(kNoMoneyForAll), mainWindowHandle());
+        showMessageOnce(currentSecretaryPortrait(), messageText(msg::NoMoneyForAll), mainWindowHandle());
         return false;
     }
     spendPlayerMoney(fee);
@@ -413,7 +385,7 @@ bool EntryConfirmWindow::commitEntries() {
         }
         setMessageHorse(horses_[i], 0);
         setMessageRace(raceOfKey(k), 0);
-        printMessage(messageText(kFewEntrants), 1, 1);
+        printMessage(messageText(msg::FewEntrants), 1, 1);
     }
     for (std::uint32_t i = 0; i < count_; ++i) {
         if (entered_[i] != 0) continue;
@@ -433,7 +405,7 @@ void EntryConfirmWindow::decide() {
 }
 
 void EntryConfirmWindow::confirmByRightButton() {
-    if (askYesNoOnce(currentSecretaryPortrait(), messageText(kAskConfirm), mainWindowHandle()) == 1) decide();
+    if (askYesNoOnce(currentSecretaryPortrait(), messageText(msg::AskConfirm), mainWindowHandle()) == 1) decide();
 }
 
 // --- Drawing and cells ---------------------------------------------------------------------
@@ -488,15 +460,15 @@ void EntryConfirmWindow::showHorseCardWithRemark(std::uint32_t i) {
     setMessageHorse(horse, 0);
     MessageNumber remark = 0;
     if (entryOutlook(horse) != kSureToRun) {
-        remark = kCardOutlook;
+        remark = msg::CardOutlook;
     } else {
         const std::uint32_t w = predictedWeight(horse);
         if (isHeavyWeight(horse, w)) {
             const bool penalty =
                 horseSex(horse) == 0 && w == 60 && isG1Winner(horse) && isG2Race(raceOfKey(nextRaceOf(horse)));
             const bool marked = entered_[i] != 0;
-            remark =
-                penalty ? (marked ? kCardPenaltyRuns : kCardPenaltySkips) : (marked ? kCardHeavyRuns : kCardHeavySkips);
+            remark = penalty ? (marked ? msg::CardPenaltyRuns : msg::CardPenaltySkips)
+                             : (marked ? msg::CardHeavyRuns : msg::CardHeavySkips);
         }
     }
     if (remark != 0) showMessageOnce(trainerFaceId(trainer), messageText(remark), mainWindowHandle());
@@ -514,10 +486,10 @@ void EntryConfirmWindow::changeJockey(std::uint32_t i) {
     setMessageJockey(current, 0);
     setMessageHorse(horse, 0);
     if (isOverseasRaceKey(k)) {
-        showMessageOnce(face, messageText(kTravellerFixed), mainWindowHandle());
+        showMessageOnce(face, messageText(msg::TravellerFixed), mainWindowHandle());
         return;
     }
-    if (askYesNoOnce(face, messageText(kAskChangeJockey), mainWindowHandle()) != 1) return;
+    if (askYesNoOnce(face, messageText(msg::AskChangeJockey), mainWindowHandle()) != 1) return;
     std::array<std::uint16_t, kJockeyCount + 1> list{};
     std::uint32_t n = findJockeys(kHomeJockeyFlags, nullptr, list.data());
     if (!isDaylessRaceKey(k)) {
@@ -533,10 +505,10 @@ void EntryConfirmWindow::changeJockey(std::uint32_t i) {
     list[n] = static_cast<std::uint16_t>(kNoJockey);
     setMessageHorse(horse, 0);
     const std::uint16_t chosen = chooseJockey(list.data(), kJockeyColumns, 0, kJockeyColumnWins, nullptr, true, face,
-                                              messageText(kPickJockeyPrompt));
+                                              messageText(msg::PickJockeyPrompt));
     if (!isValidJockeyId(chosen)) return;
     setMessageJockey(chosen, 0);
-    showMessageOnce(face, messageText(kJockeyChosen), mainWindowHandle());
+    showMessageOnce(face, messageText(msg::JockeyChosen), mainWindowHandle());
     tables_.jockeys[positions_[i]] = chosen;
 }
 

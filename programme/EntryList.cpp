@@ -1,17 +1,18 @@
 #include "programme/EntryList.h"
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/MergeSorter.h"
 #include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
+#include "programme/EntryRegistration.h"
+#include "programme/Services.h"
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceKey.h"
 #include "programme/world/RaceNames.h"
 #include "programme/world/RaceOpenTable.h"
 #include "programme/world/RaceTracks.h"
-#include "programme/EntryRegistration.h"
-#include "programme/Services.h"
 #include "screens/Services.h"
 #include "ui/DrawingFunctions.h"
 #include "ui/MessageWindow.h"
@@ -30,10 +31,6 @@ namespace qv {
 using namespace plat::literals;
 
 namespace {
-
-constexpr MessageNumber kListAskChangeJockey = 2037;
-constexpr MessageNumber kCheckTheJockeys = 2041;
-constexpr MessageNumber kJockeyInTwoAreas = 2042;
 constexpr std::uint32_t kListRaceInfoMode = 2;
 constexpr Colour kConflictColour = 0x6800;
 
@@ -97,11 +94,11 @@ void EntryListWindow::decide() {
         requestModalExit();
         return;
     }
-    showMessageOnce(currentSecretaryPortrait(), messageText(kJockeyInTwoAreas), mainWindowHandle());
+    showMessageOnce(currentSecretaryPortrait(), messageText(msg::JockeyInTwoAreas), mainWindowHandle());
 }
 
 void EntryListWindow::confirmByRightButton() {
-    if (askYesNoOnce(currentSecretaryPortrait(), messageText(7), mainWindowHandle()) == 1) decide();
+    if (askYesNoOnce(currentSecretaryPortrait(), messageText(msg::ConfirmAndClose), mainWindowHandle()) == 1) decide();
 }
 
 void EntryListWindow::drawHeadings() {
@@ -130,7 +127,7 @@ void EntryListWindow::changeJockey(std::uint32_t i) {
     setMessageHorse(horse, 0);
     setMessageJockey(jockeys_[i], 0);
     setMessageTrainer(trainer, 0);
-    if (askYesNoOnce(trainerFaceId(trainer), messageText(kListAskChangeJockey), mainWindowHandle()) != 1) return;
+    if (askYesNoOnce(trainerFaceId(trainer), messageText(msg::AskChangeTravelJockey), mainWindowHandle()) != 1) return;
     const std::uint32_t chosen = pickTravellingJockey(trainer, kJockeyColumnName);
     if (isValidJockeyId(chosen)) jockeys_[i] = static_cast<std::uint16_t>(chosen);
 }
@@ -150,7 +147,7 @@ void showEntryList(std::uint32_t count, std::uint16_t* horses, std::uint32_t* pl
     if (count == 0 || horses == nullptr || planIndexes == nullptr) return;
     EntryListWindow window;
     window.openEntryList(count, horses, planIndexes);
-    showMessageOnce(currentSecretaryPortrait(), messageText(kCheckTheJockeys), mainWindowHandle());
+    showMessageOnce(currentSecretaryPortrait(), messageText(msg::CheckTheJockeys), mainWindowHandle());
     runModal(mainWindowHandle());
     window.closeEntryWindow();
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/MergeSorter.h"
@@ -9,12 +10,12 @@
 #include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
+#include "programme/Services.h"
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceKey.h"
 #include "programme/world/RaceNames.h"
 #include "programme/world/RaceOpenTable.h"
 #include "programme/world/RaceTracks.h"
-#include "programme/Services.h"
 #include "screens/Services.h"
 #include "stable/Services.h"
 #include "ui/DrawingFunctions.h"
@@ -34,17 +35,6 @@ namespace qv {
 using namespace plat::literals;
 
 namespace {
-
-constexpr MessageNumber kRegistrationOpens = 2033;
-constexpr MessageNumber kRegistrationNoMoneyForAny = 2034;
-constexpr MessageNumber kRegistrationNoMoneyForAll = 2035;
-constexpr MessageNumber kRegistrationAskChangeJockey = 2037;
-constexpr MessageNumber kJockeysWord = 2018;
-constexpr MessageNumber kRegistrationPickJockeyPrompt = 2021;
-constexpr MessageNumber kRegistrationJockeyChosen = 2022;
-constexpr MessageNumber kNoneSent = 2038;
-constexpr MessageNumber kPrestigiousJockey = 2039;
-constexpr MessageNumber kRandomRemark = 2040;
 
 constexpr std::uint32_t kRegistrationHomeJockeyFlags = 0xC0000000u;
 constexpr std::uint32_t kRegistrationJockeyColumns = 0x7FE;
@@ -98,10 +88,10 @@ std::uint32_t pickTravellingJockey(std::uint32_t trainer, std::int32_t sortColum
     list[std::min<std::uint32_t>(n, kJockeyCount)] = static_cast<std::uint16_t>(kNoJockey);
     const std::uint16_t chosen =
         chooseJockey(list.data(), kRegistrationJockeyColumns, kListNoCancel, sortColumn, nullptr, true,
-                     trainerFaceId(trainer), messageText(kRegistrationPickJockeyPrompt));
+                     trainerFaceId(trainer), messageText(msg::PickJockeyPrompt));
     if (!isValidJockeyId(chosen)) return kNoJockey;
     setMessageJockey(chosen, 0);
-    showMessageOnce(trainerFaceId(trainer), messageText(kRegistrationJockeyChosen), mainWindowHandle());
+    showMessageOnce(trainerFaceId(trainer), messageText(msg::JockeyChosen), mainWindowHandle());
     return chosen;
 }
 
@@ -145,14 +135,14 @@ void EntryRegistrationWindow::openEntryRegistration(std::uint32_t count, std::ui
 bool EntryRegistrationWindow::introduceEntries() {
     const std::uint32_t money = playerMoney();
     if (money < kRegistrationFee) {
-        showMessageOnce(currentSecretaryPortrait(), messageText(kRegistrationNoMoneyForAny), mainWindowHandle());
+        showMessageOnce(currentSecretaryPortrait(), messageText(msg::RegistrationNoMoneyForAny), mainWindowHandle());
         entered_.fill(0);
         return false;
     }
     openMessageWindow(currentSecretaryPortrait(), nullptr, mainWindowHandle());
-    printMessage(messageText(kRegistrationOpens), 1, 1);
+    printMessage(messageText(msg::RegistrationOpens), 1, 1);
     if (static_cast<std::uint64_t>(rowCount()) * kRegistrationFee > money) {
-        printMessage(messageText(kRegistrationNoMoneyForAll), 1, 1);
+        printMessage(messageText(msg::RegistrationNoMoneyForAll), 1, 1);
     }
     closeMessageWindow();
     return true;
@@ -172,11 +162,11 @@ void EntryRegistrationWindow::commentOnRegistration() {
     const std::uint32_t fee = feeTotal();
     const std::uint32_t face = currentSecretaryPortrait();
     if (fee == 0) {
-        showMessageOnce(face, messageText(kNoneSent), mainWindowHandle());
+        showMessageOnce(face, messageText(msg::NoneSentAbroad), mainWindowHandle());
         return;
     }
     if (fee > playerMoney()) {
-        showMessageOnce(face, messageText(kRegistrationNoMoneyForAll), mainWindowHandle());
+        showMessageOnce(face, messageText(msg::RegistrationNoMoneyForAll), mainWindowHandle());
         return;
     }
     for (std::uint32_t i = 0; i < rowCount(); ++i) {
@@ -186,14 +176,14 @@ void EntryRegistrationWindow::commentOnRegistration() {
         }
         setMessageHorse(horses_[i], 0);
         setMessageJockey(jockeys_[i], 0);
-        showMessageOnce(face, messageText(kPrestigiousJockey), mainWindowHandle());
+        showMessageOnce(face, messageText(msg::PrestigiousJockey), mainWindowHandle());
         return;
     }
     std::uint32_t i = randomBelow(rowCount());
     while (entered_[i] == 0) i = randomBelow(rowCount());
     setMessageHorse(horses_[i], 0);
     setMessageRace(raceOfKey(static_cast<RaceKey>(races_[i])), 0);
-    showMessageOnce(face, messageText(kRandomRemark), mainWindowHandle());
+    showMessageOnce(face, messageText(msg::AbroadRaceGoodLuck), mainWindowHandle());
 }
 
 bool EntryRegistrationWindow::allJockeysChosen() const {
@@ -209,7 +199,7 @@ bool EntryRegistrationWindow::allJockeysChosen() const {
 
 bool EntryRegistrationWindow::canPayFees() const {
     if (playerMoney() >= feeTotal()) return true;
-    showMessageOnce(currentSecretaryPortrait(), messageText(kRegistrationNoMoneyForAll), mainWindowHandle());
+    showMessageOnce(currentSecretaryPortrait(), messageText(msg::RegistrationNoMoneyForAll), mainWindowHandle());
     return false;
 }
 
@@ -234,7 +224,7 @@ void EntryRegistrationWindow::decide() {
 }
 
 void EntryRegistrationWindow::confirmByRightButton() {
-    if (askYesNoOnce(currentSecretaryPortrait(), messageText(7), mainWindowHandle()) != 1) return;
+    if (askYesNoOnce(currentSecretaryPortrait(), messageText(msg::ConfirmAndClose), mainWindowHandle()) != 1) return;
     decide();
 }
 
@@ -266,9 +256,9 @@ void EntryRegistrationWindow::changeJockey(std::uint32_t i) {
     setMessageJockey(jockeys_[i], 0);
     setMessageTrainer(trainer, 0);
     openMessageWindow(jockeyFaceId(jockeys_[i]), nullptr, mainWindowHandle());
-    printMessage(messageText(kJockeysWord), 1, 1);
+    printMessage(messageText(msg::AbroadJockeyKeen), 1, 1);
     setMessageFace(trainerFaceId(trainer));
-    const int yes = askInMessageWindow(messageText(kRegistrationAskChangeJockey), 1);
+    const int yes = askInMessageWindow(messageText(msg::AskChangeTravelJockey), 1);
     closeMessageWindow();
     if (yes != 1) return;
     const std::uint32_t chosen = pickTravellingJockey(trainer, kJockeyColumnWins);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/SurfacePrimitives.h"
@@ -26,9 +27,6 @@ namespace qv {
 using namespace plat::literals;
 
 namespace {
-
-constexpr MessageNumber kRestsAtFarmMessage = 2044;
-constexpr MessageNumber kTravelRemark = 2036;
 constexpr std::uint32_t kTravelCardButtons = 11;
 constexpr std::uint32_t kRowsCardMode = 2;
 constexpr Point kNoCell{0xFFFF, 0xFFFF};
@@ -65,7 +63,7 @@ void advanceWithdrawnPlan(std::uint32_t horse) {
     } else {
         openMessageWindow(trainerFaceId(trainer), nullptr, mainWindowHandle());
     }
-    printMessage(messageText(kRestsAtFarmMessage), 1, 1);
+    printMessage(messageText(msg::RestsAtFarm), 1, 1);
     advanceRacePlan(slot);
 }
 
@@ -76,7 +74,7 @@ void showTravellingHorseCard(std::uint32_t horse, std::uint32_t raceKey) {
     setMessageHorse(horse, 0);
     setMessageTrainer(trainer, 0);
     char text[512];
-    formatString(text, messageText(kTravelRemark), raceAreaName(raceKeyArea(static_cast<RaceKey>(raceKey))));
+    formatString(text, messageText(msg::TravelRemark), raceAreaName(raceKeyArea(static_cast<RaceKey>(raceKey))));
     showMessageOnce(trainerFaceId(trainer), text, mainWindowHandle());
     if (card.isWindowOpen()) runModal(mainWindowHandle());
     card.closeActiveHorseCard();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/MergeSorter.h"
@@ -23,17 +24,6 @@ namespace qv {
 using namespace plat::literals;
 
 namespace {
-
-constexpr MessageNumber kLeftOutOfField = 2000;
-constexpr MessageNumber kAimsAtNextRace = 2001;
-constexpr MessageNumber kNoRacePlanned = 2002;
-constexpr MessageNumber kRidesOtherRunner = 2024;
-constexpr MessageNumber kRidesElsewhere = 2025;
-constexpr MessageNumber kProposeJockey = 2029;
-constexpr MessageNumber kProposalTaken = 2030;
-constexpr MessageNumber kPickYourself = 2031;
-constexpr MessageNumber kRestsAtFarm = 2044;
-constexpr MessageNumber kTalksPickJockeyPrompt = 2046;
 // The jockey list: every column, sorted by name; the choose wrapper makes it a single choice.
 constexpr std::uint32_t kTalksJockeyColumns = 0x7FE;
 constexpr std::uint32_t kJockeyListFlags = 0;
@@ -69,11 +59,12 @@ void lostJockeySpeaks(const BookingTable& table, const WeeklyRunners& runners, s
     setMessageRace(raceOfKey(race), 0);
     if (code == 1) {
         char text[512];
-        formatString(text, messageText(kRidesElsewhere), placeOfBooking(table[jockey].bytes[dayByteIndex(slot)], race));
+        formatString(text, messageText(msg::RidesElsewhere),
+                     placeOfBooking(table[jockey].bytes[dayByteIndex(slot)], race));
         showMessageOnce(jockeyFaceId(jockey), text, mainWindowHandle());
     } else {
         setMessageHorse(otherRunnerOf(runners, slot, horse, jockey), 1);
-        showMessageOnce(jockeyFaceId(jockey), messageText(kRidesOtherRunner), mainWindowHandle());
+        showMessageOnce(jockeyFaceId(jockey), messageText(msg::RidesOtherRunner), mainWindowHandle());
     }
     playTalkEndSound();
 }
@@ -104,15 +95,15 @@ std::uint32_t agreeOnJockey(std::uint32_t trainer, std::uint32_t proposal, std::
     for (;;) {
         setMessageJockey(proposal, 0);
         openMessageWindow(trainerFaceId(trainer), nullptr, mainWindowHandle());
-        if (askInMessageWindow(messageText(kProposeJockey), 1) == 1) {
-            printMessage(messageText(kProposalTaken), 1, 1);
+        if (askInMessageWindow(messageText(msg::ProposeJockey), 1) == 1) {
+            printMessage(messageText(msg::ProposalTaken), 1, 1);
             closeMessageWindow();
             return proposal;
         }
-        printMessage(messageText(kPickYourself), 1, 1);
+        printMessage(messageText(msg::PlayerPicksJockey), 1, 1);
         closeMessageWindow();
         proposal = chooseJockey(candidates, kTalksJockeyColumns, kJockeyListFlags, kJockeyColumnName, nullptr, true,
-                                trainerFaceId(trainer), messageText(kTalksPickJockeyPrompt));
+                                trainerFaceId(trainer), messageText(msg::PickJockeyForHorse));
         if (!isValidJockeyId(proposal)) return kNoJockey;
     }
 }
@@ -134,17 +125,13 @@ void talkAboutDroppedRunner(std::uint32_t horse, RaceKey dropped, DropOutcome ou
     setMessageTrainer(trainer, 0);
     setMessageRace(raceOfKey(dropped), 0);
     openMessageWindow(trainerFaceId(trainer), nullptr, mainWindowHandle());
-    printMessage(messageText(kLeftOutOfField), 1, 1);
+    printMessage(messageText(msg::LeftOutOfField), 1, 1);
     switch (outcome) {
-        case DropOutcome::Rest:
-            printMessage(messageText(kRestsAtFarm), 1, 1);
-            break;
-        case DropOutcome::NoRace:
-            printMessage(messageText(kNoRacePlanned), 1, 1);
-            break;
+        case DropOutcome::Rest: printMessage(messageText(msg::RestsAtFarm), 1, 1); break;
+        case DropOutcome::NoRace: printMessage(messageText(msg::NoRacePlanned), 1, 1); break;
         case DropOutcome::NextRace:
             setMessageRace(raceOfKey(static_cast<RaceKey>(horseNextRace(horse))), 0);
-            printMessage(messageText(kAimsAtNextRace), 1, 1);
+            printMessage(messageText(msg::AimsAtNextRace), 1, 1);
             break;
     }
     closeMessageWindow();

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/Random.h"
 #include "platform/SjisLiteral.h"
+#include "programme/Services.h"
 #include "programme/world/RaceKey.h"
 #include "programme/world/RaceNames.h"
 #include "programme/world/ResultHistory.h"
-#include "programme/Services.h"
 #include "screens/Services.h"
 #include "ui/DrawingFunctions.h"
 #include "ui/MessageWindow.h"
@@ -23,8 +24,6 @@ namespace qv {
 using namespace plat::literals;
 
 namespace {
-
-constexpr MessageNumber kRestProposed = 4082;
 constexpr std::uint32_t kRestCardButtons = 11;
 constexpr std::uint32_t kRestCardMode = 2;
 constexpr std::uint32_t kStatusResting = 1;
@@ -68,7 +67,7 @@ void RestProposalWindow::decide() {
 }
 
 void RestProposalWindow::confirmByRightButton() {
-    if (askYesNoOnce(currentSecretaryPortrait(), messageText(7), mainWindowHandle()) == 1) decide();
+    if (askYesNoOnce(currentSecretaryPortrait(), messageText(msg::ConfirmAndClose), mainWindowHandle()) == 1) decide();
 }
 
 void RestProposalWindow::drawHeadings() {
@@ -110,7 +109,7 @@ void showRestProposalDialog(std::uint32_t count, const std::uint16_t* horses) {
     if (count == 0 || horses == nullptr) return;
     RestProposalWindow window;
     window.openRestProposal(count, horses);
-    showMessageOnce(currentSecretaryPortrait(), messageText(kRestProposed), mainWindowHandle());
+    showMessageOnce(currentSecretaryPortrait(), messageText(msg::RestProposed), mainWindowHandle());
     runModal(mainWindowHandle());
     window.closeEntryWindow();
 }

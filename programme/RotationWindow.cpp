@@ -324,10 +324,10 @@ void RotationWindow::onAddRest() {
             if (isValidRaceKey(plan_.races[j]) && !isPastureRestKey(plan_.races[j + 1])) positions[n++] = j;
         }
         if (n == 0) {
-            showMessageOnce(face, messageText(12050), mainWindowHandle());
+            showMessageOnce(face, messageText(msg::NoRaceForPasture), mainWindowHandle());
         } else {
             openMessageWindow(face, nullptr, mainWindowHandle());
-            printMessage(messageText(12051), 1, 0);
+            printMessage(messageText(msg::AskPastureAfterWhich), 1, 0);
             const int c = runChoiceList(
                 n, [&](std::uint32_t r) { return raceName(raceOfKey(plan_.races[positions[r]])); }, 1,
                 mainWindowHandle(), 0, 10, 0);
@@ -340,23 +340,23 @@ void RotationWindow::onAddRest() {
     setMessageRace(raceOfKey(s), 0);
     openMessageWindow(face, nullptr, mainWindowHandle());
     if (isNextEntryWithin5(scratch_, static_cast<std::uint32_t>(chosen))) {
-        if (!ask(12052)) {
+        if (!ask(msg::AskPastureDropsNext)) {
             closeMessageWindow();
             return;
         }
-        say(12053);
+        say(msg::PastureDropsNextRace);
         dropRacesSoonAfter(scratch_, s);
     }
     if (planHasEntryMatching(scratch_, 1, s)) {
-        if (!ask(12054)) {
+        if (!ask(msg::AskPastureDropsAbroad)) {
             closeMessageWindow();
             return;
         }
-        say(12055);
+        say(msg::PastureDropsAbroadRace);
         dropOverseasRacesSoonAfter(scratch_, s);
     }
-    say(12056);
-    if (addRestAfterRace(scratch_, s) != 0) say(12057);
+    say(msg::PastureAfterRace);
+    if (addRestAfterRace(scratch_, s) != 0) say(msg::PastureTightReturn);
     copyRacePlan(plan_, scratch_);
     closeMessageWindow();
     refreshDeleteButtons();
@@ -370,8 +370,8 @@ void RotationWindow::onDeleteEntry(std::uint32_t i) {
     const bool rest = isPastureRestKey(plan_.races[i]);
     const RaceKey shown = rest ? (i > 0 ? plan_.races[i - 1] : kNoRaceKey) : plan_.races[i];
     setMessageRace(raceOfKey(shown), 0);
-    const bool yes = ask(rest ? 12060 : 12058);
-    if (yes) say(rest ? 12061 : 12059);
+    const bool yes = ask(rest ? msg::AskCancelPasture : msg::AskRemovePlannedRace);
+    if (yes) say(rest ? msg::PastureCancelled : msg::PlannedRaceRemoved);
     closeMessageWindow();
     if (!yes) return;
     removePlanEntry(scratch_, i);
@@ -383,7 +383,7 @@ void RotationWindow::onDeleteEntry(std::uint32_t i) {
 void RotationWindow::onDecide() {
     openTalk();
     if (plan_.count > 0 || (horseAge(horse_) >= 7 && currentMonth() >= 11)) {
-        say(12005);
+        say(msg::RotationSettled);
         closeMessageWindow();
         const RaceKey before = static_cast<RaceKey>(horseNextRace(horse_));
         applyRacePlan(plan_, horse_);
@@ -392,7 +392,7 @@ void RotationWindow::onDecide() {
         requestModalExit();
         return;
     }
-    say(12004);
+    say(msg::RotationEmpty);
     closeMessageWindow();
 }
 
@@ -402,8 +402,8 @@ void RotationWindow::onCancel() {
         return;
     }
     openTalk();
-    if (ask(12002)) {
-        say(12003);
+    if (ask(msg::AskUndoRotation)) {
+        say(msg::RotationKept);
         requestModalExit();
     }
     closeMessageWindow();
@@ -452,23 +452,23 @@ std::uint32_t RotationWindow::talkRacePlanChange(RaceKey key) {
 std::uint32_t RotationWindow::checkPlanConflicts(RaceKey k) {
     const std::int32_t w = weeksAhead(k);
     if (planHasRace(scratch_, k)) {
-        say(12006);
+        say(msg::RaceAlreadyPlanned);
         return 0;
     }
     if (w == 0 && !isSameRaceKey(k, scratch_.races[0])) {
-        say(12007);
+        say(msg::RaceThisWeek);
         return 0;
     }
     const std::uint32_t raceArea = raceKeyArea(k);
     if (horseStatus(horse_) == 2 && w == 1 && (raceArea <= 2 || raceArea == 5)) {
-        say(12008);
+        say(msg::AbroadCannotReturn);
         return 0;
     }
     std::int32_t samePosition = -1;
     const RaceKey same = planEntryInSameWeek(scratch_, k, samePosition);
     if (isValidRaceKey(same)) {
         setMessageRace(raceOfKey(same), 0);
-        if (!ask(12009)) return 0;
+        if (!ask(msg::AskReplacePlannedRace)) return 0;
         removePlanRaceByKey(scratch_, same);
         setMessageRace(raceOfKey(k), 0);
     }
@@ -477,8 +477,8 @@ std::uint32_t RotationWindow::checkPlanConflicts(RaceKey k) {
 
 std::uint32_t RotationWindow::confirmOverseasClash(RaceKey k) {
     if (!planHasEntryMatching(scratch_, 0, k)) return 1;
-    if (!ask(12012)) return 0;
-    say(12013);
+    if (!ask(msg::AskDropAbroadRaceAfter)) return 0;
+    say(msg::AbroadRaceDropped);
     dropOverseasRacesWithin4(scratch_, k);
     return 1;
 }
@@ -486,8 +486,8 @@ std::uint32_t RotationWindow::confirmOverseasClash(RaceKey k) {
 std::uint32_t RotationWindow::confirmRestBefore(RaceKey k) {
     const std::int32_t rest = restAfterRecentRace(scratch_, k);
     if (rest < 0) return 1;
-    if (!ask(12016)) return 0;
-    say(12017);
+    if (!ask(msg::AskDropPastureBefore)) return 0;
+    say(msg::PastureDropped);
     removePlanEntry(scratch_, static_cast<std::uint32_t>(rest));
     return 1;
 }
@@ -496,8 +496,8 @@ std::uint32_t RotationWindow::confirmHomeRaceSpacing(RaceKey k) {
     const bool afterFirst = isValidRaceKey(scratch_.races[0]) && weeksToPlanEntry(scratch_, 0, k) < 0;
     if (!afterFirst) {
         if (scratch_.status == 2 && weeksAhead(k) >= 1) {
-            if (!ask(12010)) return 0;
-            say(12011);
+            if (!ask(msg::AskRecallFromAbroad)) return 0;
+            say(msg::RecalledFromAbroad);
         }
         return confirmOverseasClash(k);
     }
@@ -505,8 +505,8 @@ std::uint32_t RotationWindow::confirmHomeRaceSpacing(RaceKey k) {
     const std::int32_t before = overseasRaceWeekBefore(scratch_, k);
     if (before >= 0) {
         setMessageRace(raceOfKey(scratch_.races[static_cast<std::uint32_t>(before)]), 1);
-        if (!ask(12014)) return 0;
-        say(12015);
+        if (!ask(msg::AskDropRaceBeforeAbroad)) return 0;
+        say(msg::RaceBeforeAbroadDropped);
         removePlanEntry(scratch_, static_cast<std::uint32_t>(before));
     }
     return confirmRestBefore(k);
@@ -518,16 +518,16 @@ std::uint32_t RotationWindow::confirmHomeRace(RaceKey k) {
     const RaceKey first = scratch_.races[0];
     if (weeksAhead(k) <= 3 && horseCondition(horse_) <= 10 && isValidRaceKey(first) &&
         weeksBetweenRaceKeys(k, first) >= 0) {
-        if (!ask(12018)) return 0;
+        if (!ask(msg::AskRunOutOfForm)) return 0;
     }
     const std::uint32_t raceClass = raceHorseClass(race);
     if (raceClass != 2 && raceClass > horseClass(horse_)) {
-        if (!ask(12019)) return 0;
+        if (!ask(msg::AskRunAboveClass)) return 0;
     }
     const std::uint32_t rule = raceWeightRule(race);
     if (rule == 0) {
         const std::uint32_t weight = weightCarried(raceSlotThisWeek(k), race, horse_, nullptr, 0);
-        if (weight >= kRotationHeavyWeight && !askWithWeight(12020, weight)) return 0;
+        if (weight >= kRotationHeavyWeight && !askWithWeight(msg::AskRunHeavyWeight, weight)) return 0;
     } else if (rule == 3) {
         return confirmOverseasWeight(k);
     }
@@ -542,19 +542,19 @@ std::uint32_t RotationWindow::confirmOverseasWeight(RaceKey k) {
     field[n] = static_cast<std::uint16_t>(horse_);
     field[n + 1] = static_cast<std::uint16_t>(kNoHorse);
     const std::uint32_t weight = weightCarried(raceSlotThisWeek(k), raceOfKey(k), horse_, field, n + 1);
-    if (weight >= kRotationHeavyWeight && !askWithWeight(12021, weight)) return 0;
+    if (weight >= kRotationHeavyWeight && !askWithWeight(msg::AskRunLikelyWeight, weight)) return 0;
     return 1;
 }
 
 std::uint32_t RotationWindow::confirmOverseasEligible(RaceKey k) {
     if (!hasGradedWin(horse_)) {
-        say(12030);
+        say(msg::AbroadNeedsGradedWin);
         return 0;
     }
     if (openMonth_ == 2 && openWeek_ == 0 && isSameRaceKey(k, kRotationCupKey) &&
         !isSameRaceKey(static_cast<RaceKey>(horseNextRace(horse_)), kRotationCupKey)) {
         setMessageRace(kRotationOverseasCupRace, 0);
-        say(12033);
+        say(msg::EntriesClosed);
         return 0;
     }
     return confirmNoStablemateClash(k);
@@ -564,12 +564,12 @@ std::uint32_t RotationWindow::confirmNoStablemateClash(RaceKey k) {
     const std::uint32_t mate = stablematePlanningRace(horse_, k);
     if (mate != kNoHorse) {
         setMessageHorse(mate, 0);
-        say(12031);
+        say(msg::StableRunsAnotherThere);
         setMessageHorse(horse_, 0);
         return 0;
     }
     if (weeksAhead(k) < 4) {
-        say(12032);
+        say(msg::AbroadTooSoon);
         return 0;
     }
     return 1;
@@ -579,18 +579,18 @@ std::uint32_t RotationWindow::confirmOverseasTravel(RaceKey k) {
     const std::int32_t after = otherContinentRaceWeekAfter(scratch_, k);
     if (after >= 0) {
         setMessageRace(raceOfKey(scratch_.races[static_cast<std::uint32_t>(after)]), 1);
-        if (!ask(12034)) return 0;
+        if (!ask(msg::AskDropNextContinent)) return 0;
         removePlanEntry(scratch_, static_cast<std::uint32_t>(after));
     }
     if (!isValidRaceKey(scratch_.races[0]) || weeksToPlanEntry(scratch_, 0, k) >= 0) return 1;
     if (hasHomeRaceJustBefore(scratch_, k)) {
-        if (!ask(12035)) return 0;
+        if (!ask(msg::AskDropHomeRaceBefore)) return 0;
         dropHomeRacesJustBefore(scratch_, k);
     }
     const std::int32_t before = otherContinentRaceWeekBefore(scratch_, k);
     if (before >= 0) {
         setMessageRace(raceOfKey(scratch_.races[static_cast<std::uint32_t>(before)]), 1);
-        if (!ask(12036)) return 0;
+        if (!ask(msg::AskDropPreviousContinent)) return 0;
         removePlanEntry(scratch_, static_cast<std::uint32_t>(before));
     }
     return confirmRestBefore(k);
@@ -598,15 +598,15 @@ std::uint32_t RotationWindow::confirmOverseasTravel(RaceKey k) {
 
 std::uint32_t RotationWindow::confirmLocalRace(RaceKey k) {
     if (horseClass(horse_) < 6) {
-        say(12047);
+        say(msg::LocalRaceOpenOnly);
         return 0;
     }
     return confirmNoStablemateClash(k);
 }
 
 void RotationWindow::addHomeRaceToPlan(RaceKey k) {
-    say(12023);
-    if (addPlannedRace(scratch_, k) != 0) say(12024);
+    say(msg::RaceTargetSet);
+    if (addPlannedRace(scratch_, k) != 0) say(msg::RaceTargetTightGap);
 }
 
 void RotationWindow::addOverseasRaceToPlan(RaceKey k) {
@@ -615,7 +615,7 @@ void RotationWindow::addOverseasRaceToPlan(RaceKey k) {
     const std::int32_t c = isValidRaceKey(v) ? weeksBetweenRaceKeys(k, v) : 0;
     if (c == -1 || c == -2 || c == -3) {
         setMessageRace(raceOfKey(v), 1);
-        say(c == -1 ? 12038 : 12039);
+        say(c == -1 ? msg::AbroadBackToBack : msg::AbroadAfterGap);
     } else {
         bool ranAbroad = false;
         bool wonAbroad = false;
@@ -627,12 +627,12 @@ void RotationWindow::addOverseasRaceToPlan(RaceKey k) {
             return true;
         });
         if (c >= 0 && !ranAbroad) {
-            say(12041);
+            say(msg::AbroadFirstTrip);
         } else {
-            say(wonAbroad ? 12037 : 12042);
+            say(wonAbroad ? msg::AbroadWinnerConfident : msg::AbroadRevenge);
         }
     }
-    if (spacing != 0) say(12024);
+    if (spacing != 0) say(msg::RaceTargetTightGap);
 }
 
 void showRotation(std::uint32_t horse) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/Fonts.h"
 #include "engine/Format.h"
@@ -12,15 +13,15 @@
 #include "engine/TextCanvas.h"
 #include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
+#include "programme/Services.h"
+#include "programme/world/NextRaceChoice.h"
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceNames.h"
 #include "programme/world/RaceOpenTable.h"
 #include "programme/world/RacePriorities.h"
 #include "programme/world/RaceRightHolders.h"
 #include "programme/world/RaceRights.h"
-#include "programme/world/NextRaceChoice.h"
 #include "programme/world/ResultHistory.h"
-#include "programme/Services.h"
 #include "screens/Services.h"
 #include "ui/DrawingFunctions.h"
 #include "ui/InputWaits.h"
@@ -535,7 +536,7 @@ std::uint32_t keepForInvitational(std::uint32_t h) {
 }  // namespace
 
 void selectInvitationalDomesticRunners(std::uint32_t places) {
-    secretarySays(4034);
+    secretarySays(msg::JapanCupHomeSelection);
     const HorseRanking ranking = rankJapaneseHorses(keepForInvitational);
     rankMostAble();
     walkRanking(ranking, Rule::Invitational, kInternationalRace, kInternationalCupKey, places);
@@ -655,22 +656,26 @@ void runOverseasCupSelection() {
                 endDraw(MainCanvas);
                 held = false;
             }
-            const std::uint32_t question = nextRaceWithoutYear(h) == kOverseasCupKey ? 4023 : i == 0 ? 4024 : 4025;
+            const std::uint32_t question = nextRaceWithoutYear(h) == kOverseasCupKey ? msg::AskIntlRaceAsPlanned
+                                           : i == 0                                  ? msg::AskIntlRaceRecommended
+                                                                                     : msg::AskIntlRaceAfterWithdrawal;
             if (askOnSelections(question)) {
-                sayOnSelections(4026);
+                sayOnSelections(msg::IntlRaceAccepted);
                 std::uint32_t runs = 0;
                 walkCareerChain(h, false, [&](const CareerResult& r) {
                     if (raceOfKey(r.key) == raceOfKey(kOverseasCupKey)) ++runs;
                     return true;
                 });
                 setMessageFace(currentSecretaryPortrait());
-                sayOnSelections(runs == 1 ? 4028 : runs == 2 ? 4027 : 4029);
+                sayOnSelections(runs == 1   ? msg::IntlRaceSecondTime
+                                : runs == 2 ? msg::IntlRaceThirdTime
+                                            : msg::IntlRaceFirstTime);
                 chosen = h;
                 closeMessageWindow();
                 card.closeActiveHorseCard();
                 break;
             }
-            sayOnSelections(4030);
+            sayOnSelections(msg::IntlRaceDeclined);
             if (declinedCount < declined.size()) declined[declinedCount++] = static_cast<std::uint16_t>(h);
             chosen = i + 1 < 4 ? chosenList[i + 1] : kNoHorse;
             if (i + 1 < 4 && isPlayersHorse(chosenList[i + 1])) {
@@ -685,14 +690,14 @@ void runOverseasCupSelection() {
     if (isValidHorseId(chosen) && !isPlayersHorse(chosen)) {
         setHorseSlots(chosen);
         openMessageWindow(currentSecretaryPortrait(), nullptr, mainWindowHandle());
-        sayOnSelections(4019);
+        sayOnSelections(msg::SelectedForIntlRace);
         if (!isPlayersHorse(first)) {
             const std::uint32_t second = isPlayersHorse(chosenList[1]) ? chosenList[1]
                                          : isPlayersHorse(chosenList[2]) ? chosenList[2]
                                                                          : kNoHorse;
             if (second != kNoHorse) {
                 setHorseSlots(second);
-                sayOnSelections(4020);
+                sayOnSelections(msg::AlsoACandidate);
             }
         }
         closeMessageWindow();
@@ -703,7 +708,7 @@ void runOverseasCupSelection() {
         if (std::find(declined.begin(), declined.end(), h) != declined.end()) continue;
         if (nextRaceWithoutYear(h) != kOverseasCupKey) continue;
         const std::uint32_t face = setHorseSlots(h);
-        showMessageOnce(face, messageText(4031), mainWindowHandle());
+        showMessageOnce(face, messageText(msg::NotSelectedForIntlRace), mainWindowHandle());
     }
     replanUnselectedHorses(kOverseasCupKey);
 }
@@ -721,21 +726,21 @@ std::uint32_t askPlayerAboutSpecialRace(std::uint32_t horse, std::uint32_t raceI
         return result;
     };
     if (raceId == kInternationalRace) {
-        sayOnSelections(4035);
+        sayOnSelections(msg::SelectedForRace);
     } else {
         if (rank < 10) {
-            sayFormatted(4044, rank + 1);
+            sayFormatted(msg::FanVoteEntitled, rank + 1);
         } else {
-            sayOnSelections(4035);
+            sayOnSelections(msg::SelectedForRace);
         }
         if (horseStatus(horse) == 1) {
-            sayOnSelections(4045);
+            sayOnSelections(msg::FanVoteButResting);
             return leave(0);
         }
         const RaceKey abroad = plannedOverseasRaceWithin(horse);
         if (abroad != kNoRaceKey) {
             setMessageRace(raceOfKey(abroad), 1);
-            sayOnSelections(4046);
+            sayOnSelections(msg::FanVoteButOtherRace);
             return leave(0);
         }
     }
@@ -747,28 +752,28 @@ std::uint32_t askPlayerAboutSpecialRace(std::uint32_t horse, std::uint32_t raceI
     const bool clash = w == 0 || (w == 1 && isOverseasRaceKey(next));
     if (advice == 1) {
         if (busy) {
-            sayOnSelections(4053);
+            sayOnSelections(msg::TrainerRunWorries);
         } else if (clash) {
-            sayOnSelections(4054);
+            sayOnSelections(msg::TrainerRaceClashes);
         } else if (w >= 1 && w <= 5) {
-            sayFormatted(4055, raceKeyMonth(next) + 1, raceKeyWeek(next) + 1);
+            sayFormatted(msg::TrainerKeenTightGap, raceKeyMonth(next) + 1, raceKeyWeek(next) + 1);
         } else if (isValidRaceKey(next)) {
-            sayFormatted(4056, raceKeyMonth(next) + 1, raceKeyWeek(next) + 1);
+            sayFormatted(msg::TrainerKeenWideGap, raceKeyMonth(next) + 1, raceKeyWeek(next) + 1);
         } else {
-            sayOnSelections(4057);
+            sayOnSelections(msg::TrainerKeenFree);
         }
     } else if (busy) {
-        sayOnSelections(4049);
+        sayOnSelections(msg::TrainerRaceRunTooLong);
     } else if (w == 0 || w == 1 || w == 2 || w == 4 || w == 5) {
         static const char* const kWhen[6] = {"今週"_sj, "来週"_sj, "再来週"_sj, "", "４週後"_sj, "５週後"_sj};
         static const char* const kInterval[6] = {"中２週"_sj, "中１週"_sj, "連闘"_sj, "", "連闘"_sj, "中１週"_sj};
         char text[600];
-        formatString(text, messageText(4050), kWhen[w], kInterval[w]);
+        formatString(text, messageText(msg::TrainerInterval), kWhen[w], kInterval[w]);
         printMessage(text, 1, 1);
     } else if (w == 3 || w == 6 || w == 7) {
-        sayOnSelections(4051);
+        sayOnSelections(msg::TrainerOtherRacePlanned);
     } else {
-        sayOnSelections(4052);
+        sayOnSelections(msg::TrainerRaceUnsuited);
     }
     // Another race exactly 3 weeks ahead is named in the question.
     RaceKey threeAhead = kNoRaceKey;
@@ -782,25 +787,25 @@ std::uint32_t askPlayerAboutSpecialRace(std::uint32_t horse, std::uint32_t raceI
     bool yes = false;
     if (threeAhead != kNoRaceKey) {
         setMessageRace(raceOfKey(threeAhead), 2);
-        yes = askOnSelections(4058);
+        yes = askOnSelections(msg::AskRunDespitePlan);
     } else {
-        yes = askOnSelections(4059);
+        yes = askOnSelections(msg::AskRunSelectedRace);
     }
     if (!yes) {
-        sayOnSelections(advice == 1 ? 4061 : 4060);
+        sayOnSelections(advice == 1 ? msg::SkipRegretted : msg::SkipAgreed);
         return leave(0);
     }
-    sayOnSelections(advice == 1 ? 4062 : 4063);
+    sayOnSelections(advice == 1 ? msg::RunAgreed : msg::RunReluctant);
     if (clash) {
-        sayOnSelections(4065);
+        sayOnSelections(msg::OtherRaceDropped);
     } else if (busy) {
-        sayOnSelections(4064);
+        sayOnSelections(msg::PlanRearranged);
     } else if (w == 1 || w == 2 || w == 4 || w == 5) {
-        if (askOnSelections(4036)) {
-            sayOnSelections(4038);
+        if (askOnSelections(msg::AskDropOtherPlan)) {
+            sayOnSelections(msg::OtherPlanDropped);
             cancelKey = next;
         } else {
-            sayOnSelections(4037);
+            sayOnSelections(msg::OtherPlanKept);
         }
     }
     return leave(1);
@@ -858,7 +863,7 @@ void replanUnselectedHorses(RaceKey raceKey) {
 
 void showFanVoteResult(const HorseRanking& ranking, std::uint32_t raceId) {
     setMessageRace(raceId, 0);
-    secretarySays(4039);
+    secretarySays(msg::FanVoteAnnounced);
     PanelWindow panel;
     panel.openPanel(40, 0, 720, 312, 0, 0, mainWindowHandle());
     beginDraw(panel);
@@ -883,22 +888,22 @@ void showFanVoteResult(const HorseRanking& ranking, std::uint32_t raceId) {
     const auto top = [&](std::uint32_t i) { return i < ranking.count() ? ranking.ids[i] : kNoHorse; };
     if (isPlayersHorse(top(0))) {
         setMessageHorse(top(0), 0);
-        secretarySays(4040);
+        secretarySays(msg::FanVoteFirstPlayers);
     } else if (isClubOwnedHorse(top(0))) {
         setMessageHorse(top(0), 0);
-        secretarySays(4041);
+        secretarySays(msg::FanVoteFirstClub);
     } else {
         bool told = false;
         for (std::uint32_t i = 1; i < 10 && !told; ++i) {
             if (!isPlayersHorse(top(i))) continue;
             setMessageHorse(top(i), 0);
-            secretarySaysRank(4042, i + 1);
+            secretarySaysRank(msg::FanVoteRankPlayers, i + 1);
             told = true;
         }
         for (std::uint32_t i = 1; i < 10 && !told; ++i) {
             if (!isClubOwnedHorse(top(i))) continue;
             setMessageHorse(top(i), 0);
-            secretarySaysRank(4043, i + 1);
+            secretarySaysRank(msg::FanVoteRankClub, i + 1);
             told = true;
         }
     }
@@ -906,7 +911,7 @@ void showFanVoteResult(const HorseRanking& ranking, std::uint32_t raceId) {
 }
 
 void showInvitationList(const std::uint16_t* horses, std::uint32_t count) {
-    secretarySays(4032);
+    secretarySays(msg::JapanCupInvitesAnnounced);
     const int height = static_cast<int>(count) * 24 + 68;
     PanelWindow panel;
     panel.openPanel(116, 0, 568, height, 0, 0, mainWindowHandle());
@@ -954,7 +959,7 @@ void showInvitationList(const std::uint16_t* horses, std::uint32_t count) {
             char horseOf[64];
             formatString(horseOf, "%s馬"_sj.c_str(), raceLongName(name));
             char text[600];
-            formatString(text, messageText(4033), horseOf);
+            formatString(text, messageText(msg::InvitedHorseNoted), horseOf);
             showMessageOnce(currentSecretaryPortrait(), text, mainWindowHandle());
         }
     }
@@ -962,7 +967,7 @@ void showInvitationList(const std::uint16_t* horses, std::uint32_t count) {
 }
 
 void showOverseasCupSelection(const std::uint16_t* candidates) {
-    secretarySays(4021);
+    secretarySays(msg::IntlCandidatesAnnounced);
     PanelWindow panel;
     panel.openPanel(76, 0, 648, 144, 1, 0, mainWindowHandle());
     static const Head kHeads[] = {

@@ -5,17 +5,18 @@
 #include <array>
 #include <initializer_list>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "events/world/EventFlags.h"
 #include "game/world/GameState.h"
-#include "programme/world/NextRaceChoice.h"
-#include "programme/world/RaceKey.h"
-#include "programme/world/RaceRights.h"
-#include "programme/world/WeeklyRaceSlots.h"
 #include "programme/EntryList.h"
 #include "programme/EntryRegistration.h"
 #include "programme/EntryRows.h"
 #include "programme/Services.h"
+#include "programme/world/NextRaceChoice.h"
+#include "programme/world/RaceKey.h"
+#include "programme/world/RaceRights.h"
+#include "programme/world/WeeklyRaceSlots.h"
 #include "screens/Services.h"
 #include "stable/Services.h"
 #include "ui/MessageWindow.h"
@@ -32,12 +33,6 @@
 namespace qv {
 
 namespace {
-
-constexpr MessageNumber kHomeFromAbroad = 2032;
-constexpr MessageNumber kJockeyAwayInDecember = 2045;
-constexpr MessageNumber kWeeklyPickJockeyPrompt = 2046;
-constexpr MessageNumber kAskThisJockey = 2047;
-constexpr MessageNumber kJockeyBooked = 2048;
 
 constexpr std::uint32_t kStatusAbroad = 2;
 constexpr std::uint32_t kCancelBelow = 5;
@@ -119,7 +114,7 @@ void returnHorsesFromAbroad() {
     }
     list[count] = static_cast<std::uint16_t>(kNoHorse);
     if (count == 0) return;
-    showMessageOnce(currentSecretaryPortrait(), messageText(kHomeFromAbroad), mainWindowHandle());
+    showMessageOnce(currentSecretaryPortrait(), messageText(msg::HomeFromAbroad), mainWindowHandle());
     pickAndBrowseHorses(count, list.data(), kBrowseCardFlags);
 }
 
@@ -151,21 +146,21 @@ void replaceDecemberJockeys() {
         setMessageHorse(horse, 0);
         setMessageTrainer(trainer, 0);
         setMessageJockey(away, 0);
-        showMessageOnce(face, messageText(kJockeyAwayInDecember), mainWindowHandle());
+        showMessageOnce(face, messageText(msg::JockeyAwayInDecember), mainWindowHandle());
         std::uint32_t chosen = kNoJockey;
         for (;;) {
             // The picker sorts the list in place: it is built afresh for every pick.
             const std::uint32_t n = findJockeys(kWeeklyHomeJockeyFlags, isJockeyAvailableInDecember, available.data());
             available[std::min<std::uint32_t>(n, kJockeyCount)] = static_cast<std::uint16_t>(kNoJockey);
             chosen = chooseJockey(available.data(), kWeeklyJockeyColumns, kListNoCancel, kJockeyColumnName, nullptr,
-                                  true, face, messageText(kWeeklyPickJockeyPrompt));
+                                  true, face, messageText(msg::PickJockeyForHorse));
             // Without any home jockey left there is nobody to choose: the booking stays.
             if (!isValidJockeyId(chosen)) break;
             setMessageJockey(chosen, 0);
-            if (askYesNoOnce(face, messageText(kAskThisJockey), mainWindowHandle()) == 1) break;
+            if (askYesNoOnce(face, messageText(msg::AskThisJockey), mainWindowHandle()) == 1) break;
         }
         if (isValidJockeyId(chosen)) {
-            showMessageOnce(face, messageText(kJockeyBooked), mainWindowHandle());
+            showMessageOnce(face, messageText(msg::JockeyBooked), mainWindowHandle());
             setOwnHorseEntryJockey(slot, chosen);
         }
         card.closeActiveHorseCard();

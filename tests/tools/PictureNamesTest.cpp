@@ -19,13 +19,15 @@ protected:
     void writeTables(const std::string& maingrp, const std::string& buttons, const std::string& mainwin) {
         std::filesystem::create_directories(root_ / "pictures");
         const std::string sizes = "first\tlast\twidth\theight\tlabel\tname\n";
-        for (const char* file : {"trackgrp.tsv", "button.tsv", "anime.tsv", "horsegrp.tsv", "rcwingrp.tsv", "facegrp.tsv"}) {
+        for (const char* file :
+             {"trackgrp.tsv", "button.tsv", "anime.tsv", "horsegrp.tsv", "rcwingrp.tsv", "facegrp.tsv"}) {
             std::ofstream(root_ / "pictures" / file) << sizes;
         }
         std::ofstream(root_ / "pictures" / "maingrp.tsv") << sizes << maingrp;
         std::ofstream(root_ / "pictures" / "mainwin.tsv") << sizes << mainwin;
         std::ofstream(root_ / "pictures" / "buttons.tsv")
-            << "normal\tpressed\twidth\theight\tlook\tcorners\tfont\tcaption\tname\n" << buttons;
+            << "normal\tpressed\twidth\theight\tlook\tcorners\tfont\tcaption\tname\n"
+            << buttons;
     }
     bool read() { return kit::readPictureNames(root_.path().string(), groups_, error_); }
 
@@ -63,8 +65,8 @@ TEST_F(PictureNamesTest, ABadOrRepeatedNameNamesItsRow) {
         {"a name in lower case", "20\t53\t48\t48\tcups\thonoursCups\n", "", "", "maingrp.tsv:2: column 'name'"},
         {"a name given twice in the packs", "20\t53\t48\t48\tcups\tOkButton\n",
          "966\t967\t56\t24\tgreen\t1\t16\tOK\tOkButton\n", "", "buttons.tsv:2: the name OkButton is given before"},
-        {"a pressed picture named twice", "967\t967\t56\t24\tx\tOther\n",
-         "966\t967\t56\t24\tgreen\t1\t16\tOK\tOk\n", "", "buttons.tsv:2: 967 is named Other already"},
+        {"a pressed picture named twice", "967\t967\t56\t24\tx\tOther\n", "966\t967\t56\t24\tgreen\t1\t16\tOK\tOk\n",
+         "", "buttons.tsv:2: 967 is named Other already"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
