@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "MessageIds.h"
 #include "breeding/MatingResultsWindow.h"
 #include "breeding/Services.h"
 #include "breeding/rules/AutoMating.h"
@@ -68,14 +69,16 @@ void announceFoalList(const std::vector<std::uint16_t>& list, std::uint32_t kind
         setMessageStallion(ponySire(pony), 0);
         setMessageBroodmare(ponyDam(pony), 0);
         if (kind == 0) {
-            printMessage(messageText(6005), 1, 1);
+            printMessage(messageText(msg::WhiteFoalBornHome), 1, 1);
             continue;
         }
         setMessageBreeder(ponyBreeder(pony), 0);
         if (kind == 1) {
-            printMessage(messageText(6006), 1, 1);
+            printMessage(messageText(msg::WhiteFoalBornFarm), 1, 1);
         } else {
-            printMessage(breedingYearFormat(6007, farmRegionLongName(breederRegion(ponyBreeder(pony)))), 1, 1);
+            printMessage(
+                breedingYearFormat(msg::WhiteFoalBornRegion, farmRegionLongName(breederRegion(ponyBreeder(pony)))), 1,
+                1);
         }
     }
 }
@@ -90,7 +93,7 @@ void announceNewFoals(const FoalCrop& crop) {
         }
     }
     if (crop.ownFoals.empty()) {
-        showMessageOnce(currentSecretaryPortrait(), messageText(6000), breedingYearScreen());
+        showMessageOnce(currentSecretaryPortrait(), messageText(msg::NoFoalsBorn), breedingYearScreen());
         return;
     }
     std::uint16_t best = crop.ownFoals.front();
@@ -100,7 +103,7 @@ void announceNewFoals(const FoalCrop& crop) {
     FoalReportPanel panel;
     panel.openPanel(0, 0, 800, 512, 1, 0, breedingYearScreen());
     openMessageWindow(breedingYearManager(), nullptr, breedingYearScreen());
-    printMessage(breedingYearFormat(6001, static_cast<std::uint32_t>(crop.ownFoals.size())), 1, 1);
+    printMessage(breedingYearFormat(msg::FoalsBornCount, static_cast<std::uint32_t>(crop.ownFoals.size())), 1, 1);
     announceFoalList(crop.whiteOwn, 0);
     closeMessageWindow();
     // The lists read their ids up to the end mark.
@@ -109,7 +112,7 @@ void announceNewFoals(const FoalCrop& crop) {
     pickAndBrowseFoals(static_cast<std::uint32_t>(crop.ownFoals.size()), listed.data(), kFoalCardFlags);
     openMessageWindow(currentSecretaryPortrait(), nullptr, breedingYearScreen());
     setMessageFoal(best, 0);
-    printMessage(messageText(crop.ownFoals.size() == 1 ? 6003 : 6004), 1, 1);
+    printMessage(messageText(crop.ownFoals.size() == 1 ? msg::FoalOfLineBorn : msg::BestFoalOfYear), 1, 1);
     announceFoalList(crop.whiteDomestic, 1);
     announceFoalList(crop.whiteAbroad, 2);
     closeMessageWindow();
@@ -118,14 +121,14 @@ void announceNewFoals(const FoalCrop& crop) {
 
 void reportStudFeeIncome(std::uint32_t sum) {
     if (!playerFarmHasSires()) return;
-    const char* text = messageText(6008);
+    const char* text = messageText(msg::NoOutsideMatings);
     if (sum != 0) {
         const std::vector<std::uint16_t> mares = visitingMaresOfPlayerSires();
         if (!mares.empty()) {
             setMessageBroodmare(mares.front(), 0);
             setMessageStallion(mareMatingSire(mares.front()), 0);
         }
-        text = breedingYearFormat(6013, sum);
+        text = breedingYearFormat(msg::OutsideMatingsCount, sum);
     }
     showMessageOnce(breedingYearManager(), text, breedingYearScreen());
 }
@@ -134,12 +137,12 @@ void reportStudFeeIncome(std::uint32_t sum) {
 // the farm manager, -1 nobody.
 int askMatingPolicy() {
     openMessageWindow(breedingYearManager(), nullptr, breedingYearScreen());
-    if (askInMessageWindow(messageText(6018), 1) == 0) {
-        printMessage(messageText(6019), 1, 1);
+    if (askInMessageWindow(messageText(msg::MaresStillUnmated), 1) == 0) {
+        printMessage(messageText(msg::UnmatedLeftAlone), 1, 1);
         closeMessageWindow();
         return -1;
     }
-    printMessage(messageText(6020), 1, 1);
+    printMessage(messageText(msg::AskWhoChoosesSires), 1, 1);
     closeMessageWindow();
     static constexpr auto kSecretary = "秘書にお任せ"_sj;
     static constexpr auto kManager = "牧場長にお任せ"_sj;
@@ -150,7 +153,7 @@ int askMatingPolicy() {
         openMessageWindow(item == 0 ? currentSecretaryPortrait() : breedingYearManager(), nullptr,
                           breedingYearScreen());
         if (askInMessageWindow(messageText(item == 0 ? 33 : 34), 1) != 0) {
-            printMessage(messageText(item == 0 ? 6021 : 6022), 1, 1);
+            printMessage(messageText(item == 0 ? msg::ManagerChoosesSires : msg::TrainerChoosesSires), 1, 1);
             closeMessageWindow();
             return item;
         }
@@ -164,16 +167,18 @@ void showPlayerMatingResults(const SettlementLists& lists) {
     if (hasBreedingYearScreen()) {
         MatingResultsWindow window;
         window.showMatingResults(k, lists.player.data());
-        showMessageOnce(breedingYearManager(), messageText(4012), breedingYearScreen());
+        showMessageOnce(breedingYearManager(), messageText(msg::MatingResultsIntro), breedingYearScreen());
         if (window.isWindowOpen()) runModal(breedingYearScreen());
         window.destroyMatingResultsWindow();
     }
     const std::uint32_t inFoal = lists.playerInFoal;
     const char* text = nullptr;
     if (k >= 2) {
-        text = inFoal == k ? messageText(4013) : inFoal == 0 ? messageText(4014) : breedingYearFormat(4017, inFoal);
+        text = inFoal == k   ? messageText(msg::MatingAllInFoal)
+               : inFoal == 0 ? messageText(msg::MatingNoneInFoal)
+                             : breedingYearFormat(msg::MatingSomeInFoal, inFoal);
     } else {
-        text = messageText(inFoal == 1 ? 4015 : 4016);
+        text = messageText(inFoal == 1 ? msg::MatingOneInFoal : msg::MatingOneBarren);
     }
     showMessageOnce(breedingYearManager(), text, breedingYearScreen());
 }
@@ -183,9 +188,10 @@ void showPlayerMatingResults(const SettlementLists& lists) {
 void createFoals() {
     const FoalCrop crop = createFoalCrop();
     for (std::uint16_t pony : crop.whiteOwn) {
-        addChronicleEntry(breedingYearFormat(10011, breederName(kPlayerFarm), sireName(ponySire(pony))));
+        addChronicleEntry(
+            breedingYearFormat(msg::ChronicleWhiteFoal, breederName(kPlayerFarm), sireName(ponySire(pony))));
     }
-    if (crop.firstOwnFoal) addChronicleEntry(breedingYearFormat(10015, breederName(kPlayerFarm)));
+    if (crop.firstOwnFoal) addChronicleEntry(breedingYearFormat(msg::ChronicleFirstFoal, breederName(kPlayerFarm)));
     announceNewFoals(crop);
 }
 

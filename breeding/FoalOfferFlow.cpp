@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "MessageIds.h"
 #include "breeding/Services.h"
 #include "breeding/rules/FoalOffer.h"
 #include "engine/Application.h"
@@ -84,7 +85,7 @@ void sellMarkedFoals(const std::vector<std::uint16_t>& foals) {
     }
     SaleResultWindow window;
     window.openSaleResults(foals.data(), prices.data(), static_cast<std::uint32_t>(foals.size()), total, 0);
-    showMessageOnce(offerFarmManager(), messageText(7107), offerScreen());
+    showMessageOnce(offerFarmManager(), messageText(msg::AuctionSalesResult), offerScreen());
     if (window.isWindowOpen()) runModal(offerScreen());
     window.closeSaleResults();
     addPlayerMoney(total);
@@ -94,7 +95,7 @@ void sellMarkedFoals(const std::vector<std::uint16_t>& foals) {
 // number sold.
 bool releaseOwnTwoYearOlds(std::uint32_t& held) {
     std::vector<std::uint16_t> own = ownTwoYearOlds();
-    showMessageOnce(offerFarmManager(), messageText(7112), offerScreen());
+    showMessageOnce(offerFarmManager(), messageText(msg::MarkTwoYearOldsToSell), offerScreen());
     PonyListRun window(own.data(), static_cast<std::uint32_t>(own.size()), kPonyColumnsAll, kPonyColumnName);
     std::uint16_t options = 0;
     for (;;) {
@@ -102,9 +103,9 @@ bool releaseOwnTwoYearOlds(std::uint32_t& held) {
         options = kListRestore;
         if (k <= 0) {
             openMessageWindow(offerFarmManager(), nullptr, offerScreen());
-            if (askInMessageWindow(messageText(7113), 1) != 0) {
+            if (askInMessageWindow(messageText(msg::AskSellNone), 1) != 0) {
                 if (held >= kHeldLimit) {
-                    printMessage(messageText(7003), 1, 1);
+                    printMessage(messageText(msg::AuctionSkipped), 1, 1);
                     closeMessageWindow();
                     return false;
                 }
@@ -114,7 +115,8 @@ bool releaseOwnTwoYearOlds(std::uint32_t& held) {
             closeMessageWindow();
             continue;
         }
-        if (askYesNoOnce(offerFarmManager(), offerFormat(7114, static_cast<std::uint32_t>(k)), offerScreen()) == 0)
+        if (askYesNoOnce(offerFarmManager(), offerFormat(msg::AskSellMarked, static_cast<std::uint32_t>(k)),
+                         offerScreen()) == 0)
             continue;
         const std::vector<std::uint16_t> marked = markedOf(own);
         sellMarkedFoals(marked);
@@ -127,15 +129,15 @@ bool releaseOwnTwoYearOlds(std::uint32_t& held) {
 bool checkHeldTwoYearOlds(std::uint32_t& held) {
     held = static_cast<std::uint32_t>(ownTwoYearOlds().size());
     if (held <= 16) {
-        printMessage(messageText(7111), 1, 1);
+        printMessage(messageText(msg::ForeignYearlingsNoRoom), 1, 1);
         closeMessageWindow();
         return true;
     }
     if (held < kHeldLimit) {
         const std::uint32_t free = kHeldLimit - held;
-        printMessage(offerFormat(7110, free, kMostBought - free), 1, 1);
+        printMessage(offerFormat(msg::ForeignYearlingsSomeFree, free, kMostBought - free), 1, 1);
     } else {
-        printMessage(messageText(7109), 1, 1);
+        printMessage(messageText(msg::ForeignYearlingsOnSale), 1, 1);
     }
     closeMessageWindow();
     return releaseOwnTwoYearOlds(held);
@@ -147,7 +149,7 @@ std::vector<std::uint16_t> chooseOfferedFoals(std::vector<std::uint16_t> foals, 
     orderMarkedFirst(foals, marks);
     std::fill(ListMarks, ListMarks + kListMaxRows, 0);
     std::copy(marks.begin(), marks.begin() + std::min<std::size_t>(marks.size(), kListMaxRows), ListMarks);
-    showMessageOnce(offerFarmManager(), messageText(7124), offerScreen());
+    showMessageOnce(offerFarmManager(), messageText(msg::ForeignYearlingsList), offerScreen());
     PonyListRun window(foals.data(), static_cast<std::uint32_t>(foals.size()), kPonyColumnsOffer, kPonyColumnName);
     std::uint16_t options = kListKeepMarks | kListChooseOnPress;
     const std::uint32_t most = foalsThePlayerMayChoose(held);
@@ -161,16 +163,17 @@ std::vector<std::uint16_t> chooseOfferedFoals(std::vector<std::uint16_t> foals, 
         }
         if (k <= 0) {
             openMessageWindow(offerFarmManager(), nullptr, offerScreen());
-            if (askInMessageWindow(messageText(7065), 1) != 0) {
-                printMessage(messageText(7012), 1, 1);
+            if (askInMessageWindow(messageText(msg::AskGiveUpAuction), 1) != 0) {
+                printMessage(messageText(msg::AuctionNoPurchase), 1, 1);
                 closeMessageWindow();
                 return {};
             }
             closeMessageWindow();
             continue;
         }
-        if (askYesNoOnce(offerFarmManager(), offerFormat(7125, most, static_cast<std::uint32_t>(k)), offerScreen()) !=
-            0) {
+        if (askYesNoOnce(offerFarmManager(),
+                         offerFormat(msg::ForeignYearlingsOverLimit, most, static_cast<std::uint32_t>(k)),
+                         offerScreen()) != 0) {
             return markedOf(foals);
         }
     }
@@ -179,18 +182,18 @@ std::vector<std::uint16_t> chooseOfferedFoals(std::vector<std::uint16_t> foals, 
 std::vector<std::uint16_t> presentOfferedFoals(const FoalOffer& offer, std::uint32_t held) {
     openMessageWindow(offerFarmManager(), nullptr, offerScreen());
     if (playerMoney() < 5000) {
-        printMessage(messageText(7013), 1, 1);
+        printMessage(messageText(msg::AuctionTooLittleMoney), 1, 1);
         closeMessageWindow();
         return {};
     }
     setMessageTrainer(homeTrainer(), 0);
     setMessageFoal(offer.bestValue, 0);
-    sayWithFace(offerSecretary(), messageText(7016), 1, 1);
-    sayWithFace(trainerFaceId(homeTrainer()), messageText(7017), 1, 1);
+    sayWithFace(offerSecretary(), messageText(msg::AuctionAdvisersIntro), 1, 1);
+    sayWithFace(trainerFaceId(homeTrainer()), messageText(msg::AuctionTrainerOnPony), 1, 1);
     if (isClubActive()) {
         setMessageFoal(offer.bestAbility, 0);
-        sayWithFace(offerSecretary(), messageText(7018), 1, 1);
-        sayWithFace(ownerFaceId(kClubOwnerId), messageText(7019), 1, 1);
+        sayWithFace(offerSecretary(), messageText(msg::AuctionClubOwnerIntro), 1, 1);
+        sayWithFace(ownerFaceId(kClubOwnerId), messageText(msg::AuctionClubOwnerOnPony), 1, 1);
     }
     closeMessageWindow();
     drawSaleBackdrop(kOfferBackdrop);
@@ -202,7 +205,8 @@ void buyChosenFoals(const std::vector<std::uint16_t>& chosen, std::uint32_t held
     for (std::size_t i = 0; i < chosen.size() && held < kHeldLimit; ++i) {
         const std::uint32_t foal = chosen[i];
         setMessageFoal(foal, 0);
-        showMessageOnce(offerFarmManager(), offerFormat(7085, i == 0 ? "まずは"_sj.c_str() : "次は"_sj.c_str()),
+        showMessageOnce(offerFarmManager(),
+                        offerFormat(msg::PonyLotOpens, i == 0 ? "まずは"_sj.c_str() : "次は"_sj.c_str()),
                         offerScreen());
         const std::uint32_t won =
             bidForSaleLot(foal, ponyPrice(foal), HorseSummaryWindow::kYoungHorse, drawFoalBidders, bidForOfferedFoal);
@@ -211,11 +215,11 @@ void buyChosenFoals(const std::vector<std::uint16_t>& chosen, std::uint32_t held
         ++bought;
         if (i + 1 >= chosen.size()) break;
         if (foalBuyingStops(held, bought)) {
-            showMessageOnce(offerFarmManager(), messageText(7081), offerScreen());
+            showMessageOnce(offerFarmManager(), messageText(msg::AuctionFarmNowFull), offerScreen());
             break;
         }
         if (playerMoney() < 1000) {
-            showMessageOnce(offerFarmManager(), messageText(7083), offerScreen());
+            showMessageOnce(offerFarmManager(), messageText(msg::AuctionMoneyRunningLow), offerScreen());
             break;
         }
     }
@@ -231,8 +235,8 @@ void offerUnownedFoals() {
     }
     pushHelpContext(kOfferAuctionHelp);
     openMessageWindow(offerFarmManager(), nullptr, offerScreen());
-    if (askInMessageWindow(messageText(7002), 1) == 0) {
-        printMessage(messageText(7003), 1, 1);
+    if (askInMessageWindow(messageText(msg::AskJoinAuction), 1) == 0) {
+        printMessage(messageText(msg::AuctionSkipped), 1, 1);
         closeMessageWindow();
         giveOfferedFoalsAway(offer.foals);
         popHelpContext();
@@ -242,7 +246,7 @@ void offerUnownedFoals() {
     if (checkHeldTwoYearOlds(held)) buyChosenFoals(presentOfferedFoals(offer, held), held);
     closeMessageWindow();
     giveOfferedFoalsAway(offer.foals);
-    showMessageOnce(offerFarmManager(), messageText(7108), offerScreen());
+    showMessageOnce(offerFarmManager(), messageText(msg::AuctionOver), offerScreen());
     repaintHomeAfterSale();
     popHelpContext();
 }

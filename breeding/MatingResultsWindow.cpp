@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/Screen.h"
@@ -121,7 +122,7 @@ void MatingResultsWindow::onMatingResultsEvent(EventRecord& event) {
 
 int MatingResultsWindow::onRightButton(EventRecord&) {
     char text[256];
-    formatString(text, messageText(6), "種付け"_sj.c_str());
+    formatString(text, messageText(msg::ConfirmCloseListOf), "種付け"_sj.c_str());
     if (askYesNoOnce(currentSecretaryPortrait(), text, mainWindowHandle()) != 0) requestModalExit();
     return 1;
 }

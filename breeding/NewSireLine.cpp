@@ -1,11 +1,12 @@
 // The year end's new sire line: when a branch has grown into a line of its own, the other
 // secretary announces it over the founder's card and the chronicle records it. The founding
 // itself is game/rules/NewSireLine.
+#include "game/rules/NewSireLine.h"
+#include "MessageIds.h"
 #include "breeding/Services.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "events/Services.h"
-#include "game/rules/NewSireLine.h"
 #include "honours/world/Chronicle.h"
 #include "platform/SjisLiteral.h"
 #include "screens/Services.h"
@@ -55,15 +56,15 @@ void announceSireLine(std::uint32_t founder, std::uint32_t line) {
     if (screen == 0) return;
     const std::uint32_t face = otherSecretaryFace();
     setMessageStallion(founder, 0);
-    showMessageOnce(face, messageText(38030), screen);
+    showMessageOnce(face, messageText(msg::NewSireLineNews), screen);
 
     openMessageWindow(face, nullptr, screen);
-    printMessage(sireLineFormat(38031, bloodLineName(bloodLineRoot(line))), 1, 1);
-    printMessage(sireLineFormat(38032, bloodLineFlagA(line) != 0 ? "遺伝力の強い"_sj : "", strengthWord(line),
-                                distanceWord(line)),
+    printMessage(sireLineFormat(msg::NewSireLineBranch, bloodLineName(bloodLineRoot(line))), 1, 1);
+    printMessage(sireLineFormat(msg::NewSireLineCharacter, bloodLineFlagA(line) != 0 ? "遺伝力の強い"_sj : "",
+                                strengthWord(line), distanceWord(line)),
                  1, 1);
-    printMessage(messageText(38033), 1, 1);
-    if (explain && !isPlayerFarmSire(founder)) printMessage(messageText(38034), 1, 1);
+    printMessage(messageText(msg::NewSireLineProspects), 1, 1);
+    if (explain && !isPlayerFarmSire(founder)) printMessage(messageText(msg::NewSireLineValue), 1, 1);
     closeMessageWindow();
     showStallionCard(founder, kCardFlagsFounder);
 }
@@ -76,7 +77,7 @@ void checkNewSireLine() {
     const std::uint32_t line = foundSireLine(founder);
     if (!isValidBloodLine(line)) return;
     announceSireLine(founder, line);
-    addChronicleEntry(sireLineFormat(10017, bloodLineName(line)));
+    addChronicleEntry(sireLineFormat(msg::ChronicleNewSireLine, bloodLineName(line)));
 }
 
 }  // namespace qv

@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "MessageIds.h"
 #include "breeding/Services.h"
 #include "breeding/rules/MatingChoice.h"
 #include "breeding/rules/MatingTests.h"
@@ -75,15 +76,15 @@ std::uint32_t monthlyMessage(std::uint32_t inMay, std::uint32_t otherwise) {
 
 bool introduceMatingChoice() {
     if (!playerFarmHasMares()) {
-        managerSays(35000);
+        managerSays(msg::NoBroodmares);
         return false;
     }
     if (!playerHasYoungMares()) {
-        managerSays(35001);
+        managerSays(msg::MaresTooYoung);
         return false;
     }
     if (!playerHasOpenMares()) {
-        managerSays(monthlyMessage(35002, 35003));
+        managerSays(monthlyMessage(msg::AllMaresMatched, msg::AllMaresMated));
         return false;
     }
     if (tryEvent(kMatingChoiceEvent) != 0) return true;
@@ -98,7 +99,7 @@ bool introduceMatingChoice() {
 
 bool checkOpenMaresLeft() {
     if (playerHasOpenMares()) return true;
-    managerSays(monthlyMessage(35054, 35055));
+    managerSays(monthlyMessage(msg::AllMatchesChosen, msg::AllMatingsDone));
     return false;
 }
 
@@ -126,7 +127,7 @@ bool adviseMating(std::uint32_t mare, std::uint32_t sire) {
     formatString(text + used, sizeof text - used, "%s", messageText(texts.aptitude));
     openMessageWindow(choiceFarmManager(), nullptr, choiceScreen());
     printMessage(text, 1, 1);
-    const bool yes = askInMessageWindow(messageText(35053), 1) != 0;
+    const bool yes = askInMessageWindow(messageText(msg::AskMateWithSire), 1) != 0;
     closeMessageWindow();
     return yes;
 }
@@ -169,7 +170,7 @@ bool pickMareForMating(MatingDialogue& d) {
         const std::uint32_t mare = d.mares[p];
         setMessageBroodmare(mare, 0);
         if (!isMareOpenForMating(mare)) {
-            managerSays(35014);
+            managerSays(msg::MareAlreadyMatched);
             continue;
         }
         managerSays(mareRemark(mare));
@@ -213,7 +214,7 @@ void chooseSireForMare(std::uint32_t mode, std::uint32_t farm) {
         }
         if (pickMareForMating(d)) continue;
         if (d.mode == kMatingAtHome) return;
-        if (askYesNoOnce(currentSecretaryPortrait(), messageText(38046), choiceScreen()) != 0) return;
+        if (askYesNoOnce(currentSecretaryPortrait(), messageText(msg::AskEndMatings), choiceScreen()) != 0) return;
     }
 }
 
@@ -226,10 +227,10 @@ bool askMatingTrip(std::uint32_t farm) {
     setEventDone(kFlagMatingTripInvited, 1);
     setMessageBreeder(farm, 0);
     openMessageWindow(currentSecretaryPortrait(), nullptr, choiceScreen());
-    printMessage(messageText(38035 + k), 1, 1);
-    printMessage(choiceFormat(38036 + k, breederRegionName(farm)), 1, 1);
-    const bool yes = askInMessageWindow(messageText(38037 + k), 1) != 0;
-    if (!yes) printMessage(messageText(38041), 1, 1);
+    printMessage(messageText(msg::AbroadMatingInvite + k), 1, 1);
+    printMessage(choiceFormat(msg::AbroadMatingRegions + k, breederRegionName(farm)), 1, 1);
+    const bool yes = askInMessageWindow(messageText(msg::AskGoAbroadMating + k), 1) != 0;
+    if (!yes) printMessage(messageText(msg::AbroadMatingDeclined), 1, 1);
     closeMessageWindow();
     return yes;
 }
@@ -238,15 +239,15 @@ void runMatingTrip(std::uint32_t farm) {
     FarmVisitWindow* window = constructFarmVisitWindow();
     setMessageBreeder(kPlayerFarm, 0);
     const char* journey = breederRegion(farm) == 8 ? "渡米"_sj.c_str() : "渡欧"_sj.c_str();
-    showMessageOnce(currentSecretaryPortrait(), choiceFormat(38042, journey), choiceScreen());
+    showMessageOnce(currentSecretaryPortrait(), choiceFormat(msg::AbroadMatingJourney, journey), choiceScreen());
     closeHomeScreen(0);
     openFarmVisit(*window, farm);
     openMessageWindow(breederFaceId(farm), nullptr, choiceScreen());
-    printMessage(messageText(38043), 1, 1);
-    sayWithFace(currentSecretaryPortrait(), messageText(38044), 1, 1);
+    printMessage(messageText(msg::AbroadMatingWelcome), 1, 1);
+    sayWithFace(currentSecretaryPortrait(), messageText(msg::AbroadMatingPick), 1, 1);
     closeMessageWindow();
     chooseSireForMare(kMatingTrip, farm);
-    showMessageOnce(currentSecretaryPortrait(), messageText(38045), choiceScreen());
+    showMessageOnce(currentSecretaryPortrait(), messageText(msg::AbroadMatingDone), choiceScreen());
     closeFarmVisit(*window);
     openHomeScreen(3);
     destroyFarmVisitWindow(window);
@@ -259,11 +260,11 @@ void offerMatingTrip() {
     std::vector<std::uint16_t> open(kMareCount + 1);
     const std::uint32_t n = countOpenPlayerMares(open.data(), static_cast<std::uint32_t>(open.size()));
     if (n == 0) {
-        managerSays(6014);
+        managerSays(msg::NoMaresForAbroad);
         return;
     }
     if (!canAffordPolicy(n)) {
-        managerSays(playerFarmHasSires() ? 6015 : 6016);
+        managerSays(playerFarmHasSires() ? msg::NoFundsForAbroadWithSires : msg::NoFundsForAbroad);
         return;
     }
     const std::uint32_t farm = chooseTripFarm();

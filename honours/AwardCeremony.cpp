@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "MessageIds.h"
 #include "breeding/Services.h"
 #include "engine/Application.h"
 #include "engine/Fonts.h"
@@ -617,24 +618,24 @@ YearComment secretaryYearCommentFor(const std::array<std::uint16_t, 10>& owners,
         }
     };
     if (rank == 0) {
-        comment.message = 48068;
+        comment.message = msg::OwnerLeadingCongrats;
     } else if (players(kAwardHorseOfTheYear)) {
-        comment.message = 48076;
+        comment.message = msg::HorseOfYearCongrats;
         comment.horse = slots[kAwardHorseOfTheYear];
     } else if (rank < 3) {
-        comment.message = 48070;
+        comment.message = msg::OwnerRankFarFromTop;
         comment.argument = rank + 1;
     } else if (rank < 7) {
-        comment.message = 48072;
+        comment.message = msg::OwnerRankNearTop;
         comment.argument = rank + 1;
     } else if (n >= 2) {
-        comment.message = 48078;
+        comment.message = msg::HorseManyAwards;
         namedSlot();
     } else if (rank < 10) {
-        comment.message = 48074;
+        comment.message = msg::OwnerRankRising;
         comment.argument = rank + 1;
     } else {
-        comment.message = 48080;
+        comment.message = msg::HorseAwardCongrats;
         namedSlot();
     }
     return comment;
@@ -721,48 +722,48 @@ void runCeremony(const AwardResults& r) {
 
     sayTwo(face, 15015, 15016);
     showHorseAwardPanel(kAwardThreeYearColt, r.horses[1], kAwardThreeYearFilly, r.horses[2]);
-    sayAtAwards(face, 15017);
+    sayAtAwards(face, msg::AwardsFourYearOlds);
     showHorseAwardPanel(kAwardFourYearColt, r.horses[3], kAwardFourYearFilly, r.horses[4]);
     if (isValidHorseId(r.horses[5]) || isValidHorseId(r.horses[6])) {
-        sayAtAwards(face, 15019);
+        sayAtAwards(face, msg::AwardsOlderHorses);
         showHorseAwardPanel(kAwardOlderHorse, r.horses[5], kAwardOlderMare, r.horses[6]);
     } else {
-        sayAtAwards(face, 15018);
+        sayAtAwards(face, msg::AwardsNoOlderHorse);
     }
-    sayAtAwards(face, 15020);
+    sayAtAwards(face, msg::AwardsSprintAndDirt);
     showHorseAwardPanel(kAwardSprinter, r.horses[7], kAwardDirtHorse, r.horses[8]);
     if (isValidHorseId(r.horses[9])) {
         setMessageHorse(r.horses[9], 0);
-        sayAtAwards(face, 15021);
+        sayAtAwards(face, msg::AwardsSpecialHorse);
         showHorseAwardPanel(kAwardSpecial, r.horses[9], kAwardHorseOfTheYear, kNoHorseId);
     }
     sayTwo(face, 15022, 15023);
     showHorseAwardPanel(kAwardHorseOfTheYear, r.horses[0], kAwardHorseOfTheYear, kNoHorseId);
-    sayAtAwards(face, 15024);
+    sayAtAwards(face, msg::AwardsLeadingSire);
     showPanel(86, "leading sire", [&](TextCanvas& c) { drawLeadingSirePanel(c, r.leadingSire); });
     buildGradedRaceLists();
     sayTwo(face, 15025, 15026);
     showPanel(87, "jockeys", [&](TextCanvas& c) { drawJockeyTitlesPanel(c, r.jockeys); });
     if (isValidJockeyId(r.jockeys.rookie)) {
-        sayAtAwards(face, 15027);
+        sayAtAwards(face, msg::AwardsRookieJockey);
         showPanel(87, "rookie", [&](TextCanvas& c) { drawJockeyTitlePanel(c, r.jockeys.rookie, 4); });
     }
     if (isValidJockeyId(r.jockeys.special)) {
-        sayAtAwards(face, 15028);
+        sayAtAwards(face, msg::AwardsSpecialJockey);
         showPanel(87, "special jockey", [&](TextCanvas& c) { drawJockeyTitlePanel(c, r.jockeys.special, 5); });
     }
-    sayAtAwards(face, 15029);
+    sayAtAwards(face, msg::AwardsTrainers);
     showPanel(88, "trainers", [&](TextCanvas& c) { drawTrainerTitlesPanel(c, r.trainers); });
-    sayAtAwards(face, 15030);
+    sayAtAwards(face, msg::AwardsBreedersOwners);
     std::uint32_t topHorse = kNoHorseId;
     showPanel(88, "breeders and owners",
               [&](TextCanvas& c) { topHorse = drawBreederOwnerPanel(c, r.breederRanking, r.ownerRanking); });
-    sayAtAwards(face, 15031);
+    sayAtAwards(face, msg::AwardsEuropeIntro);
     showPanel(89, "europe", [&](TextCanvas& c) { drawEuropeAwardsPanel(c, r.europe); });
-    sayAtAwards(face, 15032);
+    sayAtAwards(face, msg::AwardsAmerica);
     showPanel(89, "usa", [&](TextCanvas& c) { drawUsaAwardsPanel(c, r.usa); });
     checkNewSireLine();
-    sayAtAwards(face, 15033);
+    sayAtAwards(face, msg::AwardsClose);
     backdrop.hide();
     playMusic(music, 1);
 

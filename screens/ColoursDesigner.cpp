@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/GroupPictureFile.h"
@@ -307,22 +308,22 @@ bool ColoursDesignerWindow::confirmDesign() {
     const std::uint32_t owner = design_.findOwnerWithColours(variant_);
     if (!isUnset(owner)) {
         if (variant_ == 0) {
-            showMessageOnce(face, messageText(1064), mainWindowHandle());
+            showMessageOnce(face, messageText(msg::ColoursTakenByOwner), mainWindowHandle());
         } else if (owner == kPlayerOwner) {
-            showMessageOnce(face, messageText(1066), mainWindowHandle());
+            showMessageOnce(face, messageText(msg::ColoursSameAsOwn), mainWindowHandle());
         } else {
             char text[512];
-            formatString(text, messageText(1067),
+            formatString(text, messageText(msg::ColoursTakenByHorse),
                          isCompanyOwner(owner) ? ownerCompanyName(owner) : ownerPersonName(owner));
             showMessageOnce(face, text, mainWindowHandle());
         }
         return false;
     }
     if (design_.usesFourColours()) {
-        showMessageOnce(face, messageText(1069), mainWindowHandle());
+        showMessageOnce(face, messageText(msg::ColoursTooManyColours), mainWindowHandle());
         return false;
     }
-    return askYesNoOnce(face, messageText(1061), mainWindowHandle()) != 0;
+    return askYesNoOnce(face, messageText(msg::AskRegisterColours), mainWindowHandle()) != 0;
 }
 
 void ColoursDesignerWindow::onColoursDesignerEvent(EventRecord& event) {

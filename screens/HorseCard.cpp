@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/GroupPictureFile.h"
@@ -350,11 +351,11 @@ bool HorseCardWindow::handleCommand(std::uint32_t controlId) {
             char text[512];
             if (isHorseResting(horse_)) {
                 setMessageBreeder(horseRestFarm(horse_), 0);
-                formatString(text, messageText(47108), horseLayoffReasonName(horse_));
+                formatString(text, messageText(msg::HorseCardResting), horseLayoffReasonName(horse_));
             } else {
                 setMessageStallion(horseSire(horse_), 0);
                 setMessageBroodmare(horseDam(horse_), 0);
-                formatString(text, "%s", messageText(47078));
+                formatString(text, "%s", messageText(msg::HorseCardRemark));
             }
             showMessageOnce(trainerFaceId(trainer), text, mainWindowHandle());
             return true;

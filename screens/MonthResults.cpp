@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <string>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/Screen.h"
 #include "game/world/GameState.h"
 #include "platform/Platform.h"
 #include "platform/SjisLiteral.h"
+#include "programme/Services.h"
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceKey.h"
 #include "programme/world/ResultHistory.h"
-#include "programme/Services.h"
 #include "ui/DrawingFunctions.h"
 #include "ui/InputWaits.h"
 #include "ui/ListWindow.h"
@@ -232,7 +233,7 @@ void MonthResultsWindow::onEvent(EventRecord& event) {
 
 int MonthResultsWindow::onRightButton(EventRecord&) {
     char text[512];
-    formatString(text, messageText(6), "所有馬出走"_sj.c_str());
+    formatString(text, messageText(msg::ConfirmCloseListOf), "所有馬出走"_sj.c_str());
     hoverMonthResultRow(kNoRow);
     if (askYesNoOnce(currentSecretaryPortrait(), text, mainWindowHandle()) != 0) requestModalExit();
     return 1;

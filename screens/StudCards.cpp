@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/Fonts.h"
 #include "engine/Format.h"
@@ -219,7 +220,7 @@ bool StallionCardWindow::handleCommand(std::uint32_t controlId) {
         case 261: askAddToWatchList(kWatchStallion, id_); return true;
         case 262:
             setMessageStallion(id_, 0);
-            managerComment(sireFarm(id_), 47051);
+            managerComment(sireFarm(id_), msg::StallionCardRemark);
             return true;
         case 263:
             if (sellStallion(id_)) setModalResult(kCardDone);
@@ -407,7 +408,7 @@ bool MareCardWindow::handleCommand(std::uint32_t controlId) {
         case 261: askAddToWatchList(kWatchMare, id_); return true;
         case 262:
             setMessageBroodmare(id_, 0);
-            managerComment(mareFarm(id_), 47067);
+            managerComment(mareFarm(id_), msg::MareCardRemark);
             return true;
         case 263:
             if (sellMare(id_)) setModalResult(kCardDone);
@@ -642,14 +643,15 @@ bool sellStallion(std::uint32_t sire) {
     const std::uint32_t question = stallionSaleQuestion(sire);
     setMessageStallion(sire, 0);
     openMessageWindow(playerFarmFace(), nullptr, mainWindowHandle());
-    if (question != 0 && askInMessageWindow(messageText(question), 1) == 0) return declined(12128);
+    if (question != 0 && askInMessageWindow(messageText(question), 1) == 0) return declined(msg::StallionKept);
     const std::uint32_t price = sireSalePrice(sire);
-    if (askInMessageWindow(studCardFormatted(messageText(12127), price), 1) == 0) return declined(12128);
+    if (askInMessageWindow(studCardFormatted(messageText(msg::StallionSaleOffer), price), 1) == 0)
+        return declined(msg::StallionKept);
     const std::uint32_t buyer = stallionBuyer();
     // No farm to take him: the sale does not happen.
-    if (!isValidBreederId(buyer)) return declined(12128);
+    if (!isValidBreederId(buyer)) return declined(msg::StallionKept);
     setMessageBreeder(buyer, 0);
-    printMessage(messageText(12129), 1, 1);
+    printMessage(messageText(msg::StallionSold), 1, 1);
     setSireFarm(sire, buyer);
     addPlayerMoney(price);
     closeMessageWindow();
@@ -661,20 +663,21 @@ bool sellMare(std::uint32_t mare) {
     setMessageBroodmare(mare, 0);
     openMessageWindow(playerFarmFace(), nullptr, mainWindowHandle());
     if (const std::uint32_t refusal = mareSaleRefusal(mare); refusal != 0) return declined(refusal);
-    if (question != 0 && askInMessageWindow(messageText(question), 1) == 0) return declined(12138);
+    if (question != 0 && askInMessageWindow(messageText(question), 1) == 0) return declined(msg::MareKept);
     const std::uint32_t price = mareSalePrice(mare);
-    if (askInMessageWindow(studCardFormatted(messageText(12137), price), 1) == 0) return declined(12138);
+    if (askInMessageWindow(studCardFormatted(messageText(msg::MareSaleOffer), price), 1) == 0)
+        return declined(msg::MareKept);
     std::uint32_t buyer = chooseMareBuyerInRegion();
     if (isValidBreederId(buyer)) {
         setMessageBreeder(buyer, 0);
-        printMessage(messageText(12139), 1, 1);
+        printMessage(messageText(msg::MareSoldNearby), 1, 1);
     } else {
         buyer = chooseMareBuyerElsewhere();
         // No farm anywhere to take her: the sale does not happen.
-        if (!isValidBreederId(buyer)) return declined(12138);
+        if (!isValidBreederId(buyer)) return declined(msg::MareKept);
         setMessageBreeder(buyer, 0);
         char text[512];
-        printMessage(formatString(text, messageText(12140), breederRegionName(buyer)), 1, 1);
+        printMessage(formatString(text, messageText(msg::MareSoldToRegion), breederRegionName(buyer)), 1, 1);
     }
     closeMessageWindow();
     setMareFarm(mare, buyer);
@@ -688,14 +691,14 @@ bool buyMare(std::uint32_t mare) {
     setMessageBroodmare(mare, 0);
     setMessageBreeder(seller, 0);
     openMessageWindow(breederFaceId(seller), nullptr, mainWindowHandle());
-    if (!isValidBreederId(visitedFarm())) printMessage(messageText(12143), 1, 1);
+    if (!isValidBreederId(visitedFarm())) printMessage(messageText(msg::FarmPhoneGreeting), 1, 1);
     if (const std::uint32_t refusal = marePurchaseRefusal(mare); refusal != 0) return declined(refusal);
-    printMessage(studCardFormatted(messageText(12146), price), 1, 1);
+    printMessage(studCardFormatted(messageText(msg::MareOfferedPrice), price), 1, 1);
     setMessageFace(playerFarmFace());
-    if (askInMessageWindow(messageText(12147), 1) == 0) return declined(12148);
-    printMessage(messageText(12149), 1, 1);
+    if (askInMessageWindow(messageText(msg::AskBuyMare), 1) == 0) return declined(msg::MareNotBought);
+    printMessage(messageText(msg::MareBought), 1, 1);
     setMessageFace(breederFaceId(seller));
-    printMessage(messageText(12150), 1, 1);
+    printMessage(messageText(msg::MareSellerThanks), 1, 1);
     closeMessageWindow();
     setMareFarm(mare, kPlayerFarm);
     spendPlayerMoney(price);

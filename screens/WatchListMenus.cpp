@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/ShiftJis.h"
@@ -79,22 +80,22 @@ std::uint32_t askAddToWatchList(std::uint32_t kind, std::uint32_t id) {
     const char* name = watchListEntityName(kind, id);
     const std::uint32_t face = currentSecretaryPortrait();
     if (firstFreeWatchListSlot() >= kWatchListSlots) {
-        showMessageOnce(face, messageText(12120), mainWindowHandle());
+        showMessageOnce(face, messageText(msg::WatchListFull), mainWindowHandle());
         return 12120;
     }
     if (isOnWatchList(id, kind)) {
-        showFormatted(face, 12121, name);
+        showFormatted(face, msg::WatchListAlreadyHas, name);
         return 12121;
     }
     char text[600];
-    formatString(text, messageText(12122), name);
+    formatString(text, messageText(msg::AskAddToWatchList), name);
     openMessageWindow(face, nullptr, mainWindowHandle());
     std::uint32_t said = 12122;
     if (askInMessageWindow(text, 1) != 0) {
         const std::int32_t slot = chooseWatchListSlot(true);
         if (isWatchListSlot(slot)) {
             // The name buffer is the menu's too: name the entity again.
-            formatString(text, messageText(12123), watchListEntityName(kind, id));
+            formatString(text, messageText(msg::AddedToWatchList), watchListEntityName(kind, id));
             printMessage(text, 1, 1);
             setWatchListEntry(static_cast<std::uint32_t>(slot), id, kind);
             said = 12123;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/GroupPictureFile.h"
@@ -267,7 +268,7 @@ void YoungHorseCardWindow::onEvent(EventRecord& event) {
             setMessageStallion(ponySire(pony_), 0);
             setMessageBroodmare(ponyDam(pony_), 0);
             setMessageBreeder(farm, 0);
-            showMessageOnce(breederFaceId(farm), messageText(47000), mainWindowHandle());
+            showMessageOnce(breederFaceId(farm), messageText(msg::YoungHorseCardRemark), mainWindowHandle());
             return;
         }
         case 262:
@@ -289,7 +290,7 @@ void YoungHorseCardWindow::onEvent(EventRecord& event) {
             static std::uint16_t own[kPonyCount + 1];
             if (currentMonth() == 7 && findOwnerPoniesByFlags(age, kPlayerOwner, own) >= kMostOfAnAge) {
                 setMessageFoal(pony_, 0);
-                showMessageOnce(breederFaceId(kPlayerFarm), messageText(7066), mainWindowHandle());
+                showMessageOnce(breederFaceId(kPlayerFarm), messageText(msg::NoRoomForFoalYear), mainWindowHandle());
                 return;
             }
             setModalResult(kCardAskManager);
@@ -314,17 +315,17 @@ bool YoungHorseCardWindow::sellShownPony() {
     char text[512];
     bool go = true;
     if (sameAge <= 1) {
-        formatString(text, messageText(12151), ageMark(saleAge));
+        formatString(text, messageText(msg::OnlyYoungHorseOfAge), ageMark(saleAge));
         go = askInMessageWindow(text, 1) != 0;
     } else if (saleRicherCount <= 2 && ponyPrice(pony) >= kWarnedPrice) {
-        go = askInMessageWindow(messageText(12152), 1) != 0;
+        go = askInMessageWindow(messageText(msg::YoungHorseTopRated), 1) != 0;
     }
     if (go) {
-        formatString(text, messageText(12153), ponyPrice(pony));
+        formatString(text, messageText(msg::YoungHorseBuyerPrice), ponyPrice(pony));
         go = askInMessageWindow(text, 1) != 0;
     }
     if (!go) {
-        printMessage(messageText(12154), 1, 1);
+        printMessage(messageText(msg::YoungHorseKept), 1, 1);
         closeMessageWindow();
         return false;
     }
@@ -334,7 +335,7 @@ bool YoungHorseCardWindow::sellShownPony() {
     findOwners(kBuyerFlags, buyerScore, owners);
     const std::uint32_t buyer = lastFoundOwner;
     setMessageOwner(buyer, 0);
-    formatString(text, messageText(12155), ageMark(saleAge));
+    formatString(text, messageText(msg::YoungHorseSold), ageMark(saleAge));
     printMessage(text, 1, 1);
     closeMessageWindow();
     releaseOwnFoal(findOwnFoal(pony));
@@ -352,7 +353,7 @@ bool YoungHorseCardWindow::buyShownPony() {
     setMessageFoal(pony, 0);
     setMessageBreeder(breeder, 0);
     openMessageWindow(breederFaceId(breeder), nullptr, mainWindowHandle());
-    if (!isValidBreederId(homeVisitedFarm())) printMessage(messageText(12143), 1, 1);
+    if (!isValidBreederId(homeVisitedFarm())) printMessage(messageText(msg::FarmPhoneGreeting), 1, 1);
     static std::uint16_t own[kPonyCount + 1];
     const FindFlags age = ponyAge(pony) == 1 ? kPoniesOfAgeOne : kPoniesOfAgeTwo;
     std::uint32_t refusal = 0;
@@ -371,17 +372,17 @@ bool YoungHorseCardWindow::buyShownPony() {
         return false;
     }
     char text[512];
-    formatString(text, messageText(12160), cost);
+    formatString(text, messageText(msg::FoalOfferedPrice), cost);
     printMessage(text, 1, 1);
     setMessageFace(breederFaceId(kPlayerFarm));
-    if (askInMessageWindow(messageText(12161), 1) == 0) {
-        printMessage(messageText(12162), 1, 1);
+    if (askInMessageWindow(messageText(msg::AskBuyFoal), 1) == 0) {
+        printMessage(messageText(msg::FoalNotBought), 1, 1);
         closeMessageWindow();
         return false;
     }
-    printMessage(messageText(12163), 1, 1);
+    printMessage(messageText(msg::FoalSellerKeeps), 1, 1);
     setMessageFace(breederFaceId(breeder));
-    printMessage(messageText(12164), 1, 1);
+    printMessage(messageText(msg::FoalSellerThanks), 1, 1);
     closeMessageWindow();
     registerOwnFoal(pony);
     setPonyOwner(pony, kPlayerOwner);
@@ -395,21 +396,21 @@ void YoungHorseCardWindow::renameShownPony() {
     const std::uint32_t pony = pony_;
     setMessageFoal(pony, 0);
     openMessageWindow(breederFaceId(ponyFarm(pony)), nullptr, mainWindowHandle());
-    printMessage(messageText(12165), 1, 1);
+    printMessage(messageText(msg::FoalRename), 1, 1);
     char text[512];
     for (;;) {
         char name[33] = {};
         if (enterName19(name) != 0 && name[0] != '\0') {
-            formatString(text, messageText(12168), static_cast<const char*>(name));
+            formatString(text, messageText(msg::AskNewName), static_cast<const char*>(name));
             if (askInMessageWindow(text, 1) == 0) continue;
-            formatString(text, messageText(12169), static_cast<const char*>(name));
+            formatString(text, messageText(msg::NewNameSet), static_cast<const char*>(name));
             printMessage(text, 1, 1);
             setOwnFoalName(findOwnFoal(pony), name);
             break;
         }
-        formatString(text, messageText(12166), ponyDisplayName(pony));
+        formatString(text, messageText(msg::AskKeepName), ponyDisplayName(pony));
         if (askInMessageWindow(text, 1) == 0) continue;
-        formatString(text, messageText(12167), ponyDisplayName(pony));
+        formatString(text, messageText(msg::NameKept), ponyDisplayName(pony));
         printMessage(text, 1, 1);
         break;
     }

@@ -2,6 +2,7 @@
 // writes it at the current year and month.
 #include <string>
 
+#include "MessageIds.h"
 #include "engine/Format.h"
 #include "honours/world/Chronicle.h"
 #include "programme/world/RaceData.h"
@@ -43,8 +44,8 @@ void recordInChronicle(std::uint32_t message, const Args&... args) {
 bool wonThisYear(std::uint32_t horse, std::uint16_t key) { return resultHorseAt(key, 0, 0) == horse; }
 
 void crown(std::uint32_t horse, std::uint32_t raceNameId) {
-    recordInChronicle(10000, copied(horseName(horse)).c_str(), copied(horseBloodLineName(horse)).c_str(),
-                      copied(raceLongName(raceNameId)).c_str());
+    recordInChronicle(msg::ChronicleLineMilestone, copied(horseName(horse)).c_str(),
+                      copied(horseBloodLineName(horse)).c_str(), copied(raceLongName(raceNameId)).c_str());
 }
 
 // --- The race table of the G1 entries -----------------------------------------------------
@@ -58,26 +59,28 @@ struct RaceOfChronicle {
 void threeInARow(const RaceOfChronicle& r) {
     if (resultHorseAt(r.key, 0, 1) == r.winner && resultHorseAt(r.key, 0, 2) == r.winner &&
         resultHorseAt(r.key, 0, 3) != r.winner) {
-        recordInChronicle(10005, copied(horseName(r.winner)).c_str(), copied(raceName(r.race)).c_str());
+        recordInChronicle(msg::ChronicleThreeInARow, copied(horseName(r.winner)).c_str(),
+                          copied(raceName(r.race)).c_str());
     }
 }
 
 void fourInARow(const RaceOfChronicle& r) {
     if (resultHorseAt(r.key, 0, 1) == r.winner && resultHorseAt(r.key, 0, 2) == r.winner &&
         resultHorseAt(r.key, 0, 3) == r.winner) {
-        recordInChronicle(10006, copied(horseName(r.winner)).c_str(), copied(raceName(r.race)).c_str());
+        recordInChronicle(msg::ChronicleFourInARow, copied(horseName(r.winner)).c_str(),
+                          copied(raceName(r.race)).c_str());
     }
 }
 
 void winAbroad(const RaceOfChronicle& r) {
     if (!isMainHorseId(r.winner)) return;
-    recordInChronicle(10001, copied(horseName(r.winner)).c_str(),
+    recordInChronicle(msg::ChronicleForeignRace, copied(horseName(r.winner)).c_str(),
                       copied(countryName(trackCountry(raceKeyTrack(r.key)))).c_str(), copied(raceName(r.race)).c_str());
 }
 
 void firstWinOfRace905(const RaceOfChronicle& r) {
     if (isPlayersHorse(r.winner) && playerWinsInRace(r.race) == 1) {
-        recordInChronicle(10033, playerName().c_str(), copied(horseName(r.winner)).c_str());
+        recordInChronicle(msg::ChronicleDerbyFirst, playerName().c_str(), copied(horseName(r.winner)).c_str());
     }
 }
 
@@ -96,13 +99,15 @@ void usaCrown(const RaceOfChronicle& r) {
     if (wonThisYear(r.winner, 18584) && wonThisYear(r.winner, 16536)) crown(r.winner, 1371);
 }
 void seasonDoubleA(const RaceOfChronicle& r) {
-    if (wonThisYear(r.winner, 24384)) recordInChronicle(10002, copied(horseName(r.winner)).c_str());
+    if (wonThisYear(r.winner, 24384)) recordInChronicle(msg::ChronicleMileDouble, copied(horseName(r.winner)).c_str());
 }
 void seasonDoubleB(const RaceOfChronicle& r) {
-    if (wonThisYear(r.winner, 21320)) recordInChronicle(10003, copied(horseName(r.winner)).c_str());
+    if (wonThisYear(r.winner, 21320))
+        recordInChronicle(msg::ChronicleSprintDouble, copied(horseName(r.winner)).c_str());
 }
 void seasonDoubleC(const RaceOfChronicle& r) {
-    if (wonThisYear(r.winner, 18248)) recordInChronicle(10004, copied(horseName(r.winner)).c_str());
+    if (wonThisYear(r.winner, 18248))
+        recordInChronicle(msg::ChronicleEmperorDouble, copied(horseName(r.winner)).c_str());
 }
 
 using ChronicleStep = void (*)(const RaceOfChronicle&);
@@ -160,15 +165,17 @@ bool allWon(std::uint32_t (*lastUnwon)(std::uint32_t*)) {
 void firstGradedWin(std::uint32_t winner, std::uint16_t key, std::uint32_t race) {
     if (isOverseasRaceKey(key)) {
         if (playerOverseasG1Wins() + playerOverseasG2Wins() + playerOverseasG3Wins() == 1) {
-            recordInChronicle(10027, playerName().c_str(), copied(horseName(winner)).c_str());
+            recordInChronicle(msg::ChronicleFirstForeignGraded, playerName().c_str(),
+                              copied(horseName(winner)).c_str());
         }
-        if (isG1Race(race) && allWon(lastUnwonOverseasG1)) recordInChronicle(10020, playerName().c_str());
+        if (isG1Race(race) && allWon(lastUnwonOverseasG1))
+            recordInChronicle(msg::ChronicleAllForeignG1, playerName().c_str());
     } else if (isLocalRaceKey(key)) {
-        if (allWon(lastUnwonLocalGraded)) recordInChronicle(10018, playerName().c_str());
+        if (allWon(lastUnwonLocalGraded)) recordInChronicle(msg::ChronicleAllLocalGraded, playerName().c_str());
     } else if (isG1Race(race)) {
-        if (allWon(lastUnwonCentralG1)) recordInChronicle(10012, playerName().c_str());
+        if (allWon(lastUnwonCentralG1)) recordInChronicle(msg::ChronicleAllCentralG1, playerName().c_str());
     }
-    if (allWon(lastUnwonGradedRace)) recordInChronicle(10019, playerName().c_str());
+    if (allWon(lastUnwonGradedRace)) recordInChronicle(msg::ChronicleAllGraded, playerName().c_str());
 }
 
 }  // namespace
@@ -180,12 +187,12 @@ void recordRaceInChronicle(std::uint32_t winner, std::uint16_t key) {
     const std::uint32_t race = raceOfKey(raceKeyWithoutYear(key));
     const bool players = isPlayersHorse(winner);
     if (players && playerWinCount() == 1)
-        recordInChronicle(10013, playerName().c_str(), copied(horseName(winner)).c_str());
+        recordInChronicle(msg::ChronicleFirstWin, playerName().c_str(), copied(horseName(winner)).c_str());
     if (race == 1502 && wonThisYear(winner, 41000) && wonThisYear(winner, 36160)) crown(winner, 1374);
     if (players && raceGradeAtLeast(race, kGradeG3) && playerWinsInRace(race) == 1) firstGradedWin(winner, key, race);
     if (!isG1Race(race)) return;
     if (players && playerG1Wins() == 1)
-        recordInChronicle(10014, playerName().c_str(), copied(horseName(winner)).c_str());
+        recordInChronicle(msg::ChronicleFirstG1, playerName().c_str(), copied(horseName(winner)).c_str());
     const RaceOfChronicle of{winner, raceKeyWithoutYear(key), race};
     for (const G1Entries& row : kG1Entries) {
         if (row.race != race) continue;
@@ -196,37 +203,38 @@ void recordRaceInChronicle(std::uint32_t winner, std::uint16_t key) {
 }
 
 void chroniclePlayerWinMilestone(std::uint32_t winCount) {
-    recordInChronicle(10008, playerName().c_str(), winCount / 1000);
+    recordInChronicle(msg::ChronicleWinThousands, playerName().c_str(), winCount / 1000);
 }
 
 void chronicleBigPayout(std::uint16_t key, std::uint32_t multiple) {
-    recordInChronicle(10029, playerName().c_str(), copied(trackName(raceKeyTrack(key))).c_str(),
+    recordInChronicle(msg::ChronicleLongShot, playerName().c_str(), copied(trackName(raceKeyTrack(key))).c_str(),
                       copied(raceName(raceOfKey(raceKeyWithoutYear(key)))).c_str(), multiple);
 }
 
-void chronicleFarmEnlarged() { recordInChronicle(10007, farmName().c_str()); }
+void chronicleFarmEnlarged() { recordInChronicle(msg::ChronicleBigFarm, farmName().c_str()); }
 
 void chronicleHonourTitle(std::uint32_t horse, const char* titleText) {
-    recordInChronicle(10028, copied(horseName(horse)).c_str(), copied(titleText).c_str());
+    recordInChronicle(msg::ChronicleHallOfFame, copied(horseName(horse)).c_str(), copied(titleText).c_str());
 }
 
 void chronicleHorseOfTheYear(std::uint32_t horse) {
-    recordInChronicle(10022, playerName().c_str(), copied(horseName(horse)).c_str());
+    recordInChronicle(msg::ChronicleHorseOfYear, playerName().c_str(), copied(horseName(horse)).c_str());
 }
 void chronicleLeadingSire(std::uint32_t sire) {
-    recordInChronicle(10023, farmName().c_str(), copied(sireName(sire)).c_str());
+    recordInChronicle(msg::ChronicleLeadingSire, farmName().c_str(), copied(sireName(sire)).c_str());
 }
 void chronicleLeadingBreeder() {
-    recordInChronicle(10024, copied(breederRegionName(kPlayerFarm)).c_str(), farmName().c_str());
+    recordInChronicle(msg::ChronicleLeadingBreeder, copied(breederRegionName(kPlayerFarm)).c_str(), farmName().c_str());
 }
 void chronicleLeadingOwner(std::uint32_t topHorse) {
-    recordInChronicle(10025, playerName().c_str(), copied(horseName(topHorse)).c_str());
+    recordInChronicle(msg::ChronicleLeadingOwner, playerName().c_str(), copied(horseName(topHorse)).c_str());
 }
 void chronicleClubLeadingOwner(std::uint32_t topHorse) {
-    recordInChronicle(10026, copied(ownerCompanyName(kClubOwner)).c_str(), copied(horseName(topHorse)).c_str());
+    recordInChronicle(msg::ChronicleLeadingClub, copied(ownerCompanyName(kClubOwner)).c_str(),
+                      copied(horseName(topHorse)).c_str());
 }
 void chronicleJockey200Wins(std::uint32_t jockey, std::uint32_t wins) {
-    recordInChronicle(10032, copied(jockeyName(jockey)).c_str(), wins);
+    recordInChronicle(msg::ChronicleJockeyRecord, copied(jockeyName(jockey)).c_str(), wins);
 }
 
 }  // namespace qv

@@ -129,8 +129,8 @@ TEST_F(IncludeFixture, EachWrongEdgeIsReportedWithItsFileAndLine) {
         {"a subsystem reaches past another's services", "stable/Pasture.cpp", "game/Season.h",
          "only through game/Services.h"},
         {"an include of no file", "world/Mares.cpp", "world/Nothing.h", "resolves to no file"},
-        {"a generated header below a library that does not link it", "world/Mares.cpp", "MessageIds.h",
-         "world -> generated MessageIds.h: qv_world may not include qv_ids"},
+        {"a generated header below a library that does not link it", "engine/Screen.cpp", "MessageIds.h",
+         "engine -> generated MessageIds.h: qv_engine may not include qv_ids"},
     };
     for (const WrongEdge& c : cases) {
         SCOPED_TRACE(c.what);

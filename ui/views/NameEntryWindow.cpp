@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/Random.h"
 #include "engine/Screen.h"
@@ -29,7 +30,6 @@ constexpr Colour kCrownBoxColour = 0x7FFF;
 constexpr Colour kCrownTextColour = 0x0421;
 constexpr int kEnterKey = 0x0D;
 constexpr int kEscKey = 0x1B;
-constexpr MessageNumber kPasswordRefused = 34013;
 
 constexpr PictureId kOkPictures[2] = {970, 971};
 constexpr PictureId kCancelPictures[2] = {928, 929};
@@ -229,7 +229,7 @@ int NameEntryWindow::validateNameEntry() {
     }
     if (!check.accepted && check.message != nullptr) showMessage(check.message, screenWindow);
     if (check.accepted && layout == kNameLayoutPassword && passwordCheck != nullptr && !passwordCheck(buffer)) {
-        showMessage(messageText(kPasswordRefused), screenWindow);
+        showMessage(messageText(msg::PasswordRefused), screenWindow);
         check.accepted = false;
     }
     setTextEntryActive(1);
