@@ -208,10 +208,10 @@ void resetCommentaryWindow(CommentaryWindow& w) {
 
 bool isCommentaryIdle(const CommentaryWindow& w) { return w.position == w.length && w.pause == 0 && w.holdOff == 0; }
 
-int commentarySayMessage(CommentaryWindow& w, int speaker, std::uint32_t message, int clearFirst, int pauseFrames) {
+int commentarySayMessage(CommentaryWindow& w, int speaker, std::uint32_t phrase, int clearFirst, int pauseFrames) {
     if (!isCommentaryIdle(w)) return 0;
     startLine(w, speaker, clearFirst, pauseFrames);
-    expandCommentaryText(w, message);
+    expandCommentaryText(w, phrase);
     w.length = static_cast<std::int32_t>(std::strlen(w.text));
     w.position = 0;
     return 1;
@@ -228,9 +228,9 @@ int commentarySayText(CommentaryWindow& w, int speaker, const char* text, int cl
     return 1;
 }
 
-const char* expandCommentaryText(CommentaryWindow& w, std::uint32_t message) {
+const char* expandCommentaryText(CommentaryWindow& w, std::uint32_t phrase) {
     TextBuilder b{w.text};
-    const std::uint32_t slot = 2 + 2 * message;
+    const std::uint32_t slot = 2 + 2 * phrase;
     if (messageBytes != nullptr && slot + 1 < messageLength) {
         const std::uint32_t start = messageBytes[slot] | static_cast<std::uint32_t>(messageBytes[slot + 1]) << 8;
         const std::uint8_t* m = messageBytes;

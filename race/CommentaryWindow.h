@@ -72,7 +72,7 @@ void initCommentaryWindow(CommentaryWindow& w, RunnerTable* table, TextCanvas* c
 void setCommentarySpeakerPictures(CommentaryWindow& w, int index, int x, int y, const std::uint8_t* marker,
                                   const Rect& mouth, Colour* mouthFrames);
 void setCommentarySpeaker(CommentaryWindow& w, int index);
-int commentarySayMessage(CommentaryWindow& w, int speaker, std::uint32_t message, int clearFirst, int pauseFrames);
+int commentarySayMessage(CommentaryWindow& w, int speaker, std::uint32_t phrase, int clearFirst, int pauseFrames);
 int commentarySayText(CommentaryWindow& w, int speaker, const char* text, int clearFirst, int pauseFrames);
 bool isCommentaryIdle(const CommentaryWindow& w);
 // Drops the line being typed (positions, scrolling, pauses, a pending clear) and takes the
@@ -80,7 +80,7 @@ bool isCommentaryIdle(const CommentaryWindow& w);
 void resetCommentaryWindow(CommentaryWindow& w);
 void commentaryWindowTick(CommentaryWindow& w);
 // Message n expanded into w.text (301 bytes at most, cut between characters).
-const char* expandCommentaryText(CommentaryWindow& w, std::uint32_t message);
+const char* expandCommentaryText(CommentaryWindow& w, std::uint32_t phrase);
 int commentaryNewLine(CommentaryWindow& w);
 
 inline void setCommentarySubject(CommentaryWindow& w, std::int32_t v) { w.subject = v; }

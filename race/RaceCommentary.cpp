@@ -5,24 +5,25 @@
 #include <cstring>
 #include <string>
 
+#include "MessageIds.h"
 #include "engine/Format.h"
 #include "engine/Random.h"
+#include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceKey.h"
+#include "programme/world/ResultHistory.h"
 #include "race/CommentaryWindow.h"
 #include "race/RaceViewer.h"
 #include "race/rules/LastRaceResult.h"
 #include "race/rules/RaceConditions.h"
 #include "race/rules/RaceSimulator.h"
 #include "race/rules/RunnerTable.h"
-#include "game/world/GameHelpers.h"
-#include "programme/world/ResultHistory.h"
 #include "raceday/rules/BettingPools.h"
 #include "raceday/rules/WinTests.h"
-#include "world/HorseRecords.h"
 #include "ui/views/GameMessageReader.h"
 #include "world/CareerFigures.h"
+#include "world/HorseRecords.h"
 #include "world/Jockeys.h"
 
 namespace qv {
@@ -161,7 +162,7 @@ std::uint32_t paradeStoryLine(std::uint32_t b, std::uint32_t runner, RunnerTable
     if (b >= 20) return 0;
     const std::uint32_t p = runnerPopularity(runner);
     if (p > 1) return 0;
-    std::uint32_t number = 39000;
+    std::uint32_t number = msg::ParadeStories;
     for (std::uint32_t k = 0; k < b; ++k) number += kStories[k].count;
     const std::uint32_t horse = table != nullptr ? table->runnerHorse(runner) : kNoRunnerHorse;
     const StoryBlock& block = kStories[b];
@@ -198,9 +199,9 @@ RunnerTable* RaceCommentary::runners() const {
     return table_ != nullptr ? table_ : lastRaceResult().resultRunnerTable();
 }
 
-bool RaceCommentary::say(std::int32_t speaker, std::uint32_t message, std::int32_t clearFirst, std::int32_t pause) {
-    if (commentarySayMessage(w_, speaker, message, clearFirst, pause) == 0) return false;
-    lastLine_ = static_cast<std::int32_t>(message);
+bool RaceCommentary::say(std::int32_t speaker, std::uint32_t phrase, std::int32_t clearFirst, std::int32_t pause) {
+    if (commentarySayMessage(w_, speaker, phrase, clearFirst, pause) == 0) return false;
+    lastLine_ = static_cast<std::int32_t>(phrase);
     return true;
 }
 
@@ -294,18 +295,18 @@ void RaceCommentary::event(std::int32_t code) {
 
 void RaceCommentary::opening() {
     if (flag(0)) return;
-    std::uint32_t message = 0;
+    std::uint32_t phrase = 0;
     if (standAlone()) {
         const std::uint32_t v = currentRaceNumber();
-        message = v <= 4 ? kStandAloneOpeningTable[v] : 3;
-        if (v == 2 && currentRaceId() != 1263) message = 6;
+        phrase = v <= 4 ? kStandAloneOpeningTable[v] : 3;
+        if (v == 2 && currentRaceId() != 1263) phrase = 6;
     } else if (overseas() || localTrack()) {
         setCommentarySubject(w_, static_cast<std::int32_t>(commentaryFocus()));
-        message = overseas() ? 1 : 2;
+        phrase = overseas() ? 1 : 2;
     } else if (commentaryRace() != nullptr && commentaryRace()->currentRaceIsG1() != 0) {
-        message = 316 + bigRaceIndex(currentRaceId());
+        phrase = 316 + bigRaceIndex(currentRaceId());
     }
-    if (say(0, message, 1)) setFlag(0);
+    if (say(0, phrase, 1)) setFlag(0);
 }
 
 void RaceCommentary::restless() {
@@ -437,20 +438,20 @@ bool RaceCommentary::introduceStandAlone(std::uint32_t step) {
         default: {
             const std::uint32_t c = rollSubject_ < kMaxRunners ? rollSubject_ : 0;
             const std::uint32_t k = r_.rank[c];
-            std::uint32_t message = 379;
+            std::uint32_t phrase = 379;
             if (k == 0) {
-                message = 379;
+                phrase = 379;
             } else if (k + 1 == n) {
-                message = 380;
+                phrase = 380;
             } else if (k < n / 2) {
                 setCommentaryOrdinal(w_, static_cast<std::int32_t>(k));
-                message = 381;
+                phrase = 381;
             } else {
                 setCommentaryOrdinal(w_, static_cast<std::int32_t>(n - k - 1));
-                message = 382;
+                phrase = 382;
             }
             setCommentarySubject(w_, static_cast<std::int32_t>(c));
-            if (!say(0, message)) return false;
+            if (!say(0, phrase)) return false;
             rollSubject_ = kNoCommentaryRunner;
             setFlag(27);
             return true;
@@ -466,8 +467,8 @@ bool RaceCommentary::introduceProgramme(std::uint32_t step) {
         setFlag(step);
         return false;
     };
-    const auto sayAndSet = [this, step](std::uint32_t message, std::int32_t speaker = 0) {
-        if (!say(speaker, message)) return false;
+    const auto sayAndSet = [this, step](std::uint32_t phrase, std::int32_t speaker = 0) {
+        if (!say(speaker, phrase)) return false;
         setFlag(step);
         return true;
     };
@@ -477,18 +478,18 @@ bool RaceCommentary::introduceProgramme(std::uint32_t step) {
             const std::uint32_t k = r_.rank[std::min(f, 15u)];
             setCommentarySubject(w_, static_cast<std::int32_t>(f));
             setCommentaryOrdinal(w_, static_cast<std::int32_t>(k));
-            std::uint32_t message = 105;
+            std::uint32_t phrase = 105;
             if (k == 0) {
-                message = 101;
+                phrase = 101;
             } else if (k + 1 == n) {
-                message = 102;
+                phrase = 102;
             } else if (k <= 4) {
-                message = 103;
+                phrase = 103;
             } else if (k + 5 >= n) {
                 setCommentaryOrdinal(w_, static_cast<std::int32_t>(n - k - 1));
-                message = 104;
+                phrase = 104;
             }
-            return sayAndSet(message);
+            return sayAndSet(phrase);
         }
         case 21: {
             const std::uint32_t latest = t->runnerLatestRaceId(f);
@@ -544,20 +545,20 @@ bool RaceCommentary::introduceProgramme(std::uint32_t step) {
         case 24: {
             rollSubject_ = kNoCommentaryRunner;
             std::uint32_t c = t->maidenJockeyRunner();
-            std::uint32_t message = 122;
+            std::uint32_t phrase = 122;
             if (c >= kMaxRunners) {
                 c = t->firstG1JockeyRunner();
-                message = 123;
+                phrase = 123;
             }
             if (c >= kMaxRunners) {
                 std::uint32_t wins = 0;
                 c = t->jockeyMilestoneRunner(&wins);
                 setCommentaryValue(w_, static_cast<std::int32_t>(wins));
-                message = 124;
+                phrase = 124;
             }
             if (c >= kMaxRunners) return done();
             setCommentarySubject(w_, static_cast<std::int32_t>(c));
-            if (!sayAndSet(message)) return false;
+            if (!sayAndSet(phrase)) return false;
             rollSubject_ = c;
             return true;
         }
@@ -577,27 +578,27 @@ bool RaceCommentary::introduceProgramme(std::uint32_t step) {
             if (p >= kMaxRunners) return done();
             setCommentarySubject(w_, static_cast<std::int32_t>(p));
             std::uint32_t value = 0;
-            std::uint32_t message = 0;
+            std::uint32_t phrase = 0;
             if (t->raceIsPlayersFirstG1() != 0) {
-                message = 128;
+                phrase = 128;
             } else if (t->raceIsPlayersFirstOverseasG1() != 0) {
-                message = 129;
+                phrase = 129;
             } else if (t->raceCompletesPlayersG1Set() != 0) {
-                message = 130;
+                phrase = 130;
             } else if (t->raceCompletesOverseasG1Set() != 0) {
-                message = 131;
+                phrase = 131;
             } else if (t->raceCompletesCentralG1Set() != 0) {
-                message = 132;
+                phrase = 132;
             } else if (t->raceIsPlayersFirstWinHere() != 0) {
-                message = 133;
+                phrase = 133;
             } else if (t->playersG1Milestone(&value) != 0) {
-                message = 134;
+                phrase = 134;
             } else if (t->playersWinMilestone(&value) != 0) {
-                message = 135;
+                phrase = 135;
             }
-            if (message == 0) return done();
+            if (phrase == 0) return done();
             setCommentaryValue(w_, static_cast<std::int32_t>(value));
-            if (!sayAndSet(message)) return false;
+            if (!sayAndSet(phrase)) return false;
             rollSubject_ = p;
             return true;
         }
@@ -622,37 +623,37 @@ bool RaceCommentary::theBreak() {
         return c;
     };
     std::uint32_t subject = kNoCommentaryRunner;
-    std::uint32_t message = 0;
+    std::uint32_t phrase = 0;
     if (!flag(2)) {
         clearMentionedRunners();
         if (g > 0) {
             subject = draw(good, g);
-            message = 13 + static_cast<std::uint32_t>(randomBelow(3));
+            phrase = 13 + static_cast<std::uint32_t>(randomBelow(3));
         } else if (b > 0) {
             subject = draw(bad, b);
-            message = 18 + static_cast<std::uint32_t>(randomBelow(3));
+            phrase = 18 + static_cast<std::uint32_t>(randomBelow(3));
         } else {
-            message = 23 + static_cast<std::uint32_t>(randomBelow(3));
+            phrase = 23 + static_cast<std::uint32_t>(randomBelow(3));
         }
     } else if (g >= 2) {
         subject = drawUnmentioned(good, g);
-        message = 16;
+        phrase = 16;
     } else if (g == 1) {
-        message = 17;
+        phrase = 17;
         if (b > 0) {
             subject = draw(bad, b);
-            message = 18;
+            phrase = 18;
         }
     } else if (b == 1) {
-        message = 22;
+        phrase = 22;
     } else if (b >= 2) {
         subject = drawUnmentioned(bad, b);
-        message = 21;
+        phrase = 21;
     } else {
-        message = 26;
+        phrase = 26;
     }
     if (subject < kMaxRunners) setCommentarySubject(w_, static_cast<std::int32_t>(subject));
-    if (!say(0, message)) return false;
+    if (!say(0, phrase)) return false;
     setRunnerMentioned(subject);
     setFlag(flag(2) ? 3 : 2);
     return true;
@@ -666,17 +667,17 @@ bool RaceCommentary::earlyLeader() {
     bool anyGood = false;
     for (std::uint32_t i = 0; i < count(); ++i) anyGood = anyGood || hadGoodStart(i) != 0;
     const std::uint32_t close = r_.runnerPos[l] - r_.runnerPos[s] < 26 ? 32 : 31;
-    std::uint32_t message = 0;
+    std::uint32_t phrase = 0;
     if (hadGoodStart(l) == 0) {
-        message = anyGood ? 30 : close;
+        phrase = anyGood ? 30 : close;
     } else if (runnerStyle(l) == 0) {
-        message = 27;
+        phrase = 27;
     } else if (stateOf(l) == kStateEase) {
-        message = 28;
+        phrase = 28;
     } else {
-        message = stateOf(l) == kStateHold ? 29 : close;
+        phrase = stateOf(l) == kStateHold ? 29 : close;
     }
-    if (!say(0, message)) return false;
+    if (!say(0, phrase)) return false;
     setFlag(4);
     return true;
 }
@@ -685,16 +686,16 @@ bool RaceCommentary::lastRunner() {
     if (flag(5) || !isCommentaryIdle(w_)) return false;
     const std::uint32_t c = last();
     setCommentarySubject(w_, static_cast<std::int32_t>(c));
-    std::uint32_t message = 0;
+    std::uint32_t phrase = 0;
     if (raceHorseFlag(c) != 0) {
-        message = 33 + static_cast<std::uint32_t>(randomBelow(2));
+        phrase = 33 + static_cast<std::uint32_t>(randomBelow(2));
     } else if (runnerStyle(c) == 3) {
-        message = 35 + static_cast<std::uint32_t>(randomBelow(2));
+        phrase = 35 + static_cast<std::uint32_t>(randomBelow(2));
     } else {
         setFlag(5);
         return false;
     }
-    if (!say(0, message)) return false;
+    if (!say(0, phrase)) return false;
     setFlag(5);
     return true;
 }
@@ -711,12 +712,12 @@ bool RaceCommentary::settling() {
     rollIndex_ = 0;
     const std::uint32_t l = snapshot_[0];
     setCommentaryRunnerA(w_, static_cast<std::int32_t>(l));
-    std::uint32_t message = 41 + static_cast<std::uint32_t>(randomBelow(2));
+    std::uint32_t phrase = 41 + static_cast<std::uint32_t>(randomBelow(2));
     RunnerTable* t = runners();
     if (isCommentaryFocus(l) && t != nullptr && t->runnerLatestRunClass(l) != 4) {
-        message = t->runnerLatestRunClass(l) == 0 ? 40 : 39;
+        phrase = t->runnerLatestRunClass(l) == 0 ? 40 : 39;
     }
-    if (!say(0, message)) return false;
+    if (!say(0, phrase)) return false;
     setFlag(7);
     r_.focusRunner = l;
     r_.focusLocked = 1;
@@ -734,15 +735,15 @@ bool RaceCommentary::rollCall() {
         r_.focusLocked = 0;
         rollSubject_ = kNoCommentaryRunner;
         setFlag(9);
-        std::uint32_t message = 66;
+        std::uint32_t phrase = 66;
         if (currentRaceDistance() < 2000) {
-            message = 65;
+            phrase = 65;
         } else if (currentRaceGoing() >= 2) {
-            message = 64;
+            phrase = 64;
         } else if (currentRaceSurface() == 0) {
-            message = 63;
+            phrase = 63;
         }
-        if (!say(0, message)) return false;
+        if (!say(0, phrase)) return false;
         setFlag(8);
         clearFlag(18);
         if (flag(19)) clearFlag(14);
@@ -758,17 +759,17 @@ bool RaceCommentary::rollCall() {
         return true;
     };
     if (!isRunnerMentioned(c) && readyToMention(c)) {
-        std::uint32_t message = 0;
+        std::uint32_t phrase = 0;
         if (isCommentaryFocus(c)) {
             clearFlag(11);
             clearFlag(12);
-            message = k + 1 == n ? 58 : k < n / 2 ? 60 : 59;
+            phrase = k + 1 == n ? 58 : k < n / 2 ? 60 : 59;
         } else if (k + 1 == n) {
-            message = 61 + static_cast<std::uint32_t>(randomBelow(2));
+            phrase = 61 + static_cast<std::uint32_t>(randomBelow(2));
         }
-        if (message != 0) {
+        if (phrase != 0) {
             setCommentarySubject(w_, static_cast<std::int32_t>(c));
-            if (!say(0, message)) return false;
+            if (!say(0, phrase)) return false;
             return named();
         }
     }
@@ -818,37 +819,37 @@ bool RaceCommentary::rollCall() {
     if (!readyToMention(c)) return false;
     const std::int32_t g = r_.runnerPos[p] - r_.runnerPos[c];
     const std::int32_t d = std::abs(r_.lane[c] / 10 - r_.lane[p] / 10);
-    std::uint32_t message = 0;
+    std::uint32_t phrase = 0;
     std::uint32_t sets = 0;
     if (g < 8 && d < 3) {
         clearFlag(12);
-        message = !flag(11) ? 67 + k % 3 : 70 + k % 2;
+        phrase = !flag(11) ? 67 + k % 3 : 70 + k % 2;
     } else if (g < 26) {
         clearFlag(11);
         if (d < 2) {
-            message = !flag(12) ? 72 + k % 2 : 74 + k % 2;
+            phrase = !flag(12) ? 72 + k % 2 : 74 + k % 2;
         } else {
-            message = r_.lane[c] > r_.lane[p] ? 76 + k % 2 : 78 + k % 2;
+            phrase = r_.lane[c] > r_.lane[p] ? 76 + k % 2 : 78 + k % 2;
         }
     } else if (g < 52) {
         clearFlag(11);
         clearFlag(12);
-        message = 80 + k % 3;
+        phrase = 80 + k % 3;
     } else if (g < 104) {
         clearFlag(11);
         clearFlag(12);
-        message = !flag(10) ? 85 + k % 2 : 87 + k % 2;
+        phrase = !flag(10) ? 85 + k % 2 : 87 + k % 2;
     } else {
         clearFlag(11);
         clearFlag(12);
-        message = !flag(13) ? 89 : 90;
+        phrase = !flag(13) ? 89 : 90;
     }
-    if (message == 67 || message == 68) sets = 11;
-    if (message == 72 || message == 73) sets = 12;
-    if (message == 85 || message == 86) sets = 10;
-    if (message == 89) sets = 13;
+    if (phrase == 67 || phrase == 68) sets = 11;
+    if (phrase == 72 || phrase == 73) sets = 12;
+    if (phrase == 85 || phrase == 86) sets = 10;
+    if (phrase == 89) sets = 13;
     setCommentarySubject(w_, static_cast<std::int32_t>(c));
-    if (!say(0, message)) return false;
+    if (!say(0, phrase)) return false;
     if (sets != 0) setFlag(sets);
     return named();
 }
@@ -869,14 +870,14 @@ bool RaceCommentary::fieldSpread() {
     const std::int32_t h = n / 2 + 1;
     const std::int32_t s = lengthsRounded(r_.runnerPos[leader()] - r_.runnerPos[last()]) + 1;
     const std::int32_t t = n / 10 + 1;
-    std::uint32_t message = 100;
+    std::uint32_t phrase = 100;
     if (h < s && t < s - h) {
-        message = 98;
+        phrase = 98;
     } else if (s < h && t < h - s) {
-        message = 99;
+        phrase = 99;
     }
     setCommentaryLengths(w_, s, 0);
-    if (!say(0, message)) return false;
+    if (!say(0, phrase)) return false;
     setFlag(19);
     return true;
 }
@@ -925,16 +926,16 @@ bool RaceCommentary::midRaceCycle() {
         clearFlag(17);
     }
     if (!flag(17)) {
-        std::uint32_t message = 0;
+        std::uint32_t phrase = 0;
         if (l == lastLeader_) {
             const std::int32_t g = r_.runnerPos[l] - r_.runnerPos[second()];
-            message = g >= 130 ? 54 : g >= 104 ? 53 : g >= 78 ? 52 : g >= 52 ? 51 : g >= 26 ? 50 : 0;
+            phrase = g >= 130 ? 54 : g >= 104 ? 53 : g >= 78 ? 52 : g >= 52 ? 51 : g >= 26 ? 50 : 0;
         }
         bool said = false;
-        if (message != 0) {
+        if (phrase != 0) {
             setCommentarySubject(w_, static_cast<std::int32_t>(l));
             setCommentaryRunnerA(w_, static_cast<std::int32_t>(l));
-            if (!say(0, message)) return false;
+            if (!say(0, phrase)) return false;
             said = true;
         }
         setFlag(17);
@@ -1006,15 +1007,15 @@ bool RaceCommentary::homeTurn() {
         }
         const std::uint32_t f = commentaryFocus();
         setCommentarySubject(w_, static_cast<std::int32_t>(f));
-        std::uint32_t message = 154;
+        std::uint32_t phrase = 154;
         if (f == l) {
-            message = 151;
+            phrase = 151;
         } else if (gapOf(f) > 130) {
-            message = 152;
+            phrase = 152;
         } else if (fastest(false) == f) {
-            message = 153;
+            phrase = 153;
         }
-        if (!say(0, message)) return false;
+        if (!say(0, phrase)) return false;
         setFlag(35);
         return true;
     }
@@ -1024,16 +1025,16 @@ bool RaceCommentary::homeTurn() {
 bool RaceCommentary::intoTheStraight(std::int32_t remaining) {
     if (flag(36) || !isCommentaryIdle(w_)) return false;
     const std::uint32_t straight = raceTrackStraightLength();
-    std::uint32_t message = 155;
+    std::uint32_t phrase = 155;
     std::int32_t from = 4000;
     if (raceTrackHasFinalTurn() != 0 && straight < 400) {
-        message = straight >= 280 ? 157 : 156;
+        phrase = straight >= 280 ? 157 : 156;
         from = straight >= 280 ? 3200 : 2800;
     }
     if (remaining > from) return false;
     setCommentaryRunnerA(w_, static_cast<std::int32_t>(leader()));
     setCommentarySubject(w_, static_cast<std::int32_t>(leader()));
-    if (!say(0, message)) return false;
+    if (!say(0, phrase)) return false;
     for (std::uint32_t n : {36u, 83u, 33u, 34u, 35u}) setFlag(n);
     return true;
 }
@@ -1050,18 +1051,18 @@ bool RaceCommentary::focusInStraight() {
         return false;
     }
     const std::uint32_t f = commentaryFocus();
-    std::uint32_t message = 0;
+    std::uint32_t phrase = 0;
     if (f == l) {
-        message = 158;
+        phrase = 158;
     } else if (f < kMaxRunners && r_.rank[f] < count() / 2 && r_.runnerPos[l] - r_.runnerPos[f] < 100) {
-        message = 159;
+        phrase = 159;
     }
-    if (message == 0) {
+    if (phrase == 0) {
         setFlag(37);
         return false;
     }
     setCommentarySubject(w_, static_cast<std::int32_t>(f));
-    if (!say(0, message)) return false;
+    if (!say(0, phrase)) return false;
     setFlag(37);
     return true;
 }
@@ -1072,9 +1073,9 @@ RaceCommentary::StretchView RaceCommentary::stretchView() const {
 }
 
 // One state of a stretch machine: the line (0 none) said of the subject, then the next state.
-bool RaceCommentary::stretchStep(std::uint32_t message, std::uint32_t subject, std::uint32_t next) {
+bool RaceCommentary::stretchStep(std::uint32_t phrase, std::uint32_t subject, std::uint32_t next) {
     const std::uint32_t l = leader();
-    if (message == 0) {
+    if (phrase == 0) {
         rollIndex_ = next;
         lastLeader_ = l;
         setRunnerMentioned(l);
@@ -1083,7 +1084,7 @@ bool RaceCommentary::stretchStep(std::uint32_t message, std::uint32_t subject, s
     setCommentarySubject(w_, static_cast<std::int32_t>(subject));
     setCommentaryRunnerA(w_, static_cast<std::int32_t>(l));
     setCommentaryRunnerB(w_, static_cast<std::int32_t>(second()));
-    if (!say(0, message)) return false;
+    if (!say(0, phrase)) return false;
     rollIndex_ = next;
     lastLeader_ = l;
     return true;
@@ -1280,40 +1281,40 @@ bool RaceCommentary::finishLine() {
     const auto at = [&end](std::uint32_t p) { return end.runnerAtPosition[p]; };
     const auto gapAt = [&end, n](std::uint32_t p) { return p < n ? end.gap[end.runnerAtPosition[p]] : 1 << 20; };
     std::uint32_t a = at(0), b = at(1);
-    std::uint32_t message = 0;
+    std::uint32_t phrase = 0;
     if (gapAt(3) < 5) {
-        message = 242;
+        phrase = 242;
     } else if (gapAt(2) < 5) {
-        message = 243;
+        phrase = 243;
     } else if (gapAt(1) < 5) {
-        message = 244;
+        phrase = 244;
         if (randomBelow(2) == 1) std::swap(a, b);
     } else {
         const RaceCheckpoint& k = raceCheckpoint(stored >= 4 ? stored - 4 : 0);
         const std::uint32_t w = at(0);
         if (k.positionOfRunner[w] == 0 || k.gap[w] < 19) {
             const std::int32_t g = gapAt(1);
-            message = g <= 26 ? 250 : g <= 52 ? 251 : g <= 78 ? 252 : g <= 104 ? 253 : g <= 130 ? 254 : 255;
+            phrase = g <= 26 ? 250 : g <= 52 ? 251 : g <= 78 ? 252 : g <= 104 ? 253 : g <= 130 ? 254 : 255;
         } else {
             const std::int32_t wl = k.lane[w];
             const std::int32_t ll = k.lane[k.runnerAtPosition[0]];
             if (wl == 0) {
-                message = 245;
+                phrase = 245;
             } else if (wl >= ll + 7) {
-                message = 246;
+                phrase = 246;
             } else if (wl >= ll + 4) {
-                message = 247;
+                phrase = 247;
             } else if (ll < 4 || wl > ll - 4) {
-                message = 249;
+                phrase = 249;
             } else {
-                message = 248;
+                phrase = 248;
             }
         }
     }
     setCommentaryRunnerA(w_, static_cast<std::int32_t>(a));
     setCommentaryRunnerB(w_, static_cast<std::int32_t>(b));
     setCommentarySubject(w_, static_cast<std::int32_t>(a));
-    if (!say(0, message)) return false;
+    if (!say(0, phrase)) return false;
     setFlag(40);
     return true;
 }
@@ -1326,20 +1327,20 @@ bool RaceCommentary::resultLine() {
     const std::uint32_t m3 = result.resultMarginAtPlace(3);
     setCommentaryRunnerA(w_, static_cast<std::int32_t>(result.resultRunnerAtPlace(0)));
     setCommentaryRunnerB(w_, static_cast<std::int32_t>(result.resultRunnerAtPlace(1)));
-    std::uint32_t message = 0;
+    std::uint32_t phrase = 0;
     if (m1 == 0) {
-        message = 256;
+        phrase = 256;
     } else if (m1 == 1) {
-        message = 257;
+        phrase = 257;
     } else if (m2 <= 1) {
-        message = m3 == 0 ? 259 : 258;
+        phrase = m3 == 0 ? 259 : 258;
     } else if (m1 > 10) {
         setFlag(41);
         return false;
     } else {
-        message = m2 <= 4 ? 260 : 261;
+        phrase = m2 <= 4 ? 260 : 261;
     }
-    if (!say(0, message)) return false;
+    if (!say(0, phrase)) return false;
     setFlag(41);
     return true;
 }
@@ -1358,7 +1359,7 @@ bool RaceCommentary::winnerStory() {
     if (commentaryRace() != nullptr) commentaryRace()->conditionsRaceKey(&key);
     std::uint32_t subject = kNoCommentaryRunner;
     std::uint32_t value = 0;
-    std::uint32_t message = 0;
+    std::uint32_t phrase = 0;
     bool afterFlag43 = false;
     const auto bids = [&](std::initializer_list<std::pair<std::uint32_t (*)(std::uint32_t, std::uint32_t), std::uint32_t>>
                               list) {
@@ -1368,23 +1369,23 @@ bool RaceCommentary::winnerStory() {
         return 0u;
     };
     if (result.isPhotoFinish()) {
-        message = 262;
+        phrase = 262;
     } else if (standAlone()) {
-        message = 307;
-    } else if ((message = bids({{seriesThirdBid2, 263},
-                                {seriesSecondBid2, 264},
-                                {seriesThirdBid3, 265},
-                                {seriesSecondBid3, 266},
-                                {seriesThirdBid4, 267},
-                                {seriesSecondBid4, 268}})) != 0) {
+        phrase = 307;
+    } else if ((phrase = bids({{seriesThirdBid2, 263},
+                               {seriesSecondBid2, 264},
+                               {seriesThirdBid3, 265},
+                               {seriesSecondBid3, 266},
+                               {seriesThirdBid4, 267},
+                               {seriesSecondBid4, 268}})) != 0) {
     } else if (overseas()) {
         subject = f;
-        message = w == f ? (commentaryRace()->currentRaceIsG1() != 0 ? 269 : 270) : 271;
+        phrase = w == f ? (commentaryRace()->currentRaceIsG1() != 0 ? 269 : 270) : 271;
     } else if (localTrack()) {
         if (t != nullptr && t->runnerIsMainHorse(w) != 0) {
-            message = 272;
+            phrase = 272;
         } else if (t != nullptr && t->runnerIsPublic(w) != 0) {
-            message = 273;
+            phrase = 273;
         } else {
             setFlag(42);
             setCommentaryHoldOff(w_, 16);
@@ -1394,56 +1395,56 @@ bool RaceCommentary::winnerStory() {
         const bool foreign = t != nullptr && (t->runnerIsAbroad(w) != 0 || t->runnerIsOceania(w) != 0);
         std::uint32_t wins = 0;
         if (foreign) {
-            message = w == f ? (m1 < 11 ? 275 : 274) : 276;
+            phrase = w == f ? (m1 < 11 ? 275 : 274) : 276;
         } else if (t != nullptr && t->runnerIsPublic(w) != 0) {
-            message = 277;
-        } else if ((message = bids({{seriesThirdBid0, 278},
-                                    {seriesSecondBid0, 279},
-                                    {seriesAfterAllThree1, 280},
-                                    {seriesThirdBid1, 281},
-                                    {seriesSecondBid1, 282},
-                                    {doubleBid1200, 283},
-                                    {doubleBid1263, 284},
-                                    {doubleBid1341, 285}})) != 0) {
+            phrase = 277;
+        } else if ((phrase = bids({{seriesThirdBid0, 278},
+                                   {seriesSecondBid0, 279},
+                                   {seriesAfterAllThree1, 280},
+                                   {seriesThirdBid1, 281},
+                                   {seriesSecondBid1, 282},
+                                   {doubleBid1200, 283},
+                                   {doubleBid1263, 284},
+                                   {doubleBid1341, 285}})) != 0) {
         } else if ((wins = previousYearWins(key, h, true)) >= 1) {
-            message = wins == 3 ? 286 : wins == 2 ? 287 : 288;
+            phrase = wins == 3 ? 286 : wins == 2 ? 287 : 288;
         } else if (previousYearWins(key, h, false) == 1) {
-            message = 289;
+            phrase = 289;
         } else if (t != nullptr && (t->runnerIsMainHorse(w) != 0 || t->runnerIsAbroad(w) != 0) &&
                    horseG1WinCount(h) >= 1) {
             const std::uint32_t g = horseG1WinCount(h);
             value = g + 1;
-            message = g == 1 ? 291 : 290;
+            phrase = g == 1 ? 291 : 290;
         } else if (w == f) {
-            message = m1 >= 14 ? 292 : m1 < 11 ? 294 : 293;
+            phrase = m1 >= 14 ? 292 : m1 < 11 ? 294 : 293;
         } else if (isMainJockeyId(j) && hasJockeyTalent4(j) != 0) {
             subject = w;
-            message = 295;
+            phrase = 295;
         } else if (runnerPopularity(w) <= 4) {
             subject = f;
-            message = m1 < 11 ? 297 : 296;
+            phrase = m1 < 11 ? 297 : 296;
         } else if (isMainJockeyId(j) && hasJockeyTalent5(j) != 0) {
             subject = w;
-            message = 298;
+            phrase = 298;
         } else {
-            message = 299;
+            phrase = 299;
         }
     } else {
         const std::uint32_t s = winStreak(h);
         if (s >= 1 && (t == nullptr || t->runnerIsBackFromRest(w) == 0)) {
             value = s + 1;
-            message = s >= 3 ? 300 : s == 2 ? 301 : 302;
+            phrase = s >= 3 ? 300 : s == 2 ? 301 : 302;
         } else if (w == f) {
-            message = commentaryRace() != nullptr && commentaryRace()->raceIsG2() != 0 ? 303 : 304;
+            phrase = commentaryRace() != nullptr && commentaryRace()->raceIsG2() != 0 ? 303 : 304;
         } else {
-            message = runnerPopularity(w) <= 4 ? 305 : 306;
+            phrase = runnerPopularity(w) <= 4 ? 305 : 306;
             afterFlag43 = true;
         }
     }
     setCommentaryRunnerA(w_, static_cast<std::int32_t>(w));
     setCommentarySubject(w_, static_cast<std::int32_t>(subject));
     setCommentaryValue(w_, static_cast<std::int32_t>(value));
-    if (!say(0, message, 1, 15)) return false;
+    if (!say(0, phrase, 1, 15)) return false;
     setFlag(42);
     if (afterFlag43) {
         setFlag(43);
@@ -1464,10 +1465,10 @@ bool RaceCommentary::focusResult() {
     const std::uint32_t p = result.resultPlaceOfRunner(f);
     const std::uint32_t same = result.resultTimeAtPlace(0) - result.resultTimeAtPlace(p) < 2 ? 1 : 0;
     const std::uint32_t base = same != 0 ? 308 : 312;
-    const std::uint32_t message = base + (p == 1 ? 0 : p == 2 ? 1 : p <= 4 ? 2 : 3);
+    const std::uint32_t phrase = base + (p == 1 ? 0 : p == 2 ? 1 : p <= 4 ? 2 : 3);
     setCommentarySubject(w_, static_cast<std::int32_t>(f));
     setCommentaryOrdinal(w_, static_cast<std::int32_t>(p));
-    if (!say(0, message)) return false;
+    if (!say(0, phrase)) return false;
     setFlag(44);
     setCommentaryHoldOff(w_, 16);
     return true;
@@ -1506,13 +1507,13 @@ void RaceCommentary::parade(std::int32_t code) {
     }
     if (code == kCallParadeFeatured) {
         const std::uint32_t k = commentaryRace() != nullptr && commentaryRace()->raceArea() != 0 ? 1 : 0;
-        std::uint32_t message = 407;
+        std::uint32_t phrase = 407;
         if (isFeaturedHorsePlayers(k) != 0) {
-            message = 405;
+            phrase = 405;
         } else if (isValidRaceNameId(featuredHorseMainWin(k))) {
-            message = 406;
+            phrase = 406;
         }
-        if (say(0, message, 1)) setFlag(n);
+        if (say(0, phrase, 1)) setFlag(n);
         return;
     }
     if (code == kCallParadeClose) {
@@ -1535,12 +1536,12 @@ void RaceCommentary::parade(std::int32_t code) {
     if (firstLine && currentRaceId() == kBigRaceTable[2] && runnerPopularity(i) == 1 && t != nullptr) {
         qv::setMessageHorse(t->runnerHorse(runnerAtPopularity(0)), 1);
     }
-    const std::uint32_t message = firstLine ? paradeFirstLine(i) : paradeSecondLine(i);
-    if (message == 0) {
+    const std::uint32_t phrase = firstLine ? paradeFirstLine(i) : paradeSecondLine(i);
+    if (phrase == 0) {
         setFlag(n);
         return;
     }
-    if (sayText(message, firstLine ? 1 : 0)) setFlag(n);
+    if (sayText(phrase, firstLine ? 1 : 0)) setFlag(n);
 }
 
 std::uint32_t RaceCommentary::paradeFirstLine(std::uint32_t i) const {
@@ -1560,7 +1561,7 @@ std::uint32_t RaceCommentary::paradeFirstLine(std::uint32_t i) const {
         // first runner and of a jockey's milestone.
         return isAbroad ? kParadeAbroadLine + n % 4 : kParadeLocalLine + n % 2;
     }
-    if (i == 0) return 39141;
+    if (i == 0) return msg::ParadeFirstRunnerIntro;
     const std::uint32_t g = (i - 1) / 5;
     const std::uint32_t base = 12 * g;
     switch ((i - 1) % 5) {
@@ -1568,31 +1569,41 @@ std::uint32_t RaceCommentary::paradeFirstLine(std::uint32_t i) const {
             const std::uint32_t j = runnerJockey(i);
             if (isMainJockeyId(j) && jockeyCareerG1Wins(j) % 10 == 9) {
                 qv::setMessageNumber(jockeyCareerG1Wins(j) + 1, 0);
-                return 39142 + base;
+                return msg::ParadeRunnerJockeyPraised + base;
             }
             if (isMainJockeyId(j) && jockeyCareerWins(j) % 100 == 99) {
                 qv::setMessageNumber(jockeyCareerWins(j) + 1, 0);
-                return 39143 + base;
+                return msg::ParadeRunnerJockeyNoted + base;
             }
-            return 39144 + base;
+            return msg::ParadeRunnerJockey + base;
         }
-        case 1: return (p < 4 ? 39145 : p <= 5 ? 39146 : p <= 10 ? 39147 : 39148) + base;
-        case 2: return 39149 + base;
+        case 1:
+            return (p < 4     ? msg::ParadeRunnerWellFancied
+                    : p <= 5  ? msg::ParadeRunnerMidFancied
+                    : p <= 10 ? msg::ParadeRunnerUnfancied
+                              : msg::ParadeRunnerLongShot) +
+                   base;
+        case 2: return msg::ParadeRunnerJockeyPlain + base;
         case 3: {
             const std::uint32_t place = t != nullptr ? t->runnerLatestPlace(i) : 16;
-            return (place == 0 ? 39150 : place <= 2 ? 39151 : 39152) + base;
+            return (place == 0   ? msg::ParadeRunnerWonLast
+                    : place <= 2 ? msg::ParadeRunnerPlacedLast
+                                 : msg::ParadeRunnerBeatenLast) +
+                   base;
         }
-        default: return 39153 + base;
+        default: return msg::ParadeRunnerDefault + base;
     }
 }
 
 std::uint32_t RaceCommentary::paradeSecondLine(std::uint32_t i) const {
     const std::uint32_t p = runnerPopularity(i);
-    if (p == 0) return 39178;
-    if (p == 1) return 39179;
-    if (runnerPaddockMood(i) == kMoodKeen) return 39180;
-    if (raceAgeCondition(currentRaceId()) == 2 && randomBelow(3) == 0) return runnerAge(i) == 4 ? 39181 : 39182;
-    return std::strlen(runnerJockeyName(i)) + std::strlen(runnerName(i)) <= 22 ? 39184 : 39183;
+    if (p == 0) return msg::WarmUpJockeyCalm;
+    if (p == 1) return msg::WarmUpKeen;
+    if (runnerPaddockMood(i) == kMoodKeen) return msg::WarmUpCoatGood;
+    if (raceAgeCondition(currentRaceId()) == 2 && randomBelow(3) == 0)
+        return runnerAge(i) == 4 ? msg::WarmUpYoungFour : msg::WarmUpVeteran;
+    return std::strlen(runnerJockeyName(i)) + std::strlen(runnerName(i)) <= 22 ? msg::WarmUpPairInTune
+                                                                               : msg::WarmUpJockeyQuiet;
 }
 
 }  // namespace qv

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "MessageIds.h"
+
 namespace qv {
 
 struct CommentaryWindow;
@@ -44,9 +46,12 @@ enum CommentaryEvent : std::int32_t {
 // MESSAGE numbers of the parade and the ceremonies.
 inline constexpr std::uint32_t kParadeAbroadLine = 39135;
 inline constexpr std::uint32_t kParadeLocalLine = 39139;
-inline constexpr std::uint32_t kLegendCeremonyLines[5] = {51034, 51035, 51036, 51037, 51038};
-inline constexpr std::uint32_t kMemorialCeremonyLines[4] = {51054, 51055, 51056, 51058};
-inline constexpr std::uint32_t kMemorialClipLine = 51057;
+inline constexpr std::uint32_t kLegendCeremonyLines[5] = {msg::LegendCeremony, msg::LegendCeremony + 1,
+                                                          msg::LegendCeremony + 2, msg::LegendCeremony + 3,
+                                                          msg::LegendCeremony + 4};
+inline constexpr std::uint32_t kMemorialCeremonyLines[4] = {msg::MemorialCeremony, msg::MemorialCeremony + 1,
+                                                            msg::MemorialCeremony + 2, msg::MemorialCeremony + 4};
+inline constexpr std::uint32_t kMemorialClipLine = msg::MemorialCeremonyClip;
 // Said when the ceremony played the jockey's victory clip.
 inline constexpr std::uint32_t kCeremonyClipFlag = 98;
 
@@ -92,7 +97,7 @@ public:
 
 private:
     RunnerTable* runners() const;
-    bool say(std::int32_t speaker, std::uint32_t message, std::int32_t clearFirst = 0, std::int32_t pause = 0);
+    bool say(std::int32_t speaker, std::uint32_t phrase, std::int32_t clearFirst = 0, std::int32_t pause = 0);
     bool sayText(std::uint32_t message, std::int32_t clearFirst);
     bool standAlone() const;
     bool overseas() const;
@@ -142,7 +147,7 @@ private:
         bool faster, slower;
     };
     StretchView stretchView() const;
-    bool stretchStep(std::uint32_t message, std::uint32_t subject, std::uint32_t next);
+    bool stretchStep(std::uint32_t phrase, std::uint32_t subject, std::uint32_t next);
     bool homeTurn();
     bool finishLine();
     bool resultLine();

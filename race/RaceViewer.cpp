@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/Fonts.h"
 #include "engine/GlobalBlocks.h"
@@ -772,7 +773,8 @@ void RaceViewer::watchRace(RunnerTable& table) {
     RaceConditions* conditions = runnerRaceObject();
     const bool homeG1 = conditions != nullptr && conditions->currentRaceIsG1() != 0 &&
                         conditions->raceIsOverseas() == 0 && conditions->raceIsLocalTrack() == 0;
-    const bool parade = homeG1 && askYesNoOnce(currentSecretaryPortrait(), messageText(30025), mainWindowHandle()) != 0;
+    const bool parade = homeG1 && askYesNoOnce(currentSecretaryPortrait(), messageText(msg::AskWatchFromParade),
+                                               mainWindowHandle()) != 0;
     // GraphMem is the picture cache's pool: the scene takes it over until the race is over.
     mainPictureCache.flush();
     mainPictureCache.setSuspended(true);

@@ -26,7 +26,6 @@ namespace qvtest {
 // The folders whose message numbers are not named yet. The check skips them (and their
 // subfolders); each is taken off this list when its code uses names, and the list ends empty.
 inline const std::vector<std::string> kFoldersNotYetNamed = {
-    "race",
 };
 
 // The folders whose picture numbers are not named yet, skipped by the check of pictures alone.
