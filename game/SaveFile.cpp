@@ -281,11 +281,16 @@ PendingSave finishPendingSave(const SlotPaths& paths) {
             return dropPendingSave(paths) ? PendingSave::Dropped : PendingSave::Failed;
         }
     }
+    bool moved = false;
     for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
         if (!fileExists(paths.temporary[part])) continue;
-        if (!plat::replaceFile(paths.temporary[part], paths.part[part])) return PendingSave::Failed;
+        if (!plat::moveIntoPlace(paths.temporary[part], paths.part[part])) return PendingSave::Failed;
+        moved = true;
         reachStep(SaveStep::PartReplaced, part);
     }
+    // One sync of the folder makes every rename durable before the record goes: while the
+    // record stays, a crash that lost some of them has them done again.
+    if (moved && !plat::syncFolderOf(paths.commit)) return PendingSave::Failed;
     // The removal must be durable before the next save's temporaries appear, or a crash could
     // bring the record back over them.
     if (!plat::removeFile(paths.commit) || !plat::syncFolderOf(paths.commit)) return PendingSave::Failed;

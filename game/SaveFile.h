@@ -14,9 +14,11 @@
 // one that fails was damaged on the disk, and the record and the temporaries are thrown away,
 // leaving the older save.
 //
-// A load reads the three parts whole into a staging image, checks their headers and exact
-// sizes, and replaces the running game only when they are sound and the game they hold passes
-// the validity tests of its ids, texts and race-key chains.
+// A load reads the three parts whole into staged copies of the blocks they hold (kept from one
+// load to the next), checks their headers and exact sizes, and replaces the running game only
+// when they are sound and the game they hold passes the validity tests of its ids, texts and
+// race-key chains: the staged blocks take the running game's places at once, and give them
+// back when the tests fail.
 #pragma once
 
 #include <array>

@@ -196,9 +196,12 @@ std::vector<std::string> listFilesWithExtension(const std::string& folder, const
     return names;
 }
 
+bool moveIntoPlace(const std::string& from, const std::string& to) {
+    return !from.empty() && !to.empty() && ::rename(from.c_str(), to.c_str()) == 0;
+}
+
 bool replaceFile(const std::string& from, const std::string& to) {
-    if (from.empty() || to.empty()) return false;
-    if (::rename(from.c_str(), to.c_str()) != 0) return false;
+    if (!moveIntoPlace(from, to)) return false;
     // The rename itself lives in the folder: sync it so that the new name survives a crash.
     syncFolderOf(to);
     return true;

@@ -27,6 +27,9 @@ std::string resolveGamePath(const std::string& name, bool forCreate);
 // finds either the old file or the new one, never a mix) and makes the folder's entry
 // durable; false when the rename fails.
 bool replaceFile(const std::string& from, const std::string& to);
+// The same without the folder's sync: a caller that puts several files in place syncs the
+// folder once after them (syncFolderOf).
+bool moveIntoPlace(const std::string& from, const std::string& to);
 // Removes a file (not a folder); false when it is not there or cannot be removed.
 bool removeFile(const std::string& path);
 // Makes the entries of the folder holding `path` durable, so that a file created, renamed or
