@@ -761,6 +761,26 @@ SceneBytes panelEntry() {
     // Portrait windows and the commentary box.
     for (int x : {6, 454})
         r.fill(roundedRect(x, 14, 100, 132, 5), verticalPaint(14, rgb(120, 150, 200), 146, rgb(70, 90, 140)));
+    // The guest's window shows the broadcast's badge, a gilt horseshoe on the station's navy,
+    // when no guest sits there; a guest's portrait covers it whole (456, 16, 96 by 128).
+    {
+        const Colourf gold = rgb(236, 198, 96), goldDark = rgb(150, 108, 40);
+        r.fill(roundedRect(458, 18, 92, 124, 4), verticalPaint(18, rgb(36, 56, 104), 142, rgb(20, 32, 66)));
+        r.fill(roundedRect(462, 22, 84, 116, 3), solid(rgb(214, 180, 90)), 0.35);
+        r.fill(roundedRect(464, 24, 80, 112, 3), verticalPaint(24, rgb(32, 50, 96), 136, rgb(18, 28, 60)));
+        std::vector<Point2> arc;
+        for (int k = 0; k <= 40; ++k) {
+            const double a = (-130 + 260.0 * k / 40) * 3.14159265358979 / 180;
+            arc.push_back({504 + 22 * std::sin(a), 76 - 24 * std::cos(a)});
+        }
+        r.fill(stroke(arc, 12), solid(goldDark));
+        r.fill(stroke(arc, 9), verticalPaint(50, rgb(255, 232, 150), 100, gold));
+        for (int k = 0; k < 8; ++k) {
+            const double a = (-112 + 224.0 * k / 7) * 3.14159265358979 / 180;
+            r.fill(circle(504 + 22 * std::sin(a), 76 - 24 * std::cos(a), 1.3), solid(goldDark));
+        }
+        for (int k = 0; k < 3; ++k) r.fill(circle(488 + k * 16, 120, 2.2), solid(gold), 0.9);
+    }
     r.fill(roundedRect(122, 14, 316, 132, 6), solid(rgb(200, 210, 230)));
     r.fill(roundedRect(126, 18, 308, 124, 4), solid(rgb(255, 255, 255)));
     r.fill(roundedRect(6, 154, 548, 30, 5), verticalPaint(154, rgb(40, 60, 110), 184, rgb(24, 36, 72)));
