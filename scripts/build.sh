@@ -7,20 +7,33 @@ kind=${1:-release}
 configure_only=0
 [ "${2:-}" = --configure ] && configure_only=1
 jobs=${QV_JOBS:-$(nproc 2>/dev/null || echo 2)}
+compiler=
 case "$kind" in
   # The benchmarks are built with the release tree, so that they keep building; scripts/bench.sh
   # runs them. Line tables (-g1) give backtraces and profiles their functions and lines; full
   # debug information (variables, types) makes the optimised compiles a third slower.
   release) dir="$root/build"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DQV_BENCH=ON) ;;
-  # The sanitizer tree takes its data files from the release tree's kit when that exists (or
-  # from QV_DATA_FROM, a program folder that will have them when this tree builds). Line tables
-  # (-g1) are all its reports need; full debug information nearly doubles the time of the
-  # largest compiles.
-  asan) dir="$root/build-asan"; flags=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1" -DQV_SANITIZE=ON)
+  # The sanitizer tree is built with Clang, the compiler of scripts/fuzz.sh, and builds the
+  # fuzz programs too, so that they keep linking (its tests run each over its seeds) without a
+  # third tree; its goldens then also show that both compilers make the same worlds. It takes
+  # its data files from the release tree's kit when that exists (or from QV_DATA_FROM, a
+  # program folder that will have them when this tree builds). Line tables (-g1) are all its
+  # reports need; full debug information nearly doubles the time of the largest compiles.
+  asan) dir="$root/build-asan"; compiler=clang
+        flags=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1" -DQV_SANITIZE=ON -DQV_FUZZ=ON)
         data_from=${QV_DATA_FROM:-}
         [ -z "$data_from" ] && [ -f "$root/build/bin/.kit-stamp" ] && data_from="$root/build/bin"
         [ -n "$data_from" ] && flags+=("-DQV_DATA_FROM=$data_from") ;;
   *) echo "unknown build kind: $kind" >&2; exit 2 ;;
 esac
+if [ "$compiler" = clang ]; then
+  # CMake keeps the compiler a tree was first configured with: a tree an older checkout made
+  # with GCC is configured again from the start.
+  if [ -f "$dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' "$dir/CMakeCache.txt"; then
+    echo "$dir was configured with another compiler: configuring it again with Clang"
+    rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+  fi
+  export CC=clang CXX=clang++
+fi
 cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
 [ "$configure_only" = 1 ] || cmake --build "$dir" -j "$jobs"

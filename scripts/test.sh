@@ -1,9 +1,24 @@
 #!/usr/bin/env bash
 # Sets everything up on a fresh Debian machine, then builds and runs the whole test suite,
-# once as a normal build and once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# once as a normal build (GCC) and once under AddressSanitizer and UndefinedBehaviorSanitizer
+# (Clang, with the fuzz programs, each run over its seeds). Between the two, the long checks
+# run in their cheapest form: a headless game year must reach year 2 (the season's own check
+# runs 2 years in the suite). Each phase ends with the seconds it took.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${QV_JOBS:-$(nproc 2>/dev/null || echo 2)}
+
+phase_start=$SECONDS
+phase_name=
+phase() {
+  [ -n "$phase_name" ] && echo "=== $phase_name: $((SECONDS - phase_start)) s"
+  phase_name=$1
+  phase_start=$SECONDS
+  [ -n "$phase_name" ] && echo "=== $phase_name"
+  return 0
+}
+
+phase "set-up"
 "$root/scripts/setup.sh"
 
 run_tests() {
@@ -19,17 +34,21 @@ QV_DATA_FROM="$root/build/bin" "$root/scripts/build.sh" asan --configure >"$asan
 asan_configure=$!
 
 status=0
-echo "=== release build"
+phase "release build"
 "$root/scripts/build.sh" release
-echo "=== release tests"
+phase "release tests"
 run_tests "$root/build" || status=1
+phase "a headless year"
+"$root/scripts/headless-year.sh" "$root/build/year-run" || status=1
 
-echo "=== asan build"
+phase "asan build"
 if ! wait "$asan_configure"; then
   cat "$asan_configure_log"
   exit 1
 fi
 cmake --build "$root/build-asan" -j "$jobs"
-echo "=== asan tests"
+phase "asan tests"
 run_tests "$root/build-asan" || status=1
+phase ""
+echo "=== all: $SECONDS s"
 exit $status
