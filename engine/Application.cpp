@@ -114,6 +114,13 @@ std::intptr_t pumpOneMessage() {
     return plat::dispatchMessage(message);
 }
 
+std::intptr_t pumpOneMessageWhileWorking() {
+    if (!plat::hasBackend()) return 0;
+    plat::Message message;
+    if (!plat::backend().peekMessageWhileWorking(message)) return 0;
+    return plat::dispatchMessage(message);
+}
+
 void pumpAllMessages() {
     if (!plat::hasBackend()) return;
     plat::Message message;

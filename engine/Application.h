@@ -31,6 +31,9 @@ bool isApplicationExiting();
 // Removes and dispatches at most one message; 0 when the queue was empty (and when no
 // back end is installed, as in the data kit, where nothing is ever pumped).
 std::intptr_t pumpOneMessage();
+// The same between the steps of a long piece of work: with nothing waiting it returns at once
+// rather than idling a moment as a wait's pump does.
+std::intptr_t pumpOneMessageWhileWorking();
 // Removes and dispatches every message waiting now.
 void pumpAllMessages();
 // Waits n frames of 1/60 second while pumping (n * 50 / 3 ms).

@@ -181,7 +181,9 @@ std::uint32_t collectFreeAncestors() {
     for (std::uint32_t a = 0; a < kAncestorCount; ++a) {
         if (!isUnnamedAncestor(a)) continue;
         setNewYearAreaShort(new_year_areas::kFreeAncestors, n++, a);
-        pumpOneMessage();
+        // Twenty thousand records and more: a pump that idled a moment each would hold the
+        // window still for as many milliseconds.
+        pumpOneMessageWhileWorking();
     }
     setNewYearAreaShort(new_year_areas::kFreeAncestors, n, kUnknownAncestor);
     return n;

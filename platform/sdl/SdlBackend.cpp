@@ -94,7 +94,10 @@ public:
         height = mode.h;
     }
 
-    bool peekMessage(Message& out) override {
+    bool peekMessage(Message& out) override { return nextMessage(out, true); }
+    bool peekMessageWhileWorking(Message& out) override { return nextMessage(out, false); }
+
+    bool nextMessage(Message& out, bool idleWait) {
         reapHelpers();
         // A viewer that could not open its page is said once the game asks for its next message.
         if (!failedHelp_.empty()) {
@@ -110,6 +113,7 @@ public:
         while (SDL_PollEvent(&event)) translate(event);
         presentPending();
         if (takeMessage(out)) return true;
+        if (!idleWait) return false;
         // Nothing waits: give the processor away for a moment instead of spinning.
         if (SDL_WaitEventTimeout(&event, 1)) {
             translate(event);

@@ -50,6 +50,30 @@ TEST_F(SdlBackendTest, WindowComesUpTakesAPictureAndGoes) {
     EXPECT_EQ(sdlWindowId(), 0u);
 }
 
+// A long piece of work pumps between its steps (the new year lists twenty thousand free
+// pedigree records): with nothing waiting such a pump returns at once, where a wait's pump
+// idles a millisecond, and what waits is still taken.
+TEST_F(SdlBackendTest, APumpBetweenStepsOfWorkDoesNotIdle) {
+    const WindowHandle window = qvtest::makeMainWindow();
+    ASSERT_NE(window, 0u);
+    pump();
+    Message m;
+    const std::uint32_t before = backend().ticks();
+    for (int i = 0; i < 2000; ++i) {
+        if (backend().peekMessageWhileWorking(m)) dispatchMessage(m);
+    }
+    EXPECT_LT(backend().ticks() - before, 1000u) << "2000 pumps with nothing waiting";
+
+    qvtest::seenMessages().clear();
+    pushKey(SDLK_q, SDL_SCANCODE_Q);
+    for (int i = 0; i < 5; ++i) {
+        while (backend().peekMessageWhileWorking(m)) dispatchMessage(m);
+    }
+    ASSERT_FALSE(seenInput().empty());
+    EXPECT_EQ(seenInput()[0].message, static_cast<std::uint32_t>(WM_KEYDOWN));
+    backend().destroyWindow(window);
+}
+
 TEST_F(SdlBackendTest, SdlEventsBecomeWindowMessages) {
     const WindowHandle window = qvtest::makeMainWindow();
     const Uint32 id = sdlWindowId();

@@ -85,6 +85,10 @@ public:
     // an idle step (the SDL back end sleeps up to a millisecond, the headless clock moves
     // one millisecond on) and the result is false.
     virtual bool peekMessage(Message& out) = 0;
+    // The same for a loop that works between its pumps: when none is waiting the SDL back end
+    // returns at once instead of sleeping (twenty thousand sleeps of a millisecond would hold
+    // the window still for twenty seconds); the headless clock still moves one millisecond.
+    virtual bool peekMessageWhileWorking(Message& out) { return peekMessage(out); }
     virtual void postMessage(const Message& message) = 0;
 
     // Blits part of a 16-bit RGB555, bottom-up back buffer of width by height pixels to the
