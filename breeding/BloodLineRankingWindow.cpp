@@ -1,5 +1,6 @@
 #include "breeding/BloodLineRankingWindow.h"
 
+#include "PictureIds.h"
 #include "breeding/Services.h"
 
 #include <algorithm>
@@ -29,9 +30,9 @@ constexpr std::uint16_t kBackToPaperId = 2736;
 constexpr std::uint16_t kClosePaperId = 2737;
 constexpr std::uint16_t kOverviewId = 2738;
 constexpr std::uint16_t kFirstRegionId = 2739;
-constexpr PictureId kPaperTile = 676;
-constexpr PictureId kRankingTitle = 655;
-constexpr PictureId kPaperMasthead = 605;
+constexpr PictureId kPaperTile = pic::PaperTile;
+constexpr PictureId kRankingTitle = pic::BloodLineRankingTitle;
+constexpr PictureId kPaperMasthead = pic::PaperMasthead;
 constexpr Colour kGridColour = 0x28C2;
 constexpr Colour kHeaderColour = 0x3081;
 constexpr Colour kFamilyTitleColour = 0x7EC3;
@@ -114,8 +115,8 @@ void BloodLineRankingWindow::openBloodLineRanking(BloodLineRankingData* data) {
     cursorDepth_ = cursorMapCount();
     noNick_ = markNickFamilies();
     placePopupRect(mainWindowHandle(), kRankingWindowId, Rect{0, 0, 800, 512});
-    close_ = new PushButton(kClosePaperId, 688, 8, 90, 30, 1282, 1283, -1, 1);
-    back_ = new PushButton(kBackToPaperId, 688, 42, 90, 30, 1285, 1286, -1, 1);
+    close_ = new PushButton(kClosePaperId, 688, 8, 90, 30, pic::ClosePaperButton, pic::ClosePaperButton + 1, -1, 1);
+    back_ = new PushButton(kBackToPaperId, 688, 42, 90, 30, pic::BackToPaperButton, pic::BackToPaperButton + 1, -1, 1);
     addChild(close_);
     addChild(back_);
     for (std::uint32_t i = 0; i < kRankingRegions; ++i) {

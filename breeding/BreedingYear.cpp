@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MessageIds.h"
+#include "PictureIds.h"
 #include "breeding/MatingResultsWindow.h"
 #include "breeding/Services.h"
 #include "breeding/rules/AutoMating.h"
@@ -40,7 +41,7 @@ using namespace plat::literals;
 namespace {
 
 constexpr std::uint32_t kFoalCardFlags = 1550;
-constexpr GroupPictureKey kFoalReportPicture = 74;
+constexpr GroupPictureKey kFoalReportPicture = pic::mainwin::FoalReport;
 
 plat::WindowHandle breedingYearScreen() { return mainWindowHandle(); }
 // Questions and lists wait for the player; a run without a window keeps what he has.

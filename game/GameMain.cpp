@@ -1,5 +1,6 @@
 #include "game/GameMain.h"
 
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/MainWindowHooks.h"
@@ -28,7 +29,7 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr GroupPictureKey kGameMainTitlePicture = 161;
+constexpr GroupPictureKey kGameMainTitlePicture = pic::mainwin::Title;
 constexpr int kTitleHelpContext = 501;
 constexpr std::uint32_t kTitleMenuRows = 10;
 

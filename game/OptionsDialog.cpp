@@ -1,5 +1,6 @@
 #include "game/OptionsDialog.h"
 
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/ProcessStart.h"
@@ -12,7 +13,7 @@ namespace qv {
 
 namespace {
 
-constexpr GroupPictureKey kLabelPicture = 146;
+constexpr GroupPictureKey kLabelPicture = pic::mainwin::OptionsCard;
 constexpr int kOptionsHelpContext = 526;
 constexpr int kOptionsButtonWidth = 80;
 constexpr int kOptionsButtonHeight = 24;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "MessageIds.h"
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/CursorManager.h"
 #include "engine/Format.h"
@@ -76,10 +77,10 @@ constexpr std::uint32_t kAddressFormRows = 7;
 
 // --- Pictures and places -------------------------------------------------------------------
 
-constexpr PictureId kPanelPicture = 684;
-constexpr PictureId kCrownPopupPicture = 681;  // + the slot
-constexpr PictureId kBothCrownsPicture = 683;
-constexpr PictureId kSecretaryPictures[2] = {686, 685};
+constexpr PictureId kPanelPicture = pic::ProfilePanel;
+constexpr PictureId kCrownPopupPicture = pic::CrownPopups;  // + the slot
+constexpr PictureId kBothCrownsPicture = pic::BothCrownsPopup;
+constexpr PictureId kSecretaryPictures[2] = {pic::SecretaryChoiceRight, pic::SecretaryChoiceLeft};
 constexpr std::uint16_t kPanelWindowId = 240;
 constexpr std::uint16_t kCrownPopupWindowId = 241;
 constexpr int kPanelWidth = 472;

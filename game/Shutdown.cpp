@@ -1,5 +1,6 @@
 #include "game/Shutdown.h"
 
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/CursorManager.h"
 #include "engine/Fonts.h"
@@ -20,7 +21,7 @@ namespace qv {
 
 namespace {
 
-constexpr GroupPictureKey kFarewellPicture = 25;
+constexpr GroupPictureKey kFarewellPicture = pic::mainwin::Farewell;
 constexpr std::uint32_t kFarewellMilliseconds = 1000;
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "MessageIds.h"
+#include "PictureIds.h"
 #include "breeding/Services.h"
 #include "engine/Application.h"
 #include "engine/Fonts.h"
@@ -60,7 +61,7 @@ constexpr int kTextMode = 4;
 constexpr int kTitleFont = kFontGothic24;
 constexpr int kMoneyWidth = 12;
 constexpr MusicNumber kAwardCeremonyMusic = 12;
-constexpr GroupPictureKey kCeremonyBackdrop = 109;
+constexpr GroupPictureKey kCeremonyBackdrop = pic::mainwin::AwardCeremony;
 constexpr FindFlags kCeremonyRetiredIncluded = 1u << 10;
 
 plat::WindowHandle awardScreen() { return mainWindowHandle(); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/Screen.h"
@@ -19,7 +20,7 @@ namespace {
 
 constexpr std::uint16_t kChronicleWindowId = 0x0F00;
 constexpr std::uint16_t kChronicleCloseId = 1;
-constexpr GroupPictureKey kChronicleBackground = 171;
+constexpr GroupPictureKey kChronicleBackground = pic::mainwin::Chronicle;
 constexpr Rect kRowsRect{16, 64, 752, 432};
 constexpr int kChronicleRowHeight = 24;
 constexpr Colour kRowsBackground = 0x5F5B;
@@ -63,7 +64,7 @@ void ChronicleWindow::show() {
     placePopupRect(mainWindowHandle(), kChronicleWindowId, Rect{0, 0, 800, 512});
     count_ = chronicleCount();
     first_ = 0;
-    close_ = new PushButton(kChronicleCloseId, 728, 16, 56, 24, 1222, 1223, -1, 0);
+    close_ = new PushButton(kChronicleCloseId, 728, 16, 56, 24, pic::CloseButton, pic::CloseButtonPressed, -1, 0);
     addChild(close_);
     if (count_ > kChronicleRows) {
         bar_ = new ScrollBar();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/PictureCache.h"
@@ -34,8 +35,8 @@ constexpr std::uint16_t kFamousCloseId = 256;
 constexpr std::uint16_t kPreviousId = 257;
 constexpr std::uint16_t kNextId = 258;
 constexpr std::uint16_t kPanelId = 242;
-constexpr GroupPictureKey kFamousBackground = 133;
-constexpr PictureId kPanelBackground = 555;
+constexpr GroupPictureKey kFamousBackground = pic::mainwin::FamousHorse;
+constexpr PictureId kPanelBackground = pic::FamousHorseRacePanel;
 constexpr Rect kPanelRect{112, 208, 672, 289};
 constexpr Rect kBarRect{649, 0, 24, 288};
 constexpr Colour kFamousHorseShadow = 0x0146;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/GlobalBlocks.h"
@@ -36,8 +37,8 @@ constexpr std::uint16_t kScreenId = 240;
 constexpr std::uint16_t kPopupId = 241;
 constexpr std::uint16_t kHonoursCloseId = 1792;
 constexpr std::uint16_t kRaceListId = 1793;
-constexpr GroupPictureKey kHonoursBackground = 70;
-constexpr PictureId kPopupBackground = 691;
+constexpr GroupPictureKey kHonoursBackground = pic::mainwin::HonoursBoard;
+constexpr PictureId kPopupBackground = pic::HonoursDetailPopup;
 constexpr Colour kNoCellSquare = 0x730C;
 constexpr int kHonoursClosed = 14;
 constexpr int kSquare = 48;
@@ -209,8 +210,8 @@ void HonoursBoardWindow::openHonoursBoard() {
     captionShown_ = false;
     captionEntry_ = kNoHonour;
     placePopupRect(mainWindowHandle(), kScreenId, Rect{0, 0, 800, 512});
-    close_ = new PushButton(kHonoursCloseId, 728, 16, 56, 24, 1222, 1223, -1, 0);
-    raceList_ = new PushButton(kRaceListId, 728, 40, 56, 24, 964, 965, -1, 0);
+    close_ = new PushButton(kHonoursCloseId, 728, 16, 56, 24, pic::CloseButton, pic::CloseButtonPressed, -1, 0);
+    raceList_ = new PushButton(kRaceListId, 728, 40, 56, 24, pic::RaceListButton, pic::RaceListButtonPressed, -1, 0);
     addChild(close_);
     addChild(raceList_);
     showPopup();
@@ -309,7 +310,7 @@ void HonourDetailPopup::openHonourDetail(std::int32_t mode, std::uint32_t entry,
     entry_ = entry;
     race_ = race;
     placePopup(mainWindowHandle(), kPopupId, popupPosition.x, popupPosition.y, 432, 128);
-    close_ = new PushButton(kHonoursCloseId, 360, 88, 56, 24, 1222, 1223, -1, 0);
+    close_ = new PushButton(kHonoursCloseId, 360, 88, 56, 24, pic::CloseButton, pic::CloseButtonPressed, -1, 0);
     addChild(close_);
     showPopup();
 }

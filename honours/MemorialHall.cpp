@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/GlobalBlocks.h"
 #include "engine/GroupPictureFile.h"
@@ -27,8 +28,8 @@ constexpr std::uint16_t kHallWindowId = 240;
 constexpr std::uint16_t kHallCloseId = 1792;
 constexpr std::uint16_t kHallPreviousId = 1793;
 constexpr std::uint16_t kHallNextId = 1794;
-constexpr GroupPictureKey kHallBackground = 71;
-constexpr PictureId kPagePlate = 560;
+constexpr GroupPictureKey kHallBackground = pic::mainwin::MemorialHall;
+constexpr PictureId kPagePlate = pic::MemorialPagePlate;
 constexpr Colour kTitledShadow = 0x5AD6;
 constexpr int kHallClosed = 14;
 constexpr int kStatueWidth = 135;
@@ -91,11 +92,12 @@ void MemorialHallWindow::show() {
     lit_ = kNoMemorialHorse;
     buildMemorialHallPages(table_);
     placePopupRect(mainWindowHandle(), kHallWindowId, Rect{0, 0, 800, 512});
-    close_ = new PushButton(kHallCloseId, 728, 16, 56, 24, 1222, 1223, -1, 0);
+    close_ = new PushButton(kHallCloseId, 728, 16, 56, 24, pic::CloseButton, pic::CloseButtonPressed, -1, 0);
     addChild(close_);
     if (pages_ > 1) {
-        previous_ = new PushButton(kHallPreviousId, 640, 460, 32, 24, 941, 942, -1, 0);
-        next_ = new PushButton(kHallNextId, 746, 460, 32, 24, 943, 940, -1, 0);
+        previous_ = new PushButton(kHallPreviousId, 640, 460, 32, 24, pic::PreviousPageButton,
+                                   pic::PreviousPageButtonPressed, -1, 0);
+        next_ = new PushButton(kHallNextId, 746, 460, 32, 24, pic::NextPageButton, pic::NextPageButtonPressed, -1, 0);
         addChild(previous_);
         addChild(next_);
     }

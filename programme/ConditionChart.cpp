@@ -4,19 +4,20 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/PictureCache.h"
 #include "engine/SurfacePrimitives.h"
+#include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
 #include "platform/Messages.h"
 #include "platform/SjisLiteral.h"
+#include "programme/Services.h"
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceNames.h"
 #include "programme/world/ResultHistory.h"
 #include "programme/world/WeeklyRaceSlots.h"
-#include "programme/Services.h"
-#include "game/world/GameHelpers.h"
 #include "ui/DrawingFunctions.h"
 #include "world/HorseRecords.h"
 #include "world/StableSlots.h"
@@ -27,8 +28,8 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr GroupPictureKey kChartBackground = 137;
-constexpr PictureId kNowMarker = 111;
+constexpr GroupPictureKey kChartBackground = pic::mainwin::ConditionChart;
+constexpr PictureId kNowMarker = pic::ConditionNowMarker;
 constexpr Colour kTextColour = 0x0421;
 constexpr Colour kNowColour = 0x773D;
 constexpr Colour kTurfBar = 0x0DA4;
@@ -158,7 +159,7 @@ void ConditionChartWindow::openConditionChart(std::uint32_t horse) {
     }
 
     placePopup(mainWindowHandle(), kWindowId, 0, 0, 800, 512);
-    closeButton_ = new PushButton(kCloseId, 728, 16, 56, 24, 1222, 1223, -1, 0);
+    closeButton_ = new PushButton(kCloseId, 728, 16, 56, 24, pic::CloseButton, pic::CloseButtonPressed, -1, 0);
     addChild(closeButton_);
     for (std::uint32_t i = 0; i < 3; ++i) {
         toggles_[i] = new PictureToggleButton(static_cast<std::uint16_t>(kFirstToggleId + i),

@@ -1,12 +1,13 @@
 #include "programme/NationalRecordWindow.h"
 
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/TextCanvas.h"
 #include "platform/SjisLiteral.h"
-#include "programme/world/NationalRecords.h"
 #include "programme/Services.h"
+#include "programme/world/NationalRecords.h"
 #include "ui/DrawingFunctions.h"
 
 namespace qv {
@@ -15,11 +16,11 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr GroupPictureKey kRecordBackground = 120;
-constexpr PictureId kCloseNormal = 1222;
-constexpr PictureId kClosePressed = 1223;
-constexpr PictureId kBlockNormal = 1200;   // + block
-constexpr PictureId kBlockPressed = 1060;  // + block
+constexpr GroupPictureKey kRecordBackground = pic::mainwin::RecordsBoard;
+constexpr PictureId kCloseNormal = pic::CloseButton;
+constexpr PictureId kClosePressed = pic::CloseButtonPressed;
+constexpr PictureId kBlockNormal = pic::RecordBlockButtons;          // + block
+constexpr PictureId kBlockPressed = pic::RecordBlockButtonsPressed;  // + block
 constexpr int kButtonX = 728;
 constexpr int kRecordButtonWidth = 56;
 constexpr int kRecordButtonHeight = 24;

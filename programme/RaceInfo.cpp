@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/GroupPictureFile.h"
@@ -14,6 +15,7 @@
 #include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
+#include "programme/Services.h"
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceKey.h"
 #include "programme/world/RaceNames.h"
@@ -23,7 +25,6 @@
 #include "programme/world/ResultHistory.h"
 #include "programme/world/WeeklyRaceSlots.h"
 #include "programme/world/WeightsCarried.h"
-#include "programme/Services.h"
 #include "screens/Services.h"
 #include "ui/Button.h"
 #include "ui/InputWaits.h"
@@ -48,7 +49,7 @@ constexpr std::uint16_t kPage1Id = 2737;
 constexpr std::uint16_t kPage0Id = 2738;
 constexpr std::uint16_t kPlanId = 2739;
 constexpr std::uint16_t kPage2Id = 2740;
-constexpr GroupPictureKey kPageBackground = 140;  // + page
+constexpr GroupPictureKey kPageBackground = pic::mainwin::RaceInfoPages;  // + page
 constexpr Colour kInk = 0x0421;
 constexpr Colour kRaceInfoBlack = 0x0000;
 constexpr Colour kPlayersColour = 0x6108;

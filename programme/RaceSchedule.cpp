@@ -1,21 +1,22 @@
 #include "programme/RaceSchedule.h"
 
+#include "PictureIds.h"
 #include "engine/Application.h"
-#include "engine/SurfacePrimitives.h"
 #include "engine/Fonts.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/ProcessStart.h"
+#include "engine/SurfacePrimitives.h"
 #include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
+#include "platform/Messages.h"
 #include "platform/SjisLiteral.h"
+#include "programme/Services.h"
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceEligibility.h"
 #include "programme/world/RaceNames.h"
 #include "programme/world/RaceOpenTable.h"
 #include "programme/world/RaceTracks.h"
-#include "programme/Services.h"
 #include "ui/DrawingFunctions.h"
-#include "platform/Messages.h"
 #include "ui/InputWaits.h"
 #include "ui/views/GradeUnderline.h"
 #include "versus/Services.h"
@@ -72,9 +73,11 @@ void RaceScheduleWindow::openRaceSchedule(std::uint32_t horse, std::uint32_t mon
     hoveredCell_ = -1;
     listLocalRaceKeys(localRaceKeys_.data(), kLocalKeyCount);
     placePopup(mainWindowHandle(), kWindowId, 0, 0, 800, 512);
-    closeButton_ = new PushButton(kCloseId, 728, 472, 56, 24, 1222, 1223, -1, 0);
-    previousWeekButton_ = new PushButton(kPreviousWeekId, 688, 16, 48, 24, 1196, 1159, -1, 0);
-    nextWeekButton_ = new PushButton(kNextWeekId, 736, 16, 48, 24, 1197, 1160, -1, 0);
+    closeButton_ = new PushButton(kCloseId, 728, 472, 56, 24, pic::CloseButton, pic::CloseButtonPressed, -1, 0);
+    previousWeekButton_ = new PushButton(kPreviousWeekId, 688, 16, 48, 24, pic::PreviousWeekButton,
+                                         pic::PreviousWeekButtonPressed, -1, 0);
+    nextWeekButton_ =
+        new PushButton(kNextWeekId, 736, 16, 48, 24, pic::NextWeekButton, pic::NextWeekButtonPressed, -1, 0);
     addChild(closeButton_);
     addChild(previousWeekButton_);
     addChild(nextWeekButton_);
@@ -266,7 +269,7 @@ void RaceScheduleWindow::drawPage0() {
 }
 
 void RaceScheduleWindow::drawPage1() {
-    mainWindowGroup.drawGroupPicture(128, 0, 0, kRasterCopy, *this);
+    mainWindowGroup.drawGroupPicture(pic::mainwin::RaceSchedule, 0, 0, kRasterCopy, *this);
     showDateButtons(false);
     for (std::uint32_t i = 0; i < kLocalKeyCount - 1; ++i) {
         const RaceKey key = localRaceKeys_[i];

@@ -3,19 +3,20 @@
 #include <cstring>
 
 #include "MessageIds.h"
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/ShiftJis.h"
 #include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
+#include "programme/Services.h"
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceNames.h"
 #include "programme/world/RaceOpenTable.h"
 #include "programme/world/RaceTracks.h"
 #include "programme/world/WeeklyRaceSlots.h"
 #include "programme/world/WeightsCarried.h"
-#include "programme/Services.h"
 #include "stable/Services.h"
 #include "ui/ChoiceList.h"
 #include "ui/DrawingFunctions.h"
@@ -36,7 +37,7 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr GroupPictureKey kRotationBackground = 150;
+constexpr GroupPictureKey kRotationBackground = pic::mainwin::Rotation;
 constexpr Colour kRowColour = 0x0421;
 constexpr Colour kCloseColour = 0x6800;
 constexpr std::uint32_t kRotationHeavyWeight = 60;
@@ -136,8 +137,9 @@ void RotationWindow::openRotationWindow(std::uint32_t horse) {
         addChild(commands_[b]);
     }
     for (std::uint32_t i = 0; i < kPlanPositions; ++i) {
-        deleteButtons_[i] = new PushButton(static_cast<std::uint16_t>(kFirstDeleteId + i), 400,
-                                           64 + 24 * static_cast<int>(i), 48, 24, 1168, 1169, -1, 0);
+        deleteButtons_[i] =
+            new PushButton(static_cast<std::uint16_t>(kFirstDeleteId + i), 400, 64 + 24 * static_cast<int>(i), 48, 24,
+                           pic::DeleteButton, pic::DeleteButtonPressed, -1, 0);
         addChild(deleteButtons_[i]);
     }
     loadRacePlan(plan_, horse);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/Fonts.h"
 #include "engine/Format.h"
@@ -145,7 +146,9 @@ std::uint32_t raceLogoKey(std::uint32_t race) {
 
 void drawRaceTitleCard() {
     RaceViewer& canvas = raceViewer();
-    static constexpr GroupPictureKey kBackgrounds[5] = {104, 105, 102, 106, 103};
+    static constexpr GroupPictureKey kBackgrounds[5] = {
+        pic::mainwin::RaceTitleCardScenes + 2, pic::mainwin::RaceTitleCardScenes + 3, pic::mainwin::RaceTitleCardScenes,
+        pic::mainwin::RaceTitleCardScenes + 4, pic::mainwin::RaceTitleCardScenes + 1};
     beginDraw(canvas);
     // The card on black first, kept; then the racecourse over the whole screen, and for a text
     // card the racecourse under the card kept too, so that the card can rise over it.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "MessageIds.h"
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/GroupPictureFile.h"
@@ -24,7 +25,7 @@ namespace {
 
 constexpr std::uint16_t kDesignerWindowId = 240;
 constexpr Rect kScreenRect{0, 0, 800, 512};
-constexpr GroupPictureKey kDesignerBackground = 163;
+constexpr GroupPictureKey kDesignerBackground = pic::mainwin::ColoursDesigner;
 constexpr Point kPreview{368, 60};
 constexpr std::uint16_t kDecideId = 256;
 constexpr std::uint16_t kClearId = 257;
@@ -213,9 +214,9 @@ void ColoursDesignerWindow::openColoursDesignerWindow(int variant) {
         addChild(b);
         buttons_.push_back(b);
     };
-    add(new PushButton(kDecideId, 728, 16, 56, 24, 970, 971, -1, 0));
-    add(new PushButton(kClearId, 728, 40, 56, 24, 938, 939, -1, 0));
-    add(new PushButton(kRandomId, 728, 64, 56, 24, 1049, 1050, -1, 0));
+    add(new PushButton(kDecideId, 728, 16, 56, 24, pic::DecideButton, pic::DecideButtonPressed, -1, 0));
+    add(new PushButton(kClearId, 728, 40, 56, 24, pic::ClearButton, pic::ClearButtonPressed, -1, 0));
+    add(new PushButton(kRandomId, 728, 64, 56, 24, pic::RandomButton, pic::RandomButtonPressed, -1, 0));
     for (std::uint32_t row = 0; row < ColoursDesign::kRows; ++row) {
         for (std::uint32_t j = 0; j < kDesignerColours; ++j) {
             const auto picture = static_cast<PictureId>(692 + 2 * j);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/GroupPictureFile.h"
 #include "game/world/GameState.h"
@@ -19,7 +20,7 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr GroupPictureKey kFeaturedBackground = 155;
+constexpr GroupPictureKey kFeaturedBackground = pic::mainwin::FeaturedHorse;
 constexpr std::uint32_t kFeaturedPrevious = 0x4;
 constexpr std::uint32_t kFeaturedNext = 0x8;
 constexpr std::uint32_t kFeaturedEntries = 2;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "MessageIds.h"
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/GroupPictureFile.h"
@@ -86,8 +87,8 @@ constexpr HorseCardButtonSpec kStableButtons[12] = {
     {273, 672, 16, 978, 979, 0x20000},  {274, 728, 64, 956, 957, 0x40000},  {275, 672, 16, 1211, 1071, 0x80000},
 };
 
-constexpr GroupPictureKey kActiveBackground[2] = {148, 149};
-constexpr GroupPictureKey kOtherBackground[2] = {134, 135};
+constexpr GroupPictureKey kActiveBackground[2] = {pic::mainwin::ActiveHorseCard, pic::mainwin::ActiveHorseCard + 1};
+constexpr GroupPictureKey kOtherBackground[2] = {pic::mainwin::OtherHorseCard, pic::mainwin::OtherHorseCard + 1};
 
 bool runsThisWeekInJapan(std::uint32_t horse) {
     const RaceKey key = static_cast<RaceKey>(horseNextRace(horse));

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "PictureIds.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/IntMath.h"
 #include "engine/ShiftJis.h"
@@ -20,8 +21,8 @@ using namespace plat::literals;
 namespace {
 
 constexpr std::uint32_t kShortLayout = 0x20;
-constexpr GroupPictureKey kMainBackground = 147;
-constexpr GroupPictureKey kForeignBackground = 136;
+constexpr GroupPictureKey kMainBackground = pic::mainwin::JockeyCard;
+constexpr GroupPictureKey kForeignBackground = pic::mainwin::ForeignJockeyCard;
 constexpr FindFlags kJockeyCardHomeJockeys = 0xC0000000u;
 
 Rect jockeyCardRemembered{112, 68, 576, 376};

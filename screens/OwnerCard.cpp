@@ -1,5 +1,6 @@
 #include "screens/OwnerCard.h"
 
+#include "PictureIds.h"
 #include "engine/GroupPictureFile.h"
 #include "platform/SjisLiteral.h"
 #include "screens/RacingColours.h"
@@ -21,10 +22,10 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr GroupPictureKey kPersonBackground = 124;
-constexpr GroupPictureKey kFarmBackground = 126;
-constexpr GroupPictureKey kCompanyBackground = 127;
-constexpr GroupPictureKey kPlayerBackground = 151;
+constexpr GroupPictureKey kPersonBackground = pic::mainwin::OwnerPersonCard;
+constexpr GroupPictureKey kFarmBackground = pic::mainwin::OwnerFarmCard;
+constexpr GroupPictureKey kCompanyBackground = pic::mainwin::OwnerCompanyCard;
+constexpr GroupPictureKey kPlayerBackground = pic::mainwin::PlayerCard;
 constexpr Colour kCompanyName = 0x6800;
 constexpr Colour kOwnerCardText = 0x0421;
 constexpr std::uint32_t kOwnerVisitFlag = 0x20;

@@ -2,19 +2,20 @@
 
 #include <algorithm>
 
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/PictureCache.h"
 #include "engine/SurfacePrimitives.h"
 #include "engine/TextCanvas.h"
 #include "game/world/GameHelpers.h"
 #include "platform/SjisLiteral.h"
+#include "programme/Services.h"
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceKey.h"
 #include "programme/world/RaceOpenTable.h"
 #include "programme/world/RaceTracks.h"
 #include "programme/world/RecordTimes.h"
 #include "programme/world/ResultHistory.h"
-#include "programme/Services.h"
 #include "screens/world/WeekRules.h"
 #include "ui/InputWaits.h"
 #include "ui/ListWindow.h"
@@ -33,9 +34,9 @@ namespace {
 
 constexpr Colour kRaceListHighlightColour = 0x1979;
 constexpr std::uint16_t kPanelFlags = 0x8000;
-constexpr PictureId kRestFarmBackground = 587;
-constexpr PictureId kMainRecordBackground = 588;
-constexpr PictureId kOtherRecordBackground = 577;
+constexpr PictureId kRestFarmBackground = pic::PlannedRacesPanel;
+constexpr PictureId kMainRecordBackground = pic::MainRacesRunPanel;
+constexpr PictureId kOtherRecordBackground = pic::OtherRacesRunPanel;
 constexpr std::uint32_t kThumbMoved = 0xE009;
 constexpr int kTextOffset = 4;
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "PictureIds.h"
 #include "engine/PictureCache.h"
 #include "engine/TextCanvas.h"
 #include "world/Owners.h"
@@ -12,8 +13,8 @@ namespace {
 
 constexpr std::array<Colour, kRacingColourCount> kRacingColourValues = {
     0x739C, 0x2528, 0x7800, 0x25DD, 0x7B64, 0x1A2A, 0x793A, 0x4587, 0x1AFF, 0x30D3, 0x5A5E, 0x4A52, 0x400C};
-constexpr PictureId kBodyLayer = 788;
-constexpr PictureId kSleeveLayer = 806;
+constexpr PictureId kBodyLayer = pic::ColoursBodyLayers;
+constexpr PictureId kSleeveLayer = pic::ColoursSleeveLayers;
 constexpr std::size_t kPixels = kRacingColoursSize * kRacingColoursSize;
 constexpr int kTransparent = 4;
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "MessageIds.h"
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/Fonts.h"
 #include "engine/Format.h"
@@ -47,9 +48,9 @@ constexpr Rect kStudPedigree{328, 336, 456, 160};
 constexpr Rect kMatingPedigree{176, 176, 620, 320};
 constexpr Rect kMatingPedigreeClick{172, 172, 612, 324};
 constexpr Colour kStudCardText = 0x0421;
-constexpr GroupPictureKey kStallionBackground = 125;
-constexpr GroupPictureKey kMatingBackground = 138;
-constexpr GroupPictureKey kMareBackground = 139;
+constexpr GroupPictureKey kStallionBackground = pic::mainwin::StallionCard;
+constexpr GroupPictureKey kMatingBackground = pic::mainwin::MatingCard;
+constexpr GroupPictureKey kMareBackground = pic::mainwin::MareCard;
 constexpr int kFeeFont = 4;
 constexpr std::uint32_t kFarmMareLimit = 20;
 

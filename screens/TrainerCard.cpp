@@ -1,5 +1,6 @@
 #include "screens/TrainerCard.h"
 
+#include "PictureIds.h"
 #include "engine/GroupPictureFile.h"
 #include "platform/SjisLiteral.h"
 #include "screens/Services.h"
@@ -15,7 +16,7 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr GroupPictureKey kTrainerCardBackground = 129;
+constexpr GroupPictureKey kTrainerCardBackground = pic::mainwin::TrainerCard;
 constexpr std::uint32_t kVisitFlag = 0x20;
 constexpr std::uint32_t kBestHorseFlags = 0xC0000001u;
 constexpr std::uint32_t kFirstWeeks = 2;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "MessageIds.h"
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/GroupPictureFile.h"
@@ -40,7 +41,7 @@ using namespace plat::literals;
 namespace {
 
 constexpr Rect kYoungCardRect{0, 0, 800, 512};
-constexpr GroupPictureKey kCardPicture = 154;
+constexpr GroupPictureKey kCardPicture = pic::mainwin::YoungHorseCard;
 constexpr Rect kYoungPedigreeArea{176, 176, 620, 320};
 constexpr Rect kYoungPedigreeClick{172, 172, 612, 324};
 constexpr Colour kYoungCardText = 0x0421;

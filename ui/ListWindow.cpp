@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/GlobalBlocks.h"
@@ -39,10 +40,10 @@ constexpr int kSortBoxChars = 14;
 constexpr int kMinimumListWidth = 270;
 constexpr int kShortestBar = 64;
 
-constexpr PictureId kOkNormal = 970;
-constexpr PictureId kOkPressed = 971;
-constexpr PictureId kCancelNormal = 928;
-constexpr PictureId kCancelPressed = 929;
+constexpr PictureId kOkNormal = pic::DecideButton;
+constexpr PictureId kOkPressed = pic::DecideButtonPressed;
+constexpr PictureId kCancelNormal = pic::CancelButton;
+constexpr PictureId kCancelPressed = pic::CancelButtonPressed;
 constexpr int kPictureButtonWidth = 56;
 constexpr int kButtonHeight = 24;
 constexpr int kSortOrderWidth = 40;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/Screen.h"
 #include "engine/ShiftJis.h"
@@ -63,12 +64,15 @@ void MessageBoxWindow::layoutMessageBox(int x, int y, const char* text, int boxM
 
     const int buttonY = kBoxLineHeight * b.lines + 12;
     if (mode == kMessageBoxYesNo) {
-        yesButton = new PushButton(kBoxOkCode, (w - 48) / 2, buttonY, 48, 24, 1195, 1158, -1, 0);
-        noButton = new PushButton(kBoxNoCode, (w - 48) / 2, buttonY + 24, 48, 24, 1190, 1153, -1, 0);
+        yesButton =
+            new PushButton(kBoxOkCode, (w - 48) / 2, buttonY, 48, 24, pic::YesButton, pic::YesButtonPressed, -1, 0);
+        noButton =
+            new PushButton(kBoxNoCode, (w - 48) / 2, buttonY + 24, 48, 24, pic::NoButton, pic::NoButtonPressed, -1, 0);
         addChild(yesButton);
         addChild(noButton);
     } else {
-        okButton = new PushButton(kBoxOkCode, (w - 56) / 2, buttonY, 56, 24, 966, 967, -1, 0);
+        okButton =
+            new PushButton(kBoxOkCode, (w - 56) / 2, buttonY, 56, 24, pic::OkButton, pic::OkButtonPressed, -1, 0);
         addChild(okButton);
     }
 

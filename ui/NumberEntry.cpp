@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/Fonts.h"
 #include "engine/PictureCache.h"
@@ -17,7 +18,7 @@ using namespace plat::literals;
 
 constexpr int kPadWidth = 248;
 constexpr int kPadHeight = 104;
-constexpr PictureId kPadPicture = 600;
+constexpr PictureId kPadPicture = pic::NumberPad;
 constexpr Rect kDisplay{40, 12, 192, 24};
 constexpr int kDisplayFont = 9;  // 24 pixels
 constexpr Colour kDisplayColour = 8;

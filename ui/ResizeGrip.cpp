@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/PictureCache.h"
 #include "engine/Screen.h"
@@ -11,7 +12,7 @@
 namespace qv {
 namespace {
 
-constexpr PictureId kGripFace = 599;
+constexpr PictureId kGripFace = pic::ResizeGrip;
 constexpr Colour kOutlineColour = 0x7FFF;
 
 int snapComponent(int v, int low, int high) {

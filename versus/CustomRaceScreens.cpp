@@ -3,15 +3,16 @@
 // race name; and the identification picker.
 #include <cstring>
 
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/ShiftJis.h"
 #include "platform/SjisLiteral.h"
+#include "programme/Services.h"
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceKey.h"
 #include "programme/world/RaceOpenTable.h"
 #include "programme/world/RaceTracks.h"
-#include "programme/Services.h"
 #include "race/rules/RaceColours.h"
 #include "screens/Services.h"
 #include "ui/DrawingFunctions.h"
@@ -126,9 +127,10 @@ std::uint32_t confirmVersusRace(std::uint32_t key) {
 
 void VersusWindow::buildCourseScreen() {
     validateCourseSelection(course);
-    addControl(0, new PushButton(kFromProgramme, 336, 16, 56, 24, 1110, 1111, -1, 0));
-    addControl(1, new PushButton(kConfirmCommand, 392, 16, 56, 24, 970, 971, -1, 0));
-    addControl(2, new PushButton(kBackCommand, 448, 16, 56, 24, 928, 929, -1, 0));
+    addControl(
+        0, new PushButton(kFromProgramme, 336, 16, 56, 24, pic::ProgrammeButton, pic::ProgrammeButtonPressed, -1, 0));
+    addControl(1, new PushButton(kConfirmCommand, 392, 16, 56, 24, pic::DecideButton, pic::DecideButtonPressed, -1, 0));
+    addControl(2, new PushButton(kBackCommand, 448, 16, 56, 24, pic::CancelButton, pic::CancelButtonPressed, -1, 0));
     for (std::uint32_t g = 0; g < kTrackGroupCount; ++g) {
         addControl(3 + g, new PictureRadioButton(static_cast<std::uint16_t>(kFirstGroup + g), 32, 88 + 24 * static_cast<int>(g),
                                                  48, 24, kGroupPictures[g][0], kGroupPictures[g][1], -1, 0));
@@ -221,9 +223,9 @@ void VersusWindow::onCourseEvent(int command) {
 // --- Screen 3: the runners --------------------------------------------------------------------------
 
 void VersusWindow::buildRunnersScreen() {
-    addControl(0, new PushButton(kResetRunners, 336, 16, 56, 24, 1081, 1082, -1, 0));
-    addControl(1, new PushButton(kConfirmCommand, 392, 16, 56, 24, 970, 971, -1, 0));
-    addControl(2, new PushButton(kBackCommand, 448, 16, 56, 24, 928, 929, -1, 0));
+    addControl(0, new PushButton(kResetRunners, 336, 16, 56, 24, pic::RedoButton, pic::RedoButtonPressed, -1, 0));
+    addControl(1, new PushButton(kConfirmCommand, 392, 16, 56, 24, pic::DecideButton, pic::DecideButtonPressed, -1, 0));
+    addControl(2, new PushButton(kBackCommand, 448, 16, 56, 24, pic::CancelButton, pic::CancelButtonPressed, -1, 0));
     addControl(3, new CaptionButton(kRaceName, 88, 48, 120, 24, raceName));
     addControl(4, new CaptionButton(kWeather, 264, 48, 80, 24, ""));
     for (std::uint32_t i = 0; i < kRosterSize; ++i) {
@@ -233,10 +235,14 @@ void VersusWindow::buildRunnersScreen() {
         addControl(24 + i, new CaptionButton(kFirstJockey + row, 288, y, 56, 24, jockeyCaptions[i]));
         addControl(40 + i, new CaptionButton(kFirstWeight + row, 368, y, 40, 24, weightCaptions[i]));
         addControl(56 + i, new CaptionButton(kFirstIdentification + row, 448, y, 40, 24, ""));
-        addControl(72 + i, new PushButton(kFirstWeightDown + row, 352, y, 16, 24, 1320, 1321, 1319, 0));
-        addControl(88 + i, new PushButton(kFirstWeightUp + row, 408, y, 16, 24, 1329, 1330, 1328, 0));
-        addControl(104 + i, new PushButton(kFirstMarkDown + row, 432, y, 16, 24, 1320, 1321, 1319, 0));
-        addControl(120 + i, new PushButton(kFirstMarkUp + row, 488, y, 16, 24, 1329, 1330, 1328, 0));
+        addControl(72 + i, new PushButton(kFirstWeightDown + row, 352, y, 16, 24, pic::ArrowLeftButton,
+                                          pic::ArrowLeftButtonPressed, pic::ArrowLeftDisabled, 0));
+        addControl(88 + i, new PushButton(kFirstWeightUp + row, 408, y, 16, 24, pic::ArrowRightButton,
+                                          pic::ArrowRightButtonPressed, pic::ArrowRightDisabled, 0));
+        addControl(104 + i, new PushButton(kFirstMarkDown + row, 432, y, 16, 24, pic::ArrowLeftButton,
+                                           pic::ArrowLeftButtonPressed, pic::ArrowLeftDisabled, 0));
+        addControl(120 + i, new PushButton(kFirstMarkUp + row, 488, y, 16, 24, pic::ArrowRightButton,
+                                           pic::ArrowRightButtonPressed, pic::ArrowRightDisabled, 0));
     }
     onRunnersEvent(-1);
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "game/Services.h"
 #include "game/world/GameState.h"
@@ -129,8 +130,8 @@ public:
 
     void open() {
         placePopup(mainWindowHandle(), 242, (800 - 288) / 2, (512 - 176) / 2, 288, 176);
-        addButton(new PushButton(0, 168, 8, 56, 24, 970, 971, -1, 0));
-        addButton(new PushButton(1, 224, 8, 56, 24, 928, 929, -1, 0));
+        addButton(new PushButton(0, 168, 8, 56, 24, pic::DecideButton, pic::DecideButtonPressed, -1, 0));
+        addButton(new PushButton(1, 224, 8, 56, 24, pic::CancelButton, pic::CancelButtonPressed, -1, 0));
         for (std::uint32_t row = 0; row < 4; ++row) {
             for (std::uint32_t k = 0; k < choiceCount(row); ++k) {
                 const Option& o = option(row, k);

@@ -40,8 +40,8 @@ constexpr std::uint32_t kSeriesPlate = 112;
 }  // namespace
 
 void VersusWindow::buildSeriesScreen() {
-    addControl(0, new PushButton(kConfirmCommand, 392, 16, 56, 24, 970, 971, -1, 0));
-    addControl(1, new PushButton(kBackCommand, 448, 16, 56, 24, 928, 929, -1, 0));
+    addControl(0, new PushButton(kConfirmCommand, 392, 16, 56, 24, pic::DecideButton, pic::DecideButtonPressed, -1, 0));
+    addControl(1, new PushButton(kBackCommand, 448, 16, 56, 24, pic::CancelButton, pic::CancelButtonPressed, -1, 0));
     for (std::uint32_t k = 0; k < kSeriesKinds; ++k) {
         auto* b = new PictureRadioButton(static_cast<std::uint16_t>(kFirstSeries + k), k % 2 == 0 ? 40 : 288,
                                          256 + 48 * static_cast<int>(k / 2), 192, 32, kSeriesPictures[k][0],

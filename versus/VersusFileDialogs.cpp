@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/ShiftJis.h"
 #include "game/world/GameState.h"
 #include "platform/Cp932.h"
 #include "platform/Files.h"
-#include "platform/VersusFolder.h"
 #include "platform/SjisLiteral.h"
+#include "platform/VersusFolder.h"
 #include "race/rules/RaceConditions.h"
 #include "ui/DrawingFunctions.h"
 #include "ui/MessageBox.h"
@@ -91,10 +92,12 @@ public:
     // The chosen names (the save form: the one name), empty when cancelled.
     std::vector<std::string> run() {
         placePopup(mainWindowHandle(), kChooserId, kChooserX, kChooserY, kChooserW, kChooserH);
-        add(new PushButton(kOk, 272, 396, 56, 24, 970, 971, -1, 0));
-        add(new PushButton(kCancel, 332, 396, 56, 24, 928, 929, -1, 0));
-        add(new PushButton(kPrevPage, 12, 396, 16, 24, 1320, 1321, 1319, 0));
-        add(new PushButton(kNextPage, 32, 396, 16, 24, 1329, 1330, 1328, 0));
+        add(new PushButton(kOk, 272, 396, 56, 24, pic::DecideButton, pic::DecideButtonPressed, -1, 0));
+        add(new PushButton(kCancel, 332, 396, 56, 24, pic::CancelButton, pic::CancelButtonPressed, -1, 0));
+        add(new PushButton(kPrevPage, 12, 396, 16, 24, pic::ArrowLeftButton, pic::ArrowLeftButtonPressed,
+                           pic::ArrowLeftDisabled, 0));
+        add(new PushButton(kNextPage, 32, 396, 16, 24, pic::ArrowRightButton, pic::ArrowRightButtonPressed,
+                           pic::ArrowRightDisabled, 0));
         for (std::uint32_t r = 0; r < kChooserRows; ++r) {
             auto* b = new CaptionButton(static_cast<std::uint16_t>(kFirstRow + r), 12, 72 + 24 * static_cast<int>(r), 376, 24, "");
             b->setFrameStyle(10);

@@ -302,7 +302,7 @@ std::vector<BareId> findBarePictureIds(std::string_view code, const std::string&
         const bool literal = !value.empty() && std::isdigit(static_cast<unsigned char>(value.front())) != 0 &&
                              holdsNumberFrom(value.substr(0, value.find_first_of(",;}) ")), 1);
         if ((match[4].matched || match[5].length() > 0) &&
-            (literal || (match[3].matched && holdsNumberFrom(value, 1)))) {
+            (literal || (match[3].matched && std::regex_search(value, std::regex(R"([{,]\s*[1-9])"))))) {
             found.push_back({file, number, oneLine(match.str(), 0, match.str().size()), true});
         }
     });

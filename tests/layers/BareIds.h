@@ -25,13 +25,14 @@ namespace qvtest {
 
 // The folders whose message numbers are not named yet. The check skips them (and their
 // subfolders); each is taken off this list when its code uses names, and the list ends empty.
-inline const std::vector<std::string> kFoldersNotYetNamed = {
-};
+inline const std::vector<std::string> kFoldersNotYetNamed = {};
 
 // The folders whose picture numbers are not named yet, skipped by the check of pictures alone.
 inline const std::vector<std::string> kFoldersWithPictureNumbers = {
-    "raceday",   "news", "stable",  "breeding", "game",
-    "honours", "programme", "race", "screens", "ui",       "versus",
+    "raceday",
+    "news",
+    "stable",
+    "ui",
 };
 
 struct BareId {

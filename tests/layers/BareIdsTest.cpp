@@ -89,6 +89,8 @@ TEST(BareMessageIds, TheScannerTellsPictureNumbersFromNames) {
         {"a table of keys", "constexpr GroupPictureKey kBackgrounds[] = {150, 151};",
          "GroupPictureKey kBackgrounds[] = {150, 151}"},
         {"a key from a name", "constexpr GroupPictureKey kHall = pic::mainwin::MemorialHall;", ""},
+        {"a table of a name and its neighbour",
+         "constexpr GroupPictureKey k[2] = {pic::mainwin::Card, pic::mainwin::Card + 1};", ""},
         {"a table of names", "constexpr GroupPictureKey kBackgrounds[] = {pic::mainwin::A, pic::mainwin::B};", ""},
         {"a parameter", "void draw(GroupPictureKey key, int x);", ""},
         {"a none value", "PictureId picture = -1;", ""},

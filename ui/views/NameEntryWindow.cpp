@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "MessageIds.h"
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/Random.h"
 #include "engine/Screen.h"
@@ -31,11 +32,11 @@ constexpr Colour kCrownTextColour = 0x0421;
 constexpr int kEnterKey = 0x0D;
 constexpr int kEscKey = 0x1B;
 
-constexpr PictureId kOkPictures[2] = {970, 971};
-constexpr PictureId kCancelPictures[2] = {928, 929};
-constexpr PictureId kSuggestPictures[2] = {1232, 1233};
-constexpr PictureId kToggleReleased = 933;
-constexpr PictureId kTogglePressed = 932;
+constexpr PictureId kOkPictures[2] = {pic::DecideButton, pic::DecideButtonPressed};
+constexpr PictureId kCancelPictures[2] = {pic::CancelButton, pic::CancelButtonPressed};
+constexpr PictureId kSuggestPictures[2] = {pic::SuggestButton, pic::SuggestButtonPressed};
+constexpr PictureId kToggleReleased = pic::ToggleBox;
+constexpr PictureId kTogglePressed = pic::ToggleBoxPressed;
 
 constexpr NameEntryGeometry kGeometry[kNameLayoutCount] = {
     {272, 88, {8, 32}, {208, 8}, {208, 32}},    // free text
