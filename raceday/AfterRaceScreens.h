@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "PictureIds.h"
 #include "engine/Geometry.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/SoundManager.h"
@@ -27,8 +28,8 @@ void showWinnerScene();
 // The pictures and music of the scene by the race's kind.
 struct WinnerSceneLook {
     std::uint32_t kind = 0;
-    GroupPictureKey talkBackground = 80;
-    GroupPictureKey portraitBackground = 99;
+    GroupPictureKey talkBackground = pic::mainwin::RacecourseBackdrop;
+    GroupPictureKey portraitBackground = pic::mainwin::WinnerBackdrop;
     MusicNumber music = 9;
     bool badge = false;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "MessageIds.h"
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/GroupPictureFile.h"
@@ -260,11 +261,15 @@ std::uint32_t askAwayRaceTrip(std::uint32_t area) {
 int fieldSheetTop(std::uint32_t runners) { return (16 - static_cast<int>(runners)) * 5 + 160; }
 
 void drawAwayRacePicture(TextCanvas& canvas, std::uint32_t race) {
-    GroupPictureKey picture = 80;
-    if (race == 175) picture = 82;
-    else if (isEuropeGradedRace(race)) picture = 79;
-    else if (isUsaGradedRace(race)) picture = 83;
-    else if (isAlternateSceneRace(race)) picture = 81;
+    GroupPictureKey picture = pic::mainwin::RacecourseBackdrop;
+    if (race == 175)
+        picture = pic::mainwin::AmericaSceneRaceBackdrop;
+    else if (isEuropeGradedRace(race))
+        picture = pic::mainwin::OverseasRaceBackdrop;
+    else if (isUsaGradedRace(race))
+        picture = pic::mainwin::AmericaRaceBackdrop;
+    else if (isAlternateSceneRace(race))
+        picture = pic::mainwin::AlternateRacecourseBackdrop;
     mainWindowGroup.drawGroupPicture(picture, 0, 0, kRasterCopy, canvas);
 }
 

@@ -4,6 +4,7 @@
 // closes after about three seconds or at a click.
 #include <array>
 
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/CursorManager.h"
 #include "engine/GroupPictureFile.h"
@@ -17,10 +18,6 @@ namespace qv {
 namespace {
 
 constexpr std::uint16_t kCourseMapWindowId = 246;
-constexpr GroupPictureKey kEuropeMap = 152;
-constexpr GroupPictureKey kAmericaMap = 153;
-constexpr PictureId kLitLamp = 108;
-constexpr PictureId kUnlitLamp = 992;
 constexpr int kLampSize = 16;
 
 struct LampPoints {
@@ -55,7 +52,8 @@ public:
 private:
     LampPoints lamp(std::uint32_t i) const { return europe_ ? kEuropeLamps[i] : kAmericaLamps[i]; }
     PictureId lampPicture(std::uint32_t i, std::uint32_t frame) const {
-        return static_cast<PictureId>(((lampBits_ >> i) & 1) != 0 ? kLitLamp + frame : kUnlitLamp + frame);
+        return static_cast<PictureId>(((lampBits_ >> i) & 1) != 0 ? pic::CourseMapLampsLit + frame
+                                                                  : pic::CourseMapLampsUnlit + frame);
     }
     void drawShownLamp();
 
@@ -80,7 +78,8 @@ CourseMapWindow::CourseMapWindow(std::uint32_t mode, bool europe, std::uint32_t 
 }
 
 void CourseMapWindow::paint() {
-    mainWindowGroup.drawGroupPicture(europe_ ? kEuropeMap : kAmericaMap, 0, 0, kRasterCopy, *this);
+    mainWindowGroup.drawGroupPicture(europe_ ? pic::mainwin::EuropeCourseMap : pic::mainwin::AmericaCourseMap, 0, 0,
+                                     kRasterCopy, *this);
     for (std::uint32_t i = 0; i < lampCount_; ++i) {
         const Point p = lamp(i).legend;
         readPixels(p.x, p.y, kLampSize, kLampSize, saved_[i].data());

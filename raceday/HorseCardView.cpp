@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/Fonts.h"
 #include "engine/Format.h"
@@ -51,8 +52,6 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr GroupPictureKey kCardBackground = 114;
-constexpr GroupPictureKey kPredictionPanels = 122;
 constexpr int kCardPageWidth = 680;
 constexpr int kCardPageHeight = 1024;
 constexpr int kViewRows = 408;
@@ -193,7 +192,7 @@ PastRaceResultPopup::PastRaceResultPopup(std::uint32_t horse, PastRaceRef ref, P
     const int x = std::clamp(mouse.x - 248, 0, 800 - 496);
     const int y = std::clamp(mouse.y - h / 2, 0, std::max(0, 512 - h));
     placePopup(mainWindowHandle(), kPastRacePopupId, x, y, 496, h);
-    close_ = new PushButton(kPopupCloseId, 432, 8, 56, 24, 1222, 1223, -1, 0);
+    close_ = new PushButton(kPopupCloseId, 432, 8, 56, 24, pic::CloseButton, pic::CloseButtonPressed, -1, 0);
     addChild(close_);
 }
 
@@ -317,7 +316,7 @@ void raceday::HorseCardView::paint() {
     beginDraw(*this);
     const bool compose = horseCardPagesDrawn() == 0;
     if (compose) drawRaceTitleStrip();
-    mainWindowGroup.drawGroupPicture(kCardBackground, 0, 0, kRasterCopy, *this);
+    mainWindowGroup.drawGroupPicture(pic::mainwin::HorseCardBackdrop, 0, 0, kRasterCopy, *this);
     drawRaceDayHeader(*this);
     if (compose) {
         drawCardPredictions();
@@ -584,7 +583,7 @@ void raceday::HorseCardView::drawCardPredictions() {
     fillRect(16, 104, kCardPageWidth, 640, kFillSolid, kRasterCopy, kWhite);
     fillRect(16, 105, kCardPageWidth, 8, kFillSolid, kRasterCopy, kWhite);
     fillRect(16, 464, kCardPageWidth, 8, kFillSolid, kRasterCopy, kWhite);
-    mainWindowGroup.drawGroupPicture(kPredictionPanels, 16, 112, kRasterCopy, *this);
+    mainWindowGroup.drawGroupPicture(pic::mainwin::PredictionPanels, 16, 112, kRasterCopy, *this);
     char text[32];
     const auto pairText = [&](std::uint32_t a, std::uint32_t b) {
         formatString(text, "%y－%y"_sj.c_str(), std::min(a, b), std::max(a, b));

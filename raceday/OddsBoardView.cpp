@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/GroupPictureFile.h"
@@ -30,8 +31,6 @@ namespace {
 
 constexpr std::uint16_t kPageButtonId = 768;
 constexpr std::uint16_t kBetPopupId = 243;
-constexpr GroupPictureKey kOddsBoardBackground = 115;
-constexpr GroupPictureKey kPairPageGrid = 116;
 constexpr Colour kBoardColour = 0x0421;
 constexpr Colour kOddsHighlightColour = 0x6AE6;
 constexpr Colour kOddsPlayersColour = 0x6800;
@@ -184,7 +183,8 @@ void OddsBoardView::prepareView() {
     page_ = kWinPage;
     highlighted_ = noneCursor<OddsBoardCursor>();
     if (isLargeField() && pageButton_ == nullptr) {
-        pageButton_ = new PushButton(kPageButtonId, 344, 472, 56, 24, 976, 977, -1, 0);
+        pageButton_ =
+            new PushButton(kPageButtonId, 344, 472, 56, 24, pic::NextCardButton, pic::NextCardButtonPressed, -1, 0);
         addChild(pageButton_);
     }
 }
@@ -202,7 +202,7 @@ void OddsBoardView::hide() {
 }
 
 void OddsBoardView::paintBackground() {
-    mainWindowGroup.drawGroupPicture(kOddsBoardBackground, 0, 0, kRasterCopy, *this);
+    mainWindowGroup.drawGroupPicture(pic::mainwin::OddsBoardBackdrop, 0, 0, kRasterCopy, *this);
 }
 
 void OddsBoardView::paintContents() {
@@ -224,7 +224,7 @@ void OddsBoardView::paintOddsHeader() {
 }
 
 void OddsBoardView::paintPage() {
-    mainWindowGroup.drawGroupPicture(kPairPageGrid + page_, 8, 104, kRasterCopy, *this);
+    mainWindowGroup.drawGroupPicture(pic::mainwin::OddsPairGrids + page_, 8, 104, kRasterCopy, *this);
     if (page_ == kWinPage) {
         for (std::uint32_t i = 0; i < kMaxRunners; ++i) {
             printOdds(*this, 56, 192 + 16 * static_cast<int>(i), winOdds(i), false);

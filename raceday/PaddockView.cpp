@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/CursorManager.h"
 #include "engine/Fonts.h"
@@ -50,9 +51,6 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr GroupPictureKey kPaddockBackground = 119;
-constexpr PictureId kBackdropPicture = 847;
-constexpr PictureId kDetailsPanel = 848;
 constexpr std::uint16_t kRunnerButtonBase = 1024;
 constexpr std::uint16_t kMarkerButtonBase = 1040;
 constexpr Colour kPaddockInk = 0x0421;
@@ -131,7 +129,7 @@ void PaddockView::openPaddockView() {
     walk_.setFrame(0);
     // A backdrop that cannot be had leaves the paddock's grass.
     std::fill(backdrop_.begin(), backdrop_.end(), Colour{0x1A66});
-    copyCachedPicture(mainPictureCache, kBackdropPicture, backdrop_.data(), backdrop_.size() * sizeof(Colour));
+    copyCachedPicture(mainPictureCache, pic::PaddockWalkStrip, backdrop_.data(), backdrop_.size() * sizeof(Colour));
     selectPaddockRunner(0);
     manual_ = false;
     tourStart_ = 0;
@@ -198,7 +196,9 @@ void PaddockView::updateMarkerButton(std::uint32_t runner) {
 
 // --- Drawing ----------------------------------------------------------------------------------
 
-void PaddockView::paintBackground() { mainWindowGroup.drawGroupPicture(kPaddockBackground, 0, 0, kRasterCopy, *this); }
+void PaddockView::paintBackground() {
+    mainWindowGroup.drawGroupPicture(pic::mainwin::PaddockBackdrop, 0, 0, kRasterCopy, *this);
+}
 
 void PaddockView::paintContents() {
     drawPaddockRunnerDetails();
@@ -245,7 +245,7 @@ void PaddockView::drawPaddockRunnerList() {
 void PaddockView::drawPaddockRunnerDetails() {
     const std::uint32_t r = shown_;
     const std::uint32_t horse = horseOfRunner(r);
-    drawCachedPicture(mainPictureCache, kDetailsPanel, 16, 264, kRasterCopy, *this);
+    drawCachedPicture(mainPictureCache, pic::PaddockDetailsPanel, 16, 264, kRasterCopy, *this);
     fillRect(24, 272, 32, 32, kFillSolid, kRasterCopy, bracketColour(runnerGate(r)));
     drawLine(24, 272, 55, 272, 0xFFFF, kRasterCopy, kPaddockInk);
     char text[96];

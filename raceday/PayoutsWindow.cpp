@@ -3,6 +3,7 @@
 // credited and a payout of 100 times the stake or more goes into the chronicle.
 #include <cstdint>
 
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/TextCanvas.h"
@@ -24,7 +25,6 @@ using namespace plat::literals;
 namespace {
 
 constexpr std::uint16_t kPayoutsWindowId = 242;
-constexpr GroupPictureKey kPayoutsBackground = 111;
 constexpr Colour kPayoutsText = 0;
 constexpr Colour kLoss = 0x6800;
 
@@ -53,7 +53,7 @@ void PayoutsWindow::line(int x, int y, const char* format, const PayoutCombinati
 void PayoutsWindow::paint() {
     if (summary_ == nullptr) return;
     const PayoutSummary& s = *summary_;
-    mainWindowGroup.drawGroupPicture(kPayoutsBackground, 0, 0, kRasterCopy, *this);
+    mainWindowGroup.drawGroupPicture(pic::mainwin::PayoutsWindow, 0, 0, kRasterCopy, *this);
     setTextColour(kRasterTransparent, kPayoutsText, 0);
     const char* single = "%s   %7d.%d　　 %9d万円　　　%12k円"_sj.c_str();
     line(120, 40, single, payoutCombination(s, kPayWin), s.winPayout);

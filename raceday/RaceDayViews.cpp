@@ -1,6 +1,7 @@
 #include "raceday/RaceDayViews.h"
 
 #include "MessageIds.h"
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/Fonts.h"
 #include "engine/Format.h"
@@ -39,9 +40,6 @@ constexpr std::uint16_t kViewWindowId = 240;
 constexpr std::uint16_t kDayResultsWindowId = 241;
 constexpr Colour kDark = 0x0421;
 constexpr Colour kViewsPlayersColour = 0x6800;
-constexpr PictureId kHeaderPlate = 591;
-constexpr GroupPictureKey kScheduleBackground = 160;
-constexpr GroupPictureKey kDayResultsBackground = 159;
 constexpr int kStartQuestionHelp = 536;
 constexpr int kViewHelp[4] = {530, 542, 532, 533};
 
@@ -51,9 +49,14 @@ struct ViewButton {
     PictureId normal, pressed;
 };
 constexpr ViewButton kViewButtons[8] = {
-    {256, 736, 384, 1108, 1109}, {257, 736, 408, 912, 913},   {258, 736, 432, 1079, 1080},
-    {259, 736, 456, 1037, 1038}, {260, 568, 8, 914, 915},     {261, 624, 8, 1133, 1134},
-    {262, 680, 8, 1055, 1056},   {263, 736, 8, 1053, 1054},
+    {256, 736, 384, pic::JockeyInstructionsButton, pic::JockeyInstructionsButtonPressed},
+    {257, 736, 408, pic::TicketsButton, pic::TicketsButtonPressed},
+    {258, 736, 432, pic::StartRaceButton, pic::StartRaceButtonPressed},
+    {259, 736, 456, pic::LeaveUnwatchedButton, pic::LeaveUnwatchedButtonPressed},
+    {260, 568, 8, pic::DayScheduleButton, pic::DayScheduleButtonPressed},
+    {261, 624, 8, pic::RunnersButton, pic::RunnersButtonPressed},
+    {262, 680, 8, pic::PaddockButton, pic::PaddockButtonPressed},
+    {263, 736, 8, pic::OddsButton, pic::OddsButtonPressed},
 };
 
 RaceDayView* gCurrentView = nullptr;
@@ -141,7 +144,7 @@ void switchRaceDayHelp(int current, int next) {
 // --- The header -------------------------------------------------------------------------------
 
 void drawRaceDayHeader(TextCanvas& canvas) {
-    drawCachedPicture(mainPictureCache, kHeaderPlate, 8, 8, kRasterCopy, canvas);
+    drawCachedPicture(mainPictureCache, pic::RaceDayHeaderPlate, 8, 8, kRasterCopy, canvas);
     canvas.setTextColour(kRasterTransparent, kDark, 0);
     char text[96];
     formatString(text, "%y月%y週%s曜"_sj.c_str(), currentMonth() + 1, currentWeek() + 1, raceDayName(raceCardDay()));
@@ -210,7 +213,7 @@ void RaceDayView::hide() {
 }
 
 void RaceDayView::paintBackground() {
-    mainWindowGroup.drawGroupPicture(kScheduleBackground, 0, 0, kRasterCopy, *this);
+    mainWindowGroup.drawGroupPicture(pic::mainwin::RaceDayBackdrop, 0, 0, kRasterCopy, *this);
 }
 
 void RaceDayView::paint() {
@@ -344,7 +347,7 @@ void DayResultsWindow::show() {
 
 void DayResultsWindow::paint() {
     if (raceScheduleMode() == 1) return;
-    mainWindowGroup.drawGroupPicture(kDayResultsBackground, 0, 0, kRasterCopy, *this);
+    mainWindowGroup.drawGroupPicture(pic::mainwin::DayResultsPanel, 0, 0, kRasterCopy, *this);
     setTextColour(kRasterTransparent, kDark, 0);
     for (std::uint32_t i = 0; i < 3; ++i) {
         const char* name = weekHasRaces(i, currentMonth(), currentWeek()) ? trackName(raceTrackAt(i, currentMonth(), 0, 0, 0))

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "MessageIds.h"
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/GroupPictureFile.h"
@@ -41,8 +42,6 @@ namespace {
 constexpr std::uint16_t kProgramWindowId = 240;
 constexpr Colour kProgramDark = 0x0421;
 constexpr Colour kProgramPlayersColour = 0x6800;
-constexpr GroupPictureKey kProgramBackground = 93;
-constexpr PictureId kVenuePlate = 849;
 // The honour day's greeting, which the message sources hold no text for yet (it reads as the
 // empty text); it gets a name like the others when its text is written.
 constexpr std::uint32_t kHonourDayGreetingWithoutText = 51051;
@@ -67,11 +66,22 @@ struct ProgramButton {
     PictureId normal, pressed;
 };
 constexpr ProgramButton kPushButtons[5] = {
-    {kCommandProposal, 376, 1081, 1082}, {kCommandFromRunners, 400, 1127, 1128}, {kCommandAllHeld, 424, 1230, 1231},
-    {kCommandNone, 448, 1228, 1229},     {kCommandDone, 472, 970, 971},
+    {kCommandProposal, 376, pic::RedoButton, pic::RedoButtonPressed},
+    {kCommandFromRunners, 400, pic::OwnedHorsesButton, pic::OwnedHorsesButtonPressed},
+    {kCommandAllHeld, 424, pic::AllRacesButton, pic::AllRacesButtonPressed},
+    {kCommandNone, 448, pic::NoRacesButton, pic::NoRacesButtonPressed},
+    {kCommandDone, 472, pic::DecideButton, pic::DecideButtonPressed},
 };
-constexpr PictureId kVenueNormal[10] = {1203, 1210, 1205, 1209, 1201, 1202, 1207, 1206, 1204, 1208};
-constexpr PictureId kVenuePressed[10] = {1063, 1070, 1065, 1069, 1061, 1062, 1067, 1066, 1064, 1068};
+// The venue buttons by home track.
+constexpr PictureId kVenueNormal[10] = {
+    pic::KyotoButton,    pic::KokuraButton,  pic::SapporoButton,  pic::ChukyoButton,  pic::TokyoButton,
+    pic::NakayamaButton, pic::NiigataButton, pic::HakodateButton, pic::HanshinButton, pic::FukushimaButton,
+};
+constexpr PictureId kVenuePressed[10] = {
+    pic::KyotoButtonPressed,   pic::KokuraButtonPressed,    pic::SapporoButtonPressed, pic::ChukyoButtonPressed,
+    pic::TokyoButtonPressed,   pic::NakayamaButtonPressed,  pic::NiigataButtonPressed, pic::HakodateButtonPressed,
+    pic::HanshinButtonPressed, pic::FukushimaButtonPressed,
+};
 // A track outside the home tracks (damaged data) shows the first venue's pictures.
 PictureId venuePicture(const PictureId (&table)[10], std::uint32_t track) { return table[track < 10 ? track : 0]; }
 
@@ -240,7 +250,7 @@ void RaceProgramWindow::show() {
         addChild(venues_[i]);
         if (honour != kNoVenue && honour != i) venues_[i]->setButtonEnabled(0);
         for (std::uint32_t j = 0; j < 7; ++j) {
-            const auto pic = static_cast<PictureId>(1083 + 3 * j);
+            const auto pic = static_cast<PictureId>(pic::RaceNumberButtons + 3 * j);
             PushButton* b = new PictureToggleButton(static_cast<std::uint16_t>(kCommandRace + 7 * i + j), x,
                                                     312 + 24 * static_cast<int>(j), 40, 24, pic, pic + 1, pic + 2, 0);
             races_[7 * i + j] = b;
@@ -281,11 +291,11 @@ void RaceProgramWindow::removeControls() {
 }
 
 void RaceProgramWindow::paint() {
-    mainWindowGroup.drawGroupPicture(kProgramBackground, 0, 0, kRasterCopy, *this);
+    mainWindowGroup.drawGroupPicture(pic::mainwin::OfficeBackdrop, 0, 0, kRasterCopy, *this);
     drawPanelRect(*this, Rect{64, 48, 480, 224}, 3);
     for (std::uint32_t i = 0; i < choice.venueCount(); ++i) {
         const int x = 72 + 192 * static_cast<int>(i);
-        drawCachedPicture(mainPictureCache, kVenuePlate, x, 288, kRasterCopy, *this);
+        drawCachedPicture(mainPictureCache, pic::VenueColumnPlate, x, 288, kRasterCopy, *this);
         for (std::uint32_t j = 0; j < 7; ++j) {
             const std::uint32_t race = raceAt(i, j);
             if (!isValidRaceId(race)) continue;

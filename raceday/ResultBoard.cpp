@@ -3,7 +3,9 @@
 // a photo is decided), then the full result with the odds of the paying tickets.
 #include <cstdint>
 
+#include "PictureIds.h"
 #include "engine/Application.h"
+#include "engine/EventRecord.h"
 #include "engine/Format.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/PictureCache.h"
@@ -23,7 +25,6 @@
 #include "raceday/rules/BettingPools.h"
 #include "raceday/world/RaceCard.h"
 #include "ui/DrawingFunctions.h"
-#include "engine/EventRecord.h"
 #include "ui/InputWaits.h"
 #include "ui/Popup.h"
 #include "world/EnumerationNames.h"
@@ -37,25 +38,6 @@ namespace {
 constexpr std::uint16_t kBoardWindowId = 241;
 constexpr Colour kResultWhite = 0x7FFF;
 constexpr Colour kResultPlayersColour = 0x6800;
-constexpr GroupPictureKey kResultBoardBackground = 95;
-constexpr GroupPictureKey kOwnRaceBackground = 121;
-constexpr GroupPictureKey kLocalBackground = 80;
-constexpr GroupPictureKey kAlternateBackground = 81;
-constexpr GroupPictureKey kAmericaBackground = 83;
-constexpr GroupPictureKey kRace175Background = 82;
-constexpr GroupPictureKey kOverseasBackground = 79;
-constexpr std::int32_t kBoardDigit = 538;
-constexpr std::int32_t kPhotoLampDecided = 548;
-constexpr std::int32_t kBlankDigit = 549;
-constexpr std::int32_t kPhotoLampOn = 550;
-constexpr std::int32_t kRecordLamp = 553;
-constexpr std::int32_t kPhotoLampMark = 563;
-constexpr std::int32_t kBlankPlate = 565;
-constexpr std::int32_t kTimeDigit = 566;
-constexpr std::int32_t kFrameLower = 578;
-constexpr std::int32_t kFrameUpper = 579;
-constexpr std::int32_t kBlankFrame = 580;
-constexpr std::int32_t kGoingLamp = 581;
 constexpr std::uint32_t kBlankCode = 20;
 constexpr EffectNumber kPhotoDecidedEffect = 32;
 constexpr EffectNumber kBigPayoutEffect = 35;
@@ -107,42 +89,42 @@ public:
 
     void drawBoardNumber(int x, int y, std::uint32_t runner) {
         if (runner >= kMaxRunners) {
-            picture(kBlankDigit, x, y);
-            picture(kBlankDigit, x + 44, y);
+            picture(pic::BlankBoardDigit, x, y);
+            picture(pic::BlankBoardDigit, x + 44, y);
             return;
         }
         const std::uint32_t number = runner + 1;
-        if (number >= 10) picture(kBoardDigit + static_cast<std::int32_t>(number / 10), x, y);
-        picture(kBoardDigit + static_cast<std::int32_t>(number % 10), x + 44, y);
+        if (number >= 10) picture(pic::FinishBoardDigits + static_cast<std::int32_t>(number / 10), x, y);
+        picture(pic::FinishBoardDigits + static_cast<std::int32_t>(number % 10), x + 44, y);
     }
 
     void drawBoardMargin(int x, int y, std::uint32_t code) {
         if (code < kBlankCode) {
-            picture(kFrameUpper, x - 36, y);
-            picture(kFrameLower, x - 36, y + 20);
-            picture(static_cast<std::int32_t>(code), x, y);
+            picture(pic::MarginFrameUpper, x - 36, y);
+            picture(pic::MarginFrameLower, x - 36, y + 20);
+            picture(pic::FinishBoardMarginPlates + static_cast<std::int32_t>(code), x, y);
             return;
         }
-        picture(kBlankFrame, x - 36, y);
-        picture(kBlankFrame, x - 36, y + 20);
-        picture(kBlankPlate, x, y);
+        picture(pic::BlankMarginFrame, x - 36, y);
+        picture(pic::BlankMarginFrame, x - 36, y + 20);
+        picture(pic::BlankMarginPlate, x, y);
     }
 
     void drawBoardTime(int x, int y, std::uint32_t tenths, bool withMinutes) {
-        if (withMinutes) picture(kTimeDigit + static_cast<std::int32_t>(tenths / 600 % 60), x, y);
+        if (withMinutes) picture(pic::FinishBoardTimeDigits + static_cast<std::int32_t>(tenths / 600 % 60), x, y);
         const std::uint32_t seconds = tenths / 10 % 60;
-        picture(kTimeDigit + static_cast<std::int32_t>(seconds / 10), x + 28, y);
-        picture(kTimeDigit + static_cast<std::int32_t>(seconds % 10), x + 52, y);
-        picture(kTimeDigit + static_cast<std::int32_t>(tenths % 10), x + 80, y);
+        picture(pic::FinishBoardTimeDigits + static_cast<std::int32_t>(seconds / 10), x + 28, y);
+        picture(pic::FinishBoardTimeDigits + static_cast<std::int32_t>(seconds % 10), x + 52, y);
+        picture(pic::FinishBoardTimeDigits + static_cast<std::int32_t>(tenths % 10), x + 80, y);
     }
 
     void drawPhotoLamp(std::uint32_t state) {
         beginDraw(*this);
         if (state == 1) {
-            picture(kPhotoLampMark, 204, 20);
-            picture(kPhotoLampDecided, 220, 48);
+            picture(pic::PhotoLampMark, 204, 20);
+            picture(pic::PhotoLampDecided, 220, 48);
         } else {
-            picture(kPhotoLampOn, 220, 48);
+            picture(pic::PhotoLampOn, 220, 48);
         }
         endDraw(*this);
     }
@@ -207,7 +189,7 @@ public:
         const std::uint32_t n = raceRunnerCount();
         beginDraw(*this);
         if (!isProgrammeRace()) {
-            mainWindowGroup.drawGroupPicture(kOwnRaceBackground, 0, 0, kRasterCopy, *this);
+            mainWindowGroup.drawGroupPicture(pic::mainwin::SeriesStandings, 0, 0, kRasterCopy, *this);
             shadeArea(*this, 0, 0, 800, 512);
         } else {
             mainWindowGroup.drawGroupPicture(plainBackground(), 0, 0, kRasterCopy, *this);
@@ -234,25 +216,25 @@ public:
 
     GroupPictureKey plainBackground() const {
         const std::uint32_t race = currentRaceId();
-        if (isAlternateSceneRace(race)) return kAlternateBackground;
+        if (isAlternateSceneRace(race)) return pic::mainwin::AlternateRacecourseBackdrop;
         RaceKey key = kNoRaceKey;
         programmeRaceConditions().conditionsRaceKey(&key);
         if (isOverseasRaceKey(key)) {
-            if (isUsaRaceKey(key)) return kAmericaBackground;
-            return race == 175 ? kRace175Background : kOverseasBackground;
+            if (isUsaRaceKey(key)) return pic::mainwin::AmericaRaceBackdrop;
+            return race == 175 ? pic::mainwin::AmericaSceneRaceBackdrop : pic::mainwin::OverseasRaceBackdrop;
         }
-        return kLocalBackground;
+        return pic::mainwin::RacecourseBackdrop;
     }
 
     void showFinishBoard() {
         const LastRaceResult& result = lastRaceResult();
         beginDraw(*this);
-        mainWindowGroup.drawGroupPicture(kResultBoardBackground, 0, 0, kRasterCopy, *this);
+        mainWindowGroup.drawGroupPicture(pic::mainwin::FinishBoard, 0, 0, kRasterCopy, *this);
         drawBoardTime(188, 360, result.resultTimeAtPlace(0), true);
-        if (result.resultCourseRecord() != 0 || result.resultNationalRecord() != 0) picture(kRecordLamp, 32, 360);
-        picture(kBoardDigit + static_cast<std::int32_t>((raceCardNumber() + 1) % 10), 48, 24);
-        picture(kGoingLamp + static_cast<std::int32_t>(raceCardTrackGoing(0) % 4), 72, 456);
-        picture(kGoingLamp + static_cast<std::int32_t>(raceCardTrackGoing(1) % 4), 224, 456);
+        if (result.resultCourseRecord() != 0 || result.resultNationalRecord() != 0) picture(pic::RecordLamp, 32, 360);
+        picture(pic::FinishBoardDigits + static_cast<std::int32_t>((raceCardNumber() + 1) % 10), 48, 24);
+        picture(pic::GoingLamps + static_cast<std::int32_t>(raceCardTrackGoing(0) % 4), 72, 456);
+        picture(pic::GoingLamps + static_cast<std::int32_t>(raceCardTrackGoing(1) % 4), 224, 456);
         endDraw(*this);
         const bool photo = result.isPhotoFinish();
         if (photo) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "MessageIds.h"
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/GroupPictureFile.h"
@@ -41,8 +42,6 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr GroupPictureKey kCommentsBackground = 90;
-constexpr GroupPictureKey kAfterWinBackground = 160;
 constexpr std::uint32_t kBadStartBit = 1;
 constexpr std::uint32_t kBlockedTooOften = 8;
 constexpr std::uint32_t kFemale = 1;
@@ -352,11 +351,11 @@ void showRunnerComments() {
     const std::uint32_t count = playersBeatenRunners(places);
     if (count == 0) return;
     const bool won = isPlayersRunnerAtPlace(0) != 0;
-    if (won) drawBackdrop(kAfterWinBackground);
+    if (won) drawBackdrop(pic::mainwin::RaceDayBackdrop);
     waitRelease(mainWindowHandle());
     if (askTalkOnce(currentSecretaryPortrait(), won ? msg::AskOtherJockeysComments : msg::AskJockeyComments) == 0)
         return;
-    drawBackdrop(kCommentsBackground);
+    drawBackdrop(pic::mainwin::RunnerCommentsBackdrop);
     openTalk(currentSecretaryPortrait());
     for (;;) {
         const std::uint32_t i = chooseRunnerToHear(places, count);

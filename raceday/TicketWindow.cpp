@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "MessageIds.h"
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/IntMath.h"
@@ -42,8 +43,6 @@ constexpr std::uint16_t kContentWindowId = 243;
 constexpr Colour kSheetFill = 0x7FFA;
 constexpr Colour kTicketListFill = 0x6758;
 constexpr Colour kTicketDark = 0x0421;
-constexpr PictureId kMarkedCell = 843;
-constexpr PictureId kFirstSheetPicture = 844;
 constexpr std::uint32_t kListRows = 5;
 constexpr Rect kListArea{144, 280, 320, 128};
 
@@ -55,8 +54,11 @@ struct TicketButton {
     PictureId normal, pressed;
 };
 constexpr TicketButton kTicketButtons[5] = {
-    {kClose, 8, 1222, 1222}, {kExpand, 72, 966, 967}, {kNextMode, 112, 976, 977},
-    {kClear, 152, 938, 939}, {kBuy, 192, 970, 971},
+    {kClose, 8, pic::CloseButton, pic::CloseButton},
+    {kExpand, 72, pic::OkButton, pic::OkButtonPressed},
+    {kNextMode, 112, pic::NextCardButton, pic::NextCardButtonPressed},
+    {kClear, 152, pic::ClearButton, pic::ClearButtonPressed},
+    {kBuy, 192, pic::DecideButton, pic::DecideButtonPressed},
 };
 
 class TicketContentWindow : public Window {
@@ -158,7 +160,8 @@ void TicketContentWindow::drawCell(std::uint32_t cell) {
     const MarkCellTable table = markCells(sheet.mode());
     if (cell >= table.count) return;
     const MarkCell& c = table.cells[cell];
-    drawCachedPicture(mainPictureCache, sheet.isMarked(cell) ? kMarkedCell : c.picture, c.x, c.y, kRasterTransparent, *this);
+    drawCachedPicture(mainPictureCache, sheet.isMarked(cell) ? pic::MarkedSheetCell : c.picture, c.x, c.y,
+                      kRasterTransparent, *this);
 }
 
 // Every cell in its marked or unmarked look: the card's printing leaves the cells to us.
@@ -171,13 +174,13 @@ void TicketContentWindow::drawMarks() {
 // drawing them would: what the cache keeps, and so what later screens read from the packs,
 // is the same whether the card was painted or not.
 void TicketContentWindow::touchPictures() {
-    mainPictureCache.ensurePictureCached(kFirstSheetPicture + sheet.mode());
+    mainPictureCache.ensurePictureCached(pic::TicketMarkSheets + sheet.mode());
     for (const PushButton* b : buttons_) {
         if (b != nullptr && b->isControlVisible()) mainPictureCache.ensurePictureCached(b->pictureFor(b->isPressed()));
     }
     const MarkCellTable table = markCells(sheet.mode());
     for (std::uint32_t c = 0; c < table.count; ++c) {
-        mainPictureCache.ensurePictureCached(sheet.isMarked(c) ? kMarkedCell : table.cells[c].picture);
+        mainPictureCache.ensurePictureCached(sheet.isMarked(c) ? pic::MarkedSheetCell : table.cells[c].picture);
     }
 }
 
@@ -189,7 +192,7 @@ void TicketContentWindow::paint() {
     }
     unpainted_ = false;
     fillRect(0, 0, kContentWidth, kExpandedHeight, 0, kRasterCopy, kSheetFill);
-    drawCachedPicture(mainPictureCache, kFirstSheetPicture + sheet.mode(), 0, 0, kRasterTransparent, *this);
+    drawCachedPicture(mainPictureCache, pic::TicketMarkSheets + sheet.mode(), 0, 0, kRasterTransparent, *this);
     for (PushButton* b : buttons_) {
         if (b != nullptr) b->redraw();
     }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/Fonts.h"
 #include "engine/Format.h"
@@ -48,7 +49,13 @@ constexpr int kWinnerScreenWidth = 800;
 struct SceneKind {
     GroupPictureKey talk, portrait;
 };
-constexpr SceneKind kSceneKinds[] = {{80, 99}, {81, 100}, {83, 97}, {82, 101}, {79, 98}};
+constexpr SceneKind kSceneKinds[] = {
+    {pic::mainwin::RacecourseBackdrop, pic::mainwin::WinnerBackdrop},
+    {pic::mainwin::AlternateRacecourseBackdrop, pic::mainwin::AlternateWinnerBackdrop},
+    {pic::mainwin::AmericaRaceBackdrop, pic::mainwin::AmericaWinnerBackdrop},
+    {pic::mainwin::AmericaSceneRaceBackdrop, pic::mainwin::AmericaSceneRaceWinnerBackdrop},
+    {pic::mainwin::OverseasRaceBackdrop, pic::mainwin::OverseasWinnerBackdrop},
+};
 
 // Text in the face colour on a one-pixel outline, as on the race scene's cards.
 void drawOutlinedText(TextCanvas& canvas, int x, int y, const char* text, Colour face) {
