@@ -18,7 +18,9 @@ namespace {
 
 using namespace qv;
 
-void BM_RaceSceneFrame(benchmark::State& state) {
+// The stand-alone race both frames draw: the first track's turf, sixteen runners of
+// varied coats and silks, its pictures planned.
+void setUpSixteenRunnerField() {
     RaceConditions& race = standAloneRaceConditions();
     race.setRaceTrack(0);
     race.setRaceSurface(0);
@@ -30,6 +32,10 @@ void BM_RaceSceneFrame(benchmark::State& state) {
         setRunnerColour(i, 2, (i + 5) % 13);
     }
     planRaceGraphics(0, 0, 1);
+}
+
+void BM_RaceSceneFrame(benchmark::State& state) {
+    setUpSixteenRunnerField();
     if (loadRaceGraphics() == 0) {
         state.SkipWithError("RACEGRP.QVL is missing");
         return;
@@ -71,17 +77,7 @@ BENCHMARK(BM_RaceSceneFrame)->Unit(benchmark::kMicrosecond);
 // whole 800 x 320 view, sixteen runners seen from the side with their strip icons, and the
 // upper strip's course picture and rail, as each drawn frame of the back stretch composes them.
 void BM_BackStretchFrame(benchmark::State& state) {
-    RaceConditions& race = standAloneRaceConditions();
-    race.setRaceTrack(0);
-    race.setRaceSurface(0);
-    race.setRaceDistanceIndex(6);
-    setRunnerCount(16, &race);
-    for (std::uint32_t i = 0; i < 16; ++i) {
-        setRunnerCoatGroup(i, i % 5);
-        setRunnerColour(i, 1, i % 13);
-        setRunnerColour(i, 2, (i + 5) % 13);
-    }
-    planRaceGraphics(0, 0, 1);
+    setUpSixteenRunnerField();
     if (loadRaceGraphics() == 0 || loadCourseLayout(0) == 0) {
         state.SkipWithError("RACEGRP.QVL or RACETBL.QVL is missing");
         return;

@@ -131,7 +131,9 @@ TEST_F(StudRecords, AnInvalidIdAnswersTheFixedValuesAndWritesNothing) {
         for (std::uint32_t id : c.ids) {
             SCOPED_TRACE(id);
             for (const StudNumberAnswer& n : c.numbers) EXPECT_EQ(n.read(id), n.answer) << n.getter;
-            if (c.text != nullptr) EXPECT_STREQ(c.text(id), c.textAnswer);
+            if (c.text != nullptr) {
+                EXPECT_STREQ(c.text(id), c.textAnswer);
+            }
         }
         c.writeAll(c.ids.front());
         EXPECT_EQ(c.image(), before);
