@@ -6,10 +6,11 @@
 # year 2, with a frame at the first week of every month from April on. A run that stops short
 # of year 2 fails and prints no figure. Beside the time it prints the run's processor time
 # against its floor, the bare simulation of the races it ran (the driver simulates each once
-# more, timed, and leaves that out of the run's time): the goal is at most 3 times. OUT (default build/year-run) keeps log.txt and the
-# frames; COMPARE=DIR checks that they are the same as those of an earlier run in DIR (after a
-# change meant to make the run faster). Uses the release tree's driver (scripts/build.sh
-# release first).
+# more, timed, and leaves that out of the run's time): the goal is at most 3 times. OUT
+# (default build/year-run) keeps log.txt and the frames; COMPARE=DIR checks that they are the
+# same as those of an earlier run in DIR (after a change meant to make the run faster): the
+# same log, byte for byte, and the same pictures. Uses the release tree's driver and frame
+# comparer (scripts/build.sh release first).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$root/build/year-run}
@@ -61,8 +62,13 @@ grep -c . "$out/log.txt" | sed 's/^/log lines: /'
 if [ -n "${COMPARE:-}" ]; then
   same=1
   cmp -s "$COMPARE/log.txt" "$out/log.txt" || { echo "the log differs from $COMPARE/log.txt"; same=0; }
-  for frame in "$COMPARE"/*.png; do
-    cmp -s "$frame" "$out/$(basename "$frame")" || { echo "$(basename "$frame") differs"; same=0; }
-  done
+  # Frames are compared as pictures, pixel for pixel (as the end-to-end tests do), so that a run
+  # whose PNG files are written otherwise still compares with an earlier one.
+  pairs=()
+  for frame in "$COMPARE"/*.png; do pairs+=("$frame" "$out/$(basename "$frame")"); done
+  if [ ${#pairs[@]} -gt 0 ] && ! differences=$("$root/build/bin/qv-frame-compare" "${pairs[@]}" 2>&1); then
+    echo "$differences"
+    same=0
+  fi
   [ "$same" = 1 ] && echo "the same log and frames as $COMPARE"
 fi

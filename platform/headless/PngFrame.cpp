@@ -1,25 +1,51 @@
 #include <png.h>
 
+#include <csetjmp>
+#include <cstdio>
+
 #include "platform/Headless.h"
 
 namespace plat {
 
+// Frames are written for the scripts and the tests, which compare them pixel by pixel, not for
+// keeping: the fastest deflate level without row filters writes one in about a quarter of the
+// time the library's default takes, in a file hardly bigger (the game's pictures hold few
+// colours, which filters do not help).
 bool writePng(const std::string& path, const std::vector<std::uint32_t>& pixels, int width, int height) {
     if (width <= 0 || height <= 0 || pixels.size() < static_cast<std::size_t>(width) * height) return false;
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
+    std::vector<std::uint8_t> rgb(rowBytes * static_cast<std::size_t>(height));
+    std::vector<png_bytep> rows(static_cast<std::size_t>(height));
     for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
         rgb[i * 3] = static_cast<std::uint8_t>(pixels[i] >> 16);
         rgb[i * 3 + 1] = static_cast<std::uint8_t>(pixels[i] >> 8);
         rgb[i * 3 + 2] = static_cast<std::uint8_t>(pixels[i]);
     }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGB;
-    const int ok = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr);
-    png_image_free(&image);
-    return ok != 0;
+    for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = rgb.data() + y * rowBytes;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    volatile bool written = false;
+    // The library reports its errors by a jump back here; nothing above holds what it would skip.
+    if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                     PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_compression_level(png, 1);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        png_write_info(png, info);
+        png_write_image(png, rows.data());
+        png_write_end(png, nullptr);
+        written = true;
+    }
+    png_destroy_write_struct(&png, &info);
+    const bool closed = std::fclose(file) == 0;
+    if (!(written && closed)) {
+        std::remove(path.c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace plat
