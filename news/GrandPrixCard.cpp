@@ -5,6 +5,7 @@
 #include <string>
 
 #include "MessageIds.h"
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/Fonts.h"
 #include "engine/Format.h"
@@ -81,7 +82,8 @@ void GrandPrixCardWindow::openGrandPrixCard() {
         tableScrollBar_->setScrollPosition(0);
         tableScrollBar_->useStandardArrowImages();
     }
-    closeButton_ = std::make_unique<PushButton>(kCloseCommand, 688, 8, 90, 30, 1282, 1283, -1, 0);
+    closeButton_ = std::make_unique<PushButton>(kCloseCommand, 688, 8, 90, 30, pic::ClosePaperButton,
+                                                pic::ClosePaperButton + 1, -1, 0);
     addChild(closeButton_.get());
     open_ = true;
     placePopup(mainWindowHandle(), kGrandPrixWindowId, 0, 0, 800, 512);
@@ -99,8 +101,8 @@ void GrandPrixCardWindow::hideGrandPrixCard() {
 }
 
 void GrandPrixCardWindow::paint() {
-    tilePicture(*this, 0, 0, 800, 512, 669, kRasterCopy);
-    drawCachedPicture(mainPictureCache, 605, 32, 16, kRasterTransparent, *this);
+    tilePicture(*this, 0, 0, 800, 512, pic::NewspaperBackgrounds, kRasterCopy);
+    drawCachedPicture(mainPictureCache, pic::PaperMasthead, 32, 16, kRasterTransparent, *this);
     if (currentYear() == 0) {
         const char* notice = messageText(msg::GrandPrixCardNoRecord);
         selectFont(kFontGothic32);
@@ -114,7 +116,7 @@ void GrandPrixCardWindow::paint() {
         articleText_.printTextArea(text.c_str(), 0, 20);
         return;
     }
-    drawCachedPicture(mainPictureCache, 641, 368, 28, kRasterTransparent, *this);
+    drawCachedPicture(mainPictureCache, pic::NewspaperPageTitles, 368, 28, kRasterTransparent, *this);
     char line[256];
     formatString(line, messageText(static_cast<MessageNumber>(grandPrixCardValue(0))), grandPrixRunnerName(0));
     drawShadowedText(*this, 16, 96, line, kHeadline, 0);
@@ -142,7 +144,7 @@ bool GrandPrixCardWindow::drawFinishersTable() {
     firstShownRow_ = first;
     beginDraw(*this);
     const int rows = static_cast<int>(std::min<std::uint32_t>(kVisibleRows, runnerCount_));
-    tilePicture(*this, 16, 304, 584, 24 * rows + 24, 679, kRasterCopy);
+    tilePicture(*this, 16, 304, 584, 24 * rows + 24, pic::NewspaperPlainBackground, kRasterCopy);
     for (int x : {16, 64, 240, 288, 320, 432, 504, 536, 568, 600}) {
         drawLine(x, 304, x, 328 + 24 * rows, 0xFFFF, kRasterCopy, kGrid);
     }

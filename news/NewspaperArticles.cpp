@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "PictureIds.h"
 #include "breeding/Services.h"
 #include "engine/Application.h"
 #include "engine/Fonts.h"
@@ -321,7 +322,7 @@ void NewspaperWindow::paintFeaturePanelArticle(std::uint32_t kind, const PageSty
                 char name[64];
                 formatString(name, "%s騎手"_sj.c_str(), jockeyName(jockeys[i]));
                 const int x = i == 0 ? 208 : 496;
-                tilePicture(*this, x, 464, 8 * byteLength(name), 16, 678, kRasterCopy);
+                tilePicture(*this, x, 464, 8 * byteLength(name), 16, pic::TitleStrip, kRasterCopy);
                 pen.text(x, 464, 0, name);
             }
             return;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "MessageIds.h"
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/Fonts.h"
 #include "engine/Format.h"
@@ -56,7 +57,8 @@ void NewspaperWindow::drawForecastPage() {
     printText(16, 96, "今週末の各競馬場の天気は次のように予想されます。"_sj.c_str(), 0xFFFF);
     auto* owners = reinterpret_cast<std::uint16_t*>(TempMem.data() + 4320);
     ownersByPrizeMoney(owners);
-    static constexpr std::uint32_t kPictures[4] = {1303, 1300, 1301, 1302};
+    static constexpr std::uint32_t kPictures[4] = {pic::WeatherSigns + 3, pic::WeatherSigns, pic::WeatherSigns + 1,
+                                                   pic::WeatherSigns + 2};
     for (std::uint32_t i = 0; i < 3; ++i) {
         const int rowY = 128 + 128 * static_cast<int>(i);
         if (!weekHasRaces(i, currentMonth(), currentWeek())) continue;
@@ -111,7 +113,8 @@ void NewspaperWindow::drawHoroscopePage() {
             for (std::uint32_t k = 0; k < 3; ++k) levels[k] = horoscopeLevel(sums[s][k] % 100, c, currentMonth());
             drawHoroscopeSign(x, y, s, levels, horoscopeJockey(jockeys, count, s),
                               horoscopeJockey(jockeys, count, s + 12));
-            drawCachedPicture(mainPictureCache, static_cast<std::int32_t>(1288 + s), x, y, kRasterCopy, *this);
+            drawCachedPicture(mainPictureCache, static_cast<std::int32_t>(pic::HoroscopeSigns + s), x, y, kRasterCopy,
+                              *this);
         }
     }
 }
@@ -146,28 +149,31 @@ void NewspaperWindow::drawFortunePage() {
     const PageStyle s = pageStyle(kNewYearFortune);
     if (topicTestBit(prepared_, kNewYearFortune) == 0) prepareFortune(topics());
     closePageButton();
-    pageButton_ = std::make_unique<PushButton>(kFortuneDrawCommand, 352, 144, 208, 48, 1040, 1039, -1, 1);
+    pageButton_ = std::make_unique<PushButton>(kFortuneDrawCommand, 352, 144, 208, 48, pic::FortuneDrawButton,
+                                               pic::FortuneDrawButtonPressed, -1, 1);
     addChild(pageButton_.get());
     selectFont(kFontGothic32);
     drawShadowedText(*this, 128, 96, "毎年恒例おみくじ"_sj.c_str(), s.headline, 0);
     restoreFont();
-    drawCachedPicture(mainPictureCache, 661, 352, 200, kRasterTransparent, *this);
+    drawCachedPicture(mainPictureCache, pic::FortuneCaption, 352, 200, kRasterTransparent, *this);
     if (pageButtonUsed_ != 0) {
-        drawCachedPicture(mainPictureCache, 604, 144, 144, kRasterTransparent, *this);
+        drawCachedPicture(mainPictureCache, pic::FortuneBoxOpen, 144, 144, kRasterTransparent, *this);
         drawFortuneResult();
     } else {
-        drawCachedPicture(mainPictureCache, 603, 144, 144, kRasterTransparent, *this);
+        drawCachedPicture(mainPictureCache, pic::FortuneBoxClosed, 144, 144, kRasterTransparent, *this);
     }
     pageButton_->redraw();
 }
 
 void NewspaperWindow::drawFortuneResult() {
-    static constexpr std::int32_t kResultPictures[6] = {662, 663, 665, 666, 667, 668};
+    static constexpr std::int32_t kResultPictures[6] = {pic::FortuneResults,     pic::FortuneResults + 1,
+                                                        pic::FortuneResults + 3, pic::FortuneResults + 4,
+                                                        pic::FortuneResults + 5, pic::FortuneResults + 6};
     const std::uint32_t fortune = topics().fortune.fortune < 6 ? topics().fortune.fortune : 5;
     if (fortune == 0) setEventDone(kFlagBestFortuneShown, 1);
     beginDraw(*this);
-    drawCachedPicture(mainPictureCache, 604, 144, 144, kRasterTransparent, *this);
-    drawCachedPicture(mainPictureCache, 629, 224, 209, kRasterTransparent, *this);
+    drawCachedPicture(mainPictureCache, pic::FortuneBoxOpen, 144, 144, kRasterTransparent, *this);
+    drawCachedPicture(mainPictureCache, pic::FortuneSlip, 224, 209, kRasterTransparent, *this);
     drawCachedPicture(mainPictureCache, kResultPictures[fortune], 368, 256, kRasterTransparent, *this);
     setMessageNumber(fortune, 0);
     printArticle(Rect{368, 320, 288, 96}, 0, messageText(msg::NewYearFortuneReading));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "PictureIds.h"
 #include "breeding/Services.h"
 #include "engine/Application.h"
 #include "engine/CursorManager.h"
@@ -109,29 +110,27 @@ std::uint32_t pageCategory(std::uint32_t code) {
 
 std::uint32_t pageBackgroundPicture(std::uint32_t code) {
     const std::uint32_t category = pageCategory(code);
-    if (category <= 1) return 669;
-    if (category == 2) return 670;
-    if (category == 3) return 675;
-    if (category == 4) return 671 + currentSeason();
-    if ((category >= 5 && category <= 9) || category == 14) return 676;
-    if (category >= 10 && category <= 13) return 677;
-    return 679;
+    constexpr std::uint32_t first = pic::NewspaperBackgrounds;
+    if (category <= 1) return first;
+    if (category == 2) return first + 1;
+    if (category == 3) return first + 6;
+    if (category == 4) return first + 2 + currentSeason();
+    if ((category >= 5 && category <= 9) || category == 14) return pic::PaperTile;
+    if (category >= 10 && category <= 13) return first + 8;
+    return pic::NewspaperPlainBackground;
 }
 
 std::uint32_t pageSchemeOfPicture(std::uint32_t picture) {
-    if (picture == 669) return 0;
-    if (picture == 670) return 1;
-    if (picture >= 671 && picture <= 674) return picture - 669;
-    if (picture == 675) return 6;
-    if (picture == 676) return 7;
-    if (picture == 677) return 8;
+    // The schemes follow the backgrounds of the run, the seasons' four included; the plain one last.
+    constexpr std::uint32_t first = pic::NewspaperBackgrounds;
+    if (picture >= first && picture <= first + 8) return picture - first;
     return 9;
 }
 
 std::uint32_t pageTitlePicture(std::uint32_t code) {
-    static constexpr std::uint16_t kTitles[20] = {641, 642, 643, 645, 644, 647, 648, 649, 650, 646,
-                                                  652, 653, 651, 654, 655, 656, 660, 657, 658, 659};
-    return kTitles[pageCategory(code)];
+    // The titles by category, as offsets in their run.
+    static constexpr std::uint16_t kTitles[20] = {0, 1, 2, 4, 3, 6, 7, 8, 9, 5, 11, 12, 10, 13, 14, 15, 19, 16, 17, 18};
+    return pic::NewspaperPageTitles + kTitles[pageCategory(code)];
 }
 
 // ---- Opening and closing ----
@@ -157,9 +156,11 @@ void NewspaperWindow::openNewspaper(const TopicRecord& tickerRecord) {
     }
     clearArticleBoxes();
     layoutArticleBoxes();
-    closeButton_ = std::make_unique<PushButton>(kNewspaperCloseCommand, 688, 8, 90, 30, 1282, 1283, -1, 0);
+    closeButton_ = std::make_unique<PushButton>(kNewspaperCloseCommand, 688, 8, 90, 30, pic::ClosePaperButton,
+                                                pic::ClosePaperButton + 1, -1, 0);
     addChild(closeButton_.get());
-    frontPageButton_ = std::make_unique<PushButton>(kFrontPageCommand, 688, 42, 90, 30, 1285, 1286, -1, 0);
+    frontPageButton_ = std::make_unique<PushButton>(kFrontPageCommand, 688, 42, 90, 30, pic::BackToPaperButton,
+                                                    pic::BackToPaperButton + 1, -1, 0);
     addChild(frontPageButton_.get());
     buildHomeResultRaces(work());
     buildLocalResultRace(work());
@@ -297,8 +298,8 @@ void NewspaperWindow::updateHighlight(Point p) {
     beginDraw(*this);
     readPixelsIn(b, reinterpret_cast<Colour*>(highlightPixels_.data()));
     if (pageCode_ == kFrontPage && box >= 29 && box <= 38) {
-        drawCachedPicture(mainPictureCache, static_cast<std::int32_t>(1253 + 3 * (box - 29)), 592,
-                          128 + 32 * static_cast<int>(box - 29), kRasterTransparent, *this);
+        drawCachedPicture(mainPictureCache, static_cast<std::int32_t>(pic::NewspaperSideButtons + 1 + 3 * (box - 29)),
+                          592, 128 + 32 * static_cast<int>(box - 29), kRasterTransparent, *this);
     } else {
         fillRect(b.x, b.y, b.w, b.h, kFillOutline, kRasterCopy, kNewspaperHighlightColour);
         fillRect(b.x + 1, b.y + 1, b.w - 2, b.h - 2, kFillOutline, kRasterCopy, kNewspaperHighlightColour);
@@ -356,8 +357,8 @@ void NewspaperWindow::clickFrontPage(Point p) {
         drawTopicArticlePage(code);
     } else if (code <= 38) {
         beginDraw(*this);
-        drawCachedPicture(mainPictureCache, static_cast<std::int32_t>(1254 + 3 * (code - 29)), 592,
-                          128 + 32 * static_cast<int>(code - 29), kRasterTransparent, *this);
+        drawCachedPicture(mainPictureCache, static_cast<std::int32_t>(pic::NewspaperSideButtons + 2 + 3 * (code - 29)),
+                          592, 128 + 32 * static_cast<int>(code - 29), kRasterTransparent, *this);
         endDraw(*this);
         waitRelease(mainWindowHandle());
         restoreNewspaperCursor();
@@ -442,7 +443,9 @@ void NewspaperWindow::drawPageTitle(std::uint32_t code) {
                       *this);
 }
 
-void NewspaperWindow::drawMasthead() { drawCachedPicture(mainPictureCache, 605, 32, 16, kRasterTransparent, *this); }
+void NewspaperWindow::drawMasthead() {
+    drawCachedPicture(mainPictureCache, pic::PaperMasthead, 32, 16, kRasterTransparent, *this);
+}
 
 void NewspaperWindow::repaintButtons() {
     if (closeButton_ != nullptr) closeButton_->redraw();
@@ -470,11 +473,17 @@ void NewspaperWindow::drawFramePieces(int x, int y, int w, int h, int step, cons
 // Top, bottom, left and right edges, then the corners top-left, bottom-left, bottom-right and
 // top-right.
 void NewspaperWindow::drawThinFrame(int x, int y, int w, int h) {
-    drawFramePieces(x, y, w, h, 4, {614, 615, 616, 617, 618, 619, 620, 621});
+    drawFramePieces(
+        x, y, w, h, 4,
+        {pic::ThinFramePieces, pic::ThinFramePieces + 1, pic::ThinFramePieces + 2, pic::ThinFramePieces + 3,
+         pic::ThinFramePieces + 4, pic::ThinFramePieces + 5, pic::ThinFramePieces + 6, pic::ThinFramePieces + 7});
 }
 
 void NewspaperWindow::drawThickFrame(int x, int y, int w, int h) {
-    drawFramePieces(x, y, w, h, 8, {609, 610, 606, 607, 608, 613, 612, 611});
+    drawFramePieces(
+        x, y, w, h, 8,
+        {pic::ThickFramePieces + 3, pic::ThickFramePieces + 4, pic::ThickFramePieces, pic::ThickFramePieces + 1,
+         pic::ThickFramePieces + 2, pic::ThickFramePieces + 7, pic::ThickFramePieces + 6, pic::ThickFramePieces + 5});
 }
 
 void NewspaperWindow::paintPage(std::uint32_t code, const std::function<void(const PageStyle&)>& painter) {
@@ -508,16 +517,20 @@ void NewspaperWindow::drawNewspaperBackground() {
         drawPixels(0, 0, kNewspaperPageWidth, kNewspaperPageHeight, kRasterCopy, saved);
     } else {
         const std::uint32_t turn = (currentYear() * 48 + currentMonth() * 4 + currentWeek()) % 3;
-        mainWindowGroup.drawGroupPicture(static_cast<GroupPictureKey>(156 + turn), 0, 0, kRasterCopy, *this);
+        mainWindowGroup.drawGroupPicture(static_cast<GroupPictureKey>(pic::mainwin::NewspaperFrontPages + turn), 0, 0,
+                                         kRasterCopy, *this);
         readPixels(0, 0, kNewspaperPageWidth, kNewspaperPageHeight, saved);
         backgroundSaved_ = true;
     }
     drawMasthead();
     repaintButtons();
     for (int j = 0; j < 10; ++j) {
-        drawCachedPicture(mainPictureCache, 1252 + 3 * j, 592, 128 + 32 * j, kRasterTransparent, *this);
+        drawCachedPicture(mainPictureCache, pic::NewspaperSideButtons + 3 * j, 592, 128 + 32 * j, kRasterTransparent,
+                          *this);
     }
-    static constexpr std::int32_t kCategoryPictures[5] = {636, 637, 638, 640, 639};
+    static constexpr std::int32_t kCategoryPictures[5] = {pic::TopicCategories, pic::TopicCategories + 1,
+                                                          pic::TopicCategories + 2, pic::TopicCategories + 4,
+                                                          pic::TopicCategories + 3};
     selectFont(kFontGothic24);
     const std::uint32_t n = std::min(newsItemCount(topics()), kTopicKindCount);
     for (std::uint32_t p = 0; p < n; ++p) {
@@ -526,13 +539,13 @@ void NewspaperWindow::drawNewspaperBackground() {
         drawCachedPicture(mainPictureCache, kCategoryPictures[std::min(pageCategory(kind), 4u)], 16, y,
                           kRasterTransparent, *this);
         const char* title = topicArticleText(topics(), kind);
-        tilePicture(*this, 16, y + 24, titleWidth(bytes(title)), 24, 678, kRasterCopy);
+        tilePicture(*this, 16, y + 24, titleWidth(bytes(title)), 24, pic::TitleStrip, kRasterCopy);
         setTextColour(kRasterTransparent, isPageRead(kind) ? kReadTitle : kUnreadTitle, 0);
         printTextFitted(16, y + 24, title, kTitleColumnBytes);
     }
     restoreFont();
     if (!isValidRaceKey(work().localResultRace)) {
-        drawCachedPicture(mainPictureCache, 634, 176, 472, kRasterTransparent, *this);
+        drawCachedPicture(mainPictureCache, pic::LocalResultsCover, 176, 472, kRasterTransparent, *this);
     }
     endDraw(*this);
 }
