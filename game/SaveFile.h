@@ -74,6 +74,11 @@ enum class SaveFault {
     ResultLink,    // a link of a horse's chain of results is neither a key nor none
 };
 
+// Whether count result records (kResultRecordSize bytes each) are sound as a load requires:
+// every runner a horse or none and every link a race key, none or rest. The load's test of the
+// whole result history, in one sweep.
+bool areResultRecordsSound(const std::uint8_t* records, std::size_t count);
+
 // The validity tests, run on the running game (a load applies the staged image, tests it
 // and puts the former game back when it fails).
 SaveFault checkLoadedGame();

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/GlobalBlocks.h"
 #include "engine/Random.h"
@@ -26,6 +27,7 @@
 #include "ui/views/GameMessageReader.h"
 #include "world/FriendsAndSecretaries.h"
 #include "world/HorseRecords.h"
+#include "world/IdTests.h"
 #include "world/PlayerRecord.h"
 
 namespace qv {
@@ -316,6 +318,33 @@ TEST_F(SaveFileTest, AGameFailingAValidityTestIsRefusedWhole) {
     }
     writeFile(part(0, 0), good[0]);
     EXPECT_EQ(loadSlot(0), 1);
+}
+
+// The load tests the whole result history in one sweep of 16-bit lanes: it must take every
+// runner and link word exactly as the tests of horse ids and race keys do, at every place of
+// every record it is given.
+TEST(ResultHistorySweepTest, TakesEveryRunnerAndLinkWordAsTheIdAndKeyTestsDo) {
+    constexpr std::uint32_t kRecords = 3;
+    std::vector<std::uint8_t> records(kRecords * kResultRecordSize);
+    for (std::uint32_t r = 0; r < kRecords; ++r) clearResultRecordBytes(records.data() + r * kResultRecordSize);
+    ASSERT_TRUE(areResultRecordsSound(records.data(), kRecords));
+    std::vector<std::uint32_t> wrongRunners;
+    std::vector<std::uint32_t> wrongLinks;
+    for (std::uint32_t word = 0; word <= 0xFFFF; ++word) {
+        const RaceKey key = static_cast<RaceKey>(word);
+        const bool horse = isValidHorseId(word) || word == kNoHorse;
+        const bool link = isValidRaceKey(key) || isRaceKeyNone(key) || isPastureRestKey(key);
+        std::uint8_t* r = records.data() + (word / kResultPlaces) % kRecords * kResultRecordSize;
+        const std::uint32_t at = 2 * (word % kResultPlaces);
+        result_fields::Horse::set(r + at, static_cast<std::uint16_t>(word));
+        if (areResultRecordsSound(records.data(), kRecords) != horse) wrongRunners.push_back(word);
+        result_fields::Horse::set(r + at, static_cast<std::uint16_t>(kNoHorse));
+        result_fields::PreviousRace::set(r + at, key);
+        if (areResultRecordsSound(records.data(), kRecords) != link) wrongLinks.push_back(word);
+        result_fields::PreviousRace::set(r + at, kNoRaceKey);
+    }
+    EXPECT_EQ(wrongRunners, std::vector<std::uint32_t>{});
+    EXPECT_EQ(wrongLinks, std::vector<std::uint32_t>{});
 }
 
 // A chain of results that leads back to itself is made of valid keys, so it loads; every walk
