@@ -2,6 +2,7 @@
 // greeting and talk, the farm's events, and the buttons that list its stallions, broodmares
 // and foals. The window also serves other scenes as the farm's scenery.
 #include "MessageIds.h"
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/GroupPictureFile.h"
 #include "events/Services.h"
@@ -29,7 +30,11 @@ namespace {
 constexpr std::uint32_t kFarmVisitRow = 8;
 
 constexpr VisitButton kFarmVisitButtons[4] = {
-    {256, 368, 980, 981}, {257, 400, 982, 983}, {258, 432, 990, 991}, {259, 464, 986, 987}};
+    {256, 368, pic::StallionsButton, pic::StallionsButtonPressed},
+    {257, 400, pic::BroodmaresButton, pic::BroodmaresButtonPressed},
+    {258, 432, pic::FoalsButton, pic::FoalsButtonPressed},
+    {259, 464, pic::GoHomeButton, pic::GoHomeButtonPressed},
+};
 
 }  // namespace
 
@@ -43,7 +48,8 @@ public:
     }
     void onEvent(EventRecord& event) override;
     void paint() override {
-        const std::uint32_t large = breederSizeClass(farm) > 1 ? 50 : 46;
+        const std::uint32_t large =
+            breederSizeClass(farm) > 1 ? pic::mainwin::LargeFarmScenes : pic::mainwin::SmallFarmScenes;
         mainWindowGroup.drawGroupPicture(large + currentSeasonShifted(), 0, 0, kRasterCopy, *this);
     }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "MessageIds.h"
+#include "PictureIds.h"
 #include "breeding/Services.h"
 #include "engine/Application.h"
 #include "engine/CursorManager.h"
@@ -48,15 +49,6 @@ constexpr std::uint16_t kHomeWindowId = 255;
 constexpr int kHomeScreenWidth = 800;
 constexpr int kScreenHeight = 512;
 
-constexpr GroupPictureKey kOfficeBackground = 93;
-constexpr GroupPictureKey kOfficePanel = 94;
-constexpr GroupPictureKey kStableBackground = 172;
-constexpr GroupPictureKey kStablePanel = 110;
-constexpr GroupPictureKey kFarmSmallBackground = 54;  // + 2 x farm season; panel + 1
-constexpr GroupPictureKey kFarmLargeBackground = 62;
-
-constexpr PictureId kStatusPlate = 590;
-constexpr PictureId kNamePlate = 592;
 constexpr Colour kStatusText = 0x0421;
 constexpr Colour kLabelFill = 0x7FFF;
 
@@ -97,19 +89,21 @@ void logWeeklyUpdate() {
 bool isLargeFarm() { return breederSizeClass(kPlayerFarm) > 1; }
 
 GroupPictureKey backgroundKey(std::uint32_t base) {
-    if (base == kStableBase) return kStableBackground;
+    if (base == kStableBase) return pic::mainwin::StableBackdrop;
     if (base == kFarmBase) {
-        return (isLargeFarm() ? kFarmLargeBackground : kFarmSmallBackground) + 2 * currentSeasonShifted();
+        // The views alternate with their panels: view + 2 x farm season, its panel + 1.
+        return (isLargeFarm() ? pic::mainwin::LargeFarmViews : pic::mainwin::SmallFarmViews) +
+               2 * currentSeasonShifted();
     }
-    return kOfficeBackground;
+    return pic::mainwin::OfficeBackdrop;
 }
 
 }  // namespace
 
 std::uint32_t homePanelKey(std::uint32_t base) {
-    if (base == kStableBase) return kStablePanel;
+    if (base == kStableBase) return pic::mainwin::StablePanel;
     if (base == kFarmBase) return backgroundKey(base) + 1;
-    return kOfficePanel;
+    return pic::mainwin::OfficePanel;
 }
 
 namespace {
@@ -235,7 +229,7 @@ void HomeScreenWindow::drawStatusHeader() {
     canvas.attachCanvas(mainWindowHandle(), this);
     canvas.setCanvasArea(kStatusRect);
     beginDraw(canvas);
-    drawCachedPicture(mainPictureCache, kStatusPlate, 0, 0, kRasterCopy, canvas);
+    drawCachedPicture(mainPictureCache, pic::StatusHeaderPlate, 0, 0, kRasterCopy, canvas);
     canvas.setTextColour(kRasterTransparent, kStatusText, 0);
     canvas.printAt(20, 12, "%4d年目  %y月%y週"_sj.c_str(), currentYear() % 10000 + 1, currentMonth() + 1,
                    currentWeek() + 1);
@@ -247,9 +241,9 @@ void HomeScreenWindow::drawStablePanels() {
     if (base_ != kStableBase || !isWindowOpen()) return;
     beginDraw(*this);
     setTextColour(kRasterTransparent, 0, 0);
-    drawCachedPicture(mainPictureCache, kNamePlate, kTrainerPlate.x, kTrainerPlate.y, kRasterCopy, *this);
+    drawCachedPicture(mainPictureCache, pic::NamePlate, kTrainerPlate.x, kTrainerPlate.y, kRasterCopy, *this);
     printAt(kTrainerPlate.x + 8, kTrainerPlate.y + 8, "%s厩舎"_sj.c_str(), trainerFullName(homeTrainer()));
-    drawCachedPicture(mainPictureCache, kNamePlate, kHorsePlate.x, kHorsePlate.y, kRasterCopy, *this);
+    drawCachedPicture(mainPictureCache, pic::NamePlate, kHorsePlate.x, kHorsePlate.y, kRasterCopy, *this);
     if (isValidHorseId(homeHorse())) printAt(kHorsePlate.x + 8, kHorsePlate.y + 8, "%s", horseName(homeHorse()));
     endDraw(*this);
 }

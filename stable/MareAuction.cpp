@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MessageIds.h"
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/ProcessStart.h"
@@ -35,7 +36,6 @@ using namespace plat::literals;
 namespace {
 
 constexpr int kAuctionHelp = 528;
-constexpr std::uint32_t kAuctionBackdrop = 107;
 // The card of a mare on offer: close, previous, next, choose and advice.
 constexpr std::uint32_t kLotCardButtons = 0x181A;
 
@@ -185,7 +185,7 @@ void enterMareAuction(MareAuction& a) {
         sayWithFace(ownerFaceId(kClubOwnerId), messageText(msg::AuctionClubOwnerOnMare), 1, 1);
     }
     closeMessageWindow();
-    drawSaleBackdrop(kAuctionBackdrop);
+    drawSaleBackdrop(pic::mainwin::AuctionBackdrop);
     chooseAuctionMares(a);
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "MessageIds.h"
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/CursorManager.h"
 #include "engine/GroupPictureFile.h"
@@ -36,8 +37,6 @@ constexpr std::uint16_t kOkId = 512;
 constexpr std::uint16_t kMemoCancelId = 513;
 constexpr std::uint16_t kFirstChoiceId = 514;
 constexpr std::uint16_t kFirstRatingId = 241;
-constexpr GroupPictureKey kMemoBackground = 170;
-constexpr PictureId kRatingBar = 564;
 constexpr Colour kStepColours[5] = {0x675F, 0x4E9F, 0x465F, 0x423F, 0x2DBE};
 constexpr Colour kEmptyStep = 0x7FFF;
 constexpr Rect kRatingRects[4] = {{104, 56, 76, 16}, {296, 56, 76, 16}, {104, 80, 76, 16}, {296, 80, 76, 16}};
@@ -89,7 +88,7 @@ void RatingSelector::onEvent(EventRecord& event) {
     endDraw(*this);
 }
 
-void RatingSelector::paint() { drawCachedPicture(mainPictureCache, kRatingBar, 0, 0, kRasterCopy, *this); }
+void RatingSelector::paint() { drawCachedPicture(mainPictureCache, pic::RatingBar, 0, 0, kRasterCopy, *this); }
 
 // --- HorseMemoDialog -------------------------------------------------------------------
 
@@ -107,8 +106,8 @@ void HorseMemoDialog::showMemoDialog() {
     if (isWindowOpen()) return;
     placePopupRect(mainWindowHandle(), kMemoDialogId, kDialogRect);
     if (mode_ == 1) {
-        ok_ = new PushButton(kOkId, 392, 40, 56, 24, 970, 971, -1, 0);
-        cancel_ = new PushButton(kMemoCancelId, 392, 16, 56, 24, 928, 929, -1, 0);
+        ok_ = new PushButton(kOkId, 392, 40, 56, 24, pic::DecideButton, pic::DecideButtonPressed, -1, 0);
+        cancel_ = new PushButton(kMemoCancelId, 392, 16, 56, 24, pic::CancelButton, pic::CancelButtonPressed, -1, 0);
         addChild(ok_);
         addChild(cancel_);
     } else {
@@ -155,7 +154,7 @@ void HorseMemoDialog::hideMemoDialog() {
 }
 
 void HorseMemoDialog::paint() {
-    mainWindowGroup.drawGroupPicture(kMemoBackground, 0, 0, kRasterCopy, *this);
+    mainWindowGroup.drawGroupPicture(pic::mainwin::HorseNotes, 0, 0, kRasterCopy, *this);
     const std::uint32_t age = baseHorseAge(baseIndex_);
     const char* ageText = age == 1 ? "当"_sj.c_str() : fullWidthDigitText(age);
     const char* sexText = sexName(sex_);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MessageIds.h"
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/ProcessStart.h"
@@ -38,7 +39,6 @@ namespace {
 constexpr std::uint32_t kAgeLimit = 20;
 constexpr std::uint32_t kFoalSlots = 40;
 constexpr int kPonyAuctionHelp = 528;
-constexpr std::uint32_t kPonyAuctionBackdrop = 107;
 // The card of a lot: page buttons, previous, next, choose and advice.
 constexpr std::uint32_t kPonyLotCardButtons = 0x500E;
 
@@ -182,7 +182,7 @@ void auctionBidding(PonyAuction& a) {
         sayWithFace(ownerFaceId(kClubOwnerId), messageText(msg::AuctionClubOwnerOnPony), 1, 1);
     }
     closeMessageWindow();
-    drawSaleBackdrop(kPonyAuctionBackdrop);
+    drawSaleBackdrop(pic::mainwin::AuctionBackdrop);
     showAuctionItems(a);
 }
 

@@ -2,6 +2,7 @@
 // five kinds of gear, four in one of eight variants and one simply worn or not, drawn over the
 // horse's portrait, with the trainer's advice on each.
 #include "MessageIds.h"
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/PictureCache.h"
@@ -33,8 +34,6 @@ constexpr std::uint16_t kCategoryId = 768;
 constexpr std::uint16_t kValueId = 1024;
 constexpr std::uint16_t kAdviceId = 1280;
 constexpr std::uint32_t kWornValue = 9;
-constexpr GroupPictureKey kGearBackground = 123;
-constexpr PictureId kValueStrip = 537;
 
 std::uint32_t trainerFaceOf(std::uint32_t horse) { return trainerFaceId(horseTrainer(horse)); }
 
@@ -72,21 +71,28 @@ public:
         placePopup(mainWindowHandle(), kGearDialogId, fitSpan(-1, kGearWidth, client.x), fitSpan(-1, kHeight, client.y),
                    kGearWidth, kHeight);
         for (int i = 0; i < 5; ++i) {
-            categories_[i] = new PictureRadioButton(static_cast<std::uint16_t>(kCategoryId + i), 338, 47 + 32 * i, 112, 24,
-                                                    894 + i, 899 + i, -1, 0);
+            categories_[i] =
+                new PictureRadioButton(static_cast<std::uint16_t>(kCategoryId + i), 338, 47 + 32 * i, 112, 24,
+                                       pic::GearCategoryButtons + i, pic::GearCategoryButtonsPressed + i, -1, 0);
             categories_[i]->setPressed(i == 0 ? 1 : 0);
             addChild(categories_[i]);
         }
-        pushButtons_[0] = new PushButton(kConfirmId, 338, 15, 56, 24, 970, 971, -1, 0);
-        pushButtons_[1] = new PushButton(kGearCancelId, 394, 15, 56, 24, 928, 929, -1, 0);
-        pushButtons_[2] = new PushButton(kAdviceId, 394, 280, 56, 24, 962, 963, -1, 0);
+        pushButtons_[0] =
+            new PushButton(kConfirmId, 338, 15, 56, 24, pic::DecideButton, pic::DecideButtonPressed, -1, 0);
+        pushButtons_[1] =
+            new PushButton(kGearCancelId, 394, 15, 56, 24, pic::CancelButton, pic::CancelButtonPressed, -1, 0);
+        pushButtons_[2] =
+            new PushButton(kAdviceId, 394, 280, 56, 24, pic::AdviceButton, pic::AdviceButtonPressed, -1, 0);
         for (PushButton* b : pushButtons_) addChild(b);
-        values_[0] = new PictureRadioButton(kValueId, 285, 272, 32, 32, 850, 851, -1, 0);
+        values_[0] =
+            new PictureRadioButton(kValueId, 285, 272, 32, 32, pic::NoGearButton, pic::NoGearButtonPressed, -1, 0);
         for (int j = 1; j <= 8; ++j) {
-            values_[j] = new PictureRadioButton(static_cast<std::uint16_t>(kValueId + j), 33 * (j - 1) + 21, 272, 32, 32,
-                                                854 + (j - 1), 862 + (j - 1), -1, 0);
+            values_[j] = new PictureRadioButton(static_cast<std::uint16_t>(kValueId + j), 33 * (j - 1) + 21, 272, 32,
+                                                32, pic::GearVariantButtons + (j - 1),
+                                                pic::GearVariantButtonsPressed + (j - 1), -1, 0);
         }
-        values_[9] = new PictureRadioButton(kValueId + 9, 318, 272, 32, 32, 870, 871, -1, 0);
+        values_[9] = new PictureRadioButton(kValueId + 9, 318, 272, 32, 32, pic::GearWornButton,
+                                            pic::GearWornButtonPressed, -1, 0);
         for (int j = 0; j <= 9; ++j) {
             values_[j]->setControlVisible(j != 9 ? 1 : 0);
             values_[j]->setPressed(static_cast<std::uint32_t>(j) == value_[0] && j != 9 ? 1 : 0);
@@ -128,7 +134,7 @@ public:
         categories_[i]->setPressed(1);
         categories_[i]->redraw();
         category_ = i;
-        drawCachedPicture(mainPictureCache, kValueStrip, 21, 272, kRasterCopy, *this);
+        drawCachedPicture(mainPictureCache, pic::GearValueStrip, 21, 272, kRasterCopy, *this);
         for (std::uint32_t j = 0; j <= 9; ++j) {
             const bool visible = j == 0 || (j == 9 ? i == 1 : i != 1);
             values_[j]->setControlVisible(visible ? 1 : 0);
@@ -161,7 +167,7 @@ public:
     }
 
     void paintRaceGearDialog() {
-        mainWindowGroup.drawGroupPicture(kGearBackground, 0, 0, kRasterCopy, *this);
+        mainWindowGroup.drawGroupPicture(pic::mainwin::RaceGearDialog, 0, 0, kRasterCopy, *this);
         drawPortrait();
     }
 

@@ -2,6 +2,7 @@
 // trainer's greeting and events, and the two talks about the player's horses in his stable:
 // retiring one of the older ones and changing a regular jockey.
 #include "MessageIds.h"
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/Random.h"
@@ -31,7 +32,11 @@ namespace {
 constexpr FindFlags kAgedFourAndOver = 0x600000;
 constexpr std::uint32_t kMainJockeyCount = 116;
 
-constexpr VisitButton kTrainerVisitButtons[3] = {{256, 400, 984, 985}, {257, 432, 988, 989}, {258, 464, 986, 987}};
+constexpr VisitButton kTrainerVisitButtons[3] = {
+    {256, 400, pic::RetirementTalkButton, pic::RetirementTalkButtonPressed},
+    {257, 432, pic::RegularJockeyTalkButton, pic::RegularJockeyTalkButtonPressed},
+    {258, 464, pic::GoHomeButton, pic::GoHomeButtonPressed},
+};
 
 std::uint32_t talkTrainer = kNoTrainer;
 
@@ -110,7 +115,9 @@ public:
         if (randomBelow(300) == 0 && isEffectPlaying(4) == 0) playEffect(chancePercent(50) != 0 ? 25 : 26, 0, 4, 0);
     }
     void paint() override {
-        mainWindowGroup.drawGroupPicture(trainerRegion(trainer) == 0 ? 91 : 92, 0, 0, kRasterCopy, *this);
+        mainWindowGroup.drawGroupPicture(
+            trainerRegion(trainer) == 0 ? pic::mainwin::EastTrainingCentre : pic::mainwin::WestTrainingCentre, 0, 0,
+            kRasterCopy, *this);
     }
 
     std::array<PushButton*, 3> buttons{};

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "MessageIds.h"
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/GlobalBlocks.h"
@@ -195,11 +196,12 @@ public:
             int x, y, w;
             PictureId normal, pressed;
         };
-        static constexpr Spec kButtons[5] = {{kSettingsOk, 188, 16, 56, 970, 971},
-                                             {kSettingsCancel, 248, 16, 56, 928, 929},
-                                             {kKindButton, 16, 48, 112, 1045, 1046},
-                                             {kIntensityButton, 16, 80, 112, 1047, 1048},
-                                             {kPartnerButton, 16, 112, 112, 1043, 1044}};
+        static constexpr Spec kButtons[5] = {
+            {kSettingsOk, 188, 16, 56, pic::DecideButton, pic::DecideButtonPressed},
+            {kSettingsCancel, 248, 16, 56, pic::CancelButton, pic::CancelButtonPressed},
+            {kKindButton, 16, 48, 112, pic::WorkoutKindButton, pic::WorkoutKindButtonPressed},
+            {kIntensityButton, 16, 80, 112, pic::WorkoutIntensityButton, pic::WorkoutIntensityButtonPressed},
+            {kPartnerButton, 16, 112, 112, pic::WorkoutPartnerButton, pic::WorkoutPartnerButtonPressed}};
         for (std::uint32_t i = 0; i < 5; ++i) {
             const Spec& s = kButtons[i];
             buttons_[i] = new PushButton(s.id, s.x, s.y, s.w, 24, s.normal, s.pressed, -1, 0);

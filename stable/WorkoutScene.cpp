@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "MessageIds.h"
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/PackFile.h"
@@ -33,7 +34,6 @@ using namespace plat::literals;
 namespace {
 
 constexpr std::uint16_t kSceneId = 240;
-constexpr GroupPictureKey kBackdrop = 118;
 constexpr Rect kView{16, 16, 768, 288};
 constexpr Rect kViewFrame{14, 14, 772, 292};
 constexpr Rect kInfoPanel{296, 304, 488, 80};
@@ -127,7 +127,7 @@ void WorkoutSceneWindow::drawCourse(std::int32_t scroll) {
 }
 
 void WorkoutSceneWindow::paintFrameAndPanel() {
-    mainWindowGroup.drawGroupPicture(kBackdrop, 0, 0, kRasterCopy, *this);
+    mainWindowGroup.drawGroupPicture(pic::mainwin::WorkoutBackdrop, 0, 0, kRasterCopy, *this);
     drawPanelRect(*this, kViewFrame, kWorkoutPanelTheme);
     drawPanelRect(*this, kInfoPanel, kWorkoutPanelTheme);
 }

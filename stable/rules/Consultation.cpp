@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "MessageIds.h"
+#include "PictureIds.h"
 #include "engine/IntMath.h"
 #include "game/world/GameState.h"
 #include "programme/world/RaceKey.h"
@@ -97,13 +98,17 @@ std::uint32_t careerJockeyList(std::uint32_t horse, std::uint16_t* out) {
 
 std::uint32_t gearPortraitPictures(std::uint32_t coatGroup, const std::uint32_t* values, GearPicture* out) {
     std::uint32_t n = 0;
-    out[n++] = {static_cast<std::int32_t>(94 + coatGroup), 20, 15, 0};
+    out[n++] = {static_cast<std::int32_t>(pic::GearPortraits + coatGroup), 20, 15, 0};
     const std::uint32_t gear1 = values[2];
-    if (gear1 > 0) out[n++] = {static_cast<std::int32_t>(70 + gear1 - 1), 51, 28, 4};
-    if (values[0] > 0) out[n++] = {static_cast<std::int32_t>(86 + values[0] - 1), 43, 60, 4};
-    if (values[1] != 0) out[n++] = {gear1 == 0 ? 63 : static_cast<std::int32_t>(61 + gear1), 64, 52, 4};
-    if (values[3] > 0) out[n++] = {static_cast<std::int32_t>(54 + values[3] - 1), 131, 183, 4};
-    if (values[4] > 0) out[n++] = {static_cast<std::int32_t>(78 + values[4] - 1), 88, 39, 4};
+    if (gear1 > 0) out[n++] = {static_cast<std::int32_t>(pic::GearHoods + gear1 - 1), 51, 28, 4};
+    if (values[0] > 0) out[n++] = {static_cast<std::int32_t>(pic::GearBlinkers + values[0] - 1), 43, 60, 4};
+    // The fleece roll sits on the hood when there is one.
+    if (values[1] != 0) {
+        out[n++] = {gear1 == 0 ? pic::GearFleeceRolls + 1 : static_cast<std::int32_t>(pic::GearFleeceRolls - 1 + gear1),
+                    64, 52, 4};
+    }
+    if (values[3] > 0) out[n++] = {static_cast<std::int32_t>(pic::GearLegWraps + values[3] - 1), 131, 183, 4};
+    if (values[4] > 0) out[n++] = {static_cast<std::int32_t>(pic::GearCheekPieces + values[4] - 1), 88, 39, 4};
     return n;
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "PictureIds.h"
 #include "engine/Random.h"
 #include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
@@ -29,26 +30,26 @@ struct ButtonRow {
 };
 
 constexpr ButtonRow kButtons[kHomeButtonCount + 1] = {
-    {{256, 672, 16, 32, 32, 597, 597, 1}, Shown::NotEarly2},
-    {{257, 712, 16, 32, 32, 589, 589, 1}, Shown::NotEarly2},
-    {{258, 752, 16, 32, 32, 551, 551, 1}, Shown::NotEarly8},
-    {{259, 72, 472, 112, 24, 1240, 1241, 0}, Shown::Always},
-    {{260, 192, 472, 112, 24, 1242, 1243, 0}, Shown::Always},
-    {{261, 312, 472, 112, 24, 1246, 1247, 0}, Shown::Always},
-    {{262, 432, 472, 112, 24, 1250, 1251, 0}, Shown::Always},
-    {{263, 552, 472, 112, 24, 1244, 1245, 0}, Shown::Always},
-    {{264, 672, 472, 112, 24, 1248, 1249, 0}, Shown::Always},
-    {{265, 648, 64, 112, 24, 1238, 1239, 0}, Shown::NotEarly2},
-    {{267, 24, 444, 32, 32, 602, 602, 1}, Shown::MatingMonths},
-    {{266, 624, 16, 32, 32, 596, 596, 1}, Shown::Always},
-    {{268, 16, 96, 32, 32, 595, 595, 1}, Shown::Office},
-    {{269, 56, 96, 32, 32, 598, 598, 1}, Shown::Office},
-    {{270, 96, 96, 32, 32, 552, 552, 1}, Shown::Office},
-    {{271, 136, 96, 32, 32, 556, 556, 1}, Shown::Office},
-    {{272, 16, 96, 32, 32, 586, 586, 1}, Shown::Stable},
-    {{273, 56, 96, 32, 32, 601, 601, 1}, Shown::Stable},
+    {{256, 672, 16, 32, 32, pic::OfficeIcon, pic::OfficeIcon, 1}, Shown::NotEarly2},
+    {{257, 712, 16, 32, 32, pic::StableIcon, pic::StableIcon, 1}, Shown::NotEarly2},
+    {{258, 752, 16, 32, 32, pic::FarmIcon, pic::FarmIcon, 1}, Shown::NotEarly8},
+    {{259, 72, 472, 112, 24, pic::HorseInfoButton, pic::HorseInfoButtonPressed, 0}, Shown::Always},
+    {{260, 192, 472, 112, 24, pic::PeopleInfoButton, pic::PeopleInfoButtonPressed, 0}, Shown::Always},
+    {{261, 312, 472, 112, 24, pic::HomeProgrammeButton, pic::HomeProgrammeButtonPressed, 0}, Shown::Always},
+    {{262, 432, 472, 112, 24, pic::TrainingButton, pic::TrainingButtonPressed, 0}, Shown::Always},
+    {{263, 552, 472, 112, 24, pic::SystemButton, pic::SystemButtonPressed, 0}, Shown::Always},
+    {{264, 672, 472, 112, 24, pic::EndWeekButton, pic::EndWeekButtonPressed, 0}, Shown::Always},
+    {{265, 648, 64, 112, 24, pic::SortWatchListButton, pic::SortWatchListButtonPressed, 0}, Shown::NotEarly2},
+    {{267, 24, 444, 32, 32, pic::MatingIcon, pic::MatingIcon, 1}, Shown::MatingMonths},
+    {{266, 624, 16, 32, 32, pic::NewspaperIcon, pic::NewspaperIcon, 1}, Shown::Always},
+    {{268, 16, 96, 32, 32, pic::ChronicleIcon, pic::ChronicleIcon, 1}, Shown::Office},
+    {{269, 56, 96, 32, 32, pic::RecordsIcon, pic::RecordsIcon, 1}, Shown::Office},
+    {{270, 96, 96, 32, 32, pic::HonoursIcon, pic::HonoursIcon, 1}, Shown::Office},
+    {{271, 136, 96, 32, 32, pic::MemorialIcon, pic::MemorialIcon, 1}, Shown::Office},
+    {{272, 16, 96, 32, 32, pic::RetirementIcon, pic::RetirementIcon, 1}, Shown::Stable},
+    {{273, 56, 96, 32, 32, pic::RegularJockeyIcon, pic::RegularJockeyIcon, 1}, Shown::Stable},
     // The watch entries share one row: 512 + i at y 104 + 24 i.
-    {{512, 616, 104, 16, 16, 1234, 1235, 1}, Shown::NotEarly2},
+    {{512, 616, 104, 16, 16, pic::WatchEntryButton, pic::WatchEntryButtonPressed, 1}, Shown::NotEarly2},
 };
 
 const ButtonRow* buttonRow(std::uint16_t id) {
@@ -125,16 +126,21 @@ constexpr std::uint8_t kSeq12[] = {1, 2, 3, 3, 3, 3, 3, 3, 6, 6, 6, 6, 6, 6, 1, 
 constexpr std::uint8_t kSeq13[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kSequenceEnd};
 constexpr std::uint8_t kNoSeq[] = {kSequenceEnd};
 
+// The stall animations: where each starts in the stable horse's frames, and the step from one coat to the next.
+constexpr std::int32_t kStall = pic::StableHorseFrames;
 constexpr SpriteAnimation kStableAnimations[15] = {
-    {1349, 1, 4, kSeq0},  {1354, 6, 4, kSeq1},  {1384, 7, 4, kSeq2},  {1419, 9, 4, kSeq3},  {1464, 3, 4, kSeq4},
-    {1479, 7, 4, kSeq5},  {1514, 7, 4, kSeq6},  {1479, 7, 4, kSeq7},  {1584, 4, 4, kSeq8},  {1354, 6, 4, kSeq9},
-    {1479, 7, 3, kSeq10}, {1514, 7, 4, kSeq11}, {1514, 7, 4, kSeq12}, {1349, 1, 3, kSeq13}, {1349, 1, 4, kNoSeq},
+    {kStall, 1, 4, kSeq0},        {kStall + 5, 6, 4, kSeq1},    {kStall + 35, 7, 4, kSeq2},
+    {kStall + 70, 9, 4, kSeq3},   {kStall + 115, 3, 4, kSeq4},  {kStall + 130, 7, 4, kSeq5},
+    {kStall + 165, 7, 4, kSeq6},  {kStall + 130, 7, 4, kSeq7},  {kStall + 235, 4, 4, kSeq8},
+    {kStall + 5, 6, 4, kSeq9},    {kStall + 130, 7, 3, kSeq10}, {kStall + 165, 7, 4, kSeq11},
+    {kStall + 165, 7, 4, kSeq12}, {kStall, 1, 3, kSeq13},       {kStall, 1, 4, kNoSeq},
 };
 
 constexpr std::uint8_t kFarmSeq0[] = {0, 0, 0, 0, 0, 0, kSequenceEnd};
 constexpr std::uint8_t kFarmSeq1[] = {0, 1, 0, 2, 0, 1, 0, 2, 0, 0, 0, 0, 1, 1, 0, 0, 0,           0,
                                       0, 0, 1, 1, 0, 0, 0, 0, 2, 0, 1, 0, 2, 0, 1, 0, kSequenceEnd};
-constexpr SpriteAnimation kFarmAnimations[2] = {{1331, 3, 4, kFarmSeq0}, {1331, 3, 4, kFarmSeq1}};
+constexpr SpriteAnimation kFarmAnimations[2] = {{pic::FarmBroodmareFrames, 3, 4, kFarmSeq0},
+                                                {pic::FarmBroodmareFrames, 3, 4, kFarmSeq1}};
 
 // Each mood row: (limit, state) pairs; the first limit above r wins.
 struct MoodStep {

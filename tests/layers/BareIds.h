@@ -29,7 +29,6 @@ inline const std::vector<std::string> kFoldersNotYetNamed = {};
 
 // The folders whose picture numbers are not named yet, skipped by the check of pictures alone.
 inline const std::vector<std::string> kFoldersWithPictureNumbers = {
-    "stable",
     "ui",
 };
 
