@@ -18,11 +18,12 @@ struct FramePieces {
 
 FramePieces framePieces(int theme, int raised) {
     if (theme == 0) {
-        const PictureId b = raised != 0 ? 113 : 121;
-        return {687, {b, b + 1, b + 2, b + 3, b + 4, b + 5, b + 6, b + 7}};
+        // The plain frame's raised ring, then its sunk ring.
+        const PictureId b = pic::PlainFrameBevels + (raised != 0 ? 0 : 8);
+        return {pic::PlainFrameFill, {b, b + 1, b + 2, b + 3, b + 4, b + 5, b + 6, b + 7}};
     }
-    const PictureId k = raised != 0 ? 0 : 1;
-    const PictureId p = 27 * theme + 105 + k;
+    // A theme's raised and sunk fills, then its bevel pieces, raised and sunk in turn.
+    const PictureId p = themeFirstPicture(theme) + (raised != 0 ? 0 : 1);
     return {p, {p + 2, p + 4, p + 6, p + 8, p + 10, p + 12, p + 14, p + 16}};
 }
 

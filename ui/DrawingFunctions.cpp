@@ -17,14 +17,17 @@ int gridStart(int v, int step) {
 
 // The panel border pieces of a theme.
 FrameRing borderPieces(int theme) {
-    if (theme == 0) return {113, 114, 115, 116, 117, 118, 119, 120};
+    if (theme == 0) {
+        const PictureId b = pic::PlainFrameBevels;  // the raised ring
+        return {b, b + 1, b + 2, b + 3, b + 4, b + 5, b + 6, b + 7};
+    }
     const PictureId p = themeFirstPicture(theme);
     return {p + 19, p + 20, p + 21, p + 22, p + 23, p + 24, p + 25, p + 26};
 }
 
 }  // namespace
 
-PictureId themeBackgroundTile(int theme) { return theme == 0 ? 687 : 27 * theme + 123; }
+PictureId themeBackgroundTile(int theme) { return theme == 0 ? pic::PlainFrameFill : themeFirstPicture(theme) + 18; }
 
 void tilePicture(TextCanvas& canvas, int x, int y, int w, int h, PictureId picture, int mode) {
     if (w <= 0 || h <= 0) return;

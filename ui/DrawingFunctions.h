@@ -4,13 +4,15 @@
 // in ui/Portraits.h; what is drawn from the world's records (horse portraits, the pedigree
 // chart, the underline of graded races) is in ui/views/.
 //
-// A frame theme t >= 1 owns 27 pictures of the main cache from 27 * (t - 1) + 132: the framed
-// box's fills, edges and corners (ui/ButtonFace.h), the background tile, then the panel
-// border's four edges and four corners. Theme 0 is the plain frame (687 and 113-120).
+// A frame theme t >= 1 owns 27 pictures of the main cache from pic::FrameThemes + 27 * (t - 1):
+// the framed box's fills, edges and corners (ui/ButtonFace.h), the background tile, then the
+// panel border's four edges and four corners. Theme 0 is the plain frame (pic::PlainFrameFill
+// and the raised ring of pic::PlainFrameBevels).
 #pragma once
 
 #include <cstdint>
 
+#include "PictureIds.h"
 #include "engine/Geometry.h"
 #include "engine/PicturePack.h"
 #include "engine/Surface.h"
@@ -21,9 +23,10 @@ namespace qv {
 // The standard panel of the boxes.
 constexpr int kStandardPanelTheme = 9;
 
-// The first of the 27 pictures of theme t >= 1.
-constexpr PictureId themeFirstPicture(int theme) { return 27 * (theme - 1) + 132; }
-// The background tile of a theme: 27 * theme + 123, or 687 for theme 0.
+// The pictures of each theme t >= 1, and the first of them.
+constexpr int kThemePictureCount = 27;
+constexpr PictureId themeFirstPicture(int theme) { return pic::FrameThemes + kThemePictureCount * (theme - 1); }
+// The background tile of a theme: its picture 18, or the plain fill for theme 0.
 PictureId themeBackgroundTile(int theme);
 
 // Covers the rectangle with copies of a main picture laid on a grid anchored at the canvas

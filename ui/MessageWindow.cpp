@@ -1,5 +1,6 @@
 #include "ui/MessageWindow.h"
 
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/PictureCache.h"
 #include "ui/InputWaits.h"
@@ -20,7 +21,7 @@ MessageWindow::~MessageWindow() { closeMessageWindow(); }
 
 void MessageWindow::paintMessageWindow() {
     beginDraw(*this);
-    drawCachedPicture(mainPictureCache, kMessageWindowPicture, 0, 0, kRasterTransparent, *this);
+    drawCachedPicture(mainPictureCache, pic::MessageWindowPanel, 0, 0, kRasterTransparent, *this);
     endDraw(*this);
 }
 

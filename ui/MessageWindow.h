@@ -20,8 +20,6 @@
 namespace qv {
 
 constexpr std::uint16_t kMessageWindowId = 2001;
-// The main picture behind the window's text.
-constexpr std::int32_t kMessageWindowPicture = 593;
 
 class MessageWindow : public PopupWindow {
 public:

@@ -57,17 +57,17 @@ void NumberEntryWindow::setupNumberEntry(std::uint32_t minimumValue, std::uint32
                kPadWidth, kPadHeight);
     for (int d = 0; d < 10; ++d) {
         digitButtons[d] = makeButton(static_cast<std::uint16_t>(kNumberDigitCode + d), 8 + 24 * (d % 5),
-                                     48 + 24 * (d / 5), 24, 872 + d, 882 + d);
+                                     48 + 24 * (d / 5), 24, pic::PadDigitKeys + d, pic::PadDigitKeysPressed + d);
         addChild(digitButtons[d]);
     }
-    maximumButton = makeButton(kNumberMaximumCode, 128, 48, 56, 1104, 1105);
-    clearButton = makeButton(kNumberClearCode, 128, 72, 56, 930, 931);
-    okButton = makeButton(kNumberOkCode, 184, 72, 56, 936, 937);
+    maximumButton = makeButton(kNumberMaximumCode, 128, 48, 56, pic::PadMaximumKey, pic::PadMaximumKeyPressed);
+    clearButton = makeButton(kNumberClearCode, 128, 72, 56, pic::PadClearKey, pic::PadClearKeyPressed);
+    okButton = makeButton(kNumberOkCode, 184, 72, 56, pic::PadOkKey, pic::PadOkKeyPressed);
     addChild(maximumButton);
     addChild(clearButton);
     addChild(okButton);
     if (cancelAllowed != 0) {
-        cancelButton = makeButton(kNumberCancelCode, 184, 48, 56, 892, 893);
+        cancelButton = makeButton(kNumberCancelCode, 184, 48, 56, pic::PadCancelKey, pic::PadCancelKeyPressed);
         addChild(cancelButton);
     }
     showPopup();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "PictureIds.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/PictureCache.h"
 #include "engine/Surface.h"
@@ -42,12 +43,13 @@ void layer(TextCanvas& canvas, GroupPictureKey key, int x, int y, int mode) {
     horseGroup.drawGroupPicture(key, x, y, mode, canvas);
 }
 
-// The face marking (1 or 2) and the marked legs over a body, each layer transparent.
-void drawMarkings(TextCanvas& canvas, int x, int y, const MarkOffsets& marks, GroupPictureKey faceBase,
+// The face marking (1 or 2, from the kind's first face marking) and the marked legs over a body,
+// each layer transparent.
+void drawMarkings(TextCanvas& canvas, int x, int y, const MarkOffsets& marks, GroupPictureKey firstFace,
                   const GroupPictureKey legKeys[4], std::uint32_t faceMarking, std::uint32_t legFlags) {
     if (faceMarking == 1 || faceMarking == 2) {
         const Offset o = marks.face[faceMarking - 1];
-        layer(canvas, faceBase + faceMarking, x + o.x, y + o.y, kRasterTransparent);
+        layer(canvas, firstFace + faceMarking - 1, x + o.x, y + o.y, kRasterTransparent);
     }
     for (int leg = 0; leg < 4; ++leg) {
         if ((legFlags & legFlag(leg)) == 0) continue;
@@ -66,37 +68,47 @@ void drawFace(TextCanvas& canvas, int x, int y, std::int32_t face) {
 
 void composePortrait(TextCanvas& canvas, int x, int y, std::uint32_t coat, std::uint32_t build, std::uint32_t weight,
                      std::uint32_t kick, std::uint32_t faceMarking, std::uint32_t legFlags, int backgroundFlag) {
-    const GroupPictureKey background = 320 + (coat == 0 ? 1 : 0) + (backgroundFlag == 0 ? 3 : 0);
-    layer(canvas, background, x, y, kRasterCopy);
-    layer(canvas, 168 + 18 * coat + 6 * build + 2 * weight + kick, x, y, kRasterTransparent);
+    const GroupPictureKey backgrounds =
+        backgroundFlag == 0 ? pic::horsegrp::HorseSecondBackgrounds : pic::horsegrp::HorseBackgrounds;
+    layer(canvas, backgrounds + (coat == 0 ? 1 : 0), x, y, kRasterCopy);
+    layer(canvas, pic::horsegrp::HorseBodies + 18 * coat + 6 * build + 2 * weight + kick, x, y, kRasterTransparent);
+    // The fore legs, then the hind legs, each hind leg a pair: its marking, then the marking of a
+    // strong finish.
     const std::uint32_t strong = kick != 0 ? 1 : 0;
-    const GroupPictureKey legs[4] = {312, 313, 314 + strong, 316 + strong};
-    drawMarkings(canvas, x, y, kRacehorseMarks[clampIndex(build, 2)][strong], 317, legs, faceMarking, legFlags);
+    constexpr GroupPictureKey kLegs = pic::horsegrp::HorseLegMarkings;
+    const GroupPictureKey legs[4] = {kLegs, kLegs + 1, kLegs + 2 + strong, kLegs + 4 + strong};
+    drawMarkings(canvas, x, y, kRacehorseMarks[clampIndex(build, 2)][strong], pic::horsegrp::HorseFaceMarkings, legs,
+                 faceMarking, legFlags);
 }
 
 void composePregnantMarePortrait(TextCanvas& canvas, int x, int y, std::uint32_t coat, std::uint32_t faceMarking,
                                  std::uint32_t legFlags) {
-    layer(canvas, 320 + (coat == 0 ? 1 : 0), x, y, kRasterCopy);
-    layer(canvas, 326 + coat, x, y, kRasterTransparent);
-    const GroupPictureKey legs[4] = {312, 313, 314, 316};
-    drawMarkings(canvas, x, y, kPregnantMareMarks, 317, legs, faceMarking, legFlags);
+    layer(canvas, pic::horsegrp::HorseBackgrounds + (coat == 0 ? 1 : 0), x, y, kRasterCopy);
+    layer(canvas, pic::horsegrp::PregnantMareBodies + coat, x, y, kRasterTransparent);
+    constexpr GroupPictureKey kLegs = pic::horsegrp::HorseLegMarkings;
+    const GroupPictureKey legs[4] = {kLegs, kLegs + 1, kLegs + 2, kLegs + 4};
+    drawMarkings(canvas, x, y, kPregnantMareMarks, pic::horsegrp::HorseFaceMarkings, legs, faceMarking, legFlags);
 }
 
 void composeFoalPortrait(TextCanvas& canvas, int x, int y, std::uint32_t coat, std::uint32_t faceMarking,
                          std::uint32_t legFlags) {
-    layer(canvas, 14 + (coat == 0 ? 1 : 0), x, y, kRasterCopy);
-    layer(canvas, coat, x, y, kRasterTransparent);
-    const GroupPictureKey legs[4] = {8, 9, 10, 11};
-    drawMarkings(canvas, x, y, kFoalMarks, 11, legs, faceMarking, legFlags);
+    layer(canvas, pic::horsegrp::FoalBackgrounds + (coat == 0 ? 1 : 0), x, y, kRasterCopy);
+    layer(canvas, pic::horsegrp::FoalBodies + coat, x, y, kRasterTransparent);
+    constexpr GroupPictureKey kLegs = pic::horsegrp::FoalLegMarkings;
+    const GroupPictureKey legs[4] = {kLegs, kLegs + 1, kLegs + 2, kLegs + 3};
+    drawMarkings(canvas, x, y, kFoalMarks, pic::horsegrp::FoalFaceMarkings, legs, faceMarking, legFlags);
 }
 
 void composeYoungHorsePortrait(TextCanvas& canvas, int x, int y, std::uint32_t coat, std::uint32_t tendency,
                                std::uint32_t sizeClass, std::uint32_t kick, std::uint32_t faceMarking,
                                std::uint32_t legFlags) {
-    layer(canvas, 166 + (coat == 0 ? 1 : 0), x, y, kRasterCopy);
-    layer(canvas, 16 + 18 * coat + 6 * tendency + 2 * sizeClass + kick, x, y, kRasterTransparent);
-    const GroupPictureKey legs[4] = {160, 161, 162, 163};
-    drawMarkings(canvas, x, y, kYoungHorseMarks[clampIndex(tendency, 2)], 163, legs, faceMarking, legFlags);
+    layer(canvas, pic::horsegrp::YoungHorseBackgrounds + (coat == 0 ? 1 : 0), x, y, kRasterCopy);
+    layer(canvas, pic::horsegrp::YoungHorseBodies + 18 * coat + 6 * tendency + 2 * sizeClass + kick, x, y,
+          kRasterTransparent);
+    constexpr GroupPictureKey kLegs = pic::horsegrp::YoungHorseLegMarkings;
+    const GroupPictureKey legs[4] = {kLegs, kLegs + 1, kLegs + 2, kLegs + 3};
+    drawMarkings(canvas, x, y, kYoungHorseMarks[clampIndex(tendency, 2)], pic::horsegrp::YoungHorseFaceMarkings, legs,
+                 faceMarking, legFlags);
 }
 
 }  // namespace qv

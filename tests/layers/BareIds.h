@@ -28,9 +28,7 @@ namespace qvtest {
 inline const std::vector<std::string> kFoldersNotYetNamed = {};
 
 // The folders whose picture numbers are not named yet, skipped by the check of pictures alone.
-inline const std::vector<std::string> kFoldersWithPictureNumbers = {
-    "ui",
-};
+inline const std::vector<std::string> kFoldersWithPictureNumbers = {};
 
 struct BareId {
     std::string file;  // path from the root
