@@ -1,10 +1,12 @@
 #include "programme/world/RaceFinder.h"
 
+#include "engine/BitFields.h"
 #include "engine/Random.h"
 #include "game/world/GameState.h"
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceEligibility.h"
 #include "programme/world/RaceOpenTable.h"
+#include "programme/world/RaceRightHolders.h"
 #include "world/HorseRecords.h"
 
 namespace qv {
@@ -58,25 +60,72 @@ void firstAndLastNumber(RaceFinderFlags flags, std::uint32_t& first, std::uint32
     }
 }
 
+// What the eligibility of a home race asks of the horse, read once a week of a search rather
+// than once for each race of the week: the races of one week share the class the horse will
+// have then and whether the kind-3 right is asked.
+struct HorseAtWeek {
+    std::uint32_t horse;
+    std::uint32_t sex;
+    bool foreignBred;
+    bool mainHorse;
+    bool noClassEarnings;
+    std::uint32_t cls;
+    bool rightWindow;
+
+    HorseAtWeek(std::uint32_t h, std::uint32_t month, std::uint32_t week)
+        : horse(h),
+          sex(horseSex(h)),
+          foreignBred(isForeignBredHorse(h)),
+          mainHorse(isMainHorseId(h)),
+          noClassEarnings(mainHorse && horseClassEarnings(h) == 0),
+          cls(mainHorse ? horseClassAtRace(h, month, week) : horseClass(h)) {
+        const std::int32_t now = static_cast<std::int32_t>(currentMonth() * 4 + currentWeek());
+        const std::int32_t at = static_cast<std::int32_t>(month * 4 + week);
+        rightWindow = at - 3 <= now && now <= at;
+    }
+
+    // raceEligibility of a home key whose race is `race` (a valid id), at `age`.
+    std::uint32_t eligibility(std::uint32_t race, bool overseas, std::uint32_t age) const {
+        if (!raceAgeFits(race, age) || !raceSexFits(race, sex)) return 0;
+        if (foreignBred && !overseas && isMixedRace(race) == 0) return 0;
+        // raceClassFit.
+        const std::uint32_t need = raceHorseClass(race);
+        std::uint32_t fit = 0;
+        if (cls <= 1 && (need == 0 || need == 2)) {
+            fit = 1;
+        } else {
+            if (noClassEarnings && raceGradeAtLeast(race, kGradeG3)) return 0;
+            if (cls > need) return 0;
+            fit = cls == need ? 1 : 2;
+        }
+        // raceRightAllows.
+        if (rightWindow && raceRightKind(race) == 3 && inRaceRightList3(horse) == 0) return 0;
+        return fit;
+    }
+};
+
 void searchHomeWeek(Search& search, std::uint32_t weekIndex, std::uint32_t year) {
     const std::uint32_t month = weekIndex / 4;
     const std::uint32_t week = weekIndex % 4;
     std::uint32_t first = 0;
     std::uint32_t last = 0;
     firstAndLastNumber(search.flags, first, last);
-    const bool filly = isFemaleHorse(search.horse);
+    const HorseAtWeek horse(search.horse, month, week);
+    const std::uint8_t* record = openWeekRecord(weekIndex);
+    const bool filly = horse.sex == 1;
+    bool held[3];
+    for (std::uint32_t area = 0; area < 3; ++area) held[area] = weekHasRaces(area, month, week);
     for (std::uint32_t day = 0; day < 2; ++day) {
         for (std::uint32_t area = 0; area < 3; ++area) {
-            if (!weekHasRaces(area, month, week)) continue;
+            if (!held[area]) continue;
             for (std::uint32_t number = first; number <= last; ++number) {
-                RaceKey key = raceKeyAt(area, month, week, day, number);
-                if (!isValidRaceKey(key)) continue;
-                setRaceKeyYear(key, year);
-                const std::uint32_t fit = raceEligibility(key, search.horse, year);
+                const std::uint32_t race = loadLittle<std::uint16_t>(record + weekRecordSlot(area, day, number) * 2);
+                if (!isValidRaceId(race)) continue;
+                const std::uint32_t fit = horse.eligibility(race, false, year);
                 if (fit == 0) continue;
-                if (filly && isNoFilliesRace(raceOfKey(key))) continue;
+                if (filly && isNoFilliesRace(race)) continue;
                 if ((search.flags & kFindOwnClass) != 0 && fit != 1) continue;
-                if (search.offer(key)) return;
+                if (search.offer(makeRaceKey(month, week, day, area, number, year))) return;
             }
         }
     }
@@ -121,11 +170,12 @@ bool isFemaleHorse(std::uint32_t horse) { return horseSex(horse) == 1; }
 
 std::uint32_t raceEligibility(RaceKey key, std::uint32_t horse, std::uint32_t age) {
     const std::uint32_t race = raceOfKey(key);
-    if (!raceAgeFits(race, age) || !raceSexFits(race, horseSex(horse))) return 0;
-    if (isForeignBredHorse(horse) && !isOverseasRaceKey(key) && isMixedRace(race) == 0) return 0;
-    const std::uint32_t fit = raceClassFit(horse, key);
-    if (fit == 0) return 0;
-    return raceRightAllows(key, horse) != 0 ? fit : 0;
+    if (!isValidRaceId(race) || !isValidRaceKey(key) || !isValidHorseId(horse)) {
+        // What the checks answer of a key or a horse outside the tables: the age and sex tests
+        // refuse an invalid race, the class fit an invalid key or horse.
+        return 0;
+    }
+    return HorseAtWeek(horse, raceKeyMonth(key), raceKeyWeek(key)).eligibility(race, isOverseasRaceKey(key), age);
 }
 
 bool overseasEligibility(RaceKey key, std::uint32_t horse, std::uint32_t age) {

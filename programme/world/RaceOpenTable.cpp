@@ -38,12 +38,6 @@ const std::uint8_t* venueEntry(std::uint32_t index) {
     return openBytes(kVenueTableOffset + (isVenueIndex(index) ? index : 0) * 2);
 }
 
-std::uint32_t weekRecordSlot(std::uint32_t area, std::uint32_t day, std::uint32_t number) {
-    if (area <= 2) return area * 14 + day * 7 + number;
-    if (area <= 4) return 42 + (area - 3) * 14 + number;
-    return 70;
-}
-
 bool isOpenTablePosition(std::uint32_t area, std::uint32_t month, std::uint32_t week,
                          std::uint32_t day, std::uint32_t number) {
     if (area >= 6 || month >= 12 || week >= 4) return false;

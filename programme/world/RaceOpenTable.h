@@ -27,7 +27,11 @@ constexpr bool isVenueIndex(std::uint32_t index) { return index < kVenueCount; }
 const std::uint8_t* venueEntry(std::uint32_t index);
 // The u16 index inside a week record of a position; areas 3 and 4 ignore the day, area 5 the
 // day and the number.
-std::uint32_t weekRecordSlot(std::uint32_t area, std::uint32_t day, std::uint32_t number);
+constexpr std::uint32_t weekRecordSlot(std::uint32_t area, std::uint32_t day, std::uint32_t number) {
+    if (area <= 2) return area * 14 + day * 7 + number;
+    if (area <= 4) return 42 + (area - 3) * 14 + number;
+    return 70;
+}
 
 bool isOpenTablePosition(std::uint32_t area, std::uint32_t month, std::uint32_t week,
                          std::uint32_t day, std::uint32_t number);
