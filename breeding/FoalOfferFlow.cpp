@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MessageIds.h"
+#include "PictureIds.h"
 #include "breeding/Services.h"
 #include "breeding/rules/FoalOffer.h"
 #include "engine/Application.h"
@@ -37,7 +38,7 @@ namespace {
 constexpr std::uint32_t kHeldLimit = kOfferHeldLimit;
 constexpr std::uint32_t kMostBought = kOfferMostBought;
 constexpr int kOfferAuctionHelp = 528;
-constexpr std::uint32_t kOfferBackdrop = 108;
+constexpr std::uint32_t kOfferBackdrop = pic::mainwin::FoalOfferBackdrop;
 // The card of an offered foal: close, previous, next, the trial time, choose and advice.
 constexpr std::uint32_t kOfferedFoalCardButtons = 0x510D;
 

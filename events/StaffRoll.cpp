@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/Fonts.h"
 #include "engine/GroupPictureFile.h"
@@ -41,7 +42,7 @@ struct StaffRollScene {
 };
 
 struct StaffRollLayout {
-    std::uint32_t picture;
+    GroupPictureKey picture;
     int x, y, w, h;
 };
 
@@ -72,11 +73,12 @@ constexpr std::array<StaffRollScene, 24> kScenes = {{
     {4, 2, 8, {49, 255, 255, 255, 255, 255, 255, 255, 255}},
     {4, 4, 8, {50, 51, 52, 53, 54, 55, 56, 57, 58}},
 }};
-// The layouts' pictures are keys of the main window's group file.
+// The layouts' pictures are the roll's eight pictures of the main window's group file.
+constexpr GroupPictureKey kRoll = pic::mainwin::StaffRollPictures;
 constexpr std::array<StaffRollLayout, 9> kLayouts = {{
-    {3, 0, 0, 0, 0},       {3, 16, 16, 320, 476},  {0, 16, 16, 288, 476},
-    {1, 496, 16, 288, 476}, {4, 464, 16, 320, 476}, {2, 496, 16, 288, 476},
-    {6, 200, 16, 400, 260}, {7, 100, 64, 600, 180}, {5, 16, 16, 320, 476},
+    {kRoll + 3, 0, 0, 0, 0},         {kRoll + 3, 16, 16, 320, 476},   {kRoll, 16, 16, 288, 476},
+    {kRoll + 1, 496, 16, 288, 476},  {kRoll + 4, 464, 16, 320, 476},  {kRoll + 2, 496, 16, 288, 476},
+    {kRoll + 6, 200, 16, 400, 260},  {kRoll + 7, 100, 64, 600, 180},  {kRoll + 5, 16, 16, 320, 476},
 }};
 constexpr std::array<std::uint32_t, 24> kSceneEndTimes = {
     6392,  12726, 18911, 25241, 33056,  39872,  47551,  53932,  60486,  67181,  73401,  79916,

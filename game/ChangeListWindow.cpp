@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "MessageIds.h"
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/Screen.h"
 #include "platform/SjisLiteral.h"
@@ -60,7 +61,7 @@ void ChangeListWindow::openChangeList(std::uint32_t kind, std::uint32_t count, c
     const Point client = screen != nullptr ? screen->screenClientSize() : Point{800, 512};
     placePopup(mainWindowHandle(), kChangesWindowId, fitSpan(-1, kChangesWidth, client.x),
                fitSpan(-1, height, client.y), kChangesWidth, height);
-    close_ = std::make_unique<PushButton>(kChangesCloseId, 464, 12, 56, 24, 1222, 1223, -1, 0);
+    close_ = std::make_unique<PushButton>(kChangesCloseId, 464, 12, 56, 24, pic::CloseButton, pic::CloseButtonPressed, -1, 0);
     addChild(close_.get());
     if (count_ > kVisibleRows) {
         bar_ = std::make_unique<ScrollBar>();

@@ -74,14 +74,14 @@ void OptionsDialog::openOptionsDialog() {
     placePopup(mainWindowHandle(), kOptionsDialogId, fitSpan(-1, kWidth, client.x), fitSpan(-1, kHeight, client.y),
                kWidth, kHeight);
 
-    addOptionButton(false, kOkId, 376, 16, 56, 970, 971, false);
-    addOptionButton(false, kCancelId, 376, 40, 56, 928, 929, false);
+    addOptionButton(false, kOkId, 376, 16, 56, pic::DecideButton, pic::DecideButtonPressed, false);
+    addOptionButton(false, kCancelId, 376, 40, 56, pic::CancelButton, pic::CancelButtonPressed, false);
     for (int r = 0; r < kOnRows; ++r) {
         const bool on = kRowGetters[r]() != 0;
-        addOptionButton(true, static_cast<std::uint16_t>(kOnRowId + r), 160, 28 + 32 * r, kOptionsButtonWidth, 1051,
-                        1052, on);
-        addOptionButton(true, static_cast<std::uint16_t>(kOffRowId + r), 240, 28 + 32 * r, kOptionsButtonWidth, 1041,
-                        1042, !on);
+        addOptionButton(true, static_cast<std::uint16_t>(kOnRowId + r), 160, 28 + 32 * r, kOptionsButtonWidth,
+                        pic::OnButton, pic::OnButtonPressed, on);
+        addOptionButton(true, static_cast<std::uint16_t>(kOffRowId + r), 240, 28 + 32 * r, kOptionsButtonWidth,
+                        pic::OffButton, pic::OffButtonPressed, !on);
     }
     for (int k = 0; k < 3; ++k) {
         addOptionButton(true, static_cast<std::uint16_t>(kScheduleModeId + k), 160 + 80 * k, 188, kOptionsButtonWidth,
@@ -94,9 +94,9 @@ void OptionsDialog::openOptionsDialog() {
     for (int i = 0; i < 3; ++i) {
         const bool on = raceProgramFlag(static_cast<std::uint32_t>(i)) != 0;
         addOptionButton(true, static_cast<std::uint16_t>(kProgramFlagOnId + i), 160, 284 + 32 * i, kOptionsButtonWidth,
-                        1029, 1030, on);
+                        pic::DoButton, pic::DoButtonPressed, on);
         addOptionButton(true, static_cast<std::uint16_t>(kProgramFlagOffId + i), 240, 284 + 32 * i, kOptionsButtonWidth,
-                        1027, 1028, !on);
+                        pic::DoNotButton, pic::DoNotButtonPressed, !on);
     }
 
     remembered_.music = isMusicOn();

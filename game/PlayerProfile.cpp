@@ -219,10 +219,11 @@ public:
         placePopup(profileMainWindow(), kPanelWindowId, clientSize().x - kPanelWidth, 0, kPanelWidth, kPanelHeight);
         for (int i = 0; i < kItemCount; ++i) {
             const Rect& r = kItemButtons[i];
-            addButton(static_cast<std::uint16_t>(kItemButtonFirst + i), r, 1304 + 2 * i, 1305 + 2 * i);
+            addButton(static_cast<std::uint16_t>(kItemButtonFirst + i), r, pic::ProfileItemButtons + 2 * i,
+                      pic::ProfileItemButtonsPressed + 2 * i);
         }
-        addButton(kOkResult, Rect{344, 16, 56, 24}, 970, 971);
-        addButton(kCancelResult, Rect{400, 16, 56, 24}, 928, 929);
+        addButton(kOkResult, Rect{344, 16, 56, 24}, pic::DecideButton, pic::DecideButtonPressed);
+        addButton(kCancelResult, Rect{400, 16, 56, 24}, pic::CancelButton, pic::CancelButtonPressed);
         beginDraw(*this);
         showPopup();
         endDraw(*this);

@@ -673,8 +673,9 @@ void showPanel(GroupPictureKey backdrop, const std::string& what, Draw draw) {
 }
 
 GroupPictureKey horsePanelBackdrop(std::uint32_t slot) {
-    if (slot == kAwardHorseOfTheYear) return 86;
-    return slot == kAwardSprinter || slot == kAwardSpecial ? 85 : 84;
+    if (slot == kAwardHorseOfTheYear) return pic::mainwin::AwardChampionsBackdrop;
+    return slot == kAwardSprinter || slot == kAwardSpecial ? pic::mainwin::AwardSprintersBackdrop
+                                                           : pic::mainwin::AwardHorsesBackdrop;
 }
 
 void showHorseAwardPanel(std::uint32_t a, std::uint32_t horseA, std::uint32_t b, std::uint32_t horseB) {
@@ -741,28 +742,28 @@ void runCeremony(const AwardResults& r) {
     sayTwo(face, 15022, 15023);
     showHorseAwardPanel(kAwardHorseOfTheYear, r.horses[0], kAwardHorseOfTheYear, kNoHorseId);
     sayAtAwards(face, msg::AwardsLeadingSire);
-    showPanel(86, "leading sire", [&](TextCanvas& c) { drawLeadingSirePanel(c, r.leadingSire); });
+    showPanel(pic::mainwin::AwardChampionsBackdrop, "leading sire", [&](TextCanvas& c) { drawLeadingSirePanel(c, r.leadingSire); });
     buildGradedRaceLists();
     sayTwo(face, 15025, 15026);
-    showPanel(87, "jockeys", [&](TextCanvas& c) { drawJockeyTitlesPanel(c, r.jockeys); });
+    showPanel(pic::mainwin::AwardJockeysBackdrop, "jockeys", [&](TextCanvas& c) { drawJockeyTitlesPanel(c, r.jockeys); });
     if (isValidJockeyId(r.jockeys.rookie)) {
         sayAtAwards(face, msg::AwardsRookieJockey);
-        showPanel(87, "rookie", [&](TextCanvas& c) { drawJockeyTitlePanel(c, r.jockeys.rookie, 4); });
+        showPanel(pic::mainwin::AwardJockeysBackdrop, "rookie", [&](TextCanvas& c) { drawJockeyTitlePanel(c, r.jockeys.rookie, 4); });
     }
     if (isValidJockeyId(r.jockeys.special)) {
         sayAtAwards(face, msg::AwardsSpecialJockey);
-        showPanel(87, "special jockey", [&](TextCanvas& c) { drawJockeyTitlePanel(c, r.jockeys.special, 5); });
+        showPanel(pic::mainwin::AwardJockeysBackdrop, "special jockey", [&](TextCanvas& c) { drawJockeyTitlePanel(c, r.jockeys.special, 5); });
     }
     sayAtAwards(face, msg::AwardsTrainers);
-    showPanel(88, "trainers", [&](TextCanvas& c) { drawTrainerTitlesPanel(c, r.trainers); });
+    showPanel(pic::mainwin::AwardPeopleBackdrop, "trainers", [&](TextCanvas& c) { drawTrainerTitlesPanel(c, r.trainers); });
     sayAtAwards(face, msg::AwardsBreedersOwners);
     std::uint32_t topHorse = kNoHorseId;
-    showPanel(88, "breeders and owners",
+    showPanel(pic::mainwin::AwardPeopleBackdrop, "breeders and owners",
               [&](TextCanvas& c) { topHorse = drawBreederOwnerPanel(c, r.breederRanking, r.ownerRanking); });
     sayAtAwards(face, msg::AwardsEuropeIntro);
-    showPanel(89, "europe", [&](TextCanvas& c) { drawEuropeAwardsPanel(c, r.europe); });
+    showPanel(pic::mainwin::AwardAbroadBackdrop, "europe", [&](TextCanvas& c) { drawEuropeAwardsPanel(c, r.europe); });
     sayAtAwards(face, msg::AwardsAmerica);
-    showPanel(89, "usa", [&](TextCanvas& c) { drawUsaAwardsPanel(c, r.usa); });
+    showPanel(pic::mainwin::AwardAbroadBackdrop, "usa", [&](TextCanvas& c) { drawUsaAwardsPanel(c, r.usa); });
     checkNewSireLine();
     sayAtAwards(face, msg::AwardsClose);
     backdrop.hide();

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "PictureIds.h"
 #include "engine/BitFields.h"
 #include "engine/GlobalBlocks.h"
 #include "platform/SjisLiteral.h"
@@ -21,7 +22,7 @@ using EntryX = Field32<4>;
 using EntryY = Field32<8>;
 using EntryCount = Field16<12>;
 
-constexpr std::uint32_t kHonoursTitlePicture = 20;
+constexpr std::uint32_t kHonoursTitlePicture = pic::HonoursTitleCup;
 constexpr std::uint32_t kCells = kHonourEntries - kHonourTitles;
 
 // clang-format off
@@ -32,12 +33,13 @@ constexpr std::array<std::uint16_t, kCells> kHonourRaces = {
     876, 1341, 637, 1325, 1310, 23, 122,
     84, 105, 131, 61, 51, 175, 1539,
 };
-constexpr std::array<std::uint32_t, kCells> kHonourCellPictures = {
-    21, 22, 23, 24, 24, 24, 24, 24,
-    25, 26, 28, 31, 30, 29, 39,
-    32, 33, 34, 37, 35, 27, 27, 36,
-    41, 40, 42, 43, 44, 45, 46,
-    47, 48, 49, 50, 51, 52, 53,
+// Each race's cup, by its place in the run of cups.
+constexpr std::array<std::uint8_t, kCells> kHonourCellCups = {
+    0,  1,  2,  3,  3,  3,  3,  3,
+    4,  5,  7,  10, 9,  8,  18,
+    11, 12, 13, 16, 14, 6,  6,  15,
+    20, 19, 21, 22, 23, 24, 25,
+    26, 27, 28, 29, 30, 31, 32,
 };
 // clang-format on
 constexpr std::array<std::int32_t, 5> kRowOffsets = {0, 75, 145, 217, 287};
@@ -126,7 +128,7 @@ void layoutHonoursBoard() {
         const std::uint32_t columns = odd ? 7 : 8;
         for (std::uint32_t column = 0; column < columns && isHonourCell(cell); ++column, ++cell) {
             const std::int32_t x = 124 + 74 * static_cast<std::int32_t>(column) + (odd ? 37 : 0);
-            setEntry(cell, kHonourCellPictures[cell - kHonourTitles], x, 123 + kRowOffsets[row],
+            setEntry(cell, pic::HonoursCups + kHonourCellCups[cell - kHonourTitles], x, 123 + kRowOffsets[row],
                      playerWinsInRace(honourCellRace(cell)));
         }
     }

@@ -163,7 +163,7 @@ void ConditionChartWindow::openConditionChart(std::uint32_t horse) {
     addChild(closeButton_);
     for (std::uint32_t i = 0; i < 3; ++i) {
         toggles_[i] = new PictureToggleButton(static_cast<std::uint16_t>(kFirstToggleId + i),
-                                              632 - 120 * static_cast<int>(i), 20, 16, 16, 933, 932, -1, 0);
+                                              632 - 120 * static_cast<int>(i), 20, 16, 16, pic::ToggleBox, pic::ToggleBoxPressed, -1, 0);
         toggles_[i]->setPressed(1);
         addChild(toggles_[i]);
     }

@@ -84,8 +84,8 @@ void RaceScheduleWindow::openRaceSchedule(std::uint32_t horse, std::uint32_t mon
     for (std::uint32_t i = 0; i < weekButtons_.size(); ++i) {
         const auto offset = static_cast<PictureId>(i);
         weekButtons_[i] = new PictureRadioButton(static_cast<std::uint16_t>(kFirstWeekId + i), 736,
-                                                 352 + 24 * static_cast<int>(i), 48, 24, 1191 + offset,
-                                                 1154 + offset, -1, 0);
+                                                 352 + 24 * static_cast<int>(i), 48, 24, pic::WeekButtons + offset,
+                                                 pic::WeekButtonsPressed + offset, -1, 0);
         addChild(weekButtons_[i]);
     }
     for (std::uint32_t i = 0; i < pageButtons_.size(); ++i) {
@@ -97,7 +97,8 @@ void RaceScheduleWindow::openRaceSchedule(std::uint32_t horse, std::uint32_t mon
     for (std::uint32_t i = 0; i < monthButtons_.size(); ++i) {
         const auto offset = static_cast<PictureId>(i);
         monthButtons_[i] = new PictureRadioButton(static_cast<std::uint16_t>(kFirstMonthId + i), 736,
-                                                  56 + 24 * static_cast<int>(i), 48, 24, 1178 + offset, 1141 + offset,
+                                                  56 + 24 * static_cast<int>(i), 48, 24, pic::MonthButtons + offset,
+                                                  pic::MonthButtonsPressed + offset,
                                                   -1, 0);
         addChild(monthButtons_[i]);
     }
@@ -242,7 +243,8 @@ void RaceScheduleWindow::drawRaceLine(int x, int y, std::uint32_t race, RaceKey 
 
 void RaceScheduleWindow::drawPage0() {
     const bool local = weekHasRaces(2, month_, week_);
-    mainWindowGroup.drawGroupPicture(local ? 130 : 132, 0, 0, kRasterCopy, *this);
+    mainWindowGroup.drawGroupPicture(local ? pic::mainwin::CentralScheduleWithLocal : pic::mainwin::CentralSchedule, 0,
+                                     0, kRasterCopy, *this);
     showDateButtons(true);
     setTextColour(kRasterTransparent, kScheduleTextColour, 0);
     for (int d = 0; d < 2; ++d) {
@@ -297,7 +299,8 @@ void RaceScheduleWindow::drawPage1() {
 
 void RaceScheduleWindow::drawPage2() {
     const bool cupWeek = raceKeyMonth(kScheduleCupKey) == month_ && raceKeyWeek(kScheduleCupKey) == week_;
-    mainWindowGroup.drawGroupPicture(cupWeek ? 143 : 145, 0, 0, kRasterCopy, *this);
+    mainWindowGroup.drawGroupPicture(cupWeek ? pic::mainwin::OverseasScheduleWithCup : pic::mainwin::OverseasSchedule,
+                                     0, 0, kRasterCopy, *this);
     showDateButtons(true);
     setTextColour(kRasterTransparent, kScheduleTextColour, 0);
     printAt(16, 48, "米国・%y月%y週"_sj.c_str(), month_ + 1, week_ + 1);

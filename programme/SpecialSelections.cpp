@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "MessageIds.h"
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/Fonts.h"
 #include "engine/Format.h"
@@ -994,7 +995,9 @@ void runSpecialRaceSelection() {
     PanelWindow panel;
     panel.openPanel(0, 0, 800, 512, 0, 0, mainWindowHandle());
     beginDraw(panel);
-    mainWindowGroup.drawGroupPicture(month == 10 ? 112 : 113, 0, 0, kRasterCopy, panel);
+    mainWindowGroup.drawGroupPicture(
+        month == 10 ? pic::mainwin::JapanCupSelectionBackdrop : pic::mainwin::RaceSelectionBackdrop, 0, 0, kRasterCopy,
+        panel);
     panel.setTextColour(kRasterTransparent, kSelectionInk, kSelectionInk);
     selectFont(7);
     const int length = static_cast<int>(std::strlen(kCaptions[month]));

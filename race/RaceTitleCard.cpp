@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "PictureIds.h"
 #include "engine/Application.h"
@@ -125,21 +126,25 @@ std::int32_t chooseRaceMusic() {
 }
 
 std::uint32_t raceLogoKey(std::uint32_t race) {
-    struct Logo {
-        std::uint32_t race;
-        GroupPictureKey key;
+    // The races with a logo, run by run in the order of their logos: a race's logo is the first
+    // of its run and its place in it.
+    static constexpr std::uint32_t kHomeRaces[] = {637,  761,  774,  822,  858,  876,  890,  905,  919,  1000,
+                                                   1184, 1200, 1224, 1242, 1263, 1280, 1325, 1310, 1341, 1357};
+    static constexpr std::uint32_t kLocalRaces[] = {1489, 1479, 1502, 1500, 1508, 1504};
+    static constexpr std::uint32_t kForeignRaces[] = {280, 314, 296, 433, 434, 436, 435, 437, 1539,
+                                                      175, 84,  105, 131, 61,  23,  51,  122};
+    struct LogoRun {
+        GroupPictureKey first;
+        std::span<const std::uint32_t> races;
     };
-    // clang-format off
-    static constexpr Logo kLogos[] = {
-        {637, 26}, {761, 27}, {774, 28}, {822, 29}, {858, 30}, {876, 31}, {890, 32}, {905, 33}, {919, 34},
-        {1000, 35}, {1184, 36}, {1200, 37}, {1224, 38}, {1242, 39}, {1263, 40}, {1280, 41}, {1325, 42}, {1310, 43},
-        {1341, 44}, {1357, 45}, {1489, 164}, {1479, 165}, {1502, 166}, {1500, 167}, {1508, 168}, {1504, 169},
-        {84, 18}, {105, 19}, {131, 20}, {61, 21}, {23, 22}, {51, 23}, {122, 24}, {280, 8}, {314, 9}, {296, 10},
-        {433, 11}, {434, 12}, {436, 13}, {435, 14}, {437, 15}, {1539, 16}, {175, 17},
+    static constexpr LogoRun kRuns[] = {
+        {pic::mainwin::HomeRaceLogos, kHomeRaces},
+        {pic::mainwin::LocalRaceLogos, kLocalRaces},
+        {pic::mainwin::ForeignRaceLogos, kForeignRaces},
     };
-    // clang-format on
-    for (const Logo& logo : kLogos) {
-        if (logo.race == race) return logo.key;
+    for (const LogoRun& run : kRuns) {
+        const auto it = std::find(run.races.begin(), run.races.end(), race);
+        if (it != run.races.end()) return run.first + static_cast<GroupPictureKey>(it - run.races.begin());
     }
     return 0;
 }

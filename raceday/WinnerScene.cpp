@@ -177,30 +177,38 @@ Rect namePlateRect(const char* name) {
 
 std::uint32_t winnerPortraitLayers(std::uint32_t horse, std::uint32_t bracket, bool badge, PortraitLayer* out) {
     std::uint32_t n = 0;
-    auto add = [&](std::uint32_t key, int x, int y) { out[n++] = PortraitLayer{static_cast<GroupPictureKey>(key), x, y}; };
-    add(horseCoatGroup(horse) + 469, 296, 168);
+    auto add = [&](GroupPictureKey key, int x, int y) { out[n++] = PortraitLayer{key, x, y}; };
+    namespace w = pic::rcwingrp;
+    add(w::WinnerCoats + horseCoatGroup(horse), 296, 168);
     if (const std::uint32_t marking = horseFaceMarking(horse); marking != 0) {
-        add(marking == 2 ? 51 : 52, marking == 2 ? 325 : 301, 183);
+        // The run holds marking 2's picture, then the other's.
+        add(w::WinnerFaceMarkings + (marking == 2 ? 0 : 1), marking == 2 ? 325 : 301, 183);
     }
-    if (const std::uint32_t gear = horseGear1(horse); gear != 0) add(gear + 23, 313, 167);
-    if (const std::uint32_t gear = horseGear4(horse); gear != 0) add(gear + 31, 301, 195);
-    if (horseLegMarking(horse, 1) != 0) add(48, 389, 371);
-    if (horseLegMarking(horse, 3) != 0) add(49, 503, 379);
-    if (horseLegMarking(horse, 2) != 0) add(50, 543, 363);
+    // A worn gear's variant 1-8 in its run of eight.
+    if (const std::uint32_t gear = horseGear1(horse); gear != 0) add(w::WinnerHoods + gear - 1, 313, 167);
+    if (const std::uint32_t gear = horseGear4(horse); gear != 0) add(w::WinnerBlinkers + gear - 1, 301, 195);
+    if (horseLegMarking(horse, 1) != 0) add(w::WinnerForeSock, 389, 371);
+    if (horseLegMarking(horse, 3) != 0) add(w::WinnerNearHindSock, 503, 379);
+    if (horseLegMarking(horse, 2) != 0) add(w::WinnerFarHindSock, 543, 363);
     if (const std::uint32_t g = horseGear2(horse); g != 0) {
-        add(g - 1, 396, 366);
-        add(g + 7, 513, 363);
-        add(g + 15, 547, 361);
+        add(w::WinnerForeWraps + g - 1, 396, 366);
+        add(w::WinnerNearHindWraps + g - 1, 513, 363);
+        add(w::WinnerFarHindWraps + g - 1, 547, 361);
     }
-    add(bracket + 40, 438, 138);
-    add(horseColour1(horse) + 53, 448, 166);
-    add(horseColour2(horse) + 274, 432, 178);
+    add(w::WinnerCaps + bracket, 438, 138);
+    add(w::WinnerJacketColours + horseColour1(horse), 448, 166);
+    add(w::WinnerSleeveColours + horseColour2(horse), 432, 178);
+    // The patterns: 16 of the jacket and 14 of the sleeves for each colour, pattern 6 (all over)
+    // in a run of its own, and patterns 11 and 12 of the sleeves the pictures of 9 and 10.
     const std::uint32_t p2 = horsePattern2(horse);
-    if (p2 == 6) add(horseColour4(horse) + 474, 432, 166);
-    else if (p2 != 0) add(horseColour4(horse) * 16 + (p2 < 7 ? p2 - 1 : p2 - 2) + 66, 448, 166);
+    if (p2 == 6) add(w::WinnerAllOverPatterns + horseColour4(horse), 432, 166);
+    else if (p2 != 0) add(w::WinnerJacketPatterns + horseColour4(horse) * 16 + (p2 < 7 ? p2 - 1 : p2 - 2), 448, 166);
     const std::uint32_t p1 = horsePattern1(horse);
-    if (p1 != 0 && p1 != 6) add(horseColour3(horse) * 14 + (p1 < 7 ? p1 - 1 : p1 <= 10 ? p1 - 2 : p1 - 4) + 287, 432, 178);
-    if (badge) add(487, 188, 164);
+    if (p1 != 0 && p1 != 6) {
+        add(w::WinnerSleevePatterns + horseColour3(horse) * 14 + (p1 < 7 ? p1 - 1 : p1 <= 10 ? p1 - 2 : p1 - 4), 432,
+            178);
+    }
+    if (badge) add(w::WinnerGradeOneBadge, 188, 164);
     return n;
 }
 

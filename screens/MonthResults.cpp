@@ -4,6 +4,7 @@
 #include <string>
 
 #include "MessageIds.h"
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/Screen.h"
@@ -72,7 +73,7 @@ void MonthResultsWindow::showMonthRaceResults(std::uint32_t count, const std::ui
     words_ = words;
     hovered_ = kNoRow;
     under_.clear();
-    close_ = std::make_unique<PushButton>(kMonthResultsCloseId, 504, 8, 56, 24, 1222, 1223, -1, 0);
+    close_ = std::make_unique<PushButton>(kMonthResultsCloseId, 504, 8, 56, 24, pic::CloseButton, pic::CloseButtonPressed, -1, 0);
     addChild(close_.get());
     lastTop_ = 0;
     if (count_ > kPageRows) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
 #include "engine/TextCanvas.h"
@@ -118,7 +119,7 @@ void SaleResultWindow::openSaleResults(const std::uint16_t* ids, const std::uint
     height_ = heightFor(count_);
     list_ = {16, 72, 456, static_cast<int>(std::min(count_, kRowsShown)) * kSaleRowHeight};
     placePopup(mainWindowHandle(), kSaleResultsId, 148, (kClientHeight - height_) / 2, 504, height_);
-    close_ = std::make_unique<PushButton>(kSaleCloseId, 408, 16, 56, 24, 1222, 1223, -1, 0);
+    close_ = std::make_unique<PushButton>(kSaleCloseId, 408, 16, 56, 24, pic::CloseButton, pic::CloseButtonPressed, -1, 0);
     addChild(close_.get());
     if (count_ > kRowsShown) {
         bar_ = std::make_unique<ScrollBar>();

@@ -300,8 +300,8 @@ MatingCardWindow::~MatingCardWindow() { closeMatingCard(); }
 void MatingCardWindow::openMatingCard(std::uint32_t sire, std::uint32_t mare, std::uint32_t cardFlags) {
     mare_ = mare;
     if (!isWindowOpen()) {
-        stallionPage_ = new PictureRadioButton(267, 16, 400, 56, 24, 1125, 1126, -1, 0);
-        matingPage_ = new PictureRadioButton(268, 16, 424, 56, 24, 954, 955, -1, 0);
+        stallionPage_ = new PictureRadioButton(267, 16, 400, 56, 24, pic::FirstPageButton, pic::FirstPageButtonPressed, -1, 0);
+        matingPage_ = new PictureRadioButton(268, 16, 424, 56, 24, pic::MatingPageButton, pic::MatingPageButtonPressed, -1, 0);
         addChild(stallionPage_);
         addChild(matingPage_);
         stallionPage_->setControlVisible((cardFlags & 0x1000) != 0 ? 1 : 0);

@@ -35,7 +35,7 @@ constexpr std::uint32_t kSeriesMessageStartRace = 34022;
 constexpr PictureId kSeriesPictures[kSeriesKinds][2] = {{1001, 1002}, {1009, 1010}, {1013, 1014}, {997, 998},
                                                         {1019, 1020}, {1005, 1006}, {1011, 1012}, {1017, 1018},
                                                         {999, 1000},  {995, 996}};
-constexpr std::uint32_t kSeriesPlate = 112;
+constexpr PictureId kSeriesPlate = pic::SeriesInfoPlate;
 
 }  // namespace
 

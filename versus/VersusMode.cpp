@@ -2,6 +2,7 @@
 // loop and the race sub-modes, and the hand-over of every versus race to the race day's run.
 #include <cstring>
 
+#include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/FatalError.h"
 #include "engine/Format.h"
@@ -35,7 +36,7 @@ using namespace plat::literals;
 namespace {
 
 constexpr std::uint16_t kVersusWindowId = 241;
-constexpr std::uint32_t kVersusBackground = 121;
+constexpr GroupPictureKey kVersusBackground = pic::mainwin::SeriesStandings;
 constexpr std::uint32_t kMessageLeaveRoster = 34014;
 constexpr std::uint32_t kVersusMessageStartRace = 34022;
 constexpr std::uint32_t kMessageOfferReplay = 34023;

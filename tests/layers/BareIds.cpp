@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <regex>
@@ -290,46 +291,206 @@ std::vector<BareId> findBareIds(std::string_view code, const std::string& file, 
     return found;
 }
 
-std::vector<BareId> findBarePictureIds(std::string_view code, const std::string& file) {
-    std::vector<BareId> found;
-    // A picture or key declared with a number: PictureId kOk = 970; GroupPictureKey k[] = {70, 71};
-    static const std::regex declared(
-        R"(\b(PictureId|GroupPictureKey)\s+(\w+)\s*(\[[^\]]*\])?\s*(=\s*)?([{(]?)\s*([^;]*))");
-    forLinesWith(code, {"PictureId", "GroupPictureKey"}, [&](const std::string& line, int number) {
-        std::smatch match;
-        if (!std::regex_search(line, match, declared)) return;
-        const std::string value = match[6].str();
-        const bool literal = !value.empty() && std::isdigit(static_cast<unsigned char>(value.front())) != 0 &&
-                             holdsNumberFrom(value.substr(0, value.find_first_of(",;}) ")), 1);
-        if ((match[4].matched || match[5].length() > 0) &&
-            (literal || (match[3].matched && std::regex_search(value, std::regex(R"([{,]\s*[1-9])"))))) {
-            found.push_back({file, number, oneLine(match.str(), 0, match.str().size()), true});
+namespace {
+
+// The names a source gives to pictures of the header of names (constexpr GroupPictureKey kLegs =
+// pic::horsegrp::HorseLegMarkings;), which stand for a name where they are used.
+std::set<std::string, std::less<>> pictureAliases(std::string_view code) {
+    static const std::regex alias(R"(\b(\w+)\s*=\s*pic::)");
+    std::set<std::string, std::less<>> aliases;
+    forLinesWith(code, {"pic::"}, [&](const std::string& line, int) {
+        for (auto it = std::sregex_iterator(line.begin(), line.end(), alias); it != std::sregex_iterator(); ++it) {
+            aliases.insert((*it)[1].str());
         }
     });
-    // Calls that take a picture: drawGroupPicture's key, a push button's two pictures (the
-    // button pictures are 850-1330, beyond any coordinate of the 800-pixel screen).
-    for (std::size_t i = code.find("drawGroupPicture"); i != std::string_view::npos;
-         i = code.find("drawGroupPicture", i + 1)) {
-        std::size_t open = code.find('(', i);
-        std::size_t close = open;
-        const std::vector<std::string_view> arguments = callArguments(code, open, close);
-        if (!arguments.empty() && isBareNumber(arguments[0])) {
-            found.push_back({file, lineAt(code, i), oneLine(code, i, close), true});
+    return aliases;
+}
+
+// A picture expression is bare when it holds a number of 2 or more and no name (pic::..., or an
+// alias of one): 0, 1 and -1 are the none and start values and the step to a neighbour
+// (pic::Close + 1); a number beside a name is an offset in its run (pic::mainwin::FarmViews + 2 *
+// season).
+bool isBarePicture(std::string_view expression, const std::set<std::string, std::less<>>& aliases) {
+    // An index into a table of pictures is no picture (kPictures[std::min(kind, 4u)]).
+    std::string outside;
+    int depth = 0;
+    for (const char c : expression) {
+        if (c == '[') ++depth;
+        if (depth == 0) outside += c;
+        if (c == ']' && depth > 0) --depth;
+    }
+    expression = outside;
+    if (expression.find("pic::") != std::string_view::npos || !holdsNumberFrom(expression, 2)) return false;
+    for (std::size_t i = 0; i < expression.size(); ++i) {
+        if (!isWordChar(expression[i]) || (i > 0 && isWordChar(expression[i - 1]))) continue;
+        std::size_t end = i;
+        while (end < expression.size() && isWordChar(expression[end])) ++end;
+        if (aliases.count(expression.substr(i, end - i)) != 0) return false;
+        i = end - 1;
+    }
+    return true;
+}
+
+// The places of the picture parameters (typed PictureId or GroupPictureKey) of a parameter list.
+std::set<int> pictureParameters(std::string_view parameters) {
+    static const std::regex pictureParameter(R"(^\s*(const\s+)?(qv::)?(PictureId|GroupPictureKey)\b.*$)");
+    std::set<int> places;
+    std::size_t end = 0;
+    const std::string wrapped = "(" + std::string(parameters) + ")";
+    const std::vector<std::string_view> list = callArguments(wrapped, 0, end);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (std::regex_match(list[i].begin(), list[i].end(), pictureParameter)) places.insert(static_cast<int>(i));
+    }
+    return places;
+}
+
+// The expression a declaration starting at from is initialised with, up to its ';' (or the
+// whole braced table), or empty when it has none.
+std::string_view initialiser(std::string_view code, std::size_t from) {
+    std::size_t i = from;
+    while (i < code.size() && std::isspace(static_cast<unsigned char>(code[i]))) ++i;
+    if (i < code.size() && code[i] == '=') ++i;
+    while (i < code.size() && std::isspace(static_cast<unsigned char>(code[i]))) ++i;
+    if (i >= code.size()) return {};
+    if (code[i] == '{') {
+        std::size_t close = i;
+        if (callArguments(code, i, close).empty()) return {};
+        return code.substr(i, close - i);
+    }
+    const std::size_t semicolon = code.find(';', i);
+    return semicolon == std::string_view::npos ? std::string_view{} : code.substr(i, semicolon - i);
+}
+
+// The elements of a braced table (each element of nested braces on its own), or the expression.
+void forEachElement(std::string_view value, const std::function<void(std::string_view)>& visit) {
+    if (value.empty() || value.front() != '{') {
+        visit(value);
+        return;
+    }
+    std::size_t end = 0;
+    for (const std::string_view element : callArguments(value, 0, end)) {
+        std::size_t at = 0;
+        while (at < element.size() && std::isspace(static_cast<unsigned char>(element[at]))) ++at;
+        forEachElement(element.substr(at), visit);
+    }
+}
+
+}  // namespace
+
+void addDeclaredPictureFunctions(std::string_view code, MessageFunctions& found) {
+    static const std::regex declaration(R"(\b([A-Za-z_]\w*)\s*\(([^()]*)\)\s*(const\s*)?(override\s*)?([{;=]|$))");
+    forLinesWith(code, {"PictureId", "GroupPictureKey"}, [&](const std::string& line, int) {
+        for (auto it = std::sregex_iterator(line.begin(), line.end(), declaration); it != std::sregex_iterator(); ++it) {
+            const std::set<int> places = pictureParameters((*it)[2].str());
+            if (places.empty()) continue;
+            const auto [known, added] = found.emplace((*it)[1].str(), places);
+            // Overloads with their pictures in other places (a button from a rectangle) are left
+            // to the check of button pictures.
+            if (!added && known->second != places) known->second.clear();
+        }
+    });
+}
+
+const MessageFunctions& knownPictureFunctions() {
+    // The drawing calls of the engine and the toolkit, by the place of their picture.
+    static const MessageFunctions known = {
+        {"drawGroupPicture", {0}},  {"groupPictureSize", {0}}, {"drawCachedPicture", {1}},
+        {"copyCachedPicture", {1}}, {"mainPictureSize", {0}},  {"tilePicture", {5}},
+    };
+    return known;
+}
+
+std::vector<BareId> findBarePictureIds(std::string_view code, const std::string& file,
+                                       const MessageFunctions& functions) {
+    std::vector<BareId> found;
+    const std::set<std::string, std::less<>> aliases = pictureAliases(code);
+    // A picture or key declared with a number (PictureId kOk = 970; GroupPictureKey k[] = {70,
+    // 71}), and a function of pictures that returns one (PictureId tile() { return 687; }).
+    static const std::regex declared(R"(\b(PictureId|GroupPictureKey)\s+(\w+)\s*(\[[^\]]*\])?\s*([={(]))");
+    for (const std::string_view type : {std::string_view("PictureId"), std::string_view("GroupPictureKey")}) {
+        for (std::size_t i = code.find(type); i != std::string_view::npos; i = code.find(type, i + 1)) {
+            const std::size_t next = i + type.size();
+            if ((i > 0 && isWordChar(code[i - 1])) || (next < code.size() && isWordChar(code[next]))) continue;
+            const std::size_t lineEnd = std::min(code.find('\n', i), code.size());
+            const std::string head(code.substr(i, lineEnd - i));
+            std::smatch match;
+            if (!std::regex_search(head, match, declared) || match.position() != 0) continue;
+            const std::size_t after = i + static_cast<std::size_t>(match.position(4));
+            if (match[4].str() == "(") {
+                // A function: its returns, when it has a body.
+                std::size_t close = after;
+                if (callArguments(code, after, close).empty()) continue;
+                std::size_t open = close;
+                while (open < code.size() && code[open] != '{' && code[open] != ';') ++open;
+                if (open >= code.size() || code[open] != '{') continue;
+                std::size_t end = open;
+                callArguments(code, open, end);
+                const std::string_view body = code.substr(open, end - open);
+                for (std::size_t r = body.find("return"); r != std::string_view::npos; r = body.find("return", r + 1)) {
+                    if ((r > 0 && isWordChar(body[r - 1])) || (r + 6 < body.size() && isWordChar(body[r + 6]))) continue;
+                    const std::size_t semicolon = body.find(';', r);
+                    const std::string_view value = body.substr(r + 6, semicolon - r - 6);
+                    if (isBarePicture(value, aliases)) {
+                        found.push_back({file, lineAt(code, open + r), oneLine(body, r, semicolon), true});
+                    }
+                }
+                continue;
+            }
+            const std::string_view value = initialiser(code, after);
+            bool bare = false;
+            forEachElement(value, [&](std::string_view element) { bare = bare || isBarePicture(element, aliases); });
+            if (bare) {
+                const std::size_t valueEnd = static_cast<std::size_t>(value.data() - code.data()) + value.size();
+                found.push_back({file, lineAt(code, i), oneLine(code, i, valueEnd), true});
+            }
         }
     }
-    for (std::size_t i = code.find("PushButton("); i != std::string_view::npos; i = code.find("PushButton(", i + 1)) {
-        std::size_t close = i;
-        const std::vector<std::string_view> arguments = callArguments(code, code.find('(', i), close);
+    // Calls that take a picture: the drawing calls and the functions with a picture parameter.
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        if (!isWordChar(code[i]) || (i > 0 && isWordChar(code[i - 1]))) continue;
+        std::size_t end = i;
+        while (end < code.size() && isWordChar(code[end])) ++end;
+        const auto function = functions.find(code.substr(i, end - i));
+        std::size_t open = end;
+        while (open < code.size() && std::isspace(static_cast<unsigned char>(code[open]))) ++open;
+        if (function == functions.end() || open >= code.size() || code[open] != '(') {
+            i = end - 1;
+            continue;
+        }
+        std::size_t close = open;
+        const std::vector<std::string_view> arguments = callArguments(code, open, close);
+        for (const int place : function->second) {
+            if (place < static_cast<int>(arguments.size()) &&
+                isBarePicture(arguments[static_cast<std::size_t>(place)], aliases)) {
+                found.push_back({file, lineAt(code, i), oneLine(code, i, close), true});
+                break;
+            }
+        }
+        i = end - 1;
+    }
+    // A button's pictures (PushButton, PictureRadioButton, made by new or make_unique): the button
+    // pictures are 850-1330, beyond any coordinate of the 800-pixel screen.
+    static const std::regex button(R"(\b\w*Button\s*>?\s*\()");
+    for (auto it = std::cregex_iterator(code.data(), code.data() + code.size(), button); it != std::cregex_iterator();
+         ++it) {
+        const std::size_t at = static_cast<std::size_t>(it->position());
+        std::size_t close = at;
+        const std::vector<std::string_view> arguments =
+            callArguments(code, at + static_cast<std::size_t>(it->length()) - 1, close);
         for (const std::string_view argument : arguments) {
             const std::vector<unsigned long long> numbers = numbersIn(argument);
-            if (std::any_of(numbers.begin(), numbers.end(),
-                            [](unsigned long long n) { return n >= 850 && n <= 1330; })) {
-                found.push_back({file, lineAt(code, i), oneLine(code, i, close), true});
+            if (argument.find("pic::") == std::string_view::npos &&
+                std::any_of(numbers.begin(), numbers.end(), [](unsigned long long n) { return n >= 850 && n <= 1330; })) {
+                found.push_back({file, lineAt(code, at), oneLine(code, at, close), true});
                 break;
             }
         }
     }
     std::stable_sort(found.begin(), found.end(), [](const BareId& a, const BareId& b) { return a.line < b.line; });
+    // A button made by a function with picture parameters (addButton) is found twice.
+    found.erase(std::unique(found.begin(), found.end(),
+                            [](const BareId& a, const BareId& b) { return a.line == b.line && a.what == b.what; }),
+                found.end());
     return found;
 }
 
@@ -352,21 +513,48 @@ std::vector<BareId> findBareIdsInTree(const fs::path& root, const std::vector<st
                            [&](const std::string& folder) { return file.rfind(folder + "/", 0) == 0; });
     };
 
-    // Each source's code and the message functions it declares.
+    // Each source's code and the message and picture functions it declares.
     std::map<std::string, std::string> code;
     std::map<std::string, MessageFunctions> declared;
+    std::map<std::string, MessageFunctions> declaredPictures;
     for (const fs::path& path : files) {
         const std::string file = fs::relative(path, root).generic_string();
         code[file] = codeOnly(readSource(path));
         addDeclaredMessageFunctions(code[file], declared[file]);
+        addDeclaredPictureFunctions(code[file], declaredPictures[file]);
     }
     // A file may call the known functions, its own and those of the headers it includes.
     static const std::regex includeLine(R"(^\s*#\s*include\s*"([^"]+)\")");
+    auto includedHeaders = [&](const std::string& file) {
+        std::vector<std::string> headers;
+        const std::string source = readSource(root / file);
+        const std::string folder = fs::path(file).parent_path().generic_string();
+        std::istringstream lines(source);
+        for (std::string line; std::getline(lines, line);) {
+            std::smatch match;
+            if (!std::regex_search(line, match, includeLine)) continue;
+            for (const std::string& header : {match[1].str(), folder + "/" + match[1].str()}) {
+                const std::string normal = fs::path(header).lexically_normal().generic_string();
+                if (code.count(normal) != 0) headers.push_back(normal);
+            }
+        }
+        return headers;
+    };
     std::vector<BareId> found;
     for (const auto& [file, text] : code) {
+        const std::vector<std::string> headers = includedHeaders(file);
         // The engine lays out the spaces of picture ids (PictureCache.h: where each pack starts).
         if (!isIn(file, skippedForPictures) && !isIn(file, {"engine"})) {
-            const std::vector<BareId> pictures = findBarePictureIds(text, file);
+            MessageFunctions functions = knownPictureFunctions();
+            auto take = [&](const MessageFunctions& more) {
+                for (const auto& [name, places] : more) {
+                    const auto [known, added] = functions.emplace(name, places);
+                    if (!added && known->second != places) known->second.clear();
+                }
+            };
+            take(declaredPictures[file]);
+            for (const std::string& header : headers) take(declaredPictures[header]);
+            const std::vector<BareId> pictures = findBarePictureIds(text, file, functions);
             found.insert(found.end(), pictures.begin(), pictures.end());
         }
         if (isIn(file, skipped)) continue;
@@ -375,17 +563,7 @@ std::vector<BareId> findBareIdsInTree(const fs::path& root, const std::vector<st
             for (const auto& [name, places] : more) functions[name].insert(places.begin(), places.end());
         };
         take(declared[file]);
-        const std::string source = readSource(root / file);
-        const std::string folder = fs::path(file).parent_path().generic_string();
-        std::istringstream lines(source);
-        for (std::string line; std::getline(lines, line);) {
-            std::smatch match;
-            if (!std::regex_search(line, match, includeLine)) continue;
-            for (const std::string& header : {match[1].str(), folder + "/" + match[1].str()}) {
-                const auto it = declared.find(fs::path(header).lexically_normal().generic_string());
-                if (it != declared.end()) take(it->second);
-            }
-        }
+        for (const std::string& header : headers) take(declared[header]);
         const std::vector<BareId> bare = findBareIds(text, file, functions);
         found.insert(found.end(), bare.begin(), bare.end());
     }

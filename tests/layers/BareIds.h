@@ -7,7 +7,9 @@
 //     an offset from a name stays allowed (msg::BigRaceTitles + kind);
 //   - a variable or field named ...message / ...Message / ...MessageNumber, or declared as a
 //     MessageNumber, that is compared with, set to or initialised with a number of three digits
-//     or more (line2Message == 5195, constexpr MessageNumber kNoMoney = 2004).
+//     or more (line2Message == 5195, constexpr MessageNumber kNoMoney = 2004);
+//   - a picture or key that holds a number but no name (findBarePictureIds says where it looks:
+//     declarations, returns, drawing calls, buttons).
 // The message-taking functions are those of kMessageFunctions (with the place of their message
 // argument) and every function that declares a parameter named message or messageNumber, or of
 // the type MessageNumber: found in a header, it counts for the whole tree, in a .cpp file for
@@ -55,10 +57,21 @@ const MessageFunctions& knownMessageFunctions();
 // it can call.
 std::vector<BareId> findBareIds(std::string_view code, const std::string& file, const MessageFunctions& functions);
 
-// The bare picture ids of one source (already through codeOnly): a PictureId or a
-// GroupPictureKey declared with a number, a number as drawGroupPicture's key, a button picture
-// (850-1330) given to a PushButton.
-std::vector<BareId> findBarePictureIds(std::string_view code, const std::string& file);
+// The functions a source declares with a picture parameter (typed PictureId or
+// GroupPictureKey), added to found; a name declared again with its pictures in other places (an
+// overload) keeps no place.
+void addDeclaredPictureFunctions(std::string_view code, MessageFunctions& found);
+
+// The drawing calls every source knows (drawGroupPicture, drawCachedPicture, tilePicture ...),
+// with the places of their picture arguments.
+const MessageFunctions& knownPictureFunctions();
+
+// The bare picture ids of one source (already through codeOnly), given the picture functions it
+// can call. A picture is bare where it holds a number of 2 or more and no name (pic::...): a
+// PictureId or GroupPictureKey declared with one (a table, element by element), returned by a
+// function of that type, or given as a picture argument; and a button picture (850-1330) given
+// to a button (PushButton, PictureRadioButton, by new or make_unique).
+std::vector<BareId> findBarePictureIds(std::string_view code, const std::string& file, const MessageFunctions& functions);
 
 // Every bare message and picture id of the game's code under root: the folders of the table of
 // layers except the kit's (tools/kit) and those listed in skipped, for pictures in

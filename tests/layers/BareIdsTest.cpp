@@ -98,14 +98,55 @@ TEST(BareMessageIds, TheScannerTellsPictureNumbersFromNames) {
         {"a number to drawGroupPicture", "mainWindowGroup.drawGroupPicture(121, 0, 0, kRasterCopy, canvas);",
          "drawGroupPicture(121, 0, 0, kRasterCopy, canvas)"},
         {"a name to drawGroupPicture", "mainWindowGroup.drawGroupPicture(pic::mainwin::Series, 0, 0, 1, c);", ""},
+        {"a sum to drawGroupPicture",
+         "mainWindowGroup.drawGroupPicture(static_cast<GroupPictureKey>(156 + turn), 0, 0, kRasterCopy, *this);",
+         "drawGroupPicture(static_cast<GroupPictureKey>(156 + turn), 0, 0, kRasterCopy, *this)"},
+        {"a choice to drawGroupPicture", "g.drawGroupPicture(east ? 91 : 92, 0, 0, kRasterCopy, *this);",
+         "drawGroupPicture(east ? 91 : 92, 0, 0, kRasterCopy, *this)"},
+        {"a name and an offset to drawCachedPicture",
+         "drawCachedPicture(mainPictureCache, pic::HoroscopeSigns + 3 * s, 592, 128, kRasterCopy, *this);", ""},
+        {"an index into a table of pictures",
+         "drawCachedPicture(mainPictureCache, kPictures[std::min(kind, 4u)], 16, y, kRasterTransparent, *this);", ""},
+        {"an alias of a name",
+         "constexpr GroupPictureKey kLegs = pic::horsegrp::Legs;\nconst GroupPictureKey legs[2] = {kLegs + 2, kLegs + 4};",
+         ""},
+        {"a number to drawCachedPicture", "drawCachedPicture(mainPictureCache, 605, 32, 16, kRasterTransparent, *this);",
+         "drawCachedPicture(mainPictureCache, 605, 32, 16, kRasterTransparent, *this)"},
+        {"a number to tilePicture", "tilePicture(*this, 0, 0, 800, 512, 669, kRasterCopy);",
+         "tilePicture(*this, 0, 0, 800, 512, 669, kRasterCopy)"},
+        {"a key computed from a number", "const GroupPictureKey background = 320 + (coat == 0 ? 1 : 0);",
+         "GroupPictureKey background = 320 + (coat == 0 ? 1 : 0)"},
+        {"a picture of arithmetic", "const PictureId p = 27 * theme + 105 + k;", "PictureId p = 27 * theme + 105 + k"},
+        {"a table over lines", "constexpr GroupPictureKey kLegs[4] = {\n    312, 313,\n    314, 316};",
+         "GroupPictureKey kLegs[4] = { 312, 313, 314, 316}"},
+        {"a table of records", "constexpr Logo kLogos[] = {{637, 26}};\nconstexpr GroupPictureKey k[] = {pic::A, 7};",
+         "GroupPictureKey k[] = {pic::A, 7}"},
+        {"a function that returns a number", "PictureId themeTile(int theme) {\n    return theme == 0 ? 687 : 5;\n}",
+         "return theme == 0 ? 687 : 5"},
+        {"a function that returns a name", "PictureId themeTile(int theme) { return pic::Tile + theme; }", ""},
+        {"a function's declaration", "PictureId themeTile(int theme);", ""},
+        {"a picture parameter declared in the source",
+         "void layer(TextCanvas& c, GroupPictureKey key, int x, int y);\nvoid f() { layer(c, 312, 16, 120); layer(c, "
+         "pic::horsegrp::Legs, 16, 120); }",
+         "layer(c, 312, 16, 120)"},
         {"a button's pictures", "new PushButton(kBoxOkCode, (w - 56) / 2, y, 56, 24, 966, 967, -1, 0);",
          "PushButton(kBoxOkCode, (w - 56) / 2, y, 56, 24, 966, 967, -1, 0)"},
+        {"a button made by make_unique",
+         "b = std::make_unique<PushButton>(kClose, 688, 8, 90, 30, 1282, 1283, -1, 0);",
+         "PushButton>(kClose, 688, 8, 90, 30, 1282, 1283, -1, 0)"},
+        {"a radio button's pictures", "new PictureRadioButton(kValueId, 285, 272, 32, 32, 850, 851, -1, 0);",
+         "PictureRadioButton(kValueId, 285, 272, 32, 32, 850, 851, -1, 0)"},
         {"a button's named pictures", "new PushButton(kOk, 728, 16, 56, 24, pic::Close, pic::ClosePressed, -1, 0);",
          ""},
+        {"a button's pictures by offset",
+         "new PictureRadioButton(kId + i, 338, 47 + 32 * i, 112, 24, pic::Gear + i, pic::GearPressed + i, -1, 0);", ""},
     };
     for (const BareIdCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<qvtest::BareId> ids = qvtest::findBarePictureIds(qvtest::codeOnly(c.source), "x.cpp");
+        const std::string code = qvtest::codeOnly(c.source);
+        qvtest::MessageFunctions functions = qvtest::knownPictureFunctions();
+        qvtest::addDeclaredPictureFunctions(code, functions);
+        const std::vector<qvtest::BareId> ids = qvtest::findBarePictureIds(code, "x.cpp", functions);
         if (std::string(c.found).empty()) {
             EXPECT_TRUE(ids.empty()) << listedBareIds(ids);
         } else {
@@ -116,7 +157,7 @@ TEST(BareMessageIds, TheScannerTellsPictureNumbersFromNames) {
     }
 }
 
-TEST(BareMessageIds, AHeadersMessageFunctionsCountWhereItIsIncludedAndFoldersOnTheListAreSkipped) {
+TEST(BareMessageIds, AHeadersMessageAndPictureFunctionsCountWhereItIsIncludedAndFoldersOnTheListAreSkipped) {
     const qvtest::TempFolder root("bare-ids");
     auto write = [&](const std::string& file, const std::string& text) {
         fs::create_directories((root / file).parent_path());
@@ -124,14 +165,19 @@ TEST(BareMessageIds, AHeadersMessageFunctionsCountWhereItIsIncludedAndFoldersOnT
     };
     write("game/Talk.h", "void talk(std::uint32_t message);\n");
     write("game/Week.cpp", "#include \"game/Talk.h\"\nvoid week() {\n    talk(3001);\n}\n");
-    write("screens/Other.cpp", "void other() { talk(3001); }\n");  // another talk()
+    write("screens/Other.cpp", "void other() { talk(3001); layer(canvas, 669); }\n");  // other functions
+    write("ui/Layers.h", "void layer(TextCanvas& canvas, GroupPictureKey key);\n");
+    write("news/Paper.cpp", "#include \"ui/Layers.h\"\nvoid paper() {\n    layer(canvas, 669);\n}\n");
     write("events/Ball.cpp", "void ball() { messageText(3002); }\n");
     write("events/Picture.cpp", "constexpr GroupPictureKey kBall = 75;\n");
     const std::vector<qvtest::BareId> ids = qvtest::findBareIdsInTree(root.path(), {"events"}, {"events"});
-    ASSERT_EQ(ids.size(), 1u) << listedBareIds(ids);
+    ASSERT_EQ(ids.size(), 2u) << listedBareIds(ids);
     EXPECT_EQ(qvtest::describe(ids[0]).substr(0, 30), "game/Week.cpp:3: talk(3001): a");
-    EXPECT_EQ(qvtest::findBareIdsInTree(root.path(), {}, {"events"}).size(), 2u);
-    EXPECT_EQ(qvtest::findBareIdsInTree(root.path(), {"events"}, {}).size(), 2u);
+    EXPECT_EQ(qvtest::describe(ids[1]).substr(0, 37), "news/Paper.cpp:3: layer(canvas, 669):");
+    EXPECT_TRUE(ids[1].picture);
+    EXPECT_EQ(qvtest::findBareIdsInTree(root.path(), {}, {"events"}).size(), 3u);
+    EXPECT_EQ(qvtest::findBareIdsInTree(root.path(), {"events"}, {}).size(), 3u);
+    EXPECT_EQ(qvtest::findBareIdsInTree(root.path(), {"events"}, {"events", "news"}).size(), 1u);
 }
 
 }  // namespace
