@@ -687,7 +687,7 @@ void sayAtAwards(std::uint32_t face, std::uint32_t message) {
     showMessageOnce(face, messageText(message), awardScreen());
 }
 
-void sayTwo(std::uint32_t face, std::uint32_t first, std::uint32_t second) {
+void sayTwo(std::uint32_t face, MessageNumber first, MessageNumber second) {
     openMessageWindow(face, messageText(first), awardScreen());
     waitForClick(awardScreen());
     printMessage(messageText(second), 1, 1);
@@ -722,7 +722,7 @@ void runCeremony(const AwardResults& r) {
     playMusic(kAwardCeremonyMusic, 1);
     const std::uint32_t face = secretaryFace(otherSecretary());
 
-    sayTwo(face, 15015, 15016);
+    sayTwo(face, msg::AwardsOpening, msg::AwardsThreeYearOlds);
     showHorseAwardPanel(kAwardThreeYearColt, r.horses[1], kAwardThreeYearFilly, r.horses[2]);
     sayAtAwards(face, msg::AwardsFourYearOlds);
     showHorseAwardPanel(kAwardFourYearColt, r.horses[3], kAwardFourYearFilly, r.horses[4]);
@@ -739,12 +739,12 @@ void runCeremony(const AwardResults& r) {
         sayAtAwards(face, msg::AwardsSpecialHorse);
         showHorseAwardPanel(kAwardSpecial, r.horses[9], kAwardHorseOfTheYear, kNoHorseId);
     }
-    sayTwo(face, 15022, 15023);
+    sayTwo(face, msg::AwardsHorseOfTheYearComing, msg::AwardsHorseOfTheYearReveal);
     showHorseAwardPanel(kAwardHorseOfTheYear, r.horses[0], kAwardHorseOfTheYear, kNoHorseId);
     sayAtAwards(face, msg::AwardsLeadingSire);
     showPanel(pic::mainwin::AwardChampionsBackdrop, "leading sire", [&](TextCanvas& c) { drawLeadingSirePanel(c, r.leadingSire); });
     buildGradedRaceLists();
-    sayTwo(face, 15025, 15026);
+    sayTwo(face, msg::AwardsPeopleOpening, msg::AwardsJockeys);
     showPanel(pic::mainwin::AwardJockeysBackdrop, "jockeys", [&](TextCanvas& c) { drawJockeyTitlesPanel(c, r.jockeys); });
     if (isValidJockeyId(r.jockeys.rookie)) {
         sayAtAwards(face, msg::AwardsRookieJockey);
