@@ -31,25 +31,33 @@ namespace {
 
 constexpr FindFlags kHorseRegions = 0xFC000000u;
 
-// The horse groups, for a horse that is neither at stud nor skipped otherwise.
+// The horse groups, for a horse that is neither at stud nor skipped otherwise. Each group
+// after the region is read from the record only when the flags name some of its bits (a
+// group without any passes whatever the record holds).
 bool horsePassesGroups(FindFlags flags, std::uint32_t horse) {
     using namespace finder_detail;
     if (isHorseRetired(horse) && (flags & bit(10)) == 0) return false;
     if (!passes(flags, kHorseRegions, personRegionBit(horseRegion(horse)))) return false;
-    if (!passes(flags, bit(25) | bit(24), horseSex(horse) == 0 ? bit(25) : bit(24))) return false;
-    const std::uint32_t age = horseAge(horse);
-    const FindFlags ageBit = age == 3 ? bit(23) : age == 4 ? bit(22) : age >= 5 ? bit(21) : 0;
-    if (!passes(flags, bit(23) | bit(22) | bit(21), ageBit)) return false;
-    if (isMainHorseId(horse)) {
+    const FindFlags sexes = bit(25) | bit(24);
+    if ((flags & sexes) != 0 && !passes(flags, sexes, horseSex(horse) == 0 ? bit(25) : bit(24))) return false;
+    const FindFlags ages = bit(23) | bit(22) | bit(21);
+    if ((flags & ages) != 0) {
+        const std::uint32_t age = horseAge(horse);
+        const FindFlags ageBit = age == 3 ? bit(23) : age == 4 ? bit(22) : age >= 5 ? bit(21) : 0;
+        if (!passes(flags, ages, ageBit)) return false;
+    }
+    const FindFlags grades = bit(20) | bit(19) | bit(18);
+    constexpr FindFlags kClasses = 0x0003F800u;
+    if ((flags & (grades | kClasses)) != 0 && isMainHorseId(horse)) {
         const std::uint32_t grade = horseBestGrade(horse);
         FindFlags gradeBits = 0;
         if (grade >= 3) gradeBits |= bit(20);
         if (grade >= 2) gradeBits |= bit(19);
         if (grade >= 1) gradeBits |= bit(18);
-        if (!passes(flags, bit(20) | bit(19) | bit(18), gradeBits)) return false;
+        if (!passes(flags, grades, gradeBits)) return false;
         const std::uint32_t horseClassValue = horseClass(horse);
         const FindFlags classBit = horseClassValue <= 6 ? bit(11 + horseClassValue) : 0;
-        if (!passes(flags, 0x0003F800u, classBit)) return false;
+        if (!passes(flags, kClasses, classBit)) return false;
     }
     return true;
 }

@@ -86,7 +86,57 @@ std::uint32_t horseValue(std::uint32_t horse, std::uint32_t jockey) {
     return v;
 }
 
-// The scores one jockey earns at the venues of his rides this week.
+// The week's races by slot, and the runners of each jockey: read once for the venue plan
+// instead of once for every jockey.
+struct SlotFacts {
+    std::uint32_t race = kNoRace;
+    std::uint32_t area = 0;
+    std::uint32_t day = 0;
+    std::uint32_t number = 0;
+};
+struct RidesOfWeek {
+    std::array<SlotFacts, kWeeklySlotCount> slots;
+    // The runners' indexes of each jockey, ascending (so slot by slot), and the slot of each.
+    std::array<std::uint16_t, kBookedJockeys + 1> firstRide{};
+    std::array<std::uint16_t, kMaxWeekRunners> rides{};
+    std::array<std::uint8_t, kMaxWeekRunners> slotOf{};
+
+    void collect(const WeeklyRunners& runners) {
+        for (std::uint32_t slot = 0; slot < kWeeklySlotCount; ++slot) {
+            const std::uint32_t area = weeklySlotArea(slot);
+            slots[slot] = SlotFacts{raceOfKey(weeklySlotRaceKey(slot)), area, weeklySlotDay(slot), weeklySlotNumber(slot)};
+        }
+        std::array<std::uint16_t, kBookedJockeys + 1> counts{};
+        for (std::uint32_t slot = 0; slot < kWeeklySlotCount; ++slot) {
+            for (std::uint32_t i = runners.slotBegin(slot); i < runners.slotEnd(slot); ++i) {
+                slotOf[i] = static_cast<std::uint8_t>(slot);
+                if (ridesFor(runners, i)) ++counts[runners.jockeys[i]];
+            }
+        }
+        std::uint32_t start = 0;
+        for (std::uint32_t jockey = 0; jockey <= kBookedJockeys; ++jockey) {
+            firstRide[jockey] = static_cast<std::uint16_t>(start);
+            start += jockey < kBookedJockeys ? counts[jockey] : 0;
+        }
+        std::array<std::uint16_t, kBookedJockeys> filled{};
+        for (std::uint32_t slot = 0; slot < kWeeklySlotCount; ++slot) {
+            for (std::uint32_t i = runners.slotBegin(slot); i < runners.slotEnd(slot); ++i) {
+                if (!ridesFor(runners, i)) continue;
+                const std::uint32_t jockey = runners.jockeys[i];
+                rides[firstRide[jockey] + filled[jockey]++] = static_cast<std::uint16_t>(i);
+            }
+        }
+    }
+    static bool ridesFor(const WeeklyRunners& runners, std::uint32_t i) {
+        return isValidHorseId(runners.horses[i]) && runners.jockeys[i] < kBookedJockeys;
+    }
+    std::span<const std::uint16_t> ridesOf(std::uint32_t jockey) const {
+        return {rides.data() + firstRide[jockey], rides.data() + firstRide[jockey + 1]};
+    }
+};
+RidesOfWeek ridesOfWeek;
+
+// The scores one jockey earns at the venues of his rides this week, slot by slot.
 void scoreJockey(BookingTable& table, const WeeklyRunners& runners, std::uint32_t jockey) {
     std::uint32_t best = 0;
     std::uint32_t bestArea = 3;
@@ -94,24 +144,28 @@ void scoreJockey(BookingTable& table, const WeeklyRunners& runners, std::uint32_
     const bool main = isMainJockeyId(jockey);
     const bool counted = isQuotaJockey(jockey);
     if (!main) table[jockey].bytes[0] = static_cast<std::uint8_t>(home);
-    for (std::uint32_t slot = 0; slot < kWeeklySlotCount; ++slot) {
-        const std::uint32_t race = raceOfKey(weeklySlotRaceKey(slot));
-        const std::uint32_t area = weeklySlotArea(slot);
+    const std::span<const std::uint16_t> rides = ridesOfWeek.ridesOf(jockey);
+    for (std::size_t r = 0; r < rides.size();) {
+        const std::uint32_t slot = ridesOfWeek.slotOf[rides[r]];
+        std::size_t end = r;
+        while (end < rides.size() && ridesOfWeek.slotOf[rides[end]] == slot) ++end;
+        const SlotFacts& facts = ridesOfWeek.slots[slot];
+        const std::uint32_t race = facts.race;
+        const std::uint32_t area = facts.area;
         const bool dayless = area >= 3;
+        const std::uint32_t day = facts.day;
+        const std::size_t from = r;
+        r = end;
         if (!isValidRaceId(race) || (dayless && !main)) continue;
-        const std::uint32_t day = weeklySlotDay(slot);
-        bool rides = false;
+        // A jockey from abroad simply goes where his horse runs.
+        if (!counted) {
+            table[jockey].bytes[1 + day] = static_cast<std::uint8_t>(area);
+            continue;
+        }
         std::uint32_t bonus = 0;
         std::uint32_t value = 0;
-        for (std::uint32_t i = runners.slotBegin(slot); i < runners.slotEnd(slot); ++i) {
-            const std::uint32_t horse = runners.horses[i];
-            if (!isValidHorseId(horse) || runners.jockeys[i] != jockey) continue;
-            // A jockey from abroad simply goes where his horse runs.
-            if (!counted) {
-                table[jockey].bytes[1 + day] = static_cast<std::uint8_t>(area);
-                break;
-            }
-            rides = true;
+        for (std::size_t k = from; k < end; ++k) {
+            const std::uint32_t horse = runners.horses[rides[k]];
             if (isPlayersHorse(horse)) bonus += 5;
             value = std::max(value, horseValue(horse, jockey));
             if (dayless && horseAbility(horse) + horseGrowthFactor(horse) >= best) {
@@ -119,11 +173,10 @@ void scoreJockey(BookingTable& table, const WeeklyRunners& runners, std::uint32_
                 bestArea = area;
             }
         }
-        if (!rides) continue;
         std::uint32_t g = gradeValue(race);
         if (area <= 2) {
             g += 5;
-            if (weeklySlotNumber(slot) == 5) g += 5;
+            if (facts.number == 5) g += 5;
             if (isSpecialRace(race)) g += 5;
         } else if (area <= 4) {
             g += kOverseasBonus;
@@ -290,6 +343,7 @@ void scoreJockeyVenues(BookingTable& table, const WeeklyRunners& runners) {
     thisWeekVenues.dayless.reset();
     thisWeekVenues.days[0].reset();
     thisWeekVenues.days[1].reset();
+    ridesOfWeek.collect(runners);
     for (std::uint32_t jockey = 0; jockey < kBookedJockeys; ++jockey) {
         if (isJockeyRetired(jockey) == 0) scoreJockey(table, runners, jockey);
     }
@@ -442,7 +496,6 @@ void assignFreeJockeys(BookingTable& table, WeeklyRunners& runners, const FreeLi
     for (std::uint32_t i = 0; i < presentForeign.count; ++i) home.add(presentForeign.ids[i]);
 
     std::array<std::uint16_t, kBookedJockeys + 2> candidates{};
-    std::array<std::uint32_t, kBookedJockeys + 2> keys{};
     for (std::uint32_t f = 0; f < freeList.count; ++f) {
         const std::uint32_t horse = freeList.horses[f];
         const auto key = static_cast<RaceKey>(horseNextRace(horse));
@@ -470,20 +523,31 @@ void assignFreeJockeys(BookingTable& table, WeeklyRunners& runners, const FreeLi
             if (isFreeForRace(table[pool->ids[i]], slot)) candidates[n++] = pool->ids[i];
         }
         if (n == 0) continue;
+        // What a stable sort of the candidates would put first: the first of the highest
+        // score, or the fewest rides this year, of whom one is drawn in the candidates' order.
         std::uint32_t jockey = kNoJockey;
         if (!weak || dayless) {
             // A local-track horse has no trainer of the table.
             const std::uint32_t trainer = isPublicHorseId(horse) ? kNoTrainer : horseTrainer(horse);
-            for (std::uint32_t i = 0; i < n; ++i) keys[i] = trainersJockeyScore(trainer, candidates[i]);
-            MergeSorter<std::uint32_t, std::uint16_t, std::uint8_t>::sort(0, n, compareUnsigned, keys.data(),
-                                                                          candidates.data(), nullptr);
-            jockey = candidates[0];
+            std::uint32_t best = 0;
+            for (std::uint32_t i = 0; i < n; ++i) {
+                const std::uint32_t score = trainersJockeyScore(trainer, candidates[i]);
+                if (i == 0 || score > best) {
+                    best = score;
+                    jockey = candidates[i];
+                }
+            }
         } else {
-            for (std::uint32_t i = 0; i < n; ++i) keys[i] = jockeyRidesThisYear(candidates[i]);
-            MergeSorter<std::uint32_t, std::uint16_t, std::uint8_t>::sort(1, n, compareUnsigned, keys.data(),
-                                                                          candidates.data(), nullptr);
+            std::uint32_t fewest = 0;
             std::uint32_t least = 0;
-            while (least < n && keys[least] == keys[0]) ++least;
+            for (std::uint32_t i = 0; i < n; ++i) {
+                const std::uint32_t rides = jockeyRidesThisYear(candidates[i]);
+                if (i == 0 || rides < fewest) {
+                    fewest = rides;
+                    least = 0;
+                }
+                if (rides == fewest) candidates[least++] = candidates[i];
+            }
             jockey = candidates[randomBelow(least)];
         }
         table[jockey].bytes[dayByte] = static_cast<std::uint8_t>(area);

@@ -15,31 +15,11 @@ constexpr std::uint32_t kExchangeRace = 1098;
 }  // namespace
 
 bool raceAgeFits(std::uint32_t race, std::uint32_t age) {
-    if (!isValidRaceId(race) || age > 7) return false;
-    switch (raceAgeCondition(race)) {
-        case 0:
-            return age == 3;
-        case 1:
-            return age == 4;
-        case 2:
-            return age >= 4;
-        default:
-            return age >= 5;
-    }
+    return isValidRaceId(race) && ageFitsCondition(raceAgeCondition(race), age);
 }
 
 bool raceSexFits(std::uint32_t race, std::uint32_t sex) {
-    if (!isValidRaceId(race)) return false;
-    switch (raceSexCondition(race)) {
-        case 0:
-            return true;
-        case 1:
-            return sex == 0;
-        case 2:
-            return sex == 1;
-        default:
-            return false;
-    }
+    return isValidRaceId(race) && sexFitsCondition(raceSexCondition(race), sex);
 }
 
 std::uint32_t classAtRaceAge3(std::uint32_t horse, std::uint32_t raceMonth, std::uint32_t currentMonthIndex) {

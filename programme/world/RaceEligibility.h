@@ -12,6 +12,33 @@ namespace qv {
 
 bool raceAgeFits(std::uint32_t race, std::uint32_t age);
 bool raceSexFits(std::uint32_t race, std::uint32_t sex);
+// The same tests on the race's age condition (0 3-year-olds, 1 4-year-olds, 2 4 and up, 3 5 and
+// up) and sex condition (0 any, 1 colts, 2 fillies, 3 none), for a caller that holds the record.
+constexpr bool ageFitsCondition(std::uint32_t condition, std::uint32_t age) {
+    if (age > 7) return false;
+    switch (condition) {
+        case 0:
+            return age == 3;
+        case 1:
+            return age == 4;
+        case 2:
+            return age >= 4;
+        default:
+            return age >= 5;
+    }
+}
+constexpr bool sexFitsCondition(std::uint32_t condition, std::uint32_t sex) {
+    switch (condition) {
+        case 0:
+            return true;
+        case 1:
+            return sex == 0;
+        case 2:
+            return sex == 1;
+        default:
+            return false;
+    }
+}
 
 // The class a main-table horse will have on the race date (7, above every race, for an age
 // outside 3-7).

@@ -84,17 +84,23 @@ struct HorseAtWeek {
         rightWindow = at - 3 <= now && now <= at;
     }
 
-    // raceEligibility of a home key whose race is `race` (a valid id), at `age`.
+    // raceEligibility of a key whose race is `race` (a valid id), at `age`; each fact of the race
+    // read from its record once.
     std::uint32_t eligibility(std::uint32_t race, bool overseas, std::uint32_t age) const {
-        if (!raceAgeFits(race, age) || !raceSexFits(race, sex)) return 0;
-        if (foreignBred && !overseas && isMixedRace(race) == 0) return 0;
+        const std::uint8_t* record = raceRecord(race);
+        if (!ageFitsCondition(race_fields::AgeCondition::get(record), age) ||
+            !sexFitsCondition(race_fields::SexCondition::get(record), sex)) {
+            return 0;
+        }
+        if (foreignBred && !overseas && race_fields::Mixed::get(record) == 0) return 0;
         // raceClassFit.
-        const std::uint32_t need = raceHorseClass(race);
+        const std::uint32_t grade = race_fields::Grade::get(record);
+        const std::uint32_t need = horseClassOfGrade(grade);
         std::uint32_t fit = 0;
         if (cls <= 1 && (need == 0 || need == 2)) {
             fit = 1;
         } else {
-            if (noClassEarnings && raceGradeAtLeast(race, kGradeG3)) return 0;
+            if (noClassEarnings && grade >= kGradeG3) return 0;
             if (cls > need) return 0;
             fit = cls == need ? 1 : 2;
         }
@@ -123,7 +129,7 @@ void searchHomeWeek(Search& search, std::uint32_t weekIndex, std::uint32_t year)
                 if (!isValidRaceId(race)) continue;
                 const std::uint32_t fit = horse.eligibility(race, false, year);
                 if (fit == 0) continue;
-                if (filly && isNoFilliesRace(race)) continue;
+                if (filly && race_fields::FinderSkipsFillies::get(raceRecord(race)) != 0) continue;
                 if ((search.flags & kFindOwnClass) != 0 && fit != 1) continue;
                 if (search.offer(makeRaceKey(month, week, day, area, number, year))) return;
             }
