@@ -246,12 +246,13 @@ std::uint32_t raceByteIndex(std::uint32_t slot) {
     return 17 + 7 * weeklySlotDay(slot) + weeklySlotNumber(slot);
 }
 
-bool isFreeDayByte(std::uint8_t value) { return value >= 6; }
-
 bool isFreeForRace(const JockeyBookingRecord& record, std::uint32_t slot) {
     const std::uint8_t day = record.bytes[dayByteIndex(slot)];
     return (isFreeDayByte(day) || day == weeklySlotArea(slot)) && record.bytes[raceByteIndex(slot)] == kFreeBooking;
 }
+
+SlotBookingTest::SlotBookingTest(std::uint32_t slot)
+    : area(static_cast<std::uint8_t>(weeklySlotArea(slot))), dayByte(dayByteIndex(slot)), raceByte(raceByteIndex(slot)) {}
 
 void FreeList::add(std::uint32_t horse) {
     if (count >= kMaxWeekRunners) return;

@@ -518,9 +518,10 @@ void assignFreeJockeys(BookingTable& table, WeeklyRunners& runners, const FreeLi
         }
         const std::uint32_t dayByte = dayByteIndex(slot);
         const std::uint32_t raceByte = raceByteIndex(slot);
+        const SlotBookingTest free(slot);
         std::uint32_t n = 0;
         for (std::uint32_t i = 0; i < poolCount; ++i) {
-            if (isFreeForRace(table[pool->ids[i]], slot)) candidates[n++] = pool->ids[i];
+            if (free.isFree(table[pool->ids[i]])) candidates[n++] = pool->ids[i];
         }
         if (n == 0) continue;
         // What a stable sort of the candidates would put first: the first of the highest

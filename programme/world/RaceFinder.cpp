@@ -139,15 +139,23 @@ void searchHomeWeek(Search& search, std::uint32_t weekIndex, std::uint32_t year)
 
 void searchOverseasWeek(Search& search, std::uint32_t weekIndex, std::uint32_t year) {
     const std::uint32_t area = (search.flags & kFindUsa) != 0 ? 3 : 4;
-    const bool filly = isFemaleHorse(search.horse);
+    const std::uint32_t month = weekIndex / 4;
+    const std::uint32_t week = weekIndex % 4;
+    const std::uint32_t sex = horseSex(search.horse);
+    const bool filly = sex == 1;
+    const std::uint8_t* record = openWeekRecord(weekIndex);
     for (std::uint32_t number = 0; number < kOverseasRaceNumbers; ++number) {
-        RaceKey key = raceKeyAt(area, weekIndex / 4, weekIndex % 4, 0, number);
+        const std::uint32_t race = loadLittle<std::uint16_t>(record + weekRecordSlot(area, 0, number) * 2);
         // The races of an overseas week stand at its first numbers.
-        if (!isValidRaceKey(key)) return;
-        setRaceKeyYear(key, year);
-        if (!overseasEligibility(key, search.horse, year)) continue;
-        if (filly && isNoFilliesRace(raceOfKey(key))) continue;
-        if (search.offer(key)) return;
+        if (!isValidRaceId(race)) return;
+        // overseasEligibility, each fact read from the race's record once.
+        const std::uint8_t* facts = raceRecord(race);
+        if (!ageFitsCondition(race_fields::AgeCondition::get(facts), year) ||
+            !sexFitsCondition(race_fields::SexCondition::get(facts), sex)) {
+            continue;
+        }
+        if (filly && race_fields::FinderSkipsFillies::get(facts) != 0) continue;
+        if (search.offer(makeRaceKey(month, week, 0, area, number, year))) return;
     }
 }
 

@@ -72,10 +72,21 @@ struct BookingTable {
 // 1 + day and 17 + 7 x day + number for a race with a day.
 std::uint32_t dayByteIndex(std::uint32_t slot);
 std::uint32_t raceByteIndex(std::uint32_t slot);
-bool isFreeDayByte(std::uint8_t value);
+constexpr bool isFreeDayByte(std::uint8_t value) { return value >= 6; }
 // Whether the jockey can take a ride in the race of the slot: his day there or free, and no
 // ride in that race yet.
 bool isFreeForRace(const JockeyBookingRecord& record, std::uint32_t slot);
+// The same test with the slot's area and bytes worked out once, for a loop over many jockeys.
+struct SlotBookingTest {
+    std::uint8_t area;
+    std::uint32_t dayByte;
+    std::uint32_t raceByte;
+    explicit SlotBookingTest(std::uint32_t slot);
+    bool isFree(const JockeyBookingRecord& record) const {
+        const std::uint8_t day = record.bytes[dayByte];
+        return (isFreeDayByte(day) || day == area) && record.bytes[raceByte] == kFreeBooking;
+    }
+};
 
 // Why a runner of the player lost its jockey: 1 he rides at another venue that day, 2 he rides
 // another runner of the same race. One note per stable slot.
