@@ -259,22 +259,25 @@ struct SlotPaths {
     std::string commit;
 };
 
-// "SAVEDATA\SVDATA1.QVL.commit" of the slot.
+// "SVDATA1.QVL.commit" of the slot.
 std::string commitRecordName(std::uint32_t slot) {
-    std::string name = "SAVEDATA\\SVDATA1.QVL.commit";
-    name[15] = static_cast<char>('1' + slot);
+    std::string name = "SVDATA1.QVL.commit";
+    name[6] = static_cast<char>('1' + slot);
     return name;
 }
 
-// False when the saves' folder cannot be found (or, with forCreate, made).
+// False when the saves' folder cannot be found (or, with forCreate, made). The record lies in
+// the folder the parts are found in, spelt as the game writes it.
 bool resolveSlotPaths(std::uint32_t slot, bool forCreate, SlotPaths& paths) {
     for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
         paths.part[part] = plat::resolveGamePath(saveFileName(slot, part), forCreate);
         if (paths.part[part].empty()) return false;
         paths.temporary[part] = paths.part[part] + ".tmp";
     }
-    paths.commit = plat::resolveGamePath(commitRecordName(slot), forCreate);
-    return !paths.commit.empty();
+    const std::size_t slash = paths.part[0].rfind('/');
+    if (slash == std::string::npos) return false;
+    paths.commit = paths.part[0].substr(0, slash + 1) + commitRecordName(slot);
+    return true;
 }
 
 bool fileExists(const std::string& path) {
@@ -601,11 +604,32 @@ std::uint32_t coveredSize(const MemoryBlock* block) {
 
 // Reads the slot's parts into the staged game: each part whole, its exact size and its header.
 bool readStagedGame(std::uint32_t slot, StagedGame& staged) {
+    if (slot >= kSaveSlotCount) return false;
+    // Part A found as the game spells it names the folder, where the other parts and the
+    // record are looked for under their own spelling first. Only a record (a save stopped
+    // after it) asks for the slot to be settled before it is read; temporaries without one
+    // belong to no save and are left to the slot's next listing or save.
     SlotPaths paths;
-    if (slot >= kSaveSlotCount || !resolveSlotPaths(slot, false, paths) || !settlePaths(paths)) return false;
+    paths.part[0] = plat::resolveGamePath(saveFileName(slot, 0), false);
+    const std::size_t slash = paths.part[0].rfind('/');
+    if (slash == std::string::npos) return false;
+    const std::string folder = paths.part[0].substr(0, slash + 1);
+    if (fileExists(folder + commitRecordName(slot))) {
+        if (!resolveSlotPaths(slot, false, paths) || !settlePaths(paths)) return false;
+    } else {
+        for (std::uint32_t part = 1; part < kSavePartCount; ++part) {
+            const char* name = saveFileName(slot, part);
+            paths.part[part] = folder + (std::strrchr(name, '\\') + 1);
+        }
+    }
     for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
         plat::File file;
-        if (!file.open(paths.part[part], plat::FileAccess::Read) || file.size() != savePartSize(part)) return false;
+        if (!file.open(paths.part[part], plat::FileAccess::Read)) {
+            // A part spelt otherwise, found as resolveGamePath finds it.
+            paths.part[part] = plat::resolveGamePath(saveFileName(slot, part), false);
+            if (!file.open(paths.part[part], plat::FileAccess::Read)) return false;
+        }
+        if (file.sizeWhenOpened() != savePartSize(part)) return false;
         std::uint8_t header[kSaveHeaderSize];
         std::vector<plat::FilePiece> pieces{{header, kSaveHeaderSize}};
         const PartItems p = partItems(part);

@@ -18,7 +18,8 @@
 // load to the next), checks their headers and exact sizes, and replaces the running game only
 // when they are sound and the game they hold passes the validity tests of its ids, texts and
 // race-key chains: the staged blocks take the running game's places at once, and give them
-// back when the tests fail.
+// back when the tests fail. A load settles the slot first only when it holds a commit record;
+// temporaries without one are no save of the slot and are left to its next listing or save.
 #pragma once
 
 #include <array>
@@ -111,7 +112,8 @@ bool writeSaveImage(std::uint32_t slot, const SaveImage& image);
 
 // Finishes or throws away what a save stopped midway left in the slot (see above); false when
 // a pending save could neither be finished nor thrown away, and the slot must then not be
-// read. Every read and write of a slot does this first.
+// read. Every listing, read and write of a slot does this first (a load when the slot holds a
+// commit record).
 bool settleSlot(std::uint32_t slot);
 
 // The steps of writing a save, in order, with the part they concern (0 for the others).

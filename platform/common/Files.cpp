@@ -253,6 +253,7 @@ bool File::open(const std::string& path, FileAccess access) {
         return false;
     }
     fd_ = fd;
+    sizeWhenOpened_ = static_cast<std::int64_t>(info.st_size);
     return true;
 }
 
@@ -345,6 +346,7 @@ bool File::closeChecked() {
     // descriptor is gone either way, so it is not retried.
     const int result = ::close(fd_);
     fd_ = -1;
+    sizeWhenOpened_ = -1;
     return result == 0;
 }
 
@@ -352,6 +354,7 @@ void File::close() {
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;
+        sizeWhenOpened_ = -1;
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -318,6 +319,53 @@ TEST_F(SaveFileTest, AGameFailingAValidityTestIsRefusedWhole) {
     }
     writeFile(part(0, 0), good[0]);
     EXPECT_EQ(loadSlot(0), 1);
+}
+
+// A load finds the slot's files as listing and saving do: parts spelt in another case, the
+// temporaries of a save stopped before its commit record (no save of the slot, left alone), and
+// a save stopped after its record, which the load finishes first and then reads.
+TEST_F(SaveFileTest, ALoadReadsTheSlotAsItsListingDoes) {
+    resetWorld();
+    setPlayerMoney(1000);
+    ASSERT_EQ(saveSlot(0), 1);
+    const auto older = slotFiles(0);
+    setPlayerMoney(2000);
+    const SaveImage newer = running();
+    const auto tmp = [&](std::uint32_t p) { return fs::path(part(0, p).string() + ".tmp"); };
+    const fs::path record = saveFolder() / "SVDATA1.QVL.commit";
+    const struct {
+        const char* what;
+        std::function<void()> leave;
+        std::uint32_t money;
+    } cases[] = {
+        {"parts B and C spelt in lower case",
+         [&] {
+             fs::rename(part(0, 1), saveFolder() / "svdata1b.qvl");
+             fs::rename(part(0, 2), saveFolder() / "svdata1c.qvl");
+         },
+         1000},
+        {"temporaries without a record",
+         [&] {
+             for (std::uint32_t p = 0; p < 3; ++p) writeFile(tmp(p), {1, 2, 3});
+         },
+         1000},
+        {"a record with the newer game's temporaries",
+         [&] {
+             for (std::uint32_t p = 0; p < 3; ++p) writeFile(tmp(p), newer.parts[p]);
+             writeFile(record, {});
+         },
+         2000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(saveFolder())) fs::remove(entry.path());
+        for (std::uint32_t p = 0; p < 3; ++p) writeFile(part(0, p), older[p]);
+        c.leave();
+        setPlayerMoney(3000);
+        ASSERT_EQ(loadSlot(0), 1);
+        EXPECT_EQ(playerMoney(), c.money);
+        EXPECT_FALSE(fs::exists(record)) << "a pending save is settled before the slot is read";
+    }
 }
 
 // The load tests the whole result history in one sweep of 16-bit lanes: it must take every

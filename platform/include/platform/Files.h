@@ -66,6 +66,9 @@ public:
     // origin 0 start, 1 current, 2 end; returns the new position or -1.
     std::int64_t seek(std::int64_t distance, int origin);
     std::int64_t size();
+    // The size the file had when open() opened it (it looks at the file then anyway); -1 for a
+    // file made by create().
+    std::int64_t sizeWhenOpened() const { return sizeWhenOpened_; }
     // Makes what was written durable on the disk (fsync); false when that fails.
     bool flush();
     // Closes; false when the system reports that written data could not be kept.
@@ -74,6 +77,7 @@ public:
 
 private:
     int fd_ = -1;
+    std::int64_t sizeWhenOpened_ = -1;
 };
 
 }  // namespace plat
