@@ -393,13 +393,18 @@ const char* saveHeaderText(std::uint32_t part) {
 void captureSaveImage(SaveImage& image) {
     for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
         std::vector<std::uint8_t>& bytes = image.parts[part];
-        bytes.assign(savePartSize(part), 0);
+        // Every byte is written below, so an image of the right size is not cleared first.
+        bytes.resize(savePartSize(part));
         std::memcpy(bytes.data(), saveHeaderText(part), kSaveHeaderSize);
         std::uint32_t at = kSaveHeaderSize;
         const PartItems p = partItems(part);
         for (std::size_t i = 0; i < p.count; ++i) {
             // A block that is not there (never in the game) is saved as zeros.
-            if (const std::uint8_t* from = itemBytes(p.items[i])) std::memcpy(bytes.data() + at, from, p.items[i].size);
+            if (const std::uint8_t* from = itemBytes(p.items[i])) {
+                std::memcpy(bytes.data() + at, from, p.items[i].size);
+            } else {
+                std::memset(bytes.data() + at, 0, p.items[i].size);
+            }
             at += p.items[i].size;
         }
     }
@@ -520,7 +525,9 @@ bool writeSaveImage(std::uint32_t slot, const SaveImage& image) {
 int saveSlot(std::uint32_t slot) {
     if (slot >= kSaveSlotCount) return 0;
     setSavedSeed(randomSeed());
-    SaveImage image;
+    // The image stays from one save to the next, so that a save neither allocates nor clears
+    // its three megabytes again.
+    static SaveImage image;
     captureSaveImage(image);
     return writeSaveImage(slot, image) ? 1 : 0;
 }
