@@ -16,6 +16,25 @@ namespace {
 constexpr int kDefaultClientWidth = 640;
 constexpr int kDefaultClientHeight = 480;
 
+// Pixels of width x height rows resized to newWidth x newHeight: the part both sizes share
+// kept in place, black beyond it, each pixel written once.
+template <typename T>
+UnsetPixels<T> resizedPixels(const UnsetPixels<T>& pixels, int width, int height, int newWidth, int newHeight) {
+    UnsetPixels<T> resized(static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight));
+    const int keptWidth = std::min(width, newWidth);
+    const int keptHeight = std::min(height, newHeight);
+    for (int y = 0; y < newHeight; ++y) {
+        T* row = resized.data() + static_cast<std::ptrdiff_t>(y) * newWidth;
+        const int kept = y < keptHeight ? keptWidth : 0;
+        if (kept > 0) {
+            std::memcpy(row, pixels.data() + static_cast<std::ptrdiff_t>(y) * width,
+                        static_cast<std::size_t>(kept) * sizeof(T));
+        }
+        std::fill(row + kept, row + newWidth, T{0});
+    }
+    return resized;
+}
+
 PixelRect clipRect(const PixelRect& r, int width, int height) {
     const int x1 = std::max(r.x, 0), y1 = std::max(r.y, 0);
     const int x2 = std::min(r.x + r.w, width), y2 = std::min(r.y + r.h, height);
@@ -247,8 +266,6 @@ WindowHandle WindowSystem::createWindow(const WindowSpec& spec) {
         w.menu = std::make_unique<MenuBar>();
         w.menu->setWidth(w.clientWidth);
     }
-    w.client.assign(static_cast<std::size_t>(w.clientWidth) * w.clientHeight, 0);
-    w.frame.assign(static_cast<std::size_t>(w.frameWidth()) * w.frameHeight(), 0);
     windows_.emplace(w.handle, std::move(record));
     stacking_.push_back(w.handle);
     bringToFront(w.handle);
@@ -302,18 +319,24 @@ void WindowSystem::setClientSize(WindowHandle window, int width, int height, boo
     width = std::clamp(width, 1, 8192);
     height = std::clamp(height, 1, 8192);
     if (width != w->clientWidth || height != w->clientHeight) {
-        if (w->heldRect.w != 0) widenHeld(*w);
-        std::vector<std::uint32_t> client(static_cast<std::size_t>(width) * height, 0);
-        for (int y = 0; y < std::min(height, w->clientHeight); ++y) {
-            std::copy_n(w->client.begin() + static_cast<std::ptrdiff_t>(y) * w->clientWidth,
-                        std::min(width, w->clientWidth),
-                        client.begin() + static_cast<std::ptrdiff_t>(y) * width);
+        // What was presented keeps its place, black beyond it: each pixel written once.
+        if (!w->pictureMade && !w->held.empty()) {
+            // Unmade, the picture is what is held.
+            w->held = resizedPixels(w->held, w->clientWidth, w->clientHeight, width, height);
+            w->heldRect = PixelRect{};
         }
-        w->client = std::move(client);
+        if (w->pictureMade) {
+            if (w->heldRect.w != 0) widenHeld(*w);
+            w->client = resizedPixels(w->client, w->clientWidth, w->clientHeight, width, height);
+        }
         w->clientWidth = width;
         w->clientHeight = height;
         if (w->menu) w->menu->setWidth(width);
-        w->frame.assign(static_cast<std::size_t>(w->frameWidth()) * w->frameHeight(), 0);
+        if (w->pictureMade) {
+            // Composed whole below.
+            w->frame.clear();
+            w->frame.resize(static_cast<std::size_t>(w->frameWidth()) * static_cast<std::size_t>(w->frameHeight()));
+        }
         log("window " + std::to_string(window) + " client " + std::to_string(width) + "x" +
             std::to_string(height) + (centre ? " centred" : ""));
     }
@@ -343,6 +366,8 @@ void WindowSystem::showWindow(WindowHandle window, ShowCommand command) {
             if (w->menu) applyMenuOutcome(*w, w->menu->cancel());
             break;
     }
+    // A back end that shows the window needs its picture before it appears.
+    if (w->visible && !widensOnDemand()) makePicture(*w);
     nativeShow(*w, command);
 }
 
@@ -417,6 +442,7 @@ void WindowSystem::presentPixels(WindowHandle window, const std::uint16_t* pixel
         holdPixels(*w, pixels, width, height, r);
         return;
     }
+    makePicture(*w);
     for (int y = r.y; y < r.y + r.h; ++y) {
         // The buffer is bottom-up: client row y is buffer row height - 1 - y.
         const std::uint16_t* src = pixels + static_cast<std::ptrdiff_t>(height - 1 - y) * width;
@@ -428,13 +454,37 @@ void WindowSystem::presentPixels(WindowHandle window, const std::uint16_t* pixel
 
 void WindowSystem::holdPixels(Window& w, const std::uint16_t* pixels, int width, int height, const PixelRect& r) {
     const auto count = static_cast<std::size_t>(w.clientWidth) * static_cast<std::size_t>(w.clientHeight);
+    if (!w.pictureMade && w.held.empty()) {
+        // Black presented into a window that shows nothing yet (a new surface's clearing)
+        // leaves it as it is.
+        bool black = true;
+        for (int y = r.y; y < r.y + r.h && black; ++y) {
+            const std::uint16_t* row = pixels + static_cast<std::ptrdiff_t>(height - 1 - y) * width + r.x;
+            black = std::all_of(row, row + r.w, [](std::uint16_t p) { return (p & 0x7FFF) == 0; });
+        }
+        if (black) return;
+    }
     if (w.held.size() != count) {
-        // What the window shows now, narrowed back to RGB555 (exactly: widening keeps each
-        // channel's five bits on top), so that widening any part of it again changes nothing.
+        w.held.clear();
         w.held.resize(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::uint32_t p = w.client[i];
-            w.held[i] = static_cast<std::uint16_t>((p >> 9 & 0x7C00) | (p >> 6 & 0x03E0) | (p >> 3 & 0x001F));
+        if (w.pictureMade) {
+            // What the window shows now, narrowed back to RGB555 (exactly: widening keeps each
+            // channel's five bits on top), so that widening any part of it again changes nothing.
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::uint32_t p = w.client[i];
+                w.held[i] = static_cast<std::uint16_t>((p >> 9 & 0x7C00) | (p >> 6 & 0x03E0) | (p >> 3 & 0x001F));
+            }
+        } else {
+            // Black but where this present writes.
+            const auto stride = static_cast<std::size_t>(w.clientWidth);
+            std::uint16_t* held = w.held.data();
+            std::fill(held, held + static_cast<std::size_t>(r.y) * stride, std::uint16_t{0});
+            for (int y = r.y; y < r.y + r.h; ++y) {
+                std::uint16_t* row = held + static_cast<std::size_t>(y) * stride;
+                std::fill(row, row + r.x, std::uint16_t{0});
+                std::fill(row + r.x + r.w, row + stride, std::uint16_t{0});
+            }
+            std::fill(held + static_cast<std::size_t>(r.y + r.h) * stride, held + count, std::uint16_t{0});
         }
         w.heldRect = PixelRect{};
     }
@@ -455,6 +505,8 @@ void WindowSystem::holdPixels(Window& w, const std::uint16_t* pixels, int width,
 }
 
 void WindowSystem::widenHeld(Window& w) {
+    // An unmade picture takes everything held when it is made.
+    if (!w.pictureMade) return;
     const PixelRect r = clipRect(w.heldRect, w.clientWidth, w.clientHeight);
     w.heldRect = PixelRect{};
     if (r.w == 0 || w.held.size() != w.client.size()) return;
@@ -465,7 +517,32 @@ void WindowSystem::widenHeld(Window& w) {
     refreshFrame(w, {r.x, r.y + w.barHeight(), r.w, r.h});
 }
 
+void WindowSystem::makePicture(Window& w) {
+    if (w.pictureMade) return;
+    w.pictureMade = true;
+    const auto count = static_cast<std::size_t>(w.clientWidth) * static_cast<std::size_t>(w.clientHeight);
+    w.client.clear();
+    w.client.resize(count);
+    if (w.held.size() == count) {
+        for (int y = 0; y < w.clientHeight; ++y) {
+            const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y) * w.clientWidth;
+            rgb555RowToRgb(w.held.data() + row, w.client.data() + row, w.clientWidth);
+        }
+    } else {
+        std::fill(w.client.begin(), w.client.end(), std::uint32_t{0});
+    }
+    w.heldRect = PixelRect{};
+    w.frame.clear();
+    w.frame.resize(static_cast<std::size_t>(w.frameWidth()) * static_cast<std::size_t>(w.frameHeight()));
+    refreshFrame(w, {0, 0, w.frameWidth(), w.frameHeight()});
+}
+
 void WindowSystem::refreshFrame(Window& w, const PixelRect& rect) {
+    if (!w.pictureMade) {
+        // Made once it is seen: shown by a back end that shows windows, or its picture taken.
+        if (w.visible && !widensOnDemand()) makePicture(w);
+        return;
+    }
     // Whatever is drawn over the client area lies over everything presented before it.
     if (w.heldRect.w != 0) widenHeld(w);
     const PixelRect r = clipRect(rect, w.frameWidth(), w.frameHeight());
@@ -537,8 +614,9 @@ bool WindowSystem::systemBoxPicture(std::vector<std::uint32_t>& pixels, int& wid
 bool WindowSystem::windowPicture(WindowHandle window, std::vector<std::uint32_t>& pixels, int& width, int& height) {
     Window* w = findWindow(window);
     if (w == nullptr) return false;
+    makePicture(*w);
     if (w->heldRect.w != 0) widenHeld(*w);
-    pixels = w->frame;
+    pixels.assign(w->frame.begin(), w->frame.end());
     width = w->frameWidth();
     height = w->frameHeight();
     return true;

@@ -466,10 +466,8 @@ private:
         // The picture keeps its pixels when the window is stretched; mouse positions are
         // scaled back by SDL to picture coordinates.
         SDL_RenderSetLogicalSize(n->renderer, w.frameWidth(), w.frameHeight());
-        if (n->texture != nullptr) {
-            SDL_UpdateTexture(n->texture, nullptr, w.frame.data(), w.frameWidth() * 4);
-            n->presentPending = true;
-        }
+        // Its pixels come with the whole frame composed after it (refreshFrame, or the picture
+        // made as the window shows), never from a frame not yet drawn.
     }
 
     // Blits are gathered and shown once per pump, so a screen drawn piece by piece costs
@@ -687,7 +685,7 @@ private:
             case SDL_RENDER_DEVICE_RESET:
                 for (const auto& [handle, w] : windows()) {
                     auto* n = static_cast<Native*>(w->native);
-                    if (n == nullptr || n->texture == nullptr) continue;
+                    if (n == nullptr || n->texture == nullptr || !w->pictureMade) continue;
                     SDL_UpdateTexture(n->texture, nullptr, w->frame.data(), w->frameWidth() * 4);
                     n->presentPending = true;
                 }

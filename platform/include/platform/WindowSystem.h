@@ -4,12 +4,15 @@
 // display, the clock, boxes and the native side through the hooks, and feeds it input.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/GlyphSource.h"
@@ -61,6 +64,32 @@ std::string helpFailureText(HelpFailure failure, const std::string& page);
 // hold up the waits that watch the buttons without asking); so a click shorter than the time
 // between two looks is still seen down once.
 constexpr std::uint32_t kPressHoldLimitMs = 100;
+
+// A buffer of pixels whose new elements are left unset: every pixel of a window's picture is
+// written before it is read, so zeroing them first would only touch memory twice.
+template <typename T>
+struct UnsetPixelsAllocator {
+    using value_type = T;
+    UnsetPixelsAllocator() = default;
+    template <typename U>
+    UnsetPixelsAllocator(const UnsetPixelsAllocator<U>&) {}
+    T* allocate(std::size_t n) { return std::allocator<T>{}.allocate(n); }
+    void deallocate(T* p, std::size_t n) { std::allocator<T>{}.deallocate(p, n); }
+    template <typename U>
+    void construct(U* p) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... A>
+    void construct(U* p, A&&... a) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+    template <typename U>
+    bool operator==(const UnsetPixelsAllocator<U>&) const {
+        return true;
+    }
+};
+template <typename T>
+using UnsetPixels = std::vector<T, UnsetPixelsAllocator<T>>;
 
 class WindowSystem : public Backend {
 public:
@@ -123,11 +152,17 @@ protected:
         bool needsPaint = false;
         int clientWidth = 0;
         int clientHeight = 0;
-        std::vector<std::uint32_t> client;  // 0x00RRGGBB, top down
-        std::vector<std::uint32_t> frame;   // bar + client, popup drawn over
+        // The picture, made when it is first needed (makePicture): until then the client area
+        // is black (or, with widensOnDemand, what held keeps) and the frame is that under the
+        // menu bar, and neither buffer exists. A hidden window nobody has drawn into, and every
+        // window of a back end that shows nothing itself, costs no picture until it is looked
+        // at or shown.
+        bool pictureMade = false;
+        UnsetPixels<std::uint32_t> client;  // 0x00RRGGBB, top down
+        UnsetPixels<std::uint32_t> frame;   // bar + client, popup drawn over
         // With widensOnDemand: the presented pixels as they came (RGB555, top down) and the
         // part of them not yet widened into client.
-        std::vector<std::uint16_t> held;
+        UnsetPixels<std::uint16_t> held;
         PixelRect heldRect;
         std::unique_ptr<MenuBar> menu;
         WindowHandle owner = 0;
@@ -207,6 +242,10 @@ protected:
     void queue(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
     // Removes the next message; paint requests come when nothing else waits.
     bool takeMessage(Message& out);
+
+    // Makes the window's picture now when it is not yet made: the client area from what was
+    // presented (black elsewhere), the whole frame composed and handed to the native side.
+    void makePicture(Window& window);
 
 private:
     enum class MouseOwner { None, Client, Bar };
