@@ -95,6 +95,13 @@ public:
         }
         if (!haveHeader) return "no header list";
         if (!haveMovie || m_.frames_.empty()) return "no frames";
+        // The sound in one piece of its whole size, each chunk read into its place.
+        m_.sound.resize(static_cast<std::size_t>(soundBytes_));
+        std::size_t to = 0;
+        for (const SoundChunk& chunk : soundChunks_) {
+            if (!s_.readAt(chunk.offset, m_.sound.data() + to, chunk.size)) return "a sound chunk cannot be read";
+            to += chunk.size;
+        }
         return nullptr;
     }
 
@@ -230,17 +237,23 @@ private:
                 frame.lastKey = frame.key ? index : (m_.frames_.empty() ? -1 : m_.frames_.back().lastKey);
                 m_.frames_.push_back(frame);
             } else if (stream == soundStream_ && c.tag[2] == 'w' && c.tag[3] == 'b') {
-                if (m_.sound.size() + c.size > kMaxSoundBytes) return "the sound track is too long";
-                const std::size_t from = m_.sound.size();
-                m_.sound.resize(from + static_cast<std::size_t>(c.size));
-                if (!s_.readAt(c.body, m_.sound.data() + from, static_cast<std::size_t>(c.size))) return "a sound chunk cannot be read";
+                if (soundBytes_ + c.size > kMaxSoundBytes) return "the sound track is too long";
+                soundBytes_ += c.size;
+                soundChunks_.push_back(SoundChunk{c.body, static_cast<std::size_t>(c.size)});
             }
         }
         return nullptr;
     }
 
+    struct SoundChunk {
+        std::uint64_t offset = 0;
+        std::size_t size = 0;
+    };
+
     AviSource& s_;
     AviMovie& m_;
+    std::vector<SoundChunk> soundChunks_;
+    std::uint64_t soundBytes_ = 0;
     int streams_ = 0;
     int videoStream_ = -1;
     int soundStream_ = -1;
@@ -255,59 +268,76 @@ std::uint32_t AviMovie::lengthMs() const {
 }
 
 bool AviMovie::copyFrame(int index, std::uint16_t* out) {
-    if (index < 0 || index >= frameCount() || out == nullptr || source_ == nullptr) return false;
+    if (out == nullptr || framePicture(index) == nullptr) return false;
+    writeOut(out);
+    return true;
+}
+
+const std::uint16_t* AviMovie::framePicture(int index, AviRows* changed) {
+    if (changed != nullptr) *changed = AviRows{0, height};
+    if (index < 0 || index >= frameCount() || source_ == nullptr || picture_ == nullptr) return nullptr;
     const Frame& frame = frames_[static_cast<std::size_t>(index)];
-    if (!coded_) return copyStoredFrame(frame, out);
+    if (!coded_) return readStoredFrame(frame) ? picture_.get() : nullptr;
     // Go on from the frame decoded last when no key frame lies between, else start again
     // from the key frame before (which starts from black itself) or from black.
     const int key = frame.lastKey;
     const bool goOn = decoded_ >= 0 && decoded_ <= index && key <= decoded_;
     const int from = goOn ? decoded_ + 1 : std::max(key, 0);
     // A frame that did not decode stops every frame after it until the next key frame.
-    if (broken_ >= from && broken_ <= index) return false;
+    if (broken_ >= from && broken_ <= index) return nullptr;
     if (!goOn) {
         decoded_ = -1;
-        if (key < 0) std::fill(picture_.begin(), picture_.end(), std::uint16_t{0});
+        if (key < 0) std::fill_n(picture_.get(), pictureSize_, std::uint16_t{0});
     }
+    // The pixels written on the way, from first to end; every one of them when starting again.
+    std::size_t first = goOn ? pictureSize_ : 0;
+    std::size_t end = goOn ? 0 : pictureSize_;
     for (int i = from; i <= index; ++i) {
-        if (!decodeFrame(frames_[static_cast<std::size_t>(i)])) {
+        if (!decodeFrame(frames_[static_cast<std::size_t>(i)], first, end)) {
             broken_ = i;
             decoded_ = -1;
-            return false;
+            return nullptr;
         }
         decoded_ = i;
     }
-    writeOut(out);
-    return true;
+    if (changed != nullptr) {
+        const auto w = static_cast<std::size_t>(width);
+        *changed = first < end ? AviRows{static_cast<int>(first / w), static_cast<int>((end - 1) / w + 1)} : AviRows{};
+    }
+    return picture_.get();
 }
 
-bool AviMovie::copyStoredFrame(const Frame& frame, std::uint16_t* out) {
+bool AviMovie::readStoredFrame(const Frame& frame) {
     const auto w = static_cast<std::size_t>(width);
     if (frame.size == 0) {
-        std::memset(out, 0, w * static_cast<std::size_t>(height) * 2);
+        std::fill_n(picture_.get(), pictureSize_, std::uint16_t{0});
         return true;
     }
-    chunk_.resize(rowStride_ * static_cast<std::size_t>(height));
-    if (!source_->readAt(frame.offset, chunk_.data(), chunk_.size())) return false;
-    for (int y = 0; y < height; ++y) {
-        const int row = bottomUp_ ? height - 1 - y : y;
-        const std::uint8_t* src = chunk_.data() + static_cast<std::size_t>(row) * rowStride_;
-        std::uint16_t* dst = out + static_cast<std::size_t>(y) * w;
+    if (!source_->readAt(frame.offset, chunk_.get(), rowStride_ * static_cast<std::size_t>(height))) return false;
+    for (int row = 0; row < height; ++row) {
+        const std::uint8_t* src = chunk_.get() + static_cast<std::size_t>(row) * rowStride_;
+        std::uint16_t* dst = picture_.get() + static_cast<std::size_t>(row) * w;
         for (std::size_t x = 0; x < w; ++x) dst[x] = static_cast<std::uint16_t>(le16(src + 2 * x) & 0x7FFF);
     }
     return true;
 }
 
-bool AviMovie::decodeFrame(const Frame& frame) {
+bool AviMovie::decodeFrame(const Frame& frame, std::size_t& first, std::size_t& last) {
     if (frame.size == 0) return true;
-    chunk_.resize(frame.size);
-    if (!source_->readAt(frame.offset, chunk_.data(), chunk_.size())) return false;
-    const std::size_t total = picture_.size();
-    const std::uint8_t* p = chunk_.data();
-    const std::uint8_t* const end = p + chunk_.size();
+    if (!source_->readAt(frame.offset, chunk_.get(), frame.size)) return false;
+    const std::size_t total = pictureSize_;
+    std::uint16_t* const picture = picture_.get();
+    const std::uint8_t* p = chunk_.get();
+    const std::uint8_t* const end = p + frame.size;
     if (end - p < 2) return false;
-    if ((le16(p) & kAviKeyFrame) != 0) std::fill(picture_.begin(), picture_.end(), std::uint16_t{0});
+    // A key frame starts from black: what its operations do not write is black, so each pixel
+    // is written once.
+    const bool key = (le16(p) & kAviKeyFrame) != 0;
     p += 2;
+    if (key) {
+        first = 0;
+        last = total;
+    }
     std::size_t at = 0;
     while (end - p >= 2) {
         const std::uint16_t op = le16(p);
@@ -316,32 +346,38 @@ bool AviMovie::decodeFrame(const Frame& frame) {
         if (count > total - at) return false;  // every operation stays inside the picture
         switch (op & 0xC000) {
             case kAviSkip:
+                if (key) std::fill_n(picture + at, count, std::uint16_t{0});
                 break;
             case kAviRun: {
                 if (end - p < 2) return false;
                 const auto colour = static_cast<std::uint16_t>(le16(p) & 0x7FFF);
                 p += 2;
-                std::fill_n(picture_.begin() + static_cast<std::ptrdiff_t>(at), count, colour);
+                std::fill_n(picture + at, count, colour);
+                first = std::min(first, at);
+                last = std::max(last, at + count);
                 break;
             }
             case kAviLiteral:
                 if (static_cast<std::size_t>(end - p) < 2 * count) return false;
-                for (std::size_t i = 0; i < count; ++i, p += 2) picture_[at + i] = static_cast<std::uint16_t>(le16(p) & 0x7FFF);
+                for (std::size_t i = 0; i < count; ++i, p += 2) picture[at + i] = static_cast<std::uint16_t>(le16(p) & 0x7FFF);
+                first = std::min(first, at);
+                last = std::max(last, at + count);
                 break;
             default:
                 return false;
         }
         at += count;
     }
-    return p == end;
+    if (p != end) return false;
+    if (key) std::fill(picture + at, picture + total, std::uint16_t{0});
+    return true;
 }
 
 void AviMovie::writeOut(std::uint16_t* out) const {
     const auto w = static_cast<std::size_t>(width);
     for (int y = 0; y < height; ++y) {
         const int row = bottomUp_ ? height - 1 - y : y;
-        std::copy_n(picture_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * w), w,
-                    out + static_cast<std::size_t>(y) * w);
+        std::copy_n(picture_.get() + static_cast<std::size_t>(row) * w, w, out + static_cast<std::size_t>(y) * w);
     }
 }
 
@@ -391,7 +427,14 @@ bool openAvi(std::unique_ptr<AviSource> source, AviMovie& out, std::string* erro
         return false;
     }
     if (out.soundChannels == 0) out.sound.clear();
-    if (out.coded_) out.picture_.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
+    out.pictureSize_ = static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height);
+    out.picture_ = std::make_unique_for_overwrite<std::uint16_t[]>(out.pictureSize_);
+    // Room for the largest frame's chunk, read into it as each frame is asked for.
+    std::size_t largest = out.coded_ ? 0 : out.rowStride_ * static_cast<std::size_t>(out.height);
+    if (out.coded_) {
+        for (const AviMovie::Frame& frame : out.frames_) largest = std::max<std::size_t>(largest, frame.size);
+    }
+    out.chunk_ = std::make_unique_for_overwrite<std::uint8_t[]>(std::max<std::size_t>(largest, 1));
     out.source_ = std::move(source);
     return true;
 }

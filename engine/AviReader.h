@@ -45,6 +45,12 @@ public:
 
 std::unique_ptr<AviSource> memoryAviSource(std::vector<std::uint8_t> bytes);
 
+// Rows of a picture, from first up to end (none when they are equal).
+struct AviRows {
+    int first = 0;
+    int end = 0;
+};
+
 class AviMovie {
 public:
     int width = 0;
@@ -67,6 +73,13 @@ public:
     // False for a bad index, or when the frame cannot be read or decoded (out is then not
     // a picture to show).
     bool copyFrame(int index, std::uint16_t* out);
+    // The same frame as the movie holds it: width x height colours in stored row order
+    // (bottom row first when rowsBottomUp), valid until the next frame is asked for; null
+    // where copyFrame answers false. Shown from here, a frame is copied no more than once.
+    // changed, when given, receives the stored rows that differ from the picture it gave
+    // before (all of them when it could not go on from that picture).
+    const std::uint16_t* framePicture(int index, AviRows* changed = nullptr);
+    bool rowsBottomUp() const { return bottomUp_; }
     // The sound track as a whole RIFF WAVE image; empty without one.
     std::vector<std::uint8_t> soundWaveImage() const;
 
@@ -81,8 +94,9 @@ private:
         int lastKey = -1;          // the last key frame at or before this one
     };
 
-    bool copyStoredFrame(const Frame& frame, std::uint16_t* out);
-    bool decodeFrame(const Frame& frame);
+    bool readStoredFrame(const Frame& frame);
+    // Widens [first, last) over the pixels the frame writes.
+    bool decodeFrame(const Frame& frame, std::size_t& first, std::size_t& last);
     void writeOut(std::uint16_t* out) const;
 
     std::unique_ptr<AviSource> source_;
@@ -90,11 +104,13 @@ private:
     bool coded_ = false;
     bool bottomUp_ = true;
     std::size_t rowStride_ = 0;
-    // Coded frames: the picture of frame decoded_ in stored row order, the chunk read last,
-    // and the frame last found broken (the frames after it up to the next key frame cannot be
-    // decoded either).
-    std::vector<std::uint16_t> picture_;
-    std::vector<std::uint8_t> chunk_;
+    // The picture of the frame asked for last in stored row order (coded frames: of frame
+    // decoded_), the chunk read last, and the frame last found broken (the frames after it up
+    // to the next key frame cannot be decoded either). The picture is not cleared when made:
+    // the first frame asked for writes all of it.
+    std::unique_ptr<std::uint16_t[]> picture_;
+    std::size_t pictureSize_ = 0;
+    std::unique_ptr<std::uint8_t[]> chunk_;
     int decoded_ = -1;
     int broken_ = -1;
 };

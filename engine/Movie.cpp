@@ -12,6 +12,7 @@
 #include "engine/MainWindowInput.h"
 #include "engine/Screen.h"
 #include "engine/SoundManager.h"
+#include "engine/Surface.h"
 #include "platform/Audio.h"
 #include "platform/Files.h"
 #include "platform/Messages.h"
@@ -28,14 +29,18 @@ constexpr int kOpenAttempts = 5;
 struct Player {
     AviMovie movie;
     std::string name;                 // for the log
-    // The owner's client area, bottom-up, as presented; only the movie's area of it is ever
-    // written and presented, so neither buffer is cleared first.
+    // The owner's client area, bottom-up, as presented: made for a movie that does not fill
+    // the area exactly (one that does is presented straight from its own picture). Only the
+    // movie's area of it is ever written and presented, so it is not cleared first.
     std::unique_ptr<std::uint16_t[]> canvas;
     int canvasWidth = 0;
     int canvasHeight = 0;
-    std::unique_ptr<std::uint16_t[]> frame;  // one frame, rows top first
     std::uint32_t startTick = 0;
     int shownFrame = -1;
+    // Where the frame shown last went, and the count of the Surfaces' blits then: while both
+    // stay, the window still shows that frame and the next needs only the rows it changed.
+    int shownLeft = 0, shownTop = 0;
+    std::uint64_t blitsThen = 0;
     bool endPosted = false;
 };
 
@@ -80,13 +85,36 @@ void repaintOwner(plat::WindowHandle window) {
     if (Screen* screen = plat::hasBackend() ? screenOfWindow(window) : nullptr) screen->screenPaint();
 }
 
-// Puts the frame due now into the movie's area of the owner's client area.
-void presentFrame(int index) {
+// Puts the frame due now into the movie's area of the owner's client area; whole, or only
+// the rows that differ from the frame shown last when the window still shows that.
+void presentFrame(int index, bool whole) {
     Player& p = gPlayer;
-    if (!gState.open || !gState.visible || !plat::hasBackend() || p.canvas == nullptr) return;
-    if (!p.movie.copyFrame(index, p.frame.get())) return;
+    if (!gState.open || !gState.visible || !plat::hasBackend() || p.canvasWidth <= 0 || p.canvasHeight <= 0) return;
+    AviRows changed;
+    const std::uint16_t* picture = p.movie.framePicture(index, &changed);
+    if (picture == nullptr) return;
     const int w = p.movie.width;
     const int h = p.movie.height;
+    const plat::PixelRect area{gState.left, gState.top, w, h};
+    if (p.movie.rowsBottomUp() && gState.left == 0 && gState.top == 0 && w == p.canvasWidth && h == p.canvasHeight) {
+        // The movie fills the client area, its rows bottom-up as presenting takes them.
+        const bool stillShown = !whole && p.shownFrame >= 0 && p.shownLeft == gState.left && p.shownTop == gState.top &&
+                                p.blitsThen == surfaceBlitCount();
+        if (!stillShown) changed = AviRows{0, h};
+        if (changed.end > changed.first) {
+            plat::backend().presentPixels(gState.owner, picture, w, h,
+                                          plat::PixelRect{0, h - changed.end, w, changed.end - changed.first});
+        }
+        p.shownFrame = index;
+        p.shownLeft = gState.left;
+        p.shownTop = gState.top;
+        p.blitsThen = surfaceBlitCount();
+        return;
+    }
+    if (p.canvas == nullptr) {
+        p.canvas = std::make_unique_for_overwrite<std::uint16_t[]>(static_cast<std::size_t>(p.canvasWidth) *
+                                                                   static_cast<std::size_t>(p.canvasHeight));
+    }
     // The part of each row inside the client area.
     const int x0 = std::max(0, -gState.left);
     const int x1 = std::min(w, p.canvasWidth - gState.left);
@@ -95,13 +123,15 @@ void presentFrame(int index) {
         if (cy < 0 || cy >= p.canvasHeight) continue;
         std::uint16_t* row = p.canvas.get() + static_cast<std::size_t>(p.canvasHeight - 1 - cy) *
                                                   static_cast<std::size_t>(p.canvasWidth);
-        std::memcpy(row + gState.left + x0,
-                    p.frame.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x0,
+        const int stored = p.movie.rowsBottomUp() ? h - 1 - y : y;
+        std::memcpy(row + gState.left + x0, picture + static_cast<std::size_t>(stored) * static_cast<std::size_t>(w) + x0,
                     static_cast<std::size_t>(x1 - x0) * sizeof(std::uint16_t));
     }
-    plat::backend().presentPixels(gState.owner, p.canvas.get(), p.canvasWidth, p.canvasHeight,
-                                  plat::PixelRect{gState.left, gState.top, w, h});
+    plat::backend().presentPixels(gState.owner, p.canvas.get(), p.canvasWidth, p.canvasHeight, area);
     p.shownFrame = index;
+    p.shownLeft = gState.left;
+    p.shownTop = gState.top;
+    p.blitsThen = surfaceBlitCount();
 }
 
 // One message of the movie's wait, seen by the click hook while a movie is open.
@@ -202,13 +232,10 @@ int openMovie(plat::WindowHandle window, const char* path) {
     Player& p = gPlayer;
     const std::string full = path;
     p.name = full.substr(full.find_last_of('/') + 1);
-    p.frame = std::make_unique_for_overwrite<std::uint16_t[]>(static_cast<std::size_t>(p.movie.width) *
-                                                              static_cast<std::size_t>(p.movie.height));
     const Screen* screen = plat::hasBackend() ? screenOfWindow(window) : nullptr;
     p.canvasWidth = screen != nullptr ? screen->clientWidth() : 0;
     p.canvasHeight = screen != nullptr ? screen->clientHeight() : 0;
-    const auto canvasSize = static_cast<std::size_t>(p.canvasWidth) * static_cast<std::size_t>(p.canvasHeight);
-    p.canvas = canvasSize > 0 ? std::make_unique_for_overwrite<std::uint16_t[]>(canvasSize) : nullptr;
+    p.canvas = nullptr;
     p.shownFrame = -1;
     p.endPosted = false;
     gState.deviceId = gNextDevice++;
@@ -256,7 +283,7 @@ void advanceMovie() {
     if (static_cast<int>(index) == p.shownFrame) return;
     // The movie follows its window: hidden while it is minimised, shown again after.
     centreMovieWindow(gState.owner);
-    presentFrame(static_cast<int>(index));
+    presentFrame(static_cast<int>(index), false);
 }
 
 int onMovieNotify(std::uintptr_t wParam, std::intptr_t lParam) {
@@ -294,7 +321,7 @@ void centreMovieWindow(plat::WindowHandle window) {
     }
     if (gState.playing != 0 && gState.visible == 0) {
         gState.visible = 1;
-        if (gPlayer.shownFrame >= 0) presentFrame(gPlayer.shownFrame);
+        if (gPlayer.shownFrame >= 0) presentFrame(gPlayer.shownFrame, true);
     }
 }
 

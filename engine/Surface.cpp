@@ -9,7 +9,10 @@ namespace {
 int gTileRowCount = 1;
 DefaultGlyphFontHooks gGlyphFontHooks;
 plat::WindowHandle gGlyphFontOwner = 0;
+std::uint64_t gBlits = 0;
 }  // namespace
+
+std::uint64_t surfaceBlitCount() { return gBlits; }
 
 int tileRowCount() { return gTileRowCount; }
 
@@ -95,6 +98,7 @@ void Surface::blitToWindow(int x, int y, int w, int h) {
     const int x2 = std::min(x + std::min(w, width_), width_);
     const int y2 = std::min(y + std::min(h, height_), height_);
     if (x2 <= x1 || y2 <= y1) return;
+    ++gBlits;
     plat::backend().presentPixels(window_, pixels_.get(), width_, height_,
                                   plat::PixelRect{x1, y1, x2 - x1, y2 - y1});
 }

@@ -37,6 +37,11 @@ void setDefaultGlyphFontHooks(const DefaultGlyphFontHooks& hooks);
 // The window whose Surface made the default glyph font, 0 while none exists.
 plat::WindowHandle defaultGlyphFontOwner();
 
+// How many times a Surface has copied part of itself to its window: the movie, which draws
+// into the main window beside its Surface, presents only the rows a frame changed while this
+// stays as it was.
+std::uint64_t surfaceBlitCount();
+
 struct SurfaceCorners {
     std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
