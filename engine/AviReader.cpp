@@ -1,6 +1,7 @@
 #include "engine/AviReader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -95,13 +96,49 @@ public:
         }
         if (!haveHeader) return "no header list";
         if (!haveMovie || m_.frames_.empty()) return "no frames";
-        // The sound in one piece of its whole size, each chunk read into its place.
-        m_.sound.resize(static_cast<std::size_t>(soundBytes_));
-        std::size_t to = 0;
+        return soundWaveImage();
+    }
+
+    // The sound track as the RIFF WAVE image it is played as, each chunk read into its place
+    // after the header (whole sample frames of it).
+    const char* soundWaveImage() {
+        if (soundBytes_ == 0 || m_.soundChannels == 0) return nullptr;
+        std::vector<std::uint8_t>& image = m_.soundImage_;
+        const auto header = AviMovie::kWaveHeaderBytes;
+        image.resize(header + static_cast<std::size_t>(soundBytes_));
+        std::size_t to = header;
         for (const SoundChunk& chunk : soundChunks_) {
-            if (!s_.readAt(chunk.offset, m_.sound.data() + to, chunk.size)) return "a sound chunk cannot be read";
+            if (!s_.readAt(chunk.offset, image.data() + to, chunk.size)) return "a sound chunk cannot be read";
             to += chunk.size;
         }
+        const auto frame = static_cast<std::uint32_t>(m_.soundChannels * m_.soundBits / 8);
+        const auto dataSize = static_cast<std::uint32_t>(soundBytes_ - soundBytes_ % frame);
+        image.resize(header + dataSize);
+        std::uint8_t* at = image.data();
+        const auto put32 = [&](std::uint32_t v) {
+            for (int i = 0; i < 4; ++i) *at++ = static_cast<std::uint8_t>(v >> (8 * i));
+        };
+        const auto put16 = [&](std::uint32_t v) {
+            *at++ = static_cast<std::uint8_t>(v);
+            *at++ = static_cast<std::uint8_t>(v >> 8);
+        };
+        const auto tag = [&](const char* t) {
+            std::memcpy(at, t, 4);
+            at += 4;
+        };
+        tag("RIFF");
+        put32(36 + dataSize);
+        tag("WAVE");
+        tag("fmt ");
+        put32(16);
+        put16(1);
+        put16(static_cast<std::uint32_t>(m_.soundChannels));
+        put32(static_cast<std::uint32_t>(m_.soundRate));
+        put32(static_cast<std::uint32_t>(m_.soundRate) * frame);
+        put16(frame);
+        put16(static_cast<std::uint32_t>(m_.soundBits));
+        tag("data");
+        put32(dataSize);
         return nullptr;
     }
 
@@ -359,7 +396,13 @@ bool AviMovie::decodeFrame(const Frame& frame, std::size_t& first, std::size_t& 
             }
             case kAviLiteral:
                 if (static_cast<std::size_t>(end - p) < 2 * count) return false;
-                for (std::size_t i = 0; i < count; ++i, p += 2) picture[at + i] = static_cast<std::uint16_t>(le16(p) & 0x7FFF);
+                if constexpr (std::endian::native == std::endian::little) {
+                    std::memcpy(picture + at, p, 2 * count);
+                    for (std::size_t i = 0; i < count; ++i) picture[at + i] &= 0x7FFF;
+                    p += 2 * count;
+                } else {
+                    for (std::size_t i = 0; i < count; ++i, p += 2) picture[at + i] = static_cast<std::uint16_t>(le16(p) & 0x7FFF);
+                }
                 first = std::min(first, at);
                 last = std::max(last, at + count);
                 break;
@@ -381,39 +424,6 @@ void AviMovie::writeOut(std::uint16_t* out) const {
     }
 }
 
-std::vector<std::uint8_t> AviMovie::soundWaveImage() const {
-    std::vector<std::uint8_t> image;
-    if (sound.empty() || soundChannels == 0) return image;
-    const std::size_t frame = static_cast<std::size_t>(soundChannels * soundBits / 8);
-    const auto dataSize = static_cast<std::uint32_t>(sound.size() - sound.size() % frame);
-    auto put32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) image.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    };
-    auto put16 = [&](std::uint32_t v) {
-        image.push_back(static_cast<std::uint8_t>(v));
-        image.push_back(static_cast<std::uint8_t>(v >> 8));
-    };
-    auto tag = [&](const char* t) {
-        for (int i = 0; i < 4; ++i) image.push_back(static_cast<std::uint8_t>(t[i]));
-    };
-    image.reserve(44 + dataSize);
-    tag("RIFF");
-    put32(36 + dataSize);
-    tag("WAVE");
-    tag("fmt ");
-    put32(16);
-    put16(1);
-    put16(static_cast<std::uint32_t>(soundChannels));
-    put32(static_cast<std::uint32_t>(soundRate));
-    put32(static_cast<std::uint32_t>(soundRate) * static_cast<std::uint32_t>(frame));
-    put16(static_cast<std::uint32_t>(frame));
-    put16(static_cast<std::uint32_t>(soundBits));
-    tag("data");
-    put32(dataSize);
-    image.insert(image.end(), sound.begin(), sound.begin() + dataSize);
-    return image;
-}
-
 bool openAvi(std::unique_ptr<AviSource> source, AviMovie& out, std::string* error) {
     out = AviMovie{};
     if (source == nullptr) {
@@ -426,7 +436,6 @@ bool openAvi(std::unique_ptr<AviSource> source, AviMovie& out, std::string* erro
         out = AviMovie{};
         return false;
     }
-    if (out.soundChannels == 0) out.sound.clear();
     out.pictureSize_ = static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height);
     out.picture_ = std::make_unique_for_overwrite<std::uint16_t[]>(out.pictureSize_);
     // Room for the largest frame's chunk, read into it as each frame is asked for.

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,11 @@ public:
     int soundRate = 0;
     int soundChannels = 0;
     int soundBits = 0;
-    std::vector<std::uint8_t> sound;
+    // Its samples (whole sample frames), empty without a sound track.
+    std::span<const std::uint8_t> sound() const {
+        return soundImage_.size() > kWaveHeaderBytes ? std::span<const std::uint8_t>(soundImage_).subspan(kWaveHeaderBytes)
+                                                     : std::span<const std::uint8_t>();
+    }
 
     int frameCount() const { return static_cast<int>(frames_.size()); }
     // Whether the frames are run-length coded (a damaged one then shows only when it is asked for).
@@ -80,8 +85,8 @@ public:
     // before (all of them when it could not go on from that picture).
     const std::uint16_t* framePicture(int index, AviRows* changed = nullptr);
     bool rowsBottomUp() const { return bottomUp_; }
-    // The sound track as a whole RIFF WAVE image; empty without one.
-    std::vector<std::uint8_t> soundWaveImage() const;
+    // The sound track as a whole RIFF WAVE image, made as the movie is opened; empty without one.
+    const std::vector<std::uint8_t>& soundWaveImage() const { return soundImage_; }
 
 private:
     friend class AviParser;
@@ -111,6 +116,8 @@ private:
     std::unique_ptr<std::uint16_t[]> picture_;
     std::size_t pictureSize_ = 0;
     std::unique_ptr<std::uint8_t[]> chunk_;
+    static constexpr std::size_t kWaveHeaderBytes = 44;
+    std::vector<std::uint8_t> soundImage_;
     int decoded_ = -1;
     int broken_ = -1;
 };

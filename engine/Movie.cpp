@@ -260,7 +260,7 @@ void startMoviePlay(plat::WindowHandle) {
     p.shownFrame = -1;
     p.endPosted = false;
     if (plat::hasBackend()) {
-        const std::vector<std::uint8_t> sound = p.movie.soundWaveImage();
+        const std::vector<std::uint8_t>& sound = p.movie.soundWaveImage();
         if (!sound.empty()) plat::backend().movieSoundPlay(sound);
     }
     logLine("movie play " + p.name);

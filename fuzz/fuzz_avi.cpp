@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     qv::AviMovie movie;
     if (!qv::readAvi(std::vector<std::uint8_t>(data, data + size), movie)) {
-        if (movie.frameCount() != 0 || !movie.sound.empty()) __builtin_trap();
+        if (movie.frameCount() != 0 || !movie.sound().empty()) __builtin_trap();
         return 0;
     }
     if (movie.width < 1 || movie.width > qv::kAviMaxWidth || movie.height < 1 || movie.height > qv::kAviMaxHeight) {

@@ -321,6 +321,63 @@ TEST_F(HeadlessBackendTest, APictureShowsEveryPresentInItsOrder) {
     EXPECT_EQ(client(399, 299), 0x00FF00u);
 }
 
+// A window's picture is made only when it is looked at: whatever was presented and resized
+// before, in whatever order, shows as it would had the picture been kept all along (kept
+// parts in place, black where nothing was presented), under the menu bar.
+TEST_F(HeadlessBackendTest, APictureMadeLateShowsWhatWasPresentedAndResized) {
+    struct Step {
+        int w = 0, h = 0;        // a resize when set
+        std::uint16_t colour = 0;  // else a present of this colour
+        PixelRect rect;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    } const cases[] = {
+        {"nothing presented", {}},
+        {"only black presented", {{0, 0, 0x0000, {0, 0, 800, 512}}}},
+        {"black with the top bit", {{0, 0, 0x8000, {10, 10, 20, 20}}, {0, 0, 0x7C00, {0, 0, 2, 2}}}},
+        {"resized before anything", {{640, 480, 0, {}}, {0, 0, 0x03E0, {600, 400, 40, 80}}}},
+        {"a part, then narrowed and widened",
+         {{0, 0, 0x7C00, {300, 200, 400, 200}}, {500, 300, 0, {}}, {900, 600, 0, {}}, {0, 0, 0x001F, {850, 0, 50, 10}}}},
+        {"widened, then a part", {{1000, 700, 0, {}}, {0, 0, 0x7FFF, {990, 690, 10, 10}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        installHeadless("");
+        const WindowHandle window = qvtest::makeMainWindow();
+        int width = 800, height = 512;
+        backend().setClientSize(window, width, height, false);
+        std::vector<std::uint32_t> expected(static_cast<std::size_t>(width * height), 0);
+        for (const Step& step : c.steps) {
+            if (step.w != 0) {
+                std::vector<std::uint32_t> resized(static_cast<std::size_t>(step.w * step.h), 0);
+                for (int y = 0; y < std::min(height, step.h); ++y) {
+                    for (int x = 0; x < std::min(width, step.w); ++x) resized[static_cast<std::size_t>(y * step.w + x)] = expected[static_cast<std::size_t>(y * width + x)];
+                }
+                expected = std::move(resized);
+                width = step.w;
+                height = step.h;
+                backend().setClientSize(window, width, height, false);
+                continue;
+            }
+            const std::vector<std::uint16_t> pixels(static_cast<std::size_t>(width * height), step.colour);
+            backend().presentPixels(window, pixels.data(), width, height, step.rect);
+            for (int y = step.rect.y; y < step.rect.y + step.rect.h; ++y) {
+                for (int x = step.rect.x; x < step.rect.x + step.rect.w; ++x) expected[static_cast<std::size_t>(y * width + x)] = rgb555ToRgb(step.colour);
+            }
+        }
+        std::vector<std::uint32_t> picture;
+        int pictureWidth = 0, pictureHeight = 0;
+        ASSERT_TRUE(headless().windowPicture(window, picture, pictureWidth, pictureHeight));
+        ASSERT_EQ(pictureWidth, width);
+        ASSERT_EQ(pictureHeight, height + MenuBar::kHeight);
+        EXPECT_NE(picture[0], 0u) << "the menu bar is drawn";
+        const std::vector<std::uint32_t> shown(picture.begin() + static_cast<std::ptrdiff_t>(MenuBar::kHeight * width), picture.end());
+        EXPECT_TRUE(shown == expected);
+    }
+}
+
 TEST_F(HeadlessBackendTest, MenuCommandsReachTheWindow) {
     installHeadless("menu 40006\n");
     const WindowHandle window = qvtest::makeMainWindow();

@@ -88,6 +88,48 @@ TEST(MovieCoding, EveryFrameReadsBackInAnyOrder) {
     }
 }
 
+// A player that copies only the rows framePicture says changed keeps the whole picture, in
+// any order of asking; a frame that repeats the one before changes no row.
+TEST(MovieCoding, OnlyTheChangedRowsNeedShowing) {
+    for (const Movie& m : movies()) {
+        const kit::AviContent& c = m.content;
+        qv::AviMovie movie;
+        ASSERT_TRUE(qv::readAvi(kit::aviImage(c), movie)) << m.what;
+        const auto w = static_cast<std::size_t>(c.width);
+        Picture shown(c.frames[0].size(), 0x5555);
+        std::vector<int> order;
+        for (int f = 0; f < movie.frameCount(); ++f) order.insert(order.end(), {f, f});
+        for (int f = movie.frameCount() - 1; f >= 0; --f) order.push_back(f);
+        for (int f : order) {
+            qv::AviRows rows;
+            const std::uint16_t* picture = movie.framePicture(f, &rows);
+            ASSERT_NE(picture, nullptr) << m.what << " frame " << f;
+            ASSERT_LE(0, rows.first);
+            ASSERT_LE(rows.first, rows.end);
+            ASSERT_LE(rows.end, c.height);
+            std::copy(picture + rows.first * w, picture + rows.end * w, shown.begin() + static_cast<std::ptrdiff_t>(rows.first * w));
+            EXPECT_TRUE(std::equal(shown.begin(), shown.end(), picture)) << m.what << " frame " << f;
+        }
+        qv::AviRows again;
+        movie.framePicture(0, &again);
+        EXPECT_EQ(again.first, again.end) << m.what << ": the same frame asked again";
+    }
+    // A square moving over a still backdrop of noise changes only the rows it crosses.
+    std::vector<Picture> frames;
+    for (int at : {0, 5}) {
+        Picture p = noise(40, 30, 9);
+        for (int y = 2; y < 8; ++y) std::fill_n(p.begin() + y * 40 + at, 6, std::uint16_t{0x7C00});
+        frames.push_back(p);
+    }
+    qv::AviMovie movie;
+    ASSERT_TRUE(qv::readAvi(kit::aviImage(coded(40, 30, frames)), movie));
+    qv::AviRows rows;
+    movie.framePicture(0, &rows);
+    EXPECT_EQ(rows.end - rows.first, 30) << "the first frame is shown whole";
+    movie.framePicture(1, &rows);
+    EXPECT_EQ(rows.end - rows.first, 6) << "rows 2 to 7 of the picture";
+}
+
 std::uint32_t le32(const std::vector<std::uint8_t>& b, std::size_t at) {
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
 }
@@ -239,7 +281,7 @@ TEST(MovieCoding, AMovieIsReadAsItPlaysNotWhole) {
         ASSERT_TRUE(qv::openAvi(std::make_unique<CountingSource>(bytes, &read), movie));
         const std::size_t sound = c.sound.size() * 2;
         EXPECT_LT(read, sound + 4096) << runLength << ": opening reads the headers and the sound, not the frames";
-        EXPECT_EQ(movie.sound.size(), sound);
+        EXPECT_EQ(movie.sound().size(), sound);
         Picture got(64 * 48);
         const std::size_t before = read;
         ASSERT_TRUE(movie.copyFrame(5, got.data()));

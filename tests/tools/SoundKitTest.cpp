@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -334,10 +335,11 @@ TEST(AviKit, TheOpeningMovieShowsItsTitleWithItsMusic) {
     EXPECT_GE(movie.lengthMs(), 5000u);
     EXPECT_LE(movie.lengthMs(), 20000u);
     EXPECT_EQ(movie.soundRate, kit::synth::kRate);
-    const double soundSeconds = static_cast<double>(movie.sound.size()) / 2 / movie.soundRate;
+    const double soundSeconds = static_cast<double>(movie.sound().size()) / 2 / movie.soundRate;
     EXPECT_NEAR(soundSeconds * 1000, movie.lengthMs(), 150) << "the music lasts as long as the pictures";
-    std::vector<std::int16_t> samples(movie.sound.size() / 2);
-    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int16_t>(movie.sound[2 * i] | movie.sound[2 * i + 1] << 8);
+    const std::span<const std::uint8_t> sound = movie.sound();
+    std::vector<std::int16_t> samples(sound.size() / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int16_t>(sound[2 * i] | sound[2 * i + 1] << 8);
     EXPECT_GT(rms(samples), 0.05);
     // It moves: frames a second apart differ; and at the end the title's gold is on screen.
     std::vector<std::uint16_t> a(static_cast<std::size_t>(movie.width * movie.height)), b(a.size());
