@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <utility>
@@ -55,11 +56,43 @@ bool answerFits(int answer, BoxButtons buttons) {
     return false;
 }
 
+constexpr std::uint64_t kNoFrame = ~std::uint64_t{0};
+
+// The least waits from each step to a frame: the steps form a graph (a repeat goes into its
+// block or past its end, an end back to its repeat or on), relaxed until nothing shortens.
+std::vector<std::uint64_t> waitsToFrame(const std::vector<ScriptCommand>& steps) {
+    std::vector<std::uint64_t> to(steps.size() + 1, kNoFrame);
+    const auto via = [&](std::size_t next, std::uint64_t add) {
+        return next < to.size() && to[next] != kNoFrame ? to[next] + add : kNoFrame;
+    };
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (std::size_t i = steps.size(); i-- > 0;) {
+            const ScriptCommand& c = steps[i];
+            std::uint64_t best = kNoFrame;
+            switch (c.kind) {
+                case Kind::Frame: best = 0; break;
+                case Kind::Quit: break;
+                case Kind::Wait: best = via(i + 1, c.ms); break;
+                case Kind::Repeat: best = std::min(via(i + 1, 0), via(c.jump + 1, 0)); break;
+                case Kind::End: best = std::min(via(c.jump, 0), via(i + 1, 0)); break;
+                default: best = via(i + 1, 0); break;
+            }
+            if (best < to[i]) {
+                to[i] = best;
+                changed = true;
+            }
+        }
+    }
+    return to;
+}
+
 }  // namespace
 
 HeadlessBackend::HeadlessBackend(const HeadlessOptions& options, HeadlessScript script)
     : options_(options),
       steps_(std::move(script.steps)),
+      toFrame_(waitsToFrame(steps_)),
       watched_(std::move(script.watched)),
       lastSeen_(watched_.size(), 0),
       width_(options.displayWidth),
@@ -107,6 +140,13 @@ void HeadlessBackend::log(const std::string& line) {
         std::fflush(logFile_);
     }
     if (options_.keepLog) lines_.push_back(std::move(entry));
+}
+
+bool HeadlessBackend::drawingSeenWithin(std::uint32_t ms) {
+    // A command runs no sooner than its time, and the times of the commands after it only
+    // grow by their waits (an until times what follows from its own moment, never earlier).
+    const std::uint64_t waits = toFrame_[std::min(next_, steps_.size())];
+    return waits != kNoFrame && std::max(due_ + waits, now_) <= now_ + ms;
 }
 
 void HeadlessBackend::screenSize(int& width, int& height) {

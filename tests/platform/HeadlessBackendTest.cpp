@@ -378,6 +378,34 @@ TEST_F(HeadlessBackendTest, APictureMadeLateShowsWhatWasPresentedAndResized) {
     }
 }
 
+TEST_F(HeadlessBackendTest, DrawingIsSeenOnlyWhenAFrameCanBeTakenSoon) {
+    // Frame a at 3000; a block of three rounds (a click at +500, the end at +1200 each), which
+    // counts as possibly left at its repeat or end; frame b after it at 6600; nothing after that.
+    installHeadless("wait 1000\nclick 1 1\nwait 2000\nframe a\nrepeat 3\nwait 500\nclick 2 2\nwait 700\nend\n"
+                    "frame b\nwait 100000\nmove 5 5\n");
+    qvtest::makeMainWindow();
+    struct Case {
+        std::uint64_t time;
+        std::uint32_t margin;
+        bool seen;
+        const char* what;
+    };
+    const Case cases[] = {
+        {0, 2999, false, "the click at 1000, then 2000 ms of waits to frame a"},
+        {0, 3000, true, "frame a can come at 3000"},
+        {1500, 1499, false, "the click done: frame a is next, at 3000"},
+        {1500, 1500, true, "frame a is next, at 3000"},
+        {3600, 599, false, "in the first round: its end at 4200 may be the way out to frame b"},
+        {3600, 600, true, "the end of the round at 4200"},
+        {7000, 1000000, false, "no frame after frame b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pumpUntil(c.time);
+        EXPECT_EQ(headless().drawingSeenWithin(c.margin), c.seen);
+    }
+}
+
 TEST_F(HeadlessBackendTest, MenuCommandsReachTheWindow) {
     installHeadless("menu 40006\n");
     const WindowHandle window = qvtest::makeMainWindow();

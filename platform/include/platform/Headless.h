@@ -111,6 +111,9 @@ public:
     [[noreturn]] void exitProcess(int code) override;
     void log(const std::string& line) override;
     bool allowsWorkerThreads() override { return false; }
+    // False while no frame of the script can be taken within ms: every way to a `frame` from
+    // the next step waits at least that long past the time of the next command.
+    bool drawingSeenWithin(std::uint32_t ms) override;
 
     // Sound is logged, and "playing" follows the virtual clock by each file's length.
     bool cdAudioInitialize() override;
@@ -179,6 +182,10 @@ private:
 
     HeadlessOptions options_;
     std::vector<ScriptCommand> steps_;
+    // For each step (and the end of the script), the least milliseconds of waits on any way
+    // from it to a `frame` (repeats taken or left, ends going back or on); kNoFrame when no
+    // frame follows.
+    std::vector<std::uint64_t> toFrame_;
     std::vector<std::string> watched_;
     std::size_t next_ = 0;
     std::uint64_t due_ = 0;  // when the next command happens: the waits so far from the last one
