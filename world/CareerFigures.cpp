@@ -250,6 +250,10 @@ std::uint32_t tallyHorseResults(std::uint32_t horse, std::uint8_t* overall, std:
     return tallyResults(0, horse, overall, heavy, dirt, byPosition, keys);
 }
 
+std::uint32_t horseResultCount(std::uint32_t horse) {
+    return walkCareerChain(horse, false, [](const CareerResult&) { return true; });
+}
+
 std::uint32_t tallyHorseResultsThisYear(std::uint32_t horse, std::uint8_t* overall,
                                         std::uint8_t* heavy, std::uint8_t* dirt,
                                         std::uint8_t* byPosition, std::uint16_t* keys) {

@@ -37,6 +37,8 @@ std::uint32_t horseLastPlacing(std::uint32_t horse);
 // result finder lists them. Returns the number of results.
 std::uint32_t tallyHorseResults(std::uint32_t horse, std::uint8_t* overall, std::uint8_t* heavy,
                                 std::uint8_t* dirt, std::uint8_t* byPosition, std::uint16_t* keys);
+// The number tallyHorseResults returns, without reading the races of the results.
+std::uint32_t horseResultCount(std::uint32_t horse);
 std::uint32_t tallyHorseResultsThisYear(std::uint32_t horse, std::uint8_t* overall,
                                         std::uint8_t* heavy, std::uint8_t* dirt,
                                         std::uint8_t* byPosition, std::uint16_t* keys);

@@ -141,10 +141,7 @@ void fillRunnerProfile(RunnerProfile& p, std::uint32_t horse) {
     setCappedProfileField<pf::TraitA>(p, horseTraitA(horse), 7);
     setCappedProfileField<pf::TravelTolerance>(p, horseTravelTolerance(horse), 7);
     std::uint32_t results = 0;
-    if (isMainOrAbroadHorseId(horse)) {
-        std::uint16_t keys[kMaxChainResults + kMaxRunners];
-        results = tallyHorseResults(horse, nullptr, nullptr, nullptr, nullptr, keys);
-    }
+    if (isMainOrAbroadHorseId(horse)) results = horseResultCount(horse);
     setCappedProfileField<pf::ResultCount>(p, results, 255);
     setCappedProfileField<pf::InnateFlag>(p, horseCarriesWeightWell(horse) != 0 ? 1 : 0, 1);
     setCappedProfileField<pf::HeavyAptitude>(p, horseHeavyTrackAptitude(horse), 3);

@@ -33,6 +33,7 @@ TEST_F(CareerFigures, TopTwoRateIsInHundredthsOfAPercent) {
     addRace(kCareerHorse, 12, 3, 4, 5);
     EXPECT_EQ(horseTopTwoRate(kCareerHorse), 6666u);
     EXPECT_EQ(horseLastPlacing(kCareerHorse), 4u);
+    EXPECT_EQ(horseResultCount(kCareerHorse), 3u);
     EXPECT_EQ(horseTopTwoRate(3700), 0u);  // Oceania horses keep no results
     EXPECT_EQ(horseLastPlacing(3700), 0xFFFFu);
 }
@@ -43,6 +44,7 @@ TEST_F(CareerFigures, AChainThatLoopsThroughDamagedResultsEndsAfterFiveSeasonsOf
     EXPECT_EQ(horseTopTwoRate(kCareerHorse), 10000u);
     std::uint8_t overall[4];
     EXPECT_EQ(tallyHorseResults(kCareerHorse, overall, nullptr, nullptr, nullptr, nullptr), kMaxCareerResults);
+    EXPECT_EQ(horseResultCount(kCareerHorse), kMaxCareerResults);
     EXPECT_EQ(overall[0], 99);
     std::uint32_t starts = 0;
     EXPECT_EQ(horseMainWins(kCareerHorse, 0, nullptr, &starts, nullptr, false), kMaxCareerResults);
