@@ -13,15 +13,8 @@ namespace plat {
 // colours, which filters do not help).
 bool writePng(const std::string& path, const std::vector<std::uint32_t>& pixels, int width, int height) {
     if (width <= 0 || height <= 0 || pixels.size() < static_cast<std::size_t>(width) * height) return false;
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
-    std::vector<std::uint8_t> rgb(rowBytes * static_cast<std::size_t>(height));
-    std::vector<png_bytep> rows(static_cast<std::size_t>(height));
-    for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
-        rgb[i * 3] = static_cast<std::uint8_t>(pixels[i] >> 16);
-        rgb[i * 3 + 1] = static_cast<std::uint8_t>(pixels[i] >> 8);
-        rgb[i * 3 + 2] = static_cast<std::uint8_t>(pixels[i]);
-    }
-    for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = rgb.data() + y * rowBytes;
+    // One row at a time: a whole picture's copy would cost more than the row loop.
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3);
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -35,7 +28,15 @@ bool writePng(const std::string& path, const std::vector<std::uint32_t>& pixels,
         png_set_compression_level(png, 1);
         png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
         png_write_info(png, info);
-        png_write_image(png, rows.data());
+        for (int y = 0; y < height; ++y) {
+            const std::uint32_t* source = pixels.data() + static_cast<std::size_t>(y) * width;
+            for (int x = 0; x < width; ++x) {
+                row[static_cast<std::size_t>(x) * 3] = static_cast<std::uint8_t>(source[x] >> 16);
+                row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<std::uint8_t>(source[x] >> 8);
+                row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<std::uint8_t>(source[x]);
+            }
+            png_write_row(png, row.data());
+        }
         png_write_end(png, nullptr);
         written = true;
     }
