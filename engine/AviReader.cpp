@@ -5,6 +5,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qv {
 namespace {
 
@@ -18,6 +22,31 @@ std::uint32_t le32(const std::uint8_t* p) {
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+
+// A frame is mostly runs of a few dozen pixels and literals of a few: eight pixels at a time.
+void fillColours(std::uint16_t* to, std::size_t count, std::uint16_t colour) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i eight = _mm_set1_epi16(static_cast<short>(colour));
+    for (; i + 8 <= count; i += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), eight);
+#endif
+    for (; i < count; ++i) to[i] = colour;
+}
+
+// count little-endian colours, the top bit of each dropped.
+void copyColours(std::uint16_t* to, const std::uint8_t* from, std::size_t count) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    if constexpr (std::endian::native == std::endian::little) {
+        const __m128i mask = _mm_set1_epi16(0x7FFF);
+        for (; i + 8 <= count; i += 8) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 2 * i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_and_si128(p, mask));
+        }
+    }
+#endif
+    for (; i < count; ++i) to[i] = static_cast<std::uint16_t>(le16(from + 2 * i) & 0x7FFF);
+}
 
 bool tagIs(const std::uint8_t* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
 
@@ -354,7 +383,7 @@ bool AviMovie::readStoredFrame(const Frame& frame) {
     for (int row = 0; row < height; ++row) {
         const std::uint8_t* src = chunk_.get() + static_cast<std::size_t>(row) * rowStride_;
         std::uint16_t* dst = picture_.get() + static_cast<std::size_t>(row) * w;
-        for (std::size_t x = 0; x < w; ++x) dst[x] = static_cast<std::uint16_t>(le16(src + 2 * x) & 0x7FFF);
+        copyColours(dst, src, w);
     }
     return true;
 }
@@ -389,20 +418,15 @@ bool AviMovie::decodeFrame(const Frame& frame, std::size_t& first, std::size_t& 
                 if (end - p < 2) return false;
                 const auto colour = static_cast<std::uint16_t>(le16(p) & 0x7FFF);
                 p += 2;
-                std::fill_n(picture + at, count, colour);
+                fillColours(picture + at, count, colour);
                 first = std::min(first, at);
                 last = std::max(last, at + count);
                 break;
             }
             case kAviLiteral:
                 if (static_cast<std::size_t>(end - p) < 2 * count) return false;
-                if constexpr (std::endian::native == std::endian::little) {
-                    std::memcpy(picture + at, p, 2 * count);
-                    for (std::size_t i = 0; i < count; ++i) picture[at + i] &= 0x7FFF;
-                    p += 2 * count;
-                } else {
-                    for (std::size_t i = 0; i < count; ++i, p += 2) picture[at + i] = static_cast<std::uint16_t>(le16(p) & 0x7FFF);
-                }
+                copyColours(picture + at, p, count);
+                p += 2 * count;
                 first = std::min(first, at);
                 last = std::max(last, at + count);
                 break;
