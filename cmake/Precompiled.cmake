@@ -4,9 +4,7 @@
 # that compiles nothing else.
 #
 #   qv_precompiled_std(TARGET...)    the game's libraries, the kit and the programs
-#   qv_precompiled_tests(TARGET [OWN])  a test program (GoogleTest as well; -O0 -g1); OWN
-#                                      builds a header of its own, for a program whose
-#                                      libraries predefine macros (SDL's -D_REENTRANT)
+#   qv_precompiled_tests(TARGET)     a test program (GoogleTest as well; -O0 -g1)
 #
 # A header is only used with the flags it was built with; GCC quietly parses the headers
 # itself otherwise (-Winvalid-pch says so), which costs time and nothing else. Configure with
@@ -37,9 +35,5 @@ target_precompile_headers(qv_test_pch PRIVATE ${QV_TEST_HEADERS})
 
 function(qv_precompiled_tests target)
   target_compile_options(${target} PRIVATE ${QV_TEST_COMPILE_OPTIONS})
-  if("OWN" IN_LIST ARGN)
-    target_precompile_headers(${target} PRIVATE ${QV_TEST_HEADERS})
-  else()
-    target_precompile_headers(${target} REUSE_FROM qv_test_pch)
-  endif()
+  target_precompile_headers(${target} REUSE_FROM qv_test_pch)
 endfunction()
