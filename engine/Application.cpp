@@ -127,6 +127,12 @@ void pumpAllMessages() {
     while (plat::backend().peekMessage(message)) plat::dispatchMessage(message);
 }
 
+void pumpAllMessagesWhileReading() {
+    if (!plat::hasBackend()) return;
+    plat::Message message;
+    while (plat::backend().peekMessageWhileReading(message)) plat::dispatchMessage(message);
+}
+
 void waitFrames(int n) {
     if (n <= 0) return;
     const std::uint32_t start = currentTickCount();

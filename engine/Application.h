@@ -36,6 +36,8 @@ std::intptr_t pumpOneMessage();
 std::intptr_t pumpOneMessageWhileWorking();
 // Removes and dispatches every message waiting now.
 void pumpAllMessages();
+// The same around a read of a data file (the headless clock does not move for it).
+void pumpAllMessagesWhileReading();
 // Waits n frames of 1/60 second while pumping (n * 50 / 3 ms).
 void waitFrames(int n);
 // One pass of input polling over all screens; at most one event is dispatched.

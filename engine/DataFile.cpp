@@ -38,7 +38,7 @@ bool DataFile::openMemory(std::span<const std::uint8_t> bytes) {
 
 std::uint32_t DataFile::readDataFile(void* buffer, std::uint32_t n) {
     if (!isDataFileOpen()) return 0;
-    pumpAllMessages();
+    pumpAllMessagesWhileReading();
     std::uint32_t got = 0;
     if (memoryOpen_) {
         if (buffer != nullptr && memoryPosition_ < memory_.size()) {
@@ -50,7 +50,7 @@ std::uint32_t DataFile::readDataFile(void* buffer, std::uint32_t n) {
     } else {
         got = file_.read(buffer, n);
     }
-    pumpAllMessages();
+    pumpAllMessagesWhileReading();
     return got;
 }
 

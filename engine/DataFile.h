@@ -26,7 +26,8 @@ public:
     // Creates the file for reading and writing, or truncates it when it exists.
     bool createDataFile(const std::string& name);
 
-    // Reads up to n bytes; every waiting window message is dispatched before and after.
+    // Reads up to n bytes; the window's waiting messages are dispatched before and after (on
+    // the headless back end none, and its clock stays: pumpAllMessagesWhileReading).
     std::uint32_t readDataFile(void* buffer, std::uint32_t n);
     std::uint32_t writeDataFile(const void* buffer, std::uint32_t n);
     std::uint32_t readDataFileAt(std::int64_t offset, void* buffer, std::uint32_t n);

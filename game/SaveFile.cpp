@@ -657,9 +657,9 @@ bool readStagedGame(std::uint32_t slot, StagedGame& staged) {
         }
         // Waiting window messages are dispatched before and after each part, as every read
         // of a data file does.
-        pumpAllMessages();
+        pumpAllMessagesWhileReading();
         const bool whole = file.readPieces(pieces.data(), pieces.size()) == savePartSize(part);
-        pumpAllMessages();
+        pumpAllMessagesWhileReading();
         if (!whole) return false;
         if (std::memcmp(header, saveHeaderText(part), kSaveHeaderSize) != 0) return false;
     }

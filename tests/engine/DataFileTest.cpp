@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/DataFile.h"
+#include "tests/platform/WindowRecorder.h"
+#include "tests/support/HeadlessFixture.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -151,6 +154,69 @@ TEST(DataFileMemory, BehavesLikeAReadOnlyFile) {
     EXPECT_EQ(file.writeDataFile(out, 1), 0u);
     file.closeDataFile();
     EXPECT_FALSE(file.isDataFileOpen());
+}
+
+// The headless clock moves only when the game idles: reads of data files (each pumps the
+// window's messages before and after) and the pumps between steps of a long piece of work
+// neither move it nor take what waits, so a run's virtual times and the order of its messages
+// do not depend on how many reads and work steps come between its idle steps.
+class DataFileHeadlessTest : public qvtest::HeadlessFixture {};
+
+TEST_F(DataFileHeadlessTest, TheVirtualTimesDoNotDependOnHowManyReadsComeBetween) {
+    const std::vector<std::uint8_t> bytes(64, 7);
+    struct Seen {
+        std::uint32_t message;
+        std::uint64_t time;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> firstRun;
+    std::uint64_t firstEnd = 0;
+    for (const int reads : {0, 1, 7}) {
+        SCOPED_TRACE(reads);
+        installHeadless("key a\nwait 30\nmove 5 6\nwait 20\nkey b\nkey c\n");
+        const plat::WindowHandle window = qvtest::makeMainWindow();
+        qv::DataFile file;
+        ASSERT_TRUE(file.openMemory(bytes));
+        std::uint8_t byte = 0;
+        // Eighty steps of the game, each one pump after as many reads and work steps.
+        for (int step = 0; step < 80; ++step) {
+            for (int i = 0; i < reads; ++i) {
+                EXPECT_EQ(file.readDataFileAt(i, &byte, 1), 1u);
+                qv::pumpOneMessageWhileWorking();
+            }
+            qv::pumpOneMessage();
+        }
+        std::vector<Seen> seen;
+        for (const qvtest::SeenMessage& m : qvtest::seenInput()) seen.push_back({m.message, m.time});
+        ASSERT_EQ(seen.size(), 10u) << "a, the move, b and c, each key down, its character and up";
+        if (reads == 0) {
+            firstRun = seen;
+            firstEnd = headless().now();
+        } else {
+            EXPECT_EQ(seen, firstRun);
+            EXPECT_EQ(headless().now(), firstEnd);
+        }
+        plat::backend().destroyWindow(window);
+    }
+}
+
+TEST_F(DataFileHeadlessTest, WhatWaitsDuringAReadIsTakenAtTheNextIdleStepAtTheSameTime) {
+    installHeadless();
+    const plat::WindowHandle window = qvtest::makeMainWindow();
+    qv::pumpAllMessages();
+    const std::uint64_t before = headless().now();
+    plat::backend().postMessage({window, plat::WM_USER + 1, 0, 0});
+    const std::vector<std::uint8_t> bytes(4, 1);
+    qv::DataFile file;
+    ASSERT_TRUE(file.openMemory(bytes));
+    std::uint8_t out[4] = {};
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(file.readDataFileAt(0, out, 4), 4u);
+    EXPECT_EQ(headless().now(), before);
+    EXPECT_TRUE(qvtest::seenOf(plat::WM_USER + 1).empty());
+    qv::pumpOneMessage();
+    ASSERT_EQ(qvtest::seenOf(plat::WM_USER + 1).size(), 1u);
+    EXPECT_EQ(qvtest::seenOf(plat::WM_USER + 1)[0].time, before);
+    plat::backend().destroyWindow(window);
 }
 
 }  // namespace

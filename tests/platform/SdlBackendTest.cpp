@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/DataFile.h"
 #include "platform/Headless.h"
 #include "tests/platform/SdlFixture.h"
 #include "tests/platform/WindowRecorder.h"
@@ -70,6 +71,24 @@ TEST_F(SdlBackendTest, APumpBetweenStepsOfWorkDoesNotIdle) {
         while (backend().peekMessageWhileWorking(m)) dispatchMessage(m);
     }
     ASSERT_FALSE(seenInput().empty());
+    EXPECT_EQ(seenInput()[0].message, static_cast<std::uint32_t>(WM_KEYDOWN));
+    backend().destroyWindow(window);
+}
+
+// A load reads its files in many reads, each of which takes what waits for the window before
+// and after, so that the window answers while the game loads.
+TEST_F(SdlBackendTest, AReadOfADataFileTakesTheWindowsMessages) {
+    const WindowHandle window = qvtest::makeMainWindow();
+    ASSERT_NE(window, 0u);
+    pump();
+    qvtest::seenMessages().clear();
+    pushKey(SDLK_q, SDL_SCANCODE_Q);
+    const std::vector<std::uint8_t> bytes(16, 3);
+    qv::DataFile file;
+    ASSERT_TRUE(file.openMemory(bytes));
+    std::uint8_t out[16] = {};
+    EXPECT_EQ(file.readDataFile(out, 16), 16u);
+    ASSERT_FALSE(seenInput().empty()) << "the key is taken during the read";
     EXPECT_EQ(seenInput()[0].message, static_cast<std::uint32_t>(WM_KEYDOWN));
     backend().destroyWindow(window);
 }

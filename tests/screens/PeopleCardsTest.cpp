@@ -197,11 +197,12 @@ TEST_F(PeopleCardTest, TheTrainerAndJockeyCardsShowTheButtonsTheirRulesAllow) {
 
 TEST_F(PeopleCardTest, ADraggedCardOpensWhereItWasLeftAndClicksBesideItCloseIt) {
     // Drag the owner card by 20, 10 and close it with a right click; a left click beside the
-    // trainer card closes it; the next button pages the trainers.
+    // trainer card closes it (let go at once: the click goes on to what is beside the card, and
+    // the browse opens next); the next button pages the trainers.
     start(
         "wait 1500\npress 500 400\nwait 100\nmove 510 405\nwait 100\nmove 520 410\nwait 100\nrelease 520 410\n"
         "wait 300\nrclick 400 300\n"
-        "wait 1000\nclick 790 500\n"
+        "wait 1000\npress 790 500\nrelease 790 500\n"
         "wait 1000\nclick 676 180\nwait 500\nrclick 400 300\n");
     const Rect before = ownerCardPlace();
     int ownerResult = 0, trainerResult = 0, pagedResult = 0;

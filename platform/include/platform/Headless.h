@@ -97,6 +97,12 @@ public:
     int displayBitsPerPixel() override { return bits_; }
     void screenSize(int& width, int& height) override;
     bool peekMessage(Message& out) override;
+    // Reads and the steps of a long piece of work take nothing here: the clock stays, and what
+    // waits (the script's input among it) waits for the game's next idle step. Were a waiting
+    // message taken there, the idle step that would have taken it would move the clock
+    // instead, and the run's times would still follow the number of reads.
+    bool peekMessageWhileWorking(Message& /*out*/) override { return false; }
+    bool peekMessageWhileReading(Message& /*out*/) override { return false; }
     std::uint32_t ticks() override { return static_cast<std::uint32_t>(now_); }
     bool isKeyDown(int virtualKey) override;
     int messageBox(WindowHandle owner, const std::string& text, const std::string& caption,

@@ -87,8 +87,14 @@ public:
     virtual bool peekMessage(Message& out) = 0;
     // The same for a loop that works between its pumps: when none is waiting the SDL back end
     // returns at once instead of sleeping (twenty thousand sleeps of a millisecond would hold
-    // the window still for twenty seconds); the headless clock still moves one millisecond.
+    // the window still for twenty seconds). The headless back end takes nothing there and its
+    // clock stays, so that a run does not depend on how many such steps the work takes.
     virtual bool peekMessageWhileWorking(Message& out) { return peekMessage(out); }
+    // The same around a read of a data file: the SDL back end takes the window's messages as
+    // peekMessage does, so that the window answers during a load; the headless back end takes
+    // nothing and its clock stays, so that a run does not depend on how many reads the game
+    // makes (how big a read is, what is kept instead of read again).
+    virtual bool peekMessageWhileReading(Message& out) { return peekMessage(out); }
     virtual void postMessage(const Message& message) = 0;
 
     // Blits part of a 16-bit RGB555, bottom-up back buffer of width by height pixels to the
