@@ -37,18 +37,29 @@ constexpr ShortCodes kShortCodes;
 }  // namespace
 
 std::uint32_t bigEndian32(const std::uint8_t* bytes) {
-    return (static_cast<std::uint32_t>(bytes[0]) << 24) |
-           (static_cast<std::uint32_t>(bytes[1]) << 16) |
+    return (static_cast<std::uint32_t>(bytes[0]) << 24) | (static_cast<std::uint32_t>(bytes[1]) << 16) |
            (static_cast<std::uint32_t>(bytes[2]) << 8) | static_cast<std::uint32_t>(bytes[3]);
 }
 
 bool PackFile::openPackFile(const std::string& name) {
     if (!openFileForRead(name)) return false;
+    // A small archive is read whole in one read: its entries then cost no further call to
+    // the system.
+    const std::int64_t size = dataFileSize();
+    if (size > 0 && size <= kPackHeldFileLimit) {
+        auto bytes = std::unique_ptr<std::uint8_t[]>(new std::uint8_t[static_cast<std::size_t>(size)]);
+        if (readDataFileAt(0, bytes.get(), static_cast<std::uint32_t>(size)) == size) {
+            closeDataFile();
+            heldFile_ = std::move(bytes);
+            return openPackMemory({heldFile_.get(), static_cast<std::size_t>(size)});
+        }
+    }
     return readHeader();
 }
 
 bool PackFile::openPackMemory(std::span<const std::uint8_t> bytes) {
     if (!openMemory(bytes)) return false;
+    held_ = bytes;
     return readHeader();
 }
 
@@ -60,6 +71,8 @@ bool PackFile::openWholePackFile(const std::string& name) {
 
 void PackFile::closePackFile() {
     closeDataFile();
+    held_ = {};
+    heldFile_.reset();
     entryCount_ = 0;
     directory_.clear();
     whole_ = false;
@@ -93,9 +106,7 @@ bool PackFile::readHeader() {
     // header or a directory longer than the file means damage: only records that lie
     // inside the file count.
     const std::int64_t firstOffset = bigEndian32(start.data() + kPackHeaderSize + 8);
-    std::int64_t count =
-        firstOffset >= kPackHeaderSize ? (firstOffset - kPackHeaderSize) / kPackDirectoryEntrySize
-                                       : 0;
+    std::int64_t count = firstOffset >= kPackHeaderSize ? (firstOffset - kPackHeaderSize) / kPackDirectoryEntrySize : 0;
     std::int64_t fits = (fileSize_ - kPackHeaderSize) / kPackDirectoryEntrySize;
     entryCount_ = static_cast<std::int32_t>(std::max<std::int64_t>(0, std::min(count, fits)));
     if (count > 0 && count <= fits && (firstOffset - kPackHeaderSize) % kPackDirectoryEntrySize == 0) {
@@ -122,9 +133,13 @@ void PackFile::readWholeDirectory(std::int64_t directoryEnd) {
 }
 
 bool PackFile::readDirectoryEntry(int i, PackDirectoryEntry& entry) {
+    // A whole archive's directory was read as it opened.
+    if (whole_) {
+        entry = directory_[static_cast<std::size_t>(i)];
+        return true;
+    }
     std::uint8_t record[kPackDirectoryEntrySize];
-    std::int64_t offset =
-        kPackHeaderSize + static_cast<std::int64_t>(i) * kPackDirectoryEntrySize;
+    std::int64_t offset = kPackHeaderSize + static_cast<std::int64_t>(i) * kPackDirectoryEntrySize;
     if (readDataFileAt(offset, record, kPackDirectoryEntrySize) != kPackDirectoryEntrySize) {
         return false;
     }
@@ -148,11 +163,34 @@ std::uint32_t PackFile::readPackEntry(int i, void* buffer, std::size_t capacity)
 
     bits_ = 0;
     bitCount_ = 0;
+    if (!held_.empty()) {
+        // In memory the decoder reads on to the end of the archive, as it would from the file.
+        const std::uint8_t* data = held_.data() + entry.dataOffset;
+        const auto left = static_cast<std::uint32_t>(held_.size() - entry.dataOffset);
+        if (entry.storedSize == entry.unpackedSize) {
+            std::memcpy(buffer, data, std::min(left, entry.unpackedSize));
+        } else {
+            inputPosition_ = data;
+            inputLeft_ = left;
+            unpackEntry(static_cast<std::uint8_t*>(buffer), entry.unpackedSize);
+        }
+        return entry.unpackedSize;
+    }
     if (seekDataFile(entry.dataOffset, 0) < 0) return 0;
     if (entry.storedSize == entry.unpackedSize) {
         // A plain entry cut short leaves the rest of the buffer as it was.
         readDataFile(buffer, entry.unpackedSize);
     } else {
+        // The stored bytes in one read (no more than the file holds); data that run on past
+        // them are read on from the file as the decoder needs them.
+        const auto stored = static_cast<std::uint32_t>(
+            std::min<std::int64_t>(entry.storedSize, fileSize_ - static_cast<std::int64_t>(entry.dataOffset)));
+        if (stored > entryInputCapacity_) {
+            entryInput_.reset(new std::uint8_t[stored]);
+            entryInputCapacity_ = stored;
+        }
+        inputPosition_ = entryInput_.get();
+        inputLeft_ = stored == 0 ? 0 : readDataFile(entryInput_.get(), stored);
         unpackEntry(static_cast<std::uint8_t*>(buffer), entry.unpackedSize);
     }
     return entry.unpackedSize;
@@ -211,41 +249,81 @@ std::uint32_t PackFile::readPackEntry(int i, void* buffer, std::size_t capacity)
     return value + static_cast<std::int64_t>(tail);
 }
 
-// Hardly compressible data are mostly short literals: this loop keeps the bit buffer in
-// registers and, after each refill to at least 32 bits, takes two literals of up to 12 bits
-// without looking at the buffer's count again. It stops at any other code, and where fewer
-// than eight input bytes are left, for the general loop to go on.
-std::uint32_t PackFile::unpackShortLiterals(std::uint8_t* out, std::uint32_t written,
-                                            std::uint32_t n) {
+// The decoding loop of whole codes: the bit buffer stays in registers. Short literals (up to
+// 12 bits, most of the bytes of hardly compressible data) are one look in the table, two to a
+// refill; before a longer code the buffer is topped up to at least 57 bits, so that a literal,
+// or a copy's distance and length, are taken without looking at the input again. It stops, having taken nothing of the
+// code at hand, at a code that does not fit in the buffer, at damage, and where fewer than
+// eight input bytes are left, for the general loop to go on.
+std::uint32_t PackFile::unpackInRegisters(std::uint8_t* out, std::uint32_t written, std::uint32_t n) {
     std::uint64_t bits = bits_;
     int count = bitCount_;
     const std::uint8_t* in = inputPosition_;
     std::uint32_t left = inputLeft_;
     const std::uint16_t* table = shortLiterals_.data();
+    const std::uint8_t* literals = header_.data() + kPackLiteralTableOffset;
+    // The whole bytes that fit, read as one big-endian word.
+    const auto refill = [&] {
+        std::uint64_t word = 0;
+        for (int k = 0; k < 8; ++k) word = (word << 8) | in[k];
+        const int take = (64 - count) >> 3;
+        bits |= word >> count;
+        count += take * 8;
+        if (count < 64) bits &= ~(~std::uint64_t{0} >> count);
+        in += take;
+        left -= static_cast<std::uint32_t>(take);
+    };
     while (written < n) {
+        // After a refill to at least 32 bits, two literals of up to 12 bits without looking
+        // at the count again.
         if (count < 32) {
             if (left < 8) break;
-            std::uint64_t word = 0;
-            for (int k = 0; k < 8; ++k) word = (word << 8) | in[k];
-            const int take = (64 - count) >> 3;
-            bits |= word >> count;
-            count += take * 8;
-            if (count < 64) bits &= ~(~std::uint64_t{0} >> count);
-            in += take;
-            left -= static_cast<std::uint32_t>(take);
+            refill();
         }
         std::uint16_t literal = table[bits >> (64 - kShortCodeBits)];
-        if (literal == 0) break;
-        out[written++] = static_cast<std::uint8_t>(literal);
-        bits <<= literal >> 8;
-        count -= literal >> 8;
-        if (written == n) break;
-        // At least 20 bits are left, enough for a second literal.
-        literal = table[bits >> (64 - kShortCodeBits)];
-        if (literal == 0) break;
-        out[written++] = static_cast<std::uint8_t>(literal);
-        bits <<= literal >> 8;
-        count -= literal >> 8;
+        if (literal != 0) {
+            out[written++] = static_cast<std::uint8_t>(literal);
+            bits <<= literal >> 8;
+            count -= literal >> 8;
+            if (written == n) break;
+            literal = table[bits >> (64 - kShortCodeBits)];
+            if (literal != 0) {
+                out[written++] = static_cast<std::uint8_t>(literal);
+                bits <<= literal >> 8;
+                count -= literal >> 8;
+                continue;
+            }
+        }
+        if (count < 57) {
+            if (left < 8) break;
+            refill();
+        }
+        // A longer code: a run of ones, its zero and as many bits again.
+        const int ones = bits == ~std::uint64_t{0} ? 64 : __builtin_clzll(~bits);
+        if (ones > kMaxCodeOnes) break;
+        const int length = ones + 1;
+        if (2 * length > count) break;
+        const std::int64_t code =
+            (std::int64_t{1} << length) - 2 + static_cast<std::int64_t>((bits << length) >> (64 - length));
+        if (code < 256) {
+            out[written++] = literals[code];
+            bits <<= 2 * length;
+            count -= 2 * length;
+            continue;
+        }
+        // A copy: its length code must be in the buffer too, or nothing is taken.
+        if (written == 0) break;
+        const std::uint64_t rest = bits << (2 * length);
+        const int restCount = count - 2 * length;
+        const int lengthOnes = rest == ~std::uint64_t{0} ? 64 : __builtin_clzll(~rest);
+        if (lengthOnes > kMaxCodeOnes) break;
+        const int lengthBits = lengthOnes + 1;
+        if (2 * lengthBits > restCount || lengthBits >= 32) break;
+        const std::int64_t lengthCode =
+            (std::int64_t{1} << lengthBits) - 2 + static_cast<std::int64_t>((rest << lengthBits) >> (64 - lengthBits));
+        bits = 2 * lengthBits == 64 ? 0 : rest << (2 * lengthBits);
+        count = restCount - 2 * lengthBits;
+        written = copyBack(out, written, n, code, lengthCode);
     }
     bits_ = bits;
     bitCount_ = count;
@@ -254,14 +332,41 @@ std::uint32_t PackFile::unpackShortLiterals(std::uint8_t* out, std::uint32_t wri
     return written;
 }
 
+// Damaged copies are kept inside what has been written: the source at least one byte back and
+// not before the start, the length not past the end. Returns the bytes written after it.
+std::uint32_t PackFile::copyBack(std::uint8_t* out, std::uint32_t written, std::uint32_t n, std::int64_t code,
+                                 std::int64_t lengthCode) {
+    const auto distance =
+        static_cast<std::uint32_t>(std::clamp<std::int64_t>(code - 256, 1, static_cast<std::int64_t>(written)));
+    const auto length =
+        static_cast<std::uint32_t>(std::min<std::int64_t>(lengthCode + 3, static_cast<std::int64_t>(n - written)));
+    std::uint8_t* to = out + written;
+    const std::uint8_t* from = to - distance;
+    if (distance >= length) {
+        std::memcpy(to, from, length);
+    } else if (distance == 1) {
+        std::memset(to, *from, length);
+    } else {
+        // A source that overlaps the bytes being written repeats them: after one period the
+        // output is periodic, so ever longer runs of it can be copied at once.
+        std::memcpy(to, from, distance);
+        std::uint32_t done = distance;
+        while (done < length) {
+            const std::uint32_t chunk = std::min(done, length - done);
+            std::memcpy(to + done, to, chunk);
+            done += chunk;
+        }
+    }
+    return written + length;
+}
+
 void PackFile::unpackEntry(std::uint8_t* out, std::uint32_t n) {
-    inputLeft_ = 0;
     bits_ = 0;
     bitCount_ = 0;
     const std::uint8_t* literals = header_.data() + kPackLiteralTableOffset;
     std::uint32_t written = 0;
     while (written < n) {
-        written = unpackShortLiterals(out, written, n);
+        written = unpackInRegisters(out, written, n);
         if (written >= n) break;
         // A literal of up to 12 bits straight to its byte.
         if (bitCount_ < 32 && inputLeft_ >= 8) refillWord();
@@ -281,38 +386,17 @@ void PackFile::unpackEntry(std::uint8_t* out, std::uint32_t n) {
             out[written++] = literals[code];
             continue;
         }
-        std::int64_t lengthCode = readPackCode();
+        const std::int64_t lengthCode = readPackCode();
         if (lengthCode < 0 || written == 0) break;
-        // Damaged copies are kept inside what has been written: the source at least one
-        // byte back and not before the start, the length not past the end.
-        std::uint32_t distance = static_cast<std::uint32_t>(
-            std::clamp<std::int64_t>(code - 256, 1, static_cast<std::int64_t>(written)));
-        std::uint32_t length = static_cast<std::uint32_t>(
-            std::min<std::int64_t>(lengthCode + 3, static_cast<std::int64_t>(n - written)));
-        std::uint8_t* to = out + written;
-        const std::uint8_t* from = to - distance;
-        written += length;
-        if (distance >= length) {
-            std::memcpy(to, from, length);
-        } else if (distance == 1) {
-            std::memset(to, *from, length);
-        } else {
-            // A source that overlaps the bytes being written repeats them: after one period
-            // the output is periodic, so ever longer runs of it can be copied at once.
-            std::memcpy(to, from, distance);
-            std::uint32_t done = distance;
-            while (done < length) {
-                const std::uint32_t chunk = std::min(done, length - done);
-                std::memcpy(to + done, to, chunk);
-                done += chunk;
-            }
-        }
+        written = copyBack(out, written, n, code, lengthCode);
     }
     // Data that end early (or make no sense) leave the rest filled with the header's byte 15.
     if (written < n) std::memset(out + written, header_[kPackFillByteOffset], n - written);
 }
 
 bool PackFile::fillInput() {
+    // Bytes held in memory were given to the decoder whole.
+    if (!held_.empty()) return false;
     std::uint32_t got = readDataFile(packInputBuffer, kPackInputBufferSize);
     inputPosition_ = packInputBuffer;
     inputLeft_ = got;

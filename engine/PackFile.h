@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,8 +22,12 @@ constexpr std::uint32_t kPackDirectoryEntrySize = 12;
 // The byte of the header that fills the rest of a damaged packed entry.
 constexpr std::uint32_t kPackFillByteOffset = 15;
 constexpr std::size_t kPackInputBufferSize = 2048;
+// An archive file up to this size is read whole as it opens (the message scripts, the race
+// commentary, the versus tables); a larger one entry by entry, each in one read.
+constexpr std::int64_t kPackHeldFileLimit = 256 * 1024;
 
-// The one input buffer of every packed decode; only one entry is decoded at a time.
+// The input buffer of every packed decode whose data run on past the entry's stored size (a
+// damaged entry); only one entry is decoded at a time.
 extern std::uint8_t packInputBuffer[kPackInputBufferSize];
 
 std::uint32_t bigEndian32(const std::uint8_t* bytes);
@@ -40,7 +45,8 @@ public:
 
     // Opens the archive for reading and reads its header and entry count. False when the
     // file cannot be opened or is shorter than the header (the file then stays open until
-    // closed, as with any open file).
+    // closed, as with any open file). A file of up to kPackHeldFileLimit bytes is read whole
+    // here; from a larger one each entry's stored bytes come in one read.
     bool openPackFile(const std::string& name);
     // The same over bytes held by the caller (tests and fuzzing).
     bool openPackMemory(std::span<const std::uint8_t> bytes);
@@ -72,7 +78,9 @@ private:
     void readWholeDirectory(std::int64_t directoryEnd);
     bool readDirectoryEntry(int i, PackDirectoryEntry& entry);
     void unpackEntry(std::uint8_t* out, std::uint32_t n);
-    std::uint32_t unpackShortLiterals(std::uint8_t* out, std::uint32_t written, std::uint32_t n);
+    std::uint32_t unpackInRegisters(std::uint8_t* out, std::uint32_t written, std::uint32_t n);
+    static std::uint32_t copyBack(std::uint8_t* out, std::uint32_t written, std::uint32_t n, std::int64_t code,
+                                  std::int64_t lengthCode);
     // The next code of the bit stream; -1 at the end of the data or on a code that cannot be.
     std::int64_t readPackCode();
     // Tops the bit buffer up to at least 57 bits while input lasts.
@@ -93,6 +101,12 @@ private:
     std::int64_t fileSize_ = 0;
     const std::uint8_t* inputPosition_ = nullptr;
     std::uint32_t inputLeft_ = 0;
+    // The archive's bytes when they are in memory: the caller's, or a small file's read whole.
+    std::span<const std::uint8_t> held_;
+    std::unique_ptr<std::uint8_t[]> heldFile_;
+    // The stored bytes of the entry being unpacked, read whole; kept for the next entry.
+    std::unique_ptr<std::uint8_t[]> entryInput_;
+    std::uint32_t entryInputCapacity_ = 0;
 };
 
 }  // namespace qv

@@ -360,6 +360,42 @@ TEST(PackFileOnDisk, OpensByTheGamesNameFromTheProgramFolder) {
     EXPECT_FALSE(pack.isPackEntry(0));
 }
 
+// An archive larger than what is read whole at opening: each entry comes from the file in one
+// read of its stored bytes, and decodes as the same bytes do from memory, a packed entry cut
+// short by the end of the file among them.
+TEST(PackFileOnDisk, ALargeArchiveReadsEachEntryAsFromMemory) {
+    const qvtest::TempProgramFolder root("pack");
+    Bytes big(static_cast<std::size_t>(qv::kPackHeldFileLimit) + 1000);
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<std::uint8_t>(i * 13 % 253);
+    std::string stream;
+    for (int i = 0; i < 6000; ++i) stream += code(static_cast<std::uint64_t>((i * 37) % 256));
+    stream += copy(2, 700);
+    const Bytes cut = bits(code(4) + code(9) + "1 1 1 1 1 1 1 0");
+    const std::vector<RawEntry> entries = {
+        plain(big),
+        packed(stream, 6700),
+        packed(code(3) + copy(1, 3), 4),
+        // The last entry: its stored size runs past the end of the file.
+        RawEntry{static_cast<std::uint32_t>(cut.size() + 50), 12, cut},
+    };
+    const Bytes file = archive(entries);
+    ASSERT_GT(static_cast<std::int64_t>(file.size()), qv::kPackHeldFileLimit);
+    fs::create_directories(root / "Grp");
+    std::ofstream(root / "Grp" / "big.qvl", std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+
+    qv::PackFile pack;
+    ASSERT_TRUE(pack.openPackFile("GRP\\BIG.QVL"));
+    ASSERT_EQ(pack.packEntryCount(), 4);
+    for (const int i : {3, 1, 0, 2, 1}) {
+        SCOPED_TRACE(i);
+        const std::uint32_t size = pack.packEntrySize(i);
+        Bytes out(size);
+        EXPECT_EQ(pack.readPackEntry(i, out.data(), out.size()), size);
+        EXPECT_EQ(out, decode(file, i));
+    }
+}
+
 TEST(PackBytes, BigEndian32) {
     const std::uint8_t bytes[] = {0x12, 0x34, 0x56, 0x78};
     EXPECT_EQ(qv::bigEndian32(bytes), 0x12345678u);
