@@ -1,6 +1,7 @@
 #include "engine/GroupPictureFile.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "engine/TextCanvas.h"
@@ -87,6 +88,7 @@ bool GroupPictureFile::readIndexAfterOpen(bool opened) {
 }
 
 void GroupPictureFile::closeGroupFile() {
+    kept_.clear();
     index_.clear();
     index_.shrink_to_fit();
     closePackFile();
@@ -110,6 +112,54 @@ void GroupPictureFile::drawGroupPicture(GroupPictureKey key, int x, int y, int m
                               static_cast<int>(strip.height), mode,
                               reinterpret_cast<const Colour*>(work_));
         }
+        top += strip.height;
+    }
+    endDraw(canvas);
+}
+
+void GroupPictureFile::drawKeptGroupPicture(GroupPictureKey key, int x, int y, int mode, TextCanvas& canvas) {
+    const int first = findGroupKey(index_, key);
+    if (first < 0) return;
+    const int count = groupRunLength(index_, first);
+    const auto stripBytes = [this](int r) {
+        const GroupIndexRecord& strip = index_[static_cast<std::size_t>(r)];
+        return std::uint64_t{strip.width} * strip.height * 2;
+    };
+    auto found = std::find_if(kept_.begin(), kept_.end(), [key](const KeptPicture& k) { return k.key == key; });
+    if (found == kept_.end()) {
+        // Only strips that fit the work buffer are ever drawn, so only they are kept.
+        KeptPicture picture;
+        picture.key = key;
+        std::size_t total = 0;
+        for (int r = first; r < first + count; ++r) {
+            if (stripBytes(r) <= workCapacity_) total += static_cast<std::size_t>(stripBytes(r) / 2);
+        }
+        picture.pixels.resize(total);
+        std::size_t at = 0;
+        for (int r = first; r < first + count; ++r) {
+            const std::uint64_t bytes = stripBytes(r);
+            const bool fits = bytes > 0 && bytes <= workCapacity_;
+            const bool ok = fits && readPackEntry(r + 1, work_, workCapacity_) == bytes;
+            if (ok) std::memcpy(picture.pixels.data() + at, work_, static_cast<std::size_t>(bytes));
+            picture.unpacked.push_back(ok);
+            if (fits) at += static_cast<std::size_t>(bytes / 2);
+        }
+        if (kept_.size() >= kKeptPictures) kept_.pop_back();
+        kept_.insert(kept_.begin(), std::move(picture));
+    } else if (found != kept_.begin()) {
+        std::rotate(kept_.begin(), found, found + 1);
+    }
+    const KeptPicture& picture = kept_.front();
+    beginDraw(canvas);
+    std::int64_t top = y;
+    std::size_t at = 0;
+    for (int r = first; r < first + count; ++r) {
+        const GroupIndexRecord& strip = index_[static_cast<std::size_t>(r)];
+        if (picture.unpacked[static_cast<std::size_t>(r - first)] && top <= std::numeric_limits<int>::max()) {
+            canvas.drawPixels(x, static_cast<int>(top), static_cast<int>(strip.width), static_cast<int>(strip.height),
+                              mode, reinterpret_cast<const Colour*>(picture.pixels.data() + at));
+        }
+        if (stripBytes(r) <= workCapacity_) at += static_cast<std::size_t>(stripBytes(r) / 2);
         top += strip.height;
     }
     endDraw(canvas);

@@ -53,6 +53,9 @@ public:
     // Draws the picture with its top-left at (x, y) inside one drawing bracket; a strip that
     // cannot be unpacked whole (damaged, or larger than the work buffer) is left out.
     void drawGroupPicture(GroupPictureKey key, int x, int y, int mode, TextCanvas& canvas);
+    // The same from a copy of the picture decoded the first time it is drawn, for the large
+    // backgrounds a screen draws each time it is built: the few last drawn so are kept.
+    void drawKeptGroupPicture(GroupPictureKey key, int x, int y, int mode, TextCanvas& canvas);
     // The first strip's width and the run's summed height; nothing is written when the key
     // is not in the index.
     void groupPictureSize(GroupPictureKey key, std::int32_t& width, std::int32_t& height) const;
@@ -63,7 +66,15 @@ public:
 private:
     bool readIndexAfterOpen(bool opened);
 
+    struct KeptPicture {
+        GroupPictureKey key = 0;
+        std::vector<std::uint16_t> pixels;  // the strips one after another
+        std::vector<bool> unpacked;         // per strip: a strip that did not unpack is not drawn
+    };
+    static constexpr std::size_t kKeptPictures = 4;
+
     std::vector<GroupIndexRecord> index_;
+    std::vector<KeptPicture> kept_;  // most recently drawn first
     std::uint8_t* work_ = nullptr;
     std::size_t workCapacity_ = 0;
 };

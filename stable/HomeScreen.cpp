@@ -216,7 +216,7 @@ void HomeScreenWindow::hide() {
 }
 
 void HomeScreenWindow::paint() {
-    mainWindowGroup.drawGroupPicture(backgroundKey(base_), 0, 0, kRasterCopy, *this);
+    mainWindowGroup.drawKeptGroupPicture(backgroundKey(base_), 0, 0, kRasterCopy, *this);
     drawStatusHeader();
     drawStablePanels();
     if (!isEarlyWeek(2)) drawWatchList();

@@ -2,6 +2,7 @@
 // the work buffer or disagree with their index, and damaged indexes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/GroupPictureFile.h"
@@ -78,6 +79,66 @@ TEST_F(GroupFileTest, AStripWhoseEntryDisagreesWithTheIndexIsLeftOut) {
     std::int32_t w = 0, h = 0;
     file.groupPictureSize(3, w, h);
     EXPECT_EQ(h, 44);
+}
+
+// A background kept after its first drawing looks as the file draws it, whatever strips are
+// left out, and is not read again until four others have been kept since.
+TEST_F(GroupFileTest, AKeptPictureLooksAsDrawnFromTheFileAndIsDecodedOnce) {
+    const auto sameBoards = [](const Board& a, const Board& b, int w, int h) {
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                if (a.at(x, y) != b.at(x, y)) return false;
+            }
+        }
+        return true;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Strip> strips;
+        std::size_t disagreeing;  // 1 + the strip whose index record says 40 rows; 0 none
+    };
+    const Case cases[] = {
+        {"strips stacked", {{7, {12, 100, 10}}, {7, {12, 100, 20}}, {7, {12, 40, 30}}, {9, {3, 3, 40}}}, 0},
+        {"a strip too large for the work buffer", {{3, {8, 4, 10}}, {3, {200, 200, 20}}, {3, {8, 4, 30}}}, 0},
+        {"a strip disagreeing with its index", {{3, {8, 4, 10}}, {3, {8, 4, 20}}}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes bytes = groupArchive(c.strips);
+        if (c.disagreeing != 0) set32le(bytes, 272 + 36 + 12 * (c.disagreeing - 1) + 8, 40);
+        open(bytes);
+        const qv::GroupPictureKey key = c.strips.front().key;
+        Board fromFile(210, 260), kept(210, 260), keptAgain(210, 260);
+        file.drawGroupPicture(key, 1, 2, 0, fromFile.canvas);
+        file.drawKeptGroupPicture(key, 1, 2, 0, kept.canvas);
+        file.drawKeptGroupPicture(key, 1, 2, 0, keptAgain.canvas);
+        EXPECT_TRUE(sameBoards(fromFile, kept, 210, 260));
+        EXPECT_TRUE(sameBoards(fromFile, keptAgain, 210, 260));
+    }
+
+    // Five one-strip pictures; the first one's pixels change in the file once it is kept.
+    std::vector<Strip> five;
+    for (std::uint32_t k = 1; k <= 5; ++k) five.push_back({k, {4, 2, static_cast<Colour>(10 * k)}});
+    open(groupArchive(five));
+    const Bytes firstPixels = Picture{4, 2, 10}.bytes();
+    const auto at = std::search(archive.begin(), archive.end(), firstPixels.begin(), firstPixels.end());
+    ASSERT_NE(at, archive.end());
+    Board board(8, 4);
+    file.drawKeptGroupPicture(1, 0, 0, 0, board.canvas);
+    const Colour original = board.at(0, 0);
+    ++*at;
+    file.drawGroupPicture(1, 0, 0, 0, board.canvas);
+    const Colour changed = board.at(0, 0);
+    ASSERT_NE(changed, original);
+    file.drawKeptGroupPicture(1, 0, 0, 0, board.canvas);
+    EXPECT_EQ(board.at(0, 0), original) << "drawn from the copy, not read again";
+    for (qv::GroupPictureKey k = 2; k <= 4; ++k) file.drawKeptGroupPicture(k, 0, 0, 0, board.canvas);
+    file.drawKeptGroupPicture(1, 0, 0, 0, board.canvas);
+    EXPECT_EQ(board.at(0, 0), original) << "four kept: still the copy";
+    file.drawKeptGroupPicture(5, 0, 0, 0, board.canvas);
+    for (qv::GroupPictureKey k = 2; k <= 4; ++k) file.drawKeptGroupPicture(k, 0, 0, 0, board.canvas);
+    file.drawKeptGroupPicture(1, 0, 0, 0, board.canvas);
+    EXPECT_EQ(board.at(0, 0), changed) << "the fifth put the oldest out: read again";
 }
 
 TEST_F(GroupFileTest, AnIndexPromisingMoreStripsThanEntriesIsRefused) {
