@@ -74,7 +74,6 @@ public:
     void drawCell(std::uint32_t cell);
     void repaint();
     void paintBeforeShowing();
-    void touchPictures();
     void refreshList();
     void drawList();
     void drawSummary();
@@ -170,23 +169,8 @@ void TicketContentWindow::drawMarks() {
     for (std::uint32_t c = 0; c < table.count; ++c) drawCell(c);
 }
 
-// The pictures paint() draws, in its order, made the most recently used of the cache as
-// drawing them would: what the cache keeps, and so what later screens read from the packs,
-// is the same whether the card was painted or not.
-void TicketContentWindow::touchPictures() {
-    mainPictureCache.ensurePictureCached(pic::TicketMarkSheets + sheet.mode());
-    for (const PushButton* b : buttons_) {
-        if (b != nullptr && b->isControlVisible()) mainPictureCache.ensurePictureCached(b->pictureFor(b->isPressed()));
-    }
-    const MarkCellTable table = markCells(sheet.mode());
-    for (std::uint32_t c = 0; c < table.count; ++c) {
-        mainPictureCache.ensurePictureCached(sheet.isMarked(c) ? pic::MarkedSheetCell : table.cells[c].picture);
-    }
-}
-
 void TicketContentWindow::paint() {
     if (!showing_ && !ticketWindowOnScreen()) {
-        touchPictures();
         unpainted_ = true;
         return;
     }
