@@ -16,6 +16,11 @@
 
 namespace qvbench {
 
+namespace {
+// The run's own folder of saves and runtime files, removed when the run ends.
+std::filesystem::path gRunFolder;
+}  // namespace
+
 bool setUpWorld() {
     const std::filesystem::path program = QV_PROGRAM_DIR;
     if (!std::filesystem::exists(program / "HORSE.QVL")) {
@@ -25,13 +30,14 @@ bool setUpWorld() {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("qv-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
+    gRunFolder = folder;
     plat::setRuntimeFolder((folder / "runtime").string());
     plat::setUserDataFolder((folder / "userdata").string());
     plat::setProgramFolder(program.string());
     plat::HeadlessOptions options;
     options.keepLog = false;
-    // Reading files pumps messages, which moves the virtual clock on: a script that lasts
-    // beyond any run keeps the back end from ending an idle game.
+    // The game's waits move the virtual clock on: a script that lasts beyond any run keeps the
+    // back end from ending an idle game.
     options.script = "repeat 100000\nwait 86400000\nend\nmove 1 1\n";
     options.throwOnExit = true;
     std::string error;
@@ -57,6 +63,8 @@ int runBenchmarks(int argc, char** argv) {
     if (!setUpWorld()) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(gRunFolder, ignored);
     return 0;
 }
 

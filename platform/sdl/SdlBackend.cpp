@@ -96,6 +96,7 @@ public:
 
     bool peekMessage(Message& out) override { return nextMessage(out, true); }
     bool peekMessageWhileWorking(Message& out) override { return nextMessage(out, false); }
+    bool peekMessageWhileReading(Message& out) override { return nextMessage(out, false); }
 
     bool nextMessage(Message& out, bool idleWait) {
         reapHelpers();

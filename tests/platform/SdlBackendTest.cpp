@@ -76,7 +76,7 @@ TEST_F(SdlBackendTest, APumpBetweenStepsOfWorkDoesNotIdle) {
 }
 
 // A load reads its files in many reads, each of which takes what waits for the window before
-// and after, so that the window answers while the game loads.
+// and after, so that the window answers while the game loads, without idling when nothing waits.
 TEST_F(SdlBackendTest, AReadOfADataFileTakesTheWindowsMessages) {
     const WindowHandle window = qvtest::makeMainWindow();
     ASSERT_NE(window, 0u);
@@ -90,6 +90,13 @@ TEST_F(SdlBackendTest, AReadOfADataFileTakesTheWindowsMessages) {
     EXPECT_EQ(file.readDataFile(out, 16), 16u);
     ASSERT_FALSE(seenInput().empty()) << "the key is taken during the read";
     EXPECT_EQ(seenInput()[0].message, static_cast<std::uint32_t>(WM_KEYDOWN));
+
+    const std::uint32_t before = backend().ticks();
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_TRUE(file.seekDataFile(0, 0) >= 0);
+        EXPECT_EQ(file.readDataFile(out, 16), 16u);
+    }
+    EXPECT_LT(backend().ticks() - before, 1000u) << "1000 reads with nothing waiting";
     backend().destroyWindow(window);
 }
 

@@ -90,8 +90,9 @@ public:
     // the window still for twenty seconds). The headless back end takes nothing there and its
     // clock stays, so that a run does not depend on how many such steps the work takes.
     virtual bool peekMessageWhileWorking(Message& out) { return peekMessage(out); }
-    // The same around a read of a data file: the SDL back end takes the window's messages as
-    // peekMessage does, so that the window answers during a load; the headless back end takes
+    // The same around a read of a data file: the SDL back end takes the window's messages so
+    // that the window answers during a load, and returns at once when none waits (a load of
+    // hundreds of reads must not idle a millisecond at each); the headless back end takes
     // nothing and its clock stays, so that a run does not depend on how many reads the game
     // makes (how big a read is, what is kept instead of read again).
     virtual bool peekMessageWhileReading(Message& out) { return peekMessage(out); }
