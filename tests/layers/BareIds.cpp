@@ -96,18 +96,23 @@ std::vector<std::string_view> callArguments(std::string_view code, std::size_t o
     return {};
 }
 
-// The places of the message parameters of a parameter list.
-std::set<int> messageParameters(std::string_view parameters) {
-    static const std::regex messageParameter(
-        R"(^\s*(const\s+)?((std::)?uint32_t|(qv::)?MessageNumber)\s+(message|messageNumber)\s*(=.*)?$|^\s*(const\s+)?(qv::)?MessageNumber\b.*$)");
+// The places of the parameters of a parameter list that match a pattern.
+std::set<int> parametersMatching(std::string_view parameters, const std::regex& pattern) {
     std::set<int> places;
     std::size_t end = 0;
     const std::string wrapped = "(" + std::string(parameters) + ")";
     const std::vector<std::string_view> list = callArguments(wrapped, 0, end);
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (std::regex_match(list[i].begin(), list[i].end(), messageParameter)) places.insert(static_cast<int>(i));
+        if (std::regex_match(list[i].begin(), list[i].end(), pattern)) places.insert(static_cast<int>(i));
     }
     return places;
+}
+
+// The places of the message parameters of a parameter list.
+std::set<int> messageParameters(std::string_view parameters) {
+    static const std::regex messageParameter(
+        R"(^\s*(const\s+)?((std::)?uint32_t|(qv::)?MessageNumber)\s+(message|messageNumber)\s*(=.*)?$|^\s*(const\s+)?(qv::)?MessageNumber\b.*$)");
+    return parametersMatching(parameters, messageParameter);
 }
 
 std::string readSource(const fs::path& path) {
@@ -334,14 +339,7 @@ bool isBarePicture(std::string_view expression, const std::set<std::string, std:
 // The places of the picture parameters (typed PictureId or GroupPictureKey) of a parameter list.
 std::set<int> pictureParameters(std::string_view parameters) {
     static const std::regex pictureParameter(R"(^\s*(const\s+)?(qv::)?(PictureId|GroupPictureKey)\b.*$)");
-    std::set<int> places;
-    std::size_t end = 0;
-    const std::string wrapped = "(" + std::string(parameters) + ")";
-    const std::vector<std::string_view> list = callArguments(wrapped, 0, end);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (std::regex_match(list[i].begin(), list[i].end(), pictureParameter)) places.insert(static_cast<int>(i));
-    }
-    return places;
+    return parametersMatching(parameters, pictureParameter);
 }
 
 // The expression a declaration starting at from is initialised with, up to its ';' (or the
