@@ -407,10 +407,13 @@ void Screen::setMouseOrigin(int x, int y) {
 // ---- Polling and routing ----
 
 int Screen::pollScreenWithState(EventRecord& event) {
-    DrawingState* state = screenSaveDrawingState();
-    const int result = pollScreen(event);
-    screenRestoreDrawingState(state);
-    return result;
+    // Restored however the poll ends: the end of a headless run unwinds through it.
+    struct Restore {
+        Screen& screen;
+        DrawingState* state;
+        ~Restore() { screen.screenRestoreDrawingState(state); }
+    } restore{*this, screenSaveDrawingState()};
+    return pollScreen(event);
 }
 
 int Screen::pollScreen(EventRecord& event) {
