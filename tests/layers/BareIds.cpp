@@ -210,17 +210,28 @@ void forLinesWith(std::string_view code, std::initializer_list<std::string_view>
     }
 }
 
+// Each function declared or defined on a line holding one of words whose parameters include
+// some chosen by placesOf: visit(name, their places).
+template <typename PlacesOf, typename Visit>
+void forEachDeclaration(std::string_view code, std::initializer_list<std::string_view> words, PlacesOf placesOf,
+                        Visit visit) {
+    // A name, its parameter list, and what makes it a declaration or definition.
+    static const std::regex declaration(R"(\b([A-Za-z_]\w*)\s*\(([^()]*)\)\s*(const\s*)?(override\s*)?([{;=]|$))");
+    forLinesWith(code, words, [&](const std::string& line, int) {
+        for (auto it = std::sregex_iterator(line.begin(), line.end(), declaration); it != std::sregex_iterator(); ++it) {
+            const std::set<int> places = placesOf((*it)[2].str());
+            if (!places.empty()) visit((*it)[1].str(), places);
+        }
+    });
+}
+
 }  // namespace
 
 void addDeclaredMessageFunctions(std::string_view code, MessageFunctions& found) {
-    // A name, its parameter list, and what makes it a declaration or definition.
-    static const std::regex declaration(R"(\b([A-Za-z_]\w*)\s*\(([^()]*)\)\s*(const\s*)?(override\s*)?([{;=]|$))");
-    forLinesWith(code, {"message", "MessageNumber"}, [&](const std::string& line, int) {
-        for (auto it = std::sregex_iterator(line.begin(), line.end(), declaration); it != std::sregex_iterator(); ++it) {
-            const std::set<int> places = messageParameters((*it)[2].str());
-            if (!places.empty()) found[(*it)[1].str()].insert(places.begin(), places.end());
-        }
-    });
+    forEachDeclaration(code, {"message", "MessageNumber"}, messageParameters,
+                       [&](const std::string& name, const std::set<int>& places) {
+                           found[name].insert(places.begin(), places.end());
+                       });
 }
 
 const MessageFunctions& knownMessageFunctions() {
@@ -376,17 +387,13 @@ void forEachElement(std::string_view value, const std::function<void(std::string
 }  // namespace
 
 void addDeclaredPictureFunctions(std::string_view code, MessageFunctions& found) {
-    static const std::regex declaration(R"(\b([A-Za-z_]\w*)\s*\(([^()]*)\)\s*(const\s*)?(override\s*)?([{;=]|$))");
-    forLinesWith(code, {"PictureId", "GroupPictureKey"}, [&](const std::string& line, int) {
-        for (auto it = std::sregex_iterator(line.begin(), line.end(), declaration); it != std::sregex_iterator(); ++it) {
-            const std::set<int> places = pictureParameters((*it)[2].str());
-            if (places.empty()) continue;
-            const auto [known, added] = found.emplace((*it)[1].str(), places);
-            // Overloads with their pictures in other places (a button from a rectangle) are left
-            // to the check of button pictures.
-            if (!added && known->second != places) known->second.clear();
-        }
-    });
+    forEachDeclaration(code, {"PictureId", "GroupPictureKey"}, pictureParameters,
+                       [&](const std::string& name, const std::set<int>& places) {
+                           const auto [known, added] = found.emplace(name, places);
+                           // Overloads with their pictures in other places (a button from a
+                           // rectangle) are left to the check of button pictures.
+                           if (!added && known->second != places) known->second.clear();
+                       });
 }
 
 const MessageFunctions& knownPictureFunctions() {
