@@ -2,9 +2,10 @@
 # scripts/headless-year.sh [OUT]: plays a whole game year on the headless driver and prints
 # how long it took, the measure of the driver's speed. The run starts as the end-to-end
 # script two_new_years does (最初から, the whole profile and the opening, up to the first
-# broodmare in March), then ends week after week as that script does until the first week of
-# year 2, with a frame at the first week of every month from April on. A run that stops short
-# of year 2 fails and prints no figure. Beside the time it prints the run's processor time
+# broodmare in March), then ends week after week with a round of clicks of its own until the
+# first week of year 2, with a frame at the first week of every month from April on. Every
+# race is run and none is watched. A run that stops short of year 2, or that watched a race,
+# fails and prints no figure. Beside the time it prints the run's processor time
 # against its floor, the bare simulation of the races it ran (the driver simulates each once
 # more, timed, and leaves that out of the run's time): the goal is at most 3 times. OUT
 # (default build/year-run) keeps log.txt and the frames; COMPARE=DIR checks that they are the
@@ -18,18 +19,67 @@ driver=$root/build/bin/quorvel-headless
 script=$(mktemp)
 said=$(mktemp)
 trap 'rm -f "$script" "$said"' EXIT
-# The start, the profile and the opening: the e2e script up to its weeks, and the round of
-# clicks with which it ends each of them. A script changed so that either is not found fails
-# here rather than playing something else.
+# The start, the profile and the opening: the e2e script up to its weeks. A script changed so
+# that this is not found fails here rather than playing something else.
 e2e=$root/tests/e2e/scripts/two_new_years.script
 weeks='^# The rest of the two years'
-round='^repeat [0-9]* until "weekly update 2/1/1"$'
-if ! grep -q "$weeks" "$e2e" || ! grep -q "$round" "$e2e"; then
-  echo "$e2e no longer has the lines '$weeks' and '$round': say here where its opening ends" >&2
+if ! grep -q "$weeks" "$e2e"; then
+  echo "$e2e no longer has the line '$weeks': say here where its opening ends" >&2
   exit 1
 fi
 sed "/$weeks/,\$d" "$e2e" >"$script"
-body=$(sed -n "\\#$round#,/^end\$/p" "$e2e" | sed '1d;$d')
+# The round that ends each week. It is the e2e script's round (今週終了 and Yes; 決定 for the
+# entries; 見送り and Yes for a followed race; a right click to close a card, the month's
+# results or a list, or on the home screen to end the week, and Enter for Yes; キャンセル),
+# except that Esc follows each right click: the race-day views, which may come up a few clicks
+# later than the round expects (the race day's talks and the secretary's words before a second
+# followed race take clicks of their own), ask on a right click whether the race starts, and
+# Esc says No where Enter would have the race watched. What the right click's Yes did
+# elsewhere is done by clicks instead: 今週終了 still ends the week, and 閉じる closes the
+# month's results (740 52) and the year-end list of broodmares' values (624 244).
+body=$(cat <<'ROUND'
+  click 728 484
+  wait 1000
+  key enter
+  wait 1000
+  click 644 284
+  wait 1000
+  click 764 468
+  wait 1000
+  key enter
+  wait 1000
+  click 400 240
+  wait 1000
+  rclick 400 60
+  wait 1000
+  key esc
+  wait 1000
+  key enter
+  wait 1000
+  click 400 265
+  wait 1000
+  rclick 400 240
+  wait 1000
+  key esc
+  wait 1000
+  key enter
+  wait 1000
+  rclick 400 240
+  wait 1000
+  key esc
+  wait 1000
+  key enter
+  wait 1000
+  click 748 20
+  wait 1000
+  key enter
+  wait 1000
+  click 740 52
+  wait 1000
+  click 624 244
+  wait 1000
+ROUND
+)
 for month in 4 5 6 7 8 9 10 11 12 13; do
   if [ "$month" = 13 ]; then until_text="weekly update 2/1/1"; else until_text="weekly update 1/$month/1"; fi
   printf 'repeat 400 until "%s"\n%s\nend\nframe month%02d\n' "$until_text" "$body" "$month" >>"$script"
@@ -52,6 +102,12 @@ end=$(date +%s.%N)
 # The log, not only the driver's exit, tells whether the year was played.
 if ! grep -q '^\[[0-9]*\] weekly update 2/1/1 ' "$out/log.txt"; then
   echo "the run stopped short of year 2 (last: $(grep 'weekly update ' "$out/log.txt" | tail -n 1)): see $out/log.txt" >&2
+  exit 1
+fi
+# The figure is that of a year in which no race is watched.
+watched=$(grep -c '^\[[0-9]*\] race scene start$' "$out/log.txt" || true)
+if [ "$watched" != 0 ]; then
+  echo "the run watched $watched race(s) (race scene start in $out/log.txt): the round of clicks no longer declines them" >&2
   exit 1
 fi
 awk -v s="$start" -v e="$end" 'BEGIN { printf "a year headless: %.2f s\n", e - s }'
