@@ -6,6 +6,8 @@
 // window, where each pump asks the display server.)
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -122,6 +124,31 @@ private:
     SortComparison comparison_ = nullptr;
     std::uint32_t lastPump_ = 0;
 };
+
+// The order MergeSorter<std::uint32_t, std::uint16_t, P2>::sort(0, n, compareUnsigned, keys, ids, nullptr)
+// gives (the largest key first, equal keys in the order they stood), for a short list sorted
+// thousands of times a week: keys and positions packed into one word each and sorted as plain
+// numbers, without scratch from the heap or a comparison through a pointer. A list this short
+// sorts in microseconds, so there is nothing to pump for; a longer one goes to the merge sort.
+inline constexpr std::uint32_t kShortSortLimit = 256;
+inline void sortShortListDescending(std::uint32_t* keys, std::uint16_t* ids, std::uint32_t n) {
+    if (n > kShortSortLimit) {
+        MergeSorter<std::uint32_t, std::uint16_t, std::uint8_t>::sort(0, n, compareUnsigned, keys, ids, nullptr);
+        return;
+    }
+    // The position is stored reversed so that, among equal keys, the earlier one is the larger word.
+    std::array<std::uint64_t, kShortSortLimit> packed;
+    std::array<std::uint16_t, kShortSortLimit> oldIds;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        packed[i] = (static_cast<std::uint64_t>(keys[i]) << 32) | (kShortSortLimit - 1 - i);
+        oldIds[i] = ids[i];
+    }
+    std::sort(packed.begin(), packed.begin() + n, [](std::uint64_t a, std::uint64_t b) { return a > b; });
+    for (std::uint32_t i = 0; i < n; ++i) {
+        keys[i] = static_cast<std::uint32_t>(packed[i] >> 32);
+        ids[i] = oldIds[kShortSortLimit - 1 - static_cast<std::uint32_t>(packed[i] & 0xFFFFFFFFu)];
+    }
+}
 
 // The instances the game calls, by key and parallel widths; another set of widths is
 // MergeSorter<Key, P1, P2>::sort, named here once a caller needs it.

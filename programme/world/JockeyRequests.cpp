@@ -97,8 +97,7 @@ std::uint32_t acceptAndNoteTop(std::uint32_t jockey) {
 // for the sorts after it.
 void sortAvailableBy(AvailableJockeys& available, std::uint32_t (*score)(std::uint32_t)) {
     for (std::uint32_t i = 0; i < available.count; ++i) scores[i] = score(available.ids[i]);
-    MergeSorter<std::uint32_t, std::uint16_t, std::uint8_t>::sort(0, available.count, compareUnsigned, scores.data(),
-                                                                  available.ids.data(), nullptr);
+    sortShortListDescending(scores.data(), available.ids.data(), available.count);
 }
 
 void listRegionJockeys(const AvailableJockeys& available, std::uint32_t region, RegionJockeys& list) {

@@ -196,6 +196,41 @@ TEST(MergeSorterTest, MatchesAStableSortOnRandomInput) {
     setRandomSeed(saved);
 }
 
+// The short sort must leave every list exactly as the merge sort does: ties, the largest keys,
+// the limit and one past it (handed to the merge sort).
+TEST(MergeSorterTest, ShortListSortMatchesTheMergeSort) {
+    struct Case {
+        std::uint32_t n;
+        std::uint32_t keyRange;  // 0: keys over the whole 32 bits
+        bool presorted;
+    };
+    const Case cases[] = {{0, 5, false},   {1, 5, false},    {2, 1, false},   {2, 2, false},
+                          {17, 3, false},  {240, 40, false}, {240, 0, false}, {240, 300, true},
+                          {256, 2, false}, {256, 0, false},  {257, 7, false}, {600, 50, false}};
+    const std::uint32_t saved = randomSeed();
+    setRandomSeed(4242);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "n " << c.n << " keys below " << c.keyRange);
+        std::vector<std::uint32_t> keys(c.n);
+        std::vector<std::uint16_t> ids(c.n);
+        for (std::uint32_t i = 0; i < c.n; ++i) {
+            std::uint32_t key = randomBelow(0x10000);
+            key = (key << 16) | randomBelow(0x10000);
+            keys[i] = c.keyRange == 0 ? key : key % c.keyRange;
+            ids[i] = static_cast<std::uint16_t>(0x8000 + 3 * i);
+        }
+        if (c.n > 0 && c.keyRange == 0) keys[0] = 0xFFFFFFFFu;
+        if (c.presorted) std::sort(keys.begin(), keys.end(), [](auto a, auto b) { return a > b; });
+        std::vector<std::uint32_t> mergedKeys = keys;
+        std::vector<std::uint16_t> mergedIds = ids;
+        mergeSortK32P16P8(0, c.n, compareUnsigned, mergedKeys.data(), mergedIds.data(), nullptr);
+        sortShortListDescending(keys.data(), ids.data(), c.n);
+        EXPECT_EQ(keys, mergedKeys);
+        EXPECT_EQ(ids, mergedIds);
+    }
+    setRandomSeed(saved);
+}
+
 TEST(MergeSorterTest, PumpsAMessageEveryFewMillisecondsOfALongSort) {
     struct Case {
         std::uint32_t msPerRead;  // how fast the clock runs against the sort's merge steps
