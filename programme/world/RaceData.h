@@ -65,6 +65,25 @@ inline const std::uint8_t* raceRecord(std::uint32_t race) {
                               kRaceRecordCount, kRaceRecordSize);
 }
 
+// The records of the whole table for a loop over many races: record(race) of a valid id reads
+// what raceRecord(race) reads, with the table's state looked up once instead of for each race
+// (a zero record for every id while the table is not loaded).
+class RaceRecordView {
+public:
+    RaceRecordView() {
+        static constexpr std::uint8_t kNoTableRecord[kRaceRecordSize] = {};
+        const std::uint8_t* first = raceRecord(0);
+        whole_ = raceRecord(1) == first + kRaceRecordSize;
+        base_ = whole_ ? first : kNoTableRecord;
+    }
+    // race: a valid id (isValidRaceId).
+    const std::uint8_t* record(std::uint32_t race) const { return whole_ ? base_ + race * kRaceRecordSize : base_; }
+
+private:
+    const std::uint8_t* base_;
+    bool whole_;
+};
+
 inline std::uint32_t racePrizeClass(std::uint32_t race) { return race_fields::PrizeClass::get(raceRecord(race)); }
 inline std::uint32_t raceDistanceIndexOf(std::uint32_t race) { return race_fields::DistanceIndex::get(raceRecord(race)); }
 inline std::uint32_t raceGrade(std::uint32_t race) { return race_fields::Grade::get(raceRecord(race)); }

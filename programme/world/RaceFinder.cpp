@@ -62,7 +62,8 @@ void firstAndLastNumber(RaceFinderFlags flags, std::uint32_t& first, std::uint32
 
 // What the eligibility of a home race asks of the horse, read once a week of a search rather
 // than once for each race of the week: the races of one week share the class the horse will
-// have then and whether the kind-3 right is asked.
+// have then and whether the kind-3 right is asked, and the races of one year the age and sex
+// conditions the horse meets.
 struct HorseAtWeek {
     std::uint32_t horse;
     std::uint32_t sex;
@@ -84,14 +85,26 @@ struct HorseAtWeek {
         rightWindow = at - 3 <= now && now <= at;
     }
 
-    // raceEligibility of a key whose race is `race` (a valid id), at `age`; each fact of the race
-    // read from its record once.
-    std::uint32_t eligibility(std::uint32_t race, bool overseas, std::uint32_t age) const {
-        const std::uint8_t* record = raceRecord(race);
-        if (!ageFitsCondition(race_fields::AgeCondition::get(record), age) ||
-            !sexFitsCondition(race_fields::SexCondition::get(record), sex)) {
-            return 0;
+    // The (sex condition, age condition) pairs of a race's terms that the horse meets at `age`:
+    // bit 4 x sex condition + age condition.
+    std::uint32_t conditionsMet(std::uint32_t age) const {
+        std::uint32_t met = 0;
+        for (std::uint32_t sexCondition = 0; sexCondition < 4; ++sexCondition) {
+            for (std::uint32_t ageCondition = 0; ageCondition < 4; ++ageCondition) {
+                if (ageFitsCondition(ageCondition, age) && sexFitsCondition(sexCondition, sex)) {
+                    met |= 1u << (sexCondition * 4 + ageCondition);
+                }
+            }
         }
+        return met;
+    }
+
+    // raceEligibility of a key whose race is `race` (a valid id) with the record `record`, for
+    // the conditions `met` of conditionsMet; each fact of the race read from its record once.
+    std::uint32_t eligibility(std::uint32_t race, const std::uint8_t* record, bool overseas, std::uint32_t met) const {
+        const std::uint32_t conditions =
+            race_fields::SexCondition::get(record) * 4 + race_fields::AgeCondition::get(record);
+        if ((met >> conditions & 1u) == 0) return 0;
         if (foreignBred && !overseas && race_fields::Mixed::get(record) == 0) return 0;
         // raceClassFit.
         const std::uint32_t grade = race_fields::Grade::get(record);
@@ -117,6 +130,8 @@ void searchHomeWeek(Search& search, std::uint32_t weekIndex, std::uint32_t year)
     std::uint32_t last = 0;
     firstAndLastNumber(search.flags, first, last);
     const HorseAtWeek horse(search.horse, month, week);
+    const std::uint32_t met = horse.conditionsMet(year);
+    const RaceRecordView races;
     const std::uint8_t* record = openWeekRecord(weekIndex);
     const bool filly = horse.sex == 1;
     bool held[3];
@@ -127,9 +142,10 @@ void searchHomeWeek(Search& search, std::uint32_t weekIndex, std::uint32_t year)
             for (std::uint32_t number = first; number <= last; ++number) {
                 const std::uint32_t race = loadLittle<std::uint16_t>(record + weekRecordSlot(area, day, number) * 2);
                 if (!isValidRaceId(race)) continue;
-                const std::uint32_t fit = horse.eligibility(race, false, year);
+                const std::uint8_t* facts = races.record(race);
+                const std::uint32_t fit = horse.eligibility(race, facts, false, met);
                 if (fit == 0) continue;
-                if (filly && race_fields::FinderSkipsFillies::get(raceRecord(race)) != 0) continue;
+                if (filly && race_fields::FinderSkipsFillies::get(facts) != 0) continue;
                 if ((search.flags & kFindOwnClass) != 0 && fit != 1) continue;
                 if (search.offer(makeRaceKey(month, week, day, area, number, year))) return;
             }
@@ -143,13 +159,14 @@ void searchOverseasWeek(Search& search, std::uint32_t weekIndex, std::uint32_t y
     const std::uint32_t week = weekIndex % 4;
     const std::uint32_t sex = horseSex(search.horse);
     const bool filly = sex == 1;
+    const RaceRecordView races;
     const std::uint8_t* record = openWeekRecord(weekIndex);
     for (std::uint32_t number = 0; number < kOverseasRaceNumbers; ++number) {
         const std::uint32_t race = loadLittle<std::uint16_t>(record + weekRecordSlot(area, 0, number) * 2);
         // The races of an overseas week stand at its first numbers.
         if (!isValidRaceId(race)) return;
         // overseasEligibility, each fact read from the race's record once.
-        const std::uint8_t* facts = raceRecord(race);
+        const std::uint8_t* facts = races.record(race);
         if (!ageFitsCondition(race_fields::AgeCondition::get(facts), year) ||
             !sexFitsCondition(race_fields::SexCondition::get(facts), sex)) {
             continue;
@@ -189,7 +206,8 @@ std::uint32_t raceEligibility(RaceKey key, std::uint32_t horse, std::uint32_t ag
         // refuse an invalid race, the class fit an invalid key or horse.
         return 0;
     }
-    return HorseAtWeek(horse, raceKeyMonth(key), raceKeyWeek(key)).eligibility(race, isOverseasRaceKey(key), age);
+    const HorseAtWeek atWeek(horse, raceKeyMonth(key), raceKeyWeek(key));
+    return atWeek.eligibility(race, raceRecord(race), isOverseasRaceKey(key), atWeek.conditionsMet(age));
 }
 
 bool overseasEligibility(RaceKey key, std::uint32_t horse, std::uint32_t age) {

@@ -1,6 +1,9 @@
 // The race data table: loading, the record fields, prizes, fees, rights and regions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 #include "platform/SjisLiteral.h"
 #include "programme/world/RaceData.h"
 #include "tests/programme/ProgrammeFixture.h"
@@ -86,6 +89,31 @@ TEST_F(RaceData, InvalidIdsReadRecordZeroAndFailTheTests) {
     }
     EXPECT_TRUE(isG1Race(0));
     EXPECT_EQ(gradedRaceRegion(0), 2u);
+}
+
+// A loop over many races reads the records through one view: the same bytes as each record's
+// own lookup once the table is loaded, a zero record for every race before.
+TEST_F(RaceData, TheRecordViewReadsEachRaceRecord) {
+    const std::array<std::uint32_t, 4> raceIds = {0, 1, 700, 1561};
+    {
+        const RaceRecordView unloaded;
+        for (std::uint32_t id : raceIds) {
+            const std::uint8_t* record = unloaded.record(id);
+            EXPECT_TRUE(std::all_of(record, record + kRaceRecordSize, [](std::uint8_t b) { return b == 0; })) << id;
+        }
+    }
+    std::vector<kit::RaceDataFixture> races(3);
+    races[0].id = 1;
+    races[0].grade = kGradeG2;
+    races[1].id = 700;
+    races[1].grade = kGradeMaiden;
+    races[1].track = 12;
+    races[2].id = 1561;
+    races[2].grade = kGradeG1;
+    load(races);
+    const RaceRecordView loaded;
+    for (std::uint32_t id : raceIds) EXPECT_EQ(loaded.record(id), raceRecord(id)) << id;
+    EXPECT_EQ(race_fields::Grade::get(loaded.record(1561)), kGradeG1);
 }
 
 TEST_F(RaceData, PrizesByClassAndPlace) {
