@@ -76,7 +76,9 @@ RaceKey weeklySlotRaceKey(std::uint32_t slot) {
                        weeklySlotNumber(slot), 0);
 }
 
-std::uint32_t raceSlotOfKey(RaceKey key) {
+namespace {
+
+std::uint32_t computeRaceSlotOfKey(RaceKey key) {
     if (!isValidRaceKey(key)) return kNoRaceSlot;
     const std::uint32_t month = raceKeyMonth(key);
     const std::uint32_t week = raceKeyWeek(key);
@@ -91,6 +93,25 @@ std::uint32_t raceSlotOfKey(RaceKey key) {
     }
     return slot < kRaceSlotCount ? slot : kNoRaceSlot;
 }
+
+// The slot of every key by its bits above the year field, which no slot depends on: the
+// planners ask for the slots of hundreds of thousands of keys a year.
+constexpr std::uint32_t kKeyYearBits = 3;
+using SlotsOfKeys = std::array<std::uint16_t, (0xFFFFu >> kKeyYearBits) + 1>;
+const SlotsOfKeys& slotsOfKeys() {
+    static const SlotsOfKeys slots = [] {
+        SlotsOfKeys table{};
+        for (std::uint32_t i = 0; i < table.size(); ++i) {
+            table[i] = static_cast<std::uint16_t>(computeRaceSlotOfKey(static_cast<RaceKey>(i << kKeyYearBits)));
+        }
+        return table;
+    }();
+    return slots;
+}
+
+}  // namespace
+
+std::uint32_t raceSlotOfKey(RaceKey key) { return slotsOfKeys()[key >> kKeyYearBits]; }
 
 std::uint8_t* weeklyEntryRecord(std::uint32_t slot) {
     return blockRecordOrFirstForWrite(RaceEntryMem, isRaceGroupIndex(slot) ? slot : 71, 72,

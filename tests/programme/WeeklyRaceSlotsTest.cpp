@@ -1,6 +1,9 @@
 // Weekly race slots, this week's entries and the planned-entrant counters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "game/world/GameState.h"
 #include "programme/world/WeeklyRaceSlots.h"
 #include "tests/programme/ProgrammeFixture.h"
@@ -51,6 +54,22 @@ TEST(WeeklySlots, RaceSlotsOfKeys) {
     RaceKeyNumberBits::set(badNumber, 7);
     EXPECT_EQ(raceSlotOfKey(badNumber), 3408u);
     EXPECT_FALSE(isRaceSlot(3408));
+}
+
+// Every word of 16 bits: a slot for the valid keys alone, whatever their year field, and every
+// slot named by some key.
+TEST(WeeklySlots, EveryKeyWordHasItsSlotOrNone) {
+    std::vector<bool> named(kRaceSlotCount, false);
+    for (std::uint32_t word = 0; word <= 0xFFFF; ++word) {
+        const auto key = static_cast<RaceKey>(word);
+        const std::uint32_t slot = raceSlotOfKey(key);
+        ASSERT_EQ(isRaceSlot(slot), isValidRaceKey(key)) << std::hex << word;
+        RaceKey yearZero = key;
+        RaceKeyYearBits::set(yearZero, 0);
+        ASSERT_EQ(slot, raceSlotOfKey(yearZero)) << std::hex << word;
+        if (isRaceSlot(slot)) named[slot] = true;
+    }
+    EXPECT_EQ(std::count(named.begin(), named.end(), false), 0);
 }
 
 TEST(WeeklySlots, SlotsThisWeek) {
