@@ -155,6 +155,73 @@ TEST_F(MovieTest, ACodedMoviePlaysFromItsFileAndADamagedFrameDoesNotStopIt) {
     EXPECT_EQ(frame.at(400, 256 + bar), kFrameColour | 8) << "the frame before the damaged one stays";
 }
 
+// A coded movie whose frames differ only in a mark of the frame's number in the top left
+// pixel, so that every frame after the first is coded as its change from the one before; the
+// frame damaged (if any) gets an operation of no kind.
+std::vector<std::uint8_t> markedMovieBytes(int damaged) {
+    kit::AviContent c;
+    c.runLengthCoded = true;
+    c.width = kMovieWidth;
+    c.height = kMovieHeight;
+    c.microsecondsPerFrame = 100000;
+    for (int f = 0; f < kFrames; ++f) {
+        c.frames.emplace_back(static_cast<std::size_t>(kMovieWidth * kMovieHeight), kFrameColour);
+        c.frames.back()[0] = static_cast<std::uint16_t>(kFrameColour | f);
+    }
+    c.soundRate = 8000;
+    c.sound.assign(8000, 1000);
+    std::vector<std::uint8_t> bytes = kit::aviImage(c);
+    int frame = 0;
+    for (std::size_t i = 0; damaged >= 0 && i + 12 <= bytes.size() && std::memcmp(&bytes[i], "idx1", 4) != 0; ++i) {
+        if (std::memcmp(&bytes[i], "00dc", 4) != 0) continue;
+        if (frame++ == damaged) {
+            bytes[i + 10] = 0xFF;
+            bytes[i + 11] = 0xFF;
+        }
+    }
+    return bytes;
+}
+
+// A run that takes no frame for a while leaves the frames due meanwhile undecoded; the frame
+// it then takes shows what showing each frame when due would have left on the window, also
+// when a frame on the way does not decode (it stops the frames after it).
+struct UnseenMovieCase {
+    const char* what;
+    int damaged;
+    int takenAtMs;
+    int shown;  // the frame whose mark shows, -1 for none
+};
+const UnseenMovieCase kUnseenMovieCases[] = {
+    {"no damage: the frame due", -1, 950, 9},
+    {"damage among the unseen frames: the frame before it", 6, 950, 5},
+    {"damage in the frame due: the frame before it", 9, 950, 8},
+    {"the first frame damaged: no frame", 0, 550, -1},
+    {"damage after the frame taken changes nothing", 8, 550, 5},
+};
+
+class MovieUnseenFramesTest : public MovieTest, public testing::WithParamInterface<UnseenMovieCase> {};
+
+TEST_P(MovieUnseenFramesTest, AFrameTakenAfterUnseenFramesShowsWhatFrameByFrameWouldHave) {
+    const UnseenMovieCase& c = GetParam();
+    SCOPED_TRACE(c.what);
+    writeBytes(program() / "OP.AVI", markedMovieBytes(c.damaged));
+    startGame("wait " + std::to_string(c.takenAtMs) + "\nframe taken\n", true);
+    qv::playMovieSavingState(0, 0, 1);
+    EXPECT_NE(lineOf("movie end OP.AVI"), std::string::npos) << "played to its end";
+    qvtest::Rgb555Image frame;
+    ASSERT_TRUE(qvtest::readRgb555Png(outDir() + "/taken.png", frame));
+    const int bar = plat::MenuBar::kHeight;
+    const int left = 400 - kMovieWidth / 2, top = 256 - kMovieHeight / 2 + bar;
+    if (c.shown < 0) {
+        EXPECT_NE(frame.at(left + 1, top) & 0x7FF0, kFrameColour);
+    } else {
+        EXPECT_EQ(frame.at(left, top), kFrameColour | c.shown);
+        EXPECT_EQ(frame.at(left + 1, top), kFrameColour);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MovieUnseenFramesTest, testing::ValuesIn(kUnseenMovieCases));
+
 TEST_F(MovieTest, AKeyEndsASkippableMovieAtOnce) {
     writeBytes(program() / "OP.AVI", movieBytes());
     startGame("wait 300\nkey space\n");
