@@ -149,6 +149,12 @@ bool HeadlessBackend::drawingSeenWithin(std::uint32_t ms) {
     return waits != kNoFrame && std::max(due_ + waits, now_) <= now_ + ms;
 }
 
+void HeadlessBackend::presentPixels(WindowHandle window, const std::uint16_t* pixels, int width, int height,
+                                    const PixelRect& rect) {
+    if (options_.picturesOnlyForFrames && toFrame_[std::min(next_, steps_.size())] == kNoFrame) return;
+    WindowSystem::presentPixels(window, pixels, width, height, rect);
+}
+
 void HeadlessBackend::screenSize(int& width, int& height) {
     width = width_;
     height = height_;

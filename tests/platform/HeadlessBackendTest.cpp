@@ -406,6 +406,39 @@ TEST_F(HeadlessBackendTest, DrawingIsSeenOnlyWhenAFrameCanBeTakenSoon) {
     }
 }
 
+// The driver's pictures are only its frames: once no frame can follow, a present changes
+// nothing, while one that a later frame may show is kept (and tests, which look at pictures
+// themselves, keep every present).
+TEST_F(HeadlessBackendTest, APresentNoFrameCanShowIsLeftOutOnlyForTheDriver) {
+    struct Case {
+        const char* script;
+        bool driver;
+        bool kept;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"", true, false, "no frame in the script"},
+        {"wait 10\nframe a\n", true, true, "a frame to come"},
+        {"repeat 3\nwait 5\nend\nframe a\n", true, true, "a frame after a block"},
+        {"frame a\nwait 10\nquit\n", false, true, "a test's back end keeps every present"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessOptions options;
+        options.picturesOnlyForFrames = c.driver;
+        installHeadless(c.script, options);
+        const WindowHandle window = qvtest::makeMainWindow();
+        backend().setClientSize(window, 4, 2, false);
+        const std::vector<std::uint16_t> white(8, 0x7FFF);
+        backend().presentPixels(window, white.data(), 4, 2, PixelRect{0, 0, 4, 2});
+        std::vector<std::uint32_t> picture;
+        int width = 0, height = 0;
+        ASSERT_TRUE(headless().windowPicture(window, picture, width, height));
+        EXPECT_EQ(picture.back() != 0, c.kept);
+        backend().destroyWindow(window);
+    }
+}
+
 TEST_F(HeadlessBackendTest, MenuCommandsReachTheWindow) {
     installHeadless("menu 40006\n");
     const WindowHandle window = qvtest::makeMainWindow();

@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
     options.script = text.str();
     options.outDir = out;
     options.keepLog = false;
+    options.picturesOnlyForFrames = true;
 
     std::string error;
     std::unique_ptr<plat::HeadlessBackend> backend = plat::makeHeadlessBackend(options, error);

@@ -24,6 +24,10 @@ struct HeadlessOptions {
     // Whether the log's lines are also kept in memory (logLines); the driver only streams
     // them to log.txt, so a long run does not grow with its log.
     bool keepLog = true;
+    // Whether the windows' pictures are looked at only by the script's frames, as in the
+    // driver: then nothing is presented once no `frame` can follow, since no picture will be
+    // taken. Tests look at pictures themselves and leave this off.
+    bool picturesOnlyForFrames = false;
     int displayWidth = 1024;
     int displayHeight = 768;
     int displayBits = 16;
@@ -120,6 +124,9 @@ public:
     // False while no frame of the script can be taken within ms: every way to a `frame` from
     // the next step waits at least that long past the time of the next command.
     bool drawingSeenWithin(std::uint32_t ms) override;
+    // With picturesOnlyForFrames, nothing once no frame can follow.
+    void presentPixels(WindowHandle window, const std::uint16_t* pixels, int width, int height,
+                       const PixelRect& rect) override;
 
     // Sound is logged, and "playing" follows the virtual clock by each file's length.
     bool cdAudioInitialize() override;
