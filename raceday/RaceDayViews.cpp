@@ -213,7 +213,8 @@ void RaceDayView::hide() {
 }
 
 void RaceDayView::paintBackground() {
-    mainWindowGroup.drawGroupPicture(pic::mainwin::RaceDayBackdrop, 0, 0, kRasterCopy, *this);
+    // Painted for every race day and under each showing of the day's results: kept decoded.
+    mainWindowGroup.drawKeptGroupPicture(pic::mainwin::RaceDayBackdrop, 0, 0, kRasterCopy, *this);
 }
 
 void RaceDayView::paint() {
@@ -347,7 +348,7 @@ void DayResultsWindow::show() {
 
 void DayResultsWindow::paint() {
     if (raceScheduleMode() == 1) return;
-    mainWindowGroup.drawGroupPicture(pic::mainwin::DayResultsPanel, 0, 0, kRasterCopy, *this);
+    mainWindowGroup.drawKeptGroupPicture(pic::mainwin::DayResultsPanel, 0, 0, kRasterCopy, *this);
     setTextColour(kRasterTransparent, kDark, 0);
     for (std::uint32_t i = 0; i < 3; ++i) {
         const char* name = weekHasRaces(i, currentMonth(), currentWeek()) ? trackName(raceTrackAt(i, currentMonth(), 0, 0, 0))
