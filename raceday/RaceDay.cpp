@@ -147,7 +147,28 @@ void runDayEvents() {
 
 namespace {
 
-using RaceDayViews = std::array<std::unique_ptr<RaceDayView>, 4>;
+// The four views of a race day, each made when the day first shows it: most race days follow
+// no race, and the horse cards and the paddock hold large pictures of their own.
+class RaceDayViews {
+public:
+    // A view above 3 (a damaged save) reads as the schedule.
+    RaceDayView* view(std::uint32_t v) {
+        if (v >= views_.size()) v = 0;
+        std::unique_ptr<RaceDayView>& made = views_[v];
+        if (made == nullptr) {
+            switch (v) {
+                case 1: made = std::make_unique<raceday::HorseCardView>(); break;
+                case 2: made = std::make_unique<PaddockView>(); break;
+                case 3: made = std::make_unique<OddsBoardView>(); break;
+                default: made = std::make_unique<ScheduleView>(); break;
+            }
+        }
+        return made.get();
+    }
+
+private:
+    std::array<std::unique_ptr<RaceDayView>, 4> views_;
+};
 
 void switchRaceDayView(RaceDayView* from, RaceDayView* to) {
     beginDraw(*from);
@@ -159,7 +180,7 @@ void switchRaceDayView(RaceDayView* from, RaceDayView* to) {
 
 // The events before the race play over the schedule view; the view that was showing returns.
 void runBeforeRaceEvents(RaceDayViews& views, RaceDayView* showing) {
-    RaceDayView* schedule = views[0].get();
+    RaceDayView* schedule = views.view(0);
     const ScheduleSwitch toSchedule = [&](bool front) {
         if (showing != schedule) switchRaceDayView(front ? showing : schedule, front ? schedule : showing);
     };
@@ -168,7 +189,7 @@ void runBeforeRaceEvents(RaceDayViews& views, RaceDayView* showing) {
 
 // The events after the race play over the schedule view, hidden again before the books.
 void runAfterRaceEvents(RaceDayViews& views) {
-    RaceDayView* schedule = views[0].get();
+    RaceDayView* schedule = views.view(0);
     runEventsAfterFollowedRace([&](bool front) {
         if (front) {
             setCurrentRaceDayView(schedule);
@@ -197,8 +218,7 @@ std::uint32_t showFollowedRace(RaceDayViews& views, bool& introduced) {
     buildRaceOwnerList();
     bool firstPass = true;
     for (;;) {
-        const std::uint32_t v = raceDayView() < 4 ? raceDayView() : 0;
-        RaceDayView* view = views[v].get();
+        RaceDayView* view = views.view(raceDayView());
         setCurrentRaceDayView(view);
         view->show();
         if (!introduced) {
@@ -274,15 +294,14 @@ void runAwayRaces() {
 }  // namespace
 
 void runRaceDay() {
-    RaceDayViews views{std::make_unique<ScheduleView>(), std::make_unique<raceday::HorseCardView>(),
-                       std::make_unique<PaddockView>(), std::make_unique<OddsBoardView>()};
+    RaceDayViews views;
     runAwayRaces();
     resetRaceCard();
     showRaceProgram();
     playMusic(ownHorseRunsG1ThisWeek() != 0 ? 3 : 2, 1, 0);
     // A saved view above 3 (a damaged save) reads as the schedule.
     const std::uint32_t firstView = raceDayView() < 4 ? raceDayView() : 0;
-    setCurrentRaceDayView(views[firstView].get());
+    setCurrentRaceDayView(views.view(firstView));
     pushRaceDayHelp(firstView);
     bool introduced = false;
     do {
