@@ -406,12 +406,23 @@ void drawSurfaceMonoBitmap(Surface& surface, int x, int y, int w, int h,
         constexpr Op kOp = decltype(o)::value;
         for (i64 row = b.y1; row <= b.y2; ++row, src += stride, dst += step) {
             Colour* out = dst + b.x1;
-            for (i64 i = 0; i < n; ++i) {
+            // A byte at a time: most of a glyph's bytes are empty, and a transparent glyph
+            // passes them by whole.
+            for (i64 i = 0; i < n;) {
                 const i64 col = col0 + i;
-                if (src[col >> 3] & (0x80u >> (col & 7))) {
-                    put<kOp>(out[i], set);
-                } else if (clearDrawn) {
-                    put<kOp>(out[i], clear);
+                const unsigned bits = src[col >> 3];
+                const i64 first = col & 7;
+                const i64 last = std::min<i64>(8, first + (n - i));
+                if (bits == 0 && !clearDrawn) {
+                    i += last - first;
+                    continue;
+                }
+                for (i64 k = first; k < last; ++k, ++i) {
+                    if (bits & (0x80u >> k)) {
+                        put<kOp>(out[i], set);
+                    } else if (clearDrawn) {
+                        put<kOp>(out[i], clear);
+                    }
                 }
             }
         }
