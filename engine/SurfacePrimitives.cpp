@@ -1,6 +1,7 @@
 #include "engine/SurfacePrimitives.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -406,24 +407,25 @@ void drawSurfaceMonoBitmap(Surface& surface, int x, int y, int w, int h,
         constexpr Op kOp = decltype(o)::value;
         for (i64 row = b.y1; row <= b.y2; ++row, src += stride, dst += step) {
             Colour* out = dst + b.x1;
-            // A byte at a time: most of a glyph's bytes are empty, and a transparent glyph
-            // passes them by whole.
+            // A byte at a time: a transparent glyph writes only its set bits, and most of a
+            // glyph's bytes are empty.
             for (i64 i = 0; i < n;) {
                 const i64 col = col0 + i;
                 const unsigned bits = src[col >> 3];
                 const i64 first = col & 7;
                 const i64 last = std::min<i64>(8, first + (n - i));
-                if (bits == 0 && !clearDrawn) {
+                if (!clearDrawn) {
+                    // Only the set bits of the byte's part in the span, highest first.
+                    unsigned part = bits & (0xFFu >> first) & (0xFFu << (8 - last));
+                    while (part != 0) {
+                        const int k = std::countl_zero(static_cast<std::uint8_t>(part));
+                        put<kOp>(out[i + (k - first)], set);
+                        part &= ~(0x80u >> k);
+                    }
                     i += last - first;
                     continue;
                 }
-                for (i64 k = first; k < last; ++k, ++i) {
-                    if (bits & (0x80u >> k)) {
-                        put<kOp>(out[i], set);
-                    } else if (clearDrawn) {
-                        put<kOp>(out[i], clear);
-                    }
-                }
+                for (i64 k = first; k < last; ++k, ++i) put<kOp>(out[i], (bits & (0x80u >> k)) != 0 ? set : clear);
             }
         }
     });
