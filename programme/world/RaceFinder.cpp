@@ -101,7 +101,9 @@ struct HorseAtWeek {
 
     // raceEligibility of a key whose race is `race` (a valid id) with the record `record`, for
     // the conditions `met` of conditionsMet; each fact of the race read from its record once.
-    std::uint32_t eligibility(std::uint32_t race, const std::uint8_t* record, bool overseas, std::uint32_t met) const {
+    // Inlined into the search's loop over every race of a week.
+    [[gnu::always_inline]] std::uint32_t eligibility(std::uint32_t race, const std::uint8_t* record, bool overseas,
+                                                     std::uint32_t met) const {
         const std::uint32_t conditions =
             race_fields::SexCondition::get(record) * 4 + race_fields::AgeCondition::get(record);
         if ((met >> conditions & 1u) == 0) return 0;
