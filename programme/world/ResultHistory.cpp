@@ -49,7 +49,9 @@ TableLoad loadResultHistoryFrom(DataFile& file) { return loadRaceTableFrom(file,
 std::uint32_t resultPlane(std::uint32_t yearsAgo) { return seasonRingPlace(yearsAgo); }
 
 std::uint8_t* resultRecord(RaceKey key, std::uint32_t yearsAgo) {
-    const std::uint32_t slot = isValidRaceKey(key) ? raceSlotOfKey(key) : 0;
+    // raceSlotOfKey names a slot for exactly the valid keys.
+    const std::uint32_t keySlot = raceSlotOfKey(key);
+    const std::uint32_t slot = isRaceSlot(keySlot) ? keySlot : 0;
     return blockRecordOrFirstForWrite(ResultMem, resultPlane(yearsAgo) * kRaceSlotCount + slot,
                                       kRecordCount, kResultRecordSize);
 }
