@@ -54,8 +54,9 @@ int Surface::setSurfaceSize(int width, int height) {
 int Surface::createSurfaceBitmap() {
     if (hasBitmap() || width_ <= 0 || height_ <= 0) return 0;
     const auto count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-    pixels_.reset(new (std::nothrow) Colour[count]);
+    pixels_.reset(static_cast<Colour*>(std::calloc(count, sizeof(Colour))));
     if (!pixels_) return 0;
+    zeroed_ = true;
     full_ = {0, 0, width_ - 1, height_ - 1};
     clip_ = full_;
     dirty_ = {width_, height_, 0, 0};
@@ -174,6 +175,7 @@ void Surface::setColourTableEntries(int first, int count, const Colour* colours)
 
 Colour* Surface::surfacePixelAddress(int x, int y) {
     if (!hasBitmap()) return nullptr;
+    zeroed_ = false;
     return pixels_.get() + x + static_cast<std::ptrdiff_t>(height_ - 1 - y) * width_;
 }
 
@@ -184,8 +186,9 @@ const Colour* Surface::surfacePixelAddress(int x, int y) const {
 
 void Surface::clearSurface() {
     if (!hasBitmap()) return;
-    std::fill_n(pixels_.get(), static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
-                Colour{0});
+    if (!zeroed_) {
+        std::fill_n(pixels_.get(), static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), Colour{0});
+    }
     addDirtyRect(0, 0, width_, height_);
 }
 

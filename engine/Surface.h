@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/Platform.h"
@@ -113,14 +114,25 @@ public:
     int height() const { return height_; }
     // The whole buffer in memory order (bottom row first), null without a bitmap.
     const Colour* pixels() const { return pixels_.get(); }
-    Colour* pixels() { return pixels_.get(); }
+    Colour* pixels() {
+        zeroed_ = false;
+        return pixels_.get();
+    }
     plat::WindowHandle window() const { return window_; }
 
     void clearSurface();
 
 private:
     plat::WindowHandle window_ = 0;
-    std::unique_ptr<Colour[]> pixels_;
+    struct FreePixels {
+        void operator()(Colour* pixels) const { std::free(pixels); }
+    };
+    // Made zeroed by the system, which gives fresh pages without touching them: a buffer that
+    // stays black (a hidden window's, or the main window's before anything is drawn) costs no
+    // memory. zeroed_ holds while nobody has been handed a pointer that may write into it, so
+    // that clearing it again needs no writing.
+    std::unique_ptr<Colour[], FreePixels> pixels_;
+    bool zeroed_ = false;
     int rasterMode_ = 0;
     Colour fillColour_ = 0;
     Colour secondColour_ = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -78,6 +79,38 @@ TEST_F(SurfaceTest, RowsLieBottomUpInMemory) {
     EXPECT_EQ(surface.surfacePixelAddress(3, 0), surface.pixels() + 59 * 100 + 3);
     EXPECT_EQ(surface.surfacePixelAddress(0, 1) - surface.surfacePixelAddress(0, 0),
               surface.rowStep());
+}
+
+// A new bitmap is black without being cleared; whatever way pixels were written since, a
+// clear makes the whole surface black again and copies it to the window.
+TEST_F(SurfaceTest, AClearBlackensWhateverWasWrittenAndANewBitmapIsBlack) {
+    struct Case {
+        const char* what;
+        void (*write)(qv::Surface&);
+    };
+    const Case cases[] = {
+        {"nothing written", [](qv::Surface&) {}},
+        {"a primitive", [](qv::Surface& s) { qv::fillSurfaceRect(s, 0, 0, 99, 59, 0x1234, qv::kFillSolid); }},
+        {"the pixel address", [](qv::Surface& s) { *s.surfacePixelAddress(5, 5) = 0x7FFF; }},
+        {"the buffer kept from before an earlier clear",
+         [](qv::Surface& s) {
+             qv::Colour* kept = s.pixels();
+             s.clearSurface();
+             kept[42] = 0x7FFF;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        surface.destroySurfaceBitmap();
+        ASSERT_EQ(surface.createSurfaceBitmap(), 1);
+        const qv::Surface& fresh = surface;
+        EXPECT_TRUE(std::all_of(fresh.pixels(), fresh.pixels() + 100 * 60, [](qv::Colour p) { return p == 0; }));
+        c.write(surface);
+        log->copies.clear();
+        surface.clearSurface();
+        EXPECT_TRUE(std::all_of(fresh.pixels(), fresh.pixels() + 100 * 60, [](qv::Colour p) { return p == 0; }));
+        EXPECT_EQ(log->copies, (std::vector<Rect>{{0, 0, 100, 60}}));
+    }
 }
 
 TEST_F(SurfaceTest, DrawingOutsideABracketReachesTheWindowAtOnce) {
