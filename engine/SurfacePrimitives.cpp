@@ -232,7 +232,21 @@ void drawPicture(Surface& surface, i64 x, i64 y, i64 w, const Box& b, const Sour
         constexpr Op kOp = decltype(o)::value;
         for (i64 row = b.y1; row <= b.y2; ++row, src += w, dst += step) {
             if (skipZeroSource) {
-                for (i64 i = 0; i < n; ++i) {
+                i64 i = 0;
+                if constexpr (sizeof(Source) == sizeof(Colour)) {
+                    // Eight pixels a step through copies of their own, each written back as it
+                    // was under a zero source, so that the compiler makes a step of a few vector
+                    // operations.
+                    for (; i + 8 <= n; i += 8) {
+                        Colour from[8];
+                        Colour to[8];
+                        std::memcpy(from, src + i, sizeof from);
+                        std::memcpy(to, dst + i, sizeof to);
+                        for (int k = 0; k < 8; ++k) to[k] = from[k] != 0 ? convert(from[k]) : to[k];
+                        std::memcpy(dst + i, to, sizeof to);
+                    }
+                }
+                for (; i < n; ++i) {
                     if (src[i] != 0) dst[i] = convert(src[i]);
                 }
             } else if constexpr (kOp == Op::Copy && sizeof(Source) == sizeof(Colour)) {

@@ -400,6 +400,45 @@ TEST_F(SurfacePrimitivesTest, TileIsAnchoredToTheSurface) {
     EXPECT_EQ(at(6, 2), tile[2][6]);
 }
 
+// A transparent picture leaves the surface as it was under each 0 of the picture and shows
+// every other pixel, whatever its width and wherever it is cut: runs of eight and the pixels
+// left over alike.
+TEST_F(SurfacePrimitivesTest, TransparentPicturesShowEveryPixelButTheirZeros) {
+    struct TransparentPictureCase {
+        const char* what;
+        int x, y, w, h;
+    };
+    const TransparentPictureCase cases[] = {
+        {"narrower than eight", 3, 2, 5, 4},
+        {"eight and a few over", 10, 6, 19, 5},
+        {"cut on the left inside a run of eight", -5, 10, 24, 3},
+        {"cut on the right", 50, 30, 27, 4},
+        {"wider than the surface", -9, 40, 83, 2},
+    };
+    for (const TransparentPictureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Colour> picture(static_cast<std::size_t>(c.w * c.h));
+        for (std::size_t i = 0; i < picture.size(); ++i) {
+            // Zeros alone, in pairs and in whole runs among the colours.
+            picture[i] = (i % 3 == 0 || (i / 8) % 4 == 1) ? 0 : static_cast<Colour>(0x0100 + i);
+        }
+        paintBackground();
+        surface.setRasterMode(qv::kRasterTransparent);
+        qv::drawSurfacePixels(surface, c.x, c.y, c.w, c.h, picture.data());
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                const int px = x - c.x, py = y - c.y;
+                Colour expected = backgroundAt(x, y);
+                if (px >= 0 && px < c.w && py >= 0 && py < c.h) {
+                    const Colour p = picture[static_cast<std::size_t>(py * c.w + px)];
+                    if (p != 0) expected = p;
+                }
+                ASSERT_EQ(at(x, y), expected) << x << ", " << y;
+            }
+        }
+    }
+}
+
 TEST_F(SurfacePrimitivesTest, ReadingBackAndDrawingAgainChangesNothingAlsoPastTheEdge) {
     struct Case {
         int x, y, w, h;
