@@ -109,14 +109,25 @@ void fillBox(Surface& surface, const Box& b, Colour colour, Op op) {
     const std::ptrdiff_t step = surface.rowStep();
     const i64 n = b.x2 - b.x1 + 1;
     Colour* row = rowAt(surface, b.y1) + b.x1;
+    if (op == Op::Copy) {
+        // The first row eight pixels a step (one vector store each), the others copies of it.
+        Colour eight[8];
+        std::fill_n(eight, 8, colour);
+        i64 i = 0;
+        for (; i + 8 <= n; i += 8) std::memcpy(row + i, eight, sizeof eight);
+        for (; i < n; ++i) row[i] = colour;
+        const Colour* first = row;
+        const auto bytes = static_cast<std::size_t>(n) * sizeof(Colour);
+        for (i64 y = b.y1 + 1; y <= b.y2; ++y) {
+            row += step;
+            std::memcpy(row, first, bytes);
+        }
+        return;
+    }
     withOp(op, [&](auto o) {
         constexpr Op kOp = decltype(o)::value;
         for (i64 y = b.y1; y <= b.y2; ++y, row += step) {
-            if constexpr (kOp == Op::Copy) {
-                std::fill_n(row, n, colour);
-            } else {
-                for (i64 i = 0; i < n; ++i) put<kOp>(row[i], colour);
-            }
+            for (i64 i = 0; i < n; ++i) put<kOp>(row[i], colour);
         }
     });
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <functional>
@@ -334,6 +335,38 @@ TEST_F(SurfacePrimitivesTest, RasterModesCombineAsEachPrimitiveDefines) {
         reset();
         qv::drawSurfaceMonoBitmap(surface, 1, 1, 1, 1, &clearBit);
         EXPECT_EQ(at(1, 1), c.glyphClear) << "glyph clear bit, mode " << c.mode;
+    }
+}
+
+// A solid fill covers exactly its box inside the clip, every row of it, whatever its width.
+TEST_F(SurfacePrimitivesTest, SolidFillsCoverExactlyTheirClippedBox) {
+    struct SolidFillCase {
+        const char* what;
+        int x1, y1, x2, y2;
+        int clipX1, clipY1, clipX2, clipY2;
+    };
+    const SolidFillCase cases[] = {
+        {"one pixel", 7, 9, 7, 9, 0, 0, kW - 1, kH - 1},
+        {"narrower than eight, several rows", 3, 2, 7, 11, 0, 0, kW - 1, kH - 1},
+        {"eight wide", 8, 0, 15, 3, 0, 0, kW - 1, kH - 1},
+        {"eight and a few over", 1, 20, 19, 26, 0, 0, kW - 1, kH - 1},
+        {"cut by the clip on every side", -5, -5, 70, 60, 9, 4, 30, 13},
+        {"the whole surface", 0, 0, kW - 1, kH - 1, 0, 0, kW - 1, kH - 1},
+    };
+    constexpr Colour kFillColour = 0x2A55;
+    for (const SolidFillCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        paintBackground();
+        surface.setSurfaceClip(c.clipX1, c.clipY1, c.clipX2, c.clipY2);
+        surface.setFillState(qv::kRasterCopy, 0, 0);
+        qv::fillSurfaceRect(surface, c.x1, c.y1, c.x2, c.y2, kFillColour, qv::kFillSolid);
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                const bool inside = x >= std::max(c.x1, c.clipX1) && x <= std::min(c.x2, c.clipX2) &&
+                                    y >= std::max(c.y1, c.clipY1) && y <= std::min(c.y2, c.clipY2);
+                ASSERT_EQ(at(x, y), inside ? kFillColour : backgroundAt(x, y)) << x << ", " << y;
+            }
+        }
     }
 }
 
