@@ -95,23 +95,27 @@ std::uint32_t computeRaceSlotOfKey(RaceKey key) {
 }
 
 // The slot of every key by its bits above the year field, which no slot depends on: the
-// planners ask for the slots of hundreds of thousands of keys a year.
+// planners ask for the slots of hundreds of thousands of keys a year. Each is worked out the
+// first time its key is asked for, so that nothing is spent on the keys nobody asks for.
 constexpr std::uint32_t kKeyYearBits = 3;
+constexpr std::uint16_t kSlotNotWorkedOut = 0xFFFF;
 using SlotsOfKeys = std::array<std::uint16_t, (0xFFFFu >> kKeyYearBits) + 1>;
-const SlotsOfKeys& slotsOfKeys() {
-    static const SlotsOfKeys slots = [] {
-        SlotsOfKeys table{};
-        for (std::uint32_t i = 0; i < table.size(); ++i) {
-            table[i] = static_cast<std::uint16_t>(computeRaceSlotOfKey(static_cast<RaceKey>(i << kKeyYearBits)));
-        }
-        return table;
-    }();
-    return slots;
-}
+constinit SlotsOfKeys slotsOfKeys = [] {
+    SlotsOfKeys table{};
+    table.fill(kSlotNotWorkedOut);
+    return table;
+}();
 
 }  // namespace
 
-std::uint32_t raceSlotOfKey(RaceKey key) { return slotsOfKeys()[key >> kKeyYearBits]; }
+std::uint32_t raceSlotOfKey(RaceKey key) {
+    std::uint16_t& slot = slotsOfKeys[key >> kKeyYearBits];
+    if (slot == kSlotNotWorkedOut) {
+        slot =
+            static_cast<std::uint16_t>(computeRaceSlotOfKey(static_cast<RaceKey>(key >> kKeyYearBits << kKeyYearBits)));
+    }
+    return slot;
+}
 
 std::uint8_t* weeklyEntryRecord(std::uint32_t slot) {
     return blockRecordOrFirstForWrite(RaceEntryMem, isRaceGroupIndex(slot) ? slot : 71, 72,
