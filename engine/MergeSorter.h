@@ -125,28 +125,39 @@ private:
     std::uint32_t lastPump_ = 0;
 };
 
-// The order MergeSorter<std::uint32_t, std::uint16_t, P2>::sort(0, n, compareUnsigned, keys, ids, nullptr)
-// gives (the largest key first, equal keys in the order they stood), for a short list sorted
-// thousands of times a week: keys and positions packed into one word each and sorted as plain
-// numbers, without scratch from the heap or a comparison through a pointer. A list this short
-// sorts in microseconds, so there is nothing to pump for; a longer one goes to the merge sort.
-inline constexpr std::uint32_t kShortSortLimit = 256;
-inline void sortShortListDescending(std::uint32_t* keys, std::uint16_t* ids, std::uint32_t n) {
-    if (n > kShortSortLimit) {
-        MergeSorter<std::uint32_t, std::uint16_t, std::uint8_t>::sort(0, n, compareUnsigned, keys, ids, nullptr);
+// The order MergeSorter<std::uint32_t, P1, P2>::sort(0, n, compareUnsigned, keys, parallel1,
+// parallel2) gives (the largest key first, equal keys in the order they stood), for the lists of
+// a few thousand that the weekly rules sort again and again: keys and positions packed into one
+// word each and sorted as plain numbers, without scratch from the heap or a comparison through a
+// pointer. Such a list sorts in well under a millisecond, so there is nothing to pump for; a
+// longer one goes to the merge sort. Either parallel array may be null.
+inline constexpr std::uint32_t kPackedSortLimit = 4096;
+template <class P1, class P2>
+void sortDescendingStable(std::uint32_t* keys, P1* parallel1, P2* parallel2, std::uint32_t n) {
+    if (n > kPackedSortLimit) {
+        MergeSorter<std::uint32_t, P1, P2>::sort(0, n, compareUnsigned, keys, parallel1, parallel2);
         return;
     }
+    if (n < 2) return;
     // The position is stored reversed so that, among equal keys, the earlier one is the larger word.
-    std::array<std::uint64_t, kShortSortLimit> packed;
-    std::array<std::uint16_t, kShortSortLimit> oldIds;
+    std::array<std::uint64_t, kPackedSortLimit> packed;
     for (std::uint32_t i = 0; i < n; ++i) {
-        packed[i] = (static_cast<std::uint64_t>(keys[i]) << 32) | (kShortSortLimit - 1 - i);
-        oldIds[i] = ids[i];
+        packed[i] = (static_cast<std::uint64_t>(keys[i]) << 32) | (kPackedSortLimit - 1 - i);
     }
     std::sort(packed.begin(), packed.begin() + n, [](std::uint64_t a, std::uint64_t b) { return a > b; });
-    for (std::uint32_t i = 0; i < n; ++i) {
-        keys[i] = static_cast<std::uint32_t>(packed[i] >> 32);
-        ids[i] = oldIds[kShortSortLimit - 1 - static_cast<std::uint32_t>(packed[i] & 0xFFFFFFFFu)];
+    const auto from = [&](std::uint32_t i) {
+        return kPackedSortLimit - 1 - static_cast<std::uint32_t>(packed[i] & 0xFFFFFFFFu);
+    };
+    for (std::uint32_t i = 0; i < n; ++i) keys[i] = static_cast<std::uint32_t>(packed[i] >> 32);
+    if (parallel1 != nullptr) {
+        std::array<P1, kPackedSortLimit> old;
+        std::copy(parallel1, parallel1 + n, old.begin());
+        for (std::uint32_t i = 0; i < n; ++i) parallel1[i] = old[from(i)];
+    }
+    if (parallel2 != nullptr) {
+        std::array<P2, kPackedSortLimit> old;
+        std::copy(parallel2, parallel2 + n, old.begin());
+        for (std::uint32_t i = 0; i < n; ++i) parallel2[i] = old[from(i)];
     }
 }
 

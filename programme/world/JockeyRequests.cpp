@@ -97,7 +97,7 @@ std::uint32_t acceptAndNoteTop(std::uint32_t jockey) {
 // for the sorts after it.
 void sortAvailableBy(AvailableJockeys& available, std::uint32_t (*score)(std::uint32_t)) {
     for (std::uint32_t i = 0; i < available.count; ++i) scores[i] = score(available.ids[i]);
-    sortShortListDescending(scores.data(), available.ids.data(), available.count);
+    sortDescendingStable(scores.data(), available.ids.data(), static_cast<std::uint8_t*>(nullptr), available.count);
 }
 
 void listRegionJockeys(const AvailableJockeys& available, std::uint32_t region, RegionJockeys& list) {
@@ -293,8 +293,7 @@ void collectWeeklyRunners(WeeklyRunners& runners) {
     findHorses(0, collectWeeklyRunner, collection.horses.data());
     const std::uint32_t n = collection.count;
     shuffleIdsWithValues(collection.keys.data(), collection.horses.data(), n, n);
-    MergeSorter<std::uint32_t, std::uint16_t, std::uint8_t>::sort(0, n, compareUnsigned, collection.keys.data(),
-                                                                  collection.horses.data(), nullptr);
+    sortDescendingStable(collection.keys.data(), collection.horses.data(), static_cast<std::uint8_t*>(nullptr), n);
     runners.count = n;
     std::array<std::uint16_t, kSlotStartCount> counts{};
     for (std::uint32_t i = 0; i < n; ++i) {

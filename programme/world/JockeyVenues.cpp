@@ -44,10 +44,7 @@ struct VenueTable {
         }
     }
     void add(std::uint32_t jockey, std::uint32_t areaIndex, std::uint32_t score) { scores[jockey * 3 + areaIndex] += score; }
-    void sort() {
-        MergeSorter<std::uint32_t, std::uint16_t, std::uint8_t>::sort(0, kVenueEntries, compareUnsigned, scores.data(),
-                                                                      jockeys.data(), areas.data());
-    }
+    void sort() { sortDescendingStable(scores.data(), jockeys.data(), areas.data(), kVenueEntries); }
 };
 
 struct VenuePlan {
@@ -473,8 +470,8 @@ void resolveRideConflicts(BookingTable& table, WeeklyRunners& runners, LostJocke
         if (isValidRaceId(raceOfKey(weeklySlotRaceKey(slot)))) resolveSlot(table, runners, slot, lost, freeList, dropped);
     }
     freeList.horses[freeList.count] = static_cast<std::uint16_t>(kNoHorse);
-    MergeSorter<std::uint32_t, std::uint16_t, std::uint8_t>::sort(0, freeList.count, compareUnsigned,
-                                                                  freeList.scores.data(), freeList.horses.data(), nullptr);
+    sortDescendingStable(freeList.scores.data(), freeList.horses.data(), static_cast<std::uint8_t*>(nullptr),
+                         freeList.count);
 }
 
 void assignFreeJockeys(BookingTable& table, WeeklyRunners& runners, const FreeList& freeList) {

@@ -196,37 +196,49 @@ TEST(MergeSorterTest, MatchesAStableSortOnRandomInput) {
     setRandomSeed(saved);
 }
 
-// The short sort must leave every list exactly as the merge sort does: ties, the largest keys,
-// the limit and one past it (handed to the merge sort).
-TEST(MergeSorterTest, ShortListSortMatchesTheMergeSort) {
+// The packed sort must leave every list exactly as the merge sort does: ties, the largest keys,
+// either parallel array absent, the limit and one past it (handed to the merge sort).
+TEST(MergeSorterTest, PackedSortMatchesTheMergeSort) {
     struct Case {
         std::uint32_t n;
         std::uint32_t keyRange;  // 0: keys over the whole 32 bits
         bool presorted;
+        bool withIds;
+        bool withAreas;
     };
-    const Case cases[] = {{0, 5, false},   {1, 5, false},    {2, 1, false},   {2, 2, false},
-                          {17, 3, false},  {240, 40, false}, {240, 0, false}, {240, 300, true},
-                          {256, 2, false}, {256, 0, false},  {257, 7, false}, {600, 50, false}};
+    const Case cases[] = {
+        {0, 5, false, true, true},           {1, 5, false, true, true},     {2, 1, false, true, false},
+        {2, 2, false, true, false},          {17, 3, false, false, true},   {240, 40, false, true, false},
+        {240, 0, false, true, false},        {240, 300, true, true, false}, {720, 4, false, true, true},
+        {3840, 0x10000, false, true, false}, {4096, 2, false, true, true},  {4096, 0, false, true, true},
+        {4097, 7, false, true, true},        {6000, 50, false, true, false}};
     const std::uint32_t saved = randomSeed();
     setRandomSeed(4242);
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "n " << c.n << " keys below " << c.keyRange);
         std::vector<std::uint32_t> keys(c.n);
         std::vector<std::uint16_t> ids(c.n);
+        std::vector<std::uint8_t> areas(c.n);
         for (std::uint32_t i = 0; i < c.n; ++i) {
             std::uint32_t key = randomBelow(0x10000);
             key = (key << 16) | randomBelow(0x10000);
             keys[i] = c.keyRange == 0 ? key : key % c.keyRange;
             ids[i] = static_cast<std::uint16_t>(0x8000 + 3 * i);
+            areas[i] = static_cast<std::uint8_t>(i * 7);
         }
         if (c.n > 0 && c.keyRange == 0) keys[0] = 0xFFFFFFFFu;
         if (c.presorted) std::sort(keys.begin(), keys.end(), [](auto a, auto b) { return a > b; });
         std::vector<std::uint32_t> mergedKeys = keys;
         std::vector<std::uint16_t> mergedIds = ids;
-        mergeSortK32P16P8(0, c.n, compareUnsigned, mergedKeys.data(), mergedIds.data(), nullptr);
-        sortShortListDescending(keys.data(), ids.data(), c.n);
+        std::vector<std::uint8_t> mergedAreas = areas;
+        std::uint16_t* idsGiven = c.withIds ? ids.data() : nullptr;
+        std::uint8_t* areasGiven = c.withAreas ? areas.data() : nullptr;
+        mergeSortK32P16P8(0, c.n, compareUnsigned, mergedKeys.data(), c.withIds ? mergedIds.data() : nullptr,
+                          c.withAreas ? mergedAreas.data() : nullptr);
+        sortDescendingStable(keys.data(), idsGiven, areasGiven, c.n);
         EXPECT_EQ(keys, mergedKeys);
         EXPECT_EQ(ids, mergedIds);
+        EXPECT_EQ(areas, mergedAreas);
     }
     setRandomSeed(saved);
 }
