@@ -90,10 +90,7 @@ RaceKey makeRaceKey(std::uint32_t month, std::uint32_t week, std::uint32_t day,
     return key;
 }
 
-std::uint32_t raceOfKey(RaceKey key) {
-    return raceOpenAt(raceKeyArea(key), raceKeyMonth(key), raceKeyWeek(key), raceKeyDay(key),
-                      raceKeyNumber(key));
-}
+std::uint32_t raceOfKey(RaceKey key) { return raceOpenAtKey(key); }
 
 std::int32_t weeksToRaceKeyFrom(std::uint32_t month, std::uint32_t week, RaceKey key) {
     std::int32_t weeks = (static_cast<std::int32_t>(raceKeyMonth(key)) -

@@ -1,5 +1,7 @@
 #include "programme/world/RaceOpenTable.h"
 
+#include <array>
+
 #include "engine/BitFields.h"
 #include "engine/GlobalBlocks.h"
 #include "programme/world/RaceData.h"
@@ -50,6 +52,41 @@ std::uint32_t raceOpenAt(std::uint32_t area, std::uint32_t month, std::uint32_t 
     if (!isOpenTablePosition(area, month, week, day, number)) return kNoRace;
     const std::uint8_t* record = openWeekRecord(weekRecordIndex(month, week));
     return loadLittle<std::uint16_t>(record + weekRecordSlot(area, day, number) * 2);
+}
+
+namespace {
+
+// Where in the table the race of each key stands, by the key's bits above the year field (which
+// raceOpenAt does not read): worked out the first time a key is asked for and kept, for the
+// planners ask for the races of hundreds of thousands of keys a year.
+constexpr std::uint32_t kOpenKeyYearBits = 3;
+constexpr std::uint16_t kOpenOffsetNotWorkedOut = 0xFFFF;
+constexpr std::uint16_t kNoOpenOffset = 0xFFFE;
+using OpenOffsetsOfKeys = std::array<std::uint16_t, (0xFFFFu >> kOpenKeyYearBits) + 1>;
+constinit OpenOffsetsOfKeys openOffsetsOfKeys = [] {
+    OpenOffsetsOfKeys table{};
+    table.fill(kOpenOffsetNotWorkedOut);
+    return table;
+}();
+
+std::uint16_t openOffsetOfKey(RaceKey key) {
+    const std::uint32_t area = raceKeyArea(key);
+    const std::uint32_t month = raceKeyMonth(key);
+    const std::uint32_t week = raceKeyWeek(key);
+    const std::uint32_t day = raceKeyDay(key);
+    const std::uint32_t number = raceKeyNumber(key);
+    if (!isOpenTablePosition(area, month, week, day, number)) return kNoOpenOffset;
+    return static_cast<std::uint16_t>(weekRecordIndex(month, week) * kWeekRecordSize +
+                                      weekRecordSlot(area, day, number) * 2);
+}
+
+}  // namespace
+
+std::uint32_t raceOpenAtKey(RaceKey key) {
+    std::uint16_t& offset = openOffsetsOfKeys[key >> kOpenKeyYearBits];
+    if (offset == kOpenOffsetNotWorkedOut) offset = openOffsetOfKey(key);
+    if (offset == kNoOpenOffset) return kNoRace;
+    return loadLittle<std::uint16_t>(openBytes(offset));
 }
 
 RaceKey raceKeyAt(std::uint32_t area, std::uint32_t month, std::uint32_t week, std::uint32_t day,

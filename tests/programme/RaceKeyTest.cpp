@@ -6,6 +6,7 @@
 #include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
 #include "programme/world/RaceKey.h"
+#include "programme/world/RaceOpenTable.h"
 #include "tests/support/BlocksAsFound.h"
 
 namespace qv::test {
@@ -140,6 +141,22 @@ TEST_F(RaceOfKey, SpecialAndInvalidKeysGiveNoRace) {
     RaceKey month12 = makeRaceKey(0, 0, 0, 0, 0, 0);
     setRaceKeyMonth(month12, 12);
     EXPECT_EQ(raceOfKey(month12), 1562u);
+}
+
+// Every word of 16 bits finds what raceOpenAt finds at the position its fields name, and a table
+// written anew is read anew (the positions of keys are kept, not their races).
+TEST_F(RaceOfKey, EveryKeyWordReadsItsPosition) {
+    for (std::uint32_t pass = 0; pass < 2; ++pass) {
+        for (std::uint32_t at = 0; at + 1 < kVenueTableOffset; at += 2) {
+            storeLittle<std::uint16_t>(RaceOpen.data() + at, static_cast<std::uint16_t>(at / 2 * 3 + pass));
+        }
+        for (std::uint32_t word = 0; word <= 0xFFFF; ++word) {
+            const auto key = static_cast<RaceKey>(word);
+            ASSERT_EQ(raceOfKey(key), raceOpenAt(raceKeyArea(key), raceKeyMonth(key), raceKeyWeek(key), raceKeyDay(key),
+                                                 raceKeyNumber(key)))
+                << "pass " << pass << " word " << std::hex << word;
+        }
+    }
 }
 
 TEST(RaceIdSpaces, Limits) {
