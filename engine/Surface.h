@@ -5,9 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 
+#include "platform/Memory.h"
 #include "platform/Platform.h"
 
 namespace qv {
@@ -49,6 +49,12 @@ struct SurfaceCorners {
 
 struct SurfaceArea {
     std::int32_t x = 0, y = 0, w = 0, h = 0;
+};
+
+// Gives a surface's buffer back to the system (platform/Memory.h).
+struct SurfacePixelsFree {
+    std::size_t bytes = 0;
+    void operator()(Colour* pixels) const { plat::freeZeroed(pixels, bytes); }
 };
 
 class Surface {
@@ -124,14 +130,11 @@ public:
 
 private:
     plat::WindowHandle window_ = 0;
-    struct FreePixels {
-        void operator()(Colour* pixels) const { std::free(pixels); }
-    };
-    // Made zeroed by the system, which gives fresh pages without touching them: a buffer that
-    // stays black (a hidden window's, or the main window's before anything is drawn) costs no
-    // memory. zeroed_ holds while nobody has been handed a pointer that may write into it, so
-    // that clearing it again needs no writing.
-    std::unique_ptr<Colour[], FreePixels> pixels_;
+    // Made zeroed by the system, which gives fresh pages without touching them (platform/Memory.h):
+    // a buffer that stays black (a hidden window's, or the main window's before anything is
+    // drawn) costs no memory. zeroed_ holds while nobody has been handed a pointer that may
+    // write into it, so that clearing it again needs no writing.
+    std::unique_ptr<Colour[], SurfacePixelsFree> pixels_;
     bool zeroed_ = false;
     int rasterMode_ = 0;
     Colour fillColour_ = 0;
