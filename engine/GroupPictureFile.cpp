@@ -8,9 +8,11 @@
 
 namespace qv {
 
-GroupPictureFile mainWindowGroup;
-GroupPictureFile horseGroup;
-GroupPictureFile raceWindowGroup;
+// The strips kept unpacked: the screens draw the same backgrounds again and again (a race
+// day's views at every race), and unpacking them anew each time was most of their cost.
+GroupPictureFile mainWindowGroup(4 << 20);
+GroupPictureFile horseGroup(512 << 10);
+GroupPictureFile raceWindowGroup(1 << 20);
 
 namespace {
 

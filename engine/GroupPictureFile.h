@@ -39,6 +39,8 @@ int groupRunLength(const std::vector<GroupIndexRecord>& index, int first);
 class GroupPictureFile : public PackFile {
 public:
     GroupPictureFile() = default;
+    // A file whose strips are kept unpacked, up to keptBytes (PackFile::keepUnpackedEntries).
+    explicit GroupPictureFile(std::size_t keptBytes) { keepUnpackedEntries(keptBytes); }
     ~GroupPictureFile() { closeGroupFile(); }
 
     // Opens the archive and reads its index; each strip is unpacked into the work buffer

@@ -70,6 +70,7 @@ bool PackFile::openWholePackFile(const std::string& name) {
 }
 
 void PackFile::closePackFile() {
+    forgetKeptEntries();
     closeDataFile();
     held_ = {};
     heldFile_.reset();
@@ -84,6 +85,7 @@ void PackFile::closePackFile() {
 }
 
 bool PackFile::readHeader() {
+    forgetKeptEntries();
     entryCount_ = 0;
     fileSize_ = dataFileSize();
     directory_.clear();
@@ -161,6 +163,21 @@ std::uint32_t PackFile::readPackEntry(int i, void* buffer, std::size_t capacity)
     if (entry.unpackedSize > capacity || buffer == nullptr) return 0;
     if (static_cast<std::int64_t>(entry.dataOffset) > fileSize_) return 0;
 
+    const bool keeps = whole_ && entry.unpackedSize <= keptBudget_;
+    if (keeps) {
+        const auto found = keptAt_.find(i);
+        if (found != keptAt_.end()) {
+            kept_.splice(kept_.begin(), kept_, found->second);
+            if (entry.unpackedSize > 0) std::memcpy(buffer, found->second->bytes.data(), entry.unpackedSize);
+            return entry.unpackedSize;
+        }
+    }
+    if (held_.empty() && seekDataFile(entry.dataOffset, 0) < 0) return 0;
+    if (unpackInto(entry, buffer) && keeps) keepEntry(i, buffer, entry.unpackedSize);
+    return entry.unpackedSize;
+}
+
+bool PackFile::unpackInto(const PackDirectoryEntry& entry, void* buffer) {
     bits_ = 0;
     bitCount_ = 0;
     if (!held_.empty()) {
@@ -169,31 +186,67 @@ std::uint32_t PackFile::readPackEntry(int i, void* buffer, std::size_t capacity)
         const auto left = static_cast<std::uint32_t>(held_.size() - entry.dataOffset);
         if (entry.storedSize == entry.unpackedSize) {
             std::memcpy(buffer, data, std::min(left, entry.unpackedSize));
-        } else {
-            inputPosition_ = data;
-            inputLeft_ = left;
-            unpackEntry(static_cast<std::uint8_t*>(buffer), entry.unpackedSize);
+            return left >= entry.unpackedSize;
         }
-        return entry.unpackedSize;
+        inputPosition_ = data;
+        inputLeft_ = left;
+        unpackEntry(static_cast<std::uint8_t*>(buffer), entry.unpackedSize);
+        return left >= entry.storedSize;
     }
-    if (seekDataFile(entry.dataOffset, 0) < 0) return 0;
     if (entry.storedSize == entry.unpackedSize) {
         // A plain entry cut short leaves the rest of the buffer as it was.
-        readDataFile(buffer, entry.unpackedSize);
-    } else {
-        // The stored bytes in one read (no more than the file holds); data that run on past
-        // them are read on from the file as the decoder needs them.
-        const auto stored = static_cast<std::uint32_t>(
-            std::min<std::int64_t>(entry.storedSize, fileSize_ - static_cast<std::int64_t>(entry.dataOffset)));
-        if (stored > entryInputCapacity_) {
-            entryInput_.reset(new std::uint8_t[stored]);
-            entryInputCapacity_ = stored;
-        }
-        inputPosition_ = entryInput_.get();
-        inputLeft_ = stored == 0 ? 0 : readDataFile(entryInput_.get(), stored);
-        unpackEntry(static_cast<std::uint8_t*>(buffer), entry.unpackedSize);
+        return readDataFile(buffer, entry.unpackedSize) == entry.unpackedSize;
     }
-    return entry.unpackedSize;
+    // The stored bytes in one read (no more than the file holds); data that run on past
+    // them are read on from the file as the decoder needs them.
+    const auto stored = static_cast<std::uint32_t>(
+        std::min<std::int64_t>(entry.storedSize, fileSize_ - static_cast<std::int64_t>(entry.dataOffset)));
+    if (stored > entryInputCapacity_) {
+        entryInput_.reset(new std::uint8_t[stored]);
+        entryInputCapacity_ = stored;
+    }
+    inputPosition_ = entryInput_.get();
+    inputLeft_ = stored == 0 ? 0 : readDataFile(entryInput_.get(), stored);
+    const bool complete = inputLeft_ == entry.storedSize;
+    unpackEntry(static_cast<std::uint8_t*>(buffer), entry.unpackedSize);
+    return complete;
+}
+
+void PackFile::keepUnpackedEntries(std::size_t budget) {
+    keptBudget_ = budget;
+    std::list<KeptEntry> putOut;
+    while (keptBytes_ > keptBudget_) putOutLeastRecent(putOut);
+}
+
+void PackFile::putOutLeastRecent(std::list<KeptEntry>& putOut) {
+    keptBytes_ -= kept_.back().bytes.capacity();
+    keptAt_.erase(kept_.back().index);
+    putOut.splice(putOut.begin(), kept_, std::prev(kept_.end()));
+}
+
+void PackFile::keepEntry(int i, const void* bytes, std::uint32_t size) {
+    std::list<KeptEntry> putOut;
+    while (!kept_.empty() && keptBytes_ + size > keptBudget_) putOutLeastRecent(putOut);
+    // The last entry put out lends its storage (the strips of a file are mostly of one size),
+    // so that keeping an entry costs no fresh memory; one far too large for it is let go.
+    if (putOut.empty() || putOut.front().bytes.capacity() > std::min(2 * std::size_t{size}, keptBudget_)) {
+        putOut.emplace_front();
+    }
+    KeptEntry& entry = putOut.front();
+    const auto* first = static_cast<const std::uint8_t*>(bytes);
+    entry.index = i;
+    entry.bytes.assign(first, first + size);
+    keptBytes_ += entry.bytes.capacity();
+    kept_.splice(kept_.begin(), putOut, putOut.begin());
+    keptAt_[i] = kept_.begin();
+    // Storage a little larger than the entry may go over the budget: older entries make up for it.
+    while (keptBytes_ > keptBudget_ && kept_.size() > 1) putOutLeastRecent(putOut);
+}
+
+void PackFile::forgetKeptEntries() {
+    kept_.clear();
+    keptAt_.clear();
+    keptBytes_ = 0;
 }
 
 // The whole bytes that fit, read as one big-endian word; the input holds at least eight.

@@ -7,9 +7,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/DataFile.h"
@@ -71,10 +73,29 @@ public:
     // data lie outside the file.
     std::uint32_t readPackEntry(int i, void* buffer, std::size_t capacity);
 
+    // From now on the entries of a whole archive are kept unpacked as they are read, up to
+    // budget bytes in all (the least recently read put out first), so that reading one again
+    // is a copy: a whole archive's entry unpacks to the same bytes each time. 0, the default,
+    // keeps nothing. The budget stays with the object across closing and opening; what is
+    // kept goes when the archive is closed.
+    void keepUnpackedEntries(std::size_t budget);
+    // The memory the kept entries hold, never more than the budget.
+    std::size_t keptEntryBytes() const { return keptBytes_; }
+
 private:
     // Reads the header, and the whole directory when its first record promises one that fits
     // the file.
     bool readHeader();
+    // Unpacks the entry into buffer (which holds its unpacked size), a file's position already
+    // at its data; false when its stored bytes could not all be had, the buffer then holding
+    // what the reads left.
+    bool unpackInto(const PackDirectoryEntry& entry, void* buffer);
+    // Keeps a copy of entry i's size bytes (size <= keptBudget_), putting out the least
+    // recently read entries to make room.
+    void keepEntry(int i, const void* bytes, std::uint32_t size);
+    struct KeptEntry;
+    void putOutLeastRecent(std::list<KeptEntry>& putOut);
+    void forgetKeptEntries();
     void readWholeDirectory(std::int64_t directoryEnd);
     bool readDirectoryEntry(int i, PackDirectoryEntry& entry);
     void unpackEntry(std::uint8_t* out, std::uint32_t n);
@@ -107,6 +128,16 @@ private:
     // The stored bytes of the entry being unpacked, read whole; kept for the next entry.
     std::unique_ptr<std::uint8_t[]> entryInput_;
     std::uint32_t entryInputCapacity_ = 0;
+
+    // The entries kept unpacked, most recently read first, and where each stands.
+    struct KeptEntry {
+        int index = 0;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::size_t keptBudget_ = 0;
+    std::size_t keptBytes_ = 0;
+    std::list<KeptEntry> kept_;
+    std::unordered_map<int, std::list<KeptEntry>::iterator> keptAt_;
 };
 
 }  // namespace qv

@@ -240,6 +240,7 @@ void FacePictureCache::loadPixels(std::int32_t key, PictureCacheNode& node) {
 }
 
 int FacePictureCache::openFiles() {
+    file_.keepUnpackedEntries(kFaceKeptBytes);
     const bool opened = memory_.empty() ? file_.openPackFile("FACEGRP.QVL")
                                         : file_.openPackMemory(memory_);
     return readIndex(opened) ? 1 : 0;

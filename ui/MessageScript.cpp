@@ -76,6 +76,7 @@ int MessageScript::setMessageFileName(const char* name) {
 int MessageScript::openMessageFile(std::uint32_t bytes) {
     if (fileName_.empty() || block_.isAllocated()) return 0;
     if (!block_.allocate(bytes)) return 0;
+    pack_.keepUnpackedEntries(kMessageKeptBytes);
     if (!pack_.openPackFile(fileName_)) {
         pack_.closePackFile();
         block_.free();

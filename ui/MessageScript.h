@@ -36,6 +36,9 @@ inline constexpr std::uint32_t kMessageSectionCount = 52;
 inline constexpr std::uint32_t kMessageBlockSize = 0x8000;
 // Section 0 lives in the first 2564 bytes of the block; the loaded section after them.
 inline constexpr std::uint32_t kMessageSectionOffset = 2564;
+// The sections kept unpacked once read (PackFile::keepUnpackedEntries): room for all of them,
+// as a conversation goes back and forth between sections.
+inline constexpr std::size_t kMessageKeptBytes = 256 * 1024;
 inline constexpr std::uint32_t kScriptStackDepth = 128;
 inline constexpr std::uint32_t kScriptStackBottom = 0xFFFF;
 inline constexpr std::size_t kScriptOutputSize = 512;

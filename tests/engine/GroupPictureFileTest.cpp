@@ -141,6 +141,46 @@ TEST_F(GroupFileTest, AKeptPictureLooksAsDrawnFromTheFileAndIsDecodedOnce) {
     EXPECT_EQ(board.at(0, 0), changed) << "the fifth put the oldest out: read again";
 }
 
+// The game's group files keep their strips unpacked (PackFile::keepUnpackedEntries). Drawn
+// from what is kept, a picture looks as one read anew from the file, whatever strips are
+// left out, and the work buffer, which other readers share, holds afterwards what the
+// unpacking of each strip in turn would have left in it.
+TEST_F(GroupFileTest, AFileKeepingItsStripsDrawsAndLeavesTheWorkBufferAsOneReadingThemAnew) {
+    struct Case {
+        const char* name;
+        std::vector<Strip> strips;
+        std::size_t disagreeing;  // 1 + the strip whose index record says 40 rows; 0 none
+    };
+    const Case cases[] = {
+        {"strips stacked", {{7, {12, 100, 10}}, {7, {12, 100, 20}}, {7, {12, 40, 30}}, {9, {3, 3, 40}}}, 0},
+        {"a large strip, then a smaller one", {{7, {100, 60, 10}}, {7, {20, 10, 20}}, {9, {50, 50, 30}}}, 0},
+        {"a strip too large for the work buffer", {{7, {8, 4, 10}}, {7, {200, 200, 20}}, {9, {8, 4, 30}}}, 0},
+        {"a strip disagreeing with its index", {{7, {8, 4, 10}}, {7, {8, 4, 20}}, {9, {8, 4, 30}}}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes bytes = groupArchive(c.strips);
+        if (c.disagreeing != 0) set32le(bytes, 272 + 36 + 12 * (c.disagreeing - 1) + 8, 40);
+        open(bytes);
+        std::vector<std::uint8_t> keptWork(kPackMem, 0xEE);
+        qv::GroupPictureFile keeping(std::size_t{1} << 20);
+        keeping.openGroupMemory(archive, keptWork.data(), kPackMem);
+        std::fill(work.begin(), work.end(), 0xEE);
+        for (const qv::GroupPictureKey key : {7u, 9u, 7u, 7u, 9u}) {
+            Board fromFile(210, 260), kept(210, 260);
+            file.drawGroupPicture(key, 1, 2, 0, fromFile.canvas);
+            keeping.drawGroupPicture(key, 1, 2, 0, kept.canvas);
+            bool same = true;
+            for (int y = 0; y < 260; ++y) {
+                for (int x = 0; x < 210; ++x) same = same && fromFile.at(x, y) == kept.at(x, y);
+            }
+            EXPECT_TRUE(same) << "key " << key;
+            EXPECT_TRUE(keptWork == work) << "key " << key;
+        }
+        EXPECT_GT(keeping.keptEntryBytes(), 0u);
+    }
+}
+
 TEST_F(GroupFileTest, AnIndexPromisingMoreStripsThanEntriesIsRefused) {
     // Three index records but only one strip entry.
     std::vector<Bytes> entries(2);
@@ -243,6 +283,11 @@ TEST_F(FaceCacheTest, ThePoolHoldsThreeFacesAndTheFourthEvictsTheOldest) {
     EXPECT_EQ(qv::facePictureCache.nodeCount(), 3);
     EXPECT_EQ(qv::facePictureCache.lastNode()->id, 1) << "face 0 was the least recent";
     EXPECT_EQ(board.at(0, 0), (Picture{240, 136, 150}.at(0, 0)));
+    // Face 0 had again, its strips from what the file keeps unpacked, is the same face.
+    Board again(240, 240);
+    qv::drawCachedPicture(qv::facePictureCache, 0, 0, 0, 0, again.canvas);
+    EXPECT_EQ(again.at(7, 5), (Picture{240, 136, 0}.at(7, 5)));
+    EXPECT_EQ(again.at(239, 239), (Picture{240, 104, 1000}.at(239, 103)));
 }
 
 TEST_F(FaceCacheTest, StripsOfAnotherWidthAreRefused) {

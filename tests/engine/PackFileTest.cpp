@@ -60,6 +60,14 @@ RawEntry packed(const std::string& bitText, std::uint32_t unpacked) {
     return {static_cast<std::uint32_t>(data.size()) + 1000, unpacked, data};
 }
 
+// A packed entry whose stored size is that of its bits (padded by a byte where it would equal
+// the unpacked size and read as plain), as in a whole archive.
+RawEntry packedWhole(const std::string& bitText, std::uint32_t unpacked) {
+    Bytes data = bits(bitText);
+    if (data.size() == unpacked) data.push_back(0);
+    return {static_cast<std::uint32_t>(data.size()), unpacked, data};
+}
+
 RawEntry plain(const Bytes& data) {
     return {static_cast<std::uint32_t>(data.size()), static_cast<std::uint32_t>(data.size()),
             data};
@@ -394,6 +402,127 @@ TEST(PackFileOnDisk, ALargeArchiveReadsEachEntryAsFromMemory) {
         EXPECT_EQ(pack.readPackEntry(i, out.data(), out.size()), size);
         EXPECT_EQ(out, decode(file, i));
     }
+
+    // Kept as they are read, the entries of the archive without its damaged last entry (whole)
+    // read the same, and again after the file changed on the disk: they are not read again.
+    const Bytes whole = archive({entries[0], packedWhole(stream, 6700), packedWhole(code(3) + copy(1, 3), 4)});
+    const fs::path wholePath = root / "Grp" / "whole.qvl";
+    std::ofstream(wholePath, std::ios::binary)
+        .write(reinterpret_cast<const char*>(whole.data()), static_cast<std::streamsize>(whole.size()));
+    qv::PackFile kept;
+    kept.keepUnpackedEntries(std::size_t{1} << 20);
+    ASSERT_TRUE(kept.openPackFile("GRP\\WHOLE.QVL"));
+    ASSERT_TRUE(kept.isWholeArchive());
+    for (const int round : {0, 1}) {
+        for (const int i : {1, 0, 2}) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", entry " << i);
+            const std::uint32_t size = kept.packEntrySize(i);
+            Bytes out(size);
+            EXPECT_EQ(kept.readPackEntry(i, out.data(), out.size()), size);
+            EXPECT_EQ(out, decode(whole, i));
+        }
+        Bytes zeros(whole.size(), 0);
+        std::copy(whole.begin(), whole.begin() + 272 + 36, zeros.begin());
+        std::fstream(wholePath, std::ios::binary | std::ios::in | std::ios::out)
+            .write(reinterpret_cast<const char*>(zeros.data()), static_cast<std::streamsize>(zeros.size()));
+    }
+}
+
+// Entries of a whole archive kept unpacked read back the very bytes unpacking gives, the
+// capacity still refusing what does not fit, and are not unpacked again while kept: the
+// archive's bytes changed after a read show which reads went back to them.
+TEST(PackKeptEntries, AKeptEntryReadsAsUnpackedWithoutUnpackingAgain) {
+    std::string stream = code(0) + code(1) + code(2) + copy(3, 7);
+    const std::vector<RawEntry> entries = {
+        plain({1, 2, 3, 4, 5, 6}),
+        packedWhole(stream, 10),
+        packedWhole(code(9) + "1 1 1 1 1 1 1 1", 8),  // damaged: the rest is the fill byte
+        plain({}),
+    };
+    Bytes file = archive(entries);
+    qv::PackFile pack;
+    pack.keepUnpackedEntries(1000);
+    ASSERT_TRUE(pack.openPackMemory(file));
+    ASSERT_TRUE(pack.isWholeArchive());
+    std::vector<Bytes> first;
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const Bytes expected = decode(file, i);
+        Bytes out(expected.size() + 4, 0xEE);
+        EXPECT_EQ(pack.readPackEntry(i, out.data(), expected.size()), expected.size());
+        EXPECT_EQ(Bytes(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(expected.size())), expected);
+        EXPECT_EQ(Bytes(out.end() - 4, out.end()), Bytes(4, 0xEE)) << "nothing written past the entry";
+        first.push_back(expected);
+    }
+    EXPECT_EQ(pack.keptEntryBytes(), 6u + 10u + 8u);
+    // Every byte after the directory changed: a read that went back to them would show it.
+    for (std::size_t k = 272 + 12 * entries.size(); k < file.size(); ++k) file[k] = static_cast<std::uint8_t>(~file[k]);
+    for (int i : {2, 0, 1, 3, 1}) {
+        SCOPED_TRACE(i);
+        Bytes out(first[static_cast<std::size_t>(i)].size(), 0xEE);
+        EXPECT_EQ(pack.readPackEntry(i, out.data(), out.size()), out.size());
+        EXPECT_EQ(out, first[static_cast<std::size_t>(i)]);
+        if (out.empty()) continue;
+        // The capacity is checked as before: a kept entry too large for it is refused untouched.
+        Bytes small(out.size() - 1, 0xEE);
+        EXPECT_EQ(pack.readPackEntry(i, small.data(), small.size()), 0u);
+        EXPECT_EQ(small, Bytes(out.size() - 1, 0xEE));
+    }
+    // Closing forgets them: the archive opened again reads what it holds now.
+    pack.closePackFile();
+    EXPECT_EQ(pack.keptEntryBytes(), 0u);
+    ASSERT_TRUE(pack.openPackMemory(file));
+    Bytes out(6);
+    EXPECT_EQ(pack.readPackEntry(0, out.data(), out.size()), 6u);
+    EXPECT_EQ(out, (Bytes{0xFE, 0xFD, 0xFC, 0xFB, 0xFA, 0xF9}));
+}
+
+// The budget bounds what is kept: the least recently read entry is put out first, an entry
+// larger than the whole budget is never kept, a smaller budget puts out at once what no
+// longer fits, and an archive that is not whole keeps nothing (a plain entry cut short
+// leaves the rest of the buffer as it was, which a copy could not do).
+TEST(PackKeptEntries, TheBudgetPutsOutTheLeastRecentlyReadAndOnlyWholeArchivesKeep) {
+    Bytes file = archive({plain(Bytes(40, 1)), plain(Bytes(40, 2)), plain(Bytes(40, 3)), plain(Bytes(100, 4))});
+    const std::size_t dataStart = 272 + 12 * 4;
+    qv::PackFile pack;
+    pack.keepUnpackedEntries(90);
+    ASSERT_TRUE(pack.openPackMemory(file));
+    Bytes out(100);
+    // Whether entry i still reads as it was first read (kept) once the archive's bytes changed.
+    const auto keptAsFirstRead = [&](int i, std::uint8_t first) {
+        pack.readPackEntry(i, out.data(), out.size());
+        return out[0] == first;
+    };
+    pack.readPackEntry(0, out.data(), out.size());
+    pack.readPackEntry(1, out.data(), out.size());
+    pack.readPackEntry(0, out.data(), out.size());  // 0 now the more recently read
+    pack.readPackEntry(2, out.data(), out.size());  // puts 1 out
+    pack.readPackEntry(3, out.data(), out.size());  // larger than the budget: not kept
+    EXPECT_EQ(pack.keptEntryBytes(), 80u);
+    for (std::size_t k = dataStart; k < file.size(); ++k) file[k] = static_cast<std::uint8_t>(file[k] + 10);
+    EXPECT_TRUE(keptAsFirstRead(0, 1));
+    EXPECT_TRUE(keptAsFirstRead(2, 3));
+    EXPECT_FALSE(keptAsFirstRead(1, 2)) << "put out by the third";
+    EXPECT_FALSE(keptAsFirstRead(3, 4)) << "never kept";
+    EXPECT_LE(pack.keptEntryBytes(), 90u);
+    pack.keepUnpackedEntries(50);
+    EXPECT_LE(pack.keptEntryBytes(), 50u);
+    pack.keepUnpackedEntries(0);
+    EXPECT_EQ(pack.keptEntryBytes(), 0u);
+
+    Bytes cut = archive({plain({1, 2, 3, 4})});
+    cut.resize(cut.size() - 2);
+    qv::PackFile damaged;
+    damaged.keepUnpackedEntries(1000);
+    ASSERT_TRUE(damaged.openPackMemory(cut));
+    ASSERT_FALSE(damaged.isWholeArchive());
+    for (const std::uint8_t before : {9, 7}) {
+        std::uint8_t four[4] = {before, before, before, before};
+        EXPECT_EQ(damaged.readPackEntry(0, four, sizeof four), 4u);
+        EXPECT_EQ(four[1], 2);
+        EXPECT_EQ(four[2], before) << "the rest as it was, every time";
+    }
+    EXPECT_EQ(damaged.keptEntryBytes(), 0u);
 }
 
 TEST(PackBytes, BigEndian32) {
