@@ -638,7 +638,8 @@ namespace {
 // into them, and the blocks and the staged bytes change places at once.
 struct StagedBlock {
     MemoryBlock* block = nullptr;
-    std::uint32_t size = 0;  // the block's size (or the bytes a save holds of a block not there)
+    std::uint32_t covered = 0;  // the bytes a save holds of the block
+    std::uint32_t size = 0;     // the block's size (or the bytes covered of a block not there)
     std::uint8_t* bytes = nullptr;
 };
 
@@ -656,25 +657,6 @@ StagedGame& stagedGame() {
     return staged;
 }
 
-// The staged bytes of a block, made (uncleared) the first time or when the block's size has
-// changed; null when memory is short.
-StagedBlock* stagedBlock(StagedGame& staged, MemoryBlock* block, std::uint32_t covered) {
-    const std::uint32_t size = block->isAllocated() ? block->size() : covered;
-    for (StagedBlock& b : staged.blocks) {
-        if (b.block != block) continue;
-        if (b.size != size) {
-            std::free(b.bytes);
-            b.bytes = static_cast<std::uint8_t*>(std::malloc(size == 0 ? 1 : size));
-            b.size = size;
-        }
-        return b.bytes != nullptr ? &b : nullptr;
-    }
-    auto* bytes = static_cast<std::uint8_t*>(std::malloc(size == 0 ? 1 : size));
-    if (bytes == nullptr) return nullptr;
-    staged.blocks.push_back({block, size, bytes});
-    return &staged.blocks.back();
-}
-
 // The bytes of a save's blocks end where each block does.
 std::uint32_t coveredSize(const MemoryBlock* block) {
     std::uint32_t end = 0;
@@ -687,6 +669,23 @@ std::uint32_t coveredSize(const MemoryBlock* block) {
     return end;
 }
 
+// The staged bytes of a block, made (uncleared) the first time or when the block's size has
+// changed; null when memory is short.
+StagedBlock* stagedBlock(StagedGame& staged, MemoryBlock* block) {
+    StagedBlock* b = nullptr;
+    for (StagedBlock& s : staged.blocks) {
+        if (s.block == block) b = &s;
+    }
+    if (b == nullptr) b = &staged.blocks.emplace_back(StagedBlock{block, coveredSize(block)});
+    const std::uint32_t size = block->isAllocated() ? block->size() : b->covered;
+    if (b->bytes == nullptr || b->size != size) {
+        std::free(b->bytes);
+        b->bytes = static_cast<std::uint8_t*>(std::malloc(size == 0 ? 1 : size));
+        b->size = size;
+    }
+    return b->bytes != nullptr ? b : nullptr;
+}
+
 // Reads the slot's parts into the staged game: each part whole, its exact size and its header.
 bool readStagedGame(std::uint32_t slot, StagedGame& staged) {
     if (slot >= kSaveSlotCount) return false;
@@ -695,14 +694,13 @@ bool readStagedGame(std::uint32_t slot, StagedGame& staged) {
     // after it) asks for the slot to be settled before it is read; temporaries without one
     // belong to no save and are left to the slot's next listing or save.
     SlotPaths paths;
-    paths.part[0] = plat::resolveGamePath(saveFileName(slot, 0), false);
-    const std::size_t slash = paths.part[0].rfind('/');
-    if (slash == std::string::npos) return false;
-    const std::string folder = paths.part[0].substr(0, slash + 1);
+    std::string folder = plat::resolveGamePath("SAVEDATA", false);
+    if (folder.empty()) return false;
+    folder += '/';
     if (fileExists(folder + commitRecordName(slot))) {
         if (!resolveSlotPaths(slot, false, paths) || !settlePaths(paths)) return false;
     } else {
-        for (std::uint32_t part = 1; part < kSavePartCount; ++part) {
+        for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
             const char* name = saveFileName(slot, part);
             paths.part[part] = folder + (std::strrchr(name, '\\') + 1);
         }
@@ -716,7 +714,8 @@ bool readStagedGame(std::uint32_t slot, StagedGame& staged) {
         }
         if (file.sizeWhenOpened() != savePartSize(part)) return false;
         std::uint8_t header[kSaveHeaderSize];
-        std::vector<plat::FilePiece> pieces{{header, kSaveHeaderSize}};
+        std::array<plat::FilePiece, 1 + std::size(kPartAItems)> pieces;
+        pieces[0] = {header, kSaveHeaderSize};
         const PartItems p = partItems(part);
         for (std::size_t i = 0; i < p.count; ++i) {
             const SaveItem& item = p.items[i];
@@ -725,18 +724,18 @@ bool readStagedGame(std::uint32_t slot, StagedGame& staged) {
                 case ItemKind::GameState: to = staged.gameState; break;
                 case ItemKind::Player: to = staged.player; break;
                 case ItemKind::Block: {
-                    StagedBlock* b = stagedBlock(staged, item.block, coveredSize(item.block));
+                    StagedBlock* b = stagedBlock(staged, item.block);
                     if (b == nullptr || b->size < item.offset + item.size) return false;
                     to = b->bytes + item.offset;
                     break;
                 }
             }
-            pieces.push_back({to, item.size});
+            pieces[1 + i] = {to, item.size};
         }
         // Waiting window messages are dispatched before and after each part, as every read
         // of a data file does.
         pumpAllMessagesWhileReading();
-        const bool whole = file.readPieces(pieces.data(), pieces.size()) == savePartSize(part);
+        const bool whole = file.readPieces(pieces.data(), 1 + p.count) == savePartSize(part);
         pumpAllMessagesWhileReading();
         if (!whole) return false;
         if (std::memcmp(header, saveHeaderText(part), kSaveHeaderSize) != 0) return false;
@@ -748,7 +747,7 @@ bool readStagedGame(std::uint32_t slot, StagedGame& staged) {
 // makes them, so that the staged bytes can take their places.
 bool canExchangeBlocks(const StagedGame& staged) {
     for (const StagedBlock& b : staged.blocks) {
-        if (!b.block->isAllocated() || b.block->size() != b.size || coveredSize(b.block) != b.size) return false;
+        if (!b.block->isAllocated() || b.block->size() != b.size || b.covered != b.size) return false;
     }
     return true;
 }

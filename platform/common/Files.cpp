@@ -283,20 +283,23 @@ std::uint32_t File::read(void* buffer, std::uint32_t n) {
 
 std::uint64_t File::readPieces(const FilePiece* pieces, std::size_t count) {
     if (fd_ < 0 || (pieces == nullptr && count != 0)) return 0;
-    std::vector<iovec> left(count);
+    // A read of a few pieces (a save's part) allocates nothing.
+    iovec few[64];
+    std::vector<iovec> many(count > std::size(few) ? count : 0);
+    iovec* left = count > std::size(few) ? many.data() : few;
     for (std::size_t i = 0; i < count; ++i) left[i] = {pieces[i].bytes, pieces[i].size};
     std::uint64_t done = 0;
     std::size_t first = 0;
-    while (first < left.size()) {
-        const int n = static_cast<int>(std::min<std::size_t>(left.size() - first, IOV_MAX));
-        ssize_t got = ::readv(fd_, left.data() + first, n);
+    while (first < count) {
+        const int n = static_cast<int>(std::min<std::size_t>(count - first, IOV_MAX));
+        ssize_t got = ::readv(fd_, left + first, n);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
         done += static_cast<std::uint64_t>(got);
         // Past the pieces read whole, into the one read in part.
         auto rest = static_cast<std::size_t>(got);
-        while (first < left.size() && rest >= left[first].iov_len) rest -= left[first++].iov_len;
-        if (first < left.size()) {
+        while (first < count && rest >= left[first].iov_len) rest -= left[first++].iov_len;
+        if (first < count) {
             left[first].iov_base = static_cast<unsigned char*>(left[first].iov_base) + rest;
             left[first].iov_len -= rest;
         }

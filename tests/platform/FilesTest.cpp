@@ -5,10 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/Files.h"
 #include "tests/support/TempFolder.h"
@@ -205,6 +207,72 @@ TEST_F(FilesTest, WholeReadsCrossPipeChunks) {
     EXPECT_EQ(back, payload);
     int status = 0;
     waitpid(child, &status, 0);
+}
+
+// A scattered read fills its pieces one after another from the file's bytes: a few pieces, more
+// pieces than one call of the system takes on the stack, and a file that ends inside a piece
+// (its count short, the pieces past the end untouched).
+TEST_F(FilesTest, ScatteredReadsFillEachPieceInTurn) {
+    struct ScatterCase {
+        const char* what;
+        std::size_t pieces;
+        std::uint32_t pieceSize;
+        std::size_t fileSize;
+    };
+    static constexpr ScatterCase kScatterCases[] = {
+        {"three pieces, the file whole", 3, 1000, 3000},
+        {"a hundred pieces", 100, 7, 700},
+        {"the file ends inside the second piece", 3, 1000, 1500},
+    };
+    for (const ScatterCase& c : kScatterCases) {
+        SCOPED_TRACE(c.what);
+        std::string payload(c.fileSize, '\0');
+        for (std::size_t i = 0; i < payload.size(); ++i) payload[i] = static_cast<char>('a' + i % 23);
+        const fs::path path = program() / "SCATTER.BIN";
+        writeFile(path, payload);
+        std::vector<std::string> buffers(c.pieces, std::string(c.pieceSize, '#'));
+        std::vector<plat::FilePiece> pieces;
+        for (std::string& b : buffers) pieces.push_back({b.data(), c.pieceSize});
+        plat::File file;
+        ASSERT_TRUE(file.open(path.string(), plat::FileAccess::Read));
+        const std::size_t asked = c.pieces * c.pieceSize;
+        EXPECT_EQ(file.readPieces(pieces.data(), pieces.size()), std::min(asked, c.fileSize));
+        std::string joined;
+        for (const std::string& b : buffers) joined += b;
+        EXPECT_EQ(joined.substr(0, c.fileSize), payload.substr(0, asked));
+        if (asked > c.fileSize) {
+            EXPECT_EQ(joined.substr(c.fileSize), std::string(asked - c.fileSize, '#'));
+        }
+    }
+}
+
+// A pipe hands its bytes over in chunks: the scattered read goes on inside the piece the first
+// chunk ended in, for the rest of that piece only (the bytes after the last piece stay unread).
+TEST_F(FilesTest, ScatteredReadsGoOnInsideAPieceAcrossPipeChunks) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    plat::File file;
+    ASSERT_TRUE(file.open("/proc/self/fd/" + std::to_string(fds[0]), plat::FileAccess::Read));
+    close(fds[0]);
+    std::string payload(3500, '\0');
+    for (std::size_t i = 0; i < payload.size(); ++i) payload[i] = static_cast<char>('A' + i % 19);
+    ASSERT_EQ(write(fds[1], payload.data(), 1500), 1500);
+    pid_t child = fork();
+    if (child == 0) {
+        usleep(20000);
+        ssize_t put = write(fds[1], payload.data() + 1500, 2000);
+        _exit(put == 2000 ? 0 : 1);
+    }
+    close(fds[1]);
+    // The two pieces side by side in one buffer, with room after them that must stay as it is.
+    std::string buffer(3500, '#');
+    const plat::FilePiece pieces[] = {{buffer.data(), 1000}, {buffer.data() + 1000, 2000}};
+    EXPECT_EQ(file.readPieces(pieces, 2), 3000u);
+    EXPECT_EQ(buffer.substr(0, 3000), payload.substr(0, 3000));
+    EXPECT_EQ(buffer.substr(3000), std::string(500, '#'));
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace
