@@ -428,12 +428,30 @@ void drawSurfaceMonoBitmap(Surface& surface, int x, int y, int w, int h,
     const i64 n = b.x2 - b.x1 + 1;
     // Transparent: set bits in the glyph colour, clear bits untouched.
     const bool clearDrawn = mode != kRasterTransparent;
+    if (!clearDrawn && stride <= 8) {
+        // A row of a glyph up to 64 wide as one word, its first pixel highest: the part inside
+        // the clip kept, then only its set bits written.
+        const std::uint64_t inClip = (~std::uint64_t{0} >> col0) & (~std::uint64_t{0} << (64 - (col0 + n)));
+        const int unused = static_cast<int>(64 - 8 * stride);
+        for (i64 row = b.y1; row <= b.y2; ++row, src += stride, dst += step) {
+            std::uint64_t word = 0;
+            for (i64 k = 0; k < stride; ++k) word = (word << 8) | src[k];
+            word = (word << unused) & inClip;
+            Colour* out = dst + b.x1;
+            while (word != 0) {
+                const int column = std::countl_zero(word);
+                out[column - col0] = set;
+                word &= ~(std::uint64_t{1} << (63 - column));
+            }
+        }
+        markBox(surface, b);
+        return;
+    }
     withOp(pictureOp(mode) == Op::CopyNonZero ? Op::Copy : pictureOp(mode), [&](auto o) {
         constexpr Op kOp = decltype(o)::value;
         for (i64 row = b.y1; row <= b.y2; ++row, src += stride, dst += step) {
             Colour* out = dst + b.x1;
-            // A byte at a time: a transparent glyph writes only its set bits, and most of a
-            // glyph's bytes are empty.
+            // A byte at a time: a transparent glyph (a wide one here) writes only its set bits.
             for (i64 i = 0; i < n;) {
                 const i64 col = col0 + i;
                 const unsigned bits = src[col >> 3];

@@ -580,44 +580,52 @@ TEST_F(SurfacePrimitivesTest, GlyphBitsRunFromTheHighBitAcrossWholeBytesPerRow) 
 
 // Each pixel of a glyph is its bit's colour (the background's under a clear bit when
 // transparent), wherever the glyph and the clip cut its bytes: empty bytes, full bytes and bytes
-// cut at either end of a row alike.
+// cut at either end of a row alike, in glyphs of a word's width or less and in wider ones.
 TEST_F(SurfacePrimitivesTest, GlyphPixelsFollowTheirBitsWhereverTheClipCutsTheBytes) {
-    // 21 wide (three bytes a row, five bits of the last unused), 6 rows.
-    const std::uint8_t kGlyphRowsOfBytes[6][3] = {
-        {0x00, 0x00, 0x00}, {0xFF, 0x00, 0xF8}, {0x00, 0xFF, 0x00},
-        {0x81, 0x00, 0x80}, {0x01, 0x80, 0x00}, {0x5A, 0xA5, 0x28},
+    constexpr int kGlyphRows = 6;
+    // Row r, byte k: empty, full, single bits at either end and mixed bits in turn.
+    const auto glyphByte = [](int r, int k) -> std::uint8_t {
+        constexpr std::uint8_t kBytes[] = {0x00, 0xFF, 0x81, 0x01, 0x80, 0x5A, 0xA5, 0x00, 0x28};
+        return kBytes[(r * 5 + k * 2) % 9];
     };
-    const std::uint8_t* bytes = &kGlyphRowsOfBytes[0][0];
     struct GlyphClipCase {
         const char* what;
         int mode;
+        int w;               // the glyph's width
         int x, y;            // where the glyph is drawn
         int x1, y1, x2, y2;  // the clip
     };
     const GlyphClipCase cases[] = {
-        {"transparent, whole", qv::kRasterTransparent, 8, 4, 0, 0, kW - 1, kH - 1},
-        {"transparent, cut inside bytes at both ends", qv::kRasterTransparent, 8, 4, 11, 0, 21, kH - 1},
-        {"transparent, cut at the left edge of the surface", qv::kRasterTransparent, -3, 2, 0, 0, kW - 1, kH - 1},
-        {"transparent, a clip of one column", qv::kRasterTransparent, 5, 5, 13, 0, 13, kH - 1},
-        {"copy, cut inside bytes", qv::kRasterCopy, 8, 4, 10, 5, 26, 8},
-        {"inverse, whole", qv::kRasterInverse, 30, 20, 0, 0, kW - 1, kH - 1},
+        {"transparent, whole", qv::kRasterTransparent, 21, 8, 4, 0, 0, kW - 1, kH - 1},
+        {"transparent, cut inside bytes at both ends", qv::kRasterTransparent, 21, 8, 4, 11, 0, 21, kH - 1},
+        {"transparent, cut at the left edge of the surface", qv::kRasterTransparent, 21, -3, 2, 0, 0, kW - 1, kH - 1},
+        {"transparent, a clip of one column", qv::kRasterTransparent, 21, 5, 5, 13, 0, 13, kH - 1},
+        {"transparent, 64 wide, cut at both edges of the surface", qv::kRasterTransparent, 64, -2, 3, 0, 0, kW - 1,
+         kH - 1},
+        {"transparent, wider than a word, cut inside bytes", qv::kRasterTransparent, 75, -20, 30, 3, 0, 50, kH - 1},
+        {"copy, cut inside bytes", qv::kRasterCopy, 21, 8, 4, 10, 5, 26, 8},
+        {"inverse, whole", qv::kRasterInverse, 21, 30, 20, 0, 0, kW - 1, kH - 1},
     };
     constexpr Colour kSet = 0x7FFF;
     constexpr Colour kClear = 0x0421;
     for (const GlyphClipCase& c : cases) {
         SCOPED_TRACE(c.what);
+        const int stride = (c.w + 7) / 8;
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(stride * kGlyphRows));
+        for (int r = 0; r < kGlyphRows; ++r)
+            for (int k = 0; k < stride; ++k) bytes[static_cast<std::size_t>(r * stride + k)] = glyphByte(r, k);
         paintBackground();
         surface.setSurfaceClip(c.x1, c.y1, c.x2, c.y2);
         surface.setGlyphColours(c.mode, kSet, kClear);
-        qv::drawSurfaceMonoBitmap(surface, c.x, c.y, 21, 6, bytes);
+        qv::drawSurfaceMonoBitmap(surface, c.x, c.y, c.w, kGlyphRows, bytes.data());
         for (int y = 0; y < kH; ++y) {
             for (int x = 0; x < kW; ++x) {
                 const int gx = x - c.x, gy = y - c.y;
-                const bool inGlyph = gx >= 0 && gx < 21 && gy >= 0 && gy < 6;
+                const bool inGlyph = gx >= 0 && gx < c.w && gy >= 0 && gy < kGlyphRows;
                 const bool inClip = x >= c.x1 && x <= c.x2 && y >= c.y1 && y <= c.y2;
                 Colour expected = backgroundAt(x, y);
                 if (inGlyph && inClip) {
-                    const bool bit = (kGlyphRowsOfBytes[gy][gx / 8] & (0x80u >> (gx % 8))) != 0;
+                    const bool bit = (glyphByte(gy, gx / 8) & (0x80u >> (gx % 8))) != 0;
                     if (c.mode == qv::kRasterInverse) {
                         expected = bit ? kClear : kSet;
                     } else if (bit) {
