@@ -8,10 +8,11 @@
 namespace plat {
 namespace {
 
-std::unique_ptr<Backend>& installed() {
-    static std::unique_ptr<Backend> backend;
-    return backend;
-}
+// Constant-initialised, so that the game's every call to the back end (millions a year of
+// play) reads it without a guard of first use.
+constinit std::unique_ptr<Backend> gInstalledBackend;
+
+std::unique_ptr<Backend>& installed() { return gInstalledBackend; }
 
 std::unordered_map<WindowHandle, WindowProc>& procs() {
     static std::unordered_map<WindowHandle, WindowProc> table;
