@@ -397,11 +397,21 @@ bool isJockeyInJapan(std::uint32_t jockey) {
 }
 
 std::uint32_t trainersJockeyScore(std::uint32_t trainer, std::uint32_t jockey) {
+    return TrainersJockeyScore(trainer)(jockey);
+}
+
+TrainersJockeyScore::TrainersJockeyScore(std::uint32_t trainer)
+    : valid_(isValidTrainerId(trainer)),
+      regular0_(valid_ ? trainerRegularJockey(trainer, 0) : kNoJockey),
+      regular1_(valid_ ? trainerRegularJockey(trainer, 1) : kNoJockey),
+      stable_(valid_ ? trainerStableJockey(trainer) : kNoJockey) {}
+
+std::uint32_t TrainersJockeyScore::operator()(std::uint32_t jockey) const {
     std::uint32_t score = 0;
-    if (isValidTrainerId(trainer)) {
-        if (jockey == trainerRegularJockey(trainer, 0) || jockey == trainerRegularJockey(trainer, 1)) {
+    if (valid_) {
+        if (jockey == regular0_ || jockey == regular1_) {
             score = 80;
-        } else if (jockey == trainerStableJockey(trainer)) {
+        } else if (jockey == stable_) {
             score = 40;
         }
     }

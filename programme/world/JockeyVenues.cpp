@@ -526,10 +526,10 @@ void assignFreeJockeys(BookingTable& table, WeeklyRunners& runners, const FreeLi
         std::uint32_t jockey = kNoJockey;
         if (!weak || dayless) {
             // A local-track horse has no trainer of the table.
-            const std::uint32_t trainer = isPublicHorseId(horse) ? kNoTrainer : horseTrainer(horse);
+            const TrainersJockeyScore scoreOf(isPublicHorseId(horse) ? kNoTrainer : horseTrainer(horse));
             std::uint32_t best = 0;
             for (std::uint32_t i = 0; i < n; ++i) {
-                const std::uint32_t score = trainersJockeyScore(trainer, candidates[i]);
+                const std::uint32_t score = scoreOf(candidates[i]);
                 if (i == 0 || score > best) {
                     best = score;
                     jockey = candidates[i];

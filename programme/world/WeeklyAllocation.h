@@ -128,6 +128,18 @@ bool isJockeyInJapan(std::uint32_t jockey);
 // How much a trainer wants a free jockey: 80 for his regular jockeys, 40 for his stable jockey,
 // plus half the jockey's style skill (trainer 90, none, wants nobody in particular).
 std::uint32_t trainersJockeyScore(std::uint32_t trainer, std::uint32_t jockey);
+// The same score with the trainer's jockeys read once, for a loop over many jockeys.
+class TrainersJockeyScore {
+public:
+    explicit TrainersJockeyScore(std::uint32_t trainer);
+    std::uint32_t operator()(std::uint32_t jockey) const;
+
+private:
+    bool valid_;
+    std::uint32_t regular0_;
+    std::uint32_t regular1_;
+    std::uint32_t stable_;
+};
 
 // The context the jockey scores read: the horse, the race area and its trainer's jockeys.
 void setJockeyOfferContext(std::uint32_t horse, std::uint32_t area);

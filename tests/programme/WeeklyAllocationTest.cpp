@@ -480,6 +480,25 @@ TEST_F(JockeyVenuesTest, FreeJockeysForTheRunnersThatLostTheirs) {
     EXPECT_EQ(requested(1), kNoJockey);
 }
 
+// A trainer wants his regular jockeys most, then his stable jockey, then skill alone; a horse
+// without a trainer wants skill alone. The score read once for a trainer is the score of each call.
+TEST_F(JockeyVenuesTest, TheTrainersScoreOfAFreeJockey) {
+    for (std::uint32_t j = 0; j < 5; ++j) makeJockey(j, 0, 20 * (j + 1));
+    setTrainerRegularJockey(3, 0, 1);
+    setTrainerRegularJockey(3, 1, 2);
+    setTrainerStableJockey(3, 3);
+    struct TrainerScoreCase {
+        std::uint32_t trainer, jockey, score;
+    };
+    const TrainerScoreCase cases[] = {{3, 0, 10}, {3, 1, 80 + 20},     {3, 2, 80 + 30},     {3, 3, 40 + 40},
+                                      {3, 4, 50}, {kNoTrainer, 1, 20}, {kNoTrainer, 3, 40}, {kNoTrainer, kNoJockey, 0}};
+    for (const TrainerScoreCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "trainer " << c.trainer << " jockey " << c.jockey);
+        EXPECT_EQ(trainersJockeyScore(c.trainer, c.jockey), c.score);
+        EXPECT_EQ(TrainersJockeyScore(c.trainer)(c.jockey), c.score);
+    }
+}
+
 TEST_F(JockeyVenuesTest, AFreeBookingByteBecomesSixInTheJockeyRecord) {
     makeJockey(0, 0);
     makeJockey(1, 1);
