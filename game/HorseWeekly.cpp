@@ -162,6 +162,10 @@ void reportAilment(std::uint32_t horse, std::uint32_t kind, std::uint32_t traine
     playTalkEndSound();
 }
 
+// The weekly steps with the answer of ranTwoWeeksAgo given.
+void bodyWeightStep(std::uint32_t horse, bool ranTwoWeeksBack);
+void vitalityStep(std::uint32_t horse, bool ranTwoWeeksBack);
+
 }  // namespace
 
 // --- Weekly changes -------------------------------------------------------------------------
@@ -170,13 +174,21 @@ void weeklyHorseChanges() {
     for (std::uint32_t horse = 0; horse < kFirstOceaniaHorseId; ++horse) {
         if (isHorseRetired(horse) != 0 || isHorseAtStud(horse) != 0) continue;
         if (isMainHorseId(horse) && isHorseResting(horse)) continue;
-        weeklyBodyWeightStep(horse);
-        if (isMainHorseId(horse)) weeklyVitalityStep(horse);
+        // Both steps ask whether the horse ran two weeks ago, which neither changes.
+        const bool ranTwoWeeksBack = ranTwoWeeksAgo(horse);
+        bodyWeightStep(horse, ranTwoWeeksBack);
+        if (isMainHorseId(horse)) vitalityStep(horse, ranTwoWeeksBack);
         weeklyConditionStep(horse);
     }
 }
 
-void weeklyBodyWeightStep(std::uint32_t horse) {
+void weeklyBodyWeightStep(std::uint32_t horse) { bodyWeightStep(horse, ranTwoWeeksAgo(horse)); }
+
+void weeklyVitalityStep(std::uint32_t horse) { vitalityStep(horse, ranTwoWeeksAgo(horse)); }
+
+namespace {
+
+void bodyWeightStep(std::uint32_t horse, bool ranTwoWeeksBack) {
     const bool s0 = trainerKeepsCondition(horse);
     const std::int32_t ideal = idealOf(horse);
     const std::int32_t c = static_cast<std::int32_t>(horseCondition(horse));
@@ -184,7 +196,7 @@ void weeklyBodyWeightStep(std::uint32_t horse) {
     const std::uint32_t spread = static_cast<std::uint32_t>(std::abs(c - f) / 10);
     std::int32_t w = weightOf(horse);
     bool changed = false;
-    if (ranTwoWeeksAgo(horse)) {
+    if (ranTwoWeeksBack) {
         w = std::min(w + 2 + 2 * draw(static_cast<std::uint32_t>(c / 5)), kHeaviestKg);
         changed = true;
     }
@@ -217,16 +229,18 @@ void weeklyBodyWeightStep(std::uint32_t horse) {
     storeWeight(horse, w);
 }
 
-void weeklyVitalityStep(std::uint32_t horse) {
+void vitalityStep(std::uint32_t horse, bool ranTwoWeeksBack) {
     const std::uint32_t cap = horseVitalityCap(horse);
     std::uint32_t v = horseVitality(horse);
-    if (ranTwoWeeksAgo(horse)) {
+    if (ranTwoWeeksBack) {
         v += 5 + randomBelow(8);
     } else {
         v += 1 + randomBelow(trainerKeepsCondition(horse) ? 6 : 4);
     }
     setHorseVitality(horse, std::min(v, cap));
 }
+
+}  // namespace
 
 void weeklyConditionStep(std::uint32_t horse) {
     const std::uint32_t trainer = horseTrainer(horse);
