@@ -125,49 +125,10 @@ public:
         }
         if (!haveHeader) return "no header list";
         if (!haveMovie || m_.frames_.empty()) return "no frames";
-        return soundWaveImage();
-    }
-
-    // The sound track as the RIFF WAVE image it is played as, each chunk read into its place
-    // after the header (whole sample frames of it).
-    const char* soundWaveImage() {
-        if (soundBytes_ == 0 || m_.soundChannels == 0) return nullptr;
-        std::vector<std::uint8_t>& image = m_.soundImage_;
-        const auto header = AviMovie::kWaveHeaderBytes;
-        image.resize(header + static_cast<std::size_t>(soundBytes_));
-        std::size_t to = header;
-        for (const SoundChunk& chunk : soundChunks_) {
-            if (!s_.readAt(chunk.offset, image.data() + to, chunk.size)) return "a sound chunk cannot be read";
-            to += chunk.size;
+        if (m_.soundChannels == 0) {
+            m_.soundChunks_.clear();
+            m_.soundBytes_ = 0;
         }
-        const auto frame = static_cast<std::uint32_t>(m_.soundChannels * m_.soundBits / 8);
-        const auto dataSize = static_cast<std::uint32_t>(soundBytes_ - soundBytes_ % frame);
-        image.resize(header + dataSize);
-        std::uint8_t* at = image.data();
-        const auto put32 = [&](std::uint32_t v) {
-            for (int i = 0; i < 4; ++i) *at++ = static_cast<std::uint8_t>(v >> (8 * i));
-        };
-        const auto put16 = [&](std::uint32_t v) {
-            *at++ = static_cast<std::uint8_t>(v);
-            *at++ = static_cast<std::uint8_t>(v >> 8);
-        };
-        const auto tag = [&](const char* t) {
-            std::memcpy(at, t, 4);
-            at += 4;
-        };
-        tag("RIFF");
-        put32(36 + dataSize);
-        tag("WAVE");
-        tag("fmt ");
-        put32(16);
-        put16(1);
-        put16(static_cast<std::uint32_t>(m_.soundChannels));
-        put32(static_cast<std::uint32_t>(m_.soundRate));
-        put32(static_cast<std::uint32_t>(m_.soundRate) * frame);
-        put16(frame);
-        put16(static_cast<std::uint32_t>(m_.soundBits));
-        tag("data");
-        put32(dataSize);
         return nullptr;
     }
 
@@ -303,23 +264,16 @@ private:
                 frame.lastKey = frame.key ? index : (m_.frames_.empty() ? -1 : m_.frames_.back().lastKey);
                 m_.frames_.push_back(frame);
             } else if (stream == soundStream_ && c.tag[2] == 'w' && c.tag[3] == 'b') {
-                if (soundBytes_ + c.size > kMaxSoundBytes) return "the sound track is too long";
-                soundBytes_ += c.size;
-                soundChunks_.push_back(SoundChunk{c.body, static_cast<std::size_t>(c.size)});
+                if (m_.soundBytes_ + c.size > kMaxSoundBytes) return "the sound track is too long";
+                m_.soundBytes_ += c.size;
+                m_.soundChunks_.push_back(AviMovie::SoundChunk{c.body, static_cast<std::size_t>(c.size)});
             }
         }
         return nullptr;
     }
 
-    struct SoundChunk {
-        std::uint64_t offset = 0;
-        std::size_t size = 0;
-    };
-
     AviSource& s_;
     AviMovie& m_;
-    std::vector<SoundChunk> soundChunks_;
-    std::uint64_t soundBytes_ = 0;
     int streams_ = 0;
     int videoStream_ = -1;
     int soundStream_ = -1;
@@ -331,6 +285,57 @@ std::unique_ptr<AviSource> memoryAviSource(std::vector<std::uint8_t> bytes) {
 
 std::uint32_t AviMovie::lengthMs() const {
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(frames_.size()) * microsecondsPerFrame / 1000);
+}
+
+std::vector<std::uint8_t> AviMovie::soundWaveHeader() const {
+    if (soundBytes_ == 0 || soundChannels == 0) return {};
+    const auto frame = static_cast<std::uint32_t>(soundChannels * soundBits / 8);
+    const auto dataSize = static_cast<std::uint32_t>(soundBytes_ - soundBytes_ % frame);
+    std::vector<std::uint8_t> header(kWaveHeaderBytes);
+    std::uint8_t* at = header.data();
+    const auto put32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) *at++ = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    const auto put16 = [&](std::uint32_t v) {
+        *at++ = static_cast<std::uint8_t>(v);
+        *at++ = static_cast<std::uint8_t>(v >> 8);
+    };
+    const auto tag = [&](const char* t) {
+        std::memcpy(at, t, 4);
+        at += 4;
+    };
+    tag("RIFF");
+    put32(36 + dataSize);
+    tag("WAVE");
+    tag("fmt ");
+    put32(16);
+    put16(1);
+    put16(static_cast<std::uint32_t>(soundChannels));
+    put32(static_cast<std::uint32_t>(soundRate));
+    put32(static_cast<std::uint32_t>(soundRate) * frame);
+    put16(frame);
+    put16(static_cast<std::uint32_t>(soundBits));
+    tag("data");
+    put32(dataSize);
+    return header;
+}
+
+const std::vector<std::uint8_t>& AviMovie::soundWaveImage() {
+    if (!soundImage_.empty() || soundBytes_ == 0 || source_ == nullptr) return soundImage_;
+    // Each chunk read into its place after the header, whole sample frames of them kept.
+    std::vector<std::uint8_t> image = soundWaveHeader();
+    if (image.empty()) return soundImage_;
+    image.resize(kWaveHeaderBytes + static_cast<std::size_t>(soundBytes_));
+    std::size_t to = kWaveHeaderBytes;
+    for (const SoundChunk& chunk : soundChunks_) {
+        if (!source_->readAt(chunk.offset, image.data() + to, chunk.size)) return soundImage_;
+        to += chunk.size;
+    }
+    const auto frame = static_cast<std::size_t>(soundChannels * soundBits / 8);
+    image.resize(kWaveHeaderBytes + static_cast<std::size_t>(soundBytes_) -
+                 static_cast<std::size_t>(soundBytes_) % frame);
+    soundImage_ = std::move(image);
+    return soundImage_;
 }
 
 bool AviMovie::copyFrame(int index, std::uint16_t* out) {

@@ -61,10 +61,11 @@ public:
     int soundRate = 0;
     int soundChannels = 0;
     int soundBits = 0;
-    // Its samples (whole sample frames), empty without a sound track.
-    std::span<const std::uint8_t> sound() const {
-        return soundImage_.size() > kWaveHeaderBytes ? std::span<const std::uint8_t>(soundImage_).subspan(kWaveHeaderBytes)
-                                                     : std::span<const std::uint8_t>();
+    // Its samples (whole sample frames), empty without a sound track; read as soundWaveImage.
+    std::span<const std::uint8_t> sound() {
+        const std::vector<std::uint8_t>& image = soundWaveImage();
+        return image.size() > kWaveHeaderBytes ? std::span<const std::uint8_t>(image).subspan(kWaveHeaderBytes)
+                                               : std::span<const std::uint8_t>();
     }
 
     int frameCount() const { return static_cast<int>(frames_.size()); }
@@ -85,8 +86,13 @@ public:
     // before (all of them when it could not go on from that picture).
     const std::uint16_t* framePicture(int index, AviRows* changed = nullptr);
     bool rowsBottomUp() const { return bottomUp_; }
-    // The sound track as a whole RIFF WAVE image, made as the movie is opened; empty without one.
-    const std::vector<std::uint8_t>& soundWaveImage() const { return soundImage_; }
+    // The sound track as a whole RIFF WAVE image, its samples read from the source when it is
+    // first asked for (opening reads only where they are); empty without one, or when they
+    // cannot be read.
+    const std::vector<std::uint8_t>& soundWaveImage();
+    // The same image's header alone: the format and, in its data chunk, the samples' length
+    // without the samples. Empty without a sound track.
+    std::vector<std::uint8_t> soundWaveHeader() const;
 
 private:
     friend class AviParser;
@@ -117,6 +123,12 @@ private:
     std::size_t pictureSize_ = 0;
     std::unique_ptr<std::uint8_t[]> chunk_;
     static constexpr std::size_t kWaveHeaderBytes = 44;
+    struct SoundChunk {
+        std::uint64_t offset = 0;
+        std::size_t size = 0;
+    };
+    std::vector<SoundChunk> soundChunks_;
+    std::uint64_t soundBytes_ = 0;
     std::vector<std::uint8_t> soundImage_;
     int decoded_ = -1;
     int broken_ = -1;

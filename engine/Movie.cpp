@@ -68,10 +68,10 @@ public:
         const std::int64_t size = file_.size();
         return size > 0 ? static_cast<std::uint64_t>(size) : 0;
     }
+    // One call to the system a read: opening walks hundreds of chunk headers.
     bool readAt(std::uint64_t offset, std::uint8_t* out, std::size_t n) override {
         if (n > 0xFFFFFFFFu || offset > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return false;
-        if (file_.seek(static_cast<std::int64_t>(offset), 0) != static_cast<std::int64_t>(offset)) return false;
-        return file_.read(out, static_cast<std::uint32_t>(n)) == n;
+        return file_.readAt(static_cast<std::int64_t>(offset), out, static_cast<std::uint32_t>(n)) == n;
     }
 
 private:
@@ -297,8 +297,13 @@ void startMoviePlay(plat::WindowHandle) {
     p.unseen.clear();
     p.endPosted = false;
     if (plat::hasBackend()) {
-        const std::vector<std::uint8_t>& sound = p.movie.soundWaveImage();
-        if (!sound.empty()) plat::backend().movieSoundPlay(sound);
+        // A back end that only notes the sound's length takes the header without the samples.
+        if (plat::backend().movieSoundNeedsSamples()) {
+            const std::vector<std::uint8_t>& sound = p.movie.soundWaveImage();
+            if (!sound.empty()) plat::backend().movieSoundPlay(sound);
+        } else if (const std::vector<std::uint8_t> header = p.movie.soundWaveHeader(); !header.empty()) {
+            plat::backend().movieSoundPlay(header);
+        }
     }
     logLine("movie play " + p.name);
     advanceMovie();

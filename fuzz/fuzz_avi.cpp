@@ -2,6 +2,7 @@
 // or a read outside the file or a frame, and an accepted movie must give every frame and its
 // sound. A run-length coded frame may turn out damaged only when it is decoded: it is then
 // refused, and the same in whatever order the frames are asked for.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -45,6 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> wave = movie.soundWaveImage();
     plat::WaveInfo info;
     if (!wave.empty() && !plat::parseWaveHeader(wave.data(), wave.size(), info)) __builtin_trap();
+    // The header given without the samples is the image's own.
+    const std::vector<std::uint8_t> header = movie.soundWaveHeader();
+    if (!wave.empty() && (header.size() > wave.size() || !std::equal(header.begin(), header.end(), wave.begin()))) {
+        __builtin_trap();
+    }
     (void)movie.lengthMs();
     return 0;
 }

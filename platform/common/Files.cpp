@@ -281,6 +281,19 @@ std::uint32_t File::read(void* buffer, std::uint32_t n) {
     return done;
 }
 
+std::uint32_t File::readAt(std::int64_t offset, void* buffer, std::uint32_t n) {
+    if (fd_ < 0 || buffer == nullptr || offset < 0) return 0;
+    auto* out = static_cast<unsigned char*>(buffer);
+    std::uint32_t done = 0;
+    while (done < n) {
+        const ssize_t got = ::pread(fd_, out + done, n - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<std::uint32_t>(got);
+    }
+    return done;
+}
+
 std::uint64_t File::readPieces(const FilePiece* pieces, std::size_t count) {
     if (fd_ < 0 || (pieces == nullptr && count != 0)) return 0;
     // A read of a few pieces (a save's part) allocates nothing.

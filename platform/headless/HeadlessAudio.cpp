@@ -194,7 +194,13 @@ int HeadlessBackend::dsoundGetVolume(std::uint32_t wave) {
 bool HeadlessBackend::movieSoundPlay(const std::vector<std::uint8_t>& waveImage) {
     WaveInfo info;
     if (!parseWaveHeader(waveImage.data(), waveImage.size(), info)) return false;
-    const std::int64_t ms = static_cast<std::int64_t>(info.dataSize) * 1000 / (info.rate * info.channels * info.bits / 8);
+    // The samples' length as the data chunk names it, whole sample frames of it.
+    const std::uint32_t frame = static_cast<std::uint32_t>(info.channels * info.bits / 8);
+    const std::uint8_t* named = waveImage.data() + info.dataOffset - 4;
+    std::uint32_t bytes =
+        static_cast<std::uint32_t>(named[0] | named[1] << 8 | named[2] << 16) | std::uint32_t{named[3]} << 24;
+    bytes -= bytes % frame;
+    const std::int64_t ms = static_cast<std::int64_t>(bytes) * 1000 / (info.rate * static_cast<std::int64_t>(frame));
     movieSoundPlaying_ = true;
     log("movie sound " + std::to_string(ms) + " ms");
     return true;

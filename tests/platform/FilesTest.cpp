@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -183,6 +184,39 @@ TEST_F(FilesTest, AccessModesAndSeekOrigins) {
     plat::File closed;
     EXPECT_EQ(closed.read(&c, 1), 0u);
     EXPECT_EQ(closed.seek(0, 0), -1);
+}
+
+TEST_F(FilesTest, AReadAtAnOffsetLeavesThePositionWhereItWas) {
+    const fs::path path = program() / "ten.bin";
+    writeFile(path, "0123456789");
+    plat::File reader;
+    ASSERT_TRUE(reader.open(path.string(), plat::FileAccess::Read));
+    ASSERT_EQ(reader.seek(2, 0), 2);
+    struct Case {
+        std::int64_t offset;
+        std::uint32_t n;
+        const char* read;
+        const char* what;
+    } const cases[] = {
+        {0, 3, "012", "from the start"},
+        {7, 3, "789", "up to the end"},
+        {8, 4, "89", "past the end: what is there"},
+        {10, 2, "", "at the end: nothing"},
+        {-1, 2, "", "before the start: nothing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        char bytes[8] = {};
+        EXPECT_EQ(reader.readAt(c.offset, bytes, c.n), std::strlen(c.read));
+        EXPECT_STREQ(bytes, c.read);
+        char next = 0;
+        ASSERT_EQ(reader.read(&next, 1), 1u);
+        EXPECT_EQ(next, '2') << "the position stays";
+        reader.seek(2, 0);
+    }
+    plat::File closed;
+    char byte = 0;
+    EXPECT_EQ(closed.readAt(0, &byte, 1), 0u);
 }
 
 TEST_F(FilesTest, WholeReadsCrossPipeChunks) {

@@ -59,6 +59,9 @@ public:
     bool create(const std::string& path);
     // Whole reads and writes: returns the bytes moved (short only at the end or on error).
     std::uint32_t read(void* buffer, std::uint32_t n);
+    // Reads n bytes from offset in one call to the system, the file's position left where it
+    // was; returns the bytes read (short only at the end or on error).
+    std::uint32_t readAt(std::int64_t offset, void* buffer, std::uint32_t n);
     std::uint32_t write(const void* buffer, std::uint32_t n);
     // Reads the file's next bytes into the pieces one after another, in as few calls to the
     // system as it allows; returns the bytes read (short only at the end or on error).

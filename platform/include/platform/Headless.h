@@ -148,7 +148,9 @@ public:
     bool dsoundIsPlaying(std::uint32_t wave) override;
     bool dsoundSetVolume(std::uint32_t wave, int volume) override;
     int dsoundGetVolume(std::uint32_t wave) override;
+    // Takes the length the image's data chunk names: the header alone will do.
     bool movieSoundPlay(const std::vector<std::uint8_t>& waveImage) override;
+    bool movieSoundNeedsSamples() override { return false; }
     void movieSoundStop() override;
 
     // For tests and the driver. The log's lines are kept only with HeadlessOptions::keepLog.
