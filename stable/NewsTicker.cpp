@@ -1,5 +1,6 @@
 #include "stable/NewsTicker.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "MessageIds.h"
@@ -45,8 +46,10 @@ void NewsTicker::resetTicker() {
 }
 
 void NewsTicker::hideTicker() {
-    cells_.clear();
-    cells_.shrink_to_fit();
+    line_.clear();
+    line_.shrink_to_fit();
+    strip_.clear();
+    strip_.shrink_to_fit();
 }
 
 void NewsTicker::paintTickerFrame() {
@@ -86,17 +89,24 @@ void NewsTicker::buildTickerText() {
 }
 
 void NewsTicker::renderTickerGlyphs() {
-    cells_.assign(length_ * 256 / sizeof(Colour), 0);
+    lineWidth_ = 0;
+    for (const char* p = text_; *p != '\0'; p += charWidth(p) == 16 ? 2 : 1) lineWidth_ += charWidth(p);
+    line_.assign(static_cast<std::size_t>(lineWidth_) * kTickerCellHeight, 0);
     if (surface() == nullptr) return;
     beginDraw(*this);
     setTextColour(kRasterCopy, kTickerTextColour, 0);
-    Colour* cell = cells_.data();
+    Colour cell[16 * kTickerCellHeight];
+    int x = 0;
     for (const char* p = text_; *p != '\0';) {
         const int w = charWidth(p);
         fillRect(kStripX, kStripY, 16, kTickerCellHeight, 0, kRasterCopy, 0);
         printText(kStripX, kStripY, p, w == 16 ? 2 : 1);
         readPixels(kStripX, kStripY, w, kTickerCellHeight, cell);
-        cell += w * kTickerCellHeight;
+        for (int row = 0; row < kTickerCellHeight; ++row) {
+            std::memcpy(line_.data() + static_cast<std::size_t>(row) * lineWidth_ + x, cell + row * w,
+                        static_cast<std::size_t>(w) * sizeof(Colour));
+        }
+        x += w;
         p += w == 16 ? 2 : 1;
     }
     fillRect(kStripX, kStripY, 16, kTickerCellHeight, 0, kRasterCopy, 0);
@@ -110,27 +120,19 @@ void NewsTicker::tickTicker() {
         buildTickerText();
     }
     if (step_ * kStepPixels >= length_ * 8 + kBandWidth) step_ = 0;
-    if (surface() != nullptr && !cells_.empty()) {
-        beginDraw(*this);
-        fillRect(kStripX, kStripY, kTickerStripWidth, kTickerCellHeight, 0, kRasterCopy, 0);
-        int x = kBandWidth - kStepPixels * static_cast<int>(step_);
-        const Colour* cell = cells_.data();
-        for (const char* p = text_; *p != '\0';) {
-            const int w = charWidth(p);
-            // Only the columns of a cell that lie inside the strip are copied.
-            const int from = x < 0 ? -x : 0;
-            const int to = x + w > kTickerStripWidth ? kTickerStripWidth - x : w;
-            if (from == 0 && to == w) {
-                drawPixels(kStripX + x, kStripY, w, kTickerCellHeight, kRasterCopy, cell);
-            } else if (from < to) {
-                for (int row = 0; row < kTickerCellHeight; ++row) {
-                    drawPixels(kStripX + x + from, kStripY + row, to - from, 1, kRasterCopy, cell + row * w + from);
-                }
-            }
-            cell += w * kTickerCellHeight;
-            x += w;
-            p += w == 16 ? 2 : 1;
+    if (surface() != nullptr && !line_.empty()) {
+        // The band black but for the columns of the line that lie inside it, drawn in one go.
+        strip_.assign(static_cast<std::size_t>(kTickerStripWidth) * kTickerCellHeight, 0);
+        const int x = kBandWidth - kStepPixels * static_cast<int>(step_);
+        const int from = x < 0 ? -x : 0;
+        const int to = std::min(lineWidth_, kTickerStripWidth - x);
+        for (int row = 0; from < to && row < kTickerCellHeight; ++row) {
+            std::memcpy(strip_.data() + static_cast<std::size_t>(row) * kTickerStripWidth + x + from,
+                        line_.data() + static_cast<std::size_t>(row) * lineWidth_ + from,
+                        static_cast<std::size_t>(to - from) * sizeof(Colour));
         }
+        beginDraw(*this);
+        drawPixels(kStripX, kStripY, kTickerStripWidth, kTickerCellHeight, kRasterCopy, strip_.data());
         endDraw(*this);
     }
     ++step_;

@@ -40,7 +40,11 @@ private:
     void renderTickerGlyphs();
 
     TopicRecord topics_{};
-    std::vector<Colour> cells_;
+    // The text's glyph cells side by side, one line of lineWidth_ pixels a row, rendered once
+    // a week; each tick copies the part of it inside the band into strip_ and draws that.
+    std::vector<Colour> line_;
+    int lineWidth_ = 0;
+    std::vector<Colour> strip_;
     std::uint32_t step_ = 0;
     std::size_t length_ = 0;
     char text_[kTickerTextBytes] = {};

@@ -66,6 +66,42 @@ TEST_F(HomeScreenTest, TheFirstWeekShowsTheNewYearTextMovingThreePixelsATick) {
     closeHomeScreen(0);
 }
 
+// A whole turn of the band, its edges included: at every tick the picture is the last one
+// moved three pixels to the left, what comes in at the right edge being the text, which
+// starts beyond the band and leaves it black once it has passed; then the turn begins again.
+TEST_F(HomeScreenTest, AWholeTurnOfTheBandMovesOnePictureAcrossItAndLeavesItBlack) {
+    NewsTicker& ticker = tickerOfFirstYearWeek(0);
+    ticker.tickTicker();
+    const auto blank = [](const std::vector<Colour>& pixels) {
+        return std::all_of(pixels.begin(), pixels.end(), [](Colour c) { return c == 0; });
+    };
+    std::vector<Colour> before = strip();
+    EXPECT_TRUE(blank(before)) << "the text starts beyond the band";
+    const std::uint32_t turn = static_cast<std::uint32_t>((ticker.length() * 8 + 400 + 2) / 3);
+    bool inked = false;
+    for (std::uint32_t step = 1; step < turn; ++step) {
+        SCOPED_TRACE(step);
+        ticker.tickTicker();
+        ASSERT_EQ(ticker.step(), step + 1);
+        const std::vector<Colour> after = strip();
+        for (int row = 0; row < 16; ++row) {
+            for (int x = 0; x < 393; ++x) {
+                ASSERT_EQ(after[static_cast<std::size_t>(row * 396 + x)],
+                          before[static_cast<std::size_t>(row * 396 + x + 3)])
+                    << row << "," << x;
+            }
+        }
+        inked = inked || !blank(after);
+        before = after;
+    }
+    EXPECT_TRUE(inked);
+    EXPECT_TRUE(blank(before)) << "the text has passed";
+    ticker.tickTicker();
+    EXPECT_EQ(ticker.step(), 1u) << "the turn begins again";
+    EXPECT_TRUE(blank(strip()));
+    closeHomeScreen(0);
+}
+
 TEST_F(HomeScreenTest, OneTopicIsFollowedByTheFirstTwoFillers) {
     NewsTicker& ticker = tickerOfFirstYearWeek(1);
     TopicRecord& topics = ticker.topicRecord();
