@@ -625,11 +625,6 @@ SaveFault testStagedGame(const SaveImage& staged, bool keep) {
 
 }  // namespace
 
-SlotContent inspectSlot(std::uint32_t slot, SaveImage& image) {
-    if (!readSaveImage(slot, image)) return SlotContent::Empty;
-    return testStagedGame(image, false) == SaveFault::None ? SlotContent::Game : SlotContent::Damaged;
-}
-
 namespace {
 
 // The game a load stages: each block a save holds in bytes of its own, the size of the block,
@@ -760,6 +755,29 @@ void exchangeStagedGame(StagedGame& staged) {
 }
 
 }  // namespace
+
+static_assert(kSaveHeadBytes == GameStateRecord::kSize + PlayerRecord::kSize);
+
+SlotContent inspectSlot(std::uint32_t slot, std::uint8_t* head) {
+    // A listing settles the slot whatever it holds, temporaries without a record too.
+    if (slot >= kSaveSlotCount || !settleSlot(slot)) return SlotContent::Empty;
+    StagedGame& staged = stagedGame();
+    if (!readStagedGame(slot, staged)) return SlotContent::Empty;
+    std::memcpy(head, staged.gameState, GameStateRecord::kSize);
+    std::memcpy(head + GameStateRecord::kSize, staged.player, PlayerRecord::kSize);
+    SaveFault fault = SaveFault::None;
+    if (canExchangeBlocks(staged)) {
+        // The staged game is tested in place of the running one, which comes back at once.
+        exchangeStagedGame(staged);
+        fault = checkLoadedGame();
+        exchangeStagedGame(staged);
+    } else {
+        SaveImage image;
+        if (!readSaveImage(slot, image)) return SlotContent::Empty;
+        fault = testStagedGame(image, false);
+    }
+    return fault == SaveFault::None ? SlotContent::Game : SlotContent::Damaged;
+}
 
 int loadSlot(std::uint32_t slot) {
     StagedGame& staged = stagedGame();

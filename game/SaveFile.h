@@ -100,9 +100,13 @@ int slotExists(std::uint32_t slot);
 // long, or misnamed in their headers), a save whose game fails the load's validity tests,
 // or a game that loads.
 enum class SlotContent { Empty, Damaged, Game };
-// Reads the slot and runs the load's validity tests on its game, leaving the running game as
-// it was; image holds the slot's parts unless the slot is Empty.
-SlotContent inspectSlot(std::uint32_t slot, SaveImage& image);
+// The bytes of part A after its header that the slot list shows: the game state and the
+// player's record.
+inline constexpr std::size_t kSaveHeadBytes = 816 + 1046;
+// Reads the slot as a load does, into the copies a load stages, and runs the load's validity
+// tests on its game, leaving the running game as it was; head (kSaveHeadBytes) holds the first
+// bytes of its part A after the header unless the slot is Empty.
+SlotContent inspectSlot(std::uint32_t slot, std::uint8_t* head);
 
 // Reads the three parts of the slot whole; false when one is missing, short or long, or has
 // a wrong header (the image is then incomplete and must not be applied).

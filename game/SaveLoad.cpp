@@ -53,15 +53,15 @@ const char* saveSlotRowText(std::uint32_t slot, const std::uint8_t* head) {
 }
 
 const char* drawSaveSlotRow(std::uint32_t slot) {
-    SaveImage image;
-    switch (inspectSlot(slot, image)) {
+    std::uint8_t head[kSaveRowHeadBytes];
+    switch (inspectSlot(slot, head)) {
         case SlotContent::Empty: return formatString(slotRow, "%y セーブされていません"_sj.c_str(), slot + 1);
         case SlotContent::Damaged:
             // Its month or names may be anything: none of it is shown.
             return formatString(slotRow, messageText(msg::DamagedSlotRow), slot + 1);
         case SlotContent::Game: break;
     }
-    return saveSlotRowText(slot, image.parts[0].data() + kSaveHeaderSize);
+    return saveSlotRowText(slot, head);
 }
 
 std::uint32_t chooseSaveSlot() {

@@ -22,7 +22,7 @@ enum SaveResult : int {
 // damaged) when its game fails the load's validity tests. One static buffer.
 const char* drawSaveSlotRow(std::uint32_t slot);
 // The bytes of part A that a row reads: the game state and the player's record after it.
-inline constexpr std::size_t kSaveRowHeadBytes = 816 + 1046;
+inline constexpr std::size_t kSaveRowHeadBytes = kSaveHeadBytes;
 // The row of a slot holding a save whose part A begins with head (after its header); any
 // bytes give a row of bounded length. The buffer of drawSaveSlotRow.
 const char* saveSlotRowText(std::uint32_t slot, const std::uint8_t* head);

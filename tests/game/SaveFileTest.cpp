@@ -194,10 +194,17 @@ TEST_F(SaveFileTest, SlotRowsShowTheSavedGameOrThatNothingIsSaved) {
     setCurrentDate(0, 0, kWeekday);
 
     EXPECT_EQ(slotExists(1), 1);
+    const SaveImage before = running();
     const std::string row = drawSaveSlotRow(1);
     EXPECT_EQ(row.rfind("２ ヤマダタロウ"_sj.c_str(), 0), 0u) << row;
     EXPECT_NE(row.find(secretaryName(1)), std::string::npos) << row;
     EXPECT_NE(row.find("   1年４月３週"_sj.c_str()), std::string::npos) << "the year wraps at 10000: " << row;
+    // The row's game was tested in place of the running one, which is back as it was; the load
+    // after the list takes the slot's game.
+    EXPECT_EQ(running().parts, before.parts) << "listing the slot changed the running game";
+    ASSERT_EQ(loadSlot(1), 1);
+    EXPECT_EQ(currentMonth(), 3u);
+    EXPECT_EQ(plat::cp932ToUtf8(playerFullName()).rfind("ヤマダ", 0), 0u) << plat::cp932ToUtf8(playerFullName());
 }
 
 // The row of a slot runs the load's validity tests: a game that cannot be loaded is not listed
