@@ -20,7 +20,7 @@ std::size_t mappedLength(std::size_t bytes) { return (bytes + kHugePageBytes - 1
 void* allocateZeroed(std::size_t bytes) {
     if (bytes < kMappedFrom) return std::calloc(bytes == 0 ? 1 : bytes, 1);
     const std::size_t length = mappedLength(bytes);
-    if (length < bytes) return nullptr;
+    if (length < bytes || length > SIZE_MAX - kHugePageBytes) return nullptr;
     // A huge page more than needed, so that a start on a huge page's boundary lies inside;
     // what lies before and after it is given back at once.
     void* mapped = ::mmap(nullptr, length + kHugePageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);

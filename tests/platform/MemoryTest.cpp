@@ -40,6 +40,9 @@ TEST(ZeroedMemory, EverySizeIsZeroedWritableAndGivenBack) {
         plat::freeZeroed(bytes, c.bytes);
     }
     plat::freeZeroed(nullptr, kHuge);
+    for (const std::size_t tooMuch : {SIZE_MAX, SIZE_MAX - kHuge, SIZE_MAX - 2 * kHuge - 1}) {
+        EXPECT_EQ(plat::allocateZeroed(tooMuch), nullptr) << "more than there can be: none, never a shorter one";
+    }
 }
 
 }  // namespace
