@@ -173,7 +173,9 @@ std::uint32_t PackFile::readPackEntry(int i, void* buffer, std::size_t capacity)
         }
     }
     if (held_.empty() && seekDataFile(entry.dataOffset, 0) < 0) return 0;
-    if (unpackInto(entry, buffer) && keeps) keepEntry(i, buffer, entry.unpackedSize);
+    // An entry is kept from its second read on: most are read once (a title, a card shown
+    // once), and copying those would cost fresh memory for nothing.
+    if (unpackInto(entry, buffer) && keeps && readBefore(i)) keepEntry(i, buffer, entry.unpackedSize);
     return entry.unpackedSize;
 }
 
@@ -243,7 +245,16 @@ void PackFile::keepEntry(int i, const void* bytes, std::uint32_t size) {
     while (keptBytes_ > keptBudget_ && kept_.size() > 1) putOutLeastRecent(putOut);
 }
 
+bool PackFile::readBefore(int i) {
+    if (readOnce_.erase(i) != 0) return true;
+    // A bound on what is remembered: forgetting only delays an entry's keeping by a read.
+    if (readOnce_.size() >= kReadOnceRemembered) readOnce_.clear();
+    readOnce_.insert(i);
+    return false;
+}
+
 void PackFile::forgetKeptEntries() {
+    readOnce_.clear();
     kept_.clear();
     keptAt_.clear();
     keptBytes_ = 0;

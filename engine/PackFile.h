@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/DataFile.h"
@@ -73,7 +74,7 @@ public:
     // data lie outside the file.
     std::uint32_t readPackEntry(int i, void* buffer, std::size_t capacity);
 
-    // From now on the entries of a whole archive are kept unpacked as they are read, up to
+    // From now on the entries of a whole archive are kept unpacked from their second read, up to
     // budget bytes in all (the least recently read put out first), so that reading one again
     // is a copy: a whole archive's entry unpacks to the same bytes each time. 0, the default,
     // keeps nothing. The budget stays with the object across closing and opening; what is
@@ -93,6 +94,8 @@ private:
     // Keeps a copy of entry i's size bytes (size <= keptBudget_), putting out the least
     // recently read entries to make room.
     void keepEntry(int i, const void* bytes, std::uint32_t size);
+    // Whether entry i was read before without being kept; notes it as read when not.
+    bool readBefore(int i);
     struct KeptEntry;
     void putOutLeastRecent(std::list<KeptEntry>& putOut);
     void forgetKeptEntries();
@@ -138,6 +141,9 @@ private:
     std::size_t keptBytes_ = 0;
     std::list<KeptEntry> kept_;
     std::unordered_map<int, std::list<KeptEntry>::iterator> keptAt_;
+    // The entries read once and not kept yet (at most kReadOnceRemembered of them).
+    static constexpr std::size_t kReadOnceRemembered = 4096;
+    std::unordered_set<int> readOnce_;
 };
 
 }  // namespace qv

@@ -403,8 +403,9 @@ TEST(PackFileOnDisk, ALargeArchiveReadsEachEntryAsFromMemory) {
         EXPECT_EQ(out, decode(file, i));
     }
 
-    // Kept as they are read, the entries of the archive without its damaged last entry (whole)
-    // read the same, and again after the file changed on the disk: they are not read again.
+    // Kept from their second read, the entries of the archive without its damaged last entry
+    // (whole) read the same, and again after the file changed on the disk: they are not read
+    // again.
     const Bytes whole = archive({entries[0], packedWhole(stream, 6700), packedWhole(code(3) + copy(1, 3), 4)});
     const fs::path wholePath = root / "Grp" / "whole.qvl";
     std::ofstream(wholePath, std::ios::binary)
@@ -413,7 +414,7 @@ TEST(PackFileOnDisk, ALargeArchiveReadsEachEntryAsFromMemory) {
     kept.keepUnpackedEntries(std::size_t{1} << 20);
     ASSERT_TRUE(kept.openPackFile("GRP\\WHOLE.QVL"));
     ASSERT_TRUE(kept.isWholeArchive());
-    for (const int round : {0, 1}) {
+    for (const int round : {0, 1, 2}) {
         for (const int i : {1, 0, 2}) {
             SCOPED_TRACE(testing::Message() << "round " << round << ", entry " << i);
             const std::uint32_t size = kept.packEntrySize(i);
@@ -421,6 +422,7 @@ TEST(PackFileOnDisk, ALargeArchiveReadsEachEntryAsFromMemory) {
             EXPECT_EQ(kept.readPackEntry(i, out.data(), out.size()), size);
             EXPECT_EQ(out, decode(whole, i));
         }
+        if (round == 0) continue;
         Bytes zeros(whole.size(), 0);
         std::copy(whole.begin(), whole.begin() + 272 + 36, zeros.begin());
         std::fstream(wholePath, std::ios::binary | std::ios::in | std::ios::out)
@@ -444,17 +446,20 @@ TEST(PackKeptEntries, AKeptEntryReadsAsUnpackedWithoutUnpackingAgain) {
     pack.keepUnpackedEntries(1000);
     ASSERT_TRUE(pack.openPackMemory(file));
     ASSERT_TRUE(pack.isWholeArchive());
+    // An entry is kept at its second read: the first only notes it.
     std::vector<Bytes> first;
-    for (int i = 0; i < 4; ++i) {
-        SCOPED_TRACE(i);
-        const Bytes expected = decode(file, i);
-        Bytes out(expected.size() + 4, 0xEE);
-        EXPECT_EQ(pack.readPackEntry(i, out.data(), expected.size()), expected.size());
-        EXPECT_EQ(Bytes(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(expected.size())), expected);
-        EXPECT_EQ(Bytes(out.end() - 4, out.end()), Bytes(4, 0xEE)) << "nothing written past the entry";
-        first.push_back(expected);
+    for (const int read : {1, 2}) {
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(testing::Message() << "read " << read << ", entry " << i);
+            const Bytes expected = decode(file, i);
+            Bytes out(expected.size() + 4, 0xEE);
+            EXPECT_EQ(pack.readPackEntry(i, out.data(), expected.size()), expected.size());
+            EXPECT_EQ(Bytes(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(expected.size())), expected);
+            EXPECT_EQ(Bytes(out.end() - 4, out.end()), Bytes(4, 0xEE)) << "nothing written past the entry";
+            if (read == 1) first.push_back(expected);
+        }
+        EXPECT_EQ(pack.keptEntryBytes(), read == 1 ? 0u : 6u + 10u + 8u);
     }
-    EXPECT_EQ(pack.keptEntryBytes(), 6u + 10u + 8u);
     // Every byte after the directory changed: a read that went back to them would show it.
     for (std::size_t k = 272 + 12 * entries.size(); k < file.size(); ++k) file[k] = static_cast<std::uint8_t>(~file[k]);
     for (int i : {2, 0, 1, 3, 1}) {
@@ -493,11 +498,16 @@ TEST(PackKeptEntries, TheBudgetPutsOutTheLeastRecentlyReadAndOnlyWholeArchivesKe
         pack.readPackEntry(i, out.data(), out.size());
         return out[0] == first;
     };
-    pack.readPackEntry(0, out.data(), out.size());
-    pack.readPackEntry(1, out.data(), out.size());
+    // Each entry read twice, so that the second read keeps it.
+    const auto readTwice = [&](int i) {
+        pack.readPackEntry(i, out.data(), out.size());
+        pack.readPackEntry(i, out.data(), out.size());
+    };
+    readTwice(0);
+    readTwice(1);
     pack.readPackEntry(0, out.data(), out.size());  // 0 now the more recently read
-    pack.readPackEntry(2, out.data(), out.size());  // puts 1 out
-    pack.readPackEntry(3, out.data(), out.size());  // larger than the budget: not kept
+    readTwice(2);                                   // puts 1 out
+    readTwice(3);                                   // larger than the budget: not kept
     EXPECT_EQ(pack.keptEntryBytes(), 80u);
     for (std::size_t k = dataStart; k < file.size(); ++k) file[k] = static_cast<std::uint8_t>(file[k] + 10);
     EXPECT_TRUE(keptAsFirstRead(0, 1));
