@@ -1,6 +1,7 @@
 #include "game/SaveFile.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -303,6 +304,46 @@ SaveFault checkResultHistory() {
 }
 
 // --- Files ---------------------------------------------------------------------------
+//
+// How a save stays whole through a power loss. What the system promises: a file's bytes are on
+// the disk once the file is flushed (fsync), and not before: bytes written and not flushed may
+// come back as none, some or all of them. A name made, moved or removed in a folder is on the
+// disk once the folder is synced; until then each such change may be lost on its own, whatever
+// order they were made in, and a file flushed under a name not yet durable may come back under
+// no name at all. A rename is one step: its name comes back pointing at the old file or at the
+// new one. (A rename may also become durable before bytes that were never flushed, which is why
+// nothing is renamed before its bytes are flushed.)
+//
+// So a save
+//   1. writes each part to a temporary of its own and flushes it: its bytes are on the disk;
+//   2. opens the slot's commit record, making it empty the first time;
+//   3. syncs the folder: the temporaries' and the record's names are on the disk, and so are
+//      the renames of the save before, which step 6 of that save left to this sync;
+//   4. writes the record in place and flushes it: a mark of its layout, which of two sets of
+//      temporary names this save uses, each part's size and checksum, and the record's own
+//      checksum. This is the commit: a power loss before it leaves the older save, after it the
+//      newer;
+//   5. renames the temporaries over the parts;
+//   6. returns without syncing the folder again. A rename that a power loss takes back leaves
+//      its temporary under its own name, and the durable record says what it is.
+// Settling the slot (before any listing, read or write of it) finishes a committed save: a
+// temporary of the record's set whose size and checksum are the record's takes its part's
+// place. Any other temporary belongs to a save stopped before its record and is removed. A
+// record cut short by a power loss fails its own checksum and counts as none: its save was not
+// committed, and the parts hold the save before, whose renames step 3 made durable before the
+// record was written over. The two sets of names take turns, so that a save never makes a
+// temporary under a name whose rename away (the save before's) may not be durable yet. A
+// temporary of the record's set that fails its checksum was damaged on the disk after it was
+// flushed: its part is then neither the older save nor the newer, so the slot is reported
+// damaged and every file kept.
+//
+// Against the least that any crash-safe save of three files does (each written, flushed and
+// renamed, then one sync of the folder), this costs the small record written and flushed, and
+// the checksums.
+//
+// A save of the former layout had an empty commit record (SVDATA1.QVL.commit), written after a
+// sync of the folder, and temporaries SVDATA1A.QVL.tmp ...; what such a save left is settled as
+// that layout settled it.
 
 SaveStepHook saveStepHook = nullptr;
 
@@ -310,32 +351,53 @@ void reachStep(SaveStep step, std::uint32_t part) {
     if (saveStepHook != nullptr) saveStepHook(step, part);
 }
 
+constexpr std::uint32_t kTemporarySets = 2;
+
 // Where the files of one slot lie on this system.
 struct SlotPaths {
     std::array<std::string, kSavePartCount> part;
-    std::array<std::string, kSavePartCount> temporary;
-    std::string commit;
+    std::array<std::array<std::string, kSavePartCount>, kTemporarySets> temporary;  // SVDATA1A.QVL.0.tmp ...
+    std::string record;                                                             // SVDATA1.QVL.sums
+    // The former layout's.
+    std::array<std::string, kSavePartCount> formerTemporary;  // SVDATA1A.QVL.tmp ...
+    std::string formerRecord;                                 // SVDATA1.QVL.commit
 };
 
-// "SVDATA1.QVL.commit" of the slot.
-std::string commitRecordName(std::uint32_t slot) {
-    std::string name = "SVDATA1.QVL.commit";
+// "SVDATA1.QVL" + ending, of the slot.
+std::string slotFileName(std::uint32_t slot, const char* ending) {
+    std::string name = "SVDATA1.QVL";
     name[6] = static_cast<char>('1' + slot);
-    return name;
+    return name + ending;
 }
 
-// False when the saves' folder cannot be found (or, with forCreate, made). The record lies in
-// the folder the parts are found in, spelt as the game writes it.
+std::string temporaryEnding(std::uint32_t set) { return std::string(".") + static_cast<char>('0' + set) + ".tmp"; }
+
+// Fills the names beside the parts (the former temporaries aside), which lie in the folder of
+// part A as found.
+bool completeSlotPaths(std::uint32_t slot, SlotPaths& paths) {
+    const std::size_t slash = paths.part[0].rfind('/');
+    if (slash == std::string::npos) return false;
+    const std::string folder = paths.part[0].substr(0, slash + 1);
+    for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
+        // Temporaries are named after the part as the game spells it, like the record.
+        const char* name = std::strrchr(saveFileName(slot, part), '\\') + 1;
+        for (std::uint32_t set = 0; set < kTemporarySets; ++set) {
+            paths.temporary[set][part] = folder + name + temporaryEnding(set);
+        }
+    }
+    paths.record = folder + slotFileName(slot, ".sums");
+    paths.formerRecord = folder + slotFileName(slot, ".commit");
+    return true;
+}
+
+// False when the saves' folder cannot be found (or, with forCreate, made).
 bool resolveSlotPaths(std::uint32_t slot, bool forCreate, SlotPaths& paths) {
     for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
         paths.part[part] = plat::resolveGamePath(saveFileName(slot, part), forCreate);
         if (paths.part[part].empty()) return false;
-        paths.temporary[part] = paths.part[part] + ".tmp";
+        paths.formerTemporary[part] = paths.part[part] + ".tmp";
     }
-    const std::size_t slash = paths.part[0].rfind('/');
-    if (slash == std::string::npos) return false;
-    paths.commit = paths.part[0].substr(0, slash + 1) + commitRecordName(slot);
-    return true;
+    return completeSlotPaths(slot, paths);
 }
 
 bool fileExists(const std::string& path) {
@@ -343,31 +405,123 @@ bool fileExists(const std::string& path) {
     return file.open(path, plat::FileAccess::None);
 }
 
-// Removes what a save left behind that never became the slot's.
-void removeTemporaryFiles(const SlotPaths& paths) {
-    for (const std::string& path : paths.temporary) plat::removeFile(path);
+// --- The checksum and the commit record
+
+std::uint64_t littleEndianWord(const std::uint8_t* at) {
+    std::uint64_t w;
+    std::memcpy(&w, at, sizeof w);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    return w;
 }
 
-bool writeWholeSaveFile(const std::string& path, const std::vector<std::uint8_t>& bytes, std::uint32_t part) {
+constexpr std::uint64_t kSumPrimeA = 0x9E3779B185EBCA87ULL;
+constexpr std::uint64_t kSumPrimeB = 0xC2B2AE3D27D4EB4FULL;
+constexpr std::uint64_t kSumPrimeC = 0x165667B19E3779F9ULL;
+
+std::uint64_t sumRound(std::uint64_t lane, std::uint64_t word) {
+    return std::rotl(lane + word * kSumPrimeB, 31) * kSumPrimeA;
+}
+
+// A 64-bit checksum of bytes: four lanes of multiplies and rotations over 32 bytes a step, so
+// that going over a save's three megabytes costs a fraction of a millisecond; any byte changed,
+// lost or moved changes it but by chance.
+std::uint64_t bytesChecksum(const std::uint8_t* bytes, std::size_t size) {
+    std::uint64_t lanes[4] = {kSumPrimeA + kSumPrimeB, kSumPrimeB, 0, 0 - kSumPrimeA};
+    std::size_t at = 0;
+    for (; at + 32 <= size; at += 32) {
+        for (int lane = 0; lane < 4; ++lane)
+            lanes[lane] = sumRound(lanes[lane], littleEndianWord(bytes + at + 8 * lane));
+    }
+    std::uint64_t sum =
+        std::rotl(lanes[0], 1) + std::rotl(lanes[1], 7) + std::rotl(lanes[2], 12) + std::rotl(lanes[3], 18);
+    for (; at + 8 <= size; at += 8)
+        sum = std::rotl(sum ^ sumRound(0, littleEndianWord(bytes + at)), 27) * kSumPrimeA + kSumPrimeC;
+    for (; at < size; ++at) sum = std::rotl(sum ^ (bytes[at] * kSumPrimeC), 11) * kSumPrimeA;
+    sum += size;
+    sum = (sum ^ (sum >> 33)) * kSumPrimeB;
+    sum = (sum ^ (sum >> 29)) * kSumPrimeC;
+    return sum ^ (sum >> 32);
+}
+
+// The commit record: which set of temporaries its save wrote and what each part holds.
+struct CommitRecord {
+    std::uint32_t set = 0;
+    std::array<std::uint32_t, kSavePartCount> size{};
+    std::array<std::uint64_t, kSavePartCount> sum{};
+};
+
+// Its bytes: the mark "QVL SAVESUMS", the layout (1), the set, the three sizes and the three
+// checksums, little-endian, then the checksum of all of those.
+constexpr char kRecordMark[12] = {'Q', 'V', 'L', ' ', 'S', 'A', 'V', 'E', 'S', 'U', 'M', 'S'};
+constexpr std::uint32_t kRecordLayout = 1;
+constexpr std::size_t kRecordSizesAt = 20;
+constexpr std::size_t kRecordSumsAt = kRecordSizesAt + 4 * kSavePartCount;
+constexpr std::size_t kRecordOwnSumAt = kRecordSumsAt + 8 * kSavePartCount;
+constexpr std::size_t kRecordSize = kRecordOwnSumAt + 8;
+static_assert(kRecordSize == 64);
+
+void putLittleEndian(std::uint8_t* at, std::uint64_t value, std::size_t bytes) {
+    for (std::size_t i = 0; i < bytes; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+std::uint64_t getLittleEndian(const std::uint8_t* at, std::size_t bytes) {
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < bytes; ++i) value |= std::uint64_t{at[i]} << (8 * i);
+    return value;
+}
+
+std::array<std::uint8_t, kRecordSize> encodeRecord(const CommitRecord& record) {
+    std::array<std::uint8_t, kRecordSize> bytes{};
+    std::memcpy(bytes.data(), kRecordMark, sizeof kRecordMark);
+    putLittleEndian(bytes.data() + 12, kRecordLayout, 4);
+    putLittleEndian(bytes.data() + 16, record.set, 4);
+    for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
+        putLittleEndian(bytes.data() + kRecordSizesAt + 4 * part, record.size[part], 4);
+        putLittleEndian(bytes.data() + kRecordSumsAt + 8 * part, record.sum[part], 8);
+    }
+    putLittleEndian(bytes.data() + kRecordOwnSumAt, bytesChecksum(bytes.data(), kRecordOwnSumAt), 8);
+    return bytes;
+}
+
+// False for no file, an empty one (never written, or written by a save that a power loss
+// stopped), one cut short or torn, or another layout's.
+bool readRecord(const std::string& path, CommitRecord& record) {
     plat::File file;
-    if (!file.create(path)) return false;
-    reachStep(SaveStep::TemporaryCreated, part);
-    const auto size = static_cast<std::uint32_t>(bytes.size());
-    const bool written = file.write(bytes.data(), size) == size && file.flush();
-    const bool closed = file.closeChecked();
-    return written && closed;
+    std::uint8_t bytes[kRecordSize];
+    if (!file.open(path, plat::FileAccess::Read) || file.read(bytes, kRecordSize) != kRecordSize) return false;
+    if (std::memcmp(bytes, kRecordMark, sizeof kRecordMark) != 0 || getLittleEndian(bytes + 12, 4) != kRecordLayout ||
+        getLittleEndian(bytes + kRecordOwnSumAt, 8) != bytesChecksum(bytes, kRecordOwnSumAt)) {
+        return false;
+    }
+    record.set = static_cast<std::uint32_t>(getLittleEndian(bytes + 16, 4));
+    if (record.set >= kTemporarySets) return false;
+    for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
+        record.size[part] = static_cast<std::uint32_t>(getLittleEndian(bytes + kRecordSizesAt + 4 * part, 4));
+        record.sum[part] = getLittleEndian(bytes + kRecordSumsAt + 8 * part, 8);
+        // The parts' sizes are the format's, so a part is never read whole at another size.
+        if (record.size[part] != savePartSize(part)) return false;
+    }
+    return true;
 }
 
-// The commit record: its being on the disk is what counts, so it is empty.
-bool writeCommitRecord(const std::string& path) {
+// Whether the file holds exactly what the record says of the part.
+bool holdsRecordedPart(const std::string& path, const CommitRecord& record, std::uint32_t part) {
     plat::File file;
-    if (!file.create(path)) return false;
-    const bool flushed = file.flush();
-    return file.closeChecked() && flushed && plat::syncFolderOf(path);
+    if (!file.open(path, plat::FileAccess::Read) || file.sizeWhenOpened() != record.size[part]) return false;
+    std::vector<std::uint8_t> bytes(record.size[part]);
+    return file.read(bytes.data(), record.size[part]) == record.size[part] &&
+           bytesChecksum(bytes.data(), bytes.size()) == record.sum[part];
 }
 
-// Whether a temporary holds a part as a load would take it: its exact size and its header.
-bool isTemporarySound(const std::string& path, std::uint32_t part) {
+// --- Settling
+
+// Removes temporaries of the former layout's (when a save was stopped before its record).
+void removeFormerTemporaries(const SlotPaths& paths) {
+    for (const std::string& path : paths.formerTemporary) plat::removeFile(path);
+}
+
+// Whether a former temporary holds a part as a load would take it: its exact size and header.
+bool isFormerTemporarySound(const std::string& path, std::uint32_t part) {
     plat::File file;
     std::uint8_t header[kSaveHeaderSize];
     return file.open(path, plat::FileAccess::Read) && file.size() == savePartSize(part) &&
@@ -375,48 +529,136 @@ bool isTemporarySound(const std::string& path, std::uint32_t part) {
            std::memcmp(header, saveHeaderText(part), kSaveHeaderSize) == 0;
 }
 
-// The record goes first and the temporaries after it: a crash in between leaves temporaries
-// without a record, which the next use throws away.
-bool dropPendingSave(const SlotPaths& paths) {
-    if (!plat::removeFile(paths.commit) || !plat::syncFolderOf(paths.commit)) return false;
-    removeTemporaryFiles(paths);
-    return true;
-}
-
-enum class PendingSave { Finished, Dropped, Failed };
-
-// The temporaries take the parts' places, then the record goes; a part already replaced has
-// no temporary left. Temporaries are flushed before the record is written, so one that a load
-// would refuse was damaged on the disk since: the save they belong to is dropped and the parts
-// stay as they are. Failed when a rename or removal fails: the record stays for the next try.
-PendingSave finishPendingSave(const SlotPaths& paths) {
+// A save of the former layout stopped after its record: its temporaries take the parts'
+// places, then the record goes; one that a load would refuse drops that save instead. Failed
+// when a rename or removal fails, leaving the record for the next try.
+bool finishFormerSave(const SlotPaths& paths) {
     for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
-        if (fileExists(paths.temporary[part]) && !isTemporarySound(paths.temporary[part], part)) {
-            return dropPendingSave(paths) ? PendingSave::Dropped : PendingSave::Failed;
+        if (fileExists(paths.formerTemporary[part]) && !isFormerTemporarySound(paths.formerTemporary[part], part)) {
+            if (!plat::removeFile(paths.formerRecord) || !plat::syncFolderOf(paths.formerRecord)) return false;
+            removeFormerTemporaries(paths);
+            return true;
         }
     }
     bool moved = false;
     for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
-        if (!fileExists(paths.temporary[part])) continue;
-        if (!plat::moveIntoPlace(paths.temporary[part], paths.part[part])) return PendingSave::Failed;
+        if (!fileExists(paths.formerTemporary[part])) continue;
+        if (!plat::moveIntoPlace(paths.formerTemporary[part], paths.part[part])) return false;
         moved = true;
-        reachStep(SaveStep::PartReplaced, part);
     }
-    // One sync of the folder makes every rename durable before the record goes: while the
-    // record stays, a crash that lost some of them has them done again.
-    if (moved && !plat::syncFolderOf(paths.commit)) return PendingSave::Failed;
-    // The removal must be durable before the next save's temporaries appear, or a crash could
-    // bring the record back over them.
-    if (!plat::removeFile(paths.commit) || !plat::syncFolderOf(paths.commit)) return PendingSave::Failed;
-    reachStep(SaveStep::CommitRemoved, 0);
-    return PendingSave::Finished;
+    // Every rename durable before the record goes: while it stays, a power loss that took one
+    // back has it done again.
+    if (moved && !plat::syncFolderOf(paths.formerRecord)) return false;
+    return plat::removeFile(paths.formerRecord) && plat::syncFolderOf(paths.formerRecord);
 }
 
-bool settlePaths(const SlotPaths& paths) {
-    if (fileExists(paths.commit)) return finishPendingSave(paths) != PendingSave::Failed;
-    // Without the record no temporary ever replaced a part: the save they belong to was
-    // stopped before it was whole.
-    removeTemporaryFiles(paths);
+// The temporaries of the record's set take their parts' places; every other temporary goes.
+// When one of the record's set is damaged, nothing is touched.
+SlotSettling settleTemporaries(const SlotPaths& paths) {
+    CommitRecord record;
+    const bool committed = readRecord(paths.record, record);
+    std::array<bool, kSavePartCount> pending{};
+    if (committed) {
+        for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
+            const std::string& temporary = paths.temporary[record.set][part];
+            if (!fileExists(temporary)) continue;
+            // A temporary unlike the record beside a part like it is a stray copy, removed below.
+            pending[part] = holdsRecordedPart(temporary, record, part);
+            if (!pending[part] && !holdsRecordedPart(paths.part[part], record, part)) return SlotSettling::Damaged;
+        }
+    }
+    for (std::uint32_t set = 0; set < kTemporarySets; ++set) {
+        for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
+            const std::string& temporary = paths.temporary[set][part];
+            if (committed && set == record.set && pending[part]) {
+                if (!plat::moveIntoPlace(temporary, paths.part[part])) return SlotSettling::Failed;
+                reachStep(SaveStep::PartReplaced, part);
+            } else {
+                plat::removeFile(temporary);
+            }
+        }
+    }
+    return SlotSettling::Settled;
+}
+
+SlotSettling settlePaths(const SlotPaths& paths) {
+    if (fileExists(paths.formerRecord)) {
+        if (!finishFormerSave(paths)) return SlotSettling::Failed;
+    } else {
+        // Without its record no former temporary ever replaced a part.
+        removeFormerTemporaries(paths);
+    }
+    return settleTemporaries(paths);
+}
+
+// Whether the slot holds anything a load must settle first: a temporary or a former record.
+bool hasFilesToSettle(const SlotPaths& paths) {
+    if (fileExists(paths.formerRecord)) return true;
+    for (const auto& set : paths.temporary) {
+        for (const std::string& path : set) {
+            if (fileExists(path)) return true;
+        }
+    }
+    return false;
+}
+
+// --- Writing
+
+void removeTemporaries(const std::array<std::string, kSavePartCount>& temporaries) {
+    for (const std::string& path : temporaries) plat::removeFile(path);
+}
+
+bool writeTemporary(const std::string& path, const std::vector<std::uint8_t>& bytes, std::uint32_t part) {
+    plat::File file;
+    if (!file.create(path)) return false;
+    reachStep(SaveStep::TemporaryCreated, part);
+    const auto size = static_cast<std::uint32_t>(bytes.size());
+    if (file.write(bytes.data(), size) != size) return false;
+    reachStep(SaveStep::TemporaryWritten, part);
+    const bool flushed = file.flush();
+    if (!file.closeChecked() || !flushed) return false;
+    reachStep(SaveStep::TemporaryFlushed, part);
+    return true;
+}
+
+// Steps 1 to 5 above; false when any failed, the older save then staying the slot's (or the
+// newer, when only the renames failed: the next settling finishes them).
+bool writeCommittedSave(const SlotPaths& paths, const SaveImage& image) {
+    CommitRecord former;
+    CommitRecord record;
+    record.set = readRecord(paths.record, former) ? 1 - former.set : 0;
+    const auto& temporaries = paths.temporary[record.set];
+    for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
+        record.size[part] = static_cast<std::uint32_t>(image.parts[part].size());
+        record.sum[part] = bytesChecksum(image.parts[part].data(), image.parts[part].size());
+        if (!writeTemporary(temporaries[part], image.parts[part], part)) {
+            removeTemporaries(temporaries);
+            return false;
+        }
+    }
+    plat::File recordFile;
+    if (!recordFile.openOrCreate(paths.record)) {
+        removeTemporaries(temporaries);
+        return false;
+    }
+    reachStep(SaveStep::RecordOpened, 0);
+    if (!plat::syncFolderOf(paths.record)) {
+        removeTemporaries(temporaries);
+        return false;
+    }
+    reachStep(SaveStep::FolderSynced, 0);
+    // From the first byte written, the record decides: a record cut short is none (the next
+    // settling removes the temporaries), a whole one commits them.
+    const std::array<std::uint8_t, kRecordSize> bytes = encodeRecord(record);
+    if (recordFile.seek(0, 0) != 0 || recordFile.write(bytes.data(), kRecordSize) != kRecordSize) return false;
+    reachStep(SaveStep::RecordWritten, 0);
+    const bool flushed = recordFile.flushData();
+    if (!recordFile.closeChecked() || !flushed) return false;
+    reachStep(SaveStep::RecordFlushed, 0);
+    for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
+        if (!plat::moveIntoPlace(temporaries[part], paths.part[part])) return false;
+        reachStep(SaveStep::PartReplaced, part);
+    }
     return true;
 }
 
@@ -541,16 +783,21 @@ SaveFault checkLoadedGame() {
 
 void setSaveStepHook(SaveStepHook hook) { saveStepHook = hook; }
 
-bool settleSlot(std::uint32_t slot) {
-    if (slot >= kSaveSlotCount) return false;
+SlotSettling settleSlot(std::uint32_t slot) {
+    if (slot >= kSaveSlotCount) return SlotSettling::Failed;
     SlotPaths paths;
     // A folder that cannot even be named holds nothing to settle.
-    if (!resolveSlotPaths(slot, false, paths)) return true;
+    if (!resolveSlotPaths(slot, false, paths)) return SlotSettling::Settled;
     return settlePaths(paths);
 }
 
 int slotExists(std::uint32_t slot) {
-    if (slot >= kSaveSlotCount || !settleSlot(slot)) return 0;
+    if (slot >= kSaveSlotCount) return 0;
+    switch (settleSlot(slot)) {
+        case SlotSettling::Failed: return 0;
+        case SlotSettling::Damaged: return 1;  // a save is there, which a load refuses
+        case SlotSettling::Settled: break;
+    }
     for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
         DataFile file;
         if (!file.openFileForRead(saveFileName(slot, part))) return 0;
@@ -563,8 +810,9 @@ int slotExists(std::uint32_t slot) {
     return 1;
 }
 
-bool readSaveImage(std::uint32_t slot, SaveImage& image) {
-    if (slot >= kSaveSlotCount || !settleSlot(slot)) return false;
+namespace {
+
+bool readSettledImage(std::uint32_t slot, SaveImage& image) {
     for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
         std::vector<std::uint8_t>& bytes = image.parts[part];
         bytes.clear();
@@ -579,25 +827,20 @@ bool readSaveImage(std::uint32_t slot, SaveImage& image) {
     return true;
 }
 
+}  // namespace
+
+bool readSaveImage(std::uint32_t slot, SaveImage& image) {
+    return slot < kSaveSlotCount && settleSlot(slot) == SlotSettling::Settled && readSettledImage(slot, image);
+}
+
 bool writeSaveImage(std::uint32_t slot, const SaveImage& image) {
     if (slot >= kSaveSlotCount || !isSaveImageSound(image)) return false;
     SlotPaths paths;
-    if (!resolveSlotPaths(slot, true, paths) || !settlePaths(paths)) return false;
-    for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
-        if (!writeWholeSaveFile(paths.temporary[part], image.parts[part], part)) {
-            removeTemporaryFiles(paths);
-            return false;
-        }
-        reachStep(SaveStep::TemporaryWritten, part);
-    }
-    // The temporaries' names must be on the disk before the record that points at them.
-    if (!plat::syncFolderOf(paths.commit) || !writeCommitRecord(paths.commit)) {
-        plat::removeFile(paths.commit);
-        removeTemporaryFiles(paths);
-        return false;
-    }
-    reachStep(SaveStep::CommitWritten, 0);
-    return finishPendingSave(paths) == PendingSave::Finished;
+    // A slot whose committed save was damaged is written over as the player asked: the new
+    // save's temporaries and record take the other set of names, and the damaged files go with
+    // the settling after it.
+    return resolveSlotPaths(slot, true, paths) && settlePaths(paths) != SlotSettling::Failed &&
+           writeCommittedSave(paths, image);
 }
 
 int saveSlot(std::uint32_t slot) {
@@ -684,21 +927,20 @@ StagedBlock* stagedBlock(StagedGame& staged, MemoryBlock* block) {
 // Reads the slot's parts into the staged game: each part whole, its exact size and its header.
 bool readStagedGame(std::uint32_t slot, StagedGame& staged) {
     if (slot >= kSaveSlotCount) return false;
-    // Part A found as the game spells it names the folder, where the other parts and the
-    // record are looked for under their own spelling first. Only a record (a save stopped
-    // after it) asks for the slot to be settled before it is read; temporaries without one
-    // belong to no save and are left to the slot's next listing or save.
+    // The parts and the files beside them are looked for in the saves' folder under their own
+    // spelling first. The slot is settled first only when it holds a temporary or a former
+    // layout's record (a save stopped midway).
     SlotPaths paths;
     std::string folder = plat::resolveGamePath("SAVEDATA", false);
     if (folder.empty()) return false;
     folder += '/';
-    if (fileExists(folder + commitRecordName(slot))) {
-        if (!resolveSlotPaths(slot, false, paths) || !settlePaths(paths)) return false;
-    } else {
-        for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
-            const char* name = saveFileName(slot, part);
-            paths.part[part] = folder + (std::strrchr(name, '\\') + 1);
-        }
+    for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
+        const char* name = saveFileName(slot, part);
+        paths.part[part] = folder + (std::strrchr(name, '\\') + 1);
+    }
+    if (!completeSlotPaths(slot, paths)) return false;
+    if (hasFilesToSettle(paths)) {
+        if (!resolveSlotPaths(slot, false, paths) || settlePaths(paths) != SlotSettling::Settled) return false;
     }
     for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
         plat::File file;
@@ -760,7 +1002,12 @@ static_assert(kSaveHeadBytes == GameStateRecord::kSize + PlayerRecord::kSize);
 
 SlotContent inspectSlot(std::uint32_t slot, std::uint8_t* head) {
     // A listing settles the slot whatever it holds, temporaries without a record too.
-    if (slot >= kSaveSlotCount || !settleSlot(slot)) return SlotContent::Empty;
+    if (slot >= kSaveSlotCount) return SlotContent::Empty;
+    switch (settleSlot(slot)) {
+        case SlotSettling::Failed: return SlotContent::Empty;
+        case SlotSettling::Damaged: return SlotContent::Damaged;
+        case SlotSettling::Settled: break;
+    }
     StagedGame& staged = stagedGame();
     if (!readStagedGame(slot, staged)) return SlotContent::Empty;
     std::memcpy(head, staged.gameState, GameStateRecord::kSize);

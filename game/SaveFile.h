@@ -4,22 +4,23 @@
 // for byte as they lie in memory, so the layout below is the file format.
 //
 // A save never overwrites a part in place: the three parts are written whole to temporary
-// files (SVDATA1A.QVL.tmp ...), each checked byte for byte and flushed. Only when all three
-// are on the disk is the slot's commit record (SVDATA1.QVL.commit) made, and then the
-// temporaries take the old parts' places one by one and the record is removed. The record
-// ties the three renames together: whoever next reads or writes the slot finishes them when
-// it is there, and throws the temporaries away when it is not. So a save stopped at any
-// moment, even by the death of the process, leaves wholly the older save or wholly the newer.
-// Before the renames each temporary is checked as a load checks a part (its size and header):
-// one that fails was damaged on the disk, and the record and the temporaries are thrown away,
-// leaving the older save.
+// files beside them (SVDATA1A.QVL.0.tmp ..., or .1.tmp: two sets of names take turns), each
+// flushed; the folder is synced, and then the slot's commit record (SVDATA1.QVL.sums, kept from
+// one save to the next) is written over in place and flushed, giving the set of names and each
+// part's size and checksum. That record is the commit; the temporaries then take the parts'
+// places. Whoever next reads or writes the slot finishes what the record names when a crash or
+// a power loss took renames back, and removes every temporary it does not name. So a save
+// stopped at any moment, by the death of the process or of the machine, leaves wholly the older
+// save or wholly the newer. A temporary named by the record that no longer matches its checksum
+// was damaged on the disk; the slot then reads as damaged and every file stays. (SaveFile.cpp
+// gives the reasoning step by step.)
 //
 // A load reads the three parts whole into staged copies of the blocks they hold (kept from one
 // load to the next), checks their headers and exact sizes, and replaces the running game only
 // when they are sound and the game they hold passes the validity tests of its ids, texts and
 // race-key chains: the staged blocks take the running game's places at once, and give them
-// back when the tests fail. A load settles the slot first only when it holds a commit record;
-// temporaries without one are no save of the slot and are left to its next listing or save.
+// back when the tests fail. A load settles the slot first only when it holds a temporary (or
+// the empty commit record SVDATA1.QVL.commit of the former layout, whose saves still load).
 #pragma once
 
 #include <array>
@@ -93,7 +94,8 @@ SaveFault checkLoadedGame();
 // --- Files --------------------------------------------------------------------------
 
 // 1 when slot < 5 and each of the three parts opens, has its exact size and begins with its
-// own header.
+// own header; 1 too when a committed save's part was damaged on the disk (the slot lists as
+// damaged and a load refuses it).
 int slotExists(std::uint32_t slot);
 
 // What the slot list shows of a slot: nothing saved (or parts that are missing, short or
@@ -111,28 +113,34 @@ SlotContent inspectSlot(std::uint32_t slot, std::uint8_t* head);
 // Reads the three parts of the slot whole; false when one is missing, short or long, or has
 // a wrong header (the image is then incomplete and must not be applied).
 bool readSaveImage(std::uint32_t slot, SaveImage& image);
-// Writes the image as the slot's three parts: each to a temporary file beside it, every
-// count checked and flushed; then the commit record, and the three replace the old parts.
-// False when anything failed before the commit record was on the disk, in which case the
-// old parts are untouched and the temporary files are removed; false too when a replacement
-// failed after it, in which case the record stays and the next use of the slot finishes the
-// newer save; false as well when a temporary no longer reads back as a sound part by then,
-// and the older save stays.
+// Writes the image as the slot's three parts: each to a temporary file beside it, every count
+// checked and flushed; then the commit record, and the three replace the old parts. False when
+// anything failed before the record was written, in which case the old parts are untouched and
+// the temporary files are removed; false too when writing the record or a replacement failed,
+// in which case the next use of the slot finds the older save or finishes the newer, whichever
+// the record on the disk names.
 bool writeSaveImage(std::uint32_t slot, const SaveImage& image);
 
-// Finishes or throws away what a save stopped midway left in the slot (see above); false when
-// a pending save could neither be finished nor thrown away, and the slot must then not be
-// read. Every listing, read and write of a slot does this first (a load when the slot holds a
-// commit record).
-bool settleSlot(std::uint32_t slot);
+// What settling a slot found.
+enum class SlotSettling {
+    Settled,  // nothing left midway, or finished or thrown away
+    Failed,   // a rename or removal failed: the slot must not be read now
+    Damaged,  // a committed save's part no longer matches its checksum: the slot is kept as it is
+};
+// Finishes or throws away what a save stopped midway left in the slot (see above). Every
+// listing, read and write of a slot does this first (a load when the slot holds a temporary).
+SlotSettling settleSlot(std::uint32_t slot);
 
 // The steps of writing a save, in order, with the part they concern (0 for the others).
 enum class SaveStep {
     TemporaryCreated,  // an empty temporary file of the part
-    TemporaryWritten,  // the part whole and flushed in its temporary file
-    CommitWritten,     // the commit record durable on the disk
+    TemporaryWritten,  // the part's bytes written to it, not yet flushed
+    TemporaryFlushed,  // the part whole and flushed in its temporary file
+    RecordOpened,      // the commit record's file open (made empty the first time)
+    FolderSynced,      // the temporaries' and the record's names durable
+    RecordWritten,     // the record's new bytes written, not yet flushed
+    RecordFlushed,     // the record durable: the save is committed
     PartReplaced,      // the part's temporary has taken the old part's place
-    CommitRemoved,     // the record gone: the save is done
 };
 // Called at every step of writing a save (tests stop the writer there); null for none.
 using SaveStepHook = void (*)(SaveStep step, std::uint32_t part);

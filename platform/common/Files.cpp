@@ -268,6 +268,17 @@ bool File::create(const std::string& path) {
     return true;
 }
 
+bool File::openOrCreate(const std::string& path) {
+    if (fd_ >= 0 || path.empty()) return false;
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return false;
+    fd_ = fd;
+    return true;
+}
+
 std::uint32_t File::read(void* buffer, std::uint32_t n) {
     if (fd_ < 0 || buffer == nullptr) return 0;
     auto* out = static_cast<unsigned char*>(buffer);
@@ -352,6 +363,15 @@ bool File::flush() {
     int result;
     do {
         result = ::fsync(fd_);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+bool File::flushData() {
+    if (fd_ < 0) return false;
+    int result;
+    do {
+        result = ::fdatasync(fd_);
     } while (result != 0 && errno == EINTR);
     return result == 0;
 }

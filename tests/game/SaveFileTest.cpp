@@ -329,9 +329,19 @@ TEST_F(SaveFileTest, AGameFailingAValidityTestIsRefusedWhole) {
     EXPECT_EQ(loadSlot(0), 1);
 }
 
+// The writer stopped midway, its files left as they are: once its record's file is open, or
+// once its first part took its place.
+struct SavingStopped {};
+void stopSavingAtTheRecord(SaveStep step, std::uint32_t) {
+    if (step == SaveStep::RecordOpened) throw SavingStopped{};
+}
+void stopSavingAfterPartA(SaveStep step, std::uint32_t part) {
+    if (step == SaveStep::PartReplaced && part == 0) throw SavingStopped{};
+}
+
 // A load finds the slot's files as listing and saving do: parts spelt in another case, the
-// temporaries of a save stopped before its commit record (no save of the slot, left alone), and
-// a save stopped after its record, which the load finishes first and then reads.
+// temporaries of a save stopped before its commit record (no save of the slot), and a save
+// stopped after its record, of either layout, which the load finishes first and then reads.
 TEST_F(SaveFileTest, ALoadReadsTheSlotAsItsListingDoes) {
     resetWorld();
     setPlayerMoney(1000);
@@ -357,10 +367,30 @@ TEST_F(SaveFileTest, ALoadReadsTheSlotAsItsListingDoes) {
              for (std::uint32_t p = 0; p < 3; ++p) writeFile(tmp(p), {1, 2, 3});
          },
          1000},
-        {"a record with the newer game's temporaries",
+        {"the temporaries of a save stopped before its record, which is still empty",
+         [&] {
+             setSaveStepHook(stopSavingAtTheRecord);
+             try {
+                 writeSaveImage(0, newer);
+             } catch (const SavingStopped&) {
+             }
+             setSaveStepHook(nullptr);
+         },
+         1000},
+        {"a former layout's record with the newer game's temporaries",
          [&] {
              for (std::uint32_t p = 0; p < 3; ++p) writeFile(tmp(p), newer.parts[p]);
              writeFile(record, {});
+         },
+         2000},
+        {"the newer game committed, part A replaced and B and C not yet",
+         [&] {
+             setSaveStepHook(stopSavingAfterPartA);
+             try {
+                 writeSaveImage(0, newer);
+             } catch (const SavingStopped&) {
+             }
+             setSaveStepHook(nullptr);
          },
          2000},
     };
@@ -373,6 +403,11 @@ TEST_F(SaveFileTest, ALoadReadsTheSlotAsItsListingDoes) {
         ASSERT_EQ(loadSlot(0), 1);
         EXPECT_EQ(playerMoney(), c.money);
         EXPECT_FALSE(fs::exists(record)) << "a pending save is settled before the slot is read";
+        for (const auto& entry : fs::directory_iterator(saveFolder())) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name.find(".0.tmp") == std::string::npos && name.find(".1.tmp") == std::string::npos)
+                << name << " was left behind";
+        }
     }
 }
 
@@ -452,10 +487,8 @@ protected:
             ASSERT_FALSE(fs::is_symlink(part(0, p))) << "a temporary file took the place of part " << p;
         }
         EXPECT_EQ(slotFiles(0), older_);
-        for (std::uint32_t p = 0; p < 3; ++p) {
-            fs::path tmp = part(0, p);
-            tmp += ".tmp";
-            EXPECT_FALSE(fs::is_symlink(tmp) || fs::is_regular_file(tmp)) << tmp << " was left behind";
+        for (const auto& entry : fs::directory_iterator(saveFolder())) {
+            EXPECT_NE(entry.path().extension(), ".tmp") << entry.path() << " was left behind";
         }
         EXPECT_EQ(loadSlot(0), 1);
         EXPECT_EQ(playerMoney(), 1000u);
@@ -464,11 +497,11 @@ protected:
 };
 
 TEST_F(FailedSaveTest, APartThatCannotBeCreatedLeavesTheOlderSaveWhole) {
-    fs::path blocked = part(0, 1);
-    blocked += ".tmp";
-    fs::create_directory(blocked);  // part B cannot be written, after part A was
+    // Part B cannot be written, after part A was, under either of the temporaries' names.
+    const fs::path blocked[] = {saveFolder() / "SVDATA1B.QVL.0.tmp", saveFolder() / "SVDATA1B.QVL.1.tmp"};
+    for (const fs::path& folder : blocked) fs::create_directory(folder);
     EXPECT_EQ(saveSlot(0), 0);
-    fs::remove(blocked);
+    for (const fs::path& folder : blocked) fs::remove(folder);
     expectOlderSaveIntact();
 }
 

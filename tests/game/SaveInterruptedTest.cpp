@@ -1,20 +1,33 @@
-// A save stopped at any step of its writing by the death of its process: the slot then reads
-// as wholly the older save or wholly the newer one, never a mixture of the two, and nothing of
-// the stopped save is left beside the parts once the slot has been read; a committed save
-// whose temporary was damaged on the disk leaves the older save.
+// A save stopped at any step of its writing: by the death of its process, or by a power loss
+// that may lose whatever was neither flushed nor made durable by a sync of the folder. The slot
+// then reads as wholly the older save or wholly the newer one, never a mixture of the two nor
+// a damaged part, and nothing of the stopped save is left beside the parts and the commit
+// record once the slot has been read. A committed save whose temporary was damaged on the disk
+// is reported damaged with every file kept; records that are empty, cut short or of another
+// layout commit nothing; saves of the former layout settle as they did.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "game/SaveFile.h"
 #include "tests/support/HeadlessFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace qv {
 namespace {
@@ -31,12 +44,65 @@ SaveImage imageFilledWith(std::uint8_t fill) {
     return image;
 }
 
-int gStepsSeen = 0;
-int gStepsBeforeDeath = -1;
+std::vector<std::uint8_t> interruptedFileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::vector<std::uint8_t> bytes(in ? static_cast<std::size_t>(in.tellg()) : 0);
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
 
-void countStep(SaveStep, std::uint32_t) { ++gStepsSeen; }
+void writeInterruptedFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// What a slot reads as after a stopped save.
+enum class Outcome { Older, Newer, Either };
+
+// Every step of writing a save, in order, with what the slot must read as when the writer
+// stops there: killed (what was written stays, flushed or not) or by a power loss (see
+// PowerLossModel).
+struct InterruptedStep {
+    SaveStep step;
+    std::uint32_t part;
+    Outcome afterKill;
+    Outcome afterPowerLoss;
+};
+constexpr InterruptedStep kInterruptedSteps[] = {
+    {SaveStep::TemporaryCreated, 0, Outcome::Older, Outcome::Older},
+    {SaveStep::TemporaryWritten, 0, Outcome::Older, Outcome::Older},
+    {SaveStep::TemporaryFlushed, 0, Outcome::Older, Outcome::Older},
+    {SaveStep::TemporaryCreated, 1, Outcome::Older, Outcome::Older},
+    {SaveStep::TemporaryWritten, 1, Outcome::Older, Outcome::Older},
+    {SaveStep::TemporaryFlushed, 1, Outcome::Older, Outcome::Older},
+    {SaveStep::TemporaryCreated, 2, Outcome::Older, Outcome::Older},
+    {SaveStep::TemporaryWritten, 2, Outcome::Older, Outcome::Older},
+    {SaveStep::TemporaryFlushed, 2, Outcome::Older, Outcome::Older},
+    {SaveStep::RecordOpened, 0, Outcome::Older, Outcome::Older},
+    {SaveStep::FolderSynced, 0, Outcome::Older, Outcome::Older},
+    // Written and not flushed: all of it, some or none may be on the disk.
+    {SaveStep::RecordWritten, 0, Outcome::Newer, Outcome::Either},
+    {SaveStep::RecordFlushed, 0, Outcome::Newer, Outcome::Newer},
+    {SaveStep::PartReplaced, 0, Outcome::Newer, Outcome::Newer},
+    {SaveStep::PartReplaced, 1, Outcome::Newer, Outcome::Newer},
+    {SaveStep::PartReplaced, 2, Outcome::Newer, Outcome::Newer},
+};
+constexpr int kInterruptedStepCount = static_cast<int>(std::size(kInterruptedSteps));
+
+std::vector<std::pair<SaveStep, std::uint32_t>> gStepsSeen;
+int gStepsBeforeDeath = -1;
+int gStepsBeforeStop = -1;
+
+// The writer stopped in the middle by the test, its files left as they are.
+struct WriterStopped {};
+
+void countStep(SaveStep step, std::uint32_t part) { gStepsSeen.emplace_back(step, part); }
 void dieAtStep(SaveStep, std::uint32_t) {
     if (gStepsBeforeDeath-- == 0) ::kill(::getpid(), SIGKILL);
+}
+void stopAtStep(SaveStep, std::uint32_t) {
+    if (gStepsBeforeStop-- == 0) throw WriterStopped{};
 }
 
 class SaveInterruptedTest : public qvtest::HeadlessFixture {
@@ -46,12 +112,15 @@ protected:
         HeadlessFixture::TearDown();
     }
     fs::path saveFolder() const { return fs::path(plat::userDataFolder()) / "SAVEDATA"; }
-    // The files of the saves' folder other than slot 1's three parts.
+    // The files of the saves' folder other than slot 1's three parts and its commit record.
     std::vector<std::string> strayFiles() const {
         std::vector<std::string> stray;
         for (const auto& entry : fs::directory_iterator(saveFolder())) {
             const std::string name = entry.path().filename().string();
-            if (name != "SVDATA1A.QVL" && name != "SVDATA1B.QVL" && name != "SVDATA1C.QVL") stray.push_back(name);
+            if (name != "SVDATA1A.QVL" && name != "SVDATA1B.QVL" && name != "SVDATA1C.QVL" &&
+                name != "SVDATA1.QVL.sums") {
+                stray.push_back(name);
+            }
         }
         return stray;
     }
@@ -68,85 +137,166 @@ protected:
         int status = 0;
         return child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     }
+    // Writes image into slot 0 and stops the writer at its step'th step; false when it did not
+    // stop there.
+    static bool writeAndStopAt(int step, const SaveImage& image) {
+        gStepsBeforeStop = step;
+        setSaveStepHook(stopAtStep);
+        bool stopped = false;
+        try {
+            writeSaveImage(0, image);
+        } catch (const WriterStopped&) {
+            stopped = true;
+        }
+        setSaveStepHook(nullptr);
+        return stopped;
+    }
+    static int stepIndex(SaveStep step, std::uint32_t part) {
+        for (int i = 0; i < kInterruptedStepCount; ++i) {
+            if (kInterruptedSteps[i].step == step && kInterruptedSteps[i].part == part) return i;
+        }
+        return -1;
+    }
+    // The slot reads as expected, whole.
+    void expectSlotReads(Outcome outcome, const SaveImage& older, const SaveImage& newer) {
+        EXPECT_EQ(slotExists(0), 1);
+        SaveImage read;
+        ASSERT_TRUE(readSaveImage(0, read));
+        const bool isOlder = read.parts == older.parts;
+        const bool isNewer = read.parts == newer.parts;
+        const bool expected = outcome == Outcome::Older   ? isOlder
+                              : outcome == Outcome::Newer ? isNewer
+                                                          : isOlder || isNewer;
+        EXPECT_TRUE(expected) << (isOlder ? "the older save" : isNewer ? "the newer save" : "a mixture of two saves");
+    }
 };
+
+TEST_F(SaveInterruptedTest, TheWriterTakesTheStepsOfTheTableInOrder) {
+    setSaveStepHook(countStep);
+    for (std::uint8_t fill : {0x10, 0x20}) {
+        SCOPED_TRACE(fill == 0x10 ? "into an empty slot" : "over a save");
+        gStepsSeen.clear();
+        ASSERT_TRUE(writeSaveImage(0, imageFilledWith(fill)));
+        std::vector<std::pair<SaveStep, std::uint32_t>> table;
+        for (const InterruptedStep& s : kInterruptedSteps) table.emplace_back(s.step, s.part);
+        EXPECT_EQ(gStepsSeen, table);
+    }
+}
 
 TEST_F(SaveInterruptedTest, AWriterKilledAtAnyStepLeavesWhollyTheOlderOrWhollyTheNewerSave) {
     const SaveImage older = imageFilledWith(0x10);
     const SaveImage newer = imageFilledWith(0x20);
-    setSaveStepHook(countStep);
-    ASSERT_TRUE(writeSaveImage(0, older));
-    setSaveStepHook(nullptr);
-    // Each part created and written, the commit record, each part replaced, the record removed.
-    ASSERT_EQ(gStepsSeen, 11);
-    constexpr int kCommitStep = 6;
-
-    for (int step = 0; step < gStepsSeen; ++step) {
+    for (int step = 0; step < kInterruptedStepCount; ++step) {
         SCOPED_TRACE("killed at step " + std::to_string(step));
         ASSERT_TRUE(writeSaveImage(0, older));
         ASSERT_TRUE(writeAndDieAt(step, newer));
-        EXPECT_EQ(slotExists(0), 1);
-        SaveImage read;
-        ASSERT_TRUE(readSaveImage(0, read));
-        const SaveImage& expected = step < kCommitStep ? older : newer;
-        EXPECT_TRUE(read.parts == expected.parts)
-            << (read.parts == older.parts || read.parts == newer.parts ? "the other save" : "a mixture of two saves");
+        expectSlotReads(kInterruptedSteps[step].afterKill, older, newer);
         EXPECT_EQ(strayFiles(), std::vector<std::string>{});
     }
 }
 
-// A save killed after its commit record is finished by the next save into the slot before it
-// writes, so the next save too is whole.
-TEST_F(SaveInterruptedTest, TheNextSaveFinishesAStoppedOneFirst) {
+// A save stopped anywhere is settled by the next save into the slot before it writes, so the
+// next save too is whole.
+TEST_F(SaveInterruptedTest, TheNextSaveSettlesAStoppedOneFirst) {
     const SaveImage older = imageFilledWith(0x10);
     const SaveImage newer = imageFilledWith(0x20);
     const SaveImage third = imageFilledWith(0x30);
-    for (int step : {2, 7, 9}) {
-        SCOPED_TRACE("killed at step " + std::to_string(step));
+    for (int step = 0; step < kInterruptedStepCount; ++step) {
+        SCOPED_TRACE("stopped at step " + std::to_string(step));
         ASSERT_TRUE(writeSaveImage(0, older));
-        ASSERT_TRUE(writeAndDieAt(step, newer));
+        ASSERT_TRUE(writeAndStopAt(step, newer));
         ASSERT_TRUE(writeSaveImage(0, third));
         EXPECT_EQ(strayFiles(), std::vector<std::string>{});
-        SaveImage read;
-        ASSERT_TRUE(readSaveImage(0, read));
-        EXPECT_TRUE(read.parts == third.parts);
+        expectSlotReads(Outcome::Newer, newer, third);
     }
 }
 
-// Temporaries are flushed before the commit record is written, so one that a load would refuse
-// was damaged on the disk afterwards: the next use of the slot drops that save whole and the
-// older one stays, instead of taking a damaged part in place of a sound one.
-TEST_F(SaveInterruptedTest, ACommittedSaveWithADamagedTemporaryLeavesTheOlderSave) {
+// A temporary named by a durable record and flushed before it was written can differ from its
+// checksum only when the disk damaged it since: its part is then neither the older save nor the
+// newer one. The slot lists as damaged, a read refuses it and every file stays as it was; a new
+// save over it is whole.
+TEST_F(SaveInterruptedTest, ACommittedTemporaryDamagedOnTheDiskIsReportedAndKept) {
     const SaveImage older = imageFilledWith(0x10);
-    constexpr int kCommitWritten = 6;  // the record is on the disk, no part replaced yet
+    const SaveImage newer = imageFilledWith(0x20);
+    const int committed = stepIndex(SaveStep::PartReplaced, 0);  // part A new, B and C pending
     const struct {
         const char* what;
-        const char* temporary;
-        std::uintmax_t size;  // 0: the size as written
-        bool header;          // the header spoilt
+        std::uint32_t part;
+        std::function<void(std::vector<std::uint8_t>&)> damage;
     } cases[] = {
-        {"part A cut to half", "SVDATA1A.QVL.tmp", kSavePartASize / 2, false},
-        {"part C with another header", "SVDATA1C.QVL.tmp", 0, true},
-        {"part B one byte long", "SVDATA1B.QVL.tmp", kSavePartBSize + 1, false},
+        {"a byte in the middle of part B changed", 1, [](std::vector<std::uint8_t>& b) { b[b.size() / 2] ^= 0x40; }},
+        {"part C cut short", 2, [](std::vector<std::uint8_t>& b) { b.resize(b.size() - 4096); }},
+        {"part B's last block zeroed", 1, [](std::vector<std::uint8_t>& b) { std::fill(b.end() - 4096, b.end(), 0); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        fs::remove_all(saveFolder());
         ASSERT_TRUE(writeSaveImage(0, older));
-        ASSERT_TRUE(writeAndDieAt(kCommitWritten, imageFilledWith(0x20)));
-        ASSERT_TRUE(fs::exists(saveFolder() / "SVDATA1.QVL.commit"));
-        const fs::path damaged = saveFolder() / c.temporary;
-        if (c.size != 0) fs::resize_file(damaged, c.size);
-        if (c.header) {
-            std::FILE* file = std::fopen(damaged.c_str(), "r+b");
-            ASSERT_NE(file, nullptr);
-            std::fputs("QVL SAVEDATAX", file);
-            std::fclose(file);
+        ASSERT_TRUE(writeAndStopAt(committed, newer));
+        fs::path damaged;
+        for (const auto& entry : fs::directory_iterator(saveFolder())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(c.part == 1 ? "SVDATA1B.QVL." : "SVDATA1C.QVL.", 0) == 0) damaged = entry.path();
         }
-        EXPECT_EQ(slotExists(0), 1);
-        SaveImage read;
-        ASSERT_TRUE(readSaveImage(0, read));
-        EXPECT_TRUE(read.parts == older.parts)
-            << (read.parts == imageFilledWith(0x20).parts ? "the newer save" : "a mixture");
-        EXPECT_EQ(strayFiles(), std::vector<std::string>{}) << "the record and the temporaries are gone";
+        ASSERT_FALSE(damaged.empty());
+        std::vector<std::uint8_t> bytes = interruptedFileBytes(damaged);
+        c.damage(bytes);
+        writeInterruptedFile(damaged, bytes);
+        std::map<std::string, std::vector<std::uint8_t>> before;
+        for (const auto& entry : fs::directory_iterator(saveFolder())) {
+            before[entry.path().filename().string()] = interruptedFileBytes(entry.path());
+        }
+
+        EXPECT_EQ(settleSlot(0), SlotSettling::Damaged);
+        EXPECT_EQ(slotExists(0), 1) << "listed, as a damaged save";
+        SaveImage image;
+        std::uint8_t head[kSaveHeadBytes];
+        EXPECT_EQ(inspectSlot(0, head), SlotContent::Damaged);
+        EXPECT_FALSE(readSaveImage(0, image));
+        std::map<std::string, std::vector<std::uint8_t>> after;
+        for (const auto& entry : fs::directory_iterator(saveFolder())) {
+            after[entry.path().filename().string()] = interruptedFileBytes(entry.path());
+        }
+        EXPECT_TRUE(after == before) << "every file kept as it was";
+
+        const SaveImage third = imageFilledWith(0x30);
+        ASSERT_TRUE(writeSaveImage(0, third));
+        expectSlotReads(Outcome::Newer, older, third);
+        EXPECT_EQ(strayFiles(), std::vector<std::string>{});
+    }
+}
+
+// Only a whole record of this layout commits its temporaries: one that is empty (a first save
+// stopped before its record), cut short or torn by a power loss, or of another layout, commits
+// nothing, and the older save stays.
+TEST_F(SaveInterruptedTest, ARecordThatIsNotWholeCommitsNothing) {
+    const SaveImage older = imageFilledWith(0x10);
+    const SaveImage newer = imageFilledWith(0x20);
+    const int committed = stepIndex(SaveStep::RecordFlushed, 0);
+    const struct {
+        const char* what;
+        std::function<void(std::vector<std::uint8_t>&)> spoil;
+    } cases[] = {
+        {"empty", [](std::vector<std::uint8_t>& r) { r.clear(); }},
+        {"cut after its sizes", [](std::vector<std::uint8_t>& r) { r.resize(32); }},
+        {"one byte short", [](std::vector<std::uint8_t>& r) { r.pop_back(); }},
+        {"its second half zeros", [](std::vector<std::uint8_t>& r) { std::fill(r.begin() + 32, r.end(), 0); }},
+        {"a checksum's bit changed", [](std::vector<std::uint8_t>& r) { r[40] ^= 1; }},
+        {"another layout", [](std::vector<std::uint8_t>& r) { r[12] = 2; }},
+        {"another mark", [](std::vector<std::uint8_t>& r) { r[4] = 'X'; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(saveFolder());
+        ASSERT_TRUE(writeSaveImage(0, older));
+        ASSERT_TRUE(writeAndStopAt(committed, newer));
+        const fs::path record = saveFolder() / "SVDATA1.QVL.sums";
+        std::vector<std::uint8_t> bytes = interruptedFileBytes(record);
+        ASSERT_EQ(bytes.size(), 64u);
+        c.spoil(bytes);
+        writeInterruptedFile(record, bytes);
+        expectSlotReads(Outcome::Older, older, newer);
+        EXPECT_EQ(strayFiles(), std::vector<std::string>{}) << "the uncommitted temporaries are gone";
     }
 }
 
@@ -154,7 +304,7 @@ TEST_F(SaveInterruptedTest, ACommittedSaveWithADamagedTemporaryLeavesTheOlderSav
 // than read half old and half new.
 TEST_F(SaveInterruptedTest, ACommittedSaveThatCannotBeFinishedIsNotRead) {
     ASSERT_TRUE(writeSaveImage(0, imageFilledWith(0x10)));
-    ASSERT_TRUE(writeAndDieAt(7, imageFilledWith(0x20)));  // part A replaced, B and C pending
+    ASSERT_TRUE(writeAndDieAt(stepIndex(SaveStep::PartReplaced, 0), imageFilledWith(0x20)));  // B and C pending
     // A folder in part B's place makes its rename fail.
     fs::remove(saveFolder() / "SVDATA1B.QVL");
     fs::create_directory(saveFolder() / "SVDATA1B.QVL");
@@ -162,11 +312,321 @@ TEST_F(SaveInterruptedTest, ACommittedSaveThatCannotBeFinishedIsNotRead) {
     SaveImage read;
     EXPECT_FALSE(readSaveImage(0, read));
     EXPECT_FALSE(writeSaveImage(0, imageFilledWith(0x30)));
-    EXPECT_TRUE(fs::exists(saveFolder() / "SVDATA1.QVL.commit")) << "kept for a later try";
+    EXPECT_TRUE(fs::exists(saveFolder() / "SVDATA1B.QVL.1.tmp")) << "kept for a later try";
 
     fs::remove(saveFolder() / "SVDATA1B.QVL");
     ASSERT_TRUE(readSaveImage(0, read));
     EXPECT_TRUE(read.parts == imageFilledWith(0x20).parts);
+}
+
+// Saves of the former layout (an empty record SVDATA1.QVL.commit, temporaries SVDATA1A.QVL.tmp
+// ...) left midway settle as that layout settled them, and plain ones read as they are.
+TEST_F(SaveInterruptedTest, WhatASaveOfTheFormerLayoutLeftSettlesAsBefore) {
+    const SaveImage older = imageFilledWith(0x10);
+    const SaveImage newer = imageFilledWith(0x20);
+    const char* kParts[] = {"SVDATA1A.QVL", "SVDATA1B.QVL", "SVDATA1C.QVL"};
+    const struct {
+        const char* what;
+        bool record;
+        std::uint32_t replaced;  // parts already newer
+        std::uint32_t pending;   // temporaries left, from part `replaced` on
+        bool shortTemporary;     // the last of them cut short
+        Outcome outcome;
+    } cases[] = {
+        {"a plain save", false, 0, 0, false, Outcome::Older},
+        {"temporaries without a record", false, 0, 3, false, Outcome::Older},
+        {"a record and every temporary", true, 0, 3, false, Outcome::Newer},
+        {"a record with part A replaced", true, 1, 2, false, Outcome::Newer},
+        {"a record with every part replaced", true, 3, 0, false, Outcome::Newer},
+        {"a record with a temporary cut short", true, 0, 3, true, Outcome::Older},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(saveFolder());
+        fs::create_directories(saveFolder());
+        for (std::uint32_t p = 0; p < kSavePartCount; ++p) {
+            writeInterruptedFile(saveFolder() / kParts[p], (p < c.replaced ? newer : older).parts[p]);
+        }
+        for (std::uint32_t p = c.replaced; p < c.replaced + c.pending; ++p) {
+            std::vector<std::uint8_t> bytes = newer.parts[p];
+            if (c.shortTemporary && p + 1 == c.replaced + c.pending) bytes.resize(bytes.size() / 2);
+            writeInterruptedFile(saveFolder() / (std::string(kParts[p]) + ".tmp"), bytes);
+        }
+        if (c.record) writeInterruptedFile(saveFolder() / "SVDATA1.QVL.commit", {});
+        expectSlotReads(c.outcome, older, newer);
+        EXPECT_EQ(strayFiles(), std::vector<std::string>{});
+        // The next save writes the new layout over it.
+        ASSERT_TRUE(writeSaveImage(0, imageFilledWith(0x30)));
+        expectSlotReads(Outcome::Newer, older, imageFilledWith(0x30));
+    }
+}
+
+// --- Power loss --------------------------------------------------------------------------
+
+// What a power loss may leave of a folder, after what was done in it since its files were all
+// durable. A file's bytes are durable once it is flushed; until then a power loss leaves the
+// bytes of its last flush (none for a new file), all of the new ones, or the new ones cut at
+// half over the old. Each name made, moved or removed since the folder's last sync may be
+// lost on its own, whatever their order; a rename is one step. The model learns what was done
+// from the folder itself at each step of the writer (which names point at which files, and
+// which files' bytes changed); the step says what was flushed or synced.
+class PowerLossModel {
+public:
+    using Files = std::map<std::string, std::size_t>;  // name -> bytes, by their number here
+
+    PowerLossModel(fs::path folder, fs::path store) : folder_(std::move(folder)), store_(std::move(store)) {
+        look();
+        durableNames_ = names_;
+        durable_ = current_;
+    }
+
+    // Takes what the step did.
+    void observe(SaveStep step) {
+        const std::map<std::string, ino_t> before = names_;
+        const ino_t written = look();
+        for (const auto& [name, inode] : names_) {
+            const auto was = before.find(name);
+            if (was != before.end() && was->second == inode) continue;
+            std::string from;
+            for (const auto& [oldName, oldInode] : before) {
+                if (oldInode == inode && names_.count(oldName) == 0) from = oldName;
+            }
+            pending_.push_back({from, name, inode});
+        }
+        for (const auto& [name, inode] : before) {
+            bool gone = names_.count(name) == 0;
+            for (const auto& [newName, newInode] : names_) gone = gone && newInode != inode;
+            if (gone) pending_.push_back({name, "", inode});
+        }
+        if (written != 0) lastWritten_ = written;
+        if (step == SaveStep::FolderSynced) {
+            durableNames_ = names_;
+            pending_.clear();
+        }
+        if ((step == SaveStep::TemporaryFlushed || step == SaveStep::RecordFlushed) && lastWritten_ != 0) {
+            durable_[lastWritten_] = current_[lastWritten_];
+        }
+    }
+
+    // Every folder a power loss now may leave.
+    std::vector<Files> losses() {
+        std::set<Files> found;
+        for (std::size_t kept = 0; kept < (std::size_t{1} << pending_.size()); ++kept) {
+            std::map<std::string, ino_t> names = durableNames_;
+            for (std::size_t i = 0; i < pending_.size(); ++i) {
+                if ((kept >> i & 1) == 0) continue;
+                const NameChange& change = pending_[i];
+                const auto from = names.find(change.from);
+                if (from != names.end() && from->second == change.inode) names.erase(from);
+                if (!change.to.empty()) names[change.to] = change.inode;
+            }
+            // The files whose bytes are not all durable, each in its three ways.
+            std::vector<ino_t> unsure;
+            for (const auto& [name, inode] : names) {
+                if (durableBytes(inode) != current_[inode]) unsure.push_back(inode);
+            }
+            std::size_t ways = 1;
+            for (std::size_t i = 0; i < unsure.size(); ++i) ways *= 3;
+            for (std::size_t way = 0; way < ways; ++way) {
+                std::map<ino_t, std::size_t> bytes;
+                std::size_t w = way;
+                for (ino_t inode : unsure) {
+                    const std::size_t kind = w % 3;
+                    w /= 3;
+                    bytes[inode] = kind == 0 ? durableBytes(inode) : kind == 1 ? current_[inode] : cut(inode);
+                }
+                Files files;
+                for (const auto& [name, inode] : names) {
+                    files[name] = bytes.count(inode) != 0 ? bytes[inode] : current_[inode];
+                }
+                found.insert(files);
+            }
+        }
+        return {found.begin(), found.end()};
+    }
+
+    // The number of bytes as the model keeps them, and of the kept bytes a file links to.
+    std::size_t bytesNumber(const std::vector<std::uint8_t>& bytes) { return keep(bytes); }
+    std::size_t bytesNumberOfFile(ino_t inode) const {
+        for (std::size_t i = 0; i < kept_.size(); ++i) {
+            if (kept_[i].inode == inode) return i;
+        }
+        return kept_.size();
+    }
+
+    // Makes the folder hold exactly files (links to the kept bytes).
+    void lay(const Files& files, const fs::path& folder) const {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        for (const auto& [name, bytes] : files) fs::create_hard_link(kept_[bytes].file, folder / name);
+    }
+
+private:
+    struct NameChange {
+        std::string from;  // empty: made
+        std::string to;    // empty: removed
+        ino_t inode;
+    };
+    struct KeptBytes {
+        std::vector<std::uint8_t> bytes;
+        fs::path file;
+        ino_t inode;
+    };
+
+    std::size_t keep(std::vector<std::uint8_t> bytes) {
+        const std::size_t hash =
+            std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        for (auto [at, end] = keptByHash_.equal_range(hash); at != end; ++at) {
+            if (kept_[at->second].bytes == bytes) return at->second;
+        }
+        const fs::path file = store_ / std::to_string(kept_.size());
+        writeInterruptedFile(file, bytes);
+        struct stat info {};
+        ::stat(file.c_str(), &info);
+        kept_.push_back({std::move(bytes), file, info.st_ino});
+        keptByHash_.emplace(hash, kept_.size() - 1);
+        return kept_.size() - 1;
+    }
+    std::size_t durableBytes(ino_t inode) {
+        const auto found = durable_.find(inode);
+        return found != durable_.end() ? found->second : keep({});
+    }
+    std::size_t cut(ino_t inode) {
+        std::vector<std::uint8_t> bytes = kept_[current_[inode]].bytes;
+        const std::vector<std::uint8_t>& old = kept_[durableBytes(inode)].bytes;
+        const std::size_t half = bytes.size() / 2;
+        bytes.resize(std::max(half, old.size()));
+        for (std::size_t i = half; i < bytes.size(); ++i) bytes[i] = i < old.size() ? old[i] : 0;
+        return keep(std::move(bytes));
+    }
+    // Lists the folder; returns the file whose bytes changed (0 for none). A file not listed
+    // before is a new one, even when the system gives it the number of one removed.
+    ino_t look() {
+        std::set<ino_t> listed;
+        for (const auto& [name, inode] : names_) listed.insert(inode);
+        names_.clear();
+        ino_t written = 0;
+        for (const auto& entry : fs::directory_iterator(folder_)) {
+            struct stat info;
+            if (::stat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+            names_[entry.path().filename().string()] = info.st_ino;
+            const std::size_t bytes = keep(interruptedFileBytes(entry.path()));
+            if (listed.count(info.st_ino) == 0) {
+                durable_.erase(info.st_ino);
+                if (!kept_[bytes].bytes.empty()) written = info.st_ino;
+            } else if (current_[info.st_ino] != bytes) {
+                written = info.st_ino;
+            }
+            current_[info.st_ino] = bytes;
+        }
+        return written;
+    }
+
+    fs::path folder_;
+    fs::path store_;
+    std::vector<KeptBytes> kept_;
+    std::multimap<std::size_t, std::size_t> keptByHash_;
+    std::map<std::string, ino_t> names_;
+    std::map<std::string, ino_t> durableNames_;
+    std::vector<NameChange> pending_;
+    std::map<ino_t, std::size_t> current_;
+    std::map<ino_t, std::size_t> durable_;
+    ino_t lastWritten_ = 0;
+};
+
+// What the model found at one step of one save.
+struct PowerLossCase {
+    int save;
+    int step;
+    std::vector<PowerLossModel::Files> losses;
+};
+PowerLossModel* gPowerLossModel = nullptr;
+std::vector<PowerLossCase>* gPowerLossCases = nullptr;
+int gPowerLossSave = 0;
+int gPowerLossStep = 0;
+
+void observePowerLossStep(SaveStep step, std::uint32_t) {
+    gPowerLossModel->observe(step);
+    gPowerLossCases->push_back({gPowerLossSave, gPowerLossStep++, gPowerLossModel->losses()});
+}
+
+// Three saves one after another, the first into an empty slot, each followed by the model of
+// the folder: a power loss at any step of any of them leaves a slot that reads as wholly the save
+// before (none before the first) or wholly the one being written, and no temporary once read.
+// The model carries what each save left to the next one's sync of the folder: the renames of
+// the save before may still be lost while the next writes its temporaries.
+TEST_F(SaveInterruptedTest, APowerLossAtAnyStepLeavesWhollyTheOlderOrWhollyTheNewerSave) {
+    const SaveImage saves[] = {imageFilledWith(0x10), imageFilledWith(0x20), imageFilledWith(0x30)};
+    fs::create_directories(saveFolder());
+    qvtest::TempFolder store("power-loss");
+    PowerLossModel model(saveFolder(), store.path());
+    std::vector<PowerLossCase> cases;
+    gPowerLossModel = &model;
+    gPowerLossCases = &cases;
+    setSaveStepHook(observePowerLossStep);
+    for (gPowerLossSave = 0; gPowerLossSave < 3; ++gPowerLossSave) {
+        gPowerLossStep = 0;
+        ASSERT_TRUE(writeSaveImage(0, saves[gPowerLossSave]));
+    }
+    setSaveStepHook(nullptr);
+
+    const std::string savedUserData = plat::userDataFolder();
+    const qvtest::TempFolder lost("power-lost");
+    plat::setUserDataFolder(lost.path().string());
+    const fs::path folder = lost / "SAVEDATA";
+    // Each part's bytes by their number in the model; a part's file after settling is one of its
+    // links, so its bytes are known by the file's number alone.
+    std::vector<std::array<std::size_t, kSavePartCount>> saved;
+    for (const SaveImage& image : saves) {
+        saved.push_back(
+            {model.bytesNumber(image.parts[0]), model.bytesNumber(image.parts[1]), model.bytesNumber(image.parts[2])});
+    }
+    const char* kPartNames[] = {"SVDATA1A.QVL", "SVDATA1B.QVL", "SVDATA1C.QVL"};
+    std::set<std::tuple<int, Outcome, PowerLossModel::Files>> tried;
+    std::vector<std::string> wrong;
+    for (const PowerLossCase& c : cases) {
+        ASSERT_LT(c.step, kInterruptedStepCount);
+        const Outcome outcome = kInterruptedSteps[c.step].afterPowerLoss;
+        for (const PowerLossModel::Files& files : c.losses) {
+            if (!tried.insert({c.save, outcome, files}).second) continue;
+            model.lay(files, folder);
+            const bool settled = settleSlot(0) == SlotSettling::Settled;
+            std::vector<std::size_t> parts;
+            for (const char* name : kPartNames) {
+                struct stat info;
+                if (::stat((folder / name).c_str(), &info) == 0) parts.push_back(model.bytesNumberOfFile(info.st_ino));
+            }
+            const auto isSave = [&](int save) {
+                return save < 0 ? parts.empty()
+                                : parts == std::vector<std::size_t>(saved[save].begin(), saved[save].end());
+            };
+            bool leftTemporaries = false;
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                leftTemporaries = leftTemporaries || entry.path().extension() == ".tmp";
+            }
+            const bool older = isSave(c.save - 1);
+            const bool newer = isSave(c.save);
+            const bool right = settled && !leftTemporaries &&
+                               (outcome == Outcome::Older   ? older
+                                : outcome == Outcome::Newer ? newer
+                                                            : older || newer);
+            if (!right) {
+                std::string names;
+                for (const auto& [name, bytes] : files) names += " " + name + "#" + std::to_string(bytes);
+                wrong.push_back("save " + std::to_string(c.save + 1) + ", step " + std::to_string(c.step) + ":" +
+                                names +
+                                (!settled          ? " (not settled)"
+                                 : leftTemporaries ? " (temporaries left)"
+                                 : older           ? " (older)"
+                                 : newer           ? " (newer)"
+                                                   : " (neither)"));
+            }
+        }
+    }
+    plat::setUserDataFolder(savedUserData);
+    EXPECT_EQ(cases.size(), 3u * kInterruptedStepCount);
+    EXPECT_GT(tried.size(), cases.size() * 4) << "the model left more than one way at most steps";
+    EXPECT_EQ(wrong, std::vector<std::string>{});
 }
 
 }  // namespace

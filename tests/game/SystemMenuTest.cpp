@@ -38,9 +38,11 @@ protected:
         for (const std::string& c : commands) s += "wait 2500\n" + c + "\n";
         return s;
     }
-    // Part 1 of slot 0 cannot be written: a folder stands where its temporary file goes.
+    // Part 1 of slot 0 cannot be written: folders stand where its temporary files go (a save
+    // takes one of two names).
     void blockSlotOne() {
-        fs::create_directories(saveFolder() / "SVDATA1B.QVL.tmp");
+        fs::create_directories(saveFolder() / "SVDATA1B.QVL.0.tmp");
+        fs::create_directories(saveFolder() / "SVDATA1B.QVL.1.tmp");
     }
     // The dialogue window's text area in a frame (the frame has the menu bar above the client).
     qvtest::Rgb555Image textArea(const std::string& frame) {

@@ -2,6 +2,7 @@
 // place only once they are whole on the disk.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -69,9 +70,38 @@ TEST_F(FileReplaceTest, RemovingTakesFilesAndLinksButNeverFolders) {
     EXPECT_TRUE(fs::is_directory(root_ / "folder.tmp"));
 }
 
+// A record rewritten in place is opened without being cut: a file that is there keeps its bytes
+// until they are written over, one that is not is made empty, and a folder is no file.
+TEST_F(FileReplaceTest, OpeningForUpdateMakesAMissingFileAndKeepsAnExistingOne) {
+    write("RECORD", "old contents");
+    fs::create_directory(root_ / "FOLDER");
+    const struct {
+        const char* what;
+        const char* name;
+        bool opens;
+        const char* before;  // the bytes found
+    } cases[] = {
+        {"missing", "NEW", true, ""},
+        {"there", "RECORD", true, "old contents"},
+        {"a folder", "FOLDER", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        plat::File file;
+        ASSERT_EQ(file.openOrCreate((root_ / c.name).string()), c.opens);
+        if (!c.opens) continue;
+        EXPECT_EQ(readText(root_ / c.name), c.before);
+        EXPECT_EQ(file.write("new", 3), 3u);
+        EXPECT_TRUE(file.flushData());
+        EXPECT_TRUE(file.closeChecked());
+        EXPECT_EQ(readText(root_ / c.name), std::string("new") + (std::strlen(c.before) > 3 ? c.before + 3 : ""));
+    }
+}
+
 TEST_F(FileReplaceTest, FlushingAndClosingAClosedFileFail) {
     plat::File file;
     EXPECT_FALSE(file.flush());
+    EXPECT_FALSE(file.flushData());
     EXPECT_FALSE(file.closeChecked());
 }
 

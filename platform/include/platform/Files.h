@@ -57,6 +57,9 @@ public:
     bool open(const std::string& path, FileAccess access);
     // Creates the file for reading and writing, or truncates it when it exists.
     bool create(const std::string& path);
+    // Opens the file for reading and writing, creating it empty when it is missing; an
+    // existing file keeps its bytes.
+    bool openOrCreate(const std::string& path);
     // Whole reads and writes: returns the bytes moved (short only at the end or on error).
     std::uint32_t read(void* buffer, std::uint32_t n);
     // Reads n bytes from offset in one call to the system, the file's position left where it
@@ -74,6 +77,9 @@ public:
     std::int64_t sizeWhenOpened() const { return sizeWhenOpened_; }
     // Makes what was written durable on the disk (fsync); false when that fails.
     bool flush();
+    // The same for the file's bytes and size only, not its times (fdatasync): enough for a
+    // file rewritten in place whose name is already durable.
+    bool flushData();
     // Closes; false when the system reports that written data could not be kept.
     bool closeChecked();
     void close();
