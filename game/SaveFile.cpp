@@ -14,6 +14,7 @@
 #include "game/world/GameState.h"
 #include "game/world/LoadedValues.h"
 #include "platform/Files.h"
+#include "platform/VersusFolder.h"
 #include "programme/world/RaceKey.h"
 #include "programme/world/ResultHistory.h"
 #include "programme/world/WeeklyRaceSlots.h"
@@ -311,35 +312,41 @@ SaveFault checkResultHistory() {
 // disk once the folder is synced; until then each such change may be lost on its own, whatever
 // order they were made in, and a file flushed under a name not yet durable may come back under
 // no name at all. A rename is one step: its name comes back pointing at the old file or at the
-// new one. (A rename may also become durable before bytes that were never flushed, which is why
-// nothing is renamed before its bytes are flushed.)
+// new one, and the name it moved from at the file or at nothing. (A rename may also become
+// durable before bytes that were never flushed, which is why nothing is renamed before its
+// bytes are flushed.)
 //
-// So a save
-//   1. writes each part to a temporary of its own and flushes it: its bytes are on the disk;
-//   2. opens the slot's commit record, making it empty the first time;
-//   3. syncs the folder: the temporaries' and the record's names are on the disk, and so are
-//      the renames of the save before, which step 6 of that save left to this sync;
-//   4. writes the record in place and flushes it: a mark of its layout, which of two sets of
-//      temporary names this save uses, each part's size and checksum, and the record's own
-//      checksum. This is the commit: a power loss before it leaves the older save, after it the
-//      newer;
-//   5. renames the temporaries over the parts;
-//   6. returns without syncing the folder again. A rename that a power loss takes back leaves
-//      its temporary under its own name, and the durable record says what it is.
-// Settling the slot (before any listing, read or write of it) finishes a committed save: a
-// temporary of the record's set whose size and checksum are the record's takes its part's
-// place. Any other temporary belongs to a save stopped before its record and is removed. A
-// record cut short by a power loss fails its own checksum and counts as none: its save was not
-// committed, and the parts hold the save before, whose renames step 3 made durable before the
-// record was written over. The two sets of names take turns, so that a save never makes a
-// temporary under a name whose rename away (the save before's) may not be durable yet. A
-// temporary of the record's set that fails its checksum was damaged on the disk after it was
-// flushed: its part is then neither the older save nor the newer, so the slot is reported
-// damaged and every file kept.
+// The slot's commit mark is an empty file whose name says everything a settling needs: which of
+// two sets of temporary names the save wrote, the checksum of each of its parts, and the
+// checksum of each part it replaces (none for a part not there). Being a name, it is made
+// durable by the same sync of the folder as the temporaries' names, and it is never cut short:
+// it moves from one save's name to the next in one rename, so that there is one mark, the older
+// or the newer, at every moment. So a save
+//   1. writes each part to a temporary of the set the mark does not name, and flushes it: its
+//      bytes are on the disk;
+//   2. renames the mark to the new save's name (makes it, the first time);
+//   3. syncs the folder: the temporaries' names and the mark are durable together, and so are
+//      the renames of the save before, which step 5 of that save left to this sync. This is the
+//      commit: a power loss before it leaves the older save, after it the newer;
+//   4. renames the temporaries over the parts;
+//   5. returns without syncing the folder again. A rename that a power loss takes back leaves
+//      its temporary under its own name, which the durable mark names.
+// That is the least any crash-safe save of three files does (each written, flushed and
+// renamed, then one sync of the folder), with the checksums and a rename of an empty file.
 //
-// Against the least that any crash-safe save of three files does (each written, flushed and
-// renamed, then one sync of the folder), this costs the small record written and flushed, and
-// the checksums.
+// Settling the slot (before any listing, read or write of it) reads the mark:
+//   - a temporary of the other set that holds what the mark says the part it replaces held is
+//     a rename of the save before that a power loss took back (step 3 of this save did not
+//     complete): it takes its part's place, unless the part is already this save's. Any other
+//     temporary of that set belongs to a save stopped before its mark, and is removed;
+//   - when every part is this save's, as itself or as a temporary of the mark's set, the
+//     temporaries take their places: the newer save;
+//   - else, when every part is still the one this save replaces, the sync of step 3 did not
+//     complete before the power loss (no rename is made before it returns): the temporaries
+//     are removed and the mark renamed to name the parts as they are: the older save;
+//   - else a part is neither: a temporary or a part was damaged on the disk after it was
+//     flushed. The slot is reported damaged and every file kept.
+// A slot with no mark has no committed save of this layout: every temporary is removed.
 //
 // A save of the former layout had an empty commit record (SVDATA1.QVL.commit), written after a
 // sync of the folder, and temporaries SVDATA1A.QVL.tmp ...; what such a save left is settled as
@@ -355,9 +362,10 @@ constexpr std::uint32_t kTemporarySets = 2;
 
 // Where the files of one slot lie on this system.
 struct SlotPaths {
+    std::uint32_t slot = 0;
+    std::string folder;  // with its last slash
     std::array<std::string, kSavePartCount> part;
     std::array<std::array<std::string, kSavePartCount>, kTemporarySets> temporary;  // SVDATA1A.QVL.0.tmp ...
-    std::string record;                                                             // SVDATA1.QVL.sums
     // The former layout's.
     std::array<std::string, kSavePartCount> formerTemporary;  // SVDATA1A.QVL.tmp ...
     std::string formerRecord;                                 // SVDATA1.QVL.commit
@@ -377,16 +385,16 @@ std::string temporaryEnding(std::uint32_t set) { return std::string(".") + stati
 bool completeSlotPaths(std::uint32_t slot, SlotPaths& paths) {
     const std::size_t slash = paths.part[0].rfind('/');
     if (slash == std::string::npos) return false;
-    const std::string folder = paths.part[0].substr(0, slash + 1);
+    paths.slot = slot;
+    paths.folder = paths.part[0].substr(0, slash + 1);
     for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
-        // Temporaries are named after the part as the game spells it, like the record.
+        // Temporaries are named after the part as the game spells it, like the mark.
         const char* name = std::strrchr(saveFileName(slot, part), '\\') + 1;
         for (std::uint32_t set = 0; set < kTemporarySets; ++set) {
-            paths.temporary[set][part] = folder + name + temporaryEnding(set);
+            paths.temporary[set][part] = paths.folder + name + temporaryEnding(set);
         }
     }
-    paths.record = folder + slotFileName(slot, ".sums");
-    paths.formerRecord = folder + slotFileName(slot, ".commit");
+    paths.formerRecord = paths.folder + slotFileName(slot, ".commit");
     return true;
 }
 
@@ -405,7 +413,7 @@ bool fileExists(const std::string& path) {
     return file.open(path, plat::FileAccess::None);
 }
 
-// --- The checksum and the commit record
+// --- Checksums and the commit mark
 
 std::uint64_t littleEndianWord(const std::uint8_t* at) {
     std::uint64_t w;
@@ -429,13 +437,15 @@ std::uint64_t bytesChecksum(const std::uint8_t* bytes, std::size_t size) {
     std::uint64_t lanes[4] = {kSumPrimeA + kSumPrimeB, kSumPrimeB, 0, 0 - kSumPrimeA};
     std::size_t at = 0;
     for (; at + 32 <= size; at += 32) {
-        for (int lane = 0; lane < 4; ++lane)
+        for (int lane = 0; lane < 4; ++lane) {
             lanes[lane] = sumRound(lanes[lane], littleEndianWord(bytes + at + 8 * lane));
+        }
     }
     std::uint64_t sum =
         std::rotl(lanes[0], 1) + std::rotl(lanes[1], 7) + std::rotl(lanes[2], 12) + std::rotl(lanes[3], 18);
-    for (; at + 8 <= size; at += 8)
+    for (; at + 8 <= size; at += 8) {
         sum = std::rotl(sum ^ sumRound(0, littleEndianWord(bytes + at)), 27) * kSumPrimeA + kSumPrimeC;
+    }
     for (; at < size; ++at) sum = std::rotl(sum ^ (bytes[at] * kSumPrimeC), 11) * kSumPrimeA;
     sum += size;
     sum = (sum ^ (sum >> 33)) * kSumPrimeB;
@@ -443,74 +453,122 @@ std::uint64_t bytesChecksum(const std::uint8_t* bytes, std::size_t size) {
     return sum ^ (sum >> 32);
 }
 
-// The commit record: which set of temporaries its save wrote and what each part holds.
-struct CommitRecord {
-    std::uint32_t set = 0;
-    std::array<std::uint32_t, kSavePartCount> size{};
-    std::array<std::uint64_t, kSavePartCount> sum{};
+// The checksum that stands for no part.
+constexpr std::uint64_t kNoPart = 0;
+
+// A part's checksum, never kNoPart.
+std::uint64_t partChecksum(const std::uint8_t* bytes, std::size_t size) {
+    const std::uint64_t sum = bytesChecksum(bytes, size);
+    return sum == kNoPart ? 1 : sum;
+}
+
+// The checksum of the part the file holds: kNoPart when it is missing or not the part's size.
+std::uint64_t fileChecksum(const std::string& path, std::uint32_t part) {
+    plat::File file;
+    const std::uint32_t size = savePartSize(part);
+    if (!file.open(path, plat::FileAccess::Read) || file.sizeWhenOpened() != size) return kNoPart;
+    std::vector<std::uint8_t> bytes(size);
+    if (file.read(bytes.data(), size) != size) return kNoPart;
+    return partChecksum(bytes.data(), size);
+}
+
+// What a slot's commit mark says.
+struct CommitMark {
+    std::uint32_t set = 0;                                 // the temporaries' set of the save
+    std::array<std::uint64_t, kSavePartCount> newer{};     // the save's parts
+    std::array<std::uint64_t, kSavePartCount> replaced{};  // the parts it replaces (kNoPart: none)
 };
 
-// Its bytes: the mark "QVL SAVESUMS", the layout (1), the set, the three sizes and the three
-// checksums, little-endian, then the checksum of all of those.
-constexpr char kRecordMark[12] = {'Q', 'V', 'L', ' ', 'S', 'A', 'V', 'E', 'S', 'U', 'M', 'S'};
-constexpr std::uint32_t kRecordLayout = 1;
-constexpr std::size_t kRecordSizesAt = 20;
-constexpr std::size_t kRecordSumsAt = kRecordSizesAt + 4 * kSavePartCount;
-constexpr std::size_t kRecordOwnSumAt = kRecordSumsAt + 8 * kSavePartCount;
-constexpr std::size_t kRecordSize = kRecordOwnSumAt + 8;
-static_assert(kRecordSize == 64);
+// "SVDATA1.QVL.S.NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN.RRRR...RRRR.CCCCCCCCCCCCCCCC.sums":
+// the slot's name, the set, the three checksums of the save and the three it replaces (16
+// upper-case hexadecimal digits each), then the checksum of the name up to that point.
+constexpr std::size_t kMarkSumsDigits = 16 * kSavePartCount;
+constexpr char kMarkEnding[] = ".sums";
 
-void putLittleEndian(std::uint8_t* at, std::uint64_t value, std::size_t bytes) {
-    for (std::size_t i = 0; i < bytes; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+void appendHex(std::string& text, std::uint64_t value) {
+    for (int shift = 60; shift >= 0; shift -= 4) text.push_back("0123456789ABCDEF"[(value >> shift) & 15]);
 }
 
-std::uint64_t getLittleEndian(const std::uint8_t* at, std::size_t bytes) {
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < bytes; ++i) value |= std::uint64_t{at[i]} << (8 * i);
-    return value;
-}
-
-std::array<std::uint8_t, kRecordSize> encodeRecord(const CommitRecord& record) {
-    std::array<std::uint8_t, kRecordSize> bytes{};
-    std::memcpy(bytes.data(), kRecordMark, sizeof kRecordMark);
-    putLittleEndian(bytes.data() + 12, kRecordLayout, 4);
-    putLittleEndian(bytes.data() + 16, record.set, 4);
-    for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
-        putLittleEndian(bytes.data() + kRecordSizesAt + 4 * part, record.size[part], 4);
-        putLittleEndian(bytes.data() + kRecordSumsAt + 8 * part, record.sum[part], 8);
-    }
-    putLittleEndian(bytes.data() + kRecordOwnSumAt, bytesChecksum(bytes.data(), kRecordOwnSumAt), 8);
-    return bytes;
-}
-
-// False for no file, an empty one (never written, or written by a save that a power loss
-// stopped), one cut short or torn, or another layout's.
-bool readRecord(const std::string& path, CommitRecord& record) {
-    plat::File file;
-    std::uint8_t bytes[kRecordSize];
-    if (!file.open(path, plat::FileAccess::Read) || file.read(bytes, kRecordSize) != kRecordSize) return false;
-    if (std::memcmp(bytes, kRecordMark, sizeof kRecordMark) != 0 || getLittleEndian(bytes + 12, 4) != kRecordLayout ||
-        getLittleEndian(bytes + kRecordOwnSumAt, 8) != bytesChecksum(bytes, kRecordOwnSumAt)) {
-        return false;
-    }
-    record.set = static_cast<std::uint32_t>(getLittleEndian(bytes + 16, 4));
-    if (record.set >= kTemporarySets) return false;
-    for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
-        record.size[part] = static_cast<std::uint32_t>(getLittleEndian(bytes + kRecordSizesAt + 4 * part, 4));
-        record.sum[part] = getLittleEndian(bytes + kRecordSumsAt + 8 * part, 8);
-        // The parts' sizes are the format's, so a part is never read whole at another size.
-        if (record.size[part] != savePartSize(part)) return false;
+bool takeHex(const std::string& text, std::size_t& at, std::uint64_t& value) {
+    value = 0;
+    if (at + 16 > text.size()) return false;
+    for (std::size_t end = at + 16; at < end; ++at) {
+        const char c = text[at];
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (digit < 0) return false;
+        value = value << 4 | static_cast<std::uint64_t>(digit);
     }
     return true;
 }
 
-// Whether the file holds exactly what the record says of the part.
-bool holdsRecordedPart(const std::string& path, const CommitRecord& record, std::uint32_t part) {
-    plat::File file;
-    if (!file.open(path, plat::FileAccess::Read) || file.sizeWhenOpened() != record.size[part]) return false;
-    std::vector<std::uint8_t> bytes(record.size[part]);
-    return file.read(bytes.data(), record.size[part]) == record.size[part] &&
-           bytesChecksum(bytes.data(), bytes.size()) == record.sum[part];
+std::uint64_t markCheck(const std::string& text, std::size_t length) {
+    return bytesChecksum(reinterpret_cast<const std::uint8_t*>(text.data()), length);
+}
+
+std::string markName(std::uint32_t slot, const CommitMark& mark) {
+    std::string name = slotFileName(slot, ".");
+    name.push_back(static_cast<char>('0' + mark.set));
+    name.push_back('.');
+    for (std::uint64_t sum : mark.newer) appendHex(name, sum);
+    name.push_back('.');
+    for (std::uint64_t sum : mark.replaced) appendHex(name, sum);
+    name.push_back('.');
+    appendHex(name, markCheck(name, name.size()));
+    return name + kMarkEnding;
+}
+
+// False for a name that is not a mark of the slot, or whose check fails.
+bool parseMarkName(std::uint32_t slot, const std::string& name, CommitMark& mark) {
+    const std::string head = slotFileName(slot, ".");
+    const std::size_t length =
+        head.size() + 2 + kMarkSumsDigits + 1 + kMarkSumsDigits + 1 + 16 + sizeof kMarkEnding - 1;
+    if (name.size() != length || name.compare(0, head.size(), head) != 0 ||
+        name.compare(length - (sizeof kMarkEnding - 1), std::string::npos, kMarkEnding) != 0) {
+        return false;
+    }
+    std::size_t at = head.size();
+    if (name[at] != '0' && name[at] != '1') return false;
+    mark.set = static_cast<std::uint32_t>(name[at] - '0');
+    if (name[++at] != '.') return false;
+    ++at;
+    for (std::uint64_t& sum : mark.newer) {
+        if (!takeHex(name, at, sum)) return false;
+    }
+    if (name[at++] != '.') return false;
+    for (std::uint64_t& sum : mark.replaced) {
+        if (!takeHex(name, at, sum)) return false;
+    }
+    if (name[at++] != '.') return false;
+    const std::size_t checked = at;
+    std::uint64_t check = 0;
+    if (!takeHex(name, at, check) || check != markCheck(name, checked)) return false;
+    for (std::uint64_t sum : mark.newer) {
+        if (sum == kNoPart) return false;
+    }
+    return true;
+}
+
+// The slot's marks as the folder holds them.
+struct SlotMarks {
+    std::vector<std::string> names;  // every valid mark of the slot (one, but for damage)
+    CommitMark mark;                 // the first's
+};
+
+SlotMarks findMarks(const SlotPaths& paths) {
+    SlotMarks marks;
+    const std::string folder = paths.folder.substr(0, paths.folder.size() - 1);
+    for (const std::string& name : plat::listFilesWithExtension(folder, kMarkEnding)) {
+        CommitMark mark;
+        if (!parseMarkName(paths.slot, name, mark)) continue;
+        if (marks.names.empty()) marks.mark = mark;
+        marks.names.push_back(name);
+    }
+    return marks;
+}
+
+// Whether the file holds the part whose checksum is sum.
+bool holdsPart(const std::string& path, std::uint32_t part, std::uint64_t sum) {
+    return sum != kNoPart && fileChecksum(path, part) == sum;
 }
 
 // --- Settling
@@ -552,43 +610,79 @@ bool finishFormerSave(const SlotPaths& paths) {
     return plat::removeFile(paths.formerRecord) && plat::syncFolderOf(paths.formerRecord);
 }
 
-// The temporaries of the record's set take their parts' places; every other temporary goes.
-// When one of the record's set is damaged, nothing is touched.
-SlotSettling settleTemporaries(const SlotPaths& paths) {
-    CommitRecord record;
-    const bool committed = readRecord(paths.record, record);
+// Settles the temporaries by the slot's mark (see above); marks is what the folder holds after.
+SlotSettling settleByMark(const SlotPaths& paths, SlotMarks& marks) {
+    marks = findMarks(paths);
+    if (marks.names.size() > 1) return SlotSettling::Damaged;
+    if (marks.names.empty()) {
+        for (const auto& set : paths.temporary) {
+            for (const std::string& path : set) plat::removeFile(path);
+        }
+        return SlotSettling::Settled;
+    }
+    const CommitMark& mark = marks.mark;
+    const auto& own = paths.temporary[mark.set];
+    const auto& other = paths.temporary[1 - mark.set];
+    bool anyOwn = false;
+    for (std::uint32_t part = 0; part < kSavePartCount; ++part) anyOwn = anyOwn || fileExists(own[part]);
+    // The save before's renames taken back.
+    for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
+        if (!fileExists(other[part])) continue;
+        if (holdsPart(other[part], part, mark.replaced[part]) && !holdsPart(paths.part[part], part, mark.newer[part])) {
+            if (!plat::moveIntoPlace(other[part], paths.part[part])) return SlotSettling::Failed;
+        } else {
+            plat::removeFile(other[part]);
+        }
+    }
+    if (!anyOwn) return SlotSettling::Settled;  // the save's renames all made
     std::array<bool, kSavePartCount> pending{};
-    if (committed) {
-        for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
-            const std::string& temporary = paths.temporary[record.set][part];
-            if (!fileExists(temporary)) continue;
-            // A temporary unlike the record beside a part like it is a stray copy, removed below.
-            pending[part] = holdsRecordedPart(temporary, record, part);
-            if (!pending[part] && !holdsRecordedPart(paths.part[part], record, part)) return SlotSettling::Damaged;
-        }
+    bool newer = true;
+    bool older = true;
+    for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
+        const bool there = fileExists(own[part]);
+        pending[part] = there && holdsPart(own[part], part, mark.newer[part]);
+        // A temporary of the mark's set was flushed before the mark was made: one unlike the
+        // mark was damaged since.
+        if (there && !pending[part]) return SlotSettling::Damaged;
+        const std::uint64_t held = fileChecksum(paths.part[part], part);
+        newer = newer && (pending[part] || held == mark.newer[part]);
+        older = older && held == mark.replaced[part];
     }
-    for (std::uint32_t set = 0; set < kTemporarySets; ++set) {
+    if (newer) {
         for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
-            const std::string& temporary = paths.temporary[set][part];
-            if (committed && set == record.set && pending[part]) {
-                if (!plat::moveIntoPlace(temporary, paths.part[part])) return SlotSettling::Failed;
-                reachStep(SaveStep::PartReplaced, part);
-            } else {
-                plat::removeFile(temporary);
-            }
+            if (!pending[part]) continue;
+            if (!plat::moveIntoPlace(own[part], paths.part[part])) return SlotSettling::Failed;
+            reachStep(SaveStep::PartReplaced, part);
         }
+        return SlotSettling::Settled;
     }
+    if (!older) return SlotSettling::Damaged;
+    // The save was not committed: its temporaries go, and the mark names the parts as they are,
+    // under the other set, so that the temporaries are strays to it whichever of the two
+    // changes a power loss keeps.
+    CommitMark kept;
+    kept.set = 1 - mark.set;
+    kept.newer = mark.replaced;
+    kept.replaced = mark.replaced;
+    for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
+        if (kept.newer[part] == kNoPart) kept.newer[part] = 1;  // no part: a sum no part has
+    }
+    for (const std::string& path : own) plat::removeFile(path);
+    const std::string name = markName(paths.slot, kept);
+    if (!plat::moveIntoPlace(paths.folder + marks.names[0], paths.folder + name)) return SlotSettling::Failed;
+    marks.names[0] = name;
+    marks.mark = kept;
     return SlotSettling::Settled;
 }
 
-SlotSettling settlePaths(const SlotPaths& paths) {
+SlotSettling settlePaths(const SlotPaths& paths, SlotMarks& marks) {
     if (fileExists(paths.formerRecord)) {
         if (!finishFormerSave(paths)) return SlotSettling::Failed;
     } else {
         // Without its record no former temporary ever replaced a part.
         removeFormerTemporaries(paths);
     }
-    return settleTemporaries(paths);
+    return settleByMark(paths, marks);
 }
 
 // Whether the slot holds anything a load must settle first: a temporary or a former record.
@@ -621,40 +715,43 @@ bool writeTemporary(const std::string& path, const std::vector<std::uint8_t>& by
     return true;
 }
 
-// Steps 1 to 5 above; false when any failed, the older save then staying the slot's (or the
-// newer, when only the renames failed: the next settling finishes them).
-bool writeCommittedSave(const SlotPaths& paths, const SaveImage& image) {
-    CommitRecord former;
-    CommitRecord record;
-    record.set = readRecord(paths.record, former) ? 1 - former.set : 0;
-    const auto& temporaries = paths.temporary[record.set];
+// Steps 1 to 4 above, after settling (settled) left marks; false when any failed, the older
+// save then staying the slot's (or the newer, when the mark was moved: the next settling
+// decides by what the disk holds).
+bool writeCommittedSave(const SlotPaths& paths, const SaveImage& image, SlotSettling settled, const SlotMarks& marks) {
+    CommitMark mark;
+    mark.set = marks.names.empty() ? 0 : 1 - marks.mark.set;
     for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
-        record.size[part] = static_cast<std::uint32_t>(image.parts[part].size());
-        record.sum[part] = bytesChecksum(image.parts[part].data(), image.parts[part].size());
+        mark.newer[part] = partChecksum(image.parts[part].data(), image.parts[part].size());
+        // A settled mark names the parts there; otherwise they are looked at.
+        mark.replaced[part] = settled == SlotSettling::Settled && marks.names.size() == 1
+                                  ? marks.mark.newer[part]
+                                  : fileChecksum(paths.part[part], part);
+    }
+    const auto& temporaries = paths.temporary[mark.set];
+    for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
         if (!writeTemporary(temporaries[part], image.parts[part], part)) {
             removeTemporaries(temporaries);
             return false;
         }
     }
-    plat::File recordFile;
-    if (!recordFile.openOrCreate(paths.record)) {
+    const std::string name = paths.folder + markName(paths.slot, mark);
+    bool marked = false;
+    if (marks.names.empty()) {
+        plat::File file;
+        marked = file.create(name) && file.closeChecked();
+    } else {
+        // Marks beside the first are what damage left: the first is the one moved.
+        for (std::size_t i = 1; i < marks.names.size(); ++i) plat::removeFile(paths.folder + marks.names[i]);
+        marked = plat::moveIntoPlace(paths.folder + marks.names[0], name);
+    }
+    if (!marked) {
         removeTemporaries(temporaries);
         return false;
     }
-    reachStep(SaveStep::RecordOpened, 0);
-    if (!plat::syncFolderOf(paths.record)) {
-        removeTemporaries(temporaries);
-        return false;
-    }
+    reachStep(SaveStep::MarkMoved, 0);
+    if (!plat::syncFolderOf(name)) return false;
     reachStep(SaveStep::FolderSynced, 0);
-    // From the first byte written, the record decides: a record cut short is none (the next
-    // settling removes the temporaries), a whole one commits them.
-    const std::array<std::uint8_t, kRecordSize> bytes = encodeRecord(record);
-    if (recordFile.seek(0, 0) != 0 || recordFile.write(bytes.data(), kRecordSize) != kRecordSize) return false;
-    reachStep(SaveStep::RecordWritten, 0);
-    const bool flushed = recordFile.flushData();
-    if (!recordFile.closeChecked() || !flushed) return false;
-    reachStep(SaveStep::RecordFlushed, 0);
     for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
         if (!plat::moveIntoPlace(temporaries[part], paths.part[part])) return false;
         reachStep(SaveStep::PartReplaced, part);
@@ -788,7 +885,8 @@ SlotSettling settleSlot(std::uint32_t slot) {
     SlotPaths paths;
     // A folder that cannot even be named holds nothing to settle.
     if (!resolveSlotPaths(slot, false, paths)) return SlotSettling::Settled;
-    return settlePaths(paths);
+    SlotMarks marks;
+    return settlePaths(paths, marks);
 }
 
 int slotExists(std::uint32_t slot) {
@@ -836,11 +934,12 @@ bool readSaveImage(std::uint32_t slot, SaveImage& image) {
 bool writeSaveImage(std::uint32_t slot, const SaveImage& image) {
     if (slot >= kSaveSlotCount || !isSaveImageSound(image)) return false;
     SlotPaths paths;
-    // A slot whose committed save was damaged is written over as the player asked: the new
-    // save's temporaries and record take the other set of names, and the damaged files go with
-    // the settling after it.
-    return resolveSlotPaths(slot, true, paths) && settlePaths(paths) != SlotSettling::Failed &&
-           writeCommittedSave(paths, image);
+    if (!resolveSlotPaths(slot, true, paths)) return false;
+    // A slot whose save was damaged is written over as the player asked; its files go with the
+    // settling after the new save.
+    SlotMarks marks;
+    const SlotSettling settled = settlePaths(paths, marks);
+    return settled != SlotSettling::Failed && writeCommittedSave(paths, image, settled, marks);
 }
 
 int saveSlot(std::uint32_t slot) {
@@ -940,7 +1039,8 @@ bool readStagedGame(std::uint32_t slot, StagedGame& staged) {
     }
     if (!completeSlotPaths(slot, paths)) return false;
     if (hasFilesToSettle(paths)) {
-        if (!resolveSlotPaths(slot, false, paths) || settlePaths(paths) != SlotSettling::Settled) return false;
+        SlotMarks marks;
+        if (!resolveSlotPaths(slot, false, paths) || settlePaths(paths, marks) != SlotSettling::Settled) return false;
     }
     for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
         plat::File file;

@@ -5,13 +5,14 @@
 //
 // A save never overwrites a part in place: the three parts are written whole to temporary
 // files beside them (SVDATA1A.QVL.0.tmp ..., or .1.tmp: two sets of names take turns), each
-// flushed; the folder is synced, and then the slot's commit record (SVDATA1.QVL.sums, kept from
-// one save to the next) is written over in place and flushed, giving the set of names and each
-// part's size and checksum. That record is the commit; the temporaries then take the parts'
-// places. Whoever next reads or writes the slot finishes what the record names when a crash or
-// a power loss took renames back, and removes every temporary it does not name. So a save
-// stopped at any moment, by the death of the process or of the machine, leaves wholly the older
-// save or wholly the newer. A temporary named by the record that no longer matches its checksum
+// flushed. Then the slot's commit mark, an empty file whose name gives the set of names, each
+// part's checksum and those of the parts it replaces (SVDATA1.QVL.0.<checksums>.sums), is
+// renamed to the new save's name, and one sync of the folder makes the temporaries' names and
+// the mark durable together: that is the commit. The temporaries then take the parts' places.
+// Whoever next reads or writes the slot finishes what the mark names when a crash or a power
+// loss took renames back, and removes every temporary it does not name. So a save stopped at
+// any moment, by the death of the process or of the machine, leaves wholly the older save or
+// wholly the newer. A part or a temporary that matches neither the save nor what it replaced
 // was damaged on the disk; the slot then reads as damaged and every file stays. (SaveFile.cpp
 // gives the reasoning step by step.)
 //
@@ -94,8 +95,8 @@ SaveFault checkLoadedGame();
 // --- Files --------------------------------------------------------------------------
 
 // 1 when slot < 5 and each of the three parts opens, has its exact size and begins with its
-// own header; 1 too when a committed save's part was damaged on the disk (the slot lists as
-// damaged and a load refuses it).
+// own header; 1 too when a save's part was damaged on the disk (the slot lists as damaged and
+// a load refuses it).
 int slotExists(std::uint32_t slot);
 
 // What the slot list shows of a slot: nothing saved (or parts that are missing, short or
@@ -114,18 +115,18 @@ SlotContent inspectSlot(std::uint32_t slot, std::uint8_t* head);
 // a wrong header (the image is then incomplete and must not be applied).
 bool readSaveImage(std::uint32_t slot, SaveImage& image);
 // Writes the image as the slot's three parts: each to a temporary file beside it, every count
-// checked and flushed; then the commit record, and the three replace the old parts. False when
-// anything failed before the record was written, in which case the old parts are untouched and
-// the temporary files are removed; false too when writing the record or a replacement failed,
-// in which case the next use of the slot finds the older save or finishes the newer, whichever
-// the record on the disk names.
+// checked and flushed; then the commit mark, and the three replace the old parts. False when
+// anything failed before the mark was moved, in which case the old parts are untouched and the
+// temporary files are removed; false too when the sync or a replacement failed after it, in
+// which case the next use of the slot finds the older save or finishes the newer, whichever the
+// disk holds whole.
 bool writeSaveImage(std::uint32_t slot, const SaveImage& image);
 
 // What settling a slot found.
 enum class SlotSettling {
     Settled,  // nothing left midway, or finished or thrown away
     Failed,   // a rename or removal failed: the slot must not be read now
-    Damaged,  // a committed save's part no longer matches its checksum: the slot is kept as it is
+    Damaged,  // a part is neither the save's nor the one it replaced: the slot is kept as it is
 };
 // Finishes or throws away what a save stopped midway left in the slot (see above). Every
 // listing, read and write of a slot does this first (a load when the slot holds a temporary).
@@ -136,10 +137,8 @@ enum class SaveStep {
     TemporaryCreated,  // an empty temporary file of the part
     TemporaryWritten,  // the part's bytes written to it, not yet flushed
     TemporaryFlushed,  // the part whole and flushed in its temporary file
-    RecordOpened,      // the commit record's file open (made empty the first time)
-    FolderSynced,      // the temporaries' and the record's names durable
-    RecordWritten,     // the record's new bytes written, not yet flushed
-    RecordFlushed,     // the record durable: the save is committed
+    MarkMoved,         // the commit mark renamed to the save's name (made, the first time)
+    FolderSynced,      // the temporaries' names and the mark durable: the save is committed
     PartReplaced,      // the part's temporary has taken the old part's place
 };
 // Called at every step of writing a save (tests stop the writer there); null for none.

@@ -329,11 +329,11 @@ TEST_F(SaveFileTest, AGameFailingAValidityTestIsRefusedWhole) {
     EXPECT_EQ(loadSlot(0), 1);
 }
 
-// The writer stopped midway, its files left as they are: once its record's file is open, or
-// once its first part took its place.
+// The writer stopped midway, its files left as they are: once its last temporary is flushed
+// (before its commit mark), or once its first part took its place.
 struct SavingStopped {};
-void stopSavingAtTheRecord(SaveStep step, std::uint32_t) {
-    if (step == SaveStep::RecordOpened) throw SavingStopped{};
+void stopSavingBeforeTheMark(SaveStep step, std::uint32_t part) {
+    if (step == SaveStep::TemporaryFlushed && part == 2) throw SavingStopped{};
 }
 void stopSavingAfterPartA(SaveStep step, std::uint32_t part) {
     if (step == SaveStep::PartReplaced && part == 0) throw SavingStopped{};
@@ -367,9 +367,9 @@ TEST_F(SaveFileTest, ALoadReadsTheSlotAsItsListingDoes) {
              for (std::uint32_t p = 0; p < 3; ++p) writeFile(tmp(p), {1, 2, 3});
          },
          1000},
-        {"the temporaries of a save stopped before its record, which is still empty",
+        {"the temporaries of a save stopped before its mark",
          [&] {
-             setSaveStepHook(stopSavingAtTheRecord);
+             setSaveStepHook(stopSavingBeforeTheMark);
              try {
                  writeSaveImage(0, newer);
              } catch (const SavingStopped&) {

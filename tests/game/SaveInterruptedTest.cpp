@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -79,11 +80,10 @@ constexpr InterruptedStep kInterruptedSteps[] = {
     {SaveStep::TemporaryCreated, 2, Outcome::Older, Outcome::Older},
     {SaveStep::TemporaryWritten, 2, Outcome::Older, Outcome::Older},
     {SaveStep::TemporaryFlushed, 2, Outcome::Older, Outcome::Older},
-    {SaveStep::RecordOpened, 0, Outcome::Older, Outcome::Older},
-    {SaveStep::FolderSynced, 0, Outcome::Older, Outcome::Older},
-    // Written and not flushed: all of it, some or none may be on the disk.
-    {SaveStep::RecordWritten, 0, Outcome::Newer, Outcome::Either},
-    {SaveStep::RecordFlushed, 0, Outcome::Newer, Outcome::Newer},
+    // The mark moved and the folder not yet synced: the move, and each temporary's name, may
+    // each be lost or kept.
+    {SaveStep::MarkMoved, 0, Outcome::Newer, Outcome::Either},
+    {SaveStep::FolderSynced, 0, Outcome::Newer, Outcome::Newer},
     {SaveStep::PartReplaced, 0, Outcome::Newer, Outcome::Newer},
     {SaveStep::PartReplaced, 1, Outcome::Newer, Outcome::Newer},
     {SaveStep::PartReplaced, 2, Outcome::Newer, Outcome::Newer},
@@ -112,17 +112,27 @@ protected:
         HeadlessFixture::TearDown();
     }
     fs::path saveFolder() const { return fs::path(plat::userDataFolder()) / "SAVEDATA"; }
-    // The files of the saves' folder other than slot 1's three parts and its commit record.
+    // The files of the saves' folder other than slot 1's three parts and its one commit mark.
     std::vector<std::string> strayFiles() const {
         std::vector<std::string> stray;
+        int marks = 0;
         for (const auto& entry : fs::directory_iterator(saveFolder())) {
             const std::string name = entry.path().filename().string();
-            if (name != "SVDATA1A.QVL" && name != "SVDATA1B.QVL" && name != "SVDATA1C.QVL" &&
-                name != "SVDATA1.QVL.sums") {
-                stray.push_back(name);
-            }
+            if (name == "SVDATA1A.QVL" || name == "SVDATA1B.QVL" || name == "SVDATA1C.QVL") continue;
+            if (isMarkName(name) && ++marks == 1) continue;
+            stray.push_back(name);
         }
         return stray;
+    }
+    static bool isMarkName(const std::string& name) {
+        return name.size() > 100 && name.rfind("SVDATA1.QVL.", 0) == 0 &&
+               name.compare(name.size() - 5, 5, ".sums") == 0;
+    }
+    fs::path markPath() const {
+        for (const auto& entry : fs::directory_iterator(saveFolder())) {
+            if (isMarkName(entry.path().filename().string())) return entry.path();
+        }
+        return {};
     }
     // Writes image into slot 0 in a child process that is killed at its step'th step; false
     // when it did not die there.
@@ -266,37 +276,42 @@ TEST_F(SaveInterruptedTest, ACommittedTemporaryDamagedOnTheDiskIsReportedAndKept
     }
 }
 
-// Only a whole record of this layout commits its temporaries: one that is empty (a first save
-// stopped before its record), cut short or torn by a power loss, or of another layout, commits
-// nothing, and the older save stays.
-TEST_F(SaveInterruptedTest, ARecordThatIsNotWholeCommitsNothing) {
+// Only a mark whose name checks commits its temporaries: one whose checksums or check were
+// changed, another slot's, or a name of no mark at all commits nothing, and the older save stays.
+TEST_F(SaveInterruptedTest, AMarkWhoseNameDoesNotCheckCommitsNothing) {
     const SaveImage older = imageFilledWith(0x10);
     const SaveImage newer = imageFilledWith(0x20);
-    const int committed = stepIndex(SaveStep::RecordFlushed, 0);
+    const int committed = stepIndex(SaveStep::FolderSynced, 0);  // durable, no part replaced yet
     const struct {
         const char* what;
-        std::function<void(std::vector<std::uint8_t>&)> spoil;
+        std::function<void(std::string&)> spoil;
     } cases[] = {
-        {"empty", [](std::vector<std::uint8_t>& r) { r.clear(); }},
-        {"cut after its sizes", [](std::vector<std::uint8_t>& r) { r.resize(32); }},
-        {"one byte short", [](std::vector<std::uint8_t>& r) { r.pop_back(); }},
-        {"its second half zeros", [](std::vector<std::uint8_t>& r) { std::fill(r.begin() + 32, r.end(), 0); }},
-        {"a checksum's bit changed", [](std::vector<std::uint8_t>& r) { r[40] ^= 1; }},
-        {"another layout", [](std::vector<std::uint8_t>& r) { r[12] = 2; }},
-        {"another mark", [](std::vector<std::uint8_t>& r) { r[4] = 'X'; }},
+        {"a digit of a checksum changed", [](std::string& n) { n[20] = n[20] == '0' ? '1' : '0'; }},
+        {"a digit of its check changed", [](std::string& n) { n[n.size() - 6] = n[n.size() - 6] == '0' ? '1' : '0'; }},
+        {"the other set", [](std::string& n) { n[12] = n[12] == '0' ? '1' : '0'; }},
+        {"lower-case digits",
+         [](std::string& n) {
+             for (std::size_t i = 12; i < n.size(); ++i) n[i] = static_cast<char>(std::tolower(n[i]));
+         }},
+        {"slot 2's", [](std::string& n) { n[6] = '2'; }},
+        {"a checksum cut short", [](std::string& n) { n.erase(20, 1); }},
+        {"no checksums", [](std::string& n) { n = "SVDATA1.QVL.sums"; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(saveFolder());
         ASSERT_TRUE(writeSaveImage(0, older));
         ASSERT_TRUE(writeAndStopAt(committed, newer));
-        const fs::path record = saveFolder() / "SVDATA1.QVL.sums";
-        std::vector<std::uint8_t> bytes = interruptedFileBytes(record);
-        ASSERT_EQ(bytes.size(), 64u);
-        c.spoil(bytes);
-        writeInterruptedFile(record, bytes);
+        const fs::path mark = markPath();
+        ASSERT_FALSE(mark.empty());
+        std::string name = mark.filename().string();
+        c.spoil(name);
+        fs::rename(mark, saveFolder() / name);
         expectSlotReads(Outcome::Older, older, newer);
-        EXPECT_EQ(strayFiles(), std::vector<std::string>{}) << "the uncommitted temporaries are gone";
+        for (const auto& entry : fs::directory_iterator(saveFolder())) {
+            EXPECT_NE(entry.path().extension(), ".tmp") << entry.path() << ": an uncommitted temporary left";
+        }
+        EXPECT_TRUE(fs::exists(saveFolder() / name)) << "a file the settling does not know is kept";
     }
 }
 
@@ -373,6 +388,7 @@ TEST_F(SaveInterruptedTest, WhatASaveOfTheFormerLayoutLeftSettlesAsBefore) {
 class PowerLossModel {
 public:
     using Files = std::map<std::string, std::size_t>;  // name -> bytes, by their number here
+    using FileId = std::size_t;                        // a file, numbered as the model met it
 
     PowerLossModel(fs::path folder, fs::path store) : folder_(std::move(folder)), store_(std::move(store)) {
         look();
@@ -382,62 +398,60 @@ public:
 
     // Takes what the step did.
     void observe(SaveStep step) {
-        const std::map<std::string, ino_t> before = names_;
-        const ino_t written = look();
-        for (const auto& [name, inode] : names_) {
+        const std::map<std::string, FileId> before = names_;
+        const FileId written = look();
+        for (const auto& [name, file] : names_) {
             const auto was = before.find(name);
-            if (was != before.end() && was->second == inode) continue;
+            if (was != before.end() && was->second == file) continue;
             std::string from;
-            for (const auto& [oldName, oldInode] : before) {
-                if (oldInode == inode && names_.count(oldName) == 0) from = oldName;
+            for (const auto& [oldName, oldFile] : before) {
+                if (oldFile == file && names_.count(oldName) == 0) from = oldName;
             }
-            pending_.push_back({from, name, inode});
+            pending_.push_back({from, name, file});
         }
-        for (const auto& [name, inode] : before) {
+        for (const auto& [name, file] : before) {
             bool gone = names_.count(name) == 0;
-            for (const auto& [newName, newInode] : names_) gone = gone && newInode != inode;
-            if (gone) pending_.push_back({name, "", inode});
+            for (const auto& [newName, newFile] : names_) gone = gone && newFile != file;
+            if (gone) pending_.push_back({name, "", file});
         }
         if (written != 0) lastWritten_ = written;
         if (step == SaveStep::FolderSynced) {
             durableNames_ = names_;
             pending_.clear();
         }
-        if ((step == SaveStep::TemporaryFlushed || step == SaveStep::RecordFlushed) && lastWritten_ != 0) {
-            durable_[lastWritten_] = current_[lastWritten_];
-        }
+        if (step == SaveStep::TemporaryFlushed && lastWritten_ != 0) durable_[lastWritten_] = current_[lastWritten_];
     }
 
     // Every folder a power loss now may leave.
     std::vector<Files> losses() {
         std::set<Files> found;
         for (std::size_t kept = 0; kept < (std::size_t{1} << pending_.size()); ++kept) {
-            std::map<std::string, ino_t> names = durableNames_;
+            std::map<std::string, FileId> names = durableNames_;
             for (std::size_t i = 0; i < pending_.size(); ++i) {
                 if ((kept >> i & 1) == 0) continue;
                 const NameChange& change = pending_[i];
                 const auto from = names.find(change.from);
-                if (from != names.end() && from->second == change.inode) names.erase(from);
-                if (!change.to.empty()) names[change.to] = change.inode;
+                if (from != names.end() && from->second == change.file) names.erase(from);
+                if (!change.to.empty()) names[change.to] = change.file;
             }
             // The files whose bytes are not all durable, each in its three ways.
-            std::vector<ino_t> unsure;
-            for (const auto& [name, inode] : names) {
-                if (durableBytes(inode) != current_[inode]) unsure.push_back(inode);
+            std::vector<FileId> unsure;
+            for (const auto& [name, file] : names) {
+                if (durableBytes(file) != current_[file]) unsure.push_back(file);
             }
             std::size_t ways = 1;
             for (std::size_t i = 0; i < unsure.size(); ++i) ways *= 3;
             for (std::size_t way = 0; way < ways; ++way) {
-                std::map<ino_t, std::size_t> bytes;
+                std::map<FileId, std::size_t> bytes;
                 std::size_t w = way;
-                for (ino_t inode : unsure) {
+                for (FileId file : unsure) {
                     const std::size_t kind = w % 3;
                     w /= 3;
-                    bytes[inode] = kind == 0 ? durableBytes(inode) : kind == 1 ? current_[inode] : cut(inode);
+                    bytes[file] = kind == 0 ? durableBytes(file) : kind == 1 ? current_[file] : cut(file);
                 }
                 Files files;
-                for (const auto& [name, inode] : names) {
-                    files[name] = bytes.count(inode) != 0 ? bytes[inode] : current_[inode];
+                for (const auto& [name, file] : names) {
+                    files[name] = bytes.count(file) != 0 ? bytes[file] : current_[file];
                 }
                 found.insert(files);
             }
@@ -465,7 +479,7 @@ private:
     struct NameChange {
         std::string from;  // empty: made
         std::string to;    // empty: removed
-        ino_t inode;
+        FileId file;
     };
     struct KeptBytes {
         std::vector<std::uint8_t> bytes;
@@ -487,13 +501,13 @@ private:
         keptByHash_.emplace(hash, kept_.size() - 1);
         return kept_.size() - 1;
     }
-    std::size_t durableBytes(ino_t inode) {
-        const auto found = durable_.find(inode);
+    std::size_t durableBytes(FileId file) {
+        const auto found = durable_.find(file);
         return found != durable_.end() ? found->second : keep({});
     }
-    std::size_t cut(ino_t inode) {
-        std::vector<std::uint8_t> bytes = kept_[current_[inode]].bytes;
-        const std::vector<std::uint8_t>& old = kept_[durableBytes(inode)].bytes;
+    std::size_t cut(FileId file) {
+        std::vector<std::uint8_t> bytes = kept_[current_[file]].bytes;
+        const std::vector<std::uint8_t>& old = kept_[durableBytes(file)].bytes;
         const std::size_t half = bytes.size() / 2;
         bytes.resize(std::max(half, old.size()));
         for (std::size_t i = half; i < bytes.size(); ++i) bytes[i] = i < old.size() ? old[i] : 0;
@@ -501,23 +515,26 @@ private:
     }
     // Lists the folder; returns the file whose bytes changed (0 for none). A file not listed
     // before is a new one, even when the system gives it the number of one removed.
-    ino_t look() {
-        std::set<ino_t> listed;
-        for (const auto& [name, inode] : names_) listed.insert(inode);
+    FileId look() {
+        std::map<ino_t, FileId> listed;
+        for (const auto& [name, file] : names_) listed[inodeOf_[file]] = file;
         names_.clear();
-        ino_t written = 0;
+        FileId written = 0;
         for (const auto& entry : fs::directory_iterator(folder_)) {
             struct stat info;
             if (::stat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-            names_[entry.path().filename().string()] = info.st_ino;
             const std::size_t bytes = keep(interruptedFileBytes(entry.path()));
-            if (listed.count(info.st_ino) == 0) {
-                durable_.erase(info.st_ino);
-                if (!kept_[bytes].bytes.empty()) written = info.st_ino;
-            } else if (current_[info.st_ino] != bytes) {
-                written = info.st_ino;
+            FileId file = 0;
+            if (const auto found = listed.find(info.st_ino); found != listed.end()) {
+                file = found->second;
+                if (current_[file] != bytes) written = file;
+            } else {
+                file = ++lastFile_;
+                inodeOf_[file] = info.st_ino;
+                if (!kept_[bytes].bytes.empty()) written = file;
             }
-            current_[info.st_ino] = bytes;
+            names_[entry.path().filename().string()] = file;
+            current_[file] = bytes;
         }
         return written;
     }
@@ -526,12 +543,14 @@ private:
     fs::path store_;
     std::vector<KeptBytes> kept_;
     std::multimap<std::size_t, std::size_t> keptByHash_;
-    std::map<std::string, ino_t> names_;
-    std::map<std::string, ino_t> durableNames_;
+    std::map<std::string, FileId> names_;
+    std::map<std::string, FileId> durableNames_;
     std::vector<NameChange> pending_;
-    std::map<ino_t, std::size_t> current_;
-    std::map<ino_t, std::size_t> durable_;
-    ino_t lastWritten_ = 0;
+    std::map<FileId, std::size_t> current_;
+    std::map<FileId, std::size_t> durable_;
+    std::map<FileId, ino_t> inodeOf_;
+    FileId lastFile_ = 0;
+    FileId lastWritten_ = 0;
 };
 
 // What the model found at one step of one save.
