@@ -541,11 +541,7 @@ bool parseMarkName(std::uint32_t slot, const std::string& name, CommitMark& mark
     if (name[at++] != '.') return false;
     const std::size_t checked = at;
     std::uint64_t check = 0;
-    if (!takeHex(name, at, check) || check != markCheck(name, checked)) return false;
-    for (std::uint64_t sum : mark.newer) {
-        if (sum == kNoPart) return false;
-    }
-    return true;
+    return takeHex(name, at, check) && check == markCheck(name, checked);
 }
 
 // The slot's marks as the folder holds them.
@@ -664,9 +660,6 @@ SlotSettling settleByMark(const SlotPaths& paths, SlotMarks& marks) {
     kept.set = 1 - mark.set;
     kept.newer = mark.replaced;
     kept.replaced = mark.replaced;
-    for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
-        if (kept.newer[part] == kNoPart) kept.newer[part] = 1;  // no part: a sum no part has
-    }
     for (const std::string& path : own) plat::removeFile(path);
     const std::string name = markName(paths.slot, kept);
     if (!plat::moveIntoPlace(paths.folder + marks.names[0], paths.folder + name)) return SlotSettling::Failed;

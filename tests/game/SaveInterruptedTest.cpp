@@ -276,6 +276,37 @@ TEST_F(SaveInterruptedTest, ACommittedTemporaryDamagedOnTheDiskIsReportedAndKept
     }
 }
 
+// A power loss during the sync that commits a save may keep the mark's move and lose a
+// temporary's name. No part is replaced before that sync returns, so the save rolls back to the
+// parts as they are, and the mark is moved to name them: a next save stopped the same way
+// rolls back too, and one that completes is whole.
+TEST_F(SaveInterruptedTest, ASaveWhoseCommittingSyncWasCutShortRollsBack) {
+    const int marked = stepIndex(SaveStep::MarkMoved, 0);
+    const SaveImage older = imageFilledWith(0x10);
+    for (bool first : {true, false}) {
+        SCOPED_TRACE(first ? "the slot's first save" : "over a save");
+        fs::remove_all(saveFolder());
+        if (!first) ASSERT_TRUE(writeSaveImage(0, older));
+        for (std::uint8_t fill : {0x20, 0x30}) {
+            SCOPED_TRACE("stopped save " + std::to_string(fill));
+            ASSERT_TRUE(writeAndStopAt(marked, imageFilledWith(fill)));
+            for (const auto& entry : fs::directory_iterator(saveFolder())) {
+                const std::string name = entry.path().filename().string();
+                if (name.rfind("SVDATA1B.QVL.", 0) == 0 && entry.path().extension() == ".tmp") fs::remove(entry.path());
+            }
+            EXPECT_EQ(settleSlot(0), SlotSettling::Settled);
+            if (first) {
+                EXPECT_EQ(slotExists(0), 0) << "the slot is empty again";
+            } else {
+                expectSlotReads(Outcome::Older, older, imageFilledWith(fill));
+            }
+            EXPECT_EQ(strayFiles(), std::vector<std::string>{});
+        }
+        ASSERT_TRUE(writeSaveImage(0, imageFilledWith(0x40)));
+        expectSlotReads(Outcome::Newer, older, imageFilledWith(0x40));
+    }
+}
+
 // Only a mark whose name checks commits its temporaries: one whose checksums or check were
 // changed, another slot's, or a name of no mark at all commits nothing, and the older save stays.
 TEST_F(SaveInterruptedTest, AMarkWhoseNameDoesNotCheckCommitsNothing) {
