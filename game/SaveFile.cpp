@@ -1094,7 +1094,7 @@ void exchangeStagedGame(StagedGame& staged) {
 static_assert(kSaveHeadBytes == GameStateRecord::kSize + PlayerRecord::kSize);
 
 SlotContent inspectSlot(std::uint32_t slot, std::uint8_t* head) {
-    // A listing settles the slot whatever it holds, temporaries without a record too.
+    // A listing settles the slot whatever it holds, temporaries without a mark too.
     if (slot >= kSaveSlotCount) return SlotContent::Empty;
     switch (settleSlot(slot)) {
         case SlotSettling::Failed: return SlotContent::Empty;
