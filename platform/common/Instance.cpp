@@ -28,10 +28,10 @@ struct InstanceState {
     std::uint32_t lookedAt = 0;   // and when, on the caller's clock
 };
 
-InstanceState& state() {
-    static InstanceState s;
-    return s;
-}
+// Set up before any code runs (no guard to test), as the pump looks at it for every message.
+constinit InstanceState gState;
+
+InstanceState& state() { return gState; }
 
 std::string defaultRuntimeFolder() {
     const char* xdg = std::getenv("XDG_RUNTIME_DIR");

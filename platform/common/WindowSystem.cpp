@@ -366,6 +366,7 @@ void WindowSystem::showWindow(WindowHandle window, ShowCommand command) {
             if (w->menu) applyMenuOutcome(*w, w->menu->cancel());
             break;
     }
+    markPaintable(*w);
     // A back end that shows the window needs its picture before it appears.
     if (w->visible && !widensOnDemand()) makePicture(*w);
     nativeShow(*w, command);
@@ -395,7 +396,14 @@ void WindowSystem::queue(WindowHandle window, std::uint32_t message, std::uintpt
     queue_.push_back(Message{window, message, wParam, lParam});
 }
 
-void WindowSystem::requestPaint(Window& window) { window.needsPaint = true; }
+void WindowSystem::requestPaint(Window& window) {
+    window.needsPaint = true;
+    markPaintable(window);
+}
+
+void WindowSystem::markPaintable(const Window& window) {
+    if (window.needsPaint && window.visible && !window.minimised) paintOwed_ = true;
+}
 
 bool WindowSystem::holdsRelease() {
     if (!pressUnseen_ || queue_.empty()) return false;
@@ -422,6 +430,9 @@ bool WindowSystem::takeMessage(Message& out) {
         }
         return true;
     }
+    // Most takes find no shown window owing a paint: the walk over the windows is made only
+    // while one may (see markPaintable), and the mark is cleared once a walk finds none.
+    if (!paintOwed_) return false;
     for (auto& [handle, w] : windows_) {
         if (w->needsPaint && w->visible && !w->minimised) {
             w->needsPaint = false;
@@ -429,6 +440,7 @@ bool WindowSystem::takeMessage(Message& out) {
             return true;
         }
     }
+    paintOwed_ = false;
     return false;
 }
 

@@ -188,7 +188,7 @@ void HeadlessBackend::noteDequeued(const Message& m) {
 }
 
 bool HeadlessBackend::peekMessage(Message& out) {
-    runDueCommands();
+    if (stepsMayBeDue()) runDueCommands();
     if (takeMessage(out)) {
         noteDequeued(out);
         return true;
@@ -450,6 +450,7 @@ void HeadlessBackend::restoreWindow(Window& w) {
         log("window " + std::to_string(w.handle) + " restored from its icon");
     }
     w.visible = true;
+    markPaintable(w);
     activate(w.handle);
 }
 

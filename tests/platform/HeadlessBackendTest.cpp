@@ -2,6 +2,7 @@
 #include <png.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/Instance.h"
 #include "tests/platform/WindowRecorder.h"
@@ -648,6 +649,46 @@ TEST_F(HeadlessBackendTest, AnOwnedWindowStaysInFrontOfItsOwnerWhicheverIsActiva
     backend().destroyWindow(ticket);
     backend().showWindow(other, ShowCommand::Show);
     EXPECT_EQ(headless().stackingOrder(), (std::vector<WindowHandle>{other, main}));
+}
+
+// Idle looks find no paint owed and skip the windows; each way of asking one must still
+// bring it, and a hidden window that owes one must neither get it nor hold back the others.
+TEST_F(HeadlessBackendTest, EveryAskedPaintComesAfterIdleLooks) {
+    installHeadless("wait 1000\n");
+    const WindowHandle main = qvtest::makeMainWindow();
+    const WindowHandle ticket = backend().createWindow(qvtest::ticketWindowSpec(main));
+    const auto paintsOf = [](WindowHandle window) {
+        std::size_t n = 0;
+        for (const auto& m : seenOf(WM_PAINT)) n += m.window == window ? 1 : 0;
+        return n;
+    };
+    pumpUntil(10);
+    const std::size_t mainBefore = paintsOf(main);
+    const struct {
+        const char* what;
+        std::function<void()> ask;
+        std::size_t mainPaints, ticketPaints;  // after the step, counting from mainBefore and 0
+    } steps[] = {
+        {"idle", [] {}, 0, 0},
+        {"resize the shown window", [&] { backend().setClientSize(main, 320, 200, false); }, 1, 0},
+        {"resize the hidden one", [&] { backend().setClientSize(ticket, 200, 100, false); }, 1, 0},
+        {"resize the shown one again", [&] { backend().setClientSize(main, 330, 200, false); }, 2, 0},
+        {"show the hidden one", [&] { backend().showWindow(ticket, ShowCommand::Show); }, 2, 1},
+        {"minimise and restore", [&] {
+             backend().showWindow(main, ShowCommand::Minimise);
+             backend().showWindow(main, ShowCommand::Restore);
+         }, 3, 1},
+        {"idle again", [] {}, 3, 1},
+    };
+    std::uint64_t at = 10;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.ask();
+        at += 20;
+        pumpUntil(at);
+        EXPECT_EQ(paintsOf(main) - mainBefore, step.mainPaints);
+        EXPECT_EQ(paintsOf(ticket), step.ticketPaints);
+    }
 }
 
 TEST_F(HeadlessBackendTest, ASecondStartRaisesTheFirstWindow) {

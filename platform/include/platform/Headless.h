@@ -180,6 +180,14 @@ private:
     // Runs the script's steps that are due: the commands whose time has come, and the
     // repeats and untils that can be decided now.
     void runDueCommands();
+    // False only when runDueCommands would find nothing to do: the next step, if any, is a
+    // command whose time has not come, and no click waits for its release. The pump asks this
+    // at every look for a message, most of which come between two commands.
+    bool stepsMayBeDue() const {
+        if (click_.pending && now_ >= click_.releaseAt) return true;
+        if (next_ >= steps_.size()) return false;
+        return now_ >= due_ || steps_[next_].kind == ScriptCommand::Kind::Wait;
+    }
     void runCommand(const ScriptCommand& command);
     // Whether a line holding the watched text was logged after line number since.
     bool seenSince(int watch, std::uint64_t since) const;

@@ -239,6 +239,9 @@ protected:
     // Asks the window whether it may be restored from its icon (WM_QUERYOPEN, sent).
     bool queryOpen(Window& window);
     void requestPaint(Window& window);
+    // To be called whenever a window may have come to be shown (made visible, restored from its
+    // icon): a paint it owes is then looked for again.
+    void markPaintable(const Window& window);
     void queue(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
     // Removes the next message; paint requests come when nothing else waits.
     bool takeMessage(Message& out);
@@ -281,6 +284,7 @@ private:
     std::map<WindowHandle, std::unique_ptr<Window>> windows_;
     std::vector<WindowHandle> stacking_;  // every window, front first
     std::deque<Message> queue_;
+    bool paintOwed_ = false;  // a shown window may owe a paint (see takeMessage)
     WindowHandle nextHandle_ = 1;
     WindowHandle active_ = 0;
     unsigned buttons_ = 0;  // MK_LBUTTON | MK_RBUTTON held
