@@ -28,8 +28,9 @@ struct InstanceState {
     std::uint32_t lookedAt = 0;   // and when, on the caller's clock
 };
 
-// Set up before any code runs (no guard to test), as the pump looks at it for every message.
-constinit InstanceState gState;
+// A plain global, made before main (no guard to test), as the pump looks at it for every
+// message.
+InstanceState gState;
 
 InstanceState& state() { return gState; }
 
