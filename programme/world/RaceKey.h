@@ -8,6 +8,7 @@
 // area bits 7, so neither is a valid key.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "engine/BitFields.h"
@@ -40,6 +41,31 @@ using RaceKeyNumberBits = RaceKeyField<0x01C0>;
 using RaceKeyDayBit = RaceKeyField<0x0200>;
 using RaceKeyWeekBits = RaceKeyField<0x0C00>;
 using RaceKeyMonthBits = RaceKeyField<0xF000>;
+
+// A 16-bit value of each race key that does not depend on the key's year field, worked out by
+// Compute the first time the key is asked for and kept: the planners ask about hundreds of
+// thousands of keys a year. Compute gets the key with its year field cleared and never returns
+// 0xFFFF, which marks a value not worked out yet.
+template <std::uint16_t (*Compute)(RaceKey)>
+class YearlessRaceKeyValues {
+public:
+    std::uint16_t operator()(RaceKey key) {
+        std::uint16_t& value = values_[key >> kYearBits];
+        if (value == kNotWorkedOut) value = Compute(static_cast<RaceKey>(key >> kYearBits << kYearBits));
+        return value;
+    }
+
+private:
+    static constexpr std::uint32_t kYearBits = 3;
+    static_assert((1u << kYearBits) - 1 == RaceKeyYearBits::max, "the year field is the key's low bits");
+    static constexpr std::uint16_t kNotWorkedOut = 0xFFFF;
+    using Values = std::array<std::uint16_t, (0xFFFFu >> kYearBits) + 1>;
+    Values values_ = [] {
+        Values values{};
+        values.fill(kNotWorkedOut);
+        return values;
+    }();
+};
 
 // --- Race id spaces -------------------------------------------------------------------
 

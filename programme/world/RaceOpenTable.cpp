@@ -1,7 +1,5 @@
 #include "programme/world/RaceOpenTable.h"
 
-#include <array>
-
 #include "engine/BitFields.h"
 #include "engine/GlobalBlocks.h"
 #include "programme/world/RaceData.h"
@@ -56,18 +54,8 @@ std::uint32_t raceOpenAt(std::uint32_t area, std::uint32_t month, std::uint32_t 
 
 namespace {
 
-// Where in the table the race of each key stands, by the key's bits above the year field (which
-// raceOpenAt does not read): worked out the first time a key is asked for and kept, for the
-// planners ask for the races of hundreds of thousands of keys a year.
-constexpr std::uint32_t kOpenKeyYearBits = 3;
-constexpr std::uint16_t kOpenOffsetNotWorkedOut = 0xFFFF;
+// Where in the table the race of a key stands (raceOpenAt does not read the year field).
 constexpr std::uint16_t kNoOpenOffset = 0xFFFE;
-using OpenOffsetsOfKeys = std::array<std::uint16_t, (0xFFFFu >> kOpenKeyYearBits) + 1>;
-constinit OpenOffsetsOfKeys openOffsetsOfKeys = [] {
-    OpenOffsetsOfKeys table{};
-    table.fill(kOpenOffsetNotWorkedOut);
-    return table;
-}();
 
 std::uint16_t openOffsetOfKey(RaceKey key) {
     const std::uint32_t area = raceKeyArea(key);
@@ -80,11 +68,12 @@ std::uint16_t openOffsetOfKey(RaceKey key) {
                                       weekRecordSlot(area, day, number) * 2);
 }
 
+constinit YearlessRaceKeyValues<openOffsetOfKey> openOffsetsOfKeys;
+
 }  // namespace
 
 std::uint32_t raceOpenAtKey(RaceKey key) {
-    std::uint16_t& offset = openOffsetsOfKeys[key >> kOpenKeyYearBits];
-    if (offset == kOpenOffsetNotWorkedOut) offset = openOffsetOfKey(key);
+    const std::uint16_t offset = openOffsetsOfKeys(key);
     if (offset == kNoOpenOffset) return kNoRace;
     return loadLittle<std::uint16_t>(openBytes(offset));
 }

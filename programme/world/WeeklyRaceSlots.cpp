@@ -78,8 +78,8 @@ RaceKey weeklySlotRaceKey(std::uint32_t slot) {
 
 namespace {
 
-std::uint32_t computeRaceSlotOfKey(RaceKey key) {
-    if (!isValidRaceKey(key)) return kNoRaceSlot;
+std::uint16_t computeRaceSlotOfKey(RaceKey key) {
+    if (!isValidRaceKey(key)) return static_cast<std::uint16_t>(kNoRaceSlot);
     const std::uint32_t month = raceKeyMonth(key);
     const std::uint32_t week = raceKeyWeek(key);
     const std::uint32_t area = raceKeyArea(key);
@@ -91,31 +91,15 @@ std::uint32_t computeRaceSlotOfKey(RaceKey key) {
         const std::uint32_t half = area <= 2 ? raceKeyDay(key) : (number >= 7 ? 1 : 0);
         slot = month * 280 + week * 70 + half * 35 + area * 7 + number % 7;
     }
-    return slot < kRaceSlotCount ? slot : kNoRaceSlot;
+    return static_cast<std::uint16_t>(slot < kRaceSlotCount ? slot : kNoRaceSlot);
 }
 
-// The slot of every key by its bits above the year field, which no slot depends on: the
-// planners ask for the slots of hundreds of thousands of keys a year. Each is worked out the
-// first time its key is asked for, so that nothing is spent on the keys nobody asks for.
-constexpr std::uint32_t kKeyYearBits = 3;
-constexpr std::uint16_t kSlotNotWorkedOut = 0xFFFF;
-using SlotsOfKeys = std::array<std::uint16_t, (0xFFFFu >> kKeyYearBits) + 1>;
-constinit SlotsOfKeys slotsOfKeys = [] {
-    SlotsOfKeys table{};
-    table.fill(kSlotNotWorkedOut);
-    return table;
-}();
+// The slot of every key, worked out the first time the key is asked for.
+constinit YearlessRaceKeyValues<computeRaceSlotOfKey> slotsOfKeys;
 
 }  // namespace
 
-std::uint32_t raceSlotOfKey(RaceKey key) {
-    std::uint16_t& slot = slotsOfKeys[key >> kKeyYearBits];
-    if (slot == kSlotNotWorkedOut) {
-        slot =
-            static_cast<std::uint16_t>(computeRaceSlotOfKey(static_cast<RaceKey>(key >> kKeyYearBits << kKeyYearBits)));
-    }
-    return slot;
-}
+std::uint32_t raceSlotOfKey(RaceKey key) { return slotsOfKeys(key); }
 
 std::uint8_t* weeklyEntryRecord(std::uint32_t slot) {
     return blockRecordOrFirstForWrite(RaceEntryMem, isRaceGroupIndex(slot) ? slot : 71, 72,

@@ -286,7 +286,9 @@ TEST_F(SaveInterruptedTest, ASaveWhoseCommittingSyncWasCutShortRollsBack) {
     for (bool first : {true, false}) {
         SCOPED_TRACE(first ? "the slot's first save" : "over a save");
         fs::remove_all(saveFolder());
-        if (!first) ASSERT_TRUE(writeSaveImage(0, older));
+        if (!first) {
+            ASSERT_TRUE(writeSaveImage(0, older));
+        }
         for (std::uint8_t fill : {0x20, 0x30}) {
             SCOPED_TRACE("stopped save " + std::to_string(fill));
             ASSERT_TRUE(writeAndStopAt(marked, imageFilledWith(fill)));
