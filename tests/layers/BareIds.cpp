@@ -248,32 +248,41 @@ const MessageFunctions& knownMessageFunctions() {
     return known;
 }
 
-std::vector<BareId> findBareIds(std::string_view code, const std::string& file, const MessageFunctions& functions) {
-    std::vector<BareId> found;
-    // Calls: a name of the table, then its arguments.
+// Every call in code of a function of the table (its name, then an opening parenthesis):
+// visit(places, arguments, start, close) with the places the table gives, the call's
+// arguments, where its name starts and where its parenthesis closes.
+template <typename Visit>
+void forEachCall(std::string_view code, const MessageFunctions& functions, Visit visit) {
     for (std::size_t i = 0; i < code.size(); ++i) {
         if (!isWordChar(code[i]) || (i > 0 && isWordChar(code[i - 1]))) continue;
         std::size_t end = i;
         while (end < code.size() && isWordChar(code[end])) ++end;
         const auto function = functions.find(code.substr(i, end - i));
         std::size_t open = end;
-        while (open < code.size() && (code[open] == ' ' || code[open] == '\n' || code[open] == '\t')) ++open;
-        if (function == functions.end() || open >= code.size() || code[open] != '(') {
-            i = end - 1;
-            continue;
-        }
-        std::size_t close = open;
-        const std::vector<std::string_view> arguments = callArguments(code, open, close);
-        for (const int place : function->second) {
-            if (place >= static_cast<int>(arguments.size())) continue;
-            const std::string_view argument = arguments[static_cast<std::size_t>(place)];
-            if (isBareNumber(argument) || holdsNumberFrom(argument, 1000)) {
-                found.push_back({file, lineAt(code, i), oneLine(code, i, close)});
-                break;
-            }
+        while (open < code.size() && std::isspace(static_cast<unsigned char>(code[open]))) ++open;
+        if (function != functions.end() && open < code.size() && code[open] == '(') {
+            std::size_t close = open;
+            const std::vector<std::string_view> arguments = callArguments(code, open, close);
+            visit(function->second, arguments, i, close);
         }
         i = end - 1;
     }
+}
+
+std::vector<BareId> findBareIds(std::string_view code, const std::string& file, const MessageFunctions& functions) {
+    std::vector<BareId> found;
+    // Calls: a name of the table, then its arguments.
+    forEachCall(code, functions, [&](const std::set<int>& places, const std::vector<std::string_view>& arguments,
+                                     std::size_t start, std::size_t close) {
+        for (const int place : places) {
+            if (place >= static_cast<int>(arguments.size())) continue;
+            const std::string_view argument = arguments[static_cast<std::size_t>(place)];
+            if (isBareNumber(argument) || holdsNumberFrom(argument, 1000)) {
+                found.push_back({file, lineAt(code, start), oneLine(code, start, close)});
+                break;
+            }
+        }
+    });
     // Comparisons, assignments and initialisations of a message variable or field.
     static const std::regex stored(
         R"(\b(\w*(message|Message|MessageNumber))\s*(==|!=|<=|>=|=|<|>)\s*\(?\s*((0[xX][0-9a-fA-F]+|\d[\d']*)[uU]?)\b)"
@@ -451,28 +460,16 @@ std::vector<BareId> findBarePictureIds(std::string_view code, const std::string&
         }
     }
     // Calls that take a picture: the drawing calls and the functions with a picture parameter.
-    for (std::size_t i = 0; i < code.size(); ++i) {
-        if (!isWordChar(code[i]) || (i > 0 && isWordChar(code[i - 1]))) continue;
-        std::size_t end = i;
-        while (end < code.size() && isWordChar(code[end])) ++end;
-        const auto function = functions.find(code.substr(i, end - i));
-        std::size_t open = end;
-        while (open < code.size() && std::isspace(static_cast<unsigned char>(code[open]))) ++open;
-        if (function == functions.end() || open >= code.size() || code[open] != '(') {
-            i = end - 1;
-            continue;
-        }
-        std::size_t close = open;
-        const std::vector<std::string_view> arguments = callArguments(code, open, close);
-        for (const int place : function->second) {
+    forEachCall(code, functions, [&](const std::set<int>& places, const std::vector<std::string_view>& arguments,
+                                     std::size_t start, std::size_t close) {
+        for (const int place : places) {
             if (place < static_cast<int>(arguments.size()) &&
                 isBarePicture(arguments[static_cast<std::size_t>(place)], aliases)) {
-                found.push_back({file, lineAt(code, i), oneLine(code, i, close), true});
+                found.push_back({file, lineAt(code, start), oneLine(code, start, close), true});
                 break;
             }
         }
-        i = end - 1;
-    }
+    });
     // A button's pictures (PushButton, PictureRadioButton, made by new or make_unique): the button
     // pictures are 850-1330, beyond any coordinate of the 800-pixel screen.
     static const std::regex button(R"(\b\w*Button\s*>?\s*\()");
