@@ -1,16 +1,21 @@
 // One running game per user. The holder keeps an flock on <runtime>/<name>.lock for its
 // whole life and listens on <runtime>/<name>.sock; a second start finds the lock taken,
 // connects to the socket (which asks the holder to come to the front) and gives up. The
-// socket is polled from the message pump, a few times a second, so no thread is needed.
+// socket is looked at from the message pump, a few times a second, so no thread is needed;
+// the kernel signals (SIGIO) each connection that comes, so that a look finds a flag set
+// instead of asking the kernel: a failing accept at every look cost a headless game year
+// thousands of system calls.
 #include "platform/Instance.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +31,17 @@ struct InstanceState {
     int pendingRaises = 0;
     bool looked = false;          // whether pollRaiseRequest has looked at the socket yet
     std::uint32_t lookedAt = 0;   // and when, on the caller's clock
+    // Whether the kernel signals connections to listenFd; without, every look accepts.
+    bool signalled = false;
+    struct sigaction previousAction {};  // of SIGIO, given back with the lock
 };
+
+// Set by the SIGIO handler when a connection may wait, cleared before the socket is drained.
+// Lock-free, so a handler may store it.
+std::atomic<bool> gConnectionCame{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void noteConnection(int) { gConnectionCame.store(true, std::memory_order_relaxed); }
 
 // A plain global, made before main (no guard to test), as the pump looks at it for every
 // message.
@@ -81,6 +96,24 @@ void askHolderToRaise(const std::string& socketPath) {
     ::close(fd);
 }
 
+// Asks the kernel to signal this process when a connection comes to fd. False (and nothing
+// changed) where it cannot: the looks then accept every time.
+bool signalConnections(InstanceState& s, int fd) {
+    struct sigaction action {};
+    action.sa_handler = noteConnection;
+    // Restarted: a request coming in the middle of the game's own reads and waits goes unseen
+    // by them.
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    if (::sigaction(SIGIO, &action, &s.previousAction) != 0) return false;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETOWN, ::getpid()) != 0 || ::fcntl(fd, F_SETFL, flags | O_ASYNC) != 0) {
+        ::sigaction(SIGIO, &s.previousAction, nullptr);
+        return false;
+    }
+    return true;
+}
+
 void listenForRaises(InstanceState& s, const std::string& socketPath) {
     sockaddr_un address{};
     if (!fillAddress(socketPath, address)) {
@@ -91,10 +124,15 @@ void listenForRaises(InstanceState& s, const std::string& socketPath) {
     ::unlink(socketPath.c_str());
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) return;
+    // Signalled before it listens, so that no connection comes unsignalled.
+    gConnectionCame.store(false);
+    const bool signalled = signalConnections(s, fd);
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 8) != 0) {
         ::close(fd);
+        if (signalled) ::sigaction(SIGIO, &s.previousAction, nullptr);
         return;
     }
+    s.signalled = signalled;
     s.listenFd = fd;
     s.socketPath = socketPath;
 }
@@ -143,6 +181,9 @@ namespace {
 
 void acceptRaises(InstanceState& s) {
     if (s.listenFd < 0) return;
+    // Cleared first: a connection coming while the socket is drained sets it again, and the
+    // next look accepts once more rather than missing it.
+    gConnectionCame.store(false);
     for (;;) {
         const int client = ::accept4(s.listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (client < 0) break;
@@ -174,7 +215,7 @@ bool pollRaiseRequest(std::uint32_t now) {
     if (s.pendingRaises == 0 && (!s.looked || now - s.lookedAt >= kRaiseCheckInterval)) {
         s.looked = true;
         s.lookedAt = now;
-        acceptRaises(s);
+        if (!s.signalled || gConnectionCame.load(std::memory_order_relaxed)) acceptRaises(s);
     }
     return takePendingRaise(s);
 }
@@ -184,6 +225,8 @@ void releaseInstanceLock() {
     if (s.listenFd >= 0) {
         ::close(s.listenFd);
         ::unlink(s.socketPath.c_str());
+        if (s.signalled) ::sigaction(SIGIO, &s.previousAction, nullptr);
+        s.signalled = false;
         s.listenFd = -1;
         s.socketPath.clear();
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -102,6 +103,24 @@ TEST_F(InstanceTest, TheLockGoesWithItsHolder) {
     ASSERT_FALSE(plat::anotherInstanceRuns("Quorvel"));
     EXPECT_EQ(secondStartInChild("Quorvel"), 1);
     EXPECT_TRUE(plat::takeRaiseRequest());
+}
+
+// The holder hears of connections through SIGIO while it listens; the process's own way with
+// that signal is given back with the lock.
+TEST_F(InstanceTest, TheProcessHandlingOfTheSignalComesBackWithTheLock) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    struct sigaction before {};
+    ASSERT_EQ(::sigaction(SIGIO, &ignore, &before), 0);
+    ASSERT_FALSE(plat::anotherInstanceRuns("Quorvel"));
+    EXPECT_FALSE(plat::pollRaiseRequest(0));
+    EXPECT_EQ(secondStartInChild("Quorvel"), 1);
+    EXPECT_TRUE(plat::pollRaiseRequest(plat::kRaiseCheckInterval)) << "a request while the signal was ignored";
+    plat::releaseInstanceLock();
+    struct sigaction after {};
+    ASSERT_EQ(::sigaction(SIGIO, &before, &after), 0);
+    EXPECT_EQ(after.sa_handler, SIG_IGN);
 }
 
 TEST_F(InstanceTest, AStaleSocketFileIsReplaced) {
