@@ -122,14 +122,22 @@ void NewsTicker::tickTicker() {
     if (step_ * kStepPixels >= length_ * 8 + kBandWidth) step_ = 0;
     if (surface() != nullptr && !line_.empty()) {
         // The band black but for the columns of the line that lie inside it, drawn in one go.
-        strip_.assign(static_cast<std::size_t>(kTickerStripWidth) * kTickerCellHeight, 0);
+        // Each row is written once: black before the line's columns, the columns, black after.
+        strip_.resize(static_cast<std::size_t>(kTickerStripWidth) * kTickerCellHeight);
         const int x = kBandWidth - kStepPixels * static_cast<int>(step_);
         const int from = x < 0 ? -x : 0;
         const int to = std::min(lineWidth_, kTickerStripWidth - x);
-        for (int row = 0; from < to && row < kTickerCellHeight; ++row) {
-            std::memcpy(strip_.data() + static_cast<std::size_t>(row) * kTickerStripWidth + x + from,
-                        line_.data() + static_cast<std::size_t>(row) * lineWidth_ + from,
-                        static_cast<std::size_t>(to - from) * sizeof(Colour));
+        // The strip's columns [left, right) show the line; none when it lies outside.
+        const int left = from < to ? x + from : kTickerStripWidth;
+        const int right = from < to ? x + to : kTickerStripWidth;
+        for (int row = 0; row < kTickerCellHeight; ++row) {
+            Colour* out = strip_.data() + static_cast<std::size_t>(row) * kTickerStripWidth;
+            std::fill(out, out + left, Colour{0});
+            if (left < right) {
+                std::memcpy(out + left, line_.data() + static_cast<std::size_t>(row) * lineWidth_ + from,
+                            static_cast<std::size_t>(right - left) * sizeof(Colour));
+            }
+            std::fill(out + right, out + kTickerStripWidth, Colour{0});
         }
         beginDraw(*this);
         drawPixels(kStripX, kStripY, kTickerStripWidth, kTickerCellHeight, kRasterCopy, strip_.data());
