@@ -378,24 +378,29 @@ void Screen::setScreenSize(int width, int height) {
     clientHeight_ = height;
 }
 
-DrawingState* Screen::screenSaveDrawingState() {
-    auto* state = new DrawingState;
-    state->surfaceOriginX = surface_.originX();
-    state->surfaceOriginY = surface_.originY();
-    state->surfaceClip = surface_.clip();
-    state->mouseOriginX = mouse_.originX;
-    state->mouseOriginY = mouse_.originY;
+DrawingState Screen::drawingState() const {
+    DrawingState state;
+    state.surfaceOriginX = surface_.originX();
+    state.surfaceOriginY = surface_.originY();
+    state.surfaceClip = surface_.clip();
+    state.mouseOriginX = mouse_.originX;
+    state.mouseOriginY = mouse_.originY;
     return state;
 }
 
+void Screen::setDrawingState(const DrawingState& state) {
+    surface_.setSurfaceOrigin(0, 0);
+    surface_.setSurfaceClip(state.surfaceClip.x1, state.surfaceClip.y1, state.surfaceClip.x2, state.surfaceClip.y2);
+    surface_.setSurfaceOrigin(state.surfaceOriginX, state.surfaceOriginY);
+    mouse_.originX = state.mouseOriginX;
+    mouse_.originY = state.mouseOriginY;
+}
+
+DrawingState* Screen::screenSaveDrawingState() { return new DrawingState(drawingState()); }
+
 void Screen::screenRestoreDrawingState(DrawingState* state) {
     if (state == nullptr) return;
-    surface_.setSurfaceOrigin(0, 0);
-    surface_.setSurfaceClip(state->surfaceClip.x1, state->surfaceClip.y1, state->surfaceClip.x2,
-                            state->surfaceClip.y2);
-    surface_.setSurfaceOrigin(state->surfaceOriginX, state->surfaceOriginY);
-    mouse_.originX = state->mouseOriginX;
-    mouse_.originY = state->mouseOriginY;
+    setDrawingState(*state);
     delete state;
 }
 
@@ -407,12 +412,13 @@ void Screen::setMouseOrigin(int x, int y) {
 // ---- Polling and routing ----
 
 int Screen::pollScreenWithState(EventRecord& event) {
-    // Restored however the poll ends: the end of a headless run unwinds through it.
+    // Restored however the poll ends: the end of a headless run unwinds through it. Kept on
+    // the stack: the pump polls hundreds of thousands of times a game year.
     struct Restore {
         Screen& screen;
-        DrawingState* state;
-        ~Restore() { screen.screenRestoreDrawingState(state); }
-    } restore{*this, screenSaveDrawingState()};
+        DrawingState state;
+        ~Restore() { screen.setDrawingState(state); }
+    } restore{*this, drawingState()};
     return pollScreen(event);
 }
 

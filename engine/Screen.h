@@ -131,6 +131,9 @@ public:
 
     DrawingState* screenSaveDrawingState();
     void screenRestoreDrawingState(DrawingState* state);
+    // The same by value: the origins and clip now, and setting them back.
+    DrawingState drawingState() const;
+    void setDrawingState(const DrawingState& state);
     void setMouseOrigin(int x, int y);
 
     // One poll of the recorded input: at most one event made and routed (1), else 0.
