@@ -26,6 +26,8 @@ std::uint8_t gSecondBlock[94][32] = {};
 std::uint8_t gNumerals24[4][72] = {};
 std::uint8_t gNumerals32[4][128] = {};
 std::uint8_t gNumerals12[4][24] = {};
+// Counts the changes of the program tables, for glyphSourceStamp.
+std::uint32_t gProgramGlyphChanges = 0;
 
 // The Surface makes and deletes the default font with its window.
 [[maybe_unused]] const bool gHooksInstalled = [] {
@@ -137,6 +139,18 @@ void restoreDefaultGlyphSource() {
     selectGlyphSource(gDefaultSlot, 1);
 }
 
+GlyphSourceStamp glyphSourceStamp() {
+    const FontSlot& slot = currentSlot();
+    return {slot.font.identity(),
+            reinterpret_cast<std::uintptr_t>(&slot),
+            slot.width,
+            slot.height,
+            slot.vertical,
+            cellShift(),
+            gEmboldenAllowed + 2 * gEmboldenDirection,
+            gProgramGlyphChanges};
+}
+
 bool isDefaultGlyphSourceCurrent() { return gCurrent == nullptr || gCurrent == &gDefaultSlot; }
 
 GlyphCell glyphSize() {
@@ -233,6 +247,7 @@ void programGlyphForSize(std::uint16_t jis, std::span<std::uint8_t> out) {
 }
 
 int setCustomGlyph16(std::uint16_t jis, std::span<const std::uint8_t, 32> bits) {
+    ++gProgramGlyphChanges;
     if (jis >= 0x7621 && jis <= 0x767E) {
         std::copy(bits.begin(), bits.end(), gFirstBlock[jis - 0x7621]);
         return 1;
@@ -248,6 +263,7 @@ namespace {
 template <std::size_t N>
 int setNumeral(std::uint8_t (&table)[4][N], std::uint16_t jis, std::span<const std::uint8_t, N> bits) {
     if (jis < kNumeralGlyphFirst || jis > kNumeralGlyphFirst + 3) return 0;
+    ++gProgramGlyphChanges;
     std::copy(bits.begin(), bits.end(), table[jis - kNumeralGlyphFirst]);
     return 1;
 }
@@ -268,6 +284,7 @@ int isProgramGlyphCode(std::uint16_t jis) {
 }
 
 void clearProgramGlyphs() {
+    ++gProgramGlyphChanges;
     std::memset(gFirstBlock, 0, sizeof gFirstBlock);
     std::memset(gSecondBlock, 0, sizeof gSecondBlock);
     std::memset(gNumerals24, 0, sizeof gNumerals24);

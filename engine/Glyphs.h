@@ -54,6 +54,24 @@ void selectGlyphSource(FontSlot& slot, int emboldenAllowed);
 void restoreDefaultGlyphSource();
 bool isDefaultGlyphSourceCurrent();
 
+// Everything the glyph of a code depends on besides the code and the half-width switch: the
+// current source (its font as opened, its cell, direction and the line-up of its rows), the
+// thickening and the program glyphs. While the stamp stays equal, fetchGlyph gives the same
+// bitmap for the same code and switch, so a glyph drawn once may be kept and drawn again.
+struct GlyphSourceStamp {
+    std::uint64_t font = 0;               // the current font's identity
+    std::uintptr_t slot = 0;              // which slot is current
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t vertical = 0;
+    std::int32_t shift = 0;               // rows the default-sized font's cell drops
+    std::int32_t embolden = 0;            // allowed, plus twice the direction
+    std::uint32_t programGlyphs = 0;      // changes with every change of a program glyph
+
+    bool operator==(const GlyphSourceStamp&) const = default;
+};
+GlyphSourceStamp glyphSourceStamp();
+
 // The current cell and writing direction.
 GlyphCell glyphSize();
 bool isGlyphSourceVertical();

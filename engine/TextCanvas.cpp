@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 #include "engine/Application.h"
 #include "engine/Glyphs.h"
@@ -216,7 +217,13 @@ int TextCanvas::readPixelsIn(const Rect& rect, Colour* buffer) {
     return readPixels(rect.x, rect.y, rect.w, rect.h, buffer);
 }
 
-void TextCanvas::drawGlyph(int x, int y, std::uint16_t code) {
+namespace {
+
+// The bitmap a character is drawn with: the glyph as fetched, shaded when asked, and turned
+// upright when a vertical font's glyph arrives lying on its side. Returns the drawn size;
+// the bitmap's rows are (width + 7) / 8 bytes.
+GlyphCell makeDrawnGlyph(std::uint16_t code, bool shaded,
+                         std::array<std::uint8_t, kGlyphBufferBytes>& drawn) {
     std::array<std::uint8_t, kGlyphBufferBytes> glyph{};
     const GlyphCell cell = fetchGlyph(code, glyph);
     const GlyphCell source = glyphSize();
@@ -228,7 +235,7 @@ void TextCanvas::drawGlyph(int x, int y, std::uint16_t code) {
     const int layoutHeight = vertical && singleByte ? source.height : cell.height;
     const int pitch = (layoutWidth + 7) / 8;
 
-    if (text_.shading != 0) {
+    if (shaded) {
         // A checkerboard of half the pixels, row by row of the glyph's own layout.
         for (int row = 0; row < layoutHeight; ++row) {
             const std::uint8_t mask = (row & 1) == 0 ? 0xAA : 0x55;
@@ -245,12 +252,12 @@ void TextCanvas::drawGlyph(int x, int y, std::uint16_t code) {
                           (!singleByte && isShiftJisLeadByte(code >> 8) != 0 &&
                            isProgramGlyphCode(shiftJisToJis(code)) != 0);
     if (!vertical || ownGlyph) {
-        drawMonoBitmap(x, y, cell.width, cell.height, text_.drawMode, glyph.data());
-        return;
+        drawn = glyph;
+        return cell;
     }
 
     // A quarter turn clockwise: output row i is source column i read from the bottom up.
-    std::array<std::uint8_t, kGlyphBufferBytes> turned{};
+    drawn.fill(0);
     const int turnedPitch = (layoutHeight + 7) / 8;
     for (int i = 0; i < layoutWidth; ++i) {
         for (int j = 0; j < layoutHeight; ++j) {
@@ -258,11 +265,69 @@ void TextCanvas::drawGlyph(int x, int y, std::uint16_t code) {
             const std::size_t from = static_cast<std::size_t>(sy * pitch + i / 8);
             if (from >= glyph.size() || (glyph[from] & (0x80u >> (i % 8))) == 0) continue;
             const std::size_t to = static_cast<std::size_t>(i * turnedPitch + j / 8);
-            if (to < turned.size()) turned[to] |= static_cast<std::uint8_t>(0x80u >> (j % 8));
+            if (to < drawn.size()) drawn[to] |= static_cast<std::uint8_t>(0x80u >> (j % 8));
         }
     }
-    const int drawnRows = singleByte ? cell.height : layoutWidth;
-    drawMonoBitmap(x, y, layoutHeight, drawnRows, text_.drawMode, turned.data());
+    return {layoutHeight, singleByte ? cell.height : layoutWidth};
+}
+
+// The glyphs drawn lately, each under everything its bitmap depends on: text is drawn again
+// and again from a few hundred characters, and fetching a glyph (its font's bitmap placed in
+// the cell, thickened, scaled or turned) costs more than drawing it. A fixed table, each
+// character in one place found from its code and font, so that a newcomer replaces whatever
+// was there; glyphs larger than 32 x 32 pixels are made anew each time.
+struct KeptGlyph {
+    GlyphSourceStamp source;
+    std::int32_t halfWidth = 0;  // the half-width switch
+    std::uint16_t code = 0;
+    std::uint8_t shaded = 0;
+    bool used = false;
+    GlyphCell size;
+    std::array<std::uint8_t, 128> bits{};
+};
+
+constexpr std::size_t kKeptGlyphCount = 1024;
+
+struct DrawnGlyph {
+    GlyphCell size;
+    const std::uint8_t* bits = nullptr;
+};
+
+DrawnGlyph drawnGlyph(std::uint16_t code, bool shaded) {
+    static std::array<std::uint8_t, kGlyphBufferBytes> made{};
+    static std::unique_ptr<std::array<KeptGlyph, kKeptGlyphCount>> kept;
+    if (kept == nullptr) kept = std::make_unique<std::array<KeptGlyph, kKeptGlyphCount>>();
+
+    const GlyphSourceStamp source = glyphSourceStamp();
+    const std::int32_t halfWidth = halfWidthFlag();
+    const std::uint64_t mix = (std::uint64_t{code} * 0x9E3779B97F4A7C15u) ^
+                              (source.font * 0xC2B2AE3D27D4EB4Fu) ^ (shaded ? 0x5555u : 0u) ^
+                              (static_cast<std::uint64_t>(halfWidth & 0xFF) << 7);
+    KeptGlyph& entry = (*kept)[(mix >> 32) % kKeptGlyphCount];
+    if (entry.used && entry.code == code && entry.halfWidth == halfWidth &&
+        entry.shaded == (shaded ? 1 : 0) && entry.source == source) {
+        return {entry.size, entry.bits.data()};
+    }
+
+    const GlyphCell size = makeDrawnGlyph(code, shaded, made);
+    const std::size_t bytes = plat::monoBitmapBytes(size.width, size.height);
+    if (bytes > entry.bits.size()) return {size, made.data()};
+    entry.source = source;
+    entry.code = code;
+    entry.halfWidth = halfWidth;
+    entry.shaded = shaded ? 1 : 0;
+    entry.used = true;
+    entry.size = size;
+    entry.bits.fill(0);
+    std::copy_n(made.begin(), bytes, entry.bits.begin());
+    return {entry.size, entry.bits.data()};
+}
+
+}  // namespace
+
+void TextCanvas::drawGlyph(int x, int y, std::uint16_t code) {
+    const DrawnGlyph glyph = drawnGlyph(code, text_.shading != 0);
+    drawMonoBitmap(x, y, glyph.size.width, glyph.size.height, text_.drawMode, glyph.bits);
 }
 
 void TextCanvas::putChar(std::uint8_t b) {

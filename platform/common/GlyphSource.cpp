@@ -7,6 +7,7 @@
 #include FT_TRUETYPE_TAGS_H
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -191,13 +192,39 @@ struct GlyphFont::Impl {
     }
 };
 
+namespace {
+// 0 is a font never opened, which renders nothing.
+std::uint64_t nextIdentity() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+}  // namespace
+
 GlyphFont::GlyphFont() = default;
 GlyphFont::~GlyphFont() = default;
-GlyphFont::GlyphFont(GlyphFont&& other) noexcept = default;
-GlyphFont& GlyphFont::operator=(GlyphFont&& other) noexcept = default;
+
+GlyphFont::GlyphFont(GlyphFont&& other) noexcept
+    : impl_(std::move(other.impl_)),
+      vertical_(other.vertical_),
+      pixelHeight_(other.pixelHeight_),
+      identity_(other.identity_) {
+    other.identity_ = nextIdentity();
+}
+
+GlyphFont& GlyphFont::operator=(GlyphFont&& other) noexcept {
+    if (this != &other) {
+        impl_ = std::move(other.impl_);
+        vertical_ = other.vertical_;
+        pixelHeight_ = other.pixelHeight_;
+        identity_ = other.identity_;
+        other.identity_ = nextIdentity();
+    }
+    return *this;
+}
 
 bool GlyphFont::open(Typeface face, int pixelHeight, bool vertical) {
     close();
+    identity_ = nextIdentity();
     pixelHeight_ = std::clamp(pixelHeight, 1, 256);
     vertical_ = vertical;
     LoadedFace* loaded = GlyphLibrary::instance().face(face);
@@ -217,7 +244,10 @@ bool GlyphFont::open(Typeface face, int pixelHeight, bool vertical) {
     return true;
 }
 
-void GlyphFont::close() { impl_.reset(); }
+void GlyphFont::close() {
+    impl_.reset();
+    identity_ = nextIdentity();
+}
 
 bool GlyphFont::isOpen() const { return impl_ != nullptr; }
 

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/Fonts.h"
 #include "engine/Format.h"
 #include "engine/Glyphs.h"
+#include "engine/ShiftJis.h"
 #include "engine/TextCanvas.h"
 #include "platform/GlyphSource.h"
 #include "platform/SjisLiteral.h"
@@ -222,6 +225,80 @@ TEST_F(TextCanvasTest, ACanvasWithoutASurfaceDrawsNothing) {
     loose.fillRect(0, 0, 10, 10, 0, 0, 1);
     EXPECT_EQ(loose.readPixels(0, 0, 1, 1, nullptr), 0);
     EXPECT_EQ(loose.textState().cursorX, 24);  // the cursor still moves
+}
+
+// The canvas keeps the glyphs it drew; each must still be what the glyph source gives now
+// after any change of what it is made of. Each case draws a character, changes one thing and
+// draws it again: the second drawing is the glyph fetched afresh (and differs from the first).
+TEST_F(TextCanvasTest, AGlyphDrawnAgainAfterAChangeOfItsSourceShowsTheNewGlyph) {
+    if (!plat::typefaceAvailable(plat::Typeface::mincho)) GTEST_SKIP() << "IPA Mincho is not installed";
+    FontSlot own;  // a slot of the test's own, opened again with another face
+    own.width = 16;
+    own.height = 16;
+    const std::uint16_t programCode = jisToShiftJis(kProgramGlyphFirstBlock);
+    const char programText[] = {static_cast<char>(programCode >> 8), static_cast<char>(programCode & 0xFF), 0};
+    const auto programGlyph = [programCode](std::uint8_t seed) {
+        std::array<std::uint8_t, 32> bits{};
+        for (std::size_t i = 0; i < bits.size(); ++i) bits[i] = static_cast<std::uint8_t>(seed * (i + 1));
+        setCustomGlyph16(shiftJisToJis(programCode), bits);
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        std::function<void()> before, change;
+    };
+    const Case cases[] = {
+        {"a program glyph set again", programText, [&] { programGlyph(0x35); }, [&] { programGlyph(0x5B); }},
+        {"the program glyphs cleared", programText, [&] { programGlyph(0x35); }, [] { clearProgramGlyphs(); }},
+        {"a table font of the same cell", "字"_sj.c_str(), [] {}, [] { selectFont(kFontMincho16); }},
+        {"the same slot opened with another face", "字"_sj.c_str(),
+         [&] {
+             own.font.open(plat::Typeface::gothic, 16, false);
+             selectGlyphSource(own, 0);
+         },
+         [&] { own.font.open(plat::Typeface::mincho, 16, false); }},
+        {"thickening allowed", "字"_sj.c_str(),
+         [&] {
+             own.font.open(plat::Typeface::gothic, 16, false);
+             selectGlyphSource(own, 0);
+         },
+         [&] { selectGlyphSource(own, 1); }},
+        {"the half-width switch", "ア"_sj.c_str(), [] {}, [] { setHalfWidthFlag(1); }},
+        {"shading", "字"_sj.c_str(), [] {}, [&] { canvas_.textState().shading = 1; }},
+        {"a glyph too large to keep, in another size", "A", [] { selectFont(kFontGothic48); },
+         [] { selectFont(kFontGothic64); }},
+    };
+    canvas_.setTextColour(kRasterCopy, 0x7FFF, 0x0421);
+    const auto pixels = [&] { return std::vector<Colour>(surface_.pixels(), surface_.pixels() + 160 * 64); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(c.text.c_str());
+        const auto code = static_cast<std::uint16_t>(c.text.size() == 2 ? bytes[0] << 8 | bytes[1] : bytes[0]);
+        c.before();
+        surface_.clearSurface();
+        canvas_.printText(0, 0, c.text.c_str(), 0xFFFF);
+        const std::vector<Colour> first = pixels();
+        c.change();
+        surface_.clearSurface();
+        canvas_.printText(0, 0, c.text.c_str(), 0xFFFF);
+        const std::vector<Colour> second = pixels();
+
+        std::array<std::uint8_t, kGlyphBufferBytes> glyph{};
+        const GlyphCell cell = fetchGlyph(code, glyph);
+        const int pitch = (cell.width + 7) / 8;
+        for (int row = 0; row < cell.height && canvas_.textState().shading != 0; ++row) {
+            for (int b = 0; b < pitch; ++b) glyph[static_cast<std::size_t>(row * pitch + b)] &= (row & 1) == 0 ? 0xAA : 0x55;
+        }
+        surface_.clearSurface();
+        canvas_.drawMonoBitmap(0, 0, cell.width, cell.height, kRasterCopy, glyph.data());
+        EXPECT_EQ(second, pixels());
+        EXPECT_NE(second, first);
+
+        restoreFont();
+        setHalfWidthFlag(0);
+        canvas_.textState().shading = 0;
+        clearProgramGlyphs();
+    }
 }
 
 TEST(TextPalette, IgnoresIndicesOutsideItsSixteenEntries) {

@@ -46,6 +46,9 @@ public:
     bool isVertical() const { return vertical_; }
     int pixelHeight() const { return pixelHeight_; }
     GlyphFontMetrics metrics() const;
+    // A number that no other state of any GlyphFont shares: every open, close and move gives
+    // the font a new one, so that glyphs kept by it are never taken for another face's.
+    std::uint64_t identity() const { return identity_; }
 
     // Draws the character with the cell's top-left at (0, 0) into a width x height 1-bit
     // bitmap: rows top first, (width + 7) / 8 bytes a row, most significant bit leftmost.
@@ -61,6 +64,7 @@ private:
     std::unique_ptr<Impl> impl_;
     bool vertical_ = false;
     int pixelHeight_ = 0;
+    std::uint64_t identity_ = 0;
 };
 
 // Whether the typeface's file was found and loaded.
