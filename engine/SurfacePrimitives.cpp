@@ -1,7 +1,7 @@
 #include "engine/SurfacePrimitives.h"
 
 #include <algorithm>
-#include <bit>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -410,6 +410,47 @@ void drawSurfaceIndexedPixels(Surface& surface, int x, int y, int w, int h,
     markBox(surface, b);
 }
 
+namespace {
+
+// Eight pixels of a 1-bit row as colour lanes: all ones where the bit is set, first pixel
+// first (the byte's highest bit).
+using Lanes = Colour __attribute__((vector_size(16)));
+static_assert(sizeof(Lanes) == 8 * sizeof(Colour));
+
+constexpr auto kByteLanes = [] {
+    std::array<std::array<Colour, 8>, 256> table{};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        for (unsigned k = 0; k < 8; ++k) table[byte][k] = (byte & (0x80u >> k)) != 0 ? 0xFFFF : 0;
+    }
+    return table;
+}();
+
+Lanes lanesOf(unsigned byte) {
+    Lanes lanes;
+    std::memcpy(&lanes, kByteLanes[byte].data(), sizeof lanes);
+    return lanes;
+}
+
+Lanes splat(Colour colour) { return Lanes{} + colour; }
+
+// The set bits of one byte in the glyph colour, clear ones untouched, on eight pixels that
+// all lie inside the clip.
+void paintSetLanes(Colour* out, unsigned byte, Lanes set) {
+    Lanes pixels;
+    std::memcpy(&pixels, out, sizeof pixels);
+    const Lanes mask = lanesOf(byte);
+    pixels = (pixels & ~mask) | (set & mask);
+    std::memcpy(out, &pixels, sizeof pixels);
+}
+
+// Set bits in one colour, clear bits in the other, on eight pixels inside the clip.
+void paintAllLanes(Colour* out, unsigned byte, Lanes clear, Lanes difference) {
+    const Lanes pixels = clear ^ (difference & lanesOf(byte));
+    std::memcpy(out, &pixels, sizeof pixels);
+}
+
+}  // namespace
+
 void drawSurfaceMonoBitmap(Surface& surface, int x, int y, int w, int h,
                            const std::uint8_t* bits) {
     const int mode = surface.glyphMode();
@@ -428,47 +469,50 @@ void drawSurfaceMonoBitmap(Surface& surface, int x, int y, int w, int h,
     const i64 n = b.x2 - b.x1 + 1;
     // Transparent: set bits in the glyph colour, clear bits untouched.
     const bool clearDrawn = mode != kRasterTransparent;
-    if (!clearDrawn && stride <= 8) {
-        // A row of a glyph up to 64 wide as one word, its first pixel highest: the part inside
-        // the clip kept, then only its set bits written.
-        const std::uint64_t inClip = (~std::uint64_t{0} >> col0) & (~std::uint64_t{0} << (64 - (col0 + n)));
-        const int unused = static_cast<int>(64 - 8 * stride);
+    const Op op = pictureOp(mode) == Op::CopyNonZero ? Op::Copy : pictureOp(mode);
+    if (!clearDrawn || op == Op::Copy) {
+        // A byte of the bitmap at a time: its eight pixels in one step where all of them lie
+        // inside the clip, pixel by pixel where the clip cuts the byte (or the glyph's width
+        // ends inside it). A transparent glyph passes its empty bytes by.
+        const Lanes setLanes = splat(set);
+        const Lanes clearLanes = splat(clear);
+        const Lanes difference = splat(static_cast<Colour>(set ^ clear));
+        const i64 firstByte = col0 / 8;
+        const i64 endByte = (col0 + n + 7) / 8;
         for (i64 row = b.y1; row <= b.y2; ++row, src += stride, dst += step) {
-            std::uint64_t word = 0;
-            for (i64 k = 0; k < stride; ++k) word = (word << 8) | src[k];
-            word = (word << unused) & inClip;
             Colour* out = dst + b.x1;
-            while (word != 0) {
-                const int column = std::countl_zero(word);
-                out[column - col0] = set;
-                word &= ~(std::uint64_t{1} << (63 - column));
+            for (i64 k = firstByte; k < endByte; ++k) {
+                const unsigned byte = src[k];
+                if (!clearDrawn && byte == 0) continue;
+                const i64 at = 8 * k - col0;  // the byte's first pixel, from the clip's left
+                if (at >= 0 && at + 8 <= n) {
+                    if (clearDrawn) {
+                        paintAllLanes(out + at, byte, clearLanes, difference);
+                    } else {
+                        paintSetLanes(out + at, byte, setLanes);
+                    }
+                    continue;
+                }
+                const i64 from = std::max<i64>(0, -at), to = std::min<i64>(8, n - at);
+                for (i64 q = from; q < to; ++q) {
+                    const bool on = (byte & (0x80u >> q)) != 0;
+                    if (on || clearDrawn) out[at + q] = on ? set : clear;
+                }
             }
         }
         markBox(surface, b);
         return;
     }
-    withOp(pictureOp(mode) == Op::CopyNonZero ? Op::Copy : pictureOp(mode), [&](auto o) {
+    withOp(op, [&](auto o) {
         constexpr Op kOp = decltype(o)::value;
         for (i64 row = b.y1; row <= b.y2; ++row, src += stride, dst += step) {
             Colour* out = dst + b.x1;
-            // A byte at a time: a transparent glyph (a wide one here) writes only its set bits.
             for (i64 i = 0; i < n;) {
                 const i64 col = col0 + i;
-                const unsigned bits = src[col >> 3];
+                const unsigned byte = src[col >> 3];
                 const i64 first = col & 7;
                 const i64 last = std::min<i64>(8, first + (n - i));
-                if (!clearDrawn) {
-                    // Only the set bits of the byte's part in the span, highest first.
-                    unsigned part = bits & (0xFFu >> first) & (0xFFu << (8 - last));
-                    while (part != 0) {
-                        const int k = std::countl_zero(static_cast<std::uint8_t>(part));
-                        put<kOp>(out[i + (k - first)], set);
-                        part &= ~(0x80u >> k);
-                    }
-                    i += last - first;
-                    continue;
-                }
-                for (i64 k = first; k < last; ++k, ++i) put<kOp>(out[i], (bits & (0x80u >> k)) != 0 ? set : clear);
+                for (i64 k = first; k < last; ++k, ++i) put<kOp>(out[i], (byte & (0x80u >> k)) != 0 ? set : clear);
             }
         }
     });

@@ -605,6 +605,9 @@ TEST_F(SurfacePrimitivesTest, GlyphPixelsFollowTheirBitsWhereverTheClipCutsTheBy
         {"transparent, wider than a word, cut inside bytes", qv::kRasterTransparent, 75, -20, 30, 3, 0, 50, kH - 1},
         {"copy, cut inside bytes", qv::kRasterCopy, 21, 8, 4, 10, 5, 26, 8},
         {"inverse, whole", qv::kRasterInverse, 21, 30, 20, 0, 0, kW - 1, kH - 1},
+        {"copy, wider than a word, cut at the left edge of the surface", qv::kRasterCopy, 75, -13, 9, 0, 0, kW - 1,
+         kH - 1},
+        {"inverse, 16 wide, a clip of one column", qv::kRasterInverse, 16, 2, 2, 9, 0, 9, kH - 1},
     };
     constexpr Colour kSet = 0x7FFF;
     constexpr Colour kClear = 0x0421;
