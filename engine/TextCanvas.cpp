@@ -273,9 +273,10 @@ GlyphCell makeDrawnGlyph(std::uint16_t code, bool shaded,
 
 // The glyphs drawn lately, each under everything its bitmap depends on: text is drawn again
 // and again from a few hundred characters, and fetching a glyph (its font's bitmap placed in
-// the cell, thickened, scaled or turned) costs more than drawing it. A fixed table, each
-// character in one place found from its code and font, so that a newcomer replaces whatever
-// was there; glyphs larger than 32 x 32 pixels are made anew each time.
+// the cell, thickened, scaled or turned) costs more than drawing it. A fixed table of pairs,
+// each character in the pair its code and font choose; a newcomer takes the pair's first
+// place and moves the glyph there to the second, dropping the older one. Glyphs larger than
+// 32 x 32 pixels are made anew each time.
 struct KeptGlyph {
     GlyphSourceStamp source;
     std::int32_t halfWidth = 0;  // the half-width switch
@@ -286,7 +287,8 @@ struct KeptGlyph {
     std::array<std::uint8_t, 128> bits{};
 };
 
-constexpr std::size_t kKeptGlyphCount = 1024;
+constexpr std::size_t kKeptGlyphPairs = 1024;
+using KeptPair = std::array<KeptGlyph, 2>;
 
 struct DrawnGlyph {
     GlyphCell size;
@@ -295,23 +297,27 @@ struct DrawnGlyph {
 
 DrawnGlyph drawnGlyph(std::uint16_t code, bool shaded) {
     static std::array<std::uint8_t, kGlyphBufferBytes> made{};
-    static std::unique_ptr<std::array<KeptGlyph, kKeptGlyphCount>> kept;
-    if (kept == nullptr) kept = std::make_unique<std::array<KeptGlyph, kKeptGlyphCount>>();
+    static std::unique_ptr<std::array<KeptPair, kKeptGlyphPairs>> kept;
+    if (kept == nullptr) kept = std::make_unique<std::array<KeptPair, kKeptGlyphPairs>>();
 
     const GlyphSourceStamp source = glyphSourceStamp();
     const std::int32_t halfWidth = halfWidthFlag();
     const std::uint64_t mix = (std::uint64_t{code} * 0x9E3779B97F4A7C15u) ^
                               (source.font * 0xC2B2AE3D27D4EB4Fu) ^ (shaded ? 0x5555u : 0u) ^
                               (static_cast<std::uint64_t>(halfWidth & 0xFF) << 7);
-    KeptGlyph& entry = (*kept)[(mix >> 32) % kKeptGlyphCount];
-    if (entry.used && entry.code == code && entry.halfWidth == halfWidth &&
-        entry.shaded == (shaded ? 1 : 0) && entry.source == source) {
-        return {entry.size, entry.bits.data()};
+    KeptPair& pair = (*kept)[(mix >> 32) % kKeptGlyphPairs];
+    for (const KeptGlyph& entry : pair) {
+        if (entry.used && entry.code == code && entry.halfWidth == halfWidth &&
+            entry.shaded == (shaded ? 1 : 0) && entry.source == source) {
+            return {entry.size, entry.bits.data()};
+        }
     }
 
     const GlyphCell size = makeDrawnGlyph(code, shaded, made);
     const std::size_t bytes = plat::monoBitmapBytes(size.width, size.height);
-    if (bytes > entry.bits.size()) return {size, made.data()};
+    if (bytes > pair[0].bits.size()) return {size, made.data()};
+    pair[1] = pair[0];
+    KeptGlyph& entry = pair[0];
     entry.source = source;
     entry.code = code;
     entry.halfWidth = halfWidth;
