@@ -9,8 +9,10 @@
 namespace qv {
 
 // The strips kept unpacked: the screens draw the same backgrounds again and again (a race
-// day's views at every race), and unpacking them anew each time was most of their cost.
-GroupPictureFile mainWindowGroup(4 << 20);
+// day's views at every race), and unpacking them anew each time was most of their cost. A
+// strip is kept from its first draw: half of the main window's pictures of a year are drawn
+// more than once, and a strip unpacks straight into its kept place, so keeping it costs no copy.
+GroupPictureFile mainWindowGroup(8 << 20);
 GroupPictureFile horseGroup(512 << 10);
 GroupPictureFile raceWindowGroup(1 << 20);
 
@@ -102,21 +104,61 @@ void GroupPictureFile::drawGroupPicture(GroupPictureKey key, int x, int y, int m
     if (first < 0) return;
     const int count = groupRunLength(index_, first);
     beginDraw(canvas);
+    // Each strip is drawn from where the archive keeps it; one it cannot keep is unpacked
+    // into the work buffer as before.
+    bool allKept = true;
     std::int64_t top = y;
     for (int r = first; r < first + count; ++r) {
         const GroupIndexRecord& strip = index_[static_cast<std::size_t>(r)];
         const std::uint64_t bytes = std::uint64_t{strip.width} * strip.height * 2;
         // Only a strip that unpacks to exactly its own size into the buffer is drawn.
-        if (bytes > 0 && bytes <= workCapacity_ &&
-            readPackEntry(r + 1, work_, workCapacity_) == bytes &&
-            top <= std::numeric_limits<int>::max()) {
+        const Colour* pixels = nullptr;
+        if (bytes > 0 && bytes <= workCapacity_) {
+            const std::span<const std::uint8_t> kept = keptPackEntry(r + 1);
+            if (!kept.empty()) {
+                if (kept.size() == bytes) pixels = reinterpret_cast<const Colour*>(kept.data());
+            } else {
+                allKept = false;
+                if (readPackEntry(r + 1, work_, workCapacity_) == bytes) pixels = reinterpret_cast<const Colour*>(work_);
+            }
+        }
+        if (pixels != nullptr && top <= std::numeric_limits<int>::max()) {
             canvas.drawPixels(x, static_cast<int>(top), static_cast<int>(strip.width),
-                              static_cast<int>(strip.height), mode,
-                              reinterpret_cast<const Colour*>(work_));
+                              static_cast<int>(strip.height), mode, pixels);
         }
         top += strip.height;
     }
     endDraw(canvas);
+    leaveWorkAsRead(first, count, allKept);
+}
+
+void GroupPictureFile::leaveWorkAsRead(int first, int count, bool allKept) {
+    const auto fits = [this](int r) {
+        const GroupIndexRecord& strip = index_[static_cast<std::size_t>(r)];
+        const std::uint64_t bytes = std::uint64_t{strip.width} * strip.height * 2;
+        return bytes > 0 && bytes <= workCapacity_;
+    };
+    if (allKept) {
+        // Each byte comes from the last strip that reaches it: the strips from the last
+        // back, each giving what lies past those after it. A strip larger than the buffer
+        // was never read into it.
+        std::size_t covered = 0;
+        for (int r = first + count - 1; r >= first && covered < workCapacity_; --r) {
+            if (!fits(r)) continue;
+            const std::span<const std::uint8_t> kept = keptPackEntry(r + 1);
+            if (kept.empty()) {
+                allKept = false;
+                break;
+            }
+            if (kept.size() > workCapacity_ || kept.size() <= covered) continue;
+            std::memcpy(work_ + covered, kept.data() + covered, kept.size() - covered);
+            covered = kept.size();
+        }
+        if (allKept) return;
+    }
+    for (int r = first; r < first + count; ++r) {
+        if (fits(r)) readPackEntry(r + 1, work_, workCapacity_);
+    }
 }
 
 void GroupPictureFile::drawKeptGroupPicture(GroupPictureKey key, int x, int y, int mode, TextCanvas& canvas) {

@@ -67,6 +67,10 @@ public:
 
 private:
     bool readIndexAfterOpen(bool opened);
+    // Leaves in the work buffer, which other readers share, what unpacking the run's strips
+    // into it in turn leaves there; allKept says whether every strip was drawn from what
+    // the archive keeps (then only the bytes that stay are copied), else they are read anew.
+    void leaveWorkAsRead(int first, int count, bool allKept);
 
     struct KeptPicture {
         GroupPictureKey key = 0;

@@ -226,7 +226,37 @@ void PackFile::putOutLeastRecent(std::list<KeptEntry>& putOut) {
     putOut.splice(putOut.begin(), kept_, std::prev(kept_.end()));
 }
 
+std::span<const std::uint8_t> PackFile::keptPackEntry(int i) {
+    if (!whole_ || !isPackEntry(i)) return {};
+    const PackDirectoryEntry& entry = directory_[static_cast<std::size_t>(i)];
+    if (entry.unpackedSize > keptBudget_) return {};
+    const auto found = keptAt_.find(i);
+    if (found != keptAt_.end()) {
+        kept_.splice(kept_.begin(), kept_, found->second);
+        return found->second->bytes;
+    }
+    std::vector<std::uint8_t>& bytes = makeKeptRoom(i, entry.unpackedSize);
+    if ((held_.empty() && seekDataFile(entry.dataOffset, 0) < 0) || !unpackInto(entry, bytes.data())) {
+        dropNewestKept();
+        return {};
+    }
+    readOnce_.erase(i);
+    return bytes;
+}
+
+void PackFile::dropNewestKept() {
+    keptBytes_ -= kept_.front().bytes.capacity();
+    keptAt_.erase(kept_.front().index);
+    kept_.pop_front();
+}
+
 void PackFile::keepEntry(int i, const void* bytes, std::uint32_t size) {
+    const auto* first = static_cast<const std::uint8_t*>(bytes);
+    std::vector<std::uint8_t>& kept = makeKeptRoom(i, size);
+    if (size > 0) std::memcpy(kept.data(), first, size);
+}
+
+std::vector<std::uint8_t>& PackFile::makeKeptRoom(int i, std::uint32_t size) {
     std::list<KeptEntry> putOut;
     while (!kept_.empty() && keptBytes_ + size > keptBudget_) putOutLeastRecent(putOut);
     // The last entry put out lends its storage (the strips of a file are mostly of one size),
@@ -235,14 +265,20 @@ void PackFile::keepEntry(int i, const void* bytes, std::uint32_t size) {
         putOut.emplace_front();
     }
     KeptEntry& entry = putOut.front();
-    const auto* first = static_cast<const std::uint8_t*>(bytes);
     entry.index = i;
-    entry.bytes.assign(first, first + size);
+    // The storage lent keeps its capacity: what it held is written over. Storage too small is
+    // replaced by exactly the entry's size (a vector growing would take more).
+    if (entry.bytes.capacity() < size) {
+        std::vector<std::uint8_t>().swap(entry.bytes);
+        entry.bytes.reserve(size);
+    }
+    entry.bytes.resize(size);
     keptBytes_ += entry.bytes.capacity();
     kept_.splice(kept_.begin(), putOut, putOut.begin());
     keptAt_[i] = kept_.begin();
     // Storage a little larger than the entry may go over the budget: older entries make up for it.
     while (keptBytes_ > keptBudget_ && kept_.size() > 1) putOutLeastRecent(putOut);
+    return kept_.front().bytes;
 }
 
 bool PackFile::readBefore(int i) {

@@ -82,6 +82,13 @@ public:
     void keepUnpackedEntries(std::size_t budget);
     // The memory the kept entries hold, never more than the budget.
     std::size_t keptEntryBytes() const { return keptBytes_; }
+    // Entry i of a whole archive unpacked straight into the memory that keeps it, kept from
+    // this first read on (within the budget above, the least recently read put out first): for
+    // a caller that only looks at the bytes (a picture's strips drawn from where they lie).
+    // Valid until the archive is next read, its budget changed or it is closed; empty when
+    // the entry cannot be kept (not a whole archive, larger than the budget, or its data
+    // could not all be had), and the caller then reads it with readPackEntry.
+    std::span<const std::uint8_t> keptPackEntry(int i);
 
 private:
     // Reads the header, and the whole directory when its first record promises one that fits
@@ -94,6 +101,11 @@ private:
     // Keeps a copy of entry i's size bytes (size <= keptBudget_), putting out the least
     // recently read entries to make room.
     void keepEntry(int i, const void* bytes, std::uint32_t size);
+    // Room for entry i's size bytes (size <= keptBudget_) at the front of the kept entries,
+    // its contents not yet written.
+    std::vector<std::uint8_t>& makeKeptRoom(int i, std::uint32_t size);
+    // Puts out the most recently kept entry (one whose bytes could not be had).
+    void dropNewestKept();
     // Whether entry i was read before without being kept; notes it as read when not.
     bool readBefore(int i);
     struct KeptEntry;

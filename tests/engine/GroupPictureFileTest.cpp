@@ -161,23 +161,29 @@ TEST_F(GroupFileTest, AFileKeepingItsStripsDrawsAndLeavesTheWorkBufferAsOneReadi
         SCOPED_TRACE(c.name);
         Bytes bytes = groupArchive(c.strips);
         if (c.disagreeing != 0) set32le(bytes, 272 + 36 + 12 * (c.disagreeing - 1) + 8, 40);
-        open(bytes);
-        std::vector<std::uint8_t> keptWork(kPackMem, 0xEE);
-        qv::GroupPictureFile keeping(std::size_t{1} << 20);
-        keeping.openGroupMemory(archive, keptWork.data(), kPackMem);
-        std::fill(work.begin(), work.end(), 0xEE);
-        for (const qv::GroupPictureKey key : {7u, 9u, 7u, 7u, 9u}) {
-            Board fromFile(210, 260), kept(210, 260);
-            file.drawGroupPicture(key, 1, 2, 0, fromFile.canvas);
-            keeping.drawGroupPicture(key, 1, 2, 0, kept.canvas);
-            bool same = true;
-            for (int y = 0; y < 260; ++y) {
-                for (int x = 0; x < 210; ++x) same = same && fromFile.at(x, y) == kept.at(x, y);
+        // A budget for every strip, and one too small for some of them (those then unpacked
+        // into the work buffer) that puts out strips of the same picture as it is drawn.
+        for (const std::size_t budget : {std::size_t{1} << 20, std::size_t{3000}}) {
+            SCOPED_TRACE(budget);
+            open(bytes);
+            std::vector<std::uint8_t> keptWork(kPackMem, 0xEE);
+            qv::GroupPictureFile keeping(budget);
+            keeping.openGroupMemory(archive, keptWork.data(), kPackMem);
+            std::fill(work.begin(), work.end(), 0xEE);
+            for (const qv::GroupPictureKey key : {7u, 9u, 7u, 7u, 9u}) {
+                Board fromFile(210, 260), kept(210, 260);
+                file.drawGroupPicture(key, 1, 2, 0, fromFile.canvas);
+                keeping.drawGroupPicture(key, 1, 2, 0, kept.canvas);
+                bool same = true;
+                for (int y = 0; y < 260; ++y) {
+                    for (int x = 0; x < 210; ++x) same = same && fromFile.at(x, y) == kept.at(x, y);
+                }
+                EXPECT_TRUE(same) << "key " << key;
+                EXPECT_TRUE(keptWork == work) << "key " << key;
             }
-            EXPECT_TRUE(same) << "key " << key;
-            EXPECT_TRUE(keptWork == work) << "key " << key;
+            EXPECT_GT(keeping.keptEntryBytes(), 0u);
+            EXPECT_LE(keeping.keptEntryBytes(), budget);
         }
-        EXPECT_GT(keeping.keptEntryBytes(), 0u);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -533,6 +534,94 @@ TEST(PackKeptEntries, TheBudgetPutsOutTheLeastRecentlyReadAndOnlyWholeArchivesKe
         EXPECT_EQ(four[2], before) << "the rest as it was, every time";
     }
     EXPECT_EQ(damaged.keptEntryBytes(), 0u);
+}
+
+// An entry taken where the archive keeps it (a picture's strips drawn from there) is kept from
+// its first read: its bytes are those unpacking gives, the fill of a damaged stream included;
+// readPackEntry reads the same copy; the budget bounds it with the entries kept from their
+// second read, the least recently read put out first. What cannot be kept is empty: an entry
+// larger than the budget, no entry, an archive that is not whole.
+TEST(PackKeptEntries, AnEntryTakenWhereItIsKeptIsKeptFromItsFirstRead) {
+    const std::vector<RawEntry> entries = {
+        plain({1, 2, 3, 4, 5, 6}),
+        packedWhole(code(0) + code(1) + code(2) + copy(3, 7), 10),
+        packedWhole(code(9) + "1 1 1 1 1 1 1 1", 8),  // damaged: the rest is the fill byte
+        plain(Bytes(100, 4)),
+        plain(Bytes(12, 5)),
+    };
+    Bytes file = archive(entries);
+    std::vector<Bytes> unpacked;
+    for (int i = 0; i < 5; ++i) unpacked.push_back(decode(file, i));
+    qv::PackFile pack;
+    pack.keepUnpackedEntries(30);
+    ASSERT_TRUE(pack.openPackMemory(file));
+    ASSERT_TRUE(pack.isWholeArchive());
+    const auto taken = [&](int i) {
+        const std::span<const std::uint8_t> bytes = pack.keptPackEntry(i);
+        return Bytes(bytes.begin(), bytes.end());
+    };
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(taken(i), unpacked[static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(pack.keptEntryBytes(), 6u + 10u + 8u);
+    EXPECT_TRUE(pack.keptPackEntry(3).empty()) << "larger than the budget";
+    EXPECT_TRUE(pack.keptPackEntry(5).empty());
+    EXPECT_TRUE(pack.keptPackEntry(-1).empty());
+
+    // Every byte after the directory changed: what went back to them would show it.
+    for (std::size_t k = 272 + 12 * entries.size(); k < file.size(); ++k) file[k] = static_cast<std::uint8_t>(~file[k]);
+    for (const int i : {2, 0, 1}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(taken(i), unpacked[static_cast<std::size_t>(i)]);
+        Bytes out(unpacked[static_cast<std::size_t>(i)].size());
+        EXPECT_EQ(pack.readPackEntry(i, out.data(), out.size()), out.size());
+        EXPECT_EQ(out, unpacked[static_cast<std::size_t>(i)]) << "readPackEntry reads the kept copy";
+    }
+    // The fifth entry's 12 bytes put out the least recently read (entry 2, 8 bytes) and no more.
+    EXPECT_EQ(taken(4), Bytes(12, static_cast<std::uint8_t>(~5)));
+    EXPECT_EQ(pack.keptEntryBytes(), 6u + 10u + 12u);
+    EXPECT_EQ(taken(0), unpacked[0]);
+    EXPECT_EQ(taken(1), unpacked[1]);
+    EXPECT_NE(taken(2), unpacked[2]) << "put out: unpacked again from the changed bytes";
+    EXPECT_LE(pack.keptEntryBytes(), 30u);
+
+    Bytes cut = archive({plain({1, 2, 3, 4})});
+    cut.resize(cut.size() - 2);
+    qv::PackFile damaged;
+    damaged.keepUnpackedEntries(1000);
+    ASSERT_TRUE(damaged.openPackMemory(cut));
+    EXPECT_TRUE(damaged.keptPackEntry(0).empty()) << "not whole";
+    EXPECT_EQ(damaged.keptEntryBytes(), 0u);
+}
+
+// From a file too large to be held, each entry taken where it is kept comes from its own
+// place in the file (a seek before each), and is not read again once kept.
+TEST(PackKeptEntries, EntriesOfALargeFileAreTakenFromTheirPlaceInTheFile) {
+    const qvtest::TempProgramFolder root("packkept");
+    Bytes big(static_cast<std::size_t>(qv::kPackHeldFileLimit) + 1000);
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<std::uint8_t>(i * 7 % 251);
+    std::string stream;
+    for (int i = 0; i < 3000; ++i) stream += code(static_cast<std::uint64_t>((i * 11) % 256));
+    stream += copy(5, 900);
+    const Bytes file = archive({packedWhole(stream, 3900), plain(big), packedWhole(code(3) + copy(1, 3), 4)});
+    ASSERT_GT(static_cast<std::int64_t>(file.size()), qv::kPackHeldFileLimit);
+    fs::create_directories(root / "Grp");
+    const fs::path path = root / "Grp" / "kept.qvl";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    qv::PackFile pack;
+    pack.keepUnpackedEntries(std::size_t{1} << 20);
+    ASSERT_TRUE(pack.openPackFile("GRP\\KEPT.QVL"));
+    ASSERT_TRUE(pack.isWholeArchive());
+    for (const bool fileZeroed : {false, true}) {
+        for (const int i : {2, 0, 1, 0}) {
+            SCOPED_TRACE(testing::Message() << "zeroed " << fileZeroed << ", entry " << i);
+            const std::span<const std::uint8_t> bytes = pack.keptPackEntry(i);
+            EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), decode(file, i));
+        }
+        Bytes zeros(file.size(), 0);
+        std::copy(file.begin(), file.begin() + 272 + 36, zeros.begin());
+        std::fstream(path, std::ios::binary | std::ios::in | std::ios::out)
+            .write(reinterpret_cast<const char*>(zeros.data()), static_cast<std::streamsize>(zeros.size()));
+    }
 }
 
 TEST(PackBytes, BigEndian32) {
