@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <type_traits>
 
 #include "engine/Application.h"
 
@@ -132,6 +133,11 @@ private:
 // pointer. Such a list sorts in well under a millisecond, so there is nothing to pump for; a
 // longer one goes to the merge sort. Either parallel array may be null.
 inline constexpr std::uint32_t kPackedSortLimit = 4096;
+// Keys all below this bound for a list of n are counted instead (the drawn scores of the
+// jockeys, the venue scores of a race day): one pass over the keys' range, none of the
+// comparisons' mispredicted branches.
+constexpr std::uint32_t countingSortKeyBound(std::uint32_t n) { return 4 * n + 256; }
+
 template <class P1, class P2>
 void sortDescendingStable(std::uint32_t* keys, P1* parallel1, P2* parallel2, std::uint32_t n) {
     if (n > kPackedSortLimit) {
@@ -139,6 +145,32 @@ void sortDescendingStable(std::uint32_t* keys, P1* parallel1, P2* parallel2, std
         return;
     }
     if (n < 2) return;
+    const std::uint32_t largest = *std::max_element(keys, keys + n);
+    if (largest < countingSortKeyBound(n)) {
+        // Each key's first place: how many keys are larger; equal keys then take their places
+        // in the order they stood.
+        std::array<std::uint16_t, countingSortKeyBound(kPackedSortLimit)> next;
+        std::fill_n(next.begin(), largest + 1, std::uint16_t{0});
+        for (std::uint32_t i = 0; i < n; ++i) ++next[keys[i]];
+        std::uint32_t place = 0;
+        for (std::uint32_t key = largest + 1; key-- > 0;) {
+            const std::uint32_t count = next[key];
+            next[key] = static_cast<std::uint16_t>(place);
+            place += count;
+        }
+        std::array<std::uint16_t, kPackedSortLimit> to;
+        for (std::uint32_t i = 0; i < n; ++i) to[i] = next[keys[i]]++;
+        const auto scatter = [&](auto* values) {
+            if (values == nullptr) return;
+            std::array<std::remove_pointer_t<decltype(values)>, kPackedSortLimit> old;
+            std::copy(values, values + n, old.begin());
+            for (std::uint32_t i = 0; i < n; ++i) values[to[i]] = old[i];
+        };
+        scatter(keys);
+        scatter(parallel1);
+        scatter(parallel2);
+        return;
+    }
     // The position is stored reversed so that, among equal keys, the earlier one is the larger word.
     std::array<std::uint64_t, kPackedSortLimit> packed;
     for (std::uint32_t i = 0; i < n; ++i) {

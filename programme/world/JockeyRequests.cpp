@@ -93,12 +93,22 @@ std::uint32_t acceptAndNoteTop(std::uint32_t jockey) {
     return 1;
 }
 
-// Sorts the available jockeys by the score function, highest first, in place: the order stays
-// for the sorts after it.
-void sortAvailableBy(AvailableJockeys& available, std::uint32_t (*score)(std::uint32_t)) {
+// What the offer and change scores read of the jockeys, taken once for all the requests of a
+// run: nothing from the first request to the end of the review writes a jockey's record or a
+// trainer's jockeys, and the scores are drawn for every available jockey at each of the
+// week's thousands of requests.
+JockeyScoreTable runTable;
+
+// Sorts the available jockeys by the score, highest first, in place: the order stays for the
+// sorts after it.
+template <class Score>
+void sortAvailableBy(AvailableJockeys& available, Score score) {
     for (std::uint32_t i = 0; i < available.count; ++i) scores[i] = score(available.ids[i]);
     sortDescendingStable(scores.data(), available.ids.data(), static_cast<std::uint8_t*>(nullptr), available.count);
 }
+
+std::uint32_t requestMainHorseJockeyBy(std::uint32_t horse, AvailableJockeys& available,
+                                       const JockeyScoreTable& table);
 
 void listRegionJockeys(const AvailableJockeys& available, std::uint32_t region, RegionJockeys& list) {
     list.count = 0;
@@ -151,7 +161,7 @@ void requestRunnerJockeys(WeeklyRunners& runners, AvailableJockeys& available) {
         const std::uint32_t horse = runners.horses[i];
         std::uint32_t jockey = kNoJockey;
         if (isMainHorseId(horse)) {
-            jockey = requestMainHorseJockey(horse, available);
+            jockey = requestMainHorseJockeyBy(horse, available, runTable);
         } else if (isOceaniaHorseId(horse)) {
             jockey = requestOceaniaHorseJockey(horse, oceaniaGiven);
         } else {
@@ -182,8 +192,9 @@ std::uint32_t listPlayersRunners(const WeeklyRunners& runners, PlayersRunners& p
 }
 
 // The first available jockey, in the order of the score, whose review record takes the race.
-bool bookFirstFree(AvailableJockeys& available, std::uint32_t (*score)(std::uint32_t), const BookingTable& review,
-                   RaceKey key, std::uint32_t& chosen, JockeyBookingRecord& work) {
+template <class Score>
+bool bookFirstFree(AvailableJockeys& available, Score score, const BookingTable& review, RaceKey key,
+                   std::uint32_t& chosen, JockeyBookingRecord& work) {
     sortAvailableBy(available, score);
     for (std::uint32_t i = 0; i < available.count; ++i) {
         JockeyBookingRecord copy = review[available.ids[i]];
@@ -217,11 +228,11 @@ void reviewPlayersJockeys(WeeklyRunners& runners, AvailableJockeys& available, c
         }
         if (!booked) {
             setJockeyOfferContext(horse, raceKeyArea(key));
-            booked = bookFirstFree(available, jockeyOfferScore, review, key, chosen, work);
+            booked = bookFirstFree(available, runTable.offerScore(), review, key, chosen, work);
         }
         if (isValidJockeyId(chosen) && !jockeyKeepsRide(horse, chosen)) {
             setJockeyOfferContext(horse, raceKeyArea(key));
-            if (bookFirstFree(available, jockeyChangeScore, review, key, chosen, work)) booked = true;
+            if (bookFirstFree(available, runTable.changeScore(), review, key, chosen, work)) booked = true;
         }
         runners.jockeys[index] = static_cast<std::uint16_t>(chosen);
         if (booked) review[chosen] = work;
@@ -330,6 +341,7 @@ std::uint32_t planJockeyRequests(WeeklyRunners& runners, AvailableJockeys& avail
         const std::uint32_t jockey = trainerStableJockey(trainer);
         if (jockey <= kNoJockey) isSomeonesStableJockey[jockey] = 1;
     }
+    runTable.readJockeys();
     requestRunnerJockeys(runners, available);
     const std::uint32_t count = listPlayersRunners(runners, players);
     reviewPlayersJockeys(runners, available, players);
@@ -339,6 +351,15 @@ std::uint32_t planJockeyRequests(WeeklyRunners& runners, AvailableJockeys& avail
 // --- Requests ------------------------------------------------------------------------------------
 
 std::uint32_t requestMainHorseJockey(std::uint32_t horse, AvailableJockeys& available) {
+    JockeyScoreTable table;
+    table.readJockeys();
+    return requestMainHorseJockeyBy(horse, available, table);
+}
+
+namespace {
+
+std::uint32_t requestMainHorseJockeyBy(std::uint32_t horse, AvailableJockeys& available,
+                                       const JockeyScoreTable& table) {
     const auto key = static_cast<RaceKey>(horseNextRace(horse));
     const bool overseas = isOverseasRaceKey(key);
     const bool players = isPlayersHorse(horse);
@@ -350,12 +371,14 @@ std::uint32_t requestMainHorseJockey(std::uint32_t horse, AvailableJockeys& avai
     if (isValidJockeyId(booked) && (!overseas || !isJockeyBookedOverseasElsewhere(key, booked))) return booked;
     if (horseAbility(horse) <= kWeakAbility && !players) return drawLeastRiddenJockey(horse, key);
     setJockeyOfferContext(horse, raceKeyArea(key));
-    sortAvailableBy(available, jockeyOfferScore);
+    sortAvailableBy(available, table.offerScore());
     for (std::uint32_t i = 0; i < available.count; ++i) {
         if (!overseas || !isJockeyBookedOverseasElsewhere(key, available.ids[i])) return available.ids[i];
     }
     return kNoJockey;
 }
+
+}  // namespace
 
 std::uint32_t requestOceaniaHorseJockey(std::uint32_t horse, std::array<std::uint16_t, 5>& given) {
     const auto isGiven = [&](std::uint32_t jockey) { return std::find(given.begin(), given.end(), jockey) != given.end(); };
@@ -426,6 +449,45 @@ void setJockeyOfferContext(std::uint32_t horse, std::uint32_t area) {
     offer.regular1 = trainerRegularJockey(trainer, 1);
     offer.stable = trainerStableJockey(trainer);
     offer.players = isPlayersHorse(horse);
+}
+
+void JockeyScoreTable::readJockeys() {
+    for (std::uint32_t jockey = 0; jockey <= kBookedJockeys; ++jockey) {
+        Facts& f = facts_[jockey];
+        f.foreign = isForeignJockeyId(jockey);
+        f.attached = isSomeonesStableJockey[jockey] != 0;
+        f.region = venueRegion(jockey);
+        f.skill = jockeyStyleSkillAverage(jockey);
+        f.friendship = jockeyFriendship(jockey);
+    }
+}
+
+// The player's affinity with a jockey, as playersAffinity.
+std::uint32_t JockeyScoreTable::affinity(const Facts& f) { return f.foreign ? 50 + 10 * randomBelow(5) : f.friendship; }
+
+std::uint32_t JockeyScoreTable::offerOf(std::uint32_t jockey) const {
+    const Facts& f = facts_[std::min(jockey, kBookedJockeys)];
+    std::uint32_t base = 0;
+    if (jockey == offer.regular0 || jockey == offer.regular1) {
+        base = 20;
+    } else if (jockey == offer.stable) {
+        base = 30;
+    }
+    if (f.foreign) {
+        if (offer.area == 5) return 0;
+        base = 20;
+    }
+    if (base == 0 && !f.attached) base = 10;
+    if (isHomeAreaOfRegion(offer.area, f.region)) base += 30;
+    const std::uint32_t affinity = offer.players ? JockeyScoreTable::affinity(f) : randomBelow(100);
+    return base + randomBelow((f.skill + 2 * affinity) / 5);
+}
+
+std::uint32_t JockeyScoreTable::changeOf(std::uint32_t jockey) const {
+    const Facts& f = facts_[std::min(jockey, kBookedJockeys)];
+    if (!isHomeAreaOfRegion(offer.area, f.region)) return 0;
+    const std::uint32_t affinity = JockeyScoreTable::affinity(f);
+    return randomBelow(f.skill + affinity);
 }
 
 std::uint32_t jockeyOfferScore(std::uint32_t jockey) {

@@ -145,6 +145,33 @@ private:
 void setJockeyOfferContext(std::uint32_t horse, std::uint32_t area);
 std::uint32_t jockeyOfferScore(std::uint32_t jockey);
 std::uint32_t jockeyChangeScore(std::uint32_t jockey);
+// The same two scores, with the same draws, from what they read of every jockey (his style
+// skill, region, friendship, whether he is some trainer's stable jockey) taken once by
+// readJockeys, for the requests' many sorts of the available jockeys. The stable jockeys are
+// those planJockeyRequests noted last; the offer context is read at each score.
+class JockeyScoreTable {
+public:
+    void readJockeys();
+    std::uint32_t offerOf(std::uint32_t jockey) const;
+    std::uint32_t changeOf(std::uint32_t jockey) const;
+    auto offerScore() const {
+        return [this](std::uint32_t jockey) { return offerOf(jockey); };
+    }
+    auto changeScore() const {
+        return [this](std::uint32_t jockey) { return changeOf(jockey); };
+    }
+
+private:
+    struct Facts {
+        bool foreign = false;
+        bool attached = false;
+        std::uint32_t region = 0;
+        std::uint32_t skill = 0;
+        std::uint32_t friendship = 0;
+    };
+    static std::uint32_t affinity(const Facts& f);
+    std::array<Facts, kBookedJockeys + 1> facts_{};
+};
 
 // A jockey planned for one of the player's horses in the other overseas area this week.
 bool isJockeyBookedOverseasElsewhere(RaceKey key, std::uint32_t jockey);

@@ -197,7 +197,8 @@ TEST(MergeSorterTest, MatchesAStableSortOnRandomInput) {
 }
 
 // The packed sort must leave every list exactly as the merge sort does: ties, the largest keys,
-// either parallel array absent, the limit and one past it (handed to the merge sort).
+// either parallel array absent, the limit and one past it (handed to the merge sort), and keys
+// small enough to be counted, up to the bound and one past it.
 TEST(MergeSorterTest, PackedSortMatchesTheMergeSort) {
     struct Case {
         std::uint32_t n;
@@ -211,7 +212,10 @@ TEST(MergeSorterTest, PackedSortMatchesTheMergeSort) {
         {2, 2, false, true, false},          {17, 3, false, false, true},   {240, 40, false, true, false},
         {240, 0, false, true, false},        {240, 300, true, true, false}, {720, 4, false, true, true},
         {3840, 0x10000, false, true, false}, {4096, 2, false, true, true},  {4096, 0, false, true, true},
-        {4097, 7, false, true, true},        {6000, 50, false, true, false}};
+        {4097, 7, false, true, true},        {6000, 50, false, true, false},
+        // The largest key (drawn below keyRange, one of them keyRange - 1) at the counting bound.
+        {100, countingSortKeyBound(100), false, true, true}, {100, countingSortKeyBound(100) + 1, false, true, true},
+        {4096, countingSortKeyBound(4096), false, true, true}, {3, 1, false, true, true}};
     const std::uint32_t saved = randomSeed();
     setRandomSeed(4242);
     for (const Case& c : cases) {
@@ -227,6 +231,7 @@ TEST(MergeSorterTest, PackedSortMatchesTheMergeSort) {
             areas[i] = static_cast<std::uint8_t>(i * 7);
         }
         if (c.n > 0 && c.keyRange == 0) keys[0] = 0xFFFFFFFFu;
+        if (c.n > 1 && c.keyRange != 0) keys[c.n / 2] = c.keyRange - 1;
         if (c.presorted) std::sort(keys.begin(), keys.end(), [](auto a, auto b) { return a > b; });
         std::vector<std::uint32_t> mergedKeys = keys;
         std::vector<std::uint16_t> mergedIds = ids;

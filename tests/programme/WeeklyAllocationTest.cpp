@@ -177,6 +177,54 @@ TEST_F(WeeklyAllocationTest, AWeakHorseGetsALeastRiddenJockeyAStrongOneIsScored)
     }
 }
 
+// The requests score the available jockeys from what was read of them once per run: for every
+// kind of jockey and every context the scores and the draws behind them are those of the
+// scores read afresh, with the stable jockeys noted by the requests.
+TEST_F(WeeklyAllocationTest, TheScoresReadOnceAreTheScoresReadAfresh) {
+    makeJockey(0, 0, 40);   // 関東, nobody's
+    makeJockey(1, 1, 200);  // 関西, another trainer's stable jockey
+    makeJockey(2, 0, 120);  // the horse's trainer's regular jockey
+    makeJockey(3, 1, 90);   // the horse's trainer's stable jockey
+    makeExtraJockey(130, 4, true);   // from abroad, in Japan: 関西 by his even id
+    makeExtraJockey(131, 2, true);   // 関東 by his odd id
+    makeExtraJockey(230, 0, false);  // a local jockey
+    setJockeyFriendship(0, 70);
+    setJockeyFriendship(1, 15);
+    setJockeyFriendship(2, 100);
+    setTrainerStableJockey(5, 1);
+    setTrainerRegularJockey(0, 1, 2);
+    setTrainerStableJockey(0, 3);
+    makeHorse(0, 5, 0);
+    makePlayersHorse(1, 5, 0);
+    // The requests (of no runner) note the stable jockeys.
+    collect();
+    listAvailableJockeys(lists_->available);
+    planJockeyRequests(lists_->runners, lists_->available, lists_->players);
+    JockeyScoreTable table;
+    table.readJockeys();
+    for (std::uint32_t horse : {0u, 1u}) {
+        for (std::uint32_t area : {0u, 1u, 3u, 5u}) {
+            setJockeyOfferContext(horse, area);
+            for (std::uint32_t jockey : {0u, 1u, 2u, 3u, 130u, 131u, 230u}) {
+                for (std::uint32_t seed : {1u, 77u, 4099u}) {
+                    SCOPED_TRACE(::testing::Message() << "horse " << horse << " area " << area << " jockey " << jockey
+                                                      << " seed " << seed);
+                    setRandomSeed(seed);
+                    const std::uint32_t offer = jockeyOfferScore(jockey);
+                    const std::uint32_t afterOffer = randomSeed();
+                    const std::uint32_t change = jockeyChangeScore(jockey);
+                    const std::uint32_t afterChange = randomSeed();
+                    setRandomSeed(seed);
+                    EXPECT_EQ(table.offerOf(jockey), offer);
+                    EXPECT_EQ(randomSeed(), afterOffer);
+                    EXPECT_EQ(table.changeOf(jockey), change);
+                    EXPECT_EQ(randomSeed(), afterChange);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(WeeklyAllocationTest, DrawsStopWhenNobodyQualifies) {
     makeJockey(0, 0);
     // The only least-ridden 関東 jockey rides the player's horse in Europe this week.
