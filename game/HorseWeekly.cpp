@@ -46,19 +46,6 @@ std::int32_t drawDifference(std::uint32_t a, std::uint32_t b) {
     return first - draw(b);
 }
 
-std::int32_t weeksToKey(std::uint32_t horse, std::uint32_t key) {
-    return weeksFromDate(currentMonth(), currentWeek(), horseAge(horse), static_cast<RaceKey>(key));
-}
-
-bool hasRealNextRace(std::uint32_t horse) { return isRealRaceKey(static_cast<RaceKey>(horseNextRace(horse))); }
-
-bool hasLatestResult(std::uint32_t horse) { return isValidRaceKey(static_cast<RaceKey>(horseLatestResult(horse))); }
-
-// The latest result was run two weeks ago.
-bool ranTwoWeeksAgo(std::uint32_t horse) {
-    return hasLatestResult(horse) && weeksToKey(horse, horseLatestResult(horse)) == -2;
-}
-
 bool trainerKeepsCondition(std::uint32_t horse) { return trainerSpecialty(horseTrainer(horse)) == 0; }
 
 std::int32_t weightOf(std::uint32_t horse) { return static_cast<std::int32_t>(horseBodyWeight(horse)); }
@@ -162,9 +149,39 @@ void reportAilment(std::uint32_t horse, std::uint32_t kind, std::uint32_t traine
     playTalkEndSound();
 }
 
-// The weekly steps with the answer of ranTwoWeeksAgo given.
-void bodyWeightStep(std::uint32_t horse, bool ranTwoWeeksBack);
-void vitalityStep(std::uint32_t horse, bool ranTwoWeeksBack);
+// What the weekly steps of one horse ask of its dates and its trainer, none of which any of them
+// changes: read once for the three steps instead of once in each (its age, asked for each of
+// its dates, is worked out of its base record).
+struct HorseWeek {
+    bool keepsCondition = false;  // its trainer's specialty is condition
+    bool hasNext = false;         // a real next race, weeksToNext weeks from now
+    std::int32_t weeksToNext = 0;
+    bool hasLatest = false;  // a latest result, weeksToLatest (negative) weeks from now
+    std::int32_t weeksToLatest = 0;
+
+    bool ranTwoWeeksBack() const { return hasLatest && weeksToLatest == -2; }
+};
+
+HorseWeek readHorseWeek(std::uint32_t horse) {
+    HorseWeek week;
+    week.keepsCondition = trainerKeepsCondition(horse);
+    const auto next = static_cast<RaceKey>(horseNextRace(horse));
+    const auto latest = static_cast<RaceKey>(horseLatestResult(horse));
+    week.hasNext = isRealRaceKey(next);
+    week.hasLatest = isValidRaceKey(latest);
+    if (week.hasNext || week.hasLatest) {
+        const std::uint32_t month = currentMonth();
+        const std::uint32_t thisWeek = currentWeek();
+        const std::uint32_t age = horseAge(horse);
+        if (week.hasNext) week.weeksToNext = weeksFromDate(month, thisWeek, age, next);
+        if (week.hasLatest) week.weeksToLatest = weeksFromDate(month, thisWeek, age, latest);
+    }
+    return week;
+}
+
+void bodyWeightStep(std::uint32_t horse, const HorseWeek& week);
+void vitalityStep(std::uint32_t horse, const HorseWeek& week);
+void conditionStep(std::uint32_t horse, const HorseWeek& week);
 
 }  // namespace
 
@@ -174,33 +191,34 @@ void weeklyHorseChanges() {
     for (std::uint32_t horse = 0; horse < kFirstOceaniaHorseId; ++horse) {
         if (isHorseRetired(horse) != 0 || isHorseAtStud(horse) != 0) continue;
         if (isMainHorseId(horse) && isHorseResting(horse)) continue;
-        // Both steps ask whether the horse ran two weeks ago, which neither changes.
-        const bool ranTwoWeeksBack = ranTwoWeeksAgo(horse);
-        bodyWeightStep(horse, ranTwoWeeksBack);
-        if (isMainHorseId(horse)) vitalityStep(horse, ranTwoWeeksBack);
-        weeklyConditionStep(horse);
+        const HorseWeek week = readHorseWeek(horse);
+        bodyWeightStep(horse, week);
+        if (isMainHorseId(horse)) vitalityStep(horse, week);
+        conditionStep(horse, week);
     }
 }
 
-void weeklyBodyWeightStep(std::uint32_t horse) { bodyWeightStep(horse, ranTwoWeeksAgo(horse)); }
+void weeklyBodyWeightStep(std::uint32_t horse) { bodyWeightStep(horse, readHorseWeek(horse)); }
 
-void weeklyVitalityStep(std::uint32_t horse) { vitalityStep(horse, ranTwoWeeksAgo(horse)); }
+void weeklyVitalityStep(std::uint32_t horse) { vitalityStep(horse, readHorseWeek(horse)); }
+
+void weeklyConditionStep(std::uint32_t horse) { conditionStep(horse, readHorseWeek(horse)); }
 
 namespace {
 
-void bodyWeightStep(std::uint32_t horse, bool ranTwoWeeksBack) {
-    const bool s0 = trainerKeepsCondition(horse);
+void bodyWeightStep(std::uint32_t horse, const HorseWeek& week) {
+    const bool s0 = week.keepsCondition;
     const std::int32_t ideal = idealOf(horse);
     const std::int32_t c = static_cast<std::int32_t>(horseCondition(horse));
     const std::int32_t f = static_cast<std::int32_t>(horseFatigue(horse));
     const std::uint32_t spread = static_cast<std::uint32_t>(std::abs(c - f) / 10);
     std::int32_t w = weightOf(horse);
     bool changed = false;
-    if (ranTwoWeeksBack) {
+    if (week.ranTwoWeeksBack()) {
         w = std::min(w + 2 + 2 * draw(static_cast<std::uint32_t>(c / 5)), kHeaviestKg);
         changed = true;
     }
-    if (hasRealNextRace(horse) && weeksToKey(horse, horseNextRace(horse)) == 0) {
+    if (week.hasNext && week.weeksToNext == 0) {
         if (w < ideal - 10) {
             w = std::min(w + 2 * draw(s0 ? 7 : 5), kHeaviestKg);
         } else if (w > ideal + 10) {
@@ -229,26 +247,24 @@ void bodyWeightStep(std::uint32_t horse, bool ranTwoWeeksBack) {
     storeWeight(horse, w);
 }
 
-void vitalityStep(std::uint32_t horse, bool ranTwoWeeksBack) {
+void vitalityStep(std::uint32_t horse, const HorseWeek& week) {
     const std::uint32_t cap = horseVitalityCap(horse);
     std::uint32_t v = horseVitality(horse);
-    if (ranTwoWeeksBack) {
+    if (week.ranTwoWeeksBack()) {
         v += 5 + randomBelow(8);
     } else {
-        v += 1 + randomBelow(trainerKeepsCondition(horse) ? 6 : 4);
+        v += 1 + randomBelow(week.keepsCondition ? 6 : 4);
     }
     setHorseVitality(horse, std::min(v, cap));
 }
 
-}  // namespace
-
-void weeklyConditionStep(std::uint32_t horse) {
+void conditionStep(std::uint32_t horse, const HorseWeek& week) {
     const std::uint32_t trainer = horseTrainer(horse);
-    const bool s0 = trainerSpecialty(trainer) == 0;
+    const bool s0 = week.keepsCondition;
     const bool players = isPlayersHorse(horse);
     const RaceKey next = static_cast<RaceKey>(horseNextRace(horse));
-    const std::int32_t wk = isRealRaceKey(next) ? weeksToKey(horse, next) : 0;
-    const bool raceNow = isRealRaceKey(next) && wk == 0;
+    const std::int32_t wk = week.hasNext ? week.weeksToNext : 0;
+    const bool raceNow = week.hasNext && wk == 0;
     const std::int32_t plan = players ? static_cast<std::int32_t>(ownHorseConditionPlan(findOwnHorse(horse))) : 0;
     const std::int32_t c0 = static_cast<std::int32_t>(horseCondition(horse));
     const std::int32_t f = static_cast<std::int32_t>(horseFatigue(horse));
@@ -287,11 +303,11 @@ void weeklyConditionStep(std::uint32_t horse) {
     if (raceSoon) fatigue += 1;
     if (c < 15) fatigue -= (25 - c) / 5;
     if (delta <= 0) fatigue -= draw(2);
-    if (raceSoon || !hasLatestResult(horse) || weeksToKey(horse, horseLatestResult(horse)) <= -2) {
-        fatigue -= draw(3);
-    }
+    if (raceSoon || !week.hasLatest || week.weeksToLatest <= -2) fatigue -= draw(3);
     setHorseFatigue(horse, static_cast<std::uint32_t>(std::clamp(fatigue, 0, 30)));
 }
+
+}  // namespace
 
 // --- Rest at the farms ----------------------------------------------------------------------
 

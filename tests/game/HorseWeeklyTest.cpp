@@ -114,6 +114,38 @@ TEST_F(HorseWeeklyTest, ANextRaceAlreadyPastCountsAsThisWeeksInTheConditionStep)
     }
 }
 
+// Two weeks after a race a horse gains vitality and weight faster than one or three weeks
+// after, or with no race behind it: the week's changes read the weeks since its latest result
+// once for all its steps.
+TEST_F(HorseWeeklyTest, TwoWeeksAfterARaceVitalityAndWeightComeBackFaster) {
+    struct Case {
+        std::int32_t weeksAgo;  // 0: no result
+        std::uint32_t trainer;
+        std::uint32_t mostVitality;
+        std::uint32_t leastKg;
+        std::uint32_t mostKg;
+    };
+    const Case cases[] = {
+        {-2, 0, 12, 2, 6}, {-2, 1, 12, 2, 6},  // 5-12 and 2-6 kg
+        {-1, 0, 6, 0, 0},  {-3, 1, 4, 0, 2},   // the trainers' usual 1-6 and 1-4
+        {0, 0, 6, 0, 0},   {0, 1, 4, 0, 2},
+    };
+    for (const Case& c : cases) {
+        for (std::uint32_t seed = 0; seed < 20; ++seed) {
+            SCOPED_TRACE(::testing::Message() << c.weeksAgo << " weeks, trainer " << c.trainer << ", seed " << seed);
+            makeHorse(0, 4, c.trainer);
+            if (c.weeksAgo != 0) setHorseLatestResult(0, keyIn(0, c.weeksAgo));
+            setRandomSeed(seed);
+            weeklyHorseChanges();
+            const std::uint32_t gained = horseVitality(0) - 100;
+            EXPECT_GE(gained, c.weeksAgo == -2 ? 5u : 1u);
+            EXPECT_LE(gained, c.mostVitality);
+            EXPECT_GE(horseBodyWeight(0), 470 + c.leastKg);
+            EXPECT_LE(horseBodyWeight(0), 470 + c.mostKg);
+        }
+    }
+}
+
 TEST_F(HorseWeeklyTest, ARestingHorseRecoversAndComesBackWhenItsWeeksAreOver) {
     makeHorse(0, 4, 0);
     setHorseStatus(0, 1);
