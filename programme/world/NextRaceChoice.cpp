@@ -7,6 +7,7 @@
 #include "game/world/GameState.h"
 #include "programme/world/NextRacePlanning.h"
 #include "programme/world/RaceData.h"
+#include "programme/world/RaceFinder.h"
 #include "programme/world/WeeklyRaceSlots.h"
 #include "world/HorseRecords.h"
 
@@ -690,6 +691,8 @@ void planComputerHorseRace(std::uint32_t horse, std::uint32_t b) {
 }
 
 void chooseNextRace(std::uint32_t horse, std::uint32_t firstWeek) {
+    // A planner searches some weeks more than once (a right's race, then its steps).
+    const KeptCalendarWeeks weeks;
     if (isMainHorseId(horse)) {
         if (isPlayersHorse(horse)) {
             planPlayerHorseRace(horse, firstWeek);

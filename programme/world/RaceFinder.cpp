@@ -1,5 +1,11 @@
 #include "programme/world/RaceFinder.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cassert>
+#include <cstring>
+
 #include "engine/BitFields.h"
 #include "engine/Random.h"
 #include "game/world/GameState.h"
@@ -60,33 +66,22 @@ void firstAndLastNumber(RaceFinderFlags flags, std::uint32_t& first, std::uint32
     }
 }
 
-// What the eligibility of a home race asks of the horse, read once a week of a search rather
-// than once for each race of the week: the races of one week share the class the horse will
-// have then and whether the kind-3 right is asked, and the races of one year the age and sex
-// conditions the horse meets.
-struct HorseAtWeek {
-    std::uint32_t horse;
+// What the eligibility of a home race asks of the horse that stays the same through a search
+// (its races are scored, the horse is not changed): its sex, where it was bred, whether it has
+// class earnings, and the (sex condition, age condition) pairs of race terms it meets in a year.
+struct HorseFacts {
     std::uint32_t sex;
     bool foreignBred;
     bool mainHorse;
     bool noClassEarnings;
-    std::uint32_t cls;
-    bool rightWindow;
 
-    HorseAtWeek(std::uint32_t h, std::uint32_t month, std::uint32_t week)
-        : horse(h),
-          sex(horseSex(h)),
+    explicit HorseFacts(std::uint32_t h)
+        : sex(horseSex(h)),
           foreignBred(isForeignBredHorse(h)),
           mainHorse(isMainHorseId(h)),
-          noClassEarnings(mainHorse && horseClassEarnings(h) == 0),
-          cls(mainHorse ? horseClassAtRace(h, month, week) : horseClass(h)) {
-        const std::int32_t now = static_cast<std::int32_t>(currentMonth() * 4 + currentWeek());
-        const std::int32_t at = static_cast<std::int32_t>(month * 4 + week);
-        rightWindow = at - 3 <= now && now <= at;
-    }
+          noClassEarnings(mainHorse && horseClassEarnings(h) == 0) {}
 
-    // The (sex condition, age condition) pairs of a race's terms that the horse meets at `age`:
-    // bit 4 x sex condition + age condition.
+    // Bit 4 x sex condition + age condition of each pair the horse meets at `age`.
     std::uint32_t conditionsMet(std::uint32_t age) const {
         std::uint32_t met = 0;
         for (std::uint32_t sexCondition = 0; sexCondition < 4; ++sexCondition) {
@@ -98,16 +93,49 @@ struct HorseAtWeek {
         }
         return met;
     }
+};
+
+// The horse of a home search: its facts, read once a search, and the conditions it meets in
+// the year of the week searched, worked out again only when the search passes a year's end.
+struct HomeHorse {
+    HorseFacts facts;
+    std::uint32_t metYear = 0xFFFFFFFFu;
+    std::uint32_t met = 0;
+
+    explicit HomeHorse(std::uint32_t h) : facts(h) {}
+    std::uint32_t conditionsMet(std::uint32_t year) {
+        if (year != metYear) {
+            met = facts.conditionsMet(year);
+            metYear = year;
+        }
+        return met;
+    }
+};
+
+// What the eligibility of a home race asks of the horse in one week: the races of one week
+// share the class the horse will have then and whether the kind-3 right is asked.
+struct HorseAtWeek {
+    std::uint32_t horse;
+    const HorseFacts& facts;
+    std::uint32_t cls;
+    bool rightWindow;
+
+    HorseAtWeek(std::uint32_t h, const HorseFacts& f, std::uint32_t month, std::uint32_t week)
+        : horse(h), facts(f), cls(f.mainHorse ? horseClassAtRace(h, month, week) : horseClass(h)) {
+        const std::int32_t now = static_cast<std::int32_t>(currentMonth() * 4 + currentWeek());
+        const std::int32_t at = static_cast<std::int32_t>(month * 4 + week);
+        rightWindow = at - 3 <= now && now <= at;
+    }
 
     // raceEligibility of a key whose race is `race` (a valid id) with the record `record`, for
-    // the conditions `met` of conditionsMet; each fact of the race read from its record once.
-    // Inlined into the search's loop over every race of a week.
+    // the conditions `met` of HorseFacts::conditionsMet; each fact of the race read from its
+    // record once. Inlined into the search's loop over every race of a week.
     [[gnu::always_inline]] std::uint32_t eligibility(std::uint32_t race, const std::uint8_t* record, bool overseas,
                                                      std::uint32_t met) const {
         const std::uint32_t conditions =
             race_fields::SexCondition::get(record) * 4 + race_fields::AgeCondition::get(record);
         if ((met >> conditions & 1u) == 0) return 0;
-        if (foreignBred && !overseas && race_fields::Mixed::get(record) == 0) return 0;
+        if (facts.foreignBred && !overseas && race_fields::Mixed::get(record) == 0) return 0;
         // raceClassFit.
         const std::uint32_t grade = race_fields::Grade::get(record);
         const std::uint32_t need = horseClassOfGrade(grade);
@@ -115,7 +143,7 @@ struct HorseAtWeek {
         if (cls <= 1 && (need == 0 || need == 2)) {
             fit = 1;
         } else {
-            if (noClassEarnings && grade >= kGradeG3) return 0;
+            if (facts.noClassEarnings && grade >= kGradeG3) return 0;
             if (cls > need) return 0;
             fit = cls == need ? 1 : 2;
         }
@@ -125,33 +153,112 @@ struct HorseAtWeek {
     }
 };
 
-void searchHomeWeek(Search& search, std::uint32_t weekIndex, std::uint32_t year) {
+// The races of one home week in the order a search meets them (day, area, race number), those
+// of areas without a meeting that week left out, each with a copy of its record; and for each
+// (sex condition, age condition) pair of race terms and each race number, the races that have
+// it (bit i: race i), so that a search looks only at the races of the terms its horse meets.
+constexpr std::uint32_t kHomeWeekPositions = 2 * 3 * kHomeRaceNumbers;
+constexpr std::uint32_t kConditionPairs = 16;
+struct WeekRace {
+    std::array<std::uint8_t, kRaceRecordSize> record;
+    RaceKey key;  // year field 0
+    std::uint16_t race;
+    bool operator==(const WeekRace&) const = default;
+};
+struct WeekRaces {
+    std::uint32_t count;
+    std::array<std::uint64_t, kConditionPairs> ofConditions;
+    std::array<std::uint64_t, kHomeRaceNumbers> ofNumber;
+    std::array<WeekRace, kHomeWeekPositions> races;
+    bool operator==(const WeekRaces& other) const {
+        return count == other.count && ofConditions == other.ofConditions && ofNumber == other.ofNumber &&
+               std::equal(races.begin(), races.begin() + count, other.races.begin());
+    }
+};
+static_assert(kHomeWeekPositions <= 64, "a week's races are bits of one word");
+
+void readWeekRaces(std::uint32_t weekIndex, WeekRaces& out) {
     const std::uint32_t month = weekIndex / 4;
     const std::uint32_t week = weekIndex % 4;
-    std::uint32_t first = 0;
-    std::uint32_t last = 0;
-    firstAndLastNumber(search.flags, first, last);
-    const HorseAtWeek horse(search.horse, month, week);
-    const std::uint32_t met = horse.conditionsMet(year);
     const RaceRecordView races;
     const std::uint8_t* record = openWeekRecord(weekIndex);
-    const bool filly = horse.sex == 1;
     bool held[3];
     for (std::uint32_t area = 0; area < 3; ++area) held[area] = weekHasRaces(area, month, week);
+    out.count = 0;
+    out.ofConditions.fill(0);
+    out.ofNumber.fill(0);
     for (std::uint32_t day = 0; day < 2; ++day) {
         for (std::uint32_t area = 0; area < 3; ++area) {
             if (!held[area]) continue;
-            for (std::uint32_t number = first; number <= last; ++number) {
+            const RaceKey first = makeRaceKey(month, week, day, area, 0, 0);
+            for (std::uint32_t number = 0; number < kHomeRaceNumbers; ++number) {
                 const std::uint32_t race = loadLittle<std::uint16_t>(record + weekRecordSlot(area, day, number) * 2);
                 if (!isValidRaceId(race)) continue;
-                const std::uint8_t* facts = races.record(race);
-                const std::uint32_t fit = horse.eligibility(race, facts, false, met);
-                if (fit == 0) continue;
-                if (filly && race_fields::FinderSkipsFillies::get(facts) != 0) continue;
-                if ((search.flags & kFindOwnClass) != 0 && fit != 1) continue;
-                if (search.offer(makeRaceKey(month, week, day, area, number, year))) return;
+                const std::uint64_t bit = std::uint64_t{1} << out.count;
+                WeekRace& entry = out.races[out.count++];
+                std::memcpy(entry.record.data(), races.record(race), kRaceRecordSize);
+                entry.key = first;
+                RaceKeyNumberBits::set(entry.key, number);
+                assert(entry.key == makeRaceKey(month, week, day, area, number, 0));
+                entry.race = static_cast<std::uint16_t>(race);
+                const std::uint8_t* facts = entry.record.data();
+                out.ofConditions[race_fields::SexCondition::get(facts) * 4 + race_fields::AgeCondition::get(facts)] |= bit;
+                out.ofNumber[number] |= bit;
             }
         }
+    }
+}
+
+// The weeks kept while a KeptCalendarWeeks lives: a bit for each week read since the first.
+struct KeptWeeks {
+    std::uint32_t holders = 0;
+    std::uint64_t read = 0;
+    std::array<WeekRaces, kWeeksPerYear> weeks;
+};
+KeptWeeks kept;
+
+// The races of a week (an index below 48): the kept ones, else read into `scratch`.
+const WeekRaces& weekRaces(std::uint32_t weekIndex, WeekRaces& scratch) {
+    if (kept.holders == 0) {
+        readWeekRaces(weekIndex, scratch);
+        return scratch;
+    }
+    WeekRaces& week = kept.weeks[weekIndex];
+    const std::uint64_t bit = std::uint64_t{1} << weekIndex;
+    if ((kept.read & bit) == 0) {
+        readWeekRaces(weekIndex, week);
+        kept.read |= bit;
+    } else {
+        // The calendar does not change while weeks are kept.
+        assert((readWeekRaces(weekIndex, scratch), scratch == week));
+    }
+    return week;
+}
+
+void searchHomeWeek(Search& search, HomeHorse& home, std::uint32_t weekIndex, std::uint32_t year) {
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    firstAndLastNumber(search.flags, first, last);
+    const HorseAtWeek horse(search.horse, home.facts, weekIndex / 4, weekIndex % 4);
+    const std::uint32_t met = home.conditionsMet(year);
+    const bool filly = home.facts.sex == 1;
+    WeekRaces scratch;
+    const WeekRaces& races = weekRaces(weekIndex, scratch);
+    std::uint64_t candidates = 0;
+    for (std::uint32_t pair = 0; pair < kConditionPairs; ++pair) {
+        if ((met >> pair & 1u) != 0) candidates |= races.ofConditions[pair];
+    }
+    std::uint64_t numbers = 0;
+    for (std::uint32_t number = first; number <= last; ++number) numbers |= races.ofNumber[number];
+    // The races in their order whose terms the horse meets, of the numbers searched.
+    for (candidates &= numbers; candidates != 0; candidates &= candidates - 1) {
+        const WeekRace& race = races.races[static_cast<std::uint32_t>(std::countr_zero(candidates))];
+        const std::uint32_t fit = horse.eligibility(race.race, race.record.data(), false, met);
+        if (fit == 0) continue;
+        if (filly && race_fields::FinderSkipsFillies::get(race.record.data()) != 0) continue;
+        if ((search.flags & kFindOwnClass) != 0 && fit != 1) continue;
+        // The year field is the key's low bits and the search stops before a year above 7.
+        if (search.offer(static_cast<RaceKey>(race.key | year))) return;
     }
 }
 
@@ -178,16 +285,16 @@ void searchOverseasWeek(Search& search, std::uint32_t weekIndex, std::uint32_t y
     }
 }
 
-using WeekSearch = void (*)(Search&, std::uint32_t weekIndex, std::uint32_t year);
-
-RaceKey runSearch(Search search, std::uint32_t offset, std::uint32_t span, WeekSearch searchWeek) {
+// searchWeek(weekIndex, year) searches one week into `search`.
+template <class WeekSearch>
+RaceKey runSearch(const Search& search, std::uint32_t offset, std::uint32_t span, WeekSearch searchWeek) {
     if (offset >= kWeeksPerYear) return kNoRaceKey;
     if (offset + span >= kWeeksPerYear) span = kWeeksPerYear - 1 - offset;
     const std::uint32_t start = offset + currentWeek() + 4 * currentMonth();
     std::uint32_t weekIndex = start % kWeeksPerYear;
     std::uint32_t year = horseAge(search.horse) + start / kWeeksPerYear;
     while (span != 0 && year <= kOldestRacingAge) {
-        searchWeek(search, weekIndex, year);
+        searchWeek(weekIndex, year);
         if (search.done) break;
         weekIndex = (weekIndex + 1) % kWeeksPerYear;
         if (weekIndex == 0) ++year;
@@ -208,8 +315,9 @@ std::uint32_t raceEligibility(RaceKey key, std::uint32_t horse, std::uint32_t ag
         // refuse an invalid race, the class fit an invalid key or horse.
         return 0;
     }
-    const HorseAtWeek atWeek(horse, raceKeyMonth(key), raceKeyWeek(key));
-    return atWeek.eligibility(race, raceRecord(race), isOverseasRaceKey(key), atWeek.conditionsMet(age));
+    const HorseFacts facts(horse);
+    const HorseAtWeek atWeek(horse, facts, raceKeyMonth(key), raceKeyWeek(key));
+    return atWeek.eligibility(race, raceRecord(race), isOverseasRaceKey(key), facts.conditionsMet(age));
 }
 
 bool overseasEligibility(RaceKey key, std::uint32_t horse, std::uint32_t age) {
@@ -217,16 +325,28 @@ bool overseasEligibility(RaceKey key, std::uint32_t horse, std::uint32_t age) {
     return raceAgeFits(race, age) && raceSexFits(race, horseSex(horse));
 }
 
+KeptCalendarWeeks::KeptCalendarWeeks() { ++kept.holders; }
+KeptCalendarWeeks::~KeptCalendarWeeks() {
+    if (--kept.holders == 0) kept.read = 0;
+}
+
 RaceKey findRaceForHorse(std::uint32_t horse, std::uint32_t offset, std::uint32_t span,
                          RaceScoreFunction score, RaceFinderFlags flags) {
     if (!isMainHorseId(horse)) return kNoRaceKey;
-    return runSearch(Search{horse, score, flags}, offset, span, searchHomeWeek);
+    Search search{horse, score, flags};
+    HomeHorse home(horse);
+    return runSearch(search, offset, span, [&](std::uint32_t weekIndex, std::uint32_t year) {
+        searchHomeWeek(search, home, weekIndex, year);
+    });
 }
 
 RaceKey findOverseasRaceForHorse(std::uint32_t horse, std::uint32_t offset, std::uint32_t span,
                                  RaceScoreFunction score, RaceFinderFlags flags) {
     if (!isAbroadHorseId(horse)) return kNoRaceKey;
-    return runSearch(Search{horse, score, flags}, offset, span, searchOverseasWeek);
+    Search search{horse, score, flags};
+    return runSearch(search, offset, span, [&](std::uint32_t weekIndex, std::uint32_t year) {
+        searchOverseasWeek(search, weekIndex, year);
+    });
 }
 
 }  // namespace qv

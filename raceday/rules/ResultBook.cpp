@@ -6,6 +6,7 @@
 #include "engine/Random.h"
 #include "honours/world/Chronicle.h"
 #include "programme/world/RaceData.h"
+#include "programme/world/RaceFinder.h"
 #include "programme/world/RacePriorities.h"
 #include "programme/world/RaceRightHolders.h"
 #include "programme/world/ResultHistory.h"
@@ -130,6 +131,8 @@ void bookRaceResults(BookOutcome& out) {
     const bool shownHere = conditions != nullptr && conditions->isRaceAtAttendedTrack() != 0 && result.resultShown() != 0;
     out = BookOutcome{};
 
+    // The runners' next races are planned from the same weeks of the calendar.
+    const KeptCalendarWeeks weeks;
     for (std::uint32_t i = 0; i < n; ++i) {
         const std::uint32_t runner = result.resultRunnerAtPlace(i);
         const std::uint32_t horse = table.runnerHorse(runner);

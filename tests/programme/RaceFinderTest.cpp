@@ -140,6 +140,60 @@ TEST_F(RaceFinderTest, OnlyHoldersFindARightsRaceInItsLastWeeks) {
     }
 }
 
+// The weeks kept for a run of searches answer what the calendar answers: for every horse and
+// mode, a search while they are kept, the first that reads a week and a later one that finds it
+// kept, finds the race a search finds without them. Once the last holder has gone, a changed
+// calendar is read again.
+TEST_F(RaceFinderTest, KeptWeeksAnswerAsTheCalendarUntilTheirLastHolderGoes) {
+    makeRace(410, kGradeOpen, 1600, 0, 2);
+    makeRace(411, kGrade500, 1600, 0, 2);
+    makeRace(412, kGradeG2, 2000, 0, 1);  // ４歳
+    makeRace(413, kGradeOpen, 1600, 0, 2);
+    setNoFillies(413);
+    makeRace(414, kGradeDebut, 1600, 0, 0);  // ３歳
+    makeRace(1000, kGradeG1, 2500, 0, 2);    // a race of right 3
+    openRace(410, 0, 0, 1, 0, 6);
+    openRace(411, 1, 0, 1, 0, 3);
+    openRace(412, 0, 0, 1, 1, 5);
+    openRace(413, 1, 0, 2, 1, 4);
+    openRace(414, 2, 0, 2, 0, 0);
+    openRace(1000, 0, 0, 3, 1, 5);
+    makeHorse(0, 4, 0);
+    makeHorse(1, 4, 0);
+    setHorseSex(1, 1);
+    makeHorse(2, 3, 0);
+    setHorseClass(2, 0);
+    makeHorse(3, 5, 0);
+    setHorseClass(3, 3);
+    setHorseClassEarningsStored(0, 500);
+    setHorseClassEarningsStored(1, 500);
+    addRaceRight3(0);
+    const RaceFinderFlags modes[] = {0, kFindFirst, kFindOwnClass, kFindNumbers3To5, kFindFeatureOnly};
+    for (std::uint32_t horse = 0; horse <= 3; ++horse) {
+        for (const RaceFinderFlags mode : modes) {
+            for (const RaceScoreFunction score : {byRaceId, static_cast<RaceScoreFunction>(nullptr)}) {
+                const RaceKey unkept = findRaceForHorse(horse, 1, 3, score, mode);
+                const KeptCalendarWeeks outer;
+                const RaceKey firstRead = findRaceForHorse(horse, 1, 3, score, mode);
+                const KeptCalendarWeeks inner;
+                const RaceKey kept = findRaceForHorse(horse, 1, 3, score, mode);
+                EXPECT_EQ(firstRead, unkept) << horse << " " << mode;
+                EXPECT_EQ(kept, unkept) << horse << " " << mode;
+            }
+        }
+    }
+    RaceKey before = kNoRaceKey;
+    {
+        const KeptCalendarWeeks weeks;
+        before = findRaceForHorse(0, 1, 1, byRaceId, 0);
+    }
+    EXPECT_EQ(raceOfKey(before), 412u);
+    makeRace(420, kGradeOpen, 1600, 0, 2);
+    openRace(420, 2, 0, 1, 1, 6);
+    const KeptCalendarWeeks weeks;
+    EXPECT_EQ(raceOfKey(findRaceForHorse(0, 1, 1, byRaceId, 0)), 420u);
+}
+
 TEST_F(RaceFinderTest, TheOverseasFinderSearchesOneAreaToItsFirstGap) {
     makeRace(700, kGradeG1, 2000, 0, 2);
     makeRace(701, kGradeG1, 2000, 0, 2);
