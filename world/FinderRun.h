@@ -58,8 +58,10 @@ inline bool passes(FindFlags flags, FindFlags group, FindFlags recordBits) {
     return (flags & group) == 0 || (flags & group & recordBits) != 0;
 }
 
+// A person argument of the none value or beyond admits everyone.
+inline bool admitsEveryone(std::uint32_t wanted, std::uint32_t none) { return idBits(wanted) >= none; }
 inline bool matchesPerson(std::uint32_t wanted, std::uint32_t value, std::uint32_t none) {
-    return idBits(wanted) >= none || idBits(wanted) == value;
+    return admitsEveryone(wanted, none) || idBits(wanted) == value;
 }
 
 inline FindFlags bit(std::uint32_t n) { return 1u << n; }

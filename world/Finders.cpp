@@ -34,7 +34,7 @@ constexpr FindFlags kHorseRegions = 0xFC000000u;
 // The horse groups, for a horse that is neither at stud nor skipped otherwise. Each group
 // after the region is read from the record only when the flags name some of its bits (a
 // group without any passes whatever the record holds).
-bool horsePassesGroups(FindFlags flags, std::uint32_t horse) {
+[[gnu::always_inline]] inline bool horsePassesGroups(FindFlags flags, std::uint32_t horse) {
     using namespace finder_detail;
     if (isHorseRetired(horse) && (flags & bit(10)) == 0) return false;
     if (!passes(flags, kHorseRegions, personRegionBit(horseRegion(horse)))) return false;
@@ -65,11 +65,15 @@ bool horsePassesGroups(FindFlags flags, std::uint32_t horse) {
 void walkHorseRange(finder_detail::FinderRun& run, FindFlags flags, std::uint32_t first, std::uint32_t end,
                     std::uint32_t farm, std::uint32_t owner, std::uint32_t trainer, FinderFilter filter) {
     using namespace finder_detail;
+    // A person who admits everyone is not read from each horse's record.
+    const bool anyFarm = admitsEveryone(farm, kNoBreeder);
+    const bool anyOwner = admitsEveryone(owner, kNoOwner);
+    const bool anyTrainer = admitsEveryone(trainer, kNoTrainer);
     for (std::uint32_t horse = first; horse < end; ++horse) {
         if (isHorseAtStud(horse)) continue;
-        if (!matchesPerson(farm, horseRestFarm(horse), kNoBreeder)) continue;
-        if (!matchesPerson(owner, horseOwner(horse), kNoOwner)) continue;
-        if (!matchesPerson(trainer, horseTrainer(horse), kNoTrainer)) continue;
+        if (!anyFarm && !matchesPerson(farm, horseRestFarm(horse), kNoBreeder)) continue;
+        if (!anyOwner && !matchesPerson(owner, horseOwner(horse), kNoOwner)) continue;
+        if (!anyTrainer && !matchesPerson(trainer, horseTrainer(horse), kNoTrainer)) continue;
         if (!horsePassesGroups(flags, horse)) continue;
         run.offer(horse, filter);
     }

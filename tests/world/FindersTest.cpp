@@ -106,6 +106,36 @@ TEST_F(Finders, HorseGroupsCombineBitsOfOneGroupByOrAndGroupsByAnd) {
     EXPECT_EQ(findOwnerHorsesByFlags(0, 38, out.data()), 0u);
 }
 
+// A person argument narrows the walk to that farm, owner or trainer (its id read from the low
+// 16 bits); the none value or beyond admits everyone, whatever the horses hold.
+TEST_F(Finders, PersonArgumentsNarrowTheWalkAndTheNoneValueAdmitsEveryone) {
+    setHorseOwner(40, 5);
+    setHorseTrainer(40, 7);
+    setHorseRestFarm(40, 9);
+    setHorseOwner(41, 5);
+    setHorseRestFarm(41, 9);
+    setHorseTrainer(42, 7);
+    struct Case {
+        std::uint32_t farm, owner, trainer;
+        std::vector<std::uint16_t> found;
+    };
+    const Case cases[] = {
+        {9, kAnyOwner, kAnyTrainer, {40, 41}},
+        {kAnyFarm, 5, kAnyTrainer, {40, 41}},
+        {kAnyFarm, kAnyOwner, 7, {40, 42}},
+        {9, 5, 7, {40}},
+        {0x10009u, 0x20005u, kAnyTrainer, {40, 41}},
+        {kNoBreeder + 3, kNoOwner + 1, 7, {40, 42}},
+        {9, 5, kNoTrainer + 0x10000u, {40, 41}},
+    };
+    std::vector<std::uint16_t> out(kHorseIdCount + 1);
+    for (const Case& c : cases) {
+        const std::uint32_t count = findHorsesBy(kKantoHorses, c.farm, c.owner, c.trainer, nullptr, out.data());
+        EXPECT_EQ(listed(out, count), c.found) << c.farm << " " << c.owner << " " << c.trainer;
+        EXPECT_EQ(out[count], kNoHorse);
+    }
+}
+
 TEST_F(Finders, TheStableListsNoHorseAtStud) {
     setHorseOwner(30, 38);
     setHorseOwner(31, 38);
