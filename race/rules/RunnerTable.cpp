@@ -122,7 +122,11 @@ const char* profileName(const RunnerProfile& profile) {
     return reinterpret_cast<const char*>(profile.bytes);
 }
 
-void fillRunnerProfile(RunnerProfile& p, std::uint32_t horse) {
+namespace {
+
+// The profile from the horse's records; the result count only when asked for (see
+// placeProgrammeRunner).
+void fillProfileFields(RunnerProfile& p, std::uint32_t horse, bool countResults) {
     std::memset(p.bytes, 0, sizeof p.bytes);
     setProfileName(p, horseName(horse));
     const std::uint32_t age = horseAge(horse);
@@ -141,7 +145,7 @@ void fillRunnerProfile(RunnerProfile& p, std::uint32_t horse) {
     setCappedProfileField<pf::TraitA>(p, horseTraitA(horse), 7);
     setCappedProfileField<pf::TravelTolerance>(p, horseTravelTolerance(horse), 7);
     std::uint32_t results = 0;
-    if (isMainOrAbroadHorseId(horse)) results = horseResultCount(horse);
+    if (countResults && isMainOrAbroadHorseId(horse)) results = horseResultCount(horse);
     setCappedProfileField<pf::ResultCount>(p, results, 255);
     setCappedProfileField<pf::InnateFlag>(p, horseCarriesWeightWell(horse) != 0 ? 1 : 0, 1);
     setCappedProfileField<pf::HeavyAptitude>(p, horseHeavyTrackAptitude(horse), 3);
@@ -187,6 +191,10 @@ void fillRunnerProfile(RunnerProfile& p, std::uint32_t horse) {
     setCappedProfileField<pf::Pattern1Picture>(p, horsePattern1Picture(horse), 11);
     setCappedProfileField<pf::Pattern2Picture>(p, horsePattern2Picture(horse), 11);
 }
+
+}  // namespace
+
+void fillRunnerProfile(RunnerProfile& p, std::uint32_t horse) { fillProfileFields(p, horse, true); }
 
 // --- Set-up ----------------------------------------------------------------------------------
 
@@ -694,7 +702,9 @@ void ProgrammeRunnerTable::placeProgrammeRunner(std::uint32_t i, std::uint32_t h
     if (!inField(i)) return;
     horses_[i] = static_cast<std::uint16_t>(horse);
     seriesTitles_[i] = 0xFFFF;
-    fillRunnerProfile(field.runners[i].profile, horse);
+    // The result count is a field of the horse password only: nothing of a programme race
+    // reads it, and walking the horse's career for it was the dearest step of a race's set-up.
+    fillProfileFields(field.runners[i].profile, horse, false);
     setRunnerSide(i, isPlayersHorse(horse) ? kPlayersSide : 0);
 }
 

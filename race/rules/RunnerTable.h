@@ -121,6 +121,8 @@ public:
     // The field of a weekly slot: the entrants in an order drawn from the race's seed, each
     // with its horse's profile and its jockey.
     void drawGates(std::uint32_t weeklySlot, RaceConditions* race);
+    // Runner i is the horse, with the horse's profile but for the result count, which only a
+    // horse password carries and which stays 0 here.
     void placeProgrammeRunner(std::uint32_t i, std::uint32_t horse);
 
 private:

@@ -8,6 +8,8 @@
 #include "game/world/GameState.h"
 #include "race/rules/RunnerTable.h"
 #include "tests/race/RaceFixture.h"
+#include "programme/world/ResultHistory.h"
+#include "world/CareerFigures.h"
 
 namespace qv::test {
 namespace {
@@ -200,6 +202,50 @@ TEST_F(RunnerPreparationTest, AProfileFromOutsideIsBoundedBeforeAnyTableReadsIt)
     // And the whole preparation and race run on it.
     standAloneRunnerTable().prepareRunners();
     EXPECT_LE(runnerRaceTemper(1), 3u);
+}
+
+// A programme runner carries its horse's whole profile but for the result count, which only
+// the horse password carries: a field left out of the runner's copy, or a count missing from
+// the password's, shows here.
+TEST_F(RunnerPreparationTest, AProgrammeRunnerHasItsHorsesProfileButTheResultCount) {
+    namespace pf = profile_fields;
+    // A racehorse of the new world with two results of this season behind it.
+    const std::uint32_t raced = racehorses(1).front();
+    const std::uint32_t age = horseAge(raced);
+    for (std::uint32_t week = 0; week < 2; ++week) {
+        const RaceKey key = makeRaceKey(0, week, 0, 0, 10, age);
+        ASSERT_TRUE(isValidRaceId(raceOfKey(key))) << "week " << week;
+        setResultHorseAt(key, 3, raced, 0);
+        setResultPreviousRaceAt(key, 3, horseLatestResult(raced), 0);
+        setHorseLatestResult(raced, key);
+    }
+    ASSERT_EQ(horseResultCount(raced), 2u);
+    const struct {
+        const char* what;
+        std::uint32_t horse;
+    } cases[] = {
+        {"a raced horse", raced},
+        {"an abroad horse", kFirstAbroadHorseId + 5},
+        {"a visiting horse", kFirstPublicHorseId + 3},
+    };
+    ProgrammeRunnerTable& table = programmeRunnerTable();
+    setRunnerCount(1, &programmeRaceConditions());
+    for (const auto& c : cases) {
+        RunnerProfile own{};
+        setRandomSeed(77);
+        fillRunnerProfile(own, c.horse);
+        const std::uint32_t seedAfterOwn = randomSeed();
+        setRandomSeed(77);
+        table.placeProgrammeRunner(0, c.horse);
+        EXPECT_EQ(randomSeed(), seedAfterOwn) << c.what << ": the same numbers drawn";
+        const std::uint32_t count = horseResultCount(c.horse);
+        EXPECT_EQ(pf::ResultCount::get(own.bytes), isMainOrAbroadHorseId(c.horse) ? std::min(count, 255u) : 0u)
+            << c.what;
+        RunnerProfile placed = *runnerProfile(0);
+        EXPECT_EQ(pf::ResultCount::get(placed.bytes), 0u) << c.what;
+        pf::ResultCount::set(own.bytes, 0);
+        EXPECT_EQ(std::memcmp(own.bytes, placed.bytes, sizeof own.bytes), 0) << c.what;
+    }
 }
 
 TEST_F(RunnerPreparationTest, OutOfRangeGettersAnswerTheirNoneValues) {
