@@ -43,6 +43,9 @@ struct Runner {
     std::uint8_t atPopularity;
     std::uint32_t strength;
     std::uint8_t temper;
+    // The name of nameHorse is still to be written into the profile (see settledProfile).
+    bool nameOwed;
+    std::uint16_t nameHorse;
     RunnerProfile profile;
 };
 
@@ -55,6 +58,16 @@ struct Field {
 Field field;
 
 bool inField(std::uint32_t i) { return i < field.count && i < kMaxRunners; }
+
+// A programme runner gets its horse's name when the name is first read: decoding it from the
+// name parts costs more than the rest of its profile, and most races are run unseen.
+RunnerProfile& settledProfile(Runner& r) {
+    if (r.nameOwed) {
+        r.nameOwed = false;
+        setProfileName(r.profile, horseName(r.nameHorse));
+    }
+    return r.profile;
+}
 
 template <class F>
 std::uint32_t profileValue(std::uint32_t i) {
@@ -124,11 +137,11 @@ const char* profileName(const RunnerProfile& profile) {
 
 namespace {
 
-// The profile from the horse's records; the result count only when asked for (see
+// The profile from the horse's records; the name and the result count only when asked for (see
 // placeProgrammeRunner).
-void fillProfileFields(RunnerProfile& p, std::uint32_t horse, bool countResults) {
+void fillProfileFields(RunnerProfile& p, std::uint32_t horse, bool withName, bool countResults) {
     std::memset(p.bytes, 0, sizeof p.bytes);
-    setProfileName(p, horseName(horse));
+    if (withName) setProfileName(p, horseName(horse));
     const std::uint32_t age = horseAge(horse);
     const std::uint32_t growth = horseGrowthFactor(horse);
     const std::uint32_t deduction = youthDeduction(age);
@@ -194,7 +207,7 @@ void fillProfileFields(RunnerProfile& p, std::uint32_t horse, bool countResults)
 
 }  // namespace
 
-void fillRunnerProfile(RunnerProfile& p, std::uint32_t horse) { fillProfileFields(p, horse, true); }
+void fillRunnerProfile(RunnerProfile& p, std::uint32_t horse) { fillProfileFields(p, horse, true, true); }
 
 // --- Set-up ----------------------------------------------------------------------------------
 
@@ -219,11 +232,14 @@ void setRunnerSide(std::uint32_t i, std::uint32_t side) {
 }
 void setRunnerProfile(std::uint32_t i, const RunnerProfile& profile) {
     if (!inField(i)) return;
+    field.runners[i].nameOwed = false;
     field.runners[i].profile = profile;
     boundProfile(field.runners[i].profile);
 }
 bool setRunnerName(std::uint32_t i, const char* text) {
-    return inField(i) && setProfileName(field.runners[i].profile, text);
+    if (!inField(i)) return false;
+    field.runners[i].nameOwed = false;
+    return setProfileName(field.runners[i].profile, text);
 }
 void setRunnerCoatGroup(std::uint32_t i, std::uint32_t group) {
     if (inField(i)) setCappedProfileField<pf::CoatGroup>(field.runners[i].profile, group, 4);
@@ -305,8 +321,8 @@ std::uint32_t runnerStyle(std::uint32_t i) { return inField(i) ? field.runners[i
 std::uint32_t runnerNaturalStyle(std::uint32_t i) { return inField(i) ? field.runners[i].naturalStyle : 0; }
 std::uint32_t runnerStrength(std::uint32_t i) { return inField(i) ? field.runners[i].strength : 0; }
 std::uint32_t runnerRaceTemper(std::uint32_t i) { return inField(i) ? field.runners[i].temper : 0; }
-const char* runnerName(std::uint32_t i) { return inField(i) ? profileName(field.runners[i].profile) : ""; }
-const RunnerProfile* runnerProfile(std::uint32_t i) { return inField(i) ? &field.runners[i].profile : nullptr; }
+const char* runnerName(std::uint32_t i) { return inField(i) ? profileName(settledProfile(field.runners[i])) : ""; }
+const RunnerProfile* runnerProfile(std::uint32_t i) { return inField(i) ? &settledProfile(field.runners[i]) : nullptr; }
 
 const char* runnerNameWithMark(std::uint32_t i) {
     static char buffer[8 + kRunnerNameSize];
@@ -704,7 +720,11 @@ void ProgrammeRunnerTable::placeProgrammeRunner(std::uint32_t i, std::uint32_t h
     seriesTitles_[i] = 0xFFFF;
     // The result count is a field of the horse password only: nothing of a programme race
     // reads it, and walking the horse's career for it was the dearest step of a race's set-up.
-    fillProfileFields(field.runners[i].profile, horse, false);
+    // The name comes when it is first read.
+    Runner& r = field.runners[i];
+    fillProfileFields(r.profile, horse, false, false);
+    r.nameOwed = true;
+    r.nameHorse = static_cast<std::uint16_t>(horse);
     setRunnerSide(i, isPlayersHorse(horse) ? kPlayersSide : 0);
 }
 

@@ -122,7 +122,7 @@ public:
     // with its horse's profile and its jockey.
     void drawGates(std::uint32_t weeklySlot, RaceConditions* race);
     // Runner i is the horse, with the horse's profile but for the result count, which only a
-    // horse password carries and which stays 0 here.
+    // horse password carries and which stays 0 here; its name is written when first read.
     void placeProgrammeRunner(std::uint32_t i, std::uint32_t horse);
 
 private:

@@ -248,6 +248,25 @@ TEST_F(RunnerPreparationTest, AProgrammeRunnerHasItsHorsesProfileButTheResultCou
     }
 }
 
+// A programme runner's name is written when it is first read; a name or a profile given to the
+// runner before that stays, and the next horse placed there brings its own name.
+TEST_F(RunnerPreparationTest, APlacedRunnersNameGivesWayToANameOrProfileGivenLater) {
+    const std::vector<std::uint32_t> horses = racehorses(2);
+    ASSERT_EQ(horses.size(), 2u);
+    ASSERT_STRNE(horseName(horses[0]), horseName(horses[1]));
+    ProgrammeRunnerTable& table = programmeRunnerTable();
+    setRunnerCount(3, &programmeRaceConditions());
+    for (std::uint32_t i = 0; i < 3; ++i) table.placeProgrammeRunner(i, horses[0]);
+    setRunnerName(0, "セイテン");
+    RunnerProfile given = profileOf(Runner{}, 7);
+    setRunnerProfile(1, given);
+    table.placeProgrammeRunner(2, horses[1]);
+    EXPECT_STREQ(runnerName(0), "セイテン");
+    EXPECT_STREQ(runnerName(1), profileName(given));
+    EXPECT_STREQ(runnerName(2), horseName(horses[1]));
+    EXPECT_STREQ(profileName(*runnerProfile(2)), horseName(horses[1]));
+}
+
 TEST_F(RunnerPreparationTest, OutOfRangeGettersAnswerTheirNoneValues) {
     ownField(ownRace(4, 0, 1600), spreadField(5));
     EXPECT_EQ(runnerJockey(5), kNoRunnerJockey);
