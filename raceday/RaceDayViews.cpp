@@ -322,8 +322,12 @@ public:
     void show() override;
     void hide() override;
     void paint() override;
+    // One cell of the results, shown at once as a whole.
     void drawCell(std::uint32_t venue, std::uint32_t number, bool held);
     bool openedNow = false;
+
+private:
+    void drawCellText(std::uint32_t venue, std::uint32_t number, bool held);
 };
 
 DayResultsWindow& dayResultsWindow() {
@@ -364,6 +368,12 @@ void DayResultsWindow::paint() {
 }
 
 void DayResultsWindow::drawCell(std::uint32_t venue, std::uint32_t number, bool held) {
+    beginDraw(*this);
+    drawCellText(venue, number, held);
+    endDraw(*this);
+}
+
+void DayResultsWindow::drawCellText(std::uint32_t venue, std::uint32_t number, bool held) {
     const int x0 = 56 + 224 * static_cast<int>(venue);
     const int y0 = 40 + 56 * static_cast<int>(number) + (number == 6 ? 40 : 0);
     setTextColour(kRasterTransparent, kDark, 0);
@@ -415,6 +425,8 @@ void addRaceToDayResults() {
     const std::uint32_t kind = raceCardKind();
     const std::uint32_t number = raceCardNumber();
     if (drawn && w.openedNow) {
+        // The cells of the races run before the window opened, shown together.
+        beginDraw(w);
         for (std::uint32_t j = 0; j <= number; ++j) {
             for (std::uint32_t i = 0; i <= lastVenueGroup(); ++i) {
                 if (j == number && i >= kind) continue;
@@ -423,6 +435,7 @@ void addRaceToDayResults() {
                 w.drawCell(i, j, isValidHorseId(winner));
             }
         }
+        endDraw(w);
     }
     const bool held = raceCardRaceIsHeld() != 0;
     if (held) {
