@@ -8,6 +8,7 @@
 #include "engine/GroupPictureFile.h"
 #include "engine/PictureCache.h"
 #include "engine/ProcessStart.h"
+#include "engine/TextCanvas.h"
 #include "game/world/GameState.h"
 #include "platform/SjisLiteral.h"
 #include "programme/world/RaceOpenTable.h"
@@ -343,11 +344,15 @@ void DayResultsWindow::show() {
         return;
     }
     openedNow = true;
+    // The schedule goes under the panel, which covers most of it at once: the two reach the
+    // screen together.
+    beginDraw(MainCanvas);
     paintScheduleBackdrop();
     placePopup(mainWindowHandle(), kDayResultsWindowId, 40, 24, 720, 464);
     beginDraw(*this);
     showPopup();
     endDraw(*this);
+    endDraw(MainCanvas);
 }
 
 void DayResultsWindow::paint() {
