@@ -449,6 +449,52 @@ void paintAllLanes(Colour* out, unsigned byte, Lanes clear, Lanes difference) {
     std::memcpy(out, &pixels, sizeof pixels);
 }
 
+// The clipped part of a one-bit bitmap, n pixels a row from its column col0, set bits in the
+// set colour and (kClearDrawn) clear bits in the other, else left untouched. A byte of bits at
+// a time: its eight pixels in one step where all of them lie inside the clip, pixel by pixel
+// where the clip cuts the byte (or the bitmap's width ends inside it). Without the clear
+// colour, empty bytes are passed by.
+template <bool kClearDrawn>
+void paintBitRows(const std::uint8_t* src, i64 stride, Colour* out, std::ptrdiff_t step, i64 rows,
+                  i64 col0, i64 n, Colour set, Colour clear) {
+    const Lanes setLanes = splat(set);
+    const Lanes clearLanes = splat(clear);
+    const Lanes difference = splat(static_cast<Colour>(set ^ clear));
+    const auto paintByte = [&](Colour* at, unsigned byte) {
+        if constexpr (kClearDrawn) {
+            paintAllLanes(at, byte, clearLanes, difference);
+        } else if (byte != 0) {
+            paintSetLanes(at, byte, setLanes);
+        }
+    };
+    if (col0 % 8 == 0 && n % 8 == 0) {
+        // The clip cuts no byte (the common case of a glyph wholly inside it).
+        src += col0 / 8;
+        const i64 bytes = n / 8;
+        for (i64 row = 0; row < rows; ++row, src += stride, out += step) {
+            for (i64 k = 0; k < bytes; ++k) paintByte(out + 8 * k, src[k]);
+        }
+        return;
+    }
+    const i64 firstByte = col0 / 8;
+    const i64 endByte = (col0 + n + 7) / 8;
+    for (i64 row = 0; row < rows; ++row, src += stride, out += step) {
+        for (i64 k = firstByte; k < endByte; ++k) {
+            const unsigned byte = src[k];
+            const i64 at = 8 * k - col0;  // the byte's first pixel, from the clip's left
+            if (at >= 0 && at + 8 <= n) {
+                paintByte(out + at, byte);
+                continue;
+            }
+            const i64 from = std::max<i64>(0, -at), to = std::min<i64>(8, n - at);
+            for (i64 q = from; q < to; ++q) {
+                const bool on = (byte & (0x80u >> q)) != 0;
+                if (on || kClearDrawn) out[at + q] = on ? set : clear;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void drawSurfaceMonoBitmap(Surface& surface, int x, int y, int w, int h,
@@ -471,34 +517,10 @@ void drawSurfaceMonoBitmap(Surface& surface, int x, int y, int w, int h,
     const bool clearDrawn = mode != kRasterTransparent;
     const Op op = pictureOp(mode) == Op::CopyNonZero ? Op::Copy : pictureOp(mode);
     if (!clearDrawn || op == Op::Copy) {
-        // A byte of the bitmap at a time: its eight pixels in one step where all of them lie
-        // inside the clip, pixel by pixel where the clip cuts the byte (or the glyph's width
-        // ends inside it). A transparent glyph passes its empty bytes by.
-        const Lanes setLanes = splat(set);
-        const Lanes clearLanes = splat(clear);
-        const Lanes difference = splat(static_cast<Colour>(set ^ clear));
-        const i64 firstByte = col0 / 8;
-        const i64 endByte = (col0 + n + 7) / 8;
-        for (i64 row = b.y1; row <= b.y2; ++row, src += stride, dst += step) {
-            Colour* out = dst + b.x1;
-            for (i64 k = firstByte; k < endByte; ++k) {
-                const unsigned byte = src[k];
-                if (!clearDrawn && byte == 0) continue;
-                const i64 at = 8 * k - col0;  // the byte's first pixel, from the clip's left
-                if (at >= 0 && at + 8 <= n) {
-                    if (clearDrawn) {
-                        paintAllLanes(out + at, byte, clearLanes, difference);
-                    } else {
-                        paintSetLanes(out + at, byte, setLanes);
-                    }
-                    continue;
-                }
-                const i64 from = std::max<i64>(0, -at), to = std::min<i64>(8, n - at);
-                for (i64 q = from; q < to; ++q) {
-                    const bool on = (byte & (0x80u >> q)) != 0;
-                    if (on || clearDrawn) out[at + q] = on ? set : clear;
-                }
-            }
+        if (clearDrawn) {
+            paintBitRows<true>(src, stride, dst + b.x1, step, b.y2 - b.y1 + 1, col0, n, set, clear);
+        } else {
+            paintBitRows<false>(src, stride, dst + b.x1, step, b.y2 - b.y1 + 1, col0, n, set, clear);
         }
         markBox(surface, b);
         return;

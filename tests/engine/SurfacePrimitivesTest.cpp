@@ -608,6 +608,8 @@ TEST_F(SurfacePrimitivesTest, GlyphPixelsFollowTheirBitsWhereverTheClipCutsTheBy
         {"copy, wider than a word, cut at the left edge of the surface", qv::kRasterCopy, 75, -13, 9, 0, 0, kW - 1,
          kH - 1},
         {"inverse, 16 wide, a clip of one column", qv::kRasterInverse, 16, 2, 2, 9, 0, 9, kH - 1},
+        {"transparent, 16 wide, whole", qv::kRasterTransparent, 16, 8, 4, 0, 0, kW - 1, kH - 1},
+        {"copy, 24 wide, cut at the edges of its bytes", qv::kRasterCopy, 24, 3, 4, 11, 0, 26, kH - 1},
     };
     constexpr Colour kSet = 0x7FFF;
     constexpr Colour kClear = 0x0421;
