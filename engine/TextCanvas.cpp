@@ -107,8 +107,23 @@ void TextCanvas::clipSurfaceToCanvas() { clipSurfaceToCanvasAt(canvasOrigin()); 
 
 void TextCanvas::clipSurfaceToCanvasAt(Point origin) {
     if (surface_ == nullptr) return;
-    Rect clip{origin.x, origin.y, area.w, area.h};
-    intersectRect(clip, offsetRect(localClip_, origin));
+    // The clip comes from the origin, the size and the local clip alone; every glyph of a
+    // text asks for the same one, so the last is kept and worked out again only when one of
+    // these changed.
+    struct LastClip {
+        bool made = false;
+        Point origin;
+        std::int32_t w = 0, h = 0;
+        Rect local;
+        Rect clip;
+    };
+    static LastClip last;
+    if (!last.made || last.origin != origin || last.w != area.w || last.h != area.h || last.local != localClip_) {
+        Rect clip{origin.x, origin.y, area.w, area.h};
+        intersectRect(clip, offsetRect(localClip_, origin));
+        last = {true, origin, area.w, area.h, localClip_, clip};
+    }
+    const Rect& clip = last.clip;
     surface_->setSurfaceClip(clip.x, clip.y, clip.x + clip.w - 1, clip.y + clip.h - 1);
 }
 

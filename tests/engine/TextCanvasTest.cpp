@@ -203,6 +203,36 @@ TEST_F(TextCanvasTest, TheOriginAddsThePlacesOfTheOwnerChainAndTheClipFollows) {
     EXPECT_EQ(*surface_.surfacePixelAddress(56, 29), 0);
 }
 
+// Each change of a canvas's place, size or local clip moves the Surface's clip with it, and
+// another canvas in between takes its own.
+TEST_F(TextCanvasTest, TheSurfaceClipFollowsEachChangeOfTheCanvas) {
+    TextCanvas other;
+    other.attachCanvasToSurface(surface_);
+    other.setCanvasArea({100, 40, 30, 10});
+    canvas_.setCanvasArea({10, 5, 50, 20});
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        int x1, y1, x2, y2;
+    } steps[] = {
+        {"the area", [] {}, 10, 5, 59, 24},
+        {"a local clip", [&] { canvas_.setCanvasClip({5, 2, 100, 100}); }, 15, 7, 59, 24},
+        {"moved, the local clip kept", [&] { canvas_.area.x = 20; }, 25, 7, 69, 24},
+        {"narrower", [&] { canvas_.area.w = 30; }, 25, 7, 49, 24},
+        {"lower", [&] { canvas_.area.h = 10; }, 25, 7, 49, 14},
+        {"another canvas drawn in between", [&] { other.clipSurfaceToCanvas(); }, 25, 7, 49, 14},
+        {"the local clip cut down", [&] { canvas_.setCanvasClip({6, 3, 4, 2}); }, 26, 8, 29, 9},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        canvas_.clipSurfaceToCanvas();
+        const SurfaceCorners clip = surface_.clip();
+        EXPECT_EQ((std::vector<int>{clip.x1, clip.y1, clip.x2, clip.y2}),
+                  (std::vector<int>{step.x1, step.y1, step.x2, step.y2}));
+    }
+}
+
 TEST_F(TextCanvasTest, GlyphsFarOutsideTheSurfaceWriteNothing) {
     const std::vector<Colour> before(surface_.pixels(), surface_.pixels() + 160 * 64);
     canvas_.setTextColour(kRasterCopy, 0x7FFF, 0x7C00);
