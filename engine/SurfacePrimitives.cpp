@@ -503,7 +503,18 @@ void drawSurfaceMonoBitmap(Surface& surface, int x, int y, int w, int h,
     if (!surface.hasBitmap() || !validMode(mode) || bits == nullptr) return;
     const i64 px = withOriginX(surface, x), py = withOriginY(surface, y);
     Box b;
-    if (!clipArea(px, py, w, h, drawableArea(surface), b)) return;
+    // Most glyphs lie wholly inside a clip that lies inside the buffer: then they are their
+    // own clipped box, found without the general clipping.
+    const SurfaceCorners c = surface.clip();
+    const SurfaceCorners full = surface.fullRect();
+    const bool inside = w > 0 && h > 0 && c.x1 >= full.x1 && c.y1 >= full.y1 && c.x2 <= full.x2 &&
+                        c.y2 <= full.y2 && px >= c.x1 && py >= c.y1 && px + w - 1 <= c.x2 &&
+                        py + h - 1 <= c.y2;
+    if (inside) {
+        b = {px, py, px + w - 1, py + h - 1};
+    } else if (!clipArea(px, py, w, h, drawableArea(surface), b)) {
+        return;
+    }
     Colour set = surface.glyphColour();
     Colour clear = surface.glyphBackground();
     if (mode == kRasterInverse) std::swap(set, clear);
