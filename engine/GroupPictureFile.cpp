@@ -171,9 +171,16 @@ void GroupPictureFile::drawKeptGroupPicture(GroupPictureKey key, int x, int y, i
     };
     auto found = std::find_if(kept_.begin(), kept_.end(), [key](const KeptPicture& k) { return k.key == key; });
     if (found == kept_.end()) {
-        // Only strips that fit the work buffer are ever drawn, so only they are kept.
+        // The picture put out lends its storage (the backgrounds are mostly of one size), so
+        // that keeping another costs no fresh memory.
         KeptPicture picture;
+        if (kept_.size() >= kKeptPictures) {
+            picture = std::move(kept_.back());
+            kept_.pop_back();
+            picture.unpacked.clear();
+        }
         picture.key = key;
+        // Only strips that fit the work buffer are ever drawn, so only they are kept.
         std::size_t total = 0;
         for (int r = first; r < first + count; ++r) {
             if (stripBytes(r) <= workCapacity_) total += static_cast<std::size_t>(stripBytes(r) / 2);
@@ -188,7 +195,6 @@ void GroupPictureFile::drawKeptGroupPicture(GroupPictureKey key, int x, int y, i
             picture.unpacked.push_back(ok);
             if (fits) at += static_cast<std::size_t>(bytes / 2);
         }
-        if (kept_.size() >= kKeptPictures) kept_.pop_back();
         kept_.insert(kept_.begin(), std::move(picture));
     } else if (found != kept_.begin()) {
         std::rotate(kept_.begin(), found, found + 1);

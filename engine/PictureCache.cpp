@@ -232,7 +232,16 @@ void FacePictureCache::loadPixels(std::int32_t key, PictureCacheNode& node) {
         const GroupIndexRecord& strip = index_[static_cast<std::size_t>(r)];
         // Strips of another width would not stack into one picture: the rest stays blank.
         if (strip.width != static_cast<std::uint32_t>(node.width)) break;
-        const std::uint32_t got = file_.readPackEntry(r + 1, node.pixels + offset, node.bytes - offset);
+        // A strip is kept from its first read: the faces of a conversation come back again and
+        // again. One that cannot be kept is read as before.
+        std::uint32_t got = 0;
+        const std::span<const std::uint8_t> kept = file_.keptPackEntry(r + 1);
+        if (kept.empty()) {
+            got = file_.readPackEntry(r + 1, node.pixels + offset, node.bytes - offset);
+        } else if (kept.size() <= node.bytes - offset) {
+            std::memcpy(node.pixels + offset, kept.data(), kept.size());
+            got = static_cast<std::uint32_t>(kept.size());
+        }
         if (got == 0) break;
         offset += got;
     }

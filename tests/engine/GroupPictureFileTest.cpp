@@ -141,6 +141,31 @@ TEST_F(GroupFileTest, AKeptPictureLooksAsDrawnFromTheFileAndIsDecodedOnce) {
     EXPECT_EQ(board.at(0, 0), changed) << "the fifth put the oldest out: read again";
 }
 
+// A picture kept in the place of one put out (whose storage it takes over) looks as the file
+// draws it, whether it is larger or smaller than the one before it, and whatever strips of
+// either were left out.
+TEST_F(GroupFileTest, APictureKeptInThePlaceOfAnotherLooksAsDrawnFromTheFile) {
+    std::vector<Strip> strips = {
+        {1, {40, 30, 10}},  {1, {40, 30, 11}},   {2, {8, 4, 20}},  {3, {200, 200, 30}}, {3, {16, 8, 31}},
+        {4, {30, 50, 40}},  {5, {12, 6, 50}},    {5, {12, 6, 51}}, {5, {12, 6, 52}},    {6, {64, 20, 60}},
+        {7, {10, 10, 70}},
+    };
+    Bytes bytes = groupArchive(strips);
+    // Key 7's only strip disagrees with its index (10 x 40 there, 10 x 10 in its entry).
+    set32le(bytes, 272 + 12 * (static_cast<std::size_t>(strips.size()) + 1) + 12 * 10 + 8, 40);
+    open(bytes);
+    for (const qv::GroupPictureKey key : {1u, 2u, 3u, 4u, 5u, 6u, 1u, 7u, 3u, 2u, 5u, 4u, 6u, 7u, 1u}) {
+        Board fromFile(210, 260), kept(210, 260);
+        file.drawGroupPicture(key, 1, 2, 0, fromFile.canvas);
+        file.drawKeptGroupPicture(key, 1, 2, 0, kept.canvas);
+        bool same = true;
+        for (int y = 0; y < 260; ++y) {
+            for (int x = 0; x < 210; ++x) same = same && fromFile.at(x, y) == kept.at(x, y);
+        }
+        EXPECT_TRUE(same) << "key " << key;
+    }
+}
+
 // The game's group files keep their strips unpacked (PackFile::keepUnpackedEntries). Drawn
 // from what is kept, a picture looks as one read anew from the file, whatever strips are
 // left out, and the work buffer, which other readers share, holds afterwards what the
