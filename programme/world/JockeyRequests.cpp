@@ -430,6 +430,10 @@ TrainersJockeyScore::TrainersJockeyScore(std::uint32_t trainer)
       stable_(valid_ ? trainerStableJockey(trainer) : kNoJockey) {}
 
 std::uint32_t TrainersJockeyScore::operator()(std::uint32_t jockey) const {
+    return withSkill(jockey, jockeyStyleSkillAverage(jockey));
+}
+
+std::uint32_t TrainersJockeyScore::withSkill(std::uint32_t jockey, std::uint32_t styleSkillAverage) const {
     std::uint32_t score = 0;
     if (valid_) {
         if (jockey == regular0_ || jockey == regular1_) {
@@ -438,7 +442,7 @@ std::uint32_t TrainersJockeyScore::operator()(std::uint32_t jockey) const {
             score = 40;
         }
     }
-    return score + jockeyStyleSkillAverage(jockey) / 2;
+    return score + styleSkillAverage / 2;
 }
 
 void setJockeyOfferContext(std::uint32_t horse, std::uint32_t area) {

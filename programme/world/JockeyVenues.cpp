@@ -491,6 +491,19 @@ void assignFreeJockeys(BookingTable& table, WeeklyRunners& runners, const FreeLi
     }
     const std::uint32_t homeOnly = home.count;
     for (std::uint32_t i = 0; i < presentForeign.count; ++i) home.add(presentForeign.ids[i]);
+    // The jockeys' skills and rides this year, which nothing here changes, read once for the
+    // week's thousands of free runners: the skills of all, the rides of those asked about.
+    std::array<std::uint16_t, kBookedJockeys> skills{};
+    for (std::uint32_t jockey = 0; jockey < kBookedJockeys; ++jockey) {
+        skills[jockey] = static_cast<std::uint16_t>(jockeyStyleSkillAverage(jockey));
+    }
+    constexpr std::uint32_t kRidesUnread = 0xFFFFFFFFu;
+    std::array<std::uint32_t, kBookedJockeys> ridesThisYear;
+    ridesThisYear.fill(kRidesUnread);
+    const auto ridesOf = [&](std::uint32_t jockey) {
+        if (ridesThisYear[jockey] == kRidesUnread) ridesThisYear[jockey] = jockeyRidesThisYear(jockey);
+        return ridesThisYear[jockey];
+    };
 
     std::array<std::uint16_t, kBookedJockeys + 2> candidates{};
     for (std::uint32_t f = 0; f < freeList.count; ++f) {
@@ -529,7 +542,7 @@ void assignFreeJockeys(BookingTable& table, WeeklyRunners& runners, const FreeLi
             const TrainersJockeyScore scoreOf(isPublicHorseId(horse) ? kNoTrainer : horseTrainer(horse));
             std::uint32_t best = 0;
             for (std::uint32_t i = 0; i < n; ++i) {
-                const std::uint32_t score = scoreOf(candidates[i]);
+                const std::uint32_t score = scoreOf.withSkill(candidates[i], skills[candidates[i]]);
                 if (i == 0 || score > best) {
                     best = score;
                     jockey = candidates[i];
@@ -539,7 +552,7 @@ void assignFreeJockeys(BookingTable& table, WeeklyRunners& runners, const FreeLi
             std::uint32_t fewest = 0;
             std::uint32_t least = 0;
             for (std::uint32_t i = 0; i < n; ++i) {
-                const std::uint32_t rides = jockeyRidesThisYear(candidates[i]);
+                const std::uint32_t rides = ridesOf(candidates[i]);
                 if (i == 0 || rides < fewest) {
                     fewest = rides;
                     least = 0;

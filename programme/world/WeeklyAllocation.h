@@ -133,6 +133,8 @@ class TrainersJockeyScore {
 public:
     explicit TrainersJockeyScore(std::uint32_t trainer);
     std::uint32_t operator()(std::uint32_t jockey) const;
+    // With the jockey's style skill average already read.
+    std::uint32_t withSkill(std::uint32_t jockey, std::uint32_t styleSkillAverage) const;
 
 private:
     bool valid_;
