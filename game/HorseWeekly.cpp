@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <span>
 
 #include "MessageIds.h"
 #include "engine/Application.h"
@@ -366,11 +367,18 @@ std::uint32_t restAtFarmStep(std::uint32_t horse) {
 std::uint32_t hasLayoffReasonFilter(std::uint32_t horse) { return horseLayoffReason(horse) != 0 ? 1 : 0; }
 
 void weeklyAilments() {
-    if (findHorses(kHomeRegionHorses, hasLayoffReasonFilter, nullptr) > kLayoffLimit) return;
+    // The home horses are found once for the count of those laid off and for the rolls: a roll
+    // changes only its own horse, never which horses are home horses.
+    static std::array<std::uint16_t, kHorseIdCount + 1> home;
+    const std::uint32_t homeCount = findHorsesByFlags(kHomeRegionHorses, home.data());
+    const std::span<const std::uint16_t> homeHorses(home.data(), homeCount);
+    const auto laidOff = std::count_if(homeHorses.begin(), homeHorses.end(),
+                                       [](std::uint32_t horse) { return hasLayoffReasonFilter(horse) != 0; });
+    if (static_cast<std::uint32_t>(laidOff) > kLayoffLimit) return;
     notableInjuryKey = 0;
     notableInjuredHorse = kNoHorse;
     reports = AilmentReports{};
-    findHorses(kHomeRegionHorses, ailmentFilter, nullptr);
+    for (const std::uint32_t horse : homeHorses) ailmentFilter(horse);
     setHorseOfTheWeek(notableInjuredHorse);
     MergeSorter<std::uint32_t, std::uint16_t, std::uint16_t>::sort(1, reports.count, compareUnsigned,
                                                                   reports.trainers.data(), reports.horses.data(),
