@@ -1,5 +1,8 @@
 #include "world/Finders.h"
 
+#include <array>
+#include <cassert>
+
 #include "engine/GlobalBlocks.h"
 #include "engine/MemoryBlock.h"
 #include "honours/world/Memorial.h"
@@ -11,6 +14,7 @@
 #include "world/Ponies.h"
 #include "world/Sires.h"
 #include "world/StableSlots.h"
+#include "world/Trainers.h"
 
 namespace qv {
 
@@ -31,13 +35,14 @@ namespace {
 
 constexpr FindFlags kHorseRegions = 0xFC000000u;
 
-// The horse groups, for a horse that is neither at stud nor skipped otherwise. Each group
-// after the region is read from the record only when the flags name some of its bits (a
-// group without any passes whatever the record holds).
-[[gnu::always_inline]] inline bool horsePassesGroups(FindFlags flags, std::uint32_t horse) {
+// The horse groups, for a horse that is neither at stud nor skipped otherwise, whose region
+// class bit (personRegionBit of horseRegion) is `regionBit`. Each group after the region is
+// read from the record only when the flags name some of its bits (a group without any passes
+// whatever the record holds).
+[[gnu::always_inline]] inline bool horsePassesGroups(FindFlags flags, std::uint32_t horse, FindFlags regionBit) {
     using namespace finder_detail;
     if (isHorseRetired(horse) && (flags & bit(10)) == 0) return false;
-    if (!passes(flags, kHorseRegions, personRegionBit(horseRegion(horse)))) return false;
+    if (!passes(flags, kHorseRegions, regionBit)) return false;
     const FindFlags sexes = bit(25) | bit(24);
     if ((flags & sexes) != 0 && !passes(flags, sexes, horseSex(horse) == 0 ? bit(25) : bit(24))) return false;
     const FindFlags ages = bit(23) | bit(22) | bit(21);
@@ -62,9 +67,34 @@ constexpr FindFlags kHorseRegions = 0xFC000000u;
     return true;
 }
 
+// The region class bits of the horses of one walk. A main or abroad horse's region is its
+// trainer's (horseRegion), so the bit of each trainer met is worked out once a walk.
+class HorseRegionBits {
+public:
+    FindFlags of(std::uint32_t horse) {
+        using namespace finder_detail;
+        if (!isMainOrAbroadHorseId(horse)) return personRegionBit(horseRegion(horse));
+        const std::uint32_t trainer = horseTrainer(horse);
+        if (trainer >= trainerBits_.size()) return personRegionBit(horseRegion(horse));
+        FindFlags& bits = trainerBits_[trainer];
+        if (bits == kUnknown) bits = personRegionBit(trainerRegion(trainer));
+        assert(bits == personRegionBit(horseRegion(horse)));
+        return bits;
+    }
+
+private:
+    static constexpr FindFlags kUnknown = 0xFFFFFFFFu;
+    std::array<FindFlags, kTrainerCount + 1> trainerBits_ = [] {
+        std::array<FindFlags, kTrainerCount + 1> bits{};
+        bits.fill(kUnknown);
+        return bits;
+    }();
+};
+
 void walkHorseRange(finder_detail::FinderRun& run, FindFlags flags, std::uint32_t first, std::uint32_t end,
                     std::uint32_t farm, std::uint32_t owner, std::uint32_t trainer, FinderFilter filter) {
     using namespace finder_detail;
+    HorseRegionBits regions;
     // A person who admits everyone is not read from each horse's record.
     const bool anyFarm = admitsEveryone(farm, kNoBreeder);
     const bool anyOwner = admitsEveryone(owner, kNoOwner);
@@ -74,7 +104,7 @@ void walkHorseRange(finder_detail::FinderRun& run, FindFlags flags, std::uint32_
         if (!anyFarm && !matchesPerson(farm, horseRestFarm(horse), kNoBreeder)) continue;
         if (!anyOwner && !matchesPerson(owner, horseOwner(horse), kNoOwner)) continue;
         if (!anyTrainer && !matchesPerson(trainer, horseTrainer(horse), kNoTrainer)) continue;
-        if (!horsePassesGroups(flags, horse)) continue;
+        if (!horsePassesGroups(flags, horse, regions.of(horse))) continue;
         run.offer(horse, filter);
     }
 }
@@ -133,7 +163,7 @@ std::uint32_t findStableHorsesBy(FindFlags flags, std::uint32_t farm, std::uint3
         if (!isValidHorseId(horse) || isHorseAtStud(horse)) continue;
         if (!matchesPerson(farm, horseRestFarm(horse), kNoBreeder)) continue;
         if (!matchesPerson(trainer, horseTrainer(horse), kNoTrainer)) continue;
-        if (!horsePassesGroups(flags, horse)) continue;
+        if (!horsePassesGroups(flags, horse, personRegionBit(horseRegion(horse)))) continue;
         run.offer(horse, filter);
     }
     return run.finish(lastFoundHorse);
