@@ -692,7 +692,7 @@ void planComputerHorseRace(std::uint32_t horse, std::uint32_t b) {
 
 void chooseNextRace(std::uint32_t horse, std::uint32_t firstWeek) {
     // A planner searches some weeks more than once (a right's race, then its steps).
-    const KeptCalendarWeeks weeks;
+    const CalendarUnchanged calendar;
     if (isMainHorseId(horse)) {
         if (isPlayersHorse(horse)) {
             planPlayerHorseRace(horse, firstWeek);

@@ -1,6 +1,5 @@
 #include "programme/world/RaceFinder.h"
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cassert>
@@ -163,27 +162,43 @@ struct WeekRace {
     std::array<std::uint8_t, kRaceRecordSize> record;
     RaceKey key;  // year field 0
     std::uint16_t race;
-    bool operator==(const WeekRace&) const = default;
 };
 struct WeekRaces {
     std::uint32_t count;
     std::array<std::uint64_t, kConditionPairs> ofConditions;
     std::array<std::uint64_t, kHomeRaceNumbers> ofNumber;
     std::array<WeekRace, kHomeWeekPositions> races;
-    bool operator==(const WeekRaces& other) const {
-        return count == other.count && ofConditions == other.ofConditions && ofNumber == other.ofNumber &&
-               std::equal(races.begin(), races.begin() + count, other.races.begin());
-    }
 };
 static_assert(kHomeWeekPositions <= 64, "a week's races are bits of one word");
 
-void readWeekRaces(std::uint32_t weekIndex, WeekRaces& out) {
+// A week's races with what they were read from: the home areas' positions of its record and
+// the venues of its month (whether each area meets that week); the races' own records are
+// kept with them. A week read once is read again only when one of these has changed.
+constexpr std::uint32_t kHomeSlotBytes = kHomeWeekPositions * 2;
+struct KeptWeek {
+    bool read = false;
+    std::uint32_t checkedIn = 0;  // the run of searches that found it unchanged, 0 none
+    std::array<std::uint8_t, kHomeSlotBytes> slots;
+    std::array<std::uint16_t, 3> venues;
+    WeekRaces races;
+};
+
+std::uint16_t venueOfArea(std::uint32_t area, std::uint32_t month) {
+    return loadLittle<std::uint16_t>(venueEntry(venueIndex(area, month)));
+}
+
+void readWeekRaces(std::uint32_t weekIndex, KeptWeek& kept) {
     const std::uint32_t month = weekIndex / 4;
     const std::uint32_t week = weekIndex % 4;
     const RaceRecordView races;
     const std::uint8_t* record = openWeekRecord(weekIndex);
+    std::memcpy(kept.slots.data(), record, kHomeSlotBytes);
     bool held[3];
-    for (std::uint32_t area = 0; area < 3; ++area) held[area] = weekHasRaces(area, month, week);
+    for (std::uint32_t area = 0; area < 3; ++area) {
+        kept.venues[area] = venueOfArea(area, month);
+        held[area] = weekHasRaces(area, month, week);
+    }
+    WeekRaces& out = kept.races;
     out.count = 0;
     out.ofConditions.fill(0);
     out.ofNumber.fill(0);
@@ -207,32 +222,41 @@ void readWeekRaces(std::uint32_t weekIndex, WeekRaces& out) {
             }
         }
     }
+    kept.read = true;
 }
 
-// The weeks kept while a KeptCalendarWeeks lives: a bit for each week read since the first.
-struct KeptWeeks {
-    std::uint32_t holders = 0;
-    std::uint64_t read = 0;
-    std::array<WeekRaces, kWeeksPerYear> weeks;
-};
-KeptWeeks kept;
+// Whether the calendar still holds what the kept week was read from.
+bool isAsRead(const KeptWeek& kept, std::uint32_t weekIndex) {
+    if (!kept.read) return false;
+    if (std::memcmp(openWeekRecord(weekIndex), kept.slots.data(), kHomeSlotBytes) != 0) return false;
+    for (std::uint32_t area = 0; area < 3; ++area) {
+        if (venueOfArea(area, weekIndex / 4) != kept.venues[area]) return false;
+    }
+    const RaceRecordView races;
+    for (std::uint32_t i = 0; i < kept.races.count; ++i) {
+        const WeekRace& race = kept.races.races[i];
+        if (std::memcmp(races.record(race.race), race.record.data(), kRaceRecordSize) != 0) return false;
+    }
+    return true;
+}
 
-// The races of a week (an index below 48): the kept ones, else read into `scratch`.
-const WeekRaces& weekRaces(std::uint32_t weekIndex, WeekRaces& scratch) {
-    if (kept.holders == 0) {
-        readWeekRaces(weekIndex, scratch);
-        return scratch;
+std::array<KeptWeek, kWeeksPerYear> keptWeeks;
+
+// The run of searches while CalendarUnchanged holders live: its number (from 1) and holders.
+std::uint32_t unchangedRun = 0;
+std::uint32_t unchangedHolders = 0;
+
+// The races of a week (an index below 48), read again only when the calendar has changed
+// since they were read.
+const WeekRaces& weekRaces(std::uint32_t weekIndex) {
+    KeptWeek& week = keptWeeks[weekIndex];
+    if (unchangedHolders != 0 && week.checkedIn == unchangedRun) {
+        assert(isAsRead(week, weekIndex));
+        return week.races;
     }
-    WeekRaces& week = kept.weeks[weekIndex];
-    const std::uint64_t bit = std::uint64_t{1} << weekIndex;
-    if ((kept.read & bit) == 0) {
-        readWeekRaces(weekIndex, week);
-        kept.read |= bit;
-    } else {
-        // The calendar does not change while weeks are kept.
-        assert((readWeekRaces(weekIndex, scratch), scratch == week));
-    }
-    return week;
+    if (!isAsRead(week, weekIndex)) readWeekRaces(weekIndex, week);
+    week.checkedIn = unchangedHolders != 0 ? unchangedRun : 0;
+    return week.races;
 }
 
 void searchHomeWeek(Search& search, HomeHorse& home, std::uint32_t weekIndex, std::uint32_t year) {
@@ -242,11 +266,10 @@ void searchHomeWeek(Search& search, HomeHorse& home, std::uint32_t weekIndex, st
     const HorseAtWeek horse(search.horse, home.facts, weekIndex / 4, weekIndex % 4);
     const std::uint32_t met = home.conditionsMet(year);
     const bool filly = home.facts.sex == 1;
-    WeekRaces scratch;
-    const WeekRaces& races = weekRaces(weekIndex, scratch);
+    const WeekRaces& races = weekRaces(weekIndex);
     std::uint64_t candidates = 0;
-    for (std::uint32_t pair = 0; pair < kConditionPairs; ++pair) {
-        if ((met >> pair & 1u) != 0) candidates |= races.ofConditions[pair];
+    for (std::uint32_t pairs = met; pairs != 0; pairs &= pairs - 1) {
+        candidates |= races.ofConditions[static_cast<std::uint32_t>(std::countr_zero(pairs))];
     }
     std::uint64_t numbers = 0;
     for (std::uint32_t number = first; number <= last; ++number) numbers |= races.ofNumber[number];
@@ -305,6 +328,16 @@ RaceKey runSearch(const Search& search, std::uint32_t offset, std::uint32_t span
 
 }  // namespace
 
+CalendarUnchanged::CalendarUnchanged() {
+    // Each outermost holder starts a run of its own, so that no week is taken as checked in an
+    // earlier one.
+    if (unchangedHolders++ == 0 && ++unchangedRun == 0) {
+        unchangedRun = 1;
+        for (KeptWeek& week : keptWeeks) week.checkedIn = 0;
+    }
+}
+CalendarUnchanged::~CalendarUnchanged() { --unchangedHolders; }
+
 bool isNoFilliesRace(std::uint32_t race) { return raceFinderSkipsFillies(race) != 0; }
 bool isFemaleHorse(std::uint32_t horse) { return horseSex(horse) == 1; }
 
@@ -323,11 +356,6 @@ std::uint32_t raceEligibility(RaceKey key, std::uint32_t horse, std::uint32_t ag
 bool overseasEligibility(RaceKey key, std::uint32_t horse, std::uint32_t age) {
     const std::uint32_t race = raceOfKey(key);
     return raceAgeFits(race, age) && raceSexFits(race, horseSex(horse));
-}
-
-KeptCalendarWeeks::KeptCalendarWeeks() { ++kept.holders; }
-KeptCalendarWeeks::~KeptCalendarWeeks() {
-    if (--kept.holders == 0) kept.read = 0;
 }
 
 RaceKey findRaceForHorse(std::uint32_t horse, std::uint32_t offset, std::uint32_t span,

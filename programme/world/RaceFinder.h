@@ -39,16 +39,16 @@ RaceKey findOverseasRaceForHorse(std::uint32_t horse, std::uint32_t offset, std:
 std::uint32_t raceEligibility(RaceKey key, std::uint32_t horse, std::uint32_t age);
 bool overseasEligibility(RaceKey key, std::uint32_t horse, std::uint32_t age);
 
-// While one lives, each home week a search reads is worked out from the calendar once and kept
-// until the last one ends, instead of at every search: for a run of searches between which the
-// calendar's tables (fixed once loaded) cannot change, such as the planning of a race's runners.
-// They nest; the kept weeks go with the outermost.
-class KeptCalendarWeeks {
+// A search keeps each week of the calendar as it read it and reads it again when the calendar
+// has changed since. While one of these lives, a week found unchanged once is taken as it is
+// without looking again: for a run of searches between which the calendar (fixed once loaded)
+// cannot change, such as the planning of one horse or of a race's runners. They nest.
+class CalendarUnchanged {
 public:
-    KeptCalendarWeeks();
-    ~KeptCalendarWeeks();
-    KeptCalendarWeeks(const KeptCalendarWeeks&) = delete;
-    KeptCalendarWeeks& operator=(const KeptCalendarWeeks&) = delete;
+    CalendarUnchanged();
+    ~CalendarUnchanged();
+    CalendarUnchanged(const CalendarUnchanged&) = delete;
+    CalendarUnchanged& operator=(const CalendarUnchanged&) = delete;
 };
 
 // The race flag that keeps the finders from offering a race to a filly (an invalid id counts

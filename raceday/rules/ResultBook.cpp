@@ -132,7 +132,7 @@ void bookRaceResults(BookOutcome& out) {
     out = BookOutcome{};
 
     // The runners' next races are planned from the same weeks of the calendar.
-    const KeptCalendarWeeks weeks;
+    const CalendarUnchanged calendar;
     for (std::uint32_t i = 0; i < n; ++i) {
         const std::uint32_t runner = result.resultRunnerAtPlace(i);
         const std::uint32_t horse = table.runnerHorse(runner);

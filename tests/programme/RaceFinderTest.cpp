@@ -140,11 +140,44 @@ TEST_F(RaceFinderTest, OnlyHoldersFindARightsRaceInItsLastWeeks) {
     }
 }
 
-// The weeks kept for a run of searches answer what the calendar answers: for every horse and
-// mode, a search while they are kept, the first that reads a week and a later one that finds it
-// kept, finds the race a search finds without them. Once the last holder has gone, a changed
-// calendar is read again.
-TEST_F(RaceFinderTest, KeptWeeksAnswerAsTheCalendarUntilTheirLastHolderGoes) {
+// A week the finder has read is kept as it read it: a search after a change of the calendar
+// (a race put in a position, a race's terms, the venue that decides whether an area meets)
+// finds what the changed calendar holds, not what the week held before.
+TEST_F(RaceFinderTest, ASearchSeesEveryChangeOfTheCalendarSinceTheWeekWasRead) {
+    makeRace(410, kGradeOpen, 1600, 0, 2);
+    makeRace(412, kGradeOpen, 1600, 0, 2);
+    makeRace(420, kGradeOpen, 1600, 0, 2);
+    openRace(410, 0, 0, 1, 0, 6);
+    openRace(412, 1, 0, 1, 1, 5);
+    makeHorse(0, 4, 0);
+    struct Change {
+        const char* what;
+        void (*apply)();
+        std::uint32_t found;  // the race of the highest id then
+    };
+    const Change changes[] = {
+        {"a race put in an empty position", [] { openRace(420, 2, 0, 1, 1, 6); }, 420},
+        {"its terms now for 3-year-olds", [] { makeRace(420, kGradeOpen, 1600, 0, 0); }, 412},
+        {"its terms again for 4-year-olds and up", [] { makeRace(420, kGradeOpen, 1600, 0, 2); }, 420},
+        {"no meeting in its area that month",
+         [] { storeLittle<std::uint16_t>(RaceOpen.data() + kVenueTableOffset + 2 * venueIndex(2, 0), kNoTrack); },
+         412},
+        {"the race before it taken out", [] { openRace(kNoRace, 1, 0, 1, 1, 5); }, 410},
+    };
+    EXPECT_EQ(raceOfKey(findRaceForHorse(0, 1, 1, byRaceId, 0)), 412u);
+    EXPECT_EQ(raceOfKey(findRaceForHorse(0, 1, 1, byRaceId, 0)), 412u);  // the kept week
+    for (const Change& change : changes) {
+        change.apply();
+        EXPECT_EQ(raceOfKey(findRaceForHorse(0, 1, 1, byRaceId, 0)), change.found) << change.what;
+        EXPECT_EQ(raceOfKey(findRaceForHorse(0, 1, 1, byRaceId, kFindFirst)), 410u) << change.what;
+    }
+}
+
+// Within a run of searches marked as one the calendar does not change in, each week is looked
+// at once and then taken as it is: for every horse and mode the searches of the run, the first
+// that looks at a week and a later one that takes it, find what a search outside finds; and a
+// change made after the run is seen by the next.
+TEST_F(RaceFinderTest, ARunOfSearchesOverAnUnchangedCalendarAnswersAsSearchesOutsideIt) {
     makeRace(410, kGradeOpen, 1600, 0, 2);
     makeRace(411, kGrade500, 1600, 0, 2);
     makeRace(412, kGradeG2, 2000, 0, 1);  // ４歳
@@ -172,25 +205,23 @@ TEST_F(RaceFinderTest, KeptWeeksAnswerAsTheCalendarUntilTheirLastHolderGoes) {
     for (std::uint32_t horse = 0; horse <= 3; ++horse) {
         for (const RaceFinderFlags mode : modes) {
             for (const RaceScoreFunction score : {byRaceId, static_cast<RaceScoreFunction>(nullptr)}) {
-                const RaceKey unkept = findRaceForHorse(horse, 1, 3, score, mode);
-                const KeptCalendarWeeks outer;
-                const RaceKey firstRead = findRaceForHorse(horse, 1, 3, score, mode);
-                const KeptCalendarWeeks inner;
-                const RaceKey kept = findRaceForHorse(horse, 1, 3, score, mode);
-                EXPECT_EQ(firstRead, unkept) << horse << " " << mode;
-                EXPECT_EQ(kept, unkept) << horse << " " << mode;
+                const RaceKey outside = findRaceForHorse(horse, 1, 3, score, mode);
+                const CalendarUnchanged run;
+                const RaceKey looked = findRaceForHorse(horse, 1, 3, score, mode);
+                const CalendarUnchanged nested;
+                const RaceKey taken = findRaceForHorse(horse, 1, 3, score, mode);
+                EXPECT_EQ(looked, outside) << horse << " " << mode;
+                EXPECT_EQ(taken, outside) << horse << " " << mode;
             }
         }
     }
-    RaceKey before = kNoRaceKey;
     {
-        const KeptCalendarWeeks weeks;
-        before = findRaceForHorse(0, 1, 1, byRaceId, 0);
+        const CalendarUnchanged run;
+        EXPECT_EQ(raceOfKey(findRaceForHorse(0, 1, 1, byRaceId, 0)), 412u);
     }
-    EXPECT_EQ(raceOfKey(before), 412u);
     makeRace(420, kGradeOpen, 1600, 0, 2);
     openRace(420, 2, 0, 1, 1, 6);
-    const KeptCalendarWeeks weeks;
+    const CalendarUnchanged run;
     EXPECT_EQ(raceOfKey(findRaceForHorse(0, 1, 1, byRaceId, 0)), 420u);
 }
 
