@@ -6,9 +6,9 @@
 
 #include "engine/Random.h"
 #include "game/world/GameState.h"
+#include "programme/world/ResultHistory.h"
 #include "race/rules/RunnerTable.h"
 #include "tests/race/RaceFixture.h"
-#include "programme/world/ResultHistory.h"
 #include "world/CareerFigures.h"
 
 namespace qv::test {
