@@ -12,8 +12,10 @@
 //     HorseSex::set(record, 1);
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 namespace qv {
@@ -59,25 +61,38 @@ inline void setBits8(std::uint8_t* word, std::uint8_t value, std::uint8_t mask) 
     *word = bits_detail::insert(*word, value, mask);
 }
 
-// Little-endian words at any address; assembled byte by byte so that no unaligned access
-// is ever made (compilers fold this into one load or store).
+// Little-endian words at any address. On a little-endian host they are copied whole, which
+// compilers make one load or store at any alignment; elsewhere they are assembled byte by byte.
+// (The byte loop alone was not always folded into one load: where a record's address is one of
+// two, as the spare record of an id no table holds, it stayed a loop over the bytes in every
+// accessor of the world's records.)
 template <class Word>
 inline Word loadLittle(const void* at) {
     static_assert(std::is_unsigned_v<Word>);
-    const auto* p = static_cast<const std::uint8_t*>(at);
-    Word value = 0;
-    for (std::size_t i = 0; i < sizeof(Word); ++i) {
-        value = static_cast<Word>(value | static_cast<Word>(static_cast<Word>(p[i]) << (8 * i)));
+    if constexpr (std::endian::native == std::endian::little) {
+        Word value;
+        std::memcpy(&value, at, sizeof(Word));
+        return value;
+    } else {
+        const auto* p = static_cast<const std::uint8_t*>(at);
+        Word value = 0;
+        for (std::size_t i = 0; i < sizeof(Word); ++i) {
+            value = static_cast<Word>(value | static_cast<Word>(static_cast<Word>(p[i]) << (8 * i)));
+        }
+        return value;
     }
-    return value;
 }
 
 template <class Word>
 inline void storeLittle(void* at, Word value) {
     static_assert(std::is_unsigned_v<Word>);
-    auto* p = static_cast<std::uint8_t*>(at);
-    for (std::size_t i = 0; i < sizeof(Word); ++i) {
-        p[i] = static_cast<std::uint8_t>(value >> (8 * i));
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(at, &value, sizeof(Word));
+    } else {
+        auto* p = static_cast<std::uint8_t*>(at);
+        for (std::size_t i = 0; i < sizeof(Word); ++i) {
+            p[i] = static_cast<std::uint8_t>(value >> (8 * i));
+        }
     }
 }
 
