@@ -1,47 +1,645 @@
-#include <png.h>
+#include <zlib.h>
 
-#include <csetjmp>
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/Headless.h"
 
 namespace plat {
+namespace {
 
 // Frames are written for the scripts and the tests, which compare them pixel by pixel, not for
-// keeping: the fastest deflate level without row filters writes one in about a quarter of the
-// time the library's default takes, in a file hardly bigger (the game's pictures hold few
-// colours, which filters do not help).
-bool writePng(const std::string& path, const std::vector<std::uint32_t>& pixels, int width, int height) {
-    if (width <= 0 || height <= 0 || pixels.size() < static_cast<std::size_t>(width) * height) return false;
-    // One row at a time: a whole picture's copy would cost more than the row loop.
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    volatile bool written = false;
-    // The library reports its errors by a jump back here; nothing above holds what it would skip.
-    if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                     PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_set_compression_level(png, 1);
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-        png_write_info(png, info);
-        for (int y = 0; y < height; ++y) {
-            const std::uint32_t* source = pixels.data() + static_cast<std::size_t>(y) * width;
-            for (int x = 0; x < width; ++x) {
-                row[static_cast<std::size_t>(x) * 3] = static_cast<std::uint8_t>(source[x] >> 16);
-                row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<std::uint8_t>(source[x] >> 8);
-                row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<std::uint8_t>(source[x]);
-            }
-            png_write_row(png, row.data());
-        }
-        png_write_end(png, nullptr);
-        written = true;
+// keeping, so they are written by a compressor made for the game's pictures rather than a
+// general one: rows without filters, each pixel either given as three literals or starting a
+// match of the pixels on its left, of those above, or of those after where it and its right
+// neighbour were last seen together (the game's textures repeat), and one block of Huffman codes
+// made for the picture's own bytes. The general compressor at its fastest level took about two
+// and a half times the instructions for files an eighth larger. The file is a plain PNG (8-bit
+// RGB, one IDAT chunk).
+
+constexpr int kMaxBits = 15;           // of a literal/length or distance code
+constexpr int kMaxCodeLengthBits = 7;  // of the code that codes the code lengths
+constexpr int kEndOfBlock = 256;
+constexpr std::uint32_t kLongestMatch = 258;
+constexpr std::int64_t kMaxDistance = 32768;
+constexpr int kMaxDistanceRows = 32768 / 4;  // a pixel and its filter byte at the least
+
+// The tokens of a picture: a pixel's three literals, a run of pixels that repeat their left
+// neighbour or the pixels above, or the filter byte (0) that starts each row.
+constexpr std::uint32_t kKindShift = 30;
+// A match holds its length in bytes (bits 16..29) and its distance in bytes less one (0..15).
+enum : std::uint32_t { kLiteral = 0, kMatch = 1, kRowStart = 3 };
+constexpr std::uint32_t kMaxMatchBytes = (1 << 14) - 1;
+constexpr int kMaxRunPixels = (kMaxMatchBytes - 1) / 3;
+constexpr std::size_t kHashBits = 15;
+constexpr std::size_t kHashSize = std::size_t{1} << kHashBits;
+
+std::size_t pairHash(std::uint32_t first, std::uint32_t second) {
+    const std::uint64_t key = static_cast<std::uint64_t>(first & 0xFFFFFF) << 24 | (second & 0xFFFFFF);
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kHashBits));
+}
+
+struct LengthCode {
+    std::uint16_t symbol = 0;
+    std::uint8_t extraBits = 0;
+    std::uint16_t extra = 0;
+};
+
+constexpr std::array<std::uint16_t, 29> kLengthBase = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                                       31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr std::array<std::uint8_t, 29> kLengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                                       2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr std::array<std::uint16_t, 30> kDistanceBase = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                                         33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                                         1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr int distanceExtraBits(int symbol) { return symbol < 4 ? 0 : symbol / 2 - 1; }
+
+// The codes of the match lengths 3..258.
+constexpr std::array<LengthCode, 259> kLengthCodes = [] {
+    std::array<LengthCode, 259> codes{};
+    for (int length = 3; length <= 258; ++length) {
+        int i = 28;
+        while (kLengthBase[static_cast<std::size_t>(i)] > length) --i;
+        codes[static_cast<std::size_t>(length)] = {
+            static_cast<std::uint16_t>(257 + i), kLengthExtra[static_cast<std::size_t>(i)],
+            static_cast<std::uint16_t>(length - kLengthBase[static_cast<std::size_t>(i)])};
     }
-    png_destroy_write_struct(&png, &info);
-    const bool closed = std::fclose(file) == 0;
+    return codes;
+}();
+const LengthCode& lengthCode(int length) { return kLengthCodes[static_cast<std::size_t>(length)]; }
+
+// The symbols of the distances: to 256 each, longer ones by 128s (no symbol's range splits there).
+constexpr std::array<std::uint8_t, 512> kDistanceSymbols = [] {
+    std::array<std::uint8_t, 512> symbols{};
+    const auto symbolOf = [](std::uint32_t distance) {
+        int i = 29;
+        while (kDistanceBase[static_cast<std::size_t>(i)] > distance) --i;
+        return static_cast<std::uint8_t>(i);
+    };
+    for (std::uint32_t d = 1; d <= 256; ++d) symbols[d - 1] = symbolOf(d);
+    for (std::uint32_t i = 2; i < 256; ++i) symbols[256 + i] = symbolOf((i << 7) + 1);
+    return symbols;
+}();
+[[gnu::always_inline]] inline LengthCode distanceCode(std::uint32_t distance) {
+    const int symbol = kDistanceSymbols[distance <= 256 ? distance - 1 : 256 + ((distance - 1) >> 7)];
+    return {static_cast<std::uint16_t>(symbol), static_cast<std::uint8_t>(distanceExtraBits(symbol)),
+            static_cast<std::uint16_t>(distance - kDistanceBase[static_cast<std::size_t>(symbol)])};
+}
+
+// Code lengths of a Huffman code for the frequencies, none longer than limit. At least two
+// symbols get a code (the first unused ones stand in), so that the code is always complete.
+void huffmanLengths(const std::uint32_t* freq, int count, int limit, std::uint8_t* lengths) {
+    std::array<std::pair<std::uint32_t, int>, 288> leaves{};
+    int n = 0;
+    for (int s = 0; s < count; ++s) {
+        lengths[s] = 0;
+        if (freq[s] != 0) leaves[static_cast<std::size_t>(n++)] = {freq[s], s};
+    }
+    for (int s = 0; n < 2 && s < count; ++s) {
+        if (freq[s] == 0) leaves[static_cast<std::size_t>(n++)] = {0, s};
+    }
+    std::sort(leaves.begin(), leaves.begin() + n);
+    // The tree by two queues: the leaves by weight, and the inner nodes as they are made (in
+    // order of weight too). A node's parent comes after it.
+    std::array<std::uint64_t, 2 * 288> weight{};
+    std::array<int, 2 * 288> parent{};
+    for (int i = 0; i < n; ++i) weight[static_cast<std::size_t>(i)] = leaves[static_cast<std::size_t>(i)].first;
+    int leaf = 0, node = n;
+    const auto smallest = [&](int made) {
+        if (leaf < n &&
+            (node >= made || weight[static_cast<std::size_t>(leaf)] <= weight[static_cast<std::size_t>(node)])) {
+            return leaf++;
+        }
+        return node++;
+    };
+    for (int made = n; made < 2 * n - 1; ++made) {
+        const int a = smallest(made);
+        const int b = smallest(made);
+        weight[static_cast<std::size_t>(made)] =
+            weight[static_cast<std::size_t>(a)] + weight[static_cast<std::size_t>(b)];
+        parent[static_cast<std::size_t>(a)] = parent[static_cast<std::size_t>(b)] = made;
+    }
+    // Depths, the root's 0; deeper leaves folded to the limit, then codes moved down from
+    // shallower lengths until the lengths fill the code space exactly again.
+    std::array<int, 2 * 288> depth{};
+    std::array<int, kMaxBits + 1> perLength{};
+    for (int i = 2 * n - 3; i >= 0; --i) {
+        depth[static_cast<std::size_t>(i)] = depth[static_cast<std::size_t>(parent[static_cast<std::size_t>(i)])] + 1;
+    }
+    for (int i = 0; i < n; ++i)
+        ++perLength[static_cast<std::size_t>(std::min(depth[static_cast<std::size_t>(i)], limit))];
+    std::uint32_t space = 0;
+    for (int len = 1; len <= limit; ++len)
+        space += static_cast<std::uint32_t>(perLength[static_cast<std::size_t>(len)]) << (limit - len);
+    for (; space > (1u << limit); --space) {
+        --perLength[static_cast<std::size_t>(limit)];
+        for (int len = limit - 1; len > 0; --len) {
+            if (perLength[static_cast<std::size_t>(len)] != 0) {
+                --perLength[static_cast<std::size_t>(len)];
+                perLength[static_cast<std::size_t>(len) + 1] += 2;
+                break;
+            }
+        }
+    }
+    // The most frequent symbols take the shortest codes.
+    int next = n - 1;
+    for (int len = 1; len <= limit; ++len) {
+        for (int k = perLength[static_cast<std::size_t>(len)]; k > 0; --k) {
+            lengths[leaves[static_cast<std::size_t>(next--)].second] = static_cast<std::uint8_t>(len);
+        }
+    }
+}
+
+// A match of any length (3 bytes at least) as matches of 3..258 bytes.
+template <typename Piece>
+void forEachPiece(std::uint32_t bytes, Piece piece) {
+    while (bytes > 0) {
+        const std::uint32_t now = bytes <= kLongestMatch      ? bytes
+                                  : bytes - kLongestMatch < 3 ? bytes - 3
+                                                              : kLongestMatch;
+        piece(now);
+        bytes -= now;
+    }
+}
+
+// The canonical codes of the lengths, bit-reversed as the stream sends them (first bit lowest).
+void canonicalCodes(const std::uint8_t* lengths, int count, std::uint16_t* codes) {
+    std::array<int, kMaxBits + 2> perLength{};
+    for (int s = 0; s < count; ++s) ++perLength[lengths[s]];
+    perLength[0] = 0;
+    std::array<std::uint32_t, kMaxBits + 2> next{};
+    std::uint32_t code = 0;
+    for (int len = 1; len <= kMaxBits; ++len) {
+        code = (code + static_cast<std::uint32_t>(perLength[static_cast<std::size_t>(len) - 1])) << 1;
+        next[static_cast<std::size_t>(len)] = code;
+    }
+    for (int s = 0; s < count; ++s) {
+        const int len = lengths[s];
+        codes[s] = 0;
+        if (len == 0) continue;
+        const std::uint32_t c = next[static_cast<std::size_t>(len)]++;
+        std::uint32_t reversed = 0;
+        for (int b = 0; b < len; ++b) reversed |= ((c >> b) & 1u) << (len - 1 - b);
+        codes[s] = static_cast<std::uint16_t>(reversed);
+    }
+}
+
+// Bits into memory sized beforehand, first bit lowest.
+class BitWriter {
+public:
+    explicit BitWriter(std::uint8_t* out) : out_(out) {}
+    // count <= 32
+    void put(std::uint32_t bits, int count) {
+        acc_ |= static_cast<std::uint64_t>(bits) << filled_;
+        filled_ += count;
+        if (filled_ >= 32) {
+            for (int i = 0; i < 4; ++i) *out_++ = static_cast<std::uint8_t>(acc_ >> (8 * i));
+            acc_ >>= 32;
+            filled_ -= 32;
+        }
+    }
+    // Up to the next whole byte; returns the end.
+    std::uint8_t* finish() {
+        for (; filled_ > 0; filled_ -= 8) {
+            *out_++ = static_cast<std::uint8_t>(acc_);
+            acc_ >>= 8;
+        }
+        filled_ = 0;
+        return out_;
+    }
+
+private:
+    std::uint8_t* out_;
+    std::uint64_t acc_ = 0;
+    int filled_ = 0;
+};
+
+void putBigEndian(std::uint8_t* p, std::uint32_t v) {
+    p[0] = static_cast<std::uint8_t>(v >> 24);
+    p[1] = static_cast<std::uint8_t>(v >> 16);
+    p[2] = static_cast<std::uint8_t>(v >> 8);
+    p[3] = static_cast<std::uint8_t>(v);
+}
+
+std::uint32_t rgbOf(std::uint32_t pixel) { return pixel & 0xFFFFFF; }
+
+// How many pixels from the first on are the same colour in both rows, up to limit.
+int sameRun(const std::uint32_t* a, const std::uint32_t* b, int limit) {
+    // Most runs end at once.
+    if (limit == 0 || rgbOf(a[0]) != rgbOf(b[0])) return 0;
+    int run = 1;
+#if defined(__SSE2__)
+    const __m128i colour = _mm_set1_epi32(0xFFFFFF);
+    for (; run + 4 <= limit; run += 4) {
+        const __m128i differ = _mm_and_si128(_mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + run)),
+                                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + run))),
+                                             colour);
+        const int same = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(differ, _mm_setzero_si128())));
+        if (same != 0xF) return run + __builtin_ctz(~same & 0xF);
+    }
+#endif
+    while (run < limit && rgbOf(a[run]) == rgbOf(b[run])) ++run;
+    return run;
+}
+
+// The rows as the stream holds them, each its filter byte 0 and its pixels' R, G, B.
+void rawRow(const std::uint32_t* source, int width, std::uint8_t* row) {
+    row[0] = 0;
+    for (int x = 0; x < width; ++x) {
+        row[1 + 3 * x] = static_cast<std::uint8_t>(source[x] >> 16);
+        row[2 + 3 * x] = static_cast<std::uint8_t>(source[x] >> 8);
+        row[3 + 3 * x] = static_cast<std::uint8_t>(source[x]);
+    }
+}
+
+// The stream's checksum (Adler-32) taken on over a row (its filter byte 0, then each pixel's
+// R, G, B), read from the pixels themselves.
+class RowChecksum {
+public:
+    void add(const std::uint32_t* line, int width) {
+        b_ = (b_ + a_) % kModulus;  // the filter byte
+        int x = 0;
+        while (x < width) {
+            const int chunk = std::min(width - x, kChunkPixels);
+            addChunk(line + x, chunk);
+            x += chunk;
+        }
+    }
+    std::uint32_t value() const { return static_cast<std::uint32_t>(b_ << 16 | a_); }
+
+private:
+    static constexpr std::uint64_t kModulus = 65521;
+    // Short enough that no lane's sums overflow.
+    static constexpr int kChunkPixels = 2048;
+
+    // Over n bytes, each byte c at offset o adds c to a and (n - o) * c to b, and b gains n * a.
+    void addChunk(const std::uint32_t* p, int count) {
+        int x = 0;
+#if defined(__SSE2__)
+        // Four pixels at a time, their bytes in memory B, G, R, (unused): 12 stream bytes.
+        const int blocks = count / 4;
+        if (blocks > 0) {
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i weightLow = _mm_setr_epi16(10, 11, 12, 0, 7, 8, 9, 0);
+            const __m128i weightHigh = _mm_setr_epi16(4, 5, 6, 0, 1, 2, 3, 0);
+            const __m128i ones = _mm_setr_epi16(1, 1, 1, 0, 1, 1, 1, 0);
+            __m128i sums = zero, sumsBefore = zero, weighted = zero;
+            for (int k = 0; k < blocks; ++k) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * k));
+                const __m128i low = _mm_unpacklo_epi8(v, zero), high = _mm_unpackhi_epi8(v, zero);
+                sumsBefore = _mm_add_epi32(sumsBefore, sums);
+                sums = _mm_add_epi32(sums, _mm_add_epi32(_mm_madd_epi16(low, ones), _mm_madd_epi16(high, ones)));
+                weighted = _mm_add_epi32(
+                    weighted, _mm_add_epi32(_mm_madd_epi16(low, weightLow), _mm_madd_epi16(high, weightHigh)));
+            }
+            const auto total = [](__m128i v) {
+                alignas(16) std::uint32_t lanes[4];
+                _mm_store_si128(reinterpret_cast<__m128i*>(lanes), v);
+                return static_cast<std::uint64_t>(lanes[0]) + lanes[1] + lanes[2] + lanes[3];
+            };
+            b_ = (b_ + 12 * (static_cast<std::uint64_t>(blocks) * a_ + total(sumsBefore)) + total(weighted)) % kModulus;
+            a_ = (a_ + total(sums)) % kModulus;
+            x = 4 * blocks;
+        }
+#endif
+        for (; x < count; ++x) {
+            const std::uint64_t r = (p[x] >> 16) & 0xFF, g = (p[x] >> 8) & 0xFF, b = p[x] & 0xFF;
+            b_ += 3 * a_ + 3 * r + 2 * g + b;
+            a_ += r + g + b;
+        }
+        a_ %= kModulus;
+        b_ %= kModulus;
+    }
+
+    std::uint64_t a_ = 1, b_ = 0;
+};
+
+// The zlib stream of the picture (without filters), appended to out.
+void compressPicture(const std::uint32_t* pixels, int width, int height, std::vector<std::uint8_t>& out) {
+    const std::size_t stride = 3 * static_cast<std::size_t>(width) + 1;
+
+    // The tokens and the stream's checksum.
+    static thread_local std::vector<std::uint32_t> tokens;
+    tokens.clear();
+    const auto addMatch = [&](std::uint32_t bytes, std::uint32_t distance) {
+        tokens.push_back(kMatch << kKindShift | bytes << 16 | (distance - 1));
+    };
+    // Where a pair of pixels was last seen, by a hash of the pair: the row (counted on from
+    // the rows of the pictures before, so that the table need not be cleared for each) and x.
+    static thread_local std::vector<std::uint64_t> seen;
+    static thread_local std::uint32_t rowsBefore = 0;
+    if (seen.empty() || rowsBefore > UINT32_MAX - static_cast<std::uint32_t>(height)) {
+        seen.assign(kHashSize, 0);
+        rowsBefore = 1;
+    }
+    const std::uint32_t firstRow = rowsBefore;
+    rowsBefore += static_cast<std::uint32_t>(height);
+    const bool upMatches = static_cast<std::int64_t>(stride) <= kMaxDistance;
+    RowChecksum checksum;
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* line = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        const std::uint32_t* above = y > 0 ? line - width : line;
+        checksum.add(line, width);
+        int x = 0;
+        // The row's filter byte and the pixels that repeat the row above from its start are
+        // one match one row back, which goes on from the row before when that one ended so.
+        int fromStart = 0;
+        if (y > 0 && upMatches) {
+            const int most = std::min(width, kMaxRunPixels);
+            fromStart = sameRun(line, above, most);
+            // Where the row's first pixel goes on as far by itself, its run repeats it: a match
+            // of the left pixel costs no distance bits.
+            if (fromStart > 1 && 1 + sameRun(line + 1, line, std::min(width - 1, most)) >= fromStart) fromStart = 1;
+        }
+        if (fromStart > 0) {
+            const auto bytes = static_cast<std::uint32_t>(1 + 3 * fromStart);
+            std::uint32_t& last = tokens.back();
+            if (last >> kKindShift == kMatch && (last & 0xFFFF) + 1 == stride &&
+                ((last >> 16) & kMaxMatchBytes) + bytes <= kMaxMatchBytes) {
+                last += bytes << 16;
+            } else {
+                addMatch(bytes, static_cast<std::uint32_t>(stride));
+            }
+            x = fromStart;
+        } else {
+            tokens.push_back(kRowStart << kKindShift);
+        }
+        while (x < width) {
+            const int most = std::min(width - x, kMaxRunPixels);
+            // The run of the left pixel, the run of the pixels above, and the run from where
+            // this pixel and the next were last seen together: the longest, the left one first.
+            int best = 0;
+            std::uint32_t bestDistance = 0;
+            if (x > 0) {
+                best = sameRun(line + x, line + x - 1, most);
+                bestDistance = 3;
+            }
+            if (y > 0 && upMatches) {
+                const int run = sameRun(line + x, above + x, most);
+                // A single pixel does not repay a distance this long.
+                if (run > best && run > 1) {
+                    best = run;
+                    bestDistance = static_cast<std::uint32_t>(stride);
+                }
+            }
+            if (x + 1 < width) {
+                std::uint64_t& slot = seen[pairHash(line[x], line[x + 1])];
+                const std::uint64_t before = slot;
+                slot = static_cast<std::uint64_t>(firstRow + static_cast<std::uint32_t>(y)) << 32 |
+                       static_cast<std::uint32_t>(x);
+                const std::uint32_t beforeRow = static_cast<std::uint32_t>(before >> 32);
+                if (beforeRow >= firstRow && y - static_cast<int>(beforeRow - firstRow) <= kMaxDistanceRows) {
+                    const int beforeY = static_cast<int>(beforeRow - firstRow);
+                    const int beforeX = static_cast<int>(before & 0xFFFFFFFF);
+                    const std::int64_t distance =
+                        static_cast<std::int64_t>(y - beforeY) * static_cast<std::int64_t>(stride) +
+                        3 * static_cast<std::int64_t>(x - beforeX);
+                    if (distance <= kMaxDistance && distance > 0) {
+                        const std::uint32_t* from =
+                            pixels + static_cast<std::size_t>(beforeY) * static_cast<std::size_t>(width) + beforeX;
+                        const int limit = std::min(most, width - beforeX);
+                        const int run = sameRun(line + x, from, limit);
+                        if (run > best && run > 1) {
+                            best = run;
+                            bestDistance = static_cast<std::uint32_t>(distance);
+                        }
+                    }
+                }
+            }
+            if (best > 0) {
+                addMatch(static_cast<std::uint32_t>(3 * best), bestDistance);
+                x += best;
+            } else {
+                tokens.push_back(rgbOf(line[x]));
+                ++x;
+            }
+        }
+    }
+
+    // The symbols' frequencies.
+    std::array<std::uint32_t, 286> litFreq{};
+    std::array<std::uint32_t, 30> distFreq{};
+    for (const std::uint32_t token : tokens) {
+        switch (token >> kKindShift) {
+            case kLiteral:
+                ++litFreq[token >> 16];
+                ++litFreq[(token >> 8) & 0xFF];
+                ++litFreq[token & 0xFF];
+                break;
+            case kMatch: {
+                const std::uint16_t distanceSymbol = distanceCode((token & 0xFFFF) + 1).symbol;
+                forEachPiece((token >> 16) & kMaxMatchBytes, [&](std::uint32_t bytes) {
+                    ++litFreq[lengthCode(static_cast<int>(bytes)).symbol];
+                    ++distFreq[distanceSymbol];
+                });
+                break;
+            }
+            default: ++litFreq[0]; break;
+        }
+    }
+    ++litFreq[kEndOfBlock];
+
+    // The codes, and the code lengths as the block's header gives them: one sequence over both
+    // codes, runs of zeros (17, 18) and of the length before (16) shortened.
+    std::array<std::uint8_t, 286 + 30> lengths{};
+    huffmanLengths(litFreq.data(), 286, kMaxBits, lengths.data());
+    huffmanLengths(distFreq.data(), 30, kMaxBits, lengths.data() + 286);
+    int litCount = 286, distCount = 30;
+    while (litCount > 257 && lengths[static_cast<std::size_t>(litCount) - 1] == 0) --litCount;
+    while (distCount > 1 && lengths[286 + static_cast<std::size_t>(distCount) - 1] == 0) --distCount;
+    std::array<std::uint8_t, 286 + 30> sequence{};
+    std::copy_n(lengths.begin(), litCount, sequence.begin());
+    std::copy_n(lengths.begin() + 286, distCount, sequence.begin() + litCount);
+    const int sequenceLength = litCount + distCount;
+    std::array<std::uint16_t, 286 + 30> lengthSymbols{};  // symbol | extra << 8
+    int symbolCount = 0;
+    std::array<std::uint32_t, 19> clFreq{};
+    const auto addLengthSymbol = [&](int symbol, int extra) {
+        lengthSymbols[static_cast<std::size_t>(symbolCount++)] = static_cast<std::uint16_t>(symbol | extra << 8);
+        ++clFreq[static_cast<std::size_t>(symbol)];
+    };
+    for (int i = 0; i < sequenceLength;) {
+        const std::uint8_t value = sequence[static_cast<std::size_t>(i)];
+        int run = 1;
+        while (i + run < sequenceLength && sequence[static_cast<std::size_t>(i + run)] == value) ++run;
+        i += run;
+        if (value == 0) {
+            for (; run >= 11; run -= std::min(run, 138)) addLengthSymbol(18, std::min(run, 138) - 11);
+            if (run >= 3) {
+                addLengthSymbol(17, run - 3);
+                run = 0;
+            }
+        } else {
+            addLengthSymbol(value, 0);
+            --run;
+            for (; run >= 3; run -= std::min(run, 6)) addLengthSymbol(16, std::min(run, 6) - 3);
+        }
+        for (; run > 0; --run) addLengthSymbol(value, 0);
+    }
+    std::array<std::uint8_t, 19> clLengths{};
+    std::array<std::uint16_t, 19> clCodes{};
+    huffmanLengths(clFreq.data(), 19, kMaxCodeLengthBits, clLengths.data());
+    canonicalCodes(clLengths.data(), 19, clCodes.data());
+    static constexpr std::array<std::uint8_t, 19> kClOrder = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                                              11, 4,  12, 3, 13, 2, 14, 1, 15};
+    int clCount = 19;
+    while (clCount > 4 && clLengths[kClOrder[static_cast<std::size_t>(clCount) - 1]] == 0) --clCount;
+    std::array<std::uint16_t, 286> litCodes{};
+    std::array<std::uint16_t, 30> distCodes{};
+    canonicalCodes(lengths.data(), 286, litCodes.data());
+    canonicalCodes(lengths.data() + 286, 30, distCodes.data());
+
+    // The block's size, exactly, against the same bytes stored.
+    std::uint64_t bits = 3 + 5 + 5 + 4 + 3 * static_cast<std::uint64_t>(clCount);
+    static constexpr std::array<int, 19> kClExtra = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 3, 7};
+    for (int i = 0; i < symbolCount; ++i) {
+        const int symbol = lengthSymbols[static_cast<std::size_t>(i)] & 0xFF;
+        bits += clLengths[static_cast<std::size_t>(symbol)] +
+                static_cast<std::uint64_t>(kClExtra[static_cast<std::size_t>(symbol)]);
+    }
+    for (int s = 0; s < 286; ++s) {
+        const std::uint64_t extraBits = s >= 265 && s < 285 ? static_cast<std::uint64_t>((s - 261) / 4) : 0;
+        bits += litFreq[static_cast<std::size_t>(s)] * (lengths[static_cast<std::size_t>(s)] + extraBits);
+    }
+    for (int s = 0; s < 30; ++s) {
+        const std::uint64_t extraBits = s < 4 ? 0 : static_cast<std::uint64_t>(s / 2 - 1);
+        bits += distFreq[static_cast<std::size_t>(s)] * (lengths[286 + static_cast<std::size_t>(s)] + extraBits);
+    }
+    const std::uint64_t rawBytes = stride * static_cast<std::uint64_t>(height);
+    const std::uint64_t storedBytes = rawBytes + 5 * ((rawBytes + 65534) / 65535 + (rawBytes == 0 ? 1 : 0));
+
+    const std::size_t start = out.size();
+    // CMF 0x78 (deflate, 32 KB window), FLG 0x01 (fastest, no dictionary, check bits).
+    out.push_back(0x78);
+    out.push_back(0x01);
+    if ((bits + 7) / 8 >= storedBytes) {
+        // Noise compresses no better than stored: blocks of at most 65535 bytes of the rows.
+        std::vector<std::uint8_t> raw(static_cast<std::size_t>(rawBytes));
+        for (int y = 0; y < height; ++y) {
+            rawRow(pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width), width,
+                   raw.data() + static_cast<std::size_t>(y) * stride);
+        }
+        std::size_t done = 0;
+        do {
+            const std::size_t size = std::min<std::size_t>(raw.size() - done, 65535);
+            out.push_back(done + size == raw.size() ? 1 : 0);
+            out.push_back(static_cast<std::uint8_t>(size));
+            out.push_back(static_cast<std::uint8_t>(size >> 8));
+            out.push_back(static_cast<std::uint8_t>(~size));
+            out.push_back(static_cast<std::uint8_t>(~size >> 8));
+            out.insert(out.end(), raw.begin() + static_cast<std::ptrdiff_t>(done),
+                       raw.begin() + static_cast<std::ptrdiff_t>(done + size));
+            done += size;
+        } while (done < raw.size());
+    } else {
+        // Room for the block and the writer's last whole word.
+        out.resize(start + 2 + static_cast<std::size_t>((bits + 7) / 8) + 8);
+        BitWriter writer(out.data() + start + 2);
+        writer.put(1, 1);  // the last block
+        writer.put(2, 2);  // of dynamic codes
+        writer.put(static_cast<std::uint32_t>(litCount - 257), 5);
+        writer.put(static_cast<std::uint32_t>(distCount - 1), 5);
+        writer.put(static_cast<std::uint32_t>(clCount - 4), 4);
+        for (int i = 0; i < clCount; ++i) writer.put(clLengths[kClOrder[static_cast<std::size_t>(i)]], 3);
+        for (int i = 0; i < symbolCount; ++i) {
+            const int symbol = lengthSymbols[static_cast<std::size_t>(i)] & 0xFF;
+            const int extra = lengthSymbols[static_cast<std::size_t>(i)] >> 8;
+            writer.put(clCodes[static_cast<std::size_t>(symbol)], clLengths[static_cast<std::size_t>(symbol)]);
+            if (kClExtra[static_cast<std::size_t>(symbol)] != 0) {
+                writer.put(static_cast<std::uint32_t>(extra), kClExtra[static_cast<std::size_t>(symbol)]);
+            }
+        }
+        const auto literal = [&](std::uint32_t byte) { writer.put(litCodes[byte], lengths[byte]); };
+        const auto match = [&](std::uint32_t matchBytes, std::uint32_t distanceBytes) {
+            const LengthCode distance = distanceCode(distanceBytes);
+            const std::uint32_t distanceBits = distCodes[distance.symbol] | static_cast<std::uint32_t>(distance.extra)
+                                                                                << lengths[286 + distance.symbol];
+            const int distanceLength = lengths[286 + distance.symbol] + distance.extraBits;
+            forEachPiece(matchBytes, [&](std::uint32_t bytes) {
+                const LengthCode& length = lengthCode(static_cast<int>(bytes));
+                writer.put(litCodes[length.symbol] | static_cast<std::uint32_t>(length.extra) << lengths[length.symbol],
+                           lengths[length.symbol] + length.extraBits);
+                writer.put(distanceBits, distanceLength);
+            });
+        };
+        for (const std::uint32_t token : tokens) {
+            switch (token >> kKindShift) {
+                case kLiteral:
+                    literal(token >> 16);
+                    literal((token >> 8) & 0xFF);
+                    literal(token & 0xFF);
+                    break;
+                case kMatch: match((token >> 16) & kMaxMatchBytes, (token & 0xFFFF) + 1); break;
+                default: literal(0); break;
+            }
+        }
+        writer.put(litCodes[kEndOfBlock], lengths[kEndOfBlock]);
+        out.resize(static_cast<std::size_t>(writer.finish() - out.data()));
+    }
+    out.resize(out.size() + 4);
+    putBigEndian(out.data() + out.size() - 4, checksum.value());
+}
+
+// Appends a chunk of the given type whose data is already at out[dataStart..]: its length before
+// the type is filled in, its CRC appended.
+void appendChunk(std::vector<std::uint8_t>& out, const char* type, std::size_t chunkStart) {
+    const std::size_t length = out.size() - chunkStart - 8;
+    putBigEndian(out.data() + chunkStart, static_cast<std::uint32_t>(length));
+    std::memcpy(out.data() + chunkStart + 4, type, 4);
+    const auto crc = crc32(crc32(0, nullptr, 0), out.data() + chunkStart + 4, static_cast<uInt>(length + 4));
+    out.resize(out.size() + 4);
+    putBigEndian(out.data() + out.size() - 4, static_cast<std::uint32_t>(crc));
+}
+
+}  // namespace
+
+bool encodePng(const std::uint32_t* pixels, int width, int height, std::vector<std::uint8_t>& out) {
+    out.clear();
+    if (width <= 0 || height <= 0 ||
+        static_cast<std::uint64_t>(width) * 3 + 1 > 0x7FFFFFFF / static_cast<std::uint64_t>(height)) {
+        return false;
+    }
+    static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    out.insert(out.end(), std::begin(kSignature), std::end(kSignature));
+    out.resize(out.size() + 8 + 13);
+    std::uint8_t* header = out.data() + 16;
+    putBigEndian(header, static_cast<std::uint32_t>(width));
+    putBigEndian(header + 4, static_cast<std::uint32_t>(height));
+    header[8] = 8;   // bits per channel
+    header[9] = 2;   // RGB
+    header[10] = 0;  // deflate
+    header[11] = 0;  // the five filters (none used)
+    header[12] = 0;  // not interlaced
+    appendChunk(out, "IHDR", 8);
+    const std::size_t data = out.size();
+    out.resize(data + 8);
+    compressPicture(pixels, width, height, out);
+    if (out.size() - data - 8 > 0x7FFFFFFF) return false;
+    appendChunk(out, "IDAT", data);
+    const std::size_t end = out.size();
+    out.resize(end + 8);
+    appendChunk(out, "IEND", end);
+    return true;
+}
+
+bool writePng(const std::string& path, const std::vector<std::uint32_t>& pixels, int width, int height) {
+    if (width <= 0 || height <= 0 ||
+        pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+        return false;
+    }
+    static thread_local std::vector<std::uint8_t> file;
+    if (!encodePng(pixels.data(), width, height, file)) return false;
+    std::FILE* stream = std::fopen(path.c_str(), "wb");
+    if (stream == nullptr) return false;
+    const bool written = std::fwrite(file.data(), 1, file.size(), stream) == file.size();
+    const bool closed = std::fclose(stream) == 0;
     if (!(written && closed)) {
         std::remove(path.c_str());
         return false;

@@ -278,6 +278,9 @@ std::unique_ptr<HeadlessBackend> makeHeadlessBackend(const HeadlessOptions& opti
 // The installed back end when it is the headless one, else null.
 HeadlessBackend* installedHeadless();
 
+// The PNG file (8-bit RGB) of 0x00RRGGBB pixels, rows top down, into out; false when the
+// picture has no pixels or is too large for one.
+bool encodePng(const std::uint32_t* pixels, int width, int height, std::vector<std::uint8_t>& out);
 // Writes 0x00RRGGBB pixels, rows top down, as an RGB PNG.
 bool writePng(const std::string& path, const std::vector<std::uint32_t>& pixels, int width, int height);
 
