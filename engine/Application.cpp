@@ -140,9 +140,13 @@ void waitFrames(int n) {
     // Compared as unsigned like the original, but through the elapsed time so that a tick
     // count wrapping past zero during the wait cannot end it early or make it endless.
     const std::uint32_t length = end - start;
-    while (currentTickCount() - start < length) {
-        if (!plat::hasBackend()) break;
-        pumpOneMessage();
+    while (plat::hasBackend()) {
+        plat::Backend& backend = plat::backend();
+        const std::uint32_t waited = backend.ticks() - start;
+        if (waited >= length) break;
+        // Nothing runs between the pumps of this wait: a stretch in which nothing can come
+        // passes at once where the back end can tell.
+        if (backend.passIdleTime(length - waited) == 0) pumpOneMessage();
     }
 }
 

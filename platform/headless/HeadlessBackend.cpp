@@ -202,6 +202,26 @@ bool HeadlessBackend::peekMessage(Message& out) {
     return false;
 }
 
+std::uint32_t HeadlessBackend::passIdleTime(std::uint32_t most) {
+    // Each millisecond is the empty peekMessage it stands for: no step due at its time, nothing
+    // to take, the clock one on and the socket looked at. The peek that ends an ended script's
+    // run is left to peekMessage.
+    if (stepsMayBeDue() || mayHaveMessage()) return 0;
+    std::uint64_t until = now_ + most;
+    if (click_.pending) until = std::min(until, click_.releaseAt);
+    until = std::min(until, scriptDone() ? due_ + kHeadlessIdleLimit - 1 : due_);
+    std::uint32_t passed = 0;
+    while (now_ < until) {
+        ++now_;
+        ++passed;
+        if (pollRaiseRequest(static_cast<std::uint32_t>(now_))) {
+            onRaiseRequest();  // which may queue messages
+            break;
+        }
+    }
+    return passed;
+}
+
 void HeadlessBackend::runDueCommands() {
     while (next_ < steps_.size()) {
         const ScriptCommand& c = steps_[next_];

@@ -108,6 +108,10 @@ public:
     bool peekMessageWhileWorking(Message& /*out*/) override { return false; }
     bool peekMessageWhileReading(Message& /*out*/) override { return false; }
     std::uint32_t ticks() override { return static_cast<std::uint32_t>(now_); }
+    // Up to the next step of the script, the release of a click or the end of an ended
+    // script, with no message waiting: the clock moves on in one go and the socket of the
+    // single-instance lock is looked at on its schedule.
+    std::uint32_t passIdleTime(std::uint32_t most) override;
     bool isKeyDown(int virtualKey) override;
     int messageBox(WindowHandle owner, const std::string& text, const std::string& caption,
                    BoxButtons buttons, BoxIcon icon) override;

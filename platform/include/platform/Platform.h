@@ -96,6 +96,11 @@ public:
     // nothing and its clock stays, so that a run does not depend on how many reads the game
     // makes (how big a read is, what is kept instead of read again).
     virtual bool peekMessageWhileReading(Message& out) { return peekMessage(out); }
+    // Lets up to most milliseconds of the clock pass in which nothing can come, as that many
+    // calls of peekMessage finding nothing would, and says how many passed: 0 when something
+    // may come at once or when the back end cannot tell (the SDL one), and the caller peeks.
+    // A wait with nothing to do between its pumps (waitFrames) asks it first.
+    virtual std::uint32_t passIdleTime(std::uint32_t /*most*/) { return 0; }
     virtual void postMessage(const Message& message) = 0;
 
     // Blits part of a 16-bit RGB555, bottom-up back buffer of width by height pixels to the

@@ -142,6 +142,9 @@ public:
     bool systemBoxPicture(std::vector<std::uint32_t>& pixels, int& width, int& height) const;
 
 protected:
+    // False when takeMessage would surely find nothing: no message queued, no paint owed.
+    bool mayHaveMessage() const { return !queue_.empty() || paintOwed_; }
+
     struct Window {
         WindowHandle handle = 0;
         std::string className;  // CP932
