@@ -74,7 +74,8 @@ private:
 
     struct KeptPicture {
         GroupPictureKey key = 0;
-        std::vector<std::uint16_t> pixels;  // the strips one after another
+        // The strips one after another; a strip not unpacked is left unset and never drawn.
+        plat::UnsetVector<std::uint16_t> pixels;
         std::vector<bool> unpacked;         // per strip: a strip that did not unpack is not drawn
     };
     static constexpr std::size_t kKeptPictures = 4;

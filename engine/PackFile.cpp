@@ -235,7 +235,7 @@ std::span<const std::uint8_t> PackFile::keptPackEntry(int i) {
         kept_.splice(kept_.begin(), kept_, found->second);
         return found->second->bytes;
     }
-    std::vector<std::uint8_t>& bytes = makeKeptRoom(i, entry.unpackedSize);
+    plat::UnsetVector<std::uint8_t>& bytes = makeKeptRoom(i, entry.unpackedSize);
     if ((held_.empty() && seekDataFile(entry.dataOffset, 0) < 0) || !unpackInto(entry, bytes.data())) {
         dropNewestKept();
         return {};
@@ -252,11 +252,11 @@ void PackFile::dropNewestKept() {
 
 void PackFile::keepEntry(int i, const void* bytes, std::uint32_t size) {
     const auto* first = static_cast<const std::uint8_t*>(bytes);
-    std::vector<std::uint8_t>& kept = makeKeptRoom(i, size);
+    plat::UnsetVector<std::uint8_t>& kept = makeKeptRoom(i, size);
     if (size > 0) std::memcpy(kept.data(), first, size);
 }
 
-std::vector<std::uint8_t>& PackFile::makeKeptRoom(int i, std::uint32_t size) {
+plat::UnsetVector<std::uint8_t>& PackFile::makeKeptRoom(int i, std::uint32_t size) {
     std::list<KeptEntry> putOut;
     while (!kept_.empty() && keptBytes_ + size > keptBudget_) putOutLeastRecent(putOut);
     // The last entry put out lends its storage (the strips of a file are mostly of one size),
@@ -269,7 +269,7 @@ std::vector<std::uint8_t>& PackFile::makeKeptRoom(int i, std::uint32_t size) {
     // The storage lent keeps its capacity: what it held is written over. Storage too small is
     // replaced by exactly the entry's size (a vector growing would take more).
     if (entry.bytes.capacity() < size) {
-        std::vector<std::uint8_t>().swap(entry.bytes);
+        plat::UnsetVector<std::uint8_t>().swap(entry.bytes);
         entry.bytes.reserve(size);
     }
     entry.bytes.resize(size);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/DataFile.h"
+#include "platform/UnsetVector.h"
 
 namespace qv {
 
@@ -103,7 +104,7 @@ private:
     void keepEntry(int i, const void* bytes, std::uint32_t size);
     // Room for entry i's size bytes (size <= keptBudget_) at the front of the kept entries,
     // its contents not yet written.
-    std::vector<std::uint8_t>& makeKeptRoom(int i, std::uint32_t size);
+    plat::UnsetVector<std::uint8_t>& makeKeptRoom(int i, std::uint32_t size);
     // Puts out the most recently kept entry (one whose bytes could not be had).
     void dropNewestKept();
     // Whether entry i was read before without being kept; notes it as read when not.
@@ -147,7 +148,7 @@ private:
     // The entries kept unpacked, most recently read first, and where each stands.
     struct KeptEntry {
         int index = 0;
-        std::vector<std::uint8_t> bytes;
+        plat::UnsetVector<std::uint8_t> bytes;  // written whole before it is kept
     };
     std::size_t keptBudget_ = 0;
     std::size_t keptBytes_ = 0;

@@ -19,6 +19,7 @@
 #include "platform/MenuBar.h"
 #include "platform/Platform.h"
 #include "platform/SystemBox.h"
+#include "platform/UnsetVector.h"
 
 namespace plat {
 
@@ -68,28 +69,7 @@ constexpr std::uint32_t kPressHoldLimitMs = 100;
 // A buffer of pixels whose new elements are left unset: every pixel of a window's picture is
 // written before it is read, so zeroing them first would only touch memory twice.
 template <typename T>
-struct UnsetPixelsAllocator {
-    using value_type = T;
-    UnsetPixelsAllocator() = default;
-    template <typename U>
-    UnsetPixelsAllocator(const UnsetPixelsAllocator<U>&) {}
-    T* allocate(std::size_t n) { return std::allocator<T>{}.allocate(n); }
-    void deallocate(T* p, std::size_t n) { std::allocator<T>{}.deallocate(p, n); }
-    template <typename U>
-    void construct(U* p) {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <typename U, typename... A>
-    void construct(U* p, A&&... a) {
-        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
-    }
-    template <typename U>
-    bool operator==(const UnsetPixelsAllocator<U>&) const {
-        return true;
-    }
-};
-template <typename T>
-using UnsetPixels = std::vector<T, UnsetPixelsAllocator<T>>;
+using UnsetPixels = UnsetVector<T>;
 
 class WindowSystem : public Backend {
 public:
