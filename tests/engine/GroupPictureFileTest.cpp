@@ -158,11 +158,7 @@ TEST_F(GroupFileTest, APictureKeptInThePlaceOfAnotherLooksAsDrawnFromTheFile) {
         Board fromFile(210, 260), kept(210, 260);
         file.drawGroupPicture(key, 1, 2, 0, fromFile.canvas);
         file.drawKeptGroupPicture(key, 1, 2, 0, kept.canvas);
-        bool same = true;
-        for (int y = 0; y < 260; ++y) {
-            for (int x = 0; x < 210; ++x) same = same && fromFile.at(x, y) == kept.at(x, y);
-        }
-        EXPECT_TRUE(same) << "key " << key;
+        EXPECT_TRUE(kept.samePixels(fromFile)) << "key " << key;
     }
 }
 
@@ -199,11 +195,7 @@ TEST_F(GroupFileTest, AFileKeepingItsStripsDrawsAndLeavesTheWorkBufferAsOneReadi
                 Board fromFile(210, 260), kept(210, 260);
                 file.drawGroupPicture(key, 1, 2, 0, fromFile.canvas);
                 keeping.drawGroupPicture(key, 1, 2, 0, kept.canvas);
-                bool same = true;
-                for (int y = 0; y < 260; ++y) {
-                    for (int x = 0; x < 210; ++x) same = same && fromFile.at(x, y) == kept.at(x, y);
-                }
-                EXPECT_TRUE(same) << "key " << key;
+                EXPECT_TRUE(kept.samePixels(fromFile)) << "key " << key;
                 EXPECT_TRUE(keptWork == work) << "key " << key;
             }
             EXPECT_GT(keeping.keptEntryBytes(), 0u);

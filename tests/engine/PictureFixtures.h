@@ -115,6 +115,15 @@ struct Board {
         canvas.fillRect(0, 0, w, h, 0, 0, kMarker);
     }
     Colour at(int x, int y) const { return *surface.surfacePixelAddress(x, y); }
+    // Whether every pixel is that of another board of the same size.
+    bool samePixels(const Board& other) const {
+        for (int y = 0; y < surface.height(); ++y) {
+            for (int x = 0; x < surface.width(); ++x) {
+                if (at(x, y) != other.at(x, y)) return false;
+            }
+        }
+        return true;
+    }
 };
 
 // A temporary program folder for the readers that open files by the game's names.
