@@ -14,6 +14,7 @@
 #include "game/world/GameState.h"
 #include "game/world/LoadedValues.h"
 #include "platform/Files.h"
+#include "platform/Memory.h"
 #include "platform/VersusFolder.h"
 #include "programme/world/RaceKey.h"
 #include "programme/world/ResultHistory.h"
@@ -978,7 +979,7 @@ struct StagedGame {
     std::uint8_t gameState[GameStateRecord::kSize];
     std::uint8_t player[PlayerRecord::kSize];
     ~StagedGame() {
-        for (StagedBlock& b : blocks) std::free(b.bytes);
+        for (StagedBlock& b : blocks) plat::freeZeroed(b.bytes, b.size);
     }
 };
 
@@ -1009,8 +1010,8 @@ StagedBlock* stagedBlock(StagedGame& staged, MemoryBlock* block) {
     if (b == nullptr) b = &staged.blocks.emplace_back(StagedBlock{block, coveredSize(block)});
     const std::uint32_t size = block->isAllocated() ? block->size() : b->covered;
     if (b->bytes == nullptr || b->size != size) {
-        std::free(b->bytes);
-        b->bytes = static_cast<std::uint8_t*>(std::malloc(size == 0 ? 1 : size));
+        plat::freeZeroed(b->bytes, b->size);
+        b->bytes = static_cast<std::uint8_t*>(plat::allocateUncleared(size));
         b->size = size;
     }
     return b->bytes != nullptr ? b : nullptr;

@@ -10,8 +10,10 @@ namespace {
 
 constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 // From this size on a buffer is mapped on its own, aligned to huge pages; smaller ones come
-// from the C allocator, whose calloc leaves fresh pages untouched too.
-constexpr std::size_t kMappedFrom = kHugePageBytes / 4;
+// from the C allocator, whose calloc leaves fresh pages untouched too. Under the address
+// sanitizer every buffer the system could ever give comes from the C allocator, whose edges the
+// sanitizer guards (its allocator stops the program on a request of a terabyte or more).
+constexpr std::size_t kMappedFrom = kAllBuffersFromTheAllocator ? std::size_t{1} << 40 : kHugePageBytes / 4;
 
 std::size_t mappedLength(std::size_t bytes) { return (bytes + kHugePageBytes - 1) & ~(kHugePageBytes - 1); }
 
@@ -34,6 +36,11 @@ void* allocateZeroed(std::size_t bytes) {
     ::madvise(reinterpret_cast<void*>(start), length, MADV_HUGEPAGE);
 #endif
     return reinterpret_cast<void*>(start);
+}
+
+void* allocateUncleared(std::size_t bytes) {
+    if (bytes < kMappedFrom) return std::malloc(bytes == 0 ? 1 : bytes);
+    return allocateZeroed(bytes);
 }
 
 void freeZeroed(void* memory, std::size_t bytes) {

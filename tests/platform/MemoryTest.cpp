@@ -1,5 +1,6 @@
 // Large zeroed buffers: every size comes back zeroed and writable to its last byte, the ones
-// mapped on their own start on a huge page's boundary, and each is given back by its size.
+// mapped on their own start on a huge page's boundary, and each is given back by its size; an
+// uncleared buffer of each size is placed and given back alike.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,10 +35,21 @@ TEST(ZeroedMemory, EverySizeIsZeroedWritableAndGivenBack) {
             std::memset(bytes, 0xA5, c.bytes);
             EXPECT_EQ(bytes[c.bytes - 1], 0xA5);
         }
-        if (c.onHugePage) {
+        if (c.onHugePage && !plat::kAllBuffersFromTheAllocator) {
             EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bytes) % kHuge, 0u);
         }
         plat::freeZeroed(bytes, c.bytes);
+        // An uncleared buffer of the same size is placed alike and given back the same way.
+        auto* uncleared = static_cast<std::uint8_t*>(plat::allocateUncleared(c.bytes));
+        ASSERT_NE(uncleared, nullptr);
+        if (c.bytes > 0) {
+            std::memset(uncleared, 0x5A, c.bytes);
+            EXPECT_EQ(uncleared[c.bytes - 1], 0x5A);
+        }
+        if (c.onHugePage && !plat::kAllBuffersFromTheAllocator) {
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(uncleared) % kHuge, 0u);
+        }
+        plat::freeZeroed(uncleared, c.bytes);
     }
     plat::freeZeroed(nullptr, kHuge);
     for (const std::size_t tooMuch : {SIZE_MAX, SIZE_MAX - kHuge, SIZE_MAX - 2 * kHuge - 1}) {

@@ -8,9 +8,28 @@
 
 namespace plat {
 
+// Whether every buffer comes from the C allocator (the address sanitizer's builds, so that it
+// guards the edges of each), none mapped on huge pages.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kAllBuffersFromTheAllocator = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kAllBuffersFromTheAllocator = true;
+#else
+inline constexpr bool kAllBuffersFromTheAllocator = false;
+#endif
+#else
+inline constexpr bool kAllBuffersFromTheAllocator = false;
+#endif
+
 // bytes of zeroes, or null when the system has no memory; give it back with freeZeroed.
 void* allocateZeroed(std::size_t bytes);
-// Gives back a buffer of allocateZeroed (null does nothing); bytes as it was asked for.
+// The same placement for a buffer whose user writes every byte before reading it: a small one
+// comes from the C allocator uncleared (a large one is fresh from the system, zero without a
+// write). Give it back with freeZeroed as well.
+void* allocateUncleared(std::size_t bytes);
+// Gives back a buffer of allocateZeroed or allocateUncleared (null does nothing); bytes as it
+// was asked for.
 void freeZeroed(void* memory, std::size_t bytes);
 
 }  // namespace plat
