@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "engine/Application.h"
 #include "engine/DataFile.h"
@@ -679,17 +680,6 @@ SlotSettling settlePaths(const SlotPaths& paths, SlotMarks& marks) {
     return settleByMark(paths, marks);
 }
 
-// Whether the slot holds anything a load must settle first: a temporary or a former record.
-bool hasFilesToSettle(const SlotPaths& paths) {
-    if (fileExists(paths.formerRecord)) return true;
-    for (const auto& set : paths.temporary) {
-        for (const std::string& path : set) {
-            if (fileExists(path)) return true;
-        }
-    }
-    return false;
-}
-
 // --- Writing
 
 void removeTemporaries(const std::array<std::string, kSavePartCount>& temporaries) {
@@ -1017,35 +1007,74 @@ StagedBlock* stagedBlock(StagedGame& staged, MemoryBlock* block) {
     return b->bytes != nullptr ? b : nullptr;
 }
 
+// What one look at the saves' folder finds of a slot: each part's name there (spelt as the game
+// spells it, else the first name spelt otherwise, as resolveGamePath takes it), and whether the
+// folder holds anything a save stopped midway leaves: a temporary or a former layout's record.
+struct SlotListing {
+    std::array<std::string, kSavePartCount> spelling;  // SVDATA1A.QVL ...
+    std::string formerRecord;                          // SVDATA1.QVL.commit
+    std::array<std::string, kSavePartCount> part;      // as found; empty when missing
+    bool unsettled = false;
+
+    explicit SlotListing(std::uint32_t slot) : formerRecord(slotFileName(slot, ".commit")) {
+        for (std::uint32_t p = 0; p < kSavePartCount; ++p) spelling[p] = std::strrchr(saveFileName(slot, p), '\\') + 1;
+    }
+};
+
+bool isSameSaveNameIgnoringCase(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+void noteSlotEntry(const char* name, void* context) {
+    SlotListing& listing = *static_cast<SlotListing*>(context);
+    const std::string_view entry(name);
+    if (entry == listing.formerRecord) listing.unsettled = true;
+    for (std::uint32_t p = 0; p < kSavePartCount; ++p) {
+        const std::string& own = listing.spelling[p];
+        std::string& found = listing.part[p];
+        if (entry == own) {
+            found = own;
+        } else if (isSameSaveNameIgnoringCase(entry, own)) {
+            if (found != own && (found.empty() || entry < std::string_view(found))) found = entry;
+        } else if (entry.starts_with(own)) {
+            // Temporaries are named after the part as the game spells it.
+            for (std::uint32_t set = 0; set < kTemporarySets; ++set) {
+                if (entry.substr(own.size()) == temporaryEnding(set)) listing.unsettled = true;
+            }
+        }
+    }
+}
+
 // Reads the slot's parts into the staged game: each part whole, its exact size and its header.
 bool readStagedGame(std::uint32_t slot, StagedGame& staged) {
     if (slot >= kSaveSlotCount) return false;
-    // The parts and the files beside them are looked for in the saves' folder under their own
-    // spelling first. The slot is settled first only when it holds a temporary or a former
-    // layout's record (a save stopped midway).
-    SlotPaths paths;
-    std::string folder = plat::resolveGamePath("SAVEDATA", false);
-    if (folder.empty()) return false;
-    folder += '/';
-    for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
-        const char* name = saveFileName(slot, part);
-        paths.part[part] = folder + (std::strrchr(name, '\\') + 1);
-    }
-    if (!completeSlotPaths(slot, paths)) return false;
-    if (hasFilesToSettle(paths)) {
+    // The saves' folder is opened under its own spelling first and looked at once, and the parts
+    // are opened in it by name. The slot is settled first only when it holds a temporary or a
+    // former layout's record (a save stopped midway); the folder is looked at again after.
+    const std::string& data = plat::userDataFolder();
+    if (data.empty()) return false;
+    plat::Folder folder;
+    if (!folder.open(data + "/SAVEDATA") && !folder.open(plat::resolveGamePath("SAVEDATA", false))) return false;
+    SlotListing listing(slot);
+    if (!folder.listNames(noteSlotEntry, &listing)) return false;
+    if (listing.unsettled) {
+        SlotPaths paths;
         SlotMarks marks;
         if (!resolveSlotPaths(slot, false, paths) || settlePaths(paths, marks) != SlotSettling::Settled) return false;
+        listing = SlotListing(slot);
+        if (!folder.listNames(noteSlotEntry, &listing)) return false;
     }
     for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
         plat::File file;
-        if (!file.open(paths.part[part], plat::FileAccess::Read)) {
-            // A part spelt otherwise, found as resolveGamePath finds it.
-            paths.part[part] = plat::resolveGamePath(saveFileName(slot, part), false);
-            if (!file.open(paths.part[part], plat::FileAccess::Read)) return false;
-        }
-        if (file.sizeWhenOpened() != savePartSize(part)) return false;
+        if (!file.openToRead(folder, listing.part[part])) return false;
+        const std::uint32_t size = savePartSize(part);
         std::uint8_t header[kSaveHeaderSize];
-        std::array<plat::FilePiece, 1 + std::size(kPartAItems)> pieces;
+        // The part's pieces and a spare byte, read in one call when the part has its size: the
+        // spare filled means the file is longer.
+        std::uint8_t spare = 0;
+        std::array<plat::FilePiece, 1 + std::size(kPartAItems) + 1> pieces;
         pieces[0] = {header, kSaveHeaderSize};
         const PartItems p = partItems(part);
         for (std::size_t i = 0; i < p.count; ++i) {
@@ -1063,10 +1092,11 @@ bool readStagedGame(std::uint32_t slot, StagedGame& staged) {
             }
             pieces[1 + i] = {to, item.size};
         }
+        pieces[1 + p.count] = {&spare, 1};
         // Waiting window messages are dispatched before and after each part, as every read
         // of a data file does.
         pumpAllMessagesWhileReading();
-        const bool whole = file.readPieces(pieces.data(), 1 + p.count) == savePartSize(part);
+        const bool whole = file.readPieces(pieces.data(), 2 + p.count, size) == size;
         pumpAllMessagesWhileReading();
         if (!whole) return false;
         if (std::memcmp(header, saveHeaderText(part), kSaveHeaderSize) != 0) return false;

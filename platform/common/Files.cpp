@@ -230,6 +230,49 @@ bool removeFile(const std::string& path) {
     return ::unlink(path.c_str()) == 0;
 }
 
+Folder::~Folder() { close(); }
+
+bool Folder::open(const std::string& path) {
+    if (fd_ >= 0 || path.empty()) return false;
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return false;
+    fd_ = fd;
+    listed_ = false;
+    return true;
+}
+
+bool Folder::listNames(NameVisitor visit, void* context) {
+    if (fd_ < 0 || visit == nullptr) return false;
+    if (listed_ && ::lseek(fd_, 0, SEEK_SET) != 0) return false;
+    listed_ = true;
+    // The entries straight from the system, without the stream of opendir and its look at the
+    // folder: a folder of saves is listed in two calls, the second finding its end.
+    alignas(8) char buffer[8192];
+    for (;;) {
+        const ssize_t got = ::getdents64(fd_, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        for (ssize_t at = 0; at < got;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+            const char* name = entry->d_name;
+            if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0) visit(name, context);
+            at += entry->d_reclen;
+        }
+    }
+}
+
+void Folder::close() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+        listed_ = false;
+    }
+}
+
 File::~File() { close(); }
 
 bool File::open(const std::string& path, FileAccess access) {
@@ -254,6 +297,18 @@ bool File::open(const std::string& path, FileAccess access) {
     }
     fd_ = fd;
     sizeWhenOpened_ = static_cast<std::int64_t>(info.st_size);
+    return true;
+}
+
+bool File::openToRead(const Folder& folder, const std::string& name) {
+    if (fd_ >= 0 || folder.fd_ < 0 || name.empty()) return false;
+    int fd;
+    do {
+        fd = ::openat(folder.fd_, name.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return false;
+    fd_ = fd;
+    sizeWhenOpened_ = -1;
     return true;
 }
 
@@ -305,7 +360,7 @@ std::uint32_t File::readAt(std::int64_t offset, void* buffer, std::uint32_t n) {
     return done;
 }
 
-std::uint64_t File::readPieces(const FilePiece* pieces, std::size_t count) {
+std::uint64_t File::readPieces(const FilePiece* pieces, std::size_t count, std::uint64_t enough) {
     if (fd_ < 0 || (pieces == nullptr && count != 0)) return 0;
     // A read of a few pieces (a save's part) allocates nothing.
     iovec few[64];
@@ -320,6 +375,7 @@ std::uint64_t File::readPieces(const FilePiece* pieces, std::size_t count) {
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
         done += static_cast<std::uint64_t>(got);
+        if (done >= enough) break;
         // Past the pieces read whole, into the one read in part.
         auto rest = static_cast<std::size_t>(got);
         while (first < count && rest >= left[first].iov_len) rest -= left[first++].iov_len;

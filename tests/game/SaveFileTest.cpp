@@ -339,9 +339,10 @@ void stopSavingAfterPartA(SaveStep step, std::uint32_t part) {
     if (step == SaveStep::PartReplaced && part == 0) throw SavingStopped{};
 }
 
-// A load finds the slot's files as listing and saving do: parts spelt in another case, the
-// temporaries of a save stopped before its commit record (no save of the slot), and a save
-// stopped after its record, of either layout, which the load finishes first and then reads.
+// A load finds the slot's files as listing and saving do: parts spelt in another case (the
+// game's own spelling first), the temporaries of a save stopped before its commit record (no
+// save of the slot), and a save stopped after its record, of either layout, which the load
+// finishes first and then reads.
 TEST_F(SaveFileTest, ALoadReadsTheSlotAsItsListingDoes) {
     resetWorld();
     setPlayerMoney(1000);
@@ -362,6 +363,8 @@ TEST_F(SaveFileTest, ALoadReadsTheSlotAsItsListingDoes) {
              fs::rename(part(0, 2), saveFolder() / "svdata1c.qvl");
          },
          1000},
+        {"a stray copy of part A spelt in lower case beside it, of another game",
+         [&] { writeFile(saveFolder() / "svdata1a.qvl", newer.parts[0]); }, 1000},
         {"temporaries without a record",
          [&] {
              for (std::uint32_t p = 0; p < 3; ++p) writeFile(tmp(p), {1, 2, 3});

@@ -309,4 +309,68 @@ TEST_F(FilesTest, ScatteredReadsGoOnInsideAPieceAcrossPipeChunks) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// A read given enough stops at the first call that brings them, without waiting for the rest of
+// its pieces: here the pipe's first chunk, while the second comes only later.
+TEST_F(FilesTest, AScatteredReadStopsOnceItHasEnough) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    plat::File file;
+    ASSERT_TRUE(file.open("/proc/self/fd/" + std::to_string(fds[0]), plat::FileAccess::Read));
+    close(fds[0]);
+    const std::string payload(3000, 'q');
+    ASSERT_EQ(write(fds[1], payload.data(), 1500), 1500);
+    pid_t child = fork();
+    if (child == 0) {
+        usleep(20000);
+        ssize_t put = write(fds[1], payload.data() + 1500, 1500);
+        _exit(put == 1500 ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string buffer(3000, '#');
+    const plat::FilePiece pieces[] = {{buffer.data(), 1000}, {buffer.data() + 1000, 2000}};
+    EXPECT_EQ(file.readPieces(pieces, 2, 1500), 1500u);
+    EXPECT_EQ(buffer.substr(1500), std::string(1500, '#'));
+    int status = 0;
+    waitpid(child, &status, 0);
+}
+
+// A folder lists every name it holds (the same again when listed twice) and opens its files by
+// those names; a missing folder, a file taken for a folder, a missing name and a folder's own
+// folder are refused or read nothing.
+TEST_F(FilesTest, AFolderListsItsNamesAndOpensItsFilesByName) {
+    const fs::path folder = program() / "Listed";
+    fs::create_directories(folder / "Inner");
+    writeFile(folder / "one.bin", "first");
+    writeFile(folder / "TWO.BIN", "second");
+    plat::Folder listed;
+    ASSERT_TRUE(listed.open(folder.string()));
+    const auto names = [&] {
+        std::vector<std::string> found;
+        EXPECT_TRUE(listed.listNames(
+            [](const char* name, void* to) { static_cast<std::vector<std::string>*>(to)->push_back(name); }, &found));
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const std::vector<std::string> expected = {"Inner", "TWO.BIN", "one.bin"};
+    EXPECT_EQ(names(), expected);
+    EXPECT_EQ(names(), expected) << "a second listing starts over";
+
+    plat::File file;
+    ASSERT_TRUE(file.openToRead(listed, "TWO.BIN"));
+    EXPECT_EQ(file.sizeWhenOpened(), -1);
+    std::string back(6, '#');
+    const plat::FilePiece piece{back.data(), 6};
+    EXPECT_EQ(file.readPieces(&piece, 1), 6u);
+    EXPECT_EQ(back, "second");
+    plat::File missing;
+    EXPECT_FALSE(missing.openToRead(listed, "three.bin"));
+    plat::File inner;
+    if (inner.openToRead(listed, "Inner")) EXPECT_EQ(inner.readPieces(&piece, 1), 0u) << "a folder reads as nothing";
+
+    plat::Folder none;
+    EXPECT_FALSE(none.open((folder / "missing").string()));
+    EXPECT_FALSE(none.open((folder / "one.bin").string())) << "a file is no folder";
+    EXPECT_FALSE(none.listNames([](const char*, void*) {}, nullptr));
+}
+
 }  // namespace

@@ -38,6 +38,30 @@ bool syncFolderOf(const std::string& path);
 
 enum class FileAccess { Write = 0, Read = 1, ReadWrite = 2, None = 3 };
 
+// An open folder: the names it holds, listed in one look, and its files opened by their names
+// there without the folder's path walked again.
+class Folder {
+public:
+    Folder() = default;
+    ~Folder();
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    // Opens an existing folder; false when it is missing or not a folder.
+    bool open(const std::string& path);
+    bool isOpen() const { return fd_ >= 0; }
+    // Gives each name the folder holds ("." and ".." aside) to visit, in the system's order;
+    // false when the folder is not open or could not be read to its end.
+    using NameVisitor = void (*)(const char* name, void* context);
+    bool listNames(NameVisitor visit, void* context);
+    void close();
+
+private:
+    friend class File;
+    int fd_ = -1;
+    bool listed_ = false;  // the next listing starts the folder over
+};
+
 // One stretch of a scattered read: where its bytes go and how many.
 struct FilePiece {
     void* bytes;
@@ -55,6 +79,9 @@ public:
     bool isOpen() const { return fd_ >= 0; }
     // Opens an existing file; false when it does not exist or cannot be opened.
     bool open(const std::string& path, FileAccess access);
+    // Opens an existing file of the folder for reading by its name there, without looking at
+    // its size (sizeWhenOpened is -1); false when it does not exist or cannot be opened.
+    bool openToRead(const Folder& folder, const std::string& name);
     // Creates the file for reading and writing, or truncates it when it exists.
     bool create(const std::string& path);
     // Opens the file for reading and writing, creating it empty when it is missing; an
@@ -67,8 +94,10 @@ public:
     std::uint32_t readAt(std::int64_t offset, void* buffer, std::uint32_t n);
     std::uint32_t write(const void* buffer, std::uint32_t n);
     // Reads the file's next bytes into the pieces one after another, in as few calls to the
-    // system as it allows; returns the bytes read (short only at the end or on error).
-    std::uint64_t readPieces(const FilePiece* pieces, std::size_t count);
+    // system as it allows, until they are full or at least enough bytes are read; returns the
+    // bytes read (short of enough only at the end or on error). A last piece of one spare byte
+    // with enough the others' size tells, in the same call, whether the file goes on past them.
+    std::uint64_t readPieces(const FilePiece* pieces, std::size_t count, std::uint64_t enough = UINT64_MAX);
     // origin 0 start, 1 current, 2 end; returns the new position or -1.
     std::int64_t seek(std::int64_t distance, int origin);
     std::int64_t size();
