@@ -10,8 +10,9 @@ namespace qv {
 
 // The strips kept unpacked: the screens draw the same backgrounds again and again (a race
 // day's views at every race), and unpacking them anew each time was most of their cost. A
-// strip is kept from its first draw: half of the main window's pictures of a year are drawn
-// more than once, and a strip unpacks straight into its kept place, so keeping it costs no copy.
+// strip is kept from its second draw on, unpacked straight into its kept place: half of the
+// main window's pictures of a year are drawn more than once, and one drawn once (the title)
+// costs no fresh memory.
 GroupPictureFile mainWindowGroup(8 << 20);
 GroupPictureFile horseGroup(512 << 10);
 GroupPictureFile raceWindowGroup(1 << 20);
@@ -104,9 +105,11 @@ void GroupPictureFile::drawGroupPicture(GroupPictureKey key, int x, int y, int m
     if (first < 0) return;
     const int count = groupRunLength(index_, first);
     beginDraw(canvas);
-    // Each strip is drawn from where the archive keeps it; one it cannot keep is unpacked
-    // into the work buffer as before.
+    // Each strip is drawn from where the archive keeps it, from its second read on (a picture
+    // shown once, as the title, costs no fresh memory); one not kept is unpacked into the work
+    // buffer as before.
     bool allKept = true;
+    bool anyKept = false;
     std::int64_t top = y;
     for (int r = first; r < first + count; ++r) {
         const GroupIndexRecord& strip = index_[static_cast<std::size_t>(r)];
@@ -114,8 +117,9 @@ void GroupPictureFile::drawGroupPicture(GroupPictureKey key, int x, int y, int m
         // Only a strip that unpacks to exactly its own size into the buffer is drawn.
         const Colour* pixels = nullptr;
         if (bytes > 0 && bytes <= workCapacity_) {
-            const std::span<const std::uint8_t> kept = keptPackEntry(r + 1);
+            const std::span<const std::uint8_t> kept = keptPackEntry(r + 1, false);
             if (!kept.empty()) {
+                anyKept = true;
                 if (kept.size() == bytes) pixels = reinterpret_cast<const Colour*>(kept.data());
             } else {
                 allKept = false;
@@ -129,7 +133,8 @@ void GroupPictureFile::drawGroupPicture(GroupPictureKey key, int x, int y, int m
         top += strip.height;
     }
     endDraw(canvas);
-    leaveWorkAsRead(first, count, allKept);
+    // Every strip read into the work buffer in turn leaves it as reading them does.
+    if (anyKept) leaveWorkAsRead(first, count, allKept);
 }
 
 void GroupPictureFile::leaveWorkAsRead(int first, int count, bool allKept) {
@@ -145,7 +150,7 @@ void GroupPictureFile::leaveWorkAsRead(int first, int count, bool allKept) {
         std::size_t covered = 0;
         for (int r = first + count - 1; r >= first && covered < workCapacity_; --r) {
             if (!fits(r)) continue;
-            const std::span<const std::uint8_t> kept = keptPackEntry(r + 1);
+            const std::span<const std::uint8_t> kept = keptPackEntry(r + 1, false);
             if (kept.empty()) {
                 allKept = false;
                 break;

@@ -226,7 +226,7 @@ void PackFile::putOutLeastRecent(std::list<KeptEntry>& putOut) {
     putOut.splice(putOut.begin(), kept_, std::prev(kept_.end()));
 }
 
-std::span<const std::uint8_t> PackFile::keptPackEntry(int i) {
+std::span<const std::uint8_t> PackFile::keptPackEntry(int i, bool fromFirstRead) {
     if (!whole_ || !isPackEntry(i)) return {};
     const PackDirectoryEntry& entry = directory_[static_cast<std::size_t>(i)];
     if (entry.unpackedSize > keptBudget_) return {};
@@ -235,6 +235,7 @@ std::span<const std::uint8_t> PackFile::keptPackEntry(int i) {
         kept_.splice(kept_.begin(), kept_, found->second);
         return found->second->bytes;
     }
+    if (!fromFirstRead && !readOnce_.contains(i)) return {};
     plat::UnsetVector<std::uint8_t>& bytes = makeKeptRoom(i, entry.unpackedSize);
     if ((held_.empty() && seekDataFile(entry.dataOffset, 0) < 0) || !unpackInto(entry, bytes.data())) {
         dropNewestKept();

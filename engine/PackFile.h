@@ -88,8 +88,10 @@ public:
     // a caller that only looks at the bytes (a picture's strips drawn from where they lie).
     // Valid until the archive is next read, its budget changed or it is closed; empty when
     // the entry cannot be kept (not a whole archive, larger than the budget, or its data
-    // could not all be had), and the caller then reads it with readPackEntry.
-    std::span<const std::uint8_t> keptPackEntry(int i);
+    // could not all be had), and the caller then reads it with readPackEntry. With
+    // fromFirstRead false it is kept from its second read on, as readPackEntry keeps: empty
+    // until readPackEntry has read it once.
+    std::span<const std::uint8_t> keptPackEntry(int i, bool fromFirstRead = true);
 
 private:
     // Reads the header, and the whole directory when its first record promises one that fits

@@ -191,12 +191,16 @@ TEST_F(GroupFileTest, AFileKeepingItsStripsDrawsAndLeavesTheWorkBufferAsOneReadi
             qv::GroupPictureFile keeping(budget);
             keeping.openGroupMemory(archive, keptWork.data(), kPackMem);
             std::fill(work.begin(), work.end(), 0xEE);
+            int draws = 0;
             for (const qv::GroupPictureKey key : {7u, 9u, 7u, 7u, 9u}) {
                 Board fromFile(210, 260), kept(210, 260);
                 file.drawGroupPicture(key, 1, 2, 0, fromFile.canvas);
                 keeping.drawGroupPicture(key, 1, 2, 0, kept.canvas);
                 EXPECT_TRUE(kept.samePixels(fromFile)) << "key " << key;
                 EXPECT_TRUE(keptWork == work) << "key " << key;
+                // Pictures drawn once (the first two) keep nothing: a strip is kept from its
+                // second draw.
+                if (++draws <= 2) EXPECT_EQ(keeping.keptEntryBytes(), 0u) << "key " << key;
             }
             EXPECT_GT(keeping.keptEntryBytes(), 0u);
             EXPECT_LE(keeping.keptEntryBytes(), budget);
