@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <new>
+#include <type_traits>
 
 #include "engine/Application.h"
 #include "engine/Glyphs.h"
 #include "engine/Screen.h"
 #include "engine/ShiftJis.h"
 #include "engine/SurfacePrimitives.h"
+#include "platform/Memory.h"
 
 namespace qv {
 namespace {
@@ -304,6 +307,13 @@ struct KeptGlyph {
 
 constexpr std::size_t kKeptGlyphPairs = 1024;
 using KeptPair = std::array<KeptGlyph, 2>;
+using KeptGlyphTable = std::array<KeptPair, kKeptGlyphPairs>;
+// The table lies in zeroed memory, touched only where a glyph is kept (a start to the title
+// keeps a few dozen of its 2,048 places): all zeroes are an unused place, each field's start.
+static_assert(std::is_aggregate_v<KeptGlyph> && std::is_trivially_copyable_v<KeptGlyph>);
+struct KeptGlyphTableFree {
+    void operator()(KeptGlyphTable* table) const { plat::freeZeroed(table, sizeof(KeptGlyphTable)); }
+};
 
 struct DrawnGlyph {
     GlyphCell size;
@@ -312,8 +322,11 @@ struct DrawnGlyph {
 
 DrawnGlyph drawnGlyph(std::uint16_t code, bool shaded) {
     static std::array<std::uint8_t, kGlyphBufferBytes> made{};
-    static std::unique_ptr<std::array<KeptPair, kKeptGlyphPairs>> kept;
-    if (kept == nullptr) kept = std::make_unique<std::array<KeptPair, kKeptGlyphPairs>>();
+    static std::unique_ptr<KeptGlyphTable, KeptGlyphTableFree> kept;
+    if (kept == nullptr) {
+        kept.reset(static_cast<KeptGlyphTable*>(plat::allocateZeroed(sizeof(KeptGlyphTable))));
+        if (kept == nullptr) throw std::bad_alloc();
+    }
 
     const GlyphSourceStamp source = glyphSourceStamp();
     const std::int32_t halfWidth = halfWidthFlag();
