@@ -84,14 +84,6 @@ TEST_F(GroupFileTest, AStripWhoseEntryDisagreesWithTheIndexIsLeftOut) {
 // A background kept after its first drawing looks as the file draws it, whatever strips are
 // left out, and is not read again until four others have been kept since.
 TEST_F(GroupFileTest, AKeptPictureLooksAsDrawnFromTheFileAndIsDecodedOnce) {
-    const auto sameBoards = [](const Board& a, const Board& b, int w, int h) {
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                if (a.at(x, y) != b.at(x, y)) return false;
-            }
-        }
-        return true;
-    };
     struct Case {
         const char* name;
         std::vector<Strip> strips;
@@ -112,8 +104,8 @@ TEST_F(GroupFileTest, AKeptPictureLooksAsDrawnFromTheFileAndIsDecodedOnce) {
         file.drawGroupPicture(key, 1, 2, 0, fromFile.canvas);
         file.drawKeptGroupPicture(key, 1, 2, 0, kept.canvas);
         file.drawKeptGroupPicture(key, 1, 2, 0, keptAgain.canvas);
-        EXPECT_TRUE(sameBoards(fromFile, kept, 210, 260));
-        EXPECT_TRUE(sameBoards(fromFile, keptAgain, 210, 260));
+        EXPECT_TRUE(kept.samePixels(fromFile));
+        EXPECT_TRUE(keptAgain.samePixels(fromFile));
     }
 
     // Five one-strip pictures; the first one's pixels change in the file once it is kept.

@@ -338,6 +338,15 @@ void stopSavingBeforeTheMark(SaveStep step, std::uint32_t part) {
 void stopSavingAfterPartA(SaveStep step, std::uint32_t part) {
     if (step == SaveStep::PartReplaced && part == 0) throw SavingStopped{};
 }
+// Saves the image into slot 0 with the writer stopped where stop says.
+void saveStoppedBy(SaveStepHook stop, const SaveImage& image) {
+    setSaveStepHook(stop);
+    try {
+        writeSaveImage(0, image);
+    } catch (const SavingStopped&) {
+    }
+    setSaveStepHook(nullptr);
+}
 
 // A load finds the slot's files as listing and saving do: parts spelt in another case (the
 // game's own spelling first), the temporaries of a save stopped before its commit record (no
@@ -371,14 +380,7 @@ TEST_F(SaveFileTest, ALoadReadsTheSlotAsItsListingDoes) {
          },
          1000},
         {"the temporaries of a save stopped before its mark",
-         [&] {
-             setSaveStepHook(stopSavingBeforeTheMark);
-             try {
-                 writeSaveImage(0, newer);
-             } catch (const SavingStopped&) {
-             }
-             setSaveStepHook(nullptr);
-         },
+         [&] { saveStoppedBy(stopSavingBeforeTheMark, newer); },
          1000},
         {"a former layout's record with the newer game's temporaries",
          [&] {
@@ -387,14 +389,7 @@ TEST_F(SaveFileTest, ALoadReadsTheSlotAsItsListingDoes) {
          },
          2000},
         {"the newer game committed, part A replaced and B and C not yet",
-         [&] {
-             setSaveStepHook(stopSavingAfterPartA);
-             try {
-                 writeSaveImage(0, newer);
-             } catch (const SavingStopped&) {
-             }
-             setSaveStepHook(nullptr);
-         },
+         [&] { saveStoppedBy(stopSavingAfterPartA, newer); },
          2000},
     };
     for (const auto& c : cases) {
