@@ -263,7 +263,8 @@ void resolveSlot(BookingTable& table, WeeklyRunners& runners, std::uint32_t slot
     // The runners taking positions first .. 15, and the ones beyond.
     std::array<std::uint32_t, kEntrantPositions> at{};
     std::uint32_t placed = 0;
-    std::array<std::uint16_t, kMaxWeekRunners> beyond{};
+    // Only its first `dropped` places are written and read: not cleared for each of the week's races.
+    std::array<std::uint16_t, kMaxWeekRunners> beyond;
     std::uint32_t dropped = 0;
     for (std::uint32_t i = runners.slotBegin(slot); i < runners.slotEnd(slot); ++i) {
         if (!isValidHorseId(runners.horses[i])) continue;
