@@ -74,7 +74,11 @@ public:
     FindFlags of(std::uint32_t horse) {
         using namespace finder_detail;
         if (!isMainOrAbroadHorseId(horse)) return personRegionBit(horseRegion(horse));
-        const std::uint32_t trainer = horseTrainer(horse);
+        return ofTrainer(horse, horseTrainer(horse));
+    }
+    // A main or abroad horse whose trainer was read already.
+    FindFlags ofTrainer(std::uint32_t horse, std::uint32_t trainer) {
+        using namespace finder_detail;
         if (trainer >= trainerBits_.size()) return personRegionBit(horseRegion(horse));
         FindFlags& bits = trainerBits_[trainer];
         if (bits == kUnknown) bits = personRegionBit(trainerRegion(trainer));
@@ -91,9 +95,42 @@ private:
     }();
 };
 
+// A walk of the main or the abroad table that matches no person: what every horse is asked
+// (at stud, retired, its trainer for the region) is read from its record at once, instead of
+// through the horse-level accessors, each of which finds the horse's table and record again.
+// Columns is the table's record layout (HorseRecord, AbroadHorseRecord).
+template <class Columns, class Table>
+void walkTableRange(finder_detail::FinderRun& run, FindFlags flags, std::uint32_t first, std::uint32_t end,
+                    FinderFilter filter) {
+    using namespace finder_detail;
+    HorseRegionBits regions;
+    const bool withRetired = (flags & bit(10)) != 0;
+    // The groups after the region: the sexes, ages, best grades and classes.
+    const bool regionOnly = (flags & 0x03FFF800u) == 0;
+    for (std::uint32_t horse = first; horse < end; ++horse) {
+        const std::uint8_t* record = Table::record(horse - first);
+        if (Columns::AtStud::Field::get(record) != 0) continue;
+        if (!withRetired && Columns::Retired::Field::get(record) != 0) continue;
+        const FindFlags regionBit = regions.ofTrainer(horse, Columns::Trainer::Field::get(record));
+        if (regionOnly ? !passes(flags, kHorseRegions, regionBit) : !horsePassesGroups(flags, horse, regionBit))
+            continue;
+        run.offer(horse, filter);
+    }
+}
+
 void walkHorseRange(finder_detail::FinderRun& run, FindFlags flags, std::uint32_t first, std::uint32_t end,
                     std::uint32_t farm, std::uint32_t owner, std::uint32_t trainer, FinderFilter filter) {
     using namespace finder_detail;
+    const bool anyone =
+        admitsEveryone(farm, kNoBreeder) && admitsEveryone(owner, kNoOwner) && admitsEveryone(trainer, kNoTrainer);
+    if (anyone && first == 0 && end == kFirstAbroadHorseId) {
+        walkTableRange<HorseRecord, HorseTable>(run, flags, first, end, filter);
+        return;
+    }
+    if (anyone && first == kFirstAbroadHorseId && end == kFirstOceaniaHorseId) {
+        walkTableRange<AbroadHorseRecord, AbroadHorseTable>(run, flags, first, end, filter);
+        return;
+    }
     HorseRegionBits regions;
     // A person who admits everyone is not read from each horse's record.
     const bool anyFarm = admitsEveryone(farm, kNoBreeder);

@@ -136,6 +136,42 @@ TEST_F(Finders, PersonArgumentsNarrowTheWalkAndTheNoneValueAdmitsEveryone) {
     }
 }
 
+// A walk of a whole table reads each horse's record at once: the main and the abroad tables keep
+// at stud, retired and the trainer (whose region places the horse) in fields of their own.
+TEST_F(Finders, EachTableIsWalkedByItsOwnStudRetiredAndTrainerFields) {
+    trainer_fields::Region::set(trainerRecord(3), 1);  // 関西
+    trainer_fields::Region::set(trainerRecord(4), 2);  // USA
+    trainer_fields::Region::set(trainerRecord(5), 3);  // Europe
+    for (std::uint32_t id : {50u, 51u, 52u}) setHorseTrainer(id, 3);
+    setHorseAtStud(50, 1);
+    setHorseRetired(51, 1);
+    for (std::uint32_t id : {2450u, 2451u, 2452u}) setHorseTrainer(id, 4);
+    setHorseTrainer(2453, 5);
+    setHorseAtStud(2450, 1);
+    setHorseRetired(2451, 1);
+    setHorseSex(2452, 1);
+    struct Case {
+        const char* what;
+        FindFlags flags;
+        std::vector<std::uint16_t> found;
+    };
+    const Case cases[] = {
+        {"関西", kKansaiHorses, {52}},
+        {"関西 with the retired", kKansaiHorses | 0x400u, {51, 52}},
+        {"USA", kUsaHorses, {2452}},
+        {"USA with the retired", kUsaHorses | 0x400u, {2451, 2452}},
+        {"USA fillies", kUsaHorses | 0x01000000u, {2452}},
+        {"USA colts with the retired", kUsaHorses | 0x02000000u | 0x400u, {2451}},
+        {"Europe", kEuropeanHorses, {2453}},
+    };
+    std::vector<std::uint16_t> out(kHorseIdCount + 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::uint32_t count = findHorsesByFlags(c.flags, out.data());
+        EXPECT_EQ(listed(out, count), c.found);
+    }
+}
+
 TEST_F(Finders, TheStableListsNoHorseAtStud) {
     setHorseOwner(30, 38);
     setHorseOwner(31, 38);
