@@ -39,7 +39,10 @@ std::int32_t PickerListWindow::columnAtPosition(int pos) const {
 
 int PickerListWindow::sortRowsByText(std::uint32_t idCount, void (*fill)(std::uint32_t id, std::uint8_t* key)) {
     if (!PackMem.isAllocated() || PackMem.size() < idCount * kTextKeyBytes) return 0;
-    for (std::uint32_t record = 0; record < idCount; ++record) {
+    // The sort compares the listed ids alone: only their keys are written, not the table's.
+    for (std::uint32_t row = 0; row < rowCount; ++row) {
+        const std::uint32_t record = ids[row];
+        if (record >= idCount) continue;
         std::uint8_t* key = PackMem.pointer(record * kTextKeyBytes);
         std::fill(key, key + kTextKeyBytes, std::uint8_t{0});
         fill(record, key);

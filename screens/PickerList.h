@@ -57,8 +57,8 @@ public:
 protected:
     // The family's numeric sort: sortKey of every row, increasing in 昇順, decreasing in 降順.
     int sortRowsByNumber(int columnId) { return sortRowsByKey(columnId, ids); }
-    // The name sort: fill writes the 16-byte key of every id below idCount into PackMem at
-    // id x 16, then the ids sort by those keys, in increasing code order in 降順 (the default)
+    // The name sort: fill writes the 16-byte key of every listed id below idCount into PackMem
+    // at id x 16, then the ids sort by those keys, in increasing code order in 降順 (the default)
     // and decreasing in 昇順, so that names read in kana order in a fresh list.
     int sortRowsByText(std::uint32_t idCount, void (*fill)(std::uint32_t id, std::uint8_t* key));
     // A formatted cell; each call overwrites the one before.

@@ -112,8 +112,11 @@ int PonyListWindow::sortRows(int columnId) {
         case kPonyColumnName: {
             // The dam's name, then the age: two young horses of one dam stay together, the
             // younger first, whatever names the player gave them.
+            // Only the listed ponies are compared: only their keys are written.
             if (!PackMem.isAllocated() || PackMem.size() < kPonyCount * kAgedKeyBytes) return 0;
-            for (std::uint32_t pony = 0; pony < kPonyCount; ++pony) {
+            for (std::uint32_t row = 0; row < rowCount; ++row) {
+                const std::uint32_t pony = ids[row];
+                if (pony >= kPonyCount) continue;
                 std::uint8_t* key = PackMem.pointer(pony * kAgedKeyBytes);
                 std::fill(key, key + kAgedKeyBytes, std::uint8_t{0});
                 if (isPonySlotEmpty(pony)) continue;

@@ -365,9 +365,8 @@ void applyLineCrowding(const SireLineCensus& census, const FoalParents& f, Sheet
 void applyInbreeding(const PedigreeTable& table, const FoalParents& f, bool lineBred, Sheet& s) {
     bool anyInbred = false;
     for (std::uint32_t p = 0; p < kPedigreeEntries; ++p) {
-        bool seen = false;
-        for (std::uint32_t q = 0; q < p; ++q) seen = seen || table[q] == table[p];
-        if (seen) continue;
+        // An ancestor counts at its first place only.
+        if (std::find(table.begin(), table.begin() + p, table[p]) != table.begin() + p) continue;
         const std::uint32_t share = inbreedingPercent(table, table[p], p % 2);
         const std::uint32_t line = ancestorBloodLine(table[p]);
         if (share > 1875) {

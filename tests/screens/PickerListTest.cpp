@@ -3,11 +3,13 @@
 // asks for, the cells of the jockey list, and what a cancelled choice gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/GlobalBlocks.h"
 #include "platform/Cp932.h"
 #include "screens/HorseListWindow.h"
 #include "screens/JockeyListWindow.h"
@@ -82,6 +84,31 @@ TEST_F(PickerTest, AFreshHorseListRunsDescendingAndACancelChoosesNoHorse) {
         EXPECT_LE(compareKeys(nameKey(byName[r - 1]).data(), nameKey(byName[r]).data()), 0) << "row " << r;
     }
     EXPECT_EQ(byName[40], kNoHorse) << "the end of the array stays";
+}
+
+// The name sort writes the keys of the listed horses alone: whatever the work buffer held
+// before (here bytes that would tie every key), the rows end in name order. Horses from the
+// table's far end and its start, so that a key written at the row instead of the id shows.
+TEST_F(PickerTest, ANameSortOrdersTheListedHorsesWhateverTheKeyBufferHeld) {
+    start("");
+    ASSERT_TRUE(PackMem.isAllocated());
+    std::vector<std::uint16_t> ids;
+    for (std::uint16_t h = 0; h < 6; ++h) ids.push_back(static_cast<std::uint16_t>(kMainHorseCount - 1 - 7 * h));
+    for (std::uint16_t h = 0; h < 6; ++h) ids.push_back(h);
+    const std::vector<std::uint16_t> listed = ids;
+    ids.push_back(static_cast<std::uint16_t>(kNoHorse));
+    std::fill(PackMem.pointer(0), PackMem.pointer(0) + PackMem.size(), std::uint8_t{0x7F});
+    HorseListWindow window(ids.data(), nullptr);
+    window.rowCount = static_cast<std::uint32_t>(listed.size());
+    window.marks = ListMarks;
+    window.listFlags = 0;  // 降順: increasing codes
+    std::fill(ListMarks, ListMarks + listed.size(), std::uint16_t{0});
+    window.sortRows(kHorseColumnName);
+    EXPECT_TRUE(std::is_permutation(listed.begin(), listed.end(), ids.begin()));
+    for (std::size_t r = 1; r < listed.size(); ++r) {
+        EXPECT_LE(compareKeys(nameKey(ids[r - 1]).data(), nameKey(ids[r]).data()), 0) << "row " << r;
+    }
+    EXPECT_EQ(ids[listed.size()], kNoHorse) << "the end of the array stays";
 }
 
 TEST_F(PickerTest, ASortByTrainerKeepsEachTrainersHorsesInNameOrder) {

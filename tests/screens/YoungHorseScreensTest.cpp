@@ -4,10 +4,12 @@
 // rules for patterns, colours and random designs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <set>
 #include <string>
 
+#include "engine/GlobalBlocks.h"
 #include "engine/Random.h"
 #include "game/world/GameState.h"
 #include "platform/Cp932.h"
@@ -15,6 +17,7 @@
 #include "screens/MonthResults.h"
 #include "screens/Services.h"
 #include "tests/game/GameUiFixture.h"
+#include "ui/views/ListNames.h"
 #include "world/BaseHorses.h"
 #include "world/Breeders.h"
 #include "world/EnumerationNames.h"
@@ -91,6 +94,43 @@ TEST_F(YoungHorseScreensTest, AgeAndSexInDescendingOrderListColtsThenFilliesOfTw
     window.columnCount = 2;
     EXPECT_EQ(utf8Of(window.cellText(0, 1)), "２" + utf8Of(sexName(0)));
     EXPECT_EQ(utf8Of(window.cellText(3, 1)), "当" + utf8Of(sexName(1)));
+}
+
+// The name column orders young horses by their dam's name, then by age, the younger first. The
+// sort writes the keys of the listed horses alone, whatever the work buffer held before: here
+// bytes that would tie them all.
+TEST_F(YoungHorseScreensTest, TheNameSortGroupsEachDamsYoungHorsesTheYoungerFirst) {
+    start("");
+    ASSERT_TRUE(PackMem.isAllocated());
+    const std::uint16_t olderOfA = youngHorseOf(2, 0), olderOfB = youngHorseOf(2, 1);
+    const std::uint16_t youngerOfA = youngHorseOf(1, 0, 1), youngerOfB = youngHorseOf(1, 1, 1);
+    for (std::uint16_t id : {olderOfA, olderOfB, youngerOfA, youngerOfB}) ASSERT_TRUE(isValidPonyId(id));
+    const std::uint32_t damA = ponyDam(olderOfA);
+    std::uint32_t damB = ponyDam(olderOfB);
+    std::array<std::uint8_t, 16> keyA{}, keyB{};
+    listMareNameKey(damA, keyA.data());
+    listMareNameKey(damB, keyB.data());
+    ASSERT_NE(keyA, keyB) << "two dams of other names";
+    setPonyDam(youngerOfA, damA);
+    setPonyDam(youngerOfB, damB);
+    // Dam A's name is the lower: her pair comes first in a fresh (降順) list.
+    const bool aFirst = std::lexicographical_compare(
+        keyA.begin(), keyA.end(), keyB.begin(), keyB.end(),
+        [](std::uint8_t x, std::uint8_t y) { return static_cast<std::int8_t>(x) < static_cast<std::int8_t>(y); });
+    std::array<std::uint16_t, 5> ids = {olderOfB, olderOfA, youngerOfB, youngerOfA,
+                                        static_cast<std::uint16_t>(kNoPony)};
+    std::fill(PackMem.pointer(0), PackMem.pointer(0) + PackMem.size(), std::uint8_t{0x7F});
+    PonyListWindow window(ids.data(), nullptr);
+    window.rowCount = 4;
+    window.marks = ListMarks;
+    window.listFlags = 0;  // 降順
+    std::fill(ListMarks, ListMarks + 4, std::uint16_t{0});
+    window.sortRows(kPonyColumnName);
+    const std::array<std::uint16_t, 4> first = {youngerOfA, olderOfA, youngerOfB, olderOfB};
+    const std::array<std::uint16_t, 4> second = {youngerOfB, olderOfB, youngerOfA, olderOfA};
+    const std::array<std::uint16_t, 4>& expected = aFirst ? first : second;
+    for (std::size_t r = 0; r < 4; ++r) EXPECT_EQ(ids[r], expected[r]) << "row " << r;
+    EXPECT_EQ(ids[4], kNoPony) << "the end of the array stays";
 }
 
 TEST_F(YoungHorseScreensTest, BreedersAbroadCarryTheirRegionBeforeTheName) {
