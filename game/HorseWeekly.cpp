@@ -47,8 +47,6 @@ std::int32_t drawDifference(std::uint32_t a, std::uint32_t b) {
     return first - draw(b);
 }
 
-bool trainerKeepsCondition(std::uint32_t horse) { return trainerSpecialty(horseTrainer(horse)) == 0; }
-
 std::int32_t weightOf(std::uint32_t horse) { return static_cast<std::int32_t>(horseBodyWeight(horse)); }
 std::int32_t idealOf(std::uint32_t horse) { return static_cast<std::int32_t>(horseIdealBodyWeight(horse)); }
 
@@ -150,11 +148,18 @@ void reportAilment(std::uint32_t horse, std::uint32_t kind, std::uint32_t traine
     playTalkEndSound();
 }
 
-// What the weekly steps of one horse ask of its dates and its trainer, none of which any of them
-// changes: read once for the three steps instead of once in each (its age, asked for each of
-// its dates, is worked out of its base record).
+// What the weekly steps of one horse ask of its dates, its trainer, its owner, its condition and
+// its fatigue, none of which the body weight and vitality steps change: read once for the three
+// steps instead of once in each (its age, asked for each of its dates, is worked out of its base
+// record).
 struct HorseWeek {
+    std::uint32_t trainer = kNoTrainer;
+    std::uint32_t specialty = 0;
     bool keepsCondition = false;  // its trainer's specialty is condition
+    bool players = false;
+    RaceKey next = kNoRaceKey;
+    std::int32_t condition = 0;
+    std::int32_t fatigue = 0;
     bool hasNext = false;         // a real next race, weeksToNext weeks from now
     std::int32_t weeksToNext = 0;
     bool hasLatest = false;  // a latest result, weeksToLatest (negative) weeks from now
@@ -165,8 +170,14 @@ struct HorseWeek {
 
 HorseWeek readHorseWeek(std::uint32_t horse) {
     HorseWeek week;
-    week.keepsCondition = trainerKeepsCondition(horse);
+    week.trainer = horseTrainer(horse);
+    week.specialty = trainerSpecialty(week.trainer);
+    week.keepsCondition = week.specialty == 0;
+    week.players = isPlayersHorse(horse);
+    week.condition = static_cast<std::int32_t>(horseCondition(horse));
+    week.fatigue = static_cast<std::int32_t>(horseFatigue(horse));
     const auto next = static_cast<RaceKey>(horseNextRace(horse));
+    week.next = next;
     const auto latest = static_cast<RaceKey>(horseLatestResult(horse));
     week.hasNext = isRealRaceKey(next);
     week.hasLatest = isValidRaceKey(latest);
@@ -210,8 +221,8 @@ namespace {
 void bodyWeightStep(std::uint32_t horse, const HorseWeek& week) {
     const bool s0 = week.keepsCondition;
     const std::int32_t ideal = idealOf(horse);
-    const std::int32_t c = static_cast<std::int32_t>(horseCondition(horse));
-    const std::int32_t f = static_cast<std::int32_t>(horseFatigue(horse));
+    const std::int32_t c = week.condition;
+    const std::int32_t f = week.fatigue;
     const std::uint32_t spread = static_cast<std::uint32_t>(std::abs(c - f) / 10);
     std::int32_t w = weightOf(horse);
     bool changed = false;
@@ -260,15 +271,15 @@ void vitalityStep(std::uint32_t horse, const HorseWeek& week) {
 }
 
 void conditionStep(std::uint32_t horse, const HorseWeek& week) {
-    const std::uint32_t trainer = horseTrainer(horse);
+    const std::uint32_t trainer = week.trainer;
     const bool s0 = week.keepsCondition;
-    const bool players = isPlayersHorse(horse);
-    const RaceKey next = static_cast<RaceKey>(horseNextRace(horse));
+    const bool players = week.players;
+    const RaceKey next = week.next;
     const std::int32_t wk = week.hasNext ? week.weeksToNext : 0;
     const bool raceNow = week.hasNext && wk == 0;
     const std::int32_t plan = players ? static_cast<std::int32_t>(ownHorseConditionPlan(findOwnHorse(horse))) : 0;
-    const std::int32_t c0 = static_cast<std::int32_t>(horseCondition(horse));
-    const std::int32_t f = static_cast<std::int32_t>(horseFatigue(horse));
+    const std::int32_t c0 = week.condition;
+    const std::int32_t f = week.fatigue;
     std::int32_t c = c0;
 
     if (!raceNow && (c == 31 || f == 31 || (f >= 26 && chancePercent(static_cast<std::uint32_t>((f - 25) * 10)) != 0))) {
@@ -282,8 +293,7 @@ void conditionStep(std::uint32_t horse, const HorseWeek& week) {
     } else {
         // A next race already past counts as this week's, so that the steps never divide by 0.
         const std::int32_t weeks = std::max(wk, 0) + 1;
-        std::int32_t target = plan != 0 ? 3 * plan + 10
-                                        : c + ((trainerSpecialty(trainer) == 1 ? 36 : 31) - f) / 10 * weeks;
+        std::int32_t target = plan != 0 ? 3 * plan + 10 : c + ((week.specialty == 1 ? 36 : 31) - f) / 10 * weeks;
         target = std::max(target, 10);
         std::int32_t d = std::min(std::max(target - c, 0) / weeks, 5);
         std::int32_t p = std::max(40 - 5 * static_cast<std::int32_t>(trainerSkill(trainer)), 0);
