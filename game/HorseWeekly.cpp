@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <span>
+#include <type_traits>
 
 #include "MessageIds.h"
 #include "engine/Application.h"
@@ -168,17 +169,50 @@ struct HorseWeek {
     bool ranTwoWeeksBack() const { return hasLatest && weeksToLatest == -2; }
 };
 
-HorseWeek readHorseWeek(std::uint32_t horse) {
+// Where readHorseWeek reads a horse's own fields: through the horse-level accessors, for any id.
+struct FieldsByAccessors {
+    std::uint32_t horse;
+    std::uint32_t trainer() const { return horseTrainer(horse); }
+    bool players() const { return isPlayersHorse(horse); }
+    std::uint32_t condition() const { return horseCondition(horse); }
+    std::uint32_t fatigue() const { return horseFatigue(horse); }
+    std::uint32_t nextRace() const { return horseNextRace(horse); }
+    std::uint32_t latestResult() const { return horseLatestResult(horse); }
+};
+
+// The same fields read from the horse's record at once, in the weekly walk of the main or the
+// abroad table (Columns is its record layout), instead of through the horse-level accessors, each
+// of which finds the horse's table and record again. Only a main horse can be the player's.
+template <class Columns, class Table>
+struct FieldsInRecord {
+    const std::uint8_t* record;
+    explicit FieldsInRecord(std::uint32_t index) : record(Table::record(index)) {}
+    bool isAtStudOrRetired() const {
+        return Columns::AtStud::Field::get(record) != 0 || Columns::Retired::Field::get(record) != 0;
+    }
+    std::uint32_t trainer() const { return Columns::Trainer::Field::get(record); }
+    bool players() const {
+        if constexpr (std::is_same_v<Columns, HorseRecord>) return Columns::Owner::Field::get(record) == kPlayerOwner;
+        return false;
+    }
+    std::uint32_t condition() const { return Columns::Condition::Field::get(record); }
+    std::uint32_t fatigue() const { return Columns::Fatigue::Field::get(record); }
+    std::uint32_t nextRace() const { return Columns::NextRace::Field::get(record); }
+    std::uint32_t latestResult() const { return Columns::LatestResult::Field::get(record); }
+};
+
+template <class Fields>
+HorseWeek readHorseWeekFrom(std::uint32_t horse, const Fields& fields) {
     HorseWeek week;
-    week.trainer = horseTrainer(horse);
+    week.trainer = fields.trainer();
     week.specialty = trainerSpecialty(week.trainer);
     week.keepsCondition = week.specialty == 0;
-    week.players = isPlayersHorse(horse);
-    week.condition = static_cast<std::int32_t>(horseCondition(horse));
-    week.fatigue = static_cast<std::int32_t>(horseFatigue(horse));
-    const auto next = static_cast<RaceKey>(horseNextRace(horse));
+    week.players = fields.players();
+    week.condition = static_cast<std::int32_t>(fields.condition());
+    week.fatigue = static_cast<std::int32_t>(fields.fatigue());
+    const auto next = static_cast<RaceKey>(fields.nextRace());
     week.next = next;
-    const auto latest = static_cast<RaceKey>(horseLatestResult(horse));
+    const auto latest = static_cast<RaceKey>(fields.latestResult());
     week.hasNext = isRealRaceKey(next);
     week.hasLatest = isValidRaceKey(latest);
     if (week.hasNext || week.hasLatest) {
@@ -191,6 +225,8 @@ HorseWeek readHorseWeek(std::uint32_t horse) {
     return week;
 }
 
+HorseWeek readHorseWeek(std::uint32_t horse) { return readHorseWeekFrom(horse, FieldsByAccessors{horse}); }
+
 void bodyWeightStep(std::uint32_t horse, const HorseWeek& week);
 void vitalityStep(std::uint32_t horse, const HorseWeek& week);
 void conditionStep(std::uint32_t horse, const HorseWeek& week);
@@ -200,12 +236,19 @@ void conditionStep(std::uint32_t horse, const HorseWeek& week);
 // --- Weekly changes -------------------------------------------------------------------------
 
 void weeklyHorseChanges() {
-    for (std::uint32_t horse = 0; horse < kFirstOceaniaHorseId; ++horse) {
-        if (isHorseRetired(horse) != 0 || isHorseAtStud(horse) != 0) continue;
-        if (isMainHorseId(horse) && isHorseResting(horse)) continue;
-        const HorseWeek week = readHorseWeek(horse);
+    for (std::uint32_t horse = 0; horse < kFirstAbroadHorseId; ++horse) {
+        const FieldsInRecord<HorseRecord, HorseTable> fields(horse);
+        if (fields.isAtStudOrRetired() || HorseRecord::Status::Field::get(fields.record) == 1) continue;
+        const HorseWeek week = readHorseWeekFrom(horse, fields);
         bodyWeightStep(horse, week);
-        if (isMainHorseId(horse)) vitalityStep(horse, week);
+        vitalityStep(horse, week);
+        conditionStep(horse, week);
+    }
+    for (std::uint32_t horse = kFirstAbroadHorseId; horse < kFirstOceaniaHorseId; ++horse) {
+        const FieldsInRecord<AbroadHorseRecord, AbroadHorseTable> fields(abroadHorseIndex(horse));
+        if (fields.isAtStudOrRetired()) continue;
+        const HorseWeek week = readHorseWeekFrom(horse, fields);
+        bodyWeightStep(horse, week);
         conditionStep(horse, week);
     }
 }

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/Random.h"
 #include "events/world/EventFlags.h"
@@ -143,6 +145,61 @@ TEST_F(HorseWeeklyTest, TwoWeeksAfterARaceVitalityAndWeightComeBackFaster) {
             EXPECT_GE(horseBodyWeight(0), 470 + c.leastKg);
             EXPECT_LE(horseBodyWeight(0), 470 + c.mostKg);
         }
+    }
+}
+
+// The week's walk reads the fields of each home and abroad horse from its record at once: it
+// changes every horse as the three steps called one horse at a time through the horse-level
+// accessors do, and skips the same horses (at stud, retired, a home horse resting).
+TEST_F(HorseWeeklyTest, TheWeeksWalkChangesEachHorseAsItsStepsCalledOneByOne) {
+    makeHorse(0, 4, 0);
+    setNextRaceKey(0, keyIn(0, 0));
+    makeHorse(1, 3, 1);
+    setHorseLatestResult(1, keyIn(1, -2));
+    setHorseFatigue(1, 28);
+    setHorseCondition(1, 24);
+    setOwnHorseConditionPlan(makePlayersHorse(2, 4, 1), 2);
+    setNextRaceKey(2, keyIn(2, 3));
+    for (std::uint32_t id : {3u, 4u, 5u}) makeHorse(id, 5, 0);
+    setHorseAtStud(3, 1);
+    setHorseRetired(4, 1);
+    setHorseStatus(5, 1);
+    for (std::uint32_t id : {2400u, 2401u, 2402u, 2403u}) makeHorse(id, 4, id % 2);
+    setNextRaceKey(2400, keyIn(2400, 0));
+    setHorseLatestResult(2401, keyIn(2401, -2));
+    setHorseFatigue(2401, 31);
+    setHorseAtStud(2402, 1);
+    setHorseRetired(2403, 1);
+    const auto tables = [] {
+        return std::vector<std::vector<std::uint8_t>>{
+            {HorseTable::block().data(), HorseTable::block().data() + HorseTable::blockSize},
+            {AbroadHorseTable::block().data(), AbroadHorseTable::block().data() + AbroadHorseTable::blockSize}};
+    };
+    const auto putBack = [](const std::vector<std::vector<std::uint8_t>>& saved) {
+        std::copy(saved[0].begin(), saved[0].end(), HorseTable::block().data());
+        std::copy(saved[1].begin(), saved[1].end(), AbroadHorseTable::block().data());
+    };
+    const auto before = tables();
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        putBack(before);
+        setRandomSeed(seed);
+        weeklyHorseChanges();
+        const auto walked = tables();
+        const std::uint32_t walkedSeed = randomSeed();
+        putBack(before);
+        setRandomSeed(seed);
+        for (std::uint32_t horse = 0; horse < kFirstOceaniaHorseId; ++horse) {
+            if (isHorseRetired(horse) != 0 || isHorseAtStud(horse) != 0) continue;
+            if (isMainHorseId(horse) && isHorseResting(horse)) continue;
+            weeklyBodyWeightStep(horse);
+            if (isMainHorseId(horse)) weeklyVitalityStep(horse);
+            weeklyConditionStep(horse);
+        }
+        EXPECT_EQ(walkedSeed, randomSeed());
+        EXPECT_TRUE(walked == tables());
+        EXPECT_NE(walked[0], before[0]);
+        EXPECT_NE(walked[1], before[1]);
     }
 }
 
