@@ -441,10 +441,11 @@ void weeklyAilments() {
 }
 
 std::uint32_t ailmentFilter(std::uint32_t horse) {
-    if (horseStatus(horse) != 0) return 0;
-    if (!isPlayersHorse(horse) && horseClass(horse) != 6) return 0;
+    // Full fatigue, which few horses have, is asked first: the tests only read the record.
     const std::uint32_t f = horseFatigue(horse);
     if (f < 30) return 0;
+    if (horseStatus(horse) != 0) return 0;
+    if (!isPlayersHorse(horse) && horseClass(horse) != 6) return 0;
     const std::uint32_t v = horseVitality(horse);
     const std::uint32_t tired = f - 29;
     std::uint32_t kind = 0;
