@@ -512,7 +512,9 @@ void assignFreeJockeys(BookingTable& table, WeeklyRunners& runners, const FreeLi
         const auto key = static_cast<RaceKey>(horseNextRace(horse));
         const std::uint32_t slot = raceSlotThisWeek(key);
         if (!isRaceGroupIndex(slot)) continue;
-        const std::uint32_t area = weeklySlotArea(slot);
+        // The slot's area and bytes, worked out once for the pool's test and the booking.
+        const SlotBookingTest free(slot);
+        const std::uint32_t area = free.area;
         const bool dayless = area >= 3;
         const bool weak = horseAbility(horse) <= kVenueWeakAbility;
         const JockeyPool* pool = &europe;
@@ -527,9 +529,6 @@ void assignFreeJockeys(BookingTable& table, WeeklyRunners& runners, const FreeLi
             pool = &usa;
             poolCount = usa.count;
         }
-        const std::uint32_t dayByte = dayByteIndex(slot);
-        const std::uint32_t raceByte = raceByteIndex(slot);
-        const SlotBookingTest free(slot);
         std::uint32_t n = 0;
         for (std::uint32_t i = 0; i < poolCount; ++i) {
             if (free.isFree(table[pool->ids[i]])) candidates[n++] = pool->ids[i];
@@ -562,8 +561,8 @@ void assignFreeJockeys(BookingTable& table, WeeklyRunners& runners, const FreeLi
             }
             jockey = candidates[randomBelow(least)];
         }
-        table[jockey].bytes[dayByte] = static_cast<std::uint8_t>(area);
-        table[jockey].bytes[raceByte] = 0;
+        table[jockey].bytes[free.dayByte] = static_cast<std::uint8_t>(area);
+        table[jockey].bytes[free.raceByte] = 0;
         for (std::uint32_t i = runners.slotBegin(slot); i < runners.slotEnd(slot); ++i) {
             if (runners.horses[i] == horse) {
                 runners.jockeys[i] = static_cast<std::uint16_t>(jockey);
