@@ -169,9 +169,15 @@ struct HorseWeek {
     bool ranTwoWeeksBack() const { return hasLatest && weeksToLatest == -2; }
 };
 
-// Where readHorseWeek reads a horse's own fields: through the horse-level accessors, for any id.
+// Where the weekly steps read and write a horse's own fields: through the horse-level accessors,
+// for any id.
 struct FieldsByAccessors {
     std::uint32_t horse;
+    std::uint32_t vitality() const { return horseVitality(horse); }
+    void setVitality(std::uint32_t v) const { setHorseVitality(horse, v); }
+    void setConditionFalling(std::uint32_t v) const { setHorseConditionFalling(horse, v); }
+    void setCondition(std::uint32_t v) const { setHorseCondition(horse, v); }
+    void setFatigue(std::uint32_t v) const { setHorseFatigue(horse, v); }
     std::uint32_t trainer() const { return horseTrainer(horse); }
     bool players() const { return isPlayersHorse(horse); }
     std::uint32_t condition() const { return horseCondition(horse); }
@@ -180,12 +186,19 @@ struct FieldsByAccessors {
     std::uint32_t latestResult() const { return horseLatestResult(horse); }
 };
 
-// The same fields read from the horse's record at once, in the weekly walk of the main or the
-// abroad table (Columns is its record layout), instead of through the horse-level accessors, each
-// of which finds the horse's table and record again. Only a main horse can be the player's.
+// A column's setter on a record already found: the value stored when the column accepts it.
+template <class C>
+void setInRecord(std::uint8_t* record, std::uint32_t value) {
+    if (value >= C::low && value <= C::high) C::Field::set(record, static_cast<typename C::Word>(value));
+}
+
+// The same fields read and written in the horse's record, found once, in the weekly walk of the
+// main or the abroad table (Columns is its record layout), instead of through the horse-level
+// accessors, each of which finds the horse's table and record again. Only a main horse can be
+// the player's, and only a main horse has a vitality.
 template <class Columns, class Table>
 struct FieldsInRecord {
-    const std::uint8_t* record;
+    std::uint8_t* record;
     explicit FieldsInRecord(std::uint32_t index) : record(Table::record(index)) {}
     bool isAtStudOrRetired() const {
         return Columns::AtStud::Field::get(record) != 0 || Columns::Retired::Field::get(record) != 0;
@@ -199,6 +212,11 @@ struct FieldsInRecord {
     std::uint32_t fatigue() const { return Columns::Fatigue::Field::get(record); }
     std::uint32_t nextRace() const { return Columns::NextRace::Field::get(record); }
     std::uint32_t latestResult() const { return Columns::LatestResult::Field::get(record); }
+    std::uint32_t vitality() const { return Columns::Vitality::Field::get(record); }
+    void setVitality(std::uint32_t v) const { setInRecord<typename Columns::Vitality>(record, v); }
+    void setConditionFalling(std::uint32_t v) const { setInRecord<typename Columns::ConditionFalling>(record, v); }
+    void setCondition(std::uint32_t v) const { setInRecord<typename Columns::Condition>(record, v); }
+    void setFatigue(std::uint32_t v) const { setInRecord<typename Columns::Fatigue>(record, v); }
 };
 
 template <class Fields>
@@ -228,8 +246,10 @@ HorseWeek readHorseWeekFrom(std::uint32_t horse, const Fields& fields) {
 HorseWeek readHorseWeek(std::uint32_t horse) { return readHorseWeekFrom(horse, FieldsByAccessors{horse}); }
 
 void bodyWeightStep(std::uint32_t horse, const HorseWeek& week);
-void vitalityStep(std::uint32_t horse, const HorseWeek& week);
-void conditionStep(std::uint32_t horse, const HorseWeek& week);
+template <class Fields>
+void vitalityStep(std::uint32_t horse, const HorseWeek& week, const Fields& fields);
+template <class Fields>
+void conditionStep(std::uint32_t horse, const HorseWeek& week, const Fields& fields);
 
 }  // namespace
 
@@ -241,23 +261,23 @@ void weeklyHorseChanges() {
         if (fields.isAtStudOrRetired() || HorseRecord::Status::Field::get(fields.record) == 1) continue;
         const HorseWeek week = readHorseWeekFrom(horse, fields);
         bodyWeightStep(horse, week);
-        vitalityStep(horse, week);
-        conditionStep(horse, week);
+        vitalityStep(horse, week, fields);
+        conditionStep(horse, week, fields);
     }
     for (std::uint32_t horse = kFirstAbroadHorseId; horse < kFirstOceaniaHorseId; ++horse) {
         const FieldsInRecord<AbroadHorseRecord, AbroadHorseTable> fields(abroadHorseIndex(horse));
         if (fields.isAtStudOrRetired()) continue;
         const HorseWeek week = readHorseWeekFrom(horse, fields);
         bodyWeightStep(horse, week);
-        conditionStep(horse, week);
+        conditionStep(horse, week, fields);
     }
 }
 
 void weeklyBodyWeightStep(std::uint32_t horse) { bodyWeightStep(horse, readHorseWeek(horse)); }
 
-void weeklyVitalityStep(std::uint32_t horse) { vitalityStep(horse, readHorseWeek(horse)); }
+void weeklyVitalityStep(std::uint32_t horse) { vitalityStep(horse, readHorseWeek(horse), FieldsByAccessors{horse}); }
 
-void weeklyConditionStep(std::uint32_t horse) { conditionStep(horse, readHorseWeek(horse)); }
+void weeklyConditionStep(std::uint32_t horse) { conditionStep(horse, readHorseWeek(horse), FieldsByAccessors{horse}); }
 
 namespace {
 
@@ -302,18 +322,20 @@ void bodyWeightStep(std::uint32_t horse, const HorseWeek& week) {
     storeWeight(horse, w);
 }
 
-void vitalityStep(std::uint32_t horse, const HorseWeek& week) {
+template <class Fields>
+void vitalityStep(std::uint32_t horse, const HorseWeek& week, const Fields& fields) {
     const std::uint32_t cap = horseVitalityCap(horse);
-    std::uint32_t v = horseVitality(horse);
+    std::uint32_t v = fields.vitality();
     if (week.ranTwoWeeksBack()) {
         v += 5 + randomBelow(8);
     } else {
         v += 1 + randomBelow(week.keepsCondition ? 6 : 4);
     }
-    setHorseVitality(horse, std::min(v, cap));
+    fields.setVitality(std::min(v, cap));
 }
 
-void conditionStep(std::uint32_t horse, const HorseWeek& week) {
+template <class Fields>
+void conditionStep(std::uint32_t horse, const HorseWeek& week, const Fields& fields) {
     const std::uint32_t trainer = week.trainer;
     const bool s0 = week.keepsCondition;
     const bool players = week.players;
@@ -346,8 +368,8 @@ void conditionStep(std::uint32_t horse, const HorseWeek& week) {
         }
         c = d >= 0 ? std::min(c + d, 31) : std::max(c + d, 0);
     }
-    setHorseConditionFalling(horse, c <= c0 ? 1 : 0);
-    setHorseCondition(horse, static_cast<std::uint32_t>(c));
+    fields.setConditionFalling(c <= c0 ? 1 : 0);
+    fields.setCondition(static_cast<std::uint32_t>(c));
 
     const std::int32_t delta = c - c0;
     const bool raceSoon = wk >= 0 && wk <= 3;
@@ -358,7 +380,7 @@ void conditionStep(std::uint32_t horse, const HorseWeek& week) {
     if (c < 15) fatigue -= (25 - c) / 5;
     if (delta <= 0) fatigue -= draw(2);
     if (raceSoon || !week.hasLatest || week.weeksToLatest <= -2) fatigue -= draw(3);
-    setHorseFatigue(horse, static_cast<std::uint32_t>(std::clamp(fatigue, 0, 30)));
+    fields.setFatigue(static_cast<std::uint32_t>(std::clamp(fatigue, 0, 30)));
 }
 
 }  // namespace
