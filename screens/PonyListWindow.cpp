@@ -7,6 +7,7 @@
 #include "engine/GlobalBlocks.h"
 #include "engine/MemoryBlock.h"
 #include "engine/MergeSorter.h"
+#include "engine/Screen.h"
 #include "platform/SjisLiteral.h"
 #include "ui/views/ListNames.h"
 #include "world/Breeders.h"
@@ -203,22 +204,44 @@ PonyListRun::PonyListRun(std::uint16_t* ids, std::uint32_t count, std::uint32_t 
     ids_.push_back(static_cast<std::uint16_t>(kNoPony));
 }
 
+// A run that restores the list after a row's press finds it still open, under nothing any
+// more: what the press opened (a card, a word) is closed again. Built anew it would come back
+// as it stands (its place, scroll, sort and the same order of rows), so only the rows are
+// drawn again, with the marks the caller changed meanwhile.
+bool PonyListRun::reopenKept(std::uint16_t flags, std::uint32_t count) {
+    if (!rowPressed_ || window_ == nullptr || (flags & kListRestore) == 0) return false;
+    if (!std::equal(caller_, caller_ + count, ids_.begin())) return false;
+    const Screen* screen = screenOfWindow(mainWindowHandle());
+    if (screen == nullptr || screen->topWindow != static_cast<const ScreenWindow*>(window_)) return false;
+    window_->listFlags =
+        static_cast<std::uint16_t>((window_->listFlags & ~kListCancelOutside) | (flags & kListCancelOutside));
+    window_->recountListMarks();
+    window_->redrawVisibleRows();
+    return true;
+}
+
 int PonyListRun::run(std::uint16_t flags) {
-    close();
     const auto count = static_cast<std::uint32_t>(ids_.size() - 1);
-    if (count == 0) return kPickerCancelled;
-    std::copy(caller_, caller_ + count, ids_.begin());
-    PonyListWindow* window = constructPonyList(ids_.data(), nullptr);
-    window_ = window;
-    fillPonyList(*window, ponyListState(), count, flags, sortColumn_, order_, kPickerRect);
-    window->show();
+    if (count == 0 || !reopenKept(flags, count)) {
+        close();
+        if (count == 0) return kPickerCancelled;
+        std::copy(caller_, caller_ + count, ids_.begin());
+        PonyListWindow* window = constructPonyList(ids_.data(), nullptr);
+        window_ = window;
+        fillPonyList(*window, ponyListState(), count, flags, sortColumn_, order_, kPickerRect);
+        window->show();
+    }
     const int result = runModal(mainWindowHandle());
     resetModalState();
     // The window sorted its rows and the marks: the caller's array follows.
     std::copy(ids_.begin(), ids_.begin() + count, caller_);
+    rowPressed_ = result >= kListResultRowBase;
     return result;
 }
 
-void PonyListRun::close() { closeListWindowIn(ponyListState(), window_); }
+void PonyListRun::close() {
+    rowPressed_ = false;
+    closeListWindowIn(ponyListState(), window_);
+}
 
 }  // namespace qv

@@ -66,7 +66,8 @@ std::int32_t firstMarkedPonyIndex(const std::uint16_t* ids);
 // A young-horse list the caller runs itself over its array of count ids: each run shows the
 // list until the player confirms (the number marked), cancels (-1) or, with flag 0x80, marks
 // a row (0x8000 + row). The window sorts the caller's array and the marks alike. Flag 0x02
-// opens a later run where the last one was left, with the marks as they stand.
+// opens a later run where the last one was left, with the marks as they stand; after a row's
+// press the list is still open then and only its rows are drawn again.
 class PonyListRun {
 public:
     PonyListRun(std::uint16_t* ids, std::uint32_t count, std::uint32_t columnMask, std::int32_t sortColumn);
@@ -76,11 +77,14 @@ public:
     void close();
 
 private:
+    bool reopenKept(std::uint16_t flags, std::uint32_t count);
+
     std::uint16_t* caller_;
     std::vector<std::uint16_t> ids_;
     std::int32_t order_[11] = {};
     std::int32_t sortColumn_;
     PickerListWindow* window_ = nullptr;
+    bool rowPressed_ = false;  // the last run ended on a row's press, the list left open
 };
 
 }  // namespace qv

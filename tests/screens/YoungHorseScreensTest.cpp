@@ -8,6 +8,7 @@
 #include <array>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/GlobalBlocks.h"
 #include "engine/Random.h"
@@ -15,8 +16,10 @@
 #include "platform/Cp932.h"
 #include "screens/ColoursDesigner.h"
 #include "screens/MonthResults.h"
+#include "screens/PonyListWindow.h"
 #include "screens/Services.h"
 #include "tests/game/GameUiFixture.h"
+#include "tests/support/GoldenPng.h"
 #include "ui/views/ListNames.h"
 #include "world/BaseHorses.h"
 #include "world/Breeders.h"
@@ -44,6 +47,9 @@ std::uint16_t youngHorseOf(std::uint32_t age, std::uint32_t sex, std::uint32_t n
     }
     return static_cast<std::uint16_t>(kNoPony);
 }
+
+// A click on the list's third row.
+constexpr const char* kPonyRowPress = "300 180";
 
 std::uint32_t farmOfRegion(std::uint32_t region) {
     for (std::uint32_t farm = 0; farm < kBreederCount; ++farm) {
@@ -131,6 +137,41 @@ TEST_F(YoungHorseScreensTest, TheNameSortGroupsEachDamsYoungHorsesTheYoungerFirs
     const std::array<std::uint16_t, 4>& expected = aFirst ? first : second;
     for (std::size_t r = 0; r < 4; ++r) EXPECT_EQ(ids[r], expected[r]) << "row " << r;
     EXPECT_EQ(ids[4], kNoPony) << "the end of the array stays";
+}
+
+// A run of the list after a row's press finds the list still open: it draws its rows again
+// with the marks the caller changed meanwhile (as a card that paged to the next lot and took
+// it leaves them) and looks as the same list built anew.
+TEST_F(YoungHorseScreensTest, AListRunAgainAfterARowsPressLooksAsTheListBuiltAnew) {
+    start(std::string("wait 1500\nframe pressed\nclick ") + kPonyRowPress + "\nwait 1500\nframe kept\n" +
+          "rclick 400 300\nwait 1500\nframe rebuilt\nrclick 400 300\n");
+    std::vector<std::uint16_t> foals;
+    for (std::uint32_t id = 0; id < kPonyCount && foals.size() < 6; ++id) {
+        if (!isPonySlotEmpty(id)) foals.push_back(static_cast<std::uint16_t>(id));
+    }
+    ASSERT_EQ(foals.size(), 6u);
+    const auto count = static_cast<std::uint32_t>(foals.size());
+    foals.push_back(static_cast<std::uint16_t>(kNoPony));
+    int pressed = 0;
+    ASSERT_TRUE(play([&] {
+        PonyListRun list(foals.data(), count, kPonyColumnsOffer, kPonyColumnName);
+        std::fill(ListMarks, ListMarks + kListMaxRows, std::uint16_t{0});
+        pressed = list.run(kListChooseOnPress);
+        if (pressed < kListResultRowBase) return;
+        const auto row = static_cast<std::uint32_t>(pressed - kListResultRowBase);
+        ListMarks[row] = 0;
+        ListMarks[(row + 1) % count] = 1;
+        list.run(kListRestore | kListChooseOnPress);
+        list.close();
+        list.run(kListRestore | kListChooseOnPress);
+    }));
+    ASSERT_GE(pressed, kListResultRowBase) << "the click pressed a row";
+    qvtest::Rgb555Image before, kept, rebuilt;
+    ASSERT_TRUE(qvtest::readRgb555Png(outDir() + "/pressed.png", before));
+    ASSERT_TRUE(qvtest::readRgb555Png(outDir() + "/kept.png", kept));
+    ASSERT_TRUE(qvtest::readRgb555Png(outDir() + "/rebuilt.png", rebuilt));
+    EXPECT_NE(kept.pixels, before.pixels) << "the moved mark shows";
+    EXPECT_EQ(kept.pixels, rebuilt.pixels) << "the kept list is the list built anew";
 }
 
 TEST_F(YoungHorseScreensTest, BreedersAbroadCarryTheirRegionBeforeTheName) {
