@@ -368,16 +368,17 @@ void applyInbreeding(const PedigreeTable& table, const FoalParents& f, bool line
         // An ancestor counts at its first place only.
         if (std::find(table.begin(), table.begin() + p, table[p]) != table.begin() + p) continue;
         const std::uint32_t share = inbreedingPercent(table, table[p], p % 2);
+        if (share == 0) continue;
         const std::uint32_t line = ancestorBloodLine(table[p]);
         if (share > 1875) {
             inbreedingEffect(3, line, s, f.sireTemper, f.damTemper);
             s.strongInbred = true;
         } else if (share > 1250) {
             inbreedingEffect(2, line, s, f.sireTemper, f.damTemper);
-        } else if (share > 0) {
+        } else {
             inbreedingEffect(1, line, s, f.sireTemper, f.damTemper);
         }
-        anyInbred = anyInbred || share > 0;
+        anyInbred = true;
     }
     if (!anyInbred && !lineBred) {
         s.vitality = raise(s.vitality, amount(0, 3), 50);
