@@ -435,6 +435,17 @@ std::uint32_t horsePattern2(std::uint32_t id);
 std::uint32_t horsePattern1Picture(std::uint32_t id);
 std::uint32_t horsePattern2Picture(std::uint32_t id);
 
+// All of the above at once, as horseGear1 to horseGear5, horseColour1 to horseColour4 and
+// horsePattern1Picture and horsePattern2Picture called in that order would give them (a visiting
+// horse's draws included), with the horse's kind, its stable slot or its trainer and owner looked
+// up once: a race's field reads every runner's.
+struct HorseGearAndSilks {
+    std::uint32_t gear[5];
+    std::uint32_t colour[4];
+    std::uint32_t patternPicture[2];
+};
+HorseGearAndSilks horseGearAndSilks(std::uint32_t id);
+
 // --- Records --------------------------------------------------------------------------
 
 // Every default of a fresh record, for the table that holds the horse.

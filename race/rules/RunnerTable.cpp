@@ -15,6 +15,7 @@
 #include "programme/world/WeightsCarried.h"
 #include "race/rules/RaceConditions.h"
 #include "raceday/world/RaceCard.h"
+#include "world/BaseHorses.h"
 #include "world/CareerFigures.h"
 #include "world/EnumerationNames.h"
 #include "world/HorseId.h"
@@ -142,29 +143,32 @@ namespace {
 void fillProfileFields(RunnerProfile& p, std::uint32_t horse, bool withName, bool countResults) {
     std::memset(p.bytes, 0, sizeof p.bytes);
     if (withName) setProfileName(p, horseName(horse));
-    const std::uint32_t age = horseAge(horse);
+    // The innate values from the base record, found once (an id no table holds finds the base
+    // table's spare record, as each getter of the horse would).
+    const std::uint32_t base = horseBaseIndex(horse);
+    const std::uint32_t age = baseHorseAge(base);
     const std::uint32_t growth = horseGrowthFactor(horse);
     const std::uint32_t deduction = youthDeduction(age);
     setCappedProfileField<pf::Form>(p, growth > deduction ? growth - deduction : 0, 200);
-    setCappedProfileField<pf::Ability>(p, horseAbility(horse), 100);
+    setCappedProfileField<pf::Ability>(p, baseHorseAbility(base), 100);
     setCappedProfileField<pf::Condition>(p, horseCondition(horse), 31);
     setCappedProfileField<pf::Age>(p, age, 7);
     setCappedProfileField<pf::Sex>(p, horseSex(horse), 1);
-    setCappedProfileField<pf::EarlySpeed>(p, horseEarlySpeed(horse), 7);
-    setCappedProfileField<pf::FinishKick>(p, horseFinishKick(horse), 7);
-    setCappedProfileField<pf::Temperament>(p, horseTemperament(horse), 3);
-    setCappedProfileField<pf::Speed>(p, horseSpeed(horse), 100);
-    setCappedProfileField<pf::Stamina>(p, horseStamina(horse), 100);
-    setCappedProfileField<pf::TraitA>(p, horseTraitA(horse), 7);
-    setCappedProfileField<pf::TravelTolerance>(p, horseTravelTolerance(horse), 7);
+    setCappedProfileField<pf::EarlySpeed>(p, baseHorseEarlySpeed(base), 7);
+    setCappedProfileField<pf::FinishKick>(p, baseHorseFinishKick(base), 7);
+    setCappedProfileField<pf::Temperament>(p, baseHorseTemperament(base), 3);
+    setCappedProfileField<pf::Speed>(p, baseHorseSpeed(base), 100);
+    setCappedProfileField<pf::Stamina>(p, baseHorseStamina(base), 100);
+    setCappedProfileField<pf::TraitA>(p, baseHorseTraitA(base), 7);
+    setCappedProfileField<pf::TravelTolerance>(p, baseHorseTravelTolerance(base), 7);
     std::uint32_t results = 0;
     if (countResults && isMainOrAbroadHorseId(horse)) results = horseResultCount(horse);
     setCappedProfileField<pf::ResultCount>(p, results, 255);
-    setCappedProfileField<pf::InnateFlag>(p, horseCarriesWeightWell(horse) != 0 ? 1 : 0, 1);
-    setCappedProfileField<pf::HeavyAptitude>(p, horseHeavyTrackAptitude(horse), 3);
-    setCappedProfileField<pf::DirtAptitude>(p, horseDirtAptitude(horse), 3);
-    setCappedProfileField<pf::TurfAptitude>(p, horseTurfAptitude(horse), 3);
-    setCappedProfileField<pf::CoatGroup>(p, horseCoatGroup(horse), 4);
+    setCappedProfileField<pf::InnateFlag>(p, baseHorseCarriesWeightWell(base) != 0 ? 1 : 0, 1);
+    setCappedProfileField<pf::HeavyAptitude>(p, baseHorseHeavyTrackAptitude(base), 3);
+    setCappedProfileField<pf::DirtAptitude>(p, baseHorseDirtAptitude(base), 3);
+    setCappedProfileField<pf::TurfAptitude>(p, baseHorseTurfAptitude(base), 3);
+    setCappedProfileField<pf::CoatGroup>(p, baseHorseCoatGroup(base), 4);
     std::uint32_t classCode = 6;
     if (isForeignBredHorse(horse)) {
         classCode = 2;
@@ -187,22 +191,24 @@ void fillProfileFields(RunnerProfile& p, std::uint32_t horse, bool withName, boo
     }
     setCappedProfileField<pf::BodyWeight>(p, body, 600, 370);
     setCappedProfileField<pf::IdealWeight>(p, ideal, 570, 400);
-    setCappedProfileField<pf::Gear1>(p, horseGear1(horse), 8);
-    setCappedProfileField<pf::Gear2>(p, horseGear2(horse), 8);
-    setCappedProfileField<pf::Gear3>(p, horseGear3(horse), 8);
-    setCappedProfileField<pf::Gear4>(p, horseGear4(horse), 8);
-    pf::Gear5::set(p.bytes, horseGear5(horse) != 0 ? 1 : 0);
-    setCappedProfileField<pf::FaceMarking>(p, horseFaceMarking(horse), 2);
-    pf::Leg0::set(p.bytes, horseLegMarking(horse, 0) != 0 ? 1 : 0);
-    pf::Leg1::set(p.bytes, horseLegMarking(horse, 1) != 0 ? 1 : 0);
-    pf::Leg2::set(p.bytes, horseLegMarking(horse, 2) != 0 ? 1 : 0);
-    pf::Leg3::set(p.bytes, horseLegMarking(horse, 3) != 0 ? 1 : 0);
-    setCappedProfileField<pf::Colour1>(p, horseColour1(horse), 12);
-    setCappedProfileField<pf::Colour2>(p, horseColour2(horse), 12);
-    setCappedProfileField<pf::Colour3>(p, horseColour3(horse), 12);
-    setCappedProfileField<pf::Colour4>(p, horseColour4(horse), 12);
-    setCappedProfileField<pf::Pattern1Picture>(p, horsePattern1Picture(horse), 11);
-    setCappedProfileField<pf::Pattern2Picture>(p, horsePattern2Picture(horse), 11);
+    // The gear and silks, a visiting horse's drawn here as the field is placed.
+    const HorseGearAndSilks worn = horseGearAndSilks(horse);
+    setCappedProfileField<pf::Gear1>(p, worn.gear[0], 8);
+    setCappedProfileField<pf::Gear2>(p, worn.gear[1], 8);
+    setCappedProfileField<pf::Gear3>(p, worn.gear[2], 8);
+    setCappedProfileField<pf::Gear4>(p, worn.gear[3], 8);
+    pf::Gear5::set(p.bytes, worn.gear[4] != 0 ? 1 : 0);
+    setCappedProfileField<pf::FaceMarking>(p, baseHorseFaceMarking(base), 2);
+    pf::Leg0::set(p.bytes, baseHorseLegMarking(base, 0) != 0 ? 1 : 0);
+    pf::Leg1::set(p.bytes, baseHorseLegMarking(base, 1) != 0 ? 1 : 0);
+    pf::Leg2::set(p.bytes, baseHorseLegMarking(base, 2) != 0 ? 1 : 0);
+    pf::Leg3::set(p.bytes, baseHorseLegMarking(base, 3) != 0 ? 1 : 0);
+    setCappedProfileField<pf::Colour1>(p, worn.colour[0], 12);
+    setCappedProfileField<pf::Colour2>(p, worn.colour[1], 12);
+    setCappedProfileField<pf::Colour3>(p, worn.colour[2], 12);
+    setCappedProfileField<pf::Colour4>(p, worn.colour[3], 12);
+    setCappedProfileField<pf::Pattern1Picture>(p, worn.patternPicture[0], 11);
+    setCappedProfileField<pf::Pattern2Picture>(p, worn.patternPicture[1], 11);
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "WorldTablesFixture.h"
+#include "engine/Random.h"
+#include "world/Owners.h"
+#include "world/StableSlots.h"
+#include "world/Trainers.h"
 
 namespace qv::test {
 namespace {
@@ -75,6 +79,62 @@ TEST_F(HorseGear, VisitingHorsesDrawTheirSilks) {
         EXPECT_LT(horsePattern2(3839), 18u);
     }
     EXPECT_EQ(horseColour1(kNoHorse), 0u);
+}
+
+// The whole set read at once is each getter called in turn: the same values, and for a visiting
+// horse the same draws, which leave the generator where the getters leave it.
+TEST_F(HorseGear, TheWholeSetIsEachGetterInTurn) {
+    ASSERT_TRUE(OwnerTable::allocate());
+    ASSERT_TRUE(TrainerTable::allocate());
+    ASSERT_TRUE(StableSlotTable::allocate());
+    // The player's colours and another owner's; a trainer whose variants are not all 1.
+    setOwnerColour1(kPlayerOwnerId, 3);
+    setOwnerPattern1(kPlayerOwnerId, 7);
+    setOwnerColour1(5, 11);
+    setOwnerPattern1(5, 16);
+    trainer_columns::Specialty::set(9, 3);
+    trainer_columns::RacePolicy::set(9, 2);
+    // Player's horse 40 with gear 1, 3 and 5 in its slot; computer horse 41 of owner 5 and trainer 9.
+    for (std::uint32_t s = 0; s < kStableSlotCount; ++s) resetOwnHorseSlot(s);
+    setHorseOwner(40, kPlayerOwner);
+    const std::uint32_t slot = addOwnHorse(40);
+    ASSERT_LT(slot, kStableSlotCount);
+    setOwnHorseGear1(slot, 4);
+    setOwnHorseGear3(slot, 2);
+    setOwnHorseGear5(slot, 1);
+    setHorseOwner(41, 5);
+    setHorseTrainer(41, 9);
+    struct Case {
+        const char* what;
+        std::uint32_t id, temperament, travel, traitA;
+    };
+    const Case cases[] = {
+        {"the player's horse", 40, 3, 7, 7},
+        {"a computer horse, gear 1 and 3", 41, 3, 7, 7},
+        {"a computer horse, gear 1 and 5", 41, 3, 3, 2},
+        {"an abroad horse, gear 1 and 3", 2405, 3, 7, 7},
+        {"an abroad horse, gear 1 and 4", 2405, 3, 3, 3},
+        {"an Oceania horse, none worn", 3701, 1, 0, 0},
+        {"a public horse, gear 1, 3 and 4", 3800, 3, 4, 4},
+        {"no horse", kNoHorse, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.id != kNoHorse) traits(c.id, c.temperament, c.travel, c.traitA);
+        setRandomSeed(1234);
+        const std::uint32_t turn[11] = {horseGear1(c.id),           horseGear2(c.id),          horseGear3(c.id),
+                                        horseGear4(c.id),           horseGear5(c.id),          horseColour1(c.id),
+                                        horseColour2(c.id),         horseColour3(c.id),        horseColour4(c.id),
+                                        horsePattern1Picture(c.id), horsePattern2Picture(c.id)};
+        const std::uint32_t nextAfterTurn = randomBelow(1000);
+        setRandomSeed(1234);
+        const HorseGearAndSilks all = horseGearAndSilks(c.id);
+        const std::uint32_t nextAfterAll = randomBelow(1000);
+        for (std::uint32_t k = 0; k < 5; ++k) EXPECT_EQ(all.gear[k], turn[k]) << "gear " << k + 1;
+        for (std::uint32_t k = 0; k < 4; ++k) EXPECT_EQ(all.colour[k], turn[5 + k]) << "colour " << k + 1;
+        for (std::uint32_t k = 0; k < 2; ++k) EXPECT_EQ(all.patternPicture[k], turn[9 + k]) << "pattern " << k + 1;
+        EXPECT_EQ(nextAfterAll, nextAfterTurn);
+    }
 }
 
 }  // namespace
