@@ -1,9 +1,11 @@
 #include "engine/Application.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/EventRecord.h"
 #include "engine/Geometry.h"
+#include "engine/Random.h"
 #include "engine/Screen.h"
 #include "platform/ExitCodes.h"
 #include "platform/Messages.h"
@@ -155,6 +157,40 @@ void dispatchEvents() {
     for (Screen* s = gApp.firstScreen; s != nullptr; s = s->next) {
         pumpOneMessage();
         if (s->pollScreenWithState(event)) break;
+    }
+}
+
+void passIdleTurns() {
+    if (!plat::hasBackend() || gApp.firstScreen == nullptr) return;
+    // A turn pumps once, then for each Screen once before its poll and three times in it (the
+    // buttons, the wheel, the key); the poll then looks at its timer.
+    std::uint32_t screens = 0;
+    for (const Screen* s = gApp.firstScreen; s != nullptr; s = s->next) {
+        if (!s->inputQuiet()) return;
+        ++screens;
+    }
+    const std::uint32_t turn = 1 + 4 * screens;
+    plat::Backend& backend = plat::backend();
+    const std::uint32_t now = backend.ticks();
+    // In the turn starting at now + i * turn, Screen k (from 1) looks at its timer at
+    // now + i * turn + 1 + 4 * k, which must come before its tick.
+    std::uint64_t turns = UINT32_MAX / turn;
+    std::uint32_t k = 0;
+    for (const Screen* s = gApp.firstScreen; s != nullptr; s = s->next) {
+        ++k;
+        const std::uint64_t look = std::uint64_t{now} + 1 + 4 * k;
+        if (s->nextTickTime <= look) return;
+        turns = std::min<std::uint64_t>(turns, (s->nextTickTime - look + turn - 1) / turn);
+    }
+    // The clock must not wrap inside the turns passed (the timers compare without wrapping).
+    const std::uint64_t room = UINT32_MAX - std::uint64_t{now};
+    turns = std::min<std::uint64_t>(turns, room / turn);
+    turns = std::min<std::uint64_t>(turns, backend.idleTimeAhead(static_cast<std::uint32_t>(turns * turn)) / turn);
+    if (turns == 0) return;
+    backend.passIdleTimeExactly(static_cast<std::uint32_t>(turns * turn));
+    for (Screen* s = gApp.firstScreen; s != nullptr; s = s->next) s->notePolledPointer();
+    if (isRandomStir() != 0) {
+        for (std::uint64_t i = 0; i < turns * screens; ++i) nextRandom();
     }
 }
 

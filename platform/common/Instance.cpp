@@ -220,6 +220,15 @@ bool pollRaiseRequest(std::uint32_t now) {
     return takePendingRaise(s);
 }
 
+std::uint32_t raiseQuietTime(std::uint32_t now) {
+    const InstanceState& s = state();
+    if (s.pendingRaises != 0) return 1;
+    if (s.listenFd < 0 || (s.signalled && !gConnectionCame.load(std::memory_order_relaxed))) return UINT32_MAX;
+    // Unsigned differences: the clock may wrap.
+    if (!s.looked || now + 1 - s.lookedAt >= kRaiseCheckInterval) return 1;
+    return s.lookedAt + kRaiseCheckInterval - now;
+}
+
 void releaseInstanceLock() {
     InstanceState& s = state();
     if (s.listenFd >= 0) {

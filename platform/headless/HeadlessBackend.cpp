@@ -203,23 +203,39 @@ bool HeadlessBackend::peekMessage(Message& out) {
 }
 
 std::uint32_t HeadlessBackend::passIdleTime(std::uint32_t most) {
+    const std::uint32_t n = idleTimeAhead(most);
+    passIdleTimeExactly(n);
+    return n;
+}
+
+std::uint32_t HeadlessBackend::idleTimeAhead(std::uint32_t most) {
     // Each millisecond is the empty peekMessage it stands for: no step due at its time, nothing
     // to take, the clock one on and the socket looked at. The peek that ends an ended script's
-    // run is left to peekMessage.
-    if (stepsMayBeDue() || mayHaveMessage()) return 0;
-    std::uint64_t until = now_ + most;
-    if (click_.pending) until = std::min(until, click_.releaseAt);
-    until = std::min(until, scriptDone() ? due_ + kHeadlessIdleLimit - 1 : due_);
-    std::uint32_t passed = 0;
-    while (now_ < until) {
-        ++now_;
-        ++passed;
-        if (pollRaiseRequest(static_cast<std::uint32_t>(now_))) {
-            onRaiseRequest();  // which may queue messages
-            break;
-        }
+    // run is left to peekMessage, and so is the one at which an until whose text has not shown
+    // fails (nothing logs in the meantime: a raise request found at the last millisecond logs
+    // after it, as its peek would).
+    if (mayHaveMessage() || (click_.pending && now_ >= click_.releaseAt)) return 0;
+    std::uint64_t due = due_;
+    if (scriptDone()) {
+        due = due_ + kHeadlessIdleLimit - 1;
+    } else if (const ScriptCommand& c = steps_[next_];
+               c.kind == Kind::Until && now_ >= due_ && !seenSince(c.watch, commandMark_)) {
+        due = due_ + c.ms;
+    } else if (stepsMayBeDue()) {
+        return 0;
     }
-    return passed;
+    std::uint64_t until = std::min(due, now_ + std::min(most, raiseQuietTime(static_cast<std::uint32_t>(now_))));
+    if (click_.pending) until = std::min(until, click_.releaseAt);
+    return until > now_ ? static_cast<std::uint32_t>(until - now_) : 0;
+}
+
+void HeadlessBackend::passIdleTimeExactly(std::uint32_t n) {
+    int raises = 0;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        ++now_;
+        if (pollRaiseRequest(static_cast<std::uint32_t>(now_))) ++raises;
+    }
+    for (; raises > 0; --raises) onRaiseRequest();  // which may queue messages
 }
 
 void HeadlessBackend::runDueCommands() {

@@ -112,6 +112,8 @@ public:
     // script, with no message waiting: the clock moves on in one go and the socket of the
     // single-instance lock is looked at on its schedule.
     std::uint32_t passIdleTime(std::uint32_t most) override;
+    std::uint32_t idleTimeAhead(std::uint32_t most) override;
+    void passIdleTimeExactly(std::uint32_t n) override;
     bool isKeyDown(int virtualKey) override;
     int messageBox(WindowHandle owner, const std::string& text, const std::string& caption,
                    BoxButtons buttons, BoxIcon icon) override;

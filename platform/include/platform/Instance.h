@@ -27,6 +27,13 @@ constexpr std::uint32_t kRaiseCheckInterval = 200;
 // socket is looked at once every kRaiseCheckInterval (at the first call at once).
 bool pollRaiseRequest(std::uint32_t now);
 
+// How many milliseconds past now the first call of pollRaiseRequest may come that can answer
+// true, its calls coming once a millisecond: 1 while a request waits to be taken or the next
+// look at a socket that may hold one (no signal is set up, or it came) is due at once; the
+// time to that look otherwise; UINT32_MAX while nothing has come (only a connection still to
+// come can make a look find one).
+std::uint32_t raiseQuietTime(std::uint32_t now);
+
 // Lets the lock go (tests; the process end does it otherwise).
 void releaseInstanceLock();
 
