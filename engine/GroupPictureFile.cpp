@@ -10,9 +10,11 @@ namespace qv {
 
 // The strips kept unpacked: the screens draw the same backgrounds again and again (a race
 // day's views at every race), and unpacking them anew each time was most of their cost. A
-// strip is kept from its second draw on, unpacked straight into its kept place: half of the
-// main window's pictures of a year are drawn more than once, and one drawn once (the title)
-// costs no fresh memory.
+// strip is kept unpacked straight into its kept place, from its second draw on until a
+// picture of the file has been drawn again, from its first draw after that
+// (PackFile::keptPackEntry): a start to the title, which draws it once, costs no fresh
+// memory, and in a running game, where half of the main window's pictures of a year are
+// drawn more than once, a picture drawn again is not unpacked a second time.
 GroupPictureFile mainWindowGroup(8 << 20);
 GroupPictureFile horseGroup(512 << 10);
 GroupPictureFile raceWindowGroup(1 << 20);
@@ -105,9 +107,8 @@ void GroupPictureFile::drawGroupPicture(GroupPictureKey key, int x, int y, int m
     if (first < 0) return;
     const int count = groupRunLength(index_, first);
     beginDraw(canvas);
-    // Each strip is drawn from where the archive keeps it, from its second read on (a picture
-    // shown once, as the title, costs no fresh memory); one not kept is unpacked into the work
-    // buffer as before.
+    // Each strip is drawn from where the archive keeps it (from its second read on, or its
+    // first once pictures come back); one not kept is unpacked into the work buffer as before.
     bool allKept = true;
     bool anyKept = false;
     std::int64_t top = y;
@@ -150,7 +151,7 @@ void GroupPictureFile::leaveWorkAsRead(int first, int count, bool allKept) {
         std::size_t covered = 0;
         for (int r = first + count - 1; r >= first && covered < workCapacity_; --r) {
             if (!fits(r)) continue;
-            const std::span<const std::uint8_t> kept = keptPackEntry(r + 1, false);
+            const std::span<const std::uint8_t> kept = keptPackEntryIfKept(r + 1);
             if (kept.empty()) {
                 allKept = false;
                 break;

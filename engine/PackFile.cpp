@@ -235,14 +235,20 @@ std::span<const std::uint8_t> PackFile::keptPackEntry(int i, bool fromFirstRead)
         kept_.splice(kept_.begin(), kept_, found->second);
         return found->second->bytes;
     }
-    if (!fromFirstRead && !readOnce_.contains(i)) return {};
+    if (!fromFirstRead && !entriesComeBack_ && !readOnce_.contains(i)) return {};
     plat::UnsetVector<std::uint8_t>& bytes = makeKeptRoom(i, entry.unpackedSize);
     if ((held_.empty() && seekDataFile(entry.dataOffset, 0) < 0) || !unpackInto(entry, bytes.data())) {
         dropNewestKept();
         return {};
     }
-    readOnce_.erase(i);
+    if (readOnce_.erase(i) != 0) entriesComeBack_ = true;
     return bytes;
+}
+
+std::span<const std::uint8_t> PackFile::keptPackEntryIfKept(int i) const {
+    const auto found = keptAt_.find(i);
+    if (found == keptAt_.end()) return {};
+    return found->second->bytes;
 }
 
 void PackFile::dropNewestKept() {
@@ -283,7 +289,10 @@ plat::UnsetVector<std::uint8_t>& PackFile::makeKeptRoom(int i, std::uint32_t siz
 }
 
 bool PackFile::readBefore(int i) {
-    if (readOnce_.erase(i) != 0) return true;
+    if (readOnce_.erase(i) != 0) {
+        entriesComeBack_ = true;
+        return true;
+    }
     // A bound on what is remembered: forgetting only delays an entry's keeping by a read.
     if (readOnce_.size() >= kReadOnceRemembered) readOnce_.clear();
     readOnce_.insert(i);
@@ -292,6 +301,7 @@ bool PackFile::readBefore(int i) {
 
 void PackFile::forgetKeptEntries() {
     readOnce_.clear();
+    entriesComeBack_ = false;
     kept_.clear();
     keptAt_.clear();
     keptBytes_ = 0;

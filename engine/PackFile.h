@@ -89,9 +89,16 @@ public:
     // Valid until the archive is next read, its budget changed or it is closed; empty when
     // the entry cannot be kept (not a whole archive, larger than the budget, or its data
     // could not all be had), and the caller then reads it with readPackEntry. With
-    // fromFirstRead false it is kept from its second read on, as readPackEntry keeps: empty
-    // until readPackEntry has read it once.
+    // fromFirstRead false it is kept from its second read on, as readPackEntry keeps (empty
+    // until readPackEntry has read it once), until an entry of the archive is read a second
+    // time: from then on its entries come back (the game is running, not starting), and each
+    // is kept from its first read.
     std::span<const std::uint8_t> keptPackEntry(int i, bool fromFirstRead = true);
+    // Entry i as kept, without reading it or changing its place in the order of reads; empty
+    // when it is not kept.
+    std::span<const std::uint8_t> keptPackEntryIfKept(int i) const;
+    // Whether an entry of the open archive has been read a second time.
+    bool entriesComeBack() const { return entriesComeBack_; }
 
 private:
     // Reads the header, and the whole directory when its first record promises one that fits
@@ -159,6 +166,7 @@ private:
     // The entries read once and not kept yet (at most kReadOnceRemembered of them).
     static constexpr std::size_t kReadOnceRemembered = 4096;
     std::unordered_set<int> readOnce_;
+    bool entriesComeBack_ = false;
 };
 
 }  // namespace qv

@@ -200,6 +200,39 @@ TEST_F(GroupFileTest, AFileKeepingItsStripsDrawsAndLeavesTheWorkBufferAsOneReadi
     }
 }
 
+// Once a picture of a keeping file has been drawn again (the game is running, not starting),
+// a picture is kept from its first draw: drawn again, it is not unpacked a second time, and it
+// looks as it did.
+TEST_F(GroupFileTest, OncePicturesComeBackAPictureIsKeptFromItsFirstDraw) {
+    open(groupArchive({{1, {4, 2, 10}}, {2, {6, 3, 20}}, {2, {6, 1, 30}}}));
+    qv::GroupPictureFile keeping(std::size_t{1} << 20);
+    std::vector<std::uint8_t> keptWork(kPackMem);
+    keeping.openGroupMemory(archive, keptWork.data(), kPackMem);
+    Board first(8, 8), again(8, 8);
+    keeping.drawGroupPicture(1, 0, 0, 0, first.canvas);
+    EXPECT_EQ(keeping.keptEntryBytes(), 0u) << "drawn once";
+    keeping.drawGroupPicture(1, 0, 0, 0, again.canvas);
+    ASSERT_TRUE(keeping.entriesComeBack());
+    EXPECT_TRUE(again.samePixels(first));
+    const std::size_t pictureOne = keeping.keptEntryBytes();
+    EXPECT_EQ(pictureOne, 4u * 2 * 2);
+
+    Board second(8, 8);
+    keeping.drawGroupPicture(2, 1, 1, 0, second.canvas);
+    EXPECT_EQ(keeping.keptEntryBytes(), pictureOne + 6 * 4 * 2) << "kept from its first draw";
+    Board fromFile(8, 8);
+    file.drawGroupPicture(2, 1, 1, 0, fromFile.canvas);
+    EXPECT_TRUE(second.samePixels(fromFile));
+    // The archive's pixels changed: a picture drawn from what is kept does not show it.
+    const Bytes stripPixels = Picture{6, 3, 20}.bytes();
+    const auto at = std::search(archive.begin(), archive.end(), stripPixels.begin(), stripPixels.end());
+    ASSERT_NE(at, archive.end());
+    ++*at;
+    Board secondAgain(8, 8);
+    keeping.drawGroupPicture(2, 1, 1, 0, secondAgain.canvas);
+    EXPECT_TRUE(secondAgain.samePixels(fromFile)) << "drawn from the copy, not unpacked again";
+}
+
 TEST_F(GroupFileTest, AnIndexPromisingMoreStripsThanEntriesIsRefused) {
     // Three index records but only one strip entry.
     std::vector<Bytes> entries(2);

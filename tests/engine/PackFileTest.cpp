@@ -592,6 +592,61 @@ TEST(PackKeptEntries, AnEntryTakenWhereItIsKeptIsKeptFromItsFirstRead) {
     EXPECT_EQ(damaged.keptEntryBytes(), 0u);
 }
 
+// An entry taken to be kept from its second read (a picture's strips) keeps nothing at its
+// first, until an entry of the archive is read a second time, by either way of reading it:
+// from then on every entry is kept from its first read, until the archive is opened again.
+// readPackEntry keeps from the second read as before. What is kept reads the same bytes.
+TEST(PackKeptEntries, EntriesAreKeptFromTheirFirstReadOnceOneComesBack) {
+    const std::vector<RawEntry> entries = {
+        plain({1, 2, 3, 4, 5, 6}),
+        packedWhole(code(0) + code(1) + code(2) + copy(3, 7), 10),
+        plain({7, 8, 9}),
+        plain({4, 4, 4, 4}),
+    };
+    const Bytes file = archive(entries);
+    struct Case {
+        const char* name;
+        bool secondByReadPackEntry;  // how entry 0 is read the second time
+    };
+    for (const Case c : {Case{"taken again", false}, Case{"read again", true}}) {
+        SCOPED_TRACE(c.name);
+        qv::PackFile pack;
+        pack.keepUnpackedEntries(1000);
+        ASSERT_TRUE(pack.openPackMemory(file));
+        const auto taken = [&](int i) {
+            const std::span<const std::uint8_t> bytes = pack.keptPackEntry(i, false);
+            return Bytes(bytes.begin(), bytes.end());
+        };
+        Bytes out(16);
+        for (const int i : {0, 1}) {
+            EXPECT_TRUE(pack.keptPackEntry(i, false).empty()) << i;
+            EXPECT_EQ(pack.readPackEntry(i, out.data(), out.size()), decode(file, i).size());
+        }
+        EXPECT_EQ(pack.keptEntryBytes(), 0u);
+        EXPECT_FALSE(pack.entriesComeBack());
+        if (c.secondByReadPackEntry) {
+            EXPECT_EQ(pack.readPackEntry(0, out.data(), out.size()), 6u);
+        } else {
+            EXPECT_EQ(taken(0), decode(file, 0));
+        }
+        EXPECT_TRUE(pack.entriesComeBack());
+        EXPECT_EQ(pack.keptEntryBytes(), 6u);
+        EXPECT_EQ(Bytes(pack.keptPackEntryIfKept(0).begin(), pack.keptPackEntryIfKept(0).end()), decode(file, 0));
+        EXPECT_TRUE(pack.keptPackEntryIfKept(2).empty()) << "looking does not read";
+        EXPECT_EQ(taken(2), decode(file, 2)) << "first read, kept";
+        EXPECT_EQ(pack.keptEntryBytes(), 6u + 3u);
+        EXPECT_EQ(pack.readPackEntry(3, out.data(), out.size()), 4u);
+        EXPECT_EQ(pack.keptEntryBytes(), 6u + 3u) << "readPackEntry keeps from the second read";
+        EXPECT_EQ(taken(1), decode(file, 1));
+
+        pack.closePackFile();
+        ASSERT_TRUE(pack.openPackMemory(file));
+        EXPECT_FALSE(pack.entriesComeBack());
+        EXPECT_TRUE(pack.keptPackEntry(2, false).empty()) << "opened again: from the second read";
+        EXPECT_EQ(pack.keptEntryBytes(), 0u);
+    }
+}
+
 // From a file too large to be held, each entry taken where it is kept comes from its own
 // place in the file (a seek before each), and is not read again once kept.
 TEST(PackKeptEntries, EntriesOfALargeFileAreTakenFromTheirPlaceInTheFile) {
