@@ -312,9 +312,18 @@ std::uint32_t mainPictureSize(PictureId id, std::int32_t& width, std::int32_t& h
 int drawCachedPicture(PictureCacheBase& cache, std::int32_t id, int x, int y, int mode,
                       TextCanvas& canvas) {
     if (cache.ensurePictureCached(id) == 0) return 0;
-    const PictureCacheNode* node = cache.firstNode();
-    canvas.drawPixels(x, y, node->width, node->height, mode,
-                      reinterpret_cast<const Colour*>(node->pixels));
+    PictureCacheNode* node = cache.firstNode();
+    const auto* pixels = reinterpret_cast<const Colour*>(node->pixels);
+    if (mode == kRasterTransparent) {
+        // The pixels stay as loaded while the node lives (a suspended pool is flushed first).
+        if (!node->runsMade) {
+            node->runs = pixelRunsOf(pixels, node->width, node->height);
+            node->runsMade = true;
+        }
+        canvas.drawTransparentPixelRuns(x, y, node->width, node->height, pixels, node->runs);
+        return 1;
+    }
+    canvas.drawPixels(x, y, node->width, node->height, mode, pixels);
     return 1;
 }
 

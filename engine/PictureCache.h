@@ -14,6 +14,7 @@
 #include "engine/MemoryBlock.h"
 #include "engine/PackFile.h"
 #include "engine/PicturePack.h"
+#include "engine/SurfacePrimitives.h"
 
 namespace qv {
 
@@ -28,6 +29,10 @@ struct PictureCacheNode {
     std::uint32_t bytes = 0;
     PictureCacheNode* previous = nullptr;  // more recently used
     PictureCacheNode* next = nullptr;      // less recently used
+    // Where the picture is not 0, worked out at its first transparent draw (the faces and the
+    // message window's panel, drawn again and again): each run is then one copy.
+    PixelRuns runs;
+    bool runsMade = false;
 };
 
 class PictureCacheBase {
@@ -65,6 +70,7 @@ public:
     bool isSuspended() const { return suspended_ != 0; }
 
     const PictureCacheNode* firstNode() const { return first_; }
+    PictureCacheNode* firstNode() { return first_; }
     const PictureCacheNode* lastNode() const { return last_; }
     std::int32_t nodeCount() const { return count_; }
     std::uint8_t* poolStart() const { return poolStart_; }

@@ -397,6 +397,57 @@ void drawSurfacePixels(Surface& surface, int x, int y, int w, int h, const Colou
     markBox(surface, b);
 }
 
+PixelRuns pixelRunsOf(const Colour* pixels, int w, int h) {
+    PixelRuns runs;
+    if (pixels == nullptr || w <= 0 || h <= 0) return runs;
+    runs.rowStarts.reserve(static_cast<std::size_t>(h) + 1);
+    const Colour* row = pixels;
+    for (int y = 0; y < h; ++y, row += w) {
+        runs.rowStarts.push_back(static_cast<std::uint32_t>(runs.spans.size()));
+        int i = 0;
+        while (i < w) {
+            while (i < w && row[i] == 0) ++i;
+            if (i == w) break;
+            const int first = i;
+            while (i < w && row[i] != 0) ++i;
+            runs.spans.push_back(static_cast<std::uint32_t>(first));
+            runs.spans.push_back(static_cast<std::uint32_t>(i));
+        }
+    }
+    runs.rowStarts.push_back(static_cast<std::uint32_t>(runs.spans.size()));
+    return runs;
+}
+
+void drawSurfacePixelRuns(Surface& surface, int x, int y, int w, int h, const Colour* pixels, const PixelRuns& runs) {
+    if (surface.rasterMode() != kRasterTransparent || h <= 0 ||
+        runs.rowStarts.size() != static_cast<std::size_t>(h) + 1) {
+        drawSurfacePixels(surface, x, y, w, h, pixels);
+        return;
+    }
+    if (!surface.hasBitmap() || pixels == nullptr) return;
+    const i64 px = withOriginX(surface, x), py = withOriginY(surface, y);
+    Box b;
+    if (!clipArea(px, py, w, h, drawableArea(surface), b)) return;
+    // The picture's columns inside the box.
+    const i64 left = b.x1 - px;
+    const i64 right = b.x2 - px + 1;
+    const std::ptrdiff_t step = surface.rowStep();
+    Colour* dst = rowAt(surface, b.y1) + b.x1;
+    for (i64 row = b.y1 - py; row <= b.y2 - py; ++row, dst += step) {
+        const Colour* src = pixels + row * w;
+        const std::uint32_t* span = runs.spans.data() + runs.rowStarts[static_cast<std::size_t>(row)];
+        const std::uint32_t* end = runs.spans.data() + runs.rowStarts[static_cast<std::size_t>(row) + 1];
+        for (; span != end; span += 2) {
+            const i64 first = std::max<i64>(span[0], left);
+            const i64 last = std::min<i64>(span[1], right);
+            if (first < last) {
+                std::memcpy(dst + (first - left), src + first, static_cast<std::size_t>(last - first) * sizeof(Colour));
+            }
+        }
+    }
+    markBox(surface, b);
+}
+
 void drawSurfaceIndexedPixels(Surface& surface, int x, int y, int w, int h,
                               const std::uint8_t* bytes) {
     const int mode = surface.rasterMode();

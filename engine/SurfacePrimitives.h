@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/Surface.h"
 
@@ -35,6 +36,19 @@ void fillSurfaceRect(Surface& surface, int x1, int y1, int x2, int y2, Colour co
 
 // A w x h picture of 16-bit colours, rows of w values, top row first.
 void drawSurfacePixels(Surface& surface, int x, int y, int w, int h, const Colour* pixels);
+
+// Where a w x h picture of 16-bit colours is not 0, row by row: the pairs {first, end} of its
+// runs of colours, left to right, and for each row where its pairs start (h + 1 values).
+struct PixelRuns {
+    std::vector<std::uint32_t> rowStarts;
+    std::vector<std::uint32_t> spans;
+};
+PixelRuns pixelRunsOf(const Colour* pixels, int w, int h);
+
+// drawSurfacePixels of the same picture in the transparent mode, which leaves its zeros
+// undrawn, from its runs (pixelRunsOf): each run is one copy. The Surface's mode is left as it
+// is; a picture whose runs are not those of its size draws as drawSurfacePixels.
+void drawSurfacePixelRuns(Surface& surface, int x, int y, int w, int h, const Colour* pixels, const PixelRuns& runs);
 
 // A w x h picture of 8-bit indices into the Surface's colour table; in mode 4 index 0 is
 // transparent.

@@ -195,6 +195,14 @@ void TextCanvas::drawPixels(int x, int y, int w, int h, int mode, const Colour* 
     drawSurfacePixels(*surface_, x + o.x, y + o.y, w, h, pixels);
 }
 
+void TextCanvas::drawTransparentPixelRuns(int x, int y, int w, int h, const Colour* pixels, const PixelRuns& runs) {
+    if (surface_ == nullptr) return;
+    const Point o = canvasOrigin();
+    clipSurfaceToCanvasAt(o);
+    surface_->setRasterMode(kRasterTransparent);
+    drawSurfacePixelRuns(*surface_, x + o.x, y + o.y, w, h, pixels, runs);
+}
+
 void TextCanvas::drawIndexedPixels(int x, int y, int w, int h, int mode, const std::uint8_t* bytes) {
     if (surface_ == nullptr) return;
     const Point o = canvasOrigin();

@@ -13,6 +13,7 @@
 #include "engine/Format.h"
 #include "engine/Geometry.h"
 #include "engine/Surface.h"
+#include "engine/SurfacePrimitives.h"
 #include "platform/Platform.h"
 
 namespace qv {
@@ -90,6 +91,8 @@ public:
     void fillRect(int x, int y, int w, int h, int kind, int mode, Colour colour);
     void drawMonoBitmap(int x, int y, int w, int h, int mode, const std::uint8_t* bits);
     void drawPixels(int x, int y, int w, int h, int mode, const Colour* pixels);
+    // drawPixels in the transparent mode from the picture's runs of colours (pixelRunsOf).
+    void drawTransparentPixelRuns(int x, int y, int w, int h, const Colour* pixels, const PixelRuns& runs);
     void drawIndexedPixels(int x, int y, int w, int h, int mode, const std::uint8_t* bytes);
     void copyCanvasArea(int srcX, int srcY, int w, int h, int dstX, int dstY);
     void exchangePixels(int x, int y, int w, int h, Colour* buffer);

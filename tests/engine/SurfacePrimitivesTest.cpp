@@ -435,40 +435,96 @@ TEST_F(SurfacePrimitivesTest, TileIsAnchoredToTheSurface) {
 
 // A transparent picture leaves the surface as it was under each 0 of the picture and shows
 // every other pixel, whatever its width and wherever it is cut: runs of eight and the pixels
-// left over alike.
+// left over alike. Drawn from its runs of colours (pixelRunsOf), as the cached pictures are,
+// it shows the same and marks the same.
 TEST_F(SurfacePrimitivesTest, TransparentPicturesShowEveryPixelButTheirZeros) {
     struct TransparentPictureCase {
         const char* what;
         int x, y, w, h;
+        int pattern;  // 0 zeros among the colours, 1 no zero, 2 all zeros, 3 a colour at each end only
     };
     const TransparentPictureCase cases[] = {
-        {"narrower than eight", 3, 2, 5, 4},
-        {"eight and a few over", 10, 6, 19, 5},
-        {"cut on the left inside a run of eight", -5, 10, 24, 3},
-        {"cut on the right", 50, 30, 27, 4},
-        {"wider than the surface", -9, 40, 83, 2},
+        {"narrower than eight", 3, 2, 5, 4, 0},
+        {"eight and a few over", 10, 6, 19, 5, 0},
+        {"cut on the left inside a run of eight", -5, 10, 24, 3, 0},
+        {"cut on the right", 50, 30, 27, 4, 0},
+        {"wider than the surface", -9, 40, 83, 2, 0},
+        {"cut above and below", 20, -3, 9, kH + 6, 0},
+        {"no zero, cut on both sides", -2, 7, kW + 4, 3, 1},
+        {"all zeros", 4, 4, 12, 6, 2},
+        {"runs at the edges, cut inside them", -1, 12, kW + 2, 4, 3},
+        {"wholly outside", kW + 2, 3, 8, 8, 1},
     };
-    for (const TransparentPictureCase& c : cases) {
-        SCOPED_TRACE(c.what);
+    const auto pictureOf = [](const TransparentPictureCase& c) {
         std::vector<Colour> picture(static_cast<std::size_t>(c.w * c.h));
         for (std::size_t i = 0; i < picture.size(); ++i) {
-            // Zeros alone, in pairs and in whole runs among the colours.
-            picture[i] = (i % 3 == 0 || (i / 8) % 4 == 1) ? 0 : static_cast<Colour>(0x0100 + i);
+            const auto column = static_cast<int>(i % static_cast<std::size_t>(c.w));
+            bool zero = false;
+            if (c.pattern == 0) {
+                // Zeros alone, in pairs and in whole runs among the colours.
+                zero = i % 3 == 0 || (i / 8) % 4 == 1;
+            } else if (c.pattern == 2) {
+                zero = true;
+            } else if (c.pattern == 3) {
+                zero = column > 1 && column < c.w - 2;
+            }
+            picture[i] = zero ? 0 : static_cast<Colour>(0x0100 + i);
         }
-        paintBackground();
-        surface.setRasterMode(qv::kRasterTransparent);
-        qv::drawSurfacePixels(surface, c.x, c.y, c.w, c.h, picture.data());
-        for (int y = 0; y < kH; ++y) {
-            for (int x = 0; x < kW; ++x) {
-                const int px = x - c.x, py = y - c.y;
-                Colour expected = backgroundAt(x, y);
-                if (px >= 0 && px < c.w && py >= 0 && py < c.h) {
-                    const Colour p = picture[static_cast<std::size_t>(py * c.w + px)];
-                    if (p != 0) expected = p;
+        return picture;
+    };
+    for (const bool fromRuns : {false, true}) {
+        for (const TransparentPictureCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << (fromRuns ? ", from its runs" : ""));
+            const std::vector<Colour> picture = pictureOf(c);
+            paintBackground();
+            surface.setRasterMode(qv::kRasterTransparent);
+            surface.setSurfaceClip(0, 0, kW - 1, kH - 1);
+            const qv::SurfaceArea plainMark =
+                marked([&] { qv::drawSurfacePixels(surface, c.x, c.y, c.w, c.h, picture.data()); });
+            if (fromRuns) {
+                paintBackground();
+                const qv::PixelRuns runs = qv::pixelRunsOf(picture.data(), c.w, c.h);
+                const qv::SurfaceArea runsMark =
+                    marked([&] { qv::drawSurfacePixelRuns(surface, c.x, c.y, c.w, c.h, picture.data(), runs); });
+                EXPECT_EQ(runsMark.x, plainMark.x);
+                EXPECT_EQ(runsMark.y, plainMark.y);
+                EXPECT_EQ(runsMark.w, plainMark.w);
+                EXPECT_EQ(runsMark.h, plainMark.h);
+                EXPECT_EQ(surface.rasterMode(), qv::kRasterTransparent);
+            }
+            for (int y = 0; y < kH; ++y) {
+                for (int x = 0; x < kW; ++x) {
+                    const int px = x - c.x, py = y - c.y;
+                    Colour expected = backgroundAt(x, y);
+                    if (px >= 0 && px < c.w && py >= 0 && py < c.h) {
+                        const Colour p = picture[static_cast<std::size_t>(py * c.w + px)];
+                        if (p != 0) expected = p;
+                    }
+                    ASSERT_EQ(at(x, y), expected) << x << ", " << y;
                 }
-                ASSERT_EQ(at(x, y), expected) << x << ", " << y;
             }
         }
+    }
+}
+
+// The runs of colours inside a clip that cuts them, with the surface's origin moved: the
+// same pixels as the plain transparent draw; the runs of another picture size are not used.
+TEST_F(SurfacePrimitivesTest, PixelRunsFollowTheClipAndTheOrigin) {
+    std::vector<Colour> picture(20 * 10);
+    for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = (i % 7 < 3) ? 0 : static_cast<Colour>(0x2000 + i);
+    const qv::PixelRuns runs = qv::pixelRunsOf(picture.data(), 20, 10);
+    const qv::PixelRuns otherSize = qv::pixelRunsOf(picture.data(), 10, 20);
+    for (const qv::PixelRuns* used : {&runs, &otherSize}) {
+        paintBackground();
+        surface.setRasterMode(qv::kRasterTransparent);
+        surface.setSurfaceOrigin(3, 2);
+        surface.setSurfaceClip(5, 4, 17, 9);
+        qv::drawSurfacePixels(surface, 1, 1, 20, 10, picture.data());
+        const std::vector<Colour> plain = snapshot();
+        paintBackground();
+        qv::drawSurfacePixelRuns(surface, 1, 1, 20, 10, picture.data(), *used);
+        EXPECT_TRUE(snapshot() == plain);
+        surface.setSurfaceOrigin(0, 0);
     }
 }
 
