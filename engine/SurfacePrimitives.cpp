@@ -404,11 +404,22 @@ PixelRuns pixelRunsOf(const Colour* pixels, int w, int h) {
     const Colour* row = pixels;
     for (int y = 0; y < h; ++y, row += w) {
         runs.rowStarts.push_back(static_cast<std::uint32_t>(runs.spans.size()));
+        // Four pixels a step while they are all zero, or all colours.
+        const auto four = [row](int at) {
+            std::uint64_t v;
+            std::memcpy(&v, row + at, sizeof v);
+            return v;
+        };
+        const auto anyZero = [](std::uint64_t v) {
+            return ((v - 0x0001000100010001u) & ~v & 0x8000800080008000u) != 0;
+        };
         int i = 0;
         while (i < w) {
+            while (i + 4 <= w && four(i) == 0) i += 4;
             while (i < w && row[i] == 0) ++i;
             if (i == w) break;
             const int first = i;
+            while (i + 4 <= w && !anyZero(four(i))) i += 4;
             while (i < w && row[i] != 0) ++i;
             runs.spans.push_back(static_cast<std::uint32_t>(first));
             runs.spans.push_back(static_cast<std::uint32_t>(i));
