@@ -327,6 +327,39 @@ int drawCachedPicture(PictureCacheBase& cache, std::int32_t id, int x, int y, in
     return 1;
 }
 
+int drawCachedPictureRun(PictureCacheBase& cache, std::int32_t id, int x, int y, int count, bool across, int mode,
+                         TextCanvas& canvas) {
+    if (count <= 0 || cache.ensurePictureCached(id) == 0) return 0;
+    const PictureCacheNode* node = cache.firstNode();
+    const auto* pixels = reinterpret_cast<const Colour*>(node->pixels);
+    const auto w = static_cast<std::size_t>(node->width);
+    const auto h = static_cast<std::size_t>(node->height);
+    // The copies never overlap, so laid out together they draw as drawn one after another.
+    constexpr std::size_t kLaidOutLimit = std::size_t{1} << 20;
+    const std::size_t total = w * h * static_cast<std::size_t>(count);
+    if (w == 0 || h == 0 || total > kLaidOutLimit) {
+        for (int k = 0; k < count; ++k) {
+            const int step = k * (across ? node->width : node->height);
+            drawCachedPicture(cache, id, across ? x + step : x, across ? y : y + step, mode, canvas);
+        }
+        return 1;
+    }
+    static plat::UnsetVector<Colour> laidOut;
+    if (laidOut.size() < total) laidOut.resize(total);
+    Colour* out = laidOut.data();
+    if (across) {
+        for (std::size_t row = 0; row < h; ++row) {
+            for (int k = 0; k < count; ++k, out += w) std::memcpy(out, pixels + row * w, w * sizeof(Colour));
+        }
+    } else {
+        for (int k = 0; k < count; ++k, out += w * h) std::memcpy(out, pixels, w * h * sizeof(Colour));
+    }
+    const int width = across ? node->width * count : node->width;
+    const int height = across ? node->height : node->height * count;
+    canvas.drawPixels(x, y, width, height, mode, laidOut.data());
+    return 1;
+}
+
 int copyCachedPicture(PictureCacheBase& cache, std::int32_t id, void* buffer,
                       std::size_t capacity) {
     if (cache.ensurePictureCached(id) == 0) return 0;

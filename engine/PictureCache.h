@@ -180,6 +180,12 @@ std::uint32_t mainPictureSize(PictureId id, std::int32_t& width, std::int32_t& h
 // beginDraw/endDraw); 0 when it cannot be had.
 int drawCachedPicture(PictureCacheBase& cache, std::int32_t id, int x, int y, int mode,
                       TextCanvas& canvas);
+// Draws count copies of the picture side by side, each its width right of the one before
+// (across), or each its height below it, in the raster mode (not bracketed): the pixels and
+// the marked area of drawing each copy in turn with drawCachedPicture, in one draw of the
+// copies laid out together. 0 when the picture cannot be had or count is not above 0.
+int drawCachedPictureRun(PictureCacheBase& cache, std::int32_t id, int x, int y, int count, bool across, int mode,
+                         TextCanvas& canvas);
 // Copies the picture's width * height * 2 bytes into buffer; 0 when it cannot be had or does
 // not fit capacity.
 int copyCachedPicture(PictureCacheBase& cache, std::int32_t id, void* buffer,

@@ -36,10 +36,12 @@ void tilePicture(TextCanvas& canvas, int x, int y, int w, int h, PictureId pictu
     beginDraw(canvas);
     const Rect saved = canvas.localClip();
     canvas.setCanvasClip(intersectionOfRects(saved, Rect{x, y, w, h}));
-    for (int tx = gridStart(x, pw); tx < x + w; tx += pw) {
-        for (int ty = gridStart(y, ph); ty < y + h; ty += ph) {
-            drawCachedPicture(mainPictureCache, picture, tx, ty, mode, canvas);
-        }
+    // Each row of the grid in one draw of its copies (tiles never overlap).
+    const int first = gridStart(x, pw);
+    int across = 0;
+    for (int tx = first; tx < x + w; tx += pw) ++across;
+    for (int ty = gridStart(y, ph); ty < y + h; ty += ph) {
+        drawCachedPictureRun(mainPictureCache, picture, first, ty, across, true, mode, canvas);
     }
     canvas.setCanvasClip(saved);
     endDraw(canvas);
@@ -59,13 +61,31 @@ void drawFrameRing(TextCanvas& canvas, int x, int y, int w, int h, int size, con
     };
     const int s = size;
     beginDraw(canvas);
-    for (int o = s; o < w - s; o += s) {
-        piece(ring.top, x + o, y);
-        piece(ring.bottom, x + o, y + h - s);
-    }
-    for (int o = s; o < h - s; o += s) {
-        piece(ring.left, x, y + o);
-        piece(ring.right, x + w - s, y + o);
+    // Edges of pieces exactly size x size lie apart from each other: each is then laid in one
+    // draw of its pieces.
+    const auto exactPiece = [s](PictureId id) {
+        std::int32_t pw = 0, ph = 0;
+        return mainPictureSize(id, pw, ph) != 0 && pw == s && ph == s;
+    };
+    if (s > 0 && w >= 2 * s && h >= 2 * s && exactPiece(ring.top) && exactPiece(ring.bottom) && exactPiece(ring.left) &&
+        exactPiece(ring.right)) {
+        int across = 0;
+        for (int o = s; o < w - s; o += s) ++across;
+        int down = 0;
+        for (int o = s; o < h - s; o += s) ++down;
+        drawCachedPictureRun(mainPictureCache, ring.top, x + s, y, across, true, kRasterCopy, canvas);
+        drawCachedPictureRun(mainPictureCache, ring.bottom, x + s, y + h - s, across, true, kRasterCopy, canvas);
+        drawCachedPictureRun(mainPictureCache, ring.left, x, y + s, down, false, kRasterCopy, canvas);
+        drawCachedPictureRun(mainPictureCache, ring.right, x + w - s, y + s, down, false, kRasterCopy, canvas);
+    } else {
+        for (int o = s; o < w - s; o += s) {
+            piece(ring.top, x + o, y);
+            piece(ring.bottom, x + o, y + h - s);
+        }
+        for (int o = s; o < h - s; o += s) {
+            piece(ring.left, x, y + o);
+            piece(ring.right, x + w - s, y + o);
+        }
     }
     piece(ring.topLeft, x, y);
     piece(ring.topRight, x + w - s, y);

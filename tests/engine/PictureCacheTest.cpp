@@ -205,6 +205,67 @@ TEST_F(PictureCacheTest, DrawsThePicturesPixelsInTheRasterMode) {
     EXPECT_EQ(board.at(12, 20), Board::kMarker);
 }
 
+// A run of copies drawn in one go shows and marks what drawing each copy in turn does, in
+// every mode, across and down, wherever the clip cuts it; a run too long to be laid out is
+// drawn copy by copy, and a run of none or of a picture that cannot be had draws nothing.
+TEST_F(PictureCacheTest, ARunOfCopiesDrawsAsEachCopyInTurn) {
+    setPool(4000);
+    add(5, 3, 2);
+    add(6, 2, 1);
+    struct Case {
+        const char* what;
+        std::int32_t id;
+        int x, y, count;
+        bool across;
+        int mode;
+        qv::Rect clip;
+    };
+    const Case cases[] = {
+        {"across, copy", 5, 4, 6, 9, true, qv::kRasterCopy, {0, 0, 64, 64}},
+        {"down, copy", 5, 10, 3, 12, false, qv::kRasterCopy, {0, 0, 64, 64}},
+        {"across, cut by the clip", 5, -4, 6, 30, true, qv::kRasterCopy, {5, 0, 40, 64}},
+        {"down, cut by the clip and the board", 6, 60, -3, 40, false, qv::kRasterCopy, {0, 2, 64, 30}},
+        {"transparent", 5, 1, 1, 7, true, qv::kRasterTransparent, {0, 0, 64, 64}},
+        {"exclusive or", 6, 2, 2, 20, false, qv::kRasterXor, {0, 0, 64, 64}},
+        {"one copy", 6, 30, 30, 1, true, qv::kRasterCopy, {0, 0, 64, 64}},
+        {"too long to be laid out", 6, 0, 5, 600'000, true, qv::kRasterCopy, {0, 0, 64, 64}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Board eachInTurn(64, 64), inOneGo(64, 64);
+        const auto drawn = [&](Board& b, bool run) {
+            b.canvas.setCanvasClip(c.clip);
+            b.surface.lockDrawing(0);
+            if (run) {
+                EXPECT_EQ(qv::drawCachedPictureRun(cache, c.id, c.x, c.y, c.count, c.across, c.mode, b.canvas), 1);
+            } else {
+                std::int32_t w = 0, h = 0;
+                cache.pictureSize(c.id, w, h);
+                // Past the board nothing more is drawn.
+                for (int k = 0; k < std::min(c.count, 100); ++k) {
+                    const int step = k * (c.across ? w : h);
+                    qv::drawCachedPicture(cache, c.id, c.across ? c.x + step : c.x, c.across ? c.y : c.y + step, c.mode,
+                                          b.canvas);
+                }
+            }
+            const qv::SurfaceArea area = b.surface.dirtyArea();
+            b.surface.lockDrawing(1);
+            return area;
+        };
+        const qv::SurfaceArea expected = drawn(eachInTurn, false);
+        const qv::SurfaceArea got = drawn(inOneGo, true);
+        EXPECT_TRUE(inOneGo.samePixels(eachInTurn));
+        EXPECT_EQ(got.x, expected.x);
+        EXPECT_EQ(got.y, expected.y);
+        EXPECT_EQ(got.w, expected.w);
+        EXPECT_EQ(got.h, expected.h);
+    }
+    Board untouched(64, 64), board2(64, 64);
+    EXPECT_EQ(qv::drawCachedPictureRun(cache, 5, 0, 0, 0, true, qv::kRasterCopy, board2.canvas), 0);
+    EXPECT_EQ(qv::drawCachedPictureRun(cache, 99, 0, 0, 4, true, qv::kRasterCopy, board2.canvas), 0);
+    EXPECT_TRUE(board2.samePixels(untouched));
+}
+
 TEST_F(PictureCacheTest, CopyNeedsRoomForTheWholePicture) {
     setPool(1000);
     add(1, 3, 3);

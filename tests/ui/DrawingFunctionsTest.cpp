@@ -91,6 +91,63 @@ TEST_F(DrawingFunctionsTest, APanelHasItsBackgroundInsideAFourPixelBorder) {
     }
 }
 
+// A ring of pieces as large as its size lays each edge in one go; it looks as the pieces
+// laid one by one in the order of the ring, whatever the length of its edges and wherever
+// the canvas clip cuts it; a ring of other pieces is laid piece by piece as before.
+TEST_F(DrawingFunctionsTest, AFrameRingLooksAsItsPiecesLaidOneByOne) {
+    const FrameRing plain{113, 114, 115, 116, 117, 118, 119, 120};
+    struct Case {
+        const char* what;
+        Rect rect;
+        int size;
+        Rect clip;
+    };
+    const Case cases[] = {
+        {"edges a whole number of pieces", {40, 40, 64, 48}, 4, {0, 0, 800, 512}},
+        {"edges ending inside a piece", {40, 40, 63, 46}, 4, {0, 0, 800, 512}},
+        {"no room between the corners", {40, 40, 7, 5}, 4, {0, 0, 800, 512}},
+        {"cut by the canvas clip", {10, 10, 90, 70}, 4, {30, 0, 40, 45}},
+        {"pieces larger than the size", {40, 40, 50, 30}, 3, {0, 0, 800, 512}},
+    };
+    const Rect area{0, 0, 160, 130};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        canvas.fillRect(area.x, area.y, area.w, area.h, kFillSolid, kRasterCopy, qvtest::kBackdrop);
+        canvas.setCanvasClip(c.clip);
+        drawFrameRing(canvas, c.rect.x, c.rect.y, c.rect.w, c.rect.h, c.size, plain);
+        std::vector<Colour> ring;
+        for (int y = area.y; y < area.y + area.h; ++y)
+            for (int x = area.x; x < area.x + area.w; ++x) ring.push_back(pixel(x, y));
+        canvas.setCanvasClip(Rect{0, 0, 800, 512});
+        canvas.fillRect(area.x, area.y, area.w, area.h, kFillSolid, kRasterCopy, qvtest::kBackdrop);
+        canvas.setCanvasClip(c.clip);
+        const auto piece = [&](PictureId id, int px, int py) {
+            drawCachedPicture(mainPictureCache, id, px, py, kRasterCopy, canvas);
+        };
+        const int s = c.size;
+        const Rect& r = c.rect;
+        for (int o = s; o < r.w - s; o += s) {
+            piece(plain.top, r.x + o, r.y);
+            piece(plain.bottom, r.x + o, r.y + r.h - s);
+        }
+        for (int o = s; o < r.h - s; o += s) {
+            piece(plain.left, r.x, r.y + o);
+            piece(plain.right, r.x + r.w - s, r.y + o);
+        }
+        piece(plain.topLeft, r.x, r.y);
+        piece(plain.topRight, r.x + r.w - s, r.y);
+        piece(plain.bottomLeft, r.x, r.y + r.h - s);
+        piece(plain.bottomRight, r.x + r.w - s, r.y + r.h - s);
+        canvas.setCanvasClip(Rect{0, 0, 800, 512});
+        std::size_t at = 0;
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            for (int x = area.x; x < area.x + area.w; ++x, ++at) {
+                ASSERT_EQ(pixel(x, y), ring[at]) << x << ", " << y;
+            }
+        }
+    }
+}
+
 TEST_F(DrawingFunctionsTest, ShadowTextLiesOverItsShadowOnePixelRightAndDown) {
     if (!fontsAvailable()) GTEST_SKIP() << "IPA fonts are not installed";
     drawShadowText(canvas, 20, 20, 0x7FFF, 0x0421, "影付き"_sj);
