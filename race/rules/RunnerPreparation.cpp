@@ -28,6 +28,16 @@ std::uint32_t surfaceAptitude(std::uint32_t i) {
     return currentRaceSurface() == 0 ? runnerTurfAptitude(i) : runnerDirtAptitude(i);
 }
 
+// The sum of a jockey's style marks and riding skills, which both his rating term and his share
+// of a runner's strength read.
+std::uint32_t jockeyStyleMarkSum(std::uint32_t j) {
+    return jockeyFrontMark(j) + jockeyMiddleMark(j) + jockeyRearMark(j) + jockeyRidingSkill1(j) +
+           jockeyRidingSkill2(j) + jockeyRidingSkill3(j);
+}
+
+void drawPaddockMoodWith(std::uint32_t i, std::uint32_t stress);
+void computeRunnerStrengthWith(std::uint32_t i, std::uint32_t stress, std::uint32_t marks);
+
 }  // namespace
 
 void RunnerTable::prepareRunners() {
@@ -35,30 +45,40 @@ void RunnerTable::prepareRunners() {
     if (n < kMinRunnersToHold) return;
     prepareFieldWeights();
     setRandomSeed(currentRaceSeed());
+    // A runner's stress and its jockey's marks are read once for the mood, the rating and the
+    // strength: nothing the preparation sets changes either.
+    std::uint32_t stress[kMaxRunners] = {};
+    std::uint32_t marks[kMaxRunners] = {};
     for (std::uint32_t i = 0; i < n; ++i) {
         chooseRunningStyle(i);
-        drawPaddockMood(i);
+        stress[i] = runnerStressPenalty(i);
+        drawPaddockMoodWith(i, stress[i]);
         const std::uint32_t firstPair = kMaxRunners - n;
         setRunnerBracket(i, i < firstPair ? i : firstPair + (i - firstPair) / 2);
-        const std::uint32_t sum = horseRatingTerm(i) + jockeyRatingTerm(i) + runnerFormBonus(i);
+        marks[i] = jockeyStyleMarkSum(runnerJockey(i));
+        const std::uint32_t sum = horseRatingTerm(i) + 5 * marks[i] + runnerFormBonus(i);
         const std::uint32_t penalty = runnerTravelPenalty(i);
         // A penalty that would take the whole sum leaves it as it is.
         setRunnerRating(i, penalty < sum ? sum - penalty : sum);
     }
     computePopularity();
     for (std::uint32_t i = 0; i < n; ++i) {
-        computeRunnerStrength(i);
+        computeRunnerStrengthWith(i, stress[i], marks[i]);
         computeRaceTemper(i);
     }
     RaceConditions* race = runnerRaceObject();
     if (race != nullptr) race->storePaceBase();
 }
 
-void RunnerTable::drawPaddockMood(std::uint32_t i) {
+void RunnerTable::drawPaddockMood(std::uint32_t i) { drawPaddockMoodWith(i, runnerStressPenalty(i)); }
+
+namespace {
+
+void drawPaddockMoodWith(std::uint32_t i, std::uint32_t stress) {
     const std::uint32_t body = runnerBodyWeight(i);
     const std::uint32_t ideal = runnerIdealWeight(i);
     const std::uint32_t gap = body > ideal ? body - ideal : ideal - body;
-    const std::uint32_t x = (31 - runnerCondition(i)) * 2 + 3 * gap / 2 + runnerStressPenalty(i);
+    const std::uint32_t x = (31 - runnerCondition(i)) * 2 + 3 * gap / 2 + stress;
     std::uint32_t mood = kMoodPlain;
     if (x < 17) {
         mood = randomBelow(x) < 3 * runnerTemperament(i) ? kMoodKeen : kMoodSettled;
@@ -67,6 +87,8 @@ void RunnerTable::drawPaddockMood(std::uint32_t i) {
     }
     setRunnerPaddockMood(i, mood);
 }
+
+}  // namespace
 
 std::uint32_t RunnerTable::horseRatingTerm(std::uint32_t i) const {
     const std::int32_t distance = prepS32(currentRaceDistance());
@@ -99,11 +121,7 @@ std::uint32_t RunnerTable::horseRatingTerm(std::uint32_t i) const {
     return static_cast<std::uint32_t>(std::min(r, 530));
 }
 
-std::uint32_t RunnerTable::jockeyRatingTerm(std::uint32_t i) const {
-    const std::uint32_t j = runnerJockey(i);
-    return 5 * (jockeyFrontMark(j) + jockeyMiddleMark(j) + jockeyRearMark(j) + jockeyRidingSkill1(j) +
-                jockeyRidingSkill2(j) + jockeyRidingSkill3(j));
-}
+std::uint32_t RunnerTable::jockeyRatingTerm(std::uint32_t i) const { return 5 * jockeyStyleMarkSum(runnerJockey(i)); }
 
 void RunnerTable::computePopularity() {
     const std::uint32_t n = raceRunnerCount();
@@ -118,6 +136,12 @@ void RunnerTable::computePopularity() {
 }
 
 void RunnerTable::computeRunnerStrength(std::uint32_t i) {
+    computeRunnerStrengthWith(i, runnerStressPenalty(i), jockeyStyleMarkSum(runnerJockey(i)));
+}
+
+namespace {
+
+void computeRunnerStrengthWith(std::uint32_t i, std::uint32_t stress, std::uint32_t marks) {
     const std::uint32_t distance = currentRaceDistance();
     std::uint32_t a = runnerAbility(i);
     if (runnerSex(i) == 1) a = minus(a, (distance - 1000) / 500);
@@ -131,14 +155,11 @@ void RunnerTable::computeRunnerStrength(std::uint32_t i) {
     if (w < base) s = capped(s + (base - w) * 6);
     s = minus(s, kAptitudePenalty[runnerHeavyAptitude(i) & 3] * currentRaceGoing() / 3);
     s = minus(s, kAptitudePenalty[surfaceAptitude(i) & 3]);
-    const std::uint32_t stress = runnerStressPenalty(i);
     if (stress != 0) s = minus(s, stress);
 
     const std::uint32_t jockey = runnerJockey(i);
     if (isProgrammeRace() || jockey != kFreeJockeyOfOwnRaces) {
-        const std::uint32_t m = jockeyFrontMark(jockey) + jockeyMiddleMark(jockey) + jockeyRearMark(jockey) +
-                                jockeyRidingSkill1(jockey) + jockeyRidingSkill2(jockey) + jockeyRidingSkill3(jockey);
-        s = minus(s, percentOf(s, (18 - std::min<std::uint32_t>(m, 18)) * 3 / 4));
+        s = minus(s, percentOf(s, (18 - std::min<std::uint32_t>(marks, 18)) * 3 / 4));
     }
     RaceConditions* race = runnerRaceObject();
     const std::uint32_t n = raceRunnerCount();
@@ -154,8 +175,6 @@ void RunnerTable::computeRunnerStrength(std::uint32_t i) {
     if (currentRaceSurface() == 0 && hasJockeyTalent3(jockey) != 0) s = capped(s + 2);
     setRunnerStrength(i, s);
 }
-
-namespace {
 
 std::uint32_t clampTemper(std::int32_t t) { return static_cast<std::uint32_t>(std::clamp(t, 0, 3)); }
 
