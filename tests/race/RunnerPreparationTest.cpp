@@ -141,6 +141,33 @@ TEST_F(RunnerPreparationTest, OnlyARaceOfItsOwnSparesJockey116HisShare) {
     EXPECT_LT(runnerStrength(0), spared);
 }
 
+// The preparation reads each runner's stress and its jockey's marks once for all its steps: the
+// rating and strength it leaves are those the steps give when taken alone afterwards.
+TEST_F(RunnerPreparationTest, APreparedFieldHasTheRatingsAndStrengthsOfItsStepsTakenAlone) {
+    std::uint32_t stressed = 0;
+    for (std::uint32_t area : {0u, 1u}) {
+        SCOPED_TRACE(area == 0 ? "a race of the east" : "a race of the west");
+        RaceKey key = kNoRaceKey;
+        for (std::uint32_t number = 0; number < 12 && key == kNoRaceKey; ++number) {
+            const RaceKey k = makeRaceKey(2, 1, 0, area, number, 0);
+            if (isValidRaceId(raceOfKey(k))) key = k;
+        }
+        ASSERT_NE(key, kNoRaceKey);
+        calendarField(key, 1);
+        ProgrammeRunnerTable& table = programmeRunnerTable();
+        for (std::uint32_t i = 0; i < raceRunnerCount(); ++i) {
+            if (table.runnerStressPenalty(i) != 0) ++stressed;
+            const std::uint32_t sum = table.horseRatingTerm(i) + table.jockeyRatingTerm(i) + table.runnerFormBonus(i);
+            const std::uint32_t penalty = table.runnerTravelPenalty(i);
+            EXPECT_EQ(runnerRating(i), penalty < sum ? sum - penalty : sum) << "runner " << i;
+            const std::uint32_t prepared = runnerStrength(i);
+            table.computeRunnerStrength(i);
+            EXPECT_EQ(runnerStrength(i), prepared) << "runner " << i;
+        }
+    }
+    EXPECT_GT(stressed, 0u) << "some runners race away from their region";
+}
+
 TEST_F(RunnerPreparationTest, AMoodDrawOfNothingTakesNoNumber) {
     RunnerTable& table = ownField(ownRace(4, 0, 1600), spreadField(5));
     namespace pf = profile_fields;
