@@ -1,6 +1,7 @@
 #include "honours/AwardSelection.h"
 
 #include <algorithm>
+#include <bitset>
 #include <map>
 
 #include "honours/world/HallOfFame.h"
@@ -64,9 +65,18 @@ std::uint16_t setWinner(std::initializer_list<std::uint16_t> keys) {
     return first;
 }
 
-bool holds(const std::vector<std::uint16_t>& list, std::uint32_t horse) {
-    return std::find(list.begin(), list.end(), horse) != list.end();
-}
+// The horses of a list, marked by id, so that a walk of every horse asks of each in one step
+// whether it is in the list.
+class HorseMarks {
+public:
+    explicit HorseMarks(const std::vector<std::uint16_t>& list) {
+        for (std::uint16_t horse : list) marks_.set(horse);
+    }
+    bool has(std::uint16_t horse) const { return marks_.test(horse); }
+
+private:
+    std::bitset<0x10000> marks_;
+};
 
 // This year's results of the horse, newest first: (race, place, key).
 template <class Visit>
@@ -127,8 +137,9 @@ std::vector<AwardCandidate> candidatesOf(const std::vector<std::uint16_t>& horse
                                          YearTally (*score)(std::uint32_t, const CrownWinners&),
                                          const CrownWinners& crowns) {
     std::vector<AwardCandidate> list;
+    const HorseMarks won(winners);
     for (std::uint16_t h : horses) {
-        if (!admit(h) || !holds(winners, h)) continue;
+        if (!won.has(h) || !admit(h)) continue;
         const YearTally t = score(h, crowns);
         list.push_back({h, t.score, t.rank});
     }
@@ -416,8 +427,9 @@ void chooseHorseAwards(const CrownWinners& crowns, std::array<std::uint16_t, kAw
         firstAwardCandidate(candidatesOf(horses, notAgeThree, crowns.domestic, sprintScore, crowns));
 
     std::vector<AwardCandidate> dirt;
+    const HorseMarks localWinners(crowns.local);
     for (std::uint16_t h : horses) {
-        if (h != crowns.table[6] && !holds(crowns.local, h)) continue;
+        if (h != crowns.table[6] && !localWinners.has(h)) continue;
         const YearTally t = dirtScore(h, crowns);
         if (t.score >= 35) dirt.push_back({h, t.score, t.rank});
     }
@@ -441,8 +453,13 @@ void chooseHorseAwards(const CrownWinners& crowns, std::array<std::uint16_t, kAw
     for (std::uint32_t i = 0; i < home; ++i) sires.emplace_back(ids[i], sireProgenyEarnings(ids[i]));
     const std::uint32_t abroad = findSiresByFlags(kUsaFarms | kEuropeanFarms, ids.data());
     if (abroad > 0) {
+        // Only the runners of the stallions abroad are summed: the others' sums are never read.
         std::map<std::uint32_t, std::uint32_t> earnings;
-        for (std::uint16_t h : horses) earnings[horseSire(h)] += horseEarningsThisYear(h);
+        for (std::uint32_t i = 0; i < abroad; ++i) earnings.emplace(ids[i], 0);
+        for (std::uint16_t h : horses) {
+            const auto sum = earnings.find(horseSire(h));
+            if (sum != earnings.end()) sum->second += horseEarningsThisYear(h);
+        }
         for (std::uint32_t i = 0; i < abroad; ++i) sires.emplace_back(ids[i], earnings[ids[i]]);
     }
     std::stable_sort(sires.begin(), sires.end(), [](const auto& a, const auto& b) { return a.second > b.second; });

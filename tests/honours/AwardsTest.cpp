@@ -12,9 +12,13 @@
 #include "programme/world/ResultHistory.h"
 #include "tests/game/SeasonFixture.h"
 #include "ui/views/GameMessageReader.h"
+#include "world/BaseHorses.h"
+#include "world/Breeders.h"
+#include "world/HorseRecords.h"
 #include "world/Jockeys.h"
 #include "world/Owners.h"
 #include "world/PlayerRecord.h"
+#include "world/Sires.h"
 
 namespace qv::test {
 namespace {
@@ -93,6 +97,58 @@ TEST_F(AwardWorld, TheDirtAwardNeedsThirtyFivePoints) {
     chooseHorseAwards(crowns, awards, sire);
     EXPECT_EQ(awards[kAwardDirtHorse], 10) << "30 and 10 points";
     EXPECT_EQ(dirtRacePoints(700, 1), 2u);
+}
+
+// Only GI winners are candidates of the main pass, whatever their other results; the stallions
+// abroad are ranked by what their runners in Japan earned this year, those in Japan by their
+// progeny's earnings.
+TEST_F(AwardWorld, TheHorseAndSireAwardsWeighTheRightRunners) {
+    makeRace(900, kGradeG1, 2400);
+    makeRace(901, kGradeG2, 2000);
+    const RaceKey g1 = openRace(900, 0, 5, 0, 1, 3);
+    const RaceKey g2 = openRace(901, 0, 6, 0, 1, 3);
+    makeHorse(20, 4, 0);
+    makeHorse(21, 4, 0);
+    makeHorse(22, 4, 0);
+    run(20, g1, 0);
+    run(21, g2, 0);
+    run(22, g1, 1);
+    constexpr std::uint32_t kUsaFarm = 40;
+    setBreederRegion(kUsaFarm, 8);
+    const auto stallion = [](std::uint32_t sire, std::uint32_t farm, std::uint32_t earnings) {
+        setSireBaseHorse(sire, 5000 + sire);
+        setBaseHorseAge(5000 + sire, 12);
+        setSireFarm(sire, farm);
+        setSireProgenyEarnings(sire, earnings);
+    };
+    struct Case {
+        const char* what;
+        std::uint32_t homeEarnings;  // of the stallion in Japan
+        std::uint32_t sireOf20, sireOf21, sireOf22;
+        std::uint32_t leading;
+    } const cases[] = {
+        {"the GI winner's sire abroad outearns the one at home", 1, 3, 2, 2, 3},
+        {"the sire at home earned more", 1'000'000'000, 3, 2, 2, 2},
+        {"a win and a second outearn a win", 1, 4, 3, 4, 4},
+        {"runners of one sire abroad add up", 1, 4, 3, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        stallion(2, 0, c.homeEarnings);
+        stallion(3, kUsaFarm, 999'999'999);  // never read: the runners count
+        stallion(4, kUsaFarm, 0);
+        setHorseSire(20, c.sireOf20);
+        setHorseSire(21, c.sireOf21);
+        setHorseSire(22, c.sireOf22);
+        CrownWinners crowns;
+        findCrownWinners(crowns);
+        std::array<std::uint16_t, kAwardSlotCount> awards{};
+        std::uint32_t sire = kNoSire;
+        chooseHorseAwards(crowns, awards, sire);
+        EXPECT_EQ(awards[kAwardHorseOfTheYear], 20) << "only the GI winner";
+        EXPECT_EQ(awards[kAwardFourYearColt], 20);
+        EXPECT_EQ(sire, c.leading);
+    }
 }
 
 TEST_F(AwardWorld, LeadingTheRankingsBooksFameAndAGrandTitle) {
