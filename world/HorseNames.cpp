@@ -7,7 +7,6 @@
 #include "engine/DataFile.h"
 #include "engine/FatalError.h"
 #include "engine/GlobalBlocks.h"
-#include "engine/MergeSorter.h"
 #include "engine/Random.h"
 #include "engine/ShiftJis.h"
 #include "game/world/GameHelpers.h"
@@ -747,11 +746,11 @@ void addUsedName(const char* text) {
 void sortUsedNameIndex() {
     std::uint8_t* area = indexArea();
     if (area == nullptr) return;
-    // Smallest key first (user value 1); on a failed sort the walk below reads every key.
-    MergeSorter<std::uint32_t, std::uint16_t, std::uint32_t>::sort(
-        1, indexedCount, compareUnsigned, indexKeys(area), nullptr, nullptr);
-    const std::uint32_t* keys = indexKeys(area);
-    indexSorted = std::is_sorted(keys, keys + indexedCount);
+    // Smallest key first. Each key carries its name's place in its low half, so no two are
+    // equal and any sort gives the one order (a stable one included).
+    std::uint32_t* keys = indexKeys(area);
+    std::sort(keys, keys + indexedCount);
+    indexSorted = true;
 }
 
 std::uint32_t usedNameCount() { return indexedCount; }
