@@ -266,6 +266,34 @@ TEST_F(UsedNames, TheIndexFindsNamesOfEqualSumByTheirBytes) {
     EXPECT_EQ(newNameCount(), 1u);
 }
 
+// The names given in the pass are searched in blocks: each is found wherever it stands, in a
+// block or in the rest after the last whole block, and a name of the same byte sum is not.
+TEST_F(UsedNames, EveryNameGivenInThePassIsFoundWhereverItStands) {
+    clearUsedNameIndex();
+    sortUsedNameIndex();
+    const char* kana[] = {"ア"_sj, "カ"_sj, "サ"_sj, "タ"_sj, "ナ"_sj, "ハ"_sj, "マ"_sj, "ラ"_sj};
+    std::vector<std::string> given;
+    std::vector<std::string> sameSum;
+    for (int a = 0; a < 8 && given.size() < 21; ++a) {
+        for (int b = a + 1; b < 8 && given.size() < 21; ++b) {
+            for (int c = b + 1; c < 8 && given.size() < 21; ++c) {
+                given.push_back(std::string(kana[a]) + kana[b] + kana[c]);
+                sameSum.push_back(std::string(kana[c]) + kana[b] + kana[a]);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        SCOPED_TRACE(given[i]);
+        EXPECT_EQ(isNameUsed(given[i].c_str()), 0) << "not given yet";
+        addNewName(given[i].c_str());
+        for (std::size_t j = 0; j <= i; ++j) {
+            EXPECT_EQ(isNameUsed(given[j].c_str()), 1) << j;
+            EXPECT_EQ(isNameUsed(sameSum[j].c_str()), 0) << j;
+        }
+    }
+    EXPECT_EQ(newNameCount(), 21u);
+}
+
 TEST_F(UsedNames, ThePassIndexesTheNamesOfTheWorld) {
     setHorseNameId(10, 0, 0);
     setHorseNameId(10, 1, 1);      // スターウインド, racing
