@@ -80,9 +80,14 @@ void setClassicWinner(std::uint32_t index, std::uint32_t horse) {
 }
 
 void forgetClassicWinner(std::uint32_t horse) {
+    const auto wanted = static_cast<std::uint16_t>(horse & 0xFFFFu);
     for (std::uint32_t index = 0; index < kClassicRaceCount; ++index) {
+        // The row is found once and its places read in turn.
+        std::uint8_t* row = classicWinnerRow(index);
         for (std::uint32_t place = 0; place < kSeasonRingSize; ++place) {
-            if (winnerAt(index, place) == (horse & 0xFFFFu)) setWinnerAt(index, place, kNoHorse);
+            if (loadLittle<std::uint16_t>(row + place * 2) == wanted) {
+                storeLittle<std::uint16_t>(row + place * 2, static_cast<std::uint16_t>(kNoHorse));
+            }
         }
     }
 }

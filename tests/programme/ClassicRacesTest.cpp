@@ -65,8 +65,10 @@ TEST_F(ClassicRaces, ForgettingAHorseClearsEveryPlace) {
     setYear(1);
     setClassicWinner(9, 2410);
     setClassicWinner(10, 2411);
+    setClassicWinner(2, 2410);  // the same race's row in two years
     forgetClassicWinner(2410);
     EXPECT_EQ(classicWinner(2, 1), 0x0F00u);
+    EXPECT_EQ(classicWinner(2, 0), 0x0F00u);
     EXPECT_EQ(classicWinner(9, 0), 0x0F00u);
     EXPECT_EQ(classicWinner(10, 0), 2411u);
 }
