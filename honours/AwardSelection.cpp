@@ -535,9 +535,15 @@ void choosePeopleAwards(const CrownWinners& crowns, JockeyTitles& jockeys, Train
 
     list.clear();
     const std::uint32_t no = findOwnersByFlags(kHomePeople, ids.data());
+    // Each owner's horses in Japan, counted in one walk of the horses in Japan instead of one
+    // walk per owner: the same horses, each counted for its owner.
+    std::map<std::uint32_t, std::uint32_t> owned;
+    if (no > 0) {
+        const std::uint32_t n = findHorsesByFlags(kHomeRegionHorses, horses.data());
+        for (std::uint32_t k = 0; k < n; ++k) ++owned[horseOwner(horses[k])];
+    }
     for (std::uint32_t i = 0; i < no; ++i) {
-        const std::uint32_t owned = findOwnerHorsesByFlags(kHomeRegionHorses, ids[i], horses.data());
-        list.push_back({ids[i], 0, ownerPrizeMoney(ids[i]), owned, 0});
+        list.push_back({ids[i], 0, ownerPrizeMoney(ids[i]), owned[ids[i]], 0});
     }
     rankingOf(list, owners);
 }

@@ -151,6 +151,30 @@ TEST_F(AwardWorld, TheHorseAndSireAwardsWeighTheRightRunners) {
     }
 }
 
+// Owners of equal prize money rank by their horses racing in Japan, the fewer first; a horse at
+// stud is not counted.
+TEST_F(AwardWorld, OwnersOfEqualPrizeMoneyRankByTheFewerHorses) {
+    ASSERT_TRUE(JockeyTable::allocate());
+    for (std::uint32_t owner : {3u, 5u, 7u}) setOwnerPrizeMoney(owner, 1000);
+    const std::pair<std::uint32_t, std::uint32_t> horses[] = {{10, 3}, {11, 3}, {12, 5}, {13, 7}, {14, 3}};
+    for (const auto& [horse, owner] : horses) {
+        makeHorse(horse, 4, 0);
+        setHorseOwner(horse, owner);
+    }
+    setHorseAtStud(13, 1);
+    setHorseAtStud(14, 1);
+    CrownWinners crowns;
+    findCrownWinners(crowns);
+    JockeyTitles jockeys;
+    TrainerTitles trainers;
+    std::array<std::uint16_t, 10> breeders{};
+    std::array<std::uint16_t, 10> owners{};
+    choosePeopleAwards(crowns, jockeys, trainers, breeders, owners);
+    EXPECT_EQ(owners[0], 7) << "no horse racing";
+    EXPECT_EQ(owners[1], 5) << "one horse";
+    EXPECT_EQ(owners[2], 3) << "two horses racing, one at stud";
+}
+
 TEST_F(AwardWorld, LeadingTheRankingsBooksFameAndAGrandTitle) {
     struct Case {
         const char* what;
