@@ -128,9 +128,8 @@ struct HorseAtWeek {
 
     // raceEligibility of a key whose race is `race` (a valid id) with the record `record`, for
     // the conditions `met` of HorseFacts::conditionsMet; each fact of the race read from its
-    // record once. Inlined into the search's loop over every race of a week.
-    [[gnu::always_inline]] std::uint32_t eligibility(std::uint32_t race, const std::uint8_t* record, bool overseas,
-                                                     std::uint32_t met) const {
+    // record once.
+    std::uint32_t eligibility(std::uint32_t race, const std::uint8_t* record, bool overseas, std::uint32_t met) const {
         const std::uint32_t conditions =
             race_fields::SexCondition::get(record) * 4 + race_fields::AgeCondition::get(record);
         if ((met >> conditions & 1u) == 0) return 0;
@@ -153,11 +152,15 @@ struct HorseAtWeek {
 };
 
 // The races of one home week in the order a search meets them (day, area, race number), those
-// of areas without a meeting that week left out, each with a copy of its record; and for each
-// (sex condition, age condition) pair of race terms and each race number, the races that have
-// it (bit i: race i), so that a search looks only at the races of the terms its horse meets.
+// of areas without a meeting that week left out, each with a copy of its record; and the races
+// (bit i: race i) of each fact the eligibility of a home race reads of a race: its
+// (sex condition, age condition) pair of terms, its race number, the horse class it is written
+// for, whether it is graded, open to foreign-bred horses, kept from fillies by the finders or
+// a race of the kind-3 right. A search works out from these, once a week, the races its horse
+// may enter and walks only those.
 constexpr std::uint32_t kHomeWeekPositions = 2 * 3 * kHomeRaceNumbers;
 constexpr std::uint32_t kConditionPairs = 16;
+constexpr std::uint32_t kHorseClasses = 8;  // 0-6 and 7, above every race
 struct WeekRace {
     std::array<std::uint8_t, kRaceRecordSize> record;
     RaceKey key;  // year field 0
@@ -167,6 +170,11 @@ struct WeekRaces {
     std::uint32_t count;
     std::array<std::uint64_t, kConditionPairs> ofConditions;
     std::array<std::uint64_t, kHomeRaceNumbers> ofNumber;
+    std::array<std::uint64_t, kHorseClasses> ofNeed;
+    std::uint64_t graded;
+    std::uint64_t mixed;
+    std::uint64_t skipsFillies;
+    std::uint64_t right3;
     std::array<WeekRace, kHomeWeekPositions> races;
 };
 static_assert(kHomeWeekPositions <= 64, "a week's races are bits of one word");
@@ -202,6 +210,8 @@ void readWeekRaces(std::uint32_t weekIndex, KeptWeek& kept) {
     out.count = 0;
     out.ofConditions.fill(0);
     out.ofNumber.fill(0);
+    out.ofNeed.fill(0);
+    out.graded = out.mixed = out.skipsFillies = out.right3 = 0;
     for (std::uint32_t day = 0; day < 2; ++day) {
         for (std::uint32_t area = 0; area < 3; ++area) {
             if (!held[area]) continue;
@@ -219,6 +229,12 @@ void readWeekRaces(std::uint32_t weekIndex, KeptWeek& kept) {
                 const std::uint8_t* facts = entry.record.data();
                 out.ofConditions[race_fields::SexCondition::get(facts) * 4 + race_fields::AgeCondition::get(facts)] |= bit;
                 out.ofNumber[number] |= bit;
+                const std::uint32_t grade = race_fields::Grade::get(facts);
+                out.ofNeed[horseClassOfGrade(grade)] |= bit;
+                if (grade >= kGradeG3) out.graded |= bit;
+                if (race_fields::Mixed::get(facts) != 0) out.mixed |= bit;
+                if (race_fields::FinderSkipsFillies::get(facts) != 0) out.skipsFillies |= bit;
+                if (raceRightKind(race) == 3) out.right3 |= bit;
             }
         }
     }
@@ -259,27 +275,57 @@ const WeekRaces& weekRaces(std::uint32_t weekIndex) {
     return week.races;
 }
 
+// The races of the week the horse may enter (raceEligibility), and of those the races of its
+// own class (a fit of 1), as bits of the week's races.
+struct EligibleRaces {
+    std::uint64_t any;
+    std::uint64_t ownClass;
+};
+
+EligibleRaces eligibleRaces(const WeekRaces& races, const HorseAtWeek& horse, std::uint32_t met) {
+    std::uint64_t candidates = 0;
+    for (std::uint32_t pairs = met; pairs != 0; pairs &= pairs - 1) {
+        candidates |= races.ofConditions[static_cast<std::uint32_t>(std::countr_zero(pairs))];
+    }
+    if (horse.facts.foreignBred) candidates &= races.mixed;
+    // raceClassFit: below the maiden class the debut and maiden races fit as the horse's own;
+    // any other race fits when written for the horse's class or above, a graded race not
+    // without class earnings.
+    const std::uint32_t cls = horse.cls;
+    const std::uint64_t young = cls <= 1 ? (races.ofNeed[0] | races.ofNeed[2]) : 0;
+    std::uint64_t above = 0;
+    for (std::uint32_t need = cls; need < kHorseClasses; ++need) above |= races.ofNeed[need];
+    above &= ~young;
+    if (horse.facts.noClassEarnings) above &= ~races.graded;
+    EligibleRaces out{};
+    out.any = candidates & (young | above);
+    out.ownClass = candidates & (young | (cls < kHorseClasses ? above & races.ofNeed[cls] : 0));
+    // raceRightAllows: the holders of the right only, in its race's last four weeks.
+    if (horse.rightWindow && (out.any & races.right3) != 0 && inRaceRightList3(horse.horse) == 0) {
+        out.any &= ~races.right3;
+        out.ownClass &= ~races.right3;
+    }
+    return out;
+}
+
 void searchHomeWeek(Search& search, HomeHorse& home, std::uint32_t weekIndex, std::uint32_t year) {
     std::uint32_t first = 0;
     std::uint32_t last = 0;
     firstAndLastNumber(search.flags, first, last);
     const HorseAtWeek horse(search.horse, home.facts, weekIndex / 4, weekIndex % 4);
-    const std::uint32_t met = home.conditionsMet(year);
-    const bool filly = home.facts.sex == 1;
     const WeekRaces& races = weekRaces(weekIndex);
-    std::uint64_t candidates = 0;
-    for (std::uint32_t pairs = met; pairs != 0; pairs &= pairs - 1) {
-        candidates |= races.ofConditions[static_cast<std::uint32_t>(std::countr_zero(pairs))];
-    }
+    const EligibleRaces eligible = eligibleRaces(races, horse, home.conditionsMet(year));
+    std::uint64_t candidates = (search.flags & kFindOwnClass) != 0 ? eligible.ownClass : eligible.any;
+    if (home.facts.sex == 1) candidates &= ~races.skipsFillies;
     std::uint64_t numbers = 0;
     for (std::uint32_t number = first; number <= last; ++number) numbers |= races.ofNumber[number];
-    // The races in their order whose terms the horse meets, of the numbers searched.
+    // The races in their order the horse may enter, of the numbers searched.
     for (candidates &= numbers; candidates != 0; candidates &= candidates - 1) {
         const WeekRace& race = races.races[static_cast<std::uint32_t>(std::countr_zero(candidates))];
-        const std::uint32_t fit = horse.eligibility(race.race, race.record.data(), false, met);
-        if (fit == 0) continue;
-        if (filly && race_fields::FinderSkipsFillies::get(race.record.data()) != 0) continue;
-        if ((search.flags & kFindOwnClass) != 0 && fit != 1) continue;
+#ifndef NDEBUG
+        const std::uint32_t fit = horse.eligibility(race.race, race.record.data(), false, home.conditionsMet(year));
+        assert(fit != 0 && ((search.flags & kFindOwnClass) == 0 || fit == 1));
+#endif
         // The year field is the key's low bits and the search stops before a year above 7.
         if (search.offer(static_cast<RaceKey>(race.key | year))) return;
     }

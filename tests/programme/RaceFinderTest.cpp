@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "programme/world/RaceRightHolders.h"
 #include "tests/programme/PlanningFixture.h"
 
@@ -223,6 +225,85 @@ TEST_F(RaceFinderTest, ARunOfSearchesOverAnUnchangedCalendarAnswersAsSearchesOut
     openRace(420, 2, 0, 1, 1, 6);
     const CalendarUnchanged run;
     EXPECT_EQ(raceOfKey(findRaceForHorse(0, 1, 1, byRaceId, 0)), 420u);
+}
+
+// The races a search offers are exactly those raceEligibility accepts (and, for a filly, not
+// kept from fillies; in the own-class mode of a fit of 1), in the order of the calendar: over
+// full weeks of races of every grade, terms, foreign-bred rule and fillies' flag, for horses of
+// every class, age, sex, breeding, earnings and right, at dates before, in and past a right's
+// window and the months in which classes change.
+std::vector<RaceKey> offered;
+std::uint32_t recordOffer(RaceKey key, std::uint32_t) {
+    offered.push_back(key);
+    return 0;
+}
+
+TEST_F(RaceFinderTest, ASearchOffersEveryRaceTheHorseMayEnterInOrderAndNoOther) {
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % below;
+    };
+    std::uint32_t id = 100;
+    for (std::uint32_t week = 36; week < 44; ++week) {
+        for (std::uint32_t day = 0; day < 2; ++day) {
+            for (std::uint32_t area = 0; area < 3; ++area) {
+                for (std::uint32_t number = 0; number < 7; ++number) {
+                    if (next(6) == 0) continue;  // an empty position
+                    // Week 41's Sunday 関東 race 5 is a race of right 3.
+                    const std::uint32_t race = week == 41 && day == 1 && area == 0 && number == 5 ? 1000 : id++;
+                    makeRace(race, next(11), 1600, 0, next(4));
+                    setRaceSex(race, next(4));
+                    race_fields::Mixed::set(RaceDataMem.data() + race * kRaceRecordSize, static_cast<std::uint16_t>(next(2)));
+                    if (next(4) == 0) setNoFillies(race);
+                    openRace(race, area, week / 4, week % 4, day, number);
+                }
+            }
+        }
+    }
+    std::uint32_t horse = 0;
+    for (std::uint32_t age = 3; age <= 7; ++age) {
+        for (std::uint32_t cls = 0; cls <= 6; ++cls) {
+            for (std::uint32_t variant = 0; variant < 4; ++variant, ++horse) {
+                makeHorse(horse, age, 0);
+                setHorseClass(horse, cls);
+                setHorseSex(horse, variant & 1);
+                if ((variant & 2) != 0) setHorseBreeder(horse, 40);  // foreign-bred
+                setHorseClassEarningsStored(horse, next(3) == 0 ? 0 : next(400));
+                if (next(2) == 0) addRaceRight3(horse);
+            }
+        }
+    }
+    const RaceFinderFlags modes[] = {0, kFindOwnClass, kFindNumbers3To5 | kFindOwnClass, kFindFeatureOnly};
+    for (const std::uint32_t now : {34u, 38u, 40u, 41u}) {
+        setCurrentDate(now / 4, now % 4, 0);
+        for (std::uint32_t h = 0; h < horse; ++h) {
+            for (const RaceFinderFlags mode : modes) {
+                const bool ownClass = (mode & kFindOwnClass) != 0;
+                const std::uint32_t first = (mode & kFindFeatureOnly) != 0 ? 5 : (mode & kFindNumbers3To5) != 0 ? 3 : 0;
+                const std::uint32_t last = (mode & (kFindFeatureOnly | kFindNumbers3To5)) != 0 ? 5 : 6;
+                std::vector<RaceKey> expected;
+                for (std::uint32_t week = now + 1; week < 44; ++week) {
+                    for (std::uint32_t day = 0; day < 2; ++day) {
+                        for (std::uint32_t area = 0; area < 3; ++area) {
+                            for (std::uint32_t number = first; number <= last; ++number) {
+                                RaceKey key = raceKeyAt(area, week / 4, week % 4, day, number);
+                                if (!isValidRaceKey(key)) continue;
+                                setRaceKeyYear(key, horseAge(h));
+                                const std::uint32_t fit = raceEligibility(key, h, horseAge(h));
+                                if (fit == 0 || (ownClass && fit != 1)) continue;
+                                if (isFemaleHorse(h) && isNoFilliesRace(raceOfKey(key))) continue;
+                                expected.push_back(key);
+                            }
+                        }
+                    }
+                }
+                offered.clear();
+                EXPECT_EQ(findRaceForHorse(h, 1, 43 - now, recordOffer, mode), kNoRaceKey);
+                EXPECT_EQ(offered, expected) << "horse " << h << " mode " << mode << " week " << now;
+            }
+        }
+    }
 }
 
 TEST_F(RaceFinderTest, TheOverseasFinderSearchesOneAreaToItsFirstGap) {
