@@ -2,6 +2,7 @@
 // table): by age and total prize money into three groups, each a cascade of first-match
 // searches of the horse's own overseas calendar. The stronger groups look for ＧⅠ and ＧⅡ
 // races of their home country first, the weaker ones for ＧⅢ races and small fields.
+#include <cassert>
 #include <span>
 
 #include "engine/Random.h"
@@ -34,16 +35,57 @@ bool fitsDistanceAbroad(std::uint32_t ideal, std::uint32_t distance) {
 
 bool isInJanuary(RaceKey key) { return raceKeyMonth(key) == 0; }
 
-bool passesFillies(RaceKey key, std::uint32_t horse, bool filliesOnly) {
-    using namespace plan_steps;
-    return !(filliesOnly && isFemaleHorse(horse) && raceSexCondition(raceOf(key)) != kFilliesOnly);
+// What the rules read of the horse: its sex, age and ideal distance. The horse being planned
+// has them read once for all the races of its searches (its planning changes none of them);
+// any other horse has them read for each race.
+struct AbroadHorseFacts {
+    std::uint32_t horse;
+    bool female;
+    std::uint32_t age;
+    std::uint32_t idealDistance;
+
+    static AbroadHorseFacts of(std::uint32_t h) { return {h, isFemaleHorse(h), horseAge(h), horseIdealDistance(h)}; }
+};
+AbroadHorseFacts plannedHorse;
+bool planning = false;
+
+AbroadHorseFacts factsOf(std::uint32_t horse) {
+    if (!planning || horse != plannedHorse.horse) return AbroadHorseFacts::of(horse);
+    assert(isFemaleHorse(horse) == plannedHorse.female && horseAge(horse) == plannedHorse.age &&
+           horseIdealDistance(horse) == plannedHorse.idealDistance);
+    return plannedHorse;
 }
-bool passesBan(RaceKey key, std::uint32_t horse) {
-    using namespace plan_steps;
-    return !(rules.fourYearOldBan && horseAge(horse) == 4 && raceAgeCondition(raceOf(key)) == kAgeCondition4AndUp);
+
+// The facts of the horse kept while its planning lasts.
+class PlanningAbroadHorse {
+public:
+    explicit PlanningAbroadHorse(std::uint32_t horse) {
+        plannedHorse = AbroadHorseFacts::of(horse);
+        planning = true;
+    }
+    ~PlanningAbroadHorse() { planning = false; }
+    PlanningAbroadHorse(const PlanningAbroadHorse&) = delete;
+    PlanningAbroadHorse& operator=(const PlanningAbroadHorse&) = delete;
+};
+
+// The track of the key's race: an overseas race's own track, read from the race it found
+// instead of from its position again.
+std::uint32_t trackOfKey(RaceKey key, std::uint32_t race) {
+    if (raceKeyArea(key) >= 3 && isValidRaceId(race)) {
+        assert(raceTrackId(race) == raceKeyTrack(key));
+        return raceTrackId(race);
+    }
+    return raceKeyTrack(key);
 }
-bool passesCountry(RaceKey key) {
-    const std::uint32_t country = trackCountry(raceKeyTrack(key));
+
+bool passesFillies(std::uint32_t race, const AbroadHorseFacts& horse, bool filliesOnly) {
+    return !(filliesOnly && horse.female && raceSexCondition(race) != kFilliesOnly);
+}
+bool passesBan(std::uint32_t race, const AbroadHorseFacts& horse) {
+    return !(rules.fourYearOldBan && horse.age == 4 && raceAgeCondition(race) == kAgeCondition4AndUp);
+}
+bool passesCountry(RaceKey key, std::uint32_t race) {
+    const std::uint32_t country = trackCountry(trackOfKey(key, race));
     switch (rules.countryRule) {
         case 0:
             return recordTimeRow(country) == recordTimeRow(rules.targetCountry);
@@ -53,9 +95,8 @@ bool passesCountry(RaceKey key) {
             return false;
     }
 }
-bool passesGrade(RaceKey key) {
-    using namespace plan_steps;
-    const std::uint32_t grade = raceGrade(raceOf(key));
+bool passesGrade(std::uint32_t race) {
+    const std::uint32_t grade = raceGrade(race);
     switch (rules.gradeMode) {
         case 0:
             return grade == rules.grade;
@@ -68,9 +109,10 @@ bool passesGrade(RaceKey key) {
 // Every test of fitsAbroadRace but the field limit.
 bool passesRules(RaceKey key, std::uint32_t horse) {
     using namespace plan_steps;
-    return passesFillies(key, horse, rules.filliesOwnRaces) && passesBan(key, horse) &&
-           fitsDistanceAbroad(horseIdealDistance(horse), raceDistance(raceOf(key))) && passesCountry(key) &&
-           passesGrade(key);
+    const std::uint32_t race = raceOf(key);
+    const AbroadHorseFacts facts = factsOf(horse);
+    return passesFillies(race, facts, rules.filliesOwnRaces) && passesBan(race, facts) &&
+           fitsDistanceAbroad(facts.idealDistance, raceDistance(race)) && passesCountry(key, race) && passesGrade(race);
 }
 
 // Fewer than a planned entrants, or fewer than b in January.
@@ -81,8 +123,10 @@ std::uint32_t underLimit(RaceKey key, std::uint32_t horse) {
 }
 // A race in the home country; a filly only in fillies' races.
 bool isHomeRace(RaceKey key, std::uint32_t horse) {
-    return trackCountry(raceKeyTrack(key)) == rules.targetCountry && passesFillies(key, horse, true) &&
-           passesBan(key, horse);
+    const std::uint32_t race = plan_steps::raceOf(key);
+    if (trackCountry(trackOfKey(key, race)) != rules.targetCountry) return false;
+    const AbroadHorseFacts facts = factsOf(horse);
+    return passesFillies(race, facts, true) && passesBan(race, facts);
 }
 std::uint32_t homeRaceUnder7Or10(RaceKey key, std::uint32_t horse) {
     using namespace plan_steps;
@@ -294,6 +338,7 @@ void planAbroadHorseRace(std::uint32_t horse) {
         storeNextRace(horse, kNoRaceKey);
         return;
     }
+    const PlanningAbroadHorse planned(horse);
     rules.targetCountry = homeCountryOfRegion(horseRegion(horse));
     using Planner = void (*)(std::uint32_t);
     static constexpr Planner kUsaPlanners[] = {planUsaTopRace, planUsaMiddleRace, planUsaLowerRace};
