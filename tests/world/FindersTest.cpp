@@ -106,6 +106,55 @@ TEST_F(Finders, HorseGroupsCombineBitsOfOneGroupByOrAndGroupsByAnd) {
     EXPECT_EQ(findOwnerHorsesByFlags(0, 38, out.data()), 0u);
 }
 
+// The walk over the tables of the region bits asked for (main: 関東 or 関西, abroad: USA or
+// Europe, Oceania, local tracks) finds, in id order, each horse neither at stud nor (without
+// bit 10) retired whose region, its trainer's for a main or abroad horse, is of a region bit
+// asked for: main and abroad horses at stud, retired, of trainers of every region class and of no
+// trainer, under region words alone and with bit 10.
+TEST_F(Finders, TheRegionWordsAndBitTenPickTheSameHorsesInEveryTable) {
+    for (std::uint32_t t = 0; t < 8; ++t) trainer_fields::Region::set(trainerRecord(10 + t), t);
+    for (std::uint32_t i = 0; i < 10; ++i) {
+        for (const std::uint32_t horse : {100 + i, 2600 + i}) {
+            if (i < 8) setHorseTrainer(horse, 10 + i);
+            if (i == 8) setHorseAtStud(horse, 1);
+            if (i % 3 == 1 || i == 9) setHorseRetired(horse, 1);
+        }
+    }
+    setHorseTrainer(2609, kNoTrainer);
+    const auto regionBitOf = [](std::uint32_t region) -> FindFlags {
+        if (region <= 2) return 1u << (31 - region);
+        if (region <= 5) return kEuropeanHorses;
+        if (region <= 7) return kOceaniaHorses;
+        return region <= 21 ? kLocalTrackHorses : 0;
+    };
+    const FindFlags cases[] = {0,
+                               kKantoHorses,
+                               kKansaiHorses | 0x400u,
+                               kUsaHorses,
+                               kEuropeanHorses | 0x400u,
+                               kOceaniaHorses | kLocalTrackHorses,
+                               kHomeRegionHorses | kUsaHorses | kEuropeanHorses | 0x400u};
+    std::vector<std::uint16_t> out(kHorseIdCount + 1);
+    for (const FindFlags flags : cases) {
+        const FindFlags regions = (flags & 0xFC000000u) != 0 ? flags & 0xFC000000u : 0xFC000000u;
+        const auto tableWalked = [regions](std::uint32_t horse) {
+            const FindFlags table = isMainHorseId(horse)      ? kHomeRegionHorses
+                                    : isAbroadHorseId(horse)  ? kUsaHorses | kEuropeanHorses
+                                    : isOceaniaHorseId(horse) ? kOceaniaHorses
+                                                              : kLocalTrackHorses;
+            return (regions & table) != 0;
+        };
+        std::vector<std::uint16_t> expected;
+        for (std::uint32_t horse = 0; horse < kHorseIdCount; ++horse) {
+            if (!tableWalked(horse)) continue;
+            if (isHorseAtStud(horse) != 0 || (isHorseRetired(horse) != 0 && (flags & 0x400u) == 0)) continue;
+            if ((regionBitOf(horseRegion(horse)) & regions) != 0) expected.push_back(static_cast<std::uint16_t>(horse));
+        }
+        const std::uint32_t count = findHorsesByFlags(flags, out.data());
+        EXPECT_EQ(listed(out, count), expected) << std::hex << flags;
+    }
+}
+
 // A person argument narrows the walk to that farm, owner or trainer (its id read from the low
 // 16 bits); the none value or beyond admits everyone, whatever the horses hold.
 TEST_F(Finders, PersonArgumentsNarrowTheWalkAndTheNoneValueAdmitsEveryone) {
