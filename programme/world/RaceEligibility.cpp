@@ -22,16 +22,16 @@ bool raceSexFits(std::uint32_t race, std::uint32_t sex) {
     return isValidRaceId(race) && sexFitsCondition(raceSexCondition(race), sex);
 }
 
-std::uint32_t classAtRaceAge3(std::uint32_t horse, std::uint32_t raceMonth, std::uint32_t currentMonthIndex) {
-    const std::uint32_t cls = horseClass(horse);
+std::uint32_t classAtRaceAge3(const HorseClassFacts& horse, std::uint32_t raceMonth, std::uint32_t currentMonthIndex) {
+    const std::uint32_t cls = horse.cls;
     if (cls == 1 && raceMonth != currentMonthIndex) return 2;
-    if (cls == 6 && raceMonth >= 9 && horseClassEarnings(horse) <= 500) return 3;
+    if (cls == 6 && raceMonth >= 9 && horse.earnings <= 500) return 3;
     return cls;
 }
 
-std::uint32_t classAtRaceAge4(std::uint32_t horse, std::uint32_t raceMonth, std::uint32_t currentMonthIndex) {
-    const std::uint32_t cls = horseClass(horse);
-    const std::uint32_t earnings = horseClassEarnings(horse);
+std::uint32_t classAtRaceAge4(const HorseClassFacts& horse, std::uint32_t raceMonth, std::uint32_t currentMonthIndex) {
+    const std::uint32_t cls = horse.cls;
+    const std::uint32_t earnings = horse.earnings;
     if (cls == 0 && raceMonth >= 3) return 2;
     if (cls == 1 && raceMonth != currentMonthIndex) return 2;
     if (cls == 6) {
@@ -41,21 +41,24 @@ std::uint32_t classAtRaceAge4(std::uint32_t horse, std::uint32_t raceMonth, std:
     return cls;
 }
 
-std::uint32_t classAtRaceAge5(std::uint32_t horse, std::uint32_t raceMonth, bool nextYear) {
-    std::uint32_t cls = horseClass(horse);
+std::uint32_t classAtRaceAge5(const HorseClassFacts& horse, std::uint32_t raceMonth, bool nextYear) {
+    std::uint32_t cls = horse.cls;
     if (nextYear && cls == 2) cls = 3;
     if (raceMonth < 7) return cls;
-    const std::uint32_t earnings = horseClassEarnings(horse);
+    const std::uint32_t earnings = horse.earnings;
     if (earnings <= 1000) return 3;
     if (earnings <= 1800) return 4;
     if (earnings <= 3200) return 5;
     return cls;
 }
 
-std::uint32_t horseClassAtRace(std::uint32_t horse, std::uint32_t raceMonth, std::uint32_t raceWeek) {
+HorseClassFacts horseClassFacts(std::uint32_t horse) {
+    return {horseAge(horse), horseClass(horse), horseClassEarnings(horse)};
+}
+
+std::uint32_t classAtRace(const HorseClassFacts& horse, std::uint32_t raceMonth, std::uint32_t raceWeek) {
     const bool nextYear = isDateBeforeNow(raceMonth, raceWeek) != 0;
-    const std::uint32_t age = horseAge(horse) + (nextYear ? 1 : 0);
-    switch (age) {
+    switch (horse.age + (nextYear ? 1 : 0)) {
         case 3:
             return classAtRaceAge3(horse, raceMonth, currentMonth());
         case 4:
@@ -64,10 +67,14 @@ std::uint32_t horseClassAtRace(std::uint32_t horse, std::uint32_t raceMonth, std
             return classAtRaceAge5(horse, raceMonth, nextYear);
         case 6:
         case 7:
-            return horseClass(horse);
+            return horse.cls;
         default:
             return kAboveEveryClass;
     }
+}
+
+std::uint32_t horseClassAtRace(std::uint32_t horse, std::uint32_t raceMonth, std::uint32_t raceWeek) {
+    return classAtRace(horseClassFacts(horse), raceMonth, raceWeek);
 }
 
 std::uint32_t raceClassFit(std::uint32_t horse, RaceKey key) {

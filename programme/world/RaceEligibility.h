@@ -43,9 +43,18 @@ constexpr bool sexFitsCondition(std::uint32_t condition, std::uint32_t sex) {
 // The class a main-table horse will have on the race date (7, above every race, for an age
 // outside 3-7).
 std::uint32_t horseClassAtRace(std::uint32_t horse, std::uint32_t raceMonth, std::uint32_t raceWeek);
-std::uint32_t classAtRaceAge3(std::uint32_t horse, std::uint32_t raceMonth, std::uint32_t currentMonthIndex);
-std::uint32_t classAtRaceAge4(std::uint32_t horse, std::uint32_t raceMonth, std::uint32_t currentMonthIndex);
-std::uint32_t classAtRaceAge5(std::uint32_t horse, std::uint32_t raceMonth, bool nextYear);
+// What that class is worked out from: the horse's age, class and class earnings now. A caller
+// that asks for many dates of one horse reads them once.
+struct HorseClassFacts {
+    std::uint32_t age;
+    std::uint32_t cls;
+    std::uint32_t earnings;
+};
+HorseClassFacts horseClassFacts(std::uint32_t horse);
+std::uint32_t classAtRace(const HorseClassFacts& horse, std::uint32_t raceMonth, std::uint32_t raceWeek);
+std::uint32_t classAtRaceAge3(const HorseClassFacts& horse, std::uint32_t raceMonth, std::uint32_t currentMonthIndex);
+std::uint32_t classAtRaceAge4(const HorseClassFacts& horse, std::uint32_t raceMonth, std::uint32_t currentMonthIndex);
+std::uint32_t classAtRaceAge5(const HorseClassFacts& horse, std::uint32_t raceMonth, bool nextYear);
 
 // 0 not eligible, 1 the horse's class is the race's, 2 the horse runs above its class.
 std::uint32_t raceClassFit(std::uint32_t horse, RaceKey key);

@@ -53,17 +53,36 @@ struct Search {
     }
 };
 
-void firstAndLastNumber(RaceFinderFlags flags, std::uint32_t& first, std::uint32_t& last) {
-    if ((flags & kFindFeatureOnly) != 0) {
-        first = last = 5;
-    } else if ((flags & kFindNumbers3To5) != 0) {
-        first = 3;
-        last = 5;
-    } else {
-        first = 0;
-        last = kHomeRaceNumbers - 1;
-    }
+// The race numbers a search of these flags looks at: 0 all, 1 numbers 3-5, 2 number 5.
+std::uint32_t numbersSearched(RaceFinderFlags flags) {
+    if ((flags & kFindFeatureOnly) != 0) return 2;
+    return (flags & kFindNumbers3To5) != 0 ? 1 : 0;
 }
+constexpr std::uint32_t kNumberModes = 3;
+constexpr std::uint32_t kFirstNumberOfMode[kNumberModes] = {0, 3, 5};
+constexpr std::uint32_t kLastNumberOfMode[kNumberModes] = {kHomeRaceNumbers - 1, 5, 5};
+
+// Bit 4 x sex condition + age condition of each pair of race terms a horse of the sex meets at
+// the age.
+constexpr std::uint32_t conditionsMetAt(std::uint32_t sex, std::uint32_t age) {
+    std::uint32_t met = 0;
+    for (std::uint32_t sexCondition = 0; sexCondition < 4; ++sexCondition) {
+        for (std::uint32_t ageCondition = 0; ageCondition < 4; ++ageCondition) {
+            if (ageFitsCondition(ageCondition, age) && sexFitsCondition(sexCondition, sex)) {
+                met |= 1u << (sexCondition * 4 + ageCondition);
+            }
+        }
+    }
+    return met;
+}
+// The same for colts and fillies of ages 0-7 (none is met above 7).
+constexpr auto kConditionsMet = [] {
+    std::array<std::array<std::uint16_t, 8>, 2> met{};
+    for (std::uint32_t sex = 0; sex < 2; ++sex) {
+        for (std::uint32_t age = 0; age < 8; ++age) met[sex][age] = static_cast<std::uint16_t>(conditionsMetAt(sex, age));
+    }
+    return met;
+}();
 
 // What the eligibility of a home race asks of the horse that stays the same through a search
 // (its races are scored, the horse is not changed): its sex, where it was bred, whether it has
@@ -72,25 +91,20 @@ struct HorseFacts {
     std::uint32_t sex;
     bool foreignBred;
     bool mainHorse;
+    HorseClassFacts classFacts;  // of a main horse, what its class at a race date is worked from
     bool noClassEarnings;
 
     explicit HorseFacts(std::uint32_t h)
         : sex(horseSex(h)),
           foreignBred(isForeignBredHorse(h)),
           mainHorse(isMainHorseId(h)),
-          noClassEarnings(mainHorse && horseClassEarnings(h) == 0) {}
+          classFacts(mainHorse ? horseClassFacts(h) : HorseClassFacts{}),
+          noClassEarnings(mainHorse && classFacts.earnings == 0) {}
 
     // Bit 4 x sex condition + age condition of each pair the horse meets at `age`.
     std::uint32_t conditionsMet(std::uint32_t age) const {
-        std::uint32_t met = 0;
-        for (std::uint32_t sexCondition = 0; sexCondition < 4; ++sexCondition) {
-            for (std::uint32_t ageCondition = 0; ageCondition < 4; ++ageCondition) {
-                if (ageFitsCondition(ageCondition, age) && sexFitsCondition(sexCondition, sex)) {
-                    met |= 1u << (sexCondition * 4 + ageCondition);
-                }
-            }
-        }
-        return met;
+        if (sex < 2) return age < 8 ? kConditionsMet[sex][age] : 0;
+        return conditionsMetAt(sex, age);
     }
 };
 
@@ -120,7 +134,8 @@ struct HorseAtWeek {
     bool rightWindow;
 
     HorseAtWeek(std::uint32_t h, const HorseFacts& f, std::uint32_t month, std::uint32_t week)
-        : horse(h), facts(f), cls(f.mainHorse ? horseClassAtRace(h, month, week) : horseClass(h)) {
+        : horse(h), facts(f), cls(f.mainHorse ? classAtRace(f.classFacts, month, week) : horseClass(h)) {
+        assert(cls == (f.mainHorse ? horseClassAtRace(h, month, week) : horseClass(h)));
         const std::int32_t now = static_cast<std::int32_t>(currentMonth() * 4 + currentWeek());
         const std::int32_t at = static_cast<std::int32_t>(month * 4 + week);
         rightWindow = at - 3 <= now && now <= at;
@@ -169,8 +184,9 @@ struct WeekRace {
 struct WeekRaces {
     std::uint32_t count;
     std::array<std::uint64_t, kConditionPairs> ofConditions;
-    std::array<std::uint64_t, kHomeRaceNumbers> ofNumber;
+    std::array<std::uint64_t, kNumberModes> ofNumbers;  // by numbersSearched
     std::array<std::uint64_t, kHorseClasses> ofNeed;
+    std::array<std::uint64_t, kHorseClasses> ofNeedAtLeast;  // written for that class or above
     std::uint64_t graded;
     std::uint64_t mixed;
     std::uint64_t skipsFillies;
@@ -178,6 +194,7 @@ struct WeekRaces {
     std::array<WeekRace, kHomeWeekPositions> races;
 };
 static_assert(kHomeWeekPositions <= 64, "a week's races are bits of one word");
+static_assert(kRaceRecordSize == sizeof(std::uint64_t), "a race record is compared as one word");
 
 // A week's races with what they were read from: the home areas' positions of its record and
 // the venues of its month (whether each area meets that week); the races' own records are
@@ -209,7 +226,7 @@ void readWeekRaces(std::uint32_t weekIndex, KeptWeek& kept) {
     WeekRaces& out = kept.races;
     out.count = 0;
     out.ofConditions.fill(0);
-    out.ofNumber.fill(0);
+    out.ofNumbers.fill(0);
     out.ofNeed.fill(0);
     out.graded = out.mixed = out.skipsFillies = out.right3 = 0;
     for (std::uint32_t day = 0; day < 2; ++day) {
@@ -228,7 +245,9 @@ void readWeekRaces(std::uint32_t weekIndex, KeptWeek& kept) {
                 entry.race = static_cast<std::uint16_t>(race);
                 const std::uint8_t* facts = entry.record.data();
                 out.ofConditions[race_fields::SexCondition::get(facts) * 4 + race_fields::AgeCondition::get(facts)] |= bit;
-                out.ofNumber[number] |= bit;
+                for (std::uint32_t mode = 0; mode < kNumberModes; ++mode) {
+                    if (number >= kFirstNumberOfMode[mode] && number <= kLastNumberOfMode[mode]) out.ofNumbers[mode] |= bit;
+                }
                 const std::uint32_t grade = race_fields::Grade::get(facts);
                 out.ofNeed[horseClassOfGrade(grade)] |= bit;
                 if (grade >= kGradeG3) out.graded |= bit;
@@ -237,6 +256,11 @@ void readWeekRaces(std::uint32_t weekIndex, KeptWeek& kept) {
                 if (raceRightKind(race) == 3) out.right3 |= bit;
             }
         }
+    }
+    std::uint64_t atLeast = 0;
+    for (std::uint32_t need = kHorseClasses; need-- > 0;) {
+        atLeast |= out.ofNeed[need];
+        out.ofNeedAtLeast[need] = atLeast;
     }
     kept.read = true;
 }
@@ -248,12 +272,14 @@ bool isAsRead(const KeptWeek& kept, std::uint32_t weekIndex) {
     for (std::uint32_t area = 0; area < 3; ++area) {
         if (venueOfArea(area, weekIndex / 4) != kept.venues[area]) return false;
     }
+    // Every record compared, the differences gathered without a branch a race.
     const RaceRecordView races;
+    std::uint64_t differ = 0;
     for (std::uint32_t i = 0; i < kept.races.count; ++i) {
         const WeekRace& race = kept.races.races[i];
-        if (std::memcmp(races.record(race.race), race.record.data(), kRaceRecordSize) != 0) return false;
+        differ |= loadLittle<std::uint64_t>(races.record(race.race)) ^ loadLittle<std::uint64_t>(race.record.data());
     }
-    return true;
+    return differ == 0;
 }
 
 std::array<KeptWeek, kWeeksPerYear> keptWeeks;
@@ -293,9 +319,7 @@ EligibleRaces eligibleRaces(const WeekRaces& races, const HorseAtWeek& horse, st
     // without class earnings.
     const std::uint32_t cls = horse.cls;
     const std::uint64_t young = cls <= 1 ? (races.ofNeed[0] | races.ofNeed[2]) : 0;
-    std::uint64_t above = 0;
-    for (std::uint32_t need = cls; need < kHorseClasses; ++need) above |= races.ofNeed[need];
-    above &= ~young;
+    std::uint64_t above = cls < kHorseClasses ? races.ofNeedAtLeast[cls] & ~young : 0;
     if (horse.facts.noClassEarnings) above &= ~races.graded;
     EligibleRaces out{};
     out.any = candidates & (young | above);
@@ -309,18 +333,13 @@ EligibleRaces eligibleRaces(const WeekRaces& races, const HorseAtWeek& horse, st
 }
 
 void searchHomeWeek(Search& search, HomeHorse& home, std::uint32_t weekIndex, std::uint32_t year) {
-    std::uint32_t first = 0;
-    std::uint32_t last = 0;
-    firstAndLastNumber(search.flags, first, last);
     const HorseAtWeek horse(search.horse, home.facts, weekIndex / 4, weekIndex % 4);
     const WeekRaces& races = weekRaces(weekIndex);
     const EligibleRaces eligible = eligibleRaces(races, horse, home.conditionsMet(year));
     std::uint64_t candidates = (search.flags & kFindOwnClass) != 0 ? eligible.ownClass : eligible.any;
     if (home.facts.sex == 1) candidates &= ~races.skipsFillies;
-    std::uint64_t numbers = 0;
-    for (std::uint32_t number = first; number <= last; ++number) numbers |= races.ofNumber[number];
     // The races in their order the horse may enter, of the numbers searched.
-    for (candidates &= numbers; candidates != 0; candidates &= candidates - 1) {
+    for (candidates &= races.ofNumbers[numbersSearched(search.flags)]; candidates != 0; candidates &= candidates - 1) {
         const WeekRace& race = races.races[static_cast<std::uint32_t>(std::countr_zero(candidates))];
 #ifndef NDEBUG
         const std::uint32_t fit = horse.eligibility(race.race, race.record.data(), false, home.conditionsMet(year));
