@@ -106,13 +106,15 @@ bool passesGrade(std::uint32_t race) {
             return false;
     }
 }
-// Every test of fitsAbroadRace but the field limit.
+// Every test of fitsAbroadRace but the field limit; the grade, which refuses most races of a
+// search, first.
 bool passesRules(RaceKey key, std::uint32_t horse) {
     using namespace plan_steps;
     const std::uint32_t race = raceOf(key);
+    if (!passesGrade(race)) return false;
     const AbroadHorseFacts facts = factsOf(horse);
     return passesFillies(race, facts, rules.filliesOwnRaces) && passesBan(race, facts) &&
-           fitsDistanceAbroad(facts.idealDistance, raceDistance(race)) && passesCountry(key, race) && passesGrade(race);
+           fitsDistanceAbroad(facts.idealDistance, raceDistance(race)) && passesCountry(key, race);
 }
 
 // Fewer than a planned entrants, or fewer than b in January.

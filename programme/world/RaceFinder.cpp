@@ -358,6 +358,7 @@ void searchOverseasWeek(Search& search, std::uint32_t weekIndex, std::uint32_t y
     const bool filly = sex == 1;
     const RaceRecordView races;
     const std::uint8_t* record = openWeekRecord(weekIndex);
+    const RaceKey first = makeRaceKey(month, week, 0, area, 0, 0);
     for (std::uint32_t number = 0; number < kOverseasRaceNumbers; ++number) {
         const std::uint32_t race = loadLittle<std::uint16_t>(record + weekRecordSlot(area, 0, number) * 2);
         // The races of an overseas week stand at its first numbers.
@@ -369,7 +370,10 @@ void searchOverseasWeek(Search& search, std::uint32_t weekIndex, std::uint32_t y
             continue;
         }
         if (filly && race_fields::FinderSkipsFillies::get(facts) != 0) continue;
-        if (search.offer(makeRaceKey(month, week, 0, area, number, year))) return;
+        RaceKey key = first;
+        setRaceKeyNumber(key, number);
+        assert(key == makeRaceKey(month, week, 0, area, number, 0));
+        if (search.offer(static_cast<RaceKey>(key | year))) return;
     }
 }
 
