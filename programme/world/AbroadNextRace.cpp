@@ -140,9 +140,10 @@ std::uint32_t homeRaceUpTo6(RaceKey key, std::uint32_t horse) {
 }
 std::uint32_t europeTopLimit(RaceKey key, std::uint32_t horse) {
     using namespace plan_steps;
+    if (!passesRules(key, horse)) return 0;
     const bool fourYearOlds = raceAgeCondition(raceOf(key)) == kAgeCondition4;
     const std::uint32_t limit = rules.relaxedField ? (fourYearOlds ? 12 : 16) : (fourYearOlds ? 8 : 12);
-    return accept(passesRules(key, horse) && planned(key) < limit);
+    return accept(planned(key) < limit);
 }
 std::uint32_t europeMiddleLimit(RaceKey key, std::uint32_t horse) {
     using namespace plan_steps;
@@ -151,9 +152,10 @@ std::uint32_t europeMiddleLimit(RaceKey key, std::uint32_t horse) {
 // The fillies' races of April week 2 take smaller fields.
 std::uint32_t europeLowerLimit(RaceKey key, std::uint32_t horse) {
     using namespace plan_steps;
+    if (!passesRules(key, horse)) return 0;
     const bool aprilFillies = raceKeyMonth(key) == 3 && raceKeyWeek(key) == 2 &&
                               raceSexCondition(raceOf(key)) == kFilliesOnly;
-    return accept(passesRules(key, horse) && planned(key) < (aprilFillies ? 10u : 16u));
+    return accept(planned(key) < (aprilFillies ? 10u : 16u));
 }
 std::uint32_t fieldUnder16(RaceKey key, std::uint32_t) {
     using namespace plan_steps;
