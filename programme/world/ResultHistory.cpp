@@ -33,10 +33,24 @@ std::uint32_t getPlace(RaceKey key, std::uint32_t place, std::uint32_t yearsAgo,
 }
 
 template <class F>
+void setPlaceIn(std::uint8_t* record, std::uint32_t place, std::uint32_t value) {
+    F::set(placeBase<F>(record, place), static_cast<typename F::WordType>(value));
+}
+
+template <class F>
 void setPlace(RaceKey key, std::uint32_t place, std::uint32_t value, std::uint32_t yearsAgo) {
     if (place >= kResultPlaces) return;
-    F::set(placeBase<F>(resultRecord(key, yearsAgo), place), static_cast<typename F::WordType>(value));
+    setPlaceIn<F>(resultRecord(key, yearsAgo), place, value);
 }
+
+// The stored codes of the place fields that are not stored as given.
+std::uint32_t bodyWeightCodeOf(std::uint32_t kg) {
+    const bool stored = kg % 2 == 0 && kg >= 370 && kg <= 600;
+    return stored ? (kg - 370) / 2 : 0;
+}
+std::uint32_t weightCarriedCodeOf(std::uint32_t kg) { return kg >= 80 || kg < 48 ? 0 : kg - 48; }
+std::uint32_t runClassCodeOf(std::uint32_t runClass) { return runClass >= 4 ? 0 : runClass; }
+std::uint32_t fourBitCodeOf(std::uint32_t value) { return value >= 16 ? 15 : value; }
 
 }  // namespace
 
@@ -114,37 +128,49 @@ std::uint32_t resultBodyWeightAt(RaceKey key, std::uint32_t place, std::uint32_t
     return 370 + 2 * getPlace<result_fields::BodyWeightCode>(key, place, yearsAgo, 0);
 }
 void setResultBodyWeightAt(RaceKey key, std::uint32_t place, std::uint32_t kg, std::uint32_t yearsAgo) {
-    const bool stored = kg % 2 == 0 && kg >= 370 && kg <= 600;
-    setPlace<result_fields::BodyWeightCode>(key, place, stored ? (kg - 370) / 2 : 0, yearsAgo);
+    setPlace<result_fields::BodyWeightCode>(key, place, bodyWeightCodeOf(kg), yearsAgo);
 }
 
 std::uint32_t resultWeightCarriedAt(RaceKey key, std::uint32_t place, std::uint32_t yearsAgo) {
     return 48 + getPlace<result_fields::WeightCarriedCode>(key, place, yearsAgo, 0);
 }
 void setResultWeightCarriedAt(RaceKey key, std::uint32_t place, std::uint32_t kg, std::uint32_t yearsAgo) {
-    const std::uint32_t code = kg >= 80 || kg < 48 ? 0 : kg - 48;
-    setPlace<result_fields::WeightCarriedCode>(key, place, code, yearsAgo);
+    setPlace<result_fields::WeightCarriedCode>(key, place, weightCarriedCodeOf(kg), yearsAgo);
 }
 
 std::uint32_t resultRunClassAt(RaceKey key, std::uint32_t place, std::uint32_t yearsAgo) {
     return getPlace<result_fields::RunClass>(key, place, yearsAgo, 0);
 }
 void setResultRunClassAt(RaceKey key, std::uint32_t place, std::uint32_t runClass, std::uint32_t yearsAgo) {
-    setPlace<result_fields::RunClass>(key, place, runClass >= 4 ? 0 : runClass, yearsAgo);
+    setPlace<result_fields::RunClass>(key, place, runClassCodeOf(runClass), yearsAgo);
 }
 
 std::uint32_t resultHorseNumberAt(RaceKey key, std::uint32_t place, std::uint32_t yearsAgo) {
     return getPlace<result_fields::HorseNumber>(key, place, yearsAgo, 15);
 }
 void setResultHorseNumberAt(RaceKey key, std::uint32_t place, std::uint32_t number, std::uint32_t yearsAgo) {
-    setPlace<result_fields::HorseNumber>(key, place, number >= 16 ? 15 : number, yearsAgo);
+    setPlace<result_fields::HorseNumber>(key, place, fourBitCodeOf(number), yearsAgo);
 }
 
 std::uint32_t resultPopularityAt(RaceKey key, std::uint32_t place, std::uint32_t yearsAgo) {
     return getPlace<result_fields::Popularity>(key, place, yearsAgo, 15);
 }
 void setResultPopularityAt(RaceKey key, std::uint32_t place, std::uint32_t rank, std::uint32_t yearsAgo) {
-    setPlace<result_fields::Popularity>(key, place, rank >= 16 ? 15 : rank, yearsAgo);
+    setPlace<result_fields::Popularity>(key, place, fourBitCodeOf(rank), yearsAgo);
+}
+
+void setResultEntryAt(RaceKey key, std::uint32_t place, const ResultEntry& entry, std::uint32_t yearsAgo) {
+    if (place >= kResultPlaces) return;
+    std::uint8_t* record = resultRecord(key, yearsAgo);
+    setPlaceIn<result_fields::Horse>(record, place, entry.horse & 0xFFFFu);
+    setPlaceIn<result_fields::PreviousRace>(record, place, entry.previousRace & 0xFFFFu);
+    setPlaceIn<result_fields::Jockey>(record, place, entry.jockey & 0xFFu);
+    setPlaceIn<result_fields::TimeOffset>(record, place, entry.timeOffset & 0xFFu);
+    setPlaceIn<result_fields::BodyWeightCode>(record, place, bodyWeightCodeOf(entry.bodyWeightKg));
+    setPlaceIn<result_fields::WeightCarriedCode>(record, place, weightCarriedCodeOf(entry.weightCarriedKg));
+    setPlaceIn<result_fields::RunClass>(record, place, runClassCodeOf(entry.runClass));
+    setPlaceIn<result_fields::HorseNumber>(record, place, fourBitCodeOf(entry.horseNumber));
+    setPlaceIn<result_fields::Popularity>(record, place, fourBitCodeOf(entry.popularity));
 }
 
 std::uint32_t resultRunnerCount(RaceKey key, std::uint32_t yearsAgo) {

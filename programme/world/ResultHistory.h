@@ -79,6 +79,20 @@ void setResultHorseNumberAt(RaceKey key, std::uint32_t place, std::uint32_t numb
 std::uint32_t resultPopularityAt(RaceKey key, std::uint32_t place, std::uint32_t yearsAgo);
 void setResultPopularityAt(RaceKey key, std::uint32_t place, std::uint32_t rank, std::uint32_t yearsAgo);
 
+// The fields of one place, written at once into the record (what the setters above store).
+struct ResultEntry {
+    std::uint32_t horse;
+    std::uint32_t previousRace;
+    std::uint32_t jockey;
+    std::uint32_t timeOffset;
+    std::uint32_t bodyWeightKg;
+    std::uint32_t weightCarriedKg;
+    std::uint32_t runClass;
+    std::uint32_t horseNumber;
+    std::uint32_t popularity;
+};
+void setResultEntryAt(RaceKey key, std::uint32_t place, const ResultEntry& entry, std::uint32_t yearsAgo);
+
 // --- Race fields ----------------------------------------------------------------------------
 
 // 0 (no result) or 5-16; any other value is stored as 0.

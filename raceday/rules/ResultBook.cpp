@@ -189,15 +189,17 @@ void bookRaceResults(BookOutcome& out) {
 void bookResultEntry(RaceKey key, std::uint32_t place, std::uint32_t runner, std::uint32_t horse,
                      std::uint32_t jockey, std::uint32_t reference) {
     const bool full = isMainOrAbroadHorseId(horse);
-    setResultHorseAt(key, place, horse, 0);
-    setResultPreviousRaceAt(key, place, full ? horseLatestResult(horse) : 0xFFFF, 0);
-    setResultJockeyAt(key, place, jockey, 0);
-    setResultTimeOffsetAt(key, place, lastRaceResult().resultTimeAtPlace(place) - reference, 0);
-    setResultBodyWeightAt(key, place, horseBodyWeight(horse), 0);
-    setResultWeightCarriedAt(key, place, runnerWeightCarried(runner), 0);
-    setResultRunClassAt(key, place, raceHorseCodeClass(runner), 0);
-    setResultHorseNumberAt(key, place, runner, 0);
-    setResultPopularityAt(key, place, runnerPopularity(runner), 0);
+    setResultEntryAt(key, place,
+                     {.horse = horse,
+                      .previousRace = full ? horseLatestResult(horse) : 0xFFFF,
+                      .jockey = jockey,
+                      .timeOffset = lastRaceResult().resultTimeAtPlace(place) - reference,
+                      .bodyWeightKg = horseBodyWeight(horse),
+                      .weightCarriedKg = runnerWeightCarried(runner),
+                      .runClass = raceHorseCodeClass(runner),
+                      .horseNumber = runner,
+                      .popularity = runnerPopularity(runner)},
+                     0);
     if (!full) return;
     // The chain runs from the newest race back; each link's year field is the horse's age then.
     RaceKey latest = key;

@@ -122,6 +122,37 @@ TEST_F(ResultHistory, SettersStoreTheirRulesValues) {
     EXPECT_EQ(resultPopularityAt(key, 5, 0), 3u);
 }
 
+// A place's entry written at once leaves the record as the setters of its fields one by one
+// do, values outside a field's range included; a place above 15 writes nothing.
+TEST_F(ResultHistory, AnEntryWrittenAtOnceStoresWhatEachSetterStores) {
+    const ResultEntry entries[] = {
+        {500, 0x1234, 17, 33, 472, 57, 2, 9, 3},
+        {0x10205, 0x2FFFF, 0x1F0, 0x1FF, 471, 80, 4, 16, 99},
+        {kNoHorse, kNoRaceKey, 240, 255, 602, 45, 3, 0, 0},
+    };
+    const RaceKey byEntry = makeRaceKey(4, 2, 1, 1, 3, 0);
+    const RaceKey bySetters = makeRaceKey(4, 2, 1, 2, 3, 0);
+    std::uint32_t place = 0;
+    for (const ResultEntry& e : entries) {
+        setResultEntryAt(byEntry, place, e, 1);
+        setResultHorseAt(bySetters, place, e.horse, 1);
+        setResultPreviousRaceAt(bySetters, place, e.previousRace, 1);
+        setResultJockeyAt(bySetters, place, e.jockey, 1);
+        setResultTimeOffsetAt(bySetters, place, e.timeOffset, 1);
+        setResultBodyWeightAt(bySetters, place, e.bodyWeightKg, 1);
+        setResultWeightCarriedAt(bySetters, place, e.weightCarriedKg, 1);
+        setResultRunClassAt(bySetters, place, e.runClass, 1);
+        setResultHorseNumberAt(bySetters, place, e.horseNumber, 1);
+        setResultPopularityAt(bySetters, place, e.popularity, 1);
+        place += 7;  // places 0, 7 and 14
+    }
+    setResultEntryAt(byEntry, 16, entries[0], 1);
+    EXPECT_EQ(std::vector<std::uint8_t>(resultRecord(byEntry, 1), resultRecord(byEntry, 1) + 146),
+              std::vector<std::uint8_t>(resultRecord(bySetters, 1), resultRecord(bySetters, 1) + 146));
+    EXPECT_EQ(resultBodyWeightAt(byEntry, 0, 1), 472u);
+    EXPECT_EQ(resultPopularityAt(byEntry, 7, 1), 15u);
+}
+
 TEST_F(ResultHistory, PlacesAbove15ReadNoneAndWriteNothing) {
     const RaceKey key = makeRaceKey(2, 0, 1, 1, 1, 0);
     const std::vector<std::uint8_t> before(resultRecord(key, 0), resultRecord(key, 0) + 146);
