@@ -272,12 +272,22 @@ bool isAsRead(const KeptWeek& kept, std::uint32_t weekIndex) {
     for (std::uint32_t area = 0; area < 3; ++area) {
         if (venueOfArea(area, weekIndex / 4) != kept.venues[area]) return false;
     }
-    // Every record compared, the differences gathered without a branch a race.
-    const RaceRecordView races;
+    // Every record compared, the differences gathered without a branch a race; the table's
+    // records read where RaceRecordView finds them, its base looked up once.
+    const std::uint8_t* base = raceRecord(0);
+    if (raceRecord(1) != base + kRaceRecordSize) {
+        const RaceRecordView races;
+        for (std::uint32_t i = 0; i < kept.races.count; ++i) {
+            const WeekRace& race = kept.races.races[i];
+            if (std::memcmp(races.record(race.race), race.record.data(), kRaceRecordSize) != 0) return false;
+        }
+        return true;
+    }
     std::uint64_t differ = 0;
     for (std::uint32_t i = 0; i < kept.races.count; ++i) {
         const WeekRace& race = kept.races.races[i];
-        differ |= loadLittle<std::uint64_t>(races.record(race.race)) ^ loadLittle<std::uint64_t>(race.record.data());
+        assert(base + race.race * kRaceRecordSize == RaceRecordView().record(race.race));
+        differ |= loadLittle<std::uint64_t>(base + race.race * kRaceRecordSize) ^ loadLittle<std::uint64_t>(race.record.data());
     }
     return differ == 0;
 }
