@@ -152,6 +152,7 @@ public:
     bool dsoundPlay(std::uint32_t wave, bool loop) override;
     void dsoundStop(std::uint32_t wave, int fadeMs) override;
     bool dsoundIsPlaying(std::uint32_t wave) override;
+    std::uint32_t dsoundPlayingTime(std::uint32_t wave) override;
     bool dsoundSetVolume(std::uint32_t wave, int volume) override;
     int dsoundGetVolume(std::uint32_t wave) override;
     // Takes the length the image's data chunk names: the header alone will do.

@@ -222,6 +222,10 @@ public:
     // Stops the wave, fading it out over fadeMs milliseconds when that is above 0.
     virtual void dsoundStop(std::uint32_t /*wave*/, int /*fadeMs*/) {}
     virtual bool dsoundIsPlaying(std::uint32_t /*wave*/) { return false; }
+    // How many milliseconds of the clock from now the wave surely goes on playing
+    // (dsoundIsPlaying stays true before then): 0 when it does not play or the back end cannot
+    // tell (the SDL one), UINT32_MAX while it loops without end.
+    virtual std::uint32_t dsoundPlayingTime(std::uint32_t /*wave*/) { return 0; }
     virtual bool dsoundSetVolume(std::uint32_t /*wave*/, int /*volume*/) { return false; }
     virtual int dsoundGetVolume(std::uint32_t /*wave*/) { return 0; }
 
