@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -310,10 +311,14 @@ TEST_F(FilesTest, ScatteredReadsGoOnInsideAPieceAcrossPipeChunks) {
 }
 
 // A read given enough stops at the first call that brings them, without waiting for the rest of
-// its pieces: here the pipe's first chunk, while the second comes only later.
+// its pieces: here the pipe's first chunk. The second is written only once the read has
+// returned (or, should the read wait for it, after five seconds, which the test then sees in
+// the buffer), so that a busy machine cannot bring it early.
 TEST_F(FilesTest, AScatteredReadStopsOnceItHasEnough) {
     int fds[2];
+    int go[2];
     ASSERT_EQ(pipe(fds), 0);
+    ASSERT_EQ(pipe(go), 0);
     plat::File file;
     ASSERT_TRUE(file.open("/proc/self/fd/" + std::to_string(fds[0]), plat::FileAccess::Read));
     close(fds[0]);
@@ -321,15 +326,19 @@ TEST_F(FilesTest, AScatteredReadStopsOnceItHasEnough) {
     ASSERT_EQ(write(fds[1], payload.data(), 1500), 1500);
     pid_t child = fork();
     if (child == 0) {
-        usleep(20000);
+        close(go[1]);
+        pollfd wait{go[0], POLLIN, 0};
+        poll(&wait, 1, 5000);
         ssize_t put = write(fds[1], payload.data() + 1500, 1500);
         _exit(put == 1500 ? 0 : 1);
     }
     close(fds[1]);
+    close(go[0]);
     std::string buffer(3000, '#');
     const plat::FilePiece pieces[] = {{buffer.data(), 1000}, {buffer.data() + 1000, 2000}};
     EXPECT_EQ(file.readPieces(pieces, 2, 1500), 1500u);
     EXPECT_EQ(buffer.substr(1500), std::string(1500, '#'));
+    close(go[1]);
     int status = 0;
     waitpid(child, &status, 0);
 }
