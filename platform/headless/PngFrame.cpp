@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -18,11 +20,11 @@ namespace {
 // Frames are written for the scripts and the tests, which compare them pixel by pixel, not for
 // keeping, so they are written by a compressor made for the game's pictures rather than a
 // general one: rows without filters, each pixel either given as three literals or starting a
-// match of the pixels on its left, of those above, or of those after where it and its right
-// neighbour were last seen together (the game's textures repeat), and one block of Huffman codes
-// made for the picture's own bytes. The general compressor at its fastest level took about two
-// and a half times the instructions for files an eighth larger. The file is a plain PNG (8-bit
-// RGB, one IDAT chunk).
+// match of the pixels on its left, of those one, two or four rows above (the game dithers in
+// squares of four), or of those after where it and its right neighbour were last seen together
+// (the game's textures repeat), and one block of Huffman codes made for the picture's own bytes.
+// The general compressor at its fastest level took about three and a half times the
+// instructions for files a third larger. The file is a plain PNG (8-bit RGB, one IDAT chunk).
 
 constexpr int kMaxBits = 15;           // of a literal/length or distance code
 constexpr int kMaxCodeLengthBits = 7;  // of the code that codes the code lengths
@@ -32,10 +34,12 @@ constexpr std::int64_t kMaxDistance = 32768;
 constexpr int kMaxDistanceRows = 32768 / 4;  // a pixel and its filter byte at the least
 
 // The tokens of a picture: a pixel's three literals, a run of pixels that repeat their left
-// neighbour or the pixels above, or the filter byte (0) that starts each row.
-constexpr std::uint32_t kKindShift = 30;
-// A match holds its length in bytes (bits 16..29) and its distance in bytes less one (0..15).
-enum : std::uint32_t { kLiteral = 0, kMatch = 1, kRowStart = 3 };
+// neighbour, the pixels above or pixels seen before, or the filter byte (0) that starts each row.
+constexpr int kKindShift = 62;
+// A match holds its length in bytes (bits 32..45) and its distance as the stream codes it: the
+// symbol (bits 16..20) and the extra bits (0..12), so that neither counting nor writing it looks
+// the symbol up again.
+enum : std::uint64_t { kLiteral = 0, kMatch = 1, kRowStart = 3 };
 constexpr std::uint32_t kMaxMatchBytes = (1 << 14) - 1;
 constexpr int kMaxRunPixels = (kMaxMatchBytes - 1) / 3;
 constexpr std::size_t kHashBits = 15;
@@ -191,26 +195,25 @@ void canonicalCodes(const std::uint8_t* lengths, int count, std::uint16_t* codes
     }
 }
 
-// Bits into memory sized beforehand, first bit lowest.
+// Bits into memory sized beforehand with 8 bytes to spare, first bit lowest: each put stores
+// the whole word and moves on by the bytes it filled, without a branch.
 class BitWriter {
 public:
     explicit BitWriter(std::uint8_t* out) : out_(out) {}
-    // count <= 32
-    void put(std::uint32_t bits, int count) {
-        acc_ |= static_cast<std::uint64_t>(bits) << filled_;
+    // count <= 56, no bits set above count
+    void put(std::uint64_t bits, int count) {
+        acc_ |= bits << filled_;
         filled_ += count;
-        if (filled_ >= 32) {
-            for (int i = 0; i < 4; ++i) *out_++ = static_cast<std::uint8_t>(acc_ >> (8 * i));
-            acc_ >>= 32;
-            filled_ -= 32;
-        }
+        std::memcpy(out_, &acc_, sizeof acc_);
+        const int bytes = filled_ >> 3;
+        out_ += bytes;
+        acc_ >>= 8 * bytes;  // at most 56
+        filled_ &= 7;
     }
     // Up to the next whole byte; returns the end.
     std::uint8_t* finish() {
-        for (; filled_ > 0; filled_ -= 8) {
-            *out_++ = static_cast<std::uint8_t>(acc_);
-            acc_ >>= 8;
-        }
+        if (filled_ > 0) *out_++ = static_cast<std::uint8_t>(acc_);
+        acc_ = 0;
         filled_ = 0;
         return out_;
     }
@@ -229,12 +232,12 @@ void putBigEndian(std::uint8_t* p, std::uint32_t v) {
 }
 
 std::uint32_t rgbOf(std::uint32_t pixel) { return pixel & 0xFFFFFF; }
+bool sameColour(std::uint32_t a, std::uint32_t b) { return ((a ^ b) & 0xFFFFFF) == 0; }
 
-// How many pixels from the first on are the same colour in both rows, up to limit.
-int sameRun(const std::uint32_t* a, const std::uint32_t* b, int limit) {
-    // Most runs end at once.
-    if (limit == 0 || rgbOf(a[0]) != rgbOf(b[0])) return 0;
-    int run = 1;
+// How many pixels from the first on are the same colour in both rows, up to limit, when the
+// first known of them are.
+[[gnu::always_inline]] inline int sameRun(const std::uint32_t* a, const std::uint32_t* b, int known, int limit) {
+    int run = known;
 #if defined(__SSE2__)
     const __m128i colour = _mm_set1_epi32(0xFFFFFF);
     for (; run + 4 <= limit; run += 4) {
@@ -245,7 +248,7 @@ int sameRun(const std::uint32_t* a, const std::uint32_t* b, int limit) {
         if (same != 0xF) return run + __builtin_ctz(~same & 0xF);
     }
 #endif
-    while (run < limit && rgbOf(a[run]) == rgbOf(b[run])) ++run;
+    while (run < limit && sameColour(a[run], b[run])) ++run;
     return run;
 }
 
@@ -321,131 +324,195 @@ private:
     std::uint64_t a_ = 1, b_ = 0;
 };
 
-// The zlib stream of the picture (without filters), appended to out.
-void compressPicture(const std::uint32_t* pixels, int width, int height, std::vector<std::uint8_t>& out) {
-    const std::size_t stride = 3 * static_cast<std::size_t>(width) + 1;
-
-    // The tokens and the stream's checksum.
-    static thread_local std::vector<std::uint32_t> tokens;
-    tokens.clear();
-    const auto addMatch = [&](std::uint32_t bytes, std::uint32_t distance) {
-        tokens.push_back(kMatch << kKindShift | bytes << 16 | (distance - 1));
-    };
-    // Where a pair of pixels was last seen, by a hash of the pair: the row (counted on from
-    // the rows of the pictures before, so that the table need not be cleared for each) and x.
-    static thread_local std::vector<std::uint64_t> seen;
-    static thread_local std::uint32_t rowsBefore = 0;
-    if (seen.empty() || rowsBefore > UINT32_MAX - static_cast<std::uint32_t>(height)) {
-        seen.assign(kHashSize, 0);
-        rowsBefore = 1;
+// The tokens of a picture and the frequencies of the symbols they take, counted as they are
+// made. Kept from frame to frame, as is the table of pairs seen, so that a frame takes no
+// fresh memory.
+class Tokens {
+public:
+    void start(std::size_t most) {
+        if (capacity_ < most) {
+            data_ = std::make_unique_for_overwrite<std::uint64_t[]>(most);
+            capacity_ = most;
+        }
+        count_ = 0;
+        lit.fill(0);
+        dist.fill(0);
     }
-    const std::uint32_t firstRow = rowsBefore;
-    rowsBefore += static_cast<std::uint32_t>(height);
-    const bool upMatches = static_cast<std::int64_t>(stride) <= kMaxDistance;
-    RowChecksum checksum;
+    void rowStart() {
+        data_[count_++] = kRowStart << kKindShift;
+        ++lit[0];
+    }
+    void literal(std::uint32_t pixel) {
+        data_[count_++] = rgbOf(pixel);
+        ++lit[(pixel >> 16) & 0xFF];
+        ++lit[(pixel >> 8) & 0xFF];
+        ++lit[pixel & 0xFF];
+    }
+    // The distance as a match token holds it.
+    static std::uint32_t distanceBits(std::uint32_t distance) {
+        const LengthCode code = distanceCode(distance);
+        return static_cast<std::uint32_t>(code.symbol) << 16 | code.extra;
+    }
+    void match(std::uint32_t bytes, std::uint32_t distance) {
+        const std::uint32_t coded = distanceBits(distance);
+        data_[count_++] = kMatch << kKindShift | static_cast<std::uint64_t>(bytes) << 32 | coded;
+        count(bytes, coded >> 16, 1);
+    }
+    // The last token, when it is a match of that distance with room for more.
+    bool extendsMatch(std::uint32_t distance, std::uint32_t bytes) {
+        if (count_ == 0) return false;
+        std::uint64_t& last = data_[count_ - 1];
+        const auto lastBytes = static_cast<std::uint32_t>(last >> 32) & kMaxMatchBytes;
+        const std::uint32_t coded = distanceBits(distance);
+        if (last >> kKindShift != kMatch || static_cast<std::uint32_t>(last) != coded ||
+            lastBytes + bytes > kMaxMatchBytes) {
+            return false;
+        }
+        count(lastBytes, coded >> 16, -1);
+        last += static_cast<std::uint64_t>(bytes) << 32;
+        count(lastBytes + bytes, coded >> 16, 1);
+        return true;
+    }
+    const std::uint64_t* begin() const { return data_.get(); }
+    const std::uint64_t* end() const { return data_.get() + count_; }
+
+    std::array<std::uint32_t, 286> lit{};
+    std::array<std::uint32_t, 30> dist{};
+
+private:
+    void count(std::uint32_t bytes, std::uint32_t distanceSymbol, int by) {
+        if (bytes <= kLongestMatch) {
+            lit[lengthCode(static_cast<int>(bytes)).symbol] += static_cast<std::uint32_t>(by);
+            dist[distanceSymbol] += static_cast<std::uint32_t>(by);
+            return;
+        }
+        forEachPiece(bytes, [&](std::uint32_t piece) {
+            lit[lengthCode(static_cast<int>(piece)).symbol] += static_cast<std::uint32_t>(by);
+            dist[distanceSymbol] += static_cast<std::uint32_t>(by);
+        });
+    }
+
+    std::unique_ptr<std::uint64_t[]> data_;
+    std::size_t capacity_ = 0;
+    std::size_t count_ = 0;
+};
+
+// Where a pair of pixels was last seen, by a hash of the pair: the row (counted on from the rows
+// of the pictures before, so that the table need not be cleared for each) and x.
+class PairsSeen {
+public:
+    // The first row of a picture of height rows.
+    std::uint32_t startPicture(int height) {
+        if (seen_.empty() || rowsBefore_ > UINT32_MAX - static_cast<std::uint32_t>(height)) {
+            seen_.assign(kHashSize, 0);
+            rowsBefore_ = 1;
+        }
+        const std::uint32_t first = rowsBefore_;
+        rowsBefore_ += static_cast<std::uint32_t>(height);
+        return first;
+    }
+    std::uint64_t& slot(std::uint32_t first, std::uint32_t second) { return seen_[pairHash(first, second)]; }
+
+private:
+    std::vector<std::uint64_t> seen_;
+    std::uint32_t rowsBefore_ = 0;
+};
+
+// The tokens of the picture, into tokens; the stream's checksum of its rows, into checksum.
+void tokenize(const std::uint32_t* pixels, int width, int height, Tokens& tokens, PairsSeen& pairs,
+              RowChecksum& checksum) {
+    const auto stride = static_cast<std::uint32_t>(3 * static_cast<std::size_t>(width) + 1);
+    tokens.start(static_cast<std::size_t>(height) * (static_cast<std::size_t>(width) + 1));
+    const std::uint32_t firstRow = pairs.startPicture(height);
+    const bool upMatches = stride <= kMaxDistance;
     for (int y = 0; y < height; ++y) {
         const std::uint32_t* line = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-        const std::uint32_t* above = y > 0 ? line - width : line;
+        const std::uint32_t* above = line - width;
+        const bool up = y > 0 && upMatches;
+        // How many rows above a match may reach.
+        const int upRows = upMatches ? std::min(y, static_cast<int>(kMaxDistance / stride)) : 0;
+        const std::uint64_t rowMark = static_cast<std::uint64_t>(firstRow + static_cast<std::uint32_t>(y)) << 32;
         checksum.add(line, width);
         int x = 0;
         // The row's filter byte and the pixels that repeat the row above from its start are
         // one match one row back, which goes on from the row before when that one ended so.
         int fromStart = 0;
-        if (y > 0 && upMatches) {
+        if (up && sameColour(line[0], above[0])) {
             const int most = std::min(width, kMaxRunPixels);
-            fromStart = sameRun(line, above, most);
+            fromStart = sameRun(line, above, 1, most);
             // Where the row's first pixel goes on as far by itself, its run repeats it: a match
             // of the left pixel costs no distance bits.
-            if (fromStart > 1 && 1 + sameRun(line + 1, line, std::min(width - 1, most)) >= fromStart) fromStart = 1;
+            if (fromStart > 1 && 1 + sameRun(line + 1, line, 0, std::min(width - 1, most)) >= fromStart) fromStart = 1;
         }
         if (fromStart > 0) {
             const auto bytes = static_cast<std::uint32_t>(1 + 3 * fromStart);
-            std::uint32_t& last = tokens.back();
-            if (last >> kKindShift == kMatch && (last & 0xFFFF) + 1 == stride &&
-                ((last >> 16) & kMaxMatchBytes) + bytes <= kMaxMatchBytes) {
-                last += bytes << 16;
-            } else {
-                addMatch(bytes, static_cast<std::uint32_t>(stride));
-            }
+            if (!tokens.extendsMatch(stride, bytes)) tokens.match(bytes, stride);
             x = fromStart;
         } else {
-            tokens.push_back(kRowStart << kKindShift);
+            tokens.rowStart();
         }
         while (x < width) {
+            const std::uint32_t pixel = line[x];
             const int most = std::min(width - x, kMaxRunPixels);
-            // The run of the left pixel, the run of the pixels above, and the run from where
-            // this pixel and the next were last seen together: the longest, the left one first.
+            const std::uint32_t* here = line + x;
+            // The longest run of those that repeat: the left pixel, the pixels one, two and four
+            // rows above (the game's pictures are dithered in squares of four), and where this
+            // pixel and the next were last seen together; of runs as long, the one named first,
+            // whose distance costs fewer bits. A candidate is looked at further only when it
+            // has the pixel that ends the best run so far, as most have not.
             int best = 0;
             std::uint32_t bestDistance = 0;
-            if (x > 0) {
-                best = sameRun(line + x, line + x - 1, most);
-                bestDistance = 3;
-            }
-            if (y > 0 && upMatches) {
-                const int run = sameRun(line + x, above + x, most);
-                // A single pixel does not repay a distance this long.
-                if (run > best && run > 1) {
+            const auto consider = [&](const std::uint32_t* from, std::uint32_t distance, int limit) {
+                if (best >= limit || !sameColour(here[best], from[best])) return;
+                const int run = sameRun(here, from, 0, limit);
+                // A single pixel does not repay a distance longer than the left one's.
+                if (run > best && (run > 1 || distance == 3)) {
                     best = run;
-                    bestDistance = static_cast<std::uint32_t>(stride);
+                    bestDistance = distance;
                 }
-            }
-            if (x + 1 < width) {
-                std::uint64_t& slot = seen[pairHash(line[x], line[x + 1])];
+            };
+            if (x > 0) consider(here - 1, 3, most);
+            if (upRows >= 1) consider(here - width, stride, most);
+            if (upRows >= 2) consider(here - 2 * static_cast<std::ptrdiff_t>(width), 2 * stride, most);
+            if (upRows >= 4) consider(here - 4 * static_cast<std::ptrdiff_t>(width), 4 * stride, most);
+            if (best < most && x + 1 < width) {
+                std::uint64_t& slot = pairs.slot(pixel, here[1]);
                 const std::uint64_t before = slot;
-                slot = static_cast<std::uint64_t>(firstRow + static_cast<std::uint32_t>(y)) << 32 |
-                       static_cast<std::uint32_t>(x);
-                const std::uint32_t beforeRow = static_cast<std::uint32_t>(before >> 32);
-                if (beforeRow >= firstRow && y - static_cast<int>(beforeRow - firstRow) <= kMaxDistanceRows) {
-                    const int beforeY = static_cast<int>(beforeRow - firstRow);
-                    const int beforeX = static_cast<int>(before & 0xFFFFFFFF);
+                slot = rowMark | static_cast<std::uint32_t>(x);
+                const std::uint32_t rowsBack =
+                    firstRow + static_cast<std::uint32_t>(y) - static_cast<std::uint32_t>(before >> 32);
+                // Unsigned: a row of an earlier picture, or none, is farther back than any.
+                if (rowsBack <= static_cast<std::uint32_t>(y) && rowsBack <= kMaxDistanceRows) {
+                    const auto beforeX = static_cast<int>(before & 0xFFFFFFFF);
                     const std::int64_t distance =
-                        static_cast<std::int64_t>(y - beforeY) * static_cast<std::int64_t>(stride) +
-                        3 * static_cast<std::int64_t>(x - beforeX);
+                        static_cast<std::int64_t>(rowsBack) * stride + 3 * static_cast<std::int64_t>(x - beforeX);
                     if (distance <= kMaxDistance && distance > 0) {
-                        const std::uint32_t* from =
-                            pixels + static_cast<std::size_t>(beforeY) * static_cast<std::size_t>(width) + beforeX;
-                        const int limit = std::min(most, width - beforeX);
-                        const int run = sameRun(line + x, from, limit);
-                        if (run > best && run > 1) {
-                            best = run;
-                            bestDistance = static_cast<std::uint32_t>(distance);
-                        }
+                        consider(line - static_cast<std::ptrdiff_t>(rowsBack) * static_cast<std::ptrdiff_t>(width) + beforeX,
+                                 static_cast<std::uint32_t>(distance), std::min(most, width - beforeX));
                     }
                 }
             }
             if (best > 0) {
-                addMatch(static_cast<std::uint32_t>(3 * best), bestDistance);
+                tokens.match(static_cast<std::uint32_t>(3 * best), bestDistance);
                 x += best;
             } else {
-                tokens.push_back(rgbOf(line[x]));
+                tokens.literal(pixel);
                 ++x;
             }
         }
     }
+}
 
-    // The symbols' frequencies.
-    std::array<std::uint32_t, 286> litFreq{};
-    std::array<std::uint32_t, 30> distFreq{};
-    for (const std::uint32_t token : tokens) {
-        switch (token >> kKindShift) {
-            case kLiteral:
-                ++litFreq[token >> 16];
-                ++litFreq[(token >> 8) & 0xFF];
-                ++litFreq[token & 0xFF];
-                break;
-            case kMatch: {
-                const std::uint16_t distanceSymbol = distanceCode((token & 0xFFFF) + 1).symbol;
-                forEachPiece((token >> 16) & kMaxMatchBytes, [&](std::uint32_t bytes) {
-                    ++litFreq[lengthCode(static_cast<int>(bytes)).symbol];
-                    ++distFreq[distanceSymbol];
-                });
-                break;
-            }
-            default: ++litFreq[0]; break;
-        }
-    }
+// The zlib stream of the picture (without filters), appended to out.
+void compressPicture(const std::uint32_t* pixels, int width, int height, std::vector<std::uint8_t>& out) {
+    const std::size_t stride = 3 * static_cast<std::size_t>(width) + 1;
+    static thread_local Tokens tokens;
+    static thread_local PairsSeen pairs;
+    RowChecksum checksum;
+    tokenize(pixels, width, height, tokens, pairs, checksum);
+    std::array<std::uint32_t, 286>& litFreq = tokens.lit;
+    std::array<std::uint32_t, 30>& distFreq = tokens.dist;
     ++litFreq[kEndOfBlock];
-
     // The codes, and the code lengths as the block's header gives them: one sequence over both
     // codes, runs of zeros (17, 18) and of the length before (16) shortened.
     std::array<std::uint8_t, 286 + 30> lengths{};
@@ -556,28 +623,52 @@ void compressPicture(const std::uint32_t* pixels, int width, int height, std::ve
                 writer.put(static_cast<std::uint32_t>(extra), kClExtra[static_cast<std::size_t>(symbol)]);
             }
         }
-        const auto literal = [&](std::uint32_t byte) { writer.put(litCodes[byte], lengths[byte]); };
-        const auto match = [&](std::uint32_t matchBytes, std::uint32_t distanceBytes) {
-            const LengthCode distance = distanceCode(distanceBytes);
-            const std::uint32_t distanceBits = distCodes[distance.symbol] | static_cast<std::uint32_t>(distance.extra)
-                                                                                << lengths[286 + distance.symbol];
-            const int distanceLength = lengths[286 + distance.symbol] + distance.extraBits;
-            forEachPiece(matchBytes, [&](std::uint32_t bytes) {
-                const LengthCode& length = lengthCode(static_cast<int>(bytes));
-                writer.put(litCodes[length.symbol] | static_cast<std::uint32_t>(length.extra) << lengths[length.symbol],
-                           lengths[length.symbol] + length.extraBits);
-                writer.put(distanceBits, distanceLength);
-            });
-        };
-        for (const std::uint32_t token : tokens) {
+        // Each token in one put: a pixel's three literals, or each piece of a match with its
+        // distance.
+        std::array<std::uint32_t, kLongestMatch + 1> lengthBits{};  // code | extra, and its size << 24
+        for (std::uint32_t bytes = 3; bytes <= kLongestMatch; ++bytes) {
+            const LengthCode& length = lengthCode(static_cast<int>(bytes));
+            lengthBits[bytes] = (litCodes[length.symbol] | static_cast<std::uint32_t>(length.extra)
+                                                                << lengths[length.symbol]) |
+                                static_cast<std::uint32_t>(lengths[length.symbol] + length.extraBits) << 24;
+        }
+        // The distance symbols' codes and sizes with their extra bits.
+        std::array<std::uint32_t, 30> distanceSize{};
+        for (int symbol = 0; symbol < 30; ++symbol) {
+            distanceSize[static_cast<std::size_t>(symbol)] =
+                static_cast<std::uint32_t>(lengths[286 + static_cast<std::size_t>(symbol)] + distanceExtraBits(symbol));
+        }
+        for (const std::uint64_t token : tokens) {
             switch (token >> kKindShift) {
-                case kLiteral:
-                    literal(token >> 16);
-                    literal((token >> 8) & 0xFF);
-                    literal(token & 0xFF);
+                case kLiteral: {
+                    const auto r = static_cast<std::uint32_t>(token >> 16) & 0xFF;
+                    const auto g = static_cast<std::uint32_t>(token >> 8) & 0xFF;
+                    const auto b = static_cast<std::uint32_t>(token) & 0xFF;
+                    const int rg = lengths[r] + lengths[g];
+                    writer.put(litCodes[r] | static_cast<std::uint64_t>(litCodes[g]) << lengths[r] |
+                                   static_cast<std::uint64_t>(litCodes[b]) << rg,
+                               rg + lengths[b]);
                     break;
-                case kMatch: match((token >> 16) & kMaxMatchBytes, (token & 0xFFFF) + 1); break;
-                default: literal(0); break;
+                }
+                case kMatch: {
+                    const auto symbol = static_cast<std::size_t>(token >> 16) & 0x1F;
+                    const std::uint64_t distanceBits =
+                        distCodes[symbol] | (token & 0x1FFF) << lengths[286 + symbol];
+                    const auto distanceLength = static_cast<int>(distanceSize[symbol]);
+                    const auto piece = [&](std::uint32_t bytes) {
+                        const std::uint32_t length = lengthBits[bytes];
+                        const int lengthSize = static_cast<int>(length >> 24);
+                        writer.put((length & 0xFFFFFF) | distanceBits << lengthSize, lengthSize + distanceLength);
+                    };
+                    const auto bytes = static_cast<std::uint32_t>(token >> 32) & kMaxMatchBytes;
+                    if (bytes <= kLongestMatch) {
+                        piece(bytes);
+                    } else {
+                        forEachPiece(bytes, piece);
+                    }
+                    break;
+                }
+                default: writer.put(litCodes[0], lengths[0]); break;
             }
         }
         writer.put(litCodes[kEndOfBlock], lengths[kEndOfBlock]);

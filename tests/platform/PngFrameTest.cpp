@@ -118,6 +118,21 @@ TEST(PngFrameTest, EveryKindOfPictureReadsBackExactly) {
         {"a tile repeated across and down (matches anywhere near)",
          framePicture(640, 120, [&](int x, int y) { return tile[static_cast<std::size_t>((y % 5) * 37 + x % 37)]; }),
          true},
+        {"a gradient dithered in squares of four, as the game's backgrounds are",
+         framePicture(640, 96,
+                      [](int x, int y) {
+                          static constexpr int kDither[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+                          const int level = (x * 3 + y * 5) % 160 + kDither[y % 4][x % 4];
+                          return widened555(static_cast<std::uint32_t>(level / 16 * 0x421 + 0x2108));
+                      }),
+         true},
+        {"rows of random colours repeated two and four rows below",
+         framePicture(300, 40,
+                      [&](int x, int y) {
+                          const int row = y % 2 == 0 ? 0 : y % 4 == 1 ? 1 : 2;
+                          return noise555[static_cast<std::size_t>(row) * 300 + x];
+                      }),
+         true},
         {"the game's colours at random (literals only)",
          framePicture(300, 40, [&](int x, int y) { return noise555[static_cast<std::size_t>(y) * 300 + x]; }), false},
         {"any colour at random (no better than stored)",
