@@ -266,7 +266,7 @@ void rawRow(const std::uint32_t* source, int width, std::uint8_t* row) {
 // R, G, B), read from the pixels themselves.
 class RowChecksum {
 public:
-    void add(const std::uint32_t* line, int width) {
+    [[gnu::noinline]] void add(const std::uint32_t* line, int width) {
         b_ = (b_ + a_) % kModulus;  // the filter byte
         int x = 0;
         while (x < width) {
@@ -279,37 +279,57 @@ public:
 
 private:
     static constexpr std::uint64_t kModulus = 65521;
-    // Short enough that no lane's sums overflow.
+    // Short enough that the sums of a chunk's pixels take no more than 64 bits.
     static constexpr int kChunkPixels = 2048;
+    // Short enough that no 16-bit lane's sums of sums pass 32767 (255 * 15 * 16 / 2).
+    static constexpr int kRunBlocks = 15;
 
     // Over n bytes, each byte c at offset o adds c to a and (n - o) * c to b, and b gains n * a.
     void addChunk(const std::uint32_t* p, int count) {
         int x = 0;
 #if defined(__SSE2__)
-        // Four pixels at a time, their bytes in memory B, G, R, (unused): 12 stream bytes.
-        const int blocks = count / 4;
-        if (blocks > 0) {
-            const __m128i zero = _mm_setzero_si128();
-            const __m128i weightLow = _mm_setr_epi16(10, 11, 12, 0, 7, 8, 9, 0);
-            const __m128i weightHigh = _mm_setr_epi16(4, 5, 6, 0, 1, 2, 3, 0);
-            const __m128i ones = _mm_setr_epi16(1, 1, 1, 0, 1, 1, 1, 0);
-            __m128i sums = zero, sumsBefore = zero, weighted = zero;
-            for (int k = 0; k < blocks; ++k) {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * k));
-                const __m128i low = _mm_unpacklo_epi8(v, zero), high = _mm_unpackhi_epi8(v, zero);
-                sumsBefore = _mm_add_epi32(sumsBefore, sums);
-                sums = _mm_add_epi32(sums, _mm_add_epi32(_mm_madd_epi16(low, ones), _mm_madd_epi16(high, ones)));
-                weighted = _mm_add_epi32(
-                    weighted, _mm_add_epi32(_mm_madd_epi16(low, weightLow), _mm_madd_epi16(high, weightHigh)));
-            }
-            const auto total = [](__m128i v) {
-                alignas(16) std::uint32_t lanes[4];
-                _mm_store_si128(reinterpret_cast<__m128i*>(lanes), v);
-                return static_cast<std::uint64_t>(lanes[0]) + lanes[1] + lanes[2] + lanes[3];
+        // Four pixels a block, their bytes in memory B, G, R, (unused): 12 stream bytes at
+        // offsets 2, 1, 0 of each pixel's three. Of up to kRunBlocks blocks each 16-bit lane sums
+        // its bytes (sums) and, after each block, those sums (sumsOfSums); the weights come in
+        // once at the end of the run: over the run's 12 K bytes, the byte of lane j in block k
+        // adds 12 (K - k) - place(j) times itself to b, and sumsOfSums holds the sum of the
+        // bytes' (K - k) times themselves.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i ones = _mm_setr_epi16(1, 1, 1, 0, 1, 1, 1, 0);
+        const __m128i placeLow = _mm_setr_epi16(2, 1, 0, 0, 5, 4, 3, 0);
+        const __m128i placeHigh = _mm_setr_epi16(8, 7, 6, 0, 11, 10, 9, 0);
+        const auto total = [](__m128i v) {
+            alignas(16) std::int32_t lanes[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(lanes), v);
+            return static_cast<std::uint64_t>(static_cast<std::int64_t>(lanes[0]) + lanes[1] + lanes[2] + lanes[3]);
+        };
+        while (count - x >= 4) {
+            const int blocks = std::min((count - x) / 4, kRunBlocks);
+            __m128i sumsLow = zero, sumsHigh = zero, sumsOfSumsLow = zero, sumsOfSumsHigh = zero;
+            const auto block = [&](int k) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x + 4 * k));
+                sumsOfSumsLow = _mm_add_epi16(sumsOfSumsLow, sumsLow);
+                sumsOfSumsHigh = _mm_add_epi16(sumsOfSumsHigh, sumsHigh);
+                sumsLow = _mm_add_epi16(sumsLow, _mm_unpacklo_epi8(v, zero));
+                sumsHigh = _mm_add_epi16(sumsHigh, _mm_unpackhi_epi8(v, zero));
             };
-            b_ = (b_ + 12 * (static_cast<std::uint64_t>(blocks) * a_ + total(sumsBefore)) + total(weighted)) % kModulus;
-            a_ = (a_ + total(sums)) % kModulus;
-            x = 4 * blocks;
+            if (blocks == kRunBlocks) {
+#pragma GCC unroll 15
+                for (int k = 0; k < kRunBlocks; ++k) block(k);
+            } else {
+                for (int k = 0; k < blocks; ++k) block(k);
+            }
+            // Each block's own bytes once more.
+            sumsOfSumsLow = _mm_add_epi16(sumsOfSumsLow, sumsLow);
+            sumsOfSumsHigh = _mm_add_epi16(sumsOfSumsHigh, sumsHigh);
+            const std::uint64_t sum = total(_mm_add_epi32(_mm_madd_epi16(sumsLow, ones), _mm_madd_epi16(sumsHigh, ones)));
+            const std::uint64_t placed =
+                total(_mm_add_epi32(_mm_madd_epi16(sumsLow, placeLow), _mm_madd_epi16(sumsHigh, placeHigh)));
+            const std::uint64_t runs =
+                total(_mm_add_epi32(_mm_madd_epi16(sumsOfSumsLow, ones), _mm_madd_epi16(sumsOfSumsHigh, ones)));
+            b_ += 12 * (static_cast<std::uint64_t>(blocks) * a_ + runs) - placed;
+            a_ += sum;
+            x += 4 * blocks;
         }
 #endif
         for (; x < count; ++x) {
