@@ -624,14 +624,20 @@ bool WindowSystem::systemBoxPicture(std::vector<std::uint32_t>& pixels, int& wid
 }
 
 bool WindowSystem::windowPicture(WindowHandle window, std::vector<std::uint32_t>& pixels, int& width, int& height) {
+    const std::uint32_t* picture = windowPixels(window, width, height);
+    if (picture == nullptr) return false;
+    pixels.assign(picture, picture + static_cast<std::ptrdiff_t>(width) * height);
+    return true;
+}
+
+const std::uint32_t* WindowSystem::windowPixels(WindowHandle window, int& width, int& height) {
     Window* w = findWindow(window);
-    if (w == nullptr) return false;
+    if (w == nullptr) return nullptr;
     makePicture(*w);
     if (w->heldRect.w != 0) widenHeld(*w);
-    pixels.assign(w->frame.begin(), w->frame.end());
     width = w->frameWidth();
     height = w->frameHeight();
-    return true;
+    return w->frame.data();
 }
 
 void WindowSystem::applyMenuOutcome(Window& w, const MenuBar::Outcome& outcome) {

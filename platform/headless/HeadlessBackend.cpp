@@ -653,19 +653,22 @@ void HeadlessBackend::exitProcess(int code) {
 }
 
 bool HeadlessBackend::writeFrame(const std::string& path) {
-    std::vector<std::uint32_t> pixels;
     int width = 0, height = 0;
     // A box shown on its own (no window of the game is shown) is what the player sees.
-    if (!systemBoxPicture(pixels, width, height) && !windowPicture(mainWindow(), pixels, width, height)) return false;
+    std::vector<std::uint32_t> box;
+    if (systemBoxPicture(box, width, height)) return writePng(path, box, width, height);
+    // A window's picture is written from where the window keeps it.
+    const std::uint32_t* pixels = windowPixels(mainWindow(), width, height);
     return writePng(path, pixels, width, height);
 }
 
 bool HeadlessBackend::writeWindowFrame(const std::string& path, const std::string& title) {
     for (const auto& [handle, window] : windows()) {
         if (cp932ToUtf8(window->title) != title) continue;
-        std::vector<std::uint32_t> pixels;
+        if (!window->visible) return false;
         int width = 0, height = 0;
-        return window->visible && windowPicture(handle, pixels, width, height) && writePng(path, pixels, width, height);
+        const std::uint32_t* pixels = windowPixels(handle, width, height);
+        return writePng(path, pixels, width, height);
     }
     return false;
 }

@@ -745,8 +745,12 @@ bool writePng(const std::string& path, const std::vector<std::uint32_t>& pixels,
         pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
         return false;
     }
+    return writePng(path, pixels.data(), width, height);
+}
+
+bool writePng(const std::string& path, const std::uint32_t* pixels, int width, int height) {
     static thread_local std::vector<std::uint8_t> file;
-    if (!encodePng(pixels.data(), width, height, file)) return false;
+    if (pixels == nullptr || !encodePng(pixels, width, height, file)) return false;
     std::FILE* stream = std::fopen(path.c_str(), "wb");
     if (stream == nullptr) return false;
     const bool written = std::fwrite(file.data(), 1, file.size(), stream) == file.size();

@@ -290,5 +290,6 @@ HeadlessBackend* installedHeadless();
 bool encodePng(const std::uint32_t* pixels, int width, int height, std::vector<std::uint8_t>& out);
 // Writes 0x00RRGGBB pixels, rows top down, as an RGB PNG.
 bool writePng(const std::string& path, const std::vector<std::uint32_t>& pixels, int width, int height);
+bool writePng(const std::string& path, const std::uint32_t* pixels, int width, int height);
 
 }  // namespace plat

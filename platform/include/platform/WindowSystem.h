@@ -101,6 +101,9 @@ public:
     // The whole window as a player sees it: menu bar and client area, 0x00RRGGBB rows top
     // down. False when there is no such window.
     bool windowPicture(WindowHandle window, std::vector<std::uint32_t>& pixels, int& width, int& height);
+    // The same picture where the window keeps it, without a copy (good until the window next
+    // changes); null when there is no such window.
+    const std::uint32_t* windowPixels(WindowHandle window, int& width, int& height);
     // The window with the menu bar, else the oldest window; 0 when there is none.
     WindowHandle mainWindow() const;
     // How a window was made: its owner (0: none) and whether its caption has a minimise box.
