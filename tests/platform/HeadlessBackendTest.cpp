@@ -379,6 +379,55 @@ TEST_F(HeadlessBackendTest, APictureMadeLateShowsWhatWasPresentedAndResized) {
     }
 }
 
+// A present of whole rows is kept in one piece: each row lands in its place, taken from its own
+// row of the buffer (bottom-up, as the game's are), whatever the buffer's height.
+TEST_F(HeadlessBackendTest, WholeRowsPresentedKeepTheirPlaces) {
+    struct Case {
+        const char* what;
+        int bufferHeight;
+        PixelRect rect;
+    } const cases[] = {
+        {"every row", 512, {0, 0, 800, 512}},
+        {"rows in the middle", 512, {0, 100, 800, 37}},
+        {"the last rows", 512, {0, 500, 800, 12}},
+        {"rows of a taller buffer", 600, {0, 40, 800, 300}},
+        {"rows of a shorter buffer", 300, {0, 250, 800, 50}},
+        {"rows but for the first pixel", 512, {1, 60, 799, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        installHeadless("");
+        const WindowHandle window = qvtest::makeMainWindow();
+        backend().setClientSize(window, 800, 512, false);
+        // Each buffer row its own colour; a grey first present below all.
+        const std::vector<std::uint16_t> grey(800 * 512, 0x4210);
+        backend().presentPixels(window, grey.data(), 800, 512, PixelRect{0, 0, 800, 512});
+        std::vector<std::uint16_t> rows(static_cast<std::size_t>(800 * c.bufferHeight));
+        for (int row = 0; row < c.bufferHeight; ++row) {
+            std::fill_n(rows.begin() + static_cast<std::ptrdiff_t>(row) * 800, 800,
+                        static_cast<std::uint16_t>(row * 37 % 0x7FFF + 1));
+        }
+        backend().presentPixels(window, rows.data(), 800, c.bufferHeight, c.rect);
+        std::vector<std::uint32_t> picture;
+        int width = 0, height = 0;
+        ASSERT_TRUE(headless().windowPicture(window, picture, width, height));
+        std::size_t wrong = 0;
+        for (int y = 0; y < 512; ++y) {
+            for (int x = 0; x < 800; ++x) {
+                const bool presented = y >= c.rect.y && y < std::min(c.rect.y + c.rect.h, c.bufferHeight) &&
+                                       x >= c.rect.x && x < c.rect.x + c.rect.w;
+                const std::uint16_t colour =
+                    presented ? static_cast<std::uint16_t>((c.bufferHeight - 1 - y) * 37 % 0x7FFF + 1) : 0x4210;
+                wrong += picture[static_cast<std::size_t>(y + MenuBar::kHeight) * 800 + static_cast<std::size_t>(x)] !=
+                                 rgb555ToRgb(colour)
+                             ? 1
+                             : 0;
+            }
+        }
+        EXPECT_EQ(wrong, 0u);
+    }
+}
+
 TEST_F(HeadlessBackendTest, DrawingIsSeenOnlyWhenAFrameCanBeTakenSoon) {
     // Frame a at 3000; a block of three rounds (a click at +500, the end at +1200 each), which
     // counts as possibly left at its repeat or end; frame b after it at 6600; nothing after that.
