@@ -17,19 +17,17 @@ constexpr int kDefaultClientWidth = 640;
 constexpr int kDefaultClientHeight = 480;
 
 // Pixels of width x height rows resized to newWidth x newHeight: the part both sizes share
-// kept in place, black beyond it, each pixel written once. Rows top down, or bottom up (the
-// top rows kept then lie at the end).
+// kept in place, black beyond it, each pixel written once.
 template <typename T>
-UnsetPixels<T> resizedPixels(const UnsetPixels<T>& pixels, int width, int height, int newWidth, int newHeight,
-                             bool bottomUp = false) {
+UnsetPixels<T> resizedPixels(const UnsetPixels<T>& pixels, int width, int height, int newWidth, int newHeight) {
     UnsetPixels<T> resized(static_cast<std::size_t>(newWidth) * static_cast<std::size_t>(newHeight));
     const int keptWidth = std::min(width, newWidth);
     const int keptHeight = std::min(height, newHeight);
     for (int y = 0; y < newHeight; ++y) {
-        T* row = resized.data() + static_cast<std::ptrdiff_t>(bottomUp ? newHeight - 1 - y : y) * newWidth;
+        T* row = resized.data() + static_cast<std::ptrdiff_t>(y) * newWidth;
         const int kept = y < keptHeight ? keptWidth : 0;
         if (kept > 0) {
-            std::memcpy(row, pixels.data() + static_cast<std::ptrdiff_t>(bottomUp ? height - 1 - y : y) * width,
+            std::memcpy(row, pixels.data() + static_cast<std::ptrdiff_t>(y) * width,
                         static_cast<std::size_t>(kept) * sizeof(T));
         }
         std::fill(row + kept, row + newWidth, T{0});
@@ -324,7 +322,7 @@ void WindowSystem::setClientSize(WindowHandle window, int width, int height, boo
         // What was presented keeps its place, black beyond it: each pixel written once.
         if (!w->pictureMade && !w->held.empty()) {
             // Unmade, the picture is what is held.
-            w->held = resizedPixels(w->held, w->clientWidth, w->clientHeight, width, height, true);
+            w->held = resizedPixels(w->held, w->clientWidth, w->clientHeight, width, height);
             w->heldRect = PixelRect{};
         }
         if (w->pictureMade) {
@@ -481,38 +479,32 @@ void WindowSystem::holdPixels(Window& w, const std::uint16_t* pixels, int width,
     if (w.held.size() != count) {
         w.held.clear();
         w.held.resize(count);
-        const auto stride = static_cast<std::size_t>(w.clientWidth);
-        for (int y = 0; y < w.clientHeight; ++y) {
-            std::uint16_t* row = w.heldRow(y);
-            if (w.pictureMade) {
-                // What the window shows now, narrowed back to RGB555 (exactly: widening keeps
-                // each channel's five bits on top), so that widening any part of it again
-                // changes nothing.
-                const std::uint32_t* shown = w.client.data() + static_cast<std::ptrdiff_t>(y) * w.clientWidth;
-                for (std::size_t x = 0; x < stride; ++x) {
-                    const std::uint32_t p = shown[x];
-                    row[x] = static_cast<std::uint16_t>((p >> 9 & 0x7C00) | (p >> 6 & 0x03E0) | (p >> 3 & 0x001F));
-                }
-            } else if (y < r.y || y >= r.y + r.h) {
-                // Black but where this present writes.
-                std::fill(row, row + stride, std::uint16_t{0});
-            } else {
+        if (w.pictureMade) {
+            // What the window shows now, narrowed back to RGB555 (exactly: widening keeps each
+            // channel's five bits on top), so that widening any part of it again changes nothing.
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::uint32_t p = w.client[i];
+                w.held[i] = static_cast<std::uint16_t>((p >> 9 & 0x7C00) | (p >> 6 & 0x03E0) | (p >> 3 & 0x001F));
+            }
+        } else {
+            // Black but where this present writes.
+            const auto stride = static_cast<std::size_t>(w.clientWidth);
+            std::uint16_t* held = w.held.data();
+            std::fill(held, held + static_cast<std::size_t>(r.y) * stride, std::uint16_t{0});
+            for (int y = r.y; y < r.y + r.h; ++y) {
+                std::uint16_t* row = held + static_cast<std::size_t>(y) * stride;
                 std::fill(row, row + r.x, std::uint16_t{0});
                 std::fill(row + r.x + r.w, row + stride, std::uint16_t{0});
             }
+            std::fill(held + static_cast<std::size_t>(r.y + r.h) * stride, held + count, std::uint16_t{0});
         }
         w.heldRect = PixelRect{};
     }
-    // The buffer is bottom-up too: client row y is its row height - 1 - y. Whole rows of a
-    // buffer as wide as the window lie in one piece in both.
-    if (r.x == 0 && r.w == width && width == w.clientWidth) {
-        std::memcpy(w.heldRow(r.y + r.h - 1), pixels + static_cast<std::ptrdiff_t>(height - r.y - r.h) * width,
-                    static_cast<std::size_t>(r.h) * static_cast<std::size_t>(width) * sizeof(std::uint16_t));
-    } else {
-        for (int y = r.y; y < r.y + r.h; ++y) {
-            std::memcpy(w.heldRow(y) + r.x, pixels + static_cast<std::ptrdiff_t>(height - 1 - y) * width + r.x,
-                        static_cast<std::size_t>(r.w) * sizeof(std::uint16_t));
-        }
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        // The buffer is bottom-up: client row y is buffer row height - 1 - y.
+        std::memcpy(w.held.data() + static_cast<std::ptrdiff_t>(y) * w.clientWidth + r.x,
+                    pixels + static_cast<std::ptrdiff_t>(height - 1 - y) * width + r.x,
+                    static_cast<std::size_t>(r.w) * sizeof(std::uint16_t));
     }
     if (w.heldRect.w == 0) {
         w.heldRect = r;
@@ -531,7 +523,8 @@ void WindowSystem::widenHeld(Window& w) {
     w.heldRect = PixelRect{};
     if (r.w == 0 || w.held.size() != w.client.size()) return;
     for (int y = r.y; y < r.y + r.h; ++y) {
-        rgb555RowToRgb(w.heldRow(y) + r.x, w.client.data() + static_cast<std::ptrdiff_t>(y) * w.clientWidth + r.x, r.w);
+        const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y) * w.clientWidth + r.x;
+        rgb555RowToRgb(w.held.data() + row, w.client.data() + row, r.w);
     }
     refreshFrame(w, {r.x, r.y + w.barHeight(), r.w, r.h});
 }
@@ -544,8 +537,8 @@ void WindowSystem::makePicture(Window& w) {
     w.client.resize(count);
     if (w.held.size() == count) {
         for (int y = 0; y < w.clientHeight; ++y) {
-            rgb555RowToRgb(w.heldRow(y), w.client.data() + static_cast<std::ptrdiff_t>(y) * w.clientWidth,
-                           w.clientWidth);
+            const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y) * w.clientWidth;
+            rgb555RowToRgb(w.held.data() + row, w.client.data() + row, w.clientWidth);
         }
     } else {
         std::fill(w.client.begin(), w.client.end(), std::uint32_t{0});

@@ -146,13 +146,9 @@ protected:
         bool pictureMade = false;
         UnsetPixels<std::uint32_t> client;  // 0x00RRGGBB, top down
         UnsetPixels<std::uint32_t> frame;   // bar + client, popup drawn over
-        // With widensOnDemand: the presented pixels as they came (RGB555, rows bottom up as
-        // in the game's buffers, so that a present of whole rows is one copy) and the part of
-        // them not yet widened into client.
+        // With widensOnDemand: the presented pixels as they came (RGB555, top down) and the
+        // part of them not yet widened into client.
         UnsetPixels<std::uint16_t> held;
-        std::uint16_t* heldRow(int y) {
-            return held.data() + static_cast<std::ptrdiff_t>(clientHeight - 1 - y) * clientWidth;
-        }
         PixelRect heldRect;
         std::unique_ptr<MenuBar> menu;
         WindowHandle owner = 0;
