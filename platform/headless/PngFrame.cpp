@@ -23,8 +23,8 @@ namespace {
 // match of the pixels on its left, of those one, two or four rows above (the game dithers in
 // squares of four), or of those after where it and its right neighbour were last seen together
 // (the game's textures repeat), and one block of Huffman codes made for the picture's own bytes.
-// The general compressor at its fastest level took about three and a half times the
-// instructions for files a third larger. The file is a plain PNG (8-bit RGB, one IDAT chunk).
+// The general compressor at its fastest level took about four times the instructions for
+// files two fifths larger. The file is a plain PNG (8-bit RGB, one IDAT chunk).
 
 constexpr int kMaxBits = 15;           // of a literal/length or distance code
 constexpr int kMaxCodeLengthBits = 7;  // of the code that codes the code lengths
