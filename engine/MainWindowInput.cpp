@@ -17,8 +17,7 @@ int mainButtonDown() {
 }
 
 void waitMainRelease() {
-    while (mainButtonDown() != 0) {
-    }
+    while (mainButtonDown() != 0) passIdleMainSteps(UINT32_MAX, false);
 }
 
 std::uint32_t passIdleMainSteps(std::uint32_t most, bool endsOnButton) {

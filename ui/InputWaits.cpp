@@ -1,5 +1,7 @@
 #include "ui/InputWaits.h"
 
+#include <cstdint>
+
 #include "engine/Application.h"
 #include "engine/CursorManager.h"
 #include "engine/Random.h"
@@ -15,9 +17,21 @@ int isMouseButtonDown(plat::WindowHandle window) {
     return screen != nullptr ? screen->screenIsButtonDown() : 0;
 }
 
+namespace {
+
+// After isMouseButtonDown found a button down: the steps of the wait for its release in which
+// nothing can come pass at once where the back end can tell, as each would pump nothing and
+// find the button still down.
+void passHeldSteps() {
+    if (!plat::hasBackend()) return;
+    plat::Backend& backend = plat::backend();
+    backend.passIdleTimeExactly(backend.idleTimeAhead(UINT32_MAX));
+}
+
+}  // namespace
+
 void waitRelease(plat::WindowHandle window) {
-    while (isMouseButtonDown(window) != 0) {
-    }
+    while (isMouseButtonDown(window) != 0) passHeldSteps();
 }
 
 int takeKey(plat::WindowHandle window) {
@@ -27,7 +41,10 @@ int takeKey(plat::WindowHandle window) {
 
 void waitNoInput(plat::WindowHandle window) {
     for (;;) {
-        if (isMouseButtonDown(window) != 0) continue;
+        if (isMouseButtonDown(window) != 0) {
+            passHeldSteps();
+            continue;
+        }
         if (takeKey(window) == 0) return;
     }
 }

@@ -176,4 +176,52 @@ TEST_F(InputWaitsTest, TheTextEscapesWaitThroughTheInstalledWaits) {
     EXPECT_GE(now(), 300u + 500u) << "with no input the pause lasts half a second";
 }
 
+// The waits for the buttons to be let go pass the stretches in which the button stays down and
+// nothing can come at once; each must end when waiting step by step ends, with the same log.
+TEST_F(InputWaitsTest, ReleaseWaitsPassedAtOnceEndWhenWaitingStepByStepEnds) {
+    struct Case {
+        const char* what;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"a press let go late", "press 10 10\nwait 333\nrelease 10 10\n"},
+        {"a click's own hold", "click 10 10\n"},
+        {"a press, a key while it is held, then the release", "press 10 10\nwait 40\nkey a\nwait 70\nrelease 10 10\n"},
+        {"a press that leaves the window", "press 10 10\nwait 50\nmove 900 900\nwait 50\nrelease 900 900\n"},
+    };
+    enum Wait { kRelease, kNoInput, kMainRelease };
+    for (const Case& c : cases) {
+        for (const Wait wait : {kRelease, kNoInput, kMainRelease}) {
+            SCOPED_TRACE(std::string(c.what) + ", wait " + std::to_string(wait));
+            std::uint64_t ends[2] = {};
+            std::vector<std::string> logs[2];
+            for (const bool stepByStep : {true, false}) {
+                startScreen(c.script);
+                pumpTo(2);
+                if (!stepByStep) {
+                    if (wait == kRelease) waitRelease(mainWindow());
+                    if (wait == kNoInput) waitNoInput(mainWindow());
+                    if (wait == kMainRelease) waitMainRelease();
+                } else if (wait == kRelease) {
+                    while (isMouseButtonDown(mainWindow()) != 0) {
+                    }
+                } else if (wait == kNoInput) {
+                    for (;;) {
+                        if (isMouseButtonDown(mainWindow()) != 0) continue;
+                        if (takeKey(mainWindow()) == 0) break;
+                    }
+                } else {
+                    while (mainButtonDown() != 0) {
+                    }
+                }
+                ends[stepByStep ? 0 : 1] = now();
+                logs[stepByStep ? 0 : 1] = log();
+            }
+            EXPECT_EQ(ends[1], ends[0]);
+            EXPECT_EQ(logs[1], logs[0]);
+            EXPECT_GT(ends[0], 2u) << "the wait waited";
+        }
+    }
+}
+
 }  // namespace
