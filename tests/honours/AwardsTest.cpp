@@ -51,6 +51,20 @@ protected:
         setResultPreviousRaceAt(key, place, horseLatestResult(horse), 0);
         setHorseLatestResult(horse, key);
     }
+    struct PeopleAwards {
+        JockeyTitles jockeys;
+        TrainerTitles trainers;
+        std::array<std::uint16_t, 10> breeders{};
+        std::array<std::uint16_t, 10> owners{};
+    };
+    // The people's awards of the world as it stands.
+    static PeopleAwards choosePeople() {
+        CrownWinners crowns;
+        findCrownWinners(crowns);
+        PeopleAwards people;
+        choosePeopleAwards(crowns, people.jockeys, people.trainers, people.breeders, people.owners);
+        return people;
+    }
 };
 
 TEST(AwardRecordBonus, APerfectRecordReplacesTheCrownBonus) {
@@ -163,16 +177,10 @@ TEST_F(AwardWorld, OwnersOfEqualPrizeMoneyRankByTheFewerHorses) {
     }
     setHorseAtStud(13, 1);
     setHorseAtStud(14, 1);
-    CrownWinners crowns;
-    findCrownWinners(crowns);
-    JockeyTitles jockeys;
-    TrainerTitles trainers;
-    std::array<std::uint16_t, 10> breeders{};
-    std::array<std::uint16_t, 10> owners{};
-    choosePeopleAwards(crowns, jockeys, trainers, breeders, owners);
-    EXPECT_EQ(owners[0], 7) << "no horse racing";
-    EXPECT_EQ(owners[1], 5) << "one horse";
-    EXPECT_EQ(owners[2], 3) << "two horses racing, one at stud";
+    const PeopleAwards people = choosePeople();
+    EXPECT_EQ(people.owners[0], 7) << "no horse racing";
+    EXPECT_EQ(people.owners[1], 5) << "one horse";
+    EXPECT_EQ(people.owners[2], 3) << "two horses racing, one at stud";
 }
 
 TEST_F(AwardWorld, LeadingTheRankingsBooksFameAndAGrandTitle) {
@@ -251,18 +259,12 @@ TEST_F(AwardWorld, TheSecretarySpeaksOfTheYearByFameRankAndAwards) {
 
 TEST_F(AwardWorld, RatesNeedTheirRidesAndRunners) {
     ASSERT_TRUE(JockeyTable::allocate());
-    CrownWinners crowns;
-    findCrownWinners(crowns);
-    JockeyTitles jockeys;
-    TrainerTitles trainers;
-    std::array<std::uint16_t, 10> breeders{};
-    std::array<std::uint16_t, 10> owners{};
-    choosePeopleAwards(crowns, jockeys, trainers, breeders, owners);
+    const PeopleAwards people = choosePeople();
     // Nobody rode 140 times or saddled 100 runners: no best win rate, no special award.
-    EXPECT_EQ(jockeys.bestRate, 240u);
-    EXPECT_EQ(jockeys.special, 240u);
-    EXPECT_EQ(jockeys.rookie, 240u);
-    EXPECT_EQ(trainers.bestRate, 90u);
+    EXPECT_EQ(people.jockeys.bestRate, 240u);
+    EXPECT_EQ(people.jockeys.special, 240u);
+    EXPECT_EQ(people.jockeys.rookie, 240u);
+    EXPECT_EQ(people.trainers.bestRate, 90u);
 }
 
 // --- The ceremony ----------------------------------------------------------------------------
