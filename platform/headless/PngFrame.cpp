@@ -322,7 +322,8 @@ private:
             // Each block's own bytes once more.
             sumsOfSumsLow = _mm_add_epi16(sumsOfSumsLow, sumsLow);
             sumsOfSumsHigh = _mm_add_epi16(sumsOfSumsHigh, sumsHigh);
-            const std::uint64_t sum = total(_mm_add_epi32(_mm_madd_epi16(sumsLow, ones), _mm_madd_epi16(sumsHigh, ones)));
+            const std::uint64_t sum =
+                total(_mm_add_epi32(_mm_madd_epi16(sumsLow, ones), _mm_madd_epi16(sumsHigh, ones)));
             const std::uint64_t placed =
                 total(_mm_add_epi32(_mm_madd_epi16(sumsLow, placeLow), _mm_madd_epi16(sumsHigh, placeHigh)));
             const std::uint64_t runs =
@@ -507,8 +508,9 @@ void tokenize(const std::uint32_t* pixels, int width, int height, Tokens& tokens
                     const std::int64_t distance =
                         static_cast<std::int64_t>(rowsBack) * stride + 3 * static_cast<std::int64_t>(x - beforeX);
                     if (distance <= kMaxDistance && distance > 0) {
-                        consider(line - static_cast<std::ptrdiff_t>(rowsBack) * static_cast<std::ptrdiff_t>(width) + beforeX,
-                                 static_cast<std::uint32_t>(distance), std::min(most, width - beforeX));
+                        consider(
+                            line - static_cast<std::ptrdiff_t>(rowsBack) * static_cast<std::ptrdiff_t>(width) + beforeX,
+                            static_cast<std::uint32_t>(distance), std::min(most, width - beforeX));
                     }
                 }
             }
@@ -648,9 +650,9 @@ void compressPicture(const std::uint32_t* pixels, int width, int height, std::ve
         std::array<std::uint32_t, kLongestMatch + 1> lengthBits{};  // code | extra, and its size << 24
         for (std::uint32_t bytes = 3; bytes <= kLongestMatch; ++bytes) {
             const LengthCode& length = lengthCode(static_cast<int>(bytes));
-            lengthBits[bytes] = (litCodes[length.symbol] | static_cast<std::uint32_t>(length.extra)
-                                                                << lengths[length.symbol]) |
-                                static_cast<std::uint32_t>(lengths[length.symbol] + length.extraBits) << 24;
+            lengthBits[bytes] =
+                (litCodes[length.symbol] | static_cast<std::uint32_t>(length.extra) << lengths[length.symbol]) |
+                static_cast<std::uint32_t>(lengths[length.symbol] + length.extraBits) << 24;
         }
         // The distance symbols' codes and sizes with their extra bits.
         std::array<std::uint32_t, 30> distanceSize{};
@@ -672,8 +674,7 @@ void compressPicture(const std::uint32_t* pixels, int width, int height, std::ve
                 }
                 case kMatch: {
                     const auto symbol = static_cast<std::size_t>(token >> 16) & 0x1F;
-                    const std::uint64_t distanceBits =
-                        distCodes[symbol] | (token & 0x1FFF) << lengths[286 + symbol];
+                    const std::uint64_t distanceBits = distCodes[symbol] | (token & 0x1FFF) << lengths[286 + symbol];
                     const auto distanceLength = static_cast<int>(distanceSize[symbol]);
                     const auto piece = [&](std::uint32_t bytes) {
                         const std::uint32_t length = lengthBits[bytes];

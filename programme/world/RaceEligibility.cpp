@@ -66,8 +66,7 @@ std::uint32_t classAtRace(const HorseClassFacts& horse, std::uint32_t raceMonth,
         case 5:
             return classAtRaceAge5(horse, raceMonth, nextYear);
         case 6:
-        case 7:
-            return horse.cls;
+        case 7: return horse.cls;
         default:
             return kAboveEveryClass;
     }

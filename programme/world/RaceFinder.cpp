@@ -79,7 +79,8 @@ constexpr std::uint32_t conditionsMetAt(std::uint32_t sex, std::uint32_t age) {
 constexpr auto kConditionsMet = [] {
     std::array<std::array<std::uint16_t, 8>, 2> met{};
     for (std::uint32_t sex = 0; sex < 2; ++sex) {
-        for (std::uint32_t age = 0; age < 8; ++age) met[sex][age] = static_cast<std::uint16_t>(conditionsMetAt(sex, age));
+        for (std::uint32_t age = 0; age < 8; ++age)
+            met[sex][age] = static_cast<std::uint16_t>(conditionsMetAt(sex, age));
     }
     return met;
 }();
@@ -246,7 +247,8 @@ void readWeekRaces(std::uint32_t weekIndex, KeptWeek& kept) {
                 const std::uint8_t* facts = entry.record.data();
                 out.ofConditions[race_fields::SexCondition::get(facts) * 4 + race_fields::AgeCondition::get(facts)] |= bit;
                 for (std::uint32_t mode = 0; mode < kNumberModes; ++mode) {
-                    if (number >= kFirstNumberOfMode[mode] && number <= kLastNumberOfMode[mode]) out.ofNumbers[mode] |= bit;
+                    if (number >= kFirstNumberOfMode[mode] && number <= kLastNumberOfMode[mode])
+                        out.ofNumbers[mode] |= bit;
                 }
                 const std::uint32_t grade = race_fields::Grade::get(facts);
                 out.ofNeed[horseClassOfGrade(grade)] |= bit;
@@ -287,7 +289,8 @@ bool isAsRead(const KeptWeek& kept, std::uint32_t weekIndex) {
     for (std::uint32_t i = 0; i < kept.races.count; ++i) {
         const WeekRace& race = kept.races.races[i];
         assert(base + race.race * kRaceRecordSize == RaceRecordView().record(race.race));
-        differ |= loadLittle<std::uint64_t>(base + race.race * kRaceRecordSize) ^ loadLittle<std::uint64_t>(race.record.data());
+        differ |= loadLittle<std::uint64_t>(base + race.race * kRaceRecordSize) ^
+                  loadLittle<std::uint64_t>(race.record.data());
     }
     return differ == 0;
 }

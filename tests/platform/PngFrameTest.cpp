@@ -119,12 +119,13 @@ TEST(PngFrameTest, EveryKindOfPictureReadsBackExactly) {
          framePicture(640, 120, [&](int x, int y) { return tile[static_cast<std::size_t>((y % 5) * 37 + x % 37)]; }),
          true},
         {"a gradient dithered in squares of four, as the game's backgrounds are",
-         framePicture(640, 96,
-                      [](int x, int y) {
-                          static constexpr int kDither[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-                          const int level = (x * 3 + y * 5) % 160 + kDither[y % 4][x % 4];
-                          return widened555(static_cast<std::uint32_t>(level / 16 * 0x421 + 0x2108));
-                      }),
+         framePicture(
+             640, 96,
+             [](int x, int y) {
+                 static constexpr int kDither[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+                 const int level = (x * 3 + y * 5) % 160 + kDither[y % 4][x % 4];
+                 return widened555(static_cast<std::uint32_t>(level / 16 * 0x421 + 0x2108));
+             }),
          true},
         {"rows of random colours repeated two and four rows below",
          framePicture(300, 40,

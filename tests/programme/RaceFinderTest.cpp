@@ -254,7 +254,8 @@ TEST_F(RaceFinderTest, ASearchOffersEveryRaceTheHorseMayEnterInOrderAndNoOther) 
                     const std::uint32_t race = week == 41 && day == 1 && area == 0 && number == 5 ? 1000 : id++;
                     makeRace(race, next(11), 1600, 0, next(4));
                     setRaceSex(race, next(4));
-                    race_fields::Mixed::set(RaceDataMem.data() + race * kRaceRecordSize, static_cast<std::uint16_t>(next(2)));
+                    race_fields::Mixed::set(RaceDataMem.data() + race * kRaceRecordSize,
+                                            static_cast<std::uint16_t>(next(2)));
                     if (next(4) == 0) setNoFillies(race);
                     openRace(race, area, week / 4, week % 4, day, number);
                 }
