@@ -186,12 +186,6 @@ struct FieldsByAccessors {
     std::uint32_t latestResult() const { return horseLatestResult(horse); }
 };
 
-// A column's setter on a record already found: the value stored when the column accepts it.
-template <class C>
-void setInRecord(std::uint8_t* record, std::uint32_t value) {
-    if (value >= C::low && value <= C::high) C::Field::set(record, static_cast<typename C::Word>(value));
-}
-
 // The same fields read and written in the horse's record, found once, in the weekly walk of the
 // main or the abroad table (Columns is its record layout), instead of through the horse-level
 // accessors, each of which finds the horse's table and record again. Only a main horse can be
@@ -201,22 +195,22 @@ struct FieldsInRecord {
     std::uint8_t* record;
     explicit FieldsInRecord(std::uint32_t index) : record(Table::record(index)) {}
     bool isAtStudOrRetired() const {
-        return Columns::AtStud::Field::get(record) != 0 || Columns::Retired::Field::get(record) != 0;
+        return Columns::AtStud::getIn(record) != 0 || Columns::Retired::getIn(record) != 0;
     }
-    std::uint32_t trainer() const { return Columns::Trainer::Field::get(record); }
+    std::uint32_t trainer() const { return Columns::Trainer::getIn(record); }
     bool players() const {
-        if constexpr (std::is_same_v<Columns, HorseRecord>) return Columns::Owner::Field::get(record) == kPlayerOwner;
+        if constexpr (std::is_same_v<Columns, HorseRecord>) return Columns::Owner::getIn(record) == kPlayerOwner;
         return false;
     }
-    std::uint32_t condition() const { return Columns::Condition::Field::get(record); }
-    std::uint32_t fatigue() const { return Columns::Fatigue::Field::get(record); }
-    std::uint32_t nextRace() const { return Columns::NextRace::Field::get(record); }
-    std::uint32_t latestResult() const { return Columns::LatestResult::Field::get(record); }
-    std::uint32_t vitality() const { return Columns::Vitality::Field::get(record); }
-    void setVitality(std::uint32_t v) const { setInRecord<typename Columns::Vitality>(record, v); }
-    void setConditionFalling(std::uint32_t v) const { setInRecord<typename Columns::ConditionFalling>(record, v); }
-    void setCondition(std::uint32_t v) const { setInRecord<typename Columns::Condition>(record, v); }
-    void setFatigue(std::uint32_t v) const { setInRecord<typename Columns::Fatigue>(record, v); }
+    std::uint32_t condition() const { return Columns::Condition::getIn(record); }
+    std::uint32_t fatigue() const { return Columns::Fatigue::getIn(record); }
+    std::uint32_t nextRace() const { return Columns::NextRace::getIn(record); }
+    std::uint32_t latestResult() const { return Columns::LatestResult::getIn(record); }
+    std::uint32_t vitality() const { return Columns::Vitality::getIn(record); }
+    void setVitality(std::uint32_t v) const { Columns::Vitality::setIn(record, v); }
+    void setConditionFalling(std::uint32_t v) const { Columns::ConditionFalling::setIn(record, v); }
+    void setCondition(std::uint32_t v) const { Columns::Condition::setIn(record, v); }
+    void setFatigue(std::uint32_t v) const { Columns::Fatigue::setIn(record, v); }
 };
 
 template <class Fields>
@@ -258,7 +252,7 @@ void conditionStep(std::uint32_t horse, const HorseWeek& week, const Fields& fie
 void weeklyHorseChanges() {
     for (std::uint32_t horse = 0; horse < kFirstAbroadHorseId; ++horse) {
         const FieldsInRecord<HorseRecord, HorseTable> fields(horse);
-        if (fields.isAtStudOrRetired() || HorseRecord::Status::Field::get(fields.record) == 1) continue;
+        if (fields.isAtStudOrRetired() || HorseRecord::Status::getIn(fields.record) == 1) continue;
         const HorseWeek week = readHorseWeekFrom(horse, fields);
         bodyWeightStep(horse, week);
         vitalityStep(horse, week, fields);

@@ -109,9 +109,9 @@ void walkTableRange(finder_detail::FinderRun& run, FindFlags flags, std::uint32_
     const bool regionOnly = (flags & 0x03FFF800u) == 0;
     for (std::uint32_t horse = first; horse < end; ++horse) {
         const std::uint8_t* record = Table::record(horse - first);
-        if (Columns::AtStud::Field::get(record) != 0) continue;
-        if (!withRetired && Columns::Retired::Field::get(record) != 0) continue;
-        const FindFlags regionBit = regions.ofTrainer(horse, Columns::Trainer::Field::get(record));
+        if (Columns::AtStud::getIn(record) != 0) continue;
+        if (!withRetired && Columns::Retired::getIn(record) != 0) continue;
+        const FindFlags regionBit = regions.ofTrainer(horse, Columns::Trainer::getIn(record));
         if (regionOnly ? !passes(flags, kHorseRegions, regionBit) : !horsePassesGroups(flags, horse, regionBit))
             continue;
         run.offer(horse, filter);

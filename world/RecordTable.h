@@ -115,11 +115,14 @@ struct Column {
         return Table::isValid(index) ? F::get(Table::record(index)) : Fixed;
     }
     static std::uint32_t read(std::uint32_t index) { return F::get(Table::record(index)); }
+    // The same in a record already found (a walk of the table finds each record once).
+    static std::uint32_t getIn(const std::uint8_t* record) { return F::get(record); }
 
     static void set(std::uint32_t index, std::uint32_t value) {
-        if (Table::isValid(index) && value >= Lo && value <= Hi) {
-            F::set(Table::record(index), static_cast<Word>(value));
-        }
+        if (Table::isValid(index)) setIn(Table::record(index), value);
+    }
+    static void setIn(std::uint8_t* record, std::uint32_t value) {
+        if (value >= Lo && value <= Hi) F::set(record, static_cast<Word>(value));
     }
     static void setFlag(std::uint32_t index, std::uint32_t value) {
         if (Table::isValid(index)) F::set(Table::record(index), static_cast<Word>(value != 0));
