@@ -22,117 +22,120 @@ constexpr SlotValue kSlotGear[5] = {ownHorseGear1, ownHorseGear2, ownHorseGear3,
 constexpr TrainerValue kTrainerGear[4] = {trainerGear1Variant, trainerGear2Variant,
                                           trainerGear3Variant, trainerGear4Variant};
 
-// What a computer-owned horse's gear depends on: its temperament and travel traits.
-struct WornGearTraits {
-    std::uint32_t temperament;
-    std::uint32_t traits;
-    std::uint32_t id;
+constexpr PlayerValue kPlayerColour[4] = {playerColour1, playerColour2, playerColour3, playerColour4};
+constexpr OwnerValue kOwnerColour[4] = {ownerColour1, ownerColour2, ownerColour3, ownerColour4};
+
+// Whose gear and silks a horse wears, looked up once: its stable slot's and the player's, its
+// trainer's and owner's (another domestic horse), or its own draws (a visiting horse).
+struct Wearer {
+    enum class Kind { None, Player, Domestic, Visitor };
+    Kind kind = Kind::None;
+    std::uint32_t id = 0;
+    std::uint32_t slot = 0;  // the player's horse
+    // A computer-owned horse: what its gear depends on, its temperament and travel traits.
+    std::uint32_t temperament = 0;
+    std::uint32_t traits = 0;
 };
 
-WornGearTraits wornGearTraits(std::uint32_t id) {
-    return WornGearTraits{horseTemperament(id), horseTravelTolerance(id) + horseTraitA(id), id};
+Wearer wearerOf(std::uint32_t id) {
+    Wearer w;
+    w.id = id;
+    if (!isValidHorseId(id)) return w;
+    if (isPlayersHorse(id)) {
+        w.kind = Wearer::Kind::Player;
+        w.slot = findOwnHorse(id);
+        return w;
+    }
+    w.kind = isMainHorseId(id) ? Wearer::Kind::Domestic : Wearer::Kind::Visitor;
+    w.temperament = horseTemperament(id);
+    w.traits = horseTravelTolerance(id) + horseTraitA(id);
+    return w;
 }
 
-// Whether a computer-owned horse wears gear kind 1-5.
-bool computerHorseWears(const WornGearTraits& t, std::uint32_t kind) {
-    const std::uint32_t temperament = t.temperament;
-    const std::uint32_t traits = t.traits;
+// Whether the horse wears gear kind 1-5.
+bool wears(const Wearer& w, std::uint32_t kind) {
+    const std::uint32_t temperament = w.temperament;
+    const std::uint32_t traits = w.traits;
+    switch (w.kind) {
+        case Wearer::Kind::None: return false;
+        case Wearer::Kind::Player: return kSlotGear[kind - 1](w.slot) != 0;
+        default: break;
+    }
     switch (kind) {
         case 1: return temperament == 3 || (temperament == 2 && traits > 5);
-        case 2: return horseVitalityCap(t.id) < 140;
+        case 2: return horseVitalityCap(w.id) < 140;
         case 3: return traits > 6;
         case 4: return (temperament == 2 && traits < 6) || (temperament == 3 && traits > 5);
         default: return temperament == 3 && traits < 6;
     }
 }
 
-bool wears(std::uint32_t id, std::uint32_t kind) {
-    if (!isValidHorseId(id)) return false;
-    if (isPlayersHorse(id)) return kSlotGear[kind - 1](findOwnHorse(id)) != 0;
-    return computerHorseWears(wornGearTraits(id), kind);
+// The picture variant of a worn gear kind 1-4, given whether it is worn and, for a domestic
+// horse, its trainer (a visiting horse draws it).
+std::uint32_t gearVariant(const Wearer& w, bool worn, std::uint32_t trainer, std::uint32_t kind) {
+    if (!worn) return 0;
+    switch (w.kind) {
+        case Wearer::Kind::Player: return kSlotGear[kind - 1](w.slot);
+        case Wearer::Kind::Domestic: return kTrainerGear[kind - 1](trainer);
+        default: return 1 + randomBelow(8);
+    }
 }
 
-// The picture variant of a worn gear kind 1-4.
 std::uint32_t horseGearVariant(std::uint32_t id, std::uint32_t kind) {
-    if (!wears(id, kind)) return 0;
-    if (isPlayersHorse(id)) return kSlotGear[kind - 1](findOwnHorse(id));
-    if (isMainHorseId(id)) return kTrainerGear[kind - 1](horseTrainer(id));
-    return 1 + randomBelow(8);
+    const Wearer w = wearerOf(id);
+    const bool worn = wears(w, kind);
+    return gearVariant(w, worn, worn && w.kind == Wearer::Kind::Domestic ? horseTrainer(id) : 0, kind);
 }
 
-// Colours 0-12 and patterns 0-17 of the silks.
-std::uint32_t silks(std::uint32_t id, PlayerValue player, OwnerValue owner, std::uint32_t draws) {
-    if (!isValidHorseId(id)) return 0;
-    if (isPlayersHorse(id)) return player();
-    if (isMainHorseId(id)) return owner(horseOwner(id));
-    return randomBelow(draws);
+// Colours 0-12 and patterns 0-17 of the silks, given a domestic horse's owner.
+std::uint32_t silks(const Wearer& w, std::uint32_t owner, PlayerValue player, OwnerValue ofOwner, std::uint32_t draws) {
+    switch (w.kind) {
+        case Wearer::Kind::None: return 0;
+        case Wearer::Kind::Player: return player();
+        case Wearer::Kind::Domestic: return ofOwner(owner);
+        default: return randomBelow(draws);
+    }
+}
+
+std::uint32_t silks(std::uint32_t id, PlayerValue player, OwnerValue ofOwner, std::uint32_t draws) {
+    const Wearer w = wearerOf(id);
+    return silks(w, w.kind == Wearer::Kind::Domestic ? horseOwner(id) : 0, player, ofOwner, draws);
 }
 
 }  // namespace
 
-bool horseWearsGear1(std::uint32_t id) { return wears(id, 1); }
-bool horseWearsGear2(std::uint32_t id) { return wears(id, 2); }
-bool horseWearsGear3(std::uint32_t id) { return wears(id, 3); }
-bool horseWearsGear4(std::uint32_t id) { return wears(id, 4); }
-bool horseWearsGear5(std::uint32_t id) { return wears(id, 5); }
+bool horseWearsGear1(std::uint32_t id) { return wears(wearerOf(id), 1); }
+bool horseWearsGear2(std::uint32_t id) { return wears(wearerOf(id), 2); }
+bool horseWearsGear3(std::uint32_t id) { return wears(wearerOf(id), 3); }
+bool horseWearsGear4(std::uint32_t id) { return wears(wearerOf(id), 4); }
+bool horseWearsGear5(std::uint32_t id) { return wears(wearerOf(id), 5); }
 std::uint32_t horseGear1(std::uint32_t id) { return horseGearVariant(id, 1); }
 std::uint32_t horseGear2(std::uint32_t id) { return horseGearVariant(id, 2); }
 std::uint32_t horseGear3(std::uint32_t id) { return horseGearVariant(id, 3); }
 std::uint32_t horseGear4(std::uint32_t id) { return horseGearVariant(id, 4); }
-std::uint32_t horseGear5(std::uint32_t id) { return wears(id, 5) ? 1 : 0; }
+std::uint32_t horseGear5(std::uint32_t id) { return wears(wearerOf(id), 5) ? 1 : 0; }
 
-std::uint32_t horseColour1(std::uint32_t id) { return silks(id, playerColour1, ownerColour1, 13); }
-std::uint32_t horseColour2(std::uint32_t id) { return silks(id, playerColour2, ownerColour2, 13); }
-std::uint32_t horseColour3(std::uint32_t id) { return silks(id, playerColour3, ownerColour3, 13); }
-std::uint32_t horseColour4(std::uint32_t id) { return silks(id, playerColour4, ownerColour4, 13); }
+std::uint32_t horseColour1(std::uint32_t id) { return silks(id, kPlayerColour[0], kOwnerColour[0], 13); }
+std::uint32_t horseColour2(std::uint32_t id) { return silks(id, kPlayerColour[1], kOwnerColour[1], 13); }
+std::uint32_t horseColour3(std::uint32_t id) { return silks(id, kPlayerColour[2], kOwnerColour[2], 13); }
+std::uint32_t horseColour4(std::uint32_t id) { return silks(id, kPlayerColour[3], kOwnerColour[3], 13); }
 std::uint32_t horsePattern1(std::uint32_t id) { return silks(id, playerPattern1, ownerPattern1, 18); }
 std::uint32_t horsePattern2(std::uint32_t id) { return silks(id, playerPattern2, ownerPattern2, 18); }
 std::uint32_t horsePattern1Picture(std::uint32_t id) { return patternPicture1(horsePattern1(id)); }
 std::uint32_t horsePattern2Picture(std::uint32_t id) { return patternPicture2(horsePattern2(id)); }
 
 HorseGearAndSilks horseGearAndSilks(std::uint32_t id) {
+    // In the order of the single getters, so that a visiting horse draws in the same order.
+    const Wearer w = wearerOf(id);
+    const bool domestic = w.kind == Wearer::Kind::Domestic;
+    const std::uint32_t trainer = domestic ? horseTrainer(id) : 0;
+    const std::uint32_t owner = domestic ? horseOwner(id) : 0;
     HorseGearAndSilks out{};
-    if (!isValidHorseId(id)) {
-        out.patternPicture[0] = patternPicture1(0);
-        out.patternPicture[1] = patternPicture2(0);
-        return out;
-    }
-    if (isPlayersHorse(id)) {
-        const std::uint32_t slot = findOwnHorse(id);
-        for (std::uint32_t k = 0; k < 5; ++k) out.gear[k] = kSlotGear[k](slot);
-        if (out.gear[4] != 0) out.gear[4] = 1;
-        out.colour[0] = playerColour1();
-        out.colour[1] = playerColour2();
-        out.colour[2] = playerColour3();
-        out.colour[3] = playerColour4();
-        out.patternPicture[0] = patternPicture1(playerPattern1());
-        out.patternPicture[1] = patternPicture2(playerPattern2());
-        return out;
-    }
-    const WornGearTraits traits = wornGearTraits(id);
-    bool worn[5];
-    for (std::uint32_t k = 0; k < 5; ++k) worn[k] = computerHorseWears(traits, k + 1);
-    if (isMainHorseId(id)) {
-        const std::uint32_t trainer = horseTrainer(id);
-        for (std::uint32_t k = 0; k < 4; ++k) out.gear[k] = worn[k] ? kTrainerGear[k](trainer) : 0;
-        out.gear[4] = worn[4] ? 1 : 0;
-        const std::uint32_t owner = horseOwner(id);
-        out.colour[0] = ownerColour1(owner);
-        out.colour[1] = ownerColour2(owner);
-        out.colour[2] = ownerColour3(owner);
-        out.colour[3] = ownerColour4(owner);
-        out.patternPicture[0] = patternPicture1(ownerPattern1(owner));
-        out.patternPicture[1] = patternPicture2(ownerPattern2(owner));
-        return out;
-    }
-    // A visiting horse draws each worn variant, then its colours and patterns, in that order.
-    for (std::uint32_t k = 0; k < 4; ++k) out.gear[k] = worn[k] ? 1 + randomBelow(8) : 0;
-    out.gear[4] = worn[4] ? 1 : 0;
-    for (std::uint32_t& c : out.colour) c = randomBelow(13);
-    const std::uint32_t pattern1 = randomBelow(18);
-    out.patternPicture[0] = patternPicture1(pattern1);
-    const std::uint32_t pattern2 = randomBelow(18);
-    out.patternPicture[1] = patternPicture2(pattern2);
+    for (std::uint32_t k = 0; k < 4; ++k) out.gear[k] = gearVariant(w, wears(w, k + 1), trainer, k + 1);
+    out.gear[4] = wears(w, 5) ? 1 : 0;
+    for (std::uint32_t c = 0; c < 4; ++c) out.colour[c] = silks(w, owner, kPlayerColour[c], kOwnerColour[c], 13);
+    out.patternPicture[0] = patternPicture1(silks(w, owner, playerPattern1, ownerPattern1, 18));
+    out.patternPicture[1] = patternPicture2(silks(w, owner, playerPattern2, ownerPattern2, 18));
     return out;
 }
 
