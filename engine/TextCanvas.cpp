@@ -298,11 +298,14 @@ GlyphCell makeDrawnGlyph(std::uint16_t code, bool shaded,
 }
 
 // The glyphs drawn lately, each under everything its bitmap depends on: text is drawn again
-// and again from a few hundred characters, and fetching a glyph (its font's bitmap placed in
-// the cell, thickened, scaled or turned) costs more than drawing it. A fixed table of pairs,
-// each character in the pair its code and font choose; a newcomer takes the pair's first
-// place and moves the glyph there to the second, dropping the older one. Glyphs larger than
-// 32 x 32 pixels are made anew each time.
+// and again from a thousand-odd characters, and fetching a glyph (its font's bitmap placed in
+// the cell, thickened, scaled or turned) costs more than drawing it, the large table fonts'
+// most of all. Two fixed tables of sets of four places, each character in the set its code
+// and font choose: glyphs up to 32 x 32 pixels in the one, the larger glyphs of the big table
+// fonts (a few characters each, drawn again and again) in a small one of their own. A
+// newcomer takes its set's first place and the others move down one, dropping the last.
+// Glyphs of more than 80 x 80 pixels are made anew each time.
+template <std::size_t kBytes>
 struct KeptGlyph {
     GlyphSourceStamp source;
     std::int32_t halfWidth = 0;  // the half-width switch
@@ -310,59 +313,117 @@ struct KeptGlyph {
     std::uint8_t shaded = 0;
     bool used = false;
     GlyphCell size;
-    std::array<std::uint8_t, 128> bits{};
+    std::array<std::uint8_t, kBytes> bits{};
 };
 
-constexpr std::size_t kKeptGlyphPairs = 1024;
-using KeptPair = std::array<KeptGlyph, 2>;
-using KeptGlyphTable = std::array<KeptPair, kKeptGlyphPairs>;
-// The table lies in zeroed memory, touched only where a glyph is kept (a start to the title
-// keeps a few dozen of its 2,048 places): all zeroes are an unused place, each field's start.
-static_assert(std::is_aggregate_v<KeptGlyph> && std::is_trivially_copyable_v<KeptGlyph>);
-struct KeptGlyphTableFree {
-    void operator()(KeptGlyphTable* table) const { plat::freeZeroed(table, sizeof(KeptGlyphTable)); }
+constexpr std::size_t kKeptGlyphWays = 4;
+constexpr std::size_t kSmallKeptGlyphBytes = 128;
+constexpr std::size_t kLargeKeptGlyphBytes = plat::monoBitmapBytes(80, 80);
+
+template <std::size_t kBytes, std::size_t kSets>
+using KeptGlyphSets = std::array<std::array<KeptGlyph<kBytes>, kKeptGlyphWays>, kSets>;
+using SmallKeptGlyphs = KeptGlyphSets<kSmallKeptGlyphBytes, 1024>;
+using LargeKeptGlyphs = KeptGlyphSets<kLargeKeptGlyphBytes, 16>;
+
+// The tables lie in zeroed memory, touched only where a glyph is kept (a start to the title
+// keeps a few dozen glyphs): all zeroes are an unused place, each field's start.
+static_assert(std::is_aggregate_v<KeptGlyph<kSmallKeptGlyphBytes>> &&
+              std::is_trivially_copyable_v<KeptGlyph<kLargeKeptGlyphBytes>>);
+template <class Table>
+struct KeptGlyphsFree {
+    void operator()(Table* table) const { plat::freeZeroed(table, sizeof(Table)); }
 };
+template <class Table>
+using KeptGlyphsHolder = std::unique_ptr<Table, KeptGlyphsFree<Table>>;
+
+template <class Table>
+Table& keptGlyphTable(KeptGlyphsHolder<Table>& holder) {
+    if (holder == nullptr) {
+        holder.reset(static_cast<Table*>(plat::allocateZeroed(sizeof(Table))));
+        if (holder == nullptr) throw std::bad_alloc();
+    }
+    return *holder;
+}
 
 struct DrawnGlyph {
     GlyphCell size;
     const std::uint8_t* bits = nullptr;
 };
 
+// What a kept glyph is kept under, and the mix of it that picks its set.
+struct KeptGlyphKey {
+    GlyphSourceStamp source;
+    std::int32_t halfWidth = 0;
+    std::uint16_t code = 0;
+    std::uint8_t shaded = 0;
+    std::uint64_t mix = 0;
+
+    template <std::size_t kBytes>
+    bool matches(const KeptGlyph<kBytes>& entry) const {
+        return entry.used && entry.code == code && entry.halfWidth == halfWidth && entry.shaded == shaded &&
+               entry.source == source;
+    }
+};
+
+template <std::size_t kBytes, std::size_t kSets>
+auto& keptGlyphSet(KeptGlyphSets<kBytes, kSets>& table, const KeptGlyphKey& key) {
+    return table[(key.mix >> 32) % kSets];
+}
+
+template <std::size_t kBytes, std::size_t kSets>
+const KeptGlyph<kBytes>* findKeptGlyph(KeptGlyphSets<kBytes, kSets>& table, const KeptGlyphKey& key) {
+    for (const KeptGlyph<kBytes>& entry : keptGlyphSet(table, key)) {
+        if (key.matches(entry)) return &entry;
+    }
+    return nullptr;
+}
+
+template <std::size_t kBytes, std::size_t kSets>
+DrawnGlyph keepGlyph(KeptGlyphSets<kBytes, kSets>& table, const KeptGlyphKey& key, GlyphCell size,
+                     const std::uint8_t* bits, std::size_t bytes) {
+    auto& set = keptGlyphSet(table, key);
+    std::copy_backward(set.begin(), set.end() - 1, set.end());
+    KeptGlyph<kBytes>& entry = set.front();
+    entry.source = key.source;
+    entry.code = key.code;
+    entry.halfWidth = key.halfWidth;
+    entry.shaded = key.shaded;
+    entry.used = true;
+    entry.size = size;
+    entry.bits.fill(0);
+    std::copy_n(bits, bytes, entry.bits.begin());
+    return {entry.size, entry.bits.data()};
+}
+
 DrawnGlyph drawnGlyph(std::uint16_t code, bool shaded) {
     static std::array<std::uint8_t, kGlyphBufferBytes> made{};
-    static std::unique_ptr<KeptGlyphTable, KeptGlyphTableFree> kept;
-    if (kept == nullptr) {
-        kept.reset(static_cast<KeptGlyphTable*>(plat::allocateZeroed(sizeof(KeptGlyphTable))));
-        if (kept == nullptr) throw std::bad_alloc();
-    }
+    static KeptGlyphsHolder<SmallKeptGlyphs> smallHolder;
+    static KeptGlyphsHolder<LargeKeptGlyphs> largeHolder;
+    SmallKeptGlyphs& small = keptGlyphTable(smallHolder);
 
-    const GlyphSourceStamp source = glyphSourceStamp();
-    const std::int32_t halfWidth = halfWidthFlag();
-    const std::uint64_t mix = (std::uint64_t{code} * 0x9E3779B97F4A7C15u) ^
-                              (source.font * 0xC2B2AE3D27D4EB4Fu) ^ (shaded ? 0x5555u : 0u) ^
-                              (static_cast<std::uint64_t>(halfWidth & 0xFF) << 7);
-    KeptPair& pair = (*kept)[(mix >> 32) % kKeptGlyphPairs];
-    for (const KeptGlyph& entry : pair) {
-        if (entry.used && entry.code == code && entry.halfWidth == halfWidth &&
-            entry.shaded == (shaded ? 1 : 0) && entry.source == source) {
-            return {entry.size, entry.bits.data()};
+    KeptGlyphKey key;
+    key.source = glyphSourceStamp();
+    key.halfWidth = halfWidthFlag();
+    key.code = code;
+    key.shaded = shaded ? 1 : 0;
+    key.mix = (std::uint64_t{code} * 0x9E3779B97F4A7C15u) ^ (key.source.font * 0xC2B2AE3D27D4EB4Fu) ^
+              (shaded ? 0x5555u : 0u) ^ (static_cast<std::uint64_t>(key.halfWidth & 0xFF) << 7);
+    if (const auto* entry = findKeptGlyph(small, key)) return {entry->size, entry->bits.data()};
+    // Only a font larger than 32 pixels has glyphs in the large table.
+    const bool large = key.source.width > 32 || key.source.height > 32;
+    if (large) {
+        if (const auto* entry = findKeptGlyph(keptGlyphTable(largeHolder), key)) {
+            return {entry->size, entry->bits.data()};
         }
     }
 
     const GlyphCell size = makeDrawnGlyph(code, shaded, made);
     const std::size_t bytes = plat::monoBitmapBytes(size.width, size.height);
-    if (bytes > pair[0].bits.size()) return {size, made.data()};
-    pair[1] = pair[0];
-    KeptGlyph& entry = pair[0];
-    entry.source = source;
-    entry.code = code;
-    entry.halfWidth = halfWidth;
-    entry.shaded = shaded ? 1 : 0;
-    entry.used = true;
-    entry.size = size;
-    entry.bits.fill(0);
-    std::copy_n(made.begin(), bytes, entry.bits.begin());
-    return {entry.size, entry.bits.data()};
+    if (bytes <= kSmallKeptGlyphBytes) return keepGlyph(small, key, size, made.data(), bytes);
+    if (large && bytes <= kLargeKeptGlyphBytes) {
+        return keepGlyph(keptGlyphTable(largeHolder), key, size, made.data(), bytes);
+    }
+    return {size, made.data()};
 }
 
 }  // namespace

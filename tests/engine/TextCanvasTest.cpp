@@ -295,8 +295,9 @@ TEST_F(TextCanvasTest, AGlyphDrawnAgainAfterAChangeOfItsSourceShowsTheNewGlyph) 
          [&] { selectGlyphSource(own, 1); }},
         {"the half-width switch", "ア"_sj.c_str(), [] {}, [] { setHalfWidthFlag(1); }},
         {"shading", "字"_sj.c_str(), [] {}, [&] { canvas_.textState().shading = 1; }},
-        {"a glyph too large to keep, in another size", "A", [] { selectFont(kFontGothic48); },
-         [] { selectFont(kFontGothic64); }},
+        {"a large glyph, in another size", "A", [] { selectFont(kFontGothic48); }, [] { selectFont(kFontGothic64); }},
+        {"a large glyph, in the other face of its size", "字"_sj.c_str(), [] { selectFont(kFontGothic64); },
+         [] { selectFont(kFontMincho64); }},
     };
     canvas_.setTextColour(kRasterCopy, 0x7FFF, 0x0421);
     const auto pixels = [&] { return std::vector<Colour>(surface_.pixels(), surface_.pixels() + 160 * 64); };
@@ -328,6 +329,43 @@ TEST_F(TextCanvasTest, AGlyphDrawnAgainAfterAChangeOfItsSourceShowsTheNewGlyph) 
         setHalfWidthFlag(0);
         canvas_.textState().shading = 0;
         clearProgramGlyphs();
+    }
+}
+
+// More glyphs than the canvas keeps, of the small fonts and of the large ones, drawn once and
+// then again from the last drawn back: whether a glyph comes from a place it was kept in
+// (first or further down its set) or is made again after it was put out, it is the glyph the
+// source gives.
+TEST_F(TextCanvasTest, GlyphsDrawnAgainAfterManyOthersLookAsFetchedAfresh) {
+    const auto pixels = [&] { return std::vector<Colour>(surface_.pixels(), surface_.pixels() + 160 * 64); };
+    canvas_.setTextColour(kRasterCopy, 0x7FFF, 0x0421);
+    const struct {
+        const char* what;
+        int font;
+        int count;
+    } fonts[] = {{"the 64-pixel Gothic", kFontGothic64, 200}, {"the 16-pixel default", -1, 300}};
+    for (const auto& f : fonts) {
+        SCOPED_TRACE(f.what);
+        if (f.font >= 0) selectFont(f.font);
+        std::vector<std::string> texts;
+        for (int i = 0; i < f.count; ++i) {
+            const std::uint16_t sjis = jisToShiftJis(static_cast<std::uint16_t>(0x3021 + (i / 94) * 0x100 + i % 94));
+            texts.push_back({static_cast<char>(sjis >> 8), static_cast<char>(sjis & 0xFF)});
+        }
+        for (const std::string& text : texts) canvas_.printText(0, 0, text.c_str(), 0xFFFF);
+        for (int i = f.count - 1; i >= 0; --i) {
+            SCOPED_TRACE(i);
+            surface_.clearSurface();
+            canvas_.printText(0, 0, texts[static_cast<std::size_t>(i)].c_str(), 0xFFFF);
+            const std::vector<Colour> drawn = pixels();
+            const auto* bytes = reinterpret_cast<const std::uint8_t*>(texts[static_cast<std::size_t>(i)].c_str());
+            std::array<std::uint8_t, kGlyphBufferBytes> glyph{};
+            const GlyphCell cell = fetchGlyph(static_cast<std::uint16_t>(bytes[0] << 8 | bytes[1]), glyph);
+            surface_.clearSurface();
+            canvas_.drawMonoBitmap(0, 0, cell.width, cell.height, kRasterCopy, glyph.data());
+            ASSERT_EQ(drawn, pixels());
+        }
+        restoreFont();
     }
 }
 
