@@ -5,10 +5,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Files.h"
@@ -38,7 +41,27 @@ bool sameIgnoringCase(const std::string& a, const std::string& b) {
            });
 }
 
-std::vector<std::string> folderEntries(const std::string& folder) {
+// What tells one state of a file or folder from another: which file it is, its size and when its
+// contents (for a folder, its entries) or its status last changed.
+struct AudioFileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    mode_t mode = 0;
+    std::int64_t modifiedSeconds = 0, modifiedNanoseconds = 0;
+    std::int64_t changedSeconds = 0, changedNanoseconds = 0;
+    bool operator==(const AudioFileStamp&) const = default;
+};
+
+bool stampOfAudioFile(const std::string& path, AudioFileStamp& out) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    out = {st.st_dev,         st.st_ino,          st.st_size,        st.st_mode,
+           st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
+    return true;
+}
+
+std::vector<std::string> listAudioFolder(const std::string& folder) {
     std::vector<std::string> names;
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) return names;
@@ -49,6 +72,32 @@ std::vector<std::string> folderEntries(const std::string& folder) {
     ::closedir(dir);
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// The listings of the last few folders looked in (the disc's above all, looked in for each piece
+// of music), each with the folder's stamp. An entry added, removed or renamed gives the folder a
+// new modification time, so a listing whose stamp still matches is the one the system would
+// give; a folder that is gone or changed is listed again.
+struct ListedAudioFolder {
+    std::string path;
+    AudioFileStamp stamp;
+    std::vector<std::string> names;
+};
+std::mutex listedAudioFoldersMutex;
+std::array<ListedAudioFolder, 4> listedAudioFolders;
+std::size_t nextListedAudioFolder = 0;
+
+std::vector<std::string> folderEntries(const std::string& folder) {
+    AudioFileStamp stamp;
+    if (!stampOfAudioFile(folder, stamp) || !S_ISDIR(stamp.mode)) return listAudioFolder(folder);
+    const std::lock_guard lock(listedAudioFoldersMutex);
+    for (const ListedAudioFolder& listed : listedAudioFolders) {
+        if (listed.path == folder && listed.stamp == stamp) return listed.names;
+    }
+    ListedAudioFolder& listed = listedAudioFolders[nextListedAudioFolder];
+    nextListedAudioFolder = (nextListedAudioFolder + 1) % listedAudioFolders.size();
+    listed = {folder, stamp, listAudioFolder(folder)};
+    return listed.names;
 }
 
 // The entry of the folder with that name, matched ignoring case; empty when none.
@@ -186,7 +235,9 @@ bool parseWaveHeader(const std::uint8_t* data, std::size_t size, WaveInfo& out) 
     return false;
 }
 
-std::int64_t audioFileLengthMs(const std::string& path) {
+namespace {
+
+std::int64_t measureAudioFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return -1;
     const std::int64_t size = static_cast<std::int64_t>(in.tellg());
@@ -203,6 +254,33 @@ std::int64_t audioFileLengthMs(const std::string& path) {
     const std::int64_t dataSize = std::min<std::int64_t>(declared, inFile);
     const std::int64_t bytesPerSecond = static_cast<std::int64_t>(probe.rate) * probe.channels * probe.bits / 8;
     return dataSize * 1000 / bytesPerSecond;
+}
+
+// The lengths measured, by path with the file's stamp: a file replaced, rewritten or touched is
+// measured again. Only the files of the game's sounds come here, a few hundred at the most.
+struct MeasuredAudioFile {
+    AudioFileStamp stamp;
+    std::int64_t lengthMs = -1;
+};
+constexpr std::size_t kMostMeasuredAudioFiles = 1024;
+std::mutex measuredAudioFilesMutex;
+std::unordered_map<std::string, MeasuredAudioFile> measuredAudioFiles;
+
+}  // namespace
+
+std::int64_t audioFileLengthMs(const std::string& path) {
+    AudioFileStamp stamp;
+    if (!stampOfAudioFile(path, stamp)) return measureAudioFile(path);
+    {
+        const std::lock_guard lock(measuredAudioFilesMutex);
+        const auto found = measuredAudioFiles.find(path);
+        if (found != measuredAudioFiles.end() && found->second.stamp == stamp) return found->second.lengthMs;
+    }
+    const std::int64_t length = measureAudioFile(path);
+    const std::lock_guard lock(measuredAudioFilesMutex);
+    if (measuredAudioFiles.size() >= kMostMeasuredAudioFiles) measuredAudioFiles.clear();
+    measuredAudioFiles[path] = {stamp, length};
+    return length;
 }
 
 }  // namespace plat

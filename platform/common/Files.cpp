@@ -158,6 +158,17 @@ std::string resolveGamePath(const std::string& name, bool forCreate) {
     if (path.empty()) return {};
     if (save && forCreate && !makeFolders(path)) return {};
 
+    // A name spelled as on the disk all the way down (the game's own files are) is that path:
+    // each folder on the way is there under that spelling, so each step below would keep it.
+    // One look instead of one a step.
+    std::string spelled = path;
+    for (const std::string& part : parts) {
+        spelled += "/";
+        spelled += part;
+    }
+    struct stat info;
+    if (::lstat(spelled.c_str(), &info) == 0) return spelled;
+
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const bool last = i + 1 == parts.size();
         std::string entry;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,56 @@ TEST_F(DiscFolderTest, TracksAreFilesOfTheFolder) {
     EXPECT_EQ(plat::discFilePath(disc.string(), "../CDROM/TRACK02.OGG"), "") << "names never leave the folder";
     EXPECT_EQ(plat::audioFileLengthMs((disc / "TRACK02.OGG").string()), 3000);
     EXPECT_EQ(plat::audioFileLengthMs((disc / "track08.wav").string()), 1000);
+}
+
+// The disc's listing and the lengths are kept between plays; a change to the folder or the file
+// after the first look is seen at the next one, as when every look went to the disk.
+TEST_F(DiscFolderTest, AChangedTrackOrWaveIsSeenAtTheNextLook) {
+    // Each case in a program folder of its own, so that no case sees the files of the one before.
+    int caseNumber = 0;
+    fs::path disc, wave;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const char* track2;  // the file of track 2 afterwards, "" for none
+        std::int64_t track2Ms;
+        std::int64_t waveMs;
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, "TRACK02.WAV", 2000, 300},
+        {"the wave rewritten longer", [&] { writeFile(wave, waveBytes(1000, 1, 8, 700)); }, "TRACK02.WAV", 2000, 700},
+        {"an Ogg file of the track added beside the wave",
+         [&] { writeFile(disc / "track02.ogg", oggBytes(1000, 5000)); }, "track02.ogg", 5000, 300},
+        {"the track replaced by another file of the same size",
+         [&] {
+             writeFile(disc / "new.wav", waveBytes(2000, 1, 8, 2000));
+             fs::rename(disc / "new.wav", disc / "TRACK02.WAV");
+         },
+         "TRACK02.WAV", 1000, 300},
+        {"the track and the wave removed",
+         [&] {
+             fs::remove(disc / "TRACK02.WAV");
+             fs::remove(wave);
+         },
+         "", -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path root = program() / ("case" + std::to_string(++caseNumber));
+        plat::setProgramFolder(root.string());
+        disc = root / "CDROM";
+        wave = root / "WAV" / "MAIN" / "204.WAV";
+        writeFile(disc / "TRACK02.WAV", waveBytes(1000, 1, 8, 2000));
+        writeFile(wave, waveBytes(1000, 1, 8, 300));
+        ASSERT_EQ(plat::discTrackPath(disc.string(), 2), (disc / "TRACK02.WAV").string());
+        ASSERT_EQ(plat::audioFileLengthMs((disc / "TRACK02.WAV").string()), 2000);
+        ASSERT_EQ(plat::audioFileLengthMs(plat::resolveGamePath("WAV\\MAIN\\204.WAV", false)), 300);
+        c.change();
+        const std::string track = plat::discTrackPath(disc.string(), 2);
+        EXPECT_EQ(track, *c.track2 == '\0' ? std::string() : (disc / c.track2).string());
+        EXPECT_EQ(plat::audioFileLengthMs(track.empty() ? (disc / "TRACK02.WAV").string() : track), c.track2Ms);
+        EXPECT_EQ(plat::audioFileLengthMs(plat::resolveGamePath("WAV\\MAIN\\204.WAV", false)), c.waveMs);
+    }
 }
 
 TEST(AudioFiles, WaveHeadersAreCheckedWhereTheyEnter) {
