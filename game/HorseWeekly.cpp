@@ -17,6 +17,7 @@
 #include "game/world/GameState.h"
 #include "programme/world/NextRaceChoice.h"
 #include "programme/world/RaceData.h"
+#include "programme/world/RaceFinder.h"
 #include "programme/world/RaceKey.h"
 #include "programme/world/ResultHistory.h"
 #include "screens/Services.h"
@@ -384,7 +385,12 @@ void conditionStep(std::uint32_t horse, const HorseWeek& week, const Fields& fie
 void returnHorsesFromRest() {
     septemberWeek0 = currentMonth() == 8 && currentWeek() == 0;
     std::array<std::uint16_t, kHorseIdCount + 1> back{};
-    const std::uint32_t count = findHorses(kHomeRegionHorses, restAtFarmStep, back.data());
+    std::uint32_t count = 0;
+    {
+        // The horses back in training plan their next races over the same weeks.
+        const CalendarUnchanged calendar;
+        count = findHorses(kHomeRegionHorses, restAtFarmStep, back.data());
+    }
     if (count == 0) return;
     showMessageOnce(currentSecretaryPortrait(), messageText(msg::BackFromFarm), mainWindowHandle());
     if (count == 1) {
@@ -447,7 +453,11 @@ void weeklyAilments() {
     notableInjuryKey = 0;
     notableInjuredHorse = kNoHorse;
     reports = AilmentReports{};
-    for (const std::uint32_t horse : homeHorses) ailmentFilter(horse);
+    {
+        // The horses that keep racing after their trouble plan over the same weeks.
+        const CalendarUnchanged calendar;
+        for (const std::uint32_t horse : homeHorses) ailmentFilter(horse);
+    }
     setHorseOfTheWeek(notableInjuredHorse);
     MergeSorter<std::uint32_t, std::uint16_t, std::uint16_t>::sort(1, reports.count, compareUnsigned,
                                                                   reports.trainers.data(), reports.horses.data(),

@@ -1,6 +1,7 @@
 #include "programme/Services.h"
 
 #include "game/Services.h"
+#include "programme/world/RaceFinder.h"
 #include "programme/world/WeeklyAllocation.h"
 #include "programme/EntryConfirmation.h"
 #include "programme/JockeyTalks.h"
@@ -23,6 +24,9 @@ struct AllocationRun {
 
 void allocateJockeyRides() {
     static AllocationRun run;
+    // The next races planned on the way (the horses without one met by the collection, the
+    // computer runners dropped from a full race) all search the same weeks of the calendar.
+    const CalendarUnchanged calendar;
     beginWeeklyAllocation();
     collectWeeklyRunners(run.runners);
     listAvailableJockeys(run.available);
