@@ -243,8 +243,9 @@ void showWinnerScene() {
 
     const char* name = horseName(horse);
     const Rect plateRect = namePlateRect(name);
+    // The plate is drawn on its own black ground and read back; the portrait's backdrop then
+    // covers the whole client area, so nothing of the talk's picture is left to clear first.
     beginDraw(canvas);
-    clearCanvas(canvas);
     const Colour* plate = drawNamePlate(canvas, name, plateRect.w);
     mainWindowGroup.drawGroupPicture(look.portraitBackground, 0, 0, kRasterCopy, canvas);
     PortraitLayer layers[kMaxPortraitLayers];
