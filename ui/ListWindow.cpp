@@ -397,7 +397,8 @@ void ListWindow::drawListCell(int row, int pos, int marked) {
             tx += kMarkColumn;
         }
         const char* shade = isRowSelectable(row) != 0 ? "" : "\x1b" "N1";
-        formatString(text, " %s%-*s\x1b" "N0", shade, n, cellText(row, pos));
+        // Unpadded: a space in transparent text leaves the background it lies on as it is.
+        formatString(text, " %s%s\x1bN0", shade, cellText(row, pos));
         canvas.printText(tx, 2, text, 0xFFFF);
     }
     endDraw(canvas);
