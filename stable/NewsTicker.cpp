@@ -1,9 +1,13 @@
 #include "stable/NewsTicker.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <unordered_map>
 
 #include "MessageIds.h"
+#include "engine/Format.h"
+#include "engine/Glyphs.h"
 #include "engine/ShiftJis.h"
 #include "game/world/GameState.h"
 #include "ui/views/GameMessageReader.h"
@@ -25,6 +29,35 @@ constexpr std::uint32_t kFillerMessages[3] = {msg::TickerFillerRacing, msg::Tick
                                               msg::TickerFillerYoungsters};
 
 int charWidth(const char* p) { return isShiftJisLeadByte(static_cast<std::uint8_t>(*p)) && p[1] != '\0' ? 16 : 8; }
+
+// The glyph cells of the band's text, each rendered once and kept while the glyph source and
+// the half-width switch stay as they were: the fillers and most characters of a week's
+// headlines came in the weeks before. At most kTickerKeptCells (a quarter of a megabyte), then
+// begun again.
+using TickerCell = std::array<Colour, 16 * kTickerCellHeight>;
+constexpr std::size_t kTickerKeptCells = 512;
+
+struct TickerKeptCells {
+    GlyphSourceStamp source{};
+    int halfWidth = -1;
+    std::unordered_map<std::uint16_t, TickerCell> cells;
+
+    // The cells of the glyphs as they are drawn now; those of another source are dropped.
+    std::unordered_map<std::uint16_t, TickerCell>& current() {
+        const GlyphSourceStamp now = glyphSourceStamp();
+        if (!(now == source) || halfWidthFlag() != halfWidth || cells.size() >= kTickerKeptCells) {
+            cells.clear();
+            source = now;
+            halfWidth = halfWidthFlag();
+        }
+        return cells;
+    }
+};
+
+TickerKeptCells& tickerKeptCells() {
+    static TickerKeptCells kept;
+    return kept;
+}
 
 }  // namespace
 
@@ -95,15 +128,23 @@ void NewsTicker::renderTickerGlyphs() {
     if (surface() == nullptr) return;
     beginDraw(*this);
     setTextColour(kRasterCopy, kTickerTextColour, 0);
-    Colour cell[16 * kTickerCellHeight];
+    std::unordered_map<std::uint16_t, TickerCell>& kept = tickerKeptCells().current();
     int x = 0;
     for (const char* p = text_; *p != '\0';) {
         const int w = charWidth(p);
-        fillRect(kStripX, kStripY, 16, kTickerCellHeight, 0, kRasterCopy, 0);
-        printText(kStripX, kStripY, p, w == 16 ? 2 : 1);
-        readPixels(kStripX, kStripY, w, kTickerCellHeight, cell);
+        const auto code = static_cast<std::uint16_t>(w == 16 ? static_cast<std::uint8_t>(p[0]) << 8 | static_cast<std::uint8_t>(p[1])
+                                                             : static_cast<std::uint8_t>(p[0]));
+        auto cell = kept.find(code);
+        if (cell == kept.end()) {
+            // Rendered alone on black in the strip, as the band shows it, and read back.
+            if (kept.size() >= kTickerKeptCells) kept.clear();
+            cell = kept.emplace(code, TickerCell{}).first;
+            fillRect(kStripX, kStripY, 16, kTickerCellHeight, 0, kRasterCopy, 0);
+            printText(kStripX, kStripY, p, w == 16 ? 2 : 1);
+            readPixels(kStripX, kStripY, w, kTickerCellHeight, cell->second.data());
+        }
         for (int row = 0; row < kTickerCellHeight; ++row) {
-            std::memcpy(line_.data() + static_cast<std::size_t>(row) * lineWidth_ + x, cell + row * w,
+            std::memcpy(line_.data() + static_cast<std::size_t>(row) * lineWidth_ + x, cell->second.data() + row * w,
                         static_cast<std::size_t>(w) * sizeof(Colour));
         }
         x += w;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MessageIds.h"
+#include "engine/Fonts.h"
 #include "news/TopicTexts.h"
 #include "platform/SjisLiteral.h"
 #include "stable/HomeScreen.h"
@@ -99,6 +100,30 @@ TEST_F(HomeScreenTest, AWholeTurnOfTheBandMovesOnePictureAcrossItAndLeavesItBlac
     ticker.tickTicker();
     EXPECT_EQ(ticker.step(), 1u) << "the turn begins again";
     EXPECT_TRUE(blank(strip()));
+    closeHomeScreen(0);
+}
+
+// The band's glyph cells are kept from one text to the next, but only while the glyphs are
+// drawn as they were: a text of kept cells is the picture of the same text rendered afresh,
+// and a text rendered in another font has that font's glyphs, not the kept ones.
+TEST_F(HomeScreenTest, TheBandsKeptGlyphCellsGiveTheTextAsRenderedInTheFontOfTheMoment) {
+    NewsTicker& ticker = tickerOfFirstYearWeek(0);
+    // The band 60 steps into the text, rendered again in the font selected (none: the default).
+    const auto bandIn = [&](int font) {
+        if (font >= 0) selectFont(font);
+        ticker.resetTicker();
+        for (int i = 0; i < 60; ++i) ticker.tickTicker();
+        if (font >= 0) restoreFont();
+        return strip();
+    };
+    const std::vector<Colour> before = bandIn(-1);
+    const std::vector<Colour> small = bandIn(kFontGothic12);
+    const std::vector<Colour> fresh = bandIn(-1);
+    const std::vector<Colour> kept = bandIn(-1);
+    EXPECT_TRUE(std::any_of(fresh.begin(), fresh.end(), [](Colour c) { return c != 0; })) << "the text is in the band";
+    EXPECT_FALSE(small == fresh) << "the small font's glyphs are its own";
+    EXPECT_TRUE(fresh == before);
+    EXPECT_TRUE(kept == fresh) << "the kept cells are the glyphs rendered";
     closeHomeScreen(0);
 }
 
