@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/DataFile.h"
+#include "platform/Memory.h"
 
 namespace qv {
 
@@ -26,10 +27,23 @@ TableLoad readWholeRaceFile(DataFile& file, std::vector<std::uint8_t>& bytes) {
 
 TableLoad loadRaceTableFile(const char* name, MemoryBlock& block, std::uint32_t size,
                             bool (*check)(const std::uint8_t* bytes)) {
-    std::vector<std::uint8_t> bytes;
-    const TableLoad read = readWholeRaceFile(name, bytes);
-    if (read != TableLoad::Loaded) return read;
-    return loadRaceTableBytes(bytes, block, size, check);
+    DataFile file;
+    if (!file.openFileForRead(name)) return TableLoad::Missing;
+    // Read into bytes of the block's own kind, fresh and not cleared first, which then take the
+    // block's place: the table (megabytes for the result history) is neither cleared, nor
+    // copied, nor read into a buffer of its own on the way, and a refused file still leaves the
+    // block as it was.
+    const bool sized = file.dataFileSize() == static_cast<std::int64_t>(size);
+    auto* staged = sized ? static_cast<std::uint8_t*>(plat::allocateUncleared(size)) : nullptr;
+    const bool whole = staged != nullptr && file.readDataFile(staged, size) == size;
+    file.closeDataFile();
+    TableLoad result = TableLoad::Refused;
+    if (whole && (check == nullptr || check(staged)) && (block.isAllocated() || block.allocate(size) == 1) &&
+        block.exchangeBytes(staged, size)) {
+        result = TableLoad::Loaded;
+    }
+    plat::freeZeroed(staged, size);
+    return result;
 }
 
 TableLoad loadRaceTableFrom(DataFile& file, MemoryBlock& block, std::uint32_t size,

@@ -286,6 +286,9 @@ TEST_F(RaceData, TheLoaderReadsExactlyTheTable) {
 }
 
 TEST_F(RaceData, AFileWithADistanceOrTrackBeyondItsTableIsRefused) {
+    // Refused whole: the block keeps what it held, though the file had the table's size.
+    ASSERT_EQ(RaceDataMem.allocate(kRaceDataMemSize), 1);
+    RaceDataMem.data()[10] = 0x5A;
     kit::RaceDataFixture bad;
     bad.id = 1561;
     bad.distanceIndex = 28;
@@ -295,6 +298,7 @@ TEST_F(RaceData, AFileWithADistanceOrTrackBeyondItsTableIsRefused) {
     bad.track = 61;
     write("RCDATA.QVL", kit::raceDataFileImage({bad}));
     EXPECT_EQ(loadRaceData(), TableLoad::Refused);
+    EXPECT_EQ(RaceDataMem.data()[10], 0x5A);
     // The record beyond the last id is never read, so it is not judged.
     bad.id = 1562;
     bad.distanceIndex = 31;
