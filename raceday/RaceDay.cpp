@@ -18,6 +18,7 @@
 #include "platform/Platform.h"
 #include "platform/SjisLiteral.h"
 #include "programme/world/RaceData.h"
+#include "programme/world/RaceFinder.h"
 #include "programme/world/RaceOpenTable.h"
 #include "programme/world/RaceTracks.h"
 #include "programme/world/WeeklyRaceSlots.h"
@@ -294,6 +295,8 @@ void runAwayRaces() {
 }  // namespace
 
 void runRaceDay() {
+    // The runners of every race of the day plan their next races over the same calendar.
+    const CalendarUnchanged calendar;
     RaceDayViews views;
     runAwayRaces();
     resetRaceCard();
