@@ -185,6 +185,9 @@ struct FieldsByAccessors {
     std::uint32_t fatigue() const { return horseFatigue(horse); }
     std::uint32_t nextRace() const { return horseNextRace(horse); }
     std::uint32_t latestResult() const { return horseLatestResult(horse); }
+    std::int32_t bodyWeight() const { return weightOf(horse); }
+    std::int32_t idealWeight() const { return idealOf(horse); }
+    void setBodyWeight(std::int32_t kg) const { storeWeight(horse, kg); }
 };
 
 // The same fields read and written in the horse's record, found once, in the weekly walk of the
@@ -212,6 +215,15 @@ struct FieldsInRecord {
     void setConditionFalling(std::uint32_t v) const { Columns::ConditionFalling::setIn(record, v); }
     void setCondition(std::uint32_t v) const { Columns::Condition::setIn(record, v); }
     void setFatigue(std::uint32_t v) const { Columns::Fatigue::setIn(record, v); }
+    // The weights in kg, as horseBodyWeight, horseIdealBodyWeight and storeWeight read and
+    // write them: 370 kg and 2 kg a step of the code.
+    std::int32_t bodyWeight() const { return 370 + 2 * static_cast<std::int32_t>(Columns::BodyWeightCode::getIn(record)); }
+    std::int32_t idealWeight() const {
+        return 370 + 2 * static_cast<std::int32_t>(Columns::IdealWeightCode::getIn(record));
+    }
+    void setBodyWeight(std::int32_t kg) const {
+        Columns::BodyWeightCode::setIn(record, static_cast<std::uint32_t>((std::clamp(kg, kLightestKg, kHeaviestKg) - 370) / 2));
+    }
 };
 
 template <class Fields>
@@ -240,7 +252,8 @@ HorseWeek readHorseWeekFrom(std::uint32_t horse, const Fields& fields) {
 
 HorseWeek readHorseWeek(std::uint32_t horse) { return readHorseWeekFrom(horse, FieldsByAccessors{horse}); }
 
-void bodyWeightStep(std::uint32_t horse, const HorseWeek& week);
+template <class Fields>
+void bodyWeightStep(const HorseWeek& week, const Fields& fields);
 template <class Fields>
 void vitalityStep(std::uint32_t horse, const HorseWeek& week, const Fields& fields);
 template <class Fields>
@@ -255,7 +268,7 @@ void weeklyHorseChanges() {
         const FieldsInRecord<HorseRecord, HorseTable> fields(horse);
         if (fields.isAtStudOrRetired() || HorseRecord::Status::getIn(fields.record) == 1) continue;
         const HorseWeek week = readHorseWeekFrom(horse, fields);
-        bodyWeightStep(horse, week);
+        bodyWeightStep(week, fields);
         vitalityStep(horse, week, fields);
         conditionStep(horse, week, fields);
     }
@@ -263,12 +276,12 @@ void weeklyHorseChanges() {
         const FieldsInRecord<AbroadHorseRecord, AbroadHorseTable> fields(abroadHorseIndex(horse));
         if (fields.isAtStudOrRetired()) continue;
         const HorseWeek week = readHorseWeekFrom(horse, fields);
-        bodyWeightStep(horse, week);
+        bodyWeightStep(week, fields);
         conditionStep(horse, week, fields);
     }
 }
 
-void weeklyBodyWeightStep(std::uint32_t horse) { bodyWeightStep(horse, readHorseWeek(horse)); }
+void weeklyBodyWeightStep(std::uint32_t horse) { bodyWeightStep(readHorseWeek(horse), FieldsByAccessors{horse}); }
 
 void weeklyVitalityStep(std::uint32_t horse) { vitalityStep(horse, readHorseWeek(horse), FieldsByAccessors{horse}); }
 
@@ -276,13 +289,14 @@ void weeklyConditionStep(std::uint32_t horse) { conditionStep(horse, readHorseWe
 
 namespace {
 
-void bodyWeightStep(std::uint32_t horse, const HorseWeek& week) {
+template <class Fields>
+void bodyWeightStep(const HorseWeek& week, const Fields& fields) {
     const bool s0 = week.keepsCondition;
-    const std::int32_t ideal = idealOf(horse);
+    const std::int32_t ideal = fields.idealWeight();
     const std::int32_t c = week.condition;
     const std::int32_t f = week.fatigue;
     const std::uint32_t spread = static_cast<std::uint32_t>(std::abs(c - f) / 10);
-    std::int32_t w = weightOf(horse);
+    std::int32_t w = fields.bodyWeight();
     bool changed = false;
     if (week.ranTwoWeeksBack()) {
         w = std::min(w + 2 + 2 * draw(static_cast<std::uint32_t>(c / 5)), kHeaviestKg);
@@ -314,7 +328,7 @@ void bodyWeightStep(std::uint32_t horse, const HorseWeek& week) {
             w = std::max(w - 2 * draw(static_cast<std::uint32_t>(f / divisor)), kLightestKg);
         }
     }
-    storeWeight(horse, w);
+    fields.setBodyWeight(w);
 }
 
 template <class Fields>

@@ -150,7 +150,8 @@ TEST_F(HorseWeeklyTest, TwoWeeksAfterARaceVitalityAndWeightComeBackFaster) {
 
 // The week's walk reads the fields of each home and abroad horse from its record at once: it
 // changes every horse as the three steps called one horse at a time through the horse-level
-// accessors do, and skips the same horses (at stud, retired, a home horse resting).
+// accessors do (weights included, heavy or light against the ideal), and skips the same horses
+// (at stud, retired, a home horse resting).
 TEST_F(HorseWeeklyTest, TheWeeksWalkChangesEachHorseAsItsStepsCalledOneByOne) {
     makeHorse(0, 4, 0);
     setNextRaceKey(0, keyIn(0, 0));
@@ -170,6 +171,14 @@ TEST_F(HorseWeeklyTest, TheWeeksWalkChangesEachHorseAsItsStepsCalledOneByOne) {
     setHorseFatigue(2401, 31);
     setHorseAtStud(2402, 1);
     setHorseRetired(2403, 1);
+    // Weights away from the ideal, at the heaviest and the lightest, so that the weight and the
+    // ideal read from the record cannot stand in for each other.
+    makeHorse(6, 5, 1);
+    setHorseBodyWeight(6, 600);
+    setHorseIdealBodyWeight(6, 420);
+    makeHorse(2404, 5, 0);
+    setHorseBodyWeight(2404, 370);
+    setHorseIdealBodyWeight(2404, 520);
     const auto tables = [] {
         return std::vector<std::vector<std::uint8_t>>{
             {HorseTable::block().data(), HorseTable::block().data() + HorseTable::blockSize},
