@@ -143,7 +143,8 @@ void fillWithForeignRunners(std::initializer_list<RaceKey> targets) {
 // --- Local and home races -----------------------------------------------------------------
 
 std::uint32_t localCandidateFilter(std::uint32_t horse) {
-    if (isPlayersHorse(horse) || horseClass(horse) != 6 || holdsAnyRaceRight(horse)) return 0;
+    // The class first: most home horses are below the open class, and the tests only read.
+    if (horseClass(horse) != 6 || isPlayersHorse(horse) || holdsAnyRaceRight(horse)) return 0;
     if (horseStatus(horse) != 0 || horseTurfAptitude(horse) != step.turfPass) return 0;
     const RaceKey next = static_cast<RaceKey>(horseNextRace(horse));
     if (isRealRaceKey(next) &&
