@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -385,6 +386,9 @@ void ListWindow::drawListCell(int row, int pos, int marked) {
         // marked is the pressed look for the header row.
         const int pressed = marked != 0 ? 1 : 0;
         formatString(text, "%=*s", n, columnHeader(columnIdAt(static_cast<std::uint32_t>(pos))));
+        // The centring's trailing spaces draw nothing on the transparent text (a double-byte
+        // character never ends in a space byte).
+        for (std::size_t end = std::strlen(text); end > 0 && text[end - 1] == ' '; --end) text[end - 1] = '\0';
         drawFramedBox(canvas, 0, 0, n * 8, kListRowHeight, kHeaderFrameStyle, pressed == 0 ? 1 : 0);
         canvas.setTextColour(kRasterTransparent, kNearBlack, 0);
         canvas.printText((n % 2 == 0 ? 0 : 4) + pressed, 2 + pressed, text, 0xFFFF);
