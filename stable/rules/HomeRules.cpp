@@ -1,5 +1,6 @@
 #include "stable/rules/HomeRules.h"
 
+#include <array>
 #include <cstring>
 #include <iterator>
 
@@ -189,11 +190,34 @@ bool isHoverLabelActive(std::uint32_t base, std::uint32_t index) {
     return row != nullptr && isHomeButtonShown(row->button, base);
 }
 
+namespace {
+
+// The button row of each label row, looked up once: the tables do not change.
+const ButtonRow* labelButtonRow(const LabelRow* label) {
+    static const std::array<const ButtonRow*, 11> kRows = [] {
+        std::array<const ButtonRow*, 11> rows{};
+        for (std::size_t i = 0; i < 5; ++i) rows[i] = buttonRow(kCommonLabels[i].button);
+        for (std::size_t i = 0; i < 4; ++i) rows[5 + i] = buttonRow(kOfficeLabels[i].button);
+        for (std::size_t i = 0; i < 2; ++i) rows[9 + i] = buttonRow(kStableLabels[i].button);
+        return rows;
+    }();
+    if (label >= kCommonLabels && label < kCommonLabels + 5) return kRows[label - kCommonLabels];
+    if (label >= kOfficeLabels && label < kOfficeLabels + 4) return kRows[5 + (label - kOfficeLabels)];
+    if (label >= kStableLabels && label < kStableLabels + 2) return kRows[9 + (label - kStableLabels)];
+    return nullptr;
+}
+
+}  // namespace
+
 int hoverLabelAt(int x, int y, std::uint32_t base) {
+    // The point is tested first: the home screen asks at every tick, mostly over no button.
     for (std::uint32_t i = 0; i < hoverLabelCount(base); ++i) {
-        if (!isHoverLabelActive(base, i)) continue;
-        const HomeButtonSpec* b = homeButton(hoverLabelButton(base, i));
-        if (x >= b->x && x < b->x + b->w && y >= b->y && y < b->y + b->h) return static_cast<int>(i);
+        const LabelRow* label = labelRow(base, i);
+        const ButtonRow* row = label != nullptr ? labelButtonRow(label) : nullptr;
+        if (row == nullptr) continue;
+        const HomeButtonSpec& b = row->spec;
+        if (x < b.x || x >= b.x + b.w || y < b.y || y >= b.y + b.h) continue;
+        if (isShown(row->shown, base)) return static_cast<int>(i);
     }
     return -1;
 }

@@ -86,6 +86,26 @@ TEST_F(HomeRulesTest, EachBaseHasItsOwnButtonsAndLabels) {
     EXPECT_EQ(hoverLabelAt(140, 100, kStableBase), -1);
 }
 
+// Every label of every base shows over the middle of its own button, and over no other place of
+// it than the button's: the label found is the one whose text the base gives for that button.
+TEST_F(HomeRulesTest, EachLabelShowsOverItsOwnButtonInEachBase) {
+    setYear(1);
+    setCurrentDate(4, 1, 0);  // the mating month: every label of a base is active
+    for (std::uint32_t base : {kOfficeBase, kStableBase, kFarmBase}) {
+        for (std::uint32_t i = 0; i < hoverLabelCount(base); ++i) {
+            SCOPED_TRACE(testing::Message() << "base " << base << " label " << i);
+            ASSERT_TRUE(isHoverLabelActive(base, i));
+            const HomeButtonSpec* b = homeButton(hoverLabelButton(base, i));
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(hoverLabelAt(b->x + b->w / 2, b->y + b->h / 2, base), static_cast<int>(i));
+            EXPECT_EQ(hoverLabelAt(b->x, b->y, base), static_cast<int>(i));
+            EXPECT_EQ(hoverLabelAt(b->x + b->w - 1, b->y + b->h - 1, base), static_cast<int>(i));
+            EXPECT_NE(hoverLabelAt(b->x + b->w, b->y, base), static_cast<int>(i));
+            EXPECT_NE(hoverLabelAt(b->x, b->y + b->h, base), static_cast<int>(i));
+        }
+    }
+}
+
 TEST(TickerTextTest, TopicsComeFirstAndFillersMakeUpThreeItems) {
     const std::string gap = "　　　　"_sj.c_str();
     const char* fillers[3] = {"F0", "F1", "F2"};
