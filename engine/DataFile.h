@@ -37,6 +37,12 @@ public:
     std::int64_t dataFileSize();
     void closeDataFile();
     bool isDataFileOpen() const { return file_.isOpen() || memoryOpen_; }
+    // The stamp of a file opened by name (plat::FileStamp); false for bytes in memory or a closed file.
+    bool dataFileStamp(plat::FileStamp& stamp) const {
+        if (memoryOpen_ || !file_.isOpen() || file_.stampWhenOpened().size < 0) return false;
+        stamp = file_.stampWhenOpened();
+        return true;
+    }
 
     // Opens a read-only view of bytes owned by the caller, as if they were a file, so that
     // tests and fuzzing drive the readers without the disk. The bytes must outlive the

@@ -13,11 +13,12 @@ namespace qv {
 // strip is kept unpacked straight into its kept place, from its second draw on until a
 // picture of the file has been drawn again, from its first draw after that
 // (PackFile::keptPackEntry): a start to the title, which draws it once, costs no fresh
-// memory, and in a running game, where half of the main window's pictures of a year are
-// drawn more than once, a picture drawn again is not unpacked a second time.
-GroupPictureFile mainWindowGroup(8 << 20);
-GroupPictureFile horseGroup(512 << 10);
-GroupPictureFile raceWindowGroup(1 << 20);
+// memory, and in a running game a picture drawn again is not unpacked a second time. The
+// three files share the store of kept entries (kKeptEntriesBudget) with the faces and the
+// message script, the least recently read put out first.
+GroupPictureFile mainWindowGroup(kKeptEntriesBudget);
+GroupPictureFile horseGroup(kKeptEntriesBudget);
+GroupPictureFile raceWindowGroup(kKeptEntriesBudget);
 
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <list>
+#include <unordered_map>
 #include <vector>
 
 namespace qv {
@@ -34,7 +36,218 @@ struct ShortCodes {
 };
 constexpr ShortCodes kShortCodes;
 
+// The entries kept unpacked, of every archive, in one order of reads, and the memory of those
+// put out, lent to the next ones kept: once the budget is reached keeping costs no fresh memory.
+class KeptEntryStore {
+public:
+    struct Archive {
+        std::uint64_t id = 0;
+        // A file's stamp, name, header and directory, which a file opened again must match; an
+        // archive in memory has no stamp and goes when it is closed.
+        bool stamped = false;
+        plat::FileStamp stamp;
+        std::string name;
+        std::array<std::uint8_t, kPackHeaderSize> header{};
+        std::vector<PackDirectoryEntry> directory;
+        int openings = 0;
+        std::size_t bytes = 0;
+        std::size_t entries = 0;
+    };
+
+    Archive* archive(std::uint64_t id) {
+        for (Archive& a : archives_) {
+            if (a.id == id) return &a;
+        }
+        return nullptr;
+    }
+    Archive& addArchive() {
+        archives_.emplace_back();
+        archives_.back().id = nextId_++;
+        return archives_.back();
+    }
+    // The archive kept of this file, when one is; archives of the same name kept from another
+    // version of the file and no longer open are put out on the way.
+    Archive* findFile(const plat::FileStamp& stamp, const std::string& name,
+                      const std::array<std::uint8_t, kPackHeaderSize>& header,
+                      const std::vector<PackDirectoryEntry>& directory) {
+        Archive* found = nullptr;
+        std::vector<std::uint64_t> stale;
+        for (Archive& a : archives_) {
+            if (!a.stamped || a.name != name) continue;
+            if (a.stamp == stamp && a.header == header && sameDirectory(a.directory, directory)) {
+                found = &a;
+            } else if (a.openings == 0) {
+                stale.push_back(a.id);
+            }
+        }
+        const std::uint64_t foundId = found != nullptr ? found->id : 0;
+        for (const std::uint64_t id : stale) removeArchive(id);
+        return foundId != 0 ? archive(foundId) : nullptr;
+    }
+    void removeArchive(std::uint64_t id) {
+        if (Archive* a = archive(id)) a->openings = 0;
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            const auto next = std::next(it);
+            if (it->archive == id) putOut(it);
+            it = next;
+        }
+        std::erase_if(archives_, [id](const Archive& a) { return a.id == id; });
+    }
+
+    plat::UnsetVector<std::uint8_t>* find(std::uint64_t id, int i) {
+        const auto found = at_.find(key(id, i));
+        if (found == at_.end()) return nullptr;
+        entries_.splice(entries_.begin(), entries_, found->second);
+        return &found->second->bytes;
+    }
+    const plat::UnsetVector<std::uint8_t>* look(std::uint64_t id, int i) const {
+        const auto found = at_.find(key(id, i));
+        return found == at_.end() ? nullptr : &found->second->bytes;
+    }
+
+    // Room for entry i of the archive, size bytes (within both budgets), at the front.
+    plat::UnsetVector<std::uint8_t>& makeRoom(Archive& a, int i, std::uint32_t size, std::size_t archiveBudget) {
+        const std::uint64_t id = a.id;
+        putOutWhile(id, [&](const Archive& own) { return own.bytes + size > archiveBudget; });
+        while (!entries_.empty() && kept_ + size > budget_) putOut(std::prev(entries_.end()));
+        Entry entry;
+        entry.archive = id;
+        entry.index = i;
+        entry.bytes = takeSpare(size);
+        const std::size_t capacity = entry.bytes.capacity();
+        entries_.push_front(std::move(entry));
+        at_[key(id, i)] = entries_.begin();
+        kept_ += capacity;
+        Archive& own = *archive(id);
+        own.bytes += capacity;
+        ++own.entries;
+        putOutWhile(id, [&](const Archive& o) { return o.bytes > archiveBudget && o.bytes > capacity; });
+        while (kept_ > budget_ && entries_.size() > 1) putOut(std::prev(entries_.end()));
+        trimSpare();
+        return entries_.front().bytes;
+    }
+    // Puts out entry i of the archive (one whose bytes could not be had).
+    void drop(std::uint64_t id, int i) {
+        const auto found = at_.find(key(id, i));
+        if (found != at_.end()) putOut(found->second);
+    }
+    // Puts out the archive's least recently read entries while more is kept than its budget.
+    void trimArchive(std::uint64_t id, std::size_t archiveBudget) {
+        putOutWhile(id, [&](const Archive& a) { return a.bytes > archiveBudget; });
+        trimSpare();
+    }
+
+    std::size_t budget() const { return budget_; }
+    void setBudget(std::size_t budget) {
+        budget_ = budget;
+        while (kept_ > budget_) putOut(std::prev(entries_.end()));
+        trimSpare();
+    }
+    std::size_t keptBytes() const { return kept_; }
+    std::size_t spareBytes() const { return spareBytes_; }
+
+private:
+    struct Entry {
+        std::uint64_t archive = 0;
+        int index = 0;
+        plat::UnsetVector<std::uint8_t> bytes;  // written whole before it is kept
+    };
+    using Position = std::list<Entry>::iterator;
+
+    static std::uint64_t key(std::uint64_t id, int i) { return id << 32 | static_cast<std::uint32_t>(i); }
+    static bool sameDirectory(const std::vector<PackDirectoryEntry>& a, const std::vector<PackDirectoryEntry>& b) {
+        return std::equal(
+            a.begin(), a.end(), b.begin(), b.end(), [](const PackDirectoryEntry& x, const PackDirectoryEntry& y) {
+                return x.storedSize == y.storedSize && x.unpackedSize == y.unpackedSize && x.dataOffset == y.dataOffset;
+            });
+    }
+
+    // Puts out the archive's least recently read entries while the condition holds.
+    template <typename Condition>
+    void putOutWhile(std::uint64_t id, Condition more) {
+        for (auto it = entries_.end(); it != entries_.begin();) {
+            const Archive* a = archive(id);
+            if (a == nullptr || !more(*a)) return;
+            --it;
+            if (it->archive != id) continue;
+            const auto next = std::next(it);
+            putOut(it);
+            it = next;
+        }
+    }
+    // An archive no longer open whose last entry goes is forgotten.
+    void putOut(Position it) {
+        const std::size_t capacity = it->bytes.capacity();
+        kept_ -= capacity;
+        Archive* a = archive(it->archive);
+        if (a != nullptr) {
+            a->bytes -= capacity;
+            --a->entries;
+        }
+        at_.erase(key(it->archive, it->index));
+        if (capacity > 0) {
+            spareBytes_ += capacity;
+            spare_.push_back(std::move(it->bytes));
+        }
+        entries_.erase(it);
+        if (a != nullptr && a->entries == 0 && a->openings == 0) {
+            const std::uint64_t gone = a->id;
+            std::erase_if(archives_, [gone](const Archive& x) { return x.id == gone; });
+        }
+    }
+    // Storage for size bytes: a spare of exactly that room (the strips of a file are mostly of
+    // one size, and what is kept then counts exactly what it holds), else fresh memory.
+    plat::UnsetVector<std::uint8_t> takeSpare(std::uint32_t size) {
+        std::size_t best = spare_.size();
+        for (std::size_t k = 0; k < spare_.size() && best == spare_.size(); ++k) {
+            if (spare_[k].capacity() == size) best = k;
+        }
+        plat::UnsetVector<std::uint8_t> bytes;
+        if (best < spare_.size()) {
+            bytes = std::move(spare_[best]);
+            spare_[best] = std::move(spare_.back());
+            spare_.pop_back();
+            spareBytes_ -= bytes.capacity();
+        } else {
+            // Fresh memory: the spare storage gives way first, so that the two stay within the budget.
+            while (!spare_.empty() && kept_ + spareBytes_ + size > budget_) dropSpare();
+            bytes.reserve(size);
+        }
+        bytes.resize(size);
+        return bytes;
+    }
+    void dropSpare() {
+        spareBytes_ -= spare_.front().capacity();
+        spare_.front() = std::move(spare_.back());
+        spare_.pop_back();
+    }
+    // The kept entries and the spare memory together stay within the budget.
+    void trimSpare() {
+        while (!spare_.empty() && kept_ + spareBytes_ > budget_) dropSpare();
+    }
+
+    std::list<Entry> entries_;  // most recently read first
+    std::unordered_map<std::uint64_t, Position> at_;
+    std::vector<Archive> archives_;
+    std::vector<plat::UnsetVector<std::uint8_t>> spare_;
+    std::size_t budget_ = kKeptEntriesBudget;
+    std::size_t kept_ = 0;
+    std::size_t spareBytes_ = 0;
+    std::uint64_t nextId_ = 1;
+};
+
+// Never destroyed: the game's archives are globals that close as the process ends.
+KeptEntryStore& keptStore() {
+    static KeptEntryStore* store = new KeptEntryStore;
+    return *store;
+}
+
 }  // namespace
+
+std::size_t keptEntriesBudget() { return keptStore().budget(); }
+void setKeptEntriesBudget(std::size_t budget) { keptStore().setBudget(budget); }
+std::size_t allKeptEntryBytes() { return keptStore().keptBytes(); }
+std::size_t spareKeptEntryBytes() { return keptStore().spareBytes(); }
 
 std::uint32_t bigEndian32(const std::uint8_t* bytes) {
     return (static_cast<std::uint32_t>(bytes[0]) << 24) | (static_cast<std::uint32_t>(bytes[1]) << 16) |
@@ -43,6 +256,8 @@ std::uint32_t bigEndian32(const std::uint8_t* bytes) {
 
 bool PackFile::openPackFile(const std::string& name) {
     if (!openFileForRead(name)) return false;
+    plat::FileStamp stamp;
+    const bool stamped = dataFileStamp(stamp);
     // A small archive is read whole in one read: its entries then cost no further call to
     // the system.
     const std::int64_t size = dataFileSize();
@@ -51,16 +266,17 @@ bool PackFile::openPackFile(const std::string& name) {
         if (readDataFileAt(0, bytes.get(), static_cast<std::uint32_t>(size)) == size) {
             closeDataFile();
             heldFile_ = std::move(bytes);
-            return openPackMemory({heldFile_.get(), static_cast<std::size_t>(size)});
+            held_ = {heldFile_.get(), static_cast<std::size_t>(size)};
+            if (!openMemory(held_)) return false;
         }
     }
-    return readHeader();
+    return readHeader(stamped ? &stamp : nullptr, name);
 }
 
 bool PackFile::openPackMemory(std::span<const std::uint8_t> bytes) {
     if (!openMemory(bytes)) return false;
     held_ = bytes;
-    return readHeader();
+    return readHeader(nullptr, {});
 }
 
 bool PackFile::openWholePackFile(const std::string& name) {
@@ -70,7 +286,7 @@ bool PackFile::openWholePackFile(const std::string& name) {
 }
 
 void PackFile::closePackFile() {
-    forgetKeptEntries();
+    leaveKeptArchive();
     closeDataFile();
     held_ = {};
     heldFile_.reset();
@@ -84,8 +300,11 @@ void PackFile::closePackFile() {
     inputLeft_ = 0;
 }
 
-bool PackFile::readHeader() {
-    forgetKeptEntries();
+bool PackFile::readHeader(const plat::FileStamp* stamp, const std::string& name) {
+    leaveKeptArchive();
+    stamped_ = stamp != nullptr;
+    if (stamped_) stamp_ = *stamp;
+    name_ = stamped_ ? name : std::string();
     entryCount_ = 0;
     fileSize_ = dataFileSize();
     directory_.clear();
@@ -114,6 +333,7 @@ bool PackFile::readHeader() {
     if (count > 0 && count <= fits && (firstOffset - kPackHeaderSize) % kPackDirectoryEntrySize == 0) {
         readWholeDirectory(firstOffset);
     }
+    if (whole_ && stamped_) joinKeptArchive();
     return true;
 }
 
@@ -163,12 +383,10 @@ std::uint32_t PackFile::readPackEntry(int i, void* buffer, std::size_t capacity)
     if (entry.unpackedSize > capacity || buffer == nullptr) return 0;
     if (static_cast<std::int64_t>(entry.dataOffset) > fileSize_) return 0;
 
-    const bool keeps = whole_ && entry.unpackedSize <= keptBudget_;
-    if (keeps) {
-        const auto found = keptAt_.find(i);
-        if (found != keptAt_.end()) {
-            kept_.splice(kept_.begin(), kept_, found->second);
-            if (entry.unpackedSize > 0) std::memcpy(buffer, found->second->bytes.data(), entry.unpackedSize);
+    const bool keeps = whole_ && entry.unpackedSize <= keptBudget_ && entry.unpackedSize <= keptEntriesBudget();
+    if (keeps && keptArchive_ != 0) {
+        if (const plat::UnsetVector<std::uint8_t>* kept = keptStore().find(keptArchive_, i)) {
+            if (entry.unpackedSize > 0) std::memcpy(buffer, kept->data(), entry.unpackedSize);
             return entry.unpackedSize;
         }
     }
@@ -216,29 +434,45 @@ bool PackFile::unpackInto(const PackDirectoryEntry& entry, void* buffer) {
 
 void PackFile::keepUnpackedEntries(std::size_t budget) {
     keptBudget_ = budget;
-    std::list<KeptEntry> putOut;
-    while (keptBytes_ > keptBudget_) putOutLeastRecent(putOut);
+    if (keptArchive_ != 0) keptStore().trimArchive(keptArchive_, keptBudget_);
 }
 
-void PackFile::putOutLeastRecent(std::list<KeptEntry>& putOut) {
-    keptBytes_ -= kept_.back().bytes.capacity();
-    keptAt_.erase(kept_.back().index);
-    putOut.splice(putOut.begin(), kept_, std::prev(kept_.end()));
+std::size_t PackFile::keptEntryBytes() const {
+    const KeptEntryStore::Archive* a = keptArchive_ != 0 ? keptStore().archive(keptArchive_) : nullptr;
+    return a != nullptr ? a->bytes : 0;
+}
+
+void PackFile::joinKeptArchive() {
+    KeptEntryStore::Archive* a = keptStore().findFile(stamp_, name_, header_, directory_);
+    if (a == nullptr) return;
+    ++a->openings;
+    keptArchive_ = a->id;
+    keptStore().trimArchive(keptArchive_, keptBudget_);
+}
+
+void PackFile::leaveKeptArchive() {
+    readOnce_.clear();
+    entriesComeBack_ = false;
+    const std::uint64_t id = keptArchive_;
+    keptArchive_ = 0;
+    KeptEntryStore::Archive* a = id != 0 ? keptStore().archive(id) : nullptr;
+    if (a == nullptr) return;
+    --a->openings;
+    // Bytes in memory may change or go once closed: what they kept goes with them.
+    if (!a->stamped || (a->openings == 0 && a->entries == 0)) keptStore().removeArchive(id);
 }
 
 std::span<const std::uint8_t> PackFile::keptPackEntry(int i, bool fromFirstRead) {
     if (!whole_ || !isPackEntry(i)) return {};
     const PackDirectoryEntry& entry = directory_[static_cast<std::size_t>(i)];
-    if (entry.unpackedSize > keptBudget_) return {};
-    const auto found = keptAt_.find(i);
-    if (found != keptAt_.end()) {
-        kept_.splice(kept_.begin(), kept_, found->second);
-        return found->second->bytes;
+    if (entry.unpackedSize > keptBudget_ || entry.unpackedSize > keptEntriesBudget()) return {};
+    if (keptArchive_ != 0) {
+        if (const plat::UnsetVector<std::uint8_t>* kept = keptStore().find(keptArchive_, i)) return *kept;
     }
     if (!fromFirstRead && !entriesComeBack_ && !readOnce_.contains(i)) return {};
     plat::UnsetVector<std::uint8_t>& bytes = makeKeptRoom(i, entry.unpackedSize);
     if ((held_.empty() && seekDataFile(entry.dataOffset, 0) < 0) || !unpackInto(entry, bytes.data())) {
-        dropNewestKept();
+        keptStore().drop(keptArchive_, i);
         return {};
     }
     if (readOnce_.erase(i) != 0) entriesComeBack_ = true;
@@ -246,15 +480,9 @@ std::span<const std::uint8_t> PackFile::keptPackEntry(int i, bool fromFirstRead)
 }
 
 std::span<const std::uint8_t> PackFile::keptPackEntryIfKept(int i) const {
-    const auto found = keptAt_.find(i);
-    if (found == keptAt_.end()) return {};
-    return found->second->bytes;
-}
-
-void PackFile::dropNewestKept() {
-    keptBytes_ -= kept_.front().bytes.capacity();
-    keptAt_.erase(kept_.front().index);
-    kept_.pop_front();
+    const plat::UnsetVector<std::uint8_t>* kept = keptArchive_ != 0 ? keptStore().look(keptArchive_, i) : nullptr;
+    if (kept == nullptr) return {};
+    return *kept;
 }
 
 void PackFile::keepEntry(int i, const void* bytes, std::uint32_t size) {
@@ -264,28 +492,27 @@ void PackFile::keepEntry(int i, const void* bytes, std::uint32_t size) {
 }
 
 plat::UnsetVector<std::uint8_t>& PackFile::makeKeptRoom(int i, std::uint32_t size) {
-    std::list<KeptEntry> putOut;
-    while (!kept_.empty() && keptBytes_ + size > keptBudget_) putOutLeastRecent(putOut);
-    // The last entry put out lends its storage (the strips of a file are mostly of one size),
-    // so that keeping an entry costs no fresh memory; one far too large for it is let go.
-    if (putOut.empty() || putOut.front().bytes.capacity() > std::min(2 * std::size_t{size}, keptBudget_)) {
-        putOut.emplace_front();
+    KeptEntryStore& store = keptStore();
+    KeptEntryStore::Archive* a = keptArchive_ != 0 ? store.archive(keptArchive_) : nullptr;
+    if (a == nullptr && stamped_) {
+        // Another object open on the same file may have kept entries of it since this one opened.
+        a = store.findFile(stamp_, name_, header_, directory_);
+        if (a != nullptr) ++a->openings;
     }
-    KeptEntry& entry = putOut.front();
-    entry.index = i;
-    // The storage lent keeps its capacity: what it held is written over. Storage too small is
-    // replaced by exactly the entry's size (a vector growing would take more).
-    if (entry.bytes.capacity() < size) {
-        plat::UnsetVector<std::uint8_t>().swap(entry.bytes);
-        entry.bytes.reserve(size);
+    if (a == nullptr) {
+        // The archive's first entry kept: the store learns what makes it this file.
+        a = &store.addArchive();
+        a->openings = 1;
+        a->stamped = stamped_;
+        if (stamped_) {
+            a->stamp = stamp_;
+            a->name = name_;
+            a->header = header_;
+            a->directory = directory_;
+        }
     }
-    entry.bytes.resize(size);
-    keptBytes_ += entry.bytes.capacity();
-    kept_.splice(kept_.begin(), putOut, putOut.begin());
-    keptAt_[i] = kept_.begin();
-    // Storage a little larger than the entry may go over the budget: older entries make up for it.
-    while (keptBytes_ > keptBudget_ && kept_.size() > 1) putOutLeastRecent(putOut);
-    return kept_.front().bytes;
+    keptArchive_ = a->id;
+    return store.makeRoom(*a, i, size, keptBudget_);
 }
 
 bool PackFile::readBefore(int i) {
@@ -297,14 +524,6 @@ bool PackFile::readBefore(int i) {
     if (readOnce_.size() >= kReadOnceRemembered) readOnce_.clear();
     readOnce_.insert(i);
     return false;
-}
-
-void PackFile::forgetKeptEntries() {
-    readOnce_.clear();
-    entriesComeBack_ = false;
-    kept_.clear();
-    keptAt_.clear();
-    keptBytes_ = 0;
 }
 
 // The whole bytes that fit, read as one big-endian word; the input holds at least eight.

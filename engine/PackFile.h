@@ -7,11 +7,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -29,6 +27,19 @@ constexpr std::size_t kPackInputBufferSize = 2048;
 // An archive file up to this size is read whole as it opens (the message scripts, the race
 // commentary, the versus tables); a larger one entry by entry, each in one read.
 constexpr std::int64_t kPackHeldFileLimit = 256 * 1024;
+// The entries of every archive kept unpacked together, open or closed (see keepUnpackedEntries),
+// and the memory of those put out, which the next ones take over. A game year draws 32.5 MB of
+// distinct entries, 27 MB of them MAINWIN.QVL's strips (mostly drawn once), 3.4 MB of faces,
+// 1.5 MB of HORSEGRP.QVL's; with 16 MB, read in the year's order, all but about 1 MB of the
+// entries read again are still kept (8 MB would unpack 9 MB again, 24 MB nothing).
+constexpr std::size_t kKeptEntriesBudget = std::size_t{16} << 20;
+// The store's budget, for every archive together; a smaller one puts out at once what no longer
+// fits (tests).
+std::size_t keptEntriesBudget();
+void setKeptEntriesBudget(std::size_t budget);
+// What the store holds: the kept entries of every archive, and the memory of those put out.
+std::size_t allKeptEntryBytes();
+std::size_t spareKeptEntryBytes();
 
 // The input buffer of every packed decode whose data run on past the entry's stored size (a
 // damaged entry); only one entry is decoded at a time.
@@ -76,17 +87,21 @@ public:
     std::uint32_t readPackEntry(int i, void* buffer, std::size_t capacity);
 
     // From now on the entries of a whole archive are kept unpacked from their second read, up to
-    // budget bytes in all (the least recently read put out first), so that reading one again
-    // is a copy: a whole archive's entry unpacks to the same bytes each time. 0, the default,
-    // keeps nothing. The budget stays with the object across closing and opening; what is
-    // kept goes when the archive is closed.
+    // budget bytes of this archive (the least recently read put out first), so that reading one
+    // again is a copy: a whole archive's entry unpacks to the same bytes each time. 0, the
+    // default, keeps nothing. The budget stays with the object across closing and opening.
+    // What is kept lives in one store of the process (keptEntriesBudget() for every archive
+    // together, the least recently read put out first) and outlasts the close: the same file
+    // opened again (the same file on the disk, unchanged since: its stamp, header and directory)
+    // reads it from there. An archive given as bytes in memory has no such identity: what it
+    // kept goes when it is closed.
     void keepUnpackedEntries(std::size_t budget);
-    // The memory the kept entries hold, never more than the budget.
-    std::size_t keptEntryBytes() const { return keptBytes_; }
+    // The memory the kept entries of this archive hold, never more than its budget.
+    std::size_t keptEntryBytes() const;
     // Entry i of a whole archive unpacked straight into the memory that keeps it, kept from
-    // this first read on (within the budget above, the least recently read put out first): for
+    // this first read on (within the budgets above, the least recently read put out first): for
     // a caller that only looks at the bytes (a picture's strips drawn from where they lie).
-    // Valid until the archive is next read, its budget changed or it is closed; empty when
+    // Valid until an archive is next read, this budget changed or the archive closed; empty when
     // the entry cannot be kept (not a whole archive, larger than the budget, or its data
     // could not all be had), and the caller then reads it with readPackEntry. With
     // fromFirstRead false it is kept from its second read on, as readPackEntry keeps (empty
@@ -103,7 +118,7 @@ public:
 private:
     // Reads the header, and the whole directory when its first record promises one that fits
     // the file.
-    bool readHeader();
+    bool readHeader(const plat::FileStamp* stamp, const std::string& name);
     // Unpacks the entry into buffer (which holds its unpacked size), a file's position already
     // at its data; false when its stored bytes could not all be had, the buffer then holding
     // what the reads left.
@@ -114,13 +129,13 @@ private:
     // Room for entry i's size bytes (size <= keptBudget_) at the front of the kept entries,
     // its contents not yet written.
     plat::UnsetVector<std::uint8_t>& makeKeptRoom(int i, std::uint32_t size);
-    // Puts out the most recently kept entry (one whose bytes could not be had).
-    void dropNewestKept();
     // Whether entry i was read before without being kept; notes it as read when not.
     bool readBefore(int i);
-    struct KeptEntry;
-    void putOutLeastRecent(std::list<KeptEntry>& putOut);
-    void forgetKeptEntries();
+    // Takes up what the store keeps of this very file (stamp, header and directory the same),
+    // when it keeps anything of it; a whole archive only.
+    void joinKeptArchive();
+    // Lets go of the store's archive: kept on for a file, put out for bytes in memory.
+    void leaveKeptArchive();
     void readWholeDirectory(std::int64_t directoryEnd);
     bool readDirectoryEntry(int i, PackDirectoryEntry& entry);
     void unpackEntry(std::uint8_t* out, std::uint32_t n);
@@ -154,15 +169,13 @@ private:
     std::unique_ptr<std::uint8_t[]> entryInput_;
     std::uint32_t entryInputCapacity_ = 0;
 
-    // The entries kept unpacked, most recently read first, and where each stands.
-    struct KeptEntry {
-        int index = 0;
-        plat::UnsetVector<std::uint8_t> bytes;  // written whole before it is kept
-    };
+    // The archive's entries in the store of kept entries: 0 until it keeps one, or finds kept
+    // entries of its file as it opens. The file's stamp and name, when opened from one.
+    std::uint64_t keptArchive_ = 0;
+    bool stamped_ = false;
+    plat::FileStamp stamp_;
+    std::string name_;
     std::size_t keptBudget_ = 0;
-    std::size_t keptBytes_ = 0;
-    std::list<KeptEntry> kept_;
-    std::unordered_map<int, std::list<KeptEntry>::iterator> keptAt_;
     // The entries read once and not kept yet (at most kReadOnceRemembered of them).
     static constexpr std::size_t kReadOnceRemembered = 4096;
     std::unordered_set<int> readOnce_;

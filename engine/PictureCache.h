@@ -129,9 +129,10 @@ private:
 
 // The face pool: three 240 x 240 faces.
 constexpr std::uint32_t kFacePoolSize = 345'600;
-// FACEGRP.QVL's strips kept unpacked behind the pool (PackFile::keepUnpackedEntries): the
-// faces of a conversation come back after the pool has put them out.
-constexpr std::size_t kFaceKeptBytes = 1 << 20;
+// FACEGRP.QVL's strips kept unpacked behind the pool (PackFile::keepUnpackedEntries), in the
+// store every archive shares: the faces of a conversation come back after the pool has put
+// them out.
+constexpr std::size_t kFaceKeptBytes = kKeptEntriesBudget;
 
 class FacePictureCache : public PictureCacheBase {
 public:

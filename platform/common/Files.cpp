@@ -308,6 +308,11 @@ bool File::open(const std::string& path, FileAccess access) {
     }
     fd_ = fd;
     sizeWhenOpened_ = static_cast<std::int64_t>(info.st_size);
+    constexpr std::int64_t kNsPerSecond = 1'000'000'000;
+    stampWhenOpened_ = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                        sizeWhenOpened_,
+                        static_cast<std::int64_t>(info.st_mtim.tv_sec) * kNsPerSecond + info.st_mtim.tv_nsec,
+                        static_cast<std::int64_t>(info.st_ctim.tv_sec) * kNsPerSecond + info.st_ctim.tv_nsec};
     return true;
 }
 
@@ -320,6 +325,7 @@ bool File::openToRead(const Folder& folder, const std::string& name) {
     if (fd < 0) return false;
     fd_ = fd;
     sizeWhenOpened_ = -1;
+    stampWhenOpened_ = {};
     return true;
 }
 
@@ -450,6 +456,7 @@ bool File::closeChecked() {
     const int result = ::close(fd_);
     fd_ = -1;
     sizeWhenOpened_ = -1;
+    stampWhenOpened_ = {};
     return result == 0;
 }
 
@@ -458,6 +465,7 @@ void File::close() {
         ::close(fd_);
         fd_ = -1;
         sizeWhenOpened_ = -1;
+        stampWhenOpened_ = {};
     }
 }
 

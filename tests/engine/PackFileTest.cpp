@@ -679,6 +679,174 @@ TEST(PackKeptEntries, EntriesOfALargeFileAreTakenFromTheirPlaceInTheFile) {
     }
 }
 
+// Writes bytes as the file at path, whole.
+void writePackTestFile(const fs::path& path, const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// An archive of three entries whose bytes tell its version apart; large, it is read entry by
+// entry rather than whole as it opens.
+Bytes versionedArchive(std::uint8_t version, bool large) {
+    Bytes first(large ? static_cast<std::size_t>(qv::kPackHeldFileLimit) + 100 : 300);
+    for (std::size_t i = 0; i < first.size(); ++i) first[i] = static_cast<std::uint8_t>(i * 7 + version);
+    return archive({plain(first), packedWhole(code(version) + copy(1, 40), 41),
+                    packedWhole(code(3) + code(version) + copy(2, 20), 22)});
+}
+
+// What an archive keeps outlasts its closing: the same file opened again, by another object,
+// finds every entry kept (looked at before any read) with the bytes unpacking gives. A file
+// changed in between (put in place by a rename, or rewritten in place with other bytes, of
+// its size or another) is read anew: nothing of the old one is served.
+TEST(PackKeptEntries, TheSameFileOpenedAgainReadsWhatItKeptAndAChangedOneIsReadAnew) {
+    enum class Change { None, Renamed, RewrittenLonger };
+    struct Case {
+        const char* name;
+        bool large;
+        Change change;
+    };
+    const Case cases[] = {
+        {"held whole, unchanged", false, Change::None},
+        {"read by entry, unchanged", true, Change::None},
+        {"held whole, put in place by a rename", false, Change::Renamed},
+        {"read by entry, put in place by a rename", true, Change::Renamed},
+        {"held whole, rewritten longer", false, Change::RewrittenLonger},
+        {"read by entry, rewritten longer", true, Change::RewrittenLonger},
+    };
+    const qvtest::TempProgramFolder root("packreopen");
+    std::uint8_t version = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes before = versionedArchive(++version, c.large);
+        const fs::path path = root / "REOPEN.QVL";
+        writePackTestFile(path, before);
+        {
+            qv::PackFile first;
+            first.keepUnpackedEntries(std::size_t{1} << 20);
+            ASSERT_TRUE(first.openPackFile("REOPEN.QVL"));
+            ASSERT_TRUE(first.isWholeArchive());
+            Bytes out(before.size());
+            for (const int read : {1, 2}) {
+                for (int i = 0; i < 3; ++i) first.readPackEntry(i, out.data(), out.size());
+                EXPECT_EQ(first.keptEntryBytes() > 0, read == 2);
+            }
+        }
+        Bytes now = before;
+        if (c.change == Change::Renamed) {
+            now = versionedArchive(++version, c.large);
+            writePackTestFile(root / "next.qvl", now);
+            fs::rename(root / "next.qvl", path);
+        } else if (c.change == Change::RewrittenLonger) {
+            now = versionedArchive(++version, c.large);
+            now.push_back(0);
+            writePackTestFile(path, now);
+        }
+        qv::PackFile again;
+        again.keepUnpackedEntries(std::size_t{1} << 20);
+        ASSERT_TRUE(again.openPackFile("REOPEN.QVL"));
+        std::size_t sizes = 0;
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const Bytes expected = decode(now, i);
+            sizes += expected.size();
+            const std::span<const std::uint8_t> kept = again.keptPackEntryIfKept(i);
+            if (c.change == Change::None) {
+                EXPECT_EQ(Bytes(kept.begin(), kept.end()), expected) << "kept across the close";
+            } else {
+                EXPECT_TRUE(kept.empty()) << "nothing kept of the changed file";
+            }
+            Bytes out(expected.size());
+            EXPECT_EQ(again.readPackEntry(i, out.data(), out.size()), out.size());
+            EXPECT_EQ(out, expected);
+        }
+        EXPECT_EQ(again.keptEntryBytes(), c.change == Change::None ? sizes : 0u);
+    }
+}
+
+// The store's budget as it was, however the test ends.
+class KeptEntriesBudgetAsFound {
+public:
+    KeptEntriesBudgetAsFound() : budget_(qv::keptEntriesBudget()) {}
+    ~KeptEntriesBudgetAsFound() { qv::setKeptEntriesBudget(budget_); }
+    KeptEntriesBudgetAsFound(const KeptEntriesBudgetAsFound&) = delete;
+    KeptEntriesBudgetAsFound& operator=(const KeptEntriesBudgetAsFound&) = delete;
+
+private:
+    std::size_t budget_;
+};
+
+// One budget bounds what every archive keeps together: the least recently read entry goes
+// first, whichever archive it is of, its memory taken over by the next entry of its size
+// (what the store holds, put out or kept, stays within the budget), and a smaller budget puts
+// out at once what no longer fits.
+TEST(PackKeptEntries, OneBudgetForEveryArchivePutsOutTheLeastRecentlyReadFirst) {
+    const KeptEntriesBudgetAsFound restore;
+    qv::setKeptEntriesBudget(100);
+    const Bytes fileA = archive({plain(Bytes(40, 1)), plain(Bytes(40, 2))});
+    const Bytes fileB = archive({plain(Bytes(40, 3)), plain(Bytes(40, 4))});
+    qv::PackFile a, b;
+    for (auto [pack, bytes] : {std::pair{&a, &fileA}, std::pair{&b, &fileB}}) {
+        pack->keepUnpackedEntries(1000);
+        ASSERT_TRUE(pack->openPackMemory(*bytes));
+    }
+    const auto keptNow = [&] {
+        std::string which;
+        for (auto [pack, name] : {std::pair{&a, 'a'}, std::pair{&b, 'b'}}) {
+            for (int i = 0; i < 2; ++i) {
+                if (!pack->keptPackEntryIfKept(i).empty()) which += std::string{name} + std::to_string(i) + " ";
+            }
+        }
+        return which;
+    };
+    EXPECT_EQ(a.keptPackEntry(0).front(), 1);
+    EXPECT_EQ(a.keptPackEntry(1).front(), 2);
+    const std::uint8_t* firstKept = a.keptPackEntryIfKept(0).data();
+    EXPECT_EQ(b.keptPackEntry(0).front(), 3);
+    EXPECT_EQ(keptNow(), "a1 b0 ") << "a0, the least recently read, put out";
+    EXPECT_EQ(b.keptPackEntryIfKept(0).data(), firstKept) << "in the memory a0 held";
+    EXPECT_EQ(a.keptPackEntry(1).front(), 2);
+    EXPECT_EQ(b.keptPackEntry(1).front(), 4);
+    EXPECT_EQ(keptNow(), "a1 b1 ") << "b0 put out: a1 was read again since";
+    EXPECT_EQ(a.keptEntryBytes() + b.keptEntryBytes(), 80u);
+    EXPECT_LE(qv::allKeptEntryBytes() + qv::spareKeptEntryBytes(), 100u);
+    qv::setKeptEntriesBudget(50);
+    EXPECT_EQ(keptNow(), "b1 ");
+    EXPECT_LE(qv::allKeptEntryBytes() + qv::spareKeptEntryBytes(), 50u);
+    EXPECT_FALSE(a.keptPackEntry(0).empty());
+    EXPECT_EQ(keptNow(), "a0 ") << "b1 put out for it";
+    qv::setKeptEntriesBudget(30);
+    EXPECT_TRUE(a.keptPackEntry(1).empty()) << "larger than the whole budget: never kept";
+    Bytes out(40);
+    EXPECT_EQ(a.readPackEntry(1, out.data(), out.size()), 40u);
+    EXPECT_EQ(out, Bytes(40, 2));
+    EXPECT_EQ(qv::allKeptEntryBytes(), 0u);
+}
+
+// An entry whose stored bytes cannot all be had (its file cut short after the archive opened
+// whole) is never kept: it reads as before, and it is not served again, here or after the
+// file is opened again.
+TEST(PackKeptEntries, AnEntryCutShortOnTheDiskIsNeverKept) {
+    const qvtest::TempProgramFolder root("packcut");
+    const Bytes file = versionedArchive(9, true);
+    const fs::path path = root / "CUT.QVL";
+    writePackTestFile(path, file);
+    qv::PackFile pack;
+    pack.keepUnpackedEntries(std::size_t{1} << 20);
+    ASSERT_TRUE(pack.openPackFile("CUT.QVL"));
+    ASSERT_TRUE(pack.isWholeArchive());
+    fs::resize_file(path, 272 + 36 + 1000);
+    EXPECT_TRUE(pack.keptPackEntry(0).empty());
+    EXPECT_TRUE(pack.keptPackEntry(2).empty());
+    Bytes out(file.size());
+    for (int k = 0; k < 3; ++k) pack.readPackEntry(0, out.data(), out.size());
+    EXPECT_EQ(pack.keptEntryBytes(), 0u);
+    pack.closePackFile();
+    writePackTestFile(path, file);
+    ASSERT_TRUE(pack.openPackFile("CUT.QVL"));
+    EXPECT_TRUE(pack.keptPackEntryIfKept(0).empty());
+    EXPECT_EQ(Bytes(pack.keptPackEntry(0).begin(), pack.keptPackEntry(0).end()), decode(file, 0));
+}
+
 TEST(PackBytes, BigEndian32) {
     const std::uint8_t bytes[] = {0x12, 0x34, 0x56, 0x78};
     EXPECT_EQ(qv::bigEndian32(bytes), 0x12345678u);

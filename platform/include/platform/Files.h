@@ -68,6 +68,18 @@ struct FilePiece {
     std::uint32_t size;
 };
 
+// What tells one version of a file from another, as the system saw it when the file was opened:
+// which file it is (device and inode), its size and its last changes to the nanosecond. A file
+// put in place by a rename is another file; one rewritten in place has other times.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = -1;  // -1: not known
+    std::int64_t modifiedNs = 0;
+    std::int64_t changedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
 // A thin owner of one open file.
 class File {
 public:
@@ -104,6 +116,8 @@ public:
     // The size the file had when open() opened it (it looks at the file then anyway); -1 for a
     // file made by create().
     std::int64_t sizeWhenOpened() const { return sizeWhenOpened_; }
+    // The file's stamp when open() opened it; its size is -1 for a file opened otherwise.
+    const FileStamp& stampWhenOpened() const { return stampWhenOpened_; }
     // Makes what was written durable on the disk (fsync); false when that fails.
     bool flush();
     // The same for the file's bytes and size only, not its times (fdatasync): enough for a
@@ -116,6 +130,7 @@ public:
 private:
     int fd_ = -1;
     std::int64_t sizeWhenOpened_ = -1;
+    FileStamp stampWhenOpened_;
 };
 
 }  // namespace plat
