@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/WindowSystem.h"
+
 namespace qv {
 namespace {
 int gTileRowCount = 1;
@@ -24,9 +26,30 @@ Surface::Surface() = default;
 
 Surface::~Surface() { destroySurfaceBitmap(); }
 
+plat::PixelRect Surface::unpresentedPart(const void* surface) {
+    const auto* s = static_cast<const Surface*>(surface);
+    // Presents wait for the end of the bracket. While presents are suspended nothing is
+    // presented from the buffer: the window copied what it showed of it when they stopped.
+    if (s->lockCounter_ > 0 && s->dirty_.w > 0 && s->dirty_.h > 0) {
+        return plat::PixelRect{s->dirty_.x, s->dirty_.y, s->dirty_.w, s->dirty_.h};
+    }
+    return plat::PixelRect{};
+}
+
+void Surface::dropBitmap() {
+    plat::releasePixels(pixels_.get());
+    pixels_.reset();
+}
+
+void Surface::setBlitsSuspended(int flag) {
+    // What the window shows is kept apart before drawing stops being presented.
+    if (flag != 0 && blitsSuspended_ == 0) plat::settlePixels(pixels_.get());
+    blitsSuspended_ = flag;
+}
+
 void Surface::bindSurfaceToWindow(plat::WindowHandle window, int width, int height, int centre) {
     // A buffer of the old size must not outlive the new one.
-    pixels_.reset();
+    dropBitmap();
     window_ = window;
     lockCounter_ = 0;
     width_ = -1;
@@ -45,7 +68,7 @@ int Surface::setSurfaceSize(int width, int height) {
     height_ = height;
     if (hadSize) {
         // A new size is a new buffer; the default glyph font stays with its window.
-        pixels_.reset();
+        dropBitmap();
         return createSurfaceBitmap();
     }
     return 0;
@@ -57,6 +80,7 @@ int Surface::createSurfaceBitmap() {
     pixels_ = std::unique_ptr<Colour[], SurfacePixelsFree>(
         static_cast<Colour*>(plat::allocateZeroed(count * sizeof(Colour))), SurfacePixelsFree{count * sizeof(Colour)});
     if (!pixels_) return 0;
+    plat::vouchForPixels(pixels_.get(), this, &Surface::unpresentedPart);
     zeroed_ = true;
     full_ = {0, 0, width_ - 1, height_ - 1};
     clip_ = full_;
@@ -74,7 +98,7 @@ int Surface::createSurfaceBitmap() {
 }
 
 void Surface::destroySurfaceBitmap() {
-    pixels_.reset();
+    dropBitmap();
     if (window_ != 0 && window_ == gGlyphFontOwner) {
         gGlyphFontOwner = 0;
         if (gGlyphFontHooks.destroy != nullptr) gGlyphFontHooks.destroy();

@@ -72,7 +72,7 @@ public:
 
     void fitWindowToClient(int width, int height, int centre);
     void refitWindow(int centre);
-    void setBlitsSuspended(int flag) { blitsSuspended_ = flag; }
+    void setBlitsSuspended(int flag);
     int blitsSuspended() const { return blitsSuspended_; }
 
     void blitToWindow(int x, int y, int w, int h);
@@ -129,6 +129,12 @@ public:
     void clearSurface();
 
 private:
+    // The part drawn and not yet copied to the window (the platform asks it of the buffer it
+    // was presented from, platform/WindowSystem.h).
+    static plat::PixelRect unpresentedPart(const void* surface);
+    // Frees the buffer; the window copies first what it shows of it.
+    void dropBitmap();
+
     plat::WindowHandle window_ = 0;
     // Made zeroed by the system, which gives fresh pages without touching them (platform/Memory.h):
     // a buffer that stays black (a hidden window's, or the main window's before anything is

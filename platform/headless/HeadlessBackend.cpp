@@ -314,6 +314,8 @@ void HeadlessBackend::failScript(const std::string& why) {
     exitProcess(kHeadlessUntilFailedCode);
 }
 
+void HeadlessBackend::presentsDiffer(const std::string& why) { failScript("frame not as presented: " + why); }
+
 void HeadlessBackend::finishClick() {
     if (!click_.pending) return;
     click_.pending = false;

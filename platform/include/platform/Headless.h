@@ -28,6 +28,15 @@ struct HeadlessOptions {
     // driver: then nothing is presented once no `frame` can follow, since no picture will be
     // taken. Tests look at pictures themselves and leave this off.
     bool picturesOnlyForFrames = false;
+    // Whether a present from a surface keeps only where its pixels lie instead of a copy of
+    // them, which are taken from the surface when a picture is looked at (the driver, whose
+    // pictures are only its frames): the surface presents whatever it draws before the game
+    // next looks for a message. A picture looked at while drawing begun is not yet presented
+    // ends the run (see checkPresents).
+    bool presentByReference = false;
+    // Presents by reference and also copies every present, and compares each picture looked
+    // at with the copies: a difference ends the run with the script failed.
+    bool checkPresents = false;
     int displayWidth = 1024;
     int displayHeight = 768;
     int displayBits = 16;
@@ -182,6 +191,9 @@ protected:
     // The virtual pointer is over the window the last mouse command went to.
     bool pointerClientPosition(WindowHandle window, int& x, int& y) override;
     bool widensOnDemand() const override { return true; }
+    bool presentsByReference() const override { return options_.presentByReference || options_.checkPresents; }
+    bool checksPresents() const override { return options_.checkPresents; }
+    void presentsDiffer(const std::string& why) override;
 
 private:
     // Runs the script's steps that are due: the commands whose time has come, and the
