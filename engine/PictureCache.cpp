@@ -30,6 +30,7 @@ void PictureCacheBase::deleteAllNodes() {
     }
     first_ = last_ = nullptr;
     count_ = 0;
+    nodeOfId_.clear();
 }
 
 int PictureCacheBase::init(std::uint8_t* pool, std::uint32_t bytes) {
@@ -55,23 +56,21 @@ int PictureCacheBase::ensurePictureCached(std::int32_t id) {
     if (suspended_ != 0) return 0;
     if (isValidId(id) == 0) return 0;
     if (first_ != nullptr && first_->id == id) return 1;
-    for (PictureCacheNode* node = first_ != nullptr ? first_->next : nullptr; node != nullptr;
-         node = node->next) {
-        if (node->id != id) continue;
-        // To the front.
-        node->previous->next = node->next;
-        if (node->next != nullptr) {
-            node->next->previous = node->previous;
-        } else {
-            last_ = node->previous;
-        }
-        node->previous = nullptr;
-        node->next = first_;
-        first_->previous = node;
-        first_ = node;
-        return 1;
+    const auto found = nodeOfId_.find(id);
+    if (found == nodeOfId_.end()) return loadIntoCache(id);
+    // To the front.
+    PictureCacheNode* node = found->second;
+    node->previous->next = node->next;
+    if (node->next != nullptr) {
+        node->next->previous = node->previous;
+    } else {
+        last_ = node->previous;
     }
-    return loadIntoCache(id);
+    node->previous = nullptr;
+    node->next = first_;
+    first_->previous = node;
+    first_ = node;
+    return 1;
 }
 
 int PictureCacheBase::loadIntoCache(std::int32_t id) {
@@ -101,6 +100,7 @@ int PictureCacheBase::loadIntoCache(std::int32_t id) {
     }
     first_ = node;
     ++count_;
+    nodeOfId_[id] = node;
     loadPixels(id, *node);
     return 1;
 }
@@ -138,6 +138,9 @@ void PictureCacheBase::removeCacheNode(PictureCacheNode* node) {
         last_ = node->previous;
     }
     --count_;
+    if (const auto found = nodeOfId_.find(node->id); found != nodeOfId_.end() && found->second == node) {
+        nodeOfId_.erase(found);
+    }
     delete node;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/GroupPictureFile.h"
@@ -86,6 +87,8 @@ private:
 
     PictureCacheNode* first_ = nullptr;
     PictureCacheNode* last_ = nullptr;
+    // Each cached picture's node by its id, so that finding one never walks the recency list.
+    std::unordered_map<std::int32_t, PictureCacheNode*> nodeOfId_;
     std::int32_t count_ = 0;
     std::int32_t suspended_ = 0;
     std::uint8_t* poolStart_ = nullptr;

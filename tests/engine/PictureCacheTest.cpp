@@ -2,6 +2,7 @@
 // has (reserved and given back alike), suspension, and the main cache over the four packs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -127,6 +128,50 @@ TEST_F(PictureCacheTest, APoolOfTwoPicturesEvictsTheLeastRecentAndClosesTheGap) 
     EXPECT_EQ(cache.lastNode()->pixels, pool.data()) << "B moved to the pool's start";
     EXPECT_EQ(cache.firstNode()->pixels, pool.data() + 200) << "C follows it";
     cache.expectConsistent();
+}
+
+// A long run of draws of pictures of several sizes, more than the pool holds, against a plain
+// model of the cache: the list in order of use, the least recent put out while the pictures do
+// not fit. After every draw the cache's order is the model's, a picture is loaded exactly when
+// the model did not hold it, and the pool stays whole; a flush in the middle empties both.
+TEST_F(PictureCacheTest, ManyDrawsKeepTheOrderOfUseAndLoadOnlyWhatWasPutOut) {
+    constexpr std::uint32_t kModelPool = 2000;
+    setPool(kModelPool);
+    constexpr std::int32_t kModelIds = 12;
+    for (std::int32_t id = 0; id < kModelIds; ++id) add(id, 4 + id % 5, 3 + id % 4);
+    std::vector<std::int32_t> model;
+    std::map<std::int32_t, int> expectedLoads;
+    const auto bytesOf = [&](std::int32_t id) { return cache.entries.at(id).bytes; };
+    std::uint32_t seed = 12345;
+    for (int step = 0; step < 600; ++step) {
+        SCOPED_TRACE(step);
+        if (step == 300) {
+            cache.flush();
+            model.clear();
+        }
+        seed = seed * 1103515245u + 12345u;
+        // Mostly the few pictures drawn lately, now and then one long put out.
+        const std::int32_t id = (seed >> 16) % 4 != 0 && !model.empty()
+                                    ? model[(seed >> 20) % std::min<std::size_t>(model.size(), 3)]
+                                    : static_cast<std::int32_t>((seed >> 8) % kModelIds);
+        const auto at = std::find(model.begin(), model.end(), id);
+        if (at != model.end()) {
+            model.erase(at);
+        } else {
+            ++expectedLoads[id];
+            std::uint32_t used = 0;
+            for (const std::int32_t held : model) used += bytesOf(held);
+            while (!model.empty() && used + bytesOf(id) > kModelPool) {
+                used -= bytesOf(model.back());
+                model.pop_back();
+            }
+        }
+        model.insert(model.begin(), id);
+        ASSERT_EQ(draw(id), 1);
+        ASSERT_EQ(cache.order(), model);
+        ASSERT_EQ(cache.loads, expectedLoads);
+        cache.expectConsistent();
+    }
 }
 
 TEST_F(PictureCacheTest, EvictionGivesBackWhatWasReservedThroughAnyMixOfSizes) {
