@@ -23,6 +23,8 @@ namespace {
 // match of the pixels on its left, of those one, two or four rows above (the game dithers in
 // squares of four), or of those after where it and its right neighbour were last seen together
 // (the game's textures repeat), and one block of Huffman codes made for the picture's own bytes.
+// A row that is the same as in the frame before, as are the rows its matches copy from, keeps
+// the matches it had then without a search: the frames of a run are mostly the same screen.
 // The general compressor at its fastest level took about four times the instructions for
 // files two fifths larger. The file is a plain PNG (8-bit RGB, one IDAT chunk).
 
@@ -345,8 +347,7 @@ private:
     std::uint64_t a_ = 1, b_ = 0;
 };
 
-// The tokens of a picture and the frequencies of the symbols they take, counted as they are
-// made. Kept from frame to frame, as is the table of pairs seen, so that a frame takes no
+// The tokens of a picture, row after row, kept from frame to frame so that a frame takes no
 // fresh memory.
 class Tokens {
 public:
@@ -356,67 +357,60 @@ public:
             capacity_ = most;
         }
         count_ = 0;
-        lit.fill(0);
-        dist.fill(0);
     }
-    void rowStart() {
-        data_[count_++] = kRowStart << kKindShift;
-        ++lit[0];
-    }
-    void literal(std::uint32_t pixel) {
-        data_[count_++] = rgbOf(pixel);
-        ++lit[(pixel >> 16) & 0xFF];
-        ++lit[(pixel >> 8) & 0xFF];
-        ++lit[pixel & 0xFF];
-    }
-    // The distance as a match token holds it.
-    static std::uint32_t distanceBits(std::uint32_t distance) {
-        const LengthCode code = distanceCode(distance);
-        return static_cast<std::uint32_t>(code.symbol) << 16 | code.extra;
-    }
+    void rowStart() { data_[count_++] = kRowStart << kKindShift; }
+    void literal(std::uint32_t pixel) { data_[count_++] = rgbOf(pixel); }
     void match(std::uint32_t bytes, std::uint32_t distance) {
-        const std::uint32_t coded = distanceBits(distance);
-        data_[count_++] = kMatch << kKindShift | static_cast<std::uint64_t>(bytes) << 32 | coded;
-        count(bytes, coded >> 16, 1);
+        const LengthCode code = distanceCode(distance);
+        data_[count_++] = kMatch << kKindShift | static_cast<std::uint64_t>(bytes) << 32 |
+                          static_cast<std::uint32_t>(code.symbol) << 16 | code.extra;
     }
-    // The last token, when it is a match of that distance with room for more.
-    bool extendsMatch(std::uint32_t distance, std::uint32_t bytes) {
-        if (count_ == 0) return false;
-        std::uint64_t& last = data_[count_ - 1];
-        const auto lastBytes = static_cast<std::uint32_t>(last >> 32) & kMaxMatchBytes;
-        const std::uint32_t coded = distanceBits(distance);
-        if (last >> kKindShift != kMatch || static_cast<std::uint32_t>(last) != coded ||
-            lastBytes + bytes > kMaxMatchBytes) {
-            return false;
-        }
-        count(lastBytes, coded >> 16, -1);
-        last += static_cast<std::uint64_t>(bytes) << 32;
-        count(lastBytes + bytes, coded >> 16, 1);
-        return true;
+    // The tokens of another picture's row, as they were.
+    void copy(const std::uint64_t* first, const std::uint64_t* last) {
+        std::copy(first, last, data_.get() + count_);
+        count_ += static_cast<std::size_t>(last - first);
     }
+    std::size_t size() const { return count_; }
     const std::uint64_t* begin() const { return data_.get(); }
     const std::uint64_t* end() const { return data_.get() + count_; }
 
-    std::array<std::uint32_t, 286> lit{};
-    std::array<std::uint32_t, 30> dist{};
-
 private:
-    void count(std::uint32_t bytes, std::uint32_t distanceSymbol, int by) {
-        if (bytes <= kLongestMatch) {
-            lit[lengthCode(static_cast<int>(bytes)).symbol] += static_cast<std::uint32_t>(by);
-            dist[distanceSymbol] += static_cast<std::uint32_t>(by);
-            return;
-        }
-        forEachPiece(bytes, [&](std::uint32_t piece) {
-            lit[lengthCode(static_cast<int>(piece)).symbol] += static_cast<std::uint32_t>(by);
-            dist[distanceSymbol] += static_cast<std::uint32_t>(by);
-        });
-    }
-
     std::unique_ptr<std::uint64_t[]> data_;
     std::size_t capacity_ = 0;
     std::size_t count_ = 0;
 };
+
+// The tokens as the stream sends them: a literal pixel, the filter byte of a row, or a match, the
+// matches of one distance that follow each other taken as one (a row that starts with the row
+// above goes on with the match of the row before), each of any length.
+template <typename Literal, typename RowStart, typename Match>
+void forEachSent(const Tokens& tokens, Literal literal, RowStart rowStart, Match match) {
+    std::uint32_t pendingBytes = 0;
+    std::uint32_t pendingDistance = 0;
+    for (const std::uint64_t token : tokens) {
+        const std::uint64_t kind = token >> kKindShift;
+        if (kind == kMatch) {
+            const auto bytes = static_cast<std::uint32_t>(token >> 32) & kMaxMatchBytes;
+            const auto distance = static_cast<std::uint32_t>(token);
+            if (pendingBytes != 0 && distance == pendingDistance) {
+                pendingBytes += bytes;
+                continue;
+            }
+            if (pendingBytes != 0) match(pendingBytes, pendingDistance);
+            pendingBytes = bytes;
+            pendingDistance = distance;
+            continue;
+        }
+        if (pendingBytes != 0) match(pendingBytes, pendingDistance);
+        pendingBytes = 0;
+        if (kind == kLiteral) {
+            literal(static_cast<std::uint32_t>(token));
+        } else {
+            rowStart();
+        }
+    }
+    if (pendingBytes != 0) match(pendingBytes, pendingDistance);
+}
 
 // Where a pair of pixels was last seen, by a hash of the pair: the row (counted on from the rows
 // of the pictures before, so that the table need not be cleared for each) and x.
@@ -439,24 +433,82 @@ private:
     std::uint32_t rowsBefore_ = 0;
 };
 
-// The tokens of the picture, into tokens; the stream's checksum of its rows, into checksum.
-void tokenize(const std::uint32_t* pixels, int width, int height, Tokens& tokens, PairsSeen& pairs,
-              RowChecksum& checksum) {
+// What a picture leaves for the next one of its size: its pixels and, for each row, its tokens,
+// the first row its matches copy from and its checksum. The frames a script takes are mostly
+// alike (the same screen a month later), so a row that is the same as in the picture before,
+// with the rows its matches copy from, takes the tokens it had then instead of a search.
+struct PictureRows {
+    int width = 0;
+    int height = 0;
+    std::unique_ptr<std::uint32_t[]> pixels;
+    std::size_t capacity = 0;
+    Tokens tokens;
+    std::vector<std::size_t> firstToken;  // of each row, and the end of the last
+    std::vector<int> reach;
+    std::vector<std::uint32_t> checksum;
+};
+
+// The stream's checksum (Adler-32) of one row: its filter byte 0, then each pixel's R, G, B.
+std::uint32_t rowChecksum(const std::uint32_t* line, int width) {
+    RowChecksum sum;
+    sum.add(line, width);
+    return sum.value();
+}
+
+// The tokens of the picture into now, row by row, each row's tokens taken from before where they
+// still hold; before then holds nothing of use.
+void tokenize(const std::uint32_t* pixels, int width, int height, PictureRows& before, PictureRows& now,
+              PairsSeen& pairs) {
     const auto stride = static_cast<std::uint32_t>(3 * static_cast<std::size_t>(width) + 1);
+    const std::size_t area = static_cast<std::size_t>(height) * static_cast<std::size_t>(width);
+    Tokens& tokens = now.tokens;
     tokens.start(static_cast<std::size_t>(height) * (static_cast<std::size_t>(width) + 1));
+    const bool alike = before.width == width && before.height == height;
+    now.width = width;
+    now.height = height;
+    // The pixels of the picture, for the next, where the last picture's were (its rows that are
+    // the same need no copy).
+    if (alike || (now.capacity < area && before.capacity >= area)) {
+        std::swap(now.pixels, before.pixels);
+        std::swap(now.capacity, before.capacity);
+    }
+    if (now.capacity < area) {
+        now.pixels = std::make_unique_for_overwrite<std::uint32_t[]>(area);
+        now.capacity = area;
+    }
+    now.firstToken.resize(static_cast<std::size_t>(height) + 1);
+    now.reach.resize(static_cast<std::size_t>(height));
+    now.checksum.resize(static_cast<std::size_t>(height));
     const std::uint32_t firstRow = pairs.startPicture(height);
     const bool upMatches = stride <= kMaxDistance;
+    // The first row of the rows up to this one that are the same as before.
+    int sameSince = 0;
     for (int y = 0; y < height; ++y) {
-        const std::uint32_t* line = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        const std::size_t row = static_cast<std::size_t>(y);
+        const std::uint32_t* line = pixels + row * static_cast<std::size_t>(width);
+        std::uint32_t* kept = now.pixels.get() + row * static_cast<std::size_t>(width);
+        now.firstToken[row] = tokens.size();
+        const bool same = alike && std::memcmp(kept, line, static_cast<std::size_t>(width) * sizeof *line) == 0;
+        if (!same) {
+            std::memcpy(kept, line, static_cast<std::size_t>(width) * sizeof *line);
+            sameSince = y + 1;
+        } else if (before.reach[row] >= sameSince) {
+            tokens.copy(before.tokens.begin() + before.firstToken[row],
+                        before.tokens.begin() + before.firstToken[row + 1]);
+            now.reach[row] = before.reach[row];
+            now.checksum[row] = before.checksum[row];
+            continue;
+        }
+        now.checksum[row] = rowChecksum(line, width);
         const std::uint32_t* above = line - width;
         const bool up = y > 0 && upMatches;
         // How many rows above a match may reach.
         const int upRows = upMatches ? std::min(y, static_cast<int>(kMaxDistance / stride)) : 0;
         const std::uint64_t rowMark = static_cast<std::uint64_t>(firstRow + static_cast<std::uint32_t>(y)) << 32;
-        checksum.add(line, width);
+        int reach = y;
         int x = 0;
         // The row's filter byte and the pixels that repeat the row above from its start are
-        // one match one row back, which goes on from the row before when that one ended so.
+        // one match one row back (which the stream takes on from a row before that ended so).
         int fromStart = 0;
         if (up && sameColour(line[0], above[0])) {
             const int most = std::min(width, kMaxRunPixels);
@@ -466,8 +518,8 @@ void tokenize(const std::uint32_t* pixels, int width, int height, Tokens& tokens
             if (fromStart > 1 && 1 + sameRun(line + 1, line, 0, std::min(width - 1, most)) >= fromStart) fromStart = 1;
         }
         if (fromStart > 0) {
-            const auto bytes = static_cast<std::uint32_t>(1 + 3 * fromStart);
-            if (!tokens.extendsMatch(stride, bytes)) tokens.match(bytes, stride);
+            tokens.match(static_cast<std::uint32_t>(1 + 3 * fromStart), stride);
+            reach = y - 1;
             x = fromStart;
         } else {
             tokens.rowStart();
@@ -483,57 +535,87 @@ void tokenize(const std::uint32_t* pixels, int width, int height, Tokens& tokens
             // has the pixel that ends the best run so far, as most have not.
             int best = 0;
             std::uint32_t bestDistance = 0;
-            const auto consider = [&](const std::uint32_t* from, std::uint32_t distance, int limit) {
+            int bestRows = 0;
+            const auto consider = [&](const std::uint32_t* from, std::uint32_t distance, int rows, int limit) {
                 if (best >= limit || !sameColour(here[best], from[best])) return;
                 const int run = sameRun(here, from, 0, limit);
                 // A single pixel does not repay a distance longer than the left one's.
                 if (run > best && (run > 1 || distance == 3)) {
                     best = run;
                     bestDistance = distance;
+                    bestRows = rows;
                 }
             };
-            if (x > 0) consider(here - 1, 3, most);
-            if (upRows >= 1) consider(here - width, stride, most);
-            if (upRows >= 2) consider(here - 2 * static_cast<std::ptrdiff_t>(width), 2 * stride, most);
-            if (upRows >= 4) consider(here - 4 * static_cast<std::ptrdiff_t>(width), 4 * stride, most);
+            if (x > 0) consider(here - 1, 3, 0, most);
+            if (upRows >= 1) consider(here - width, stride, 1, most);
+            if (upRows >= 2) consider(here - 2 * static_cast<std::ptrdiff_t>(width), 2 * stride, 2, most);
+            if (upRows >= 4) consider(here - 4 * static_cast<std::ptrdiff_t>(width), 4 * stride, 4, most);
             if (best < most && x + 1 < width) {
                 std::uint64_t& slot = pairs.slot(pixel, here[1]);
-                const std::uint64_t before = slot;
+                const std::uint64_t previous = slot;
                 slot = rowMark | static_cast<std::uint32_t>(x);
                 const std::uint32_t rowsBack =
-                    firstRow + static_cast<std::uint32_t>(y) - static_cast<std::uint32_t>(before >> 32);
+                    firstRow + static_cast<std::uint32_t>(y) - static_cast<std::uint32_t>(previous >> 32);
                 // Unsigned: a row of an earlier picture, or none, is farther back than any.
                 if (rowsBack <= static_cast<std::uint32_t>(y) && rowsBack <= kMaxDistanceRows) {
-                    const auto beforeX = static_cast<int>(before & 0xFFFFFFFF);
+                    const auto beforeX = static_cast<int>(previous & 0xFFFFFFFF);
                     const std::int64_t distance =
                         static_cast<std::int64_t>(rowsBack) * stride + 3 * static_cast<std::int64_t>(x - beforeX);
                     if (distance <= kMaxDistance && distance > 0) {
                         consider(
                             line - static_cast<std::ptrdiff_t>(rowsBack) * static_cast<std::ptrdiff_t>(width) + beforeX,
-                            static_cast<std::uint32_t>(distance), std::min(most, width - beforeX));
+                            static_cast<std::uint32_t>(distance), static_cast<int>(rowsBack),
+                            std::min(most, width - beforeX));
                     }
                 }
             }
             if (best > 0) {
                 tokens.match(static_cast<std::uint32_t>(3 * best), bestDistance);
+                reach = std::min(reach, y - bestRows);
                 x += best;
             } else {
                 tokens.literal(pixel);
                 ++x;
             }
         }
+        now.reach[row] = reach;
     }
+    now.firstToken[static_cast<std::size_t>(height)] = tokens.size();
 }
 
 // The zlib stream of the picture (without filters), appended to out.
 void compressPicture(const std::uint32_t* pixels, int width, int height, std::vector<std::uint8_t>& out) {
     const std::size_t stride = 3 * static_cast<std::size_t>(width) + 1;
-    static thread_local Tokens tokens;
+    static thread_local PictureRows pictures[2];
+    static thread_local int last = 0;
     static thread_local PairsSeen pairs;
-    RowChecksum checksum;
-    tokenize(pixels, width, height, tokens, pairs, checksum);
-    std::array<std::uint32_t, 286>& litFreq = tokens.lit;
-    std::array<std::uint32_t, 30>& distFreq = tokens.dist;
+    PictureRows& before = pictures[last];
+    last = 1 - last;
+    PictureRows& now = pictures[last];
+    tokenize(pixels, width, height, before, now, pairs);
+    // What the next picture takes from this one; the other holds nothing of use any more.
+    before.width = before.height = 0;
+    const Tokens& tokens = now.tokens;
+    std::uint32_t adler = 1;
+    for (const std::uint32_t row : now.checksum)
+        adler = static_cast<std::uint32_t>(adler32_combine(adler, row, static_cast<z_off_t>(stride)));
+    std::array<std::uint32_t, 286> litFreq{};
+    std::array<std::uint32_t, 30> distFreq{};
+    forEachSent(
+        tokens,
+        [&](std::uint32_t pixel) {
+            ++litFreq[(pixel >> 16) & 0xFF];
+            ++litFreq[(pixel >> 8) & 0xFF];
+            ++litFreq[pixel & 0xFF];
+        },
+        [&] { ++litFreq[0]; },
+        [&](std::uint32_t bytes, std::uint32_t distance) {
+            const std::size_t symbol = (distance >> 16) & 0x1F;
+            forEachPiece(bytes, [&](std::uint32_t piece) {
+                ++litFreq[lengthCode(static_cast<int>(piece)).symbol];
+                ++distFreq[symbol];
+            });
+        });
     ++litFreq[kEndOfBlock];
     // The codes, and the code lengths as the block's header gives them: one sequence over both
     // codes, runs of zeros (17, 18) and of the length before (16) shortened.
@@ -660,43 +742,39 @@ void compressPicture(const std::uint32_t* pixels, int width, int height, std::ve
             distanceSize[static_cast<std::size_t>(symbol)] =
                 static_cast<std::uint32_t>(lengths[286 + static_cast<std::size_t>(symbol)] + distanceExtraBits(symbol));
         }
-        for (const std::uint64_t token : tokens) {
-            switch (token >> kKindShift) {
-                case kLiteral: {
-                    const auto r = static_cast<std::uint32_t>(token >> 16) & 0xFF;
-                    const auto g = static_cast<std::uint32_t>(token >> 8) & 0xFF;
-                    const auto b = static_cast<std::uint32_t>(token) & 0xFF;
-                    const int rg = lengths[r] + lengths[g];
-                    writer.put(litCodes[r] | static_cast<std::uint64_t>(litCodes[g]) << lengths[r] |
-                                   static_cast<std::uint64_t>(litCodes[b]) << rg,
-                               rg + lengths[b]);
-                    break;
+        forEachSent(
+            tokens,
+            [&](std::uint32_t pixel) {
+                const auto r = (pixel >> 16) & 0xFF;
+                const auto g = (pixel >> 8) & 0xFF;
+                const auto b = pixel & 0xFF;
+                const int rg = lengths[r] + lengths[g];
+                writer.put(litCodes[r] | static_cast<std::uint64_t>(litCodes[g]) << lengths[r] |
+                               static_cast<std::uint64_t>(litCodes[b]) << rg,
+                           rg + lengths[b]);
+            },
+            [&] { writer.put(litCodes[0], lengths[0]); },
+            [&](std::uint32_t bytes, std::uint32_t distance) {
+                const std::size_t symbol = (distance >> 16) & 0x1F;
+                const std::uint64_t distanceBits = distCodes[symbol] | static_cast<std::uint64_t>(distance & 0x1FFF)
+                                                                           << lengths[286 + symbol];
+                const auto distanceLength = static_cast<int>(distanceSize[symbol]);
+                const auto piece = [&](std::uint32_t pieceBytes) {
+                    const std::uint32_t length = lengthBits[pieceBytes];
+                    const int lengthSize = static_cast<int>(length >> 24);
+                    writer.put((length & 0xFFFFFF) | distanceBits << lengthSize, lengthSize + distanceLength);
+                };
+                if (bytes <= kLongestMatch) {
+                    piece(bytes);
+                } else {
+                    forEachPiece(bytes, piece);
                 }
-                case kMatch: {
-                    const auto symbol = static_cast<std::size_t>(token >> 16) & 0x1F;
-                    const std::uint64_t distanceBits = distCodes[symbol] | (token & 0x1FFF) << lengths[286 + symbol];
-                    const auto distanceLength = static_cast<int>(distanceSize[symbol]);
-                    const auto piece = [&](std::uint32_t bytes) {
-                        const std::uint32_t length = lengthBits[bytes];
-                        const int lengthSize = static_cast<int>(length >> 24);
-                        writer.put((length & 0xFFFFFF) | distanceBits << lengthSize, lengthSize + distanceLength);
-                    };
-                    const auto bytes = static_cast<std::uint32_t>(token >> 32) & kMaxMatchBytes;
-                    if (bytes <= kLongestMatch) {
-                        piece(bytes);
-                    } else {
-                        forEachPiece(bytes, piece);
-                    }
-                    break;
-                }
-                default: writer.put(litCodes[0], lengths[0]); break;
-            }
-        }
+            });
         writer.put(litCodes[kEndOfBlock], lengths[kEndOfBlock]);
         out.resize(static_cast<std::size_t>(writer.finish() - out.data()));
     }
     out.resize(out.size() + 4);
-    putBigEndian(out.data() + out.size() - 4, checksum.value());
+    putBigEndian(out.data() + out.size() - 4, adler);
 }
 
 // Appends a chunk of the given type whose data is already at out[dataStart..]: its length before

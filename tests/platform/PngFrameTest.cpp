@@ -174,6 +174,62 @@ TEST(PngFrameTest, EveryKindOfPictureReadsBackExactly) {
     }
 }
 
+// Frames taken one after another are mostly alike; each must read back as itself whatever the
+// frame before it was: the same, changed in a few rows (among them rows the rows below repeat),
+// of another size, or the same colours with another byte above them.
+TEST(PngFrameTest, EachOfASeriesOfFramesReadsBackAsItself) {
+    std::mt19937 random(77);
+    std::vector<std::uint32_t> tile(29 * 7);
+    for (auto& p : tile) p = widened555(random() & 0x7FFF);
+    // Rows of a tile, each row of stripes repeated by the four below it.
+    const auto textured = [&](int width, int height) {
+        return framePicture(width, height, [&](int x, int y) {
+            return y % 5 == 0 ? widened555(static_cast<std::uint32_t>(x * 37 + y))
+                              : tile[static_cast<std::size_t>((y % 7) * 29 + x % 29)];
+        });
+    };
+    const auto changedRows = [](FramePicture picture, std::initializer_list<int> rows) {
+        for (const int y : rows) {
+            for (int x = 0; x < picture.width; ++x)
+                picture.pixels[static_cast<std::size_t>(y * picture.width + x)] ^= 0x0A0500u;
+        }
+        return picture;
+    };
+    const FramePicture first = textured(300, 60);
+    FramePicture higherBits = first;
+    for (auto& p : higherBits.pixels) p |= 0x7F000000u;
+    const struct {
+        const char* name;
+        FramePicture picture;
+    } series[] = {
+        {"the first frame", first},
+        {"the same frame again", first},
+        {"rows changed that the rows below repeat", changedRows(first, {10, 20, 21, 59})},
+        {"those rows as they were", first},
+        {"the first row changed", changedRows(first, {0})},
+        {"a frame of another size", textured(301, 60)},
+        {"the first frame after it", first},
+        {"the same colours with another byte above them", higherBits},
+        {"half the frame changed", changedRows(first, {30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 45, 50, 55})},
+        {"a flat frame of the same size", framePicture(300, 60, [](int, int) { return 0x6B5A31u; })},
+        {"the first frame after that", first},
+    };
+    for (const auto& frame : series) {
+        SCOPED_TRACE(frame.name);
+        std::vector<std::uint8_t> file;
+        ASSERT_TRUE(plat::encodePng(frame.picture.pixels.data(), frame.picture.width, frame.picture.height, file));
+        int width = 0, height = 0;
+        const std::vector<std::uint32_t> decoded = decodedFrame(file, width, height);
+        ASSERT_EQ(decoded.size(), frame.picture.pixels.size()) << "the file is refused or of another size";
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < decoded.size(); ++i)
+            differing += decoded[i] != (frame.picture.pixels[i] & 0xFFFFFF) ? 1 : 0;
+        EXPECT_EQ(differing, 0u);
+        const std::size_t raw = (3 * static_cast<std::size_t>(width) + 1) * static_cast<std::size_t>(height);
+        EXPECT_TRUE(inflatesWhole(file, raw)) << "the stream or its checksum is refused";
+    }
+}
+
 TEST(PngFrameTest, AFrameIsWrittenWholeOrNotAtAll) {
     const qvtest::TempFolder folder("png-frame");
     const FramePicture picture =
