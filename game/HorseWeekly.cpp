@@ -185,6 +185,7 @@ struct FieldsByAccessors {
     std::uint32_t fatigue() const { return horseFatigue(horse); }
     std::uint32_t nextRace() const { return horseNextRace(horse); }
     std::uint32_t latestResult() const { return horseLatestResult(horse); }
+    std::uint32_t age() const { return horseAge(horse); }
     std::int32_t bodyWeight() const { return weightOf(horse); }
     std::int32_t idealWeight() const { return idealOf(horse); }
     void setBodyWeight(std::int32_t kg) const { storeWeight(horse, kg); }
@@ -215,6 +216,8 @@ struct FieldsInRecord {
     void setConditionFalling(std::uint32_t v) const { Columns::ConditionFalling::setIn(record, v); }
     void setCondition(std::uint32_t v) const { Columns::Condition::setIn(record, v); }
     void setFatigue(std::uint32_t v) const { Columns::Fatigue::setIn(record, v); }
+    // The age from the horse's base record, as horseAge reads it.
+    std::uint32_t age() const { return BaseHorseRecord::Age::get(Columns::BaseIndex::getIn(record)); }
     // The weights in kg, as horseBodyWeight, horseIdealBodyWeight and storeWeight read and
     // write them: 370 kg and 2 kg a step of the code.
     std::int32_t bodyWeight() const { return 370 + 2 * static_cast<std::int32_t>(Columns::BodyWeightCode::getIn(record)); }
@@ -243,7 +246,7 @@ HorseWeek readHorseWeekFrom(std::uint32_t horse, const Fields& fields) {
     if (week.hasNext || week.hasLatest) {
         const std::uint32_t month = currentMonth();
         const std::uint32_t thisWeek = currentWeek();
-        const std::uint32_t age = horseAge(horse);
+        const std::uint32_t age = fields.age();
         if (week.hasNext) week.weeksToNext = weeksFromDate(month, thisWeek, age, next);
         if (week.hasLatest) week.weeksToLatest = weeksFromDate(month, thisWeek, age, latest);
     }
