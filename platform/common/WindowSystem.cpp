@@ -615,7 +615,8 @@ void WindowSystem::checkPixels(Window& w, const std::uint16_t* pixels, int width
     }
     for (int y = r.y; y < r.y + r.h; ++y) {
         for (int x = r.x; x < r.x + r.w; ++x) {
-            w.checked[static_cast<std::size_t>(y) * static_cast<std::size_t>(w.clientWidth) + static_cast<std::size_t>(x)] =
+            w.checked[static_cast<std::size_t>(y) * static_cast<std::size_t>(w.clientWidth) +
+                      static_cast<std::size_t>(x)] =
                 static_cast<std::uint16_t>(pixels[static_cast<std::ptrdiff_t>(height - 1 - y) * width + x] & 0x7FFF);
         }
     }
@@ -631,8 +632,9 @@ void WindowSystem::comparePicture(const Window& w) {
     }
     if (differ == 0) return;
     presentsDiffer("window " + std::to_string(w.handle) + " shows " + std::to_string(differ) +
-                   " pixel(s) other than presented, the first at (" + std::to_string(first % static_cast<std::size_t>(w.clientWidth)) +
-                   ", " + std::to_string(first / static_cast<std::size_t>(w.clientWidth)) + ")");
+                   " pixel(s) other than presented, the first at (" +
+                   std::to_string(first % static_cast<std::size_t>(w.clientWidth)) + ", " +
+                   std::to_string(first / static_cast<std::size_t>(w.clientWidth)) + ")");
 }
 
 void WindowSystem::widenHeld(Window& w) {

@@ -39,9 +39,11 @@ struct ByRefStep {
     qv::Colour colour = 0;
 };
 
-ByRefStep fill(int x, int y, int w, int h, qv::Colour colour) { return {ByRefStep::Fill, x, y, w, h, colour}; }
-ByRefStep foreign(int x, int y, int w, int h, qv::Colour colour) { return {ByRefStep::Foreign, x, y, w, h, colour}; }
-ByRefStep step(ByRefStep::Kind kind, int w = 0, int h = 0) { return {kind, 0, 0, w, h, 0}; }
+ByRefStep byRefFill(int x, int y, int w, int h, qv::Colour colour) { return {ByRefStep::Fill, x, y, w, h, colour}; }
+ByRefStep byRefForeign(int x, int y, int w, int h, qv::Colour colour) {
+    return {ByRefStep::Foreign, x, y, w, h, colour};
+}
+ByRefStep byRefStep(ByRefStep::Kind kind, int w = 0, int h = 0) { return {kind, 0, 0, w, h, 0}; }
 
 struct ByRefCase {
     const char* what;
@@ -52,30 +54,32 @@ std::vector<ByRefCase> byRefCases() {
     using S = ByRefStep;
     std::vector<ByRefCase> cases = {
         {"drawing elsewhere after a present leaves it shown",
-         {fill(0, 0, 20, 20, 0x7C00), fill(30, 10, 10, 10, 0x03E0), step(S::Look), fill(5, 5, 4, 4, 0x001F),
-          step(S::Look)}},
+         {byRefFill(0, 0, 20, 20, 0x7C00), byRefFill(30, 10, 10, 10, 0x03E0), byRefStep(S::Look),
+          byRefFill(5, 5, 4, 4, 0x001F), byRefStep(S::Look)}},
         {"a bracket shows its drawing only as a whole, at its end",
-         {fill(0, 0, 64, 40, 0x001F), step(S::Look), step(S::Open), step(S::Look), fill(10, 10, 30, 5, 0x7FFF),
-          fill(12, 20, 3, 3, 0x7C00), step(S::Close), step(S::Look)}},
+         {byRefFill(0, 0, 64, 40, 0x001F), byRefStep(S::Look), byRefStep(S::Open), byRefStep(S::Look),
+          byRefFill(10, 10, 30, 5, 0x7FFF), byRefFill(12, 20, 3, 3, 0x7C00), byRefStep(S::Close), byRefStep(S::Look)}},
         {"another owner's present lies over the surface's and under its later ones",
-         {fill(0, 0, 40, 40, 0x7C00), foreign(10, 10, 30, 20, 0x03E0), step(S::Look), fill(30, 0, 20, 15, 0x001F),
-          step(S::Look), fill(0, 0, 12, 12, 0x7FFF), foreign(0, 30, 64, 10, 0x1234), step(S::Look)}},
+         {byRefFill(0, 0, 40, 40, 0x7C00), byRefForeign(10, 10, 30, 20, 0x03E0), byRefStep(S::Look),
+          byRefFill(30, 0, 20, 15, 0x001F), byRefStep(S::Look), byRefFill(0, 0, 12, 12, 0x7FFF),
+          byRefForeign(0, 30, 64, 10, 0x1234), byRefStep(S::Look)}},
         {"the picture is kept across resizes of the client area",
-         {fill(0, 0, 64, 40, 0x03E0), fill(50, 30, 10, 10, 0x7C00), step(S::Resize, 56, 36), step(S::Look),
-          fill(0, 0, 8, 8, 0x001F), step(S::Resize, 64, 40), step(S::Look)}},
+         {byRefFill(0, 0, 64, 40, 0x03E0), byRefFill(50, 30, 10, 10, 0x7C00), byRefStep(S::Resize, 56, 36),
+          byRefStep(S::Look), byRefFill(0, 0, 8, 8, 0x001F), byRefStep(S::Resize, 64, 40), byRefStep(S::Look)}},
         {"a freed buffer leaves what it showed",
-         {fill(0, 0, 30, 30, 0x7C00), fill(20, 20, 30, 10, 0x001F), step(S::Free), step(S::Look)}},
+         {byRefFill(0, 0, 30, 30, 0x7C00), byRefFill(20, 20, 30, 10, 0x001F), byRefStep(S::Free), byRefStep(S::Look)}},
         {"drawing while presents are suspended shows only when they resume",
-         {fill(0, 0, 64, 40, 0x7C00), step(S::Suspend), fill(10, 10, 10, 10, 0x03E0), step(S::Look),
-          step(S::Resume), step(S::Look)}},
+         {byRefFill(0, 0, 64, 40, 0x7C00), byRefStep(S::Suspend), byRefFill(10, 10, 10, 10, 0x03E0), byRefStep(S::Look),
+          byRefStep(S::Resume), byRefStep(S::Look)}},
     };
     // More scattered presents than are looked through one by one, each over the last.
     ByRefCase scattered{"many scattered presents, each drawn over again", {}};
     for (int i = 0; i < 40; ++i) {
-        scattered.steps.push_back(fill((i * 7) % 60, (i * 5) % 36, 4 + i % 3, 4, static_cast<qv::Colour>(0x0421 * (i % 31 + 1))));
-        if (i % 13 == 0) scattered.steps.push_back(step(S::Look));
+        scattered.steps.push_back(
+            byRefFill((i * 7) % 60, (i * 5) % 36, 4 + i % 3, 4, static_cast<qv::Colour>(0x0421 * (i % 31 + 1))));
+        if (i % 13 == 0) scattered.steps.push_back(byRefStep(S::Look));
     }
-    scattered.steps.push_back(step(S::Look));
+    scattered.steps.push_back(byRefStep(S::Look));
     cases.push_back(scattered);
     return cases;
 }
@@ -83,7 +87,8 @@ std::vector<ByRefCase> byRefCases() {
 // Empty when the looks are the same, else the first look and pixel that differ.
 std::string firstByRefDifference(const std::vector<std::vector<std::uint32_t>>& got,
                                  const std::vector<std::vector<std::uint32_t>>& expected) {
-    if (got.size() != expected.size()) return std::to_string(got.size()) + " looks, not " + std::to_string(expected.size());
+    if (got.size() != expected.size())
+        return std::to_string(got.size()) + " looks, not " + std::to_string(expected.size());
     for (std::size_t look = 0; look < got.size(); ++look) {
         if (got[look].size() != expected[look].size()) return "look " + std::to_string(look) + " of another size";
         for (std::size_t i = 0; i < got[look].size(); ++i) {
