@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <time.h>
 
 #include <algorithm>
 #include <array>
@@ -61,6 +62,16 @@ bool stampOfAudioFile(const std::string& path, AudioFileStamp& out) {
     return true;
 }
 
+// Whether any later change of the file or folder is sure to show in its stamp. A file system keeps
+// times in ticks (of up to two seconds), and a change made within the tick of the one before
+// leaves the time as it was; a stamp younger than a few seconds is not relied on.
+bool isAudioStampSettled(const AudioFileStamp& stamp) {
+    constexpr std::int64_t kSettledSeconds = 5;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return stamp.modifiedSeconds + kSettledSeconds < static_cast<std::int64_t>(now.tv_sec);
+}
+
 std::vector<std::string> listAudioFolder(const std::string& folder) {
     std::vector<std::string> names;
     DIR* dir = ::opendir(folder.c_str());
@@ -76,8 +87,8 @@ std::vector<std::string> listAudioFolder(const std::string& folder) {
 
 // The listings of the last few folders looked in (the disc's above all, looked in for each piece
 // of music), each with the folder's stamp. An entry added, removed or renamed gives the folder a
-// new modification time, so a listing whose stamp still matches is the one the system would
-// give; a folder that is gone or changed is listed again.
+// new modification time, so a listing whose settled stamp still matches is the one the system
+// would give; a folder that is gone or changed is listed again.
 struct ListedAudioFolder {
     std::string path;
     AudioFileStamp stamp;
@@ -89,7 +100,9 @@ std::size_t nextListedAudioFolder = 0;
 
 std::vector<std::string> folderEntries(const std::string& folder) {
     AudioFileStamp stamp;
-    if (!stampOfAudioFile(folder, stamp) || !S_ISDIR(stamp.mode)) return listAudioFolder(folder);
+    if (!stampOfAudioFile(folder, stamp) || !S_ISDIR(stamp.mode) || !isAudioStampSettled(stamp)) {
+        return listAudioFolder(folder);
+    }
     const std::lock_guard lock(listedAudioFoldersMutex);
     for (const ListedAudioFolder& listed : listedAudioFolders) {
         if (listed.path == folder && listed.stamp == stamp) return listed.names;
@@ -270,7 +283,7 @@ std::unordered_map<std::string, MeasuredAudioFile> measuredAudioFiles;
 
 std::int64_t audioFileLengthMs(const std::string& path) {
     AudioFileStamp stamp;
-    if (!stampOfAudioFile(path, stamp)) return measureAudioFile(path);
+    if (!stampOfAudioFile(path, stamp) || !isAudioStampSettled(stamp)) return measureAudioFile(path);
     {
         const std::lock_guard lock(measuredAudioFilesMutex);
         const auto found = measuredAudioFiles.find(path);

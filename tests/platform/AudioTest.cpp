@@ -2,6 +2,7 @@
 // it logs and how long it says a track or a wave plays.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -132,7 +133,10 @@ TEST_F(DiscFolderTest, TracksAreFilesOfTheFolder) {
 }
 
 // The disc's listing and the lengths are kept between plays; a change to the folder or the file
-// after the first look is seen at the next one, as when every look went to the disk.
+// after the first look is seen at the next one, as when every look went to the disk. The files
+// are an hour old at the first look, as the game's are, and half an hour old after the change (as
+// a copy keeping its times leaves them), unless the case says they are new (a change within the
+// same tick of the file system's clock leaves their times as they were).
 TEST_F(DiscFolderTest, AChangedTrackOrWaveIsSeenAtTheNextLook) {
     // Each case in a program folder of its own, so that no case sees the files of the one before.
     int caseNumber = 0;
@@ -143,12 +147,21 @@ TEST_F(DiscFolderTest, AChangedTrackOrWaveIsSeenAtTheNextLook) {
         const char* track2;  // the file of track 2 afterwards, "" for none
         std::int64_t track2Ms;
         std::int64_t waveMs;
+        bool newFiles = false;
     };
     const Case cases[] = {
         {"nothing changed", [] {}, "TRACK02.WAV", 2000, 300},
         {"the wave rewritten longer", [&] { writeFile(wave, waveBytes(1000, 1, 8, 700)); }, "TRACK02.WAV", 2000, 700},
+        {"new files rewritten at once with another rate, the same size",
+         [&] {
+             writeFile(disc / "TRACK02.WAV", waveBytes(2000, 1, 8, 2000));
+             writeFile(wave, waveBytes(3000, 1, 8, 300));
+         },
+         "TRACK02.WAV", 1000, 100, true},
         {"an Ogg file of the track added beside the wave",
          [&] { writeFile(disc / "track02.ogg", oggBytes(1000, 5000)); }, "track02.ogg", 5000, 300},
+        {"an Ogg file added at once to a new folder", [&] { writeFile(disc / "track02.ogg", oggBytes(1000, 5000)); },
+         "track02.ogg", 5000, 300, true},
         {"the track replaced by another file of the same size",
          [&] {
              writeFile(disc / "new.wav", waveBytes(2000, 1, 8, 2000));
@@ -170,10 +183,20 @@ TEST_F(DiscFolderTest, AChangedTrackOrWaveIsSeenAtTheNextLook) {
         wave = root / "WAV" / "MAIN" / "204.WAV";
         writeFile(disc / "TRACK02.WAV", waveBytes(1000, 1, 8, 2000));
         writeFile(wave, waveBytes(1000, 1, 8, 300));
+        if (!c.newFiles) {
+            const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+            for (const fs::path& made : {disc / "TRACK02.WAV", disc, wave}) fs::last_write_time(made, hourAgo);
+        }
         ASSERT_EQ(plat::discTrackPath(disc.string(), 2), (disc / "TRACK02.WAV").string());
         ASSERT_EQ(plat::audioFileLengthMs((disc / "TRACK02.WAV").string()), 2000);
         ASSERT_EQ(plat::audioFileLengthMs(plat::resolveGamePath("WAV\\MAIN\\204.WAV", false)), 300);
         c.change();
+        if (!c.newFiles) {
+            const auto halfAnHourAgo = fs::file_time_type::clock::now() - std::chrono::minutes(30);
+            for (const fs::path& changed : {disc / "TRACK02.WAV", disc / "track02.ogg", disc, wave}) {
+                if (fs::exists(changed)) fs::last_write_time(changed, halfAnHourAgo);
+            }
+        }
         const std::string track = plat::discTrackPath(disc.string(), 2);
         EXPECT_EQ(track, *c.track2 == '\0' ? std::string() : (disc / c.track2).string());
         EXPECT_EQ(plat::audioFileLengthMs(track.empty() ? (disc / "TRACK02.WAV").string() : track), c.track2Ms);
