@@ -11,6 +11,7 @@
 
 #include "engine/PackFile.h"
 #include "engine/PicturePack.h"
+#include "platform/UnsetVector.h"
 
 namespace qv {
 

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <list>
+#include <memory>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/Memory.h"
 
 namespace qv {
 
@@ -35,6 +38,24 @@ struct ShortCodes {
     }
 };
 constexpr ShortCodes kShortCodes;
+
+// The memory of one kept entry: a slot of kKeptSlotBytes (the strips of the pictures, each a
+// little under it) or memory of its own of exactly the entry's size.
+constexpr std::size_t kKeptSlotBytes = 65536;
+// Slots are cut from chunks of a huge page, which the system gives on request (plat::Memory):
+// filling a chunk costs a page fault or two instead of one every 4 KB. Under the address
+// sanitizer each slot is a chunk of its own, so that its edges are guarded.
+constexpr std::size_t kKeptChunkBytes = plat::kAllBuffersFromTheAllocator ? kKeptSlotBytes : std::size_t{2} << 20;
+
+struct KeptBytes {
+    std::uint8_t* data = nullptr;
+    std::uint32_t size = 0;
+    std::size_t room = 0;
+    bool slot = false;
+    std::unique_ptr<std::uint8_t[]> own;  // when not a slot
+
+    std::span<std::uint8_t> bytes() const { return {data, size}; }
+};
 
 // The entries kept unpacked, of every archive, in one order of reads, and the memory of those
 // put out, lent to the next ones kept: once the budget is reached keeping costs no fresh memory.
@@ -94,19 +115,19 @@ public:
         std::erase_if(archives_, [id](const Archive& a) { return a.id == id; });
     }
 
-    plat::UnsetVector<std::uint8_t>* find(std::uint64_t id, int i) {
+    const KeptBytes* find(std::uint64_t id, int i) {
         const auto found = at_.find(key(id, i));
         if (found == at_.end()) return nullptr;
         entries_.splice(entries_.begin(), entries_, found->second);
         return &found->second->bytes;
     }
-    const plat::UnsetVector<std::uint8_t>* look(std::uint64_t id, int i) const {
+    const KeptBytes* look(std::uint64_t id, int i) const {
         const auto found = at_.find(key(id, i));
         return found == at_.end() ? nullptr : &found->second->bytes;
     }
 
     // Room for entry i of the archive, size bytes (within both budgets), at the front.
-    plat::UnsetVector<std::uint8_t>& makeRoom(Archive& a, int i, std::uint32_t size, std::size_t archiveBudget) {
+    std::span<std::uint8_t> makeRoom(Archive& a, int i, std::uint32_t size, std::size_t archiveBudget) {
         const std::uint64_t id = a.id;
         putOutWhile(id, [&](const Archive& own) { return own.bytes + size > archiveBudget; });
         while (!entries_.empty() && kept_ + size > budget_) putOut(std::prev(entries_.end()));
@@ -114,7 +135,7 @@ public:
         entry.archive = id;
         entry.index = i;
         entry.bytes = takeSpare(size);
-        const std::size_t capacity = entry.bytes.capacity();
+        const std::size_t capacity = entry.bytes.room;
         entries_.push_front(std::move(entry));
         at_[key(id, i)] = entries_.begin();
         kept_ += capacity;
@@ -124,7 +145,7 @@ public:
         putOutWhile(id, [&](const Archive& o) { return o.bytes > archiveBudget && o.bytes > capacity; });
         while (kept_ > budget_ && entries_.size() > 1) putOut(std::prev(entries_.end()));
         trimSpare();
-        return entries_.front().bytes;
+        return entries_.front().bytes.bytes();
     }
     // Puts out entry i of the archive (one whose bytes could not be had).
     void drop(std::uint64_t id, int i) {
@@ -150,7 +171,7 @@ private:
     struct Entry {
         std::uint64_t archive = 0;
         int index = 0;
-        plat::UnsetVector<std::uint8_t> bytes;  // written whole before it is kept
+        KeptBytes bytes;  // written whole before it is kept
     };
     using Position = std::list<Entry>::iterator;
 
@@ -177,7 +198,7 @@ private:
     }
     // An archive no longer open whose last entry goes is forgotten.
     void putOut(Position it) {
-        const std::size_t capacity = it->bytes.capacity();
+        const std::size_t capacity = it->bytes.room;
         kept_ -= capacity;
         Archive* a = archive(it->archive);
         if (a != nullptr) {
@@ -185,7 +206,9 @@ private:
             --a->entries;
         }
         at_.erase(key(it->archive, it->index));
-        if (capacity > 0) {
+        if (it->bytes.slot) {
+            freeSlots_.push_back(it->bytes.data);
+        } else if (capacity > 0) {
             spareBytes_ += capacity;
             spare_.push_back(std::move(it->bytes));
         }
@@ -195,29 +218,53 @@ private:
             std::erase_if(archives_, [gone](const Archive& x) { return x.id == gone; });
         }
     }
-    // Storage for size bytes: a spare of exactly that room (the strips of a file are mostly of
-    // one size, and what is kept then counts exactly what it holds), else fresh memory.
-    plat::UnsetVector<std::uint8_t> takeSpare(std::uint32_t size) {
-        std::size_t best = spare_.size();
-        for (std::size_t k = 0; k < spare_.size() && best == spare_.size(); ++k) {
-            if (spare_[k].capacity() == size) best = k;
+    // Storage for size bytes: a slot, for an entry of its size class (a free one, else one cut
+    // from a chunk while the slots stay within the budget); else a spare of exactly that room
+    // (what is kept then counts exactly what it holds), else fresh memory.
+    KeptBytes takeSpare(std::uint32_t size) {
+        KeptBytes bytes;
+        bytes.size = size;
+        if (size > kKeptSlotBytes / 2 && size <= kKeptSlotBytes && (!freeSlots_.empty() || newSlot())) {
+            bytes.slot = true;
+            bytes.room = kKeptSlotBytes;
+            bytes.data = freeSlots_.back();
+            freeSlots_.pop_back();
+            return bytes;
         }
-        plat::UnsetVector<std::uint8_t> bytes;
-        if (best < spare_.size()) {
-            bytes = std::move(spare_[best]);
-            spare_[best] = std::move(spare_.back());
+        for (std::size_t k = 0; k < spare_.size(); ++k) {
+            if (spare_[k].room != size) continue;
+            bytes.own = std::move(spare_[k].own);
+            spare_[k] = std::move(spare_.back());
             spare_.pop_back();
-            spareBytes_ -= bytes.capacity();
-        } else {
+            spareBytes_ -= size;
+            break;
+        }
+        if (bytes.own == nullptr) {
             // Fresh memory: the spare storage gives way first, so that the two stay within the budget.
             while (!spare_.empty() && kept_ + spareBytes_ + size > budget_) dropSpare();
-            bytes.reserve(size);
+            bytes.own.reset(new std::uint8_t[size == 0 ? 1 : size]);
         }
-        bytes.resize(size);
+        bytes.data = bytes.own.get();
+        bytes.room = size;
         return bytes;
     }
+    // A slot cut from the last chunk, or from a new one; false when the slots made would go over
+    // the budget. Slots once made stay, free or kept.
+    bool newSlot() {
+        if ((slotsMade_ + 1) * kKeptSlotBytes > budget_) return false;
+        if (chunkLeft_ == 0) {
+            chunkNext_ = static_cast<std::uint8_t*>(plat::allocateUncleared(kKeptChunkBytes));
+            if (chunkNext_ == nullptr) return false;
+            chunkLeft_ = kKeptChunkBytes / kKeptSlotBytes;
+        }
+        freeSlots_.push_back(chunkNext_);
+        chunkNext_ += kKeptSlotBytes;
+        --chunkLeft_;
+        ++slotsMade_;
+        return true;
+    }
     void dropSpare() {
-        spareBytes_ -= spare_.front().capacity();
+        spareBytes_ -= spare_.front().room;
         spare_.front() = std::move(spare_.back());
         spare_.pop_back();
     }
@@ -229,7 +276,11 @@ private:
     std::list<Entry> entries_;  // most recently read first
     std::unordered_map<std::uint64_t, Position> at_;
     std::vector<Archive> archives_;
-    std::vector<plat::UnsetVector<std::uint8_t>> spare_;
+    std::vector<KeptBytes> spare_;
+    std::vector<std::uint8_t*> freeSlots_;
+    std::uint8_t* chunkNext_ = nullptr;
+    std::size_t chunkLeft_ = 0;
+    std::size_t slotsMade_ = 0;
     std::size_t budget_ = kKeptEntriesBudget;
     std::size_t kept_ = 0;
     std::size_t spareBytes_ = 0;
@@ -385,8 +436,8 @@ std::uint32_t PackFile::readPackEntry(int i, void* buffer, std::size_t capacity)
 
     const bool keeps = whole_ && entry.unpackedSize <= keptBudget_ && entry.unpackedSize <= keptEntriesBudget();
     if (keeps && keptArchive_ != 0) {
-        if (const plat::UnsetVector<std::uint8_t>* kept = keptStore().find(keptArchive_, i)) {
-            if (entry.unpackedSize > 0) std::memcpy(buffer, kept->data(), entry.unpackedSize);
+        if (const KeptBytes* kept = keptStore().find(keptArchive_, i)) {
+            if (entry.unpackedSize > 0) std::memcpy(buffer, kept->data, entry.unpackedSize);
             return entry.unpackedSize;
         }
     }
@@ -467,10 +518,10 @@ std::span<const std::uint8_t> PackFile::keptPackEntry(int i, bool fromFirstRead)
     const PackDirectoryEntry& entry = directory_[static_cast<std::size_t>(i)];
     if (entry.unpackedSize > keptBudget_ || entry.unpackedSize > keptEntriesBudget()) return {};
     if (keptArchive_ != 0) {
-        if (const plat::UnsetVector<std::uint8_t>* kept = keptStore().find(keptArchive_, i)) return *kept;
+        if (const KeptBytes* kept = keptStore().find(keptArchive_, i)) return kept->bytes();
     }
     if (!fromFirstRead && !entriesComeBack_ && !readOnce_.contains(i)) return {};
-    plat::UnsetVector<std::uint8_t>& bytes = makeKeptRoom(i, entry.unpackedSize);
+    const std::span<std::uint8_t> bytes = makeKeptRoom(i, entry.unpackedSize);
     if ((held_.empty() && seekDataFile(entry.dataOffset, 0) < 0) || !unpackInto(entry, bytes.data())) {
         keptStore().drop(keptArchive_, i);
         return {};
@@ -480,18 +531,18 @@ std::span<const std::uint8_t> PackFile::keptPackEntry(int i, bool fromFirstRead)
 }
 
 std::span<const std::uint8_t> PackFile::keptPackEntryIfKept(int i) const {
-    const plat::UnsetVector<std::uint8_t>* kept = keptArchive_ != 0 ? keptStore().look(keptArchive_, i) : nullptr;
+    const KeptBytes* kept = keptArchive_ != 0 ? keptStore().look(keptArchive_, i) : nullptr;
     if (kept == nullptr) return {};
-    return *kept;
+    return kept->bytes();
 }
 
 void PackFile::keepEntry(int i, const void* bytes, std::uint32_t size) {
     const auto* first = static_cast<const std::uint8_t*>(bytes);
-    plat::UnsetVector<std::uint8_t>& kept = makeKeptRoom(i, size);
+    const std::span<std::uint8_t> kept = makeKeptRoom(i, size);
     if (size > 0) std::memcpy(kept.data(), first, size);
 }
 
-plat::UnsetVector<std::uint8_t>& PackFile::makeKeptRoom(int i, std::uint32_t size) {
+std::span<std::uint8_t> PackFile::makeKeptRoom(int i, std::uint32_t size) {
     KeptEntryStore& store = keptStore();
     KeptEntryStore::Archive* a = keptArchive_ != 0 ? store.archive(keptArchive_) : nullptr;
     if (a == nullptr && stamped_) {

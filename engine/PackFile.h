@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "engine/DataFile.h"
-#include "platform/UnsetVector.h"
 
 namespace qv {
 
@@ -28,11 +27,12 @@ constexpr std::size_t kPackInputBufferSize = 2048;
 // commentary, the versus tables); a larger one entry by entry, each in one read.
 constexpr std::int64_t kPackHeldFileLimit = 256 * 1024;
 // The entries of every archive kept unpacked together, open or closed (see keepUnpackedEntries),
-// and the memory of those put out, which the next ones take over. A game year draws 32.5 MB of
+// and the memory of those put out, which the next ones take over. A game year reads 32.5 MB of
 // distinct entries, 27 MB of them MAINWIN.QVL's strips (mostly drawn once), 3.4 MB of faces,
-// 1.5 MB of HORSEGRP.QVL's; with 16 MB, read in the year's order, all but about 1 MB of the
-// entries read again are still kept (8 MB would unpack 9 MB again, 24 MB nothing).
-constexpr std::size_t kKeptEntriesBudget = std::size_t{16} << 20;
+// 1.5 MB of HORSEGRP.QVL's; with 12 MB, read in the year's order, 2.3 MB of them are unpacked
+// again (8 MB would unpack 8.8 MB again, 16 MB 1 MB, 24 MB none), and the year's largest
+// resident size grows by less than 3 MB.
+constexpr std::size_t kKeptEntriesBudget = std::size_t{12} << 20;
 // The store's budget, for every archive together; a smaller one puts out at once what no longer
 // fits (tests).
 std::size_t keptEntriesBudget();
@@ -128,7 +128,7 @@ private:
     void keepEntry(int i, const void* bytes, std::uint32_t size);
     // Room for entry i's size bytes (size <= keptBudget_) at the front of the kept entries,
     // its contents not yet written.
-    plat::UnsetVector<std::uint8_t>& makeKeptRoom(int i, std::uint32_t size);
+    std::span<std::uint8_t> makeKeptRoom(int i, std::uint32_t size);
     // Whether entry i was read before without being kept; notes it as read when not.
     bool readBefore(int i);
     // Takes up what the store keeps of this very file (stamp, header and directory the same),

@@ -822,6 +822,34 @@ TEST(PackKeptEntries, OneBudgetForEveryArchivePutsOutTheLeastRecentlyReadFirst) 
     EXPECT_EQ(qv::allKeptEntryBytes(), 0u);
 }
 
+// The strips of the pictures (a little under 64 KB each) are kept in slots of one size: a strip
+// kept once the budget is reached takes over the slot of the one put out, whatever its exact
+// size, and reads as unpacking gives.
+TEST(PackKeptEntries, AStripPutOutLendsItsSlotToTheNextOfAnotherSize) {
+    const KeptEntriesBudgetAsFound restore;
+    qv::setKeptEntriesBudget(std::size_t{2} << 16);
+    const std::vector<std::size_t> sizes = {40000, 64000, 51200, 65536};
+    std::vector<RawEntry> entries;
+    for (std::size_t k = 0; k < sizes.size(); ++k)
+        entries.push_back(plain(Bytes(sizes[k], static_cast<std::uint8_t>(k + 1))));
+    const Bytes file = archive(entries);
+    qv::PackFile pack;
+    pack.keepUnpackedEntries(std::size_t{1} << 20);
+    ASSERT_TRUE(pack.openPackMemory(file));
+    std::vector<const std::uint8_t*> places;
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const std::span<const std::uint8_t> kept = pack.keptPackEntry(i);
+        EXPECT_EQ(Bytes(kept.begin(), kept.end()), decode(file, i));
+        places.push_back(kept.data());
+        EXPECT_LE(qv::allKeptEntryBytes() + qv::spareKeptEntryBytes(), std::size_t{2} << 16);
+    }
+    EXPECT_EQ(places[2], places[0]) << "the slot of the first, put out";
+    EXPECT_EQ(places[3], places[1]);
+    EXPECT_TRUE(pack.keptPackEntryIfKept(0).empty());
+    EXPECT_EQ(pack.keptPackEntryIfKept(3).size(), 65536u);
+}
+
 // An entry whose stored bytes cannot all be had (its file cut short after the archive opened
 // whole) is never kept: it reads as before, and it is not served again, here or after the
 // file is opened again.
