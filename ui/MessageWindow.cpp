@@ -26,6 +26,15 @@ void MessageWindow::paintMessageWindow() {
 }
 
 void MessageWindow::drawFaceInPanel(std::uint32_t face) {
+    // A new face on the open panel goes over what the panel saved, put back in its place: the
+    // panel closed and opened again there would save the very pixels it had just put back.
+    if (facePanel_.isWindowOpen()) {
+        beginDraw(facePanel_);
+        const bool restored = facePanel_.restorePixelsUnder();
+        if (restored) drawFace(facePanel_, 0, 0, static_cast<std::int32_t>(face));
+        endDraw(facePanel_);
+        if (restored) return;
+    }
     facePanel_.hidePopup();
     facePanel_.openPanel(0, 272, 240, 240, 0, 0, mainWindowHandle());
     drawFace(facePanel_, 0, 0, static_cast<std::int32_t>(face));

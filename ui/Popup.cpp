@@ -90,6 +90,18 @@ void PopupWindow::hidePopup() {
     }
 }
 
+bool PopupWindow::restorePixelsUnder() {
+    if (!isWindowOpen() || saveOffset == -1 || isApplicationExiting()) return false;
+    const std::uint64_t n = pixelBytes(area.w, area.h);
+    if (n == 0 || static_cast<std::uint64_t>(saveOffset) + n != gSaveTop) return false;
+    const Screen* screen = screenOfWindow(screenWindow);
+    if (screen == nullptr || screen->topWindow != this) return false;
+    setCanvasFillState(0, 0, 0);
+    setTextColour(kRasterTransparent, 0, 0);
+    drawPixels(0, 0, area.w, area.h, kRasterCopy, savedPixels(saveOffset));
+    return true;
+}
+
 void PopupWindow::movePopup(int x, int y, int w, int h) {
     setWindowRect(x, y, w, h);
     showPopup();

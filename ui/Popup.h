@@ -38,6 +38,11 @@ public:
     // Hides itself and puts the saved pixels back.
     void hidePopup();
     void movePopup(int x, int y, int w, int h);
+    // For a shown popup that draws itself anew where it stands: puts the pixels it saved back
+    // under it, as hiding and showing it again at once would (the surface's fill and glyph
+    // state set as placing does), without the pixels saved a second time. Nothing, and false,
+    // unless it is the top window of its screen and its pixels the top of the save stack.
+    bool restorePixelsUnder();
     // Moves a shown popup to p: with saved pixels by two exchanges, else by redrawing the
     // windows under the old place and the popup at the new one.
     void moveSavedPopup(Point p);

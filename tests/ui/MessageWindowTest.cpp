@@ -45,13 +45,21 @@ protected:
         ToolkitFixture::TearDown();
     }
 
-    // Faces 1-3, each one colour all over.
+    // Faces 1-3, each one colour all over; face 4 with holes, every other row and its left
+    // half transparent.
     void loadFaces() {
         std::vector<kit::GroupPicture> faces;
         for (std::uint32_t key = 1; key <= 3; ++key) {
             kit::KitPicture p{240, 240, std::vector<std::uint16_t>(240 * 240, kFaceColours[key])};
             faces.push_back({key, p});
         }
+        kit::KitPicture holes{240, 240, std::vector<std::uint16_t>(240 * 240, 0x5294)};
+        for (std::size_t y = 0; y < 240; ++y) {
+            for (std::size_t x = 0; x < 240; ++x) {
+                if (y % 2 == 1 || x < 120) holes.pixels[y * 240 + x] = 0;
+            }
+        }
+        faces.push_back({4, holes});
         kit::PackWriter writer;
         for (const auto& entry : kit::groupEntries(faces)) writer.addEntry(entry);
         ASSERT_TRUE(writer.build(faceArchive_));
@@ -231,6 +239,44 @@ TEST_F(MessageWindowTest, ReopeningKeepsTheFaceAndSetMessageFaceChangesIt) {
     window.sayWithFace(2, sj("はい").c_str(), 1, 0);
     EXPECT_EQ(pixel(kFaceX, kFaceY), kFaceColours[2]);
     window.closeMessageWindow();
+}
+
+// A new face on the open panel, drawn over what the panel covers, looks as the window opened
+// with that face at once, on a screen of stripes that shows through the holes of face 4; and
+// closing still puts the screen back as it was.
+TEST_F(MessageWindowTest, ANewFaceOnTheOpenPanelLooksAsTheWindowOpenedWithIt) {
+    startScreen();
+    loadFaces();
+    beginDraw(MainCanvas);
+    for (int y = 0; y < 512; y += 4) {
+        MainCanvas.fillRect(0, y, 800, 4, 0, kRasterCopy, static_cast<Colour>((y * 37) & 0x7FFF));
+    }
+    endDraw(MainCanvas);
+    const std::vector<Colour> before = snapshot();
+    const struct {
+        const char* what;
+        std::uint32_t first, second;
+    } cases[] = {
+        {"a whole face, then one with holes", 1, 4},
+        {"a face with holes, then a whole one", 4, 2},
+        {"the face with holes again", 4, 4},
+        {"a whole face again", 3, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageWindow window;
+        window.openMessageWindow(c.first, nullptr, mainWindow());
+        window.setMessageFace(c.second);
+        const std::vector<Colour> changed = snapshot();
+        window.closeMessageWindow();
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(popupSaveTop(), 0u);
+
+        MessageWindow opened;
+        opened.openMessageWindow(c.second, nullptr, mainWindow());
+        EXPECT_EQ(snapshot(), changed);
+        opened.closeMessageWindow();
+    }
 }
 
 TEST_F(MessageWindowTest, AClosedWindowIgnoresEverythingButTheQuestion) {
