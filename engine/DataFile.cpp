@@ -65,6 +65,24 @@ std::uint32_t DataFile::readDataFileAt(std::int64_t offset, void* buffer, std::u
     return readDataFile(buffer, n);
 }
 
+std::uint32_t DataFile::readDataFileFrom(std::int64_t offset, void* buffer, std::uint32_t n) {
+    if (!isDataFileOpen()) return 0;
+    pumpAllMessagesWhileReading();
+    std::uint32_t got = 0;
+    if (memoryOpen_) {
+        if (buffer != nullptr && offset >= 0 && static_cast<std::uint64_t>(offset) < memory_.size()) {
+            const auto at = static_cast<std::size_t>(offset);
+            const std::size_t count = std::min<std::size_t>(n, memory_.size() - at);
+            std::memcpy(buffer, memory_.data() + at, count);
+            got = static_cast<std::uint32_t>(count);
+        }
+    } else {
+        got = file_.readAt(offset, buffer, n);
+    }
+    pumpAllMessagesWhileReading();
+    return got;
+}
+
 std::int64_t DataFile::seekDataFile(std::int64_t distance, int origin) {
     if (!memoryOpen_) return file_.seek(distance, origin);
     std::int64_t base = 0;

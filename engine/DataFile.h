@@ -31,6 +31,9 @@ public:
     std::uint32_t readDataFile(void* buffer, std::uint32_t n);
     std::uint32_t writeDataFile(const void* buffer, std::uint32_t n);
     std::uint32_t readDataFileAt(std::int64_t offset, void* buffer, std::uint32_t n);
+    // Reads up to n bytes from offset in one call to the system, the position left where it
+    // was (messages dispatched as readDataFile does).
+    std::uint32_t readDataFileFrom(std::int64_t offset, void* buffer, std::uint32_t n);
     // origin 1 from the current position, 2 from the end, anything else from the start;
     // returns the new position, -1 when closed or when the seek fails.
     std::int64_t seekDataFile(std::int64_t distance, int origin);

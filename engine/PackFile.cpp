@@ -441,7 +441,7 @@ std::uint32_t PackFile::readPackEntry(int i, void* buffer, std::size_t capacity)
             return entry.unpackedSize;
         }
     }
-    if (held_.empty() && seekDataFile(entry.dataOffset, 0) < 0) return 0;
+    if (!isDataFileOpen()) return 0;
     // An entry is kept from its second read on: most are read once (a title, a card shown
     // once), and copying those would cost fresh memory for nothing.
     if (unpackInto(entry, buffer) && keeps && readBefore(i)) keepEntry(i, buffer, entry.unpackedSize);
@@ -464,21 +464,26 @@ bool PackFile::unpackInto(const PackDirectoryEntry& entry, void* buffer) {
         unpackEntry(static_cast<std::uint8_t*>(buffer), entry.unpackedSize);
         return left >= entry.storedSize;
     }
+    // Each read of the entry's bytes names where they lie: no seek before it.
     if (entry.storedSize == entry.unpackedSize) {
         // A plain entry cut short leaves the rest of the buffer as it was.
-        return readDataFile(buffer, entry.unpackedSize) == entry.unpackedSize;
+        return readDataFileFrom(entry.dataOffset, buffer, entry.unpackedSize) == entry.unpackedSize;
     }
-    // The stored bytes in one read (no more than the file holds); data that run on past
-    // them are read on from the file as the decoder needs them.
-    const auto stored = static_cast<std::uint32_t>(
-        std::min<std::int64_t>(entry.storedSize, fileSize_ - static_cast<std::int64_t>(entry.dataOffset)));
-    if (stored > entryInputCapacity_) {
-        entryInput_.reset(new std::uint8_t[stored]);
-        entryInputCapacity_ = stored;
+    // The stored bytes in one read (no more than the file holds), with the bytes after them
+    // that the decoder looks ahead into as it takes the last codes (it fills its bit buffer
+    // whole); data that run on past them are read on from the file as the decoder needs them.
+    const std::int64_t fileLeft = fileSize_ - static_cast<std::int64_t>(entry.dataOffset);
+    const auto stored = static_cast<std::uint32_t>(std::min<std::int64_t>(entry.storedSize, fileLeft));
+    constexpr std::int64_t kLookAhead = 8;
+    const auto wanted = static_cast<std::uint32_t>(std::min<std::int64_t>(std::int64_t{stored} + kLookAhead, fileLeft));
+    if (wanted > entryInputCapacity_) {
+        entryInput_.reset(new std::uint8_t[wanted]);
+        entryInputCapacity_ = wanted;
     }
     inputPosition_ = entryInput_.get();
-    inputLeft_ = stored == 0 ? 0 : readDataFile(entryInput_.get(), stored);
-    const bool complete = inputLeft_ == entry.storedSize;
+    inputLeft_ = wanted == 0 ? 0 : readDataFileFrom(entry.dataOffset, entryInput_.get(), wanted);
+    inputOffset_ = static_cast<std::int64_t>(entry.dataOffset) + inputLeft_;
+    const bool complete = inputLeft_ >= entry.storedSize;
     unpackEntry(static_cast<std::uint8_t*>(buffer), entry.unpackedSize);
     return complete;
 }
@@ -522,7 +527,7 @@ std::span<const std::uint8_t> PackFile::keptPackEntry(int i, bool fromFirstRead)
     }
     if (!fromFirstRead && !entriesComeBack_ && !readOnce_.contains(i)) return {};
     const std::span<std::uint8_t> bytes = makeKeptRoom(i, entry.unpackedSize);
-    if ((held_.empty() && seekDataFile(entry.dataOffset, 0) < 0) || !unpackInto(entry, bytes.data())) {
+    if (!isDataFileOpen() || !unpackInto(entry, bytes.data())) {
         keptStore().drop(keptArchive_, i);
         return {};
     }
@@ -778,7 +783,8 @@ void PackFile::unpackEntry(std::uint8_t* out, std::uint32_t n) {
 bool PackFile::fillInput() {
     // Bytes held in memory were given to the decoder whole.
     if (!held_.empty()) return false;
-    std::uint32_t got = readDataFile(packInputBuffer, kPackInputBufferSize);
+    std::uint32_t got = readDataFileFrom(inputOffset_, packInputBuffer, kPackInputBufferSize);
+    inputOffset_ += got;
     inputPosition_ = packInputBuffer;
     inputLeft_ = got;
     return got != 0;

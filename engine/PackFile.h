@@ -165,9 +165,13 @@ private:
     // The archive's bytes when they are in memory: the caller's, or a small file's read whole.
     std::span<const std::uint8_t> held_;
     std::unique_ptr<std::uint8_t[]> heldFile_;
-    // The stored bytes of the entry being unpacked, read whole; kept for the next entry.
+    // The stored bytes of the entry being unpacked, read whole with the few bytes after them
+    // that the decoder looks ahead into; kept for the next entry.
     std::unique_ptr<std::uint8_t[]> entryInput_;
     std::uint32_t entryInputCapacity_ = 0;
+    // Where in the file the decoder's next input lies, past what it has read (a damaged
+    // entry's codes run on past its stored bytes).
+    std::int64_t inputOffset_ = 0;
 
     // The archive's entries in the store of kept entries: 0 until it keeps one, or finds kept
     // entries of its file as it opens. The file's stamp and name, when opened from one.

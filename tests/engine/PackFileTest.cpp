@@ -371,7 +371,8 @@ TEST(PackFileOnDisk, OpensByTheGamesNameFromTheProgramFolder) {
 
 // An archive larger than what is read whole at opening: each entry comes from the file in one
 // read of its stored bytes, and decodes as the same bytes do from memory, a packed entry cut
-// short by the end of the file among them.
+// short by the end of the file among them, and one whose codes run on far past its stored size
+// (read on from the file, in any order of reads).
 TEST(PackFileOnDisk, ALargeArchiveReadsEachEntryAsFromMemory) {
     const qvtest::TempProgramFolder root("pack");
     Bytes big(static_cast<std::size_t>(qv::kPackHeldFileLimit) + 1000);
@@ -380,10 +381,13 @@ TEST(PackFileOnDisk, ALargeArchiveReadsEachEntryAsFromMemory) {
     for (int i = 0; i < 6000; ++i) stream += code(static_cast<std::uint64_t>((i * 37) % 256));
     stream += copy(2, 700);
     const Bytes cut = bits(code(4) + code(9) + "1 1 1 1 1 1 1 0");
+    std::string runOn;
+    for (int i = 0; i < 6000; ++i) runOn += code(static_cast<std::uint64_t>((i * 91) % 256));
     const std::vector<RawEntry> entries = {
         plain(big),
         packed(stream, 6700),
         packed(code(3) + copy(1, 3), 4),
+        RawEntry{100, 6000, bits(runOn)},
         // The last entry: its stored size runs past the end of the file.
         RawEntry{static_cast<std::uint32_t>(cut.size() + 50), 12, cut},
     };
@@ -395,8 +399,8 @@ TEST(PackFileOnDisk, ALargeArchiveReadsEachEntryAsFromMemory) {
 
     qv::PackFile pack;
     ASSERT_TRUE(pack.openPackFile("GRP\\BIG.QVL"));
-    ASSERT_EQ(pack.packEntryCount(), 4);
-    for (const int i : {3, 1, 0, 2, 1}) {
+    ASSERT_EQ(pack.packEntryCount(), 5);
+    for (const int i : {3, 4, 1, 3, 0, 2, 1}) {
         SCOPED_TRACE(i);
         const std::uint32_t size = pack.packEntrySize(i);
         Bytes out(size);
