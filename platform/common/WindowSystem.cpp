@@ -756,11 +756,17 @@ bool WindowSystem::windowPicture(WindowHandle window, std::vector<std::uint32_t>
 const std::uint32_t* WindowSystem::windowPixels(WindowHandle window, int& width, int& height) {
     Window* w = findWindow(window);
     if (w == nullptr) return nullptr;
-    if (w->refPixels != nullptr) {
-        // Drawing begun and not yet presented has changed what the buffer held when presented.
+    if (w->refPixels != nullptr && !w->refRects.empty()) {
+        // Drawing begun and not yet presented has changed what the buffer held when presented,
+        // where it lies over a part the window shows by reference (elsewhere the window holds
+        // its own copy).
         const Vouched* v = findVouched(w->refPixels);
         const PixelRect changed = v != nullptr && v->unpresented != nullptr ? v->unpresented(v->owner) : PixelRect{};
-        if (changed.w > 0 && changed.h > 0) {
+        const auto overlaps = [&changed](const PixelRect& part) {
+            return changed.x < part.x + part.w && part.x < changed.x + changed.w && changed.y < part.y + part.h &&
+                   part.y < changed.y + changed.h;
+        };
+        if (changed.w > 0 && changed.h > 0 && std::any_of(w->refRects.begin(), w->refRects.end(), overlaps)) {
             presentsDiffer("window " + std::to_string(w->handle) + " is looked at while drawing of " +
                            std::to_string(changed.w) + "x" + std::to_string(changed.h) + " at (" +
                            std::to_string(changed.x) + ", " + std::to_string(changed.y) + ") is not yet presented");

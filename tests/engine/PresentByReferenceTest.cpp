@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Surface.h"
@@ -104,8 +105,9 @@ std::string firstByRefDifference(const std::vector<std::vector<std::uint32_t>>& 
 class PresentByReferenceTest : public qvtest::HeadlessFixture {
 protected:
     // The pictures looked at while the steps run on a back end with these options.
-    std::vector<std::vector<std::uint32_t>> run(const std::vector<ByRefStep>& steps, plat::HeadlessOptions options) {
-        installHeadless("", options);
+    std::vector<std::vector<std::uint32_t>> run(const std::vector<ByRefStep>& steps, plat::HeadlessOptions options,
+                                                std::string_view script = "") {
+        installHeadless(script, options);
         plat::WindowSpec spec;
         spec.className = "ByRef";
         spec.title = "ByRef";
@@ -169,6 +171,28 @@ TEST_F(PresentByReferenceTest, PicturesAreThoseThatCopiesOfEveryPresentMake) {
         } catch (const plat::HeadlessExit& e) {
             ADD_FAILURE() << "the check ended the run with " << e.code;
         }
+    }
+}
+
+// A bracket opened when a frame may come before it closes (the race scene's steps look for
+// messages with one open) leaves the picture as presented, whatever it draws meanwhile.
+TEST_F(PresentByReferenceTest, APictureTakenInsideABracketShowsWhatWasPresented) {
+    using S = ByRefStep;
+    const std::vector<ByRefStep> steps = {byRefFill(0, 0, 64, 40, 0x001F),
+                                          byRefFill(8, 8, 20, 20, 0x7C00),
+                                          byRefStep(S::Open),
+                                          byRefFill(0, 0, 30, 30, 0x03E0),
+                                          byRefStep(S::Look),
+                                          byRefStep(S::Close),
+                                          byRefStep(S::Look)};
+    const char* const frameSoon = "wait 100\nframe soon\n";
+    const auto copied = run(steps, {}, frameSoon);
+    plat::HeadlessOptions byReference;
+    byReference.presentByReference = true;
+    try {
+        EXPECT_EQ(firstByRefDifference(run(steps, byReference, frameSoon), copied), "");
+    } catch (const plat::HeadlessExit& e) {
+        ADD_FAILURE() << "the picture inside the bracket ended the run with " << e.code;
     }
 }
 
