@@ -220,12 +220,15 @@ struct FieldsInRecord {
     std::uint32_t age() const { return BaseHorseRecord::Age::get(Columns::BaseIndex::getIn(record)); }
     // The weights in kg, as horseBodyWeight, horseIdealBodyWeight and storeWeight read and
     // write them: 370 kg and 2 kg a step of the code.
-    std::int32_t bodyWeight() const { return 370 + 2 * static_cast<std::int32_t>(Columns::BodyWeightCode::getIn(record)); }
+    std::int32_t bodyWeight() const {
+        return 370 + 2 * static_cast<std::int32_t>(Columns::BodyWeightCode::getIn(record));
+    }
     std::int32_t idealWeight() const {
         return 370 + 2 * static_cast<std::int32_t>(Columns::IdealWeightCode::getIn(record));
     }
     void setBodyWeight(std::int32_t kg) const {
-        Columns::BodyWeightCode::setIn(record, static_cast<std::uint32_t>((std::clamp(kg, kLightestKg, kHeaviestKg) - 370) / 2));
+        Columns::BodyWeightCode::setIn(
+            record, static_cast<std::uint32_t>((std::clamp(kg, kLightestKg, kHeaviestKg) - 370) / 2));
     }
 };
 

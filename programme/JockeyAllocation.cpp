@@ -1,10 +1,10 @@
 #include "programme/Services.h"
 
 #include "game/Services.h"
-#include "programme/world/RaceFinder.h"
-#include "programme/world/WeeklyAllocation.h"
 #include "programme/EntryConfirmation.h"
 #include "programme/JockeyTalks.h"
+#include "programme/world/RaceFinder.h"
+#include "programme/world/WeeklyAllocation.h"
 
 namespace qv {
 

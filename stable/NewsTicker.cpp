@@ -137,8 +137,9 @@ void NewsTicker::renderTickerGlyphs() {
     int x = 0;
     for (const char* p = text_; *p != '\0';) {
         const int w = charWidth(p);
-        const auto code = static_cast<std::uint16_t>(w == 16 ? static_cast<std::uint8_t>(p[0]) << 8 | static_cast<std::uint8_t>(p[1])
-                                                             : static_cast<std::uint8_t>(p[0]));
+        const auto code =
+            static_cast<std::uint16_t>(w == 16 ? static_cast<std::uint8_t>(p[0]) << 8 | static_cast<std::uint8_t>(p[1])
+                                               : static_cast<std::uint8_t>(p[0]));
         auto cell = kept.find(code);
         if (cell == kept.end()) {
             // Rendered alone on black in the strip, as the band shows it, and read back.

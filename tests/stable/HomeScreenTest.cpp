@@ -161,8 +161,10 @@ TEST_F(HomeScreenTest, StepsOfTheBandThatNobodySeesLeaveTheFramesAsDrawingEachSt
     const Run runs[] = {
         {"every step drawn", everyTick(60) + "frame band\n" + everyTick(20) + "rclick 400 300\n" + everyTick(20) +
                                  "frame asked\nkey esc\n" + everyTick(30) + "frame back\n" + ending},
-        {"steps left undrawn", "wait 3000\nframe band\nwait 1000\nrclick 400 300\nwait 1000\nframe asked\nkey esc\n"
-                               "wait 1500\nframe back\n" + ending},
+        {"steps left undrawn",
+         "wait 3000\nframe band\nwait 1000\nrclick 400 300\nwait 1000\nframe asked\nkey esc\n"
+         "wait 1500\nframe back\n" +
+             ending},
     };
     std::vector<qvtest::Rgb555Image> pictures[2];
     std::uint32_t undrawn[2] = {};
