@@ -104,9 +104,8 @@ std::string firstByRefDifference(const std::vector<std::vector<std::uint32_t>>& 
 
 class PresentByReferenceTest : public qvtest::HeadlessFixture {
 protected:
-    // The pictures looked at while the steps run on a back end with these options.
-    std::vector<std::vector<std::uint32_t>> run(const std::vector<ByRefStep>& steps, plat::HeadlessOptions options,
-                                                std::string_view script = "") {
+    // A back end with these options and a window of the test's size on it.
+    plat::WindowHandle openWindow(plat::HeadlessOptions options, std::string_view script = "") {
         installHeadless(script, options);
         plat::WindowSpec spec;
         spec.className = "ByRef";
@@ -114,6 +113,13 @@ protected:
         spec.proc = byRefWindowProc;
         const plat::WindowHandle window = plat::backend().createWindow(spec);
         plat::backend().setClientSize(window, kByRefWidth, kByRefHeight, false);
+        return window;
+    }
+
+    // The pictures looked at while the steps run on a back end with these options.
+    std::vector<std::vector<std::uint32_t>> run(const std::vector<ByRefStep>& steps, plat::HeadlessOptions options,
+                                                std::string_view script = "") {
+        const plat::WindowHandle window = openWindow(options, script);
         std::vector<std::vector<std::uint32_t>> looks;
         std::vector<std::uint16_t> other(static_cast<std::size_t>(kByRefWidth) * kByRefHeight);
         {
@@ -216,13 +222,7 @@ TEST_F(PresentByReferenceTest, APictureNotAsPresentedEndsTheRun) {
         plat::HeadlessOptions options;
         options.presentByReference = true;
         options.checkPresents = c.checked;
-        installHeadless("", options);
-        plat::WindowSpec spec;
-        spec.className = "ByRef";
-        spec.title = "ByRef";
-        spec.proc = byRefWindowProc;
-        const plat::WindowHandle window = plat::backend().createWindow(spec);
-        plat::backend().setClientSize(window, kByRefWidth, kByRefHeight, false);
+        const plat::WindowHandle window = openWindow(options);
         qv::Surface surface;
         surface.bindSurfaceToWindow(window, kByRefWidth, kByRefHeight, 0);
         surface.createSurfaceBitmap();
