@@ -219,16 +219,16 @@ struct FieldsInRecord {
     // The age from the horse's base record, as horseAge reads it.
     std::uint32_t age() const { return BaseHorseRecord::Age::get(Columns::BaseIndex::getIn(record)); }
     // The weights in kg, as horseBodyWeight, horseIdealBodyWeight and storeWeight read and
-    // write them: 370 kg and 2 kg a step of the code.
+    // write them.
     std::int32_t bodyWeight() const {
-        return 370 + 2 * static_cast<std::int32_t>(Columns::BodyWeightCode::getIn(record));
+        return static_cast<std::int32_t>(weightKgOfCode(Columns::BodyWeightCode::getIn(record)));
     }
     std::int32_t idealWeight() const {
-        return 370 + 2 * static_cast<std::int32_t>(Columns::IdealWeightCode::getIn(record));
+        return static_cast<std::int32_t>(weightKgOfCode(Columns::IdealWeightCode::getIn(record)));
     }
     void setBodyWeight(std::int32_t kg) const {
         Columns::BodyWeightCode::setIn(
-            record, static_cast<std::uint32_t>((std::clamp(kg, kLightestKg, kHeaviestKg) - 370) / 2));
+            record, weightCodeOfKg(static_cast<std::uint32_t>(std::clamp(kg, kLightestKg, kHeaviestKg))));
     }
 };
 

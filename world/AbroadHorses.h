@@ -8,6 +8,7 @@
 
 #include "engine/BitFields.h"
 #include "engine/GlobalBlocks.h"
+#include "world/HorseId.h"
 #include "world/IdTests.h"
 #include "world/RecordTable.h"
 
@@ -61,11 +62,13 @@ inline void setAbroadHorseBreeder(std::uint32_t i, std::uint32_t v) { AbroadHors
 
 inline std::uint32_t abroadHorseBodyWeightCode(std::uint32_t i) { return AbroadHorseRecord::BodyWeightCode::get(i); }
 inline void setAbroadHorseBodyWeightCode(std::uint32_t i, std::uint32_t v) { AbroadHorseRecord::BodyWeightCode::set(i, v); }
-inline std::uint32_t abroadHorseBodyWeight(std::uint32_t i) { return 370 + 2 * abroadHorseBodyWeightCode(i); }
+inline std::uint32_t abroadHorseBodyWeight(std::uint32_t i) { return weightKgOfCode(abroadHorseBodyWeightCode(i)); }
 
 inline std::uint32_t abroadHorseIdealWeightCode(std::uint32_t i) { return AbroadHorseRecord::IdealWeightCode::get(i); }
 inline void setAbroadHorseIdealWeightCode(std::uint32_t i, std::uint32_t v) { AbroadHorseRecord::IdealWeightCode::set(i, v); }
-inline std::uint32_t abroadHorseIdealBodyWeight(std::uint32_t i) { return 370 + 2 * abroadHorseIdealWeightCode(i); }
+inline std::uint32_t abroadHorseIdealBodyWeight(std::uint32_t i) {
+    return weightKgOfCode(abroadHorseIdealWeightCode(i));
+}
 
 inline std::uint32_t abroadHorseCondition(std::uint32_t i) { return AbroadHorseRecord::Condition::get(i); }
 inline void setAbroadHorseCondition(std::uint32_t i, std::uint32_t v) { AbroadHorseRecord::Condition::set(i, v); }

@@ -19,6 +19,12 @@ inline constexpr std::uint32_t kFirstAbroadHorseId = 2400;
 inline constexpr std::uint32_t kFirstOceaniaHorseId = 3700;
 inline constexpr std::uint32_t kFirstPublicHorseId = 3704;
 
+// A horse's body weight and ideal weight are kept as codes of 2 kg steps from 370 kg.
+constexpr std::uint32_t weightKgOfCode(std::uint32_t code) { return 370 + 2 * code; }
+// Computed without sign: a weight below 370 kg gives a code out of every column's range, which
+// the column refuses.
+constexpr std::uint32_t weightCodeOfKg(std::uint32_t kg) { return (kg - 370) / 2; }
+
 constexpr bool isAbroadHorseId(std::uint32_t id) {
     return idBits(id) >= kFirstAbroadHorseId && idBits(id) < kFirstOceaniaHorseId;
 }

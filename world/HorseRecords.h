@@ -74,7 +74,7 @@ using P = PublicHorseRecord;
 template <std::uint32_t V>
 using Fixed = FixedAnswer<V>;
 
-inline std::uint32_t mainBodyWeight(std::uint32_t i) { return 370 + 2 * R::BodyWeightCode::get(i); }
+inline std::uint32_t mainBodyWeight(std::uint32_t i) { return weightKgOfCode(R::BodyWeightCode::get(i)); }
 inline std::uint32_t mainClassEarnings(std::uint32_t i) { return R::ClassEarningsStored::get(i) * 10; }
 inline std::uint32_t mainPrizeMoney(std::uint32_t i) { return R::PrizeMoneyStored::get(i) * 10; }
 inline std::uint32_t mainBestGrade(std::uint32_t i) {
@@ -244,14 +244,20 @@ inline std::uint32_t subtractHorseBodyWeightCode(std::uint32_t id, std::uint32_t
 // 370 + 2 * code kg; an Oceania horse's is drawn around its ideal weight at every call.
 inline std::uint32_t horseBodyWeight(std::uint32_t id) { return horse_columns::BodyWeight::get(id); }
 // Code (kg - 370) / 2 computed without sign: below 370 or above 601 kg is refused.
-inline void setHorseBodyWeight(std::uint32_t id, std::uint32_t kg) { setHorseBodyWeightCode(id, (kg - 370) / 2); }
-inline std::uint32_t gainHorseBodyWeight(std::uint32_t id, std::uint32_t kg) { return 370 + 2 * addHorseBodyWeightCode(id, kg / 2); }
-inline std::uint32_t loseHorseBodyWeight(std::uint32_t id, std::uint32_t kg) { return 370 + 2 * subtractHorseBodyWeightCode(id, kg / 2); }
+inline void setHorseBodyWeight(std::uint32_t id, std::uint32_t kg) { setHorseBodyWeightCode(id, weightCodeOfKg(kg)); }
+inline std::uint32_t gainHorseBodyWeight(std::uint32_t id, std::uint32_t kg) {
+    return weightKgOfCode(addHorseBodyWeightCode(id, kg / 2));
+}
+inline std::uint32_t loseHorseBodyWeight(std::uint32_t id, std::uint32_t kg) {
+    return weightKgOfCode(subtractHorseBodyWeightCode(id, kg / 2));
+}
 
 inline std::uint32_t horseIdealWeightCode(std::uint32_t id) { return horse_columns::IdealWeightCode::get(id); }
 inline void setHorseIdealWeightCode(std::uint32_t id, std::uint32_t v) { horse_columns::IdealWeightCode::set(id, v); }
-inline std::uint32_t horseIdealBodyWeight(std::uint32_t id) { return 370 + 2 * horseIdealWeightCode(id); }
-inline void setHorseIdealBodyWeight(std::uint32_t id, std::uint32_t kg) { setHorseIdealWeightCode(id, (kg - 370) / 2); }
+inline std::uint32_t horseIdealBodyWeight(std::uint32_t id) { return weightKgOfCode(horseIdealWeightCode(id)); }
+inline void setHorseIdealBodyWeight(std::uint32_t id, std::uint32_t kg) {
+    setHorseIdealWeightCode(id, weightCodeOfKg(kg));
+}
 
 // 0 thin (weight + 10 < ideal), 2 heavy (ideal + 10 < weight), else 1.
 std::uint32_t weightState(std::uint32_t weight, std::uint32_t ideal);

@@ -7,6 +7,7 @@
 
 #include "engine/BitFields.h"
 #include "engine/GlobalBlocks.h"
+#include "world/HorseId.h"
 #include "world/IdTests.h"
 #include "world/RecordTable.h"
 
@@ -40,7 +41,9 @@ void setOceaniaHorseNameId(std::uint32_t i, std::uint32_t part, std::uint32_t na
 
 inline std::uint32_t oceaniaHorseIdealWeightCode(std::uint32_t i) { return OceaniaHorseRecord::IdealWeightCode::get(i); }
 inline void setOceaniaHorseIdealWeightCode(std::uint32_t i, std::uint32_t v) { OceaniaHorseRecord::IdealWeightCode::set(i, v); }
-inline std::uint32_t oceaniaHorseIdealBodyWeight(std::uint32_t i) { return 370 + 2 * oceaniaHorseIdealWeightCode(i); }
+inline std::uint32_t oceaniaHorseIdealBodyWeight(std::uint32_t i) {
+    return weightKgOfCode(oceaniaHorseIdealWeightCode(i));
+}
 
 inline std::uint32_t oceaniaHorseSex(std::uint32_t i) { return OceaniaHorseRecord::Sex::get(i); }
 inline void setOceaniaHorseSex(std::uint32_t i, std::uint32_t v) { OceaniaHorseRecord::Sex::set(i, v); }

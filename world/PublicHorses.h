@@ -6,6 +6,7 @@
 
 #include "engine/BitFields.h"
 #include "engine/GlobalBlocks.h"
+#include "world/HorseId.h"
 #include "world/IdTests.h"
 #include "world/RecordTable.h"
 
@@ -41,9 +42,13 @@ void setPublicHorseNameId(std::uint32_t i, std::uint32_t part, std::uint32_t nam
 
 inline std::uint32_t publicHorseIdealWeightCode(std::uint32_t i) { return PublicHorseRecord::IdealWeightCode::get(i); }
 inline void setPublicHorseIdealWeightCode(std::uint32_t i, std::uint32_t v) { PublicHorseRecord::IdealWeightCode::set(i, v); }
-inline std::uint32_t publicHorseIdealBodyWeight(std::uint32_t i) { return 370 + 2 * publicHorseIdealWeightCode(i); }
+inline std::uint32_t publicHorseIdealBodyWeight(std::uint32_t i) {
+    return weightKgOfCode(publicHorseIdealWeightCode(i));
+}
 // Code (kg - 370) / 2 computed without sign, so a weight below 370 is refused.
-inline void setPublicHorseIdealBodyWeight(std::uint32_t i, std::uint32_t kg) { setPublicHorseIdealWeightCode(i, (kg - 370) / 2); }
+inline void setPublicHorseIdealBodyWeight(std::uint32_t i, std::uint32_t kg) {
+    setPublicHorseIdealWeightCode(i, weightCodeOfKg(kg));
+}
 
 inline std::uint32_t publicHorseCondition(std::uint32_t i) { return PublicHorseRecord::Condition::get(i); }
 inline void setPublicHorseCondition(std::uint32_t i, std::uint32_t v) { PublicHorseRecord::Condition::set(i, v); }
@@ -55,8 +60,10 @@ const char* publicHorseRegionName(std::uint32_t i);
 
 inline std::uint32_t publicHorseBodyWeightCode(std::uint32_t i) { return PublicHorseRecord::BodyWeightCode::get(i); }
 inline void setPublicHorseBodyWeightCode(std::uint32_t i, std::uint32_t v) { PublicHorseRecord::BodyWeightCode::set(i, v); }
-inline std::uint32_t publicHorseBodyWeight(std::uint32_t i) { return 370 + 2 * publicHorseBodyWeightCode(i); }
-inline void setPublicHorseBodyWeight(std::uint32_t i, std::uint32_t kg) { setPublicHorseBodyWeightCode(i, (kg - 370) / 2); }
+inline std::uint32_t publicHorseBodyWeight(std::uint32_t i) { return weightKgOfCode(publicHorseBodyWeightCode(i)); }
+inline void setPublicHorseBodyWeight(std::uint32_t i, std::uint32_t kg) {
+    setPublicHorseBodyWeightCode(i, weightCodeOfKg(kg));
+}
 
 inline std::uint32_t publicHorseSex(std::uint32_t i) { return PublicHorseRecord::Sex::get(i); }
 inline void setPublicHorseSex(std::uint32_t i, std::uint32_t v) { PublicHorseRecord::Sex::set(i, v); }

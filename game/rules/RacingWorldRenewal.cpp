@@ -164,7 +164,7 @@ void renewOceaniaHorse(std::uint32_t horse, const OceaniaRenewal& renewal, std::
     drawMarkings(horse);
     setHorseBloodLine(horse, randomStallionLine(renewal.stallions));
     setHorseCarriesWeightWell(horse, chancePercent(70) != 0 ? 1 : 0);
-    setOceaniaHorseIdealWeightCode(i, (randomIdealWeight() - 370) / 2);
+    setOceaniaHorseIdealWeightCode(i, weightCodeOfKg(randomIdealWeight()));
     clearOceaniaHorseNextRace(i);
     if (region != kAustraliaRegion && region != kNewZealandRegion) {
         region = chancePercent(50) != 0 ? kAustraliaRegion : kNewZealandRegion;
