@@ -284,6 +284,8 @@ void vouchForPixels(const std::uint16_t* buffer, const void* owner, UnpresentedP
 void settlePixels(const std::uint16_t* buffer) {
     if (buffer == nullptr) return;
     for (WindowSystem* system : liveWindowSystems()) {
+        // A back end that copies every present (the real window) has nothing to settle.
+        if (!system->presentsByReference()) continue;
         for (auto& [handle, w] : system->windows_) {
             if (w->refPixels == buffer) system->settleReferences(*w);
         }
