@@ -210,11 +210,41 @@ bool isCountedEntry(std::uint32_t jockey, std::uint32_t area) {
     return isQuotaJockey(jockey) && isJockeyRetired(jockey) == 0 && !(area == 2 && !thisWeekVenues.localOpen);
 }
 
-// A pool of assignFreeJockeys.
+// A pool of assignFreeJockeys, with the two orders in which a runner's search meets its
+// jockeys: by half the style skill, highest first, and by rides this year, fewest first, equal
+// ones in the pool's order (each a list of places in the pool, made the first time a runner of
+// the week asks for it). A runner takes the first jockey free for its race in one of these
+// orders, as a walk of every free jockey of the pool would find him, without testing every
+// jockey of the pool for each of the week's free runners.
 struct JockeyPool {
+    static constexpr std::uint16_t kNotInPool = 0xFFFF;
     std::uint32_t count = 0;
     std::array<std::uint16_t, kBookedJockeys + 2> ids{};
-    void add(std::uint32_t jockey) { ids[count++] = static_cast<std::uint16_t>(jockey); }
+    std::array<std::uint16_t, kBookedJockeys> placeOf = [] {
+        std::array<std::uint16_t, kBookedJockeys> places{};
+        places.fill(kNotInPool);
+        return places;
+    }();
+    std::array<std::uint16_t, kBookedJockeys + 2> bySkill{};
+    std::array<std::uint16_t, kBookedJockeys + 2> byRides{};
+    bool skillOrdered = false;
+    bool ridesOrdered = false;
+
+    void add(std::uint32_t jockey) {
+        if (placeOf[jockey] == kNotInPool) placeOf[jockey] = static_cast<std::uint16_t>(count);
+        ids[count++] = static_cast<std::uint16_t>(jockey);
+    }
+    // The places in the pool ordered by the key of each place's jockey, the largest first (or
+    // the smallest), equal keys in the pool's order.
+    template <class Key>
+    void order(std::array<std::uint16_t, kBookedJockeys + 2>& places, bool largestFirst, Key key) const {
+        for (std::uint32_t i = 0; i < count; ++i) places[i] = static_cast<std::uint16_t>(i);
+        std::stable_sort(places.begin(), places.begin() + count, [&](std::uint16_t a, std::uint16_t b) {
+            const std::uint32_t ka = key(ids[a]);
+            const std::uint32_t kb = key(ids[b]);
+            return largestFirst ? ka > kb : ka < kb;
+        });
+    }
 };
 
 void lose(WeeklyRunners& runners, std::uint32_t index, std::uint8_t code, std::uint32_t jockey, LostJockeys& lost,
@@ -506,6 +536,17 @@ void assignFreeJockeys(BookingTable& table, WeeklyRunners& runners, const FreeLi
         return ridesThisYear[jockey];
     };
 
+    const auto ordered = [&](JockeyPool& pool, bool byRides) -> const std::array<std::uint16_t, kBookedJockeys + 2>& {
+        if (byRides) {
+            if (!pool.ridesOrdered) pool.order(pool.byRides, false, ridesOf);
+            pool.ridesOrdered = true;
+            return pool.byRides;
+        }
+        if (!pool.skillOrdered) pool.order(pool.bySkill, true, [&](std::uint32_t j) { return skills[j] / 2u; });
+        pool.skillOrdered = true;
+        return pool.bySkill;
+    };
+
     std::array<std::uint16_t, kBookedJockeys + 2> candidates{};
     for (std::uint32_t f = 0; f < freeList.count; ++f) {
         const std::uint32_t horse = freeList.horses[f];
@@ -517,7 +558,7 @@ void assignFreeJockeys(BookingTable& table, WeeklyRunners& runners, const FreeLi
         const std::uint32_t area = free.area;
         const bool dayless = area >= 3;
         const bool weak = horseAbility(horse) <= kVenueWeakAbility;
-        const JockeyPool* pool = &europe;
+        JockeyPool* pool = &europe;
         std::uint32_t poolCount = europe.count;
         if (isMainHorseId(horse)) {
             pool = &home;
@@ -529,36 +570,55 @@ void assignFreeJockeys(BookingTable& table, WeeklyRunners& runners, const FreeLi
             pool = &usa;
             poolCount = usa.count;
         }
-        std::uint32_t n = 0;
-        for (std::uint32_t i = 0; i < poolCount; ++i) {
-            if (free.isFree(table[pool->ids[i]])) candidates[n++] = pool->ids[i];
-        }
-        if (n == 0) continue;
-        // What a stable sort of the candidates would put first: the first of the highest
-        // score, or the fewest rides this year, of whom one is drawn in the candidates' order.
+        // The jockey a stable sort of the free jockeys (in the pool's order) would put first:
+        // the first of the highest score, or the fewest rides this year, of whom one is drawn
+        // in the pool's order.
         std::uint32_t jockey = kNoJockey;
+        const auto isCandidate = [&](std::uint32_t place) {
+            return place < poolCount && free.isFree(table[pool->ids[place]]);
+        };
         if (!weak || dayless) {
-            // A local-track horse has no trainer of the table.
+            // A local-track horse has no trainer of the table. The trainer's own jockeys score
+            // more than their skill; any other jockey scores by his skill alone, so the first
+            // free one in the order of skill scores highest among them.
             const TrainersJockeyScore scoreOf(isPublicHorseId(horse) ? kNoTrainer : horseTrainer(horse));
             std::uint32_t best = 0;
-            for (std::uint32_t i = 0; i < n; ++i) {
-                const std::uint32_t score = scoreOf.withSkill(candidates[i], skills[candidates[i]]);
-                if (i == 0 || score > best) {
+            std::uint32_t bestPlace = JockeyPool::kNotInPool;
+            const auto consider = [&](std::uint32_t place) {
+                const std::uint32_t candidate = pool->ids[place];
+                const std::uint32_t score = scoreOf.withSkill(candidate, skills[candidate]);
+                if (bestPlace == JockeyPool::kNotInPool || score > best || (score == best && place < bestPlace)) {
                     best = score;
-                    jockey = candidates[i];
+                    bestPlace = place;
                 }
+            };
+            for (const std::uint32_t own : scoreOf.ownJockeys()) {
+                if (own >= kBookedJockeys) continue;
+                const std::uint32_t place = pool->placeOf[own];
+                if (place != JockeyPool::kNotInPool && isCandidate(place)) consider(place);
             }
+            const auto& bySkill = ordered(*pool, false);
+            for (std::uint32_t i = 0; i < pool->count; ++i) {
+                const std::uint32_t place = bySkill[i];
+                if (scoreOf.withSkill(pool->ids[place], 0) != 0 || !isCandidate(place)) continue;
+                consider(place);
+                break;
+            }
+            if (bestPlace == JockeyPool::kNotInPool) continue;
+            jockey = pool->ids[bestPlace];
         } else {
-            std::uint32_t fewest = 0;
+            const auto& byRides = ordered(*pool, true);
             std::uint32_t least = 0;
-            for (std::uint32_t i = 0; i < n; ++i) {
-                const std::uint32_t rides = ridesOf(candidates[i]);
-                if (i == 0 || rides < fewest) {
-                    fewest = rides;
-                    least = 0;
-                }
-                if (rides == fewest) candidates[least++] = candidates[i];
+            std::uint32_t fewest = 0;
+            for (std::uint32_t i = 0; i < pool->count; ++i) {
+                const std::uint32_t place = byRides[i];
+                const std::uint32_t rides = ridesOf(pool->ids[place]);
+                if (least > 0 && rides != fewest) break;
+                if (!isCandidate(place)) continue;
+                fewest = rides;
+                candidates[least++] = pool->ids[place];
             }
+            if (least == 0) continue;
             jockey = candidates[randomBelow(least)];
         }
         table[jockey].bytes[free.dayByte] = static_cast<std::uint8_t>(area);

@@ -135,6 +135,9 @@ public:
     std::uint32_t operator()(std::uint32_t jockey) const;
     // With the jockey's style skill average already read.
     std::uint32_t withSkill(std::uint32_t jockey, std::uint32_t styleSkillAverage) const;
+    // The jockeys who score more than their skill: the two regulars and the stable jockey
+    // (240 for none, or for every one of a trainer id out of range).
+    std::array<std::uint32_t, 3> ownJockeys() const { return {regular0_, regular1_, stable_}; }
 
 private:
     bool valid_;

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -545,6 +546,142 @@ TEST_F(JockeyVenuesTest, TheTrainersScoreOfAFreeJockey) {
         EXPECT_EQ(trainersJockeyScore(c.trainer, c.jockey), c.score);
         EXPECT_EQ(TrainersJockeyScore(c.trainer)(c.jockey), c.score);
     }
+}
+
+// The free jockeys as a plain walk finds them: for each runner of the free list every jockey of
+// its pool is tested in the pool's order, and the first of the highest score is taken, or for a
+// weak horse at a home race one drawn among those of the fewest rides.
+void assignFreeJockeysByWalkingThePools(BookingTable& table, WeeklyRunners& runners, const FreeList& freeList) {
+    constexpr std::uint32_t kWeakAbility = 40;
+    std::vector<std::uint32_t> home;
+    std::vector<std::uint32_t> usa;
+    std::vector<std::uint32_t> europe;
+    std::vector<std::uint32_t> local;
+    std::vector<std::uint32_t> presentForeign;
+    for (std::uint32_t jockey = 0; jockey < kBookedJockeys; ++jockey) {
+        if (isJockeyRetired(jockey) != 0) continue;
+        const std::uint32_t area = areaOfRegion(jockeyRegion(jockey));
+        if (area <= 1) home.push_back(jockey);
+        if (area == 3) usa.push_back(jockey);
+        if (area == 4) europe.push_back(jockey);
+        if (area == 5) local.push_back(jockey);
+        if (isForeignJockeyInJapan(jockey)) presentForeign.push_back(jockey);
+    }
+    const std::size_t homeOnly = home.size();
+    home.insert(home.end(), presentForeign.begin(), presentForeign.end());
+    for (std::uint32_t f = 0; f < freeList.count; ++f) {
+        const std::uint32_t horse = freeList.horses[f];
+        const std::uint32_t slot = raceSlotThisWeek(static_cast<RaceKey>(horseNextRace(horse)));
+        if (!isRaceGroupIndex(slot)) continue;
+        const SlotBookingTest free(slot);
+        const bool dayless = free.area >= 3;
+        const bool weak = horseAbility(horse) <= kWeakAbility;
+        std::vector<std::uint32_t> pool = europe;
+        if (isMainHorseId(horse)) {
+            pool.assign(home.begin(), home.begin() + static_cast<std::ptrdiff_t>(dayless || weak ? homeOnly : home.size()));
+        } else if (isPublicHorseId(horse)) {
+            pool = local;
+        } else if (isAbroadHorseId(horse) && horseRegion(horse) == 2) {
+            pool = usa;
+        }
+        std::vector<std::uint32_t> candidates;
+        for (const std::uint32_t jockey : pool) {
+            if (free.isFree(table[jockey])) candidates.push_back(jockey);
+        }
+        if (candidates.empty()) continue;
+        std::uint32_t jockey = candidates[0];
+        if (!weak || dayless) {
+            const TrainersJockeyScore score(isPublicHorseId(horse) ? kNoTrainer : horseTrainer(horse));
+            for (const std::uint32_t candidate : candidates) {
+                if (score(candidate) > score(jockey)) jockey = candidate;
+            }
+        } else {
+            std::uint32_t fewest = jockeyRidesThisYear(candidates[0]);
+            for (const std::uint32_t candidate : candidates) fewest = std::min(fewest, jockeyRidesThisYear(candidate));
+            std::vector<std::uint32_t> least;
+            for (const std::uint32_t candidate : candidates) {
+                if (jockeyRidesThisYear(candidate) == fewest) least.push_back(candidate);
+            }
+            jockey = least[randomBelow(static_cast<std::uint32_t>(least.size()))];
+        }
+        table[jockey].bytes[free.dayByte] = static_cast<std::uint8_t>(free.area);
+        table[jockey].bytes[free.raceByte] = 0;
+        for (std::uint32_t i = runners.slotBegin(slot); i < runners.slotEnd(slot); ++i) {
+            if (runners.horses[i] == horse) {
+                runners.jockeys[i] = static_cast<std::uint16_t>(jockey);
+                break;
+            }
+        }
+    }
+}
+
+// Worlds of random regions, skills, rides, trainers' jockeys and bookings, in which skills and
+// rides tie often and a booking made for one runner takes the jockey from the next: every runner
+// of every kind (home horses strong and weak, local-track horses, American and European horses)
+// gets the jockey the walk of its whole pool gives it, with the same draws.
+TEST_F(JockeyVenuesTest, FreeJockeysAreThoseAWalkOfTheWholePoolFinds) {
+    makeTrainer(8, 2, 0, 3);
+    makeTrainer(9, 4, 0, 3);
+    const RaceKey races[] = {raceThisWeek(100, 0, 0, 3), raceThisWeek(101, 1, 1, 4), raceThisWeek(102, 2, 0, 2),
+                             raceThisWeek(103, 0, 1, 5), raceThisWeek(700, 3, 0, 0), raceThisWeek(701, 4, 0, 1)};
+    constexpr std::uint32_t kExtraRegions[] = {2, 3, 4, 5, 6, 8, 9};
+    std::mt19937 world(58);
+    const auto below = [&](std::uint32_t n) { return static_cast<std::uint32_t>(world() % n); };
+    std::uint32_t given = 0;
+    for (std::uint32_t round = 1; round <= 40; ++round) {
+        SCOPED_TRACE(round);
+        for (std::uint32_t j = 0; j < kBookedJockeys; ++j) {
+            const std::uint32_t skill = 40 + 2 * below(5) + below(2);
+            if (isMainJockeyId(j)) {
+                makeJockey(j, below(2), skill);
+                setJockeyRetired(j, below(8) == 0 ? 1 : 0);
+            } else {
+                makeExtraJockey(j, kExtraRegions[below(7)], below(3) == 0);
+                setJockeyFrontSkill(j, skill);
+                setJockeyMiddleSkill(j, skill);
+                setJockeyRearSkill(j, skill);
+            }
+            if (isMainJockeyId(j)) rides(j, below(4));
+            for (std::uint32_t b = 0; b < 3; ++b) lists_->table[j].bytes[b] = static_cast<std::uint8_t>(below(8));
+            for (std::uint32_t b = 3; b < 31; ++b) lists_->table[j].bytes[b] = below(4) == 0 ? 0 : kFreeBooking;
+        }
+        for (std::uint32_t t = 0; t < 10; ++t) {
+            const auto someone = [&] { return below(3) == 0 ? kNoJockey : below(kBookedJockeys); };
+            setTrainerRegularJockey(t, 0, someone());
+            setTrainerRegularJockey(t, 1, someone());
+            setTrainerStableJockey(t, someone());
+        }
+        for (std::uint32_t h = 0; h < 60; ++h) enter(h, races[below(6)], below(8), 30 + below(30));
+        for (std::uint32_t i = 0; i < 12; ++i) {
+            const std::uint32_t horse = kFirstAbroadHorseId + i;
+            makeHorse(horse, 5, 8 + i % 2, 30 + below(50));
+            setHorseNextRace(horse, races[4 + below(2)], 1);
+        }
+        for (std::uint32_t i = 0; i < 8; ++i) {
+            const std::uint32_t horse = kFirstPublicHorseId + i;
+            makeHorse(horse, 5, 0, 30 + below(50));
+            setPublicHorseRegion(i, 8 + below(2));
+            setHorseNextRace(horse, races[below(4)], 1);
+        }
+        collect();
+        lists_->freeList.count = 0;
+        for (std::uint32_t i = 0; i < lists_->runners.count; ++i) {
+            if (below(4) != 0) lists_->freeList.add(lists_->runners.horses[i]);
+        }
+        auto walked = std::make_unique<AllocationLists>(*lists_);
+        setRandomSeed(round);
+        assignFreeJockeys(lists_->table, lists_->runners, lists_->freeList);
+        const std::uint32_t seed = randomSeed();
+        setRandomSeed(round);
+        assignFreeJockeysByWalkingThePools(walked->table, walked->runners, walked->freeList);
+        EXPECT_EQ(randomSeed(), seed);
+        for (std::uint32_t i = 0; i < lists_->runners.count; ++i) {
+            EXPECT_EQ(lists_->runners.jockeys[i], walked->runners.jockeys[i]) << "horse " << lists_->runners.horses[i];
+            if (lists_->runners.jockeys[i] != kNoJockey) ++given;
+        }
+        for (std::uint32_t j = 0; j < kBookedJockeys; ++j) EXPECT_EQ(lists_->table[j].bytes, walked->table[j].bytes) << j;
+    }
+    EXPECT_GT(given, 1000u);
 }
 
 TEST_F(JockeyVenuesTest, AFreeBookingByteBecomesSixInTheJockeyRecord) {
