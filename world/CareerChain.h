@@ -24,11 +24,14 @@ struct CareerResult {
     std::uint32_t yearsAgo;
 };
 
-// Offers the results of the horse's chain, newest first, while visit answers true; the walk
-// ends at the first key that is not a career key (with toNone: at the none key only).
-// Returns the number of results offered.
+// Offers the keys of the horse's chain, newest first, with how many seasons ago each race was
+// run and a call that gives the horse's place in it (0 the winner, 16 not found), while visit
+// answers true; the walk ends at the first key that is not a career key (with toNone: at the
+// none key only). A place is looked up in its race's result only when the visit asks for it or
+// the walk goes on past it: a visit that reads the keys alone and stops leaves the result of
+// its last race unread. Returns the number of results offered.
 template <class Visit>
-std::uint32_t walkCareerChain(std::uint32_t horse, bool toNone, Visit&& visit) {
+std::uint32_t walkCareerKeys(std::uint32_t horse, bool toNone, Visit&& visit) {
     RaceKey key = static_cast<RaceKey>(horseLatestResult(horse));
     const std::uint32_t age = horseAge(horse);
     std::uint32_t offered = 0;
@@ -37,12 +40,25 @@ std::uint32_t walkCareerChain(std::uint32_t horse, bool toNone, Visit&& visit) {
         const std::uint32_t year = raceKeyYear(key);
         if (year > age || age - year >= kHistorySeasons) break;
         const std::uint32_t yearsAgo = age - year;
-        const std::uint32_t place = resultPlaceOf(key, horse, yearsAgo);
+        constexpr std::uint32_t kUnread = 0xFFFFFFFFu;
+        std::uint32_t place = kUnread;
+        const auto placeOf = [&] {
+            if (place == kUnread) place = resultPlaceOf(key, horse, yearsAgo);
+            return place;
+        };
         ++offered;
-        if (!visit(CareerResult{key, place, yearsAgo})) break;
-        key = static_cast<RaceKey>(resultPreviousRaceAt(key, place, yearsAgo));
+        if (!visit(key, yearsAgo, placeOf)) break;
+        key = static_cast<RaceKey>(resultPreviousRaceAt(key, placeOf(), yearsAgo));
     }
     return offered;
+}
+
+// The same walk offering each result whole (key, place and seasons ago).
+template <class Visit>
+std::uint32_t walkCareerChain(std::uint32_t horse, bool toNone, Visit&& visit) {
+    return walkCareerKeys(horse, toNone, [&](RaceKey key, std::uint32_t yearsAgo, const auto& placeOf) {
+        return visit(CareerResult{key, placeOf(), yearsAgo});
+    });
 }
 
 }  // namespace qv

@@ -290,6 +290,9 @@ std::uint32_t shouldDropRegularJockey(std::uint32_t horse, std::uint32_t regular
         } else if (!regularMet) {
             ++otherRides;
         }
+        // Once the regular was met after fewer than three other riders, the answer is to keep
+        // him whatever the older races hold.
+        if (regularMet && otherRides < 3) return false;
         return !keep;
     });
     if (keep) return 0;
@@ -332,8 +335,9 @@ std::uint32_t ranLastWeekToo(std::uint32_t horse) {
     RaceKey latest = kNoRaceKey;
     RaceKey previous = kNoRaceKey;
     std::uint32_t seen = 0;
-    walkCareerChain(horse, false, [&](const CareerResult& r) {
-        (seen == 0 ? latest : previous) = r.key;
+    // The keys of the two latest races; where the horse finished the earlier one is not read.
+    walkCareerKeys(horse, false, [&](RaceKey key, std::uint32_t, const auto&) {
+        (seen == 0 ? latest : previous) = key;
         return ++seen < 2;
     });
     if (seen < 2) return 0;
