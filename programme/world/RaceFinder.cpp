@@ -23,6 +23,30 @@ constexpr std::uint32_t kOldestRacingAge = 7;
 constexpr std::uint32_t kHomeRaceNumbers = 7;
 constexpr std::uint32_t kOverseasRaceNumbers = 14;
 
+// The key a search is offering to its score function and the race it read for it (no race
+// while none is offered).
+struct OfferedKey {
+    RaceKey key = kNoRaceKey;
+    std::uint32_t race = kNoRace;
+};
+OfferedKey offered;
+
+// Notes the key and its race while the score function scores it, and what was noted before
+// again afterwards (a score function may search in turn).
+class OfferingKey {
+public:
+    OfferingKey(RaceKey key, std::uint32_t race) : before_(offered) {
+        assert(race == raceOfKey(key));
+        offered = {key, race};
+    }
+    ~OfferingKey() { offered = before_; }
+    OfferingKey(const OfferingKey&) = delete;
+    OfferingKey& operator=(const OfferingKey&) = delete;
+
+private:
+    OfferedKey before_;
+};
+
 // The state of one search: the answer so far and its score.
 struct Search {
     std::uint32_t horse;
@@ -32,13 +56,18 @@ struct Search {
     std::uint32_t best = 0;
     bool done = false;
 
-    // Offers one acceptable race; true when the search is over (first-match mode).
-    bool offer(RaceKey key) {
+    // Offers one acceptable race, the key's race; true when the search is over (first-match
+    // mode).
+    bool offer(RaceKey key, std::uint32_t race) {
         if (score == nullptr) {
             answer = key;
             return false;
         }
-        const std::uint32_t s = score(key, horse);
+        std::uint32_t s = 0;
+        {
+            const OfferingKey offering(key, race);
+            s = score(key, horse);
+        }
         if (s == 0) return false;
         if ((flags & kFindFirst) != 0) {
             answer = key;
@@ -359,7 +388,7 @@ void searchHomeWeek(Search& search, HomeHorse& home, std::uint32_t weekIndex, st
         assert(fit != 0 && ((search.flags & kFindOwnClass) == 0 || fit == 1));
 #endif
         // The year field is the key's low bits and the search stops before a year above 7.
-        if (search.offer(static_cast<RaceKey>(race.key | year))) return;
+        if (search.offer(static_cast<RaceKey>(race.key | year), race.race)) return;
     }
 }
 
@@ -386,7 +415,7 @@ void searchOverseasWeek(Search& search, std::uint32_t weekIndex, std::uint32_t y
         RaceKey key = first;
         setRaceKeyNumber(key, number);
         assert(key == makeRaceKey(month, week, 0, area, number, 0));
-        if (search.offer(static_cast<RaceKey>(key | year))) return;
+        if (search.offer(static_cast<RaceKey>(key | year), race)) return;
     }
 }
 
@@ -419,6 +448,14 @@ CalendarUnchanged::CalendarUnchanged() {
     }
 }
 CalendarUnchanged::~CalendarUnchanged() { --unchangedHolders; }
+
+std::uint32_t raceOfOfferedKey(RaceKey key) {
+    if (offered.race != kNoRace && key == offered.key) {
+        assert(offered.race == raceOfKey(key));
+        return offered.race;
+    }
+    return raceOfKey(key);
+}
 
 bool isNoFilliesRace(std::uint32_t race) { return raceFinderSkipsFillies(race) != 0; }
 bool isFemaleHorse(std::uint32_t horse) { return horseSex(horse) == 1; }

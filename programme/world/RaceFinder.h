@@ -51,6 +51,11 @@ public:
     CalendarUnchanged& operator=(const CalendarUnchanged&) = delete;
 };
 
+// The race of a key, as raceOfKey gives it; while a search offers the key to its score
+// function, the race the search read for it, instead of finding it in the calendar again (the
+// score functions of the planners look up the race of the key they are given).
+std::uint32_t raceOfOfferedKey(RaceKey key);
+
 // The race flag that keeps the finders from offering a race to a filly (an invalid id counts
 // as flagged).
 bool isNoFilliesRace(std::uint32_t race);

@@ -322,5 +322,40 @@ TEST_F(RaceFinderTest, TheOverseasFinderSearchesOneAreaToItsFirstGap) {
     EXPECT_EQ(findOverseasRaceForHorse(0, 1, 1, nullptr, kFindUsa), kNoRaceKey);  // a main-table horse
 }
 
+// The race a score function is told for the key it scores is the calendar's, at home and
+// overseas and around a search made inside the score; once no key is offered the race of any
+// key is the calendar's again, the last key offered included when the calendar has changed.
+std::vector<std::uint32_t> offeredRaces;
+std::uint32_t notingOfferedRace(RaceKey key, std::uint32_t horse) {
+    EXPECT_EQ(raceOfOfferedKey(key), raceOfKey(key));
+    if (horse == 0 && offeredRaces.size() == 1) {
+        findOverseasRaceForHorse(2400, 1, 1, notingOfferedRace, kFindUsa);
+        EXPECT_EQ(raceOfOfferedKey(key), raceOfKey(key)) << "after the search inside";
+    }
+    offeredRaces.push_back(raceOfOfferedKey(key));
+    return static_cast<std::uint32_t>(offeredRaces.size());  // the last race offered scores highest
+}
+
+TEST_F(RaceFinderTest, AScoreFunctionIsToldTheRaceOfTheKeyItScores) {
+    for (std::uint32_t id : {410u, 411u, 412u, 700u, 701u}) makeRace(id, kGradeOpen, 1600, 0, 2);
+    openRace(410, 0, 0, 1, 0, 6);
+    openRace(411, 1, 0, 1, 0, 3);
+    const RaceKey last = openRace(412, 0, 0, 1, 1, 0);
+    openRace(700, 3, 0, 1, 0, 0);
+    openRace(701, 3, 0, 1, 0, 1);
+    makeHorse(0, 4, 0);
+    makeHorse(2400, 4, 80);
+    offeredRaces.clear();
+    const RaceKey found = findRaceForHorse(0, 1, 1, notingOfferedRace, 0);
+    EXPECT_EQ(offeredRaces, (std::vector<std::uint32_t>{410, 700, 701, 411, 412}));
+    offeredRaces.clear();
+    findOverseasRaceForHorse(2400, 1, 1, notingOfferedRace, kFindUsa);
+    EXPECT_EQ(offeredRaces, (std::vector<std::uint32_t>{700, 701}));
+    ASSERT_EQ(raceKeyWithoutYear(found), last);
+    openRace(700, 0, 0, 1, 1, 0);
+    EXPECT_EQ(raceOfOfferedKey(found), 700u);
+    EXPECT_EQ(raceOfOfferedKey(kNoRaceKey), raceOfKey(kNoRaceKey));
+}
+
 }  // namespace
 }  // namespace qv::test
