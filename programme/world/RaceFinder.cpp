@@ -343,6 +343,78 @@ const WeekRaces& weekRaces(std::uint32_t weekIndex) {
     return week.races;
 }
 
+// The races of one overseas area in one week, in the order a search meets them (by number, to
+// the first empty one), each with what the overseas eligibility reads of it and a copy of its
+// record; and the area's positions of the week record they were read from. Kept and read
+// again as a home week is.
+constexpr std::uint32_t kOverseasSlotBytes = kOverseasRaceNumbers * 2;
+struct OverseasRace {
+    std::array<std::uint8_t, kRaceRecordSize> record;
+    RaceKey key;  // year field 0
+    std::uint16_t race;
+    std::uint8_t ageCondition;
+    std::uint8_t sexCondition;
+    bool skipsFillies;
+};
+struct KeptOverseasWeek {
+    bool read = false;
+    std::uint32_t checkedIn = 0;
+    std::array<std::uint8_t, kOverseasSlotBytes> slots;
+    std::uint32_t count = 0;
+    std::array<OverseasRace, kOverseasRaceNumbers> races;
+};
+
+const std::uint8_t* overseasSlots(std::uint32_t weekIndex, std::uint32_t area) {
+    return openWeekRecord(weekIndex) + weekRecordSlot(area, 0, 0) * 2;
+}
+
+void readOverseasWeek(std::uint32_t weekIndex, std::uint32_t area, KeptOverseasWeek& kept) {
+    const std::uint8_t* slots = overseasSlots(weekIndex, area);
+    std::memcpy(kept.slots.data(), slots, kOverseasSlotBytes);
+    const RaceRecordView races;
+    kept.count = 0;
+    for (std::uint32_t number = 0; number < kOverseasRaceNumbers; ++number) {
+        const std::uint32_t race = loadLittle<std::uint16_t>(slots + number * 2);
+        // The races of an overseas week stand at its first numbers.
+        if (!isValidRaceId(race)) break;
+        OverseasRace& entry = kept.races[kept.count++];
+        std::memcpy(entry.record.data(), races.record(race), kRaceRecordSize);
+        entry.key = makeRaceKey(weekIndex / 4, weekIndex % 4, 0, area, number, 0);
+        entry.race = static_cast<std::uint16_t>(race);
+        const std::uint8_t* facts = entry.record.data();
+        entry.ageCondition = static_cast<std::uint8_t>(race_fields::AgeCondition::get(facts));
+        entry.sexCondition = static_cast<std::uint8_t>(race_fields::SexCondition::get(facts));
+        entry.skipsFillies = race_fields::FinderSkipsFillies::get(facts) != 0;
+    }
+    kept.read = true;
+}
+
+bool isAsRead(const KeptOverseasWeek& kept, std::uint32_t weekIndex, std::uint32_t area) {
+    if (!kept.read) return false;
+    if (std::memcmp(overseasSlots(weekIndex, area), kept.slots.data(), kOverseasSlotBytes) != 0) return false;
+    const RaceRecordView races;
+    for (std::uint32_t i = 0; i < kept.count; ++i) {
+        const OverseasRace& race = kept.races[i];
+        if (std::memcmp(races.record(race.race), race.record.data(), kRaceRecordSize) != 0) return false;
+    }
+    return true;
+}
+
+std::array<std::array<KeptOverseasWeek, 2>, kWeeksPerYear> keptOverseasWeeks;
+
+// The races of an overseas area (3 or 4) in a week (an index below 48), read again only when
+// the calendar has changed since they were read.
+const KeptOverseasWeek& overseasWeek(std::uint32_t weekIndex, std::uint32_t area) {
+    KeptOverseasWeek& week = keptOverseasWeeks[weekIndex][area - 3];
+    if (unchangedHolders != 0 && week.checkedIn == unchangedRun) {
+        assert(isAsRead(week, weekIndex, area));
+        return week;
+    }
+    if (!isAsRead(week, weekIndex, area)) readOverseasWeek(weekIndex, area, week);
+    week.checkedIn = unchangedHolders != 0 ? unchangedRun : 0;
+    return week;
+}
+
 // The races of the week the horse may enter (raceEligibility), and of those the races of its
 // own class (a fit of 1), as bits of the week's races.
 struct EligibleRaces {
@@ -394,28 +466,15 @@ void searchHomeWeek(Search& search, HomeHorse& home, std::uint32_t weekIndex, st
 
 void searchOverseasWeek(Search& search, std::uint32_t weekIndex, std::uint32_t year) {
     const std::uint32_t area = (search.flags & kFindUsa) != 0 ? 3 : 4;
-    const std::uint32_t month = weekIndex / 4;
-    const std::uint32_t week = weekIndex % 4;
     const std::uint32_t sex = horseSex(search.horse);
     const bool filly = sex == 1;
-    const RaceRecordView races;
-    const std::uint8_t* record = openWeekRecord(weekIndex);
-    const RaceKey first = makeRaceKey(month, week, 0, area, 0, 0);
-    for (std::uint32_t number = 0; number < kOverseasRaceNumbers; ++number) {
-        const std::uint32_t race = loadLittle<std::uint16_t>(record + weekRecordSlot(area, 0, number) * 2);
-        // The races of an overseas week stand at its first numbers.
-        if (!isValidRaceId(race)) return;
-        // overseasEligibility, each fact read from the race's record once.
-        const std::uint8_t* facts = races.record(race);
-        if (!ageFitsCondition(race_fields::AgeCondition::get(facts), year) ||
-            !sexFitsCondition(race_fields::SexCondition::get(facts), sex)) {
-            continue;
-        }
-        if (filly && race_fields::FinderSkipsFillies::get(facts) != 0) continue;
-        RaceKey key = first;
-        setRaceKeyNumber(key, number);
-        assert(key == makeRaceKey(month, week, 0, area, number, 0));
-        if (search.offer(static_cast<RaceKey>(key | year), race)) return;
+    const KeptOverseasWeek& week = overseasWeek(weekIndex, area);
+    for (std::uint32_t i = 0; i < week.count; ++i) {
+        // overseasEligibility.
+        const OverseasRace& race = week.races[i];
+        if (!ageFitsCondition(race.ageCondition, year) || !sexFitsCondition(race.sexCondition, sex)) continue;
+        if (filly && race.skipsFillies) continue;
+        if (search.offer(static_cast<RaceKey>(race.key | year), race.race)) return;
     }
 }
 
@@ -445,6 +504,9 @@ CalendarUnchanged::CalendarUnchanged() {
     if (unchangedHolders++ == 0 && ++unchangedRun == 0) {
         unchangedRun = 1;
         for (KeptWeek& week : keptWeeks) week.checkedIn = 0;
+        for (auto& areas : keptOverseasWeeks) {
+            for (KeptOverseasWeek& week : areas) week.checkedIn = 0;
+        }
     }
 }
 CalendarUnchanged::~CalendarUnchanged() { --unchangedHolders; }

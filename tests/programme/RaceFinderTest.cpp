@@ -322,6 +322,51 @@ TEST_F(RaceFinderTest, TheOverseasFinderSearchesOneAreaToItsFirstGap) {
     EXPECT_EQ(findOverseasRaceForHorse(0, 1, 1, nullptr, kFindUsa), kNoRaceKey);  // a main-table horse
 }
 
+// An overseas week is read again whenever the calendar changed since it was read (its
+// positions, a race's terms), and within a run of searches over an unchanged calendar taken as
+// it was read: a horse finds what a search outside the run finds, a colt and a filly each.
+TEST_F(RaceFinderTest, AnOverseasSearchSeesEveryChangeOfTheCalendar) {
+    for (std::uint32_t id : {700u, 701u, 702u}) makeRace(id, kGradeG1, 2000, 0, 2);
+    openRace(700, 3, 0, 1, 0, 0);
+    openRace(701, 3, 0, 1, 0, 1);
+    makeHorse(2400, 4, 80);
+    makeHorse(2401, 4, 80);
+    setHorseSex(2401, 1);
+    struct Change {
+        const char* what;
+        void (*apply)();
+        std::uint32_t found;  // the race of the highest id then
+    };
+    const Change changes[] = {
+        {"a race put after the others", [] { openRace(702, 3, 0, 1, 0, 2); }, 702},
+        {"its terms now for 3-year-olds", [] { makeRace(702, kGradeG1, 2000, 0, 0); }, 701},
+        {"its terms again for 4-year-olds and up", [] { makeRace(702, kGradeG1, 2000, 0, 2); }, 702},
+        {"kept from fillies", [] { setNoFillies(702); }, 702},
+        {"a gap before it", [] { openRace(kNoRace, 3, 0, 1, 0, 1); }, 700},
+        {"the first race taken out", [] { openRace(kNoRace, 3, 0, 1, 0, 0); }, kNoRace},
+    };
+    const auto search = [](std::uint32_t horse) {
+        return raceOfKey(findOverseasRaceForHorse(horse, 1, 1, byRaceId, kFindUsa));
+    };
+    EXPECT_EQ(search(2400), 701u);
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        for (const std::uint32_t horse : {2400u, 2401u}) {
+            const std::uint32_t outside = search(horse);
+            const CalendarUnchanged run;
+            EXPECT_EQ(search(horse), outside);
+            EXPECT_EQ(search(horse), outside);  // the week as the run read it
+        }
+        EXPECT_EQ(search(2400), change.found);
+    }
+    EXPECT_EQ(search(2401), kNoRace);
+    openRace(700, 3, 0, 1, 0, 0);
+    openRace(702, 3, 0, 1, 0, 1);
+    EXPECT_EQ(search(2400), 702u);
+    EXPECT_EQ(search(2401), 700u) << "the filly passes over the race kept from fillies";
+}
+
 // The race a score function is told for the key it scores is the calendar's, at home and
 // overseas and around a search made inside the score; once no key is offered the race of any
 // key is the calendar's again, the last key offered included when the calendar has changed.
