@@ -97,6 +97,8 @@ bool GroupPictureFile::readIndexAfterOpen(bool opened) {
 
 void GroupPictureFile::closeGroupFile() {
     kept_.clear();
+    keptKeys_.clear();
+    aside_ = {};
     index_.clear();
     index_.shrink_to_fit();
     closePackFile();
@@ -168,10 +170,57 @@ void GroupPictureFile::leaveWorkAsRead(int first, int count, bool allKept) {
     }
 }
 
+bool GroupPictureFile::drawKeptFromArchive(GroupPictureKey key, int first, int count, int x, int y, int mode,
+                                           TextCanvas& canvas) {
+    if (!keepsStrips_ || !isWholeArchive()) return false;
+    // A picture not among the last four drawn so would have been read into a copy of its own
+    // through the work buffer.
+    const auto found = std::find(keptKeys_.begin(), keptKeys_.end(), key);
+    const bool readAnew = found == keptKeys_.end();
+    if (readAnew) {
+        if (keptKeys_.size() >= kKeptPictures) keptKeys_.pop_back();
+        keptKeys_.insert(keptKeys_.begin(), key);
+    } else {
+        std::rotate(keptKeys_.begin(), found, found + 1);
+    }
+    beginDraw(canvas);
+    bool allKept = true;
+    std::int64_t top = y;
+    for (int r = first; r < first + count; ++r) {
+        const GroupIndexRecord& strip = index_[static_cast<std::size_t>(r)];
+        const std::uint64_t bytes = std::uint64_t{strip.width} * strip.height * 2;
+        const Colour* pixels = nullptr;
+        if (bytes > 0 && bytes <= workCapacity_) {
+            // Each strip is drawn as soon as it is had: keeping the next may put it out.
+            const std::span<const std::uint8_t> kept = keptPackEntry(r + 1);
+            if (!kept.empty()) {
+                if (kept.size() == bytes) pixels = reinterpret_cast<const Colour*>(kept.data());
+            } else {
+                // One the store cannot keep (over its budget, or its data could not all be
+                // read) is read aside, leaving the work buffer to the rule above.
+                allKept = false;
+                if (aside_.size() < workCapacity_) aside_.resize(workCapacity_);
+                if (readPackEntry(r + 1, aside_.data(), workCapacity_) == bytes) {
+                    pixels = reinterpret_cast<const Colour*>(aside_.data());
+                }
+            }
+        }
+        if (pixels != nullptr && top <= std::numeric_limits<int>::max()) {
+            canvas.drawPixels(x, static_cast<int>(top), static_cast<int>(strip.width), static_cast<int>(strip.height),
+                              mode, pixels);
+        }
+        top += strip.height;
+    }
+    endDraw(canvas);
+    if (readAnew) leaveWorkAsRead(first, count, allKept);
+    return true;
+}
+
 void GroupPictureFile::drawKeptGroupPicture(GroupPictureKey key, int x, int y, int mode, TextCanvas& canvas) {
     const int first = findGroupKey(index_, key);
     if (first < 0) return;
     const int count = groupRunLength(index_, first);
+    if (drawKeptFromArchive(key, first, count, x, y, mode, canvas)) return;
     const auto stripBytes = [this](int r) {
         const GroupIndexRecord& strip = index_[static_cast<std::size_t>(r)];
         return std::uint64_t{strip.width} * strip.height * 2;

@@ -41,7 +41,7 @@ class GroupPictureFile : public PackFile {
 public:
     GroupPictureFile() = default;
     // A file whose strips are kept unpacked, up to keptBytes (PackFile::keepUnpackedEntries).
-    explicit GroupPictureFile(std::size_t keptBytes) { keepUnpackedEntries(keptBytes); }
+    explicit GroupPictureFile(std::size_t keptBytes) : keepsStrips_(keptBytes > 0) { keepUnpackedEntries(keptBytes); }
     ~GroupPictureFile() { closeGroupFile(); }
 
     // Opens the archive and reads its index; each strip is unpacked into the work buffer
@@ -56,8 +56,11 @@ public:
     // Draws the picture with its top-left at (x, y) inside one drawing bracket; a strip that
     // cannot be unpacked whole (damaged, or larger than the work buffer) is left out.
     void drawGroupPicture(GroupPictureKey key, int x, int y, int mode, TextCanvas& canvas);
-    // The same from a copy of the picture decoded the first time it is drawn, for the large
-    // backgrounds a screen draws each time it is built: the few last drawn so are kept.
+    // The same for the large backgrounds a screen draws each time it is built, decoded once:
+    // a file that keeps its strips draws them from where the archive keeps them, kept from
+    // their first draw; any other keeps a copy of the few pictures last drawn so. Either way
+    // the work buffer changes only when the picture is not among the four last drawn so, and
+    // then holds what reading its strips into it in turn leaves there.
     void drawKeptGroupPicture(GroupPictureKey key, int x, int y, int mode, TextCanvas& canvas);
     // The first strip's width and the run's summed height; nothing is written when the key
     // is not in the index.
@@ -72,6 +75,9 @@ private:
     // into it in turn leaves there; allKept says whether every strip was drawn from what
     // the archive keeps (then only the bytes that stay are copied), else they are read anew.
     void leaveWorkAsRead(int first, int count, bool allKept);
+    // drawKeptGroupPicture from the strips the archive keeps; false, with nothing drawn, when
+    // the archive keeps none (not whole, or no budget).
+    bool drawKeptFromArchive(GroupPictureKey key, int first, int count, int x, int y, int mode, TextCanvas& canvas);
 
     struct KeptPicture {
         GroupPictureKey key = 0;
@@ -83,6 +89,10 @@ private:
 
     std::vector<GroupIndexRecord> index_;
     std::vector<KeptPicture> kept_;  // most recently drawn first
+    // Drawn from what the archive keeps: the pictures last drawn so, most recently first.
+    std::vector<GroupPictureKey> keptKeys_;
+    plat::UnsetVector<std::uint8_t> aside_;  // a strip the archive cannot keep, unpacked
+    bool keepsStrips_ = false;
     std::uint8_t* work_ = nullptr;
     std::size_t workCapacity_ = 0;
 };

@@ -233,6 +233,50 @@ TEST_F(GroupFileTest, OncePicturesComeBackAPictureIsKeptFromItsFirstDraw) {
     EXPECT_TRUE(secondAgain.samePixels(fromFile)) << "drawn from the copy, not unpacked again";
 }
 
+// A file that keeps its strips draws the backgrounds straight from them instead of from a copy
+// of its own: each looks as the file draws it, and the work buffer, which other readers share,
+// changes as it does beside a kept copy, only when the picture is not among the four last
+// drawn so; a budget too small for some strips (read aside then) changes neither. Drawn again,
+// a background is not unpacked again.
+TEST_F(GroupFileTest, ABackgroundDrawnFromTheKeptStripsLooksAndLeavesTheWorkBufferAsAKeptCopy) {
+    const std::vector<Strip> strips = {
+        {1, {40, 30, 10}}, {1, {40, 30, 11}}, {2, {8, 4, 20}}, {3, {200, 200, 30}}, {3, {16, 8, 31}},
+        {4, {40, 50, 40}}, {5, {12, 6, 50}},  {5, {12, 6, 51}}, {6, {64, 20, 60}}, {6, {10, 10, 61}},
+    };
+    Bytes bytes = groupArchive(strips);
+    // Key 6's last strip disagrees with its index (10 x 40 there, 10 x 10 in its entry).
+    set32le(bytes, 272 + 12 * (strips.size() + 1) + 12 * 9 + 8, 40);
+    for (const std::size_t budget : {std::size_t{1} << 20, std::size_t{3000}}) {
+        SCOPED_TRACE(budget);
+        open(bytes);
+        std::vector<std::uint8_t> keptWork(kPackMem, 0xEE);
+        std::fill(work.begin(), work.end(), 0xEE);
+        qv::GroupPictureFile keeping(budget);
+        keeping.openGroupMemory(archive, keptWork.data(), kPackMem);
+        for (const qv::GroupPictureKey key : {1u, 2u, 1u, 3u, 4u, 5u, 4u, 1u, 6u, 2u, 2u, 6u, 3u, 5u, 4u, 1u, 6u}) {
+            Board copied(210, 260), kept(210, 260);
+            file.drawKeptGroupPicture(key, 1, 2, 0, copied.canvas);
+            keeping.drawKeptGroupPicture(key, 1, 2, 0, kept.canvas);
+            EXPECT_TRUE(kept.samePixels(copied)) << "key " << key;
+            EXPECT_TRUE(keptWork == work) << "key " << key;
+        }
+        EXPECT_LE(keeping.keptEntryBytes(), budget);
+    }
+
+    qv::GroupPictureFile keeping(std::size_t{1} << 20);
+    std::vector<std::uint8_t> keptWork(kPackMem);
+    open(groupArchive({{1, {4, 2, 10}}, {2, {6, 3, 20}}}));
+    keeping.openGroupMemory(archive, keptWork.data(), kPackMem);
+    Board first(8, 8), again(8, 8);
+    keeping.drawKeptGroupPicture(1, 0, 0, 0, first.canvas);
+    EXPECT_EQ(keeping.keptEntryBytes(), 4u * 2 * 2) << "kept from its first draw";
+    const Bytes stripPixels = Picture{4, 2, 10}.bytes();
+    const auto at = std::search(archive.begin(), archive.end(), stripPixels.begin(), stripPixels.end());
+    ASSERT_NE(at, archive.end());
+    ++*at;
+    keeping.drawKeptGroupPicture(1, 0, 0, 0, again.canvas);
+    EXPECT_TRUE(again.samePixels(first)) << "drawn from what is kept, not unpacked again";
+}
 TEST_F(GroupFileTest, AnIndexPromisingMoreStripsThanEntriesIsRefused) {
     // Three index records but only one strip entry.
     std::vector<Bytes> entries(2);
