@@ -374,7 +374,14 @@ void WindowSystem::setClientSize(WindowHandle window, int width, int height, boo
     width = std::clamp(width, 1, 8192);
     height = std::clamp(height, 1, 8192);
     if (width != w->clientWidth || height != w->clientHeight) {
-        settleReferences(*w);
+        if (w->pictureMade) {
+            settleReferences(*w);
+        } else {
+            // Unmade, the picture is what is held with the references over it: each keeps its
+            // place, cut to the new client area, as it would once held and resized below.
+            for (PixelRect& part : w->refRects) part = clipRect(part, width, height);
+            std::erase_if(w->refRects, [](const PixelRect& part) { return part.w == 0; });
+        }
         if (!w->checked.empty()) w->checked = resizedPixels(w->checked, w->clientWidth, w->clientHeight, width, height);
         // What was presented keeps its place, black beyond it: each pixel written once.
         if (!w->pictureMade && !w->held.empty()) {
