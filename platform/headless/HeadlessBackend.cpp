@@ -230,11 +230,8 @@ std::uint32_t HeadlessBackend::idleTimeAhead(std::uint32_t most) {
 }
 
 void HeadlessBackend::passIdleTimeExactly(std::uint32_t n) {
-    int raises = 0;
-    for (std::uint32_t i = 0; i < n; ++i) {
-        ++now_;
-        if (pollRaiseRequest(static_cast<std::uint32_t>(now_))) ++raises;
-    }
+    std::uint32_t raises = pollRaiseRequests(static_cast<std::uint32_t>(now_), n);
+    now_ += n;
     for (; raises > 0; --raises) onRaiseRequest();  // which may queue messages
 }
 
