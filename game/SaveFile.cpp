@@ -172,13 +172,30 @@ bool arePlayerTextsTerminated() {
     return true;
 }
 
-bool areHorseKeysValid() {
-    const KeyTable& keys = keyTable();
-    for (std::uint32_t id = 0; id < kFirstOceaniaHorseId; ++id) {
-        if (!keys.has(static_cast<RaceKey>(horseNextRace(id)))) return false;
-        if (!keys.has(static_cast<RaceKey>(horseLatestResult(id)))) return false;
+// The next race and the latest result of every record of one table of horses, walked record by
+// record; a table not there answers through its columns as every id's lookup would.
+template <class Table, class NextRace, class LatestResult>
+bool areTableKeysValid(const KeyTable& keys) {
+    const MemoryBlock& block = Table::block();
+    if (!block.isAllocated() || block.size() < Table::blockSize) {
+        return keys.has(static_cast<RaceKey>(NextRace::get(0))) && keys.has(static_cast<RaceKey>(LatestResult::get(0)));
+    }
+    const std::uint8_t* record = Table::record(0);
+    for (std::uint32_t i = 0; i < Table::count; ++i, record += Table::recordSize) {
+        if (!keys.has(static_cast<RaceKey>(NextRace::getIn(record)))) return false;
+        if (!keys.has(static_cast<RaceKey>(LatestResult::getIn(record)))) return false;
     }
     return true;
+}
+
+// The horses below the Oceania ids: the main table's, then the abroad table's.
+static_assert(HorseTable::count == kFirstAbroadHorseId &&
+              kFirstAbroadHorseId + AbroadHorseTable::count == kFirstOceaniaHorseId);
+
+bool areHorseKeysValid() {
+    const KeyTable& keys = keyTable();
+    return areTableKeysValid<HorseTable, HorseRecord::NextRace, HorseRecord::LatestResult>(keys) &&
+           areTableKeysValid<AbroadHorseTable, AbroadHorseRecord::NextRace, AbroadHorseRecord::LatestResult>(keys);
 }
 
 // The sweep over the result history: 16-bit lanes tested side by side, branch-free, so that

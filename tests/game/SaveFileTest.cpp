@@ -291,13 +291,18 @@ TEST_F(SaveFileTest, AGameFailingAValidityTestIsRefusedWhole) {
     constexpr std::uint32_t kStable = 527'502;
     constexpr std::uint32_t kFoals = 531'904;
     constexpr std::uint32_t kHorses = 91'546;
+    constexpr std::uint32_t kAbroadHorses = kHorses + 72'030;
     constexpr std::uint32_t kResults = 703'876;
+    // Parts B and C hold two planes of the result history each.
+    constexpr std::uint32_t kLastPlane = 14 + kResultRecordSize * kRaceSlotCount;
+    constexpr std::uint32_t kLastRecord = kLastPlane + kResultRecordSize * (kRaceSlotCount - 1);
     const std::uint8_t month = good[0][kDateWord];
     const struct {
         const char* what;
         SaveFault fault;
         std::uint32_t offset;
         std::vector<std::uint8_t> bytes;
+        std::uint32_t part = 0;
     } cases[] = {
         {"month 12", SaveFault::Date, kDateWord, {static_cast<std::uint8_t>((month & 0xF0) | 12)}},
         {"day phase 3", SaveFault::Date, kDateWord, {static_cast<std::uint8_t>(month | 0xC0)}},
@@ -309,13 +314,18 @@ TEST_F(SaveFileTest, AGameFailingAValidityTestIsRefusedWhole) {
         {"foal slot 2301", SaveFault::FoalSlot, kFoals, {0xFD, 0x08}},
         {"next race 0xFFFD", SaveFault::HorseRaceKey, kHorses + 22, {0xFD, 0xFF}},
         {"latest result in month 13", SaveFault::HorseRaceKey, kHorses + 30 * 7 + 24, {0x00, 0xD0}},
+        {"the last main horse's next race 0xFFFD", SaveFault::HorseRaceKey, kHorses + 30 * 2399 + 22, {0xFD, 0xFF}},
+        {"an abroad horse's next race 0xFFFD", SaveFault::HorseRaceKey, kAbroadHorses + 24 * 5 + 18, {0xFD, 0xFF}},
+        {"last abroad horse's result in month 13", SaveFault::HorseRaceKey, kAbroadHorses + 24 * 1299 + 20, {0x00, 0xD0}},
         {"result runner 3841", SaveFault::ResultRunner, kResults + 2 * 5, {0x01, 0x0F}},
         {"result link 0xFFFD", SaveFault::ResultLink, kResults + 146 * 9 + 32, {0xFD, 0xFF}},
+        {"result runner 3841 in part B", SaveFault::ResultRunner, 14 + 2 * 3, {0x01, 0x0F}, 1},
+        {"the last result link of part C 0xFFFD", SaveFault::ResultLink, kLastRecord + 32 + 30, {0xFD, 0xFF}, 2},
     };
     for (const auto& c : cases) {
-        auto a = good[0];
+        auto a = good[c.part];
         std::copy(c.bytes.begin(), c.bytes.end(), a.begin() + c.offset);
-        writeFile(part(0, 0), a);
+        writeFile(part(0, c.part), a);
         SaveImage staged;
         ASSERT_TRUE(readSaveImage(0, staged)) << c.what;
         applySaveImage(staged);
@@ -324,8 +334,8 @@ TEST_F(SaveFileTest, AGameFailingAValidityTestIsRefusedWhole) {
 
         EXPECT_EQ(loadSlot(0), 0) << c.what;
         EXPECT_EQ(running().parts, before.parts) << c.what << ": the running game changed";
+        writeFile(part(0, c.part), good[c.part]);
     }
-    writeFile(part(0, 0), good[0]);
     EXPECT_EQ(loadSlot(0), 1);
 }
 
