@@ -1044,9 +1044,7 @@ bool isSameSaveNameIgnoringCase(std::string_view a, std::string_view b) {
            std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-void noteSlotEntry(const char* name, void* context) {
-    SlotListing& listing = *static_cast<SlotListing*>(context);
-    const std::string_view entry(name);
+void noteSlotEntry(std::string_view entry, SlotListing& listing) {
     if (entry == listing.formerRecord) listing.unsettled = true;
     for (std::uint32_t p = 0; p < kSavePartCount; ++p) {
         const std::string& own = listing.spelling[p];
@@ -1067,25 +1065,30 @@ void noteSlotEntry(const char* name, void* context) {
 // Reads the slot's parts into the staged game: each part whole, its exact size and its header.
 bool readStagedGame(std::uint32_t slot, StagedGame& staged) {
     if (slot >= kSaveSlotCount) return false;
-    // The saves' folder is opened under its own spelling first and looked at once, and the parts
-    // are opened in it by name. The slot is settled first only when it holds a temporary or a
-    // former layout's record (a save stopped midway); the folder is looked at again after.
+    // The saves' folder is found under its own spelling first, and the parts are opened in it by
+    // name. It stays open with its names from one read to the next, and is listed again only after
+    // a change of its names (a save, or anything else). The slot is settled first only when it
+    // holds a temporary or a former layout's record (a save stopped midway); the folder is listed
+    // again after.
+    static plat::ListedFolder saves;
     const std::string& data = plat::userDataFolder();
     if (data.empty()) return false;
-    plat::Folder folder;
-    if (!folder.open(data + "/SAVEDATA") && !folder.open(plat::resolveGamePath("SAVEDATA", false))) return false;
+    std::string path = data + "/SAVEDATA";
+    if (!saves.look(path) && !saves.look(path = plat::resolveGamePath("SAVEDATA", false))) return false;
     SlotListing listing(slot);
-    if (!folder.listNames(noteSlotEntry, &listing)) return false;
+    for (const std::string& name : saves.names()) noteSlotEntry(name, listing);
     if (listing.unsettled) {
         SlotPaths paths;
         SlotMarks marks;
         if (!resolveSlotPaths(slot, false, paths) || settlePaths(paths, marks) != SlotSettling::Settled) return false;
+        saves.forget();
+        if (!saves.look(path)) return false;
         listing = SlotListing(slot);
-        if (!folder.listNames(noteSlotEntry, &listing)) return false;
+        for (const std::string& name : saves.names()) noteSlotEntry(name, listing);
     }
     for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
         plat::File file;
-        if (!file.openToRead(folder, listing.part[part])) return false;
+        if (!file.openToRead(saves.folder(), listing.part[part])) return false;
         const std::uint32_t size = savePartSize(part);
         std::uint8_t header[kSaveHeaderSize];
         // The part's pieces and a spare byte, read in one call when the part has its size: the

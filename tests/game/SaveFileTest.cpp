@@ -361,7 +361,8 @@ void saveStoppedBy(SaveStepHook stop, const SaveImage& image) {
 // A load finds the slot's files as listing and saving do: parts spelt in another case (the
 // game's own spelling first), the temporaries of a save stopped before its commit record (no
 // save of the slot), and a save stopped after its record, of either layout, which the load
-// finishes first and then reads.
+// finishes first and then reads. Each is left after a load of the older save, so that the load
+// after it finds the folder changed since it last listed it.
 TEST_F(SaveFileTest, ALoadReadsTheSlotAsItsListingDoes) {
     resetWorld();
     setPlayerMoney(1000);
@@ -406,6 +407,7 @@ TEST_F(SaveFileTest, ALoadReadsTheSlotAsItsListingDoes) {
         SCOPED_TRACE(c.what);
         for (const auto& entry : fs::directory_iterator(saveFolder())) fs::remove(entry.path());
         for (std::uint32_t p = 0; p < 3; ++p) writeFile(part(0, p), older[p]);
+        ASSERT_EQ(loadSlot(0), 1);
         c.leave();
         setPlayerMoney(3000);
         ASSERT_EQ(loadSlot(0), 1);
