@@ -1,6 +1,7 @@
 #include "engine/PackFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <list>
 #include <memory>
@@ -38,6 +39,14 @@ struct ShortCodes {
     }
 };
 constexpr ShortCodes kShortCodes;
+
+// Eight bytes read as one big-endian word: one load and a byte swap.
+[[gnu::always_inline]] inline std::uint64_t bigEndian64(const std::uint8_t* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+    return word;
+}
 
 // The memory of one kept entry: a slot of kKeptSlotBytes (the strips of the pictures, each a
 // little under it) or memory of its own of exactly the entry's size.
@@ -584,8 +593,7 @@ bool PackFile::readBefore(int i) {
 
 // The whole bytes that fit, read as one big-endian word; the input holds at least eight.
 [[gnu::always_inline]] inline void PackFile::refillWord() {
-    std::uint64_t word = 0;
-    for (int k = 0; k < 8; ++k) word = (word << 8) | inputPosition_[k];
+    const std::uint64_t word = bigEndian64(inputPosition_);
     const int take = (64 - bitCount_) >> 3;
     bits_ |= word >> bitCount_;
     bitCount_ += take * 8;
@@ -650,8 +658,7 @@ std::uint32_t PackFile::unpackInRegisters(std::uint8_t* out, std::uint32_t writt
     const std::uint8_t* literals = header_.data() + kPackLiteralTableOffset;
     // The whole bytes that fit, read as one big-endian word.
     const auto refill = [&] {
-        std::uint64_t word = 0;
-        for (int k = 0; k < 8; ++k) word = (word << 8) | in[k];
+        const std::uint64_t word = bigEndian64(in);
         const int take = (64 - count) >> 3;
         bits |= word >> count;
         count += take * 8;
@@ -709,6 +716,18 @@ std::uint32_t PackFile::unpackInRegisters(std::uint8_t* out, std::uint32_t writt
             (std::int64_t{1} << lengthBits) - 2 + static_cast<std::int64_t>((rest << lengthBits) >> (64 - lengthBits));
         bits = 2 * lengthBits == 64 ? 0 : rest << (2 * lengthBits);
         count = restCount - 2 * lengthBits;
+        // A copy from at least 16 bytes back with room after it is made 16 bytes at a time:
+        // each piece's source is written already, and what is written past the copy's end
+        // lies inside the output and is written over by what follows.
+        const std::int64_t distance = code - 256;
+        const std::int64_t copied = lengthCode + 3;
+        if (distance >= 16 && distance <= written && copied + 15 <= std::int64_t{n} - written) {
+            std::uint8_t* to = out + written;
+            const std::uint8_t* from = to - distance;
+            for (std::int64_t k = 0; k < copied; k += 16) std::memcpy(to + k, from + k, 16);
+            written += static_cast<std::uint32_t>(copied);
+            continue;
+        }
         written = copyBack(out, written, n, code, lengthCode);
     }
     bits_ = bits;

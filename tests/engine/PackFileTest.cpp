@@ -138,6 +138,58 @@ TEST(PackCopies, OverlappingAndDistantCopies) {
     EXPECT_EQ(out, (Bytes{a, b, c, a, b, c, a, b, c, a, a, b, c}));
 }
 
+struct CopyCase {
+    int lead;      // literals before the copies, all different
+    int distance;  // the first copy
+    int length;
+    int distance2;  // a second copy straight after it, or 0
+    int length2;
+    int trailing;  // literals after the copies: the room left behind them
+};
+
+// Copies far enough back are made in wide pieces that may write past the copy's end while the
+// output has room: whatever the room and overlap, the output is that of a byte-by-byte copy and
+// nothing is written past the entry (decode's sentinel).
+TEST(PackCopies, CopiesOfEveryDistanceAndRoomMatchAByteByByteCopy) {
+    const CopyCase cases[] = {
+        {20, 16, 3, 0, 0, 20},   // the shortest wide copy, room to spare
+        {16, 16, 40, 0, 0, 20},  // from the very start, longer than its distance: pieces overlap it
+        {17, 17, 33, 0, 0, 0},   // ending the entry: no room after it
+        {30, 20, 10, 0, 0, 15},  // exactly the room a wide piece needs
+        {30, 20, 10, 0, 0, 14},  // a byte short of it
+        {30, 20, 10, 0, 0, 5},   // far short of it
+        {30, 15, 30, 0, 0, 20},  // from less than a wide piece back
+        {40, 16, 5, 3, 4, 20},   // the next copy takes the bytes the wide pieces wrote over
+        {40, 33, 17, 21, 18, 8}, // two wide copies in a row
+        {300, 290, 200, 0, 0, 40},
+    };
+    for (const CopyCase& c : cases) {
+        std::string stream;
+        Bytes expected;
+        for (int i = 0; i < c.lead; ++i) {
+            const int lit = (i * 37 + 5) % 256;
+            stream += code(static_cast<std::uint64_t>(lit));
+            expected.push_back(literal(lit));
+        }
+        const auto copyBytes = [&](int distance, int length) {
+            stream += copy(static_cast<std::uint64_t>(distance), static_cast<std::uint64_t>(length));
+            for (int k = 0; k < length; ++k) expected.push_back(expected[expected.size() - static_cast<std::size_t>(distance)]);
+        };
+        copyBytes(c.distance, c.length);
+        if (c.distance2 != 0) copyBytes(c.distance2, c.length2);
+        for (int i = 0; i < c.trailing; ++i) {
+            const int lit = (i * 11 + 3) % 256;
+            stream += code(static_cast<std::uint64_t>(lit));
+            expected.push_back(literal(lit));
+        }
+        const std::string label = "lead " + std::to_string(c.lead) + " distance " + std::to_string(c.distance) +
+                                  " length " + std::to_string(c.length) + " trailing " + std::to_string(c.trailing);
+        EXPECT_EQ(decode(archive({packed(stream, static_cast<std::uint32_t>(expected.size()))}), 0), expected) << label;
+        EXPECT_EQ(decode(archive({packedWhole(stream, static_cast<std::uint32_t>(expected.size()))}), 0), expected)
+            << label << " (stored size of its bits)";
+    }
+}
+
 TEST(PackEntries, PlainEntryIsReturnedByteForByte) {
     Bytes data;
     for (int i = 0; i < 300; ++i) data.push_back(static_cast<std::uint8_t>(i * 7));
