@@ -374,12 +374,25 @@ bool PackFile::readHeader(const plat::FileStamp* stamp, const std::string& name)
     const std::uint32_t got = readDataFileAt(0, start.data(), static_cast<std::uint32_t>(start.size()));
     if (got < kPackHeaderSize) return false;
     std::memcpy(header_.data(), start.data(), kPackHeaderSize);
+    // Every code of up to 12 bits is below 256, so a literal; a second one that fits in the
+    // same 12 bits after the first is taken with it.
+    const std::uint8_t* literals = header_.data() + kPackLiteralTableOffset;
     for (std::size_t pattern = 0; pattern < shortLiterals_.size(); ++pattern) {
-        const std::uint16_t code = kShortCodes.entries[pattern];
-        // Every code of up to 12 bits is below 256, so a literal.
-        shortLiterals_[pattern] =
-            code != 0 ? static_cast<std::uint16_t>((code & 0xFF00) | header_[kPackLiteralTableOffset + (code & 0xFF)])
-                      : 0;
+        const std::uint16_t first = kShortCodes.entries[pattern];
+        if (first == 0) {
+            shortLiterals_[pattern] = 0;
+            continue;
+        }
+        const std::uint32_t firstBits = first >> 8;
+        const std::uint16_t second = kShortCodes.entries[(pattern << firstBits) & ((1u << kShortCodeBits) - 1)];
+        const std::uint32_t secondBits = second >> 8;
+        std::uint32_t entry = literals[first & 0xFF];
+        if (second != 0 && firstBits + secondBits <= kShortCodeBits) {
+            entry |= std::uint32_t{literals[second & 0xFF]} << 8 | (firstBits + secondBits) << 16 | 2u << 24;
+        } else {
+            entry |= firstBits << 16 | 1u << 24;
+        }
+        shortLiterals_[pattern] = entry;
     }
     if (got < start.size()) return true;
 
@@ -654,7 +667,7 @@ std::uint32_t PackFile::unpackInRegisters(std::uint8_t* out, std::uint32_t writt
     int count = bitCount_;
     const std::uint8_t* in = inputPosition_;
     std::uint32_t left = inputLeft_;
-    const std::uint16_t* table = shortLiterals_.data();
+    const std::uint32_t* table = shortLiterals_.data();
     const std::uint8_t* literals = header_.data() + kPackLiteralTableOffset;
     // The whole bytes that fit, read as one big-endian word.
     const auto refill = [&] {
@@ -673,19 +686,32 @@ std::uint32_t PackFile::unpackInRegisters(std::uint8_t* out, std::uint32_t writt
             if (left < 8) break;
             refill();
         }
-        std::uint16_t literal = table[bits >> (64 - kShortCodeBits)];
-        if (literal != 0) {
-            out[written++] = static_cast<std::uint8_t>(literal);
-            bits <<= literal >> 8;
-            count -= literal >> 8;
-            if (written == n) break;
-            literal = table[bits >> (64 - kShortCodeBits)];
+        if (n - written >= 4) {
+            // Both bytes of an entry are written, the second inside the output even where
+            // only one literal was taken: the next byte written goes over it.
+            std::uint32_t literal = table[bits >> (64 - kShortCodeBits)];
             if (literal != 0) {
-                out[written++] = static_cast<std::uint8_t>(literal);
-                bits <<= literal >> 8;
-                count -= literal >> 8;
-                continue;
+                out[written] = static_cast<std::uint8_t>(literal);
+                out[written + 1] = static_cast<std::uint8_t>(literal >> 8);
+                written += literal >> 24;
+                bits <<= (literal >> 16) & 0xFF;
+                count -= static_cast<int>((literal >> 16) & 0xFF);
+                literal = table[bits >> (64 - kShortCodeBits)];
+                if (literal != 0) {
+                    out[written] = static_cast<std::uint8_t>(literal);
+                    out[written + 1] = static_cast<std::uint8_t>(literal >> 8);
+                    written += literal >> 24;
+                    bits <<= (literal >> 16) & 0xFF;
+                    count -= static_cast<int>((literal >> 16) & 0xFF);
+                    continue;
+                }
             }
+        } else if (const std::uint16_t shortCode = kShortCodes.entries[bits >> (64 - kShortCodeBits)]; shortCode != 0) {
+            // The last bytes one literal at a time.
+            out[written++] = literals[shortCode & 0xFF];
+            bits <<= shortCode >> 8;
+            count -= shortCode >> 8;
+            continue;
         }
         if (count < 57) {
             if (left < 8) break;
@@ -776,10 +802,10 @@ void PackFile::unpackEntry(std::uint8_t* out, std::uint32_t n) {
         // A literal of up to 12 bits straight to its byte.
         if (bitCount_ < 32 && inputLeft_ >= 8) refillWord();
         if (bitCount_ >= 12) {
-            const std::uint16_t literal = shortLiterals_[bits_ >> (64 - kShortCodeBits)];
-            if (literal != 0) {
-                out[written++] = static_cast<std::uint8_t>(literal);
-                const int length = literal >> 8;
+            const std::uint16_t shortCode = kShortCodes.entries[bits_ >> (64 - kShortCodeBits)];
+            if (shortCode != 0) {
+                out[written++] = literals[shortCode & 0xFF];
+                const int length = shortCode >> 8;
                 bits_ <<= length;
                 bitCount_ -= length;
                 continue;

@@ -150,9 +150,11 @@ private:
     bool fillInput();
 
     std::array<std::uint8_t, kPackHeaderSize> header_{};
-    // The short literal codes of this archive by the 12 bits that start with them: the code's
-    // length in the high byte and the byte it stands for in the low byte; 0 for any other code.
-    std::array<std::uint16_t, 4096> shortLiterals_{};
+    // The short literal codes of this archive by the 12 bits that start with them, with the
+    // next one when it fits in the same 12 bits: the bytes they stand for in the low two bytes,
+    // the bits they take in the third and how many they are (1 or 2) in the top byte; 0 where
+    // a longer code starts.
+    std::array<std::uint32_t, 4096> shortLiterals_{};
     // The bits not yet used, the next one in the top bit; bitCount_ of them are valid.
     std::uint64_t bits_ = 0;
     int bitCount_ = 0;

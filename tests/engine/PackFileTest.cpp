@@ -152,15 +152,15 @@ struct CopyCase {
 // nothing is written past the entry (decode's sentinel).
 TEST(PackCopies, CopiesOfEveryDistanceAndRoomMatchAByteByByteCopy) {
     const CopyCase cases[] = {
-        {20, 16, 3, 0, 0, 20},   // the shortest wide copy, room to spare
-        {16, 16, 40, 0, 0, 20},  // from the very start, longer than its distance: pieces overlap it
-        {17, 17, 33, 0, 0, 0},   // ending the entry: no room after it
-        {30, 20, 10, 0, 0, 15},  // exactly the room a wide piece needs
-        {30, 20, 10, 0, 0, 14},  // a byte short of it
-        {30, 20, 10, 0, 0, 5},   // far short of it
-        {30, 15, 30, 0, 0, 20},  // from less than a wide piece back
-        {40, 16, 5, 3, 4, 20},   // the next copy takes the bytes the wide pieces wrote over
-        {40, 33, 17, 21, 18, 8}, // two wide copies in a row
+        {20, 16, 3, 0, 0, 20},    // the shortest wide copy, room to spare
+        {16, 16, 40, 0, 0, 20},   // from the very start, longer than its distance: pieces overlap it
+        {17, 17, 33, 0, 0, 0},    // ending the entry: no room after it
+        {30, 20, 17, 0, 0, 15},   // exactly the room its last wide piece needs
+        {30, 20, 17, 0, 0, 14},   // a byte short of it
+        {30, 20, 10, 0, 0, 5},    // far short of it
+        {30, 15, 30, 0, 0, 20},   // from less than a wide piece back
+        {40, 16, 5, 3, 4, 20},    // the next copy takes the bytes the wide pieces wrote over
+        {40, 33, 17, 21, 18, 8},  // two wide copies in a row
         {300, 290, 200, 0, 0, 40},
     };
     for (const CopyCase& c : cases) {
@@ -173,7 +173,8 @@ TEST(PackCopies, CopiesOfEveryDistanceAndRoomMatchAByteByByteCopy) {
         }
         const auto copyBytes = [&](int distance, int length) {
             stream += copy(static_cast<std::uint64_t>(distance), static_cast<std::uint64_t>(length));
-            for (int k = 0; k < length; ++k) expected.push_back(expected[expected.size() - static_cast<std::size_t>(distance)]);
+            for (int k = 0; k < length; ++k)
+                expected.push_back(expected[expected.size() - static_cast<std::size_t>(distance)]);
         };
         copyBytes(c.distance, c.length);
         if (c.distance2 != 0) copyBytes(c.distance2, c.length2);
@@ -185,8 +186,35 @@ TEST(PackCopies, CopiesOfEveryDistanceAndRoomMatchAByteByByteCopy) {
         const std::string label = "lead " + std::to_string(c.lead) + " distance " + std::to_string(c.distance) +
                                   " length " + std::to_string(c.length) + " trailing " + std::to_string(c.trailing);
         EXPECT_EQ(decode(archive({packed(stream, static_cast<std::uint32_t>(expected.size()))}), 0), expected) << label;
-        EXPECT_EQ(decode(archive({packedWhole(stream, static_cast<std::uint32_t>(expected.size()))}), 0), expected)
-            << label << " (stored size of its bits)";
+        EXPECT_EQ(
+            decode(archive({packedWhole(stream, static_cast<std::uint32_t>(expected.size())), plain(Bytes(16, 0xFF))}),
+                   0),
+            expected)
+            << label << " with more input after it";
+    }
+}
+
+// Short literals are taken two at a time where both fit in one look: entries of every length
+// ending on short and long literals in every order decode to their bytes, nothing past the end.
+TEST(PackCodes, ShortAndLongLiteralsMixedDecodeToTheirValuesUpToTheLastByte) {
+    // Codes of 2, 4, 6, 8, 10, 12, 14 and 16 bits.
+    const int codes[] = {0, 2, 6, 14, 30, 62, 126, 254};
+    for (std::size_t size = 1; size <= 12; ++size) {
+        for (std::size_t start = 0; start < std::size(codes); ++start) {
+            std::string stream;
+            Bytes expected;
+            for (std::size_t k = 0; k < size; ++k) {
+                // Walks the lengths up and down so that every pair of neighbours occurs.
+                const int value = codes[(start + k * (k + 1) / 2) % std::size(codes)] + static_cast<int>(k % 2);
+                stream += code(static_cast<std::uint64_t>(value));
+                expected.push_back(literal(value));
+            }
+            // At the end of the file, and with a whole word of input after the codes.
+            const auto unpacked = static_cast<std::uint32_t>(size);
+            EXPECT_EQ(decode(archive({packed(stream, unpacked)}), 0), expected) << size << " from " << start;
+            EXPECT_EQ(decode(archive({packedWhole(stream, unpacked), plain(Bytes(16, 0xFF))}), 0), expected)
+                << size << " from " << start << " with more input after it";
+        }
     }
 }
 
