@@ -40,6 +40,31 @@ struct ShortCodes {
 };
 constexpr ShortCodes kShortCodes;
 
+// The short codes by the 12 bits that start with them, with the next one where it fits in the
+// same 12 bits (every code of up to 12 bits is below 256, so a literal): the first code in the
+// low byte, the second in the next, the bits both take in the third and how many they are (1
+// or 2) in the top byte; 0 where a longer code starts. An archive puts its bytes in place of
+// the codes as it opens.
+struct ShortPairs {
+    std::array<std::uint32_t, 1u << kShortCodeBits> entries{};
+    constexpr ShortPairs() {
+        for (std::uint32_t pattern = 0; pattern < entries.size(); ++pattern) {
+            const std::uint16_t first = kShortCodes.entries[pattern];
+            if (first == 0) continue;
+            const std::uint32_t firstBits = first >> 8;
+            const std::uint16_t second = kShortCodes.entries[(pattern << firstBits) & (entries.size() - 1)];
+            const std::uint32_t secondBits = second >> 8;
+            // A second code is whole only when all its bits are among the 12.
+            if (second != 0 && firstBits + secondBits <= kShortCodeBits) {
+                entries[pattern] = (first & 0xFFu) | (second & 0xFFu) << 8 | (firstBits + secondBits) << 16 | 2u << 24;
+            } else {
+                entries[pattern] = (first & 0xFFu) | firstBits << 16 | 1u << 24;
+            }
+        }
+    }
+};
+constexpr ShortPairs kShortPairs;
+
 // Eight bytes read as one big-endian word: one load and a byte swap.
 [[gnu::always_inline]] inline std::uint64_t bigEndian64(const std::uint8_t* bytes) {
     std::uint64_t word;
@@ -374,25 +399,12 @@ bool PackFile::readHeader(const plat::FileStamp* stamp, const std::string& name)
     const std::uint32_t got = readDataFileAt(0, start.data(), static_cast<std::uint32_t>(start.size()));
     if (got < kPackHeaderSize) return false;
     std::memcpy(header_.data(), start.data(), kPackHeaderSize);
-    // Every code of up to 12 bits is below 256, so a literal; a second one that fits in the
-    // same 12 bits after the first is taken with it.
+    // The archive's bytes put into the shapes of the short codes.
     const std::uint8_t* literals = header_.data() + kPackLiteralTableOffset;
     for (std::size_t pattern = 0; pattern < shortLiterals_.size(); ++pattern) {
-        const std::uint16_t first = kShortCodes.entries[pattern];
-        if (first == 0) {
-            shortLiterals_[pattern] = 0;
-            continue;
-        }
-        const std::uint32_t firstBits = first >> 8;
-        const std::uint16_t second = kShortCodes.entries[(pattern << firstBits) & ((1u << kShortCodeBits) - 1)];
-        const std::uint32_t secondBits = second >> 8;
-        std::uint32_t entry = literals[first & 0xFF];
-        if (second != 0 && firstBits + secondBits <= kShortCodeBits) {
-            entry |= std::uint32_t{literals[second & 0xFF]} << 8 | (firstBits + secondBits) << 16 | 2u << 24;
-        } else {
-            entry |= firstBits << 16 | 1u << 24;
-        }
-        shortLiterals_[pattern] = entry;
+        const std::uint32_t shape = kShortPairs.entries[pattern];
+        const std::uint32_t bytes = literals[shape & 0xFF] | std::uint32_t{literals[(shape >> 8) & 0xFF]} << 8;
+        shortLiterals_[pattern] = shape == 0 ? 0 : (shape & 0xFFFF0000u) | bytes;
     }
     if (got < start.size()) return true;
 
