@@ -744,7 +744,7 @@ std::uint32_t PackFile::unpackInRegisters(std::uint8_t* out, std::uint32_t writt
         }
         // A copy: its length code must be in the buffer too, or nothing is taken.
         if (written == 0) break;
-        const std::uint64_t rest = bits << (2 * length);
+        const std::uint64_t rest = 2 * length == 64 ? 0 : bits << (2 * length);
         const int restCount = count - 2 * length;
         const int lengthOnes = rest == ~std::uint64_t{0} ? 64 : __builtin_clzll(~rest);
         if (lengthOnes > kMaxCodeOnes) break;

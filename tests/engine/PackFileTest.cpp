@@ -324,6 +324,18 @@ TEST(PackDamage, CopiesStayInsideTheOutput) {
     // Huge distances and lengths from long codes are clamped the same way.
     std::string huge = code(1) + code(0xFFFFFFFFull) + code(0xFFFFFFFFull);
     EXPECT_EQ(decode(archive({packed(huge, 3)}), 0), Bytes(3, literal(1)));
+    // The longest distance code (64 bits) met with exactly 64 bits at hand: five 8-bit literals
+    // leave 24 bits, which a refill tops up to 64. Nothing of the code's bits is shifted out
+    // whole; the copy is cut to the start.
+    std::string longest;
+    Bytes expected;
+    for (int k = 0; k < 5; ++k) {
+        longest += code(14 + static_cast<std::uint64_t>(k));
+        expected.push_back(literal(14 + k));
+    }
+    longest += code(0xFFFFFFFEull) + code(0);
+    expected.insert(expected.end(), {expected[0], expected[1], expected[2]});
+    EXPECT_EQ(decode(archive({packedWhole(longest, 8), plain(Bytes(16, 0xFF))}), 0), expected);
 }
 
 TEST(PackDamage, EndlessOnesEndTheEntry) {
