@@ -41,6 +41,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     file.closeGroupFile();
 
+    // As the game's files do: the strips kept unpacked (within a budget some strips exceed) and
+    // the backgrounds drawn from them, each twice.
+    qv::GroupPictureFile keeping(1024);
+    keeping.openGroupMemory(bytes, work.data(), work.size());
+    for (std::size_t r = 0; r < keeping.groupIndex().size() && r < 64; ++r) {
+        const qv::GroupPictureKey key = keeping.groupIndex()[r].key;
+        keeping.drawKeptGroupPicture(key, -2, -2, 4, canvas);
+        keeping.drawKeptGroupPicture(key, -2, -2, 4, canvas);
+    }
+    keeping.closeGroupFile();
+
     qv::facePictureCache.initFaceCacheMemory(bytes);
     for (int key = 0; key < 8; ++key) qv::drawCachedPicture(qv::facePictureCache, key, 0, 0, 0, canvas);
     qv::releaseFaceCache();
