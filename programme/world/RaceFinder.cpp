@@ -24,28 +24,13 @@ constexpr std::uint32_t kHomeRaceNumbers = 7;
 constexpr std::uint32_t kOverseasRaceNumbers = 14;
 
 // The key a search is offering to its score function and the race it read for it (no race
-// while none is offered).
+// while none is offered: a search made inside a score ends its own offer, and the score
+// around it then finds its key's race in the calendar).
 struct OfferedKey {
     RaceKey key = kNoRaceKey;
     std::uint32_t race = kNoRace;
 };
 OfferedKey offered;
-
-// Notes the key and its race while the score function scores it, and what was noted before
-// again afterwards (a score function may search in turn).
-class OfferingKey {
-public:
-    OfferingKey(RaceKey key, std::uint32_t race) : before_(offered) {
-        assert(race == raceOfKey(key));
-        offered = {key, race};
-    }
-    ~OfferingKey() { offered = before_; }
-    OfferingKey(const OfferingKey&) = delete;
-    OfferingKey& operator=(const OfferingKey&) = delete;
-
-private:
-    OfferedKey before_;
-};
 
 // The state of one search: the answer so far and its score.
 struct Search {
@@ -63,11 +48,10 @@ struct Search {
             answer = key;
             return false;
         }
-        std::uint32_t s = 0;
-        {
-            const OfferingKey offering(key, race);
-            s = score(key, horse);
-        }
+        assert(race == raceOfKey(key));
+        offered = {key, race};
+        const std::uint32_t s = score(key, horse);
+        offered.race = kNoRace;
         if (s == 0) return false;
         if ((flags & kFindFirst) != 0) {
             answer = key;
