@@ -109,42 +109,58 @@ void GroupPictureFile::drawGroupPicture(GroupPictureKey key, int x, int y, int m
     const int first = findGroupKey(index_, key);
     if (first < 0) return;
     const int count = groupRunLength(index_, first);
-    beginDraw(canvas);
     // Each strip is drawn from where the archive keeps it (from its second read on, or its
     // first once pictures come back); one not kept is unpacked into the work buffer as before.
-    bool allKept = true;
     bool anyKept = false;
+    const bool allKept = drawStrips(first, count, x, y, mode, canvas, StripsNotKept::IntoWork, anyKept);
+    // Every strip read into the work buffer in turn leaves it as reading them does.
+    if (anyKept) leaveWorkAsRead(first, count, allKept);
+}
+
+std::uint64_t GroupPictureFile::stripBytes(int r) const {
+    const GroupIndexRecord& strip = index_[static_cast<std::size_t>(r)];
+    return std::uint64_t{strip.width} * strip.height * 2;
+}
+
+bool GroupPictureFile::drawStrips(int first, int count, int x, int y, int mode, TextCanvas& canvas,
+                                  StripsNotKept notKept, bool& anyKept) {
+    beginDraw(canvas);
+    bool allKept = true;
     std::int64_t top = y;
     for (int r = first; r < first + count; ++r) {
         const GroupIndexRecord& strip = index_[static_cast<std::size_t>(r)];
-        const std::uint64_t bytes = std::uint64_t{strip.width} * strip.height * 2;
+        const std::uint64_t bytes = stripBytes(r);
         // Only a strip that unpacks to exactly its own size into the buffer is drawn.
         const Colour* pixels = nullptr;
         if (bytes > 0 && bytes <= workCapacity_) {
-            const std::span<const std::uint8_t> kept = keptPackEntry(r + 1, false);
+            // Each strip is drawn as soon as it is had: keeping the next may put it out.
+            const std::span<const std::uint8_t> kept = keptPackEntry(r + 1, notKept == StripsNotKept::Aside);
             if (!kept.empty()) {
                 anyKept = true;
                 if (kept.size() == bytes) pixels = reinterpret_cast<const Colour*>(kept.data());
             } else {
                 allKept = false;
-                if (readPackEntry(r + 1, work_, workCapacity_) == bytes) pixels = reinterpret_cast<const Colour*>(work_);
+                std::uint8_t* into = work_;
+                if (notKept == StripsNotKept::Aside) {
+                    if (aside_.size() < workCapacity_) aside_.resize(workCapacity_);
+                    into = aside_.data();
+                }
+                if (readPackEntry(r + 1, into, workCapacity_) == bytes) pixels = reinterpret_cast<const Colour*>(into);
             }
         }
         if (pixels != nullptr && top <= std::numeric_limits<int>::max()) {
-            canvas.drawPixels(x, static_cast<int>(top), static_cast<int>(strip.width),
-                              static_cast<int>(strip.height), mode, pixels);
+            canvas.drawPixels(x, static_cast<int>(top), static_cast<int>(strip.width), static_cast<int>(strip.height),
+                              mode, pixels);
         }
         top += strip.height;
     }
     endDraw(canvas);
-    // Every strip read into the work buffer in turn leaves it as reading them does.
-    if (anyKept) leaveWorkAsRead(first, count, allKept);
+    return allKept;
 }
 
 void GroupPictureFile::leaveWorkAsRead(int first, int count, bool allKept) {
     const auto fits = [this](int r) {
-        const GroupIndexRecord& strip = index_[static_cast<std::size_t>(r)];
-        const std::uint64_t bytes = std::uint64_t{strip.width} * strip.height * 2;
+        const std::uint64_t bytes = stripBytes(r);
         return bytes > 0 && bytes <= workCapacity_;
     };
     if (allKept) {
@@ -183,35 +199,10 @@ bool GroupPictureFile::drawKeptFromArchive(GroupPictureKey key, int first, int c
     } else {
         std::rotate(keptKeys_.begin(), found, found + 1);
     }
-    beginDraw(canvas);
-    bool allKept = true;
-    std::int64_t top = y;
-    for (int r = first; r < first + count; ++r) {
-        const GroupIndexRecord& strip = index_[static_cast<std::size_t>(r)];
-        const std::uint64_t bytes = std::uint64_t{strip.width} * strip.height * 2;
-        const Colour* pixels = nullptr;
-        if (bytes > 0 && bytes <= workCapacity_) {
-            // Each strip is drawn as soon as it is had: keeping the next may put it out.
-            const std::span<const std::uint8_t> kept = keptPackEntry(r + 1);
-            if (!kept.empty()) {
-                if (kept.size() == bytes) pixels = reinterpret_cast<const Colour*>(kept.data());
-            } else {
-                // One the store cannot keep (over its budget, or its data could not all be
-                // read) is read aside, leaving the work buffer to the rule above.
-                allKept = false;
-                if (aside_.size() < workCapacity_) aside_.resize(workCapacity_);
-                if (readPackEntry(r + 1, aside_.data(), workCapacity_) == bytes) {
-                    pixels = reinterpret_cast<const Colour*>(aside_.data());
-                }
-            }
-        }
-        if (pixels != nullptr && top <= std::numeric_limits<int>::max()) {
-            canvas.drawPixels(x, static_cast<int>(top), static_cast<int>(strip.width), static_cast<int>(strip.height),
-                              mode, pixels);
-        }
-        top += strip.height;
-    }
-    endDraw(canvas);
+    // A strip the store cannot keep (over its budget, or its data could not all be read) is
+    // read aside, leaving the work buffer to the rule above.
+    bool anyKept = false;
+    const bool allKept = drawStrips(first, count, x, y, mode, canvas, StripsNotKept::Aside, anyKept);
     if (readAnew) leaveWorkAsRead(first, count, allKept);
     return true;
 }
@@ -221,10 +212,6 @@ void GroupPictureFile::drawKeptGroupPicture(GroupPictureKey key, int x, int y, i
     if (first < 0) return;
     const int count = groupRunLength(index_, first);
     if (drawKeptFromArchive(key, first, count, x, y, mode, canvas)) return;
-    const auto stripBytes = [this](int r) {
-        const GroupIndexRecord& strip = index_[static_cast<std::size_t>(r)];
-        return std::uint64_t{strip.width} * strip.height * 2;
-    };
     auto found = std::find_if(kept_.begin(), kept_.end(), [key](const KeptPicture& k) { return k.key == key; });
     if (found == kept_.end()) {
         // The picture put out lends its storage (the backgrounds are mostly of one size), so

@@ -78,6 +78,17 @@ private:
     // drawKeptGroupPicture from the strips the archive keeps; false, with nothing drawn, when
     // the archive keeps none (not whole, or no budget).
     bool drawKeptFromArchive(GroupPictureKey key, int first, int count, int x, int y, int mode, TextCanvas& canvas);
+    // Where a strip the archive does not keep is unpacked to be drawn: into the work buffer, which
+    // then holds it as a read does, or aside, leaving the work buffer as it is. Aside also keeps
+    // each strip from its first read.
+    enum class StripsNotKept { IntoWork, Aside };
+    // Draws the run's strips top down, each from where the archive keeps it or else unpacked as
+    // notKept says; true when every strip drawn came from the archive's store, and anyKept set
+    // when one did.
+    bool drawStrips(int first, int count, int x, int y, int mode, TextCanvas& canvas, StripsNotKept notKept,
+                    bool& anyKept);
+    // The bytes of strip r unpacked (two a pixel).
+    std::uint64_t stripBytes(int r) const;
 
     struct KeptPicture {
         GroupPictureKey key = 0;
