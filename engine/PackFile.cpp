@@ -701,23 +701,18 @@ std::uint32_t PackFile::unpackInRegisters(std::uint8_t* out, std::uint32_t writt
         if (n - written >= 4) {
             // Both bytes of an entry are written, the second inside the output even where
             // only one literal was taken: the next byte written goes over it.
-            std::uint32_t literal = table[bits >> (64 - kShortCodeBits)];
-            if (literal != 0) {
+            // The next one or two short literals as the table gives them; false at a longer code.
+            const auto takeShortLiterals = [&] {
+                const std::uint32_t literal = table[bits >> (64 - kShortCodeBits)];
+                if (literal == 0) return false;
                 out[written] = static_cast<std::uint8_t>(literal);
                 out[written + 1] = static_cast<std::uint8_t>(literal >> 8);
                 written += literal >> 24;
                 bits <<= (literal >> 16) & 0xFF;
                 count -= static_cast<int>((literal >> 16) & 0xFF);
-                literal = table[bits >> (64 - kShortCodeBits)];
-                if (literal != 0) {
-                    out[written] = static_cast<std::uint8_t>(literal);
-                    out[written + 1] = static_cast<std::uint8_t>(literal >> 8);
-                    written += literal >> 24;
-                    bits <<= (literal >> 16) & 0xFF;
-                    count -= static_cast<int>((literal >> 16) & 0xFF);
-                    continue;
-                }
-            }
+                return true;
+            };
+            if (takeShortLiterals() && takeShortLiterals()) continue;
         } else if (const std::uint16_t shortCode = kShortCodes.entries[bits >> (64 - kShortCodeBits)]; shortCode != 0) {
             // The last bytes one literal at a time.
             out[written++] = literals[shortCode & 0xFF];
