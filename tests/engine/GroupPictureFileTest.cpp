@@ -240,8 +240,8 @@ TEST_F(GroupFileTest, OncePicturesComeBackAPictureIsKeptFromItsFirstDraw) {
 // a background is not unpacked again.
 TEST_F(GroupFileTest, ABackgroundDrawnFromTheKeptStripsLooksAndLeavesTheWorkBufferAsAKeptCopy) {
     const std::vector<Strip> strips = {
-        {1, {40, 30, 10}}, {1, {40, 30, 11}}, {2, {8, 4, 20}}, {3, {200, 200, 30}}, {3, {16, 8, 31}},
-        {4, {40, 50, 40}}, {5, {12, 6, 50}},  {5, {12, 6, 51}}, {6, {64, 20, 60}}, {6, {10, 10, 61}},
+        {1, {40, 30, 10}}, {1, {40, 30, 11}}, {2, {8, 4, 20}},  {3, {200, 200, 30}}, {3, {16, 8, 31}},
+        {4, {40, 50, 40}}, {5, {12, 6, 50}},  {5, {12, 6, 51}}, {6, {64, 20, 60}},   {6, {10, 10, 61}},
     };
     Bytes bytes = groupArchive(strips);
     // Key 6's last strip disagrees with its index (10 x 40 there, 10 x 10 in its entry).

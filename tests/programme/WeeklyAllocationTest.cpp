@@ -578,7 +578,8 @@ void assignFreeJockeysByWalkingThePools(BookingTable& table, WeeklyRunners& runn
         const bool weak = horseAbility(horse) <= kWeakAbility;
         std::vector<std::uint32_t> pool = europe;
         if (isMainHorseId(horse)) {
-            pool.assign(home.begin(), home.begin() + static_cast<std::ptrdiff_t>(dayless || weak ? homeOnly : home.size()));
+            pool.assign(home.begin(),
+                        home.begin() + static_cast<std::ptrdiff_t>(dayless || weak ? homeOnly : home.size()));
         } else if (isPublicHorseId(horse)) {
             pool = local;
         } else if (isAbroadHorseId(horse) && horseRegion(horse) == 2) {
@@ -679,7 +680,8 @@ TEST_F(JockeyVenuesTest, FreeJockeysAreThoseAWalkOfTheWholePoolFinds) {
             EXPECT_EQ(lists_->runners.jockeys[i], walked->runners.jockeys[i]) << "horse " << lists_->runners.horses[i];
             if (lists_->runners.jockeys[i] != kNoJockey) ++given;
         }
-        for (std::uint32_t j = 0; j < kBookedJockeys; ++j) EXPECT_EQ(lists_->table[j].bytes, walked->table[j].bytes) << j;
+        for (std::uint32_t j = 0; j < kBookedJockeys; ++j)
+            EXPECT_EQ(lists_->table[j].bytes, walked->table[j].bytes) << j;
     }
     EXPECT_GT(given, 1000u);
 }

@@ -74,10 +74,13 @@ TEST_F(ResultChainsTest, TheRegularJockeyIsDroppedAfterThreeRidesByOthers) {
         {"two others since", {{kOther, 3}, {kOther, 4}, {kRegular, 3}}, 0},
         {"three others since", {{kOther, 3}, {kOther, 4}, {kOther, 5}, {kRegular, 3}}, 1},
         {"never rode it", {{kOther, 3}, {kOther, 4}, {kOther, 5}}, 1},
-        {"two others, the older races by others", {{kOther, 3}, {kRegular, 3}, {kOther, 3}, {kOther, 3}, {kOther, 3}}, 0},
+        {"two others, the older races by others",
+         {{kOther, 3}, {kRegular, 3}, {kOther, 3}, {kOther, 3}, {kOther, 3}},
+         0},
         {"a ＧⅠ won long ago", {{kOther, 3}, {kOther, 4}, {kOther, 5}, {kRegular, 3}, {kRegular, 0, kGradeG1}}, 0},
         {"one graded win", {{kOther, 3}, {kOther, 4}, {kOther, 5}, {kRegular, 0, kGradeG3}}, 1},
-        {"two graded wins", {{kOther, 3}, {kOther, 4}, {kOther, 5}, {kRegular, 0, kGradeG3}, {kOther, 2}, {kRegular, 0, kGradeG2}},
+        {"two graded wins",
+         {{kOther, 3}, {kOther, 4}, {kOther, 5}, {kRegular, 0, kGradeG3}, {kOther, 2}, {kRegular, 0, kGradeG2}},
          0},
         {"an open race won twice", {{kOther, 3}, {kOther, 4}, {kOther, 5}, {kRegular, 0}, {kRegular, 0}}, 1},
         {"no results", {}, 0},
@@ -100,7 +103,9 @@ TEST_F(ResultChainsTest, RanLastWeekTooComparesTheTwoLatestRaces) {
     const Case cases[] = {
         {"the week before", {{kOther, 3}, {kOther, 1, kGradeOpen, 1}}, 1},
         {"two weeks before", {{kOther, 3}, {kOther, 1, kGradeOpen, 2}}, 0},
-        {"the week before, older races after it", {{kOther, 3}, {kOther, 1, kGradeOpen, 1}, {kOther, 1, kGradeOpen, 5}}, 1},
+        {"the week before, older races after it",
+         {{kOther, 3}, {kOther, 1, kGradeOpen, 1}, {kOther, 1, kGradeOpen, 5}},
+         1},
         {"one race only", {{kOther, 3}}, 0},
         {"no results", {}, 0},
     };
@@ -123,10 +128,11 @@ TEST_F(ResultChainsTest, TheWalkOfKeysOffersTheChainsResults) {
             results.emplace_back(r.key, r.place, r.yearsAgo);
             return results.size() < stopAfter;
         });
-        const std::uint32_t offeredKeys = walkCareerKeys(kHorse, toNone, [&](RaceKey key, std::uint32_t yearsAgo, const auto& placeOf) {
-            keysWalked.emplace_back(key, placeOf(), yearsAgo);
-            return keysWalked.size() < stopAfter;
-        });
+        const std::uint32_t offeredKeys =
+            walkCareerKeys(kHorse, toNone, [&](RaceKey key, std::uint32_t yearsAgo, const auto& placeOf) {
+                keysWalked.emplace_back(key, placeOf(), yearsAgo);
+                return keysWalked.size() < stopAfter;
+            });
         EXPECT_EQ(offeredKeys, offered);
         EXPECT_EQ(keysWalked, results);
         return results;
