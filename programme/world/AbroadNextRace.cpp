@@ -68,24 +68,25 @@ public:
     PlanningAbroadHorse& operator=(const PlanningAbroadHorse&) = delete;
 };
 
-// The track of the key's race: an overseas race's own track, read from the race it found
-// instead of from its position again.
-std::uint32_t trackOfKey(RaceKey key, std::uint32_t race) {
+// The track of the key's race: an overseas race's own track, read from the record of the race
+// it found (record: raceRecord(race)) instead of from its position again.
+std::uint32_t trackOfKey(RaceKey key, std::uint32_t race, const std::uint8_t* record) {
     if (raceKeyArea(key) >= 3 && isValidRaceId(race)) {
-        assert(raceTrackId(race) == raceKeyTrack(key));
-        return raceTrackId(race);
+        assert(record == raceRecord(race) && race_fields::TrackId::get(record) == raceKeyTrack(key));
+        return race_fields::TrackId::get(record);
     }
     return raceKeyTrack(key);
 }
 
-bool passesFillies(std::uint32_t race, const AbroadHorseFacts& horse, bool filliesOnly) {
-    return !(filliesOnly && horse.female && raceSexCondition(race) != kFilliesOnly);
+// The tests of a race's terms read them from its record (raceRecord), found once for all of them.
+bool passesFillies(const std::uint8_t* record, const AbroadHorseFacts& horse, bool filliesOnly) {
+    return !(filliesOnly && horse.female && race_fields::SexCondition::get(record) != kFilliesOnly);
 }
-bool passesBan(std::uint32_t race, const AbroadHorseFacts& horse) {
-    return !(rules.fourYearOldBan && horse.age == 4 && raceAgeCondition(race) == kAgeCondition4AndUp);
+bool passesBan(const std::uint8_t* record, const AbroadHorseFacts& horse) {
+    return !(rules.fourYearOldBan && horse.age == 4 && race_fields::AgeCondition::get(record) == kAgeCondition4AndUp);
 }
-bool passesCountry(RaceKey key, std::uint32_t race) {
-    const std::uint32_t country = trackCountry(trackOfKey(key, race));
+bool passesCountry(RaceKey key, std::uint32_t race, const std::uint8_t* record) {
+    const std::uint32_t country = trackCountry(trackOfKey(key, race, record));
     switch (rules.countryRule) {
         case 0:
             return recordTimeRow(country) == recordTimeRow(rules.targetCountry);
@@ -95,8 +96,8 @@ bool passesCountry(RaceKey key, std::uint32_t race) {
             return false;
     }
 }
-bool passesGrade(std::uint32_t race) {
-    const std::uint32_t grade = raceGrade(race);
+bool passesGrade(const std::uint8_t* record) {
+    const std::uint32_t grade = race_fields::Grade::get(record);
     switch (rules.gradeMode) {
         case 0:
             return grade == rules.grade;
@@ -111,10 +112,12 @@ bool passesGrade(std::uint32_t race) {
 bool passesRules(RaceKey key, std::uint32_t horse) {
     using namespace plan_steps;
     const std::uint32_t race = raceOf(key);
-    if (!passesGrade(race)) return false;
+    const std::uint8_t* record = raceRecord(race);
+    if (!passesGrade(record)) return false;
     const AbroadHorseFacts facts = factsOf(horse);
-    return passesFillies(race, facts, rules.filliesOwnRaces) && passesBan(race, facts) &&
-           fitsDistanceAbroad(facts.idealDistance, raceDistance(race)) && passesCountry(key, race);
+    return passesFillies(record, facts, rules.filliesOwnRaces) && passesBan(record, facts) &&
+           fitsDistanceAbroad(facts.idealDistance, distanceOfIndex(race_fields::DistanceIndex::get(record))) &&
+           passesCountry(key, race, record);
 }
 
 // Fewer than a planned entrants, or fewer than b in January.
@@ -126,9 +129,10 @@ std::uint32_t underLimit(RaceKey key, std::uint32_t horse) {
 // A race in the home country; a filly only in fillies' races.
 bool isHomeRace(RaceKey key, std::uint32_t horse) {
     const std::uint32_t race = plan_steps::raceOf(key);
-    if (trackCountry(trackOfKey(key, race)) != rules.targetCountry) return false;
+    const std::uint8_t* record = raceRecord(race);
+    if (trackCountry(trackOfKey(key, race, record)) != rules.targetCountry) return false;
     const AbroadHorseFacts facts = factsOf(horse);
-    return passesFillies(race, facts, true) && passesBan(race, facts);
+    return passesFillies(record, facts, true) && passesBan(record, facts);
 }
 std::uint32_t homeRaceUnder7Or10(RaceKey key, std::uint32_t horse) {
     using namespace plan_steps;
