@@ -37,6 +37,11 @@ public:
         take(id, score);
     }
 
+    // A candidate its filter scored already (0 rejects it).
+    void offerScored(std::uint32_t id, std::uint32_t score) {
+        if (score != 0) take(id, score);
+    }
+
     std::uint32_t finish(std::uint16_t& global) {
         if (out_ != nullptr) out_[count_] = none_;
         global = keepBest_ ? best_ : none_;

@@ -99,9 +99,34 @@ private:
 // (at stud, retired, its trainer for the region) is read from its record at once, instead of
 // through the horse-level accessors, each of which finds the horse's table and record again.
 // Columns is the table's record layout (HorseRecord, AbroadHorseRecord).
-template <class Columns, class Table>
-void walkTableRange(finder_detail::FinderRun& run, FindFlags flags, std::uint32_t first, std::uint32_t end,
-                    FinderFilter filter) {
+// Offers each horse that passes to the filter.
+struct FilterOffer {
+    finder_detail::FinderRun& run;
+    FinderFilter filter;
+
+    void operator()(std::uint32_t horse) const { run.offer(horse, filter); }
+    template <class Columns>
+    void inRecord(std::uint32_t horse, const std::uint8_t*) const {
+        run.offer(horse, filter);
+    }
+};
+
+// Offers each horse that passes to a filter of the horse and its next race, the next race of a
+// main or abroad horse read from the record the walk reads already.
+struct NextRaceOffer {
+    finder_detail::FinderRun& run;
+    NextRaceFilter filter;
+
+    void operator()(std::uint32_t horse) const { run.offerScored(horse, filter(horse, horseNextRace(horse))); }
+    template <class Columns>
+    void inRecord(std::uint32_t horse, const std::uint8_t* record) const {
+        assert(Columns::NextRace::getIn(record) == horseNextRace(horse));
+        run.offerScored(horse, filter(horse, Columns::NextRace::getIn(record)));
+    }
+};
+
+template <class Columns, class Table, class Offer>
+void walkTableRange(FindFlags flags, std::uint32_t first, std::uint32_t end, const Offer& offer) {
     using namespace finder_detail;
     HorseRegionBits regions;
     const bool withRetired = (flags & bit(10)) != 0;
@@ -114,21 +139,22 @@ void walkTableRange(finder_detail::FinderRun& run, FindFlags flags, std::uint32_
         const FindFlags regionBit = regions.ofTrainer(horse, Columns::Trainer::getIn(record));
         if (regionOnly ? !passes(flags, kHorseRegions, regionBit) : !horsePassesGroups(flags, horse, regionBit))
             continue;
-        run.offer(horse, filter);
+        offer.template inRecord<Columns>(horse, record);
     }
 }
 
-void walkHorseRange(finder_detail::FinderRun& run, FindFlags flags, std::uint32_t first, std::uint32_t end,
-                    std::uint32_t farm, std::uint32_t owner, std::uint32_t trainer, FinderFilter filter) {
+template <class Offer>
+void walkHorseRange(FindFlags flags, std::uint32_t first, std::uint32_t end, std::uint32_t farm, std::uint32_t owner,
+                    std::uint32_t trainer, const Offer& offer) {
     using namespace finder_detail;
     const bool anyone =
         admitsEveryone(farm, kNoBreeder) && admitsEveryone(owner, kNoOwner) && admitsEveryone(trainer, kNoTrainer);
     if (anyone && first == 0 && end == kFirstAbroadHorseId) {
-        walkTableRange<HorseRecord, HorseTable>(run, flags, first, end, filter);
+        walkTableRange<HorseRecord, HorseTable>(flags, first, end, offer);
         return;
     }
     if (anyone && first == kFirstAbroadHorseId && end == kFirstOceaniaHorseId) {
-        walkTableRange<AbroadHorseRecord, AbroadHorseTable>(run, flags, first, end, filter);
+        walkTableRange<AbroadHorseRecord, AbroadHorseTable>(flags, first, end, offer);
         return;
     }
     HorseRegionBits regions;
@@ -142,7 +168,25 @@ void walkHorseRange(finder_detail::FinderRun& run, FindFlags flags, std::uint32_
         if (!anyOwner && !matchesPerson(owner, horseOwner(horse), kNoOwner)) continue;
         if (!anyTrainer && !matchesPerson(trainer, horseTrainer(horse), kNoTrainer)) continue;
         if (!horsePassesGroups(flags, horse, regions.of(horse))) continue;
-        run.offer(horse, filter);
+        offer(horse);
+    }
+}
+
+template <class Offer>
+void walkHorseTables(FindFlags flags, std::uint32_t farm, std::uint32_t owner, std::uint32_t trainer,
+                     const Offer& offer) {
+    using namespace finder_detail;
+    if ((flags & (bit(31) | bit(30))) != 0) {
+        walkHorseRange(flags, 0, kFirstAbroadHorseId, farm, owner, trainer, offer);
+    }
+    if ((flags & (bit(29) | bit(28))) != 0) {
+        walkHorseRange(flags, kFirstAbroadHorseId, kFirstOceaniaHorseId, farm, owner, trainer, offer);
+    }
+    if ((flags & bit(27)) != 0) {
+        walkHorseRange(flags, kFirstOceaniaHorseId, kFirstPublicHorseId, farm, owner, trainer, offer);
+    }
+    if ((flags & bit(26)) != 0) {
+        walkHorseRange(flags, kFirstPublicHorseId, kHorseIdCount, farm, owner, trainer, offer);
     }
 }
 
@@ -153,18 +197,14 @@ std::uint32_t findHorsesBy(FindFlags flags, std::uint32_t farm, std::uint32_t ow
     using namespace finder_detail;
     if ((flags & kHorseRegions) == 0) flags |= kHorseRegions;
     FinderRun run(flags, out, kNoHorse);
-    if ((flags & (bit(31) | bit(30))) != 0) {
-        walkHorseRange(run, flags, 0, kFirstAbroadHorseId, farm, owner, trainer, filter);
-    }
-    if ((flags & (bit(29) | bit(28))) != 0) {
-        walkHorseRange(run, flags, kFirstAbroadHorseId, kFirstOceaniaHorseId, farm, owner, trainer, filter);
-    }
-    if ((flags & bit(27)) != 0) {
-        walkHorseRange(run, flags, kFirstOceaniaHorseId, kFirstPublicHorseId, farm, owner, trainer, filter);
-    }
-    if ((flags & bit(26)) != 0) {
-        walkHorseRange(run, flags, kFirstPublicHorseId, kHorseIdCount, farm, owner, trainer, filter);
-    }
+    walkHorseTables(flags, farm, owner, trainer, FilterOffer{run, filter});
+    return run.finish(lastFoundHorse);
+}
+
+std::uint32_t findHorsesWithNextRace(NextRaceFilter filter, std::uint16_t* out) {
+    using namespace finder_detail;
+    FinderRun run(kHorseRegions, out, kNoHorse);
+    walkHorseTables(kHorseRegions, kAnyFarm, kAnyOwner, kAnyTrainer, NextRaceOffer{run, filter});
     return run.finish(lastFoundHorse);
 }
 

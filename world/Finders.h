@@ -64,6 +64,10 @@ inline constexpr FindFlags kHomeRegionHorses = kKantoHorses | kKansaiHorses;  //
 std::uint32_t findHorsesBy(FindFlags flags, std::uint32_t farm, std::uint32_t owner,
                            std::uint32_t trainer, FinderFilter filter, std::uint16_t* out);
 std::uint32_t findHorses(FindFlags flags, FinderFilter filter, std::uint16_t* out);
+// findHorses(0, ...) with a filter of the horse and its next race (horseNextRace), which the walk
+// reads from the record it reads anyway.
+using NextRaceFilter = std::uint32_t (*)(std::uint32_t horse, std::uint32_t nextRace);
+std::uint32_t findHorsesWithNextRace(NextRaceFilter filter, std::uint16_t* out);
 std::uint32_t findHorsesByFlags(FindFlags flags, std::uint16_t* out);
 std::uint32_t findFarmHorses(FindFlags flags, std::uint32_t farm, FinderFilter filter, std::uint16_t* out);
 std::uint32_t findFarmHorsesByFlags(FindFlags flags, std::uint32_t farm, std::uint16_t* out);

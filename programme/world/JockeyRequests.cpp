@@ -279,8 +279,8 @@ void beginWeeklyAllocation() {
     clearWeeklyEntries();
 }
 
-std::uint32_t collectWeeklyRunner(std::uint32_t horse) {
-    const auto key = static_cast<RaceKey>(horseNextRace(horse));
+std::uint32_t collectWeeklyRunner(std::uint32_t horse, std::uint32_t nextRace) {
+    const auto key = static_cast<RaceKey>(nextRace);
     if (!isRealRaceKey(key)) {
         if (isAbroadHorseId(horse) || (isMainHorseId(horse) && !needsNoNewRace(horse, key))) chooseNextRace(horse, 0);
         return 0;
@@ -301,7 +301,7 @@ std::uint32_t collectWeeklyRunner(std::uint32_t horse) {
 // Shuffled before the stable sort, so that runners of equal keys stand in random order.
 void collectWeeklyRunners(WeeklyRunners& runners) {
     collection.count = 0;
-    findHorses(0, collectWeeklyRunner, collection.horses.data());
+    findHorsesWithNextRace(collectWeeklyRunner, collection.horses.data());
     const std::uint32_t n = collection.count;
     shuffleIdsWithValues(collection.keys.data(), collection.horses.data(), n, n);
     sortDescendingStable(collection.keys.data(), collection.horses.data(), static_cast<std::uint8_t*>(nullptr), n);
