@@ -31,23 +31,47 @@ void finishRace() {
 
 }  // namespace sim
 
-std::uint32_t runningPositionClass(std::uint32_t i) {
-    if (i >= sim::state.runners) return 0;
+namespace {
+
+// Calls add(checkpoint) for each checkpoint that tells where the runners ran, from 800 m into
+// the race up to 560 m before the line; returns how many there were.
+template <class Add>
+std::uint32_t walkRunningCheckpoints(Add add) {
     const std::int64_t limit = static_cast<std::int64_t>(currentRaceDistance()) * 10 - 5600;
-    std::uint32_t sum = 0;
     std::uint32_t counted = 0;
     for (std::uint32_t k = 0; k < sim::state.count && k < kCheckpointCount; ++k) {
         const RaceCheckpoint& c = sim::state.store[k];
         if (static_cast<std::int64_t>(c.mark) >= limit) break;
         if (c.mark < 8000) continue;
-        sum += c.positionOfRunner[i];
+        add(c);
         ++counted;
     }
+    return counted;
+}
+
+std::uint8_t classOfPositions(std::uint32_t sum, std::uint32_t counted, std::uint32_t n) {
     const std::uint32_t average = counted == 0 ? 0 : sum / counted;
-    const std::uint32_t n = sim::state.runners;
     if (average <= percentOf(n, 33)) return 0;
     if (average < percentOf(n, 66)) return 1;
     return 2;
+}
+
+}  // namespace
+
+std::uint32_t runningPositionClass(std::uint32_t i) {
+    if (i >= sim::state.runners) return 0;
+    std::uint32_t sum = 0;
+    const std::uint32_t counted = walkRunningCheckpoints([&](const RaceCheckpoint& c) { sum += c.positionOfRunner[i]; });
+    return classOfPositions(sum, counted, sim::state.runners);
+}
+
+RunningPositionClasses::RunningPositionClasses() {
+    const std::uint32_t n = std::min(sim::state.runners, kMaxRunners);
+    std::uint32_t sums[kMaxRunners] = {};
+    const std::uint32_t counted = walkRunningCheckpoints([&](const RaceCheckpoint& c) {
+        for (std::uint32_t i = 0; i < kMaxRunners; ++i) sums[i] += c.positionOfRunner[i];
+    });
+    for (std::uint32_t i = 0; i < n; ++i) classes_[i] = classOfPositions(sums[i], counted, sim::state.runners);
 }
 
 std::uint32_t isPlaceInPhoto(std::uint32_t position) {

@@ -83,6 +83,16 @@ std::uint32_t blockedCount(std::uint32_t i);   // 0-15, in the finish
 std::uint32_t raceHorseCodeClass(std::uint32_t i);
 // Where the runner ran: 0 up front, 1 in the middle, 2 at the back.
 std::uint32_t runningPositionClass(std::uint32_t i);
+// runningPositionClass of every runner of the last race, worked out in one walk of the store
+// when made: of(i) is what runningPositionClass(i) answered then.
+class RunningPositionClasses {
+public:
+    RunningPositionClasses();
+    std::uint32_t of(std::uint32_t i) const { return i < kMaxRunners ? classes_[i] : 0; }
+
+private:
+    std::uint8_t classes_[kMaxRunners] = {};
+};
 // The runner in the position is less than half a metre behind the leader at the line.
 std::uint32_t isPlaceInPhoto(std::uint32_t position);
 // The finishing order and each place's gap behind the winner in thousandths of a second.

@@ -1,6 +1,7 @@
 #include "raceday/rules/ResultBook.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/IntMath.h"
 #include "engine/Random.h"
@@ -131,8 +132,10 @@ void bookRaceResults(BookOutcome& out) {
     const bool shownHere = conditions != nullptr && conditions->isRaceAtAttendedTrack() != 0 && result.resultShown() != 0;
     out = BookOutcome{};
 
-    // The runners' next races are planned from the same weeks of the calendar.
+    // The runners' next races are planned from the same weeks of the calendar, and where each
+    // ran is read from the store of the race, which the booking leaves as it is.
     const CalendarUnchanged calendar;
+    const RunningPositionClasses positionClasses;
     for (std::uint32_t i = 0; i < n; ++i) {
         const std::uint32_t runner = result.resultRunnerAtPlace(i);
         const std::uint32_t horse = table.runnerHorse(runner);
@@ -151,7 +154,8 @@ void bookRaceResults(BookOutcome& out) {
         if (!isOceaniaHorseId(horse)) applyAfterRaceCondition(horse, race);
         if (i == 0 && isPublicHorseId(horse)) addPublicHorseWinOfRace(publicHorseIndex(horse), race);
         if (i == 0 && isOceaniaHorseId(horse)) addOceaniaHorseWinOfRace(oceaniaHorseIndex(horse), race);
-        bookJockeyResult(jockey, horse, race, runner, i, prize);
+        assert(positionClasses.of(runner) == runningPositionClass(runner));
+        bookJockeyResult(jockey, horse, race, positionClasses.of(runner), i, prize);
         if (isMainOrAbroadHorseId(horse)) {
             bookTrainerResult(horseTrainer(horse), horse, race, i, prize);
             bookBreederResult(horseBreeder(horse), prize);
@@ -344,12 +348,11 @@ std::uint32_t ranLastWeekToo(std::uint32_t horse) {
     return weeksBetweenRaceKeys(previous, latest) == 1 ? 1 : 0;
 }
 
-void bookJockeyResult(std::uint32_t jockey, std::uint32_t horse, std::uint32_t race, std::uint32_t runner,
+void bookJockeyResult(std::uint32_t jockey, std::uint32_t horse, std::uint32_t race, std::uint32_t group,
                       std::uint32_t place, std::uint32_t prize) {
     if (isMainJockeyId(jockey)) {
         const bool abroadGraded = isAbroadGradedRace(race);
         if (abroadGraded) addJockeyPrestige(jockey, 1);
-        const std::uint32_t group = runningPositionClass(runner);
         const std::uint32_t skill = skillOfGroup(jockey, group);
         if (place == 0) {
             if (addJockeyCareerWin(jockey) % 100 == 0) setJockeyWinMilestone(jockey, 1);

@@ -40,7 +40,8 @@ std::uint32_t shouldDropRegularJockey(std::uint32_t horse, std::uint32_t regular
 std::uint32_t jockeyStyleMarkForHorse(std::uint32_t jockey, std::uint32_t horse);
 void applyAfterRaceCondition(std::uint32_t horse, std::uint32_t race);
 std::uint32_t ranLastWeekToo(std::uint32_t horse);
-void bookJockeyResult(std::uint32_t jockey, std::uint32_t horse, std::uint32_t race, std::uint32_t runner,
+// group: where the runner ran (runningPositionClass).
+void bookJockeyResult(std::uint32_t jockey, std::uint32_t horse, std::uint32_t race, std::uint32_t group,
                       std::uint32_t place, std::uint32_t prize);
 void bookTrainerResult(std::uint32_t trainer, std::uint32_t horse, std::uint32_t race, std::uint32_t place,
                        std::uint32_t prize);

@@ -96,6 +96,30 @@ TEST_F(RaceSimulatorTest, EveryRunnerFinishesOnceWithTimesThatNeverTie) {
     }
 }
 
+// The result books read where every runner ran from one walk of the store: each runner's class
+// is the one asked of that runner alone, whatever the field's size, and a short race (nothing
+// between 800 m and 560 m out) or a place beyond the field reads as up front.
+TEST_F(RaceSimulatorTest, TheWholeFieldsRunningClassesAreEachRunnersOwn) {
+    const struct {
+        std::uint32_t metres, runners;
+    } cases[] = {{1000, 16}, {1600, 5}, {2000, 8}, {2400, 11}, {3600, 16}};
+    std::uint32_t seen = 0;
+    for (const auto& c : cases) {
+        ownField(ownRace(4, 1, c.metres), spreadField(c.runners));
+        for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+            simulateOwnRace(c.metres, seed);
+            const RunningPositionClasses classes;
+            for (std::uint32_t i = 0; i < kMaxRunners + 2; ++i) {
+                EXPECT_EQ(classes.of(i), runningPositionClass(i)) << c.metres << " m, " << c.runners << " runners, seed "
+                                                                  << seed << ", runner " << i;
+                if (c.metres == 1000 || i >= c.runners) EXPECT_EQ(classes.of(i), 0u);
+                seen |= 1u << classes.of(i);
+            }
+        }
+    }
+    EXPECT_EQ(seen, 0b111u) << "every class met";
+}
+
 // A readable dump of the store and the result of the last race.
 std::string raceDump() {
     std::string text;
