@@ -90,7 +90,7 @@ inline constexpr RaceFinderFlags kNo5 = kFindFeatureOnly;
 inline constexpr RaceFinderFlags kNos3To5 = kFindNumbers3To5;
 inline constexpr RaceFinderFlags kOwnClass = kFindOwnClass;
 inline std::uint32_t raceOf(RaceKey key) { return raceOfOfferedKey(key); }
-inline std::uint32_t planned(RaceKey key) { return plannedEntrantCount(key); }
+inline std::uint32_t planned(RaceKey key) { return plannedEntrantsOfOfferedKey(key); }
 inline std::uint32_t accept(bool ok) { return ok ? 1 : 0; }
 }  // namespace plan_steps
 

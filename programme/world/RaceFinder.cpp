@@ -12,6 +12,7 @@
 #include "programme/world/RaceEligibility.h"
 #include "programme/world/RaceOpenTable.h"
 #include "programme/world/RaceRightHolders.h"
+#include "programme/world/WeeklyRaceSlots.h"
 #include "world/HorseRecords.h"
 
 namespace qv {
@@ -29,6 +30,7 @@ constexpr std::uint32_t kOverseasRaceNumbers = 14;
 struct OfferedKey {
     RaceKey key = kNoRaceKey;
     std::uint32_t race = kNoRace;
+    std::uint32_t slot = kNoRaceSlot;  // raceSlotOfKey(key)
 };
 OfferedKey offered;
 
@@ -43,13 +45,13 @@ struct Search {
 
     // Offers one acceptable race, the key's race; true when the search is over (first-match
     // mode).
-    bool offer(RaceKey key, std::uint32_t race) {
+    bool offer(RaceKey key, std::uint32_t race, std::uint32_t slot) {
         if (score == nullptr) {
             answer = key;
             return false;
         }
-        assert(race == raceOfKey(key));
-        offered = {key, race};
+        assert(race == raceOfKey(key) && slot == raceSlotOfKey(key));
+        offered = {key, race, slot};
         const std::uint32_t s = score(key, horse);
         offered.race = kNoRace;
         if (s == 0) return false;
@@ -194,6 +196,7 @@ struct WeekRace {
     std::array<std::uint8_t, kRaceRecordSize> record;
     RaceKey key;  // year field 0
     std::uint16_t race;
+    std::uint16_t slot;  // raceSlotOfKey(key)
 };
 struct WeekRaces {
     std::uint32_t count;
@@ -257,6 +260,7 @@ void readWeekRaces(std::uint32_t weekIndex, KeptWeek& kept) {
                 RaceKeyNumberBits::set(entry.key, number);
                 assert(entry.key == makeRaceKey(month, week, day, area, number, 0));
                 entry.race = static_cast<std::uint16_t>(race);
+                entry.slot = static_cast<std::uint16_t>(raceSlotOfKey(entry.key));
                 const std::uint8_t* facts = entry.record.data();
                 out.ofConditions[race_fields::SexCondition::get(facts) * 4 + race_fields::AgeCondition::get(facts)] |= bit;
                 for (std::uint32_t mode = 0; mode < kNumberModes; ++mode) {
@@ -336,6 +340,7 @@ struct OverseasRace {
     std::array<std::uint8_t, kRaceRecordSize> record;
     RaceKey key;  // year field 0
     std::uint16_t race;
+    std::uint16_t slot;  // raceSlotOfKey(key)
     std::uint8_t ageCondition;
     std::uint8_t sexCondition;
     bool skipsFillies;
@@ -365,6 +370,7 @@ void readOverseasWeek(std::uint32_t weekIndex, std::uint32_t area, KeptOverseasW
         std::memcpy(entry.record.data(), races.record(race), kRaceRecordSize);
         entry.key = makeRaceKey(weekIndex / 4, weekIndex % 4, 0, area, number, 0);
         entry.race = static_cast<std::uint16_t>(race);
+        entry.slot = static_cast<std::uint16_t>(raceSlotOfKey(entry.key));
         const std::uint8_t* facts = entry.record.data();
         entry.ageCondition = static_cast<std::uint8_t>(race_fields::AgeCondition::get(facts));
         entry.sexCondition = static_cast<std::uint8_t>(race_fields::SexCondition::get(facts));
@@ -444,7 +450,7 @@ void searchHomeWeek(Search& search, HomeHorse& home, std::uint32_t weekIndex, st
         assert(fit != 0 && ((search.flags & kFindOwnClass) == 0 || fit == 1));
 #endif
         // The year field is the key's low bits and the search stops before a year above 7.
-        if (search.offer(static_cast<RaceKey>(race.key | year), race.race)) return;
+        if (search.offer(static_cast<RaceKey>(race.key | year), race.race, race.slot)) return;
     }
 }
 
@@ -458,7 +464,7 @@ void searchOverseasWeek(Search& search, std::uint32_t weekIndex, std::uint32_t y
         const OverseasRace& race = week.races[i];
         if (!ageFitsCondition(race.ageCondition, year) || !sexFitsCondition(race.sexCondition, sex)) continue;
         if (filly && race.skipsFillies) continue;
-        if (search.offer(static_cast<RaceKey>(race.key | year), race.race)) return;
+        if (search.offer(static_cast<RaceKey>(race.key | year), race.race, race.slot)) return;
     }
 }
 
@@ -501,6 +507,14 @@ std::uint32_t raceOfOfferedKey(RaceKey key) {
         return offered.race;
     }
     return raceOfKey(key);
+}
+
+std::uint32_t plannedEntrantsOfOfferedKey(RaceKey key) {
+    if (offered.race != kNoRace && key == offered.key) {
+        assert(offered.slot == raceSlotOfKey(key));
+        return plannedEntrantCountInSlot(offered.slot);
+    }
+    return plannedEntrantCount(key);
 }
 
 bool isNoFilliesRace(std::uint32_t race) { return raceFinderSkipsFillies(race) != 0; }

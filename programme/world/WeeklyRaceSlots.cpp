@@ -177,10 +177,9 @@ std::uint32_t entrantJockeyOfHorse(std::uint32_t horse) {
 
 void clearPlannedEntrantCounts() { plannedCounters.fill(0); }
 
-std::uint32_t plannedEntrantCount(RaceKey key) {
-    const std::uint32_t slot = raceSlotOfKey(key);
-    return isRaceSlot(slot) ? plannedCounters[slot] : 0;
-}
+std::uint32_t plannedEntrantCount(RaceKey key) { return plannedEntrantCountInSlot(raceSlotOfKey(key)); }
+
+std::uint32_t plannedEntrantCountInSlot(std::uint32_t slot) { return isRaceSlot(slot) ? plannedCounters[slot] : 0; }
 
 void setPlannedEntrantCount(RaceKey key, std::uint32_t count) {
     const std::uint32_t slot = raceSlotOfKey(key);

@@ -67,6 +67,8 @@ std::uint32_t entrantJockeyOfHorse(std::uint32_t horse);
 
 void clearPlannedEntrantCounts();
 std::uint32_t plannedEntrantCount(RaceKey key);
+// The count of a key whose slot (raceSlotOfKey) is known; kNoRaceSlot counts 0.
+std::uint32_t plannedEntrantCountInSlot(std::uint32_t slot);
 void setPlannedEntrantCount(RaceKey key, std::uint32_t count);  // at most 3840
 std::uint32_t addPlannedEntrant(RaceKey key);                    // new count, at most 3840
 std::uint32_t removePlannedEntrant(RaceKey key);                 // new count, not below 0

@@ -370,9 +370,15 @@ TEST_F(RaceFinderTest, AnOverseasSearchSeesEveryChangeOfTheCalendar) {
 // The race a score function is told for the key it scores is the calendar's, at home and
 // overseas and around a search made inside the score; once no key is offered the race of any
 // key is the calendar's again, the last key offered included when the calendar has changed.
+// The planned-entrant count it is told is the key's counter as it stands, changed by the score
+// itself or not.
 std::vector<std::uint32_t> offeredRaces;
 std::uint32_t notingOfferedRace(RaceKey key, std::uint32_t horse) {
     EXPECT_EQ(raceOfOfferedKey(key), raceOfKey(key));
+    EXPECT_EQ(plannedEntrantsOfOfferedKey(key), plannedEntrantCount(key));
+    const std::uint32_t planned = addPlannedEntrant(key);
+    EXPECT_NE(planned, 0u);
+    EXPECT_EQ(plannedEntrantsOfOfferedKey(key), planned);
     if (horse == 0 && offeredRaces.size() == 1) {
         findOverseasRaceForHorse(2400, 1, 1, notingOfferedRace, kFindUsa);
         EXPECT_EQ(raceOfOfferedKey(key), raceOfKey(key)) << "after the search inside";
@@ -397,9 +403,13 @@ TEST_F(RaceFinderTest, AScoreFunctionIsToldTheRaceOfTheKeyItScores) {
     findOverseasRaceForHorse(2400, 1, 1, notingOfferedRace, kFindUsa);
     EXPECT_EQ(offeredRaces, (std::vector<std::uint32_t>{700, 701}));
     ASSERT_EQ(raceKeyWithoutYear(found), last);
+    EXPECT_EQ(plannedEntrantsOfOfferedKey(found), plannedEntrantCount(found));
+    EXPECT_EQ(plannedEntrantsOfOfferedKey(found), 1u) << "offered once";
     openRace(700, 0, 0, 1, 1, 0);
     EXPECT_EQ(raceOfOfferedKey(found), 700u);
     EXPECT_EQ(raceOfOfferedKey(kNoRaceKey), raceOfKey(kNoRaceKey));
+    EXPECT_EQ(plannedEntrantsOfOfferedKey(kNoRaceKey), 0u);
+    clearPlannedEntrantCounts();
 }
 
 }  // namespace
