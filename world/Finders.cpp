@@ -192,8 +192,8 @@ void walkHorseTables(FindFlags flags, std::uint32_t farm, std::uint32_t owner, s
 
 }  // namespace
 
-std::uint32_t findHorsesBy(FindFlags flags, std::uint32_t farm, std::uint32_t owner,
-                           std::uint32_t trainer, FinderFilter filter, std::uint16_t* out) {
+std::uint32_t findHorsesBy(FindFlags flags, std::uint32_t farm, std::uint32_t owner, std::uint32_t trainer,
+                           FinderFilter filter, std::uint16_t* out) {
     using namespace finder_detail;
     if ((flags & kHorseRegions) == 0) flags |= kHorseRegions;
     FinderRun run(flags, out, kNoHorse);

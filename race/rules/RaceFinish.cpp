@@ -61,7 +61,8 @@ std::uint8_t classOfPositions(std::uint32_t sum, std::uint32_t counted, std::uin
 std::uint32_t runningPositionClass(std::uint32_t i) {
     if (i >= sim::state.runners) return 0;
     std::uint32_t sum = 0;
-    const std::uint32_t counted = walkRunningCheckpoints([&](const RaceCheckpoint& c) { sum += c.positionOfRunner[i]; });
+    const std::uint32_t counted =
+        walkRunningCheckpoints([&](const RaceCheckpoint& c) { sum += c.positionOfRunner[i]; });
     return classOfPositions(sum, counted, sim::state.runners);
 }
 

@@ -231,7 +231,7 @@ std::uint32_t noteNextRace(std::uint32_t horse, std::uint32_t nextRace) {
 }
 
 TEST_F(Finders, TheNextRaceWalkGivesEachHorseTheNextRaceOfItsOwnTable) {
-    const std::uint32_t given[][2] = {{40, 0x1230}, {41, 0x2340}, {42, 0x3450}, {2460, 0x4560},
+    const std::uint32_t given[][2] = {{40, 0x1230},   {41, 0x2340},   {42, 0x3450},  {2460, 0x4560},
                                       {2461, 0x5670}, {3701, 0x6780}, {3710, 0x7890}};
     for (const auto& g : given) horse_columns::NextRace::set(g[0], g[1]);
     for (std::uint32_t i = 0; i < std::size(given); ++i) ASSERT_EQ(horseNextRace(given[i][0]), given[i][1]) << i;
