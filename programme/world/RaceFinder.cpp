@@ -284,6 +284,29 @@ void readWeekRaces(std::uint32_t weekIndex, KeptWeek& kept) {
     kept.read = true;
 }
 
+// Whether the calendar's records of kept races are still the copies kept with them (each
+// race has its id in race and its record's copy in record).
+template <class KeptRace>
+bool areRecordsAsRead(const KeptRace* kept, std::uint32_t count) {
+    // Every record compared, the differences gathered without a branch a race; the table's
+    // records read where RaceRecordView finds them, its base looked up once.
+    const std::uint8_t* base = raceRecord(0);
+    if (raceRecord(1) != base + kRaceRecordSize) {
+        const RaceRecordView races;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            if (std::memcmp(races.record(kept[i].race), kept[i].record.data(), kRaceRecordSize) != 0) return false;
+        }
+        return true;
+    }
+    std::uint64_t differ = 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        assert(base + kept[i].race * kRaceRecordSize == RaceRecordView().record(kept[i].race));
+        differ |= loadLittle<std::uint64_t>(base + kept[i].race * kRaceRecordSize) ^
+                  loadLittle<std::uint64_t>(kept[i].record.data());
+    }
+    return differ == 0;
+}
+
 // Whether the calendar still holds what the kept week was read from.
 bool isAsRead(const KeptWeek& kept, std::uint32_t weekIndex) {
     if (!kept.read) return false;
@@ -291,25 +314,7 @@ bool isAsRead(const KeptWeek& kept, std::uint32_t weekIndex) {
     for (std::uint32_t area = 0; area < 3; ++area) {
         if (venueOfArea(area, weekIndex / 4) != kept.venues[area]) return false;
     }
-    // Every record compared, the differences gathered without a branch a race; the table's
-    // records read where RaceRecordView finds them, its base looked up once.
-    const std::uint8_t* base = raceRecord(0);
-    if (raceRecord(1) != base + kRaceRecordSize) {
-        const RaceRecordView races;
-        for (std::uint32_t i = 0; i < kept.races.count; ++i) {
-            const WeekRace& race = kept.races.races[i];
-            if (std::memcmp(races.record(race.race), race.record.data(), kRaceRecordSize) != 0) return false;
-        }
-        return true;
-    }
-    std::uint64_t differ = 0;
-    for (std::uint32_t i = 0; i < kept.races.count; ++i) {
-        const WeekRace& race = kept.races.races[i];
-        assert(base + race.race * kRaceRecordSize == RaceRecordView().record(race.race));
-        differ |= loadLittle<std::uint64_t>(base + race.race * kRaceRecordSize) ^
-                  loadLittle<std::uint64_t>(race.record.data());
-    }
-    return differ == 0;
+    return areRecordsAsRead(kept.races.races.data(), kept.races.count);
 }
 
 std::array<KeptWeek, kWeeksPerYear> keptWeeks;
@@ -318,16 +323,24 @@ std::array<KeptWeek, kWeeksPerYear> keptWeeks;
 std::uint32_t unchangedRun = 0;
 std::uint32_t unchangedHolders = 0;
 
+// A kept week (home or overseas) looked at once in a run of searches that hold the calendar
+// unchanged, and read again only when the calendar has changed since it was read.
+template <class Kept, class IsAsRead, class Read>
+void keepAsRead(Kept& week, IsAsRead isAsRead, Read read) {
+    if (unchangedHolders != 0 && week.checkedIn == unchangedRun) {
+        assert(isAsRead());
+        return;
+    }
+    if (!isAsRead()) read();
+    week.checkedIn = unchangedHolders != 0 ? unchangedRun : 0;
+}
+
 // The races of a week (an index below 48), read again only when the calendar has changed
 // since they were read.
 const WeekRaces& weekRaces(std::uint32_t weekIndex) {
     KeptWeek& week = keptWeeks[weekIndex];
-    if (unchangedHolders != 0 && week.checkedIn == unchangedRun) {
-        assert(isAsRead(week, weekIndex));
-        return week.races;
-    }
-    if (!isAsRead(week, weekIndex)) readWeekRaces(weekIndex, week);
-    week.checkedIn = unchangedHolders != 0 ? unchangedRun : 0;
+    keepAsRead(
+        week, [&] { return isAsRead(week, weekIndex); }, [&] { readWeekRaces(weekIndex, week); });
     return week.races;
 }
 
@@ -382,12 +395,7 @@ void readOverseasWeek(std::uint32_t weekIndex, std::uint32_t area, KeptOverseasW
 bool isAsRead(const KeptOverseasWeek& kept, std::uint32_t weekIndex, std::uint32_t area) {
     if (!kept.read) return false;
     if (std::memcmp(overseasSlots(weekIndex, area), kept.slots.data(), kOverseasSlotBytes) != 0) return false;
-    const RaceRecordView races;
-    for (std::uint32_t i = 0; i < kept.count; ++i) {
-        const OverseasRace& race = kept.races[i];
-        if (std::memcmp(races.record(race.race), race.record.data(), kRaceRecordSize) != 0) return false;
-    }
-    return true;
+    return areRecordsAsRead(kept.races.data(), kept.count);
 }
 
 std::array<std::array<KeptOverseasWeek, 2>, kWeeksPerYear> keptOverseasWeeks;
@@ -396,12 +404,8 @@ std::array<std::array<KeptOverseasWeek, 2>, kWeeksPerYear> keptOverseasWeeks;
 // the calendar has changed since they were read.
 const KeptOverseasWeek& overseasWeek(std::uint32_t weekIndex, std::uint32_t area) {
     KeptOverseasWeek& week = keptOverseasWeeks[weekIndex][area - 3];
-    if (unchangedHolders != 0 && week.checkedIn == unchangedRun) {
-        assert(isAsRead(week, weekIndex, area));
-        return week;
-    }
-    if (!isAsRead(week, weekIndex, area)) readOverseasWeek(weekIndex, area, week);
-    week.checkedIn = unchangedHolders != 0 ? unchangedRun : 0;
+    keepAsRead(
+        week, [&] { return isAsRead(week, weekIndex, area); }, [&] { readOverseasWeek(weekIndex, area, week); });
     return week;
 }
 
