@@ -371,7 +371,7 @@ std::uint32_t requestMainHorseJockeyBy(std::uint32_t horse, AvailableJockeys& av
     if (isValidJockeyId(booked) && (!overseas || !isJockeyBookedOverseasElsewhere(key, booked))) return booked;
     if (horseAbility(horse) <= kWeakAbility && !players) return drawLeastRiddenJockey(horse, key);
     setJockeyOfferContext(horse, raceKeyArea(key));
-    sortAvailableBy(available, table.offerScore());
+    table.sortByOffer(available);
     for (std::uint32_t i = 0; i < available.count; ++i) {
         if (!overseas || !isJockeyBookedOverseasElsewhere(key, available.ids[i])) return available.ids[i];
     }
@@ -485,6 +485,60 @@ std::uint32_t JockeyScoreTable::offerOf(std::uint32_t jockey) const {
     if (isHomeAreaOfRegion(offer.area, f.region)) base += 30;
     const std::uint32_t affinity = offer.players ? JockeyScoreTable::affinity(f) : randomBelow(100);
     return base + randomBelow((f.skill + 2 * affinity) / 5);
+}
+
+void JockeyScoreTable::sortByOffer(AvailableJockeys& available) const {
+    // offerOf for each jockey in turn, with what it reads of the context taken once.
+    const std::uint32_t n = available.count;
+    const std::uint32_t area = offer.area;
+    const std::uint32_t regular0 = offer.regular0;
+    const std::uint32_t regular1 = offer.regular1;
+    const std::uint32_t stable = offer.stable;
+    const bool players = offer.players;
+    const std::uint32_t homeRegion = area <= 1 ? area : 0xFFFFFFFFu;
+    std::uint32_t largest = 0;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::uint32_t jockey = available.ids[i];
+        const Facts& f = facts_[std::min(jockey, kBookedJockeys)];
+        std::uint32_t base = 0;
+        if (f.foreign) {
+            if (area == 5) {
+                scores[i] = 0;
+                continue;
+            }
+            base = 20;
+        } else if (jockey == regular0 || jockey == regular1) {
+            base = 20;
+        } else if (jockey == stable) {
+            base = 30;
+        } else if (!f.attached) {
+            base = 10;
+        }
+        if (f.region == homeRegion) base += 30;
+        const std::uint32_t affinity = players ? JockeyScoreTable::affinity(f) : randomBelow(100);
+        const std::uint32_t score = base + randomBelow((f.skill + 2 * affinity) / 5);
+        scores[i] = score;
+        largest = std::max(largest, score);
+    }
+    // Highest first, equal scores in the order they stood. Only the jockeys' order is kept, so
+    // the scores are counted and the ids alone moved.
+    constexpr std::uint32_t kCountedScores = 256;
+    if (largest >= kCountedScores) {
+        sortDescendingStable(scores.data(), available.ids.data(), static_cast<std::uint8_t*>(nullptr), n);
+        return;
+    }
+    std::array<std::uint16_t, kCountedScores> next;
+    std::fill_n(next.begin(), largest + 1, std::uint16_t{0});
+    for (std::uint32_t i = 0; i < n; ++i) ++next[scores[i]];
+    std::uint32_t place = 0;
+    for (std::uint32_t score = largest + 1; score-- > 0;) {
+        const std::uint32_t count = next[score];
+        next[score] = static_cast<std::uint16_t>(place);
+        place += count;
+    }
+    std::array<std::uint16_t, kBookedJockeys + 1> old;
+    std::copy_n(available.ids.begin(), n, old.begin());
+    for (std::uint32_t i = 0; i < n; ++i) available.ids[next[scores[i]]++] = old[i];
 }
 
 std::uint32_t JockeyScoreTable::changeOf(std::uint32_t jockey) const {

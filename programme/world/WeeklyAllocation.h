@@ -160,6 +160,9 @@ public:
     void readJockeys();
     std::uint32_t offerOf(std::uint32_t jockey) const;
     std::uint32_t changeOf(std::uint32_t jockey) const;
+    // Sorts the available jockeys by offerOf, highest first, equal scores in the order they
+    // stood (the order stays for the sorts after it), the scores drawn in that order.
+    void sortByOffer(AvailableJockeys& available) const;
     auto offerScore() const {
         return [this](std::uint32_t jockey) { return offerOf(jockey); };
     }

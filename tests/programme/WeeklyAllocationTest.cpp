@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <random>
@@ -221,6 +222,54 @@ TEST_F(WeeklyAllocationTest, TheScoresReadOnceAreTheScoresReadAfresh) {
                     EXPECT_EQ(table.changeOf(jockey), change);
                     EXPECT_EQ(randomSeed(), afterChange);
                 }
+            }
+        }
+    }
+}
+
+// A request sorts the available jockeys by their offers in one pass over them: for every
+// context the order (equal offers in the order they stood, which stays for the next sort) and
+// the draws are those of scoring each jockey in turn and sorting stably, sort after sort.
+TEST_F(WeeklyAllocationTest, SortingByOfferIsAStableSortOfTheOffersInTurn) {
+    for (std::uint32_t j = 0; j < 24; ++j) makeJockey(j, j % 2, j % 3 == 0 ? 0 : 4 * j);  // some of no skill: ties
+    makeExtraJockey(130, 4, true);
+    makeExtraJockey(131, 2, true);
+    makeExtraJockey(230, 0, false);
+    setJockeyFriendship(4, 90);
+    setTrainerStableJockey(5, 7);
+    setTrainerRegularJockey(0, 1, 2);
+    setTrainerRegularJockey(0, 0, 9);
+    setTrainerStableJockey(0, 3);
+    makeHorse(0, 5, 0);
+    makePlayersHorse(1, 5, 0);
+    collect();
+    listAvailableJockeys(lists_->available);
+    planJockeyRequests(lists_->runners, lists_->available, lists_->players);
+    JockeyScoreTable table;
+    table.readJockeys();
+    const AvailableJockeys start = lists_->available;
+    ASSERT_GT(start.count, 24u);
+    for (std::uint32_t horse : {0u, 1u}) {
+        for (std::uint32_t area : {0u, 1u, 2u, 3u, 5u}) {
+            for (std::uint32_t seed : {1u, 77u, 4099u}) {
+                SCOPED_TRACE(::testing::Message() << "horse " << horse << " area " << area << " seed " << seed);
+                setJockeyOfferContext(horse, area);
+                AvailableJockeys sorted = start;
+                std::vector<std::uint16_t> expected(start.ids.begin(), start.ids.begin() + start.count);
+                setRandomSeed(seed);
+                for (int round = 0; round < 3; ++round) {
+                    std::vector<std::pair<std::uint32_t, std::uint16_t>> scored;
+                    for (const std::uint16_t jockey : expected) scored.emplace_back(jockeyOfferScore(jockey), jockey);
+                    std::stable_sort(scored.begin(), scored.end(),
+                                     [](const auto& a, const auto& b) { return a.first > b.first; });
+                    for (std::size_t i = 0; i < scored.size(); ++i) expected[i] = scored[i].second;
+                }
+                const std::uint32_t after = randomSeed();
+                setRandomSeed(seed);
+                for (int round = 0; round < 3; ++round) table.sortByOffer(sorted);
+                EXPECT_EQ(randomSeed(), after);
+                EXPECT_EQ(std::vector<std::uint16_t>(sorted.ids.begin(), sorted.ids.begin() + sorted.count), expected);
+                EXPECT_EQ(sorted.ids[sorted.count], kNoJockey);
             }
         }
     }
