@@ -1,8 +1,15 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "platform/Cp932.h"
@@ -58,6 +65,66 @@ bool answerFits(int answer, BoxButtons buttons) {
 
 constexpr std::uint64_t kNoFrame = ~std::uint64_t{0};
 
+// The log is written in blocks of this size at the most: a line at a time, a year's run spent
+// more on writing its log than on writing its frames.
+constexpr std::size_t kLogBlockBytes = 64 * 1024;
+
+// Only write(2), for signal handlers too.
+void writeWhole(int file, const char* data, std::size_t size) {
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t n = ::write(file, data + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+// The back end whose held log lines a signal that ends the process writes out first, and the
+// signals' handlers from before (given back when it goes).
+HeadlessBackend* gLogOwner = nullptr;
+constexpr int kEndingSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+struct sigaction gBeforeEnding[std::size(kEndingSignals)];
+bool gEndingCaught[std::size(kEndingSignals)] = {};
+
+void restoreEndingSignal(std::size_t i) {
+    if (!gEndingCaught[i]) return;
+    gEndingCaught[i] = false;
+    ::sigaction(kEndingSignals[i], &gBeforeEnding[i], nullptr);
+}
+
+void onEndingSignal(int signal, siginfo_t* info, void* /*context*/) {
+    if (gLogOwner != nullptr) gLogOwner->flushLog();
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+        if (kEndingSignals[i] == signal) restoreEndingSignal(i);
+    }
+    // A fault comes again as its instruction runs again, to the handler from before with what
+    // it says; a signal sent is sent again.
+    if (info == nullptr || info->si_code <= 0) ::raise(signal);
+}
+
+void catchEndingSignals(HeadlessBackend* owner) {
+    gLogOwner = owner;
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+        if (gEndingCaught[i]) continue;
+        struct sigaction action {};
+        action.sa_sigaction = &onEndingSignal;
+        action.sa_flags = SA_SIGINFO;
+        sigemptyset(&action.sa_mask);
+        if (::sigaction(kEndingSignals[i], &action, &gBeforeEnding[i]) != 0) continue;
+        gEndingCaught[i] = true;
+        // A signal ignored before stays ignored.
+        if (!(gBeforeEnding[i].sa_flags & SA_SIGINFO) && gBeforeEnding[i].sa_handler == SIG_IGN) {
+            restoreEndingSignal(i);
+        }
+    }
+}
+
+void releaseEndingSignals(const HeadlessBackend* owner) {
+    if (gLogOwner != owner) return;
+    gLogOwner = nullptr;
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) restoreEndingSignal(i);
+}
+
 // The least waits from each step to a frame: the steps form a graph (a repeat goes into its
 // block or past its end, an end back to its repeat or on), relaxed until nothing shortens.
 std::vector<std::uint64_t> waitsToFrame(const std::vector<ScriptCommand>& steps) {
@@ -99,12 +166,26 @@ HeadlessBackend::HeadlessBackend(const HeadlessOptions& options, HeadlessScript 
       height_(options.displayHeight),
       bits_(options.displayBits) {
     if (!options_.outDir.empty()) {
-        logFile_ = std::fopen((options_.outDir + "/log.txt").c_str(), "w");
+        logFile_ = ::open((options_.outDir + "/log.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    }
+    if (logFile_ >= 0) {
+        logBlock_ = std::make_unique_for_overwrite<char[]>(kLogBlockBytes);
+        catchEndingSignals(this);
     }
 }
 
 HeadlessBackend::~HeadlessBackend() {
-    if (logFile_ != nullptr) std::fclose(logFile_);
+    if (logFile_ < 0) return;
+    flushLog();
+    releaseEndingSignals(this);
+    ::close(logFile_);
+}
+
+void HeadlessBackend::flushLog() {
+    // Only write(2): this runs in signal handlers too. What a signal found half appended is not
+    // counted yet (see log).
+    writeWhole(logFile_, logBlock_.get(), logHeld_);
+    logHeld_ = 0;
 }
 
 std::unique_ptr<HeadlessBackend> makeHeadlessBackend(const HeadlessOptions& options, std::string& error) {
@@ -133,13 +214,29 @@ void HeadlessBackend::log(const std::string& line) {
             if (line.find(watched_[i]) != std::string::npos) lastSeen_[i] = logCount_;
         }
     }
-    std::string entry = "[" + std::to_string(now_) + "] " + line;
-    if (logFile_ != nullptr) {
-        std::fputs(entry.c_str(), logFile_);
-        std::fputc('\n', logFile_);
-        std::fflush(logFile_);
+    char time[24] = "[";
+    char* timeEnd = std::to_chars(time + 1, time + sizeof time - 2, now_).ptr;
+    *timeEnd++ = ']';
+    *timeEnd++ = ' ';
+    const auto timeSize = static_cast<std::size_t>(timeEnd - time);
+    if (logFile_ >= 0) {
+        const std::size_t size = timeSize + line.size() + 1;
+        if (logHeld_ + size > kLogBlockBytes) flushLog();
+        if (size > kLogBlockBytes) {
+            // A line longer than a block goes to the file on its own.
+            const std::string entry = std::string(time, timeSize) + line + "\n";
+            writeWhole(logFile_, entry.data(), entry.size());
+        } else {
+            char* at = logBlock_.get() + logHeld_;
+            std::memcpy(at, time, timeSize);
+            std::memcpy(at + timeSize, line.data(), line.size());
+            at[size - 1] = '\n';
+            // The line counts once it is whole, for a signal that comes in between.
+            std::atomic_signal_fence(std::memory_order_release);
+            logHeld_ += size;
+        }
     }
-    if (options_.keepLog) lines_.push_back(std::move(entry));
+    if (options_.keepLog) lines_.push_back(std::string(time, timeSize) + line);
 }
 
 bool HeadlessBackend::drawingSeenWithin(std::uint32_t ms) {
@@ -351,6 +448,7 @@ void HeadlessBackend::execute(const ScriptCommand& c) {
             } else {
                 log("frame " + c.text);
             }
+            if (logFile_ >= 0) flushLog();
             return;
         case Kind::Display: {
             width_ = c.x;
@@ -646,8 +744,8 @@ void HeadlessBackend::setCursor(int cursor) {
 void HeadlessBackend::exitProcess(int code) {
     log("exit " + std::to_string(code));
     releaseInstanceLock();
+    if (logFile_ >= 0) flushLog();
     if (options_.throwOnExit) throw HeadlessExit{code};
-    if (logFile_ != nullptr) std::fflush(logFile_);
     std::exit(code);
 }
 

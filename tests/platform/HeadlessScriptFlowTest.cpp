@@ -2,6 +2,11 @@
 // that wait for a line of the log. The "game" here is a window that records its keys; the
 // test itself logs a marker line at a chosen time, as the game logs what it does.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
 
 #include <fstream>
 #include <iterator>
@@ -104,16 +109,91 @@ TEST_F(HeadlessScriptFlowTest, AnAnswerAfterWaitsIsStillTakenByTheBoxThatOpensBe
     EXPECT_EQ(qvtest::seenOf(WM_KEYDOWN)[0].time, 150u);
 }
 
-TEST_F(HeadlessScriptFlowTest, TheDriverStreamsItsLogWithoutKeepingIt) {
-    HeadlessOptions options;
-    options.keepLog = false;
-    installHeadless("wait 5\nkey a\n", options, true);
-    qvtest::makeMainWindow();
-    pumpUntil(10);
-    EXPECT_TRUE(headless().logLines().empty());
-    std::ifstream file(outDir() + "/log.txt");
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("[5] > key a\n"), std::string::npos) << text;
+std::string fileText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// The driver keeps no lines in memory and writes them in blocks, yet every line logged before a
+// frame, an exit or a failed script is in log.txt at that moment.
+TEST_F(HeadlessScriptFlowTest, TheDriversLogHoldsEveryLineAtEachFrameAndAtTheEnd) {
+    struct Case {
+        const char* script;
+        std::optional<int> exit;
+        const char* last;  // the last line, which the file must hold by then
+    };
+    const Case cases[] = {
+        {"wait 5\nkey a\nwait 5\nframe f\nwait 1000\nkey b\n", std::nullopt, "[10] frame f.png\n"},
+        {"wait 5\nkey a\nwait 5\nquit\n", 0, "[10] exit 0\n"},
+        {"wait 5\nkey a\nuntil \"never\" within 20\n", kHeadlessUntilFailedCode, "[25] exit 4\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        HeadlessOptions options;
+        options.keepLog = false;
+        installHeadless(c.script, options, true);
+        qvtest::makeMainWindow();
+        const std::optional<int> code = runUntilExit([&] { pumpUntil(30); });
+        EXPECT_EQ(code, c.exit);
+        EXPECT_TRUE(headless().logLines().empty());
+        const std::string text = fileText(outDir() + "/log.txt");
+        EXPECT_NE(text.find("[5] > key a\n"), std::string::npos) << text;
+        ASSERT_GE(text.size(), std::string(c.last).size());
+        EXPECT_EQ(text.substr(text.size() - std::string(c.last).size()), c.last) << text;
+        plat::setBackend(nullptr);
+    }
+}
+
+// Lines that fill blocks, and one longer than a block, reach the file whole and in their order.
+TEST_F(HeadlessScriptFlowTest, TheDriversLogKeepsTheOrderOfLinesOfAnyLength) {
+    installHeadless("", HeadlessOptions{}, true);
+    std::string expected;
+    const auto add = [&](const std::string& line) {
+        headless().log(line);
+        expected += "[0] " + line + "\n";
+    };
+    for (int i = 0; i < 3000; ++i) add("line " + std::to_string(i) + std::string(40, 'x'));
+    add(std::string(200000, 'y'));
+    add("after the long line");
+    headless().flushLog();
+    EXPECT_TRUE(fileText(outDir() + "/log.txt") == expected);
+}
+
+// A run ended by a signal (a fault, an abort, a kill) still leaves every line logged before it,
+// and ends as the signal would have ended it.
+TEST_F(HeadlessScriptFlowTest, TheDriversLogIsWrittenWhenASignalEndsTheRun) {
+    for (const int signal : {SIGABRT, SIGTERM, SIGSEGV}) {
+        SCOPED_TRACE(signal);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            HeadlessOptions options;
+            options.keepLog = false;
+            installHeadless("wait 5\nkey a\n", options, true);
+            qvtest::makeMainWindow();
+            pumpUntil(10);
+            headless().log("the last line");
+            if (signal == SIGABRT) std::abort();
+            if (signal == SIGSEGV) {
+                volatile int* nowhere = nullptr;
+                *nowhere = 1;
+            }
+            ::kill(::getpid(), signal);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        // Under the sanitizers a fault ends in their report and an exit instead.
+        if (signal != SIGSEGV || WIFSIGNALED(status)) {
+            ASSERT_TRUE(WIFSIGNALED(status)) << status;
+            EXPECT_EQ(WTERMSIG(status), signal);
+        } else {
+            EXPECT_NE(WEXITSTATUS(status), 0);
+        }
+        const std::string text = fileText(outDir() + "/log.txt");
+        EXPECT_NE(text.find("[5] > key a\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("[10] the last line\n"), std::string::npos) << text;
+    }
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ namespace plat {
 struct HeadlessOptions {
     std::string script;  // the script's text
     std::string outDir;  // frames and log.txt go here; empty: nothing is written to disk
-    // Whether the log's lines are also kept in memory (logLines); the driver only streams
-    // them to log.txt, so a long run does not grow with its log.
+    // Whether the log's lines are also kept in memory (logLines); the driver only writes them
+    // to log.txt, so a long run does not grow with its log.
     bool keepLog = true;
     // Whether the windows' pictures are looked at only by the script's frames, as in the
     // driver: then nothing is presented once no `frame` can follow, since no picture will be
@@ -171,6 +171,11 @@ public:
 
     // For tests and the driver. The log's lines are kept only with HeadlessOptions::keepLog.
     const std::vector<std::string>& logLines() const { return lines_; }
+    // Writes the lines that log.txt does not hold yet. They are written in blocks: when the
+    // block is full, at each frame, at the end of the run (an exit, a failed script) and on a
+    // signal that ends the process (a fault, an abort, a kill that can be caught). Safe in a
+    // signal handler.
+    void flushLog();
     std::uint64_t now() const { return now_; }
     bool scriptDone() const { return next_ >= steps_.size(); }
     // Writes the main window as a player sees it (a system box shown on its own while no
@@ -257,7 +262,9 @@ private:
     };
     HeldClick click_;
     std::vector<std::string> lines_;
-    std::FILE* logFile_ = nullptr;
+    int logFile_ = -1;
+    std::unique_ptr<char[]> logBlock_;  // the lines not yet in log.txt
+    std::size_t logHeld_ = 0;
     std::vector<CursorImage> cursors_;
     int cursor_ = kArrowCursor;
 
