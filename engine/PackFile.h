@@ -27,12 +27,13 @@ constexpr std::size_t kPackInputBufferSize = 2048;
 // commentary, the versus tables); a larger one entry by entry, each in one read.
 constexpr std::int64_t kPackHeldFileLimit = 256 * 1024;
 // The entries of every archive kept unpacked together, open or closed (see keepUnpackedEntries),
-// and the memory of those put out, which the next ones take over. A game year reads 32.5 MB of
+// and the memory of those put out, which the next ones take over. A game year unpacks 32.5 MB of
 // distinct entries, 27 MB of them MAINWIN.QVL's strips (mostly drawn once), 3.4 MB of faces,
-// 1.5 MB of HORSEGRP.QVL's; with 12 MB, read in the year's order, 2.3 MB of them are unpacked
-// again (8 MB would unpack 8.8 MB again, 16 MB 1 MB, 24 MB none), and the year's largest
-// resident size grows by less than 3 MB.
-constexpr std::size_t kKeptEntriesBudget = std::size_t{12} << 20;
+// 1.5 MB of HORSEGRP.QVL's. Read in the year's order with 14 MB, 2.8 MB are unpacked again, 2.2 MB
+// of them entries read once before the game ran and kept from their second read; with 12 MB it
+// was 5.7 MB (a home or race-day background put out by the pictures of the weeks between, 8 to
+// 14 MB of them), with 16 MB 2.4 MB. The year's largest resident size is 51 MB (49 MB with 12).
+constexpr std::size_t kKeptEntriesBudget = std::size_t{14} << 20;
 // The store's budget, for every archive together; a smaller one puts out at once what no longer
 // fits (tests).
 std::size_t keptEntriesBudget();
