@@ -76,11 +76,21 @@ std::uint32_t underEntrantLimit(RaceKey key, std::uint32_t) {
     using namespace plan_steps;
     return randomIf(planned(key) <= planningContext().entrantLimit);
 }
+std::uint32_t entrantLimitCeiling() { return planningContext().entrantLimit; }
 // Fields are thin when fewer than 6 are planned, 11 in the first week of the year.
+std::uint32_t thinFieldLimit() { return currentMonth() == 0 && currentWeek() == 0 ? 11 : 6; }
 std::uint32_t isThinField(RaceKey key, std::uint32_t) {
     using namespace plan_steps;
-    const std::uint32_t limit = currentMonth() == 0 && currentWeek() == 0 ? 11 : 6;
-    return accept(planned(key) < limit);
+    return accept(planned(key) < thinFieldLimit());
+}
+std::uint32_t thinFieldCeiling() { return thinFieldLimit() - 1; }
+
+// The steps of these two predicates, whose searches leave out the races they would refuse.
+constexpr PlanStep underLimitStep(std::uint32_t first, std::uint32_t weeks, RaceFinderFlags mode, void (*limit)()) {
+    return {first, weeks, underEntrantLimit, mode, limit, nullptr, entrantLimitCeiling};
+}
+constexpr PlanStep thinFieldStep(std::uint32_t first, std::uint32_t weeks, RaceFinderFlags mode) {
+    return {first, weeks, isThinField, mode, nullptr, nullptr, thinFieldCeiling};
 }
 // 10 in January rising to 15 in December.
 std::uint32_t isSeasonalThinField(RaceKey key, std::uint32_t) {
@@ -164,8 +174,8 @@ std::uint32_t newcomerHereUnder5(RaceKey key, std::uint32_t) {
 
 void planMaidenRace(std::uint32_t horse, std::uint32_t b) {
     using namespace plan_steps;
-    static constexpr PlanStep kMaidenSteps[] = {{1, 2, underEntrantLimit, kBest, limit5},
-                                                {4, kRest, underEntrantLimit, kFirst | kOwnClass, limit10To16}};
+    static constexpr PlanStep kMaidenSteps[] = {underLimitStep(1, 2, kBest, limit5),
+                                                underLimitStep(4, kRest, kFirst | kOwnClass, limit10To16)};
     storeNextRace(horse, runPlanSteps(horse, b, kMaidenSteps));
 }
 
@@ -207,9 +217,9 @@ bool planNewcomerOrMaidenRace(std::uint32_t horse, std::uint32_t b) {
 
 void planThreeYearOldRace(std::uint32_t horse, std::uint32_t b) {
     using namespace plan_steps;
-    static constexpr PlanStep kYoungClass500Steps[] = {{1, 2, underEntrantLimit, kBest, limit4},
-                                                       {3, 3, underEntrantLimit, kBest, limit5To7},
-                                                       {6, kRest, underEntrantLimit, kFirst, limit5To7}};
+    static constexpr PlanStep kYoungClass500Steps[] = {underLimitStep(1, 2, kBest, limit4),
+                                                       underLimitStep(3, 3, kBest, limit5To7),
+                                                       underLimitStep(6, kRest, kFirst, limit5To7)};
     if (currentMonth() < 6 || planNewcomerOrMaidenRace(horse, b)) return;
     switch (horseClass(horse)) {
         case 3:
@@ -246,10 +256,10 @@ std::uint32_t class900Later(RaceKey key, std::uint32_t) {
 
 void planFourYearOldClassRace(std::uint32_t horse, std::uint32_t b) {
     using namespace plan_steps;
-    static constexpr PlanStep kFourYearOld500Steps[] = {{1, 2, underEntrantLimit, kBest, limit4},
+    static constexpr PlanStep kFourYearOld500Steps[] = {underLimitStep(1, 2, kBest, limit4),
                                                         {3, kRest, class500UnderDrawnLimit, kFirst}};
     static constexpr PlanStep kFourYearOld900Steps[] = {
-        {1, 2, underEntrantLimit, kBest, limit4}, {3, 4, class900Near, kBest}, {7, kRest, class900Later, kFirst}};
+        underLimitStep(1, 2, kBest, limit4), {3, 4, class900Near, kBest}, {7, kRest, class900Later, kFirst}};
     if (planNewcomerOrMaidenRace(horse, b)) return;
     switch (horseClass(horse)) {
         case 3:
@@ -578,17 +588,17 @@ void planOpenRace(std::uint32_t horse, std::uint32_t b) {
 
 void planClassRace(std::uint32_t horse, std::uint32_t b) {
     using namespace plan_steps;
-    static constexpr PlanStep kOlderMaiden[] = {{1, 2, isThinField, kFirst},
-                                                {5, kRest, underEntrantLimit, kFirst, limit8To12}};
-    static constexpr PlanStep kOlder500Spring[] = {{1, 2, underEntrantLimit, kFirst, limit5},
-                                                   {4, kRest, underEntrantLimit, kFirst, limit5To7}};
-    static constexpr PlanStep kOlder500Autumn[] = {{1, 2, isThinField, kFirst},
-                                                   {5, kRest, underEntrantLimit, kFirst, limit11To16}};
-    static constexpr PlanStep kOlder900Spring[] = {{1, 2, underEntrantLimit, kFirst, limit5},
-                                                   {4, kRest, underEntrantLimit, kFirst, limit7To9}};
-    static constexpr PlanStep kOlder900Autumn[] = {{1, 2, isThinField, kFirst},
-                                                   {5, kRest, underEntrantLimit, kFirst, limit8To11}};
-    static constexpr PlanStep kOlder1600[] = {{1, 2, isThinField, kFirst},
+    static constexpr PlanStep kOlderMaiden[] = {thinFieldStep(1, 2, kFirst),
+                                                underLimitStep(5, kRest, kFirst, limit8To12)};
+    static constexpr PlanStep kOlder500Spring[] = {underLimitStep(1, 2, kFirst, limit5),
+                                                   underLimitStep(4, kRest, kFirst, limit5To7)};
+    static constexpr PlanStep kOlder500Autumn[] = {thinFieldStep(1, 2, kFirst),
+                                                   underLimitStep(5, kRest, kFirst, limit11To16)};
+    static constexpr PlanStep kOlder900Spring[] = {underLimitStep(1, 2, kFirst, limit5),
+                                                   underLimitStep(4, kRest, kFirst, limit7To9)};
+    static constexpr PlanStep kOlder900Autumn[] = {thinFieldStep(1, 2, kFirst),
+                                                   underLimitStep(5, kRest, kFirst, limit8To11)};
+    static constexpr PlanStep kOlder1600[] = {thinFieldStep(1, 2, kFirst),
                                               {4, kRest, isSeasonalThinField, kFirst | kOwnClass}};
     if (takeRightTarget(horse, b, findClassicRightsRace)) return;
     const bool spring = currentMonth() < 6;

@@ -101,7 +101,8 @@ RaceKey runPlanSteps(std::uint32_t horse, std::uint32_t b, std::span<const PlanS
     for (const PlanStep& step : steps) {
         if (step.applies != nullptr && !step.applies(horse)) continue;
         if (step.prepare != nullptr) step.prepare();
-        const RaceKey key = findRaceForHorse(horse, b + step.first, step.weeks, step.accept, step.mode);
+        const std::uint32_t ceiling = step.plannedCeiling != nullptr ? step.plannedCeiling() : kNoPlannedCeiling;
+        const RaceKey key = findRaceForHorse(horse, b + step.first, step.weeks, step.accept, step.mode, ceiling);
         if (isValidRaceKey(key)) return key;
     }
     return kNoRaceKey;

@@ -79,6 +79,9 @@ struct PlanStep {
     RaceFinderFlags mode;
     void (*prepare)() = nullptr;
     bool (*applies)(std::uint32_t horse) = nullptr;
+    // For a predicate that refuses, without a draw, every race with more planned entrants than
+    // this answers (read after `prepare`): the search does not offer it those races.
+    std::uint32_t (*plannedCeiling)() = nullptr;
 };
 
 // The words the planners' step tables are written in.

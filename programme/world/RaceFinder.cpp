@@ -39,6 +39,7 @@ struct Search {
     std::uint32_t horse;
     RaceScoreFunction score;
     RaceFinderFlags flags;
+    std::uint32_t plannedCeiling = kNoPlannedCeiling;
     RaceKey answer = kNoRaceKey;
     std::uint32_t best = 0;
     bool done = false;
@@ -453,6 +454,9 @@ void searchHomeWeek(Search& search, HomeHorse& home, std::uint32_t weekIndex, st
         const std::uint32_t fit = horse.eligibility(race.race, race.record.data(), false, home.conditionsMet(year));
         assert(fit != 0 && ((search.flags & kFindOwnClass) == 0 || fit == 1));
 #endif
+        if (search.plannedCeiling != kNoPlannedCeiling && plannedEntrantCountInSlot(race.slot) > search.plannedCeiling) {
+            continue;
+        }
         // The year field is the key's low bits and the search stops before a year above 7.
         if (search.offer(static_cast<RaceKey>(race.key | year), race.race, race.slot)) return;
     }
@@ -543,8 +547,13 @@ bool overseasEligibility(RaceKey key, std::uint32_t horse, std::uint32_t age) {
 
 RaceKey findRaceForHorse(std::uint32_t horse, std::uint32_t offset, std::uint32_t span,
                          RaceScoreFunction score, RaceFinderFlags flags) {
+    return findRaceForHorse(horse, offset, span, score, flags, kNoPlannedCeiling);
+}
+
+RaceKey findRaceForHorse(std::uint32_t horse, std::uint32_t offset, std::uint32_t span,
+                         RaceScoreFunction score, RaceFinderFlags flags, std::uint32_t plannedCeiling) {
     if (!isMainHorseId(horse)) return kNoRaceKey;
-    Search search{horse, score, flags};
+    Search search{horse, score, flags, score != nullptr ? plannedCeiling : kNoPlannedCeiling};
     HomeHorse home(horse);
     return runSearch(search, offset, span, [&](std::uint32_t weekIndex, std::uint32_t year) {
         searchHomeWeek(search, home, weekIndex, year);

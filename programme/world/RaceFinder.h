@@ -31,6 +31,13 @@ inline constexpr std::uint32_t kRestOfCalendar = 0xFFFFFFFFu;
 // Home races (areas 0-2) for a main-table horse.
 RaceKey findRaceForHorse(std::uint32_t horse, std::uint32_t offset, std::uint32_t span,
                          RaceScoreFunction score, RaceFinderFlags flags);
+// No ceiling on the planned entrants of the races a search offers.
+inline constexpr std::uint32_t kNoPlannedCeiling = 0xFFFFFFFFu;
+// The same search, offering the score function only the races with at most `plannedCeiling`
+// planned entrants: for a score function that refuses every race with more and draws nothing
+// when it does, whose answer for those races is known without asking it.
+RaceKey findRaceForHorse(std::uint32_t horse, std::uint32_t offset, std::uint32_t span,
+                         RaceScoreFunction score, RaceFinderFlags flags, std::uint32_t plannedCeiling);
 // The races of one overseas area (kFindUsa: America, else Europe) for an abroad-table horse.
 RaceKey findOverseasRaceForHorse(std::uint32_t horse, std::uint32_t offset, std::uint32_t span,
                                  RaceScoreFunction score, RaceFinderFlags flags);

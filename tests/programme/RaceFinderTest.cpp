@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "engine/Random.h"
 #include "programme/world/RaceRightHolders.h"
 #include "tests/programme/PlanningFixture.h"
 
@@ -305,6 +306,52 @@ TEST_F(RaceFinderTest, ASearchOffersEveryRaceTheHorseMayEnterInOrderAndNoOther) 
             }
         }
     }
+}
+
+// A search under a ceiling of planned entrants offers only the races at or under it; for a
+// score that refuses, without a draw, every race above the ceiling it answers as the search
+// that offers every race, in every mode, with the same draws.
+std::uint32_t ceilingUnderTest = 0;
+std::vector<RaceKey> offeredUnderCeiling;
+std::uint32_t drawUnderCeiling(RaceKey key, std::uint32_t) {
+    offeredUnderCeiling.push_back(key);
+    return plannedEntrantCount(key) <= ceilingUnderTest ? randomBelow(100) + 1 : 0;
+}
+
+TEST_F(RaceFinderTest, ASearchUnderACeilingAnswersAsOneOfferingEveryRace) {
+    std::uint32_t id = 100;
+    std::uint32_t n = 7;
+    for (std::uint32_t week = 10; week < 18; ++week) {
+        for (std::uint32_t number = 0; number < 7; ++number) {
+            n = n * 1103515245u + 12345u;
+            makeRace(id, kGradeOpen, 1600, 0, 2);
+            plan(openRace(id, number % 3, week / 4, week % 4, number % 2, number), (n >> 16) % 12);
+            ++id;
+        }
+    }
+    makeHorse(0, 4, 0);
+    setCurrentDate(2, 1, 0);
+    for (const RaceFinderFlags mode : {0u, kFindFirst, kFindNumbers3To5}) {
+        for (std::uint32_t ceiling = 0; ceiling < 12; ++ceiling) {
+            SCOPED_TRACE(::testing::Message() << "mode " << mode << " ceiling " << ceiling);
+            ceilingUnderTest = ceiling;
+            setRandomSeed(4321 + ceiling);
+            offeredUnderCeiling.clear();
+            const RaceKey everyRace = findRaceForHorse(0, 1, 10, drawUnderCeiling, mode);
+            const std::uint32_t after = randomSeed();
+            if ((mode & kFindFirst) == 0) ASSERT_GT(offeredUnderCeiling.size(), 10u);
+            std::vector<RaceKey> expected;
+            for (const RaceKey key : offeredUnderCeiling) {
+                if (plannedEntrantCount(key) <= ceiling) expected.push_back(key);
+            }
+            setRandomSeed(4321 + ceiling);
+            offeredUnderCeiling.clear();
+            EXPECT_EQ(findRaceForHorse(0, 1, 10, drawUnderCeiling, mode, ceiling), everyRace);
+            EXPECT_EQ(randomSeed(), after);
+            EXPECT_EQ(offeredUnderCeiling, expected);
+        }
+    }
+    clearPlannedEntrantCounts();
 }
 
 TEST_F(RaceFinderTest, TheOverseasFinderSearchesOneAreaToItsFirstGap) {
