@@ -2,6 +2,7 @@
 // table): by age and total prize money into three groups, each a cascade of first-match
 // searches of the horse's own overseas calendar. The stronger groups look for ＧⅠ and ＧⅡ
 // races of their home country first, the weaker ones for ＧⅢ races and small fields.
+#include <bit>
 #include <cassert>
 #include <span>
 
@@ -96,8 +97,7 @@ bool passesCountry(RaceKey key, std::uint32_t race, const std::uint8_t* record) 
             return false;
     }
 }
-bool passesGrade(const std::uint8_t* record) {
-    const std::uint32_t grade = race_fields::Grade::get(record);
+bool passesGradeOf(std::uint32_t grade) {
     switch (rules.gradeMode) {
         case 0:
             return grade == rules.grade;
@@ -106,6 +106,17 @@ bool passesGrade(const std::uint8_t* record) {
         default:
             return false;
     }
+}
+bool passesGrade(const std::uint8_t* record) { return passesGradeOf(race_fields::Grade::get(record)); }
+// The grades passesGrade lets through (bit g: grade g), of every grade a race record holds.
+std::uint32_t gradesPassing() {
+    constexpr std::uint32_t kGradeValues = 16;
+    static_assert(race_fields::Grade::mask >> std::countr_zero(race_fields::Grade::mask) < kGradeValues);
+    std::uint32_t grades = 0;
+    for (std::uint32_t grade = 0; grade < kGradeValues; ++grade) {
+        if (passesGradeOf(grade)) grades |= 1u << grade;
+    }
+    return grades;
 }
 // Every test of fitsAbroadRace but the field limit; the grade, which refuses most races of a
 // search, first.
@@ -180,6 +191,8 @@ struct AbroadStep {
     Ban ban;
     bool relaxed;
     RaceScoreFunction accept;
+    // The predicate refuses, without a draw, every race passesGrade refuses.
+    bool gradeFirst;
 };
 
 constexpr std::uint32_t kEqual = 0;
@@ -188,36 +201,36 @@ constexpr std::uint32_t kRecordRow = 0;
 constexpr std::uint32_t kSameCountry = 1;
 
 constexpr AbroadStep kUsaTop[] = {
-    {true, 3, 4, kEqual, kGradeG1, kSameCountry, true, Ban::Spring, false, fitsAbroadRace},
-    {true, 3, 4, kEqual, kGradeG1, kRecordRow, false, Ban::Spring, false, fitsAbroadRace},
-    {true, 4, plan_steps::kRest, kAtLeast, kGradeG2, kRecordRow, false, Ban::None, false, fitsAbroadRace},
+    {true, 3, 4, kEqual, kGradeG1, kSameCountry, true, Ban::Spring, false, fitsAbroadRace, true},
+    {true, 3, 4, kEqual, kGradeG1, kRecordRow, false, Ban::Spring, false, fitsAbroadRace, true},
+    {true, 4, plan_steps::kRest, kAtLeast, kGradeG2, kRecordRow, false, Ban::None, false, fitsAbroadRace, true},
 };
 constexpr AbroadStep kUsaMiddle[] = {
-    {true, 3, 4, kAtLeast, kGradeG3, kSameCountry, true, Ban::Spring, false, underLimit<6, 8>},
-    {true, 3, 4, kAtLeast, kGradeG2, kRecordRow, false, Ban::Spring, false, underLimit<16, 12>},
-    {true, 7, plan_steps::kRest, kAtLeast, kGradeG2, kRecordRow, false, Ban::None, false, fitsAbroadRace},
+    {true, 3, 4, kAtLeast, kGradeG3, kSameCountry, true, Ban::Spring, false, underLimit<6, 8>, true},
+    {true, 3, 4, kAtLeast, kGradeG2, kRecordRow, false, Ban::Spring, false, underLimit<16, 12>, true},
+    {true, 7, plan_steps::kRest, kAtLeast, kGradeG2, kRecordRow, false, Ban::None, false, fitsAbroadRace, true},
 };
 constexpr AbroadStep kUsaLower[] = {
-    {false, 1, 3, kEqual, 0, kRecordRow, false, Ban::Spring, false, homeRaceUnder7Or10},
-    {true, 3, 4, kEqual, kGradeG3, kSameCountry, true, Ban::Spring, false, underLimit<14, 10>},
-    {true, 3, 4, kAtLeast, kGradeG3, kRecordRow, false, Ban::Spring, false, underLimit<14, 10>},
-    {true, 7, plan_steps::kRest, kAtLeast, kGradeG3, kRecordRow, false, Ban::None, false, fitsAbroadRace},
+    {false, 1, 3, kEqual, 0, kRecordRow, false, Ban::Spring, false, homeRaceUnder7Or10, false},
+    {true, 3, 4, kEqual, kGradeG3, kSameCountry, true, Ban::Spring, false, underLimit<14, 10>, true},
+    {true, 3, 4, kAtLeast, kGradeG3, kRecordRow, false, Ban::Spring, false, underLimit<14, 10>, true},
+    {true, 7, plan_steps::kRest, kAtLeast, kGradeG3, kRecordRow, false, Ban::None, false, fitsAbroadRace, true},
 };
 constexpr AbroadStep kEuropeTop[] = {
-    {true, 0, 4, kEqual, kGradeG1, kRecordRow, true, Ban::None, false, europeTopLimit},
-    {true, 0, 4, kEqual, kGradeG1, kRecordRow, false, Ban::None, true, europeTopLimit},
-    {true, 0, plan_steps::kRest, kAtLeast, kGradeG2, kRecordRow, false, Ban::None, true, europeTopLimit},
+    {true, 0, 4, kEqual, kGradeG1, kRecordRow, true, Ban::None, false, europeTopLimit, true},
+    {true, 0, 4, kEqual, kGradeG1, kRecordRow, false, Ban::None, true, europeTopLimit, true},
+    {true, 0, plan_steps::kRest, kAtLeast, kGradeG2, kRecordRow, false, Ban::None, true, europeTopLimit, true},
 };
 constexpr AbroadStep kEuropeMiddle[] = {
-    {true, 3, 4, kAtLeast, kGradeG2, kRecordRow, true, Ban::None, false, europeMiddleLimit},
-    {true, 3, 4, kAtLeast, kGradeG2, kRecordRow, false, Ban::None, false, fitsAbroadRace},
-    {true, 7, plan_steps::kRest, kAtLeast, kGradeG2, kRecordRow, false, Ban::None, false, fitsAbroadRace},
+    {true, 3, 4, kAtLeast, kGradeG2, kRecordRow, true, Ban::None, false, europeMiddleLimit, true},
+    {true, 3, 4, kAtLeast, kGradeG2, kRecordRow, false, Ban::None, false, fitsAbroadRace, true},
+    {true, 7, plan_steps::kRest, kAtLeast, kGradeG2, kRecordRow, false, Ban::None, false, fitsAbroadRace, true},
 };
 constexpr AbroadStep kEuropeLower[] = {
-    {false, 1, 3, kEqual, 0, kRecordRow, false, Ban::None, false, homeRaceUpTo6},
-    {true, 3, 4, kEqual, kGradeG3, kRecordRow, true, Ban::None, false, europeLowerLimit},
-    {true, 3, 4, kAtLeast, kGradeG3, kRecordRow, false, Ban::None, false, europeLowerLimit},
-    {true, 7, plan_steps::kRest, kAtLeast, kGradeG3, kRecordRow, false, Ban::None, false, europeLowerLimit},
+    {false, 1, 3, kEqual, 0, kRecordRow, false, Ban::None, false, homeRaceUpTo6, false},
+    {true, 3, 4, kEqual, kGradeG3, kRecordRow, true, Ban::None, false, europeLowerLimit, true},
+    {true, 3, 4, kAtLeast, kGradeG3, kRecordRow, false, Ban::None, false, europeLowerLimit, true},
+    {true, 7, plan_steps::kRest, kAtLeast, kGradeG3, kRecordRow, false, Ban::None, false, europeLowerLimit, true},
 };
 
 RaceFinderFlags calendarOf(std::uint32_t horse) {
@@ -235,7 +248,8 @@ RaceKey runAbroadSteps(std::uint32_t horse, std::uint32_t c, std::span<const Abr
         rules.relaxedField = step.relaxed;
         rules.fieldLimit = 16;
         const RaceKey key = findOverseasRaceForHorse(horse, (step.fromStart ? c : 0) + step.first, step.weeks,
-                                                     step.accept, calendarOf(horse));
+                                                     step.accept, calendarOf(horse),
+                                                     step.gradeFirst ? gradesPassing() : kEveryGrade);
         if (isValidRaceKey(key)) return key;
     }
     return kNoRaceKey;

@@ -40,6 +40,7 @@ struct Search {
     RaceScoreFunction score;
     RaceFinderFlags flags;
     std::uint32_t plannedCeiling = kNoPlannedCeiling;
+    std::uint32_t grades = kEveryGrade;  // of an overseas search
     RaceKey answer = kNoRaceKey;
     std::uint32_t best = 0;
     bool done = false;
@@ -357,6 +358,7 @@ struct OverseasRace {
     std::uint16_t slot;  // raceSlotOfKey(key)
     std::uint8_t ageCondition;
     std::uint8_t sexCondition;
+    std::uint8_t grade;
     bool skipsFillies;
 };
 struct KeptOverseasWeek {
@@ -388,6 +390,7 @@ void readOverseasWeek(std::uint32_t weekIndex, std::uint32_t area, KeptOverseasW
         const std::uint8_t* facts = entry.record.data();
         entry.ageCondition = static_cast<std::uint8_t>(race_fields::AgeCondition::get(facts));
         entry.sexCondition = static_cast<std::uint8_t>(race_fields::SexCondition::get(facts));
+        entry.grade = static_cast<std::uint8_t>(race_fields::Grade::get(facts));
         entry.skipsFillies = race_fields::FinderSkipsFillies::get(facts) != 0;
     }
     kept.read = true;
@@ -470,6 +473,7 @@ void searchOverseasWeek(Search& search, std::uint32_t weekIndex, std::uint32_t y
     for (std::uint32_t i = 0; i < week.count; ++i) {
         // overseasEligibility.
         const OverseasRace& race = week.races[i];
+        if ((search.grades >> race.grade & 1u) == 0) continue;
         if (!ageFitsCondition(race.ageCondition, year) || !sexFitsCondition(race.sexCondition, sex)) continue;
         if (filly && race.skipsFillies) continue;
         if (search.offer(static_cast<RaceKey>(race.key | year), race.race, race.slot)) return;
@@ -562,8 +566,13 @@ RaceKey findRaceForHorse(std::uint32_t horse, std::uint32_t offset, std::uint32_
 
 RaceKey findOverseasRaceForHorse(std::uint32_t horse, std::uint32_t offset, std::uint32_t span,
                                  RaceScoreFunction score, RaceFinderFlags flags) {
+    return findOverseasRaceForHorse(horse, offset, span, score, flags, kEveryGrade);
+}
+
+RaceKey findOverseasRaceForHorse(std::uint32_t horse, std::uint32_t offset, std::uint32_t span,
+                                 RaceScoreFunction score, RaceFinderFlags flags, std::uint32_t grades) {
     if (!isAbroadHorseId(horse)) return kNoRaceKey;
-    Search search{horse, score, flags};
+    Search search{horse, score, flags, kNoPlannedCeiling, score != nullptr ? grades : kEveryGrade};
     return runSearch(search, offset, span, [&](std::uint32_t weekIndex, std::uint32_t year) {
         searchOverseasWeek(search, weekIndex, year);
     });

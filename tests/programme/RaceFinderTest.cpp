@@ -369,6 +369,54 @@ TEST_F(RaceFinderTest, TheOverseasFinderSearchesOneAreaToItsFirstGap) {
     EXPECT_EQ(findOverseasRaceForHorse(0, 1, 1, nullptr, kFindUsa), kNoRaceKey);  // a main-table horse
 }
 
+// An overseas search offering only some grades offers only the races of those grades; for a
+// score that refuses, without a draw, every race of another grade it answers as the search
+// that offers every race, in every mode, with the same draws.
+std::uint32_t gradesUnderTest = 0;
+std::vector<RaceKey> offeredOfGrades;
+std::uint32_t drawOfGrades(RaceKey key, std::uint32_t) {
+    offeredOfGrades.push_back(key);
+    return (gradesUnderTest >> raceGrade(raceOfKey(key)) & 1u) != 0 ? randomBelow(100) + 1 : 0;
+}
+
+TEST_F(RaceFinderTest, AnOverseasSearchOfSomeGradesAnswersAsOneOfferingEveryRace) {
+    std::uint32_t id = 700;
+    std::uint32_t n = 3;
+    for (std::uint32_t week = 10; week < 18; ++week) {
+        for (std::uint32_t number = 0; number < 10; ++number) {
+            n = n * 1103515245u + 12345u;
+            makeRace(id, kGradeOpen + (n >> 16) % 4, 2000, 0, 2);
+            openRace(id, 3 + number % 2, week / 4, week % 4, 0, number / 2);
+            ++id;
+        }
+    }
+    makeHorse(2400, 4, 80);
+    setCurrentDate(2, 1, 0);
+    const auto gradeBit = [](std::uint32_t grade) { return 1u << grade; };
+    const std::uint32_t gradeSets[] = {0u, gradeBit(kGradeG1), gradeBit(kGradeG3) | gradeBit(kGradeOpen),
+                                       gradeBit(kGradeG2) | gradeBit(kGradeG1) | gradeBit(kGradeG3), 0xFFFFu};
+    for (const RaceFinderFlags flags : {kFindUsa, kFindUsa | kFindFirst, 0u}) {
+        for (const std::uint32_t grades : gradeSets) {
+            SCOPED_TRACE(::testing::Message() << "flags " << flags << " grades " << grades);
+            gradesUnderTest = grades;
+            setRandomSeed(99 + grades);
+            offeredOfGrades.clear();
+            const RaceKey everyRace = findOverseasRaceForHorse(2400, 1, 10, drawOfGrades, flags);
+            const std::uint32_t after = randomSeed();
+            if ((flags & kFindFirst) == 0) ASSERT_GT(offeredOfGrades.size(), 10u);
+            std::vector<RaceKey> expected;
+            for (const RaceKey key : offeredOfGrades) {
+                if ((grades >> raceGrade(raceOfKey(key)) & 1u) != 0) expected.push_back(key);
+            }
+            setRandomSeed(99 + grades);
+            offeredOfGrades.clear();
+            EXPECT_EQ(findOverseasRaceForHorse(2400, 1, 10, drawOfGrades, flags, grades), everyRace);
+            EXPECT_EQ(randomSeed(), after);
+            EXPECT_EQ(offeredOfGrades, expected);
+        }
+    }
+}
+
 // An overseas week is read again whenever the calendar changed since it was read (its
 // positions, a race's terms), and within a run of searches over an unchanged calendar taken as
 // it was read: a horse finds what a search outside the run finds, a colt and a filly each.
