@@ -38,6 +38,30 @@ std::uint32_t jockeyStyleMarkSum(std::uint32_t j) {
 void drawPaddockMoodWith(std::uint32_t i, std::uint32_t stress);
 void computeRunnerStrengthWith(std::uint32_t i, std::uint32_t stress, std::uint32_t marks);
 
+// What the field holds against the stamina a distance asks for: whether a runner has it, and
+// else the best stamina of the field. The same for every runner of the race.
+struct FieldStamina {
+    bool reached = false;
+    std::int32_t best = 0;
+};
+
+FieldStamina fieldStaminaFor(std::int32_t asked) {
+    FieldStamina f;
+    for (std::uint32_t j = 0; j < raceRunnerCount(); ++j) {
+        const std::int32_t stamina = prepS32(runnerStamina(j));
+        f.best = std::max(f.best, stamina);
+        if (stamina >= asked) {
+            f.reached = true;
+            break;
+        }
+    }
+    return f;
+}
+
+std::int32_t staminaAskedBy(std::int32_t distance) { return (distance - 1000) / 20; }
+
+void computePopularityOf(const std::uint32_t* ratings, std::uint32_t n);
+
 }  // namespace
 
 void RunnerTable::prepareRunners() {
@@ -49,6 +73,9 @@ void RunnerTable::prepareRunners() {
     // strength: nothing the preparation sets changes either.
     std::uint32_t stress[kMaxRunners] = {};
     std::uint32_t marks[kMaxRunners] = {};
+    std::uint32_t ratings[kMaxRunners] = {};
+    // Nothing the loop sets is a runner's stamina: the field's answer holds for every runner.
+    const FieldStamina stamina = fieldStaminaFor(staminaAskedBy(prepS32(currentRaceDistance())));
     for (std::uint32_t i = 0; i < n; ++i) {
         chooseRunningStyle(i);
         stress[i] = runnerStressPenalty(i);
@@ -56,12 +83,13 @@ void RunnerTable::prepareRunners() {
         const std::uint32_t firstPair = kMaxRunners - n;
         setRunnerBracket(i, i < firstPair ? i : firstPair + (i - firstPair) / 2);
         marks[i] = jockeyStyleMarkSum(runnerJockey(i));
-        const std::uint32_t sum = horseRatingTerm(i) + 5 * marks[i] + runnerFormBonus(i);
+        const std::uint32_t sum = horseRatingTermWith(i, stamina.reached, stamina.best) + 5 * marks[i] + runnerFormBonus(i);
         const std::uint32_t penalty = runnerTravelPenalty(i);
         // A penalty that would take the whole sum leaves it as it is.
         setRunnerRating(i, penalty < sum ? sum - penalty : sum);
+        ratings[i] = runnerRating(i);
     }
-    computePopularity();
+    computePopularityOf(ratings, n);
     for (std::uint32_t i = 0; i < n; ++i) {
         computeRunnerStrengthWith(i, stress[i], marks[i]);
         computeRaceTemper(i);
@@ -91,6 +119,11 @@ void drawPaddockMoodWith(std::uint32_t i, std::uint32_t stress) {
 }  // namespace
 
 std::uint32_t RunnerTable::horseRatingTerm(std::uint32_t i) const {
+    const FieldStamina stamina = fieldStaminaFor(staminaAskedBy(prepS32(currentRaceDistance())));
+    return horseRatingTermWith(i, stamina.reached, stamina.best);
+}
+
+std::uint32_t RunnerTable::horseRatingTermWith(std::uint32_t i, bool staminaReached, std::int32_t bestStamina) const {
     const std::int32_t distance = prepS32(currentRaceDistance());
     const std::int32_t form = prepS32(runnerForm(i));
     std::int32_t r = 2 * prepS32(runnerAbility(i)) + ((form > 80 ? form : 80) - 80) * 3 / 4;
@@ -98,22 +131,13 @@ std::uint32_t RunnerTable::horseRatingTerm(std::uint32_t i) const {
     const std::int32_t speed = prepS32(runnerSpeed(i));
     r += speed >= k ? 50 : std::max(0, (100 - 2 * (k - speed)) / 2);
 
-    const std::int32_t k2 = (distance - 1000) / 20;
+    const std::int32_t k2 = staminaAskedBy(distance);
     const std::int32_t stamina = prepS32(runnerStamina(i));
-    std::int32_t best = 0;
-    bool found = false;
-    for (std::uint32_t j = 0; j < raceRunnerCount(); ++j) {
-        best = std::max(best, prepS32(runnerStamina(j)));
-        if (prepS32(runnerStamina(j)) >= k2) {
-            found = true;
-            break;
-        }
-    }
-    if (found) {
+    if (staminaReached) {
         r += stamina >= k2 ? 50 : std::max(0, 50 - 2 * (k2 - stamina));
-    } else if (best > 0) {
+    } else if (bestStamina > 0) {
         // A field without stamina at all has nothing to measure against: the term is left out.
-        r += std::max(0, 45 - 2 * (k2 - stamina * k2 / best));
+        r += std::max(0, 45 - 2 * (k2 - stamina * k2 / bestStamina));
     }
     r += prepS32(kSurfaceBonus[surfaceAptitude(i) & 3]);
     r += prepS32(kHeavyBonus[runnerHeavyAptitude(i) & 3] * currentRaceGoing());
@@ -124,16 +148,27 @@ std::uint32_t RunnerTable::horseRatingTerm(std::uint32_t i) const {
 std::uint32_t RunnerTable::jockeyRatingTerm(std::uint32_t i) const { return 5 * jockeyStyleMarkSum(runnerJockey(i)); }
 
 void RunnerTable::computePopularity() {
-    const std::uint32_t n = raceRunnerCount();
+    const std::uint32_t n = std::min<std::uint32_t>(raceRunnerCount(), kMaxRunners);
+    std::uint32_t ratings[kMaxRunners];
+    for (std::uint32_t k = 0; k < n; ++k) ratings[k] = runnerRating(k);
+    computePopularityOf(ratings, n);
+}
+
+namespace {
+
+// The ranks by rating, ties in the order the exchange pass leaves them.
+void computePopularityOf(const std::uint32_t* ratings, std::uint32_t n) {
     std::uint32_t rank[kMaxRunners];
     for (std::uint32_t k = 0; k < n; ++k) rank[k] = k;
     for (std::uint32_t k = 0; k + 1 < n; ++k) {
         for (std::uint32_t j = k + 1; j < n; ++j) {
-            if (runnerRating(rank[k]) < runnerRating(rank[j])) std::swap(rank[k], rank[j]);
+            if (ratings[rank[k]] < ratings[rank[j]]) std::swap(rank[k], rank[j]);
         }
     }
     for (std::uint32_t r = 0; r < n; ++r) setRunnerPopularityRank(rank[r], r);
 }
+
+}  // namespace
 
 void RunnerTable::computeRunnerStrength(std::uint32_t i) {
     computeRunnerStrengthWith(i, runnerStressPenalty(i), jockeyStyleMarkSum(runnerJockey(i)));

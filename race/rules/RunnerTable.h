@@ -73,6 +73,8 @@ public:
     // The steps of the preparation, in the order prepareRunners takes them.
     void drawPaddockMood(std::uint32_t i);
     std::uint32_t horseRatingTerm(std::uint32_t i) const;
+    // The same with the field's stamina against the distance already known (see prepareRunners).
+    std::uint32_t horseRatingTermWith(std::uint32_t i, bool staminaReached, std::int32_t bestStamina) const;
     std::uint32_t jockeyRatingTerm(std::uint32_t i) const;
     void computePopularity();
     void computeRunnerStrength(std::uint32_t i);

@@ -112,6 +112,16 @@ constexpr FollowUpRule kFollowUpRules[] = {
 };
 // clang-format on
 
+// The races the rules name lie between these two: a race outside them has no rule to look for.
+constexpr auto kRuleRaces = [] {
+    std::uint16_t low = 0xFFFF, high = 0;
+    for (const FollowUpRule& rule : kFollowUpRules) {
+        low = rule.race < low ? rule.race : low;
+        high = rule.race > high ? rule.race : high;
+    }
+    return std::array<std::uint16_t, 2>{low, high};
+}();
+
 // The invitations of abroad horses: by place (95 % for the winner, 5 less a place) unless the
 // chance is fixed.
 struct Invitation {
@@ -136,6 +146,7 @@ constexpr RaceKey kLocalDirtFinal = 0xA028;
 }  // namespace
 
 RaceKey followUpRaceOfMainHorse(std::uint32_t race, std::uint32_t horse, std::uint32_t place) {
+    if (race < kRuleRaces[0] || race > kRuleRaces[1]) return kNone;
     for (const FollowUpRule& rule : kFollowUpRules) {
         if (rule.race != race || !rule.holds(horse, place)) continue;
         if (place == 0) return pickBand(rule.first);

@@ -93,6 +93,40 @@ TEST_F(RunnerPreparationTest, AFieldWithoutStaminaRatesWithoutTheStaminaTerm) {
     }
 }
 
+TEST_F(RunnerPreparationTest, PreparedRatingsMeasureStaminaAgainstTheWholeField) {
+    // 2400 m asks for stamina 70: reached by a runner first or last in the gates (each runner
+    // measured against 70), by nobody (against the field's best, 65), or by nobody with any
+    // stamina at all (the term left out).
+    const struct {
+        const char* field;
+        std::vector<std::uint32_t> stamina;
+        std::vector<std::uint32_t> term;
+    } cases[] = {
+        {"reached by the last runner", {40, 60, 20, 50, 30, 75}, {0, 30, 0, 10, 0, 50}},
+        {"reached by the first runner", {90, 60, 20, 80, 30, 50}, {50, 30, 0, 50, 0, 10}},
+        {"reached by nobody", {40, 60, 20, 65, 30, 10}, {0, 33, 0, 45, 0, 0}},
+        {"no stamina at all", {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        std::vector<Runner> runners = spreadField(static_cast<std::uint32_t>(c.stamina.size()));
+        for (std::size_t i = 0; i < runners.size(); ++i) runners[i].stamina = c.stamina[i];
+        RunnerTable& table = ownField(ownRace(4, 0, 2400), runners);
+        table.prepareRunners();
+        for (std::uint32_t i = 0; i < raceRunnerCount(); ++i) {
+            const std::uint32_t form = runnerForm(i) > 80 ? runnerForm(i) - 80 : 0;
+            // Speed: k = 30, which every speed of the field reaches (50); turf aptitude 2 (18).
+            EXPECT_EQ(table.horseRatingTerm(i),
+                      std::min<std::uint32_t>(2 * runnerAbility(i) + form * 3 / 4 + 50 + c.term[i] + 18 +
+                                                  runnerCondition(i) * 3,
+                                              530))
+                << c.field << ", runner " << i;
+            const std::uint32_t sum = table.horseRatingTerm(i) + table.jockeyRatingTerm(i) + table.runnerFormBonus(i);
+            const std::uint32_t penalty = table.runnerTravelPenalty(i);
+            EXPECT_EQ(runnerRating(i), penalty < sum ? sum - penalty : sum) << c.field << ", runner " << i;
+        }
+    }
+}
+
 TEST_F(RunnerPreparationTest, AptitudesCostStrengthOnTheirSurfaceAndGoing) {
     const struct {
         std::uint32_t surface, going, turf, heavy;
