@@ -140,6 +140,8 @@ void bookRaceResults(BookOutcome& out) {
         const std::uint32_t runner = result.resultRunnerAtPlace(i);
         const std::uint32_t horse = table.runnerHorse(runner);
         const std::uint32_t jockey = runnerJockey(runner);
+        // The link the booking writes into the horse's entry: its latest race before this one.
+        const RaceKey previous = static_cast<RaceKey>(horseLatestResult(horse));
         bookResultEntry(key, i, runner, horse, jockey, reference);
         const std::uint32_t before = horseClassEarnings(horse);
         if (horseClass(horse) == 0) setHorseClass(horse, raceClass(race) == 0 ? 1 : 2);
@@ -151,7 +153,7 @@ void bookRaceResults(BookOutcome& out) {
         // The player's runners are left to the after-race screens, except a winner of a race
         // he did not watch at his track.
         if (isMainHorseId(horse) && (!players || (i == 0 && !shownHere))) changeJockeyAfterRace(horse, jockey, race, i);
-        if (!isOceaniaHorseId(horse)) applyAfterRaceCondition(horse, race);
+        if (!isOceaniaHorseId(horse)) applyAfterRaceCondition(horse, race, previous);
         if (i == 0 && isPublicHorseId(horse)) addPublicHorseWinOfRace(publicHorseIndex(horse), race);
         if (i == 0 && isOceaniaHorseId(horse)) addOceaniaHorseWinOfRace(oceaniaHorseIndex(horse), race);
         assert(positionClasses.of(runner) == runningPositionClass(runner));
@@ -303,7 +305,7 @@ std::uint32_t shouldDropRegularJockey(std::uint32_t horse, std::uint32_t regular
     return otherRides >= 3 ? 1 : 0;
 }
 
-void applyAfterRaceCondition(std::uint32_t horse, std::uint32_t race) {
+void applyAfterRaceCondition(std::uint32_t horse, std::uint32_t race, RaceKey previous) {
     const std::uint32_t condition = horseCondition(horse);
     std::int32_t d = 0;
     if (isPublicHorseId(horse)) {
@@ -329,10 +331,26 @@ void applyAfterRaceCondition(std::uint32_t horse, std::uint32_t race) {
     }
     if (isMainHorseId(horse)) {
         std::uint32_t loss2 = horseClass(horse) == 6 ? 25 : 15;
-        if (ranLastWeekToo(horse) != 0) loss2 += 40;
+        const std::uint32_t ranBefore = ranWeekBeforeBooked(horse, previous);
+        assert(ranBefore == ranLastWeekToo(horse));
+        if (ranBefore != 0) loss2 += 40;
         const std::uint32_t vitality = horseVitality(horse);
         setHorseVitality(horse, vitality > loss2 ? vitality - loss2 : 0);
     }
+}
+
+std::uint32_t ranWeekBeforeBooked(std::uint32_t horse, RaceKey previous) {
+    // The two keys the walk of the chain would offer first, each only where the walk takes it:
+    // a career key of the last five seasons.
+    const std::uint32_t age = horseAge(horse);
+    const auto walked = [age](RaceKey key) {
+        if (!isCareerRaceKey(key)) return false;
+        const std::uint32_t year = raceKeyYear(key);
+        return year <= age && age - year < kHistorySeasons;
+    };
+    const RaceKey latest = static_cast<RaceKey>(horseLatestResult(horse));
+    if (!walked(latest) || !walked(previous)) return 0;
+    return weeksBetweenRaceKeys(previous, latest) == 1 ? 1 : 0;
 }
 
 std::uint32_t ranLastWeekToo(std::uint32_t horse) {

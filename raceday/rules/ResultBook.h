@@ -38,8 +38,12 @@ std::uint32_t classEarningsOfPlace(std::uint32_t prize, std::uint32_t place, boo
 void changeJockeyAfterRace(std::uint32_t horse, std::uint32_t rider, std::uint32_t race, std::uint32_t place);
 std::uint32_t shouldDropRegularJockey(std::uint32_t horse, std::uint32_t regular);
 std::uint32_t jockeyStyleMarkForHorse(std::uint32_t jockey, std::uint32_t horse);
-void applyAfterRaceCondition(std::uint32_t horse, std::uint32_t race);
+// previous: the horse's latest result before the race just booked for it (the link of its entry).
+void applyAfterRaceCondition(std::uint32_t horse, std::uint32_t race, RaceKey previous);
 std::uint32_t ranLastWeekToo(std::uint32_t horse);
+// ranLastWeekToo for a horse whose latest result was just booked over the previous one, without
+// looking its place up in that race to find the link.
+std::uint32_t ranWeekBeforeBooked(std::uint32_t horse, RaceKey previous);
 // group: where the runner ran (runningPositionClass).
 void bookJockeyResult(std::uint32_t jockey, std::uint32_t horse, std::uint32_t race, std::uint32_t group,
                       std::uint32_t place, std::uint32_t prize);

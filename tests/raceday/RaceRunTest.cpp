@@ -113,6 +113,49 @@ TEST_F(RaceRunTest, AHeldRaceBooksItsPlacesChainsAndPrizes) {
     EXPECT_EQ(playerMoney(), 1000 + playersShare);
 }
 
+// A home horse that raced the week before loses 40 more vitality; one that raced two weeks
+// before, or last season in the same week, or never, loses only its class's 15 or 25.
+TEST_F(RaceRunTest, ARaceTheWeekBeforeCostsVitality) {
+    RaceKey key = kNoRaceKey;
+    for (std::uint32_t n = 0; n < 7 && key == kNoRaceKey; ++n) {
+        const RaceKey k = makeRaceKey(3, 0, 0, 0, n, 0);
+        if (isValidRaceId(raceOfKey(k)) && raceClass(raceOfKey(k)) != 0) key = k;
+    }
+    ASSERT_NE(key, kNoRaceKey);
+    const auto horses = racehorses(8);
+    const struct {
+        const char* what;
+        std::uint32_t month, week;
+        std::int32_t seasonsAgo;  // -1: no race at all
+        bool lastWeek;
+    } cases[] = {
+        {"the week before", 2, 3, 0, true},
+        {"two weeks before", 2, 2, 0, false},
+        {"the week before, a season ago", 2, 3, 1, false},
+        {"never raced", 0, 0, -1, false},
+    };
+    constexpr std::uint32_t kVitality = 200;
+    for (std::uint32_t h = 0; h < horses.size(); ++h) {
+        const auto& c = cases[h % std::size(cases)];
+        RaceKey previous = kNoRaceKey;
+        if (c.seasonsAgo >= 0) {
+            previous = makeRaceKey(c.month, c.week, 0, 0, 0, 0);
+            setRaceKeyYear(previous, horseAge(horses[h]) - static_cast<std::uint32_t>(c.seasonsAgo));
+        }
+        setHorseLatestResult(horses[h], previous);
+        setHorseVitality(horses[h], kVitality);
+    }
+    setUpField(key, horses);
+    runRace(programmeRunnerTable(), 0, 0);
+    afterRaceProcessing();
+    for (std::uint32_t h = 0; h < horses.size(); ++h) {
+        const auto& c = cases[h % std::size(cases)];
+        const std::uint32_t loss = (horseClass(horses[h]) == 6 ? 25 : 15) + (c.lastWeek ? 40 : 0);
+        EXPECT_EQ(horseVitality(horses[h]), kVitality - loss) << c.what << ", horse " << h;
+        EXPECT_EQ(ranLastWeekToo(horses[h]), c.lastWeek ? 1u : 0u) << c.what << ", horse " << h;
+    }
+}
+
 TEST_F(RaceRunTest, ThePlayerReceivesEightyPercentRoundedDown) {
     const std::uint32_t race = raceOfKey(raceOfClass(false));
     const std::pair<std::uint32_t, std::uint32_t> cases[] = {{5, 4}, {1, 0}, {100, 80}, {999, 799}};
