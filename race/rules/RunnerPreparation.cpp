@@ -156,14 +156,26 @@ void RunnerTable::computePopularity() {
 
 namespace {
 
-// The ranks by rating, ties in the order the exchange pass leaves them.
+// The ranks by rating, ties in the order the exchange pass leaves them: each place k takes
+// the runner of every later place rated above the one it holds, which goes to that place. The
+// exchanges are selections rather than branches, which a field's ratings would mostly mispredict.
 void computePopularityOf(const std::uint32_t* ratings, std::uint32_t n) {
     std::uint32_t rank[kMaxRunners];
     for (std::uint32_t k = 0; k < n; ++k) rank[k] = k;
     for (std::uint32_t k = 0; k + 1 < n; ++k) {
+        std::uint32_t held = rank[k];
+        std::uint32_t heldRating = ratings[held];
         for (std::uint32_t j = k + 1; j < n; ++j) {
-            if (ratings[rank[k]] < ratings[rank[j]]) std::swap(rank[k], rank[j]);
+            const std::uint32_t other = rank[j];
+            const std::uint32_t otherRating = ratings[other];
+            // All ones where the two exchange, else nothing.
+            const std::uint32_t exchange = 0u - static_cast<std::uint32_t>(heldRating < otherRating);
+            const std::uint32_t swapped = (held ^ other) & exchange;
+            rank[j] = other ^ swapped;
+            held ^= swapped;
+            heldRating ^= (heldRating ^ otherRating) & exchange;
         }
+        rank[k] = held;
     }
     for (std::uint32_t r = 0; r < n; ++r) setRunnerPopularityRank(rank[r], r);
 }

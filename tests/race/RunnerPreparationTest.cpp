@@ -36,14 +36,23 @@ TEST_F(RunnerPreparationTest, BracketsPairTheOuterRunnersOfALargeField) {
 }
 
 TEST_F(RunnerPreparationTest, PopularityKeepsTiesInTheOrderTheExchangePassLeaves) {
-    RunnerTable& table = ownField(ownRace(4, 0, 1600), spreadField(4));
-    const std::uint32_t ratings[] = {2, 1, 2, 3};
-    for (std::uint32_t i = 0; i < 4; ++i) setRunnerRating(i, ratings[i]);
-    table.computePopularity();
-    const std::uint32_t atRank[] = {3, 2, 0, 1};
-    for (std::uint32_t r = 0; r < 4; ++r) {
-        EXPECT_EQ(runnerAtPopularity(r), atRank[r]) << "rank " << r;
-        EXPECT_EQ(runnerPopularity(atRank[r]), r);
+    const struct {
+        std::vector<std::uint32_t> ratings;
+        std::vector<std::uint32_t> atRank;
+    } cases[] = {
+        {{2, 1, 2, 3}, {3, 2, 0, 1}},
+        // The exchanges move the tied runners out of their gate order.
+        {{5, 5, 7, 5, 7, 1, 7, 5}, {2, 4, 6, 3, 1, 0, 7, 5}},
+    };
+    for (const auto& c : cases) {
+        const auto n = static_cast<std::uint32_t>(c.ratings.size());
+        RunnerTable& table = ownField(ownRace(4, 0, 1600), spreadField(n));
+        for (std::uint32_t i = 0; i < n; ++i) setRunnerRating(i, c.ratings[i]);
+        table.computePopularity();
+        for (std::uint32_t r = 0; r < n; ++r) {
+            EXPECT_EQ(runnerAtPopularity(r), c.atRank[r]) << n << " runners, rank " << r;
+            EXPECT_EQ(runnerPopularity(c.atRank[r]), r);
+        }
     }
 }
 
