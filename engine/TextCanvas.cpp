@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -300,11 +301,12 @@ GlyphCell makeDrawnGlyph(std::uint16_t code, bool shaded,
 // The glyphs drawn lately, each under everything its bitmap depends on: text is drawn again
 // and again from a thousand-odd characters, and fetching a glyph (its font's bitmap placed in
 // the cell, thickened, scaled or turned) costs more than drawing it, the large table fonts'
-// most of all. Two fixed tables of sets of four places, each character in the set its code
-// and font choose: glyphs up to 32 x 32 pixels in the one, the larger glyphs of the big table
-// fonts (a few characters each, drawn again and again) in a small one of their own. A
-// newcomer takes its set's first place and the others move down one, dropping the last.
-// Glyphs of more than 80 x 80 pixels are made anew each time.
+// most of all. Three fixed tables of sets of four places, each character in the set its code
+// and font choose: glyphs of up to 56 bytes of bits (the 16-pixel characters and the smaller
+// ones) in a compact one (below), the others up to 32 x 32 pixels in the next, the larger
+// glyphs of the big table fonts (a few characters each, drawn again and again) in a small one
+// of their own. A newcomer takes its set's first place and the others move down one,
+// dropping the last. Glyphs of more than 80 x 80 pixels are made anew each time.
 template <std::size_t kBytes>
 struct KeptGlyph {
     GlyphSourceStamp source;
@@ -395,31 +397,196 @@ DrawnGlyph keepGlyph(KeptGlyphSets<kBytes, kSets>& table, const KeptGlyphKey& ke
     return {entry.size, entry.bits.data()};
 }
 
+// The compact table: each glyph in one cache line with a short key, the character and the
+// number of the context it was drawn in (the source, the half-width switch and the shading;
+// GlyphContextNumbers), where the table above spreads a glyph over three. Between two screens
+// the race simulation pushes the tables out of the processor's caches, and waiting for them
+// was most of a kept glyph's cost: one line a glyph is what a print asks for ahead of its
+// characters (prefetchCompactGlyphs).
+constexpr std::size_t kCompactGlyphBytes = 56;
+
+struct alignas(64) CompactGlyph {
+    std::uint32_t context = 0;  // 0: an unused place
+    std::uint16_t code = 0;
+    std::uint8_t width = 0;
+    std::uint8_t height = 0;
+    std::array<std::uint8_t, kCompactGlyphBytes> bits{};
+};
+static_assert(sizeof(CompactGlyph) == 64 && std::is_trivially_copyable_v<CompactGlyph>);
+
+constexpr std::size_t kCompactGlyphSets = 2048;
+using CompactGlyphSet = std::array<CompactGlyph, kKeptGlyphWays>;
+using CompactGlyphs = std::array<CompactGlyphSet, kCompactGlyphSets>;
+
+// The compact table on cache-line boundaries (its half a megabyte comes from the system
+// aligned on a huge page, a smaller size from the C allocator, aligned here).
+class CompactGlyphsHolder {
+public:
+    CompactGlyphsHolder() = default;
+    CompactGlyphsHolder(const CompactGlyphsHolder&) = delete;
+    CompactGlyphsHolder& operator=(const CompactGlyphsHolder&) = delete;
+    ~CompactGlyphsHolder() { plat::freeZeroed(raw_, kBytes); }
+
+    CompactGlyphs* existing() const { return table_; }
+    CompactGlyphs& table() {
+        if (table_ == nullptr) {
+            raw_ = plat::allocateZeroed(kBytes);
+            if (raw_ == nullptr) throw std::bad_alloc();
+            const auto at = (reinterpret_cast<std::uintptr_t>(raw_) + alignof(CompactGlyphs) - 1) &
+                            ~std::uintptr_t{alignof(CompactGlyphs) - 1};
+            table_ = reinterpret_cast<CompactGlyphs*>(at);
+        }
+        return *table_;
+    }
+
+private:
+    static constexpr std::size_t kBytes = sizeof(CompactGlyphs) + alignof(CompactGlyphs);
+    void* raw_ = nullptr;
+    CompactGlyphs* table_ = nullptr;
+};
+
+CompactGlyphSet& compactGlyphSet(CompactGlyphs& table, std::uint32_t context, std::uint16_t code) {
+    const std::uint32_t mix = std::uint32_t{code} * 0x9E3779B1u ^ context * 0x85EBCA77u;
+    return table[(mix >> 16) % kCompactGlyphSets];
+}
+
+// Everything a kept glyph depends on besides its code.
+struct GlyphContext {
+    GlyphSourceStamp source;
+    std::int32_t halfWidth = 0;
+    std::uint8_t shaded = 0;
+
+    bool operator==(const GlyphContext&) const = default;
+};
+
+// Numbers for the last few contexts glyphs were drawn in. A number is never given to a second
+// context, so a compact glyph whose context was put out of the list (the one drawn in least
+// lately goes first) or changed (another font opened, a program glyph set) is never found
+// again; should the numbers ever run out, the compact table is emptied and they start again.
+class GlyphContextNumbers {
+public:
+    // The number of context, given it when it has none; restart tells that the compact table
+    // must be emptied before the number is used.
+    std::uint32_t numberOf(const GlyphContext& context, bool& restart) {
+        restart = false;
+        Known& current = known_[last_];
+        if (current.number != 0 && current.context == context) return current.number;
+        current.used = ++clock_;  // drawn in until now
+        for (std::size_t i = 0; i < known_.size(); ++i) {
+            if (known_[i].number != 0 && known_[i].context == context) {
+                last_ = i;
+                return known_[i].number;
+            }
+        }
+        if (next_ == 0) {
+            known_ = {};
+            next_ = 1;
+            restart = true;
+        }
+        last_ = 0;
+        for (std::size_t i = 1; i < known_.size(); ++i) {
+            if (known_[i].used < known_[last_].used) last_ = i;
+        }
+        known_[last_] = {context, next_++, ++clock_};
+        return known_[last_].number;
+    }
+    // The number context has now, or 0 when it has none; gives no number.
+    std::uint32_t knownNumberOf(const GlyphContext& context) const {
+        if (known_[last_].number != 0 && known_[last_].context == context) return known_[last_].number;
+        for (const Known& known : known_) {
+            if (known.number != 0 && known.context == context) return known.number;
+        }
+        return 0;
+    }
+
+private:
+    struct Known {
+        GlyphContext context;
+        std::uint32_t number = 0;  // 0: an unused place
+        std::uint64_t used = 0;    // when it was last drawn in
+    };
+    std::array<Known, 32> known_{};
+    std::size_t last_ = 0;
+    std::uint64_t clock_ = 0;
+    std::uint32_t next_ = 1;
+};
+
+GlyphContextNumbers gGlyphContexts;
+CompactGlyphsHolder gCompactGlyphs;
+
+GlyphContext currentGlyphContext(bool shaded) {
+    return {glyphSourceStamp(), halfWidthFlag(), static_cast<std::uint8_t>(shaded ? 1 : 0)};
+}
+
+// Asks the memory for the places the compact glyphs of text's first characters would be kept
+// in, all at once: between two screens the table has left the processor's caches, and the
+// waits for the places then overlap instead of coming one after another as each character is
+// drawn. Only a hint: escapes are taken for characters, and nothing is read or changed.
+void prefetchCompactGlyphs(const char* text, bool shaded) {
+    constexpr int kCharacters = 32;
+    CompactGlyphs* table = gCompactGlyphs.existing();
+    if (table == nullptr || text == nullptr) return;
+    const std::uint32_t number = gGlyphContexts.knownNumberOf(currentGlyphContext(shaded));
+    if (number == 0) return;
+    const auto* p = reinterpret_cast<const std::uint8_t*>(text);
+    for (int n = 0; n < kCharacters && *p != 0; ++n) {
+        std::uint16_t code = *p++;
+        if (isShiftJisLeadByte(code) != 0 && *p != 0) code = static_cast<std::uint16_t>(code << 8 | *p++);
+        __builtin_prefetch(compactGlyphSet(*table, number, code).data());
+    }
+}
+
 DrawnGlyph drawnGlyph(std::uint16_t code, bool shaded) {
     static std::array<std::uint8_t, kGlyphBufferBytes> made{};
     static KeptGlyphsHolder<SmallKeptGlyphs> smallHolder;
     static KeptGlyphsHolder<LargeKeptGlyphs> largeHolder;
-    SmallKeptGlyphs& small = keptGlyphTable(smallHolder);
+    CompactGlyphs& compact = gCompactGlyphs.table();
+
+    const GlyphContext context = currentGlyphContext(shaded);
+    bool restart = false;
+    const std::uint32_t number = gGlyphContexts.numberOf(context, restart);
+    if (restart) {
+        for (CompactGlyphSet& set : compact) {
+            for (CompactGlyph& entry : set) {
+                if (entry.context != 0) entry.context = 0;
+            }
+        }
+    }
+    CompactGlyphSet& compactSet = compactGlyphSet(compact, number, code);
+    for (const CompactGlyph& entry : compactSet) {
+        if (entry.context == number && entry.code == code) return {{entry.width, entry.height}, entry.bits.data()};
+    }
 
     KeptGlyphKey key;
-    key.source = glyphSourceStamp();
-    key.halfWidth = halfWidthFlag();
+    key.source = context.source;
+    key.halfWidth = context.halfWidth;
     key.code = code;
-    key.shaded = shaded ? 1 : 0;
+    key.shaded = context.shaded;
     key.mix = (std::uint64_t{code} * 0x9E3779B97F4A7C15u) ^ (key.source.font * 0xC2B2AE3D27D4EB4Fu) ^
               (shaded ? 0x5555u : 0u) ^ (static_cast<std::uint64_t>(key.halfWidth & 0xFF) << 7);
-    if (const auto* entry = findKeptGlyph(small, key)) return {entry->size, entry->bits.data()};
     // Only a font larger than 32 pixels has glyphs in the large table.
     const bool large = key.source.width > 32 || key.source.height > 32;
-    if (large) {
-        if (const auto* entry = findKeptGlyph(keptGlyphTable(largeHolder), key)) {
-            return {entry->size, entry->bits.data()};
-        }
+    if (smallHolder != nullptr) {
+        if (const auto* entry = findKeptGlyph(*smallHolder, key)) return {entry->size, entry->bits.data()};
+    }
+    if (large && largeHolder != nullptr) {
+        if (const auto* entry = findKeptGlyph(*largeHolder, key)) return {entry->size, entry->bits.data()};
     }
 
     const GlyphCell size = makeDrawnGlyph(code, shaded, made);
     const std::size_t bytes = plat::monoBitmapBytes(size.width, size.height);
-    if (bytes <= kSmallKeptGlyphBytes) return keepGlyph(small, key, size, made.data(), bytes);
+    if (bytes <= kCompactGlyphBytes && size.width <= 255 && size.height <= 255) {
+        std::copy_backward(compactSet.begin(), compactSet.end() - 1, compactSet.end());
+        CompactGlyph& entry = compactSet.front();
+        entry.context = number;
+        entry.code = code;
+        entry.width = static_cast<std::uint8_t>(size.width);
+        entry.height = static_cast<std::uint8_t>(size.height);
+        entry.bits.fill(0);
+        std::copy_n(made.data(), bytes, entry.bits.begin());
+        return {size, entry.bits.data()};
+    }
+    if (bytes <= kSmallKeptGlyphBytes) return keepGlyph(keptGlyphTable(smallHolder), key, size, made.data(), bytes);
     if (large && bytes <= kLargeKeptGlyphBytes) {
         return keepGlyph(keptGlyphTable(largeHolder), key, size, made.data(), bytes);
     }
@@ -520,6 +687,7 @@ void TextCanvas::putText(const char* text, int limit) {
     drawingBracket(true);
     setCurrentCanvas(this);
     if (text != nullptr) {
+        prefetchCompactGlyphs(text, text_.shading != 0);
         int count = 0;
         for (const char* p = text; *p != 0 && count < limit; ++p) {
             const auto b = static_cast<std::uint8_t>(*p);

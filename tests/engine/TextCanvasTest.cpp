@@ -369,6 +369,42 @@ TEST_F(TextCanvasTest, GlyphsDrawnAgainAfterManyOthersLookAsFetchedAfresh) {
     }
 }
 
+// The canvas keeps its common glyphs under a number for each source it drew with lately. A
+// source drawn with again after more others than it numbers gets a new number, and no glyph
+// kept under an old number is taken for another source's: two rounds over forty sources, each
+// glyph as the source gives it.
+TEST_F(TextCanvasTest, GlyphsOfMoreSourcesThanTheCanvasNumbersLookAsFetchedAfresh) {
+    if (!plat::typefaceAvailable(plat::Typeface::mincho)) GTEST_SKIP() << "IPA Mincho is not installed";
+    std::array<FontSlot, 40> slots;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        slots[i].width = 16;
+        slots[i].height = 16;
+        slots[i].font.open(i % 2 == 0 ? plat::Typeface::gothic : plat::Typeface::mincho, 8 + static_cast<int>(i / 2),
+                           false);
+    }
+    struct BackToDefault {
+        ~BackToDefault() { restoreDefaultGlyphSource(); }
+    } backToDefault;
+    const auto pixels = [&] { return std::vector<Colour>(surface_.pixels(), surface_.pixels() + 160 * 64); };
+    canvas_.setTextColour(kRasterCopy, 0x7FFF, 0x0421);
+    const std::string text = "字"_sj.c_str();
+    const auto code = static_cast<std::uint16_t>(static_cast<std::uint8_t>(text[0]) << 8 | static_cast<std::uint8_t>(text[1]));
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", source " << i);
+            selectGlyphSource(slots[i], 0);
+            surface_.clearSurface();
+            canvas_.printText(0, 0, text.c_str(), 0xFFFF);
+            const std::vector<Colour> drawn = pixels();
+            std::array<std::uint8_t, kGlyphBufferBytes> glyph{};
+            const GlyphCell cell = fetchGlyph(code, glyph);
+            surface_.clearSurface();
+            canvas_.drawMonoBitmap(0, 0, cell.width, cell.height, kRasterCopy, glyph.data());
+            ASSERT_EQ(drawn, pixels());
+        }
+    }
+}
+
 TEST(TextPalette, IgnoresIndicesOutsideItsSixteenEntries) {
     setPaletteColour(16, 0x7FFF);
     setPaletteColour(-1, 0x7FFF);
