@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -13,6 +15,7 @@
 #endif
 
 #include "platform/Headless.h"
+#include "platform/LargePages.h"
 
 namespace plat {
 namespace {
@@ -347,13 +350,37 @@ private:
     std::uint64_t a_ = 1, b_ = 0;
 };
 
+// Room for count values, not cleared, in large pages (see LargePages.h): a frame's buffers are
+// megabytes.
+template <typename T>
+class LargeBuffer {
+public:
+    LargeBuffer() = default;
+    explicit LargeBuffer(std::size_t count)
+        : data_(static_cast<T*>(allocateLargePages(count * sizeof(T)))), bytes_(count * sizeof(T)) {}
+    LargeBuffer(LargeBuffer&& other) noexcept
+        : data_(std::exchange(other.data_, nullptr)), bytes_(std::exchange(other.bytes_, 0)) {}
+    LargeBuffer& operator=(LargeBuffer&& other) noexcept {
+        std::swap(data_, other.data_);
+        std::swap(bytes_, other.bytes_);
+        return *this;
+    }
+    ~LargeBuffer() { releaseLargePages(data_, bytes_); }
+    T* get() const { return data_; }
+    T& operator[](std::size_t i) const { return data_[i]; }
+
+private:
+    T* data_ = nullptr;
+    std::size_t bytes_ = 0;
+};
+
 // The tokens of a picture, row after row, kept from frame to frame so that a frame takes no
 // fresh memory.
 class Tokens {
 public:
     void start(std::size_t most) {
         if (capacity_ < most) {
-            data_ = std::make_unique_for_overwrite<std::uint64_t[]>(most);
+            data_ = LargeBuffer<std::uint64_t>(most);
             capacity_ = most;
         }
         count_ = 0;
@@ -375,7 +402,7 @@ public:
     const std::uint64_t* end() const { return data_.get() + count_; }
 
 private:
-    std::unique_ptr<std::uint64_t[]> data_;
+    LargeBuffer<std::uint64_t> data_;
     std::size_t capacity_ = 0;
     std::size_t count_ = 0;
 };
@@ -440,7 +467,7 @@ private:
 struct PictureRows {
     int width = 0;
     int height = 0;
-    std::unique_ptr<std::uint32_t[]> pixels;
+    LargeBuffer<std::uint32_t> pixels;
     std::size_t capacity = 0;
     Tokens tokens;
     std::vector<std::size_t> firstToken;  // of each row, and the end of the last
@@ -473,7 +500,7 @@ void tokenize(const std::uint32_t* pixels, int width, int height, PictureRows& b
         std::swap(now.capacity, before.capacity);
     }
     if (now.capacity < area) {
-        now.pixels = std::make_unique_for_overwrite<std::uint32_t[]>(area);
+        now.pixels = LargeBuffer<std::uint32_t>(area);
         now.capacity = area;
     }
     now.firstToken.resize(static_cast<std::size_t>(height) + 1);

@@ -213,6 +213,10 @@ TEST(PngFrameTest, EachOfASeriesOfFramesReadsBackAsItself) {
         {"half the frame changed", changedRows(first, {30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 45, 50, 55})},
         {"a flat frame of the same size", framePicture(300, 60, [](int, int) { return 0x6B5A31u; })},
         {"the first frame after that", first},
+        // Beyond the first huge page of every buffer: each pixel its own token.
+        {"a large frame of noise",
+         framePicture(1030, 700, [&](int, int) { return widened555(random() & 0x7FFF); })},
+        {"the first frame after the large one", first},
     };
     for (const auto& frame : series) {
         SCOPED_TRACE(frame.name);
