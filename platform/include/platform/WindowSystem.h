@@ -19,6 +19,7 @@
 #include "platform/MenuBar.h"
 #include "platform/Platform.h"
 #include "platform/SystemBox.h"
+#include "platform/LargePages.h"
 #include "platform/UnsetVector.h"
 
 namespace plat {
@@ -67,9 +68,10 @@ std::string helpFailureText(HelpFailure failure, const std::string& page);
 constexpr std::uint32_t kPressHoldLimitMs = 100;
 
 // A buffer of pixels whose new elements are left unset: every pixel of a window's picture is
-// written before it is read, so zeroing them first would only touch memory twice.
+// written before it is read, so zeroing them first would only touch memory twice. A window's
+// picture is a megabyte or two: it takes large pages.
 template <typename T>
-using UnsetPixels = UnsetVector<T>;
+using UnsetPixels = std::vector<T, LargeUnsetAllocator<T>>;
 
 // Buffers whose owner vouches for what it draws into them: whatever it changes is presented
 // before the game next looks for a message, except the part unpresented names (drawing begun
