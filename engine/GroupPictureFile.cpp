@@ -11,9 +11,9 @@ namespace qv {
 // The strips kept unpacked: the screens draw the same backgrounds again and again (a race
 // day's views at every race), and unpacking them anew each time was most of their cost. A
 // strip is kept unpacked straight into its kept place, from its second draw on until a
-// picture of the file has been drawn again, from its first draw after that
-// (PackFile::keptPackEntry): a start to the title, which draws it once, costs no fresh
-// memory, and in a running game a picture drawn again is not unpacked a second time. The
+// picture of the file has been drawn again or the store keeps anything, from its first draw
+// after that (PackFile::keptPackEntry): a start to the title, which draws it once, costs no
+// fresh memory, and in a running game a picture drawn again is not unpacked a second time. The
 // three files share the store of kept entries (kKeptEntriesBudget) with the faces and the
 // message script, the least recently read put out first.
 GroupPictureFile mainWindowGroup(kKeptEntriesBudget);

@@ -559,7 +559,7 @@ std::span<const std::uint8_t> PackFile::keptPackEntry(int i, bool fromFirstRead)
     if (keptArchive_ != 0) {
         if (const KeptBytes* kept = keptStore().find(keptArchive_, i)) return kept->bytes();
     }
-    if (!fromFirstRead && !entriesComeBack_ && !readOnce_.contains(i)) return {};
+    if (!fromFirstRead && !entriesComeBack_ && !readOnce_.contains(i) && keptStore().keptBytes() == 0) return {};
     const std::span<std::uint8_t> bytes = makeKeptRoom(i, entry.unpackedSize);
     if (!isDataFileOpen() || !unpackInto(entry, bytes.data())) {
         keptStore().drop(keptArchive_, i);

@@ -106,9 +106,11 @@ public:
     // the entry cannot be kept (not a whole archive, larger than the budget, or its data
     // could not all be had), and the caller then reads it with readPackEntry. With
     // fromFirstRead false it is kept from its second read on, as readPackEntry keeps (empty
-    // until readPackEntry has read it once), until an entry of the archive is read a second
-    // time: from then on its entries come back (the game is running, not starting), and each
-    // is kept from its first read.
+    // until readPackEntry has read it once), while the store keeps no entry of any archive and
+    // until an entry of this one is read a second time: from then on its entries come back (the
+    // game is running, not starting), and each is kept from its first read. A start to the
+    // title, which draws it once, keeps nothing; once the store keeps anything the game is
+    // running, and a picture drawn once in its opening is not unpacked again weeks later.
     std::span<const std::uint8_t> keptPackEntry(int i, bool fromFirstRead = true);
     // Entry i as kept, without reading it or changing its place in the order of reads; empty
     // when it is not kept.

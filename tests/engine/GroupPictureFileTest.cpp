@@ -17,6 +17,7 @@ constexpr std::size_t kPackMem = 65536;
 
 class GroupFileTest : public testing::Test {
 protected:
+    void SetUp() override { emptyKeptEntryStore(); }
     void open(const Bytes& bytes) {
         archive = bytes;
         file.openGroupMemory(archive, work.data(), kPackMem);

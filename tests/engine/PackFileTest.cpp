@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/PackFile.h"
+#include "tests/engine/PictureFixtures.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -706,6 +707,7 @@ TEST(PackKeptEntries, EntriesAreKeptFromTheirFirstReadOnceOneComesBack) {
     };
     for (const Case c : {Case{"taken again", false}, Case{"read again", true}}) {
         SCOPED_TRACE(c.name);
+        picturetest::emptyKeptEntryStore();
         qv::PackFile pack;
         pack.keepUnpackedEntries(1000);
         ASSERT_TRUE(pack.openPackMemory(file));
@@ -916,6 +918,30 @@ TEST(PackKeptEntries, OneBudgetForEveryArchivePutsOutTheLeastRecentlyReadFirst) 
     EXPECT_EQ(a.readPackEntry(1, out.data(), out.size()), 40u);
     EXPECT_EQ(out, Bytes(40, 2));
     EXPECT_EQ(qv::allKeptEntryBytes(), 0u);
+}
+
+// Once the store keeps an entry of any archive the game is running: an entry taken to be kept
+// from its second read is kept from its first, in an archive none of whose entries came back yet,
+// so that a picture drawn once in the opening is not unpacked again when it comes back.
+TEST(PackKeptEntries, OnceTheStoreKeepsAnEntryOfAnyArchiveEntriesAreKeptFromTheirFirstRead) {
+    picturetest::emptyKeptEntryStore();
+    const Bytes fileA = archive({plain({1, 2, 3})});
+    const Bytes fileB = archive({plain({4, 5, 6, 7}), plain({8, 9})});
+    qv::PackFile a, b;
+    for (auto [pack, bytes] : {std::pair{&a, &fileA}, std::pair{&b, &fileB}}) {
+        pack->keepUnpackedEntries(1000);
+        ASSERT_TRUE(pack->openPackMemory(*bytes));
+    }
+    EXPECT_TRUE(b.keptPackEntry(0, false).empty()) << "the store keeps nothing: the start";
+    EXPECT_EQ(b.keptEntryBytes(), 0u);
+    EXPECT_EQ(a.keptPackEntry(0).front(), 1);
+    const std::span<const std::uint8_t> taken = b.keptPackEntry(1, false);
+    EXPECT_EQ(Bytes(taken.begin(), taken.end()), (Bytes{8, 9})) << "kept from its first read";
+    EXPECT_FALSE(b.entriesComeBack());
+    a.closePackFile();
+    EXPECT_EQ(a.keptEntryBytes(), 0u);
+    EXPECT_FALSE(b.keptPackEntry(0, false).empty()) << "the store still keeps b's entry";
+    EXPECT_EQ(b.keptEntryBytes(), 4u + 2u);
 }
 
 // The strips of the pictures (a little under 64 KB each) are kept in slots of one size: a strip

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/PackFile.h"
 #include "engine/Surface.h"
 #include "engine/TextCanvas.h"
 #include "platform/Files.h"
@@ -135,5 +136,14 @@ public:
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 };
+
+// Puts out whatever the store of kept entries holds from earlier tests (the files of the disk it
+// keeps after they close): until the store keeps something, entries taken to be kept from their
+// second read are not kept at their first.
+inline void emptyKeptEntryStore() {
+    const std::size_t budget = qv::keptEntriesBudget();
+    qv::setKeptEntriesBudget(0);
+    qv::setKeptEntriesBudget(budget);
+}
 
 }  // namespace picturetest
