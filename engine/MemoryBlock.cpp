@@ -47,6 +47,7 @@ int MemoryBlock::allocate(std::uint32_t bytes) {
     // Cleared so that a table whose file is missing never shows stale heap bytes.
     void* memory = plat::allocateZeroed(bytes);
     if (memory == nullptr) return 0;
+    ++handOuts_;
     data_ = static_cast<std::uint8_t*>(memory);
     size_ = bytes;
     blockHeap->bytesInUse += bytes;
@@ -56,6 +57,7 @@ int MemoryBlock::allocate(std::uint32_t bytes) {
 
 void MemoryBlock::free() {
     if (data_ == nullptr) return;
+    ++handOuts_;
     plat::freeZeroed(data_, size_);
     if (blockHeap != nullptr) blockHeap->bytesInUse -= size_;
     --liveBlocks;
@@ -65,17 +67,20 @@ void MemoryBlock::free() {
 
 bool MemoryBlock::exchangeBytes(std::uint8_t*& bytes, std::uint32_t size) {
     if (data_ == nullptr || bytes == nullptr || size != size_) return false;
+    ++handOuts_;
     std::swap(data_, bytes);
     return true;
 }
 
 std::uint8_t* MemoryBlock::pointer(std::uint32_t offset) const {
+    ++handOuts_;
     if (data_ == nullptr) return nullptr;
     return data_ + (offset < size_ ? offset : size_);
 }
 
 std::uint32_t MemoryBlock::copy(int direction, std::uint32_t offset, void* buffer,
                                 std::uint32_t length) {
+    ++handOuts_;
     if (data_ == nullptr) return 0;
     if (offset > size_) offset = size_;
     if (length > size_ - offset) length = size_ - offset;

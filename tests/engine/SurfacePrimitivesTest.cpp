@@ -808,4 +808,71 @@ TEST_F(SurfacePrimitivesTest, ExchangeSwapsPictureAndSurfaceAndTwiceRestoresBoth
     EXPECT_EQ(buffer[2], backgroundAt(12, 12));
 }
 
+// A watched area keeps its name while nothing is drawn over it: each primitive that writes
+// over any of it forgets it, and so do a pointer handed out for writing and a new buffer;
+// reading it, or drawing beside it or clipped away from it, does not.
+TEST_F(SurfacePrimitivesTest, AWatchedAreaIsForgottenByWhateverMayWriteOverIt) {
+    const Colour picture[4 * 4] = {0x1234, 0x2345};
+    const std::uint8_t bits[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+    Colour buffer[16] = {};
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        bool forgets;
+    } cases[] = {
+        {"a pixel inside", [&] { qv::plotPixel(surface, 29, 19); }, true},
+        {"a pixel beside", [&] { qv::plotPixel(surface, 30, 19); }, false},
+        {"a line across", [&] { qv::drawSurfaceLine(surface, 0, 15, 63, 15, 0x7FFF, 0xFFFF); }, true},
+        {"a sloping line above", [&] { qv::drawSurfaceLine(surface, 0, 0, 40, 9, 0x7FFF, 0xFFFF); }, false},
+        {"a fill over a corner", [&] { qv::fillSurfaceRect(surface, 0, 0, 10, 10, 0x7FFF, qv::kFillSolid); }, true},
+        {"a fill beside", [&] { qv::fillSurfaceRect(surface, 30, 10, 40, 19, 0x7FFF, qv::kFillSolid); }, false},
+        {"an outline around", [&] { qv::fillSurfaceRect(surface, 9, 9, 30, 20, 0x7FFF, qv::kFillOutline); }, false},
+        {"a picture", [&] { qv::drawSurfacePixels(surface, 8, 8, 4, 4, picture); }, true},
+        {"an indexed picture", [&] { qv::drawSurfaceIndexedPixels(surface, 28, 18, 2, 2, bits); }, true},
+        {"a glyph", [&] { qv::drawSurfaceMonoBitmap(surface, 12, 17, 8, 4, bits); }, true},
+        {"a move into it", [&] { qv::copySurfaceArea(surface, 40, 30, 4, 4, 12, 12); }, true},
+        {"a move out of it", [&] { qv::copySurfaceArea(surface, 12, 12, 4, 4, 40, 30); }, false},
+        {"an exchange", [&] { qv::exchangeSurfacePixels(surface, 18, 18, 4, 4, buffer); }, true},
+        {"a read", [&] { qv::readSurfacePixels(surface, 10, 10, 4, 4, buffer); }, false},
+        {"a fill clipped away", [&] {
+             surface.setSurfaceClip(40, 0, kW - 1, kH - 1);
+             qv::fillSurfaceRect(surface, 0, 0, kW - 1, kH - 1, 0x7FFF, qv::kFillSolid);
+         }, false},
+        {"a clearing", [&] { surface.clearSurface(); }, true},
+        {"the buffer handed out", [&] { surface.pixels(); }, true},
+        {"a pixel's address handed out", [&] { surface.surfacePixelAddress(60, 40); }, true},
+        {"a new buffer", [&] { surface.setSurfaceSize(kW, kH); }, true},
+    };
+    for (const auto& c : cases) {
+        surface.setSurfaceClip(0, 0, kW - 1, kH - 1);
+        surface.setRasterMode(qv::kRasterCopy);
+        const std::uint64_t name = qv::watchSurfaceArea(surface, 10, 10, 20, 10);
+        ASSERT_NE(name, 0u) << c.what;
+        c.act();
+        EXPECT_EQ(qv::surfaceAreaUntouched(surface, name, 10, 10, 20, 10), !c.forgets) << c.what;
+    }
+}
+
+TEST_F(SurfacePrimitivesTest, OnlyAnAreaWhollyInTheClipIsWatchedAndANameFitsOnlyItsArea) {
+    surface.setSurfaceClip(5, 5, 40, 40);
+    EXPECT_EQ(qv::watchSurfaceArea(surface, 0, 10, 10, 10), 0u) << "cut by the clip";
+    EXPECT_EQ(qv::watchSurfaceArea(surface, 10, 10, 0, 10), 0u) << "empty";
+    const std::uint64_t name = qv::watchSurfaceArea(surface, 10, 10, 10, 10);
+    ASSERT_NE(name, 0u);
+    EXPECT_TRUE(qv::surfaceAreaUntouched(surface, name, 10, 10, 10, 10));
+    EXPECT_FALSE(qv::surfaceAreaUntouched(surface, name, 11, 10, 10, 10));
+    EXPECT_FALSE(qv::surfaceAreaUntouched(surface, name, 10, 10, 10, 9));
+    EXPECT_FALSE(qv::surfaceAreaUntouched(surface, 0, 10, 10, 10, 10));
+    // The origin counts: the same coordinates name another place of the buffer.
+    surface.setSurfaceOrigin(2, 0);
+    EXPECT_FALSE(qv::surfaceAreaUntouched(surface, name, 10, 10, 10, 10));
+    EXPECT_TRUE(qv::surfaceAreaUntouched(surface, name, 8, 10, 10, 10));
+    surface.setSurfaceOrigin(0, 0);
+    // A few are watched at once; one more displaces the oldest.
+    std::vector<std::uint64_t> names{name};
+    for (int i = 1; i < 5; ++i) names.push_back(qv::watchSurfaceArea(surface, 10 + i, 10, 10, 10));
+    EXPECT_FALSE(qv::surfaceAreaUntouched(surface, names[0], 10, 10, 10, 10));
+    for (int i = 1; i < 5; ++i) EXPECT_TRUE(qv::surfaceAreaUntouched(surface, names[static_cast<std::size_t>(i)], 10 + i, 10, 10, 10)) << i;
+}
+
 }  // namespace

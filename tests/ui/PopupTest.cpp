@@ -2,6 +2,7 @@
 // and the placement helper every box uses.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -80,6 +81,50 @@ TEST_F(PopupTest, HidingPutsBackExactlyWhatShowingCoveredInReverseOrder) {
     a.hide();
     EXPECT_EQ(popupSaveTop(), 0u);
     EXPECT_EQ(snapshot(), background_);
+}
+
+// A popup hidden leaves its save where it was in WindowMem, alike to the place it went back
+// to; shown again, it must save what lies there then, whatever changed the place or the save
+// in between.
+TEST_F(PopupTest, APopupShownAgainSavesWhatLiesUnderItThen) {
+    Surface& s = screen().surface();
+    const auto fill = [&s](int x1, int y1, int x2, int y2, Colour colour) {
+        s.setSurfaceClip(0, 0, 799, 511);
+        s.setFillState(kRasterCopy, 0, 0);
+        fillSurfaceRect(s, x1, y1, x2, y2, colour, kFillSolid);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> between;
+        Point again;
+    } cases[] = {
+        {"nothing", [] {}, {100, 100}},
+        {"a fill over part of its place", [&] { fill(250, 150, 320, 220, 0x7C1F); }, {100, 100}},
+        {"a fill beside it", [&] { fill(320, 100, 400, 220, 0x7C1F); }, {100, 100}},
+        {"its place changed and it shows elsewhere", [&] { fill(100, 100, 120, 120, 0x03FF); }, {150, 100}},
+        {"WindowMem written by another owner", [] { WindowMem.pointer(0)[2] ^= 0x7F; }, {100, 100}},
+        {"the buffer written directly", [&] { s.pixels()[(511 - 150) * 800 + 150] ^= 0x1F; }, {100, 100}},
+        {"another popup saved over its bytes", [&] {
+             RecordingPopup other(0x7FE0);
+             other.placePopup(mainWindow(), 2, 500, 300, 100, 50);
+             other.show();
+             other.hide();
+         }, {100, 100}},
+    };
+    for (const auto& c : cases) {
+        RecordingPopup a(0x001F);
+        a.placePopup(mainWindow(), 1, 100, 100, 200, 100);
+        a.show();
+        a.hide();
+        c.between();
+        const std::vector<Colour> under = snapshot();
+        a.setWindowRect(c.again.x, c.again.y, 200, 100);
+        a.show();
+        EXPECT_EQ(pixel(c.again.x + 10, c.again.y + 10), 0x001F) << c.what;
+        a.hide();
+        EXPECT_EQ(popupSaveTop(), 0u) << c.what;
+        EXPECT_EQ(snapshot(), under) << c.what;
+    }
 }
 
 TEST_F(PopupTest, ShowingAnOpenPopupRaisesItAndHidingAClosedOneDoesNothing) {
