@@ -247,9 +247,9 @@ RaceKey runAbroadSteps(std::uint32_t horse, std::uint32_t c, std::span<const Abr
         rules.fourYearOldBan = step.ban == Ban::Spring && spring;
         rules.relaxedField = step.relaxed;
         rules.fieldLimit = 16;
-        const RaceKey key = findOverseasRaceForHorse(horse, (step.fromStart ? c : 0) + step.first, step.weeks,
-                                                     step.accept, calendarOf(horse),
-                                                     step.gradeFirst ? gradesPassing() : kEveryGrade);
+        const RaceKey key =
+            findOverseasRaceForHorse(horse, (step.fromStart ? c : 0) + step.first, step.weeks, step.accept,
+                                     calendarOf(horse), step.gradeFirst ? gradesPassing() : kEveryGrade);
         if (isValidRaceKey(key)) return key;
     }
     return kNoRaceKey;

@@ -457,7 +457,8 @@ void searchHomeWeek(Search& search, HomeHorse& home, std::uint32_t weekIndex, st
         const std::uint32_t fit = horse.eligibility(race.race, race.record.data(), false, home.conditionsMet(year));
         assert(fit != 0 && ((search.flags & kFindOwnClass) == 0 || fit == 1));
 #endif
-        if (search.plannedCeiling != kNoPlannedCeiling && plannedEntrantCountInSlot(race.slot) > search.plannedCeiling) {
+        if (search.plannedCeiling != kNoPlannedCeiling &&
+            plannedEntrantCountInSlot(race.slot) > search.plannedCeiling) {
             continue;
         }
         // The year field is the key's low bits and the search stops before a year above 7.
