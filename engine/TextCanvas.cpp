@@ -691,6 +691,8 @@ void TextCanvas::putChar(std::uint8_t b) {
     }
 }
 
+void TextCanvas::prefetchGlyphs(const char* text) const { prefetchCompactGlyphs(text, text_.shading != 0); }
+
 void TextCanvas::drawingBracket(bool open) {
     if (surface_ == nullptr) return;
     surface_->lockDrawing(open ? 0 : 1);
@@ -700,7 +702,7 @@ void TextCanvas::putText(const char* text, int limit) {
     drawingBracket(true);
     setCurrentCanvas(this);
     if (text != nullptr) {
-        prefetchCompactGlyphs(text, text_.shading != 0);
+        prefetchGlyphs(text);
         int count = 0;
         for (const char* p = text; *p != 0 && count < limit; ++p) {
             const auto b = static_cast<std::uint8_t>(*p);
