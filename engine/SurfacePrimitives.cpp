@@ -530,11 +530,19 @@ void paintBitRows(const std::uint8_t* src, i64 stride, Colour* out, std::ptrdiff
         }
     };
     if (col0 % 8 == 0 && n % 8 == 0) {
-        // The clip cuts no byte (the common case of a glyph wholly inside it).
+        // The clip cuts no byte (the common case of a glyph wholly inside it). Every byte is
+        // painted, an empty one writing its pixels back as they were: whether a byte of a
+        // glyph is empty follows no pattern a branch predictor could learn.
         src += col0 / 8;
         const i64 bytes = n / 8;
         for (i64 row = 0; row < rows; ++row, src += stride, out += step) {
-            for (i64 k = 0; k < bytes; ++k) paintByte(out + 8 * k, src[k]);
+            for (i64 k = 0; k < bytes; ++k) {
+                if constexpr (kClearDrawn) {
+                    paintAllLanes(out + 8 * k, src[k], clearLanes, difference);
+                } else {
+                    paintSetLanes(out + 8 * k, src[k], setLanes);
+                }
+            }
         }
         return;
     }
