@@ -15,7 +15,7 @@
 #endif
 
 #include "platform/Headless.h"
-#include "platform/LargePages.h"
+#include "platform/Memory.h"
 
 namespace plat {
 namespace {
@@ -350,14 +350,17 @@ private:
     std::uint64_t a_ = 1, b_ = 0;
 };
 
-// Room for count values, not cleared, in large pages (see LargePages.h): a frame's buffers are
-// megabytes.
+// Room for count values, not cleared, on huge pages where the system gives them (Memory.h): a
+// frame's buffers are megabytes, and each 4 KB page of fresh memory costs a fault at its first
+// write, more than compressing its pixels.
 template <typename T>
 class LargeBuffer {
 public:
     LargeBuffer() = default;
-    explicit LargeBuffer(std::size_t count)
-        : data_(static_cast<T*>(allocateLargePages(count * sizeof(T)))), bytes_(count * sizeof(T)) {}
+    explicit LargeBuffer(std::size_t count) : data_(static_cast<T*>(allocateUncleared(count * sizeof(T)))) {
+        if (data_ == nullptr) throw std::bad_alloc();
+        bytes_ = count * sizeof(T);
+    }
     LargeBuffer(LargeBuffer&& other) noexcept
         : data_(std::exchange(other.data_, nullptr)), bytes_(std::exchange(other.bytes_, 0)) {}
     LargeBuffer& operator=(LargeBuffer&& other) noexcept {
@@ -365,7 +368,7 @@ public:
         std::swap(bytes_, other.bytes_);
         return *this;
     }
-    ~LargeBuffer() { releaseLargePages(data_, bytes_); }
+    ~LargeBuffer() { freeZeroed(data_, bytes_); }
     T* get() const { return data_; }
     T& operator[](std::size_t i) const { return data_[i]; }
 
