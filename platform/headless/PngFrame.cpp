@@ -448,8 +448,9 @@ class PairsSeen {
 public:
     // The first row of a picture of height rows.
     std::uint32_t startPicture(int height) {
-        if (seen_.empty() || rowsBefore_ > UINT32_MAX - static_cast<std::uint32_t>(height)) {
-            seen_.assign(kHashSize, 0);
+        if (seen_.get() == nullptr || rowsBefore_ > UINT32_MAX - static_cast<std::uint32_t>(height)) {
+            if (seen_.get() == nullptr) seen_ = LargeBuffer<std::uint64_t>(kRoom);
+            std::fill_n(seen_.get(), kHashSize, std::uint64_t{0});
             rowsBefore_ = 1;
         }
         const std::uint32_t first = rowsBefore_;
@@ -459,7 +460,10 @@ public:
     std::uint64_t& slot(std::uint32_t first, std::uint32_t second) { return seen_[pairHash(first, second)]; }
 
 private:
-    std::vector<std::uint64_t> seen_;
+    // Room for half a huge page at the least, so that the table is placed on one (Memory.h)
+    // rather than on 64 pages of 4 KB, each a fault.
+    static constexpr std::size_t kRoom = std::max(kHashSize, (std::size_t{1} << 19) / sizeof(std::uint64_t));
+    LargeBuffer<std::uint64_t> seen_;
     std::uint32_t rowsBefore_ = 0;
 };
 
