@@ -20,6 +20,7 @@
 #include "platform/Files.h"
 #include "platform/Headless.h"
 #include "platform/Instance.h"
+#include "platform/Memory.h"
 #include "race/rules/RaceSimulator.h"
 
 namespace {
@@ -80,6 +81,7 @@ void writeRaceTimes() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    plat::prepareProcessMemory();
     std::string scriptPath, out, data, runtime, display;
     const char* checkFromEnvironment = std::getenv("QV_CHECK_PRESENTS");
     bool checkPresents = checkFromEnvironment != nullptr && std::string_view(checkFromEnvironment) == "1";
