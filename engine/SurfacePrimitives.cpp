@@ -207,8 +207,7 @@ void diagonalLine(Surface& surface, i64 x1, i64 y1, i64 x2, i64 y2, const Box& c
         constexpr Op kOp = decltype(o)::value;
         auto write = [&](i64 x, i64 y, i64 k) {
             if (x < box.x1 || x > box.x2 || y < box.y1 || y > box.y2) return;
-            put<kOp>(*surface.markedPixelAddress(static_cast<int>(x), static_cast<int>(y)),
-                         colours[k & 15]);
+            put<kOp>(*surface.markedPixelAddress(static_cast<int>(x), static_cast<int>(y)), colours[k & 15]);
         };
         if (adx > ady) {
             // Along x from the left end.

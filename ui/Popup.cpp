@@ -108,7 +108,8 @@ void PopupWindow::showPopup() {
         const std::uint64_t n = pixelBytes(area.w, area.h);
         // A popup that does not fit is shown without saving.
         if (savesPixelsUnder && stackHasRoom(n)) {
-            if (n != 0 && !findsKeptSave(n)) readPixels(0, 0, area.w, area.h, savedPixels(static_cast<std::int32_t>(gSaveTop)));
+            if (n != 0 && !findsKeptSave(n))
+                readPixels(0, 0, area.w, area.h, savedPixels(static_cast<std::int32_t>(gSaveTop)));
             forgetKeptSavesIn(gSaveTop, n);
             saveOffset = static_cast<std::int32_t>(gSaveTop);
             gSaveTop += static_cast<std::uint32_t>(n);

@@ -55,6 +55,7 @@ public:
 
     // Offset of the saved pixels in WindowMem, -1 when nothing was saved.
     std::int32_t saveOffset = -1;
+
 private:
     // Whether the pixels a popup hid with left at the top of the stack are still those under
     // this one's place (n bytes), so that showing it needs no new save.

@@ -555,8 +555,8 @@ RaceKey findRaceForHorse(std::uint32_t horse, std::uint32_t offset, std::uint32_
     return findRaceForHorse(horse, offset, span, score, flags, kNoPlannedCeiling);
 }
 
-RaceKey findRaceForHorse(std::uint32_t horse, std::uint32_t offset, std::uint32_t span,
-                         RaceScoreFunction score, RaceFinderFlags flags, std::uint32_t plannedCeiling) {
+RaceKey findRaceForHorse(std::uint32_t horse, std::uint32_t offset, std::uint32_t span, RaceScoreFunction score,
+                         RaceFinderFlags flags, std::uint32_t plannedCeiling) {
     if (!isMainHorseId(horse)) return kNoRaceKey;
     Search search{horse, score, flags, score != nullptr ? plannedCeiling : kNoPlannedCeiling};
     HomeHorse home(horse);
@@ -570,8 +570,8 @@ RaceKey findOverseasRaceForHorse(std::uint32_t horse, std::uint32_t offset, std:
     return findOverseasRaceForHorse(horse, offset, span, score, flags, kEveryGrade);
 }
 
-RaceKey findOverseasRaceForHorse(std::uint32_t horse, std::uint32_t offset, std::uint32_t span,
-                                 RaceScoreFunction score, RaceFinderFlags flags, std::uint32_t grades) {
+RaceKey findOverseasRaceForHorse(std::uint32_t horse, std::uint32_t offset, std::uint32_t span, RaceScoreFunction score,
+                                 RaceFinderFlags flags, std::uint32_t grades) {
     if (!isAbroadHorseId(horse)) return kNoRaceKey;
     Search search{horse, score, flags, kNoPlannedCeiling, score != nullptr ? grades : kEveryGrade};
     return runSearch(search, offset, span, [&](std::uint32_t weekIndex, std::uint32_t year) {

@@ -36,8 +36,8 @@ inline constexpr std::uint32_t kNoPlannedCeiling = 0xFFFFFFFFu;
 // The same search, offering the score function only the races with at most `plannedCeiling`
 // planned entrants: for a score function that refuses every race with more and draws nothing
 // when it does, whose answer for those races is known without asking it.
-RaceKey findRaceForHorse(std::uint32_t horse, std::uint32_t offset, std::uint32_t span,
-                         RaceScoreFunction score, RaceFinderFlags flags, std::uint32_t plannedCeiling);
+RaceKey findRaceForHorse(std::uint32_t horse, std::uint32_t offset, std::uint32_t span, RaceScoreFunction score,
+                         RaceFinderFlags flags, std::uint32_t plannedCeiling);
 // The races of one overseas area (kFindUsa: America, else Europe) for an abroad-table horse.
 RaceKey findOverseasRaceForHorse(std::uint32_t horse, std::uint32_t offset, std::uint32_t span,
                                  RaceScoreFunction score, RaceFinderFlags flags);
@@ -46,8 +46,8 @@ inline constexpr std::uint32_t kEveryGrade = 0xFFFFFFFFu;
 // The same search, offering the score function only the races of the grades in `grades` (bit g:
 // grade g): for a score function that refuses every race of another grade and draws nothing
 // when it does, whose answer for those races is known without asking it.
-RaceKey findOverseasRaceForHorse(std::uint32_t horse, std::uint32_t offset, std::uint32_t span,
-                                 RaceScoreFunction score, RaceFinderFlags flags, std::uint32_t grades);
+RaceKey findOverseasRaceForHorse(std::uint32_t horse, std::uint32_t offset, std::uint32_t span, RaceScoreFunction score,
+                                 RaceFinderFlags flags, std::uint32_t grades);
 
 // 0 when the horse may not run in the home race, else its class fit: 1 its own class, 2 above.
 std::uint32_t raceEligibility(RaceKey key, std::uint32_t horse, std::uint32_t age);

@@ -83,7 +83,8 @@ void RunnerTable::prepareRunners() {
         const std::uint32_t firstPair = kMaxRunners - n;
         setRunnerBracket(i, i < firstPair ? i : firstPair + (i - firstPair) / 2);
         marks[i] = jockeyStyleMarkSum(runnerJockey(i));
-        const std::uint32_t sum = horseRatingTermWith(i, stamina.reached, stamina.best) + 5 * marks[i] + runnerFormBonus(i);
+        const std::uint32_t sum =
+            horseRatingTermWith(i, stamina.reached, stamina.best) + 5 * marks[i] + runnerFormBonus(i);
         const std::uint32_t penalty = runnerTravelPenalty(i);
         // A penalty that would take the whole sum leaves it as it is.
         setRunnerRating(i, penalty < sum ? sum - penalty : sum);

@@ -834,10 +834,12 @@ TEST_F(SurfacePrimitivesTest, AWatchedAreaIsForgottenByWhateverMayWriteOverIt) {
         {"a move out of it", [&] { qv::copySurfaceArea(surface, 12, 12, 4, 4, 40, 30); }, false},
         {"an exchange", [&] { qv::exchangeSurfacePixels(surface, 18, 18, 4, 4, buffer); }, true},
         {"a read", [&] { qv::readSurfacePixels(surface, 10, 10, 4, 4, buffer); }, false},
-        {"a fill clipped away", [&] {
+        {"a fill clipped away",
+         [&] {
              surface.setSurfaceClip(40, 0, kW - 1, kH - 1);
              qv::fillSurfaceRect(surface, 0, 0, kW - 1, kH - 1, 0x7FFF, qv::kFillSolid);
-         }, false},
+         },
+         false},
         {"a clearing", [&] { surface.clearSurface(); }, true},
         {"the buffer handed out", [&] { surface.pixels(); }, true},
         {"a pixel's address handed out", [&] { surface.surfacePixelAddress(60, 40); }, true},
@@ -872,7 +874,8 @@ TEST_F(SurfacePrimitivesTest, OnlyAnAreaWhollyInTheClipIsWatchedAndANameFitsOnly
     std::vector<std::uint64_t> names{name};
     for (int i = 1; i < 5; ++i) names.push_back(qv::watchSurfaceArea(surface, 10 + i, 10, 10, 10));
     EXPECT_FALSE(qv::surfaceAreaUntouched(surface, names[0], 10, 10, 10, 10));
-    for (int i = 1; i < 5; ++i) EXPECT_TRUE(qv::surfaceAreaUntouched(surface, names[static_cast<std::size_t>(i)], 10 + i, 10, 10, 10)) << i;
+    for (int i = 1; i < 5; ++i)
+        EXPECT_TRUE(qv::surfaceAreaUntouched(surface, names[static_cast<std::size_t>(i)], 10 + i, 10, 10, 10)) << i;
 }
 
 }  // namespace

@@ -388,7 +388,8 @@ TEST_F(TextCanvasTest, GlyphsOfMoreSourcesThanTheCanvasNumbersLookAsFetchedAfres
     const auto pixels = [&] { return std::vector<Colour>(surface_.pixels(), surface_.pixels() + 160 * 64); };
     canvas_.setTextColour(kRasterCopy, 0x7FFF, 0x0421);
     const std::string text = "字"_sj.c_str();
-    const auto code = static_cast<std::uint16_t>(static_cast<std::uint8_t>(text[0]) << 8 | static_cast<std::uint8_t>(text[1]));
+    const auto code =
+        static_cast<std::uint16_t>(static_cast<std::uint8_t>(text[0]) << 8 | static_cast<std::uint8_t>(text[1]));
     for (int round = 0; round < 2; ++round) {
         for (std::size_t i = 0; i < slots.size(); ++i) {
             SCOPED_TRACE(testing::Message() << "round " << round << ", source " << i);

@@ -65,11 +65,11 @@ TEST(PreparedHeap, BlocksOfEverySizeStayClearedAndWhole) {
     plat::prepareProcessMemory();
     plat::prepareProcessMemory();  // a second call changes nothing
     const std::size_t sizes[] = {
-        16,                      // small blocks out of the heap's bins
-        100 * 1024,              // a table of a master file
+        16,                          // small blocks out of the heap's bins
+        100 * 1024,                  // a table of a master file
         (std::size_t{2} << 20) + 8,  // across a huge page
-        std::size_t{6} << 20,    // a large block now served by the heap
-        std::size_t{40} << 20,   // beyond the heap's reserve and what it serves
+        std::size_t{6} << 20,        // a large block now served by the heap
+        std::size_t{40} << 20,       // beyond the heap's reserve and what it serves
     };
     for (int round = 0; round < 2; ++round) {
         std::vector<std::uint8_t*> blocks;

@@ -214,8 +214,7 @@ TEST(PngFrameTest, EachOfASeriesOfFramesReadsBackAsItself) {
         {"a flat frame of the same size", framePicture(300, 60, [](int, int) { return 0x6B5A31u; })},
         {"the first frame after that", first},
         // Beyond the first huge page of every buffer: each pixel its own token.
-        {"a large frame of noise",
-         framePicture(1030, 700, [&](int, int) { return widened555(random() & 0x7FFF); })},
+        {"a large frame of noise", framePicture(1030, 700, [&](int, int) { return widened555(random() & 0x7FFF); })},
         {"the first frame after the large one", first},
     };
     for (const auto& frame : series) {

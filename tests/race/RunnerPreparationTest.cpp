@@ -125,9 +125,8 @@ TEST_F(RunnerPreparationTest, PreparedRatingsMeasureStaminaAgainstTheWholeField)
             const std::uint32_t form = runnerForm(i) > 80 ? runnerForm(i) - 80 : 0;
             // Speed: k = 30, which every speed of the field reaches (50); turf aptitude 2 (18).
             EXPECT_EQ(table.horseRatingTerm(i),
-                      std::min<std::uint32_t>(2 * runnerAbility(i) + form * 3 / 4 + 50 + c.term[i] + 18 +
-                                                  runnerCondition(i) * 3,
-                                              530))
+                      std::min<std::uint32_t>(
+                          2 * runnerAbility(i) + form * 3 / 4 + 50 + c.term[i] + 18 + runnerCondition(i) * 3, 530))
                 << c.field << ", runner " << i;
             const std::uint32_t sum = table.horseRatingTerm(i) + table.jockeyRatingTerm(i) + table.runnerFormBonus(i);
             const std::uint32_t penalty = table.runnerTravelPenalty(i);

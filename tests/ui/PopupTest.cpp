@@ -104,12 +104,14 @@ TEST_F(PopupTest, APopupShownAgainSavesWhatLiesUnderItThen) {
         {"its place changed and it shows elsewhere", [&] { fill(100, 100, 120, 120, 0x03FF); }, {150, 100}},
         {"WindowMem written by another owner", [] { WindowMem.pointer(0)[2] ^= 0x7F; }, {100, 100}},
         {"the buffer written directly", [&] { s.pixels()[(511 - 150) * 800 + 150] ^= 0x1F; }, {100, 100}},
-        {"another popup saved over its bytes", [&] {
+        {"another popup saved over its bytes",
+         [&] {
              RecordingPopup other(0x7FE0);
              other.placePopup(mainWindow(), 2, 500, 300, 100, 50);
              other.show();
              other.hide();
-         }, {100, 100}},
+         },
+         {100, 100}},
     };
     for (const auto& c : cases) {
         RecordingPopup a(0x001F);

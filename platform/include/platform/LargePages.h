@@ -8,39 +8,29 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <new>
-#include <utility>
 
 #include "platform/Memory.h"
+#include "platform/UnsetVector.h"
 
 namespace plat {
 
-template <typename T>
-struct LargeUnsetAllocator {
-    using value_type = T;
-    LargeUnsetAllocator() = default;
-    template <typename U>
-    LargeUnsetAllocator(const LargeUnsetAllocator<U>&) {}
-    T* allocate(std::size_t n) {
+// Room of half a huge page or more on huge pages (Memory.h), smaller room from the C heap.
+struct LargePageRoom {
+    template <typename T>
+    static T* take(std::size_t n) {
         if (n > SIZE_MAX / sizeof(T)) throw std::bad_array_new_length();
         void* room = allocateUncleared(n * sizeof(T));
         if (room == nullptr) throw std::bad_alloc();
         return static_cast<T*>(room);
     }
-    void deallocate(T* p, std::size_t n) { freeZeroed(p, n * sizeof(T)); }
-    template <typename U>
-    void construct(U* p) {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <typename U, typename... A>
-    void construct(U* p, A&&... a) {
-        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
-    }
-    template <typename U>
-    bool operator==(const LargeUnsetAllocator<U>&) const {
-        return true;
+    template <typename T>
+    static void give(T* p, std::size_t n) {
+        freeZeroed(p, n * sizeof(T));
     }
 };
+
+template <typename T>
+using LargeUnsetAllocator = UnsetAllocator<T, LargePageRoom>;
 
 }  // namespace plat

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "platform/GlyphSource.h"
+#include "platform/LargePages.h"
 #include "platform/MenuBar.h"
 #include "platform/Platform.h"
 #include "platform/SystemBox.h"
-#include "platform/LargePages.h"
 #include "platform/UnsetVector.h"
 
 namespace plat {
