@@ -496,7 +496,6 @@ void JockeyScoreTable::sortByOffer(AvailableJockeys& available) const {
     const std::uint32_t stable = offer.stable;
     const bool players = offer.players;
     const std::uint32_t homeRegion = area <= 1 ? area : 0xFFFFFFFFu;
-    std::uint32_t largest = 0;
     for (std::uint32_t i = 0; i < n; ++i) {
         const std::uint32_t jockey = available.ids[i];
         const Facts& f = facts_[std::min(jockey, kBookedJockeys)];
@@ -516,29 +515,11 @@ void JockeyScoreTable::sortByOffer(AvailableJockeys& available) const {
         }
         if (f.region == homeRegion) base += 30;
         const std::uint32_t affinity = players ? JockeyScoreTable::affinity(f) : randomBelow(100);
-        const std::uint32_t score = base + randomBelow((f.skill + 2 * affinity) / 5);
-        scores[i] = score;
-        largest = std::max(largest, score);
+        scores[i] = base + randomBelow((f.skill + 2 * affinity) / 5);
     }
-    // Highest first, equal scores in the order they stood. Only the jockeys' order is kept, so
-    // the scores are counted and the ids alone moved.
-    constexpr std::uint32_t kCountedScores = 256;
-    if (largest >= kCountedScores) {
-        sortDescendingStable(scores.data(), available.ids.data(), static_cast<std::uint8_t*>(nullptr), n);
-        return;
-    }
-    std::array<std::uint16_t, kCountedScores> next;
-    std::fill_n(next.begin(), largest + 1, std::uint16_t{0});
-    for (std::uint32_t i = 0; i < n; ++i) ++next[scores[i]];
-    std::uint32_t place = 0;
-    for (std::uint32_t score = largest + 1; score-- > 0;) {
-        const std::uint32_t count = next[score];
-        next[score] = static_cast<std::uint16_t>(place);
-        place += count;
-    }
-    std::array<std::uint16_t, kBookedJockeys + 1> old;
-    std::copy_n(available.ids.begin(), n, old.begin());
-    for (std::uint32_t i = 0; i < n; ++i) available.ids[next[scores[i]]++] = old[i];
+    // Highest first, equal scores in the order they stood (counted into place, the scores being
+    // small).
+    sortDescendingStable(scores.data(), available.ids.data(), static_cast<std::uint8_t*>(nullptr), n);
 }
 
 std::uint32_t JockeyScoreTable::changeOf(std::uint32_t jockey) const {

@@ -71,6 +71,12 @@ protected:
         beginWeeklyAllocation();
         collectWeeklyRunners(lists_->runners);
     }
+    // The week's runners collected, the free jockeys listed and the requests planned.
+    void planRequests() {
+        collect();
+        listAvailableJockeys(lists_->available);
+        planJockeyRequests(lists_->runners, lists_->available, lists_->players);
+    }
     std::vector<std::uint32_t> runnersOf(std::uint32_t slot) const {
         std::vector<std::uint32_t> horses;
         for (std::uint32_t i = lists_->runners.slotBegin(slot); i < lists_->runners.slotEnd(slot); ++i) {
@@ -171,9 +177,7 @@ TEST_F(WeeklyAllocationTest, AWeakHorseGetsALeastRiddenJockeyAStrongOneIsScored)
         setRandomSeed(seed);
         enter(0, race, 0, 40);
         enter(1, race, 0, 41);
-        collect();
-        listAvailableJockeys(lists_->available);
-        planJockeyRequests(lists_->runners, lists_->available, lists_->players);
+        planRequests();
         EXPECT_LE(requested(0), 1u);
         EXPECT_EQ(requested(1), 3u);
     }
@@ -199,9 +203,7 @@ TEST_F(WeeklyAllocationTest, TheScoresReadOnceAreTheScoresReadAfresh) {
     makeHorse(0, 5, 0);
     makePlayersHorse(1, 5, 0);
     // The requests (of no runner) note the stable jockeys.
-    collect();
-    listAvailableJockeys(lists_->available);
-    planJockeyRequests(lists_->runners, lists_->available, lists_->players);
+    planRequests();
     JockeyScoreTable table;
     table.readJockeys();
     for (std::uint32_t horse : {0u, 1u}) {
@@ -242,9 +244,7 @@ TEST_F(WeeklyAllocationTest, SortingByOfferIsAStableSortOfTheOffersInTurn) {
     setTrainerStableJockey(0, 3);
     makeHorse(0, 5, 0);
     makePlayersHorse(1, 5, 0);
-    collect();
-    listAvailableJockeys(lists_->available);
-    planJockeyRequests(lists_->runners, lists_->available, lists_->players);
+    planRequests();
     JockeyScoreTable table;
     table.readJockeys();
     const AvailableJockeys start = lists_->available;
@@ -290,9 +290,7 @@ TEST_F(WeeklyAllocationTest, DrawsStopWhenNobodyQualifies) {
     enterVisitor(2400, usa);
     makeHorse(3700, 5, 0);
     enterVisitor(3700, usa);
-    collect();
-    listAvailableJockeys(lists_->available);
-    planJockeyRequests(lists_->runners, lists_->available, lists_->players);
+    planRequests();
     EXPECT_EQ(requested(0), kNoJockey);
     EXPECT_EQ(requested(2400), kNoJockey);
     std::array<std::uint16_t, 5> taken = {124, 134, 138, 185, 240};
@@ -389,9 +387,7 @@ protected:
         return n;
     }
     void planUpToQuotas() {
-        collect();
-        listAvailableJockeys(lists_->available);
-        planJockeyRequests(lists_->runners, lists_->available, lists_->players);
+        planRequests();
         scoreJockeyVenues(lists_->table, lists_->runners);
         bookOverseasVisitorJockeys(lists_->table, lists_->runners);
         assignDaylessAreas(lists_->table);
@@ -437,9 +433,7 @@ TEST_F(JockeyVenuesTest, AJockeyWantedInBothOverseasAreasGoesWhereHeScoredMore) 
     setHorseJockey(1, 0);
     makePlayersHorse(2, 5, 0);
     setHorseNextRace(2, europe, 1);
-    collect();
-    listAvailableJockeys(lists_->available);
-    planJockeyRequests(lists_->runners, lists_->available, lists_->players);
+    planRequests();
     ASSERT_EQ(requested(1), 0u);
     lists_->runners.jockeys[runnerIndex(2)] = 0;  // as the player may have asked
     planJockeyVenues(lists_->table, lists_->runners, lists_->available);
@@ -459,9 +453,7 @@ TEST_F(JockeyVenuesTest, VisitorsBringJockeysOfTheirOwnRegionWhileThereAreAny) {
         enterVisitor(h, usa);
     }
     // No European jockey away from Japan at first: the draws stop at once.
-    collect();
-    listAvailableJockeys(lists_->available);
-    planJockeyRequests(lists_->runners, lists_->available, lists_->players);
+    planRequests();
     bookOverseasVisitorJockeys(lists_->table, lists_->runners);
     makeExtraJockey(150, 3, false);
     makeExtraJockey(151, 5, false);
@@ -517,9 +509,7 @@ TEST_F(JockeyVenuesTest, ARaceOfTwentyRunnersWritesSixteen) {
     setOwnHorsePlannedRace(findOwnHorse(17), 1, planned);
     setOwnHorsePlannedRace(findOwnHorse(18), 1, kPastureRestKey);
     setHorseClass(19, 0);  // a 5-year-old newcomer: no planner finds it a race
-    collect();
-    listAvailableJockeys(lists_->available);
-    planJockeyRequests(lists_->runners, lists_->available, lists_->players);
+    planRequests();
     planJockeyVenues(lists_->table, lists_->runners, lists_->available);
     droppedTalks.clear();
     resolveRideConflicts(lists_->table, lists_->runners, lists_->lost, lists_->freeList, noteDroppedTalk);
