@@ -40,7 +40,7 @@ void PicturePackFile::closePicturePack() {
 bool PicturePackFile::readIndex() {
     const std::int64_t fileSize = file_.dataFileSize();
     std::uint8_t countBytes[4];
-    if (fileSize < 4 || file_.readDataFileAt(0, countBytes, 4) != 4) return true;  // no pictures
+    if (fileSize < 4 || file_.readDataFileFrom(0, countBytes, 4) != 4) return true;  // no pictures
     // A count that promises more records than the file holds is cut to those that are there.
     const std::int64_t fits = (fileSize - 4) / kPictureIndexRecordSize;
     const std::int64_t count = std::min<std::int64_t>(packLittleEndian32(countBytes), fits);
@@ -49,7 +49,7 @@ bool PicturePackFile::readIndex() {
 
     std::vector<std::uint8_t> raw(static_cast<std::size_t>(count) * kPictureIndexRecordSize);
     if (count > 0 &&
-        file_.readDataFileAt(4, raw.data(), static_cast<std::uint32_t>(raw.size())) != raw.size()) {
+        file_.readDataFileFrom(4, raw.data(), static_cast<std::uint32_t>(raw.size())) != raw.size()) {
         return true;
     }
     index_.resize(static_cast<std::size_t>(count));
@@ -79,7 +79,8 @@ std::uint32_t PicturePackFile::readPicturePixels(std::uint32_t i, void* buffer,
     const PictureIndexRecord* record = indexRecord(i);
     if (record == nullptr || buffer == nullptr || record->byteSize > capacity) return 0;
     if (record->byteSize == 0) return 0;
-    return file_.readDataFileAt(dataStart_ + record->dataOffset, buffer, record->byteSize);
+    // Each read names where its bytes lie: no seek before it.
+    return file_.readDataFileFrom(dataStart_ + record->dataOffset, buffer, record->byteSize);
 }
 
 std::uint32_t PicturePackFile::picturePackSize(std::uint32_t i, std::int32_t& width,

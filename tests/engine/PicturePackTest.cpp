@@ -12,31 +12,42 @@ namespace {
 
 using namespace picturetest;
 
+// From memory and from the file, each picture read where its record says whatever was read
+// before it: in reverse order, then one again.
 TEST(PicturePack, ReadsSizesAndPixelsOfEachPicture) {
     const std::vector<Picture> pictures = {{3, 2, 100}, {1, 1, 7}, {4, 5, 900}};
     const Bytes file = picturePack(pictures);
-    qv::PicturePackFile pack;
-    ASSERT_TRUE(pack.openPicturePackMemory(file));
-    ASSERT_EQ(pack.pictureCount(), 3u);
-    EXPECT_TRUE(pack.isPackWhole());
-    for (std::uint32_t i = 0; i < 3; ++i) {
-        std::int32_t w = -1, h = -1;
-        EXPECT_EQ(pack.picturePackSize(i, w, h), pictures[i].width * pictures[i].height * 2);
-        EXPECT_EQ(w, static_cast<std::int32_t>(pictures[i].width));
-        EXPECT_EQ(h, static_cast<std::int32_t>(pictures[i].height));
-        const Bytes expected = pictures[i].bytes();
+    for (const bool onDisk : {false, true}) {
+        SCOPED_TRACE(onDisk ? "from the file" : "from memory");
+        ProgramFolder folder;
+        qv::PicturePackFile pack;
+        if (onDisk) {
+            folder.write("MAINGRP.QVL", file);
+            ASSERT_TRUE(pack.openPicturePack("MAINGRP.QVL"));
+        } else {
+            ASSERT_TRUE(pack.openPicturePackMemory(file));
+        }
+        ASSERT_EQ(pack.pictureCount(), 3u);
+        EXPECT_TRUE(pack.isPackWhole());
+        for (const std::uint32_t i : {2u, 1u, 0u, 2u}) {
+            std::int32_t w = -1, h = -1;
+            EXPECT_EQ(pack.picturePackSize(i, w, h), pictures[i].width * pictures[i].height * 2);
+            EXPECT_EQ(w, static_cast<std::int32_t>(pictures[i].width));
+            EXPECT_EQ(h, static_cast<std::int32_t>(pictures[i].height));
+            const Bytes expected = pictures[i].bytes();
+            Bytes out(64, 0xEE);
+            EXPECT_EQ(pack.readPicturePixels(i, out.data(), out.size()), expected.size());
+            EXPECT_TRUE(std::equal(expected.begin(), expected.end(), out.begin())) << "picture " << i;
+            EXPECT_EQ(out[expected.size()], 0xEE) << "nothing past the picture";
+        }
+        // Beyond the last picture: nothing read, sizes 0.
+        std::int32_t w = 9, h = 9;
+        EXPECT_EQ(pack.picturePackSize(3, w, h), 0u);
+        EXPECT_EQ(w, 0);
+        EXPECT_EQ(h, 0);
         Bytes out(64, 0xEE);
-        EXPECT_EQ(pack.readPicturePixels(i, out.data(), out.size()), expected.size());
-        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), out.begin()));
-        EXPECT_EQ(out[expected.size()], 0xEE) << "nothing past the picture";
+        EXPECT_EQ(pack.readPicturePixels(3, out.data(), out.size()), 0u);
     }
-    // Beyond the last picture: nothing read, sizes 0.
-    std::int32_t w = 9, h = 9;
-    EXPECT_EQ(pack.picturePackSize(3, w, h), 0u);
-    EXPECT_EQ(w, 0);
-    EXPECT_EQ(h, 0);
-    Bytes out(64, 0xEE);
-    EXPECT_EQ(pack.readPicturePixels(3, out.data(), out.size()), 0u);
 }
 
 TEST(PicturePack, APictureLargerThanTheBufferIsNotRead) {
