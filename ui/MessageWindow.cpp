@@ -25,6 +25,37 @@ void MessageWindow::paintMessageWindow() {
     endDraw(*this);
 }
 
+void MessageWindow::paint() {
+    // The window's redraw fills the text area, a child, with the paper right after this paint,
+    // over its whole area whatever the clip. Inside a drawing bracket nothing of the panel under
+    // it can be shown or read before then, so only the frame around it is drawn: two thirds of
+    // the panel's pixels, each opening of the window.
+    const bool paperFollows = textArea_ != nullptr && textArea_->parent == this && surface() != nullptr &&
+                              surface()->lockCount() > 0 && textArea_->area == kTextAreaRect &&
+                              textArea_->localClip() == Rect{0, 0, kTextAreaRect.w, kTextAreaRect.h};
+    if (!paperFollows) {
+        paintMessageWindow();
+        return;
+    }
+    const Rect clip = localClip();
+    const Rect frame[4] = {
+        {0, 0, area.w, kTextAreaRect.y},
+        {0, kTextAreaRect.y + kTextAreaRect.h, area.w, area.h - kTextAreaRect.y - kTextAreaRect.h},
+        {0, kTextAreaRect.y, kTextAreaRect.x, kTextAreaRect.h},
+        {kTextAreaRect.x + kTextAreaRect.w, kTextAreaRect.y, area.w - kTextAreaRect.x - kTextAreaRect.w,
+         kTextAreaRect.h},
+    };
+    beginDraw(*this);
+    for (const Rect& part : frame) {
+        const Rect drawn = intersectionOfRects(clip, part);
+        if (drawn.w <= 0 || drawn.h <= 0) continue;
+        setCanvasClip(drawn);
+        drawCachedPicture(mainPictureCache, pic::MessageWindowPanel, 0, 0, kRasterTransparent, *this);
+    }
+    setCanvasClip(clip);
+    endDraw(*this);
+}
+
 void MessageWindow::drawFaceInPanel(std::uint32_t face) {
     // A new face on the open panel goes over what the panel saved, put back in its place: the
     // panel closed and opened again there would save the very pixels it had just put back.

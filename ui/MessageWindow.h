@@ -30,7 +30,9 @@ public:
     void hide() override { closeMessageWindow(); }
     void onEvent(EventRecord&) override {}
     void onTick(EventRecord&) override {}
-    void paint() override { paintMessageWindow(); }
+    // The panel; under the text area only when nothing can show it before the text area's
+    // paper covers it.
+    void paint() override;
 
     // Opens the window and the face panel on hwnd and prints text when one is given; an open
     // window stays as it is.
@@ -49,6 +51,7 @@ public:
     void sayWithFace(std::uint32_t face, const char* text, int clear, int waitClick);
     int askWithFace(std::uint32_t face, const char* text, int clear);
 
+    // The whole panel.
     void paintMessageWindow();
 
     bool isMessageWindowOpen() const { return isWindowOpen(); }

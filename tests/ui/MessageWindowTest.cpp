@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "PictureIds.h"
 #include "ScriptBytes.h"
 #include "engine/PictureCache.h"
+#include "tests/ui/BoxesFixture.h"
 #include "tests/ui/ToolkitFixture.h"
 #include "tools/kit/PackWriter.h"
 #include "tools/kit/PictureFiles.h"
@@ -350,6 +352,61 @@ TEST_F(MessageWindowTest, MessageScriptsDriveTheGamesWindowThroughTheHooks) {
 
     reader.messageText(1002);
     EXPECT_FALSE(gameMessageWindow().isMessageWindowOpen());
+}
+
+// --- The panel ----------------------------------------------------------------------------
+
+// The window as the kit's panel draws it: the panel over what lies under it (its zeros let
+// that show), and the text area's paper inside it, whether the window opens, or part of it is
+// painted again once a window over it goes (in a drawing bracket or outside any).
+class MessageWindowPanelTest : public qvtest::BoxesFixture {};
+
+TEST_F(MessageWindowPanelTest, ThePanelAndThePaperLookTheSameHoweverTheWindowIsPainted) {
+    constexpr Rect kWindowOnScreen{240, 400, 560, 112};
+    // Across the top edge of the text area, inside the window.
+    constexpr Rect kOver{300, 404, 200, 60};
+    constexpr Colour kOverColour = 0x7C00;
+    std::vector<Colour> panel(static_cast<std::size_t>(kWindowOnScreen.w) * kWindowOnScreen.h);
+    const struct {
+        const char* what;
+        bool over;     // a window shown over part of it, then hidden
+        bool bracket;  // the hiding inside a drawing bracket
+    } cases[] = {
+        {"opened", false, false},
+        {"painted again under a window hidden inside a bracket", true, true},
+        {"painted again under a window hidden outside any bracket", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        startBoxes();
+        ASSERT_EQ(copyCachedPicture(mainPictureCache, pic::MessageWindowPanel, panel.data(), panel.size() * 2), 1);
+        MessageWindow window;
+        window.openMessageWindow(0, nullptr, mainWindow());
+        if (c.over) {
+            RecordingWindow cover(kOverColour);
+            cover.placeWindow(mainWindow(), 7, 0, kOver.x, kOver.y, kOver.w, kOver.h);
+            cover.showWindow();
+            if (c.bracket) beginDraw(MainCanvas);
+            cover.hideWindow();
+            if (c.bracket) endDraw(MainCanvas);
+        }
+        int wrong = 0;
+        for (int y = 0; y < kWindowOnScreen.h; ++y) {
+            for (int x = 0; x < kWindowOnScreen.w; ++x) {
+                const Point at{kWindowOnScreen.x + x, kWindowOnScreen.y + y};
+                const Colour picture = panel[static_cast<std::size_t>(y * kWindowOnScreen.w + x)];
+                const Colour under = c.over && isPointInRect(at, kOver) ? kOverColour : qvtest::kBackdrop;
+                const Colour expected = isPointInRect(at, kTextOnScreen) ? kMessagePaperColour
+                                        : picture != 0                   ? picture
+                                                                         : under;
+                if (pixel(at.x, at.y) != expected && ++wrong <= 3) {
+                    ADD_FAILURE() << "at " << at.x << "," << at.y << ": " << pixel(at.x, at.y) << " for " << expected;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        window.closeMessageWindow();
+    }
 }
 
 }  // namespace
