@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 
 #include "MessageIds.h"
 #include "engine/Application.h"
@@ -300,19 +301,38 @@ std::int32_t trainerGrowthEffect(std::uint32_t horse) {
     }
 }
 
-void updateGrowthAdjustments() {
-    for (std::uint32_t horse = 0; isValidHorseId(horse); ++horse) {
-        if (!isMainOrAbroadHorseId(horse) || isHorseRetired(horse) != 0 || isHorseAtStud(horse) != 0) continue;
-        const std::int32_t index = (static_cast<std::int32_t>(horseAge(horse)) - 3) * 12 +
-                                   static_cast<std::int32_t>(MonthEndMonth) + 1;
-        const std::int32_t curve =
-            static_cast<std::int32_t>(growthCurveValue(horseGrowthType(horse), static_cast<std::uint32_t>(std::clamp(index, 0, 60))));
-        std::int32_t adjustment = horseGrowthAdjustment(horse);
+namespace {
+
+// One table's horses (the main or the abroad table, Columns its record layout) in id order,
+// each record found once: its flags, base record and adjustment read and written in place
+// instead of through the horse-level accessors, each of which finds the record again.
+template <class Columns, class Table>
+void updateTableGrowthAdjustments(std::uint32_t firstId, std::uint32_t count) {
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const std::uint32_t horse = firstId + index;
+        std::uint8_t* record = Table::record(index);
+        if (Columns::Retired::getIn(record) != 0 || Columns::AtStud::getIn(record) != 0) continue;
+        const std::uint32_t base = Columns::BaseIndex::getIn(record);
+        assert(baseHorseAge(base) == horseAge(horse) && baseHorseGrowthType(base) == horseGrowthType(horse));
+        const std::int32_t curveIndex =
+            (static_cast<std::int32_t>(baseHorseAge(base)) - 3) * 12 + static_cast<std::int32_t>(MonthEndMonth) + 1;
+        const std::int32_t curve = static_cast<std::int32_t>(
+            growthCurveValue(baseHorseGrowthType(base), static_cast<std::uint32_t>(std::clamp(curveIndex, 0, 60))));
+        std::int32_t adjustment = static_cast<std::int8_t>(Columns::GrowthAdjustment::get(record));
+        assert(adjustment == horseGrowthAdjustment(horse));
         if (MonthEndMonth % 2 == 0) adjustment += trainerGrowthEffect(horse);
         if (curve + adjustment < 0) adjustment = -curve;
         if (curve + adjustment > 200) adjustment = 200 - curve;
-        setHorseGrowthAdjustment(horse, std::clamp(adjustment, -100, 100));
+        Columns::GrowthAdjustment::set(record, static_cast<std::uint8_t>(std::clamp(adjustment, -100, 100)));
     }
+}
+
+}  // namespace
+
+void updateGrowthAdjustments() {
+    // Main horses, then abroad horses: the ids' order, which the trainers' draws follow.
+    updateTableGrowthAdjustments<HorseRecord, HorseTable>(0, kMainHorseCount);
+    updateTableGrowthAdjustments<AbroadHorseRecord, AbroadHorseTable>(kFirstAbroadHorseId, kAbroadHorseCount);
 }
 
 // --- Stable and farm ----------------------------------------------------------------------

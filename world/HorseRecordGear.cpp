@@ -1,6 +1,8 @@
 // Race gear and racing colours of a horse: the player's horses wear what their stable slot and
 // the player's record say, the other domestic horses what their trainer and owner choose, and
 // the visiting horses draw theirs at every call.
+#include <cassert>
+
 #include "engine/Random.h"
 #include "world/HorseRecords.h"
 #include "world/Owners.h"
@@ -32,23 +34,36 @@ struct Wearer {
     Kind kind = Kind::None;
     std::uint32_t id = 0;
     std::uint32_t slot = 0;  // the player's horse
-    // A computer-owned horse: what its gear depends on, its temperament and travel traits.
+    std::uint32_t owner = kNoOwner;  // a domestic horse's
+    // A computer-owned horse: what its gear depends on, its temperament, travel traits and
+    // vitality cap.
     std::uint32_t temperament = 0;
     std::uint32_t traits = 0;
+    std::uint32_t vitalityCap = 0;
 };
 
 Wearer wearerOf(std::uint32_t id) {
     Wearer w;
     w.id = id;
     if (!isValidHorseId(id)) return w;
-    if (isPlayersHorse(id)) {
+    // The owner and the innate values read once, from the horse's record and its base record,
+    // rather than each through a horse-level accessor that finds both again.
+    const bool main = isMainHorseId(id);
+    const std::uint32_t owner = main ? horseOwner(id) : kNoOwner;
+    assert((main && owner == kPlayerOwner) == isPlayersHorse(id));
+    if (main && owner == kPlayerOwner) {
         w.kind = Wearer::Kind::Player;
         w.slot = findOwnHorse(id);
         return w;
     }
-    w.kind = isMainHorseId(id) ? Wearer::Kind::Domestic : Wearer::Kind::Visitor;
-    w.temperament = horseTemperament(id);
-    w.traits = horseTravelTolerance(id) + horseTraitA(id);
+    w.kind = main ? Wearer::Kind::Domestic : Wearer::Kind::Visitor;
+    w.owner = owner;
+    const std::uint32_t base = horseBaseIndex(id);
+    w.temperament = baseHorseTemperament(base);
+    w.traits = baseHorseTravelTolerance(base) + baseHorseTraitA(base);
+    w.vitalityCap = 100 + 2 * baseHorseVitalityCapCode(base);
+    assert(w.temperament == horseTemperament(id) && w.vitalityCap == horseVitalityCap(id));
+    assert(w.traits == horseTravelTolerance(id) + horseTraitA(id));
     return w;
 }
 
@@ -63,7 +78,7 @@ bool wears(const Wearer& w, std::uint32_t kind) {
     }
     switch (kind) {
         case 1: return temperament == 3 || (temperament == 2 && traits > 5);
-        case 2: return horseVitalityCap(w.id) < 140;
+        case 2: return w.vitalityCap < 140;
         case 3: return traits > 6;
         case 4: return (temperament == 2 && traits < 6) || (temperament == 3 && traits > 5);
         default: return temperament == 3 && traits < 6;
@@ -99,7 +114,7 @@ std::uint32_t silks(const Wearer& w, std::uint32_t owner, PlayerValue player, Ow
 
 std::uint32_t silks(std::uint32_t id, PlayerValue player, OwnerValue ofOwner, std::uint32_t draws) {
     const Wearer w = wearerOf(id);
-    return silks(w, w.kind == Wearer::Kind::Domestic ? horseOwner(id) : 0, player, ofOwner, draws);
+    return silks(w, w.kind == Wearer::Kind::Domestic ? w.owner : 0, player, ofOwner, draws);
 }
 
 }  // namespace
@@ -129,7 +144,7 @@ HorseGearAndSilks horseGearAndSilks(std::uint32_t id) {
     const Wearer w = wearerOf(id);
     const bool domestic = w.kind == Wearer::Kind::Domestic;
     const std::uint32_t trainer = domestic ? horseTrainer(id) : 0;
-    const std::uint32_t owner = domestic ? horseOwner(id) : 0;
+    const std::uint32_t owner = domestic ? w.owner : 0;
     HorseGearAndSilks out{};
     for (std::uint32_t k = 0; k < 4; ++k) out.gear[k] = gearVariant(w, wears(w, k + 1), trainer, k + 1);
     out.gear[4] = wears(w, 5) ? 1 : 0;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 
 #include "engine/Format.h"
@@ -117,6 +119,56 @@ TEST_F(MonthEndTest, TheGrowthAdjustmentKeepsTheGrowthWithin0To200) {
     setHorseRetired(0, 1);
     updateGrowthAdjustments();
     EXPECT_EQ(horseGrowthAdjustment(0), 40);
+}
+
+// The month's walk reads each home and abroad horse's adjustment from its record (a signed
+// byte), and adjusts the same horses with the trainers' draws in the order of the ids, as the
+// rule applied one horse at a time through the horse-level accessors does.
+TEST_F(MonthEndTest, TheGrowthAdjustmentOfHomeAndAbroadHorsesFollowsTheIdsOrder) {
+    makeTrainer(0, 0, 1, 7);
+    makeTrainer(1, 1, 3, 2);
+    const struct {
+        std::uint32_t horse, age, trainer;
+        std::int32_t adjustment;
+        bool atStud, retired;
+    } horses[] = {
+        {0, 3, 0, -100, false, false}, {1, 4, 1, 100, false, false},    {2, 5, 0, 40, true, false},
+        {3, 4, 1, -40, false, true},   {2400, 3, 1, -90, false, false}, {2401, 5, 0, 95, false, false},
+        {2402, 4, 0, -5, true, false}, {2403, 4, 1, 7, false, true},
+    };
+    for (const auto& h : horses) {
+        makeHorse(h.horse, h.age, h.trainer);
+        setBaseHorseGrowthType(h.horse, h.horse % 8);
+        setHorseGrowthAdjustment(h.horse, h.adjustment);
+        setHorseAtStud(h.horse, h.atStud ? 1 : 0);
+        setHorseRetired(h.horse, h.retired ? 1 : 0);
+    }
+    for (const std::uint32_t month : {0u, 1u, 4u, 9u}) {
+        for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+            SCOPED_TRACE(testing::Message() << "month " << month << " seed " << seed);
+            MonthEndMonth = month;
+            for (const auto& h : horses) setHorseGrowthAdjustment(h.horse, h.adjustment);
+            setRandomSeed(seed);
+            std::map<std::uint32_t, std::int32_t> expected;
+            for (const auto& h : horses) {
+                std::int32_t adjustment = h.adjustment;
+                if (!h.atStud && !h.retired) {
+                    const std::int32_t index =
+                        (static_cast<std::int32_t>(h.age) - 3) * 12 + static_cast<std::int32_t>(month) + 1;
+                    const auto curve = static_cast<std::int32_t>(
+                        growthCurveValue(h.horse % 8, static_cast<std::uint32_t>(std::clamp(index, 0, 60))));
+                    if (month % 2 == 0) adjustment += trainerGrowthEffect(h.horse);
+                    adjustment = std::clamp(std::clamp(adjustment, -curve, 200 - curve), -100, 100);
+                }
+                expected[h.horse] = adjustment;
+            }
+            const std::uint32_t expectedSeed = randomSeed();
+            setRandomSeed(seed);
+            updateGrowthAdjustments();
+            EXPECT_EQ(randomSeed(), expectedSeed);
+            for (const auto& h : horses) EXPECT_EQ(horseGrowthAdjustment(h.horse), expected[h.horse]) << h.horse;
+        }
+    }
 }
 
 TEST_F(MonthEndTest, TrainersDrawTheirGrowthEffectInTheirOwnOrder) {

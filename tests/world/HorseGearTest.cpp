@@ -135,6 +135,10 @@ TEST_F(HorseGear, TheWholeSetIsEachGetterInTurn) {
         for (std::uint32_t k = 0; k < 2; ++k) EXPECT_EQ(all.patternPicture[k], turn[9 + k]) << "pattern " << k + 1;
         EXPECT_EQ(nextAfterAll, nextAfterTurn);
     }
+    // The computer horse wears its own owner's silks, the player's horse the player's.
+    EXPECT_EQ(horseGearAndSilks(41).colour[0], 11u);
+    EXPECT_EQ(horseColour1(41), 11u);
+    EXPECT_EQ(horseGearAndSilks(40).colour[0], 3u);
 }
 
 }  // namespace
