@@ -52,8 +52,7 @@ void HeadlessBackend::cdAudioClose(int disc) {
 }
 
 bool HeadlessBackend::startTrack(int track, int mode, std::uint64_t at) {
-    const std::string path = discTrackPath(discFolder_, track);
-    const std::int64_t length = path.empty() ? -1 : audioFileLengthMs(path);
+    const std::int64_t length = discTrackFile(discFolder_, track).lengthMs;
     if (length <= 0) {
         log("music " + std::to_string(track) + " missing");
         track_ = Track{};
@@ -130,7 +129,7 @@ void HeadlessBackend::dsoundTerminate(std::uint32_t context) {
 
 std::uint32_t HeadlessBackend::dsoundOpen(std::uint32_t context, const std::string& name) {
     if (context == 0 || context != context_) return 0;
-    const std::int64_t length = audioFileLengthMs(resolveGamePath(name, false));
+    const std::int64_t length = gameSoundFile(name).lengthMs;
     if (length < 0) {
         log("wave " + name + " missing");
         return 0;

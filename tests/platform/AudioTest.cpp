@@ -133,14 +133,20 @@ TEST_F(DiscFolderTest, TracksAreFilesOfTheFolder) {
 }
 
 // The disc's listing and the lengths are kept between plays; a change to the folder or the file
-// after the first look is seen at the next one, as when every look went to the disk. The files
-// are an hour old at the first look, as the game's are, and half an hour old after the change (as
-// a copy keeping its times leaves them), unless the case says they are new (a change within the
-// same tick of the file system's clock leaves their times as they were).
+// after the first look is seen at the next one, as when every look went to the disk, and so is a
+// folder on the way moved and another put in its place. Each case runs twice: once with files an
+// hour old at the first look, as the game's are, and half an hour old after the change (as a copy
+// keeping its times leaves them), unless the case says they are new (a change within the same
+// tick of the file system's clock leaves their times as they were); and once with every file as
+// made, its times untouched, so that nothing but the change itself tells of it.
 TEST_F(DiscFolderTest, AChangedTrackOrWaveIsSeenAtTheNextLook) {
     // Each case in a program folder of its own, so that no case sees the files of the one before.
     int caseNumber = 0;
-    fs::path disc, wave;
+    fs::path root, disc, wave;
+    const auto makeFiles = [&](std::uint32_t trackData, std::uint32_t waveData) {
+        writeFile(disc / "TRACK02.WAV", waveBytes(1000, 1, 8, trackData));
+        writeFile(wave, waveBytes(1000, 1, 8, waveData));
+    };
     struct Case {
         const char* what;
         std::function<void()> change;
@@ -174,34 +180,93 @@ TEST_F(DiscFolderTest, AChangedTrackOrWaveIsSeenAtTheNextLook) {
              fs::remove(wave);
          },
          "", -1, -1},
+        {"the disc folder and the wave's folder moved away, others made in their places",
+         [&] {
+             fs::rename(disc, root / "OLDDISC");
+             fs::rename(wave.parent_path(), root / "WAV" / "OLDMAIN");
+             makeFiles(4000, 600);
+         },
+         "TRACK02.WAV", 4000, 600},
+        {"the folder holding the wave's folder moved away, another made in its place",
+         [&] {
+             fs::rename(root / "WAV", root / "OLDWAV");
+             writeFile(wave, waveBytes(1000, 1, 8, 900));
+         },
+         "TRACK02.WAV", 2000, 900},
+        {"the program folder moved away, another made in its place",
+         [&] {
+             fs::rename(root, root.string() + ".old");
+             makeFiles(3000, 500);
+         },
+         "TRACK02.WAV", 3000, 500},
+        {"the wave's folder moved away, nothing in its place", [&] { fs::rename(wave.parent_path(), root / "WAV" / "OLDMAIN"); },
+         "TRACK02.WAV", 2000, -1},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const fs::path root = program() / ("case" + std::to_string(++caseNumber));
-        plat::setProgramFolder(root.string());
-        disc = root / "CDROM";
-        wave = root / "WAV" / "MAIN" / "204.WAV";
-        writeFile(disc / "TRACK02.WAV", waveBytes(1000, 1, 8, 2000));
-        writeFile(wave, waveBytes(1000, 1, 8, 300));
-        if (!c.newFiles) {
-            const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
-            for (const fs::path& made : {disc / "TRACK02.WAV", disc, wave}) fs::last_write_time(made, hourAgo);
-        }
-        ASSERT_EQ(plat::discTrackPath(disc.string(), 2), (disc / "TRACK02.WAV").string());
-        ASSERT_EQ(plat::audioFileLengthMs((disc / "TRACK02.WAV").string()), 2000);
-        ASSERT_EQ(plat::audioFileLengthMs(plat::resolveGamePath("WAV\\MAIN\\204.WAV", false)), 300);
-        c.change();
-        if (!c.newFiles) {
-            const auto halfAnHourAgo = fs::file_time_type::clock::now() - std::chrono::minutes(30);
-            for (const fs::path& changed : {disc / "TRACK02.WAV", disc / "track02.ogg", disc, wave}) {
-                if (fs::exists(changed)) fs::last_write_time(changed, halfAnHourAgo);
+    for (const bool keepTimes : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (keepTimes ? ", times kept" : ", times as made"));
+            root = program() / ("case" + std::to_string(++caseNumber));
+            plat::setProgramFolder(root.string());
+            disc = root / "CDROM";
+            wave = root / "WAV" / "MAIN" / "204.WAV";
+            makeFiles(2000, 300);
+            const bool old = keepTimes && !c.newFiles;
+            if (old) {
+                const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+                for (const fs::path& made : {disc / "TRACK02.WAV", disc, wave}) fs::last_write_time(made, hourAgo);
             }
+            ASSERT_EQ(plat::discTrackPath(disc.string(), 2), (disc / "TRACK02.WAV").string());
+            ASSERT_EQ(plat::audioFileLengthMs((disc / "TRACK02.WAV").string()), 2000);
+            ASSERT_EQ(plat::audioFileLengthMs(plat::resolveGamePath("WAV\\MAIN\\204.WAV", false)), 300);
+            ASSERT_EQ(plat::gameSoundFile("WAV\\MAIN\\204.WAV").lengthMs, 300);
+            ASSERT_EQ(plat::discTrackFile(disc.string(), 2).lengthMs, 2000);
+            c.change();
+            if (old) {
+                const auto halfAnHourAgo = fs::file_time_type::clock::now() - std::chrono::minutes(30);
+                for (const fs::path& changed : {disc / "TRACK02.WAV", disc / "track02.ogg", disc, wave}) {
+                    if (fs::exists(changed)) fs::last_write_time(changed, halfAnHourAgo);
+                }
+            }
+            const std::string track = plat::discTrackPath(disc.string(), 2);
+            EXPECT_EQ(track, *c.track2 == '\0' ? std::string() : (disc / c.track2).string());
+            EXPECT_EQ(plat::audioFileLengthMs(track.empty() ? (disc / "TRACK02.WAV").string() : track), c.track2Ms);
+            const plat::SoundFile trackFile = plat::discTrackFile(disc.string(), 2);
+            EXPECT_EQ(trackFile.path, track);
+            EXPECT_EQ(trackFile.lengthMs, track.empty() ? -1 : c.track2Ms);
+            const std::string wavePath = plat::resolveGamePath("WAV\\MAIN\\204.WAV", false);
+            EXPECT_EQ(plat::audioFileLengthMs(wavePath), c.waveMs);
+            const plat::SoundFile waveFile = plat::gameSoundFile("WAV\\MAIN\\204.WAV");
+            EXPECT_EQ(waveFile.path, wavePath);
+            EXPECT_EQ(waveFile.lengthMs, c.waveMs);
         }
-        const std::string track = plat::discTrackPath(disc.string(), 2);
-        EXPECT_EQ(track, *c.track2 == '\0' ? std::string() : (disc / c.track2).string());
-        EXPECT_EQ(plat::audioFileLengthMs(track.empty() ? (disc / "TRACK02.WAV").string() : track), c.track2Ms);
-        EXPECT_EQ(plat::audioFileLengthMs(plat::resolveGamePath("WAV\\MAIN\\204.WAV", false)), c.waveMs);
     }
+}
+
+// A folder missing at a look is seen once it is made, and a wave named by the game is found
+// again after another spelling of its folder takes the place of the one it was found in.
+TEST_F(DiscFolderTest, SoundFoldersMadeOrRespeltAfterALookAreSeen) {
+    const fs::path disc = program() / "CDROM";
+    EXPECT_EQ(plat::discTrackFile(disc.string(), 2).path, "");
+    EXPECT_EQ(plat::gameSoundFile("WAV\\MAIN\\204.WAV").lengthMs, -1);
+    writeFile(disc / "TRACK02.WAV", waveBytes(1000, 1, 8, 2000));
+    writeFile(program() / "wav" / "main" / "204.wav", waveBytes(1000, 1, 8, 300));
+    EXPECT_EQ(plat::discTrackFile(disc.string(), 2).lengthMs, 2000);
+    plat::SoundFile wave = plat::gameSoundFile("WAV\\MAIN\\204.WAV");
+    EXPECT_EQ(wave.path, (program() / "wav" / "main" / "204.wav").string());
+    EXPECT_EQ(wave.lengthMs, 300);
+    // The spelling of the game's name wins over another that matches ignoring case.
+    writeFile(program() / "WAV" / "MAIN" / "204.WAV", waveBytes(1000, 1, 8, 800));
+    wave = plat::gameSoundFile("WAV\\MAIN\\204.WAV");
+    EXPECT_EQ(wave.path, (program() / "WAV" / "MAIN" / "204.WAV").string());
+    EXPECT_EQ(wave.lengthMs, 800);
+    fs::remove_all(program() / "WAV");
+    wave = plat::gameSoundFile("WAV\\MAIN\\204.WAV");
+    EXPECT_EQ(wave.path, (program() / "wav" / "main" / "204.wav").string());
+    EXPECT_EQ(wave.lengthMs, 300);
+    // A folder in the place of the track is not a track.
+    fs::remove(disc / "TRACK02.WAV");
+    fs::create_directories(disc / "TRACK02.WAV");
+    EXPECT_EQ(plat::discTrackFile(disc.string(), 2).path, "");
 }
 
 TEST(AudioFiles, WaveHeadersAreCheckedWhereTheyEnter) {

@@ -43,4 +43,22 @@ bool parseWaveHeader(const std::uint8_t* data, std::size_t size, WaveInfo& out);
 // told (no such file, another format, a damaged header).
 std::int64_t audioFileLengthMs(const std::string& path);
 
+// A sound file and how long it lasts, as audioFileLengthMs tells it.
+struct SoundFile {
+    std::string path;
+    std::int64_t lengthMs = -1;
+};
+// The file of track n in the disc folder (as discTrackPath finds it, empty when there is none)
+// and its length, in one look.
+SoundFile discTrackFile(const std::string& folder, int track);
+// A sound of the program folder by the game's name ("WAV\\MAIN\\204.WAV"): the path
+// resolveGamePath gives it and its length, in one look.
+SoundFile gameSoundFile(const std::string& name);
+
+// The folders looked in, and the folders on the way to them, are watched: a folder's names and
+// its files' lengths are kept until the system tells of a change there (a name made, removed,
+// moved or given other rights, a file written, a folder on the way moved), so that each look
+// after the first costs one call to the system and still sees every such change. A folder the
+// system does not watch is listed and its files measured at each look.
+
 }  // namespace plat
