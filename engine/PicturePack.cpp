@@ -48,8 +48,7 @@ bool PicturePackFile::readIndex() {
     bool whole = count == packLittleEndian32(countBytes);
 
     std::vector<std::uint8_t> raw(static_cast<std::size_t>(count) * kPictureIndexRecordSize);
-    if (count > 0 &&
-        file_.readDataFileFrom(4, raw.data(), static_cast<std::uint32_t>(raw.size())) != raw.size()) {
+    if (count > 0 && file_.readDataFileFrom(4, raw.data(), static_cast<std::uint32_t>(raw.size())) != raw.size()) {
         return true;
     }
     index_.resize(static_cast<std::size_t>(count));

@@ -67,8 +67,8 @@ struct ListedName {
 
 // The changes of a folder on the way to a sound folder that may lead the way elsewhere: a name
 // made, removed, moved or given other rights in it, or the folder itself moved or removed.
-constexpr std::uint32_t kWayChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB |
-                                      IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_MASK_ADD;
+constexpr std::uint32_t kWayChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB | IN_DELETE_SELF |
+                                      IN_MOVE_SELF | IN_ONLYDIR | IN_MASK_ADD;
 // Those of a sound folder: the same, and a file of it written.
 constexpr std::uint32_t kFolderChanges = kWayChanges | IN_MODIFY | IN_CLOSE_WRITE;
 
@@ -89,7 +89,7 @@ struct SoundFolder {
     bool kept = false;
     bool unwatchable = false;  // the system would not watch it (rights, its limit of watches)
     bool listed = false;
-    std::vector<ListedName> names;  // by name
+    std::vector<ListedName> names;                          // by name
     std::unordered_map<std::string, std::int64_t> lengths;  // of plain files and missing names
     std::uint64_t generation = 0;  // counts what was forgotten, for those that keep a name's place
 };
@@ -214,7 +214,7 @@ bool watchSoundFolder(SoundFolders& known, SoundFolder& folder) {
         if (watch < 0) {
             // Nothing there, or a file in the place of a folder: a folder made there later is a
             // change of the folder before it, which is watched.
-            struct stat st{};
+            struct stat st {};
             const bool missing = (errno == ENOENT || errno == ENOTDIR) && !folder.steps.empty() &&
                                  (::lstat(at.c_str(), &st) != 0 ? errno == ENOENT : S_ISREG(st.st_mode));
             if (!missing) {
@@ -301,19 +301,18 @@ std::uint32_t le32(const std::uint8_t* p) {
 }
 std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
-std::vector<std::uint8_t> readRange(std::ifstream& in, std::streamoff from, std::size_t n) {
+std::vector<std::uint8_t> readRange(File& in, std::int64_t from, std::size_t n) {
     std::vector<std::uint8_t> bytes(n);
-    in.clear();
-    in.seekg(from);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(n));
-    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    bytes.resize(in.readAt(from, bytes.data(), static_cast<std::uint32_t>(n)));
     return bytes;
 }
 
-// Ogg Vorbis: the sample rate from the identification header of the first page, the sample
-// count from the granule position of the last page.
-std::int64_t oggLengthMs(std::ifstream& in, std::int64_t fileSize) {
-    const std::vector<std::uint8_t> head = readRange(in, 0, 512);
+// Ogg Vorbis: the sample rate from the identification header of the first page, looked for in
+// the first 512 bytes of start (the file's first bytes, read already), the sample count from the
+// granule position of the last page.
+std::int64_t oggLengthMs(File& in, const std::vector<std::uint8_t>& start, std::int64_t fileSize) {
+    const std::vector<std::uint8_t> head(
+        start.begin(), start.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(start.size(), 512)));
     if (head.size() < 28 || std::memcmp(head.data(), "OggS", 4) != 0) return -1;
     const std::size_t segments = head[26];
     const std::size_t packet = 27 + segments;
@@ -395,14 +394,14 @@ bool parseWaveHeader(const std::uint8_t* data, std::size_t size, WaveInfo& out) 
 namespace {
 
 std::int64_t measureAudioFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return -1;
-    const std::int64_t size = static_cast<std::int64_t>(in.tellg());
+    File in;
+    if (!in.open(path, FileAccess::Read)) return -1;
+    const std::int64_t size = in.sizeWhenOpened();
     if (size < 12) return -1;
-    const std::vector<std::uint8_t> head = readRange(in, 0, 4);
-    if (head.size() == 4 && std::memcmp(head.data(), "OggS", 4) == 0) return oggLengthMs(in, size);
-    // A WAVE header with its chunk list lies within the first few kilobytes.
+    // A WAVE header with its chunk list lies within the first few kilobytes, and the first
+    // page of an Ogg file too.
     const std::vector<std::uint8_t> bytes = readRange(in, 0, static_cast<std::size_t>(std::min<std::int64_t>(size, 4096)));
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return oggLengthMs(in, bytes, size);
     WaveInfo probe;
     if (!parseWaveHeader(bytes.data(), bytes.size(), probe)) return -1;
     // The header only saw the first block: the data size comes from the chunk and the file.
@@ -441,7 +440,7 @@ std::int64_t soundLengthIn(SoundFolder& folder, const std::string& name, const s
     if (!folder.kept) return measureAudioFile(path);
     const auto found = folder.lengths.find(name);
     if (found != folder.lengths.end()) return found->second;
-    struct stat st{};
+    struct stat st {};
     const bool there = ::lstat(path.c_str(), &st) == 0;
     if (there && !S_ISREG(st.st_mode)) return measureAudioFile(path);
     const std::int64_t length = there ? measureAudioFile(path) : -1;
@@ -496,7 +495,8 @@ SoundFile gameSoundFile(const std::string& name) {
     takeSoundFolderNews(known);
     // Found before, in a folder kept since: each folder the name was matched in is on the way to it.
     const std::string& program = programFolder();
-    if (const auto found = known.resolved.find(name); found != known.resolved.end() && found->second.programFolder == program) {
+    if (const auto found = known.resolved.find(name);
+        found != known.resolved.end() && found->second.programFolder == program) {
         const ResolvedSound& sound = found->second;
         for (SoundFolder& folder : known.folders) {
             if (folder.path != sound.folder || !folder.kept || folder.generation != sound.generation) continue;

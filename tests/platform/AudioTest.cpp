@@ -199,8 +199,8 @@ TEST_F(DiscFolderTest, AChangedTrackOrWaveIsSeenAtTheNextLook) {
              makeFiles(3000, 500);
          },
          "TRACK02.WAV", 3000, 500},
-        {"the wave's folder moved away, nothing in its place", [&] { fs::rename(wave.parent_path(), root / "WAV" / "OLDMAIN"); },
-         "TRACK02.WAV", 2000, -1},
+        {"the wave's folder moved away, nothing in its place",
+         [&] { fs::rename(wave.parent_path(), root / "WAV" / "OLDMAIN"); }, "TRACK02.WAV", 2000, -1},
     };
     for (const bool keepTimes : {true, false}) {
         for (const Case& c : cases) {
