@@ -9,8 +9,6 @@ namespace qv {
 
 bool DataFile::openDataFile(const std::string& name, int mode) {
     if (isDataFileOpen()) return false;
-    std::string path = plat::resolveGamePath(name, false);
-    if (path.empty()) return false;
     plat::FileAccess access = plat::FileAccess::None;
     switch (mode) {
     case 0: access = plat::FileAccess::Write; break;
@@ -18,7 +16,9 @@ bool DataFile::openDataFile(const std::string& name, int mode) {
     case 2: access = plat::FileAccess::ReadWrite; break;
     default: break;
     }
-    return file_.open(path, access);
+    const bool opened = file_.openGameFile(name, access);
+    readOnly_ = opened && access == plat::FileAccess::Read;
+    return opened;
 }
 
 bool DataFile::createDataFile(const std::string& name) {
@@ -97,12 +97,15 @@ std::int64_t DataFile::seekDataFile(std::int64_t distance, int origin) {
 std::int64_t DataFile::dataFileSize() {
     if (memoryOpen_) return static_cast<std::int64_t>(memory_.size());
     if (!file_.isOpen()) return 0;
-    std::int64_t size = file_.size();
+    // A file opened only to read has the size it had then: the game changes its files only by
+    // putting new ones in their places, which leaves a reader the file it opened.
+    std::int64_t size = readOnly_ && file_.sizeWhenOpened() >= 0 ? file_.sizeWhenOpened() : file_.size();
     return size < 0 ? 0 : size;
 }
 
 void DataFile::closeDataFile() {
     file_.close();
+    readOnly_ = false;
     memoryOpen_ = false;
     memory_ = {};
     memoryPosition_ = 0;

@@ -54,6 +54,7 @@ public:
 
 private:
     plat::File file_;
+    bool readOnly_ = false;  // opened by name only to read
     bool memoryOpen_ = false;
     std::span<const std::uint8_t> memory_;
     std::size_t memoryPosition_ = 0;

@@ -399,6 +399,21 @@ bool File::open(const std::string& path, FileAccess access) {
     return true;
 }
 
+bool File::openGameFile(const std::string& name, FileAccess access) {
+    std::vector<std::string> parts;
+    if (fd_ >= 0 || !splitGameName(name, parts)) return false;
+    const bool save = equalsIgnoringAsciiCase(parts.front(), "SAVEDATA");
+    std::string spelled = save ? userDataFolder() : programFolder();
+    if (spelled.empty()) return false;
+    // The name spelled as on the disk all the way down (the game's own files are) is the path
+    // resolveGamePath would give: opened at once, without looking at it first.
+    for (const std::string& part : parts) {
+        spelled += "/";
+        spelled += part;
+    }
+    return open(spelled, access) || open(resolveGamePath(name, false), access);
+}
+
 bool File::openToRead(const Folder& folder, const std::string& name) {
     if (fd_ >= 0 || folder.fd_ < 0 || name.empty()) return false;
     int fd;

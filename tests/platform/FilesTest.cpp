@@ -130,6 +130,49 @@ TEST_F(FilesTest, NamesThatCouldLeaveTheirFolderAreRefused) {
     EXPECT_FALSE(fs::exists(user()));
 }
 
+// A file opened by the game's name is the one resolveGamePath names, whether the name is spelled
+// as on the disk or not, and what resolveGamePath refuses or cannot open is not opened.
+TEST_F(FilesTest, AGameFileOpenedByItsNameIsTheOneItsPathNames) {
+    fs::create_directories(program() / "Wav" / "main");
+    fs::create_directories(program() / "FOLDER.QVL");
+    fs::create_directories(user() / "SAVEDATA");
+    writeFile(program() / "Wav" / "main" / "se01.wav", "wave");
+    writeFile(program() / "HORSE.QVL", "horse");
+    writeFile(program() / "Data.QVL", "upper");
+    writeFile(program() / "data.qvl", "lower");
+    writeFile(user() / "SAVEDATA" / "SVDATA1A.QVL", "save");
+    writeFile(root_ / "secret", "secret");
+    const char* names[] = {
+        "HORSE.QVL",
+        "horse.qvl",
+        "WAV\\MAIN\\SE01.WAV",
+        "Wav/main/se01.wav",
+        "data.qvl",
+        "Data.QVL",
+        "DATA.QVL",
+        "SAVEDATA\\SVDATA1A.QVL",
+        "savedata\\svdata1a.qvl",
+        "MISSING.QVL",
+        "FOLDER.QVL",
+        "..\\secret",
+        "",
+    };
+    const auto contents = [](plat::File& file) {
+        char bytes[16] = {};
+        return std::string(bytes, file.read(bytes, sizeof bytes));
+    };
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        plat::File byName, byPath;
+        const bool opened = byName.openGameFile(name, plat::FileAccess::Read);
+        ASSERT_EQ(opened, byPath.open(plat::resolveGamePath(name, false), plat::FileAccess::Read));
+        if (opened) {
+            EXPECT_EQ(contents(byName), contents(byPath));
+            EXPECT_EQ(byName.sizeWhenOpened(), byPath.sizeWhenOpened());
+        }
+    }
+}
+
 TEST_F(FilesTest, CreateTruncatesAnExistingFile) {
     fs::path path = program() / "save.bin";
     writeFile(path, std::string(100, 'x'));

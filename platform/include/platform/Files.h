@@ -130,6 +130,9 @@ public:
     bool isOpen() const { return fd_ >= 0; }
     // Opens an existing file; false when it does not exist or cannot be opened.
     bool open(const std::string& path, FileAccess access);
+    // Opens an existing file by the game's name for it, as open(resolveGamePath(name, false))
+    // does, in one look where the name is spelled as on the disk.
+    bool openGameFile(const std::string& name, FileAccess access);
     // Opens an existing file of the folder for reading by its name there, without looking at
     // its size (sizeWhenOpened is -1); false when it does not exist or cannot be opened.
     bool openToRead(const Folder& folder, const std::string& name);
