@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <utility>
+
+#include "platform/Files.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -281,6 +284,54 @@ private:
 
 std::unique_ptr<AviSource> memoryAviSource(std::vector<std::uint8_t> bytes) {
     return std::make_unique<MemorySource>(std::move(bytes));
+}
+
+namespace {
+
+class FileSource final : public AviSource {
+public:
+    bool open(const std::string& path, bool gameName) {
+        return gameName ? file_.openGameFile(path, plat::FileAccess::Read) : file_.open(path, plat::FileAccess::Read);
+    }
+    std::uint64_t size() override {
+        const std::int64_t size = file_.sizeWhenOpened();
+        return size > 0 ? static_cast<std::uint64_t>(size) : 0;
+    }
+    bool readAt(std::uint64_t offset, std::uint8_t* out, std::size_t n) override {
+        if (n > 0xFFFFFFFFu || offset > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            return false;
+        if (!inWindow(offset, n) && n <= kSmallRead) {
+            windowStart_ = offset;
+            windowSize_ = file_.readAt(static_cast<std::int64_t>(offset), window_, sizeof window_);
+            if (!inWindow(offset, n)) return false;
+        }
+        if (inWindow(offset, n)) {
+            std::memcpy(out, window_ + (offset - windowStart_), n);
+            return true;
+        }
+        return file_.readAt(static_cast<std::int64_t>(offset), out, static_cast<std::uint32_t>(n)) == n;
+    }
+
+private:
+    static constexpr std::size_t kSmallRead = 64;
+    bool inWindow(std::uint64_t offset, std::size_t n) const {
+        return offset >= windowStart_ && offset - windowStart_ <= windowSize_ &&
+               n <= windowSize_ - (offset - windowStart_);
+    }
+
+    plat::File file_;
+    // The bytes read last for a small read, from windowStart_.
+    std::uint8_t window_[4096];
+    std::uint64_t windowStart_ = 0;
+    std::size_t windowSize_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<AviSource> fileAviSource(const std::string& path, bool gameName) {
+    auto source = std::make_unique<FileSource>();
+    if (path.empty() || !source->open(path, gameName)) return nullptr;
+    return source;
 }
 
 std::uint32_t AviMovie::lengthMs() const {

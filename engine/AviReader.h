@@ -45,6 +45,11 @@ public:
 };
 
 std::unique_ptr<AviSource> memoryAviSource(std::vector<std::uint8_t> bytes);
+// A movie's file, read as it plays: a path of this system, or with gameName a name of the game
+// (plat::File::openGameFile); null when it cannot be opened. Each read is one call to the
+// system, but for the small reads of walking the chunk headers as the movie opens, which take a
+// few kilobytes at once: a sound chunk's header and that of the frame after it come in one.
+std::unique_ptr<AviSource> fileAviSource(const std::string& path, bool gameName);
 
 // Rows of a picture, from first up to end (none when they are equal).
 struct AviRows {

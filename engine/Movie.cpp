@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +13,6 @@
 #include "engine/SoundManager.h"
 #include "engine/Surface.h"
 #include "platform/Audio.h"
-#include "platform/Files.h"
 #include "platform/Messages.h"
 #include "platform/SjisLiteral.h"
 
@@ -60,33 +58,12 @@ void logLine(const std::string& line) {
     if (plat::hasBackend()) plat::backend().log(line);
 }
 
-// The movie's file, read as it plays.
-class FileSource final : public AviSource {
-public:
-    bool open(const std::string& path) { return file_.open(path, plat::FileAccess::Read); }
-    std::uint64_t size() override {
-        const std::int64_t size = file_.size();
-        return size > 0 ? static_cast<std::uint64_t>(size) : 0;
-    }
-    // One call to the system a read: opening walks hundreds of chunk headers.
-    bool readAt(std::uint64_t offset, std::uint8_t* out, std::size_t n) override {
-        if (n > 0xFFFFFFFFu || offset > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return false;
-        return file_.readAt(static_cast<std::int64_t>(offset), out, static_cast<std::uint32_t>(n)) == n;
-    }
-
-private:
-    plat::File file_;
-};
-
 // The file of a movie: a name of the game ("OP.AVI", in the program folder), or a path of
 // this system (a file on the game disc), which the game's names never look like.
 std::unique_ptr<AviSource> openMovieFile(const char* path) {
     if (path == nullptr || path[0] == '\0') return nullptr;
     const std::string name = path;
-    const std::string file = name.find('/') != std::string::npos ? name : plat::resolveGamePath(name, false);
-    auto source = std::make_unique<FileSource>();
-    if (file.empty() || !source->open(file)) return nullptr;
-    return source;
+    return fileAviSource(name, name.find('/') == std::string::npos);
 }
 
 void repaintOwner(plat::WindowHandle window) {

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/AviReader.h"
+#include "tests/support/TempFolder.h"
 #include "tools/kit/AviWriter.h"
 
 namespace {
@@ -288,6 +290,50 @@ TEST(MovieCoding, AMovieIsReadAsItPlaysNotWhole) {
         EXPECT_EQ(got, frames[5]);
         EXPECT_LE(read - before, 64u * 48u * 2u + 64u) << runLength << ": one frame of noise is one key frame";
     }
+}
+
+// A movie read from its file is the movie read from memory: the same frames and sound, or refused
+// for the same reason when the file is cut anywhere, the headers its opening walks read a few
+// kilobytes at a time.
+TEST(MovieCoding, AMovieFromItsFileIsTheMovieFromMemory) {
+    std::vector<kit::AviContent> contents;
+    for (const Movie& m : movies()) contents.push_back(m.content);
+    kit::AviContent withSound = coded(64, 48, {});
+    for (int f = 0; f < 12; ++f) withSound.frames.push_back(f % 4 == 0 ? noise(64, 48, f) : square(64, 48, f, 0x7C00));
+    withSound.soundRate = 8000;
+    withSound.sound.assign(12 * 400, 300);
+    contents.push_back(withSound);
+    withSound.runLengthCoded = false;
+    contents.push_back(withSound);
+    const qvtest::TempFolder folder("movie");
+    const std::string path = (folder / "MOVIE.AVI").string();
+    const auto same = [&](const std::vector<std::uint8_t>& bytes, const std::string& what) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        qv::AviMovie fromFile, fromMemory;
+        std::string fileError, memoryError;
+        const bool opened = qv::openAvi(qv::fileAviSource(path, false), fromFile, &fileError);
+        ASSERT_EQ(opened, qv::openAvi(qv::memoryAviSource(bytes), fromMemory, &memoryError)) << what;
+        EXPECT_EQ(fileError, memoryError) << what;
+        if (!opened) return;
+        ASSERT_EQ(fromFile.frameCount(), fromMemory.frameCount()) << what;
+        EXPECT_TRUE(std::ranges::equal(fromFile.sound(), fromMemory.sound())) << what;
+        Picture a(static_cast<std::size_t>(fromFile.width * fromFile.height));
+        Picture b(a.size());
+        for (int f = fromFile.frameCount(); f-- > 0;) {
+            ASSERT_EQ(fromFile.copyFrame(f, a.data()), fromMemory.copyFrame(f, b.data())) << what << " frame " << f;
+            EXPECT_EQ(a, b) << what << " frame " << f;
+        }
+    };
+    for (const kit::AviContent& c : contents) {
+        const std::vector<std::uint8_t> bytes = kit::aviImage(c);
+        same(bytes, "whole");
+        for (std::size_t cut = 0; cut < bytes.size(); cut += 1 + cut / 16) {
+            same(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)),
+                 "cut at " + std::to_string(cut));
+        }
+    }
+    EXPECT_EQ(qv::fileAviSource((folder / "NONE.AVI").string(), false), nullptr);
 }
 
 TEST(MovieCoding, AMovieThatCannotBeReadOpensNothing) {
