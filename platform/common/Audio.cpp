@@ -65,23 +65,31 @@ struct ListedName {
     unsigned char type = DT_UNKNOWN;
 };
 
-// The changes of a folder on the way to a sound folder that may lead the way elsewhere: a name
-// made, removed, moved or given other rights in it, or the folder itself moved or removed.
-constexpr std::uint32_t kWayChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB | IN_DELETE_SELF |
-                                      IN_MOVE_SELF | IN_ONLYDIR | IN_MASK_ADD;
-// Those of a sound folder: the same, and a file of it written.
-constexpr std::uint32_t kFolderChanges = kWayChanges | IN_MODIFY | IN_CLOSE_WRITE;
+// The changes of a sound folder: a name made, removed, moved or given other rights in it, a file
+// of it written, or the folder itself moved or removed.
+constexpr std::uint32_t kFolderChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB | IN_MODIFY |
+                                         IN_CLOSE_WRITE | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_MASK_ADD;
+// Those of a folder on the way to it that lead the way elsewhere: the folder itself moved or
+// removed. Watching a folder's own changes costs the system nothing for the names in it, which
+// a watch of them does (the first of such a folder as large as the program folder some 0.1 ms).
+constexpr std::uint32_t kWayChanges = IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_MASK_ADD;
+// Those of the folder a missing folder on the way would be made in.
+constexpr std::uint32_t kMadeChanges =
+    IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_MASK_ADD;
 
 // A folder the game's sounds are looked for in (the disc's, looked in for each piece of music, and
 // those of the waves), with what is known of it: its names, listed once, and the lengths of its
 // files, measured once. While it is kept, it and every folder on the way to it are watched, and
 // what is known holds until the system tells of a change there.
 struct SoundFolder {
-    // A folder on the way (the last the folder itself) and the name of the next one in it; the
-    // folder itself has none (every change in it counts), nor one that is missing on the way
-    // (the last watched is then the one it would be made in).
+    // A folder watched: the sound folder itself (every change in it counts), one on the way to it
+    // (its own move or removal counts), or one in which the next folder on the way is missing or
+    // was found under another spelling than the game's (a name made there like next counts, and
+    // its own move or removal).
+    enum class Watched { Itself, OnTheWay, NamedIn };
     struct Step {
         int watch = -1;
+        Watched what = Watched::Itself;
         std::string next;
     };
     std::string path;
@@ -147,7 +155,9 @@ void forgetFoldersChangedAt(SoundFolders& known, int watch, std::string_view nam
     for (SoundFolder& folder : known.folders) {
         if (!folder.kept) continue;
         for (const SoundFolder::Step& step : folder.steps) {
-            if (step.watch == watch && (step.next.empty() || name.empty() || sameIgnoringCase(name, step.next))) {
+            if (step.watch == watch &&
+                (step.what == SoundFolder::Watched::Itself || name.empty() ||
+                 (step.what == SoundFolder::Watched::NamedIn && sameIgnoringCase(name, step.next)))) {
                 forgetSoundFolder(folder);
                 break;
             }
@@ -198,34 +208,40 @@ bool watchSoundFolder(SoundFolders& known, SoundFolder& folder) {
             return false;
         }
     }
-    // The folders on the way: "/a/b" is "/" (next "a"), "/a" (next "b") and "/a/b".
-    std::vector<std::string> parts;
+    // The folders on the way: "/a/b/c" is "/a" and "/a/b", then "/a/b/c" itself. The root, and the
+    // folder a relative path starts from (whatever its name), lead nowhere else.
+    const bool absolute = !folder.path.empty() && folder.path.front() == '/';
+    std::vector<std::string> way;
     for (std::size_t from = 0; from <= folder.path.size();) {
         const std::size_t slash = std::min(folder.path.find('/', from), folder.path.size());
-        if (slash > from) parts.push_back(folder.path.substr(from, slash - from));
+        if (slash > from) way.push_back(folder.path.substr(0, slash));
         from = slash + 1;
     }
-    const bool absolute = !folder.path.empty() && folder.path.front() == '/';
-    std::string at = absolute ? "/" : ".";
+    if (way.empty()) way.push_back(absolute ? "/" : ".");
     folder.steps.clear();
-    for (std::size_t i = 0; i <= parts.size(); ++i) {
-        const bool itself = i == parts.size();
-        const int watch = ::inotify_add_watch(known.changes, at.c_str(), itself ? kFolderChanges : kWayChanges);
-        if (watch < 0) {
-            // Nothing there, or a file in the place of a folder: a folder made there later is a
-            // change of the folder before it, which is watched.
-            struct stat st {};
-            const bool missing = (errno == ENOENT || errno == ENOTDIR) && !folder.steps.empty() &&
-                                 (::lstat(at.c_str(), &st) != 0 ? errno == ENOENT : S_ISREG(st.st_mode));
-            if (!missing) {
-                folder.steps.clear();
-                folder.unwatchable = true;
-            }
-            return missing;
+    for (std::size_t i = 0; i < way.size(); ++i) {
+        const bool itself = i + 1 == way.size();
+        const int watch = ::inotify_add_watch(known.changes, way[i].c_str(), itself ? kFolderChanges : kWayChanges);
+        if (watch >= 0) {
+            folder.steps.push_back({watch, itself ? SoundFolder::Watched::Itself : SoundFolder::Watched::OnTheWay, {}});
+            continue;
         }
-        folder.steps.push_back({watch, itself ? std::string() : parts[i]});
-        if (itself) break;
-        at = i == 0 ? (absolute ? "/" + parts[0] : parts[0]) : at + "/" + parts[i];
+        // Nothing there, or a file in the place of a folder: what is known (nothing) holds until a
+        // folder is made there, a change of the folder before it, which is then watched for it.
+        struct stat st {};
+        const bool missing = (errno == ENOENT || errno == ENOTDIR) &&
+                             (::lstat(way[i].c_str(), &st) != 0 ? errno == ENOENT : S_ISREG(st.st_mode));
+        const std::string before = i > 0 ? way[i - 1] : absolute ? std::string("/") : std::string(".");
+        const int madeIn = missing ? ::inotify_add_watch(known.changes, before.c_str(), kMadeChanges) : -1;
+        if (madeIn < 0) {
+            folder.steps.clear();
+            folder.unwatchable = !missing;
+            return false;
+        }
+        const std::size_t slash = way[i].find_last_of('/');
+        folder.steps.push_back(
+            {madeIn, SoundFolder::Watched::NamedIn, slash == std::string::npos ? way[i] : way[i].substr(slash + 1)});
+        return true;
     }
     return true;
 }
@@ -456,6 +472,42 @@ std::int64_t soundLength(SoundFolders& known, const std::string& path) {
     return soundLengthIn(lookAtSoundFolder(known, folder), path.substr(slash + 1), path);
 }
 
+// Watches each folder in which a folder on the way to path, resolved from the game's name, was
+// found under another spelling than the name's, for a folder of the name's spelling made there;
+// false when the way cannot be told or watched.
+bool watchRespeltWay(SoundFolders& known, SoundFolder& folder, const std::string& name, const std::string& path) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (const char c : name + "\\") {
+        if (c != '\\' && c != '/') {
+            part += c;
+        } else {
+            parts.push_back(part);
+            part.clear();
+        }
+    }
+    const std::string& base = programFolder();
+    if (sameIgnoringCase(parts.front(), "SAVEDATA") || path.size() <= base.size() ||
+        path.compare(0, base.size(), base) != 0) {
+        return false;
+    }
+    std::string at = base;
+    std::size_t from = base.size() + 1;
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+        const std::size_t slash = path.find('/', from);
+        if (slash == std::string::npos) return false;
+        const std::string found = path.substr(from, slash - from);
+        if (found != parts[i]) {
+            const int watch = ::inotify_add_watch(known.changes, at.c_str(), kMadeChanges);
+            if (watch < 0) return false;
+            folder.steps.push_back({watch, SoundFolder::Watched::NamedIn, parts[i]});
+        }
+        at += "/" + found;
+        from = slash + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string discFilePath(const std::string& folder, const std::string& name) {
@@ -516,9 +568,10 @@ SoundFile gameSoundFile(const std::string& name) {
     SoundFolder& folder = lookAtSoundFolder(known, file.path.substr(0, slash));
     const std::string leaf = file.path.substr(slash + 1);
     file.lengthMs = soundLengthIn(folder, leaf, file.path);
-    // Kept when the name still leads there with the way watched: a change before the watch began
-    // would not be told.
-    if (folder.kept && resolveGamePath(name, false) == file.path) {
+    // Kept when the name still leads there with the way watched, and a folder found under another
+    // spelling watched for one of the game's (which would win) made beside it; a change before the
+    // watch began would not be told.
+    if (folder.kept && watchRespeltWay(known, folder, name, file.path) && resolveGamePath(name, false) == file.path) {
         if (known.resolved.size() >= kMostResolvedSounds) known.resolved.clear();
         known.resolved[name] = {program, folder.path, folder.generation, leaf};
     }
