@@ -409,7 +409,7 @@ void returnHorsesFromRest() {
     {
         // The horses back in training plan their next races over the same weeks.
         const CalendarUnchanged calendar;
-        count = findHorses(kHomeRegionHorses, restAtFarmStep, back.data());
+        count = findHorsesOfStatus(kHomeRegionHorses, kRestingStatus, restAtFarmStep, back.data());
     }
     if (count == 0) return;
     showMessageOnce(currentSecretaryPortrait(), messageText(msg::BackFromFarm), mainWindowHandle());
@@ -421,7 +421,7 @@ void returnHorsesFromRest() {
 }
 
 std::uint32_t restAtFarmStep(std::uint32_t horse) {
-    if (horseStatus(horse) != 1) return 0;
+    if (!isHorseResting(horse)) return 0;
     reduceHorseFatigue(horse, 5);
     setHorseVitality(horse, std::min(horseVitality(horse) + 10 + randomBelow(6), horseVitalityCap(horse)));
     setHorseCondition(horse, std::min<std::uint32_t>(horseCondition(horse) + 1 + randomBelow(2), 10));

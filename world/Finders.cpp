@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cassert>
+#include <type_traits>
 
 #include "engine/GlobalBlocks.h"
 #include "engine/MemoryBlock.h"
@@ -125,6 +126,25 @@ struct NextRaceOffer {
     }
 };
 
+// Offers the filter each horse that passes and has the status, the status of a main horse read
+// from the record the walk reads already (no other table keeps one: their horses answer 0).
+struct StatusOffer {
+    finder_detail::FinderRun& run;
+    std::uint32_t status;
+    FinderFilter filter;
+
+    void operator()(std::uint32_t horse) const {
+        if (horseStatus(horse) == status) run.offer(horse, filter);
+    }
+    template <class Columns>
+    void inRecord(std::uint32_t horse, const std::uint8_t* record) const {
+        std::uint32_t recorded = 0;
+        if constexpr (std::is_same_v<Columns, HorseRecord>) recorded = Columns::Status::getIn(record);
+        assert(recorded == horseStatus(horse));
+        if (recorded == status) run.offer(horse, filter);
+    }
+};
+
 template <class Columns, class Table, class Offer>
 void walkTableRange(FindFlags flags, std::uint32_t first, std::uint32_t end, const Offer& offer) {
     using namespace finder_detail;
@@ -205,6 +225,14 @@ std::uint32_t findHorsesWithNextRace(NextRaceFilter filter, std::uint16_t* out) 
     using namespace finder_detail;
     FinderRun run(kHorseRegions, out, kNoHorse);
     walkHorseTables(kHorseRegions, kAnyFarm, kAnyOwner, kAnyTrainer, NextRaceOffer{run, filter});
+    return run.finish(lastFoundHorse);
+}
+
+std::uint32_t findHorsesOfStatus(FindFlags flags, std::uint32_t status, FinderFilter filter, std::uint16_t* out) {
+    using namespace finder_detail;
+    if ((flags & kHorseRegions) == 0) flags |= kHorseRegions;
+    FinderRun run(flags, out, kNoHorse);
+    walkHorseTables(flags, kAnyFarm, kAnyOwner, kAnyTrainer, StatusOffer{run, status, filter});
     return run.finish(lastFoundHorse);
 }
 

@@ -298,7 +298,9 @@ inline std::uint32_t horseOriginClass(std::uint32_t id) { return horse_columns::
 inline void setHorseOriginClass(std::uint32_t id, std::uint32_t v) { horse_columns::OriginClass::set(id, v); }
 inline std::uint32_t horseStatus(std::uint32_t id) { return horse_columns::Status::get(id); }
 inline void setHorseStatus(std::uint32_t id, std::uint32_t v) { horse_columns::Status::set(id, v); }
-inline bool isHorseResting(std::uint32_t id) { return horseStatus(id) == 1; }
+// The status of a horse resting at a farm.
+inline constexpr std::uint32_t kRestingStatus = 1;
+inline bool isHorseResting(std::uint32_t id) { return horseStatus(id) == kRestingStatus; }
 inline std::uint32_t horseBuild(std::uint32_t id) { return horse_columns::Build::get(id); }
 inline void setHorseBuild(std::uint32_t id, std::uint32_t v) { horse_columns::Build::set(id, v); }
 

@@ -259,6 +259,60 @@ TEST_F(Finders, TheNextRaceWalkGivesEachHorseTheNextRaceOfItsOwnTable) {
     EXPECT_EQ(lastFoundHorse, kNoHorse);
 }
 
+std::vector<std::uint32_t> statusWalkOffered;
+std::uint32_t noteStatusWalkHorse(std::uint32_t horse) {
+    statusWalkOffered.push_back(horse);
+    return horse % 3 == 0 ? 0 : 1 + horse % 5;
+}
+std::uint32_t statusWalkWanted = 0;
+std::uint32_t statusWalkByAccessor(std::uint32_t horse) {
+    return horseStatus(horse) == statusWalkWanted ? noteStatusWalkHorse(horse) : 0;
+}
+
+// The walk of one status offers its filter the horses of that status only, and lists and picks
+// what the plain walk with a filter asking the status first does, in every table (only the main
+// table keeps a status: the other tables' horses have status 0).
+TEST_F(Finders, TheStatusWalkOffersOnlyTheHorsesOfTheStatus) {
+    const std::uint32_t statuses[][2] = {{40, 1}, {41, 1}, {42, 2}, {43, 1}, {44, 0}, {45, 1}, {46, 3}};
+    for (const auto& h : statuses) setHorseStatus(h[0], h[1]);
+    setHorseAtStud(41, 1);
+    setHorseRetired(43, 1);
+    trainer_fields::Region::set(trainerRecord(3), 1);  // 関西
+    trainer_fields::Region::set(trainerRecord(4), 3);  // abroad: outside the home region words
+    setHorseTrainer(44, 3);
+    setHorseTrainer(45, 4);
+    const FindFlags flagSets[] = {0, kHomeRegionHorses, kKansaiHorses, kKeepBestPick | kHomeRegionHorses | (1u << 10),
+                                  kUsaHorses | kEuropeanHorses | kOceaniaHorses | kLocalTrackHorses};
+    for (const FindFlags flags : flagSets) {
+        for (std::uint32_t status = 0; status < 4; ++status) {
+            SCOPED_TRACE(testing::Message() << "flags " << std::hex << flags << " status " << status);
+            statusWalkWanted = status;
+            statusWalkOffered.clear();
+            std::vector<std::uint16_t> plain(kHorseIdCount + 1, 0xAAAA);
+            setRandomSeed(5);
+            const std::uint32_t plainCount = findHorses(flags, statusWalkByAccessor, plain.data());
+            const std::uint16_t plainBest = lastFoundHorse;
+            const std::vector<std::uint32_t> plainOffered = statusWalkOffered;
+
+            statusWalkOffered.clear();
+            std::vector<std::uint16_t> out(kHorseIdCount + 1, 0xAAAA);
+            setRandomSeed(5);
+            lastFoundHorse = 7;
+            const std::uint32_t count = findHorsesOfStatus(flags, status, noteStatusWalkHorse, out.data());
+            EXPECT_EQ(statusWalkOffered, plainOffered);
+            for (const std::uint32_t horse : statusWalkOffered) EXPECT_EQ(horseStatus(horse), status) << horse;
+            EXPECT_EQ(listed(out, count), listed(plain, plainCount));
+            EXPECT_EQ(out[count], kNoHorse);
+            EXPECT_EQ(lastFoundHorse, plainBest);
+        }
+    }
+    // The resting horses of the home region: 40 alone (41 at stud, 43 retired, 45 trained abroad).
+    statusWalkOffered.clear();
+    std::vector<std::uint16_t> out(kHorseIdCount + 1);
+    findHorsesOfStatus(kHomeRegionHorses, kRestingStatus, noteStatusWalkHorse, out.data());
+    EXPECT_EQ(statusWalkOffered, (std::vector<std::uint32_t>{40}));
+}
+
 TEST_F(Finders, TheStableListsNoHorseAtStud) {
     setHorseOwner(30, 38);
     setHorseOwner(31, 38);
