@@ -36,32 +36,73 @@ namespace {
 
 constexpr FindFlags kHorseRegions = 0xFC000000u;
 
+// What the horse groups read of a horse: through the horse-level accessors, for any id.
+struct HorseGroupFields {
+    std::uint32_t horse;
+    bool retired() const { return isHorseRetired(horse) != 0; }
+    std::uint32_t sex() const { return horseSex(horse); }
+    std::uint32_t age() const { return horseAge(horse); }
+    std::uint32_t bestGrade() const { return horseBestGrade(horse); }
+    std::uint32_t horseClassValue() const { return horseClass(horse); }
+};
+
+// The same read from the record of a main or abroad horse that the walk holds (Columns its
+// layout), instead of through the accessors, each of which finds the record again. The class
+// and the best grade are asked of main horses only.
+template <class Columns>
+struct HorseGroupFieldsIn {
+    std::uint32_t horse;
+    const std::uint8_t* record;
+    bool retired() const { return Columns::Retired::getIn(record) != 0; }
+    std::uint32_t sex() const { return Columns::Sex::getIn(record); }
+    std::uint32_t age() const { return BaseHorseRecord::Age::get(Columns::BaseIndex::getIn(record)); }
+    std::uint32_t bestGrade() const {
+        if constexpr (std::is_same_v<Columns, HorseRecord>) {
+            const std::uint32_t older = Columns::BestGradeOlder::getIn(record);
+            const std::uint32_t at3 = Columns::BestGradeAt3::getIn(record);
+            return older > at3 ? older : at3;
+        } else {
+            return Columns::BestGrade::getIn(record);
+        }
+    }
+    std::uint32_t horseClassValue() const {
+        if constexpr (std::is_same_v<Columns, HorseRecord>) return Columns::Class::getIn(record);
+        return horseClass(horse);
+    }
+};
+
 // The horse groups, for a horse that is neither at stud nor skipped otherwise, whose region
 // class bit (personRegionBit of horseRegion) is `regionBit`. Each group after the region is
 // read from the record only when the flags name some of its bits (a group without any passes
 // whatever the record holds).
-[[gnu::always_inline]] inline bool horsePassesGroups(FindFlags flags, std::uint32_t horse, FindFlags regionBit) {
+template <class Fields>
+[[gnu::always_inline]] inline bool horsePassesGroups(FindFlags flags, std::uint32_t horse, FindFlags regionBit,
+                                                     const Fields& fields) {
     using namespace finder_detail;
-    if (isHorseRetired(horse) && (flags & bit(10)) == 0) return false;
+    assert(fields.retired() == (isHorseRetired(horse) != 0) && fields.sex() == horseSex(horse));
+    if (fields.retired() && (flags & bit(10)) == 0) return false;
     if (!passes(flags, kHorseRegions, regionBit)) return false;
     const FindFlags sexes = bit(25) | bit(24);
-    if ((flags & sexes) != 0 && !passes(flags, sexes, horseSex(horse) == 0 ? bit(25) : bit(24))) return false;
+    if ((flags & sexes) != 0 && !passes(flags, sexes, fields.sex() == 0 ? bit(25) : bit(24))) return false;
     const FindFlags ages = bit(23) | bit(22) | bit(21);
     if ((flags & ages) != 0) {
-        const std::uint32_t age = horseAge(horse);
+        const std::uint32_t age = fields.age();
+        assert(age == horseAge(horse));
         const FindFlags ageBit = age == 3 ? bit(23) : age == 4 ? bit(22) : age >= 5 ? bit(21) : 0;
         if (!passes(flags, ages, ageBit)) return false;
     }
     const FindFlags grades = bit(20) | bit(19) | bit(18);
     constexpr FindFlags kClasses = 0x0003F800u;
     if ((flags & (grades | kClasses)) != 0 && isMainHorseId(horse)) {
-        const std::uint32_t grade = horseBestGrade(horse);
+        const std::uint32_t grade = fields.bestGrade();
+        assert(grade == horseBestGrade(horse));
         FindFlags gradeBits = 0;
         if (grade >= 3) gradeBits |= bit(20);
         if (grade >= 2) gradeBits |= bit(19);
         if (grade >= 1) gradeBits |= bit(18);
         if (!passes(flags, grades, gradeBits)) return false;
-        const std::uint32_t horseClassValue = horseClass(horse);
+        const std::uint32_t horseClassValue = fields.horseClassValue();
+        assert(horseClassValue == horseClass(horse));
         const FindFlags classBit = horseClassValue <= 6 ? bit(11 + horseClassValue) : 0;
         if (!passes(flags, kClasses, classBit)) return false;
     }
@@ -157,7 +198,8 @@ void walkTableRange(FindFlags flags, std::uint32_t first, std::uint32_t end, con
         if (Columns::AtStud::getIn(record) != 0) continue;
         if (!withRetired && Columns::Retired::getIn(record) != 0) continue;
         const FindFlags regionBit = regions.ofTrainer(horse, Columns::Trainer::getIn(record));
-        if (regionOnly ? !passes(flags, kHorseRegions, regionBit) : !horsePassesGroups(flags, horse, regionBit))
+        if (regionOnly ? !passes(flags, kHorseRegions, regionBit)
+                       : !horsePassesGroups(flags, horse, regionBit, HorseGroupFieldsIn<Columns>{horse, record}))
             continue;
         offer.template inRecord<Columns>(horse, record);
     }
@@ -187,7 +229,7 @@ void walkHorseRange(FindFlags flags, std::uint32_t first, std::uint32_t end, std
         if (!anyFarm && !matchesPerson(farm, horseRestFarm(horse), kNoBreeder)) continue;
         if (!anyOwner && !matchesPerson(owner, horseOwner(horse), kNoOwner)) continue;
         if (!anyTrainer && !matchesPerson(trainer, horseTrainer(horse), kNoTrainer)) continue;
-        if (!horsePassesGroups(flags, horse, regions.of(horse))) continue;
+        if (!horsePassesGroups(flags, horse, regions.of(horse), HorseGroupFields{horse})) continue;
         offer(horse);
     }
 }
@@ -268,7 +310,7 @@ std::uint32_t findStableHorsesBy(FindFlags flags, std::uint32_t farm, std::uint3
         if (!isValidHorseId(horse) || isHorseAtStud(horse)) continue;
         if (!matchesPerson(farm, horseRestFarm(horse), kNoBreeder)) continue;
         if (!matchesPerson(trainer, horseTrainer(horse), kNoTrainer)) continue;
-        if (!horsePassesGroups(flags, horse, personRegionBit(horseRegion(horse)))) continue;
+        if (!horsePassesGroups(flags, horse, personRegionBit(horseRegion(horse)), HorseGroupFields{horse})) continue;
         run.offer(horse, filter);
     }
     return run.finish(lastFoundHorse);

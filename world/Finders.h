@@ -61,6 +61,8 @@ inline constexpr FindFlags kEuropeanHorses = 1u << 28;
 inline constexpr FindFlags kOceaniaHorses = 1u << 27;
 inline constexpr FindFlags kLocalTrackHorses = 1u << 26;
 inline constexpr FindFlags kHomeRegionHorses = kKantoHorses | kKansaiHorses;  // the main table
+// The class group's bit of a class 0-6 (6 the open class).
+inline constexpr FindFlags horseClassFlag(std::uint32_t horseClass) { return 1u << (11 + horseClass); }
 std::uint32_t findHorsesBy(FindFlags flags, std::uint32_t farm, std::uint32_t owner,
                            std::uint32_t trainer, FinderFilter filter, std::uint16_t* out);
 std::uint32_t findHorses(FindFlags flags, FinderFilter filter, std::uint16_t* out);

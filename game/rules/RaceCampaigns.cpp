@@ -475,11 +475,14 @@ void planLocalGradedRace() {
 
     HorseList list = newHorseList();
     step.turfPass = 0;
-    std::uint32_t count = findHorses(kHomeRegionHorses, localCandidateFilter, list.data());
+    // The filter takes open-class horses only: the walk leaves the others out as it reads each
+    // horse's record, without a call of the filter for each.
+    constexpr FindFlags kLocalCandidates = kHomeRegionHorses | horseClassFlag(6);
+    std::uint32_t count = findHorses(kLocalCandidates, localCandidateFilter, list.data());
     std::uint32_t sent = assignRunners(key, list.data(), count, quota);
     if (sent < quota) {
         step.turfPass = 1;
-        count = findHorses(kHomeRegionHorses, localCandidateFilter, list.data());
+        count = findHorses(kLocalCandidates, localCandidateFilter, list.data());
         sent += assignRunners(key, list.data(), count, quota - sent);
     }
 

@@ -106,6 +106,72 @@ TEST_F(Finders, HorseGroupsCombineBitsOfOneGroupByOrAndGroupsByAnd) {
     EXPECT_EQ(findOwnerHorsesByFlags(0, 38, out.data()), 0u);
 }
 
+// The sex, age, best-grade and class groups of a walk of the main or the abroad table, read
+// from each horse's record, pick the horses that the same groups read through the horse-level
+// accessors pick: the best grade of a main horse the better of its two, an abroad horse's its
+// own, and the class and grades asked of main horses only.
+TEST_F(Finders, TheGroupsOfATableWalkPickAsTheAccessorsOfEachHorseDo) {
+    const struct {
+        std::uint32_t horse, base, age, sex, olderGrade, gradeAt3, cls;
+    } horses[] = {
+        {30, 630, 3, 0, 0, 2, 6}, {31, 631, 4, 1, 3, 0, 6},   {32, 632, 5, 0, 1, 1, 4},   {33, 633, 6, 1, 0, 0, 2},
+        {34, 634, 4, 0, 2, 3, 6}, {2630, 730, 3, 1, 3, 0, 0}, {2631, 731, 5, 0, 1, 0, 0}, {2632, 732, 4, 1, 0, 0, 0},
+    };
+    for (const auto& h : horses) {
+        giveBase(h.horse, h.base, h.age);
+        setHorseSex(h.horse, h.sex);
+        if (isMainHorseId(h.horse)) {
+            setHorseBestGradeOlder(h.horse, h.olderGrade);
+            setHorseBestGradeAt3(h.horse, h.gradeAt3);
+            setHorseClass(h.horse, h.cls);
+        } else {
+            AbroadHorseRecord::BestGrade::set(h.horse - kFirstAbroadHorseId, h.olderGrade);
+        }
+    }
+    trainer_fields::Region::set(trainerRecord(12), 2);  // USA
+    for (const std::uint32_t horse : {2630u, 2631u, 2632u}) setHorseTrainer(horse, 12);
+    const auto bit = [](std::uint32_t n) { return FindFlags{1} << n; };
+    const FindFlags groups[] = {bit(25),
+                                bit(24) | bit(22),
+                                bit(21),
+                                bit(23) | bit(21),
+                                bit(20),
+                                bit(19) | bit(24),
+                                bit(18),
+                                horseClassFlag(6),
+                                horseClassFlag(4) | horseClassFlag(2),
+                                horseClassFlag(6) | bit(19)};
+    std::vector<std::uint16_t> out(kHorseIdCount + 1);
+    for (const FindFlags tables : {kHomeRegionHorses, kUsaHorses | kEuropeanHorses}) {
+        for (const FindFlags group : groups) {
+            const FindFlags flags = tables | group;
+            std::vector<std::uint16_t> expected;
+            for (std::uint32_t horse = 0; horse < kHorseIdCount; ++horse) {
+                // The table of the words, its horses of trainers of 関東, 関西 or the USA.
+                const FindFlags table = isMainHorseId(horse) ? kHomeRegionHorses : kUsaHorses | kEuropeanHorses;
+                if (!isMainOrAbroadHorseId(horse) || (tables & table) == 0 || horseRegion(horse) > 2) continue;
+                const FindFlags regionBit = FindFlags{1} << (31 - horseRegion(horse));
+                if ((tables & regionBit) == 0 || isHorseAtStud(horse) != 0 || isHorseRetired(horse) != 0) continue;
+                if ((group & (bit(25) | bit(24))) != 0 && (group & (horseSex(horse) == 0 ? bit(25) : bit(24))) == 0)
+                    continue;
+                const std::uint32_t age = horseAge(horse);
+                const FindFlags ageBit = age == 3 ? bit(23) : age == 4 ? bit(22) : age >= 5 ? bit(21) : 0;
+                if ((group & (bit(23) | bit(22) | bit(21))) != 0 && (group & ageBit) == 0) continue;
+                if (isMainHorseId(horse)) {
+                    const std::uint32_t grade = horseBestGrade(horse);
+                    const FindFlags gradeBits =
+                        (grade >= 3 ? bit(20) : 0) | (grade >= 2 ? bit(19) : 0) | (grade >= 1 ? bit(18) : 0);
+                    if ((group & 0x001C0000u) != 0 && (group & gradeBits) == 0) continue;
+                    if ((group & 0x0003F800u) != 0 && (group & horseClassFlag(horseClass(horse))) == 0) continue;
+                }
+                expected.push_back(static_cast<std::uint16_t>(horse));
+            }
+            const std::uint32_t count = findHorsesByFlags(flags, out.data());
+            EXPECT_EQ(listed(out, count), expected) << std::hex << flags;
+        }
+    }
+}
+
 // The walk over the tables of the region bits asked for (main: 関東 or 関西, abroad: USA or
 // Europe, Oceania, local tracks) finds, in id order, each horse neither at stud nor (without
 // bit 10) retired whose region, its trainer's for a main or abroad horse, is of a region bit
