@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdlib>
 #include <span>
 #include <type_traits>
@@ -40,6 +41,8 @@ constexpr std::int32_t kHeaviestKg = 600;
 constexpr std::uint32_t kReturnCardFlags = 0x13F3B;
 constexpr std::uint32_t kReportCardButtons = 59;
 constexpr std::uint32_t kReportCardMode = 2;
+// The fatigue from which a home horse may be struck by an ailment in the week.
+constexpr std::uint32_t kAilingFatigue = 30;
 
 std::int32_t draw(std::uint32_t n) { return static_cast<std::int32_t>(randomBelow(n)); }
 
@@ -467,8 +470,12 @@ void weeklyAilments() {
     static std::array<std::uint16_t, kHorseIdCount + 1> home;
     const std::uint32_t homeCount = findHorsesByFlags(kHomeRegionHorses, home.data());
     const std::span<const std::uint16_t> homeHorses(home.data(), homeCount);
-    const auto laidOff = std::count_if(homeHorses.begin(), homeHorses.end(),
-                                       [](std::uint32_t horse) { return hasLayoffReasonFilter(horse) != 0; });
+    // The home horses are main horses: what is asked of each of them, its layoff reason and its
+    // fatigue, is read from its record, not through an accessor called for each.
+    const auto laidOff = std::count_if(homeHorses.begin(), homeHorses.end(), [](std::uint32_t horse) {
+        assert(isMainHorseId(horse));
+        return HorseRecord::LayoffReason::getIn(HorseTable::record(horse)) != 0;
+    });
     if (static_cast<std::uint32_t>(laidOff) > kLayoffLimit) return;
     notableInjuryKey = 0;
     notableInjuredHorse = kNoHorse;
@@ -476,7 +483,10 @@ void weeklyAilments() {
     {
         // The horses that keep racing after their trouble plan over the same weeks.
         const CalendarUnchanged calendar;
-        for (const std::uint32_t horse : homeHorses) ailmentFilter(horse);
+        for (const std::uint32_t horse : homeHorses) {
+            // Read at the horse's turn: the rolls before it changed their own horses only.
+            if (HorseRecord::Fatigue::getIn(HorseTable::record(horse)) >= kAilingFatigue) ailmentFilter(horse);
+        }
     }
     setHorseOfTheWeek(notableInjuredHorse);
     MergeSorter<std::uint32_t, std::uint16_t, std::uint16_t>::sort(1, reports.count, compareUnsigned,
@@ -489,7 +499,7 @@ void weeklyAilments() {
 std::uint32_t ailmentFilter(std::uint32_t horse) {
     // Full fatigue, which few horses have, is asked first: the tests only read the record.
     const std::uint32_t f = horseFatigue(horse);
-    if (f < 30) return 0;
+    if (f < kAilingFatigue) return 0;
     if (horseStatus(horse) != 0) return 0;
     if (!isPlayersHorse(horse) && horseClass(horse) != 6) return 0;
     const std::uint32_t v = horseVitality(horse);
