@@ -208,6 +208,7 @@ HeadlessBackend* installedHeadless() {
 
 void HeadlessBackend::log(const std::string& line) {
     ++logCount_;
+    quietUntil_ = 0;  // the line may hold the text an until waits for
     // The script's own commands never satisfy an until: "> until \"x\"" holds x.
     if (line.rfind("> ", 0) != 0) {
         for (std::size_t i = 0; i < watched_.size(); ++i) {
@@ -285,6 +286,13 @@ void HeadlessBackend::noteDequeued(const Message& m) {
 }
 
 bool HeadlessBackend::peekMessage(Message& out) {
+    // Most peeks come in the quiet between two steps of the script: the pump looks hundreds of
+    // thousands of times a game year.
+    if (now_ < quietUntil_ && !mayHaveMessage()) {
+        ++now_;
+        if (pollRaiseRequest(static_cast<std::uint32_t>(now_))) onRaiseRequest();
+        return false;
+    }
     if (stepsMayBeDue()) runDueCommands();
     if (takeMessage(out)) {
         noteDequeued(out);
@@ -296,6 +304,7 @@ bool HeadlessBackend::peekMessage(Message& out) {
         log("script ended");
         exitProcess(kHeadlessScriptEndedCode);
     }
+    quietUntil_ = quietEnd();
     return false;
 }
 
@@ -311,7 +320,14 @@ std::uint32_t HeadlessBackend::idleTimeAhead(std::uint32_t most) {
     // run is left to peekMessage, and so is the one at which an until whose text has not shown
     // fails (nothing logs in the meantime: a raise request found at the last millisecond logs
     // after it, as its peek would).
-    if (mayHaveMessage() || (click_.pending && now_ >= click_.releaseAt)) return 0;
+    if (mayHaveMessage()) return 0;
+    const std::uint64_t until =
+        std::min(quietEnd(), now_ + std::min(most, raiseQuietTime(static_cast<std::uint32_t>(now_))));
+    return until > now_ ? static_cast<std::uint32_t>(until - now_) : 0;
+}
+
+std::uint64_t HeadlessBackend::quietEnd() const {
+    if (click_.pending && now_ >= click_.releaseAt) return 0;
     std::uint64_t due = due_;
     if (scriptDone()) {
         due = due_ + kHeadlessIdleLimit - 1;
@@ -321,9 +337,8 @@ std::uint32_t HeadlessBackend::idleTimeAhead(std::uint32_t most) {
     } else if (stepsMayBeDue()) {
         return 0;
     }
-    std::uint64_t until = std::min(due, now_ + std::min(most, raiseQuietTime(static_cast<std::uint32_t>(now_))));
-    if (click_.pending) until = std::min(until, click_.releaseAt);
-    return until > now_ ? static_cast<std::uint32_t>(until - now_) : 0;
+    if (click_.pending) due = std::min(due, click_.releaseAt);
+    return due;
 }
 
 void HeadlessBackend::passIdleTimeExactly(std::uint32_t n) {
@@ -333,6 +348,7 @@ void HeadlessBackend::passIdleTimeExactly(std::uint32_t n) {
 }
 
 void HeadlessBackend::runDueCommands() {
+    quietUntil_ = 0;
     while (next_ < steps_.size()) {
         const ScriptCommand& c = steps_[next_];
         // A wait only moves the time of what follows; it is taken at once.
@@ -394,6 +410,7 @@ void HeadlessBackend::runDueCommands() {
 }
 
 void HeadlessBackend::runCommand(const ScriptCommand& c) {
+    quietUntil_ = 0;
     execute(c);
     // Lines the command itself logged count for an until after it; its own line never does.
     commandMark_ = logCount_;

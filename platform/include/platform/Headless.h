@@ -213,6 +213,10 @@ private:
         return now_ >= due_ || steps_[next_].kind == ScriptCommand::Kind::Wait;
     }
     void runCommand(const ScriptCommand& command);
+    // The time up to which peeks find nothing as things stand: no step falls due, no click
+    // is let go and an ended script's run does not end before it (0: something may happen at
+    // once). It changes only when a step runs or a line is logged (an until's text).
+    std::uint64_t quietEnd() const;
     // Whether a line holding the watched text was logged after line number since.
     bool seenSince(int watch, std::uint64_t since) const;
     [[noreturn]] void failScript(const std::string& why);
@@ -237,6 +241,10 @@ private:
     std::size_t next_ = 0;
     std::uint64_t due_ = 0;  // when the next command happens: the waits so far from the last one
     std::uint64_t now_ = 0;
+    // A peek that starts before this time, with no message waiting, finds nothing and no step
+    // due: it moves the clock and looks at the socket only. Set by an empty peek from
+    // quietEnd, cleared when a step runs or a line is logged.
+    std::uint64_t quietUntil_ = 0;
     // Lines are numbered from 1 as they are logged; for each watched text, the number of the
     // last line that held it (0: none yet); and the number of lines when the last command ran.
     std::uint64_t logCount_ = 0;
