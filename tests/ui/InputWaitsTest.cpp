@@ -225,3 +225,68 @@ TEST_F(InputWaitsTest, ReleaseWaitsPassedAtOnceEndWhenWaitingStepByStepEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// waitClickOrKey as it waits round by round: each round ends on input or goes on.
+void clickOrKeyRoundByRound(plat::WindowHandle window) {
+    while (screenOfWindow(window) != nullptr) {
+        if (waitInputOrTenths(2, window) != 0) break;
+        if (isRandomStir() != 0) nextRandom();
+        if (isMouseButtonDown(window) != 0) break;
+    }
+    waitRelease(window);
+}
+
+}  // namespace
+
+// The click-or-key wait passes the rounds in which nothing can come at once; it must end when
+// waiting round by round ends, with the same log, the same queues and the generator stirred
+// as often, whatever moment of a round the input comes at.
+TEST_F(InputWaitsTest, ClickOrKeyRoundsPassedAtOnceEndWhenWaitingRoundByRoundEnds) {
+    struct Case {
+        std::string what;
+        std::string script;
+    };
+    std::vector<Case> cases;
+    // Around the end of the first rounds and a few moments inside one, where a click or a key
+    // meets a different look of the round.
+    for (const int at : {228, 229, 230, 457, 458, 459, 700, 701, 703, 1111, 1374}) {
+        cases.push_back({"a click at " + std::to_string(at), "wait " + std::to_string(at) + "\nclick 300 200\n"});
+        cases.push_back({"a key at " + std::to_string(at), "wait " + std::to_string(at) + "\nkey a\n"});
+    }
+    cases.push_back({"a press held a long time", "wait 640\npress 30 30\nwait 900\nrelease 30 30\n"});
+    cases.push_back(
+        {"the pointer leaving, then a click", "wait 300\nmove 900 900\nwait 500\nmove 20 20\nwait 5\nclick 20 20\n"});
+    cases.push_back({"a wheel notch, then a key", "wait 480\nwheel -1\nwait 800\nkey b\n"});
+    for (const Case& c : cases) {
+        for (const int stir : {1, 0}) {
+            SCOPED_TRACE(c.what + (stir != 0 ? ", stirred" : ", not stirred"));
+            std::uint64_t ends[2] = {};
+            std::uint32_t seeds[2] = {};
+            int keys[2] = {};
+            std::vector<std::string> logs[2];
+            for (const bool roundByRound : {true, false}) {
+                startScreen(c.script);
+                pumpTo(2);
+                setRandomStir(stir);
+                setRandomSeed(11);
+                if (roundByRound) {
+                    clickOrKeyRoundByRound(mainWindow());
+                } else {
+                    waitClickOrKey(mainWindow());
+                }
+                const int i = roundByRound ? 0 : 1;
+                ends[i] = now();
+                seeds[i] = randomSeed();
+                keys[i] = screen().keyQueue().count + screen().charQueue().count;
+                logs[i] = log();
+            }
+            EXPECT_EQ(ends[1], ends[0]);
+            EXPECT_EQ(seeds[1], seeds[0]);
+            EXPECT_EQ(keys[1], keys[0]);
+            EXPECT_EQ(logs[1], logs[0]);
+            EXPECT_GT(ends[0], 200u) << "the wait waited";
+        }
+    }
+}
