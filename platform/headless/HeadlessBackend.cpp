@@ -293,6 +293,10 @@ bool HeadlessBackend::peekMessage(Message& out) {
         if (pollRaiseRequest(static_cast<std::uint32_t>(now_))) onRaiseRequest();
         return false;
     }
+    return peekAfterQuiet(out);
+}
+
+bool HeadlessBackend::peekAfterQuiet(Message& out) {
     if (stepsMayBeDue()) runDueCommands();
     if (takeMessage(out)) {
         noteDequeued(out);

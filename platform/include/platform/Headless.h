@@ -217,6 +217,9 @@ private:
     // is let go and an ended script's run does not end before it (0: something may happen at
     // once). It changes only when a step runs or a line is logged (an until's text).
     std::uint64_t quietEnd() const;
+    // The look of peekMessage outside the quiet: the steps due, the queue, the end of an ended
+    // script's run. Kept out of the quiet look, which then saves no registers.
+    [[gnu::noinline]] bool peekAfterQuiet(Message& out);
     // Whether a line holding the watched text was logged after line number since.
     bool seenSince(int watch, std::uint64_t since) const;
     [[noreturn]] void failScript(const std::string& why);
