@@ -38,6 +38,16 @@ int modalLoopTurnByTurn(plat::WindowHandle screenWindow) {
     return r;
 }
 
+// A window whose tick does nothing, as the ticket window's content: the turns in which it ticks
+// may pass with the idle ones.
+class IdleTurnsQuietTicker : public Window {
+public:
+    bool ticksIdly() const override { return true; }
+};
+
+// The second Screen: none, one whose window records its ticks, or one whose windows tick idly.
+enum class IdleTurnsTicket { kNone, kRecording, kIdle };
+
 class ModalIdleTurnsTest : public qvtest::ToolkitFixture {
 protected:
     struct IdleTurnsCase {
@@ -55,7 +65,8 @@ protected:
         std::uint64_t end = 0;
     };
 
-    IdleTurnsRun play(const IdleTurnsCase& c, bool secondScreen, bool turnByTurn) {
+    IdleTurnsRun play(const IdleTurnsCase& c, IdleTurnsTicket second, bool turnByTurn) {
+        const bool secondScreen = second != IdleTurnsTicket::kNone;
         plat::releaseInstanceLock();
         startScreen(c.script);
         EXPECT_FALSE(plat::anotherInstanceRuns("QuorvelModalTurns"));
@@ -75,9 +86,16 @@ protected:
         dialog.placePopup(mainWindow(), 1, 100, 100, 300, 200);
         dialog.show();
         RecordingWindow onTicket;
-        if (ticket != 0) {
+        IdleTurnsQuietTicker quietTicket[2];
+        if (second == IdleTurnsTicket::kRecording) {
             onTicket.placeWindow(ticket, 2, 0, 0, 0, 200, 100);
             onTicket.show();
+        }
+        if (second == IdleTurnsTicket::kIdle) {
+            quietTicket[0].placeWindow(ticket, 3, 0, 0, 0, 200, 100);
+            quietTicket[0].show();
+            quietTicket[1].placeWindow(ticket, 4, 0, 10, 10, 50, 50);
+            quietTicket[1].show();
         }
         const auto note = [&run](const char* who, const EventRecord& e) {
             run.seen.push_back(std::string(who) + " type " + std::to_string(e.type) + " code " +
@@ -114,10 +132,12 @@ protected:
         run.seed = randomSeed();
         run.end = headless().now();
         dialog.hide();
-        if (ticket != 0) {
-            onTicket.hide();
-            closeScreen(ticket);
+        if (second == IdleTurnsTicket::kRecording) onTicket.hide();
+        if (second == IdleTurnsTicket::kIdle) {
+            quietTicket[1].hide();
+            quietTicket[0].hide();
         }
+        if (ticket != 0) closeScreen(ticket);
         return run;
     }
 };
@@ -138,10 +158,13 @@ TEST_F(ModalIdleTurnsTest, IdleTurnsPassedAtOnceDoWhatTakingEachTurnDoes) {
         {"an until that fails at its time", "wait 10\nuntil \"never logged\" within 300\nkey esc\n"},
     };
     for (const IdleTurnsCase& c : cases) {
-        for (const bool secondScreen : {false, true}) {
-            SCOPED_TRACE(std::string(c.what) + (secondScreen ? ", with a second Screen" : ", one Screen"));
-            const IdleTurnsRun taken = play(c, secondScreen, true);
-            const IdleTurnsRun passed = play(c, secondScreen, false);
+        for (const IdleTurnsTicket second :
+             {IdleTurnsTicket::kNone, IdleTurnsTicket::kRecording, IdleTurnsTicket::kIdle}) {
+            static constexpr const char* kSecondNames[] = {", one Screen", ", with a second Screen",
+                                                           ", with a second Screen whose windows tick idly"};
+            SCOPED_TRACE(std::string(c.what) + kSecondNames[static_cast<int>(second)]);
+            const IdleTurnsRun taken = play(c, second, true);
+            const IdleTurnsRun passed = play(c, second, false);
             EXPECT_EQ(passed.seen, taken.seen);
             EXPECT_EQ(passed.log, taken.log);
             EXPECT_EQ(passed.exit, taken.exit);
