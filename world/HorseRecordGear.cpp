@@ -148,6 +148,23 @@ HorseGearAndSilks horseGearAndSilks(std::uint32_t id) {
     HorseGearAndSilks out{};
     for (std::uint32_t k = 0; k < 4; ++k) out.gear[k] = gearVariant(w, wears(w, k + 1), trainer, k + 1);
     out.gear[4] = wears(w, 5) ? 1 : 0;
+    if (domestic) {
+        // The owner's silks, its record found once for the six of them (an owner no table holds
+        // answers 0 for each, as its getters do).
+        const bool valid = OwnerTable::isValid(owner);
+        const std::uint8_t* record = OwnerTable::record(owner);
+        const auto field = [&](auto column) -> std::uint32_t { return valid ? decltype(column)::getIn(record) : 0; };
+        out.colour[0] = field(owner_columns::Colour1{});
+        out.colour[1] = field(owner_columns::Colour2{});
+        out.colour[2] = field(owner_columns::Colour3{});
+        out.colour[3] = field(owner_columns::Colour4{});
+        out.patternPicture[0] = patternPicture1(field(owner_columns::Pattern1{}));
+        out.patternPicture[1] = patternPicture2(field(owner_columns::Pattern2{}));
+        for (std::uint32_t c = 0; c < 4; ++c) assert(out.colour[c] == kOwnerColour[c](owner));
+        assert(out.patternPicture[0] == patternPicture1(ownerPattern1(owner)));
+        assert(out.patternPicture[1] == patternPicture2(ownerPattern2(owner)));
+        return out;
+    }
     for (std::uint32_t c = 0; c < 4; ++c) out.colour[c] = silks(w, owner, kPlayerColour[c], kOwnerColour[c], 13);
     out.patternPicture[0] = patternPicture1(silks(w, owner, playerPattern1, ownerPattern1, 18));
     out.patternPicture[1] = patternPicture2(silks(w, owner, playerPattern2, ownerPattern2, 18));

@@ -199,10 +199,12 @@ void fillProfileFields(RunnerProfile& p, std::uint32_t horse, bool withName, boo
     setCappedProfileField<pf::Gear4>(p, worn.gear[3], 8);
     pf::Gear5::set(p.bytes, worn.gear[4] != 0 ? 1 : 0);
     setCappedProfileField<pf::FaceMarking>(p, baseHorseFaceMarking(base), 2);
-    pf::Leg0::set(p.bytes, baseHorseLegMarking(base, 0) != 0 ? 1 : 0);
-    pf::Leg1::set(p.bytes, baseHorseLegMarking(base, 1) != 0 ? 1 : 0);
-    pf::Leg2::set(p.bytes, baseHorseLegMarking(base, 2) != 0 ? 1 : 0);
-    pf::Leg3::set(p.bytes, baseHorseLegMarking(base, 3) != 0 ? 1 : 0);
+    // The leg markings by their columns, as baseHorseLegMarking reads them, without its table of
+    // getters.
+    pf::Leg0::set(p.bytes, BaseHorseRecord::LegMarking<0>::get(base) != 0 ? 1 : 0);
+    pf::Leg1::set(p.bytes, BaseHorseRecord::LegMarking<1>::get(base) != 0 ? 1 : 0);
+    pf::Leg2::set(p.bytes, BaseHorseRecord::LegMarking<2>::get(base) != 0 ? 1 : 0);
+    pf::Leg3::set(p.bytes, BaseHorseRecord::LegMarking<3>::get(base) != 0 ? 1 : 0);
     setCappedProfileField<pf::Colour1>(p, worn.colour[0], 12);
     setCappedProfileField<pf::Colour2>(p, worn.colour[1], 12);
     setCappedProfileField<pf::Colour3>(p, worn.colour[2], 12);
