@@ -119,7 +119,7 @@ public:
         return ofTrainer(horse, horseTrainer(horse));
     }
     // A main or abroad horse whose trainer was read already.
-    FindFlags ofTrainer(std::uint32_t horse, std::uint32_t trainer) {
+    [[gnu::always_inline]] FindFlags ofTrainer(std::uint32_t horse, std::uint32_t trainer) {
         using namespace finder_detail;
         if (trainer >= trainerBits_.size()) return personRegionBit(horseRegion(horse));
         FindFlags& bits = trainerBits_[trainer];
