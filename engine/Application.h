@@ -44,9 +44,10 @@ void waitFrames(int n);
 void dispatchEvents();
 // Lets pass at once the coming turns of a loop made of one pumpOneMessage and one
 // dispatchEvents (the modal loop) in which nothing can happen: each pump would find nothing,
-// no Screen has input on record and no Screen's tick falls due. What those turns do besides
-// pumping, the draws that stir the random generator and the polls' look at the pointer, is
-// done; the turn in which something may happen is left to the loop.
+// no Screen has input on record and no Screen's tick falls due, or only that of a Screen whose
+// windows all tick idly (ScreenWindow::ticksIdly). What those turns do besides pumping, the
+// draws that stir the random generator, the polls' look at the pointer and the next time of a
+// tick taken, is done; the turn in which something may happen is left to the loop.
 void passIdleTurns();
 std::uint32_t currentTickCount();
 unsigned wheelScrollLines();
