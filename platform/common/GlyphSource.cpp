@@ -162,7 +162,8 @@ public:
     void reportOtherFonts() {
         if (otherFontsReported_) return;
         otherFontsReported_ = true;
-        std::fprintf(stderr, "quorvel: %s was drawn from other font files or by another FreeType; its glyphs are drawn anew\n",
+        std::fprintf(stderr,
+                     "quorvel: %s was drawn from other font files or by another FreeType; its glyphs are drawn anew\n",
                      where_.c_str());
     }
 
@@ -170,7 +171,8 @@ public:
     void reportDamagedGlyph() {
         if (damageReported_) return;
         damageReported_ = true;
-        std::fprintf(stderr, "quorvel: a glyph of %s is damaged; the file's glyphs that fail their check are drawn anew\n",
+        std::fprintf(stderr,
+                     "quorvel: a glyph of %s is damaged; the file's glyphs that fail their check are drawn anew\n",
                      where_.c_str());
     }
 
@@ -468,7 +470,8 @@ void GlyphFont::render(std::uint16_t code, int width, int height, std::span<std:
     auto found = impl_->drawn.find(key);
     if (found == impl_->drawn.end()) {
         std::vector<std::uint8_t> whole(monoBitmapBytes(width, height));
-        if (!impl_->fromFile(code, width, height, pixelHeight_, vertical_, whole)) rasterise(code, width, height, whole);
+        if (!impl_->fromFile(code, width, height, pixelHeight_, vertical_, whole))
+            rasterise(code, width, height, whole);
         found = impl_->drawn.emplace(key, std::move(whole)).first;
     }
     const std::vector<std::uint8_t>& glyph = found->second;

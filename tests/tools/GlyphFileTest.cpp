@@ -40,8 +40,8 @@ plat::GlyphFileHeader headerOf(const Bytes& file) {
 void resealHeader(Bytes& file, plat::GlyphFileHeader header) {
     header.check = 0;
     std::memcpy(file.data(), &header, sizeof header);
-    header.check = plat::glyphFileCheck(
-        {file.data(), sizeof header + header.sourceCount * sizeof(plat::GlyphFileSource)});
+    header.check =
+        plat::glyphFileCheck({file.data(), sizeof header + header.sourceCount * sizeof(plat::GlyphFileSource)});
     std::memcpy(file.data(), &header, sizeof header);
 }
 
@@ -96,7 +96,8 @@ TEST_F(GlyphFileTest, HoldsEveryKitFontAndItsGlyphsAreFreeTypes) {
         ASSERT_TRUE(font.open(spec.face, spec.pixelHeight, spec.vertical));
         // A sample spread over every row, and the characters the game's text is made of.
         std::vector<std::uint16_t> codes = {'A', 'g', '0', 0xB1, kHiraganaA, 0x8141, 0x8175, 0x815B, 0x889F, 0xEAA4};
-        for (std::uint32_t slot = 0; slot < plat::kGlyphFileSlots; slot += 53) codes.push_back(plat::glyphFileCode(slot));
+        for (std::uint32_t slot = 0; slot < plat::kGlyphFileSlots; slot += 53)
+            codes.push_back(plat::glyphFileCode(slot));
         int inked = 0;
         for (const std::uint16_t code : codes) {
             const Bytes fromFile = drawn(font, code, spec.pixelHeight, false);

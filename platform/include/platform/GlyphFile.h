@@ -52,12 +52,12 @@ constexpr std::uint16_t glyphFileCode(std::uint32_t slot) {
 struct GlyphFileHeader {
     char magic[8];
     std::uint32_t sourceCount;
-    std::uint32_t freeTypeVersion;     // major << 16 | minor << 8 | patch
-    std::uint64_t fontBytes[2];        // by Typeface; 0: not available when drawn
-    std::int64_t fontModified[2];      // nanoseconds since 1970
+    std::uint32_t freeTypeVersion;  // major << 16 | minor << 8 | patch
+    std::uint64_t fontBytes[2];     // by Typeface; 0: not available when drawn
+    std::int64_t fontModified[2];   // nanoseconds since 1970
     std::uint64_t fileBytes;
     std::uint32_t reserved;
-    std::uint32_t check;               // glyphFileCheck of the header (this field 0) and the sources
+    std::uint32_t check;  // glyphFileCheck of the header (this field 0) and the sources
 };
 static_assert(sizeof(GlyphFileHeader) == 64);
 
@@ -73,8 +73,7 @@ struct GlyphFileSource {
 static_assert(sizeof(GlyphFileSource) == 16);
 
 // FNV-1a over the bytes, from seed.
-constexpr std::uint32_t glyphFileCheck(std::span<const std::uint8_t> bytes,
-                                       std::uint32_t seed = 2166136261u) {
+constexpr std::uint32_t glyphFileCheck(std::span<const std::uint8_t> bytes, std::uint32_t seed = 2166136261u) {
     std::uint32_t hash = seed;
     for (const std::uint8_t byte : bytes) hash = (hash ^ byte) * 16777619u;
     return hash;
