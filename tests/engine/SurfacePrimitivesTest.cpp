@@ -638,7 +638,7 @@ TEST_F(SurfacePrimitivesTest, GlyphBitsRunFromTheHighBitAcrossWholeBytesPerRow) 
 // transparent), wherever the glyph and the clip cut its bytes: empty bytes, full bytes and bytes
 // cut at either end of a row alike, in glyphs of a word's width or less and in wider ones.
 TEST_F(SurfacePrimitivesTest, GlyphPixelsFollowTheirBitsWhereverTheClipCutsTheBytes) {
-    constexpr int kGlyphRows = 6;
+    constexpr int kRows = 6;
     // Row r, byte k: empty, full, single bits at either end and mixed bits in turn.
     const auto glyphByte = [](int r, int k) -> std::uint8_t {
         constexpr std::uint8_t kBytes[] = {0x00, 0xFF, 0x81, 0x01, 0x80, 0x5A, 0xA5, 0x00, 0x28};
@@ -672,17 +672,17 @@ TEST_F(SurfacePrimitivesTest, GlyphPixelsFollowTheirBitsWhereverTheClipCutsTheBy
     for (const GlyphClipCase& c : cases) {
         SCOPED_TRACE(c.what);
         const int stride = (c.w + 7) / 8;
-        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(stride * kGlyphRows));
-        for (int r = 0; r < kGlyphRows; ++r)
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(stride * kRows));
+        for (int r = 0; r < kRows; ++r)
             for (int k = 0; k < stride; ++k) bytes[static_cast<std::size_t>(r * stride + k)] = glyphByte(r, k);
         paintBackground();
         surface.setSurfaceClip(c.x1, c.y1, c.x2, c.y2);
         surface.setGlyphColours(c.mode, kSet, kClear);
-        qv::drawSurfaceMonoBitmap(surface, c.x, c.y, c.w, kGlyphRows, bytes.data());
+        qv::drawSurfaceMonoBitmap(surface, c.x, c.y, c.w, kRows, bytes.data());
         for (int y = 0; y < kH; ++y) {
             for (int x = 0; x < kW; ++x) {
                 const int gx = x - c.x, gy = y - c.y;
-                const bool inGlyph = gx >= 0 && gx < c.w && gy >= 0 && gy < kGlyphRows;
+                const bool inGlyph = gx >= 0 && gx < c.w && gy >= 0 && gy < kRows;
                 const bool inClip = x >= c.x1 && x <= c.x2 && y >= c.y1 && y <= c.y2;
                 Colour expected = backgroundAt(x, y);
                 if (inGlyph && inClip) {

@@ -35,7 +35,9 @@ protected:
         run.exit = runUntilExit([&] {
             // Past the first look at the socket (the first idle step), which finds nothing.
             while (qv::currentTickCount() < 2) qv::pumpOneMessage();
-            if (raise) EXPECT_TRUE(plat::anotherInstanceRuns("QuorvelWait"));
+            if (raise) {
+                EXPECT_TRUE(plat::anotherInstanceRuns("QuorvelWait"));
+            }
             for (int frames : waits) {
                 if (byWaitFrames) {
                     qv::waitFrames(frames);

@@ -418,7 +418,9 @@ TEST_F(FilesTest, AFolderListsItsNamesAndOpensItsFilesByName) {
     plat::File missing;
     EXPECT_FALSE(missing.openToRead(listed, "three.bin"));
     plat::File inner;
-    if (inner.openToRead(listed, "Inner")) EXPECT_EQ(inner.readPieces(&piece, 1), 0u) << "a folder reads as nothing";
+    if (inner.openToRead(listed, "Inner")) {
+        EXPECT_EQ(inner.readPieces(&piece, 1), 0u) << "a folder reads as nothing";
+    }
 
     plat::Folder none;
     EXPECT_FALSE(none.open((folder / "missing").string()));
@@ -484,7 +486,9 @@ TEST_F(FilesTest, AListedFolderFollowsEveryChangeOfItsNames) {
         EXPECT_EQ(names(), expected);
         for (const std::string& name : expected) {
             plat::File file;
-            if (fs::is_regular_file(folder / name)) EXPECT_TRUE(file.openToRead(listed.folder(), name)) << name;
+            if (fs::is_regular_file(folder / name)) {
+                EXPECT_TRUE(file.openToRead(listed.folder(), name)) << name;
+            }
         }
     }
     fs::remove_all(folder);
