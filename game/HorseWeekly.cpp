@@ -236,7 +236,7 @@ struct FieldsInRecord {
 };
 
 template <class Fields>
-HorseWeek readHorseWeekFrom(std::uint32_t horse, const Fields& fields) {
+HorseWeek readHorseWeekFrom(const Fields& fields) {
     HorseWeek week;
     week.trainer = fields.trainer();
     week.specialty = trainerSpecialty(week.trainer);
@@ -259,7 +259,7 @@ HorseWeek readHorseWeekFrom(std::uint32_t horse, const Fields& fields) {
     return week;
 }
 
-HorseWeek readHorseWeek(std::uint32_t horse) { return readHorseWeekFrom(horse, FieldsByAccessors{horse}); }
+HorseWeek readHorseWeek(std::uint32_t horse) { return readHorseWeekFrom(FieldsByAccessors{horse}); }
 
 template <class Fields>
 void bodyWeightStep(const HorseWeek& week, const Fields& fields);
@@ -276,7 +276,7 @@ void weeklyHorseChanges() {
     for (std::uint32_t horse = 0; horse < kFirstAbroadHorseId; ++horse) {
         const FieldsInRecord<HorseRecord, HorseTable> fields(horse);
         if (fields.isAtStudOrRetired() || HorseRecord::Status::getIn(fields.record) == 1) continue;
-        const HorseWeek week = readHorseWeekFrom(horse, fields);
+        const HorseWeek week = readHorseWeekFrom(fields);
         bodyWeightStep(week, fields);
         vitalityStep(horse, week, fields);
         conditionStep(horse, week, fields);
@@ -284,7 +284,7 @@ void weeklyHorseChanges() {
     for (std::uint32_t horse = kFirstAbroadHorseId; horse < kFirstOceaniaHorseId; ++horse) {
         const FieldsInRecord<AbroadHorseRecord, AbroadHorseTable> fields(abroadHorseIndex(horse));
         if (fields.isAtStudOrRetired()) continue;
-        const HorseWeek week = readHorseWeekFrom(horse, fields);
+        const HorseWeek week = readHorseWeekFrom(fields);
         bodyWeightStep(week, fields);
         conditionStep(horse, week, fields);
     }

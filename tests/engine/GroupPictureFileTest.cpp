@@ -193,7 +193,9 @@ TEST_F(GroupFileTest, AFileKeepingItsStripsDrawsAndLeavesTheWorkBufferAsOneReadi
                 EXPECT_TRUE(keptWork == work) << "key " << key;
                 // Pictures drawn once (the first two) keep nothing: a strip is kept from its
                 // second draw.
-                if (++draws <= 2) EXPECT_EQ(keeping.keptEntryBytes(), 0u) << "key " << key;
+                if (++draws <= 2) {
+                    EXPECT_EQ(keeping.keptEntryBytes(), 0u) << "key " << key;
+                }
             }
             EXPECT_GT(keeping.keptEntryBytes(), 0u);
             EXPECT_LE(keeping.keptEntryBytes(), budget);

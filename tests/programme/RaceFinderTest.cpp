@@ -339,7 +339,9 @@ TEST_F(RaceFinderTest, ASearchUnderACeilingAnswersAsOneOfferingEveryRace) {
             offeredUnderCeiling.clear();
             const RaceKey everyRace = findRaceForHorse(0, 1, 10, drawUnderCeiling, mode);
             const std::uint32_t after = randomSeed();
-            if ((mode & kFindFirst) == 0) ASSERT_GT(offeredUnderCeiling.size(), 10u);
+            if ((mode & kFindFirst) == 0) {
+                ASSERT_GT(offeredUnderCeiling.size(), 10u);
+            }
             std::vector<RaceKey> expected;
             for (const RaceKey key : offeredUnderCeiling) {
                 if (plannedEntrantCount(key) <= ceiling) expected.push_back(key);
@@ -403,7 +405,9 @@ TEST_F(RaceFinderTest, AnOverseasSearchOfSomeGradesAnswersAsOneOfferingEveryRace
             offeredOfGrades.clear();
             const RaceKey everyRace = findOverseasRaceForHorse(2400, 1, 10, drawOfGrades, flags);
             const std::uint32_t after = randomSeed();
-            if ((flags & kFindFirst) == 0) ASSERT_GT(offeredOfGrades.size(), 10u);
+            if ((flags & kFindFirst) == 0) {
+                ASSERT_GT(offeredOfGrades.size(), 10u);
+            }
             std::vector<RaceKey> expected;
             for (const RaceKey key : offeredOfGrades) {
                 if ((grades >> raceGrade(raceOfKey(key)) & 1u) != 0) expected.push_back(key);

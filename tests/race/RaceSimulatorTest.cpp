@@ -112,7 +112,9 @@ TEST_F(RaceSimulatorTest, TheWholeFieldsRunningClassesAreEachRunnersOwn) {
             for (std::uint32_t i = 0; i < kMaxRunners + 2; ++i) {
                 EXPECT_EQ(classes.of(i), runningPositionClass(i))
                     << c.metres << " m, " << c.runners << " runners, seed " << seed << ", runner " << i;
-                if (c.metres == 1000 || i >= c.runners) EXPECT_EQ(classes.of(i), 0u);
+                if (c.metres == 1000 || i >= c.runners) {
+                    EXPECT_EQ(classes.of(i), 0u);
+                }
                 seen |= 1u << classes.of(i);
             }
         }

@@ -158,7 +158,9 @@ TEST(TextContrast, EveryLineOfTheFixedScreensReadsAtLeastFourAndAHalfToOne) {
     for (const ContrastLine& line : kContrastLines) {
         SCOPED_TRACE(std::string(line.suite) + "/" + line.frame + ": " + line.what);
         const std::string path = qvtest::goldenPath(line.suite, line.frame);
-        if (frames.count(path) == 0) ASSERT_TRUE(qvtest::readRgb555Png(path, frames[path]));
+        if (frames.count(path) == 0) {
+            ASSERT_TRUE(qvtest::readRgb555Png(path, frames[path]));
+        }
         const LineContrast c = measureLine(frames[path], line);
         EXPECT_GE(c.textPixels, kLeastTextPixels) << "no line of that colour in the box";
         EXPECT_GE(c.ratio, kLeastTextContrast);
