@@ -224,10 +224,6 @@ TEST_F(InputWaitsTest, ReleaseWaitsPassedAtOnceEndWhenWaitingStepByStepEnds) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // waitClickOrKey as it waits round by round: each round ends on input or goes on.
 void clickOrKeyRoundByRound(plat::WindowHandle window) {
     while (screenOfWindow(window) != nullptr) {
@@ -237,8 +233,6 @@ void clickOrKeyRoundByRound(plat::WindowHandle window) {
     }
     waitRelease(window);
 }
-
-}  // namespace
 
 // The click-or-key wait passes the rounds in which nothing can come at once; it must end when
 // waiting round by round ends, with the same log, the same queues and the generator stirred
@@ -290,3 +284,5 @@ TEST_F(InputWaitsTest, ClickOrKeyRoundsPassedAtOnceEndWhenWaitingRoundByRoundEnd
         }
     }
 }
+
+}  // namespace
