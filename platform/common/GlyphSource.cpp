@@ -159,22 +159,10 @@ public:
     const std::uint8_t* bytes() const { return base_; }
 
     // Says once per file that it was drawn from other font files or by another FreeType.
-    void reportOtherFonts() {
-        if (otherFontsReported_) return;
-        otherFontsReported_ = true;
-        std::fprintf(stderr,
-                     "quorvel: %s was drawn from other font files or by another FreeType; its glyphs are drawn anew\n",
-                     where_.c_str());
-    }
+    void reportOtherFonts() { sayOnce(otherFontsReported_, "was drawn from other font files or by another FreeType"); }
 
     // Says once per file that a glyph failed its check.
-    void reportDamagedGlyph() {
-        if (damageReported_) return;
-        damageReported_ = true;
-        std::fprintf(stderr,
-                     "quorvel: a glyph of %s is damaged; the file's glyphs that fail their check are drawn anew\n",
-                     where_.c_str());
-    }
+    void reportDamagedGlyph() { sayOnce(damageReported_, "holds a glyph that fails its check"); }
 
 private:
     void open() {
@@ -225,8 +213,15 @@ private:
         return nullptr;
     }
 
+    // One line on the error stream of what is wrong with the file, whose glyphs (those that fail
+    // their check, for a damaged glyph) are then drawn with FreeType.
     void ignore(const char* fault) const {
         std::fprintf(stderr, "quorvel: %s %s; its glyphs are drawn anew\n", where_.c_str(), fault);
+    }
+    void sayOnce(bool& said, const char* fault) {
+        if (said) return;
+        said = true;
+        ignore(fault);
     }
 
     void release() {
