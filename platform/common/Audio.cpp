@@ -38,13 +38,6 @@ bool isFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
-}
-
 std::vector<std::string> listAudioFolder(const std::string& folder) {
     std::vector<std::string> names;
     DIR* dir = ::opendir(folder.c_str());
@@ -157,7 +150,7 @@ void forgetFoldersChangedAt(SoundFolders& known, int watch, std::string_view nam
         for (const SoundFolder::Step& step : folder.steps) {
             if (step.watch == watch &&
                 (step.what == SoundFolder::Watched::Itself || name.empty() ||
-                 (step.what == SoundFolder::Watched::NamedIn && sameIgnoringCase(name, step.next)))) {
+                 (step.what == SoundFolder::Watched::NamedIn && equalsIgnoringAsciiCase(name, step.next)))) {
                 forgetSoundFolder(folder);
                 break;
             }
@@ -284,7 +277,7 @@ const std::vector<ListedName>& soundFolderNames(SoundFolder& folder) {
 // The entry of the folder with that name, matched ignoring case (the first by name); null when none.
 const ListedName* soundFolderEntry(SoundFolder& folder, const std::string& name) {
     for (const ListedName& entry : soundFolderNames(folder)) {
-        if (sameIgnoringCase(entry.name, name)) return &entry;
+        if (equalsIgnoringAsciiCase(entry.name, name)) return &entry;
     }
     return nullptr;
 }
@@ -308,7 +301,7 @@ bool carriesLabel(const std::string& folder, const std::string& label) {
     text = text.substr(0, text.find_first_of("\r\n"));
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.erase(text.begin());
-    return !label.empty() && sameIgnoringCase(text, label);
+    return !label.empty() && equalsIgnoringAsciiCase(text, label);
 }
 
 std::uint32_t le32(const std::uint8_t* p) {
@@ -487,7 +480,7 @@ bool watchRespeltWay(SoundFolders& known, SoundFolder& folder, const std::string
         }
     }
     const std::string& base = programFolder();
-    if (sameIgnoringCase(parts.front(), "SAVEDATA") || path.size() <= base.size() ||
+    if (equalsIgnoringAsciiCase(parts.front(), "SAVEDATA") || path.size() <= base.size() ||
         path.compare(0, base.size(), base) != 0) {
         return false;
     }

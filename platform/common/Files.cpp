@@ -74,14 +74,6 @@ std::string& userDataFolderStorage() {
 
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-    }
-    return true;
-}
-
 // Splits a game name into its components; false when the name could leave its folder or is
 // malformed: absolute, empty components, "." or "..", or a NUL byte inside.
 bool splitGameName(const std::string& name, std::vector<std::string>& parts) {
@@ -143,6 +135,14 @@ bool findEntry(const std::string& folder, const std::string& component, std::str
 }
 
 }  // namespace
+
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+    }
+    return true;
+}
 
 const std::string& programFolder() { return programFolderStorage(); }
 void setProgramFolder(const std::string& folder) { programFolderStorage() = folder; }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat {
@@ -23,6 +24,10 @@ void setUserDataFolder(const std::string& folder);
 // component is matched ignoring case. With forCreate, missing folders are made and a
 // missing last component keeps the game's spelling.
 std::string resolveGamePath(const std::string& name, bool forCreate);
+
+// Whether two names are the same but for the case of their ASCII letters, as the game's names
+// are matched against the disk's.
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
 
 // Puts the file at `from` in place of `to` in one step (rename within a folder, so a reader
 // finds either the old file or the new one, never a mix) and makes the folder's entry
