@@ -42,9 +42,6 @@ namespace {
 constexpr std::uint16_t kProgramWindowId = 240;
 constexpr Colour kProgramDark = 0x0421;
 constexpr Colour kProgramPlayersColour = 0x6800;
-// The honour day's greeting, which the message sources hold no text for yet (it reads as the
-// empty text); it gets a name like the others when its text is written.
-constexpr std::uint32_t kHonourDayGreetingWithoutText = 51051;
 constexpr std::uint32_t kNoHoveredRace = 0xFFFF;
 constexpr std::uint32_t kG1Class = 8;
 constexpr std::uint32_t kHonourEventRow = 12;
@@ -368,7 +365,7 @@ void RaceProgramWindow::greet() {
     char text[512];
     if (honour != kNoVenue) {
         setMessageMemorialHorse(newYearHonourHorse(), 0);
-        formatString(text, messageText(kHonourDayGreetingWithoutText),
+        formatString(text, messageText(msg::HonourDayGreeting),
                      trackName(raceTrackAt(honour < 3 ? honour : 0, currentMonth(), 0, 0, 0)));
         showMessageOnce(currentSecretaryPortrait(), text, mainWindowHandle());
     } else if (tryEvent(kHonourEventRow, kHonourEventColumn) == 0) {

@@ -15,14 +15,6 @@ inline constexpr std::uint32_t kBigRaceKeyCount = 20;
 RaceKey bigRaceKey(std::uint32_t i);
 inline constexpr RaceKey kGrandPrixKey = 48960;
 
-// Lines the rules choose that the message sources hold no text for yet, so that they read as
-// the empty text: the crown winner's first win of a big race (five leads, by the number of
-// other big wins) and two lines of an overseas result (a home horse among the two favourites;
-// no home horse in the field). When their texts are written they get names like the others.
-inline constexpr std::uint32_t kCrownWinnerLeadsWithoutText = 5102;
-inline constexpr std::uint32_t kOverseasHomeFavouriteLineWithoutText = 44040;
-inline constexpr std::uint32_t kOverseasNoHomeHorseLineWithoutText = 44066;
-
 // The result plane a race's article reads: the grand prix is shown after the year change.
 std::uint32_t topicYearsAgo(RaceKey key);
 // The winner of the race that many seasons ago (0x0F00 none).

@@ -154,7 +154,7 @@ std::uint32_t careerG1Wins(std::uint32_t horse) { return countHorseResults(horse
 std::uint32_t crownFirstWinLead(std::uint32_t horse, std::uint32_t raceBit) {
     const std::uint32_t set = bigRaceWinSet(horse, false);
     if ((set >> raceBit & 1u) != 0 || (set & 7u) != 7u) return 0;
-    return kCrownWinnerLeadsWithoutText + static_cast<std::uint32_t>(std::popcount(set & 0x7C0u));
+    return msg::LeadsCrownWinnerFirstWin + static_cast<std::uint32_t>(std::popcount(set & 0x7C0u));
 }
 
 // --- Families ---------------------------------------------------------------------------------

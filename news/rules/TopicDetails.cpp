@@ -215,9 +215,9 @@ void prepareBigRaceResult(TopicRecord& record) {
     }
     t.line3HorseA = t.line3HorseB = static_cast<std::uint16_t>(kNoHorse);
     t.line3Race = static_cast<std::uint16_t>(raceOfKey(key));
-    static constexpr std::uint32_t kLeads[6] = {msg::LeadMaresAutumnCupTripleTiara, kCrownWinnerLeadsWithoutText,
-                                                kCrownWinnerLeadsWithoutText + 1,   kCrownWinnerLeadsWithoutText + 2,
-                                                kCrownWinnerLeadsWithoutText + 3,   kCrownWinnerLeadsWithoutText + 4};
+    static constexpr std::uint32_t kLeads[6] = {msg::LeadMaresAutumnCupTripleTiara, msg::LeadsCrownWinnerFirstWin,
+                                                msg::LeadsCrownWinnerFirstWin + 1,  msg::LeadsCrownWinnerFirstWin + 2,
+                                                msg::LeadsCrownWinnerFirstWin + 3,  msg::LeadsCrownWinnerFirstWin + 4};
     const std::uint32_t* lead = std::find(std::begin(kLeads), std::end(kLeads), t.leadMessage);
     const RaceKey plain = yearless(key);
     if (isPublicOrOceaniaHorse(winner)) {
@@ -372,7 +372,7 @@ void prepareOverseasResult(TopicRecord& record) {
     const auto homeAt = [&](std::uint32_t p) { return p < 16 && isMainHorseId(resultHorseAt(key, p, 0)); };
     t.favouriteShown = 0;
     if (homeAt(i) || homeAt(j)) {
-        t.favouriteMessage = kOverseasHomeFavouriteLineWithoutText;
+        t.favouriteMessage = msg::OverseasResultHomeHorseFavoured;
     } else {
         const std::uint32_t popularity = resultPopularityAt(key, 0, 0);
         t.favouriteShown = 1;
@@ -409,7 +409,7 @@ void prepareOverseasResult(TopicRecord& record) {
     }
     t.homeHorse = static_cast<std::uint16_t>(kNoHorse);
     t.homeHorsePlaceShown = 0;
-    t.homeHorseMessage = kOverseasNoHomeHorseLineWithoutText;
+    t.homeHorseMessage = msg::OverseasResultNoHomeHorse;
     for (std::uint32_t p = 0; p < 16; ++p) {
         const std::uint32_t horse = resultHorseAt(key, p, 0);
         if (!isValidHorseId(horse)) break;

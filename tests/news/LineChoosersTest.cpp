@@ -239,7 +239,7 @@ TEST_F(LineChoosersTest, ACrownWinnerAddingABigRaceCountsItsEarlierBigWins) {
     makeHorse(35, 5, 0);
     for (std::uint32_t i = 0; i < 5; ++i) run(35, keys[i], 0, 1);
     run(35, keys[5], 0);
-    EXPECT_EQ(crownFirstWinLead(35, 6), 5104u);
+    EXPECT_EQ(crownFirstWinLead(35, 6), msg::LeadsCrownWinnerFirstWin + 2) << "two big races won since the crown";
     run(35, keys[5], 0, 1);
     EXPECT_EQ(crownFirstWinLead(35, 6), 0u) << "it had won this race before";
 }

@@ -1,25 +1,34 @@
 // The weekly newspaper and the grand prix card over a new game's world: the front page's list
 // and boxes, which boxes open, the way back with a right click, the rankings, the fortune
-// draw, and the card's table and scroll bar.
+// draw, a crown winner's article, and the card's table and scroll bar.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "MessageIds.h"
+#include "engine/Fonts.h"
 #include "engine/GlobalBlocks.h"
 #include "engine/GroupPictureFile.h"
+#include "engine/Screen.h"
 #include "events/world/EventFlags.h"
 #include "game/world/GameState.h"
 #include "news/GrandPrixCard.h"
 #include "news/NewspaperWindow.h"
+#include "news/TopicTexts.h"
 #include "news/rules/LineChoosers.h"
+#include "news/rules/TopicRules.h"
 #include "news/rules/WeekSchedule.h"
 #include "programme/world/RaceOpenTable.h"
 #include "programme/world/ResultHistory.h"
 #include "programme/world/WeeklyRaceSlots.h"
 #include "tests/game/GameUiFixture.h"
+#include "tests/news/NewsFixture.h"
+#include "tests/support/GoldenPng.h"
 #include "world/CareerFigures.h"
 #include "world/HorseRecords.h"
 #include "world/IdTests.h"
+#include "world/Jockeys.h"
 #include "world/PlayerRecord.h"
 #include "world/Sires.h"
 
@@ -32,11 +41,14 @@ protected:
         GameUiFixture::SetUp();
         // The blood-line ranking the paper opens goes back to it on a right click.
         start("wait 3000\nrclick 400 300\n");
+        loadCustomGlyphs();  // the numerals of the grades
         mainWindowGroup.openGroupFile("MAINWIN.QVL", PackMem.data(), PackMem.size());
+        horseGroup.openGroupFile("HORSEGRP.QVL", PackMem.data(), PackMem.size());  // the portraits
         setCurrentDate(4, 2, 0);
         resetTopicRecord(ticker_);
     }
     void TearDown() override {
+        horseGroup.closeGroupFile();
         mainWindowGroup.closeGroupFile();
         GameUiFixture::TearDown();
     }
@@ -213,6 +225,41 @@ TEST_F(NewspaperScreenTest, TheBestFortuneSetsTheFlagAndDrawsTheSameTwice) {
     EXPECT_EQ(paper.topics().fortune.fortune, 0) << "a second press shows the same fortune";
     paper.backToFrontPage();
     EXPECT_FALSE(paper.hasPageButton()) << "the button lives as long as its page";
+    paper.hide();
+}
+
+TEST_F(NewspaperScreenTest, ACrownWinnersArticleGoesOnFromItsLead) {
+    // A five-year-old that took the three classic legs last year and the autumn shield after
+    // them wins the spring shield: its second big race since the crown.
+    std::uint32_t crown = 0;
+    while (horseAge(crown) != 5 || !isMaleHorse(crown) || isHorseRetired(crown) != 0 || isHorseAtStud(crown) != 0) {
+        ++crown;
+    }
+    const std::uint32_t second = crown + 1;
+    std::uint32_t jockey = 0;
+    while (!hasJockeyFace(jockey)) ++jockey;
+    const auto finish = [&](RaceKey key, std::uint32_t yearsAgo) {
+        clearResultRecord(key, yearsAgo);
+        NewsWorld::run(crown, key, 0, yearsAgo);
+        NewsWorld::run(second, key, 1, yearsAgo);
+        setResultPopularityAt(key, 0, 1, yearsAgo);
+        setResultPopularityAt(key, 1, 0, yearsAgo);
+        setResultJockeyAt(key, 0, jockey, yearsAgo);
+        setResultWinnerMargin(key, 5, yearsAgo);
+    };
+    for (RaceKey leg : {16192, 23360, 41800, 40768}) finish(leg, 1);
+    finish(18248, 0);
+    listKinds(ticker_, {kBigRaceResult});
+    ASSERT_EQ(raceResultRule(ticker_, 18248, {[](std::uint32_t w, RaceKey) { return crownFirstWinLead(w, 6); }}), 1);
+    EXPECT_EQ(ticker_.raceResult.leadMessage, msg::LeadsCrownWinnerFirstWin + 1);
+    const std::string lead = topicTickerText(ticker_, kBigRaceResult);
+    EXPECT_NE(lead.find(horseName(crown)), std::string::npos) << "the ticker's lead names the winner";
+    NewspaperWindow paper;
+    paper.openNewspaper(ticker_);
+    paper.clickFrontPage(centreOf(paper.articleBox(0)));
+    EXPECT_EQ(paper.topics().raceResult.line3Message, msg::ResultLinesAfterStoryLeads + 2);
+    EXPECT_TRUE(qvtest::matchesGolden("news", "crown-winner-article",
+                                      qvtest::imageFromSurface(screenOfWindow(mainWindowHandle())->surface())));
     paper.hide();
 }
 
