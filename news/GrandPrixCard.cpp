@@ -43,7 +43,8 @@ std::string formattedMessage(std::uint32_t message, const Args&... args) {
     return text;
 }
 
-// The article of the card, in the order the year end chose its lines.
+}  // namespace
+
 std::string grandPrixArticle(RaceKey key) {
     const char* winner = grandPrixRunnerName(0);
     std::string article = messageText(static_cast<MessageNumber>(grandPrixCardValue(1)));
@@ -65,8 +66,6 @@ std::string grandPrixArticle(RaceKey key) {
     article += messageText(static_cast<MessageNumber>(grandPrixCardValue(5)));
     return article;
 }
-
-}  // namespace
 
 void GrandPrixCardWindow::openGrandPrixCard() {
     grandPrixKey_ = 48960;
@@ -122,9 +121,9 @@ void GrandPrixCardWindow::paint() {
     drawShadowedText(*this, 16, 96, line, kHeadline, 0);
     if (isResultEmpty(grandPrixKey_, 1)) return;
     const std::string article = grandPrixArticle(grandPrixKey_);
-    articleText_.attachTextArea(mainWindowHandle(), this, Rect{16, 128, 768, 80});
+    articleText_.attachTextArea(mainWindowHandle(), this, kGrandPrixArticleArea);
     articleText_.setTextAreaColours(kArticle, 0);
-    articleText_.printTextArea(article.c_str(), 0, 20);
+    articleText_.printTextArea(article.c_str(), 0, kGrandPrixArticleLineHeight);
     formatString(line, "第%y回 中山競馬場 12月４週 日曜日 第６レース"_sj.c_str(),
                  raceOrdinal(raceKeyArea(grandPrixKey_), currentMonth()));
     drawShadowedText(*this, 16, 224, line, kArticle, 0);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "programme/world/RaceKey.h"
 #include "ui/Button.h"
@@ -14,6 +15,15 @@
 #include "ui/TextArea.h"
 
 namespace qv {
+
+// The box of the card's article: four lines of 20 pixels. Whatever the year end chose, the
+// article fits them; a fifth line would be printed over the first.
+inline constexpr Rect kGrandPrixArticleArea{16, 128, 768, 80};
+inline constexpr int kGrandPrixArticleLineHeight = 20;
+
+// The article of the card from the lines the year end chose, the winner's owner and last
+// year's result of the race of the key.
+std::string grandPrixArticle(RaceKey key);
 
 class GrandPrixCardWindow : public PopupWindow {
 public:

@@ -1,16 +1,19 @@
 // The weekly newspaper and the grand prix card over a new game's world: the front page's list
 // and boxes, which boxes open, the way back with a right click, the rankings, the fortune
-// draw, a crown winner's article, and the card's table and scroll bar.
+// draw, a crown winner's article, and the card's table, scroll bar, texts and look.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "MessageIds.h"
 #include "engine/Fonts.h"
+#include "engine/Format.h"
 #include "engine/GlobalBlocks.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/Screen.h"
+#include "engine/TextCanvas.h"
 #include "events/world/EventFlags.h"
 #include "game/world/GameState.h"
 #include "news/GrandPrixCard.h"
@@ -19,6 +22,7 @@
 #include "news/rules/LineChoosers.h"
 #include "news/rules/TopicRules.h"
 #include "news/rules/WeekSchedule.h"
+#include "platform/SjisLiteral.h"
 #include "programme/world/RaceOpenTable.h"
 #include "programme/world/ResultHistory.h"
 #include "programme/world/WeeklyRaceSlots.h"
@@ -26,14 +30,18 @@
 #include "tests/news/NewsFixture.h"
 #include "tests/support/GoldenPng.h"
 #include "world/CareerFigures.h"
+#include "world/EnumerationNames.h"
 #include "world/HorseRecords.h"
 #include "world/IdTests.h"
 #include "world/Jockeys.h"
+#include "world/Owners.h"
 #include "world/PlayerRecord.h"
 #include "world/Sires.h"
 
 namespace qv::test {
 namespace {
+
+using namespace plat::literals;
 
 class NewspaperScreenTest : public qvtest::GameUiFixture {
 protected:
@@ -294,6 +302,128 @@ TEST_F(GrandPrixCardTest, SevenRunnersOrMoreScrollSevenRows) {
         EXPECT_FALSE(card.drawFinishersTable()) << "an unchanged position draws nothing";
         card.hideGrandPrixCard();
     }
+}
+
+// A text box of the card's kind that counts the times a full box starts again at its top,
+// printing over what it holds.
+class CardTextOverprints : public TextArea {
+public:
+    void clear() override { ++restarts; }
+    int restarts = 0;
+};
+
+int cardTextRestarts(const std::string& text, const Rect& area, int lineHeight) {
+    CardTextOverprints box;
+    box.attachTextArea(mainWindowHandle(), &MainCanvas, area);
+    box.printTextArea(text.c_str(), 0, lineHeight);
+    return box.restarts;
+}
+
+TEST_F(GrandPrixCardTest, EveryArticleTheYearEndCanChooseFitsTheCardsFourLines) {
+    runners(16);
+    // The longest names the card can meet: a horse's name of 18 bytes, an owner's of 16, the
+    // longest margin.
+    setGrandPrixRunnerName(0, "ブルーオーシャンズ"_sj.c_str());
+    setGrandPrixRunnerName(1, "アイアンフェザード"_sj.c_str());
+    ASSERT_EQ(std::strlen(grandPrixRunnerName(0)), 18u);
+    setPlayerFamilyName("長谷川原"_sj.c_str());
+    setPlayerGivenName("美和子代"_sj.c_str());
+    setGrandPrixWinnerOwner(kPlayerOwnerId);
+    std::uint32_t longestMargin = 0;
+    for (std::uint32_t m = 0; m < 20; ++m) {
+        if (std::strlen(marginName(m)) > std::strlen(marginName(longestMargin))) longestMargin = m;
+    }
+    setResultWinnerMargin(kGrandPrixKey, longestMargin, 1);
+    setResultTimeOffsetAt(kGrandPrixKey, 0, 0, 1);
+
+    // Every line the year end may choose: the winner's line by the year, the race, the
+    // winner's career, its future.
+    const std::uint32_t winnerLines[] = {msg::GrandPrixCardOwnersWin, msg::GrandPrixCardWinner};
+    const std::uint32_t raceLines[] = {msg::GrandPrixCardRecordTime, msg::GrandPrixCardNarrowMargin,
+                                       msg::GrandPrixCardClearMargin, msg::GrandPrixCardRunaway};
+    std::vector<std::uint32_t> careerLines;
+    for (std::uint32_t i = 0; i < 5; ++i) careerLines.push_back(msg::GrandPrixCardTripleCrownLines + i);
+    careerLines.push_back(msg::GrandPrixCardRepeat);
+    careerLines.push_back(msg::GrandPrixCardFirstG1);
+    for (std::uint32_t i = 0; i < 3; ++i) careerLines.push_back(msg::GrandPrixCardG1Counts + i);
+    careerLines.push_back(msg::GrandPrixCardMoreG1Wins);
+    const std::uint32_t futureLines[] = {msg::GrandPrixCardGoesToRest, msg::GrandPrixCardRetiring,
+                                         msg::GrandPrixCardNextYear};
+    setGrandPrixCardValue(1, msg::GrandPrixCardOpening);
+    std::vector<std::string> overprinted;
+    for (std::uint32_t winnerLine : winnerLines) {
+        for (std::uint32_t raceLine : raceLines) {
+            for (std::uint32_t careerLine : careerLines) {
+                for (std::uint32_t futureLine : futureLines) {
+                    setGrandPrixCardValue(2, winnerLine);
+                    setGrandPrixCardValue(3, raceLine);
+                    setGrandPrixCardValue(4, careerLine);
+                    setGrandPrixCardValue(5, futureLine);
+                    const std::string article = grandPrixArticle(kGrandPrixKey);
+                    if (cardTextRestarts(article, kGrandPrixArticleArea, kGrandPrixArticleLineHeight) != 0) {
+                        overprinted.push_back(std::to_string(winnerLine) + " " + std::to_string(raceLine) + " " +
+                                              std::to_string(careerLine) + " " + std::to_string(futureLine));
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(overprinted.empty()) << overprinted.size()
+                                     << " articles run past their four lines and are printed over their first, "
+                                        "among them the lines "
+                                     << overprinted.front();
+}
+
+TEST_F(GrandPrixCardTest, TheHeadlinesAndTheNoticeFitTheirPlaces) {
+    // A headline is one line from x 16 to the card's right edge, in the 16-pixel font.
+    std::vector<std::uint32_t> headlines = {msg::BigRaceNotRunTitle, msg::GrandPrixHeadlineRepeat,
+                                            msg::GrandPrixHeadlineTripleCrown, msg::GrandPrixHeadlineTopEarner,
+                                            msg::GrandPrixHeadlineAfterAutumnG1};
+    for (std::uint32_t i = 0; i < 4; ++i) headlines.push_back(msg::GrandPrixHeadlinesByRunClass + i);
+    for (std::uint32_t i = 0; i < 5; ++i) headlines.push_back(msg::GrandPrixHeadlinesTripleCrownG1Count + i);
+    for (std::uint32_t headline : headlines) {
+        SCOPED_TRACE(headline);
+        char line[512];
+        formatString(line, messageText(headline), "ブルーオーシャンズ"_sj.c_str());
+        EXPECT_EQ(std::strchr(line, '\n'), nullptr);
+        EXPECT_LE(16 + 8 * static_cast<int>(std::strlen(line)), 800);
+    }
+    // The notice of the first year: its title centred in the 32-pixel font, its article in its
+    // box.
+    EXPECT_LE(16 * static_cast<int>(std::strlen(messageText(msg::GrandPrixCardNoRecord))), 800);
+    EXPECT_EQ(std::strchr(messageText(msg::GrandPrixCardNoRecord), '\n'), nullptr);
+    const std::string notice =
+        std::string(messageText(msg::GrandPrixCardNoRecordArticle)) + messageText(msg::GrandPrixCardResultNextYear);
+    EXPECT_EQ(cardTextRestarts(notice, Rect{144, 144, 512, 320}, 20), 0);
+}
+
+TEST_F(GrandPrixCardTest, ATripleCrownWinnersCardLooksAsTheCardShowsIt) {
+    setCurrentDate(0, 0, 0);
+    runners(12);
+    for (std::uint32_t p = 0; p < 12; ++p) {
+        setGrandPrixRunnerName(p, horseName(p));
+        // The winner is the seven-year-old colt the article sends into retirement.
+        setGrandPrixRunnerAge(p, p == 0 ? 7 : 4 + p % 3);
+        setGrandPrixRunnerSex(p, p == 0 ? 0 : horseSex(p));
+        setResultTimeOffsetAt(kGrandPrixKey, p, 3 * p, 1);
+        setResultHorseNumberAt(kGrandPrixKey, p, (5 * p + 3) % 12, 1);
+        setResultPopularityAt(kGrandPrixKey, p, (p + 1) % 12, 1);
+        setResultWeightCarriedAt(kGrandPrixKey, p, 57, 1);
+        setResultJockeyAt(kGrandPrixKey, p, p, 1);
+    }
+    setResultWinnerMargin(kGrandPrixKey, 2, 1);
+    setGrandPrixWinnerOwner(horseOwner(0));
+    setGrandPrixCardValue(0, msg::GrandPrixHeadlinesTripleCrownG1Count + 1);
+    setGrandPrixCardValue(1, msg::GrandPrixCardOpening);
+    setGrandPrixCardValue(2, msg::GrandPrixCardOwnersWin);
+    setGrandPrixCardValue(3, msg::GrandPrixCardNarrowMargin);
+    setGrandPrixCardValue(4, msg::GrandPrixCardTripleCrownLines + 1);
+    setGrandPrixCardValue(5, msg::GrandPrixCardRetiring);
+    GrandPrixCardWindow card;
+    card.openGrandPrixCard();
+    EXPECT_TRUE(qvtest::matchesGolden("news", "grand-prix-card",
+                                      qvtest::imageFromSurface(screenOfWindow(mainWindowHandle())->surface())));
+    card.hideGrandPrixCard();
 }
 
 TEST_F(GrandPrixCardTest, TheFirstYearShowsTheNoticeWithoutATable) {
