@@ -242,7 +242,13 @@ void MessageScript::raiseScriptError() {
 const char* MessageScript::formatMessage(MessageNumber n) {
     stop_ = false;
     error_ = false;
-    seekMessage(n);
+    missing_ = !seekMessage(n);
+    if (!missing_) {
+        const std::uint32_t start = position_;
+        const std::uint32_t a = nextScriptByte(), b = nextScriptByte(), c = nextScriptByte();
+        missing_ = a == kScriptToken && b == kScriptToken && c == static_cast<std::uint32_t>(ScriptToken::End);
+        position_ = start;
+    }
     stackDepth_ = 0;
     callCount_ = 0;
     jumpCount_ = 0;

@@ -125,6 +125,9 @@ public:
 
     // --- State, for the reader and for tests ----------------------------------------------
     const char* outputText() const { return output_.data(); }
+    // Whether the message last formatted has no text of its own: the file lists no message of
+    // its number, or its script ends where it starts (as a number left out of the sources).
+    bool wasMessageMissing() const { return missing_; }
     std::uint32_t outputCount() const { return outputCount_; }
     bool scriptErrorRaised() const { return error_; }
     std::uint32_t loadedSection() const { return loadedSection_; }
@@ -205,6 +208,7 @@ private:
     bool stop_ = false;
     bool error_ = false;
     bool textWritten_ = false;
+    bool missing_ = false;
     std::uint32_t callCount_ = 0;
     std::uint32_t jumpCount_ = 0;
     // How deeply expressions nest through operands that read expressions of their own.

@@ -8,6 +8,7 @@
 #   without NAME    (read before the run) the game runs on a program folder that lacks NAME
 #   prepare NAME    (read before the run) PREPARE (qv-e2e-prepare) writes the saved game NAME
 #                   into slot 1 of the run's user data first
+# and no log line says that a message the game asked for has no text,
 # and the whole log, without the virtual times, is GOLDENDIR/log.txt. With QV_UPDATE_GOLDEN=1
 # the log and the named frames are copied into GOLDENDIR instead of being compared.
 set -u
@@ -93,6 +94,10 @@ while IFS= read -r rule || [ -n "$rule" ]; do
     *) fail "unknown rule: $rule" ;;
   esac
 done < "$expect"
+# Whatever the goldens say, every message the game asked for has a text of its own.
+for log_line in "${log_lines[@]}"; do
+  [[ $log_line == *"] message "*" has no text" ]] && failed+=("${log_line#*] } (data/messages)")
+done
 if [ ${#pairs[@]} -gt 0 ] && ! differences=$("$compare" "${pairs[@]}"); then
   # A line for each frame that is not its golden: "this run's picture: what differs".
   while IFS= read -r difference; do

@@ -20,6 +20,7 @@
 #include "platform/Files.h"
 #include "platform/Headless.h"
 #include "platform/Instance.h"
+#include "platform/Platform.h"
 
 namespace qvtest {
 
@@ -42,6 +43,13 @@ protected:
     }
 
     void TearDown() override {
+        // Every message the game asked for has a text of its own (the message reader logs one
+        // that has none).
+        if (headless_ != nullptr && plat::hasBackend() && &plat::backend() == headless_) {
+            for (const std::string& line : headless_->logLines()) {
+                if (line.starts_with("message ") && line.ends_with(" has no text")) ADD_FAILURE() << line;
+            }
+        }
         plat::setBackend(nullptr);
         plat::releaseInstanceLock();
         plat::setRuntimeFolder(savedRuntime_);

@@ -9,11 +9,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/world/GameState.h"
 #include "platform/Cp932.h"
+#include "platform/Platform.h"
+#include "tests/support/RecordingBackend.h"
 #include "tests/support/SjisText.h"
 #include "tests/support/TempFolder.h"
 #include "ui/MessageWindowHooks.h"
@@ -105,15 +108,39 @@ TEST_F(MessageCompilerTest, SourcesRunAsWritten) {
 }
 
 TEST_F(MessageCompilerTest, LinesJoinAndNumbersMayLeaveGaps) {
-    ASSERT_TRUE(compile("# comment\n@1002\n  一つ目の行と\n\n  二つ目の行。\n@1005\n{n}\n", "@2000\n二\n"))
+    ASSERT_TRUE(compile("# comment\n@1002\n  一つ目の行と\n\n  二つ目の行。\n@1005\n{n}\n@1007\n@1008\n{set N0 = 1}\n",
+                        "@2000\n二\n"))
         << error_;
-    EXPECT_EQ(text(1002), sj("一つ目の行と二つ目の行。"));
-    EXPECT_EQ(text(1005), "\n");
-    EXPECT_EQ(text(1003), "");
-    EXPECT_EQ(text(1000), "");
-    EXPECT_EQ(text(1006), "");
-    EXPECT_EQ(text(2000), sj("二"));
-    EXPECT_EQ(text(52000), "");
+    // The text, and whether the reader finds the number without a text of its own.
+    const struct {
+        qv::MessageNumber number;
+        std::string text;
+        bool missing;
+    } cases[] = {
+        {1002, sj("一つ目の行と二つ目の行。"), false},
+        {1005, "\n", false},
+        {1003, "", true},   // a gap
+        {1000, "", true},   // before the first
+        {1006, "", true},   // a gap before a message written empty
+        {1007, "", true},   // written empty
+        {1008, "", false},  // a script that prints nothing
+        {1009, "", true},   // past the last
+        {2000, sj("二"), false},
+        {52000, "", true},  // no section
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(text(c.number), c.text);
+        EXPECT_EQ(reader_.wasMessageMissing(), c.missing);
+    }
+    // The game's reader says in the back end's log which number had no text.
+    auto recording = std::make_unique<qvtest::RecordingBackend>();
+    const qvtest::RecordingBackend& backend = *recording;
+    plat::setBackend(std::move(recording));
+    text(1002);
+    text(1003);
+    EXPECT_EQ(backend.events, std::vector<std::string>{"log message 1003 has no text"});
+    plat::setBackend(nullptr);
 }
 
 TEST_F(MessageCompilerTest, WindowCommandsAndQuestions) {

@@ -1,6 +1,9 @@
 #include "ui/views/GameMessageReader.h"
 
+#include <string>
+
 #include "engine/Random.h"
+#include "platform/Platform.h"
 #include "ui/MessageWindowHooks.h"
 #include "ui/views/MessageSlotAttributes.h"
 #include "world/Breeders.h"
@@ -45,7 +48,12 @@ const char* GameMessageReader::messageText(MessageNumber n) {
     preset(MessageSlotKind::Owner, kPresetSlot, kPlayerOwnerId);
     preset(MessageSlotKind::Owner, kClubOwnerSlot, kClubOwnerId);
     if (trace_ != nullptr) trace_->push_back(n);
-    return MessageScript::formatMessage(n);
+    const char* text = MessageScript::formatMessage(n);
+    // Every number the game asks for has a text in the sources; the log names one that has none.
+    if (wasMessageMissing() && plat::hasBackend()) {
+        plat::backend().log("message " + std::to_string(n) + " has no text");
+    }
+    return text;
 }
 
 void GameMessageReader::setMessageSlot(MessageSlotKind kind, std::uint32_t id,
