@@ -42,6 +42,11 @@
 // jockeys, counters and prize money, and a chronicle of two dozen entries.
 // "auction": a new game in the last week of September with money to spare, so that the next
 // week opens the October broodmare auction and the player can buy a mare for his farm.
+// "abroad": a new game in which the player owns two four-year-olds of the 関東 stables: the
+// first is abroad, registered with its jockey for an overseas grade-1 race of next week, the
+// second plans an overseas race four weeks from this one, so that the end of this week opens
+// the second's registration, next week's update confirms the first's entry and next week's
+// Saturday offers the trip to its race.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -62,6 +67,7 @@
 #include "platform/SjisLiteral.h"
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceEligibility.h"
+#include "programme/world/RaceFinder.h"
 #include "programme/world/RaceKey.h"
 #include "programme/world/RaceOpenTable.h"
 #include "programme/world/ResultHistory.h"
@@ -394,6 +400,53 @@ bool fillYearOfResults() {
     return g1 > 20;
 }
 
+// A horse's status while it is registered abroad.
+constexpr std::uint32_t kPreparedAbroadStatus = 2;
+
+// The first overseas race of the week (a grade-1 race when asked for) that the horse may enter;
+// none when there is none.
+qv::RaceKey overseasRaceAt(std::uint32_t at, std::uint32_t horse, bool gradeOne) {
+    for (std::uint32_t area = 3; area <= 4; ++area) {
+        for (std::uint32_t number = 0; number < 14; ++number) {
+            qv::RaceKey key = qv::raceKeyAt(area, at / 4, at % 4, 0, number);
+            if (key == qv::kNoRaceKey) continue;
+            qv::setRaceKeyYear(key, qv::horseAge(horse));
+            if (gradeOne && !qv::isG1Race(qv::raceOfKey(key))) continue;
+            if (qv::overseasEligibility(key, horse, qv::horseAge(horse))) return key;
+        }
+    }
+    return qv::kNoRaceKey;
+}
+
+bool prepareAbroad() {
+    if (!givePlayerHorses({0, 0})) return false;
+    const std::uint32_t abroad = qv::ownHorseId(0);
+    const std::uint32_t planning = qv::ownHorseId(1);
+    for (std::uint32_t at = 1; at + 3 < 48; ++at) {
+        const qv::RaceKey first = overseasRaceAt(at, abroad, true);
+        const qv::RaceKey second = overseasRaceAt(at + 3, planning, false);
+        if (first == qv::kNoRaceKey || second == qv::kNoRaceKey) continue;
+        // Ten racehorses of the race's area plan it too, so that it keeps its field.
+        std::vector<std::uint16_t> locals(qv::kNoHorse + 1);
+        locals.resize(
+            qv::findHorsesByFlags(qv::raceKeyArea(first) == 3 ? qv::kUsaHorses : qv::kEuropeanHorses, locals.data()));
+        std::vector<std::uint32_t> rivals;
+        for (const std::uint32_t h : locals) {
+            if (rivals.size() == 10) break;
+            if (qv::isHorseRetired(h) == 0 && qv::overseasEligibility(first, h, qv::horseAge(h))) rivals.push_back(h);
+        }
+        if (rivals.size() < 10) continue;
+        qv::setCurrentDate((at - 1) / 4, (at - 1) % 4, 0);
+        qv::setHorseNextRace(abroad, first, 0);
+        for (const std::uint32_t h : rivals) qv::setHorseNextRace(h, first, 0);
+        qv::setHorseStatus(abroad, kPreparedAbroadStatus);
+        qv::setOwnHorseEntryJockey(0, 0);
+        qv::setHorseNextRace(planning, second, 0);
+        return qv::horseNextRace(abroad) == first && qv::horseNextRace(planning) == second;
+    }
+    return false;
+}
+
 bool prepareAuction() {
     qv::setCurrentDate(8, 3, 0);
     qv::setPlayerMoney(1000000);
@@ -493,6 +546,7 @@ int main(int argc, char** argv) {
     if (name == "year_end") ok = fillYearOfResults();
     if (name == "newspaper") ok = fillLastWeek();
     if (name == "auction") ok = prepareAuction();
+    if (name == "abroad") ok = prepareAbroad();
     if (!ok) {
         std::fprintf(stderr, "qv-e2e-prepare: cannot prepare \"%s\"\n", name.c_str());
         return 1;
