@@ -6,6 +6,7 @@
 #include "engine/ShiftJis.h"
 #include "engine/Surface.h"
 #include "ui/ButtonFace.h"
+#include "ui/DrawingFunctions.h"
 
 namespace qv {
 
@@ -181,6 +182,12 @@ void CaptionButton::paint(int pressed) {
         const std::uint32_t pressedColour = static_cast<std::uint32_t>(captionColours) >> 16;
         const Colour colour = static_cast<Colour>(pressed != 0 && pressedColour != 0 ? pressedColour
                                                                                      : captionColours & 0xFFFF);
+        if (enabled != 0 && captionOutline != kNoCaptionOutline) {
+            drawOutlinedText(*this, static_cast<int>(room / 2) + shift, (area.h - 16) / 2 + shift, caption, colour,
+                             static_cast<Colour>(captionOutline));
+            endDraw(*this);
+            return;
+        }
         setTextColour(kRasterTransparent, colour, 0);
         // A disabled caption is drawn with half its pixels.
         if (enabled == 0) putText("\x1b" "N1", 0xFFFF);

@@ -106,6 +106,8 @@ public:
 
 class CaptionButton : public ButtonBase {
 public:
+    static constexpr std::int32_t kNoCaptionOutline = -1;
+
     // Face 0x730C, caption colours 0 (black), frame style 1, visible and enabled. The caption
     // is kept as a pointer, not copied.
     CaptionButton(std::uint16_t buttonId, int x, int y, int w, int h, const char* text);
@@ -123,6 +125,9 @@ public:
     void setFrameStyle(int style);
     // Normal colour in the low 16 bits, pressed colour in the high 16 (0: the normal one).
     void setCaptionColours(std::int32_t colours) { captionColours = colours; }
+    // An enabled caption is drawn inside a one-pixel ring of this colour, so that a light
+    // caption reads on a face of middle tone; a shaded (disabled) caption keeps no ring.
+    void setCaptionOutline(Colour outline) { captionOutline = outline; }
     void setButtonEnabled(int flag) { enabled = flag; }
     bool isButtonEnabled() const { return enabled != 0; }
     bool acceptsClick() const;
@@ -130,6 +135,7 @@ public:
     const char* caption = nullptr;
     std::int32_t face = 0x730C;
     std::int32_t captionColours = 0;
+    std::int32_t captionOutline = kNoCaptionOutline;
     std::int32_t frameStyle = 1;
     std::int32_t enabled = 1;
 };

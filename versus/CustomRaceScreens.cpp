@@ -143,7 +143,8 @@ void VersusWindow::buildCourseScreen() {
         auto* b = new CaptionRadioButton(static_cast<std::uint16_t>(kFirstTrack + i), i % 2 == 0 ? 96 : 288,
                                          88 + 24 * static_cast<int>(i / 2), 192, 24, "");
         b->setFrameStyle(10);
-        b->setCaptionColours(0x7FFF | (0x6800 << 16));
+        b->setCaptionColours(0x7FFF | (kVersusChosenCaption << 16));
+        b->setCaptionOutline(kVersusTextOutline);
         addControl(10 + i, b);
     }
     static char distanceLabels[kDistanceChoices][12];
@@ -152,7 +153,8 @@ void VersusWindow::buildCourseScreen() {
         auto* b = new CaptionRadioButton(static_cast<std::uint16_t>(kFirstDistance + i), 96 + 64 * static_cast<int>(i % 6),
                                          360 + 24 * static_cast<int>(i / 6), 64, 24, distanceLabels[i]);
         b->setFrameStyle(10);
-        b->setCaptionColours(0x7FFF | (0x6800 << 16));
+        b->setCaptionColours(0x7FFF | (kVersusChosenCaption << 16));
+        b->setCaptionOutline(kVersusTextOutline);
         addControl(28 + i, b);
     }
     onCourseEvent(-1);
@@ -261,8 +263,9 @@ void VersusWindow::paintRunnersScreen() {
     printText(300, 88, "騎手"_sj, 0xFFFF);
     printText(372, 88, "斤量"_sj, 0xFFFF);
     printText(452, 88, "識別"_sj, 0xFFFF);
-    setTextColour(4, 0x7FFF, 0);
-    for (std::uint32_t i = 0; i < kRosterSize; ++i) printText(64, 116 + 24 * static_cast<int>(i), roster.name(i), 0xFFFF);
+    for (std::uint32_t i = 0; i < kRosterSize; ++i) {
+        drawOutlinedText(*this, 64, 116 + 24 * static_cast<int>(i), roster.name(i), 0x7FFF, kVersusTextOutline);
+    }
 }
 
 void VersusWindow::onRunnersEvent(int command) {

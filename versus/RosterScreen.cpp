@@ -239,6 +239,7 @@ void VersusWindow::buildRosterScreen() {
         auto* button = new CaptionButton(c.command, c.x, 96, c.w, 24, c.caption);
         button->setFrameStyle(3);
         button->setCaptionColours(0x7FFF);
+        button->setCaptionOutline(kVersusTextOutline);
         button->setButtonEnabled(0);
         addControl(kColumnSlot + i, button);
     }
@@ -322,7 +323,7 @@ void VersusWindow::paintHorseRow(std::uint32_t row) {
     if (row >= listCount) return;
     const std::uint32_t h = listIds[row];
     const char* mark = isPlayersHorse(h) ? "所有"_sj : (bredAtPlayersFarm(h) ? "生産"_sj : "－－"_sj);
-    setTextColour(4, isPlayersHorse(h) ? 0x6800 : 0x7FFF, 0);
+    setTextColour(4, isPlayersHorse(h) ? kVersusPlayersColour : 0x7FFF, 0);
     printAt(workArea.x + 8, y + 4, "%-26s  %w%s  %6d万  %s"_sj, horseNameWithMark(h, 0), horseAge(h),
             horseSexName(h), horseClassEarnings(h), mark);
 }

@@ -163,7 +163,7 @@ void VersusWindow::paintRosterPanel() {
     drawPanel(*this, 516, 92, 280, 416, 11);
     drawLine(520, 119, 791, 119, 0xFFFF, kRasterCopy, 0);
     drawLine(744, 96, 744, 119, 0xFFFF, kRasterCopy, 0);
-    setTextColour(4, 0x0000, 0);
+    setTextColour(4, 0x7FFF, 0);
     printText(616, 100, "馬名"_sj, 0xFFFF);
     printText(752, 100, "齢性"_sj, 0xFFFF);
     for (std::uint32_t i = 0; i < kRosterSize; ++i) paintRosterRow(i);
@@ -177,7 +177,7 @@ void VersusWindow::paintRosterRow(std::uint32_t i) {
         fillBackground(*this, rosterArea.x, y, rosterArea.w, 24, 11);
     }
     if (i >= roster.rosterCount()) return;
-    setTextColour(4, roster.playersHorse(i) != 0 ? 0x6800 : 0x7FFF, 0);
+    setTextColour(4, roster.playersHorse(i) != 0 ? kVersusPlayersColour : 0x7FFF, 0);
     printAt(rosterArea.x + 8, y + 4, "%-26s  %w%s"_sj, roster.name(i), roster.age(i), sexName(roster.sex(i)));
 }
 

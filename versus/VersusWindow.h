@@ -30,6 +30,12 @@ inline constexpr std::uint16_t kConfirmCommand = 213;
 inline constexpr std::uint16_t kBackCommand = 214;
 inline constexpr std::uint32_t kHorseListCapacity = 2400;
 inline constexpr std::uint32_t kRowsShown = 16;
+// The screens' text colours where the panels would swallow the plain ones: the player's horses
+// in a light red on the dark rows, light captions and names inside a near-black ring, the
+// chosen course in a deep red on the light face.
+inline constexpr Colour kVersusPlayersColour = 0x7ED5;
+inline constexpr Colour kVersusTextOutline = 0x0421;
+inline constexpr Colour kVersusChosenCaption = 0x5400;
 
 class VersusWindow : public PopupWindow {
 public:

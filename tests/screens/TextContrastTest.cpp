@@ -26,6 +26,7 @@ constexpr std::uint16_t kContrastOrange = 0x6AE6;
 constexpr std::uint16_t kContrastLabelGreen = 0x4F92;
 constexpr std::uint16_t kContrastSheetInk = 0x50A7;       // the win-and-place card's crimson
 constexpr std::uint16_t kContrastButtonCaption = 0x7FDC;  // the green buttons' ivory
+constexpr std::uint16_t kContrastDeepRed = 0x5400;        // red on light ground
 
 struct ContrastLine {
     const char* suite;  // under tests/golden
@@ -98,6 +99,38 @@ constexpr ContrastLine kContrastLines[] = {
     {"e2e/race_day", "programme", 718, 446, 52, 20, kContrastButtonCaption, "programme 全レース"},
     {"e2e/race_day", "programme", 718, 470, 52, 20, kContrastButtonCaption, "programme 解除"},
     {"e2e/race_day", "programme", 718, 494, 52, 20, kContrastButtonCaption, "programme 決定"},
+    // The versus runners: the roster's names and the dashes of the empty rows, outlined on the
+    // light panel.
+    {"e2e/versus_mode", "runners", 60, 134, 224, 20, kContrastWhite, "runners name 1"},
+    {"e2e/versus_mode", "runners", 60, 158, 224, 20, kContrastWhite, "runners name 2"},
+    {"e2e/versus_mode", "runners", 60, 182, 224, 20, kContrastWhite, "runners name 3"},
+    {"e2e/versus_mode", "runners", 60, 206, 224, 20, kContrastWhite, "runners name 4"},
+    {"e2e/versus_mode", "runners", 60, 230, 224, 20, kContrastWhite, "runners name 5"},
+    {"e2e/versus_mode", "runners", 60, 254, 224, 20, kContrastWhite, "runners name 6"},
+    {"e2e/versus_mode", "runners", 60, 278, 224, 20, kContrastWhite, "runners dashes, row 7"},
+    {"e2e/versus_mode", "runners", 60, 494, 224, 20, kContrastWhite, "runners dashes, row 16"},
+    // The versus roster screen: the list's column captions, the player's horses in the list and
+    // in the roster, the roster's heads.
+    {"e2e/versus_players_horses", "roster", 10, 118, 396, 20, kContrastWhite, "list column captions"},
+    {"e2e/versus_players_horses", "roster", 16, 142, 392, 20, kContrastLightRed, "list: the player's horse 1"},
+    {"e2e/versus_players_horses", "roster", 16, 166, 392, 20, kContrastLightRed, "list: the player's horse 2"},
+    {"e2e/versus_players_horses", "roster", 600, 118, 190, 20, kContrastWhite, "roster heads"},
+    {"e2e/versus_players_horses", "roster", 520, 142, 270, 20, kContrastLightRed, "roster: the player's horse 1"},
+    {"e2e/versus_players_horses", "roster", 520, 166, 270, 20, kContrastLightRed, "roster: the player's horse 2"},
+    // The versus course: the enabled track and distance buttons, and the chosen ones.
+    {"e2e/versus_mode", "course", 98, 110, 380, 20, kContrastWhite, "track buttons row 1"},
+    {"e2e/versus_mode", "course", 98, 134, 380, 20, kContrastWhite, "track buttons row 2"},
+    {"e2e/versus_mode", "course", 98, 182, 380, 20, kContrastWhite, "track buttons row 4"},
+    {"e2e/versus_mode", "course", 98, 206, 380, 20, kContrastWhite, "track buttons row 5"},
+    {"e2e/versus_mode", "course", 290, 158, 188, 20, kContrastWhite, "track button 中山"},
+    {"e2e/versus_mode", "course", 98, 158, 188, 20, kContrastDeepRed, "the chosen track"},
+    {"e2e/versus_mode", "course", 354, 382, 60, 20, kContrastWhite, "distance button 1400m"},
+    {"e2e/versus_mode", "course", 162, 406, 60, 20, kContrastWhite, "distance button 1600m"},
+    {"e2e/versus_mode", "course", 290, 406, 60, 20, kContrastWhite, "distance button 1800m"},
+    {"e2e/versus_mode", "course", 162, 430, 60, 20, kContrastWhite, "distance button 2000m"},
+    {"e2e/versus_mode", "course", 98, 454, 60, 20, kContrastWhite, "distance button 2500m"},
+    {"e2e/versus_mode", "course", 98, 478, 60, 20, kContrastWhite, "distance button 3200m"},
+    {"e2e/versus_mode", "course", 418, 430, 60, 20, kContrastDeepRed, "the chosen distance"},
 };
 // clang-format on
 
