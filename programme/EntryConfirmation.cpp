@@ -56,11 +56,15 @@ constexpr Colour kSaturdayColour = 0x531F;
 constexpr Colour kSundayColour = 0x7ED5;
 constexpr Colour kDoubleBookedColour = 0x7ED5;
 constexpr Colour kWithdrawnColour = 0x5EF7;
+// The graded races likewise in light tints of their green, red and blue (ＧⅢ, ＧⅡ, ＧⅠ).
+constexpr Colour kConfirmGradeColours[3] = {0x4F92, 0x7ED5, 0x531F};
 constexpr std::uint32_t kVenueCells = 9;
 
+// clang-format off
 constexpr EntryRowsLayout kConfirmLayout = {
-    2564, 72,  656, 2, 3,   {64, 232, 568}, {160, 328, 48}, 64,        560, 1, 0x00007FFF,
-    504,  552, 8,   3, 640, true,           0x7FFF,         0x00000000};
+    2564, 72, 656, 2, 3, {64, 232, 568}, {160, 328, 48}, 64, 560, 1, 0x00007FFF, 504, 552, 8, 3, 640, true,
+    0x7FFF, 0x00000000, kNoEntryOutline, kConfirmGradeColours};
+// clang-format on
 
 RaceKey nextRaceOf(std::uint32_t horse) { return static_cast<RaceKey>(horseNextRace(horse)); }
 
@@ -438,7 +442,7 @@ void EntryConfirmWindow::drawRow(std::uint32_t i, int y) {
         printAt(232, y, "%s曜%s%s"_sj.c_str(), raceDayName(raceKeyDay(k)), trackName(track),
                 raceNumberName(raceKeyNumber(k)));
     }
-    setTextColour(kRasterTransparent, marked && raceGradeAtLeast(race, 8) ? raceGradeColour(race) : plain, 0);
+    setTextColour(kRasterTransparent, marked && raceGradeAtLeast(race, 8) ? gradeColour(race) : plain, 0);
     if (!marked) setTextColour(kRasterTransparent, kWithdrawnColour, 0);
     drawTextAt(*this, 336, y, raceName(race), 14);
     printText(456, y, raceGradeName(shownRaceGrade(raceGrade(race))), 255);

@@ -42,8 +42,16 @@ constexpr std::uint32_t kRegistrationRaceInfoMode = 2;
 constexpr std::uint32_t kPrestigeWorthARemark = 10;
 constexpr std::uint32_t kRegularJockeys = 116;
 
+// The panel is light: its white is outlined in near-black, and the red of the ＧⅡ races is a
+// deeper one (ＧⅢ, ＧⅡ, ＧⅠ).
+constexpr Colour kRegistrationOutline = 0x0421;
+constexpr Colour kRegistrationGradeColours[3] = {0x0DA4, 0x5400, 0x1979};
+
+// clang-format off
 constexpr EntryRowsLayout kRegistrationLayout = {
-    2570, 72, 616, 3, 3, {64, 232, 528}, {160, 288, 48}, 64, 520, 13, 0x00007FFF, 504, 552, 8, 2, 600, true};
+    2570, 72, 616, 3, 3, {64, 232, 528}, {160, 288, 48}, 64, 520, 13, 0x00007FFF, 504, 552, 8, 2, 600, true,
+    0x0000, 0x00007FFF, kRegistrationOutline, kRegistrationGradeColours};
+// clang-format on
 
 // The ranking of the travelling jockeys, filled by the finder's filter; a table of its own so
 // that the windows' pictures may use the scratch blocks meanwhile.
@@ -231,22 +239,38 @@ void EntryRegistrationWindow::confirmByRightButton() {
 void EntryRegistrationWindow::drawHeadings() {
     const EntryHeading headings[] = {{20, "出否"_sj},    {120, "出走馬"_sj}, {264, "開催"_sj},
                                      {368, "レース"_sj}, {464, "クラス"_sj}, {536, "騎手"_sj}};
-    drawEntryHeadings(*this, headings, 0x7FFF);
+    drawEntryHeadings(*this, headings, 0x7FFF, kRegistrationOutline);
 }
 
 void EntryRegistrationWindow::drawRow(std::uint32_t i, int y) {
     const bool marked = entered_[i] != 0;
     const auto key = static_cast<RaceKey>(races_[i]);
     const std::uint32_t race = raceOfKey(key);
-    setTextColour(kRasterTransparent, marked ? 0x7FFF : 0x0000, 0);
-    drawTextAt(*this, 64, y, horseName(horses_[i]), 18);
-    setTextColour(kRasterTransparent, 0x0000, 0);
-    printText(232, y, countryName(trackCountry(raceKeyTrack(key))), 255);
-    if (marked) setTextColour(kRasterTransparent, raceGradeAtLeast(race, 8) ? raceGradeColour(race) : 0x7FFF, 0);
-    drawTextAt(*this, 336, y, raceName(race), 14);
-    printText(456, y, raceGradeName(shownRaceGrade(raceGrade(race))), 255);
-    setTextColour(kRasterTransparent, marked ? 0x7FFF : 0x0000, 0);
-    printText(528, y, isValidJockeyId(jockeys_[i]) ? jockeyShortName(jockeys_[i]) : " ---- ", 255);
+    // A text of the row in its colour; fitted to n bytes, the whole text for 0. The white of a
+    // marked horse is outlined.
+    const auto text = [&](int x, const char* s, int n, Colour colour) {
+        if (colour == 0x7FFF) {
+            if (n != 0) {
+                drawOutlinedTextAt(*this, x, y, s, n, colour, kRegistrationOutline);
+            } else {
+                drawOutlinedText(*this, x, y, s, colour, kRegistrationOutline);
+            }
+            return;
+        }
+        setTextColour(kRasterTransparent, colour, 0);
+        if (n != 0) {
+            drawTextAt(*this, x, y, s, n);
+        } else {
+            printText(x, y, s, 255);
+        }
+    };
+    const Colour plain = marked ? 0x7FFF : 0x0000;
+    text(64, horseName(horses_[i]), 18, plain);
+    text(232, countryName(trackCountry(raceKeyTrack(key))), 0, 0x0000);
+    const Colour raceColour = marked && raceGradeAtLeast(race, 8) ? gradeColour(race) : plain;
+    text(336, raceName(race), 14, raceColour);
+    text(456, raceGradeName(shownRaceGrade(raceGrade(race))), 0, raceColour);
+    text(528, isValidJockeyId(jockeys_[i]) ? jockeyShortName(jockeys_[i]) : " ---- ", 0, plain);
 }
 
 void EntryRegistrationWindow::changeJockey(std::uint32_t i) {

@@ -8,7 +8,9 @@
 #include "engine/Format.h"
 #include "engine/SurfacePrimitives.h"
 #include "engine/TextCanvas.h"
+#include "game/world/GameHelpers.h"
 #include "platform/SjisLiteral.h"
+#include "programme/world/RaceData.h"
 #include "programme/world/RaceKey.h"
 #include "screens/Services.h"
 #include "ui/DrawingFunctions.h"
@@ -36,6 +38,8 @@ constexpr int kCellHeight = 16;
 constexpr int kWindowFrame = 88;
 constexpr int kEntryRowButtonWidth = 40;
 constexpr int kEntryRowButtonHeight = 24;
+// The race class of ＧⅢ, the first of the three graded classes with a colour of their own.
+constexpr std::uint32_t kGradeColourClass = 6;
 
 }  // namespace
 
@@ -47,8 +51,12 @@ std::uint32_t shownRaceGrade(std::uint32_t grade) {
     return grade;
 }
 
-void drawEntryHeading(TextCanvas& canvas, const EntryHeading& heading, Colour colour) {
-    drawShadowText(canvas, heading.x, 16, colour, 0x0000, heading.text);
+void drawEntryHeading(TextCanvas& canvas, const EntryHeading& heading, Colour colour, std::int32_t outline) {
+    if (outline != kNoEntryOutline) {
+        drawOutlinedText(canvas, heading.x, 16, heading.text, colour, static_cast<Colour>(outline));
+    } else {
+        drawShadowText(canvas, heading.x, 16, colour, 0x0000, heading.text);
+    }
 }
 
 void advanceWithdrawnPlan(std::uint32_t horse) {
@@ -117,12 +125,14 @@ void EntryRowsWindow::addButtons() {
                                                          kEntryRowButtonHeight, "ｺﾒﾝﾄ"_sj.c_str());
         commentButton_->setCaptionColours(layout_.buttonColours);
         commentButton_->setFrameStyle(layout_.buttonFrame);
+        if (layout_.textOutline != kNoEntryOutline) commentButton_->setCaptionOutline(layout_.textOutline);
         addChild(commentButton_.get());
     }
     decideButton_ = std::make_unique<CaptionButton>(kEntryDecideId, layout_.decideX, y, kEntryRowButtonWidth,
                                                     kEntryRowButtonHeight, "決定"_sj.c_str());
     decideButton_->setCaptionColours(layout_.buttonColours);
     decideButton_->setFrameStyle(layout_.buttonFrame);
+    if (layout_.textOutline != kNoEntryOutline) decideButton_->setCaptionOutline(layout_.textOutline);
     addChild(decideButton_.get());
     if (count_ > kEntryRowsVisible) {
         scrollBar_ = std::make_unique<ScrollBar>();
@@ -205,11 +215,22 @@ void EntryRowsWindow::repaintRows() {
 void EntryRowsWindow::drawMoneyLine(std::int32_t left) {
     const int y = area.h - 32;
     beginDraw(*this);
-    drawShadowText(*this, 292, y, 0x7FFF, 0x0000, "登録後残金"_sj.c_str());
+    if (layout_.textOutline != kNoEntryOutline) {
+        drawOutlinedText(*this, 292, y, "登録後残金"_sj.c_str(), 0x7FFF, static_cast<Colour>(layout_.textOutline));
+    } else {
+        drawShadowText(*this, 292, y, 0x7FFF, 0x0000, "登録後残金"_sj.c_str());
+    }
     fillBackground(*this, 380, y, 112, 16, layout_.theme);
     setTextColour(kRasterTransparent, layout_.moneyColour, 0);
     printAt(380, y, "%12k円"_sj.c_str(), left);
     endDraw(*this);
+}
+
+Colour EntryRowsWindow::gradeColour(std::uint32_t race) const {
+    if (layout_.gradeColours == nullptr) return raceGradeColour(race);
+    const std::uint32_t cls = raceClass(race);
+    return cls >= kGradeColourClass && cls < kGradeColourClass + 3 ? layout_.gradeColours[cls - kGradeColourClass]
+                                                                   : raceGradeColour(race);
 }
 
 void EntryRowsWindow::updateRowCaptions() {

@@ -25,6 +25,7 @@ inline constexpr std::uint16_t kEntryRowButtonId = 16;
 inline constexpr std::uint16_t kEntryCommentId = 32;
 inline constexpr std::uint16_t kEntryDecideId = 48;
 inline constexpr Colour kEntryHighlightColour = 0x1979;
+inline constexpr std::int32_t kNoEntryOutline = -1;
 
 struct EntryRowsLayout {
     std::uint16_t windowId;
@@ -50,6 +51,13 @@ struct EntryRowsLayout {
     // The comment and decide buttons' caption colours (pressed in the high half), dark on the
     // light faces.
     std::int32_t buttonColours = 0x00007FFF;
+    // On a light panel the white labels (the headings, "登録後残金"), the white of the rows and
+    // the captions of the comment and decide buttons are drawn inside a ring of this colour;
+    // kNoEntryOutline: the labels over their shadow, the captions plain.
+    std::int32_t textOutline = kNoEntryOutline;
+    // The colours of the graded races' names and classes on the panel (ＧⅢ, ＧⅡ, ＧⅠ); null: the
+    // races' own grade colours.
+    const Colour* gradeColours = nullptr;
 };
 
 // A cell (column, row of the visible rows); (count, count) or column 3 when none.
@@ -109,6 +117,8 @@ protected:
     // "登録後残金" and the money left after the fees (negative while they exceed it).
     void drawMoneyLine(std::int32_t left);
     const EntryRowsLayout& layout() const { return layout_; }
+    // The colour of a graded race (ＧⅢ or better) on this window's panel.
+    Colour gradeColour(std::uint32_t race) const;
 
 private:
     void addButtons();
@@ -135,11 +145,13 @@ struct EntryHeading {
     int x;
     const char* text;
 };
-void drawEntryHeading(TextCanvas& canvas, const EntryHeading& heading, Colour colour);
-// The column headings at y 16 over a one-pixel shadow of colour 0.
+void drawEntryHeading(TextCanvas& canvas, const EntryHeading& heading, Colour colour, std::int32_t outline);
+// The column headings at y 16 over a one-pixel shadow of colour 0, or inside a ring of the
+// outline colour when one is given.
 template <std::size_t N>
-void drawEntryHeadings(TextCanvas& canvas, const EntryHeading (&headings)[N], Colour colour) {
-    for (const EntryHeading& h : headings) drawEntryHeading(canvas, h, colour);
+void drawEntryHeadings(TextCanvas& canvas, const EntryHeading (&headings)[N], Colour colour,
+                       std::int32_t outline = kNoEntryOutline) {
+    for (const EntryHeading& h : headings) drawEntryHeading(canvas, h, colour, outline);
 }
 
 // A withdrawn or cancelled horse of the player moves on to the next race of its plan; when that

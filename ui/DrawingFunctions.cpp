@@ -123,15 +123,29 @@ void drawTextAtAlt(TextCanvas& canvas, int x, int y, const char* text, int n) {
 
 void putTextFittedOn(TextCanvas& canvas, const char* text, int n) { canvas.putTextFitted(text, n); }
 
-void drawOutlinedText(TextCanvas& canvas, int x, int y, const char* text, Colour face, Colour outline) {
+namespace {
+
+// The ring of eight prints in the outline colour, then the face over it.
+template <class Print>
+void printRingedText(TextCanvas& canvas, int x, int y, Colour face, Colour outline, Print print) {
     canvas.setTextColour(kRasterTransparent, outline, 0);
     for (int dy = -1; dy <= 1; ++dy) {
         for (int dx = -1; dx <= 1; ++dx) {
-            if (dx != 0 || dy != 0) canvas.printText(x + dx, y + dy, text, 0xFFFF);
+            if (dx != 0 || dy != 0) print(x + dx, y + dy);
         }
     }
     canvas.setTextColour(kRasterTransparent, face, 0);
-    canvas.printText(x, y, text, 0xFFFF);
+    print(x, y);
+}
+
+}  // namespace
+
+void drawOutlinedText(TextCanvas& canvas, int x, int y, const char* text, Colour face, Colour outline) {
+    printRingedText(canvas, x, y, face, outline, [&](int px, int py) { canvas.printText(px, py, text, 0xFFFF); });
+}
+
+void drawOutlinedTextAt(TextCanvas& canvas, int x, int y, const char* text, int n, Colour face, Colour outline) {
+    printRingedText(canvas, x, y, face, outline, [&](int px, int py) { canvas.printTextFitted(px, py, text, n); });
 }
 
 void drawShadowText(TextCanvas& canvas, int x, int y, Colour textColour, Colour shadowColour,

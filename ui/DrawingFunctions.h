@@ -57,6 +57,8 @@ void putTextFittedOn(TextCanvas& canvas, const char* text, int n);
 // Text in the face colour inside a one-pixel ring of the outline colour, readable on light
 // and dark ground alike.
 void drawOutlinedText(TextCanvas& canvas, int x, int y, const char* text, Colour face, Colour outline);
+// The same in half width when it is longer than n bytes (drawTextAt).
+void drawOutlinedTextAt(TextCanvas& canvas, int x, int y, const char* text, int n, Colour face, Colour outline);
 // The text over its shadow one pixel right and down, transparent background.
 void drawShadowText(TextCanvas& canvas, int x, int y, Colour textColour, Colour shadowColour,
                     const char* text);

@@ -27,6 +27,7 @@ constexpr std::uint16_t kContrastLabelGreen = 0x4F92;
 constexpr std::uint16_t kContrastSheetInk = 0x50A7;       // the win-and-place card's crimson
 constexpr std::uint16_t kContrastButtonCaption = 0x7FDC;  // the green buttons' ivory
 constexpr std::uint16_t kContrastDeepRed = 0x5400;        // red on light ground
+constexpr std::uint16_t kContrastLightBlue = 0x531F;      // blue on dark ground
 
 struct ContrastLine {
     const char* suite;  // under tests/golden
@@ -131,6 +132,16 @@ constexpr ContrastLine kContrastLines[] = {
     {"e2e/versus_mode", "course", 98, 454, 60, 20, kContrastWhite, "distance button 2500m"},
     {"e2e/versus_mode", "course", 98, 478, 60, 20, kContrastWhite, "distance button 3200m"},
     {"e2e/versus_mode", "course", 418, 430, 60, 20, kContrastDeepRed, "the chosen distance"},
+    // The overseas registration on its light panel, and the overseas race in the entry
+    // confirmation on the dark wood.
+    {"e2e/overseas_trip", "registration", 80, 234, 620, 20, kContrastWhite, "registration headings"},
+    {"e2e/overseas_trip", "registration", 134, 262, 164, 20, kContrastWhite, "registration horse"},
+    {"e2e/overseas_trip", "registration", 404, 262, 170, 20, kContrastDeepRed, "registration ＧⅡ race and class"},
+    {"e2e/overseas_trip", "registration", 590, 262, 100, 20, kContrastWhite, "registration jockey"},
+    {"e2e/overseas_trip", "registration", 360, 298, 90, 20, kContrastWhite, "registration money label"},
+    {"e2e/overseas_trip", "registration", 578, 294, 36, 20, kContrastWhite, "registration comment button"},
+    {"e2e/overseas_trip", "registration", 626, 294, 36, 20, kContrastWhite, "registration decide button"},
+    {"e2e/overseas_trip", "confirmation", 404, 262, 170, 20, kContrastLightBlue, "confirmation ＧⅠ race and class"},
 };
 // clang-format on
 
