@@ -45,9 +45,10 @@ namespace {
 
 constexpr std::uint16_t kFieldSheetWindowId = 242;
 constexpr Colour kAwayWhite = 0x7FFF;
-constexpr Colour kAwayPlayersColour = 0x6800;
 // The sheet's panel is the light card of the lists: its lines are outlined as the result
-// table's are, so that the white reads on it.
+// table's are, so that the white reads on it, and the player's runner is a light red, as the
+// plain red inside the outline reads at 3.7:1.
+constexpr Colour kAwayPlayersColour = 0x7ED5;
 constexpr Colour kAwayOutline = 0x0421;
 
 struct CrownRow {

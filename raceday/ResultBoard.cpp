@@ -37,7 +37,9 @@ namespace {
 
 constexpr std::uint16_t kBoardWindowId = 241;
 constexpr Colour kResultWhite = 0x7FFF;
-constexpr Colour kResultPlayersColour = 0x6800;
+// The player's runners in a light red: the near-black outline around the lines would take
+// the plain red's contrast down to 3.7:1.
+constexpr Colour kResultPlayersColour = 0x7ED5;
 constexpr std::uint32_t kBlankCode = 20;
 constexpr EffectNumber kPhotoDecidedEffect = 32;
 constexpr EffectNumber kBigPayoutEffect = 35;

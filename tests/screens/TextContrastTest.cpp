@@ -142,6 +142,12 @@ constexpr ContrastLine kContrastLines[] = {
     {"e2e/overseas_trip", "registration", 578, 294, 36, 20, kContrastWhite, "registration comment button"},
     {"e2e/overseas_trip", "registration", 626, 294, 36, 20, kContrastWhite, "registration decide button"},
     {"e2e/overseas_trip", "confirmation", 404, 262, 170, 20, kContrastLightBlue, "confirmation ＧⅠ race and class"},
+    // The player's runners, outlined in near-black, on the away field sheet, the away result
+    // table and the home result board.
+    {"e2e/overseas_trip", "field_sheet", 128, 304, 560, 20, kContrastLightRed, "field sheet: the player's runner"},
+    {"e2e/overseas_trip", "result", 136, 342, 540, 20, kContrastLightRed, "away result: the player's runner"},
+    {"e2e/win_race", "board", 320, 128, 476, 20, kContrastLightRed, "result board: the player's winner"},
+    {"e2e/entry_race_day", "result", 320, 238, 476, 20, kContrastLightRed, "result board: the player's runner"},
 };
 // clang-format on
 
