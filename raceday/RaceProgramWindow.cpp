@@ -41,7 +41,8 @@ namespace {
 
 constexpr std::uint16_t kProgramWindowId = 240;
 constexpr Colour kProgramDark = 0x0421;
-constexpr Colour kProgramPlayersColour = 0x6800;
+// The player's races and horses in a deep red, which reads on the light card at 4.5:1 and more.
+constexpr Colour kProgramPlayersColour = 0x5400;
 constexpr std::uint32_t kNoHoveredRace = 0xFFFF;
 constexpr std::uint32_t kG1Class = 8;
 constexpr std::uint32_t kHonourEventRow = 12;

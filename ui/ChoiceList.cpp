@@ -19,7 +19,8 @@ using namespace plat::literals;
 constexpr int kRowHeight = 32;
 constexpr int kMargin = 8;
 constexpr Colour kRowCaption = 0x7FFF;
-constexpr Colour kCancelCaption = 0x5960;
+// A deep brown, which reads on the cancel button's light face at 4.5:1 and more.
+constexpr Colour kCancelCaption = 0x4920;
 constexpr int kCancelFrameStyle = 14;
 constexpr int kCancelMinimumWidth = 56;
 

@@ -85,8 +85,8 @@ constexpr int kListCellY = 80;
 constexpr int kListExtraWidth = 48;
 constexpr int kListExtraHeight = 104;
 
-// Row colours: marked rows in red.
-constexpr Colour kListMarkedColour = 0x6800;
+// Row colours: marked rows in a deep red, which reads on the light rows at 4.5:1 and more.
+constexpr Colour kListMarkedColour = 0x5400;
 constexpr Colour kListRowColour = 0x0421;
 
 class ListWindow : public PopupWindow {

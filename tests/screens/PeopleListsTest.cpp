@@ -202,10 +202,10 @@ TEST(PeopleListColours, TheHomeListsColourThePlayersOwnRow) {
     };
     const Case cases[] = {
         {"the player, unmarked", playerOwnerRowColour(0, 38), 0x6AE6},
-        {"the player, marked", playerOwnerRowColour(1, 38), 0x6800},
+        {"the player, marked", playerOwnerRowColour(1, 38), kListMarkedColour},
         {"another owner", playerOwnerRowColour(0, 12), 0},
         {"the player's farm", playerFarmRowColour(0, kPlayerFarm), 0x6AE6},
-        {"the player's farm, marked", playerFarmRowColour(1, kPlayerFarm), 0x6800},
+        {"the player's farm, marked", playerFarmRowColour(1, kPlayerFarm), kListMarkedColour},
         {"another farm", playerFarmRowColour(0, 38), 0},
     };
     for (const Case& c : cases) EXPECT_EQ(c.colour, c.expected) << c.what;

@@ -28,6 +28,7 @@ constexpr std::uint16_t kContrastSheetInk = 0x50A7;       // the win-and-place c
 constexpr std::uint16_t kContrastButtonCaption = 0x7FDC;  // the green buttons' ivory
 constexpr std::uint16_t kContrastDeepRed = 0x5400;        // red on light ground
 constexpr std::uint16_t kContrastLightBlue = 0x531F;      // blue on dark ground
+constexpr std::uint16_t kContrastCancelBrown = 0x4920;    // the choice lists' キャンセル
 
 struct ContrastLine {
     const char* suite;  // under tests/golden
@@ -148,6 +149,18 @@ constexpr ContrastLine kContrastLines[] = {
     {"e2e/overseas_trip", "result", 136, 342, 540, 20, kContrastLightRed, "away result: the player's runner"},
     {"e2e/win_race", "board", 320, 128, 476, 20, kContrastLightRed, "result board: the player's winner"},
     {"e2e/entry_race_day", "result", 320, 238, 476, 20, kContrastLightRed, "result board: the player's runner"},
+    // Red on light ground: the player's race in the race-day programme, the horses' names in
+    // the commentary (the box's lower rows on their ruled lines), the checked rows of the
+    // lists; and the load list's キャンセル.
+    {"e2e/race_day", "programme", 72, 454, 120, 20, kContrastDeepRed, "programme: the player's race"},
+    {"e2e/race_scene", "home_straight", 124, 378, 310, 20, kContrastDeepRed, "commentary line 2"},
+    {"e2e/race_scene", "home_straight", 124, 398, 310, 20, kContrastDeepRed, "commentary line 3"},
+    {"e2e/race_scene", "home_straight", 124, 418, 310, 20, kContrastDeepRed, "commentary line 4, ruled"},
+    {"e2e/race_scene", "home_straight", 124, 438, 310, 20, kContrastDeepRed, "commentary line 5, ruled"},
+    {"ui", "list-window", 72, 84, 640, 20, kContrastDeepRed, "list: checked row 1"},
+    {"ui", "list-window", 72, 404, 640, 20, kContrastDeepRed, "list: checked row 17"},
+    {"e2e/information_lists", "farm_card", 20, 160, 180, 20, kContrastDeepRed, "farm list: checked row"},
+    {"e2e/title_continue", "slots", 300, 180, 198, 30, kContrastCancelBrown, "load list キャンセル"},
 };
 // clang-format on
 

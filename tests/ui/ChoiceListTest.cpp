@@ -107,7 +107,7 @@ TEST_F(ChoiceListTest, TheListIsSizedToItsWidestRowItsCancelButtonAndItsScrollBa
             EXPECT_EQ(list.cancelButton->area, (Rect{8, 8, c.window.w - 16, 32}));
             EXPECT_EQ(list.cancelButton->id, 256);
             EXPECT_STREQ(list.cancelButton->caption, "ｷｬﾝｾﾙ"_sj);
-            EXPECT_EQ(list.cancelButton->captionColours, 0x5960);
+            EXPECT_EQ(list.cancelButton->captionColours, 0x4920);
             EXPECT_EQ(list.cancelButton->frameStyle, 14);
             EXPECT_EQ(list.cancelButton->face, 0x10000);
         }
