@@ -40,6 +40,8 @@ constexpr int kMonthResultsListTheme = 1;
 constexpr Colour kMonthResultsText = 0x7FFF;
 constexpr Colour kMonthResultsShadow = 0;
 constexpr Colour kMonthResultsOutline = 0x0DA4;
+// The ring around the rows' white.
+constexpr Colour kMonthResultsRowRing = 0x0421;
 constexpr Colour kInnerOutline = 0x1979;
 constexpr std::uint32_t kResultInfoMode = 4;
 
@@ -134,23 +136,24 @@ void MonthResultsWindow::drawMonthResultRows() {
     beginDraw(*this);
     fillBackgroundRect(*this, list_, kMonthResultsListTheme);
     fillRectIn(list_, 1, kRasterCopy, kMonthResultsOutline);
-    // Each row in white over its shadow one pixel lower right, as the headers: the list's
-    // light background would swallow white alone.
-    for (const int shift : {1, 0}) {
-        setTextColour(kRasterTransparent, shift != 0 ? kMonthResultsShadow : kMonthResultsText, 0);
-        for (std::uint32_t i = 0; i < kPageRows && top + i < count_; ++i) {
-            const std::uint32_t row = static_cast<std::uint32_t>(top) + i;
-            const RaceKey key = static_cast<RaceKey>(keys_[row]);
-            const std::uint32_t race = raceOfKey(key);
-            const std::uint32_t place = placeOf(words_[row]);
-            const int y = 60 + kMonthResultsRowHeight * static_cast<int>(i) + shift;
-            printText(20 + shift, y, horseName(horses_[row]), 255);
-            drawTextAtAlt(*this, 172 + shift, y, raceName(race), 14);
-            printText(292 + shift, y, raceGradeName(shownGrade(raceGrade(race))), 255);
-            printText(364 + shift, y, jockeyShortName(resultJockeyAt(key, place, 0)), 255);
-            printAt(420 + shift, y, "%y着"_sj, place + 1);
-            printAt(460 + shift, y, "%10k円"_sj, moneyOf(words_[row]));
-        }
+    // Each row in white inside a near-black ring: the list's light background swallows white
+    // alone, and a shadow under it still reads at no more than 2.3:1.
+    for (std::uint32_t i = 0; i < kPageRows && top + i < count_; ++i) {
+        const std::uint32_t row = static_cast<std::uint32_t>(top) + i;
+        const RaceKey key = static_cast<RaceKey>(keys_[row]);
+        const std::uint32_t race = raceOfKey(key);
+        const std::uint32_t place = placeOf(words_[row]);
+        const int y = 60 + kMonthResultsRowHeight * static_cast<int>(i);
+        const auto cell = [&](int x, const char* text) {
+            drawOutlinedText(*this, x, y, text, kMonthResultsText, kMonthResultsRowRing);
+        };
+        char text[32];
+        cell(20, horseName(horses_[row]));
+        drawOutlinedTextAt(*this, 172, y, raceName(race), 14, kMonthResultsText, kMonthResultsRowRing);
+        cell(292, raceGradeName(shownGrade(raceGrade(race))));
+        cell(364, jockeyShortName(resultJockeyAt(key, place, 0)));
+        cell(420, formatString(text, "%y着"_sj.c_str(), place + 1));
+        cell(460, formatString(text, "%10k円"_sj.c_str(), moneyOf(words_[row])));
     }
     if (bar_ != nullptr) bar_->redraw();
     endDraw(*this);

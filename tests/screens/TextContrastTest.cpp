@@ -161,6 +161,11 @@ constexpr ContrastLine kContrastLines[] = {
     {"ui", "list-window", 72, 404, 640, 20, kContrastDeepRed, "list: checked row 17"},
     {"e2e/information_lists", "farm_card", 20, 160, 180, 20, kContrastDeepRed, "farm list: checked row"},
     {"e2e/title_continue", "slots", 300, 180, 198, 30, kContrastCancelBrown, "load list キャンセル"},
+    // The month's results, outlined on the list's light rows: the first, a middle and the last
+    // row of the page.
+    {"e2e/month_results", "month_results", 224, 110, 548, 20, kContrastWhite, "month results row 1"},
+    {"e2e/month_results", "month_results", 224, 190, 548, 20, kContrastWhite, "month results row 5"},
+    {"e2e/month_results", "month_results", 224, 290, 548, 20, kContrastWhite, "month results row 10"},
 };
 // clang-format on
 
