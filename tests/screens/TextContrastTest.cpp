@@ -29,6 +29,7 @@ constexpr std::uint16_t kContrastButtonCaption = 0x7FDC;  // the green buttons' 
 constexpr std::uint16_t kContrastDeepRed = 0x5400;        // red on light ground
 constexpr std::uint16_t kContrastLightBlue = 0x531F;      // blue on dark ground
 constexpr std::uint16_t kContrastCancelBrown = 0x4920;    // the choice lists' キャンセル
+constexpr std::uint16_t kContrastAwardBlue = 0x1979;      // the award panels' labels and titles
 
 struct ContrastLine {
     const char* suite;  // under tests/golden
@@ -166,6 +167,13 @@ constexpr ContrastLine kContrastLines[] = {
     {"e2e/month_results", "month_results", 224, 110, 548, 20, kContrastWhite, "month results row 1"},
     {"e2e/month_results", "month_results", 224, 190, 548, 20, kContrastWhite, "month results row 5"},
     {"e2e/month_results", "month_results", 224, 290, 548, 20, kContrastWhite, "month results row 10"},
+    // The year-end award panels' titles in their blue on the heading band.
+    {"e2e/year_end_awards", "award_age3", 14, 32, 772, 36, kContrastAwardBlue, "award heading, three-year-olds"},
+    {"e2e/year_end_awards", "award_breeders_owners", 14, 32, 772, 36, kContrastAwardBlue, "award heading, breeders"},
+    {"e2e/year_end_awards", "award_europe", 14, 32, 772, 36, kContrastAwardBlue, "award heading, Europe"},
+    {"e2e/year_end_awards", "award_horse_of_the_year", 14, 32, 772, 36, kContrastAwardBlue, "award heading, the year"},
+    {"e2e/year_end_awards", "award_jockeys", 14, 32, 772, 36, kContrastAwardBlue, "award heading, jockeys"},
+    {"e2e/year_end_awards", "award_leading_sire", 14, 32, 772, 36, kContrastAwardBlue, "award heading, the sire"},
 };
 // clang-format on
 

@@ -328,8 +328,9 @@ Raster awardPaper(const Metal& accent, Colourf band) {
     });
     r.fill(roundedRect(14, 50, 772, 1.2, 0.5), metalPaint(accent, 14, 786), 0.9);
     r.fill(roundedRect(14, 498, 772, 1.2, 0.5), metalPaint(accent, 14, 786), 0.9);
-    // The heading band behind the titles, with a star at each end.
-    r.fill(roundedRect(14, 12, 772, 36, 6), verticalPaint(12, shade(band, 0.55), 48, shade(band, 0.3)), 0.55);
+    // The heading band behind the titles, with a star at each end: a pale tint of the band's
+    // colour, on which the titles' blue reads at 4.5:1 and more.
+    r.fill(roundedRect(14, 12, 772, 36, 6), verticalPaint(12, shade(band, 0.9), 48, shade(band, 0.84)), 0.75);
     for (const double x : {26.0, 774.0}) r.fill(star(x, 30, 9, 3.8), metalPaint(kGold, x - 9, x + 9));
     return r;
 }
