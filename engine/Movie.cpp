@@ -23,9 +23,6 @@ using namespace plat::literals;
 namespace {
 
 constexpr int kOpenAttempts = 5;
-// The movie's wait looks again after each message, a millisecond or two of the clock, so a
-// frame of the run taken in less than this is seen coming in good time.
-constexpr std::uint32_t kUnseenFrameMarginMs = 100;
 
 struct Player {
     AviMovie movie;
@@ -42,11 +39,6 @@ struct Player {
     // stay, the window still shows that frame and the next needs only the rows it changed.
     int shownLeft = 0, shownTop = 0;
     std::uint64_t blitsThen = 0;
-    // The frames due while nothing could see them (a back end that shows only the frames its
-    // run takes), in their order since the frame shown last: neither decoded nor presented.
-    // Once a frame may be seen, the last of them that decodes is shown, as it would be had
-    // each been shown when due.
-    std::vector<int> unseen;
     bool endPosted = false;
 };
 
@@ -70,20 +62,14 @@ void repaintOwner(plat::WindowHandle window) {
     if (Screen* screen = plat::hasBackend() ? screenOfWindow(window) : nullptr) screen->screenPaint();
 }
 
-bool canPresent() {
-    const Player& p = gPlayer;
-    return gState.open && gState.visible && plat::hasBackend() && p.canvasWidth > 0 && p.canvasHeight > 0;
-}
-
 // Puts the frame due now into the movie's area of the owner's client area; whole, or only
-// the rows that differ from the frame shown last when the window still shows that. False
-// when nothing was presented (the movie hidden, or the frame not decodable).
-bool presentFrame(int index, bool whole) {
+// the rows that differ from the frame shown last when the window still shows that.
+void presentFrame(int index, bool whole) {
     Player& p = gPlayer;
-    if (!canPresent()) return false;
+    if (!gState.open || !gState.visible || !plat::hasBackend() || p.canvasWidth <= 0 || p.canvasHeight <= 0) return;
     AviRows changed;
     const std::uint16_t* picture = p.movie.framePicture(index, &changed);
-    if (picture == nullptr) return false;
+    if (picture == nullptr) return;
     const int w = p.movie.width;
     const int h = p.movie.height;
     const plat::PixelRect area{gState.left, gState.top, w, h};
@@ -100,7 +86,7 @@ bool presentFrame(int index, bool whole) {
         p.shownLeft = gState.left;
         p.shownTop = gState.top;
         p.blitsThen = surfaceBlitCount();
-        return true;
+        return;
     }
     if (p.canvas == nullptr) {
         p.canvas = std::make_unique_for_overwrite<std::uint16_t[]>(static_cast<std::size_t>(p.canvasWidth) *
@@ -123,28 +109,6 @@ bool presentFrame(int index, bool whole) {
     p.shownLeft = gState.left;
     p.shownTop = gState.top;
     p.blitsThen = surfaceBlitCount();
-    return true;
-}
-
-// Shows the frame due now, or notes it while nothing can see it. After frames left unseen,
-// the window shows what showing each of them when due would have left there: the last one
-// that decodes (a damaged frame stops the ones after it up to the next key frame).
-void showDueFrame(int index, bool seen) {
-    Player& p = gPlayer;
-    if (!seen) {
-        if (canPresent() && (p.unseen.empty() || p.unseen.back() != index)) p.unseen.push_back(index);
-        return;
-    }
-    if (p.unseen.empty()) {
-        presentFrame(index, false);
-        return;
-    }
-    std::vector<int> due = std::move(p.unseen);
-    p.unseen.clear();
-    if (due.back() != index) due.push_back(index);
-    for (auto frame = due.rbegin(); frame != due.rend() && *frame > p.shownFrame; ++frame) {
-        if (presentFrame(*frame, false)) return;
-    }
 }
 
 // One message of the movie's wait, seen by the click hook while a movie is open.
@@ -271,7 +235,6 @@ void startMoviePlay(plat::WindowHandle) {
     Player& p = gPlayer;
     p.startTick = currentTickCount();
     p.shownFrame = -1;
-    p.unseen.clear();
     p.endPosted = false;
     if (plat::hasBackend()) {
         // A back end that only notes the sound's length takes the header without the samples.
@@ -299,13 +262,10 @@ void advanceMovie() {
         }
         return;
     }
-    const int due = static_cast<int>(index);
-    if (due == p.shownFrame) return;
-    const bool seen = !plat::hasBackend() || plat::backend().drawingSeenWithin(kUnseenFrameMarginMs);
-    if (!seen && !p.unseen.empty() && due == p.unseen.back()) return;
+    if (static_cast<int>(index) == p.shownFrame) return;
     // The movie follows its window: hidden while it is minimised, shown again after.
     centreMovieWindow(gState.owner);
-    showDueFrame(due, seen);
+    presentFrame(static_cast<int>(index), false);
 }
 
 int onMovieNotify(std::uintptr_t wParam, std::intptr_t lParam) {

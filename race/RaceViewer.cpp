@@ -41,9 +41,6 @@ using namespace plat::literals;
 namespace {
 
 constexpr std::uint16_t kSceneWindowId = 250;
-// A pass is left undrawn while no frame can be taken this soon: many passes' time, so that the
-// next pass asks again before one could be.
-constexpr std::uint32_t kUnseenPassMarginMs = 500;
 constexpr Rect kCommentaryBox{128, 340, 304, 120};
 constexpr Rect kAnnouncerMouths[2] = {{40, 408, 40, 40}, {32, 408, 48, 48}};
 constexpr Rect kCommentatorMouths[3] = {{480, 408, 48, 40}, {488, 424, 32, 32}, {480, 408, 48, 40}};
@@ -78,41 +75,8 @@ void RaceViewer::show() {
 }
 
 void RaceViewer::paint() {
-    // A repaint shows the view alone, as it is now.
-    settleHeldBlits(mainCanvas_);
-    undrawn_ = {};
     drawPixels(0, 0, kViewWidth, kViewHeight, kRasterCopy, view_.data());
     panelDrawn_ = 0;
-}
-
-void RaceViewer::beginPass() {
-    const bool unseen = !plat::backend().drawingSeenWithin(kUnseenPassMarginMs);
-    if (!unseen) drawUndrawnPasses();
-    unseen_ = unseen;
-    mainCanvas_.held = unseen ? &heldView_ : nullptr;
-    if (unseen) ++undrawnPasses_;
-}
-
-void RaceViewer::drawUndrawnPasses() {
-    settleHeldBlits(mainCanvas_);
-    if (!undrawn_.view) return;
-    const UndrawnView undrawn = undrawn_;
-    const bool unseen = unseen_;
-    undrawn_ = {};
-    unseen_ = false;
-    beginDraw(*this);
-    presentView();
-    if (undrawn.strip) presentStripAt(undrawn.stripTop);
-    if (undrawn.icons) drawTopThreeIcons(undrawn.order);
-    if (undrawn.tag) drawPixels(undrawn.tagX, undrawn.tagY, tagWidth_, 20, kRasterCopy, tag_.data());
-    endDraw(*this);
-    unseen_ = unseen;
-}
-
-void RaceViewer::endPasses() {
-    drawUndrawnPasses();
-    unseen_ = false;
-    mainCanvas_.held = nullptr;
 }
 
 bool RaceViewer::rightButtonDown() {
@@ -179,14 +143,11 @@ void RaceViewer::setUpRaceScene() {
     stripTop_ = -kStripHeight;
     blinkCounter_ = 0;
     framesDrawn_ = 0;
-    undrawnPasses_ = 0;
     selectColourTable(0);
 }
 
 void RaceViewer::setScenePhase(std::int32_t phase) {
     using namespace race_pictures;
-    // The held blits draw from this phase's pictures.
-    settleHeldBlits(mainCanvas_);
     r_.phase = phase;
     plat::backend().log("race scene phase " + std::to_string(phase));
     if (phase >= kPhaseGate && phase <= kPhaseHomeStretch) {
@@ -264,40 +225,15 @@ void RaceViewer::playRainLoop() {
     if (currentRaceWeather() == 2 && particleCount_ > 0) playEffect(particleCount_ < 200 ? 34 : 33, 0, 2, 1);
 }
 
-void RaceViewer::presentView() {
-    if (unseen_) {
-        undrawn_ = {};
-        undrawn_.view = true;
-        return;
-    }
-    drawPixels(0, 0, kViewWidth, kViewHeight, kRasterCopy, view_.data());
-}
+void RaceViewer::presentView() { drawPixels(0, 0, kViewWidth, kViewHeight, kRasterCopy, view_.data()); }
 
 void RaceViewer::presentStrip() {
+    using namespace race_pictures;
     if (stripTop_ <= -kStripHeight) return;
-    if (unseen_) {
-        undrawn_.strip = true;
-        undrawn_.stripTop = stripTop_;
-        return;
-    }
-    presentStripAt(stripTop_);
-}
-
-void RaceViewer::presentStripAt(std::int32_t top) {
-    using namespace race_pictures;
     toColours(viewerGraph(kStrip), kViewWidth * kStripHeight, 1, false, stripView_.data());
-    const std::int32_t skip = std::max(0, -top);
-    drawPixels(0, top + skip, kViewWidth, kStripHeight - skip, kRasterCopy,
+    const std::int32_t skip = std::max(0, -stripTop_);
+    drawPixels(0, stripTop_ + skip, kViewWidth, kStripHeight - skip, kRasterCopy,
                stripView_.data() + static_cast<std::size_t>(skip) * kViewWidth);
-}
-
-void RaceViewer::drawTopThreeIcons(const std::uint8_t* order) {
-    using namespace race_pictures;
-    for (int k = 0; k < 3 && static_cast<std::uint32_t>(k) < r_.runnerCount; ++k) {
-        std::uint16_t icon[576];
-        toColours(viewerGraph(kTopThreeIcons + order[k] * 576u), 576, 0, true, icon);
-        drawPixels(24, 24 * (k + 1), 24, 24, kRasterTransparent, icon);
-    }
 }
 
 void RaceViewer::restartLoops() {
@@ -394,11 +330,10 @@ void RaceViewer::drawBackStretchView() {
     if (r_.cameraPos >= 1000 && stripTop_ < 0) ++stripTop_;
     presentStrip();
     if (blinkCounter_ < 15 && stripTop_ >= 0) {
-        if (unseen_) {
-            undrawn_.icons = true;
-            std::copy_n(r_.order, 3, undrawn_.order);
-        } else {
-            drawTopThreeIcons(r_.order);
+        for (int k = 0; k < 3 && static_cast<std::uint32_t>(k) < r_.runnerCount; ++k) {
+            std::uint16_t icon[576];
+            toColours(viewerGraph(kTopThreeIcons + r_.order[k] * 576u), 576, 0, true, icon);
+            drawPixels(24, 24 * (k + 1), 24, 24, kRasterTransparent, icon);
         }
     }
     blinkCounter_ = (blinkCounter_ + 1) % 30;
@@ -628,8 +563,6 @@ void RaceViewer::updateRunnerNameTag() {
         }
     }
     if (over != 16 && over != hoverRunner_) {
-        // The tag is drawn over the view: what the passes left undrawn goes first.
-        if (unseen_) drawUndrawnPasses();
         char text[160];
         const bool plain = runnerRaceObject() == nullptr || runnerRaceObject()->raceIsOverseas() != 0 ||
                            runnerRaceObject()->raceIsLocalTrack() != 0;
@@ -653,12 +586,6 @@ void RaceViewer::drawRunnerNameTag() {
     if (hoverRunner_ > 15 || tag_.empty()) return;
     const std::int32_t x = std::clamp(tagX_, 0, kViewWidth - tagWidth_);
     const std::int32_t y = std::clamp(tagY_, 0, kViewHeight - 20);
-    if (unseen_) {
-        undrawn_.tag = true;
-        undrawn_.tagX = x;
-        undrawn_.tagY = y;
-        return;
-    }
     drawPixels(x, y, tagWidth_, 20, kRasterCopy, tag_.data());
 }
 
@@ -711,7 +638,6 @@ void RaceViewer::runStart() {
     nextFrameTick_ = currentTickCount() + kFrameMs;
     while (r_.lastPosition() < 0 || !isCommentaryIdle(commentary_) || !director_.flag(kCallGateSecond)) {
         const bool drawn = (frameCount_ & 1) == 0;
-        beginPass();
         beginDraw(*this);
         if (drawn) {
             r_.stepGateApproach();
@@ -733,7 +659,6 @@ void RaceViewer::runStart() {
     // The field stands in the gate for a moment before it opens.
     const std::uint32_t pauseEnd = currentTickCount() + 1500;
     while (currentTickCount() < pauseEnd) {
-        beginPass();
         beginDraw(*this);
         if ((frameCount_ & 1) == 0) drawGateView(0);
         commentaryWindowTick(commentary_);
@@ -742,7 +667,6 @@ void RaceViewer::runStart() {
         pumpOneMessage();
         ++frameCount_;
     }
-    endPasses();
     setScenePhase(kPhaseBackStretch);
     playEffect(31, 0, 3, 0);
     director_.event(kCallOff);
@@ -805,7 +729,6 @@ void RaceViewer::runFrameLoop() {
     nextFrameTick_ = currentTickCount() + kFrameMs;
     for (;;) {
         bool over = false;
-        beginPass();
         beginDraw(*this);
         if ((frameCount_ & 1) == 0) {
             r_.stepRunners();
@@ -839,7 +762,6 @@ void RaceViewer::runFrameLoop() {
         ++frameCount_;
         if (over) break;
     }
-    endPasses();
 }
 
 void RaceViewer::watchRace(RunnerTable& table) {

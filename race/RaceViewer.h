@@ -125,8 +125,6 @@ public:
     // Frames drawn and passes made by the last frame loop.
     std::uint32_t framesDrawn() const { return framesDrawn_; }
     std::int32_t passes() const { return frameCount_; }
-    // Passes of the last race left undrawn because nobody could see them.
-    std::uint32_t undrawnPasses() const { return undrawnPasses_; }
     // The finish lines are over (said, or passed over where none fits).
     bool resultSaid() const { return director_.flag(44); }
     const CommentaryWindow& commentary() const { return commentary_; }
@@ -158,15 +156,6 @@ private:
     void drawRunnerNameTag();
     void presentView();
     void presentStrip();
-    void presentStripAt(std::int32_t top);
-    void drawTopThreeIcons(const std::uint8_t* order);
-    // Passes nobody sees: before each pass of the race the back end is asked whether what it
-    // draws may be seen soon. When not, the view's blits are held (heldView_) and what the
-    // pass would show over the view is noted (undrawn_); a pass that may be seen, a repaint, a
-    // new phase and the end of the race draw it first. The frames and the log stay the same.
-    void beginPass();
-    void drawUndrawnPasses();
-    void endPasses();
     void runStart();
     void photoFinish();
     // The parade before a home grade-1 race (RaceParade.cpp): the lead horses, then every
@@ -207,20 +196,6 @@ private:
     std::vector<std::uint16_t> view_;
     std::vector<std::uint16_t> stripView_;
     SpriteCanvas mainCanvas_, stripCanvas_;
-    HeldBlits heldView_;
-    bool unseen_ = false;
-    std::uint32_t undrawnPasses_ = 0;
-    // What the last unseen pass showed over the view, in its order.
-    struct UndrawnView {
-        bool view = false;
-        bool strip = false;
-        std::int32_t stripTop = 0;
-        bool icons = false;
-        std::uint8_t order[3] = {};
-        bool tag = false;
-        std::int32_t tagX = 0, tagY = 0;
-    };
-    UndrawnView undrawn_;
     std::int32_t stripTop_ = -kStripHeight;
     std::uint32_t nextFrameTick_ = 0;
     std::uint32_t hoverRunner_ = 16;

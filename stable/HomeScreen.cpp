@@ -88,18 +88,6 @@ void logWeeklyUpdate() {
 
 bool isLargeFarm() { return breederSizeClass(kPlayerFarm) > 1; }
 
-// A tick's step of the news band is drawn unless the back end can tell that nothing comes (no
-// input, no step of its script, no frame) before the next tick, due within 50 ms, which decides
-// again; the screen draws what an undrawn step showed before it handles anything else.
-constexpr std::uint32_t kBandUnseenMarginMs = 100;
-
-bool bandStepSeen() {
-    if (!plat::hasBackend()) return true;
-    plat::Backend& backend = plat::backend();
-    return backend.idleTimeAhead(kBandUnseenMarginMs) < kBandUnseenMarginMs ||
-           backend.drawingSeenWithin(kBandUnseenMarginMs);
-}
-
 GroupPictureKey backgroundKey(std::uint32_t base) {
     if (base == kStableBase) return pic::mainwin::StableBackdrop;
     if (base == kFarmBase) {
@@ -207,7 +195,6 @@ void HomeScreenWindow::buildHomeScreen(std::uint32_t base) {
 
 void HomeScreenWindow::hide() {
     if (!isWindowOpen()) return;
-    ticker_.drawUndrawnStep();
     hideWindow();
     stopAllEffects();
     for (PushButton*& b : buttons_) {
@@ -294,7 +281,6 @@ int HomeScreenWindow::onRightButton(EventRecord& event) {
 }
 
 void HomeScreenWindow::onEvent(EventRecord& event) {
-    ticker_.drawUndrawnStep();
     const Point point{event.x, event.y};
     if (event.type == kEventLeftButton) {
         if (feeding_ != kNoFood) {
@@ -468,7 +454,7 @@ void HomeScreenWindow::onTick(EventRecord& event) {
     Screen* screen = screenOfWindow(mainWindowHandle());
     if (screen == nullptr || !isWindowOpen() || screen->topWindow != this) return;
     const Point mouse{event.x, event.y};
-    ticker_.tickTicker(bandStepSeen());
+    ticker_.tickTicker();
     stepHomeSprites(mouse);
     playAmbientSound();
     updateHoverLabel(mouse);

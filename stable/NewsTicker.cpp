@@ -67,8 +67,6 @@ void NewsTicker::placeTicker(plat::WindowHandle screenWindow, TextCanvas* window
     attachCanvas(screenWindow, window);
     setCanvasArea(rect);
     resetTicker();
-    undrawn_ = false;
-    undrawnSteps_ = 0;
 }
 
 void NewsTicker::resetTicker() {
@@ -81,7 +79,6 @@ void NewsTicker::resetTicker() {
 }
 
 void NewsTicker::hideTicker() {
-    undrawn_ = false;
     line_.clear();
     line_.shrink_to_fit();
     strip_.clear();
@@ -90,8 +87,6 @@ void NewsTicker::hideTicker() {
 
 void NewsTicker::paintTickerFrame() {
     if (surface() == nullptr) return;
-    // The band is painted over: what an undrawn step showed is gone as it would have been.
-    undrawn_ = false;
     beginDraw(*this);
     fillRect(0, 0, kBandWidth, kBandHeight, 0, kRasterCopy, 0);
     fillRect(0, 0, kBandWidth, kBandHeight, 1, kRasterCopy, kFrameColour);
@@ -160,51 +155,37 @@ void NewsTicker::renderTickerGlyphs() {
     endDraw(*this);
 }
 
-void NewsTicker::tickTicker(bool drawn) {
+void NewsTicker::tickTicker() {
     if (scrolling_ == 0) return;
     if (ready_ == 0) {
         paintTickerFrame();
         buildTickerText();
     }
     if (step_ * kStepPixels >= length_ * 8 + kBandWidth) step_ = 0;
-    if (drawn) {
-        drawStep(step_);
-    } else {
-        undrawn_ = true;
-        undrawnStep_ = step_;
-        ++undrawnSteps_;
+    if (surface() != nullptr && !line_.empty()) {
+        // The band black but for the columns of the line that lie inside it, drawn in one go.
+        // Each row is written once: black before the line's columns, the columns, black after.
+        strip_.resize(static_cast<std::size_t>(kTickerStripWidth) * kTickerCellHeight);
+        const int x = kBandWidth - kStepPixels * static_cast<int>(step_);
+        const int from = x < 0 ? -x : 0;
+        const int to = std::min(lineWidth_, kTickerStripWidth - x);
+        // The strip's columns [left, right) show the line; none when it lies outside.
+        const int left = from < to ? x + from : kTickerStripWidth;
+        const int right = from < to ? x + to : kTickerStripWidth;
+        for (int row = 0; row < kTickerCellHeight; ++row) {
+            Colour* out = strip_.data() + static_cast<std::size_t>(row) * kTickerStripWidth;
+            std::fill(out, out + left, Colour{0});
+            if (left < right) {
+                std::memcpy(out + left, line_.data() + static_cast<std::size_t>(row) * lineWidth_ + from,
+                            static_cast<std::size_t>(right - left) * sizeof(Colour));
+            }
+            std::fill(out + right, out + kTickerStripWidth, Colour{0});
+        }
+        beginDraw(*this);
+        drawPixels(kStripX, kStripY, kTickerStripWidth, kTickerCellHeight, kRasterCopy, strip_.data());
+        endDraw(*this);
     }
     ++step_;
-}
-
-void NewsTicker::drawUndrawnStep() {
-    if (undrawn_) drawStep(undrawnStep_);
-}
-
-void NewsTicker::drawStep(std::uint32_t step) {
-    undrawn_ = false;
-    if (surface() == nullptr || line_.empty()) return;
-    // The band black but for the columns of the line that lie inside it, drawn in one go.
-    // Each row is written once: black before the line's columns, the columns, black after.
-    strip_.resize(static_cast<std::size_t>(kTickerStripWidth) * kTickerCellHeight);
-    const int x = kBandWidth - kStepPixels * static_cast<int>(step);
-    const int from = x < 0 ? -x : 0;
-    const int to = std::min(lineWidth_, kTickerStripWidth - x);
-    // The strip's columns [left, right) show the line; none when it lies outside.
-    const int left = from < to ? x + from : kTickerStripWidth;
-    const int right = from < to ? x + to : kTickerStripWidth;
-    for (int row = 0; row < kTickerCellHeight; ++row) {
-        Colour* out = strip_.data() + static_cast<std::size_t>(row) * kTickerStripWidth;
-        std::fill(out, out + left, Colour{0});
-        if (left < right) {
-            std::memcpy(out + left, line_.data() + static_cast<std::size_t>(row) * lineWidth_ + from,
-                        static_cast<std::size_t>(right - left) * sizeof(Colour));
-        }
-        std::fill(out + right, out + kTickerStripWidth, Colour{0});
-    }
-    beginDraw(*this);
-    drawPixels(kStripX, kStripY, kTickerStripWidth, kTickerCellHeight, kRasterCopy, strip_.data());
-    endDraw(*this);
 }
 
 }  // namespace qv

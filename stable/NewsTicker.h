@@ -1,10 +1,6 @@
 // The news band of the home screen: the week's headlines rendered once into glyph cells and
 // moved 3 pixels to the left on every tick of the screen. It also holds the week's topic
 // record, which the newspaper reads.
-//
-// A tick whose picture nobody can see before the next tick draws it (the headless back end
-// between the frames of its script) may leave the band as it was: the step is counted and
-// drawUndrawnStep() draws what it showed before anything else can happen on the screen.
 #pragma once
 
 #include <cstddef>
@@ -25,17 +21,10 @@ public:
     // Text start, step 0, scrolling on, rebuild on the next tick, the topic record cleared.
     void resetTicker();
     void setTickerFlag(int flag) { ready_ = flag; }
-    // What the last step showed is drawn first: nothing moves the band while it is paused.
-    void pauseTicker() {
-        drawUndrawnStep();
-        scrolling_ = 0;
-    }
+    void pauseTicker() { scrolling_ = 0; }
     void resumeTicker() { scrolling_ = 1; }
     void runTickerSchedule() { runWeekSchedule(topics_, 1); }
-    // One step of the band; drawn false leaves its picture to drawUndrawnStep().
-    void tickTicker(bool drawn = true);
-    // The picture of the last step when the step left it undrawn; nothing otherwise.
-    void drawUndrawnStep();
+    void tickTicker();
     void paintTickerFrame();
     // Drops the glyph cells.
     void hideTicker();
@@ -45,13 +34,10 @@ public:
     std::size_t length() const { return length_; }
     std::uint32_t step() const { return step_; }
     bool isScrolling() const { return scrolling_ != 0; }
-    // The steps left undrawn since the band was placed.
-    std::uint32_t undrawnSteps() const { return undrawnSteps_; }
 
 private:
     void buildTickerText();
     void renderTickerGlyphs();
-    void drawStep(std::uint32_t step);
 
     TopicRecord topics_{};
     // The text's glyph cells side by side, one line of lineWidth_ pixels a row, rendered once
@@ -64,10 +50,6 @@ private:
     char text_[kTickerTextBytes] = {};
     int scrolling_ = 0;
     int ready_ = 0;
-    // The band shows an earlier picture than the step undrawnStep_ drew.
-    bool undrawn_ = false;
-    std::uint32_t undrawnStep_ = 0;
-    std::uint32_t undrawnSteps_ = 0;
 };
 
 }  // namespace qv

@@ -60,40 +60,12 @@ struct CopyByte {
 template <typename Op8>
 constexpr bool kCopiesBytes = std::is_same_v<Op8, CopyByte>;
 
-// Keeps a blit in the canvas's held blits; an opaque one that covers rows across the clip lets
-// go of the blits that it and the others since then cover whole.
-void holdBlit(SpriteCanvas& c, const HeldBlit& blit) {
-    HeldBlits& held = *c.held;
-    const std::uint64_t number = held.first + held.blits.size();
-    held.blits.push_back(blit);
-    if (blit.kind == HeldBlit::Kind::Sprite || !blit.clipped) return;
-    if (blit.kind == HeldBlit::Kind::Wrapped && (blit.stride < 0 || blit.stride > blit.w)) return;
-    const SpriteRect& k = c.clip;
-    if (blit.x > k.x || blit.x + blit.w < k.x + k.w || k.y < 0 || k.y + k.h > c.height || k.h <= 0) return;
-    held.rowCovered.resize(static_cast<std::size_t>(c.height), 0);
-    const std::int32_t top = std::max(blit.y, k.y), bottom = std::min(blit.y + blit.h, k.y + k.h);
-    if (top >= bottom) return;
-    for (std::int32_t row = top; row < bottom; ++row) held.rowCovered[static_cast<std::size_t>(row)] = number;
-    const auto rows = held.rowCovered.begin();
-    const std::uint64_t covered = *std::min_element(rows + k.y, rows + k.y + k.h);
-    if (covered > held.first) {
-        held.blits.erase(held.blits.begin(), held.blits.begin() + static_cast<std::ptrdiff_t>(covered - held.first));
-        held.first = covered;
-    }
-}
-
 // Every 8-bit source blit: op(destination pixel, source byte) on each pixel of the clipped
 // rectangle, or unclipped when asked.
 template <typename Op8, typename Op16>
 void blit8(SpriteCanvas& c, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const std::uint8_t* source,
            std::int32_t stride, bool clipped, Op8 op8, Op16 op16) {
     if (c.pixels == nullptr || source == nullptr) return;
-    if (c.held != nullptr && c.isScreen()) {
-        const auto kind = kCopiesBytes<Op8> ? HeldBlit::Kind::Opaque : HeldBlit::Kind::Sprite;
-        holdBlit(c, {kind, clipped, static_cast<std::int8_t>(currentTable.load(std::memory_order_relaxed)), x, y, w,
-                     h, stride, source});
-        return;
-    }
     if (stride == kFullStride) stride = w;
     Clipped r{x, y, w, h, 0};
     if (clipped) {
@@ -201,12 +173,6 @@ void blitRecoloured(SpriteCanvas& c, std::int32_t x, std::int32_t y, std::int32_
 
 void blitWrapped(SpriteCanvas& c, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t split,
                  const std::uint8_t* source) {
-    // Held as one blit, so that its two parts count as covering their rows together.
-    if (c.held != nullptr && c.isScreen() && c.pixels != nullptr && source != nullptr) {
-        holdBlit(c, {HeldBlit::Kind::Wrapped, true, static_cast<std::int8_t>(currentTable.load(std::memory_order_relaxed)),
-                     x, y, w, h, split, source});
-        return;
-    }
     blitOpaqueStrided(c, x, y, w - split, h, source, w, split);
     if (split != 0) blitOpaqueStrided(c, x + w - split, y, split, h, source, w, 0);
 }
@@ -217,27 +183,6 @@ void blitWrappedTransparent(SpriteCanvas& c, std::int32_t x, std::int32_t y, std
     if (split != 0) blit8(c, x + w - split, y, split, h, source, w, false, sprite8, sprite16);
 }
 
-void settleHeldBlits(SpriteCanvas& c) {
-    HeldBlits* held = c.held;
-    if (held == nullptr || held->blits.empty()) return;
-    c.held = nullptr;
-    const int table = currentTable.load();
-    for (const HeldBlit& b : held->blits) {
-        currentTable = b.table;
-        switch (b.kind) {
-            case HeldBlit::Kind::Opaque: blit8(c, b.x, b.y, b.w, b.h, b.source, b.stride, b.clipped, copy8, copy16); break;
-            case HeldBlit::Kind::Sprite:
-                blit8(c, b.x, b.y, b.w, b.h, b.source, b.stride, b.clipped, sprite8, sprite16);
-                break;
-            case HeldBlit::Kind::Wrapped: blitWrapped(c, b.x, b.y, b.w, b.h, b.stride, b.source); break;
-        }
-    }
-    currentTable = table;
-    held->first += held->blits.size();
-    held->blits.clear();
-    c.held = held;
-}
-
 void copyFromCanvas(const SpriteCanvas& c, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
                     std::uint8_t* buffer) {
     if (c.pixels == nullptr || c.isScreen()) return;
@@ -246,7 +191,6 @@ void copyFromCanvas(const SpriteCanvas& c, std::int32_t x, std::int32_t y, std::
 
 void blitPixels(SpriteCanvas& c, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
                 const std::uint16_t* source, std::int32_t stride) {
-    settleHeldBlits(c);
     if (c.pixels == nullptr || source == nullptr || !c.isScreen()) return;
     if (stride == kFullStride) stride = w;
     Clipped r{};
@@ -258,7 +202,6 @@ void blitPixels(SpriteCanvas& c, std::int32_t x, std::int32_t y, std::int32_t w,
 
 void blitPixelsTransparent(SpriteCanvas& c, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
                            const std::uint16_t* source) {
-    settleHeldBlits(c);
     if (c.pixels == nullptr || source == nullptr || !c.isScreen()) return;
     Clipped r{};
     if (!clipBlit(c, x, y, w, h, w, r)) return;

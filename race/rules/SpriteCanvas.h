@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 namespace qv {
 
@@ -21,26 +20,6 @@ struct SpriteRect {
     std::int32_t x = 0, y = 0, w = 0, h = 0;
 };
 
-// The blits of a 16-bit canvas held back instead of drawn (SpriteCanvas::held), each with the
-// colour table current when it was asked for. The blits that later opaque ones cover whole
-// are let go as those come, so a canvas redrawn every pass holds about one pass.
-struct HeldBlit {
-    enum class Kind : std::uint8_t { Opaque, Sprite, Wrapped };
-    Kind kind = Kind::Opaque;
-    bool clipped = true;
-    std::int8_t table = 0;
-    std::int32_t x = 0, y = 0, w = 0, h = 0;
-    std::int32_t stride = 0;  // Opaque, Sprite: the source's row length as asked; Wrapped: the split
-    const std::uint8_t* source = nullptr;
-};
-struct HeldBlits {
-    std::vector<HeldBlit> blits;
-    // Blits are numbered from 1 as they are held; blits[0] is number first. For each canvas row,
-    // the number of the last opaque blit that covered the row across the clip (0: none).
-    std::uint64_t first = 1;
-    std::vector<std::uint64_t> rowCovered;
-};
-
 struct SpriteCanvas {
     void* pixels = nullptr;
     std::int32_t width = 0;
@@ -50,10 +29,6 @@ struct SpriteCanvas {
     std::int32_t orientation = 0;
     // 1: 16-bit view of an 800-wide buffer; anything else: 8-bit buffer.
     std::int32_t mode = 0;
-    // A 16-bit canvas with held blits: its 8-bit blits are kept there, not drawn, until
-    // settleHeldBlits draws them in order (its other blits settle first). The sources must stay
-    // as they are until then.
-    HeldBlits* held = nullptr;
 
     bool isScreen() const { return mode == 1; }
 };
@@ -82,8 +57,6 @@ void blitWrapped(SpriteCanvas& c, std::int32_t x, std::int32_t y, std::int32_t w
 // Unclipped: the caller keeps the rectangle inside the canvas.
 void blitWrappedTransparent(SpriteCanvas& c, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
                             std::int32_t split, const std::uint8_t* source);
-// Draws the blits the canvas holds, in the order they came, and lets them go.
-void settleHeldBlits(SpriteCanvas& c);
 void copyFromCanvas(const SpriteCanvas& c, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
                     std::uint8_t* buffer);
 

@@ -182,27 +182,26 @@ std::vector<std::uint8_t> markedMovieBytes(int damaged) {
     return bytes;
 }
 
-// A run that takes no frame for a while leaves the frames due meanwhile undecoded; the frame
-// it then takes shows what showing each frame when due would have left on the window, also
-// when a frame on the way does not decode (it stops the frames after it).
-struct UnseenMovieCase {
+// A frame taken while the movie plays shows the frame due, or, when a frame on the way does not
+// decode, the last one before it (a damaged frame stops the frames coded on it).
+struct MarkedMovieCase {
     const char* what;
     int damaged;
     int takenAtMs;
     int shown;  // the frame whose mark shows, -1 for none
 };
-const UnseenMovieCase kUnseenMovieCases[] = {
+const MarkedMovieCase kMarkedMovieCases[] = {
     {"no damage: the frame due", -1, 950, 9},
-    {"damage among the unseen frames: the frame before it", 6, 950, 5},
+    {"damage among the frames before: the frame before it", 6, 950, 5},
     {"damage in the frame due: the frame before it", 9, 950, 8},
     {"the first frame damaged: no frame", 0, 550, -1},
     {"damage after the frame taken changes nothing", 8, 550, 5},
 };
 
-class MovieUnseenFramesTest : public MovieTest, public testing::WithParamInterface<UnseenMovieCase> {};
+class MovieMarkedFramesTest : public MovieTest, public testing::WithParamInterface<MarkedMovieCase> {};
 
-TEST_P(MovieUnseenFramesTest, AFrameTakenAfterUnseenFramesShowsWhatFrameByFrameWouldHave) {
-    const UnseenMovieCase& c = GetParam();
+TEST_P(MovieMarkedFramesTest, AFrameTakenShowsTheLastFrameDueThatDecodes) {
+    const MarkedMovieCase& c = GetParam();
     SCOPED_TRACE(c.what);
     writeBytes(program() / "OP.AVI", markedMovieBytes(c.damaged));
     startGame("wait " + std::to_string(c.takenAtMs) + "\nframe taken\n", true);
@@ -220,7 +219,7 @@ TEST_P(MovieUnseenFramesTest, AFrameTakenAfterUnseenFramesShowsWhatFrameByFrameW
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MovieUnseenFramesTest, testing::ValuesIn(kUnseenMovieCases));
+INSTANTIATE_TEST_SUITE_P(Cases, MovieMarkedFramesTest, testing::ValuesIn(kMarkedMovieCases));
 
 TEST_F(MovieTest, AKeyEndsASkippableMovieAtOnce) {
     writeBytes(program() / "OP.AVI", movieBytes());

@@ -1,11 +1,9 @@
 // A whole race watched in the scene on the headless back end: it runs to its end at one pass
 // every 33 ms, moving the runners on every second pass, and ends only when the last runner is
-// home and the result has been said and typed; its result is the unwatched race's. The passes
-// left undrawn while no frame can be taken leave every frame as drawn passes do.
+// home and the result has been said and typed; its result is the unwatched race's.
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "race/RaceViewer.h"
 #include "race/Services.h"
@@ -13,7 +11,6 @@
 #include "race/rules/RaceSimulator.h"
 #include "tests/game/GameUiFixture.h"
 #include "tests/race/RaceFixture.h"
-#include "tests/support/GoldenPng.h"
 
 namespace qv::test {
 namespace {
@@ -50,60 +47,6 @@ TEST_F(RaceSceneTest, AWatchedRaceRunsToItsEndAtOnePassEvery33Milliseconds) {
         << "the runners move and are drawn on every second pass";
     const std::uint64_t loop = timeOf("race scene finish") - timeOf("race scene phase 1");
     EXPECT_NEAR(static_cast<double>(loop), 33.0 * viewer.passes(), 40.0);
-}
-
-TEST_F(RaceSceneTest, PassesLeftUndrawnWhileNoFrameCanComeShowTheSameFrames) {
-    // The same race twice: with a frame of no window every 300 ms, so that every pass may be
-    // seen and is drawn, and without; both take frames at the same moments of the gate, the
-    // back stretch, the turn and the straight, and one of the window as the race leaves it.
-    struct Moment {
-        std::uint64_t time;
-        const char* name;
-    };
-    const Moment moments[] = {{8100, "gate"}, {20100, "back"}, {35100, "turn"}, {48000, "straight"}};
-    const char* const kFrames[] = {"gate", "back", "turn", "straight", "left"};
-    std::string everyPass, framesOnly;
-    std::uint64_t at = 0;
-    for (const Moment& m : moments) {
-        everyPass += "repeat " + std::to_string((m.time - at) / 300) + "\nwait 300\nframe each none\nend\nframe " +
-                     m.name + "\n";
-        framesOnly += "wait " + std::to_string(m.time - at) + "\nframe " + m.name + "\n";
-        at = m.time;
-    }
-    everyPass += "repeat 100\nwait 300\nframe each none\nend\n";  // on past the race's end
-    const std::string tail = "wait 400000\nmove 700 500\n";
-    std::vector<qvtest::Rgb555Image> pictures[2];
-    std::uint64_t finish[2] = {};
-    std::uint32_t undrawn[2] = {};
-    for (int run = 0; run < 2; ++run) {
-        SCOPED_TRACE(run == 0 ? "every pass drawn" : "passes left undrawn");
-        if (run > 0) {
-            TearDown();
-            SetUp();
-        }
-        start((run == 0 ? everyPass : framesOnly) + tail);
-        ASSERT_TRUE(play([&] {
-            RaceConditions& race = RaceTest::ownRace(0, 0, 1000, 0, 321);
-            RunnerTable& table = RaceTest::ownField(race, RaceTest::spreadField(6));
-            table.prepareRunners();
-            watchRace(table);
-            // The window as the race left it.
-            headless().writeFrame(outDir() + "/left.png");
-        }));
-        finish[run] = timeOf("race scene finish");
-        undrawn[run] = raceViewer().undrawnPasses();
-        for (const char* name : kFrames) {
-            qvtest::Rgb555Image image;
-            EXPECT_TRUE(qvtest::readRgb555Png(outDir() + "/" + name + ".png", image)) << name;
-            pictures[run].push_back(image);
-        }
-    }
-    EXPECT_EQ(undrawn[0], 0u);
-    EXPECT_GT(undrawn[1], 1000u) << "most passes are left undrawn";
-    EXPECT_EQ(finish[0], finish[1]) << "drawing takes none of the clock's time";
-    for (std::size_t k = 0; k < pictures[0].size() && k < pictures[1].size(); ++k) {
-        EXPECT_TRUE(pictures[0][k].pixels == pictures[1][k].pixels) << "frame " << kFrames[k];
-    }
 }
 
 TEST_F(RaceSceneTest, AClosePhotoReplaysTheLastTenMetresAtOneMetreEvery300Milliseconds) {

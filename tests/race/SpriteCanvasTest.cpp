@@ -112,53 +112,6 @@ TEST(SpriteCanvasColourTables, AnUnknownTableKeepsTheCurrentOne) {
     selectColourTable(0);
 }
 
-TEST(SpriteCanvasHeldBlits, SettleAsTheBlitsWouldHaveDrawnAndKeepAboutOnePass) {
-    constexpr int kRows = 8;
-    std::vector<std::uint8_t> ground(800 * kRows), sprite(20 * 3);
-    for (std::size_t i = 0; i < ground.size(); ++i) ground[i] = static_cast<std::uint8_t>(i * 7 % 251);
-    for (std::size_t i = 0; i < sprite.size(); ++i) sprite[i] = i % 4 == 0 ? 0 : static_cast<std::uint8_t>(40 + i);
-    // A pass as the race scene draws one: the ground across the view in two bands (the upper
-    // one wrapped), a runner partly outside, a marker in another table, a see-through rail.
-    const auto pass = [&](SpriteCanvas& c, int shift) {
-        selectColourTable(1);
-        blitWrapped(c, 0, 0, 800, 5, (300 + shift) % 800, ground.data());
-        blitOpaque(c, 0, 5, 800, 3, ground.data() + shift, 800);
-        selectColourTable(0);
-        blitSprite(c, -5 + shift, 2, 20, 3, sprite.data());
-        selectColourTable(2);
-        blitOpaque(c, 100 + shift, 1, 20, 3, sprite.data(), 20);
-        selectColourTable(0);
-        blitWrappedTransparent(c, 200, 4, 20, 3, 7, sprite.data());
-    };
-    std::vector<std::uint16_t> drawn(800 * kRows, 0), held(800 * kRows, 0);
-    SpriteCanvas atOnce, later;
-    initSpriteCanvas(atOnce, 800, kRows, drawn.data(), -1, 1, 0, 0);
-    initSpriteCanvas(later, 800, kRows, held.data(), -1, 1, 0, 0);
-    HeldBlits blits;
-    later.held = &blits;
-    for (int shift = 0; shift < 3; ++shift) {
-        pass(atOnce, shift * 11);
-        pass(later, shift * 11);
-        EXPECT_EQ(blits.blits.size(), 6u) << "each pass covers the pass before it whole";
-    }
-    EXPECT_EQ(held, std::vector<std::uint16_t>(800 * kRows, 0)) << "nothing is drawn while held";
-    selectColourTable(3);
-    settleHeldBlits(later);
-    EXPECT_EQ(currentColourTableNumber(), 3);
-    EXPECT_TRUE(blits.blits.empty());
-    EXPECT_EQ(held, drawn);
-    // A blit that covers only some rows keeps what lies under the rest.
-    for (SpriteCanvas* c : {&atOnce, &later}) {
-        selectColourTable(1);
-        blitOpaque(*c, 0, 0, 800, 2, ground.data() + 5, 800);
-        selectColourTable(0);
-        blitSprite(*c, 300, 1, 20, 3, sprite.data());
-    }
-    EXPECT_EQ(blits.blits.size(), 2u);
-    settleHeldBlits(later);
-    EXPECT_EQ(held, drawn);
-}
-
 TEST(SpriteCanvasRecolouring, KindThreeCutsAHoleWhereKindZeroCopies) {
     const std::uint8_t source[4] = {0, 148, 153, 7};
     for (int kind : {0, 3}) {

@@ -1,6 +1,6 @@
 // The home screen on the headless back end: the news band of the first week and how it moves,
-// a week's topic followed by the fillers, the band's steps that nobody sees, the end of the
-// weekday by a right click, and a loaded weekday that skips the update.
+// a week's topic followed by the fillers, the end of the weekday by a right click, and a
+// loaded weekday that skips the update.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +14,6 @@
 #include "platform/SjisLiteral.h"
 #include "stable/HomeScreen.h"
 #include "tests/game/SeasonFixture.h"
-#include "tests/support/GoldenPng.h"
 #include "ui/views/GameMessageReader.h"
 
 namespace qv::test {
@@ -142,55 +141,6 @@ TEST_F(HomeScreenTest, OneTopicIsFollowedByTheFirstTwoFillers) {
     const std::string second = messageText(msg::TickerFillerTraining);
     EXPECT_EQ(std::string(ticker.text()), headline + gap + first + gap + second + " ");
     closeHomeScreen(0);
-}
-
-// The band's steps between the frames of a script are left undrawn, and every frame is the
-// picture that drawing each step gives: the band moving on its own, under the question to end
-// the week (the right click comes while a step is undrawn) and moving again after a No.
-TEST_F(HomeScreenTest, StepsOfTheBandThatNobodySeesLeaveTheFramesAsDrawingEachStepDoes) {
-    const char* const kBandFrames[] = {"band", "asked", "back"};
-    struct Run {
-        const char* what;
-        std::string script;
-    };
-    // "frame each none" names no window: a frame due at every tick that writes nothing.
-    const auto everyTick = [](int ticks) {
-        return "repeat " + std::to_string(ticks) + "\nwait 50\nframe each none\nend\n";
-    };
-    const std::string ending = "rclick 400 300\nwait 1000\nkey enter\n";
-    const Run runs[] = {
-        {"every step drawn", everyTick(60) + "frame band\n" + everyTick(20) + "rclick 400 300\n" + everyTick(20) +
-                                 "frame asked\nkey esc\n" + everyTick(30) + "frame back\n" + ending},
-        {"steps left undrawn",
-         "wait 3000\nframe band\nwait 1000\nrclick 400 300\nwait 1000\nframe asked\nkey esc\n"
-         "wait 1500\nframe back\n" +
-             ending},
-    };
-    std::vector<qvtest::Rgb555Image> pictures[2];
-    std::uint32_t undrawn[2] = {};
-    for (int r = 0; r < 2; ++r) {
-        SCOPED_TRACE(runs[r].what);
-        startScreen(runs[r].script, true);
-        setYear(1);
-        setCurrentDate(3, 1, 0);
-        setPlayerWeeklyFlag(0);
-        setResumedThisWeek(1);
-        EXPECT_FALSE(runUntilExit([] { homeLoop(); }).has_value());
-        undrawn[r] = homeScreen().ticker().undrawnSteps();
-        for (const char* name : kBandFrames) {
-            qvtest::Rgb555Image image;
-            EXPECT_TRUE(qvtest::readRgb555Png(outDir() + "/" + name + ".png", image)) << name;
-            pictures[r].push_back(image);
-        }
-        closeHomeScreen(0);
-    }
-    EXPECT_EQ(undrawn[0], 0u);
-    EXPECT_GT(undrawn[1], 50u) << "most steps are left undrawn";
-    ASSERT_EQ(pictures[0].size(), pictures[1].size());
-    for (std::size_t k = 0; k < pictures[0].size(); ++k) {
-        EXPECT_TRUE(pictures[0][k].pixels == pictures[1][k].pixels) << "frame " << kBandFrames[k];
-    }
-    EXPECT_FALSE(pictures[1][0].pixels == pictures[1][2].pixels) << "the band moved between the frames";
 }
 
 TEST_F(HomeScreenTest, ARightClickAsksToEndTheWeekAndOnlyYesEndsIt) {
