@@ -5,7 +5,6 @@
 
 #include "engine/EventRecord.h"
 #include "engine/Geometry.h"
-#include "engine/Random.h"
 #include "engine/Screen.h"
 #include "platform/ExitCodes.h"
 #include "platform/Messages.h"
@@ -142,13 +141,9 @@ void waitFrames(int n) {
     // Compared as unsigned like the original, but through the elapsed time so that a tick
     // count wrapping past zero during the wait cannot end it early or make it endless.
     const std::uint32_t length = end - start;
-    while (plat::hasBackend()) {
-        plat::Backend& backend = plat::backend();
-        const std::uint32_t waited = backend.ticks() - start;
-        if (waited >= length) break;
-        // Nothing runs between the pumps of this wait: a stretch in which nothing can come
-        // passes at once where the back end can tell.
-        if (backend.passIdleTime(length - waited) == 0) pumpOneMessage();
+    while (currentTickCount() - start < length) {
+        if (!plat::hasBackend()) break;
+        pumpOneMessage();
     }
 }
 
@@ -157,82 +152,6 @@ void dispatchEvents() {
     for (Screen* s = gApp.firstScreen; s != nullptr; s = s->next) {
         pumpOneMessage();
         if (s->pollScreenWithState(event)) break;
-    }
-}
-
-namespace {
-
-// The windows of a Screen, when the tick of each does nothing; 0 windows or more, or -1 when
-// one of them takes its tick.
-int idlyTickingWindows(const Screen& screen) {
-    int count = 0;
-    for (const ScreenWindow* w = screen.topWindow; w != nullptr; w = w->windowBelow()) {
-        if (!w->ticksIdly()) return -1;
-        ++count;
-    }
-    return count;
-}
-
-}  // namespace
-
-void passIdleTurns() {
-    if (!plat::hasBackend() || gApp.firstScreen == nullptr) return;
-    // A turn pumps once, then for each Screen once before its poll and three times in it (the
-    // buttons, the wheel, the key); the poll then looks at its timer.
-    constexpr std::uint32_t kMostScreens = 8;
-    Screen* screens[kMostScreens];
-    std::uint64_t tickTimes[kMostScreens];
-    std::uint32_t count = 0;
-    for (Screen* s = gApp.firstScreen; s != nullptr; s = s->next) {
-        if (!s->inputQuiet() || count == kMostScreens) return;
-        screens[count] = s;
-        tickTimes[count] = s->nextTickTime;
-        ++count;
-    }
-    const std::uint32_t turn = 1 + 4 * count;
-    plat::Backend& backend = plat::backend();
-    const std::uint32_t now = backend.ticks();
-    // The clock must not wrap inside the turns passed, nor the times of the ticks taken in
-    // them (the timers compare without wrapping).
-    constexpr std::uint32_t kWrapMargin = 1024;
-    if (now >= UINT32_MAX - kWrapMargin) return;
-    const std::uint64_t end = std::uint64_t{now} + backend.idleTimeAhead(UINT32_MAX - kWrapMargin - now);
-    std::uint64_t at = now;    // where the next turn starts
-    std::uint64_t polls = 0;   // each stirs the generator once
-    std::uint32_t polled = 0;  // the first Screens, polled in some turn passed
-    for (;;) {
-        // In the turn starting at at + i * turn, Screen k (from 1) looks at its timer at
-        // at + i * turn + 1 + 4 * k, which must come before its tick.
-        std::uint64_t turns = (end - at) / turn;
-        for (std::uint32_t k = 0; k < count; ++k) {
-            const std::uint64_t look = at + 1 + 4 * (k + 1);
-            turns = std::min<std::uint64_t>(turns, tickTimes[k] <= look ? 0 : (tickTimes[k] - look + turn - 1) / turn);
-        }
-        at += turns * turn;
-        polls += turns * count;
-        if (turns > 0) polled = count;
-        // The turn in which a timer has come: the first Screen whose timer has come ticks and
-        // the Screens after it are not polled. It passes too when none of that Screen's
-        // windows takes the tick: each is looked at (a pump for the pointer) and that is all.
-        std::uint32_t k = 0;
-        while (k < count && tickTimes[k] > at + 1 + 4 * (k + 1)) ++k;
-        if (k == count) break;
-        const int windows = idlyTickingWindows(*screens[k]);
-        if (windows < 0) break;
-        const std::uint64_t look = at + 1 + 4 * (k + 1);
-        const std::uint64_t length = 1 + 4 * (k + 1) + static_cast<std::uint64_t>(windows);
-        if (at + length > end) break;
-        tickTimes[k] = look + 50;
-        polls += k + 1;
-        polled = std::max(polled, k + 1);
-        at += length;
-    }
-    if (at == now) return;
-    backend.passIdleTimeExactly(static_cast<std::uint32_t>(at - now));
-    for (std::uint32_t k = 0; k < count; ++k) screens[k]->nextTickTime = static_cast<std::uint32_t>(tickTimes[k]);
-    for (std::uint32_t k = 0; k < polled; ++k) screens[k]->notePolledPointer();
-    if (isRandomStir() != 0) {
-        for (std::uint64_t i = 0; i < polls; ++i) nextRandom();
     }
 }
 

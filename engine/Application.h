@@ -42,13 +42,6 @@ void pumpAllMessagesWhileReading();
 void waitFrames(int n);
 // One pass of input polling over all screens; at most one event is dispatched.
 void dispatchEvents();
-// Lets pass at once the coming turns of a loop made of one pumpOneMessage and one
-// dispatchEvents (the modal loop) in which nothing can happen: each pump would find nothing,
-// no Screen has input on record and no Screen's tick falls due, or only that of a Screen whose
-// windows all tick idly (ScreenWindow::ticksIdly). What those turns do besides pumping, the
-// draws that stir the random generator, the polls' look at the pointer and the next time of a
-// tick taken, is done; the turn in which something may happen is left to the loop.
-void passIdleTurns();
 std::uint32_t currentTickCount();
 unsigned wheelScrollLines();
 void setupWheel();

@@ -17,19 +17,8 @@ int mainButtonDown() {
 }
 
 void waitMainRelease() {
-    while (mainButtonDown() != 0) passIdleMainSteps(UINT32_MAX, false);
-}
-
-std::uint32_t passIdleMainSteps(std::uint32_t most, bool endsOnButton) {
-    if (!plat::hasBackend() || most == 0) return 0;
-    if (endsOnButton) {
-        Screen* screen = inputMainScreen();
-        if (screen != nullptr && (screen->mouse().leftDown != 0 || screen->mouse().rightDown != 0)) return 0;
+    while (mainButtonDown() != 0) {
     }
-    plat::Backend& backend = plat::backend();
-    const std::uint32_t n = backend.idleTimeAhead(most);
-    backend.passIdleTimeExactly(n);
-    return n;
 }
 
 int takeMainKey() {

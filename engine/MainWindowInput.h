@@ -10,11 +10,6 @@ namespace qv {
 int mainButtonDown();
 // Loops until no button is down on the main window.
 void waitMainRelease();
-// Lets pass at once, up to most milliseconds, the steps of a wait that pumps once a step
-// (with mainButtonDown when endsOnButton) while nothing can come and, for endsOnButton, no
-// button is down on record: each step would pump nothing and find no button. Says how many
-// passed; 0 where the back end cannot tell (the SDL one), and the wait takes its step.
-std::uint32_t passIdleMainSteps(std::uint32_t most, bool endsOnButton);
 // Pumps one message and removes one key code from the main window's key queue; 1 when there
 // was one.
 int takeMainKey();

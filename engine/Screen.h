@@ -139,18 +139,6 @@ public:
     // One poll of the recorded input: at most one event made and routed (1), else 0.
     int pollScreen(EventRecord& event);
     int pollScreenWithState(EventRecord& event);
-    // Whether a poll whose pumps take nothing would find no input on record: no key queued,
-    // and no button or wheel notch while input is on (the pointer is not asked). Changes
-    // nothing.
-    bool inputQuiet() const {
-        return keys_.count == 0 &&
-               (inputEnabled_ == 0 || (mouse_.leftDown == 0 && mouse_.rightDown == 0 && mouse_.wheelPending == 0));
-    }
-    // What the polls passed over in one go (dispatchEvents' idle turns) did to the recorded
-    // input besides pumping: their look at the pointer.
-    void notePolledPointer() {
-        if (inputEnabled_ != 0) cursorPosition();
-    }
 
     Point screenClientSize() const { return {clientWidth_, clientHeight_}; }
     void setScreenSize(int width, int height);

@@ -48,9 +48,6 @@ public:
     virtual int onWheel(EventRecord& event) = 0;
     virtual int onKey(EventRecord& event) = 0;
     virtual void onTick(EventRecord& event) = 0;
-    // True for a window whose tick does nothing at all (its onTick is empty): the modal loop
-    // may then let the turns in which it ticks pass with the idle turns around them.
-    virtual bool ticksIdly() const { return false; }
 
 protected:
     ScreenWindow() = default;

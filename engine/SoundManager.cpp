@@ -348,13 +348,6 @@ int effectVolume(int channel) {
 
 void waitEffectEnd(int channel, int stopOnClick) {
     while (isEffectPlaying(channel) != 0) {
-        // The steps while the effect surely plays on and nothing comes pass at once where the
-        // back end can tell; the effect is looked at again after them.
-        if (plat::Backend* b = device();
-            b != nullptr &&
-            passIdleMainSteps(b->dsoundPlayingTime(soundManager().channelWave[channel]), stopOnClick != 0) != 0) {
-            continue;
-        }
         if (stopOnClick != 0) {
             if (mainButtonDown() != 0) break;
         } else {

@@ -69,7 +69,6 @@ public:
     void onEvent(EventRecord& event) override;
     void paint() override;
     int onWheel(EventRecord& event) override;
-    bool ticksIdly() const override { return true; }  // it takes no tick
 
     void drawMarks();
     void drawCell(std::uint32_t cell);

@@ -1,7 +1,5 @@
 #include "ui/InputWaits.h"
 
-#include <cstdint>
-
 #include "engine/Application.h"
 #include "engine/CursorManager.h"
 #include "engine/Random.h"
@@ -17,21 +15,9 @@ int isMouseButtonDown(plat::WindowHandle window) {
     return screen != nullptr ? screen->screenIsButtonDown() : 0;
 }
 
-namespace {
-
-// After isMouseButtonDown found a button down: the steps of the wait for its release in which
-// nothing can come pass at once where the back end can tell, as each would pump nothing and
-// find the button still down.
-void passHeldSteps() {
-    if (!plat::hasBackend()) return;
-    plat::Backend& backend = plat::backend();
-    backend.passIdleTimeExactly(backend.idleTimeAhead(UINT32_MAX));
-}
-
-}  // namespace
-
 void waitRelease(plat::WindowHandle window) {
-    while (isMouseButtonDown(window) != 0) passHeldSteps();
+    while (isMouseButtonDown(window) != 0) {
+    }
 }
 
 int takeKey(plat::WindowHandle window) {
@@ -41,10 +27,7 @@ int takeKey(plat::WindowHandle window) {
 
 void waitNoInput(plat::WindowHandle window) {
     for (;;) {
-        if (isMouseButtonDown(window) != 0) {
-            passHeldSteps();
-            continue;
-        }
+        if (isMouseButtonDown(window) != 0) continue;
         if (takeKey(window) == 0) return;
     }
 }
@@ -103,41 +86,10 @@ int waitSecondsOrInput(int seconds, plat::WindowHandle window) {
     return waitInputOrTenths(10 * seconds, window);
 }
 
-namespace {
-
-// A round of waitClickOrKey: a timed wait of two tenths, twelve frames of 16 ms each after a
-// pump and before takeInput's two looks (the buttons, a key), then the look at the buttons.
-constexpr int kClickWaitTenths = 2;
-constexpr std::uint32_t kClickWaitRoundMs = 6 * kClickWaitTenths * (1 + 50 / 3 + 2) + 1;
-
-// The rounds of waitClickOrKey in which nothing can come pass at once where the back end can
-// tell: with no input on record each would pump nothing, find no button and no key, empty the
-// queues, let go of the buttons on record, look at the pointer and stir the generator once.
-void passIdleClickRounds(Screen& screen) {
-    if (!screen.inputQuiet()) return;
-    plat::Backend& backend = plat::backend();
-    const std::uint32_t rounds = backend.idleTimeAhead(UINT32_MAX) / kClickWaitRoundMs;
-    if (rounds == 0) return;
-    screen.flushInputQueues();
-    screen.clearMouseButtons();
-    if (isRandomStir() != 0) {
-        for (std::uint32_t i = 0; i < rounds; ++i) nextRandom();
-    }
-    // A request to raise the window found at the last moment is answered after the last
-    // round's look at the buttons has pumped, as that pump would.
-    backend.passIdleTimeExactly(rounds * kClickWaitRoundMs);
-    screen.notePolledPointer();
-}
-
-}  // namespace
-
 void waitClickOrKey(plat::WindowHandle window) {
     // Without a back end or a Screen no input can ever come.
-    while (plat::hasBackend()) {
-        Screen* screen = screenOfWindow(window);
-        if (screen == nullptr) break;
-        passIdleClickRounds(*screen);
-        if (waitInputOrTenths(kClickWaitTenths, window) != 0) break;
+    while (plat::hasBackend() && screenOfWindow(window) != nullptr) {
+        if (waitInputOrTenths(2, window) != 0) break;
         if (isRandomStir() != 0) nextRandom();
         if (isMouseButtonDown(window) != 0) break;
     }

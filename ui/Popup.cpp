@@ -260,8 +260,6 @@ int ModalState::runModal(plat::WindowHandle screenWindow) {
     if (Screen* screen = screenOfWindow(screenWindow)) screen->flushInputQueues();
     waitForRelease = 1;
     while (exitFlag == 0 && result == -1) {
-        // Turns in which nothing can happen pass at once where the back end can tell.
-        passIdleTurns();
         pumpOneMessage();
         dispatchEvents();
     }

@@ -15,7 +15,6 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -219,32 +218,6 @@ bool pollRaiseRequest(std::uint32_t now) {
         if (!s.signalled || gConnectionCame.load(std::memory_order_relaxed)) acceptRaises(s);
     }
     return takePendingRaise(s);
-}
-
-std::uint32_t pollRaiseRequests(std::uint32_t last, std::uint32_t count) {
-    const InstanceState& s = state();
-    std::uint32_t raises = 0;
-    for (std::uint32_t i = 0; i < count;) {
-        // Unsigned differences: the clock may wrap.
-        const std::uint32_t now = last + 1 + i;
-        if (s.pendingRaises == 0 && s.looked && now - s.lookedAt < kRaiseCheckInterval) {
-            // Nothing waits and no look is due: every call before the next look answers no.
-            i += std::min(count - i, s.lookedAt + kRaiseCheckInterval - now);
-            continue;
-        }
-        if (pollRaiseRequest(now)) ++raises;
-        ++i;
-    }
-    return raises;
-}
-
-std::uint32_t raiseQuietTime(std::uint32_t now) {
-    const InstanceState& s = state();
-    if (s.pendingRaises != 0) return 1;
-    if (s.listenFd < 0 || (s.signalled && !gConnectionCame.load(std::memory_order_relaxed))) return UINT32_MAX;
-    // Unsigned differences: the clock may wrap.
-    if (!s.looked || now + 1 - s.lookedAt >= kRaiseCheckInterval) return 1;
-    return s.lookedAt + kRaiseCheckInterval - now;
 }
 
 void releaseInstanceLock() {

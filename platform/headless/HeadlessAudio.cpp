@@ -178,14 +178,6 @@ bool HeadlessBackend::dsoundIsPlaying(std::uint32_t wave) {
     return w.loop || now_ < w.start + static_cast<std::uint64_t>(w.length);
 }
 
-std::uint32_t HeadlessBackend::dsoundPlayingTime(std::uint32_t wave) {
-    if (!dsoundIsPlaying(wave)) return 0;
-    const Wave& w = waves_.find(wave)->second;
-    std::uint64_t end = w.loop ? UINT64_MAX : w.start + static_cast<std::uint64_t>(w.length);
-    if (w.fadeEnd != 0) end = std::min(end, w.fadeEnd);
-    return static_cast<std::uint32_t>(std::min<std::uint64_t>(end - now_, UINT32_MAX));
-}
-
 bool HeadlessBackend::dsoundSetVolume(std::uint32_t wave, int volume) {
     auto it = waves_.find(wave);
     if (it == waves_.end()) return false;

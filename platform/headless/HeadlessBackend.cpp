@@ -312,24 +312,6 @@ bool HeadlessBackend::peekAfterQuiet(Message& out) {
     return false;
 }
 
-std::uint32_t HeadlessBackend::passIdleTime(std::uint32_t most) {
-    const std::uint32_t n = idleTimeAhead(most);
-    passIdleTimeExactly(n);
-    return n;
-}
-
-std::uint32_t HeadlessBackend::idleTimeAhead(std::uint32_t most) {
-    // Each millisecond is the empty peekMessage it stands for: no step due at its time, nothing
-    // to take, the clock one on and the socket looked at. The peek that ends an ended script's
-    // run is left to peekMessage, and so is the one at which an until whose text has not shown
-    // fails (nothing logs in the meantime: a raise request found at the last millisecond logs
-    // after it, as its peek would).
-    if (mayHaveMessage()) return 0;
-    const std::uint64_t until =
-        std::min(quietEnd(), now_ + std::min(most, raiseQuietTime(static_cast<std::uint32_t>(now_))));
-    return until > now_ ? static_cast<std::uint32_t>(until - now_) : 0;
-}
-
 std::uint64_t HeadlessBackend::quietEnd() const {
     if (click_.pending && now_ >= click_.releaseAt) return 0;
     std::uint64_t due = due_;
@@ -343,12 +325,6 @@ std::uint64_t HeadlessBackend::quietEnd() const {
     }
     if (click_.pending) due = std::min(due, click_.releaseAt);
     return due;
-}
-
-void HeadlessBackend::passIdleTimeExactly(std::uint32_t n) {
-    std::uint32_t raises = pollRaiseRequests(static_cast<std::uint32_t>(now_), n);
-    now_ += n;
-    for (; raises > 0; --raises) onRaiseRequest();  // which may queue messages
 }
 
 void HeadlessBackend::runDueCommands() {

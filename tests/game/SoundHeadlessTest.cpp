@@ -2,7 +2,6 @@
 // the log says what a player would have heard, and waits last as long as the sounds.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -10,7 +9,6 @@
 #include <vector>
 
 #include "engine/Application.h"
-#include "engine/MainWindowInput.h"
 #include "engine/ProcessStart.h"
 #include "engine/SoundManager.h"
 #include "game/world/GameState.h"
@@ -119,56 +117,6 @@ TEST_F(SoundHeadlessTest, AClickCutsAFixedSoundShort) {
     qv::playConfirmSound();
     EXPECT_LT(headless().now(), 240u) << "the click at 100 ms ended the 250 ms sound";
     EXPECT_GE(headless().now(), 100u);
-}
-
-// The wait for an effect's end lets the stretch in which the effect plays on and nothing comes
-// pass at once; it must end when waiting step by step ends, with the same log.
-TEST_F(SoundHeadlessTest, AnEffectsWaitPassedAtOnceEndsWhenWaitingStepByStepEnds) {
-    struct Case {
-        const char* what;
-        const char* script;
-        int stopOnClick;
-    };
-    const Case cases[] = {
-        {"no input: the effect plays to its end", "", 1},
-        {"a click cuts it short", "wait 97\nclick 10 10\n", 1},
-        {"a click held from before cuts it at once", "press 10 10\nwait 400\nrelease 10 10\n", 1},
-        {"a key does not end it", "wait 50\nkey a\n", 1},
-        {"without stopping on a click it plays to its end", "wait 97\nclick 10 10\n", 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::uint64_t ends[2] = {};
-        std::vector<std::string> logs[2];
-        for (const bool stepByStep : {true, false}) {
-            plat::releaseInstanceLock();
-            qv::soundManager() = qv::SoundManager{};
-            startGame(c.script);
-            qv::setSoundOn(1);
-            qv::pumpOneMessage();
-            qv::pumpOneMessage();
-            qv::playEffect(17, 0, 2, 0);
-            if (stepByStep) {
-                while (qv::isEffectPlaying(2) != 0) {
-                    if (c.stopOnClick != 0) {
-                        if (qv::mainButtonDown() != 0) break;
-                    } else {
-                        qv::pumpOneMessage();
-                    }
-                }
-                qv::stopEffect(2, 0, 0);
-            } else {
-                qv::waitEffectEnd(2, c.stopOnClick);
-            }
-            ends[stepByStep ? 0 : 1] = headless().now();
-            logs[stepByStep ? 0 : 1] = log();
-            qv::closeScreen(qv::mainWindowHandle());
-        }
-        EXPECT_EQ(ends[1], ends[0]);
-        EXPECT_EQ(logs[1], logs[0]);
-        EXPECT_TRUE(std::any_of(logs[0].begin(), logs[0].end(),
-                                [](const std::string& line) { return line.find("wave play") != std::string::npos; }));
-    }
 }
 
 }  // namespace

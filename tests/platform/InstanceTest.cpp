@@ -92,35 +92,6 @@ TEST_F(InstanceTest, PumpingLooksAtTheSocketOncePerIntervalOfItsClock) {
     }
 }
 
-// Idle time passed at once answers as its milliseconds polled one by one would: no request
-// before the look that finds it, then each found one answered on the following milliseconds.
-TEST_F(InstanceTest, IdleTimePolledAtOnceTakesWhatEachMsWould) {
-    constexpr std::uint32_t kEvery = plat::kRaiseCheckInterval;
-    struct Case {
-        const char* what;
-        std::uint32_t start;
-    };
-    const Case cases[] = {{"a clock in the middle of its range", 5000}, {"a clock about to wrap", 0xFFFFFFFFu - 250}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_FALSE(plat::anotherInstanceRuns("Quorvel"));
-        EXPECT_FALSE(plat::pollRaiseRequest(c.start)) << "the first poll looks at once";
-        EXPECT_EQ(secondStartInChild("Quorvel"), 1);
-        EXPECT_EQ(secondStartInChild("Quorvel"), 1);
-        EXPECT_EQ(plat::pollRaiseRequests(c.start, 0), 0u);
-        EXPECT_EQ(plat::pollRaiseRequests(c.start, kEvery), 1u) << "the look at the last finds both, and takes one";
-        EXPECT_EQ(plat::pollRaiseRequests(c.start + kEvery, 4), 1u) << "the other, on the next millisecond";
-        EXPECT_EQ(secondStartInChild("Quorvel"), 1);
-        EXPECT_EQ(secondStartInChild("Quorvel"), 1);
-        EXPECT_EQ(secondStartInChild("Quorvel"), 1);
-        EXPECT_EQ(plat::pollRaiseRequests(c.start + kEvery + 4, kEvery - 5), 0u) << "up to just before the next look";
-        EXPECT_EQ(plat::pollRaiseRequests(c.start + 2 * kEvery - 1, 3 * kEvery), 3u) << "across several looks";
-        EXPECT_FALSE(plat::pollRaiseRequest(c.start + 5 * kEvery));
-        EXPECT_FALSE(plat::takeRaiseRequest());
-        plat::releaseInstanceLock();
-    }
-}
-
 TEST_F(InstanceTest, TheLockGoesWithItsHolder) {
     ASSERT_FALSE(plat::anotherInstanceRuns("Quorvel"));
     plat::releaseInstanceLock();

@@ -117,12 +117,6 @@ public:
     bool peekMessageWhileWorking(Message& /*out*/) override { return false; }
     bool peekMessageWhileReading(Message& /*out*/) override { return false; }
     std::uint32_t ticks() override { return static_cast<std::uint32_t>(now_); }
-    // Up to the next step of the script, the release of a click or the end of an ended
-    // script, with no message waiting: the clock moves on in one go and the socket of the
-    // single-instance lock is looked at on its schedule.
-    std::uint32_t passIdleTime(std::uint32_t most) override;
-    std::uint32_t idleTimeAhead(std::uint32_t most) override;
-    void passIdleTimeExactly(std::uint32_t n) override;
     bool isKeyDown(int virtualKey) override;
     int messageBox(WindowHandle owner, const std::string& text, const std::string& caption,
                    BoxButtons buttons, BoxIcon icon) override;
@@ -161,7 +155,6 @@ public:
     bool dsoundPlay(std::uint32_t wave, bool loop) override;
     void dsoundStop(std::uint32_t wave, int fadeMs) override;
     bool dsoundIsPlaying(std::uint32_t wave) override;
-    std::uint32_t dsoundPlayingTime(std::uint32_t wave) override;
     bool dsoundSetVolume(std::uint32_t wave, int volume) override;
     int dsoundGetVolume(std::uint32_t wave) override;
     // Takes the length the image's data chunk names: the header alone will do.

@@ -27,18 +27,6 @@ constexpr std::uint32_t kRaiseCheckInterval = 200;
 // socket is looked at once every kRaiseCheckInterval (at the first call at once).
 bool pollRaiseRequest(std::uint32_t now);
 
-// The same as count calls of pollRaiseRequest, at last + 1, last + 2, ... last + count: how
-// many of them would have answered true. Idle time passed at once costs a call per look at the
-// socket rather than one per millisecond.
-std::uint32_t pollRaiseRequests(std::uint32_t last, std::uint32_t count);
-
-// How many milliseconds past now the first call of pollRaiseRequest may come that can answer
-// true, its calls coming once a millisecond: 1 while a request waits to be taken or the next
-// look at a socket that may hold one (no signal is set up, or it came) is due at once; the
-// time to that look otherwise; UINT32_MAX while nothing has come (only a connection still to
-// come can make a look find one).
-std::uint32_t raiseQuietTime(std::uint32_t now);
-
 // Lets the lock go (tests; the process end does it otherwise).
 void releaseInstanceLock();
 

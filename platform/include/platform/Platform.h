@@ -96,22 +96,6 @@ public:
     // nothing and its clock stays, so that a run does not depend on how many reads the game
     // makes (how big a read is, what is kept instead of read again).
     virtual bool peekMessageWhileReading(Message& out) { return peekMessage(out); }
-    // Lets up to most milliseconds of the clock pass in which nothing can come, as that many
-    // calls of peekMessage finding nothing would, and says how many passed: 0 when something
-    // may come at once or when the back end cannot tell (the SDL one), and the caller peeks.
-    // A wait with nothing to do between its pumps (waitFrames) asks it first.
-    virtual std::uint32_t passIdleTime(std::uint32_t /*most*/) { return 0; }
-    // How many milliseconds from now, up to most, surely pass as that many calls of
-    // peekMessage finding nothing would, with nothing taken and nothing of the back end
-    // falling due before the last of them (a request to raise the window may be found at the
-    // last); 0 when something may come at once or when the back end cannot tell (the SDL one).
-    // passIdleTimeExactly then lets exactly that many pass, so that a loop whose turns pump a
-    // known number of times can pass whole turns at once (the modal loop).
-    virtual std::uint32_t idleTimeAhead(std::uint32_t /*most*/) { return 0; }
-    // n no more than idleTimeAhead gave: the clock moves n on, the single-instance socket is
-    // looked at on its schedule, and a request to raise the window found on the way is
-    // answered at the end.
-    virtual void passIdleTimeExactly(std::uint32_t /*n*/) {}
     virtual void postMessage(const Message& message) = 0;
 
     // Blits part of a 16-bit RGB555, bottom-up back buffer of width by height pixels to the
@@ -222,10 +206,6 @@ public:
     // Stops the wave, fading it out over fadeMs milliseconds when that is above 0.
     virtual void dsoundStop(std::uint32_t /*wave*/, int /*fadeMs*/) {}
     virtual bool dsoundIsPlaying(std::uint32_t /*wave*/) { return false; }
-    // How many milliseconds of the clock from now the wave surely goes on playing
-    // (dsoundIsPlaying stays true before then): 0 when it does not play or the back end cannot
-    // tell (the SDL one), UINT32_MAX while it loops without end.
-    virtual std::uint32_t dsoundPlayingTime(std::uint32_t /*wave*/) { return 0; }
     virtual bool dsoundSetVolume(std::uint32_t /*wave*/, int /*volume*/) { return false; }
     virtual int dsoundGetVolume(std::uint32_t /*wave*/) { return 0; }
 
