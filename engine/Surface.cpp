@@ -8,9 +8,6 @@
 
 namespace qv {
 namespace {
-// How soon a picture may be taken for a bracket opened now to copy out what a window shows of
-// its buffer (longer than any bracket that spans the game's looks for messages).
-constexpr std::uint32_t kBracketPictureMarginMs = 2000;
 int gTileRowCount = 1;
 DefaultGlyphFontHooks gGlyphFontHooks;
 plat::WindowHandle gGlyphFontOwner = 0;
@@ -166,12 +163,8 @@ int Surface::lockDrawing(int unlock) {
     if (unlock == 0) {
         // A bracket may stay open while the game looks for messages (the race scene's steps),
         // and what it draws overwrites what a window shows of this buffer by reference before
-        // it is presented. When a picture of the window may be taken before the bracket closes,
-        // the window copies what it shows first.
-        if (lockCounter_ == 0 && pixels_ && plat::hasBackend() &&
-            plat::backend().drawingSeenWithin(kBracketPictureMarginMs)) {
-            plat::settlePixels(pixels_.get());
-        }
+        // it is presented.
+        if (lockCounter_ == 0 && pixels_) plat::settleBeforeHeldDrawing(pixels_.get());
         ++lockCounter_;
     } else if (lockCounter_ > 0) {
         if (--lockCounter_ == 0) {

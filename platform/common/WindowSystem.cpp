@@ -292,6 +292,19 @@ void settlePixels(const std::uint16_t* buffer) {
     }
 }
 
+void settleBeforeHeldDrawing(const std::uint16_t* buffer) {
+    if (buffer == nullptr) return;
+    for (WindowSystem* system : liveWindowSystems()) {
+        if (system->presentsByReference()) system->settleForHeldDrawing(buffer);
+    }
+}
+
+void WindowSystem::settleForHeldDrawing(const std::uint16_t* buffer) {
+    for (auto& [handle, w] : windows_) {
+        if (w->refPixels == buffer) settleReferences(*w);
+    }
+}
+
 void releasePixels(const std::uint16_t* buffer) {
     if (buffer == nullptr) return;
     settlePixels(buffer);

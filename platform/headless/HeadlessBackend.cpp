@@ -64,6 +64,10 @@ bool answerFits(int answer, BoxButtons buttons) {
 }
 
 constexpr std::uint64_t kNoFrame = ~std::uint64_t{0};
+// How soon a frame may be taken for drawing held back now to have the windows copy what they
+// show of its buffer first: longer than any drawing bracket that spans the game's looks for
+// messages (a pass of the race scene).
+constexpr std::uint64_t kHeldDrawingFrameMarginMs = 2000;
 
 // The log is written in blocks of this size at the most: a line at a time, a year's run spent
 // more on writing its log than on writing its frames.
@@ -240,11 +244,15 @@ void HeadlessBackend::log(const std::string& line) {
     if (options_.keepLog) lines_.push_back(std::string(time, timeSize) + line);
 }
 
-bool HeadlessBackend::drawingSeenWithin(std::uint32_t ms) {
+bool HeadlessBackend::frameMayComeWithin(std::uint64_t ms) const {
     // A command runs no sooner than its time, and the times of the commands after it only
     // grow by their waits (an until times what follows from its own moment, never earlier).
     const std::uint64_t waits = toFrame_[std::min(next_, steps_.size())];
     return waits != kNoFrame && std::max(due_ + waits, now_) <= now_ + ms;
+}
+
+void HeadlessBackend::settleForHeldDrawing(const std::uint16_t* buffer) {
+    if (frameMayComeWithin(kHeldDrawingFrameMarginMs)) WindowSystem::settleForHeldDrawing(buffer);
 }
 
 void HeadlessBackend::presentPixels(WindowHandle window, const std::uint16_t* pixels, int width, int height,

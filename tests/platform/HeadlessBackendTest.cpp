@@ -428,7 +428,7 @@ TEST_F(HeadlessBackendTest, WholeRowsPresentedKeepTheirPlaces) {
     }
 }
 
-TEST_F(HeadlessBackendTest, DrawingIsSeenOnlyWhenAFrameCanBeTakenSoon) {
+TEST_F(HeadlessBackendTest, AFrameMayComeWithinAsLongAsTheShortestWayToOneWaits) {
     // Frame a at 3000; a block of three rounds (a click at +500, the end at +1200 each), which
     // counts as possibly left at its repeat or end; frame b after it at 6600; nothing after that.
     installHeadless("wait 1000\nclick 1 1\nwait 2000\nframe a\nrepeat 3\nwait 500\nclick 2 2\nwait 700\nend\n"
@@ -452,7 +452,7 @@ TEST_F(HeadlessBackendTest, DrawingIsSeenOnlyWhenAFrameCanBeTakenSoon) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         pumpUntil(c.time);
-        EXPECT_EQ(headless().drawingSeenWithin(c.margin), c.seen);
+        EXPECT_EQ(headless().frameMayComeWithin(c.margin), c.seen);
     }
 }
 

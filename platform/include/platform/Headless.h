@@ -130,9 +130,6 @@ public:
     [[noreturn]] void exitProcess(int code) override;
     void log(const std::string& line) override;
     bool allowsWorkerThreads() override { return false; }
-    // False while no frame of the script can be taken within ms: every way to a `frame` from
-    // the next step waits at least that long past the time of the next command.
-    bool drawingSeenWithin(std::uint32_t ms) override;
     // With picturesOnlyForFrames, nothing once no frame can follow.
     void presentPixels(WindowHandle window, const std::uint16_t* pixels, int width, int height,
                        const PixelRect& rect) override;
@@ -171,6 +168,9 @@ public:
     void flushLog();
     std::uint64_t now() const { return now_; }
     bool scriptDone() const { return next_ >= steps_.size(); }
+    // Whether a `frame` of the script may be taken within ms of the clock: some way from the
+    // next step to a frame waits no longer than that past the time of the next command.
+    bool frameMayComeWithin(std::uint64_t ms) const;
     // Writes the main window as a player sees it (a system box shown on its own while no
     // window is); false when there is none or on error.
     bool writeFrame(const std::string& path);
@@ -192,6 +192,8 @@ protected:
     bool presentsByReference() const override { return options_.presentByReference || options_.checkPresents; }
     bool checksPresents() const override { return options_.checkPresents; }
     void presentsDiffer(const std::string& why) override;
+    // Only where a frame may be taken before the held drawing can be presented.
+    void settleForHeldDrawing(const std::uint16_t* buffer) override;
 
 private:
     // Runs the script's steps that are due: the commands whose time has come, and the

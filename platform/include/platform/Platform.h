@@ -170,13 +170,6 @@ public:
     // on the main thread, so that its virtual clock and its frames repeat from run to run.
     virtual bool allowsWorkerThreads() { return true; }
 
-    // Whether what the game draws now may be seen within the next ms milliseconds of ticks():
-    // on a screen always. The headless back end shows nothing but the frames its script takes,
-    // so it answers false while no frame can be taken that soon; a scene that redraws every
-    // pass may then leave those passes' pixels undrawn, as long as it draws what the last of
-    // them showed before it asks again with the answer true.
-    virtual bool drawingSeenWithin(std::uint32_t /*ms*/) { return true; }
-
     // Music from the folder that stands for the game disc (platform/Audio.h finds it by its
     // label; track n is a file there). A disc is a handle >= 0, -1 for none. Mode 1 repeats
     // the track, mode 0 plays it once. A back end without sound keeps these defaults: no

@@ -79,9 +79,13 @@ using UnsetPixels = std::vector<T, LargeUnsetAllocator<T>>;
 // buffer, only where its pixels lie and takes them when the picture is looked at; the owner
 // says before the buffer goes away (releasePixels), or before its pixels may change without
 // being presented (settlePixels), and the windows showing its pixels by reference copy them.
+// Drawing that it may leave unpresented while the game looks for messages (a drawing bracket)
+// it announces as it begins (settleBeforeHeldDrawing): the windows copy the pixels then unless
+// the back end knows that no picture of them is looked at before that drawing is presented.
 using UnpresentedPixels = PixelRect (*)(const void* owner);
 void vouchForPixels(const std::uint16_t* buffer, const void* owner, UnpresentedPixels unpresented);
 void settlePixels(const std::uint16_t* buffer);
+void settleBeforeHeldDrawing(const std::uint16_t* buffer);
 void releasePixels(const std::uint16_t* buffer);
 
 class WindowSystem : public Backend {
@@ -214,6 +218,9 @@ protected:
     virtual bool presentsByReference() const { return false; }
     virtual bool checksPresents() const { return false; }
     virtual void presentsDiffer(const std::string& /*why*/) {}
+    // With presentsByReference: drawing into the buffer begins that may stay unpresented while
+    // the game looks for messages; the windows showing it by reference copy it (settlePixels).
+    virtual void settleForHeldDrawing(const std::uint16_t* buffer);
 
     // System boxes (one at a time): the box is shown over the client area of owner (else of
     // the main window) when that window is shown, else in a window of its own (without its
@@ -286,6 +293,7 @@ private:
     void checkPixels(Window& window, const std::uint16_t* pixels, int width, int height, const PixelRect& rect);
     void comparePicture(const Window& window);
     friend void settlePixels(const std::uint16_t* buffer);
+    friend void settleBeforeHeldDrawing(const std::uint16_t* buffer);
     friend void releasePixels(const std::uint16_t* buffer);
     // The window to the front of the stacking order, the windows it owns in front of it.
     void bringToFront(WindowHandle window);
