@@ -7,6 +7,7 @@
 // --check-presents (or QV_CHECK_PRESENTS=1 in the environment, which reaches the driver
 // through the end-to-end tests and scripts/headless-year.sh) also copies every present as it
 // comes and ends the run, its script failed, when a frame is not what those copies make.
+// A line `include FILE` of a script stands for the lines of FILE.
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -26,6 +27,8 @@
 namespace {
 
 constexpr int kUsageError = 2;
+// How deep included scripts may include others.
+constexpr int kMostIncludeDepth = 8;
 
 int usage(const char* why) {
     std::fprintf(stderr,
@@ -45,6 +48,41 @@ bool parseDisplay(const std::string& text, plat::HeadlessOptions& options) {
     options.displayWidth = w;
     options.displayHeight = h;
     options.displayBits = bits;
+    return true;
+}
+
+std::string_view trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+// Appends the script of the file to text, each line `include FILE` replaced by the lines of
+// FILE, a path relative to the folder of the script that names it. False with the reason in
+// error when a file cannot be read or the includes go too deep.
+bool readScript(const std::string& path, int depth, std::string& text, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot read " + path;
+        return false;
+    }
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    std::string line;
+    while (std::getline(file, line)) {
+        const std::string_view command = trimmed(line);
+        if (command.rfind("include ", 0) != 0) {
+            text += line;
+            text += '\n';
+            continue;
+        }
+        if (depth >= kMostIncludeDepth) {
+            error = path + " includes scripts more than " + std::to_string(kMostIncludeDepth) + " deep";
+            return false;
+        }
+        const std::string name(trimmed(command.substr(8)));
+        if (!readScript(name.rfind('/', 0) == 0 ? name : folder + name, depth + 1, text, error)) return false;
+    }
     return true;
 }
 
@@ -106,11 +144,8 @@ int main(int argc, char** argv) {
 
     plat::HeadlessOptions options;
     if (!display.empty() && !parseDisplay(display, options)) return usage("--display needs WxHxBPP");
-    std::ifstream file(scriptPath, std::ios::binary);
-    if (!file) return usage(("cannot read " + scriptPath).c_str());
-    std::ostringstream text;
-    text << file.rdbuf();
-    options.script = text.str();
+    std::string readError;
+    if (!readScript(scriptPath, 0, options.script, readError)) return usage(readError.c_str());
     options.outDir = out;
     options.keepLog = false;
     options.picturesOnlyForFrames = true;
