@@ -47,6 +47,8 @@
 // second plans an overseas race four weeks from this one, so that the end of this week opens
 // the second's registration, next week's update confirms the first's entry and next week's
 // Saturday offers the trip to its race.
+// "two_mares": a new game in the last week of December whose farm holds two broodmares, so that
+// the new year's list of their values has two rows (the opening gives one mare).
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -78,6 +80,7 @@
 #include "world/FriendsAndSecretaries.h"
 #include "world/HorseRecords.h"
 #include "world/Jockeys.h"
+#include "world/Mares.h"
 #include "world/PlayerRecord.h"
 #include "world/StableSlots.h"
 #include "world/Trainers.h"
@@ -453,6 +456,14 @@ bool prepareAuction() {
     return true;
 }
 
+bool prepareTwoMares() {
+    qv::setCurrentDate(11, 3, 0);
+    std::vector<std::uint16_t> mares(qv::kMareCount + 1);
+    if (qv::findMaresByFlags(qv::kJapaneseFarms, mares.data()) < 2) return false;
+    for (std::size_t i = 0; i < 2; ++i) qv::setMareFarm(mares[i], qv::kPlayerFarm);
+    return true;
+}
+
 // Ten runners of the world's racehorses finish the race of the key in order.
 void writeResult(qv::RaceKey key, std::uint32_t& next) {
     const std::uint32_t runners = 10;
@@ -547,6 +558,7 @@ int main(int argc, char** argv) {
     if (name == "newspaper") ok = fillLastWeek();
     if (name == "auction") ok = prepareAuction();
     if (name == "abroad") ok = prepareAbroad();
+    if (name == "two_mares") ok = prepareTwoMares();
     if (!ok) {
         std::fprintf(stderr, "qv-e2e-prepare: cannot prepare \"%s\"\n", name.c_str());
         return 1;
