@@ -1,7 +1,8 @@
 // What players and tests wait for, each against its floor measured in the same run: a whole
 // game year on the headless driver (scripts/headless-year.sh) against the bare simulation of
-// the races it ran, and the start-up to the title picture against a start that quits at the
-// first message. Both run the driver as a program of its own and take its processor time.
+// the races it ran, and the start-up to the opening movie's first picture against a start that
+// quits at the first message. Both run the driver as a program of its own and take its
+// processor time.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -83,32 +84,35 @@ void BM_HeadlessYear(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessYear)->Unit(benchmark::kMillisecond);
 
-// The start-up to the title picture (the opening movie played, the title drawn) against the
-// bare start: the window made, then quit at the first message. The two run in turns.
-void BM_StartUpToTitle(benchmark::State& state) {
+// The start-up to the opening movie's first picture (the movie opened, its sound started, its
+// first frame decoded and handed to the window, which keeps nothing of it on the driver when no
+// frame of the script follows) against the bare start: the window made, then quit at the first
+// message. The movie then plays in its own time (bench_movie). The two run in turns.
+void BM_StartUpToMovie(benchmark::State& state) {
     YearBenchFolder folder;
     const std::string bare = folder.path + "/bare.script";
-    const std::string title = folder.path + "/title.script";
+    const std::string movie = folder.path + "/movie.script";
     std::ofstream(bare) << "quit\n";
-    std::ofstream(title) << "until \"movie closed OP.AVI\"\nwait 100\nquit\n";
+    // The movie's first look for a message comes after its first frame.
+    std::ofstream(movie) << "until \"movie play OP.AVI\"\nquit\n";
     const std::string driver = QV_PROGRAM_DIR "/quorvel-headless";
-    double titleTotal = 0, bareTotal = 0;
+    double movieTotal = 0, bareTotal = 0;
     for (auto _ : state) {
         const double b = processorSecondsOf({driver, "--script", bare, "--out", folder.path + "/bare"});
-        const double t = processorSecondsOf({driver, "--script", title, "--out", folder.path + "/title"});
-        if (b < 0 || t < 0) {
+        const double m = processorSecondsOf({driver, "--script", movie, "--out", folder.path + "/movie"});
+        if (b < 0 || m < 0) {
             state.SkipWithError("the driver failed");
             return;
         }
-        titleTotal += t;
+        movieTotal += m;
         bareTotal += b;
     }
     const auto n = static_cast<double>(state.iterations());
-    state.counters["title_ms"] = 1000 * titleTotal / n;
+    state.counters["movie_ms"] = 1000 * movieTotal / n;
     state.counters["bare_ms"] = 1000 * bareTotal / n;
-    state.counters["title/bare"] = titleTotal / bareTotal;
+    state.counters["movie/bare"] = movieTotal / bareTotal;
 }
-BENCHMARK(BM_StartUpToTitle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpToMovie)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
