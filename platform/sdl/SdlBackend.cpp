@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -283,18 +282,16 @@ protected:
         const Window* w = findWindow(window);
         const auto* n = w != nullptr ? static_cast<const Native*>(w->native) : nullptr;
         if (n == nullptr || n->window == nullptr) return false;
-        // The global position works wherever the pointer is, also outside the window.
-        int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
-        SDL_GetGlobalMouseState(&globalX, &globalY);
-        SDL_GetWindowPosition(n->window, &windowX, &windowY);
-        float frameX = static_cast<float>(globalX - windowX);
-        float frameY = static_cast<float>(globalY - windowY);
-        // A stretched window shows the picture scaled: back to picture pixels.
-        if (n->renderer != nullptr) {
-            SDL_RenderWindowToLogical(n->renderer, globalX - windowX, globalY - windowY, &frameX, &frameY);
+        // Where the window's own events put the pointer last, in picture pixels (the renderer
+        // scales them back from a stretched window). Not SDL's global position: on X11 that
+        // moves only with a device's raw motion, which a pointer driven otherwise (a remote
+        // desktop, XTest) never sends, so it stays where the last click was.
+        if (pointer_.window == 0 || pointer_.window != SDL_GetWindowID(n->window)) {
+            x = y = -1;
+            return true;
         }
-        x = static_cast<int>(std::floor(frameX));
-        y = static_cast<int>(std::floor(frameY)) - w->barHeight();
+        x = pointer_.x;
+        y = pointer_.y - w->barHeight();
         return true;
     }
 
@@ -543,6 +540,7 @@ private:
     // Events while a box is shown: the box's window gives it the player's mouse and keys; the
     // game's windows hear nothing but what the system tells them (exposure, focus, icon).
     void boxEvent(const SDL_Event& e) {
+        notePointer(e);
         SystemBox* box = openedSystemBox();
         switch (e.type) {
             case SDL_KEYDOWN:
@@ -629,7 +627,23 @@ private:
         return answer;
     }
 
+    // The pointer's place as the windows' events tell it: where it moved, pressed or let go,
+    // in the window's picture pixels (bar included); over none of the game's windows once it
+    // left the one it was in.
+    void notePointer(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_MOUSEMOTION: pointer_ = {e.motion.windowID, e.motion.x, e.motion.y}; break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: pointer_ = {e.button.windowID, e.button.x, e.button.y}; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_LEAVE && e.window.windowID == pointer_.window) pointer_ = {};
+                break;
+            default: break;
+        }
+    }
+
     void translate(const SDL_Event& e) {
+        notePointer(e);
         switch (e.type) {
             case SDL_WINDOWEVENT: windowEvent(e.window); break;
             case SDL_KEYDOWN:
@@ -782,7 +796,13 @@ private:
         std::string page;
     };
 
+    struct PointerPlace {
+        Uint32 window = 0;  // the SDL window it is over, 0 once it left
+        int x = 0, y = 0;
+    };
+
     std::map<Uint32, WindowHandle> byId_;
+    PointerPlace pointer_;
     std::vector<Helper> helpers_;
     std::vector<std::string> failedHelp_;
     Native boxWindow_;  // a box's own window, while no window of the game is shown

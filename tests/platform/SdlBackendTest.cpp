@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "engine/DataFile.h"
 #include "platform/Headless.h"
 #include "tests/platform/SdlFixture.h"
@@ -21,6 +23,36 @@ protected:
         e.window.windowID = id;
         e.window.event = what;
         SDL_PushEvent(&e);
+    }
+
+    // A move, press or release of the left button at x, y of an SDL window, as SDL delivers it
+    // (pushed, it leaves SDL's own idea of the pointer where it was).
+    static void pushMouse(Uint32 type, Uint32 id, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = id;
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.windowID = id;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    }
+
+    struct PointerAt {
+        int x, y;
+        bool operator==(const PointerAt&) const = default;
+        friend void PrintTo(const PointerAt& at, std::ostream* os) { *os << "(" << at.x << ", " << at.y << ")"; }
+    };
+    static PointerAt pointerIn(WindowHandle window) {
+        PointerAt at{-2, -2};
+        backend().cursorClientPosition(window, at.x, at.y);
+        return at;
     }
 };
 
@@ -223,6 +255,52 @@ TEST_F(SdlBackendTest, AnOwnedWindowStaysInFrontAndGoesToTheIconWithItsOwnerHear
     EXPECT_EQ(seenOf(WM_QUERYOPEN).size(), 1u);
     EXPECT_FALSE(backend().isWindowMinimised(ticket));
     EXPECT_TRUE(backend().isWindowVisible(ticket));
+}
+
+// The game reads the pointer where the windows' own events put it last, in each window's client
+// coordinates: over another window, or once it left, it is outside (-1, -1). SDL's global
+// position is not it: on X11 it stands where the last click was while the pointer moves
+// without a device's raw motion (a remote desktop, XTest), and no hover label ever showed.
+TEST_F(SdlBackendTest, ThePointerIsWhereTheWindowsOwnEventsPutIt) {
+    const WindowHandle main = qvtest::makeMainWindow();
+    const WindowHandle ticket = backend().createWindow(qvtest::ticketWindowSpec(main, true));
+    ASSERT_NE(ticket, 0u);
+    const Uint32 mainId = sdlWindowId();
+    const Uint32 ticketId = sdlWindowId("馬券");
+    pump();
+    constexpr int kBar = MenuBar::kHeight;
+    constexpr PointerAt kOutside{-1, -1};
+    EXPECT_EQ(pointerIn(main), kOutside) << "nothing told yet";
+    const struct {
+        const char* what;
+        Uint32 type;  // a mouse event, or SDL_WINDOWEVENT for a leave
+        Uint32 window;
+        int x, y;
+        PointerAt inMain, inTicket;
+    } cases[] = {
+        {"a move over the main window's client area", SDL_MOUSEMOTION, mainId, 300, 200 + kBar, {300, 200}, kOutside},
+        {"another move, the news button", SDL_MOUSEMOTION, mainId, 640, 32 + kBar, {640, 32}, kOutside},
+        {"over the main window's menu bar", SDL_MOUSEMOTION, mainId, 50, 5, {50, 5 - kBar}, kOutside},
+        {"a move into the owned window lying over it", SDL_MOUSEMOTION, ticketId, 40, 60, kOutside, {40, 60}},
+        {"the ticket window left", SDL_WINDOWEVENT, ticketId, 0, 0, kOutside, kOutside},
+        {"a press in the main window", SDL_MOUSEBUTTONDOWN, mainId, 10, 30, {10, 10}, kOutside},
+        {"its release", SDL_MOUSEBUTTONUP, mainId, 12, 34, {12, 14}, kOutside},
+        {"a leave of the window the pointer is not in", SDL_WINDOWEVENT, ticketId, 0, 0, {12, 14}, kOutside},
+        {"the main window left", SDL_WINDOWEVENT, mainId, 0, 0, kOutside, kOutside},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.type == SDL_WINDOWEVENT) {
+            pushWindowEvent(c.window, SDL_WINDOWEVENT_LEAVE);
+        } else {
+            pushMouse(c.type, c.window, c.x, c.y);
+        }
+        pump();
+        EXPECT_EQ(pointerIn(main), c.inMain);
+        EXPECT_EQ(pointerIn(ticket), c.inTicket);
+    }
+    backend().destroyWindow(ticket);
+    backend().destroyWindow(main);
 }
 
 }  // namespace
