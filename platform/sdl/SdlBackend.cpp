@@ -642,6 +642,16 @@ private:
         }
     }
 
+    // A press on a window of the game that is not the active one makes it active before the
+    // press reaches it, as a click always did, whatever the window manager does with the
+    // click (Openbox gives no focus to an owned window clicked inside). The keyboard follows.
+    void activateOnPress(Window& w) {
+        if (activeWindow() == w.handle || !w.visible) return;
+        activate(w.handle);
+        const auto* n = static_cast<const Native*>(w.native);
+        if (n != nullptr && n->window != nullptr) SDL_SetWindowInputFocus(n->window);
+    }
+
     void translate(const SDL_Event& e) {
         notePointer(e);
         switch (e.type) {
@@ -676,6 +686,7 @@ private:
             case SDL_MOUSEBUTTONUP: {
                 Window* w = windowOfId(e.button.windowID);
                 if (w == nullptr || (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT)) break;
+                if (e.type == SDL_MOUSEBUTTONDOWN) activateOnPress(*w);
                 inputMouseButton(*w, e.button.button == SDL_BUTTON_LEFT ? 0 : 1, e.type == SDL_MOUSEBUTTONDOWN,
                                  e.button.x, e.button.y);
                 break;

@@ -303,4 +303,53 @@ TEST_F(SdlBackendTest, ThePointerIsWhereTheWindowsOwnEventsPutIt) {
     backend().destroyWindow(main);
 }
 
+// A click on a window of the game that is not the active one makes it active before the press
+// reaches it, so that its Screen (which takes input only while active) sees the press: Openbox
+// gives no focus to the owned ticket window clicked inside, and the click was lost.
+TEST_F(SdlBackendTest, APressOnAnInactiveWindowActivatesItBeforeThePressArrives) {
+    const WindowHandle main = qvtest::makeMainWindow();
+    const WindowHandle ticket = backend().createWindow(qvtest::ticketWindowSpec(main, true));
+    ASSERT_NE(ticket, 0u);
+    auto& windows = dynamic_cast<WindowSystem&>(backend());
+    pushWindowEvent(sdlWindowId(), SDL_WINDOWEVENT_FOCUS_GAINED);
+    pump();
+    ASSERT_EQ(windows.activeWindow(), main);
+    const struct {
+        const char* what;
+        Uint32 window;
+        WindowHandle pressed;
+        bool activates;
+    } cases[] = {
+        {"a click inside the ticket window while the main window is active", sdlWindowId("馬券"), ticket, true},
+        {"a second click there", sdlWindowId("馬券"), ticket, false},
+        {"a click back in the main window", sdlWindowId(), main, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        qvtest::seenMessages().clear();
+        pushMouse(SDL_MOUSEBUTTONDOWN, c.window, 100, 100);
+        pushMouse(SDL_MOUSEBUTTONUP, c.window, 100, 100);
+        pump();
+        int x = 0, y = 0;
+        backend().cursorClientPosition(c.pressed, x, y);
+        pump();
+        EXPECT_EQ(windows.activeWindow(), c.pressed);
+        const auto& seen = qvtest::seenMessages();
+        const auto press = std::find_if(seen.begin(), seen.end(),
+                                        [](const qvtest::SeenMessage& m) { return m.message == WM_LBUTTONDOWN; });
+        ASSERT_NE(press, seen.end());
+        EXPECT_EQ(press->window, c.pressed);
+        const auto activation = std::find_if(seen.begin(), seen.end(), [&](const qvtest::SeenMessage& m) {
+            return m.message == WM_ACTIVATE && m.window == c.pressed && m.wParam == WA_ACTIVE;
+        });
+        EXPECT_EQ(activation != seen.end(), c.activates);
+        if (c.activates) {
+            EXPECT_LT(activation, press) << "active before the press comes";
+        }
+        EXPECT_EQ(seenOf(WM_LBUTTONUP).size(), 1u);
+    }
+    backend().destroyWindow(ticket);
+    backend().destroyWindow(main);
+}
+
 }  // namespace
