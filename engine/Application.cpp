@@ -20,6 +20,7 @@ struct Application {
     unsigned wheelScrollLines = 3;
     CloseHandler closeHandler = nullptr;
     plat::WindowHandle mainWindow = 0;
+    int ended = 0;  // endApplication has run
 };
 
 Application gApp;
@@ -69,18 +70,31 @@ void constructApplication() {
 
 int initApplication(plat::WindowHandle mainWindow, int width, int height, ConfirmCallback confirm) {
     gApp.exiting = 0;
+    gApp.ended = 0;
     gApp.confirm = confirm;
     if (mainWindow == 0) return 0;
     gApp.mainWindow = mainWindow;
     createScreen(mainWindow, width, height, 1);
     setupWheel();
+    // However the process ends, what the game has open is closed first.
+    plat::setProcessEndHook(&endApplication);
     return 1;
 }
 
 void setCloseHandler(CloseHandler handler) { gApp.closeHandler = handler; }
 CloseHandler closeHandler() { return gApp.closeHandler; }
-bool isApplicationExiting() { return gApp.exiting != 0; }
+bool isApplicationExiting() { return gApp.exiting != 0 || gApp.ended != 0; }
 plat::WindowHandle mainWindowHandle() { return gApp.mainWindow; }
+
+void endApplication() {
+    if (gApp.ended != 0) return;
+    // From here on nothing closed is drawn back (isApplicationExiting).
+    gApp.ended = 1;
+    // The windows open on the Screens, whoever keeps them (a card kept at file level, the
+    // shared message window), are closed while the back end still stands: the process's own
+    // end destroys what is kept at file level only after the back end has gone.
+    for (Screen* s = gApp.firstScreen; s != nullptr; s = s->next) s->closeEveryWindow();
+}
 
 void exitApplication(int exitCode) {
     if (gApp.exiting) {
@@ -95,10 +109,12 @@ void exitApplication(int exitCode) {
     struct Ended {
         ~Ended() {
             gApp.exiting = 0;
+            gApp.ended = 0;
             gApp.mainWindow = 0;
         }
     } ended;
     const plat::WindowHandle window = gApp.mainWindow;
+    endApplication();
     if (window != 0) closeScreen(window);
     gApp.closeHandler = nullptr;
     if (window != 0 && plat::hasBackend()) {

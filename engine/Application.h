@@ -26,6 +26,14 @@ void setCloseHandler(CloseHandler handler);
 CloseHandler closeHandler();
 // Ends the process with the code; a call made while the exit is under way returns at once.
 void exitApplication(int exitCode);
+// Closes every window open on every Screen, each as its owner closes it, while the back end
+// still stands and nothing has been freed yet; the application is exiting from then on
+// (isApplicationExiting) and nothing more is painted on the Screens. Once per application:
+// the game's ends run it before they free what the windows may use, exitApplication runs
+// it, and so does every back end's end of the process (initApplication installs it as the
+// process end hook), so that nothing the game keeps open at file level is left to be closed
+// by the process's own end, after the back end has gone.
+void endApplication();
 bool isApplicationExiting();
 
 // Removes and dispatches at most one message; 0 when the queue was empty (and when no

@@ -20,6 +20,8 @@ void fatalError(const char* text) {
         plat::backend().messageBox(mainWindowHandle(), text, "Quorvel", plat::BoxButtons::Ok,
                                    plat::BoxIcon::Warning);
     }
+    // What is open is closed before the blocks it may use are freed.
+    endApplication();
     freeAllMemoryBlocks();
     exitApplication(plat::kExitFailure);
 }

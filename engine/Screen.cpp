@@ -209,8 +209,30 @@ void Screen::screenAddWindow(ScreenWindow* window) {
     screenRestoreDrawingState(state);
 }
 
+void Screen::closeEveryWindow() {
+    closing_ = true;
+    while (ScreenWindow* window = topWindow) {
+        window->hide();
+        if ((window->windowFlags() & kWindowOpen) == 0) continue;
+        screenRemoveWindow(window);
+        window->setWindowFlags(static_cast<std::uint16_t>(window->windowFlags() & ~kWindowOpen));
+    }
+    closing_ = false;
+}
+
 void Screen::screenRemoveWindow(ScreenWindow* window) {
     if (window == nullptr) return;
+    if (closing_) {
+        // Everything goes: nothing below is told it is on top, nor painted again.
+        ScreenWindow* above = window->windowAbove();
+        ScreenWindow* below = window->windowBelow();
+        if (window == topWindow) topWindow = below;
+        if (above != nullptr) above->setWindowBelow(below);
+        if (below != nullptr) below->setWindowAbove(above);
+        window->setWindowAbove(nullptr);
+        window->setWindowBelow(nullptr);
+        return;
+    }
     const bool repaint = (window->windowFlags() & kWindowNoRepaintUnder) == 0;
     if (window == topWindow) {
         removeFlags(window, kWindowActive);
@@ -310,6 +332,7 @@ int Screen::isWindowOverlapped(ScreenWindow* window) const {
 }
 
 void Screen::repaintScreenRect(const Rect& rect) {
+    if (closing_) return;
     if (rect.w <= 0 || rect.h <= 0) return;  // a rectangle without pixels uncovers nothing
     CornerRect r = rectToCorners(rect);
     if (isRectCovered(nullptr, r) == 0) {
@@ -324,6 +347,7 @@ void Screen::repaintScreenRect(const Rect& rect) {
 }
 
 void Screen::repaintWindowsAbove(const Rect& rect, ScreenWindow* window) {
+    if (closing_) return;
     DrawingState* state = screenSaveDrawingState();
     ScreenWindow* w = window != nullptr ? window->windowAbove() : bottomWindow();
     while (w != nullptr) {
@@ -339,6 +363,7 @@ void Screen::repaintWindowsAbove(const Rect& rect, ScreenWindow* window) {
 }
 
 void Screen::screenRepaintWindowPart(ScreenWindow* window, const Rect& rect) {
+    if (closing_) return;
     if (window == nullptr) return;
     const Rect screenRect = window->windowScreenRect();
     CornerRect r = rectToCorners(Rect{rect.x + screenRect.x, rect.y + screenRect.y, rect.w, rect.h});

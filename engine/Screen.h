@@ -109,6 +109,10 @@ public:
     void screenRemoveWindow(ScreenWindow* window);
     void screenRaiseWindow(ScreenWindow* window);
     ScreenWindow* bottomWindow() const;
+    // Closes every window on the list, the top first, each as its owner closes it; one that
+    // stays on the list all the same is taken off. Meanwhile nothing is painted again and no
+    // window is told it came on top.
+    void closeEveryWindow();
 
     // Visibility. rect is trimmed in place to what the considered windows leave showing
     // (a superset); 1 when it is wholly covered.
@@ -161,6 +165,7 @@ private:
     MouseState mouse_;
     Surface surface_;
     plat::WindowHandle window_ = 0;
+    bool closing_ = false;  // closeEveryWindow under way
     int clientWidth_ = 0;
     int clientHeight_ = 0;
     // Input counts as enabled until the window is first deactivated: the system activates

@@ -37,6 +37,9 @@ public:
     // The part (client coordinates) that the next redraw paints.
     virtual void setRedrawClip(const Rect& rect) = 0;
     virtual void redraw() = 0;
+    // Closes the window as its owner closes it (takes it off its Screen); the end of the
+    // application closes so every window still open.
+    virtual void hide() = 0;
     // Clips the Surface to the window and makes its corner the mouse origin.
     virtual void computeWindowClip() = 0;
     // The window's onEvent inside a saved drawing state.

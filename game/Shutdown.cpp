@@ -47,6 +47,9 @@ void shutdownGame() {
     hideTicketWindow();
     closeTicketScreen();
     showFarewellPicture();
+    // The windows still open (a card kept open beside a talk, the message window) are closed
+    // while what they use is still there.
+    endApplication();
     gameMessageReader.closeMessageFile();
     releasePictureCache(mainPictureCache);
     releaseFaceCache();

@@ -77,7 +77,7 @@ public:
 
     // Primary operations.
     virtual void show();  // showWindow
-    virtual void hide();  // hideWindow
+    void hide() override;  // hideWindow
     virtual void onEvent(EventRecord& event);
     void onTick(EventRecord& event) override;
     virtual void paint();

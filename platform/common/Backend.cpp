@@ -14,6 +14,8 @@ constinit std::unique_ptr<Backend> gInstalledBackend;
 
 std::unique_ptr<Backend>& installed() { return gInstalledBackend; }
 
+constinit ProcessEndHook gProcessEndHook = nullptr;
+
 std::unordered_map<WindowHandle, WindowProc>& procs() {
     static std::unordered_map<WindowHandle, WindowProc> table;
     return table;
@@ -35,6 +37,14 @@ Backend& backend() {
 }
 
 bool hasBackend() { return installed() != nullptr; }
+
+void setProcessEndHook(ProcessEndHook hook) { gProcessEndHook = hook; }
+
+void runProcessEndHook() {
+    const ProcessEndHook hook = gProcessEndHook;
+    gProcessEndHook = nullptr;
+    if (hook != nullptr) hook();
+}
 
 void registerWindowProc(WindowHandle window, WindowProc proc) { procs()[window] = proc; }
 void unregisterWindowProc(WindowHandle window) { procs().erase(window); }

@@ -747,6 +747,7 @@ void HeadlessBackend::setCursor(int cursor) {
 }
 
 void HeadlessBackend::exitProcess(int code) {
+    runProcessEndHook();
     log("exit " + std::to_string(code));
     releaseInstanceLock();
     if (logFile_ >= 0) flushLog();

@@ -242,6 +242,7 @@ public:
     }
 
     [[noreturn]] void exitProcess(int code) override {
+        runProcessEndHook();
         releaseInstanceLock();
         shutDown();
         std::exit(code);

@@ -26,7 +26,7 @@ std::string outcome(const NameCheck& check) {
     return check.message != nullptr ? check.message : "";
 }
 
-struct Case {
+struct NameRuleCase {
     const char* what;
     std::string text;
     std::string expected;
@@ -38,7 +38,7 @@ const std::string kSilent = "";
 TEST(NameRules, FullWidthTextRefusesHalfWidthBytesAndSpaces) {
     const std::string halfWidth = "半角文字は使用できません"_sj.c_str();
     const std::string space = "スペースは使用できません"_sj.c_str();
-    const Case cases[] = {
+    const NameRuleCase cases[] = {
         {"an empty text says nothing", "", kSilent},
         {"a name of kanji", sj("山田"), kAccepted},
         {"hiragana, katakana, full-width letters and digits", sj("やまダＡ１"), kAccepted},
@@ -52,7 +52,7 @@ TEST(NameRules, FullWidthTextRefusesHalfWidthBytesAndSpaces) {
         {"the first fault found is the one told", sj("　a"), space},
         {"a lead byte cut off by the end", "\x88", halfWidth},
     };
-    for (const Case& c : cases) EXPECT_EQ(outcome(checkFullWidthText(c.text.c_str())), c.expected) << c.what;
+    for (const NameRuleCase& c : cases) EXPECT_EQ(outcome(checkFullWidthText(c.text.c_str())), c.expected) << c.what;
 }
 
 TEST(NameRules, KatakanaNamesHaveTwoOrMoreKatakanaAndNoHorsesName) {
@@ -102,7 +102,7 @@ TEST(NameRules, KatakanaNamesHaveTwoOrMoreKatakanaAndNoHorsesName) {
 
 TEST(NameRules, YoungHorseNamesAllowKanaKanjiLettersAndDigits) {
     const std::string empty = "半角１文字以上の名前をつけてください。"_sj.c_str();
-    const Case cases[] = {
+    const NameRuleCase cases[] = {
         {"an empty text", "", empty},
         {"two half-width katakana", sj("ｱｵ"), kAccepted},
         {"a half-width voiced mark", sj("ｶﾞ"), kSilent},
@@ -124,7 +124,7 @@ TEST(NameRules, YoungHorseNamesAllowKanaKanjiLettersAndDigits) {
         {"a Greek letter", sj("α"), kSilent},
         {"an NEC special character", sj("①"), kSilent},
     };
-    for (const Case& c : cases) EXPECT_EQ(outcome(checkYoungHorseName(c.text.c_str())), c.expected) << c.what;
+    for (const NameRuleCase& c : cases) EXPECT_EQ(outcome(checkYoungHorseName(c.text.c_str())), c.expected) << c.what;
 }
 
 TEST(NameRules, CharacterClassesAtTheirEdges) {

@@ -160,7 +160,8 @@ public:
     // A second instance asked this one to come to the front.
     virtual void onRaiseRequest() = 0;
 
-    // Ends the process with the exit code; never returns.
+    // Ends the process with the exit code; never returns. The process end hook runs first,
+    // while the back end still stands (runProcessEndHook).
     [[noreturn]] virtual void exitProcess(int code) = 0;
 
     // A line for the back end's log (the headless back end writes it; SDL ignores it).
@@ -215,6 +216,15 @@ public:
 void setBackend(std::unique_ptr<Backend> backend);
 Backend& backend();
 bool hasBackend();
+
+// What the game closes before the process ends, however it ends (its windows and whatever
+// else of the back end's it keeps open): every back end's exitProcess runs the hook before
+// anything of the back end goes, and before the process's own end destroys what the game
+// keeps at file level. runProcessEndHook takes the hook away before it runs it, so it runs
+// once, also when the process is ended again from inside it.
+using ProcessEndHook = void (*)();
+void setProcessEndHook(ProcessEndHook hook);
+void runProcessEndHook();
 
 // Window procedures live beside the back end, so that dispatch and send work the same way
 // on every back end.
