@@ -6,12 +6,14 @@
 #include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
+#include "engine/Screen.h"
 #include "engine/TextCanvas.h"
 #include "game/world/GameHelpers.h"
 #include "platform/SjisLiteral.h"
 #include "programme/world/RaceKey.h"
 #include "programme/world/RaceNames.h"
 #include "ui/DrawingFunctions.h"
+#include "ui/MessageWindow.h"
 #include "ui/ScrollCodes.h"
 #include "ui/views/HorsePortraits.h"
 #include "world/Breeders.h"
@@ -43,6 +45,21 @@ constexpr std::uint16_t kSaleResultsId = 2567;
 constexpr std::uint16_t kSaleCloseId = 2737;
 constexpr std::uint16_t kSummaryId = 2562;
 constexpr std::uint16_t kMoneyPanelId = 2563;
+// The broodmare's sheet: the line of her temperament, the last of its right column.
+constexpr int kBroodmareTemperamentLine = 160;
+
+// The broodmare's sheet while it is shown over the main window, else null.
+const HorseSummaryWindow* shownBroodmareSheet() {
+    const Screen* screen = screenOfWindow(mainWindowHandle());
+    for (ScreenWindow* w = screen != nullptr ? screen->topWindow : nullptr; w != nullptr; w = w->windowBelow()) {
+        const Window* window = Window::fromScreenWindow(w);
+        // Only the lot's sheet takes its id.
+        if (window->id != (kSummaryId | kWindowIdBits)) continue;
+        const auto* sheet = static_cast<const HorseSummaryWindow*>(window);
+        return sheet->summaryMode() == HorseSummaryWindow::kBroodmare ? sheet : nullptr;
+    }
+    return nullptr;
+}
 
 // The three pieces of an amount at their columns.
 void printAmount(TextCanvas& canvas, int y, std::uint32_t amount, int okuX, int manX, int yenX) {
@@ -71,7 +88,14 @@ void BidderRowsWindow::openBidderRows(std::uint16_t windowId, const std::uint16_
     amounts_ = amounts;
     n_ = bidders != nullptr && amounts != nullptr ? n : 0;
     height_ = static_cast<int>(n_) * kSaleRowHeight + 48;
-    placePopup(mainWindowHandle(), windowId, 268, (kClientHeight - height_) / 2, 264, height_);
+    int top = (kClientHeight - height_) / 2;
+    // Centred, the rows covered the broodmare's temperament: they go down to the line below
+    // it, as far as they still end above the announcer's words, which open under them.
+    if (const HorseSummaryWindow* sheet = shownBroodmareSheet()) {
+        const int belowSheetLines = sheet->windowPosition().y + kBroodmareTemperamentLine + kSaleRowHeight;
+        top = std::max(top, std::min(belowSheetLines, kMessageWindowPlace.y - height_));
+    }
+    placePopup(mainWindowHandle(), windowId, 268, top, 264, height_);
     beginDraw(*this);
     showPopup();
     endDraw(*this);
@@ -310,7 +334,7 @@ void HorseSummaryWindow::paintBroodmareSheet() {
     saleLabel(*this, 464, 112, "ダート"_sj);
     saleLabel(*this, 544, 112, "重馬場"_sj);
     saleLabel(*this, 464, 136, "成長"_sj);
-    saleLabel(*this, 464, 160, "気性"_sj);
+    saleLabel(*this, 464, kBroodmareTemperamentLine, "気性"_sj);
     saleLabel(*this, 8, 168, "受胎状況"_sj);
     saleLabel(*this, 8, 192, "種付け種牡馬"_sj);
     setTextColour(4, kWhite, 0);
@@ -326,7 +350,7 @@ void HorseSummaryWindow::paintBroodmareSheet() {
     printAt(520, 112, "%s", mareDirtMark(m));
     printAt(600, 112, "%s", mareHeavyTrackMark(m));
     printAt(504, 136, "%s", mareGrowthClassName(m));
-    printAt(504, 160, "%s", mareTemperamentMark(m));
+    printAt(504, kBroodmareTemperamentLine, "%s", mareTemperamentMark(m));
     printAt(80, 168, "%s", marePregnancyName(m));
     if (isValidSireId(mareMatingSire(m))) printTextFitted(112, 192, sireName(mareMatingSire(m)), 18);
 }

@@ -122,6 +122,7 @@ public:
     void openHorseSummary(std::uint32_t id, std::uint32_t mode);
     void closeHorseSummary();
     void paint() override;
+    std::uint32_t summaryMode() const { return mode_; }
 
 private:
     void paintYoungHorseSheet();

@@ -74,7 +74,7 @@ void MessageWindow::drawFaceInPanel(std::uint32_t face) {
 void MessageWindow::openMessageWindow(std::uint32_t face, const char* text, plat::WindowHandle hwnd) {
     if (isWindowOpen()) return;
     owner_ = hwnd;
-    placePopup(hwnd, kMessageWindowId, 240, 400, 560, 112);
+    placePopupRect(hwnd, kMessageWindowId, kMessageWindowPlace);
     textArea_ = new MessageTextArea;
     textArea_->attachTextArea(hwnd, this, kTextAreaRect);
     textArea_->clearContinuation();

@@ -20,6 +20,8 @@
 namespace qv {
 
 constexpr std::uint16_t kMessageWindowId = 2001;
+// Where the dialogue window lies, in the client area.
+constexpr Rect kMessageWindowPlace{240, 400, 560, 112};
 
 class MessageWindow : public PopupWindow {
 public:

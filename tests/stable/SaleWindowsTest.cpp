@@ -49,12 +49,51 @@ TEST_F(SaleWindowsTest, ABroodmareKnockedDownShowsTheBiddersTheLotAndTheFunds) {
     money.openMoneyPanel(1);
     list.openFarmBidderList(farms.data(), bids.data(), 5);
     EXPECT_EQ(list.area.h, 24 * 5 + 48);
-    EXPECT_EQ(list.windowPosition().y, (512 - list.area.h) / 2);
+    // The sheet's temperament, the last line of its right column, stays in sight above the rows.
+    EXPECT_GE(list.windowPosition().y, summary.windowPosition().y + 160 + 24);
     EXPECT_EQ(money.windowPosition().y, 232);
     EXPECT_TRUE(looksAsShown("sale-broodmare"));
     list.closeFarmBidderList();
     money.closeMoneyPanel();
     summary.closeHorseSummary();
+}
+
+// Centred, the bidders' rows covered the broodmare's temperament, the last line of her sheet's
+// right column: they lie below it as long as they still end above the announcer's words, which
+// open under them; more rows than that stay centred. Beside no sheet they are centred.
+TEST_F(SaleWindowsTest, TheBiddersRowsLeaveTheBroodmaresTemperamentInSight) {
+    std::uint32_t mare = 0;
+    while (isMareSlotEmpty(mare) || isMareRetired(mare)) ++mare;
+    std::array<std::uint16_t, 11> farms{};
+    std::array<std::uint32_t, 11> bids{};
+    for (std::uint32_t i = 0; i < farms.size(); ++i) {
+        farms[i] = static_cast<std::uint16_t>(i + 1);
+        bids[i] = 3000 - 50 * i;
+    }
+    constexpr int kBelowTemperament = 8 + 160 + 24;  // the sheet at y 8: the next line of the column
+    constexpr int kAnnouncerTop = 400;
+    for (const bool sheetShown : {true, false}) {
+        HorseSummaryWindow summary;
+        if (sheetShown) summary.openHorseSummary(mare, HorseSummaryWindow::kBroodmare);
+        for (std::uint32_t rows = 1; rows <= farms.size(); ++rows) {
+            SCOPED_TRACE(testing::Message() << rows << " rows" << (sheetShown ? " beside the sheet" : ""));
+            FarmBidderListWindow list;
+            list.openFarmBidderList(farms.data(), bids.data(), rows);
+            const Rect r = list.windowScreenRect();
+            const int centred = (512 - r.h) / 2;
+            EXPECT_EQ(r.x, 268);
+            if (!sheetShown || centred >= kBelowTemperament) {
+                EXPECT_EQ(r.y, centred);
+            } else if (r.h <= kAnnouncerTop - kBelowTemperament) {
+                EXPECT_GE(r.y, kBelowTemperament);
+                EXPECT_LE(r.y + r.h, kAnnouncerTop);
+            } else {
+                EXPECT_EQ(r.y + r.h, std::max(kAnnouncerTop, centred + r.h)) << "as low as the announcer lets";
+            }
+            list.closeFarmBidderList();
+        }
+        summary.closeHorseSummary();
+    }
 }
 
 TEST_F(SaleWindowsTest, AYoungHorseKnockedDownShowsTheOwnersWhoBid) {
