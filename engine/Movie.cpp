@@ -237,13 +237,8 @@ void startMoviePlay(plat::WindowHandle) {
     p.shownFrame = -1;
     p.endPosted = false;
     if (plat::hasBackend()) {
-        // A back end that only notes the sound's length takes the header without the samples.
-        if (plat::backend().movieSoundNeedsSamples()) {
-            const std::vector<std::uint8_t>& sound = p.movie.soundWaveImage();
-            if (!sound.empty()) plat::backend().movieSoundPlay(sound);
-        } else if (const std::vector<std::uint8_t> header = p.movie.soundWaveHeader(); !header.empty()) {
-            plat::backend().movieSoundPlay(header);
-        }
+        const std::vector<std::uint8_t>& sound = p.movie.soundWaveImage();
+        if (!sound.empty()) plat::backend().movieSoundPlay(sound);
     }
     logLine("movie play " + p.name);
     advanceMovie();

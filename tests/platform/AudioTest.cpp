@@ -428,8 +428,7 @@ TEST_F(HeadlessSoundTest, AMovieSoundTrackIsLogged) {
     EXPECT_TRUE(logHas("movie sound 1500 ms"));
     b.movieSoundStop();
     EXPECT_TRUE(logHas("movie sound stop"));
-    // Wanting no samples, it takes the length the header names without them.
-    EXPECT_FALSE(b.movieSoundNeedsSamples());
+    // The length is the one the header names, samples or not.
     std::vector<std::uint8_t> header = waveBytes(1000, 2, 16, 4000);
     header.resize(44);
     EXPECT_TRUE(b.movieSoundPlay(header));

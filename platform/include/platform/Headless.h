@@ -154,9 +154,8 @@ public:
     bool dsoundIsPlaying(std::uint32_t wave) override;
     bool dsoundSetVolume(std::uint32_t wave, int volume) override;
     int dsoundGetVolume(std::uint32_t wave) override;
-    // Takes the length the image's data chunk names: the header alone will do.
+    // Notes the length the image's data chunk names.
     bool movieSoundPlay(const std::vector<std::uint8_t>& waveImage) override;
-    bool movieSoundNeedsSamples() override { return false; }
     void movieSoundStop() override;
 
     // For tests and the driver. The log's lines are kept only with HeadlessOptions::keepLog.

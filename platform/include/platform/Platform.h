@@ -205,10 +205,6 @@ public:
 
     // The sound track of a movie: a whole RIFF WAVE image, played once from its start.
     virtual bool movieSoundPlay(const std::vector<std::uint8_t>& /*waveImage*/) { return false; }
-    // Whether movieSoundPlay needs the samples. A back end that plays no sound and only notes
-    // how long it lasts (the headless one) is given the image's header alone, whose data
-    // chunk names the samples' length, so that the movie's sound track need not be read.
-    virtual bool movieSoundNeedsSamples() { return true; }
     virtual void movieSoundStop() {}
 };
 
