@@ -21,10 +21,7 @@ phase() {
 phase "set-up"
 "$root/scripts/setup.sh"
 
-# The tests' heaps on huge pages where the kernel gives them on request, as the build's
-# compilers run (CMakeLists.txt): the release suite spends less time in page faults.
 run_tests() {
-  GLIBC_TUNABLES=glibc.malloc.hugetlb=1 \
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$1" --output-on-failure -j "$jobs"
 }
