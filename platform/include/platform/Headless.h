@@ -309,10 +309,8 @@ std::unique_ptr<HeadlessBackend> makeHeadlessBackend(const HeadlessOptions& opti
 // The installed back end when it is the headless one, else null.
 HeadlessBackend* installedHeadless();
 
-// The PNG file (8-bit RGB) of 0x00RRGGBB pixels, rows top down, into out; false when the
-// picture has no pixels or is too large for one.
-bool encodePng(const std::uint32_t* pixels, int width, int height, std::vector<std::uint8_t>& out);
-// Writes 0x00RRGGBB pixels, rows top down, as an RGB PNG.
+// Writes 0x00RRGGBB pixels, rows top down, as an 8-bit RGB PNG file through libpng; false, and
+// no file, when the picture has no pixels or the file cannot be written whole.
 bool writePng(const std::string& path, const std::vector<std::uint32_t>& pixels, int width, int height);
 bool writePng(const std::string& path, const std::uint32_t* pixels, int width, int height);
 
