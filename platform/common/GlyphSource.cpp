@@ -6,23 +6,14 @@
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <unordered_map>
 #include <vector>
 
 #include "GlyphSourceVertical.h"
 #include "platform/Cp932.h"
-#include "platform/Files.h"
-#include "platform/GlyphFile.h"
 
 namespace plat {
 namespace {
@@ -48,9 +39,6 @@ struct LoadedFace {
     bool tried = false;
     FT_Face face = nullptr;
     GlyphForms verticalForms;
-    // The font file as it was when loaded, which the glyph file must have been drawn from.
-    std::uint64_t fileBytes = 0;
-    std::int64_t fileModified = 0;
 };
 
 namespace {
@@ -86,11 +74,6 @@ private:
                 if (FT_New_Face(library_, path, 0, &face) != 0) continue;
                 if (FT_IS_SCALABLE(face) && face->units_per_EM > 0) {
                     slot.face = face;
-                    struct stat info {};
-                    if (::stat(path, &info) == 0) {
-                        slot.fileBytes = static_cast<std::uint64_t>(info.st_size);
-                        slot.fileModified = std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec;
-                    }
                     return;
                 }
                 FT_Done_Face(face);
@@ -111,137 +94,8 @@ private:
         }
     }
 
-public:
-    std::uint32_t version() const {
-        if (library_ == nullptr) return 0;
-        FT_Int major = 0, minor = 0, patch = 0;
-        FT_Library_Version(library_, &major, &minor, &patch);
-        return static_cast<std::uint32_t>(major) << 16 | static_cast<std::uint32_t>(minor) << 8 |
-               static_cast<std::uint32_t>(patch);
-    }
-
-private:
     FT_Library library_ = nullptr;
     LoadedFace faces_[2];
-};
-
-// GLYPHS.QVL, mapped at the first glyph a font has not drawn yet and checked whole but for its
-// glyphs' bits, each of which is checked as it is read. A file that is missing holds nothing;
-// one that is short, damaged or of another kind holds nothing either, with a line saying so.
-class GlyphFileMap {
-public:
-    static GlyphFileMap& instance() {
-        static GlyphFileMap* file = new GlyphFileMap;
-        return *file;
-    }
-
-    void usePath(bool programFolder, const std::string& path) {
-        release();
-        programFolder_ = programFolder;
-        path_ = path;
-        ++generation_;
-    }
-
-    // Counts every change of the file looked in, so that fonts look for their glyphs again.
-    std::uint64_t generation() const { return generation_; }
-
-    // The header when the file is mapped and whole, opening it the first time.
-    const GlyphFileHeader* header() {
-        if (!tried_) {
-            tried_ = true;
-            open();
-        }
-        return base_ != nullptr ? reinterpret_cast<const GlyphFileHeader*>(base_) : nullptr;
-    }
-    const GlyphFileSource* sources() const {
-        return reinterpret_cast<const GlyphFileSource*>(base_ + sizeof(GlyphFileHeader));
-    }
-    const std::uint8_t* bytes() const { return base_; }
-
-    // Says once per file that it was drawn from other font files or by another FreeType.
-    void reportOtherFonts() { sayOnce(otherFontsReported_, "was drawn from other font files or by another FreeType"); }
-
-    // Says once per file that a glyph failed its check.
-    void reportDamagedGlyph() { sayOnce(damageReported_, "holds a glyph that fails its check"); }
-
-private:
-    void open() {
-        where_ = programFolder_ ? resolveGamePath(kGlyphFileName, false) : path_;
-        if (where_.empty()) return;
-        const int fd = ::open(where_.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return;  // no file: every glyph is drawn
-        struct stat info {};
-        const bool sized = ::fstat(fd, &info) == 0;
-        const std::size_t bytes = sized ? static_cast<std::size_t>(info.st_size) : 0;
-        void* mapped = MAP_FAILED;
-        if (bytes >= sizeof(GlyphFileHeader)) mapped = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE, fd, 0);
-        ::close(fd);
-        if (mapped == MAP_FAILED) {
-            ignore("is too short to be a glyph file");
-            return;
-        }
-        base_ = static_cast<const std::uint8_t*>(mapped);
-        length_ = bytes;
-        if (const char* fault = check()) {
-            ignore(fault);
-            release();
-        }
-    }
-
-    // What is wrong with the mapped file, or null.
-    const char* check() const {
-        GlyphFileHeader header;
-        std::memcpy(&header, base_, sizeof header);
-        if (std::memcmp(header.magic, kGlyphFileMagic, sizeof header.magic) != 0) return "is not a glyph file";
-        if (header.sourceCount > kGlyphFileMaxSources) return "is damaged (its header)";
-        const std::size_t table = sizeof header + header.sourceCount * sizeof(GlyphFileSource);
-        if (header.fileBytes != length_ || length_ < table) return "is cut short or damaged (its length)";
-        const std::uint32_t stored = header.check;
-        header.check = 0;
-        std::uint32_t sum = glyphFileCheck({reinterpret_cast<const std::uint8_t*>(&header), sizeof header});
-        sum = glyphFileCheck({base_ + sizeof header, table - sizeof header}, sum);
-        if (sum != stored) return "is damaged (its header)";
-        for (std::uint32_t i = 0; i < header.sourceCount; ++i) {
-            GlyphFileSource source;
-            std::memcpy(&source, base_ + sizeof header + i * sizeof source, sizeof source);
-            const std::uint64_t end = std::uint64_t{source.offset} + std::uint64_t{source.stride} * kGlyphFileSlots;
-            if (source.stride != monoBitmapBytes(source.width, source.height) + 4 || source.offset < table ||
-                end > length_) {
-                return "is damaged (its table of fonts)";
-            }
-        }
-        return nullptr;
-    }
-
-    // One line on the error stream of what is wrong with the file, whose glyphs (those that fail
-    // their check, for a damaged glyph) are then drawn with FreeType.
-    void ignore(const char* fault) const {
-        std::fprintf(stderr, "quorvel: %s %s; its glyphs are drawn anew\n", where_.c_str(), fault);
-    }
-    void sayOnce(bool& said, const char* fault) {
-        if (said) return;
-        said = true;
-        ignore(fault);
-    }
-
-    void release() {
-        if (base_ != nullptr) ::munmap(const_cast<std::uint8_t*>(base_), length_);
-        base_ = nullptr;
-        length_ = 0;
-        tried_ = false;
-        damageReported_ = false;
-        otherFontsReported_ = false;
-    }
-
-    bool programFolder_ = true;
-    std::string path_;
-    std::string where_;
-    bool tried_ = false;
-    bool damageReported_ = false;
-    bool otherFontsReported_ = false;
-    const std::uint8_t* base_ = nullptr;
-    std::size_t length_ = 0;
-    std::uint64_t generation_ = 1;
 };
 
 int scaled(long units, int pixelHeight, int unitsPerEm) {
@@ -327,71 +181,16 @@ void blitGlyph(const FT_GlyphSlot slot, int baseline, MonoTarget& target) {
 
 struct GlyphFont::Impl {
     LoadedFace* face = nullptr;
-    Typeface typeface = Typeface::gothic;
     FT_Size size = nullptr;
     GlyphFontMetrics metrics;
     // Every glyph drawn so far, by code and cell, as render made it: text is drawn again and
     // again from a few hundred characters, and FreeType's rasteriser is the slow part.
     std::unordered_map<std::uint64_t, std::vector<std::uint8_t>> drawn;
-    // The glyph file's records of this font at the cell last looked for (null: it holds none),
-    // found again when the cell or the file changes.
-    std::uint64_t fileGeneration = 0;
-    int fileWidth = 0;
-    int fileHeight = 0;
-    std::uint32_t fileSource = 0;
-    std::uint32_t fileStride = 0;
-    const std::uint8_t* fileRecords = nullptr;
-
-    // Copies the glyph out of the glyph file; false when the file does not hold it whole.
-    bool fromFile(std::uint16_t code, int width, int height, int pixelHeight, bool vertical,
-                  std::span<std::uint8_t> out);
 
     ~Impl() {
         if (size != nullptr) FT_Done_Size(size);
     }
 };
-
-bool GlyphFont::Impl::fromFile(std::uint16_t code, int width, int height, int pixelHeight, bool vertical,
-                               std::span<std::uint8_t> out) {
-    const int slot = glyphFileSlot(code);
-    if (slot < 0) return false;
-    GlyphFileMap& file = GlyphFileMap::instance();
-    if (fileGeneration != file.generation() || fileWidth != width || fileHeight != height) {
-        fileGeneration = file.generation();
-        fileWidth = width;
-        fileHeight = height;
-        fileRecords = nullptr;
-        const GlyphFileHeader* header = file.header();
-        const auto t = static_cast<std::size_t>(typeface);
-        if (header == nullptr) return false;
-        if (header->freeTypeVersion != GlyphLibrary::instance().version() || header->fontBytes[t] != face->fileBytes ||
-            header->fontModified[t] != face->fileModified) {
-            file.reportOtherFonts();
-            return false;
-        }
-        for (std::uint32_t i = 0; i < header->sourceCount; ++i) {
-            const GlyphFileSource& source = file.sources()[i];
-            if (source.typeface == static_cast<std::uint8_t>(typeface) && source.vertical == (vertical ? 1 : 0) &&
-                source.pixelHeight == pixelHeight && source.width == width && source.height == height) {
-                fileSource = i;
-                fileStride = source.stride;
-                fileRecords = file.bytes() + source.offset;
-                break;
-            }
-        }
-    }
-    if (fileRecords == nullptr) return false;
-    const std::uint8_t* record = fileRecords + std::size_t{fileStride} * static_cast<std::size_t>(slot);
-    const std::size_t bitmapBytes = fileStride - 4;
-    std::uint32_t stored = 0;
-    std::memcpy(&stored, record + bitmapBytes, sizeof stored);
-    if (glyphRecordCheck(fileSource, code, {record, bitmapBytes}) != stored) {
-        file.reportDamagedGlyph();
-        return false;
-    }
-    std::copy_n(record, std::min(bitmapBytes, out.size()), out.begin());
-    return true;
-}
 
 namespace {
 // 0 is a font never opened, which renders nothing.
@@ -432,7 +231,6 @@ bool GlyphFont::open(Typeface face, int pixelHeight, bool vertical) {
     if (loaded == nullptr) return false;
     auto impl = std::make_unique<Impl>();
     impl->face = loaded;
-    impl->typeface = face;
     if (FT_New_Size(loaded->face, &impl->size) != 0) {
         impl->size = nullptr;
         return false;
@@ -465,18 +263,11 @@ void GlyphFont::render(std::uint16_t code, int width, int height, std::span<std:
     auto found = impl_->drawn.find(key);
     if (found == impl_->drawn.end()) {
         std::vector<std::uint8_t> whole(monoBitmapBytes(width, height));
-        if (!impl_->fromFile(code, width, height, pixelHeight_, vertical_, whole))
-            rasterise(code, width, height, whole);
+        rasterise(code, width, height, whole);
         found = impl_->drawn.emplace(key, std::move(whole)).first;
     }
     const std::vector<std::uint8_t>& glyph = found->second;
     std::copy_n(glyph.begin(), std::min(glyph.size(), out.size()), out.begin());
-}
-
-void GlyphFont::drawWithFreeType(std::uint16_t code, int width, int height, std::span<std::uint8_t> out) const {
-    std::fill(out.begin(), out.end(), std::uint8_t{0});
-    if (impl_ == nullptr || width <= 0 || height <= 0 || width > 1024 || height > 1024) return;
-    rasterise(code, width, height, out);
 }
 
 void GlyphFont::rasterise(std::uint16_t code, int width, int height, std::span<std::uint8_t> out) const {
@@ -512,17 +303,5 @@ void GlyphFont::rasterise(std::uint16_t code, int width, int height, std::span<s
 }
 
 bool typefaceAvailable(Typeface face) { return GlyphLibrary::instance().face(face) != nullptr; }
-
-bool typefaceFileStamp(Typeface face, std::uint64_t& bytes, std::int64_t& modified) {
-    const LoadedFace* loaded = GlyphLibrary::instance().face(face);
-    bytes = loaded != nullptr ? loaded->fileBytes : 0;
-    modified = loaded != nullptr ? loaded->fileModified : 0;
-    return loaded != nullptr;
-}
-
-std::uint32_t rasteriserVersion() { return GlyphLibrary::instance().version(); }
-
-void setGlyphFilePath(const std::string& path) { GlyphFileMap::instance().usePath(false, path); }
-void useProgramFolderGlyphFile() { GlyphFileMap::instance().usePath(true, {}); }
 
 }  // namespace plat

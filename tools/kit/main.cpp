@@ -10,10 +10,8 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/GlyphSource.h"
 #include "tools/kit/RaceMessages.h"
 #include "tools/kit/FontWriter.h"
-#include "tools/kit/GlyphFileWriter.h"
 #include "tools/kit/HelpPages.h"
 #include "tools/kit/MessageCompiler.h"
 #include "tools/kit/CursorWriter.h"
@@ -58,7 +56,6 @@ const std::vector<KitFile>& kitFiles() {
         {"CURSOR3.CUR", [](const KitPaths& p, const std::string& out) { return kit::writeCursor3(p.data, out); }},
         {"CURSOR4.CUR", [](const KitPaths& p, const std::string& out) { return kit::writeCursor4(p.data, out); }},
         {"FONT.QVL", [](const KitPaths& p, const std::string& out) { return kit::writeFontFile(p.data, out); }},
-        {"GLYPHS.QVL", [](const KitPaths&, const std::string& out) { return kit::writeGlyphFile(out); }},
         {"HRNAME.QVL",
          [](const KitPaths& p, const std::string& out) { return kit::writeHorseNameFile(p.data, out); }},
         {"HNATTR.QVL",
@@ -168,9 +165,6 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // The kit's pictures draw their text with FreeType, never from a glyph file a run before
-    // this one left in the program folder.
-    plat::setGlyphFilePath({});
     int status = 0;
     for (const KitFile& file : kitFiles()) {
         if (!only.empty() && only.find(std::string(",") + file.name + ",") == std::string::npos) continue;

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <string>
 
 namespace plat {
 
@@ -55,12 +54,7 @@ public:
     // bitmap: rows top first, (width + 7) / 8 bytes a row, most significant bit leftmost.
     // The bitmap is cleared first; pixels outside the cell are dropped. Nothing is written
     // past out.size() (a short buffer gets the rows that fit).
-    // Glyphs of the fonts the kit drew ahead of time (GLYPHS.QVL, platform/GlyphFile.h) come
-    // from that file when it was made from the same font files; the others are drawn with
-    // FreeType (drawWithFreeType) the first time.
     void render(std::uint16_t code, int width, int height, std::span<std::uint8_t> out) const;
-    // The same drawn with FreeType, never from the file or kept: what the file is made of.
-    void drawWithFreeType(std::uint16_t code, int width, int height, std::span<std::uint8_t> out) const;
 
 private:
     // Draws with FreeType into a cleared bitmap of the whole cell.
@@ -75,18 +69,6 @@ private:
 
 // Whether the typeface's file was found and loaded.
 bool typefaceAvailable(Typeface face);
-
-// The typeface's file as loaded: its size and time of change (nanoseconds since 1970); false
-// when the typeface cannot be loaded.
-bool typefaceFileStamp(Typeface face, std::uint64_t& bytes, std::int64_t& modified);
-// FreeType's version as major << 16 | minor << 8 | patch; 0 when it cannot be started.
-std::uint32_t rasteriserVersion();
-
-// The file of glyphs drawn ahead of time that render looks in: by default the program
-// folder's GLYPHS.QVL, opened at the first glyph not yet drawn; an empty path: none (the kit
-// draws everything itself). Setting it forgets the file opened before; fonts look again.
-void setGlyphFilePath(const std::string& path);
-void useProgramFolderGlyphFile();
 
 // Bytes of a width x height 1-bit bitmap in the layout above.
 constexpr std::size_t monoBitmapBytes(int width, int height) {
