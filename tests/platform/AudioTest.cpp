@@ -132,8 +132,7 @@ TEST_F(DiscFolderTest, TracksAreFilesOfTheFolder) {
     EXPECT_EQ(plat::audioFileLengthMs((disc / "track08.wav").string()), 1000);
 }
 
-// The disc's listing and the lengths are kept between plays; a change to the folder or the file
-// after the first look is seen at the next one, as when every look went to the disk, and so is a
+// A change to the folder or the file after the first look is seen at the next one, and so is a
 // folder on the way moved and another put in its place. Each case runs twice: once with files an
 // hour old at the first look, as the game's are, and half an hour old after the change (as a copy
 // keeping its times leaves them), unless the case says they are new (a change within the same

@@ -49,16 +49,13 @@ struct SoundFile {
     std::int64_t lengthMs = -1;
 };
 // The file of track n in the disc folder (as discTrackPath finds it, empty when there is none)
-// and its length, in one look.
+// and its length.
 SoundFile discTrackFile(const std::string& folder, int track);
 // A sound of the program folder by the game's name ("WAV\\MAIN\\204.WAV"): the path
-// resolveGamePath gives it and its length, in one look.
+// resolveGamePath gives it and its length.
 SoundFile gameSoundFile(const std::string& name);
 
-// The folders looked in, and the folders on the way to them, are watched: a folder's names and
-// its files' lengths are kept until the system tells of a change there (a name made, removed,
-// moved or given other rights, a file written, a folder on the way moved), so that each look
-// after the first costs one call to the system and still sees every such change. A folder the
-// system does not watch is listed and its files measured at each look.
+// Every look lists the folder and measures the file anew, so a file changed, added, removed or
+// moved away is seen at its next play.
 
 }  // namespace plat
