@@ -5,16 +5,10 @@
 #include <new>
 #include <utility>
 
-#include "platform/Memory.h"
-
 namespace qv {
 namespace {
 
-// The heap's own bookkeeping. The bytes come from the platform's zeroed buffers: the C
-// allocator's calloc for the small blocks, and for the multi-megabyte ones (the result history,
-// the work areas) memory of their own on huge pages, untouched until used, so that a load that
-// reads a whole table into such a block misses the processor's cache of page translations a
-// few times instead of once a page.
+// The heap's own bookkeeping. The bytes come from the C allocator's calloc.
 struct BlockHeap {
     std::uint64_t bytesInUse = 0;
 };
@@ -45,7 +39,7 @@ int MemoryBlock::allocate(std::uint32_t bytes) {
     if (data_ != nullptr) return 0;
     if (!ensureHeap() || failForTests) return 0;
     // Cleared so that a table whose file is missing never shows stale heap bytes.
-    void* memory = plat::allocateZeroed(bytes);
+    void* memory = std::calloc(bytes == 0 ? 1 : bytes, 1);
     if (memory == nullptr) return 0;
     ++handOuts_;
     data_ = static_cast<std::uint8_t*>(memory);
@@ -58,7 +52,7 @@ int MemoryBlock::allocate(std::uint32_t bytes) {
 void MemoryBlock::free() {
     if (data_ == nullptr) return;
     ++handOuts_;
-    plat::freeZeroed(data_, size_);
+    std::free(data_);
     if (blockHeap != nullptr) blockHeap->bytesInUse -= size_;
     --liveBlocks;
     data_ = nullptr;

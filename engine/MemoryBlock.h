@@ -34,10 +34,10 @@ public:
                        std::uint32_t length);
     std::uint32_t read(std::uint32_t offset, void* buffer, std::uint32_t length) const;
 
-    // Puts bytes (from plat::allocateZeroed or plat::allocateUncleared, exactly as many as the
-    // block holds) in place of the block's own and hands those back through the same pointer, so
-    // that a whole table staged elsewhere takes the block's place at once (a load). False,
-    // nothing exchanged, when the block is unallocated or of another size.
+    // Puts bytes (from std::malloc or std::calloc, exactly as many as the block holds) in place
+    // of the block's own and hands those back through the same pointer, so that a whole table
+    // staged elsewhere takes the block's place at once (a load). False, nothing exchanged, when
+    // the block is unallocated or of another size.
     bool exchangeBytes(std::uint8_t*& bytes, std::uint32_t size);
 
     // The bytes for the tables that own their block and read it in place at every turn; not

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <list>
 #include <memory>
 #include <unordered_map>
 #include <vector>
-
-#include "platform/Memory.h"
 
 namespace qv {
 
@@ -76,10 +75,6 @@ constexpr ShortPairs kShortPairs;
 // The memory of one kept entry: a slot of kKeptSlotBytes (the strips of the pictures, each a
 // little under it) or memory of its own of exactly the entry's size.
 constexpr std::size_t kKeptSlotBytes = 65536;
-// Slots are cut from chunks of a huge page, which the system gives on request (plat::Memory):
-// filling a chunk costs a page fault or two instead of one every 4 KB. Under the address
-// sanitizer each slot is a chunk of its own, so that its edges are guarded.
-constexpr std::size_t kKeptChunkBytes = plat::kAllBuffersFromTheAllocator ? kKeptSlotBytes : std::size_t{2} << 20;
 
 struct KeptBytes {
     std::uint8_t* data = nullptr;
@@ -282,18 +277,13 @@ private:
         bytes.room = size;
         return bytes;
     }
-    // A slot cut from the last chunk, or from a new one; false when the slots made would go over
-    // the budget. Slots once made stay, free or kept.
+    // A new slot; false when the slots made would go over the budget. Slots once made stay,
+    // free or kept.
     bool newSlot() {
         if ((slotsMade_ + 1) * kKeptSlotBytes > budget_) return false;
-        if (chunkLeft_ == 0) {
-            chunkNext_ = static_cast<std::uint8_t*>(plat::allocateUncleared(kKeptChunkBytes));
-            if (chunkNext_ == nullptr) return false;
-            chunkLeft_ = kKeptChunkBytes / kKeptSlotBytes;
-        }
-        freeSlots_.push_back(chunkNext_);
-        chunkNext_ += kKeptSlotBytes;
-        --chunkLeft_;
+        auto* slot = static_cast<std::uint8_t*>(std::malloc(kKeptSlotBytes));
+        if (slot == nullptr) return false;
+        freeSlots_.push_back(slot);
         ++slotsMade_;
         return true;
     }
@@ -312,8 +302,6 @@ private:
     std::vector<Archive> archives_;
     std::vector<KeptBytes> spare_;
     std::vector<std::uint8_t*> freeSlots_;
-    std::uint8_t* chunkNext_ = nullptr;
-    std::size_t chunkLeft_ = 0;
     std::size_t slotsMade_ = 0;
     std::size_t budget_ = kKeptEntriesBudget;
     std::size_t kept_ = 0;

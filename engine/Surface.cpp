@@ -80,8 +80,7 @@ int Surface::setSurfaceSize(int width, int height) {
 int Surface::createSurfaceBitmap() {
     if (hasBitmap() || width_ <= 0 || height_ <= 0) return 0;
     const auto count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-    pixels_ = std::unique_ptr<Colour[], SurfacePixelsFree>(
-        static_cast<Colour*>(plat::allocateZeroed(count * sizeof(Colour))), SurfacePixelsFree{count * sizeof(Colour)});
+    pixels_ = std::unique_ptr<Colour[], SurfacePixelsFree>(static_cast<Colour*>(std::calloc(count, sizeof(Colour))));
     if (!pixels_) return 0;
     plat::vouchForPixels(pixels_.get(), this, &Surface::unpresentedPart);
     zeroed_ = true;

@@ -5,9 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
-#include "platform/Memory.h"
 #include "platform/Platform.h"
 
 namespace qv {
@@ -51,10 +51,9 @@ struct SurfaceArea {
     std::int32_t x = 0, y = 0, w = 0, h = 0;
 };
 
-// Gives a surface's buffer back to the system (platform/Memory.h).
+// Gives a surface's buffer (from std::calloc) back.
 struct SurfacePixelsFree {
-    std::size_t bytes = 0;
-    void operator()(Colour* pixels) const { plat::freeZeroed(pixels, bytes); }
+    void operator()(Colour* pixels) const { std::free(pixels); }
 };
 
 class Surface {
@@ -161,7 +160,7 @@ private:
     SurfaceCorners watchedSpan_{};
 
     plat::WindowHandle window_ = 0;
-    // Made zeroed by the system, which gives fresh pages without touching them (platform/Memory.h):
+    // Made zeroed by calloc, which takes a large buffer fresh from the system without touching it:
     // a buffer that stays black (a hidden window's, or the main window's before anything is
     // drawn) costs no memory. zeroed_ holds while nobody has been handed a pointer that may
     // write into it, so that clearing it again needs no writing.

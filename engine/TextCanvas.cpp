@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -12,7 +13,6 @@
 #include "engine/Screen.h"
 #include "engine/ShiftJis.h"
 #include "engine/SurfacePrimitives.h"
-#include "platform/Memory.h"
 
 namespace qv {
 namespace {
@@ -346,7 +346,7 @@ static_assert(std::is_aggregate_v<KeptGlyph<kSmallKeptGlyphBytes>> &&
               std::is_trivially_copyable_v<KeptGlyph<kLargeKeptGlyphBytes>>);
 template <class Table>
 struct KeptGlyphsFree {
-    void operator()(Table* table) const { plat::freeZeroed(table, sizeof(Table)); }
+    void operator()(Table* table) const { std::free(table); }
 };
 template <class Table>
 using KeptGlyphsHolder = std::unique_ptr<Table, KeptGlyphsFree<Table>>;
@@ -354,7 +354,7 @@ using KeptGlyphsHolder = std::unique_ptr<Table, KeptGlyphsFree<Table>>;
 template <class Table>
 Table& keptGlyphTable(KeptGlyphsHolder<Table>& holder) {
     if (holder == nullptr) {
-        holder.reset(static_cast<Table*>(plat::allocateZeroed(sizeof(Table))));
+        holder.reset(static_cast<Table*>(std::calloc(1, sizeof(Table))));
         if (holder == nullptr) throw std::bad_alloc();
     }
     return *holder;
@@ -431,19 +431,19 @@ constexpr std::size_t kCompactGlyphSets = 2048;
 using CompactGlyphSet = std::array<CompactGlyph, kKeptGlyphWays>;
 using CompactGlyphs = std::array<CompactGlyphSet, kCompactGlyphSets>;
 
-// The compact table on cache-line boundaries (its half a megabyte comes from the system
-// aligned on a huge page, a smaller size from the C allocator, aligned here).
+// The compact table on cache-line boundaries (its zeroed room comes from the C allocator,
+// aligned here).
 class CompactGlyphsHolder {
 public:
     CompactGlyphsHolder() = default;
     CompactGlyphsHolder(const CompactGlyphsHolder&) = delete;
     CompactGlyphsHolder& operator=(const CompactGlyphsHolder&) = delete;
-    ~CompactGlyphsHolder() { plat::freeZeroed(raw_, kBytes); }
+    ~CompactGlyphsHolder() { std::free(raw_); }
 
     CompactGlyphs* existing() const { return table_; }
     CompactGlyphs& table() {
         if (table_ == nullptr) {
-            raw_ = plat::allocateZeroed(kBytes);
+            raw_ = std::calloc(1, kBytes);
             if (raw_ == nullptr) throw std::bad_alloc();
             const auto at = (reinterpret_cast<std::uintptr_t>(raw_) + alignof(CompactGlyphs) - 1) &
                             ~std::uintptr_t{alignof(CompactGlyphs) - 1};

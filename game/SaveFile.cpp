@@ -15,7 +15,6 @@
 #include "game/world/GameState.h"
 #include "game/world/LoadedValues.h"
 #include "platform/Files.h"
-#include "platform/Memory.h"
 #include "platform/VersusFolder.h"
 #include "programme/world/RaceKey.h"
 #include "programme/world/ResultHistory.h"
@@ -986,7 +985,7 @@ struct StagedGame {
     std::uint8_t gameState[GameStateRecord::kSize];
     std::uint8_t player[PlayerRecord::kSize];
     ~StagedGame() {
-        for (StagedBlock& b : blocks) plat::freeZeroed(b.bytes, b.size);
+        for (StagedBlock& b : blocks) std::free(b.bytes);
     }
 };
 
@@ -1017,8 +1016,8 @@ StagedBlock* stagedBlock(StagedGame& staged, MemoryBlock* block) {
     if (b == nullptr) b = &staged.blocks.emplace_back(StagedBlock{block, coveredSize(block)});
     const std::uint32_t size = block->isAllocated() ? block->size() : b->covered;
     if (b->bytes == nullptr || b->size != size) {
-        plat::freeZeroed(b->bytes, b->size);
-        b->bytes = static_cast<std::uint8_t*>(plat::allocateUncleared(size));
+        std::free(b->bytes);
+        b->bytes = static_cast<std::uint8_t*>(std::malloc(size));
         b->size = size;
     }
     return b->bytes != nullptr ? b : nullptr;

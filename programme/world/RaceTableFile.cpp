@@ -1,10 +1,10 @@
 #include "programme/world/RaceTableFile.h"
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/DataFile.h"
-#include "platform/Memory.h"
 
 namespace qv {
 
@@ -34,7 +34,7 @@ TableLoad loadRaceTableFile(const char* name, MemoryBlock& block, std::uint32_t 
     // copied, nor read into a buffer of its own on the way, and a refused file still leaves the
     // block as it was.
     const bool sized = file.dataFileSize() == static_cast<std::int64_t>(size);
-    auto* staged = sized ? static_cast<std::uint8_t*>(plat::allocateUncleared(size)) : nullptr;
+    auto* staged = sized ? static_cast<std::uint8_t*>(std::malloc(size)) : nullptr;
     const bool whole = staged != nullptr && file.readDataFile(staged, size) == size;
     file.closeDataFile();
     TableLoad result = TableLoad::Refused;
@@ -42,7 +42,7 @@ TableLoad loadRaceTableFile(const char* name, MemoryBlock& block, std::uint32_t 
         block.exchangeBytes(staged, size)) {
         result = TableLoad::Loaded;
     }
-    plat::freeZeroed(staged, size);
+    std::free(staged);
     return result;
 }
 

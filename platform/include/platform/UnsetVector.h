@@ -10,27 +10,14 @@
 
 namespace plat {
 
-// Where an unset allocator takes its room: the C++ heap. Another place (LargePages.h) is a
-// struct with the same two calls.
-struct HeapRoom {
-    template <typename T>
-    static T* take(std::size_t n) {
-        return std::allocator<T>{}.allocate(n);
-    }
-    template <typename T>
-    static void give(T* p, std::size_t n) {
-        std::allocator<T>{}.deallocate(p, n);
-    }
-};
-
-template <typename T, typename Room = HeapRoom>
+template <typename T>
 struct UnsetAllocator {
     using value_type = T;
     UnsetAllocator() = default;
     template <typename U>
-    UnsetAllocator(const UnsetAllocator<U, Room>&) {}
-    T* allocate(std::size_t n) { return Room::template take<T>(n); }
-    void deallocate(T* p, std::size_t n) { Room::give(p, n); }
+    UnsetAllocator(const UnsetAllocator<U>&) {}
+    T* allocate(std::size_t n) { return std::allocator<T>{}.allocate(n); }
+    void deallocate(T* p, std::size_t n) { std::allocator<T>{}.deallocate(p, n); }
     template <typename U>
     void construct(U* p) {
         ::new (static_cast<void*>(p)) U;
@@ -40,7 +27,7 @@ struct UnsetAllocator {
         ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
     }
     template <typename U>
-    bool operator==(const UnsetAllocator<U, Room>&) const {
+    bool operator==(const UnsetAllocator<U>&) const {
         return true;
     }
 };

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "platform/GlyphSource.h"
-#include "platform/LargePages.h"
 #include "platform/MenuBar.h"
 #include "platform/Platform.h"
 #include "platform/SystemBox.h"
@@ -68,10 +67,9 @@ std::string helpFailureText(HelpFailure failure, const std::string& page);
 constexpr std::uint32_t kPressHoldLimitMs = 100;
 
 // A buffer of pixels whose new elements are left unset: every pixel of a window's picture is
-// written before it is read, so zeroing them first would only touch memory twice. A window's
-// picture is a megabyte or two: it takes large pages.
+// written before it is read, so zeroing them first would only touch memory twice.
 template <typename T>
-using UnsetPixels = std::vector<T, LargeUnsetAllocator<T>>;
+using UnsetPixels = UnsetVector<T>;
 
 // Buffers whose owner vouches for what it draws into them: whatever it changes is presented
 // before the game next looks for a message, except the part unpresented names (drawing begun
