@@ -357,18 +357,16 @@ SaveFault checkResultHistory() {
 //     a rename of the save before that a power loss took back (step 3 of this save did not
 //     complete): it takes its part's place, unless the part is already this save's. Any other
 //     temporary of that set belongs to a save stopped before its mark, and is removed;
-//   - when every part is this save's, as itself or as a temporary of the mark's set, the
-//     temporaries take their places: the newer save;
+//   - when every part is this save's, as itself or as a temporary of the mark's set that holds
+//     what the mark says, the temporaries take their places: the newer save. A temporary unlike
+//     the mark was damaged on the disk after it was flushed, and never takes a part's place;
 //   - else, when every part is still the one this save replaces, the sync of step 3 did not
-//     complete before the power loss (no rename is made before it returns): the temporaries
-//     are removed and the mark renamed to name the parts as they are: the older save;
-//   - else a part is neither: a temporary or a part was damaged on the disk after it was
-//     flushed. The slot is reported damaged and every file kept.
-// A slot with no mark has no committed save of this layout: every temporary is removed.
-//
-// A save of the former layout had an empty commit record (SVDATA1.QVL.commit), written after a
-// sync of the folder, and temporaries SVDATA1A.QVL.tmp ...; what such a save left is settled as
-// that layout settled it.
+//     complete before the power loss (no rename is made before it returns), or a temporary of
+//     the save was damaged since: the mark is renamed to name the parts as they are and, once
+//     that is durable, the temporaries are removed: the older save;
+//   - else a part is neither: a part was damaged on the disk, or a temporary was after parts of
+//     its save had taken their places. The slot is reported damaged and every file kept.
+// A slot with no mark has no committed save: every temporary is removed.
 
 SaveStepHook saveStepHook = nullptr;
 
@@ -384,9 +382,6 @@ struct SlotPaths {
     std::string folder;  // with its last slash
     std::array<std::string, kSavePartCount> part;
     std::array<std::array<std::string, kSavePartCount>, kTemporarySets> temporary;  // SVDATA1A.QVL.0.tmp ...
-    // The former layout's.
-    std::array<std::string, kSavePartCount> formerTemporary;  // SVDATA1A.QVL.tmp ...
-    std::string formerRecord;                                 // SVDATA1.QVL.commit
 };
 
 // "SVDATA1.QVL" + ending, of the slot.
@@ -398,8 +393,7 @@ std::string slotFileName(std::uint32_t slot, const char* ending) {
 
 std::string temporaryEnding(std::uint32_t set) { return std::string(".") + static_cast<char>('0' + set) + ".tmp"; }
 
-// Fills the names beside the parts (the former temporaries aside), which lie in the folder of
-// part A as found.
+// Fills the names beside the parts, which lie in the folder of part A as found.
 bool completeSlotPaths(std::uint32_t slot, SlotPaths& paths) {
     const std::size_t slash = paths.part[0].rfind('/');
     if (slash == std::string::npos) return false;
@@ -412,7 +406,6 @@ bool completeSlotPaths(std::uint32_t slot, SlotPaths& paths) {
             paths.temporary[set][part] = paths.folder + name + temporaryEnding(set);
         }
     }
-    paths.formerRecord = paths.folder + slotFileName(slot, ".commit");
     return true;
 }
 
@@ -421,7 +414,6 @@ bool resolveSlotPaths(std::uint32_t slot, bool forCreate, SlotPaths& paths) {
     for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
         paths.part[part] = plat::resolveGamePath(saveFileName(slot, part), forCreate);
         if (paths.part[part].empty()) return false;
-        paths.formerTemporary[part] = paths.part[part] + ".tmp";
     }
     return completeSlotPaths(slot, paths);
 }
@@ -587,45 +579,8 @@ bool holdsPart(const std::string& path, std::uint32_t part, std::uint64_t sum) {
 
 // --- Settling
 
-// Removes temporaries of the former layout's (when a save was stopped before its record).
-void removeFormerTemporaries(const SlotPaths& paths) {
-    for (const std::string& path : paths.formerTemporary) plat::removeFile(path);
-}
-
-// Whether a former temporary holds a part as a load would take it: its exact size and header.
-bool isFormerTemporarySound(const std::string& path, std::uint32_t part) {
-    plat::File file;
-    std::uint8_t header[kSaveHeaderSize];
-    return file.open(path, plat::FileAccess::Read) && file.size() == savePartSize(part) &&
-           file.read(header, kSaveHeaderSize) == kSaveHeaderSize &&
-           std::memcmp(header, saveHeaderText(part), kSaveHeaderSize) == 0;
-}
-
-// A save of the former layout stopped after its record: its temporaries take the parts'
-// places, then the record goes; one that a load would refuse drops that save instead. Failed
-// when a rename or removal fails, leaving the record for the next try.
-bool finishFormerSave(const SlotPaths& paths) {
-    for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
-        if (fileExists(paths.formerTemporary[part]) && !isFormerTemporarySound(paths.formerTemporary[part], part)) {
-            if (!plat::removeFile(paths.formerRecord) || !plat::syncFolderOf(paths.formerRecord)) return false;
-            removeFormerTemporaries(paths);
-            return true;
-        }
-    }
-    bool moved = false;
-    for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
-        if (!fileExists(paths.formerTemporary[part])) continue;
-        if (!plat::moveIntoPlace(paths.formerTemporary[part], paths.part[part])) return false;
-        moved = true;
-    }
-    // Every rename durable before the record goes: while it stays, a power loss that took one
-    // back has it done again.
-    if (moved && !plat::syncFolderOf(paths.formerRecord)) return false;
-    return plat::removeFile(paths.formerRecord) && plat::syncFolderOf(paths.formerRecord);
-}
-
 // Settles the temporaries by the slot's mark (see above); marks is what the folder holds after.
-SlotSettling settleByMark(const SlotPaths& paths, SlotMarks& marks) {
+SlotSettling settlePaths(const SlotPaths& paths, SlotMarks& marks) {
     marks = findMarks(paths);
     if (marks.names.size() > 1) return SlotSettling::Damaged;
     if (marks.names.empty()) {
@@ -653,47 +608,43 @@ SlotSettling settleByMark(const SlotPaths& paths, SlotMarks& marks) {
     bool newer = true;
     bool older = true;
     for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
-        const bool there = fileExists(own[part]);
-        pending[part] = there && holdsPart(own[part], part, mark.newer[part]);
         // A temporary of the mark's set was flushed before the mark was made: one unlike the
-        // mark was damaged since.
-        if (there && !pending[part]) return SlotSettling::Damaged;
+        // mark was damaged since, and is never put in a part's place.
+        pending[part] = fileExists(own[part]) && holdsPart(own[part], part, mark.newer[part]);
         const std::uint64_t held = fileChecksum(paths.part[part], part);
         newer = newer && (pending[part] || held == mark.newer[part]);
         older = older && held == mark.replaced[part];
     }
     if (newer) {
         for (std::uint32_t part = 0; part < kSavePartCount; ++part) {
-            if (!pending[part]) continue;
+            if (!pending[part]) {
+                plat::removeFile(own[part]);  // the part is the save's already
+                continue;
+            }
             if (!plat::moveIntoPlace(own[part], paths.part[part])) return SlotSettling::Failed;
             reachStep(SaveStep::PartReplaced, part);
         }
         return SlotSettling::Settled;
     }
+    // A part that is neither the save's nor the one it replaces: nothing whole is left to offer.
     if (!older) return SlotSettling::Damaged;
-    // The save was not committed: its temporaries go, and the mark names the parts as they are,
-    // under the other set, so that the temporaries are strays to it whichever of the two
-    // changes a power loss keeps.
+    // The older save is whole: either the save was not committed, or a temporary of it was
+    // damaged on the disk since. The mark is moved to name the parts as they are, under the
+    // other set, and made durable before the temporaries go: until then a power loss leaves the
+    // mark as it was with every temporary, which settles the same way again, and after it the
+    // temporaries are strays to the moved mark.
     CommitMark kept;
     kept.set = 1 - mark.set;
     kept.newer = mark.replaced;
     kept.replaced = mark.replaced;
-    for (const std::string& path : own) plat::removeFile(path);
     const std::string name = markName(paths.slot, kept);
     if (!plat::moveIntoPlace(paths.folder + marks.names[0], paths.folder + name)) return SlotSettling::Failed;
     marks.names[0] = name;
     marks.mark = kept;
-    return SlotSettling::Settled;
-}
-
-SlotSettling settlePaths(const SlotPaths& paths, SlotMarks& marks) {
-    if (fileExists(paths.formerRecord)) {
-        if (!finishFormerSave(paths)) return SlotSettling::Failed;
-    } else {
-        // Without its record no former temporary ever replaced a part.
-        removeFormerTemporaries(paths);
+    if (plat::syncFolderOf(paths.folder + name)) {
+        for (const std::string& path : own) plat::removeFile(path);
     }
-    return settleByMark(paths, marks);
+    return SlotSettling::Settled;
 }
 
 // --- Writing
@@ -1025,14 +976,13 @@ StagedBlock* stagedBlock(StagedGame& staged, MemoryBlock* block) {
 
 // What one look at the saves' folder finds of a slot: each part's name there (spelt as the game
 // spells it, else the first name spelt otherwise, as resolveGamePath takes it), and whether the
-// folder holds anything a save stopped midway leaves: a temporary or a former layout's record.
+// folder holds a temporary, which a save stopped midway leaves.
 struct SlotListing {
     std::array<std::string, kSavePartCount> spelling;  // SVDATA1A.QVL ...
-    std::string formerRecord;                          // SVDATA1.QVL.commit
     std::array<std::string, kSavePartCount> part;      // as found; empty when missing
     bool unsettled = false;
 
-    explicit SlotListing(std::uint32_t slot) : formerRecord(slotFileName(slot, ".commit")) {
+    explicit SlotListing(std::uint32_t slot) {
         for (std::uint32_t p = 0; p < kSavePartCount; ++p) spelling[p] = std::strrchr(saveFileName(slot, p), '\\') + 1;
     }
 };
@@ -1044,7 +994,6 @@ bool isSameSaveNameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 void noteSlotEntry(std::string_view entry, SlotListing& listing) {
-    if (entry == listing.formerRecord) listing.unsettled = true;
     for (std::uint32_t p = 0; p < kSavePartCount; ++p) {
         const std::string& own = listing.spelling[p];
         std::string& found = listing.part[p];
@@ -1067,8 +1016,7 @@ bool readStagedGame(std::uint32_t slot, StagedGame& staged) {
     // The saves' folder is found under its own spelling first, and the parts are opened in it by
     // name. It stays open with its names from one read to the next, and is listed again only after
     // a change of its names (a save, or anything else). The slot is settled first only when it
-    // holds a temporary or a former layout's record (a save stopped midway); the folder is listed
-    // again after.
+    // holds a temporary (a save stopped midway); the folder is listed again after.
     static plat::ListedFolder saves;
     const std::string& data = plat::userDataFolder();
     if (data.empty()) return false;

@@ -12,16 +12,16 @@
 // Whoever next reads or writes the slot finishes what the mark names when a crash or a power
 // loss took renames back, and removes every temporary it does not name. So a save stopped at
 // any moment, by the death of the process or of the machine, leaves wholly the older save or
-// wholly the newer. A part or a temporary that matches neither the save nor what it replaced
-// was damaged on the disk; the slot then reads as damaged and every file stays. (SaveFile.cpp
-// gives the reasoning step by step.)
+// wholly the newer. A temporary that does not match its save was damaged on the disk and never
+// takes a part's place: the older save is kept when its parts are whole. When neither save is
+// whole the slot reads as damaged and every file stays. (SaveFile.cpp gives the reasoning step
+// by step.)
 //
 // A load reads the three parts whole into staged copies of the blocks they hold (kept from one
 // load to the next), checks their headers and exact sizes, and replaces the running game only
 // when they are sound and the game they hold passes the validity tests of its ids, texts and
 // race-key chains: the staged blocks take the running game's places at once, and give them
-// back when the tests fail. A load settles the slot first only when it holds a temporary (or
-// the empty commit record SVDATA1.QVL.commit of the former layout, whose saves still load). The
+// back when the tests fail. A load settles the slot first only when it holds a temporary. The
 // saves' folder stays open with its names from one load to the next and is listed again only
 // after a change of its names (a save, a stopped save's files, a part renamed), which the system
 // reports.
@@ -103,8 +103,9 @@ SaveFault checkLoadedGame();
 int slotExists(std::uint32_t slot);
 
 // What the slot list shows of a slot: nothing saved (or parts that are missing, short or
-// long, or misnamed in their headers), a save whose game fails the load's validity tests,
-// or a game that loads.
+// long, or misnamed in their headers), a save whose game fails the load's validity tests (or
+// whose parts are neither of the save stopped midway nor of the one before), or a game that
+// loads.
 enum class SlotContent { Empty, Damaged, Game };
 // The bytes of part A after its header that the slot list shows: the game state and the
 // player's record.

@@ -362,10 +362,11 @@ void saveStoppedBy(SaveStepHook stop, const SaveImage& image) {
 }
 
 // A load finds the slot's files as listing and saving do: parts spelt in another case (the
-// game's own spelling first), the temporaries of a save stopped before its commit record (no
-// save of the slot), and a save stopped after its record, of either layout, which the load
-// finishes first and then reads. Each is left after a load of the older save, so that the load
-// after it finds the folder changed since it last listed it.
+// game's own spelling first), the temporaries of a save stopped before its commit mark (no
+// save of the slot), and a save stopped after its mark, which the load finishes first and then
+// reads. Files that no save of the game writes (a byte-flipped copy of part B named like a
+// temporary, beside an empty record) are left alone. Each is left after a load of the older
+// save, so that the load after it finds the folder changed since it last listed it.
 TEST_F(SaveFileTest, ALoadReadsTheSlotAsItsListingDoes) {
     resetWorld();
     setPlayerMoney(1000);
@@ -374,7 +375,6 @@ TEST_F(SaveFileTest, ALoadReadsTheSlotAsItsListingDoes) {
     setPlayerMoney(2000);
     const SaveImage newer = running();
     const auto tmp = [&](std::uint32_t p) { return fs::path(part(0, p).string() + ".tmp"); };
-    const fs::path record = saveFolder() / "SVDATA1.QVL.commit";
     const struct {
         const char* what;
         std::function<void()> leave;
@@ -388,23 +388,23 @@ TEST_F(SaveFileTest, ALoadReadsTheSlotAsItsListingDoes) {
          1000},
         {"a stray copy of part A spelt in lower case beside it, of another game",
          [&] { writeFile(saveFolder() / "svdata1a.qvl", newer.parts[0]); }, 1000},
-        {"temporaries without a record",
+        {"files named like temporaries of no save",
          [&] {
              for (std::uint32_t p = 0; p < 3; ++p) writeFile(tmp(p), {1, 2, 3});
          },
          1000},
-        {"the temporaries of a save stopped before its mark",
-         [&] { saveStoppedBy(stopSavingBeforeTheMark, newer); },
+        {"the temporaries of a save stopped before its mark", [&] { saveStoppedBy(stopSavingBeforeTheMark, newer); },
          1000},
-        {"a former layout's record with the newer game's temporaries",
+        {"an empty record beside a byte-flipped copy of part B named like a temporary",
          [&] {
-             for (std::uint32_t p = 0; p < 3; ++p) writeFile(tmp(p), newer.parts[p]);
-             writeFile(record, {});
+             std::vector<std::uint8_t> b = newer.parts[1];
+             b[b.size() / 2] ^= 0x40;
+             writeFile(tmp(1), b);
+             writeFile(saveFolder() / "SVDATA1.QVL.commit", {});
          },
-         2000},
+         1000},
         {"the newer game committed, part A replaced and B and C not yet",
-         [&] { saveStoppedBy(stopSavingAfterPartA, newer); },
-         2000},
+         [&] { saveStoppedBy(stopSavingAfterPartA, newer); }, 2000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -415,7 +415,8 @@ TEST_F(SaveFileTest, ALoadReadsTheSlotAsItsListingDoes) {
         setPlayerMoney(3000);
         ASSERT_EQ(loadSlot(0), 1);
         EXPECT_EQ(playerMoney(), c.money);
-        EXPECT_FALSE(fs::exists(record)) << "a pending save is settled before the slot is read";
+        // The two games differ in part A alone.
+        EXPECT_TRUE(running().parts[1] == older[1]) << "the game loaded a part B that no save wrote";
         for (const auto& entry : fs::directory_iterator(saveFolder())) {
             const std::string name = entry.path().filename().string();
             EXPECT_TRUE(name.find(".0.tmp") == std::string::npos && name.find(".1.tmp") == std::string::npos)

@@ -3,8 +3,8 @@
 // then reads as wholly the older save or wholly the newer one, never a mixture of the two nor
 // a damaged part, and nothing of the stopped save is left beside the parts and the commit
 // record once the slot has been read. A committed save whose temporary was damaged on the disk
-// is reported damaged with every file kept; records that are empty, cut short or of another
-// layout commit nothing; saves of the former layout settle as they did.
+// gives way to the older save while its parts are whole, and is reported damaged with every file
+// kept once they are not; marks whose names do not check commit nothing.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -221,37 +221,73 @@ TEST_F(SaveInterruptedTest, TheNextSaveSettlesAStoppedOneFirst) {
     }
 }
 
-// A temporary named by a durable record and flushed before it was written can differ from its
-// checksum only when the disk damaged it since: its part is then neither the older save nor the
-// newer one. The slot lists as damaged, a read refuses it and every file stays as it was; a new
-// save over it is whole.
+// Damage the disk may do to a temporary after it was flushed, each to one part's.
+struct TemporaryDamage {
+    const char* what;
+    std::uint32_t part;
+    void (*damage)(std::vector<std::uint8_t>& bytes);
+};
+const TemporaryDamage kTemporaryDamages[] = {
+    {"a byte in the middle of part B changed", 1, [](std::vector<std::uint8_t>& b) { b[b.size() / 2] ^= 0x40; }},
+    {"part C cut short", 2, [](std::vector<std::uint8_t>& b) { b.resize(b.size() - 4096); }},
+    {"part B's last block zeroed", 1, [](std::vector<std::uint8_t>& b) { std::fill(b.end() - 4096, b.end(), 0); }},
+    {"part A's header changed", 0, [](std::vector<std::uint8_t>& b) { b[12] = 'C'; }},
+};
+
+// Damages the part's temporary of slot 1; false when there is none.
+bool damageTemporary(const fs::path& folder, const TemporaryDamage& d) {
+    const std::string prefix = std::string("SVDATA1") + static_cast<char>('A' + d.part) + ".QVL.";
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0 || entry.path().extension() != ".tmp") continue;
+        std::vector<std::uint8_t> bytes = interruptedFileBytes(entry.path());
+        d.damage(bytes);
+        writeInterruptedFile(entry.path(), bytes);
+        return true;
+    }
+    return false;
+}
+
+// A save killed after its commit and before any part took its place, whose temporary was then
+// damaged on the disk, cannot be finished; but every part is still the older save's, whole as
+// the mark names it. The slot lists and reads as the older save, the damaged temporary never
+// takes a part's place and the temporaries go; a new save over it is whole.
+TEST_F(SaveInterruptedTest, ACommittedSaveWithADamagedTemporaryGivesWayToTheWholeOlderSave) {
+    const SaveImage older = imageFilledWith(0x10);
+    const SaveImage newer = imageFilledWith(0x20);
+    const int committed = stepIndex(SaveStep::FolderSynced, 0);  // every part still the older save's
+    for (const TemporaryDamage& d : kTemporaryDamages) {
+        SCOPED_TRACE(d.what);
+        fs::remove_all(saveFolder());
+        ASSERT_TRUE(writeSaveImage(0, older));
+        ASSERT_TRUE(writeAndDieAt(committed, newer));
+        ASSERT_TRUE(damageTemporary(saveFolder(), d));
+
+        EXPECT_EQ(settleSlot(0), SlotSettling::Settled);
+        expectSlotReads(Outcome::Older, older, newer);
+        EXPECT_EQ(strayFiles(), std::vector<std::string>{});
+
+        const SaveImage third = imageFilledWith(0x30);
+        ASSERT_TRUE(writeSaveImage(0, third));
+        expectSlotReads(Outcome::Newer, older, third);
+        EXPECT_EQ(strayFiles(), std::vector<std::string>{});
+    }
+}
+
+// Once a part of the save has taken its place, a temporary of it damaged on the disk leaves
+// neither save whole: the slot lists as damaged, a read refuses it and every file stays as it
+// was; a new save over it is whole.
 TEST_F(SaveInterruptedTest, ACommittedTemporaryDamagedOnTheDiskIsReportedAndKept) {
     const SaveImage older = imageFilledWith(0x10);
     const SaveImage newer = imageFilledWith(0x20);
     const int committed = stepIndex(SaveStep::PartReplaced, 0);  // part A new, B and C pending
-    const struct {
-        const char* what;
-        std::uint32_t part;
-        std::function<void(std::vector<std::uint8_t>&)> damage;
-    } cases[] = {
-        {"a byte in the middle of part B changed", 1, [](std::vector<std::uint8_t>& b) { b[b.size() / 2] ^= 0x40; }},
-        {"part C cut short", 2, [](std::vector<std::uint8_t>& b) { b.resize(b.size() - 4096); }},
-        {"part B's last block zeroed", 1, [](std::vector<std::uint8_t>& b) { std::fill(b.end() - 4096, b.end(), 0); }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const TemporaryDamage& d : kTemporaryDamages) {
+        if (d.part == 0) continue;  // part A has taken its place
+        SCOPED_TRACE(d.what);
         fs::remove_all(saveFolder());
         ASSERT_TRUE(writeSaveImage(0, older));
         ASSERT_TRUE(writeAndStopAt(committed, newer));
-        fs::path damaged;
-        for (const auto& entry : fs::directory_iterator(saveFolder())) {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind(c.part == 1 ? "SVDATA1B.QVL." : "SVDATA1C.QVL.", 0) == 0) damaged = entry.path();
-        }
-        ASSERT_FALSE(damaged.empty());
-        std::vector<std::uint8_t> bytes = interruptedFileBytes(damaged);
-        c.damage(bytes);
-        writeInterruptedFile(damaged, bytes);
+        ASSERT_TRUE(damageTemporary(saveFolder(), d));
         std::map<std::string, std::vector<std::uint8_t>> before;
         for (const auto& entry : fs::directory_iterator(saveFolder())) {
             before[entry.path().filename().string()] = interruptedFileBytes(entry.path());
@@ -365,48 +401,6 @@ TEST_F(SaveInterruptedTest, ACommittedSaveThatCannotBeFinishedIsNotRead) {
     fs::remove(saveFolder() / "SVDATA1B.QVL");
     ASSERT_TRUE(readSaveImage(0, read));
     EXPECT_TRUE(read.parts == imageFilledWith(0x20).parts);
-}
-
-// Saves of the former layout (an empty record SVDATA1.QVL.commit, temporaries SVDATA1A.QVL.tmp
-// ...) left midway settle as that layout settled them, and plain ones read as they are.
-TEST_F(SaveInterruptedTest, WhatASaveOfTheFormerLayoutLeftSettlesAsBefore) {
-    const SaveImage older = imageFilledWith(0x10);
-    const SaveImage newer = imageFilledWith(0x20);
-    const char* kParts[] = {"SVDATA1A.QVL", "SVDATA1B.QVL", "SVDATA1C.QVL"};
-    const struct {
-        const char* what;
-        bool record;
-        std::uint32_t replaced;  // parts already newer
-        std::uint32_t pending;   // temporaries left, from part `replaced` on
-        bool shortTemporary;     // the last of them cut short
-        Outcome outcome;
-    } cases[] = {
-        {"a plain save", false, 0, 0, false, Outcome::Older},
-        {"temporaries without a record", false, 0, 3, false, Outcome::Older},
-        {"a record and every temporary", true, 0, 3, false, Outcome::Newer},
-        {"a record with part A replaced", true, 1, 2, false, Outcome::Newer},
-        {"a record with every part replaced", true, 3, 0, false, Outcome::Newer},
-        {"a record with a temporary cut short", true, 0, 3, true, Outcome::Older},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        fs::remove_all(saveFolder());
-        fs::create_directories(saveFolder());
-        for (std::uint32_t p = 0; p < kSavePartCount; ++p) {
-            writeInterruptedFile(saveFolder() / kParts[p], (p < c.replaced ? newer : older).parts[p]);
-        }
-        for (std::uint32_t p = c.replaced; p < c.replaced + c.pending; ++p) {
-            std::vector<std::uint8_t> bytes = newer.parts[p];
-            if (c.shortTemporary && p + 1 == c.replaced + c.pending) bytes.resize(bytes.size() / 2);
-            writeInterruptedFile(saveFolder() / (std::string(kParts[p]) + ".tmp"), bytes);
-        }
-        if (c.record) writeInterruptedFile(saveFolder() / "SVDATA1.QVL.commit", {});
-        expectSlotReads(c.outcome, older, newer);
-        EXPECT_EQ(strayFiles(), std::vector<std::string>{});
-        // The next save writes the new layout over it.
-        ASSERT_TRUE(writeSaveImage(0, imageFilledWith(0x30)));
-        expectSlotReads(Outcome::Newer, older, imageFilledWith(0x30));
-    }
 }
 
 // --- Power loss --------------------------------------------------------------------------
