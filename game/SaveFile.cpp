@@ -1095,7 +1095,7 @@ SlotContent inspectSlot(std::uint32_t slot, std::uint8_t* head) {
     // A listing settles the slot whatever it holds, temporaries without a mark too.
     if (slot >= kSaveSlotCount) return SlotContent::Empty;
     switch (settleSlot(slot)) {
-        case SlotSettling::Failed: return SlotContent::Empty;
+        case SlotSettling::Failed: return SlotContent::Unsettled;
         case SlotSettling::Damaged: return SlotContent::Damaged;
         case SlotSettling::Settled: break;
     }

@@ -104,15 +104,16 @@ int slotExists(std::uint32_t slot);
 
 // What the slot list shows of a slot: nothing saved (or parts that are missing, short or
 // long, or misnamed in their headers), a save whose game fails the load's validity tests (or
-// whose parts are neither of the save stopped midway nor of the one before), or a game that
-// loads.
-enum class SlotContent { Empty, Damaged, Game };
+// whose parts are neither of the save stopped midway nor of the one before), a game that
+// loads, or a save stopped midway that cannot be settled because the saves' folder cannot be
+// written.
+enum class SlotContent { Empty, Damaged, Game, Unsettled };
 // The bytes of part A after its header that the slot list shows: the game state and the
 // player's record.
 inline constexpr std::size_t kSaveHeadBytes = 816 + 1046;
 // Reads the slot as a load does, into the copies a load stages, and runs the load's validity
 // tests on its game, leaving the running game as it was; head (kSaveHeadBytes) holds the first
-// bytes of its part A after the header unless the slot is Empty.
+// bytes of its part A after the header when the slot holds a Game.
 SlotContent inspectSlot(std::uint32_t slot, std::uint8_t* head);
 
 // Reads the three parts of the slot whole; false when one is missing, short or long, or has

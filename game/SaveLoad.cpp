@@ -59,6 +59,7 @@ const char* drawSaveSlotRow(std::uint32_t slot) {
         case SlotContent::Damaged:
             // Its month or names may be anything: none of it is shown.
             return formatString(slotRow, messageText(msg::DamagedSlotRow), slot + 1);
+        case SlotContent::Unsettled: return formatString(slotRow, messageText(msg::UnsettledSlotRow), slot + 1);
         case SlotContent::Game: break;
     }
     return saveSlotRowText(slot, head);
@@ -104,7 +105,12 @@ std::uint32_t chooseLoadSlot() {
             continue;
         }
         if (slot >= kSaveSlotCount) return kSaveSlotCount;
-        formatString(text, "%w番セーブファイルにはセーブされていません。"_sj.c_str(), slot + 1);
+        // A save stopped midway that cannot be settled is there, but cannot be read now.
+        const bool unsettled = settleSlot(slot) == SlotSettling::Failed;
+        formatString(text,
+                     unsettled ? messageText(msg::UnsettledSlotNotice)
+                               : "%w番セーブファイルにはセーブされていません。"_sj.c_str(),
+                     slot + 1);
         showMessageOnce(kLoadFace, text, mainWindowHandle());
     }
 }

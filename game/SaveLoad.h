@@ -18,8 +18,9 @@ enum SaveResult : int {
 };
 
 // The row of the slot list: "n name secretary year month week" of the game in the slot,
-// "n セーブされていません" when the slot holds no sound save, or message 29056 (the slot is
-// damaged) when its game fails the load's validity tests. One static buffer.
+// "n セーブされていません" when the slot holds no sound save, message 29056 (the slot is
+// damaged) when its game fails the load's validity tests, or message 29057 when a save stopped
+// midway cannot be settled because the saves' folder cannot be written. One static buffer.
 const char* drawSaveSlotRow(std::uint32_t slot);
 // The bytes of part A that a row reads: the game state and the player's record after it.
 inline constexpr std::size_t kSaveRowHeadBytes = kSaveHeadBytes;
@@ -33,7 +34,8 @@ std::uint32_t chooseSaveSlot();
 int saveCommand();
 
 // The slot list of loading until a slot holding a save is confirmed: the slot 0-4, or 5
-// when the list was cancelled.
+// when the list was cancelled. A slot chosen that holds nothing to load says why (nothing
+// saved, or the saves' folder cannot be written) and the list comes back.
 std::uint32_t chooseLoadSlot();
 // The slot list of loading: 1 when a slot was chosen, confirmed and loaded, else 0. A slot
 // that cannot be loaded is reported and leaves the running game as it was.

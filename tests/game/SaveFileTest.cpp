@@ -26,6 +26,7 @@
 #include "platform/SjisLiteral.h"
 #include "programme/world/ResultHistory.h"
 #include "tests/game/WorldFixture.h"
+#include "tests/support/ReadOnlyFolder.h"
 #include "ui/views/GameMessageReader.h"
 #include "world/FriendsAndSecretaries.h"
 #include "world/HorseRecords.h"
@@ -359,6 +360,34 @@ void saveStoppedBy(SaveStepHook stop, const SaveImage& image) {
     } catch (const SavingStopped&) {
     }
     setSaveStepHook(nullptr);
+}
+
+// A save stopped after its commit, in a folder that can no longer be written: it can be neither
+// finished nor undone. The slot list says that the saves' folder cannot be written rather than
+// show an empty slot, the load refuses the slot and the running game stays; once the folder can
+// be written again the save is finished and loads.
+TEST_F(SaveFileTest, ASavePendingInAFolderThatCannotBeWrittenIsReportedInTheList) {
+    resetWorld();
+    setPlayerMoney(1000);
+    ASSERT_EQ(saveSlot(0), 1);
+    setPlayerMoney(2000);
+    saveStoppedBy(stopSavingAfterPartA, running());
+    setPlayerMoney(3000);
+    const SaveImage before = running();
+    {
+        const qvtest::ReadOnlyFolder locked(saveFolder());
+        if (!locked.holds()) GTEST_SKIP() << "this system lets the test write into a read-only folder";
+        std::uint8_t head[kSaveHeadBytes];
+        EXPECT_EQ(inspectSlot(0, head), SlotContent::Unsettled);
+        ASSERT_EQ(gameMessageReader.openMessageFile(kMessageBlockSize), 1);
+        const std::string row = drawSaveSlotRow(0);
+        gameMessageReader.closeMessageFile();
+        EXPECT_EQ(row, "１ セーブフォルダに書き込めません"_sj.c_str()) << plat::cp932ToUtf8(row);
+        EXPECT_EQ(loadSlot(0), 0);
+        EXPECT_EQ(running().parts, before.parts) << "the running game changed";
+    }
+    ASSERT_EQ(loadSlot(0), 1);
+    EXPECT_EQ(playerMoney(), 2000u) << "the committed save, finished";
 }
 
 // A load finds the slot's files as listing and saving do: parts spelt in another case (the

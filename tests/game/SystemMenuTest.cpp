@@ -1,7 +1,8 @@
 // The save command, the system menu and the options dialog played by a headless script on a
 // new game's world: the slot list and its questions, a save that fails and says so, 中断 with
 // and without its save (a failed save keeps the game), the menu's rows before and after the
-// ending, and the options undone by Cancel or a right click.
+// ending, and the options undone by Cancel or a right click; and the load list's word on a slot
+// whose save cannot be finished because the saves' folder cannot be written.
 #include "game/SystemMenu.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "platform/SjisLiteral.h"
 #include "tests/game/GameUiFixture.h"
 #include "tests/support/GoldenPng.h"
+#include "tests/support/ReadOnlyFolder.h"
 
 namespace qv {
 namespace {
@@ -94,6 +96,35 @@ TEST_F(SystemMenuTest, ASaveThatFailsTellsThePlayer) {
     const qvtest::Rgb555Image saved = textArea("saved");
     const qvtest::Rgb555Image failed = textArea("failed");
     EXPECT_NE(saved.pixels, failed.pixels) << "the player is told the save failed";
+}
+
+// A save stopped once part A of it took its place, its parts B and C still to come.
+struct LoadListSaveStopped {};
+void stopTheLoadListsSaveAfterPartA(SaveStep step, std::uint32_t part) {
+    if (step == SaveStep::PartReplaced && part == 0) throw LoadListSaveStopped{};
+}
+
+// The load list shows a slot whose save cannot be finished, the folder being read-only, as
+// such; choosing it says why it cannot be loaded, and the list comes back.
+TEST_F(SystemMenuTest, TheLoadListSaysWhenTheSavesFolderCannotBeWritten) {
+    start(steps({"frame list\n" + std::string(kSlot1), "frame notice\n" + std::string(kPage), kSlotListCancel}));
+    ASSERT_EQ(saveSlot(0), 1);
+    setSaveStepHook(stopTheLoadListsSaveAfterPartA);
+    try {
+        saveSlot(0);
+    } catch (const LoadListSaveStopped&) {
+    }
+    setSaveStepHook(nullptr);
+    const qvtest::ReadOnlyFolder locked(saveFolder());
+    if (!locked.holds()) GTEST_SKIP() << "this system lets the test write into a read-only folder";
+    std::uint32_t chosen = 0;
+    ASSERT_TRUE(play([&] { chosen = chooseLoadSlot(); }));
+    EXPECT_EQ(chosen, kSaveSlotCount) << "the list was left without a slot to load";
+    for (const char* frame : {"list", "notice"}) {
+        qvtest::Rgb555Image image;
+        ASSERT_TRUE(qvtest::readRgb555Png(outDir() + "/" + frame + ".png", image)) << frame;
+        EXPECT_TRUE(qvtest::matchesGolden("load_list", std::string("unsettled-") + frame, image));
+    }
 }
 
 TEST_F(SystemMenuTest, StoppingTheGameAsksTwiceAndKeepsTheGameWhenItsSaveFailed) {
