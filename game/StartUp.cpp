@@ -147,6 +147,9 @@ void allocateMemoryBlocks() {
 
     std::int64_t humanFileSize = 0;
     const std::uint32_t humanNames = readNameCount("HUNAME.QVL", humanFileSize);
+    // A file of another size than its count's words (a zero-filled one counts none) is damaged;
+    // read on, the secretaries' names would be refused as if SCDATA.QVL were.
+    if (humanFileSize != humanNameFileSize(humanNames)) fatalFileError("HUNAME.QVL", FileFault::WrongSize);
     setHumanNameCount(humanNames);
     allocateBlock(HumanNameMem, 6 * (humanNames + 1));
     setHumanNameTable(&HumanNameMem);

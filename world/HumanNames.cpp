@@ -41,12 +41,16 @@ bool readInto(DataFile& file, std::vector<std::uint8_t>& entries, std::uint32_t&
     if (file.readDataFileAt(0, head, kHumanNamesHeaderBytes) != kHumanNamesHeaderBytes) return false;
     count = loadLittle<std::uint16_t>(head);
     const std::uint32_t bytes = tableBytes(count);
-    if (file.dataFileSize() != static_cast<std::int64_t>(kHumanNamesHeaderBytes + bytes)) return false;
+    if (file.dataFileSize() != humanNameFileSize(count)) return false;
     entries.resize(bytes);
     return file.readDataFileAt(kHumanNamesHeaderBytes, entries.data(), bytes) == bytes;
 }
 
 }  // namespace
+
+std::int64_t humanNameFileSize(std::uint32_t count) {
+    return kHumanNamesHeaderBytes + static_cast<std::int64_t>(tableBytes(count & 0xFFFFu));
+}
 
 std::uint32_t humanNameCount() { return nameCount; }
 void setHumanNameCount(std::uint32_t count) { nameCount = count & 0xFFFFu; }

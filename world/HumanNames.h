@@ -25,6 +25,9 @@ inline constexpr std::size_t kNameWordBuffer = 7;
 inline constexpr std::size_t kFullNameBuffer = 13;
 inline constexpr std::size_t kCompanyNameBuffer = 17;
 
+// The size of a HUNAME.QVL of count words: the 16-bit count, the words and the default entry.
+std::int64_t humanNameFileSize(std::uint32_t count);
+
 // M, the number of words; also the none value of the id space.
 std::uint32_t humanNameCount();
 // Called once by the start-up after it has sized the block from the file's count.

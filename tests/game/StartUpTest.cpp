@@ -130,7 +130,7 @@ protected:
 TEST_F(StartUpTest, TheNameBlocksAreSizedFromTheCountsAtTheStartOfTheNameFiles) {
     useOwnProgramFolder();
     writeNameFile("HRNAME.QVL", 1000, 50000);
-    writeNameFile("HUNAME.QVL", 0, 2);
+    writeNameFile("HUNAME.QVL", 0, 8);  // the count and the default entry
     installHeadless();
     qv::constructApplication();
     ASSERT_FALSE(runUntilExit([] { qv::allocateMemoryBlocks(); }).has_value());
@@ -312,6 +312,7 @@ TEST_F(StartUpTest, EachDamagedDataFileEndsTheGameWithItsNameAndFault) {
         {"MAINWIN.QVL", playToTheStartUp, {{D::Empty, kDamaged}, {D::FirstHalf, kDamaged}, {D::Zeroed, kDamaged}}},
         {"MAINGRP.QVL", playToTheStartUp, {{D::Empty, kDamaged}, {D::FirstHalf, kDamaged}, {D::Zeroed, kDamaged}}},
         {"HRNAME.QVL", playToTheStartUp, {{D::Empty, kWrongSize}, {D::FirstHalf, kDamaged}, {D::Zeroed, kDamaged}}},
+        {"HUNAME.QVL", playToTheStartUp, {{D::Empty, kWrongSize}, {D::FirstHalf, kWrongSize}, {D::Zeroed, kWrongSize}}},
         {"SCDATA.QVL",
          playToTheStartUp,
          {{D::Empty, kWrongSize}, {D::FirstHalf, kWrongSize}, {D::Zeroed, kDamaged}, {D::Flipped, kDamaged}}},
