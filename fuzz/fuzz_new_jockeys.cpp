@@ -1,7 +1,9 @@
 // The rookies come from a file on disk, one record at a time: for any bytes given as
 // NJDATA.QVL and any record index (from the first byte), a record is read only from a file of
 // exactly its 220 records and only for an index below 220, and it is the file's bytes at its
-// place; otherwise nothing is read and the record asked for is left as it was.
+// place; otherwise nothing is read and the record asked for is left as it was. The start-up's
+// look at the whole file (against a name file of 300 words) accepts only a file of its 220
+// records.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -9,6 +11,7 @@
 
 #include "engine/DataFile.h"
 #include "game/rules/NewJockeys.h"
+#include "world/HumanNames.h"
 #include "world/Jockeys.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -25,5 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < sizeof record.bytes; ++i) {
         if (record.bytes[i] != (read ? expected[i] : 0xA5)) __builtin_trap();
     }
+    const std::uint32_t names = qv::humanNameCount();
+    qv::setHumanNameCount(300);
+    const bool usable = qv::checkNewJockeyFileFrom(file) == qv::MasterFileResult::Loaded;
+    qv::setHumanNameCount(names);
+    if (usable && size - 1 != kFileBytes) __builtin_trap();
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "game/GameMain.h"
 #include "game/MovieSavingState.h"
 #include "game/Services.h"
+#include "game/rules/NewJockeys.h"
 #include "honours/world/HallOfFame.h"
 #include "news/Services.h"
 #include "programme/world/ClassicRaces.h"
@@ -189,6 +190,11 @@ void loadStartupTables() {
     // reference time, would break every race later on.
     if (refused != nullptr) fatalFileError(refused, FileFault::Damaged);
     if (!isRaceKeyNone(firstRaceWithoutReferenceTime())) fatalFileError(kTrackDataFileName, FileFault::Damaged);
+    // The rookies' file is read a record at a time at every new year; one the game cannot use
+    // ends it here, not after a year of play. A missing one debuts nobody.
+    if (checkNewJockeyFile() == MasterFileResult::Refused) {
+        fatalFileError("NJDATA.QVL", refusedFileFault("NJDATA.QVL", kNewJockeyFileBytes));
+    }
 }
 
 void startUp() {

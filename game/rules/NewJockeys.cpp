@@ -1,7 +1,11 @@
 #include "game/rules/NewJockeys.h"
 
+#include <algorithm>
+#include <array>
+
 #include "engine/DataFile.h"
 #include "engine/FatalError.h"
+#include "world/HumanNames.h"
 #include "world/Jockeys.h"
 
 namespace qv {
@@ -18,6 +22,36 @@ std::uint32_t styleSkillOfGrade(std::uint32_t grade) {
     return grade < 4 ? kSkills[grade] : 0;
 }
 
+static_assert(kNewJockeyFileBytes == new_jockey_fields::kRecordCount * new_jockey_fields::kRecordBytes);
+
+bool areNewJockeysUsable(const std::uint8_t* records) {
+    namespace n = new_jockey_fields;
+    std::array<std::uint32_t, n::kRecordCount> names{};
+    for (std::uint32_t i = 0; i < n::kRecordCount; ++i) {
+        const std::uint8_t* r = records + static_cast<std::size_t>(i) * NewJockeyRecord::kSize;
+        const std::uint32_t family = n::FamilyName::get(r);
+        const std::uint32_t given = n::GivenName::get(r);
+        if (family >= humanNameCount() || given >= humanNameCount()) return false;
+        names[i] = family << 16 | given;
+    }
+    std::sort(names.begin(), names.end());
+    return std::adjacent_find(names.begin(), names.end()) == names.end();
+}
+
+MasterFileResult checkNewJockeyFile() {
+    DataFile file;
+    if (!file.openFileForRead(kNewJockeyFile)) return MasterFileResult::Missing;
+    return checkNewJockeyFileFrom(file);
+}
+
+MasterFileResult checkNewJockeyFileFrom(DataFile& file) {
+    std::array<std::uint8_t, kNewJockeyFileBytes> records;
+    const bool usable = file.dataFileSize() == kNewJockeyFileBytes &&
+                        file.readDataFileAt(0, records.data(), kNewJockeyFileBytes) == kNewJockeyFileBytes &&
+                        areNewJockeysUsable(records.data());
+    return usable ? MasterFileResult::Loaded : MasterFileResult::Refused;
+}
+
 bool readNewJockeyRecord(std::uint32_t index, NewJockeyRecord& out) {
     if (index >= new_jockey_fields::kRecordCount) return false;
     DataFile file;
@@ -30,8 +64,7 @@ bool readNewJockeyRecord(std::uint32_t index, NewJockeyRecord& out) {
 
 bool readNewJockeyRecordFrom(DataFile& file, std::uint32_t index, NewJockeyRecord& out) {
     // The records are read one at a time, from a file that holds them all.
-    constexpr std::int64_t kFileBytes = std::int64_t{new_jockey_fields::kRecordCount} * NewJockeyRecord::kSize;
-    if (index >= new_jockey_fields::kRecordCount || file.dataFileSize() != kFileBytes) return false;
+    if (index >= new_jockey_fields::kRecordCount || file.dataFileSize() != kNewJockeyFileBytes) return false;
     NewJockeyRecord record;
     const std::int64_t offset = static_cast<std::int64_t>(index) * NewJockeyRecord::kSize;
     if (file.readDataFileAt(offset, record.bytes, NewJockeyRecord::kSize) != NewJockeyRecord::kSize) return false;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "world/RecordTable.h"
+
 namespace qv {
 
 class DataFile;
@@ -15,6 +17,20 @@ struct NewJockeyRecord {
 
 // A style grade 0-3 as the rookie's skill in that style: 0, 35, 105, 175.
 std::uint32_t styleSkillOfGrade(std::uint32_t grade);
+
+// NJDATA.QVL's size: its 220 records.
+inline constexpr std::uint32_t kNewJockeyFileBytes = 220 * NewJockeyRecord::kSize;
+
+// Whether the 220 records (kNewJockeyFileBytes) are rookies the game can use: each one's family
+// and given names are words of the name file (HUNAME.QVL, read first), and no two rookies bear
+// the same name (a zero-filled file is one rookie 220 times).
+bool areNewJockeysUsable(const std::uint8_t* records);
+// NJDATA.QVL as the start-up checks it with the other data files, so that a file that would
+// fail at a new year ends the game before one is played: Missing, Loaded when it holds its 220
+// records whole and usable, else Refused. Nothing is kept: the new years read their records
+// from the file.
+MasterFileResult checkNewJockeyFile();
+MasterFileResult checkNewJockeyFileFrom(DataFile& file);
 
 // Record index (0-219) of NJDATA.QVL; false, with out unchanged, for an index of 220 or more
 // and for a missing file. A file of another size than its 220 records is damaged: the game

@@ -137,6 +137,47 @@ TEST_F(NewYearRules, AMissingNewJockeyFileDebutsNobodyAndAShortOneEndsTheGame) {
     }
 }
 
+// The start-up's look at the whole new-jockey file: a file the new years would stop at, and
+// one whose rookies cannot be told apart or are named by no word of the name file, is refused
+// before a year is played; a missing one is left to the new years, which debut nobody.
+TEST_F(NewYearRules, TheStartUpRefusesANewJockeyFileTheNewYearsCouldNotUse) {
+    setHumanNameCount(300);
+    std::vector<kit::NewJockeyFixture> rookies(220);
+    for (std::uint32_t i = 0; i < 220; ++i) {
+        rookies[i].record = i;
+        rookies[i].familyName = i % 150;
+        rookies[i].givenName = 150 + i / 150;
+    }
+    const struct {
+        const char* what;
+        void (*change)(std::vector<std::uint8_t>& image);
+        MasterFileResult result;
+    } cases[] = {
+        {"220 rookies of names of their own", [](std::vector<std::uint8_t>&) {}, MasterFileResult::Loaded},
+        {"a record short", [](std::vector<std::uint8_t>& f) { f.resize(2190); }, MasterFileResult::Refused},
+        {"empty", [](std::vector<std::uint8_t>& f) { f.clear(); }, MasterFileResult::Refused},
+        {"zero-filled", [](std::vector<std::uint8_t>& f) { std::fill(f.begin(), f.end(), 0); },
+         MasterFileResult::Refused},
+        {"the last rookie named as the first",
+         [](std::vector<std::uint8_t>& f) { std::copy_n(f.begin(), 4, f.end() - 10); }, MasterFileResult::Refused},
+        {"a given name past the name file's words",
+         [](std::vector<std::uint8_t>& f) {
+             f[10 * 7 + 2] = 44;
+             f[10 * 7 + 3] = 1;
+         },
+         MasterFileResult::Refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> image = kit::newJockeyFileImage(rookies);
+        c.change(image);
+        ASSERT_TRUE(folder_.write("NJDATA.QVL", image));
+        EXPECT_EQ(checkNewJockeyFile(), c.result);
+    }
+    folder_.remove("NJDATA.QVL");
+    EXPECT_EQ(checkNewJockeyFile(), MasterFileResult::Missing);
+}
+
 // --- Freelance jockeys ------------------------------------------------------------------------
 
 // Trainer t (a home trainer) has stable jockey t, who earned 100 t this year; the first

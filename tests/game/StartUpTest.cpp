@@ -316,6 +316,7 @@ TEST_F(StartUpTest, EachDamagedDataFileEndsTheGameWithItsNameAndFault) {
         {"SCDATA.QVL",
          playToTheStartUp,
          {{D::Empty, kWrongSize}, {D::FirstHalf, kWrongSize}, {D::Zeroed, kDamaged}, {D::Flipped, kDamaged}}},
+        {"NJDATA.QVL", playToTheStartUp, {{D::Empty, kWrongSize}, {D::FirstHalf, kWrongSize}, {D::Zeroed, kDamaged}}},
         {"OWDATA.QVL", playToANewGame, {{D::Empty, kWrongSize}, {D::FirstHalf, kWrongSize}, {D::Zeroed, kDamaged}}},
         {"RACEGRP.QVL", playToTheRaceScene, {{D::Empty, kDamaged}, {D::FirstHalf, kDamaged}, {D::Zeroed, kDamaged}}},
         {"RACEMSG.QVL", playToTheCommentary, {{D::Empty, kDamaged}, {D::FirstHalf, kDamaged}, {D::Zeroed, kDamaged}}},
