@@ -1,8 +1,9 @@
 // The master files of the world come from files on disk: any bytes given as one of them
 // (BHORSE.QVL to FRDATA.QVL, the first byte chooses which) must load whole, as the block
-// byte for byte, or be refused with the block untouched; a loaded owner table keeps to what
-// the loader checks (owners taking part wear colours and patterns the pattern tables index,
-// each his own), and the owners' names and pictures read without a crash.
+// byte for byte, or be refused with the block untouched; the base horses, horses, broodmares
+// and owners are read through their loaders' checks, a loaded owner table keeps to what the
+// loader checks (owners taking part wear colours and patterns the pattern tables index, each
+// his own), and the owners' names and pictures read without a crash.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -42,13 +43,13 @@ MasterTable masterTable() {
 }
 
 const MasterTable kMasterTables[] = {
-    masterTable<qv::BaseHorseTable>(),
-    masterTable<qv::HorseTable>(),
+    {qv::loadBaseHorseFileFrom, &qv::BaseHorseMem, qv::BaseHorseTable::blockSize},
+    {qv::loadHorseFileFrom, &qv::HorseMem, qv::HorseTable::blockSize},
     masterTable<qv::AbroadHorseTable>(),
     masterTable<qv::OceaniaHorseTable>(),
     masterTable<qv::PublicHorseTable>(),
     masterTable<qv::SireTable>(),
-    masterTable<qv::MareTable>(),
+    {qv::loadMareFileFrom, &qv::MareMem, qv::MareTable::blockSize},
     masterTable<qv::PonyTable>(),
     masterTable<qv::AncestorTable>(),
     masterTable<qv::BloodLineTable>(),

@@ -79,6 +79,21 @@ std::uint32_t racehorseBuildOf(std::uint32_t speed, std::uint32_t stamina) {
     return v >= 2400 ? 2 : 1;
 }
 
-bool loadBaseHorseFile(const char* name) { return loadMasterFile<BaseHorseTable>(name); }
+bool areBaseHorsesUsable(const std::uint8_t* image) {
+    using R = BaseHorseRecord;
+    bool anyInUse = false;
+    for (std::uint32_t i = 0; i < BaseHorseTable::count; ++i) {
+        const std::uint8_t* record = image + static_cast<std::size_t>(i) * BaseHorseTable::recordSize;
+        if (!areFieldsInRange<R::Ability, R::Speed, R::Stamina, R::VitalityCapCode, R::Age, R::BloodLine,
+                              R::FaceMarking>(record)) {
+            return false;
+        }
+        anyInUse = anyInUse || R::Ability::getIn(record) != 0;
+    }
+    return anyInUse;
+}
+
+bool loadBaseHorseFile(const char* name) { return loadMasterFile<BaseHorseTable>(name, areBaseHorsesUsable); }
+bool loadBaseHorseFileFrom(DataFile& file) { return loadTableFrom<BaseHorseTable>(file, areBaseHorsesUsable); }
 
 }  // namespace qv

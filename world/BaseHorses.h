@@ -135,6 +135,13 @@ std::uint32_t baseHorseDistanceAptitude(std::uint32_t i);
 // The body build (0-2) a foal gets when it becomes a racehorse, from speed and stamina.
 std::uint32_t racehorseBuildOf(std::uint32_t speed, std::uint32_t stamina);
 
+// Whether BHORSE.QVL's records (image, the spare record after them) are what a new game can
+// use: every field that has a range within it, and some record in use (a zero-filled file
+// holds no horse at all).
+bool areBaseHorsesUsable(const std::uint8_t* image);
+// BHORSE.QVL into the table at a new game: false when missing (the block stays), the fatal file
+// message for a file of the wrong size or whose records are not usable.
 bool loadBaseHorseFile(const char* name = "BHORSE.QVL");
+bool loadBaseHorseFileFrom(DataFile& file);
 
 }  // namespace qv

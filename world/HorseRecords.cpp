@@ -1,5 +1,7 @@
 #include "world/HorseRecords.h"
 
+#include <vector>
+
 #include "game/world/GameHelpers.h"
 #include "game/world/GameState.h"
 #include "programme/world/RaceKey.h"
@@ -440,6 +442,48 @@ void initHorseRecord(std::uint32_t id) {
     setHorseVitality(id, 0);
 }
 
-bool loadHorseFile(const char* name) { return loadMasterFile<HorseTable>(name); }
+namespace {
+
+// The ranges the layout gives the fields whose setters take any value of their bits.
+using HorseDamRange = Column<HorseTable, HorseRecord::Dam::Field, kNoMare, 0, kNoMare>;
+using HorseSireRange = Column<HorseTable, HorseRecord::Sire::Field, kNoSire, 0, kNoSire>;
+using HorseBreederRange = Column<HorseTable, HorseRecord::Breeder::Field, kNoBreeder, 0, kNoBreeder>;
+using HorseRestFarmRange = Column<HorseTable, HorseRecord::RestFarm::Field, kNoBreeder, 0, kNoBreeder>;
+using HorseOwnerRange = Column<HorseTable, HorseRecord::Owner::Field, kNoOwner, 0, kNoOwner>;
+using HorseTrainerRange = Column<HorseTable, HorseRecord::Trainer::Field, kNoTrainer, 0, kNoTrainer>;
+
+bool isHorseFileRaceKey(std::uint32_t key) {
+    const auto k = static_cast<RaceKey>(key);
+    return isValidRaceKey(k) || isRaceKeyNone(k) || isPastureRestKey(k);
+}
+
+}  // namespace
+
+bool areHorsesUsable(const std::uint8_t* image) {
+    using R = HorseRecord;
+    std::vector<bool> bases(kNoBaseHorse, false);
+    for (std::uint32_t i = 0; i < HorseTable::count; ++i) {
+        const std::uint8_t* record = image + static_cast<std::size_t>(i) * HorseTable::recordSize;
+        if (!areFieldsInRange<R::BaseIndex, R::WeeksAtPasture, R::BodyWeightCode, R::IdealWeightCode, R::Class,
+                              R::OriginClass, R::Build, R::Jockey, R::Vitality, HorseDamRange, HorseSireRange,
+                              HorseBreederRange, HorseRestFarmRange, HorseOwnerRange, HorseTrainerRange>(record)) {
+            return false;
+        }
+        const auto growth = static_cast<std::int8_t>(R::GrowthAdjustment::get(record));
+        if (growth < -100 || growth > 100) return false;
+        if (!isHorseFileRaceKey(R::NextRace::getIn(record)) || !isHorseFileRaceKey(R::LatestResult::getIn(record))) {
+            return false;
+        }
+        // One base record belongs to one animal.
+        const std::uint32_t base = R::BaseIndex::getIn(record);
+        if (R::AtStud::getIn(record) != 0 || base == kNoBaseHorse) continue;
+        if (bases[base]) return false;
+        bases[base] = true;
+    }
+    return true;
+}
+
+bool loadHorseFile(const char* name) { return loadMasterFile<HorseTable>(name, areHorsesUsable); }
+bool loadHorseFileFrom(DataFile& file) { return loadTableFrom<HorseTable>(file, areHorsesUsable); }
 
 }  // namespace qv

@@ -459,6 +459,13 @@ HorseGearAndSilks horseGearAndSilks(std::uint32_t id);
 // Every default of a fresh record, for the table that holds the horse.
 void initHorseRecord(std::uint32_t id);
 
+// Whether HORSE.QVL's records (image, the spare record after them) are what a new game can use:
+// every field that has a range within it (ids of the other tables or none, race keys, none or
+// rest), and no two horses in training on one base record (as all of a zero-filled file are).
+bool areHorsesUsable(const std::uint8_t* image);
+// HORSE.QVL into the table at a new game: false when missing (the block stays), the fatal file
+// message for a file of the wrong size or whose records are not usable.
 bool loadHorseFile(const char* name = "HORSE.QVL");
+bool loadHorseFileFrom(DataFile& file);
 
 }  // namespace qv

@@ -1,5 +1,7 @@
 #include "world/Mares.h"
 
+#include <vector>
+
 #include "game/world/GameHelpers.h"
 #include "platform/SjisLiteral.h"
 #include "programme/world/RaceKey.h"
@@ -95,6 +97,23 @@ std::uint32_t mareDamSireAncestor(std::uint32_t id) {
 }
 std::uint32_t mareAncestorNumber(std::uint32_t id) { return ancestorNumber(mareAncestor(id)); }
 
-bool loadMareFile(const char* name) { return loadMasterFile<MareTable>(name); }
+bool areMaresUsable(const std::uint8_t* image) {
+    namespace c = mare_columns;
+    using MareAncestorRange = Column<MareTable, mare_fields::Ancestor, kUnknownAncestor, 0, kUnknownAncestor>;
+    std::vector<bool> bases(kNoBaseHorse, false);
+    for (std::uint32_t m = 0; m < MareTable::count; ++m) {
+        const std::uint8_t* record = image + static_cast<std::size_t>(m) * MareTable::recordSize;
+        if (!areFieldsInRange<c::BaseHorse, c::MatingSire, c::Farm, c::Build, MareAncestorRange>(record)) return false;
+        // One base record belongs to one animal; the none value marks an empty slot.
+        const std::uint32_t base = c::BaseHorse::getIn(record);
+        if (base == kNoBaseHorse) continue;
+        if (bases[base]) return false;
+        bases[base] = true;
+    }
+    return true;
+}
+
+bool loadMareFile(const char* name) { return loadMasterFile<MareTable>(name, areMaresUsable); }
+bool loadMareFileFrom(DataFile& file) { return loadTableFrom<MareTable>(file, areMaresUsable); }
 
 }  // namespace qv

@@ -147,8 +147,13 @@ std::uint32_t mareDamAncestor(std::uint32_t id);
 std::uint32_t mareDamSireAncestor(std::uint32_t id);
 std::uint32_t mareAncestorNumber(std::uint32_t id);
 
+// Whether MARE.QVL's records (image, the spare record after them) are what a new game can use:
+// every field that has a range within it, and no two broodmares on one base record (as all of
+// a zero-filled file are).
+bool areMaresUsable(const std::uint8_t* image);
 // MARE.QVL into the table at a new game: false when missing (the block stays), the fatal file
-// message for a file of the wrong size.
+// message for a file of the wrong size or whose records are not usable.
 bool loadMareFile(const char* name = "MARE.QVL");
+bool loadMareFileFrom(DataFile& file);
 
 }  // namespace qv

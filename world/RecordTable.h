@@ -217,21 +217,29 @@ inline FileFault refusedFileFault(const char* name, std::uint32_t size) {
 }
 
 template <class Table>
-inline MasterFileResult readMasterFile(const char* name) {
+inline MasterFileResult readMasterFile(const char* name, TableImageCheck check = nullptr) {
     DataFile file;
     if (!file.openFileForRead(name)) return MasterFileResult::Missing;
-    bool ok = loadTableFrom<Table>(file);
+    bool ok = loadTableFrom<Table>(file, check);
     file.closeDataFile();
     return ok ? MasterFileResult::Loaded : MasterFileResult::Refused;
 }
 
 // A new game's read of a master file: a missing file leaves the block as it is; a file of any
-// other size than the block is damaged and ends the game with the fatal file message.
+// other size than the block, or whose records fail the table's check, is damaged and ends the
+// game with the fatal file message.
 template <class Table>
-inline bool loadMasterFile(const char* name) {
-    MasterFileResult result = readMasterFile<Table>(name);
-    if (result == MasterFileResult::Refused) fatalFileError(name, FileFault::WrongSize);
+inline bool loadMasterFile(const char* name, TableImageCheck check = nullptr) {
+    MasterFileResult result = readMasterFile<Table>(name, check);
+    if (result == MasterFileResult::Refused) fatalFileError(name, refusedFileFault(name, Table::blockSize));
     return result == MasterFileResult::Loaded;
+}
+
+// Whether each column's field holds a value of the column's range (the values its setter keeps)
+// in a record of a file: a master file's check looks at the fields whose ranges the layout gives.
+template <class... Columns>
+inline bool areFieldsInRange(const std::uint8_t* record) {
+    return ((Columns::getIn(record) >= Columns::low && Columns::getIn(record) <= Columns::high) && ...);
 }
 
 // The table's block as it stands, for saving and for comparing with a master file.

@@ -318,6 +318,9 @@ TEST_F(StartUpTest, EachDamagedDataFileEndsTheGameWithItsNameAndFault) {
          {{D::Empty, kWrongSize}, {D::FirstHalf, kWrongSize}, {D::Zeroed, kDamaged}, {D::Flipped, kDamaged}}},
         {"NJDATA.QVL", playToTheStartUp, {{D::Empty, kWrongSize}, {D::FirstHalf, kWrongSize}, {D::Zeroed, kDamaged}}},
         {"OWDATA.QVL", playToANewGame, {{D::Empty, kWrongSize}, {D::FirstHalf, kWrongSize}, {D::Zeroed, kDamaged}}},
+        {"BHORSE.QVL", playToANewGame, {{D::FirstHalf, kWrongSize}, {D::Zeroed, kDamaged}, {D::Flipped, kDamaged}}},
+        {"HORSE.QVL", playToANewGame, {{D::FirstHalf, kWrongSize}, {D::Zeroed, kDamaged}, {D::Flipped, kDamaged}}},
+        {"MARE.QVL", playToANewGame, {{D::FirstHalf, kWrongSize}, {D::Zeroed, kDamaged}, {D::Flipped, kDamaged}}},
         {"RACEGRP.QVL", playToTheRaceScene, {{D::Empty, kDamaged}, {D::FirstHalf, kDamaged}, {D::Zeroed, kDamaged}}},
         {"RACEMSG.QVL", playToTheCommentary, {{D::Empty, kDamaged}, {D::FirstHalf, kDamaged}, {D::Zeroed, kDamaged}}},
     };

@@ -2,6 +2,8 @@
 // for byte; files of another size are refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -146,6 +148,48 @@ TEST_F(BreedingFiles, ValuesTheGameWouldRefuseStayEmpty) {
     EXPECT_EQ(sireFarm(1), 50u);
     EXPECT_EQ(mareMatingSire(1), 360u);
     EXPECT_EQ(ancestorBloodLine(1), 0u);
+}
+
+// A broodmare record whose field breaks the range the layout gives it, or two broodmares on one
+// base record (as every one of a zero-filled file is), is refused whole and the block kept.
+TEST_F(BreedingFiles, MareRecordsOutsideTheirRangesAreRefusedAndTheBlockKept) {
+    std::vector<kit::MareFixture> mares(2);
+    mares[0].id = 4;
+    mares[0].baseHorse = 1300;
+    mares[0].ancestor = 77;
+    mares[1].id = 2465;
+    mares[1].baseHorse = 1301;
+    mares[1].ancestor = 78;
+    const std::vector<std::uint8_t> sound = kit::mareFileImage(mares);
+    using MareImage = std::vector<std::uint8_t>;
+    namespace f = mare_fields;
+    static const struct {
+        const char* what;
+        void (*change)(MareImage& file);
+        bool loads;
+    } kMareFileCases[] = {
+        {"the broodmares as the kit writes them", [](MareImage&) {}, true},
+        {"base index 8967", [](MareImage& m) { f::BaseHorse::set(m.data() + 12 * 9, 8967); }, false},
+        {"ancestor 25601", [](MareImage& m) { f::Ancestor::set(m.data() + 12 * 4, 25601); }, false},
+        {"mating sire 361", [](MareImage& m) { f::MatingSire::set(m.data() + 12 * 4, 361); }, false},
+        {"farm 51", [](MareImage& m) { f::Farm::set(m.data() + 12 * 2465, 51); }, false},
+        {"build 3", [](MareImage& m) { f::Build::set(m.data(), 3); }, false},
+        {"two broodmares on one base record", [](MareImage& m) { f::BaseHorse::set(m.data() + 12 * 2465, 1300); },
+         false},
+        {"zero-filled: every broodmare on base record 0", [](MareImage& m) { std::fill(m.begin(), m.end(), 0); },
+         false},
+    };
+    for (const auto& c : kMareFileCases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> image = sound;
+        c.change(image);
+        DataFile file;
+        ASSERT_TRUE(file.openMemory(image));
+        std::memset(MareMem.data(), 0x5A, MareMem.size());
+        EXPECT_EQ(loadMareFileFrom(file), c.loads);
+        const std::vector<std::uint8_t> expected = c.loads ? image : std::vector<std::uint8_t>(MareMem.size(), 0x5A);
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), MareMem.data())) << "the block is the file or kept";
+    }
 }
 
 TEST_F(BreedingFiles, AFileOfAnotherSizeIsRefusedAndAMissingOneLeavesTheBlock) {

@@ -2,6 +2,7 @@
 // byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -140,6 +141,69 @@ TEST_F(HorseTableFiles, AFileOfTheWrongSizeIsRefusedAndTheBlockKept) {
     EXPECT_EQ(tableImage<HorseTable>(), before);
     EXPECT_FALSE(loadHorseFile("MISSING.QVL"));
     EXPECT_EQ(tableImage<HorseTable>(), before);
+}
+
+// A base horse or horse record whose field breaks the range the layout gives it, two horses in
+// training on one base record, or a file with no base record in use (as a zero-filled one) is
+// refused whole and the block kept; a horse at stud may share his base record.
+TEST_F(HorseTableFiles, RecordsOutsideTheirRangesAreRefusedAndTheBlockKept) {
+    kit::BaseHorseFixture base;
+    base.index = 300;
+    base.ability = 88;
+    kit::HorseFixture racing;
+    racing.id = 12;
+    racing.baseHorse = 300;
+    kit::HorseFixture atStud = racing;
+    atStud.id = 13;
+    atStud.atStud = true;
+    const std::vector<std::uint8_t> bases = kit::baseHorseFileImage({base});
+    const std::vector<std::uint8_t> horses = kit::horseFileImage({racing, atStud});
+    using HorseImage = std::vector<std::uint8_t>;
+    using B = BaseHorseRecord;
+    using H = HorseRecord;
+    static const struct {
+        const char* what;
+        bool horseFile;  // else the base horse file
+        void (*change)(HorseImage& file);
+        bool loads;
+    } kHorseFileCases[] = {
+        {"the base horses as the kit writes them", false, [](HorseImage&) {}, true},
+        {"ability 101", false, [](HorseImage& f) { B::Ability::Field::set(f.data() + 10 * 5, 101); }, false},
+        {"vitality cap code 51", false, [](HorseImage& f) { B::VitalityCapCode::Field::set(f.data() + 10 * 300, 51); },
+         false},
+        {"age 31", false, [](HorseImage& f) { B::Age::Field::set(f.data() + 10 * 300, 31); }, false},
+        {"blood line 63", false, [](HorseImage& f) { B::BloodLine::Field::set(f.data() + 10 * 8965, 63); }, false},
+        {"face marking 3", false, [](HorseImage& f) { B::FaceMarking::Field::set(f.data(), 3); }, false},
+        {"no base record in use: zero-filled", false, [](HorseImage& f) { std::fill(f.begin(), f.end(), 0); }, false},
+        {"the horses as the kit writes them", true, [](HorseImage&) {}, true},
+        {"base index 8967", true, [](HorseImage& f) { H::BaseIndex::Field::set(f.data() + 30 * 7, 8967); }, false},
+        {"dam 2467", true, [](HorseImage& f) { H::Dam::Field::set(f.data() + 30 * 12, 2467); }, false},
+        {"body weight code 116", true, [](HorseImage& f) { H::BodyWeightCode::Field::set(f.data(), 116); }, false},
+        {"class 7", true, [](HorseImage& f) { H::Class::Field::set(f.data() + 30 * 2399, 7); }, false},
+        {"trainer 91", true, [](HorseImage& f) { H::Trainer::Field::set(f.data() + 30 * 12, 91); }, false},
+        {"jockey 241", true, [](HorseImage& f) { H::Jockey::Field::set(f.data() + 30 * 12, 241); }, false},
+        {"vitality 201", true, [](HorseImage& f) { H::Vitality::Field::set(f.data() + 30 * 12, 201); }, false},
+        {"growth adjustment -101", true, [](HorseImage& f) { H::GrowthAdjustment::set(f.data() + 30 * 12, 0x9B); },
+         false},
+        {"next race 0xFFFD", true, [](HorseImage& f) { H::NextRace::Field::set(f.data() + 30 * 12, 0xFFFD); }, false},
+        {"two horses in training on one base record", true,
+         [](HorseImage& f) { H::AtStud::Field::set(f.data() + 30 * 13, 0); }, false},
+        {"zero-filled: every horse on base record 0", true, [](HorseImage& f) { std::fill(f.begin(), f.end(), 0); },
+         false},
+    };
+    for (const auto& c : kHorseFileCases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> image = c.horseFile ? horses : bases;
+        c.change(image);
+        DataFile file;
+        ASSERT_TRUE(file.openMemory(image));
+        MemoryBlock& block = c.horseFile ? HorseMem : BaseHorseMem;
+        std::memset(block.data(), 0x5A, block.size());
+        const bool loaded = c.horseFile ? loadHorseFileFrom(file) : loadBaseHorseFileFrom(file);
+        EXPECT_EQ(loaded, c.loads);
+        const std::vector<std::uint8_t> expected = c.loads ? image : std::vector<std::uint8_t>(block.size(), 0x5A);
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), block.data())) << "the block is the file or kept";
+    }
 }
 
 TEST_F(HorseTableFiles, AWrongSizedMasterFileEndsTheGameWithTheFileMessage) {
