@@ -24,13 +24,6 @@
 #include "world/PlayerRecord.h"
 #include "world/StableSlots.h"
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define QV_RESULT_SWEEP_AVX2 1
-#else
-#define QV_RESULT_SWEEP_AVX2 0
-#endif
-
 namespace qv {
 
 namespace {
@@ -244,57 +237,6 @@ bool areRecordsSound(const std::uint8_t* records, std::size_t count) {
     for (std::uint64_t w : words) any |= w;
     return any == 0;
 }
-
-#if QV_RESULT_SWEEP_AVX2
-// The same sweep on processors with AVX2, a record to a step. A link's area, number and day
-// (bits 3-9) are looked up in 16 rows of 8 bits (rows by bits 3-6, the bit by bits 7-9), made
-// from isValidRaceKey itself; a month of 12 or more saturates the key to all ones first, whose
-// fields no race has, and none and rest are taken apart. A runner is sound when the largest is.
-struct LinkRows {
-    std::uint8_t rows[16] = {};
-    LinkRows() {
-        for (std::uint32_t low = 0; low < 16; ++low) {
-            for (std::uint32_t high = 0; high < 8; ++high) {
-                if (isValidRaceKey(static_cast<RaceKey>(low << 3 | high << 7))) rows[low] |= 1u << high;
-            }
-        }
-    }
-};
-
-__attribute__((target("avx2"))) bool areRecordsSoundAvx2(const std::uint8_t* records, std::size_t count) {
-    static const LinkRows kLinkRows;
-    const __m256i rows = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(kLinkRows.rows)));
-    const __m256i bits =
-        _mm256_broadcastsi128_si256(_mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 0, 0, 0, 0, 0, 0, 0, 0));
-    const __m256i monthLift = _mm256_set1_epi16(0x4000);  // 0xC000 and above saturate
-    const __m256i low4 = _mm256_set1_epi16(0x000F);
-    const __m256i low3 = _mm256_set1_epi16(0x0007);
-    const __m256i one = _mm256_set1_epi16(1);
-    const __m256i ones = _mm256_set1_epi16(-1);
-    const __m256i zero = _mm256_setzero_si256();
-    __m256i runners = zero;  // the largest runner in each lane
-    __m256i faults = zero;   // nonzero bytes: a link that is no key
-    for (std::size_t record = 0; record < count; ++record) {
-        const std::uint8_t* r = records + record * kResultRecordSize;
-        runners = _mm256_max_epu16(runners, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r)));
-        const __m256i key = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + 32));
-        const __m256i fields = _mm256_srli_epi16(_mm256_adds_epu16(key, monthLift), 3);
-        const __m256i row = _mm256_shuffle_epi8(rows, _mm256_and_si256(fields, low4));
-        const __m256i bit = _mm256_shuffle_epi8(bits, _mm256_and_si256(_mm256_srli_epi16(fields, 4), low3));
-        // The high byte of each lane looks up row 0 and bit 0 (the key 0, a race), never zero.
-        const __m256i noRace = _mm256_cmpeq_epi8(_mm256_and_si256(row, bit), zero);
-        const __m256i noneOrRest = _mm256_cmpeq_epi16(_mm256_or_si256(key, one), ones);
-        faults = _mm256_or_si256(faults, _mm256_andnot_si256(noneOrRest, noRace));
-    }
-    faults = _mm256_or_si256(faults, _mm256_subs_epu16(runners, _mm256_set1_epi16(kNoHorse)));
-    return _mm256_testz_si256(faults, faults) != 0;
-}
-
-bool hasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2") != 0;
-    return has;
-}
-#endif
 
 }  // namespace result_sweep
 
@@ -783,32 +725,12 @@ bool isSaveImageSound(const SaveImage& image) {
     return true;
 }
 
-bool canRunResultSweep(ResultSweep sweep) {
-    switch (sweep) {
-        case ResultSweep::Portable: return true;
-        case ResultSweep::Avx2:
-#if QV_RESULT_SWEEP_AVX2
-            return result_sweep::hasAvx2();
-#else
-            return false;
-#endif
-    }
-    return false;
-}
-
-bool areResultRecordsSoundBy(ResultSweep sweep, const std::uint8_t* records, std::size_t count) {
-#if QV_RESULT_SWEEP_AVX2
-    if (sweep == ResultSweep::Avx2 && result_sweep::hasAvx2()) return result_sweep::areRecordsSoundAvx2(records, count);
-#endif
+bool areResultRecordsSound(const std::uint8_t* records, std::size_t count) {
     if constexpr (std::endian::native == std::endian::little) return result_sweep::areRecordsSound(records, count);
     for (std::size_t record = 0; record < count; ++record) {
         if (resultRecordFault(records + record * kResultRecordSize) != SaveFault::None) return false;
     }
     return true;
-}
-
-bool areResultRecordsSound(const std::uint8_t* records, std::size_t count) {
-    return areResultRecordsSoundBy(ResultSweep::Avx2, records, count);
 }
 
 SaveFault checkLoadedGame() {

@@ -84,12 +84,6 @@ enum class SaveFault {
 // every runner a horse or none and every link a race key, none or rest. The load's test of the
 // whole result history, in one sweep.
 bool areResultRecordsSound(const std::uint8_t* records, std::size_t count);
-// The sweeps there are: the portable one, and one of wider lanes for processors with AVX2.
-// areResultRecordsSound runs the widest the processor has; a sweep it has not falls back to
-// the portable one.
-enum class ResultSweep { Portable, Avx2 };
-bool canRunResultSweep(ResultSweep sweep);
-bool areResultRecordsSoundBy(ResultSweep sweep, const std::uint8_t* records, std::size_t count);
 
 // The validity tests, run on the running game (a load applies the staged image, tests it
 // and puts the former game back when it fails).

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -454,43 +453,31 @@ TEST_F(SaveFileTest, ALoadReadsTheSlotAsItsListingDoes) {
     }
 }
 
-// The load tests the whole result history in one sweep of 16-bit lanes, the portable one or
-// the wider one of processors with AVX2: each must take every runner and link word exactly as
-// the tests of horse ids and race keys do, at every place of every record it is given.
+// The load tests the whole result history in one sweep of 16-bit lanes: it must take every
+// runner and link word exactly as the tests of horse ids and race keys do, at every place of
+// every record it is given.
 TEST(ResultHistorySweepTest, TakesEveryRunnerAndLinkWordAsTheIdAndKeyTestsDo) {
-    struct SweepCase {
-        const char* name;
-        ResultSweep sweep;
-    };
-    static constexpr SweepCase kResultSweepCases[] = {{"portable", ResultSweep::Portable}, {"AVX2", ResultSweep::Avx2}};
     constexpr std::uint32_t kRecords = 3;
-    for (const SweepCase& c : kResultSweepCases) {
-        if (!canRunResultSweep(c.sweep)) {
-            std::cout << "this processor has no " << c.name << " sweep to test\n";
-            continue;
-        }
-        SCOPED_TRACE(c.name);
-        std::vector<std::uint8_t> records(kRecords * kResultRecordSize);
-        for (std::uint32_t r = 0; r < kRecords; ++r) clearResultRecordBytes(records.data() + r * kResultRecordSize);
-        ASSERT_TRUE(areResultRecordsSoundBy(c.sweep, records.data(), kRecords));
-        std::vector<std::uint32_t> wrongRunners;
-        std::vector<std::uint32_t> wrongLinks;
-        for (std::uint32_t word = 0; word <= 0xFFFF; ++word) {
-            const RaceKey key = static_cast<RaceKey>(word);
-            const bool horse = isValidHorseId(word) || word == kNoHorse;
-            const bool link = isValidRaceKey(key) || isRaceKeyNone(key) || isPastureRestKey(key);
-            std::uint8_t* r = records.data() + (word / kResultPlaces) % kRecords * kResultRecordSize;
-            const std::uint32_t at = 2 * (word % kResultPlaces);
-            result_fields::Horse::set(r + at, static_cast<std::uint16_t>(word));
-            if (areResultRecordsSoundBy(c.sweep, records.data(), kRecords) != horse) wrongRunners.push_back(word);
-            result_fields::Horse::set(r + at, static_cast<std::uint16_t>(kNoHorse));
-            result_fields::PreviousRace::set(r + at, key);
-            if (areResultRecordsSoundBy(c.sweep, records.data(), kRecords) != link) wrongLinks.push_back(word);
-            result_fields::PreviousRace::set(r + at, kNoRaceKey);
-        }
-        EXPECT_EQ(wrongRunners, std::vector<std::uint32_t>{});
-        EXPECT_EQ(wrongLinks, std::vector<std::uint32_t>{});
+    std::vector<std::uint8_t> records(kRecords * kResultRecordSize);
+    for (std::uint32_t r = 0; r < kRecords; ++r) clearResultRecordBytes(records.data() + r * kResultRecordSize);
+    ASSERT_TRUE(areResultRecordsSound(records.data(), kRecords));
+    std::vector<std::uint32_t> wrongRunners;
+    std::vector<std::uint32_t> wrongLinks;
+    for (std::uint32_t word = 0; word <= 0xFFFF; ++word) {
+        const RaceKey key = static_cast<RaceKey>(word);
+        const bool horse = isValidHorseId(word) || word == kNoHorse;
+        const bool link = isValidRaceKey(key) || isRaceKeyNone(key) || isPastureRestKey(key);
+        std::uint8_t* r = records.data() + (word / kResultPlaces) % kRecords * kResultRecordSize;
+        const std::uint32_t at = 2 * (word % kResultPlaces);
+        result_fields::Horse::set(r + at, static_cast<std::uint16_t>(word));
+        if (areResultRecordsSound(records.data(), kRecords) != horse) wrongRunners.push_back(word);
+        result_fields::Horse::set(r + at, static_cast<std::uint16_t>(kNoHorse));
+        result_fields::PreviousRace::set(r + at, key);
+        if (areResultRecordsSound(records.data(), kRecords) != link) wrongLinks.push_back(word);
+        result_fields::PreviousRace::set(r + at, kNoRaceKey);
     }
+    EXPECT_EQ(wrongRunners, std::vector<std::uint32_t>{});
+    EXPECT_EQ(wrongLinks, std::vector<std::uint32_t>{});
 }
 
 // A chain of results that leads back to itself is made of valid keys, so it loads; every walk
