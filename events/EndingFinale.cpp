@@ -38,8 +38,6 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr Colour kFloor = 0x0421;
-constexpr FindFlags kHomeRegions = 0xC0000000u;
 constexpr FindFlags kNotPlayerNorClub = (1u << 23) | (1u << 22);
 
 // The one of the list with the highest value; ties go to a random one of them (the list is
@@ -54,17 +52,17 @@ std::uint32_t closestOf(std::uint16_t* ids, std::uint32_t count, std::uint32_t (
 
 std::uint32_t finaleClosestOwner() {
     std::vector<std::uint16_t> ids(kOwnerCount + 1);
-    const std::uint32_t n = findOwnersByFlags(kHomeRegions | kNotPlayerNorClub, ids.data());
+    const std::uint32_t n = findOwnersByFlags(kHomeRegionPeople | kNotPlayerNorClub, ids.data());
     return closestOf(ids.data(), n, ownerFriendship, kNoOwner);
 }
 std::uint32_t finaleClosestTrainer() {
     std::vector<std::uint16_t> ids(kTrainerCount + 1);
-    const std::uint32_t n = findTrainersByFlags(kHomeRegions, ids.data());
+    const std::uint32_t n = findTrainersByFlags(kHomeRegionPeople, ids.data());
     return closestOf(ids.data(), n, trainerTrust, kNoTrainer);
 }
 std::uint32_t finaleClosestJockey() {
     std::vector<std::uint16_t> ids(kJockeyCount + 1);
-    const std::uint32_t n = findJockeysByFlags(kHomeRegions, ids.data());
+    const std::uint32_t n = findJockeysByFlags(kHomeRegionPeople, ids.data());
     return closestOf(ids.data(), n, jockeyFriendship, kNoJockey);
 }
 
@@ -97,7 +95,7 @@ Colour darkenPixel(Colour p, int k, Colour floor) {
 
 void drawDarkened(PanelWindow& screen, const std::vector<Colour>& picture, int k) {
     std::vector<Colour> dark(picture.size());
-    for (std::size_t i = 0; i < picture.size(); ++i) dark[i] = darkenPixel(picture[i], k, kFloor);
+    for (std::size_t i = 0; i < picture.size(); ++i) dark[i] = darkenPixel(picture[i], k, kNearBlack);
     beginDraw(screen);
     screen.drawPixels(0, 0, 800, 512, kRasterCopy, dark.data());
     endDraw(screen);

@@ -44,7 +44,6 @@ namespace qv {
 
 namespace {
 
-constexpr FindFlags kOwnerDealHomeRegions = 0xC0000000u;
 constexpr FindFlags kPersonalOwners = 1u << 25;
 constexpr FindFlags kNotThePlayer = 1u << 23;
 constexpr FindFlags kNotTheClub = 1u << 22;
@@ -122,7 +121,7 @@ void setFameCeiling() {
 std::uint32_t findOwnerBy(FinderFilter filter) {
     setFameCeiling();
     std::vector<std::uint16_t> owners(kOwnerCount + 1);
-    findOwners(kOwnerDealHomeRegions | kPersonalOwners | kNotThePlayer | kKeepBestPick, filter, owners.data());
+    findOwners(kHomeRegionPeople | kPersonalOwners | kNotThePlayer | kKeepBestPick, filter, owners.data());
     return isValidOwnerId(lastFoundOwner) ? lastFoundOwner : kNoOwner;
 }
 
@@ -370,7 +369,7 @@ std::uint32_t bredAtHomeFoalScore(std::uint32_t p) { return ponyBreeder(p) == kP
 
 std::uint32_t bestHorseOf(std::uint32_t owner, FinderFilter filter) {
     std::vector<std::uint16_t> horses(kHorseIdCount + 1);
-    findOwnerHorses(kOwnerDealHomeRegions | kKeepBestPick, owner, filter, horses.data());
+    findOwnerHorses(kHomeRegionHorses | kKeepBestPick, owner, filter, horses.data());
     return lastFoundHorse;
 }
 
@@ -416,7 +415,7 @@ std::uint32_t bestPlayerRunnerOfSlot(std::uint32_t slot) {
 
 std::uint32_t findClubRivalThisWeek() {
     std::vector<std::uint16_t> horses(kHorseIdCount + 1);
-    const std::uint32_t n = findOwnerHorses(kOwnerDealHomeRegions, kClubOwnerId, nullptr, horses.data());
+    const std::uint32_t n = findOwnerHorses(kHomeRegionHorses, kClubOwnerId, nullptr, horses.data());
     std::uint32_t best = kNoHorse;
     std::uint32_t bestScore = 0;
     for (std::uint32_t i = 0; i < n; ++i) {
@@ -479,11 +478,11 @@ void birthdayGuests() {
     const std::uint32_t minimumStage = fame >= 2000 ? 1 : 2;
     std::vector<std::uint16_t> ids(kHorseIdCount + 1);
     std::array<std::uint32_t, 5> counts{};
-    counts[0] = findJockeys(kOwnerDealHomeRegions | kKeepBestPick, jockeyGuest, ids.data());
+    counts[0] = findJockeys(kHomeRegionPeople | kKeepBestPick, jockeyGuest, ids.data());
     setMessageJockey(lastFoundJockey, 0);
-    counts[1] = findTrainers(kOwnerDealHomeRegions | kKeepBestPick, trainerGuest, ids.data());
+    counts[1] = findTrainers(kHomeRegionPeople | kKeepBestPick, trainerGuest, ids.data());
     setMessageTrainer(lastFoundTrainer, 0);
-    counts[2] = findOwners(kOwnerDealHomeRegions | kNotThePlayer | kNotTheClub | kKeepBestPick, ownerGuest, ids.data());
+    counts[2] = findOwners(kHomeRegionPeople | kNotThePlayer | kNotTheClub | kKeepBestPick, ownerGuest, ids.data());
     setMessageOwner(lastFoundOwner, 0);
     counts[3] = findBreeders(kJapaneseFarms | kNotPlayersFarm | kKeepBestPick, farmGuest, ids.data());
     setMessageBreeder(lastFoundBreeder, 0);

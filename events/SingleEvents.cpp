@@ -42,7 +42,6 @@ namespace {
 constexpr std::uint32_t kSingleThirdFriend = 2;
 constexpr std::uint32_t kSingleFourthFriend = 3;
 constexpr FindFlags kMetFriends = 1u << 29;
-constexpr FindFlags kHomeOwners = 0xC0000000u;
 constexpr std::uint32_t kTokyoOrNakayama[] = {4, 5};
 constexpr std::uint32_t kGreatRaceOfTokyo = 905;
 
@@ -301,7 +300,7 @@ std::uint32_t ownerOfSimilarFame() {
     fameLow = fame > 500 ? fame - 500 : 0;
     fameHigh = fame + 500;
     std::vector<std::uint16_t> owners(kOwnerCount + 1);
-    findOwners(kHomeOwners | kKeepBestPick, isOfSimilarFame, owners.data());
+    findOwners(kHomeRegionPeople | kKeepBestPick, isOfSimilarFame, owners.data());
     return lastFoundOwner;
 }
 
@@ -443,7 +442,7 @@ int changeClubOwner() {
     if (asksInWindow(msg::ClubChangeAskKeep)) {
         printed(msg::ClubChangeKept);
         std::vector<std::uint16_t> horses(kHorseIdCount + 1);
-        if (findOwnerHorsesByFlags(kHomeOwners, kClubOwnerId, horses.data()) >= 5) {
+        if (findOwnerHorsesByFlags(kHomeRegionHorses, kClubOwnerId, horses.data()) >= 5) {
             says(clubFace, msg::ClubChangeOwnerStays);
             closeMessageWindow();
             return 0;

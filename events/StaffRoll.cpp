@@ -26,8 +26,6 @@ namespace qv {
 
 namespace {
 
-constexpr Colour kWhite = 0x7FFF;
-constexpr Colour kStaffRollBackground = 0x0421;
 constexpr Colour kStep = 0x0421;  // one step of each channel
 constexpr MusicNumber kRollMusic = 32;
 constexpr std::uint8_t kNoItem = 255;
@@ -137,7 +135,7 @@ public:
 
     void fill(int x, int y, int w, int h) {
         beginDraw(panel_);
-        panel_.fillRect(x, y, w, h, 0, kRasterCopy, kStaffRollBackground);
+        panel_.fillRect(x, y, w, h, 0, kRasterCopy, kNearBlack);
         endDraw(panel_);
     }
     void draw(int x, int y, int w, int h, const std::vector<Colour>& pixels) {
@@ -148,7 +146,7 @@ public:
     static std::vector<Colour> recoloured(const Image& image, Colour level) {
         std::vector<Colour> out(image.pixels.size());
         for (std::size_t i = 0; i < out.size(); ++i) {
-            out[i] = image.pixels[i] == 0 ? 0 : subtractFloored(image.pixels[i], level, kStaffRollBackground);
+            out[i] = image.pixels[i] == 0 ? 0 : subtractFloored(image.pixels[i], level, kNearBlack);
         }
         return out;
     }
@@ -189,7 +187,7 @@ public:
             }
             top += band;
         }
-        panel_.fillRect(x0, y0, w, h, 0, kRasterCopy, kStaffRollBackground);
+        panel_.fillRect(x0, y0, w, h, 0, kRasterCopy, kNearBlack);
         endDraw(panel_);
         if (!creditPlaced[item]) {
             creditX[item] = c.x < 0 ? (800 - w) / 2 : c.x;
@@ -389,7 +387,7 @@ void playStaffRoll(std::uint32_t skipOff, std::uint32_t finalPause) {
     PanelWindow panel;
     panel.openPanel(0, 0, 800, 512, 0, 0, sceneWindow());
     beginDraw(panel);
-    panel.fillRect(0, 0, 800, 512, 0, kRasterCopy, kStaffRollBackground);
+    panel.fillRect(0, 0, 800, 512, 0, kRasterCopy, kNearBlack);
     endDraw(panel);
     playMusic(kRollMusic, 0, 0);
     logStaffRoll("start");

@@ -33,7 +33,6 @@ namespace {
 constexpr std::uint32_t kTrainerVisitSecondFriend = 2;
 constexpr std::uint32_t kTrainerVisitFourthFriend = 3;
 constexpr std::uint32_t kFourthFriendTrainer = 59;
-constexpr FindFlags kVisitHomeJockeys = 0xC0000000u;
 constexpr FindFlags kKantoJockeys = 1u << 31;
 constexpr FindFlags kKansaiJockeys = 1u << 30;
 // The player's unraced horses of three and four of both home regions.
@@ -70,7 +69,7 @@ int isFourthFriendAtStable() {
 
 int isYoungJockeyDue() {
     if (!isSecondFriendFree() || currentMonth() != 5 || (currentWeek() != 1 && currentWeek() != 3)) return 0;
-    const std::uint32_t j = bestJockey(kVisitHomeJockeys | kKeepBestPick, scoreYoungJockey);
+    const std::uint32_t j = bestJockey(kHomeRegionPeople | kKeepBestPick, scoreYoungJockey);
     if (!isValidJockeyId(j)) return 0;
     setEventJockeyParam(j, 0);
     return 1;

@@ -37,7 +37,6 @@ using namespace plat::literals;
 namespace {
 
 constexpr FindFlags kJapaneseFarms = 0x80000000u;
-constexpr FindFlags kKantoKansaiHorses = 0xC0000000u;
 constexpr std::uint32_t kRumouredFoalAbility = 60;
 constexpr std::uint32_t kOwnerMareAbility = 60;
 constexpr std::uint32_t kTrainerSkillToIntroduce = 5;
@@ -181,7 +180,7 @@ std::uint32_t pickPlayerMare() {
 
 std::uint32_t pickTrainerToIntroduce(std::uint32_t owner) {
     std::vector<std::uint16_t> horses(kHorseIdCount + 1);
-    const std::uint32_t n = findOwnerHorsesByFlags(kKantoKansaiHorses, owner, horses.data());
+    const std::uint32_t n = findOwnerHorsesByFlags(kHomeRegionHorses, owner, horses.data());
     std::vector<std::uint16_t> trainers;
     for (std::uint32_t i = 0; i < n; ++i) trainers.push_back(static_cast<std::uint16_t>(horseTrainer(horses[i])));
     std::sort(trainers.begin(), trainers.end());

@@ -28,13 +28,12 @@ constexpr int kChangesRowHeight = 24;
 constexpr int kListX = 16;
 constexpr int kListY = 40;
 constexpr int kChangesListWidth = 488;
-constexpr Colour kChangesShadow = 0x0421;
 constexpr Colour kHeading = 0x6AE6;
 constexpr int kChangesPanelTheme = 9;
 constexpr int kChangesListTheme = 1;
 
 void drawShadowedHeading(TextCanvas& canvas, int x, int y, const char* text) {
-    canvas.setTextColour(kRasterTransparent, kChangesShadow, 0);
+    canvas.setTextColour(kRasterTransparent, kNearBlack, 0);
     canvas.printText(x + 1, y + 1, text, 255);
     canvas.setTextColour(kRasterTransparent, kHeading, 0);
     canvas.printText(x, y, text, 255);

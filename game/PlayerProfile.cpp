@@ -40,7 +40,6 @@ namespace {
 constexpr MusicNumber kProfileMusic = 13;
 constexpr std::size_t kTextBytes = 512;
 constexpr Colour kFieldColour = 0x7FFF;
-constexpr Colour kRowTextColour = 0x0421;
 
 // --- Fixed texts ---------------------------------------------------------------------------
 
@@ -178,7 +177,7 @@ private:
 
 // Prints text in the rows' colour over the background.
 void printRowText(TextCanvas& canvas, int x, int y, const char* text) {
-    canvas.setTextColour(kRasterTransparent, kRowTextColour, 0);
+    canvas.setTextColour(kRasterTransparent, kNearBlack, 0);
     canvas.printText(x, y, text, 0xFFFF);
 }
 
@@ -328,7 +327,7 @@ private:
     }
     void clearField(const Rect& r) {
         fillRect(r.x, r.y, r.w, r.h, 0, kRasterCopy, kFieldColour);
-        setTextColour(kRasterTransparent, kRowTextColour, 0);
+        setTextColour(kRasterTransparent, kNearBlack, 0);
     }
 
     std::array<PushButton*, kItemCount + 2> buttons_{};

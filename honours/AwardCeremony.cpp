@@ -53,10 +53,8 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint16_t kNoHorseId = 0x0F00;
 constexpr std::uint16_t kNoName = 0xFFFF;
 constexpr Colour kLabelColour = 0x1979;
-constexpr Colour kValueColour = 0x0421;
 constexpr int kTextMode = 4;
 constexpr int kTitleFont = kFontGothic24;
 constexpr int kMoneyWidth = 12;
@@ -68,7 +66,7 @@ plat::WindowHandle awardScreen() { return mainWindowHandle(); }
 
 template <class... Args>
 void value(TextCanvas& c, int x, int y, const char* format, const Args&... args) {
-    c.setTextColour(kTextMode, kValueColour, 0);
+    c.setTextColour(kTextMode, kNearBlack, 0);
     c.printAt(x, y, format, args...);
 }
 void awardLabel(TextCanvas& c, int x, int y, const char* text) {
@@ -156,7 +154,7 @@ std::uint32_t takeTop(std::vector<TopWin>& wins, std::uint32_t n, std::uint16_t*
     std::uint32_t taken = 0;
     for (std::uint32_t i = 0; i < n; ++i) {
         names[i] = kNoName;
-        horses[i] = kNoHorseId;
+        horses[i] = kNoHorse;
         if (i < wins.size() && isValidHorseId(wins[i].horse)) {
             names[i] = wins[i].name;
             horses[i] = wins[i].horse;
@@ -516,7 +514,7 @@ std::uint32_t drawBreederOwnerPanel(TextCanvas& c, const std::array<std::uint16_
     const std::uint32_t owner = owners[0];
     if (!isValidOwnerId(owner)) {
         value(c, 496, 296, "%s", "該当者なし"_sj.c_str());
-        return kNoHorseId;
+        return kNoHorse;
     }
     faceOnPlate(c, 480, 48, owner == kPlayerOwnerId ? currentSecretaryFace() : ownerFaceId(owner));
     value(c, 496, 296, "%s", ownerShownName(owner));
@@ -737,10 +735,10 @@ void runCeremony(const AwardResults& r) {
     if (isValidHorseId(r.horses[9])) {
         setMessageHorse(r.horses[9], 0);
         sayAtAwards(face, msg::AwardsSpecialHorse);
-        showHorseAwardPanel(kAwardSpecial, r.horses[9], kAwardHorseOfTheYear, kNoHorseId);
+        showHorseAwardPanel(kAwardSpecial, r.horses[9], kAwardHorseOfTheYear, kNoHorse);
     }
     sayTwo(face, msg::AwardsHorseOfTheYearComing, msg::AwardsHorseOfTheYearReveal);
-    showHorseAwardPanel(kAwardHorseOfTheYear, r.horses[0], kAwardHorseOfTheYear, kNoHorseId);
+    showHorseAwardPanel(kAwardHorseOfTheYear, r.horses[0], kAwardHorseOfTheYear, kNoHorse);
     sayAtAwards(face, msg::AwardsLeadingSire);
     showPanel(pic::mainwin::AwardChampionsBackdrop, "leading sire", [&](TextCanvas& c) { drawLeadingSirePanel(c, r.leadingSire); });
     buildGradedRaceLists();
@@ -757,7 +755,7 @@ void runCeremony(const AwardResults& r) {
     sayAtAwards(face, msg::AwardsTrainers);
     showPanel(pic::mainwin::AwardPeopleBackdrop, "trainers", [&](TextCanvas& c) { drawTrainerTitlesPanel(c, r.trainers); });
     sayAtAwards(face, msg::AwardsBreedersOwners);
-    std::uint32_t topHorse = kNoHorseId;
+    std::uint32_t topHorse = kNoHorse;
     showPanel(pic::mainwin::AwardPeopleBackdrop, "breeders and owners",
               [&](TextCanvas& c) { topHorse = drawBreederOwnerPanel(c, r.breederRanking, r.ownerRanking); });
     sayAtAwards(face, msg::AwardsEuropeIntro);

@@ -29,10 +29,8 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint16_t kNoAwardWinner = 0x0F00;
 constexpr std::uint32_t kNoRank = kPriorityRankCount;
 constexpr FindFlags kAwardRetiredIncluded = 1u << 10;
-constexpr FindFlags kHomePeople = 0xC0000000u;  // 関東 and 関西
 constexpr std::uint32_t kNoJockeyId = 240;
 constexpr std::uint32_t kNoTrainerId = 90;
 constexpr std::uint32_t kNoPerson = 50;
@@ -52,15 +50,15 @@ constexpr FindFlags areaBit(std::uint32_t area) { return 1u << (30 - area); }
 
 std::uint16_t winnerThisYear(std::uint16_t key) {
     const std::uint32_t horse = resultHorseAt(key, 0, 0);
-    return isValidHorseId(horse) ? static_cast<std::uint16_t>(horse) : kNoAwardWinner;
+    return isValidHorseId(horse) ? static_cast<std::uint16_t>(horse) : kNoHorse;
 }
 
 // The winner of every race of the set, when one horse won them all.
 std::uint16_t setWinner(std::initializer_list<std::uint16_t> keys) {
     const std::uint16_t first = winnerThisYear(*keys.begin());
-    if (first == kNoAwardWinner) return kNoAwardWinner;
+    if (first == kNoHorse) return kNoHorse;
     for (std::uint16_t key : keys) {
-        if (winnerThisYear(key) != first) return kNoAwardWinner;
+        if (winnerThisYear(key) != first) return kNoHorse;
     }
     return first;
 }
@@ -151,7 +149,7 @@ bool notAgeThree(std::uint32_t horse) { return horseAge(horse) != 3; }
 
 // The first candidate of the sex (2 any) and the age class (0 any, 4 exactly 4, 5 five or more).
 std::uint16_t pickAwardHorse(const std::vector<AwardCandidate>& list, std::uint32_t ageClass, std::uint32_t sex) {
-    if (ageClass == 3) return kNoAwardWinner;
+    if (ageClass == 3) return kNoHorse;
     for (const AwardCandidate& c : list) {
         if (sex != 2 && horseSex(c.horse) != sex) continue;
         const std::uint32_t age = horseAge(c.horse);
@@ -159,7 +157,7 @@ std::uint16_t pickAwardHorse(const std::vector<AwardCandidate>& list, std::uint3
         if (ageClass == 5 && age < 5) continue;
         return c.horse;
     }
-    return kNoAwardWinner;
+    return kNoHorse;
 }
 
 YearTally domesticHorseScore(std::uint32_t horse, const CrownWinners& crowns) {
@@ -214,7 +212,7 @@ std::uint32_t overseasRecordBonus(bool crown, std::uint32_t starts, std::uint32_
     return bonus;
 }
 
-std::uint32_t currentOverseasHorse = kNoAwardWinner;
+std::uint32_t currentOverseasHorse = kNoHorse;
 
 YearTally europeByDistance(std::uint32_t horse, bool (*counts)(std::uint32_t)) {
     currentOverseasHorse = horse;
@@ -247,7 +245,7 @@ YearTally usaSprintScore(std::uint32_t horse, const CrownWinners&) {
 YearTally usaTurfScore(std::uint32_t horse, const CrownWinners&) { return tallyYear(horse, usaRaceValue, isTurfRace); }
 
 std::uint16_t firstAwardCandidate(const std::vector<AwardCandidate>& list) {
-    return list.empty() ? kNoAwardWinner : list.front().horse;
+    return list.empty() ? kNoHorse : list.front().horse;
 }
 
 // --- People -----------------------------------------------------------------------------------
@@ -400,7 +398,7 @@ void findCrownWinners(CrownWinners& crowns) {
         for (std::uint16_t key : g1Keys(areas)) {
             if (key == leftOut) continue;
             const std::uint16_t w = winnerThisYear(key);
-            if (w != kNoAwardWinner) list.push_back(w);
+            if (w != kNoHorse) list.push_back(w);
         }
         return list;
     };
@@ -415,7 +413,7 @@ void chooseHorseAwards(const CrownWinners& crowns, std::array<std::uint16_t, kAw
     const std::vector<std::uint16_t> horses = horsesOf(kHomeRegionHorses | kAwardRetiredIncluded);
     const std::vector<AwardCandidate> main =
         candidatesOf(horses, notAgeThree, crowns.domestic, domesticHorseScore, crowns);
-    awards.fill(kNoAwardWinner);
+    awards.fill(kNoHorse);
     awards[kAwardHorseOfTheYear] = pickAwardHorse(main, 0, 2);
     awards[kAwardThreeYearColt] = crowns.table[8];
     awards[kAwardThreeYearFilly] = crowns.table[7];
@@ -470,7 +468,7 @@ void choosePeopleAwards(const CrownWinners& crowns, JockeyTitles& jockeys, Train
                         std::array<std::uint16_t, 10>& breeders, std::array<std::uint16_t, 10>& owners) {
     std::vector<std::uint16_t> ids(256);
     std::vector<PersonKeys> list;
-    const std::uint32_t nj = findJockeysByFlags(kHomePeople, ids.data());
+    const std::uint32_t nj = findJockeysByFlags(kHomeRegionPeople, ids.data());
     for (std::uint32_t i = 0; i < nj; ++i) {
         const std::uint32_t j = ids[i];
         const std::uint32_t wins = jockeyPlacingsThisYear(j, 0);
@@ -502,7 +500,7 @@ void choosePeopleAwards(const CrownWinners& crowns, JockeyTitles& jockeys, Train
     jockeys.special = pickSpecialAwardJockey(crowns, list, jockeys);
 
     list.clear();
-    const std::uint32_t nt = findTrainersByFlags(kHomePeople, ids.data());
+    const std::uint32_t nt = findTrainersByFlags(kHomeRegionPeople, ids.data());
     for (std::uint32_t i = 0; i < nt; ++i) {
         const std::uint32_t t = ids[i];
         const std::uint32_t wins = trainerPlaceCount(t, 0);
@@ -534,7 +532,7 @@ void choosePeopleAwards(const CrownWinners& crowns, JockeyTitles& jockeys, Train
     rankingOf(list, breeders);
 
     list.clear();
-    const std::uint32_t no = findOwnersByFlags(kHomePeople, ids.data());
+    const std::uint32_t no = findOwnersByFlags(kHomeRegionPeople, ids.data());
     // Each owner's horses in Japan, counted in one walk of the horses in Japan instead of one
     // walk per owner: the same horses, each counted for its owner.
     std::map<std::uint32_t, std::uint32_t> owned;

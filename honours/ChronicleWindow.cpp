@@ -24,7 +24,6 @@ constexpr GroupPictureKey kChronicleBackground = pic::mainwin::Chronicle;
 constexpr Rect kRowsRect{16, 64, 752, 432};
 constexpr int kChronicleRowHeight = 24;
 constexpr Colour kRowsBackground = 0x5F5B;
-constexpr Colour kRowsText = 0x0421;
 constexpr int kEscape = 27;
 constexpr int kClosed = 14;
 
@@ -32,7 +31,7 @@ constexpr int kClosed = 14;
 
 void drawChronicleRows(TextCanvas& canvas, std::uint32_t first) {
     canvas.fillRectIn(kRowsRect, kFillSolid, kRasterCopy, kRowsBackground);
-    canvas.setTextColour(kRasterCopy, kRowsText, kRowsBackground);
+    canvas.setTextColour(kRasterCopy, kNearBlack, kRowsBackground);
     const std::uint32_t count = chronicleCount();
     const std::uint32_t oldest = chronicleOldestIndex();
     std::uint32_t shownYear = 0;

@@ -30,7 +30,6 @@ namespace {
 
 constexpr GroupPictureKey kChartBackground = pic::mainwin::ConditionChart;
 constexpr PictureId kNowMarker = pic::ConditionNowMarker;
-constexpr Colour kTextColour = 0x0421;
 constexpr Colour kNowColour = 0x773D;
 constexpr Colour kTurfBar = 0x0DA4;
 constexpr Colour kDirtBar = 0x3924;
@@ -194,7 +193,7 @@ void ConditionChartWindow::paint() {
     mainWindowGroup.drawGroupPicture(kChartBackground, 0, 0, kRasterCopy, *this);
     for (std::uint32_t i = 0; i < 3; ++i) {
         const int x = 656 - 120 * static_cast<int>(i);
-        setTextColour(kRasterTransparent, kTextColour, 0);
+        setTextColour(kRasterTransparent, kNearBlack, 0);
         printText(x, 20, kSeriesLooks[i].label, 255);
         fillRect(x, 36, 64, 4, kFillSolid, kRasterCopy, static_cast<Colour>(series_[i].colour));
     }
@@ -208,7 +207,7 @@ void ConditionChartWindow::drawChart() {
     beginDraw(c);
     mainWindowGroup.drawGroupPicture(kChartBackground, -kCanvasX, -kCanvasY, kRasterCopy, c);
     const std::uint32_t first = (currentMonth() * 4 + currentWeek() + 24) % 48;
-    c.setTextColour(kRasterTransparent, kTextColour, 0);
+    c.setTextColour(kRasterTransparent, kNearBlack, 0);
     for (int col = 0; col < kColumns; ++col) {
         const std::uint32_t week = (first + static_cast<std::uint32_t>(col)) % 48;
         if (week % 4 != 0) continue;
@@ -219,7 +218,7 @@ void ConditionChartWindow::drawChart() {
     const int nowX = p.x + kColumnWidth * kNowColumn;
     c.fillRect(nowX, p.y, 1, p.h, kFillSolid, kRasterCopy, kNowColour);
     drawCachedPicture(mainPictureCache, kNowMarker, nowX, p.y + 16, kRasterTransparent, c);
-    c.setTextColour(kRasterTransparent, kTextColour, 0);
+    c.setTextColour(kRasterTransparent, kNearBlack, 0);
     c.printAt(nowX + 20, p.y + 20, "%y月%y週"_sj.c_str(), currentMonth() + 1, currentWeek() + 1);
     // The arrays hold this week and the 24 before it; the five columns ahead have no data.
     for (std::uint32_t col = 0; col < kChartWeeks; ++col) {
@@ -276,11 +275,11 @@ void ConditionChartWindow::showDetails(std::uint32_t column) {
     fillRectIn(r, kFillOutline, kRasterCopy, 0);
     const RaceKey key = raceKeys_[column];
     const std::uint32_t race = raceOfKey(key);
-    setTextColour(kRasterCopy, kTextColour, kBoxFill);
+    setTextColour(kRasterCopy, kNearBlack, kBoxFill);
     printAt(r.x + 8, 72, "%y月%y週"_sj.c_str(), raceKeyMonth(key) + 1, raceKeyWeek(key) + 1);
     setTextColour(kRasterCopy, raceGradeColour(race), kBoxFill);
     printTextFitted(r.x + 88, 72, raceName(race), 14);
-    setTextColour(kRasterCopy, kTextColour, kBoxFill);
+    setTextColour(kRasterCopy, kNearBlack, kBoxFill);
     const std::int32_t place = racePlaces_[column];
     if (place < 0) {
         const std::uint32_t entered = copyWeeklyEntrants(raceSlotThisWeek(key), nullptr, nullptr);

@@ -44,7 +44,6 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint32_t kHomeJockeyFlags = 0xC0000000u;
 constexpr std::uint32_t kJockeyColumns = 0x7FE;
 constexpr std::uint32_t kEntryCardButtons = 0x1300B;
 constexpr std::uint32_t kEntryCardMode = 2;
@@ -495,7 +494,7 @@ void EntryConfirmWindow::changeJockey(std::uint32_t i) {
     }
     if (askYesNoOnce(face, messageText(msg::AskChangeJockey), mainWindowHandle()) != 1) return;
     std::array<std::uint16_t, kJockeyCount + 1> list{};
-    std::uint32_t n = findJockeys(kHomeJockeyFlags, nullptr, list.data());
+    std::uint32_t n = findJockeys(kHomeRegionPeople, nullptr, list.data());
     if (!isDaylessRaceKey(k)) {
         for (std::uint32_t x = 0; x < kExtraJockeyCount && n < kJockeyCount; ++x) {
             if (isExtraJockeyPresent(x) != 0) list[n++] = static_cast<std::uint16_t>(extraJockeyId(x));

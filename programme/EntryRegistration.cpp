@@ -36,7 +36,6 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr std::uint32_t kRegistrationHomeJockeyFlags = 0xC0000000u;
 constexpr std::uint32_t kRegistrationJockeyColumns = 0x7FE;
 constexpr std::uint32_t kRegistrationRaceInfoMode = 2;
 constexpr std::uint32_t kPrestigeWorthARemark = 10;
@@ -44,13 +43,12 @@ constexpr std::uint32_t kRegularJockeys = 116;
 
 // The panel is light: its white is outlined in near-black, and the red of the ＧⅡ races is a
 // deeper one (ＧⅢ, ＧⅡ, ＧⅠ).
-constexpr Colour kRegistrationOutline = 0x0421;
 constexpr Colour kRegistrationGradeColours[3] = {0x0DA4, 0x5400, 0x1979};
 
 // clang-format off
 constexpr EntryRowsLayout kRegistrationLayout = {
     2570, 72, 616, 3, 3, {64, 232, 528}, {160, 288, 48}, 64, 520, 13, 0x00007FFF, 504, 552, 8, 2, 600, true,
-    0x0000, 0x00007FFF, kRegistrationOutline, kRegistrationGradeColours};
+    0x0000, 0x00007FFF, kNearBlack, kRegistrationGradeColours};
 // clang-format on
 
 // The ranking of the travelling jockeys, filled by the finder's filter; a table of its own so
@@ -92,7 +90,7 @@ std::uint32_t isJockeyAvailableInDecember(std::uint32_t jockey) { return isJocke
 std::uint32_t pickTravellingJockey(std::uint32_t trainer, std::int32_t sortColumn) {
     std::array<std::uint16_t, kJockeyCount + 1> list{};
     const FinderFilter filter = currentMonth() == 11 ? isJockeyAvailableInDecember : nullptr;
-    const std::uint32_t n = findJockeys(kRegistrationHomeJockeyFlags, filter, list.data());
+    const std::uint32_t n = findJockeys(kHomeRegionPeople, filter, list.data());
     list[std::min<std::uint32_t>(n, kJockeyCount)] = static_cast<std::uint16_t>(kNoJockey);
     const std::uint16_t chosen =
         chooseJockey(list.data(), kRegistrationJockeyColumns, kListNoCancel, sortColumn, nullptr, true,
@@ -117,8 +115,7 @@ void EntryRegistrationWindow::prepareRegistration(std::uint32_t count) {
                                                                    races_.data());
     ranking.count = 0;
     ranking.december = december;
-    const std::uint32_t found =
-        findJockeys(kRegistrationHomeJockeyFlags, rankJockeyForRegistration, ranking.ids.data());
+    const std::uint32_t found = findJockeys(kHomeRegionPeople, rankJockeyForRegistration, ranking.ids.data());
     const std::uint32_t ranked = std::min(found, ranking.count);
     MergeSorter<std::uint32_t, std::uint16_t, std::uint8_t>::sort(0, ranked, compareUnsigned, ranking.keys.data(),
                                                                   ranking.ids.data(), nullptr);
@@ -239,7 +236,7 @@ void EntryRegistrationWindow::confirmByRightButton() {
 void EntryRegistrationWindow::drawHeadings() {
     const EntryHeading headings[] = {{20, "出否"_sj},    {120, "出走馬"_sj}, {264, "開催"_sj},
                                      {368, "レース"_sj}, {464, "クラス"_sj}, {536, "騎手"_sj}};
-    drawEntryHeadings(*this, headings, 0x7FFF, kRegistrationOutline);
+    drawEntryHeadings(*this, headings, 0x7FFF, kNearBlack);
 }
 
 void EntryRegistrationWindow::drawRow(std::uint32_t i, int y) {
@@ -251,9 +248,9 @@ void EntryRegistrationWindow::drawRow(std::uint32_t i, int y) {
     const auto text = [&](int x, const char* s, int n, Colour colour) {
         if (colour == 0x7FFF) {
             if (n != 0) {
-                drawOutlinedTextAt(*this, x, y, s, n, colour, kRegistrationOutline);
+                drawOutlinedTextAt(*this, x, y, s, n, colour, kNearBlack);
             } else {
-                drawOutlinedText(*this, x, y, s, colour, kRegistrationOutline);
+                drawOutlinedText(*this, x, y, s, colour, kNearBlack);
             }
             return;
         }

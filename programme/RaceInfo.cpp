@@ -50,7 +50,6 @@ constexpr std::uint16_t kPage0Id = 2738;
 constexpr std::uint16_t kPlanId = 2739;
 constexpr std::uint16_t kPage2Id = 2740;
 constexpr GroupPictureKey kPageBackground = pic::mainwin::RaceInfoPages;  // + page
-constexpr Colour kInk = 0x0421;
 constexpr Colour kRaceInfoBlack = 0x0000;
 constexpr Colour kPlayersColour = 0x6108;
 constexpr Colour kClubColour = 0x7A28;
@@ -226,7 +225,7 @@ void RaceInfoWindow::paintHeader() {
     char text[160];
     setTextColour(kRasterTransparent, raceGradeColour(race_), 0);
     printTextFitted(16, 40, raceName(race_), 24);
-    setTextColour(kRasterTransparent, kInk, 0);
+    setTextColour(kRasterTransparent, kNearBlack, 0);
     const std::uint32_t track = raceKeyTrack(key_);
     if (isDaylessRaceKey(key_)) {
         formatString(text, "%s競馬場 %y月%w週"_sj.c_str(), trackName(track), raceKeyMonth(key_) + 1,
@@ -267,7 +266,7 @@ void RaceInfoWindow::paintTerms() {
         printText(256, 248, "５着賞金"_sj.c_str(), 0xFFFF);
     }
     paintHeader();
-    setTextColour(kRasterTransparent, kInk, 0);
+    setTextColour(kRasterTransparent, kNearBlack, 0);
     printText(80, 136, raceWeightRuleName(race_), 0xFFFF);
     if (raceWeightRule(race_) == 0) {
         setLineHeight(24);
@@ -350,7 +349,7 @@ void RaceInfoWindow::buildRegisteredList() {
 
 Colour rowColour(std::uint32_t horse) {
     if (isPlayersHorse(horse)) return kPlayersColour;
-    return isClubOwner(horseOwner(horse)) ? kClubColour : kInk;
+    return isClubOwner(horseOwner(horse)) ? kClubColour : kNearBlack;
 }
 
 void RaceInfoWindow::paintRegistered() {
@@ -387,7 +386,7 @@ void RaceInfoWindow::paintRegistered() {
         }
     }
     paintHeader();
-    setTextColour(kRasterTransparent, kInk, 0);
+    setTextColour(kRasterTransparent, kNearBlack, 0);
     formatString(text, "%y頭"_sj.c_str(), static_cast<std::uint32_t>(list_.size()));
     printText(464, 64, text, 0xFFFF);
     if (cutLine_ && !sortKeys_.empty()) {
@@ -400,7 +399,7 @@ void RaceInfoWindow::paintRegistered() {
 void RaceInfoWindow::paintResult() {
     char text[200];
     const std::uint32_t track = raceKeyTrack(key_);
-    setTextColour(kRasterTransparent, kInk, 0);
+    setTextColour(kRasterTransparent, kNearBlack, 0);
     if (isDaylessRaceKey(key_)) {
         formatString(text, "%s競馬場 %y月%y週"_sj.c_str(), trackName(track), raceKeyMonth(key_) + 1,
                      raceKeyWeek(key_) + 1);
@@ -418,7 +417,7 @@ void RaceInfoWindow::paintResult() {
     printTextFitted(16, 40, raceName(race_), 24);
     const std::uint32_t runners = std::min<std::uint32_t>(resultRunnerCount(key_, 0), 16);
     if (runners == 0) {
-        setTextColour(kRasterTransparent, kInk, 0);
+        setTextColour(kRasterTransparent, kNearBlack, 0);
         printText(112, 92, "中        止"_sj.c_str(), 0xFFFF);
         return;
     }

@@ -30,7 +30,6 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr Colour kScheduleTextColour = 0x0421;
 constexpr Colour kHoverColour = 0x0DA4;
 constexpr RaceKey kScheduleCupKey = 0x30A0;
 constexpr std::uint32_t kOverseasCupRace = 175;
@@ -156,7 +155,7 @@ bool RaceScheduleWindow::areWeekButtonsShown() const {
 
 void RaceScheduleWindow::paint() {
     drawPanel(*this, 0, 0, 800, 512, kStandardPanelTheme);
-    setTextColour(kRasterTransparent, kScheduleTextColour, 0);
+    setTextColour(kRasterTransparent, kNearBlack, 0);
     redrawPage();
 }
 
@@ -238,7 +237,7 @@ void RaceScheduleWindow::drawRaceLine(int x, int y, std::uint32_t race, RaceKey 
             raceAgeConditionShortName(race), raceClassShortName(race), raceWeightRuleMark(race),
             raceSurfaceName(race), raceDistance(race), raceMixedLabel(race), last);
     printText(x + 120, y, kShadingOff, 255);
-    setTextColour(kRasterTransparent, kScheduleTextColour, 0);
+    setTextColour(kRasterTransparent, kNearBlack, 0);
 }
 
 void RaceScheduleWindow::drawPage0() {
@@ -246,7 +245,7 @@ void RaceScheduleWindow::drawPage0() {
     mainWindowGroup.drawGroupPicture(local ? pic::mainwin::CentralScheduleWithLocal : pic::mainwin::CentralSchedule, 0,
                                      0, kRasterCopy, *this);
     showDateButtons(true);
-    setTextColour(kRasterTransparent, kScheduleTextColour, 0);
+    setTextColour(kRasterTransparent, kNearBlack, 0);
     for (int d = 0; d < 2; ++d) {
         printAt(40 + 360 * d, 34, "%y月%y週・%s曜日"_sj.c_str(), month_ + 1, week_ + 1, raceDayName(d));
     }
@@ -258,7 +257,7 @@ void RaceScheduleWindow::drawPage0() {
         restoreFont();
         for (std::uint32_t n = 0; n < 7; ++n) {
             const int y = 58 + vy + 20 * static_cast<int>(n);
-            setTextColour(kRasterTransparent, kScheduleTextColour, 0);
+            setTextColour(kRasterTransparent, kNearBlack, 0);
             printAt(44, y, "%yＲ"_sj.c_str(), n + 1);
             for (std::uint32_t d = 0; d < 2; ++d) {
                 const std::uint32_t cell = v * 14 + d * 7 + n;
@@ -286,7 +285,7 @@ void RaceScheduleWindow::drawPage1() {
         if (barred) printText(x, y, kShadingOn, 255);
         setTextColour(kRasterTransparent, raceGradeColour(race), 0);
         drawRaceName(*this, x + 76, y, race, 14);
-        setTextColour(kRasterTransparent, kScheduleTextColour, 0);
+        setTextColour(kRasterTransparent, kNearBlack, 0);
         printText(x + 228, y, raceSexConditionMark(race), 255);
         // Between the class and the distance, clear of the distance's first digit.
         printText(x + 284, y, "ダ"_sj.c_str(), 255);
@@ -302,7 +301,7 @@ void RaceScheduleWindow::drawPage2() {
     mainWindowGroup.drawGroupPicture(cupWeek ? pic::mainwin::OverseasScheduleWithCup : pic::mainwin::OverseasSchedule,
                                      0, 0, kRasterCopy, *this);
     showDateButtons(true);
-    setTextColour(kRasterTransparent, kScheduleTextColour, 0);
+    setTextColour(kRasterTransparent, kNearBlack, 0);
     printAt(16, 48, "米国・%y月%y週"_sj.c_str(), month_ + 1, week_ + 1);
     printAt(376, 48, "欧州・%y月%y週"_sj.c_str(), month_ + 1, week_ + 1);
     if (cupWeek) printAt(16, 432, "ドバイ・%y月%y週"_sj.c_str(), month_ + 1, week_ + 1);

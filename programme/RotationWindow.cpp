@@ -38,7 +38,6 @@ using namespace plat::literals;
 namespace {
 
 constexpr GroupPictureKey kRotationBackground = pic::mainwin::Rotation;
-constexpr Colour kRowColour = 0x0421;
 constexpr Colour kCloseColour = 0x6800;
 constexpr std::uint32_t kRotationHeavyWeight = 60;
 constexpr RaceKey kRotationCupKey = 0x30A0;
@@ -113,7 +112,7 @@ bool planIntervalLabel(const RacePlanRecord& plan, std::uint32_t i, PlanInterval
         std::strcpy(label.text, afterRest ? "明１週"_sj.c_str() : "中１週"_sj.c_str());
     } else {
         formatString(label.text, afterRest ? "明%y週"_sj.c_str() : "中%y週"_sj.c_str(), n - 1);
-        label.colour = kRowColour;
+        label.colour = kNearBlack;
     }
     return true;
 }
@@ -182,7 +181,7 @@ void RotationWindow::redrawRotationWindow() {
 void RotationWindow::paint() {
     drawPanel(*this, 0, 0, 520, 312, kStandardPanelTheme);
     mainWindowGroup.drawGroupPicture(kRotationBackground, 0, 0, kRasterCopy, *this);
-    setTextColour(kRasterTransparent, kRowColour, 0);
+    setTextColour(kRasterTransparent, kNearBlack, 0);
     for (std::uint32_t i = 0; i < plan_.count && i < kPlanPositions; ++i) drawPlanRow(i);
     drawPlanIntervals();
 }
@@ -190,7 +189,7 @@ void RotationWindow::paint() {
 void RotationWindow::drawPlanRow(std::uint32_t i) {
     const RaceKey key = plan_.races[i];
     const int y = 68 + 24 * static_cast<int>(i);
-    setTextColour(kRasterTransparent, kRowColour, 0);
+    setTextColour(kRasterTransparent, kNearBlack, 0);
     if (isPastureRestKey(key)) {
         printText(168, y, "放     牧"_sj.c_str(), 255);
         return;
@@ -211,7 +210,7 @@ void RotationWindow::drawPlanRow(std::uint32_t i) {
     const std::uint32_t race = raceOfKey(key);
     drawGradeUnderline(*this, race, 148, y);
     drawRaceName(*this, 148, y, race, 14);
-    setTextColour(kRasterTransparent, kRowColour, 0);
+    setTextColour(kRasterTransparent, kNearBlack, 0);
     printAt(268, y, "%s %s%d %s", raceClassShortName(race), raceSurfaceName(race), raceDistance(race),
             raceWeightRuleShortName(race));
 }

@@ -57,7 +57,6 @@ constexpr RaceKey kLastYearCupKeys[3] = {0x5828, 0x9428, 0xB828};
 constexpr RaceKey kCupPrepKeys[2] = {0x0C28, 0x1340};
 constexpr std::uint32_t kSelectionCardButtons = 0;
 constexpr std::uint32_t kSelectionCardMode = 2;
-constexpr Colour kSelectionInk = 0x0421;
 constexpr Colour kRule = 0x7EC3;
 constexpr Colour kTitle = 0x7FFF;
 // The rows stand on the dark panel of the result boards.
@@ -265,7 +264,7 @@ std::uint32_t setHorseSlots(std::uint32_t horse) {
 
 // Twice-printed text: a dark copy one pixel right and down, the text over it.
 void printTwice(TextCanvas& c, int x, int y, Colour colour, const char* text) {
-    c.setTextColour(kRasterTransparent, kSelectionInk, 0);
+    c.setTextColour(kRasterTransparent, kNearBlack, 0);
     c.printText(x + 1, y + 1, text, 255);
     c.setTextColour(kRasterTransparent, colour, 0);
     c.printText(x, y, text, 255);
@@ -998,7 +997,7 @@ void runSpecialRaceSelection() {
     mainWindowGroup.drawGroupPicture(
         month == 10 ? pic::mainwin::JapanCupSelectionBackdrop : pic::mainwin::RaceSelectionBackdrop, 0, 0, kRasterCopy,
         panel);
-    panel.setTextColour(kRasterTransparent, kSelectionInk, kSelectionInk);
+    panel.setTextColour(kRasterTransparent, kNearBlack, kNearBlack);
     selectFont(7);
     const int length = static_cast<int>(std::strlen(kCaptions[month]));
     panel.printText((800 - 24 * length) / 2, 184, kCaptions[month], 255);

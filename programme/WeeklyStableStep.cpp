@@ -40,7 +40,6 @@ constexpr std::uint32_t kRegistrationWeeks = 4;
 constexpr std::uint32_t kBrowseCardFlags = 81723;
 constexpr std::uint32_t kWeeklyCardButtons = 59;
 constexpr std::uint32_t kWeeklyCardMode = 2;
-constexpr std::uint32_t kWeeklyHomeJockeyFlags = 0xC0000000u;
 constexpr std::uint32_t kWeeklyJockeyColumns = 0x7FE;
 constexpr std::uint32_t kWeeklyRegularJockeys = 116;
 constexpr std::uint32_t kPlanIndexes = 48;
@@ -150,7 +149,7 @@ void replaceDecemberJockeys() {
         std::uint32_t chosen = kNoJockey;
         for (;;) {
             // The picker sorts the list in place: it is built afresh for every pick.
-            const std::uint32_t n = findJockeys(kWeeklyHomeJockeyFlags, isJockeyAvailableInDecember, available.data());
+            const std::uint32_t n = findJockeys(kHomeRegionPeople, isJockeyAvailableInDecember, available.data());
             available[std::min<std::uint32_t>(n, kJockeyCount)] = static_cast<std::uint16_t>(kNoJockey);
             chosen = chooseJockey(available.data(), kWeeklyJockeyColumns, kListNoCancel, kJockeyColumnName, nullptr,
                                   true, face, messageText(msg::PickJockeyForHorse));

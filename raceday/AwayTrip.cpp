@@ -44,12 +44,10 @@ using namespace plat::literals;
 namespace {
 
 constexpr std::uint16_t kFieldSheetWindowId = 242;
-constexpr Colour kAwayWhite = 0x7FFF;
 // The sheet's panel is the light card of the lists: its lines are outlined as the result
 // table's are, so that the white reads on it, and the player's runner is a light red, as the
 // plain red inside the outline reads at 3.7:1.
 constexpr Colour kAwayPlayersColour = 0x7ED5;
-constexpr Colour kAwayOutline = 0x0421;
 
 struct CrownRow {
     std::uint16_t first, second, target;
@@ -183,22 +181,20 @@ void RaceFieldSheetWindow::paint() {
     } else {
         formatString(text, "%s(%s)", raceName(race), raceGradeNameOf(race));
     }
-    drawOutlinedText(*this, (800 - 8 * static_cast<int>(stringLength(text))) / 2, y0 - 64, text, kAwayWhite,
-                     kAwayOutline);
+    drawOutlinedText(*this, (800 - 8 * static_cast<int>(stringLength(text))) / 2, y0 - 64, text, kWhite, kNearBlack);
     const std::uint32_t track = versus ? currentRaceTrack() : raceTrackId(race);
     const char* surface = versus ? surfaceName(currentRaceSurface()) : raceSurfaceName(race);
     const std::uint32_t metres = versus ? currentRaceDistance() : raceDistance(race);
     formatString(text, "%s競馬場  %s%4dｍ  %s・%s"_sj.c_str(), trackName(track), surface, metres,
                  weatherShortName(currentRaceWeather()), goingName(currentRaceGoing()));
-    drawOutlinedText(*this, (800 - 8 * static_cast<int>(stringLength(text))) / 2, y0 - 32, text, kAwayWhite,
-                     kAwayOutline);
+    drawOutlinedText(*this, (800 - 8 * static_cast<int>(stringLength(text))) / 2, y0 - 32, text, kWhite, kNearBlack);
     const ProgrammeRunnerTable& table = programmeRunnerTable();
     for (std::uint32_t i = 0; i < n; ++i) {
         formatString(text, "%y  %-26s  %s%y  %dkg  %-12s  %dkg"_sj.c_str(), i + 1, runnerNameWithMark(i),
                      sexName(runnerSex(i)), runnerAge(i), runnerWeightCarried(i), runnerJockeyName(i), runnerBodyWeight(i));
         const bool players = !versus && table.isPlayersRunner(i) != 0;
-        drawOutlinedText(*this, 128, y0 + 20 * static_cast<int>(i), text, players ? kAwayPlayersColour : kAwayWhite,
-                         kAwayOutline);
+        drawOutlinedText(*this, 128, y0 + 20 * static_cast<int>(i), text, players ? kAwayPlayersColour : kWhite,
+                         kNearBlack);
     }
 }
 

@@ -60,7 +60,6 @@ constexpr int kStripWidth = 40;
 constexpr int kStripHeight = 472;
 constexpr std::uint16_t kPastRacePopupId = 244;
 constexpr std::uint16_t kPopupCloseId = 512;
-constexpr Colour kCardViewInk = 0x0421;
 constexpr Colour kCardViewBlack = 0x0000;
 constexpr Colour kCardViewPlayersColour = 0x6800;
 constexpr Colour kCardHighlightColour = 0x6AE6;
@@ -70,21 +69,21 @@ std::uint32_t fieldSize() { return std::min(raceRunnerCount(), kMaxRunners); }
 std::uint32_t runnerHorseOf(std::uint32_t i) { return programmeRunnerTable().runnerHorse(i); }
 int columnX(std::uint32_t i) { return 616 - 40 * static_cast<int>(i); }
 
-void hline(TextCanvas& c, int x1, int x2, int y, Colour colour = kCardViewInk) {
+void hline(TextCanvas& c, int x1, int x2, int y, Colour colour = kNearBlack) {
     c.drawLine(x1, y, x2, y, 0xFFFF, kRasterCopy, colour);
 }
-void vline(TextCanvas& c, int x, int y1, int y2, Colour colour = kCardViewInk) {
+void vline(TextCanvas& c, int x, int y1, int y2, Colour colour = kNearBlack) {
     c.drawLine(x, y1, x, y2, 0xFFFF, kRasterCopy, colour);
 }
 
-void printIn(TextCanvas& c, int font, int x, int y, const char* text, Colour colour = kCardViewInk) {
+void printIn(TextCanvas& c, int font, int x, int y, const char* text, Colour colour = kNearBlack) {
     selectFont(font);
     c.setTextColour(kRasterTransparent, colour, 0);
     c.printText(x, y, text, 0xFFFF);
     restoreFont();
 }
 
-void printOnCard(TextCanvas& c, int x, int y, const char* text, Colour colour = kCardViewInk) {
+void printOnCard(TextCanvas& c, int x, int y, const char* text, Colour colour = kNearBlack) {
     c.setTextColour(kRasterTransparent, colour, 0);
     c.printText(x, y, text, 0xFFFF);
 }
@@ -415,7 +414,7 @@ void raceday::HorseCardView::drawCardTop() {
         vline(*this, columnX(i), 104, 200);
         vline(*this, columnX(i), 232, 456);
     }
-    fillRect(656, 200, 41, 57, kFillOutline, kRasterCopy, kCardViewInk);
+    fillRect(656, 200, 41, 57, kFillOutline, kRasterCopy, kNearBlack);
     formatString(text, "%y", raceCardNumber() + 1);
     printOnCard(*this, 668, 216, text);
     const std::uint32_t race = currentRaceId();
@@ -443,12 +442,12 @@ void raceday::HorseCardView::drawCardTop() {
             printOnCard(*this, 628 - 40 * static_cast<int>(i), 240, mark);
             nameY = 256;
         }
-        const Colour colour = isPlayersHorse(horse) ? kCardViewPlayersColour : kCardViewInk;
+        const Colour colour = isPlayersHorse(horse) ? kCardViewPlayersColour : kNearBlack;
         printIn(*this, kFontVerticalGothic16, 628 - 40 * static_cast<int>(i), nameY, horseName(horse), colour);
         printIn(*this, kFontVerticalGothic16, 627 - 40 * static_cast<int>(i), nameY, horseName(horse), colour);
         if (!classed) continue;
         if (runnerGear(i, 4) != 0) {
-            fillRect(x, 424, 12, 12, kFillSolid, kRasterCopy, kCardViewInk);
+            fillRect(x, 424, 12, 12, kFillSolid, kRasterCopy, kNearBlack);
             printIn(*this, kFontGothic12, x, 424, "Ｂ"_sj, kWhite);
             printIn(*this, kFontGothic12, x + 1, 424, "Ｂ"_sj, kWhite);
         }
@@ -465,7 +464,7 @@ void raceday::HorseCardView::drawPastRaceBlock(std::uint32_t runner, std::uint32
     const int x = columnX(runner);
     const int y = j == 0 ? 296 : 200;
     if (place < 3) fillRect(x, y, 40, 96, kFillSolid, kRasterCopy, kPlaceColours[place]);
-    fillRect(x, y, 41, 97, kFillOutline, kRasterCopy, kCardViewInk);
+    fillRect(x, y, 41, 97, kFillOutline, kRasterCopy, kNearBlack);
     const RaceKey key = ref.key;
     const std::uint32_t race = raceOfKey(key);
     char text[32];
@@ -490,8 +489,8 @@ void raceday::HorseCardView::drawCardColumns() {
     fillRect(16, 104, kCardPageWidth, 640, kFillSolid, kRasterCopy, kWhite);
     for (int y : {104, 120, 136, 168, 184, 200, 296, 392, 408}) hline(*this, left, 656, y);
     for (std::uint32_t k = 0; k <= n; ++k) vline(*this, 656 - 40 * static_cast<int>(k), 104, 408);
-    fillRect(656, 392, 41, 17, kFillOutline, kRasterCopy, kCardViewInk);
-    fillRect(656, 104, 41, 289, kFillOutline, kRasterCopy, kCardViewInk);
+    fillRect(656, 392, 41, 17, kFillOutline, kRasterCopy, kNearBlack);
+    fillRect(656, 104, 41, 289, kFillOutline, kRasterCopy, kNearBlack);
     printIn(*this, kFontGothic12, 658, 394, "短  評"_sj);
     CardComments comments;
     char text[64];
@@ -553,7 +552,7 @@ void raceday::HorseCardView::drawPastRaces(std::uint32_t i, std::uint32_t horse,
         // One joined block: the horse's own main win, or its dam's when it has not run yet.
         hline(*this, x + 1, x + 39, 296, kWhite);
         selectFont(kFontVerticalGothic12);
-        setTextColour(kRasterTransparent, kCardViewInk, 0);
+        setTextColour(kRasterTransparent, kNearBlack, 0);
         if (outsider) {
             printText(x + 24, 202, "主な勝ち鞍"_sj.c_str(), 0xFFFF);
             printText(x + 4, 202, fittedWin(horseBestWinName(horse)), 0xFFFF);
@@ -646,7 +645,7 @@ void raceday::HorseCardView::drawCardPredictions() {
         }
         TextArea comment;
         comment.attachTextArea(mainWindowHandle(), this, Rect{x0 + 24, y0 + 42, 632, 64});
-        comment.setTextAreaColours(kCardViewInk, kWhite);
+        comment.setTextAreaColours(kNearBlack, kWhite);
         comment.printTextArea(tipsterComment(t, picks_), 0, 16);
     }
 }

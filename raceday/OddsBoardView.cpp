@@ -31,7 +31,6 @@ namespace {
 
 constexpr std::uint16_t kPageButtonId = 768;
 constexpr std::uint16_t kBetPopupId = 243;
-constexpr Colour kBoardColour = 0x0421;
 constexpr Colour kOddsHighlightColour = 0x6AE6;
 constexpr Colour kOddsPlayersColour = 0x6800;
 
@@ -47,7 +46,7 @@ std::uint32_t oddsFieldSize() { return std::min(raceRunnerCount(), kMaxRunners);
 void printOdds(TextCanvas& canvas, int x, int y, std::uint32_t odds, bool wide) {
     char text[16];
     formatOddsText(odds, wide, text, sizeof text);
-    canvas.setTextColour(kRasterCopy, oddsTextColour(odds), kBoardColour);
+    canvas.setTextColour(kRasterCopy, oddsTextColour(odds), kNearBlack);
     canvas.printText(x, y, text, 0xFFFF);
 }
 
@@ -57,7 +56,7 @@ void printPlaceRange(TextCanvas& canvas, std::uint32_t runner) {
     if (low == 0) high = 0;
     const int y = 192 + 16 * static_cast<int>(runner);
     printOdds(canvas, 160, y, low, false);
-    canvas.setTextColour(kRasterCopy, oddsTextColour(low), kBoardColour);
+    canvas.setTextColour(kRasterCopy, oddsTextColour(low), kNearBlack);
     canvas.printText(200, y, "～"_sj.c_str(), 0xFFFF);
     printOdds(canvas, 216, y, high, false);
 }
@@ -157,14 +156,14 @@ void OddsBetPopup::open(std::uint32_t page, OddsBoardCursor cell) {
 
 void OddsBetPopup::paint() {
     fillRect(0, 0, area.w, area.h, kFillSolid, kRasterCopy, kWhite);
-    fillRect(0, 0, area.w, area.h, kFillOutline, kRasterCopy, kBoardColour);
+    fillRect(0, 0, area.w, area.h, kFillOutline, kRasterCopy, kNearBlack);
     for (std::uint32_t i = 0; i < markCount_; ++i) {
-        setTextColour(kRasterTransparent, kBoardColour, 0);
+        setTextColour(kRasterTransparent, kNearBlack, 0);
         printText(8, marks_[i].y, horseNumberMark(marks_[i].number), 0xFFFF);
     }
     for (std::uint32_t i = 0; i < lineCount_; ++i) {
         const std::uint32_t horse = lines_[i].horse;
-        setTextColour(kRasterTransparent, isPlayersHorse(horse) ? kOddsPlayersColour : kBoardColour, 0);
+        setTextColour(kRasterTransparent, isPlayersHorse(horse) ? kOddsPlayersColour : kNearBlack, 0);
         printText(40, lines_[i].y, horseNameWithMark(horse, 1), 0xFFFF);
     }
 }
@@ -211,8 +210,8 @@ void OddsBoardView::paintContents() {
 }
 
 void OddsBoardView::paintOddsHeader() {
-    fillRect(264, 40, 464, 80, kFillSolid, kRasterCopy, kBoardColour);
-    setTextColour(kRasterCopy, kWhite, kBoardColour);
+    fillRect(264, 40, 464, 80, kFillSolid, kRasterCopy, kNearBlack);
+    setTextColour(kRasterCopy, kWhite, kNearBlack);
     char text[160];
     formatString(text, "%s　第%s　%s"_sj.c_str(), trackName(raceCardTrack()), raceNumberName(raceCardNumber()),
                  raceName(currentRaceId()));

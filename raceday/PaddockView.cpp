@@ -53,7 +53,6 @@ namespace {
 
 constexpr std::uint16_t kRunnerButtonBase = 1024;
 constexpr std::uint16_t kMarkerButtonBase = 1040;
-constexpr Colour kPaddockInk = 0x0421;
 constexpr Colour kPlayersInk = 0x4805;
 constexpr Colour kPaddockBlack = 0x0000;
 constexpr int kBackdropWidth = 800;
@@ -93,7 +92,7 @@ void logPaddock(const char* what, std::uint32_t n) {
     plat::backend().log(line);
 }
 
-void paddockPrint(TextCanvas& c, int x, int y, const char* text, Colour colour = kPaddockInk) {
+void paddockPrint(TextCanvas& c, int x, int y, const char* text, Colour colour = kNearBlack) {
     c.setTextColour(kRasterTransparent, colour, 0);
     c.printText(x, y, text, 0xFFFF);
 }
@@ -208,8 +207,8 @@ void PaddockView::paintContents() {
 }
 
 void PaddockView::drawPaddockTitle() {
-    fillRect(408, 64, 312, 48, kFillSolid, kRasterCopy, kPaddockInk);
-    setTextColour(kRasterCopy, kWhite, kPaddockInk);
+    fillRect(408, 64, 312, 48, kFillSolid, kRasterCopy, kNearBlack);
+    setTextColour(kRasterCopy, kWhite, kNearBlack);
     char text[160];
     const std::uint32_t track = raceCardTrack();
     formatString(text, "%s　第%s"_sj.c_str(), trackName(track), raceNumberName(raceCardNumber()));
@@ -227,7 +226,7 @@ void PaddockView::drawPaddockRunnerList() {
         fillRect(408, y, 312, 24, kFillSolid, kRasterCopy, bracketColour(runnerGate(i)));
         drawLine(448, y, 720, y, 0xFFFF, kRasterCopy, kPaddockBlack);
         const std::uint32_t horse = horseOfRunner(i);
-        paddockPrint(*this, 458, y + 4, horseNameWithMark(horse, 1), isPlayersHorse(horse) ? kPlayersInk : kPaddockInk);
+        paddockPrint(*this, 458, y + 4, horseNameWithMark(horse, 1), isPlayersHorse(horse) ? kPlayersInk : kNearBlack);
     }
     std::array<BracketLabel, 8> labels{};
     const std::uint32_t count = paddockBracketLabels(n, labels);
@@ -247,7 +246,7 @@ void PaddockView::drawPaddockRunnerDetails() {
     const std::uint32_t horse = horseOfRunner(r);
     drawCachedPicture(mainPictureCache, pic::PaddockDetailsPanel, 16, 264, kRasterCopy, *this);
     fillRect(24, 272, 32, 32, kFillSolid, kRasterCopy, bracketColour(runnerGate(r)));
-    drawLine(24, 272, 55, 272, 0xFFFF, kRasterCopy, kPaddockInk);
+    drawLine(24, 272, 55, 272, 0xFFFF, kRasterCopy, kNearBlack);
     char text[96];
     const std::uint32_t bodyWeight = runnerBodyWeight(r);
     formatString(text, "%s%d   %dKg"_sj.c_str(), sexName(runnerSex(r)), runnerAge(r), bodyWeight);
@@ -266,7 +265,7 @@ void PaddockView::drawPaddockRunnerDetails() {
     selectFont(kFontGothic24);
     formatString(text, "%y", r + 1);
     paddockPrint(*this, 28, 276, text, bracketInk(runnerGate(r)));
-    setTextColour(kRasterTransparent, isPlayersHorse(horse) ? kPlayersInk : kPaddockInk, 0);
+    setTextColour(kRasterTransparent, isPlayersHorse(horse) ? kPlayersInk : kNearBlack, 0);
     drawRunnerMarks(*this, horse, 64, 276, 1);
     restoreFont();
 }

@@ -39,7 +39,6 @@ namespace {
 
 constexpr std::uint16_t kViewWindowId = 240;
 constexpr std::uint16_t kDayResultsWindowId = 241;
-constexpr Colour kDark = 0x0421;
 constexpr Colour kViewsPlayersColour = 0x6800;
 constexpr int kStartQuestionHelp = 536;
 constexpr int kViewHelp[4] = {530, 542, 532, 533};
@@ -146,7 +145,7 @@ void switchRaceDayHelp(int current, int next) {
 
 void drawRaceDayHeader(TextCanvas& canvas) {
     drawCachedPicture(mainPictureCache, pic::RaceDayHeaderPlate, 8, 8, kRasterCopy, canvas);
-    canvas.setTextColour(kRasterTransparent, kDark, 0);
+    canvas.setTextColour(kRasterTransparent, kNearBlack, 0);
     char text[96];
     formatString(text, "%y月%y週%s曜"_sj.c_str(), currentMonth() + 1, currentWeek() + 1, raceDayName(raceCardDay()));
     canvas.printText(16, 16, text, 0xFFFF);
@@ -358,7 +357,7 @@ void DayResultsWindow::show() {
 void DayResultsWindow::paint() {
     if (raceScheduleMode() == 1) return;
     mainWindowGroup.drawKeptGroupPicture(pic::mainwin::DayResultsPanel, 0, 0, kRasterCopy, *this);
-    setTextColour(kRasterTransparent, kDark, 0);
+    setTextColour(kRasterTransparent, kNearBlack, 0);
     for (std::uint32_t i = 0; i < 3; ++i) {
         const char* name = weekHasRaces(i, currentMonth(), currentWeek()) ? trackName(raceTrackAt(i, currentMonth(), 0, 0, 0))
                                                                           : "未開催"_sj.c_str();
@@ -381,20 +380,20 @@ void DayResultsWindow::drawCell(std::uint32_t venue, std::uint32_t number, bool 
 void DayResultsWindow::drawCellText(std::uint32_t venue, std::uint32_t number, bool held) {
     const int x0 = 56 + 224 * static_cast<int>(venue);
     const int y0 = 40 + 56 * static_cast<int>(number) + (number == 6 ? 40 : 0);
-    setTextColour(kRasterTransparent, kDark, 0);
+    setTextColour(kRasterTransparent, kNearBlack, 0);
     if (!held) {
         printText(x0 + 72, y0 + 16, "－中止－"_sj.c_str(), 0xFFFF);
         return;
     }
     std::uint32_t winner = kNoDayWinner, jockey = 0, time = 0, second = 0, third = 0;
     const std::uint32_t record = raceDayResult(venue, number, &winner, &jockey, &time, &second, &third);
-    setTextColour(kRasterTransparent, isPlayersHorse(winner) ? kViewsPlayersColour : kDark, 0);
+    setTextColour(kRasterTransparent, isPlayersHorse(winner) ? kViewsPlayersColour : kNearBlack, 0);
     printText(x0, y0, horseNameWithMark(winner, 1), 0xFFFF);
-    setTextColour(kRasterTransparent, kDark, 0);
+    setTextColour(kRasterTransparent, kNearBlack, 0);
     printText(x0 + 16, y0 + 24, isMainJockeyId(jockey) ? jockeyShortName(jockey) : jockeyName(jockey), 0xFFFF);
     char text[32];
     formatRaceTime(time, text, sizeof text);
-    setTextColour(kRasterTransparent, record != 0 ? kViewsPlayersColour : kDark, 0);
+    setTextColour(kRasterTransparent, record != 0 ? kViewsPlayersColour : kNearBlack, 0);
     printText(x0 + 144, y0 + 24, text, 0xFFFF);
     if (number != 5) return;
     // The second and third in the small font, each line in the player's colour when the horse
@@ -403,11 +402,11 @@ void DayResultsWindow::drawCellText(std::uint32_t venue, std::uint32_t number, b
     selectFont(kFontGothic12);
     for (std::uint32_t k = 0; k < 2; ++k) {
         const int y = y0 + 48 + 14 * static_cast<int>(k);
-        setTextColour(kRasterTransparent, isPlayersHorse(placed[k]) ? kViewsPlayersColour : kDark, 0);
+        setTextColour(kRasterTransparent, isPlayersHorse(placed[k]) ? kViewsPlayersColour : kNearBlack, 0);
         printText(x0 + 8, y, k == 0 ? "2着"_sj.c_str() : "3着"_sj.c_str(), 0xFFFF);
         drawRunnerMarks(*this, placed[k], x0 + 40, y, 0);
     }
-    setTextColour(kRasterTransparent, kDark, 0);
+    setTextColour(kRasterTransparent, kNearBlack, 0);
     restoreFont();
 }
 

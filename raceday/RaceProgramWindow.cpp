@@ -40,7 +40,6 @@ using namespace plat::literals;
 namespace {
 
 constexpr std::uint16_t kProgramWindowId = 240;
-constexpr Colour kProgramDark = 0x0421;
 // The player's races and horses in a deep red, which reads on the light card at 4.5:1 and more.
 constexpr Colour kProgramPlayersColour = 0x5400;
 constexpr std::uint32_t kNoHoveredRace = 0xFFFF;
@@ -298,7 +297,7 @@ void RaceProgramWindow::paint() {
             const std::uint32_t race = raceAt(i, j);
             if (!isValidRaceId(race)) continue;
             const int y = 314 + 24 * static_cast<int>(j);
-            setTextColour(kRasterTransparent, slotHasPlayersRunner(i, j) ? kProgramPlayersColour : kProgramDark, 0);
+            setTextColour(kRasterTransparent, slotHasPlayersRunner(i, j) ? kProgramPlayersColour : kNearBlack, 0);
             drawRaceName(*this, x + 2, y, race, 14);
             drawGradeUnderline(*this, race, x + 2, y);
         }
@@ -308,7 +307,7 @@ void RaceProgramWindow::paint() {
 
 void RaceProgramWindow::clearInformation() {
     fillBackground(*this, 72, 56, 464, 208, 3);
-    drawLine(72, 128, 536, 128, 0xFFFF, kRasterCopy, kProgramDark);
+    drawLine(72, 128, 536, 128, 0xFFFF, kRasterCopy, kNearBlack);
 }
 
 void RaceProgramWindow::drawRaceInformation(std::uint32_t index) {
@@ -316,7 +315,7 @@ void RaceProgramWindow::drawRaceInformation(std::uint32_t index) {
     const std::uint32_t j = index % 7;
     const std::uint32_t race = raceAt(venue, j);
     if (!isValidRaceId(race)) return;
-    setTextColour(kRasterTransparent, kProgramDark, 0);
+    setTextColour(kRasterTransparent, kNearBlack, 0);
     char text[160];
     formatString(text, "%s%s", trackName(raceTrackAt(venue, currentMonth(), 0, 0, 0)), raceNumberName(j));
     printText(72, 56, text, 0xFFFF);
@@ -338,7 +337,7 @@ void RaceProgramWindow::drawRaceInformation(std::uint32_t index) {
         if (!isValidHorseId(horse)) continue;
         const int x = k < 8 ? 80 : 320;
         const int y = 136 + 16 * static_cast<int>(k % 8);
-        setTextColour(kRasterTransparent, isPlayersHorse(horse) ? kProgramPlayersColour : kProgramDark, 0);
+        setTextColour(kRasterTransparent, isPlayersHorse(horse) ? kProgramPlayersColour : kNearBlack, 0);
         printText(x, y, horseNameWithMark(horse, 1), 0xFFFF);
     }
 }

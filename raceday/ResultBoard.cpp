@@ -36,7 +36,6 @@ using namespace plat::literals;
 namespace {
 
 constexpr std::uint16_t kBoardWindowId = 241;
-constexpr Colour kResultWhite = 0x7FFF;
 // The player's runners in a light red: the near-black outline around the lines would take
 // the plain red's contrast down to 3.7:1.
 constexpr Colour kResultPlayersColour = 0x7ED5;
@@ -57,12 +56,12 @@ void shadeArea(TextCanvas& canvas, int x, int y, int w, int h) {
         rows[1][i] = (i % 2 == 0) ? 0x0421 : 0x0000;
     }
     canvas.setFillPattern(2, &rows[0][0]);
-    canvas.fillRect(x, y, w, h, 2, kRasterTransparent, 0x0421);
+    canvas.fillRect(x, y, w, h, 2, kRasterTransparent, kNearBlack);
 }
 
 // Text in the face colour on a black outline.
 void printOutlined(TextCanvas& canvas, int x, int y, const char* text, Colour face) {
-    drawOutlinedText(canvas, x, y, text, face, 0x0421);
+    drawOutlinedText(canvas, x, y, text, face, kNearBlack);
 }
 
 int centredX(const char* text, int left, int width) {
@@ -170,11 +169,11 @@ public:
         const std::uint32_t race = currentRaceId();
         if (isProgrammeRace()) formatString(line, "%s(%s)"_sj.c_str(), raceName(race), raceGradeNameOf(race));
         else formatString(line, "%s", standAloneRaceConditions().raceNameText());
-        printOutlined(*this, centredX(line, left, width), titleY, line, kResultWhite);
+        printOutlined(*this, centredX(line, left, width), titleY, line, kWhite);
         formatString(line, "%s競馬場  %s%4dｍ  %s・%s"_sj.c_str(), trackName(currentRaceTrack()),
                      surfaceName(currentRaceSurface()), currentRaceDistance(), weatherShortName(currentRaceWeather()),
                      goingName(currentRaceGoing()));
-        printOutlined(*this, centredX(line, left, width), conditionsY, line, kResultWhite);
+        printOutlined(*this, centredX(line, left, width), conditionsY, line, kWhite);
     }
 
     static void resultTimeText(char (&out)[32], std::uint32_t place) {
@@ -210,8 +209,7 @@ public:
             char time[32];
             resultTimeText(time, i);
             appendString(line, time);
-            printOutlined(*this, 136, top + 20 * static_cast<int>(i), line,
-                          players ? kResultPlayersColour : kResultWhite);
+            printOutlined(*this, 136, top + 20 * static_cast<int>(i), line, players ? kResultPlayersColour : kWhite);
         }
         endDraw(*this);
     }
@@ -277,7 +275,7 @@ public:
                 printOutlined(*this, 320, y, line, kResultPlayersColour);
                 printOutlined(*this, 720, y, time, kResultPlayersColour);
             } else {
-                setTextColour(kRasterTransparent, kResultWhite, 0);
+                setTextColour(kRasterTransparent, kWhite, 0);
                 printText(320, y, line, 0xFFFF);
                 printText(720, y, time, 0xFFFF);
             }
@@ -302,7 +300,7 @@ public:
             big = big || odds >= kBigOdds;
             return odds;
         };
-        setTextColour(kRasterTransparent, kResultWhite, 0);
+        setTextColour(kRasterTransparent, kWhite, 0);
         char line[96];
         formatString(line, "%s　%s　%5d0円"_sj.c_str(), betTypeName(0), horseNumberMark(r0), note(winOdds(r0)));
         printText(352, p, line, 0xFFFF);

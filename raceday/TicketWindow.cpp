@@ -42,7 +42,6 @@ constexpr int kCollapsedHeight = 224;
 constexpr std::uint16_t kContentWindowId = 243;
 constexpr Colour kSheetFill = 0x7FFA;
 constexpr Colour kTicketListFill = 0x6758;
-constexpr Colour kTicketDark = 0x0421;
 constexpr std::uint32_t kListRows = 5;
 constexpr Rect kListArea{144, 280, 320, 128};
 
@@ -201,7 +200,7 @@ void TicketContentWindow::paintBeforeShowing() {
 }
 
 void TicketContentWindow::drawSummary() {
-    setTextColour(kRasterTransparent, kTicketDark, 0);
+    setTextColour(kRasterTransparent, kNearBlack, 0);
     char text[64];
     printText(256, 232, "購入限度額"_sj.c_str(), 0xFFFF);
     formatString(text, "%4d万円"_sj.c_str(), bettingLimit());
@@ -226,7 +225,7 @@ void TicketContentWindow::drawSummary() {
 
 void TicketContentWindow::drawList() {
     fillRect(kListArea.x, kListArea.y, kListArea.w, kListArea.h, 0, kRasterCopy, kTicketListFill);
-    setTextColour(kRasterTransparent, kTicketDark, 0);
+    setTextColour(kRasterTransparent, kNearBlack, 0);
     const std::uint32_t rows = std::min(kListRows, listCount);
     for (std::uint32_t i = 0; i < rows; ++i) {
         std::uint32_t first = 0, second = 0, stake = 0;

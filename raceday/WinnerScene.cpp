@@ -40,7 +40,6 @@ namespace {
 constexpr std::uint32_t kAmericaArea = 3;
 constexpr std::uint32_t kAmericaSceneRace = 175;
 constexpr Colour kPlateFace = 0x7FFF;
-constexpr Colour kWinnerOutline = 0x0421;
 constexpr Colour kCreditFace = 0x6AE6;
 constexpr int kPlateHeight = 72;
 constexpr int kPlateY = 80;
@@ -59,7 +58,7 @@ constexpr SceneKind kSceneKinds[] = {
 
 // Text in the face colour on a one-pixel outline, as on the race scene's cards.
 void drawOutlinedText(TextCanvas& canvas, int x, int y, const char* text, Colour face) {
-    canvas.setTextColour(kRasterTransparent, kWinnerOutline, 0);
+    canvas.setTextColour(kRasterTransparent, kNearBlack, 0);
     for (int dy = -1; dy <= 1; ++dy) {
         for (int dx = -1; dx <= 1; ++dx) {
             if (dx != 0 || dy != 0) canvas.printText(x + dx, y + dy, text, 0xFFFF);
@@ -125,7 +124,7 @@ void drawCredits(TextCanvas& canvas, std::uint32_t horse, std::uint32_t jockey, 
         rows[1][i] = (i % 2 == 0) ? 0x0421 : 0x0000;
     }
     canvas.setFillPattern(2, &rows[0][0]);
-    canvas.fillRect(544, 416, 240, 80, 2, kRasterTransparent, kWinnerOutline);
+    canvas.fillRect(544, 416, 240, 80, 2, kRasterTransparent, kNearBlack);
     char line[160];
     formatString(line, "騎乗騎手：%s"_sj.c_str(), jockeyName(jockey));
     drawOutlinedText(canvas, 552, 418, line, kCreditFace);

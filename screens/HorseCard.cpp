@@ -56,7 +56,6 @@ constexpr Rect kPedigreeArea{176, 176, 608, 320};
 constexpr Rect kPedigreeClick{172, 172, 612, 324};
 constexpr int kHorseCardButtonWidth = 56;
 constexpr int kHorseCardButtonHeight = 24;
-constexpr Colour kHorseCardText = 0x0421;
 constexpr std::uint32_t kNoTicksToLists = 0x100000;
 constexpr std::uint32_t kClassicShown = 3;
 
@@ -309,7 +308,7 @@ void HorseCardWindow::switchPage(std::uint32_t page) {
 }
 
 void HorseCardWindow::paint() {
-    setTextColour(4, kHorseCardText, 0);
+    setTextColour(4, kNearBlack, 0);
     if (shownPage == 0) {
         paintPage0();
     } else {
@@ -331,7 +330,7 @@ void HorseCardWindow::paintPedigree(int titleX) {
     TextCanvas canvas;
     canvas.attachCanvas(mainWindowHandle(), nullptr);
     canvas.setCanvasArea(kPedigreeArea);
-    canvas.setTextColour(4, kHorseCardText, 0);
+    canvas.setTextColour(4, kNearBlack, 0);
     drawPedigreeOf(canvas, sireAncestor(horseSire(horse_)), mareAncestor(horseDam(horse_)), 4,
                    static_cast<int>(pedigreeToggleOnHorseCard));
 }
@@ -493,7 +492,7 @@ void ActiveHorseCardWindow::paintHeader() {
 
 void ActiveHorseCardWindow::paintPage0() {
     mainWindowGroup.drawGroupPicture(kActiveBackground[0], 0, 0, kRasterCopy, *this);
-    setTextColour(4, kHorseCardText, 0);
+    setTextColour(4, kNearBlack, 0);
     printPlacings();
     char line[160];
     hallOfFameLineText(horse_, line);
@@ -511,7 +510,7 @@ void ActiveHorseCardWindow::paintPage0() {
 
 void ActiveHorseCardWindow::paintPage1() {
     mainWindowGroup.drawGroupPicture(kActiveBackground[1], 0, 0, kRasterCopy, *this);
-    setTextColour(4, kHorseCardText, 0);
+    setTextColour(4, kNearBlack, 0);
     paintPedigree(16);
     paintHeader();
 }
@@ -534,7 +533,7 @@ void OtherHorseCardWindow::paintHeader() {
 
 void OtherHorseCardWindow::paintPage0() {
     mainWindowGroup.drawGroupPicture(kOtherBackground[0], 0, 0, kRasterCopy, *this);
-    setTextColour(4, kHorseCardText, 0);
+    setTextColour(4, kNearBlack, 0);
     printPlacings();
     // The classics the horse won in its three-year-old season, the most prestigious first.
     std::uint32_t names[kClassicRaceCount];
@@ -561,7 +560,7 @@ void OtherHorseCardWindow::paintPage0() {
         printAt(528, 200, "%y月%y週%s"_sj, raceKeyMonth(coming) + 1, raceKeyWeek(coming) + 1,
                 trackName(raceKeyTrack(coming)));
         drawRaceName(*this, 528, 224, race, 14);
-        setTextColour(4, kHorseCardText, 0);
+        setTextColour(4, kNearBlack, 0);
         printAt(640, 224, "(%s%s%d)", raceClassShortName(race), raceSurfaceName(race), raceDistance(race));
     }
     paintHeader();
@@ -569,7 +568,7 @@ void OtherHorseCardWindow::paintPage0() {
 
 void OtherHorseCardWindow::paintPage1() {
     mainWindowGroup.drawGroupPicture(kOtherBackground[1], 0, 0, kRasterCopy, *this);
-    setTextColour(4, kHorseCardText, 0);
+    setTextColour(4, kNearBlack, 0);
     paintPedigree(16);
     paintHeader();
 }

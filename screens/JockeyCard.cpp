@@ -23,7 +23,6 @@ namespace {
 constexpr std::uint32_t kShortLayout = 0x20;
 constexpr GroupPictureKey kMainBackground = pic::mainwin::JockeyCard;
 constexpr GroupPictureKey kForeignBackground = pic::mainwin::ForeignJockeyCard;
-constexpr FindFlags kJockeyCardHomeJockeys = 0xC0000000u;
 
 Rect jockeyCardRemembered{112, 68, 576, 376};
 
@@ -49,7 +48,7 @@ std::uint32_t rankBy(std::uint32_t jockey, std::uint32_t (*figure)(std::uint32_t
     rankFigure = figure;
     rankReference = figure(jockey);
     rankAbove = 0;
-    findJockeys(kJockeyCardHomeJockeys, countHigher, nullptr);
+    findJockeys(kHomeRegionPeople, countHigher, nullptr);
     return rankAbove + 1;
 }
 

@@ -41,7 +41,6 @@ constexpr Colour kMonthResultsText = 0x7FFF;
 constexpr Colour kMonthResultsShadow = 0;
 constexpr Colour kMonthResultsOutline = 0x0DA4;
 // The ring around the rows' white.
-constexpr Colour kMonthResultsRowRing = 0x0421;
 constexpr Colour kInnerOutline = 0x1979;
 constexpr std::uint32_t kResultInfoMode = 4;
 
@@ -145,11 +144,11 @@ void MonthResultsWindow::drawMonthResultRows() {
         const std::uint32_t place = placeOf(words_[row]);
         const int y = 60 + kMonthResultsRowHeight * static_cast<int>(i);
         const auto cell = [&](int x, const char* text) {
-            drawOutlinedText(*this, x, y, text, kMonthResultsText, kMonthResultsRowRing);
+            drawOutlinedText(*this, x, y, text, kMonthResultsText, kNearBlack);
         };
         char text[32];
         cell(20, horseName(horses_[row]));
-        drawOutlinedTextAt(*this, 172, y, raceName(race), 14, kMonthResultsText, kMonthResultsRowRing);
+        drawOutlinedTextAt(*this, 172, y, raceName(race), 14, kMonthResultsText, kNearBlack);
         cell(292, raceGradeName(shownGrade(raceGrade(race))));
         cell(364, jockeyShortName(resultJockeyAt(key, place, 0)));
         cell(420, formatString(text, "%y着"_sj.c_str(), place + 1));

@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kMovableCardButtonWidth = 56;
 constexpr int kMovableCardButtonHeight = 24;
-constexpr Colour kMovableCardText = 0x0421;
 constexpr int kNameFont = 4;
 
 std::uint32_t storedPrizeMoney(std::uint32_t horse) { return horsePrizeMoneyStored(horse); }
@@ -91,7 +90,7 @@ Rect MovableCardWindow::wholeCard() const {
     return Rect{0, 0, r.w, r.h};
 }
 
-void MovableCardWindow::useCardText() { setTextColour(4, kMovableCardText, 0); }
+void MovableCardWindow::useCardText() { setTextColour(4, kNearBlack, 0); }
 
 void MovableCardWindow::printName(int x, int y, const char* text) {
     selectFont(kNameFont);

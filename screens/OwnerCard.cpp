@@ -27,7 +27,6 @@ constexpr GroupPictureKey kFarmBackground = pic::mainwin::OwnerFarmCard;
 constexpr GroupPictureKey kCompanyBackground = pic::mainwin::OwnerCompanyCard;
 constexpr GroupPictureKey kPlayerBackground = pic::mainwin::PlayerCard;
 constexpr Colour kCompanyName = 0x6800;
-constexpr Colour kOwnerCardText = 0x0421;
 constexpr std::uint32_t kOwnerVisitFlag = 0x20;
 constexpr std::uint32_t kOwnerBestHorseFlags = 0xC0000001u;
 constexpr std::uint32_t kOwnerFirstWeeks = 2;

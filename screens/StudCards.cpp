@@ -47,7 +47,6 @@ constexpr Rect kStudCardRect{0, 0, 800, 512};
 constexpr Rect kStudPedigree{328, 336, 456, 160};
 constexpr Rect kMatingPedigree{176, 176, 620, 320};
 constexpr Rect kMatingPedigreeClick{172, 172, 612, 324};
-constexpr Colour kStudCardText = 0x0421;
 constexpr GroupPictureKey kStallionBackground = pic::mainwin::StallionCard;
 constexpr GroupPictureKey kMatingBackground = pic::mainwin::MatingCard;
 constexpr GroupPictureKey kMareBackground = pic::mainwin::MareCard;
@@ -99,7 +98,7 @@ void printPedigree(std::uint32_t sireAncestorId, std::uint32_t damAncestorId, co
     TextCanvas canvas;
     canvas.attachCanvas(mainWindowHandle(), nullptr);
     canvas.setCanvasArea(area);
-    canvas.setTextColour(4, kStudCardText, 0);
+    canvas.setTextColour(4, kNearBlack, 0);
     drawPedigreeOf(canvas, sireAncestorId, damAncestorId, generations, static_cast<int>(pedigreeToggleOnStudCard));
 }
 
@@ -244,7 +243,7 @@ void StallionCardWindow::paintStallionPage() {
     const std::uint32_t s = id_;
     mainWindowGroup.drawGroupPicture(kStallionBackground, 0, 0, kRasterCopy, *this);
     drawStallionPortrait(*this, 17, 16, s);
-    setTextColour(4, kStudCardText, 0);
+    setTextColour(4, kNearBlack, 0);
     printTextFitted(256, 16, sireName(s), 18);
     printAt(408, 16, "%y歳"_sj, sireAge(s));
     printAt(448, 16, "%s", sireCoatColourName(s));
@@ -352,7 +351,7 @@ void MatingCardWindow::paintMatingPage() {
     const std::uint32_t s = id_;
     const std::uint32_t m = mare_;
     mainWindowGroup.drawGroupPicture(kMatingBackground, 0, 0, kRasterCopy, *this);
-    setTextColour(4, kStudCardText, 0);
+    setTextColour(4, kNearBlack, 0);
     printTextFitted(40, 40, sireName(s), 18);
     printAt(208, 16, "%y"_sj, sireAge(s));
     printAt(256, 16, "%s", sireCoatColourName(s));
@@ -456,7 +455,7 @@ void MareCardWindow::paint() {
     const std::uint32_t m = id_;
     mainWindowGroup.drawGroupPicture(kMareBackground, 0, 0, kRasterCopy, *this);
     drawMarePortrait(*this, 17, 16, m);
-    setTextColour(4, kStudCardText, 0);
+    setTextColour(4, kNearBlack, 0);
     printTextFitted(256, 16, mareName(m), 18);
     printAt(408, 16, "%y歳 %s"_sj, mareAge(m), mareCoatColourName(m));
     printAt(560, 16, "%10k円"_sj, marePrice(m));

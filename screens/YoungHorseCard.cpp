@@ -44,7 +44,6 @@ constexpr Rect kYoungCardRect{0, 0, 800, 512};
 constexpr GroupPictureKey kCardPicture = pic::mainwin::YoungHorseCard;
 constexpr Rect kYoungPedigreeArea{176, 176, 620, 320};
 constexpr Rect kYoungPedigreeClick{172, 172, 612, 324};
-constexpr Colour kYoungCardText = 0x0421;
 constexpr int kYoungButtonWidth = 56;
 constexpr int kYoungButtonHeight = 24;
 constexpr std::uint32_t kNoBuyOrSell = 0x40 | 0x80;
@@ -140,7 +139,7 @@ void paintPedigreeOf(TextCanvas& c, plat::WindowHandle window, std::uint32_t sir
     TextCanvas canvas;
     canvas.attachCanvas(window, nullptr);
     canvas.setCanvasArea(kYoungPedigreeArea);
-    canvas.setTextColour(4, kYoungCardText, 0);
+    canvas.setTextColour(4, kNearBlack, 0);
     drawPedigreeOf(canvas, sireAnc, damAnc, 4, static_cast<int>(toggle));
 }
 
@@ -237,7 +236,7 @@ void YoungHorseCardWindow::repaintCard() { repaintCardWindow(*this); }
 void YoungHorseCardWindow::paint() {
     const std::uint32_t p = pony_;
     mainWindowGroup.drawGroupPicture(kCardPicture, 0, 0, kRasterCopy, *this);
-    setTextColour(4, kYoungCardText, 0);
+    setTextColour(4, kNearBlack, 0);
     drawPonyPortrait(*this, 17, 16, p);
     printTextFitted(256, 16, ponyDisplayName(p), 18);
     if (ponyAge(p) == 1) {
@@ -483,7 +482,7 @@ void FirstHorseCandidateCardWindow::paint() {
     const std::uint32_t sire = candidateValue(t, kCandidateSire, 2);
     const std::uint32_t coat = t[kCandidateCoat];
     mainWindowGroup.drawGroupPicture(kCardPicture, 0, 0, kRasterCopy, *this);
-    setTextColour(4, kYoungCardText, 0);
+    setTextColour(4, kNearBlack, 0);
     std::uint32_t legs = 0;
     for (int leg = 0; leg < 4; ++leg) {
         if (candidateValue(t, kCandidateLegs + 4 * static_cast<std::size_t>(leg), 4) != 0) legs |= legFlag(leg);

@@ -49,7 +49,6 @@ constexpr std::uint16_t kHomeWindowId = 255;
 constexpr int kHomeScreenWidth = 800;
 constexpr int kScreenHeight = 512;
 
-constexpr Colour kStatusText = 0x0421;
 constexpr Colour kLabelFill = 0x7FFF;
 
 const Rect kStatusRect{16, 16, 192, 64};
@@ -230,7 +229,7 @@ void HomeScreenWindow::drawStatusHeader() {
     canvas.setCanvasArea(kStatusRect);
     beginDraw(canvas);
     drawCachedPicture(mainPictureCache, pic::StatusHeaderPlate, 0, 0, kRasterCopy, canvas);
-    canvas.setTextColour(kRasterTransparent, kStatusText, 0);
+    canvas.setTextColour(kRasterTransparent, kNearBlack, 0);
     canvas.printAt(20, 12, "%4d年目  %y月%y週"_sj.c_str(), currentYear() % 10000 + 1, currentMonth() + 1,
                    currentWeek() + 1);
     canvas.printAt(52, 36, "%12k円"_sj.c_str(), playerMoney());

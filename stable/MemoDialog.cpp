@@ -158,7 +158,7 @@ void HorseMemoDialog::paint() {
     const std::uint32_t age = baseHorseAge(baseIndex_);
     const char* ageText = age == 1 ? "当"_sj.c_str() : fullWidthDigitText(age);
     const char* sexText = sexName(sex_);
-    setTextColour(4, 0x0421, 0);
+    setTextColour(4, kNearBlack, 0);
     drawTextAt(*this, 26, 26, name_, 32);
     printAt(250, 26, "%s%s", ageText, sexText);
     setTextColour(4, 0x7FFF, 0);

@@ -347,7 +347,7 @@ private:
         // The horse list with its name, age and sex, trainer, owner, class and next race, so
         // that the player sees which of this week's runners suits his horse.
         static std::uint16_t candidates[kNoHorse + 1];
-        findHorses(0xC0000000u, manualPartnerFilter, candidates);
+        findHorses(kHomeRegionHorses, manualPartnerFilter, candidates);
         const std::uint32_t chosen = chooseHorse(candidates, 62, 0, kHorseColumnClass, nullptr);
         const std::uint32_t face = trainerFaceId(horseTrainer(r.horse));
         if (isValidHorseId(chosen)) {
@@ -392,7 +392,7 @@ void trainingCommand() {
         return;
     }
     std::uint16_t horses[kStableSlotCount + 1];
-    const std::uint32_t count = findStableHorses(0xC0000000u, racesThisWeekAtHome, horses);
+    const std::uint32_t count = findStableHorses(kHomeRegionHorses, racesThisWeekAtHome, horses);
     if (count == 0) {
         showMessageOnce(face, messageText(msg::WorkoutNoHorseThisWeek), trainingMainWindow());
         return;

@@ -87,7 +87,7 @@ constexpr int kListExtraHeight = 104;
 
 // Row colours: marked rows in a deep red, which reads on the light rows at 4.5:1 and more.
 constexpr Colour kListMarkedColour = 0x5400;
-constexpr Colour kListRowColour = 0x0421;
+constexpr Colour kListRowColour = kNearBlack;
 
 class ListWindow : public PopupWindow {
 public:

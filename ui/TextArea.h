@@ -17,7 +17,7 @@ namespace qv {
 
 // The paper colour of the dialogue window's text and the ink printed on it.
 constexpr Colour kMessagePaperColour = 0x73BE;
-constexpr Colour kMessageInkColour = 0x0421;
+constexpr Colour kMessageInkColour = kNearBlack;
 
 // The full-width closing punctuation and the half-width voicing marks that never start a
 // line.

@@ -34,7 +34,7 @@ inline constexpr std::uint32_t kRowsShown = 16;
 // in a light red on the dark rows, light captions and names inside a near-black ring, the
 // chosen course in a deep red on the light face.
 inline constexpr Colour kVersusPlayersColour = 0x7ED5;
-inline constexpr Colour kVersusTextOutline = 0x0421;
+inline constexpr Colour kVersusTextOutline = kNearBlack;
 inline constexpr Colour kVersusChosenCaption = 0x5400;
 
 class VersusWindow : public PopupWindow {

@@ -132,6 +132,10 @@ std::uint32_t findOwnerPoniesByFlags(FindFlags flags, std::uint32_t owner, std::
 std::uint32_t findMemorialHorses(FindFlags flags, FinderFilter filter, std::uint16_t* out);
 std::uint32_t findMemorialHorsesByFlags(FindFlags flags, std::uint16_t* out);
 
+// The people of 関東 and 関西: the first two bits of the region group of jockeys, trainers and
+// owners.
+inline constexpr FindFlags kHomeRegionPeople = (1u << 31) | (1u << 30);
+
 // Jockeys not retired. Bits 31-26 region, 25-24 sex, 23 riding in Japan (also sets 29, 28).
 std::uint32_t findJockeys(FindFlags flags, FinderFilter filter, std::uint16_t* out);
 std::uint32_t findJockeysByFlags(FindFlags flags, std::uint16_t* out);

@@ -15,7 +15,6 @@ namespace qv {
 
 namespace {
 
-constexpr FindFlags kHomeTrainers = 0xC0000000u;
 constexpr FindFlags kKantoPeople = 0x80000000u;
 constexpr FindFlags kKansaiPeople = 0x40000000u;
 constexpr std::uint32_t kWatchListJockeys = 5;
@@ -103,7 +102,7 @@ bool wantsToGoFreelance(std::uint32_t jockey) {
 
 JockeyList releaseFreelanceJockeys() {
     std::array<std::uint16_t, kTrainerCount + 1> trainers{};
-    const std::uint32_t trainerCount = findTrainersByFlags(kHomeTrainers, trainers.data());
+    const std::uint32_t trainerCount = findTrainersByFlags(kHomeRegionPeople, trainers.data());
     JockeyList stableJockeys;
     JockeyList leaving;
     for (std::uint32_t i = 0; i < trainerCount; ++i) {

@@ -21,7 +21,7 @@ namespace qv {
 namespace {
 
 // Regions 関東 and 関西, age 3, class 新馬 (retired horses and horses at stud are never listed).
-constexpr FindFlags kYoungHomeNewcomers = 0xC0000000u | 0x00800000u | 0x00000800u;
+constexpr FindFlags kYoungHomeNewcomers = kHomeRegionHorses | 0x00800000u | horseClassFlag(0);
 
 struct DebutGroup {
     std::uint32_t size;

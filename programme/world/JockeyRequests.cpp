@@ -24,7 +24,6 @@ namespace qv {
 
 namespace {
 
-constexpr FindFlags kHomeJockeys = 0xC0000000u;
 constexpr std::uint32_t kTopJockeyWins = 800;
 constexpr std::uint32_t kTopJockeyPrestige = 13;
 constexpr std::uint32_t kWeakAbility = 40;
@@ -324,7 +323,7 @@ void collectWeeklyRunners(WeeklyRunners& runners) {
 std::uint32_t listAvailableJockeys(AvailableJockeys& available) {
     available.topCount = 0;
     listing = &available;
-    std::uint32_t n = findJockeys(kHomeJockeys, acceptAndNoteTop, available.ids.data());
+    std::uint32_t n = findJockeys(kHomeRegionPeople, acceptAndNoteTop, available.ids.data());
     listing = nullptr;
     shuffleIds16(available.top.data(), available.topCount, available.topCount);
     for (std::uint32_t index = 0; index < kExtraJockeyCount && n < kBookedJockeys; ++index) {

@@ -354,8 +354,8 @@ bool fillYearOfResults() {
         }
         return kept;
     };
-    const std::vector<std::uint16_t> home = pool(0xC0000000u, false);
-    const std::vector<std::uint16_t> young = pool(0xC0000000u, true);
+    const std::vector<std::uint16_t> home = pool(qv::kHomeRegionHorses, false);
+    const std::vector<std::uint16_t> young = pool(qv::kHomeRegionHorses, true);
     const std::vector<std::uint16_t> usa = pool(qv::kUsaHorses, false);
     const std::vector<std::uint16_t> europe = pool(qv::kEuropeanHorses, false);
     if (home.size() < 20 || young.empty() || usa.empty() || europe.empty()) return false;

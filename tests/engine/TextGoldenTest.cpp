@@ -19,8 +19,7 @@ namespace {
 using namespace qv;
 using namespace plat::literals;
 
-constexpr Colour kPaper = 0x6F7B;   // light warm grey
-constexpr Colour kInk = 0x0421;     // opaque black
+constexpr Colour kPaper = 0x6F7B;  // light warm grey
 constexpr Colour kRed = 0x5C00 | 0x0021;
 constexpr Colour kGreen = 0x0260;
 constexpr Colour kBlue = 0x0018;
@@ -34,7 +33,7 @@ protected:
         restoreFont();
         setHalfWidthFlag(0);
         clearProgramGlyphs();
-        setPaletteColour(0, kInk);
+        setPaletteColour(0, kNearBlack);
         setPaletteColour(1, kRed);
         setPaletteColour(2, kGreen);
         setPaletteColour(3, kBlue);
@@ -52,7 +51,7 @@ protected:
         ASSERT_EQ(surface_.createSurfaceBitmap(), 1);
         canvas_.attachCanvasToSurface(surface_);
         canvas_.fillRect(0, 0, w, h, kFillSolid, kRasterCopy, kPaper);
-        canvas_.setTextColour(kRasterTransparent, kInk, 0);
+        canvas_.setTextColour(kRasterTransparent, kNearBlack, 0);
     }
 
     Surface surface_;
@@ -120,7 +119,7 @@ TEST_F(TextGolden, GlyphsClipAtTheCanvasAndTheSurface) {
     corner.attachCanvasToSurface(surface_);
     corner.setCanvasArea({-8, -6, 60, 30});
     corner.setCanvasClip({0, 0, 50, 30});
-    corner.setTextColour(kRasterCopy, kInk, 0x7FFF);
+    corner.setTextColour(kRasterCopy, kNearBlack, 0x7FFF);
     corner.printText(-5, -3, "端の文字列"_sj, 0xFFFF);
     corner.printText(-12, 14, "ABCDEFGHIJ"_sj, 0xFFFF);
 

@@ -23,14 +23,12 @@
 namespace qv::test {
 namespace {
 
-constexpr std::uint16_t kNoAwardHorse = 0x0F00;
-
 // No winner anywhere, the rankings empty.
 AwardResults emptyAwardResults() {
     AwardResults results;
-    results.horses.fill(kNoAwardHorse);
-    results.europe.fill(kNoAwardHorse);
-    results.usa.fill(kNoAwardHorse);
+    results.horses.fill(kNoHorse);
+    results.europe.fill(kNoHorse);
+    results.usa.fill(kNoHorse);
     results.ownerRanking.fill(50);
     results.breederRanking.fill(50);
     return results;
@@ -85,7 +83,7 @@ TEST(AwardRecordBonus, APerfectRecordReplacesTheCrownBonus) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CrownWinners crowns;
-        crowns.table.fill(kNoAwardHorse);
+        crowns.table.fill(kNoHorse);
         if (c.crown < 9) crowns.table[c.crown] = 77;
         EXPECT_EQ(domesticRecordBonus(crowns, 77, c.starts, c.wins, c.seconds), c.bonus);
     }
@@ -103,7 +101,7 @@ TEST_F(AwardWorld, TheDirtAwardNeedsThirtyFivePoints) {
     std::array<std::uint16_t, kAwardSlotCount> awards{};
     std::uint32_t sire = 0;
     chooseHorseAwards(crowns, awards, sire);
-    EXPECT_EQ(awards[kAwardDirtHorse], kNoAwardHorse) << "30 points are too few";
+    EXPECT_EQ(awards[kAwardDirtHorse], kNoHorse) << "30 points are too few";
 
     makeRace(700, kGradeG3, 1800, 1);
     run(10, openRace(700, 0, 3, 1, 1, 5), 0);
@@ -248,7 +246,7 @@ TEST_F(AwardWorld, TheSecretarySpeaksOfTheYearByFameRankAndAwards) {
         owners.fill(50);
         if (c.place < 10) owners[c.place] = kPlayerOwnerId;
         std::array<std::uint16_t, kAwardSlotCount> slots{};
-        slots.fill(kNoAwardHorse);
+        slots.fill(kNoHorse);
         for (std::uint32_t s : c.slots) slots[s] = 12;
         const YearComment comment = secretaryYearCommentFor(owners, slots);
         EXPECT_EQ(comment.message, c.message);

@@ -22,7 +22,6 @@ namespace {
 using RunnerMarksTest = AfterRaceFixture;
 
 constexpr Colour kMarkSheetPaper = 0x7BDE;
-constexpr Colour kMarkSheetInk = 0x0421;
 
 // A canvas over a Surface of its own, on paper, printing in dark ink in the font of the size.
 class MarkSheet {
@@ -32,7 +31,7 @@ public:
         EXPECT_EQ(surface_.createSurfaceBitmap(), 1);
         canvas_.attachCanvasToSurface(surface_);
         canvas_.fillRect(0, 0, w, h, 0, kRasterCopy, kMarkSheetPaper);
-        canvas_.setTextColour(kRasterTransparent, kMarkSheetInk, 0);
+        canvas_.setTextColour(kRasterTransparent, kNearBlack, 0);
     }
     TextCanvas& canvas() { return canvas_; }
     qvtest::Rgb555Image image() const { return qvtest::imageFromSurface(surface_); }
@@ -43,7 +42,7 @@ public:
         for (int row = 0; row < n; ++row) {
             for (int col = 0; col < n; ++col) {
                 if (bits[static_cast<std::size_t>(row * ((n + 7) / 8) + col / 8)] & (0x80u >> (col % 8))) {
-                    canvas_.putPixel(x + col, y + row, kMarkSheetInk);
+                    canvas_.putPixel(x + col, y + row, kNearBlack);
                 }
             }
         }

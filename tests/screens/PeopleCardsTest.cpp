@@ -118,7 +118,7 @@ TEST_F(PeopleCardTest, TheClubShowsDashesForItsRegion) {
 TEST_F(PeopleCardTest, JockeysTiedOnWinsShareTheirRankAndTheNextRankIsSkipped) {
     start("");
     std::vector<std::uint16_t> home(kMainJockeyCount + 1);
-    const std::uint32_t n = findJockeysByFlags(0xC0000000u, home.data());
+    const std::uint32_t n = findJockeysByFlags(kHomeRegionPeople, home.data());
     ASSERT_GE(n, 3u);
     std::uint32_t most = 0, mostG1 = 0;
     for (std::uint32_t i = 0; i < n; ++i) {

@@ -25,10 +25,8 @@ constexpr int kButtonWidth = 56;
 constexpr int kButtonHeight = 24;
 constexpr int kTextBoxHeight = 24;
 constexpr int kToggleSize = 16;
-constexpr Colour kTextBoxColour = 0x0421;  // opaque black
 constexpr Colour kTextColour = 0x7FFF;
 constexpr Colour kCrownBoxColour = 0x7FFF;
-constexpr Colour kCrownTextColour = 0x0421;
 constexpr int kEnterKey = 0x0D;
 constexpr int kEscKey = 0x1B;
 
@@ -167,7 +165,7 @@ void NameEntryWindow::paint() {
     beginDraw(*this);
     drawPanelRect(*this, Rect{0, 0, area.w, area.h}, kStandardPanelTheme);
     if (layout == kNameLayoutHorseName) {
-        setTextColour(kRasterTransparent, kCrownTextColour, 0);
+        setTextColour(kRasterTransparent, kNearBlack, 0);
         for (std::uint32_t i = 0; i < 2; ++i) {
             if (playerCrownNamePosition(i) == 0) continue;
             const int x = crownBoxX(static_cast<int>(i));
@@ -183,7 +181,7 @@ void NameEntryWindow::drawEntryText() {
     if (!isWindowOpen() || buffer == nullptr) return;
     const Rect box = textBoxRect();
     beginDraw(*this);
-    fillRect(box.x, box.y, box.w, box.h, 0, kRasterCopy, kTextBoxColour);
+    fillRect(box.x, box.y, box.w, box.h, 0, kRasterCopy, kNearBlack);
     setTextColour(kRasterTransparent, kTextColour, 0);
     printText(box.x + 4, box.y + 4, buffer, capacity);
     endDraw(*this);
@@ -316,8 +314,7 @@ int openAndRunNameEntry(char* text, int size, int kana, int cancel, int x, int y
 }
 
 int enterText(char* buffer, int capacity, int katakana, int cancelAllowed, int x, int y) {
-    return openAndRunNameEntry(buffer, capacity, katakana, cancelAllowed, x, y, kNameLayoutFreeText,
-                               kNameEntryNoHorse, 1);
+    return openAndRunNameEntry(buffer, capacity, katakana, cancelAllowed, x, y, kNameLayoutFreeText, kNoHorse, 1);
 }
 
 int enterHorseName(std::uint16_t horse, char* buffer, int x, int y) {
@@ -325,19 +322,17 @@ int enterHorseName(std::uint16_t horse, char* buffer, int x, int y) {
 }
 
 int enterPasswordText(char* buffer, PasswordCheck isPassword) {
-    return openAndRunNameEntry(buffer, 73, 0, 1, -1, -1, kNameLayoutPassword, kNameEntryNoHorse, 1, isPassword);
+    return openAndRunNameEntry(buffer, 73, 0, 1, -1, -1, kNameLayoutPassword, kNoHorse, 1, isPassword);
 }
 
 int enterShortText(char* buffer) {
-    return openAndRunNameEntry(buffer, 15, 0, 1, -1, -1, kNameLayoutShortText, kNameEntryNoHorse, 0);
+    return openAndRunNameEntry(buffer, 15, 0, 1, -1, -1, kNameLayoutShortText, kNoHorse, 0);
 }
 
 int enterName19(char* buffer) {
-    return openAndRunNameEntry(buffer, 19, 0, 1, -1, -1, kNameLayoutYoungHorseName, kNameEntryNoHorse, 1);
+    return openAndRunNameEntry(buffer, 19, 0, 1, -1, -1, kNameLayoutYoungHorseName, kNoHorse, 1);
 }
 
-int enterMemoText(char* buffer) {
-    return openAndRunNameEntry(buffer, 45, 0, 1, -1, -1, kNameLayoutMemo, kNameEntryNoHorse, 0);
-}
+int enterMemoText(char* buffer) { return openAndRunNameEntry(buffer, 45, 0, 1, -1, -1, kNameLayoutMemo, kNoHorse, 0); }
 
 }  // namespace qv

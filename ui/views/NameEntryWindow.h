@@ -13,6 +13,7 @@
 #include "engine/Geometry.h"
 #include "ui/Button.h"
 #include "ui/Popup.h"
+#include "world/IdTests.h"
 
 namespace qv {
 
@@ -32,8 +33,6 @@ enum NameEntryCode : std::uint16_t {
     kNameEntrySuggestCode = 258,
     kNameEntryCrownCode = 259,  // and 260 for the second crown name
 };
-
-constexpr std::uint16_t kNameEntryNoHorse = 0x0F00;
 
 // The check of a horse password, which its subsystem's rules hand in (the toolkit reads no
 // rules): true when the text is a password.
@@ -85,7 +84,7 @@ public:
     std::int32_t katakana = 0;
     char* buffer = nullptr;
     std::int32_t capacity = 0;
-    std::uint16_t horse = kNameEntryNoHorse;
+    std::uint16_t horse = kNoHorse;
     PasswordCheck passwordCheck = nullptr;
 
 private:
