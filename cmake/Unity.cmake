@@ -4,11 +4,13 @@
 #
 # File-local names (helpers and constants in a file's unnamed namespace, `using namespace`
 # and namespace aliases at file scope) therefore meet those of the files beside them in the
-# batch, and which files those are changes as files come and go: give them names that say
-# whose they are, and keep `using namespace` inside functions (HACKING.md). A clash shows as a
-# redefinition or an ambiguous reference; -DQV_UNITY_BATCH=1 compiles every file alone. The test
-# UnityNames (tests/layers/unity_names.py) fails when two source files of one library share a
-# file-local name, or when a source file has a `using namespace` outside its functions.
+# batch. CMake defines QV_UNITY_ID before each file of a batch as a name of that file alone
+# (UNITY_BUILD_UNIQUE_ID), so a file whose own name another file of its library also uses
+# keeps it in `namespace { namespace QV_UNITY_ID {` (platform/UnityId.h). A clash of plain
+# unnamed-namespace names shows as a redefinition or an ambiguous reference, or not at all
+# where two functions overload; the test UnityNames (tests/layers/unity_names.py) fails when
+# two source files of one library share a plain file-local name, or when a source file has a
+# `using namespace` outside its functions. -DQV_UNITY_BATCH=1 compiles every file alone.
 set(QV_UNITY_BATCH 16 CACHE STRING "Source files of a library compiled together as one unity batch (1: each alone)")
 
 function(qv_unity)
@@ -16,7 +18,8 @@ function(qv_unity)
     set_property(GLOBAL APPEND PROPERTY QV_UNITY_TARGETS ${target})
     if(NOT QV_UNITY_BATCH EQUAL 1)
       set_target_properties(${target} PROPERTIES
-        UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${QV_UNITY_BATCH})
+        UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${QV_UNITY_BATCH}
+        UNITY_BUILD_UNIQUE_ID QV_UNITY_ID)
     endif()
   endforeach()
 endfunction()

@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
-"""Checks that the file-local names of each unity-built library are distinct.
+"""Checks that the plain file-local names of each unity-built library are distinct.
 
 The libraries compile sixteen source files as one (cmake/Unity.cmake), so a name a file keeps to
 itself (in its unnamed namespace, a file-level static, a macro, a namespace alias) is seen by
 the files after it in its batch. Two variables or types of one name fail the build, but two
 functions of one name with different parameters quietly overload, and a call in one file can
 end up in the other's function. Which files share a batch changes as files come and go, so the
-rule is: within a library, no two source files define the same file-local name.
+rule is: within a library, no two source files define the same plain file-local name. A name
+that files share goes into each file's own `namespace { namespace QV_UNITY_ID {`, which the
+build names anew for each file of a batch (platform/UnityId.h); ctags sees those names in the
+scope `...::__anonN::QV_UNITY_ID`, which is not checked.
 
 A `using namespace` outside any function (at file or namespace level, in an unnamed namespace
 too) reaches the files after it in the same way, so a source file keeps it inside the
@@ -109,7 +112,8 @@ def main():
                           "reaches the other files of its unity batch: put it in the functions that need it")
             for name, paths in sorted(file_local_names(files).items()):
                 failed = True
-                print(f"{target}: '{name}' is a file-local name of {len(paths)} files: give each its own name")
+                print(f"{target}: '{name}' is a file-local name of {len(paths)} files: give each its own name, "
+                      "or keep it in the file's `namespace QV_UNITY_ID` (platform/UnityId.h)")
                 for p in paths:
                     print(f"    {p}")
     return 1 if failed else 0
