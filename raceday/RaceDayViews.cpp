@@ -155,9 +155,10 @@ void drawRaceDayHeader(TextCanvas& canvas) {
     canvas.printText(160, 16, text, 0xFFFF);
     formatString(text, "天候  %s"_sj.c_str(), weatherShortName(trackWeather(track, raceCardDay() + 1)));
     canvas.printText(16, 56, text, 0xFFFF);
-    formatString(text, "芝　　：%s"_sj.c_str(), goingName(trackGoing(track, 0, currentDayPhase())));
+    // The grid's day index is the day phase (1 Saturday, 2 Sunday); surface 0 turf, 1 dirt.
+    formatString(text, "芝　　：%s"_sj.c_str(), goingName(trackGoing(track, currentDayPhase(), 0)));
     canvas.printText(144, 48, text, 0xFFFF);
-    formatString(text, "ダート：%s"_sj.c_str(), goingName(trackGoing(track, 1, currentDayPhase())));
+    formatString(text, "ダート：%s"_sj.c_str(), goingName(trackGoing(track, currentDayPhase(), 1)));
     canvas.printText(144, 64, text, 0xFFFF);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/Fonts.h"
 #include "game/world/GameState.h"
 #include "programme/world/RaceOpenTable.h"
+#include "programme/world/RaceTracks.h"
 #include "programme/world/ResultHistory.h"
 #include "programme/world/WeeklyRaceSlots.h"
 #include "raceday/RaceDayViews.h"
@@ -204,6 +205,80 @@ TEST_F(RaceDayViewsTest, TheDaysResultsListTheSecondAndThirdOf6RWithTheirMarks) 
         closeDayResults();
     }));
     EXPECT_TRUE(qvtest::matchesGolden("day_results", "second_and_third", frameOf(outDir(), "results")));
+}
+
+// The header names the going of the day's own cell of the track's condition group, turf on the
+// first line and dirt on the second. Each case fills every other cell (the weekday and the other
+// race day) with the goings that are neither of the day's, so that a line that reads another
+// cell, or the day's cell of the other surface, shows another going (turf and dirt differ in
+// every case). The oracle is the header of a grid that holds one going in every
+// cell, whatever cell it reads; the four goings must show as four different lines there.
+TEST_F(RaceDayViewsTest, TheHeaderShowsTheGoingOfTheDayForTurfAndDirt) {
+    startWorld();
+    struct HeaderGoingCase {
+        const char* what;
+        std::uint32_t phase, turf, dirt;
+    };
+    const HeaderGoingCase cases[] = {
+        {"a rainy Sunday: 稍重 and 重", kSundayRaceDay, 1, 2},
+        {"a Saturday, turf and dirt apart: 稍重 and 不良", kSaturdayRaceDay, 1, 3},
+        {"a Sunday with heavy turf and good dirt", kSundayRaceDay, 3, 0},
+    };
+    const std::uint32_t track = raceTrackAt(0, 0, 0, 0, 0);
+    ASSERT_LT(track, 10u) << "関東 races in January";
+    const std::uint32_t group = trackConditionGroup(track);
+    const auto header = [track](std::uint32_t phase) {
+        setCurrentDate(0, 0, phase);
+        resetRaceCard();
+        setAttendedArea(0);
+        setAttendedTrack(track);
+        beginDraw(MainCanvas);
+        drawRaceDayHeader(MainCanvas);
+        endDraw(MainCanvas);
+        return qvtest::imageFromSurface(screenOfWindow(mainWindowHandle())->surface(), 144, 48, 112, 32);
+    };
+    // Row 0 the turf line, row 1 the dirt line.
+    const auto line = [](const qvtest::Rgb555Image& image, int row) {
+        return std::vector<std::uint16_t>(image.pixels.begin() + row * 16 * image.width,
+                                          image.pixels.begin() + (row + 1) * 16 * image.width);
+    };
+    for (const HeaderGoingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.turf, c.dirt);
+        qvtest::Rgb555Image shown;
+        std::vector<qvtest::Rgb555Image> uniform;
+        ASSERT_TRUE(play([&] {
+            for (std::uint32_t going = 0; going < 4; ++going) {
+                for (std::uint32_t day = 0; day < 3; ++day) {
+                    setGroupTurfGoing(group, day, going);
+                    setGroupDirtGoing(group, day, going);
+                }
+                uniform.push_back(header(c.phase));
+            }
+            // Every other cell holds one of the two goings that are neither of the day's, so
+            // that no cell read by mistake can show the right going by chance.
+            std::uint32_t others[2] = {}, n = 0;
+            for (std::uint32_t going = 0; going < 4; ++going) {
+                if (going != c.turf && going != c.dirt) others[n++] = going;
+            }
+            for (std::uint32_t day = 0; day < 3; ++day) {
+                setGroupTurfGoing(group, day, day == c.phase ? c.turf : others[day % 2]);
+                setGroupDirtGoing(group, day, day == c.phase ? c.dirt : others[(day + 1) % 2]);
+            }
+            shown = header(c.phase);
+        }));
+        ASSERT_EQ(uniform.size(), 4u);
+        for (std::uint32_t a = 0; a < 4; ++a) {
+            for (std::uint32_t b = a + 1; b < 4; ++b) {
+                EXPECT_FALSE(line(uniform[a], 0) == line(uniform[b], 0))
+                    << "turf lines of goings " << a << " and " << b;
+                EXPECT_FALSE(line(uniform[a], 1) == line(uniform[b], 1))
+                    << "dirt lines of goings " << a << " and " << b;
+            }
+        }
+        EXPECT_TRUE(line(shown, 0) == line(uniform[c.turf], 0)) << "the turf line reads the day's turf going";
+        EXPECT_TRUE(line(shown, 1) == line(uniform[c.dirt], 1)) << "the dirt line reads the day's dirt going";
+    }
 }
 
 }  // namespace
