@@ -89,8 +89,9 @@ std::uint32_t proposeJockey(std::uint32_t trainer, std::uint16_t* candidates, st
     return candidates[0];
 }
 
-// Asks until the player takes a proposal; 240 when his own pick was cancelled. The list sorts
-// the candidates in place.
+// Asks until the player takes a proposal. A pick he cancels leaves the proposal as it was and
+// the trainer asks it again: the runner never goes to its race without a jockey. The list
+// sorts the candidates in place.
 std::uint32_t agreeOnJockey(std::uint32_t trainer, std::uint32_t proposal, std::uint16_t* candidates) {
     for (;;) {
         setMessageJockey(proposal, 0);
@@ -102,9 +103,10 @@ std::uint32_t agreeOnJockey(std::uint32_t trainer, std::uint32_t proposal, std::
         }
         printMessage(messageText(msg::PlayerPicksJockey), 1, 1);
         closeMessageWindow();
-        proposal = chooseJockey(candidates, kTalksJockeyColumns, kJockeyListFlags, kJockeyColumnName, nullptr, true,
-                                trainerFaceId(trainer), messageText(msg::PickJockeyForHorse));
-        if (!isValidJockeyId(proposal)) return kNoJockey;
+        const std::uint32_t picked = chooseJockey(candidates, kTalksJockeyColumns, kJockeyListFlags, kJockeyColumnName,
+                                                  nullptr, true, trainerFaceId(trainer),
+                                                  messageText(msg::PickJockeyForHorse));
+        if (isValidJockeyId(picked)) proposal = picked;
     }
 }
 

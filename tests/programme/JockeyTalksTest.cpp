@@ -1,7 +1,7 @@
 // The talks about the player's runners that lost their jockey: the jockey says where he rides
 // instead, the trainer proposes another jockey, and the player takes him, or declines and
-// picks one himself. A runner without any free jockey, or whose pick was cancelled, stays
-// without one: nothing is booked for the none jockey.
+// picks one himself; a pick he cancels brings the trainer's proposal back. A runner without
+// any free jockey stays without one: nothing is booked for the none jockey.
 #include "programme/JockeyTalks.h"
 
 #include <gtest/gtest.h>
@@ -90,17 +90,17 @@ TEST_F(JockeyTalksTest, TakingTheTrainersProposalBooksHim) {
     EXPECT_FALSE(gameMessageWindow().isMessageWindowOpen());
 }
 
-TEST_F(JockeyTalksTest, ACancelledPickLeavesTheRunnerWithoutAJockey) {
+TEST_F(JockeyTalksTest, ACancelledPickAsksTheTrainersProposalAgain) {
     // The jockey's words, No, "then choose one yourself", the trainer's word over the jockey
-    // list, and a right click that cancels the list.
+    // list, a right click that cancels the list; the proposal asked again, Yes, his thanks.
     startScreen(
         "wait 3000\nclick 100 100\nwait 4000\nkey esc\nwait 3000\nclick 100 100\nwait 3000\n"
-        "click 100 100\nwait 3000\nrclick 400 300\n");
+        "click 100 100\nwait 3000\nrclick 400 300\nwait 4000\nkey enter\nwait 3000\nclick 100 100\n");
     loseJockey(2);
     talk();
     EXPECT_NE(jockeyPicker().state.windowRect.w, 0) << "the list was shown and closed";
-    EXPECT_EQ(lists_->runners.jockeys[0], kNoJockey);
-    for (std::uint32_t j = 0; j < 3; ++j) EXPECT_EQ(lists_->table[j].bytes[raceByteIndex(5)], kFreeBooking) << j;
+    EXPECT_EQ(lists_->runners.jockeys[0], 0u) << "the trainer's regular, his proposal, rides";
+    EXPECT_EQ(lists_->table[0].bytes[raceByteIndex(5)], 0u);
     EXPECT_FALSE(gameMessageWindow().isMessageWindowOpen());
 }
 
