@@ -292,13 +292,11 @@ void clearProgramGlyphs() {
     std::memset(gNumerals12, 0, sizeof gNumerals12);
 }
 
-int halfWidthApplies(std::uint16_t code) {
-    if (halfWidthFlag() != 1) return 0;
-    return (code >= 0x8340 && code <= 0x8396) || code == 0x815B ||
-                   (code >= 0x824F && code <= 0x8258)
-               ? 1
-               : 0;
+int isHalfWidthCapable(std::uint16_t code) {
+    return (code >= 0x8340 && code <= 0x8396) || code == 0x815B || (code >= 0x824F && code <= 0x8258) ? 1 : 0;
 }
+
+int halfWidthApplies(std::uint16_t code) { return halfWidthFlag() == 1 ? isHalfWidthCapable(code) : 0; }
 
 int isRomanNumeralCode(std::uint16_t code) { return romanNumeralGlyphCode(code) != 0 ? 1 : 0; }
 

@@ -110,6 +110,8 @@ void emboldenHalfWidthGlyph(int width, std::span<std::uint8_t> glyph);
 // While the half-width switch is on, full-width katakana, the long vowel mark and the
 // full-width digits print in half-width cells.
 int halfWidthApplies(std::uint16_t code);
+// Whether the code is one of those, whatever the switch.
+int isHalfWidthCapable(std::uint16_t code);
 // "Ⅰ", "Ⅱ", "Ⅲ" and "Ⅵ", printed with the program's numeral glyphs.
 int isRomanNumeralCode(std::uint16_t code);
 // The numeral glyph's JIS code (0x7631-0x7634) of a Roman numeral, else 0.

@@ -729,6 +729,24 @@ void TextCanvas::printTextFitted(int x, int y, const char* text, int n) {
     putTextFitted(text, n);
 }
 
+int fittedTextCells(const char* text, int n) {
+    if (text == nullptr) return 0;
+    const bool halved = static_cast<int>(stringLength(text)) > n;
+    int cells = 0;
+    for (const char* p = text; *p != 0;) {
+        const auto lead = static_cast<std::uint8_t>(*p);
+        if (isShiftJisLeadByte(lead) != 0 && p[1] != 0) {
+            const auto code = static_cast<std::uint16_t>(lead << 8 | static_cast<std::uint8_t>(p[1]));
+            cells += halved && isHalfWidthCapable(code) != 0 ? 1 : 2;
+            p += 2;
+        } else {
+            cells += 1;
+            ++p;
+        }
+    }
+    return cells;
+}
+
 void beginDraw(TextCanvas& canvas) {
     if (canvas.surface() != nullptr) canvas.surface()->lockDrawing(0);
 }

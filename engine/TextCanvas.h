@@ -150,6 +150,11 @@ Colour textPaletteColour(int index);
 // Ignored for an index from 16 up.
 void setPaletteColour(int index, Colour colour);
 
+// How many half-width cells the text takes when printed fitted to n bytes (printTextFitted):
+// a single byte one, a double-byte character two, or one when the text is longer than n
+// bytes and the character has a half-width form. A column made for n bytes holds n cells.
+int fittedTextCells(const char* text, int n);
+
 // The canvas that formatted printing feeds.
 TextCanvas* currentCanvas();
 void setCurrentCanvas(TextCanvas* canvas);

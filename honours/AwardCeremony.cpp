@@ -93,6 +93,16 @@ std::string fitted(const char* text, std::size_t cells) {
 
 std::string copied(const char* text) { return text != nullptr ? text : ""; }
 
+// A race's long name in a column of n cells, printed as the lists print race names: in half
+// width when longer than n bytes, and its short name when even so it would run over the
+// column; in full-width brackets when asked.
+void raceNameValue(TextCanvas& c, int x, int y, std::uint32_t nameId, int n, bool bracketed) {
+    const std::string name = copied(raceLongNameInColumn(nameId, n));
+    const bool half = static_cast<int>(name.size()) > n;
+    const char* format = bracketed ? (half ? "（%h）"_sj.c_str() : "（%s）"_sj.c_str()) : (half ? "%h" : "%s");
+    value(c, x, y, format, name.c_str());
+}
+
 const char* ownerShownName(std::uint32_t owner) {
     static std::string name;
     name = copied(ownerCompanyName(owner));
@@ -328,8 +338,8 @@ void drawLeadingSirePanel(TextCanvas& c, std::uint32_t stallion) {
     for (std::size_t i = 0; i < progeny.size(); ++i) {
         const int y = 424 + 24 * static_cast<int>(i);
         value(c, x0 + 64, y, "%s", copied(horseName(progeny[i].horse)).c_str());
-        if (isValidRaceNameId(progeny[i].name))
-            value(c, x0 + 216, y, "（%s）"_sj, copied(raceLongName(progeny[i].name)).c_str());
+        // The paper's edge leaves 46 cells, two of them each bracket's.
+        if (isValidRaceNameId(progeny[i].name)) raceNameValue(c, x0 + 216, y, progeny[i].name, 42, true);
     }
 }
 
@@ -483,7 +493,7 @@ std::uint32_t drawBreederOwnerPanel(TextCanvas& c, const std::array<std::uint16_
             if (!isValidHorseId(horses[i])) break;
             value(c, nameX, 368 + 24 * i, "%s", copied(horseName(horses[i])).c_str());
             if (isValidRaceNameId(names[i])) {
-                value(c, winX, 368 + 24 * i, "（%s）"_sj, fitted(raceLongName(names[i]), 16).c_str());
+                raceNameValue(c, winX, 368 + 24 * i, names[i], 16, true);
             }
         }
         return static_cast<std::uint32_t>(horses[0]);
@@ -543,7 +553,7 @@ void drawOverseasAwardEntry(TextCanvas& c, int x, int y, const char* caption, st
     value(c, x + 8, y + 48, "%s%y歳"_sj, copied(horseSexName(horse)).c_str(), horseAge(horse));
     value(c, x + 80, y + 48, "%s", copied(horseCoatColourName(horse)).c_str());
     const std::uint32_t best = bestWinNameThisYear(horse);
-    if (isValidRaceNameId(best)) value(c, x + 136, y + 48, "%s", fitted(raceLongName(best), 14).c_str());
+    if (isValidRaceNameId(best)) raceNameValue(c, x + 136, y + 48, best, kRaceNameColumnBytes, false);
     value(c, x + 32, y + 72, "%s", copied(horseSireName(horse)).c_str());
     value(c, x + 32, y + 96, "%s", copied(horseDamName(horse)).c_str());
 }

@@ -16,6 +16,8 @@
 #include "game/Services.h"
 #include "platform/Platform.h"
 #include "platform/SjisLiteral.h"
+#include "programme/world/RaceNames.h"
+#include "programme/world/RaceTracks.h"
 #include "race/RaceGraphics.h"
 #include "race/RaceGraphicsThread.h"
 #include "race/RaceTitleCard.h"
@@ -491,10 +493,20 @@ void RaceViewer::drawLowerPanel() {
     RaceConditions* race = runnerRaceObject();
     // A ceremony is no race: its panel names the course, the weather and the going only.
     if (!isCeremonyRunning()) {
-        if (race != nullptr) printTextFitted(680, 328, race->raceTitle(), 14);
+        // A calendar race whose name runs over the panel's edge even in half width shows its
+        // short name.
+        if (race != nullptr) {
+            const std::uint32_t raceId = currentRaceId();
+            const char* title =
+                isValidRaceId(raceId) ? raceNameInColumn(raceId, kRaceNameColumnBytes) : race->raceTitle();
+            printTextFitted(680, 328, title, kRaceNameColumnBytes);
+        }
         if (isProgrammeRace()) {
-            printAt(568, 328, "%s", raceTrackName());
-            if (currentRaceNumber() <= 6) printAt(616, 328, "第%yＲ"_sj.c_str(), currentRaceNumber() + 1);
+            // Away races (America, Europe, the local tracks) have no race number of the day: the
+            // line names the country, and the track stands on the line below.
+            const bool away = raceCardKind() >= 3;
+            printAt(568, 328, "%s", away ? countryShortName(trackCountry(currentRaceTrack())) : raceTrackName());
+            if (!away && currentRaceNumber() <= 6) printAt(616, 328, "第%yＲ"_sj.c_str(), currentRaceNumber() + 1);
         }
         printAt(568, 376, "%s %4dｍ"_sj.c_str(), surfaceName(currentRaceSurface()), currentRaceDistance());
     }

@@ -17,7 +17,7 @@ constexpr std::uint32_t kCheapestPrizeBase = 100000;
 constexpr RaceKey kRight2Race = 0x4F40;
 constexpr std::uint32_t kRight2RaceAge = 4;
 
-PlanningContext context;
+PlanningContext thePlanningContext;
 
 // The right kind the current right search looks for.
 std::uint32_t wantedRightKind = 4;
@@ -95,7 +95,7 @@ bool fitsDistanceHome(std::uint32_t ideal, std::uint32_t distance) {
     return fitsDistanceBands(kWindowA, ideal, distance);
 }
 
-PlanningContext& planningContext() { return context; }
+PlanningContext& planningContext() { return thePlanningContext; }
 
 RaceKey runPlanSteps(std::uint32_t horse, std::uint32_t b, std::span<const PlanStep> steps) {
     for (const PlanStep& step : steps) {

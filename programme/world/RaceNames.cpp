@@ -6,6 +6,7 @@
 #include "engine/BitFields.h"
 #include "engine/DataFile.h"
 #include "engine/GlobalBlocks.h"
+#include "engine/TextCanvas.h"
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceKey.h"
 
@@ -65,5 +66,13 @@ const char* raceLongName(std::uint32_t raceNameId) { return nameOf(raceNameId, 1
 
 const char* raceShortNameOf(std::uint32_t raceId) { return raceShortName(raceNameId(raceId)); }
 const char* raceName(std::uint32_t raceId) { return raceLongName(raceNameId(raceId)); }
+
+const char* raceLongNameInColumn(std::uint32_t raceNameId, int bytes) {
+    const char* name = raceLongName(raceNameId);
+    return fittedTextCells(name, bytes) <= bytes ? name : raceShortName(raceNameId);
+}
+const char* raceNameInColumn(std::uint32_t raceId, int bytes) {
+    return raceLongNameInColumn(raceNameId(raceId), bytes);
+}
 
 }  // namespace qv

@@ -212,12 +212,14 @@ TEST(KitCalendarChecks, EachBrokenRuleIsNamed) {
         {"pinned-races", [](kit::RaceCalendar& c) { rowOf(c, 1280).race.entry = 0; }},
         {"group-counts", [](kit::RaceCalendar& c) { rowOf(c, 433).race.grade = 9; }},
         {"course", [](kit::RaceCalendar& c) { rowOf(c, 1357).race.metres = 2300; }},
-        {"reference-time", [](kit::RaceCalendar& c) {
+        {"reference-time",
+         [](kit::RaceCalendar& c) {
              kit::CalendarRow& row = rowOf(c, 1080);
              row.race.metres = 2200;
          }},
         {"ages", [](kit::RaceCalendar& c) { rowOf(c, 858).race.age = 0; }},
-        {"shared-record", [](kit::RaceCalendar& c) {
+        {"shared-record",
+         [](kit::RaceCalendar& c) {
              std::uint32_t id = c.rows.front().race.id;
              for (kit::CalendarRow& row : c.rows) {
                  if (row.race.id == id && &row != &c.rows.front()) {
@@ -237,7 +239,10 @@ TEST(KitCalendarChecks, EachBrokenRuleIsNamed) {
         {"rights", [](kit::RaceCalendar& c) { rowOf(c, 1224).race.right = 7; }},
         {"venue-track", [](kit::RaceCalendar& c) { c.venues[0][11] = 4; }},
         {"home-g1", [](kit::RaceCalendar& c) { rowOf(c, 1357).number = 6; }},
-        {"pinned-names", [](kit::RaceCalendar& c) {
+        // Eight characters, but wider than a race-name column even in half width.
+        {"names", [](kit::RaceCalendar& c) { c.names.front().shortName = "ＫＧ６世＆ＱＥＳ"; }},
+        {"pinned-names",
+         [](kit::RaceCalendar& c) {
              for (kit::CalendarRow& row : c.rows) {
                  if (row.race.nameId == 499) row.race.nameId = 500;
              }

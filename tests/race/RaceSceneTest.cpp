@@ -5,12 +5,18 @@
 
 #include <string>
 
+#include "game/world/GameState.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RaceKey.h"
+#include "programme/world/RaceOpenTable.h"
 #include "race/RaceViewer.h"
 #include "race/Services.h"
 #include "race/rules/LastRaceResult.h"
 #include "race/rules/RaceSimulator.h"
+#include "raceday/world/RaceCard.h"
 #include "tests/game/GameUiFixture.h"
 #include "tests/race/RaceFixture.h"
+#include "tests/support/GoldenPng.h"
 
 namespace qv::test {
 namespace {
@@ -69,6 +75,49 @@ TEST_F(RaceSceneTest, AClosePhotoReplaysTheLastTenMetresAtOneMetreEvery300Millis
     // 10 m at 1 m a pass, 300 ms a pass, then the still with the camera's lines.
     const std::uint64_t replay = timeOf("race scene photo still") - timeOf("race scene photo finish");
     EXPECT_NEAR(static_cast<double>(replay), 3000.0, 400.0);
+}
+
+// The panel under the course map names where a programme race runs: a home race its track and
+// race number, an overseas race the short name of its country (the track stands on the line
+// below), with the race's name in the panel's right half.
+TEST_F(RaceSceneTest, ThePanelOfAnOverseasRaceNamesItsCountryAndNoRaceNumber) {
+    struct OverseasPanelCase {
+        const char* golden;
+        std::uint32_t area, nameId;
+    };
+    // サンタアニタオークス, of a track whose name runs over the race number's place; 凱旋門賞,
+    // the sixth race of its week.
+    const OverseasPanelCase cases[] = {{"panel_usa", 3, 221}, {"panel_europe", 4, 1084}};
+    for (const OverseasPanelCase& c : cases) {
+        SCOPED_TRACE(c.golden);
+        TearDown();
+        SetUp();
+        start("wait 8100\nframe gate\nwait 400000\nmove 700 500\n");
+        ASSERT_TRUE(play([&] {
+            RaceKey key = kNoRaceKey;
+            for (std::uint32_t at = 0; at < 48 * 14 && key == kNoRaceKey; ++at) {
+                const RaceKey k = makeRaceKey(at / 56, at / 14 % 4, 0, c.area, at % 14, 0);
+                if (isValidRaceId(raceOfKey(k)) && raceNameId(raceOfKey(k)) == c.nameId) key = k;
+            }
+            ASSERT_NE(key, kNoRaceKey);
+            setCurrentDate(raceKeyMonth(key), raceKeyWeek(key), kSaturdayRaceDay);
+            resetRaceCard();
+            setRaceCardKind(c.area);
+            setRaceCardNumber(raceKeyNumber(key));
+            RaceTest::calendarField(key, 0);
+            programmeRaceConditions().setRaceNumber(raceKeyNumber(key));
+            watchRace(programmeRunnerTable());
+        }));
+        qvtest::Rgb555Image frame;
+        ASSERT_TRUE(qvtest::readRgb555Png(outDir() + "/gate.png", frame));
+        const int menu = frame.height - 512;
+        qvtest::Rgb555Image panel(240, 80);
+        for (int y = 0; y < 80; ++y) {
+            for (int x = 0; x < 240; ++x)
+                panel.pixels[static_cast<std::size_t>(y) * 240 + x] = frame.at(560 + x, menu + 320 + y);
+        }
+        EXPECT_TRUE(qvtest::matchesGolden("race", c.golden, panel));
+    }
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 #include <string>
 #include <utility>
 
+#include "engine/TextCanvas.h"
 #include "game/world/GameHelpers.h"
 #include "platform/Cp932.h"
 #include "programme/world/NationalRecordEntry.h"
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceKey.h"
+#include "programme/world/RaceNames.h"
 #include "programme/world/RaceTracks.h"
 #include "programme/world/RecordTimes.h"
 #include "tools/kit/RaceCalendar.h"
@@ -403,6 +405,11 @@ private:
             plat::utf8ToCp932(n.shortName, shortText);
             if (n.longName.empty() || n.shortName.empty()) fail("names", where + ": a name needs a short and a long form");
             if (shortText.size() > 16) fail("names", where + ": the short name '" + n.shortName + "' is longer than 8 characters");
+            // Where the long name does not fit a race-name column, the column prints the short one.
+            if (qv::fittedTextCells(shortText.c_str(), qv::kRaceNameColumnBytes) > qv::kRaceNameColumnBytes) {
+                fail("names", where + ": the short name '" + n.shortName + "' is wider than a race-name column of " +
+                                  std::to_string(qv::kRaceNameColumnBytes) + " half-width cells");
+            }
         }
         for (const CalendarRow& row : c_.rows) {
             auto found = names_.find(row.race.nameId);

@@ -13,7 +13,7 @@ void drawGradeUnderline(TextCanvas& canvas, std::uint32_t race, int x, int y) {
 }
 
 void drawRaceName(TextCanvas& canvas, int x, int y, std::uint32_t race, int n) {
-    canvas.printTextFitted(x, y, raceName(race), n);
+    canvas.printTextFitted(x, y, raceNameInColumn(race, n), n);
 }
 
 }  // namespace qv
