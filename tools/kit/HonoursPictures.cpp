@@ -310,8 +310,10 @@ KitPicture famousHorseCard() {
 // ---- The award ceremony and the chronicle ----
 
 // A certificate of ivory paper in a frame of the accent metal with a heading band: the award
-// panels print their labels in blue and their values in near-black on it.
-Raster awardPaper(const Metal& accent, Colourf band) {
+// panels print their labels in blue and their values in near-black on it. A star stands at
+// each of the given places of the band, clear of the titles the panel prints on it (the first
+// titles begin at x 32; the band itself runs from 14 to 786).
+Raster awardPaper(const Metal& accent, Colourf band, const std::vector<double>& starXs = {22.0, 778.0}) {
     Raster r(800, 512);
     r.wash([](double x, double y) {
         const double fibre = valueNoise(x / 3.0, y / 40.0, 84) * 0.06 - 0.03;
@@ -328,10 +330,10 @@ Raster awardPaper(const Metal& accent, Colourf band) {
     });
     r.fill(roundedRect(14, 50, 772, 1.2, 0.5), metalPaint(accent, 14, 786), 0.9);
     r.fill(roundedRect(14, 498, 772, 1.2, 0.5), metalPaint(accent, 14, 786), 0.9);
-    // The heading band behind the titles, with a star at each end: a pale tint of the band's
-    // colour, on which the titles' blue reads at 4.5:1 and more.
+    // The heading band behind the titles, with its stars: a pale tint of the band's colour, on
+    // which the titles' blue reads at 4.5:1 and more.
     r.fill(roundedRect(14, 12, 772, 36, 6), verticalPaint(12, shade(band, 0.9), 48, shade(band, 0.84)), 0.75);
-    for (const double x : {26.0, 774.0}) r.fill(star(x, 30, 9, 3.8), metalPaint(kGold, x - 9, x + 9));
+    for (const double x : starXs) r.fill(star(x, 30, 8, 3.4), metalPaint(kGold, x - 8, x + 8));
     return r;
 }
 
@@ -398,19 +400,149 @@ KitPicture peopleAwardPanel(const Metal& accent, Colourf band) {
     return r.opaquePicture();
 }
 
-// The awards abroad (89): a frame for the horse of the year's portrait and a plate for each
-// award of the grid.
+// A desk globe turned to the Atlantic, between the two continents whose awards the panels
+// show: the oceans, the land of the Americas, Europe and Africa, a graticule, the light on its
+// upper left, and the meridian ring and foot of the stand, in silver. (cx, cy) is the centre
+// of the sphere.
+void deskGlobe(Raster& r, double cx, double cy, double radius) {
+    // The stand behind the sphere: the foot, its stem and the shadow on the paper.
+    r.fill(ellipse(cx + 6, cy + radius + 24, radius * 0.9, 7), solid(rgb(120, 104, 78)), 0.35);
+    r.fill(polygon({{cx - 5, cy + radius + 4},
+                    {cx + 5, cy + radius + 4},
+                    {cx + 9, cy + radius + 18},
+                    {cx - 9, cy + radius + 18}}),
+           metalPaint(kSilver, cx - 9, cx + 9));
+    r.fill(ellipse(cx, cy + radius + 20, radius * 0.62, 7),
+           metalPaint(kSilver, cx - radius * 0.62, cx + radius * 0.62));
+    r.fill(ellipse(cx, cy + radius + 18, radius * 0.5, 4), solid(kSilver.light), 0.5);
+
+    const Shape sphere = circle(cx, cy, radius);
+    r.fill(sphere,
+           radialPaint(cx - radius * 0.35, cy - radius * 0.4, radius * 1.5, rgb(120, 180, 230), rgb(22, 58, 120)));
+    // The orthographic view of a point of the earth (degrees), pushed onto the rim when it lies
+    // on the far side so that a coast running round the back closes along the rim.
+    constexpr double kPi = 3.14159265358979323846;
+    const double lon0 = -35.0 * kPi / 180.0;
+    const double lat0 = 22.0 * kPi / 180.0;
+    const auto project = [&](double lonDegrees, double latDegrees) {
+        const double lon = lonDegrees * kPi / 180.0 - lon0;
+        const double lat = latDegrees * kPi / 180.0;
+        double x = std::cos(lat) * std::sin(lon);
+        double y = std::cos(lat0) * std::sin(lat) - std::sin(lat0) * std::cos(lat) * std::cos(lon);
+        const double facing = std::sin(lat0) * std::sin(lat) + std::cos(lat0) * std::cos(lat) * std::cos(lon);
+        if (facing < 0) {
+            const double length = std::max(1e-6, std::hypot(x, y));
+            x /= length;
+            y /= length;
+        }
+        return Point2{cx + radius * x, cy - radius * y};
+    };
+    const auto land = [&](const std::vector<Point2>& coast) {
+        std::vector<Point2> outline;
+        for (const Point2& p : coast) outline.push_back(project(p.x, p.y));
+        return intersection(polygon(smoothLoop(outline, 4)), sphere);
+    };
+    // Coasts as (longitude, latitude), roughly.
+    const std::vector<std::vector<Point2>> coasts = {
+        // North and Central America.
+        {{-165, 65}, {-140, 70}, {-95, 72},  {-80, 63},  {-62, 56},  {-55, 48},  {-70, 42}, {-76, 35},
+         {-81, 26},  {-90, 29},  {-97, 26},  {-97, 18},  {-88, 15},  {-83, 9},   {-79, 8},  {-92, 14},
+         {-105, 20}, {-112, 30}, {-118, 34}, {-124, 40}, {-125, 48}, {-135, 58}, {-150, 60}},
+        // Greenland.
+        {{-50, 60}, {-42, 60}, {-22, 70}, {-20, 80}, {-40, 83}, {-62, 78}, {-55, 70}},
+        // South America.
+        {{-80, 8},
+         {-72, 12},
+         {-62, 10},
+         {-50, 1},
+         {-35, -6},
+         {-40, -22},
+         {-48, -28},
+         {-58, -38},
+         {-65, -45},
+         {-68, -55},
+         {-74, -50},
+         {-72, -35},
+         {-71, -18},
+         {-81, -5}},
+        // Europe.
+        {{-10, 36}, {-9, 43}, {-2, 44}, {-5, 48}, {2, 51},  {8, 54},  {10, 58}, {5, 62}, {15, 69}, {28, 71},
+         {40, 67},  {42, 55}, {32, 45}, {28, 41}, {22, 37}, {15, 38}, {12, 44}, {5, 43}, {0, 39},  {-5, 36}},
+        // Great Britain and Ireland.
+        {{-6, 50}, {1, 51}, {2, 53}, {-2, 57}, {-5, 59}, {-6, 56}, {-4, 54}},
+        {{-10, 52}, {-6, 52}, {-6, 55}, {-10, 54}},
+        // Africa.
+        {{-17, 21},
+         {-10, 30},
+         {-5, 36},
+         {10, 37},
+         {20, 32},
+         {32, 31},
+         {35, 28},
+         {43, 12},
+         {51, 12},
+         {42, -2},
+         {40, -15},
+         {35, -25},
+         {20, -35},
+         {17, -29},
+         {12, -18},
+         {13, -5},
+         {9, 4},
+         {-8, 4},
+         {-17, 14}},
+    };
+    const Paint ground =
+        radialPaint(cx - radius * 0.35, cy - radius * 0.4, radius * 1.5, rgb(170, 200, 110), rgb(70, 100, 40));
+    for (const std::vector<Point2>& coast : coasts) r.fill(land(coast), ground);
+    // The graticule: meridians every 30 degrees and parallels every 30, faint over sea and land.
+    const Colourf line = rgb(235, 244, 252);
+    for (int m = -180; m < 180; m += 30) {
+        std::vector<Point2> meridian;
+        for (int lat = -90; lat <= 90; lat += 6) {
+            const double lon = m * kPi / 180.0 - lon0;
+            const double phi = lat * kPi / 180.0;
+            if (std::sin(lat0) * std::sin(phi) + std::cos(lat0) * std::cos(phi) * std::cos(lon) < 0) continue;
+            meridian.push_back(project(m, lat));
+        }
+        if (meridian.size() > 1) r.fill(intersection(stroke(meridian, 0.9), sphere), solid(line), 0.35);
+    }
+    for (int lat = -60; lat <= 60; lat += 30) {
+        std::vector<Point2> parallel;
+        for (int lon = -180; lon <= 180; lon += 6) {
+            const double l = lon * kPi / 180.0 - lon0;
+            const double phi = lat * kPi / 180.0;
+            if (std::sin(lat0) * std::sin(phi) + std::cos(lat0) * std::cos(phi) * std::cos(l) < 0) continue;
+            parallel.push_back(project(lon, lat));
+        }
+        if (parallel.size() > 1)
+            r.fill(intersection(stroke(parallel, 0.9), sphere), solid(line), lat == 0 ? 0.55 : 0.35);
+    }
+    // The light on the sphere.
+    r.glow(cx - radius * 0.38, cy - radius * 0.42, radius * 0.55, radius * 0.45, rgb(255, 255, 255), 0.35);
+    // The meridian ring of the stand, a little tilted, and its pivots.
+    std::vector<Point2> ring;
+    for (int a = 0; a <= 360; a += 6) {
+        const double t = a * kPi / 180.0;
+        ring.push_back({cx + (radius + 6) * std::cos(t) * 0.98 + 3 * std::sin(t), cy + (radius + 6) * std::sin(t)});
+    }
+    r.fill(stroke(ring, 3.2), metalPaint(kSilver, cx - radius - 8, cx + radius + 8));
+    for (const double dy : {-(radius + 6), radius + 6})
+        r.fill(circle(cx, cy + dy, 3.2), metalPaint(kSilver, cx - 4, cx + 4));
+}
+
+// The awards abroad (89): a frame for the horse of the year's portrait, a plate for its entry
+// and for each award of the grid, and a desk globe below. The panel's heading, "ＥＵＲＯＰＥ"
+// or "Ｕ.Ｓ.Ａ.", stands at the band's left end, so its star stands after it, where the grid's
+// plates begin.
 KitPicture overseasAwardPanel() {
-    Raster r = awardPaper(kSilver, rgb(30, 60, 130));
+    Raster r = awardPaper(kSilver, rgb(30, 60, 130), {252.0});
     portraitFrame(r, 32, 56, 224, 152);
     r.fill(roundedRect(12, 212, 248, 124, 6), solid(rgb(255, 252, 240)), 0.6);
     for (const double y : {20.0, 140.0, 260.0, 380.0}) {
         for (const double x : {268.0, 524.0}) r.fill(roundedRect(x, y, 252, 116, 6), solid(rgb(255, 252, 240)), 0.6);
     }
-    // A globe in the lower left, under the heading's continents.
-    r.fill(circle(136, 430, 56), radialPaint(120, 410, 70, rgb(150, 190, 230), rgb(40, 80, 140)), 0.8);
-    for (int i = 0; i < 5; ++i) r.fill(ellipse(136, 430, 56, 56 * (i + 1) / 6.0), solid(rgb(230, 240, 250)), 0.12);
-    r.fill(roundedRect(80, 429, 112, 1.2, 0.5), solid(rgb(230, 240, 250)), 0.5);
+    deskGlobe(r, 136, 408, 54);
     return r.opaquePicture();
 }
 
