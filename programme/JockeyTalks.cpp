@@ -47,25 +47,34 @@ std::uint32_t otherRunnerOf(const WeeklyRunners& runners, std::uint32_t slot, st
     return kNoHorse;
 }
 
+// A call's ring and chime last three seconds (a click cuts them short): the caller's window
+// opens as his call begins, so that the screen shows whose call the player hears instead of
+// standing still through the sounds.
+void openCall(std::uint32_t face) {
+    openMessageWindow(face, nullptr, mainWindowHandle());
+    playTalkStartSound1();
+    playTalkStartSound2();
+}
+
 void lostJockeySpeaks(const BookingTable& table, const WeeklyRunners& runners, std::uint32_t horse, std::uint8_t code,
                       std::uint32_t jockey) {
     const auto race = static_cast<RaceKey>(horseNextRace(horse));
     const std::uint32_t slot = raceSlotThisWeek(race);
     if (!isRaceGroupIndex(slot) || !isValidJockeyId(jockey)) return;
-    playTalkStartSound1();
-    playTalkStartSound2();
     setMessageJockey(jockey, 0);
     setMessageHorse(horse, 0);
     setMessageRace(raceOfKey(race), 0);
+    openCall(jockeyFaceId(jockey));
     if (code == 1) {
         char text[512];
         formatString(text, messageText(msg::RidesElsewhere),
                      placeOfBooking(table[jockey].bytes[dayByteIndex(slot)], race));
-        showMessageOnce(jockeyFaceId(jockey), text, mainWindowHandle());
+        printMessage(text, 1, 1);
     } else {
         setMessageHorse(otherRunnerOf(runners, slot, horse, jockey), 1);
-        showMessageOnce(jockeyFaceId(jockey), messageText(msg::RidesOtherRunner), mainWindowHandle());
+        printMessage(messageText(msg::RidesOtherRunner), 1, 1);
     }
+    closeMessageWindow();
     playTalkEndSound();
 }
 
@@ -165,8 +174,7 @@ void talkAboutLostJockeys(BookingTable& table, WeeklyRunners& runners, const Ava
             const std::uint32_t n = listFreeJockeys(table, available, slot, candidates.data());
             if (n == 0) continue;
             if (!spoke) {
-                playTalkStartSound1();
-                playTalkStartSound2();
+                openCall(trainerFaceId(trainer));
                 spoke = true;
             }
             setMessageTrainer(trainer, 0);

@@ -10,9 +10,11 @@
 #include <string>
 
 #include "engine/Format.h"
+#include "engine/SoundManager.h"
 #include "platform/SjisLiteral.h"
 #include "screens/JockeyListWindow.h"
 #include "tests/programme/PlanningFixture.h"
+#include "tests/support/GoldenPng.h"
 #include "ui/MessageWindow.h"
 #include "ui/views/GameMessageReader.h"
 
@@ -88,6 +90,30 @@ TEST_F(JockeyTalksTest, TakingTheTrainersProposalBooksHim) {
     EXPECT_EQ(lists_->table[0].bytes[1], 0u);
     EXPECT_EQ(lists_->table[0].bytes[raceByteIndex(5)], 0u);
     EXPECT_FALSE(gameMessageWindow().isMessageWindowOpen());
+}
+
+// A call's ring and chime take three and a half seconds with the hang-up of the call before:
+// the caller's window is open while they play, so that the screen shows whose call comes.
+TEST_F(JockeyTalksTest, TheTrainersCallShowsHisFaceWhileItRings) {
+    // The jockey's words, dismissed; 0.9 s later, while the trainer's call still rings, a
+    // frame; Yes to the proposal, his thanks; then a frame of the screen the talks leave.
+    startScreen(
+        "wait 5500\nclick 100 100\nwait 900\nframe calling\nwait 5600\nkey enter\nwait 2000\nclick 100 100\n"
+        "wait 1500\nclick 100 100\n",
+        true);
+    // The calls' sounds of the program folder, played to their ends.
+    ASSERT_EQ(initSoundManager(0, 0, 0), 1);
+    setSoundOn(1);
+    loseJockey(1);
+    const auto exit = runUntilExit([this] { talk(); });
+    soundManager() = SoundManager{};
+    ASSERT_FALSE(exit.has_value()) << log().back();
+    headless().writeFrame(outDir() + "/after.png");
+    EXPECT_EQ(lists_->runners.jockeys[0], 0u);
+    qvtest::Rgb555Image calling, after;
+    ASSERT_TRUE(qvtest::readRgb555Png(outDir() + "/calling.png", calling));
+    ASSERT_TRUE(qvtest::readRgb555Png(outDir() + "/after.png", after));
+    EXPECT_FALSE(calling.pixels == after.pixels) << "the trainer's window shows while his call rings";
 }
 
 TEST_F(JockeyTalksTest, ACancelledPickAsksTheTrainersProposalAgain) {

@@ -34,11 +34,11 @@ class ToolkitFixture : public HeadlessFixture {
 protected:
     qvtest::BlocksAsFound blocksAsFound_;
     // Installs the back end with the script and opens the main window with its Screen (a
-    // second call starts afresh).
-    void startScreen(std::string_view script = "") {
+    // second call starts afresh). With writeFiles the script's frames go to outDir().
+    void startScreen(std::string_view script = "", bool writeFiles = false) {
         if (mainWindow_ != 0) qv::closeScreen(mainWindow_);
         mainWindow_ = 0;
-        installHeadless(script);
+        installHeadless(script, {}, writeFiles);
         qv::constructApplication();
         plat::WindowSpec spec;
         spec.className = "Quorvel";
