@@ -115,8 +115,10 @@ void BloodLineRankingWindow::openBloodLineRanking(BloodLineRankingData* data) {
     cursorDepth_ = cursorMapCount();
     noNick_ = markNickFamilies();
     placePopupRect(mainWindowHandle(), kRankingWindowId, Rect{0, 0, 800, 512});
-    close_ = new PushButton(kClosePaperId, 688, 8, 90, 30, pic::ClosePaperButton, pic::ClosePaperButton + 1, -1, 1);
-    back_ = new PushButton(kBackToPaperId, 688, 42, 90, 30, pic::BackToPaperButton, pic::BackToPaperButton + 1, -1, 1);
+    close_ =
+        new PushButton(kClosePaperId, 688, 8, 90, 30, pic::ClosePaperButton, pic::ClosePaperButton + 1, kNoPicture, 1);
+    back_ = new PushButton(kBackToPaperId, 688, 42, 90, 30, pic::BackToPaperButton, pic::BackToPaperButton + 1,
+                           kNoPicture, 1);
     addChild(close_);
     addChild(back_);
     for (std::uint32_t i = 0; i < kRankingRegions; ++i) {

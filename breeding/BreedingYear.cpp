@@ -49,7 +49,7 @@ bool hasBreedingYearScreen() { return breedingYearScreen() != 0; }
 std::uint32_t breedingYearManager() { return breederFaceId(kPlayerFarm); }
 
 template <class... Args>
-char* breedingYearFormat(std::uint32_t message, const Args&... args) {
+char* breedingYearFormat(MessageNumber message, const Args&... args) {
     static char text[512];
     formatString(text, sizeof text, messageText(message), args...);
     return text;
@@ -153,7 +153,8 @@ int askMatingPolicy() {
         if (item < 0 || item > 1) return -1;
         openMessageWindow(item == 0 ? currentSecretaryPortrait() : breedingYearManager(), nullptr,
                           breedingYearScreen());
-        if (askInMessageWindow(messageText(item == 0 ? 33 : 34), 1) != 0) {
+        if (askInMessageWindow(messageText(item == 0 ? msg::AskSecretaryChoosesSires : msg::AskManagerChoosesSires),
+                               1) != 0) {
             printMessage(messageText(item == 0 ? msg::ManagerChoosesSires : msg::TrainerChoosesSires), 1, 1);
             closeMessageWindow();
             return item;

@@ -38,7 +38,7 @@ namespace {
 constexpr std::uint32_t kHeldLimit = kOfferHeldLimit;
 constexpr std::uint32_t kMostBought = kOfferMostBought;
 constexpr int kOfferAuctionHelp = 528;
-constexpr std::uint32_t kOfferBackdrop = pic::mainwin::FoalOfferBackdrop;
+constexpr GroupPictureKey kOfferBackdrop = pic::mainwin::FoalOfferBackdrop;
 // The card of an offered foal: close, previous, next, the trial time, choose and advice.
 constexpr std::uint32_t kOfferedFoalCardButtons = 0x510D;
 
@@ -47,7 +47,7 @@ std::uint32_t offerFarmManager() { return breederFaceId(kPlayerFarm); }
 std::uint32_t offerSecretary() { return currentSecretaryPortrait(); }
 
 template <class... Args>
-const char* offerFormat(std::uint32_t message, const Args&... args) {
+const char* offerFormat(MessageNumber message, const Args&... args) {
     static char text[512];
     formatString(text, sizeof text, messageText(message), args...);
     return text;

@@ -42,7 +42,8 @@ Point MatingResultsWindow::windowSize(std::uint32_t count) {
 void MatingResultsWindow::showMatingResults(std::uint32_t count, const std::uint16_t* mares) {
     count_ = mares != nullptr ? count : 0;
     mares_ = mares;
-    close_ = std::make_unique<PushButton>(kMatingResultsCloseId, 496, 8, 56, 24, pic::CloseButton, pic::CloseButtonPressed, -1, 0);
+    close_ = std::make_unique<PushButton>(kMatingResultsCloseId, 496, 8, 56, 24, pic::CloseButton,
+                                          pic::CloseButtonPressed, kNoPicture, 0);
     addChild(close_.get());
     lastFirst_ = 0;
     if (count_ > kVisibleRows) {

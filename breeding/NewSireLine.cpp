@@ -28,7 +28,7 @@ constexpr EventId kFlagNewLineExplained{kFlagRow, 3};
 constexpr std::uint32_t kCardFlagsFounder = 2;
 
 template <class... Args>
-char* sireLineFormat(std::uint32_t message, const Args&... args) {
+char* sireLineFormat(MessageNumber message, const Args&... args) {
     static char text[512];
     formatString(text, sizeof text, messageText(message), args...);
     return text;

@@ -41,10 +41,10 @@ constexpr EventId kMatingChoiceEvent{kSingleEvents, 2};
 plat::WindowHandle choiceScreen() { return mainWindowHandle(); }
 bool hasChoiceScreen() { return choiceScreen() != 0; }
 std::uint32_t choiceFarmManager() { return breederFaceId(kPlayerFarm); }
-void managerSays(std::uint32_t message) { showMessageOnce(choiceFarmManager(), messageText(message), choiceScreen()); }
+void managerSays(MessageNumber message) { showMessageOnce(choiceFarmManager(), messageText(message), choiceScreen()); }
 
 template <class... Args>
-const char* choiceFormat(std::uint32_t message, const Args&... args) {
+const char* choiceFormat(MessageNumber message, const Args&... args) {
     static char text[512];
     formatString(text, sizeof text, messageText(message), args...);
     return text;
@@ -70,7 +70,7 @@ bool playerHasOpenMares() {
     return countOpenPlayerMares(open.data(), static_cast<std::uint32_t>(open.size())) > 0;
 }
 
-std::uint32_t monthlyMessage(std::uint32_t inMay, std::uint32_t otherwise) {
+MessageNumber monthlyMessage(MessageNumber inMay, MessageNumber otherwise) {
     return currentMonth() == 4 ? inMay : otherwise;
 }
 
@@ -133,8 +133,8 @@ bool adviseMating(std::uint32_t mare, std::uint32_t sire) {
 }
 
 bool confirmSireChoice(const MatingDialogue& d, std::uint32_t sire, std::uint32_t mare) {
-    const std::uint32_t refusal = sireChoiceRefusal(d.mode, sire, mare);
-    if (refusal != 0) {
+    const MessageNumber refusal = sireChoiceRefusal(d.mode, sire, mare);
+    if (refusal != kNoMessage) {
         setMessageStallion(sire, 0);
         managerSays(refusal);
         return false;

@@ -46,7 +46,8 @@ bool readGroupIndex(PackFile& file, std::vector<GroupIndexRecord>& index, std::s
     bool stripsWhole = file.isWholeArchive() && count > 0 && size % kGroupIndexRecordSize == 0;
     for (std::size_t r = 0; r < index.size(); ++r) {
         const std::uint8_t* bytes = raw.data() + r * kGroupIndexRecordSize;
-        index[r] = {littleEndian32(bytes), littleEndian32(bytes + 4), littleEndian32(bytes + 8)};
+        index[r] = {GroupPictureKey::fromData(littleEndian32(bytes)), littleEndian32(bytes + 4),
+                    littleEndian32(bytes + 8)};
         const std::uint64_t pixels = std::uint64_t{index[r].width} * index[r].height * 2;
         if (stripsWhole && (pixels == 0 || pixels > capacity || directory[r + 1].unpackedSize != pixels)) {
             stripsWhole = false;

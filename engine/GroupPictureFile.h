@@ -20,7 +20,7 @@ class TextCanvas;
 constexpr std::uint32_t kGroupIndexRecordSize = 12;
 
 struct GroupIndexRecord {
-    GroupPictureKey key = 0;
+    GroupPictureKey key{};
     std::uint32_t width = 0;
     std::uint32_t height = 0;
 };
@@ -91,7 +91,7 @@ private:
     std::uint64_t stripBytes(int r) const;
 
     struct KeptPicture {
-        GroupPictureKey key = 0;
+        GroupPictureKey key{};
         // The strips one after another; a strip not unpacked is left unset and never drawn.
         plat::UnsetVector<std::uint16_t> pixels;
         std::vector<bool> unpacked;         // per strip: a strip that did not unpack is not drawn

@@ -12,8 +12,8 @@ FacePictureCache facePictureCache;
 namespace {
 
 const char* const kPackNames[4] = {"MAINGRP.QVL", "TRACKGRP.QVL", "BUTTON.QVL", "ANIME.QVL"};
-constexpr PictureId kPackFirstIds[4] = {kMainGraphicsFirst, kTrackGraphicsFirst,
-                                        kButtonGraphicsFirst, kAnimeGraphicsFirst};
+constexpr std::int32_t kPackFirstIds[4] = {kMainGraphicsFirst, kTrackGraphicsFirst, kButtonGraphicsFirst,
+                                           kAnimeGraphicsFirst};
 
 }  // namespace
 
@@ -150,9 +150,9 @@ void PictureCacheBase::flush() {
 
 // ---- the main cache over the four picture packs ----
 
-bool isMainPictureId(PictureId id) { return id >= 0 && id < kPictureIdCount; }
+bool isMainPictureId(std::int32_t id) { return id >= 0 && id < kPictureIdCount; }
 
-PicturePackFile* MainPictureCache::packOf(PictureId id, std::uint32_t& index) {
+PicturePackFile* MainPictureCache::packOf(std::int32_t id, std::uint32_t& index) {
     if (!isMainPictureId(id)) return nullptr;
     int n = 3;
     while (id < kPackFirstIds[n]) --n;
@@ -175,7 +175,7 @@ int MainPictureCache::openFiles() {
         }
         // Every id of the pack's range is drawn somewhere. A damaged pack stays open for what
         // it holds; the start-up ends the game on it.
-        const PictureId end = n < 3 ? kPackFirstIds[n + 1] : kPictureIdCount;
+        const std::int32_t end = n < 3 ? kPackFirstIds[n + 1] : kPictureIdCount;
         const auto range = static_cast<std::uint32_t>(end - kPackFirstIds[n]);
         if (failedPack_ == nullptr && (!packs_[n].isPackWhole() || packs_[n].pictureCount() < range)) {
             failedPack_ = kPackNames[n];
@@ -201,12 +201,12 @@ std::uint32_t MainPictureCache::pictureSize(std::int32_t id, std::int32_t& width
 FacePictureCache::~FacePictureCache() { file_.closePackFile(); }
 
 int FacePictureCache::isValidId(std::int32_t key) {
-    return findGroupKey(index_, static_cast<GroupPictureKey>(key)) >= 0 ? 1 : 0;
+    return findGroupKey(index_, GroupPictureKey::fromData(key)) >= 0 ? 1 : 0;
 }
 
 std::uint32_t FacePictureCache::pictureSize(std::int32_t key, std::int32_t& width,
                                             std::int32_t& height) {
-    const int first = findGroupKey(index_, static_cast<GroupPictureKey>(key));
+    const int first = findGroupKey(index_, GroupPictureKey::fromData(key));
     if (first < 0) return 0;
     const int count = groupRunLength(index_, first);
     std::uint64_t bytes = 0;
@@ -227,7 +227,7 @@ std::uint32_t FacePictureCache::pictureSize(std::int32_t key, std::int32_t& widt
 }
 
 void FacePictureCache::loadPixels(std::int32_t key, PictureCacheNode& node) {
-    const int first = findGroupKey(index_, static_cast<GroupPictureKey>(key));
+    const int first = findGroupKey(index_, GroupPictureKey::fromData(key));
     if (first < 0) return;
     const int count = groupRunLength(index_, first);
     std::uint32_t offset = 0;
@@ -309,11 +309,23 @@ int initFaceCache() { return facePictureCache.initFaceCache(); }
 void releaseFaceCache() { facePictureCache.releaseAll(); }
 
 std::uint32_t mainPictureSize(PictureId id, std::int32_t& width, std::int32_t& height) {
-    return mainPictureCache.pictureSize(id, width, height);
+    return mainPictureCache.pictureSize(id.value, width, height);
 }
 
-int drawCachedPicture(PictureCacheBase& cache, std::int32_t id, int x, int y, int mode,
-                      TextCanvas& canvas) {
+int drawCachedPicture(MainPictureCache& cache, PictureId id, int x, int y, int mode, TextCanvas& canvas) {
+    return drawCacheEntry(cache, id.value, x, y, mode, canvas);
+}
+
+int drawCachedPictureRun(MainPictureCache& cache, PictureId id, int x, int y, int count, bool across, int mode,
+                         TextCanvas& canvas) {
+    return drawCacheEntryRun(cache, id.value, x, y, count, across, mode, canvas);
+}
+
+int copyCachedPicture(MainPictureCache& cache, PictureId id, void* buffer, std::size_t capacity) {
+    return copyCacheEntry(cache, id.value, buffer, capacity);
+}
+
+int drawCacheEntry(PictureCacheBase& cache, std::int32_t id, int x, int y, int mode, TextCanvas& canvas) {
     if (cache.ensurePictureCached(id) == 0) return 0;
     PictureCacheNode* node = cache.firstNode();
     const auto* pixels = reinterpret_cast<const Colour*>(node->pixels);
@@ -330,8 +342,8 @@ int drawCachedPicture(PictureCacheBase& cache, std::int32_t id, int x, int y, in
     return 1;
 }
 
-int drawCachedPictureRun(PictureCacheBase& cache, std::int32_t id, int x, int y, int count, bool across, int mode,
-                         TextCanvas& canvas) {
+int drawCacheEntryRun(PictureCacheBase& cache, std::int32_t id, int x, int y, int count, bool across, int mode,
+                      TextCanvas& canvas) {
     if (count <= 0 || cache.ensurePictureCached(id) == 0) return 0;
     const PictureCacheNode* node = cache.firstNode();
     const auto* pixels = reinterpret_cast<const Colour*>(node->pixels);
@@ -343,7 +355,7 @@ int drawCachedPictureRun(PictureCacheBase& cache, std::int32_t id, int x, int y,
     if (w == 0 || h == 0 || total > kLaidOutLimit) {
         for (int k = 0; k < count; ++k) {
             const int step = k * (across ? node->width : node->height);
-            drawCachedPicture(cache, id, across ? x + step : x, across ? y : y + step, mode, canvas);
+            drawCacheEntry(cache, id, across ? x + step : x, across ? y : y + step, mode, canvas);
         }
         return 1;
     }
@@ -363,8 +375,7 @@ int drawCachedPictureRun(PictureCacheBase& cache, std::int32_t id, int x, int y,
     return 1;
 }
 
-int copyCachedPicture(PictureCacheBase& cache, std::int32_t id, void* buffer,
-                      std::size_t capacity) {
+int copyCacheEntry(PictureCacheBase& cache, std::int32_t id, void* buffer, std::size_t capacity) {
     if (cache.ensurePictureCached(id) == 0) return 0;
     const PictureCacheNode* node = cache.firstNode();
     if (buffer == nullptr || node->bytes > capacity) return 0;

@@ -96,14 +96,15 @@ private:
     std::uint32_t freeBytes_ = 0;
 };
 
-// PictureId ranges of the four packs.
-constexpr PictureId kMainGraphicsFirst = 0;      // MAINGRP.QVL
-constexpr PictureId kTrackGraphicsFirst = 692;   // TRACKGRP.QVL
-constexpr PictureId kButtonGraphicsFirst = 850;  // BUTTON.QVL
-constexpr PictureId kAnimeGraphicsFirst = 1331;  // ANIME.QVL
-constexpr PictureId kPictureIdCount = 1619;
+// The ranges of the four packs' PictureIds, by number: the main cache keys a picture by its
+// PictureId's number.
+constexpr std::int32_t kMainGraphicsFirst = 0;      // MAINGRP.QVL
+constexpr std::int32_t kTrackGraphicsFirst = 692;   // TRACKGRP.QVL
+constexpr std::int32_t kButtonGraphicsFirst = 850;  // BUTTON.QVL
+constexpr std::int32_t kAnimeGraphicsFirst = 1331;  // ANIME.QVL
+constexpr std::int32_t kPictureIdCount = 1619;
 
-bool isMainPictureId(PictureId id);
+bool isMainPictureId(std::int32_t id);
 
 class MainPictureCache : public PictureCacheBase {
 public:
@@ -122,7 +123,7 @@ public:
     std::uint32_t pictureSize(std::int32_t id, std::int32_t& width, std::int32_t& height) override;
 
     // The pack of an id's range and the picture's index in it; null for an invalid id.
-    PicturePackFile* packOf(PictureId id, std::uint32_t& index);
+    PicturePackFile* packOf(std::int32_t id, std::uint32_t& index);
     PicturePackFile& pack(int n) { return packs_[n]; }
 
 private:
@@ -182,17 +183,22 @@ std::uint32_t mainPictureSize(PictureId id, std::int32_t& width, std::int32_t& h
 
 // Draws the picture at (x, y) of the canvas in the raster mode (not bracketed by
 // beginDraw/endDraw); 0 when it cannot be had.
-int drawCachedPicture(PictureCacheBase& cache, std::int32_t id, int x, int y, int mode,
-                      TextCanvas& canvas);
+int drawCachedPicture(MainPictureCache& cache, PictureId id, int x, int y, int mode, TextCanvas& canvas);
 // Draws count copies of the picture side by side, each its width right of the one before
 // (across), or each its height below it, in the raster mode (not bracketed): the pixels and
 // the marked area of drawing each copy in turn with drawCachedPicture, in one draw of the
 // copies laid out together. 0 when the picture cannot be had or count is not above 0.
-int drawCachedPictureRun(PictureCacheBase& cache, std::int32_t id, int x, int y, int count, bool across, int mode,
+int drawCachedPictureRun(MainPictureCache& cache, PictureId id, int x, int y, int count, bool across, int mode,
                          TextCanvas& canvas);
 // Copies the picture's width * height * 2 bytes into buffer; 0 when it cannot be had or does
 // not fit capacity.
-int copyCachedPicture(PictureCacheBase& cache, std::int32_t id, void* buffer,
-                      std::size_t capacity);
+int copyCachedPicture(MainPictureCache& cache, PictureId id, void* buffer, std::size_t capacity);
+
+// The same for any cache by the number it keys a picture by: a face's key in FACEGRP.QVL
+// (which comes from the people's records) for the face cache.
+int drawCacheEntry(PictureCacheBase& cache, std::int32_t key, int x, int y, int mode, TextCanvas& canvas);
+int drawCacheEntryRun(PictureCacheBase& cache, std::int32_t key, int x, int y, int count, bool across, int mode,
+                      TextCanvas& canvas);
+int copyCacheEntry(PictureCacheBase& cache, std::int32_t key, void* buffer, std::size_t capacity);
 
 }  // namespace qv

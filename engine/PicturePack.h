@@ -11,12 +11,9 @@
 #include <vector>
 
 #include "engine/DataFile.h"
+#include "engine/NumberedId.h"
 
 namespace qv {
-
-// Numbered pictures of the four packs (0-1618) and keys of the window-group files.
-using PictureId = std::int32_t;
-using GroupPictureKey = std::uint32_t;
 
 constexpr std::uint32_t kPictureIndexRecordSize = 16;
 

@@ -45,7 +45,7 @@ std::uint32_t friendParam = kFriendCount;
 
 // The messages of a paddock visit: the greeting (m[0]-m[3]), the runner's mood 0-4 (m[4]-m[8]),
 // the rival (m[9]) and the farewell (m[10]).
-constexpr std::uint32_t kPaddockMessages[3][11] = {
+constexpr MessageNumber kPaddockMessages[3][11] = {
     {msg::PaddockFriendThreeInvites, msg::PaddockFriendThreeAccept, msg::PaddockFriendThreeLocalTracks,
      msg::PaddockFriendThreeRunnerRank, msg::PaddockFriendThreeMoodUsual, msg::PaddockFriendThreeMoodKeen,
      msg::PaddockFriendThreeMoodTooKeen, msg::PaddockFriendThreeMoodDull, msg::PaddockFriendThreeMoodCalm,
@@ -60,7 +60,7 @@ constexpr std::uint32_t kPaddockMessages[3][11] = {
      msg::PaddockSecretaryFarewell},
 };
 // The follow-up's three lines when the player won (n[0]-n[2]) and when another won (n[3]-n[5]).
-constexpr std::uint32_t kFollowUpMessages[3][6] = {
+constexpr MessageNumber kFollowUpMessages[3][6] = {
     {msg::PaddockFriendThreeAfterWin, msg::PaddockAfterWinThanks, msg::PaddockFriendThreeWorthTheTrip,
      msg::PaddockFriendThreeAfterDefeat, msg::PaddockFriendThreeClubWon, msg::PaddockFriendThreeNextTime},
     {msg::PaddockCompanionAfterWin, msg::PaddockAfterWinThanks, msg::PaddockCompanionGladToCheer,
@@ -111,7 +111,7 @@ int otherSecretaryVisitDue() {
 }
 
 void playPaddockVisit(std::uint32_t v, std::uint32_t guest) {
-    const std::uint32_t* m = kPaddockMessages[v];
+    const MessageNumber* m = kPaddockMessages[v];
     RaceDayTalk talk(kConversationMusic);
     std::uint32_t runner = 0;
     const std::uint32_t horse = bestRunnerOfOwner(kPlayerOwnerId, &runner);
@@ -213,7 +213,7 @@ void playPaddockVisitFollowUp(std::uint32_t v, std::uint32_t guest) {
                    {guest, won ? msg::PaddockChampionshipNextAfterWin : msg::PaddockChampionshipNextAfterDefeat}});
         return;
     }
-    const std::uint32_t* n = kFollowUpMessages[v];
+    const MessageNumber* n = kFollowUpMessages[v];
     setMessageHorse(visited, 0);
     if (won) {
         talk.play({{guest, n[0]}, {secretaryFace(), n[1]}, {guest, n[2]}});

@@ -301,7 +301,7 @@ int recommendMare() {
     if (isValidMareId(mare)) {
         showMareCard(mare, 0);
         setMessageBroodmare(mare, 0);
-        static constexpr std::array<std::uint32_t, 5> kRuleMessages = {
+        static constexpr std::array<MessageNumber, 5> kRuleMessages = {
             msg::MareTipQuick, msg::MareTipSound, msg::MareTipSpeed, msg::MareTipStamina, msg::MareTipWellBred};
         const char* text = rule == 5 ? formatMessage(msg::MareTipWellBredNick, bloodLineName(sireBloodLine(sire)))
                                      : messageText(kRuleMessages[rule]);

@@ -49,7 +49,7 @@ void announceArrival(std::uint32_t jockey) {
     setExtraJockeyPresent(extraJockeyIndex(jockey), 1);
 }
 
-int recordMoneyMilestone(std::uint32_t message) {
+int recordMoneyMilestone(MessageNumber message) {
     addChronicleEntry(formatMessage(message, ownerPersonName(kPlayerOwnerId)));
     return 1;
 }

@@ -75,14 +75,14 @@ plat::WindowHandle openingScreen() { return mainWindowHandle(); }
 std::uint32_t openingSecretary() { return currentSecretaryPortrait(); }
 
 template <class... Args>
-char* formatInOpening(std::uint32_t message, const Args&... args) {
+char* formatInOpening(MessageNumber message, const Args&... args) {
     static char text[512];
     formatString(text, sizeof text, messageText(message), args...);
     return text;
 }
 
-void sayInOpening(std::uint32_t face, std::uint32_t message) { sayWithFace(face, messageText(message), 1, 1); }
-void printInOpening(std::uint32_t message) { printMessage(messageText(message), 1, 1); }
+void sayInOpening(std::uint32_t face, MessageNumber message) { sayWithFace(face, messageText(message), 1, 1); }
+void printInOpening(MessageNumber message) { printMessage(messageText(message), 1, 1); }
 void sayOnce(std::uint32_t face, const char* text) { showMessageOnce(face, text, openingScreen()); }
 
 // Every scene plays the opening's music and gives back what was playing; the headless runs
@@ -132,7 +132,7 @@ std::uint32_t askRegion() {
         texts[i] = farmRegionName(i);
         names[i] = texts[i].c_str();
     }
-    std::uint32_t prompt = msg::OpeningAskRegion;
+    MessageNumber prompt = msg::OpeningAskRegion;
     for (;;) {
         printMessage(messageText(prompt), 1, 0);
         const int row = askChoice(kRegionChoiceCount, names, 0, openingScreen(), 0, 10, 0);
@@ -147,7 +147,7 @@ std::uint32_t askRegion() {
 
 // --- The first horse ------------------------------------------------------------------------
 
-std::uint32_t partnerCommentMessage(const FirstHorseCandidate& c) {
+MessageNumber partnerCommentMessage(const FirstHorseCandidate& c) {
     const std::uint32_t score = aptitudeScore(c.speed, c.stamina);
     if (score <= 1400) return msg::OpeningFillySprinter;
     if (score <= 1800) return msg::OpeningFillyMiler;
@@ -190,7 +190,7 @@ std::uint32_t chooseFirstHorseCandidate(std::uint32_t owner, std::uint32_t farm)
 std::string nameFirstHorse(std::uint32_t horse) {
     buildUsedNameIndex();
     char name[32] = {};
-    std::uint32_t prompt = msg::OpeningAskHorseName;
+    MessageNumber prompt = msg::OpeningAskHorseName;
     for (;;) {
         printMessage(messageText(prompt), 1, 0);
         prompt = msg::OpeningHorseNameAgain;
@@ -387,10 +387,10 @@ void chooseFirstBroodmare(std::uint32_t farm) {
     }
 }
 
-void talk(const char* scene, std::initializer_list<std::uint32_t> messages) {
+void talk(const char* scene, std::initializer_list<MessageNumber> messages) {
     OpeningSceneMusic music(scene);
     openMessageWindow(openingSecretary(), nullptr, openingScreen());
-    for (std::uint32_t m : messages) printInOpening(m);
+    for (const MessageNumber m : messages) printInOpening(m);
     closeMessageWindow();
 }
 

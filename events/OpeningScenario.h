@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/NumberedId.h"
+
 namespace qv {
 
 // --- The scenes (each plays its part of the opening; the row's actions call them) ----------
@@ -26,7 +28,7 @@ void firstRaceWeekTalk();
 // One row of the region question: the farm it names (and a second for the region with two),
 // and the farm the player then visits and settles beside.
 struct RegionChoice {
-    std::uint32_t question;
+    MessageNumber question;
     std::uint32_t namedFarm;
     std::uint32_t secondFarm;  // 50: none
     std::uint32_t chosenFarm;

@@ -58,7 +58,7 @@ std::uint32_t clubFace() { return ownerFaceId(kClubOwnerId); }
 // call before her first words on the office's base.
 class DealScene {
 public:
-    explicit DealScene(std::uint32_t first) {
+    explicit DealScene(MessageNumber first) {
         opensWith(secretaryFace(), first);
         if (shownHomeBase() == 0) playSecretarySound();
     }
@@ -299,7 +299,7 @@ int isClubRankingDue() {
 }
 
 void clubRankScene(std::uint32_t step, std::uint32_t rank) {
-    const std::uint32_t m = msg::ClubRankScenes + 4 * step;
+    const MessageNumber m = msg::ClubRankScenes + 4 * step;
     const SceneMusic music;
     opensWithText(secretaryFace(), formatMessage(m, rank));
     if (shownHomeBase() == 0) playSecretarySound();
@@ -374,7 +374,7 @@ std::uint32_t bestHorseOf(std::uint32_t owner, FinderFilter filter) {
 }
 
 // The birthday's lines, spoken where there is a window.
-void saysAtBirthday(std::uint32_t face, std::uint32_t message) {
+void saysAtBirthday(std::uint32_t face, MessageNumber message) {
     if (canShowScenes()) says(face, message);
 }
 
@@ -637,7 +637,7 @@ int spotlightReport() {
     }
     return 1;
 }
-template <std::uint32_t First>
+template <MessageNumber First>
 int championRemark() {
     const std::uint32_t horse = eventStateWord(0);
     if (!isValidHorseId(horse) || !canShowScenes()) return 1;

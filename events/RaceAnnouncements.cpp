@@ -64,12 +64,12 @@ void forEachRacingStableHorse(Visit visit) {
 // Messages about several horses share one opening of the message window.
 class AnnouncementWindow {
 public:
-    void tell(std::uint32_t horse, RaceKey key, std::initializer_list<std::uint32_t> messages) {
+    void tell(std::uint32_t horse, RaceKey key, std::initializer_list<MessageNumber> messages) {
         if (!canShowScenes()) return;
         if (!opened_) opened_ = openSecretaryWindow();
         setMessageHorse(horse, 0);
         setMessageRace(raceOfKey(key), 0);
-        for (const std::uint32_t message : messages) printSceneMessage(message);
+        for (const MessageNumber message : messages) printSceneMessage(message);
     }
     ~AnnouncementWindow() {
         if (opened_) closeMessageWindow();

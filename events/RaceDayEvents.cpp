@@ -363,7 +363,7 @@ int afterGroupTalk() {
 
 // The congratulation of an owner close to the player: four lines and the fame it brings.
 struct Congratulation {
-    std::uint32_t messages[4];
+    MessageNumber messages[4];
     std::uint32_t fame;
 };
 void congratulate(const Congratulation& c) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "engine/NumberedId.h"
 #include "events/EventHandlers.h"
 
 namespace qv {
@@ -88,7 +89,7 @@ bool isMareOfBreedingAge(std::uint32_t mare);
 // A line that forms a nick with the given one, drawn among its partners; kNoBloodLine when
 // the line has none.
 std::uint32_t pickNickLine(std::uint32_t line);
-std::uint32_t inbreedingAdviceMessage(std::uint32_t line);
-std::uint32_t lineTraitMessage(std::uint32_t line);
+MessageNumber inbreedingAdviceMessage(std::uint32_t line);
+MessageNumber lineTraitMessage(std::uint32_t line);
 
 }  // namespace qv

@@ -25,11 +25,11 @@ RaceDayTalk::~RaceDayTalk() {
     if (saved_ != kKeepMusic) playMusic(saved_);
 }
 
-void RaceDayTalk::open(std::uint32_t face, std::uint32_t message) {
+void RaceDayTalk::open(std::uint32_t face, MessageNumber message) {
     // The back end's log names the talk by its first message (the headless runs wait for it).
     if (plat::hasBackend()) {
         char line[40];
-        std::snprintf(line, sizeof line, "race-day talk %u", static_cast<unsigned>(message));
+        std::snprintf(line, sizeof line, "race-day talk %u", message.value);
         plat::backend().log(line);
     }
     openText(face, messageText(message));
@@ -41,17 +41,17 @@ void RaceDayTalk::openText(std::uint32_t face, const char* text) {
     waitForClick(sceneWindow());
 }
 
-void RaceDayTalk::say(std::uint32_t face, std::uint32_t message) { sayText(face, messageText(message)); }
+void RaceDayTalk::say(std::uint32_t face, MessageNumber message) { sayText(face, messageText(message)); }
 
 void RaceDayTalk::sayText(std::uint32_t face, const char* text) {
     if (canShowScenes()) sayWithFace(face, text, 1, 1);
 }
 
-void RaceDayTalk::print(std::uint32_t message) {
+void RaceDayTalk::print(MessageNumber message) {
     if (canShowScenes()) printMessage(messageText(message), 1, 1);
 }
 
-void showOnce(std::uint32_t face, std::uint32_t message) {
+void showOnce(std::uint32_t face, MessageNumber message) {
     if (canShowScenes()) showMessageOnce(face, messageText(message), sceneWindow());
 }
 
@@ -68,7 +68,7 @@ void RaceDayTalk::play(std::initializer_list<TalkLine> lines) {
     }
 }
 
-void RaceDayTalk::sayNumber(std::uint32_t face, std::uint32_t message, std::uint32_t value) {
+void RaceDayTalk::sayNumber(std::uint32_t face, MessageNumber message, std::uint32_t value) {
     sayText(face, formatMessage(message, value));
 }
 

@@ -13,11 +13,11 @@ plat::WindowHandle sceneWindow() { return mainWindowHandle(); }
 bool canShowScenes() { return sceneWindow() != 0; }
 std::uint32_t secretaryFace() { return currentSecretaryPortrait(); }
 
-void showSecretaryMessage(std::uint32_t message) {
+void showSecretaryMessage(MessageNumber message) {
     if (canShowScenes()) showMessageOnce(secretaryFace(), messageText(message), sceneWindow());
 }
 
-void printSceneMessage(std::uint32_t message) { printMessage(messageText(message), 1, 1); }
+void printSceneMessage(MessageNumber message) { printMessage(messageText(message), 1, 1); }
 
 bool openSecretaryWindow() {
     if (gameMessageWindow().isMessageWindowOpen()) return false;

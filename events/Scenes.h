@@ -17,9 +17,9 @@ plat::WindowHandle sceneWindow();
 bool canShowScenes();
 std::uint32_t secretaryFace();
 // The secretary says the message in a window of its own and the click is awaited.
-void showSecretaryMessage(std::uint32_t message);
+void showSecretaryMessage(MessageNumber message);
 // Prints into the open window, cleared first, and waits for the click.
-void printSceneMessage(std::uint32_t message);
+void printSceneMessage(MessageNumber message);
 // Opens the game's window with the secretary's face when it is not open; true when it opened.
 bool openSecretaryWindow();
 
@@ -44,7 +44,7 @@ private:
 // The message's text formatted with the arguments, in one buffer that the next call reuses.
 char* sceneText();
 template <class... Args>
-char* formatMessage(std::uint32_t message, const Args&... args) {
+char* formatMessage(MessageNumber message, const Args&... args) {
     return formatString(sceneText(), 512, messageText(message), args...);
 }
 

@@ -262,7 +262,7 @@ int ownerTalksAboutRunner() {
     const std::uint32_t mean = count != 0 ? total / count : 0;
     const bool favourite = runnerPopularity(runner) == 0;
     const bool weaker = runnerRating(runner) < mean;
-    std::uint32_t message =
+    MessageNumber message =
         favourite ? msg::OwnerRunnerFavourite : (weaker ? msg::OwnerRunnerForExperience : msg::OwnerRunnerInForm);
     if (isG1Now()) {
         setMessageRace(currentRaceId(), 0);
@@ -401,7 +401,7 @@ int fourthFriendQuiz() {
 int explainMating() {
     if (!canShowScenes()) return 1;
     opensWith(breederFaceId(kPlayerFarm), msg::MatingExplanationIntro);
-    for (const std::uint32_t question : {msg::MatingExplanationFirst, msg::MatingExplanationSecond}) {
+    for (const MessageNumber question : {msg::MatingExplanationFirst, msg::MatingExplanationSecond}) {
         while (!asksInWindow(question)) printed(msg::MatingExplanationAgain);
     }
     const char* region = breederRegionName(kPlayerFarm);

@@ -19,17 +19,17 @@ namespace qv {
 namespace {
 
 // The friends' scene pictures, by friend.
-constexpr std::uint32_t kFriendScenePictures[] = {pic::mainwin::FriendZeroScene, pic::mainwin::FriendOneScene,
-                                                  pic::mainwin::FriendTwoScene, pic::mainwin::FriendThreeScene};
+constexpr GroupPictureKey kFriendScenePictures[] = {pic::mainwin::FriendZeroScene, pic::mainwin::FriendOneScene,
+                                                    pic::mainwin::FriendTwoScene, pic::mainwin::FriendThreeScene};
 
 // The back end's log notes each conversation of the story as it opens, by its first message.
-void logConversation(std::uint32_t message) {
-    if (plat::hasBackend()) plat::backend().log("story conversation " + std::to_string(message));
+void logConversation(MessageNumber message) {
+    if (plat::hasBackend()) plat::backend().log("story conversation " + std::to_string(message.value));
 }
 
 }  // namespace
 
-void opensWith(std::uint32_t face, std::uint32_t message) {
+void opensWith(std::uint32_t face, MessageNumber message) {
     logConversation(message);
     opensWithText(face, messageText(message));
 }
@@ -39,11 +39,11 @@ void opensWithText(std::uint32_t face, const char* text) {
     waitForClick(sceneWindow());
 }
 
-void says(std::uint32_t face, std::uint32_t message) { sayWithFace(face, messageText(message), 1, 1); }
+void says(std::uint32_t face, MessageNumber message) { sayWithFace(face, messageText(message), 1, 1); }
 void saysText(std::uint32_t face, const char* text) { sayWithFace(face, text, 1, 1); }
-void printed(std::uint32_t message) { printMessage(messageText(message), 1, 1); }
+void printed(MessageNumber message) { printMessage(messageText(message), 1, 1); }
 void printedText(const char* text) { printMessage(text, 1, 1); }
-bool asksInWindow(std::uint32_t message) { return askInMessageWindow(messageText(message), 1) != 0; }
+bool asksInWindow(MessageNumber message) { return askInMessageWindow(messageText(message), 1) != 0; }
 
 FriendArrival friendArrives(std::uint32_t secretary, std::uint32_t friendFace) {
     if (chancePercent(60)) {
@@ -62,13 +62,13 @@ FriendArrival friendArrives(std::uint32_t secretary, std::uint32_t friendFace) {
     return FriendArrival::Announced;
 }
 
-std::uint32_t friendScenePicture(std::uint32_t friendIndex) {
+GroupPictureKey friendScenePicture(std::uint32_t friendIndex) {
     return kFriendScenePictures[friendIndex < std::size(kFriendScenePictures) ? friendIndex : 0];
 }
 
-PicturePanel::PicturePanel(std::uint32_t picture) : PicturePanel(200, 128, 400, 256, picture, 0, 0) {}
+PicturePanel::PicturePanel(GroupPictureKey picture) : PicturePanel(200, 128, 400, 256, picture, 0, 0) {}
 
-PicturePanel::PicturePanel(int x, int y, int w, int h, std::uint32_t picture, int px, int py) {
+PicturePanel::PicturePanel(int x, int y, int w, int h, GroupPictureKey picture, int px, int py) {
     panel_.openPanel(x, y, w, h, 0, 0, sceneWindow());
     beginDraw(panel_);
     mainWindowGroup.drawGroupPicture(picture, px, py, kRasterCopy, panel_);

@@ -5,22 +5,23 @@
 
 #include <cstdint>
 
+#include "engine/NumberedId.h"
 #include "ui/Panel.h"
 
 namespace qv {
 
 // The window opens with the face and the message; the click is awaited.
-void opensWith(std::uint32_t face, std::uint32_t message);
+void opensWith(std::uint32_t face, MessageNumber message);
 // The same with a text of our own (a formatted message).
 void opensWithText(std::uint32_t face, const char* text);
 // The face changes and the message is shown; the click is awaited.
-void says(std::uint32_t face, std::uint32_t message);
+void says(std::uint32_t face, MessageNumber message);
 void saysText(std::uint32_t face, const char* text);
 // The message under the face shown last; the click is awaited.
-void printed(std::uint32_t message);
+void printed(MessageNumber message);
 void printedText(const char* text);
 // The secretary asks in the open window; true for Yes.
-bool asksInWindow(std::uint32_t message);
+bool asksInWindow(MessageNumber message);
 
 // How a friend's visit begins: she comes in and speaks first (60 %), or the secretary says
 // that she has come and asks whether the player will see her.
@@ -32,15 +33,15 @@ FriendArrival friendArrives(std::uint32_t secretary, std::uint32_t friendFace);
 
 // The group picture of the main window that the friend's scenes stand in front of (the first
 // friend's for an index past the friends).
-std::uint32_t friendScenePicture(std::uint32_t friendIndex);
+GroupPictureKey friendScenePicture(std::uint32_t friendIndex);
 
 // A group picture of the main window on a panel of its own, hidden when the object goes.
 class PicturePanel {
 public:
     // The 400 by 256 panel at (200, 128) with the picture at its origin.
-    explicit PicturePanel(std::uint32_t picture);
+    explicit PicturePanel(GroupPictureKey picture);
     // A panel of the given place and size with the picture at (px, py) of it.
-    PicturePanel(int x, int y, int w, int h, std::uint32_t picture, int px, int py);
+    PicturePanel(int x, int y, int w, int h, GroupPictureKey picture, int px, int py);
     ~PicturePanel();
     PicturePanel(const PicturePanel&) = delete;
     PicturePanel& operator=(const PicturePanel&) = delete;

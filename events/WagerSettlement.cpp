@@ -72,10 +72,10 @@ bool playerHasFarm() { return isValidBreederId(ownerFarm(kPlayerOwnerId)); }
 // The trait messages of a line tried in a random order; the first the line has speaks.
 struct LineTrait {
     bool (*has)(std::uint32_t line);
-    std::uint32_t message;
+    MessageNumber message;
 };
 template <std::size_t N>
-std::uint32_t firstTraitMessage(std::uint32_t line, const std::array<LineTrait, N>& traits, std::uint32_t none) {
+MessageNumber firstTraitMessage(std::uint32_t line, const std::array<LineTrait, N>& traits, MessageNumber none) {
     std::array<std::uint32_t, N> order{};
     for (std::uint32_t i = 0; i < N; ++i) order[i] = i;
     shuffleIds32(order.data(), N, 10);
@@ -206,12 +206,12 @@ std::uint32_t pickNickLine(std::uint32_t line) {
     return drawFrom(partners, count);
 }
 
-std::uint32_t inbreedingAdviceMessage(std::uint32_t line) {
+MessageNumber inbreedingAdviceMessage(std::uint32_t line) {
     if (chancePercent(10)) return msg::WagerInbreedingInModeration;
     return firstTraitMessage(line, kInbreedingTraits, msg::WagerInbreedingPlainLine);
 }
 
-std::uint32_t lineTraitMessage(std::uint32_t line) {
+MessageNumber lineTraitMessage(std::uint32_t line) {
     return firstTraitMessage(line, kLineTraits, msg::WagerLineTraitNone);
 }
 

@@ -160,12 +160,12 @@ bool isOverseasCandidate(std::uint32_t slot) {
 constexpr std::array<std::uint32_t, 4> kRivals = {16, 21, 15, 23};
 
 // The talk is shown where there is a window; the friendship grows either way.
-void converse(std::uint32_t owner, std::initializer_list<std::uint32_t> lines) {
+void converse(std::uint32_t owner, std::initializer_list<MessageNumber> lines) {
     setMessageOwner(owner, 0);
     if (canShowScenes()) {
         bool ownerSpeaks = false;
         bool first = true;
-        for (const std::uint32_t line : lines) {
+        for (const MessageNumber line : lines) {
             if (first) {
                 printSceneMessage(line);
                 first = false;

@@ -199,7 +199,7 @@ std::uint32_t rookieScore(std::uint32_t j) {
            (hasJockeyTalent3(j) != 0) + (hasJockeyTalent4(j) != 0) + (hasJockeyTalent5(j) != 0);
 }
 
-std::uint32_t talentMessage(std::uint32_t total) {
+MessageNumber talentMessage(std::uint32_t total) {
     if (total >= 30) return msg::RookieReviewRichYear;
     if (total >= 26) return msg::RookieReviewGoodYear;
     if (total >= 21) return msg::RookieReviewFairYear;

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     keeping.closeGroupFile();
 
     qv::facePictureCache.initFaceCacheMemory(bytes);
-    for (int key = 0; key < 8; ++key) qv::drawCachedPicture(qv::facePictureCache, key, 0, 0, 0, canvas);
+    for (int key = 0; key < 8; ++key) qv::drawCacheEntry(qv::facePictureCache, key, 0, 0, 0, canvas);
     qv::releaseFaceCache();
     return 0;
 }

@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (reader.openMessageMemory(archive, 0x8000) != 1) __builtin_trap();
     for (std::uint32_t n : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 1000u, 1001u, 1002u, 1003u, 1004u,
                             1005u, 1006u, 1007u, 999u, 1999u, 2000u, 52000u}) {
-        const char* text = reader.messageText(n);
+        const char* text = reader.messageText(qv::MessageNumber::fromData(n));
         if (std::strlen(text) > 510 || reader.outputCount() > 510) __builtin_trap();
     }
     reader.closeMessageFile();

@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     cache.init(pool.data(), static_cast<std::uint32_t>(pool.size()));
     for (std::uint32_t step = 0; step < 3 * count && step < 192; ++step) {
         const auto id = static_cast<std::int32_t>((step * 7 + step / 5) % (count + 1));
-        qv::drawCachedPicture(cache, id, -3, -3, 0, canvas);
+        qv::drawCacheEntry(cache, id, -3, -3, 0, canvas);
         std::uint64_t used = 0;
         for (const qv::PictureCacheNode* n = cache.firstNode(); n != nullptr; n = n->next) used += n->bytes;
         if (used + cache.freeBytes() != cache.poolSize()) __builtin_trap();

@@ -44,7 +44,7 @@ std::uint32_t turnoverSecretary() { return currentSecretaryPortrait(); }
 std::uint32_t farmManager() { return breederFaceId(kPlayerFarm); }
 
 template <class... Args>
-const char* formatForTurnover(std::uint32_t message, const Args&... args) {
+const char* formatForTurnover(MessageNumber message, const Args&... args) {
     static char text[512];
     formatString(text, sizeof text, messageText(message), args...);
     return text;
@@ -116,7 +116,7 @@ void showRetiredStallions(const std::vector<std::uint16_t>& sires) {
 
 // --- The player's retiring racehorses -----------------------------------------------------------
 
-void trainerSays(std::uint32_t horse, std::uint32_t message) {
+void trainerSays(std::uint32_t horse, MessageNumber message) {
     setMessageHorse(horse, 0);
     setMessageTrainer(horseTrainer(horse), 0);
     showMessageOnce(trainerFaceId(horseTrainer(horse)), messageText(message), turnoverScreen());
@@ -200,14 +200,17 @@ void onShowNewStallion(std::uint32_t sire) {
 struct StudKind {
     bool mares;
     std::uint32_t limit;
-    std::uint32_t newOpening;
+    MessageNumber newOpening;
     const char* newTitle;
-    std::uint32_t releaseOpening;
+    MessageNumber releaseOpening;
     std::uint32_t saleMode;
-    std::uint32_t saleMessage;
+    MessageNumber saleMessage;
 };
-const StudKind kMareKind{true, kPlayerFarmMareLimit, 14059, "新繁殖牝馬"_sj.c_str(), 14062, 1, 14066};
-const StudKind kSireKind{false, kPlayerFarmStallionLimit, 14027, "新種牡馬"_sj.c_str(), 14050, 2, 14058};
+const StudKind kMareKind{true, kPlayerFarmMareLimit, msg::NewMaresIntro, "新繁殖牝馬"_sj.c_str(), msg::MaresToRelease,
+                         1,    msg::MareSaleResult};
+const StudKind kSireKind{
+    false, kPlayerFarmStallionLimit, msg::NewStallionsIntro, "新種牡馬"_sj.c_str(), msg::StallionsToRelease,
+    2,     msg::StallionSaleResult};
 
 std::uint16_t noneOf(const StudKind& kind) { return static_cast<std::uint16_t>(kind.mares ? kNoMare : kNoSire); }
 

@@ -60,7 +60,8 @@ void ChangeListWindow::openChangeList(std::uint32_t kind, std::uint32_t count, c
     const Point client = screen != nullptr ? screen->screenClientSize() : Point{800, 512};
     placePopup(mainWindowHandle(), kChangesWindowId, fitSpan(-1, kChangesWidth, client.x),
                fitSpan(-1, height, client.y), kChangesWidth, height);
-    close_ = std::make_unique<PushButton>(kChangesCloseId, 464, 12, 56, 24, pic::CloseButton, pic::CloseButtonPressed, -1, 0);
+    close_ = std::make_unique<PushButton>(kChangesCloseId, 464, 12, 56, 24, pic::CloseButton, pic::CloseButtonPressed,
+                                          kNoPicture, 0);
     addChild(close_.get());
     if (count_ > kVisibleRows) {
         bar_ = std::make_unique<ScrollBar>();
@@ -185,7 +186,7 @@ int ChangeListWindow::onChangeListWheel(EventRecord& event) {
 
 namespace {
 
-void showChangeList(std::uint32_t kind, std::uint32_t opening, std::uint32_t count, const std::uint16_t* ids,
+void showChangeList(std::uint32_t kind, MessageNumber opening, std::uint32_t count, const std::uint16_t* ids,
                     const std::uint8_t* old) {
     if (count == 0) return;
     showMessageOnce(breederFaceId(kPlayerFarm), messageText(opening), mainWindowHandle());
@@ -201,11 +202,11 @@ void showChangeList(std::uint32_t kind, std::uint32_t opening, std::uint32_t cou
 }  // namespace
 
 void showStudFeeChanges(std::uint32_t count, const std::uint16_t* sires, const std::uint8_t* oldFeeUnits) {
-    showChangeList(ChangeListWindow::kStudFees, 15000, count, sires, oldFeeUnits);
+    showChangeList(ChangeListWindow::kStudFees, msg::StudFeeChangesIntro, count, sires, oldFeeUnits);
 }
 
 void showValuationChanges(std::uint32_t count, const std::uint16_t* mares, const std::uint8_t* oldValues) {
-    showChangeList(ChangeListWindow::kValuations, 15001, count, mares, oldValues);
+    showChangeList(ChangeListWindow::kValuations, msg::MareValueChangesIntro, count, mares, oldValues);
 }
 
 }  // namespace qv

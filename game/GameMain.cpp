@@ -54,7 +54,7 @@ const std::array<const char*, 4>& titleMenuTexts() {
 void registerGame() {
     installPrintWaits();
     installMessageWindowHooks();
-    setChronicleMessageSource([](std::uint32_t message) { return messageText(message); });
+    setChronicleMessageSource([](MessageNumber message) { return messageText(message); });
     installTextEntryHooks();
     GameEntryPoints entries;
     entries.gameMain = gameMain;

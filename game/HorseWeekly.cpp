@@ -79,7 +79,7 @@ std::uint32_t countG1Win(std::uint32_t, std::uint32_t key, std::uint32_t place, 
     return place == 0 && isG1Race(raceOfKey(static_cast<RaceKey>(key))) ? 1 : 0;
 }
 
-void printFormattedMonths(std::uint32_t message, std::uint32_t months) {
+void printFormattedMonths(MessageNumber message, std::uint32_t months) {
     char text[512];
     formatString(text, messageText(message), months);
     printMessage(text, 1, 1);
@@ -593,7 +593,8 @@ void showSeasonGreeting(std::uint32_t flag) {
     formatString(text, messageText(msg::WeekGreeting), currentYear() % 10000 + 1);
     openMessageWindow(currentSecretaryPortrait(), text, mainWindowHandle());
     waitForClick(mainWindowHandle());
-    static constexpr std::array<std::uint32_t, 4> kQuarterGreeting = {8014, 8032, 9000, 9014};
+    static constexpr std::array<MessageNumber, 4> kQuarterGreeting = {
+        msg::QuarterGreetingWinter, msg::QuarterGreetingSpring, msg::QuarterGreetingSummer, msg::QuarterGreetingAutumn};
     printMessage(messageText(kQuarterGreeting[(currentMonth() % 12) / 3]), 1, 1);
     if (flag == 0) printMessage(messageText(msg::WeekNoRuns), 1, 1);
     closeMessageWindow();
@@ -604,7 +605,8 @@ void remarkOnStoryHorse() {
     // In this order; the k-th flag's horse is remark horse k of the game state.
     static constexpr std::array<EventId, 4> kRemarkFlags = {kFlagDirtSeriesRemark, kFlagOverseasWinRemark,
                                                             kFlagBigRaceWinRemark, kFlagTopOwnerRemark};
-    static constexpr std::array<std::uint32_t, 4> kRemarks = {37034, 37032, 37031, 37033};
+    static constexpr std::array<MessageNumber, 4> kRemarks = {msg::DirtSeriesRemark, msg::OverseasWinRemark,
+                                                              msg::BigRaceWinRemark, msg::TopOwnerRemark};
     for (std::uint32_t k = 0; k < kRemarkFlags.size(); ++k) {
         if (isEventDone(kRemarkFlags[k]) == 0) continue;
         const std::int32_t horse = stateShort(k);

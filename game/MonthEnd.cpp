@@ -45,7 +45,7 @@ constexpr std::uint32_t kMonthEndCardMode = 2;
 plat::WindowHandle screenWindow() { return mainWindowHandle(); }
 
 // The one-shot box over a list, and the list run modally while it is shown.
-void showListWithMessage(MonthResultList& list, std::uint32_t face, std::uint32_t message) {
+void showListWithMessage(MonthResultList& list, std::uint32_t face, MessageNumber message) {
     MergeSorter<std::uint32_t, std::uint16_t, std::uint16_t>::sort(0, list.count, compareUnsigned, list.values,
                                                                   list.horses, list.keys);
     MonthResultsWindow window;

@@ -56,7 +56,7 @@ bool hasNewYearScreen() { return newYearScreen() != 0; }
 std::uint32_t newYearSecretary() { return currentSecretaryPortrait(); }
 
 template <class... Args>
-char* formatForNewYear(std::uint32_t message, const Args&... args) {
+char* formatForNewYear(MessageNumber message, const Args&... args) {
     static char text[512];
     formatString(text, sizeof text, messageText(message), args...);
     return text;
@@ -259,7 +259,7 @@ void rookieJockeyComment(std::uint32_t jockey) {
 }
 
 struct JockeyListKind {
-    std::uint32_t opening;
+    MessageNumber opening;
     std::uint32_t cardFlags;
     JockeyCardComment comment;
     const char* label;
@@ -287,14 +287,14 @@ void showJockeyList(const JockeyList& jockeys, const JockeyListKind& kind) {
 void turnJockeysOver() {
     const std::uint32_t year = currentYear();
     const JockeyList retired = retireJockeySlots(year);
-    showJockeyList(retired, {15003, 14, retiredJockeyComment, "引退騎手"_sj.c_str()});
+    showJockeyList(retired, {msg::RetiringJockeysIntro, 14, retiredJockeyComment, "引退騎手"_sj.c_str()});
     detachRetiredJockeys(retired);
     const JockeyList freelance = releaseFreelanceJockeys();
-    showJockeyList(freelance, {15007, 14, freelanceJockeyComment, "フリー騎手"_sj.c_str()});
+    showJockeyList(freelance, {msg::FreelanceJockeysIntro, 14, freelanceJockeyComment, "フリー騎手"_sj.c_str()});
     ageMainJockeys();
     const JockeyList rookies = debutRookies(year);
     attachRookiesToTrainers(rookies);
-    showJockeyList(rookies, {15010, 46, rookieJockeyComment, "新人騎手"_sj.c_str()});
+    showJockeyList(rookies, {msg::RookieJockeysIntro, 46, rookieJockeyComment, "新人騎手"_sj.c_str()});
     fillTrainerRegularJockeys();
     clearJockeyYearFigures();
 }

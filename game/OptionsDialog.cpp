@@ -29,8 +29,12 @@ struct ModeRowPictures {
     PictureId normal;
     PictureId pressed;
 };
-constexpr ModeRowPictures kSchedulePictures[3] = {{1029, 1030}, {1027, 1028}, {1226, 1227}};
-constexpr ModeRowPictures kProgramPictures[3] = {{904, 905}, {950, 951}, {1027, 1028}};
+constexpr ModeRowPictures kSchedulePictures[3] = {{pic::DoButton, pic::DoButtonPressed},
+                                                  {pic::DoNotButton, pic::DoNotButtonPressed},
+                                                  {pic::ClickButton, pic::ClickButtonPressed}};
+constexpr ModeRowPictures kProgramPictures[3] = {{pic::AllButton, pic::AllButtonPressed},
+                                                 {pic::G1OnlyButton, pic::G1OnlyButtonPressed},
+                                                 {pic::DoNotButton, pic::DoNotButtonPressed}};
 
 bool inRange(int id, int first, int count) { return id >= first && id < first + count; }
 
@@ -43,9 +47,9 @@ OptionsDialog::~OptionsDialog() { closeOptionsDialog(); }
 void OptionsDialog::addOptionButton(bool radio, std::uint16_t controlId, int x, int y, int w, PictureId normal,
                                     PictureId pressed, bool down) {
     if (buttonCount_ >= buttons_.size()) return;
-    PushButton* button = radio
-                             ? new PictureRadioButton(controlId, x, y, w, kOptionsButtonHeight, normal, pressed, -1, 0)
-                             : new PushButton(controlId, x, y, w, kOptionsButtonHeight, normal, pressed, -1, 0);
+    PushButton* button =
+        radio ? new PictureRadioButton(controlId, x, y, w, kOptionsButtonHeight, normal, pressed, kNoPicture, 0)
+              : new PushButton(controlId, x, y, w, kOptionsButtonHeight, normal, pressed, kNoPicture, 0);
     button->setPressed(down ? 1 : 0);
     addChild(button);
     buttons_[buttonCount_++] = button;

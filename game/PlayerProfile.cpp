@@ -321,7 +321,7 @@ public:
 
 private:
     void addButton(std::uint16_t buttonId, const Rect& r, PictureId normal, PictureId pressed) {
-        auto* button = new PushButton(buttonId, r.x, r.y, r.w, r.h, normal, pressed, -1, 0);
+        auto* button = new PushButton(buttonId, r.x, r.y, r.w, r.h, normal, pressed, kNoPicture, 0);
         addChild(button);
         buttons_[static_cast<std::size_t>(count_++)] = button;
     }

@@ -44,7 +44,7 @@ plat::WindowHandle yearEndScreen() { return mainWindowHandle(); }
 std::uint32_t yearEndSecretary() { return currentSecretaryPortrait(); }
 
 template <class... Args>
-const char* formatForYearEnd(std::uint32_t message, const Args&... args) {
+const char* formatForYearEnd(MessageNumber message, const Args&... args) {
     static char text[512];
     const std::string pattern = messageText(message);
     formatString(text, sizeof text, pattern.c_str(), args...);

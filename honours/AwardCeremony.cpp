@@ -655,7 +655,7 @@ namespace {
 void secretaryYearComment(const std::array<std::uint16_t, 10>& owners,
                           const std::array<std::uint16_t, kAwardSlotCount>& slots) {
     const YearComment comment = secretaryYearCommentFor(owners, slots);
-    if (comment.message == 0) return;
+    if (comment.message == kNoMessage) return;
     if (isValidHorseId(comment.horse)) setMessageHorse(comment.horse, 0);
     char text[512];
     const std::string format = copied(messageText(comment.message));
@@ -691,7 +691,7 @@ void showHorseAwardPanel(std::uint32_t a, std::uint32_t horseA, std::uint32_t b,
               [&](TextCanvas& c) { drawHorseAwardPanel(c, a, horseA, b, horseB); });
 }
 
-void sayAtAwards(std::uint32_t face, std::uint32_t message) {
+void sayAtAwards(std::uint32_t face, MessageNumber message) {
     showMessageOnce(face, messageText(message), awardScreen());
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/NumberedId.h"
 #include "honours/AwardSelection.h"
 
 namespace qv {
@@ -35,7 +36,7 @@ std::uint32_t connectionTopHorses(std::uint32_t kind, std::uint32_t person, std:
 // The secretary's message on the year (0 when she says nothing) and its argument, the slot
 // whose award she names (10 when none).
 struct YearComment {
-    std::uint32_t message = 0;
+    MessageNumber message = kNoMessage;
     std::uint32_t argument = 0;
     std::uint32_t horse = 0x0F00;
     std::uint32_t slot = 10;

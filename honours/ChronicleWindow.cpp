@@ -63,7 +63,8 @@ void ChronicleWindow::show() {
     placePopupRect(mainWindowHandle(), kChronicleWindowId, Rect{0, 0, 800, 512});
     count_ = chronicleCount();
     first_ = 0;
-    close_ = new PushButton(kChronicleCloseId, 728, 16, 56, 24, pic::CloseButton, pic::CloseButtonPressed, -1, 0);
+    close_ =
+        new PushButton(kChronicleCloseId, 728, 16, 56, 24, pic::CloseButton, pic::CloseButtonPressed, kNoPicture, 0);
     addChild(close_);
     if (count_ > kChronicleRows) {
         bar_ = new ScrollBar();

@@ -48,9 +48,9 @@ struct ButtonLook {
     PictureId normal, pressed;
 };
 constexpr ButtonLook kFamousHorseButtons[3] = {
-    {kFamousCloseId, {728, 16, 56, 24}, 1222, 1223},
-    {kPreviousId, {672, 64, 56, 24}, 1215, 1075},
-    {kNextId, {728, 64, 56, 24}, 1214, 1074},
+    {kFamousCloseId, {728, 16, 56, 24}, pic::CloseButton, pic::CloseButtonPressed},
+    {kPreviousId, {672, 64, 56, 24}, pic::PreviousButton, pic::PreviousButtonPressed},
+    {kNextId, {728, 64, 56, 24}, pic::NextButton, pic::NextButtonPressed},
 };
 
 bool isFamousHorseThumbCode(std::uint32_t code) { return code == kScrollThumbVertical || code == 0xE009; }
@@ -215,7 +215,7 @@ void FamousHorseDialog::openFamousHorseDialog(std::uint32_t count, std::uint32_t
     flags_ = buttonFlags;
     for (std::uint32_t b = 0; b < 3; ++b) {
         const ButtonLook& look = kFamousHorseButtons[b];
-        buttons_[b] = new PushButton(look.id, look.rect, look.normal, look.pressed, -1, 0);
+        buttons_[b] = new PushButton(look.id, look.rect, look.normal, look.pressed, kNoPicture, 0);
         addChild(buttons_[b]);
     }
     buttons_[0]->setControlVisible((buttonFlags & 1) != 0);

@@ -22,7 +22,7 @@ using EntryX = Field32<4>;
 using EntryY = Field32<8>;
 using EntryCount = Field16<12>;
 
-constexpr std::uint32_t kHonoursTitlePicture = pic::HonoursTitleCup;
+constexpr PictureId kHonoursTitlePicture = pic::HonoursTitleCup;
 constexpr std::uint32_t kCells = kHonourEntries - kHonourTitles;
 
 // clang-format off
@@ -60,9 +60,9 @@ std::uint8_t* entryBytes(std::uint32_t index) {
     return TempMem.data() + kHonourBoardOffset + (isHonourEntry(index) ? index : 0) * kEntrySize;
 }
 
-void setEntry(std::uint32_t index, std::uint32_t picture, std::int32_t x, std::int32_t y, std::uint32_t count) {
+void setEntry(std::uint32_t index, PictureId picture, std::int32_t x, std::int32_t y, std::uint32_t count) {
     std::uint8_t* e = entryBytes(index);
-    EntryPicture::set(e, picture);
+    EntryPicture::set(e, static_cast<std::uint32_t>(picture.value));
     EntryX::set(e, static_cast<std::uint32_t>(x));
     EntryY::set(e, static_cast<std::uint32_t>(y));
     EntryCount::set(e, static_cast<std::uint16_t>(count));
@@ -103,8 +103,8 @@ std::uint32_t honourCount(std::uint32_t index) { return isHonourTitle(index) ? E
 std::uint32_t honourCellCount(std::uint32_t index) {
     return isHonourCell(index) ? EntryCount::get(entryBytes(index)) : 0;
 }
-std::uint32_t honourPicture(std::uint32_t index) {
-    return isHonourEntry(index) ? EntryPicture::get(entryBytes(index)) : kHonoursTitlePicture;
+PictureId honourPicture(std::uint32_t index) {
+    return isHonourEntry(index) ? PictureId::fromData(EntryPicture::get(entryBytes(index))) : kHonoursTitlePicture;
 }
 
 Point honourTitlePoint(std::uint32_t index) { return isHonourTitle(index) ? entryPoint(index) : Point{}; }

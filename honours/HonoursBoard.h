@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/Geometry.h"
+#include "engine/NumberedId.h"
 
 namespace qv {
 
@@ -32,8 +33,8 @@ std::uint32_t honourCellRace(std::uint32_t index);
 // As last built by layoutHonoursBoard: the count of a title (0 for another index) and of a cell.
 std::uint32_t honourCount(std::uint32_t index);
 std::uint32_t honourCellCount(std::uint32_t index);
-// Picture 20 for an index that is not an entry.
-std::uint32_t honourPicture(std::uint32_t index);
+// The title cup for an index that is not an entry.
+PictureId honourPicture(std::uint32_t index);
 // The top-left corner of the entry's 48 by 48 square; (0, 0) for an index of the wrong kind.
 Point honourTitlePoint(std::uint32_t index);
 Point honourCellPoint(std::uint32_t index);

@@ -210,8 +210,9 @@ void HonoursBoardWindow::openHonoursBoard() {
     captionShown_ = false;
     captionEntry_ = kNoHonour;
     placePopupRect(mainWindowHandle(), kScreenId, Rect{0, 0, 800, 512});
-    close_ = new PushButton(kHonoursCloseId, 728, 16, 56, 24, pic::CloseButton, pic::CloseButtonPressed, -1, 0);
-    raceList_ = new PushButton(kRaceListId, 728, 40, 56, 24, pic::RaceListButton, pic::RaceListButtonPressed, -1, 0);
+    close_ = new PushButton(kHonoursCloseId, 728, 16, 56, 24, pic::CloseButton, pic::CloseButtonPressed, kNoPicture, 0);
+    raceList_ =
+        new PushButton(kRaceListId, 728, 40, 56, 24, pic::RaceListButton, pic::RaceListButtonPressed, kNoPicture, 0);
     addChild(close_);
     addChild(raceList_);
     showPopup();
@@ -236,8 +237,7 @@ void HonoursBoardWindow::paint() {
         const std::uint32_t count = isHonourTitle(e) ? honourCount(e) : honourCellCount(e);
         if (count == 0) continue;
         const Point at = honourEntryPoint(e);
-        drawCachedPicture(mainPictureCache, static_cast<std::int32_t>(honourPicture(e)), at.x, at.y, kRasterTransparent,
-                          *this);
+        drawCachedPicture(mainPictureCache, honourPicture(e), at.x, at.y, kRasterTransparent, *this);
     }
 }
 
@@ -310,7 +310,7 @@ void HonourDetailPopup::openHonourDetail(std::int32_t mode, std::uint32_t entry,
     entry_ = entry;
     race_ = race;
     placePopup(mainWindowHandle(), kPopupId, popupPosition.x, popupPosition.y, 432, 128);
-    close_ = new PushButton(kHonoursCloseId, 360, 88, 56, 24, pic::CloseButton, pic::CloseButtonPressed, -1, 0);
+    close_ = new PushButton(kHonoursCloseId, 360, 88, 56, 24, pic::CloseButton, pic::CloseButtonPressed, kNoPicture, 0);
     addChild(close_);
     showPopup();
 }
@@ -335,8 +335,7 @@ void HonourDetailPopup::paint() {
     }
     const std::uint32_t count = isHonourCell(entry_) ? honourCellCount(entry_) : honourCount(entry_);
     if (count != 0) {
-        drawCachedPicture(mainPictureCache, static_cast<std::int32_t>(honourPicture(entry_)), 40, 64, kRasterCopy,
-                          *this);
+        drawCachedPicture(mainPictureCache, honourPicture(entry_), 40, 64, kRasterCopy, *this);
     }
     bool isRace = false;
     const char* name = honourName(entry_, isRace);

@@ -47,11 +47,11 @@ Colour* saveBuffer() { return reinterpret_cast<Colour*>(TempMem.data() + kSaveOf
 
 }  // namespace
 
-std::uint32_t medalPicture(std::uint32_t medal) {
+PictureId medalPicture(std::uint32_t medal) {
     switch (medal) {
-        case 1: return 559;
-        case 2: return 558;
-        default: return 557;
+        case 1: return pic::MemorialSilverStatue;
+        case 2: return pic::MemorialGoldStatue;
+        default: return pic::MemorialBronzeStatue;
     }
 }
 
@@ -92,12 +92,13 @@ void MemorialHallWindow::show() {
     lit_ = kNoMemorialHorse;
     buildMemorialHallPages(table_);
     placePopupRect(mainWindowHandle(), kHallWindowId, Rect{0, 0, 800, 512});
-    close_ = new PushButton(kHallCloseId, 728, 16, 56, 24, pic::CloseButton, pic::CloseButtonPressed, -1, 0);
+    close_ = new PushButton(kHallCloseId, 728, 16, 56, 24, pic::CloseButton, pic::CloseButtonPressed, kNoPicture, 0);
     addChild(close_);
     if (pages_ > 1) {
         previous_ = new PushButton(kHallPreviousId, 640, 460, 32, 24, pic::PreviousPageButton,
-                                   pic::PreviousPageButtonPressed, -1, 0);
-        next_ = new PushButton(kHallNextId, 746, 460, 32, 24, pic::NextPageButton, pic::NextPageButtonPressed, -1, 0);
+                                   pic::PreviousPageButtonPressed, kNoPicture, 0);
+        next_ = new PushButton(kHallNextId, 746, 460, 32, 24, pic::NextPageButton, pic::NextPageButtonPressed,
+                               kNoPicture, 0);
         addChild(previous_);
         addChild(next_);
     }
@@ -128,8 +129,8 @@ void MemorialHallWindow::paint() {
         const std::uint32_t index = table_[page_ * kHallColumns + c];
         if (!isValidMemorialIndex(index)) continue;
         const int x = hallSlotX(c);
-        drawCachedPicture(mainPictureCache, static_cast<std::int32_t>(medalPicture(memorialMedal(index))), x,
-                          hallSlotY(c), kRasterTransparent, *this);
+        drawCachedPicture(mainPictureCache, medalPicture(memorialMedal(index)), x, hallSlotY(c), kRasterTransparent,
+                          *this);
         const char* name = memorialHorseName(index);
         drawShadowText(*this, centred(x, hallTextBytes(name)), 380, kWhite, 0, name);
         if (hasMemorialTitle(index)) {

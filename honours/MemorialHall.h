@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/Geometry.h"
+#include "engine/NumberedId.h"
 #include "engine/Surface.h"
 #include "ui/Button.h"
 #include "ui/Popup.h"
@@ -17,8 +18,8 @@ inline constexpr std::uint32_t kHallPages = 10;
 inline constexpr std::uint32_t kHallColumns = 3;
 using MemorialHallPages = std::array<std::uint16_t, kHallPages * kHallColumns>;
 
-// Statue pictures: 557 bronze, 559 silver, 558 gold (557 for anything else).
-std::uint32_t medalPicture(std::uint32_t medal);
+// Statue pictures: 1 silver, 2 gold, bronze for anything else.
+PictureId medalPicture(std::uint32_t medal);
 Colour medalHighlightColour(std::uint32_t medal);
 Point hallSlotPoint(std::uint32_t column);
 int hallSlotX(std::uint32_t column);

@@ -73,9 +73,9 @@ void showTopicText(const char* text) {
     }
     printMessage(text, 1, 1);
 }
-void showTopic(std::uint32_t message) { showTopicText(messageText(message)); }
+void showTopic(MessageNumber message) { showTopicText(messageText(message)); }
 template <class... Args>
-void showTopicFormat(std::uint32_t message, const Args&... args) {
+void showTopicFormat(MessageNumber message, const Args&... args) {
     char text[512];
     showTopicText(formatString(text, messageText(message), args...));
 }
@@ -265,7 +265,7 @@ int trialsAndFinalTopic(const EntryTopicArgs& a) {
 
 // --- Topics 6-11: the trial winners -------------------------------------------------------------
 
-template <std::uint32_t Target, std::uint32_t Trial, std::uint32_t Message>
+template <std::uint32_t Target, std::uint32_t Trial, MessageNumber Message>
 int trialWinnerTopic(const EntryTopicArgs& a) {
     if (!isRaceKeyThisWeek(keyOf(Target))) return 0;
     std::uint32_t w = ownTrialWinnerFor(a.selection, a.horses, Target, Trial);
@@ -278,7 +278,7 @@ int trialWinnerTopic(const EntryTopicArgs& a) {
     return 0;
 }
 
-template <std::uint32_t Target, std::uint32_t Trial, std::uint32_t Message>
+template <std::uint32_t Target, std::uint32_t Trial, MessageNumber Message>
 int trialRivalTopic(const EntryTopicArgs& a) {
     if (!isRaceKeyThisWeek(keyOf(Target))) return 0;
     const TrialPair pair = rivalTrialWinnerAgainstOwn(a.selection, a.horses, Target, Trial);

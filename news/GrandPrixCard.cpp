@@ -37,7 +37,7 @@ constexpr Colour kGrid = 0x0DA4;
 constexpr Colour kRow = 0x1979;
 
 template <class... Args>
-std::string formattedMessage(std::uint32_t message, const Args&... args) {
+std::string formattedMessage(MessageNumber message, const Args&... args) {
     char text[512];
     formatString(text, messageText(static_cast<MessageNumber>(message)), args...);
     return text;
@@ -50,7 +50,7 @@ std::string grandPrixArticle(RaceKey key) {
     std::string article = messageText(static_cast<MessageNumber>(grandPrixCardValue(1)));
     setMessageOwner(grandPrixWinnerOwner(), 0);
     article += formattedMessage(grandPrixCardValue(2), winner);
-    const std::uint32_t line3 = grandPrixCardValue(3);
+    const MessageNumber line3 = grandPrixCardValue(3);
     const char* margin = marginName(resultWinnerMargin(key, 1));
     if (line3 == msg::GrandPrixCardRecordTime) {
         char time[32];
@@ -82,7 +82,7 @@ void GrandPrixCardWindow::openGrandPrixCard() {
         tableScrollBar_->useStandardArrowImages();
     }
     closeButton_ = std::make_unique<PushButton>(kCloseCommand, 688, 8, 90, 30, pic::ClosePaperButton,
-                                                pic::ClosePaperButton + 1, -1, 0);
+                                                pic::ClosePaperButton + 1, kNoPicture, 0);
     addChild(closeButton_.get());
     open_ = true;
     placePopup(mainWindowHandle(), kGrandPrixWindowId, 0, 0, 800, 512);

@@ -57,8 +57,8 @@ void NewspaperWindow::drawForecastPage() {
     printText(16, 96, "今週末の各競馬場の天気は次のように予想されます。"_sj.c_str(), 0xFFFF);
     auto* owners = reinterpret_cast<std::uint16_t*>(TempMem.data() + 4320);
     ownersByPrizeMoney(owners);
-    static constexpr std::uint32_t kPictures[4] = {pic::WeatherSigns + 3, pic::WeatherSigns, pic::WeatherSigns + 1,
-                                                   pic::WeatherSigns + 2};
+    static constexpr PictureId kPictures[4] = {pic::WeatherSigns + 3, pic::WeatherSigns, pic::WeatherSigns + 1,
+                                               pic::WeatherSigns + 2};
     for (std::uint32_t i = 0; i < 3; ++i) {
         const int rowY = 128 + 128 * static_cast<int>(i);
         if (!weekHasRaces(i, currentMonth(), currentWeek())) continue;
@@ -87,8 +87,7 @@ void NewspaperWindow::drawForecastPage() {
             const int x = 16 + 392 * static_cast<int>(d);
             setTextColour(kRasterTransparent, kFeatureDayColour, 0);
             printAt(x, rowY + 24, "%s曜日"_sj.c_str(), raceDayName(d));
-            drawCachedPicture(mainPictureCache, static_cast<std::int32_t>(kPictures[forecast]), x, rowY + 48,
-                              kRasterCopy, *this);
+            drawCachedPicture(mainPictureCache, kPictures[forecast], x, rowY + 48, kRasterCopy, *this);
             printArticle(Rect{x + 64, rowY + 24, 320, 80}, 0, text);
         }
         drawThickFrame(6, rowY - 10, 788, 124);
@@ -113,8 +112,7 @@ void NewspaperWindow::drawHoroscopePage() {
             for (std::uint32_t k = 0; k < 3; ++k) levels[k] = horoscopeLevel(sums[s][k] % 100, c, currentMonth());
             drawHoroscopeSign(x, y, s, levels, horoscopeJockey(jockeys, count, s),
                               horoscopeJockey(jockeys, count, s + 12));
-            drawCachedPicture(mainPictureCache, static_cast<std::int32_t>(pic::HoroscopeSigns + s), x, y, kRasterCopy,
-                              *this);
+            drawCachedPicture(mainPictureCache, pic::HoroscopeSigns + s, x, y, kRasterCopy, *this);
         }
     }
 }
@@ -150,7 +148,7 @@ void NewspaperWindow::drawFortunePage() {
     if (topicTestBit(prepared_, kNewYearFortune) == 0) prepareFortune(topics());
     closePageButton();
     pageButton_ = std::make_unique<PushButton>(kFortuneDrawCommand, 352, 144, 208, 48, pic::FortuneDrawButton,
-                                               pic::FortuneDrawButtonPressed, -1, 1);
+                                               pic::FortuneDrawButtonPressed, kNoPicture, 1);
     addChild(pageButton_.get());
     selectFont(kFontGothic32);
     drawShadowedText(*this, 128, 96, "毎年恒例おみくじ"_sj.c_str(), s.headline, 0);
@@ -166,9 +164,9 @@ void NewspaperWindow::drawFortunePage() {
 }
 
 void NewspaperWindow::drawFortuneResult() {
-    static constexpr std::int32_t kResultPictures[6] = {pic::FortuneResults,     pic::FortuneResults + 1,
-                                                        pic::FortuneResults + 3, pic::FortuneResults + 4,
-                                                        pic::FortuneResults + 5, pic::FortuneResults + 6};
+    static constexpr PictureId kResultPictures[6] = {pic::FortuneResults,     pic::FortuneResults + 1,
+                                                     pic::FortuneResults + 3, pic::FortuneResults + 4,
+                                                     pic::FortuneResults + 5, pic::FortuneResults + 6};
     const std::uint32_t fortune = topics().fortune.fortune < 6 ? topics().fortune.fortune : 5;
     if (fortune == 0) setEventDone(kFlagBestFortuneShown, 1);
     beginDraw(*this);

@@ -108,9 +108,9 @@ std::uint32_t pageCategory(std::uint32_t code) {
     return 19;
 }
 
-std::uint32_t pageBackgroundPicture(std::uint32_t code) {
+PictureId pageBackgroundPicture(std::uint32_t code) {
     const std::uint32_t category = pageCategory(code);
-    constexpr std::uint32_t first = pic::NewspaperBackgrounds;
+    constexpr PictureId first = pic::NewspaperBackgrounds;
     if (category <= 1) return first;
     if (category == 2) return first + 1;
     if (category == 3) return first + 6;
@@ -120,14 +120,14 @@ std::uint32_t pageBackgroundPicture(std::uint32_t code) {
     return pic::NewspaperPlainBackground;
 }
 
-std::uint32_t pageSchemeOfPicture(std::uint32_t picture) {
+std::uint32_t pageSchemeOfPicture(PictureId picture) {
     // The schemes follow the backgrounds of the run, the seasons' four included; the plain one last.
-    constexpr std::uint32_t first = pic::NewspaperBackgrounds;
-    if (picture >= first && picture <= first + 8) return picture - first;
+    constexpr PictureId first = pic::NewspaperBackgrounds;
+    if (picture >= first && picture <= first + 8) return static_cast<std::uint32_t>(picture - first);
     return 9;
 }
 
-std::uint32_t pageTitlePicture(std::uint32_t code) {
+PictureId pageTitlePicture(std::uint32_t code) {
     // The titles by category, as offsets in their run.
     static constexpr std::uint16_t kTitles[20] = {0, 1, 2, 4, 3, 6, 7, 8, 9, 5, 11, 12, 10, 13, 14, 15, 19, 16, 17, 18};
     return pic::NewspaperPageTitles + kTitles[pageCategory(code)];
@@ -157,10 +157,10 @@ void NewspaperWindow::openNewspaper(const TopicRecord& tickerRecord) {
     clearArticleBoxes();
     layoutArticleBoxes();
     closeButton_ = std::make_unique<PushButton>(kNewspaperCloseCommand, 688, 8, 90, 30, pic::ClosePaperButton,
-                                                pic::ClosePaperButton + 1, -1, 0);
+                                                pic::ClosePaperButton + 1, kNoPicture, 0);
     addChild(closeButton_.get());
     frontPageButton_ = std::make_unique<PushButton>(kFrontPageCommand, 688, 42, 90, 30, pic::BackToPaperButton,
-                                                    pic::BackToPaperButton + 1, -1, 0);
+                                                    pic::BackToPaperButton + 1, kNoPicture, 0);
     addChild(frontPageButton_.get());
     buildHomeResultRaces(work());
     buildLocalResultRace(work());
@@ -298,8 +298,8 @@ void NewspaperWindow::updateHighlight(Point p) {
     beginDraw(*this);
     readPixelsIn(b, reinterpret_cast<Colour*>(highlightPixels_.data()));
     if (pageCode_ == kFrontPage && box >= 29 && box <= 38) {
-        drawCachedPicture(mainPictureCache, static_cast<std::int32_t>(pic::NewspaperSideButtons + 1 + 3 * (box - 29)),
-                          592, 128 + 32 * static_cast<int>(box - 29), kRasterTransparent, *this);
+        drawCachedPicture(mainPictureCache, pic::NewspaperSideButtons + 1 + 3 * (box - 29), 592,
+                          128 + 32 * static_cast<int>(box - 29), kRasterTransparent, *this);
     } else {
         fillRect(b.x, b.y, b.w, b.h, kFillOutline, kRasterCopy, kNewspaperHighlightColour);
         fillRect(b.x + 1, b.y + 1, b.w - 2, b.h - 2, kFillOutline, kRasterCopy, kNewspaperHighlightColour);
@@ -357,8 +357,8 @@ void NewspaperWindow::clickFrontPage(Point p) {
         drawTopicArticlePage(code);
     } else if (code <= 38) {
         beginDraw(*this);
-        drawCachedPicture(mainPictureCache, static_cast<std::int32_t>(pic::NewspaperSideButtons + 2 + 3 * (code - 29)),
-                          592, 128 + 32 * static_cast<int>(code - 29), kRasterTransparent, *this);
+        drawCachedPicture(mainPictureCache, pic::NewspaperSideButtons + 2 + 3 * (code - 29), 592,
+                          128 + 32 * static_cast<int>(code - 29), kRasterTransparent, *this);
         endDraw(*this);
         waitRelease(mainWindowHandle());
         restoreNewspaperCursor();
@@ -439,8 +439,7 @@ PageStyle NewspaperWindow::pageStyle(std::uint32_t code) const {
 }
 
 void NewspaperWindow::drawPageTitle(std::uint32_t code) {
-    drawCachedPicture(mainPictureCache, static_cast<std::int32_t>(pageTitlePicture(code)), 368, 28, kRasterTransparent,
-                      *this);
+    drawCachedPicture(mainPictureCache, pageTitlePicture(code), 368, 28, kRasterTransparent, *this);
 }
 
 void NewspaperWindow::drawMasthead() {
@@ -452,8 +451,8 @@ void NewspaperWindow::repaintButtons() {
     if (frontPageButton_ != nullptr) frontPageButton_->redraw();
 }
 
-void NewspaperWindow::drawFramePieces(int x, int y, int w, int h, int step, const std::int32_t (&pieces)[8]) {
-    const auto piece = [this](std::int32_t picture, int px, int py) {
+void NewspaperWindow::drawFramePieces(int x, int y, int w, int h, int step, const PictureId (&pieces)[8]) {
+    const auto piece = [this](PictureId picture, int px, int py) {
         drawCachedPicture(mainPictureCache, picture, px, py, kRasterTransparent, *this);
     };
     for (int px = x; px <= x + w - step; px += step) {
@@ -528,9 +527,9 @@ void NewspaperWindow::drawNewspaperBackground() {
         drawCachedPicture(mainPictureCache, pic::NewspaperSideButtons + 3 * j, 592, 128 + 32 * j, kRasterTransparent,
                           *this);
     }
-    static constexpr std::int32_t kCategoryPictures[5] = {pic::TopicCategories, pic::TopicCategories + 1,
-                                                          pic::TopicCategories + 2, pic::TopicCategories + 4,
-                                                          pic::TopicCategories + 3};
+    static constexpr PictureId kCategoryPictures[5] = {pic::TopicCategories, pic::TopicCategories + 1,
+                                                       pic::TopicCategories + 2, pic::TopicCategories + 4,
+                                                       pic::TopicCategories + 3};
     selectFont(kFontGothic24);
     const std::uint32_t n = std::min(newsItemCount(topics()), kTopicKindCount);
     for (std::uint32_t p = 0; p < n; ++p) {

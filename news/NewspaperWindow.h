@@ -13,6 +13,7 @@
 #include "breeding/Services.h"
 #include "engine/Geometry.h"
 #include "engine/MemoryBlock.h"
+#include "engine/NumberedId.h"
 #include "news/rules/NewspaperData.h"
 #include "news/rules/TopicRecord.h"
 #include "ui/Button.h"
@@ -54,9 +55,9 @@ void drawFinisherRow(TextCanvas& canvas, int y, RaceKey key, std::uint32_t place
 // The page category 0 to 19 of a page code, its background and title pictures and the index
 // of its colour scheme.
 std::uint32_t pageCategory(std::uint32_t code);
-std::uint32_t pageBackgroundPicture(std::uint32_t code);
-std::uint32_t pageSchemeOfPicture(std::uint32_t picture);
-std::uint32_t pageTitlePicture(std::uint32_t code);
+PictureId pageBackgroundPicture(std::uint32_t code);
+std::uint32_t pageSchemeOfPicture(PictureId picture);
+PictureId pageTitlePicture(std::uint32_t code);
 
 struct PageStyle {
     Colour headline, body, value, grid, caption;
@@ -135,7 +136,7 @@ private:
     // The common frame of a page around its painter.
     void paintPage(std::uint32_t code, const std::function<void(const PageStyle&)>& painter);
     void repaintButtons();
-    void drawFramePieces(int x, int y, int w, int h, int step, const std::int32_t (&pieces)[8]);
+    void drawFramePieces(int x, int y, int w, int h, int step, const PictureId (&pieces)[8]);
     void printArticle(const Rect& rect, Colour colour, const char* text);
     void listClick(std::uint32_t code, Point p);
     void showBloodLineRanking();

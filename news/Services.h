@@ -16,7 +16,7 @@ namespace qv {
 // The weekly newspaper over the week's topics.
 void newspaperCommand(TopicRecord& record);
 // Message i (0-5) of the card of the last year-end grand prix (0 its headline).
-std::int32_t grandPrixMessage(std::uint32_t i);
+MessageNumber grandPrixMessage(std::uint32_t i);
 
 // Points the entry topics at their saved set in the game-state record; run once at start-up.
 void initEntryTopics();

@@ -38,9 +38,9 @@ char* nextLine() {
 
 // A message as it stands, copied out of the reader's buffer; the empty text for message 0,
 // which a slot holds when its line was never chosen.
-const char* plain(std::uint32_t message) {
+const char* plain(MessageNumber message) {
     char* line = nextLine();
-    if (message != 0) {
+    if (message != kNoMessage) {
         std::strncpy(line, messageText(static_cast<MessageNumber>(message)), kLineBytes - 1);
         line[kLineBytes - 1] = '\0';
     }
@@ -48,9 +48,10 @@ const char* plain(std::uint32_t message) {
 }
 
 template <class... Args>
-const char* topicFormatted(std::uint32_t message, const Args&... args) {
+const char* topicFormatted(MessageNumber message, const Args&... args) {
     char* line = nextLine();
-    if (message != 0) formatString(line, kLineBytes, messageText(static_cast<MessageNumber>(message)), args...);
+    if (message != kNoMessage)
+        formatString(line, kLineBytes, messageText(static_cast<MessageNumber>(message)), args...);
     return line;
 }
 
@@ -202,11 +203,15 @@ const char* overseasPreviewBody(const OverseasPreviewTopic& s) {
     Article article;
     setMessageHorse(s.horse, 0);
     article.add(plain(s.introMessage)).add(plain(s.line1Message));
-    switch (s.leadMessage) {
-        case msg::OverseasPreviewUsSecondLeg: article.add(plain(msg::OverseasPreviewUsSecondLegHope)); break;
-        case msg::OverseasPreviewUsTripleBid: article.add(plain(msg::OverseasPreviewUsTripleBidHope)); break;
-        case msg::OverseasPreviewEuropeSecondWin: article.add(plain(msg::OverseasPreviewEuropeSecondWinHope)); break;
-        case msg::OverseasPreviewEuropeDoubleBid: article.add(plain(msg::OverseasPreviewEuropeDoubleBidHope)); break;
+    switch (s.leadMessage.value) {
+        case msg::OverseasPreviewUsSecondLeg.value: article.add(plain(msg::OverseasPreviewUsSecondLegHope)); break;
+        case msg::OverseasPreviewUsTripleBid.value: article.add(plain(msg::OverseasPreviewUsTripleBidHope)); break;
+        case msg::OverseasPreviewEuropeSecondWin.value:
+            article.add(plain(msg::OverseasPreviewEuropeSecondWinHope));
+            break;
+        case msg::OverseasPreviewEuropeDoubleBid.value:
+            article.add(plain(msg::OverseasPreviewEuropeDoubleBidHope));
+            break;
         default:
             setMessageRace(s.bigWinRaces[0], 0);
             setMessageRace(s.bigWinRaces[1], 1);
@@ -240,7 +245,7 @@ const char* raceReportBody(const RaceReportTopic& s) {
     return article.done();
 }
 
-const char* mareWinPiece(std::uint32_t mare, std::uint32_t withWin, std::uint32_t without) {
+const char* mareWinPiece(std::uint32_t mare, MessageNumber withWin, MessageNumber without) {
     const std::uint32_t win = mareMainWinNameId(mare);
     return isValidRaceNameId(win) ? topicFormatted(withWin, raceLongName(win)) : plain(without);
 }

@@ -19,6 +19,6 @@ void newspaperCommand(TopicRecord& record) {
     paper.hide();
 }
 
-std::int32_t grandPrixMessage(std::uint32_t i) { return static_cast<std::int32_t>(grandPrixCardValue(i)); }
+MessageNumber grandPrixMessage(std::uint32_t i) { return grandPrixCardValue(i); }
 
 }  // namespace qv

@@ -158,11 +158,12 @@ void ConditionChartWindow::openConditionChart(std::uint32_t horse) {
     }
 
     placePopup(mainWindowHandle(), kWindowId, 0, 0, 800, 512);
-    closeButton_ = new PushButton(kCloseId, 728, 16, 56, 24, pic::CloseButton, pic::CloseButtonPressed, -1, 0);
+    closeButton_ = new PushButton(kCloseId, 728, 16, 56, 24, pic::CloseButton, pic::CloseButtonPressed, kNoPicture, 0);
     addChild(closeButton_);
     for (std::uint32_t i = 0; i < 3; ++i) {
-        toggles_[i] = new PictureToggleButton(static_cast<std::uint16_t>(kFirstToggleId + i),
-                                              632 - 120 * static_cast<int>(i), 20, 16, 16, pic::ToggleBox, pic::ToggleBoxPressed, -1, 0);
+        toggles_[i] =
+            new PictureToggleButton(static_cast<std::uint16_t>(kFirstToggleId + i), 632 - 120 * static_cast<int>(i), 20,
+                                    16, 16, pic::ToggleBox, pic::ToggleBoxPressed, kNoPicture, 0);
         toggles_[i]->setPressed(1);
         addChild(toggles_[i]);
     }

@@ -461,7 +461,7 @@ void EntryConfirmWindow::showHorseCardWithRemark(std::uint32_t i) {
     card.openActiveHorseCard(horse, kEntryCardButtons, kEntryCardMode);
     setMessageTrainer(trainer, 0);
     setMessageHorse(horse, 0);
-    MessageNumber remark = 0;
+    MessageNumber remark = kNoMessage;
     if (entryOutlook(horse) != kSureToRun) {
         remark = msg::CardOutlook;
     } else {
@@ -474,7 +474,7 @@ void EntryConfirmWindow::showHorseCardWithRemark(std::uint32_t i) {
                              : (marked ? msg::CardHeavyRuns : msg::CardHeavySkips);
         }
     }
-    if (remark != 0) showMessageOnce(trainerFaceId(trainer), messageText(remark), mainWindowHandle());
+    if (remark != kNoMessage) showMessageOnce(trainerFaceId(trainer), messageText(remark), mainWindowHandle());
     if (card.isWindowOpen()) runModal(mainWindowHandle());
     card.closeActiveHorseCard();
 }

@@ -78,14 +78,13 @@ void NationalRecordWindow::show() {
     if (isWindowOpen()) return;
     placePopup(mainWindowHandle(), kWindowId, 0, 0, 800, 512);
     closeButton_ = new PushButton(kCloseId, kButtonX, 16, kRecordButtonWidth, kRecordButtonHeight, kCloseNormal,
-                                  kClosePressed, -1, 0);
+                                  kClosePressed, kNoPicture, 0);
     addChild(closeButton_);
     for (std::uint32_t block = 0; block < blockButtons_.size(); ++block) {
         const int y = 96 + 24 * static_cast<int>(block);
-        const auto offset = static_cast<PictureId>(block);
         blockButtons_[block] =
             new PictureRadioButton(static_cast<std::uint16_t>(kFirstBlockId + block), kButtonX, y, kRecordButtonWidth,
-                                   kRecordButtonHeight, kBlockNormal + offset, kBlockPressed + offset, -1, 0);
+                                   kRecordButtonHeight, kBlockNormal + block, kBlockPressed + block, kNoPicture, 0);
         addChild(blockButtons_[block]);
     }
     shownBlock_ = 0;

@@ -68,9 +68,11 @@ struct RaceInfoButtonSpec {
     bool radio;
 };
 constexpr RaceInfoButtonSpec kRaceInfoButtons[kButtonCount] = {
-    {kRaceInfoCloseId, 1222, 1223, false}, {kPage1Id, 1131, 1132, true},
-    {kPage0Id, 1125, 1126, true},          {kPage2Id, 968, 969, true},
-    {kPlanId, 1218, 1219, false},
+    {kRaceInfoCloseId, pic::CloseButton, pic::CloseButtonPressed, false},
+    {kPage1Id, pic::EnteredHorsesButton, pic::EnteredHorsesButtonPressed, true},
+    {kPage0Id, pic::FirstPageButton, pic::FirstPageButtonPressed, true},
+    {kPage2Id, pic::RaceResultPageButton, pic::RaceResultPageButtonPressed, true},
+    {kPlanId, pic::RotationButton, pic::RotationButtonPressed, false},
 };
 
 bool isMainTableHorse(std::uint32_t horse) { return isMainHorseId(horse); }
@@ -148,8 +150,8 @@ void RaceInfoWindow::open() {
     placePopup(mainWindowHandle(), kRaceInfoWindowId, corner.x, corner.y, size.x, size.y);
     for (std::size_t i = 0; i < kButtonCount; ++i) {
         const RaceInfoButtonSpec& b = kRaceInfoButtons[i];
-        buttons_[i] = b.radio ? new PictureRadioButton(b.id, 0, 0, 56, 24, b.normal, b.pressed, -1, 0)
-                              : new PushButton(b.id, 0, 0, 56, 24, b.normal, b.pressed, -1, 0);
+        buttons_[i] = b.radio ? new PictureRadioButton(b.id, 0, 0, 56, 24, b.normal, b.pressed, kNoPicture, 0)
+                              : new PushButton(b.id, 0, 0, 56, 24, b.normal, b.pressed, kNoPicture, 0);
         addChild(buttons_[i]);
     }
     std::uint32_t page = gShownPage;

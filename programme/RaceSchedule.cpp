@@ -41,7 +41,9 @@ constexpr const char* kShadingOff = "\x1bN0";
 struct PageButton {
     PictureId normal, pressed;
 };
-constexpr PageButton kPageButtons[3] = {{1173, 1174}, {1171, 1172}, {1175, 1176}};
+constexpr PageButton kPageButtons[3] = {{pic::CentralRacesButton, pic::CentralRacesButtonPressed},
+                                        {pic::LocalRacesButton, pic::LocalRacesButtonPressed},
+                                        {pic::OverseasRacesButton, pic::OverseasRacesButtonPressed}};
 
 }  // namespace
 
@@ -72,33 +74,30 @@ void RaceScheduleWindow::openRaceSchedule(std::uint32_t horse, std::uint32_t mon
     hoveredCell_ = -1;
     listLocalRaceKeys(localRaceKeys_.data(), kLocalKeyCount);
     placePopup(mainWindowHandle(), kWindowId, 0, 0, 800, 512);
-    closeButton_ = new PushButton(kCloseId, 728, 472, 56, 24, pic::CloseButton, pic::CloseButtonPressed, -1, 0);
+    closeButton_ = new PushButton(kCloseId, 728, 472, 56, 24, pic::CloseButton, pic::CloseButtonPressed, kNoPicture, 0);
     previousWeekButton_ = new PushButton(kPreviousWeekId, 688, 16, 48, 24, pic::PreviousWeekButton,
-                                         pic::PreviousWeekButtonPressed, -1, 0);
+                                         pic::PreviousWeekButtonPressed, kNoPicture, 0);
     nextWeekButton_ =
-        new PushButton(kNextWeekId, 736, 16, 48, 24, pic::NextWeekButton, pic::NextWeekButtonPressed, -1, 0);
+        new PushButton(kNextWeekId, 736, 16, 48, 24, pic::NextWeekButton, pic::NextWeekButtonPressed, kNoPicture, 0);
     addChild(closeButton_);
     addChild(previousWeekButton_);
     addChild(nextWeekButton_);
     for (std::uint32_t i = 0; i < weekButtons_.size(); ++i) {
-        const auto offset = static_cast<PictureId>(i);
-        weekButtons_[i] = new PictureRadioButton(static_cast<std::uint16_t>(kFirstWeekId + i), 736,
-                                                 352 + 24 * static_cast<int>(i), 48, 24, pic::WeekButtons + offset,
-                                                 pic::WeekButtonsPressed + offset, -1, 0);
+        weekButtons_[i] =
+            new PictureRadioButton(static_cast<std::uint16_t>(kFirstWeekId + i), 736, 352 + 24 * static_cast<int>(i),
+                                   48, 24, pic::WeekButtons + i, pic::WeekButtonsPressed + i, kNoPicture, 0);
         addChild(weekButtons_[i]);
     }
     for (std::uint32_t i = 0; i < pageButtons_.size(); ++i) {
-        pageButtons_[i] = new PictureRadioButton(static_cast<std::uint16_t>(kFirstPageId + i),
-                                                 536 + 48 * static_cast<int>(i), 16, 48, 24, kPageButtons[i].normal,
-                                                 kPageButtons[i].pressed, -1, 0);
+        pageButtons_[i] =
+            new PictureRadioButton(static_cast<std::uint16_t>(kFirstPageId + i), 536 + 48 * static_cast<int>(i), 16, 48,
+                                   24, kPageButtons[i].normal, kPageButtons[i].pressed, kNoPicture, 0);
         addChild(pageButtons_[i]);
     }
     for (std::uint32_t i = 0; i < monthButtons_.size(); ++i) {
-        const auto offset = static_cast<PictureId>(i);
-        monthButtons_[i] = new PictureRadioButton(static_cast<std::uint16_t>(kFirstMonthId + i), 736,
-                                                  56 + 24 * static_cast<int>(i), 48, 24, pic::MonthButtons + offset,
-                                                  pic::MonthButtonsPressed + offset,
-                                                  -1, 0);
+        monthButtons_[i] =
+            new PictureRadioButton(static_cast<std::uint16_t>(kFirstMonthId + i), 736, 56 + 24 * static_cast<int>(i),
+                                   48, 24, pic::MonthButtons + i, pic::MonthButtonsPressed + i, kNoPicture, 0);
         addChild(monthButtons_[i]);
     }
     for (std::uint32_t i = 0; i < kCellCount; ++i) {

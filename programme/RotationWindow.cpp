@@ -51,10 +51,10 @@ struct ButtonPlace {
     PictureId normal, pressed;
 };
 constexpr ButtonPlace kCommandButtons[4] = {
-    {RotationWindow::kAddRaceId, 256, 72, 1224, 1225},
-    {RotationWindow::kAddRestId, 328, 72, 956, 957},
-    {RotationWindow::kDecideId, 400, 56, 970, 971},
-    {RotationWindow::kCancelId, 456, 56, 928, 929},
+    {RotationWindow::kAddRaceId, 256, 72, pic::AddRaceButton, pic::AddRaceButtonPressed},
+    {RotationWindow::kAddRestId, 328, 72, pic::PastureButton, pic::PastureButtonPressed},
+    {RotationWindow::kDecideId, 400, 56, pic::DecideButton, pic::DecideButtonPressed},
+    {RotationWindow::kCancelId, 456, 56, pic::CancelButton, pic::CancelButtonPressed},
 };
 
 // The horse and its trainer in the message slots; the trainer's face.
@@ -132,13 +132,13 @@ void RotationWindow::openRotationWindow(std::uint32_t horse) {
     placePopup(mainWindowHandle(), kWindowId, 140, 100, 520, 312);
     for (std::size_t b = 0; b < commands_.size(); ++b) {
         const ButtonPlace& p = kCommandButtons[b];
-        commands_[b] = new PushButton(p.id, p.x, 8, p.w, 24, p.normal, p.pressed, -1, 0);
+        commands_[b] = new PushButton(p.id, p.x, 8, p.w, 24, p.normal, p.pressed, kNoPicture, 0);
         addChild(commands_[b]);
     }
     for (std::uint32_t i = 0; i < kPlanPositions; ++i) {
         deleteButtons_[i] =
             new PushButton(static_cast<std::uint16_t>(kFirstDeleteId + i), 400, 64 + 24 * static_cast<int>(i), 48, 24,
-                           pic::DeleteButton, pic::DeleteButtonPressed, -1, 0);
+                           pic::DeleteButton, pic::DeleteButtonPressed, kNoPicture, 0);
         addChild(deleteButtons_[i]);
     }
     loadRacePlan(plan_, horse);
@@ -258,25 +258,25 @@ int RotationWindow::onRightButton(EventRecord&) {
     return 1;
 }
 
-void RotationWindow::say(std::uint32_t message) {
+void RotationWindow::say(MessageNumber message) {
     noteTalk(message);
     printMessage(messageText(message), 1, 1);
 }
 
-bool RotationWindow::ask(std::uint32_t message) {
+bool RotationWindow::ask(MessageNumber message) {
     noteTalk(message);
     return askInMessageWindow(messageText(message), 1) != 0;
 }
 
-bool RotationWindow::askWithWeight(std::uint32_t message, std::uint32_t weight) {
+bool RotationWindow::askWithWeight(MessageNumber message, std::uint32_t weight) {
     noteTalk(message);
     char text[600];
     formatString(text, messageText(message), weight);
     return askInMessageWindow(text, 1) != 0;
 }
 
-void RotationWindow::noteTalk(std::uint32_t message) {
-    if (talkLength_ < talk_.size()) talk_[talkLength_++] = static_cast<std::uint16_t>(message);
+void RotationWindow::noteTalk(MessageNumber message) {
+    if (talkLength_ < talk_.size()) talk_[talkLength_++] = static_cast<std::uint16_t>(message.value);
 }
 
 std::uint32_t RotationWindow::openTalk() {

@@ -60,10 +60,10 @@ private:
     void drawPlanRow(std::uint32_t i);
     void drawPlanIntervals();
     std::uint32_t openTalk();
-    void say(std::uint32_t message);
-    bool ask(std::uint32_t message);
-    bool askWithWeight(std::uint32_t message, std::uint32_t weight);
-    void noteTalk(std::uint32_t message);
+    void say(MessageNumber message);
+    bool ask(MessageNumber message);
+    bool askWithWeight(MessageNumber message, std::uint32_t weight);
+    void noteTalk(MessageNumber message);
     std::int32_t weeksAhead(RaceKey key) const;
 
     // The conversation's checks: 1 to go on, 0 refused or declined.

@@ -240,17 +240,17 @@ void walkRanking(const HorseRanking& ranking, Rule rule, std::uint32_t raceId, R
 }
 
 // Reads a message with the current slots; the trainer's or secretary's face.
-void sayOnSelections(std::uint32_t message) { printMessage(messageText(message), 1, 1); }
-bool askOnSelections(std::uint32_t message) { return askInMessageWindow(messageText(message), 1) != 0; }
-void sayFormatted(std::uint32_t message, std::uint32_t a, std::uint32_t b = 0) {
+void sayOnSelections(MessageNumber message) { printMessage(messageText(message), 1, 1); }
+bool askOnSelections(MessageNumber message) { return askInMessageWindow(messageText(message), 1) != 0; }
+void sayFormatted(MessageNumber message, std::uint32_t a, std::uint32_t b = 0) {
     char text[600];
     formatString(text, messageText(message), a, b);
     printMessage(text, 1, 1);
 }
-void secretarySays(std::uint32_t message) {
+void secretarySays(MessageNumber message) {
     showMessageOnce(currentSecretaryPortrait(), messageText(message), mainWindowHandle());
 }
-void secretarySaysRank(std::uint32_t message, std::uint32_t rank) {
+void secretarySaysRank(MessageNumber message, std::uint32_t rank) {
     char text[600];
     formatString(text, messageText(message), rank);
     showMessageOnce(currentSecretaryPortrait(), text, mainWindowHandle());
@@ -656,7 +656,7 @@ void runOverseasCupSelection() {
                 endDraw(MainCanvas);
                 held = false;
             }
-            const std::uint32_t question = nextRaceWithoutYear(h) == kOverseasCupKey ? msg::AskIntlRaceAsPlanned
+            const MessageNumber question = nextRaceWithoutYear(h) == kOverseasCupKey ? msg::AskIntlRaceAsPlanned
                                            : i == 0                                  ? msg::AskIntlRaceRecommended
                                                                                      : msg::AskIntlRaceAfterWithdrawal;
             if (askOnSelections(question)) {

@@ -158,18 +158,18 @@ bool storyHolds(const StoryRule& rule, std::uint32_t runner, std::uint32_t horse
 
 }  // namespace
 
-std::uint32_t paradeStoryLine(std::uint32_t b, std::uint32_t runner, RunnerTable* table) {
-    if (b >= 20) return 0;
+MessageNumber paradeStoryLine(std::uint32_t b, std::uint32_t runner, RunnerTable* table) {
+    if (b >= 20) return kNoMessage;
     const std::uint32_t p = runnerPopularity(runner);
-    if (p > 1) return 0;
-    std::uint32_t number = msg::ParadeStories;
+    if (p > 1) return kNoMessage;
+    MessageNumber number = msg::ParadeStories;
     for (std::uint32_t k = 0; k < b; ++k) number += kStories[k].count;
     const std::uint32_t horse = table != nullptr ? table->runnerHorse(runner) : kNoRunnerHorse;
     const StoryBlock& block = kStories[b];
     for (std::uint32_t k = 0; k < block.count; ++k) {
         if (block.rules[k].popularity == p && storyHolds(block.rules[k], runner, horse, table)) return number + k;
     }
-    return 0;
+    return kNoMessage;
 }
 
 std::uint32_t bigRaceIndex(std::uint32_t raceId) {
@@ -205,10 +205,10 @@ bool RaceCommentary::say(std::int32_t speaker, std::uint32_t phrase, std::int32_
     return true;
 }
 
-bool RaceCommentary::sayText(std::uint32_t message, std::int32_t clearFirst) {
+bool RaceCommentary::sayText(MessageNumber message, std::int32_t clearFirst) {
     if (!isCommentaryIdle(w_)) return false;
     if (commentarySayText(w_, 0, qv::messageText(message), clearFirst, 0) == 0) return false;
-    lastLine_ = static_cast<std::int32_t>(message);
+    lastLine_ = static_cast<std::int32_t>(message.value);
     return true;
 }
 
@@ -1488,7 +1488,7 @@ void RaceCommentary::ceremony(std::int32_t code) {
     const std::uint32_t lines = legend ? 5 : 4;
     for (std::uint32_t k = 0; k < lines; ++k) {
         if (flag(first + k)) continue;
-        std::uint32_t message = legend ? kLegendCeremonyLines[k] : kMemorialCeremonyLines[k];
+        MessageNumber message = legend ? kLegendCeremonyLines[k] : kMemorialCeremonyLines[k];
         if (!legend && k == 3 && flag(kCeremonyClipFlag)) message = kMemorialClipLine;
         if (sayText(message, 0)) setFlag(first + k);
         return;
@@ -1536,15 +1536,15 @@ void RaceCommentary::parade(std::int32_t code) {
     if (firstLine && currentRaceId() == kBigRaceTable[2] && runnerPopularity(i) == 1 && t != nullptr) {
         qv::setMessageHorse(t->runnerHorse(runnerAtPopularity(0)), 1);
     }
-    const std::uint32_t phrase = firstLine ? paradeFirstLine(i) : paradeSecondLine(i);
-    if (phrase == 0) {
+    const MessageNumber line = firstLine ? paradeFirstLine(i) : paradeSecondLine(i);
+    if (line == kNoMessage) {
         setFlag(n);
         return;
     }
-    if (sayText(phrase, firstLine ? 1 : 0)) setFlag(n);
+    if (sayText(line, firstLine ? 1 : 0)) setFlag(n);
 }
 
-std::uint32_t RaceCommentary::paradeFirstLine(std::uint32_t i) const {
+MessageNumber RaceCommentary::paradeFirstLine(std::uint32_t i) const {
     RunnerTable* t = runners();
     const std::uint32_t p = runnerPopularity(i);
     const std::uint32_t b = bigRaceIndex(currentRaceId());
@@ -1559,7 +1559,7 @@ std::uint32_t RaceCommentary::paradeFirstLine(std::uint32_t i) const {
         for (std::uint32_t k = 0; k < i; ++k) n += isAbroad ? abroad(k) : local(k);
         // Only two local-track lines exist: a count taken mod 4 would run into the lines of the
         // first runner and of a jockey's milestone.
-        return isAbroad ? kParadeAbroadLine + n % 4 : kParadeLocalLine + n % 2;
+        return isAbroad ? msg::ParadeAbroadRunnerIntros + n % 4 : msg::ParadeLocalRunnerIntros + n % 2;
     }
     if (i == 0) return msg::ParadeFirstRunnerIntro;
     const std::uint32_t g = (i - 1) / 5;
@@ -1595,7 +1595,7 @@ std::uint32_t RaceCommentary::paradeFirstLine(std::uint32_t i) const {
     }
 }
 
-std::uint32_t RaceCommentary::paradeSecondLine(std::uint32_t i) const {
+MessageNumber RaceCommentary::paradeSecondLine(std::uint32_t i) const {
     const std::uint32_t p = runnerPopularity(i);
     if (p == 0) return msg::WarmUpJockeyCalm;
     if (p == 1) return msg::WarmUpKeen;

@@ -19,9 +19,9 @@ class RunnerTable;
 inline constexpr std::uint16_t kBigRaceTable[20] = {774, 905, 1224, 761, 890, 1242, 858, 1184, 822, 1200,
                                                     1357, 1000, 1280, 919, 1263, 1341, 876, 637, 1325, 1310};
 std::uint32_t bigRaceIndex(std::uint32_t race);
-// The parade's story line (MESSAGE number) on the first or second favourite of big race b;
-// 0 when none fits.
-std::uint32_t paradeStoryLine(std::uint32_t b, std::uint32_t runner, RunnerTable* table);
+// The parade's story line on the first or second favourite of big race b; kNoMessage when none
+// fits.
+MessageNumber paradeStoryLine(std::uint32_t b, std::uint32_t runner, RunnerTable* table);
 
 // Lengths rounded of a gap in tenths of a metre (one length 26).
 inline std::int32_t lengthsRounded(std::int32_t g) { return g / 26 + (g % 26 > 12 ? 1 : 0); }
@@ -44,14 +44,12 @@ enum CommentaryEvent : std::int32_t {
 };
 
 // MESSAGE numbers of the parade and the ceremonies.
-inline constexpr std::uint32_t kParadeAbroadLine = 39135;
-inline constexpr std::uint32_t kParadeLocalLine = 39139;
-inline constexpr std::uint32_t kLegendCeremonyLines[5] = {msg::LegendCeremony, msg::LegendCeremony + 1,
+inline constexpr MessageNumber kLegendCeremonyLines[5] = {msg::LegendCeremony, msg::LegendCeremony + 1,
                                                           msg::LegendCeremony + 2, msg::LegendCeremony + 3,
                                                           msg::LegendCeremony + 4};
-inline constexpr std::uint32_t kMemorialCeremonyLines[4] = {msg::MemorialCeremony, msg::MemorialCeremony + 1,
+inline constexpr MessageNumber kMemorialCeremonyLines[4] = {msg::MemorialCeremony, msg::MemorialCeremony + 1,
                                                             msg::MemorialCeremony + 2, msg::MemorialCeremony + 4};
-inline constexpr std::uint32_t kMemorialClipLine = msg::MemorialCeremonyClip;
+inline constexpr MessageNumber kMemorialClipLine = msg::MemorialCeremonyClip;
 // Said when the ceremony played the jockey's victory clip.
 inline constexpr std::uint32_t kCeremonyClipFlag = 98;
 
@@ -91,14 +89,14 @@ public:
     std::uint32_t commentaryFocus() const;
     std::uint32_t commentarySecondFocus() const;
 
-    // Which MESSAGE line introduces runner i in the parade (0 when none).
-    std::uint32_t paradeFirstLine(std::uint32_t i) const;
-    std::uint32_t paradeSecondLine(std::uint32_t i) const;
+    // Which line introduces runner i in the parade (kNoMessage when none).
+    MessageNumber paradeFirstLine(std::uint32_t i) const;
+    MessageNumber paradeSecondLine(std::uint32_t i) const;
 
 private:
     RunnerTable* runners() const;
     bool say(std::int32_t speaker, std::uint32_t phrase, std::int32_t clearFirst = 0, std::int32_t pause = 0);
-    bool sayText(std::uint32_t message, std::int32_t clearFirst);
+    bool sayText(MessageNumber message, std::int32_t clearFirst);
     bool standAlone() const;
     bool overseas() const;
     bool localTrack() const;

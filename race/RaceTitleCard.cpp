@@ -125,7 +125,7 @@ std::int32_t chooseRaceMusic() {
     return 28;
 }
 
-std::uint32_t raceLogoKey(std::uint32_t race) {
+std::optional<GroupPictureKey> raceLogoKey(std::uint32_t race) {
     // The races with a logo, run by run in the order of their logos: a race's logo is the first
     // of its run and its place in it.
     static constexpr std::uint32_t kHomeRaces[] = {637,  761,  774,  822,  858,  876,  890,  905,  919,  1000,
@@ -144,9 +144,9 @@ std::uint32_t raceLogoKey(std::uint32_t race) {
     };
     for (const LogoRun& run : kRuns) {
         const auto it = std::find(run.races.begin(), run.races.end(), race);
-        if (it != run.races.end()) return run.first + static_cast<GroupPictureKey>(it - run.races.begin());
+        if (it != run.races.end()) return run.first + (it - run.races.begin());
     }
-    return 0;
+    return std::nullopt;
 }
 
 void drawRaceTitleCard() {
@@ -159,13 +159,13 @@ void drawRaceTitleCard() {
     // card the racecourse under the card kept too, so that the card can rise over it.
     canvas.fillRect(0, 0, 800, 512, 0, kRasterCopy, 0);
     RaceConditions* c = runnerRaceObject();
-    const GroupPictureKey logo = raceLogoKey(currentRaceId());
-    cardIsLogo = logo != 0;
+    const std::optional<GroupPictureKey> logo = raceLogoKey(currentRaceId());
+    cardIsLogo = logo.has_value();
     if (cardIsLogo) {
         std::int32_t w = 0, h = 0;
-        mainWindowGroup.groupPictureSize(logo, w, h);
+        mainWindowGroup.groupPictureSize(*logo, w, h);
         card = {72, 112, std::clamp(w, 0, 800 - 72), std::clamp(h, 0, 512 - 112)};
-        mainWindowGroup.drawGroupPicture(logo, card.x, card.y, kRasterCopy, canvas);
+        mainWindowGroup.drawGroupPicture(*logo, card.x, card.y, kRasterCopy, canvas);
     } else {
         const char* name = c != nullptr ? c->raceTitle() : "";
         const std::int32_t bytes = static_cast<std::int32_t>(std::strlen(name));

@@ -3,13 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+#include "engine/NumberedId.h"
 
 namespace qv {
 
 class RaceViewer;
 
-// The title-card logo of a race (a MAINWIN key), 0 when the race has none.
-std::uint32_t raceLogoKey(std::uint32_t race);
+// The title-card logo of a race (a MAINWIN key), none when the race has none.
+std::optional<GroupPictureKey> raceLogoKey(std::uint32_t race);
 // The race music of the race set up.
 std::int32_t chooseRaceMusic();
 // White text outlined in near black on the scene's window, in the font selected.

@@ -20,17 +20,17 @@ void windowFace(std::uint32_t face) {
 }
 void windowClose() { closeMessageWindow(); }
 bool windowIsOpen() { return gameMessageWindow().isMessageWindowOpen(); }
-void logTalk(std::uint32_t number) {
+void logTalk(MessageNumber number) {
     if (!plat::hasBackend()) return;
     char line[32];
-    std::snprintf(line, sizeof line, "talk %u", static_cast<unsigned>(number));
+    std::snprintf(line, sizeof line, "talk %u", static_cast<unsigned>(number.value));
     plat::backend().log(line);
 }
-void windowSay(std::uint32_t number, const char* text, int waitClick) {
+void windowSay(MessageNumber number, const char* text, int waitClick) {
     logTalk(number);
     printMessage(text, 1, waitClick);
 }
-int windowAskOnce(std::uint32_t face, std::uint32_t number) {
+int windowAskOnce(std::uint32_t face, MessageNumber number) {
     logTalk(number);
     return askYesNoOnce(face, messageText(number), mainWindowHandle()) != 0 ? 1 : 0;
 }
@@ -63,34 +63,34 @@ void setTalkFace(std::uint32_t face) { setMessageSpeaker(static_cast<std::int32_
 void closeTalk() { setMessageSpeaker(-1); }
 int askTalk() { return voice->ask(); }
 void pauseForMemo() { voice->pauseForMemo(); }
-int askTalkOnce(std::uint32_t face, std::uint32_t number) { return voice->askOnce(face, number); }
+int askTalkOnce(std::uint32_t face, MessageNumber number) { return voice->askOnce(face, number); }
 std::uint32_t chooseTalkRow(std::uint32_t count, const ChoiceRowText& rowText, int cancelButton) {
     return voice->choose(count, rowText, cancelButton);
 }
 
-void sayText(const char* text, int waitClick) { voice->say(0, text, waitClick); }
-void sayMessage(std::uint32_t number, int waitClick) { voice->say(number, messageText(number), waitClick); }
-void sayMessageNumber(std::uint32_t number, std::uint32_t value, int waitClick) {
+void sayText(const char* text, int waitClick) { voice->say(kNoMessage, text, waitClick); }
+void sayMessage(MessageNumber number, int waitClick) { voice->say(number, messageText(number), waitClick); }
+void sayMessageNumber(MessageNumber number, std::uint32_t value, int waitClick) {
     formatString(buffer, sizeof buffer, messageText(number), value);
     voice->say(number, buffer, waitClick);
 }
-void sayMessageText(std::uint32_t number, const char* text, int waitClick) {
+void sayMessageText(MessageNumber number, const char* text, int waitClick) {
     formatString(buffer, sizeof buffer, messageText(number), text);
     voice->say(number, buffer, waitClick);
 }
-void sayMessageTextNumber(std::uint32_t number, const char* text, std::uint32_t value, int waitClick) {
+void sayMessageTextNumber(MessageNumber number, const char* text, std::uint32_t value, int waitClick) {
     formatString(buffer, sizeof buffer, messageText(number), text, value);
     voice->say(number, buffer, waitClick);
 }
-void sayMessageTwoNumbers(std::uint32_t number, std::uint32_t a, std::uint32_t b, int waitClick) {
+void sayMessageTwoNumbers(MessageNumber number, std::uint32_t a, std::uint32_t b, int waitClick) {
     formatString(buffer, sizeof buffer, messageText(number), a, b);
     voice->say(number, buffer, waitClick);
 }
-int askMessageText(std::uint32_t number, const char* text) {
+int askMessageText(MessageNumber number, const char* text) {
     sayMessageText(number, text, 0);
     return askTalk();
 }
-int askMessage(std::uint32_t number) {
+int askMessage(MessageNumber number) {
     sayMessage(number, 0);
     return askTalk();
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "engine/NumberedId.h"
 #include "ui/ChoiceList.h"
 
 namespace qv {
@@ -15,14 +16,14 @@ struct AfterRaceVoice {
     // Opens the window with the face, or changes the face of the open window.
     void (*face)(std::uint32_t face) = nullptr;
     void (*close)() = nullptr;
-    // A line: its message number (0 for a plain text), the text, and whether to wait.
-    void (*say)(std::uint32_t number, const char* text, int waitClick) = nullptr;
+    // A line: its message (kNoMessage for a plain text), the text, and whether to wait.
+    void (*say)(MessageNumber number, const char* text, int waitClick) = nullptr;
     // A bare Yes/No after the line just said: 1 for Yes.
     int (*ask)() = nullptr;
     // The modal loop that the memo dialog ends, after each of a jockey's remarks.
     void (*pauseForMemo)() = nullptr;
     // The message in a window of its own under the face, asked Yes/No: 1 for Yes.
-    int (*askOnce)(std::uint32_t face, std::uint32_t number) = nullptr;
+    int (*askOnce)(std::uint32_t face, MessageNumber number) = nullptr;
     // A choice among count rows (at most 10 visible), with a cancel entry when asked: the row,
     // or count or more when left.
     std::uint32_t (*choose)(std::uint32_t count, const ChoiceRowText& rowText, int cancelButton) = nullptr;
@@ -40,18 +41,18 @@ void setTalkFace(std::uint32_t face);
 void closeTalk();
 int askTalk();
 void pauseForMemo();
-int askTalkOnce(std::uint32_t face, std::uint32_t number);
+int askTalkOnce(std::uint32_t face, MessageNumber number);
 std::uint32_t chooseTalkRow(std::uint32_t count, const ChoiceRowText& rowText, int cancelButton = 1);
 
 void sayText(const char* text, int waitClick);
-void sayMessage(std::uint32_t number, int waitClick);
-void sayMessageNumber(std::uint32_t number, std::uint32_t value, int waitClick);
-void sayMessageText(std::uint32_t number, const char* text, int waitClick);
+void sayMessage(MessageNumber number, int waitClick);
+void sayMessageNumber(MessageNumber number, std::uint32_t value, int waitClick);
+void sayMessageText(MessageNumber number, const char* text, int waitClick);
 // The message formatted with the text, said without waiting, then a bare Yes/No: 1 for Yes.
-int askMessageText(std::uint32_t number, const char* text);
-void sayMessageTextNumber(std::uint32_t number, const char* text, std::uint32_t value, int waitClick);
-void sayMessageTwoNumbers(std::uint32_t number, std::uint32_t a, std::uint32_t b, int waitClick);
+int askMessageText(MessageNumber number, const char* text);
+void sayMessageTextNumber(MessageNumber number, const char* text, std::uint32_t value, int waitClick);
+void sayMessageTwoNumbers(MessageNumber number, std::uint32_t a, std::uint32_t b, int waitClick);
 // The message said without waiting, then a bare Yes/No: 1 for Yes.
-int askMessage(std::uint32_t number);
+int askMessage(MessageNumber number);
 
 }  // namespace qv

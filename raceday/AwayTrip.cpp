@@ -67,9 +67,9 @@ const char* awayPlace(std::uint32_t area, std::uint32_t race) {
     return area == 5 ? trackName(track) : countryName(trackCountry(track));
 }
 
-void sayOnAwayTrip(std::uint32_t message) { printMessage(messageText(message), 1, 1); }
+void sayOnAwayTrip(MessageNumber message) { printMessage(messageText(message), 1, 1); }
 
-void awaySayFormatted(std::uint32_t message, const char* a, const char* b = "", const char* c = "") {
+void awaySayFormatted(MessageNumber message, const char* a, const char* b = "", const char* c = "") {
     char text[512];
     formatString(text, messageText(message), a, b, c);
     printMessage(text, 1, 1);

@@ -191,7 +191,7 @@ PastRaceResultPopup::PastRaceResultPopup(std::uint32_t horse, PastRaceRef ref, P
     const int x = std::clamp(mouse.x - 248, 0, 800 - 496);
     const int y = std::clamp(mouse.y - h / 2, 0, std::max(0, 512 - h));
     placePopup(mainWindowHandle(), kPastRacePopupId, x, y, 496, h);
-    close_ = new PushButton(kPopupCloseId, 432, 8, 56, 24, pic::CloseButton, pic::CloseButtonPressed, -1, 0);
+    close_ = new PushButton(kPopupCloseId, 432, 8, 56, 24, pic::CloseButton, pic::CloseButtonPressed, kNoPicture, 0);
     addChild(close_);
 }
 

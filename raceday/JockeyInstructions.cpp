@@ -31,9 +31,9 @@ namespace {
 constexpr int kInstructionsHelp = 534;
 constexpr std::uint32_t kFrontRunner = 0;
 
-void sayStyle(std::uint32_t message, std::uint32_t style) { sayMessageText(message, runningStyleName(style), 1); }
+void sayStyle(MessageNumber message, std::uint32_t style) { sayMessageText(message, runningStyleName(style), 1); }
 
-int askStyle(std::uint32_t message, std::uint32_t style) { return askMessageText(message, runningStyleName(style)); }
+int askStyle(MessageNumber message, std::uint32_t style) { return askMessageText(message, runningStyleName(style)); }
 
 std::uint32_t chooseInstructedRunner() {
     const ProgrammeRunnerTable& table = programmeRunnerTable();

@@ -182,8 +182,8 @@ void OddsBoardView::prepareView() {
     page_ = kWinPage;
     highlighted_ = noneCursor<OddsBoardCursor>();
     if (isLargeField() && pageButton_ == nullptr) {
-        pageButton_ =
-            new PushButton(kPageButtonId, 344, 472, 56, 24, pic::NextCardButton, pic::NextCardButtonPressed, -1, 0);
+        pageButton_ = new PushButton(kPageButtonId, 344, 472, 56, 24, pic::NextCardButton, pic::NextCardButtonPressed,
+                                     kNoPicture, 0);
         addChild(pageButton_);
     }
 }

@@ -38,7 +38,7 @@ namespace {
 constexpr std::uint32_t kNoJockeyChoice = kNoJockey;
 constexpr std::uint32_t kFilliesRace = 2;
 
-void sayInPlanTalk(std::uint32_t n) { sayMessage(n, 1); }
+void sayInPlanTalk(MessageNumber n) { sayMessage(n, 1); }
 
 bool isAbroadArea(std::uint32_t area) { return area == 3 || area == 4; }
 
@@ -159,7 +159,7 @@ void rightRaceTalk(std::uint32_t horse, std::uint32_t race, std::uint32_t code, 
 // The proposal's messages: the opening (with the title), the next race already planned,
 // another race planned (asked), nothing planned (asked).
 struct ProposalLines {
-    std::uint32_t opening, alreadyPlanned, otherPlanned, nothingPlanned;
+    MessageNumber opening, alreadyPlanned, otherPlanned, nothingPlanned;
 };
 constexpr ProposalLines kNextLeg{msg::SeriesNextLegOpening, msg::SeriesNextLegAlreadyPlanned,
                                  msg::SeriesNextLegOtherPlanned, msg::SeriesNextLegNothingPlanned};
@@ -167,7 +167,7 @@ constexpr ProposalLines kFinalLeg{msg::SeriesFinalLegOpening, msg::SeriesFinalLe
                                   msg::SeriesFinalLegOtherPlanned, msg::SeriesFinalLegNothingPlanned};
 
 void afterSeriesAnswer(std::uint32_t slot, RaceKey key, std::uint32_t jockey, std::uint32_t r, const char* title,
-                       bool clearFirst, std::uint32_t agreed, std::uint32_t declined, bool titleInDecline) {
+                       bool clearFirst, MessageNumber agreed, MessageNumber declined, bool titleInDecline) {
     if (r >= 2) {
         if (clearFirst) clearPlanBeforeRace(slot, key);
         if (r != 3) sayInPlanTalk(agreed);
@@ -503,7 +503,7 @@ std::uint32_t chooseFreeJockey(const std::uint16_t* busy, std::uint32_t busyCoun
         if (!taken) candidates[n++] = static_cast<std::uint16_t>(j);
     }
     candidates[n] = static_cast<std::uint16_t>(kNoJockey);
-    return chooseJockey(candidates, msg::PickJockeyForHorse, 0, -1, nullptr, false, 0, nullptr);
+    return chooseJockey(candidates, 0x7FE, 0, -1, nullptr, false, 0, nullptr);
 }
 
 void chooseSeriesJockey(std::uint32_t slot, RaceKey key, std::uint32_t jockey) {

@@ -103,14 +103,14 @@ void introduceFollowedRace() {
 }
 
 // The secretary's word over the schedule picture, the day's results put away.
-void sayOverSchedule(std::uint32_t message) {
+void sayOverSchedule(MessageNumber message) {
     closeDayResults();
     paintScheduleBackdrop();
     showMessageOnce(currentSecretaryPortrait(), messageText(message), mainWindowHandle());
 }
 
 // A ceremony between the secretary's two words, the day's music again after it.
-void runCeremonyOfDay(std::uint32_t before, EventId running, void (*ceremony)(), std::uint32_t after) {
+void runCeremonyOfDay(MessageNumber before, EventId running, void (*ceremony)(), MessageNumber after) {
     sayOverSchedule(before);
     setEventDone(running, 1);
     const MusicNumber music = currentMusic();

@@ -176,8 +176,8 @@ void RaceDayView::buildControls() {
     placeWindow(mainWindowHandle(), kViewWindowId, kPopupWindowFlags, 0, 0, 800, 512);
     for (std::size_t i = 0; i < controls_.size(); ++i) {
         const ViewButton& b = kViewButtons[i];
-        PushButton* button = i < 4 ? new PushButton(b.id, b.x, b.y, 56, 24, b.normal, b.pressed, -1, 0)
-                                   : new PictureRadioButton(b.id, b.x, b.y, 56, 24, b.normal, b.pressed, -1, 0);
+        PushButton* button = i < 4 ? new PushButton(b.id, b.x, b.y, 56, 24, b.normal, b.pressed, kNoPicture, 0)
+                                   : new PictureRadioButton(b.id, b.x, b.y, 56, 24, b.normal, b.pressed, kNoPicture, 0);
         controls_[i] = button;
         addChild(button);
     }

@@ -235,7 +235,7 @@ void RaceProgramWindow::show() {
     placeWindow(mainWindowHandle(), kProgramWindowId, kPopupWindowFlags, 0, 0, 800, 512);
     for (std::size_t k = 0; k < push_.size(); ++k) {
         const ProgramButton& b = kPushButtons[k];
-        push_[k] = new PushButton(b.id, 716, b.y, 56, 24, b.normal, b.pressed, -1, 0);
+        push_[k] = new PushButton(b.id, 716, b.y, 56, 24, b.normal, b.pressed, kNoPicture, 0);
         addChild(push_[k]);
     }
     const std::uint32_t honour = honourVenue();
@@ -243,7 +243,8 @@ void RaceProgramWindow::show() {
         const std::uint32_t track = raceTrackAt(i, currentMonth(), 0, 0, 0);
         const int x = 32 + 192 * static_cast<int>(i);
         venues_[i] = new PictureRadioButton(static_cast<std::uint16_t>(kCommandVenue + i), x, 288, 56, 24,
-                                            venuePicture(kVenueNormal, track), venuePicture(kVenuePressed, track), -1, 0);
+                                            venuePicture(kVenueNormal, track), venuePicture(kVenuePressed, track),
+                                            kNoPicture, 0);
         addChild(venues_[i]);
         if (honour != kNoVenue && honour != i) venues_[i]->setButtonEnabled(0);
         for (std::uint32_t j = 0; j < 7; ++j) {

@@ -86,7 +86,9 @@ public:
         endDraw(*this);
     }
 
-    void picture(std::int32_t picture, int x, int y) { drawCachedPicture(mainPictureCache, picture, x, y, kRasterCopy, *this); }
+    void picture(PictureId picture, int x, int y) {
+        drawCachedPicture(mainPictureCache, picture, x, y, kRasterCopy, *this);
+    }
 
     void drawBoardNumber(int x, int y, std::uint32_t runner) {
         if (runner >= kMaxRunners) {

@@ -50,14 +50,14 @@ bool placed(std::uint32_t place) { return place <= 2; }
 
 // A remark of the run: the first message for a placed runner, the second for an unplaced one;
 // with the place number filled in where the text asks for it.
-void remark(std::uint32_t place, std::uint32_t placedMessage, std::uint32_t unplacedMessage, bool withPlace) {
-    const std::uint32_t n = placed(place) ? placedMessage : unplacedMessage;
+void remark(std::uint32_t place, MessageNumber placedMessage, MessageNumber unplacedMessage, bool withPlace) {
+    const MessageNumber n = placed(place) ? placedMessage : unplacedMessage;
     if (withPlace) sayMessageNumber(n, place + 1, 0);
     else sayMessage(n, 0);
     pauseForMemo();
 }
 
-void line(std::uint32_t n) {
+void line(MessageNumber n) {
     sayMessage(n, 0);
     pauseForMemo();
 }
@@ -91,11 +91,11 @@ std::uint32_t moreAbleRunners(std::uint32_t runner) {
 void sayAnalysis(std::uint32_t horse, std::uint32_t race, std::uint32_t runner, std::uint32_t place, bool home,
                  std::uint32_t abroad) {
     std::uint32_t said = 0;
-    auto say = [&](std::uint32_t placedMessage, std::uint32_t unplacedMessage, bool withPlace) {
+    auto say = [&](MessageNumber placedMessage, MessageNumber unplacedMessage, bool withPlace) {
         remark(place, placedMessage, unplacedMessage, withPlace);
         ++said;
     };
-    auto sayOne = [&](std::uint32_t n) {
+    auto sayOne = [&](MessageNumber n) {
         line(n);
         ++said;
     };
@@ -162,7 +162,7 @@ void sayAnalysis(std::uint32_t horse, std::uint32_t race, std::uint32_t runner, 
     if (said == 0) line(home || abroad == 0 ? msg::JockeyRaceDidNotSuit : msg::AwayJockeyStrangeGround);
 }
 
-void sayNarrowDefeat(std::uint32_t race, std::uint32_t place, std::uint32_t g1Message, std::uint32_t otherMessage) {
+void sayNarrowDefeat(std::uint32_t race, std::uint32_t place, MessageNumber g1Message, MessageNumber otherMessage) {
     if (place != 1) return;
     const std::uint32_t margin = lastRaceResult().resultMarginAtPlace(1);
     if (margin > 2) return;

@@ -105,8 +105,8 @@ TicketContentWindow& ticketContent() {
 
 // The warning of an index in a box on the ticket window; the race-day view waits meanwhile.
 void showTicketWarning(std::uint32_t warning) {
-    const std::uint32_t number = sheetWarningMessage(warning);
-    if (number == 0) return;
+    const MessageNumber number = sheetWarningMessage(warning);
+    if (number == kNoMessage) return;
     char text[512];
     if (warning == kWarningOverStakeLimit) formatString(text, messageText(number), bettingLimit());
     else formatString(text, "%s", messageText(number));
@@ -121,7 +121,7 @@ void TicketContentWindow::show() {
     placeWindow(ticketWindowHandle, kContentWindowId, kPopupWindowFlags, 0, 0, kContentWidth, kExpandedHeight);
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
         const TicketButton& b = kTicketButtons[i];
-        buttons_[i] = new PushButton(b.id, 428, b.y, 56, 24, b.normal, b.pressed, -1, 0);
+        buttons_[i] = new PushButton(b.id, 428, b.y, 56, 24, b.normal, b.pressed, kNoPicture, 0);
         addChild(buttons_[i]);
     }
     scrollBar_ = new ScrollBar();
@@ -175,7 +175,8 @@ void TicketContentWindow::paint() {
     }
     unpainted_ = false;
     fillRect(0, 0, kContentWidth, kExpandedHeight, 0, kRasterCopy, kSheetFill);
-    drawCachedPicture(mainPictureCache, pic::TicketMarkSheets + sheet.mode(), 0, 0, kRasterTransparent, *this);
+    drawCachedPicture(mainPictureCache, pic::TicketMarkSheets + static_cast<std::uint32_t>(sheet.mode()), 0, 0,
+                      kRasterTransparent, *this);
     for (PushButton* b : buttons_) {
         if (b != nullptr) b->redraw();
     }

@@ -24,11 +24,11 @@ constexpr std::uint32_t kWinnerTalkBadStartBit = 1;
 constexpr std::uint32_t kWinnerEventRow = 12;
 constexpr std::uint32_t kWinnerEvents[] = {10, 11, 14, 0, 1};
 
-void sayInWinnerTalk(std::uint32_t number) { sayMessage(number, 1); }
+void sayInWinnerTalk(MessageNumber number) { sayMessage(number, 1); }
 
 // One time in five the speaker remarks on the trip; by the horse's range: longer, within,
 // shorter. It counts as said whatever the fit. The jockey names the race (race slot 0).
-bool sayDistanceAside(std::uint32_t race, std::uint32_t horse, std::uint32_t first, bool nameRace) {
+bool sayDistanceAside(std::uint32_t race, std::uint32_t horse, MessageNumber first, bool nameRace) {
     if (randomBelow(5) != 0) return false;
     if (nameRace) setMessageRace(race, 0);
     const std::uint32_t fit = raceDistanceFit(race, horse);
@@ -56,7 +56,7 @@ bool sayGoingTalk() {
 }
 
 // The run of wins: unbeaten from 4 starts, or a streak of 2 or more.
-void sayRunOfWins(std::uint32_t horse, std::uint32_t unbeaten, std::uint32_t streakMessage) {
+void sayRunOfWins(std::uint32_t horse, MessageNumber unbeaten, MessageNumber streakMessage) {
     std::uint32_t streak = 0, starts = 0;
     runOfWinsWithToday(horse, &streak, &starts);
     if (starts >= 4 && streak == starts) sayMessageNumber(unbeaten, streak, 1);
@@ -70,7 +70,7 @@ std::uint32_t previousEditions(RaceKey key, std::uint32_t horse) { return previo
 
 std::uint32_t sayWinnerJockeyTalk(std::uint32_t race, std::uint32_t horse, std::uint32_t jockey) {
     std::uint32_t said = 0;
-    auto line = [&](std::uint32_t n) {
+    auto line = [&](MessageNumber n) {
         sayInWinnerTalk(n);
         said = 1;
     };
@@ -118,7 +118,7 @@ void sayWinCountTalk(std::uint32_t horse) { sayRunOfWins(horse, msg::JockeyWinUn
 void sayWinnerTrainerTalk(std::uint32_t race, std::uint32_t horse, std::uint32_t jockey) {
     sayInWinnerTalk(raceGradeAtLeast(race, 9) ? msg::TrainerWinBigRaceThanksOwner : msg::TrainerWinCongratulations);
     bool special = false;
-    auto line = [&](std::uint32_t n) {
+    auto line = [&](MessageNumber n) {
         sayInWinnerTalk(n);
         special = true;
     };

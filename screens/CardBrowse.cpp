@@ -60,11 +60,11 @@ int browseCards(const CardBrowse& browse, std::uint32_t count, std::uint32_t& in
             at = (at + 1) % count;
             continue;
         }
-        if (result == kCardAskManager && kind.managerMessage != 0) {
+        if (result == kCardAskManager && kind.managerMessage != kNoMessage) {
             kind.setMessageSlot(id);
             showMessageOnce(breederFaceId(kPlayerFarm), messageText(kind.managerMessage), mainWindowHandle());
         }
-        if (isTakeCode(kind, result) || (result == kCardAskManager && kind.managerMessage != 0)) {
+        if (isTakeCode(kind, result) || (result == kCardAskManager && kind.managerMessage != kNoMessage)) {
             index = at;
             break;
         }

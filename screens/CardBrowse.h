@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/NumberedId.h"
+
 namespace qv {
 
 // The codes that end a card's modal loop. 3 to 8, 10, 11 and 13 belong to each card.
@@ -38,7 +40,7 @@ struct CardKind {
     bool (*isValidId)(std::uint32_t id);
     std::uint32_t previousNextBits;
     std::array<int, 4> takeCodes;  // -1 past the last
-    std::uint32_t managerMessage;  // 0: code 9 is not the kind's
+    MessageNumber managerMessage;  // kNoMessage: code 9 is not the kind's
     void (*setMessageSlot)(std::uint32_t id);
     bool handlesExtra;  // code 12 calls onButton12
 };

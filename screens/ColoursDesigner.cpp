@@ -44,7 +44,7 @@ constexpr Rect kPreviewArea{kPreview.x, kPreview.y, kRacingColoursSize, kRacingC
 // Owners the duplicate check passes over: the player and the club.
 constexpr FindFlags kOwnersButPlayerAndClub = (1u << 23) | (1u << 22);
 
-constexpr std::uint32_t kOpeningMessage[2] = {1057, 1059};
+constexpr MessageNumber kOpeningMessage[2] = {msg::ColoursDesignerPlayerOpening, msg::ColoursDesignerClubOpening};
 
 bool isUnset(std::uint32_t owner) { return !isValidOwnerId(owner); }
 
@@ -214,25 +214,26 @@ void ColoursDesignerWindow::openColoursDesignerWindow(int variant) {
         addChild(b);
         buttons_.push_back(b);
     };
-    add(new PushButton(kDecideId, 728, 16, 56, 24, pic::DecideButton, pic::DecideButtonPressed, -1, 0));
-    add(new PushButton(kClearId, 728, 40, 56, 24, pic::ClearButton, pic::ClearButtonPressed, -1, 0));
-    add(new PushButton(kRandomId, 728, 64, 56, 24, pic::RandomButton, pic::RandomButtonPressed, -1, 0));
+    add(new PushButton(kDecideId, 728, 16, 56, 24, pic::DecideButton, pic::DecideButtonPressed, kNoPicture, 0));
+    add(new PushButton(kClearId, 728, 40, 56, 24, pic::ClearButton, pic::ClearButtonPressed, kNoPicture, 0));
+    add(new PushButton(kRandomId, 728, 64, 56, 24, pic::RandomButton, pic::RandomButtonPressed, kNoPicture, 0));
     for (std::uint32_t row = 0; row < ColoursDesign::kRows; ++row) {
         for (std::uint32_t j = 0; j < kDesignerColours; ++j) {
-            const auto picture = static_cast<PictureId>(692 + 2 * j);
+            const PictureId picture = pic::ColourButtons + 2 * j;
             add(new PictureRadioButton(static_cast<std::uint16_t>(kFirstColourId + 13 * row + j),
-                                       colourButtonRect(row, j), picture, picture + 1, -1, 0));
+                                       colourButtonRect(row, j), picture, picture + 1, kNoPicture, 0));
         }
     }
     for (std::uint32_t i = 0; i < kPatterns; ++i) {
-        const auto picture = static_cast<PictureId>(i == 0 ? 752 : 716 + 2 * i);
+        // The body has no plain button of its own: the sleeves' serves both.
+        const PictureId picture = i == 0 ? pic::SleevePatternButtons : pic::BodyPatternButtons + 2 * (i - 1);
         add(new PictureRadioButton(static_cast<std::uint16_t>(kFirstUpperId + i), upperButtonRect(i), picture,
-                                   picture + 1, -1, 0));
+                                   picture + 1, kNoPicture, 0));
     }
     for (std::uint32_t i = 0; i < kPatterns; ++i) {
-        const auto picture = static_cast<PictureId>(752 + 2 * i);
+        const PictureId picture = pic::SleevePatternButtons + 2 * i;
         add(new PictureRadioButton(static_cast<std::uint16_t>(kFirstLowerId + i), lowerButtonRect(i), picture,
-                                   picture + 1, -1, 0));
+                                   picture + 1, kNoPicture, 0));
     }
     for (std::uint32_t i = 0; i < kPatterns; ++i) {
         designerButton(kFirstLowerId + i)->setControlVisible(isLowerPatternOffered(i) ? 1 : 0);

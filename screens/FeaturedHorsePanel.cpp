@@ -26,10 +26,10 @@ constexpr std::uint32_t kFeaturedNext = 0x8;
 constexpr std::uint32_t kFeaturedEntries = 2;
 
 constexpr std::array<CardButtonSpec, 4> kFeaturedButtons = {{
-    {256, 376, 16, 928, 929, 0x1, kCardClose, false},
-    {257, 376, 16, 1222, 1223, 0x2, kCardClose, false},
-    {258, 262, 16, 1215, 1075, kFeaturedPrevious, kCardPrevious, true},
-    {259, 318, 16, 1214, 1074, kFeaturedNext, kCardNext, true},
+    {256, 376, 16, pic::CancelButton, pic::CancelButtonPressed, 0x1, kCardClose, false},
+    {257, 376, 16, pic::CloseButton, pic::CloseButtonPressed, 0x2, kCardClose, false},
+    {258, 262, 16, pic::PreviousButton, pic::PreviousButtonPressed, kFeaturedPrevious, kCardPrevious, true},
+    {259, 318, 16, pic::NextButton, pic::NextButtonPressed, kFeaturedNext, kCardNext, true},
 }};
 
 }  // namespace

@@ -67,23 +67,36 @@ std::uint32_t pedigreeToggleOnHorseCard = 0;
 struct HorseCardButtonSpec {
     std::uint16_t id;
     int x, y;
-    std::int32_t normal, pressed;
+    PictureId normal, pressed;
     std::uint32_t flag;
 };
 
 // Buttons 256-263, both cards. 263 moves to (728, 88) on the player's horses.
 constexpr HorseCardButtonSpec kBaseButtons[8] = {
-    {256, 16, 400, 1125, 1126, 0x1},  {257, 16, 424, 972, 973, 0x2},     {258, 728, 16, 928, 929, 0x4},
-    {259, 728, 16, 1222, 1223, 0x8},  {260, 672, 136, 1215, 1075, 0x10}, {261, 728, 136, 1214, 1074, 0x20},
-    {262, 672, 16, 1123, 1124, 0x40}, {263, 728, 40, 1213, 1073, 0x80},
+    {256, 16, 400, pic::FirstPageButton, pic::FirstPageButtonPressed, 0x1},
+    {257, 16, 424, pic::PedigreeButton, pic::PedigreeButtonPressed, 0x2},
+    {258, 728, 16, pic::CancelButton, pic::CancelButtonPressed, 0x4},
+    {259, 728, 16, pic::CloseButton, pic::CloseButtonPressed, 0x8},
+    {260, 672, 136, pic::PreviousButton, pic::PreviousButtonPressed, 0x10},
+    {261, 728, 136, pic::NextButton, pic::NextButtonPressed, 0x20},
+    {262, 672, 16, pic::WatchButton, pic::WatchButtonPressed, 0x40},
+    {263, 728, 40, pic::TalkButton, pic::TalkButtonPressed, 0x80},
 };
 
 // Buttons 264-275, the active card's talks with the trainer and the caller's own codes.
 constexpr HorseCardButtonSpec kStableButtons[12] = {
-    {264, 672, 40, 1218, 1219, 0x100},  {265, 728, 64, 956, 957, 0x200},    {266, 672, 64, 934, 935, 0x400},
-    {267, 672, 88, 974, 975, 0x800},    {268, 16, 472, 1025, 1026, 0x1000}, {269, 16, 448, 952, 953, 0x2000},
-    {270, 672, 16, 1211, 1071, 0x4000}, {271, 672, 16, 1129, 1130, 0x8000}, {272, 728, 40, 908, 909, 0x10000},
-    {273, 672, 16, 978, 979, 0x20000},  {274, 728, 64, 956, 957, 0x40000},  {275, 672, 16, 1211, 1071, 0x80000},
+    {264, 672, 40, pic::RotationButton, pic::RotationButtonPressed, 0x100},
+    {265, 728, 64, pic::PastureButton, pic::PastureButtonPressed, 0x200},
+    {266, 672, 64, pic::NextRaceButton, pic::NextRaceButtonPressed, 0x400},
+    {267, 672, 88, pic::JockeyButton, pic::JockeyButtonPressed, 0x800},
+    {268, 16, 472, pic::MemoButton, pic::MemoButtonPressed, 0x1000},
+    {269, 16, 448, pic::ScheduleButton, pic::ScheduleButtonPressed, 0x2000},
+    {270, 672, 16, pic::RetireButton, pic::RetireButtonPressed, 0x4000},
+    {271, 672, 16, pic::RegularJockeyButton, pic::RegularJockeyButtonPressed, 0x8000},
+    {272, 728, 40, pic::GearButton, pic::GearButtonPressed, 0x10000},
+    {273, 672, 16, pic::ChooseButton, pic::ChooseButtonPressed, 0x20000},
+    {274, 728, 64, pic::PastureButton, pic::PastureButtonPressed, 0x40000},
+    {275, 672, 16, pic::RetireButton, pic::RetireButtonPressed, 0x80000},
 };
 
 constexpr GroupPictureKey kActiveBackground[2] = {pic::mainwin::ActiveHorseCard, pic::mainwin::ActiveHorseCard + 1};
@@ -196,12 +209,12 @@ HorseCardWindow::~HorseCardWindow() {
     if (isWindowOpen()) HorseCardWindow::closeCard();
 }
 
-PushButton* HorseCardWindow::addCardButton(std::uint16_t controlId, int x, int y, std::int32_t normal,
-                                           std::int32_t pressed, bool radio) {
-    PushButton* button =
-        radio ? new PictureRadioButton(controlId, x, y, kHorseCardButtonWidth, kHorseCardButtonHeight, normal, pressed,
-                                       -1, 0)
-              : new PushButton(controlId, x, y, kHorseCardButtonWidth, kHorseCardButtonHeight, normal, pressed, -1, 0);
+PushButton* HorseCardWindow::addCardButton(std::uint16_t controlId, int x, int y, PictureId normal, PictureId pressed,
+                                           bool radio) {
+    PushButton* button = radio ? new PictureRadioButton(controlId, x, y, kHorseCardButtonWidth, kHorseCardButtonHeight,
+                                                        normal, pressed, kNoPicture, 0)
+                               : new PushButton(controlId, x, y, kHorseCardButtonWidth, kHorseCardButtonHeight, normal,
+                                                pressed, kNoPicture, 0);
     addChild(button);
     return button;
 }
@@ -588,8 +601,12 @@ InfoCard& horseCardOf(void* context, std::uint32_t id) {
     return cards.other;
 }
 
-const CardKind kHorseCardKind = {
-    [](std::uint32_t id) { return isValidHorseId(id); }, 0x30, {kCardDone, 3, kCardClose, -1}, 0, nullptr, false};
+const CardKind kHorseCardKind = {[](std::uint32_t id) { return isValidHorseId(id); },
+                                 0x30,
+                                 {kCardDone, 3, kCardClose, -1},
+                                 kNoMessage,
+                                 nullptr,
+                                 false};
 
 }  // namespace
 

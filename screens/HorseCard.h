@@ -60,8 +60,7 @@ protected:
     void repaintCard();
     void placeCommentButton();
     void tallyResults();
-    PushButton* addCardButton(std::uint16_t controlId, int x, int y, std::int32_t normal, std::int32_t pressed,
-                              bool radio);
+    PushButton* addCardButton(std::uint16_t controlId, int x, int y, PictureId normal, PictureId pressed, bool radio);
 
     std::uint32_t horse_ = 0x0F00;
     std::uint32_t flags_ = 0;

@@ -27,11 +27,11 @@ constexpr GroupPictureKey kForeignBackground = pic::mainwin::ForeignJockeyCard;
 Rect jockeyCardRemembered{112, 68, 576, 376};
 
 constexpr std::array<CardButtonSpec, 5> kJockeyCardButtons = {{
-    {256, 504, 16, 928, 929, 0x1, kCardClose, false},
-    {257, 504, 16, 1222, 1223, 0x2, kCardClose, false},
-    {258, 448, 64, 1215, 1075, 0x4, kCardPrevious, false},
-    {259, 504, 64, 1214, 1074, 0x8, kCardNext, false},
-    {260, 448, 16, 1123, 1124, 0x10, kCardButtonWatchList, false},
+    {256, 504, 16, pic::CancelButton, pic::CancelButtonPressed, 0x1, kCardClose, false},
+    {257, 504, 16, pic::CloseButton, pic::CloseButtonPressed, 0x2, kCardClose, false},
+    {258, 448, 64, pic::PreviousButton, pic::PreviousButtonPressed, 0x4, kCardPrevious, false},
+    {259, 504, 64, pic::NextButton, pic::NextButtonPressed, 0x8, kCardNext, false},
+    {260, 448, 16, pic::WatchButton, pic::WatchButtonPressed, 0x10, kCardButtonWatchList, false},
 }};
 
 // The rank search: the figure compared against and the jockeys above it.
@@ -150,7 +150,7 @@ void JockeyCardWindow::paintForeignLayout() {
 namespace {
 
 const CardKind kJockeyCardKind = {
-    [](std::uint32_t id) { return isValidJockeyId(id); }, 0xC, {kCardClose, -1, -1, -1}, 0, nullptr, false};
+    [](std::uint32_t id) { return isValidJockeyId(id); }, 0xC, {kCardClose, -1, -1, -1}, kNoMessage, nullptr, false};
 
 }  // namespace
 

@@ -74,7 +74,8 @@ void MonthResultsWindow::showMonthRaceResults(std::uint32_t count, const std::ui
     words_ = words;
     hovered_ = kNoRow;
     under_.clear();
-    close_ = std::make_unique<PushButton>(kMonthResultsCloseId, 504, 8, 56, 24, pic::CloseButton, pic::CloseButtonPressed, -1, 0);
+    close_ = std::make_unique<PushButton>(kMonthResultsCloseId, 504, 8, 56, 24, pic::CloseButton,
+                                          pic::CloseButtonPressed, kNoPicture, 0);
     addChild(close_.get());
     lastTop_ = 0;
     if (count_ > kPageRows) {

@@ -60,7 +60,7 @@ void MovableCardWindow::openCard(std::uint32_t shown, std::uint32_t requested, s
     placePopupRect(mainWindowHandle(), windowId_, *place_);
     for (const CardButtonSpec& b : specs_) {
         auto* button = new PushButton(b.id, b.x, b.y, kMovableCardButtonWidth, kMovableCardButtonHeight, b.normal,
-                                      b.pressed, -1, 0);
+                                      b.pressed, kNoPicture, 0);
         addChild(button);
         buttons_.push_back(button);
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Geometry.h"
+#include "engine/NumberedId.h"
 #include "screens/CardBrowse.h"
 #include "ui/Button.h"
 #include "ui/Popup.h"
@@ -24,7 +25,7 @@ inline constexpr int kCardButtonWatchList = -1;
 struct CardButtonSpec {
     std::uint16_t id;
     int x, y;
-    std::int32_t normal, pressed;
+    PictureId normal, pressed;
     std::uint32_t flag;
     int result;  // kCardButtonWatchList: the watch list
     // Whether its visibility is set again when the open card shows another id.

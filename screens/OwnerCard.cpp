@@ -35,20 +35,20 @@ Rect ownerPlace{24, 76, 752, 360};
 Rect farmPlace{192, 136, 416, 240};
 
 constexpr std::array<CardButtonSpec, 5> kOwnerButtons = {{
-    {256, 680, 16, 928, 929, 0x1, kCardClose, false},
-    {257, 680, 16, 1222, 1223, 0x2, kCardClose, false},
-    {258, 624, 64, 1215, 1075, 0x4, kCardPrevious, false},
-    {259, 680, 64, 1214, 1074, 0x8, kCardNext, false},
-    {260, 624, 16, 1123, 1124, 0x10, kCardButtonWatchList, false},
+    {256, 680, 16, pic::CancelButton, pic::CancelButtonPressed, 0x1, kCardClose, false},
+    {257, 680, 16, pic::CloseButton, pic::CloseButtonPressed, 0x2, kCardClose, false},
+    {258, 624, 64, pic::PreviousButton, pic::PreviousButtonPressed, 0x4, kCardPrevious, false},
+    {259, 680, 64, pic::NextButton, pic::NextButtonPressed, 0x8, kCardNext, false},
+    {260, 624, 16, pic::WatchButton, pic::WatchButtonPressed, 0x10, kCardButtonWatchList, false},
 }};
 
 constexpr std::array<CardButtonSpec, 6> kFarmButtons = {{
-    {256, 344, 16, 928, 929, 0x1, kCardClose, false},
-    {257, 344, 16, 1222, 1223, 0x2, kCardClose, false},
-    {258, 288, 88, 1215, 1075, 0x4, kCardPrevious, false},
-    {259, 344, 88, 1214, 1074, 0x8, kCardNext, false},
-    {260, 288, 16, 1123, 1124, 0x10, kCardButtonWatchList, false},
-    {261, 344, 40, 958, 959, kOwnerVisitFlag, kCardVisit, true},
+    {256, 344, 16, pic::CancelButton, pic::CancelButtonPressed, 0x1, kCardClose, false},
+    {257, 344, 16, pic::CloseButton, pic::CloseButtonPressed, 0x2, kCardClose, false},
+    {258, 288, 88, pic::PreviousButton, pic::PreviousButtonPressed, 0x4, kCardPrevious, false},
+    {259, 344, 88, pic::NextButton, pic::NextButtonPressed, 0x8, kCardNext, false},
+    {260, 288, 16, pic::WatchButton, pic::WatchButtonPressed, 0x10, kCardButtonWatchList, false},
+    {261, 344, 40, pic::VisitButton, pic::VisitButtonPressed, kOwnerVisitFlag, kCardVisit, true},
 }};
 
 // The id the finders of the best horse and of the resting horses look for.
@@ -209,9 +209,13 @@ void BreederCardWindow::paint() {
 namespace {
 
 const CardKind kOwnerCardKind = {
-    [](std::uint32_t id) { return isValidOwnerId(id); }, 0xC, {kCardClose, -1, -1, -1}, 0, nullptr, false};
-const CardKind kFarmCardKind = {
-    [](std::uint32_t id) { return isValidBreederId(id); }, 0xC, {kCardVisit, kCardClose, -1, -1}, 0, nullptr, false};
+    [](std::uint32_t id) { return isValidOwnerId(id); }, 0xC, {kCardClose, -1, -1, -1}, kNoMessage, nullptr, false};
+const CardKind kFarmCardKind = {[](std::uint32_t id) { return isValidBreederId(id); },
+                                0xC,
+                                {kCardVisit, kCardClose, -1, -1},
+                                kNoMessage,
+                                nullptr,
+                                false};
 
 }  // namespace
 

@@ -143,7 +143,8 @@ void SaleResultWindow::openSaleResults(const std::uint16_t* ids, const std::uint
     height_ = heightFor(count_);
     list_ = {16, 72, 456, static_cast<int>(std::min(count_, kRowsShown)) * kSaleRowHeight};
     placePopup(mainWindowHandle(), kSaleResultsId, 148, (kClientHeight - height_) / 2, 504, height_);
-    close_ = std::make_unique<PushButton>(kSaleCloseId, 408, 16, 56, 24, pic::CloseButton, pic::CloseButtonPressed, -1, 0);
+    close_ = std::make_unique<PushButton>(kSaleCloseId, 408, 16, 56, 24, pic::CloseButton, pic::CloseButtonPressed,
+                                          kNoPicture, 0);
     addChild(close_.get());
     if (count_ > kRowsShown) {
         bar_ = std::make_unique<ScrollBar>();

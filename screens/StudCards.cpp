@@ -59,19 +59,19 @@ std::uint32_t matingPage = 0;
 
 // clang-format off
 constexpr StudCardButton kStallionButtons[] = {
-    {256, 728, 16, 928, 929, 0x1},   {257, 728, 16, 1222, 1223, 0x2},  {258, 672, 40, 970, 971, 0x4},
-    {259, 672, 88, 1215, 1075, 0x8}, {260, 728, 88, 1214, 1074, 0x10}, {261, 672, 16, 1123, 1124, 0x20},
-    {262, 728, 40, 1213, 1073, 0x40}, {263, 672, 40, 910, 911, 0x80},  {264, 672, 40, 978, 979, 0x100},
-    {265, 728, 40, 1213, 1073, 0x200}, {266, 672, 40, 910, 911, 0x400},
+    {256, 728, 16, pic::CancelButton, pic::CancelButtonPressed, 0x1},   {257, 728, 16, pic::CloseButton, pic::CloseButtonPressed, 0x2},  {258, 672, 40, pic::DecideButton, pic::DecideButtonPressed, 0x4},
+    {259, 672, 88, pic::PreviousButton, pic::PreviousButtonPressed, 0x8}, {260, 728, 88, pic::NextButton, pic::NextButtonPressed, 0x10}, {261, 672, 16, pic::WatchButton, pic::WatchButtonPressed, 0x20},
+    {262, 728, 40, pic::TalkButton, pic::TalkButtonPressed, 0x40}, {263, 672, 40, pic::SellButton, pic::SellButtonPressed, 0x80},  {264, 672, 40, pic::ChooseButton, pic::ChooseButtonPressed, 0x100},
+    {265, 728, 40, pic::TalkButton, pic::TalkButtonPressed, 0x200}, {266, 672, 40, pic::SellButton, pic::SellButtonPressed, 0x400},
 };
 constexpr std::uint16_t kStallionOrder[] = {256, 257, 259, 260, 261, 262, 258, 263, 264, 265, 266, 0};
 
 constexpr StudCardButton kMareButtons[] = {
-    {256, 728, 16, 928, 929, 0x1},    {257, 728, 16, 1222, 1223, 0x2},   {258, 672, 40, 970, 971, 0x4},
-    {259, 672, 88, 1215, 1075, 0x8},  {260, 728, 88, 1214, 1074, 0x10},  {261, 672, 16, 1123, 1124, 0x20},
-    {262, 728, 40, 1213, 1073, 0x40}, {263, 672, 40, 910, 911, 0x80},    {264, 672, 40, 978, 979, 0x100},
-    {265, 672, 40, 978, 979, 0x200},  {266, 672, 40, 910, 911, 0x400},   {267, 672, 40, 978, 979, 0x800},
-    {268, 728, 40, 1213, 1073, 0x1000},
+    {256, 728, 16, pic::CancelButton, pic::CancelButtonPressed, 0x1},    {257, 728, 16, pic::CloseButton, pic::CloseButtonPressed, 0x2},   {258, 672, 40, pic::DecideButton, pic::DecideButtonPressed, 0x4},
+    {259, 672, 88, pic::PreviousButton, pic::PreviousButtonPressed, 0x8},  {260, 728, 88, pic::NextButton, pic::NextButtonPressed, 0x10},  {261, 672, 16, pic::WatchButton, pic::WatchButtonPressed, 0x20},
+    {262, 728, 40, pic::TalkButton, pic::TalkButtonPressed, 0x40}, {263, 672, 40, pic::SellButton, pic::SellButtonPressed, 0x80},    {264, 672, 40, pic::ChooseButton, pic::ChooseButtonPressed, 0x100},
+    {265, 672, 40, pic::ChooseButton, pic::ChooseButtonPressed, 0x200},  {266, 672, 40, pic::SellButton, pic::SellButtonPressed, 0x400},   {267, 672, 40, pic::ChooseButton, pic::ChooseButtonPressed, 0x800},
+    {268, 728, 40, pic::TalkButton, pic::TalkButtonPressed, 0x1000},
 };
 constexpr std::uint16_t kMareOrder[] = {256, 257, 259, 260, 261, 262, 265, 266, 267, 268, 258, 263, 264, 0};
 // clang-format on
@@ -89,7 +89,7 @@ int plainResult(std::uint32_t controlId) {
 }
 
 // A one-shot word of a farm's manager with the animal in its slot.
-void managerComment(std::uint32_t farm, std::uint32_t message) {
+void managerComment(std::uint32_t farm, MessageNumber message) {
     setMessageBreeder(farm, 0);
     showMessageOnce(breederFaceId(farm), messageText(message), mainWindowHandle());
 }
@@ -154,7 +154,7 @@ void StudCardWindow::openStudCard(std::uint32_t shown, std::uint32_t cardFlags) 
     for (const std::uint16_t* made = order_; *made != 0; ++made) {
         const StudCardButton* b =
             std::find_if(table_, table_ + count_, [&](const StudCardButton& s) { return s.id == *made; });
-        auto* button = new PushButton(b->id, b->x, b->y, 56, 24, b->normal, b->pressed, -1, 0);
+        auto* button = new PushButton(b->id, b->x, b->y, 56, 24, b->normal, b->pressed, kNoPicture, 0);
         addChild(button);
         buttons_[b->id - 256] = button;
     }
@@ -299,8 +299,10 @@ MatingCardWindow::~MatingCardWindow() { closeMatingCard(); }
 void MatingCardWindow::openMatingCard(std::uint32_t sire, std::uint32_t mare, std::uint32_t cardFlags) {
     mare_ = mare;
     if (!isWindowOpen()) {
-        stallionPage_ = new PictureRadioButton(267, 16, 400, 56, 24, pic::FirstPageButton, pic::FirstPageButtonPressed, -1, 0);
-        matingPage_ = new PictureRadioButton(268, 16, 424, 56, 24, pic::MatingPageButton, pic::MatingPageButtonPressed, -1, 0);
+        stallionPage_ = new PictureRadioButton(267, 16, 400, 56, 24, pic::FirstPageButton, pic::FirstPageButtonPressed,
+                                               kNoPicture, 0);
+        matingPage_ = new PictureRadioButton(268, 16, 424, 56, 24, pic::MatingPageButton, pic::MatingPageButtonPressed,
+                                             kNoPicture, 0);
         addChild(stallionPage_);
         addChild(matingPage_);
         stallionPage_->setControlVisible((cardFlags & 0x1000) != 0 ? 1 : 0);
@@ -567,7 +569,7 @@ std::uint32_t chooseMareBuyerElsewhere() {
 std::uint32_t playerFarmFace() { return breederFaceId(kPlayerFarm); }
 
 // Ends a talk that came to nothing: the message, a click, the window closed.
-bool declined(std::uint32_t message) {
+bool declined(MessageNumber message) {
     printMessage(messageText(message), 1, 1);
     closeMessageWindow();
     return false;
@@ -603,47 +605,47 @@ bool isFarmsBestYoungMare(std::uint32_t mare) {
     return true;
 }
 
-std::uint32_t stallionSaleQuestion(std::uint32_t sire) {
+MessageNumber stallionSaleQuestion(std::uint32_t sire) {
     std::vector<std::uint16_t> ids = studScratchIds(kSireCount);
     const std::uint32_t n = findFarmSiresByFlags(0, kPlayerFarm, ids.data());
     std::uint32_t higher = 0;
     for (std::uint32_t i = 0; i < n; ++i) {
         if (ids[i] != sire && sireFeeUnits(ids[i]) > sireFeeUnits(sire)) ++higher;
     }
-    if (n <= 1) return 12124;
-    if (higher < 3 && sireFee(sire) >= 1000) return 12125;
-    return sireAge(sire) <= 10 ? 12126 : 0;
+    if (n <= 1) return msg::AskSellOnlyStallion;
+    if (higher < 3 && sireFee(sire) >= 1000) return msg::AskSellTopStallion;
+    return sireAge(sire) <= 10 ? msg::AskSellYoungStallion : kNoMessage;
 }
 
-std::uint32_t mareSaleQuestion(std::uint32_t mare) {
+MessageNumber mareSaleQuestion(std::uint32_t mare) {
     std::vector<std::uint16_t> ids = studScratchIds(kMareCount);
     const std::uint32_t n = findFarmMaresByFlags(0, kPlayerFarm, ids.data());
     std::uint32_t higher = 0;
     for (std::uint32_t i = 0; i < n; ++i) {
         if (ids[i] != mare && mareValue(ids[i]) > mareValue(mare)) ++higher;
     }
-    if (n <= 1) return 12134;
-    if (marePrice(mare) >= 5000 && higher < 5) return 12135;
-    return mareAge(mare) <= 8 ? 12136 : 0;
+    if (n <= 1) return msg::AskSellOnlyMare;
+    if (marePrice(mare) >= 5000 && higher < 5) return msg::AskSellTopMare;
+    return mareAge(mare) <= 8 ? msg::AskSellYoungMare : kNoMessage;
 }
 
-std::uint32_t mareSaleRefusal(std::uint32_t mare) {
-    if (isWithinFirstWeeks(12)) return 12132;
-    return isMareTooOldToTrade(mare) ? 12133 : 0;
+MessageNumber mareSaleRefusal(std::uint32_t mare) {
+    if (isWithinFirstWeeks(12)) return msg::MareSaleTooEarly;
+    return isMareTooOldToTrade(mare) ? msg::MareTooOldToSell : kNoMessage;
 }
 
-std::uint32_t marePurchaseRefusal(std::uint32_t mare) {
-    if (isMareTooOldToTrade(mare)) return 12141;
-    if (marePurchasePrice(mare) + 3000 > playerMoney()) return 12142;
-    if (farmMareCount(kPlayerFarm) >= kFarmMareLimit) return 12144;
-    return isFarmsBestYoungMare(mare) ? 12145 : 0;
+MessageNumber marePurchaseRefusal(std::uint32_t mare) {
+    if (isMareTooOldToTrade(mare)) return msg::MareTooOldToBuy;
+    if (marePurchasePrice(mare) + 3000 > playerMoney()) return msg::MarePurchaseTooDear;
+    if (farmMareCount(kPlayerFarm) >= kFarmMareLimit) return msg::NoRoomForMare;
+    return isFarmsBestYoungMare(mare) ? msg::FarmKeepsBestMare : kNoMessage;
 }
 
 bool sellStallion(std::uint32_t sire) {
-    const std::uint32_t question = stallionSaleQuestion(sire);
+    const MessageNumber question = stallionSaleQuestion(sire);
     setMessageStallion(sire, 0);
     openMessageWindow(playerFarmFace(), nullptr, mainWindowHandle());
-    if (question != 0 && askInMessageWindow(messageText(question), 1) == 0) return declined(msg::StallionKept);
+    if (question != kNoMessage && askInMessageWindow(messageText(question), 1) == 0) return declined(msg::StallionKept);
     const std::uint32_t price = sireSalePrice(sire);
     if (askInMessageWindow(studCardFormatted(messageText(msg::StallionSaleOffer), price), 1) == 0)
         return declined(msg::StallionKept);
@@ -659,11 +661,11 @@ bool sellStallion(std::uint32_t sire) {
 }
 
 bool sellMare(std::uint32_t mare) {
-    const std::uint32_t question = mareSaleQuestion(mare);
+    const MessageNumber question = mareSaleQuestion(mare);
     setMessageBroodmare(mare, 0);
     openMessageWindow(playerFarmFace(), nullptr, mainWindowHandle());
-    if (const std::uint32_t refusal = mareSaleRefusal(mare); refusal != 0) return declined(refusal);
-    if (question != 0 && askInMessageWindow(messageText(question), 1) == 0) return declined(msg::MareKept);
+    if (const MessageNumber refusal = mareSaleRefusal(mare); refusal != kNoMessage) return declined(refusal);
+    if (question != kNoMessage && askInMessageWindow(messageText(question), 1) == 0) return declined(msg::MareKept);
     const std::uint32_t price = mareSalePrice(mare);
     if (askInMessageWindow(studCardFormatted(messageText(msg::MareSaleOffer), price), 1) == 0)
         return declined(msg::MareKept);
@@ -692,7 +694,7 @@ bool buyMare(std::uint32_t mare) {
     setMessageBreeder(seller, 0);
     openMessageWindow(breederFaceId(seller), nullptr, mainWindowHandle());
     if (!isValidBreederId(visitedFarm())) printMessage(messageText(msg::FarmPhoneGreeting), 1, 1);
-    if (const std::uint32_t refusal = marePurchaseRefusal(mare); refusal != 0) return declined(refusal);
+    if (const MessageNumber refusal = marePurchaseRefusal(mare); refusal != kNoMessage) return declined(refusal);
     printMessage(studCardFormatted(messageText(msg::MareOfferedPrice), price), 1, 1);
     setMessageFace(playerFarmFace());
     if (askInMessageWindow(messageText(msg::AskBuyMare), 1) == 0) return declined(msg::MareNotBought);
@@ -717,13 +719,13 @@ void setBroodmareSlot(std::uint32_t id) { setMessageBroodmare(id, 0); }
 const CardKind kStallionCardKind = {[](std::uint32_t id) { return isValidSireId(id); },
                                     0x18,
                                     {kCardDone, kCardStallionOwn, kCardDecided, kCardClose},
-                                    7070,
+                                    msg::StallionChosen,
                                     setStallionSlot,
                                     true};
 const CardKind kMareCardKind = {[](std::uint32_t id) { return isValidMareId(id); },
                                 0x18,
                                 {kCardDone, kCardMareOwn, kCardDecided, kCardClose},
-                                7069,
+                                msg::MareChosen,
                                 setBroodmareSlot,
                                 true};
 

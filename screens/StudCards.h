@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/Geometry.h"
+#include "engine/NumberedId.h"
 #include "screens/CardBrowse.h"
 #include "ui/Button.h"
 #include "ui/Popup.h"
@@ -29,7 +30,7 @@ inline constexpr int kCardDecided = 13;
 struct StudCardButton {
     std::uint16_t id;
     int x, y;
-    std::int32_t normal, pressed;
+    PictureId normal, pressed;
     std::uint32_t flag;
 };
 
@@ -158,15 +159,16 @@ bool isMareTooOldToTrade(std::uint32_t mare);
 // No mare of her farm aged 11 or less has a higher value.
 bool isFarmsBestYoungMare(std::uint32_t mare);
 
-// The first question before a sale (0 none): the farm's only stallion, one of its three
+// The first question before a sale (kNoMessage none): the farm's only stallion, one of its three
 // dearest with a fee of 1000 or more, or one of 10 years or younger.
-std::uint32_t stallionSaleQuestion(std::uint32_t sire);
+MessageNumber stallionSaleQuestion(std::uint32_t sire);
 // The same for a mare: the farm's only one, one of its five most valuable at a price of 5000
 // or more, or one of 8 years or younger.
-std::uint32_t mareSaleQuestion(std::uint32_t mare);
-// Why a mare cannot be sold or bought now (the message the manager says), 0 when she can.
-std::uint32_t mareSaleRefusal(std::uint32_t mare);
-std::uint32_t marePurchaseRefusal(std::uint32_t mare);
+MessageNumber mareSaleQuestion(std::uint32_t mare);
+// Why a mare cannot be sold or bought now (the message the manager says), kNoMessage when she
+// can.
+MessageNumber mareSaleRefusal(std::uint32_t mare);
+MessageNumber marePurchaseRefusal(std::uint32_t mare);
 
 // The talks with the farm managers; true when the animal changed farms.
 bool sellStallion(std::uint32_t sire);

@@ -24,13 +24,13 @@ constexpr std::uint32_t kFirstWeeks = 2;
 Rect trainerCardRemembered{80, 80, 640, 352};
 
 constexpr std::array<CardButtonSpec, 7> kTrainerCardButtons = {{
-    {256, 568, 16, 928, 929, 0x1, kCardClose, false},
-    {257, 568, 16, 1222, 1223, 0x2, kCardClose, false},
-    {258, 512, 88, 1215, 1075, 0x4, kCardPrevious, false},
-    {259, 568, 88, 1214, 1074, 0x8, kCardNext, false},
-    {260, 512, 16, 1123, 1124, 0x10, kCardButtonWatchList, false},
-    {261, 568, 40, 958, 959, kVisitFlag, kCardVisit, true},
-    {262, 568, 40, 970, 971, 0x40, kCardChooseTrainer, true},
+    {256, 568, 16, pic::CancelButton, pic::CancelButtonPressed, 0x1, kCardClose, false},
+    {257, 568, 16, pic::CloseButton, pic::CloseButtonPressed, 0x2, kCardClose, false},
+    {258, 512, 88, pic::PreviousButton, pic::PreviousButtonPressed, 0x4, kCardPrevious, false},
+    {259, 568, 88, pic::NextButton, pic::NextButtonPressed, 0x8, kCardNext, false},
+    {260, 512, 16, pic::WatchButton, pic::WatchButtonPressed, 0x10, kCardButtonWatchList, false},
+    {261, 568, 40, pic::VisitButton, pic::VisitButtonPressed, kVisitFlag, kCardVisit, true},
+    {262, 568, 40, pic::DecideButton, pic::DecideButtonPressed, 0x40, kCardChooseTrainer, true},
 }};
 
 std::uint32_t shownTrainer = kNoTrainer;
@@ -102,7 +102,7 @@ namespace {
 const CardKind kTrainerCardKind = {[](std::uint32_t id) { return isValidTrainerId(id); },
                                    0xC,
                                    {kCardVisit, kCardChooseTrainer, kCardClose, -1},
-                                   0,
+                                   kNoMessage,
                                    nullptr,
                                    false};
 

@@ -53,7 +53,7 @@ const char* ownerName(std::uint32_t owner) {
     return isCompanyOwner(owner) ? ownerCompanyName(owner) : ownerPersonName(owner);
 }
 
-void showFormatted(std::uint32_t face, std::uint32_t message, const char* name) {
+void showFormatted(std::uint32_t face, MessageNumber message, const char* name) {
     char text[600];
     formatString(text, messageText(message), name);
     showMessageOnce(face, text, mainWindowHandle());

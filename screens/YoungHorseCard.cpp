@@ -72,18 +72,31 @@ struct CardButtonRow {
 
 // In id order; created in kCreationOrder.
 constexpr CardButtonRow kYoungButtons[YoungHorseCardWindow::kButtonCount] = {
-    {256, 728, 16, 928, 929, 0x1},     {257, 728, 16, 1222, 1223, 0x2},    {258, 672, 112, 1215, 1075, 0x4},
-    {259, 728, 112, 1214, 1074, 0x8},  {260, 672, 16, 1123, 1124, 0x10},   {261, 728, 40, 1213, 1073, 0x20},
-    {262, 672, 40, 910, 911, 0x40},    {263, 672, 40, 978, 979, 0x80},     {264, 728, 64, 1198, 1199, 0x100},
-    {265, 16, 472, 1025, 1026, 0x200}, {266, 728, 64, 1033, 1034, 0x400},  {267, 672, 40, 910, 911, 0x800},
-    {268, 672, 40, 978, 979, 0x1000},  {269, 672, 40, 1212, 1072, 0x2000}, {270, 728, 40, 1213, 1073, 0x4000},
+    {256, 728, 16, pic::CancelButton, pic::CancelButtonPressed, 0x1},
+    {257, 728, 16, pic::CloseButton, pic::CloseButtonPressed, 0x2},
+    {258, 672, 112, pic::PreviousButton, pic::PreviousButtonPressed, 0x4},
+    {259, 728, 112, pic::NextButton, pic::NextButtonPressed, 0x8},
+    {260, 672, 16, pic::WatchButton, pic::WatchButtonPressed, 0x10},
+    {261, 728, 40, pic::TalkButton, pic::TalkButtonPressed, 0x20},
+    {262, 672, 40, pic::SellButton, pic::SellButtonPressed, 0x40},
+    {263, 672, 40, pic::ChooseButton, pic::ChooseButtonPressed, 0x80},
+    {264, 728, 64, pic::RunningSceneButton, pic::RunningSceneButtonPressed, 0x100},
+    {265, 16, 472, pic::MemoButton, pic::MemoButtonPressed, 0x200},
+    {266, 728, 64, pic::RenameButton, pic::RenameButtonPressed, 0x400},
+    {267, 672, 40, pic::SellButton, pic::SellButtonPressed, 0x800},
+    {268, 672, 40, pic::ChooseButton, pic::ChooseButtonPressed, 0x1000},
+    {269, 672, 40, pic::SelectButton, pic::SelectButtonPressed, 0x2000},
+    {270, 728, 40, pic::TalkButton, pic::TalkButtonPressed, 0x4000},
 };
 constexpr std::uint16_t kCreationOrder[YoungHorseCardWindow::kButtonCount] = {256, 257, 258, 259, 260, 261, 267, 268,
                                                                               269, 264, 270, 262, 265, 266, 263};
 
 constexpr CardButtonRow kCandidateButtons[5] = {
-    {256, 728, 16, 928, 929, 0x1},   {257, 728, 16, 1222, 1223, 0x2},  {258, 728, 40, 970, 971, 0x4},
-    {259, 672, 88, 1215, 1075, 0x8}, {260, 728, 88, 1214, 1074, 0x10},
+    {256, 728, 16, pic::CancelButton, pic::CancelButtonPressed, 0x1},
+    {257, 728, 16, pic::CloseButton, pic::CloseButtonPressed, 0x2},
+    {258, 728, 40, pic::DecideButton, pic::DecideButtonPressed, 0x4},
+    {259, 672, 88, pic::PreviousButton, pic::PreviousButtonPressed, 0x8},
+    {260, 728, 88, pic::NextButton, pic::NextButtonPressed, 0x10},
 };
 
 bool isOwnershipButton(std::uint16_t id) { return id == 262 || id == 263 || id == 265 || id == 266; }
@@ -102,7 +115,8 @@ bool youngButtonShows(const CardButtonRow& b, std::uint32_t flags, std::uint32_t
 }
 
 PushButton* addButton(Window& window, const CardButtonRow& b) {
-    auto* button = new PushButton(b.id, b.x, b.y, kYoungButtonWidth, kYoungButtonHeight, b.normal, b.pressed, -1, 0);
+    auto* button =
+        new PushButton(b.id, b.x, b.y, kYoungButtonWidth, kYoungButtonHeight, b.normal, b.pressed, kNoPicture, 0);
     window.addChild(button);
     return button;
 }
@@ -356,17 +370,17 @@ bool YoungHorseCardWindow::buyShownPony() {
     if (!isValidBreederId(homeVisitedFarm())) printMessage(messageText(msg::FarmPhoneGreeting), 1, 1);
     static std::uint16_t own[kPonyCount + 1];
     const FindFlags age = ponyAge(pony) == 1 ? kPoniesOfAgeOne : kPoniesOfAgeTwo;
-    std::uint32_t refusal = 0;
+    MessageNumber refusal = kNoMessage;
     if (currentMonth() == 3 && ponyAge(pony) == 1) {
-        refusal = 12156;
+        refusal = msg::FoalTooYoungToBuy;
     } else if (cost + kMoneyToSpare > playerMoney()) {
-        refusal = 12157;
+        refusal = msg::FoalPurchaseTooDear;
     } else if (findOwnerPoniesByFlags(age, kPlayerOwner, own) >= kMostOfAnAge) {
-        refusal = 12158;
+        refusal = msg::FoalYearFull;
     } else if (hasPonyOwner(pony)) {
-        refusal = 12159;
+        refusal = msg::FoalAlreadyOwned;
     }
-    if (refusal != 0) {
+    if (refusal != kNoMessage) {
         printMessage(messageText(refusal), 1, 1);
         closeMessageWindow();
         return false;
@@ -520,7 +534,7 @@ namespace {
 bool isPony(std::uint32_t id) { return isValidPonyId(id); }
 void putFoalInSlot(std::uint32_t id) { setMessageFoal(id, 0); }
 
-const CardKind kYoungHorseKind{isPony, 0xC, {2, 8, 10, 14}, 7068, putFoalInSlot, true};
+const CardKind kYoungHorseKind{isPony, 0xC, {2, 8, 10, 14}, msg::FoalChosen, putFoalInSlot, true};
 
 InfoCard& theYoungHorseCard(void* context, std::uint32_t) { return *static_cast<YoungHorseCardWindow*>(context); }
 

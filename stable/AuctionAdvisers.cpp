@@ -41,7 +41,7 @@ constexpr std::uint32_t kPickedOfferedFoalCard = 0x1101;
 
 // What each adviser says of a pick, by its index in the tables below.
 struct AdviserLines {
-    std::uint32_t alreadyChosen, taken, stopQuestion, stopped;
+    MessageNumber alreadyChosen, taken, stopQuestion, stopped;
 };
 constexpr AdviserLines kLines[4] = {
     {msg::SecretaryLotAlreadyPicked, msg::SecretaryPickTaken, msg::SecretaryAskDropPick, msg::SecretaryPickDropped},
@@ -100,9 +100,9 @@ using Lines = std::vector<std::string>;
 // broodmare also after the one he trains), her (or both parents') main wins, one of hers in his
 // stable, or his word on the lot alone.
 struct TrainerLines {
-    std::uint32_t trained, best;
+    MessageNumber trained, best;
     bool bestAfterTrained;
-    std::uint32_t inStable, otherwise;
+    MessageNumber inStable, otherwise;
 };
 Lines trainerOnOffspring(const TrainerLines& m, std::uint32_t mother, const std::string& wonText) {
     const std::uint32_t trainer = homeTrainer();
@@ -134,12 +134,12 @@ Lines commentOnMare(Adviser adviser, const std::vector<std::uint16_t>& mares, st
     auto value = [](std::uint32_t m) { return mareValue(m); };
     const bool won = mareMainWinNameId(mare) != kNoWin;
     const std::vector<OffspringWin> offspring = gradedOffspring(mare);
-    auto offspringLine = [&](std::uint32_t message) {
+    auto offspringLine = [&](MessageNumber message) {
         nameOffspring(offspring.front());
         return messageText(message);
     };
     Lines lines;
-    std::uint32_t closing = 0;
+    MessageNumber closing = kNoMessage;
     switch (adviser) {
         case Adviser::FarmManager:
             lines.push_back(!offspring.empty() ? offspringLine(msg::SecretaryMareOffspringWon)
@@ -186,7 +186,7 @@ Lines commentOnPony(Adviser adviser, const std::vector<std::uint16_t>& ponies, s
     setMessageStallion(sire, 0);
     setMessageBroodmare(dam, 0);
     const std::vector<OffspringWin> offspring = gradedOffspring(dam);
-    auto offspringLine = [&](std::uint32_t message) {
+    auto offspringLine = [&](MessageNumber message) {
         nameOffspring(offspring.front());
         return messageText(message);
     };
@@ -197,7 +197,7 @@ Lines commentOnPony(Adviser adviser, const std::vector<std::uint16_t>& ponies, s
         std::snprintf(races[1], sizeof races[1], "%s", mareMainWinName(dam));
     }
     Lines lines;
-    std::uint32_t timeLine = 0;
+    MessageNumber timeLine = kNoMessage;
     switch (adviser) {
         case Adviser::FarmManager:
             lines.push_back(!offspring.empty() ? offspringLine(msg::SecretaryPonyOffspringWon)

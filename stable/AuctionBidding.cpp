@@ -36,7 +36,6 @@ namespace {
 
 constexpr EffectNumber kBiddingEffect = 19;
 constexpr EffectNumber kKnockDownEffect = 20;
-constexpr std::uint32_t kSuspenseMessage = 31;
 
 std::uint32_t clubOwner() { return ownerFaceId(kClubOwnerId); }
 
@@ -108,7 +107,7 @@ template <class OpenList>
 void announce(const Bidding& b, const Announcer& who, const char* text, OpenList openList) {
     using namespace sale_talk;
     openMessageWindow(who.face, nullptr, screen());
-    printMessage(messageText(kSuspenseMessage), 1, 0);
+    printMessage(messageText(msg::AuctionResultSuspense), 1, 0);
     closeMessageWindow();
     playEffect(kKnockDownEffect, 0, 0, 0);
     openList(b);

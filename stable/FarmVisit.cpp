@@ -48,7 +48,7 @@ public:
     }
     void onEvent(EventRecord& event) override;
     void paint() override {
-        const std::uint32_t large =
+        const GroupPictureKey large =
             breederSizeClass(farm) > 1 ? pic::mainwin::LargeFarmScenes : pic::mainwin::SmallFarmScenes;
         mainWindowGroup.drawGroupPicture(large + currentSeasonShifted(), 0, 0, kRasterCopy, *this);
     }
@@ -127,7 +127,7 @@ void greetAtFarm(std::uint32_t farm) {
     openMessageWindow(breederFaceId(farm), messageText(msg::FarmVisitGreeting), mainWindowHandle());
     waitForClick(mainWindowHandle());
     const FarmTalk talk = isStallionFarmKind(breederKind(farm)) ? stallionFarmTalk(farm) : breedingFarmTalk(farm);
-    if (talk.message != 0) {
+    if (talk.message != kNoMessage) {
         setMessageBreeder(farm, 0);
         setMessageHorse(talk.horse, 0);
         setMessageRace(talk.race, 0);

@@ -99,7 +99,7 @@ GroupPictureKey backgroundKey(std::uint32_t base) {
 
 }  // namespace
 
-std::uint32_t homePanelKey(std::uint32_t base) {
+GroupPictureKey homePanelKey(std::uint32_t base) {
     if (base == kStableBase) return pic::mainwin::StablePanel;
     if (base == kFarmBase) return backgroundKey(base) + 1;
     return pic::mainwin::OfficePanel;
@@ -168,13 +168,13 @@ void HomeScreenWindow::buildHomeScreen(std::uint32_t base) {
             const HomeButtonSpec& w = *homeButton(512);
             for (std::uint16_t slot = 0; slot < 15; ++slot) {
                 auto* entry = new PushButton(static_cast<std::uint16_t>(512 + slot), w.x, w.y + 24 * slot, w.w, w.h,
-                                             w.normal, w.pressed, -1, w.transparent);
+                                             w.normal, w.pressed, kNoPicture, w.transparent);
                 addChild(entry);
                 entry->setControlVisible(isHomeButtonShown(512, base_) ? 1 : 0);
                 watchButtons_[slot] = entry;
             }
         }
-        auto* pushButton = new PushButton(b.id, b.x, b.y, b.w, b.h, b.normal, b.pressed, -1, b.transparent);
+        auto* pushButton = new PushButton(b.id, b.x, b.y, b.w, b.h, b.normal, b.pressed, kNoPicture, b.transparent);
         addChild(pushButton);
         pushButton->setControlVisible(isHomeButtonShown(b.id, base_) ? 1 : 0);
         buttons_[i] = pushButton;

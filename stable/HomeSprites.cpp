@@ -22,7 +22,7 @@ bool HomeSprite::stepSprite() {
     frame_ = (frame_ + 1) % kCounterWrap;
     if (!hasSubject()) return true;
     if (!isFrameDue()) return false;
-    const std::int32_t picture = currentPicture();
+    const PictureId picture = currentPicture();
     if (picture != shown_) {
         shown_ = picture;
         drawSpriteFrame();
@@ -68,7 +68,7 @@ void StableHorseSprite::setupStableHorse(plat::WindowHandle screenWindow, TextCa
     frame_ = 0;
     step_ = 0;
     state_ = 0;
-    shown_ = 0;
+    shown_ = PictureId{};
     if (isValidHorseId(horse)) {
         tired_ = horseFatigue(horse) > kTiredFatigue;
         mood_ = chooseStableMood(horse);
@@ -85,7 +85,7 @@ void StableHorseSprite::startFoodReaction() {
     step_ = 0;
 }
 
-std::int32_t StableHorseSprite::currentPicture() const {
+PictureId StableHorseSprite::currentPicture() const {
     const SpriteAnimation& a = stableAnimation(state_);
     return a.base + a.stride * static_cast<std::int32_t>(coat_) + a.sequence[step_];
 }
@@ -110,7 +110,7 @@ void MareFoalSprite::setupFarmMare(plat::WindowHandle screenWindow, TextCanvas* 
     coat_ = isMareId(mare) ? mareCoatGroup(mare) : 0;
 }
 
-std::int32_t MareFoalSprite::currentPicture() const {
+PictureId MareFoalSprite::currentPicture() const {
     const SpriteAnimation& a = farmAnimation(state_);
     return a.base + a.stride * static_cast<std::int32_t>(coat_) + a.sequence[step_];
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Geometry.h"
+#include "engine/NumberedId.h"
 #include "engine/TextCanvas.h"
 
 namespace qv {
@@ -21,15 +22,15 @@ public:
     // Saves the pixels under rect and binds the canvas there, over the window.
     void bindSprite(plat::WindowHandle screenWindow, TextCanvas* window, const Rect& rect);
 
-    std::int32_t shownPicture() const { return shown_; }
+    PictureId shownPicture() const { return shown_; }
 
-    virtual std::int32_t currentPicture() const = 0;
+    virtual PictureId currentPicture() const = 0;
     virtual bool isFrameDue() const = 0;
     virtual bool hasSubject() const = 0;
     virtual bool advance() = 0;
 
 protected:
-    std::int32_t shown_ = 0;
+    PictureId shown_{};
     std::uint32_t frame_ = 0;
     std::uint32_t step_ = 0;
     std::vector<Colour> background_;
@@ -49,7 +50,7 @@ public:
     bool isReadyForFood() const { return state_ == 0 || state_ == 13; }
     bool isReacting() const { return state_ == 7 || state_ == 10 || state_ == 11 || state_ == 12; }
 
-    std::int32_t currentPicture() const override;
+    PictureId currentPicture() const override;
     bool isFrameDue() const override;
     bool hasSubject() const override;
     bool advance() override;
@@ -68,7 +69,7 @@ public:
     std::uint32_t shownMare() const { return mare_; }
     void setShownMare(std::uint32_t mare) { mare_ = mare; }
 
-    std::int32_t currentPicture() const override;
+    PictureId currentPicture() const override;
     bool isFrameDue() const override;
     bool hasSubject() const override;
     bool advance() override;

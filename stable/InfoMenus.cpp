@@ -60,7 +60,7 @@ Point menuPlace(const char* const* items, std::uint32_t n, std::uint32_t rows, i
     return {std::max(x, 0), std::max(y, 0)};
 }
 
-void menuSecretarySays(std::uint32_t message) {
+void menuSecretarySays(MessageNumber message) {
     showMessageOnce(currentSecretaryPortrait(), messageText(message), mainWindowHandle());
 }
 
@@ -68,7 +68,7 @@ struct HorseListItem {
     const char* text;
     int help;
     std::uint32_t (*find)(std::uint16_t* out);
-    std::uint32_t noneMessage;
+    MessageNumber noneMessage;
     void (*browse)(std::uint32_t count, const std::uint16_t* ids, std::uint32_t flags);
     std::uint32_t cardFlags;
 };
@@ -80,20 +80,20 @@ void leadPonies(std::uint32_t, const std::uint16_t*, std::uint32_t) {
 }
 
 const HorseListItem kHorseItems[11] = {
-    {"誘導馬"_sj.c_str(), 518, nullptr, 0, leadPonies, 0},
-    {"主な海外繁殖牝馬"_sj.c_str(), 516, [](std::uint16_t* o) { return findMaresByFlags(0x60000000u, o); }, 0,
+    {"誘導馬"_sj.c_str(), 518, nullptr, kNoMessage, leadPonies, 0},
+    {"主な海外繁殖牝馬"_sj.c_str(), 516, [](std::uint16_t* o) { return findMaresByFlags(0x60000000u, o); }, kNoMessage,
      pickAndBrowseMares, 26},
-    {"主な海外種牡馬"_sj.c_str(), 515, [](std::uint16_t* o) { return findSiresByFlags(0x60000000u, o); }, 0,
+    {"主な海外種牡馬"_sj.c_str(), 515, [](std::uint16_t* o) { return findSiresByFlags(0x60000000u, o); }, kNoMessage,
      pickAndBrowseSires, 26},
-    {"海外競走馬"_sj.c_str(), 513, [](std::uint16_t* o) { return findHorsesByFlags(0x30600000u, o); }, 0,
+    {"海外競走馬"_sj.c_str(), 513, [](std::uint16_t* o) { return findHorsesByFlags(0x30600000u, o); }, kNoMessage,
      pickAndViewHorses, 59},
-    {"繁殖牝馬"_sj.c_str(), 516, [](std::uint16_t* o) { return findMaresByFlags(0x80000000u, o); }, 0,
+    {"繁殖牝馬"_sj.c_str(), 516, [](std::uint16_t* o) { return findMaresByFlags(0x80000000u, o); }, kNoMessage,
      pickAndBrowseMares, 506},
-    {"種牡馬"_sj.c_str(), 515, [](std::uint16_t* o) { return findSiresByFlags(0x80000000u, o); }, 0, pickAndBrowseSires,
-     250},
-    {"幼駒"_sj.c_str(), 514, [](std::uint16_t* o) { return findPoniesByFlags(0x80000000u, o); }, 0, pickAndBrowseFoals,
-     1790},
-    {"競走馬"_sj.c_str(), 509, [](std::uint16_t* o) { return findHorsesByFlags(kHomeRegionHorses, o); }, 0,
+    {"種牡馬"_sj.c_str(), 515, [](std::uint16_t* o) { return findSiresByFlags(0x80000000u, o); }, kNoMessage,
+     pickAndBrowseSires, 250},
+    {"幼駒"_sj.c_str(), 514, [](std::uint16_t* o) { return findPoniesByFlags(0x80000000u, o); }, kNoMessage,
+     pickAndBrowseFoals, 1790},
+    {"競走馬"_sj.c_str(), 509, [](std::uint16_t* o) { return findHorsesByFlags(kHomeRegionHorses, o); }, kNoMessage,
      pickAndBrowseHorses, 0x13FFB},
     {"所有繁殖牝馬"_sj.c_str(), 516, [](std::uint16_t* o) { return findFarmMaresByFlags(0x80000000u, kPlayerFarm, o); },
      msg::NoMaresOwned, pickAndBrowseMares, 250},
@@ -213,7 +213,7 @@ void showHorseLists() {
     pushHelpContext(item.help);
     std::uint16_t* ids = homeScratchIds();
     const std::uint32_t count = item.find != nullptr ? item.find(ids) : 2;
-    if (count == 0 && item.noneMessage != 0) {
+    if (count == 0 && item.noneMessage != kNoMessage) {
         menuSecretarySays(item.noneMessage);
     } else {
         item.browse(count, ids, item.cardFlags);

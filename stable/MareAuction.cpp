@@ -141,7 +141,7 @@ void chooseAuctionMares(MareAuction& a) {
         }
         if (k > 0) {
             const auto marked = static_cast<std::uint32_t>(k);
-            const std::uint32_t number = auctionMarksQuestion(marked, a.playerMares);
+            const MessageNumber number = auctionMarksQuestion(marked, a.playerMares);
             const char* question = number == msg::AskBidOnMarkedLotsTooMany
                                        ? format(msg::AskBidOnMarkedLotsTooMany, marked, room)
                                        : format(msg::AskBidOnMarkedLots, marked);

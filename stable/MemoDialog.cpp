@@ -106,8 +106,9 @@ void HorseMemoDialog::showMemoDialog() {
     if (isWindowOpen()) return;
     placePopupRect(mainWindowHandle(), kMemoDialogId, kDialogRect);
     if (mode_ == 1) {
-        ok_ = new PushButton(kOkId, 392, 40, 56, 24, pic::DecideButton, pic::DecideButtonPressed, -1, 0);
-        cancel_ = new PushButton(kMemoCancelId, 392, 16, 56, 24, pic::CancelButton, pic::CancelButtonPressed, -1, 0);
+        ok_ = new PushButton(kOkId, 392, 40, 56, 24, pic::DecideButton, pic::DecideButtonPressed, kNoPicture, 0);
+        cancel_ =
+            new PushButton(kMemoCancelId, 392, 16, 56, 24, pic::CancelButton, pic::CancelButtonPressed, kNoPicture, 0);
         addChild(ok_);
         addChild(cancel_);
     } else {

@@ -25,7 +25,7 @@ constexpr int kTickerCellHeight = 16;
 constexpr int kStepPixels = 3;
 constexpr Colour kFrameColour = 0x1979;
 constexpr Colour kTickerTextColour = 0x7FFF;
-constexpr std::uint32_t kFillerMessages[3] = {msg::TickerFillerRacing, msg::TickerFillerTraining,
+constexpr MessageNumber kFillerMessages[3] = {msg::TickerFillerRacing, msg::TickerFillerTraining,
                                               msg::TickerFillerYoungsters};
 
 int charWidth(const char* p) { return isShiftJisLeadByte(static_cast<std::uint8_t>(*p)) && p[1] != '\0' ? 16 : 8; }
@@ -95,13 +95,13 @@ void NewsTicker::paintTickerFrame() {
 }
 
 void NewsTicker::buildTickerText() {
-    if (currentMonth() == 0 && currentWeek() == 0 && (currentYear() == 0 || grandPrixMessage(0) >= 0)) {
+    if (currentMonth() == 0 && currentWeek() == 0 &&
+        (currentYear() == 0 || static_cast<std::int32_t>(grandPrixMessage(0).value) >= 0)) {
         char line[kTickerTextBytes];
         if (currentYear() == 0) {
             formatString(line, sizeof line, messageText(msg::TickerFirstYearNews));
         } else {
-            formatString(line, sizeof line, messageText(static_cast<MessageNumber>(grandPrixMessage(0))),
-                         grandPrixRunnerName(0));
+            formatString(line, sizeof line, messageText(grandPrixMessage(0)), grandPrixRunnerName(0));
         }
         length_ = composeTickerSingle(text_, sizeof text_, line);
     } else {

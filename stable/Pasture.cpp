@@ -47,7 +47,7 @@ std::uint32_t finisherAt(RaceKey key, std::uint32_t place) { return resultHorseA
 
 // The card with its accept button, the trainer's proposal m, and the player's answer; an
 // accepted rest is carried out. Race slots are set by the caller.
-void proposeRestOnCard(ActiveHorseCardWindow& card, std::uint32_t horse, std::uint32_t message) {
+void proposeRestOnCard(ActiveHorseCardWindow& card, std::uint32_t horse, MessageNumber message) {
     card.openActiveHorseCard(horse, kProposalCardOptions, 2);
     const std::uint32_t trainer = horseTrainer(horse);
     const std::uint32_t face = trainerFaceId(trainer);
@@ -165,7 +165,7 @@ void proposeRestForGroup(std::uint32_t key) {
             continue;
         }
         if (!isTired(h)) continue;
-        std::uint32_t message = msg::RestProposalTired;
+        MessageNumber message = msg::RestProposalTired;
         if (h == w && i == 0) {
             message = msg::RestProposalAfterDoubleCrown;
         } else if (h == w) {

@@ -71,28 +71,28 @@ public:
         placePopup(mainWindowHandle(), kGearDialogId, fitSpan(-1, kGearWidth, client.x), fitSpan(-1, kHeight, client.y),
                    kGearWidth, kHeight);
         for (int i = 0; i < 5; ++i) {
-            categories_[i] =
-                new PictureRadioButton(static_cast<std::uint16_t>(kCategoryId + i), 338, 47 + 32 * i, 112, 24,
-                                       pic::GearCategoryButtons + i, pic::GearCategoryButtonsPressed + i, -1, 0);
+            categories_[i] = new PictureRadioButton(static_cast<std::uint16_t>(kCategoryId + i), 338, 47 + 32 * i, 112,
+                                                    24, pic::GearCategoryButtons + i,
+                                                    pic::GearCategoryButtonsPressed + i, kNoPicture, 0);
             categories_[i]->setPressed(i == 0 ? 1 : 0);
             addChild(categories_[i]);
         }
         pushButtons_[0] =
-            new PushButton(kConfirmId, 338, 15, 56, 24, pic::DecideButton, pic::DecideButtonPressed, -1, 0);
+            new PushButton(kConfirmId, 338, 15, 56, 24, pic::DecideButton, pic::DecideButtonPressed, kNoPicture, 0);
         pushButtons_[1] =
-            new PushButton(kGearCancelId, 394, 15, 56, 24, pic::CancelButton, pic::CancelButtonPressed, -1, 0);
+            new PushButton(kGearCancelId, 394, 15, 56, 24, pic::CancelButton, pic::CancelButtonPressed, kNoPicture, 0);
         pushButtons_[2] =
-            new PushButton(kAdviceId, 394, 280, 56, 24, pic::AdviceButton, pic::AdviceButtonPressed, -1, 0);
+            new PushButton(kAdviceId, 394, 280, 56, 24, pic::AdviceButton, pic::AdviceButtonPressed, kNoPicture, 0);
         for (PushButton* b : pushButtons_) addChild(b);
-        values_[0] =
-            new PictureRadioButton(kValueId, 285, 272, 32, 32, pic::NoGearButton, pic::NoGearButtonPressed, -1, 0);
+        values_[0] = new PictureRadioButton(kValueId, 285, 272, 32, 32, pic::NoGearButton, pic::NoGearButtonPressed,
+                                            kNoPicture, 0);
         for (int j = 1; j <= 8; ++j) {
             values_[j] = new PictureRadioButton(static_cast<std::uint16_t>(kValueId + j), 33 * (j - 1) + 21, 272, 32,
                                                 32, pic::GearVariantButtons + (j - 1),
-                                                pic::GearVariantButtonsPressed + (j - 1), -1, 0);
+                                                pic::GearVariantButtonsPressed + (j - 1), kNoPicture, 0);
         }
         values_[9] = new PictureRadioButton(kValueId + 9, 318, 272, 32, 32, pic::GearWornButton,
-                                            pic::GearWornButtonPressed, -1, 0);
+                                            pic::GearWornButtonPressed, kNoPicture, 0);
         for (int j = 0; j <= 9; ++j) {
             values_[j]->setControlVisible(j != 9 ? 1 : 0);
             values_[j]->setPressed(static_cast<std::uint32_t>(j) == value_[0] && j != 9 ? 1 : 0);
@@ -200,7 +200,7 @@ public:
                                                      horseTraitA(horse_), horseTravelTolerance(horse_),
                                                      tallyHorseResults(horse_, nullptr, nullptr, nullptr, nullptr, nullptr));
         const std::uint32_t face = trainerFaceOf(horse_);
-        if (advice.second == 0) {
+        if (advice.second == kNoMessage) {
             showMessageOnce(face, messageText(advice.first), mainWindowHandle());
             return;
         }

@@ -23,7 +23,7 @@ inline std::uint32_t secretary() { return currentSecretaryPortrait(); }
 
 // The message formatted into a buffer that the next call reuses.
 template <class... Args>
-const char* format(std::uint32_t message, const Args&... args) {
+const char* format(MessageNumber message, const Args&... args) {
     static char text[512];
     formatString(text, sizeof text, messageText(message), args...);
     return text;
@@ -44,7 +44,7 @@ inline std::vector<std::uint16_t> markedLots(const std::vector<std::uint16_t>& l
 // closed, when he stays out.
 template <class NoRoom, class MakeRoom>
 bool enterAuctionBidding(NoRoom noRoom, MakeRoom makeRoom) {
-    auto stayOut = [](std::uint32_t message) {
+    auto stayOut = [](MessageNumber message) {
         printMessage(messageText(message), 1, 1);
         closeMessageWindow();
         return false;

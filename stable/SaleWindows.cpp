@@ -53,11 +53,11 @@ std::uint32_t bidForSaleLot(std::uint32_t horse, std::uint32_t price, std::uint3
 
 // --- The backdrop over the home screen ----------------------------------------------------------
 
-void drawSaleBackdrop(std::uint32_t key) {
+void drawSaleBackdrop(GroupPictureKey key) {
     if (!isHomeScreenOpen()) return;
     HomeScreenWindow& home = homeScreen();
     beginDraw(home);
-    mainWindowGroup.drawGroupPicture(static_cast<GroupPictureKey>(key), 0, 0, kRasterCopy, home);
+    mainWindowGroup.drawGroupPicture(key, 0, 0, kRasterCopy, home);
     endDraw(home);
 }
 

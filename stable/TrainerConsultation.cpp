@@ -46,14 +46,14 @@ std::uint32_t setConsultationTalkSlots(std::uint32_t horse) {
 }
 
 void openTalk(std::uint32_t face) { openMessageWindow(face, nullptr, consultationMainWindow()); }
-void printInConsultation(std::uint32_t message) { printMessage(messageText(message), 1, 1); }
-bool askInConsultation(std::uint32_t message) { return askInMessageWindow(messageText(message), 1) != 0; }
+void printInConsultation(MessageNumber message) { printMessage(messageText(message), 1, 1); }
+bool askInConsultation(MessageNumber message) { return askInMessageWindow(messageText(message), 1) != 0; }
 bool askFormatted(const char* format, std::uint32_t a, std::uint32_t b) {
     char text[600];
     formatString(text, format, a, b);
     return askInMessageWindow(text, 1) != 0;
 }
-void printFormatted(std::uint32_t message, std::uint32_t a, std::uint32_t b) {
+void printFormatted(MessageNumber message, std::uint32_t a, std::uint32_t b) {
     char text[600];
     formatString(text, messageText(message), a, b);
     printMessage(text, 1, 1);
@@ -158,7 +158,7 @@ void talkConditionPlan(HorseCardView& card) {
     const std::uint32_t horse = card.horse;
     const std::uint32_t face = setConsultationTalkSlots(horse);
     openTalk(face);
-    if (const std::uint32_t refusal = conditionTalkRefusal(horse); refusal != 0) {
+    if (const MessageNumber refusal = conditionTalkRefusal(horse); refusal != kNoMessage) {
         printInConsultation(refusal);
         closeMessageWindow();
         return;

@@ -204,7 +204,7 @@ public:
             {kPartnerButton, 16, 112, 112, pic::WorkoutPartnerButton, pic::WorkoutPartnerButtonPressed}};
         for (std::uint32_t i = 0; i < 5; ++i) {
             const Spec& s = kButtons[i];
-            buttons_[i] = new PushButton(s.id, s.x, s.y, s.w, 24, s.normal, s.pressed, -1, 0);
+            buttons_[i] = new PushButton(s.id, s.x, s.y, s.w, 24, s.normal, s.pressed, kNoPicture, 0);
             addChild(buttons_[i]);
         }
         beginDraw(*this);

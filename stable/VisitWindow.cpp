@@ -17,8 +17,8 @@ void openVisitWindow(Window& window, std::span<PushButton*> buttons, std::span<c
     window.placeWindow(mainWindowHandle(), kVisitWindowId, kPopupWindowFlags, 0, 0, 800, 512);
     for (std::size_t i = 0; i < specs.size() && i < buttons.size(); ++i) {
         const VisitButton& b = specs[i];
-        buttons[i] =
-            new PushButton(b.id, kVisitButtonX, b.y, kVisitButtonWidth, kVisitButtonHeight, b.normal, b.pressed, -1, 0);
+        buttons[i] = new PushButton(b.id, kVisitButtonX, b.y, kVisitButtonWidth, kVisitButtonHeight, b.normal,
+                                    b.pressed, kNoPicture, 0);
         window.addChild(buttons[i]);
     }
     beginDraw(window);

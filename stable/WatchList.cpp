@@ -74,7 +74,7 @@ struct RegisterRow {
     const char* text;
     std::uint32_t kind;
     std::uint32_t (*find)(std::uint16_t* out);
-    std::uint32_t noneMessage;
+    MessageNumber noneMessage;
     std::uint32_t (*pick)(std::uint16_t* ids);
     int help;
 };
@@ -96,35 +96,35 @@ const RegisterRow kRegisterRows[11] = {
     {"所有馬"_sj.c_str(), kWatchHorse,
      [](std::uint16_t* o) { return findOwnerHorsesByFlags(kHomeRegionHorses, 38, o); }, msg::NoHorsesOwned, pickHorse,
      509},
-    {"競走馬"_sj.c_str(), kWatchHorse, [](std::uint16_t* o) { return findHorsesByFlags(kHomeRegionHorses, o); }, 0,
-     pickHorse, 509},
-    {"種牡馬"_sj.c_str(), kWatchStallion, [](std::uint16_t* o) { return findSiresByFlags(0x80000000u, o); }, 0,
+    {"競走馬"_sj.c_str(), kWatchHorse, [](std::uint16_t* o) { return findHorsesByFlags(kHomeRegionHorses, o); },
+     kNoMessage, pickHorse, 509},
+    {"種牡馬"_sj.c_str(), kWatchStallion, [](std::uint16_t* o) { return findSiresByFlags(0x80000000u, o); }, kNoMessage,
      pickSire, 515},
-    {"繁殖牝馬"_sj.c_str(), kWatchMare, [](std::uint16_t* o) { return findMaresByFlags(0x80000000u, o); }, 0, pickMare,
-     516},
+    {"繁殖牝馬"_sj.c_str(), kWatchMare, [](std::uint16_t* o) { return findMaresByFlags(0x80000000u, o); }, kNoMessage,
+     pickMare, 516},
     {"所有繁殖牝馬"_sj.c_str(), kWatchMare,
      [](std::uint16_t* o) { return findFarmMaresByFlags(0x80000000u, kPlayerFarm, o); }, msg::NoMaresOwned, pickMare,
      516},
-    {"幼駒"_sj.c_str(), kWatchFoal, [](std::uint16_t* o) { return findPoniesByFlags(0x80000000u, o); }, 0,
+    {"幼駒"_sj.c_str(), kWatchFoal, [](std::uint16_t* o) { return findPoniesByFlags(0x80000000u, o); }, kNoMessage,
      watchPickPony, 514},
     {"所有幼駒"_sj.c_str(), kWatchFoal, [](std::uint16_t* o) { return findOwnerPoniesByFlags(0x80000000u, 38, o); },
      msg::NoFoalsOwned, watchPickPony, 514},
-    {"騎手"_sj.c_str(), kWatchJockey, [](std::uint16_t* o) { return findJockeysByFlags(kHomeRegionPeople, o); }, 0,
-     watchPickJockey, 519},
-    {"調教師"_sj.c_str(), kWatchTrainer, [](std::uint16_t* o) { return findTrainersByFlags(kHomeRegionPeople, o); }, 0,
-     pickTrainer, 520},
-    {"馬主"_sj.c_str(), kWatchOwner, [](std::uint16_t* o) { return findOwnersByFlags(kHomeRegionPeople, o); }, 0,
-     pickOwner, 521},
+    {"騎手"_sj.c_str(), kWatchJockey, [](std::uint16_t* o) { return findJockeysByFlags(kHomeRegionPeople, o); },
+     kNoMessage, watchPickJockey, 519},
+    {"調教師"_sj.c_str(), kWatchTrainer, [](std::uint16_t* o) { return findTrainersByFlags(kHomeRegionPeople, o); },
+     kNoMessage, pickTrainer, 520},
+    {"馬主"_sj.c_str(), kWatchOwner, [](std::uint16_t* o) { return findOwnersByFlags(kHomeRegionPeople, o); },
+     kNoMessage, pickOwner, 521},
     {"牧場長"_sj.c_str(), kWatchFarm,
      [](std::uint16_t* o) { return findBreedersByFlags(0x80000000u | (isEarlyWeek(8) ? kWatchNotPlayersFarm : 0), o); },
-     0, pickBreeder, 522},
+     kNoMessage, pickBreeder, 522},
 };
 
-void watchSecretarySays(std::uint32_t message) {
+void watchSecretarySays(MessageNumber message) {
     showMessageOnce(currentSecretaryPortrait(), messageText(message), mainWindowHandle());
 }
 
-bool secretaryAsks(std::uint32_t message) {
+bool secretaryAsks(MessageNumber message) {
     return askYesNoOnce(currentSecretaryPortrait(), messageText(message), mainWindowHandle()) == 1;
 }
 
@@ -138,7 +138,7 @@ int menuX(const char* const* items, std::uint32_t count) {
 
 void registerItem(std::uint32_t item, std::uint32_t slot) {
     const RegisterRow& row = kRegisterRows[item];
-    if (row.find(scratch) == 0 && row.noneMessage != 0) {
+    if (row.find(scratch) == 0 && row.noneMessage != kNoMessage) {
         watchSecretarySays(row.noneMessage);
         return;
     }

@@ -297,7 +297,7 @@ void WorkoutSceneWindow::runWorkoutScene(const TrainingRecord& record, const Tra
         const WorkoutComment c = workoutComment(horse);
         openMessageWindow(trainerFaceId(trainer), nullptr, mainWindowHandle());
         printMessage(messageText(c.first), 1, 1);
-        if (c.second != 0) {
+        if (c.second != kNoMessage) {
             char text[600];
             if (c.second == msg::WorkoutWeightFine) {
                 printMessage(messageText(c.second), 1, 1);

@@ -92,7 +92,7 @@ PushButton::PushButton(std::uint16_t buttonId, int x, int y, int w, int h, Pictu
     : ButtonBase(buttonId, x, y, w, h),
       normalPicture(normal),
       pressedPicture(pressed),
-      disabledPicture(disabled == -1 ? normal : disabled),
+      disabledPicture(disabled == kNoPicture ? normal : disabled),
       transparent(transparentFlag) {
     setControlVisible(1);
 }

@@ -63,7 +63,7 @@ protected:
 
 class PushButton : public ButtonBase {
 public:
-    // A disabled picture of -1 means the normal one. Visible and enabled.
+    // A disabled picture of kNoPicture means the normal one. Visible and enabled.
     PushButton(std::uint16_t buttonId, int x, int y, int w, int h, PictureId normal, PictureId pressed,
                PictureId disabled, int transparent);
     PushButton(std::uint16_t buttonId, const Rect& rect, PictureId normal, PictureId pressed,
@@ -83,9 +83,9 @@ public:
     // Whether a click may start tracking.
     bool acceptsClick() const;
 
-    PictureId normalPicture = 0;
-    PictureId pressedPicture = 0;
-    PictureId disabledPicture = 0;
+    PictureId normalPicture{};
+    PictureId pressedPicture{};
+    PictureId disabledPicture{};
     std::int32_t transparent = 0;
     std::int32_t enabled = 1;
 };

@@ -831,9 +831,10 @@ void ListWindow::onTick(EventRecord&) {
 // ---- Opening and closing ----
 
 void ListWindow::addParts() {
-    okButton = std::make_unique<PushButton>(kListOkId, 0, 8, kPictureButtonWidth, kButtonHeight, kOkNormal, kOkPressed, -1, 0);
+    okButton = std::make_unique<PushButton>(kListOkId, 0, 8, kPictureButtonWidth, kButtonHeight, kOkNormal, kOkPressed,
+                                            kNoPicture, 0);
     cancelButton = std::make_unique<PushButton>(kListCancelId, 0, 8, kPictureButtonWidth, kButtonHeight, kCancelNormal,
-                                                kCancelPressed, -1, 0);
+                                                kCancelPressed, kNoPicture, 0);
     grip = std::make_unique<ResizeGrip>(kResizeGripId, 1);
     verticalBar = std::make_unique<ScrollBar>();
     horizontalBar = std::make_unique<HorizontalScrollBar>();

@@ -64,15 +64,15 @@ void MessageBoxWindow::layoutMessageBox(int x, int y, const char* text, int boxM
 
     const int buttonY = kBoxLineHeight * b.lines + 12;
     if (mode == kMessageBoxYesNo) {
-        yesButton =
-            new PushButton(kBoxOkCode, (w - 48) / 2, buttonY, 48, 24, pic::YesButton, pic::YesButtonPressed, -1, 0);
-        noButton =
-            new PushButton(kBoxNoCode, (w - 48) / 2, buttonY + 24, 48, 24, pic::NoButton, pic::NoButtonPressed, -1, 0);
+        yesButton = new PushButton(kBoxOkCode, (w - 48) / 2, buttonY, 48, 24, pic::YesButton, pic::YesButtonPressed,
+                                   kNoPicture, 0);
+        noButton = new PushButton(kBoxNoCode, (w - 48) / 2, buttonY + 24, 48, 24, pic::NoButton, pic::NoButtonPressed,
+                                  kNoPicture, 0);
         addChild(yesButton);
         addChild(noButton);
     } else {
-        okButton =
-            new PushButton(kBoxOkCode, (w - 56) / 2, buttonY, 56, 24, pic::OkButton, pic::OkButtonPressed, -1, 0);
+        okButton = new PushButton(kBoxOkCode, (w - 56) / 2, buttonY, 56, 24, pic::OkButton, pic::OkButtonPressed,
+                                  kNoPicture, 0);
         addChild(okButton);
     }
 

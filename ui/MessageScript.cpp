@@ -189,10 +189,10 @@ bool MessageScript::loadMessageSection(std::uint32_t section) {
 bool MessageScript::seekMessage(MessageNumber n) {
     std::uint32_t base = 0;
     std::uint32_t size = sectionZeroSize_;
-    std::uint32_t entry = n;
-    if (n >= 1000) {
-        const std::uint32_t section = n / 1000;
-        entry = n % 1000;
+    std::uint32_t entry = n.value;
+    if (n.value >= 1000) {
+        const std::uint32_t section = n.value / 1000;
+        entry = n.value % 1000;
         if (section != loadedSection_) loadMessageSection(section);
         base = kMessageSectionOffset;
         size = loadedSize_;
@@ -285,7 +285,7 @@ const char* MessageScript::runMessageScript() {
     pushScript(loadedSection_);
     const std::uint32_t depth = stackDepth_;
     const std::int32_t branchDepth = branchDepth_;
-    seekMessage(target);
+    seekMessage(MessageNumber::fromData(target));
     runScriptLoop();
     branchDepth_ = branchDepth;
     // A run that stopped early leaves its bottom marker behind.
@@ -395,12 +395,12 @@ bool MessageScript::runCommand() {
             const std::uint32_t target = readScriptWord();
             pushScript(position_);
             pushScript(loadedSection_);
-            seekMessage(target);
+            seekMessage(MessageNumber::fromData(target));
             return false;
         }
         case 'J': {
             if (++jumpCount_ > kScriptCallLimit) return false;
-            seekMessage(readScriptWord());
+            seekMessage(MessageNumber::fromData(readScriptWord()));
             return false;
         }
         case 'F':

@@ -25,12 +25,10 @@
 #include <string>
 
 #include "engine/MemoryBlock.h"
+#include "engine/NumberedId.h"
 #include "engine/PackFile.h"
 
 namespace qv {
-
-// section * 1000 + entry; numbers below 1000 are entries of section 0.
-using MessageNumber = std::uint32_t;
 
 inline constexpr std::uint32_t kMessageSectionCount = 52;
 inline constexpr std::uint32_t kMessageBlockSize = 0x8000;

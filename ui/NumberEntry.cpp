@@ -37,7 +37,7 @@ constexpr int kKey0 = 48;
 constexpr int kNumPad0 = 96;
 
 PushButton* makeButton(std::uint16_t code, int x, int y, int w, PictureId normal, PictureId pressed) {
-    return new PushButton(code, x, y, w, 24, normal, pressed, -1, 1);
+    return new PushButton(code, x, y, w, 24, normal, pressed, kNoPicture, 1);
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ std::uint32_t clampIndex(std::uint32_t v, std::uint32_t last) { return std::min(
 }  // namespace
 
 void drawFace(TextCanvas& canvas, int x, int y, std::int32_t face) {
-    drawCachedPicture(facePictureCache, face, x, y, kRasterTransparent, canvas);
+    drawCacheEntry(facePictureCache, face, x, y, kRasterTransparent, canvas);
 }
 
 void composePortrait(TextCanvas& canvas, int x, int y, std::uint32_t coat, std::uint32_t build, std::uint32_t weight,

@@ -3,6 +3,7 @@
 // race name; and the identification picker.
 #include <cstring>
 
+#include "MessageIds.h"
 #include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
@@ -50,11 +51,13 @@ constexpr std::uint16_t kFirstWeightUp = 155;
 constexpr std::uint16_t kFirstMarkDown = 171;
 constexpr std::uint16_t kFirstMarkUp = 187;
 
-constexpr std::uint32_t kMessageConfirmCourse = 34017;
-constexpr std::uint32_t kMessageNumberTaken = 34018;
-
-constexpr PictureId kGroupPictures[5][2] = {{1116, 1117}, {1166, 1167}, {1114, 1115}, {1137, 1138}, {1121, 1122}};
-constexpr PictureId kSurfacePictures[2][3] = {{1163, 1164, 1165}, {1118, 1119, 1120}};
+constexpr PictureId kGroupPictures[5][2] = {{pic::KantoButton, pic::KantoButtonPressed},
+                                            {pic::KansaiButton, pic::KansaiButtonPressed},
+                                            {pic::LocalTracksButton, pic::LocalTracksButtonPressed},
+                                            {pic::OverseasButton, pic::OverseasButtonPressed},
+                                            {pic::OtherTracksButton, pic::OtherTracksButtonPressed}};
+constexpr PictureId kSurfacePictures[2][3] = {{pic::TurfButton, pic::TurfButtonPressed, pic::TurfDisabled},
+                                              {pic::DirtButton, pic::DirtButtonPressed, pic::DirtDisabled}};
 constexpr int kIdentificationColours[14] = {119, 121, 123, 125, 127, 129, 145, 133, 131, 135, 137, 139, 141, 143};
 
 std::uint16_t identificationFace(std::uint32_t mark) {
@@ -118,8 +121,9 @@ std::uint32_t confirmVersusRace(std::uint32_t key) {
     const std::uint32_t race = raceOfKey(static_cast<RaceKey>(key));
     setMessageRace(race, 0);
     char text[600];
-    formatString(text, sizeof text, messageText(kMessageConfirmCourse), trackName(raceKeyTrack(static_cast<RaceKey>(key))),
-                 surfaceLongName(raceSurface(race)), raceDistance(race));
+    formatString(text, sizeof text, messageText(msg::AskRaceOnCourse),
+                 trackName(raceKeyTrack(static_cast<RaceKey>(key))), surfaceLongName(raceSurface(race)),
+                 raceDistance(race));
     return askVersusText(text) == 1 ? 1 : 0;
 }
 
@@ -127,13 +131,16 @@ std::uint32_t confirmVersusRace(std::uint32_t key) {
 
 void VersusWindow::buildCourseScreen() {
     validateCourseSelection(course);
+    addControl(0, new PushButton(kFromProgramme, 336, 16, 56, 24, pic::ProgrammeButton, pic::ProgrammeButtonPressed,
+                                 kNoPicture, 0));
+    addControl(1, new PushButton(kConfirmCommand, 392, 16, 56, 24, pic::DecideButton, pic::DecideButtonPressed,
+                                 kNoPicture, 0));
     addControl(
-        0, new PushButton(kFromProgramme, 336, 16, 56, 24, pic::ProgrammeButton, pic::ProgrammeButtonPressed, -1, 0));
-    addControl(1, new PushButton(kConfirmCommand, 392, 16, 56, 24, pic::DecideButton, pic::DecideButtonPressed, -1, 0));
-    addControl(2, new PushButton(kBackCommand, 448, 16, 56, 24, pic::CancelButton, pic::CancelButtonPressed, -1, 0));
+        2, new PushButton(kBackCommand, 448, 16, 56, 24, pic::CancelButton, pic::CancelButtonPressed, kNoPicture, 0));
     for (std::uint32_t g = 0; g < kTrackGroupCount; ++g) {
-        addControl(3 + g, new PictureRadioButton(static_cast<std::uint16_t>(kFirstGroup + g), 32, 88 + 24 * static_cast<int>(g),
-                                                 48, 24, kGroupPictures[g][0], kGroupPictures[g][1], -1, 0));
+        addControl(3 + g, new PictureRadioButton(static_cast<std::uint16_t>(kFirstGroup + g), 32,
+                                                 88 + 24 * static_cast<int>(g), 48, 24, kGroupPictures[g][0],
+                                                 kGroupPictures[g][1], kNoPicture, 0));
     }
     for (std::uint32_t s = 0; s < 2; ++s) {
         addControl(8 + s, new PictureRadioButton(static_cast<std::uint16_t>(kFirstSurface + s), 32, 360 + 24 * static_cast<int>(s),
@@ -225,9 +232,12 @@ void VersusWindow::onCourseEvent(int command) {
 // --- Screen 3: the runners --------------------------------------------------------------------------
 
 void VersusWindow::buildRunnersScreen() {
-    addControl(0, new PushButton(kResetRunners, 336, 16, 56, 24, pic::RedoButton, pic::RedoButtonPressed, -1, 0));
-    addControl(1, new PushButton(kConfirmCommand, 392, 16, 56, 24, pic::DecideButton, pic::DecideButtonPressed, -1, 0));
-    addControl(2, new PushButton(kBackCommand, 448, 16, 56, 24, pic::CancelButton, pic::CancelButtonPressed, -1, 0));
+    addControl(0,
+               new PushButton(kResetRunners, 336, 16, 56, 24, pic::RedoButton, pic::RedoButtonPressed, kNoPicture, 0));
+    addControl(1, new PushButton(kConfirmCommand, 392, 16, 56, 24, pic::DecideButton, pic::DecideButtonPressed,
+                                 kNoPicture, 0));
+    addControl(
+        2, new PushButton(kBackCommand, 448, 16, 56, 24, pic::CancelButton, pic::CancelButtonPressed, kNoPicture, 0));
     addControl(3, new CaptionButton(kRaceName, 88, 48, 120, 24, raceName));
     addControl(4, new CaptionButton(kWeather, 264, 48, 80, 24, ""));
     for (std::uint32_t i = 0; i < kRosterSize; ++i) {
@@ -290,7 +300,7 @@ void VersusWindow::onRunnersEvent(int command) {
             roster.setChosenNumber(rowOf(kFirstNumber), kNoChosenNumber);
         } else if (n > 0) {
             if (isNumberFree(roster, n - 1, rowOf(kFirstNumber)) == 0) {
-                showVersusMessage(kMessageNumberTaken);
+                showVersusMessage(msg::RunnerNumberTaken);
             } else {
                 roster.setChosenNumber(rowOf(kFirstNumber), n - 1);
             }

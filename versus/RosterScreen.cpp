@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "MessageIds.h"
 #include "PictureIds.h"
 #include "engine/Application.h"
 #include "game/Services.h"
@@ -41,14 +42,6 @@ enum RosterCommand : std::uint16_t {
     kRemoveMarked = 17,
 };
 
-constexpr std::uint32_t kMessageNoRoom = 34000;
-constexpr std::uint32_t kMessageAskLimits = 34001;
-constexpr std::uint32_t kMessageRosterFull = 34002;
-constexpr std::uint32_t kMessageAdded = 34003;
-constexpr std::uint32_t kMessageNoneMatch = 34004;
-constexpr std::uint32_t kMessageNoneAdded = 34005;
-constexpr std::uint32_t kMessageMarkOne = 34008;
-
 struct RosterButton {
     std::uint32_t slot;
     std::uint16_t command;
@@ -56,11 +49,21 @@ struct RosterButton {
     PictureId normal, pressed, disabled;
 };
 constexpr RosterButton kRosterButtons[] = {
-    {0, kRosterChooseSlot, 8, 56, 128, 32, 1112, 1113, -1}, {1, kWriteFile, 152, 56, 128, 32, 944, 945, 946},
-    {2, kShowPassword, 296, 56, 128, 32, 1057, 1058, 1059}, {3, kReadFiles, 520, 56, 128, 32, 947, 948, 949},
-    {4, kEnterPassword, 664, 56, 128, 32, 1076, 1077, 949}, {5, kConfirmCommand, 664, 8, 128, 32, 1220, 1221, -1},
-    {6, kAddByLimits, 432, 176, 80, 80, 1326, 1327, 1325},  {7, kAddMarked, 440, 288, 64, 64, 1317, 1318, 1316},
-    {8, kRemoveMarked, 440, 384, 64, 64, 1323, 1324, 1322},
+    {0, kRosterChooseSlot, 8, 56, 128, 32, pic::SaveDataButton, pic::SaveDataButtonPressed, kNoPicture},
+    {1, kWriteFile, 152, 56, 128, 32, pic::WriteHorseFileButton, pic::WriteHorseFileButtonPressed,
+     pic::WriteHorseFileDisabled},
+    {2, kShowPassword, 296, 56, 128, 32, pic::ShowPasswordButton, pic::ShowPasswordButtonPressed,
+     pic::ShowPasswordDisabled},
+    {3, kReadFiles, 520, 56, 128, 32, pic::ReadHorseFilesButton, pic::ReadHorseFilesButtonPressed,
+     pic::ReadOrEnterDisabled},
+    {4, kEnterPassword, 664, 56, 128, 32, pic::EnterPasswordButton, pic::EnterPasswordButtonPressed,
+     pic::ReadOrEnterDisabled},
+    {5, kConfirmCommand, 664, 8, 128, 32, pic::FinishRosterButton, pic::FinishRosterButtonPressed, kNoPicture},
+    {6, kAddByLimits, 432, 176, 80, 80, pic::AddByLimitsButton, pic::AddByLimitsButtonPressed,
+     pic::AddByLimitsDisabled},
+    {7, kAddMarked, 440, 288, 64, 64, pic::AddMarkedButton, pic::AddMarkedButtonPressed, pic::AddMarkedDisabled},
+    {8, kRemoveMarked, 440, 384, 64, 64, pic::RemoveMarkedButton, pic::RemoveMarkedButtonPressed,
+     pic::RemoveMarkedDisabled},
 };
 struct ColumnButton {
     std::uint16_t command;
@@ -130,12 +133,13 @@ public:
 
     void open() {
         placePopup(mainWindowHandle(), 242, (800 - 288) / 2, (512 - 176) / 2, 288, 176);
-        addButton(new PushButton(0, 168, 8, 56, 24, pic::DecideButton, pic::DecideButtonPressed, -1, 0));
-        addButton(new PushButton(1, 224, 8, 56, 24, pic::CancelButton, pic::CancelButtonPressed, -1, 0));
+        addButton(new PushButton(0, 168, 8, 56, 24, pic::DecideButton, pic::DecideButtonPressed, kNoPicture, 0));
+        addButton(new PushButton(1, 224, 8, 56, 24, pic::CancelButton, pic::CancelButtonPressed, kNoPicture, 0));
         for (std::uint32_t row = 0; row < 4; ++row) {
             for (std::uint32_t k = 0; k < choiceCount(row); ++k) {
                 const Option& o = option(row, k);
-                auto* b = new PictureRadioButton(o.command, o.x, 48 + 32 * static_cast<int>(row), 56, 24, o.normal, o.pressed, -1, 0);
+                auto* b = new PictureRadioButton(o.command, o.x, 48 + 32 * static_cast<int>(row), 56, 24, o.normal,
+                                                 o.pressed, kNoPicture, 0);
                 b->setPressed(choice[row] == k ? 1 : 0);
                 radios[row][k] = b;
                 addButton(b);
@@ -199,10 +203,18 @@ private:
     // Rows 0 and 1 list "no" first, as the choice value 0 means no limit.
     static const Option& option(std::uint32_t row, std::uint32_t k) {
         static const Option kOptions[4][3] = {
-            {{3, 168, 924, 925}, {2, 112, 926, 927}, {}},
-            {{5, 168, 924, 925}, {4, 112, 926, 927}, {}},
-            {{6, 112, 920, 921}, {7, 168, 906, 907}, {8, 224, 922, 923}},
-            {{9, 112, 916, 917}, {10, 168, 918, 919}, {11, 224, 922, 923}},
+            {{3, 168, pic::LimitDoNotButton, pic::LimitDoNotButtonPressed},
+             {2, 112, pic::LimitDoButton, pic::LimitDoButtonPressed},
+             {}},
+            {{5, 168, pic::LimitDoNotButton, pic::LimitDoNotButtonPressed},
+             {4, 112, pic::LimitDoButton, pic::LimitDoButtonPressed},
+             {}},
+            {{6, 112, pic::LimitFiveAndOlderButton, pic::LimitFiveAndOlderButtonPressed},
+             {7, 168, pic::LimitFourYearOldButton, pic::LimitFourYearOldButtonPressed},
+             {8, 224, pic::LimitAnyButton, pic::LimitAnyButtonPressed}},
+            {{9, 112, pic::LimitMalesButton, pic::LimitMalesButtonPressed},
+             {10, 168, pic::LimitFemalesButton, pic::LimitFemalesButtonPressed},
+             {11, 224, pic::LimitAnyButton, pic::LimitAnyButtonPressed}},
         };
         return kOptions[row][k];
     }
@@ -437,7 +449,7 @@ void VersusWindow::onRosterEvent(EventRecord& event) {
         case kWriteFile:
         case kShowPassword: {
             if (markedCount >= 2) {
-                showVersusMessage(kMessageMarkOne);
+                showVersusMessage(msg::MarkOneHorse);
                 break;
             }
             const std::uint32_t horse = markedHorse();
@@ -471,7 +483,7 @@ void VersusWindow::onRosterEvent(EventRecord& event) {
             break;
         }
         case kAddByLimits: {
-            if (roster.rosterCount() >= kRosterSize || askVersusQuestion(kMessageAskLimits) != 1) break;
+            if (roster.rosterCount() >= kRosterSize || askVersusQuestion(msg::AskAddByLimits) != 1) break;
             std::uint32_t limits[4];
             if (askEntryLimits(limits) == 0) break;
             std::vector<std::uint16_t> candidates;
@@ -486,7 +498,7 @@ void VersusWindow::onRosterEvent(EventRecord& event) {
                 candidates.push_back(static_cast<std::uint16_t>(h));
             }
             if (candidates.empty()) {
-                showVersusMessage(kMessageNoneMatch);
+                showVersusMessage(msg::NoHorseMatchesLimits);
                 break;
             }
             std::vector<std::uint16_t> marks(candidates.size(), 0);
@@ -499,17 +511,17 @@ void VersusWindow::onRosterEvent(EventRecord& event) {
                 ++added;
             }
             if (added == 0) {
-                showVersusMessage(kMessageNoneAdded);
+                showVersusMessage(msg::NoHorseAdded);
                 break;
             }
             updateRosterButtons();
             redrawAll();
-            showVersusMessage(roster.rosterCount() >= kRosterSize ? kMessageRosterFull : kMessageAdded);
+            showVersusMessage(roster.rosterCount() >= kRosterSize ? msg::RosterFull : msg::RosterHorsesAdded);
             break;
         }
         case kAddMarked: {
             if (kRosterSize - roster.rosterCount() < markedCount) {
-                showVersusMessage(kMessageNoRoom);
+                showVersusMessage(msg::RosterNoRoom);
                 break;
             }
             for (std::uint32_t r = 0; r < listCount; ++r) {

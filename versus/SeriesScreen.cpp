@@ -5,6 +5,7 @@
 #include <numeric>
 #include <string>
 
+#include "MessageIds.h"
 #include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
@@ -29,23 +30,30 @@ using namespace plat::literals;
 namespace {
 
 constexpr std::uint16_t kFirstSeries = 203;
-constexpr std::uint32_t kMessageOneCannotRun = 34020;
-constexpr std::uint32_t kMessageSomeCannotRun = 34021;
-constexpr std::uint32_t kSeriesMessageStartRace = 34022;
-constexpr PictureId kSeriesPictures[kSeriesKinds][2] = {{1001, 1002}, {1009, 1010}, {1013, 1014}, {997, 998},
-                                                        {1019, 1020}, {1005, 1006}, {1011, 1012}, {1017, 1018},
-                                                        {999, 1000},  {995, 996}};
+constexpr PictureId kSeriesPictures[kSeriesKinds][2] = {
+    {pic::TripleCrownSeriesButton, pic::TripleCrownSeriesButtonPressed},
+    {pic::FilliesTripleCrownSeriesButton, pic::FilliesTripleCrownSeriesButtonPressed},
+    {pic::EuropeanTripleCrownSeriesButton, pic::EuropeanTripleCrownSeriesButtonPressed},
+    {pic::AmericanTripleCrownSeriesButton, pic::AmericanTripleCrownSeriesButtonPressed},
+    {pic::TurfSeriesButton, pic::TurfSeriesButtonPressed},
+    {pic::DirtSeriesButton, pic::DirtSeriesButtonPressed},
+    {pic::MileSeriesButton, pic::MileSeriesButtonPressed},
+    {pic::SprintSeriesButton, pic::SprintSeriesButtonPressed},
+    {pic::FilliesSeriesButton, pic::FilliesSeriesButtonPressed},
+    {pic::AllRoundSeriesButton, pic::AllRoundSeriesButtonPressed}};
 constexpr PictureId kSeriesPlate = pic::SeriesInfoPlate;
 
 }  // namespace
 
 void VersusWindow::buildSeriesScreen() {
-    addControl(0, new PushButton(kConfirmCommand, 392, 16, 56, 24, pic::DecideButton, pic::DecideButtonPressed, -1, 0));
-    addControl(1, new PushButton(kBackCommand, 448, 16, 56, 24, pic::CancelButton, pic::CancelButtonPressed, -1, 0));
+    addControl(0, new PushButton(kConfirmCommand, 392, 16, 56, 24, pic::DecideButton, pic::DecideButtonPressed,
+                                 kNoPicture, 0));
+    addControl(
+        1, new PushButton(kBackCommand, 448, 16, 56, 24, pic::CancelButton, pic::CancelButtonPressed, kNoPicture, 0));
     for (std::uint32_t k = 0; k < kSeriesKinds; ++k) {
         auto* b = new PictureRadioButton(static_cast<std::uint16_t>(kFirstSeries + k), k % 2 == 0 ? 40 : 288,
                                          256 + 48 * static_cast<int>(k / 2), 192, 32, kSeriesPictures[k][0],
-                                         kSeriesPictures[k][1], -1, 1);
+                                         kSeriesPictures[k][1], kNoPicture, 1);
         b->setPressed(k == seriesKind ? 1 : 0);
         addControl(2 + k, b);
     }
@@ -91,12 +99,13 @@ int VersusWindow::checkSeriesEligibility() {
         if (isEligibleForSeries(roster, i, seriesKind) != 0) continue;
         if (barred++ == 0) first = i;
     }
-    if (barred == 0) return askVersusQuestion(kSeriesMessageStartRace) == 1 ? 1 : 0;
+    if (barred == 0) return askVersusQuestion(msg::AskStartVersusRace) == 1 ? 1 : 0;
     char text[600];
     if (barred == 1) {
-        formatString(text, sizeof text, messageText(kMessageOneCannotRun), roster.name(first), roster.name(first));
+        formatString(text, sizeof text, messageText(msg::OneHorseCannotRunSeries), roster.name(first),
+                     roster.name(first));
     } else {
-        formatString(text, sizeof text, messageText(kMessageSomeCannotRun), barred);
+        formatString(text, sizeof text, messageText(msg::SomeHorsesCannotRunSeries), barred);
     }
     showVersusText(text);
     return 0;

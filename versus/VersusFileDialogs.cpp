@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "MessageIds.h"
 #include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/Format.h"
@@ -33,15 +34,6 @@ namespace qv {
 using namespace plat::literals;
 
 namespace {
-
-constexpr std::uint32_t kMessageNotWritten = 34006;
-constexpr std::uint32_t kMessageWritten = 34007;
-constexpr std::uint32_t kMessageCannotRead = 34009;
-constexpr std::uint32_t kMessageNotHorseFile = 34010;
-constexpr std::uint32_t kMessageHorsesRead = 34012;
-constexpr std::uint32_t kMessageWatchReplay = 34027;
-constexpr std::uint32_t kMessageGiveUpSaving = 34028;
-constexpr std::uint32_t kMessageBadReplay = 34031;
 
 constexpr std::uint16_t kChooserId = 244;
 constexpr int kChooserX = 200;
@@ -92,8 +84,8 @@ public:
     // The chosen names (the save form: the one name), empty when cancelled.
     std::vector<std::string> run() {
         placePopup(mainWindowHandle(), kChooserId, kChooserX, kChooserY, kChooserW, kChooserH);
-        add(new PushButton(kOk, 272, 396, 56, 24, pic::DecideButton, pic::DecideButtonPressed, -1, 0));
-        add(new PushButton(kCancel, 332, 396, 56, 24, pic::CancelButton, pic::CancelButtonPressed, -1, 0));
+        add(new PushButton(kOk, 272, 396, 56, 24, pic::DecideButton, pic::DecideButtonPressed, kNoPicture, 0));
+        add(new PushButton(kCancel, 332, 396, 56, 24, pic::CancelButton, pic::CancelButtonPressed, kNoPicture, 0));
         add(new PushButton(kPrevPage, 12, 396, 16, 24, pic::ArrowLeftButton, pic::ArrowLeftButtonPressed,
                            pic::ArrowLeftDisabled, 0));
         add(new PushButton(kNextPage, 32, 396, 16, 24, pic::ArrowRightButton, pic::ArrowRightButtonPressed,
@@ -272,10 +264,10 @@ int writeVersusFile(VersusWindow&, std::uint32_t horse) {
     std::uint8_t bytes[kVersusFileSize];
     buildVersusFileImage(profile, password, currentMonth() + 1, currentWeek() + 1, bytes);
     if (!writeWholeVersusFile(path, bytes, kVersusFileSize)) {
-        showVersusMessage(kMessageNotWritten);
+        showVersusMessage(msg::HorseFileNotWritten);
         return 0;
     }
-    showVersusMessage(kMessageWritten);
+    showVersusMessage(msg::HorseFileWritten);
     return 1;
 }
 
@@ -283,11 +275,11 @@ int readVersusFile(VersusWindow& window, const std::string& path) {
     const std::string shown = printableName(path);
     std::vector<std::uint8_t> bytes;
     if (!readWholeFile(path, bytes, kVersusFileSize)) {
-        showVersusText(versusMessageWith(kMessageCannotRead, shown.c_str()).c_str());
+        showVersusText(versusMessageWith(msg::HorseFileCannotBeRead, shown.c_str()).c_str());
         return 0;
     }
     if (addHorseFromVersusFile(window.roster, bytes) != VersusFileCheck::Added) {
-        showVersusText(versusMessageWith(kMessageNotHorseFile, shown.c_str()).c_str());
+        showVersusText(versusMessageWith(msg::NotAHorseFile, shown.c_str()).c_str());
         return 0;
     }
     return 1;
@@ -297,9 +289,9 @@ int readVersusFiles(VersusWindow& window) {
     if (window.roster.rosterCount() >= kRosterSize) return 0;
     const std::vector<std::string> paths = chooseVersusFilesToOpen("対戦ファイルの選択"_sj, ".VS", true);
     if (paths.empty()) return 0;
-    if (const std::uint32_t refusal =
+    if (const MessageNumber refusal =
             versusFilesRefusal(static_cast<std::uint32_t>(paths.size()), window.roster.rosterCount());
-        refusal != 0) {
+        refusal != kNoMessage) {
         showVersusMessage(refusal);
         return 0;
     }
@@ -309,7 +301,7 @@ int readVersusFiles(VersusWindow& window) {
     beginDraw(window);
     for (std::uint32_t i = 0; i < kRosterSize; ++i) window.paintRosterRow(i);
     endDraw(window);
-    showVersusMessage(kMessageHorsesRead);
+    showVersusMessage(msg::HorseFilesRead);
     return 1;
 }
 
@@ -355,7 +347,7 @@ int writeReplayFile(VersusWindow& window) {
     for (;;) {
         path = chooseVersusFileToSave("ＶＴＲファイルの選択"_sj, defaultReplayFileName());
         if (!path.empty()) break;
-        if (askVersusQuestion(kMessageGiveUpSaving) == 1) return 2;
+        if (askVersusQuestion(msg::AskGiveUpSavingReplay) == 1) return 2;
     }
     std::uint8_t record[kReplayFileSize];
     buildReplayRecord(window.roster, record);
@@ -372,10 +364,10 @@ int readReplayFile(VersusWindow& window) {
     std::vector<std::uint8_t> bytes;
     if (!readWholeFile(paths.front(), bytes, kReplayFileSize) || applyReplayRecord(bytes, window.replayRoster) == 0) {
         window.replayRoster.clearRoster();
-        showVersusText(versusMessageWith(kMessageBadReplay, printableName(paths.front()).c_str()).c_str());
+        showVersusText(versusMessageWith(msg::ReplayCannotBeRead, printableName(paths.front()).c_str()).c_str());
         return 0;
     }
-    const std::string question = versusMessageWith(kMessageWatchReplay, standAloneRaceConditions().raceNameText());
+    const std::string question = versusMessageWith(msg::AskWatchReplay, standAloneRaceConditions().raceNameText());
     if (askVersusText(question.c_str()) != 1) window.replayRoster.clearRoster();
     return 1;
 }

@@ -2,6 +2,7 @@
 // loop and the race sub-modes, and the hand-over of every versus race to the race day's run.
 #include <cstring>
 
+#include "MessageIds.h"
 #include "PictureIds.h"
 #include "engine/Application.h"
 #include "engine/FatalError.h"
@@ -37,19 +38,17 @@ namespace {
 
 constexpr std::uint16_t kVersusWindowId = 241;
 constexpr GroupPictureKey kVersusBackground = pic::mainwin::SeriesStandings;
-constexpr std::uint32_t kMessageLeaveRoster = 34014;
-constexpr std::uint32_t kVersusMessageStartRace = 34022;
-constexpr std::uint32_t kMessageOfferReplay = 34023;
-constexpr std::uint32_t kMessageReplaySaved = 34029;
-constexpr std::uint32_t kMessageRetryReplay = 34030;
 
 struct MenuButton {
     std::uint16_t command;
     int y;
     PictureId normal, pressed;
 };
-constexpr MenuButton kMenuButtons[5] = {
-    {1, 112, 1021, 1022}, {2, 176, 1003, 1004}, {3, 240, 1015, 1016}, {4, 304, 1023, 1024}, {5, 368, 1007, 1008}};
+constexpr MenuButton kMenuButtons[5] = {{1, 112, pic::VersusRosterButton, pic::VersusRosterButtonPressed},
+                                        {2, 176, pic::CustomRaceButton, pic::CustomRaceButtonPressed},
+                                        {3, 240, pic::SeriesMatchButton, pic::SeriesMatchButtonPressed},
+                                        {4, 304, pic::WatchReplayButton, pic::WatchReplayButtonPressed},
+                                        {5, 368, pic::BackToTitleButton, pic::BackToTitleButtonPressed}};
 
 constexpr int kHelpMenu = 537;
 constexpr int kHelpRoster = 538;
@@ -68,11 +67,11 @@ void drawVersusBackground() {
 // --- Messages --------------------------------------------------------------------------------------
 
 void showVersusText(const char* text) { showMessageOnce(friendFaceId(0), text, mainWindowHandle()); }
-void showVersusMessage(std::uint32_t number) { showVersusText(messageText(number)); }
+void showVersusMessage(MessageNumber number) { showVersusText(messageText(number)); }
 int askVersusText(const char* text) { return askYesNoOnce(friendFaceId(0), text, mainWindowHandle()); }
-int askVersusQuestion(std::uint32_t number) { return askVersusText(messageText(number)); }
+int askVersusQuestion(MessageNumber number) { return askVersusText(messageText(number)); }
 
-std::string versusMessageWith(std::uint32_t number, const char* parameter) {
+std::string versusMessageWith(MessageNumber number, const char* parameter) {
     char text[600];
     formatString(text, sizeof text, messageText(number), parameter);
     return text;
@@ -184,15 +183,15 @@ void VersusWindow::paintRosterRow(std::uint32_t i) {
 void VersusWindow::onEvent(EventRecord& event) {
     if (event.type == kEventRightButton || (event.type == kEventLeftButton && event.code == kBackCommand)) {
         waitRelease(mainWindowHandle());
-        if (currentScreen == kVersusRoster && askVersusQuestion(kMessageLeaveRoster) != 1) return;
+        if (currentScreen == kVersusRoster && askVersusQuestion(msg::AskLeaveRoster) != 1) return;
         requestModalExit();
         return;
     }
     if (event.type != kEventLeftButton) return;
     if (event.code == kConfirmCommand) {
         bool go = true;
-        if (currentScreen == kVersusRoster) go = askVersusQuestion(kMessageLeaveRoster) == 1;
-        if (currentScreen == kVersusRunners) go = askVersusQuestion(kVersusMessageStartRace) == 1;
+        if (currentScreen == kVersusRoster) go = askVersusQuestion(msg::AskLeaveRoster) == 1;
+        if (currentScreen == kVersusRunners) go = askVersusQuestion(msg::AskStartVersusRace) == 1;
         if (currentScreen == kVersusSeries) go = checkSeriesEligibility() != 0;
         if (go) setModalResult(kConfirmCommand);
         return;
@@ -212,7 +211,7 @@ void VersusWindow::onEvent(EventRecord& event) {
 void VersusWindow::buildMenuScreen() {
     for (std::uint32_t i = 0; i < 5; ++i) {
         const MenuButton& b = kMenuButtons[i];
-        addControl(i, new PushButton(b.command, 160, b.y, 192, 32, b.normal, b.pressed, -1, 1));
+        addControl(i, new PushButton(b.command, 160, b.y, 192, 32, b.normal, b.pressed, kNoPicture, 1));
     }
 }
 
@@ -221,7 +220,7 @@ void VersusWindow::onMenuEvent(int command) {
         case 1: setModalResult(1); break;
         case 2:
         case 3:
-            if (const std::uint32_t refusal = versusMenuRefusal(command, roster.rosterCount()); refusal != 0) {
+            if (const MessageNumber refusal = versusMenuRefusal(command, roster.rosterCount()); refusal != kNoMessage) {
                 showVersusMessage(refusal);
                 break;
             }
@@ -357,21 +356,21 @@ int runReplayMode(VersusWindow& window) {
 int runVersusRace(VersusWindow& window, int offerReplay) {
     showRaceCardOnce(kNoRace);
     bool written = false;
-    if (offerReplay != 0 && askVersusQuestion(kMessageOfferReplay) == 1) {
+    if (offerReplay != 0 && askVersusQuestion(msg::AskSaveReplay) == 1) {
         for (;;) {
             const int result = writeReplayFile(window);
             if (result == 0) {
                 written = true;
                 break;
             }
-            if (result == 2 || askVersusQuestion(kMessageRetryReplay) != 1) break;
+            if (result == 2 || askVersusQuestion(msg::AskRetrySavingReplay) != 1) break;
         }
     }
     const std::uint32_t code = runRace(standAloneRunnerTable(), 1, 1);
     // The race scene leaves its own colours and pictures behind.
     setStandardPalette();
     drawVersusBackground();
-    if (written) showVersusMessage(kMessageReplaySaved);
+    if (written) showVersusMessage(msg::ReplaySaved);
     return static_cast<int>(code);
 }
 

@@ -121,12 +121,12 @@ public:
 std::int32_t wheelRowsFor(int steps, unsigned lines);
 
 // Messages of the mode, in a window with the face of the player's first friend.
-void showVersusMessage(std::uint32_t number);
+void showVersusMessage(MessageNumber number);
 void showVersusText(const char* text);
-int askVersusQuestion(std::uint32_t number);
+int askVersusQuestion(MessageNumber number);
 int askVersusText(const char* text);
 // The text of a message used as the format of one text parameter.
-std::string versusMessageWith(std::uint32_t number, const char* parameter);
+std::string versusMessageWith(MessageNumber number, const char* parameter);
 
 // The sub-modes.
 void runRosterScreen(VersusWindow& window);

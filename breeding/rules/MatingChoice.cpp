@@ -5,6 +5,7 @@
 #include <numeric>
 #include <vector>
 
+#include "MessageIds.h"
 #include "breeding/rules/AutoMating.h"
 #include "breeding/rules/MatingTests.h"
 #include "engine/Random.h"
@@ -206,36 +207,41 @@ MatingAdviceTexts matingAdviceTexts(std::uint32_t mare, std::uint32_t sire) {
     const MatingEvaluation e = evaluateMating(mare, sire);
     MatingAdviceTexts t;
     if (e.healthScore <= -20) {
-        t.judgement = e.score >= 10 ? 35029 : e.potentialScore >= 15 ? 35030 : e.traitScore >= 7 ? 35032 : 35031;
+        t.judgement = e.score >= 10            ? msg::MatingAdviceInbredGoodMatch
+                      : e.potentialScore >= 15 ? msg::MatingAdviceInbredPotential
+                      : e.traitScore >= 7      ? msg::MatingAdviceInbredTraits
+                                               : msg::MatingAdviceInbredFrail;
     } else if (marePrice(mare) > 10000 && mareTraitA(mare) >= 5 && sireFee(sire) <= 100) {
-        t.judgement = 35033;
+        t.judgement = msg::MatingAdviceMareTooGood;
     } else {
-        const std::uint32_t middle = e.score >= 20   ? 35035
-                                     : e.score >= 10 ? 35038
-                                     : e.score >= 5  ? 35041
-                                     : e.score < -10 ? 35044
-                                                     : 35047;
-        t.judgement = e.potentialScore >= 15 ? middle - 1 : e.traitScore >= 7 ? middle + 1 : middle;
+        // Each band of the score holds three texts: the pair's potential, the plain judgement
+        // and its traits.
+        const MessageNumber band = e.score >= 20   ? msg::MatingAdviceBest
+                                   : e.score >= 10 ? msg::MatingAdviceGood
+                                   : e.score >= 5  ? msg::MatingAdviceFair
+                                   : e.score < -10 ? msg::MatingAdvicePoor
+                                                   : msg::MatingAdvicePlain;
+        t.judgement = band + (e.potentialScore >= 15 ? 0 : e.traitScore >= 7 ? 2 : 1);
     }
     const auto ms = static_cast<std::int32_t>((mareSpeed(mare) + sireSpeed(sire)) / 2);
     const auto mt = static_cast<std::int32_t>((mareStamina(mare) + sireStamina(sire)) / 2);
     if (ms + mt + e.speedBonus + e.staminaBonus >= 140 && e.score >= 0) {
-        t.aptitude = 35049;
+        t.aptitude = msg::MatingAptitudeAllRound;
     } else if (ms + e.speedBonus >= 80) {
-        t.aptitude = 35050;
+        t.aptitude = msg::MatingAptitudeSpeed;
     } else if (mt + e.staminaBonus >= 80) {
-        t.aptitude = 35051;
+        t.aptitude = msg::MatingAptitudeStamina;
     } else {
-        t.aptitude = 35052;
+        t.aptitude = msg::MatingAptitudeUnknown;
     }
     return t;
 }
 
-std::uint32_t sireChoiceRefusal(std::uint32_t mode, std::uint32_t sire, std::uint32_t mare) {
-    if (mode == kMatingAtHome && isSireBookFull(sire)) return 35026;
-    if (sireFee(sire) + 1000 > playerMoney()) return 35027;
-    if (maxInbreeding(mare, sire) > 5000) return 35028;
-    return 0;
+MessageNumber sireChoiceRefusal(std::uint32_t mode, std::uint32_t sire, std::uint32_t mare) {
+    if (mode == kMatingAtHome && isSireBookFull(sire)) return msg::SireBookFull;
+    if (sireFee(sire) + 1000 > playerMoney()) return msg::SireFeeTooDear;
+    if (maxInbreeding(mare, sire) > 5000) return msg::PairTooInbred;
+    return kNoMessage;
 }
 
 void recordChosenMating(std::uint32_t mode, std::uint32_t visitedFarm, std::uint32_t mare, std::uint32_t sire) {
@@ -259,17 +265,20 @@ void recordChosenMating(std::uint32_t mode, std::uint32_t visitedFarm, std::uint
     }
 }
 
-std::uint32_t mareRemark(std::uint32_t mare) {
+MessageNumber mareRemark(std::uint32_t mare) {
     const std::uint32_t sp = mareSpeed(mare);
     const std::uint32_t st = mareStamina(mare);
     const std::uint32_t b = bloodLineSpeedStaminaBias(mareBloodLine(mare));
-    if (sp + st >= 140) return b == 1 ? 35015 : b == 2 ? 35016 : 35017;
-    if (sp >= 80) return b == 1 ? 35018 : 35019;
-    if (st >= 80) return b == 2 ? 35020 : 35021;
-    if (mareFinishKick(mare) >= 5 && mareEarlySpeed(mare) >= 5) return 35022;
-    if (mareVitalityCap(mare) >= 170) return 35023;
-    if (mareVitalityCap(mare) <= 130) return 35024;
-    return 35025;
+    if (sp + st >= 140)
+        return b == 1   ? msg::MareRemarkAllRoundSpeedLine
+               : b == 2 ? msg::MareRemarkAllRoundStaminaLine
+                        : msg::MareRemarkAllRound;
+    if (sp >= 80) return b == 1 ? msg::MareRemarkFastSpeedLine : msg::MareRemarkFast;
+    if (st >= 80) return b == 2 ? msg::MareRemarkStayerStaminaLine : msg::MareRemarkStayer;
+    if (mareFinishKick(mare) >= 5 && mareEarlySpeed(mare) >= 5) return msg::MareRemarkKickAndEarlySpeed;
+    if (mareVitalityCap(mare) >= 170) return msg::MareRemarkSound;
+    if (mareVitalityCap(mare) <= 130) return msg::MareRemarkFragile;
+    return msg::MareRemarkPlain;
 }
 
 std::uint32_t sortJapanSiresByFee(std::uint16_t* out, std::uint32_t capacity) {
@@ -296,21 +305,21 @@ SireRecommendation recommendSire() {
         return kNoSire;
     };
     const std::uint32_t top = firstOf(10, [](std::uint32_t s) { return !isSireBookFull(s) && !isPlayerFarmSire(s); });
-    if (top != kNoSire) return {top, 35009};
+    if (top != kNoSire) return {top, msg::SireRecommendationTop};
     const std::uint32_t rare = firstOf(n, [](std::uint32_t s) {
         return isSireInPlayerRegion(s) && bloodLineShare(sireBloodLine(s), 0) <= 1 && matesAtJapaneseFarms(s) <= 4;
     });
-    if (rare != kNoSire) return {rare, 35010};
+    if (rare != kNoSire) return {rare, msg::SireRecommendationRareLine};
     const std::uint32_t own = firstOf(n, [](std::uint32_t s) {
         return isPlayerFarmSire(s) && sireFee(s) <= 250 && sireAbility(s) >= 60 && matesAtJapaneseFarms(s) <= 4;
     });
-    if (own != kNoSire) return {own, 35011};
+    if (own != kNoSire) return {own, msg::SireRecommendationOwn};
     if (!playerFarmHasSires()) {
         const std::uint32_t local =
             firstOf(n, [](std::uint32_t s) { return isSireInPlayerRegion(s) && !isSireBookFull(s); });
-        if (local != kNoSire) return {local, 35012};
+        if (local != kNoSire) return {local, msg::SireRecommendationLocal};
     }
-    return {kNoSire, 35013};
+    return {kNoSire, msg::SireRecommendationNone};
 }
 
 std::uint32_t chooseTripFarm() {

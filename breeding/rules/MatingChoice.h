@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "engine/NumberedId.h"
+
 namespace qv {
 
 struct MatingEvaluation {
@@ -23,8 +25,8 @@ MatingEvaluation evaluateMating(std::uint32_t mare, std::uint32_t sire);
 // The two texts of the farm manager's advice on the pair: the judgement and the word on speed
 // and stamina.
 struct MatingAdviceTexts {
-    std::uint32_t judgement = 0;
-    std::uint32_t aptitude = 0;
+    MessageNumber judgement = kNoMessage;
+    MessageNumber aptitude = kNoMessage;
 };
 MatingAdviceTexts matingAdviceTexts(std::uint32_t mare, std::uint32_t sire);
 
@@ -33,8 +35,8 @@ inline constexpr std::uint32_t kMatingTrip = 0;
 inline constexpr std::uint32_t kMatingAtHome = 1;
 
 // The farm manager's refusal of a stallion for the mare before his advice (a full book at
-// home, too little money, too close inbreeding), or 0 when the pair may be judged.
-std::uint32_t sireChoiceRefusal(std::uint32_t mode, std::uint32_t sire, std::uint32_t mare);
+// home, too little money, too close inbreeding), or kNoMessage when the pair may be judged.
+MessageNumber sireChoiceRefusal(std::uint32_t mode, std::uint32_t sire, std::uint32_t mare);
 
 // Books the pair: the mare's state and mate, the stallion's booking, the fee (none for the
 // player's own stallions) and the farms' ratings: at home the stallion's farm gains and the
@@ -42,13 +44,13 @@ std::uint32_t sireChoiceRefusal(std::uint32_t mode, std::uint32_t sire, std::uin
 void recordChosenMating(std::uint32_t mode, std::uint32_t visitedFarm, std::uint32_t mare, std::uint32_t sire);
 
 // The farm manager's remark on a mare before her sire is chosen.
-std::uint32_t mareRemark(std::uint32_t mare);
+MessageNumber mareRemark(std::uint32_t mare);
 
 // The stallion the farm manager recommends at home (the Japanese stallions, most expensive
 // first) with its message, or 360 and the message that none was found.
 struct SireRecommendation {
     std::uint32_t sire = 360;
-    std::uint32_t message = 0;
+    MessageNumber message = kNoMessage;
 };
 SireRecommendation recommendSire();
 // The stallions at Japanese farms, most expensive first; in id order among equal fees.

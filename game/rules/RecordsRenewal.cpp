@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "MessageIds.h"
 #include "engine/Application.h"
 #include "engine/Random.h"
 #include "events/world/EventFlags.h"
@@ -85,8 +86,10 @@ std::uint32_t retiredHorseFutureKind(std::uint32_t horse, const RetiredHorseRevi
     return trait >= 5 ? 5 : 6;
 }
 
-std::uint32_t retiredHorseFutureMessage(std::uint32_t kind) {
-    static constexpr std::uint32_t kMessages[7] = {14039, 14044, 14045, 14046, 14040, 14041, 14042};
+MessageNumber retiredHorseFutureMessage(std::uint32_t kind) {
+    static constexpr MessageNumber kMessages[7] = {
+        msg::RetiredHorseFeaturedSire, msg::RetiredHorseToStud,    msg::RetiredHorseTeaser,   msg::RetiredHorseLeadPony,
+        msg::RetiredHorseRidingClub,   msg::RetiredHorsePensioned, msg::RetiredHorseLocalFarm};
     return kind < 7 ? kMessages[kind] : kMessages[6];
 }
 

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/NumberedId.h"
+
 namespace qv {
 
 // The retired racehorses of the main table that do not go to stud: the player's, in id
@@ -22,7 +24,7 @@ RetiredHorseReview reviewRetiredHorses();
 // The future of one of the player's retired horses, 0-6 (0: a featured horse); draws from the
 // game generator for the others. The message that tells it.
 std::uint32_t retiredHorseFutureKind(std::uint32_t horse, const RetiredHorseReview& review);
-std::uint32_t retiredHorseFutureMessage(std::uint32_t kind);
+MessageNumber retiredHorseFutureMessage(std::uint32_t kind);
 
 // The featured entry of region slot 0 or 1: the horse's name, its first main win, starts,
 // wins and owner.

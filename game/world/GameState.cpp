@@ -284,12 +284,13 @@ void setGrandPrixRunnerForeign(std::uint32_t i, std::uint32_t on) {
     if (isGrandPrixRunner(i)) GrandPrixRunnerFlags::Foreign::set(grandPrixFlags(i), static_cast<std::uint8_t>(flagValue(on)));
 }
 
-std::uint32_t grandPrixCardValue(std::uint32_t i) {
-    return i < kGrandPrixCardValues ? Word::get(gameStateRecord() + GameStateLayout::kGrandPrixCard + 4 * i)
-                                    : 0xFFFFFFFFu;
+MessageNumber grandPrixCardValue(std::uint32_t i) {
+    return MessageNumber::fromData(i < kGrandPrixCardValues
+                                       ? Word::get(gameStateRecord() + GameStateLayout::kGrandPrixCard + 4 * i)
+                                       : 0xFFFFFFFFu);
 }
-void setGrandPrixCardValue(std::uint32_t i, std::uint32_t value) {
-    if (i < kGrandPrixCardValues) Word::set(gameStateRecord() + GameStateLayout::kGrandPrixCard + 4 * i, value);
+void setGrandPrixCardValue(std::uint32_t i, MessageNumber value) {
+    if (i < kGrandPrixCardValues) Word::set(gameStateRecord() + GameStateLayout::kGrandPrixCard + 4 * i, value.value);
 }
 
 // A loaded game's value is outside input: an id past the owners reads as none.

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/BitFields.h"
+#include "engine/NumberedId.h"
 
 namespace qv {
 
@@ -216,9 +217,9 @@ std::uint32_t grandPrixRunnerSex(std::uint32_t i);
 void setGrandPrixRunnerSex(std::uint32_t i, std::uint32_t sex);
 int isGrandPrixRunnerForeign(std::uint32_t i);
 void setGrandPrixRunnerForeign(std::uint32_t i, std::uint32_t on);
-// 0xFFFFFFFF (-1) for i outside 0-5.
-std::uint32_t grandPrixCardValue(std::uint32_t i);
-void setGrandPrixCardValue(std::uint32_t i, std::uint32_t value);
+// The card's messages (the lead, then the article's lines); 0xFFFFFFFF (-1) for i outside 0-5.
+MessageNumber grandPrixCardValue(std::uint32_t i);
+void setGrandPrixCardValue(std::uint32_t i, MessageNumber value);
 std::uint32_t grandPrixWinnerOwner();
 void setGrandPrixWinnerOwner(std::uint32_t owner);
 

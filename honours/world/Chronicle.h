@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "engine/NumberedId.h"
+
 namespace qv {
 
 inline constexpr std::uint32_t kChronicleCapacity = 800;
@@ -36,7 +38,7 @@ const char* chronicleEntryText(std::uint32_t index);
 
 // The texts of the recorders come from the message file, which the world does not read: the
 // game installs its reader at start-up. Without it the recorders write nothing.
-using ChronicleMessageSource = const char* (*)(std::uint32_t message);
+using ChronicleMessageSource = const char* (*)(MessageNumber message);
 void setChronicleMessageSource(ChronicleMessageSource source);
 
 // --- Recorders: each formats its message with the current year and month ------------------

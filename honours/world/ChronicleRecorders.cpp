@@ -32,7 +32,7 @@ std::string playerName() { return copied(ownerPersonName(kPlayerOwnerId)); }
 std::string farmName() { return copied(breederName(kPlayerFarm)); }
 
 template <class... Args>
-void recordInChronicle(std::uint32_t message, const Args&... args) {
+void recordInChronicle(MessageNumber message, const Args&... args) {
     if (messageSource == nullptr) return;
     const char* format = messageSource(message);
     if (format == nullptr) return;

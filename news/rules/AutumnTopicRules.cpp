@@ -27,7 +27,7 @@ constexpr RaceKey kUsaAutumn = 42328;
 
 std::int32_t result39752(TopicRecord& r) {
     return raceResultRule(r, 39752,
-                          {[](std::uint32_t w, RaceKey race) -> std::uint32_t {
+                          {[](std::uint32_t w, RaceKey race) -> MessageNumber {
                                const std::uint32_t set = bigRaceWinSet(w, true);
                                if ((set & 0x38u) == 0x38u) {
                                    const std::int32_t margin = raceMarginTenths(race, 0);
@@ -36,135 +36,148 @@ std::int32_t result39752(TopicRecord& r) {
                                           : margin <= 2 ? msg::LeadFilliesFinalLegNarrowTriple
                                                         : msg::LeadFilliesFinalLegTriple;
                                }
-                               return (set & 0x18u) != 0 ? msg::LeadFilliesFinalLegAutumnStar : 0u;
+                               return (set & 0x18u) != 0 ? msg::LeadFilliesFinalLegAutumnStar : kNoMessage;
                            },
                            [](std::uint32_t, RaceKey race) {
-                               return winnerPopularity(race) >= 9 ? msg::LeadFilliesFinalLegAutumnStar : 0u;
+                               return winnerPopularity(race) >= 9 ? msg::LeadFilliesFinalLegAutumnStar : kNoMessage;
                            }});
 }
 std::int32_t result40768(TopicRecord& r) {
     return raceResultRule(
         r, 40768,
         {[](std::uint32_t w, RaceKey) { return crownFirstWinLead(w, 7); },
-         [](std::uint32_t w, RaceKey) { return wonLastYear(w, 18248) ? msg::LeadAutumnShieldAfterSpringShield : 0u; },
-         [](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? msg::LeadAutumnShieldRepeat : 0u; },
-         [](std::uint32_t w, RaceKey) { return isTopEarner(w) ? msg::LeadAutumnShieldTopEarner : 0u; },
-         [](std::uint32_t w, RaceKey) { return careerG1Wins(w) >= 3 ? msg::LeadAutumnShieldManyG1Wins : 0u; },
-         [](std::uint32_t w, RaceKey race) -> std::uint32_t {
-             if (raceMarginTenths(race, 0) < 4) return 0;
+         [](std::uint32_t w, RaceKey) {
+             return wonLastYear(w, 18248) ? msg::LeadAutumnShieldAfterSpringShield : kNoMessage;
+         },
+         [](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? msg::LeadAutumnShieldRepeat : kNoMessage; },
+         [](std::uint32_t w, RaceKey) { return isTopEarner(w) ? msg::LeadAutumnShieldTopEarner : kNoMessage; },
+         [](std::uint32_t w, RaceKey) { return careerG1Wins(w) >= 3 ? msg::LeadAutumnShieldManyG1Wins : kNoMessage; },
+         [](std::uint32_t w, RaceKey race) -> MessageNumber {
+             if (raceMarginTenths(race, 0) < 4) return kNoMessage;
              const std::uint32_t age = horseAge(w);
              for (std::uint32_t ago = 0; age >= 4 && ago <= age - 4; ++ago) {
                  if (wonRaceYearsAgo(w, 24384, ago)) return msg::LeadAutumnShieldSpringMileWinner;
              }
-             return 0;
+             return kNoMessage;
          },
          [](std::uint32_t, RaceKey race) {
-             return winnerPopularity(race) == 0 ? msg::LeadAutumnShieldFavourite : 0u;
+             return winnerPopularity(race) == 0 ? msg::LeadAutumnShieldFavourite : kNoMessage;
          }});
 }
 std::int32_t result41800(TopicRecord& r) {
     return raceResultRule(
         r, 41800,
-        {[](std::uint32_t w, RaceKey race) -> std::uint32_t {
+        {[](std::uint32_t w, RaceKey race) -> MessageNumber {
              const std::uint32_t set = bigRaceWinSet(w, true);
              if ((set & 7u) == 7u) {
                  return isUnbeaten(w)                    ? msg::LeadColtsFinalLegUnbeatenTriple
                         : raceMarginTenths(race, 0) >= 6 ? msg::LeadColtsFinalLegWideTriple
                                                          : msg::LeadColtsFinalLegTriple;
              }
-             return (set & 3u) != 0 ? msg::LeadColtsFinalLegSecondCrown : 0u;
+             return (set & 3u) != 0 ? msg::LeadColtsFinalLegSecondCrown : kNoMessage;
          },
-         [](std::uint32_t w, RaceKey) -> std::uint32_t {
+         [](std::uint32_t w, RaceKey) -> MessageNumber {
              const std::uint32_t a = resultPlaceOf(16192, w, 0);
              const std::uint32_t b = resultPlaceOf(23360, w, 0);
-             return (a >= 1 && a <= 15) || (b >= 1 && b <= 15) ? msg::LeadColtsFinalLegRevenge : 0u;
+             return (a >= 1 && a <= 15) || (b >= 1 && b <= 15) ? msg::LeadColtsFinalLegRevenge : kNoMessage;
          },
          [](std::uint32_t w, RaceKey race) {
-             return winnerPopularity(race) >= 4 && careerG1Wins(w) == 1 ? msg::LeadColtsFinalLegOutsiderFirstG1 : 0u;
+             return winnerPopularity(race) >= 4 && careerG1Wins(w) == 1 ? msg::LeadColtsFinalLegOutsiderFirstG1
+                                                                        : kNoMessage;
          }});
 }
 std::int32_t result42824(TopicRecord& r) {
     return raceResultRule(
         r, 42824,
-        {[](std::uint32_t w, RaceKey) -> std::uint32_t {
+        {[](std::uint32_t w, RaceKey) -> MessageNumber {
              const std::uint32_t set = bigRaceWinSet(w, false);
-             if ((set & 0x38u) != 0x38u) return 0;
+             if ((set & 0x38u) != 0x38u) return kNoMessage;
              return (set & 0x800u) == 0 ? msg::LeadMaresAutumnCupTripleTiara : msg::LeadMaresAutumnCupTripleTiaraAgain;
          },
-         [](std::uint32_t w, RaceKey) { return isUnbeaten(w) ? msg::LeadMaresAutumnCupUnbeaten : 0u; },
-         [](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? msg::LeadMaresAutumnCupRepeat : 0u; },
-         [](std::uint32_t w, RaceKey) { return horseTopTwoRate(w) <= 4000 ? msg::LeadMaresAutumnCupBreakthrough : 0u; },
-         [](std::uint32_t w, RaceKey) -> std::uint32_t {
-             if ((horseAbility(w) & 1u) == 0) return 0;
+         [](std::uint32_t w, RaceKey) { return isUnbeaten(w) ? msg::LeadMaresAutumnCupUnbeaten : kNoMessage; },
+         [](std::uint32_t w, RaceKey race) {
+             return wonLastYear(w, race) ? msg::LeadMaresAutumnCupRepeat : kNoMessage;
+         },
+         [](std::uint32_t w, RaceKey) {
+             return horseTopTwoRate(w) <= 4000 ? msg::LeadMaresAutumnCupBreakthrough : kNoMessage;
+         },
+         [](std::uint32_t w, RaceKey) -> MessageNumber {
+             if ((horseAbility(w) & 1u) == 0) return kNoMessage;
              return horseAge(w) == 4 ? msg::LeadMaresAutumnCupFourYearOld : msg::LeadMaresAutumnCupClassWins;
          }});
 }
 std::int32_t result43848(TopicRecord& r) {
     return raceResultRule(
         r, 43848,
-        {[](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? msg::LeadAutumnMileRepeat : 0u; },
-         [](std::uint32_t w, RaceKey) { return isTopEarner(w) ? msg::LeadAutumnMileTopEarner : 0u; },
-         [](std::uint32_t, RaceKey race) { return ranInRain(race) ? msg::LeadAutumnMileInRain : 0u; },
-         [](std::uint32_t w, RaceKey) { return horseAge(w) == 4 ? msg::LeadAutumnMileFourYearOld : 0u; }});
+        {[](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? msg::LeadAutumnMileRepeat : kNoMessage; },
+         [](std::uint32_t w, RaceKey) { return isTopEarner(w) ? msg::LeadAutumnMileTopEarner : kNoMessage; },
+         [](std::uint32_t, RaceKey race) { return ranInRain(race) ? msg::LeadAutumnMileInRain : kNoMessage; },
+         [](std::uint32_t w, RaceKey) { return horseAge(w) == 4 ? msg::LeadAutumnMileFourYearOld : kNoMessage; }});
 }
 std::int32_t result44864(TopicRecord& r) {
-    return raceResultRule(
-        r, 44864,
-        {[](std::uint32_t w, RaceKey) { return crownFirstWinLead(w, 9); },
-         [](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? msg::LeadInternationalCupRepeat : 0u; },
-         [](std::uint32_t w, RaceKey) -> std::uint32_t {
-             switch (horseRegion(w)) {
-                 case 2: return msg::LeadInternationalCupVisitorBeatsHome;
-                 case 4: return msg::LeadInternationalCupTravellerWins;
-                 case 5: return msg::LeadInternationalCupRaiderWins;
-                 default: return 0;
-             }
-         },
-         [](std::uint32_t w, RaceKey) {
-             return anyHorseResult(w, wonOverseasG1Filter) != 0 ? msg::LeadInternationalCupWorldClass : 0u;
-         },
-         [](std::uint32_t w, RaceKey) { return horseSex(w) == 1 ? msg::LeadInternationalCupMareBeatsColts : 0u; },
-         [](std::uint32_t w, RaceKey) {
-             return (horseAbility(w) & 1u) != 0 ? msg::LeadInternationalCupBeatsTheWorld : 0u;
-         }});
+    return raceResultRule(r, 44864,
+                          {[](std::uint32_t w, RaceKey) { return crownFirstWinLead(w, 9); },
+                           [](std::uint32_t w, RaceKey race) {
+                               return wonLastYear(w, race) ? msg::LeadInternationalCupRepeat : kNoMessage;
+                           },
+                           [](std::uint32_t w, RaceKey) -> MessageNumber {
+                               switch (horseRegion(w)) {
+                                   case 2: return msg::LeadInternationalCupVisitorBeatsHome;
+                                   case 4: return msg::LeadInternationalCupTravellerWins;
+                                   case 5: return msg::LeadInternationalCupRaiderWins;
+                                   default: return kNoMessage;
+                               }
+                           },
+                           [](std::uint32_t w, RaceKey) {
+                               return anyHorseResult(w, wonOverseasG1Filter) != 0 ? msg::LeadInternationalCupWorldClass
+                                                                                  : kNoMessage;
+                           },
+                           [](std::uint32_t w, RaceKey) {
+                               return horseSex(w) == 1 ? msg::LeadInternationalCupMareBeatsColts : kNoMessage;
+                           },
+                           [](std::uint32_t w, RaceKey) {
+                               return (horseAbility(w) & 1u) != 0 ? msg::LeadInternationalCupBeatsTheWorld : kNoMessage;
+                           }});
 }
 std::int32_t result45896(TopicRecord& r) {
     return raceResultRule(
         r, 45896,
-        {[](std::uint32_t w, RaceKey) { return isUnbeaten(w) ? msg::LeadJuvenileFilliesUnbeaten : 0u; },
+        {[](std::uint32_t w, RaceKey) { return isUnbeaten(w) ? msg::LeadJuvenileFilliesUnbeaten : kNoMessage; },
          [](std::uint32_t, RaceKey race) {
-             return winnerPopularity(race) == 0 ? msg::LeadJuvenileFilliesFavourite : 0u;
+             return winnerPopularity(race) == 0 ? msg::LeadJuvenileFilliesFavourite : kNoMessage;
          },
          [](std::uint32_t, RaceKey race) {
-             return winnerPopularity(race) >= 4 ? msg::LeadJuvenileFilliesOutsider : 0u;
+             return winnerPopularity(race) >= 4 ? msg::LeadJuvenileFilliesOutsider : kNoMessage;
          }});
 }
 std::int32_t result46912(TopicRecord& r) {
     return raceResultRule(
         r, 46912,
-        {[](std::uint32_t w, RaceKey) { return isUnbeaten(w) ? msg::LeadJuvenileColtsUnbeaten : 0u; },
-         [](std::uint32_t, RaceKey race) { return winnerPopularity(race) == 0 ? msg::LeadJuvenileColtsFavourite : 0u; },
+        {[](std::uint32_t w, RaceKey) { return isUnbeaten(w) ? msg::LeadJuvenileColtsUnbeaten : kNoMessage; },
          [](std::uint32_t, RaceKey race) {
-             return winnerPopularity(race) >= 4 ? msg::LeadJuvenileColtsOutsider : 0u;
+             return winnerPopularity(race) == 0 ? msg::LeadJuvenileColtsFavourite : kNoMessage;
+         },
+         [](std::uint32_t, RaceKey race) {
+             return winnerPopularity(race) >= 4 ? msg::LeadJuvenileColtsOutsider : kNoMessage;
          }});
 }
 std::int32_t result47936(TopicRecord& r) {
     return raceResultRule(
         r, 47936,
-        {[](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? msg::LeadWinterSprintRepeat : 0u; },
-         [](std::uint32_t w, RaceKey) { return isTopEarner(w) ? msg::LeadWinterSprintTopEarner : 0u; },
-         [](std::uint32_t w, RaceKey) { return horseAge(w) == 6 ? msg::LeadWinterSprintSixYearOld : 0u; },
-         [](std::uint32_t w, RaceKey) { return horseAge(w) == 4 ? msg::LeadWinterSprintFourYearOld : 0u; }});
+        {[](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? msg::LeadWinterSprintRepeat : kNoMessage; },
+         [](std::uint32_t w, RaceKey) { return isTopEarner(w) ? msg::LeadWinterSprintTopEarner : kNoMessage; },
+         [](std::uint32_t w, RaceKey) { return horseAge(w) == 6 ? msg::LeadWinterSprintSixYearOld : kNoMessage; },
+         [](std::uint32_t w, RaceKey) { return horseAge(w) == 4 ? msg::LeadWinterSprintFourYearOld : kNoMessage; }});
 }
 
 // --- Previews ---------------------------------------------------------------------------------
 
-std::uint32_t repeatPreview(std::uint32_t e, RaceKey race, std::uint32_t message) {
-    return wonLastYear(e, race) ? message : 0u;
+MessageNumber repeatPreview(std::uint32_t e, RaceKey race, MessageNumber message) {
+    return wonLastYear(e, race) ? message : kNoMessage;
 }
 std::int32_t preview39752(TopicRecord& r) {
     return racePreviewRule(r, 39752, [](std::uint32_t e, RaceKey) {
-        return wonThisYear(e, 15176) && wonThisYear(e, 22336) ? msg::PreviewLeadFilliesFinalLegTripleBid : 0u;
+        return wonThisYear(e, 15176) && wonThisYear(e, 22336) ? msg::PreviewLeadFilliesFinalLegTripleBid : kNoMessage;
     });
 }
 std::int32_t preview40768(TopicRecord& r) {
@@ -175,7 +188,7 @@ std::int32_t preview40768(TopicRecord& r) {
 }
 std::int32_t preview41800(TopicRecord& r) {
     return racePreviewRule(r, 41800, [](std::uint32_t e, RaceKey) {
-        return wonThisYear(e, 16192) && wonThisYear(e, 23360) ? msg::PreviewLeadColtsFinalLegTripleBid : 0u;
+        return wonThisYear(e, 16192) && wonThisYear(e, 23360) ? msg::PreviewLeadColtsFinalLegTripleBid : kNoMessage;
     });
 }
 std::int32_t preview42824(TopicRecord& r) {

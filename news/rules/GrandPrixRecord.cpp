@@ -22,14 +22,14 @@ std::uint32_t grandPrixWinner() { return resultHorseAt(kGrandPrixKey, 0, 0); }
 
 }  // namespace
 
-std::uint32_t chooseGrandPrixLead() {
+MessageNumber chooseGrandPrixLead() {
     if (isResultEmpty(kGrandPrixKey, 0)) return msg::BigRaceNotRunTitle;
     const std::uint32_t winner = grandPrixWinner();
     if (isPlayersHorse(winner)) setStateShort(2, static_cast<std::int32_t>(winner));
     const std::uint32_t set = bigRaceWinSet(winner, false);
     const bool classicLegs = (set & 7u) == 7u;
     if (classicLegs && (set & 0x40u) == 0)
-        return msg::GrandPrixHeadlinesTripleCrownG1Count + static_cast<std::uint32_t>(std::popcount(set & 0x780u));
+        return msg::GrandPrixHeadlinesTripleCrownG1Count + std::popcount(set & 0x780u);
     if (wonLastYear(winner, kGrandPrixKey)) return msg::GrandPrixHeadlineRepeat;
     if (horseAge(winner) == 4 && classicLegs) return msg::GrandPrixHeadlineTripleCrown;
     if (isTopEarner(winner)) return msg::GrandPrixHeadlineTopEarner;
@@ -38,8 +38,8 @@ std::uint32_t chooseGrandPrixLead() {
     return msg::GrandPrixHeadlinesByRunClass + (runClass > 3 ? 3 : runClass);
 }
 
-std::uint32_t chooseGrandPrixCareerLine() {
-    const std::uint32_t lead = grandPrixCardValue(0);
+MessageNumber chooseGrandPrixCareerLine() {
+    const MessageNumber lead = grandPrixCardValue(0);
     // The triple crown winner's headlines (0 to 4 further big wins) each have their career line.
     if (lead >= msg::GrandPrixHeadlinesTripleCrownG1Count && lead <= msg::GrandPrixHeadlinesTripleCrownG1Count + 4)
         return msg::GrandPrixCardTripleCrownLines + (lead - msg::GrandPrixHeadlinesTripleCrownG1Count);
@@ -51,7 +51,7 @@ std::uint32_t chooseGrandPrixCareerLine() {
                       : msg::GrandPrixCardG1Counts + (wins - 2);
 }
 
-std::uint32_t chooseGrandPrixFutureLine() {
+MessageNumber chooseGrandPrixFutureLine() {
     const std::uint32_t winner = grandPrixWinner();
     if (horseAge(winner) == 7) return msg::GrandPrixCardRetiring;
     if (isMainHorseId(winner) && horseLayoffReason(winner) != 0) return msg::GrandPrixCardGoesToRest;
@@ -64,7 +64,7 @@ void chooseGrandPrixLines() {
     const std::uint32_t winner = grandPrixWinner();
     const std::uint32_t race = raceOfKey(kGrandPrixKey);
     const std::uint32_t record = recordIndexOf(0, raceDistance(race), raceSurface(race));
-    std::uint32_t line3 = 0;
+    MessageNumber line3;
     if (record != kNoRecordIndex && nationalRecordTime(record) == resultTimeAt(kGrandPrixKey, 0, 0) &&
         std::strcmp(nationalRecordHolderName(record), horseName(winner)) == 0) {
         line3 = msg::GrandPrixCardRecordTime;

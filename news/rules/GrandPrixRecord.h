@@ -5,15 +5,17 @@
 
 #include <cstdint>
 
+#include "engine/NumberedId.h"
+
 namespace qv {
 
 // Once a year, in the year-end step before the award ceremony.
 void recordGrandPrixResult();
 
-std::uint32_t chooseGrandPrixLead();
+MessageNumber chooseGrandPrixLead();
 // Lines 1-5 into the card (message 0, the lead, is already stored).
 void chooseGrandPrixLines();
-std::uint32_t chooseGrandPrixCareerLine();
-std::uint32_t chooseGrandPrixFutureLine();
+MessageNumber chooseGrandPrixCareerLine();
+MessageNumber chooseGrandPrixFutureLine();
 
 }  // namespace qv

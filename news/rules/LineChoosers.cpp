@@ -33,7 +33,7 @@ constexpr RaceKey kBigSetKeys[6] = {18248, 40768, 28488, 44864, 48960, 42824};
 constexpr RaceKey kListedG1Keys[7] = {4928, 15176, 24384, 43848, 45896, 46912, 20288};
 
 // A report's winner on its way from the reported race to the next one it is known to aim at.
-struct NextRaceLine { std::uint16_t reported, next; std::uint32_t message; };
+struct NextRaceLine { std::uint16_t reported, next; MessageNumber message; };
 constexpr NextRaceLine kNextRaceLines[] = {
     {515, 637, msg::ReportLeadNextRaceBigStage},  {680, 774, msg::ReportLeadNextRaceBigOne},  {674, 761, msg::ReportLeadNextRaceBoost},  {703, 761, msg::ReportLeadNextRaceClearView},  {717, 774, msg::ReportLeadNextRaceChallenge},
     {720, 822, msg::ReportLeadNextRaceAutumn},  {733, 822, msg::ReportLeadNextRaceContender},  {748, 822, msg::ReportLeadNextRaceMomentum},  {794, 858, msg::ReportLeadNextRaceHopes},  {799, 876, msg::ReportLeadNextRaceBigRaces},

@@ -151,10 +151,10 @@ std::uint32_t winnerPopularity(RaceKey race) { return resultPopularityAt(race, 0
 bool isUnbeaten(std::uint32_t horse) { return walkHorseResults(horse, wonRaceFilter) != 0; }
 std::uint32_t careerG1Wins(std::uint32_t horse) { return countHorseResults(horse, wonG1RaceFilter); }
 
-std::uint32_t crownFirstWinLead(std::uint32_t horse, std::uint32_t raceBit) {
+MessageNumber crownFirstWinLead(std::uint32_t horse, std::uint32_t raceBit) {
     const std::uint32_t set = bigRaceWinSet(horse, false);
-    if ((set >> raceBit & 1u) != 0 || (set & 7u) != 7u) return 0;
-    return msg::LeadsCrownWinnerFirstWin + static_cast<std::uint32_t>(std::popcount(set & 0x7C0u));
+    if ((set >> raceBit & 1u) != 0 || (set & 7u) != 7u) return kNoMessage;
+    return msg::LeadsCrownWinnerFirstWin + std::popcount(set & 0x7C0u);
 }
 
 // --- Families ---------------------------------------------------------------------------------
@@ -171,7 +171,7 @@ void noteOverseasWinner(std::uint32_t horse) {
     setStateShort(1, static_cast<std::int32_t>(horse));
 }
 
-std::int32_t overseasPreviewRule(OverseasPreviewTopic& slot, RaceKey race, std::uint32_t horse, std::uint32_t lead) {
+std::int32_t overseasPreviewRule(OverseasPreviewTopic& slot, RaceKey race, std::uint32_t horse, MessageNumber lead) {
     if (fillOverseasPreviewTopic(slot, race) == 0) return 0;
     slot.titleMessage = msg::OverseasRaceTitle;
     if (isMainHorseId(horse) && isEnteredThisWeek(horse, race)) {
@@ -183,8 +183,8 @@ std::int32_t overseasPreviewRule(OverseasPreviewTopic& slot, RaceKey race, std::
     return 1;
 }
 
-std::int32_t overseasResultRule(OverseasResultTopic& slot, RaceKey race, std::uint32_t title,
-                                std::uint32_t seriesWinner, std::uint32_t homeLead, std::uint32_t foreignLead) {
+std::int32_t overseasResultRule(OverseasResultTopic& slot, RaceKey race, MessageNumber title,
+                                std::uint32_t seriesWinner, MessageNumber homeLead, MessageNumber foreignLead) {
     slot.titleMessage = title;
     if (isValidHorseId(seriesWinner) && raceWinner(race, 0) == seriesWinner) {
         slot.race = race;
@@ -203,8 +203,8 @@ std::int32_t raceResultRule(TopicRecord& record, RaceKey race, std::initializer_
     if (fillRaceResultTopic(slot, race) != 0) return 1;
     noteBigRaceWinner(slot.winner);
     for (ResultTest test : tests) {
-        const std::uint32_t message = test(slot.winner, race);
-        if (message != 0) {
+        const MessageNumber message = test(slot.winner, race);
+        if (message != kNoMessage) {
             slot.leadMessage = message;
             return 1;
         }
@@ -217,15 +217,15 @@ std::int32_t racePreviewRule(TopicRecord& record, RaceKey race, PreviewTest test
     std::uint32_t scores[kResultPlaces + 1] = {};
     std::uint16_t horses[kResultPlaces + 1] = {};
     if (fillRacePreviewTopic(slot, race, scores, horses) != 0) return 1;
-    const std::uint32_t message = test != nullptr ? test(horses[0], race) : 0;
-    if (message != 0) {
+    const MessageNumber message = test != nullptr ? test(horses[0], race) : kNoMessage;
+    if (message != kNoMessage) {
         slot.leadMessage = message;
         return 1;
     }
     return static_cast<std::int32_t>(chooseMarginLine(slot, scores));
 }
 
-std::int32_t raceReportRule(TopicRecord& record, std::uint32_t kind, RaceKey race, std::uint32_t closing) {
+std::int32_t raceReportRule(TopicRecord& record, std::uint32_t kind, RaceKey race, MessageNumber closing) {
     RaceReportTopic& slot = kind == kRaceReportA ? record.reportA : record.reportB;
     if (fillTopicHorseAndRace(slot, race) != 0) return 0;
     slot.titleMessage = kind == kRaceReportA ? msg::RaceReportTitleA : msg::RaceReportTitleB;

@@ -33,79 +33,92 @@ std::int32_t preview18248(TopicRecord& r) {
     return racePreviewRule(r, 18248, [](std::uint32_t e, RaceKey race) {
         return wonLastYear(e, 40768)  ? msg::PreviewLeadSpringShieldAfterAutumn
                : wonLastYear(e, race) ? msg::PreviewLeadSpringShieldRepeat
-                                      : 0u;
+                                      : kNoMessage;
     });
 }
 std::int32_t preview20288(TopicRecord& r) { return racePreviewRule(r, 20288, nullptr); }
 std::int32_t preview21320(TopicRecord& r) {
     return racePreviewRule(r, 21320, [](std::uint32_t e, RaceKey race) {
-        return wonLastYear(e, race) ? msg::PreviewLeadSpringSprintRepeat : 0u;
+        return wonLastYear(e, race) ? msg::PreviewLeadSpringSprintRepeat : kNoMessage;
     });
 }
 std::int32_t preview22336(TopicRecord& r) {
     return racePreviewRule(r, 22336, [](std::uint32_t e, RaceKey) {
-        return wonThisYear(e, 15176) ? msg::PreviewLeadFilliesSecondLegDoubleBid : 0u;
+        return wonThisYear(e, 15176) ? msg::PreviewLeadFilliesSecondLegDoubleBid : kNoMessage;
     });
 }
 std::int32_t preview23360(TopicRecord& r) {
     return racePreviewRule(r, 23360, [](std::uint32_t e, RaceKey) {
-        return wonThisYear(e, 16192) ? msg::PreviewLeadColtsSecondLegDoubleBid : 0u;
+        return wonThisYear(e, 16192) ? msg::PreviewLeadColtsSecondLegDoubleBid : kNoMessage;
     });
 }
 std::int32_t preview24384(TopicRecord& r) {
     return racePreviewRule(r, 24384, [](std::uint32_t e, RaceKey race) {
-        return wonLastYear(e, race) ? msg::PreviewLeadSpringMileRepeat : 0u;
+        return wonLastYear(e, race) ? msg::PreviewLeadSpringMileRepeat : kNoMessage;
     });
 }
 
 // --- Results ----------------------------------------------------------------------------------
 
-std::uint32_t unbeatenTest(std::uint32_t message, std::uint32_t w) { return isUnbeaten(w) ? message : 0u; }
+MessageNumber unbeatenTest(MessageNumber message, std::uint32_t w) { return isUnbeaten(w) ? message : kNoMessage; }
 
 std::int32_t result15176(TopicRecord& r) {
-    return raceResultRule(
-        r, 15176,
-        {[](std::uint32_t w, RaceKey) { return unbeatenTest(msg::LeadFilliesFirstLegUnbeaten, w); },
-         [](std::uint32_t w, RaceKey) { return wonLastYear(w, 45896) ? msg::LeadFilliesFirstLegJuvenileQueen : 0u; }});
+    return raceResultRule(r, 15176,
+                          {[](std::uint32_t w, RaceKey) { return unbeatenTest(msg::LeadFilliesFirstLegUnbeaten, w); },
+                           [](std::uint32_t w, RaceKey) {
+                               return wonLastYear(w, 45896) ? msg::LeadFilliesFirstLegJuvenileQueen : kNoMessage;
+                           }});
 }
 std::int32_t result16192(TopicRecord& r) {
-    return raceResultRule(
-        r, 16192,
-        {[](std::uint32_t w, RaceKey) { return unbeatenTest(msg::LeadColtsFirstLegUnbeaten, w); },
-         [](std::uint32_t w, RaceKey) { return wonLastYear(w, 46912) ? msg::LeadColtsFirstLegJuvenileChampion : 0u; }});
+    return raceResultRule(r, 16192,
+                          {[](std::uint32_t w, RaceKey) { return unbeatenTest(msg::LeadColtsFirstLegUnbeaten, w); },
+                           [](std::uint32_t w, RaceKey) {
+                               return wonLastYear(w, 46912) ? msg::LeadColtsFirstLegJuvenileChampion : kNoMessage;
+                           }});
 }
 std::int32_t result18248(TopicRecord& r) {
     return raceResultRule(
         r, 18248,
         {[](std::uint32_t w, RaceKey) { return crownFirstWinLead(w, 6); },
-         [](std::uint32_t w, RaceKey) { return wonLastYear(w, 40768) ? msg::LeadSpringShieldAfterAutumnShield : 0u; },
-         [](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? msg::LeadSpringShieldRepeat : 0u; },
-         [](std::uint32_t w, RaceKey) { return isTopEarner(w) ? msg::LeadSpringShieldTopEarner : 0u; },
-         [](std::uint32_t w, RaceKey) { return careerG1Wins(w) >= 3 ? msg::LeadSpringShieldManyG1Wins : 0u; },
          [](std::uint32_t w, RaceKey) {
-             return careerG1Wins(w) == 1 && horseAge(w) == 6 ? msg::LeadSpringShieldLateFirstG1 : 0u;
+             return wonLastYear(w, 40768) ? msg::LeadSpringShieldAfterAutumnShield : kNoMessage;
          },
-         [](std::uint32_t w, RaceKey) { return hasWonListedG1(w) != 0 ? msg::LeadSpringShieldG1Winner : 0u; }});
+         [](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? msg::LeadSpringShieldRepeat : kNoMessage; },
+         [](std::uint32_t w, RaceKey) { return isTopEarner(w) ? msg::LeadSpringShieldTopEarner : kNoMessage; },
+         [](std::uint32_t w, RaceKey) { return careerG1Wins(w) >= 3 ? msg::LeadSpringShieldManyG1Wins : kNoMessage; },
+         [](std::uint32_t w, RaceKey) {
+             return careerG1Wins(w) == 1 && horseAge(w) == 6 ? msg::LeadSpringShieldLateFirstG1 : kNoMessage;
+         },
+         [](std::uint32_t w, RaceKey) { return hasWonListedG1(w) != 0 ? msg::LeadSpringShieldG1Winner : kNoMessage; }});
 }
 std::int32_t result20288(TopicRecord& r) {
-    return raceResultRule(
-        r, 20288,
-        {[](std::uint32_t w, RaceKey) { return wonAtAge(w, 16192, 4) ? msg::LeadClassicMileColtsLegWinner : 0u; },
-         [](std::uint32_t w, RaceKey) { return wonAtAge(w, 15176, 4) ? msg::LeadClassicMileFilliesLegWinner : 0u; },
-         [](std::uint32_t w, RaceKey) { return wonAtAge(w, 46912, 3) ? msg::LeadClassicMileJuvenileChampion : 0u; },
-         [](std::uint32_t w, RaceKey) { return wonAtAge(w, 45896, 3) ? msg::LeadClassicMileJuvenileQueen : 0u; }});
+    return raceResultRule(r, 20288,
+                          {[](std::uint32_t w, RaceKey) {
+                               return wonAtAge(w, 16192, 4) ? msg::LeadClassicMileColtsLegWinner : kNoMessage;
+                           },
+                           [](std::uint32_t w, RaceKey) {
+                               return wonAtAge(w, 15176, 4) ? msg::LeadClassicMileFilliesLegWinner : kNoMessage;
+                           },
+                           [](std::uint32_t w, RaceKey) {
+                               return wonAtAge(w, 46912, 3) ? msg::LeadClassicMileJuvenileChampion : kNoMessage;
+                           },
+                           [](std::uint32_t w, RaceKey) {
+                               return wonAtAge(w, 45896, 3) ? msg::LeadClassicMileJuvenileQueen : kNoMessage;
+                           }});
 }
 std::int32_t result21320(TopicRecord& r) {
     return raceResultRule(
         r, 21320,
-        {[](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? msg::LeadSpringSprintRepeat : 0u; },
-         [](std::uint32_t w, RaceKey) { return horseAge(w) == 4 ? msg::LeadSpringSprintFourYearOld : 0u; },
-         [](std::uint32_t, RaceKey race) { return winnerPopularity(race) >= 9 ? msg::LeadSpringSprintOutsider : 0u; },
-         [](std::uint32_t w, RaceKey) { return careerG1Wins(w) == 1 ? msg::LeadSpringSprintFirstG1 : 0u; }});
+        {[](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? msg::LeadSpringSprintRepeat : kNoMessage; },
+         [](std::uint32_t w, RaceKey) { return horseAge(w) == 4 ? msg::LeadSpringSprintFourYearOld : kNoMessage; },
+         [](std::uint32_t, RaceKey race) {
+             return winnerPopularity(race) >= 9 ? msg::LeadSpringSprintOutsider : kNoMessage;
+         },
+         [](std::uint32_t w, RaceKey) { return careerG1Wins(w) == 1 ? msg::LeadSpringSprintFirstG1 : kNoMessage; }});
 }
 std::int32_t result22336(TopicRecord& r) {
-    return raceResultRule(r, 22336, {[](std::uint32_t w, RaceKey race) -> std::uint32_t {
-                              if (!wonThisYear(w, 15176)) return 0;
+    return raceResultRule(r, 22336, {[](std::uint32_t w, RaceKey race) -> MessageNumber {
+                              if (!wonThisYear(w, 15176)) return kNoMessage;
                               const std::int32_t margin = raceMarginTenths(race, 0);
                               return isUnbeaten(w) ? msg::LeadFilliesSecondLegUnbeatenDouble
                                      : margin >= 5 ? msg::LeadFilliesSecondLegWideDouble
@@ -114,7 +127,7 @@ std::int32_t result22336(TopicRecord& r) {
                           }});
 }
 std::int32_t result23360(TopicRecord& r) {
-    return raceResultRule(r, 23360, {[](std::uint32_t w, RaceKey race) -> std::uint32_t {
+    return raceResultRule(r, 23360, {[](std::uint32_t w, RaceKey race) -> MessageNumber {
                               if (wonThisYear(w, 16192)) {
                                   const std::int32_t margin = raceMarginTenths(race, 0);
                                   return margin >= 5   ? msg::LeadColtsSecondLegWideDouble
@@ -122,7 +135,7 @@ std::int32_t result23360(TopicRecord& r) {
                                                        : msg::LeadColtsSecondLegDouble;
                               }
                               const std::uint32_t place = resultPlaceOf(16192, w, 0);
-                              return place >= 1 && place <= 15 ? msg::LeadColtsSecondLegRevenge : 0u;
+                              return place >= 1 && place <= 15 ? msg::LeadColtsSecondLegRevenge : kNoMessage;
                           }});
 }
 

@@ -25,24 +25,30 @@ constexpr std::uint32_t kTrioExcludedRace = 761;
 std::int32_t result24384(TopicRecord& r) {
     return raceResultRule(
         r, 24384,
-        {[](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? msg::LeadSpringMileRepeat : 0u; },
-         [](std::uint32_t w, RaceKey) { return isTopEarner(w) ? msg::LeadSpringMileTopEarner : 0u; },
-         [](std::uint32_t, RaceKey race) { return ranInRain(race) ? msg::LeadSpringMileInRain : 0u; },
-         [](std::uint32_t, RaceKey race) { return winnerPopularity(race) >= 4 ? msg::LeadSpringMileOutsider : 0u; }});
+        {[](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? msg::LeadSpringMileRepeat : kNoMessage; },
+         [](std::uint32_t w, RaceKey) { return isTopEarner(w) ? msg::LeadSpringMileTopEarner : kNoMessage; },
+         [](std::uint32_t, RaceKey race) { return ranInRain(race) ? msg::LeadSpringMileInRain : kNoMessage; },
+         [](std::uint32_t, RaceKey race) {
+             return winnerPopularity(race) >= 4 ? msg::LeadSpringMileOutsider : kNoMessage;
+         }});
 }
 std::int32_t result28488(TopicRecord& r) {
     return raceResultRule(
         r, 28488,
         {[](std::uint32_t w, RaceKey) { return crownFirstWinLead(w, 8); },
-         [](std::uint32_t w, RaceKey race) { return wonLastYear(w, race) ? msg::LeadSummerGrandPrixRepeat : 0u; },
-         [](std::uint32_t w, RaceKey) { return wonThisYear(w, 24384) ? msg::LeadSummerGrandPrixAfterSpringMile : 0u; },
-         [](std::uint32_t w, RaceKey) { return horseAge(w) == 6 ? msg::LeadSummerGrandPrixSixYearOld : 0u; },
-         [](std::uint32_t w, RaceKey) { return horseAge(w) == 4 ? msg::LeadSummerGrandPrixFourYearOld : 0u; },
-         [](std::uint32_t, RaceKey race) { return ranInRain(race) ? msg::LeadSummerGrandPrixInRain : 0u; }});
+         [](std::uint32_t w, RaceKey race) {
+             return wonLastYear(w, race) ? msg::LeadSummerGrandPrixRepeat : kNoMessage;
+         },
+         [](std::uint32_t w, RaceKey) {
+             return wonThisYear(w, 24384) ? msg::LeadSummerGrandPrixAfterSpringMile : kNoMessage;
+         },
+         [](std::uint32_t w, RaceKey) { return horseAge(w) == 6 ? msg::LeadSummerGrandPrixSixYearOld : kNoMessage; },
+         [](std::uint32_t w, RaceKey) { return horseAge(w) == 4 ? msg::LeadSummerGrandPrixFourYearOld : kNoMessage; },
+         [](std::uint32_t, RaceKey race) { return ranInRain(race) ? msg::LeadSummerGrandPrixInRain : kNoMessage; }});
 }
 std::int32_t preview28488(TopicRecord& r) {
     return racePreviewRule(r, 28488, [](std::uint32_t e, RaceKey race) {
-        return wonLastYear(e, race) ? msg::PreviewLeadSummerGrandPrixRepeat : 0u;
+        return wonLastYear(e, race) ? msg::PreviewLeadSummerGrandPrixRepeat : kNoMessage;
     });
 }
 

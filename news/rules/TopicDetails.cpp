@@ -159,7 +159,7 @@ FormSummary summariseForm(std::uint32_t horse, RaceKey race) {
     return f;
 }
 
-void formLine(const FormSummary& f, std::uint32_t m0, std::uint32_t& message, std::uint16_t (&races)[2]) {
+void formLine(const FormSummary& f, MessageNumber m0, MessageNumber& message, std::uint16_t (&races)[2]) {
     races[0] = races[1] = kNoRaceId;
     if (f.noForm) {
         message = m0 + 5;
@@ -215,15 +215,15 @@ void prepareBigRaceResult(TopicRecord& record) {
     }
     t.line3HorseA = t.line3HorseB = static_cast<std::uint16_t>(kNoHorse);
     t.line3Race = static_cast<std::uint16_t>(raceOfKey(key));
-    static constexpr std::uint32_t kLeads[6] = {msg::LeadMaresAutumnCupTripleTiara, msg::LeadsCrownWinnerFirstWin,
+    static constexpr MessageNumber kLeads[6] = {msg::LeadMaresAutumnCupTripleTiara, msg::LeadsCrownWinnerFirstWin,
                                                 msg::LeadsCrownWinnerFirstWin + 1,  msg::LeadsCrownWinnerFirstWin + 2,
                                                 msg::LeadsCrownWinnerFirstWin + 3,  msg::LeadsCrownWinnerFirstWin + 4};
-    const std::uint32_t* lead = std::find(std::begin(kLeads), std::end(kLeads), t.leadMessage);
+    const MessageNumber* lead = std::find(std::begin(kLeads), std::end(kLeads), t.leadMessage);
     const RaceKey plain = yearless(key);
     if (isPublicOrOceaniaHorse(winner)) {
         t.line3Message = msg::ResultLineVisitorWins;
     } else if (lead != std::end(kLeads)) {
-        t.line3Message = msg::ResultLinesAfterStoryLeads + static_cast<std::uint32_t>(lead - kLeads);
+        t.line3Message = msg::ResultLinesAfterStoryLeads + (lead - kLeads);
     } else if (plain == 16192 || plain == 15176) {
         t.line3Message = msg::ResultLineFirstClassicLeg;
     } else if (plain == 23360 || plain == 22336) {
@@ -285,7 +285,7 @@ void prepareBigRaceResult(TopicRecord& record) {
     const std::uint32_t favouritePlace = resultPlaceOf(key, t.favourite, ago);
     if (favouritePlace >= 16 || favouritePlace <= 1) {
         t.line5Place = 16;
-        t.line5Message = 0;
+        t.line5Message = kNoMessage;
     } else {
         t.line5Place = static_cast<std::uint8_t>(favouritePlace);
         t.line5Message = msg::ResultLineFavouriteBeaten;
@@ -673,7 +673,7 @@ namespace {
 
 // The first line by the horse's G1 wins: messages[0] with its first overseas G1 win,
 // messages[1] with its first home G1 win, messages[2] with neither.
-void g1FirstLine(HorseTrioTopic& t, std::uint32_t horse, bool thisSeason, const std::uint32_t (&messages)[3]) {
+void g1FirstLine(HorseTrioTopic& t, std::uint32_t horse, bool thisSeason, const MessageNumber (&messages)[3]) {
     std::uint32_t n = 0;
     const std::uint16_t abroad = firstRaceBy(horse, wonOverseasG1Filter, thisSeason, &n);
     if (n > 0) {
@@ -823,7 +823,7 @@ void tallyRankedHorses(HorseRankingTopic& t, const std::uint16_t* horses) {
 
 // The leader line of kinds 22 and 25 from the first horse: m0 the colts' series, m0 + 1 the
 // fillies', m0 + 2 overseas G1 wins, m0 + 3 home G1 wins, m0 + 4 nothing of these.
-void leaderLine(HorseRankingTopic& t, std::uint32_t horse, std::uint32_t m0, bool thisSeason) {
+void leaderLine(HorseRankingTopic& t, std::uint32_t horse, MessageNumber m0, bool thisSeason) {
     t.leaderRace = kNoRaceId;
     t.leaderRaceCountShown = 0;
     const std::uint32_t y = thisSeason ? 0 : classicYearsAgo(horse);

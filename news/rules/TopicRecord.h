@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "engine/NumberedId.h"
+
 namespace qv {
 
 enum TopicKind : std::uint32_t {
@@ -50,36 +52,36 @@ struct RaceResultTopic {
     std::uint16_t race, winner, second, favourite, winnerJockey;
     std::uint8_t starts, wins;
     std::uint32_t prizeTotal;
-    std::uint32_t titleMessage, leadMessage, line1Message;
-    std::uint32_t line2Message;
+    MessageNumber titleMessage, leadMessage, line1Message;
+    MessageNumber line2Message;
     std::uint16_t line2Race;
-    std::uint32_t line3Message;
+    MessageNumber line3Message;
     std::uint16_t line3HorseA, line3HorseB, line3Race, line3Count;
-    std::uint32_t line4Message;
+    MessageNumber line4Message;
     std::uint16_t line4Farm, line4Race;
-    std::uint32_t line5Message;
+    MessageNumber line5Message;
     std::uint8_t line5Place;
-    std::uint32_t line6Message;
+    MessageNumber line6Message;
 };
 
 // Kind 1: this week's big race.
 struct RacePreviewTopic {
     std::uint16_t race;
     std::uint16_t contenders[5];
-    std::uint32_t titleMessage, leadMessage, introMessage, closingMessage;
-    std::uint32_t favouriteFormMessage;
+    MessageNumber titleMessage, leadMessage, introMessage, closingMessage;
+    MessageNumber favouriteFormMessage;
     std::uint16_t favouriteFormRaces[2];
-    std::uint32_t rivalFormMessage;
+    MessageNumber rivalFormMessage;
     std::uint16_t rivalFormRaces[2];
-    std::uint32_t jockeyLineMessage;
+    MessageNumber jockeyLineMessage;
     std::uint16_t favouriteJockey;
-    std::uint32_t lastRunMessage;
+    MessageNumber lastRunMessage;
     std::uint16_t lastRunRace;
-    std::uint32_t favouriteJockeyMessage;
+    MessageNumber favouriteJockeyMessage;
     std::uint16_t favouriteBookedJockey;
-    std::uint32_t rivalJockeyMessage;
+    MessageNumber rivalJockeyMessage;
     std::uint16_t rivalBookedJockey;
-    std::uint32_t weightMessage;
+    MessageNumber weightMessage;
 };
 
 // Kind 2: last week's overseas race.
@@ -87,14 +89,14 @@ struct OverseasResultTopic {
     std::uint16_t race, winner, second;
     std::uint8_t starts, wins;
     std::uint32_t prizeTotal;
-    std::uint32_t titleMessage, leadMessage;
+    MessageNumber titleMessage, leadMessage;
     std::uint8_t leadVariant;
-    std::uint32_t introMessage, weatherMessage, followUpMessage, nextStepMessage, marginMessage;
+    MessageNumber introMessage, weatherMessage, followUpMessage, nextStepMessage, marginMessage;
     std::uint8_t marginClass;
-    std::uint32_t favouriteMessage;
+    MessageNumber favouriteMessage;
     std::uint16_t favouriteHorse;
     std::uint8_t favouritePlace, favouriteShown;
-    std::uint32_t homeHorseMessage;
+    MessageNumber homeHorseMessage;
     std::uint16_t homeHorse;
     std::uint8_t homeHorsePlace, homeHorsePlaceShown;
 };
@@ -105,12 +107,12 @@ struct OverseasPreviewTopic {
     std::uint16_t rivals[3];
     std::uint8_t starts, wins;
     std::uint32_t prizeTotal;
-    std::uint32_t titleMessage, leadMessage, introMessage, line1Message, line5Message, line6Message, line7Message;
-    std::uint32_t bigWinsMessage;
+    MessageNumber titleMessage, leadMessage, introMessage, line1Message, line5Message, line6Message, line7Message;
+    MessageNumber bigWinsMessage;
     std::uint16_t bigWinRaces[2];
-    std::uint32_t overseasRunsMessage;
+    MessageNumber overseasRunsMessage;
     std::uint8_t overseasRunCount, overseasRunsShown;
-    std::uint32_t rivalWinMessage;
+    MessageNumber rivalWinMessage;
     std::uint16_t rivalWinRace;
 };
 
@@ -119,23 +121,23 @@ struct RaceReportTopic {
     std::uint16_t race, winner, second;
     std::uint32_t prizeTotal;
     std::uint8_t starts, wins;
-    std::uint32_t titleMessage, leadMessage;
+    MessageNumber titleMessage, leadMessage;
     std::uint8_t leadVariant, leadCount;
-    std::uint32_t runMessage, closingMessage, bigWinsMessage;
+    MessageNumber runMessage, closingMessage, bigWinsMessage;
     std::uint16_t bigWinRaces[2];
     std::uint16_t bigWinFarm;
-    std::uint32_t nextStepMessage;
+    MessageNumber nextStepMessage;
 };
 
 struct SeriesWinnerTopic {
     std::uint16_t horse;
     std::uint8_t wins, starts;
     std::uint16_t bestRace;
-    std::uint32_t lineMessage;
+    MessageNumber lineMessage;
 };
 
 struct RookieJockeyTopic {
-    std::uint32_t titleMessage, leadMessage, firstLineMessage, secondLineMessage;
+    MessageNumber titleMessage, leadMessage, firstLineMessage, secondLineMessage;
     std::uint16_t firstJockey, secondJockey;
 };
 
@@ -156,7 +158,7 @@ struct FamilyWinTopic {
 
 struct FeaturedSireTopic {
     std::uint16_t sire, bestHorse, bestRace, winsThisYear, activeOffspring;
-    std::uint32_t lineMessage;
+    MessageNumber lineMessage;
 };
 
 // Kind 14: the horse itself is the game state's injured star horse.
@@ -165,41 +167,41 @@ struct StarInjuryTopic {
     std::uint8_t placesThisYear[4];
     std::uint16_t careerWins, careerStarts, topTwoRate;
     std::uint8_t careerG1Wins;
-    std::uint32_t titleMessage, leadMessage, line1Message, ageMessage, bigWinsMessage;
+    MessageNumber titleMessage, leadMessage, line1Message, ageMessage, bigWinsMessage;
     std::uint16_t bigWinRace;
     std::uint8_t bigWinCount, bigWinCountShown;
 };
 
 struct JockeyMilestoneTopic {
     std::uint16_t jockey, milestoneRace;
-    std::uint32_t titleMessage, leadMessage, lineMessage;
+    MessageNumber titleMessage, leadMessage, lineMessage;
 };
 
 struct HorseTrioTopic {
     std::uint16_t horses[3];
-    std::uint32_t leadMessage, firstLineMessage;
+    MessageNumber leadMessage, firstLineMessage;
     std::uint16_t firstLineRace, firstLineCount;
     std::uint8_t firstLineCountShown;
-    std::uint32_t secondLineMessage;
+    MessageNumber secondLineMessage;
 };
 
 struct OverseasTrioTopic {
     std::uint16_t horses[3];
-    std::uint32_t firstLineMessage;
+    MessageNumber firstLineMessage;
     std::uint16_t firstLineRace;
     std::uint8_t firstLineCountShown, firstLineCount;
-    std::uint32_t secondLineMessage;
+    MessageNumber secondLineMessage;
     std::uint16_t secondLineRace;
 };
 
 struct SireTrioTopic {
     std::uint16_t sires[3];
-    std::uint32_t firstLineMessage, secondLineMessage;
+    MessageNumber firstLineMessage, secondLineMessage;
 };
 
 struct JockeyRankingTopic {
     std::uint16_t jockeys[10];
-    std::uint32_t lineMessage;
+    MessageNumber lineMessage;
 };
 
 // Kinds 20, 22 and 25 (the leader line only of 22 and 25).
@@ -209,7 +211,7 @@ struct HorseRankingTopic {
     std::uint8_t placesThisYear[10][4];
     std::uint16_t leaderCareerWins, leaderCareerStarts;
     std::uint8_t leaderCareerG1Wins;
-    std::uint32_t leaderLineMessage;
+    MessageNumber leaderLineMessage;
     std::uint16_t leaderRace;
     std::uint8_t leaderRaceCount, leaderRaceCountShown;
 };
@@ -219,13 +221,13 @@ struct OwnerRankingTopic {
     std::uint16_t owners[10];
     std::uint16_t leaderWinsThisYear;
     std::uint16_t bestHorses[10];
-    std::uint32_t leaderLineMessage;
+    MessageNumber leaderLineMessage;
     std::uint16_t leaderLineHorse, leaderLineRace;
 };
 
 struct JockeyWinsRankingTopic {
     std::uint16_t jockeys[10];
-    std::uint32_t lineMessage;
+    MessageNumber lineMessage;
     std::uint16_t lineRace;
     std::uint8_t lineCount, lineCountShown;
 };

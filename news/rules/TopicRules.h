@@ -27,8 +27,8 @@ bool isReportedWinMilestone(std::uint32_t wins);
 
 // --- Race-topic families ----------------------------------------------------------------------
 
-// A test of a race-result instance on the winner W of race R: the lead message, or 0.
-using ResultTest = std::uint32_t (*)(std::uint32_t winner, RaceKey race);
+// A test of a race-result instance on the winner W of race R: the lead message, or kNoMessage.
+using ResultTest = MessageNumber (*)(std::uint32_t winner, RaceKey race);
 // The result of last week's big race R; the first test that holds gives the lead, else the
 // general chooser. Sets the big-race remark for the player's winner. Always lists its kind.
 std::int32_t raceResultRule(TopicRecord& record, RaceKey race, std::initializer_list<ResultTest> tests);
@@ -36,23 +36,23 @@ std::int32_t raceResultRule(TopicRecord& record, RaceKey race, std::initializer_
 // given horse, a home horse entered, with its own lead, else the first home entrant with the
 // general lead. Not listed (0) otherwise.
 std::int32_t overseasPreviewRule(OverseasPreviewTopic& slot, RaceKey race, std::uint32_t horse = 0x0F00,
-                                 std::uint32_t lead = 0);
+                                 MessageNumber lead = kNoMessage);
 // Last week's overseas race under the title: when it was won by seriesWinner (a valid horse),
 // the series lead (home, else foreign) with the winner and the second; otherwise the lines of
 // the general filler. Notes the player's winner. Returns 1.
-std::int32_t overseasResultRule(OverseasResultTopic& slot, RaceKey race, std::uint32_t title,
-                                std::uint32_t seriesWinner = 0x0F00, std::uint32_t homeLead = 0,
-                                std::uint32_t foreignLead = 0);
+std::int32_t overseasResultRule(OverseasResultTopic& slot, RaceKey race, MessageNumber title,
+                                std::uint32_t seriesWinner = 0x0F00, MessageNumber homeLead = kNoMessage,
+                                MessageNumber foreignLead = kNoMessage);
 // The player's winner of a big race or of an overseas race, for the secretary's remark.
 void noteBigRaceWinner(std::uint32_t horse);
 void noteOverseasWinner(std::uint32_t horse);
 
 // A test of a race-preview instance on the best-rated entrant E of this week's race R.
-using PreviewTest = std::uint32_t (*)(std::uint32_t entrant, RaceKey race);
+using PreviewTest = MessageNumber (*)(std::uint32_t entrant, RaceKey race);
 std::int32_t racePreviewRule(TopicRecord& record, RaceKey race, PreviewTest test);
 
 // A further race of last week reported in slot A (kind 4) or B (kind 5) with its closing line.
-std::int32_t raceReportRule(TopicRecord& record, std::uint32_t kind, RaceKey race, std::uint32_t closing);
+std::int32_t raceReportRule(TopicRecord& record, std::uint32_t kind, RaceKey race, MessageNumber closing);
 
 // --- The race-result tests of several months --------------------------------------------------
 
@@ -64,7 +64,7 @@ std::uint32_t winnerPopularity(RaceKey race);
 bool isUnbeaten(std::uint32_t horse);
 std::uint32_t careerG1Wins(std::uint32_t horse);
 // The crown first win: the classic legs all won, this race's bit of the set clear.
-std::uint32_t crownFirstWinLead(std::uint32_t horse, std::uint32_t raceBit);
+MessageNumber crownFirstWinLead(std::uint32_t horse, std::uint32_t raceBit);
 
 // --- Lists ------------------------------------------------------------------------------------
 

@@ -22,7 +22,7 @@ namespace {
 
 std::int32_t preview4928(TopicRecord& record) {
     return racePreviewRule(record, 4928, [](std::uint32_t e, RaceKey r) {
-        return wonLastYear(e, r) ? msg::PreviewLeadWinterDirtRepeat : 0u;
+        return wonLastYear(e, r) ? msg::PreviewLeadWinterDirtRepeat : kNoMessage;
     });
 }
 
@@ -43,11 +43,11 @@ std::uint32_t countSurface(std::uint32_t, std::uint32_t key, std::uint32_t place
 std::int32_t result4928(TopicRecord& record) {
     return raceResultRule(
         record, 4928,
-        {[](std::uint32_t w, RaceKey r) { return wonLastYear(w, r) ? msg::LeadWinterDirtRepeat : 0u; },
+        {[](std::uint32_t w, RaceKey r) { return wonLastYear(w, r) ? msg::LeadWinterDirtRepeat : kNoMessage; },
          [](std::uint32_t w, RaceKey) {
              turfRaces = otherRaces = 0;
              return walkHorseResults(w, countSurface) != 0 && turfRaces > otherRaces ? msg::LeadWinterDirtTurfHorse
-                                                                                     : 0u;
+                                                                                     : kNoMessage;
          }});
 }
 

@@ -245,7 +245,7 @@ void pickOneComment(ForecastPart& part, const Pick& q0) {
     part.setSlot(ForecastSlotKind::Horse, 0, g0);
     part.setSlot(ForecastSlotKind::Jockey, 0, jockeyOf(q0));
     const std::uint32_t tone = toneOf(q0.runner);
-    const auto say = [&](std::uint32_t m0, std::uint32_t m1, std::uint32_t m2) {
+    const auto say = [&](MessageNumber m0, MessageNumber m1, MessageNumber m2) {
         part.message = tone == 0 ? m0 : tone == 1 ? m1 : m2;
     };
     const bool latest = hasLatestRace(g0);

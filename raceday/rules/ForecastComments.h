@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/NumberedId.h"
 #include "raceday/rules/TipsterPicks.h"
 
 namespace qv {
@@ -28,7 +29,7 @@ struct ForecastArg {
 
 // One message of a comment, with the slots to set before it is read.
 struct ForecastPart {
-    std::uint32_t message = 0;
+    MessageNumber message = kNoMessage;
     std::array<ForecastSlot, 6> slots{};
     std::uint32_t slotCount = 0;
     std::array<ForecastArg, 2> args{};

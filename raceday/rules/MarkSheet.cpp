@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "MessageIds.h"
+#include "PictureIds.h"
 #include "platform/SjisLiteral.h"
 #include "race/rules/RunnerTable.h"
 #include "raceday/rules/BetPairs.h"
@@ -37,11 +38,14 @@ constexpr std::uint32_t kAllPartnersCell = 34;
 constexpr std::uint32_t kBoxMaxNumbers = 5;
 constexpr std::uint32_t kAmounts[8] = {30, 20, 10, 5, 4, 3, 2, 1};
 
-constexpr std::uint16_t kTypePicture = 824;
-constexpr std::uint16_t kFirstNumberPicture = 825;
-constexpr std::uint16_t kAmountPictures[8] = {842, 841, 834, 829, 828, 827, 826, 825};
+constexpr PictureId kTypePicture = pic::SheetTypeCell;
+// The cells of the numbers 1-16, whose first ten also mark the amounts 1-10.
+constexpr PictureId kFirstNumberPicture = pic::SheetNumberCells;
+constexpr PictureId kAmountPictures[8] = {
+    pic::SheetThirtyCell,        pic::SheetTwentyCell,        kFirstNumberPicture + 10 - 1, kFirstNumberPicture + 5 - 1,
+    kFirstNumberPicture + 4 - 1, kFirstNumberPicture + 3 - 1, kFirstNumberPicture + 2 - 1,  kFirstNumberPicture};
 
-constexpr std::uint32_t kWarningMessages[14] = {
+constexpr MessageNumber kWarningMessages[14] = {
     msg::TicketPickBetTypeFirst, msg::TicketPickNumberFirst, msg::TicketPickAnchorFirst,   msg::TicketPickPartnerFirst,
     msg::TicketNoBetType,        msg::TicketNumbersMissing,  msg::TicketNoAnchor,          msg::TicketNoPartner,
     msg::TicketNoAmount,         msg::TicketNoUnit,          msg::TicketBoxTooManyNumbers, msg::TicketOverRaceLimit,
@@ -57,7 +61,7 @@ struct CellTables {
 void placeNumbers(MarkCell* cells, int x0, int y0) {
     for (int n = 0; n < 16; ++n) {
         cells[n] = {static_cast<std::int16_t>(x0 + 16 * (n % 8)), static_cast<std::int16_t>(y0 + (n < 8 ? 0 : 32)),
-                    static_cast<std::uint16_t>(kFirstNumberPicture + n)};
+                    kFirstNumberPicture + n};
     }
 }
 
@@ -131,7 +135,9 @@ MarkCellTable markCells(TicketSheetMode mode) {
     return {t.single.data(), static_cast<std::uint32_t>(t.single.size())};
 }
 
-std::uint32_t sheetWarningMessage(std::uint32_t warning) { return warning < 14 ? kWarningMessages[warning] : 0; }
+MessageNumber sheetWarningMessage(std::uint32_t warning) {
+    return warning < 14 ? kWarningMessages[warning] : kNoMessage;
+}
 
 void MarkSheet::setMode(TicketSheetMode mode) {
     mode_ = mode > kSheetWheel ? kSheetSingle : mode;

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/NumberedId.h"
+
 namespace qv {
 
 enum TicketSheetMode : std::uint32_t { kSheetSingle = 0, kSheetBox = 1, kSheetWheel = 2 };
@@ -38,7 +40,7 @@ SheetField standardSheetField(std::uint32_t runners);
 // One cell of a layout: its place and the picture of its unmarked look (hit box 8 by 24).
 struct MarkCell {
     std::int16_t x, y;
-    std::uint16_t picture;
+    PictureId picture;
 };
 
 struct MarkCellTable {
@@ -47,8 +49,8 @@ struct MarkCellTable {
 };
 MarkCellTable markCells(TicketSheetMode mode);
 
-// The message number of a warning index.
-std::uint32_t sheetWarningMessage(std::uint32_t warning);
+// The message of a warning index.
+MessageNumber sheetWarningMessage(std::uint32_t warning);
 
 class MarkSheet {
 public:

@@ -90,14 +90,14 @@ void PaddockWalk::step(std::uint32_t t) {
 }
 
 PaddockCommentChoice choosePaddockComment(const PaddockCommentFacts& f) {
-    PaddockCommentChoice c{0, PaddockSpeaker::Secretary, false, false, false};
+    PaddockCommentChoice c{kNoMessage, PaddockSpeaker::Secretary, false, false, false};
     if (!f.mainTableHorse) {
         c.message = msg::PaddockVisitorHorse;
         c.withRegion = true;
         return c;
     }
     if (!f.attending) {
-        static constexpr std::uint32_t kByMood[5] = {msg::PaddockLooksUsual, msg::PaddockLooksKeen,
+        static constexpr MessageNumber kByMood[5] = {msg::PaddockLooksUsual, msg::PaddockLooksKeen,
                                                      msg::PaddockLooksKeyedUp, msg::PaddockLooksDull,
                                                      msg::PaddockLooksCalm};
         c.message = f.playersHorse ? msg::PaddockOwnHorseOnTelevision : kByMood[f.mood < 5 ? f.mood : 0];
@@ -115,7 +115,7 @@ PaddockCommentChoice choosePaddockComment(const PaddockCommentFacts& f) {
         return c;
     }
     // Columns: the top three, the upper half of the betting, the others.
-    static constexpr std::uint32_t kByMoodAndPlace[5][3] = {
+    static constexpr MessageNumber kByMoodAndPlace[5][3] = {
         {msg::PaddockTrainerUsualFancied, msg::PaddockTrainerUsualMidField, msg::PaddockTrainerUsualOutsider},
         {msg::PaddockTrainerKeenFancied, msg::PaddockTrainerKeenMidField, msg::PaddockTrainerKeenOutsider},
         {msg::PaddockTrainerKeyedUpFancied, msg::PaddockTrainerKeyedUp, msg::PaddockTrainerKeyedUp},

@@ -72,7 +72,7 @@ struct PaddockCommentFacts {
 };
 enum class PaddockSpeaker : std::uint8_t { Secretary, Trainer };
 struct PaddockCommentChoice {
-    std::uint32_t message;
+    MessageNumber message;
     PaddockSpeaker speaker;
     bool withPopularity;  // formatted with the popularity (mood 1's texts)
     bool withNextG1Win;   // formatted with the player's G1 wins + 1

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "engine/NumberedId.h"
 #include "race/rules/RunnerTable.h"
 
 namespace qv {
@@ -56,7 +57,7 @@ std::uint32_t bigPayoutMultipleOf(const PayoutCombination* lines);
 
 // The secretary's lines on the payouts, in order (at most 3), and the money to credit.
 struct PayoutTalk {
-    std::uint32_t messages[3] = {};
+    MessageNumber messages[3] = {};
     std::uint32_t count = 0;
     std::uint32_t credit = 0;
     std::uint32_t chronicleMultiple = 0;  // 0: no chronicle entry

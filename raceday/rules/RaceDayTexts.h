@@ -26,7 +26,7 @@ void formatRaceTime(std::uint32_t tenths, char* buffer, std::size_t capacity);
 // (kNoStyleProposal when he proposes none).
 inline constexpr std::uint32_t kNoStyleProposal = 0xFF;
 struct StyleAdvice {
-    std::uint32_t message;
+    MessageNumber message;
     std::uint32_t proposal;
 };
 // otherFrontRunners: the other runners whose horses run from the front; earlySpeed and

@@ -42,14 +42,29 @@ constexpr std::array<std::span<const std::uint16_t>, 8> kTalkGroups = {
 // that won the listed keys this year.
 struct AbroadTalk {
     std::uint16_t race;
-    std::uint16_t jockey, trainer;
+    MessageNumber jockey, trainer;
     RaceKey keys[2];
-    std::uint16_t overrideJockey, overrideTrainer;
+    MessageNumber overrideJockey, overrideTrainer;
 };
 constexpr AbroadTalk kAbroadTalks[] = {
-    {175, msg::AwayJockeyWinDubaiWorldCup, msg::AwayTrainerWinDubaiWorldCup, {kNoRaceKey, kNoRaceKey}, 0, 0},
-    {84, msg::AwayJockeyWin2000Guineas, msg::AwayTrainerWin2000Guineas, {kNoRaceKey, kNoRaceKey}, 0, 0},
-    {280, msg::AwayJockeyWinKentuckyDerby, msg::AwayTrainerWinKentuckyDerby, {kNoRaceKey, kNoRaceKey}, 0, 0},
+    {175,
+     msg::AwayJockeyWinDubaiWorldCup,
+     msg::AwayTrainerWinDubaiWorldCup,
+     {kNoRaceKey, kNoRaceKey},
+     kNoMessage,
+     kNoMessage},
+    {84,
+     msg::AwayJockeyWin2000Guineas,
+     msg::AwayTrainerWin2000Guineas,
+     {kNoRaceKey, kNoRaceKey},
+     kNoMessage,
+     kNoMessage},
+    {280,
+     msg::AwayJockeyWinKentuckyDerby,
+     msg::AwayTrainerWinKentuckyDerby,
+     {kNoRaceKey, kNoRaceKey},
+     kNoMessage,
+     kNoMessage},
     {296,
      msg::AwayJockeyWinPreakness,
      msg::AwayTrainerWinPreakness,
@@ -62,30 +77,75 @@ constexpr AbroadTalk kAbroadTalks[] = {
      {0x4098, 0x4898},
      msg::AwayJockeyWinBelmontTripleCrown,
      msg::AwayTrainerWinBelmontTripleCrown},
-    {105, msg::AwayJockeyWinEpsomDerby, msg::AwayTrainerWinEpsomDerby, {kNoRaceKey, kNoRaceKey}, 0, 0},
+    {105,
+     msg::AwayJockeyWinEpsomDerby,
+     msg::AwayTrainerWinEpsomDerby,
+     {kNoRaceKey, kNoRaceKey},
+     kNoMessage,
+     kNoMessage},
     {131,
      msg::AwayJockeyWinKingGeorge,
      msg::AwayTrainerWinKingGeorge,
      {0x50E0, kNoRaceKey},
      msg::AwayJockeyWinKingGeorgeSecondCrown,
      msg::AwayTrainerWinKingGeorgeSecondCrown},
-    {51, msg::AwayJockeyWinMoulinDeLongchamp, msg::AwayTrainerWinMoulinDeLongchamp, {kNoRaceKey, kNoRaceKey}, 0, 0},
+    {51,
+     msg::AwayJockeyWinMoulinDeLongchamp,
+     msg::AwayTrainerWinMoulinDeLongchamp,
+     {kNoRaceKey, kNoRaceKey},
+     kNoMessage,
+     kNoMessage},
     {61,
      msg::AwayJockeyWinArc,
      msg::AwayTrainerWinArc,
      {0x50E0, 0x6C20},
      msg::AwayJockeyWinArcTripleCrown,
      msg::AwayTrainerWinArcTripleCrown},
-    {435, msg::AwayJockeyWinBreedersCupSprint, msg::AwayTrainerWinBreedersCupSprint, {kNoRaceKey, kNoRaceKey}, 0, 0},
-    {437, msg::AwayJockeyWinBreedersCupDistaff, msg::AwayTrainerWinBreedersCupDistaff, {kNoRaceKey, kNoRaceKey}, 0, 0},
-    {436, msg::AwayJockeyWinBreedersCupMile, msg::AwayTrainerWinBreedersCupMile, {kNoRaceKey, kNoRaceKey}, 0, 0},
-    {434, msg::AwayJockeyWinBreedersCupTurf, msg::AwayTrainerWinBreedersCupTurf, {kNoRaceKey, kNoRaceKey}, 0, 0},
-    {433, msg::AwayJockeyWinBreedersCupClassic, msg::AwayTrainerWinBreedersCupClassic, {kNoRaceKey, kNoRaceKey}, 0, 0},
-    {1489, msg::AwayJockeyWinTeioSho, msg::AwayTrainerWinTeioSho, {kNoRaceKey, kNoRaceKey}, 0, 0},
-    {1479, msg::AwayJockeyWinKawasakiKinen, msg::AwayTrainerWinKawasakiKinen, {kNoRaceKey, kNoRaceKey}, 0, 0},
-    {1496, msg::AwayJockeyWinTwinkleLadies, msg::AwayTrainerWinTwinkleLadies, {kNoRaceKey, kNoRaceKey}, 0, 0},
-    {1498, msg::AwayJockeyWinTokyoHai, msg::AwayTrainerWinTokyoHai, {kNoRaceKey, kNoRaceKey}, 0, 0},
-    {1500, msg::AwayJockeyWinNambuHai, msg::AwayTrainerWinNambuHai, {kNoRaceKey, kNoRaceKey}, 0, 0},
+    {435,
+     msg::AwayJockeyWinBreedersCupSprint,
+     msg::AwayTrainerWinBreedersCupSprint,
+     {kNoRaceKey, kNoRaceKey},
+     kNoMessage,
+     kNoMessage},
+    {437,
+     msg::AwayJockeyWinBreedersCupDistaff,
+     msg::AwayTrainerWinBreedersCupDistaff,
+     {kNoRaceKey, kNoRaceKey},
+     kNoMessage,
+     kNoMessage},
+    {436,
+     msg::AwayJockeyWinBreedersCupMile,
+     msg::AwayTrainerWinBreedersCupMile,
+     {kNoRaceKey, kNoRaceKey},
+     kNoMessage,
+     kNoMessage},
+    {434,
+     msg::AwayJockeyWinBreedersCupTurf,
+     msg::AwayTrainerWinBreedersCupTurf,
+     {kNoRaceKey, kNoRaceKey},
+     kNoMessage,
+     kNoMessage},
+    {433,
+     msg::AwayJockeyWinBreedersCupClassic,
+     msg::AwayTrainerWinBreedersCupClassic,
+     {kNoRaceKey, kNoRaceKey},
+     kNoMessage,
+     kNoMessage},
+    {1489, msg::AwayJockeyWinTeioSho, msg::AwayTrainerWinTeioSho, {kNoRaceKey, kNoRaceKey}, kNoMessage, kNoMessage},
+    {1479,
+     msg::AwayJockeyWinKawasakiKinen,
+     msg::AwayTrainerWinKawasakiKinen,
+     {kNoRaceKey, kNoRaceKey},
+     kNoMessage,
+     kNoMessage},
+    {1496,
+     msg::AwayJockeyWinTwinkleLadies,
+     msg::AwayTrainerWinTwinkleLadies,
+     {kNoRaceKey, kNoRaceKey},
+     kNoMessage,
+     kNoMessage},
+    {1498, msg::AwayJockeyWinTokyoHai, msg::AwayTrainerWinTokyoHai, {kNoRaceKey, kNoRaceKey}, kNoMessage, kNoMessage},
+    {1500, msg::AwayJockeyWinNambuHai, msg::AwayTrainerWinNambuHai, {kNoRaceKey, kNoRaceKey}, kNoMessage, kNoMessage},
     {1504,
      msg::AwayJockeyWinSuperDirtDerby,
      msg::AwayTrainerWinSuperDirtDerby,
@@ -98,11 +158,16 @@ constexpr AbroadTalk kAbroadTalks[] = {
      {0x8D40, 0xA028},
      msg::AwayJockeyWinDerbyGrandPrixTripleCrown,
      msg::AwayTrainerWinDerbyGrandPrixTripleCrown},
-    {1508, msg::AwayJockeyWinTokyoDaishoten, msg::AwayTrainerWinTokyoDaishoten, {kNoRaceKey, kNoRaceKey}, 0, 0},
+    {1508,
+     msg::AwayJockeyWinTokyoDaishoten,
+     msg::AwayTrainerWinTokyoDaishoten,
+     {kNoRaceKey, kNoRaceKey},
+     kNoMessage,
+     kNoMessage},
 };
 
 bool overrideApplies(const AbroadTalk& talk, std::uint32_t horse) {
-    if (talk.overrideJockey == 0 || horseAge(horse) != 4) return false;
+    if (talk.overrideJockey == kNoMessage || horseAge(horse) != 4) return false;
     for (const RaceKey key : talk.keys) {
         if (key != kNoRaceKey && !wonRace(horse, key, 0)) return false;
     }
@@ -200,13 +265,13 @@ std::uint32_t raceTalkIndex(std::uint32_t race) {
     return kNoRaceTalk;
 }
 
-std::uint32_t jockeyRaceTalkMessage(std::uint32_t index) {
+MessageNumber jockeyRaceTalkMessage(std::uint32_t index) {
     if (index < 8) return msg::JockeyRaceWinTalks + index;
     if (index < 20) return msg::JockeyRaceWinTalksFromNinth + (index - 8);
     return msg::JockeyGroupRaceWinTalks + (index - 20);
 }
 
-std::uint32_t trainerRaceTalkMessage(std::uint32_t index) {
+MessageNumber trainerRaceTalkMessage(std::uint32_t index) {
     return index < 20 ? msg::TrainerRaceWinTalks + index : msg::TrainerGroupRaceWinTalks + (index - 20);
 }
 
@@ -217,14 +282,14 @@ std::uint32_t abroadRaceIndex(std::uint32_t race) {
     return kNoAbroadRaceTalk;
 }
 
-std::uint32_t abroadJockeyRaceMessage(std::uint32_t index, std::uint32_t horse) {
-    if (index >= std::size(kAbroadTalks)) return 0;
+MessageNumber abroadJockeyRaceMessage(std::uint32_t index, std::uint32_t horse) {
+    if (index >= std::size(kAbroadTalks)) return kNoMessage;
     const AbroadTalk& t = kAbroadTalks[index];
     return overrideApplies(t, horse) ? t.overrideJockey : t.jockey;
 }
 
-std::uint32_t abroadTrainerRaceMessage(std::uint32_t index, std::uint32_t horse) {
-    if (index >= std::size(kAbroadTalks)) return 0;
+MessageNumber abroadTrainerRaceMessage(std::uint32_t index, std::uint32_t horse) {
+    if (index >= std::size(kAbroadTalks)) return kNoMessage;
     const AbroadTalk& t = kAbroadTalks[index];
     return overrideApplies(t, horse) ? t.overrideTrainer : t.trainer;
 }

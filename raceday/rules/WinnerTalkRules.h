@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "engine/NumberedId.h"
 #include "programme/world/RaceKey.h"
 
 namespace qv {
@@ -32,15 +33,15 @@ std::uint32_t raceDistanceFit(std::uint32_t race, std::uint32_t horse);
 // The index of the race's own win talk at home, 0-27; 28 for none.
 inline constexpr std::uint32_t kNoRaceTalk = 28;
 std::uint32_t raceTalkIndex(std::uint32_t race);
-std::uint32_t jockeyRaceTalkMessage(std::uint32_t index);
-std::uint32_t trainerRaceTalkMessage(std::uint32_t index);
+MessageNumber jockeyRaceTalkMessage(std::uint32_t index);
+MessageNumber trainerRaceTalkMessage(std::uint32_t index);
 
 // The index of the race's own talk abroad and at local tracks, 0-21; 22 for none.
 inline constexpr std::uint32_t kNoAbroadRaceTalk = 22;
 std::uint32_t abroadRaceIndex(std::uint32_t race);
 // The jockey's (trainer's) line of the index for the horse, with the 4-year-old's override.
-std::uint32_t abroadJockeyRaceMessage(std::uint32_t index, std::uint32_t horse);
-std::uint32_t abroadTrainerRaceMessage(std::uint32_t index, std::uint32_t horse);
+MessageNumber abroadJockeyRaceMessage(std::uint32_t index, std::uint32_t horse);
+MessageNumber abroadTrainerRaceMessage(std::uint32_t index, std::uint32_t horse);
 
 // A winning time abroad that beats the home record time of the distance.
 bool isJapanRecordAbroad();

@@ -213,7 +213,7 @@ std::uint32_t auctionMareRoom(std::uint32_t playerMares) {
     return kPlayerFarmMareLimit - std::min(playerMares, kPlayerFarmMareLimit);
 }
 
-std::uint32_t auctionMarksQuestion(std::uint32_t marked, std::uint32_t playerMares) {
+MessageNumber auctionMarksQuestion(std::uint32_t marked, std::uint32_t playerMares) {
     return marked > auctionMareRoom(playerMares) ? msg::AskBidOnMarkedLotsTooMany : msg::AskBidOnMarkedLots;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/NumberedId.h"
 #include "world/Mares.h"
 
 namespace qv {
@@ -19,7 +20,7 @@ inline constexpr std::uint32_t kAuctionYearlings = 300;
 
 // The question after the player marks `marked` mares of the offer while his farm keeps
 // `playerMares`: AskBidOnMarkedLotsTooMany (more than the farm has room for) or AskBidOnMarkedLots.
-std::uint32_t auctionMarksQuestion(std::uint32_t marked, std::uint32_t playerMares);
+MessageNumber auctionMarksQuestion(std::uint32_t marked, std::uint32_t playerMares);
 // Room left at the player's farm for mares bought.
 std::uint32_t auctionMareRoom(std::uint32_t playerMares);
 

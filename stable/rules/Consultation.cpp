@@ -18,7 +18,7 @@ namespace {
 // The proposal table: rows by fatigue (20+, 10-19, below 10) and condition (25+, 20-24,
 // below 20), columns K 0 (a G1 in 3-6 weeks), 1 (another race in 3-6 weeks), 2 (otherwise).
 struct ProposalCell {
-    std::uint32_t message;
+    MessageNumber message;
     std::uint32_t multiplier;
 };
 constexpr ProposalCell kProposals[3][3][3] = {
@@ -51,7 +51,7 @@ constexpr ProposalCell kProposals[3][3][3] = {
 
 }  // namespace
 
-std::uint32_t conditionTalkRefusal(std::uint32_t horse) {
+MessageNumber conditionTalkRefusal(std::uint32_t horse) {
     const RaceKey next = static_cast<RaceKey>(horseNextRace(horse));
     if (!isValidRaceKey(next)) return msg::ConditionTalkNoNextRace;
     if (isHorseResting(horse)) return msg::ConditionTalkHorseResting;
@@ -61,7 +61,7 @@ std::uint32_t conditionTalkRefusal(std::uint32_t horse) {
     if (horseFatigue(horse) >= 26) return msg::ConditionTalkTooTired;
     if (horseCondition(horse) == 31) return msg::ConditionTalkAtPeak;
     if (horseCondition(horse) < 10) return msg::ConditionTalkNotYetUp;
-    return 0;
+    return kNoMessage;
 }
 
 ConditionProposal proposeConditionPlan(std::uint32_t condition, std::uint32_t fatigue, std::uint32_t weeks,
@@ -98,17 +98,16 @@ std::uint32_t careerJockeyList(std::uint32_t horse, std::uint16_t* out) {
 
 std::uint32_t gearPortraitPictures(std::uint32_t coatGroup, const std::uint32_t* values, GearPicture* out) {
     std::uint32_t n = 0;
-    out[n++] = {static_cast<std::int32_t>(pic::GearPortraits + coatGroup), 20, 15, 0};
+    out[n++] = {pic::GearPortraits + coatGroup, 20, 15, 0};
     const std::uint32_t gear1 = values[2];
-    if (gear1 > 0) out[n++] = {static_cast<std::int32_t>(pic::GearHoods + gear1 - 1), 51, 28, 4};
-    if (values[0] > 0) out[n++] = {static_cast<std::int32_t>(pic::GearBlinkers + values[0] - 1), 43, 60, 4};
+    if (gear1 > 0) out[n++] = {pic::GearHoods + gear1 - 1, 51, 28, 4};
+    if (values[0] > 0) out[n++] = {pic::GearBlinkers + values[0] - 1, 43, 60, 4};
     // The fleece roll sits on the hood when there is one.
     if (values[1] != 0) {
-        out[n++] = {gear1 == 0 ? pic::GearFleeceRolls + 1 : static_cast<std::int32_t>(pic::GearFleeceRolls - 1 + gear1),
-                    64, 52, 4};
+        out[n++] = {gear1 == 0 ? pic::GearFleeceRolls + 1 : pic::GearFleeceRolls - 1 + gear1, 64, 52, 4};
     }
-    if (values[3] > 0) out[n++] = {static_cast<std::int32_t>(pic::GearLegWraps + values[3] - 1), 131, 183, 4};
-    if (values[4] > 0) out[n++] = {static_cast<std::int32_t>(pic::GearCheekPieces + values[4] - 1), 88, 39, 4};
+    if (values[3] > 0) out[n++] = {pic::GearLegWraps + values[3] - 1, 131, 183, 4};
+    if (values[4] > 0) out[n++] = {pic::GearCheekPieces + values[4] - 1, 88, 39, 4};
     return n;
 }
 
@@ -126,10 +125,10 @@ GearAdvice raceGearAdvice(std::uint32_t category, std::uint32_t value, std::uint
         const bool suits = temperament >= 2 && travel <= 3 && e >= 2;
         if (chosen) {
             if (traitA >= 3 && temperament >= 2 && travel <= 3 && e < 2)
-                return {second ? msg::EarCoversCanDrop : msg::BlinkersCanDrop, 0};
+                return {second ? msg::EarCoversCanDrop : msg::BlinkersCanDrop, kNoMessage};
             return {suits ? (second ? msg::EarCoversGoodChoice : msg::BlinkersGoodChoice)
                           : (second ? msg::EarCoversNotNeeded : msg::BlinkersNotNeeded),
-                    0};
+                    kNoMessage};
         }
         return {second ? msg::EarCoversExplained : msg::BlinkersExplained,
                 suits ? (second ? msg::EarCoversWorthTrying : msg::BlinkersWorthTrying)
@@ -138,13 +137,13 @@ GearAdvice raceGearAdvice(std::uint32_t category, std::uint32_t value, std::uint
     if (category == 1) {
         const bool suits = temperament >= 2 && travel >= 4 && e >= 2;
         if (chosen) {
-            if (traitA >= 3 && temperament >= 2 && travel >= 4 && e < 2) return {msg::ShadowRollCanDrop, 0};
-            return {suits ? msg::ShadowRollGoodChoice : msg::ShadowRollNotNeeded, 0};
+            if (traitA >= 3 && temperament >= 2 && travel >= 4 && e < 2) return {msg::ShadowRollCanDrop, kNoMessage};
+            return {suits ? msg::ShadowRollGoodChoice : msg::ShadowRollNotNeeded, kNoMessage};
         }
         return {msg::ShadowRollExplained, suits ? msg::ShadowRollWorthTrying : msg::ShadowRollNotNeededYet};
     }
-    if (category == 3) return {chosen ? msg::BandagesProtectLegs : msg::BandagesNotNeeded, 0};
-    return {chosen ? msg::CheekPiecesHelpFocus : msg::CheekPiecesNotNeeded, 0};
+    if (category == 3) return {chosen ? msg::BandagesProtectLegs : msg::BandagesNotNeeded, kNoMessage};
+    return {chosen ? msg::CheekPiecesHelpFocus : msg::CheekPiecesNotNeeded, kNoMessage};
 }
 
 }  // namespace qv

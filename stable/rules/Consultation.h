@@ -4,16 +4,18 @@
 
 #include <cstdint>
 
+#include "engine/NumberedId.h"
+
 namespace qv {
 
-// The refusal of the condition talk (ConditionTalkNoNextRace to ConditionTalkNotYetUp), or 0 when the trainer talks it
-// over.
-std::uint32_t conditionTalkRefusal(std::uint32_t horse);
+// The refusal of the condition talk (ConditionTalkNoNextRace to ConditionTalkNotYetUp), or kNoMessage when the trainer
+// talks it over.
+MessageNumber conditionTalkRefusal(std::uint32_t horse);
 
 // The trainer's proposal: its message (ConditionPlanTiredGoodBeforeG1 to ConditionPlanFreshPoor), the multiplier of the
 // weeks and the plan it stores when the player agrees (0-7).
 struct ConditionProposal {
-    std::uint32_t message;
+    MessageNumber message;
     std::uint32_t multiplier;
     std::uint32_t plan;
 };
@@ -32,7 +34,7 @@ inline constexpr std::uint32_t kGearCategories = 5;
 
 // A placed picture of the horse's portrait with its gear.
 struct GearPicture {
-    std::int32_t picture;
+    PictureId picture;
     std::int32_t x;
     std::int32_t y;
     std::uint32_t mode;  // 0 copy, 4 transparent
@@ -44,10 +46,10 @@ std::uint32_t gearPortraitPictures(std::uint32_t coatGroup, const std::uint32_t*
 std::uint32_t effectiveTemperament(std::uint32_t temperament, std::uint32_t traitA, std::uint32_t results);
 
 // The trainer's advice on a category: the first message and, when the gear is not chosen,
-// the second after a click (0 none).
+// the second after a click (kNoMessage none).
 struct GearAdvice {
-    std::uint32_t first;
-    std::uint32_t second;
+    MessageNumber first;
+    MessageNumber second;
 };
 GearAdvice raceGearAdvice(std::uint32_t category, std::uint32_t value, std::uint32_t temperament,
                           std::uint32_t traitA, std::uint32_t travel, std::uint32_t results);

@@ -87,7 +87,7 @@ std::uint32_t bySireAtFarm(std::uint32_t horse) {
     return isValidSireId(sire) && sireFarm(sire) == sireFarmFilterFarm ? 1 : 0;
 }
 
-FarmTalk told(std::uint32_t message, const Winner& w, bool withSire) {
+FarmTalk told(MessageNumber message, const Winner& w, bool withSire) {
     FarmTalk t;
     t.message = message;
     t.horse = w.horse;

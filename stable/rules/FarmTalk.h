@@ -5,12 +5,14 @@
 
 #include <cstdint>
 
+#include "engine/NumberedId.h"
+
 namespace qv {
 
 // The message (0: nothing more to say) and what its slots hold: the horse and its race, the
 // stallion (horse0's sire, or the leading sire) and the number (a rank + 1).
 struct FarmTalk {
-    std::uint32_t message = 0;
+    MessageNumber message = kNoMessage;
     std::uint32_t horse = 0x0F00;
     std::uint32_t race = 1562;
     std::uint32_t sire = 360;

@@ -128,7 +128,7 @@ constexpr std::uint8_t kSeq13[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kSequenceEnd};
 constexpr std::uint8_t kNoSeq[] = {kSequenceEnd};
 
 // The stall animations: where each starts in the stable horse's frames, and the step from one coat to the next.
-constexpr std::int32_t kStall = pic::StableHorseFrames;
+constexpr PictureId kStall = pic::StableHorseFrames;
 constexpr SpriteAnimation kStableAnimations[15] = {
     {kStall, 1, 4, kSeq0},        {kStall + 5, 6, 4, kSeq1},    {kStall + 35, 7, 4, kSeq2},
     {kStall + 70, 9, 4, kSeq3},   {kStall + 115, 3, 4, kSeq4},  {kStall + 130, 7, 4, kSeq5},

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/NumberedId.h"
 #include "programme/world/RaceKey.h"
 
 namespace qv {
@@ -23,7 +24,7 @@ bool isEarlyWeek(std::uint32_t n);
 struct HomeButtonSpec {
     std::uint16_t id;
     int x, y, w, h;
-    std::int32_t normal, pressed;
+    PictureId normal, pressed;
     int transparent;
 };
 // The buttons 256-273 in the order the screen builds them; the watch entries 512 + i share
@@ -56,7 +57,7 @@ inline constexpr std::uint32_t kNoSpriteState = 14;
 inline constexpr std::uint32_t kPauseState = 13;
 inline constexpr std::uint8_t kSequenceEnd = 0xFF;
 struct SpriteAnimation {
-    std::int32_t base;
+    PictureId base;
     std::int32_t stride;
     std::uint32_t period;
     const std::uint8_t* sequence;  // ended by kSequenceEnd

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/NumberedId.h"
 #include "world/IdTests.h"
 
 namespace qv {
@@ -71,10 +72,11 @@ std::uint32_t workoutGrowthFactor(std::uint32_t growth, std::uint32_t age, std::
 void applyWorkoutEffect(std::uint32_t horse, std::uint32_t effort);
 
 // The trainer's words after a workout: the first message (WorkoutConditionRising or WorkoutConditionFalling and its
-// level), and the second (WorkoutWeightFine to WorkoutVeryTired, 0 none) with its connective "ただ" or "それに".
+// level), and the second (WorkoutWeightFine to WorkoutVeryTired, kNoMessage none) with its connective "ただ" or
+// "それに".
 struct WorkoutComment {
-    std::uint32_t first;
-    std::uint32_t second;
+    MessageNumber first;
+    MessageNumber second;
     const char* connective;
 };
 WorkoutComment workoutComment(std::uint32_t horse);

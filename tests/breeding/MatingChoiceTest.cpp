@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "MessageIds.h"
 #include "breeding/rules/FoalOffer.h"
 #include "breeding/rules/MatingChoice.h"
 #include "breeding/rules/MatingTests.h"
@@ -73,15 +74,15 @@ TEST_F(MatingChoiceWorld, TheChecksBeforeTheAdviceRefuseFullBooksMoneyAndCloseIn
     ASSERT_TRUE(findOutbredPair(mare, sire));
     setPlayerMoney(sireFee(sire) + 1000);
     setSireBookFull(sire, 1);
-    EXPECT_EQ(sireChoiceRefusal(kMatingAtHome, sire, mare), 35026u) << "a full book at home";
-    EXPECT_EQ(sireChoiceRefusal(kMatingTrip, sire, mare), 0u) << "a full book abroad may be booked";
+    EXPECT_EQ(sireChoiceRefusal(kMatingAtHome, sire, mare), msg::SireBookFull) << "a full book at home";
+    EXPECT_EQ(sireChoiceRefusal(kMatingTrip, sire, mare), kNoMessage) << "a full book abroad may be booked";
     setSireBookFull(sire, 0);
     setPlayerMoney(sireFee(sire) + 999);
-    EXPECT_EQ(sireChoiceRefusal(kMatingAtHome, sire, mare), 35027u);
+    EXPECT_EQ(sireChoiceRefusal(kMatingAtHome, sire, mare), msg::SireFeeTooDear);
     // The player's own stallion costs no fee but still asks for the money.
     const std::uint32_t farm = sireFarm(sire);
     setSireFarm(sire, kPlayerFarm);
-    EXPECT_EQ(sireChoiceRefusal(kMatingAtHome, sire, mare), 35027u);
+    EXPECT_EQ(sireChoiceRefusal(kMatingAtHome, sire, mare), msg::SireFeeTooDear);
     setSireFarm(sire, farm);
     setPlayerMoney(sireFee(sire) + 1000);
     // Half-siblings (the same sire): 5000 is still judged.
@@ -89,15 +90,15 @@ TEST_F(MatingChoiceWorld, TheChecksBeforeTheAdviceRefuseFullBooksMoneyAndCloseIn
     const std::uint32_t sireOwn = sireAncestor(sire);
     setAncestorSireLink(mareOwn, ancestorSireLink(sireOwn));
     ASSERT_EQ(maxInbreeding(mare, sire), 5000u);
-    EXPECT_EQ(sireChoiceRefusal(kMatingAtHome, sire, mare), 0u);
+    EXPECT_EQ(sireChoiceRefusal(kMatingAtHome, sire, mare), kNoMessage);
     // The stallion is her sire: 7500.
     setAncestorSireLink(mareOwn, sireOwn);
     ASSERT_GT(maxInbreeding(mare, sire), 5000u);
-    EXPECT_EQ(sireChoiceRefusal(kMatingAtHome, sire, mare), 35028u);
+    EXPECT_EQ(sireChoiceRefusal(kMatingAtHome, sire, mare), msg::PairTooInbred);
     // So close a pair is judged with the caution texts.
     const MatingAdviceTexts texts = matingAdviceTexts(mare, sire);
-    EXPECT_GE(texts.judgement, 35029u);
-    EXPECT_LE(texts.judgement, 35032u);
+    EXPECT_GE(texts.judgement, msg::MatingAdviceInbredGoodMatch);
+    EXPECT_LE(texts.judgement, msg::MatingAdviceInbredTraits);
     EXPECT_LE(evaluateMating(mare, sire).healthScore, -20);
 }
 
@@ -108,10 +109,10 @@ TEST_F(MatingChoiceWorld, AnOutbredVariedPairIsJudgedHealthy) {
     const MatingEvaluation e = evaluateMating(mare, sire);
     const MatingAdviceTexts texts = matingAdviceTexts(mare, sire);
     EXPECT_GT(e.healthScore, -20);
-    EXPECT_GE(texts.judgement, 35033u);
-    EXPECT_LE(texts.judgement, 35048u);
-    EXPECT_GE(texts.aptitude, 35049u);
-    EXPECT_LE(texts.aptitude, 35052u);
+    EXPECT_GE(texts.judgement, msg::MatingAdviceMareTooGood);
+    EXPECT_LE(texts.judgement, msg::MatingAdvicePlain + 2);
+    EXPECT_GE(texts.aptitude, msg::MatingAptitudeAllRound);
+    EXPECT_LE(texts.aptitude, msg::MatingAptitudeUnknown);
 }
 
 TEST_F(MatingChoiceWorld, ABookingPaysTheFeeAndMovesTheFarmsRatings) {

@@ -32,12 +32,12 @@ TEST_F(GroupFileTest, StripsStackIntoOnePicture) {
     open(groupArchive({{7, {12, 100, 10}}, {7, {12, 100, 20}}, {7, {12, 40, 30}}, {9, {3, 3, 40}}}));
     EXPECT_EQ(file.indexRecordCount(), 4);
     std::int32_t w = 0, h = 0;
-    file.groupPictureSize(7, w, h);
+    file.groupPictureSize(qv::GroupPictureKey::fromData(7), w, h);
     EXPECT_EQ(w, 12);
     EXPECT_EQ(h, 240);
 
     Board board(40, 260);
-    file.drawGroupPicture(7, 5, 10, 0, board.canvas);
+    file.drawGroupPicture(qv::GroupPictureKey::fromData(7), 5, 10, 0, board.canvas);
     EXPECT_EQ(board.at(5, 10), (Picture{12, 100, 10}.at(0, 0)));
     EXPECT_EQ(board.at(16, 109), (Picture{12, 100, 10}.at(11, 99)));
     EXPECT_EQ(board.at(5, 110), (Picture{12, 100, 20}.at(0, 0)));
@@ -50,11 +50,11 @@ TEST_F(GroupFileTest, StripsStackIntoOnePicture) {
 TEST_F(GroupFileTest, AKeyNotInTheIndexDrawsNothingAndLeavesTheSize) {
     open(groupArchive({{1, {4, 4, 10}}}));
     std::int32_t w = 33, h = 44;
-    file.groupPictureSize(2, w, h);
+    file.groupPictureSize(qv::GroupPictureKey::fromData(2), w, h);
     EXPECT_EQ(w, 33);
     EXPECT_EQ(h, 44);
     Board board(8, 8);
-    file.drawGroupPicture(2, 0, 0, 0, board.canvas);
+    file.drawGroupPicture(qv::GroupPictureKey::fromData(2), 0, 0, 0, board.canvas);
     EXPECT_EQ(board.at(0, 0), Board::kMarker);
 }
 
@@ -62,7 +62,7 @@ TEST_F(GroupFileTest, AStripLargerThanTheWorkBufferIsLeftOutWithoutOverrunningIt
     // 200 x 200 pixels are 80,000 bytes: more than the 65,536 of the work buffer.
     open(groupArchive({{3, {8, 4, 10}}, {3, {200, 200, 20}}, {3, {8, 4, 30}}}));
     Board board(210, 220);
-    file.drawGroupPicture(3, 0, 0, 0, board.canvas);
+    file.drawGroupPicture(qv::GroupPictureKey::fromData(3), 0, 0, 0, board.canvas);
     EXPECT_EQ(board.at(0, 0), (Picture{8, 4, 10}.at(0, 0)));
     EXPECT_EQ(board.at(0, 4), Board::kMarker) << "the big strip is not drawn";
     EXPECT_EQ(board.at(0, 204), (Picture{8, 4, 30}.at(0, 0))) << "later strips keep their place";
@@ -74,11 +74,11 @@ TEST_F(GroupFileTest, AStripWhoseEntryDisagreesWithTheIndexIsLeftOut) {
     set32le(bytes, 272 + 36 + 12 + 8, 40);
     open(bytes);
     Board board(16, 60);
-    file.drawGroupPicture(3, 0, 0, 0, board.canvas);
+    file.drawGroupPicture(qv::GroupPictureKey::fromData(3), 0, 0, 0, board.canvas);
     EXPECT_EQ(board.at(0, 0), (Picture{8, 4, 10}.at(0, 0)));
     EXPECT_EQ(board.at(0, 4), Board::kMarker);
     std::int32_t w = 0, h = 0;
-    file.groupPictureSize(3, w, h);
+    file.groupPictureSize(qv::GroupPictureKey::fromData(3), w, h);
     EXPECT_EQ(h, 44);
 }
 
@@ -100,7 +100,7 @@ TEST_F(GroupFileTest, AKeptPictureLooksAsDrawnFromTheFileAndIsDecodedOnce) {
         Bytes bytes = groupArchive(c.strips);
         if (c.disagreeing != 0) set32le(bytes, 272 + 36 + 12 * (c.disagreeing - 1) + 8, 40);
         open(bytes);
-        const qv::GroupPictureKey key = c.strips.front().key;
+        const auto key = qv::GroupPictureKey::fromData(c.strips.front().key);
         Board fromFile(210, 260), kept(210, 260), keptAgain(210, 260);
         file.drawGroupPicture(key, 1, 2, 0, fromFile.canvas);
         file.drawKeptGroupPicture(key, 1, 2, 0, kept.canvas);
@@ -117,20 +117,22 @@ TEST_F(GroupFileTest, AKeptPictureLooksAsDrawnFromTheFileAndIsDecodedOnce) {
     const auto at = std::search(archive.begin(), archive.end(), firstPixels.begin(), firstPixels.end());
     ASSERT_NE(at, archive.end());
     Board board(8, 4);
-    file.drawKeptGroupPicture(1, 0, 0, 0, board.canvas);
+    file.drawKeptGroupPicture(qv::GroupPictureKey::fromData(1), 0, 0, 0, board.canvas);
     const Colour original = board.at(0, 0);
     ++*at;
-    file.drawGroupPicture(1, 0, 0, 0, board.canvas);
+    file.drawGroupPicture(qv::GroupPictureKey::fromData(1), 0, 0, 0, board.canvas);
     const Colour changed = board.at(0, 0);
     ASSERT_NE(changed, original);
-    file.drawKeptGroupPicture(1, 0, 0, 0, board.canvas);
+    file.drawKeptGroupPicture(qv::GroupPictureKey::fromData(1), 0, 0, 0, board.canvas);
     EXPECT_EQ(board.at(0, 0), original) << "drawn from the copy, not read again";
-    for (qv::GroupPictureKey k = 2; k <= 4; ++k) file.drawKeptGroupPicture(k, 0, 0, 0, board.canvas);
-    file.drawKeptGroupPicture(1, 0, 0, 0, board.canvas);
+    for (std::uint32_t k = 2; k <= 4; ++k)
+        file.drawKeptGroupPicture(qv::GroupPictureKey::fromData(k), 0, 0, 0, board.canvas);
+    file.drawKeptGroupPicture(qv::GroupPictureKey::fromData(1), 0, 0, 0, board.canvas);
     EXPECT_EQ(board.at(0, 0), original) << "four kept: still the copy";
-    file.drawKeptGroupPicture(5, 0, 0, 0, board.canvas);
-    for (qv::GroupPictureKey k = 2; k <= 4; ++k) file.drawKeptGroupPicture(k, 0, 0, 0, board.canvas);
-    file.drawKeptGroupPicture(1, 0, 0, 0, board.canvas);
+    file.drawKeptGroupPicture(qv::GroupPictureKey::fromData(5), 0, 0, 0, board.canvas);
+    for (std::uint32_t k = 2; k <= 4; ++k)
+        file.drawKeptGroupPicture(qv::GroupPictureKey::fromData(k), 0, 0, 0, board.canvas);
+    file.drawKeptGroupPicture(qv::GroupPictureKey::fromData(1), 0, 0, 0, board.canvas);
     EXPECT_EQ(board.at(0, 0), changed) << "the fifth put the oldest out: read again";
 }
 
@@ -147,7 +149,8 @@ TEST_F(GroupFileTest, APictureKeptInThePlaceOfAnotherLooksAsDrawnFromTheFile) {
     // Key 7's only strip disagrees with its index (10 x 40 there, 10 x 10 in its entry).
     set32le(bytes, 272 + 12 * (static_cast<std::size_t>(strips.size()) + 1) + 12 * 10 + 8, 40);
     open(bytes);
-    for (const qv::GroupPictureKey key : {1u, 2u, 3u, 4u, 5u, 6u, 1u, 7u, 3u, 2u, 5u, 4u, 6u, 7u, 1u}) {
+    for (const std::uint32_t n : {1u, 2u, 3u, 4u, 5u, 6u, 1u, 7u, 3u, 2u, 5u, 4u, 6u, 7u, 1u}) {
+        const auto key = qv::GroupPictureKey::fromData(n);
         Board fromFile(210, 260), kept(210, 260);
         file.drawGroupPicture(key, 1, 2, 0, fromFile.canvas);
         file.drawKeptGroupPicture(key, 1, 2, 0, kept.canvas);
@@ -185,7 +188,8 @@ TEST_F(GroupFileTest, AFileKeepingItsStripsDrawsAndLeavesTheWorkBufferAsOneReadi
             keeping.openGroupMemory(archive, keptWork.data(), kPackMem);
             std::fill(work.begin(), work.end(), 0xEE);
             int draws = 0;
-            for (const qv::GroupPictureKey key : {7u, 9u, 7u, 7u, 9u}) {
+            for (const std::uint32_t n : {7u, 9u, 7u, 7u, 9u}) {
+                const auto key = qv::GroupPictureKey::fromData(n);
                 Board fromFile(210, 260), kept(210, 260);
                 file.drawGroupPicture(key, 1, 2, 0, fromFile.canvas);
                 keeping.drawGroupPicture(key, 1, 2, 0, kept.canvas);
@@ -212,19 +216,19 @@ TEST_F(GroupFileTest, OncePicturesComeBackAPictureIsKeptFromItsFirstDraw) {
     std::vector<std::uint8_t> keptWork(kPackMem);
     keeping.openGroupMemory(archive, keptWork.data(), kPackMem);
     Board first(8, 8), again(8, 8);
-    keeping.drawGroupPicture(1, 0, 0, 0, first.canvas);
+    keeping.drawGroupPicture(qv::GroupPictureKey::fromData(1), 0, 0, 0, first.canvas);
     EXPECT_EQ(keeping.keptEntryBytes(), 0u) << "drawn once";
-    keeping.drawGroupPicture(1, 0, 0, 0, again.canvas);
+    keeping.drawGroupPicture(qv::GroupPictureKey::fromData(1), 0, 0, 0, again.canvas);
     ASSERT_TRUE(keeping.entriesComeBack());
     EXPECT_TRUE(again.samePixels(first));
     const std::size_t pictureOne = keeping.keptEntryBytes();
     EXPECT_EQ(pictureOne, 4u * 2 * 2);
 
     Board second(8, 8);
-    keeping.drawGroupPicture(2, 1, 1, 0, second.canvas);
+    keeping.drawGroupPicture(qv::GroupPictureKey::fromData(2), 1, 1, 0, second.canvas);
     EXPECT_EQ(keeping.keptEntryBytes(), pictureOne + 6 * 4 * 2) << "kept from its first draw";
     Board fromFile(8, 8);
-    file.drawGroupPicture(2, 1, 1, 0, fromFile.canvas);
+    file.drawGroupPicture(qv::GroupPictureKey::fromData(2), 1, 1, 0, fromFile.canvas);
     EXPECT_TRUE(second.samePixels(fromFile));
     // The archive's pixels changed: a picture drawn from what is kept does not show it.
     const Bytes stripPixels = Picture{6, 3, 20}.bytes();
@@ -232,7 +236,7 @@ TEST_F(GroupFileTest, OncePicturesComeBackAPictureIsKeptFromItsFirstDraw) {
     ASSERT_NE(at, archive.end());
     ++*at;
     Board secondAgain(8, 8);
-    keeping.drawGroupPicture(2, 1, 1, 0, secondAgain.canvas);
+    keeping.drawGroupPicture(qv::GroupPictureKey::fromData(2), 1, 1, 0, secondAgain.canvas);
     EXPECT_TRUE(secondAgain.samePixels(fromFile)) << "drawn from the copy, not unpacked again";
 }
 
@@ -256,7 +260,8 @@ TEST_F(GroupFileTest, ABackgroundDrawnFromTheKeptStripsLooksAndLeavesTheWorkBuff
         std::fill(work.begin(), work.end(), 0xEE);
         qv::GroupPictureFile keeping(budget);
         keeping.openGroupMemory(archive, keptWork.data(), kPackMem);
-        for (const qv::GroupPictureKey key : {1u, 2u, 1u, 3u, 4u, 5u, 4u, 1u, 6u, 2u, 2u, 6u, 3u, 5u, 4u, 1u, 6u}) {
+        for (const std::uint32_t n : {1u, 2u, 1u, 3u, 4u, 5u, 4u, 1u, 6u, 2u, 2u, 6u, 3u, 5u, 4u, 1u, 6u}) {
+            const auto key = qv::GroupPictureKey::fromData(n);
             Board copied(210, 260), kept(210, 260);
             file.drawKeptGroupPicture(key, 1, 2, 0, copied.canvas);
             keeping.drawKeptGroupPicture(key, 1, 2, 0, kept.canvas);
@@ -271,13 +276,13 @@ TEST_F(GroupFileTest, ABackgroundDrawnFromTheKeptStripsLooksAndLeavesTheWorkBuff
     open(groupArchive({{1, {4, 2, 10}}, {2, {6, 3, 20}}}));
     keeping.openGroupMemory(archive, keptWork.data(), kPackMem);
     Board first(8, 8), again(8, 8);
-    keeping.drawKeptGroupPicture(1, 0, 0, 0, first.canvas);
+    keeping.drawKeptGroupPicture(qv::GroupPictureKey::fromData(1), 0, 0, 0, first.canvas);
     EXPECT_EQ(keeping.keptEntryBytes(), 4u * 2 * 2) << "kept from its first draw";
     const Bytes stripPixels = Picture{4, 2, 10}.bytes();
     const auto at = std::search(archive.begin(), archive.end(), stripPixels.begin(), stripPixels.end());
     ASSERT_NE(at, archive.end());
     ++*at;
-    keeping.drawKeptGroupPicture(1, 0, 0, 0, again.canvas);
+    keeping.drawKeptGroupPicture(qv::GroupPictureKey::fromData(1), 0, 0, 0, again.canvas);
     EXPECT_TRUE(again.samePixels(first)) << "drawn from what is kept, not unpacked again";
 }
 TEST_F(GroupFileTest, AnIndexPromisingMoreStripsThanEntriesIsRefused) {
@@ -292,7 +297,7 @@ TEST_F(GroupFileTest, AnIndexPromisingMoreStripsThanEntriesIsRefused) {
     open(plainArchive(entries));
     EXPECT_EQ(file.indexRecordCount(), 0);
     Board board(4, 4);
-    file.drawGroupPicture(1, 0, 0, 0, board.canvas);
+    file.drawGroupPicture(qv::GroupPictureKey::fromData(1), 0, 0, 0, board.canvas);
     EXPECT_EQ(board.at(0, 0), Board::kMarker);
 }
 
@@ -332,7 +337,7 @@ TEST_F(GroupFileTest, AMissingOrDamagedFileDrawsNothing) {
     open(Bytes(100, 0xFF));
     EXPECT_EQ(file.indexRecordCount(), 0);
     Board board(4, 4);
-    file.drawGroupPicture(0xFFFFFFFF, 0, 0, 0, board.canvas);
+    file.drawGroupPicture(qv::GroupPictureKey::fromData(0xFFFFFFFF), 0, 0, 0, board.canvas);
     EXPECT_EQ(board.at(0, 0), Board::kMarker);
 }
 
@@ -360,11 +365,11 @@ TEST_F(FaceCacheTest, AFaceIsStoredAsOnePictureOfItsStrips) {
     EXPECT_EQ(w, 240);
     EXPECT_EQ(h, 240);
     Board board(240, 240);
-    ASSERT_EQ(qv::drawCachedPicture(qv::facePictureCache, 12, 0, 0, 0, board.canvas), 1);
+    ASSERT_EQ(qv::drawCacheEntry(qv::facePictureCache, 12, 0, 0, 0, board.canvas), 1);
     EXPECT_EQ(board.at(0, 0), (Picture{240, 136, 100}.at(0, 0)));
     EXPECT_EQ(board.at(239, 135), (Picture{240, 136, 100}.at(239, 135)));
     EXPECT_EQ(board.at(0, 136), (Picture{240, 104, 1100}.at(0, 0)));
-    EXPECT_EQ(qv::drawCachedPicture(qv::facePictureCache, 13, 0, 0, 0, board.canvas), 0);
+    EXPECT_EQ(qv::drawCacheEntry(qv::facePictureCache, 13, 0, 0, 0, board.canvas), 0);
 }
 
 TEST_F(FaceCacheTest, ThePoolHoldsThreeFacesAndTheFourthEvictsTheOldest) {
@@ -375,16 +380,16 @@ TEST_F(FaceCacheTest, ThePoolHoldsThreeFacesAndTheFourthEvictsTheOldest) {
     }
     init(strips);
     Board board(240, 240);
-    for (std::int32_t key = 0; key < 3; ++key) qv::drawCachedPicture(qv::facePictureCache, key, 0, 0, 0, board.canvas);
+    for (std::int32_t key = 0; key < 3; ++key) qv::drawCacheEntry(qv::facePictureCache, key, 0, 0, 0, board.canvas);
     EXPECT_EQ(qv::facePictureCache.nodeCount(), 3);
     EXPECT_EQ(qv::facePictureCache.freeBytes(), 0u);
-    qv::drawCachedPicture(qv::facePictureCache, 3, 0, 0, 0, board.canvas);
+    qv::drawCacheEntry(qv::facePictureCache, 3, 0, 0, 0, board.canvas);
     EXPECT_EQ(qv::facePictureCache.nodeCount(), 3);
     EXPECT_EQ(qv::facePictureCache.lastNode()->id, 1) << "face 0 was the least recent";
     EXPECT_EQ(board.at(0, 0), (Picture{240, 136, 150}.at(0, 0)));
     // Face 0 had again, its strips from what the file keeps unpacked, is the same face.
     Board again(240, 240);
-    qv::drawCachedPicture(qv::facePictureCache, 0, 0, 0, 0, again.canvas);
+    qv::drawCacheEntry(qv::facePictureCache, 0, 0, 0, 0, again.canvas);
     EXPECT_EQ(again.at(7, 5), (Picture{240, 136, 0}.at(7, 5)));
     EXPECT_EQ(again.at(239, 239), (Picture{240, 104, 1000}.at(239, 103)));
 }
@@ -394,7 +399,7 @@ TEST_F(FaceCacheTest, StripsOfAnotherWidthAreRefused) {
     // 105,600: the sizes disagree and nothing is reserved.
     init({{5, {240, 100, 1}}, {5, {200, 120, 2}}});
     Board board(240, 240);
-    EXPECT_EQ(qv::drawCachedPicture(qv::facePictureCache, 5, 0, 0, 0, board.canvas), 0);
+    EXPECT_EQ(qv::drawCacheEntry(qv::facePictureCache, 5, 0, 0, 0, board.canvas), 0);
     EXPECT_EQ(qv::facePictureCache.nodeCount(), 0);
     EXPECT_EQ(board.at(0, 0), Board::kMarker);
 }
@@ -404,7 +409,7 @@ TEST_F(FaceCacheTest, StripsOfAnotherWidthWithMatchingSizesStayInsideTheirPictur
     // the face is had, but only the strips of its own width fill it.
     init({{5, {240, 100, 1}}, {5, {480, 50, 2}}, {5, {0, 50, 3}}});
     Board board(240, 240);
-    ASSERT_EQ(qv::drawCachedPicture(qv::facePictureCache, 5, 0, 0, 0, board.canvas), 1);
+    ASSERT_EQ(qv::drawCacheEntry(qv::facePictureCache, 5, 0, 0, 0, board.canvas), 1);
     EXPECT_EQ(board.at(0, 0), (Picture{240, 100, 1}.at(0, 0)));
     EXPECT_EQ(board.at(0, 100), 0) << "left blank";
 }
@@ -414,7 +419,7 @@ TEST_F(FaceCacheTest, WithoutFACEGRPNothingIsDrawn) {
     qv::initFaceCache();
     EXPECT_EQ(qv::facePictureCache.indexRecordCount(), 0);
     Board board(4, 4);
-    EXPECT_EQ(qv::drawCachedPicture(qv::facePictureCache, 0, 0, 0, 0, board.canvas), 0);
+    EXPECT_EQ(qv::drawCacheEntry(qv::facePictureCache, 0, 0, 0, 0, board.canvas), 0);
 }
 
 }  // namespace

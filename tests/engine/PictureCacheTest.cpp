@@ -93,7 +93,7 @@ protected:
     void add(std::int32_t id, std::int32_t w, std::int32_t h) {
         cache.entries[id] = {w, h, static_cast<std::uint32_t>(w * h * 2)};
     }
-    int draw(std::int32_t id) { return qv::drawCachedPicture(cache, id, 0, 0, 0, board.canvas); }
+    int draw(std::int32_t id) { return qv::drawCacheEntry(cache, id, 0, 0, 0, board.canvas); }
 
     MemoryCache cache;
     std::vector<std::uint8_t> pool;
@@ -242,7 +242,7 @@ TEST_F(PictureCacheTest, AnInvalidIdDrawsNothing) {
 TEST_F(PictureCacheTest, DrawsThePicturesPixelsInTheRasterMode) {
     setPool(1000);
     add(5, 2, 2);
-    ASSERT_EQ(qv::drawCachedPicture(cache, 5, 10, 20, 0, board.canvas), 1);
+    ASSERT_EQ(qv::drawCacheEntry(cache, 5, 10, 20, 0, board.canvas), 1);
     const qv::PictureCacheNode* node = cache.firstNode();
     Colour first;
     std::memcpy(&first, node->pixels, 2);
@@ -282,15 +282,15 @@ TEST_F(PictureCacheTest, ARunOfCopiesDrawsAsEachCopyInTurn) {
             b.canvas.setCanvasClip(c.clip);
             b.surface.lockDrawing(0);
             if (run) {
-                EXPECT_EQ(qv::drawCachedPictureRun(cache, c.id, c.x, c.y, c.count, c.across, c.mode, b.canvas), 1);
+                EXPECT_EQ(qv::drawCacheEntryRun(cache, c.id, c.x, c.y, c.count, c.across, c.mode, b.canvas), 1);
             } else {
                 std::int32_t w = 0, h = 0;
                 cache.pictureSize(c.id, w, h);
                 // Past the board nothing more is drawn.
                 for (int k = 0; k < std::min(c.count, 100); ++k) {
                     const int step = k * (c.across ? w : h);
-                    qv::drawCachedPicture(cache, c.id, c.across ? c.x + step : c.x, c.across ? c.y : c.y + step, c.mode,
-                                          b.canvas);
+                    qv::drawCacheEntry(cache, c.id, c.across ? c.x + step : c.x, c.across ? c.y : c.y + step, c.mode,
+                                       b.canvas);
                 }
             }
             const qv::SurfaceArea area = b.surface.dirtyArea();
@@ -306,8 +306,8 @@ TEST_F(PictureCacheTest, ARunOfCopiesDrawsAsEachCopyInTurn) {
         EXPECT_EQ(got.h, expected.h);
     }
     Board untouched(64, 64), board2(64, 64);
-    EXPECT_EQ(qv::drawCachedPictureRun(cache, 5, 0, 0, 0, true, qv::kRasterCopy, board2.canvas), 0);
-    EXPECT_EQ(qv::drawCachedPictureRun(cache, 99, 0, 0, 4, true, qv::kRasterCopy, board2.canvas), 0);
+    EXPECT_EQ(qv::drawCacheEntryRun(cache, 5, 0, 0, 0, true, qv::kRasterCopy, board2.canvas), 0);
+    EXPECT_EQ(qv::drawCacheEntryRun(cache, 99, 0, 0, 4, true, qv::kRasterCopy, board2.canvas), 0);
     EXPECT_TRUE(board2.samePixels(untouched));
 }
 
@@ -315,8 +315,8 @@ TEST_F(PictureCacheTest, CopyNeedsRoomForTheWholePicture) {
     setPool(1000);
     add(1, 3, 3);
     std::vector<std::uint8_t> buffer(18, 0);
-    EXPECT_EQ(qv::copyCachedPicture(cache, 1, buffer.data(), 17), 0);
-    EXPECT_EQ(qv::copyCachedPicture(cache, 1, buffer.data(), buffer.size()), 1);
+    EXPECT_EQ(qv::copyCacheEntry(cache, 1, buffer.data(), 17), 0);
+    EXPECT_EQ(qv::copyCacheEntry(cache, 1, buffer.data(), buffer.size()), 1);
     for (std::uint32_t i = 0; i < 18; ++i) EXPECT_EQ(buffer[i], MemoryCache::pattern(1, i));
 }
 
@@ -365,7 +365,7 @@ TEST_F(MainCacheTest, IdsReachTheirPacks) {
     writePacks(true);
     ASSERT_EQ(qv::initPictureCache(cache, pool.data(), 100000), 1);
     const struct {
-        qv::PictureId id;
+        std::int32_t id;
         std::int32_t w, h;
         Colour seed;
     } cases[] = {{5, 6, 4, 500}, {692, 3, 3, 692}, {1618, 5, 2, 1618}};
@@ -374,7 +374,7 @@ TEST_F(MainCacheTest, IdsReachTheirPacks) {
         EXPECT_EQ(cache.pictureSize(c.id, w, h), static_cast<std::uint32_t>(c.w * c.h * 2)) << c.id;
         EXPECT_EQ(w, c.w);
         EXPECT_EQ(h, c.h);
-        ASSERT_EQ(qv::drawCachedPicture(cache, c.id, 1, 1, 0, board.canvas), 1);
+        ASSERT_EQ(qv::drawCachedPicture(cache, qv::PictureId::fromData(c.id), 1, 1, 0, board.canvas), 1);
         const Picture picture{static_cast<std::uint32_t>(c.w), static_cast<std::uint32_t>(c.h), c.seed};
         EXPECT_EQ(board.at(1, 1), picture.at(0, 0)) << c.id;
         EXPECT_EQ(board.at(c.w, c.h), picture.at(static_cast<std::uint32_t>(c.w - 1), static_cast<std::uint32_t>(c.h - 1)));
@@ -384,19 +384,19 @@ TEST_F(MainCacheTest, IdsReachTheirPacks) {
     EXPECT_EQ(cache.pictureSize(1619, w, h), 0u);
     EXPECT_EQ(w, 42);
     EXPECT_EQ(h, 43);
-    EXPECT_EQ(qv::drawCachedPicture(cache, 1619, 0, 0, 0, board.canvas), 0);
-    EXPECT_EQ(qv::drawCachedPicture(cache, -1, 0, 0, 0, board.canvas), 0);
+    EXPECT_EQ(qv::drawCachedPicture(cache, qv::PictureId::fromData(1619), 0, 0, 0, board.canvas), 0);
+    EXPECT_EQ(qv::drawCachedPicture(cache, qv::PictureId::fromData(-1), 0, 0, 0, board.canvas), 0);
 }
 
 TEST_F(MainCacheTest, AMissingPackStopsTheOpeningAndItsPicturesDrawNothing) {
     writePacks(false);
     EXPECT_EQ(qv::initPictureCache(cache, pool.data(), 100000), 0);
     EXPECT_STREQ(cache.failedPack(), "TRACKGRP.QVL");
-    EXPECT_EQ(qv::drawCachedPicture(cache, 5, 0, 0, 0, board.canvas), 1);
+    EXPECT_EQ(qv::drawCachedPicture(cache, qv::PictureId::fromData(5), 0, 0, 0, board.canvas), 1);
     // TRACKGRP is missing: its pictures have size 0 and leave the board as it was.
     Board empty(16, 16);
-    qv::drawCachedPicture(cache, 692, 0, 0, 0, empty.canvas);
-    qv::drawCachedPicture(cache, 1618, 0, 0, 0, empty.canvas);
+    qv::drawCachedPicture(cache, qv::PictureId::fromData(692), 0, 0, 0, empty.canvas);
+    qv::drawCachedPicture(cache, qv::PictureId::fromData(1618), 0, 0, 0, empty.canvas);
     EXPECT_EQ(empty.at(0, 0), Board::kMarker);
 }
 
@@ -429,7 +429,7 @@ TEST_F(MainCacheTest, APackShortOfItsRangeOrDamagedFailsTheOpeningByName) {
         folder.write(c.file, c.bytes);
         EXPECT_EQ(qv::initPictureCache(cache, pool.data(), 100000), 0);
         EXPECT_STREQ(cache.failedPack(), c.file);
-        EXPECT_EQ(qv::drawCachedPicture(cache, 5, 0, 0, 0, board.canvas), 1);
+        EXPECT_EQ(qv::drawCachedPicture(cache, qv::PictureId::fromData(5), 0, 0, 0, board.canvas), 1);
         qv::releasePictureCache(cache);
     }
     writePacks(true);

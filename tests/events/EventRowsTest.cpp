@@ -53,7 +53,7 @@ protected:
         gameMessageReader.traceMessages(nullptr);
         SeasonUiFixture<EventWorld>::TearDown();
     }
-    bool told(std::uint32_t message) const { return std::find(trace_.begin(), trace_.end(), message) != trace_.end(); }
+    bool told(MessageNumber message) const { return std::find(trace_.begin(), trace_.end(), message) != trace_.end(); }
     std::vector<MessageNumber> trace_;
 };
 
@@ -313,7 +313,7 @@ TEST_F(EventRowsTest, TheFriendsScenesHaveTheirPictures) {
     const struct {
         GroupPictureKey key;
         const char* golden;
-    } cases[] = {{75, "rookie-review"}, {76, "friend-visit"}};
+    } cases[] = {{GroupPictureKey::fromData(75), "rookie-review"}, {GroupPictureKey::fromData(76), "friend-visit"}};
     for (const auto& c : cases) {
         beginDraw(MainCanvas);
         mainWindowGroup.drawGroupPicture(c.key, 200, 128, kRasterCopy, MainCanvas);

@@ -41,7 +41,7 @@ protected:
         gameMessageWindow().closeMessageWindow();
         AfterRaceFixture::TearDown();
     }
-    bool told(std::uint32_t message) const { return std::find(trace_.begin(), trace_.end(), message) != trace_.end(); }
+    bool told(MessageNumber message) const { return std::find(trace_.begin(), trace_.end(), message) != trace_.end(); }
     // The first home race of the year whose race id passes the test.
     template <class Test>
     static RaceKey raceOfYear(Test test) {
@@ -106,8 +106,8 @@ TEST_F(RaceDayEventsTest, TheFirstWinIsCelebratedByItsRaceAndMarksTheFirstsItCov
     const struct {
         const char* name;
         bool (*race)(std::uint32_t);
-        std::uint32_t opening;
-        std::uint32_t closing;
+        MessageNumber opening;
+        MessageNumber closing;
         std::uint32_t fame;
         bool gradedMarked;
         bool g1Marked;
@@ -184,7 +184,7 @@ TEST_F(RaceDayEventsTest, TheWagerIsSettledByTheOrderOfTheTwoHorses) {
         const char* name;
         std::uint32_t players;
         std::uint32_t owners;
-        std::uint32_t said;
+        MessageNumber said;
         std::uint32_t friendship;
         bool information;
     } cases[] = {
@@ -215,8 +215,8 @@ TEST_F(RaceDayEventsTest, AFollowUpPlaysOnlyAfterItsPaddockVisitAndLetsTheVisitC
     setFeaturedHorse(horses[4]);
     const struct {
         std::uint32_t visit;
-        std::vector<std::uint32_t> said;
-        std::uint32_t notSaid;
+        std::vector<MessageNumber> said;
+        MessageNumber notSaid;
     } cases[] = {
         {0,
          {msg::PaddockFriendThreeAfterDefeat, msg::PaddockFriendThreeNextTime},
@@ -233,7 +233,7 @@ TEST_F(RaceDayEventsTest, AFollowUpPlaysOnlyAfterItsPaddockVisitAndLetsTheVisitC
         trace_.clear();
         setEventDone(kBeforeAwayRaceEvents, c.visit, 1);
         runEventRow(kAfterAwayRaceEvents, 0);
-        for (const std::uint32_t m : c.said) EXPECT_TRUE(told(m)) << m;
+        for (const MessageNumber m : c.said) EXPECT_TRUE(told(m)) << m;
         EXPECT_FALSE(told(c.notSaid));
         EXPECT_EQ(isEventDone(kBeforeAwayRaceEvents, c.visit), 0u);
         // Without a visit before the race nothing follows.

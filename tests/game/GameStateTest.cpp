@@ -304,7 +304,7 @@ TEST_F(GameStateTest, GrandPrixRunnersAndCard) {
     EXPECT_EQ(grandPrixRunnerSex(3), 1u);
     EXPECT_EQ(isGrandPrixRunnerForeign(3), 1);
 
-    setGrandPrixCardValue(5, 5012);
+    setGrandPrixCardValue(5, MessageNumber::fromData(5012));
     EXPECT_EQ(wordAt(616), 5012u);
     setGrandPrixWinnerOwner(38);
     EXPECT_EQ(shortAt(620), 38);
@@ -317,13 +317,13 @@ TEST_F(GameStateTest, GrandPrixIndexesOutOfRange) {
     setGrandPrixRunnerAge(16, 1);
     setGrandPrixRunnerSex(16, 1);
     setGrandPrixRunnerForeign(16, 1);
-    setGrandPrixCardValue(6, 1);
+    setGrandPrixCardValue(6, MessageNumber::fromData(1));
     for (std::size_t i = 0; i < GameStateRecord::kSize; ++i) EXPECT_EQ(byteAt(i), 0x11) << i;
     EXPECT_STREQ(grandPrixRunnerName(16), "");
     EXPECT_EQ(grandPrixRunnerAge(16), 7u);
     EXPECT_EQ(grandPrixRunnerSex(16), 0u);
     EXPECT_EQ(isGrandPrixRunnerForeign(16), 0);
-    EXPECT_EQ(grandPrixCardValue(6), 0xFFFFFFFFu);
+    EXPECT_EQ(grandPrixCardValue(6).value, 0xFFFFFFFFu);
 }
 
 TEST_F(GameStateTest, GrandPrixNameFromALoadedRecordIsAlwaysEnded) {

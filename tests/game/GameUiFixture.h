@@ -71,7 +71,7 @@ protected:
         qv::constructApplication();
         qv::installPrintWaits();
         qv::installMessageWindowHooks();
-        qv::setChronicleMessageSource([](std::uint32_t message) { return qv::messageText(message); });
+        qv::setChronicleMessageSource([](qv::MessageNumber message) { return qv::messageText(message); });
         plat::WindowSpec spec;
         spec.className = "Quorvel";
         spec.title = "Quorvel";

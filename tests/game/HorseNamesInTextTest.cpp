@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "MessageIds.h"
 #include "game/NewGame.h"
 #include "platform/SjisLiteral.h"
 #include "tests/game/WorldFixture.h"
@@ -20,7 +21,7 @@ namespace {
 using namespace plat::literals;
 
 // "{player address}、{horse 0}のことで{n}お話があります。"
-constexpr MessageNumber kTrainerReportOpening = 3000;
+constexpr MessageNumber kTrainerReportOpening = msg::TrainerHasNews;
 
 class HorseNamesInTextTest : public qvtest::WorldFixture {
 protected:

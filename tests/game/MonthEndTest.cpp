@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "MessageIds.h"
 #include "engine/Format.h"
 #include "engine/Random.h"
 #include "platform/SjisLiteral.h"
@@ -295,7 +296,7 @@ class MonthEndMessagesTest : public SeasonUiTest {};
 
 TEST_F(MonthEndMessagesTest, TheFeeMessageNamesTheItemAndTheAmount) {
     char text[512];
-    formatString(text, messageText(4006), "預託料"_sj.c_str(), 600u);
+    formatString(text, messageText(msg::MonthPaymentMade), "預託料"_sj.c_str(), 600u);
     EXPECT_EQ(std::string(text), std::string("今月の預託料として、600万円をお支払いしました。"_sj.c_str()));
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "MessageIds.h"
 #include "honours/AwardCeremony.h"
 #include "honours/AwardSelection.h"
 #include "honours/world/HallOfFame.h"
@@ -227,17 +228,18 @@ TEST_F(AwardWorld, TheSecretarySpeaksOfTheYearByFameRankAndAwards) {
         std::uint32_t fame;
         std::uint16_t place;               // of the player in the owner ranking (10: absent)
         std::vector<std::uint32_t> slots;  // the player's award slots
-        std::uint32_t message, argument, slot;
+        MessageNumber message;
+        std::uint32_t argument, slot;
     } const cases[] = {
-        {"first in the ranking", 9000, 0, {}, 48068, 0, 10},
-        {"fame 8500, second: nothing", 8500, 1, {}, 0, 0, 10},
-        {"fame 7500, second", 7500, 1, {}, 48070, 2, 10},
-        {"fame 7500, fourth: nothing", 7500, 3, {}, 0, 0, 10},
-        {"fame 5000, fifth", 5000, 4, {}, 48072, 5, 10},
-        {"the horse of the year", 9500, 10, {0}, 48076, 0, 10},
-        {"fame 5000, two awards", 5000, 10, {7, 3}, 48078, 0, 3},
-        {"fame 3000, ninth", 3000, 8, {}, 48074, 9, 10},
-        {"fame 3000, no place, one award", 3000, 10, {7}, 48080, 0, 7},
+        {"first in the ranking", 9000, 0, {}, msg::OwnerLeadingCongrats, 0, 10},
+        {"fame 8500, second: nothing", 8500, 1, {}, kNoMessage, 0, 10},
+        {"fame 7500, second", 7500, 1, {}, msg::OwnerRankFarFromTop, 2, 10},
+        {"fame 7500, fourth: nothing", 7500, 3, {}, kNoMessage, 0, 10},
+        {"fame 5000, fifth", 5000, 4, {}, msg::OwnerRankNearTop, 5, 10},
+        {"the horse of the year", 9500, 10, {0}, msg::HorseOfYearCongrats, 0, 10},
+        {"fame 5000, two awards", 5000, 10, {7, 3}, msg::HorseManyAwards, 0, 3},
+        {"fame 3000, ninth", 3000, 8, {}, msg::OwnerRankRising, 9, 10},
+        {"fame 3000, no place, one award", 3000, 10, {7}, msg::HorseAwardCongrats, 0, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -277,18 +279,18 @@ protected:
         gameMessageReader.traceMessages(nullptr);
         SeasonUiTest::TearDown();
     }
-    bool told(std::uint32_t message) const { return std::find(trace_.begin(), trace_.end(), message) != trace_.end(); }
+    bool told(MessageNumber message) const { return std::find(trace_.begin(), trace_.end(), message) != trace_.end(); }
     std::vector<MessageNumber> trace_;
 };
 
 TEST_F(AwardCeremonyTest, WithoutOlderHorsesTheCeremonySays15018AndSkipsTheirPanel) {
     startScreen("repeat 400\nclick 400 300\nwait 200\nend\n");
     runCeremony(emptyAwardResults());
-    EXPECT_TRUE(told(15015));
-    EXPECT_TRUE(told(15018));
-    EXPECT_FALSE(told(15019));
-    EXPECT_FALSE(told(15021)) << "no special award";
-    EXPECT_TRUE(told(15033));
+    EXPECT_TRUE(told(msg::AwardsOpening));
+    EXPECT_TRUE(told(msg::AwardsNoOlderHorse));
+    EXPECT_FALSE(told(msg::AwardsOlderHorses));
+    EXPECT_FALSE(told(msg::AwardsSpecialHorse)) << "no special award";
+    EXPECT_TRUE(told(msg::AwardsClose));
 }
 
 TEST_F(AwardCeremonyTest, AnOlderHorseBringsItsPanelWith15019) {
@@ -297,8 +299,8 @@ TEST_F(AwardCeremonyTest, AnOlderHorseBringsItsPanelWith15019) {
     results.horses[kAwardOlderMare] = 20;
     startScreen("repeat 400\nclick 400 300\nwait 200\nend\n");
     runCeremony(results);
-    EXPECT_TRUE(told(15019));
-    EXPECT_FALSE(told(15018));
+    EXPECT_TRUE(told(msg::AwardsOlderHorses));
+    EXPECT_FALSE(told(msg::AwardsNoOlderHorse));
 }
 
 }  // namespace

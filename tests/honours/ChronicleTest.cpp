@@ -17,9 +17,9 @@ namespace qv::test {
 namespace {
 
 // Every recorder's text is its message number, so a test reads which entries were written.
-const char* chronicleNumberText(std::uint32_t message) {
+const char* chronicleNumberText(MessageNumber message) {
     static std::string text;
-    text = std::to_string(message);
+    text = std::to_string(message.value);
     return text.c_str();
 }
 

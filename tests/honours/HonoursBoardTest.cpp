@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "PictureIds.h"
 #include "programme/world/RacePriorities.h"
 #include "tests/game/WorldFixture.h"
 #include "world/PlayerRecord.h"
@@ -33,7 +34,7 @@ TEST_F(HonoursBoard, TheLayoutPlacesTitlesAndFiveRowsOfCups) {
     struct Case {
         std::uint32_t index;
         std::int32_t x, y;
-        std::uint32_t picture;
+        std::int32_t picture;
     } const cases[] = {
         {0, 108, 32, 20},   {8, 652, 32, 20},   {9, 124, 123, 21},  {16, 642, 123, 24},
         {17, 161, 198, 25}, {23, 605, 198, 39}, {24, 124, 268, 32}, {30, 568, 268, 27},
@@ -42,11 +43,11 @@ TEST_F(HonoursBoard, TheLayoutPlacesTitlesAndFiveRowsOfCups) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         EXPECT_EQ(honourEntryPoint(c.index), (Point{c.x, c.y}));
-        EXPECT_EQ(honourPicture(c.index), c.picture);
+        EXPECT_EQ(honourPicture(c.index).value, c.picture);
     }
     EXPECT_EQ(honourCellPoint(3), Point{});
     EXPECT_EQ(honourTitleX(20), 0);
-    EXPECT_EQ(honourPicture(46), 20u);
+    EXPECT_EQ(honourPicture(46), pic::HonoursTitleCup);
 }
 
 TEST_F(HonoursBoard, CountsComeFromThePlayersRecord) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "PictureIds.h"
 #include "engine/EventRecord.h"
 #include "engine/GlobalBlocks.h"
 #include "engine/TextCanvas.h"
@@ -89,9 +90,9 @@ TEST_F(MemorialScreens, PagesWrapAroundAndStatuesAnswerTheMouse) {
         hall.onEvent(next);
         EXPECT_EQ(hall.currentPage(), 0u);
         hall.hide();
-        EXPECT_EQ(medalPicture(1), 559u);
-        EXPECT_EQ(medalPicture(2), 558u);
-        EXPECT_EQ(medalPicture(3), 557u);
+        EXPECT_EQ(medalPicture(1), pic::MemorialSilverStatue);
+        EXPECT_EQ(medalPicture(2), pic::MemorialGoldStatue);
+        EXPECT_EQ(medalPicture(3), pic::MemorialBronzeStatue);
     }));
 }
 

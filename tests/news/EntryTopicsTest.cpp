@@ -60,7 +60,7 @@ protected:
         while (h < kMainHorseCount && (horseAge(h) < 4 || isHorseAtStud(h) != 0 || isHorseRetired(h) != 0)) ++h;
         return h;
     }
-    bool told(std::uint32_t message) const { return std::find(trace_.begin(), trace_.end(), message) != trace_.end(); }
+    bool told(MessageNumber message) const { return std::find(trace_.begin(), trace_.end(), message) != trace_.end(); }
 
     std::array<std::uint8_t, 31> selection_{};
     std::array<std::uint16_t, 31> horses_{};

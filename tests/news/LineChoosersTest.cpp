@@ -15,7 +15,7 @@ TEST(MarginLineTest, TheGapsOfTheFourBestRatingsChooseThePreviewsLead) {
     struct Case {
         const char* what;
         std::uint32_t scores[4];
-        std::uint32_t lead;
+        MessageNumber lead;
     };
     const Case cases[] = {
         {"a gap of 80 is no clear favourite", {500, 420, 300, 200}, msg::PreviewLeadOpenRace},
@@ -104,15 +104,15 @@ TEST_F(LineChoosersTest, AReportsCareerLineFollowsTheMarginAndTheGrowthFactor) {
     run(31, key, 0);
     struct Case {
         std::uint32_t margin;
-        std::uint32_t lead;
+        MessageNumber lead;
         std::uint32_t variant;
     };
     // The horse's growth factor decides the odd lines; the class-3 margin always formats.
     const bool odd = (horseGrowthFactor(31) & 1u) != 0;
     const Case cases[] = {
         {0, odd ? msg::ReportLeadsByMargin + 1 : msg::ReportLeadsByMargin, odd ? 2u : 0u},
-        {13, odd ? 44098u : 44097u, odd ? 2u : 0u},
-        {14, odd ? 44100u : 44099u, odd ? 2u : 0u},
+        {13, msg::ReportLeadsByMargin + (odd ? 3 : 2), odd ? 2u : 0u},
+        {14, msg::ReportLeadsByMargin + (odd ? 5 : 4), odd ? 2u : 0u},
         {19, msg::ReportLeadRunaway, 2},
     };
     for (const Case& c : cases) {
@@ -241,7 +241,7 @@ TEST_F(LineChoosersTest, ACrownWinnerAddingABigRaceCountsItsEarlierBigWins) {
     run(35, keys[5], 0);
     EXPECT_EQ(crownFirstWinLead(35, 6), msg::LeadsCrownWinnerFirstWin + 2) << "two big races won since the crown";
     run(35, keys[5], 0, 1);
-    EXPECT_EQ(crownFirstWinLead(35, 6), 0u) << "it had won this race before";
+    EXPECT_EQ(crownFirstWinLead(35, 6), kNoMessage) << "it had won this race before";
 }
 
 }  // namespace

@@ -112,8 +112,8 @@ TEST_F(NewspaperScreenTest, ARaceTopicOpensOnlyWhenItsRaceCanBeReported) {
     ASSERT_TRUE(isValidRaceKey(coming));
     listKinds(ticker_, {kBigRaceResult, kBigRacePreview, kBroodmares});
     ticker_.raceResult.race = raced;
-    ticker_.raceResult.titleMessage = 5006;
-    ticker_.racePreview.titleMessage = 5006;
+    ticker_.raceResult.titleMessage = MessageNumber::fromData(5006);
+    ticker_.racePreview.titleMessage = MessageNumber::fromData(5006);
     ticker_.racePreview.race = coming;
     const struct {
         bool result;
@@ -338,31 +338,32 @@ TEST_F(GrandPrixCardTest, EveryArticleTheYearEndCanChooseFitsTheCardsFourLines) 
 
     // Every line the year end may choose: the winner's line by the year, the race, the
     // winner's career, its future.
-    const std::uint32_t winnerLines[] = {msg::GrandPrixCardOwnersWin, msg::GrandPrixCardWinner};
-    const std::uint32_t raceLines[] = {msg::GrandPrixCardRecordTime, msg::GrandPrixCardNarrowMargin,
+    const MessageNumber winnerLines[] = {msg::GrandPrixCardOwnersWin, msg::GrandPrixCardWinner};
+    const MessageNumber raceLines[] = {msg::GrandPrixCardRecordTime, msg::GrandPrixCardNarrowMargin,
                                        msg::GrandPrixCardClearMargin, msg::GrandPrixCardRunaway};
-    std::vector<std::uint32_t> careerLines;
+    std::vector<MessageNumber> careerLines;
     for (std::uint32_t i = 0; i < 5; ++i) careerLines.push_back(msg::GrandPrixCardTripleCrownLines + i);
     careerLines.push_back(msg::GrandPrixCardRepeat);
     careerLines.push_back(msg::GrandPrixCardFirstG1);
     for (std::uint32_t i = 0; i < 3; ++i) careerLines.push_back(msg::GrandPrixCardG1Counts + i);
     careerLines.push_back(msg::GrandPrixCardMoreG1Wins);
-    const std::uint32_t futureLines[] = {msg::GrandPrixCardGoesToRest, msg::GrandPrixCardRetiring,
+    const MessageNumber futureLines[] = {msg::GrandPrixCardGoesToRest, msg::GrandPrixCardRetiring,
                                          msg::GrandPrixCardNextYear};
     setGrandPrixCardValue(1, msg::GrandPrixCardOpening);
     std::vector<std::string> overprinted;
-    for (std::uint32_t winnerLine : winnerLines) {
-        for (std::uint32_t raceLine : raceLines) {
-            for (std::uint32_t careerLine : careerLines) {
-                for (std::uint32_t futureLine : futureLines) {
+    for (const MessageNumber winnerLine : winnerLines) {
+        for (const MessageNumber raceLine : raceLines) {
+            for (const MessageNumber careerLine : careerLines) {
+                for (const MessageNumber futureLine : futureLines) {
                     setGrandPrixCardValue(2, winnerLine);
                     setGrandPrixCardValue(3, raceLine);
                     setGrandPrixCardValue(4, careerLine);
                     setGrandPrixCardValue(5, futureLine);
                     const std::string article = grandPrixArticle(kGrandPrixKey);
                     if (cardTextRestarts(article, kGrandPrixArticleArea, kGrandPrixArticleLineHeight) != 0) {
-                        overprinted.push_back(std::to_string(winnerLine) + " " + std::to_string(raceLine) + " " +
-                                              std::to_string(careerLine) + " " + std::to_string(futureLine));
+                        overprinted.push_back(std::to_string(winnerLine.value) + " " + std::to_string(raceLine.value) +
+                                              " " + std::to_string(careerLine.value) + " " +
+                                              std::to_string(futureLine.value));
                     }
                 }
             }
@@ -376,12 +377,12 @@ TEST_F(GrandPrixCardTest, EveryArticleTheYearEndCanChooseFitsTheCardsFourLines) 
 
 TEST_F(GrandPrixCardTest, TheHeadlinesAndTheNoticeFitTheirPlaces) {
     // A headline is one line from x 16 to the card's right edge, in the 16-pixel font.
-    std::vector<std::uint32_t> headlines = {msg::BigRaceNotRunTitle, msg::GrandPrixHeadlineRepeat,
+    std::vector<MessageNumber> headlines = {msg::BigRaceNotRunTitle, msg::GrandPrixHeadlineRepeat,
                                             msg::GrandPrixHeadlineTripleCrown, msg::GrandPrixHeadlineTopEarner,
                                             msg::GrandPrixHeadlineAfterAutumnG1};
     for (std::uint32_t i = 0; i < 4; ++i) headlines.push_back(msg::GrandPrixHeadlinesByRunClass + i);
     for (std::uint32_t i = 0; i < 5; ++i) headlines.push_back(msg::GrandPrixHeadlinesTripleCrownG1Count + i);
-    for (std::uint32_t headline : headlines) {
+    for (const MessageNumber headline : headlines) {
         SCOPED_TRACE(headline);
         char line[512];
         formatString(line, messageText(headline), "ブルーオーシャンズ"_sj.c_str());

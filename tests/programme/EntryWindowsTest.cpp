@@ -10,17 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "MessageIds.h"
 #include "events/world/EventFlags.h"
 #include "platform/SjisLiteral.h"
-#include "programme/world/RaceData.h"
-#include "programme/world/RaceKey.h"
-#include "programme/world/WeeklyRaceSlots.h"
-#include "programme/world/WeightsCarried.h"
 #include "programme/EntryConfirmation.h"
 #include "programme/EntryList.h"
 #include "programme/EntryRegistration.h"
 #include "programme/RestProposal.h"
 #include "programme/Services.h"
+#include "programme/world/RaceData.h"
+#include "programme/world/RaceKey.h"
+#include "programme/world/WeeklyRaceSlots.h"
+#include "programme/world/WeightsCarried.h"
 #include "tests/programme/PlanningFixture.h"
 #include "ui/MessageWindow.h"
 #include "ui/views/GameMessageReader.h"
@@ -146,7 +147,7 @@ TEST_P(ReturnFromAbroadTest, AHorseAbroadWithoutAnOverseasRaceComesHome) {
     setPlannedEntrantCount(home, 5);
     weeklyStableStep();
     EXPECT_EQ(horseStatus(7), c.status);
-    EXPECT_EQ(spoke(trace_, 2032), c.announced);
+    EXPECT_EQ(spoke(trace_, msg::HomeFromAbroad), c.announced);
     if (c.players) {
         EXPECT_EQ(ownHorseEntryJockey(slot), c.status == 0 ? kNoJockey : 3u);
     }
@@ -175,7 +176,7 @@ TEST_P(OverseasRegistrationTest, TheRegistrationOpensFourWeeksBeforeTheRace) {
     setPlayerMoney(5000);
     weeklyStableStep();
     const bool opens = weeks == 4;
-    EXPECT_EQ(spoke(trace_, 2033), opens);
+    EXPECT_EQ(spoke(trace_, msg::RegistrationOpens), opens);
     EXPECT_EQ(horseStatus(0), opens ? 2u : 0u);
     EXPECT_EQ(playerMoney(), opens ? 4000u : 5000u);
     if (opens) {
@@ -260,8 +261,8 @@ TEST_F(RegistrationTest, WithoutMoneyForOneFeeEveryHorseIsWithdrawnAndNothingIsP
     auto horses = playersTravellers(2);
     const std::uint32_t before = horseNextRace(0);
     runEntryRegistration(2, horses.data());
-    EXPECT_TRUE(spoke(trace_, 2034));
-    EXPECT_FALSE(spoke(trace_, 2033));
+    EXPECT_TRUE(spoke(trace_, msg::RegistrationNoMoneyForAny));
+    EXPECT_FALSE(spoke(trace_, msg::RegistrationOpens));
     EXPECT_EQ(playerMoney(), 999u);
     for (std::uint32_t h = 0; h < 2; ++h) {
         EXPECT_EQ(horseStatus(h), 0u);
@@ -404,12 +405,12 @@ TEST_P(OutlookTest, TheFieldOfSixteenIsCountedGroupByGroup) {
         if (window.horseAt(i) != own) window.setMarked(i, false);
     }
     EXPECT_EQ(window.entryOutlook(own), c.outlook);
-    // The trainer says so: 2007 for a lot, 2006 for a horse left out, nothing for a sure runner.
+    // The trainer says so: ByLotRemark for a lot, LeftOutRemark for a horse left out, nothing for a sure runner.
     window.trainerRemarks();
     std::vector<MessageNumber> remark;
-    if (c.outlook == kDecidedByLot) remark.push_back(2007);
-    if (c.outlook == kLeftOut) remark.push_back(2006);
-    EXPECT_EQ(among(trace_, {2006, 2007, 2008}), remark);
+    if (c.outlook == kDecidedByLot) remark.push_back(msg::ByLotRemark);
+    if (c.outlook == kLeftOut) remark.push_back(msg::LeftOutRemark);
+    EXPECT_EQ(among(trace_, {msg::LeftOutRemark, msg::ByLotRemark, msg::WeightRemark}), remark);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, OutlookTest,
@@ -436,8 +437,13 @@ TEST_F(ConfirmationTest, TheExplanationComesOncePerGame) {
         EXPECT_TRUE(window.introduceEntries());
     }
     const std::vector<MessageNumber> explanation =
-        among(trace_, {9028, 9029, 9030, 9031, 9032, 9033, 9034, 9036, 8030});
-    EXPECT_EQ(explanation, (std::vector<MessageNumber>{9028, 9029, 9030, 9031, 9032, 9033, 9034, 9036, 8030, 8030}));
+        among(trace_, {msg::ExplanationFirst, msg::ExplanationFirst + 1, msg::ExplanationFirst + 2,
+                       msg::ExplanationFirst + 3, msg::ExplanationFirst + 4, msg::ExplanationLast,
+                       msg::ExplanationUnderstood, msg::ExplanationDone, msg::EntriesOpen});
+    EXPECT_EQ(explanation, (std::vector<MessageNumber>{
+                               msg::ExplanationFirst, msg::ExplanationFirst + 1, msg::ExplanationFirst + 2,
+                               msg::ExplanationFirst + 3, msg::ExplanationFirst + 4, msg::ExplanationLast,
+                               msg::ExplanationUnderstood, msg::ExplanationDone, msg::EntriesOpen, msg::EntriesOpen}));
     EXPECT_NE(isEventDone(kFlagEntryConfirmationExplained), 0u);
 }
 
@@ -455,7 +461,7 @@ TEST_F(ConfirmationTest, AHeavyWeightGetsTheTrainersRemark) {
         std::uint32_t kg;
         MessageNumber follow;
     };
-    for (const Case c : {Case{60, 2009}, Case{61, 2010}}) {
+    for (const Case c : {Case{60, msg::G1WinnerPenalty}, Case{61, msg::HeavyWeight}}) {
         startScreen(pressEnter(6));
         trace_.clear();
         ASSERT_TRUE(weighTheRaceAt(100, 0, c.kg)) << c.kg;
@@ -463,7 +469,10 @@ TEST_F(ConfirmationTest, AHeavyWeightGetsTheTrainersRemark) {
         window.prepareEntryConfirmation(1, horses, positions, tables());
         ASSERT_EQ(window.predictedWeight(0), c.kg);
         window.trainerRemarks();
-        EXPECT_EQ(among(trace_, {2006, 2007, 2008, 2009, 2010}), (std::vector<MessageNumber>{2008, c.follow})) << c.kg;
+        EXPECT_EQ(among(trace_, {msg::LeftOutRemark, msg::ByLotRemark, msg::WeightRemark, msg::G1WinnerPenalty,
+                                 msg::HeavyWeight}),
+                  (std::vector<MessageNumber>{msg::WeightRemark, c.follow}))
+            << c.kg;
     }
 }
 
@@ -508,7 +517,7 @@ TEST_F(ConfirmationTest, FeesAboveTheMoneyApplyNothing) {
     ASSERT_GT(window.feeTotal(), 0u);
     setPlayerMoney(window.feeTotal() - 1);
     EXPECT_FALSE(window.commitEntries());
-    EXPECT_TRUE(spoke(trace_, 2005));
+    EXPECT_TRUE(spoke(trace_, msg::NoMoneyForAll));
     EXPECT_EQ(playerMoney(), window.feeTotal() - 1);
     EXPECT_EQ(entrants_[0], 0u);
 }
@@ -546,7 +555,8 @@ TEST_F(ConfirmationTest, AJockeyAskedForAtTwoVenuesOfOneDayIsPointedOut) {
     EXPECT_TRUE(window.isJockeyDoubleBooked(4, kansai));
     EXPECT_FALSE(window.isJockeyDoubleBooked(4, sunday)) << "alone on Sunday";
     window.jockeyBookingRemarks();
-    EXPECT_EQ(among(trace_, {2011, 2012}), (std::vector<MessageNumber>{2012}));
+    EXPECT_EQ(among(trace_, {msg::JockeyOnSeveral, msg::JockeyAtVenues}),
+              (std::vector<MessageNumber>{msg::JockeyAtVenues}));
     // Withdrawn, the 関西 horse no longer books him twice.
     for (std::uint32_t i = 0; i < 3; ++i) {
         if (window.horseAt(i) == 1) window.setMarked(i, false);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "MessageIds.h"
 #include "engine/Format.h"
 #include "engine/SoundManager.h"
 #include "platform/SjisLiteral.h"
@@ -77,7 +78,7 @@ TEST_F(JockeyTalksTest, TheJockeySaysWhereHeRidesThatDay) {
     startScreen();
     char text[512];
     setMessageHorse(0, 0);
-    formatString(text, messageText(2025), "米国"_sj.c_str());
+    formatString(text, messageText(msg::RidesElsewhere), "米国"_sj.c_str());
     EXPECT_NE(std::string(text).find("その日は米国で乗ることになりまして"_sj.c_str()), std::string::npos);
 }
 

@@ -28,7 +28,7 @@
 namespace qv::test {
 
 struct Said {
-    std::uint32_t number;
+    MessageNumber number;
     std::string text;
 };
 
@@ -42,12 +42,12 @@ protected:
         static const AfterRaceVoice kRecorder{
             [](std::uint32_t) {},
             [] {},
-            [](std::uint32_t n, const char* text, int) {
+            [](MessageNumber n, const char* text, int) {
                 said().push_back({n, text});
             },
             [] { return next(answers(), 0); },
             [] {},
-            [](std::uint32_t, std::uint32_t n) {
+            [](std::uint32_t, MessageNumber n) {
                 said().push_back({n, ""});
                 return next(answers(), 0);
             },
@@ -86,12 +86,12 @@ protected:
         q.pop_front();
         return v;
     }
-    static std::vector<std::uint32_t> numbers() {
-        std::vector<std::uint32_t> out;
+    static std::vector<MessageNumber> numbers() {
+        std::vector<MessageNumber> out;
         for (const Said& s : said()) out.push_back(s.number);
         return out;
     }
-    static bool wasSaid(std::uint32_t n) {
+    static bool wasSaid(MessageNumber n) {
         return std::any_of(said().begin(), said().end(), [n](const Said& s) { return s.number == n; });
     }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MessageIds.h"
+#include "PictureIds.h"
 #include "game/world/GameState.h"
 #include "honours/world/Chronicle.h"
 #include "platform/SjisLiteral.h"
@@ -68,7 +69,7 @@ TEST(PayoutRulesTest, TheSecretarysRemarksFollowTheBalance) {
         std::uint32_t total;
         std::int32_t net;
         std::uint32_t multiple;
-        std::vector<std::uint32_t> messages;
+        std::vector<MessageNumber> messages;
     } cases[] = {
         {0, -999, 0, {msg::PayoutsNoWinningTicket}},
         {0, -1000, 0, {msg::PayoutsNoWinningTicket, msg::PayoutsBigLoss}},
@@ -80,7 +81,7 @@ TEST(PayoutRulesTest, TheSecretarysRemarksFollowTheBalance) {
     };
     for (const auto& c : cases) {
         const PayoutTalk talk = payoutTalk(c.total, c.net, c.multiple);
-        EXPECT_EQ(std::vector<std::uint32_t>(talk.messages, talk.messages + talk.count), c.messages)
+        EXPECT_EQ(std::vector<MessageNumber>(talk.messages, talk.messages + talk.count), c.messages)
             << c.total << " " << c.net;
         EXPECT_EQ(talk.credit, c.total);
         EXPECT_EQ(talk.chronicleMultiple, c.total > 0 ? c.multiple : 0u);
@@ -121,9 +122,9 @@ TEST_F(PayoutsTest, AWinningTicketIsCreditedAndAnnounced) {
     const std::uint32_t paid = payoutFor(winOdds(0), 3);
     EXPECT_EQ(playerMoney(), before + paid);
     const std::int32_t net = static_cast<std::int32_t>(paid) - 7;
-    const std::vector<std::uint32_t> expected =
-        net < 0 ? std::vector<std::uint32_t>{msg::PayoutsHaveWinningTickets, msg::PayoutsNetLoss}
-                : std::vector<std::uint32_t>{msg::PayoutsHaveWinningTickets};
+    const std::vector<MessageNumber> expected =
+        net < 0 ? std::vector<MessageNumber>{msg::PayoutsHaveWinningTickets, msg::PayoutsNetLoss}
+                : std::vector<MessageNumber>{msg::PayoutsHaveWinningTickets};
     EXPECT_EQ(numbers(), expected);
 }
 
@@ -174,9 +175,11 @@ TEST_F(WinnerSceneTest, TheRaceSetsTheMusicPicturesAndBadge) {
         GroupPictureKey talk, portrait;
         bool badge;
     } cases[] = {
-        {0, 0, 0, 0, 10, 80, 99, true},   // a home ＧⅠ
-        {1, 0, 3, 2, 11, 83, 97, false},  // a ＧⅠ in America
-        {1, 0, 4, 4, 11, 79, 98, false},  // elsewhere abroad
+        {0, 0, 0, 0, 10, pic::mainwin::RacecourseBackdrop, pic::mainwin::WinnerBackdrop, true},  // a home ＧⅠ
+        {1, 0, 3, 2, 11, pic::mainwin::AmericaRaceBackdrop, pic::mainwin::AmericaWinnerBackdrop,
+         false},  // a ＧⅠ in America
+        {1, 0, 4, 4, 11, pic::mainwin::OverseasRaceBackdrop, pic::mainwin::OverseasWinnerBackdrop,
+         false},  // elsewhere abroad
     };
     for (const auto& c : cases) {
         const WinnerSceneLook look = winnerSceneLook(race, c.abroad, c.local, c.area);
@@ -205,7 +208,7 @@ TEST_F(WinnerSceneTest, TheBadgeIsTheLastLayerOfAHomeG1Portrait) {
     PortraitLayer layers[kMaxPortraitLayers];
     const std::uint32_t n = winnerPortraitLayers(0, 3, true, layers);
     ASSERT_GE(n, 4u);
-    EXPECT_EQ(layers[n - 1].key, 487);
+    EXPECT_EQ(layers[n - 1].key.value, 487u);
     EXPECT_EQ(layers[n - 1].x, 188);
     EXPECT_EQ(layers[0].x, 296) << "the coat first";
     EXPECT_EQ(winnerPortraitLayers(0, 3, false, layers), n - 1);
@@ -248,8 +251,8 @@ protected:
         return 3;
     }
     // Said between the first and the second remark of the jockey of place 3.
-    static std::vector<std::uint32_t> remarksOfRun(std::size_t from) {
-        std::vector<std::uint32_t> out;
+    static std::vector<MessageNumber> remarksOfRun(std::size_t from) {
+        std::vector<MessageNumber> out;
         for (std::size_t i = from; i < said().size(); ++i) {
             if (said()[i].number == msg::PickJockeyToHear && i != from) break;
             out.push_back(said()[i].number);
@@ -271,8 +274,8 @@ TEST_F(RunnerCommentsTest, TheSameRunnerHeardTwiceGivesTheSameRemarks) {
     const auto second =
         std::find_if(first + 1, said().end(), [](const Said& s) { return s.number == msg::JockeyPlaceIntro; });
     ASSERT_NE(second, said().end()) << "heard twice";
-    const std::vector<std::uint32_t> a = remarksOfRun(first - said().begin());
-    const std::vector<std::uint32_t> b = remarksOfRun(second - said().begin());
+    const std::vector<MessageNumber> a = remarksOfRun(first - said().begin());
+    const std::vector<MessageNumber> b = remarksOfRun(second - said().begin());
     EXPECT_EQ(a, b);
     EXPECT_EQ(said().front().number, msg::AskJockeyComments) << "the secretary asks first";
     EXPECT_EQ(said().back().number, msg::JockeyCommentsDone);
@@ -371,7 +374,7 @@ TEST_F(PlanTalksTest, ARightRaceWellBeforeTheNextHomeRaceNeedsNoQuestion) {
         ASSERT_FALSE(said().empty());
         EXPECT_EQ(said().front().number, msg::PriorityRightWon);
         if (!c.asked) {
-            EXPECT_EQ(numbers(), std::vector<std::uint32_t>{msg::PriorityRightWon}) << c.nextWeeks;
+            EXPECT_EQ(numbers(), std::vector<MessageNumber>{msg::PriorityRightWon}) << c.nextWeeks;
             // The right race comes next, before the race that was planned.
             EXPECT_TRUE(isSameRaceKey(ownHorsePlannedRace(slot, 0), right)) << c.nextWeeks;
             EXPECT_TRUE(isSameRaceKey(ownHorsePlannedRace(slot, 1), next)) << c.nextWeeks;

@@ -131,7 +131,7 @@ TEST_F(ForecastCommentsTest, ACrownBidIsNamedFirst) {
 TEST_F(ForecastCommentsTest, TheSecondTipsterSpeaksOfTheOnlyFillyByItsPlaceInTheBetting) {
     const struct {
         std::uint32_t rank;
-        std::uint32_t message;
+        MessageNumber message;
     } cases[] = {{0, msg::TipPickOneOnlyFillyFavourite},
                  {2, msg::TipPickOneOnlyFillyFancied},
                  {5, msg::TipPickOneOnlyFillyOutsider}};

@@ -101,7 +101,7 @@ TEST(PaddockCommentTest, TheFirstRuleThatHoldsChoosesSpeakerAndText) {
     struct Case {
         const char* what;
         PaddockCommentFacts facts;
-        std::uint32_t message;
+        MessageNumber message;
         PaddockSpeaker speaker;
     };
     const auto facts = [](bool main, bool attending, bool players, bool g1, std::uint32_t wins, std::uint32_t p,

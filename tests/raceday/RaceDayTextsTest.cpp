@@ -102,7 +102,8 @@ TEST(TrainerAdviceTest, TheFirstRuleThatHoldsDecides) {
     const struct {
         std::uint32_t b, c, d, e;
         bool debutant;
-        std::uint32_t message, proposal;
+        MessageNumber message;
+        std::uint32_t proposal;
     } cases[] = {
         {3, 7, 6, 0, false, msg::StyleAdviceHoldUpManyLeaders, 3},  // a crowded front, a strong finish: 追込
         {0, 6, 0, 0, false, msg::StyleAdviceLeadNoOtherLeader, 0},  // nobody in front, early speed: 逃げ
@@ -136,7 +137,8 @@ TEST_F(JockeyInstructionsTalk, TheManualChoiceStoresTheStyleAndConfirmsIt) {
     const struct {
         const char* what;
         int item;
-        std::uint32_t stored, said, unsaid;
+        std::uint32_t stored;
+        MessageNumber said, unsaid;
     } cases[] = {
         {"a style of the list", static_cast<int>(other), other, msg::StyleInstructed, msg::StyleLeftToJockey},
         {"left to the jockey", 4, own, msg::StyleLeftToJockey, msg::StyleInstructed},
@@ -151,7 +153,7 @@ TEST_F(JockeyInstructionsTalk, TheManualChoiceStoresTheStyleAndConfirmsIt) {
         ASSERT_TRUE(play([] { jockeyInstructions(); }));
         EXPECT_EQ(runnerStyle(kInstructed), c.stored);
         EXPECT_NE(runnerInstructed(kInstructed), 0u);
-        EXPECT_EQ(numbers(), (std::vector<std::uint32_t>{msg::TrainerProposesStyle, msg::AskTrainersAdvice,
+        EXPECT_EQ(numbers(), (std::vector<MessageNumber>{msg::TrainerProposesStyle, msg::AskTrainersAdvice,
                                                          msg::ChooseStyleYourself, msg::PickRunningStyle, c.said}));
         EXPECT_FALSE(wasSaid(c.unsaid));
         ASSERT_FALSE(said().empty());

@@ -73,8 +73,9 @@ InfoCard& horseCardFor(void*, std::uint32_t id) {
 }
 
 const CardKind kTestHorses = {
-    [](std::uint32_t id) { return isValidHorseId(id); }, 0x30, {2, 3, 14, -1}, 0, nullptr, false};
-const CardKind kTestStallions = {[](std::uint32_t id) { return id < 360; }, 0x18, {2, 6, 13, 14}, 0, nullptr, true};
+    [](std::uint32_t id) { return isValidHorseId(id); }, 0x30, {2, 3, 14, -1}, kNoMessage, nullptr, false};
+const CardKind kTestStallions = {
+    [](std::uint32_t id) { return id < 360; }, 0x18, {2, 6, 13, 14}, kNoMessage, nullptr, true};
 
 class CardBrowseTest : public testing::Test {
 protected:

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "MessageIds.h"
 #include "engine/GlobalBlocks.h"
 #include "engine/GroupPictureFile.h"
 #include "engine/Screen.h"
@@ -217,16 +218,16 @@ TEST_F(StudScreensTest, TheStallionSaleAsksByTheStallionsPlaceAtTheFarm) {
     setBaseHorseAge(sireBaseHorse(target), 11);
     setSireFeeUnits(target, 1);
     standAtPlayerFarm({target});
-    EXPECT_EQ(stallionSaleQuestion(target), 12124u) << "the farm's only stallion";
+    EXPECT_EQ(stallionSaleQuestion(target), msg::AskSellOnlyStallion) << "the farm's only stallion";
     // Four dearer stallions beside him: an eleven-year-old outside the top three is asked
     // nothing before the price.
     standAtPlayerFarm({ids.begin(), ids.begin() + 5});
     for (int i = 1; i < 5; ++i) setSireFeeUnits(ids[i], 50);
-    EXPECT_EQ(stallionSaleQuestion(target), 0u);
+    EXPECT_EQ(stallionSaleQuestion(target), kNoMessage);
     setBaseHorseAge(sireBaseHorse(target), 10);
-    EXPECT_EQ(stallionSaleQuestion(target), 12126u);
+    EXPECT_EQ(stallionSaleQuestion(target), msg::AskSellYoungStallion);
     setSireFee(target, 5000);
-    EXPECT_EQ(stallionSaleQuestion(target), 12125u) << "now the dearest";
+    EXPECT_EQ(stallionSaleQuestion(target), msg::AskSellTopStallion) << "now the dearest";
 }
 
 TEST_F(StudScreensTest, SellingTheOnlyStallionAsksFirstThenSellsAtHisPrice) {
@@ -251,23 +252,23 @@ TEST_F(StudScreensTest, MaresChangeFarmsOnlyByTheAgeTheMoneyAndTheCalendar) {
     ASSERT_EQ(currentYear(), 0u);
     setStudAge(mare, 10, false);
     setCurrentDate(2, 3, 0);
-    EXPECT_EQ(mareSaleRefusal(mare), 12132u);
+    EXPECT_EQ(mareSaleRefusal(mare), msg::MareSaleTooEarly);
     setCurrentDate(3, 0, 0);
-    EXPECT_EQ(mareSaleRefusal(mare), 0u);
+    EXPECT_EQ(mareSaleRefusal(mare), kNoMessage);
     inYear(1, 3);
     struct Case {
         const char* what;
         std::uint32_t age, month;
         bool inFoal;
-        std::uint32_t sale, purchase;
+        MessageNumber sale, purchase;
     };
     const Case cases[] = {
-        {"a ten-year-old", 10, 3, false, 0, 0},
-        {"fifteen and not in foal", 15, 3, false, 12133, 12141},
-        {"fifteen and in foal", 15, 3, true, 0, 0},
-        {"fourteen before July", 14, 5, false, 0, 0},
-        {"fourteen from July", 14, 6, false, 12133, 12141},
-        {"older than fifteen and not in foal", 18, 3, false, 12133, 12141},
+        {"a ten-year-old", 10, 3, false, kNoMessage, kNoMessage},
+        {"fifteen and not in foal", 15, 3, false, msg::MareTooOldToSell, msg::MareTooOldToBuy},
+        {"fifteen and in foal", 15, 3, true, kNoMessage, kNoMessage},
+        {"fourteen before July", 14, 5, false, kNoMessage, kNoMessage},
+        {"fourteen from July", 14, 6, false, msg::MareTooOldToSell, msg::MareTooOldToBuy},
+        {"older than fifteen and not in foal", 18, 3, false, msg::MareTooOldToSell, msg::MareTooOldToBuy},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -279,7 +280,7 @@ TEST_F(StudScreensTest, MaresChangeFarmsOnlyByTheAgeTheMoneyAndTheCalendar) {
     }
     setStudAge(mare, 10, false);
     setPlayerMoney(marePurchasePrice(mare) + 2999);
-    EXPECT_EQ(marePurchaseRefusal(mare), 12142u) << "one short of the price and 3000";
+    EXPECT_EQ(marePurchaseRefusal(mare), msg::MarePurchaseTooDear) << "one short of the price and 3000";
 }
 
 TEST_F(StudScreensTest, OldMaresFetchTheirPriceAndNeverLessAndTheFarmsMarginIsPaidOnTop) {

@@ -29,7 +29,8 @@ protected:
 TEST_F(ConsultationRulesTest, TheConditionTalkIsRefusedInItsOrder) {
     const struct {
         RaceKey next;
-        std::uint32_t status, fatigue, condition, message;
+        std::uint32_t status, fatigue, condition;
+        MessageNumber message;
     } cases[] = {
         {kNoRaceKey, 0, 10, 15, msg::ConditionTalkNoNextRace},
         {kPastureRestKey, 1, 10, 15, msg::ConditionTalkNoNextRace},  // the validity test comes first
@@ -39,7 +40,7 @@ TEST_F(ConsultationRulesTest, TheConditionTalkIsRefusedInItsOrder) {
         {keyAhead(5), 0, 26, 31, msg::ConditionTalkTooTired},  // fatigue before the condition
         {keyAhead(5), 0, 25, 31, msg::ConditionTalkAtPeak},
         {keyAhead(5), 0, 10, 9, msg::ConditionTalkNotYetUp},
-        {keyAhead(3), 0, 10, 10, 0},
+        {keyAhead(3), 0, 10, 10, kNoMessage},
     };
     for (const auto& c : cases) {
         makePlayersHorse(1, 4, 0);
@@ -55,7 +56,8 @@ TEST_F(ConsultationRulesTest, TheProposalComesFromFatigueConditionAndWeeks) {
     const struct {
         std::uint32_t condition, fatigue, weeks;
         bool g1;
-        std::uint32_t message, multiplier, plan;
+        MessageNumber message;
+        std::uint32_t multiplier, plan;
     } cases[] = {
         {26, 5, 3, true, msg::ConditionPlanFreshGoodBeforeG1, 3, 7},  // min((26 + 9 - 10) / 3, 7)
         {11, 5, 8, false, msg::ConditionPlanFreshPoor, 1, 3},         // 10-12 counts as 13
@@ -121,7 +123,7 @@ TEST_F(ConsultationRulesTest, TheGearPortraitStacksItsPicturesInOrder) {
         GearPicture out[6];
         const std::uint32_t n = gearPortraitPictures(2, c.values, out);
         std::vector<std::int32_t> got;
-        for (std::uint32_t i = 0; i < n; ++i) got.push_back(out[i].picture);
+        for (std::uint32_t i = 0; i < n; ++i) got.push_back(out[i].picture.value);
         EXPECT_EQ(got, c.pictures);
         EXPECT_EQ(out[0].mode, 0u);
         for (std::uint32_t i = 1; i < n; ++i) EXPECT_EQ(out[i].mode, 4u);
@@ -133,23 +135,24 @@ TEST_F(ConsultationRulesTest, ExperienceCalmsTheHorseInTheGearAdvice) {
     EXPECT_EQ(effectiveTemperament(2, 2, 99), 2u);
     EXPECT_EQ(effectiveTemperament(3, 7, 4), 2u);
     const struct {
-        std::uint32_t category, value, t, a, v, n, first, second;
+        std::uint32_t category, value, t, a, v, n;
+        MessageNumber first, second;
     } cases[] = {
-        {0, 1, 3, 4, 3, 40, msg::BlinkersCanDrop, 0},
-        {2, 1, 3, 4, 3, 40, msg::EarCoversCanDrop, 0},
-        {0, 1, 2, 2, 3, 0, msg::BlinkersGoodChoice, 0},
-        {2, 1, 2, 2, 3, 0, msg::EarCoversGoodChoice, 0},
+        {0, 1, 3, 4, 3, 40, msg::BlinkersCanDrop, kNoMessage},
+        {2, 1, 3, 4, 3, 40, msg::EarCoversCanDrop, kNoMessage},
+        {0, 1, 2, 2, 3, 0, msg::BlinkersGoodChoice, kNoMessage},
+        {2, 1, 2, 2, 3, 0, msg::EarCoversGoodChoice, kNoMessage},
         {0, 0, 2, 2, 3, 0, msg::BlinkersExplained, msg::BlinkersWorthTrying},
         {2, 0, 2, 2, 3, 0, msg::EarCoversExplained, msg::EarCoversWorthTrying},
         {0, 0, 1, 2, 3, 0, msg::BlinkersExplained, msg::BlinkersNotNeededYet},
-        {0, 1, 1, 2, 3, 0, msg::BlinkersNotNeeded, 0},
-        {1, 9, 3, 4, 5, 40, msg::ShadowRollCanDrop, 0},
-        {1, 9, 2, 0, 5, 0, msg::ShadowRollGoodChoice, 0},
+        {0, 1, 1, 2, 3, 0, msg::BlinkersNotNeeded, kNoMessage},
+        {1, 9, 3, 4, 5, 40, msg::ShadowRollCanDrop, kNoMessage},
+        {1, 9, 2, 0, 5, 0, msg::ShadowRollGoodChoice, kNoMessage},
         {1, 0, 2, 0, 2, 0, msg::ShadowRollExplained, msg::ShadowRollNotNeededYet},
-        {3, 1, 0, 0, 0, 0, msg::BandagesProtectLegs, 0},
-        {3, 0, 0, 0, 0, 0, msg::BandagesNotNeeded, 0},
-        {4, 1, 0, 0, 0, 0, msg::CheekPiecesHelpFocus, 0},
-        {4, 0, 0, 0, 0, 0, msg::CheekPiecesNotNeeded, 0},
+        {3, 1, 0, 0, 0, 0, msg::BandagesProtectLegs, kNoMessage},
+        {3, 0, 0, 0, 0, 0, msg::BandagesNotNeeded, kNoMessage},
+        {4, 1, 0, 0, 0, 0, msg::CheekPiecesHelpFocus, kNoMessage},
+        {4, 0, 0, 0, 0, 0, msg::CheekPiecesNotNeeded, kNoMessage},
     };
     for (const auto& c : cases) {
         const GearAdvice g = raceGearAdvice(c.category, c.value, c.t, c.a, c.v, c.n);

@@ -118,7 +118,8 @@ TEST_F(SaleWindowsTest, TheAuctionsAndTheFoalOfferHaveTheirBackdrops) {
     const struct {
         GroupPictureKey key;
         const char* golden;
-    } cases[] = {{107, "auction-backdrop"}, {108, "foal-offer-backdrop"}};
+    } cases[] = {{GroupPictureKey::fromData(107), "auction-backdrop"},
+                 {GroupPictureKey::fromData(108), "foal-offer-backdrop"}};
     mainWindowGroup.openGroupFile("MAINWIN.QVL", PackMem.data(), PackMem.size());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.golden);

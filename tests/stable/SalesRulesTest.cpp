@@ -85,7 +85,9 @@ TEST(AuctionMenu, DelegatesAreOfferedOnlyWhenTheMoneyCoversThePricePlusFifty) {
 
 TEST(AuctionMarks, MarkingMoreMaresThanTheFarmHasRoomForAsks7080) {
     const struct {
-        std::uint32_t marked, playerMares, question, room;
+        std::uint32_t marked, playerMares;
+        MessageNumber question;
+        std::uint32_t room;
     } cases[] = {
         {3, 0, msg::AskBidOnMarkedLots, 20},        {5, 15, msg::AskBidOnMarkedLots, 5},
         {6, 15, msg::AskBidOnMarkedLotsTooMany, 5}, {1, 19, msg::AskBidOnMarkedLots, 1},

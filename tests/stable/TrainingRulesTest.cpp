@@ -168,11 +168,12 @@ TEST_F(TrainingRulesTest, WorkoutEffectsRaiseConditionAndFatigueAndMoveTheWeight
 
 TEST_F(TrainingRulesTest, CommentsFollowConditionLevelAndWeight) {
     const struct {
-        std::uint32_t condition, falling, weight, fatigue, first, second;
+        std::uint32_t condition, falling, weight, fatigue;
+        MessageNumber first, second;
         const char* connective;
     } cases[] = {
         {30, 0, 470, 0, msg::WorkoutConditionRising + 3, msg::WorkoutWeightFine, "ただ"_sj.c_str()},
-        {30, 1, 480, 0, msg::WorkoutConditionFalling + 3, 0, "ただ"_sj.c_str()},  // 10 kg over is not enough
+        {30, 1, 480, 0, msg::WorkoutConditionFalling + 3, kNoMessage, "ただ"_sj.c_str()},  // 10 kg over is not enough
         {20, 0, 482, 0, msg::WorkoutConditionRising + 1, msg::WorkoutTooHeavy, "それに"_sj.c_str()},
         {5, 0, 458, 0, msg::WorkoutConditionRising, msg::WorkoutTooLight, "それに"_sj.c_str()},
         {25, 1, 470, 26, msg::WorkoutConditionFalling + 2, msg::WorkoutVeryTired, "ただ"_sj.c_str()},

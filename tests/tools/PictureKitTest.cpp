@@ -90,7 +90,7 @@ TEST_F(PictureKit, PicturesHaveTheSizesTheScreensNeed) {
     std::vector<std::uint8_t> pool(qv::kGraphMemSize);
     ASSERT_EQ(qv::initPictureCache(cache, pool.data(), qv::kGraphMemSize), 1);
     const struct {
-        qv::PictureId id;
+        std::int32_t id;
         int w, h;
     } sizes[] = {
         {113, 4, 4},   {128, 4, 4},    {687, 32, 32},  {132, 16, 16}, {133, 16, 16}, {134, 2, 2},  {149, 2, 2},
@@ -100,7 +100,8 @@ TEST_F(PictureKit, PicturesHaveTheSizesTheScreensNeed) {
     };
     for (const auto& s : sizes) {
         std::int32_t w = 0, h = 0;
-        EXPECT_EQ(qv::mainPictureSize(s.id, w, h), static_cast<std::uint32_t>(s.w * s.h * 2)) << s.id;
+        EXPECT_EQ(qv::mainPictureSize(qv::PictureId::fromData(s.id), w, h), static_cast<std::uint32_t>(s.w * s.h * 2))
+            << s.id;
         EXPECT_EQ(w, s.w) << s.id;
         EXPECT_EQ(h, s.h) << s.id;
     }
@@ -124,7 +125,7 @@ void expectStripsFitPackMem(const qv::GroupPictureFile& file) {
 
 // A picture drawn through the reader, compared with the kit's pixels at every fifth column of
 // every seventh row.
-void expectDrawnAsPainted(qv::GroupPictureFile& file, std::int32_t key, const kit::KitPicture& painted) {
+void expectDrawnAsPainted(qv::GroupPictureFile& file, qv::GroupPictureKey key, const kit::KitPicture& painted) {
     const int w = painted.width, h = painted.height;
     qv::Surface surface;
     surface.setSurfaceSize(w, h);
@@ -155,11 +156,12 @@ TEST_F(PictureKit, EveryWindowGroupPictureReadsBackInStripsThatFitPackMem) {
         for (std::size_t n = 0; n < pictures.size(); ++n) {
             const kit::GroupPicture& g = pictures[n];
             std::int32_t w = -1, h = -1;
-            file.groupPictureSize(g.key, w, h);
+            const auto key = qv::GroupPictureKey::fromData(g.key);
+            file.groupPictureSize(key, w, h);
             ASSERT_EQ(w, g.picture.width) << "key " << g.key;
             ASSERT_EQ(h, g.picture.height) << "key " << g.key;
             // Every twentieth picture is drawn through the reader and compared pixel by pixel.
-            if (n % 20 == 0) expectDrawnAsPainted(file, g.key, g.picture);
+            if (n % 20 == 0) expectDrawnAsPainted(file, key, g.picture);
         }
     }
 }
@@ -181,13 +183,13 @@ TEST_F(PictureKitFaces, EveryFaceReadsBackInStripsThatFitPackMemAsTheKitPaintsIt
     expectStripsFitPackMem(file);
     for (std::int32_t key = 0; key < kit::kFaceCount; ++key) {
         std::int32_t w = -1, h = -1;
-        file.groupPictureSize(key, w, h);
+        file.groupPictureSize(qv::GroupPictureKey::fromData(key), w, h);
         ASSERT_EQ(w, kit::kFaceSize) << "key " << key;
         ASSERT_EQ(h, kit::kFaceSize) << "key " << key;
-        if (key % 20 == 0) expectDrawnAsPainted(file, key, kit::facePicture(key, cast));
+        if (key % 20 == 0) expectDrawnAsPainted(file, qv::GroupPictureKey::fromData(key), kit::facePicture(key, cast));
     }
     std::int32_t w = -1, h = -1;
-    file.groupPictureSize(kit::kFaceCount, w, h);
+    file.groupPictureSize(qv::GroupPictureKey::fromData(kit::kFaceCount), w, h);
     EXPECT_EQ(w, -1) << "the faces end at " << kit::kFaceCount - 1;
 }
 
@@ -202,7 +204,7 @@ TEST_F(PictureKit, FacesAre240SquareAndThePoolHoldsThree) {
     for (std::int32_t key : {0, 82, 403, 407}) {
         std::int32_t w = 0, h = 0;
         EXPECT_EQ(qv::facePictureCache.pictureSize(key, w, h), 240u * 240 * 2) << key;
-        EXPECT_EQ(qv::drawCachedPicture(qv::facePictureCache, key, 0, 0, qv::kRasterTransparent, canvas), 1) << key;
+        EXPECT_EQ(qv::drawCacheEntry(qv::facePictureCache, key, 0, 0, qv::kRasterTransparent, canvas), 1) << key;
     }
     EXPECT_EQ(qv::facePictureCache.nodeCount(), 3);
     EXPECT_EQ(qv::facePictureCache.ensurePictureCached(408), 0) << "faces end at 407";
@@ -278,17 +280,18 @@ TEST_F(PictureKit, TheFourCursorsLoad) {
 
 // ---- golden pictures of the toolkit's frames, panels and buttons ----
 
-// Lays pieces out the way the toolkit's frame, panel and tile drawing does.
+// Lays pieces out the way the toolkit's frame, panel and tile drawing does, by their numbers in
+// the packs the kit wrote.
 class Layout {
 public:
     explicit Layout(qv::TextCanvas& canvas) : canvas_(canvas) {}
 
-    void picture(qv::PictureId id, int x, int y, int mode = qv::kRasterCopy) {
-        qv::drawCachedPicture(qv::mainPictureCache, id, x, y, mode, canvas_);
+    void picture(std::int32_t id, int x, int y, int mode = qv::kRasterCopy) {
+        qv::drawCachedPicture(qv::mainPictureCache, qv::PictureId::fromData(id), x, y, mode, canvas_);
     }
-    void tile(int x, int y, int w, int h, qv::PictureId id) {
+    void tile(int x, int y, int w, int h, std::int32_t id) {
         std::int32_t pw = 0, ph = 0;
-        qv::mainPictureSize(id, pw, ph);
+        qv::mainPictureSize(qv::PictureId::fromData(id), pw, ph);
         const qv::Rect saved = canvas_.localClip();
         canvas_.setCanvasClip({x, y, w, h});
         for (int X = (x / pw) * pw; X < x + w; X += pw)
@@ -430,7 +433,7 @@ TEST_F(ToolkitGolden, StandardBoxes) {
     layout.picture(936, px + 184, py + 72, qv::kRasterTransparent);
     layout.picture(892, px + 184, py + 48, qv::kRasterTransparent);
     // The standard answers, normal and pressed, and the resize grip.
-    const qv::PictureId answers[][2] = {{970, 971}, {928, 929}, {1222, 1223}, {966, 967}};
+    const std::int32_t answers[][2] = {{970, 971}, {928, 929}, {1222, 1223}, {966, 967}};
     for (int i = 0; i < 4; ++i) {
         layout.picture(answers[i][0], 280 + 64 * i, 208);
         layout.picture(answers[i][1], 280 + 64 * i, 240);

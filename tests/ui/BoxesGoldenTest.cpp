@@ -125,8 +125,8 @@ TEST_F(BoxesGolden, ToggleButtons) {
     // Two switches on a panel, the first one on.
     PanelWindow panel;
     panel.openPanel(40, 40, 176, 64, 1, 4, mainWindow());
-    PictureToggleButton on(2, 12, 12, 16, 16, 933, 932, -1, 0);
-    PictureToggleButton off(3, 12, 36, 16, 16, 933, 932, -1, 0);
+    PictureToggleButton on(2, 12, 12, 16, 16, pic::ToggleBox, pic::ToggleBoxPressed, kNoPicture, 0);
+    PictureToggleButton off(3, 12, 36, 16, 16, pic::ToggleBox, pic::ToggleBoxPressed, kNoPicture, 0);
     on.setPressed(1);
     panel.addChild(&on);
     panel.addChild(&off);

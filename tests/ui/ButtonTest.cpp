@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "PictureIds.h"
 #include "engine/PictureCache.h"
 #include "engine/SurfacePrimitives.h"
 #include "platform/SjisLiteral.h"
@@ -100,7 +101,7 @@ TEST_F(ButtonTest, ThePressedLookFollowsThePointerAndOnlyAReleaseOverTheButtonCo
     for (const TrackCase& c : cases) {
         SCOPED_TRACE(c.name);
         open("wait 100\n" + c.script + "wait 50\nkey esc\n");
-        TracingPush button(0xF123, 20, 20, 56, 24, 966, 967, -1, 0);
+        TracingPush button(0xF123, 20, 20, 56, 24, pic::OkButton, pic::OkButtonPressed, kNoPicture, 0);
         EXPECT_EQ(button.id, kButtonId) << "ids are kept to 12 bits";
         button.paints.clear();
         host.addChild(&button);
@@ -119,7 +120,7 @@ TEST_F(ButtonTest, ADisabledHiddenOrCoveredButtonDoesNotTakeTheClick) {
     for (const int variant : {0, 1, 2}) {
         SCOPED_TRACE(variant);
         open("wait 100\nclick 130 132\nwait 50\nkey esc\n");
-        TracingPush button(kButtonId, 20, 20, 56, 24, 966, 967, 892, 0);
+        TracingPush button(kButtonId, 20, 20, 56, 24, pic::OkButton, pic::OkButtonPressed, pic::PadCancelKey, 0);
         RecordingWindow above(0x7C00);
         if (variant == 0) button.setButtonEnabled(0);
         if (variant == 1) button.setControlVisible(0);
@@ -152,11 +153,14 @@ TEST_F(ButtonTest, ADisabledButtonShowsItsDisabledPictureAndAHiddenOneNothing) {
     std::vector<Colour> pictures[3];
     for (int i = 0; i < 3; ++i) {
         pictures[i].resize(56 * 24);
-        ASSERT_EQ(copyCachedPicture(mainPictureCache, i == 0 ? 966 : i == 1 ? 967 : 892, pictures[i].data(),
-                                    pictures[i].size() * 2),
+        ASSERT_EQ(copyCachedPicture(mainPictureCache,
+                                    i == 0   ? pic::OkButton
+                                    : i == 1 ? pic::OkButtonPressed
+                                             : pic::PadCancelKey,
+                                    pictures[i].data(), pictures[i].size() * 2),
                   1);
     }
-    PushButton button(kButtonId, 20, 20, 56, 24, 966, 967, 892, 0);
+    PushButton button(kButtonId, 20, 20, 56, 24, pic::OkButton, pic::OkButtonPressed, pic::PadCancelKey, 0);
     host.addChild(&button);
     const auto at = [&](int x, int y) { return pixel(120 + x, 120 + y); };
     const auto shows = [&](int i) {
@@ -193,7 +197,7 @@ TEST_F(ButtonTest, ARadioButtonStaysPressedAndIgnoresFurtherClicks) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         open("wait 100\n" + c.script + "wait 50\nkey esc\n");
-        TracingRadio radio(kButtonId, 20, 20, 56, 24, 966, 967, -1, 0);
+        TracingRadio radio(kButtonId, 20, 20, 56, 24, pic::OkButton, pic::OkButtonPressed, kNoPicture, 0);
         radio.setPressed(c.pressedBefore ? 1 : 0);
         run(radio);
         EXPECT_EQ(codes, c.codes);
@@ -206,7 +210,7 @@ TEST_F(ButtonTest, AToggleFlipsOncePerClickReleasedOverIt) {
     // The toggle is 16 x 16: on the screen (120, 120) - (135, 135).
     open("wait 100\nclick 128 128\nwait 50\nclick 128 128\nwait 50\nclick 128 128\nwait 50\n"
          "press 128 128\nwait 20\nmove 300 250\nwait 20\nrelease 300 250\nwait 50\nkey esc\n");
-    TracingToggle toggle(kButtonId, 20, 20, 16, 16, 933, 932, -1, 0);
+    TracingToggle toggle(kButtonId, 20, 20, 16, 16, pic::ToggleBox, pic::ToggleBoxPressed, kNoPicture, 0);
     std::vector<bool> states;
     host.handler = [&](EventRecord& e) {
         if (e.type == kEventLeftButton) {
@@ -319,7 +323,9 @@ TEST_F(ButtonTest, AFramedBoxPutsItsCornersEdgesAndFillFromItsTheme) {
     startBoxes();
     TextCanvas canvas;
     canvas.attachCanvas(mainWindow(), nullptr);
-    const auto picturePixel = [](PictureId id, int x, int y) {
+    // The frame pieces by their numbers in the packs.
+    const auto picturePixel = [](std::int32_t number, int x, int y) {
+        const auto id = PictureId::fromData(number);
         std::int32_t w = 0, h = 0;
         mainPictureSize(id, w, h);
         std::vector<Colour> p(static_cast<std::size_t>(w * h));
@@ -329,7 +335,7 @@ TEST_F(ButtonTest, AFramedBoxPutsItsCornersEdgesAndFillFromItsTheme) {
     struct Case {
         int theme;
         int raised;
-        PictureId fill, top, topLeft, bottomRight;
+        std::int32_t fill, top, topLeft, bottomRight;
         int s;
     };
     const int p3 = 27 * 2 + 132;  // theme 3
@@ -385,7 +391,7 @@ TEST_F(GripTest, TheGripSitsInTheCornerAndDrawsItsFace) {
     openGrip("", {96, 64}, {400, 400});
     EXPECT_EQ(grip->area, (Rect{176, 120, 24, 24}));
     std::vector<Colour> face(24 * 24);
-    ASSERT_EQ(copyCachedPicture(mainPictureCache, 599, face.data(), face.size() * 2), 1);
+    ASSERT_EQ(copyCachedPicture(mainPictureCache, pic::ResizeGrip, face.data(), face.size() * 2), 1);
     EXPECT_EQ(pixel(276 + 12, 220 + 12), face[12 * 24 + 12]);
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "PictureIds.h"
 #include "engine/GlobalBlocks.h"
 #include "engine/PictureCache.h"
 #include "engine/ShiftJis.h"
@@ -32,8 +33,9 @@ protected:
         startBoxes();
         canvas.attachCanvas(mainWindow(), nullptr);
     }
-    // Pixel (x, y) of a main picture, the picture repeated on its grid.
-    static Colour picturePixel(PictureId id, int x, int y) {
+    // Pixel (x, y) of a main picture, by its number in the packs, the picture repeated on its grid.
+    static Colour picturePixel(std::int32_t number, int x, int y) {
+        const auto id = PictureId::fromData(number);
         std::int32_t w = 0, h = 0;
         mainPictureSize(id, w, h);
         std::vector<Colour> p(static_cast<std::size_t>(w * h));
@@ -45,7 +47,7 @@ protected:
 
 TEST_F(DrawingFunctionsTest, TilesLieOnTheCanvasGridAndStayInTheirRectangle) {
     // 932 is a 16 x 16 picture: the tile that covers (5, 5) starts at (0, 0).
-    tilePicture(canvas, 5, 5, 30, 20, 932, kRasterCopy);
+    tilePicture(canvas, 5, 5, 30, 20, PictureId::fromData(932), kRasterCopy);
     EXPECT_EQ(pixel(5, 5), picturePixel(932, 5, 5));
     EXPECT_EQ(pixel(20, 17), picturePixel(932, 4, 1));
     EXPECT_EQ(pixel(34, 24), picturePixel(932, 2, 8));
@@ -56,8 +58,8 @@ TEST_F(DrawingFunctionsTest, TilesLieOnTheCanvasGridAndStayInTheirRectangle) {
 }
 
 TEST_F(DrawingFunctionsTest, BackgroundsUseTheThemesTile) {
-    EXPECT_EQ(themeBackgroundTile(0), 687);
-    EXPECT_EQ(themeBackgroundTile(9), 366);
+    EXPECT_EQ(themeBackgroundTile(0).value, 687);
+    EXPECT_EQ(themeBackgroundTile(9).value, 366);
     fillBackground(canvas, 0, 0, 100, 50, 0);
     fillBackgroundRect(canvas, Rect{100, 0, 100, 50}, 9);
     for (const Point p : {Point{3, 7}, Point{61, 33}}) EXPECT_EQ(pixel(p.x, p.y), picturePixel(687, p.x, p.y));
@@ -67,9 +69,9 @@ TEST_F(DrawingFunctionsTest, BackgroundsUseTheThemesTile) {
 TEST_F(DrawingFunctionsTest, APanelHasItsBackgroundInsideAFourPixelBorder) {
     struct Case {
         int theme;
-        PictureId tile, top, bottom, right, left, topRight, topLeft, bottomRight, bottomLeft;
+        std::int32_t tile, top, bottom, right, left, topRight, topLeft, bottomRight, bottomLeft;
     };
-    const int p = themeFirstPicture(9);
+    const int p = themeFirstPicture(9).value;
     const Case cases[] = {{0, 687, 113, 114, 115, 116, 117, 118, 119, 120},
                           {9, 366, p + 19, p + 20, p + 21, p + 22, p + 23, p + 24, p + 25, p + 26}};
     const Rect r{40, 40, 64, 48};
@@ -95,7 +97,8 @@ TEST_F(DrawingFunctionsTest, APanelHasItsBackgroundInsideAFourPixelBorder) {
 // laid one by one in the order of the ring, whatever the length of its edges and wherever
 // the canvas clip cuts it; a ring of other pieces is laid piece by piece as before.
 TEST_F(DrawingFunctionsTest, AFrameRingLooksAsItsPiecesLaidOneByOne) {
-    const FrameRing plain{113, 114, 115, 116, 117, 118, 119, 120};
+    constexpr PictureId kPlain = pic::PlainFrameBevels;
+    const FrameRing plain{kPlain, kPlain + 1, kPlain + 2, kPlain + 3, kPlain + 4, kPlain + 5, kPlain + 6, kPlain + 7};
     struct Case {
         const char* what;
         Rect rect;
@@ -221,7 +224,7 @@ TEST_F(DrawingFunctionsTest, APanelWindowIsFramedOrLeftForItsOpenerToPaint) {
     framed.openPanel(100, 100, 64, 48, 1, 240, mainWindow());
     EXPECT_EQ(framed.id, 0xF0F0);
     EXPECT_EQ((Rect{framed.position.x, framed.position.y, framed.area.w, framed.area.h}), (Rect{100, 100, 64, 48}));
-    EXPECT_EQ(pixel(100, 100), picturePixel(themeFirstPicture(9) + 24, 0, 0));
+    EXPECT_EQ(pixel(100, 100), picturePixel((themeFirstPicture(9) + 24).value, 0, 0));
     EXPECT_EQ(pixel(120, 120), picturePixel(366, 120, 120));
     framed.openPanel(0, 0, 10, 10, 0, 1, mainWindow());
     EXPECT_EQ(framed.position.x, 100) << "nothing while it is open";

@@ -38,7 +38,7 @@ protected:
     }
     std::string run(const Bytes& code) {
         open({{1000, code}});
-        return reader_.messageText(1000);
+        return reader_.messageText(MessageNumber::fromData(1000));
     }
     // The value of an expression, through R and integer slot 0.
     std::uint32_t value(const Bytes& expression) {
@@ -99,7 +99,7 @@ TEST_F(GameMessageReaderTest, MessageTextPresetsThePlayersPeopleBeforeEveryMessa
     EXPECT_EQ(reader_.messageSlot(MessageSlotKind::Owner, 4), 39u);
     // Even a missing message sets them.
     reader_.setMessageBreeder(7, 3);
-    EXPECT_STREQ(reader_.messageText(52000), "");
+    EXPECT_STREQ(reader_.messageText(MessageNumber::fromData(52000)), "");
     EXPECT_EQ(reader_.messageSlot(MessageSlotKind::Breeder, 3), 39u);
     setCurrentSecretary(0);
 }
@@ -267,7 +267,7 @@ TEST_F(GameMessageReaderTest, WindowCommandsDriveTheMessageWindow) {
           {1001, text("first") + kEnd},
           {1002, text("second") + kEnd}});
     // The nested runs share the output: the last one's text stays before the rest.
-    EXPECT_STREQ(reader_.messageText(1000), "firstdone");
+    EXPECT_STREQ(reader_.messageText(MessageNumber::fromData(1000)), "firstdone");
     const std::vector<std::string> expected = {"open 407",  "print first", "print second", "clear",
                                                "once 12 first", "wait 3", "close"};
     EXPECT_EQ(windowLog, expected);
@@ -280,13 +280,13 @@ TEST_F(GameMessageReaderTest, QuestionsAskThroughTheWindowAndAnswerNoWithoutOne)
           {1002, kIf + Bytes{2, 103} + lit(5) + word(1001) + kOpen + text("Y") + kClose + kElse +
                      kOpen + text("N") + kClose + kEnd}});
     // The question's own text stays in the shared output.
-    EXPECT_STREQ(reader_.messageText(1000), "really?no");
+    EXPECT_STREQ(reader_.messageText(MessageNumber::fromData(1000)), "really?no");
     installRecordingHooks();
     answer = 1;
-    EXPECT_STREQ(reader_.messageText(1000), "really?yes");
-    EXPECT_STREQ(reader_.messageText(1002), "really?Y");
+    EXPECT_STREQ(reader_.messageText(MessageNumber::fromData(1000)), "really?yes");
+    EXPECT_STREQ(reader_.messageText(MessageNumber::fromData(1002)), "really?Y");
     answer = 0;
-    EXPECT_STREQ(reader_.messageText(1002), "really?N");
+    EXPECT_STREQ(reader_.messageText(MessageNumber::fromData(1002)), "really?N");
     const std::vector<std::string> expected = {"ask really?", "askOnce 5 really?",
                                                "askOnce 5 really?"};
     EXPECT_EQ(windowLog, expected);
@@ -295,7 +295,7 @@ TEST_F(GameMessageReaderTest, QuestionsAskThroughTheWindowAndAnswerNoWithoutOne)
 TEST_F(GameMessageReaderTest, ARunawaySceneShowsNothingOfItsText) {
     installRecordingHooks();
     open({{1000, text("x") + command('F') + Bytes{3} + word(1000) + kEnd}});
-    EXPECT_STREQ(reader_.messageText(1000), "・・・"_sj);
+    EXPECT_STREQ(reader_.messageText(MessageNumber::fromData(1000)), "・・・"_sj);
     EXPECT_TRUE(windowLog.empty());
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "PictureIds.h"
 #include "platform/SjisLiteral.h"
 #include "tests/ui/BoxesFixture.h"
 #include "ui/MessageBox.h"
@@ -56,19 +57,19 @@ TEST_F(MessageBoxTest, TheBoxIsSizedToItsTextWithItsButtonsBelowIt) {
         EXPECT_EQ(first->id, 256);
         EXPECT_EQ(first->transparent, 0);
         if (c.mode == 1) {
-            EXPECT_EQ(first->normalPicture, 966);
-            EXPECT_EQ(first->pressedPicture, 967);
-            EXPECT_EQ(first->disabledPicture, 966) << "no disabled picture: the normal one";
+            EXPECT_EQ(first->normalPicture, pic::OkButton);
+            EXPECT_EQ(first->pressedPicture, pic::OkButtonPressed);
+            EXPECT_EQ(first->disabledPicture, pic::OkButton) << "no disabled picture: the normal one";
             EXPECT_EQ(box.noButton, nullptr);
             EXPECT_EQ(box.yesButton, nullptr);
         } else {
-            EXPECT_EQ(first->normalPicture, 1195);
-            EXPECT_EQ(first->pressedPicture, 1158);
+            EXPECT_EQ(first->normalPicture, pic::YesButton);
+            EXPECT_EQ(first->pressedPicture, pic::YesButtonPressed);
             ASSERT_NE(box.noButton, nullptr);
             EXPECT_EQ(box.noButton->area, c.second);
             EXPECT_EQ(box.noButton->id, 512);
-            EXPECT_EQ(box.noButton->normalPicture, 1190);
-            EXPECT_EQ(box.noButton->pressedPicture, 1153);
+            EXPECT_EQ(box.noButton->normalPicture, pic::NoButton);
+            EXPECT_EQ(box.noButton->pressedPicture, pic::NoButtonPressed);
             EXPECT_EQ(box.okButton, nullptr);
         }
         // Laying out an open box changes nothing.

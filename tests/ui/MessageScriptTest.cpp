@@ -54,7 +54,8 @@ protected:
         archive_ = archive(messages, raw);
         ASSERT_EQ(script_.openMessageMemory(archive_, blockSize), 1);
     }
-    std::string format(MessageNumber n) { return script_.formatMessage(n); }
+    // The tests number the messages they build.
+    std::string format(std::uint32_t n) { return script_.formatMessage(MessageNumber::fromData(n)); }
     // Runs one message of hand-made code as message 1000 (section 1 has room for long code).
     std::string run(const Bytes& code) {
         open({{1000, code}});
@@ -63,7 +64,7 @@ protected:
     // The value a script returns with R.
     std::uint32_t value(const Bytes& expression) {
         open({{1000, ret(expression)}});
-        return script_.runScript(1000);
+        return script_.runScript(MessageNumber::fromData(1000));
     }
 
     Bytes archive_;
@@ -87,7 +88,7 @@ TEST_F(MessageScriptTest, MessageNumbersNameSectionsAndEntries) {
     EXPECT_EQ(format(51999), "end");
     EXPECT_EQ(script_.loadedSection(), 51u);
     // Past the last number, past a section's count, an entry without code, no section.
-    for (MessageNumber missing : {52000u, 65535u, 5002u, 5000u, 2000u, 998u, 4000000u}) {
+    for (std::uint32_t missing : {52000u, 65535u, 5002u, 5000u, 2000u, 998u, 4000000u}) {
         EXPECT_EQ(format(missing), "") << missing;
     }
     EXPECT_EQ(script_.afterCount, 1 + 5 + 7);
@@ -459,17 +460,17 @@ TEST_F(MessageScriptTest, OpeningNeedsANameAFileAndABlock) {
     EXPECT_EQ(script.openMessageFile(0x8000), 0);            // no such file
     EXPECT_FALSE(script.isMessageFileOpen());
     // Without an open file every message is empty.
-    EXPECT_STREQ(script.formatMessage(0), "");
-    EXPECT_STREQ(script.formatMessage(1000), "");
+    EXPECT_STREQ(script.formatMessage(MessageNumber::fromData(0)), "");
+    EXPECT_STREQ(script.formatMessage(MessageNumber::fromData(1000)), "");
 
     const Bytes image = archive({{0, text("hello") + kEnd}});
     EXPECT_EQ(script.openMessageMemory(image, 0x8000), 1);
     EXPECT_EQ(script.afterCount, 3);  // two formats and the opening
     EXPECT_EQ(script.openMessageMemory(image, 0x8000), 0);  // already open
-    EXPECT_STREQ(script.formatMessage(0), "hello");
+    EXPECT_STREQ(script.formatMessage(MessageNumber::fromData(0)), "hello");
     script.closeMessageFile();
     EXPECT_FALSE(script.isMessageFileOpen());
-    EXPECT_STREQ(script.formatMessage(0), "");
+    EXPECT_STREQ(script.formatMessage(MessageNumber::fromData(0)), "");
 
     setBlockHeapFailureForTests(true);
     EXPECT_EQ(script.openMessageMemory(image, 0x8000), 0);

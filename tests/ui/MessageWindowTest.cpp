@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "MessageIds.h"
 #include "PictureIds.h"
 #include "ScriptBytes.h"
 #include "engine/PictureCache.h"
@@ -343,14 +344,14 @@ TEST_F(MessageWindowTest, MessageScriptsDriveTheGamesWindowThroughTheHooks) {
     GameMessageReader reader;
     ASSERT_EQ(reader.openMessageMemory(archiveBytes, 0x8000), 1);
 
-    reader.messageText(1000);
+    reader.messageText(msg::ProfileOpening);
     EXPECT_GE(now(), 1500u) << "the printed message waited for the click";
     ASSERT_TRUE(gameMessageWindow().isMessageWindowOpen());
     EXPECT_EQ(gameMessageWindow().ownerHandle(), mainWindow());
     EXPECT_EQ(pixel(kFaceX, kFaceY), kFaceColours[2]);
     EXPECT_FALSE(rowsArePaper(0, 20));
 
-    reader.messageText(1002);
+    reader.messageText(msg::ProfileNameConfirmation);
     EXPECT_FALSE(gameMessageWindow().isMessageWindowOpen());
 }
 

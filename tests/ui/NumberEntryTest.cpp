@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "PictureIds.h"
 #include "tests/ui/BoxesFixture.h"
 #include "ui/NumberEntry.h"
 
@@ -50,31 +51,32 @@ TEST_F(NumberEntryTest, ThePadIsCentredWithItsKeysInTwoRows) {
             ASSERT_NE(b, nullptr);
             EXPECT_EQ(b->id, 1536 + d);
             EXPECT_EQ(b->area, (Rect{8 + 24 * (d % 5), 48 + 24 * (d / 5), 24, 24}));
-            EXPECT_EQ(b->normalPicture, 872 + d);
-            EXPECT_EQ(b->pressedPicture, 882 + d);
+            EXPECT_EQ(b->normalPicture, pic::PadDigitKeys + d);
+            EXPECT_EQ(b->pressedPicture, pic::PadDigitKeysPressed + d);
             EXPECT_EQ(b->transparent, 1);
         }
         struct Expected {
             const PushButton* button;
             int id;
             Rect area;
-            int normal;
+            PictureId normal, pressed;
         };
-        const Expected others[] = {{pad.maximumButton, 768, {128, 48, 56, 24}, 1104},
-                                   {pad.clearButton, 1280, {128, 72, 56, 24}, 930},
-                                   {pad.okButton, 256, {184, 72, 56, 24}, 936}};
+        const Expected others[] = {
+            {pad.maximumButton, 768, {128, 48, 56, 24}, pic::PadMaximumKey, pic::PadMaximumKeyPressed},
+            {pad.clearButton, 1280, {128, 72, 56, 24}, pic::PadClearKey, pic::PadClearKeyPressed},
+            {pad.okButton, 256, {184, 72, 56, 24}, pic::PadOkKey, pic::PadOkKeyPressed}};
         for (const Expected& e : others) {
             ASSERT_NE(e.button, nullptr);
             EXPECT_EQ(e.button->id, e.id);
             EXPECT_EQ(e.button->area, e.area);
             EXPECT_EQ(e.button->normalPicture, e.normal);
-            EXPECT_EQ(e.button->pressedPicture, e.normal + 1);
+            EXPECT_EQ(e.button->pressedPicture, e.pressed);
         }
         if (cancel != 0) {
             ASSERT_NE(pad.cancelButton, nullptr);
             EXPECT_EQ(pad.cancelButton->id, 512);
             EXPECT_EQ(pad.cancelButton->area, (Rect{184, 48, 56, 24}));
-            EXPECT_EQ(pad.cancelButton->normalPicture, 892);
+            EXPECT_EQ(pad.cancelButton->normalPicture, pic::PadCancelKey);
         } else {
             EXPECT_EQ(pad.cancelButton, nullptr);
         }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "MessageIds.h"
 #include "engine/Random.h"
 #include "programme/world/RaceData.h"
 #include "programme/world/RaceTracks.h"
@@ -211,13 +212,16 @@ TEST_F(VersusTest, AFullSeriesOfKindNineRunsFiveRacesAndScoresTheFirstFivePlaces
 
 TEST(VersusRefusals, TooManyFilesOrTooFewHorsesAreRefusedWithTheirMessages) {
     struct FilesCase {
-        std::uint32_t chosen, inRoster, message;
+        std::uint32_t chosen, inRoster;
+        MessageNumber message;
     };
     const FilesCase files[] = {
-        {3, 14, 34011},  // one too many
-        {2, 14, 0},      // exactly full
-        {1, 15, 0},      // one file alone is read while there is room
-        {3, 13, 0},     {16, 0, 0}, {17, 0, 34011},
+        {3, 14, msg::TooManyHorseFiles},  // one too many
+        {2, 14, kNoMessage},              // exactly full
+        {1, 15, kNoMessage},              // one file alone is read while there is room
+        {3, 13, kNoMessage},
+        {16, 0, kNoMessage},
+        {17, 0, msg::TooManyHorseFiles},
     };
     for (const FilesCase& c : files) {
         EXPECT_EQ(versusFilesRefusal(c.chosen, c.inRoster), c.message)
@@ -225,11 +229,19 @@ TEST(VersusRefusals, TooManyFilesOrTooFewHorsesAreRefusedWithTheirMessages) {
     }
     struct MenuCase {
         int choice;
-        std::uint32_t inRoster, message;
+        std::uint32_t inRoster;
+        MessageNumber message;
     };
     const MenuCase menu[] = {
-        {2, 4, 34016}, {3, 4, 34016},                                   // a custom race and a series need five horses
-        {2, 5, 0},     {3, 5, 0},     {1, 0, 0}, {4, 0, 0}, {5, 0, 0},  // the roster, the replays and leaving need none
+        // a custom race and a series need five horses
+        {2, 4, msg::TooFewHorsesForRace},
+        {3, 4, msg::TooFewHorsesForRace},
+        {2, 5, kNoMessage},
+        {3, 5, kNoMessage},
+        // the roster, the replays and leaving need none
+        {1, 0, kNoMessage},
+        {4, 0, kNoMessage},
+        {5, 0, kNoMessage},
     };
     for (const MenuCase& c : menu) {
         EXPECT_EQ(versusMenuRefusal(c.choice, c.inRoster), c.message)

@@ -83,8 +83,9 @@ bool isIdNameCell(std::string_view cell);
 // error ("file:line: ...") at a bad cell or a name given twice in one space.
 bool readPictureNames(const std::string& dataDir, std::vector<IdGroup>& groups, std::string& error);
 
-// The text of a generated header: a comment naming the source, then
-// "namespace ns { inline constexpr TYPE Name = N; ... namespace inner { ... } }".
+// The text of a generated header: a comment naming the source, the include of the id types
+// (engine/NumberedId.h), then
+// "namespace ns { inline constexpr TYPE Name = TYPE::fromData(N); ... namespace inner { ... } }".
 std::string idHeaderText(std::string_view nameSpace, std::string_view source, const std::vector<IdGroup>& groups);
 std::string idHeaderText(std::string_view nameSpace, std::string_view source, const std::vector<NamedId>& names);
 

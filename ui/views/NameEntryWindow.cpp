@@ -99,17 +99,17 @@ void NameEntryWindow::openNameEntry(char* text, int size, int kana, int cancel, 
     const Point client = screen != nullptr ? screen->screenClientSize() : Point{800, 512};
     placePopup(window, 0, fitSpan(x, g.width, client.x), fitSpan(y, g.height, client.y), g.width, g.height);
 
-    okButton = new PushButton(kNameEntryOkCode, g.okButton.x, g.okButton.y, kButtonWidth, kButtonHeight,
-                              kOkPictures[0], kOkPictures[1], -1, 0);
+    okButton = new PushButton(kNameEntryOkCode, g.okButton.x, g.okButton.y, kButtonWidth, kButtonHeight, kOkPictures[0],
+                              kOkPictures[1], kNoPicture, 0);
     addChild(okButton);
     if (layout == kNameLayoutHorseName) {
         suggestButton = new PushButton(kNameEntrySuggestCode, g.secondButton.x, g.secondButton.y, kButtonWidth,
-                                       kButtonHeight, kSuggestPictures[0], kSuggestPictures[1], -1, 0);
+                                       kButtonHeight, kSuggestPictures[0], kSuggestPictures[1], kNoPicture, 0);
         addChild(suggestButton);
         createCrownToggles(horseId);
     } else if (cancelAllowed != 0) {
         cancelButton = new PushButton(kNameEntryCancelCode, g.secondButton.x, g.secondButton.y, kButtonWidth,
-                                      kButtonHeight, kCancelPictures[0], kCancelPictures[1], -1, 0);
+                                      kButtonHeight, kCancelPictures[0], kCancelPictures[1], kNoPicture, 0);
         addChild(cancelButton);
     }
 
@@ -126,9 +126,9 @@ void NameEntryWindow::openNameEntry(char* text, int size, int kana, int cancel, 
 void NameEntryWindow::createCrownToggles(std::uint16_t horseId) {
     for (int i = 0; i < 2; ++i) {
         if (playerCrownNamePosition(static_cast<std::uint32_t>(i)) == 0) continue;
-        crownToggles[i] = new PictureToggleButton(static_cast<std::uint16_t>(kNameEntryCrownCode + i), crownToggleX(i),
-                                                  kCrownY, kToggleSize, kToggleSize, kToggleReleased, kTogglePressed,
-                                                  -1, 0);
+        crownToggles[i] =
+            new PictureToggleButton(static_cast<std::uint16_t>(kNameEntryCrownCode + i), crownToggleX(i), kCrownY,
+                                    kToggleSize, kToggleSize, kToggleReleased, kTogglePressed, kNoPicture, 0);
         crownToggles[i]->setPressed(1);
         addChild(crownToggles[i]);
     }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "MessageIds.h"
 #include "platform/SjisLiteral.h"
 #include "programme/world/WeightsCarried.h"
 #include "race/rules/RunnerTable.h"
@@ -114,12 +115,12 @@ const char* Roster::name(std::uint32_t i) const {
     return i < count_ ? profileName(entries_[i].profile) : "－－－－－－－－－－－－－"_sj;
 }
 
-std::uint32_t versusFilesRefusal(std::uint32_t chosen, std::uint32_t rosterCount) {
-    return chosen > 1 && chosen + rosterCount > kRosterSize ? kMessageTooManyFiles : 0;
+MessageNumber versusFilesRefusal(std::uint32_t chosen, std::uint32_t rosterCount) {
+    return chosen > 1 && chosen + rosterCount > kRosterSize ? msg::TooManyHorseFiles : kNoMessage;
 }
 
-std::uint32_t versusMenuRefusal(int choice, std::uint32_t rosterCount) {
-    return (choice == 2 || choice == 3) && rosterCount < kMinimumRunners ? kMessageTooFewHorses : 0;
+MessageNumber versusMenuRefusal(int choice, std::uint32_t rosterCount) {
+    return (choice == 2 || choice == 3) && rosterCount < kMinimumRunners ? msg::TooFewHorsesForRace : kNoMessage;
 }
 
 }  // namespace qv

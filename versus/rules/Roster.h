@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/NumberedId.h"
 #include "race/rules/RunnerProfile.h"
 
 namespace qv {
@@ -14,15 +15,13 @@ inline constexpr std::uint32_t kGenericExtraJockey = 116;
 inline constexpr std::uint32_t kIdentificationCount = 15;
 // A custom race or a series needs at least this many horses in the roster.
 inline constexpr std::uint32_t kMinimumRunners = 5;
-inline constexpr std::uint32_t kMessageTooManyFiles = 34011;
-inline constexpr std::uint32_t kMessageTooFewHorses = 34016;
 
-// The message a choice of versus files is refused with, 0 when they are read: files chosen
+// The message a choice of versus files is refused with, kNoMessage when they are read: files chosen
 // together are read only when they all fit in the roster.
-std::uint32_t versusFilesRefusal(std::uint32_t chosen, std::uint32_t rosterCount);
-// The message a choice of the versus menu is refused with, 0 when it goes on: a custom race (2)
+MessageNumber versusFilesRefusal(std::uint32_t chosen, std::uint32_t rosterCount);
+// The message a choice of the versus menu is refused with, kNoMessage when it goes on: a custom race (2)
 // and a series (3) need kMinimumRunners horses.
-std::uint32_t versusMenuRefusal(int choice, std::uint32_t rosterCount);
+MessageNumber versusMenuRefusal(int choice, std::uint32_t rosterCount);
 
 struct RosterEntry {
     RunnerProfile profile{};
