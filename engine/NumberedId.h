@@ -46,7 +46,7 @@ struct NumberedId {
 
     // Written as its number (a test's report, a log line), without this header including a stream.
     template <typename Stream>
-    friend auto operator<<(Stream& out, NumberedId id) -> decltype(out << id.value) {
+    friend auto operator<<(Stream& out, NumberedId id) -> decltype(out << Number{}) {
         return out << id.value;
     }
 
