@@ -14,6 +14,7 @@
 #include <compare>
 #include <concepts>
 #include <cstdint>
+#include <iosfwd>
 #include <type_traits>
 
 namespace qv {
@@ -45,8 +46,8 @@ struct NumberedId {
     friend constexpr auto operator<=>(NumberedId, NumberedId) = default;
 
     // Written as its number (a test's report, a log line), without this header including a stream.
-    template <typename Stream>
-    friend auto operator<<(Stream& out, NumberedId id) -> decltype(out << Number{}) {
+    template <typename Char, typename Traits>
+    friend std::basic_ostream<Char, Traits>& operator<<(std::basic_ostream<Char, Traits>& out, NumberedId id) {
         return out << id.value;
     }
 
