@@ -25,7 +25,7 @@ const std::array<ListColumn, kFillyListColumnCount> kFillyListColumns = {{
 }};
 
 // The caller's list, copied so that the list may sort it; it lives while the list is open.
-std::array<std::uint16_t, 6> rows{};
+std::array<std::uint16_t, 6> candidateRows{};
 bool (*rowFilter)(std::uint32_t candidate) = nullptr;
 
 // The kana keys of the candidates' dam and sire names.
@@ -56,8 +56,8 @@ const char* FillyListWindow::cellText(int row, int pos) {
 
 int FillyListWindow::sortRows(int columnId) {
     switch (columnId) {
-        case kFillyColumnName: return sortRowsByText(rows.size() - 1, fillDamKey);
-        case kFillyColumnSire: return sortRowsByText(rows.size() - 1, fillFillySireKey);
+        case kFillyColumnName: return sortRowsByText(candidateRows.size() - 1, fillDamKey);
+        case kFillyColumnSire: return sortRowsByText(candidateRows.size() - 1, fillFillySireKey);
         default: return sortRowsByNumber(columnId);
     }
 }
@@ -84,15 +84,15 @@ std::uint32_t chooseOfferedFilly(const std::uint16_t* candidates, std::uint32_t 
                                  std::uint32_t initialRow, bool (*filter)(std::uint32_t candidate)) {
     Picker& picker = fillyPicker();
     if (!picker.isOpen()) {
-        rows.fill(kNoCandidate);
-        for (std::size_t i = 0; i + 1 < rows.size() && candidates != nullptr && isFirstHorseCandidate(candidates[i]);
-             ++i) {
-            rows[i] = candidates[i];
+        candidateRows.fill(kNoCandidate);
+        for (std::size_t i = 0;
+             i + 1 < candidateRows.size() && candidates != nullptr && isFirstHorseCandidate(candidates[i]); ++i) {
+            candidateRows[i] = candidates[i];
         }
         rowFilter = filter;
     }
     PickerCall call;
-    call.ids = rows.data();
+    call.ids = candidateRows.data();
     call.limit = 1;
     call.columnMask = columnMask;
     call.flags = flags | kListSingleChoice;

@@ -91,9 +91,9 @@ void CourseStripLayer::drawCourseStrip(std::int32_t position) {
         item = next;
     }
     std::int32_t remaining = window;
-    std::uint32_t current = item;
+    std::uint32_t shown = item;
     for (;;) {
-        const SceneryItem& it = layout->items[current];
+        const SceneryItem& it = layout->items[shown];
         const std::int32_t kind = static_cast<std::int32_t>(it.kind);
         std::int32_t v = static_cast<std::int32_t>(it.metres) * 10;
         if (kind >= 3 && kind <= 5) standsInView = 1;
@@ -114,7 +114,7 @@ void CourseStripLayer::drawCourseStrip(std::int32_t position) {
             next = layout->items[next].next;
         }
         if (!validItem(next)) return;
-        current = next;
+        shown = next;
     }
 }
 
