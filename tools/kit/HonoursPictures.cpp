@@ -424,13 +424,18 @@ void deskGlobe(Raster& r, double cx, double cy, double radius) {
     constexpr double kPi = 3.14159265358979323846;
     const double lon0 = -35.0 * kPi / 180.0;
     const double lat0 = 22.0 * kPi / 180.0;
+    // Below 0 on the far side.
+    const auto facing = [&](double lonDegrees, double latDegrees) {
+        const double lon = lonDegrees * kPi / 180.0 - lon0;
+        const double lat = latDegrees * kPi / 180.0;
+        return std::sin(lat0) * std::sin(lat) + std::cos(lat0) * std::cos(lat) * std::cos(lon);
+    };
     const auto project = [&](double lonDegrees, double latDegrees) {
         const double lon = lonDegrees * kPi / 180.0 - lon0;
         const double lat = latDegrees * kPi / 180.0;
         double x = std::cos(lat) * std::sin(lon);
         double y = std::cos(lat0) * std::sin(lat) - std::sin(lat0) * std::cos(lat) * std::cos(lon);
-        const double facing = std::sin(lat0) * std::sin(lat) + std::cos(lat0) * std::cos(lat) * std::cos(lon);
-        if (facing < 0) {
+        if (facing(lonDegrees, latDegrees) < 0) {
             const double length = std::max(1e-6, std::hypot(x, y));
             x /= length;
             y /= length;
@@ -500,20 +505,14 @@ void deskGlobe(Raster& r, double cx, double cy, double radius) {
     for (int m = -180; m < 180; m += 30) {
         std::vector<Point2> meridian;
         for (int lat = -90; lat <= 90; lat += 6) {
-            const double lon = m * kPi / 180.0 - lon0;
-            const double phi = lat * kPi / 180.0;
-            if (std::sin(lat0) * std::sin(phi) + std::cos(lat0) * std::cos(phi) * std::cos(lon) < 0) continue;
-            meridian.push_back(project(m, lat));
+            if (facing(m, lat) >= 0) meridian.push_back(project(m, lat));
         }
         if (meridian.size() > 1) r.fill(intersection(stroke(meridian, 0.9), sphere), solid(line), 0.35);
     }
     for (int lat = -60; lat <= 60; lat += 30) {
         std::vector<Point2> parallel;
         for (int lon = -180; lon <= 180; lon += 6) {
-            const double l = lon * kPi / 180.0 - lon0;
-            const double phi = lat * kPi / 180.0;
-            if (std::sin(lat0) * std::sin(phi) + std::cos(lat0) * std::cos(phi) * std::cos(l) < 0) continue;
-            parallel.push_back(project(lon, lat));
+            if (facing(lon, lat) >= 0) parallel.push_back(project(lon, lat));
         }
         if (parallel.size() > 1)
             r.fill(intersection(stroke(parallel, 0.9), sphere), solid(line), lat == 0 ? 0.55 : 0.35);
