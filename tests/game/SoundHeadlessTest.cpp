@@ -91,21 +91,51 @@ TEST_F(SoundHeadlessTest, AMissingTrackStopsTheMusic) {
     EXPECT_EQ(qv::soundManager().currentMusic, 5);
 }
 
-TEST_F(SoundHeadlessTest, AFixedSoundWaitsForItsEndOrAClick) {
-    startGame();
-    qv::setSoundOn(1);
-    const std::uint64_t start = headless().now();
-    qv::playConfirmSound();
-    EXPECT_EQ(countOf("wave play WAV\\MAIN\\204.WAV"), 1);
-    EXPECT_GE(headless().now() - start, 250u) << "it plays to its end";
-    EXPECT_LT(headless().now() - start, 300u);
-    EXPECT_EQ(qv::isEffectPlaying(2), 0);
+// Each fixed sound holds the game until its own file has played, on its own channel; with the
+// sound option off nothing is played and nothing waits.
+struct FixedSoundCase {
+    const char* what;
+    void (*play)();
+    const char* file;  // under WAV/MAIN
+    int channel;
+    std::uint64_t lengthMs;
+};
+constexpr FixedSoundCase kFixedSoundCases[] = {
+    {"a call's first chime", qv::playTalkStartSound1, "201.WAV", 3, 120},
+    {"a call's second chime", qv::playTalkStartSound2, "202.WAV", 3, 140},
+    {"a call's end", qv::playTalkEndSound, "203.WAV", 3, 160},
+    {"a question answered Yes", qv::playConfirmSound, "204.WAV", 2, 250},
+    {"a question answered No", qv::playCancelSound, "205.WAV", 2, 180},
+    {"the secretary's call", qv::playSecretarySound, "210.WAV", 1, 220},
+};
 
-    qv::setSoundOn(0);
-    const std::uint64_t off = headless().now();
-    qv::playConfirmSound();
-    EXPECT_EQ(countOf("wave play WAV\\MAIN\\204.WAV"), 1) << "the sound option is off";
-    EXPECT_LT(headless().now() - off, 10u);
+TEST_F(SoundHeadlessTest, AFixedSoundWaitsForItsEndAndNotAtAllWithTheSoundOff) {
+    for (const FixedSoundCase& c : kFixedSoundCases) {
+        const auto samples = static_cast<std::size_t>(c.lengthMs * 11025 / 1000 + 1);
+        kit::writeWaveFile((program() / "WAV" / "MAIN" / c.file).string(), std::vector<std::int16_t>(samples, 100),
+                           11025);
+    }
+    startGame();
+    for (const FixedSoundCase& c : kFixedSoundCases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = std::string("WAV\\MAIN\\") + c.file;
+        const std::string played = "wave play " + name;
+        qv::setSoundOn(1);
+        const std::uint64_t start = headless().now();
+        c.play();
+        EXPECT_EQ(countOf(played), 1);
+        EXPECT_GE(headless().now() - start, c.lengthMs) << "it plays to its end";
+        EXPECT_LT(headless().now() - start, c.lengthMs + 50);
+        EXPECT_EQ(qv::isEffectPlaying(c.channel), 0);
+        EXPECT_STREQ(qv::waveFileName(qv::soundManager().channelEffect[c.channel]), name.c_str())
+            << "on channel " << c.channel;
+
+        qv::setSoundOn(0);
+        const std::uint64_t off = headless().now();
+        c.play();
+        EXPECT_EQ(countOf(played), 1) << "the sound option is off";
+        EXPECT_LT(headless().now() - off, 10u) << "nothing waits";
+    }
 }
 
 TEST_F(SoundHeadlessTest, AClickCutsAFixedSoundShort) {

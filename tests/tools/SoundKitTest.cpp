@@ -15,6 +15,7 @@
 #include "engine/AviReader.h"
 #include "engine/SoundManager.h"
 #include "platform/Audio.h"
+#include "platform/Files.h"
 #include "tests/support/TempFolder.h"
 #include "tools/kit/AviWriter.h"
 #include "tools/kit/Music.h"
@@ -179,6 +180,61 @@ TEST(SoundKit, EveryEffectAndClipIsMadeAndTheSameEachTime) {
     EXPECT_NE(first[48], first[68]) << "each call has its own tune";
 }
 
+// The sounds the game plays to their end (or a click) before the screen moves on: the answer
+// to a question and the chimes of a call. Each is as short as such a sound is in a game's
+// interface, so that no answer leaves the screen still for longer than half a second.
+struct HeldScreenSound {
+    const char* what;
+    qv::EffectNumber effect;
+    std::int64_t mostMs;
+};
+constexpr HeldScreenSound kHeldScreenSounds[] = {
+    {"a call's first chime", 14, 500},    {"a call's second chime", 15, 500},  {"a call's end", 16, 500},
+    {"a question answered Yes", 17, 300}, {"a question answered No", 18, 300}, {"the secretary's call", 23, 500},
+};
+
+// The samples of a 16-bit wave file as the game's header reader finds them; empty when it
+// refuses the file.
+std::vector<std::int16_t> heldSoundSamples(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    plat::WaveInfo info;
+    if (!plat::parseWaveHeader(bytes.data(), bytes.size(), info) || info.bits != 16 || info.channels != 1) return {};
+    std::vector<std::int16_t> samples(info.dataSize / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const std::size_t at = info.dataOffset + 2 * i;
+        samples[i] = static_cast<std::int16_t>(bytes[at] | bytes[at + 1] << 8);
+    }
+    return samples;
+}
+
+TEST(SoundKit, TheSoundsTheScreenWaitsForAreShortAndClean) {
+    // The files the build's kit wrote, found by the game's names as the game finds them.
+    const std::string saved = plat::programFolder();
+    plat::setProgramFolder(QV_PROGRAM_DIR);
+    for (const HeldScreenSound& s : kHeldScreenSounds) {
+        SCOPED_TRACE(std::string(s.what) + ", " + qv::waveFileName(s.effect));
+        const plat::SoundFile file = plat::gameSoundFile(qv::waveFileName(s.effect));
+        ASSERT_GT(file.lengthMs, 0) << "the kit has not filled the program folder " << QV_PROGRAM_DIR;
+        EXPECT_LE(file.lengthMs, s.mostMs) << "the screen is held while it plays";
+        const std::vector<std::int16_t> pcm = heldSoundSamples(file.path);
+        ASSERT_FALSE(pcm.empty());
+        const int loudest = peak(pcm);
+        EXPECT_GT(loudest, 9000) << "it is heard";
+        // It starts from silence and sounds within a few milliseconds: no lag before the answer
+        // is heard, no click when it starts.
+        const auto firstHalf =
+            std::find_if(pcm.begin(), pcm.end(), [&](std::int16_t v) { return 2 * std::abs(v) >= loudest; });
+        EXPECT_LE(static_cast<double>(firstHalf - pcm.begin()) / kit::synth::kRate, 0.03) << "a short attack";
+        EXPECT_LE(std::abs(pcm.front()), loudest / 100);
+        // It dies away rather than being cut: the last tenth is quiet and the last sample silent.
+        const std::vector<std::int16_t> tail(pcm.end() - static_cast<std::ptrdiff_t>(pcm.size() / 10), pcm.end());
+        EXPECT_LE(peak(tail), loudest / 5) << "a decay, not a cut";
+        EXPECT_LE(std::abs(pcm.back()), loudest / 100) << "no click at the end";
+    }
+    plat::setProgramFolder(saved);
+}
+
 TEST(SoundKit, EffectRecipesAreChecked) {
     kit::synth::Buffer out;
     std::string error;
@@ -189,6 +245,8 @@ TEST(SoundKit, EffectRecipesAreChecked) {
     EXPECT_FALSE(kit::renderEffect("thunder length=2", out, error));
     EXPECT_NE(error.find("unknown kind"), std::string::npos);
     EXPECT_FALSE(kit::renderEffect("rain density", out, error));
+    EXPECT_FALSE(kit::renderEffect("chime notes=C6 release=-0.1", out, error));
+    EXPECT_NE(error.find("release"), std::string::npos);
 }
 
 TEST(SoundKit, WaveFilesOfEightAndSixteenBitsReadBack) {

@@ -80,9 +80,16 @@ int noteNumber(const std::string& name) {
 }
 
 bool chime(const Params& p, Buffer& out, std::string& error) {
-    const synth::Instrument* ins = synth::instrumentNamed(p.text("instrument", "bell"));
-    if (ins == nullptr) {
+    const synth::Instrument* named = synth::instrumentNamed(p.text("instrument", "bell"));
+    if (named == nullptr) {
         error = "unknown instrument";
+        return false;
+    }
+    // A chime the game waits on dies away sooner than the instrument would in a tune.
+    synth::Instrument ins = *named;
+    ins.envelope.release = p.number("release", ins.envelope.release);
+    if (ins.envelope.release < 0) {
+        error = "release is a time in seconds, 0 or more";
         return false;
     }
     std::stringstream notes(p.text("notes", "C6"));
@@ -96,7 +103,7 @@ bool chime(const Params& p, Buffer& out, std::string& error) {
             error = "unknown note " + name;
             return false;
         }
-        synth::playNote(out, t, length, synth::midiFrequency(midi), 1.0, *ins);
+        synth::playNote(out, t, length, synth::midiFrequency(midi), 1.0, ins);
         t += gap;
     }
     return true;
@@ -104,10 +111,12 @@ bool chime(const Params& p, Buffer& out, std::string& error) {
 
 void ring(const Params& p, Buffer& out) {
     const int rings = static_cast<int>(p.number("rings", 2));
+    const double length = p.number("length", 0.7);     // each ring, held
+    const double gap = p.number("gap", 1.0);           // from the start of one ring to the next
+    const double release = p.number("release", 0.02);  // the bell dying away after it
     for (int r = 0; r < rings; ++r) {
-        const double start = r * 1.0;
-        const std::size_t first = samplesOf(start);
-        const std::size_t n = samplesOf(0.7);
+        const std::size_t first = samplesOf(r * gap);
+        const std::size_t n = samplesOf(length + release);
         synth::ensureLength(out, first + n);
         double a = 0, b = 0;
         for (std::size_t i = 0; i < n; ++i) {
@@ -116,7 +125,8 @@ void ring(const Params& p, Buffer& out) {
             b += 1650.0 / kRate;
             // The bell's warble, softened so that each change of tone does not click.
             const double warble = 0.5 + 0.5 * std::tanh(6.0 * synth::sineTurns(t * 16.0));
-            const double env = std::min(1.0, t / 0.01) * std::min(1.0, (0.7 - t) / 0.02);
+            const double dying = std::clamp((t - length) / std::max(release, 1e-3), 0.0, 1.0);
+            const double env = std::min(1.0, t / 0.01) * (1 - dying) * (1 - dying);
             out[first + i] += static_cast<float>((warble * synth::sineTurns(a) + (1 - warble) * synth::sineTurns(b)) * 0.35 * env);
         }
     }
