@@ -41,7 +41,7 @@ using namespace plat::literals;
 namespace {
 
 constexpr std::uint32_t kFoalCardFlags = 1550;
-constexpr GroupPictureKey kFoalReportPicture = pic::mainwin::FoalReport;
+constexpr MainWindowKey kFoalReportPicture = pic::mainwin::FoalReport;
 
 plat::WindowHandle breedingYearScreen() { return mainWindowHandle(); }
 // Questions and lists wait for the player; a run without a window keeps what he has.

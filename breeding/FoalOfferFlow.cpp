@@ -38,7 +38,7 @@ namespace {
 constexpr std::uint32_t kHeldLimit = kOfferHeldLimit;
 constexpr std::uint32_t kMostBought = kOfferMostBought;
 constexpr int kOfferAuctionHelp = 528;
-constexpr GroupPictureKey kOfferBackdrop = pic::mainwin::FoalOfferBackdrop;
+constexpr MainWindowKey kOfferBackdrop = pic::mainwin::FoalOfferBackdrop;
 // The card of an offered foal: close, previous, next, the trial time, choose and advice.
 constexpr std::uint32_t kOfferedFoalCardButtons = 0x510D;
 

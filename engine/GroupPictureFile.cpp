@@ -16,9 +16,9 @@ namespace qv {
 // fresh memory, and in a running game a picture drawn again is not unpacked a second time. The
 // three files share the store of kept entries (kKeptEntriesBudget) with the faces and the
 // message script, the least recently read put out first.
-GroupPictureFile mainWindowGroup(kKeptEntriesBudget);
-GroupPictureFile horseGroup(kKeptEntriesBudget);
-GroupPictureFile raceWindowGroup(kKeptEntriesBudget);
+GroupPictureFileOf<MainWindowKey> mainWindowGroup(kKeptEntriesBudget);
+GroupPictureFileOf<HorseGroupKey> horseGroup(kKeptEntriesBudget);
+GroupPictureFileOf<RaceWindowKey> raceWindowGroup(kKeptEntriesBudget);
 
 namespace {
 
@@ -46,8 +46,7 @@ bool readGroupIndex(PackFile& file, std::vector<GroupIndexRecord>& index, std::s
     bool stripsWhole = file.isWholeArchive() && count > 0 && size % kGroupIndexRecordSize == 0;
     for (std::size_t r = 0; r < index.size(); ++r) {
         const std::uint8_t* bytes = raw.data() + r * kGroupIndexRecordSize;
-        index[r] = {GroupPictureKey::fromData(littleEndian32(bytes)), littleEndian32(bytes + 4),
-                    littleEndian32(bytes + 8)};
+        index[r] = {littleEndian32(bytes), littleEndian32(bytes + 4), littleEndian32(bytes + 8)};
         const std::uint64_t pixels = std::uint64_t{index[r].width} * index[r].height * 2;
         if (stripsWhole && (pixels == 0 || pixels > capacity || directory[r + 1].unpackedSize != pixels)) {
             stripsWhole = false;
@@ -57,7 +56,7 @@ bool readGroupIndex(PackFile& file, std::vector<GroupIndexRecord>& index, std::s
     return true;
 }
 
-int findGroupKey(const std::vector<GroupIndexRecord>& index, GroupPictureKey key) {
+int findGroupKey(const std::vector<GroupIndexRecord>& index, std::uint32_t key) {
     for (std::size_t r = 0; r < index.size(); ++r) {
         if (index[r].key == key) return static_cast<int>(r);
     }
@@ -105,8 +104,7 @@ void GroupPictureFile::closeGroupFile() {
     closePackFile();
 }
 
-void GroupPictureFile::drawGroupPicture(GroupPictureKey key, int x, int y, int mode,
-                                        TextCanvas& canvas) {
+void GroupPictureFile::drawGroupPicture(std::uint32_t key, int x, int y, int mode, TextCanvas& canvas) {
     const int first = findGroupKey(index_, key);
     if (first < 0) return;
     const int count = groupRunLength(index_, first);
@@ -187,7 +185,7 @@ void GroupPictureFile::leaveWorkAsRead(int first, int count, bool allKept) {
     }
 }
 
-bool GroupPictureFile::drawKeptFromArchive(GroupPictureKey key, int first, int count, int x, int y, int mode,
+bool GroupPictureFile::drawKeptFromArchive(std::uint32_t key, int first, int count, int x, int y, int mode,
                                            TextCanvas& canvas) {
     if (!keepsStrips_ || !isWholeArchive()) return false;
     // A picture not among the last four drawn so would have been read into a copy of its own
@@ -208,7 +206,7 @@ bool GroupPictureFile::drawKeptFromArchive(GroupPictureKey key, int first, int c
     return true;
 }
 
-void GroupPictureFile::drawKeptGroupPicture(GroupPictureKey key, int x, int y, int mode, TextCanvas& canvas) {
+void GroupPictureFile::drawKeptGroupPicture(std::uint32_t key, int x, int y, int mode, TextCanvas& canvas) {
     const int first = findGroupKey(index_, key);
     if (first < 0) return;
     const int count = groupRunLength(index_, first);
@@ -259,8 +257,7 @@ void GroupPictureFile::drawKeptGroupPicture(GroupPictureKey key, int x, int y, i
     endDraw(canvas);
 }
 
-void GroupPictureFile::groupPictureSize(GroupPictureKey key, std::int32_t& width,
-                                        std::int32_t& height) const {
+void GroupPictureFile::groupPictureSize(std::uint32_t key, std::int32_t& width, std::int32_t& height) const {
     const int first = findGroupKey(index_, key);
     if (first < 0) return;
     const int count = groupRunLength(index_, first);

@@ -15,6 +15,8 @@ const char* const kPackNames[4] = {"MAINGRP.QVL", "TRACKGRP.QVL", "BUTTON.QVL", 
 constexpr std::int32_t kPackFirstIds[4] = {kMainGraphicsFirst, kTrackGraphicsFirst, kButtonGraphicsFirst,
                                            kAnimeGraphicsFirst};
 
+bool isMainPictureId(std::int32_t id) { return id >= 0 && id < kPictureIdCount; }
+
 }  // namespace
 
 // ---- the common cache ----
@@ -52,9 +54,9 @@ void PictureCacheBase::releaseAll() {
     closeFiles();
 }
 
-int PictureCacheBase::ensurePictureCached(std::int32_t id) {
+int PictureCacheBase::ensureNumberCached(std::int32_t id) {
     if (suspended_ != 0) return 0;
-    if (isValidId(id) == 0) return 0;
+    if (isValidNumber(id) == 0) return 0;
     if (first_ != nullptr && first_->id == id) return 1;
     const auto found = nodeOfId_.find(id);
     if (found == nodeOfId_.end()) return loadIntoCache(id);
@@ -76,7 +78,7 @@ int PictureCacheBase::ensurePictureCached(std::int32_t id) {
 int PictureCacheBase::loadIntoCache(std::int32_t id) {
     std::int32_t width = 0;
     std::int32_t height = 0;
-    const std::uint32_t bytes = pictureSize(id, width, height);
+    const std::uint32_t bytes = numberedPictureSize(id, width, height);
     // A picture has one size: the bytes reserved now are the bytes its eviction gives back,
     // so an entry whose byte size is not width * height * 2 is refused.
     if (width < 0 || height < 0 ||
@@ -150,7 +152,7 @@ void PictureCacheBase::flush() {
 
 // ---- the main cache over the four picture packs ----
 
-bool isMainPictureId(std::int32_t id) { return id >= 0 && id < kPictureIdCount; }
+int MainPictureCache::isValidNumber(std::int32_t id) { return isMainPictureId(id) ? 1 : 0; }
 
 PicturePackFile* MainPictureCache::packOf(std::int32_t id, std::uint32_t& index) {
     if (!isMainPictureId(id)) return nullptr;
@@ -188,8 +190,7 @@ void MainPictureCache::closeFiles() {
     for (PicturePackFile& pack : packs_) pack.closePicturePack();
 }
 
-std::uint32_t MainPictureCache::pictureSize(std::int32_t id, std::int32_t& width,
-                                            std::int32_t& height) {
+std::uint32_t MainPictureCache::numberedPictureSize(std::int32_t id, std::int32_t& width, std::int32_t& height) {
     std::uint32_t index = 0;
     PicturePackFile* pack = packOf(id, index);
     if (pack == nullptr) return 0;
@@ -200,13 +201,12 @@ std::uint32_t MainPictureCache::pictureSize(std::int32_t id, std::int32_t& width
 
 FacePictureCache::~FacePictureCache() { file_.closePackFile(); }
 
-int FacePictureCache::isValidId(std::int32_t key) {
-    return findGroupKey(index_, GroupPictureKey::fromData(key)) >= 0 ? 1 : 0;
+int FacePictureCache::isValidNumber(std::int32_t key) {
+    return findGroupKey(index_, static_cast<std::uint32_t>(key)) >= 0 ? 1 : 0;
 }
 
-std::uint32_t FacePictureCache::pictureSize(std::int32_t key, std::int32_t& width,
-                                            std::int32_t& height) {
-    const int first = findGroupKey(index_, GroupPictureKey::fromData(key));
+std::uint32_t FacePictureCache::numberedPictureSize(std::int32_t key, std::int32_t& width, std::int32_t& height) {
+    const int first = findGroupKey(index_, static_cast<std::uint32_t>(key));
     if (first < 0) return 0;
     const int count = groupRunLength(index_, first);
     std::uint64_t bytes = 0;
@@ -227,7 +227,7 @@ std::uint32_t FacePictureCache::pictureSize(std::int32_t key, std::int32_t& widt
 }
 
 void FacePictureCache::loadPixels(std::int32_t key, PictureCacheNode& node) {
-    const int first = findGroupKey(index_, GroupPictureKey::fromData(key));
+    const int first = findGroupKey(index_, static_cast<std::uint32_t>(key));
     if (first < 0) return;
     const int count = groupRunLength(index_, first);
     std::uint32_t offset = 0;
@@ -309,25 +309,25 @@ int initFaceCache() { return facePictureCache.initFaceCache(); }
 void releaseFaceCache() { facePictureCache.releaseAll(); }
 
 std::uint32_t mainPictureSize(PictureId id, std::int32_t& width, std::int32_t& height) {
-    return mainPictureCache.pictureSize(id.value, width, height);
+    return mainPictureCache.pictureSize(id, width, height);
 }
 
 int drawCachedPicture(MainPictureCache& cache, PictureId id, int x, int y, int mode, TextCanvas& canvas) {
-    return drawCacheEntry(cache, id.value, x, y, mode, canvas);
+    return cache.drawEntry(id, x, y, mode, canvas);
 }
 
 int drawCachedPictureRun(MainPictureCache& cache, PictureId id, int x, int y, int count, bool across, int mode,
                          TextCanvas& canvas) {
-    return drawCacheEntryRun(cache, id.value, x, y, count, across, mode, canvas);
+    return cache.drawEntryRun(id, x, y, count, across, mode, canvas);
 }
 
 int copyCachedPicture(MainPictureCache& cache, PictureId id, void* buffer, std::size_t capacity) {
-    return copyCacheEntry(cache, id.value, buffer, capacity);
+    return cache.copyEntry(id, buffer, capacity);
 }
 
-int drawCacheEntry(PictureCacheBase& cache, std::int32_t id, int x, int y, int mode, TextCanvas& canvas) {
-    if (cache.ensurePictureCached(id) == 0) return 0;
-    PictureCacheNode* node = cache.firstNode();
+int PictureCacheBase::drawNumber(std::int32_t id, int x, int y, int mode, TextCanvas& canvas) {
+    if (ensureNumberCached(id) == 0) return 0;
+    PictureCacheNode* node = first_;
     const auto* pixels = reinterpret_cast<const Colour*>(node->pixels);
     if (mode == kRasterTransparent) {
         // The pixels stay as loaded while the node lives (a suspended pool is flushed first).
@@ -342,10 +342,10 @@ int drawCacheEntry(PictureCacheBase& cache, std::int32_t id, int x, int y, int m
     return 1;
 }
 
-int drawCacheEntryRun(PictureCacheBase& cache, std::int32_t id, int x, int y, int count, bool across, int mode,
-                      TextCanvas& canvas) {
-    if (count <= 0 || cache.ensurePictureCached(id) == 0) return 0;
-    const PictureCacheNode* node = cache.firstNode();
+int PictureCacheBase::drawNumberRun(std::int32_t id, int x, int y, int count, bool across, int mode,
+                                    TextCanvas& canvas) {
+    if (count <= 0 || ensureNumberCached(id) == 0) return 0;
+    const PictureCacheNode* node = first_;
     const auto* pixels = reinterpret_cast<const Colour*>(node->pixels);
     const auto w = static_cast<std::size_t>(node->width);
     const auto h = static_cast<std::size_t>(node->height);
@@ -355,7 +355,7 @@ int drawCacheEntryRun(PictureCacheBase& cache, std::int32_t id, int x, int y, in
     if (w == 0 || h == 0 || total > kLaidOutLimit) {
         for (int k = 0; k < count; ++k) {
             const int step = k * (across ? node->width : node->height);
-            drawCacheEntry(cache, id, across ? x + step : x, across ? y : y + step, mode, canvas);
+            drawNumber(id, across ? x + step : x, across ? y : y + step, mode, canvas);
         }
         return 1;
     }
@@ -375,9 +375,9 @@ int drawCacheEntryRun(PictureCacheBase& cache, std::int32_t id, int x, int y, in
     return 1;
 }
 
-int copyCacheEntry(PictureCacheBase& cache, std::int32_t id, void* buffer, std::size_t capacity) {
-    if (cache.ensurePictureCached(id) == 0) return 0;
-    const PictureCacheNode* node = cache.firstNode();
+int PictureCacheBase::copyNumber(std::int32_t id, void* buffer, std::size_t capacity) {
+    if (ensureNumberCached(id) == 0) return 0;
+    const PictureCacheNode* node = first_;
     if (buffer == nullptr || node->bytes > capacity) return 0;
     if (node->bytes > 0) std::memcpy(buffer, node->pixels, node->bytes);
     return 1;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -36,6 +37,8 @@ struct PictureCacheNode {
     bool runsMade = false;
 };
 
+// A cache by the number it keys a picture by; the game reaches it through KeyedPictureCache,
+// by the cache's own id type.
 class PictureCacheBase {
 public:
     PictureCacheBase() = default;
@@ -43,21 +46,13 @@ public:
     PictureCacheBase(const PictureCacheBase&) = delete;
     PictureCacheBase& operator=(const PictureCacheBase&) = delete;
 
-    virtual int isValidId(std::int32_t id) = 0;
-    // Fills the node's pixels; the node holds node.bytes bytes of pool.
-    virtual void loadPixels(std::int32_t id, PictureCacheNode& node) = 0;
     // initPictureCache: the pool, no nodes, not suspended; then openFiles' result.
     virtual int init(std::uint8_t* pool, std::uint32_t bytes);
     virtual int openFiles() = 0;
     virtual void closeFiles() = 0;
-    virtual std::uint32_t pictureSize(std::int32_t id, std::int32_t& width,
-                                      std::int32_t& height) = 0;
     // releasePictureCache: every node deleted (the pool is left as it is), then closeFiles.
     virtual void releaseAll();
 
-    // 1 when the picture is in the pool (now at the front of the recency list), else 0.
-    int ensurePictureCached(std::int32_t id);
-    int loadIntoCache(std::int32_t id);
     // Pool memory for a new picture, evicting from the least recent end while too little is
     // free; null (nothing reserved) when even the empty pool is too small.
     std::uint8_t* reserveCacheBytes(std::uint32_t bytes);
@@ -79,6 +74,19 @@ public:
     std::uint32_t freeBytes() const { return freeBytes_; }
 
 protected:
+    virtual int isValidNumber(std::int32_t number) = 0;
+    // Fills the node's pixels; the node holds node.bytes bytes of pool.
+    virtual void loadPixels(std::int32_t number, PictureCacheNode& node) = 0;
+    virtual std::uint32_t numberedPictureSize(std::int32_t number, std::int32_t& width, std::int32_t& height) = 0;
+
+    // 1 when the picture is in the pool (now at the front of the recency list), else 0.
+    int ensureNumberCached(std::int32_t number);
+    int loadIntoCache(std::int32_t number);
+    // What drawCacheEntry, drawCacheEntryRun and copyCacheEntry do, by the number.
+    int drawNumber(std::int32_t number, int x, int y, int mode, TextCanvas& canvas);
+    int drawNumberRun(std::int32_t number, int x, int y, int count, bool across, int mode, TextCanvas& canvas);
+    int copyNumber(std::int32_t number, void* buffer, std::size_t capacity);
+
     // No nodes, not suspended, all of the pool free.
     void setPool(std::uint8_t* pool, std::uint32_t bytes);
 
@@ -96,6 +104,32 @@ private:
     std::uint32_t freeBytes_ = 0;
 };
 
+// A cache of the pictures of one id type (PictureId, FaceKey), which it alone takes.
+template <typename KeyType>
+class KeyedPictureCache : public PictureCacheBase {
+public:
+    using Key = KeyType;
+
+    int isValidId(Key key) { return isValidNumber(numberOf(key)); }
+    // 1 when the picture is in the pool (now at the front of the recency list), else 0.
+    int ensurePictureCached(Key key) { return ensureNumberCached(numberOf(key)); }
+    // The picture's bytes, width and height; 0 when it cannot be had, the out values then left
+    // as they were.
+    std::uint32_t pictureSize(Key key, std::int32_t& width, std::int32_t& height) {
+        return numberedPictureSize(numberOf(key), width, height);
+    }
+    int drawEntry(Key key, int x, int y, int mode, TextCanvas& canvas) {
+        return drawNumber(numberOf(key), x, y, mode, canvas);
+    }
+    int drawEntryRun(Key key, int x, int y, int count, bool across, int mode, TextCanvas& canvas) {
+        return drawNumberRun(numberOf(key), x, y, count, across, mode, canvas);
+    }
+    int copyEntry(Key key, void* buffer, std::size_t capacity) { return copyNumber(numberOf(key), buffer, capacity); }
+
+    // The number a node holds for the key (PictureCacheNode::id).
+    static std::int32_t numberOf(Key key) { return static_cast<std::int32_t>(key.number()); }
+};
+
 // The ranges of the four packs' PictureIds, by number: the main cache keys a picture by its
 // PictureId's number.
 constexpr std::int32_t kMainGraphicsFirst = 0;      // MAINGRP.QVL
@@ -104,29 +138,29 @@ constexpr std::int32_t kButtonGraphicsFirst = 850;  // BUTTON.QVL
 constexpr std::int32_t kAnimeGraphicsFirst = 1331;  // ANIME.QVL
 constexpr std::int32_t kPictureIdCount = 1619;
 
-bool isMainPictureId(std::int32_t id);
-
-class MainPictureCache : public PictureCacheBase {
+class MainPictureCache : public KeyedPictureCache<PictureId> {
 public:
     ~MainPictureCache() override { closeFiles(); }
 
-    int isValidId(std::int32_t id) override { return isMainPictureId(id) ? 1 : 0; }
-    void loadPixels(std::int32_t id, PictureCacheNode& node) override;
     // openMainPacks: stops at the first pack that cannot be opened; 0 then, and 0 as well when
     // a pack is not whole or holds fewer pictures than its range of ids.
     int openFiles() override;
     // The first pack openFiles failed on; null when all four opened whole.
     const char* failedPack() const { return failedPack_; }
     void closeFiles() override;
-    // mainPictureSize: from the pack of the id's range; 0 for ids above 1618, the out values
-    // then left as they were.
-    std::uint32_t pictureSize(std::int32_t id, std::int32_t& width, std::int32_t& height) override;
-
-    // The pack of an id's range and the picture's index in it; null for an invalid id.
-    PicturePackFile* packOf(std::int32_t id, std::uint32_t& index);
     PicturePackFile& pack(int n) { return packs_[n]; }
 
+protected:
+    int isValidNumber(std::int32_t id) override;
+    void loadPixels(std::int32_t id, PictureCacheNode& node) override;
+    // mainPictureSize: from the pack of the id's range; 0 for ids above 1618, the out values
+    // then left as they were.
+    std::uint32_t numberedPictureSize(std::int32_t id, std::int32_t& width, std::int32_t& height) override;
+
 private:
+    // The pack of an id's range and the picture's index in it; null for an invalid id.
+    PicturePackFile* packOf(std::int32_t id, std::uint32_t& index);
+
     PicturePackFile packs_[4];
     const char* failedPack_ = nullptr;
 };
@@ -138,19 +172,14 @@ constexpr std::uint32_t kFacePoolSize = 345'600;
 // them out.
 constexpr std::size_t kFaceKeptBytes = kKeptEntriesBudget;
 
-class FacePictureCache : public PictureCacheBase {
+class FacePictureCache : public KeyedPictureCache<FaceKey> {
 public:
     ~FacePictureCache() override;
 
-    int isValidId(std::int32_t key) override;  // isFaceKey
-    void loadPixels(std::int32_t key, PictureCacheNode& node) override;
     // openFaceFile: 1 when FACEGRP.QVL opened whole (readGroupIndex, each strip fitting the
     // pool); a file whose index could be read still draws what it can otherwise.
     int openFiles() override;
     void closeFiles() override;
-    // The sum of the strips' unpacked sizes; the width of the first strip and the summed
-    // height. Nothing is written for a key that is not in the index.
-    std::uint32_t pictureSize(std::int32_t key, std::int32_t& width, std::int32_t& height) override;
     // releaseFaceCache: the pool block is freed first, the index after.
     void releaseAll() override;
 
@@ -160,6 +189,13 @@ public:
     // The same over archive bytes held by the caller (tests).
     void initFaceCacheMemory(std::span<const std::uint8_t> bytes);
     int indexRecordCount() const { return static_cast<int>(index_.size()); }
+
+protected:
+    int isValidNumber(std::int32_t key) override;  // isFaceKey
+    void loadPixels(std::int32_t key, PictureCacheNode& node) override;
+    // The sum of the strips' unpacked sizes; the width of the first strip and the summed
+    // height. Nothing is written for a key that is not in the index.
+    std::uint32_t numberedPictureSize(std::int32_t key, std::int32_t& width, std::int32_t& height) override;
 
 private:
     bool readIndex(bool opened);
@@ -194,11 +230,21 @@ int drawCachedPictureRun(MainPictureCache& cache, PictureId id, int x, int y, in
 // not fit capacity.
 int copyCachedPicture(MainPictureCache& cache, PictureId id, void* buffer, std::size_t capacity);
 
-// The same for any cache by the number it keys a picture by: a face's key in FACEGRP.QVL
-// (which comes from the people's records) for the face cache.
-int drawCacheEntry(PictureCacheBase& cache, std::int32_t key, int x, int y, int mode, TextCanvas& canvas);
-int drawCacheEntryRun(PictureCacheBase& cache, std::int32_t key, int x, int y, int count, bool across, int mode,
-                      TextCanvas& canvas);
-int copyCacheEntry(PictureCacheBase& cache, std::int32_t key, void* buffer, std::size_t capacity);
+// The same for any cache by its own id type: a face's FaceKey (from the people's records) for
+// the face cache. An id of another type, or a bare number, is not taken.
+template <typename Key>
+int drawCacheEntry(KeyedPictureCache<Key>& cache, std::type_identity_t<Key> key, int x, int y, int mode,
+                   TextCanvas& canvas) {
+    return cache.drawEntry(key, x, y, mode, canvas);
+}
+template <typename Key>
+int drawCacheEntryRun(KeyedPictureCache<Key>& cache, std::type_identity_t<Key> key, int x, int y, int count,
+                      bool across, int mode, TextCanvas& canvas) {
+    return cache.drawEntryRun(key, x, y, count, across, mode, canvas);
+}
+template <typename Key>
+int copyCacheEntry(KeyedPictureCache<Key>& cache, std::type_identity_t<Key> key, void* buffer, std::size_t capacity) {
+    return cache.copyEntry(key, buffer, capacity);
+}
 
 }  // namespace qv

@@ -637,7 +637,7 @@ int spotlightReport() {
     }
     return 1;
 }
-template <MessageNumber First>
+template <const MessageNumber& First>
 int championRemark() {
     const std::uint32_t horse = eventStateWord(0);
     if (!isValidHorseId(horse) || !canShowScenes()) return 1;

@@ -29,7 +29,7 @@ void RaceDayTalk::open(std::uint32_t face, MessageNumber message) {
     // The back end's log names the talk by its first message (the headless runs wait for it).
     if (plat::hasBackend()) {
         char line[40];
-        std::snprintf(line, sizeof line, "race-day talk %u", message.value);
+        std::snprintf(line, sizeof line, "race-day talk %u", message.number());
         plat::backend().log(line);
     }
     openText(face, messageText(message));

@@ -40,7 +40,7 @@ struct StaffRollScene {
 };
 
 struct StaffRollLayout {
-    GroupPictureKey picture;
+    MainWindowKey picture;
     int x, y, w, h;
 };
 
@@ -72,7 +72,7 @@ constexpr std::array<StaffRollScene, 24> kScenes = {{
     {4, 4, 8, {50, 51, 52, 53, 54, 55, 56, 57, 58}},
 }};
 // The layouts' pictures are the roll's eight pictures of the main window's group file.
-constexpr GroupPictureKey kRoll = pic::mainwin::StaffRollPictures;
+constexpr MainWindowKey kRoll = pic::mainwin::StaffRollPictures;
 constexpr std::array<StaffRollLayout, 9> kLayouts = {{
     {kRoll + 3, 0, 0, 0, 0},         {kRoll + 3, 16, 16, 320, 476},   {kRoll, 16, 16, 288, 476},
     {kRoll + 1, 496, 16, 288, 476},  {kRoll + 4, 464, 16, 320, 476},  {kRoll + 2, 496, 16, 288, 476},

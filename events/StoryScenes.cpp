@@ -19,12 +19,12 @@ namespace qv {
 namespace {
 
 // The friends' scene pictures, by friend.
-constexpr GroupPictureKey kFriendScenePictures[] = {pic::mainwin::FriendZeroScene, pic::mainwin::FriendOneScene,
-                                                    pic::mainwin::FriendTwoScene, pic::mainwin::FriendThreeScene};
+constexpr MainWindowKey kFriendScenePictures[] = {pic::mainwin::FriendZeroScene, pic::mainwin::FriendOneScene,
+                                                  pic::mainwin::FriendTwoScene, pic::mainwin::FriendThreeScene};
 
 // The back end's log notes each conversation of the story as it opens, by its first message.
 void logConversation(MessageNumber message) {
-    if (plat::hasBackend()) plat::backend().log("story conversation " + std::to_string(message.value));
+    if (plat::hasBackend()) plat::backend().log("story conversation " + std::to_string(message.number()));
 }
 
 }  // namespace
@@ -62,13 +62,13 @@ FriendArrival friendArrives(std::uint32_t secretary, std::uint32_t friendFace) {
     return FriendArrival::Announced;
 }
 
-GroupPictureKey friendScenePicture(std::uint32_t friendIndex) {
+MainWindowKey friendScenePicture(std::uint32_t friendIndex) {
     return kFriendScenePictures[friendIndex < std::size(kFriendScenePictures) ? friendIndex : 0];
 }
 
-PicturePanel::PicturePanel(GroupPictureKey picture) : PicturePanel(200, 128, 400, 256, picture, 0, 0) {}
+PicturePanel::PicturePanel(MainWindowKey picture) : PicturePanel(200, 128, 400, 256, picture, 0, 0) {}
 
-PicturePanel::PicturePanel(int x, int y, int w, int h, GroupPictureKey picture, int px, int py) {
+PicturePanel::PicturePanel(int x, int y, int w, int h, MainWindowKey picture, int px, int py) {
     panel_.openPanel(x, y, w, h, 0, 0, sceneWindow());
     beginDraw(panel_);
     mainWindowGroup.drawGroupPicture(picture, px, py, kRasterCopy, panel_);

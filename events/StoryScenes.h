@@ -33,15 +33,15 @@ FriendArrival friendArrives(std::uint32_t secretary, std::uint32_t friendFace);
 
 // The group picture of the main window that the friend's scenes stand in front of (the first
 // friend's for an index past the friends).
-GroupPictureKey friendScenePicture(std::uint32_t friendIndex);
+MainWindowKey friendScenePicture(std::uint32_t friendIndex);
 
 // A group picture of the main window on a panel of its own, hidden when the object goes.
 class PicturePanel {
 public:
     // The 400 by 256 panel at (200, 128) with the picture at its origin.
-    explicit PicturePanel(GroupPictureKey picture);
+    explicit PicturePanel(MainWindowKey picture);
     // A panel of the given place and size with the picture at (px, py) of it.
-    PicturePanel(int x, int y, int w, int h, GroupPictureKey picture, int px, int py);
+    PicturePanel(int x, int y, int w, int h, MainWindowKey picture, int px, int py);
     ~PicturePanel();
     PicturePanel(const PicturePanel&) = delete;
     PicturePanel& operator=(const PicturePanel&) = delete;

@@ -23,7 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static std::vector<std::uint8_t> work(4096);
     const std::span<const std::uint8_t> bytes(data, size);
 
-    qv::GroupPictureFile file;
+    // Any file's keys are read from its own index.
+    using Key = qv::MainWindowKey;
+    qv::GroupPictureFileOf<Key> file;
     const bool whole = file.openGroupMemory(bytes, work.data(), work.size());
     const auto& index = file.groupIndex();
     if (whole && index.empty()) __builtin_trap();
@@ -35,25 +37,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (std::size_t r = 0; r < index.size() && r < 64; ++r) {
         std::int32_t w = -1, h = -1;
-        file.groupPictureSize(index[r].key, w, h);
+        file.groupPictureSize(Key::fromData(index[r].key), w, h);
         if (w < 0 || h < 0) __builtin_trap();
-        file.drawGroupPicture(index[r].key, -2, -2, 4, canvas);
+        file.drawGroupPicture(Key::fromData(index[r].key), -2, -2, 4, canvas);
     }
     file.closeGroupFile();
 
     // As the game's files do: the strips kept unpacked (within a budget some strips exceed) and
     // the backgrounds drawn from them, each twice.
-    qv::GroupPictureFile keeping(1024);
+    qv::GroupPictureFileOf<Key> keeping(1024);
     keeping.openGroupMemory(bytes, work.data(), work.size());
     for (std::size_t r = 0; r < keeping.groupIndex().size() && r < 64; ++r) {
-        const qv::GroupPictureKey key = keeping.groupIndex()[r].key;
+        const Key key = Key::fromData(keeping.groupIndex()[r].key);
         keeping.drawKeptGroupPicture(key, -2, -2, 4, canvas);
         keeping.drawKeptGroupPicture(key, -2, -2, 4, canvas);
     }
     keeping.closeGroupFile();
 
     qv::facePictureCache.initFaceCacheMemory(bytes);
-    for (int key = 0; key < 8; ++key) qv::drawCacheEntry(qv::facePictureCache, key, 0, 0, 0, canvas);
+    for (int key = 0; key < 8; ++key) {
+        qv::drawCacheEntry(qv::facePictureCache, qv::FaceKey::fromData(key), 0, 0, 0, canvas);
+    }
     qv::releaseFaceCache();
     return 0;
 }

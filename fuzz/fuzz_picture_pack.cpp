@@ -14,11 +14,12 @@
 
 namespace {
 
-// A cache over one pack held in memory, with a small pool so that eviction runs often.
-class PackCache : public qv::PictureCacheBase {
+// A cache over one pack held in memory, with a small pool so that eviction runs often; its
+// pictures are keyed as the main cache's are.
+class PackCache : public qv::KeyedPictureCache<qv::PictureId> {
 public:
     explicit PackCache(qv::PicturePackFile& pack) : pack_(pack) {}
-    int isValidId(std::int32_t id) override {
+    int isValidNumber(std::int32_t id) override {
         return id >= 0 && static_cast<std::uint32_t>(id) < pack_.pictureCount() ? 1 : 0;
     }
     void loadPixels(std::int32_t id, qv::PictureCacheNode& node) override {
@@ -26,7 +27,7 @@ public:
     }
     int openFiles() override { return 1; }
     void closeFiles() override {}
-    std::uint32_t pictureSize(std::int32_t id, std::int32_t& w, std::int32_t& h) override {
+    std::uint32_t numberedPictureSize(std::int32_t id, std::int32_t& w, std::int32_t& h) override {
         return pack_.picturePackSize(static_cast<std::uint32_t>(id), w, h);
     }
 
@@ -63,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PackCache cache(pack);
     cache.init(pool.data(), static_cast<std::uint32_t>(pool.size()));
     for (std::uint32_t step = 0; step < 3 * count && step < 192; ++step) {
-        const auto id = static_cast<std::int32_t>((step * 7 + step / 5) % (count + 1));
+        const auto id = qv::PictureId::fromData((step * 7 + step / 5) % (count + 1));
         qv::drawCacheEntry(cache, id, -3, -3, 0, canvas);
         std::uint64_t used = 0;
         for (const qv::PictureCacheNode* n = cache.firstNode(); n != nullptr; n = n->next) used += n->bytes;

@@ -29,7 +29,7 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr GroupPictureKey kGameMainTitlePicture = pic::mainwin::Title;
+constexpr MainWindowKey kGameMainTitlePicture = pic::mainwin::Title;
 constexpr int kTitleHelpContext = 501;
 constexpr std::uint32_t kTitleMenuRows = 10;
 

@@ -13,7 +13,7 @@ namespace qv {
 
 namespace {
 
-constexpr GroupPictureKey kLabelPicture = pic::mainwin::OptionsCard;
+constexpr MainWindowKey kLabelPicture = pic::mainwin::OptionsCard;
 constexpr int kOptionsHelpContext = 526;
 constexpr int kOptionsButtonWidth = 80;
 constexpr int kOptionsButtonHeight = 24;

@@ -21,7 +21,7 @@ namespace qv {
 
 namespace {
 
-constexpr GroupPictureKey kFarewellPicture = pic::mainwin::Farewell;
+constexpr MainWindowKey kFarewellPicture = pic::mainwin::Farewell;
 constexpr std::uint32_t kFarewellMilliseconds = 1000;
 
 }  // namespace

@@ -59,7 +59,7 @@ constexpr int kTextMode = 4;
 constexpr int kTitleFont = kFontGothic24;
 constexpr int kMoneyWidth = 12;
 constexpr MusicNumber kAwardCeremonyMusic = 12;
-constexpr GroupPictureKey kCeremonyBackdrop = pic::mainwin::AwardCeremony;
+constexpr MainWindowKey kCeremonyBackdrop = pic::mainwin::AwardCeremony;
 constexpr FindFlags kCeremonyRetiredIncluded = 1u << 10;
 
 plat::WindowHandle awardScreen() { return mainWindowHandle(); }
@@ -112,7 +112,7 @@ const char* ownerShownName(std::uint32_t owner) {
 
 void faceOnPlate(TextCanvas& c, int x, int y, std::uint32_t face) {
     c.fillRect(x, y, 240, 240, kFillSolid, kRasterCopy, kLabelColour);
-    drawFace(c, x, y, static_cast<std::int32_t>(face));
+    drawFace(c, x, y, FaceKey::fromData(face));
 }
 
 std::uint32_t stableTrainerOf(std::uint32_t jockey) { return jockeyStableTrainer(jockey); }
@@ -668,7 +668,7 @@ void secretaryYearComment(const std::array<std::uint16_t, 10>& owners,
 
 // Shows a panel over the whole screen on its backdrop until a click.
 template <class Draw>
-void showPanel(GroupPictureKey backdrop, const std::string& what, Draw draw) {
+void showPanel(MainWindowKey backdrop, const std::string& what, Draw draw) {
     PanelWindow panel;
     panel.openPanel(0, 0, 800, 512, 0, 0, awardScreen());
     beginDraw(panel);
@@ -680,7 +680,7 @@ void showPanel(GroupPictureKey backdrop, const std::string& what, Draw draw) {
     panel.hide();
 }
 
-GroupPictureKey horsePanelBackdrop(std::uint32_t slot) {
+MainWindowKey horsePanelBackdrop(std::uint32_t slot) {
     if (slot == kAwardHorseOfTheYear) return pic::mainwin::AwardChampionsBackdrop;
     return slot == kAwardSprinter || slot == kAwardSpecial ? pic::mainwin::AwardSprintersBackdrop
                                                            : pic::mainwin::AwardHorsesBackdrop;

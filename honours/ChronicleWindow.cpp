@@ -20,7 +20,7 @@ namespace {
 
 constexpr std::uint16_t kChronicleWindowId = 0x0F00;
 constexpr std::uint16_t kChronicleCloseId = 1;
-constexpr GroupPictureKey kChronicleBackground = pic::mainwin::Chronicle;
+constexpr MainWindowKey kChronicleBackground = pic::mainwin::Chronicle;
 constexpr Rect kRowsRect{16, 64, 752, 432};
 constexpr int kChronicleRowHeight = 24;
 constexpr Colour kRowsBackground = 0x5F5B;

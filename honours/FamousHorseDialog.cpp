@@ -35,7 +35,7 @@ constexpr std::uint16_t kFamousCloseId = 256;
 constexpr std::uint16_t kPreviousId = 257;
 constexpr std::uint16_t kNextId = 258;
 constexpr std::uint16_t kPanelId = 242;
-constexpr GroupPictureKey kFamousBackground = pic::mainwin::FamousHorse;
+constexpr MainWindowKey kFamousBackground = pic::mainwin::FamousHorse;
 constexpr PictureId kPanelBackground = pic::FamousHorseRacePanel;
 constexpr Rect kPanelRect{112, 208, 672, 289};
 constexpr Rect kBarRect{649, 0, 24, 288};

@@ -62,7 +62,7 @@ std::uint8_t* entryBytes(std::uint32_t index) {
 
 void setEntry(std::uint32_t index, PictureId picture, std::int32_t x, std::int32_t y, std::uint32_t count) {
     std::uint8_t* e = entryBytes(index);
-    EntryPicture::set(e, static_cast<std::uint32_t>(picture.value));
+    EntryPicture::set(e, static_cast<std::uint32_t>(picture.number()));
     EntryX::set(e, static_cast<std::uint32_t>(x));
     EntryY::set(e, static_cast<std::uint32_t>(y));
     EntryCount::set(e, static_cast<std::uint16_t>(count));

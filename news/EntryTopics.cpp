@@ -265,7 +265,7 @@ int trialsAndFinalTopic(const EntryTopicArgs& a) {
 
 // --- Topics 6-11: the trial winners -------------------------------------------------------------
 
-template <std::uint32_t Target, std::uint32_t Trial, MessageNumber Message>
+template <std::uint32_t Target, std::uint32_t Trial, const MessageNumber& Message>
 int trialWinnerTopic(const EntryTopicArgs& a) {
     if (!isRaceKeyThisWeek(keyOf(Target))) return 0;
     std::uint32_t w = ownTrialWinnerFor(a.selection, a.horses, Target, Trial);
@@ -278,7 +278,7 @@ int trialWinnerTopic(const EntryTopicArgs& a) {
     return 0;
 }
 
-template <std::uint32_t Target, std::uint32_t Trial, MessageNumber Message>
+template <std::uint32_t Target, std::uint32_t Trial, const MessageNumber& Message>
 int trialRivalTopic(const EntryTopicArgs& a) {
     if (!isRaceKeyThisWeek(keyOf(Target))) return 0;
     const TrialPair pair = rivalTrialWinnerAgainstOwn(a.selection, a.horses, Target, Trial);

@@ -239,7 +239,7 @@ void NewspaperWindow::paintRaceResultArticle(const PageStyle& s) {
     char name[64];
     formatString(name, "%s騎手"_sj.c_str(), jockeyName(t.winnerJockey));
     if (jockeyFaceId(t.winnerJockey) < kFaceless) {
-        drawFace(*this, 544, 128, static_cast<std::int32_t>(jockeyFaceId(t.winnerJockey)));
+        drawFace(*this, 544, 128, FaceKey::fromData(jockeyFaceId(t.winnerJockey)));
         pen.text(544, 376, s.body, name);
         printArticle(Rect{544, 400, 240, 100}, s.body, topicClosingText(topics(), kBigRaceResult));
     } else {
@@ -258,7 +258,7 @@ void NewspaperWindow::paintRacePreviewArticle(const PageStyle& s) {
     const std::uint32_t trainer = horseTrainer(horse);
     if (isValidTrainerId(trainer) && trainerFaceId(trainer) < kFaceless) {
         pen.at(16, 480, s.body, "%64s", topicClosingText(topics(), kBigRacePreview));
-        drawFace(*this, 544, 256, static_cast<std::int32_t>(trainerFaceId(trainer)));
+        drawFace(*this, 544, 256, FaceKey::fromData(trainerFaceId(trainer)));
     }
 }
 
@@ -318,7 +318,7 @@ void NewspaperWindow::paintFeaturePanelArticle(std::uint32_t kind, const PageSty
             const std::uint32_t jockeys[2] = {t.firstJockey, t.secondJockey};
             for (int i = 0; i < 2; ++i) {
                 if (!isValidJockeyId(jockeys[i])) continue;
-                drawFace(*this, i == 0 ? 144 : 416, 256, static_cast<std::int32_t>(jockeyFaceId(jockeys[i])));
+                drawFace(*this, i == 0 ? 144 : 416, 256, FaceKey::fromData(jockeyFaceId(jockeys[i])));
                 char name[64];
                 formatString(name, "%s騎手"_sj.c_str(), jockeyName(jockeys[i]));
                 const int x = i == 0 ? 208 : 496;
@@ -355,7 +355,7 @@ void NewspaperWindow::paintFeaturePanelArticle(std::uint32_t kind, const PageSty
         default: {  // kJockeyMilestone
             const std::uint32_t jockey = topics().jockeyMilestone.jockey;
             printArticle(Rect{144, 144, 496, 96}, s.body, topicBodyText(topics(), kind));
-            drawFace(*this, 144, 256, static_cast<std::int32_t>(jockeyFaceId(jockey)));
+            drawFace(*this, 144, 256, FaceKey::fromData(jockeyFaceId(jockey)));
             drawJockeyPanel(*this, 400, 344, jockey, kPanelLabel, s.value);
             return;
         }
@@ -415,7 +415,7 @@ void NewspaperWindow::paintLeaderTableArticle(std::uint32_t kind, const PageStyl
             const std::uint32_t jockey = jockeys[r];
             if (!isValidJockeyId(jockey)) continue;
             if (r == 0) {
-                drawFace(*this, 16, 112, static_cast<std::int32_t>(jockeyFaceId(jockey)));
+                drawFace(*this, 16, 112, FaceKey::fromData(jockeyFaceId(jockey)));
                 drawJockeyPanel(*this, 16, 360, jockey, s.value, s.body);
                 continue;
             }
@@ -440,7 +440,7 @@ void NewspaperWindow::paintLeaderTableArticle(std::uint32_t kind, const PageStyl
             const std::uint32_t best = t.bestHorses[r];
             const char* bestName = noneOr(horseName(best), best, isValidHorseId(best));
             if (r == 0) {
-                drawFace(*this, 16, 112, static_cast<std::int32_t>(ownerFaceId(owner)));
+                drawFace(*this, 16, 112, FaceKey::fromData(ownerFaceId(owner)));
                 drawOwnerName(pen, 16, 360, s.body, owner, company);
                 pen.at(136, 384, s.body, "%k円"_sj.c_str(), ownerPrizeMoney(owner));
                 pen.text(104, 408, s.body, bestName);
@@ -496,19 +496,19 @@ void NewspaperWindow::paintGreetingArticle(const PageStyle& s) {
     static constexpr std::uint16_t kBreeders[7] = {2, 3, 16, 4, 39, 12, 26};
     const std::uint32_t y = currentYear();
     const std::uint32_t i = (y % 21) / 3;
-    std::int32_t face = 0;
+    FaceKey face = kNoFace;
     const char* name = "";
     switch (y % 3) {
         case 0:
-            face = static_cast<std::int32_t>(trainerFaceId(kTrainers[i]));
+            face = FaceKey::fromData(trainerFaceId(kTrainers[i]));
             name = trainerFullName(kTrainers[i]);
             break;
         case 1:
-            face = static_cast<std::int32_t>(ownerFaceId(kOwners[i]));
+            face = FaceKey::fromData(ownerFaceId(kOwners[i]));
             name = ownerPersonName(kOwners[i]);
             break;
         default:
-            face = static_cast<std::int32_t>(breederFaceId(kBreeders[i]));
+            face = FaceKey::fromData(breederFaceId(kBreeders[i]));
             name = breederManagerName(kBreeders[i]);
             break;
     }
@@ -629,7 +629,7 @@ void paintJockeyRanking(TextCanvas& page, NewspaperWorkArea& work, const PageSty
         const std::uint32_t jockey = work.jockeyTable[r];
         if (!isValidJockeyId(jockey)) continue;
         if (r < 3) {
-            if (r == 0) drawFace(page, 16, 112, static_cast<std::int32_t>(jockeyFaceId(jockey)));
+            if (r == 0) drawFace(page, 16, 112, FaceKey::fromData(jockeyFaceId(jockey)));
             drawJockeyPanel(page, kRankPanelX[r], r == 0 ? 360 : 112, jockey, s.body, s.value);
             continue;
         }
@@ -642,27 +642,26 @@ struct RankedPerson {
     bool valid;
     std::uint32_t best;
     std::uint32_t money;
-    std::int32_t face;
+    FaceKey face;
     const char* name;
 };
 
 RankedPerson rankedOwner(const NewspaperWorkArea& work, std::uint32_t r) {
     const RankedOwner& e = work.ownerTable[r];
-    return {isValidOwnerId(e.owner), e.bestHorse, ownerPrizeMoney(e.owner),
-            static_cast<std::int32_t>(ownerFaceId(e.owner)),
+    return {isValidOwnerId(e.owner), e.bestHorse, ownerPrizeMoney(e.owner), FaceKey::fromData(ownerFaceId(e.owner)),
             isCompanyOwner(e.owner) ? ownerCompanyName(e.owner) : ownerPersonName(e.owner)};
 }
 
 RankedPerson rankedTrainer(const NewspaperWorkArea& work, std::uint32_t r) {
     const RankedTrainer& e = work.trainerTable[r];
     return {isValidTrainerId(e.trainer), e.bestHorse, trainerEarnings(e.trainer),
-            static_cast<std::int32_t>(trainerFaceId(e.trainer)), trainerFullName(e.trainer)};
+            FaceKey::fromData(trainerFaceId(e.trainer)), trainerFullName(e.trainer)};
 }
 
 RankedPerson rankedBreeder(const NewspaperWorkArea& work, std::uint32_t r) {
     const RankedBreeder& e = work.breederTable[r];
     return {isValidBreederId(e.breeder), e.bestHorse, breederPrizeMoney(e.breeder),
-            static_cast<std::int32_t>(breederFaceId(e.breeder)), breederNameHalfWidth(e.breeder)};
+            FaceKey::fromData(breederFaceId(e.breeder)), breederNameHalfWidth(e.breeder)};
 }
 
 // The labels of a leader's panel and the three figures after the earnings and the best horse.

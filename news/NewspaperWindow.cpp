@@ -516,7 +516,7 @@ void NewspaperWindow::drawNewspaperBackground() {
         drawPixels(0, 0, kNewspaperPageWidth, kNewspaperPageHeight, kRasterCopy, saved);
     } else {
         const std::uint32_t turn = (currentYear() * 48 + currentMonth() * 4 + currentWeek()) % 3;
-        mainWindowGroup.drawGroupPicture(static_cast<GroupPictureKey>(pic::mainwin::NewspaperFrontPages + turn), 0, 0,
+        mainWindowGroup.drawGroupPicture(static_cast<MainWindowKey>(pic::mainwin::NewspaperFrontPages + turn), 0, 0,
                                          kRasterCopy, *this);
         readPixels(0, 0, kNewspaperPageWidth, kNewspaperPageHeight, saved);
         backgroundSaved_ = true;

@@ -203,13 +203,13 @@ const char* overseasPreviewBody(const OverseasPreviewTopic& s) {
     Article article;
     setMessageHorse(s.horse, 0);
     article.add(plain(s.introMessage)).add(plain(s.line1Message));
-    switch (s.leadMessage.value) {
-        case msg::OverseasPreviewUsSecondLeg.value: article.add(plain(msg::OverseasPreviewUsSecondLegHope)); break;
-        case msg::OverseasPreviewUsTripleBid.value: article.add(plain(msg::OverseasPreviewUsTripleBidHope)); break;
-        case msg::OverseasPreviewEuropeSecondWin.value:
+    switch (s.leadMessage.number()) {
+        case msg::OverseasPreviewUsSecondLeg.number(): article.add(plain(msg::OverseasPreviewUsSecondLegHope)); break;
+        case msg::OverseasPreviewUsTripleBid.number(): article.add(plain(msg::OverseasPreviewUsTripleBidHope)); break;
+        case msg::OverseasPreviewEuropeSecondWin.number():
             article.add(plain(msg::OverseasPreviewEuropeSecondWinHope));
             break;
-        case msg::OverseasPreviewEuropeDoubleBid.value:
+        case msg::OverseasPreviewEuropeDoubleBid.number():
             article.add(plain(msg::OverseasPreviewEuropeDoubleBidHope));
             break;
         default:

@@ -28,7 +28,7 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr GroupPictureKey kChartBackground = pic::mainwin::ConditionChart;
+constexpr MainWindowKey kChartBackground = pic::mainwin::ConditionChart;
 constexpr PictureId kNowMarker = pic::ConditionNowMarker;
 constexpr Colour kNowColour = 0x773D;
 constexpr Colour kTurfBar = 0x0DA4;

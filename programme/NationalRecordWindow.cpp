@@ -16,7 +16,7 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr GroupPictureKey kRecordBackground = pic::mainwin::RecordsBoard;
+constexpr MainWindowKey kRecordBackground = pic::mainwin::RecordsBoard;
 constexpr PictureId kCloseNormal = pic::CloseButton;
 constexpr PictureId kClosePressed = pic::CloseButtonPressed;
 constexpr PictureId kBlockNormal = pic::RecordBlockButtons;          // + block

@@ -37,7 +37,7 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr GroupPictureKey kRotationBackground = pic::mainwin::Rotation;
+constexpr MainWindowKey kRotationBackground = pic::mainwin::Rotation;
 constexpr Colour kCloseColour = 0x6800;
 constexpr std::uint32_t kRotationHeavyWeight = 60;
 constexpr RaceKey kRotationCupKey = 0x30A0;
@@ -276,7 +276,7 @@ bool RotationWindow::askWithWeight(MessageNumber message, std::uint32_t weight) 
 }
 
 void RotationWindow::noteTalk(MessageNumber message) {
-    if (talkLength_ < talk_.size()) talk_[talkLength_++] = static_cast<std::uint16_t>(message.value);
+    if (talkLength_ < talk_.size()) talk_[talkLength_++] = static_cast<std::uint16_t>(message.number());
 }
 
 std::uint32_t RotationWindow::openTalk() {

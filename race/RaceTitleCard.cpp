@@ -125,7 +125,7 @@ std::int32_t chooseRaceMusic() {
     return 28;
 }
 
-std::optional<GroupPictureKey> raceLogoKey(std::uint32_t race) {
+std::optional<MainWindowKey> raceLogoKey(std::uint32_t race) {
     // The races with a logo, run by run in the order of their logos: a race's logo is the first
     // of its run and its place in it.
     static constexpr std::uint32_t kHomeRaces[] = {637,  761,  774,  822,  858,  876,  890,  905,  919,  1000,
@@ -134,7 +134,7 @@ std::optional<GroupPictureKey> raceLogoKey(std::uint32_t race) {
     static constexpr std::uint32_t kForeignRaces[] = {280, 314, 296, 433, 434, 436, 435, 437, 1539,
                                                       175, 84,  105, 131, 61,  23,  51,  122};
     struct LogoRun {
-        GroupPictureKey first;
+        MainWindowKey first;
         std::span<const std::uint32_t> races;
     };
     static constexpr LogoRun kRuns[] = {
@@ -151,7 +151,7 @@ std::optional<GroupPictureKey> raceLogoKey(std::uint32_t race) {
 
 void drawRaceTitleCard() {
     RaceViewer& canvas = raceViewer();
-    static constexpr GroupPictureKey kBackgrounds[5] = {
+    static constexpr MainWindowKey kBackgrounds[5] = {
         pic::mainwin::RaceTitleCardScenes + 2, pic::mainwin::RaceTitleCardScenes + 3, pic::mainwin::RaceTitleCardScenes,
         pic::mainwin::RaceTitleCardScenes + 4, pic::mainwin::RaceTitleCardScenes + 1};
     beginDraw(canvas);
@@ -159,7 +159,7 @@ void drawRaceTitleCard() {
     // card the racecourse under the card kept too, so that the card can rise over it.
     canvas.fillRect(0, 0, 800, 512, 0, kRasterCopy, 0);
     RaceConditions* c = runnerRaceObject();
-    const std::optional<GroupPictureKey> logo = raceLogoKey(currentRaceId());
+    const std::optional<MainWindowKey> logo = raceLogoKey(currentRaceId());
     cardIsLogo = logo.has_value();
     if (cardIsLogo) {
         std::int32_t w = 0, h = 0;

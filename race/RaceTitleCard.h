@@ -12,7 +12,7 @@ namespace qv {
 class RaceViewer;
 
 // The title-card logo of a race (a MAINWIN key), none when the race has none.
-std::optional<GroupPictureKey> raceLogoKey(std::uint32_t race);
+std::optional<MainWindowKey> raceLogoKey(std::uint32_t race);
 // The race music of the race set up.
 std::int32_t chooseRaceMusic();
 // White text outlined in near black on the scene's window, in the font selected.

@@ -28,8 +28,8 @@ void showWinnerScene();
 // The pictures and music of the scene by the race's kind.
 struct WinnerSceneLook {
     std::uint32_t kind = 0;
-    GroupPictureKey talkBackground = pic::mainwin::RacecourseBackdrop;
-    GroupPictureKey portraitBackground = pic::mainwin::WinnerBackdrop;
+    MainWindowKey talkBackground = pic::mainwin::RacecourseBackdrop;
+    MainWindowKey portraitBackground = pic::mainwin::WinnerBackdrop;
     MusicNumber music = 9;
     bool badge = false;
 };
@@ -38,7 +38,7 @@ WinnerSceneLook winnerSceneLook(std::uint32_t race, std::uint32_t abroad, std::u
 Rect namePlateRect(const char* name);
 // The layers of the winner's portrait in drawing order (RCWINGRP keys and places).
 struct PortraitLayer {
-    GroupPictureKey key;
+    RaceWindowKey key;
     int x, y;
 };
 std::uint32_t winnerPortraitLayers(std::uint32_t horse, std::uint32_t bracket, bool badge, PortraitLayer* out);

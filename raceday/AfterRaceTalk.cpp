@@ -23,7 +23,7 @@ bool windowIsOpen() { return gameMessageWindow().isMessageWindowOpen(); }
 void logTalk(MessageNumber number) {
     if (!plat::hasBackend()) return;
     char line[32];
-    std::snprintf(line, sizeof line, "talk %u", static_cast<unsigned>(number.value));
+    std::snprintf(line, sizeof line, "talk %u", static_cast<unsigned>(number.number()));
     plat::backend().log(line);
 }
 void windowSay(MessageNumber number, const char* text, int waitClick) {

@@ -258,7 +258,7 @@ std::uint32_t askAwayRaceTrip(std::uint32_t area) {
 int fieldSheetTop(std::uint32_t runners) { return (16 - static_cast<int>(runners)) * 5 + 160; }
 
 void drawAwayRacePicture(TextCanvas& canvas, std::uint32_t race) {
-    GroupPictureKey picture = pic::mainwin::RacecourseBackdrop;
+    MainWindowKey picture = pic::mainwin::RacecourseBackdrop;
     if (race == 175)
         picture = pic::mainwin::AmericaSceneRaceBackdrop;
     else if (isEuropeGradedRace(race))

@@ -396,7 +396,7 @@ void PaddockView::paddockComment(std::uint32_t r) {
         setMessageTrainer(trainer, 0);
         face = trainerFaceId(trainer);
     }
-    logPaddock("comment", choice.message.value);
+    logPaddock("comment", choice.message.number());
     char text[512];
     if (choice.withRegion) {
         formatString(text, messageText(choice.message), horseRegionName(horse));

@@ -216,7 +216,7 @@ public:
         endDraw(*this);
     }
 
-    GroupPictureKey plainBackground() const {
+    MainWindowKey plainBackground() const {
         const std::uint32_t race = currentRaceId();
         if (isAlternateSceneRace(race)) return pic::mainwin::AlternateRacecourseBackdrop;
         RaceKey key = kNoRaceKey;

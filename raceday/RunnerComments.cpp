@@ -62,7 +62,7 @@ void line(MessageNumber n) {
     pauseForMemo();
 }
 
-void drawBackdrop(GroupPictureKey key) {
+void drawBackdrop(MainWindowKey key) {
     beginDraw(MainCanvas);
     mainWindowGroup.drawGroupPicture(key, 0, 0, kRasterCopy, MainCanvas);
     endDraw(MainCanvas);

@@ -46,7 +46,7 @@ constexpr int kPlateY = 80;
 constexpr int kWinnerScreenWidth = 800;
 
 struct SceneKind {
-    GroupPictureKey talk, portrait;
+    MainWindowKey talk, portrait;
 };
 constexpr SceneKind kSceneKinds[] = {
     {pic::mainwin::RacecourseBackdrop, pic::mainwin::WinnerBackdrop},
@@ -176,7 +176,7 @@ Rect namePlateRect(const char* name) {
 
 std::uint32_t winnerPortraitLayers(std::uint32_t horse, std::uint32_t bracket, bool badge, PortraitLayer* out) {
     std::uint32_t n = 0;
-    auto add = [&](GroupPictureKey key, int x, int y) { out[n++] = PortraitLayer{key, x, y}; };
+    auto add = [&](RaceWindowKey key, int x, int y) { out[n++] = PortraitLayer{key, x, y}; };
     namespace w = pic::rcwingrp;
     add(w::WinnerCoats + horseCoatGroup(horse), 296, 168);
     if (const std::uint32_t marking = horseFaceMarking(horse); marking != 0) {

@@ -25,7 +25,7 @@ namespace {
 
 constexpr std::uint16_t kDesignerWindowId = 240;
 constexpr Rect kScreenRect{0, 0, 800, 512};
-constexpr GroupPictureKey kDesignerBackground = pic::mainwin::ColoursDesigner;
+constexpr MainWindowKey kDesignerBackground = pic::mainwin::ColoursDesigner;
 constexpr Point kPreview{368, 60};
 constexpr std::uint16_t kDecideId = 256;
 constexpr std::uint16_t kClearId = 257;

@@ -20,7 +20,7 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr GroupPictureKey kFeaturedBackground = pic::mainwin::FeaturedHorse;
+constexpr MainWindowKey kFeaturedBackground = pic::mainwin::FeaturedHorse;
 constexpr std::uint32_t kFeaturedPrevious = 0x4;
 constexpr std::uint32_t kFeaturedNext = 0x8;
 constexpr std::uint32_t kFeaturedEntries = 2;

@@ -99,8 +99,8 @@ constexpr HorseCardButtonSpec kStableButtons[12] = {
     {275, 672, 16, pic::RetireButton, pic::RetireButtonPressed, 0x80000},
 };
 
-constexpr GroupPictureKey kActiveBackground[2] = {pic::mainwin::ActiveHorseCard, pic::mainwin::ActiveHorseCard + 1};
-constexpr GroupPictureKey kOtherBackground[2] = {pic::mainwin::OtherHorseCard, pic::mainwin::OtherHorseCard + 1};
+constexpr MainWindowKey kActiveBackground[2] = {pic::mainwin::ActiveHorseCard, pic::mainwin::ActiveHorseCard + 1};
+constexpr MainWindowKey kOtherBackground[2] = {pic::mainwin::OtherHorseCard, pic::mainwin::OtherHorseCard + 1};
 
 bool runsThisWeekInJapan(std::uint32_t horse) {
     const RaceKey key = static_cast<RaceKey>(horseNextRace(horse));

@@ -22,10 +22,10 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr GroupPictureKey kPersonBackground = pic::mainwin::OwnerPersonCard;
-constexpr GroupPictureKey kFarmBackground = pic::mainwin::OwnerFarmCard;
-constexpr GroupPictureKey kCompanyBackground = pic::mainwin::OwnerCompanyCard;
-constexpr GroupPictureKey kPlayerBackground = pic::mainwin::PlayerCard;
+constexpr MainWindowKey kPersonBackground = pic::mainwin::OwnerPersonCard;
+constexpr MainWindowKey kFarmBackground = pic::mainwin::OwnerFarmCard;
+constexpr MainWindowKey kCompanyBackground = pic::mainwin::OwnerCompanyCard;
+constexpr MainWindowKey kPlayerBackground = pic::mainwin::PlayerCard;
 constexpr Colour kCompanyName = 0x6800;
 constexpr std::uint32_t kOwnerVisitFlag = 0x20;
 constexpr std::uint32_t kOwnerBestHorseFlags = 0xC0000001u;
@@ -122,7 +122,7 @@ void OwnerCardWindow::printCrownNames(int y, const char* (*name)(std::uint32_t o
 void OwnerCardWindow::paintPlayer() {
     const std::uint32_t o = id_;
     mainWindowGroup.drawGroupPicture(kPlayerBackground, 0, 0, kRasterCopy, *this);
-    drawFace(*this, 16, 16, static_cast<std::int32_t>(secretaryFace(currentSecretary())));
+    drawFace(*this, 16, 16, FaceKey::fromData(secretaryFace(currentSecretary())));
     drawRacingColours(*this, 624, 256, o);
     useCardText();
     printName(288, 16, ownerPersonName(o));
@@ -146,7 +146,7 @@ void OwnerCardWindow::paintOther() {
     const bool company = isCompanyOwner(o);
     mainWindowGroup.drawGroupPicture(company ? kCompanyBackground : kPersonBackground, 0, 0, kRasterCopy, *this);
     drawRacingColours(*this, 624, 256, o);
-    drawFace(*this, 16, 16, static_cast<std::int32_t>(ownerFaceId(o)));
+    drawFace(*this, 16, 16, FaceKey::fromData(ownerFaceId(o)));
     if (company) {
         setTextColour(4, kCompanyName, 0);
         printName(288, 16, ownerCompanyName(o));

@@ -47,9 +47,9 @@ constexpr Rect kStudCardRect{0, 0, 800, 512};
 constexpr Rect kStudPedigree{328, 336, 456, 160};
 constexpr Rect kMatingPedigree{176, 176, 620, 320};
 constexpr Rect kMatingPedigreeClick{172, 172, 612, 324};
-constexpr GroupPictureKey kStallionBackground = pic::mainwin::StallionCard;
-constexpr GroupPictureKey kMatingBackground = pic::mainwin::MatingCard;
-constexpr GroupPictureKey kMareBackground = pic::mainwin::MareCard;
+constexpr MainWindowKey kStallionBackground = pic::mainwin::StallionCard;
+constexpr MainWindowKey kMatingBackground = pic::mainwin::MatingCard;
+constexpr MainWindowKey kMareBackground = pic::mainwin::MareCard;
 constexpr int kFeeFont = 4;
 constexpr std::uint32_t kFarmMareLimit = 20;
 

@@ -16,7 +16,7 @@ using namespace plat::literals;
 
 namespace {
 
-constexpr GroupPictureKey kTrainerCardBackground = pic::mainwin::TrainerCard;
+constexpr MainWindowKey kTrainerCardBackground = pic::mainwin::TrainerCard;
 constexpr std::uint32_t kVisitFlag = 0x20;
 constexpr std::uint32_t kBestHorseFlags = 0xC0000001u;
 constexpr std::uint32_t kFirstWeeks = 2;
@@ -70,7 +70,7 @@ bool TrainerCardWindow::isButtonShown(const CardButtonSpec& button) const {
 void TrainerCardWindow::paint() {
     const std::uint32_t t = id_;
     mainWindowGroup.drawGroupPicture(kTrainerCardBackground, 0, 0, kRasterCopy, *this);
-    drawFace(*this, 16, 16, static_cast<std::int32_t>(trainerFaceId(t)));
+    drawFace(*this, 16, 16, FaceKey::fromData(trainerFaceId(t)));
     useCardText();
     printName(272, 16, trainerFullName(t));
     printAt(480, 32, "%s", trainerSexName(t));

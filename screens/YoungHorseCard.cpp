@@ -41,7 +41,7 @@ using namespace plat::literals;
 namespace {
 
 constexpr Rect kYoungCardRect{0, 0, 800, 512};
-constexpr GroupPictureKey kCardPicture = pic::mainwin::YoungHorseCard;
+constexpr MainWindowKey kCardPicture = pic::mainwin::YoungHorseCard;
 constexpr Rect kYoungPedigreeArea{176, 176, 620, 320};
 constexpr Rect kYoungPedigreeClick{172, 172, 612, 324};
 constexpr int kYoungButtonWidth = 56;

@@ -48,7 +48,7 @@ public:
     }
     void onEvent(EventRecord& event) override;
     void paint() override {
-        const GroupPictureKey large =
+        const MainWindowKey large =
             breederSizeClass(farm) > 1 ? pic::mainwin::LargeFarmScenes : pic::mainwin::SmallFarmScenes;
         mainWindowGroup.drawGroupPicture(large + currentSeasonShifted(), 0, 0, kRasterCopy, *this);
     }

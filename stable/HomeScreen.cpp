@@ -87,7 +87,7 @@ void logWeeklyUpdate() {
 
 bool isLargeFarm() { return breederSizeClass(kPlayerFarm) > 1; }
 
-GroupPictureKey backgroundKey(std::uint32_t base) {
+MainWindowKey backgroundKey(std::uint32_t base) {
     if (base == kStableBase) return pic::mainwin::StableBackdrop;
     if (base == kFarmBase) {
         // The views alternate with their panels: view + 2 x farm season, its panel + 1.
@@ -99,7 +99,7 @@ GroupPictureKey backgroundKey(std::uint32_t base) {
 
 }  // namespace
 
-GroupPictureKey homePanelKey(std::uint32_t base) {
+MainWindowKey homePanelKey(std::uint32_t base) {
     if (base == kStableBase) return pic::mainwin::StablePanel;
     if (base == kFarmBase) return backgroundKey(base) + 1;
     return pic::mainwin::OfficePanel;

@@ -109,7 +109,7 @@ HomeScreenWindow& homeScreen();
 bool isHomeScreenOpen();
 
 // The watch-list panel of the base (a MAINWIN.QVL key).
-GroupPictureKey homePanelKey(std::uint32_t base);
+MainWindowKey homePanelKey(std::uint32_t base);
 // A list of ids the home screen's commands fill (4096 entries), never kept past a command.
 std::uint16_t* homeScratchIds();
 

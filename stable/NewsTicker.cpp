@@ -95,8 +95,7 @@ void NewsTicker::paintTickerFrame() {
 }
 
 void NewsTicker::buildTickerText() {
-    if (currentMonth() == 0 && currentWeek() == 0 &&
-        (currentYear() == 0 || static_cast<std::int32_t>(grandPrixMessage(0).value) >= 0)) {
+    if (currentMonth() == 0 && currentWeek() == 0 && (currentYear() == 0 || grandPrixMessage(0) != kNoMessage)) {
         char line[kTickerTextBytes];
         if (currentYear() == 0) {
             formatString(line, sizeof line, messageText(msg::TickerFirstYearNews));

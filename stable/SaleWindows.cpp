@@ -53,7 +53,7 @@ std::uint32_t bidForSaleLot(std::uint32_t horse, std::uint32_t price, std::uint3
 
 // --- The backdrop over the home screen ----------------------------------------------------------
 
-void drawSaleBackdrop(GroupPictureKey key) {
+void drawSaleBackdrop(MainWindowKey key) {
     if (!isHomeScreenOpen()) return;
     HomeScreenWindow& home = homeScreen();
     beginDraw(home);

@@ -78,7 +78,7 @@ std::uint32_t bidForSaleLot(std::uint32_t horse, std::uint32_t price, std::uint3
                             SaleLotBidders drawBidders, SaleLotBid bid, InfoCard* lotCard = nullptr);
 // A sale's backdrop (a MAINWIN picture) over the home screen, and the home screen painted again
 // with its animal once the sale is over.
-void drawSaleBackdrop(GroupPictureKey key);
+void drawSaleBackdrop(MainWindowKey key);
 void repaintHomeAfterSale();
 // The marked lots first, each group in its order.
 void orderMarkedFirst(std::vector<std::uint16_t>& ids, std::vector<std::uint16_t>& marks);

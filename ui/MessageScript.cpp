@@ -189,10 +189,10 @@ bool MessageScript::loadMessageSection(std::uint32_t section) {
 bool MessageScript::seekMessage(MessageNumber n) {
     std::uint32_t base = 0;
     std::uint32_t size = sectionZeroSize_;
-    std::uint32_t entry = n.value;
-    if (n.value >= 1000) {
-        const std::uint32_t section = n.value / 1000;
-        entry = n.value % 1000;
+    std::uint32_t entry = n.number();
+    if (n.number() >= 1000) {
+        const std::uint32_t section = n.number() / 1000;
+        entry = n.number() % 1000;
         if (section != loadedSection_) loadMessageSection(section);
         base = kMessageSectionOffset;
         size = loadedSize_;

@@ -62,13 +62,13 @@ void MessageWindow::drawFaceInPanel(std::uint32_t face) {
     if (facePanel_.isWindowOpen()) {
         beginDraw(facePanel_);
         const bool restored = facePanel_.restorePixelsUnder();
-        if (restored) drawFace(facePanel_, 0, 0, static_cast<std::int32_t>(face));
+        if (restored) drawFace(facePanel_, 0, 0, FaceKey::fromData(face));
         endDraw(facePanel_);
         if (restored) return;
     }
     facePanel_.hidePopup();
     facePanel_.openPanel(0, 272, 240, 240, 0, 0, mainWindowHandle());
-    drawFace(facePanel_, 0, 0, static_cast<std::int32_t>(face));
+    drawFace(facePanel_, 0, 0, FaceKey::fromData(face));
 }
 
 void MessageWindow::openMessageWindow(std::uint32_t face, const char* text, plat::WindowHandle hwnd) {

@@ -39,14 +39,14 @@ constexpr MarkOffsets kYoungHorseMarks[3] = {
     {{{31, 29}, {39, 27}}, {{92, 120}, {80, 120}, {158, 120}, {174, 120}}},
 };
 
-void layer(TextCanvas& canvas, GroupPictureKey key, int x, int y, int mode) {
+void layer(TextCanvas& canvas, HorseGroupKey key, int x, int y, int mode) {
     horseGroup.drawGroupPicture(key, x, y, mode, canvas);
 }
 
 // The face marking (1 or 2, from the kind's first face marking) and the marked legs over a body,
 // each layer transparent.
-void drawMarkings(TextCanvas& canvas, int x, int y, const MarkOffsets& marks, GroupPictureKey firstFace,
-                  const GroupPictureKey legKeys[4], std::uint32_t faceMarking, std::uint32_t legFlags) {
+void drawMarkings(TextCanvas& canvas, int x, int y, const MarkOffsets& marks, HorseGroupKey firstFace,
+                  const HorseGroupKey legKeys[4], std::uint32_t faceMarking, std::uint32_t legFlags) {
     if (faceMarking == 1 || faceMarking == 2) {
         const Offset o = marks.face[faceMarking - 1];
         layer(canvas, firstFace + faceMarking - 1, x + o.x, y + o.y, kRasterTransparent);
@@ -62,21 +62,21 @@ std::uint32_t clampIndex(std::uint32_t v, std::uint32_t last) { return std::min(
 
 }  // namespace
 
-void drawFace(TextCanvas& canvas, int x, int y, std::int32_t face) {
+void drawFace(TextCanvas& canvas, int x, int y, FaceKey face) {
     drawCacheEntry(facePictureCache, face, x, y, kRasterTransparent, canvas);
 }
 
 void composePortrait(TextCanvas& canvas, int x, int y, std::uint32_t coat, std::uint32_t build, std::uint32_t weight,
                      std::uint32_t kick, std::uint32_t faceMarking, std::uint32_t legFlags, int backgroundFlag) {
-    const GroupPictureKey backgrounds =
+    const HorseGroupKey backgrounds =
         backgroundFlag == 0 ? pic::horsegrp::HorseSecondBackgrounds : pic::horsegrp::HorseBackgrounds;
     layer(canvas, backgrounds + (coat == 0 ? 1 : 0), x, y, kRasterCopy);
     layer(canvas, pic::horsegrp::HorseBodies + 18 * coat + 6 * build + 2 * weight + kick, x, y, kRasterTransparent);
     // The fore legs, then the hind legs, each hind leg a pair: its marking, then the marking of a
     // strong finish.
     const std::uint32_t strong = kick != 0 ? 1 : 0;
-    constexpr GroupPictureKey kLegs = pic::horsegrp::HorseLegMarkings;
-    const GroupPictureKey legs[4] = {kLegs, kLegs + 1, kLegs + 2 + strong, kLegs + 4 + strong};
+    constexpr HorseGroupKey kLegs = pic::horsegrp::HorseLegMarkings;
+    const HorseGroupKey legs[4] = {kLegs, kLegs + 1, kLegs + 2 + strong, kLegs + 4 + strong};
     drawMarkings(canvas, x, y, kRacehorseMarks[clampIndex(build, 2)][strong], pic::horsegrp::HorseFaceMarkings, legs,
                  faceMarking, legFlags);
 }
@@ -85,8 +85,8 @@ void composePregnantMarePortrait(TextCanvas& canvas, int x, int y, std::uint32_t
                                  std::uint32_t legFlags) {
     layer(canvas, pic::horsegrp::HorseBackgrounds + (coat == 0 ? 1 : 0), x, y, kRasterCopy);
     layer(canvas, pic::horsegrp::PregnantMareBodies + coat, x, y, kRasterTransparent);
-    constexpr GroupPictureKey kLegs = pic::horsegrp::HorseLegMarkings;
-    const GroupPictureKey legs[4] = {kLegs, kLegs + 1, kLegs + 2, kLegs + 4};
+    constexpr HorseGroupKey kLegs = pic::horsegrp::HorseLegMarkings;
+    const HorseGroupKey legs[4] = {kLegs, kLegs + 1, kLegs + 2, kLegs + 4};
     drawMarkings(canvas, x, y, kPregnantMareMarks, pic::horsegrp::HorseFaceMarkings, legs, faceMarking, legFlags);
 }
 
@@ -94,8 +94,8 @@ void composeFoalPortrait(TextCanvas& canvas, int x, int y, std::uint32_t coat, s
                          std::uint32_t legFlags) {
     layer(canvas, pic::horsegrp::FoalBackgrounds + (coat == 0 ? 1 : 0), x, y, kRasterCopy);
     layer(canvas, pic::horsegrp::FoalBodies + coat, x, y, kRasterTransparent);
-    constexpr GroupPictureKey kLegs = pic::horsegrp::FoalLegMarkings;
-    const GroupPictureKey legs[4] = {kLegs, kLegs + 1, kLegs + 2, kLegs + 3};
+    constexpr HorseGroupKey kLegs = pic::horsegrp::FoalLegMarkings;
+    const HorseGroupKey legs[4] = {kLegs, kLegs + 1, kLegs + 2, kLegs + 3};
     drawMarkings(canvas, x, y, kFoalMarks, pic::horsegrp::FoalFaceMarkings, legs, faceMarking, legFlags);
 }
 
@@ -105,8 +105,8 @@ void composeYoungHorsePortrait(TextCanvas& canvas, int x, int y, std::uint32_t c
     layer(canvas, pic::horsegrp::YoungHorseBackgrounds + (coat == 0 ? 1 : 0), x, y, kRasterCopy);
     layer(canvas, pic::horsegrp::YoungHorseBodies + 18 * coat + 6 * tendency + 2 * sizeClass + kick, x, y,
           kRasterTransparent);
-    constexpr GroupPictureKey kLegs = pic::horsegrp::YoungHorseLegMarkings;
-    const GroupPictureKey legs[4] = {kLegs, kLegs + 1, kLegs + 2, kLegs + 3};
+    constexpr HorseGroupKey kLegs = pic::horsegrp::YoungHorseLegMarkings;
+    const HorseGroupKey legs[4] = {kLegs, kLegs + 1, kLegs + 2, kLegs + 3};
     drawMarkings(canvas, x, y, kYoungHorseMarks[clampIndex(tendency, 2)], pic::horsegrp::YoungHorseFaceMarkings, legs,
                  faceMarking, legFlags);
 }

@@ -16,7 +16,7 @@ namespace qv {
 constexpr std::uint32_t legFlag(int leg) { return 1u << leg; }
 
 // The face picture of the face cache at (x, y), transparent.
-void drawFace(TextCanvas& canvas, int x, int y, std::int32_t face);
+void drawFace(TextCanvas& canvas, int x, int y, FaceKey face);
 
 // The racehorse portrait from explicit attributes (coat 0-7, build 0-2, weight state 0-2,
 // high finish kick 0-1, face marking 0-2). With a background flag of 0 the second background

@@ -37,7 +37,7 @@ using namespace plat::literals;
 namespace {
 
 constexpr std::uint16_t kVersusWindowId = 241;
-constexpr GroupPictureKey kVersusBackground = pic::mainwin::SeriesStandings;
+constexpr MainWindowKey kVersusBackground = pic::mainwin::SeriesStandings;
 
 struct MenuButton {
     std::uint16_t command;

@@ -285,12 +285,12 @@ void setGrandPrixRunnerForeign(std::uint32_t i, std::uint32_t on) {
 }
 
 MessageNumber grandPrixCardValue(std::uint32_t i) {
-    return MessageNumber::fromData(i < kGrandPrixCardValues
-                                       ? Word::get(gameStateRecord() + GameStateLayout::kGrandPrixCard + 4 * i)
-                                       : 0xFFFFFFFFu);
+    if (i >= kGrandPrixCardValues) return kNoMessage;
+    return MessageNumber::fromData(Word::get(gameStateRecord() + GameStateLayout::kGrandPrixCard + 4 * i));
 }
 void setGrandPrixCardValue(std::uint32_t i, MessageNumber value) {
-    if (i < kGrandPrixCardValues) Word::set(gameStateRecord() + GameStateLayout::kGrandPrixCard + 4 * i, value.value);
+    if (i < kGrandPrixCardValues)
+        Word::set(gameStateRecord() + GameStateLayout::kGrandPrixCard + 4 * i, value.number());
 }
 
 // A loaded game's value is outside input: an id past the owners reads as none.

@@ -217,7 +217,7 @@ std::uint32_t grandPrixRunnerSex(std::uint32_t i);
 void setGrandPrixRunnerSex(std::uint32_t i, std::uint32_t sex);
 int isGrandPrixRunnerForeign(std::uint32_t i);
 void setGrandPrixRunnerForeign(std::uint32_t i, std::uint32_t on);
-// The card's messages (the lead, then the article's lines); 0xFFFFFFFF (-1) for i outside 0-5.
+// The card's messages (the lead, then the article's lines); kNoMessage for i outside 0-5.
 MessageNumber grandPrixCardValue(std::uint32_t i);
 void setGrandPrixCardValue(std::uint32_t i, MessageNumber value);
 std::uint32_t grandPrixWinnerOwner();

@@ -77,7 +77,7 @@ TEST_F(MatingResultsTest, TheFoalingReportHasItsBackdrop) {
     mainWindowGroup.openGroupFile("MAINWIN.QVL", PackMem.data(), PackMem.size());
     TextCanvas& canvas = MainCanvas;
     beginDraw(canvas);
-    mainWindowGroup.drawGroupPicture(GroupPictureKey::fromData(74), 0, 0, kRasterCopy, canvas);
+    mainWindowGroup.drawGroupPicture(MainWindowKey::fromData(74), 0, 0, kRasterCopy, canvas);
     endDraw(canvas);
     EXPECT_TRUE(qvtest::matchesGolden("breeding", "foaling-report",
                                       qvtest::imageFromSurface(screenOfWindow(mainWindowHandle())->surface())));

@@ -14,6 +14,8 @@ namespace {
 using namespace picturetest;
 
 constexpr std::size_t kPackMem = 65536;
+// The files these tests build are drawn as the main window's file is.
+using GroupFile = qv::GroupPictureFileOf<qv::MainWindowKey>;
 
 class GroupFileTest : public testing::Test {
 protected:
@@ -25,19 +27,19 @@ protected:
 
     Bytes archive;
     std::vector<std::uint8_t> work = std::vector<std::uint8_t>(kPackMem);
-    qv::GroupPictureFile file;
+    GroupFile file;
 };
 
 TEST_F(GroupFileTest, StripsStackIntoOnePicture) {
     open(groupArchive({{7, {12, 100, 10}}, {7, {12, 100, 20}}, {7, {12, 40, 30}}, {9, {3, 3, 40}}}));
     EXPECT_EQ(file.indexRecordCount(), 4);
     std::int32_t w = 0, h = 0;
-    file.groupPictureSize(qv::GroupPictureKey::fromData(7), w, h);
+    file.groupPictureSize(qv::MainWindowKey::fromData(7), w, h);
     EXPECT_EQ(w, 12);
     EXPECT_EQ(h, 240);
 
     Board board(40, 260);
-    file.drawGroupPicture(qv::GroupPictureKey::fromData(7), 5, 10, 0, board.canvas);
+    file.drawGroupPicture(qv::MainWindowKey::fromData(7), 5, 10, 0, board.canvas);
     EXPECT_EQ(board.at(5, 10), (Picture{12, 100, 10}.at(0, 0)));
     EXPECT_EQ(board.at(16, 109), (Picture{12, 100, 10}.at(11, 99)));
     EXPECT_EQ(board.at(5, 110), (Picture{12, 100, 20}.at(0, 0)));
@@ -50,11 +52,11 @@ TEST_F(GroupFileTest, StripsStackIntoOnePicture) {
 TEST_F(GroupFileTest, AKeyNotInTheIndexDrawsNothingAndLeavesTheSize) {
     open(groupArchive({{1, {4, 4, 10}}}));
     std::int32_t w = 33, h = 44;
-    file.groupPictureSize(qv::GroupPictureKey::fromData(2), w, h);
+    file.groupPictureSize(qv::MainWindowKey::fromData(2), w, h);
     EXPECT_EQ(w, 33);
     EXPECT_EQ(h, 44);
     Board board(8, 8);
-    file.drawGroupPicture(qv::GroupPictureKey::fromData(2), 0, 0, 0, board.canvas);
+    file.drawGroupPicture(qv::MainWindowKey::fromData(2), 0, 0, 0, board.canvas);
     EXPECT_EQ(board.at(0, 0), Board::kMarker);
 }
 
@@ -62,7 +64,7 @@ TEST_F(GroupFileTest, AStripLargerThanTheWorkBufferIsLeftOutWithoutOverrunningIt
     // 200 x 200 pixels are 80,000 bytes: more than the 65,536 of the work buffer.
     open(groupArchive({{3, {8, 4, 10}}, {3, {200, 200, 20}}, {3, {8, 4, 30}}}));
     Board board(210, 220);
-    file.drawGroupPicture(qv::GroupPictureKey::fromData(3), 0, 0, 0, board.canvas);
+    file.drawGroupPicture(qv::MainWindowKey::fromData(3), 0, 0, 0, board.canvas);
     EXPECT_EQ(board.at(0, 0), (Picture{8, 4, 10}.at(0, 0)));
     EXPECT_EQ(board.at(0, 4), Board::kMarker) << "the big strip is not drawn";
     EXPECT_EQ(board.at(0, 204), (Picture{8, 4, 30}.at(0, 0))) << "later strips keep their place";
@@ -74,11 +76,11 @@ TEST_F(GroupFileTest, AStripWhoseEntryDisagreesWithTheIndexIsLeftOut) {
     set32le(bytes, 272 + 36 + 12 + 8, 40);
     open(bytes);
     Board board(16, 60);
-    file.drawGroupPicture(qv::GroupPictureKey::fromData(3), 0, 0, 0, board.canvas);
+    file.drawGroupPicture(qv::MainWindowKey::fromData(3), 0, 0, 0, board.canvas);
     EXPECT_EQ(board.at(0, 0), (Picture{8, 4, 10}.at(0, 0)));
     EXPECT_EQ(board.at(0, 4), Board::kMarker);
     std::int32_t w = 0, h = 0;
-    file.groupPictureSize(qv::GroupPictureKey::fromData(3), w, h);
+    file.groupPictureSize(qv::MainWindowKey::fromData(3), w, h);
     EXPECT_EQ(h, 44);
 }
 
@@ -100,7 +102,7 @@ TEST_F(GroupFileTest, AKeptPictureLooksAsDrawnFromTheFileAndIsDecodedOnce) {
         Bytes bytes = groupArchive(c.strips);
         if (c.disagreeing != 0) set32le(bytes, 272 + 36 + 12 * (c.disagreeing - 1) + 8, 40);
         open(bytes);
-        const auto key = qv::GroupPictureKey::fromData(c.strips.front().key);
+        const auto key = qv::MainWindowKey::fromData(c.strips.front().key);
         Board fromFile(210, 260), kept(210, 260), keptAgain(210, 260);
         file.drawGroupPicture(key, 1, 2, 0, fromFile.canvas);
         file.drawKeptGroupPicture(key, 1, 2, 0, kept.canvas);
@@ -117,22 +119,22 @@ TEST_F(GroupFileTest, AKeptPictureLooksAsDrawnFromTheFileAndIsDecodedOnce) {
     const auto at = std::search(archive.begin(), archive.end(), firstPixels.begin(), firstPixels.end());
     ASSERT_NE(at, archive.end());
     Board board(8, 4);
-    file.drawKeptGroupPicture(qv::GroupPictureKey::fromData(1), 0, 0, 0, board.canvas);
+    file.drawKeptGroupPicture(qv::MainWindowKey::fromData(1), 0, 0, 0, board.canvas);
     const Colour original = board.at(0, 0);
     ++*at;
-    file.drawGroupPicture(qv::GroupPictureKey::fromData(1), 0, 0, 0, board.canvas);
+    file.drawGroupPicture(qv::MainWindowKey::fromData(1), 0, 0, 0, board.canvas);
     const Colour changed = board.at(0, 0);
     ASSERT_NE(changed, original);
-    file.drawKeptGroupPicture(qv::GroupPictureKey::fromData(1), 0, 0, 0, board.canvas);
+    file.drawKeptGroupPicture(qv::MainWindowKey::fromData(1), 0, 0, 0, board.canvas);
     EXPECT_EQ(board.at(0, 0), original) << "drawn from the copy, not read again";
     for (std::uint32_t k = 2; k <= 4; ++k)
-        file.drawKeptGroupPicture(qv::GroupPictureKey::fromData(k), 0, 0, 0, board.canvas);
-    file.drawKeptGroupPicture(qv::GroupPictureKey::fromData(1), 0, 0, 0, board.canvas);
+        file.drawKeptGroupPicture(qv::MainWindowKey::fromData(k), 0, 0, 0, board.canvas);
+    file.drawKeptGroupPicture(qv::MainWindowKey::fromData(1), 0, 0, 0, board.canvas);
     EXPECT_EQ(board.at(0, 0), original) << "four kept: still the copy";
-    file.drawKeptGroupPicture(qv::GroupPictureKey::fromData(5), 0, 0, 0, board.canvas);
+    file.drawKeptGroupPicture(qv::MainWindowKey::fromData(5), 0, 0, 0, board.canvas);
     for (std::uint32_t k = 2; k <= 4; ++k)
-        file.drawKeptGroupPicture(qv::GroupPictureKey::fromData(k), 0, 0, 0, board.canvas);
-    file.drawKeptGroupPicture(qv::GroupPictureKey::fromData(1), 0, 0, 0, board.canvas);
+        file.drawKeptGroupPicture(qv::MainWindowKey::fromData(k), 0, 0, 0, board.canvas);
+    file.drawKeptGroupPicture(qv::MainWindowKey::fromData(1), 0, 0, 0, board.canvas);
     EXPECT_EQ(board.at(0, 0), changed) << "the fifth put the oldest out: read again";
 }
 
@@ -150,7 +152,7 @@ TEST_F(GroupFileTest, APictureKeptInThePlaceOfAnotherLooksAsDrawnFromTheFile) {
     set32le(bytes, 272 + 12 * (static_cast<std::size_t>(strips.size()) + 1) + 12 * 10 + 8, 40);
     open(bytes);
     for (const std::uint32_t n : {1u, 2u, 3u, 4u, 5u, 6u, 1u, 7u, 3u, 2u, 5u, 4u, 6u, 7u, 1u}) {
-        const auto key = qv::GroupPictureKey::fromData(n);
+        const auto key = qv::MainWindowKey::fromData(n);
         Board fromFile(210, 260), kept(210, 260);
         file.drawGroupPicture(key, 1, 2, 0, fromFile.canvas);
         file.drawKeptGroupPicture(key, 1, 2, 0, kept.canvas);
@@ -184,12 +186,12 @@ TEST_F(GroupFileTest, AFileKeepingItsStripsDrawsAndLeavesTheWorkBufferAsOneReadi
             SCOPED_TRACE(budget);
             open(bytes);
             std::vector<std::uint8_t> keptWork(kPackMem, 0xEE);
-            qv::GroupPictureFile keeping(budget);
+            GroupFile keeping(budget);
             keeping.openGroupMemory(archive, keptWork.data(), kPackMem);
             std::fill(work.begin(), work.end(), 0xEE);
             int draws = 0;
             for (const std::uint32_t n : {7u, 9u, 7u, 7u, 9u}) {
-                const auto key = qv::GroupPictureKey::fromData(n);
+                const auto key = qv::MainWindowKey::fromData(n);
                 Board fromFile(210, 260), kept(210, 260);
                 file.drawGroupPicture(key, 1, 2, 0, fromFile.canvas);
                 keeping.drawGroupPicture(key, 1, 2, 0, kept.canvas);
@@ -212,23 +214,23 @@ TEST_F(GroupFileTest, AFileKeepingItsStripsDrawsAndLeavesTheWorkBufferAsOneReadi
 // looks as it did.
 TEST_F(GroupFileTest, OncePicturesComeBackAPictureIsKeptFromItsFirstDraw) {
     open(groupArchive({{1, {4, 2, 10}}, {2, {6, 3, 20}}, {2, {6, 1, 30}}}));
-    qv::GroupPictureFile keeping(std::size_t{1} << 20);
+    GroupFile keeping(std::size_t{1} << 20);
     std::vector<std::uint8_t> keptWork(kPackMem);
     keeping.openGroupMemory(archive, keptWork.data(), kPackMem);
     Board first(8, 8), again(8, 8);
-    keeping.drawGroupPicture(qv::GroupPictureKey::fromData(1), 0, 0, 0, first.canvas);
+    keeping.drawGroupPicture(qv::MainWindowKey::fromData(1), 0, 0, 0, first.canvas);
     EXPECT_EQ(keeping.keptEntryBytes(), 0u) << "drawn once";
-    keeping.drawGroupPicture(qv::GroupPictureKey::fromData(1), 0, 0, 0, again.canvas);
+    keeping.drawGroupPicture(qv::MainWindowKey::fromData(1), 0, 0, 0, again.canvas);
     ASSERT_TRUE(keeping.entriesComeBack());
     EXPECT_TRUE(again.samePixels(first));
     const std::size_t pictureOne = keeping.keptEntryBytes();
     EXPECT_EQ(pictureOne, 4u * 2 * 2);
 
     Board second(8, 8);
-    keeping.drawGroupPicture(qv::GroupPictureKey::fromData(2), 1, 1, 0, second.canvas);
+    keeping.drawGroupPicture(qv::MainWindowKey::fromData(2), 1, 1, 0, second.canvas);
     EXPECT_EQ(keeping.keptEntryBytes(), pictureOne + 6 * 4 * 2) << "kept from its first draw";
     Board fromFile(8, 8);
-    file.drawGroupPicture(qv::GroupPictureKey::fromData(2), 1, 1, 0, fromFile.canvas);
+    file.drawGroupPicture(qv::MainWindowKey::fromData(2), 1, 1, 0, fromFile.canvas);
     EXPECT_TRUE(second.samePixels(fromFile));
     // The archive's pixels changed: a picture drawn from what is kept does not show it.
     const Bytes stripPixels = Picture{6, 3, 20}.bytes();
@@ -236,7 +238,7 @@ TEST_F(GroupFileTest, OncePicturesComeBackAPictureIsKeptFromItsFirstDraw) {
     ASSERT_NE(at, archive.end());
     ++*at;
     Board secondAgain(8, 8);
-    keeping.drawGroupPicture(qv::GroupPictureKey::fromData(2), 1, 1, 0, secondAgain.canvas);
+    keeping.drawGroupPicture(qv::MainWindowKey::fromData(2), 1, 1, 0, secondAgain.canvas);
     EXPECT_TRUE(secondAgain.samePixels(fromFile)) << "drawn from the copy, not unpacked again";
 }
 
@@ -258,10 +260,10 @@ TEST_F(GroupFileTest, ABackgroundDrawnFromTheKeptStripsLooksAndLeavesTheWorkBuff
         open(bytes);
         std::vector<std::uint8_t> keptWork(kPackMem, 0xEE);
         std::fill(work.begin(), work.end(), 0xEE);
-        qv::GroupPictureFile keeping(budget);
+        GroupFile keeping(budget);
         keeping.openGroupMemory(archive, keptWork.data(), kPackMem);
         for (const std::uint32_t n : {1u, 2u, 1u, 3u, 4u, 5u, 4u, 1u, 6u, 2u, 2u, 6u, 3u, 5u, 4u, 1u, 6u}) {
-            const auto key = qv::GroupPictureKey::fromData(n);
+            const auto key = qv::MainWindowKey::fromData(n);
             Board copied(210, 260), kept(210, 260);
             file.drawKeptGroupPicture(key, 1, 2, 0, copied.canvas);
             keeping.drawKeptGroupPicture(key, 1, 2, 0, kept.canvas);
@@ -271,18 +273,18 @@ TEST_F(GroupFileTest, ABackgroundDrawnFromTheKeptStripsLooksAndLeavesTheWorkBuff
         EXPECT_LE(keeping.keptEntryBytes(), budget);
     }
 
-    qv::GroupPictureFile keeping(std::size_t{1} << 20);
+    GroupFile keeping(std::size_t{1} << 20);
     std::vector<std::uint8_t> keptWork(kPackMem);
     open(groupArchive({{1, {4, 2, 10}}, {2, {6, 3, 20}}}));
     keeping.openGroupMemory(archive, keptWork.data(), kPackMem);
     Board first(8, 8), again(8, 8);
-    keeping.drawKeptGroupPicture(qv::GroupPictureKey::fromData(1), 0, 0, 0, first.canvas);
+    keeping.drawKeptGroupPicture(qv::MainWindowKey::fromData(1), 0, 0, 0, first.canvas);
     EXPECT_EQ(keeping.keptEntryBytes(), 4u * 2 * 2) << "kept from its first draw";
     const Bytes stripPixels = Picture{4, 2, 10}.bytes();
     const auto at = std::search(archive.begin(), archive.end(), stripPixels.begin(), stripPixels.end());
     ASSERT_NE(at, archive.end());
     ++*at;
-    keeping.drawKeptGroupPicture(qv::GroupPictureKey::fromData(1), 0, 0, 0, again.canvas);
+    keeping.drawKeptGroupPicture(qv::MainWindowKey::fromData(1), 0, 0, 0, again.canvas);
     EXPECT_TRUE(again.samePixels(first)) << "drawn from what is kept, not unpacked again";
 }
 TEST_F(GroupFileTest, AnIndexPromisingMoreStripsThanEntriesIsRefused) {
@@ -297,7 +299,7 @@ TEST_F(GroupFileTest, AnIndexPromisingMoreStripsThanEntriesIsRefused) {
     open(plainArchive(entries));
     EXPECT_EQ(file.indexRecordCount(), 0);
     Board board(4, 4);
-    file.drawGroupPicture(qv::GroupPictureKey::fromData(1), 0, 0, 0, board.canvas);
+    file.drawGroupPicture(qv::MainWindowKey::fromData(1), 0, 0, 0, board.canvas);
     EXPECT_EQ(board.at(0, 0), Board::kMarker);
 }
 
@@ -337,7 +339,7 @@ TEST_F(GroupFileTest, AMissingOrDamagedFileDrawsNothing) {
     open(Bytes(100, 0xFF));
     EXPECT_EQ(file.indexRecordCount(), 0);
     Board board(4, 4);
-    file.drawGroupPicture(qv::GroupPictureKey::fromData(0xFFFFFFFF), 0, 0, 0, board.canvas);
+    file.drawGroupPicture(qv::MainWindowKey::kNone, 0, 0, 0, board.canvas);
     EXPECT_EQ(board.at(0, 0), Board::kMarker);
 }
 
@@ -361,15 +363,15 @@ std::vector<Strip> face(std::uint32_t key, Colour seed) {
 TEST_F(FaceCacheTest, AFaceIsStoredAsOnePictureOfItsStrips) {
     init(face(12, 100));
     std::int32_t w = 0, h = 0;
-    EXPECT_EQ(qv::facePictureCache.pictureSize(12, w, h), 240u * 240 * 2);
+    EXPECT_EQ(qv::facePictureCache.pictureSize(qv::FaceKey::fromData(12), w, h), 240u * 240 * 2);
     EXPECT_EQ(w, 240);
     EXPECT_EQ(h, 240);
     Board board(240, 240);
-    ASSERT_EQ(qv::drawCacheEntry(qv::facePictureCache, 12, 0, 0, 0, board.canvas), 1);
+    ASSERT_EQ(qv::drawCacheEntry(qv::facePictureCache, qv::FaceKey::fromData(12), 0, 0, 0, board.canvas), 1);
     EXPECT_EQ(board.at(0, 0), (Picture{240, 136, 100}.at(0, 0)));
     EXPECT_EQ(board.at(239, 135), (Picture{240, 136, 100}.at(239, 135)));
     EXPECT_EQ(board.at(0, 136), (Picture{240, 104, 1100}.at(0, 0)));
-    EXPECT_EQ(qv::drawCacheEntry(qv::facePictureCache, 13, 0, 0, 0, board.canvas), 0);
+    EXPECT_EQ(qv::drawCacheEntry(qv::facePictureCache, qv::FaceKey::fromData(13), 0, 0, 0, board.canvas), 0);
 }
 
 TEST_F(FaceCacheTest, ThePoolHoldsThreeFacesAndTheFourthEvictsTheOldest) {
@@ -380,16 +382,17 @@ TEST_F(FaceCacheTest, ThePoolHoldsThreeFacesAndTheFourthEvictsTheOldest) {
     }
     init(strips);
     Board board(240, 240);
-    for (std::int32_t key = 0; key < 3; ++key) qv::drawCacheEntry(qv::facePictureCache, key, 0, 0, 0, board.canvas);
+    for (std::int32_t key = 0; key < 3; ++key)
+        qv::drawCacheEntry(qv::facePictureCache, qv::FaceKey::fromData(key), 0, 0, 0, board.canvas);
     EXPECT_EQ(qv::facePictureCache.nodeCount(), 3);
     EXPECT_EQ(qv::facePictureCache.freeBytes(), 0u);
-    qv::drawCacheEntry(qv::facePictureCache, 3, 0, 0, 0, board.canvas);
+    qv::drawCacheEntry(qv::facePictureCache, qv::FaceKey::fromData(3), 0, 0, 0, board.canvas);
     EXPECT_EQ(qv::facePictureCache.nodeCount(), 3);
     EXPECT_EQ(qv::facePictureCache.lastNode()->id, 1) << "face 0 was the least recent";
     EXPECT_EQ(board.at(0, 0), (Picture{240, 136, 150}.at(0, 0)));
     // Face 0 had again, its strips from what the file keeps unpacked, is the same face.
     Board again(240, 240);
-    qv::drawCacheEntry(qv::facePictureCache, 0, 0, 0, 0, again.canvas);
+    qv::drawCacheEntry(qv::facePictureCache, qv::FaceKey::fromData(0), 0, 0, 0, again.canvas);
     EXPECT_EQ(again.at(7, 5), (Picture{240, 136, 0}.at(7, 5)));
     EXPECT_EQ(again.at(239, 239), (Picture{240, 104, 1000}.at(239, 103)));
 }
@@ -399,7 +402,7 @@ TEST_F(FaceCacheTest, StripsOfAnotherWidthAreRefused) {
     // 105,600: the sizes disagree and nothing is reserved.
     init({{5, {240, 100, 1}}, {5, {200, 120, 2}}});
     Board board(240, 240);
-    EXPECT_EQ(qv::drawCacheEntry(qv::facePictureCache, 5, 0, 0, 0, board.canvas), 0);
+    EXPECT_EQ(qv::drawCacheEntry(qv::facePictureCache, qv::FaceKey::fromData(5), 0, 0, 0, board.canvas), 0);
     EXPECT_EQ(qv::facePictureCache.nodeCount(), 0);
     EXPECT_EQ(board.at(0, 0), Board::kMarker);
 }
@@ -409,7 +412,7 @@ TEST_F(FaceCacheTest, StripsOfAnotherWidthWithMatchingSizesStayInsideTheirPictur
     // the face is had, but only the strips of its own width fill it.
     init({{5, {240, 100, 1}}, {5, {480, 50, 2}}, {5, {0, 50, 3}}});
     Board board(240, 240);
-    ASSERT_EQ(qv::drawCacheEntry(qv::facePictureCache, 5, 0, 0, 0, board.canvas), 1);
+    ASSERT_EQ(qv::drawCacheEntry(qv::facePictureCache, qv::FaceKey::fromData(5), 0, 0, 0, board.canvas), 1);
     EXPECT_EQ(board.at(0, 0), (Picture{240, 100, 1}.at(0, 0)));
     EXPECT_EQ(board.at(0, 100), 0) << "left blank";
 }
@@ -419,7 +422,7 @@ TEST_F(FaceCacheTest, WithoutFACEGRPNothingIsDrawn) {
     qv::initFaceCache();
     EXPECT_EQ(qv::facePictureCache.indexRecordCount(), 0);
     Board board(4, 4);
-    EXPECT_EQ(qv::drawCacheEntry(qv::facePictureCache, 0, 0, 0, 0, board.canvas), 0);
+    EXPECT_EQ(qv::drawCacheEntry(qv::facePictureCache, qv::FaceKey::fromData(0), 0, 0, 0, board.canvas), 0);
 }
 
 }  // namespace

@@ -14,8 +14,8 @@ namespace {
 
 using namespace picturetest;
 
-// A cache over pictures held in memory, counting what it loads.
-class MemoryCache : public qv::PictureCacheBase {
+// A cache over pictures held in memory, keyed by ids of its own, counting what it loads.
+class MemoryCache : public qv::KeyedPictureCache<qv::NumberedId<struct MemoryCacheSpace, std::int32_t, -1>> {
 public:
     struct Entry {
         std::int32_t width;
@@ -27,7 +27,7 @@ public:
     int opens = 0;
     int closes = 0;
 
-    int isValidId(std::int32_t id) override { return entries.count(id) != 0 ? 1 : 0; }
+    int isValidNumber(std::int32_t id) override { return entries.count(id) != 0 ? 1 : 0; }
     void loadPixels(std::int32_t id, qv::PictureCacheNode& node) override {
         ++loads[id];
         // Every byte tells its picture and place.
@@ -38,7 +38,7 @@ public:
         return 1;
     }
     void closeFiles() override { ++closes; }
-    std::uint32_t pictureSize(std::int32_t id, std::int32_t& w, std::int32_t& h) override {
+    std::uint32_t numberedPictureSize(std::int32_t id, std::int32_t& w, std::int32_t& h) override {
         const Entry& e = entries.at(id);
         w = e.width;
         h = e.height;
@@ -93,7 +93,8 @@ protected:
     void add(std::int32_t id, std::int32_t w, std::int32_t h) {
         cache.entries[id] = {w, h, static_cast<std::uint32_t>(w * h * 2)};
     }
-    int draw(std::int32_t id) { return qv::drawCacheEntry(cache, id, 0, 0, 0, board.canvas); }
+    int draw(std::int32_t id) { return qv::drawCacheEntry(cache, key(id), 0, 0, 0, board.canvas); }
+    static MemoryCache::Key key(std::int32_t id) { return MemoryCache::Key::fromData(id); }
 
     MemoryCache cache;
     std::vector<std::uint8_t> pool;
@@ -242,7 +243,7 @@ TEST_F(PictureCacheTest, AnInvalidIdDrawsNothing) {
 TEST_F(PictureCacheTest, DrawsThePicturesPixelsInTheRasterMode) {
     setPool(1000);
     add(5, 2, 2);
-    ASSERT_EQ(qv::drawCacheEntry(cache, 5, 10, 20, 0, board.canvas), 1);
+    ASSERT_EQ(qv::drawCacheEntry(cache, key(5), 10, 20, 0, board.canvas), 1);
     const qv::PictureCacheNode* node = cache.firstNode();
     Colour first;
     std::memcpy(&first, node->pixels, 2);
@@ -282,15 +283,15 @@ TEST_F(PictureCacheTest, ARunOfCopiesDrawsAsEachCopyInTurn) {
             b.canvas.setCanvasClip(c.clip);
             b.surface.lockDrawing(0);
             if (run) {
-                EXPECT_EQ(qv::drawCacheEntryRun(cache, c.id, c.x, c.y, c.count, c.across, c.mode, b.canvas), 1);
+                EXPECT_EQ(qv::drawCacheEntryRun(cache, key(c.id), c.x, c.y, c.count, c.across, c.mode, b.canvas), 1);
             } else {
                 std::int32_t w = 0, h = 0;
-                cache.pictureSize(c.id, w, h);
+                cache.pictureSize(key(c.id), w, h);
                 // Past the board nothing more is drawn.
                 for (int k = 0; k < std::min(c.count, 100); ++k) {
                     const int step = k * (c.across ? w : h);
-                    qv::drawCacheEntry(cache, c.id, c.across ? c.x + step : c.x, c.across ? c.y : c.y + step, c.mode,
-                                       b.canvas);
+                    qv::drawCacheEntry(cache, key(c.id), c.across ? c.x + step : c.x, c.across ? c.y : c.y + step,
+                                       c.mode, b.canvas);
                 }
             }
             const qv::SurfaceArea area = b.surface.dirtyArea();
@@ -306,8 +307,8 @@ TEST_F(PictureCacheTest, ARunOfCopiesDrawsAsEachCopyInTurn) {
         EXPECT_EQ(got.h, expected.h);
     }
     Board untouched(64, 64), board2(64, 64);
-    EXPECT_EQ(qv::drawCacheEntryRun(cache, 5, 0, 0, 0, true, qv::kRasterCopy, board2.canvas), 0);
-    EXPECT_EQ(qv::drawCacheEntryRun(cache, 99, 0, 0, 4, true, qv::kRasterCopy, board2.canvas), 0);
+    EXPECT_EQ(qv::drawCacheEntryRun(cache, key(5), 0, 0, 0, true, qv::kRasterCopy, board2.canvas), 0);
+    EXPECT_EQ(qv::drawCacheEntryRun(cache, key(99), 0, 0, 4, true, qv::kRasterCopy, board2.canvas), 0);
     EXPECT_TRUE(board2.samePixels(untouched));
 }
 
@@ -315,8 +316,8 @@ TEST_F(PictureCacheTest, CopyNeedsRoomForTheWholePicture) {
     setPool(1000);
     add(1, 3, 3);
     std::vector<std::uint8_t> buffer(18, 0);
-    EXPECT_EQ(qv::copyCacheEntry(cache, 1, buffer.data(), 17), 0);
-    EXPECT_EQ(qv::copyCacheEntry(cache, 1, buffer.data(), buffer.size()), 1);
+    EXPECT_EQ(qv::copyCacheEntry(cache, key(1), buffer.data(), 17), 0);
+    EXPECT_EQ(qv::copyCacheEntry(cache, key(1), buffer.data(), buffer.size()), 1);
     for (std::uint32_t i = 0; i < 18; ++i) EXPECT_EQ(buffer[i], MemoryCache::pattern(1, i));
 }
 
@@ -371,7 +372,8 @@ TEST_F(MainCacheTest, IdsReachTheirPacks) {
     } cases[] = {{5, 6, 4, 500}, {692, 3, 3, 692}, {1618, 5, 2, 1618}};
     for (const auto& c : cases) {
         std::int32_t w = 0, h = 0;
-        EXPECT_EQ(cache.pictureSize(c.id, w, h), static_cast<std::uint32_t>(c.w * c.h * 2)) << c.id;
+        EXPECT_EQ(cache.pictureSize(qv::PictureId::fromData(c.id), w, h), static_cast<std::uint32_t>(c.w * c.h * 2))
+            << c.id;
         EXPECT_EQ(w, c.w);
         EXPECT_EQ(h, c.h);
         ASSERT_EQ(qv::drawCachedPicture(cache, qv::PictureId::fromData(c.id), 1, 1, 0, board.canvas), 1);
@@ -381,7 +383,7 @@ TEST_F(MainCacheTest, IdsReachTheirPacks) {
     }
     // 1619 is beyond the last pack: nothing, and the out values stay as they were.
     std::int32_t w = 42, h = 43;
-    EXPECT_EQ(cache.pictureSize(1619, w, h), 0u);
+    EXPECT_EQ(cache.pictureSize(qv::PictureId::fromData(1619), w, h), 0u);
     EXPECT_EQ(w, 42);
     EXPECT_EQ(h, 43);
     EXPECT_EQ(qv::drawCachedPicture(cache, qv::PictureId::fromData(1619), 0, 0, 0, board.canvas), 0);

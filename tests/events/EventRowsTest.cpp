@@ -311,9 +311,9 @@ TEST_F(EventRowsTest, TheFriendsScenesHaveTheirPictures) {
     mainWindowGroup.openGroupFile("MAINWIN.QVL", PackMem.data(), PackMem.size());
     ASSERT_GT(mainWindowGroup.indexRecordCount(), 0);
     const struct {
-        GroupPictureKey key;
+        MainWindowKey key;
         const char* golden;
-    } cases[] = {{GroupPictureKey::fromData(75), "rookie-review"}, {GroupPictureKey::fromData(76), "friend-visit"}};
+    } cases[] = {{MainWindowKey::fromData(75), "rookie-review"}, {MainWindowKey::fromData(76), "friend-visit"}};
     for (const auto& c : cases) {
         beginDraw(MainCanvas);
         mainWindowGroup.drawGroupPicture(c.key, 200, 128, kRasterCopy, MainCanvas);

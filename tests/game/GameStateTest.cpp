@@ -323,7 +323,7 @@ TEST_F(GameStateTest, GrandPrixIndexesOutOfRange) {
     EXPECT_EQ(grandPrixRunnerAge(16), 7u);
     EXPECT_EQ(grandPrixRunnerSex(16), 0u);
     EXPECT_EQ(isGrandPrixRunnerForeign(16), 0);
-    EXPECT_EQ(grandPrixCardValue(6).value, 0xFFFFFFFFu);
+    EXPECT_EQ(grandPrixCardValue(6), kNoMessage);
 }
 
 TEST_F(GameStateTest, GrandPrixNameFromALoadedRecordIsAlwaysEnded) {

@@ -19,7 +19,7 @@ namespace {
 // Every recorder's text is its message number, so a test reads which entries were written.
 const char* chronicleNumberText(MessageNumber message) {
     static std::string text;
-    text = std::to_string(message.value);
+    text = std::to_string(message.number());
     return text.c_str();
 }
 

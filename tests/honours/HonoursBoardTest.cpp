@@ -43,7 +43,7 @@ TEST_F(HonoursBoard, TheLayoutPlacesTitlesAndFiveRowsOfCups) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         EXPECT_EQ(honourEntryPoint(c.index), (Point{c.x, c.y}));
-        EXPECT_EQ(honourPicture(c.index).value, c.picture);
+        EXPECT_EQ(honourPicture(c.index).number(), c.picture);
     }
     EXPECT_EQ(honourCellPoint(3), Point{});
     EXPECT_EQ(honourTitleX(20), 0);

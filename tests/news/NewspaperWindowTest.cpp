@@ -361,9 +361,9 @@ TEST_F(GrandPrixCardTest, EveryArticleTheYearEndCanChooseFitsTheCardsFourLines) 
                     setGrandPrixCardValue(5, futureLine);
                     const std::string article = grandPrixArticle(kGrandPrixKey);
                     if (cardTextRestarts(article, kGrandPrixArticleArea, kGrandPrixArticleLineHeight) != 0) {
-                        overprinted.push_back(std::to_string(winnerLine.value) + " " + std::to_string(raceLine.value) +
-                                              " " + std::to_string(careerLine.value) + " " +
-                                              std::to_string(futureLine.value));
+                        overprinted.push_back(
+                            std::to_string(winnerLine.number()) + " " + std::to_string(raceLine.number()) + " " +
+                            std::to_string(careerLine.number()) + " " + std::to_string(futureLine.number()));
                     }
                 }
             }

@@ -392,12 +392,12 @@ TEST_F(RaceCommentaryTest, OutsideTheBigRacesTheFirstLinesGoByRunnerIndex) {
     const Case cases[] = {{0, 39141}, {3, 39149}, {5, 39153}, {8, 39161}, {10, 39165}, {13, 39173}, {15, 39177}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.runner);
-        EXPECT_EQ(director.paradeFirstLine(c.runner).value, c.line);
+        EXPECT_EQ(director.paradeFirstLine(c.runner).number(), c.line);
     }
     // Popularity 0-based rank of runner 2 is 4: the middle group's line.
     EXPECT_EQ(director.paradeFirstLine(2), msg::ParadeRunnerMidFancied);
-    EXPECT_EQ(director.paradeFirstLine(7).value, 39159u) << "rank 9 is an outsider";
-    EXPECT_EQ(director.paradeFirstLine(12).value, 39172u) << "rank 14 is a long shot";
+    EXPECT_EQ(director.paradeFirstLine(7).number(), 39159u) << "rank 9 is an outsider";
+    EXPECT_EQ(director.paradeFirstLine(12).number(), 39172u) << "rank 14 is a long shot";
 }
 
 TEST_F(RaceCommentaryTest, EveryBigRaceHasAStoryForBothFavourites) {
@@ -409,8 +409,8 @@ TEST_F(RaceCommentaryTest, EveryBigRaceHasAStoryForBothFavourites) {
             const MessageNumber line = paradeStoryLine(b, runner, &standAloneRunnerTable());
             SCOPED_TRACE(testing::Message() << "race " << kBigRaceTable[b] << ", popularity " << p);
             EXPECT_GE(line, msg::ParadeStories);
-            EXPECT_LE(line.value, 39134u);
-            EXPECT_TRUE(seen.insert(line.value).second) << "each race's lines are its own";
+            EXPECT_LE(line.number(), 39134u);
+            EXPECT_TRUE(seen.insert(line.number()).second) << "each race's lines are its own";
         }
     }
     EXPECT_EQ(paradeStoryLine(20, runnerAtPopularity(0), &standAloneRunnerTable()), kNoMessage);

@@ -172,7 +172,7 @@ TEST_F(WinnerSceneTest, TheRaceSetsTheMusicPicturesAndBadge) {
     const struct {
         std::uint32_t abroad, local, area;
         std::uint32_t kind, music;
-        GroupPictureKey talk, portrait;
+        MainWindowKey talk, portrait;
         bool badge;
     } cases[] = {
         {0, 0, 0, 0, 10, pic::mainwin::RacecourseBackdrop, pic::mainwin::WinnerBackdrop, true},  // a home ＧⅠ
@@ -208,7 +208,7 @@ TEST_F(WinnerSceneTest, TheBadgeIsTheLastLayerOfAHomeG1Portrait) {
     PortraitLayer layers[kMaxPortraitLayers];
     const std::uint32_t n = winnerPortraitLayers(0, 3, true, layers);
     ASSERT_GE(n, 4u);
-    EXPECT_EQ(layers[n - 1].key.value, 487u);
+    EXPECT_EQ(layers[n - 1].key.number(), 487u);
     EXPECT_EQ(layers[n - 1].x, 188);
     EXPECT_EQ(layers[0].x, 296) << "the coat first";
     EXPECT_EQ(winnerPortraitLayers(0, 3, false, layers), n - 1);

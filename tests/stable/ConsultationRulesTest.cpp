@@ -123,7 +123,7 @@ TEST_F(ConsultationRulesTest, TheGearPortraitStacksItsPicturesInOrder) {
         GearPicture out[6];
         const std::uint32_t n = gearPortraitPictures(2, c.values, out);
         std::vector<std::int32_t> got;
-        for (std::uint32_t i = 0; i < n; ++i) got.push_back(out[i].picture.value);
+        for (std::uint32_t i = 0; i < n; ++i) got.push_back(out[i].picture.number());
         EXPECT_EQ(got, c.pictures);
         EXPECT_EQ(out[0].mode, 0u);
         for (std::uint32_t i = 1; i < n; ++i) EXPECT_EQ(out[i].mode, 4u);

@@ -179,7 +179,7 @@ TEST_F(HomeRulesTest, AHeavyHorseMostlyEatsAndOneAtItsIdealWeightSeldomDoes) {
 TEST_F(HomeRulesTest, AnAnimationShowsAllButItsLastEntryAndThenPauses) {
     // State 4 has three entries: two pictures, then the pause.
     const SpriteAnimation& a = stableAnimation(4);
-    EXPECT_EQ(a.base.value, 1464);
+    EXPECT_EQ(a.base.number(), 1464);
     EXPECT_EQ(a.sequence[3], kSequenceEnd);
     EXPECT_EQ(stableAnimation(kNoSpriteState).sequence[0], kSequenceEnd);
     // A horse racing this week stands in mood row 2 or 3 whatever its character.

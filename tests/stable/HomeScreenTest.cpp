@@ -10,6 +10,8 @@
 
 #include "MessageIds.h"
 #include "engine/Fonts.h"
+#include "engine/Format.h"
+#include "game/world/GameState.h"
 #include "news/TopicTexts.h"
 #include "platform/SjisLiteral.h"
 #include "stable/HomeScreen.h"
@@ -125,6 +127,41 @@ TEST_F(HomeScreenTest, TheBandsKeptGlyphCellsGiveTheTextAsRenderedInTheFontOfThe
     EXPECT_TRUE(fresh == before);
     EXPECT_TRUE(kept == fresh) << "the kept cells are the glyphs rendered";
     closeHomeScreen(0);
+}
+
+// The first week of a later year leads with the grand prix card's headline; a card that holds
+// none shows the week's topics and the fillers instead.
+TEST_F(HomeScreenTest, ALaterYearLeadsWithTheGrandPrixHeadlineWhenTheCardHasOne) {
+    const std::string filler = messageText(msg::TickerFillerRacing);
+    const struct {
+        const char* what;
+        MessageNumber lead;
+        bool headline;
+    } cases[] = {
+        {"a headline on the card", msg::GrandPrixHeadlineRepeat, true},
+        {"none on the card", kNoMessage, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        startScreen();
+        setYear(1);
+        setCurrentDate(0, 0, 0);
+        setGrandPrixCardValue(0, c.lead);
+        setGrandPrixRunnerName(0, "ABC");
+        openHomeScreen(kOfficeBase);
+        homeScreen().prepareHomeWeek();
+        NewsTicker& ticker = homeScreen().ticker();
+        ticker.tickTicker();
+        const std::string text = ticker.text();
+        if (c.headline) {
+            char line[512];
+            formatString(line, sizeof line, messageText(c.lead), "ABC");
+            EXPECT_EQ(text, std::string(line) + " ");
+        } else {
+            EXPECT_NE(text.find(filler), std::string::npos) << text;
+        }
+        closeHomeScreen(0);
+    }
 }
 
 TEST_F(HomeScreenTest, OneTopicIsFollowedByTheFirstTwoFillers) {

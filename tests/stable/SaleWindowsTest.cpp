@@ -116,10 +116,10 @@ TEST_F(SaleWindowsTest, AYoungHorseKnockedDownShowsTheOwnersWhoBid) {
 
 TEST_F(SaleWindowsTest, TheAuctionsAndTheFoalOfferHaveTheirBackdrops) {
     const struct {
-        GroupPictureKey key;
+        MainWindowKey key;
         const char* golden;
-    } cases[] = {{GroupPictureKey::fromData(107), "auction-backdrop"},
-                 {GroupPictureKey::fromData(108), "foal-offer-backdrop"}};
+    } cases[] = {{MainWindowKey::fromData(107), "auction-backdrop"},
+                 {MainWindowKey::fromData(108), "foal-offer-backdrop"}};
     mainWindowGroup.openGroupFile("MAINWIN.QVL", PackMem.data(), PackMem.size());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.golden);

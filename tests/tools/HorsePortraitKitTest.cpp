@@ -49,7 +49,7 @@ protected:
     // The body alone on the key colour: true where the horse is.
     std::vector<bool> bodyMask(int key) {
         canvas_.fillRect(0, 0, kPortraitSheetW, kPortraitSheetH, 0, qv::kRasterCopy, kPortraitKeyColour);
-        qv::horseGroup.drawGroupPicture(qv::GroupPictureKey::fromData(key), 0, 0, qv::kRasterTransparent, canvas_);
+        qv::horseGroup.drawGroupPicture(qv::HorseGroupKey::fromData(key), 0, 0, qv::kRasterTransparent, canvas_);
         std::vector<bool> mask;
         for (const qv::Colour c : pixels()) mask.push_back(c != kPortraitKeyColour);
         return mask;

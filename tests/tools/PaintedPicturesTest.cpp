@@ -65,7 +65,7 @@ TEST(PaintedPictures, EveryFaceIsAFigureWithNothingRoundIt) {
     const std::string saved = plat::programFolder();
     plat::setProgramFolder(QV_PROGRAM_DIR);
     std::vector<std::uint8_t> work(qv::kPackMemSize);
-    qv::GroupPictureFile file;
+    qv::GroupPictureFileOf<qv::FaceKey> file;
     file.openGroupFile("FACEGRP.QVL", work.data(), work.size());
     plat::setProgramFolder(saved);
     ASSERT_GT(file.indexRecordCount(), 0) << "the kit has not written FACEGRP.QVL into " QV_PROGRAM_DIR;
@@ -77,10 +77,10 @@ TEST(PaintedPictures, EveryFaceIsAFigureWithNothingRoundIt) {
     const auto pixel = [&](int x, int y) { return *surface.surfacePixelAddress(x, y); };
     for (int key = 0; key < kit::kFaceCount; ++key) {
         std::int32_t w = 0, h = 0;
-        file.groupPictureSize(qv::GroupPictureKey::fromData(key), w, h);
+        file.groupPictureSize(qv::FaceKey::fromData(key), w, h);
         ASSERT_EQ(w, 240) << key;
         ASSERT_EQ(h, 240) << key;
-        file.drawGroupPicture(qv::GroupPictureKey::fromData(key), 0, 0, qv::kRasterCopy, canvas);
+        file.drawGroupPicture(qv::FaceKey::fromData(key), 0, 0, qv::kRasterCopy, canvas);
         EXPECT_EQ(pixel(0, 0), 0) << key;
         EXPECT_EQ(pixel(239, 0), 0) << key;
         EXPECT_EQ(pixel(120, 2), 0) << key << ": room above the head";

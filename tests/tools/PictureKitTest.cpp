@@ -108,6 +108,9 @@ TEST_F(PictureKit, PicturesHaveTheSizesTheScreensNeed) {
     qv::releasePictureCache(cache);
 }
 
+// Any group file's keys, as a test that reads the three files alike takes them.
+using KitGroupKey = qv::NumberedId<struct KitGroupSpace, std::uint32_t, 0xFFFFFFFFu>;
+
 struct GroupCase {
     const char* file;
     bool (*build)(const std::string&, std::vector<kit::GroupPicture>&, std::string&);
@@ -125,7 +128,8 @@ void expectStripsFitPackMem(const qv::GroupPictureFile& file) {
 
 // A picture drawn through the reader, compared with the kit's pixels at every fifth column of
 // every seventh row.
-void expectDrawnAsPainted(qv::GroupPictureFile& file, qv::GroupPictureKey key, const kit::KitPicture& painted) {
+template <typename Key>
+void expectDrawnAsPainted(qv::GroupPictureFileOf<Key>& file, Key key, const kit::KitPicture& painted) {
     const int w = painted.width, h = painted.height;
     qv::Surface surface;
     surface.setSurfaceSize(w, h);
@@ -150,13 +154,14 @@ TEST_F(PictureKit, EveryWindowGroupPictureReadsBackInStripsThatFitPackMem) {
         std::string error;
         ASSERT_TRUE(c.build(kPictureKitData, pictures, error)) << error;
         EXPECT_EQ(pictures.size(), c.pictures);
-        qv::GroupPictureFile file;
+        // The three files read alike, each by its keys as the kit wrote them.
+        qv::GroupPictureFileOf<KitGroupKey> file;
         file.openGroupFile(c.file, work.data(), work.size());
         expectStripsFitPackMem(file);
         for (std::size_t n = 0; n < pictures.size(); ++n) {
             const kit::GroupPicture& g = pictures[n];
             std::int32_t w = -1, h = -1;
-            const auto key = qv::GroupPictureKey::fromData(g.key);
+            const auto key = KitGroupKey::fromData(g.key);
             file.groupPictureSize(key, w, h);
             ASSERT_EQ(w, g.picture.width) << "key " << g.key;
             ASSERT_EQ(h, g.picture.height) << "key " << g.key;
@@ -178,18 +183,18 @@ TEST_F(PictureKitFaces, EveryFaceReadsBackInStripsThatFitPackMemAsTheKitPaintsIt
     ASSERT_TRUE(kit::readWorldInputs(kPictureKitData, world, error)) << error;
     const kit::FaceCast cast = kit::faceCastOf(world);
     std::vector<std::uint8_t> work(qv::kPackMemSize);
-    qv::GroupPictureFile file;
+    qv::GroupPictureFileOf<qv::FaceKey> file;
     file.openGroupFile("FACEGRP.QVL", work.data(), work.size());
     expectStripsFitPackMem(file);
     for (std::int32_t key = 0; key < kit::kFaceCount; ++key) {
         std::int32_t w = -1, h = -1;
-        file.groupPictureSize(qv::GroupPictureKey::fromData(key), w, h);
+        file.groupPictureSize(qv::FaceKey::fromData(key), w, h);
         ASSERT_EQ(w, kit::kFaceSize) << "key " << key;
         ASSERT_EQ(h, kit::kFaceSize) << "key " << key;
-        if (key % 20 == 0) expectDrawnAsPainted(file, qv::GroupPictureKey::fromData(key), kit::facePicture(key, cast));
+        if (key % 20 == 0) expectDrawnAsPainted(file, qv::FaceKey::fromData(key), kit::facePicture(key, cast));
     }
     std::int32_t w = -1, h = -1;
-    file.groupPictureSize(qv::GroupPictureKey::fromData(kit::kFaceCount), w, h);
+    file.groupPictureSize(qv::FaceKey::fromData(kit::kFaceCount), w, h);
     EXPECT_EQ(w, -1) << "the faces end at " << kit::kFaceCount - 1;
 }
 
@@ -203,11 +208,12 @@ TEST_F(PictureKit, FacesAre240SquareAndThePoolHoldsThree) {
     canvas.attachCanvasToSurface(surface);
     for (std::int32_t key : {0, 82, 403, 407}) {
         std::int32_t w = 0, h = 0;
-        EXPECT_EQ(qv::facePictureCache.pictureSize(key, w, h), 240u * 240 * 2) << key;
-        EXPECT_EQ(qv::drawCacheEntry(qv::facePictureCache, key, 0, 0, qv::kRasterTransparent, canvas), 1) << key;
+        const auto face = qv::FaceKey::fromData(key);
+        EXPECT_EQ(qv::facePictureCache.pictureSize(face, w, h), 240u * 240 * 2) << key;
+        EXPECT_EQ(qv::drawCacheEntry(qv::facePictureCache, face, 0, 0, qv::kRasterTransparent, canvas), 1) << key;
     }
     EXPECT_EQ(qv::facePictureCache.nodeCount(), 3);
-    EXPECT_EQ(qv::facePictureCache.ensurePictureCached(408), 0) << "faces end at 407";
+    EXPECT_EQ(qv::facePictureCache.ensurePictureCached(qv::FaceKey::fromData(408)), 0) << "faces end at 407";
     qv::releaseFaceCache();
 }
 

@@ -58,8 +58,8 @@ TEST_F(DrawingFunctionsTest, TilesLieOnTheCanvasGridAndStayInTheirRectangle) {
 }
 
 TEST_F(DrawingFunctionsTest, BackgroundsUseTheThemesTile) {
-    EXPECT_EQ(themeBackgroundTile(0).value, 687);
-    EXPECT_EQ(themeBackgroundTile(9).value, 366);
+    EXPECT_EQ(themeBackgroundTile(0).number(), 687);
+    EXPECT_EQ(themeBackgroundTile(9).number(), 366);
     fillBackground(canvas, 0, 0, 100, 50, 0);
     fillBackgroundRect(canvas, Rect{100, 0, 100, 50}, 9);
     for (const Point p : {Point{3, 7}, Point{61, 33}}) EXPECT_EQ(pixel(p.x, p.y), picturePixel(687, p.x, p.y));
@@ -71,7 +71,7 @@ TEST_F(DrawingFunctionsTest, APanelHasItsBackgroundInsideAFourPixelBorder) {
         int theme;
         std::int32_t tile, top, bottom, right, left, topRight, topLeft, bottomRight, bottomLeft;
     };
-    const int p = themeFirstPicture(9).value;
+    const int p = themeFirstPicture(9).number();
     const Case cases[] = {{0, 687, 113, 114, 115, 116, 117, 118, 119, 120},
                           {9, 366, p + 19, p + 20, p + 21, p + 22, p + 23, p + 24, p + 25, p + 26}};
     const Rect r{40, 40, 64, 48};
@@ -224,7 +224,7 @@ TEST_F(DrawingFunctionsTest, APanelWindowIsFramedOrLeftForItsOpenerToPaint) {
     framed.openPanel(100, 100, 64, 48, 1, 240, mainWindow());
     EXPECT_EQ(framed.id, 0xF0F0);
     EXPECT_EQ((Rect{framed.position.x, framed.position.y, framed.area.w, framed.area.h}), (Rect{100, 100, 64, 48}));
-    EXPECT_EQ(pixel(100, 100), picturePixel((themeFirstPicture(9) + 24).value, 0, 0));
+    EXPECT_EQ(pixel(100, 100), picturePixel((themeFirstPicture(9) + 24).number(), 0, 0));
     EXPECT_EQ(pixel(120, 120), picturePixel(366, 120, 120));
     framed.openPanel(0, 0, 10, 10, 0, 1, mainWindow());
     EXPECT_EQ(framed.position.x, 100) << "nothing while it is open";

@@ -143,16 +143,22 @@ bool readPictureNames(const std::string& dataDir, std::vector<IdGroup>& groups, 
         const char* file;
         const char* firstColumn;  // the picture the row's name names
         const char* group;        // the space of ids
+        const char* type;         // its C++ type
         bool button;              // also names the pressed picture
     };
     static constexpr PictureTable kPictureTables[] = {
-        {"maingrp.tsv", "first", "", false},          {"trackgrp.tsv", "first", "", false},
-        {"button.tsv", "first", "", false},           {"anime.tsv", "first", "", false},
-        {"buttons.tsv", "normal", "", true},          {"mainwin.tsv", "first", "mainwin", false},
-        {"horsegrp.tsv", "first", "horsegrp", false}, {"rcwingrp.tsv", "first", "rcwingrp", false},
-        {"facegrp.tsv", "first", "facegrp", false},
+        {"maingrp.tsv", "first", "", "qv::PictureId", false},
+        {"trackgrp.tsv", "first", "", "qv::PictureId", false},
+        {"button.tsv", "first", "", "qv::PictureId", false},
+        {"anime.tsv", "first", "", "qv::PictureId", false},
+        {"buttons.tsv", "normal", "", "qv::PictureId", true},
+        {"mainwin.tsv", "first", "mainwin", "qv::MainWindowKey", false},
+        {"horsegrp.tsv", "first", "horsegrp", "qv::HorseGroupKey", false},
+        {"rcwingrp.tsv", "first", "rcwingrp", "qv::RaceWindowKey", false},
+        {"facegrp.tsv", "first", "facegrp", "qv::FaceKey", false},
     };
     std::map<std::string, IdNameTable> spaces;
+    std::map<std::string, std::string> types;
     for (const PictureTable& picture : kPictureTables) {
         DataTable table;
         const std::string path = dataDir + "/pictures/" + picture.file;
@@ -167,6 +173,7 @@ bool readPictureNames(const std::string& dataDir, std::vector<IdGroup>& groups, 
             return false;
         }
         IdNameTable& space = spaces[picture.group];
+        types[picture.group] = picture.type;
         for (const DataTable::Row& row : table.rows()) {
             const std::string& name = row.cells[nameColumn];
             const std::string where = path + ":" + std::to_string(row.line);
@@ -190,7 +197,7 @@ bool readPictureNames(const std::string& dataDir, std::vector<IdGroup>& groups, 
     }
     groups.clear();
     for (const auto& [group, space] : spaces) {
-        groups.push_back({group, group.empty() ? "qv::PictureId" : "qv::GroupPictureKey", space.byNumber()});
+        groups.push_back({group, types[group], space.byNumber()});
     }
     return true;
 }

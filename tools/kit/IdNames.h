@@ -68,8 +68,9 @@ bool readMessageNames(const std::string& dataDir, std::vector<NamedId>& names, s
 // under data/pictures ("-" for none). A row's name names its first picture; a row of
 // buttons.tsv names its normal picture, and Name + "Pressed" its pressed one. The four picture
 // packs (MAINGRP, TRACKGRP, BUTTON, ANIME) share one space of ids, the pictures of code's
-// PictureId, named in namespace pic; each window-group file has its own space of keys (code's
-// GroupPictureKey), named in pic::mainwin, pic::horsegrp, pic::rcwingrp and pic::facegrp.
+// PictureId, named in namespace pic; each window-group file has its own space of keys, of a type
+// of its own (MainWindowKey, HorseGroupKey, RaceWindowKey, FaceKey), named in pic::mainwin,
+// pic::horsegrp, pic::rcwingrp and pic::facegrp.
 struct IdGroup {
     std::string nameSpace;  // nested in the header's namespace; empty for the header's own
     std::string type;       // the C++ type of the constants

@@ -51,7 +51,7 @@ const char* GameMessageReader::messageText(MessageNumber n) {
     const char* text = MessageScript::formatMessage(n);
     // Every number the game asks for has a text in the sources; the log names one that has none.
     if (wasMessageMissing() && plat::hasBackend()) {
-        plat::backend().log("message " + std::to_string(n.value) + " has no text");
+        plat::backend().log("message " + std::to_string(n.number()) + " has no text");
     }
     return text;
 }
